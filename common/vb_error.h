@@ -1,0 +1,45 @@
+// common: the run-time error of the VB-compatible layer. Every procedure that
+// "traps errors" catches vb::Error, closes its files (RAII) and shows the
+// description; nothing else is thrown across subsystem boundaries.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace vb {
+
+// Error numbers the programs rely on.
+inline constexpr int16_t kErrOverflow = 6;
+inline constexpr int16_t kErrSubscript = 9;
+inline constexpr int16_t kErrDivisionByZero = 11;
+inline constexpr int16_t kErrTypeMismatch = 13;
+inline constexpr int16_t kErrBadFileNameOrNumber = 52;
+inline constexpr int16_t kErrFileNotFound = 53;
+inline constexpr int16_t kErrBadFileMode = 54;
+inline constexpr int16_t kErrFileAlreadyOpen = 55;
+inline constexpr int16_t kErrDeviceIo = 57;
+inline constexpr int16_t kErrFileExists = 58;
+inline constexpr int16_t kErrBadRecordLength = 59;
+inline constexpr int16_t kErrDiskFull = 61;
+inline constexpr int16_t kErrInputPastEnd = 62;
+inline constexpr int16_t kErrBadRecordNumber = 63;
+inline constexpr int16_t kErrPermissionDenied = 70;
+inline constexpr int16_t kErrPathFileAccess = 75;
+inline constexpr int16_t kErrPathNotFound = 76;
+
+struct Error : std::runtime_error {
+  int16_t number;           // VB's Err.Number
+  std::string description;  // Err.Description, what message 1000 shows
+  Error(int16_t n, std::string d) : std::runtime_error(d), number(n), description(std::move(d)) {}
+};
+
+// The standard description of an error number ("Overflow", "File not found").
+std::string ErrorDescription(int16_t number);
+
+// Raises error `number` with its standard description; one place to break on.
+[[noreturn]] void Raise(int16_t number);
+// Raises error `number` with a description of the caller's (a file name added).
+[[noreturn]] void Raise(int16_t number, std::string description);
+
+}  // namespace vb

@@ -1,0 +1,78 @@
+// geometry: Vorlix, the geometry component. One class, Tools, of which Tamsu
+// and Vudo each create one object at start-up (through platform activation)
+// and keep for the life of the process. It holds no drawing data: plane
+// geometry in single precision, a few value helpers, the remembered transform
+// set-ups, and the two link arrays over the whole 16-bit index range from
+// which Tamsu's element store takes its ring at every store reset.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace vorlix {
+
+// A 16-bit index array over -32768..32767, as the oBw/oFw variants hold it.
+// Entry i lives at [i + 32768].
+struct LinkArray {
+  std::vector<int16_t> v = std::vector<int16_t>(65536, 0);
+  int16_t& operator[](int i) { return v[static_cast<size_t>(i + 32768)]; }
+  int16_t operator[](int i) const { return v[static_cast<size_t>(i + 32768)]; }
+};
+
+// Degrees to radians with the literal the component was built with (not full pi).
+inline constexpr double DegreeFactor = 3.14159265358979 / 180;
+
+class Tools {
+ public:
+  Tools() = default;
+  virtual ~Tools() = default;
+
+  // The list ends of the ring after InitTamsu (slots 1 to 4).
+  virtual int16_t oHead() const;
+  virtual void set_oHead(int16_t v);
+  virtual int16_t oTail() const;
+  virtual void set_oTail(int16_t v);
+
+  // Direction of (X1,Y1)->(X2,Y2) in degrees, 0..360 counter-clockwise.
+  virtual void Angles(float X1, float Y1, float X2, float Y2, float& Q);
+  virtual void AngleC(int16_t& Clock, float& X1, float& Y1, float& X2, float& Y2, float& Q);
+  // Arcs; a radius of 0 reports failure.
+  virtual void Arc3(float X1, float Y1, float X2, float Y2, float X3, float Y3, float& E1, float& E2,
+                    float& R, float& Q1, float& Q2);
+  virtual void Arc1(float X3, float Y3, float& Ex, float& Ey, float& R, float& Q1, float& Q2);
+  // Intersections; Ch is the count found (on entry to LnCir/CirCir a request).
+  virtual void LnLn(float C11, float C12, float C13, float C21, float C22, float C23, int16_t& Ch,
+                    float& Ix1, float& Iy1);
+  virtual void LnCir(float C11, float C12, float C13, float C21, float C22, float C23, int16_t& Ch,
+                     float& Ix1, float& Iy1, float& Ix2, float& Iy2);
+  virtual void CirCir(float C11, float C12, float C13, float C21, float C22, float C23, int16_t& Ch,
+                      float& Ix1, float& Iy1, float& Ix2, float& Iy2);
+  virtual void Swap(float& A, float& B);
+  virtual void SwapI(int16_t& A, int16_t& B);
+  virtual void SwapPt(int16_t Add, int16_t& Pt1, int16_t& Pt2);
+  virtual void CosSin(float X1, float Y1, float X2, float Y2, float& Cs0, float& Sn0);
+  // Transforms with a set-up remembered in the object (TransformRecord).
+  virtual void Rotate(int16_t F, float& X1, float& Y1);
+  virtual void Mirror(int16_t F, float& X1, float& Y1, float& X2, float& Y2);
+  virtual void Depend(int16_t F, float& X1, float& Y1, float& X2, float& Y2);
+  // Copies of the link arrays (slots 19 to 22): the caller owns the copy.
+  virtual LinkArray oBw() const;
+  virtual LinkArray oFw() const;
+  virtual void set_oBw(const LinkArray& a);
+  virtual void set_oFw(const LinkArray& a);
+  // Rebuilds both link arrays into one ring over every index but 0; F is ignored.
+  virtual void InitTamsu(int16_t& F);
+  virtual int32_t Cuint(int16_t v);
+  // Raises vb::Error 6 (overflow) when the result does not fit 16 bits.
+  virtual int16_t Reint(int32_t v);
+
+ private:
+  int16_t head_ = 0;
+  int16_t tail_ = 0;
+  LinkArray bw_;                           // entry i: the index after i in the ring
+  LinkArray fw_;                           // entry i: the index before i
+  std::array<float, 21> T_{};              // TransformRecord T1..T20 (T_[0] unused)
+};
+
+}  // namespace vorlix

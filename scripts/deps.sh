@@ -1,0 +1,21 @@
+# Installs the Debian packages the build and the tests need, only those absent.
+# Sourced by run.sh and test.sh.
+PROTAMSU_PACKAGES="build-essential cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev libfreetype-dev libfontconfig-dev libcups2-dev libpng-dev libcairo2-dev
+  fonts-dejavu-core fonts-arphic-uming python3 python3-ezdxf hp2xx"
+
+protamsu_missing=()
+for p in $PROTAMSU_PACKAGES; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || protamsu_missing+=("$p")
+done
+if [ ${#protamsu_missing[@]} -gt 0 ]; then
+  echo "Installing: ${protamsu_missing[*]}"
+  protamsu_sudo=""
+  [ "$(id -u)" -ne 0 ] && protamsu_sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  if ! $protamsu_sudo apt-get install -y -q --no-install-recommends "${protamsu_missing[@]}" </dev/null; then
+    $protamsu_sudo apt-get update -q </dev/null
+    $protamsu_sudo apt-get install -y -q --no-install-recommends "${protamsu_missing[@]}" </dev/null
+  fi
+fi
