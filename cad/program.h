@@ -4,12 +4,14 @@
 // tamsu::Program). Tests build a fresh Program on a temporary drive.
 #pragma once
 
+#include "cad/words/words.h"
 #include "geometry/tools.h"
 
 namespace tamsu {
 
 struct Program {
   vorlix::Tools* tools = nullptr;  // ToolsObject, created at start-up, never released early
+  words::WordsState words;         // the open word file
 };
 
 }  // namespace tamsu
