@@ -1,0 +1,294 @@
+// cad/command: ending a command — ClearCommand undoes what the entry
+// operations of its steps left on the screen and in the work buffers, and
+// resumes a held or follow-up command; CancelCommand also ends a busy mode and
+// releases what the family holds.
+#include <algorithm>
+
+#include "cad/command/internal.h"
+#include "cad/command/journal.h"
+
+namespace tamsu::command {
+
+namespace {
+
+bool BuffersInUse(Program& p) { return Call(p.command.services.WorkBufferCount, p) > 0; }
+
+void RedrawBuffersIfInUse(Program& p) {
+  if (BuffersInUse(p)) Call(p.command.services.RedrawBuffers, p);
+}
+
+// Draws the guide polylines that hold points in the background colour and
+// empties them; returns whether anything was drawn away.
+bool EraseGuides(Program& p, bool cutGuideToo) {
+  auto& s = p.command.services;
+  const int16_t a = Call(s.GuidePolylineCount, p, int16_t{0});
+  const int16_t b = cutGuideToo ? Call(s.GuidePolylineCount, p, int16_t{1}) : int16_t{0};
+  if (a == 0 && b == 0) return false;
+  Call(s.DrawBufferChain, p, a, int16_t{0}, b, int16_t{0});
+  Call(s.EmptyGuidePolyline, p, int16_t{0});
+  if (cutGuideToo) Call(s.EmptyGuidePolyline, p, int16_t{1});
+  return true;
+}
+
+void ReloadPieceMarkers(Program& p) {
+  auto& s = p.command.services;
+  Call(s.DrawTempPoints, p, int16_t{0});
+  Call(s.DrawObject, p, CurrentObjectOf(p), int16_t{5});
+  Call(s.LoadCurveToTempPoints, p, CurrentObjectOf(p));
+  Call(s.DrawTempPoints, p, int16_t{1});
+}
+
+void EraseAuxMarkers(Program& p) {
+  auto& s = p.command.services;
+  const int16_t aux = Call(s.AuxCount, p);
+  Call(s.DrawHighlightMarkers, p, int16_t{0}, int16_t{0}, int16_t{0}, int16_t{0}, aux, int16_t{0});
+  Call(s.ClearWorkBuffers, p, int16_t{0}, int16_t{0}, aux);
+}
+
+void SwitchCompareOff(Program& p) {
+  if (Call(p.command.services.CompareViewOn, p)) Call(p.command.services.SwitchCompareSize, p, int16_t{0});
+}
+
+bool In(int16_t code, std::initializer_list<int16_t> codes) {
+  return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+// Undoes what the entry operation `code` left; codes without leftovers do nothing.
+void UndoStepOperation(Program& p, int16_t code, int step) {
+  auto& c = p.command;
+  auto& s = c.services;
+  auto& in = c.input;
+  if (In(code, {77, 163, 164, 165})) {
+    if (Call(s.CrossingCount, p) == 2) {
+      float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      Call(s.Crossing, p, int16_t{1}, x1, y1);
+      Call(s.Crossing, p, int16_t{2}, x2, y2);
+      Call(s.DrawLine, p, x1, y1, x2, y2, int16_t{0});
+      Call(s.ClearCrossingList, p);
+    }
+    ReloadPieceMarkers(p);
+  } else if (code == 79) {
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (Call(s.TempPoint, p, in.StepElement[0], x1, y1) && Call(s.TempPoint, p, in.StepElement[1], x2, y2))
+      Call(s.DrawLine, p, x1, y1, x2, y2, int16_t{0});
+  } else if (In(code, {94, 95, 96, 99, -1, -5, -6, -7, -20, -21, -22, -23, -24, -25, -28, -36, -41, -42, -49,
+                       -51, -52, -56, 182})) {
+    RedrawBuffersIfInUse(p);
+  } else if (In(code, {122, 123, 124, 141, 142, 143, 144, 145, 151})) {
+    if (BuffersInUse(p) && Call(s.TempPointCount, p) > 0 && CurrentObjectOf(p) != 0) Call(s.RedrawBuffers, p);
+  } else if (In(code, {171, 172, 174, 175, 176, 177, 178, 179, 180, 183})) {
+    Call(s.ClearWorkBuffers, p, int16_t{0}, int16_t{2}, int16_t{0});  // the OutlineBuffer only
+  } else if (In(code, {173, -84})) {
+    EraseAuxMarkers(p);
+  } else if (code == 181) {
+    RedrawBuffersIfInUse(p);
+    Call(s.EmptyGuidePolyline, p, int16_t{0});
+    Call(s.DrawObject, p, in.StepPickObject[0], int16_t{-1});
+    Call(s.DrawObject, p, in.StepPickObject[2], int16_t{-1});
+  } else if (code == 197) {
+    Call(s.RedrawBuffers, p);
+    c.SideJournalLayer = 0;
+  } else if (In(code, {-128, -127, -27, -26})) {
+    RedrawBuffersIfInUse(p);
+    EraseGuides(p, false);
+    Call(s.DrawTempPoints, p, int16_t{0});
+    SwitchCompareOff(p);
+  } else if (code == -62) {
+    SwitchCompareOff(p);
+  } else if (In(code, {-32, -31, -30, -29})) {
+    RedrawBuffersIfInUse(p);
+    EraseGuides(p, false);
+  } else if (code == -83) {
+    EraseGuides(p, false);
+  } else if (In(code, {-87, -82})) {
+    RedrawBuffersIfInUse(p);
+    EraseGuides(p, true);
+  } else if (In(code, {-86, -35, -34, -33})) {
+    if (c.BusyMode == kBusyNone) {
+      RedrawBuffersIfInUse(p);
+      if (EraseGuides(p, true)) Call(s.DrawObject, p, CurrentObjectOf(p), int16_t{5});
+    }
+  } else if (code == -81) {
+    Call(s.PreviewTraceCurve, p, int16_t{0});
+  } else if (code == -79) {
+    Call(s.CopyCutGuideToAux, p);
+    Call(s.RedrawBuffers, p);
+    const int16_t a = Call(s.GuidePolylineCount, p, int16_t{0});
+    const int16_t b = Call(s.GuidePolylineCount, p, int16_t{1});
+    Call(s.DrawBufferChain, p, a, int16_t{0}, b, int16_t{0});
+    Call(s.EmptyGuidePolyline, p, int16_t{0});
+    Call(s.EmptyGuidePolyline, p, int16_t{1});
+    Call(s.DrawObject, p, CurrentObjectOf(p), int16_t{5});
+    Call(s.DrawTempPoints, p, int16_t{1});
+    WriteJournalWord(p, "No=0");
+  } else if (In(code, {-71, -70})) {
+    Call(s.DrawMarkedRanges, p, int16_t{0});
+  } else if (code == -55) {
+    Call(s.MoveCompareSizePoint, p, int16_t{0});
+  } else if (code == -54 || code == -53) {
+    if (code == -54) Call(s.MoveCompareSizePoint, p, int16_t{0});
+    ReloadPieceMarkers(p);
+    if (c.MacroLayer > 6 && c.AutoCurveJournaled == 2) {
+      AppendJournalLines(p, kLayerJournalFile, {JournalLine().Int(-71).Int(0).text()});
+      c.AutoCurveJournaled = 0;
+    }
+  } else if (In(code, {-12, -11, -10})) {
+    if (Call(s.WorkspaceSelectionCount, p) != 0) Call(s.DrawSelectedElements, p, int16_t{0});
+  } else if (code == -90) {
+    Call(s.LoadFormWords, p, WordLoader::FileForm, int16_t{4}, int16_t{3});
+  } else if (code == -91) {
+    Call(s.LoadFormWords, p, WordLoader::FileForm, int16_t{4}, int16_t{4});
+  } else if (code == -93) {
+    Call(s.LoadFormWords, p, WordLoader::FileForm, int16_t{6}, int16_t{20});
+  } else if (code == -94) {
+    Call(s.LoadFormWords, p, WordLoader::Piece, int16_t{4}, int16_t{20});
+  } else if (code == -95) {
+    Call(s.LoadFormWords, p, WordLoader::Piece, int16_t{5}, int16_t{20});
+  }
+  (void)step;
+}
+
+void ReleasePieceJournaled(Program& p) {
+  Call(p.command.services.ReleaseCurrentObject, p);
+  WriteJournalWord(p, "UsPcs=0" + p.command.SessionDateStamp);
+}
+
+}  // namespace
+
+void ClearCommand(Program& p) {
+  auto& c = p.command;
+  auto& r = c.record;
+  auto& s = c.services;
+  if (c.BusyMode == kBusyReplay || c.ReplayState[0] != 0) return;
+  if (c.HelpWindowVisible) c.CommandIconSet = 0;
+  if (r.StepCount == -1) {  // the digitizing executor's state; nothing else is cleared
+    r.StepCount = 0;
+    return;
+  }
+  if (c.SnapCursorShown == 12) {
+    c.DrawingCursorIndex = 0;
+    Call(s.SetDrawingCursor, p);
+  }
+  EraseRubberBand(p);
+  c.display.StatusPrompt.clear();
+  if (r.StepCount == 0 && c.ViewState == 0) return;
+  c.ViewState = 0;
+  if (r.StepCount <= 0 || r.StepCount > kMaxSteps) return;  // a step-less command keeps its name
+  Call(s.CompactEditedNames, p);
+  for (int i = 0; i < r.StepCount; ++i) {
+    if (r.StepKinds[i] == kStepPieceSelection && CurrentObjectOf(p) != 0) {
+      const int16_t obj = CurrentObjectOf(p);
+      Call(s.UpdateObjectBounds, p, obj);
+      Call(s.DrawTempPoints, p, int16_t{0});
+      Call(s.DrawObject, p, obj, int16_t{-1});
+      ReleasePieceJournaled(p);
+    }
+    UndoStepOperation(p, r.StepOps[i], i + 1);
+  }
+  for (int i = 0; i < r.StepCount; ++i) {
+    r.StepOps[i] = r.StepKinds[i] = 0;
+    r.StepPickModes[i].clear();
+    r.StepChecks[i].clear();
+    r.StepPrompts[i].clear();
+    c.input.StepOffsetX[i] = c.input.StepOffsetY[i] = 0;
+  }
+  r.StepCount = r.ExtraPromptCount = r.RepeatStep = 0;
+  r.CurrentStep = 1;
+  if (c.ReplayState[1] == 0) {
+    if (r.CommandDone != 0 && r.CommandName == "Mod_IsrCtrlsPt") {
+      // The inserted control point is moved next, as its own repeating command.
+      r.CommandName = "Mod_MovePt";
+      r.StepCount = 2;
+      r.StepKinds[0] = kStepControlPoint;
+      r.StepOps[0] = c.AutoCurveMode != 0 ? -53 : 0;
+      r.StepKinds[1] = kStepPoint;
+      r.StepOps[1] = 141;
+      Call(s.LoadFormWords, p, WordLoader::Piece, int16_t{2}, int16_t{3});
+      r.RepeatStep = 1;
+      StartCommand(p);
+    } else if (r.PreselectKind > 100 && CurrentObjectOf(p) != 0) {
+      HoldCommandSteps(p, 1);  // the selection step has selected its object
+      StartCommand(p);
+    }
+  }
+  r.PreselectKind = 0;
+  if (r.StepCount == 0) r.CommandName.clear();
+}
+
+void CancelCommand(Program& p) {
+  auto& c = p.command;
+  auto& s = c.services;
+  if (c.BusyMode == kBusyReplay) return;
+  ClearCommand(p);
+  switch (c.BusyMode) {
+    case kBusyPieceConstruction:
+      EraseAuxMarkers(p);
+      Call(s.DrawTempPoints, p, int16_t{0});
+      Call(s.SetPieceFormState, p, int16_t{0});
+      c.SideJournalLayer = 0;
+      c.BusyMode = kBusyNone;
+      break;
+    case kBusyCurveCreation:
+    {
+      const int16_t chain = Call(s.ChainCount, p), outline = Call(s.OutlineCount, p), aux = Call(s.AuxCount, p);
+      Call(s.DrawHighlightMarkers, p, chain, int16_t{0}, outline, int16_t{0}, aux, int16_t{0});
+      Call(s.ClearWorkBuffers, p, chain, outline, aux);
+    }
+      Call(s.UnloadCreateCurveForm, p);
+      c.SideJournalLayer = 0;
+      c.BusyMode = kBusyNone;
+      SwitchCompareOff(p);
+      break;
+    case kBusyDigitizing:
+      Call(s.CloseDigitizerPort, p);
+      c.BusyMode = kBusyNone;
+      if (!Call(s.ArrDigiVisible, p)) {
+        Call(s.ResetDigiSelection, p);
+        Call(s.DrawTempPoints, p, int16_t{0});
+        Call(s.ClearDrawingArea, p);
+        Call(s.RedrawAll, p);
+      }
+      break;
+    default:
+      break;
+  }
+  if (Call(s.ArrDigiVisible, p)) {
+    Call(s.UnloadArrDigi, p);
+    Call(s.RedrawAll, p);
+  }
+  const std::string& fam = c.record.CommandFamily;
+  if (Call(s.WorkspaceSelectionCount, p) != 0 && (fam == "Wks" || fam == "Hat")) {
+    Call(s.DrawSelectedElements, p, int16_t{0});
+    WriteJournalWord(p, "No=0");
+    c.SideJournalLayer = 0;
+  }
+  const int16_t obj = CurrentObjectOf(p);
+  if (obj == 0) return;
+  if (fam == "Pat") {
+    Call(s.UpdateObjectBounds, p, obj);
+    Call(s.DrawObject, p, obj, int16_t{-1});
+    Call(s.ReleaseCurrentObject, p);
+    WriteJournalWord(p, "UsPat=0");
+  } else if (fam == "Pdg" || fam == "Pcs") {
+    Call(s.DrawTempPoints, p, int16_t{0});
+    Call(s.DrawObject, p, obj, int16_t{-1});
+    ReleasePieceJournaled(p);
+  } else if (fam == "Tex") {
+    Call(s.UpdateObjectBounds, p, obj);
+    Call(s.DrawTextElement, p, obj, int16_t{-1});
+    Call(s.ReleaseCurrentObject, p);
+    WriteJournalWord(p, "UsPat=0");
+  }
+}
+
+void UnselectCurrentPiece(Program& p) {
+  auto& c = p.command;
+  const int16_t obj = CurrentObjectOf(p);
+  if (c.ReplayState[1] != 0 || obj == 0) return;
+  Call(c.services.DrawTempPoints, p, int16_t{0});
+  Call(c.services.DrawObject, p, obj, int16_t{-1});
+  ReleasePieceJournaled(p);
+  Call(c.services.DrawTemplateIfShown, p);
+}
+
+}  // namespace tamsu::command

@@ -1,0 +1,157 @@
+// cad/command: the executors a finished command is handed to, and the calls
+// the engine makes into neighbouring subsystems. Executors live in the
+// subsystems of their families and register here at start-up; a family whose
+// executor is not registered is refused with a message and journals nothing.
+// The services are the engine's view of the store, the drawing, the windows
+// and the word files: each subsystem fills its hooks when it is built, and an
+// empty hook does nothing (a getter returns 0).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace tamsu {
+struct Program;
+}
+
+namespace tamsu::command {
+
+// One signature for every executor: it reads the CommandRecord and the
+// StepInputBuffer, does the command, sets CommandDone when it took effect and
+// writes its own parameter records.
+using Executor = std::function<void(Program&)>;
+
+enum class ExecutorId : uint8_t {
+  RunGeoPatCommand,            // families "Geo", "Pat"; prefix "Pol"
+  RunPcsModifyCommand,         // prefix "Mod"
+  RunMeaCommand,               // prefix "Mea"
+  RunDartCommand,              // prefix "Dat"
+  RunTranslationCommand,       // prefix "Tan"
+  RunMoldCommand,              // prefix "Mld"
+  RunSeamNotchSymbolCommand,   // prefixes "Sem", "Noc", "Sym"
+  RunPcsCommand,               // the other piece prefixes
+  RunDigitizeCommand,          // family "Pdg"
+  RunDimCommand,
+  RunTextCommand,
+  RunHatchCommand,
+  RunWorkspaceCommand,
+  RunPlotWorkspaceCommand,
+  RunGrdCommand,
+  RunSizeGridCommand,          // "Siz_SizeData"
+  DrawSizeGrid,                // after "Siz_CpyCode" / "Siz_CpySize"
+  ImportAamaDxf,               // "Fil_LoadACAD" with kind 2 and above
+  ImportAcadDxf,               // "Fil_LoadACAD" with kind below 2
+  kCount
+};
+inline constexpr size_t kExecutorCount = static_cast<size_t>(ExecutorId::kCount);
+
+struct ExecutorTable {
+  std::array<Executor, kExecutorCount> entries;  // empty = not built yet
+  const Executor& operator[](ExecutorId id) const { return entries[static_cast<size_t>(id)]; }
+  Executor& operator[](ExecutorId id) { return entries[static_cast<size_t>(id)]; }
+};
+
+// The executor's procedure name ("RunDartCommand"), for messages.
+std::string_view ExecutorName(ExecutorId id);
+void RegisterExecutor(Program& p, ExecutorId id, Executor run);
+
+// What a digitized-piece block of the journal is rewritten from.
+struct DigiBlockLists {
+  struct GradePoint { float x, y; int16_t label; };
+  struct TempPoint { float x, y; int16_t flag; };  // flag: the list's third flag array
+  struct OutlinePoint { float x, y; int16_t kind, rule1, rule2; };
+  std::vector<GradePoint> grade;      // DigiGradePointList
+  std::vector<TempPoint> temp;        // TempPointList entries 1..count
+  std::vector<OutlinePoint> outline;  // DigiOutlineList
+};
+
+// Word loaders that put step prompts into StepPrompts (group, item).
+enum class WordLoader : uint8_t {
+  Geometry, Pattern, Digitize, Piece, Annotation, Workspace, MainWindow, FileForm
+};
+
+// Calls into neighbouring subsystems. Object ids and colours as the store
+// gives them (colour -1 = each element in its own colour, 0 erases).
+struct CommandServices {
+  // Element store.
+  std::function<int16_t(Program&)> CurrentObject;
+  std::function<void(Program&)> ReleaseCurrentObject;  // object, insertion anchor, draw marks := 0
+  std::function<int16_t(Program&, int16_t)> ElemType;
+  std::function<int16_t(Program&, int16_t)> ElemNumber;
+  std::function<int16_t&(Program&, int16_t)> LayerCommandCount;  // per layer 1..12
+  std::function<int32_t(Program&)> WorkBufferCount;    // Chain + WorkspaceSelection + Outline + Aux counts
+  std::function<int16_t(Program&)> WorkspaceSelectionCount;
+  std::function<int16_t(Program&)> TempPointCount;
+  std::function<void(Program&)> ClearTempPointCount;
+  std::function<void(Program&)> ReopenSideJournal;
+  std::function<void(Program&, int16_t)> LoadCurveToTempPoints;
+  std::function<int16_t(Program&)> AuxCount;
+  std::function<int16_t(Program&)> ChainCount;
+  std::function<int16_t(Program&)> OutlineCount;
+  std::function<void(Program&, int16_t, int16_t, int16_t)> ClearWorkBuffers;  // chain, outline, aux counts
+  std::function<int16_t(Program&)> CrossingCount;
+  std::function<void(Program&, int16_t, float&, float&)> Crossing;  // entry 1.. of the CrossingList
+  std::function<void(Program&)> ClearCrossingList;
+  std::function<int16_t(Program&, int16_t)> GuidePolylineCount;     // 0 GuidePolyline, 1 CutGuidePolyline
+  std::function<void(Program&, int16_t)> EmptyGuidePolyline;        // 0 or 1 as above
+  std::function<void(Program&)> CopyCutGuideToAux;  // Aux points 1..n := CutGuidePolyline points 3..n+2
+  std::function<void(Program&)> CompactEditedNames;  // size and code names edited in the size window
+  // Drawing.
+  std::function<void(Program&, int16_t)> UpdateObjectBounds;
+  std::function<void(Program&, int16_t, int16_t)> DrawObject;
+  std::function<void(Program&, int16_t, int16_t)> DrawTextElement;
+  std::function<void(Program&, int16_t)> DrawTempPoints;
+  std::function<void(Program&, int16_t)> DrawSelectedElements;
+  std::function<void(Program&)> RedrawBuffers;
+  std::function<void(Program&)> RedrawAll;
+  std::function<void(Program&)> ClearDrawingArea;
+  std::function<void(Program&, float, float, float, float, int16_t)> DrawLine;  // pen colour index
+  std::function<void(Program&, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t)> DrawHighlightMarkers;
+  std::function<void(Program&, int16_t, int16_t, int16_t, int16_t)> DrawBufferChain;
+  std::function<void(Program&, int16_t)> DrawMarkedRanges;
+  std::function<void(Program&)> DrawTemplateIfShown;  // the template window is open, output on screen
+  // Windows. ShowMessage shows a numbered message (text for 1000) and returns
+  // the answer (6 = Yes).
+  std::function<int16_t(Program&, int16_t, std::string_view)> ShowMessage;
+  std::function<void(Program&)> ShowCommandHelp;
+  std::function<void(Program&, int16_t)> FocusInputForStep;
+  std::function<void(Program&, int16_t)> ShowToolForm;
+  std::function<bool(Program&, int16_t)> ToolFormVisible;  // by menu code
+  std::function<void(Program&)> ShowCreateCurveForm;
+  std::function<void(Program&)> StartCurveInterlude;  // a "Create Curve" step was answered
+  std::function<void(Program&)> SetDrawingCursor;
+  std::function<void(Program&, int16_t)> ShowValueEntryForm;  // 1 or 2 entry boxes
+  std::function<void(Program&, int16_t)> SetPieceFormState;
+  std::function<void(Program&)> UnloadCreateCurveForm;
+  std::function<bool(Program&)> ArrDigiVisible;
+  std::function<void(Program&)> UnloadArrDigi;
+  std::function<void(Program&)> ShowArrDigiPalette;
+  // Screen colours of the families (Screen.Stp): "Geo", "Pat", "Dim", "Tex", "Hat".
+  std::function<int32_t(Program&, std::string_view)> FamilyColourOf;
+  // Digitizing. CollectDigiPieceOutline fills the lists of a digitized piece.
+  std::function<DigiBlockLists(Program&, int16_t)> CollectDigiPieceOutline;
+  std::function<void(Program&)> CloseDigitizerPort;
+  std::function<void(Program&)> ResetDigiSelection;
+  // Grade trace: after each command a replayed command that differed from its
+  // recorded trace is reported (message 87) and the comparison resumed or stopped.
+  std::function<void(Program&)> CheckGradeTrace;  // ArrDigi slot, CurrentObject, outline and grade lists := 0
+  // Words. TranslateCommandName replaces CommandName by its display name.
+  std::function<void(Program&)> TranslateCommandName;
+  // Grading: the formula window's list (code, step).
+  std::function<void(Program&, int16_t, int16_t)> AddFormulaEntry;
+  std::function<void(Program&, WordLoader, int16_t, int16_t)> LoadFormWords;
+  // Trace curves (piece construction).
+  std::function<bool(Program&)> TraceCurveAvailable;
+  std::function<void(Program&, float, float, float, float)> MapTraceCurve;
+  std::function<bool(Program&, int16_t, float&, float&)> TempPoint;  // position -> x, y
+  std::function<void(Program&, int16_t)> PreviewTraceCurve;
+  // Compare-size view.
+  std::function<bool(Program&)> CompareViewOn;
+  std::function<void(Program&, int16_t)> SwitchCompareSize;
+  std::function<void(Program&, int16_t)> MoveCompareSizePoint;
+};
+
+}  // namespace tamsu::command

@@ -1,0 +1,327 @@
+// cad/command: writing the command and step lines of the layer journals, the
+// journal words, and the rewrite of a digitized-piece block (see journal.h).
+#include "cad/command/journal.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "cad/command/internal.h"
+#include "common/vb_error.h"
+#include "common/vb_number.h"
+#include "common/vb_value.h"
+#include "platform/paths.h"
+
+namespace tamsu::command {
+
+namespace fs = std::filesystem;
+
+std::string LayerMacroPath(int16_t layer) {
+  return "C:\\ProTamsu\\Temp\\Layer" + std::to_string(layer) + ".Mac";
+}
+
+void JournalLine::Sep() {
+  if (!text_.empty()) text_ += ',';
+}
+JournalLine& JournalLine::Int(int32_t v) {
+  Sep();
+  text_ += vb::NumberText(v);
+  return *this;
+}
+JournalLine& JournalLine::Single(float v) {
+  Sep();
+  text_ += vb::NumberText(v);
+  return *this;
+}
+JournalLine& JournalLine::Str(std::string_view v) {
+  Sep();
+  text_ += '"';
+  text_ += v;
+  text_ += '"';
+  return *this;
+}
+
+namespace {
+
+std::string FilePath(Program& p, int16_t fileNumber) {
+  return fileNumber == kSideJournalFile ? LayerMacroPath(0) : LayerMacroPath(p.command.JournalLayer);
+}
+
+void AppendLines(const fs::path& path, const std::vector<std::string>& lines) {
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  if (!out) vb::Raise(vb::kErrPathNotFound, "Path not found: " + path.string());
+  for (const auto& line : lines) out << line << "\r\n";
+  out.flush();
+  if (!out) vb::Raise(vb::kErrDeviceIo, "Device I/O error: " + path.string());
+}
+
+int16_t N(Program& p, int16_t e) { return e == 0 ? int16_t{0} : Call(p.command.services.ElemNumber, p, e); }
+
+// The line or lines of step k (1-based) by its input kind.
+void StepLines(Program& p, int k, std::vector<std::string>& out) {
+  auto& r = p.command.record;
+  auto& in = p.command.input;
+  const int i = k - 1;
+  const int16_t kind = r.StepKinds[i];
+  switch (kind) {
+    case kStepPoint: {
+      const int16_t snap = in.StepSnapKind[i];
+      if (snap == 10) {
+        out.push_back(JournalLine().Int(101).Single(in.StepX[i]).Single(in.StepY[i]).Str(in.StepText[i]).text());
+      } else if (snap == 107) {
+        out.push_back(JournalLine()
+                          .Int(107).Int(N(p, in.StepPickObject[i])).Int(in.StepSegmentIndex[i])
+                          .Int(in.StepSegmentNumber[i]).Single(in.StepX[i]).Single(in.StepY[i])
+                          .Single(in.StepSegmentX1[i]).Single(in.StepSegmentY1[i])
+                          .Single(in.StepSegmentX2[i]).Single(in.StepSegmentY2[i]).text());
+      } else if (snap == 121 || snap == 122) {
+        out.push_back(JournalLine()
+                          .Int(snap).Int(N(p, in.StepPickObject[i])).Int(in.StepSegmentIndex[i])
+                          .Int(in.StepSegmentNumber[i]).Int(N(p, in.StepPickObject2[i]))
+                          .Int(in.StepSegmentIndex2[i]).Int(in.StepSegmentNumber2[i])
+                          .Single(in.StepX[i]).Single(in.StepY[i])
+                          .Single(in.StepSegmentX1[i]).Single(in.StepSegmentY1[i])
+                          .Single(in.StepSegmentX2[i]).Single(in.StepSegmentY2[i]).text());
+      } else {
+        if (in.StepOffsetX[i] != 0 || in.StepOffsetY[i] != 0) {
+          // The offset goes apart, so the replay snaps the bare point again.
+          in.StepX[i] -= in.StepOffsetX[i];
+          in.StepY[i] -= in.StepOffsetY[i];
+          out.push_back(JournalLine().Int(-101).Int(k).Single(in.StepOffsetX[i]).Single(in.StepOffsetY[i]).text());
+          in.StepOffsetX[i] = in.StepOffsetY[i] = 0;
+        }
+        const bool keep = in.KeepPickNumbers != 0;
+        const int16_t a = keep ? in.StepPickNumber2[i] : N(p, in.StepPickElement2[i]);
+        int16_t e = keep ? in.StepPickNumber[i] : N(p, in.StepPickElement[i]);
+        if (snap == 4) e = in.StepPickElement[i];
+        out.push_back(JournalLine()
+                          .Int(1).Int(snap).Single(in.StepX[i]).Single(in.StepY[i]).Int(a)
+                          .Int(N(p, in.StepPickObject2[i])).Int(in.StepSolutionChoice[i])
+                          .Int(N(p, in.StepPickObject[i])).Int(e).text());
+      }
+      break;
+    }
+    case kStepValue:
+      if (in.StepValueHasText[i] != 0) {
+        const int16_t code = r.StepPickModes[i] == "NoDcAv" ? 12 : 2;
+        out.push_back(JournalLine().Int(code).Single(in.StepValue[i]).Str(in.StepText[i]).text());
+      } else {
+        out.push_back(JournalLine().Int(3).Single(in.StepValue[i]).text());
+      }
+      break;
+    case kStepValueList: {
+      JournalLine line;
+      line.Int(4);
+      for (float v : in.TypedValueList) line.Single(v);
+      out.push_back(line.Str(in.StepText[i]).text());
+      break;
+    }
+    case kStepString:
+      out.push_back(JournalLine().Int(5).Str(in.StepText[i]).text());
+      break;
+    case 6:
+    case 106:
+    case 206:
+      out.push_back(JournalLine().Int(kind).Int(N(p, in.StepPickObject[i])).Int(N(p, in.StepPickElement[i])).text());
+      break;
+    case kStepControlPoint:
+      out.push_back(JournalLine().Int(7).Int(in.StepElement[i]).Int(in.StepElementNumber[i]).text());
+      break;
+    case 8:
+      out.push_back(JournalLine().Int(8).Int(in.StepElement[i]).text());
+      break;
+    case 9:
+    case 10:
+    case 13:
+    case 16:
+      out.push_back(JournalLine().Int(kind).Int(N(p, in.StepElement[i])).text());
+      break;
+    case 11:
+    case 15:
+      out.push_back(JournalLine().Int(kind).Int(N(p, in.StepPickObject[i])).Int(N(p, in.StepElement[i])).text());
+      break;
+    default:
+      break;  // kind 3 and the kinds without a journal form write nothing
+  }
+}
+
+// The formula window's list follows the typed values as they are journaled:
+// code 10 for typed coordinates, 2 for a value with its text, 3 a plain value,
+// 4 a list; other steps add nothing.
+void AddFormulaEntry(Program& p, int k) {
+  auto& r = p.command.record;
+  auto& in = p.command.input;
+  const int i = k - 1;
+  int16_t code = 0;
+  if (r.StepKinds[i] == kStepPoint && in.StepSnapKind[i] == 10) code = 10;
+  if (r.StepKinds[i] == kStepValue) code = in.StepValueHasText[i] != 0 ? 2 : 3;
+  if (r.StepKinds[i] == kStepValueList) code = 4;
+  if (code != 0) Call(p.command.services.AddFormulaEntry, p, code, static_cast<int16_t>(k));
+}
+
+}  // namespace
+
+void AppendJournalLines(Program& p, int16_t fileNumber, const std::vector<std::string>& lines) {
+  AppendLines(platform::HostPath(FilePath(p, fileNumber)), lines);
+}
+
+void WriteJournalWord(Program& p, std::string_view word) {
+  if (p.command.MacroLayer <= 6) return;
+  AppendJournalLines(p, kLayerJournalFile, {JournalLine().Int(0).Str(word).Int(0).Int(0).Int(0).text()});
+}
+
+void JournalCommand(Program& p) {
+  auto& c = p.command;
+  auto& r = c.record;
+  if (c.MacroLayer <= 6 || r.CommandDone == 0) return;
+  const bool side = c.SideJournalLayer != 0;
+  // The side journal is open only for a journaled layer; lines for any other
+  // would go to a file nobody merges.
+  if (side && (c.SideJournalLayer < 7 || c.SideJournalLayer > 12)) {
+    r.RecordFromStep = 0;
+    return;
+  }
+  const int16_t file = side ? kSideJournalFile : kLayerJournalFile;
+  std::vector<std::string> lines;
+  if (r.RecordFromStep == 0 && !r.CommandName.empty()) {
+    if (side) {
+      lines.push_back(JournalLine().Int(0).Str(r.CommandName).Int(r.StepCount).Int(r.RepeatStep).Int(0).text());
+    } else {
+      int16_t sequence = 0;
+      if (c.services.LayerCommandCount) sequence = ++c.services.LayerCommandCount(p, c.JournalLayer);
+      lines.push_back(
+          JournalLine().Int(0).Str(r.CommandName).Int(r.StepCount).Int(r.RepeatStep).Int(sequence).text());
+      if (c.UndoListShown) {
+        Call(c.services.TranslateCommandName, p);  // the display name for the rest of the command
+        c.UndoCommandList.push_back(std::to_string(sequence) + ":" + r.CommandName);
+      }
+      if (c.RedoRingPosition != 0) {
+        c.RedoRingPosition = c.RedoRingStart = 0;  // a new command ends what could be redone
+        c.RedoButtonEnabled = false;
+      }
+    }
+    r.RecordFromStep = 1;
+  }
+  const int last = std::min<int>(r.StepCount, kMaxSteps);
+  for (int k = std::max<int>(r.RecordFromStep, 1); k <= last; ++k) {
+    StepLines(p, k, lines);
+    if (c.FormulaListShown) AddFormulaEntry(p, k);
+  }
+  r.RecordFromStep = 0;
+  AppendJournalLines(p, file, lines);
+}
+
+namespace {
+
+std::vector<std::string> ReadLines(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) vb::Raise(vb::kErrFileNotFound, "File not found: " + path.string());
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::vector<std::string> SplitFields(std::string_view line) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = line.find(',', start);
+    fields.emplace_back(line.substr(start, comma == std::string_view::npos ? line.npos : comma - start));
+    if (comma == std::string_view::npos) return fields;
+    start = comma + 1;
+  }
+}
+
+std::string Trimmed(std::string_view s) {
+  const size_t a = s.find_first_not_of(' ');
+  if (a == std::string_view::npos) return {};
+  return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
+}
+
+// A block's point line: x, y and three integers, no text.
+bool IsPointLine(std::string_view line) {
+  return line.find('"') == std::string_view::npos && SplitFields(line).size() == 5;
+}
+
+// The header of the block of piece `num`: "BF" as its first (quoted) value
+// and the whole piece number as its last.
+bool IsBlockHeaderOf(std::string_view line, std::string_view num) {
+  if (line.size() < 4 || line.substr(0, 4) != "\"BF\"") return false;
+  const size_t comma = line.rfind(',');
+  return comma != std::string_view::npos && Trimmed(line.substr(comma + 1)) == num;
+}
+
+int16_t RuleField(int16_t old, int16_t rule) {
+  if (old >= 0) return old;
+  return rule == 0 ? int16_t{-1281} : static_cast<int16_t>(-std::abs(rule));
+}
+
+}  // namespace
+
+void RewriteDigiBlock(Program& p) {
+  auto& c = p.command;
+  c.DigiBlockRewrite = 0;
+  const int16_t piece = CurrentObjectOf(p);
+  const DigiBlockLists lists = Call(c.services.CollectDigiPieceOutline, p, piece);
+  const std::string num = std::to_string(N(p, piece));
+  const fs::path journal = platform::HostPath(LayerMacroPath(c.JournalLayer));
+  const std::vector<std::string> old = ReadLines(journal);
+
+  std::vector<std::string> out;
+  out.reserve(old.size());
+  // The block has to hold a point line for every list entry; a shorter one
+  // is not this edit's block and the journal is left as it is.
+  auto refuse = [&] {
+    vb::Raise(vb::kErrInputPastEnd, "The journal block of digitized piece " + num + " does not match the piece.");
+  };
+  size_t i = 0;
+  auto take = [&]() -> const std::string& {
+    if (i >= old.size() || !IsPointLine(old[i])) refuse();
+    return old[i++];
+  };
+  while (i < old.size()) {
+    const std::string& line = old[i++];
+    out.push_back(line);
+    if (!IsBlockHeaderOf(line, num)) continue;
+    if (i >= old.size()) refuse();
+    out.push_back(old[i++]);
+    for (const auto& g : lists.grade) {
+      take();
+      out.push_back(JournalLine().Single(g.x).Single(g.y).Int(g.label).Int(0).Int(0).text());
+    }
+    for (size_t t = 0; t + 1 < lists.temp.size(); ++t) {
+      take();
+      const auto& e = lists.temp[t];
+      out.push_back(JournalLine().Single(e.x).Single(e.y).Int(e.flag).Int(0).Int(0).text());
+    }
+    for (const auto& o : lists.outline) {
+      const std::vector<std::string> f = SplitFields(take());
+      const auto a = static_cast<int16_t>(vb::CInt(vb::Val(f[3])));
+      const auto b = static_cast<int16_t>(vb::CInt(vb::Val(f[4])));
+      out.push_back(JournalLine()
+                        .Single(o.x).Single(o.y).Int(o.kind)
+                        .Int(RuleField(a, o.rule1)).Int(RuleField(b, o.rule2)).text());
+    }
+  }
+  // Written whole beside the journal, then renamed over it: a failure on the
+  // way leaves the old journal as it was.
+  const fs::path work = platform::HostPath(kDigiBlockWorkFile);
+  {
+    std::ofstream f(work, std::ios::binary | std::ios::trunc);
+    if (!f) vb::Raise(vb::kErrPathNotFound, "Path not found: " + work.string());
+    for (const auto& line : out) f << line << "\r\n";
+    f.flush();
+    if (!f) vb::Raise(vb::kErrDeviceIo, "Device I/O error: " + work.string());
+  }
+  std::error_code ec;
+  fs::rename(work, journal, ec);
+  if (ec) vb::Raise(vb::kErrPathFileAccess, "Path/File access error: " + journal.string());
+}
+
+}  // namespace tamsu::command

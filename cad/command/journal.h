@@ -1,0 +1,71 @@
+// cad/command: the lines the command engine writes into the layer journals.
+//
+// A journaled layer n (7..12) keeps every command that took effect on it in
+// "C:\ProTamsu\Temp\Layer<n>.Mac" (file 3 while the layer is current);
+// commands collected for a later merge go to the side journal
+// "C:\ProTamsu\Temp\Layer0.Mac" (file 13). A line is a sequential-file
+// record: values separated by commas, strings in double quotes, numbers with
+// a '.', ended by CR LF. Its first value is the MacroRecordCode:
+//   0            command record: 0, name, step count, repeat step, sequence
+//                number (0 in the side journal); also the journal words
+//                "UsPat=0", "UsPcs=0" + date stamp, "No=0" with three 0s
+//   1 101 107 121 122   a point step        -101  the offset of a point step
+//   2 3 12       a value step               4     a value-list step
+//   5            a string step              6 106 206  an element-pair step
+//   7 8 9 10 11 13 15 16  element steps
+//   negative     parameter records of the executors (written by them)
+// A repeating command gives one record and one group of step lines per
+// repetition that took effect; the first group holds steps 1..StepCount,
+// every further group steps RepeatStep..StepCount.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamsu {
+struct Program;
+}
+
+namespace tamsu::command {
+
+inline constexpr int16_t kLayerJournalFile = 3;
+inline constexpr int16_t kSideJournalFile = 13;
+
+// "C:\ProTamsu\Temp\Layer<n>.Mac"; layer 0 is the side journal.
+std::string LayerMacroPath(int16_t layer);
+inline constexpr std::string_view kDigiBlockWorkFile = "C:\\ProTamsu\\Temp\\BF0.tmp";
+
+// One journal line being built, in the Write # form.
+class JournalLine {
+ public:
+  JournalLine& Int(int32_t v);         // Integer or Long
+  JournalLine& Single(float v);        // a Single in its shortest form
+  JournalLine& Str(std::string_view v);  // quoted
+  const std::string& text() const { return text_; }
+
+ private:
+  void Sep();
+  std::string text_;
+};
+
+// Appends whole lines (without line ends) to file 3 or 13. Raises vb::Error
+// when the file cannot be written.
+void AppendJournalLines(Program& p, int16_t fileNumber, const std::vector<std::string>& lines);
+
+// Writes a journal word ("No=0", "UsPat=0", "UsPcs=0" + date stamp) to the
+// layer journal as a command record with three 0s; only while MacroLayer is
+// above 6.
+void WriteJournalWord(Program& p, std::string_view word);
+
+// Writes the command record (when RecordFromStep is 0) and the step lines of
+// the current command; only while MacroLayer is above 6 and CommandDone is set.
+void JournalCommand(Program& p);
+
+// Brings the block of the current digitized piece in the layer journal up to
+// date after an edit asked for it (DigiBlockRewrite); the journal is written
+// to a work file and renamed over, so a failure leaves the old journal whole.
+void RewriteDigiBlock(Program& p);
+
+}  // namespace tamsu::command

@@ -1,0 +1,49 @@
+// cad/command/preview: the rubber band, the exclusive-or preview of the next
+// pick. A draw call at a position and a second (erase) call at the same
+// position leave the screen as it was. The figure of a step is drawn by the
+// figure registered for its entry operation code; the step operations fill
+// the figure data (anchors, values, lines) when the step becomes current.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+
+namespace tamsu {
+struct Program;
+}
+
+namespace tamsu::command {
+
+// Where the preview is drawn: the drawing area in exclusive-or mode. The
+// canvas plugs in here; without one the preview is only bookkeeping.
+struct PreviewSink {
+  virtual void XorLine(float x1, float y1, float x2, float y2, int32_t rgb) = 0;
+  virtual ~PreviewSink() = default;
+};
+
+inline constexpr int32_t kRubberBandColour = 0x00FFFF;  // yellow as RGB in a Windows COLORREF (0x00BBGGRR)
+
+// Draws the figure of one step operation code at the cursor (x, y).
+using StepFigure = std::function<void(Program&, float x, float y, PreviewSink&)>;
+
+struct RubberBandState {
+  int16_t RubberBandShown = 0;                 // a preview is on the screen
+  std::array<float, 2> RubberBandPoint{};      // where it was last drawn
+  int16_t PlainRubberBand = 0;                 // 1 = no figure of the step's operation
+  std::array<float, 4> RubberBandAnchorX{}, RubberBandAnchorY{};  // fixed points
+  std::array<float, 2> RubberBandValues{};     // offsets, radius, length or angle
+  std::array<float, 9> RubberBandLine{};       // a, b, c of up to three lines, or scale/angle
+  PreviewSink* sink = nullptr;                 // the drawing area; none in tests without a canvas
+  std::unordered_map<int16_t, StepFigure> figures;  // by entry operation code
+};
+
+// One call of the preview at (x, y): a draw call while RubberBandShown is 0,
+// an erase call (which clears RubberBandShown) while it is 1. Callers pass
+// RubberBandPoint.
+void DrawRubberBand(Program& p, float x, float y);
+// Takes the preview off the screen when it is shown.
+void EraseRubberBand(Program& p);
+
+}  // namespace tamsu::command

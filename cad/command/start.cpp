@@ -1,0 +1,319 @@
+// cad/command: the command record and the start of a command — family table,
+// prompts, pre-selection step and refusal while a busy mode holds.
+#include <algorithm>
+#include <string>
+
+#include "cad/command/internal.h"
+#include "cad/command/journal.h"
+
+namespace tamsu::command {
+
+namespace {
+
+// Prefix -> family, tried in this order; the colour is the screen colour of
+// the named family, "" keeps FamilyColour as it is.
+struct FamilyRow {
+  std::string_view prefix, family, colour;
+};
+constexpr FamilyRow kFamilies[] = {
+    {"Pt", "Geo", "Geo"},    {"Ln", "Geo", "Geo"},     {"Cr", "Geo", "Geo"},   {"EsSg", "Geo", "Geo"},
+    {"EsCv", "Geo", "Geo"},  {"Pat", "Pat", "Pat"},    {"Sgm", "Pat", "Pat"},  {"Cir", "Pat", "Pat"},
+    {"Arc", "Pat", "Pat"},   {"Crv", "Pat", "Pat"},    {"Del", "Pat", "Pat"},  {"Pcs", "Pcs", "Pat"},
+    {"EsPcs", "Pcs", "Pat"}, {"Tra", "Pcs", "Pat"},    {"Mod", "Pcs", "Pat"},  {"Mea", "Pcs", "Pat"},
+    {"Cut", "Pcs", "Pat"},   {"Fac", "Pcs", "Pat"},    {"Dat", "Pcs", "Pat"},  {"Tan", "Pcs", "Pat"},
+    {"Sem", "Pcs", "Pat"},   {"Noc", "Pcs", "Pat"},    {"Sym", "Pcs", "Pat"},  {"Mld", "Pcs", "Pat"},
+    {"Pdg", "Pdg", "Pat"},   {"Arr", "Pdg", "Pat"},    {"Dgt", "Pdg", "Pat"},  {"Gda", "Pdg", "Pat"},
+    {"Dim", "Dim", "Dim"},   {"Tex", "Tex", "Tex"},    {"Txt", "Tex", "Tex"},  {"Hat", "Hat", "Hat"},
+    {"Pol", "", "Pat"},  // family from the curve owner, below
+    {"Wks", "Wks", "Pat"},   {"Plt", "Plt", ""},       {"Grd", "Grd", ""},
+};
+
+const FamilyRow* FindFamily(std::string_view prefix) {
+  for (const auto& row : kFamilies)
+    if (row.prefix == prefix) return &row;
+  return nullptr;
+}
+
+void ReleasePatternObject(Program& p) {
+  auto& s = p.command.services;
+  int16_t obj = CurrentObjectOf(p);
+  if (obj == 0) return;
+  Call(s.UpdateObjectBounds, p, obj);
+  Call(s.DrawObject, p, obj, int16_t{-1});
+  Call(s.ReleaseCurrentObject, p);
+  WriteJournalWord(p, "UsPat=0");
+}
+
+void ReleaseTextObject(Program& p) {
+  auto& s = p.command.services;
+  int16_t obj = CurrentObjectOf(p);
+  if (obj == 0) return;
+  Call(s.UpdateObjectBounds, p, obj);
+  Call(s.DrawTextElement, p, obj, int16_t{-1});
+  Call(s.ReleaseCurrentObject, p);
+  WriteJournalWord(p, "UsPat=0");
+}
+
+// Leaving the hatch or workspace commands: the selection is drawn unselected
+// and dropped, and the side journal is no longer theirs.
+void ReleaseSelection(Program& p) {
+  auto& c = p.command;
+  if (Call(c.services.WorkspaceSelectionCount, p) != 0) {
+    Call(c.services.DrawSelectedElements, p, int16_t{0});
+    WriteJournalWord(p, "No=0");
+  }
+  c.SideJournalLayer = 0;
+}
+
+// The journal words carried out while journal lines are re-issued.
+void CarryOutJournalWord(Program& p) {
+  auto& s = p.command.services;
+  const std::string& name = p.command.record.CommandName;
+  if (StartsWith(name, "No=0")) Call(s.RedrawBuffers, p);
+  if (StartsWith(name, "UsPat=0")) {
+    Call(s.UpdateObjectBounds, p, CurrentObjectOf(p));
+    Call(s.ReleaseCurrentObject, p);
+    Call(s.ClearTempPointCount, p);
+  }
+  if (StartsWith(name, "UsPcs=0")) {
+    Call(s.DrawTempPoints, p, int16_t{0});
+    Call(s.ReleaseCurrentObject, p);
+  }
+}
+
+// Releases what the previous command's family held (BeginCommand step 10).
+void ReleasePreviousFamily(Program& p) {
+  auto& c = p.command;
+  auto& r = c.record;
+  const std::string &fam = r.CommandFamily, &pre = r.CommandPrefix;
+  if (r.PreviousFamily == "Pat" && fam != "Pat") ReleasePatternObject(p);
+  if (r.PreviousFamily == "Pcs" && fam != "Pcs") UnselectCurrentPiece(p);
+  if (r.PreviousFamily == "Tex" && fam != "Tex") ReleaseTextObject(p);
+  if (r.PreviousPrefix == "Hat" && pre != "Hat") ReleaseSelection(p);
+  if (r.PreviousPrefix == "Wks" && pre != "Wks") ReleaseSelection(p);
+  if (pre == "Pat") ReleasePatternObject(p);
+  if (pre == "Pcs" || pre == "EsPcs") UnselectCurrentPiece(p);
+  if (pre == "Tex") ReleaseTextObject(p);
+  bool sideJournalUser = pre == "Hat" || pre == "Wks" || r.CommandName == "Pcs_CtrlPt" ||
+                         r.CommandName == "EsPcs_SelCtrlPt";
+  if (sideJournalUser && c.SideJournalLayer == 0) Call(c.services.ReopenSideJournal, p);
+  if (r.PreviousPrefix == "Mld" && pre != "Mld" && Call(c.services.WorkspaceSelectionCount, p) != 0)
+    WriteJournalWord(p, "No=0");
+}
+
+}  // namespace
+
+std::string_view FamilyOfPrefix(std::string_view prefix, std::string_view curveOwner) {
+  const FamilyRow* row = FindFamily(prefix);
+  if (!row) return "";
+  if (row->prefix == "Pol") return StartsWith(curveOwner, "Crv") ? "Pat" : "Pcs";
+  return row->family;
+}
+
+void StartCommand(Program& p) {
+  auto& c = p.command;
+  auto& r = c.record;
+  if (c.HelpWindowVisible) {  // in help mode a command is explained, not run
+    Call(c.services.ShowCommandHelp, p);
+    return;
+  }
+  if (c.FontDialogOpen) return;
+  if (c.BusyMode != kBusyNone) {
+    RefuseCommandInMode(p);
+    return;
+  }
+  if (r.StepCount <= 0 || r.StepCount > kMaxSteps) return;
+  if (r.PreselectKind != 0) PushSelectionStep(p);
+  r.CurrentStep = 1;
+  // Runs while prefix, verb and family still hold the previous command's.
+  if (r.StepOps[0] != 0) RunStepOperation(p);
+  Call(c.services.FocusInputForStep, p, int16_t{1});
+  BeginCommand(p);
+}
+
+void BeginCommand(Program& p) {
+  auto& c = p.command;
+  auto& r = c.record;
+  r.CommandDone = 0;
+  const bool reissued = c.ReplayState[1] != 0;
+  if (!reissued) {
+    if (c.HelpWindowVisible) {
+      Call(c.services.ShowCommandHelp, p);
+      return;
+    }
+    if (c.FontDialogOpen) return;
+    if (c.BusyMode != kBusyNone) {
+      RefuseCommandInMode(p);
+      return;
+    }
+    if (r.PreselectKind >= 1 && r.PreselectKind <= 99) PushSelectionStep(p);
+  }
+  const size_t underscore = r.CommandName.find('_');
+  if (reissued && underscore == std::string::npos) {
+    CarryOutJournalWord(p);
+    return;
+  }
+  r.RecordFromStep = 0;
+  r.PreviousFamily = std::move(r.CommandFamily);
+  r.PreviousPrefix = std::move(r.CommandPrefix);
+  r.PreviousVerb = std::move(r.CommandVerb);
+  r.CommandFamily.clear();
+  r.CommandPrefix.clear();
+  r.CommandVerb.clear();
+  // A "_" as first or second character, or none, gives no prefix and no family.
+  if (underscore != std::string::npos && underscore >= 2) {
+    r.CommandPrefix = r.CommandName.substr(0, underscore);
+    r.CommandVerb = r.CommandName.substr(underscore + 1);
+  }
+  if (const FamilyRow* row = FindFamily(r.CommandPrefix)) {
+    r.CommandFamily = std::string(FamilyOfPrefix(r.CommandPrefix, c.CurveOwnerCommand));
+    if (!row->colour.empty() && c.services.FamilyColourOf)
+      r.FamilyColour = c.services.FamilyColourOf(p, row->colour);
+  }
+  if (reissued) return;  // replayed commands get their family and nothing more
+  if (r.StepCount != 0) r.CurrentStep = 1;
+  ShowStepPrompts(p);
+
+  const bool arrDigiShown = Call(c.services.ArrDigiVisible, p);
+  if (r.CommandFamily != "Pdg" && arrDigiShown) {
+    Call(c.services.UnloadArrDigi, p);
+    Call(c.services.RedrawAll, p);
+  }
+  if (r.CommandFamily == "Pdg" && !Call(c.services.ArrDigiVisible, p)) Call(c.services.ShowArrDigiPalette, p);
+  ReleasePreviousFamily(p);
+}
+
+void ShowStepPrompts(Program& p) {
+  auto& r = p.command.record;
+  auto& d = p.command.display;
+  const int n = r.StepCount < 0 ? 0 : std::min<int>(r.StepCount, kMaxSteps);
+  const bool stepValid = r.CurrentStep >= 1 && r.CurrentStep <= kMaxSteps;
+  if (n > 0) {
+    d.StatusPrompt = std::to_string(r.CurrentStep) + "' " + (stepValid ? r.StepPrompts[r.CurrentStep - 1] : "");
+  } else {
+    if (r.CurrentStep != 0 && stepValid) d.StatusPrompt = r.StepPrompts[r.CurrentStep - 1];
+    if (r.ExtraPromptCount != 0) d.StatusPrompt = r.ExtraPrompts[0];
+  }
+  for (int i = 0; i < kMaxSteps; ++i) {
+    d.PromptItemVisible[i] = i < n;
+    d.PromptItems[i] = i < n ? std::to_string(i + 1) + "' " + r.StepPrompts[i] : "";
+  }
+  const int extra = std::min<int>(r.ExtraPromptCount, kExtraPrompts);
+  for (int i = n; i < extra; ++i) {
+    d.PromptItemVisible[i] = true;
+    d.PromptItems[i] = "   " + r.ExtraPrompts[i];
+  }
+  r.ExtraPromptCount = 0;
+}
+
+void HoldCommandSteps(Program& p, int16_t restore) {
+  auto& r = p.command.record;
+  auto& h = p.command.held;
+  auto& in = p.command.input;
+  const int n = std::clamp<int>(r.StepCount, 0, kMaxSteps);
+  if (restore == 0) {
+    h.CommandName = r.CommandName;
+    h.StepCount = r.StepCount;
+    h.RepeatStep = r.RepeatStep;
+    for (int i = 0; i < n; ++i) {
+      h.StepOps[i] = std::exchange(r.StepOps[i], 0);
+      h.StepKinds[i] = std::exchange(r.StepKinds[i], 0);
+      h.StepPickModes[i] = std::exchange(r.StepPickModes[i], "");
+      h.StepChecks[i] = std::exchange(r.StepChecks[i], "");
+      h.StepPrompts[i] = std::exchange(r.StepPrompts[i], "");
+      in.StepOffsetX[i] = in.StepOffsetY[i] = 0;
+    }
+    r.CurrentStep = 1;
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    r.StepOps[i] = r.StepKinds[i] = 0;
+    r.StepPickModes[i].clear();
+    r.StepChecks[i].clear();
+    r.StepPrompts[i].clear();
+    in.StepOffsetX[i] = in.StepOffsetY[i] = 0;
+  }
+  r.CommandName = h.CommandName;
+  r.StepCount = h.StepCount;
+  r.RepeatStep = h.RepeatStep;
+  for (int i = 0; i < std::clamp<int>(r.StepCount, 0, kMaxSteps); ++i) {
+    r.StepOps[i] = h.StepOps[i];
+    r.StepKinds[i] = h.StepKinds[i];
+    r.StepPickModes[i] = h.StepPickModes[i];
+    r.StepChecks[i] = h.StepChecks[i];
+    r.StepPrompts[i] = h.StepPrompts[i];
+  }
+}
+
+void PushSelectionStep(Program& p) {
+  auto& c = p.command;
+  auto& r = c.record;
+  if (c.AutoSelectPiece != 0) return;  // the pick selects the piece by itself
+  if (int16_t obj = CurrentObjectOf(p); obj != 0) {
+    const int16_t type = Call(c.services.ElemType, p, obj);
+    const int16_t kind = r.PreselectKind;
+    if ((kind == 4 && type != 4) || (kind == 6 && type != 6) || (kind == 7 && type != 7))
+      Call(c.services.ReleaseCurrentObject, p);
+    if (CurrentObjectOf(p) != 0) return;  // the object already selected is the pre-selection
+  }
+  struct Selection {
+    int16_t kind;
+    const char* name;
+    int16_t stepKind;
+    const char* pickMode;
+    WordLoader words;
+    int16_t group, item;
+  };
+  static constexpr Selection kSelections[] = {
+      {4, "Tex_SelTex", kStepElementPair, "12 Sm Sgm Box", WordLoader::Annotation, 1, 1},
+      {6, "Pcs_SelPcs", kStepElementPair, "06 Sm Sgm", WordLoader::Piece, 2, 1},
+      {7, "Pdg_SelPdg", kStepDigiPieceSelection, "", WordLoader::Digitize, 2, 1},
+  };
+  const Selection* sel = nullptr;
+  for (const auto& s : kSelections)
+    if (s.kind == r.PreselectKind) sel = &s;
+  if (!sel) return;  // no selection command for that kind
+  HoldCommandSteps(p, 0);
+  r.CommandName = sel->name;
+  r.StepKinds[0] = sel->stepKind;
+  r.StepPickModes[0] = sel->pickMode;
+  Call(c.services.LoadFormWords, p, sel->words, sel->group, sel->item);
+  r.StepCount = 1;
+  r.PreselectKind += 100;
+  r.RepeatStep = 0;
+}
+
+void RefuseCommandInMode(Program& p) {
+  auto& c = p.command;
+  auto& r = c.record;
+  auto formShown = [&](int16_t code) { return Call(c.services.ToolFormVisible, p, code); };
+  switch (c.BusyMode) {
+    case kBusyPieceConstruction:
+      Message(p, 11);
+      if (r.CommandPrefix == "Pcs" && !formShown(5000)) Call(c.services.ShowToolForm, p, int16_t{5000});
+      if (r.CommandPrefix == "EsPcs" && !formShown(2200)) Call(c.services.ShowToolForm, p, int16_t{2200});
+      break;
+    case kBusyCurveCreation:
+      Message(p, 12);
+      Call(c.services.ShowCreateCurveForm, p);
+      break;
+    case kBusyDigitizing:
+      Message(p, 13);
+      break;
+    default:
+      break;  // the replay shows nothing
+  }
+  r.StepCount = 0;
+  r.ExtraPromptCount = 0;
+}
+
+void CancelPreselection(Program& p) {
+  Message(p, 14);
+  p.command.record.PreselectKind = 0;
+}
+
+int16_t Message(Program& p, int16_t number, std::string_view text) {
+  return Call(p.command.services.ShowMessage, p, number, text);
+}
+
+}  // namespace tamsu::command

@@ -1,0 +1,29 @@
+// cad/grading: the size table — single-precision grade values by rule code
+// (1..CodeCount, at most 15,000) and size (1..SizeCount, at most 225). The
+// size window edits it, the grade rules read it, the journal replay grades
+// with it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tamsu::grading {
+
+inline constexpr int16_t kMaxSizes = 225;
+inline constexpr int16_t kMaxCodes = 15000;
+
+struct SizeTable {
+  int16_t SizeCount = 0;        // sizes in use
+  int16_t CodeCount = 0;        // rule codes in use
+  int16_t SizeExtrapolate = 0;  // "AddVal" of SizeFrm: copying into a neighbour size extrapolates
+  std::vector<float> values;    // (code - 1) * kMaxSizes + (size - 1), grown on demand
+
+  // The value of code c at size s; c in 1..kMaxCodes, s in 1..kMaxSizes.
+  float& Value(int16_t c, int16_t s) {
+    const size_t i = static_cast<size_t>(c - 1) * kMaxSizes + static_cast<size_t>(s - 1);
+    if (values.size() <= i) values.resize(static_cast<size_t>(c) * kMaxSizes, 0.0f);
+    return values[i];
+  }
+};
+
+}  // namespace tamsu::grading
