@@ -7,6 +7,8 @@
 #pragma once
 
 #include <array>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,8 +18,14 @@ namespace vorlix {
 // Entry i lives at [i + 32768].
 struct LinkArray {
   std::vector<int16_t> v = std::vector<int16_t>(65536, 0);
-  int16_t& operator[](int i) { return v[static_cast<size_t>(i + 32768)]; }
-  int16_t operator[](int i) const { return v[static_cast<size_t>(i + 32768)]; }
+  int16_t& operator[](int i) {
+    assert(i >= -32768 && i <= 32767);
+    return v[static_cast<std::size_t>(i + 32768)];
+  }
+  int16_t operator[](int i) const {
+    assert(i >= -32768 && i <= 32767);
+    return v[static_cast<std::size_t>(i + 32768)];
+  }
 };
 
 // Degrees to radians with the literal the component was built with (not full pi).
@@ -41,7 +49,11 @@ class Tools {
   virtual void Arc3(float X1, float Y1, float X2, float Y2, float X3, float Y3, float& E1, float& E2,
                     float& R, float& Q1, float& Q2);
   virtual void Arc1(float X3, float Y3, float& Ex, float& Ey, float& R, float& Q1, float& Q2);
-  // Intersections; Ch is the count found (on entry to LnCir/CirCir a request).
+  // Intersections; Ch is the count found (0, 1 or 2). On entry to LnCir and
+  // CirCir Ch is a request: 1 gives only the foot of the perpendicular from
+  // the centre, anything else intersects. LnCir on a line with a = b = 0
+  // raises vb::Error 11 (6 when c is 0 too); CirCir leaves every output as
+  // it was for concentric circles.
   virtual void LnLn(float C11, float C12, float C13, float C21, float C22, float C23, int16_t& Ch,
                     float& Ix1, float& Iy1);
   virtual void LnCir(float C11, float C12, float C13, float C21, float C22, float C23, int16_t& Ch,
@@ -50,6 +62,8 @@ class Tools {
                       float& Ix1, float& Iy1, float& Ix2, float& Iy2);
   virtual void Swap(float& A, float& B);
   virtual void SwapI(int16_t& A, int16_t& B);
+  // Orders two point numbers of a closed chain of Add points: Pt1 <= Pt2, and
+  // a span from point 1 past the middle becomes the span from there to Add.
   virtual void SwapPt(int16_t Add, int16_t& Pt1, int16_t& Pt2);
   virtual void CosSin(float X1, float Y1, float X2, float Y2, float& Cs0, float& Sn0);
   // Transforms with a set-up remembered in the object (TransformRecord).
@@ -59,10 +73,13 @@ class Tools {
   // Copies of the link arrays (slots 19 to 22): the caller owns the copy.
   virtual LinkArray oBw() const;
   virtual LinkArray oFw() const;
+  // Replace a link array by a copy of `a`; an array that does not span the
+  // whole 16-bit range raises vb::Error 13 (type mismatch) and changes nothing.
   virtual void set_oBw(const LinkArray& a);
   virtual void set_oFw(const LinkArray& a);
   // Rebuilds both link arrays into one ring over every index but 0; F is ignored.
   virtual void InitTamsu(int16_t& F);
+  // A 16-bit index read as an unsigned count: v > 0 gives v, else v + 65536.
   virtual int32_t Cuint(int16_t v);
   // Raises vb::Error 6 (overflow) when the result does not fit 16 bits.
   virtual int16_t Reint(int32_t v);
@@ -76,3 +93,8 @@ class Tools {
 };
 
 }  // namespace vorlix
+
+// The library's activation entry points (platform/activation finds them by
+// name): the object is allocated and freed inside the library.
+extern "C" vorlix::Tools* VorlixCreateTools();
+extern "C" void VorlixDestroyTools(vorlix::Tools* p);
