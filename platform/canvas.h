@@ -1,0 +1,172 @@
+// platform/canvas: the drawing area's raster. Stands where the picture
+// control and its device context stood: the user scale, Line, Circle, PSet,
+// Cls, draw mode copy and XOR, line style and width, and the GDI pen path
+// (CreatePen, SelectObject, MoveToEx, LineTo, DeleteObject). The element
+// drawing draws here; the window backend only shows Pixels().
+//
+// The raster is retained and never antialiased, so XOR previews are exact:
+// drawing the same figure twice in XOR mode restores every pixel bit for bit.
+//
+// Pixel rules (the contract the point markers are laid out for):
+//   - A user coordinate maps to a pixel by the user scale and is rounded to
+//     the nearest pixel, halves to even.
+//   - Line and LineTo set the first pixel and leave out the last one, like the
+//     control's own Line and GDI's LineTo; a line whose two ends fall on the
+//     same pixel draws nothing. A polyline made of consecutive calls
+//     therefore touches each joint once, and a closed figure its first point
+//     once.
+//   - One call sets each pixel at most once, also a Circle with its radius
+//     lines and a wide line, so an XOR figure has no holes. Two separate
+//     calls that cross XOR their common pixels twice, as the control does.
+//   - DrawStyle 1 to 4 dash a line of width 1 only; a wider line is solid, as
+//     on the control. The dash pattern restarts with every call.
+//   - A wide line is DrawWidth parallel one-pixel lines side by side across
+//     its minor axis (no caps); a wide circle is a ring DrawWidth pixels
+//     thick; a wide PSet a square.
+//
+// Colours are VB RGB longs (&H00BBGGRR) at the interface; the raster holds
+// 0xFFRRGGBB words, the layout image libraries call RGB32.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// DrawMode values of the control (only these two are used).
+inline constexpr int16_t kDrawModeXor = 7;    // vbXorPen: pixel = pen Xor pixel
+inline constexpr int16_t kDrawModeCopy = 13;  // vbCopyPen: pixel = pen
+
+// DrawStyle and GDI pen style values; they coincide for 0 to 4.
+inline constexpr int16_t kStyleSolid = 0;
+inline constexpr int16_t kStyleDash = 1;
+inline constexpr int16_t kStyleDot = 2;
+inline constexpr int16_t kStyleDashDot = 3;
+inline constexpr int16_t kStyleDashDotDot = 4;
+inline constexpr int16_t kStyleNull = 5;  // PS_NULL: the pen draws nothing
+
+// A GDI point in pixels, as MoveToEx reports the previous position.
+struct PixelPoint {
+  int32_t x = 0;
+  int32_t y = 0;
+  bool operator==(const PixelPoint&) const = default;
+};
+
+// Converts a VB colour (&H00BBGGRR) to the raster word (0xFFRRGGBB) and back.
+constexpr uint32_t RasterWord(int32_t vbColour) {
+  const auto c = static_cast<uint32_t>(vbColour);
+  return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+constexpr int32_t VbColour(uint32_t word) {
+  return static_cast<int32_t>(((word >> 16) & 0xFFu) | (word & 0xFF00u) | ((word & 0xFFu) << 16));
+}
+
+class Canvas {
+ public:
+  // A raster of width x height pixels cleared to BackColor, under the pixel
+  // scale (ScaleWidth, ScaleHeight = the size). Sizes below 1 become 1.
+  Canvas(int32_t width, int32_t height);
+
+  // ---- The control's properties: plain state read by every call. ----
+  int32_t ForeColor = 0x000000;    // colour of calls that pass none
+  int32_t BackColor = 0xFFFFFF;    // colour Cls fills with
+  int16_t DrawMode = kDrawModeCopy;
+  int16_t DrawStyle = kStyleSolid; // 0..4 solid, dash, dot, dash-dot, dash-dot-dot
+  int16_t DrawWidth = 1;           // pixels; values below 1 count as 1
+  // User scale: pixel x = (x - ScaleLeft) * width / ScaleWidth, likewise y
+  // with ScaleTop, ScaleHeight and the height. A negative ScaleHeight with
+  // ScaleTop at the top edge's y makes y grow upwards.
+  double ScaleLeft = 0;
+  double ScaleTop = 0;
+  double ScaleWidth;               // defaults to the width in pixels
+  double ScaleHeight;              // defaults to the height in pixels
+  double CurrentX = 0;             // left at the end of the last Line, centre of Circle
+  double CurrentY = 0;
+
+  // Sets the user scale so that (x1, y1) is the top-left corner and (x2, y2)
+  // the bottom-right one, as the control's Scale method does.
+  void Scale(double x1, double y1, double x2, double y2);
+  // Changes the pixel size; the raster is cleared and the scale kept.
+  void Resize(int32_t width, int32_t height);
+
+  // ---- Drawing in user units. ----
+  void Cls();  // fills with BackColor; CurrentX and CurrentY become 0
+  void Line(double x1, double y1, double x2, double y2);  // in ForeColor
+  void Line(double x1, double y1, double x2, double y2, int32_t colour);
+  // Circle or arc of radius r (horizontal user units) around (x, y). Angles in
+  // radians, counter-clockwise as seen on the screen from the 3 o'clock
+  // direction, from start to end. A negative angle draws, besides the arc, the
+  // radius line from the centre to that end; its absolute value is the angle.
+  // Angles beyond -2 pi .. 2 pi raise error 5, as on the control.
+  void Circle(double x, double y, double r, int32_t colour);
+  void Circle(double x, double y, double r, int32_t colour, double start, double end);
+  void PSet(double x, double y);  // in ForeColor
+  void PSet(double x, double y, int32_t colour);
+
+  // ---- The device context's GDI pen path, in pixels. ----
+  // Pen handles are positive; 0 is the stock pen (solid, width 1, black)
+  // that is selected at first. DrawMode applies as on the control's DC.
+  int32_t CreatePen(int32_t style, int32_t width, int32_t colour);
+  // Selects a pen and returns the handle selected before, or 0 when `pen`
+  // is no live pen (nothing changes then).
+  int32_t SelectObject(int32_t pen);
+  // Moves the current position; the previous one goes to *previous if given.
+  bool MoveToEx(int32_t x, int32_t y, PixelPoint* previous);
+  // Draws from the current position to (x, y), leaving out (x, y), which
+  // becomes the current position.
+  bool LineTo(int32_t x, int32_t y);
+  // Frees a pen. A pen still selected is refused (false) and stays valid.
+  bool DeleteObject(int32_t pen);
+
+  // ---- For the window backend and for tests. ----
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
+  int32_t Stride() const { return width_; }  // words per row
+  const uint32_t* Pixels() const { return pixels_.data(); }
+  // Grows by one with every call that may have changed pixels; the backend
+  // repaints when it differs from the value it last showed.
+  uint64_t ChangeCount() const { return changes_; }
+  // The VB colour of pixel (px, py); -1 outside the raster.
+  int32_t PixelColour(int32_t px, int32_t py) const;
+  // The pixel a user coordinate maps to, by the rules above.
+  PixelPoint ToPixel(double x, double y) const;
+
+ private:
+  struct Pen {
+    int32_t style = kStyleSolid;
+    int32_t width = 1;
+    int32_t colour = 0;
+    bool live = false;
+  };
+  struct Stroke;  // style, width, colour and mode of one drawing call
+
+  void DrawPixelLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Stroke& s);
+  void DrawCircle(double x, double y, double r, int32_t colour, bool arc, double start, double end);
+
+  int32_t width_;
+  int32_t height_;
+  std::vector<uint32_t> pixels_;  // row-major, Stride() words a row
+  uint64_t changes_ = 0;
+  std::vector<Pen> pens_;         // index = handle; 0 is the stock pen
+  int32_t selectedPen_ = 0;
+  PixelPoint gdiPosition_;        // the device context's current position
+  std::vector<int64_t> scratch_;  // pixel indices of one compound call
+};
+
+// Writes the raster as an 8-bit RGB PNG. On failure returns false with the
+// reason in *error; a half-written file is removed.
+bool SavePng(const Canvas& canvas, const std::filesystem::path& file, std::string* error);
+
+// A raster read back from a PNG: width x height 0xFFRRGGBB words.
+struct RasterImage {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint32_t> pixels;
+};
+// Reads an 8-bit RGB or RGBA PNG (reference images, saved pictures). On
+// failure returns false with the reason in *error.
+bool LoadPng(const std::filesystem::path& file, RasterImage* image, std::string* error);
+
+}  // namespace platform

@@ -1,0 +1,306 @@
+// The drawing area's raster: user scale, end-pixel rule, arcs, XOR, styles,
+// pens and pictures.
+#include "platform/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <numbers>
+
+#include "common/vb_error.h"
+
+namespace fs = std::filesystem;
+using platform::Canvas;
+
+namespace {
+
+constexpr int32_t kWhite = 0xFFFFFF;
+constexpr int32_t kBlack = 0x000000;
+constexpr int32_t kRed = 0x0000FF;  // VB RGB(255, 0, 0)
+constexpr double kPi = std::numbers::pi;
+
+Canvas Blank(int32_t w, int32_t h, int32_t back = kBlack) {
+  Canvas c(w, h);
+  c.BackColor = back;
+  c.Cls();
+  return c;
+}
+
+int CountColour(const Canvas& c, int32_t colour) {
+  int n = 0;
+  for (int32_t y = 0; y < c.Height(); ++y)
+    for (int32_t x = 0; x < c.Width(); ++x) n += c.PixelColour(x, y) == colour;
+  return n;
+}
+
+std::vector<uint32_t> Copy(const Canvas& c) {
+  return {c.Pixels(), c.Pixels() + size_t(c.Stride()) * size_t(c.Height())};
+}
+
+}  // namespace
+
+TEST(CanvasScale, DrawingAreaScaleMapsViewCornersToPixelCorners) {
+  // The drawing area's scale: left XMin, width XMax - XMin + PickSize, top
+  // YMax, height YMin - YMax - PickSize, so y grows upwards.
+  Canvas c(101, 51);
+  const double xmin = 10, xmax = 60, ymin = -5, ymax = 20, pick = 0.5;
+  c.ScaleLeft = xmin;
+  c.ScaleWidth = xmax - xmin + pick;
+  c.ScaleTop = ymax;
+  c.ScaleHeight = ymin - ymax - pick;
+  const struct { double x, y; int32_t px, py; } kCases[] = {
+      {xmin, ymax, 0, 0},       // top-left corner
+      {xmax, ymin, 100, 50},    // bottom-right corner, the last pixel
+      {xmin, ymin, 0, 50},      // y grows upwards
+      {35, 7.5, 50, 25},        // centre
+      {10.25, 20, 0, 0},        // half a pixel rounds to even
+      {10.75, 20, 2, 0},        // 1.5 pixels rounds to even
+  };
+  for (const auto& k : kCases) {
+    EXPECT_EQ(c.ToPixel(k.x, k.y), (platform::PixelPoint{k.px, k.py})) << k.x << "," << k.y;
+    c.PSet(k.x, k.y, kRed);
+    EXPECT_EQ(c.PixelColour(k.px, k.py), kRed) << k.x << "," << k.y;
+  }
+  c.Scale(0, 51, 101, 0);  // Scale (x1, y1)-(x2, y2): top-left, bottom-right
+  EXPECT_EQ(c.ScaleHeight, -51);
+  EXPECT_EQ(c.ToPixel(25, 50), (platform::PixelPoint{25, 1}));
+}
+
+TEST(CanvasLine, LeavesOutTheEndPixelLikeTheControlAndLineTo) {
+  const struct { int32_t x1, y1, x2, y2; int want; const char* what; } kCases[] = {
+      {2, 3, 8, 3, 6, "horizontal: 2..7"},
+      {8, 3, 2, 3, 6, "reversed: 8..3"},
+      {2, 2, 2, 9, 7, "vertical"},
+      {1, 1, 6, 4, 5, "x-major slope"},
+      {4, 4, 4, 4, 0, "both ends on one pixel: nothing"},
+  };
+  for (const auto& k : kCases) {
+    Canvas line = Blank(12, 12);
+    line.Line(k.x1, k.y1, k.x2, k.y2, kWhite);
+    EXPECT_EQ(CountColour(line, kWhite), k.want) << k.what;
+    EXPECT_EQ(line.PixelColour(k.x2, k.y2), kBlack) << k.what;
+    if (k.want) {
+      EXPECT_EQ(line.PixelColour(k.x1, k.y1), kWhite) << k.what;
+    }
+    EXPECT_EQ(line.CurrentX, k.x2);
+
+    Canvas gdi = Blank(12, 12);
+    gdi.SelectObject(gdi.CreatePen(platform::kStyleSolid, 1, kWhite));
+    gdi.MoveToEx(k.x1, k.y1, nullptr);
+    gdi.LineTo(k.x2, k.y2);
+    EXPECT_EQ(Copy(gdi), Copy(line)) << k.what << ": LineTo and Line agree";
+  }
+}
+
+TEST(CanvasLine, DiagonalCrossMarkerIsThreePixelsCentred) {
+  // The point marker draws (x - p, y - p) to (x + 2p, y + 2p) and expects
+  // the three pixels centred on the point.
+  Canvas c = Blank(9, 9);
+  c.Scale(0, 8, 8, 0);
+  c.ScaleWidth = 9;  // one unit a pixel, y upwards
+  c.ScaleHeight = -9;
+  c.Line(3, 3, 6, 6, kWhite);
+  c.Line(3, 5, 6, 2, kWhite);
+  EXPECT_EQ(CountColour(c, kWhite), 5);
+  for (auto [x, y] : {std::pair{3, 5}, {4, 4}, {5, 3}, {3, 3}, {5, 5}})
+    EXPECT_EQ(c.PixelColour(x, y), kWhite) << x << "," << y;
+}
+
+TEST(CanvasLine, ClippingKeepsThePixelsOfTheWholeLine) {
+  // The same lines on a small raster and on a large one that holds them
+  // whole: the small one must show exactly the large one's pixels.
+  const struct { double x1, y1, x2, y2; } kLines[] = {
+      {-1000, -300, 1000, 700}, {950, -40, -20, 77}, {-5, 50, 300, 50},
+      {37, -900, 61, 900},      {-400, 399, 399, -400},
+  };
+  for (const auto& k : kLines) {
+    Canvas small = Blank(100, 100);
+    small.Line(k.x1, k.y1, k.x2, k.y2, kWhite);
+    Canvas large = Blank(2401, 2001);
+    large.Scale(-1200, -1000, 1201, 1001);
+    large.Line(k.x1, k.y1, k.x2, k.y2, kWhite);
+    for (int32_t y = 0; y < 100; ++y)
+      for (int32_t x = 0; x < 100; ++x)
+        ASSERT_EQ(small.PixelColour(x, y), large.PixelColour(x + 1200, y + 1000))
+            << k.x1 << "," << k.y1 << " at " << x << "," << y;
+  }
+  Canvas far = Blank(50, 50);
+  far.Line(-1e15, 25, 1e15, 25, kWhite);  // cut to the raster, not walked
+  EXPECT_EQ(CountColour(far, kWhite), 50);
+  far.Line(NAN, 0, 10, 10, kRed);
+  EXPECT_EQ(CountColour(far, kRed), 0);
+}
+
+TEST(CanvasLine, StylesDashOnlyThinLines) {
+  const struct { int16_t style; int16_t width; const char* want; } kCases[] = {
+      {platform::kStyleSolid, 1, "111111111111111111111111111111"},
+      {platform::kStyleDash, 1, "111111111111111111000000111111"},
+      {platform::kStyleDot, 1, "111000111000111000111000111000"},
+      {platform::kStyleDashDot, 1, "111111111000000111000000111111"},
+      {platform::kStyleDashDotDot, 1, "111111111000111000111000111111"},
+      {platform::kStyleDash, 2, "111111111111111111111111111111"},  // wide: solid
+      {platform::kStyleNull, 1, "000000000000000000000000000000"},
+  };
+  for (const auto& k : kCases) {
+    Canvas c = Blank(40, 5);
+    c.DrawStyle = k.style;
+    c.DrawWidth = k.width;
+    c.Line(0, 2, 30, 2, kWhite);
+    std::string got;
+    for (int32_t x = 0; x < 30; ++x) got += c.PixelColour(x, 2) == kWhite ? '1' : '0';
+    EXPECT_EQ(got, k.want) << "style " << k.style << " width " << k.width;
+    if (k.width > 1) {
+      EXPECT_EQ(CountColour(c, kWhite), 2 * 30) << "two strands";
+    }
+  }
+}
+
+TEST(CanvasArc, SignsChooseRadiusLinesAndTheSweepRunsCounterClockwise) {
+  // Radius 10 around pixel (20, 20) on a pixel scale (screen y downwards:
+  // angle pi/2 is straight up whatever the scale).
+  const auto draw = [](double start, double end) {
+    Canvas c = Blank(41, 41);
+    c.Circle(20, 20, 10, kWhite, start, end);
+    return c;
+  };
+  {
+    Canvas q = draw(0, kPi / 2);  // upper-right quarter only
+    EXPECT_EQ(q.PixelColour(30, 20), kWhite);
+    EXPECT_EQ(q.PixelColour(20, 10), kWhite);
+    EXPECT_EQ(q.PixelColour(10, 20), kBlack);
+    EXPECT_EQ(q.PixelColour(20, 30), kBlack);
+    for (int32_t x = 21; x < 30; ++x) EXPECT_EQ(q.PixelColour(x, 20), kBlack) << "no radius line";
+  }
+  {
+    Canvas r = draw(-1e-9, -kPi / 2);  // both negative: both radius lines
+    for (int32_t x = 20; x < 30; ++x) EXPECT_EQ(r.PixelColour(x, 20), kWhite) << x;
+    for (int32_t y = 11; y <= 20; ++y) EXPECT_EQ(r.PixelColour(20, y), kWhite) << y;
+  }
+  {
+    Canvas w = draw(3 * kPi / 2, kPi / 2);  // wraps through angle 0: the right half
+    EXPECT_EQ(w.PixelColour(30, 20), kWhite);
+    EXPECT_EQ(w.PixelColour(10, 20), kBlack);
+  }
+  Canvas full = Blank(41, 41);
+  full.Circle(20, 20, 10, kWhite);
+  EXPECT_EQ(CountColour(draw(0, 2 * kPi), kWhite), CountColour(full, kWhite));
+  EXPECT_EQ(full.CurrentX, 20);
+  try {
+    full.Circle(20, 20, 10, kWhite, 0, 7);
+    ADD_FAILURE() << "an angle beyond 2 pi is refused";
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.number, 5);
+  }
+}
+
+TEST(CanvasArc, CircleUnderTheDrawingScaleIsRoundAndCentred) {
+  Canvas c = Blank(201, 101);
+  c.Scale(0, 50, 100.5, -0.5);  // half a unit a pixel, y upwards
+  c.Circle(50, 25, 20, kWhite);  // 40 pixels
+  EXPECT_EQ(c.PixelColour(140, 50), kWhite);  // angle 0
+  EXPECT_EQ(c.PixelColour(100, 10), kWhite);  // angle 90
+  EXPECT_EQ(c.PixelColour(60, 50), kWhite);
+  EXPECT_EQ(c.PixelColour(100, 90), kWhite);
+  EXPECT_EQ(c.PixelColour(100, 50), kBlack);
+}
+
+TEST(CanvasXor, EveryFigureSetsEachPixelOnceAndTwiceRestores) {
+  using Figure = std::function<void(Canvas&)>;
+  const struct { const char* what; Figure draw; } kFigures[] = {
+      {"line", [](Canvas& c) { c.Line(3, 4, 90, 61); }},
+      {"polyline closed", [](Canvas& c) {
+         c.Line(10, 10, 80, 10); c.Line(80, 10, 80, 60); c.Line(80, 60, 10, 60); c.Line(10, 60, 10, 10);
+       }},
+      {"dash-dot line", [](Canvas& c) { c.DrawStyle = 3; c.Line(0, 70, 99, 2); }},
+      {"wide line", [](Canvas& c) { c.DrawWidth = 4; c.Line(5, 50, 95, 30); }},
+      {"circle", [](Canvas& c) { c.Circle(50, 40, 30, c.ForeColor); }},
+      {"arc with radius lines", [](Canvas& c) { c.Circle(50, 40, 30, c.ForeColor, -0.3, -4.0); }},
+      {"wide arc with radius lines", [](Canvas& c) {
+         c.DrawWidth = 3; c.Circle(50, 40, 25, c.ForeColor, -5.5, -1.0);
+       }},
+      {"dotted circle", [](Canvas& c) { c.DrawStyle = 2; c.Circle(40, 40, 33, c.ForeColor); }},
+      {"circle crossing the edge", [](Canvas& c) { c.Circle(95, 0, 40, c.ForeColor); }},
+      {"wide point", [](Canvas& c) { c.DrawWidth = 5; c.PSet(1, 1); }},
+      {"pen polyline", [](Canvas& c) {
+         c.SelectObject(c.CreatePen(platform::kStyleSolid, 1, c.ForeColor));
+         c.MoveToEx(2, 2, nullptr); c.LineTo(60, 20); c.LineTo(30, 75); c.LineTo(2, 2);
+       }},
+  };
+  for (const auto& f : kFigures) {
+    // Copy mode on black shows the figure's pixel set; XOR of white onto
+    // black must give the same set (a pixel hit twice would stay black).
+    Canvas copy = Blank(100, 80);
+    copy.ForeColor = kWhite;
+    f.draw(copy);
+    Canvas once = Blank(100, 80);
+    once.ForeColor = kWhite;
+    once.DrawMode = platform::kDrawModeXor;
+    f.draw(once);
+    EXPECT_GT(CountColour(copy, kWhite), 0) << f.what;
+    EXPECT_EQ(Copy(once), Copy(copy)) << f.what;
+
+    // Twice on a patterned raster restores it bit for bit.
+    Canvas c = Blank(100, 80, 0x336699);
+    c.ForeColor = 0x5A5A5A;
+    c.Line(0, 0, 99, 79, 0x00FF00);
+    c.Circle(20, 60, 15, 0xFF00FF);
+    const auto before = Copy(c);
+    c.DrawMode = platform::kDrawModeXor;
+    f.draw(c);
+    EXPECT_NE(Copy(c), before) << f.what;
+    f.draw(c);
+    EXPECT_EQ(Copy(c), before) << f.what;
+  }
+}
+
+TEST(CanvasPens, SelectAndDeleteFollowTheDeviceContextRules) {
+  Canvas c = Blank(20, 20);
+  const int32_t red = c.CreatePen(platform::kStyleSolid, 1, kRed);
+  const int32_t none = c.CreatePen(platform::kStyleNull, 1, kRed);
+  EXPECT_GT(red, 0);
+  EXPECT_NE(red, none);
+  EXPECT_EQ(c.SelectObject(red), 0) << "the stock pen was selected";
+  EXPECT_FALSE(c.DeleteObject(red)) << "a selected pen stays";
+  EXPECT_EQ(c.SelectObject(none), red);
+  EXPECT_TRUE(c.DeleteObject(red));
+  EXPECT_EQ(c.SelectObject(red), 0) << "a deleted pen cannot be selected";
+  platform::PixelPoint previous;
+  c.MoveToEx(1, 1, nullptr);
+  c.LineTo(15, 1);  // null pen: nothing
+  EXPECT_EQ(CountColour(c, kRed), 0);
+  c.MoveToEx(3, 4, &previous);
+  EXPECT_EQ(previous, (platform::PixelPoint{15, 1})) << "LineTo left the position at its end";
+  const uint64_t changes = c.ChangeCount();
+  c.SelectObject(c.CreatePen(platform::kStyleSolid, 1, kRed));
+  c.LineTo(3, 10);
+  EXPECT_EQ(CountColour(c, kRed), 6);
+  EXPECT_GT(c.ChangeCount(), changes);
+}
+
+TEST(CanvasPicture, PngRoundTripsAndFailuresAreReported) {
+  const fs::path drive = fs::temp_directory_path() / ("canvas_png_" + std::to_string(::getpid()));
+  fs::create_directories(drive);
+  setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
+  Canvas c = Blank(64, 48, 0x102030);
+  c.Line(0, 0, 63, 47, kRed);
+  c.Circle(32, 24, 15, 0x00FF00);
+  c.PSet(5, 40, 0xABCDEF);
+  std::string error;
+  ASSERT_TRUE(platform::SavePng(c, drive / "view.png", &error)) << error;
+  platform::RasterImage back;
+  ASSERT_TRUE(platform::LoadPng(drive / "view.png", &back, &error)) << error;
+  EXPECT_EQ(back.width, 64);
+  EXPECT_EQ(back.height, 48);
+  EXPECT_EQ(back.pixels, Copy(c));
+
+  EXPECT_FALSE(platform::SavePng(c, drive / "no such folder" / "v.png", &error));
+  EXPECT_NE(error.find("no such folder"), std::string::npos) << error;
+  std::ofstream(drive / "broken.png") << "not a picture";
+  EXPECT_FALSE(platform::LoadPng(drive / "broken.png", &back, &error));
+  EXPECT_EQ(back.width, 64) << "a failed read leaves the image as it was";
+  fs::remove_all(drive);
+}
