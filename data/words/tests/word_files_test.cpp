@@ -1,5 +1,6 @@
-// The installed English word files hold a text for every record the program
-// reads: each message of the catalogue, each word of the main window.
+// The installed word files, English and Chinese, hold a text for every record
+// the program reads: each message of the catalogue, each word of the main
+// window.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -24,7 +25,7 @@ struct InstalledWords : ::testing::Test {
     fs::remove_all(drive);
     const fs::path menu = drive / "ProTamsu" / "DazEdev" / "Menu";
     fs::create_directories(menu);
-    for (const char* name : {"eMess.Mnu", "eTamsu.Mnu"})
+    for (const char* name : {"eMess.Mnu", "eTamsu.Mnu", "cMess.Mnu", "cTamsu.Mnu"})
       fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / name, menu / name);
     setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
   }
@@ -33,12 +34,15 @@ struct InstalledWords : ::testing::Test {
     fs::remove_all(drive);
   }
 
-  // Records of `domain` among `records` whose text is empty.
-  std::vector<int> Empty(std::string_view domain, const std::vector<int>& records) {
-    WordFileScope file(p, 1, domain, MissingWordFile::Fail);
-    std::vector<int> empty;
-    for (int r : records)
-      if (ReadWordRecord(p, static_cast<int16_t>(r)).empty()) empty.push_back(r);
+  // Records of `domain` among `records` whose text is empty, in either
+  // language: "e" before the record number for English, "c" for Chinese.
+  std::vector<std::string> Empty(std::string_view domain, const std::vector<int>& records) {
+    std::vector<std::string> empty;
+    for (int16_t english : {1, 0}) {
+      WordFileScope file(p, english, domain, MissingWordFile::Fail);
+      for (int r : records)
+        if (ReadWordRecord(p, static_cast<int16_t>(r)).empty()) empty.push_back((english ? "e" : "c") + std::to_string(r));
+    }
     return empty;
   }
 };
@@ -71,7 +75,7 @@ TEST_F(InstalledWords, EveryMessageOfTheCatalogueHasItsTexts) {
       {111, {242}}, {112, {244}}, {113, {246}}, {114, {247}}, {115, {248}}, {130, {260}},
   };
   for (const auto& m : kCatalogue)
-    EXPECT_EQ(Empty(kDomainMess, m.records), std::vector<int>{}) << "message " << m.message;
+    EXPECT_EQ(Empty(kDomainMess, m.records), std::vector<std::string>{}) << "message " << m.message;
 }
 
 TEST_F(InstalledWords, EveryWordOfTheMainWindowHasItsText) {
@@ -83,7 +87,7 @@ TEST_F(InstalledWords, EveryWordOfTheMainWindowHasItsText) {
                                         {228, 239}, {241, 302}, {310, 311}, {313, 316}, {318, 322},
                                         {325, 326}, {328, 330}, {332, 333}, {335, 336}, {360, 374},
                                         {kWordShortcutKeysShown, kWordShortcutKeysShown}});
-  EXPECT_EQ(Empty(kDomainTamsu, read), std::vector<int>{});
+  EXPECT_EQ(Empty(kDomainTamsu, read), std::vector<std::string>{});
 }
 
 }  // namespace
