@@ -5,6 +5,7 @@ namespace vb {
 
 std::string ErrorDescription(int16_t number) {
   switch (number) {
+    case kErrInvalidCall: return "Invalid procedure call or argument";
     case kErrOverflow: return "Overflow";
     case kErrSubscript: return "Subscript out of range";
     case kErrDivisionByZero: return "Division by zero";
@@ -19,6 +20,7 @@ std::string ErrorDescription(int16_t number) {
     case kErrDiskFull: return "Disk full";
     case kErrInputPastEnd: return "Input past end of file";
     case kErrBadRecordNumber: return "Bad record number";
+    case kErrTooManyFiles: return "Too many files";
     case kErrPermissionDenied: return "Permission denied";
     case kErrPathFileAccess: return "Path/File access error";
     case kErrPathNotFound: return "Path not found";

@@ -10,6 +10,7 @@
 namespace vb {
 
 // Error numbers the programs rely on.
+inline constexpr int16_t kErrInvalidCall = 5;
 inline constexpr int16_t kErrOverflow = 6;
 inline constexpr int16_t kErrSubscript = 9;
 inline constexpr int16_t kErrDivisionByZero = 11;
@@ -24,6 +25,7 @@ inline constexpr int16_t kErrBadRecordLength = 59;
 inline constexpr int16_t kErrDiskFull = 61;
 inline constexpr int16_t kErrInputPastEnd = 62;
 inline constexpr int16_t kErrBadRecordNumber = 63;
+inline constexpr int16_t kErrTooManyFiles = 67;
 inline constexpr int16_t kErrPermissionDenied = 70;
 inline constexpr int16_t kErrPathFileAccess = 75;
 inline constexpr int16_t kErrPathNotFound = 76;

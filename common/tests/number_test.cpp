@@ -1,0 +1,108 @@
+// Number text: the CStr, Str and file forms of Singles, Doubles and integers.
+#include "common/vb_number.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstdint>
+#include <cstring>
+
+#include "common/vb_value.h"
+
+namespace {
+
+TEST(Number, SingleShowsAtMostSevenSignificantDigits) {
+  const struct { float in; const char* cstr; const char* str; } kCases[] = {
+      {0.5f, "0.5", " .5"},           {-0.25f, "-0.25", "-.25"},
+      {12.5f, "12.5", " 12.5"},       {0.1f, "0.1", " .1"},            // not 0.100000001
+      {1.0f / 3, "0.3333333", " .3333333"},  {100.0f / 3, "33.33333", " 33.33333"},
+      {0.3f + 0.6f, "0.9", " .9"},    {4.111f, "4.111", " 4.111"},
+      {0.0f, "0", " 0"},              {-0.0f, "0", " 0"},
+      {3.0f, "3", " 3"},              {-3.0f, "-3", "-3"},             // whole numbers lose the point
+      {1234567.0f, "1234567", " 1234567"},  {9999999.0f, "9999999", " 9999999"},
+      {1e7f, "1E+07", " 1E+07"},      {12345678.0f, "1.234568E+07", " 1.234568E+07"},
+      {16777216.0f, "1.677722E+07", " 1.677722E+07"},
+      {1.5e-5f, "1.5E-05", " 1.5E-05"}, {-1.5e-5f, "-1.5E-05", "-1.5E-05"},
+      {0.0001f, "0.0001", " .0001"},  // 9.99999975E-05 rounds up into the plain form
+      {0.00012345f, "0.00012345", " .00012345"},
+      {FLT_MAX, "3.402823E+38", " 3.402823E+38"},  {FLT_MIN, "1.175494E-38", " 1.175494E-38"},
+      {9.9999999e-5f, "0.0001", " .0001"},
+  };
+  for (auto c : kCases) {
+    EXPECT_EQ(vb::CStr(c.in), c.cstr) << c.cstr;
+    EXPECT_EQ(vb::NumberText(c.in), c.cstr) << c.cstr;
+    EXPECT_EQ(vb::Str(c.in), c.str) << c.cstr;
+  }
+}
+
+TEST(Number, DoubleShowsAtMostFifteenSignificantDigits) {
+  const struct { double in; const char* cstr; const char* str; } kCases[] = {
+      {0.5, "0.5", " .5"},                      {-0.25, "-0.25", "-.25"},
+      {1.0 / 3, "0.333333333333333", " .333333333333333"},
+      {2.0 / 3, "0.666666666666667", " .666666666666667"},
+      {0.1 + 0.2, "0.3", " .3"},                {100, "100", " 100"},
+      {123456789012345.0, "123456789012345", " 123456789012345"},
+      {1e14, "100000000000000", " 100000000000000"},
+      {1e15, "1E+15", " 1E+15"},                {1e7, "10000000", " 10000000"},  // a Double has room
+      {1.5e-5, "1.5E-05", " 1.5E-05"},          {0.0001, "0.0001", " .0001"},
+      {-1e-10, "-1E-10", "-1E-10"},             {1e100, "1E+100", " 1E+100"},
+      {DBL_MAX, "1.79769313486232E+308", " 1.79769313486232E+308"},
+      {4.9406564584124654e-324, "4.94065645841247E-324", " 4.94065645841247E-324"},
+      {static_cast<double>(0.1f), "0.100000001490116", " .100000001490116"},  // a Single seen as Double
+  };
+  for (auto c : kCases) {
+    EXPECT_EQ(vb::CStr(c.in), c.cstr) << c.cstr;
+    EXPECT_EQ(vb::NumberText(c.in), c.cstr) << c.cstr;
+    EXPECT_EQ(vb::Str(c.in), c.str) << c.cstr;
+  }
+}
+
+TEST(Number, IntegersAndBooleans) {
+  EXPECT_EQ(vb::CStr(int16_t{-32768}), "-32768");
+  EXPECT_EQ(vb::Str(int16_t{5}), " 5");
+  EXPECT_EQ(vb::Str(int32_t{-70000}), "-70000");
+  EXPECT_EQ(vb::Str(0), " 0");
+  EXPECT_EQ(vb::NumberText(int32_t{2147483647}), "2147483647");
+  EXPECT_EQ(vb::CStr(true), "True");
+  EXPECT_EQ(vb::CStr(false), "False");
+}
+
+// What a Single becomes when written as text and read back with Val and CSng.
+float ThroughText(float x) { return vb::CSng(vb::Val(vb::NumberText(x))); }
+
+TEST(Number, SinglesReadBackIdenticalFromTheirText) {
+  // Every Single that is the nearest one to its text: typed values, values
+  // read from files, and awkward ones at the ends of the range.
+  const float kCases[] = {
+      0.1f, 0.2f, 0.3f, 0.7f, 0.9f, 1.1f, 12.5f, -0.25f, 4.111f, 25.4f, 2.54f, 3.141593f,
+      1e7f, 1.5e-5f, 16777220.0f, 123456.7f, 0.0001f, 1e-30f, 1e30f, 3.402823e38f, -1.175494e-38f,
+      0.0f, 7.0f, -32768.0f, 65535.0f, 9999999.0f, 0.3333333f, 0.6666667f,
+  };
+  for (float x : kCases) EXPECT_EQ(ThroughText(x), x) << vb::NumberText(x);
+}
+
+TEST(Number, ASingleIsStableAfterOneTripThroughText) {
+  // Seven digits do not separate every Single: 1/3 comes back as the Single
+  // nearest to 0.3333333, as it does from the original program's files. From
+  // then on the value no longer changes, however often it is saved and read.
+  const float third = 1.0f / 3;
+  EXPECT_EQ(vb::NumberText(third), "0.3333333");
+  EXPECT_NE(ThroughText(third), third);
+  EXPECT_EQ(ThroughText(third), 0.3333333f);
+  EXPECT_EQ(ThroughText(16777216.0f), 16777220.0f);  // "1.677722E+07"
+  EXPECT_EQ(ThroughText(FLT_MAX), 3.402823e38f);
+
+  uint32_t seed = 12345;
+  for (int i = 0; i < 200000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    float x;
+    uint32_t bits = seed & 0x7F7FFFFFu;  // finite values of either sign
+    bits |= seed & 0x80000000u;
+    std::memcpy(&x, &bits, sizeof x);
+    const float once = ThroughText(x);
+    ASSERT_EQ(vb::NumberText(once), vb::NumberText(x)) << vb::NumberText(x);
+    ASSERT_EQ(ThroughText(once), once) << vb::NumberText(x);
+  }
+}
+
+}  // namespace

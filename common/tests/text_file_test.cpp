@@ -1,0 +1,238 @@
+// Sequential text files: Write #, Print #, Input #, Line Input #, EOF and the
+// whole-file rewrite, on a temporary drive C.
+#include "common/vb_text_file.h"
+
+#include <gtest/gtest.h>
+
+
+#include "common/tests/temp_drive.h"
+#include "common/vb_error.h"
+
+namespace {
+
+template <class F>
+int ErrorOf(F f) {
+  try {
+    f();
+  } catch (const vb::Error& e) {
+    return e.number;
+  }
+  return 0;
+}
+
+constexpr const char* kFile = "C:\\ProTamsu\\Temp\\Test.Stp";
+
+using TextFile = TempDrive;
+
+TEST_F(TextFile, WriteGivesCommaSeparatedQuotedFieldsAndCrLf) {
+  {
+    vb::TextWriter f(kFile);
+    f.Write(int16_t{6}, "Shirt", 12.5f, true);
+    f.Write(0.5f, -0.25f, 1e7f, 1.5e-5f, int32_t{-70000}, false);
+    f.Write(std::string("a, b"), "", 1.0 / 3);
+    f.Write();  // Write #f, : an empty line
+    f.Close();
+  }
+  EXPECT_EQ(ReadHost(c / "ProTamsu" / "Temp" / "Test.Stp"),
+            "6,\"Shirt\",12.5,#TRUE#\r\n"
+            "0.5,-0.25,1E+07,1.5E-05,-70000,#FALSE#\r\n"
+            "\"a, b\",\"\",0.333333333333333\r\n"
+            "\r\n");
+}
+
+TEST_F(TextFile, AWrittenRecordReadsBackFieldByField) {
+  {
+    vb::TextWriter f(kFile);
+    f.Write(int16_t{6}, "Shirt, long", 12.5f, true, int32_t{123456}, 1.0 / 3, "");
+    f.Write(-0.25f, "x");
+  }
+  vb::TextReader r(kFile);
+  int16_t version = 0;
+  std::string name, empty = "?";
+  float size = 0;
+  bool flag = false;
+  int32_t count = 0;
+  double third = 0;
+  r.Input(version, name, size, flag, count, third, empty);
+  EXPECT_EQ(version, 6);
+  EXPECT_EQ(name, "Shirt, long");
+  EXPECT_EQ(size, 12.5f);
+  EXPECT_TRUE(flag);
+  EXPECT_EQ(count, 123456);
+  EXPECT_EQ(third, 0.333333333333333);
+  EXPECT_EQ(empty, "");
+  EXPECT_FALSE(r.Eof());
+  EXPECT_EQ(r.InputSingle(), -0.25f);
+  EXPECT_EQ(r.InputString(), "x");
+  EXPECT_TRUE(r.Eof());
+  EXPECT_EQ(ErrorOf([&] { r.InputString(); }), vb::kErrInputPastEnd);
+}
+
+TEST_F(TextFile, SinglesWrittenAndReadBackAreIdentical) {
+  const float kValues[] = {0.1f, 0.7f, 12.5f, -0.25f, 4.111f, 25.4f, 1e7f, 1.5e-5f,
+                           0.0001f, 1e30f, -1e-30f, 3.402823e38f, 0.3333333f, 123456.7f};
+  {
+    vb::TextWriter f(kFile);
+    for (float x : kValues) f.Write(x, x);
+  }
+  vb::TextReader r(kFile);
+  for (float x : kValues) {
+    float a = 0, b = 0;
+    r.Input(a, b);
+    EXPECT_EQ(a, x) << vb::NumberText(x);
+    EXPECT_EQ(b, x) << vb::NumberText(x);
+  }
+  EXPECT_TRUE(r.Eof());
+}
+
+TEST_F(TextFile, InputAcceptsEveryFormAFileCanHold) {
+  // Other writers' forms: no leading zero, blanks, Print # zones, LF ends,
+  // empty fields, text after a closing quote, quoted texts over a line end.
+  auto r = vb::TextReader::FromBytes(
+      ".5, 0.5 ,-.25,1E+07,  1.5E-05  \n"
+      " 7   8\r\n"
+      ",,\"q\"junk,plain text  ,#TRUE#,#FALSE#\r\n"
+      "\r\n"
+      "\"two\r\nlines\",&H10\r");
+  const double kNumbers[] = {0.5, 0.5, -0.25, 1e7, 1.5e-5, 7, 8, 0, 0};
+  for (double want : kNumbers) EXPECT_EQ(r.InputDouble(), want);
+  EXPECT_EQ(r.InputString(), "q");
+  EXPECT_EQ(r.InputString(), "plain text");
+  EXPECT_TRUE(r.InputBoolean());
+  EXPECT_EQ(r.InputInteger(), 0);
+  EXPECT_EQ(r.InputString(), "");  // the empty line is an empty text field
+  EXPECT_EQ(r.InputString(), "two\r\nlines");
+  EXPECT_EQ(r.InputLong(), 16);
+  EXPECT_TRUE(r.Eof());
+}
+
+TEST_F(TextFile, NumberFieldsCheckTheirValue) {
+  auto r = vb::TextReader::FromBytes("abc,40000,2.5,3.5,1E+39\r\n");
+  EXPECT_EQ(ErrorOf([&] { r.InputInteger(); }), vb::kErrTypeMismatch);  // no number in it
+  EXPECT_EQ(ErrorOf([&] { r.InputInteger(); }), vb::kErrOverflow);
+  EXPECT_EQ(r.InputInteger(), 2);  // rounded half to even, as VB assigns
+  EXPECT_EQ(r.InputInteger(), 4);
+  EXPECT_EQ(ErrorOf([&] { r.InputSingle(); }), vb::kErrOverflow);
+  EXPECT_EQ(ErrorOf([&] { r.InputDouble(); }), vb::kErrInputPastEnd);  // only a line end left
+}
+
+TEST_F(TextFile, LineInputEndsAtCrLfCrOrLf) {
+  auto r = vb::TextReader::FromBytes("one\r\ntwo\nthree\rfour\r\n\r\nlast");
+  for (const char* want : {"one", "two", "three", "four", "", "last"}) {
+    ASSERT_FALSE(r.Eof());
+    EXPECT_EQ(r.LineInput(), want);
+  }
+  EXPECT_TRUE(r.Eof());
+  EXPECT_EQ(ErrorOf([&] { r.LineInput(); }), vb::kErrInputPastEnd);
+}
+
+TEST_F(TextFile, EndOfFileGuards) {
+  EXPECT_TRUE(vb::TextReader::FromBytes("").Eof());
+  EXPECT_TRUE(vb::TextReader::FromBytes("\x1A").Eof());  // an old editor's end mark
+  auto r = vb::TextReader::FromBytes("1,2\r\n");
+  r.InputInteger();
+  EXPECT_FALSE(r.Eof());
+  r.InputInteger();
+  EXPECT_TRUE(r.Eof());  // the line end went with the last field
+  EXPECT_EQ(r.Lof(), 5);
+}
+
+TEST_F(TextFile, PrintPutsBlanksAroundNumbersAndUsesZonesOf14) {
+  {
+    vb::TextWriter f(kFile);
+    f.Print("Size", vb::kComma, int16_t{6}, vb::kComma, 0.5f);
+    f.Print(12.5f, -3.0f, "x");                     // values side by side join as with ";"
+    f.Print("abc", vb::kSemicolon);                 // no line end yet
+    f.Print(vb::Tab{6}, "t", vb::Spc{2}, true);     // continues the same line
+    f.Print("12345678901234", vb::kComma, "z");     // a full zone moves on to the next
+    f.Print(vb::kComma, "q");                       // from column 1 to column 15
+    f.Print("long text", vb::Tab{3}, "n");          // Tab before the column: a new line
+    f.Print();
+    f.Close();
+  }
+  EXPECT_EQ(ReadHost(c / "ProTamsu" / "Temp" / "Test.Stp"),
+            "Size           6             0.5 \r\n"
+            " 12.5 -3 x\r\n"
+            "abc  t  True\r\n"
+            "12345678901234              z\r\n"
+            "              q\r\n"
+            "long text\r\n  n\r\n"
+            "\r\n");
+}
+
+TEST_F(TextFile, AppendAddsAtTheEnd) {
+  WriteHost(c / "ProTamsu" / "Temp" / "Test.Stp", "1\r\n");
+  {
+    vb::TextWriter f(kFile, vb::TextWriter::Mode::Append);
+    f.Write(int16_t{2});
+  }
+  {
+    vb::TextWriter f("C:\\ProTamsu\\Temp\\New.Mac", vb::TextWriter::Mode::Append);  // created when missing
+    f.Write("a");
+  }
+  EXPECT_EQ(ReadHost(c / "ProTamsu" / "Temp" / "Test.Stp"), "1\r\n2\r\n");
+  EXPECT_EQ(ReadHost(c / "ProTamsu" / "Temp" / "New.Mac"), "\"a\"\r\n");
+}
+
+TEST_F(TextFile, OpenFailuresRaiseVbErrors) {
+  EXPECT_EQ(ErrorOf([] { vb::TextReader r("C:\\ProTamsu\\Temp\\Missing.Stp"); }), vb::kErrFileNotFound);
+  EXPECT_EQ(ErrorOf([] { vb::TextReader r("C:\\ProTamsu\\NoFolder\\Missing.Stp"); }), vb::kErrPathNotFound);
+  EXPECT_EQ(ErrorOf([] { vb::TextWriter w("C:\\ProTamsu\\NoFolder\\New.Stp"); }), vb::kErrPathNotFound);
+  EXPECT_EQ(ErrorOf([] { vb::TextReader r("C:\\ProTamsu\\Temp"); }), vb::kErrPathFileAccess);  // a folder
+  EXPECT_EQ(ErrorOf([] { vb::TextWriter w("C:\\ProTamsu\\Temp\\NoFolder\\x", vb::TextWriter::Mode::Replace); }),
+            vb::kErrPathNotFound);
+}
+
+TEST_F(TextFile, NamesMatchWithoutRegardToCase) {
+  WriteHost(c / "ProTamsu" / "Temp" / "Layer7.Mac", "\"Pt_Mid\"\r\n");
+  vb::TextReader r("c:\\PROTAMSU\\temp\\LAYER7.MAC");
+  EXPECT_EQ(r.InputString(), "Pt_Mid");
+}
+
+TEST_F(TextFile, ReplacePutsTheNewFileInPlaceOnlyOnClose) {
+  const auto host = c / "ProTamsu" / "Temp" / "Test.Stp";
+  WriteHost(host, "old\r\n");
+  {
+    vb::TextWriter f(kFile, vb::TextWriter::Mode::Replace);
+    f.Write("new");
+    EXPECT_EQ(ReadHost(host), "old\r\n");  // untouched while being written
+  }  // gone without Close: an error on the way must not cost the old file
+  EXPECT_EQ(ReadHost(host), "old\r\n");
+  {
+    vb::TextWriter f(kFile, vb::TextWriter::Mode::Replace);
+    f.Write("new");
+    f.Close();
+  }
+  EXPECT_EQ(ReadHost(host), "\"new\"\r\n");
+  // No temporary file is left beside it either way.
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(c / "ProTamsu" / "Temp")) ++files;
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(TextFile, ReplaceReachesTheExistingNameWhateverItsCase) {
+  const auto host = c / "ProTamsu" / "Temp" / "Setup.set";
+  WriteHost(host, "old\r\n");
+  vb::TextWriter f("C:\\PROTAMSU\\TEMP\\SETUP.SET", vb::TextWriter::Mode::Replace);
+  f.Write(int16_t{6});
+  f.Close();
+  EXPECT_EQ(ReadHost(host), "6\r\n");
+}
+
+TEST_F(TextFile, LongFilesAreWrittenWhole) {
+  {
+    vb::TextWriter f(kFile);
+    for (int32_t i = 0; i < 20000; ++i) f.Write(i, "Pt_Mid", 0.5f);
+  }
+  vb::TextReader r(kFile);
+  int32_t lines = 0;
+  while (!r.Eof()) {
+    EXPECT_EQ(r.InputLong(), lines);
+    r.InputString();
+    r.InputSingle();
+    ++lines;
+  }
+  EXPECT_EQ(lines, 20000);
+}
+
+}  // namespace

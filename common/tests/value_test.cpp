@@ -1,0 +1,111 @@
+// VB conversions: rounding, overflow, integer division and Val.
+#include "common/vb_value.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "common/vb_error.h"
+
+namespace {
+
+// Runs f and returns the VB error number it raised, 0 when it raised none.
+template <class F>
+int ErrorOf(F f) {
+  try {
+    f();
+  } catch (const vb::Error& e) {
+    return e.number;
+  }
+  return 0;
+}
+
+TEST(Value, CIntRoundsHalfToEvenAndOverflowsAsError6) {
+  const struct { double in; int want; } kCases[] = {
+      {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4},  // half to even, not away from zero
+      {0.5, 0}, {1.5, 2}, {-0.5, 0},
+      {2.4999, 2}, {2.5001, 3}, {-2.5001, -3},
+      {32767.4, 32767}, {-32768.5, -32768},      // the edges that still fit
+      {32767.5, 0}, {-32768.6, 0}, {40000, 0},   // overflow (want unused)
+  };
+  for (auto c : kCases) {
+    const bool fits = c.in < 32767.5 && c.in >= -32768.5;
+    if (fits) EXPECT_EQ(vb::CInt(c.in), c.want) << c.in;
+    else EXPECT_EQ(ErrorOf([&] { vb::CInt(c.in); }), vb::kErrOverflow) << c.in;
+  }
+  EXPECT_EQ(ErrorOf([] { vb::CInt(std::nan("")); }), vb::kErrOverflow);
+  EXPECT_EQ(vb::CInt(2.5f), 2);  // a Single rounds the same way
+}
+
+TEST(Value, CLngRoundsHalfToEvenAndOverflowsAsError6) {
+  EXPECT_EQ(vb::CLng(2.5), 2);
+  EXPECT_EQ(vb::CLng(-7.5), -8);
+  EXPECT_EQ(vb::CLng(100000.5), 100000);
+  EXPECT_EQ(vb::CLng(2147483647.4), 2147483647);
+  EXPECT_EQ(vb::CLng(-2147483648.5), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(ErrorOf([] { vb::CLng(2147483647.5); }), vb::kErrOverflow);
+  EXPECT_EQ(ErrorOf([] { vb::CLng(-3e9); }), vb::kErrOverflow);
+}
+
+TEST(Value, CSngRoundsToNearestAndOverflowsBeyondSingleRange) {
+  EXPECT_EQ(vb::CSng(0.1), 0.1f);
+  EXPECT_EQ(vb::CSng(-1e38), -1e38f);
+  EXPECT_EQ(ErrorOf([] { vb::CSng(1e39); }), vb::kErrOverflow);
+  EXPECT_EQ(vb::CSng(1e-50), 0.0f);  // too small is zero, no error
+}
+
+TEST(Value, IntRoundsDownFixTowardZero) {
+  const struct { double in, intWant, fixWant; } kCases[] = {
+      {2.7, 2, 2}, {-2.7, -3, -2}, {-2.5, -3, -2}, {3, 3, 3}, {-0.1, -1, -0.0},
+  };
+  for (auto c : kCases) {
+    EXPECT_EQ(vb::Int(c.in), c.intWant) << c.in;
+    EXPECT_EQ(vb::Fix(c.in), c.fixWant) << c.in;
+  }
+  EXPECT_EQ(vb::Int(-1.5f), -2.0f);  // a Single stays a Single
+}
+
+TEST(Value, IntegerDivisionAndModRoundTheirOperandsFirst) {
+  const struct { double a, b; int quotient, remainder; } kCases[] = {
+      {7, 2, 3, 1},     {-7, 2, -3, -1},  // truncates; remainder has the dividend's sign
+      {7, -2, -3, 1},   {7.5, 2, 4, 0},   // 7.5 rounds to 8 first
+      {6.5, 2.5, 3, 0}, {-7.5, 2, -4, 0}, // 6.5 -> 6, 2.5 -> 2; -7.5 -> -8
+      {360, 15, 24, 0},
+  };
+  for (auto c : kCases) {
+    EXPECT_EQ(vb::IntDivide(c.a, c.b), c.quotient) << c.a << " \\ " << c.b;
+    EXPECT_EQ(vb::Mod(c.a, c.b), c.remainder) << c.a << " Mod " << c.b;
+  }
+  EXPECT_EQ(ErrorOf([] { vb::IntDivide(1, 0.4); }), vb::kErrDivisionByZero);  // 0.4 rounds to 0
+  EXPECT_EQ(ErrorOf([] { vb::Mod(1, 0); }), vb::kErrDivisionByZero);
+  EXPECT_EQ(ErrorOf([] { vb::IntDivide(-2147483648.0, -1); }), vb::kErrOverflow);
+  EXPECT_EQ(vb::Mod(-2147483648.0, -1), 0);
+}
+
+TEST(Value, ValReadsTheNumberAtTheStartOfAText) {
+  const struct { const char* in; double want; } kCases[] = {
+      {"12.5", 12.5},     {".5", 0.5},        {"0.5", 0.5},      {"-.25", -0.25},
+      {"1E+07", 1e7},     {"1.5E-05", 1.5e-5}, {"1e3", 1000},    {"2D2", 200},  // D is an exponent too
+      {"  7  ", 7},       {"\t-3", -3},       {"+4", 4},
+      {"1 000", 1000},    {"1 2.5", 12.5},    {"- 5", -5},       // blanks count nowhere
+      {"12abc", 12},      {"3.5.1", 3.5},     {"1E", 1},         {"1E+", 1},
+      {"5,6", 5},         {"6\r\n", 6},       {"1.5\n2", 1.52},  // a line feed is skipped too
+      {"", 0},            {"abc", 0},         {".", 0},          {"-", 0},  {"--1", 0},
+      {"&H1F", 31},       {"&hff", 255},      {"&HFFFF", -1},    {"&H8000", -32768},  // 16-bit when it fits
+      {"&H10000", 65536}, {"&HFFFFFFFF", -1}, {"&O17", 15},      {"&H", 0}, {"&X1", 0},
+      {"1E-400", 0},      {"-0", 0},
+      {"3.4028235E+38", 3.4028235e38},
+  };
+  for (auto c : kCases) EXPECT_EQ(vb::Val(c.in), c.want) << '"' << c.in << '"';
+  EXPECT_FALSE(std::signbit(vb::Val("-0")));
+}
+
+TEST(Value, ValOverflowsBeyondTheDoubleRange) {
+  for (const char* s : {"1E+400", "-2e309", "&H100000000"})
+    EXPECT_EQ(ErrorOf([&] { vb::Val(s); }), vb::kErrOverflow) << s;
+  EXPECT_EQ(vb::Val("1.7976931348623157E+308"), DBL_MAX);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// common: open files and their run-time errors (see vb_file_handle.h).
+#include "common/vb_file_handle.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "common/vb_error.h"
+
+namespace vb {
+
+namespace fs = std::filesystem;
+
+void RaiseOpenError(const fs::path& hostPath, int err) {
+  switch (err) {
+    case ENOENT: {
+      std::error_code ec;
+      const fs::path folder = hostPath.parent_path();
+      if (!folder.empty() && !fs::is_directory(folder, ec)) Raise(kErrPathNotFound);
+      Raise(kErrFileNotFound);
+    }
+    case ENOTDIR: Raise(kErrPathNotFound);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY: Raise(kErrPathFileAccess);
+    case EMFILE:
+    case ENFILE: Raise(kErrTooManyFiles);
+    case ENOSPC:
+    case EDQUOT: Raise(kErrDiskFull);
+    default: Raise(kErrDeviceIo);
+  }
+}
+
+void RaiseIoError(int err) {
+  if (err == ENOSPC || err == EDQUOT) Raise(kErrDiskFull);
+  if (err == EBADF) Raise(kErrPathFileAccess);  // a write to a file opened for reading
+  Raise(kErrDeviceIo);
+}
+
+FileHandle::FileHandle(const fs::path& hostPath, Open how) : path_(hostPath) {
+  int flags = O_CLOEXEC;
+  switch (how) {
+    case Open::Read: flags |= O_RDONLY; break;
+    case Open::Write: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case Open::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    case Open::ReadWrite: flags |= O_RDWR | O_CREAT; break;
+    case Open::NewExclusive: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
+  }
+  fd_ = ::open(hostPath.c_str(), flags, how == Open::NewExclusive ? 0600 : 0666);
+  if (fd_ < 0) RaiseOpenError(hostPath, errno);
+  struct stat st {};
+  if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    Raise(kErrPathFileAccess);  // a folder is not a file
+  }
+}
+
+FileHandle& FileHandle::operator=(FileHandle&& o) noexcept {
+  if (this != &o) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = o.fd_;
+    path_ = std::move(o.path_);
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+FileHandle::~FileHandle() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int64_t FileHandle::Size() const {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) RaiseIoError(errno);
+  return static_cast<int64_t>(st.st_size);
+}
+
+std::string FileHandle::ReadAt(int64_t offset, size_t n) const {
+  std::string out(n, '\0');
+  size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::pread(fd_, out.data() + got, n - got, static_cast<off_t>(offset + static_cast<int64_t>(got)));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      RaiseIoError(errno);
+    }
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  out.resize(got);
+  return out;
+}
+
+std::string FileHandle::ReadAll() const { return ReadAt(0, static_cast<size_t>(Size())); }
+
+void FileHandle::WriteAt(int64_t offset, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t r = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                               static_cast<off_t>(offset + static_cast<int64_t>(done)));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      RaiseIoError(errno);
+    }
+    done += static_cast<size_t>(r);
+  }
+}
+
+void FileHandle::Append(std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t r = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      RaiseIoError(errno);
+    }
+    done += static_cast<size_t>(r);
+  }
+}
+
+void FileHandle::Sync() {
+  if (::fsync(fd_) != 0 && errno != EINVAL) RaiseIoError(errno);
+}
+
+void FileHandle::Close() {
+  if (fd_ < 0) return;
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 && errno != EINTR) RaiseIoError(errno);
+}
+
+}  // namespace vb

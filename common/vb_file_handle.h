@@ -1,0 +1,58 @@
+// common: the open file underneath the text and record files. It maps a
+// Windows path through the platform layer, opens it, and turns every failure
+// into the run-time error VB gives for it:
+//   53 file not found          76 path not found (a folder is missing)
+//   75 path/file access error  (no permission, read-only, a folder)
+//   61 disk full               57 device I/O error (anything else)
+//   67 too many files
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vb {
+
+class FileHandle {
+ public:
+  enum class Open {
+    Read,          // must exist
+    Write,         // created or emptied
+    Append,        // created when missing, written at the end
+    ReadWrite,     // created when missing (Random and Binary)
+    NewExclusive,  // a new, private file (temporary files)
+  };
+
+  FileHandle() = default;
+  FileHandle(const std::filesystem::path& hostPath, Open how);
+  FileHandle(FileHandle&& o) noexcept : fd_(o.fd_), path_(std::move(o.path_)) { o.fd_ = -1; }
+  FileHandle& operator=(FileHandle&& o) noexcept;
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle();
+
+  const std::filesystem::path& path() const { return path_; }
+  bool IsOpen() const { return fd_ >= 0; }
+
+  int64_t Size() const;  // LOF
+  // Reads up to n bytes at offset; fewer at the end of the file.
+  std::string ReadAt(int64_t offset, size_t n) const;
+  std::string ReadAll() const;
+  void WriteAt(int64_t offset, std::string_view bytes);
+  void Append(std::string_view bytes);
+  void Sync();
+  // Closes; a failure is raised. The destructor closes without raising.
+  void Close();
+
+ private:
+  int fd_ = -1;
+  std::filesystem::path path_;
+};
+
+// Raises the run-time error for a failed open of hostPath with errno err.
+[[noreturn]] void RaiseOpenError(const std::filesystem::path& hostPath, int err);
+// Raises the run-time error for a failed read or write with errno err.
+[[noreturn]] void RaiseIoError(int err);
+
+}  // namespace vb

@@ -1,0 +1,254 @@
+// common: sequential text files (see vb_text_file.h for the forms).
+#include "common/vb_text_file.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <system_error>
+
+#include "common/vb_error.h"
+#include "common/vb_value.h"
+#include "platform/paths.h"
+
+namespace vb {
+
+namespace fs = std::filesystem;
+
+/* ---- Writing ----------------------------------------------------------- */
+
+// Written out in pieces of this size, so a long journal is not held whole.
+static constexpr size_t kFlushSize = 64 * 1024;
+
+static FileHandle::Open OpenFor(TextWriter::Mode mode) {
+  return mode == TextWriter::Mode::Append ? FileHandle::Open::Append : FileHandle::Open::Write;
+}
+
+// A temporary name beside `target` that no other file has.
+static FileHandle OpenTemporaryBeside(const fs::path& target) {
+  for (int attempt = 0;; ++attempt) {
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".%ld.%d.tmp", static_cast<long>(::getpid()), attempt);
+    fs::path temp = target;
+    temp += suffix;
+    std::error_code ec;
+    if (fs::exists(temp, ec)) continue;
+    return FileHandle(temp, FileHandle::Open::NewExclusive);
+  }
+}
+
+TextWriter::TextWriter(std::string_view windowsPath, Mode mode) : mode_(mode), target_(platform::HostPath(windowsPath)) {
+  if (mode_ == Mode::Replace) {
+    std::error_code ec;
+    const fs::path folder = target_.parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec)) Raise(kErrPathNotFound);
+    if (fs::is_directory(target_, ec)) Raise(kErrPathFileAccess);
+    file_ = OpenTemporaryBeside(target_);
+  } else {
+    file_ = FileHandle(target_, OpenFor(mode_));
+  }
+}
+
+TextWriter::TextWriter(TextWriter&& o) noexcept
+    : mode_(o.mode_), target_(std::move(o.target_)), file_(std::move(o.file_)), buffer_(std::move(o.buffer_)),
+      column_(o.column_) {}
+
+TextWriter::~TextWriter() {
+  if (!file_.IsOpen()) return;
+  if (mode_ == Mode::Replace) {
+    // Not closed on purpose: the old file stays, the partial one goes.
+    const fs::path temp = file_.path();
+    file_ = FileHandle();
+    std::error_code ec;
+    fs::remove(temp, ec);
+    return;
+  }
+  try {
+    Flush();
+  } catch (const Error&) {
+    // A destructor cannot report; Close() is the way to hear of it.
+  }
+}
+
+void TextWriter::Emit(std::string_view bytes) {
+  buffer_.append(bytes);
+  const size_t end = bytes.find_last_of("\r\n");
+  if (end == std::string_view::npos) column_ += static_cast<int32_t>(bytes.size());
+  else column_ = static_cast<int32_t>(bytes.size() - end - 1);
+  if (buffer_.size() >= kFlushSize) Flush();
+}
+
+void TextWriter::Flush() {
+  if (buffer_.empty()) return;
+  std::string pending;
+  pending.swap(buffer_);
+  file_.Append(pending);
+}
+
+void TextWriter::Close() {
+  if (!file_.IsOpen()) return;
+  if (mode_ != Mode::Replace) {
+    try {
+      Flush();
+    } catch (...) {
+      file_ = FileHandle();
+      throw;
+    }
+    file_.Close();
+    return;
+  }
+  const fs::path temp = file_.path();
+  try {
+    Flush();
+    file_.Sync();
+    file_.Close();
+  } catch (...) {
+    file_ = FileHandle();
+    std::error_code ec;
+    fs::remove(temp, ec);
+    throw;
+  }
+  std::error_code ec;
+  fs::rename(temp, target_, ec);
+  if (ec) {
+    fs::remove(temp, ec);
+    Raise(kErrPathFileAccess);
+  }
+}
+
+void TextWriter::AppendField(std::string& line, std::string_view text) {
+  line += '"';
+  line += text;
+  line += "\",";
+}
+
+void TextWriter::AppendField(std::string& line, bool b) { line += b ? "#TRUE#," : "#FALSE#,"; }
+
+bool TextWriter::PrintItem(std::string_view text) {
+  Emit(text);
+  return false;
+}
+
+bool TextWriter::PrintNumber(const std::string& text) {
+  Emit((text[0] == '-' ? "" : " ") + text + " ");
+  return false;
+}
+
+bool TextWriter::PrintItem(PrintComma) {
+  const int32_t next = (column_ / kPrintZoneWidth + 1) * kPrintZoneWidth;
+  Emit(std::string(static_cast<size_t>(next - column_), ' '));
+  return true;
+}
+
+bool TextWriter::PrintItem(Spc s) {
+  if (s.n > 0) Emit(std::string(static_cast<size_t>(s.n), ' '));
+  return true;
+}
+
+bool TextWriter::PrintItem(Tab t) {
+  const int32_t want = (t.column < 1 ? 1 : t.column) - 1;  // as a 0-based column
+  if (column_ > want) Emit("\r\n");
+  Emit(std::string(static_cast<size_t>(want - column_), ' '));
+  return true;
+}
+
+/* ---- Reading ----------------------------------------------------------- */
+
+TextReader::TextReader(std::string_view windowsPath) {
+  const FileHandle file(platform::HostPath(windowsPath), FileHandle::Open::Read);
+  Load(file.ReadAll());
+}
+
+TextReader TextReader::FromBytes(std::string bytes) {
+  TextReader r;
+  r.Load(std::move(bytes));
+  return r;
+}
+
+void TextReader::Load(std::string bytes) {
+  lof_ = static_cast<int64_t>(bytes.size());
+  data_ = std::move(bytes);
+  if (!data_.empty() && data_.back() == '\x1A') data_.pop_back();
+  pos_ = 0;
+}
+
+bool TextReader::AtLineEnd() const { return pos_ < data_.size() && (data_[pos_] == '\r' || data_[pos_] == '\n'); }
+
+void TextReader::SkipLineEnd() {
+  if (pos_ < data_.size() && data_[pos_] == '\r') ++pos_;
+  if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+}
+
+void TextReader::SkipBlanks() {
+  while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t')) ++pos_;
+}
+
+// After a field: blanks, then one "," or one line end.
+void TextReader::SkipToDelimiter() {
+  SkipBlanks();
+  if (pos_ < data_.size() && data_[pos_] == ',') ++pos_;
+  else SkipLineEnd();
+}
+
+std::string TextReader::LineInput() {
+  if (Eof()) Raise(kErrInputPastEnd);
+  const size_t end = data_.find_first_of("\r\n", pos_);
+  std::string line = data_.substr(pos_, end == std::string::npos ? std::string::npos : end - pos_);
+  pos_ = end == std::string::npos ? data_.size() : end;
+  SkipLineEnd();
+  return line;
+}
+
+std::string TextReader::InputString() {
+  SkipBlanks();
+  if (Eof()) Raise(kErrInputPastEnd);
+  std::string out;
+  if (data_[pos_] == '"') {
+    const size_t close = data_.find('"', pos_ + 1);
+    const size_t end = close == std::string::npos ? data_.size() : close;
+    out = data_.substr(pos_ + 1, end - pos_ - 1);
+    pos_ = close == std::string::npos ? data_.size() : close + 1;
+    // Anything between the closing quote and the delimiter is not part of it.
+    while (pos_ < data_.size() && data_[pos_] != ',' && !AtLineEnd()) ++pos_;
+  } else {
+    const size_t end = data_.find_first_of(",\r\n", pos_);
+    out = data_.substr(pos_, end == std::string::npos ? std::string::npos : end - pos_);
+    pos_ = end == std::string::npos ? data_.size() : end;
+    while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
+  }
+  SkipToDelimiter();
+  return out;
+}
+
+std::string TextReader::NumberToken() {
+  while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t' || AtLineEnd())) ++pos_;
+  if (Eof()) Raise(kErrInputPastEnd);
+  if (data_[pos_] == '"') return InputString();  // a quoted number reads as its text
+  const size_t end = data_.find_first_of(" \t,\r\n", pos_);
+  std::string token = data_.substr(pos_, end == std::string::npos ? std::string::npos : end - pos_);
+  pos_ = end == std::string::npos ? data_.size() : end;
+  SkipToDelimiter();
+  return token;
+}
+
+// The value of a number field, as Input # gives it.
+static double FieldValue(const std::string& token) {
+  if (token == "#TRUE#") return -1;
+  if (token == "#FALSE#") return 0;
+  size_t i = 0;
+  while (i < token.size() && (token[i] == ' ' || token[i] == '\t')) ++i;
+  if (i < token.size() && (token[i] == '-' || token[i] == '+')) ++i;
+  if (i < token.size()) {
+    const char c = token[i];
+    const bool numeric = (c >= '0' && c <= '9') || c == '.' || c == '&';
+    if (!numeric) Raise(kErrTypeMismatch);
+  }
+  return Val(token);
+}
+
+double TextReader::InputDouble() { return FieldValue(NumberToken()); }
+float TextReader::InputSingle() { return CSng(InputDouble()); }
+int16_t TextReader::InputInteger() { return CInt(InputDouble()); }
+int32_t TextReader::InputLong() { return CLng(InputDouble()); }
+bool TextReader::InputBoolean() { return InputDouble() != 0; }
+
+}  // namespace vb

@@ -1,0 +1,184 @@
+// common: sequential text files as VB writes and reads them. Settings,
+// drawings, journals and exchange files are records of this kind:
+//
+//   Write #   one record a line; fields separated by ","; texts in double
+//             quotes (written as they are: a text holding a quote cannot be
+//             read back whole); numbers in NumberText form; True and False
+//             as #TRUE# and #FALSE#; every line ends CR LF.
+//             Write #1, 6, "Shirt", 12.5, True   ->  6,"Shirt",12.5,#TRUE#
+//   Print #   texts as they are; a number with a blank before it unless it
+//             is negative and a blank after it (" 12.5 ", "-3 "); "," moves to
+//             the next print zone of 14 columns, ";" joins; CR LF at the end
+//             unless the list ends with "," or ";".
+//   Input #   field by field: blanks before a field are skipped; a quoted
+//             text runs to its closing quote (commas and line ends included);
+//             an unquoted text ends at "," or the line end and loses its
+//             trailing blanks; a number ends at a blank, "," or the line end,
+//             and number fields skip empty lines before them. Reading past
+//             the end raises error 62.
+//   Line Input #  one line without its end; a line ends at CR LF, CR or LF.
+//
+// Files are opened by Windows path (platform::HostPath) and closed when the
+// object goes (RAII). Call Close() to learn of a failed write: the destructor
+// cannot report one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/vb_file_handle.h"
+#include "common/vb_number.h"
+
+namespace vb {
+
+/* ---- Writing ----------------------------------------------------------- */
+
+// Items of a Print # list besides values.
+struct PrintSemicolon {};  // ";": the next item follows at once
+struct PrintComma {};      // ",": the next item starts at the next print zone
+struct Spc {               // Spc(n): n blanks
+  int32_t n;
+};
+struct Tab {               // Tab(n): to column n (1-based), on a new line if past it
+  int32_t column;
+};
+inline constexpr PrintSemicolon kSemicolon{};
+inline constexpr PrintComma kComma{};
+
+inline constexpr int32_t kPrintZoneWidth = 14;
+
+class TextWriter {
+ public:
+  enum class Mode {
+    Output,   // Open For Output: created, or emptied when it exists
+    Append,   // Open For Append: created when missing, written at its end
+    Replace,  // Output into a temporary file in the same folder, renamed over
+              // the old file by Close(); without Close() (an error on the way)
+              // the old file stays as it was. For files rewritten whole.
+  };
+
+  // Opens windowsPath. Error 76 when its folder is missing, 75 when it cannot
+  // be written.
+  explicit TextWriter(std::string_view windowsPath, Mode mode = Mode::Output);
+  TextWriter(TextWriter&&) noexcept;
+  TextWriter& operator=(TextWriter&&) = delete;
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+  ~TextWriter();
+
+  // Write #f, a, b, c: one record; Write() alone writes an empty line.
+  template <class... Fields>
+  void Write(const Fields&... fields) {
+    std::string line;
+    (AppendField(line, fields), ...);
+    if (!line.empty()) line.pop_back();  // the comma after the last field
+    line += "\r\n";
+    Emit(line);
+  }
+
+  // Print #f, items: values (texts, numbers, booleans) and the separators
+  // kSemicolon, kComma, Spc{n}, Tab{n}. Values next to each other join as
+  // with ";". A list ending in kSemicolon or kComma ends no line.
+  template <class... Items>
+  void Print(const Items&... items) {
+    bool open = false;  // the last item was a separator that keeps the line
+    ((open = PrintItem(items)), ...);
+    if (!open) Emit("\r\n");
+  }
+
+  // Flushes and closes; for Mode::Replace puts the new file in place. Raises
+  // error 61 or 57 when the data could not be written.
+  void Close();
+
+ private:
+  static void AppendField(std::string& line, std::string_view text);
+  static void AppendField(std::string& line, const std::string& text) { AppendField(line, std::string_view(text)); }
+  static void AppendField(std::string& line, const char* text) { AppendField(line, std::string_view(text)); }
+  static void AppendField(std::string& line, bool b);
+  static void AppendField(std::string& line, int16_t x) { line += NumberText(x) + ","; }
+  static void AppendField(std::string& line, int32_t x) { line += NumberText(x) + ","; }
+  static void AppendField(std::string& line, float x) { line += NumberText(x) + ","; }
+  static void AppendField(std::string& line, double x) { line += NumberText(x) + ","; }
+
+  bool PrintItem(std::string_view text);
+  bool PrintItem(const std::string& text) { return PrintItem(std::string_view(text)); }
+  bool PrintItem(const char* text) { return PrintItem(std::string_view(text)); }
+  bool PrintItem(bool b) { return PrintItem(std::string_view(b ? "True" : "False")); }
+  bool PrintItem(int16_t x) { return PrintNumber(CStr(x)); }
+  bool PrintItem(int32_t x) { return PrintNumber(CStr(x)); }
+  bool PrintItem(float x) { return PrintNumber(CStr(x)); }
+  bool PrintItem(double x) { return PrintNumber(CStr(x)); }
+  bool PrintItem(PrintSemicolon) { return true; }
+  bool PrintItem(PrintComma);
+  bool PrintItem(Spc s);
+  bool PrintItem(Tab t);
+  bool PrintNumber(const std::string& text);
+
+  // Appends bytes to the file, keeping the column of the current line.
+  void Emit(std::string_view bytes);
+  void Flush();
+
+  Mode mode_;
+  std::filesystem::path target_;  // the file that Replace puts in place
+  FileHandle file_;
+  std::string buffer_;            // not yet written
+  int32_t column_ = 0;            // characters on the current line
+};
+
+/* ---- Reading ----------------------------------------------------------- */
+
+class TextReader {
+ public:
+  // Open For Input. Error 53 when the file is missing, 76 when its folder is.
+  explicit TextReader(std::string_view windowsPath);
+  // Reads from bytes already in memory (a line taken apart field by field).
+  static TextReader FromBytes(std::string bytes);
+
+  // EOF(): nothing left to read. A single Ctrl+Z ending the file, as old
+  // editors left it, counts as its end.
+  bool Eof() const { return pos_ >= data_.size(); }
+  int64_t Lof() const { return lof_; }
+
+  // Line Input #.
+  std::string LineInput();
+
+  // Input # of one field, by the type of the variable it goes into. Numbers
+  // are read as Val reads them ("#TRUE#" is -1, "#FALSE#" 0, an empty field
+  // 0); a field that holds no number raises error 13; a value outside the
+  // variable's range raises error 6.
+  std::string InputString();
+  double InputDouble();
+  float InputSingle();
+  int16_t InputInteger();
+  int32_t InputLong();
+  bool InputBoolean();
+
+  // Input #f, a, b, c.
+  template <class... Vars>
+  void Input(Vars&... vars) {
+    (InputInto(vars), ...);
+  }
+
+ private:
+  TextReader() = default;
+  void InputInto(std::string& v) { v = InputString(); }
+  void InputInto(double& v) { v = InputDouble(); }
+  void InputInto(float& v) { v = InputSingle(); }
+  void InputInto(int16_t& v) { v = InputInteger(); }
+  void InputInto(int32_t& v) { v = InputLong(); }
+  void InputInto(bool& v) { v = InputBoolean(); }
+
+  void Load(std::string bytes);
+  void SkipBlanks();
+  bool AtLineEnd() const;
+  void SkipLineEnd();
+  void SkipToDelimiter();
+  std::string NumberToken();
+
+  std::string data_;
+  size_t pos_ = 0;
+  int64_t lof_ = 0;
+};
+
+}  // namespace vb

@@ -1,0 +1,158 @@
+// common: VB conversions (see vb_value.h).
+#include "common/vb_value.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "common/vb_error.h"
+
+namespace vb {
+
+// Nearest whole number, halves to even, without relying on the FPU mode.
+static double RoundHalfEven(double x) {
+  const double f = std::floor(x);
+  const double d = x - f;
+  if (d > 0.5) return f + 1;
+  if (d < 0.5) return f;
+  return std::fmod(f, 2.0) == 0 ? f : f + 1;
+}
+
+Integer CInt(double x) {
+  if (std::isnan(x)) Raise(kErrOverflow);
+  const double r = RoundHalfEven(x);
+  if (r < -32768.0 || r > 32767.0) Raise(kErrOverflow);
+  return static_cast<Integer>(r);
+}
+
+Long CLng(double x) {
+  if (std::isnan(x)) Raise(kErrOverflow);
+  const double r = RoundHalfEven(x);
+  if (r < -2147483648.0 || r > 2147483647.0) Raise(kErrOverflow);
+  return static_cast<Long>(r);
+}
+
+Single CSng(double x) {
+  const float f = static_cast<float>(x);
+  if (std::isinf(f) && !std::isinf(x)) Raise(kErrOverflow);
+  return f;
+}
+
+Long IntDivide(double a, double b) {
+  const Long n = CLng(a);
+  const Long d = CLng(b);
+  if (d == 0) Raise(kErrDivisionByZero);
+  if (n == std::numeric_limits<Long>::min() && d == -1) Raise(kErrOverflow);
+  return n / d;  // C++ truncates toward zero, as VB does
+}
+
+Long Mod(double a, double b) {
+  const Long n = CLng(a);
+  const Long d = CLng(b);
+  if (d == 0) Raise(kErrDivisionByZero);
+  if (d == -1) return 0;
+  return n % d;  // sign of the dividend, as VB gives it
+}
+
+/* ---- Val ------------------------------------------------------------------ */
+
+namespace {
+
+// Walks a text the way Val reads it: blanks, tabs and line feeds do not count.
+struct ValCursor {
+  std::string_view s;
+  size_t i = 0;
+  void Skip() {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n')) ++i;
+  }
+  int Peek() {
+    Skip();
+    return i < s.size() ? static_cast<unsigned char>(s[i]) : -1;
+  }
+  void Next() { ++i; }
+};
+
+int DigitValue(int c, int radix) {
+  int v = -1;
+  if (c >= '0' && c <= '9') v = c - '0';
+  else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+  return v >= 0 && v < radix ? v : -1;
+}
+
+// &H / &O numbers: 16-bit signed when the value fits in 16 bits, else 32-bit.
+double RadixValue(ValCursor& c, int radix) {
+  uint64_t v = 0;
+  bool any = false;
+  for (int d; (d = DigitValue(c.Peek(), radix)) >= 0; c.Next()) {
+    v = v * static_cast<uint64_t>(radix) + static_cast<uint64_t>(d);
+    if (v > 0xFFFFFFFFull) Raise(kErrOverflow);
+    any = true;
+  }
+  if (!any) return 0;
+  if (v <= 0xFFFF) return static_cast<int16_t>(static_cast<uint16_t>(v));
+  return static_cast<int32_t>(static_cast<uint32_t>(v));
+}
+
+}  // namespace
+
+Double Val(std::string_view s) {
+  ValCursor c{s};
+  if (c.Peek() == '&') {
+    c.Next();
+    const int k = c.Peek();
+    if (k == 'h' || k == 'H') { c.Next(); return RadixValue(c, 16); }
+    if (k == 'o' || k == 'O') { c.Next(); return RadixValue(c, 8); }
+    return 0;
+  }
+  // Gather the accepted characters into a plain C-locale number text.
+  std::string t;
+  if (c.Peek() == '-' || c.Peek() == '+') {
+    if (c.Peek() == '-') t += '-';
+    c.Next();
+  }
+  bool digits = false;
+  while (c.Peek() >= '0' && c.Peek() <= '9') { t += static_cast<char>(c.Peek()); c.Next(); digits = true; }
+  if (c.Peek() == '.') {
+    t += '.';
+    c.Next();
+    while (c.Peek() >= '0' && c.Peek() <= '9') { t += static_cast<char>(c.Peek()); c.Next(); digits = true; }
+  }
+  if (!digits) return 0;
+  const int e = c.Peek();
+  if (e == 'e' || e == 'E' || e == 'd' || e == 'D') {
+    // The exponent counts only when digits follow it ("1E" is 1).
+    ValCursor look = c;
+    look.Next();
+    std::string x = "e";
+    if (look.Peek() == '-' || look.Peek() == '+') { x += static_cast<char>(look.Peek()); look.Next(); }
+    bool expDigits = false;
+    while (look.Peek() >= '0' && look.Peek() <= '9') { x += static_cast<char>(look.Peek()); look.Next(); expDigits = true; }
+    if (expDigits) t += x;
+  }
+  const bool negative = t[0] == '-';
+  const std::string_view body = std::string_view(t).substr(negative ? 1 : 0);
+  double v = 0;
+  const auto r = std::from_chars(body.data(), body.data() + body.size(), v);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Out of range either way: too small is 0, too large is VB's overflow.
+    const size_t ePos = body.find('e');
+    double mantissa = 0;
+    std::from_chars(body.data(), body.data() + (ePos == std::string_view::npos ? body.size() : ePos), mantissa);
+    long exponent = 0;
+    if (ePos != std::string_view::npos) {
+      std::string_view x = body.substr(ePos + 1);
+      const bool expNegative = !x.empty() && x[0] == '-';
+      if (!x.empty() && (x[0] == '-' || x[0] == '+')) x.remove_prefix(1);
+      for (char ch : x) exponent = std::min(exponent * 10 + (ch - '0'), 100000L);
+      if (expNegative) exponent = -exponent;
+    }
+    if (std::isinf(mantissa) || std::log10(mantissa) + static_cast<double>(exponent) > 0) Raise(kErrOverflow);
+    return 0;
+  }
+  return negative && v != 0 ? -v : v;
+}
+
+}  // namespace vb
