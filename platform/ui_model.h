@@ -1,0 +1,432 @@
+// platform/ui_model: the retained model of the programs' windows. Forms own
+// controls (control arrays share a name and differ by index) and menus; the
+// program writes their properties as plain fields and hangs its event
+// handlers on them. A window backend (the Qt one for real windows, the test
+// one for tests) shows the model and feeds the user's input back through the
+// User* entry points below, so both deliver events in the same order:
+//
+//   focus moves   LostFocus (old) then GotFocus (new), queued like posted
+//                 messages: they run when the current handler returns to the
+//                 loop, at DoEvents, or before the next user input
+//   mouse click   MouseDown, MouseUp, Click
+//   a key         KeyDown (its code may be replaced: 0 or 16 makes a text box
+//                 ignore the key), KeyPress (0 drops the character), Change,
+//                 KeyUp
+//   forms         Load when loaded; Resize, Activate when first shown;
+//                 Unload (may cancel) when unloaded
+//
+// Units: every Left/Top/Width/Height is in twips (15 to a pixel); a form's
+// are its outer edges on the screen, a control's are relative to its
+// container's client area (the form's client area or a frame, picture box or
+// toolbar). Mouse events carry the control's own scale (twips by default;
+// pixels or a user scale for picture boxes). Texts are bytes in the ANSI code
+// page of the language (Ui::codePage); only the backend converts them.
+//
+// Property writes are silent. The few writes that raise events as they do in
+// VB (Text, Value, ListIndex, a form's size) go through SetText, SetValue,
+// SetListIndex and Move.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::ui {
+
+struct Control;
+struct Form;
+struct MenuItem;
+struct Ui;
+
+inline constexpr float kTwipsPerPixel = 15;
+
+// ---- Codes the handlers receive --------------------------------------------
+
+// Mouse buttons and modifier masks, summed as VB sums them.
+inline constexpr int16_t kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
+inline constexpr int16_t kShiftMask = 1, kCtrlMask = 2, kAltMask = 4;
+
+// Windows virtual-key codes the programs test (letters and digits are their
+// upper-case ASCII codes; F1..F12 are 112..123).
+namespace vk {
+inline constexpr int16_t kBack = 8, kTab = 9, kReturn = 13, kShift = 16, kControl = 17, kMenu = 18,
+                         kPause = 19, kCapital = 20, kEscape = 27, kSpace = 32, kPrior = 33, kNext = 34,
+                         kEnd = 35, kHome = 36, kLeft = 37, kUp = 38, kRight = 39, kDown = 40,
+                         kInsert = 45, kDelete = 46, kNumpad0 = 96, kMultiply = 106, kAdd = 107,
+                         kSubtract = 109, kDecimal = 110, kDivide = 111, kF1 = 112, kF12 = 123;
+// The OEM keys of a US keyboard: ; = , - . / ` [ \ ] '
+inline constexpr int16_t kOem1 = 186, kOemPlus = 187, kOemComma = 188, kOemMinus = 189,
+                         kOemPeriod = 190, kOem2 = 191, kOem3 = 192, kOem4 = 219, kOem5 = 220,
+                         kOem6 = 221, kOem7 = 222;
+}  // namespace vk
+
+struct MouseEvent {
+  int16_t button;  // the button pressed or released; for moves, all held
+  int16_t shift;   // Shift 1, Ctrl 2, Alt 4
+  float x, y;      // in the control's scale; MouseMove handlers may round them
+};
+
+struct KeyEvent {
+  int16_t keyCode;  // virtual-key code; a KeyDown handler may replace it
+  int16_t shift;
+};
+
+// ---- Controls ----------------------------------------------------------------
+
+enum class Kind : uint8_t {
+  Label, TextBox, CommandButton, Image, CheckBox, OptionButton, Frame, PictureBox, ListBox,
+  ComboBox, HScrollBar, VScrollBar, Grid, TabStrip, Toolbar, StatusBar, ProgressBar, Timer,
+};
+
+enum class Align : uint8_t { None, Top, Bottom, Left, Right };  // docking at the form's edge
+
+// What a picture box shows while a canvas draws into it. The canvas owns it
+// and raises `revision` after every change; the backend repaints when it sees
+// a new revision. Pixels are 0x00RRGGBB (the top byte ignored), row 0 on top.
+struct RasterView {
+  int32_t width = 0, height = 0;     // pixels
+  int32_t stride = 0;                // uint32_t per row, >= width
+  const uint32_t* pixels = nullptr;  // width x height, owned by the canvas
+  uint64_t revision = 0;
+};
+
+// A picture box's coordinate system (ScaleMode, ScaleLeft ... ScaleHeight).
+struct Scale {
+  enum Mode : uint8_t { User = 0, Twips = 1, Pixels = 3 } mode = Twips;
+  float left = 0, top = 0;     // user scale: the client's top-left corner
+  float width = 0, height = 0; // user scale: the client's extent (negative = axis flipped)
+};
+
+// Flex grid: a matrix of cell texts, the fixed rows and columns included.
+struct Grid {
+  int32_t rows = 2, cols = 2;
+  int32_t fixedRows = 1, fixedCols = 1;
+  int32_t row = 1, col = 1;   // the current cell
+  bool redraw = true;         // false while filling: the backend waits
+  std::vector<float> colWidth;  // twips per column, 0 = backend default
+  std::vector<std::string> cells;  // rows x cols, row by row
+  uint64_t revision = 0;      // raised by every change through the functions
+
+  const std::string& TextMatrix(int32_t r, int32_t c) const;  // error 381 outside the grid
+  void SetTextMatrix(int32_t r, int32_t c, std::string text);
+  void Resize(int32_t newRows, int32_t newCols);  // keeps the texts that still fit
+};
+
+// A toolbar button. Styles as the common-controls toolbar knows them.
+struct ToolButton {
+  enum Style : uint8_t { Plain, Check, Group, Separator, Placeholder, DropDown } style = Plain;
+  int16_t value = 0;          // 1 pressed
+  bool enabled = true, visible = true;
+  int16_t image = 0;          // index into the toolbar's imageList, from 1; 0 none
+  std::string toolTip{};
+  std::string caption{};        // text beside the picture, mostly empty
+  float width = 0;            // placeholders and separators: twips (0 = default)
+  struct MenuEntry { std::string text{}; bool visible = true, enabled = true; };
+  std::vector<MenuEntry> menu{};  // drop-down buttons
+};
+
+struct StatusPanel {
+  std::string text{};
+  std::string picture{};        // host path of a picture, empty for none
+  float width = 1440;         // twips
+  std::string toolTip{};
+  bool visible = true;
+};
+
+struct Tab {
+  std::string caption, toolTip;
+};
+
+struct ControlHandlers {  // unset handlers are skipped
+  std::function<void(Control&)> Click, DblClick, Change, Scroll, GotFocus, LostFocus, Timer, Resize;
+  std::function<void(Control&, MouseEvent&)> MouseDown, MouseMove, MouseUp;
+  std::function<void(Control&, KeyEvent&)> KeyDown, KeyUp;
+  std::function<void(Control&, int16_t& keyAscii)> KeyPress;
+  std::function<void(Control&, int16_t button)> ButtonClick;  // toolbar, buttons from 1
+  std::function<void(Control&, int16_t button, int16_t entry)> ButtonMenuClick;  // entries from 1
+  std::function<void(Control&, int16_t panel)> PanelClick;    // status bar, panels from 1
+};
+
+// One control. Kind-specific fields are ignored by the other kinds.
+struct Control {
+  Kind kind;
+  std::string name;
+  int16_t index = -1;          // element of a control array, -1 for a single control
+  Form* form = nullptr;        // owner
+  Control* container = nullptr;  // null: the form's client area
+  uint64_t id = 0;             // unique for the run, for backends' bookkeeping
+
+  float left = 0, top = 0, width = 1215, height = 375;  // twips
+  bool visible = true, enabled = true;
+  bool tabStop = true;
+  std::string caption;         // label, buttons, frames
+  std::string text;            // text and combo boxes
+  std::string toolTip;
+  std::string picture;         // host path: picture box, image, graphical button
+  std::string mouseIcon;       // host path of a cursor picture, empty = standard
+  int32_t backColor = -1;      // VB colour &H00BBGGRR, -1 = the backend's default
+  int32_t foreColor = -1;
+  std::string fontName;        // empty = the backend's default
+  float fontSize = 0;          // points, 0 = default
+  int16_t alignment = 0;       // text: 0 left, 1 right, 2 centre
+  int16_t borderStyle = 0;     // picture and text boxes: 0 none, 1 fixed single
+  Align align = Align::None;   // set through SetAlign
+  uint32_t dockOrder = 0;      // order of docking, from the edge inwards
+
+  // Check (0, 1, 2 grey), option (0, 1), scroll bar and progress bar.
+  int32_t value = 0, min = 0, max = 100;
+  int32_t smallChange = 1, largeChange = 10;
+
+  // Text box.
+  int32_t selStart = 0, selLength = 0;  // caret and selection, bytes
+  int32_t maxLength = 0;       // 0 = unlimited
+  bool multiLine = false, locked = false;
+
+  // List and combo box.
+  std::vector<std::string> items;
+  std::vector<int32_t> itemData;  // parallel to items
+  int32_t listIndex = -1;
+  int16_t comboStyle = 0;      // 0 drop-down combo (editable), 2 drop-down list
+
+  // Picture box.
+  const RasterView* raster = nullptr;  // a canvas shown instead of `picture`
+  Scale scale;
+
+  Grid grid;
+  std::vector<Tab> tabs;
+  int16_t selectedTab = 1;     // from 1
+  std::vector<ToolButton> buttons;      // toolbar, index from 1 in the handlers
+  std::vector<std::string> imageList;   // toolbar pictures (host paths), from 1
+  float buttonWidth = 345, buttonHeight = 330;  // twips
+  std::vector<StatusPanel> panels;      // status bar
+  int32_t interval = 0;        // timer, milliseconds; 0 = stopped
+
+  ControlHandlers on;
+
+  ToolButton& Button(int16_t i);   // from 1; error 35600 outside
+  StatusPanel& Panel(int16_t i);   // from 1; error 35600 outside
+};
+
+// ---- Menus and forms ---------------------------------------------------------
+
+struct MenuItem {
+  std::string name;
+  int16_t index = -1;          // menu control array element, -1 for none
+  std::string caption;         // "-" is a separator; "&" marks the access key
+  bool visible = true, enabled = true, checked = false;
+  std::vector<std::unique_ptr<MenuItem>> items;  // a sub-menu when not empty
+  std::function<void(MenuItem&)> Click;
+  Form* form = nullptr;
+  uint64_t id = 0;
+
+  MenuItem& Add(std::string name, std::string caption, int16_t index = -1);
+};
+
+enum class WindowState : uint8_t { Normal = 0, Minimized = 1, Maximized = 2 };
+
+// Border styles as VB numbers them; the tool-window styles have a small caption.
+enum class BorderStyle : uint8_t {
+  None = 0, FixedSingle = 1, Sizable = 2, FixedDialog = 3, FixedToolWindow = 4, SizableToolWindow = 5,
+};
+
+struct FormHandlers {
+  std::function<void(Form&)> Load, Activate, Deactivate, Resize;
+  std::function<void(Form&, int16_t& cancel)> Unload;  // cancel != 0 keeps the form
+};
+
+struct Form {
+  std::string name;
+  Ui* ui = nullptr;
+  uint64_t id = 0;
+  std::string caption;
+  std::string icon;            // host path
+  float left = 0, top = 0, width = 4800, height = 3600;  // outer, twips
+  WindowState windowState = WindowState::Normal;
+  BorderStyle borderStyle = BorderStyle::Sizable;
+  bool visible = false;
+  bool topmost = false;        // kept above the program's other windows
+  bool shownOnce = false;      // Resize and Activate of the first showing have run
+  Control* host = nullptr;     // shown as a panel inside this control, not as a window
+  int32_t backColor = -1;
+  std::vector<std::unique_ptr<Control>> controls;  // in z-order, bottom first
+  std::vector<std::unique_ptr<MenuItem>> menus;    // the menu bar
+  FormHandlers on;
+
+  Control& Add(Kind kind, std::string name, Control* container = nullptr, int16_t index = -1);
+  Control* Find(std::string_view name, int16_t index = -1);
+  Control& Get(std::string_view name, int16_t index = -1);  // error 340 when missing
+  MenuItem& AddMenu(std::string name, std::string caption, int16_t index = -1);
+  MenuItem* FindMenu(std::string_view name, int16_t index = -1);
+  MenuItem& Menu(std::string_view name, int16_t index = -1);  // error 340 when missing
+};
+
+// ---- The window system ----------------------------------------------------------
+
+// Non-client sizes of a form's window, in pixels.
+struct FrameMetrics {
+  int32_t border = 0;    // one side
+  int32_t caption = 0;   // title bar
+  int32_t menuBar = 0;   // 0 without visible menus
+};
+
+// What a window system does for the model.
+struct Backend {
+  virtual ~Backend() = default;
+  // Shows the form; with `modal` returns only when it is hidden or unloaded.
+  virtual void Show(Form& form, bool modal) = 0;
+  virtual void Hide(Form& form) = 0;
+  // The form is unloaded: drop everything that shows it (it is destroyed later).
+  virtual void Destroy(Form& form) = 0;
+  // Processes the window system's pending events (the inner part of DoEvents).
+  virtual void PumpEvents() = 0;
+  // Makes the screen show the model as it is now.
+  virtual void Refresh() = 0;
+  virtual FrameMetrics Frame(const Form& form) = 0;
+  virtual void ScreenSize(int32_t& widthPx, int32_t& heightPx) = 0;
+};
+
+using FormDesign = std::function<void(Form&)>;  // creates the form's controls and handlers
+
+struct Ui {
+  explicit Ui(Backend& b) : backend(b) {}
+  Ui(const Ui&) = delete;
+  Ui& operator=(const Ui&) = delete;
+  ~Ui();
+
+  Backend& backend;
+  int32_t codePage = 1252;     // of every text in the model: 1252, or 950 (Big5)
+  std::map<std::string, FormDesign, std::less<>> designs;  // by form name
+  std::vector<std::unique_ptr<Form>> forms;  // loaded, in load order
+  Control* focus = nullptr;    // the control holding the keyboard focus
+  Form* active = nullptr;      // the active window
+  std::vector<Form*> modal;    // modal forms being shown, innermost last
+
+  // Internal bookkeeping of event delivery.
+  struct Pending {
+    enum What : uint8_t { LostFocus, GotFocus, Deactivate, Activate } what;
+    Control* control;  // focus events
+    Form* form;        // activation events
+  };
+  std::deque<Pending> pending;   // queued focus and activation events
+  std::vector<std::pair<uint64_t, int>> running;  // handlers on the stack: (id, event)
+  std::vector<std::unique_ptr<Form>> unloaded;    // kept until no handler runs
+  std::vector<std::unique_ptr<Control>> unloadedControls;
+  int32_t depth = 0;             // handlers on the stack
+  int32_t loopDepth = 0;         // depth at which the innermost event loop runs
+  bool delivering = false;       // DeliverPending is running
+  uint64_t nextId = 1;
+  uint32_t nextDock = 1;
+};
+
+// ---- What the program calls -----------------------------------------------
+
+// Registers the design of a form; Load uses it.
+void Register(Ui& ui, std::string name, FormDesign design);
+Form* FindForm(Ui& ui, std::string_view name);  // loaded forms only
+// Loads the form when it is not loaded (design, then its Load handler) and
+// returns it, as a VB reference to a form does.
+Form& Load(Ui& ui, std::string_view name);
+// Shows the form; `modal` returns when it is hidden or unloaded. The first
+// showing raises Resize and Activate.
+void Show(Ui& ui, Form& form, bool modal = false);
+void Hide(Ui& ui, Form& form);
+// Runs the Unload handler; unless it cancels, hides and unloads the form and
+// returns true. The Form stays valid until the current handlers return, but
+// FindForm no longer finds it and a later Load makes a fresh one.
+bool Unload(Ui& ui, Form& form);
+// Loads element `index` of a control array as a copy of its lowest element
+// (handlers included), hidden, as VB's Load statement does; error 360 when it
+// is loaded already, 340 when the array does not exist.
+Control& LoadElement(Form& form, std::string_view name, int16_t index);
+void UnloadElement(Ui& ui, Control& control);
+
+// Moves and sizes a form (outer twips); a change of size raises Resize.
+void Move(Ui& ui, Form& form, float left, float top, float width, float height);
+void SetWindowState(Ui& ui, Form& form, WindowState state);
+// Moves and sizes a control; a picture box raises Resize when its size changes.
+void Move(Ui& ui, Control& control, float left, float top, float width, float height);
+// Docks a control at an edge of its form; a later dock lies inside the earlier.
+void SetAlign(Form& form, Control& control, Align align);
+// Places the docked controls of the form on its client area.
+void LayoutDocked(Ui& ui, Form& form);
+// The client area of a form (ScaleWidth, ScaleHeight in twips).
+float ClientWidth(Ui& ui, const Form& form);
+float ClientHeight(Ui& ui, const Form& form);
+// ZOrder 0 brings a control to the front of its container, 1 sends it back.
+void ZOrder(Control& control, int16_t position);
+
+// Moves the keyboard focus (GotFocus/LostFocus are queued); error 5 when the
+// control is hidden, disabled or on a hidden form.
+void SetFocus(Ui& ui, Control& control);
+// Text and combo boxes: sets Text, caret to 0, raises Change when it differs.
+void SetText(Ui& ui, Control& control, std::string text);
+// Check and option buttons raise Click, scroll bars Change when the value
+// changes; a value out of range is error 380. An option button set to 1
+// clears the others of its container.
+void SetValue(Ui& ui, Control& control, int32_t value);
+// List and combo boxes: -1 to count-1, else error 380; raises Click on a change.
+void SetListIndex(Ui& ui, Control& control, int32_t index);
+void AddItem(Control& list, std::string text, int32_t index = -1);  // -1 appends
+void RemoveItem(Control& list, int32_t index);  // error 5 outside the list
+void ClearList(Control& list);
+// Sets the user scale of a picture box: (x1, y1) its top-left, (x2, y2) its bottom-right.
+void SetScale(Ui& ui, Control& picture, float x1, float y1, float x2, float y2);
+// The client size of a control in pixels (a border takes its pixels off).
+void ClientPixels(const Control& control, int32_t& widthPx, int32_t& heightPx);
+// A toolbar button's left edge and width in twips from the toolbar's left.
+void ButtonSpan(const Control& toolbar, int16_t button, float& left, float& width);
+
+// Lets pending events run (DoEvents): queued focus events, then the window
+// system's. A handler that is running is not entered again meanwhile.
+void DoEvents(Ui& ui);
+// Delivers the queued focus and activation events (the loop does this after
+// every handler).
+void DeliverPending(Ui& ui);
+
+// ---- What backends call for the user's input ------------------------------
+// Each first delivers queued events. Input to a hidden or disabled control,
+// or outside the innermost modal form, is ignored.
+
+enum class MouseAction : uint8_t { Down, Move, Up };
+// Mouse at pixel (xPx, yPx) of the control's client area.
+void UserMouse(Ui& ui, Control& c, MouseAction action, int16_t button, int16_t shift, float xPx,
+               float yPx);
+// The kind's click: a check box toggles, an option button is set, then Click.
+void UserClick(Ui& ui, Control& c);
+void UserDblClick(Ui& ui, Control& c);
+// Returns the key code as the KeyDown handler left it.
+int16_t UserKeyDown(Ui& ui, Control& c, int16_t keyCode, int16_t shift);
+// Returns the character as the KeyPress handler left it (0: dropped).
+int16_t UserKeyPress(Ui& ui, Control& c, int16_t keyAscii);
+void UserKeyUp(Ui& ui, Control& c, int16_t keyCode, int16_t shift);
+// The user has edited a text or combo box: Text and caret take the values, Change follows.
+void UserEdit(Ui& ui, Control& c, std::string text, int32_t selStart);
+void UserCaret(Ui& ui, Control& c, int32_t selStart, int32_t selLength);
+void UserSelect(Ui& ui, Control& c, int32_t listIndex);     // list and combo boxes
+void UserScroll(Ui& ui, Control& c, int32_t value, bool dragging);  // Scroll while dragging, else Change
+void UserGridCell(Ui& ui, Control& c, int32_t row, int32_t col);    // current cell, then Click
+void UserTab(Ui& ui, Control& c, int16_t tab);
+void UserToolButton(Ui& ui, Control& c, int16_t button);    // check/group state, then ButtonClick
+void UserToolMenu(Ui& ui, Control& c, int16_t button, int16_t entry);
+void UserPanel(Ui& ui, Control& c, int16_t panel);
+void UserTimer(Ui& ui, Control& c);
+void UserMenu(Ui& ui, MenuItem& item);
+void UserFocus(Ui& ui, Control& c);
+void UserActivate(Ui& ui, Form& form);
+// The user has moved or sized the window (outer twips); Resize on a new size.
+void UserMoved(Ui& ui, Form& form, float left, float top, float width, float height);
+// The user closes the window: Unload unless its handler cancels.
+bool UserClose(Ui& ui, Form& form);
+
+// Default editing of a text box for a key the handlers let through (caret
+// keys, Backspace, Delete) and for a typed character; the test backend and
+// any backend without native text boxes use it.
+void EditKey(Ui& ui, Control& c, int16_t keyCode);
+void EditChar(Ui& ui, Control& c, char ch);
+
+}  // namespace platform::ui
