@@ -7,16 +7,14 @@
 #include <cmath>
 
 #include "common/vb_error.h"
+#include "common/vb_value.h"
 
 namespace vorlix {
 
 namespace {
 
-// VB's Fix: truncation toward zero.
-float Fix(float x) { return std::trunc(x); }
-
-// The thousandths key of a value: Fix(x * 1000).
-float Key(float x) { return Fix(x * 1000.0f); }
+// The thousandths key of a value: Fix(x * 1000), in single precision.
+float Key(float x) { return vb::Fix(x * 1000.0f); }
 
 // True when x is zero in thousandths, that is |x| < 0.001.
 bool IsZeroK(float x) { return Key(x) == 0.0f; }
