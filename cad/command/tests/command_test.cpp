@@ -1,0 +1,723 @@
+// The command engine driven as the palettes, the picks and the keyboard drive
+// it: a command is defined and started, its steps are answered, it executes
+// through a registered family executor and its journal lines are checked
+// byte for byte.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <clocale>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <locale>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/command/journal.h"
+#include "cad/program.h"
+#include "platform/paths.h"
+
+namespace tamsu::command {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct StepDef {
+  int16_t kind;
+  int16_t op = 0;
+  const char* pickMode = "";
+  const char* prompt = "";
+};
+
+class CommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    drive_ = fs::temp_directory_path() /
+             ("protamsu_command_" + std::to_string(::getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(drive_);
+    fs::create_directories(drive_ / "ProTamsu" / "Temp");
+    setenv("PROTAMSU_DRIVE_C", drive_.c_str(), 1);
+    p_ = std::make_unique<Program>();
+    auto& c = p_->command;
+    c.MacroLayer = c.JournalLayer = 8;  // as the layer switch leaves a journaled layer
+    c.SessionDateStamp = " [2026/12/26]";
+    auto& s = c.services;
+    s.ShowMessage = [this](Program&, int16_t n, std::string_view text) {
+      messages_.push_back({n, std::string(text)});
+      return int16_t{0};
+    };
+    s.ElemNumber = [this](Program&, int16_t e) { return numbers_.count(e) ? numbers_[e] : int16_t{0}; };
+    s.LayerCommandCount = [this](Program&, int16_t layer) -> int16_t& { return commandCount_[layer]; };
+    s.CurrentObject = [this](Program&) { return currentObject_; };
+    s.ElemType = [this](Program&, int16_t e) { return types_.count(e) ? types_[e] : int16_t{0}; };
+    s.ReleaseCurrentObject = [this](Program&) { currentObject_ = 0; };
+    s.RedrawBuffers = [this](Program&) { calls_.push_back("RedrawBuffers"); };
+    s.WorkBufferCount = [this](Program&) { return bufferCount_; };
+    s.ShowCommandHelp = [this](Program&) { calls_.push_back("ShowCommandHelp"); };
+    s.ShowCreateCurveForm = [this](Program&) { calls_.push_back("ShowCreateCurveForm"); };
+    s.LoadFormWords = [this](Program& p, WordLoader w, int16_t group, int16_t item) {
+      words_.push_back({static_cast<int>(w), group, item});
+      p.command.record.StepPrompts[0] = "words " + std::to_string(group) + "," + std::to_string(item);
+    };
+    RegisterExecutor(*p_, ExecutorId::RunDartCommand, [this](Program& p) {
+      ++executed_;
+      p.command.record.CommandDone = takesEffect_ ? 1 : 0;
+    });
+  }
+  void TearDown() override {
+    p_.reset();
+    fs::remove_all(drive_);
+  }
+
+  // A palette button: clear what runs, write the record, start.
+  void Define(const std::string& name, std::vector<StepDef> steps, int16_t repeat = 0) {
+    ClearCommand(*p_);
+    auto& r = p_->command.record;
+    r.CommandName = name;
+    r.StepCount = static_cast<int16_t>(steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+      r.StepKinds[i] = steps[i].kind;
+      r.StepOps[i] = steps[i].op;
+      r.StepPickModes[i] = steps[i].pickMode;
+      r.StepPrompts[i] = steps[i].prompt;
+    }
+    r.RepeatStep = repeat;
+    StartCommand(*p_);
+  }
+  // A pick accepted by the pick validation.
+  void Pick(int16_t snap, float x, float y, int16_t object = 0, int16_t element = 0) {
+    auto& in = p_->command.input;
+    const int i = p_->command.record.CurrentStep - 1;
+    in.StepSnapKind[i] = snap;
+    in.StepX[i] = x;
+    in.StepY[i] = y;
+    in.StepPickObject[i] = object;
+    in.StepPickElement[i] = element;
+    AdvanceStep(*p_);
+  }
+  // A value accepted by the keyboard check.
+  void Type(float value, const std::string& text = "", bool journaledText = false) {
+    auto& in = p_->command.input;
+    const int i = p_->command.record.CurrentStep - 1;
+    in.StepValue[i] = value;
+    in.StepText[i] = text;
+    in.StepValueHasText[i] = journaledText ? 1 : 0;
+    AdvanceStep(*p_);
+  }
+  std::string Journal(int16_t layer = 8) const {
+    std::ifstream f(platform::HostPath(LayerMacroPath(layer)), std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  }
+
+  fs::path drive_;
+  std::unique_ptr<Program> p_;
+  std::vector<std::pair<int16_t, std::string>> messages_;
+  std::vector<std::string> calls_;
+  struct Words { int loader, group, item; };
+  std::vector<Words> words_;
+  std::map<int16_t, int16_t> numbers_{{103, 3}, {117, 17}, {104, 4}, {-8519, 25017}};
+  std::map<int16_t, int16_t> types_;
+  std::map<int16_t, int16_t> commandCount_{{8, 13}};
+  int16_t currentObject_ = 0;
+  int32_t bufferCount_ = 0;
+  int executed_ = 0;
+  bool takesEffect_ = true;
+};
+
+// ---- Start, prompts and execution ----------------------------------------------
+
+TEST_F(CommandTest, FiveStepDartIsJournaledLineByLine) {
+  Define("Dat_OpenDart", {{kStepPoint, 0, "", "Tip"},
+                          {kStepPoint, 0, "", "Leg"},
+                          {kStepValue, 0, "NoDcAv", "Width"},
+                          {kStepValue, 0, "", "Angle"},
+                          {kStepString, 0, "", "Side"}});
+  EXPECT_EQ(p_->command.record.CommandFamily, "Pcs");
+  EXPECT_EQ(p_->command.record.CommandPrefix, "Dat");
+  EXPECT_EQ(p_->command.record.CommandVerb, "OpenDart");
+  EXPECT_EQ(p_->command.display.StatusPrompt, "1' Tip");
+  EXPECT_TRUE(p_->command.display.PromptItemVisible[4]);
+  EXPECT_FALSE(p_->command.display.PromptItemVisible[5]);
+  EXPECT_EQ(p_->command.display.PromptItems[1], "2' Leg");
+
+  Pick(5, 120.5f, 80, 103, 117);
+  EXPECT_EQ(p_->command.display.StatusPrompt, "2' Leg");
+  auto& in = p_->command.input;
+  in.StepOffsetX[1] = 2.5f;  // typed on top of the snapped point
+  Pick(5, 12.5f, 7);
+  Type(2.5f, "A+1", true);
+  Type(45);
+  in.StepText[4] = "Y";
+  AdvanceStep(*p_);
+
+  EXPECT_EQ(executed_, 1);
+  EXPECT_EQ(Journal(),
+            "0,\"Dat_OpenDart\",5,0,14\r\n"
+            "1,5,120.5,80,0,0,0,3,17\r\n"
+            "-101,2,2.5,0\r\n"
+            "1,5,10,7,0,0,0,0,0\r\n"
+            "12,2.5,\"A+1\"\r\n"
+            "3,45\r\n"
+            "5,\"Y\"\r\n");
+  EXPECT_EQ(commandCount_[8], 14);
+  EXPECT_EQ(p_->command.record.StepCount, 0) << "no repeat step: the command ends";
+  EXPECT_EQ(p_->command.record.CommandName, "");
+}
+
+TEST_F(CommandTest, StepLinesOfEveryKind) {
+  const struct {
+    int16_t kind;
+    int16_t snap;
+    const char* want;
+  } kCases[] = {
+      {kStepPoint, 10, "101,1.5,-2,\"1.5,-2\"\r\n"},            // typed coordinates
+      {kStepPoint, 107, "107,3,4,5,1.5,-2,0,0,0,0\r\n"},        // a point on a piece segment
+      {kStepPoint, 4, "1,4,1.5,-2,0,0,0,3,117\r\n"},            // raw element value
+      {kStepElementPair, 0, "6,3,17\r\n"},
+      {kStepPieceSelection, 0, "106,3,17\r\n"},
+      {kStepControlPoint, 0, "7,4,5\r\n"},
+      {8, 0, "8,4\r\n"},
+      {11, 0, "11,3,0\r\n"},
+      {kStepValueUnjournaled, 0, ""},
+      {14, 0, ""},
+  };
+  for (const auto& c : kCases) {
+    fs::remove(platform::HostPath(LayerMacroPath(8)));
+    Define("Dat_Test", {{c.kind}});
+    auto& in = p_->command.input;
+    in.StepText[0] = "1.5,-2";
+    in.StepSegmentIndex[0] = 4;
+    in.StepSegmentNumber[0] = 5;
+    in.StepElement[0] = 4;
+    in.StepElementNumber[0] = 5;
+    Pick(c.snap, 1.5f, -2, 103, 117);
+    const std::string journal = Journal();
+    const std::string record = "0,\"Dat_Test\",1,0,";
+    ASSERT_EQ(journal.substr(0, record.size()), record) << c.kind;
+    EXPECT_EQ(journal.substr(journal.find("\r\n") + 2), c.want) << "kind " << c.kind << " snap " << c.snap;
+  }
+}
+
+// A user locale with a decimal comma, for the C++ streams and, where one is
+// installed, for the C library too.
+struct CommaPoint : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+TEST_F(CommandTest, NumbersKeepTheirPointUnderACommaLocale) {
+  const std::string savedC = std::setlocale(LC_ALL, nullptr);
+  const std::locale savedCpp = std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) std::setlocale(LC_ALL, "fr_FR.UTF-8");
+  Define("Dat_Test", {{kStepValue}, {kStepValue}});
+  Type(0.25f);
+  Type(12345.5f);
+  std::setlocale(LC_ALL, savedC.c_str());
+  std::locale::global(savedCpp);
+  EXPECT_EQ(Journal(), "0,\"Dat_Test\",2,0,14\r\n3,0.25\r\n3,12345.5\r\n");
+}
+
+TEST_F(CommandTest, RepeatJournalsOnlyTheNewStepsUntilARepetitionTakesNoEffect) {
+  Define("Dat_Repeat", {{kStepPoint}, {kStepValue}}, 2);
+  Pick(1, 1, 2);
+  Type(3);
+  EXPECT_EQ(p_->command.record.CurrentStep, 2) << "waits at its repeat step";
+  EXPECT_EQ(p_->command.display.StatusPrompt, "2' ");
+  Type(4);
+  takesEffect_ = false;
+  Type(5);  // not journaled
+  takesEffect_ = true;
+  Type(6);  // journaled whole again
+  EXPECT_EQ(executed_, 4);
+  EXPECT_EQ(Journal(),
+            "0,\"Dat_Repeat\",2,2,14\r\n"
+            "1,1,1,2,0,0,0,0,0\r\n"
+            "3,3\r\n"
+            "3,4\r\n"
+            "0,\"Dat_Repeat\",2,2,15\r\n"
+            "1,1,1,2,0,0,0,0,0\r\n"
+            "3,6\r\n");
+}
+
+TEST_F(CommandTest, NothingIsJournaledOnAFreeLayerOrToAMissingSideJournal) {
+  p_->command.MacroLayer = p_->command.JournalLayer = 3;
+  Define("Dat_Test", {{kStepValue}});
+  Type(1);
+  EXPECT_EQ(executed_, 1);
+  EXPECT_FALSE(fs::exists(platform::HostPath(LayerMacroPath(8))));
+  EXPECT_FALSE(fs::exists(platform::HostPath(LayerMacroPath(3))));
+
+  p_->command.MacroLayer = p_->command.JournalLayer = 8;
+  p_->command.SideJournalLayer = 8;
+  Define("Dat_Test", {{kStepValue}});
+  Type(2);
+  EXPECT_EQ(Journal(0), "0,\"Dat_Test\",1,0,0\r\n3,2\r\n") << "side journal: sequence placeholder 0";
+  EXPECT_EQ(commandCount_[8], 13);
+
+  p_->command.SideJournalLayer = 3;  // no side journal is open for a free layer
+  Define("Dat_Test", {{kStepValue}});
+  Type(3);
+  EXPECT_EQ(Journal(0), "0,\"Dat_Test\",1,0,0\r\n3,2\r\n");
+}
+
+// ---- The empty family ------------------------------------------------------------
+
+TEST_F(CommandTest, SizeCopiesStayInsideTheTable) {
+  const struct {
+    float a, b;
+    int16_t sizes;
+    bool extrapolate;
+    float want4;  // size 4 (Siz_CpyCode target 4) or the target's value below
+    int16_t target;
+  } kCases[] = {
+      {3, 4, 5, true, 2 * 109 - 104, 4},  // next size: extrapolated from the two before
+      {3, 4, 5, false, 109, 4},
+      {1, 2, 5, true, 101, 2},            // no size 0 to extrapolate from
+      {5, 4, 5, true, 125, 4},            // size 6 does not exist: copied
+      {5, 4, 6, true, 2 * 125 - 136, 4},  // previous size: extrapolated from the two after
+      {2, 5, 6, true, 104, 5},            // not a neighbour: copied
+      {0, 2, 5, false, 104, 2},           // no size 0: nothing written
+      {2, -1, 5, false, 101, 1},          // no size -1: nothing written
+      {3, 3, 5, false, 109, 3},
+      {7, 2, 6, false, 104, 2},           // beyond SizeCount
+      {2.5f, 4, 5, false, 104, 4},        // 2.5 is size 2 (half to even)
+  };
+  int grids = 0;
+  RegisterExecutor(*p_, ExecutorId::DrawSizeGrid, [&](Program&) { ++grids; });
+  for (const auto& c : kCases) {
+    auto& t = p_->sizeTable;
+    t = {};
+    t.SizeCount = c.sizes;
+    t.CodeCount = 2;
+    t.SizeExtrapolate = c.extrapolate ? 1 : 0;
+    for (int16_t code = 1; code <= 2; ++code)
+      for (int16_t size = 1; size <= 6; ++size) t.Value(code, size) = float(code * 100 + size * size);
+    Define("Siz_CpyCode", {{kStepValue}, {kStepValue}});
+    Type(c.a);
+    Type(c.b);
+    SCOPED_TRACE(std::to_string(c.a) + " -> " + std::to_string(c.b));
+    EXPECT_EQ(t.Value(1, c.target), c.want4);
+    EXPECT_EQ(t.Value(2, c.target) - t.Value(1, c.target), 100) << "every code is written alike";
+  }
+  EXPECT_EQ(grids, static_cast<int>(std::size(kCases))) << "the grid is redrawn all the same";
+  EXPECT_EQ(Journal(), "") << "the empty family is never journaled";
+  EXPECT_EQ(p_->command.MacroLayer, 8);
+}
+
+TEST_F(CommandTest, CodeCopyRefusesCodesBelowOne) {
+  auto& t = p_->sizeTable;
+  t.SizeCount = 2;
+  t.CodeCount = 3;
+  t.Value(1, 1) = 1;
+  t.Value(2, 2) = 22;
+  Define("Siz_CpySize", {{kStepValue}, {kStepValue}});
+  Type(2);
+  Type(1);
+  EXPECT_EQ(t.Value(1, 2), 22);
+  EXPECT_EQ(t.Value(1, 1), 0);
+  Define("Siz_CpySize", {{kStepValue}, {kStepValue}});
+  Type(0);
+  Type(1);
+  EXPECT_EQ(t.Value(1, 2), 22);
+}
+
+TEST_F(CommandTest, GarmentDivisionAndDxfKind) {
+  auto& d = p_->garmentDivision;
+  const struct {
+    float a, b;
+    int16_t oldMode;
+    int16_t mode, length;
+  } kCases[] = {
+      {2, 40, 0, 2, 40}, {2, 41, 1, 2, 0}, {0, 20, 3, 3, 20}, {0, 20, 0, 0, 0}, {4, 5, 1, 1, 5},
+  };
+  for (const auto& c : kCases) {
+    d.GroupDivideMode = c.oldMode;
+    Define("Fil_DiviGroup", {{kStepValue}, {kStepValue}});
+    Type(c.a);
+    Type(c.b);
+    EXPECT_EQ(d.GroupDivideMode, c.mode) << c.a << "," << c.b;
+    EXPECT_EQ(d.GroupDivideLength, c.length) << c.a << "," << c.b;
+  }
+  std::vector<std::string> imports;
+  RegisterExecutor(*p_, ExecutorId::ImportAcadDxf, [&](Program&) { imports.push_back("AutoCAD"); });
+  RegisterExecutor(*p_, ExecutorId::ImportAamaDxf, [&](Program&) { imports.push_back("AAMA"); });
+  for (float kind : {1.4f, 1.6f}) {
+    Define("Fil_LoadACAD", {{kStepValue}});
+    Type(kind);
+  }
+  EXPECT_EQ(imports, (std::vector<std::string>{"AutoCAD", "AAMA"}));
+  EXPECT_EQ(p_->command.DxfImportKind, 2);
+}
+
+// ---- The digitized-piece block ----------------------------------------------------
+
+class DigiBlockTest : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    numbers_[102] = 2;
+    currentObject_ = 102;
+    DigiBlockLists lists;
+    lists.grade = {{1.5f, 2.5f, 7}};
+    lists.temp = {{5, 6, 1}, {7, 8, 0}, {9, 9, 1}};
+    lists.outline = {{10, 20, 65, 3, 0}, {30, 40, 66, 0, -4}};
+    p_->command.services.CollectDigiPieceOutline = [lists](Program&, int16_t) { return lists; };
+    // The edit of a digitized piece asks for the rewrite instead of journaling itself.
+    RegisterExecutor(*p_, ExecutorId::RunDigitizeCommand, [](Program& p) { p.command.DigiBlockRewrite = 1; });
+  }
+  void WriteJournal(const std::string& text) {
+    std::ofstream(platform::HostPath(LayerMacroPath(8)), std::ios::binary) << text;
+  }
+  void Edit() {
+    Define("Pdg_MovePt", {{kStepValue}});
+    Type(1);
+  }
+  static std::string Block(const std::string& piece, const std::string& points) {
+    return "\"BF\",3,2,1," + piece + "\r\n9,9,9,9,9\r\n" + points;
+  }
+  const std::string oldPoints_ =
+      "0,0,1,0,0\r\n0,0,1,0,0\r\n0,0,0,0,0\r\n1,2,64,-5,7\r\n3,4,64,-1,-2\r\n";
+};
+
+TEST_F(DigiBlockTest, RewritesTheBlockOfThePieceByItsWholeNumber) {
+  const std::string head = "-1,0,16777215\r\n0,\"Pdg_Digi\",1,0,1\r\n";
+  const std::string tail = "0,\"Pdg_Other\",1,0,3\r\n";
+  WriteJournal(head + Block("12", oldPoints_) + Block("2", oldPoints_) + tail);
+  Edit();
+  EXPECT_TRUE(messages_.empty()) << messages_[0].second;
+  EXPECT_EQ(Journal(), head + Block("12", oldPoints_) +
+                           Block("2",
+                                 "1.5,2.5,7,0,0\r\n"
+                                 "5,6,1,0,0\r\n7,8,0,0,0\r\n"
+                                 "10,20,65,-3,7\r\n30,40,66,-1281,-4\r\n") +
+                           tail);
+  EXPECT_EQ(p_->command.DigiBlockRewrite, 0);
+  EXPECT_FALSE(fs::exists(platform::HostPath(kDigiBlockWorkFile)));
+}
+
+TEST_F(DigiBlockTest, ABlockShorterThanThePieceLeavesTheJournalAlone) {
+  const std::string journal = Block("2", "0,0,1,0,0\r\n1,2,64,-5,7\r\n") + "0,\"Pdg_Other\",1,0,3\r\n";
+  WriteJournal(journal);
+  Edit();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].first, 1000);
+  EXPECT_EQ(Journal(), journal);
+  EXPECT_EQ(p_->command.DigiBlockRewrite, 0);
+}
+
+// ---- Refusals ------------------------------------------------------------------
+
+TEST_F(CommandTest, BusyModeRefusesWithItsMessage) {
+  const struct {
+    int16_t mode;
+    int16_t message;
+  } kModes[] = {{kBusyPieceConstruction, 11}, {kBusyCurveCreation, 12}, {kBusyDigitizing, 13}};
+  for (const auto& m : kModes) {
+    messages_.clear();
+    p_->command.BusyMode = m.mode;
+    Define("Dat_OpenDart", {{kStepPoint}, {kStepValue}});
+    ASSERT_EQ(messages_.size(), 1u) << m.mode;
+    EXPECT_EQ(messages_[0].first, m.message);
+    EXPECT_EQ(p_->command.record.StepCount, 0) << "no step input is taken";
+  }
+  EXPECT_EQ(calls_, std::vector<std::string>{"ShowCreateCurveForm"});
+  EXPECT_EQ(executed_, 0);
+  EXPECT_EQ(Journal(), "");
+}
+
+TEST_F(CommandTest, MissingExecutorRefusesAndJournalsNothing) {
+  Define("Dim_Length", {{kStepPoint}});
+  Pick(1, 0, 0);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].first, 1000);
+  EXPECT_NE(messages_[0].second.find("Dim_Length"), std::string::npos);
+  EXPECT_EQ(Journal(), "");
+  EXPECT_EQ(p_->command.MacroLayer, 8) << "the next command is journaled again";
+}
+
+TEST_F(CommandTest, HelpModeExplainsAndTheNextCommandIsStillJournaled) {
+  p_->command.HelpWindowVisible = true;
+  Define("Dat_OpenDart", {{kStepValue}});
+  EXPECT_EQ(calls_, std::vector<std::string>{"ShowCommandHelp"});
+  EXPECT_EQ(p_->command.display.StatusPrompt, "") << "not started";
+  auto& r = p_->command.record;
+  r.CommandName = "Dat_Mirror";  // a step-less button
+  BeginCommand(*p_);
+  ExecuteCommand(*p_);
+  EXPECT_EQ(executed_, 0);
+  EXPECT_EQ(calls_.size(), 2u) << "the step-less button is explained too";
+
+  p_->command.HelpWindowVisible = false;
+  Define("Dat_Test", {{kStepValue}});
+  Type(7);
+  EXPECT_EQ(Journal(), "0,\"Dat_Test\",1,0,14\r\n3,7\r\n");
+}
+
+// ---- Family changes, pre-selection, clear and cancel ---------------------------
+
+TEST_F(CommandTest, FamilyOfEveryPrefixKind) {
+  const struct {
+    const char* prefix;
+    const char* owner;
+    const char* family;
+  } kCases[] = {
+      {"Pt", "", "Geo"},  {"EsCv", "", "Geo"}, {"Del", "", "Pat"},          {"Mld", "", "Pcs"},
+      {"Gda", "", "Pdg"}, {"Txt", "", "Tex"},  {"Pol", "Crv_CloseCrv", "Pat"}, {"Pol", "Cut_FreeCrv", "Pcs"},
+      {"Wks", "", "Wks"}, {"Grd", "", "Grd"},  {"Siz", "", ""},             {"pt", "", ""},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(FamilyOfPrefix(c.prefix, c.owner), c.family) << c.prefix;
+}
+
+TEST_F(CommandTest, NameWithoutPrefixGetsNoFamilyAndKeepsTheColour) {
+  p_->command.services.FamilyColourOf = [](Program&, std::string_view f) { return f == "Geo" ? 111 : 222; };
+  for (const char* name : {"Ab", "A_Point", "_Pt", "Pt"}) {
+    p_->command.record.FamilyColour = 5;
+    Define(name, {{kStepValue}});
+    EXPECT_EQ(p_->command.record.CommandFamily, "") << name;
+    EXPECT_EQ(p_->command.record.FamilyColour, 5) << name;
+  }
+  Define("Pt_Absolute", {{kStepPoint}});
+  EXPECT_EQ(p_->command.record.FamilyColour, 111);
+}
+
+TEST_F(CommandTest, LeavingThePatternFamilyReleasesItsObject) {
+  Define("Pat_Line", {{kStepPoint}});
+  currentObject_ = 104;
+  Define("Sgm_Each", {{kStepPoint}});  // same family, other prefix: kept
+  EXPECT_EQ(currentObject_, 104);
+  Define("Pt_Absolute", {{kStepPoint}});
+  EXPECT_EQ(currentObject_, 0);
+  EXPECT_EQ(Journal(), "0,\"UsPat=0\",0,0,0\r\n");
+}
+
+TEST_F(CommandTest, PreselectionStepRunsFirstAndResumesTheHeldCommand) {
+  auto& r = p_->command.record;
+  ClearCommand(*p_);
+  r.CommandName = "Sem_AddSeam";
+  r.StepCount = 2;
+  r.StepKinds[0] = kStepControlPoint;
+  r.StepKinds[1] = kStepValue;
+  r.StepPrompts[0] = "Seam point";
+  r.PreselectKind = 6;
+  StartCommand(*p_);
+  EXPECT_EQ(r.CommandName, "Pcs_SelPcs");
+  EXPECT_EQ(r.StepKinds[0], kStepElementPair);
+  EXPECT_EQ(r.StepPickModes[0], "06 Sm Sgm");
+  EXPECT_EQ(r.PreselectKind, 106);
+  ASSERT_EQ(words_.size(), 1u);
+  EXPECT_EQ(words_[0].group, 2);
+  EXPECT_EQ(p_->command.held.CommandName, "Sem_AddSeam");
+
+  RegisterExecutor(*p_, ExecutorId::RunPcsCommand, [this](Program&) { currentObject_ = 104; });
+  Pick(1, 0, 0, 104);
+  EXPECT_EQ(r.CommandName, "Sem_AddSeam") << "the held command starts again";
+  EXPECT_EQ(r.StepCount, 2);
+  EXPECT_EQ(r.StepPrompts[0], "Seam point");
+  EXPECT_EQ(r.PreselectKind, 0);
+  EXPECT_EQ(currentObject_, 104) << "same family: the picked piece stays selected";
+}
+
+TEST_F(CommandTest, PreselectionIsSkippedWhenAlreadyMetOrAutomatic) {
+  currentObject_ = 104;
+  types_[104] = 6;
+  auto& r = p_->command.record;
+  auto start = [&] {
+    ClearCommand(*p_);
+    r.CommandName = "Sem_AddSeam";
+    r.StepCount = 1;
+    r.StepKinds[0] = kStepValue;
+    r.PreselectKind = 6;
+    StartCommand(*p_);
+  };
+  start();
+  EXPECT_EQ(r.CommandName, "Sem_AddSeam") << "a piece is already current";
+  types_[104] = 4;  // a text object is current: dropped, the piece is asked for
+  start();
+  EXPECT_EQ(r.CommandName, "Pcs_SelPcs");
+  p_->command.AutoSelectPiece = 1;
+  start();
+  EXPECT_EQ(r.CommandName, "Sem_AddSeam");
+}
+
+TEST_F(CommandTest, EscapeAndANewButtonUndoTheStepLeftovers) {
+  int ran = 0;
+  ASSERT_TRUE(RegisterStepOperation(*p_, 94, [&](Program&, int16_t) { ++ran; }));
+  bufferCount_ = 3;
+  Define("EsCv_Move", {{kStepPoint, 94}, {kStepPoint}});
+  EXPECT_EQ(ran, 1) << "the entry operation of step 1 runs at the start";
+  Define("Pt_Absolute", {{kStepPoint}});  // a new palette button
+  EXPECT_EQ(calls_, std::vector<std::string>{"RedrawBuffers"});
+
+  calls_.clear();
+  Define("EsCv_Move", {{kStepPoint, 94}});
+  CancelCommand(*p_);  // Esc
+  EXPECT_EQ(calls_, std::vector<std::string>{"RedrawBuffers"});
+  EXPECT_EQ(p_->command.record.StepCount, 0);
+  EXPECT_EQ(p_->command.display.StatusPrompt, "");
+
+  calls_.clear();
+  bufferCount_ = 0;  // nothing in use: nothing to redraw
+  Define("EsCv_Move", {{kStepPoint, 94}});
+  CancelCommand(*p_);
+  EXPECT_TRUE(calls_.empty());
+}
+
+TEST_F(CommandTest, ClearingAPieceSelectionStepJournalsTheRelease) {
+  currentObject_ = 104;
+  Define("Pcs_Pick", {{kStepPieceSelection}});
+  // The prefix "Pcs" releases the previous piece at its start.
+  EXPECT_EQ(Journal(), "0,\"UsPcs=0 [2026/12/26]\",0,0,0\r\n");
+  currentObject_ = 104;
+  ClearCommand(*p_);
+  EXPECT_EQ(currentObject_, 0);
+  EXPECT_EQ(Journal(), "0,\"UsPcs=0 [2026/12/26]\",0,0,0\r\n0,\"UsPcs=0 [2026/12/26]\",0,0,0\r\n");
+}
+
+TEST_F(CommandTest, ReplayedJournalWordsActWithoutJournaling) {
+  p_->command.ReplayState = {1, 1};
+  currentObject_ = 104;
+  auto& r = p_->command.record;
+  r.CommandName = "UsPcs=0 [2026/12/26]";
+  BeginCommand(*p_);
+  EXPECT_EQ(currentObject_, 0);
+  r.CommandName = "No=0";
+  BeginCommand(*p_);
+  EXPECT_EQ(calls_, std::vector<std::string>{"RedrawBuffers"});
+  EXPECT_EQ(Journal(), "");
+}
+
+// ---- Pick-mode rewrites ----------------------------------------------------------
+
+TEST_F(CommandTest, PickModeRewritesReshapeTheFollowingSteps) {
+  const struct {
+    const char* mode;
+    float value;
+    int16_t steps;        // StepCount afterwards
+    int16_t kind2, kind3;  // kinds of steps 2 and 3 afterwards
+    int group, item;      // words loaded; 0 none
+    bool executed;        // the same input executed the command
+  } kCases[] = {
+      {"Mirror Angle", 0, 2, kStepValue, kStepValue, 5, 3, false},
+      {"Mirror Angle", 1, 2, kStepElementPair, kStepValue, 5, 4, false},
+      {"Mirror Angle", 2, 3, kStepPoint, kStepPoint, 5, 5, false},
+      {"Mirror Line", 0, 3, kStepValue, kStepPoint, 3, 7, false},
+      {"Mirror Line", 1, 2, kStepElementPair, kStepValue, 3, 8, false},
+      {"Mirror Line", 5, 3, kStepPoint, kStepPoint, 3, 9, false},
+      {"Mirror Line", std::nextafter(1.0f, 2.0f), 3, kStepPoint, kStepPoint, 3, 9, false},  // not exactly 1
+      {"Arc Section", 1, 2, kStepValue, kStepValue, 2, 21, false},
+      {"Arc Section", 2, 2, kStepValue, kStepValue, 2, 22, false},
+      {"Arc Section", 0, 1, kStepValue, kStepValue, 0, 0, true},
+      {"Mirror", 0, 3, kStepValue, kStepValue, 0, 0, false},  // not a rewriting mode
+  };
+  for (const auto& c : kCases) {
+    words_.clear();
+    executed_ = 0;
+    Define("Dat_Choose", {{kStepValue, 0, c.mode}, {kStepValue}, {kStepValue}});
+    Type(c.value);
+    const auto& r = p_->command.record;
+    SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.value));
+    EXPECT_EQ(executed_, c.executed ? 1 : 0);
+    if (c.executed) continue;
+    EXPECT_EQ(r.StepCount, c.steps);
+    EXPECT_EQ(r.StepKinds[1], c.kind2);
+    EXPECT_EQ(r.StepKinds[2], c.kind3);
+    EXPECT_EQ(r.CurrentStep, 2);
+    if (c.group == 0) {
+      EXPECT_TRUE(words_.empty());
+    } else {
+      ASSERT_EQ(words_.size(), 1u);
+      EXPECT_EQ(words_[0].group, c.group);
+      EXPECT_EQ(words_[0].item, c.item);
+    }
+  }
+}
+
+TEST_F(CommandTest, TraceCheckMapsTheCurveOnlyWhenOneIsLoaded) {
+  std::vector<float> mapped;
+  p_->command.services.MapTraceCurve = [&](Program&, float a, float b, float c, float d) {
+    mapped = {a, b, c, d};
+  };
+  for (bool loaded : {false, true}) {
+    words_.clear();
+    mapped.clear();
+    p_->command.services.TraceCurveAvailable = [loaded](Program&) { return loaded; };
+    Define("Tra_CrvToCut", {{kStepPoint}, {kStepPoint, 0, "Check Trace Id3"}, {kStepPoint}});
+    Pick(1, 1, 2);
+    Pick(1, 3, 4);
+    ASSERT_EQ(words_.size(), 1u);
+    EXPECT_EQ(words_[0].item, loaded ? 5 : 23);
+    EXPECT_EQ(p_->command.record.StepOps[2], loaded ? -83 : 0);
+    const std::vector<float> want = loaded ? std::vector<float>{1, 2, 3, 4} : std::vector<float>{};
+    EXPECT_EQ(mapped, want);
+  }
+}
+
+// ---- Step operations and the preview ---------------------------------------------
+
+struct CountingSink : PreviewSink {
+  int lines = 0;
+  void XorLine(float, float, float, float, int32_t) override { ++lines; }
+};
+
+TEST_F(CommandTest, StepOperationTableAndThePlainPreview) {
+  EXPECT_FALSE(RegisterStepOperation(*p_, 0, [](Program&, int16_t) {}));
+  EXPECT_FALSE(RegisterStepOperation(*p_, 150, [](Program&, int16_t) {}));
+  EXPECT_EQ(StepOpGroup(92).size(), 5u);
+  EXPECT_EQ(StepOpGroup(1).size(), 1u);
+
+  std::vector<int16_t> seen;
+  ASSERT_TRUE(RegisterStepOperation(*p_, 42, [&](Program&, int16_t code) { seen.push_back(code); }));
+  CountingSink sink;
+  p_->command.rubber.sink = &sink;
+  p_->command.rubber.figures[82] = [](Program&, float x, float y, PreviewSink& s) { s.XorLine(0, 0, x, y, 0); };
+
+  Define("Ln_Test", {{kStepPoint}, {kStepPoint, 82}});
+  auto& rb = p_->command.rubber;
+  Pick(1, 0, 0);
+  EXPECT_EQ(seen, std::vector<int16_t>{82}) << "codes of one group share the operation";
+  rb.RubberBandPoint = {5, 5};
+  DrawRubberBand(*p_, 5, 5);
+  rb.RubberBandShown = 1;
+  EXPECT_EQ(sink.lines, 1);
+  RunStepOperation(*p_);  // erases without the figure, then runs again
+  EXPECT_EQ(rb.RubberBandShown, 0);
+  EXPECT_EQ(sink.lines, 1);
+  EXPECT_EQ(seen.size(), 2u);
+
+  p_->command.ReplayState[0] = 1;  // during a replay nothing runs
+  RunStepOperation(*p_);
+  EXPECT_EQ(seen.size(), 2u);
+  p_->command.rubber.sink = nullptr;
+}
+
+TEST_F(CommandTest, ValueEntryFormShowsThePictureOfEachValue) {
+  const struct {
+    int16_t code, boxes, first, second;
+  } kCases[] = {
+      {-206, 2, kPictureDistance, kPictureDistance}, {-205, 2, kPictureAngle, kPictureDistance},
+      {-204, 2, kPictureHorizontal, kPictureVertical}, {-203, 1, kPictureVertical, 0},
+      {-202, 1, kPictureHorizontal, 0},              {-201, 1, kPictureDistance, 0},
+  };
+  int16_t boxes = 0;
+  p_->command.services.ShowValueEntryForm = [&](Program&, int16_t n) { boxes = n; };
+  for (const auto& c : kCases) {
+    Define("EsSg_PtPtDist", {{kStepValue, c.code}, {kStepValue}});
+    const auto& form = p_->command.valueEntry;
+    EXPECT_EQ(boxes, c.boxes) << c.code;
+    EXPECT_EQ(form.EnterImgPicture[0], c.first) << c.code;
+    EXPECT_EQ(form.EnterImgPicture[1], c.second) << c.code;
+    EXPECT_EQ(form.EnterImg2Visible, c.boxes == 2) << c.code;
+  }
+}
+
+}  // namespace
+}  // namespace tamsu::command
