@@ -1,0 +1,120 @@
+// Fixed-length record files and byte files: Get/Put by number, zeros past
+// the end, and VB's packing of values.
+#include "common/vb_record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+#include "common/tests/temp_drive.h"
+#include "common/vb_error.h"
+
+namespace {
+
+template <class F>
+int ErrorOf(F f) {
+  try {
+    f();
+  } catch (const vb::Error& e) {
+    return e.number;
+  }
+  return 0;
+}
+
+using RecordFile = TempDrive;
+
+constexpr const char* kArea = "C:\\ProTamsu\\Temp\\CmmdArea.Stp";
+
+TEST_F(RecordFile, RecordsPutAndGetByNumber) {
+  {
+    vb::RecordFile f(kArea, 8);  // created when missing
+    f.Put(1, vb::RecordPacker().PutSingle(10.5f).PutSingle(-20.25f).bytes());
+    f.Put(2, vb::RecordPacker().PutSingle(300).PutSingle(FLT_MAX).bytes());
+    EXPECT_EQ(f.Lof(), 16);
+  }
+  vb::RecordFile f(kArea, 8);
+  vb::RecordUnpacker one(f.Get(1)), two(f.Get(2));
+  EXPECT_EQ(one.GetSingle(), 10.5f);
+  EXPECT_EQ(one.GetSingle(), -20.25f);
+  EXPECT_EQ(two.GetSingle(), 300.0f);
+  EXPECT_EQ(two.GetSingle(), FLT_MAX);  // bytes keep every Single exactly
+}
+
+TEST_F(RecordFile, RecordsPastTheEndReadAsZeros) {
+  vb::RecordFile f("C:\\ProTamsu\\Temp\\Text.fil", 240);
+  EXPECT_EQ(f.Get(5), std::string(240, '\0'));
+  f.Put(3, "BACK");  // a short record keeps the rest of what the file held: zeros
+  EXPECT_EQ(f.Lof(), 3 * 240);
+  EXPECT_EQ(f.Get(3), "BACK" + std::string(236, '\0'));
+  EXPECT_EQ(f.Get(1), std::string(240, '\0'));  // the gap before it is zeros too
+  f.Put(3, std::string(240, 'x'));
+  f.Put(3, "FRONT");
+  EXPECT_EQ(f.Get(3), "FRONT" + std::string(235, 'x'));
+}
+
+TEST_F(RecordFile, BadRecordNumbersAndLengthsRaiseVbErrors) {
+  vb::RecordFile f(kArea, 8);
+  EXPECT_EQ(ErrorOf([&] { f.Get(0); }), vb::kErrBadRecordNumber);
+  EXPECT_EQ(ErrorOf([&] { f.Put(-1, "x"); }), vb::kErrBadRecordNumber);
+  EXPECT_EQ(ErrorOf([&] { f.Put(1, std::string(9, 'x')); }), vb::kErrBadRecordLength);
+  EXPECT_EQ(ErrorOf([] { vb::RecordFile g(kArea, 0); }), vb::kErrBadRecordLength);
+  EXPECT_EQ(ErrorOf([] { vb::RecordFile g("C:\\ProTamsu\\Temp\\None.Mnu", 128, vb::Access::Read); }),
+            vb::kErrFileNotFound);
+  EXPECT_EQ(ErrorOf([] { vb::RecordFile g("C:\\ProTamsu\\NoFolder\\eMess.Mnu"); }), vb::kErrPathNotFound);
+}
+
+TEST_F(RecordFile, AFileOpenedForReadingRefusesPuts) {
+  WriteHost(c / "ProTamsu" / "Temp" / "eMess.Mnu", std::string("Hello\0", 6) + std::string(122, ' '));
+  vb::RecordFile f("C:\\ProTamsu\\Temp\\eMess.Mnu", vb::RecordFile::kDefaultRecordLength, vb::Access::Read);
+  EXPECT_EQ(f.Get(1).substr(0, 6), std::string("Hello\0", 6));
+  EXPECT_EQ(f.Get(2), std::string(128, '\0'));
+  EXPECT_EQ(ErrorOf([&] { f.Put(1, "x"); }), vb::kErrPathFileAccess);
+}
+
+TEST_F(RecordFile, PackingFollowsVbsLayout) {
+  const std::string bytes = vb::RecordPacker()
+                                .PutInteger(-2)
+                                .PutLong(0x01020304)
+                                .PutBoolean(true)
+                                .PutByte(200)
+                                .PutFixedString("ab", 4)
+                                .PutFixedString("abcdef", 3)
+                                .PutSingle(1.0f)
+                                .PutDouble(-2.0)
+                                .bytes();
+  EXPECT_EQ(bytes, std::string("\xFE\xFF"          // Integer, low byte first
+                               "\x04\x03\x02\x01"  // Long
+                               "\xFF\xFF"          // True is -1
+                               "\xC8"              // Byte
+                               "ab  "              // String * 4, padded with blanks
+                               "abc"               // String * 3, cut
+                               "\x00\x00\x80\x3F"  // 1.0 Single
+                               "\x00\x00\x00\x00\x00\x00\x00\xC0",  // -2.0 Double
+                               2 + 4 + 2 + 1 + 4 + 3 + 4 + 8));
+  vb::RecordUnpacker u(bytes);
+  EXPECT_EQ(u.GetInteger(), -2);
+  EXPECT_EQ(u.GetLong(), 0x01020304);
+  EXPECT_TRUE(u.GetBoolean());
+  EXPECT_EQ(u.GetByte(), 200);
+  EXPECT_EQ(u.GetFixedString(4), "ab  ");
+  u.SkipBytes(3);
+  EXPECT_EQ(u.GetSingle(), 1.0f);
+  EXPECT_EQ(u.GetDouble(), -2.0);
+  EXPECT_EQ(u.GetLong(), 0);  // past the end: zero
+}
+
+TEST_F(RecordFile, BinaryFilesReadAndWriteAtBytePositions) {
+  const auto host = c / "ProTamsu" / "Temp" / "Piece.pce";
+  WriteHost(host, std::string("\x01\x02\x03\x04", 4));
+  vb::BinaryFile f("C:\\ProTamsu\\Temp\\Piece.pce", vb::Access::Read);
+  EXPECT_EQ(f.Lof(), 4);
+  EXPECT_EQ(vb::RecordUnpacker(f.Get(2, 2)).GetInteger(), 0x0302);  // position 1 is the first byte
+  EXPECT_EQ(f.Get(4, 3), std::string("\x04\x00\x00", 3));           // zeros past the end
+  EXPECT_EQ(ErrorOf([&] { f.Get(0, 1); }), vb::kErrBadRecordNumber);
+
+  vb::BinaryFile g("C:\\ProTamsu\\Temp\\Out.bin");
+  g.Put(3, "xy");
+  EXPECT_EQ(g.Get(1, 4), std::string("\0\0xy", 4));
+}
+
+}  // namespace
