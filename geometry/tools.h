@@ -66,7 +66,18 @@ class Tools {
   // a span from point 1 past the middle becomes the span from there to Add.
   virtual void SwapPt(int16_t Add, int16_t& Pt1, int16_t& Pt2);
   virtual void CosSin(float X1, float Y1, float X2, float Y2, float& Cs0, float& Sn0);
-  // Transforms with a set-up remembered in the object (TransformRecord).
+  // Transforms with a set-up remembered in the object (TransformRecord); each
+  // keeps its own set-up, and the set-up calls leave their points unchanged.
+  // Rotate: F 0 sets the centre (X1, Y1), 1 the cosine and sine (X1, Y1) as
+  //   given, anything else turns (X1, Y1) in place.
+  // Mirror: F 1 sets the line through (X1, Y1) and (X2, Y2), 2 the line
+  //   X1 x + Y1 y = X2, anything else reflects (X1, Y1) into (X2, Y2); with no
+  //   line set (or two equal points) nothing is written.
+  // Depend: F 0 sets the base pair (X1, Y1) -> (X2, Y2), 1 the target pair;
+  //   2 maps (X1, Y1) into (X2, Y2) with scale, turn and move, 4 turn and move
+  //   only, 3 back from target to base (the inverse of 4); anything else puts
+  //   the turn in degrees into X1. A fresh object maps by the identity; a
+  //   base under a thousandth long gives scale 1 and no turn.
   virtual void Rotate(int16_t F, float& X1, float& Y1);
   virtual void Mirror(int16_t F, float& X1, float& Y1, float& X2, float& Y2);
   virtual void Depend(int16_t F, float& X1, float& Y1, float& X2, float& Y2);
