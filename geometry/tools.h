@@ -45,7 +45,12 @@ class Tools {
   // Direction of (X1,Y1)->(X2,Y2) in degrees, 0..360 counter-clockwise.
   virtual void Angles(float X1, float Y1, float X2, float Y2, float& Q);
   virtual void AngleC(int16_t& Clock, float& X1, float& Y1, float& X2, float& Y2, float& Q);
-  // Arcs; a radius of 0 reports failure.
+  // Arcs as centre, radius and start/end angle: end above start runs
+  // counter-clockwise, below clockwise (angles may leave 0..360). Arc3 passes
+  // through three points; Arc1 leaves the previous element tangentially (an
+  // arc when R <> 0 on entry, else the segment (Ex, Ey)-(Q1, Q2)). No arc:
+  // R = 0, the centre holds the first point (Arc3) or the joint (Arc1), and
+  // Q1, Q2 hold the end point.
   virtual void Arc3(float X1, float Y1, float X2, float Y2, float X3, float Y3, float& E1, float& E2,
                     float& R, float& Q1, float& Q2);
   virtual void Arc1(float X3, float Y3, float& Ex, float& Ey, float& R, float& Q1, float& Q2);
