@@ -163,7 +163,12 @@ void AddFormulaEntry(Program& p, int k) {
 
 }  // namespace
 
+bool SideJournalOpen(const Program& p) {
+  return p.command.SideJournalLayer >= 7 && p.command.SideJournalLayer <= 12;
+}
+
 void AppendJournalLines(Program& p, int16_t fileNumber, const std::vector<std::string>& lines) {
+  if (fileNumber == kSideJournalFile && !SideJournalOpen(p)) return;
   AppendLines(platform::HostPath(FilePath(p, fileNumber)), lines);
 }
 
@@ -177,12 +182,6 @@ void JournalCommand(Program& p) {
   auto& r = c.record;
   if (c.MacroLayer <= 6 || r.CommandDone == 0) return;
   const bool side = c.SideJournalLayer != 0;
-  // The side journal is open only for a journaled layer; lines for any other
-  // would go to a file nobody merges.
-  if (side && (c.SideJournalLayer < 7 || c.SideJournalLayer > 12)) {
-    r.RecordFromStep = 0;
-    return;
-  }
   const int16_t file = side ? kSideJournalFile : kLayerJournalFile;
   std::vector<std::string> lines;
   if (r.RecordFromStep == 0 && !r.CommandName.empty()) {

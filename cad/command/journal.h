@@ -50,8 +50,12 @@ class JournalLine {
   std::string text_;
 };
 
-// Appends whole lines (without line ends) to file 3 or 13. Raises vb::Error
-// when the file cannot be written.
+// The side journal is open only while it was started for a journaled layer;
+// lines for any other layer would go to a file nobody merges.
+bool SideJournalOpen(const Program& p);
+// Appends whole lines (without line ends) to file 3 or 13; nothing goes to
+// file 13 while the side journal is not open. Raises vb::Error when the file
+// cannot be written.
 void AppendJournalLines(Program& p, int16_t fileNumber, const std::vector<std::string>& lines);
 
 // Writes a journal word ("No=0", "UsPat=0", "UsPcs=0" + date stamp) to the
