@@ -129,7 +129,7 @@ void UndoStepOperation(Program& p, int16_t code, int step) {
     if (code == -54) Call(s.MoveCompareSizePoint, p, int16_t{0});
     ReloadPieceMarkers(p);
     if (c.MacroLayer > 6 && c.AutoCurveJournaled == 2) {
-      AppendJournalLines(p, kLayerJournalFile, {JournalLine().Int(-71).Int(0).text()});
+      WriteJournalValueRecord(p, -71, 0);
       c.AutoCurveJournaled = 0;
     }
   } else if (In(code, {-12, -11, -10})) {

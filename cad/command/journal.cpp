@@ -172,9 +172,27 @@ void AppendJournalLines(Program& p, int16_t fileNumber, const std::vector<std::s
   AppendLines(platform::HostPath(FilePath(p, fileNumber)), lines);
 }
 
-void WriteJournalWord(Program& p, std::string_view word) {
+namespace {
+
+// Appends one line to the layer journal; a file error is shown, not thrown,
+// since the callers are palette handlers and the end of a command.
+void AppendTrapped(Program& p, const std::string& line) {
   if (p.command.MacroLayer <= 6) return;
-  AppendJournalLines(p, kLayerJournalFile, {JournalLine().Int(0).Str(word).Int(0).Int(0).Int(0).text()});
+  try {
+    AppendJournalLines(p, kLayerJournalFile, {line});
+  } catch (const vb::Error& e) {
+    Message(p, 1000, e.description);
+  }
+}
+
+}  // namespace
+
+void WriteJournalWord(Program& p, std::string_view word) {
+  AppendTrapped(p, JournalLine().Int(0).Str(word).Int(0).Int(0).Int(0).text());
+}
+
+void WriteJournalValueRecord(Program& p, int16_t code, int16_t value) {
+  AppendTrapped(p, JournalLine().Int(code).Int(value).text());
 }
 
 void JournalCommand(Program& p) {

@@ -63,6 +63,11 @@ void AppendJournalLines(Program& p, int16_t fileNumber, const std::vector<std::s
 // above 6.
 void WriteJournalWord(Program& p, std::string_view word);
 
+// Writes a parameter record of two integers (such as -71 with 0) to the
+// layer journal; only while MacroLayer is above 6. File errors of these two
+// are shown as message 1000.
+void WriteJournalValueRecord(Program& p, int16_t code, int16_t value);
+
 // Writes the command record (when RecordFromStep is 0) and the step lines of
 // the current command; only while MacroLayer is above 6 and CommandDone is set.
 void JournalCommand(Program& p);

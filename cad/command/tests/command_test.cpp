@@ -462,6 +462,20 @@ TEST_F(CommandTest, HelpModeExplainsAndTheNextCommandIsStillJournaled) {
   EXPECT_EQ(Journal(), "0,\"Dat_Test\",1,0,14\r\n3,7\r\n");
 }
 
+TEST_F(CommandTest, AJournalThatCannotBeWrittenIsReportedNotThrown) {
+  fs::remove_all(drive_ / "ProTamsu" / "Temp");
+  Define("Dat_Test", {{kStepValue}});
+  Type(1);
+  currentObject_ = 104;
+  Define("Pcs_Pick", {{kStepPoint}});  // journals the release of the piece
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(messages_[0].first, 1000);
+  EXPECT_EQ(messages_[1].first, 1000);
+  EXPECT_EQ(currentObject_, 0);
+  EXPECT_EQ(p_->command.MacroLayer, 8);
+  EXPECT_EQ(p_->command.record.CommandName, "Pcs_Pick") << "the new command still starts";
+}
+
 // ---- Family changes, pre-selection, clear and cancel ---------------------------
 
 TEST_F(CommandTest, FamilyOfEveryPrefixKind) {
