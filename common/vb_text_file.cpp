@@ -182,7 +182,7 @@ void TextReader::SkipBlanks() {
   while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t')) ++pos_;
 }
 
-// After a field: blanks, then one "," or one line end.
+// After a field: blanks, then one "," or one line end when one follows.
 void TextReader::SkipToDelimiter() {
   SkipBlanks();
   if (pos_ < data_.size() && data_[pos_] == ',') ++pos_;
@@ -207,8 +207,8 @@ std::string TextReader::InputString() {
     const size_t end = close == std::string::npos ? data_.size() : close;
     out = data_.substr(pos_ + 1, end - pos_ - 1);
     pos_ = close == std::string::npos ? data_.size() : close + 1;
-    // Anything between the closing quote and the delimiter is not part of it.
-    while (pos_ < data_.size() && data_[pos_] != ',' && !AtLineEnd()) ++pos_;
+    // Text right after the closing quote starts the next field, as VB reads
+    // "1,2""X" as the two texts 1,2 and X.
   } else {
     const size_t end = data_.find_first_of(",\r\n", pos_);
     out = data_.substr(pos_, end == std::string::npos ? std::string::npos : end - pos_);

@@ -11,7 +11,8 @@
 //             the next print zone of 14 columns, ";" joins; CR LF at the end
 //             unless the list ends with "," or ";".
 //   Input #   field by field: blanks before a field are skipped; a quoted
-//             text runs to its closing quote (commas and line ends included);
+//             text runs to its closing quote (commas and line ends included;
+//             what follows the closing quote begins the next field);
 //             an unquoted text ends at "," or the line end and loses its
 //             trailing blanks; a number ends at a blank, "," or the line end,
 //             and number fields skip empty lines before them. Reading past
@@ -87,6 +88,10 @@ class TextWriter {
     if (!open) Emit("\r\n");
   }
 
+  // Hands everything written so far to the file, so that a reader opening
+  // it sees every record (a journal kept open while it is replayed).
+  // Not for Mode::Replace, whose file is not in place before Close().
+  void Flush();
   // Flushes and closes; for Mode::Replace puts the new file in place. Raises
   // error 61 or 57 when the data could not be written.
   void Close();
@@ -117,7 +122,6 @@ class TextWriter {
 
   // Appends bytes to the file, keeping the column of the current line.
   void Emit(std::string_view bytes);
-  void Flush();
 
   Mode mode_;
   std::filesystem::path target_;  // the file that Replace puts in place

@@ -87,16 +87,17 @@ TEST_F(TextFile, SinglesWrittenAndReadBackAreIdentical) {
 
 TEST_F(TextFile, InputAcceptsEveryFormAFileCanHold) {
   // Other writers' forms: no leading zero, blanks, Print # zones, LF ends,
-  // empty fields, text after a closing quote, quoted texts over a line end.
+  // empty fields, a doubled quote, quoted texts over a line end.
   auto r = vb::TextReader::FromBytes(
       ".5, 0.5 ,-.25,1E+07,  1.5E-05  \n"
       " 7   8\r\n"
-      ",,\"q\"junk,plain text  ,#TRUE#,#FALSE#\r\n"
+      ",,\"q\"\"r\",plain text  ,#TRUE#,#FALSE#\r\n"
       "\r\n"
       "\"two\r\nlines\",&H10\r");
   const double kNumbers[] = {0.5, 0.5, -0.25, 1e7, 1.5e-5, 7, 8, 0, 0};
   for (double want : kNumbers) EXPECT_EQ(r.InputDouble(), want);
-  EXPECT_EQ(r.InputString(), "q");
+  EXPECT_EQ(r.InputString(), "q");  // "q""r" is two texts, not one with a quote
+  EXPECT_EQ(r.InputString(), "r");
   EXPECT_EQ(r.InputString(), "plain text");
   EXPECT_TRUE(r.InputBoolean());
   EXPECT_EQ(r.InputInteger(), 0);
@@ -172,6 +173,15 @@ TEST_F(TextFile, AppendAddsAtTheEnd) {
   }
   EXPECT_EQ(ReadHost(c / "ProTamsu" / "Temp" / "Test.Stp"), "1\r\n2\r\n");
   EXPECT_EQ(ReadHost(c / "ProTamsu" / "Temp" / "New.Mac"), "\"a\"\r\n");
+}
+
+TEST_F(TextFile, AFileKeptOpenShowsWhatWasFlushed) {
+  vb::TextWriter journal("C:\\ProTamsu\\Temp\\Layer7.Mac", vb::TextWriter::Mode::Append);
+  journal.Write(int16_t{0}, "Pt_Mid");
+  journal.Flush();
+  vb::TextReader replay("C:\\ProTamsu\\Temp\\Layer7.Mac");
+  EXPECT_EQ(replay.LineInput(), "0,\"Pt_Mid\"");
+  EXPECT_TRUE(replay.Eof());
 }
 
 TEST_F(TextFile, OpenFailuresRaiseVbErrors) {
