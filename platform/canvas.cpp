@@ -203,7 +203,17 @@ Canvas::Canvas(int32_t width, int32_t height)
       width_(std::max(width, 1)),
       height_(std::max(height, 1)),
       pixels_(size_t(width_) * size_t(height_), RasterWord(0xFFFFFF)),
-      pens_(1, Pen{kStyleSolid, 1, 0, true}) {}
+      pens_(1, Pen{kStyleSolid, 1, 0, true}) {
+  Changed();
+}
+
+void Canvas::Changed() {
+  view_.width = width_;
+  view_.height = height_;
+  view_.stride = width_;
+  view_.pixels = pixels_.data();
+  ++view_.revision;
+}
 
 void Canvas::Scale(double x1, double y1, double x2, double y2) {
   ScaleLeft = x1;
@@ -216,7 +226,7 @@ void Canvas::Resize(int32_t width, int32_t height) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
   pixels_.assign(size_t(width_) * size_t(height_), RasterWord(BackColor));
-  ++changes_;
+  Changed();
 }
 
 PixelPoint Canvas::ToPixel(double x, double y) const {
@@ -233,7 +243,7 @@ void Canvas::Cls() {
   std::fill(pixels_.begin(), pixels_.end(), RasterWord(BackColor));
   CurrentX = 0;
   CurrentY = 0;
-  ++changes_;
+  Changed();
 }
 
 int32_t Canvas::PixelColour(int32_t px, int32_t py) const {
@@ -274,7 +284,7 @@ void Canvas::DrawPixelLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const
 void Canvas::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, ForeColor); }
 
 void Canvas::Line(double x1, double y1, double x2, double y2, int32_t colour) {
-  ++changes_;
+  Changed();
   CurrentX = x2;
   CurrentY = y2;
   double ax = (x1 - ScaleLeft) * width_ / ScaleWidth;
@@ -294,7 +304,7 @@ void Canvas::Line(double x1, double y1, double x2, double y2, int32_t colour) {
 void Canvas::PSet(double x, double y) { PSet(x, y, ForeColor); }
 
 void Canvas::PSet(double x, double y, int32_t colour) {
-  ++changes_;
+  Changed();
   CurrentX = x;
   CurrentY = y;
   const double fx = std::nearbyint((x - ScaleLeft) * width_ / ScaleWidth);
@@ -329,7 +339,7 @@ void Canvas::Circle(double x, double y, double r, int32_t colour, double start, 
 
 void Canvas::DrawCircle(double x, double y, double r, int32_t colour, bool arc, double start,
                         double end) {
-  ++changes_;
+  Changed();
   CurrentX = x;
   CurrentY = y;
   const double fcx = std::nearbyint((x - ScaleLeft) * width_ / ScaleWidth);
@@ -458,7 +468,7 @@ bool Canvas::MoveToEx(int32_t x, int32_t y, PixelPoint* previous) {
 }
 
 bool Canvas::LineTo(int32_t x, int32_t y) {
-  ++changes_;
+  Changed();
   const Pen& pen = pens_[size_t(selectedPen_)];
   const Stroke s{RasterWord(pen.colour), DrawMode == kDrawModeXor, EffectiveStyle(pen.style, pen.width),
                  pen.width};

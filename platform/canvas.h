@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui_model.h"
+
 namespace platform {
 
 // DrawMode values of the control (only these two are used).
@@ -125,9 +127,12 @@ class Canvas {
   int32_t Height() const { return height_; }
   int32_t Stride() const { return width_; }  // words per row
   const uint32_t* Pixels() const { return pixels_.data(); }
-  // Grows by one with every call that may have changed pixels; the backend
+  // Grows with every call that may have changed pixels; the backend
   // repaints when it differs from the value it last showed.
-  uint64_t ChangeCount() const { return changes_; }
+  uint64_t ChangeCount() const { return view_.revision; }
+  // What a picture box shows of this canvas (its `raster`); kept current
+  // by every call, the pixel pointer included.
+  const ui::RasterView& View() const { return view_; }
   // The VB colour of pixel (px, py); -1 outside the raster.
   int32_t PixelColour(int32_t px, int32_t py) const;
   // The pixel a user coordinate maps to, by the rules above.
@@ -144,11 +149,12 @@ class Canvas {
 
   void DrawPixelLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Stroke& s);
   void DrawCircle(double x, double y, double r, int32_t colour, bool arc, double start, double end);
+  void Changed();  // publishes the raster and raises its revision
 
   int32_t width_;
   int32_t height_;
   std::vector<uint32_t> pixels_;  // row-major, Stride() words a row
-  uint64_t changes_ = 0;
+  ui::RasterView view_;           // width, height, pixels and revision for the backend
   std::vector<Pen> pens_;         // index = handle; 0 is the stock pen
   int32_t selectedPen_ = 0;
   PixelPoint gdiPosition_;        // the device context's current position

@@ -304,3 +304,16 @@ TEST(CanvasPicture, PngRoundTripsAndFailuresAreReported) {
   EXPECT_EQ(back.width, 64) << "a failed read leaves the image as it was";
   fs::remove_all(drive);
 }
+
+TEST(CanvasView, PictureBoxViewFollowsDrawingAndResize) {
+  Canvas c(30, 20);
+  const platform::ui::RasterView& view = c.View();
+  const uint64_t before = view.revision;
+  c.Line(0, 0, 10, 10, kRed);
+  EXPECT_GT(view.revision, before);
+  c.Resize(64, 48);
+  EXPECT_EQ(view.width, 64);
+  EXPECT_EQ(view.height, 48);
+  EXPECT_EQ(view.pixels, c.Pixels()) << "the new raster is published";
+  EXPECT_EQ(view.revision, c.ChangeCount());
+}
