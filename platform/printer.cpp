@@ -1,0 +1,485 @@
+// platform/printer: the recorded printer pages, their PDF, the CUPS and
+// folder queues, and raw spooling. The contract is in printer.h.
+#include "platform/printer.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numbers>
+
+#include "common/vb_error.h"
+#include "platform/ui_codepage.h"
+
+namespace platform {
+
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kTwipsPerPoint = 20;
+constexpr double kTwipsPerMm = 1440 / 25.4;
+constexpr int16_t kErrPrinter = 482;
+
+bool SameName(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+[[noreturn]] void RaisePrinterError(const std::string& why) {
+  vb::Raise(kErrPrinter, "Printer error: " + why);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ CUPS queue --
+
+std::vector<PrinterInfo> CupsQueue::Printers() {
+  std::vector<PrinterInfo> list;
+  cups_dest_t* dests = nullptr;
+  const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  for (int i = 0; i < n; ++i) {
+    PrinterInfo p;
+    p.DeviceName = dests[i].name;
+    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, &dests[i])) {
+      cups_size_t size;
+      if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, &dests[i], info, 0, &size)) {
+        // CUPS gives hundredths of millimetres.
+        const auto twips = [](int v) { return v / 100.0 * kTwipsPerMm; };
+        p.PaperWidth = twips(size.width);
+        p.PaperHeight = twips(size.length);
+        p.MarginLeft = twips(size.left);
+        p.MarginTop = twips(size.top);
+        p.PrintableWidth = twips(size.width - size.left - size.right);
+        p.PrintableHeight = twips(size.length - size.top - size.bottom);
+      }
+      cupsFreeDestInfo(info);
+    }
+    list.push_back(std::move(p));
+  }
+  cupsFreeDests(n, dests);
+  return list;
+}
+
+std::string CupsQueue::DefaultPrinter() {
+  cups_dest_t* dests = nullptr;
+  const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  std::string name;
+  if (cups_dest_t* d = cupsGetDest(nullptr, nullptr, n, dests)) name = d->name;
+  cupsFreeDests(n, dests);
+  return name;
+}
+
+bool CupsQueue::Submit(std::string_view printer, std::string_view title, JobFormat format,
+                       std::string_view bytes, std::string* error) {
+  const std::string name(printer), doc(title);
+  const auto fail = [&](const char* what) {
+    if (error) *error = std::string(what) + " (" + name + "): " + cupsLastErrorString();
+    return false;
+  };
+  const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.c_str(), doc.c_str(), 0, nullptr);
+  if (job == 0) return fail("The printer refused the job");
+  const char* mime = format == JobFormat::Pdf ? CUPS_FORMAT_PDF : CUPS_FORMAT_RAW;
+  if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.c_str(), job, doc.c_str(), mime, 1) != HTTP_STATUS_CONTINUE ||
+      cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE ||
+      cupsFinishDocument(CUPS_HTTP_DEFAULT, name.c_str()) != IPP_STATUS_OK) {
+    const bool failed = fail("The job could not be sent");
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, name.c_str(), job, 0);
+    return failed;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------- folder queue --
+
+FolderQueue::FolderQueue(std::filesystem::path folder, std::vector<PrinterInfo> printers)
+    : folder_(std::move(folder)), printers_(std::move(printers)) {
+  if (printers_.empty()) printers_.push_back(PrinterInfo{.DeviceName = "Folder Printer"});
+}
+
+std::string FolderQueue::DefaultPrinter() { return printers_.front().DeviceName; }
+
+bool FolderQueue::Submit(std::string_view printer, std::string_view title, JobFormat format,
+                         std::string_view bytes, std::string* error) {
+  const bool known = std::ranges::any_of(printers_, [&](const PrinterInfo& p) { return SameName(p.DeviceName, printer); });
+  if (!known) {
+    if (error) *error = "No printer named " + std::string(printer);
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  char name[32];
+  std::snprintf(name, sizeof name, "job-%04zu.%s", Jobs.size() + 1, format == JobFormat::Pdf ? "pdf" : "raw");
+  const std::filesystem::path file = folder_ / name;
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  out.close();
+  if (!out) {
+    std::filesystem::remove(file, ec);
+    if (error) *error = "Cannot write the print job: " + file.string();
+    return false;
+  }
+  Jobs.push_back({std::string(printer), std::string(title), format, file});
+  return true;
+}
+
+// -------------------------------------------------------- printer object --
+
+Printer::Printer(PrintQueue& queue) : queue_(queue) {
+  const auto printers = queue_.Printers();
+  const std::string preferred = queue_.DefaultPrinter();
+  const auto it = std::ranges::find_if(printers, [&](const PrinterInfo& p) { return p.DeviceName == preferred; });
+  if (it != printers.end()) device_ = *it;
+  else if (!printers.empty()) device_ = printers.front();
+  SetScaleMode(kScaleTwips);
+}
+
+bool Printer::ChoosePrinter(std::string_view deviceName) {
+  for (const auto& p : queue_.Printers())
+    if (SameName(p.DeviceName, deviceName)) {
+      device_ = p;
+      if (scaleMode_ != kScaleUser) SetScaleMode(scaleMode_);
+      return true;
+    }
+  return false;
+}
+
+double Printer::Width() const { return orientation_ == kLandscape ? device_.PaperHeight : device_.PaperWidth; }
+double Printer::Height() const { return orientation_ == kLandscape ? device_.PaperWidth : device_.PaperHeight; }
+double Printer::PrintableWidth() const {
+  return orientation_ == kLandscape ? device_.PrintableHeight : device_.PrintableWidth;
+}
+double Printer::PrintableHeight() const {
+  return orientation_ == kLandscape ? device_.PrintableWidth : device_.PrintableHeight;
+}
+
+void Printer::SetOrientation(int16_t orientation) {
+  if (orientation != kPortrait && orientation != kLandscape) vb::Raise(380, "Invalid property value");
+  orientation_ = orientation;
+  if (scaleMode_ != kScaleUser) SetScaleMode(scaleMode_);
+}
+
+double Printer::UnitTwips(int16_t mode) const {
+  switch (mode) {
+    case kScaleTwips: return 1;
+    case kScalePoints: return kTwipsPerPoint;
+    case kScalePixels: return 1440.0 / std::max(device_.Dpi, 1);
+    case kScaleInches: return 1440;
+    case kScaleMillimetres: return kTwipsPerMm;
+    case kScaleCentimetres: return 10 * kTwipsPerMm;
+    default: return 0;
+  }
+}
+
+void Printer::SetScaleMode(int16_t mode) {
+  if (mode == kScaleUser) {
+    scaleMode_ = mode;
+    return;
+  }
+  const double unit = UnitTwips(mode);
+  if (unit == 0) vb::Raise(380, "Invalid property value");
+  scaleMode_ = mode;
+  ScaleLeft = 0;
+  ScaleTop = 0;
+  ScaleWidth = PrintableWidth() / unit;
+  ScaleHeight = PrintableHeight() / unit;
+}
+
+void Printer::Scale(double x1, double y1, double x2, double y2) {
+  scaleMode_ = kScaleUser;
+  ScaleLeft = x1;
+  ScaleTop = y1;
+  ScaleWidth = x2 - x1;
+  ScaleHeight = y2 - y1;
+}
+
+double Printer::Tx(double x) const { return (x - ScaleLeft) * PrintableWidth() / ScaleWidth; }
+double Printer::Ty(double y) const { return (y - ScaleTop) * PrintableHeight() / ScaleHeight; }
+double Printer::PenWidth() const { return std::max<int16_t>(DrawWidth, 1) * UnitTwips(kScalePixels); }
+
+// Dashes only on a pen of one pixel, as on the drawing area.
+int16_t Printer::PenStyle() const { return DrawWidth > 1 && DrawStyle != 5 ? int16_t(0) : DrawStyle; }
+
+PrintedPage& Printer::Page() {
+  if (!pageOpen_) {
+    pages_.push_back({Width(), Height(), device_.MarginLeft, device_.MarginTop, {}});
+    if (orientation_ == kLandscape) std::swap(pages_.back().marginLeft, pages_.back().marginTop);
+    pageOpen_ = true;
+  }
+  return pages_.back();
+}
+
+void Printer::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, ForeColor); }
+
+void Printer::Line(double x1, double y1, double x2, double y2, int32_t colour) {
+  Page().shapes.push_back(PrintedLine{Tx(x1), Ty(y1), Tx(x2), Ty(y2), colour, PenWidth(), PenStyle()});
+  CurrentX = x2;
+  CurrentY = y2;
+}
+
+void Printer::Circle(double x, double y, double r, int32_t colour) { AddCircle(x, y, r, colour, true, 0, 0); }
+
+void Printer::Circle(double x, double y, double r, int32_t colour, double start, double end) {
+  if (!(std::fabs(start) <= kTwoPi) || !(std::fabs(end) <= kTwoPi))
+    vb::Raise(5, "Invalid procedure call or argument");
+  AddCircle(x, y, r, colour, false, start, end);
+}
+
+void Printer::AddCircle(double x, double y, double r, int32_t colour, bool whole, double start, double end) {
+  const double rt = r * PrintableWidth() / std::fabs(ScaleWidth);
+  PrintedArc arc{Tx(x), Ty(y), rt, whole, std::fabs(start), std::fabs(end), start < 0, end < 0,
+                 colour, PenWidth(), PenStyle()};
+  Page().shapes.push_back(arc);
+  CurrentX = x;
+  CurrentY = y;
+}
+
+void Printer::PSet(double x, double y) { PSet(x, y, ForeColor); }
+
+void Printer::PSet(double x, double y, int32_t colour) {
+  Page().shapes.push_back(PrintedPoint{Tx(x), Ty(y), colour, PenWidth()});
+  CurrentX = x;
+  CurrentY = y;
+}
+
+namespace {
+
+// Measures texts in the font the PDF will use, on a scratch surface.
+struct TextMeasure {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  TextMeasure(const std::string& font, double sizePoints) {
+    cairo_select_font_face(cr, font.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, sizePoints * kTwipsPerPoint);
+  }
+  ~TextMeasure() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
+  TextMeasure(const TextMeasure&) = delete;
+  TextMeasure& operator=(const TextMeasure&) = delete;
+  double Height() {  // twips, one line
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr, &fe);
+    return fe.height;
+  }
+  double Width(const std::string& utf8) {  // twips
+    cairo_text_extents_t te;
+    cairo_text_extents(cr, utf8.c_str(), &te);
+    return te.x_advance;
+  }
+};
+
+}  // namespace
+
+double Printer::TextWidth(std::string_view text) {
+  TextMeasure m(FontName, FontSize);
+  return m.Width(ui::AnsiToUtf8(text, CodePage)) * std::fabs(ScaleWidth) / PrintableWidth();
+}
+
+double Printer::TextHeight(std::string_view) {
+  TextMeasure m(FontName, FontSize);
+  return m.Height() * std::fabs(ScaleHeight) / PrintableHeight();
+}
+
+void Printer::Print(std::string_view text) {
+  Page().shapes.push_back(PrintedText{Tx(CurrentX), Ty(CurrentY), std::string(text), FontName, FontSize, ForeColor});
+  const double line = TextHeight(text);
+  CurrentX = ScaleLeft;
+  CurrentY += ScaleHeight < 0 ? -line : line;  // down the paper in either scale
+}
+
+void Printer::NewPage() {
+  Page();  // a page ended without drawing still counts, as on paper
+  pageOpen_ = false;
+}
+
+void Printer::KillDoc() {
+  pages_.clear();
+  pageOpen_ = false;
+}
+
+void Printer::EndDoc() {
+  std::vector<PrintedPage> pages;
+  pages.swap(pages_);
+  pageOpen_ = false;
+  CurrentX = 0;
+  CurrentY = 0;
+  if (pages.empty()) return;
+  if (device_.DeviceName.empty()) RaisePrinterError("no printer is installed");
+  std::string pdf, error;
+  if (!RenderPdf(pages, CodePage, &pdf, &error)) RaisePrinterError(error);
+  if (!queue_.Submit(device_.DeviceName, DocumentName, JobFormat::Pdf, pdf, &error)) RaisePrinterError(error);
+}
+
+// ------------------------------------------------------------------ PDF --
+
+namespace {
+
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+void SetColour(cairo_t* cr, int32_t colour) {
+  const auto c = static_cast<uint32_t>(colour);
+  cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
+}
+
+// Pen: the dash patterns of the drawing area, in units of a screen pixel
+// (1/96 inch), so a dashed line looks on paper as it does on the screen.
+void SetPen(cairo_t* cr, int32_t colour, double width, int16_t style) {
+  SetColour(cr, colour);
+  cairo_set_line_width(cr, width);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  static constexpr double kUnit = 15;  // twips
+  static const std::vector<double> kDashes[] = {
+      {}, {18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3},
+  };
+  if (style < 1 || style > 4) {
+    cairo_set_dash(cr, nullptr, 0, 0);
+    return;
+  }
+  std::vector<double> dash = kDashes[style];
+  for (double& d : dash) d *= kUnit;
+  cairo_set_dash(cr, dash.data(), int(dash.size()), 0);
+}
+
+void DrawShape(cairo_t* cr, const PrintedShape& shape, int32_t codePage) {
+  if (const auto* l = std::get_if<PrintedLine>(&shape)) {
+    if (l->style == 5) return;
+    SetPen(cr, l->colour, l->width, l->style);
+    cairo_move_to(cr, l->x1, l->y1);
+    cairo_line_to(cr, l->x2, l->y2);
+    cairo_stroke(cr);
+  } else if (const auto* a = std::get_if<PrintedArc>(&shape)) {
+    if (a->style == 5 || !(a->r >= 0)) return;
+    SetPen(cr, a->colour, a->width, a->style);
+    cairo_new_path(cr);
+    double sweep = a->end - a->start;
+    if (sweep <= 0) sweep += kTwoPi;
+    if (a->whole || sweep >= kTwoPi) {
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, a->x, a->y, a->r, 0, kTwoPi);
+      cairo_close_path(cr);
+    } else {
+      // Paper y grows downwards: counter-clockwise on paper is cairo's
+      // negative direction from -start to -end.
+      if (a->startRadius) cairo_move_to(cr, a->x, a->y);
+      cairo_arc_negative(cr, a->x, a->y, a->r, -a->start, -a->start - sweep);
+      if (a->endRadius) cairo_line_to(cr, a->x, a->y);
+    }
+    cairo_stroke(cr);
+  } else if (const auto* p = std::get_if<PrintedPoint>(&shape)) {
+    SetColour(cr, p->colour);
+    cairo_rectangle(cr, p->x - p->width / 2, p->y - p->width / 2, p->width, p->width);
+    cairo_fill(cr);
+  } else if (const auto* t = std::get_if<PrintedText>(&shape)) {
+    SetColour(cr, t->colour);
+    cairo_select_font_face(cr, t->fontName.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, t->fontSize * kTwipsPerPoint);
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr, &fe);
+    cairo_move_to(cr, t->x, t->y + fe.ascent);
+    cairo_show_text(cr, ui::AnsiToUtf8(t->text, codePage).c_str());
+    cairo_new_path(cr);
+  }
+}
+
+}  // namespace
+
+bool RenderPdf(const std::vector<PrintedPage>& pages, int32_t codePage, std::string* pdf, std::string* error) {
+  pdf->clear();
+  if (pages.empty()) {
+    if (error) *error = "The document has no page";
+    return false;
+  }
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
+      AppendToString, pdf, pages[0].paperWidth / kTwipsPerPoint, pages[0].paperHeight / kTwipsPerPoint);
+  cairo_t* cr = cairo_create(surface);
+  for (const auto& page : pages) {
+    cairo_pdf_surface_set_size(surface, page.paperWidth / kTwipsPerPoint, page.paperHeight / kTwipsPerPoint);
+    cairo_save(cr);
+    cairo_scale(cr, 1 / kTwipsPerPoint, 1 / kTwipsPerPoint);
+    cairo_translate(cr, page.marginLeft, page.marginTop);
+    for (const auto& shape : page.shapes) DrawShape(cr, shape, codePage);
+    cairo_restore(cr);
+    cairo_show_page(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  const cairo_status_t status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    if (error) *error = std::string("Cannot make the print document: ") + cairo_status_to_string(status);
+    pdf->clear();
+    return false;
+  }
+  return true;
+}
+
+// --------------------------------------------------------- raw spooling --
+
+bool RawSpooler::OpenPrinterA(std::string_view printerName, int32_t* handle) {
+  *handle = 0;
+  for (const auto& p : queue_.Printers())
+    if (SameName(p.DeviceName, printerName)) {
+      *handle = nextHandle_++;
+      open_[*handle].printer = p.DeviceName;
+      return true;
+    }
+  lastError_ = "No printer named " + std::string(printerName);
+  return false;
+}
+
+int32_t RawSpooler::StartDocPrinterA(int32_t handle, const DocInfo1& doc) {
+  const auto it = open_.find(handle);
+  if (it == open_.end() || it->second.inDoc || !SameName(doc.Datatype, "RAW") || !doc.OutputFile.empty())
+    return 0;
+  it->second.inDoc = true;
+  it->second.title = doc.DocName;
+  it->second.bytes.clear();
+  return nextJob_++;
+}
+
+bool RawSpooler::StartPagePrinter(int32_t handle) {
+  const auto it = open_.find(handle);
+  if (it == open_.end() || !it->second.inDoc || it->second.inPage) return false;
+  it->second.inPage = true;
+  return true;
+}
+
+bool RawSpooler::WritePrinter(int32_t handle, const void* data, int32_t length, int32_t* written) {
+  if (written) *written = 0;
+  const auto it = open_.find(handle);
+  if (it == open_.end() || !it->second.inDoc || length < 0 || (length > 0 && !data)) return false;
+  it->second.bytes.append(static_cast<const char*>(data), size_t(length));
+  if (written) *written = length;
+  return true;
+}
+
+bool RawSpooler::EndPagePrinter(int32_t handle) {
+  const auto it = open_.find(handle);
+  if (it == open_.end() || !it->second.inPage) return false;
+  it->second.inPage = false;
+  return true;
+}
+
+bool RawSpooler::EndDocPrinter(int32_t handle) {
+  const auto it = open_.find(handle);
+  if (it == open_.end() || !it->second.inDoc) return false;
+  Open& o = it->second;
+  o.inDoc = false;
+  o.inPage = false;
+  std::string bytes;
+  bytes.swap(o.bytes);
+  return queue_.Submit(o.printer, o.title, JobFormat::Raw, bytes, &lastError_);
+}
+
+bool RawSpooler::ClosePrinter(int32_t handle) { return open_.erase(handle) == 1; }
+
+}  // namespace platform

@@ -1,0 +1,223 @@
+// The printer object's scales and pages, the PDF it sends, and raw spooling.
+#include "platform/printer.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+#include "common/vb_error.h"
+
+namespace fs = std::filesystem;
+using platform::Printer;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+struct PrinterTest : ::testing::Test {
+  fs::path drive;
+  std::unique_ptr<platform::FolderQueue> queue;
+  void SetUp() override {
+    drive = fs::temp_directory_path() /
+            ("printer_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(drive);
+    fs::create_directories(drive);
+    setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
+    // A4 with quarter-inch margins, and a letter printer.
+    platform::PrinterInfo a4{"Office A4", 11906, 16838, 360, 360, 11186, 16118, 600};
+    platform::PrinterInfo letter{"Letter", 12240, 15840, 0, 0, 12240, 15840, 300};
+    queue = std::make_unique<platform::FolderQueue>(drive / "jobs", std::vector{a4, letter});
+  }
+  void TearDown() override { fs::remove_all(drive); }
+
+  static std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Page objects of a PDF ("/Type /Page", not "/Type /Pages").
+  static int CountPages(const std::string& pdf) {
+    int n = 0;
+    for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+      n += pdf.compare(at, 12, "/Type /Pages") != 0;
+    return n;
+  }
+};
+
+const platform::PrintedLine& LineAt(const Printer& p, size_t page, size_t i) {
+  return std::get<platform::PrintedLine>(p.Pages().at(page).shapes.at(i));
+}
+
+}  // namespace
+
+TEST_F(PrinterTest, ScaleModesMapToTwipsOfThePrintableArea) {
+  Printer p(*queue);
+  EXPECT_EQ(p.Device().DeviceName, "Office A4") << "the queue's default printer";
+  const struct { int16_t mode; int16_t orientation; double width, height; } kCases[] = {
+      {platform::kScaleTwips, platform::kPortrait, 11186, 16118},
+      {platform::kScaleTwips, platform::kLandscape, 16118, 11186},
+      {platform::kScaleMillimetres, platform::kPortrait, 11186 / (1440 / 25.4), 16118 / (1440 / 25.4)},
+      {platform::kScaleCentimetres, platform::kLandscape, 16118 / (14400 / 25.4), 11186 / (14400 / 25.4)},
+      {platform::kScaleInches, platform::kPortrait, 11186 / 1440.0, 16118 / 1440.0},
+      {platform::kScalePixels, platform::kPortrait, 11186 / 2.4, 16118 / 2.4},  // 600 dpi
+  };
+  for (const auto& k : kCases) {
+    p.SetOrientation(k.orientation);
+    p.SetScaleMode(k.mode);
+    EXPECT_NEAR(p.ScaleWidth, k.width, 1e-9) << k.mode;
+    EXPECT_NEAR(p.ScaleHeight, k.height, 1e-9) << k.mode;
+    p.Line(0, 0, p.ScaleWidth, p.ScaleHeight);  // corner to corner of the printable area
+    const auto& l = p.Pages().back().shapes.back();
+    EXPECT_NEAR(std::get<platform::PrintedLine>(l).x2, p.PrintableWidth(), 1e-6);
+    EXPECT_NEAR(std::get<platform::PrintedLine>(l).y2, p.PrintableHeight(), 1e-6);
+    p.NewPage();
+  }
+  EXPECT_EQ(p.Pages().size(), 6u);
+  EXPECT_EQ(p.Pages()[1].paperWidth, 16838) << "landscape page";
+  EXPECT_TRUE(p.ChoosePrinter("letter")) << "names match without case";
+  EXPECT_DOUBLE_EQ(p.ScaleWidth, 12240 / 4.8) << "300 dpi pixels";
+  EXPECT_FALSE(p.ChoosePrinter("Plotter"));
+  EXPECT_EQ(p.Device().DeviceName, "Letter");
+}
+
+TEST_F(PrinterTest, UserScaleOfThePrintRoutineTurnsYUpwards) {
+  // The print routine: left = xmin, top = ymax, width and a negative height.
+  Printer p(*queue);
+  p.SetOrientation(platform::kLandscape);
+  p.SetScaleMode(platform::kScaleUser);
+  p.ScaleLeft = 100;
+  p.ScaleTop = 80;
+  p.ScaleWidth = 300;
+  p.ScaleHeight = -200;
+  p.DrawWidth = 3;
+  p.DrawStyle = 1;
+  p.Line(100, 80, 400, -120, 0x0000FF);
+  p.DrawWidth = 1;
+  p.Line(250, 80, 250, -20);
+  const auto& wide = LineAt(p, 0, 0);
+  EXPECT_DOUBLE_EQ(wide.x1, 0);
+  EXPECT_DOUBLE_EQ(wide.y1, 0);
+  EXPECT_DOUBLE_EQ(wide.x2, 16118);
+  EXPECT_DOUBLE_EQ(wide.y2, 11186);
+  EXPECT_DOUBLE_EQ(wide.width, 3 * 2.4);
+  EXPECT_EQ(wide.style, 0) << "a wide pen draws solid";
+  EXPECT_EQ(wide.colour, 0x0000FF);
+  const auto& thin = LineAt(p, 0, 1);
+  EXPECT_DOUBLE_EQ(thin.x1, 16118 / 2.0);
+  EXPECT_DOUBLE_EQ(thin.y2, 11186 / 2.0) << "y = -20 is half way down";
+  EXPECT_EQ(thin.style, 1);
+  EXPECT_EQ(p.CurrentX, 250);
+  EXPECT_EQ(p.CurrentY, -20);
+}
+
+TEST_F(PrinterTest, CircleSignsAndTextLines) {
+  Printer p(*queue);
+  p.SetScaleMode(platform::kScaleMillimetres);
+  p.Circle(50, 50, 10, 0);
+  p.Circle(50, 50, 10, 0, -kPi, kPi / 2);
+  const auto& whole = std::get<platform::PrintedArc>(p.Pages()[0].shapes[0]);
+  EXPECT_TRUE(whole.whole);
+  EXPECT_NEAR(whole.r, 10 * 1440 / 25.4, 1e-9);
+  const auto& arc = std::get<platform::PrintedArc>(p.Pages()[0].shapes[1]);
+  EXPECT_FALSE(arc.whole);
+  EXPECT_TRUE(arc.startRadius);
+  EXPECT_FALSE(arc.endRadius);
+  EXPECT_DOUBLE_EQ(arc.start, kPi);
+  EXPECT_THROW(p.Circle(0, 0, 1, 0, 0, 7), vb::Error);
+
+  p.SetScaleMode(platform::kScaleTwips);
+  p.FontSize = 12;
+  p.CurrentX = 450;
+  p.CurrentY = 315;
+  p.Print("Size Table");
+  const auto& text = std::get<platform::PrintedText>(p.Pages()[0].shapes.back());
+  EXPECT_EQ(text.x, 450);
+  EXPECT_EQ(text.y, 315);
+  EXPECT_EQ(text.text, "Size Table");
+  EXPECT_EQ(p.CurrentX, 0) << "back to the left edge";
+  EXPECT_GT(p.CurrentY, 315 + 12 * 20 * 0.9) << "one line of a 12 point font further down";
+  EXPECT_GT(p.TextWidth("WWWW"), p.TextWidth("W"));
+}
+
+TEST_F(PrinterTest, EndDocSendsOnePdfWithItsPages) {
+  Printer p(*queue);
+  p.DocumentName = "Pattern";
+  p.Line(0, 0, 1440, 1440);
+  p.NewPage();
+  p.SetOrientation(platform::kLandscape);
+  p.Circle(2000, 2000, 500, 0x00FF00, -0.5, 3);
+  p.CodePage = 950;
+  p.Print("\xA4\xA4");  // Big5: one Chinese character
+  p.NewPage();
+  p.PSet(10, 10);
+  p.EndDoc();
+  EXPECT_TRUE(p.Pages().empty());
+  ASSERT_EQ(queue->Jobs.size(), 1u);
+  const auto& job = queue->Jobs[0];
+  EXPECT_EQ(job.printer, "Office A4");
+  EXPECT_EQ(job.title, "Pattern");
+  EXPECT_EQ(job.format, platform::JobFormat::Pdf);
+  const std::string pdf = Read(job.file);
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_EQ(CountPages(pdf), 3);
+  EXPECT_NE(pdf.find("/MediaBox [ 0 0 841.9 595.3 ]"), std::string::npos) << "a landscape A4 page";
+  EXPECT_NE(pdf.find("/MediaBox [ 0 0 595.3 841.9 ]"), std::string::npos) << "the portrait one";
+
+  // Nothing drawn, or the document killed: no job.
+  p.EndDoc();
+  p.Line(0, 0, 10, 10);
+  p.KillDoc();
+  p.EndDoc();
+  EXPECT_EQ(queue->Jobs.size(), 1u);
+}
+
+TEST_F(PrinterTest, AFailedJobRaisesPrinterErrorAndDropsTheDocument) {
+  std::ofstream(drive / "blocked") << "a file where the job folder should be";
+  platform::FolderQueue blocked(drive / "blocked" / "jobs");
+  Printer p(blocked);
+  p.Line(0, 0, 100, 100);
+  try {
+    p.EndDoc();
+    ADD_FAILURE() << "the job could not be written";
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.number, 482);
+  }
+  EXPECT_TRUE(p.Pages().empty());
+  EXPECT_TRUE(blocked.Jobs.empty());
+}
+
+TEST_F(PrinterTest, RawSpoolingSendsTheBytesUnchanged) {
+  platform::RawSpooler spool(*queue);
+  std::string plot(16385, 'P');
+  plot[16384] = 'Z';
+  int32_t h = 0;
+  ASSERT_TRUE(spool.OpenPrinterA("OFFICE A4", &h));
+  EXPECT_EQ(spool.StartDocPrinterA(h, {"RE4ZU: Current.Plt", "", "TEXT"}), 0) << "only raw documents";
+  EXPECT_FALSE(spool.StartPagePrinter(h)) << "no document begun";
+  EXPECT_GT(spool.StartDocPrinterA(h, {"RE4ZU: Current.Plt", "", "RAW"}), 0);
+  EXPECT_TRUE(spool.StartPagePrinter(h));
+  int32_t written = 0;
+  EXPECT_TRUE(spool.WritePrinter(h, plot.data(), 16384, &written));
+  EXPECT_EQ(written, 16384);
+  EXPECT_TRUE(spool.WritePrinter(h, plot.data() + 16384, 1, &written));
+  EXPECT_TRUE(spool.EndPagePrinter(h));
+  EXPECT_TRUE(spool.EndDocPrinter(h));
+  EXPECT_TRUE(spool.ClosePrinter(h));
+  EXPECT_FALSE(spool.WritePrinter(h, "x", 1, &written)) << "a closed handle";
+  ASSERT_EQ(queue->Jobs.size(), 1u);
+  EXPECT_EQ(queue->Jobs[0].format, platform::JobFormat::Raw);
+  EXPECT_EQ(queue->Jobs[0].title, "RE4ZU: Current.Plt");
+  EXPECT_EQ(Read(queue->Jobs[0].file), plot);
+
+  int32_t none = 7;
+  EXPECT_FALSE(spool.OpenPrinterA("No Such Plotter", &none));
+  EXPECT_EQ(none, 0);
+  EXPECT_EQ(spool.StartDocPrinterA(none, {"x", "", "RAW"}), 0);
+  EXPECT_FALSE(spool.EndDocPrinter(none));
+}
