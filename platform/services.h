@@ -4,6 +4,8 @@
 // platform's window system.
 #pragma once
 
+#include "platform/canvas.h"
+#include "platform/printer.h"
 #include "platform/ui_dialogs.h"
 #include "platform/ui_model.h"
 
@@ -12,6 +14,9 @@ namespace platform {
 struct Services {
   ui::Ui& windows;       // forms, controls, events, DoEvents
   ui::Dialogs& dialogs;  // message and input boxes, file and colour dialogs
+  Canvas& drawing;       // the drawing area's raster; its picture box shows View()
+  Printer& printer;      // the printer object: vector pages, sent as PDF
+  RawSpooler& spooler;   // raw print jobs: plot files to a printer queue
 };
 
 }  // namespace platform
