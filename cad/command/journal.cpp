@@ -5,13 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "cad/command/internal.h"
 #include "common/vb_error.h"
 #include "common/vb_number.h"
-#include "common/vb_value.h"
+#include "common/vb_text_file.h"
 #include "platform/paths.h"
 
 namespace tamsu::command {
@@ -49,12 +48,10 @@ std::string FilePath(Program& p, int16_t fileNumber) {
   return fileNumber == kSideJournalFile ? LayerMacroPath(0) : LayerMacroPath(p.command.JournalLayer);
 }
 
-void AppendLines(const fs::path& path, const std::vector<std::string>& lines) {
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  if (!out) vb::Raise(vb::kErrPathNotFound, "Path not found: " + path.string());
-  for (const auto& line : lines) out << line << "\r\n";
-  out.flush();
-  if (!out) vb::Raise(vb::kErrDeviceIo, "Device I/O error: " + path.string());
+void AppendLines(std::string_view windowsPath, const std::vector<std::string>& lines) {
+  vb::TextWriter out(windowsPath, vb::TextWriter::Mode::Append);
+  for (const auto& line : lines) out.Print(line);
+  out.Close();
 }
 
 int16_t N(Program& p, int16_t e) { return e == 0 ? int16_t{0} : Call(p.command.services.ElemNumber, p, e); }
@@ -169,7 +166,7 @@ bool SideJournalOpen(const Program& p) {
 
 void AppendJournalLines(Program& p, int16_t fileNumber, const std::vector<std::string>& lines) {
   if (fileNumber == kSideJournalFile && !SideJournalOpen(p)) return;
-  AppendLines(platform::HostPath(FilePath(p, fileNumber)), lines);
+  AppendLines(FilePath(p, fileNumber), lines);
 }
 
 namespace {
@@ -232,15 +229,10 @@ void JournalCommand(Program& p) {
 
 namespace {
 
-std::vector<std::string> ReadLines(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) vb::Raise(vb::kErrFileNotFound, "File not found: " + path.string());
+std::vector<std::string> ReadLines(std::string_view windowsPath) {
+  vb::TextReader in(windowsPath);
   std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-  }
+  while (!in.Eof()) lines.push_back(in.LineInput());
   return lines;
 }
 
@@ -287,7 +279,7 @@ void RewriteDigiBlock(Program& p) {
   const int16_t piece = CurrentObjectOf(p);
   const DigiBlockLists lists = Call(c.services.CollectDigiPieceOutline, p, piece);
   const std::string num = std::to_string(N(p, piece));
-  const fs::path journal = platform::HostPath(LayerMacroPath(c.JournalLayer));
+  const std::string journal = LayerMacroPath(c.JournalLayer);
   const std::vector<std::string> old = ReadLines(journal);
 
   std::vector<std::string> out;
@@ -318,27 +310,22 @@ void RewriteDigiBlock(Program& p) {
       out.push_back(JournalLine().Single(e.x).Single(e.y).Int(e.flag).Int(0).Int(0).text());
     }
     for (const auto& o : lists.outline) {
-      const std::vector<std::string> f = SplitFields(take());
-      const auto a = static_cast<int16_t>(vb::CInt(vb::Val(f[3])));
-      const auto b = static_cast<int16_t>(vb::CInt(vb::Val(f[4])));
+      float x = 0, y = 0;
+      int16_t kind = 0, a = 0, b = 0;
+      vb::TextReader::FromBytes(take()).Input(x, y, kind, a, b);
       out.push_back(JournalLine()
                         .Single(o.x).Single(o.y).Int(o.kind)
                         .Int(RuleField(a, o.rule1)).Int(RuleField(b, o.rule2)).text());
     }
   }
-  // Written whole beside the journal, then renamed over it: a failure on the
-  // way leaves the old journal as it was.
-  const fs::path work = platform::HostPath(kDigiBlockWorkFile);
-  {
-    std::ofstream f(work, std::ios::binary | std::ios::trunc);
-    if (!f) vb::Raise(vb::kErrPathNotFound, "Path not found: " + work.string());
-    for (const auto& line : out) f << line << "\r\n";
-    f.flush();
-    if (!f) vb::Raise(vb::kErrDeviceIo, "Device I/O error: " + work.string());
-  }
+  // Written whole into the work file, then renamed over the journal: a
+  // failure on the way leaves the old journal as it was.
+  vb::TextWriter work(kDigiBlockWorkFile, vb::TextWriter::Mode::Output);
+  for (const auto& line : out) work.Print(line);
+  work.Close();
   std::error_code ec;
-  fs::rename(work, journal, ec);
-  if (ec) vb::Raise(vb::kErrPathFileAccess, "Path/File access error: " + journal.string());
+  fs::rename(platform::HostPath(kDigiBlockWorkFile), platform::HostPath(journal), ec);
+  if (ec) vb::Raise(vb::kErrPathFileAccess, "Path/File access error: " + journal);
 }
 
 }  // namespace tamsu::command

@@ -8,6 +8,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <locale>
@@ -20,6 +21,7 @@
 #include "cad/command/command.h"
 #include "cad/command/journal.h"
 #include "cad/program.h"
+#include "common/vb_text_file.h"
 #include "platform/paths.h"
 
 namespace tamsu::command {
@@ -224,6 +226,24 @@ TEST_F(CommandTest, NumbersKeepTheirPointUnderACommaLocale) {
   std::setlocale(LC_ALL, savedC.c_str());
   std::locale::global(savedCpp);
   EXPECT_EQ(Journal(), "0,\"Dat_Test\",2,0,14\r\n3,0.25\r\n3,12345.5\r\n");
+}
+
+// What the user types (at most the seven digits of a Single) comes back from
+// the journal as the same Single.
+TEST_F(CommandTest, TypedValuesReadBackFromTheJournalBitForBit) {
+  for (const char* typed : {"0.3333333", "-0.25", "1E-05", "1E+07", "123456.7", "0.1", "-1E-20", "3.4E+38"}) {
+    const float v = std::strtof(typed, nullptr);
+    fs::remove(platform::HostPath(LayerMacroPath(8)));
+    Define("Dat_Test", {{kStepValue}});
+    Type(v);
+    vb::TextReader in(LayerMacroPath(8));
+    in.LineInput();  // the command record
+    int16_t code = 0;
+    float back = 0;
+    in.Input(code, back);
+    EXPECT_EQ(code, 3);
+    EXPECT_EQ(std::memcmp(&back, &v, sizeof v), 0) << v << " came back as " << back;
+  }
 }
 
 TEST_F(CommandTest, RepeatJournalsOnlyTheNewStepsUntilARepetitionTakesNoEffect) {
