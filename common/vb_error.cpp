@@ -20,6 +20,7 @@ std::string ErrorDescription(int16_t number) {
     case kErrDiskFull: return "Disk full";
     case kErrInputPastEnd: return "Input past end of file";
     case kErrBadRecordNumber: return "Bad record number";
+    case kErrBadFileName: return "Bad file name";
     case kErrTooManyFiles: return "Too many files";
     case kErrPermissionDenied: return "Permission denied";
     case kErrPathFileAccess: return "Path/File access error";

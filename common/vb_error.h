@@ -25,6 +25,7 @@ inline constexpr int16_t kErrBadRecordLength = 59;
 inline constexpr int16_t kErrDiskFull = 61;
 inline constexpr int16_t kErrInputPastEnd = 62;
 inline constexpr int16_t kErrBadRecordNumber = 63;
+inline constexpr int16_t kErrBadFileName = 64;
 inline constexpr int16_t kErrTooManyFiles = 67;
 inline constexpr int16_t kErrPermissionDenied = 70;
 inline constexpr int16_t kErrPathFileAccess = 75;

@@ -32,6 +32,9 @@ void RaiseOpenError(const fs::path& hostPath, int err) {
     case ENFILE: Raise(kErrTooManyFiles);
     case ENOSPC:
     case EDQUOT: Raise(kErrDiskFull);
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ: Raise(kErrBadFileName);
     default: Raise(kErrDeviceIo);
   }
 }
@@ -51,7 +54,7 @@ FileHandle::FileHandle(const fs::path& hostPath, Open how) : path_(hostPath) {
     case Open::ReadWrite: flags |= O_RDWR | O_CREAT; break;
     case Open::NewExclusive: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
   }
-  fd_ = ::open(hostPath.c_str(), flags, how == Open::NewExclusive ? 0600 : 0666);
+  fd_ = ::open(hostPath.c_str(), flags, 0666);  // the user's umask decides, as for any new file
   if (fd_ < 0) RaiseOpenError(hostPath, errno);
   struct stat st {};
   if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {

@@ -3,8 +3,8 @@
 // into the run-time error VB gives for it:
 //   53 file not found          76 path not found (a folder is missing)
 //   75 path/file access error  (no permission, read-only, a folder)
-//   61 disk full               57 device I/O error (anything else)
-//   67 too many files
+//   61 disk full               64 bad file name (too long, not allowed)
+//   67 too many files          57 device I/O error (anything else)
 #pragma once
 
 #include <cstdint>

@@ -189,8 +189,17 @@ TEST_F(TextFile, OpenFailuresRaiseVbErrors) {
   EXPECT_EQ(ErrorOf([] { vb::TextReader r("C:\\ProTamsu\\NoFolder\\Missing.Stp"); }), vb::kErrPathNotFound);
   EXPECT_EQ(ErrorOf([] { vb::TextWriter w("C:\\ProTamsu\\NoFolder\\New.Stp"); }), vb::kErrPathNotFound);
   EXPECT_EQ(ErrorOf([] { vb::TextReader r("C:\\ProTamsu\\Temp"); }), vb::kErrPathFileAccess);  // a folder
+  const std::string tooLong = "C:\\ProTamsu\\Temp\\" + std::string(300, 'a') + ".Stp";
+  EXPECT_EQ(ErrorOf([&] { vb::TextWriter w(tooLong); }), vb::kErrBadFileName);
   EXPECT_EQ(ErrorOf([] { vb::TextWriter w("C:\\ProTamsu\\Temp\\NoFolder\\x", vb::TextWriter::Mode::Replace); }),
             vb::kErrPathNotFound);
+}
+
+TEST_F(TextFile, AFullDiskIsReportedByClose) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  vb::TextWriter f("/dev/full");  // a host path passes through unchanged
+  f.Write("Shirt", 12.5f);
+  EXPECT_EQ(ErrorOf([&] { f.Close(); }), vb::kErrDiskFull);  // not a silent success
 }
 
 TEST_F(TextFile, NamesMatchWithoutRegardToCase) {
