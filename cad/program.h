@@ -7,6 +7,13 @@
 #include "cad/command/command.h"
 #include "cad/files/garment_division.h"
 #include "cad/grading/size_table.h"
+#include "cad/shell/messages.h"
+#include "cad/store/element_store.h"
+#include "cad/store/layers.h"
+#include "cad/store/neighbours.h"
+#include "cad/store/size_cache.h"
+#include "cad/store/store_hooks.h"
+#include "cad/store/traces.h"
 #include "cad/words/words.h"
 #include "geometry/tools.h"
 
@@ -18,6 +25,14 @@ struct Program {
   command::CommandState command;   // the current command, its inputs and the journaling switch
   grading::SizeTable sizeTable;    // grade values by rule code and size
   files::GarmentDivision garmentDivision;  // groups and files of the garment output
+  store::ElementStore store;       // the element arrays, the ring and its free list
+  store::LayerTable layers;        // the layer list tables and the current layer
+  store::LayerJournals journals;   // the paths of the current layer journal and the side journal
+  store::GradeTraces traces;       // DeBug.fil and ReCompose.fil
+  store::SizeGeometryCache sizeCache;  // the geometry of every size while grading
+  store::StoreHooks storeHooks;    // the drawer and the calls the store makes into its neighbours
+  store::Neighbours neighbours;    // neighbours' state the store reads until their owners hold it
+  shell::Messages messages;        // where numbered messages go
 };
 
 }  // namespace tamsu

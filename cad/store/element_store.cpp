@@ -1,0 +1,707 @@
+// cad/store: the element store operations (the ring, allocation, points and
+// objects). The layout of the ring and of objects is in element_store.h.
+#include "cad/store/element_store.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cad/program.h"
+#include "cad/shell/messages.h"
+#include "cad/store/layers.h"
+#include "cad/store/size_cache.h"
+#include "cad/store/store_access.h"
+#include "cad/store/traces.h"
+
+namespace tamsu::store {
+
+namespace {
+
+int16_t Id(int32_t attr) { return static_cast<int16_t>(attr); }
+
+LayerTable& L(Program& p) { return p.layers; }
+int16_t Cur(Program& p) { return p.layers.CurrentLayer; }
+
+bool LayerHasPoints(Program& p, int16_t l) { return p.layers.LayerPointFirst[l] != 0; }
+bool LayerHasObjects(Program& p, int16_t l) { return p.layers.LayerObjectFirst[l] != 0; }
+
+void ShowCount(Program& p) {
+  if (p.neighbours.StatusPanelView == 23 && p.storeHooks.ShowFreeCount)
+    p.storeHooks.ShowFreeCount(p, p.store.FreeElementCount);
+}
+
+void Draw(Program& p, int16_t e, int32_t rgb) {
+  if (p.storeHooks.drawer) p.storeHooks.drawer->DrawElement(p, e, rgb);
+}
+
+// The drawer of an object by its kind.
+void DrawByKind(Program& p, int16_t h, int16_t colour) {
+  ElementDrawer* d = p.storeHooks.drawer;
+  if (!d) return;
+  switch (p.store.ElemType[h]) {
+    case KindDimension: d->DrawDimensionElement(p, h, colour); break;
+    case KindText: d->DrawTextElement(p, h, colour); break;
+    case KindHatch: d->DrawHatchElement(p, h, colour); break;
+    default: d->DrawObject(p, h, colour); break;
+  }
+}
+
+int16_t KindOfFamily(const std::string& family) {
+  if (family == "Pcs") return KindPiece;
+  if (family == "Pdg") return KindDigitizedPiece;
+  if (family == "Dim") return KindDimension;
+  if (family == "Tex") return KindText;
+  if (family == "Hat") return KindHatch;
+  return KindPattern;
+}
+
+// The pens a new vertex is drawn with (yellow, green, cyan, blue, magenta),
+// as RGB red + green * 256 + blue * 65536.
+int32_t VertexPenColour(int16_t pen) {
+  constexpr int32_t kPens[] = {0xFFFF, 0xFF00, 0xFFFF00, 0xFF0000, 0xFF00FF};  // pens 3..7
+  return kPens[pen - 3];
+}
+
+bool IsPiece(int16_t kind) { return kind == KindPiece || kind == KindDigitizedPiece; }
+bool IsSymbolSectionType(int16_t t) {
+  return t == ElemSymbolVertex || t == ElemPieceTextVertex || t == ElemMoldLineVertex;
+}
+
+void SetSectionEnd(ElementStore& s, int16_t h, int k, int16_t end) { s.ElemAttr[ServiceElement(s, h, k)] = end; }
+
+// The end of the nearest non-empty section from k down to 1; service element
+// 4 when all are empty (a reused object has no outline end to follow).
+int16_t AnchorBehindSections(const ElementStore& s, int16_t h, int k) {
+  for (; k >= 1; --k)
+    if (int16_t e = SectionEnd(s, h, k)) return e;
+  return ServiceElement(s, h, 4);
+}
+
+void InitServiceElement(Program& p, int16_t e, int16_t kind, int k) {
+  ElementStore& s = p.store;
+  s.ElemType[e] = kind;
+  s.ElemAttr[e] = 0;
+  s.ElemNumber[e] = 0;
+  s.ElemX[e] = 0;
+  s.ElemY[e] = 0;
+  s.ElemValue[e] = k == 3 ? 1.0f : 0.0f;  // the quantity of a piece starts at 1
+  StampCommandNumber(p, e);
+}
+
+}  // namespace
+
+// ---- Walking -----------------------------------------------------------------
+
+int16_t ServiceElement(const ElementStore& s, int16_t h, int k) {
+  int16_t e = h;
+  for (int i = 0; i < k; ++i) e = s.ElemNext[e];
+  return e;
+}
+
+int16_t SectionEnd(const ElementStore& s, int16_t h, int k) {
+  return Id(s.ElemAttr[ServiceElement(s, h, k)]);
+}
+
+int16_t PenDigit(float value) {
+  // Rounded half to even as CInt does; pen codes are small, a wild value
+  // that would overflow is read as pen up.
+  if (!(std::fabs(value) < 2147483647.0f)) return 0;
+  long r = std::lrint(value);
+  return static_cast<int16_t>(r % 10);
+}
+
+// ---- Reset, allocation and freeing --------------------------------------------
+
+bool StoreResetNeeded(const Program& p) { return p.store.FreeElementCount != kFreeCountAfterReset; }
+
+void ResetElementStore(Program& p, int16_t mode) {
+  ElementStore& s = p.store;
+  LayerTable& lt = L(p);
+  int16_t ignored = 0;
+  p.tools->InitTamsu(ignored);
+  s.FreeListHead = p.tools->oHead();
+  s.FreeListTail = p.tools->oTail();
+  s.FreeElementCount = kFreeCountAfterReset;
+  ShowCount(p);
+  const vorlix::LinkArray next = p.tools->oBw();
+  const vorlix::LinkArray prev = p.tools->oFw();
+  std::copy(next.v.begin(), next.v.end(), s.ElemNext.v.begin());
+  std::copy(prev.v.begin(), prev.v.end(), s.ElemPrev.v.begin());
+
+  for (int16_t l = kFirstJournaledLayer; l <= kLastJournaledLayer; ++l) {
+    if (mode == 2) {
+      if (LayerHasPoints(p, l) || LayerHasObjects(p, l)) lt.LayerInUse[l] = 1;
+    } else {
+      lt.LayerInUse[l] = 0;
+    }
+  }
+  // Layer 13 too: its lists would name elements of the old ring.
+  for (int l = 1; l <= kLayerCount; ++l) {
+    lt.LayerCommandCount[l] = 0;
+    lt.LayerPointFirst[l] = lt.LayerPointLast[l] = 0;
+    lt.LayerObjectFirst[l] = lt.LayerObjectLast[l] = 0;
+    lt.LayerPointCounter[l] = lt.LayerObjectCounter[l] = 0;
+  }
+  s.ElemType.Erase();
+  s.StoreFullWarned = 0;
+  s.CurrentObject = 0;
+  s.InsertAnchors[0] = s.InsertAnchors[1] = 0;
+  s.ClearedLastPoint = s.ClearedObject = s.ClearedObjectEnd = 0;
+  ResetSizeGeometryCache(p);
+}
+
+void RelinkElement(Program& p, int16_t e, int16_t a) {
+  ElementStore& s = p.store;
+  assert(e != 0 && e != a);
+  s.ElemNext[s.ElemPrev[e]] = s.ElemNext[e];
+  s.ElemPrev[s.ElemNext[e]] = s.ElemPrev[e];
+  s.ElemNext[e] = s.ElemNext[a];
+  s.ElemPrev[s.ElemNext[a]] = e;
+  s.ElemNext[a] = e;
+  s.ElemPrev[e] = a;
+}
+
+int16_t AllocElement(Program& p, int16_t anchor) {
+  ElementStore& s = p.store;
+  // A store whose ring was never built has nothing to give.
+  if (s.FreeElementCount < kFreeCountFloor || s.FreeListHead == 0) {
+    if (s.StoreFullWarned == 0) {
+      s.StoreFullWarned = 1;
+      shell::ShowMessage(p, kMsgStoreFull);
+    }
+    return anchor;
+  }
+  s.StoreFullWarned = 0;
+  const int16_t e = s.FreeListHead;
+  s.FreeListHead = s.ElemNext[e];
+  if (e != anchor) RelinkElement(p, e, anchor);
+  s.FreeElementCount -= 1;
+  ShowCount(p);
+  s.DrawingChanged = 1;
+  return e;
+}
+
+void FreeElement(Program& p, int16_t e) {
+  ElementStore& s = p.store;
+  const int16_t t = s.FreeListTail;
+  s.FreeListTail = e;
+  if (e != t) RelinkElement(p, e, t);
+  s.ElemType[e] = 0;
+  s.FreeElementCount += 1;
+  ShowCount(p);
+  s.DrawingChanged = 1;
+}
+
+void StampCommandNumber(Program& p, int16_t e) {
+  int32_t n = L(p).LayerCommandCount[Cur(p)];
+  if (access::MacroLayer(p) >= kFirstJournaledLayer) n += 1;
+  p.store.ElemCommand[e] = static_cast<int16_t>(n);
+}
+
+// ---- Points --------------------------------------------------------------------
+
+int16_t AddPoint(Program& p, int16_t type, float x, float y, float value, int16_t draw) {
+  ElementStore& s = p.store;
+  LayerTable& lt = L(p);
+  const int16_t l = Cur(p);
+  int16_t anchor = s.InsertAnchors[0] != 0 ? s.InsertAnchors[0] : lt.LayerPointLast[l];
+  bool begun = false;
+  if (anchor == 0) {
+    // A new list begins in front of the free head.
+    lt.LayerPointFirst[l] = s.FreeListHead;
+    anchor = lt.LayerPointLast[l] = s.ElemPrev[s.FreeListHead];
+    begun = true;
+  }
+  const int16_t pt = AllocElement(p, anchor);
+  if (pt == anchor) {
+    if (begun) lt.LayerPointFirst[l] = lt.LayerPointLast[l] = 0;  // an empty list stays empty
+    return 0;
+  }
+  if (begun) WriteTempMacHeader(p);
+  if (anchor == lt.LayerPointLast[l]) lt.LayerPointLast[l] = pt;
+  if (s.InsertAnchors[0] != 0) s.InsertAnchors[0] = pt;
+  s.ElemType[pt] = type;
+  s.ElemAttr[pt] = access::FamilyColour(p) * 10 + p.neighbours.CurrentLineType;
+  s.ElemX[pt] = x;
+  s.ElemY[pt] = y;
+  s.ElemValue[pt] = value;
+  if (access::NumberingOn(p)) {
+    lt.LayerPointCounter[l] += 1;
+    s.ElemNumber[pt] = lt.LayerPointCounter[l];
+  } else {
+    s.ElemNumber[pt] = 0;
+  }
+  StampCommandNumber(p, pt);
+  if (draw != 0) Draw(p, pt, p.neighbours.GeoColour);
+  if (p.traces.GradeTraceMode > 1) {
+    int16_t n = s.ElemNumber[pt];
+    TraceDebugNumber(p, n);
+  }
+  return pt;
+}
+
+void DeletePoint(Program& p, int16_t pt) {
+  ElementStore& s = p.store;
+  LayerTable& lt = L(p);
+  const int16_t l = Cur(p);
+  if (lt.LayerPointFirst[l] == lt.LayerPointLast[l]) {
+    lt.LayerPointFirst[l] = lt.LayerPointLast[l] = 0;
+    s.ClearedLastPoint = 0;
+    if (!LayerHasObjects(p, l)) {
+      lt.LayerInUse[l] = 0;
+      lt.LayerCommandCount[l] = 0;
+    }
+    const bool keep = p.neighbours.GraphFileVersion == 4 && s.KeepPointNumbers != 0 && LayerHasObjects(p, l);
+    if (!keep) lt.LayerPointCounter[l] = 0;
+    WriteTempMacHeader(p);
+  } else {
+    if (pt == s.ClearedLastPoint) s.ClearedLastPoint = s.ElemPrev[pt];
+    if (pt == lt.LayerPointFirst[l]) lt.LayerPointFirst[l] = s.ElemNext[pt];
+    if (pt == lt.LayerPointLast[l]) lt.LayerPointLast[l] = s.ElemPrev[pt];
+  }
+  const Neighbours& nb = p.neighbours;
+  if (nb.MergePointOffset != 0 && lt.LayerPointLast[l] == nb.MergeLastPoint && access::ReplayState(p)[1] > 0)
+    lt.LayerPointCounter[l] = nb.MergePointOffset;
+  FreeElement(p, pt);
+}
+
+void DeletePointsOfType(Program& p, int16_t t) {
+  ElementStore& s = p.store;
+  LayerTable& lt = L(p);
+  const int16_t l = Cur(p);
+  if (lt.LayerPointFirst[l] == 0) return;
+  const int16_t first = lt.LayerPointFirst[l];
+  const int16_t last = lt.LayerPointLast[l];
+  for (int16_t e = first;; e = s.ElemNext[e]) {
+    if (s.ElemType[e] == t) Draw(p, e, p.neighbours.DrawingBackColour);
+    if (e == last) break;
+  }
+  for (int16_t e = first;;) {
+    const int16_t next = s.ElemNext[e];
+    const bool end = e == last;
+    if (s.ElemType[e] == t) DeletePoint(p, e);
+    if (end) break;
+    e = next;
+  }
+  WriteTempMacHeader(p);
+}
+
+// ---- Objects -------------------------------------------------------------------
+
+void BeginObject(Program& p, int16_t kind) {
+  ElementStore& s = p.store;
+  LayerTable& lt = L(p);
+  const int16_t l = Cur(p);
+  s.InsertAnchors[1] = 0;
+
+  // Clean-up of a degenerate last object.
+  int16_t h = lt.LayerObjectLast[l];
+  if (h != 0) {
+    const int16_t hk = s.ElemType[h];
+    if (hk == KindPattern && ObjectEnd(s, h) == ServiceElement(s, h, 5)) {
+      const int16_t v = ObjectEnd(s, h);
+      if (s.ElemType[v] == ElemOutlineVertex && s.ElemValue[v] == 0) DeleteObject(p, h);  // a lone pen-up move
+      if (lt.LayerObjectCounter[l] == p.neighbours.MergeObjectOffset)
+        lt.LayerObjectCounter[l] = static_cast<int16_t>(p.neighbours.MergeObjectOffset + 1);
+    } else if (IsPiece(hk)) {
+      const int16_t s1 = ServiceElement(s, h, 1);
+      const bool flat = s.ElemX[h] == s.ElemY[h] || s.ElemX[s1] == s.ElemY[s1];
+      int count = 1;
+      for (int16_t e = h; e != ObjectEnd(s, h) && count <= 7; e = s.ElemNext[e]) ++count;
+      if (flat && count <= 7) DeleteObject(p, h);
+    }
+  }
+
+  // Reuse of an empty last object.
+  h = lt.LayerObjectLast[l];
+  if (h != 0) {
+    const int16_t hk = s.ElemType[h];
+    if ((hk == 0 || hk == KindPattern || IsPiece(hk)) && ObjectEnd(s, h) == ServiceElement(s, h, 4)) {
+      s.CurrentObject = h;
+      s.ElemType[h] = kind;
+      s.ElemX[h] = s.ElemY[h] = s.ElemValue[h] = 0;
+      StampCommandNumber(p, h);
+      int16_t e = h;
+      for (int k = 1; k <= 4; ++k) {
+        e = s.ElemNext[e];
+        InitServiceElement(p, e, kind, k);
+      }
+      return;
+    }
+  }
+
+  int16_t anchor;
+  const bool begun = h == 0;
+  if (begun) {
+    lt.LayerObjectFirst[l] = s.FreeListHead;
+    anchor = s.ElemPrev[s.FreeListHead];
+  } else {
+    anchor = ObjectEnd(s, h);
+  }
+
+  // Header and four service elements; when the store fills up half-way the
+  // elements already taken go back and the layer's list is as before.
+  int16_t taken[5] = {};
+  int16_t prev = anchor;
+  for (int k = 0; k < 5; ++k) {
+    const int16_t e = AllocElement(p, prev);
+    if (e == prev) {
+      for (int j = k - 1; j >= 0; --j) FreeElement(p, taken[j]);
+      if (begun) lt.LayerObjectFirst[l] = 0;
+      s.CurrentObject = 0;
+      return;
+    }
+    taken[k] = prev = e;
+    if (k > 0) InitServiceElement(p, e, kind, k);
+  }
+  if (begun) WriteTempMacHeader(p);
+  const int16_t hdr = taken[0];
+  s.CurrentObject = hdr;
+  lt.LayerObjectCounter[l] += 1;
+  s.ElemType[hdr] = kind;
+  s.ElemAttr[hdr] = taken[4];
+  s.ElemNumber[hdr] = lt.LayerObjectCounter[l];
+  s.ElemX[hdr] = s.ElemY[hdr] = s.ElemValue[hdr] = 0;
+  StampCommandNumber(p, hdr);
+  s.ElemAttr[taken[1]] = taken[4];  // the empty outline section ends at service element 4
+  lt.LayerObjectLast[l] = hdr;
+  if (p.neighbours.GraphFileVersion == 4 && kind == KindDigitizedPiece) s.KeepPointNumbers = 1;
+}
+
+int16_t AddObjectVertex(Program& p, int16_t type, float x, float y, float& value, int16_t flag) {
+  ElementStore& s = p.store;
+  if (s.CurrentObject == 0) BeginObject(p, KindOfFamily(access::CommandFamily(p)));
+  const int16_t h = s.CurrentObject;
+  if (h == 0) return 0;  // the store is full
+
+  int16_t forced = 0;
+  if (flag < 0 || flag > 1000) {
+    forced = static_cast<int16_t>(-flag);
+    flag = 0;
+  }
+  const bool v4 = p.neighbours.GraphFileVersion == 4;
+  const int16_t oldEnd = ObjectEnd(s, h);
+  int16_t anchor = s.InsertAnchors[1] != 0 ? s.InsertAnchors[1] : oldEnd;
+  int16_t counter = ServiceElement(s, h, 1);  // the service element that numbers the vertex
+  bool join = false;
+  const int16_t kind = s.ElemType[h];
+  auto isChain = [](int16_t t) { return t == ElemOutlineVertex || t == ElemCurveVertex; };
+
+  if (kind == KindPattern) {
+    if (isChain(type)) {
+      if (s.ElemType[anchor] == type) {
+        if (value == 0 && s.ElemValue[anchor] == 0) join = true;
+      } else {
+        value = 0;  // a chain starts pen-up
+      }
+    } else if (isChain(s.ElemType[anchor]) && s.ElemValue[anchor] == 0) {
+      join = true;
+    }
+  } else if (kind == KindText) {
+    if (type == ElemTextLine) {
+      if (s.ElemType[anchor] != ElemTextLine && SectionEnd(s, h, 1) != 0) anchor = SectionEnd(s, h, 1);
+    } else if (type == ElemOutlineVertex) {
+      counter = ServiceElement(s, h, 2);
+      if (s.ElemNumber[counter] == 0) s.ElemNumber[counter] = kSeamNumberBase;
+      if (s.ElemType[anchor] == ElemOutlineVertex) {
+        if (value == 2 && s.ElemValue[anchor] == 2) s.ElemValue[anchor] = 1;
+      } else {
+        anchor = AnchorBehindSections(s, h, 2);
+        if (v4) s.ElemNumber[counter] = kSeamNumberBase;
+      }
+    }
+  } else if (IsPiece(kind)) {
+    if (type == ElemOutlineVertex) {
+      if (s.ElemType[anchor] != ElemOutlineVertex && SectionEnd(s, h, 1) != 0) anchor = SectionEnd(s, h, 1);
+    } else if (type == ElemSeamVertex) {
+      counter = ServiceElement(s, h, 2);
+      if (s.ElemNumber[counter] == 0) s.ElemNumber[counter] = kSeamNumberBase;
+      if (s.ElemType[anchor] != ElemSeamVertex) {
+        anchor = AnchorBehindSections(s, h, 2);
+        if (v4) s.ElemNumber[counter] = kSeamNumberBase;
+      }
+    } else if (type == ElemNotchVertex) {
+      counter = ServiceElement(s, h, 3);
+      if (s.ElemNumber[counter] == 0) s.ElemNumber[counter] = kNotchNumberBase;
+      if (s.ElemType[anchor] != ElemNotchVertex) {
+        const bool wasEmpty = SectionEnd(s, h, 3) == 0;
+        anchor = AnchorBehindSections(s, h, 3);
+        if (v4 && wasEmpty) s.ElemNumber[counter] = kNotchNumberBase;
+      }
+    } else if (IsSymbolSectionType(type)) {
+      counter = ServiceElement(s, h, 4);
+      if (s.ElemNumber[counter] == 0) s.ElemNumber[counter] = kSymbolNumberBase;
+      if (!IsSymbolSectionType(s.ElemType[anchor])) {
+        const bool wasEmpty = SectionEnd(s, h, 4) == 0;
+        anchor = AnchorBehindSections(s, h, 4);
+        if (v4 && wasEmpty) s.ElemNumber[counter] = kSymbolNumberBase;
+      }
+    }
+  }
+
+  int16_t v = anchor;
+  if (!join) {
+    v = AllocElement(p, anchor);
+    if (v == anchor) return 0;
+    if (anchor == oldEnd) s.ElemAttr[h] = v;
+    if (s.InsertAnchors[1] != 0) s.InsertAnchors[1] = v;
+    if (s.ElemAttr[counter] == 0 || s.ElemAttr[counter] == anchor) s.ElemAttr[counter] = v;
+    if (access::NumberingOn(p)) {
+      int16_t& c = s.ElemNumber[counter];
+      c = c >= 32767 ? int16_t{-32767} : static_cast<int16_t>(c + 1);
+      s.ElemNumber[v] = c;
+    } else {
+      s.ElemNumber[v] = forced;
+      if (s.ElemNumber[counter] < forced) s.ElemNumber[counter] = forced;
+    }
+  }
+  s.ElemType[v] = type;
+  s.ElemAttr[v] = access::FamilyColour(p) * 10 + p.neighbours.CurrentLineType;
+  s.ElemX[v] = x;
+  s.ElemY[v] = y;
+  s.ElemValue[v] = value;
+  StampCommandNumber(p, v);
+
+  if ((access::ReplayState(p)[0] == 0 || p.neighbours.ViewProcessMode != 0) && flag != 0) {
+    int16_t pen = 5;
+    switch (type) {
+      case ElemSeamVertex: pen = 3; break;
+      case ElemNotchVertex: pen = 4; break;
+      case ElemSymbolVertex: pen = access::FamilyColour(p) == p.neighbours.GeoColour ? 7 : 6; break;
+      case ElemPieceTextVertex: pen = 6; break;
+      case ElemMoldLineVertex: pen = 7; break;
+      default: break;
+    }
+    Draw(p, v, VertexPenColour(pen));
+  }
+  return v;
+}
+
+void RemoveObjectFromLayer(Program& p) {
+  ElementStore& s = p.store;
+  LayerTable& lt = L(p);
+  const int16_t l = Cur(p);
+  const int16_t h = s.CurrentObject;
+  if (lt.LayerObjectFirst[l] == lt.LayerObjectLast[l]) {
+    lt.LayerObjectFirst[l] = lt.LayerObjectLast[l] = 0;
+    lt.LayerObjectCounter[l] = 0;
+    if (!LayerHasPoints(p, l)) {
+      lt.LayerInUse[l] = 0;
+      lt.LayerCommandCount[l] = 0;
+    }
+    WriteTempMacHeader(p);
+  } else {
+    if (h == lt.LayerObjectFirst[l]) {
+      lt.LayerObjectFirst[l] = NextObjectHeader(s, h);
+    } else if (h == lt.LayerObjectLast[l]) {
+      int16_t before = lt.LayerObjectFirst[l];
+      for (int16_t e = before; e != h; e = NextObjectHeader(s, e)) before = e;
+      lt.LayerObjectLast[l] = before;
+    }
+  }
+  s.CurrentObject = 0;
+  s.ClearedObjectEnd = 0;
+  const Neighbours& nb = p.neighbours;
+  if (nb.MergeObjectOffset != 0 && lt.LayerObjectLast[l] == nb.MergeLastObject && access::ReplayState(p)[1] > 0)
+    lt.LayerObjectCounter[l] = nb.MergeObjectOffset;
+}
+
+void DeleteObject(Program& p, int16_t h) {
+  ElementStore& s = p.store;
+  if (h == 0 || ObjectEnd(s, h) == 0) return;
+  const int16_t end = ObjectEnd(s, h);
+  s.CurrentObject = h;
+  RemoveObjectFromLayer(p);
+  int16_t e;
+  do {
+    e = s.ElemNext[h];
+    FreeElement(p, e);
+  } while (e != end);
+  FreeElement(p, h);
+}
+
+void DeleteObjectVertex(Program& p, int16_t v) {
+  ElementStore& s = p.store;
+  const int16_t h = s.CurrentObject;
+  if (h == 0) return;
+  if (v == s.InsertAnchors[1]) s.InsertAnchors[1] = 0;
+  if (v == s.ClearedObjectEnd) s.ClearedObjectEnd = s.ElemPrev[v];
+  const int16_t s1 = ServiceElement(s, h, 1);
+  const int16_t s4 = ServiceElement(s, h, 4);
+  if (p.neighbours.GraphFileVersion == 4 && s.ElemType[v] == ElemOutlineVertex &&
+      s.ElemNumber[v] == s.ElemNumber[s1]) {
+    int16_t greatest = 0;
+    if (ObjectEnd(s, h) != s4) {
+      for (int16_t e = s.ElemNext[s4];; e = s.ElemNext[e]) {
+        if (e != v && s.ElemType[e] == ElemOutlineVertex) greatest = std::max(greatest, s.ElemNumber[e]);
+        if (e == ObjectEnd(s, h)) break;
+      }
+    }
+    s.ElemNumber[s1] = greatest;
+  }
+  const bool hadNone = ObjectEnd(s, h) == s4;
+  if (v == ObjectEnd(s, h)) s.ElemAttr[h] = s.ElemPrev[v];
+  if (hadNone || ObjectEnd(s, h) == s4) {
+    if (!hadNone) FreeElement(p, v);
+    RemoveObjectFromLayer(p);
+    const int16_t service[4] = {s1, ServiceElement(s, h, 2), ServiceElement(s, h, 3), s4};
+    for (int16_t e : service) FreeElement(p, e);
+    FreeElement(p, h);
+    return;
+  }
+  // Section ends that stood at v move back; a section whose new end is not of
+  // its own types is empty. Section 1 of every kind follows, so no service
+  // element keeps the id of a freed vertex.
+  const int16_t kind = s.ElemType[h];
+  const int16_t before = s.ElemPrev[v];
+  if (SectionEnd(s, h, 1) == v) SetSectionEnd(s, h, 1, before);
+  auto repair = [&](int k, auto belongs) {
+    if (SectionEnd(s, h, k) != v) return;
+    SetSectionEnd(s, h, k, belongs(s.ElemType[before]) ? before : int16_t{0});
+  };
+  if (IsPiece(kind)) {
+    repair(2, [](int16_t t) { return t == ElemSeamVertex; });
+    repair(3, [](int16_t t) { return t == ElemNotchVertex; });
+    repair(4, IsSymbolSectionType);
+  } else if (kind == KindText) {
+    repair(2, [](int16_t t) { return t == ElemOutlineVertex; });
+  }
+  FreeElement(p, v);
+}
+
+void DeleteObjectsOfKind(Program& p, int16_t k) {
+  if (k < KindPattern || k > KindDigitizedPiece) return;
+  ElementStore& s = p.store;
+  LayerTable& lt = L(p);
+  const int16_t l = Cur(p);
+  if (lt.LayerObjectFirst[l] == 0) return;
+  const int16_t last = lt.LayerObjectLast[l];
+  for (int16_t h = lt.LayerObjectFirst[l];;) {
+    const bool end = h == last;
+    const int16_t next = end ? int16_t{0} : NextObjectHeader(s, h);
+    if (s.ElemType[h] == k) {
+      DrawByKind(p, h, 0);
+      DeleteObject(p, h);
+    }
+    if (end) break;
+    h = next;
+  }
+}
+
+void DeletePieceSection(Program& p, int16_t h, int16_t code) {
+  ElementStore& s = p.store;
+  if (h == 0) return;
+  int section;
+  switch (code) {
+    case kDeleteSeams: section = 2; break;
+    case kDeleteNotches: section = 3; break;
+    case kDeleteSymbols:
+    case kDeleteSymbolsKeepTexts: section = 4; break;
+    default: return;
+  }
+  int16_t start = AnchorBehindSections(s, h, section - 1);
+  const int16_t sectionEnd = SectionEnd(s, h, section);
+  if (sectionEnd == 0) return;
+  if (p.storeHooks.drawer) p.storeHooks.drawer->DrawObject(p, h, 0);
+
+  if (section == 4) {
+    const int16_t saved = s.CurrentObject;
+    s.CurrentObject = h;
+    for (int16_t e = s.ElemNext[start]; s.ElemType[h] != 0; e = s.ElemNext[start]) {
+      if (code == kDeleteSymbolsKeepTexts && s.ElemType[e] == ElemPieceTextVertex) {
+        start = e;
+      } else if (s.ElemType[e] == ElemSymbolVertex) {
+        DeleteObjectVertex(p, e);
+        s.CurrentObject = h;
+      } else {
+        break;
+      }
+    }
+    const bool gone = s.ElemType[h] == 0;  // it held nothing but symbols
+    s.CurrentObject = gone && saved == h ? int16_t{0} : saved;
+    if (gone) return;
+  } else {
+    SetSectionEnd(s, h, section, 0);
+    if (sectionEnd == ObjectEnd(s, h)) s.ElemAttr[h] = start;
+    int16_t e;
+    do {
+      e = s.ElemNext[start];
+      if (e == s.InsertAnchors[1]) s.InsertAnchors[1] = 0;  // never insert behind a freed vertex
+      if (e == s.ClearedObjectEnd) s.ClearedObjectEnd = start;
+      FreeElement(p, e);
+    } while (e != sectionEnd);
+  }
+  if (p.storeHooks.UpdateObjectBounds) p.storeHooks.UpdateObjectBounds(p, h);
+  if (p.storeHooks.drawer) p.storeHooks.drawer->DrawObject(p, h, -1);
+}
+
+void DeleteMarkedObjects(Program& p) {
+  ElementStore& s = p.store;
+  WorkspaceSelection& sel = p.neighbours.workspace;
+  const int16_t saved = s.CurrentObject;
+  for (int i = 1; i <= sel.Count; ++i) {
+    const int16_t v = sel.Element[i];
+    const int16_t o = sel.Owner[i];
+    const int16_t w = sel.Whole[i];
+    if (o == 0) {
+      if (v != 0) DeletePoint(p, v);
+      continue;
+    }
+    if (s.ElemType[o] == 0) continue;  // deleted by an earlier entry
+    if (v == 0) {
+      if (w > 1) DeleteObject(p, o);
+      continue;
+    }
+    s.CurrentObject = o;
+    const int16_t t = s.ElemType[v];
+    if (t == ElemArcVertex) {
+      const int16_t angles = s.ElemNext[v];
+      DeleteObjectVertex(p, v);
+      if (s.ElemType[o] != 0) DeleteObjectVertex(p, angles);
+    } else if (t == ElemCircleVertex) {
+      DeleteObjectVertex(p, v);
+    } else if (t == ElemSymbolVertex || t == ElemNotchVertex) {
+      int16_t e = v;
+      do {
+        const int16_t next = s.ElemNext[e];
+        DeleteObjectVertex(p, e);
+        e = next;
+      } while (s.ElemType[o] != 0 && s.ElemType[e] == t && PenDigit(s.ElemValue[e]) != 0);
+    } else if (i < sel.Count) {
+      const int16_t w2 = sel.Element[++i];
+      // The segment must lie in the object behind v; a stale entry deletes nothing.
+      bool found = false;
+      for (int16_t e = v; e != ObjectEnd(s, o); e = s.ElemNext[e])
+        if (s.ElemNext[e] == w2) { found = true; break; }
+      if (found) {
+        for (int16_t e = s.ElemNext[v]; e != w2;) {
+          const int16_t next = s.ElemNext[e];
+          DeleteObjectVertex(p, e);
+          e = next;
+        }
+        const int16_t after = s.ElemNext[w2];
+        const bool continues = s.ElemType[after] == s.ElemType[w2] && s.ElemValue[after] != 0 &&
+                               (s.ElemType[w2] == ElemOutlineVertex || s.ElemType[w2] == ElemCurveVertex) &&
+                               w2 != ObjectEnd(s, o);
+        if (continues) s.ElemValue[w2] = 0;  // the pen-up start of the rest
+        else DeleteObjectVertex(p, w2);
+        if (s.ElemType[o] != 0 && s.ElemValue[v] == 0) DeleteObjectVertex(p, v);
+      }
+    }
+    if (s.ElemType[o] != 0 && p.storeHooks.UpdateObjectBounds) p.storeHooks.UpdateObjectBounds(p, o);
+  }
+  sel.Count = 0;
+  s.CurrentObject = saved != 0 && s.ElemType[saved] != 0 ? saved : int16_t{0};
+  if (p.storeHooks.ClearChainBuffer) p.storeHooks.ClearChainBuffer(p);
+}
+
+int16_t SymbolPenCode(const Program& p, int16_t v) {
+  const ElementStore& s = p.store;
+  if (s.ElemType[v] != ElemSymbolVertex || PenDigit(s.ElemValue[v]) != 0) return 0;
+  int16_t digit = 0;
+  for (int16_t e = s.ElemNext[v]; s.ElemType[e] == ElemSymbolVertex && PenDigit(s.ElemValue[e]) != 0;
+       e = s.ElemNext[e])
+    digit = PenDigit(s.ElemValue[e]);
+  return digit;
+}
+
+}  // namespace tamsu::store

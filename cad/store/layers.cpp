@@ -1,0 +1,203 @@
+// cad/store: the layer switch, the layer journals and Temp.Mac; the file
+// layouts are in layers.h.
+#include "cad/store/layers.h"
+
+#include <vector>
+
+#include "cad/program.h"
+#include "cad/store/element_store.h"
+#include "cad/store/size_cache.h"
+#include "cad/store/store_access.h"
+#include "common/vb_number.h"
+#include "common/vb_text_file.h"
+
+namespace tamsu::store {
+
+namespace {
+
+template <class Fn>
+void Call(const Fn& hook, Program& p) {
+  if (hook) hook(p);
+}
+
+void WriteHeaderLines(Program& p, vb::TextWriter& w) {
+  const Neighbours& nb = p.neighbours;
+  const int32_t colours[6] = {nb.DrawingBackColour, nb.GeoColour, nb.PatColour,
+                              nb.HatColour,         nb.DimColour, nb.TexColour};
+  for (int16_t slot = 0; slot < 6; ++slot) w.Write(int16_t{-1}, slot, colours[slot]);
+  w.Write(int16_t{-6}, int16_t{0}, nb.CurrentLineType);
+}
+
+// The sequence field of a side-journal command record is the placeholder 0.
+bool EndsWithPlaceholder(const std::string& line) {
+  return line.size() >= 2 && line.back() == '0' && line[line.size() - 2] == ',';
+}
+
+}  // namespace
+
+std::string LayerMacroFile(int16_t n) { return std::string(kTempFolder) + "Layer" + vb::CStr(n) + ".Mac"; }
+
+void SelectLayer(Program& p, int16_t n, int16_t noRegenerate) {
+  LayerTable& lt = p.layers;
+  ElementStore& s = p.store;
+  if (n == 0 || n == lt.CurrentLayer) return;
+  Call(p.storeHooks.CancelCommand, p);
+  if (access::BusyMode(p) != 0) return;
+  SwapSizeGeometry(p, 1);
+
+  lt.CurrentLayer = n;
+  s.CurrentObject = 0;
+  s.ClearedLastPoint = s.ClearedObject = s.ClearedObjectEnd = 0;
+  s.InsertAnchors[1] = 0;
+  if (p.storeHooks.LayerSwitched) p.storeHooks.LayerSwitched(p, n);
+
+  access::ReplayState(p) = {0, 0};
+  s.NumberingLayer = access::MacroLayer(p) = n;
+  access::JournalLayer(p) = n;
+  if (n < kFirstJournaledLayer) return;
+
+  p.journals.SideJournalPath = std::string(kSideJournalPath);
+  p.journals.LayerMacroPath = LayerMacroFile(n);
+  if (lt.LayerPointFirst[n] != 0 || lt.LayerObjectFirst[n] != 0 || lt.LayerInUse[n] == 1) {
+    access::BusyMode(p) = 4;
+    if (p.neighbours.UndoWindowOpen) Call(p.storeHooks.LoadUndoList, p);
+    if (p.neighbours.FormulaWindowOpen) Call(p.storeHooks.LoadFormulaList, p);
+    if (noRegenerate == 0 && p.storeHooks.RegenerateSize) p.storeHooks.RegenerateSize(p, access::CurrentSize(p));
+    access::BusyMode(p) = 0;
+    return;
+  }
+  // A fresh layer: its old journal, if any, is discarded.
+  Call(p.storeHooks.RedrawBuffers, p);
+  Call(p.storeHooks.ResetExecutorWorkingValues, p);
+  lt.LayerCommandCount[n] = 0;
+  Call(p.storeHooks.ClearTempPoints, p);
+  vb::TextWriter w(p.journals.LayerMacroPath, vb::TextWriter::Mode::Output);
+  WriteHeaderLines(p, w);
+  w.Close();
+}
+
+void ReopenSideJournal(Program& p) {
+  const int16_t layer = p.store.NumberingLayer;
+  if (layer >= kFirstJournaledLayer) {
+    if (p.journals.SideJournalPath.empty()) p.journals.SideJournalPath = std::string(kSideJournalPath);
+    vb::TextWriter w(p.journals.SideJournalPath, vb::TextWriter::Mode::Output);
+    w.Close();
+    access::SideJournalLayer(p) = layer;
+  }
+  p.neighbours.StepFirstRunFlag = 0;
+}
+
+void CopyMacroRenumbered(Program& p) {
+  std::vector<std::string> lines;
+  {
+    vb::TextReader r(p.journals.SideJournalPath);
+    while (!r.Eof()) lines.push_back(r.LineInput());
+  }
+  const int32_t sequence = p.layers.LayerCommandCount[p.layers.CurrentLayer] + 1;
+  vb::TextWriter w(p.journals.LayerMacroPath, vb::TextWriter::Mode::Append);
+  for (std::string& line : lines) {
+    if (!line.empty() && line[0] == '0' && EndsWithPlaceholder(line)) {
+      line.pop_back();
+      line += vb::CStr(sequence);
+    }
+    w.Print(line);
+  }
+  w.Close();
+}
+
+void WriteLayerMacroHeader(Program& p) {
+  vb::TextWriter w(p.journals.LayerMacroPath, vb::TextWriter::Mode::Append);
+  WriteHeaderLines(p, w);
+  w.Close();
+}
+
+void DrawLayerElements(Program& p, int16_t mode) {
+  ElementStore& s = p.store;
+  LayerTable& lt = p.layers;
+  const Neighbours& nb = p.neighbours;
+  const int16_t l = lt.CurrentLayer;
+  ElementDrawer* d = p.storeHooks.drawer;
+  if (nb.MoldOutputPass == 1) {
+    if (p.storeHooks.WritePatternPointTriples) p.storeHooks.WritePatternPointTriples(p, l);
+    return;
+  }
+
+  if (lt.LayerPointFirst[l] != 0) {
+    const int16_t last = lt.LayerPointLast[l];
+    if (nb.DisplaySwitches[0] != 0 && d) {
+      for (int16_t e = lt.LayerPointFirst[l];; e = s.ElemNext[e]) {
+        d->DrawElement(p, e, mode != 0 ? s.ElemAttr[e] / 10 : nb.DrawingBackColour);
+        if (e == last) break;
+      }
+    }
+    if (mode == 0) {
+      for (int16_t e = lt.LayerPointFirst[l];;) {
+        const bool end = e == last;
+        const int16_t next = s.ElemNext[e];
+        DeletePoint(p, e);
+        if (end) break;
+        e = next;
+      }
+    }
+  }
+
+  if (lt.LayerObjectFirst[l] != 0) {
+    const int16_t last = lt.LayerObjectLast[l];
+    for (int16_t h = lt.LayerObjectFirst[l];;) {
+      const int32_t endRef = s.ElemAttr[h];
+      if (endRef < kElemLo || endRef > kElemHi) break;  // a broken header ends the walk
+      const bool end = h == last;
+      const int16_t next = s.ElemNext[static_cast<int16_t>(endRef)];
+      if (d) {
+        switch (s.ElemType[h]) {
+          case KindDimension:
+            if (nb.DisplaySwitches[2] != 0) d->DrawDimensionElement(p, h, mode);
+            break;
+          case KindText:
+            if (nb.DisplaySwitches[3] != 0) d->DrawTextElement(p, h, mode);
+            break;
+          case KindHatch:
+            if (nb.DisplaySwitches[4] != 0) d->DrawHatchElement(p, h, mode);
+            break;
+          case KindPattern:
+          case KindPiece:
+          case KindDigitizedPiece:
+            if (nb.DisplaySwitches[1] != 0 &&
+                !(p.storeHooks.PlacedInPlotNest && p.storeHooks.PlacedInPlotNest(p, h)))
+              d->DrawObject(p, h, mode);
+            break;
+          default:
+            break;
+        }
+      }
+      if (mode == 0) DeleteObject(p, h);
+      if (end) break;
+      h = next;
+    }
+  }
+
+  if (mode != 0 && nb.DisplaySwitches[0] > 0 && nb.PlotState < 2 && nb.MoldWindowOpen && d &&
+      (nb.RedrawSize == 0 || nb.RedrawSize == access::CurrentSize(p)) && lt.LayerPointFirst[l] != 0) {
+    for (int16_t e = lt.LayerPointFirst[l];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == ElemMoldVertex || s.ElemType[e] == ElemMoldText) d->DrawElement(p, e, s.ElemAttr[e] / 10);
+      if (e == lt.LayerPointLast[l]) break;
+    }
+  }
+  if (mode == 0) lt.LayerPointCounter[l] = lt.LayerObjectCounter[l] = 0;
+  if (lt.LayerPointFirst[l] == 0 && lt.LayerObjectFirst[l] == 0) lt.LayerCommandCount[l] = 0;
+}
+
+void WriteTempMacHeader(Program& p) {
+  const LayerTable& lt = p.layers;
+  const Neighbours& nb = p.neighbours;
+  int16_t used[6];
+  for (int16_t l = kFirstJournaledLayer; l <= kLastJournaledLayer; ++l)
+    used[l - kFirstJournaledLayer] = (lt.LayerPointFirst[l] != 0 || lt.LayerObjectFirst[l] != 0) ? 1 : 0;
+  vb::TextWriter w(kTempMacPath, vb::TextWriter::Mode::Replace);
+  w.Write(int16_t{6}, nb.SetupFilePath, nb.SizeFilePath, "");
+  w.Write(int16_t{0}, int16_t{-1}, int16_t{0}, nb.StyleName, nb.ExchangeBaseName, nb.GraphFileName);
+  w.Write(used[0], used[1], used[2], used[3], used[4], used[5]);
+  w.Close();
+}
+
+}  // namespace tamsu::store

@@ -1,0 +1,63 @@
+// cad/store: layers and layer journals. A drawing has twelve layers that can
+// be made current; 1..6 are free drawing layers, 7..12 are journaled: every
+// command executed on them is recorded in C:\ProTamsu\Temp\Layer<n>.Mac, from
+// which grading regenerates the layer for every size. SelectLayer is the only
+// way a layer becomes current. Commands that collect input for a later merge
+// journal into the side journal Layer0.Mac, which CopyMacroRenumbered appends
+// to the layer's journal. Temp.Mac carries the opening lines of the drawing's
+// graph file and follows every begin or end of a layer list.
+//
+// Opening lines of a new Layer<n>.Mac (Write # records):
+//   -1,0,DrawingBackColour   -1,1,GeoColour   -1,2,PatColour
+//   -1,3,HatColour           -1,4,DimColour   -1,5,TexColour
+//   -6,0,CurrentLineType
+// Temp.Mac, always three lines, rewritten whole (a new file renamed over):
+//   6,SetupFilePath,SizeFilePath,""
+//   0,-1,0,StyleName,ExchangeBaseName,GraphFileName
+//   six flags for layers 7..12: 1 when the layer holds points or objects
+//
+// Journal files are opened for each write and closed again; file errors are
+// not trapped here, they reach the command or event that called.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tamsu {
+struct Program;
+}
+
+namespace tamsu::store {
+
+inline constexpr std::string_view kTempFolder = "C:\\ProTamsu\\Temp\\";
+inline constexpr std::string_view kSideJournalPath = "C:\\ProTamsu\\Temp\\Layer0.Mac";
+inline constexpr std::string_view kTempMacPath = "C:\\ProTamsu\\Temp\\Temp.Mac";
+
+struct LayerJournals {
+  std::string LayerMacroPath;   // journal of the current journaled layer
+  std::string SideJournalPath;  // the side journal, Layer0.Mac
+};
+
+// "C:\ProTamsu\Temp\Layer" + n + ".Mac".
+std::string LayerMacroFile(int16_t n);
+
+// Makes n the current layer (nothing for 0 or the current one, or while a
+// busy mode holds after the command was cancelled). A journaled layer with
+// data is regenerated for the current size unless noRegenerate; an empty one
+// gets a new journal holding the seven opening lines.
+void SelectLayer(Program& p, int16_t n, int16_t noRegenerate);
+// Restarts the side journal empty when NumberingLayer is journaled.
+void ReopenSideJournal(Program& p);
+// Appends the side journal to the current layer's journal; the sequence
+// placeholder 0 of each command record becomes LayerCommandCount + 1.
+void CopyMacroRenumbered(Program& p);
+// Appends the seven opening lines to the current layer's journal.
+void WriteLayerMacroHeader(Program& p);
+// mode != 0 draws every element of the current layer (the drawers receive
+// mode as colour); mode 0 erases and deletes them all.
+void DrawLayerElements(Program& p, int16_t mode);
+// Rewrites Temp.Mac.
+void WriteTempMacHeader(Program& p);
+
+}  // namespace tamsu::store

@@ -1,0 +1,172 @@
+// cad/store: the store dump and the ring check.
+#include "cad/store/store_debug.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cad/program.h"
+#include "cad/store/element_store.h"
+
+namespace tamsu::store {
+
+namespace {
+
+constexpr int kRingIds = 65535;  // every id but 0
+
+std::string Num(float v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.7g", static_cast<double>(v));
+  return b;
+}
+
+void Line(std::string& out, const char* fmt, auto... args) {
+  char b[256];
+  std::snprintf(b, sizeof b, fmt, args...);
+  out += b;
+  out += '\n';
+}
+
+std::string Fields(const ElementStore& s, int16_t e) {
+  return "(" + Num(s.ElemX[e]) + ", " + Num(s.ElemY[e]) + ") value " + Num(s.ElemValue[e]);
+}
+
+// The elements of object h in ring order: header, four service elements, vertices.
+std::vector<int16_t> ObjectElements(const ElementStore& s, int16_t h) {
+  std::vector<int16_t> v;
+  for (int16_t e = h; static_cast<int>(v.size()) <= kRingIds; e = s.ElemNext[e]) {
+    v.push_back(e);
+    if (e == ObjectEnd(s, h)) break;
+  }
+  return v;
+}
+
+// Where a section end lies in its object: "@n" (0 the header, 1..4 the
+// service elements, 5.. the vertices), "-" for none, "?" outside the object.
+std::string Place(const std::vector<int16_t>& elems, int16_t e) {
+  if (e == 0) return "-";
+  for (size_t i = 0; i < elems.size(); ++i)
+    if (elems[i] == e) return "@" + std::to_string(i);
+  return "?";
+}
+
+void DumpLayer(std::string& out, const ElementStore& s, const LayerTable& lt, int l) {
+  const bool any = lt.LayerPointFirst[l] || lt.LayerObjectFirst[l] || lt.LayerPointCounter[l] ||
+                   lt.LayerObjectCounter[l] || lt.LayerCommandCount[l] || lt.LayerInUse[l];
+  if (!any) return;
+  Line(out, "layer %d: point counter %d, object counter %d, commands %d, in use %d", l, lt.LayerPointCounter[l],
+       lt.LayerObjectCounter[l], lt.LayerCommandCount[l], lt.LayerInUse[l]);
+  if (lt.LayerPointFirst[l]) {
+    int guard = 0;
+    for (int16_t e = lt.LayerPointFirst[l]; guard++ <= kRingIds; e = s.ElemNext[e]) {
+      Line(out, "  point %d type %d %s cmd %d attr %d", s.ElemNumber[e], s.ElemType[e], Fields(s, e).c_str(),
+           s.ElemCommand[e], s.ElemAttr[e]);
+      if (e == lt.LayerPointLast[l]) break;
+    }
+  }
+  if (lt.LayerObjectFirst[l]) {
+    int guard = 0;
+    for (int16_t h = lt.LayerObjectFirst[l]; guard++ <= kRingIds; h = NextObjectHeader(s, h)) {
+      const std::vector<int16_t> elems = ObjectElements(s, h);
+      Line(out, "  object %d kind %d %s cmd %d", s.ElemNumber[h], s.ElemType[h], Fields(s, h).c_str(),
+           s.ElemCommand[h]);
+      for (int k = 1; k <= 4 && k < static_cast<int>(elems.size()); ++k) {
+        const int16_t e = elems[static_cast<size_t>(k)];
+        const std::string end = s.ElemType[h] == KindDimension ? std::to_string(s.ElemAttr[e])
+                                                              : Place(elems, static_cast<int16_t>(s.ElemAttr[e]));
+        Line(out, "    service %d type %d end %s counter %d %s", k, s.ElemType[e], end.c_str(), s.ElemNumber[e],
+             Fields(s, e).c_str());
+      }
+      for (size_t i = 5; i < elems.size(); ++i) {
+        const int16_t e = elems[i];
+        Line(out, "    vertex %d type %d %s cmd %d attr %d", s.ElemNumber[e], s.ElemType[e], Fields(s, e).c_str(),
+             s.ElemCommand[e], s.ElemAttr[e]);
+      }
+      if (h == lt.LayerObjectLast[l]) break;
+    }
+  }
+}
+
+}  // namespace
+
+std::string DumpStore(const Program& p) {
+  std::string out;
+  for (int l = 1; l <= kLayerCount; ++l) DumpLayer(out, p.store, p.layers, l);
+  return out;
+}
+
+std::string CheckRing(const Program& p) {
+  const ElementStore& s = p.store;
+  const LayerTable& lt = p.layers;
+  auto fail = [](const char* what, int id) { return std::string(what) + " at id " + std::to_string(id); };
+  if (s.FreeListHead == 0) return "the ring was never built";
+  if (s.ElemNext[0] != 0 || s.ElemPrev[0] != 0) return fail("id 0 is linked", 0);
+  for (int i = kElemLo; i <= kElemHi; ++i) {
+    if (s.ElemPrev[s.ElemNext[i]] != i) return fail("ElemPrev is not the inverse of ElemNext", i);
+  }
+  int steps = 0;
+  for (int16_t e = s.ElemNext[1]; e != 1; e = s.ElemNext[e])
+    if (++steps > kRingIds || e == 0) return "the ring does not pass every id once";
+  if (steps + 1 != kRingIds) return "the ring holds " + std::to_string(steps + 1) + " ids";
+
+  std::vector<uint8_t> seen(65536, 0);
+  auto at = [](int16_t id) { return static_cast<size_t>(id + 32768); };
+  // Marks the run first..last; a run that meets an id twice or never ends is broken.
+  auto mark = [&](int16_t first, int16_t last, const char* run) -> std::string {
+    int n = 0;
+    for (int16_t e = first;; e = s.ElemNext[e]) {
+      if (e == 0 || ++n > kRingIds) return std::string(run) + " never reaches its last element";
+      if (seen[at(e)]++) return fail((std::string(run) + " overlaps another run").c_str(), e);
+      if (e == last) return "";
+    }
+  };
+  std::string r = mark(s.FreeListHead, s.FreeListTail, "the free list");
+  if (!r.empty()) return r;
+  int used = 0;
+  for (int l = 1; l <= kLayerCount; ++l) {
+    const std::string layer = "layer " + std::to_string(l);
+    if ((lt.LayerPointFirst[l] == 0) != (lt.LayerPointLast[l] == 0)) return layer + ": point list half empty";
+    if ((lt.LayerObjectFirst[l] == 0) != (lt.LayerObjectLast[l] == 0)) return layer + ": object list half empty";
+    if (lt.LayerPointFirst[l]) {
+      r = mark(lt.LayerPointFirst[l], lt.LayerPointLast[l], (layer + " points").c_str());
+      if (!r.empty()) return r;
+    }
+    if (lt.LayerObjectFirst[l]) {
+      const int32_t endRef = s.ElemAttr[lt.LayerObjectLast[l]];
+      if (endRef < kElemLo || endRef > kElemHi) return layer + ": last object has no end reference";
+      r = mark(lt.LayerObjectFirst[l], static_cast<int16_t>(endRef), (layer + " objects").c_str());
+      if (!r.empty()) return r;
+      // Each object: service elements of its kind, section ends inside it.
+      int guard = 0;
+      for (int16_t h = lt.LayerObjectFirst[l]; guard++ <= kRingIds; h = NextObjectHeader(s, h)) {
+        const std::vector<int16_t> elems = ObjectElements(s, h);
+        if (elems.size() < 5) return fail((layer + ": object shorter than its service elements").c_str(), h);
+        if (s.ElemType[h] != KindDimension) {
+          for (int k = 1; k <= 4; ++k) {
+            const int16_t svc = elems[static_cast<size_t>(k)];
+            if (s.ElemType[svc] != s.ElemType[h]) return fail((layer + ": service element of another kind").c_str(), svc);
+            const int16_t end = static_cast<int16_t>(s.ElemAttr[svc]);
+            if (end != 0 && Place(elems, end) == "?") return fail((layer + ": section end outside its object").c_str(), svc);
+          }
+        }
+        if (h == lt.LayerObjectLast[l]) break;
+      }
+    }
+  }
+  for (int i = kElemLo; i <= kElemHi; ++i) {
+    if (i == 0) continue;
+    if (!seen[at(static_cast<int16_t>(i))]) return fail("an id lies in no run", i);
+  }
+  for (int16_t e = s.FreeListHead;; e = s.ElemNext[e]) {
+    if (s.ElemType[e] != 0) return fail("a free element has a type", e);
+    if (e == s.FreeListTail) break;
+    ++used;  // counts free ids here; turned into used below
+  }
+  const int freeIds = used + 1;
+  const int usedIds = kRingIds - freeIds;
+  if (s.FreeElementCount != kFreeCountAfterReset - usedIds)
+    return "FreeElementCount " + std::to_string(s.FreeElementCount) + " but " + std::to_string(usedIds) + " ids in use";
+  return "";
+}
+
+}  // namespace tamsu::store

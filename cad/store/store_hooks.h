@@ -1,0 +1,54 @@
+// cad/store: what the store calls in the subsystems around it. The drawing
+// subsystem plugs its ElementDrawer in; the others fill their hooks when they
+// are built. Without a drawer nothing is drawn; an empty hook does nothing,
+// which is what a test of the store alone wants.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace tamsu {
+struct Program;
+}
+
+namespace tamsu::store {
+
+// The output device for elements. Colours: DrawElement takes an RGB value;
+// the object drawers take -1 (each element in its own colour), 0 (erase) or a
+// PenColour index.
+struct ElementDrawer {
+  virtual void DrawElement(Program& p, int16_t element, int32_t rgb) = 0;
+  virtual void DrawObject(Program& p, int16_t header, int16_t colour) = 0;
+  virtual void DrawDimensionElement(Program& p, int16_t header, int16_t colour) = 0;
+  virtual void DrawTextElement(Program& p, int16_t header, int16_t colour) = 0;
+  virtual void DrawHatchElement(Program& p, int16_t header, int16_t colour) = 0;
+  virtual ~ElementDrawer() = default;
+};
+
+struct StoreHooks {
+  ElementDrawer* drawer = nullptr;  // the drawing area, printer or plot stream
+
+  // Object extents and area after a section was deleted.
+  std::function<void(Program&, int16_t header)> UpdateObjectBounds;
+  // Empties the ChainBuffer after marked objects were deleted.
+  std::function<void(Program&)> ClearChainBuffer;
+  // Panel 1 of the status bar while it shows the free count (StatusPanelView 23).
+  std::function<void(Program&, int32_t freeCount)> ShowFreeCount;
+
+  // Layer switch.
+  std::function<void(Program&)> CancelCommand;        // ends every busy mode but a replay
+  std::function<void(Program&, int16_t size)> RegenerateSize;  // replays the journaled layers
+  std::function<void(Program&)> LoadUndoList;         // while the undo window is open
+  std::function<void(Program&)> LoadFormulaList;      // while the formula window is open
+  std::function<void(Program&)> RedrawBuffers;        // the work buffers on a fresh layer
+  std::function<void(Program&)> ClearTempPoints;
+  std::function<void(Program&)> ResetExecutorWorkingValues;  // as at the start of a replay
+  // The neighbours' part of a layer switch: the layer toggle's picture, the
+  // piece-text table, the shell's undo state, the executors' pending mode.
+  std::function<void(Program&, int16_t layer)> LayerSwitched;
+  // Layer drawing.
+  std::function<void(Program&, int16_t layer)> WritePatternPointTriples;  // mold output pass
+  std::function<bool(Program&, int16_t header)> PlacedInPlotNest;  // an object the nest draws itself
+};
+
+}  // namespace tamsu::store
