@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -603,6 +604,54 @@ TEST_F(CommandTest, EscapeAndANewButtonUndoTheStepLeftovers) {
   Define("EsCv_Move", {{kStepPoint, 94}});
   CancelCommand(*p_);
   EXPECT_TRUE(calls_.empty());
+}
+
+TEST_F(CommandTest, CancelEndsTheBusyModeButNeverAReplay) {
+  auto& s = p_->command.services;
+  s.UnloadCreateCurveForm = [this](Program&) { calls_.push_back("UnloadCreateCurveForm"); };
+  s.SetPieceFormState = [this](Program&, int16_t) { calls_.push_back("SetPieceFormState"); };
+  s.CloseDigitizerPort = [this](Program&) { calls_.push_back("CloseDigitizerPort"); };
+  const struct {
+    int16_t mode;
+    const char* call;  // what ends the mode; "" none
+    int16_t after;
+  } kModes[] = {
+      {kBusyPieceConstruction, "SetPieceFormState", kBusyNone},
+      {kBusyCurveCreation, "UnloadCreateCurveForm", kBusyNone},
+      {kBusyDigitizing, "CloseDigitizerPort", kBusyNone},
+      {kBusyReplay, "", kBusyReplay},
+  };
+  for (const auto& m : kModes) {
+    calls_.clear();
+    p_->command.BusyMode = m.mode;
+    p_->command.SideJournalLayer = 8;
+    CancelCommand(*p_);  // no command running
+    EXPECT_EQ(p_->command.BusyMode, m.after) << m.mode;
+    const bool called = std::find(calls_.begin(), calls_.end(), m.call) != calls_.end();
+    EXPECT_EQ(called, *m.call != 0) << m.mode;
+  }
+}
+
+TEST_F(CommandTest, ClearKeepsTheDigitizingDisplayAndContinuesAnInsertedPoint) {
+  auto& r = p_->command.record;
+  r.CommandName = "Pdg_Arrange";
+  r.StepCount = -1;  // the digitizing executor's arrangement display
+  p_->command.display.StatusPrompt = "kept";
+  ClearCommand(*p_);
+  EXPECT_EQ(r.StepCount, 0);
+  EXPECT_EQ(r.CommandName, "Pdg_Arrange");
+  EXPECT_EQ(p_->command.display.StatusPrompt, "kept");
+
+  for (bool done : {false, true}) {
+    RegisterExecutor(*p_, ExecutorId::RunPcsModifyCommand, [done](Program& p) { p.command.record.CommandDone = done; });
+    Define("Mod_IsrCtrlsPt", {{kStepControlPoint}});
+    p_->command.input.StepElement[0] = 3;
+    AdvanceStep(*p_);
+    EXPECT_EQ(r.CommandName, done ? "Mod_MovePt" : "") << done;
+    EXPECT_EQ(r.StepCount, done ? 2 : 0);
+    EXPECT_EQ(r.RepeatStep, done ? 1 : 0);
+    EXPECT_EQ(r.StepOps[1], done ? 141 : 0);
+  }
 }
 
 TEST_F(CommandTest, ClearingAPieceSelectionStepJournalsTheRelease) {
