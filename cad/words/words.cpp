@@ -1,17 +1,12 @@
 // cad/words: the word-file readers and the loader frame (layout in words.h).
 #include "cad/words/words.h"
 
-#include <system_error>
-
 #include "cad/program.h"
 #include "common/vb_error.h"
-#include "platform/paths.h"
 
 namespace tamsu::words {
 
 namespace {
-
-constexpr int16_t kErrInvalidArgument = 5;  // "Invalid procedure call or argument"
 
 // Position of the first separator in t, npos when there is none.
 size_t SeparatorAt(std::string_view t) { return t.find(kWordSeparator); }
@@ -30,33 +25,23 @@ void OpenWordFile(Program& p, int16_t englishWords, std::string_view domain, Mis
   WordFile& f = p.words.File17;
   if (f.IsOpen) vb::Raise(vb::kErrFileAlreadyOpen, "File already open: word file " + f.Name);
   const std::string name = WordFileName(englishWords, domain);
-  std::error_code ec;
-  if (!std::filesystem::is_directory(platform::HostPath(kWordFolder), ec))
-    vb::Raise(vb::kErrPathNotFound, "Path not found: " + std::string(kWordFolder));
-  const std::filesystem::path host = platform::HostPath(name);
-  if (!std::filesystem::exists(host, ec)) {
-    if (missing == MissingWordFile::Fail) vb::Raise(vb::kErrFileNotFound, "File not found: " + name);
-    f.IsOpen = true;
-    f.Absent = true;
-    f.Name = name;
-    return;
+  std::optional<vb::RecordFile> file;
+  try {
+    file.emplace(name, kWordRecordLength, vb::Access::Read);
+  } catch (const vb::Error& e) {
+    if (e.number != vb::kErrFileNotFound || missing == MissingWordFile::Fail)
+      vb::Raise(e.number, e.description + ": " + name);
   }
-  f.Stream = std::ifstream(host, std::ios::binary);
-  if (!f.Stream.is_open() || std::filesystem::is_directory(host, ec)) {
-    f.Stream = std::ifstream();
-    vb::Raise(vb::kErrPathFileAccess, "Path/File access error: " + name);
-  }
-  f.IsOpen = true;
-  f.Absent = false;
+  f.File = std::move(file);
   f.Name = name;
+  f.IsOpen = true;
 }
 
 void CloseWordFile(Program& p) {
   WordFile& f = p.words.File17;
-  f.Stream = std::ifstream();
-  f.IsOpen = false;
-  f.Absent = false;
+  f.File.reset();
   f.Name.clear();
+  f.IsOpen = false;
 }
 
 WordFileScope::WordFileScope(Program& p, int16_t englishWords, std::string_view domain, MissingWordFile missing)
@@ -71,21 +56,15 @@ std::string ReadWordRecord(Program& p, int16_t n) {
   WordFile& f = p.words.File17;
   if (!f.IsOpen) vb::Raise(vb::kErrBadFileNameOrNumber, "Bad file name or number: no word file is open");
   if (n < 0) vb::Raise(vb::kErrBadRecordNumber, "Bad record number: " + std::to_string(n));
-  if (f.Absent) return {};
-  // Bytes missing at the end of the file read as NUL, so a record past the
-  // end, or cut short inside its text field, ends where the file does.
-  char field[kWordTextField] = {};
-  f.Stream.clear();
-  f.Stream.seekg(static_cast<std::streamoff>(n - 1) * kWordRecordLength);
-  if (f.Stream) f.Stream.read(field, kWordTextField);
-  const std::streamsize got = f.Stream.gcount();
-  f.Stream.clear();
-  if (got <= 0) return {};
-  const std::string_view text(field, kWordTextField);
+  if (!f.File) return {};
+  // Past the end of the file a record reads as NULs, so it is empty, and a
+  // record cut short inside its text field ends where the file does.
+  const std::string record = f.File->Get(n);
+  const std::string_view text = std::string_view(record).substr(0, kWordTextField);
   const size_t end = text.find('\0');
   if (end == std::string_view::npos)
-    vb::Raise(kErrInvalidArgument, "Invalid procedure call or argument: record " + std::to_string(n) +
-                                       " of " + f.Name + " has no end in its text field");
+    vb::Raise(vb::kErrInvalidCall, "Invalid procedure call or argument: record " + std::to_string(n) + " of " +
+                                       f.Name + " has no end in its text field");
   return std::string(text.substr(0, end));
 }
 

@@ -23,12 +23,13 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "common/vb_record_file.h"
 
 namespace tamsu {
 struct Program;
@@ -69,9 +70,9 @@ enum class MissingWordFile {
 // The word file open under file number 17. Closed: !IsOpen.
 struct WordFile {
   bool IsOpen = false;
-  bool Absent = false;          // opened as missing: every record is empty
-  std::string Name;             // the Windows path it was opened by
-  std::ifstream Stream;         // read-only; never creates the file
+  std::string Name;                    // the Windows path it was opened by
+  std::optional<vb::RecordFile> File;  // opened for reading only; none: opened as missing,
+                                       // every record is empty
 };
 
 struct WordsState {
