@@ -115,13 +115,13 @@ void TextWriter::Close() {
   }
 }
 
-void TextWriter::AppendField(std::string& line, std::string_view text) {
+void detail::AppendWriteField(std::string& line, std::string_view text) {
   line += '"';
   line += text;
   line += "\",";
 }
 
-void TextWriter::AppendField(std::string& line, bool b) { line += b ? "#TRUE#," : "#FALSE#,"; }
+void detail::AppendWriteField(std::string& line, bool b) { line += b ? "#TRUE#," : "#FALSE#,"; }
 
 bool TextWriter::PrintItem(std::string_view text) {
   Emit(text);

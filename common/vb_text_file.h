@@ -35,6 +35,28 @@ namespace vb {
 
 /* ---- Writing ----------------------------------------------------------- */
 
+namespace detail {
+void AppendWriteField(std::string& line, std::string_view text);
+inline void AppendWriteField(std::string& line, const std::string& text) { AppendWriteField(line, std::string_view(text)); }
+inline void AppendWriteField(std::string& line, const char* text) { AppendWriteField(line, std::string_view(text)); }
+void AppendWriteField(std::string& line, bool b);
+inline void AppendWriteField(std::string& line, int16_t x) { line += NumberText(x) + ","; }
+inline void AppendWriteField(std::string& line, int32_t x) { line += NumberText(x) + ","; }
+inline void AppendWriteField(std::string& line, float x) { line += NumberText(x) + ","; }
+inline void AppendWriteField(std::string& line, double x) { line += NumberText(x) + ","; }
+}  // namespace detail
+
+// The text of one Write # record, without its line end: what
+// Write #f, fields... puts on the line (a record kept in memory, a journal
+// line built before it is written).
+template <class... Fields>
+std::string WriteRecord(const Fields&... fields) {
+  std::string line;
+  (detail::AppendWriteField(line, fields), ...);
+  if (!line.empty()) line.pop_back();  // the comma after the last field
+  return line;
+}
+
 // Items of a Print # list besides values.
 struct PrintSemicolon {};  // ";": the next item follows at once
 struct PrintComma {};      // ",": the next item starts at the next print zone
@@ -71,11 +93,7 @@ class TextWriter {
   // Write #f, a, b, c: one record; Write() alone writes an empty line.
   template <class... Fields>
   void Write(const Fields&... fields) {
-    std::string line;
-    (AppendField(line, fields), ...);
-    if (!line.empty()) line.pop_back();  // the comma after the last field
-    line += "\r\n";
-    Emit(line);
+    Emit(WriteRecord(fields...) + "\r\n");
   }
 
   // Print #f, items: values (texts, numbers, booleans) and the separators
@@ -97,15 +115,6 @@ class TextWriter {
   void Close();
 
  private:
-  static void AppendField(std::string& line, std::string_view text);
-  static void AppendField(std::string& line, const std::string& text) { AppendField(line, std::string_view(text)); }
-  static void AppendField(std::string& line, const char* text) { AppendField(line, std::string_view(text)); }
-  static void AppendField(std::string& line, bool b);
-  static void AppendField(std::string& line, int16_t x) { line += NumberText(x) + ","; }
-  static void AppendField(std::string& line, int32_t x) { line += NumberText(x) + ","; }
-  static void AppendField(std::string& line, float x) { line += NumberText(x) + ","; }
-  static void AppendField(std::string& line, double x) { line += NumberText(x) + ","; }
-
   bool PrintItem(std::string_view text);
   bool PrintItem(const std::string& text) { return PrintItem(std::string_view(text)); }
   bool PrintItem(const char* text) { return PrintItem(std::string_view(text)); }

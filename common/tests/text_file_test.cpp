@@ -40,6 +40,11 @@ TEST_F(TextFile, WriteGivesCommaSeparatedQuotedFieldsAndCrLf) {
             "\r\n");
 }
 
+TEST_F(TextFile, ARecordInMemoryIsTheLineWriteGives) {
+  EXPECT_EQ(vb::WriteRecord(int16_t{1}, 0.5f, "Pt_Mid", false), "1,0.5,\"Pt_Mid\",#FALSE#");
+  EXPECT_EQ(vb::WriteRecord(), "");
+}
+
 TEST_F(TextFile, AWrittenRecordReadsBackFieldByField) {
   {
     vb::TextWriter f(kFile);
