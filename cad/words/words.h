@@ -3,8 +3,10 @@
 // record of the word file of its domain in the chosen language. Owns the one
 // word file that may be open at a time (file number 17). The word loaders run
 // inside RunWordLoader; the message catalogue opens the message file with a
-// WordFileScope and reads its records with ReadWordRecord. Nothing here shows
-// a window or a message.
+// WordFileScope and reads its records with ReadWordRecord:
+//   WordFileScope words(p, englishWords, kDomainMess, MissingWordFile::ReadsEmpty);
+//   std::string text = ReadWordRecord(p, 47);  // the question of message 6
+// Nothing here shows a window or a message.
 //
 // Word file C:\ProTamsu\DazEdev\Menu\ + "e" (English) or "c" (Chinese) +
 // domain + ".Mnu": fixed 128-byte records, no header, count or signature.
