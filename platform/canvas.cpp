@@ -287,16 +287,17 @@ void Canvas::Line(double x1, double y1, double x2, double y2, int32_t colour) {
   Changed();
   CurrentX = x2;
   CurrentY = y2;
-  double ax = (x1 - ScaleLeft) * width_ / ScaleWidth;
-  double ay = (y1 - ScaleTop) * height_ / ScaleHeight;
-  double bx = (x2 - ScaleLeft) * width_ / ScaleWidth;
-  double by = (y2 - ScaleTop) * height_ / ScaleHeight;
+  const int32_t width = std::max<int32_t>(DrawWidth, 1);
+  const Stroke s{RasterWord(colour), DrawMode == kDrawModeXor, EffectiveStyle(DrawStyle, width), width};
+  DrawSegment((x1 - ScaleLeft) * width_ / ScaleWidth, (y1 - ScaleTop) * height_ / ScaleHeight,
+              (x2 - ScaleLeft) * width_ / ScaleWidth, (y2 - ScaleTop) * height_ / ScaleHeight, s);
+}
+
+void Canvas::DrawSegment(double ax, double ay, double bx, double by, const Stroke& s) {
   if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) return;
   if (std::max({std::fabs(ax), std::fabs(ay), std::fabs(bx), std::fabs(by)}) > kPixelBound &&
       !CutToSquare(ax, ay, bx, by, kCutBound))
     return;
-  const int32_t width = std::max<int32_t>(DrawWidth, 1);
-  const Stroke s{RasterWord(colour), DrawMode == kDrawModeXor, EffectiveStyle(DrawStyle, width), width};
   DrawPixelLine(int64_t(std::nearbyint(ax)), int64_t(std::nearbyint(ay)), int64_t(std::nearbyint(bx)),
                 int64_t(std::nearbyint(by)), s);
 }
@@ -472,7 +473,7 @@ bool Canvas::LineTo(int32_t x, int32_t y) {
   const Pen& pen = pens_[size_t(selectedPen_)];
   const Stroke s{RasterWord(pen.colour), DrawMode == kDrawModeXor, EffectiveStyle(pen.style, pen.width),
                  pen.width};
-  DrawPixelLine(gdiPosition_.x, gdiPosition_.y, x, y, s);
+  DrawSegment(gdiPosition_.x, gdiPosition_.y, x, y, s);
   gdiPosition_ = {x, y};
   return true;
 }

@@ -101,7 +101,8 @@ class Canvas {
   // radians, counter-clockwise as seen on the screen from the 3 o'clock
   // direction, from start to end. A negative angle draws, besides the arc, the
   // radius line from the centre to that end; its absolute value is the angle.
-  // Angles beyond -2 pi .. 2 pi raise error 5, as on the control.
+  // Angles beyond -2 pi .. 2 pi raise error 5, as on the control. An angle
+  // of 0 has no sign: a radius line at 0 takes a tiny negative angle.
   void Circle(double x, double y, double r, int32_t colour);
   void Circle(double x, double y, double r, int32_t colour, double start, double end);
   void PSet(double x, double y);  // in ForeColor
@@ -147,6 +148,8 @@ class Canvas {
   };
   struct Stroke;  // style, width, colour and mode of one drawing call
 
+  // A segment in pixel coordinates, rounded to pixels; far ends cut first.
+  void DrawSegment(double ax, double ay, double bx, double by, const Stroke& s);
   void DrawPixelLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Stroke& s);
   void DrawCircle(double x, double y, double r, int32_t colour, bool arc, double start, double end);
   void Changed();  // publishes the raster and raises its revision

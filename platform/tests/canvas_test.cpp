@@ -133,6 +133,10 @@ TEST(CanvasLine, ClippingKeepsThePixelsOfTheWholeLine) {
   EXPECT_EQ(CountColour(far, kWhite), 50);
   far.Line(NAN, 0, 10, 10, kRed);
   EXPECT_EQ(CountColour(far, kRed), 0);
+  far.SelectObject(far.CreatePen(platform::kStyleSolid, 1, kRed));
+  far.MoveToEx(-2000000000, -2000000000, nullptr);
+  far.LineTo(2000000000, 2000000000);  // pixel ends far beyond the raster
+  EXPECT_EQ(CountColour(far, kRed), 50);
 }
 
 TEST(CanvasLine, StylesDashOnlyThinLines) {
