@@ -42,11 +42,13 @@ std::string Str(double x);
 std::string Str(float x);
 std::string Str(int32_t x);
 std::string Str(int16_t x);
+std::string Str(bool) = delete;  // a flag is not a number here: CStr or an Integer
 
 // The form of a number in every text file the suite writes (Write #).
 std::string NumberText(double x);
 std::string NumberText(float x);
 std::string NumberText(int32_t x);
 std::string NumberText(int16_t x);
+std::string NumberText(bool) = delete;  // Write # gives #TRUE# / #FALSE#, a journal an Integer
 
 }  // namespace vb
