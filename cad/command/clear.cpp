@@ -14,7 +14,7 @@ namespace {
 bool BuffersInUse(Program& p) { return Call(p.command.services.WorkBufferCount, p) > 0; }
 
 void RedrawBuffersIfInUse(Program& p) {
-  if (BuffersInUse(p)) Call(p.command.services.RedrawBuffers, p);
+  if (BuffersInUse(p)) RedrawBuffersNow(p);
 }
 
 // Draws the guide polylines that hold points in the background colour and
@@ -33,7 +33,7 @@ bool EraseGuides(Program& p, bool cutGuideToo) {
 void ReloadPieceMarkers(Program& p) {
   auto& s = p.command.services;
   Call(s.DrawTempPoints, p, int16_t{0});
-  Call(s.DrawObject, p, CurrentObjectOf(p), int16_t{5});
+  DrawObjectIn(p, CurrentObjectOf(p), int16_t{5});
   Call(s.LoadCurveToTempPoints, p, CurrentObjectOf(p));
   Call(s.DrawTempPoints, p, int16_t{1});
 }
@@ -75,7 +75,7 @@ void UndoStepOperation(Program& p, int16_t code, int step) {
                        -51, -52, -56, 182})) {
     RedrawBuffersIfInUse(p);
   } else if (In(code, {122, 123, 124, 141, 142, 143, 144, 145, 151})) {
-    if (BuffersInUse(p) && Call(s.TempPointCount, p) > 0 && CurrentObjectOf(p) != 0) Call(s.RedrawBuffers, p);
+    if (BuffersInUse(p) && Call(s.TempPointCount, p) > 0 && CurrentObjectOf(p) != 0) RedrawBuffersNow(p);
   } else if (In(code, {171, 172, 174, 175, 176, 177, 178, 179, 180, 183})) {
     Call(s.ClearWorkBuffers, p, int16_t{0}, int16_t{2}, int16_t{0});  // the OutlineBuffer only
   } else if (In(code, {173, -84})) {
@@ -83,10 +83,10 @@ void UndoStepOperation(Program& p, int16_t code, int step) {
   } else if (code == 181) {
     RedrawBuffersIfInUse(p);
     Call(s.EmptyGuidePolyline, p, int16_t{0});
-    Call(s.DrawObject, p, in.StepPickObject[0], int16_t{-1});
-    Call(s.DrawObject, p, in.StepPickObject[2], int16_t{-1});
+    DrawObjectIn(p, in.StepPickObject[0], int16_t{-1});
+    DrawObjectIn(p, in.StepPickObject[2], int16_t{-1});
   } else if (code == 197) {
-    Call(s.RedrawBuffers, p);
+    RedrawBuffersNow(p);
     c.SideJournalLayer = 0;
   } else if (In(code, {-128, -127, -27, -26})) {
     RedrawBuffersIfInUse(p);
@@ -106,19 +106,19 @@ void UndoStepOperation(Program& p, int16_t code, int step) {
   } else if (In(code, {-86, -35, -34, -33})) {
     if (c.BusyMode == kBusyNone) {
       RedrawBuffersIfInUse(p);
-      if (EraseGuides(p, true)) Call(s.DrawObject, p, CurrentObjectOf(p), int16_t{5});
+      if (EraseGuides(p, true)) DrawObjectIn(p, CurrentObjectOf(p), int16_t{5});
     }
   } else if (code == -81) {
     Call(s.PreviewTraceCurve, p, int16_t{0});
   } else if (code == -79) {
     Call(s.CopyCutGuideToAux, p);
-    Call(s.RedrawBuffers, p);
+    RedrawBuffersNow(p);
     const int16_t a = Call(s.GuidePolylineCount, p, int16_t{0});
     const int16_t b = Call(s.GuidePolylineCount, p, int16_t{1});
     Call(s.DrawBufferChain, p, a, int16_t{0}, b, int16_t{0});
     Call(s.EmptyGuidePolyline, p, int16_t{0});
     Call(s.EmptyGuidePolyline, p, int16_t{1});
-    Call(s.DrawObject, p, CurrentObjectOf(p), int16_t{5});
+    DrawObjectIn(p, CurrentObjectOf(p), int16_t{5});
     Call(s.DrawTempPoints, p, int16_t{1});
     WriteJournalWord(p, "No=0");
   } else if (In(code, {-71, -70})) {
@@ -133,7 +133,7 @@ void UndoStepOperation(Program& p, int16_t code, int step) {
       c.AutoCurveJournaled = 0;
     }
   } else if (In(code, {-12, -11, -10})) {
-    if (Call(s.WorkspaceSelectionCount, p) != 0) Call(s.DrawSelectedElements, p, int16_t{0});
+    if (WorkspaceSelectionCount(p) != 0) Call(s.DrawSelectedElements, p, int16_t{0});
   } else if (code == -90) {
     Call(s.LoadFormWords, p, WordLoader::FileForm, int16_t{4}, int16_t{3});
   } else if (code == -91) {
@@ -149,7 +149,7 @@ void UndoStepOperation(Program& p, int16_t code, int step) {
 }
 
 void ReleasePieceJournaled(Program& p) {
-  Call(p.command.services.ReleaseCurrentObject, p);
+  ReleaseObject(p);
   WriteJournalWord(p, "UsPcs=0" + p.command.SessionDateStamp);
 }
 
@@ -178,9 +178,9 @@ void ClearCommand(Program& p) {
   for (int i = 0; i < r.StepCount; ++i) {
     if (r.StepKinds[i] == kStepPieceSelection && CurrentObjectOf(p) != 0) {
       const int16_t obj = CurrentObjectOf(p);
-      Call(s.UpdateObjectBounds, p, obj);
+      UpdateBounds(p, obj);
       Call(s.DrawTempPoints, p, int16_t{0});
-      Call(s.DrawObject, p, obj, int16_t{-1});
+      DrawObjectIn(p, obj, int16_t{-1});
       ReleasePieceJournaled(p);
     }
     UndoStepOperation(p, r.StepOps[i], i + 1);
@@ -257,7 +257,7 @@ void CancelCommand(Program& p) {
     Call(s.RedrawAll, p);
   }
   const std::string& fam = c.record.CommandFamily;
-  if (Call(s.WorkspaceSelectionCount, p) != 0 && (fam == "Wks" || fam == "Hat")) {
+  if (WorkspaceSelectionCount(p) != 0 && (fam == "Wks" || fam == "Hat")) {
     Call(s.DrawSelectedElements, p, int16_t{0});
     WriteJournalWord(p, "No=0");
     c.SideJournalLayer = 0;
@@ -265,18 +265,18 @@ void CancelCommand(Program& p) {
   const int16_t obj = CurrentObjectOf(p);
   if (obj == 0) return;
   if (fam == "Pat") {
-    Call(s.UpdateObjectBounds, p, obj);
-    Call(s.DrawObject, p, obj, int16_t{-1});
-    Call(s.ReleaseCurrentObject, p);
+    UpdateBounds(p, obj);
+    DrawObjectIn(p, obj, int16_t{-1});
+    ReleaseObject(p);
     WriteJournalWord(p, "UsPat=0");
   } else if (fam == "Pdg" || fam == "Pcs") {
     Call(s.DrawTempPoints, p, int16_t{0});
-    Call(s.DrawObject, p, obj, int16_t{-1});
+    DrawObjectIn(p, obj, int16_t{-1});
     ReleasePieceJournaled(p);
   } else if (fam == "Tex") {
-    Call(s.UpdateObjectBounds, p, obj);
-    Call(s.DrawTextElement, p, obj, int16_t{-1});
-    Call(s.ReleaseCurrentObject, p);
+    UpdateBounds(p, obj);
+    DrawTextIn(p, obj, int16_t{-1});
+    ReleaseObject(p);
     WriteJournalWord(p, "UsPat=0");
   }
 }
@@ -286,7 +286,7 @@ void UnselectCurrentPiece(Program& p) {
   const int16_t obj = CurrentObjectOf(p);
   if (c.ReplayState[1] != 0 || obj == 0) return;
   Call(c.services.DrawTempPoints, p, int16_t{0});
-  Call(c.services.DrawObject, p, obj, int16_t{-1});
+  DrawObjectIn(p, obj, int16_t{-1});
   ReleasePieceJournaled(p);
   Call(c.services.DrawTemplateIfShown, p);
 }

@@ -73,20 +73,14 @@ enum class WordLoader : uint8_t {
   Geometry, Pattern, Digitize, Piece, Annotation, Workspace, MainWindow, FileForm
 };
 
-// Calls into neighbouring subsystems. Object ids and colours as the store
-// gives them (colour -1 = each element in its own colour, 0 erases).
+// Calls into neighbouring subsystems that have no home of their own yet.
+// Colours are PenColour indexes (0 erases).
 struct CommandServices {
-  // Element store.
-  std::function<int16_t(Program&)> CurrentObject;
-  std::function<void(Program&)> ReleaseCurrentObject;  // object, insertion anchor, draw marks := 0
-  std::function<int16_t(Program&, int16_t)> ElemType;
-  std::function<int16_t(Program&, int16_t)> ElemNumber;
-  std::function<int16_t&(Program&, int16_t)> LayerCommandCount;  // per layer 1..12
+  // Element store and work buffers (the store's own data is read in place).
+  std::function<void(Program&)> ReleaseDrawMarks;  // DrawMarkObject, DrawMarkEnd := 0
   std::function<int32_t(Program&)> WorkBufferCount;    // Chain + WorkspaceSelection + Outline + Aux counts
-  std::function<int16_t(Program&)> WorkspaceSelectionCount;
   std::function<int16_t(Program&)> TempPointCount;
   std::function<void(Program&)> ClearTempPointCount;
-  std::function<void(Program&)> ReopenSideJournal;
   std::function<void(Program&, int16_t)> LoadCurveToTempPoints;
   std::function<int16_t(Program&)> AuxCount;
   std::function<int16_t(Program&)> ChainCount;
@@ -99,13 +93,9 @@ struct CommandServices {
   std::function<void(Program&, int16_t)> EmptyGuidePolyline;        // 0 or 1 as above
   std::function<void(Program&)> CopyCutGuideToAux;  // Aux points 1..n := CutGuidePolyline points 3..n+2
   std::function<void(Program&)> CompactEditedNames;  // size and code names edited in the size window
-  // Drawing.
-  std::function<void(Program&, int16_t)> UpdateObjectBounds;
-  std::function<void(Program&, int16_t, int16_t)> DrawObject;
-  std::function<void(Program&, int16_t, int16_t)> DrawTextElement;
+  // Drawing (objects go to the store's ElementDrawer).
   std::function<void(Program&, int16_t)> DrawTempPoints;
   std::function<void(Program&, int16_t)> DrawSelectedElements;
-  std::function<void(Program&)> RedrawBuffers;
   std::function<void(Program&)> RedrawAll;
   std::function<void(Program&)> ClearDrawingArea;
   std::function<void(Program&, float, float, float, float, int16_t)> DrawLine;  // pen colour index
@@ -113,9 +103,7 @@ struct CommandServices {
   std::function<void(Program&, int16_t, int16_t, int16_t, int16_t)> DrawBufferChain;
   std::function<void(Program&, int16_t)> DrawMarkedRanges;
   std::function<void(Program&)> DrawTemplateIfShown;  // the template window is open, output on screen
-  // Windows. ShowMessage shows a numbered message (text for 1000) and returns
-  // the answer (6 = Yes).
-  std::function<int16_t(Program&, int16_t, std::string_view)> ShowMessage;
+  // Windows.
   std::function<void(Program&)> ShowCommandHelp;
   std::function<void(Program&, int16_t)> FocusInputForStep;
   std::function<void(Program&, int16_t)> ShowToolForm;

@@ -21,7 +21,20 @@ R Call(const std::function<R(A...)>& hook, B&&... args) {
 
 inline bool StartsWith(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
 
-inline int16_t CurrentObjectOf(Program& p) { return Call(p.command.services.CurrentObject, p); }
+// ---- The element store as the engine reads it ----------------------------------
+
+inline int16_t CurrentObjectOf(Program& p) { return p.store.CurrentObject; }
+inline int16_t ElemTypeOf(Program& p, int16_t e) { return e == 0 ? int16_t{0} : p.store.ElemType[e]; }
+// N(e) of the journal: the ElemNumber of e, 0 for none.
+inline int16_t ElemNumberOf(Program& p, int16_t e) { return e == 0 ? int16_t{0} : p.store.ElemNumber[e]; }
+inline int16_t WorkspaceSelectionCount(Program& p) { return p.neighbours.workspace.Count; }
+// Releasing an object: it, the vertex insertion anchor and the draw marks become 0.
+void ReleaseObject(Program& p);
+void UpdateBounds(Program& p, int16_t object);
+// Draws a pattern or piece object (colour -1: its own colours; 0 erases).
+void DrawObjectIn(Program& p, int16_t object, int16_t colour);
+void DrawTextIn(Program& p, int16_t object, int16_t colour);
+void RedrawBuffersNow(Program& p);
 
 // Shows a numbered message; returns the answer (6 = Yes).
 int16_t Message(Program& p, int16_t number, std::string_view text = {});

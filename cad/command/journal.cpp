@@ -54,7 +54,7 @@ void AppendLines(std::string_view windowsPath, const std::vector<std::string>& l
   out.Close();
 }
 
-int16_t N(Program& p, int16_t e) { return e == 0 ? int16_t{0} : Call(p.command.services.ElemNumber, p, e); }
+int16_t N(Program& p, int16_t e) { return ElemNumberOf(p, e); }
 
 // The line or lines of step k (1-based) by its input kind.
 void StepLines(Program& p, int k, std::vector<std::string>& out) {
@@ -203,8 +203,7 @@ void JournalCommand(Program& p) {
     if (side) {
       lines.push_back(JournalLine().Int(0).Str(r.CommandName).Int(r.StepCount).Int(r.RepeatStep).Int(0).text());
     } else {
-      int16_t sequence = 0;
-      if (c.services.LayerCommandCount) sequence = ++c.services.LayerCommandCount(p, c.JournalLayer);
+      const int16_t sequence = ++p.layers.LayerCommandCount[p.layers.CurrentLayer];
       lines.push_back(
           JournalLine().Int(0).Str(r.CommandName).Int(r.StepCount).Int(r.RepeatStep).Int(sequence).text());
       if (c.UndoListShown) {

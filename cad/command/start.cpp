@@ -5,6 +5,8 @@
 
 #include "cad/command/internal.h"
 #include "cad/command/journal.h"
+#include "cad/shell/messages.h"
+#include "cad/store/layers.h"
 
 namespace tamsu::command {
 
@@ -35,22 +37,20 @@ const FamilyRow* FindFamily(std::string_view prefix) {
 }
 
 void ReleasePatternObject(Program& p) {
-  auto& s = p.command.services;
   int16_t obj = CurrentObjectOf(p);
   if (obj == 0) return;
-  Call(s.UpdateObjectBounds, p, obj);
-  Call(s.DrawObject, p, obj, int16_t{-1});
-  Call(s.ReleaseCurrentObject, p);
+  UpdateBounds(p, obj);
+  DrawObjectIn(p, obj, int16_t{-1});
+  ReleaseObject(p);
   WriteJournalWord(p, "UsPat=0");
 }
 
 void ReleaseTextObject(Program& p) {
-  auto& s = p.command.services;
   int16_t obj = CurrentObjectOf(p);
   if (obj == 0) return;
-  Call(s.UpdateObjectBounds, p, obj);
-  Call(s.DrawTextElement, p, obj, int16_t{-1});
-  Call(s.ReleaseCurrentObject, p);
+  UpdateBounds(p, obj);
+  DrawTextIn(p, obj, int16_t{-1});
+  ReleaseObject(p);
   WriteJournalWord(p, "UsPat=0");
 }
 
@@ -58,7 +58,7 @@ void ReleaseTextObject(Program& p) {
 // and dropped, and the side journal is no longer theirs.
 void ReleaseSelection(Program& p) {
   auto& c = p.command;
-  if (Call(c.services.WorkspaceSelectionCount, p) != 0) {
+  if (WorkspaceSelectionCount(p) != 0) {
     Call(c.services.DrawSelectedElements, p, int16_t{0});
     WriteJournalWord(p, "No=0");
   }
@@ -69,15 +69,15 @@ void ReleaseSelection(Program& p) {
 void CarryOutJournalWord(Program& p) {
   auto& s = p.command.services;
   const std::string& name = p.command.record.CommandName;
-  if (StartsWith(name, "No=0")) Call(s.RedrawBuffers, p);
+  if (StartsWith(name, "No=0")) RedrawBuffersNow(p);
   if (StartsWith(name, "UsPat=0")) {
-    Call(s.UpdateObjectBounds, p, CurrentObjectOf(p));
-    Call(s.ReleaseCurrentObject, p);
+    UpdateBounds(p, CurrentObjectOf(p));
+    ReleaseObject(p);
     Call(s.ClearTempPointCount, p);
   }
   if (StartsWith(name, "UsPcs=0")) {
     Call(s.DrawTempPoints, p, int16_t{0});
-    Call(s.ReleaseCurrentObject, p);
+    ReleaseObject(p);
   }
 }
 
@@ -96,8 +96,8 @@ void ReleasePreviousFamily(Program& p) {
   if (pre == "Tex") ReleaseTextObject(p);
   bool sideJournalUser = pre == "Hat" || pre == "Wks" || r.CommandName == "Pcs_CtrlPt" ||
                          r.CommandName == "EsPcs_SelCtrlPt";
-  if (sideJournalUser && c.SideJournalLayer == 0) Call(c.services.ReopenSideJournal, p);
-  if (r.PreviousPrefix == "Mld" && pre != "Mld" && Call(c.services.WorkspaceSelectionCount, p) != 0)
+  if (sideJournalUser && c.SideJournalLayer == 0) store::ReopenSideJournal(p);
+  if (r.PreviousPrefix == "Mld" && pre != "Mld" && WorkspaceSelectionCount(p) != 0)
     WriteJournalWord(p, "No=0");
 }
 
@@ -250,10 +250,10 @@ void PushSelectionStep(Program& p) {
   auto& r = c.record;
   if (c.AutoSelectPiece != 0) return;  // the pick selects the piece by itself
   if (int16_t obj = CurrentObjectOf(p); obj != 0) {
-    const int16_t type = Call(c.services.ElemType, p, obj);
+    const int16_t type = ElemTypeOf(p, obj);
     const int16_t kind = r.PreselectKind;
     if ((kind == 4 && type != 4) || (kind == 6 && type != 6) || (kind == 7 && type != 7))
-      Call(c.services.ReleaseCurrentObject, p);
+      ReleaseObject(p);
     if (CurrentObjectOf(p) != 0) return;  // the object already selected is the pre-selection
   }
   struct Selection {
@@ -313,7 +313,26 @@ void CancelPreselection(Program& p) {
 }
 
 int16_t Message(Program& p, int16_t number, std::string_view text) {
-  return Call(p.command.services.ShowMessage, p, number, text);
+  shell::ShowMessage(p, number, text);
+  return p.messages.MessageAnswer;
 }
+
+void ReleaseObject(Program& p) {
+  p.store.CurrentObject = 0;
+  p.store.InsertAnchors[1] = 0;
+  Call(p.command.services.ReleaseDrawMarks, p);
+}
+
+void UpdateBounds(Program& p, int16_t object) { Call(p.storeHooks.UpdateObjectBounds, p, object); }
+
+void DrawObjectIn(Program& p, int16_t object, int16_t colour) {
+  if (object != 0 && p.storeHooks.drawer) p.storeHooks.drawer->DrawObject(p, object, colour);
+}
+
+void DrawTextIn(Program& p, int16_t object, int16_t colour) {
+  if (object != 0 && p.storeHooks.drawer) p.storeHooks.drawer->DrawTextElement(p, object, colour);
+}
+
+void RedrawBuffersNow(Program& p) { Call(p.storeHooks.RedrawBuffers, p); }
 
 }  // namespace tamsu::command

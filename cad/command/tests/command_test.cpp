@@ -50,17 +50,16 @@ class CommandTest : public ::testing::Test {
     auto& c = p_->command;
     c.MacroLayer = c.JournalLayer = 8;  // as the layer switch leaves a journaled layer
     c.SessionDateStamp = " [2026/12/26]";
-    auto& s = c.services;
-    s.ShowMessage = [this](Program&, int16_t n, std::string_view text) {
+    p_->layers.CurrentLayer = 8;
+    p_->layers.LayerCommandCount[8] = 13;
+    for (auto [element, number] : std::map<int16_t, int16_t>{{103, 3}, {117, 17}, {104, 4}, {102, 2}})
+      p_->store.ElemNumber[element] = number;
+    p_->messages.Sink = [this](int16_t n, std::string_view text) {
       messages_.push_back({n, std::string(text)});
       return int16_t{0};
     };
-    s.ElemNumber = [this](Program&, int16_t e) { return numbers_.count(e) ? numbers_[e] : int16_t{0}; };
-    s.LayerCommandCount = [this](Program&, int16_t layer) -> int16_t& { return commandCount_[layer]; };
-    s.CurrentObject = [this](Program&) { return currentObject_; };
-    s.ElemType = [this](Program&, int16_t e) { return types_.count(e) ? types_[e] : int16_t{0}; };
-    s.ReleaseCurrentObject = [this](Program&) { currentObject_ = 0; };
-    s.RedrawBuffers = [this](Program&) { calls_.push_back("RedrawBuffers"); };
+    p_->storeHooks.RedrawBuffers = [this](Program&) { calls_.push_back("RedrawBuffers"); };
+    auto& s = c.services;
     s.WorkBufferCount = [this](Program&) { return bufferCount_; };
     s.ShowCommandHelp = [this](Program&) { calls_.push_back("ShowCommandHelp"); };
     s.ShowCreateCurveForm = [this](Program&) { calls_.push_back("ShowCreateCurveForm"); };
@@ -126,10 +125,7 @@ class CommandTest : public ::testing::Test {
   std::vector<std::string> calls_;
   struct Words { int loader, group, item; };
   std::vector<Words> words_;
-  std::map<int16_t, int16_t> numbers_{{103, 3}, {117, 17}, {104, 4}, {-8519, 25017}};
-  std::map<int16_t, int16_t> types_;
-  std::map<int16_t, int16_t> commandCount_{{8, 13}};
-  int16_t currentObject_ = 0;
+  int16_t& CurrentObject() { return p_->store.CurrentObject; }
   int32_t bufferCount_ = 0;
   int executed_ = 0;
   bool takesEffect_ = true;
@@ -170,7 +166,7 @@ TEST_F(CommandTest, FiveStepDartIsJournaledLineByLine) {
             "12,2.5,\"A+1\"\r\n"
             "3,45\r\n"
             "5,\"Y\"\r\n");
-  EXPECT_EQ(commandCount_[8], 14);
+  EXPECT_EQ(p_->layers.LayerCommandCount[8], 14);
   EXPECT_EQ(p_->command.record.StepCount, 0) << "no repeat step: the command ends";
   EXPECT_EQ(p_->command.record.CommandName, "");
 }
@@ -282,7 +278,7 @@ TEST_F(CommandTest, NothingIsJournaledOnAFreeLayerOrToAMissingSideJournal) {
   Define("Dat_Test", {{kStepValue}});
   Type(2);
   EXPECT_EQ(Journal(0), "0,\"Dat_Test\",1,0,0\r\n3,2\r\n") << "side journal: sequence placeholder 0";
-  EXPECT_EQ(commandCount_[8], 13);
+  EXPECT_EQ(p_->layers.LayerCommandCount[8], 13);
 
   p_->command.SideJournalLayer = 3;  // no side journal is open for a free layer
   Define("Dat_Test", {{kStepValue}});
@@ -385,8 +381,7 @@ class DigiBlockTest : public CommandTest {
  protected:
   void SetUp() override {
     CommandTest::SetUp();
-    numbers_[102] = 2;
-    currentObject_ = 102;
+    CurrentObject() = 102;
     DigiBlockLists lists;
     lists.grade = {{1.5f, 2.5f, 7}};
     lists.temp = {{5, 6, 1}, {7, 8, 0}, {9, 9, 1}};
@@ -487,12 +482,12 @@ TEST_F(CommandTest, AJournalThatCannotBeWrittenIsReportedNotThrown) {
   fs::remove_all(drive_ / "ProTamsu" / "Temp");
   Define("Dat_Test", {{kStepValue}});
   Type(1);
-  currentObject_ = 104;
+  CurrentObject() = 104;
   Define("Pcs_Pick", {{kStepPoint}});  // journals the release of the piece
   ASSERT_EQ(messages_.size(), 2u);
   EXPECT_EQ(messages_[0].first, 1000);
   EXPECT_EQ(messages_[1].first, 1000);
-  EXPECT_EQ(currentObject_, 0);
+  EXPECT_EQ(CurrentObject(), 0);
   EXPECT_EQ(p_->command.MacroLayer, 8);
   EXPECT_EQ(p_->command.record.CommandName, "Pcs_Pick") << "the new command still starts";
 }
@@ -526,11 +521,11 @@ TEST_F(CommandTest, NameWithoutPrefixGetsNoFamilyAndKeepsTheColour) {
 
 TEST_F(CommandTest, LeavingThePatternFamilyReleasesItsObject) {
   Define("Pat_Line", {{kStepPoint}});
-  currentObject_ = 104;
+  CurrentObject() = 104;
   Define("Sgm_Each", {{kStepPoint}});  // same family, other prefix: kept
-  EXPECT_EQ(currentObject_, 104);
+  EXPECT_EQ(CurrentObject(), 104);
   Define("Pt_Absolute", {{kStepPoint}});
-  EXPECT_EQ(currentObject_, 0);
+  EXPECT_EQ(CurrentObject(), 0);
   EXPECT_EQ(Journal(), "0,\"UsPat=0\",0,0,0\r\n");
 }
 
@@ -552,18 +547,18 @@ TEST_F(CommandTest, PreselectionStepRunsFirstAndResumesTheHeldCommand) {
   EXPECT_EQ(words_[0].group, 2);
   EXPECT_EQ(p_->command.held.CommandName, "Sem_AddSeam");
 
-  RegisterExecutor(*p_, ExecutorId::RunPcsCommand, [this](Program&) { currentObject_ = 104; });
+  RegisterExecutor(*p_, ExecutorId::RunPcsCommand, [this](Program&) { CurrentObject() = 104; });
   Pick(1, 0, 0, 104);
   EXPECT_EQ(r.CommandName, "Sem_AddSeam") << "the held command starts again";
   EXPECT_EQ(r.StepCount, 2);
   EXPECT_EQ(r.StepPrompts[0], "Seam point");
   EXPECT_EQ(r.PreselectKind, 0);
-  EXPECT_EQ(currentObject_, 104) << "same family: the picked piece stays selected";
+  EXPECT_EQ(CurrentObject(), 104) << "same family: the picked piece stays selected";
 }
 
 TEST_F(CommandTest, PreselectionIsSkippedWhenAlreadyMetOrAutomatic) {
-  currentObject_ = 104;
-  types_[104] = 6;
+  CurrentObject() = 104;
+  p_->store.ElemType[104] = 6;
   auto& r = p_->command.record;
   auto start = [&] {
     ClearCommand(*p_);
@@ -575,7 +570,7 @@ TEST_F(CommandTest, PreselectionIsSkippedWhenAlreadyMetOrAutomatic) {
   };
   start();
   EXPECT_EQ(r.CommandName, "Sem_AddSeam") << "a piece is already current";
-  types_[104] = 4;  // a text object is current: dropped, the piece is asked for
+  p_->store.ElemType[104] = 4;  // a text object is current: dropped, the piece is asked for
   start();
   EXPECT_EQ(r.CommandName, "Pcs_SelPcs");
   p_->command.AutoSelectPiece = 1;
@@ -655,23 +650,23 @@ TEST_F(CommandTest, ClearKeepsTheDigitizingDisplayAndContinuesAnInsertedPoint) {
 }
 
 TEST_F(CommandTest, ClearingAPieceSelectionStepJournalsTheRelease) {
-  currentObject_ = 104;
+  CurrentObject() = 104;
   Define("Pcs_Pick", {{kStepPieceSelection}});
   // The prefix "Pcs" releases the previous piece at its start.
   EXPECT_EQ(Journal(), "0,\"UsPcs=0 [2026/12/26]\",0,0,0\r\n");
-  currentObject_ = 104;
+  CurrentObject() = 104;
   ClearCommand(*p_);
-  EXPECT_EQ(currentObject_, 0);
+  EXPECT_EQ(CurrentObject(), 0);
   EXPECT_EQ(Journal(), "0,\"UsPcs=0 [2026/12/26]\",0,0,0\r\n0,\"UsPcs=0 [2026/12/26]\",0,0,0\r\n");
 }
 
 TEST_F(CommandTest, ReplayedJournalWordsActWithoutJournaling) {
   p_->command.ReplayState = {1, 1};
-  currentObject_ = 104;
+  CurrentObject() = 104;
   auto& r = p_->command.record;
   r.CommandName = "UsPcs=0 [2026/12/26]";
   BeginCommand(*p_);
-  EXPECT_EQ(currentObject_, 0);
+  EXPECT_EQ(CurrentObject(), 0);
   r.CommandName = "No=0";
   BeginCommand(*p_);
   EXPECT_EQ(calls_, std::vector<std::string>{"RedrawBuffers"});
