@@ -82,7 +82,8 @@ int DigitValue(int c, int radix) {
   return v >= 0 && v < radix ? v : -1;
 }
 
-// &H / &O numbers: 16-bit signed when the value fits in 16 bits, else 32-bit.
+// &H / &O numbers: 16-bit signed when the value fits in 16 bits, else (or
+// with a trailing "&") 32-bit signed.
 double RadixValue(ValCursor& c, int radix) {
   uint64_t v = 0;
   bool any = false;
@@ -92,7 +93,8 @@ double RadixValue(ValCursor& c, int radix) {
     any = true;
   }
   if (!any) return 0;
-  if (v <= 0xFFFF) return static_cast<int16_t>(static_cast<uint16_t>(v));
+  const bool asLong = c.Peek() == '&';  // "&HFFFF&" is the Long 65535
+  if (v <= 0xFFFF && !asLong) return static_cast<int16_t>(static_cast<uint16_t>(v));
   return static_cast<int32_t>(static_cast<uint32_t>(v));
 }
 

@@ -50,7 +50,8 @@ Long Mod(double a, double b);
 // wherever they stand ("1 000" is 1000); reading stops at the first character
 // that cannot continue the number. Accepts a sign, ".5", "1.5E-05", "1D3",
 // "&H1F" and "&O17" (hexadecimal and octal, 16-bit when they fit, else 32-bit:
-// "&HFFFF" is -1). No number at all gives 0. Error 6 beyond the Double range.
+// "&HFFFF" is -1, "&HFFFF&" 65535). No number at all gives 0. Error 6 beyond
+// the Double range.
 Double Val(std::string_view s);
 
 }  // namespace vb
