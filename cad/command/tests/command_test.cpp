@@ -22,6 +22,7 @@
 #include "cad/command/command.h"
 #include "cad/command/journal.h"
 #include "cad/program.h"
+#include "cad/store/layers.h"
 #include "common/vb_text_file.h"
 #include "platform/paths.h"
 
@@ -48,9 +49,11 @@ class CommandTest : public ::testing::Test {
     setenv("PROTAMSU_DRIVE_C", drive_.c_str(), 1);
     p_ = std::make_unique<Program>();
     auto& c = p_->command;
-    c.MacroLayer = c.JournalLayer = 8;  // as the layer switch leaves a journaled layer
+    p_->storeHooks.CancelCommand = CancelCommand;
+    store::SelectLayer(*p_, 8, 0);  // a fresh journaled layer: its journal holds the opening lines
+    header_ = Journal();
+    ASSERT_EQ(std::count(header_.begin(), header_.end(), '\n'), 7);
     c.SessionDateStamp = " [2026/12/26]";
-    p_->layers.CurrentLayer = 8;
     p_->layers.LayerCommandCount[8] = 13;
     for (auto [element, number] : std::map<int16_t, int16_t>{{103, 3}, {117, 17}, {104, 4}, {102, 2}})
       p_->store.ElemNumber[element] = number;
@@ -112,14 +115,18 @@ class CommandTest : public ::testing::Test {
     in.StepValueHasText[i] = journaledText ? 1 : 0;
     AdvanceStep(*p_);
   }
+  // The journal as written, without the opening lines of the layer.
   std::string Journal(int16_t layer = 8) const {
     std::ifstream f(platform::HostPath(LayerMacroPath(layer)), std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
-    return ss.str();
+    std::string text = ss.str();
+    if (layer == 8 && text.compare(0, header_.size(), header_) == 0) text.erase(0, header_.size());
+    return text;
   }
 
   fs::path drive_;
+  std::string header_;  // the opening lines SelectLayer wrote
   std::unique_ptr<Program> p_;
   std::vector<std::pair<int16_t, std::string>> messages_;
   std::vector<std::string> calls_;
@@ -266,14 +273,15 @@ TEST_F(CommandTest, RepeatJournalsOnlyTheNewStepsUntilARepetitionTakesNoEffect) 
 }
 
 TEST_F(CommandTest, NothingIsJournaledOnAFreeLayerOrToAMissingSideJournal) {
-  p_->command.MacroLayer = p_->command.JournalLayer = 3;
+  store::SelectLayer(*p_, 3, 0);
   Define("Dat_Test", {{kStepValue}});
   Type(1);
   EXPECT_EQ(executed_, 1);
-  EXPECT_FALSE(fs::exists(platform::HostPath(LayerMacroPath(8))));
+  EXPECT_EQ(Journal(), "");
   EXPECT_FALSE(fs::exists(platform::HostPath(LayerMacroPath(3))));
 
-  p_->command.MacroLayer = p_->command.JournalLayer = 8;
+  store::SelectLayer(*p_, 8, 0);
+  p_->layers.LayerCommandCount[8] = 13;
   p_->command.SideJournalLayer = 8;
   Define("Dat_Test", {{kStepValue}});
   Type(2);
