@@ -6,7 +6,9 @@
 
 #include "cad/command/command.h"
 #include "cad/files/garment_division.h"
+#include "cad/geomutil/geomutil.h"
 #include "cad/grading/size_table.h"
+#include "cad/settings/settings.h"
 #include "cad/shell/messages.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
@@ -33,6 +35,8 @@ struct Program {
   store::StoreHooks storeHooks;    // the drawer and the calls the store makes into its neighbours
   store::Neighbours neighbours;    // neighbours' state the store reads until their owners hold it
   shell::Messages messages;        // where numbered messages go
+  settings::Settings settings;     // units and display settings
+  geomutil::GeomUtilState geomutil;  // DOT, the text store, the stroke font, the outline buffer
 };
 
 }  // namespace tamsu

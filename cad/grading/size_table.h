@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tamsu::grading {
@@ -17,6 +18,7 @@ struct SizeTable {
   int16_t CodeCount = 0;        // rule codes in use
   int16_t SizeExtrapolate = 0;  // "AddVal" of SizeFrm: copying into a neighbour size extrapolates
   std::vector<float> values;    // (code - 1) * kMaxSizes + (size - 1), grown on demand
+  std::vector<std::string> CodeNames;  // name of code c at [c - 1]; the evaluator takes the first exact match
 
   // The value of code c at size s; c in 1..kMaxCodes, s in 1..kMaxSizes.
   float& Value(int16_t c, int16_t s) {

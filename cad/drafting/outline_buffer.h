@@ -1,0 +1,23 @@
+// cad/drafting: the OutlineBuffer, the point buffer shared by hatching, text
+// outlines, piece intersections and trace curves. The scan-line routines of
+// the drafting commands read it; the glyph drawers append the strokes of a
+// text to it while strokes are being collected.
+#pragma once
+
+#include <cstdint>
+
+#include "common/vb_array.h"
+
+namespace tamsu::drafting {
+
+inline constexpr int kOutlineBufferSize = 10240;  // points, numbered from 1
+
+// Points 1..Count are in use.
+struct OutlineBuffer {
+  int16_t Count = 0;
+  vb::VbArray<float, 1, kOutlineBufferSize> X;
+  vb::VbArray<float, 1, kOutlineBufferSize> Y;
+  vb::VbArray<int16_t, 1, kOutlineBufferSize> Pen;  // 1 = line to this point, 0 = move to it
+};
+
+}  // namespace tamsu::drafting

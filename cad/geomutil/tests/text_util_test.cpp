@@ -1,0 +1,55 @@
+// Pens, colours, paths and quoted texts.
+#include <gtest/gtest.h>
+
+#include "cad/geomutil/text_util.h"
+
+namespace tamsu::geomutil {
+namespace {
+
+TEST(TextUtil, PenColours) {
+  const int32_t back = Rgb(10, 20, 30);
+  const struct { int16_t pen; int32_t want; } kCases[] = {
+      {0, back},  {1, Rgb(255, 255, 255)}, {2, Rgb(255, 0, 0)},    {13, Rgb(191, 0, 191)},
+      {14, Rgb(255, 0, 0)},  // pens 2 to 13 repeat from 14 on
+      {25, Rgb(191, 0, 191)}, {26, Rgb(255, 0, 0)}, {-1, 0}, {32767, Rgb(255, 0, 255)},
+  };
+  for (auto c : kCases) EXPECT_EQ(PenColour(c.pen, back), c.want) << c.pen;
+  EXPECT_EQ(RaiseColourLevel170(Rgb(170, 170, 0)), Rgb(191, 191, 0));
+  EXPECT_EQ(RaiseColourLevel170(Rgb(170, 171, 255)), Rgb(191, 171, 255));
+  EXPECT_EQ(RaiseColourLevel170(Rgb(0, 0, 170)), Rgb(0, 0, 191));
+}
+
+TEST(TextUtil, PathSplitsOnBothSeparators) {
+  const struct { const char *path, *folder, *file; } kCases[] = {
+      {"C:\\a\\b\\c.gph", "C:\\a\\b\\", "c.gph"},
+      {"c.gph", "", "c.gph"},
+      {"C:\\a\\", "C:\\a\\", ""},
+      {"C:/a/b/c.gph", "C:/a/b/", "c.gph"},  // a slash separates as a backslash does
+      {"C:\\a/b\\c.gph", "C:\\a/b\\", "c.gph"},
+  };
+  for (auto c : kCases) {
+    EXPECT_EQ(FolderOfPath(c.path), c.folder) << c.path;
+    EXPECT_EQ(FileNameOfPath(c.path), c.file) << c.path;
+  }
+  EXPECT_EQ(PathToDashedName("A/B\\C  "), "A-B-C");
+  EXPECT_EQ(PathToDashedName("A\t\r\n"), "A");
+  EXPECT_EQ(PathToDashedName(""), "");
+}
+
+TEST(TextUtil, AnsiBytesAndQuotes) {
+  EXPECT_EQ(AnsiByteLength("AB"), 2);
+  EXPECT_EQ(AnsiByteLength("\xA4\xA4\xA4\xE5" "A"), 5);  // two Big5 characters and a letter
+  EXPECT_EQ(AnsiByteLength("caf\xE9"), 4);                // a Western letter is one byte
+
+  const struct { const char *in, *want; } kCases[] = {
+      {"a\"b", "a'b"}, {"\"ab\"", "ab"}, {"\"", ""}, {"\"\"", ""}, {"a\"\"b", "a''b"}, {"ab", "ab"},
+  };
+  for (auto c : kCases) {
+    std::string t = c.in;
+    EXPECT_EQ(ReplaceQuotes(t), c.want) << c.in;
+    EXPECT_EQ(t, c.want);
+  }
+}
+
+}  // namespace
+}  // namespace tamsu::geomutil
