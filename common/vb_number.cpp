@@ -1,9 +1,11 @@
 // common: number text (see vb_number.h for the forms).
 #include "common/vb_number.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace vb {
 
@@ -14,18 +16,18 @@ static std::string GeneralForm(double x, int digits) {
   if (std::isinf(x)) return x < 0 ? "-1.#INF" : "1.#INF";
   if (x == 0) return "0";  // also -0, which VB never shows
 
-  // d.ddddddE+xx with exactly `digits` digits; rounding may carry into the
-  // exponent (9.9999999 becomes 1.000000E+01), which this form settles.
+  // d.dddddde+xx with exactly `digits` digits, in no locale; rounding may
+  // carry into the exponent (9.9999999 becomes 1.000000e+01).
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*E", digits - 1, x);
-  std::string s = buf;
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, digits - 1);
+  const std::string_view s(buf, static_cast<size_t>(r.ptr - buf));  // -d.dddddde+xx
   const bool negative = s[0] == '-';
-  if (negative) s.erase(0, 1);
-  const size_t e = s.find('E');
-  const int exponent = std::atoi(s.c_str() + e + 1);
+  const size_t e = s.find('e');
+  int exponent = 0;
+  std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exponent);
   std::string mantissa;  // the significant digits, trailing zeros dropped
-  for (size_t i = 0; i < e; ++i)  // digits only: the point follows the C locale
-    if (s[i] >= '0' && s[i] <= '9') mantissa += s[i];
+  for (size_t i = negative ? 1 : 0; i < e; ++i)
+    if (s[i] != '.') mantissa += s[i];
   while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
 
   std::string out = negative ? "-" : "";
