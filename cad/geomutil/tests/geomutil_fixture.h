@@ -34,6 +34,7 @@ struct GeomUtilFixture : ::testing::Test {
     temp = drive / "ProTamsu" / "Temp";
     fs::create_directories(temp);
     setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
+    setenv("XDG_CACHE_HOME", (drive / "cache").c_str(), 1);  // the font library's cache, not the home folder's
     p.messages.Sink = [this](int16_t n, std::string_view) -> int16_t {
       messages.push_back(n);
       return 0;

@@ -2,6 +2,7 @@
 // and collection, and TrueType outlines in the 2000-unit cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "cad/drafting/outline_buffer.h"
@@ -125,7 +126,9 @@ Outline Get(platform::OutlineFonts& fonts, const char* face, int16_t code) {
   return o;
 }
 
-TEST(OutlineFonts, GlyphsComeInTheCell) {
+using OutlineFontsTest = GeomUtilFixture;
+
+TEST_F(OutlineFontsTest, GlyphsComeInTheCell) {
   platform::OutlineFonts fonts;
   const Outline a = Get(fonts, "DejaVu Sans", 'A');
   ASSERT_GE(a.v.size(), 8u);
@@ -155,6 +158,34 @@ TEST(OutlineFonts, GlyphsComeInTheCell) {
   const int32_t need = fonts.GetTTF(font, 'B', 4, small.data(), 200);
   EXPECT_GT(need, 4);  // too many for the buffer: nothing written
   EXPECT_EQ(small, std::vector<int16_t>(4, 7));
+}
+
+TEST_F(OutlineFontsTest, FontChoice) {
+  platform::OutlineFonts fonts;
+  platform::LogFont font;
+  platform::SetFaceName(font, "DejaVu Sans");
+  std::vector<std::string> offered;
+  auto cancel = [&](const std::vector<std::string>& families, platform::LogFont& f) {
+    offered = families;
+    platform::SetFaceName(f, "changed");
+    return false;
+  };
+  EXPECT_EQ(platform::SelectTTF(fonts, cancel, font), 0);
+  EXPECT_EQ(platform::FaceNameOf(font), "DejaVu Sans");  // a cancelled choice changes nothing
+  EXPECT_NE(std::find(offered.begin(), offered.end(), "AR PL UMing TW"), offered.end());
+
+  auto choose = [](const std::vector<std::string>&, platform::LogFont& f) {
+    platform::SetFaceName(f, "AR PL UMing TW");
+    f.Weight = 0;
+    f.CharSet = 136;
+    return true;
+  };
+  EXPECT_EQ(platform::SelectTTF(fonts, choose, font), 1);
+  EXPECT_EQ(platform::FaceNameOf(font), "AR PL UMing TW");
+  EXPECT_EQ(font.Weight, 400);
+  EXPECT_EQ(font.CharSet, 136);
+  platform::SetFaceName(font, std::string(40, 'x'));  // the record holds 31 bytes and its NUL
+  EXPECT_EQ(platform::FaceNameOf(font), std::string(31, 'x'));
 }
 
 TEST_F(GlyphTest, OutlineGlyphPlacementAndSingleLineLook) {
