@@ -140,18 +140,21 @@ Double Val(std::string_view s) {
   const auto r = std::from_chars(body.data(), body.data() + body.size(), v);
   if (r.ec == std::errc::result_out_of_range) {
     // Out of range either way: too small is 0, too large is VB's overflow.
-    const size_t ePos = body.find('e');
-    double mantissa = 0;
-    std::from_chars(body.data(), body.data() + (ePos == std::string_view::npos ? body.size() : ePos), mantissa);
-    long exponent = 0;
-    if (ePos != std::string_view::npos) {
+    // The decimal exponent of the first significant digit tells which.
+    const size_t ePos = std::min(body.find('e'), body.size());
+    const std::string_view digitsPart = body.substr(0, ePos);
+    const size_t point = std::min(digitsPart.find('.'), digitsPart.size());
+    const size_t first = digitsPart.find_first_of("123456789");
+    long magnitude = first < point ? static_cast<long>(point - first - 1) : -static_cast<long>(first - point);
+    if (ePos < body.size()) {
       std::string_view x = body.substr(ePos + 1);
       const bool expNegative = !x.empty() && x[0] == '-';
       if (!x.empty() && (x[0] == '-' || x[0] == '+')) x.remove_prefix(1);
+      long exponent = 0;
       for (char ch : x) exponent = std::min(exponent * 10 + (ch - '0'), 100000L);
-      if (expNegative) exponent = -exponent;
+      magnitude += expNegative ? -exponent : exponent;
     }
-    if (std::isinf(mantissa) || std::log10(mantissa) + static_cast<double>(exponent) > 0) Raise(kErrOverflow);
+    if (magnitude > 0) Raise(kErrOverflow);
     return 0;
   }
   return negative && v != 0 ? -v : v;

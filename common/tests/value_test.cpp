@@ -103,8 +103,11 @@ TEST(Value, ValReadsTheNumberAtTheStartOfAText) {
 }
 
 TEST(Value, ValOverflowsBeyondTheDoubleRange) {
-  for (const char* s : {"1E+400", "-2e309", "&H100000000"})
+  const std::string manyDigits = "1" + std::string(400, '0');
+  for (const std::string& s : {std::string("1E+400"), std::string("-2e309"), std::string("&H100000000"), manyDigits})
     EXPECT_EQ(ErrorOf([&] { vb::Val(s); }), vb::kErrOverflow) << s;
+  EXPECT_EQ(vb::Val("0." + std::string(400, '0') + "1"), 0);   // too small is zero
+  EXPECT_EQ(vb::Val("0.000001E-320"), 0);
   EXPECT_EQ(vb::Val("1.7976931348623157E+308"), DBL_MAX);
 }
 
