@@ -3,6 +3,7 @@
 #include "cad/command/preview/rubber_band.h"
 
 #include "cad/command/internal.h"
+#include "platform/canvas.h"
 
 namespace tamsu::command {
 
@@ -20,6 +21,12 @@ void DrawRubberBand(Program& p, float x, float y) {
     }
   }
   if (rb.RubberBandShown == 1) rb.RubberBandShown = 0;
+}
+
+void CanvasPreviewSink::XorLine(float x1, float y1, float x2, float y2, int32_t rgb) {
+  canvas_.DrawMode = platform::kDrawModeXor;
+  canvas_.Line(x1, y1, x2, y2, rgb);
+  canvas_.DrawMode = platform::kDrawModeCopy;
 }
 
 void EraseRubberBand(Program& p) {

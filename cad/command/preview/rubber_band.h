@@ -10,6 +10,10 @@
 #include <functional>
 #include <unordered_map>
 
+namespace platform {
+class Canvas;
+}
+
 namespace tamsu {
 struct Program;
 }
@@ -21,6 +25,17 @@ namespace tamsu::command {
 struct PreviewSink {
   virtual void XorLine(float x1, float y1, float x2, float y2, int32_t rgb) = 0;
   virtual ~PreviewSink() = default;
+};
+
+// The sink of the drawing area: lines in the canvas's user scale, drawn with
+// its XOR pen and the copy pen put back after each line.
+class CanvasPreviewSink : public PreviewSink {
+ public:
+  explicit CanvasPreviewSink(platform::Canvas& canvas) : canvas_(canvas) {}
+  void XorLine(float x1, float y1, float x2, float y2, int32_t rgb) override;
+
+ private:
+  platform::Canvas& canvas_;
 };
 
 inline constexpr int32_t kRubberBandColour = 0x00FFFF;  // yellow as RGB in a Windows COLORREF (0x00BBGGRR)

@@ -24,6 +24,7 @@
 #include "cad/program.h"
 #include "cad/store/layers.h"
 #include "common/vb_text_file.h"
+#include "platform/canvas.h"
 #include "platform/paths.h"
 
 namespace tamsu::command {
@@ -783,6 +784,29 @@ TEST_F(CommandTest, StepOperationTableAndThePlainPreview) {
   RunStepOperation(*p_);
   EXPECT_EQ(seen.size(), 2u);
   p_->command.rubber.sink = nullptr;
+}
+
+TEST_F(CommandTest, DrawAndEraseAtOnePointLeaveTheDrawingAsItWas) {
+  platform::Canvas canvas(64, 48);
+  canvas.Scale(0, 48, 64, 0);
+  canvas.Line(0, 24, 64, 24, 0x0000FF);  // something drawn under the preview
+  const std::vector<uint32_t> before(canvas.Pixels(), canvas.Pixels() + 64 * 48);
+  CanvasPreviewSink sink(canvas);
+  auto& rb = p_->command.rubber;
+  rb.sink = &sink;
+  rb.figures[21] = [](Program& p, float x, float y, PreviewSink& s) {
+    s.XorLine(p.command.rubber.RubberBandAnchorX[0], p.command.rubber.RubberBandAnchorY[0], x, y, kRubberBandColour);
+  };
+  Define("Ln_Test", {{kStepPoint, 21}});
+  rb.RubberBandPoint = {50, 40};
+  DrawRubberBand(*p_, 50, 40);
+  rb.RubberBandShown = 1;
+  EXPECT_NE(std::vector<uint32_t>(canvas.Pixels(), canvas.Pixels() + 64 * 48), before);
+  EXPECT_EQ(canvas.DrawMode, platform::kDrawModeCopy);
+  Pick(1, 50, 40);  // the pick erases the preview first
+  EXPECT_EQ(rb.RubberBandShown, 0);
+  EXPECT_EQ(std::vector<uint32_t>(canvas.Pixels(), canvas.Pixels() + 64 * 48), before);
+  rb.sink = nullptr;
 }
 
 TEST_F(CommandTest, ValueEntryFormShowsThePictureOfEachValue) {
