@@ -54,7 +54,7 @@ bool In(int16_t code, std::initializer_list<int16_t> codes) {
 }
 
 // Undoes what the entry operation `code` left; codes without leftovers do nothing.
-void UndoStepOperation(Program& p, int16_t code, int step) {
+void UndoStepOperation(Program& p, int16_t code) {
   auto& c = p.command;
   auto& s = c.services;
   auto& in = c.input;
@@ -145,7 +145,6 @@ void UndoStepOperation(Program& p, int16_t code, int step) {
   } else if (code == -95) {
     Call(s.LoadFormWords, p, WordLoader::Piece, int16_t{5}, int16_t{20});
   }
-  (void)step;
 }
 
 void ReleasePieceJournaled(Program& p) {
@@ -183,7 +182,7 @@ void ClearCommand(Program& p) {
       DrawObjectIn(p, obj, int16_t{-1});
       ReleasePieceJournaled(p);
     }
-    UndoStepOperation(p, r.StepOps[i], i + 1);
+    UndoStepOperation(p, r.StepOps[i]);
   }
   for (int i = 0; i < r.StepCount; ++i) {
     r.StepOps[i] = r.StepKinds[i] = 0;

@@ -3,7 +3,6 @@
 #include "cad/command/journal.h"
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
