@@ -40,7 +40,7 @@ void RaiseOpenError(const fs::path& hostPath, int err) {
 }
 
 void RaiseIoError(int err) {
-  if (err == ENOSPC || err == EDQUOT) Raise(kErrDiskFull);
+  if (err == ENOSPC || err == EDQUOT || err == EFBIG) Raise(kErrDiskFull);
   if (err == EBADF) Raise(kErrPathFileAccess);  // a write to a file opened for reading
   Raise(kErrDeviceIo);
 }

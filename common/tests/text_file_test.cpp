@@ -3,6 +3,9 @@
 #include "common/vb_text_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 
 #include "common/tests/temp_drive.h"
@@ -201,10 +204,32 @@ TEST_F(TextFile, OpenFailuresRaiseVbErrors) {
 }
 
 TEST_F(TextFile, AFullDiskIsReportedByClose) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  vb::TextWriter f("/dev/full");  // a host path passes through unchanged
-  f.Write("Shirt", 12.5f);
-  EXPECT_EQ(ErrorOf([&] { f.Close(); }), vb::kErrDiskFull);  // not a silent success
+  // A file size limit stands in for a full disk: the write fails the same way.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const auto host = c / "ProTamsu" / "Temp" / "Setup.set";
+  WriteHost(host, "old\r\n");
+  int error = 0, replaceError = 0;
+  {
+    vb::TextWriter f(kFile);
+    f.Write(std::string(2000, 'x'));
+    error = ErrorOf([&] { f.Close(); });
+    vb::TextWriter g("C:\\ProTamsu\\Temp\\Setup.set", vb::TextWriter::Mode::Replace);
+    g.Write(std::string(2000, 'y'));
+    replaceError = ErrorOf([&] { g.Close(); });
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(error, vb::kErrDiskFull);  // not a silent success
+  EXPECT_EQ(replaceError, vb::kErrDiskFull);
+  EXPECT_EQ(ReadHost(host), "old\r\n");  // a rewrite that failed leaves the old file
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(c / "ProTamsu" / "Temp")) ++files;
+  EXPECT_EQ(files, 2);  // Test.Stp and Setup.set, no temporary file
 }
 
 TEST_F(TextFile, NamesMatchWithoutRegardToCase) {
