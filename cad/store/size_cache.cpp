@@ -212,10 +212,10 @@ void RestorePool(Program& p, const SizeCacheSlot& sl, int16_t size, int16_t l) {
         h = taken[0];
         const int16_t kind = rec.Type;
         for (int j = 0; j < 5; ++j) CopyFromPool(s, c.Pool[static_cast<size_t>(recs[j])], taken[j]);
-        if (kind != KindDimension)
-          for (int j = 1; j < 5; ++j) s.ElemAttr[taken[j]] = 0;
+        for (int j = 1; j < 5; ++j)
+          if (kind != KindDimension || j == 1) s.ElemAttr[taken[j]] = 0;  // a dimension's own data stays
         s.ElemAttr[h] = taken[4];
-        if (kind != KindDimension) s.ElemAttr[taken[1]] = taken[4];
+        s.ElemAttr[taken[1]] = taken[4];
         s.CurrentObject = h;
         lt.LayerObjectLast[l] = h;
         prev = taken[4];

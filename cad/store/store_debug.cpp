@@ -72,7 +72,7 @@ void DumpLayer(std::string& out, const ElementStore& s, const LayerTable& lt, in
            s.ElemCommand[h]);
       for (int k = 1; k <= 4 && k < static_cast<int>(elems.size()); ++k) {
         const int16_t e = elems[static_cast<size_t>(k)];
-        const std::string end = s.ElemType[h] == KindDimension ? std::to_string(s.ElemAttr[e])
+        const std::string end = s.ElemType[h] == KindDimension && k > 1 ? std::to_string(s.ElemAttr[e])
                                                               : Place(elems, static_cast<int16_t>(s.ElemAttr[e]));
         Line(out, "    service %d type %d end %s counter %d %s", k, s.ElemType[e], end.c_str(), s.ElemNumber[e],
              Fields(s, e).c_str());

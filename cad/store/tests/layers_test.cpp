@@ -1,0 +1,210 @@
+// Layers and layer journals: the layer switch, the opening lines of a new
+// journal, the side journal and its renumbered copy, layer drawing and
+// deletion, Temp.Mac.
+#include "cad/store/layers.h"
+
+#include <gmock/gmock.h>
+
+#include "store_fixture.h"
+
+using namespace tamsu::store;
+using storetest::StoreFixture;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Records what the store asks to be drawn.
+struct RecordingDrawer : ElementDrawer {
+  std::vector<std::string> calls;
+  void DrawElement(tamsu::Program& q, int16_t e, int32_t rgb) override {
+    calls.push_back("element " + std::to_string(q.store.ElemType[e]) + " " + std::to_string(rgb));
+  }
+  void DrawObject(tamsu::Program& q, int16_t h, int16_t c) override { Obj("object", q, h, c); }
+  void DrawDimensionElement(tamsu::Program& q, int16_t h, int16_t c) override { Obj("dimension", q, h, c); }
+  void DrawTextElement(tamsu::Program& q, int16_t h, int16_t c) override { Obj("text", q, h, c); }
+  void DrawHatchElement(tamsu::Program& q, int16_t h, int16_t c) override { Obj("hatch", q, h, c); }
+  void Obj(const char* what, tamsu::Program& q, int16_t h, int16_t c) {
+    calls.push_back(std::string(what) + " " + std::to_string(q.store.ElemNumber[h]) + " " + std::to_string(c));
+  }
+};
+
+struct Layers : StoreFixture {
+  int cancels = 0;
+  std::vector<int16_t> regenerated;
+  RecordingDrawer drawer;
+  void SetUp() override {
+    StoreFixture::SetUp();
+    p.storeHooks.CancelCommand = [this](tamsu::Program&) { ++cancels; };
+    p.storeHooks.RegenerateSize = [this](tamsu::Program& q, int16_t size) {
+      regenerated.push_back(size);
+      EXPECT_EQ(q.command.BusyMode, 4);
+    };
+    p.storeHooks.drawer = &drawer;
+    p.neighbours.DrawingBackColour = 0;
+    p.neighbours.GeoColour = 16777215;
+    p.neighbours.PatColour = 255;
+    p.neighbours.HatColour = 65280;
+    p.neighbours.DimColour = 16711680;
+    p.neighbours.TexColour = 65535;
+    p.neighbours.CurrentLineType = 3;
+  }
+  void WriteSide(const std::string& text) { std::ofstream(temp / "Layer0.Mac", std::ios::binary) << text; }
+};
+
+TEST_F(Layers, NewJournaledLayerGetsTheSevenOpeningLines) {
+  std::ofstream(temp / "Layer9.Mac") << "old journal\r\n";
+  SelectLayer(p, 9, 0);
+  EXPECT_EQ(Read("Layer9.Mac"),
+            "-1,0,0\r\n-1,1,16777215\r\n-1,2,255\r\n-1,3,65280\r\n-1,4,16711680\r\n-1,5,65535\r\n-6,0,3\r\n");
+  EXPECT_EQ(p.layers.CurrentLayer, 9);
+  EXPECT_EQ(p.command.MacroLayer, 9);
+  EXPECT_EQ(p.store.NumberingLayer, 9);
+  EXPECT_EQ(p.journals.LayerMacroPath, "C:\\ProTamsu\\Temp\\Layer9.Mac");
+  EXPECT_EQ(cancels, 1);
+  EXPECT_TRUE(regenerated.empty());
+}
+
+TEST_F(Layers, SwitchThatDoesNothing) {
+  p.layers.CurrentLayer = 4;
+  const struct {
+    const char* why;
+    int16_t layer;
+    int16_t busy;
+  } kCases[] = {{"layer 0", 0, 0}, {"the current layer", 4, 0}, {"a replay runs", 8, 4}};
+  for (auto c : kCases) {
+    p.command.BusyMode = c.busy;
+    p.store.CurrentObject = 77;
+    SelectLayer(p, c.layer, 0);
+    EXPECT_EQ(p.layers.CurrentLayer, 4) << c.why;
+    EXPECT_EQ(p.store.CurrentObject, 77) << c.why;
+  }
+  EXPECT_EQ(cancels, 1);  // only the busy case got as far as cancelling
+  EXPECT_FALSE(fs::exists(temp / "Layer8.Mac"));
+}
+
+TEST_F(Layers, LayerWithDataIsRegeneratedNotRewritten) {
+  p.neighbours.CurrentSize = 3;
+  UseLayer(8);
+  AddPoint(p, ElemPoint, 1, 1, 0, 0);
+  std::ofstream(temp / "Layer8.Mac") << "kept\r\n";
+  p.layers.CurrentLayer = 2;
+  SelectLayer(p, 8, 0);
+  SelectLayer(p, 2, 0);
+  SelectLayer(p, 8, 1);  // no regeneration asked
+  EXPECT_EQ(regenerated, std::vector<int16_t>{3});
+  EXPECT_EQ(Read("Layer8.Mac"), "kept\r\n");
+  EXPECT_EQ(p.command.BusyMode, 0);
+}
+
+TEST_F(Layers, FreeLayerOpensNoJournal) {
+  SelectLayer(p, 5, 0);
+  EXPECT_EQ(p.layers.CurrentLayer, 5);
+  EXPECT_EQ(p.command.MacroLayer, 5);
+  EXPECT_FALSE(fs::exists(temp / "Layer5.Mac"));
+}
+
+TEST_F(Layers, SideJournalIsCopiedWithTheNextSequenceNumber) {
+  SelectLayer(p, 9, 0);
+  p.layers.LayerCommandCount[9] = 4;
+  ReopenSideJournal(p);
+  EXPECT_EQ(p.command.SideJournalLayer, 9);
+  EXPECT_EQ(Read("Layer0.Mac"), "");
+  WriteSide(
+      "-34,\"A=1\"\r\n"
+      "0,\"Pcs_Test\",3,0,0\r\n"
+      "1,0,10.5,2,0,0,0,0,0\r\n"
+      "0,\"Geo_Line\",2,0,10\r\n");
+  CopyMacroRenumbered(p);
+  const std::string journal = Read("Layer9.Mac");
+  EXPECT_THAT(journal, testing::EndsWith(
+                           "-6,0,3\r\n"
+                           "-34,\"A=1\"\r\n"
+                           "0,\"Pcs_Test\",3,0,5\r\n"
+                           "1,0,10.5,2,0,0,0,0,0\r\n"
+                           "0,\"Geo_Line\",2,0,10\r\n"));  // a number already given stays
+  EXPECT_EQ(p.layers.LayerCommandCount[9], 4);
+}
+
+TEST_F(Layers, SideJournalIsRestartedOnlyForAJournaledLayer) {
+  WriteSide("old\r\n");
+  p.store.NumberingLayer = 3;
+  p.neighbours.StepFirstRunFlag = 1;
+  ReopenSideJournal(p);
+  EXPECT_EQ(Read("Layer0.Mac"), "old\r\n");
+  EXPECT_EQ(p.neighbours.StepFirstRunFlag, 0);
+  EXPECT_EQ(p.command.SideJournalLayer, 0);
+}
+
+// Points 1 and 2, a piece, a text and a dimension on layer 7.
+struct DrawnLayer : Layers {
+  void SetUp() override {
+    Layers::SetUp();
+    UseLayer(7);
+    p.command.record.FamilyColour = 12;
+    AddPoint(p, ElemPoint, 0, 0, 0, 0);
+    AddPoint(p, ElemMoldVertex, 0, 0, 0, 0);
+    for (int16_t kind : {KindPiece, KindText, KindDimension}) {
+      BeginObject(p, kind);
+      float v = 1;
+      if (kind != KindDimension) AddObjectVertex(p, kind == KindText ? ElemTextAnchor : ElemOutlineVertex, 0, 0, v, 0);
+      const int16_t h = p.store.CurrentObject;
+      p.store.ElemY[h] = p.store.ElemY[ServiceElement(p.store, h, 1)] = 10;  // extents: not a degenerate piece
+    }
+    p.layers.LayerCommandCount[7] = 3;
+    drawer.calls.clear();
+  }
+};
+
+TEST_F(DrawnLayer, DrawingFollowsTheDisplaySwitches) {
+  DrawLayerElements(p, -1);
+  EXPECT_EQ(drawer.calls, (std::vector<std::string>{"element 21 12", "element 26 12", "object 1 -1", "text 2 -1",
+                                                     "dimension 3 -1"}));
+  drawer.calls.clear();
+  p.neighbours.DisplaySwitches = {0, 1, 0, 1, 1};
+  p.neighbours.MoldWindowOpen = 1;
+  DrawLayerElements(p, 1);
+  EXPECT_EQ(drawer.calls, (std::vector<std::string>{"object 1 1", "text 2 1"}));
+  EXPECT_EQ(Ring(), "");
+}
+
+TEST_F(DrawnLayer, ObjectsInThePlotNestAreLeftToIt) {
+  p.storeHooks.PlacedInPlotNest = [](tamsu::Program& q, int16_t h) { return q.store.ElemNumber[h] == 1; };
+  DrawLayerElements(p, -1);
+  EXPECT_THAT(drawer.calls, testing::Not(testing::Contains("object 1 -1")));
+}
+
+TEST_F(DrawnLayer, ModeZeroErasesAndDeletesEverything) {
+  DrawLayerElements(p, 0);
+  EXPECT_EQ(drawer.calls, (std::vector<std::string>{"element 21 0", "element 26 0", "object 1 0", "text 2 0",
+                                                     "dimension 3 0"}));
+  EXPECT_EQ(p.layers.LayerPointFirst[7], 0);
+  EXPECT_EQ(p.layers.LayerObjectFirst[7], 0);
+  EXPECT_EQ(p.layers.LayerPointCounter[7], 0);
+  EXPECT_EQ(p.layers.LayerObjectCounter[7], 0);
+  EXPECT_EQ(p.layers.LayerCommandCount[7], 0);
+  EXPECT_EQ(p.store.FreeElementCount, kFreeCountAfterReset);
+  EXPECT_EQ(Ring(), "");
+  EXPECT_THAT(Read("Temp.Mac"), testing::EndsWith("0,0,0,0,0,0\r\n"));
+}
+
+TEST_F(Layers, TempMacCarriesTheGraphFileOpeningAndTheUsedLayers) {
+  p.neighbours.SetupFilePath = "C:\\ProTamsu\\DazEdev\\Setup\\Setup.set";
+  p.neighbours.SizeFilePath = "C:\\Style\\Shirt.siz";
+  p.neighbours.StyleName = "Shirt";
+  for (int16_t l : {8, 12}) {
+    UseLayer(l);
+    AddPoint(p, ElemPoint, 0, 0, 0, 0);
+  }
+  EXPECT_EQ(Read("Temp.Mac"),
+            "6,\"C:\\ProTamsu\\DazEdev\\Setup\\Setup.set\",\"C:\\Style\\Shirt.siz\",\"\"\r\n"
+            "0,-1,0,\"Shirt\",\"\",\"\"\r\n"
+            "0,1,0,0,0,1\r\n");
+  // The last point of layer 8 goes: its flag drops.
+  UseLayer(8);
+  DeletePoint(p, p.layers.LayerPointFirst[8]);
+  EXPECT_THAT(Read("Temp.Mac"), testing::EndsWith("\r\n0,0,0,0,0,1\r\n"));
+  // Rewritten whole through a file renamed over the old one: nothing else is left behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp), fs::directory_iterator()), 1);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The size geometry cache in pool mode and in bounds mode.
+#include "cad/store/size_cache.h"
+
+#include <gmock/gmock.h>
+
+#include "store_fixture.h"
+
+using namespace tamsu::store;
+using storetest::StoreFixture;
+
+namespace {
+
+struct Cache : StoreFixture {
+  void SetUp() override {
+    StoreFixture::SetUp();
+    UseLayer(7);
+    p.neighbours.CurrentSize = 1;
+    p.neighbours.SizeCount = 5;
+    p.sizeCache.VirtualData = 1;
+  }
+  // Three points and a piece of four vertices (outline, seam, notch, symbol),
+  // coordinates offset by `at` so that sizes differ.
+  void Fill(float at) {
+    for (int i = 0; i < 3; ++i) AddPoint(p, ElemPoint, at + static_cast<float>(i), at, 0, 0);
+    BeginObject(p, KindPiece);
+    for (int16_t t : {ElemOutlineVertex, ElemSeamVertex, ElemNotchVertex, ElemSymbolVertex}) {
+      float v = 1;
+      AddObjectVertex(p, t, at, static_cast<float>(t), v, 0);
+    }
+    p.layers.LayerCommandCount[7] = 2;
+  }
+  void Save(int16_t size) {
+    p.neighbours.CurrentSize = size;
+    EXPECT_TRUE(SwapSizeGeometry(p, 1));
+  }
+  void Restore(int16_t size) {
+    p.neighbours.CurrentSize = size;
+    SwapSizeGeometry(p, 0);
+  }
+  std::string Dump() const { return DumpStore(p); }
+};
+
+TEST_F(Cache, PoolCopyComesBackWithItsNumbersAndSections) {
+  Fill(10);
+  const std::string want = Dump();
+  Save(1);
+  EXPECT_EQ(p.sizeCache.PoolFreeCount, kPoolRecords - 12);  // 3 points + header, 4 service elements, 4 vertices
+  Restore(2);  // never saved: the layer is emptied and its counters are 0
+  EXPECT_EQ(p.layers.LayerPointFirst[7], 0);
+  EXPECT_EQ(p.layers.LayerObjectCounter[7], 0);
+  EXPECT_EQ(Ring(), "");
+  Restore(1);
+  EXPECT_EQ(Dump(), want);
+  EXPECT_EQ(Ring(), "");
+  EXPECT_THAT(want, testing::HasSubstr("service 2 type 6 end @6 counter 10001"));
+}
+
+TEST_F(Cache, ObjectsWithoutVerticesAreLeftOutButDimensionsAreKept) {
+  AddPoint(p, ElemPoint, 1, 1, 0, 0);
+  BeginObject(p, KindDimension);
+  p.store.ElemX[p.store.CurrentObject] = 42;  // a dimension keeps its data in header and service elements
+  p.store.ElemAttr[ServiceElement(p.store, p.store.CurrentObject, 2)] = 1234;
+  BeginObject(p, KindText);
+  BeginObject(p, KindHatch);  // two objects without vertices after it: the text is not reused (kind 4)
+  Save(1);
+  Restore(2);
+  Restore(1);
+  EXPECT_EQ(Ring(), "");
+  const std::string d = Dump();
+  EXPECT_THAT(d, testing::HasSubstr("object 1 kind 3 (42, 0)"));
+  EXPECT_THAT(d, testing::HasSubstr("service 2 type 3 end 1234"));
+  EXPECT_THAT(d, testing::Not(testing::HasSubstr("kind 4")));
+  EXPECT_THAT(d, testing::Not(testing::HasSubstr("kind 5")));
+}
+
+TEST_F(Cache, SavingAPairAgainFreesItsFirstCopy) {
+  Fill(0);
+  Save(1);
+  const int32_t free = p.sizeCache.PoolFreeCount;
+  Save(1);
+  EXPECT_EQ(p.sizeCache.PoolFreeCount, free);
+  EXPECT_EQ(p.sizeCache.PoolHead, 25);  // the second copy follows the first in the chain
+}
+
+TEST_F(Cache, RestoreOfTheHeldPairDoesNothing) {
+  Fill(0);
+  Save(1);
+  AddPoint(p, ElemPoint, 5, 5, 0, 0);  // changed since
+  const std::string now = Dump();
+  Restore(1);
+  EXPECT_EQ(Dump(), now);
+}
+
+TEST_F(Cache, NothingOutsideJournaledLayersOrWithoutSize) {
+  Fill(0);
+  const std::string before = Dump();
+  const struct {
+    int16_t layer, size;
+  } kCases[] = {{3, 1}, {7, 0}, {13, 1}};
+  for (auto c : kCases) {
+    p.layers.CurrentLayer = c.layer;
+    p.neighbours.CurrentSize = c.size;
+    SwapSizeGeometry(p, 1);
+    SwapSizeGeometry(p, 0);
+    EXPECT_EQ(p.sizeCache.PoolFreeCount, kPoolRecords) << c.layer << " " << c.size;
+  }
+  p.layers.CurrentLayer = 7;
+  EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(Cache, BoundsModeNotesListsAndCounters) {
+  p.sizeCache.VirtualData = 0;
+  Fill(0);
+  Save(1);
+  const SizeCacheSlot& slot = CacheSlot(p, 1, 7);
+  EXPECT_EQ(slot.PointStart, p.layers.LayerPointFirst[7]);
+  EXPECT_EQ(slot.ObjectEnd, p.layers.LayerObjectLast[7]);
+  EXPECT_EQ(slot.SavedCommandCount, 2);
+  p.layers.LayerPointLast[7] = p.layers.LayerPointFirst[7];  // a regeneration moved the bounds
+  p.layers.LayerCommandCount[7] = 9;
+  Restore(1);
+  EXPECT_EQ(p.layers.LayerPointLast[7], slot.PointEnd);
+  EXPECT_EQ(p.layers.LayerCommandCount[7], 2);
+  EXPECT_EQ(Ring(), "");
+  // A slot holding a pool copy is not restored in bounds mode.
+  CacheSlot(p, 2, 7).Cached = 1;
+  p.layers.LayerCommandCount[7] = 9;
+  Restore(2);
+  EXPECT_EQ(p.layers.LayerCommandCount[7], 9);
+}
+
+// Runs of several sizes freed from the front, the middle and the back of the
+// saved runs: every other size still comes back whole.
+TEST_F(Cache, FreedRunsLeaveTheOtherRunsWhole) {
+  std::vector<std::string> want(6);
+  for (int16_t size = 1; size <= 5; ++size) {
+    Restore(size);
+    Fill(static_cast<float>(size) * 100);
+    for (int i = 0; i < size; ++i) AddPoint(p, ElemCircle, 0, 0, static_cast<float>(i), 0);  // runs of different lengths
+    want[static_cast<size_t>(size)] = Dump();
+    Save(size);
+  }
+  for (int16_t size : {3, 1, 5, 3, 2}) {  // middle, first after the tail, last, again, ...
+    Restore(size);
+    EXPECT_EQ(Dump(), want[static_cast<size_t>(size)]) << size;
+    AddPoint(p, ElemPoint, static_cast<float>(size), 0, 0, 0);
+    want[static_cast<size_t>(size)] = Dump();
+    Save(size);
+    for (int16_t other = 1; other <= 5; ++other) {
+      Restore(other);
+      EXPECT_EQ(Dump(), want[static_cast<size_t>(other)]) << "after re-saving " << size << ", size " << other;
+    }
+    EXPECT_EQ(Ring(), "");
+  }
+  int32_t held = 0;
+  for (int16_t size = 1; size <= 5; ++size) held += CacheSlot(p, size, 7).RecordCount;
+  EXPECT_EQ(p.sizeCache.PoolFreeCount, kPoolRecords - held);
+}
+
+TEST_F(Cache, FullPoolRefusesTheSaveAndKeepsWhatIsSaved) {
+  for (int i = 0; i < 30000; ++i) AddPoint(p, ElemPoint, static_cast<float>(i), 0, 0, 0);
+  const std::string layer = Dump();
+  for (int16_t size = 1; size <= 42; ++size) Save(size);  // 1,260,000 records
+  EXPECT_TRUE(messages.empty());
+  p.neighbours.CurrentSize = 43;
+  EXPECT_FALSE(SwapSizeGeometry(p, 1));  // 30,000 more do not fit
+  EXPECT_EQ(messages, std::vector<int16_t>{kMsgStoreFull});
+  EXPECT_EQ(CacheSlot(p, 43, 7).Cached, 0);
+  EXPECT_EQ(p.sizeCache.PoolFreeCount, kPoolRecords - 42 * 30000);
+  Restore(43);  // the store still holds this size: nothing to do
+  EXPECT_EQ(Dump(), layer);
+  Restore(1);
+  EXPECT_EQ(Dump(), layer);
+  Restore(42);
+  EXPECT_EQ(Dump(), layer);
+  EXPECT_EQ(Ring(), "");
+}
+
+}  // namespace
