@@ -117,8 +117,6 @@ struct CommandServices {
   std::function<bool(Program&)> ArrDigiVisible;
   std::function<void(Program&)> UnloadArrDigi;
   std::function<void(Program&)> ShowArrDigiPalette;
-  // Screen colours of the families (Screen.Stp): "Geo", "Pat", "Dim", "Tex", "Hat".
-  std::function<int32_t(Program&, std::string_view)> FamilyColourOf;
   // Digitizing. CollectDigiPieceOutline fills the lists of a digitized piece.
   std::function<DigiBlockLists(Program&, int16_t)> CollectDigiPieceOutline;
   std::function<void(Program&)> CloseDigitizerPort;

@@ -30,6 +30,16 @@ constexpr FamilyRow kFamilies[] = {
     {"Wks", "Wks", "Pat"},   {"Plt", "Plt", ""},       {"Grd", "Grd", ""},
 };
 
+// The screen colour of a family (Screen.Stp).
+int32_t ScreenColourOf(Program& p, std::string_view family) {
+  const auto& n = p.neighbours;
+  if (family == "Geo") return n.GeoColour;
+  if (family == "Dim") return n.DimColour;
+  if (family == "Tex") return n.TexColour;
+  if (family == "Hat") return n.HatColour;
+  return n.PatColour;
+}
+
 const FamilyRow* FindFamily(std::string_view prefix) {
   for (const auto& row : kFamilies)
     if (row.prefix == prefix) return &row;
@@ -167,8 +177,7 @@ void BeginCommand(Program& p) {
   }
   if (const FamilyRow* row = FindFamily(r.CommandPrefix)) {
     r.CommandFamily = std::string(FamilyOfPrefix(r.CommandPrefix, c.CurveOwnerCommand));
-    if (!row->colour.empty() && c.services.FamilyColourOf)
-      r.FamilyColour = c.services.FamilyColourOf(p, row->colour);
+    if (!row->colour.empty()) r.FamilyColour = ScreenColourOf(p, row->colour);
   }
   if (reissued) return;  // replayed commands get their family and nothing more
   if (r.StepCount != 0) r.CurrentStep = 1;

@@ -517,7 +517,8 @@ TEST_F(CommandTest, FamilyOfEveryPrefixKind) {
 }
 
 TEST_F(CommandTest, NameWithoutPrefixGetsNoFamilyAndKeepsTheColour) {
-  p_->command.services.FamilyColourOf = [](Program&, std::string_view f) { return f == "Geo" ? 111 : 222; };
+  p_->neighbours.GeoColour = 111;
+  p_->neighbours.PatColour = 222;
   for (const char* name : {"Ab", "A_Point", "_Pt", "Pt"}) {
     p_->command.record.FamilyColour = 5;
     Define(name, {{kStepValue}});
@@ -526,6 +527,10 @@ TEST_F(CommandTest, NameWithoutPrefixGetsNoFamilyAndKeepsTheColour) {
   }
   Define("Pt_Absolute", {{kStepPoint}});
   EXPECT_EQ(p_->command.record.FamilyColour, 111);
+  Define("Dat_OpenDart", {{kStepPoint}});
+  EXPECT_EQ(p_->command.record.FamilyColour, 222) << "piece commands draw in the pattern colour";
+  Define("Grd_Rule", {{kStepPoint}});
+  EXPECT_EQ(p_->command.record.FamilyColour, 222) << "grading keeps the colour";
 }
 
 TEST_F(CommandTest, LeavingThePatternFamilyReleasesItsObject) {
