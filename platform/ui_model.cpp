@@ -700,8 +700,10 @@ void UserSelect(Ui& ui, Control& c, int32_t listIndex) {
 void UserScroll(Ui& ui, Control& c, int32_t value, bool dragging) {
   if (!Begin(ui, c)) return;
   value = std::clamp(value, std::min(c.min, c.max), std::max(c.min, c.max));
-  const bool changed = c.value != value;
+  // A drag raises Scroll while it moves and Change once when it ends.
+  const bool changed = c.value != value || (!dragging && c.scrolling);
   c.value = value;
+  c.scrolling = dragging;
   if (dragging) Call(ui, c, kScroll, c.on.Scroll);
   else if (changed) Call(ui, c, kChange, c.on.Change);
   AfterEvent(ui);

@@ -126,8 +126,13 @@ struct ToolButton {
   std::string toolTip{};
   std::string caption{};        // text beside the picture, mostly empty
   float width = 0;            // placeholders and separators: twips (0 = default)
-  struct MenuEntry { std::string text{}; bool visible = true, enabled = true; };
+  struct MenuEntry {
+    std::string text{};
+    bool visible = true, enabled = true;
+    bool operator==(const MenuEntry&) const = default;
+  };
   std::vector<MenuEntry> menu{};  // drop-down buttons
+  bool operator==(const ToolButton&) const = default;
 };
 
 struct StatusPanel {
@@ -136,10 +141,12 @@ struct StatusPanel {
   float width = 1440;         // twips
   std::string toolTip{};
   bool visible = true;
+  bool operator==(const StatusPanel&) const = default;
 };
 
 struct Tab {
   std::string caption, toolTip;
+  bool operator==(const Tab&) const = default;
 };
 
 struct ControlHandlers {  // unset handlers are skipped
@@ -181,6 +188,7 @@ struct Control {
   // Check (0, 1, 2 grey), option (0, 1), scroll bar and progress bar.
   int32_t value = 0, min = 0, max = 100;
   int32_t smallChange = 1, largeChange = 10;
+  bool scrolling = false;      // scroll bar: the user is dragging its thumb
 
   // Text box.
   int32_t selStart = 0, selLength = 0;  // caret and selection, bytes

@@ -1,0 +1,1549 @@
+// platform/qt: the window model on Qt 6 Widgets.
+//
+// Every loaded form has a FormView (its window, menu bar and client area) and
+// every control a ControlView (its widget and what was last put on it).
+// Refresh walks the model and changes only what differs from that record, so
+// it is cheap enough to run after every event. Widgets report the user's
+// input through one event filter and a few signals; each report finds its
+// control again by id, so input that arrives for a control unloaded
+// meanwhile is dropped.
+#include "platform/qt/qt_windows.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <qdrawutil.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/paths.h"
+#include "platform/ui_codepage.h"
+
+namespace platform::qt {
+
+using namespace platform::ui;
+
+namespace {
+
+const char* const kIdProperty = "protamsuControl";
+const char* const kButtonProperty = "protamsuButton";
+const char* const kPanelProperty = "protamsuPanel";
+
+int Px(float twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+
+QColor VbColour(int32_t c, const QColor& fallback) {
+  if (c < 0) return fallback;  // system colours and "default"
+  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+int32_t FromQColour(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+int16_t ButtonOf(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return kLeftButton;
+    case Qt::RightButton: return kRightButton;
+    case Qt::MiddleButton: return kMiddleButton;
+    default: return 0;
+  }
+}
+
+int16_t ButtonsOf(Qt::MouseButtons b) {
+  return static_cast<int16_t>((b & Qt::LeftButton ? kLeftButton : 0) | (b & Qt::RightButton ? kRightButton : 0) |
+                              (b & Qt::MiddleButton ? kMiddleButton : 0));
+}
+
+int16_t ShiftOf(Qt::KeyboardModifiers m) {
+  return static_cast<int16_t>((m & Qt::ShiftModifier ? kShiftMask : 0) | (m & Qt::ControlModifier ? kCtrlMask : 0) |
+                              (m & Qt::AltModifier ? kAltMask : 0));
+}
+
+// The picture of a paint: the canvas raster or a picture file, on the back colour.
+class PictureWidget : public QWidget {
+ public:
+  using QWidget::QWidget;
+  const RasterView* raster = nullptr;
+  QPixmap picture;
+  QColor back{Qt::white};
+  int border = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), back);
+    if (raster && raster->pixels && raster->width > 0 && raster->height > 0) {
+      const QImage image(reinterpret_cast<const uchar*>(raster->pixels), raster->width, raster->height,
+                         static_cast<qsizetype>(raster->stride) * 4, QImage::Format_RGB32);
+      p.drawImage(border, border, image);
+    } else if (!picture.isNull()) {
+      p.drawPixmap(border, border, picture);
+    }
+    if (border) qDrawShadePanel(&p, rect(), palette(), true, border);
+  }
+};
+
+// Bars of buttons and of panels: their children are placed by the model.
+class BarWidget : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    p.setPen(palette().light().color());
+    p.drawLine(0, 0, width(), 0);
+    p.setPen(palette().mid().color());
+    p.drawLine(0, height() - 1, width(), height() - 1);
+  }
+};
+
+}  // namespace
+
+// ---- Views --------------------------------------------------------------------
+
+class GridModel;
+class FormWindow;
+
+struct ControlView {
+  uint64_t id = 0, formId = 0;
+  Kind kind{};
+  QWidget* w = nullptr;       // null for timers
+  QTimer* timer = nullptr;
+  GridModel* grid = nullptr;
+  std::vector<QToolButton*> toolButtons;
+  std::vector<QLabel*> panelLabels;
+  bool first = true;          // nothing applied yet
+  // What the widget shows now.
+  QRect geometry;
+  bool visible = false, enabled = true;
+  std::string caption, text, toolTip, picture, mouseIcon, fontName;
+  float fontSize = 0;
+  int32_t backColor = -2, foreColor = -2;
+  int16_t alignment = -1, borderStyle = -1, comboStyle = -1;
+  int32_t value = 0, min = 0, max = 0, smallChange = 0, largeChange = 0, listIndex = -2, maxLength = -1;
+  int32_t selStart = -1, selLength = -1;
+  bool locked = false;
+  std::vector<std::string> items;
+  const RasterView* raster = nullptr;
+  uint64_t rasterRevision = 0;
+  std::vector<ToolButton> buttons;
+  std::vector<std::string> imageList;
+  float buttonWidth = 0, buttonHeight = 0;
+  std::vector<StatusPanel> panels;
+  std::vector<Tab> tabs;
+  int16_t selectedTab = 0;
+  uint64_t gridRevision = ~0ull;
+  int32_t gridRows = -1, gridCols = -1, gridRow = -1, gridCol = -1;
+  std::vector<float> colWidth;
+  int32_t interval = -1;
+};
+
+struct FormView {
+  uint64_t id = 0;
+  FormWindow* window = nullptr;
+  QMenuBar* menuBar = nullptr;
+  QWidget* client = nullptr;
+  QEventLoop* modalLoop = nullptr;
+  bool first = true;
+  QWidget* parent = nullptr;
+  Qt::WindowFlags flags{};
+  bool modal = false;
+  std::string caption, icon;
+  QRect geometry;
+  WindowState state = WindowState::Normal;
+  int32_t backColor = -2;
+  std::vector<uint64_t> menuIds;  // the menu structure the bar was built from
+  std::vector<std::pair<uint64_t, QAction*>> actions;
+  std::vector<uint64_t> order;    // stacking of the client's children
+};
+
+struct QtWindows::Impl : QObject {
+  QtWindows& self;
+  std::unique_ptr<QApplication> app;
+  Ui* ui = nullptr;
+  bool applying = false;      // the widgets are being set from the model
+  bool syncQueued = false;
+  std::unordered_map<uint64_t, std::unique_ptr<FormView>> forms;
+  std::unordered_map<uint64_t, std::unique_ptr<ControlView>> controls;
+  std::unordered_map<std::string, QPixmap> pixmaps;
+  Control* shownFocus = nullptr;
+  uint64_t shownFocusId = 0;
+  int menuHeight = 0;
+
+  explicit Impl(QtWindows& s) : self(s) {}
+
+  int32_t CodePage() const { return ui ? ui->codePage : 1252; }
+  QString Q(const std::string& ansi) const {
+    return QString::fromStdString(AnsiToUtf8(ansi, CodePage()));
+  }
+  std::string A(const QString& text) const { return Utf8ToAnsi(text.toStdString(), CodePage()); }
+  // Caret positions: bytes in the model, characters in the widget.
+  int32_t BytesBefore(const QString& text, int chars) const {
+    return static_cast<int32_t>(A(text.left(chars)).size());
+  }
+  int CharsBefore(const std::string& ansi, int32_t bytes) const {
+    return static_cast<int>(Q(ansi.substr(0, std::clamp<size_t>(bytes, 0, ansi.size()))).size());
+  }
+  const QPixmap& Pixmap(const std::string& path) {
+    auto it = pixmaps.find(path);
+    if (it == pixmaps.end()) it = pixmaps.emplace(path, QPixmap(QString::fromStdString(path))).first;
+    return it->second;
+  }
+
+  // The control with this id, if it is still loaded.
+  Control* Live(uint64_t id) {
+    auto it = controls.find(id);
+    if (it == controls.end() || !ui) return nullptr;
+    const uint64_t formId = it->second->formId;
+    for (auto& f : ui->forms)
+      if (f->id == formId) {
+        for (auto& c : f->controls)
+          if (c->id == id) return c.get();
+        return nullptr;
+      }
+    return nullptr;
+  }
+  Form* LiveForm(uint64_t id) {
+    if (!ui) return nullptr;
+    for (auto& f : ui->forms)
+      if (f->id == id) return f.get();
+    return nullptr;
+  }
+  FormView* ViewOf(const Form& f) {
+    auto it = forms.find(f.id);
+    return it == forms.end() ? nullptr : it->second.get();
+  }
+  ControlView* ViewOf(const Control& c) {
+    auto it = controls.find(c.id);
+    return it == controls.end() ? nullptr : it->second.get();
+  }
+
+  // After the user's input: show the model's answer soon.
+  void RequestSync() {
+    if (syncQueued) return;
+    syncQueued = true;
+    QTimer::singleShot(0, this, [this] {
+      syncQueued = false;
+      Refresh();
+    });
+  }
+
+  void Refresh();
+  void SyncForm(Form& f, FormView& v);
+  void SyncMenus(Form& f, FormView& v);
+  void SyncControl(Control& c, ControlView& v);
+  void SyncOne(Control& c) {
+    if (ControlView* v = ViewOf(c)) {
+      applying = true;
+      SyncControl(c, *v);
+      applying = false;
+    }
+  }
+  FormView& MakeForm(Form& f);
+  ControlView& MakeControl(Control& c, QWidget* parent);
+  void Watch(QWidget* w, uint64_t id);
+  void BuildToolButtons(Control& c, ControlView& v);
+  void BuildPanels(Control& c, ControlView& v);
+  bool Key(Control& c, QKeyEvent* k, uint64_t id);
+  bool eventFilter(QObject* obj, QEvent* ev) override;
+
+  // Window events of a form.
+  void Closing(uint64_t formId, QCloseEvent* e);
+  void Placed(uint64_t formId);
+  void Activated(uint64_t formId);
+  void StateChanged(uint64_t formId);
+};
+
+// A form's window: its menu bar on top of the client area.
+class FormWindow : public QWidget {
+ public:
+  FormWindow(QtWindows::Impl& impl, uint64_t id) : impl_(impl), id_(id) {
+    client = new QWidget(this);
+    client->setAutoFillBackground(true);
+  }
+  QMenuBar* menuBar = nullptr;
+  QWidget* client;
+
+  void Arrange() {
+    const int mh = menuBar && menuBar->isVisible() ? menuBar->sizeHint().height() : 0;
+    if (menuBar) menuBar->setGeometry(0, 0, width(), mh);
+    client->setGeometry(0, mh, width(), height() - mh);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    Arrange();
+    impl_.Placed(id_);
+  }
+  void moveEvent(QMoveEvent*) override { impl_.Placed(id_); }
+  void closeEvent(QCloseEvent* e) override { impl_.Closing(id_, e); }
+  void changeEvent(QEvent* e) override {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) impl_.Activated(id_);
+    if (e->type() == QEvent::WindowStateChange) impl_.StateChanged(id_);
+    QWidget::changeEvent(e);
+  }
+
+ private:
+  QtWindows::Impl& impl_;
+  uint64_t id_;
+};
+
+// The flex grid's cells, read straight from the model.
+class GridModel : public QAbstractTableModel {
+ public:
+  GridModel(QtWindows::Impl& impl, uint64_t id, QObject* parent) : QAbstractTableModel(parent), impl_(impl), id_(id) {}
+  int rows = 0, cols = 0;
+
+  int rowCount(const QModelIndex& p) const override { return p.isValid() ? 0 : rows; }
+  int columnCount(const QModelIndex& p) const override { return p.isValid() ? 0 : cols; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    const Control* c = impl_.Live(id_);
+    if (!c || index.row() >= c->grid.rows || index.column() >= c->grid.cols) return {};
+    const Grid& g = c->grid;
+    if (role == Qt::DisplayRole)
+      return impl_.Q(g.cells[static_cast<size_t>(index.row()) * g.cols + index.column()]);
+    if (role == Qt::BackgroundRole && (index.row() < g.fixedRows || index.column() < g.fixedCols))
+      return QApplication::palette().button();
+    return {};
+  }
+  void Reset(int r, int c) {
+    beginResetModel();
+    rows = r;
+    cols = c;
+    endResetModel();
+  }
+  void Changed() {
+    if (rows > 0 && cols > 0) emit dataChanged(index(0, 0), index(rows - 1, cols - 1));
+  }
+
+ private:
+  QtWindows::Impl& impl_;
+  uint64_t id_;
+};
+
+// ---- Keys ------------------------------------------------------------------------
+
+int16_t VirtualKeyOf(int key, bool keypad) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<int16_t>('A' + (key - Qt::Key_A));
+  if (key >= Qt::Key_0 && key <= Qt::Key_9)
+    return static_cast<int16_t>(keypad ? vk::kNumpad0 + (key - Qt::Key_0) : '0' + (key - Qt::Key_0));
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<int16_t>(vk::kF1 + (key - Qt::Key_F1));
+  static constexpr std::pair<int, int16_t> kKeys[] = {
+      {Qt::Key_Backspace, vk::kBack}, {Qt::Key_Tab, vk::kTab}, {Qt::Key_Backtab, vk::kTab},
+      {Qt::Key_Return, vk::kReturn}, {Qt::Key_Enter, vk::kReturn}, {Qt::Key_Shift, vk::kShift},
+      {Qt::Key_Control, vk::kControl}, {Qt::Key_Alt, vk::kMenu}, {Qt::Key_Pause, vk::kPause},
+      {Qt::Key_CapsLock, vk::kCapital}, {Qt::Key_Escape, vk::kEscape}, {Qt::Key_Space, vk::kSpace},
+      {Qt::Key_PageUp, vk::kPrior}, {Qt::Key_PageDown, vk::kNext}, {Qt::Key_End, vk::kEnd},
+      {Qt::Key_Home, vk::kHome}, {Qt::Key_Left, vk::kLeft}, {Qt::Key_Up, vk::kUp}, {Qt::Key_Right, vk::kRight},
+      {Qt::Key_Down, vk::kDown}, {Qt::Key_Insert, vk::kInsert}, {Qt::Key_Delete, vk::kDelete},
+      // The OEM keys, and what Shift makes of them and of the digits on a US keyboard.
+      {Qt::Key_Semicolon, vk::kOem1}, {Qt::Key_Colon, vk::kOem1}, {Qt::Key_Equal, vk::kOemPlus},
+      {Qt::Key_Comma, vk::kOemComma}, {Qt::Key_Less, vk::kOemComma}, {Qt::Key_Underscore, vk::kOemMinus},
+      {Qt::Key_Greater, vk::kOemPeriod}, {Qt::Key_Slash, vk::kOem2}, {Qt::Key_Question, vk::kOem2},
+      {Qt::Key_QuoteLeft, vk::kOem3}, {Qt::Key_AsciiTilde, vk::kOem3}, {Qt::Key_BracketLeft, vk::kOem4},
+      {Qt::Key_BraceLeft, vk::kOem4}, {Qt::Key_Backslash, vk::kOem5}, {Qt::Key_Bar, vk::kOem5},
+      {Qt::Key_BracketRight, vk::kOem6}, {Qt::Key_BraceRight, vk::kOem6}, {Qt::Key_Apostrophe, vk::kOem7},
+      {Qt::Key_QuoteDbl, vk::kOem7}, {Qt::Key_Exclam, '1'}, {Qt::Key_At, '2'}, {Qt::Key_NumberSign, '3'},
+      {Qt::Key_Dollar, '4'}, {Qt::Key_Percent, '5'}, {Qt::Key_AsciiCircum, '6'}, {Qt::Key_Ampersand, '7'},
+      {Qt::Key_ParenLeft, '9'}, {Qt::Key_ParenRight, '0'},
+  };
+  // Keys that differ between the main block and the keypad.
+  if (key == Qt::Key_Asterisk) return keypad ? vk::kMultiply : '8';
+  if (key == Qt::Key_Plus) return keypad ? vk::kAdd : vk::kOemPlus;
+  if (key == Qt::Key_Minus) return keypad ? vk::kSubtract : vk::kOemMinus;
+  if (key == Qt::Key_Period) return keypad ? vk::kDecimal : vk::kOemPeriod;
+  if (key == Qt::Key_Slash && keypad) return vk::kDivide;
+  for (auto [q, v] : kKeys)
+    if (q == key) return v;
+  return 0;
+}
+
+// KeyDown, KeyPress and the text box's own edit, in that order. Returns true
+// when the widget must not see the key.
+bool QtWindows::Impl::Key(Control& c, QKeyEvent* k, uint64_t id) {
+  const int16_t code = VirtualKeyOf(k->key(), k->modifiers() & Qt::KeypadModifier);
+  if (code) {
+    const int16_t left = UserKeyDown(*ui, c, code, ShiftOf(k->modifiers()));
+    Control* now = Live(id);
+    if (!now) return true;
+    if (left != code) {  // replaced: the widget never sees this key
+      SyncOne(*now);
+      RequestSync();
+      return true;
+    }
+  }
+  int16_t ascii = 0;
+  const QString t = k->text();
+  if (t.size() == 1 && (t[0].unicode() < 32 || t[0].unicode() == 127)) {
+    ascii = static_cast<int16_t>(t[0].unicode() == 127 ? 8 : t[0].unicode());
+  } else if (!t.isEmpty()) {
+    const std::string a = A(t);
+    if (a.size() == 1) ascii = static_cast<unsigned char>(a[0]);
+    if (a.size() == 2) ascii = static_cast<int16_t>(static_cast<unsigned char>(a[0]) << 8 | static_cast<unsigned char>(a[1]));
+  }
+  if (ascii) {
+    const int16_t kept = UserKeyPress(*ui, c, ascii);
+    Control* now = Live(id);
+    if (!now) return true;
+    SyncOne(*now);
+    RequestSync();
+    if (kept == 0) return true;
+    if (kept != ascii && kept >= 32) {  // the handler typed another character
+      if (auto* edit = qobject_cast<QLineEdit*>(ViewOf(*now)->w)) {
+        std::string ch;
+        if (kept > 255) ch.push_back(static_cast<char>(kept >> 8));
+        ch.push_back(static_cast<char>(kept & 0xFF));
+        edit->insert(Q(ch));
+        UserEdit(*ui, *now, A(edit->text()), BytesBefore(edit->text(), edit->cursorPosition()));
+      }
+      return true;
+    }
+    return false;
+  }
+  if (Control* now = Live(id)) SyncOne(*now);
+  RequestSync();
+  return false;
+}
+
+bool QtWindows::Impl::eventFilter(QObject* obj, QEvent* ev) {
+  if (applying || !ui) return false;
+  const QVariant idValue = obj->property(kIdProperty);
+  if (!idValue.isValid()) return false;
+  const uint64_t id = idValue.toULongLong();
+  Control* c = Live(id);
+  if (!c) return false;
+  ControlView* v = ViewOf(*c);
+  auto* widget = qobject_cast<QWidget*>(obj);
+  // Positions relative to the control's own client area.
+  auto local = [&](QMouseEvent* m) {
+    QPointF p = m->position();
+    if (widget && v->w && widget != v->w) p = widget->mapTo(v->w, p);
+    const int border = c->kind == Kind::PictureBox && c->borderStyle ? 2 : 0;
+    return QPointF(p.x() - border, p.y() - border);
+  };
+  const QVariant panel = obj->property(kPanelProperty);
+  switch (ev->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* m = static_cast<QMouseEvent*>(ev);
+      const QPointF p = local(m);
+      UserMouse(*ui, *c, MouseAction::Down, ButtonOf(m->button()), ShiftOf(m->modifiers()), p.x(), p.y());
+      RequestSync();
+      return false;
+    }
+    case QEvent::MouseMove: {
+      if (!c->on.MouseMove) return false;
+      auto* m = static_cast<QMouseEvent*>(ev);
+      const QPointF p = local(m);
+      UserMouse(*ui, *c, MouseAction::Move, ButtonsOf(m->buttons()), ShiftOf(m->modifiers()), p.x(), p.y());
+      RequestSync();
+      return false;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* m = static_cast<QMouseEvent*>(ev);
+      const QPointF p = local(m);
+      UserMouse(*ui, *c, MouseAction::Up, ButtonOf(m->button()), ShiftOf(m->modifiers()), p.x(), p.y());
+      c = Live(id);
+      const bool inside = widget && widget->rect().contains(m->position().toPoint());
+      if (c && inside && m->button() == Qt::LeftButton) {
+        if (panel.isValid()) UserPanel(*ui, *c, static_cast<int16_t>(panel.toInt()));
+        else if (c->kind == Kind::Label || c->kind == Kind::Image || c->kind == Kind::PictureBox ||
+                 c->kind == Kind::Frame || (c->kind == Kind::Toolbar && widget == v->w) ||
+                 (c->kind == Kind::StatusBar && widget == v->w) || c->kind == Kind::ProgressBar)
+          UserClick(*ui, *c);
+      }
+      RequestSync();
+      return false;
+    }
+    case QEvent::MouseButtonDblClick:
+      UserDblClick(*ui, *c);
+      RequestSync();
+      return false;
+    case QEvent::KeyPress:
+      return Key(*c, static_cast<QKeyEvent*>(ev), id);
+    case QEvent::KeyRelease: {
+      auto* k = static_cast<QKeyEvent*>(ev);
+      if (k->isAutoRepeat()) return false;
+      if (const int16_t code = VirtualKeyOf(k->key(), k->modifiers() & Qt::KeypadModifier))
+        UserKeyUp(*ui, *c, code, ShiftOf(k->modifiers()));
+      RequestSync();
+      return false;
+    }
+    case QEvent::FocusIn:
+      UserFocus(*ui, *c);
+      shownFocus = ui->focus;
+      shownFocusId = ui->focus ? ui->focus->id : 0;
+      RequestSync();
+      return false;
+    default:
+      return false;
+  }
+}
+
+// ---- Making widgets -------------------------------------------------------------
+
+void QtWindows::Impl::Watch(QWidget* w, uint64_t id) {
+  w->setProperty(kIdProperty, QVariant::fromValue<qulonglong>(id));
+  w->installEventFilter(this);
+}
+
+FormView& QtWindows::Impl::MakeForm(Form& f) {
+  auto v = std::make_unique<FormView>();
+  v->id = f.id;
+  v->window = new FormWindow(*this, f.id);
+  v->window->setAttribute(Qt::WA_DeleteOnClose, false);
+  v->client = v->window->client;
+  FormView& out = *v;
+  forms[f.id] = std::move(v);
+  return out;
+}
+
+ControlView& QtWindows::Impl::MakeControl(Control& c, QWidget* parent) {
+  auto view = std::make_unique<ControlView>();
+  ControlView& v = *view;
+  v.id = c.id;
+  v.formId = c.form->id;
+  v.kind = c.kind;
+  const uint64_t id = c.id;
+  auto user = [this, id](auto&& fn) {
+    return [this, id, fn](auto&&... args) {
+      if (applying) return;
+      if (Control* live = Live(id)) {
+        fn(*live, args...);
+        RequestSync();
+      }
+    };
+  };
+  switch (c.kind) {
+    case Kind::Label: {
+      auto* l = new QLabel(parent);
+      l->setWordWrap(true);
+      v.w = l;
+      break;
+    }
+    case Kind::TextBox: {
+      if (c.multiLine) {
+        auto* e = new QPlainTextEdit(parent);
+        QObject::connect(e, &QPlainTextEdit::textChanged, this, user([this, e](Control& x) {
+          QString t = e->toPlainText();
+          t.replace("\n", "\r\n");
+          UserEdit(*ui, x, A(t), BytesBefore(t, e->textCursor().position()));
+          if (ControlView* cv = ViewOf(x)) cv->text = x.text;
+        }));
+        v.w = e;
+      } else {
+        auto* e = new QLineEdit(parent);
+        QObject::connect(e, &QLineEdit::textEdited, this, user([this, e](Control& x, const QString& t) {
+          UserEdit(*ui, x, A(t), BytesBefore(t, e->cursorPosition()));
+          if (ControlView* cv = ViewOf(x)) {
+            cv->text = x.text;
+            cv->selStart = x.selStart;
+            cv->selLength = x.selLength;
+          }
+        }));
+        QObject::connect(e, &QLineEdit::cursorPositionChanged, this, user([this, e](Control& x, int, int) {
+          const QString t = e->text();
+          const int start = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+          const int32_t s = BytesBefore(t, start);
+          UserCaret(*ui, x, s, e->hasSelectedText() ? BytesBefore(t, start + e->selectedText().size()) - s : 0);
+          if (ControlView* cv = ViewOf(x)) {
+            cv->selStart = x.selStart;
+            cv->selLength = x.selLength;
+          }
+        }));
+        v.w = e;
+      }
+      break;
+    }
+    case Kind::CommandButton: {
+      auto* b = new QPushButton(parent);
+      QObject::connect(b, &QPushButton::clicked, this, user([this](Control& x, bool) { UserClick(*ui, x); }));
+      v.w = b;
+      break;
+    }
+    case Kind::Image: v.w = new QLabel(parent); break;
+    case Kind::CheckBox: {
+      auto* b = new QCheckBox(parent);
+      QObject::connect(b, &QCheckBox::clicked, this, user([this](Control& x, bool) { UserClick(*ui, x); }));
+      v.w = b;
+      break;
+    }
+    case Kind::OptionButton: {
+      auto* b = new QRadioButton(parent);
+      b->setAutoExclusive(false);  // the model keeps the group
+      QObject::connect(b, &QRadioButton::clicked, this, user([this](Control& x, bool) { UserClick(*ui, x); }));
+      v.w = b;
+      break;
+    }
+    case Kind::Frame: v.w = new QGroupBox(parent); break;
+    case Kind::PictureBox: {
+      auto* p = new PictureWidget(parent);
+      p->setFocusPolicy(Qt::StrongFocus);
+      p->setMouseTracking(true);
+      p->setAttribute(Qt::WA_OpaquePaintEvent);
+      v.w = p;
+      break;
+    }
+    case Kind::ListBox: {
+      auto* l = new QListWidget(parent);
+      QObject::connect(l, &QListWidget::currentRowChanged, this,
+                       user([this](Control& x, int row) { UserSelect(*ui, x, row); }));
+      QObject::connect(l, &QListWidget::itemDoubleClicked, this,
+                       user([this](Control& x, QListWidgetItem*) { UserDblClick(*ui, x); }));
+      Watch(l->viewport(), id);
+      v.w = l;
+      break;
+    }
+    case Kind::ComboBox: {
+      auto* b = new QComboBox(parent);
+      QObject::connect(b, &QComboBox::activated, this, user([this](Control& x, int i) { UserSelect(*ui, x, i); }));
+      v.w = b;
+      break;
+    }
+    case Kind::HScrollBar: case Kind::VScrollBar: {
+      auto* s = new QScrollBar(c.kind == Kind::HScrollBar ? Qt::Horizontal : Qt::Vertical, parent);
+      QObject::connect(s, &QScrollBar::valueChanged, this,
+                       user([this, s](Control& x, int value) { UserScroll(*ui, x, value, s->isSliderDown()); }));
+      QObject::connect(s, &QScrollBar::sliderReleased, this,
+                       user([this, s](Control& x) { UserScroll(*ui, x, s->value(), false); }));
+      v.w = s;
+      break;
+    }
+    case Kind::Grid: {
+      auto* t = new QTableView(parent);
+      v.grid = new GridModel(*this, id, t);
+      t->setModel(v.grid);
+      t->horizontalHeader()->hide();
+      t->verticalHeader()->hide();
+      t->verticalHeader()->setDefaultSectionSize(Px(240));
+      t->setSelectionMode(QAbstractItemView::SingleSelection);
+      t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      QObject::connect(t, &QTableView::clicked, this,
+                       user([this](Control& x, const QModelIndex& i) { UserGridCell(*ui, x, i.row(), i.column()); }));
+      QObject::connect(t->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                       user([](Control& x, const QModelIndex& i, const QModelIndex&) {
+                         x.grid.row = i.row();  // keyboard moves: no Click
+                         x.grid.col = i.column();
+                       }));
+      Watch(t->viewport(), id);
+      v.w = t;
+      break;
+    }
+    case Kind::TabStrip: {
+      auto* t = new QTabBar(parent);
+      QObject::connect(t, &QTabBar::tabBarClicked, this,
+                       user([this](Control& x, int i) { UserTab(*ui, x, static_cast<int16_t>(i + 1)); }));
+      v.w = t;
+      break;
+    }
+    case Kind::Toolbar: case Kind::StatusBar: v.w = new BarWidget(parent); break;
+    case Kind::ProgressBar: {
+      auto* p = new QProgressBar(parent);
+      p->setTextVisible(false);
+      v.w = p;
+      break;
+    }
+    case Kind::Timer: {
+      v.timer = new QTimer(forms[c.form->id]->window);
+      QObject::connect(v.timer, &QTimer::timeout, this, [this, id] {
+        if (Control* x = Live(id)) {
+          UserTimer(*ui, *x);
+          RequestSync();
+        }
+      });
+      break;
+    }
+  }
+  if (v.w) Watch(v.w, id);
+  controls[c.id] = std::move(view);
+  return v;
+}
+
+void QtWindows::Impl::BuildToolButtons(Control& c, ControlView& v) {
+  for (QToolButton* b : v.toolButtons) delete b;
+  v.toolButtons.clear();
+  const uint64_t id = c.id;
+  for (int i = 1; i <= static_cast<int>(c.buttons.size()); ++i) {
+    const ToolButton& tb = c.buttons[i - 1];
+    if (tb.style == ToolButton::Separator || tb.style == ToolButton::Placeholder) {
+      v.toolButtons.push_back(nullptr);
+      continue;
+    }
+    auto* b = new QToolButton(v.w);
+    b->setAutoRaise(true);
+    b->setCheckable(true);
+    b->setProperty(kButtonProperty, i);
+    Watch(b, id);
+    QObject::connect(b, &QToolButton::clicked, this, [this, id, i] {
+      if (applying) return;
+      if (Control* x = Live(id)) {
+        UserToolButton(*ui, *x, static_cast<int16_t>(i));
+        if ((x = Live(id))) SyncOne(*x);
+        RequestSync();
+      }
+    });
+    if (tb.style == ToolButton::DropDown) {
+      auto* menu = new QMenu(b);
+      for (int e = 1; e <= static_cast<int>(tb.menu.size()); ++e) {
+        QAction* a = menu->addAction(Q(tb.menu[e - 1].text));
+        a->setVisible(tb.menu[e - 1].visible);
+        a->setEnabled(tb.menu[e - 1].enabled);
+        QObject::connect(a, &QAction::triggered, this, [this, id, i, e] {
+          if (Control* x = Live(id)) {
+            UserToolMenu(*ui, *x, static_cast<int16_t>(i), static_cast<int16_t>(e));
+            RequestSync();
+          }
+        });
+      }
+      b->setMenu(menu);
+      b->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    v.toolButtons.push_back(b);
+  }
+}
+
+void QtWindows::Impl::BuildPanels(Control& c, ControlView& v) {
+  for (QLabel* l : v.panelLabels) delete l;
+  v.panelLabels.clear();
+  for (int i = 1; i <= static_cast<int>(c.panels.size()); ++i) {
+    auto* l = new QLabel(v.w);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setProperty(kPanelProperty, i);
+    Watch(l, c.id);
+    v.panelLabels.push_back(l);
+  }
+}
+
+// ---- Applying the model ----------------------------------------------------------
+
+void QtWindows::Impl::SyncControl(Control& c, ControlView& v) {
+  if (v.timer) {
+    const int32_t wanted = c.enabled ? c.interval : 0;
+    if (wanted != v.interval) {
+      v.interval = wanted;
+      if (wanted > 0) v.timer->start(wanted);
+      else v.timer->stop();
+    }
+    return;
+  }
+  QWidget* w = v.w;
+  const QSignalBlocker block(w);
+  const bool first = v.first;
+  v.first = false;
+  const QRect geometry(Px(c.left), Px(c.top), std::max(0, Px(c.width)), std::max(0, Px(c.height)));
+  if (first || geometry != v.geometry) w->setGeometry(v.geometry = geometry);
+  if (first || c.enabled != v.enabled) w->setEnabled(v.enabled = c.enabled);
+  if (first || c.toolTip != v.toolTip) w->setToolTip(Q(v.toolTip = c.toolTip));
+  if (first || c.fontName != v.fontName || c.fontSize != v.fontSize) {
+    QFont font = QApplication::font();
+    if (!c.fontName.empty()) font.setFamily(Q(c.fontName));
+    if (c.fontSize > 0) font.setPointSizeF(c.fontSize);
+    w->setFont(font);
+    v.fontName = c.fontName;
+    v.fontSize = c.fontSize;
+  }
+  if (first || c.backColor != v.backColor || c.foreColor != v.foreColor) {
+    QPalette pal = w->palette();
+    const QPalette base = QApplication::palette();
+    const bool fieldKind = c.kind == Kind::TextBox || c.kind == Kind::ListBox || c.kind == Kind::ComboBox;
+    const QPalette::ColorRole backRole = fieldKind ? QPalette::Base : QPalette::Window;
+    pal.setColor(backRole, VbColour(c.backColor, base.color(backRole)));
+    pal.setColor(fieldKind ? QPalette::Text : QPalette::WindowText, VbColour(c.foreColor, base.color(QPalette::WindowText)));
+    w->setPalette(pal);
+    w->setAutoFillBackground(c.backColor >= 0 && !fieldKind);
+    if (auto* p = dynamic_cast<PictureWidget*>(w)) p->back = VbColour(c.backColor, Qt::white);
+    v.backColor = c.backColor;
+    v.foreColor = c.foreColor;
+    w->update();
+  }
+  if (first || c.mouseIcon != v.mouseIcon) {
+    v.mouseIcon = c.mouseIcon;
+    if (c.mouseIcon.empty()) w->unsetCursor();
+    else {
+      const QPixmap& pm = Pixmap(c.mouseIcon);
+      w->setCursor(QCursor(pm, pm.width() / 2, pm.height() / 2));
+    }
+  }
+  const bool captionChanged = first || c.caption != v.caption;
+  if (captionChanged) v.caption = c.caption;
+  const bool pictureChanged = first || c.picture != v.picture;
+  if (pictureChanged) v.picture = c.picture;
+  const bool alignChanged = first || c.alignment != v.alignment;
+  v.alignment = c.alignment;
+  const Qt::Alignment align = (c.alignment == 1 ? Qt::AlignRight : c.alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
+
+  switch (c.kind) {
+    case Kind::Label: {
+      auto* l = static_cast<QLabel*>(w);
+      if (captionChanged) l->setText(Q(c.caption));
+      if (alignChanged) l->setAlignment(align | Qt::AlignTop);
+      break;
+    }
+    case Kind::Image:
+      if (pictureChanged) static_cast<QLabel*>(w)->setPixmap(c.picture.empty() ? QPixmap() : Pixmap(c.picture));
+      break;
+    case Kind::TextBox: {
+      if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (first || c.text != v.text) e->setText(Q(v.text = c.text));
+        if (first || c.selStart != v.selStart || c.selLength != v.selLength) {
+          const int s = CharsBefore(c.text, c.selStart);
+          if (c.selLength > 0) e->setSelection(s, CharsBefore(c.text, c.selStart + c.selLength) - s);
+          else e->setCursorPosition(s);
+          v.selStart = c.selStart;
+          v.selLength = c.selLength;
+        }
+        if (first || c.locked != v.locked) e->setReadOnly(v.locked = c.locked);
+        if (first || c.borderStyle != v.borderStyle) e->setFrame((v.borderStyle = c.borderStyle) != 0);
+        if (alignChanged) e->setAlignment(align);
+        if (first || c.maxLength != v.maxLength) e->setMaxLength((v.maxLength = c.maxLength) > 0 ? c.maxLength : 32767);
+      } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+        if (first || c.text != v.text) {
+          QString t = Q(v.text = c.text);
+          t.replace("\r\n", "\n");
+          p->setPlainText(t);
+        }
+        if (first || c.locked != v.locked) p->setReadOnly(v.locked = c.locked);
+      }
+      break;
+    }
+    case Kind::CommandButton: {
+      auto* b = static_cast<QPushButton*>(w);
+      if (captionChanged) b->setText(Q(c.caption));
+      if (pictureChanged) {
+        const QPixmap pm = c.picture.empty() ? QPixmap() : Pixmap(c.picture);
+        b->setIcon(QIcon(pm));
+        if (!pm.isNull()) b->setIconSize(pm.size());
+      }
+      break;
+    }
+    case Kind::CheckBox: {
+      auto* b = static_cast<QCheckBox*>(w);
+      if (captionChanged) b->setText(Q(c.caption));
+      if (first || c.value != v.value) {
+        b->setTristate(c.value == 2);
+        b->setCheckState(c.value == 1 ? Qt::Checked : c.value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+        v.value = c.value;
+      }
+      break;
+    }
+    case Kind::OptionButton: {
+      auto* b = static_cast<QRadioButton*>(w);
+      if (captionChanged) b->setText(Q(c.caption));
+      if (first || c.value != v.value) b->setChecked((v.value = c.value) != 0);
+      break;
+    }
+    case Kind::Frame:
+      if (captionChanged) static_cast<QGroupBox*>(w)->setTitle(Q(c.caption));
+      break;
+    case Kind::PictureBox: {
+      auto* p = static_cast<PictureWidget*>(w);
+      bool repaint = false;
+      if (c.raster != v.raster || (c.raster && c.raster->revision != v.rasterRevision)) {
+        p->raster = v.raster = c.raster;
+        v.rasterRevision = c.raster ? c.raster->revision : 0;
+        repaint = true;
+      }
+      if (pictureChanged) {
+        p->picture = c.picture.empty() ? QPixmap() : Pixmap(c.picture);
+        repaint = true;
+      }
+      if (first || c.borderStyle != v.borderStyle) {
+        p->border = (v.borderStyle = c.borderStyle) != 0 ? 2 : 0;
+        repaint = true;
+      }
+      if (repaint) p->update();
+      break;
+    }
+    case Kind::ListBox: {
+      auto* l = static_cast<QListWidget*>(w);
+      if (first || c.items != v.items) {
+        l->clear();
+        for (const auto& s : c.items) l->addItem(Q(s));
+        v.items = c.items;
+        v.listIndex = -2;
+      }
+      if (c.listIndex != v.listIndex) l->setCurrentRow(v.listIndex = c.listIndex);
+      break;
+    }
+    case Kind::ComboBox: {
+      auto* b = static_cast<QComboBox*>(w);
+      if (first || c.comboStyle != v.comboStyle) {
+        b->setEditable((v.comboStyle = c.comboStyle) == 0);
+        if (QLineEdit* e = b->lineEdit()) {
+          Watch(e, c.id);
+          const uint64_t id = c.id;
+          QObject::connect(e, &QLineEdit::textEdited, this, [this, id, e](const QString& t) {
+            if (applying) return;
+            if (Control* x = Live(id)) {
+              UserEdit(*ui, *x, A(t), BytesBefore(t, e->cursorPosition()));
+              if (ControlView* cv = ViewOf(*x)) cv->text = x->text;
+              RequestSync();
+            }
+          });
+        }
+        v.text = "\x01";  // set the text again below
+      }
+      if (first || c.items != v.items) {
+        b->clear();
+        for (const auto& s : c.items) b->addItem(Q(s));
+        v.items = c.items;
+        v.listIndex = -2;
+        v.text = "\x01";
+      }
+      if (c.listIndex != v.listIndex) b->setCurrentIndex(v.listIndex = c.listIndex);
+      if (b->isEditable() && c.text != v.text) b->setEditText(Q(v.text = c.text));
+      break;
+    }
+    case Kind::HScrollBar: case Kind::VScrollBar: {
+      auto* s = static_cast<QScrollBar*>(w);
+      if (first || c.min != v.min || c.max != v.max) s->setRange(v.min = std::min(c.min, c.max), v.max = std::max(c.min, c.max));
+      if (first || c.smallChange != v.smallChange) s->setSingleStep(v.smallChange = c.smallChange);
+      if (first || c.largeChange != v.largeChange) s->setPageStep(v.largeChange = c.largeChange);
+      if ((first || c.value != v.value) && !s->isSliderDown()) s->setValue(v.value = c.value);
+      break;
+    }
+    case Kind::Grid: {
+      auto* t = static_cast<QTableView*>(w);
+      const Grid& g = c.grid;
+      if (!g.redraw) break;
+      if (g.rows != v.gridRows || g.cols != v.gridCols) {
+        v.grid->Reset(v.gridRows = g.rows, v.gridCols = g.cols);
+        v.colWidth.clear();
+        v.gridRow = v.gridCol = -1;
+      } else if (g.revision != v.gridRevision) {
+        v.grid->Changed();
+      }
+      v.gridRevision = g.revision;
+      if (g.colWidth != v.colWidth) {
+        for (int i = 0; i < static_cast<int>(g.colWidth.size()) && i < g.cols; ++i)
+          if (g.colWidth[i] > 0) t->setColumnWidth(i, Px(g.colWidth[i]));
+        v.colWidth = g.colWidth;
+      }
+      if (g.row != v.gridRow || g.col != v.gridCol) {
+        const QSignalBlocker blockSelection(t->selectionModel());
+        t->setCurrentIndex(v.grid->index(v.gridRow = g.row, v.gridCol = g.col));
+        t->viewport()->update();
+      }
+      break;
+    }
+    case Kind::TabStrip: {
+      auto* t = static_cast<QTabBar*>(w);
+      if (first || c.tabs != v.tabs) {
+        while (t->count() > 0) t->removeTab(0);
+        for (const Tab& tab : c.tabs) {
+          const int i = t->addTab(Q(tab.caption));
+          t->setTabToolTip(i, Q(tab.toolTip));
+        }
+        v.tabs = c.tabs;
+        v.selectedTab = 0;
+      }
+      if (c.selectedTab != v.selectedTab) t->setCurrentIndex((v.selectedTab = c.selectedTab) - 1);
+      break;
+    }
+    case Kind::Toolbar: {
+      bool layout = first || c.buttonWidth != v.buttonWidth || c.buttonHeight != v.buttonHeight;
+      bool rebuild = first || c.buttons.size() != v.buttons.size();
+      for (size_t i = 0; !rebuild && i < c.buttons.size(); ++i)
+        rebuild = c.buttons[i].style != v.buttons[i].style || c.buttons[i].menu != v.buttons[i].menu;
+      if (rebuild) BuildToolButtons(c, v);
+      const bool images = rebuild || c.imageList != v.imageList;
+      for (int i = 1; i <= static_cast<int>(c.buttons.size()); ++i) {
+        QToolButton* b = v.toolButtons[i - 1];
+        const ToolButton& tb = c.buttons[i - 1];
+        const ToolButton* was = rebuild ? nullptr : &v.buttons[i - 1];
+        if (was && tb.visible != was->visible) layout = true;
+        if (!b) continue;
+        const QSignalBlocker blockButton(b);
+        if (!was || images || tb.image != was->image) {
+          const bool has = tb.image >= 1 && tb.image <= static_cast<int>(c.imageList.size());
+          b->setIcon(has ? QIcon(Pixmap(c.imageList[tb.image - 1])) : QIcon());
+        }
+        if (!was || tb.caption != was->caption) {
+          b->setText(Q(tb.caption));
+          b->setToolButtonStyle(tb.caption.empty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+        }
+        if (!was || tb.toolTip != was->toolTip) b->setToolTip(Q(tb.toolTip));
+        if (!was || tb.enabled != was->enabled) b->setEnabled(tb.enabled);
+        b->setChecked(tb.value != 0);  // a plain button that Qt toggled is put back
+      }
+      if (layout || rebuild) {
+        for (int i = 1; i <= static_cast<int>(c.buttons.size()); ++i) {
+          QToolButton* b = v.toolButtons[i - 1];
+          if (!b) continue;
+          float left, width;
+          ButtonSpan(c, static_cast<int16_t>(i), left, width);
+          b->setGeometry(Px(left), 2, Px(width), Px(c.buttonHeight));
+          b->setIconSize(QSize(Px(c.buttonWidth) - 6, Px(c.buttonHeight) - 6));
+          b->setVisible(c.buttons[i - 1].visible);
+        }
+      }
+      v.buttons = c.buttons;
+      v.imageList = c.imageList;
+      v.buttonWidth = c.buttonWidth;
+      v.buttonHeight = c.buttonHeight;
+      break;
+    }
+    case Kind::StatusBar: {
+      if (first || c.panels.size() != v.panels.size()) {
+        BuildPanels(c, v);
+        v.panels.clear();
+      }
+      if (c.panels != v.panels) {
+        float x = 0;
+        for (int i = 0; i < static_cast<int>(c.panels.size()); ++i) {
+          const StatusPanel& p = c.panels[i];
+          QLabel* l = v.panelLabels[i];
+          l->setVisible(p.visible);
+          if (!p.visible) continue;
+          l->setGeometry(Px(x), 1, Px(p.width) - 2, std::max(0, Px(c.height) - 2));
+          x += p.width;
+          if (!p.picture.empty()) l->setPixmap(Pixmap(p.picture));
+          else l->setText(Q(" " + p.text));
+          l->setToolTip(Q(p.toolTip));
+        }
+        v.panels = c.panels;
+      }
+      break;
+    }
+    case Kind::ProgressBar: {
+      auto* p = static_cast<QProgressBar*>(w);
+      if (first || c.min != v.min || c.max != v.max) p->setRange(v.min = c.min, v.max = c.max);
+      if (first || c.value != v.value) p->setValue(v.value = c.value);
+      break;
+    }
+    case Kind::Timer: break;
+  }
+  if (first || c.visible != v.visible) w->setVisible(v.visible = c.visible);
+}
+
+void QtWindows::Impl::SyncMenus(Form& f, FormView& v) {
+  std::vector<uint64_t> ids;
+  auto walk = [&](auto& self, const std::vector<std::unique_ptr<MenuItem>>& items) -> void {
+    for (auto& m : items) {
+      ids.push_back(m->id);
+      ids.push_back(m->items.empty() ? 0 : 1);
+      self(self, m->items);
+      ids.push_back(~0ull);
+    }
+  };
+  walk(walk, f.menus);
+  if (ids != v.menuIds) {
+    v.menuIds = ids;
+    v.actions.clear();
+    if (v.menuBar) delete v.menuBar;
+    v.menuBar = nullptr;
+    v.window->menuBar = nullptr;
+    if (!f.menus.empty()) {
+      v.menuBar = new QMenuBar(v.window);
+      v.window->menuBar = v.menuBar;
+      const uint64_t formId = f.id;
+      auto clicked = [this, formId](uint64_t itemId) {
+        if (applying) return;
+        Form* form = LiveForm(formId);
+        if (!form) return;
+        auto find = [&](auto& self, std::vector<std::unique_ptr<MenuItem>>& items) -> MenuItem* {
+          for (auto& m : items) {
+            if (m->id == itemId) return m.get();
+            if (MenuItem* sub = self(self, m->items)) return sub;
+          }
+          return nullptr;
+        };
+        if (MenuItem* item = find(find, form->menus)) {
+          UserMenu(*ui, *item);
+          RequestSync();
+        }
+      };
+      auto build = [&](auto& self, QWidget* into, const std::vector<std::unique_ptr<MenuItem>>& items) -> void {
+        for (auto& m : items) {
+          // Actions are kept in the order of the walk below: an item before its sub-menu.
+          const uint64_t itemId = m->id;
+          if (m->caption == "-") {
+            auto* a = new QAction(into);
+            a->setSeparator(true);
+            into->addAction(a);
+            v.actions.push_back({itemId, a});
+          } else if (!m->items.empty()) {
+            auto* sub = new QMenu(into);
+            QObject::connect(sub, &QMenu::aboutToShow, this, [clicked, itemId] { clicked(itemId); });
+            into->addAction(sub->menuAction());
+            v.actions.push_back({itemId, sub->menuAction()});
+            self(self, sub, m->items);
+          } else {
+            auto* a = new QAction(into);
+            QObject::connect(a, &QAction::triggered, this, [clicked, itemId] { clicked(itemId); });
+            into->addAction(a);
+            v.actions.push_back({itemId, a});
+          }
+        }
+      };
+      build(build, v.menuBar, f.menus);
+      v.menuBar->show();
+    }
+    v.window->Arrange();
+  }
+  // Captions and states change freely at run time.
+  size_t k = 0;
+  auto apply = [&](auto& self, const std::vector<std::unique_ptr<MenuItem>>& items) -> void {
+    for (auto& m : items) {
+      QAction* a = v.actions[k++].second;
+      if (!a->isSeparator()) {
+        const QString text = Q(m->caption);
+        if (a->text() != text) a->setText(text);
+        a->setCheckable(m->checked);
+        a->setChecked(m->checked);
+      }
+      a->setVisible(m->visible);
+      a->setEnabled(m->enabled);
+      self(self, m->items);
+    }
+  };
+  if (v.actions.size() == (ids.size() / 3)) apply(apply, f.menus);
+}
+
+void QtWindows::Impl::SyncForm(Form& f, FormView& v) {
+  FormWindow* w = v.window;
+  const bool first = v.first;
+  v.first = false;
+  // The window's kind: a panel inside its host, a tool window above the main
+  // window, or a window of its own.
+  Form* main = nullptr;
+  for (auto& g : ui->forms)
+    if (!g->host && !g->topmost) {
+      main = g.get();
+      break;
+    }
+  QWidget* parent = nullptr;
+  Qt::WindowFlags flags = Qt::Window;
+  if (f.host) {
+    ControlView* hv = ViewOf(*f.host);
+    parent = hv && hv->w ? hv->w : nullptr;
+    flags = Qt::Widget;
+  } else {
+    const bool tool = f.borderStyle == BorderStyle::FixedToolWindow || f.borderStyle == BorderStyle::SizableToolWindow;
+    if ((f.topmost || tool) && main && main != &f && ViewOf(*main)) {
+      parent = ViewOf(*main)->window;
+      flags = Qt::Tool;
+    } else if (f.topmost) {
+      flags |= Qt::WindowStaysOnTopHint;
+    }
+    if (f.borderStyle == BorderStyle::None) flags |= Qt::FramelessWindowHint;
+  }
+  const bool modal = std::find(ui->modal.begin(), ui->modal.end(), &f) != ui->modal.end();
+  if (first || parent != v.parent || flags != v.flags || modal != v.modal) {
+    const bool wasVisible = w->isVisible();
+    w->hide();
+    w->setParent(parent, flags);
+    w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    v.parent = parent;
+    v.flags = flags;
+    v.modal = modal;
+    v.geometry = QRect();
+    if (wasVisible && f.visible) w->show();
+  }
+  if (first || f.caption != v.caption) w->setWindowTitle(Q(v.caption = f.caption));
+  if (first || f.icon != v.icon) {
+    v.icon = f.icon;
+    w->setWindowIcon(f.icon.empty() ? QIcon() : QIcon(Pixmap(f.icon)));
+  }
+  if (first || f.backColor != v.backColor) {
+    QPalette pal = v.client->palette();
+    pal.setColor(QPalette::Window, VbColour(v.backColor = f.backColor, QApplication::palette().color(QPalette::Window)));
+    v.client->setPalette(pal);
+  }
+  SyncMenus(f, v);
+  if (f.windowState == WindowState::Normal || f.host) {
+    QRect geometry;
+    if (f.host) {
+      geometry = QRect(Px(f.left), Px(f.top), Px(f.width), Px(f.height));
+    } else {
+      const FrameMetrics m = self.Frame(f);
+      geometry = QRect(Px(f.left), Px(f.top), std::max(1, Px(f.width) - 2 * m.border),
+                       std::max(1, Px(f.height) - m.caption - 2 * m.border));
+    }
+    if (geometry != v.geometry) {
+      v.geometry = geometry;
+      const bool fixed = f.borderStyle == BorderStyle::FixedSingle || f.borderStyle == BorderStyle::FixedDialog ||
+                         f.borderStyle == BorderStyle::FixedToolWindow;
+      if (fixed) w->setFixedSize(geometry.size());
+      else {
+        w->setMinimumSize(0, 0);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      }
+      w->move(geometry.topLeft());
+      w->resize(geometry.size());
+    }
+  }
+  if (!f.host && (first || f.windowState != v.state)) {
+    v.state = f.windowState;
+    w->setWindowState(f.windowState == WindowState::Minimized   ? Qt::WindowMinimized
+                      : f.windowState == WindowState::Maximized ? Qt::WindowMaximized
+                                                                : Qt::WindowNoState);
+  }
+}
+
+void QtWindows::Impl::Refresh() {
+  if (!ui || applying) return;
+  applying = true;
+  struct Done { bool& flag; ~Done() { flag = false; } } done{applying};
+  // Windows first (hosts before the forms they hold), then their controls.
+  std::vector<Form*> order;
+  for (auto& f : ui->forms)
+    if (!f->host) order.push_back(f.get());
+  for (auto& f : ui->forms)
+    if (f->host) order.push_back(f.get());
+  for (Form* f : order) {
+    FormView* v = ViewOf(*f);
+    if (!v) v = &MakeForm(*f);
+    // Controls before the window's own state, so a hosted form finds its host.
+    for (auto& c : f->controls) {
+      ControlView* cv = ViewOf(*c);
+      if (!cv) {
+        QWidget* parent = v->client;
+        if (c->container)
+          if (ControlView* pv = ViewOf(*c->container); pv && pv->w) parent = pv->w;
+        cv = &MakeControl(*c, parent);
+      }
+      SyncControl(*c, *cv);
+    }
+    // Stacking follows the model's order.
+    std::vector<uint64_t> stack;
+    for (auto& c : f->controls) stack.push_back(c->id);
+    if (stack != v->order) {
+      v->order = stack;
+      for (auto& c : f->controls)
+        if (ControlView* cv = ViewOf(*c); cv && cv->w) cv->w->raise();
+    }
+  }
+  for (Form* f : order) SyncForm(*f, *ViewOf(*f));
+  // Controls unloaded since the last pass.
+  for (auto it = controls.begin(); it != controls.end();) {
+    if (!Live(it->first)) {
+      if (it->second->w) it->second->w->deleteLater();
+      if (it->second->timer) it->second->timer->deleteLater();
+      it = controls.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // Visibility last, so a window shows with its controls in place.
+  for (Form* f : order) {
+    FormView& v = *ViewOf(*f);
+    if (f->visible && !v.window->isVisible()) {
+      v.window->show();
+      if (!f->host) v.window->raise();
+    } else if (!f->visible && v.window->isVisible()) {
+      v.window->hide();
+    }
+  }
+  if (ui->focus != shownFocus || (ui->focus && ui->focus->id != shownFocusId)) {
+    shownFocus = ui->focus;
+    shownFocusId = ui->focus ? ui->focus->id : 0;
+    if (ui->focus)
+      if (ControlView* cv = ViewOf(*ui->focus); cv && cv->w) cv->w->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+// ---- Window events -----------------------------------------------------------------
+
+void QtWindows::Impl::Closing(uint64_t formId, QCloseEvent* e) {
+  e->ignore();  // the model unloads, which removes the window
+  if (applying) return;
+  if (Form* f = LiveForm(formId)) {
+    UserClose(*ui, *f);
+    RequestSync();
+  }
+}
+
+void QtWindows::Impl::Placed(uint64_t formId) {
+  if (applying) return;
+  Form* f = LiveForm(formId);
+  FormView* v = f ? ViewOf(*f) : nullptr;
+  if (!v || f->host || f->windowState == WindowState::Minimized || !v->window->isVisible()) return;
+  const QRect outer = v->window->frameGeometry();
+  const float left = outer.x() * kTwipsPerPixel, top = outer.y() * kTwipsPerPixel;
+  const float width = outer.width() * kTwipsPerPixel, height = outer.height() * kTwipsPerPixel;
+  if (std::abs(left - f->left) < kTwipsPerPixel && std::abs(top - f->top) < kTwipsPerPixel &&
+      std::abs(width - f->width) < kTwipsPerPixel && std::abs(height - f->height) < kTwipsPerPixel)
+    return;
+  v->geometry = QRect(v->window->pos(), v->window->size());
+  UserMoved(*ui, *f, left, top, width, height);
+  RequestSync();
+}
+
+void QtWindows::Impl::Activated(uint64_t formId) {
+  if (applying) return;
+  if (Form* f = LiveForm(formId)) {
+    UserActivate(*ui, *f);
+    RequestSync();
+  }
+}
+
+void QtWindows::Impl::StateChanged(uint64_t formId) {
+  if (applying) return;
+  Form* f = LiveForm(formId);
+  FormView* v = f ? ViewOf(*f) : nullptr;
+  if (!v || f->host) return;
+  const Qt::WindowStates s = v->window->windowState();
+  const WindowState state = s & Qt::WindowMinimized   ? WindowState::Minimized
+                            : s & Qt::WindowMaximized ? WindowState::Maximized
+                                                      : WindowState::Normal;
+  v->state = state;
+  SetWindowState(*ui, *f, state);
+  RequestSync();
+}
+
+// ---- QtWindows -----------------------------------------------------------------------
+
+QtWindows::QtWindows(int& argc, char** argv) : impl_(std::make_unique<Impl>(*this)) {
+  if (!QApplication::instance()) {
+    impl_->app = std::make_unique<QApplication>(argc, argv);
+    // The layouts are drawn for an 8-point interface font.
+    QFont font = QApplication::font();
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+  }
+  QMenuBar probe;
+  probe.addMenu("File");
+  impl_->menuHeight = probe.sizeHint().height();
+}
+
+QtWindows::~QtWindows() {
+  impl_->ui = nullptr;  // the model may be gone already; no input reaches it now
+  impl_->applying = true;
+  for (auto& [id, v] : impl_->forms) delete v->window;
+  impl_->forms.clear();
+  impl_->controls.clear();
+  impl_->pixmaps.clear();
+  auto app = std::move(impl_->app);  // the application goes last
+  impl_.reset();
+}
+
+void QtWindows::Attach(Ui& ui) {
+  impl_->ui = &ui;
+  Refresh();
+}
+
+int QtWindows::Exec() {
+  Refresh();
+  return QApplication::exec();
+}
+
+void QtWindows::Quit(int code) { QApplication::exit(code); }
+
+QWidget* QtWindows::WidgetOf(const Control& control) const {
+  auto it = impl_->controls.find(control.id);
+  return it == impl_->controls.end() ? nullptr : it->second->w;
+}
+
+QWidget* QtWindows::WidgetOf(const Form& form) const {
+  auto it = impl_->forms.find(form.id);
+  return it == impl_->forms.end() ? nullptr : it->second->window;
+}
+
+QImage QtWindows::Grab(Form& form) {
+  Refresh();
+  QApplication::processEvents();
+  QWidget* w = WidgetOf(form);
+  return w ? w->grab().toImage() : QImage();
+}
+
+void QtWindows::Show(Form& form, bool modal) {
+  Refresh();
+  FormView* v = impl_->ViewOf(form);
+  if (!v) return;
+  if (!form.host) {
+    v->window->raise();
+    v->window->activateWindow();
+  }
+  if (!modal) return;
+  QEventLoop loop;
+  v->modalLoop = &loop;
+  loop.exec();
+  if (FormView* still = impl_->ViewOf(form)) still->modalLoop = nullptr;
+}
+
+void QtWindows::Hide(Form& form) {
+  FormView* v = impl_->ViewOf(form);
+  if (!v) return;
+  v->window->hide();
+  if (v->modalLoop) v->modalLoop->quit();
+}
+
+void QtWindows::Destroy(Form& form) {
+  auto it = impl_->forms.find(form.id);
+  if (it == impl_->forms.end()) return;
+  FormView& v = *it->second;
+  if (v.modalLoop) v.modalLoop->quit();
+  // Forms shown inside this one become windows again before it goes.
+  for (auto& [id, other] : impl_->forms)
+    if (other.get() != &v && v.window->isAncestorOf(other->window)) {
+      other->window->hide();
+      other->window->setParent(nullptr);
+      other->parent = nullptr;
+      other->first = true;
+    }
+  v.window->hide();
+  v.window->deleteLater();
+  for (auto c = impl_->controls.begin(); c != impl_->controls.end();)
+    c = c->second->formId == form.id ? impl_->controls.erase(c) : std::next(c);
+  if (impl_->shownFocus && impl_->shownFocus->form == &form) impl_->shownFocus = nullptr;
+  impl_->forms.erase(it);
+}
+
+void QtWindows::PumpEvents() {
+  Refresh();
+  QApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtWindows::Refresh() { impl_->Refresh(); }
+
+FrameMetrics QtWindows::Frame(const Form& form) {
+  FrameMetrics m;
+  bool menus = false;
+  for (auto& item : form.menus) menus = menus || item->visible;
+  m.menuBar = menus ? impl_->menuHeight : 0;
+  if (form.host) return m;
+  auto it = impl_->forms.find(form.id);
+  if (it != impl_->forms.end() && it->second->window->windowHandle()) {
+    const QMargins margins = it->second->window->windowHandle()->frameMargins();
+    m.border = margins.left();
+    m.caption = std::max(0, margins.top() - margins.left());
+  }
+  return m;
+}
+
+void QtWindows::ScreenSize(int32_t& widthPx, int32_t& heightPx) {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  widthPx = s ? s->size().width() : 1024;
+  heightPx = s ? s->size().height() : 768;
+}
+
+// ---- Dialogs -----------------------------------------------------------------------
+
+int16_t QtWindows::MessageBox(std::string_view prompt, int32_t style, std::string_view boxTitle) {
+  Refresh();
+  QMessageBox box;
+  box.setWindowTitle(boxTitle.empty() ? impl_->Q(title) : impl_->Q(std::string(boxTitle)));
+  QString text = impl_->Q(std::string(prompt));
+  text.replace("\r\n", "\n");
+  box.setText(text);
+  switch (style & 0x70) {
+    case kCritical: box.setIcon(QMessageBox::Critical); break;
+    case kQuestion: box.setIcon(QMessageBox::Question); break;
+    case kExclamation: box.setIcon(QMessageBox::Warning); break;
+    case kInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  static constexpr std::pair<int16_t, QMessageBox::StandardButton> kButtons[] = {
+      {kAnswerOk, QMessageBox::Ok}, {kAnswerCancel, QMessageBox::Cancel}, {kAnswerAbort, QMessageBox::Abort},
+      {kAnswerRetry, QMessageBox::Retry}, {kAnswerIgnore, QMessageBox::Ignore}, {kAnswerYes, QMessageBox::Yes},
+      {kAnswerNo, QMessageBox::No},
+  };
+  auto standard = [](int16_t a) {
+    for (auto [code, b] : kButtons)
+      if (code == a) return b;
+    return QMessageBox::Ok;
+  };
+  const auto answers = MessageBoxAnswers(style);
+  std::vector<QPushButton*> buttons;
+  for (int16_t a : answers) buttons.push_back(box.addButton(standard(a)));
+  box.setDefaultButton(buttons[MessageBoxDefaultButton(style)]);
+  if (const int16_t esc = MessageBoxEscapeAnswer(style)) box.setEscapeButton(box.button(standard(esc)));
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i] == clicked) return answers[i];
+  const int16_t esc = MessageBoxEscapeAnswer(style);
+  return esc ? esc : answers.front();
+}
+
+std::string QtWindows::InputBox(std::string_view prompt, std::string_view boxTitle, std::string_view defaultText,
+                                float xTwips, float yTwips) {
+  Refresh();
+  QInputDialog box;
+  box.setWindowTitle(boxTitle.empty() ? impl_->Q(title) : impl_->Q(std::string(boxTitle)));
+  QString text = impl_->Q(std::string(prompt));
+  text.replace("\r\n", "\n");
+  box.setLabelText(text);
+  box.setTextValue(impl_->Q(std::string(defaultText)));
+  if (xTwips >= 0 && yTwips >= 0) box.move(Px(xTwips), Px(yTwips));
+  if (box.exec() != QDialog::Accepted) return {};
+  return impl_->A(box.textValue());
+}
+
+FileDialogResult QtWindows::FileDialog(const FileDialogRequest& request) {
+  Refresh();
+  QFileDialog box;
+  box.setOption(QFileDialog::DontUseNativeDialog);
+  box.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  box.setFileMode(request.save || !request.fileMustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (request.save && !request.overwritePrompt) box.setOption(QFileDialog::DontConfirmOverwrite);
+  box.setWindowTitle(impl_->Q(request.title.empty() ? (request.save ? "Save As" : "Open") : request.title));
+  QStringList filters;
+  for (const FileFilter& f : ParseFileFilter(request.filter)) {
+    QString patterns;
+    for (const auto& p : f.patterns) patterns += (patterns.isEmpty() ? "" : " ") + impl_->Q(p);
+    QString d = impl_->Q(f.description);
+    // Qt reads the patterns from the brackets at the end of each entry.
+    if (!d.endsWith("(" + patterns + ")")) d += " (" + patterns + ")";
+    filters << d;
+  }
+  if (!filters.isEmpty()) {
+    box.setNameFilters(filters);
+    box.selectNameFilter(filters.value(std::clamp(request.filterIndex - 1, 0, static_cast<int>(filters.size()) - 1)));
+  }
+  if (!request.initDir.empty()) box.setDirectory(QString::fromStdString(HostPath(request.initDir).string()));
+  if (!request.fileName.empty()) box.selectFile(impl_->Q(FileTitle(request.fileName)));
+  FileDialogResult r;
+  if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return r;
+  const std::string host = box.selectedFiles().front().toStdString();
+  std::string windows = WindowsPathFor(host);
+  // A file outside every drive folder keeps its own path, which the path
+  // mapping passes through unchanged.
+  if (windows.empty()) windows = Utf8ToAnsi(host, impl_->CodePage());
+  if (request.save) windows = WithDefaultExtension(windows, request.defaultExt);
+  r.ok = true;
+  r.fileName = windows;
+  r.fileTitle = FileTitle(windows);
+  r.filterIndex = std::max(1, static_cast<int>(filters.indexOf(box.selectedNameFilter())) + 1);
+  return r;
+}
+
+bool QtWindows::ChooseColour(int32_t& colour) {
+  Refresh();
+  const QColor c = QColorDialog::getColor(VbColour(colour, Qt::black));
+  if (!c.isValid()) return false;
+  colour = FromQColour(c);
+  return true;
+}
+
+}  // namespace platform::qt

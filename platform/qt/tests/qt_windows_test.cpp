@@ -1,0 +1,251 @@
+// The Qt backend under the offscreen platform: a form's controls become
+// widgets of their kind, the user's input through real Qt events reaches the
+// handlers in the model's order, and the modal boxes return their answers.
+// Set PROTAMSU_UI_SHOTS to a folder to keep a picture of the example form.
+#include "platform/qt/qt_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace platform::ui;
+using platform::qt::QtWindows;
+
+namespace {
+
+struct QtTest : ::testing::Test {
+  static inline int argc = 1;
+  static inline char name[] = "qt_windows_test";
+  static inline char* argv[] = {name, nullptr};
+  fs::path drive;
+  std::unique_ptr<QtWindows> qt;
+  std::unique_ptr<Ui> ui;
+  std::vector<uint32_t> pixels;
+  RasterView raster;
+  std::vector<std::string> events;
+
+  void SetUp() override {
+    drive = fs::temp_directory_path() / ("qt_windows_" + std::to_string(::getpid()));
+    fs::create_directories(drive);
+    setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    qt = std::make_unique<QtWindows>(argc, argv);
+    ui = std::make_unique<Ui>(*qt);
+    qt->Attach(*ui);
+  }
+  void TearDown() override {
+    ui.reset();
+    qt.reset();
+    fs::remove_all(drive);
+  }
+
+  // The example form: a bit of every control kind, laid out in twips.
+  Form& Example() {
+    Register(*ui, "PtFrm", [this](Form& f) {
+      f.caption = "Points";
+      f.AddMenu("FileMnu", "&File").Add("NewItem", "&New").Click = [this](MenuItem&) { events.push_back("New"); };
+      Control& bar = f.Add(Kind::Toolbar, "CmmdToolbar");
+      SetAlign(f, bar, Align::Top);
+      for (int i = 0; i < 5; ++i) bar.buttons.push_back({.style = i == 2 ? ToolButton::Separator : ToolButton::Group});
+      bar.buttons[0].toolTip = "Open";
+      bar.on.ButtonClick = [this](Control&, int16_t i) { events.push_back("Button " + std::to_string(i)); };
+      Control& label = f.Add(Kind::Label, "Title");
+      Move(*ui, label, 120, 600, 2400, 255);
+      label.caption = "\xA4\xA4\xA4\xE5 Points";  // Big5
+      Control& kbd = f.Add(Kind::TextBox, "Kbd");
+      Move(*ui, kbd, 120, 900, 2400, 285);
+      kbd.on.Change = [this](Control& c) { events.push_back("Change " + c.text); };
+      kbd.on.KeyDown = [](Control&, KeyEvent& e) { if (e.keyCode == vk::kLeft) e.keyCode = vk::kShift; };
+      Control& ok = f.Add(Kind::CommandButton, "Ok");
+      Move(*ui, ok, 2640, 900, 1000, 330);
+      ok.caption = "OK";
+      ok.on.Click = [this](Control&) { events.push_back("Ok"); };
+      Control& chk = f.Add(Kind::CheckBox, "ViewSegVtx");
+      Move(*ui, chk, 120, 1300, 2400, 255);
+      chk.caption = "View Easy Vtx.";
+      Control& frame = f.Add(Kind::Frame, "Page");
+      Move(*ui, frame, 120, 1650, 3500, 900);
+      frame.caption = "Snap";
+      for (int16_t i = 0; i < 2; ++i) {
+        Control& o = f.Add(Kind::OptionButton, "Snap", &frame, i);
+        Move(*ui, o, 120, 300 + i * 270, 1500, 255);
+        o.caption = i ? "Grid" : "Off";
+      }
+      Control& pict = f.Add(Kind::PictureBox, "CadPict");
+      Move(*ui, pict, 3900, 600, 3000, 1950);
+      pict.borderStyle = 0;
+      pict.raster = &raster;
+      SetScale(*ui, pict, 0, 130, 200, 0);
+      pict.on.MouseDown = [this](Control&, MouseEvent& e) {
+        events.push_back("Down " + std::to_string(e.button) + " " + std::to_string(static_cast<int>(e.x)) + "," +
+                         std::to_string(static_cast<int>(e.y)));
+      };
+      Control& grid = f.Add(Kind::Grid, "Grid1");
+      Move(*ui, grid, 120, 2700, 3500, 1200);
+      grid.grid.Resize(5, 3);
+      for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 3; ++c) grid.grid.SetTextMatrix(r, c, r == 0 ? "Size" : std::to_string(r * 10 + c));
+      Control& list = f.Add(Kind::ComboBox, "ReDrawCode");
+      Move(*ui, list, 3900, 2700, 1500, 315);
+      for (const char* s : {"S", "M", "L"}) AddItem(list, s);
+      list.comboStyle = 2;
+      Control& status = f.Add(Kind::StatusBar, "XYMess");
+      SetAlign(f, status, Align::Bottom);
+      status.panels = {{.text = "10.5, 20.25", .width = 2400}, {.text = "1.000", .width = 1200}};
+      status.on.PanelClick = [this](Control&, int16_t i) { events.push_back("Panel " + std::to_string(i)); };
+    });
+    Form& f = Load(*ui, "PtFrm");
+    Move(*ui, f, 300, 300, 7400, 5400);
+    return f;
+  }
+
+  void Paint(int w, int h) {
+    pixels.assign(static_cast<size_t>(w) * h, 0x00FFFFFF);
+    for (int x = 0; x < w; ++x) pixels[static_cast<size_t>(h / 2) * w + x] = 0x000000FF;
+    raster = {w, h, w, pixels.data(), raster.revision + 1};
+  }
+
+  template <class W>
+  W* Widget(Form& f, const char* control, int16_t index = -1) {
+    return qobject_cast<W*>(qt->WidgetOf(f.Get(control, index)));
+  }
+};
+
+TEST_F(QtTest, ControlsBecomeWidgetsOfTheirKind) {
+  ui->codePage = 950;
+  Paint(200, 130);
+  Form& f = Example();
+  Show(*ui, f);
+  qt->Refresh();
+  ASSERT_NE(qt->WidgetOf(f), nullptr);
+  EXPECT_TRUE(qt->WidgetOf(f)->isVisible());
+  EXPECT_EQ(qt->WidgetOf(f)->windowTitle(), "Points");
+  ASSERT_NE(Widget<QLabel>(f, "Title"), nullptr);
+  EXPECT_EQ(Widget<QLabel>(f, "Title")->text(), QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87 Points"));
+  EXPECT_EQ(Widget<QPushButton>(f, "Ok")->geometry(), QRect(176, 60, 67, 22));  // twips to pixels
+  EXPECT_EQ(qt->WidgetOf(f.Get("Snap", 1))->parentWidget(), qt->WidgetOf(f.Get("Page")));
+  const auto tools = qt->WidgetOf(f.Get("CmmdToolbar"))->findChildren<QToolButton*>();
+  EXPECT_EQ(tools.size(), 4);  // the separator has no button
+  auto* grid = Widget<QTableView>(f, "Grid1");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->model()->rowCount(), 5);
+  EXPECT_EQ(grid->model()->data(grid->model()->index(2, 1)).toString(), "21");
+  auto* menus = qt->WidgetOf(f)->findChild<QMenuBar*>();
+  ASSERT_NE(menus, nullptr);
+  ASSERT_EQ(menus->actions().size(), 1);
+  EXPECT_EQ(menus->actions()[0]->text(), "&File");
+  EXPECT_EQ(menus->actions()[0]->menu()->actions()[0]->text(), "&New");
+  // Changes of the model show at the next refresh.
+  f.Get("Ok").caption = "Done";
+  f.Get("Grid1").grid.SetTextMatrix(2, 1, "x");
+  f.Get("ViewSegVtx").value = 1;
+  qt->Refresh();
+  EXPECT_EQ(Widget<QPushButton>(f, "Ok")->text(), "Done");
+  EXPECT_EQ(grid->model()->data(grid->model()->index(2, 1)).toString(), "x");
+  EXPECT_TRUE(Widget<QCheckBox>(f, "ViewSegVtx")->isChecked());
+
+  if (const char* shots = std::getenv("PROTAMSU_UI_SHOTS")) {
+    const QImage shot = qt->Grab(f);
+    EXPECT_TRUE(shot.save(QString::fromStdString((fs::path(shots) / "example_form.png").string())));
+  }
+}
+
+TEST_F(QtTest, UserInputReachesTheHandlers) {
+  Paint(200, 130);
+  Form& f = Example();
+  Show(*ui, f);
+  qt->Refresh();
+  QTest::mouseClick(Widget<QPushButton>(f, "Ok"), Qt::LeftButton);
+  auto* kbd = Widget<QLineEdit>(f, "Kbd");
+  kbd->setFocus();
+  QTest::keyClicks(kbd, "12");
+  QTest::keyClick(kbd, Qt::Key_Left);  // replaced by its handler: the caret stays
+  QTest::keyClicks(kbd, "5");
+  EXPECT_EQ(f.Get("Kbd").text, "125");
+  // The picture box reports its user scale: 200 x 130 pixels map to 0..200, 130..0.
+  QTest::mouseClick(qt->WidgetOf(f.Get("CadPict")), Qt::RightButton, {}, QPoint(100, 30));
+  const auto tools = qt->WidgetOf(f.Get("CmmdToolbar"))->findChildren<QToolButton*>();
+  QTest::mouseClick(tools[1], Qt::LeftButton);
+  qt->WidgetOf(f)->findChild<QMenuBar*>()->actions()[0]->menu()->actions()[0]->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(events, (std::vector<std::string>{"Ok", "Change 1", "Change 12", "Change 125", "Down 2 100,100",
+                                              "Button 2", "New"}));
+  EXPECT_EQ(f.Get("CmmdToolbar").buttons[1].value, 1);
+  EXPECT_EQ(ui->focus, &f.Get("CadPict"));  // a click gives the picture box the focus
+}
+
+TEST_F(QtTest, ModalFormsAndBoxesReturnTheirAnswers) {
+  Register(*ui, "ScrnFrm", [this](Form& f) {
+    f.borderStyle = BorderStyle::FixedDialog;
+    Control& ok = f.Add(Kind::CommandButton, "Ok");
+    ok.caption = "OK";
+    ok.on.Click = [this](Control& c) { Hide(*ui, *c.form); };
+  });
+  Form& dlg = Load(*ui, "ScrnFrm");
+  QTimer::singleShot(0, [&] { QTest::mouseClick(Widget<QPushButton>(dlg, "Ok"), Qt::LeftButton); });
+  Show(*ui, dlg, true);
+  EXPECT_FALSE(dlg.visible);
+
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    box->button(QMessageBox::No)->click();
+  });
+  EXPECT_EQ(qt->MessageBox("Quit?", kYesNo + kQuestion, ""), kAnswerNo);
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+  EXPECT_EQ(qt->MessageBox("Retry?", kRetryCancel + kExclamation, ""), kAnswerCancel);
+}
+
+TEST_F(QtTest, PalettesStandInsideTheirHost) {
+  Register(*ui, "Tamsu", [](Form& f) { f.Add(Kind::PictureBox, "CmmdArea"); });
+  Register(*ui, "DartFrm", [](Form& f) { f.borderStyle = BorderStyle::None; });
+  Form& main = Load(*ui, "Tamsu");
+  Show(*ui, main);
+  Form& dart = Load(*ui, "DartFrm");
+  dart.host = &main.Get("CmmdArea");
+  Move(*ui, dart, 0, 375, 1740, 3000);
+  Show(*ui, dart);
+  qt->Refresh();
+  EXPECT_EQ(qt->WidgetOf(dart)->parentWidget(), qt->WidgetOf(main.Get("CmmdArea")));
+  EXPECT_EQ(qt->WidgetOf(dart)->geometry(), QRect(0, 25, 116, 200));
+  EXPECT_TRUE(Unload(*ui, main));  // the palette loses its host and hides
+  qt->Refresh();
+  EXPECT_FALSE(dart.visible);
+  EXPECT_EQ(dart.host, nullptr);
+}
+
+TEST(QtKeys, VirtualKeyCodes) {
+  const struct { int key; bool keypad; int16_t want; } kCases[] = {
+      {Qt::Key_A, false, 65}, {Qt::Key_5, false, 53}, {Qt::Key_5, true, 101}, {Qt::Key_F1, false, 112},
+      {Qt::Key_Return, false, 13}, {Qt::Key_Enter, true, 13}, {Qt::Key_Escape, false, 27},
+      {Qt::Key_Left, false, 37}, {Qt::Key_Down, false, 40}, {Qt::Key_Delete, false, 46},
+      {Qt::Key_Semicolon, false, 186}, {Qt::Key_Plus, false, 187}, {Qt::Key_Plus, true, 107},
+      {Qt::Key_Comma, false, 188}, {Qt::Key_Minus, false, 189}, {Qt::Key_Period, false, 190},
+      {Qt::Key_Slash, false, 191}, {Qt::Key_QuoteLeft, false, 192}, {Qt::Key_BracketLeft, false, 219},
+      {Qt::Key_Backslash, false, 220}, {Qt::Key_BracketRight, false, 221}, {Qt::Key_Apostrophe, false, 222},
+      {Qt::Key_Exclam, false, '1'}, {Qt::Key_Asterisk, true, 106}, {Qt::Key_unknown, false, 0},
+  };
+  for (auto k : kCases) EXPECT_EQ(platform::qt::VirtualKeyOf(k.key, k.keypad), k.want) << k.key;
+}
+
+}  // namespace
