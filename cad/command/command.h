@@ -149,8 +149,6 @@ struct CommandState {
   int16_t MacroLayer = 0;           // journaling switch of the current command
   int16_t JournalLayer = 0;         // the layer whose journal is open; MacroLayer returns to it
   int16_t SideJournalLayer = 0;     // non-zero while command lines go to Layer0.Mac
-  int16_t UndoListShown = 0;        // the undo window's command list is being filled
-  int16_t FormulaListShown = 0;     // the formula window's list is being filled
   int16_t RedoRingPosition = 0;     // 0 = nothing to redo
   int16_t RedoRingStart = 0;
   bool RedoButtonEnabled = false;   // button 39 of CmmdToolbar

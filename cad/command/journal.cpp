@@ -205,9 +205,14 @@ void JournalCommand(Program& p) {
       const int16_t sequence = ++p.layers.LayerCommandCount[p.layers.CurrentLayer];
       lines.push_back(
           JournalLine().Int(0).Str(r.CommandName).Int(r.StepCount).Int(r.RepeatStep).Int(sequence).text());
-      if (c.UndoListShown) {
-        Call(c.services.TranslateCommandName, p);  // the display name for the rest of the command
+      if (p.neighbours.UndoWindowOpen) {  // its command list follows the journal
+        // The list shows the display name; the record keeps the command's own
+        // name, or a later record of this command would journal the display
+        // name, which the replay does not know.
+        const std::string name = r.CommandName;
+        Call(c.services.TranslateCommandName, p);
         c.UndoCommandList.push_back(std::to_string(sequence) + ":" + r.CommandName);
+        r.CommandName = name;
       }
       if (c.RedoRingPosition != 0) {
         c.RedoRingPosition = c.RedoRingStart = 0;  // a new command ends what could be redone
@@ -219,7 +224,7 @@ void JournalCommand(Program& p) {
   const int last = std::min<int>(r.StepCount, kMaxSteps);
   for (int k = std::max<int>(r.RecordFromStep, 1); k <= last; ++k) {
     StepLines(p, k, lines);
-    if (c.FormulaListShown) AddFormulaEntry(p, k);
+    if (p.neighbours.FormulaWindowOpen) AddFormulaEntry(p, k);
   }
   r.RecordFromStep = 0;
   AppendJournalLines(p, file, lines);
