@@ -179,6 +179,23 @@ TEST_F(CommandTest, FiveStepDartIsJournaledLineByLine) {
   EXPECT_EQ(p_->command.record.CommandName, "");
 }
 
+TEST_F(CommandTest, TwelveStepsExecuteAtTheLastAndRepeatFromTheirRepeatStep) {
+  std::vector<StepDef> steps(12, StepDef{kStepValue});
+  Define("Dat_Twelve", steps, 7);
+  for (int k = 1; k <= 11; ++k) Type(float(k));
+  EXPECT_EQ(executed_, 0);
+  EXPECT_EQ(p_->command.record.CurrentStep, 12);
+  Type(12);
+  EXPECT_EQ(executed_, 1);
+  EXPECT_EQ(p_->command.record.CurrentStep, 7);
+  for (int k = 7; k <= 12; ++k) Type(float(100 + k));
+  EXPECT_EQ(executed_, 2);
+  std::string want = "0,\"Dat_Twelve\",12,7,14\r\n";
+  for (int k = 1; k <= 12; ++k) want += "3," + std::to_string(k) + "\r\n";
+  for (int k = 7; k <= 12; ++k) want += "3," + std::to_string(100 + k) + "\r\n";
+  EXPECT_EQ(Journal(), want);
+}
+
 TEST_F(CommandTest, StepLinesOfEveryKind) {
   const struct {
     int16_t kind;
