@@ -162,8 +162,8 @@ void RelinkElement(Program& p, int16_t e, int16_t a) {
 
 int16_t AllocElement(Program& p, int16_t anchor) {
   ElementStore& s = p.store;
-  // A store whose ring was never built has nothing to give.
-  if (s.FreeElementCount < kFreeCountFloor || s.FreeListHead == 0) {
+  if (s.FreeListHead == 0) return anchor;  // the ring was never built: nothing to give
+  if (s.FreeElementCount < kFreeCountFloor) {
     if (s.StoreFullWarned == 0) {
       s.StoreFullWarned = 1;
       shell::ShowMessage(p, kMsgStoreFull);

@@ -71,7 +71,7 @@ void SelectLayer(Program& p, int16_t n, int16_t noRegenerate) {
   Call(p.storeHooks.ResetExecutorWorkingValues, p);
   lt.LayerCommandCount[n] = 0;
   Call(p.storeHooks.ClearTempPoints, p);
-  vb::TextWriter w(p.journals.LayerMacroPath, vb::TextWriter::Mode::Output);
+  vb::TextWriter w(p.journals.LayerMacroPath, vb::TextWriter::Mode::Replace);
   WriteHeaderLines(p, w);
   w.Close();
 }

@@ -255,6 +255,7 @@ SizeCacheSlot& CacheSlot(Program& p, int16_t size, int16_t layer) {
 
 void ResetSizeGeometryCache(Program& p) {
   SizeGeometryCache& c = p.sizeCache;
+  if (c.Pool.empty()) c.Pool.resize(kPoolRecords + 1);  // once; never resized again
   for (SizeCacheSlot& sl : c.Slots) sl = SizeCacheSlot{};
   c.CachedLayer = c.CachedSize = 0;
   for (int32_t i = 1; i < kPoolRecords; ++i) c.Pool[static_cast<size_t>(i)].Next = i + 1;
@@ -308,6 +309,7 @@ bool SwapSizeGeometry(Program& p, int16_t mode) {
   const int16_t l = p.layers.CurrentLayer;
   const int16_t size = access::CurrentSize(p);
   if (l < kFirstJournaledLayer || l > kLastJournaledLayer || size < 1 || size > kCacheSizes) return true;
+  if (p.sizeCache.Pool.empty()) ResetSizeGeometryCache(p);  // no store reset yet: nothing saved either
   SizeCacheSlot& sl = CacheSlot(p, size, l);
   const bool pool = p.sizeCache.VirtualData != 0;
   if (mode != 0) {

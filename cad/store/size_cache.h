@@ -53,7 +53,7 @@ struct PoolRecord {
 
 struct SizeGeometryCache {
   std::vector<SizeCacheSlot> Slots = std::vector<SizeCacheSlot>(kCacheSizes * kCacheLayers);
-  std::vector<PoolRecord> Pool = std::vector<PoolRecord>(kPoolRecords + 1);  // record i at [i]; [0] unused
+  std::vector<PoolRecord> Pool;      // record i at [i], [0] unused; taken at the first reset
   int32_t PoolHead = 1;              // first free record: the next copy goes there
   int32_t PoolLast = kPoolRecords;   // the record just before PoolHead
   int32_t PoolTail = kPoolRecords;   // last free record

@@ -1,0 +1,75 @@
+// cad/store: what the drawing routines read of subsystems that do not hold
+// it yet, and the calls they make into them. Each field names its owner;
+// when the owner's header declares it, the field moves there and only its
+// line in draw_access.h changes. An empty hook does nothing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace tamsu {
+struct Program;
+}
+
+namespace tamsu::store {
+
+// Pen classes of PenClassTable, in the plot window's order.
+inline constexpr int kPenGeo = 0;    // "Geo/Ctx"
+inline constexpr int kPenPat = 1;    // "Pat"
+inline constexpr int kPenDim = 2;    // "Dim/Sti"
+inline constexpr int kPenText = 3;   // "Txt/Noc"
+inline constexpr int kPenHatch = 4;  // "Hat/Sym"
+inline constexpr int kPenDrill = 5;  // "Drill"
+
+struct DrawNeighbours {
+  // Settings: millimetres per drawing unit (1 mm, 10 cm, 25.4 inch ...).
+  float UnitFactor = 1;
+
+  // Plot settings and the plot pass.
+  int16_t RelativePens = 1;                        // "Relative Pen": pens by element class
+  std::array<int16_t, 6> PenClassTable{1, 1, 1, 1, 1, 1};
+  int16_t PlotPass = 0;  // 0 first pass, 1 a pen above 8 was met, 2 second pass, 3 drill pass
+
+  // Main window: the piece display switches of the parameter toolbar.
+  int16_t PieceLineMode = 2;   // 2 outline and seam, 3 seam only, 4 outline only
+  int16_t ShowNotches = 1;
+  int16_t ShowSymbols = 1;
+  int16_t ShowPieceTexts = 1;
+  int16_t PaletteActivating = 0;  // a palette is setting its controls: no clearing
+
+  // Piece construction: the control-point views.
+  int16_t ViewEasyVertices = 0;
+  int16_t ViewPatternControlPoints = 0;
+  int16_t ViewSeamControlPoints = 0;
+  int16_t ViewAllControlPoints = 0;
+
+  // Seams and notches: the tick length, drawing units; 0 = 5 mm.
+  float NotchLength = 0;
+
+  // Full redraw: the grid is on the screen.
+  int16_t GridShown = 0;
+};
+
+// A closed figure handed to the hatcher: points in order, the first repeated
+// at the end by the caller when it closes.
+struct HatchFigure {
+  std::vector<float> X, Y;
+};
+
+struct DrawHooks {
+  // Element texts: draws text-store record `record` of element e (mold text
+  // or piece-text vertex) and returns its placement point.
+  std::function<void(Program&, int16_t e, int32_t colour, float& x, float& y)> DrawElementText;
+  // Drafting: hatches the closed figure with lines at `angle` degrees,
+  // `spacing` apart, through DrawLine.
+  std::function<void(Program&, const HatchFigure&, float angle, float spacing, int32_t colour)> HatchFigureLines;
+  // Drafting: an arrow head with its tip at (x2, y2), pointing away from (x1, y1).
+  std::function<void(Program&, float x1, float y1, float x2, float y2, float size, int32_t colour)> DrawArrowHead;
+  // Command engine: a curve being created is put back into the ChainBuffer and
+  // regenerated after the drawing area was cleared under its rubber band.
+  std::function<void(Program&)> RestoreCurveAfterClear;
+};
+
+}  // namespace tamsu::store
