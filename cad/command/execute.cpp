@@ -151,7 +151,14 @@ void ExecuteCommand(Program& p) {
   }
   c.MacroLayer = c.JournalLayer;
   c.ReplayState[1] = c.ReplayState[0];
-  Call(c.services.CheckGradeTrace, p);
+  // A replayed command that differed from its recorded trace: the user
+  // chooses to compare on (Yes) or to stop the replay.
+  auto& t = p.traces;
+  if (t.GradeTraceMode == 3 && t.TraceMismatchCommand != 0) {
+    const int16_t answer = Message(p, 87);
+    t.TraceMismatchFound = 0;
+    t.TraceMismatchCommand = answer == 6 ? int16_t{0} : int16_t{-1};
+  }
 }
 
 }  // namespace tamsu::command

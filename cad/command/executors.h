@@ -120,10 +120,7 @@ struct CommandServices {
   // Digitizing. CollectDigiPieceOutline fills the lists of a digitized piece.
   std::function<DigiBlockLists(Program&, int16_t)> CollectDigiPieceOutline;
   std::function<void(Program&)> CloseDigitizerPort;
-  std::function<void(Program&)> ResetDigiSelection;
-  // Grade trace: after each command a replayed command that differed from its
-  // recorded trace is reported (message 87) and the comparison resumed or stopped.
-  std::function<void(Program&)> CheckGradeTrace;  // ArrDigi slot, CurrentObject, outline and grade lists := 0
+  std::function<void(Program&)> ResetDigiSelection;  // ArrDigi slot, CurrentObject, outline and grade lists := 0
   // Words. TranslateCommandName replaces CommandName by its display name.
   std::function<void(Program&)> TranslateCommandName;
   // Grading: the formula window's list (code, step).

@@ -332,6 +332,26 @@ TEST_F(CommandTest, NothingIsJournaledOnAFreeLayerOrToAMissingSideJournal) {
   EXPECT_EQ(Journal(0), "0,\"Dat_Test\",1,0,0\r\n3,2\r\n");
 }
 
+TEST_F(CommandTest, ATraceMismatchIsAskedAboutAfterTheCommand) {
+  for (int16_t answer : {int16_t{6}, int16_t{7}}) {
+    messages_.clear();
+    p_->messages.Sink = [&](int16_t n, std::string_view) {
+      messages_.push_back({n, ""});
+      return answer;
+    };
+    auto& t = p_->traces;
+    t.GradeTraceMode = 3;
+    t.TraceMismatchCommand = 5;
+    t.TraceMismatchFound = 9;
+    Define("Dat_Test", {{kStepValue}});
+    Type(1);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].first, 87);
+    EXPECT_EQ(t.TraceMismatchFound, 0);
+    EXPECT_EQ(t.TraceMismatchCommand, answer == 6 ? 0 : -1);
+  }
+}
+
 // ---- The empty family ------------------------------------------------------------
 
 TEST_F(CommandTest, SizeCopiesStayInsideTheTable) {
