@@ -122,7 +122,6 @@ std::string CheckRing(const Program& p) {
   };
   std::string r = mark(s.FreeListHead, s.FreeListTail, "the free list");
   if (!r.empty()) return r;
-  int used = 0;
   for (int l = 1; l <= kLayerCount; ++l) {
     const std::string layer = "layer " + std::to_string(l);
     if ((lt.LayerPointFirst[l] == 0) != (lt.LayerPointLast[l] == 0)) return layer + ": point list half empty";
@@ -157,12 +156,12 @@ std::string CheckRing(const Program& p) {
     if (i == 0) continue;
     if (!seen[at(static_cast<int16_t>(i))]) return fail("an id lies in no run", i);
   }
+  int freeIds = 0;
   for (int16_t e = s.FreeListHead;; e = s.ElemNext[e]) {
     if (s.ElemType[e] != 0) return fail("a free element has a type", e);
+    ++freeIds;
     if (e == s.FreeListTail) break;
-    ++used;  // counts free ids here; turned into used below
   }
-  const int freeIds = used + 1;
   const int usedIds = kRingIds - freeIds;
   if (s.FreeElementCount != kFreeCountAfterReset - usedIds)
     return "FreeElementCount " + std::to_string(s.FreeElementCount) + " but " + std::to_string(usedIds) + " ids in use";

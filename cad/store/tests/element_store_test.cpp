@@ -438,3 +438,64 @@ TEST_F(Store, RingCheckFindsBrokenRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Store, ResetModeTwoMarksJournaledLayersThatHeldElements) {
+  const struct {
+    int16_t mode;
+    int16_t inUse7, inUse8, inUse2;
+  } kModes[] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {2, 1, 1, 0}};
+  for (auto c : kModes) {
+    ResetElementStore(p, 0);
+    for (int16_t l : {7, 2}) {
+      UseLayer(l);
+      AddPoint(p, ElemPoint, 0, 0, 0, 0);
+    }
+    p.layers.LayerInUse[8] = 1;  // held data before: keeps its flag in mode 2
+    p.layers.LayerCommandCount[7] = 5;
+    ResetElementStore(p, c.mode);
+    EXPECT_EQ(p.layers.LayerInUse[7], c.inUse7) << c.mode;
+    EXPECT_EQ(p.layers.LayerInUse[8], c.inUse8) << c.mode;
+    EXPECT_EQ(p.layers.LayerInUse[2], c.inUse2) << c.mode;
+    EXPECT_EQ(p.layers.LayerPointFirst[7], 0);
+    EXPECT_EQ(p.layers.LayerCommandCount[7], 0);
+    EXPECT_EQ(p.store.FreeElementCount, kFreeCountAfterReset);
+    EXPECT_EQ(Ring(), "");
+  }
+}
+
+TEST_F(Store, MergedLinesGiveTheCountersBackWhenDeletionsReachTheMergeMark) {
+  UseLayer(7);
+  AddPoint(p, ElemPoint, 0, 0, 0, 0);
+  const int16_t mark = AddPoint(p, ElemPoint, 0, 0, 0, 0);
+  p.neighbours.MergePointOffset = 2;
+  p.neighbours.MergeLastPoint = mark;
+  p.command.ReplayState[1] = 1;
+  const int16_t merged = AddPoint(p, ElemPoint, 0, 0, 0, 0);
+  AddPoint(p, ElemPoint, 0, 0, 0, 0);
+  EXPECT_EQ(p.layers.LayerPointCounter[7], 4);
+  DeletePoint(p, p.layers.LayerPointLast[7]);
+  EXPECT_EQ(p.layers.LayerPointCounter[7], 4);
+  DeletePoint(p, merged);
+  EXPECT_EQ(p.layers.LayerPointCounter[7], 2);
+  EXPECT_EQ(Ring(), "");
+}
+
+TEST_F(Store, VersionFourDrawingsKeepTheirOldNumberingRules) {
+  p.neighbours.GraphFileVersion = 4;
+  UseLayer(7);
+  const int16_t pt = AddPoint(p, ElemPoint, 0, 0, 0, 0);
+  BeginObject(p, KindDigitizedPiece);
+  EXPECT_EQ(p.store.KeepPointNumbers, 1);
+  const int16_t h = p.store.CurrentObject;
+  float v = 1;
+  for (int i = 0; i < 3; ++i) AddObjectVertex(p, ElemOutlineVertex, static_cast<float>(i), static_cast<float>(i), v, 0);
+  DeleteObjectVertex(p, ObjectEnd(p.store, h));  // the vertex with the counter's number
+  EXPECT_EQ(p.store.ElemNumber[ServiceElement(p.store, h, 1)], 2);
+  DeletePoint(p, pt);  // the layer keeps its point numbers while it holds objects
+  EXPECT_EQ(p.layers.LayerPointCounter[7], 1);
+  EXPECT_EQ(Ring(), "");
+}
+
+}  // namespace

@@ -111,6 +111,7 @@ TEST_F(Cache, NothingOutsideJournaledLayersOrWithoutSize) {
 TEST_F(Cache, BoundsModeNotesListsAndCounters) {
   p.sizeCache.VirtualData = 0;
   Fill(0);
+  const std::string want = Dump();
   Save(1);
   const SizeCacheSlot& slot = CacheSlot(p, 1, 7);
   EXPECT_EQ(slot.PointStart, p.layers.LayerPointFirst[7]);
@@ -121,6 +122,7 @@ TEST_F(Cache, BoundsModeNotesListsAndCounters) {
   Restore(1);
   EXPECT_EQ(p.layers.LayerPointLast[7], slot.PointEnd);
   EXPECT_EQ(p.layers.LayerCommandCount[7], 2);
+  EXPECT_EQ(Dump(), want);
   EXPECT_EQ(Ring(), "");
   // A slot holding a pool copy is not restored in bounds mode.
   CacheSlot(p, 2, 7).Cached = 1;
