@@ -295,7 +295,7 @@ class FormWindow : public QWidget {
   QWidget* client;
 
   void Arrange() {
-    const int mh = menuBar && menuBar->isVisible() ? menuBar->sizeHint().height() : 0;
+    const int mh = menuBar && !menuBar->isHidden() ? menuBar->sizeHint().height() : 0;
     if (menuBar) menuBar->setGeometry(0, 0, width(), mh);
     client->setGeometry(0, mh, width(), height() - mh);
   }

@@ -1,0 +1,59 @@
+// The drawing area on the Qt backend: a full-screen canvas shown in its
+// picture box. One iteration is what a mouse move costs the screen: the
+// rubber band erased and drawn again in XOR, the model refreshed, and the
+// picture box painted. It must stay well under a 16 ms frame.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <cstdlib>
+
+#include "platform/canvas.h"
+#include "platform/qt/qt_windows.h"
+
+namespace {
+
+using namespace platform::ui;
+
+void BM_RubberBandMoveFullScreen(benchmark::State& state) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  int argc = 1;
+  char name[] = "bench_ui_repaint";
+  char* argv[] = {name, nullptr};
+  platform::qt::QtWindows qt(argc, argv);
+  Ui ui(qt);
+  qt.Attach(ui);
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  platform::Canvas canvas(w, h);
+  canvas.Scale(0, 100, 200, 0);
+  Register(ui, "Tamsu", [&](Form& f) {
+    f.borderStyle = BorderStyle::None;
+    Control& pict = f.Add(Kind::PictureBox, "CadPict");
+    pict.borderStyle = 0;
+    Move(ui, pict, 0, 0, w * kTwipsPerPixel, h * kTwipsPerPixel);
+    pict.raster = &canvas.View();
+  });
+  Form& form = Load(ui, "Tamsu");
+  Move(ui, form, 0, 0, w * kTwipsPerPixel, h * kTwipsPerPixel);
+  Show(ui, form);
+  DoEvents(ui);  // the window is exposed before it can paint
+  QWidget* widget = qt.WidgetOf(form.Get("CadPict"));
+  if (!widget || !widget->isVisible() || widget->width() != w) {
+    state.SkipWithError("the drawing area is not on the screen");
+    return;
+  }
+  canvas.DrawMode = platform::kDrawModeXor;
+  double x = 10, y = 10;
+  for (auto _ : state) {
+    canvas.Line(0, 0, x, y, 0xFFFFFF);  // erase the band where it was
+    x = x >= 190 ? 10 : x + 1;
+    y = y >= 90 ? 10 : y + 0.5;
+    canvas.Line(0, 0, x, y, 0xFFFFFF);  // and draw it at the mouse
+    qt.Refresh();
+    widget->repaint();
+  }
+}
+BENCHMARK(BM_RubberBandMoveFullScreen)->Args({1920, 1080})->Args({2560, 1440})->Unit(benchmark::kMillisecond);
+
+}  // namespace
