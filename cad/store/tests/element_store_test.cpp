@@ -499,3 +499,55 @@ TEST_F(Store, VersionFourDrawingsKeepTheirOldNumberingRules) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Store, TextLinesBeforeItsOutlineWhichNumbersFrom10001) {
+  UseLayer(7);
+  BeginObject(p, KindText);
+  const int16_t h = p.store.CurrentObject;
+  const struct {
+    int16_t type;
+    float value;
+    int16_t number;
+  } kAdds[] = {{ElemTextAnchor, 0, 1}, {ElemOutlineVertex, 0, 10001}, {ElemOutlineVertex, 1, 10002},
+               {ElemTextLine, 7, 2}, {ElemTextLine, 8, 3}};
+  for (auto c : kAdds) {
+    float v = c.value;
+    EXPECT_EQ(p.store.ElemNumber[AddObjectVertex(p, c.type, 0, 0, v, 0)], c.number) << c.type;
+  }
+  std::vector<int16_t> types;
+  for (int16_t e = p.store.ElemNext[ServiceElement(p.store, h, 4)];; e = p.store.ElemNext[e]) {
+    types.push_back(p.store.ElemType[e]);
+    if (e == ObjectEnd(p.store, h)) break;
+  }
+  EXPECT_EQ(types, (std::vector<int16_t>{51, 52, 52, 31, 31}));
+  EXPECT_EQ(p.store.ElemType[SectionEnd(p.store, h, 1)], ElemTextLine);
+  EXPECT_EQ(Ring(), "");
+}
+
+TEST_F(PieceFixture, MarkedArcsAndWholeObjectsAreDeleted) {
+  BeginObject(p, KindPattern);
+  const int16_t pattern = p.store.CurrentObject;
+  float v = 0;
+  AddObjectVertex(p, ElemOutlineVertex, 0, 0, v, 0);
+  v = 1;
+  const int16_t line = AddObjectVertex(p, ElemOutlineVertex, 1, 0, v, 0);  // an arc behind a lone move would replace it
+  const int16_t arc = AddObjectVertex(p, ElemArcVertex, 1, 1, v, 0);
+  const int16_t angles = AddObjectVertex(p, ElemArcVertex, 0, 90, v, 0);
+  WorkspaceSelection& w = p.neighbours.workspace;
+  w.Count = 2;
+  w.Element[1] = arc, w.Owner[1] = pattern, w.Whole[1] = 1;
+  w.Element[2] = 0, w.Owner[2] = h, w.Whole[2] = 2;  // the whole piece
+  p.store.CurrentObject = pattern;
+  DeleteMarkedObjects(p);
+  EXPECT_EQ(Ring(), "");
+  EXPECT_EQ(p.store.ElemType[arc], 0);
+  EXPECT_EQ(p.store.ElemType[angles], 0);
+  EXPECT_EQ(ObjectEnd(p.store, pattern), line);
+  EXPECT_EQ(p.store.ElemType[h], 0);
+  EXPECT_EQ(p.layers.LayerObjectFirst[7], pattern);
+  EXPECT_EQ(p.store.CurrentObject, pattern);  // the object that was current stays so
+}
+
+}  // namespace
