@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <stdexcept>
 
 #include "common/vb_error.h"
@@ -296,8 +297,41 @@ Form& Load(Ui& ui, std::string_view name) {
   return f;
 }
 
+namespace {
+// The placement of a form's first showing, by its StartUp kind.
+void Place(Ui& ui, Form& form) {
+  if (form.host || form.startUp == StartUp::Manual) return;
+  if (form.startUp == StartUp::Automatic && (form.left != 0 || form.top != 0)) return;
+  Form* owner = nullptr;
+  for (auto& f : ui.forms)
+    if (!f->host && f.get() != &form) {
+      owner = f.get();
+      break;
+    }
+  float x, y, w, h;
+  if (owner && form.startUp != StartUp::CenterScreen) {
+    x = owner->left;
+    y = owner->top;
+    w = owner->width;
+    h = owner->height;
+  } else {
+    int32_t sw, sh;
+    ui.backend.ScreenSize(sw, sh);
+    x = y = 0;
+    w = sw * kTwipsPerPixel;
+    h = sh * kTwipsPerPixel;
+  }
+  // Whole pixels, and never off the top-left of the screen.
+  form.left = std::max(0.0f, std::round((x + (w - form.width) / 2) / kTwipsPerPixel) * kTwipsPerPixel);
+  form.top = std::max(0.0f, std::round((y + (h - form.height) / 2) / kTwipsPerPixel) * kTwipsPerPixel);
+}
+}  // namespace
+
+void Refresh(Ui& ui) { ui.backend.Refresh(); }
+
 void Show(Ui& ui, Form& form, bool modal) {
   if (modal && form.visible) vb::Raise(400, "Form already displayed; can't show modally");
+  if (!form.shownOnce) Place(ui, form);
   form.visible = true;
   LayoutDocked(ui, form);
   if (!form.shownOnce) {

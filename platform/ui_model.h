@@ -242,6 +242,12 @@ enum class BorderStyle : uint8_t {
   None = 0, FixedSingle = 1, Sizable = 2, FixedDialog = 3, FixedToolWindow = 4, SizableToolWindow = 5,
 };
 
+// Where a form stands when it is first shown (VB's StartUpPosition).
+// Automatic places a form that nothing has moved from (0, 0): centred over
+// the main window (the first form loaded), or on the screen for the main
+// window itself. The two centred kinds place it whatever it holds.
+enum class StartUp : uint8_t { Manual = 0, CenterOwner = 1, CenterScreen = 2, Automatic = 3 };
+
 struct FormHandlers {
   std::function<void(Form&)> Load, Activate, Deactivate, Resize;
   std::function<void(Form&, int16_t& cancel)> Unload;  // cancel != 0 keeps the form
@@ -258,6 +264,7 @@ struct Form {
   BorderStyle borderStyle = BorderStyle::Sizable;
   bool visible = false;
   bool topmost = false;        // kept above the program's other windows
+  StartUp startUp = StartUp::Automatic;
   bool shownOnce = false;      // Resize and Activate of the first showing have run
   Control* host = nullptr;     // shown as a panel inside this control, not as a window
   int32_t backColor = -1;
@@ -389,6 +396,8 @@ void ClientPixels(const Control& control, int32_t& widthPx, int32_t& heightPx);
 // A toolbar button's left edge and width in twips from the toolbar's left.
 void ButtonSpan(const Control& toolbar, int16_t button, float& left, float& width);
 
+// Makes the screen show the model now (a control's or form's Refresh).
+void Refresh(Ui& ui);
 // Lets pending events run (DoEvents): queued focus events, then the window
 // system's. A handler that is running is not entered again meanwhile.
 void DoEvents(Ui& ui);

@@ -322,6 +322,37 @@ TEST_F(UiTest, FormLifecycle) {
   EXPECT_THROW(Load(ui, "NoSuchForm"), std::invalid_argument);
 }
 
+TEST_F(UiTest, FirstShowingPlacesFormsWithoutPosition) {
+  // Screen 1280 x 1024 pixels; the main window at (1500, 1200), 9000 x 6000 twips.
+  Register(ui, "Tamsu", [](Form& f) { f.width = 9000; f.height = 6000; });
+  Register(ui, "Dlg", [](Form& f) { f.width = 3000; f.height = 2000; });
+  Form& main = Load(ui, "Tamsu");
+  Show(ui, main);  // the main window itself: on the screen
+  EXPECT_EQ(main.left, (1280 * 15 - 9000) / 2);
+  EXPECT_EQ(main.top, (1024 * 15 - 6000) / 2);
+  Move(ui, main, 1500, 1200, 9000, 6000);
+  const struct { StartUp kind; float left, top; float wantLeft, wantTop; } kCases[] = {
+      {StartUp::Automatic, 0, 0, 4500, 3195},    // never moved: over the main window, in whole pixels
+      {StartUp::Automatic, 600, 0, 600, 0},      // placed by the program: kept
+      {StartUp::CenterOwner, 600, 300, 4500, 3195},
+      {StartUp::CenterScreen, 600, 300, 8100, 6675},
+      {StartUp::Manual, 0, 0, 0, 0},
+  };
+  for (auto k : kCases) {
+    Form& d = Load(ui, "Dlg");
+    d.startUp = k.kind;
+    d.left = k.left;
+    d.top = k.top;
+    Show(ui, d);
+    EXPECT_EQ(d.left, k.wantLeft) << static_cast<int>(k.kind);
+    EXPECT_EQ(d.top, k.wantTop) << static_cast<int>(k.kind);
+    Hide(ui, d);
+    Show(ui, d);  // only the first showing places it
+    EXPECT_EQ(d.left, k.wantLeft);
+    Unload(ui, d);
+  }
+}
+
 TEST_F(UiTest, UnloadFromItsOwnButtonIsSafe) {
   // The button's handler unloads its form; the form lives on until the
   // handler has returned, then FindForm no longer sees it.
