@@ -352,13 +352,17 @@ void Show(Ui& ui, Form& form, bool modal) {
   {
     ++ui.depth;
     ui.loopDepth = ui.depth;
-    struct Leave {
+    struct Leave {  // also when the loop ends by an error
       Ui& ui;
+      Form* form;
       int32_t outerLoop;
-      ~Leave() { --ui.depth; ui.loopDepth = outerLoop; }
-    } leave{ui, outerLoop};
+      ~Leave() {
+        std::erase(ui.modal, form);
+        --ui.depth;
+        ui.loopDepth = outerLoop;
+      }
+    } leave{ui, &form, outerLoop};
     ui.backend.Show(form, true);
-    std::erase(ui.modal, &form);
   }
   AfterEvent(ui);
 }

@@ -22,6 +22,18 @@
 // pixels or a user scale for picture boxes). Texts are bytes in the ANSI code
 // page of the language (Ui::codePage); only the backend converts them.
 //
+// A form is a design registered once and loaded on first use:
+//
+//   Register(ui, "PtFrm", [&p](Form& f) {
+//     f.borderStyle = BorderStyle::None;
+//     Control& b = f.Add(Kind::CommandButton, "PtCmd", nullptr, 0);  // element 0
+//     b.caption = "Point XY";
+//     b.on.Click = [&p](Control& c) { StartPointCommand(p, c.index); };
+//   });
+//   Form& f = Load(ui, "PtFrm");   // runs the design, then f.on.Load
+//   Move(ui, f, 0, 375, 1740, 3000);
+//   Show(ui, f);                    // Show(ui, f, true) for a modal form
+//
 // Property writes are silent. The few writes that raise events as they do in
 // VB (Text, Value, ListIndex, a form's size) go through SetText, SetValue,
 // SetListIndex and Move.

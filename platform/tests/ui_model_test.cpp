@@ -382,6 +382,7 @@ TEST_F(UiTest, ModalFormsFollowTheScript) {
   t.windows.ExpectModal("ScrnFrm", [](Form&) {});
   EXPECT_THROW(Show(ui, f, true), UnexpectedBox);
   EXPECT_FALSE(f.visible);
+  EXPECT_TRUE(ui.modal.empty()) << "the other forms take input again";
   t.windows.failures.clear();
 }
 
