@@ -82,6 +82,12 @@ int16_t ButtonsOf(Qt::MouseButtons b) {
                               (b & Qt::MiddleButton ? kMiddleButton : 0));
 }
 
+// Whether a key at this widget came up from a focused child of it.
+bool ChildHasFocus(const QWidget* w) {
+  const QWidget* f = QApplication::focusWidget();
+  return f && f != w && w->isAncestorOf(f) && f->focusProxy() != w;
+}
+
 int16_t ShiftOf(Qt::KeyboardModifiers m) {
   return static_cast<int16_t>((m & Qt::ShiftModifier ? kShiftMask : 0) | (m & Qt::ControlModifier ? kCtrlMask : 0) |
                               (m & Qt::AltModifier ? kAltMask : 0));
@@ -452,13 +458,18 @@ bool QtWindows::Impl::eventFilter(QObject* obj, QEvent* ev) {
     return QPointF(p.x() - border, p.y() - border);
   };
   const QVariant panel = obj->property(kPanelProperty);
+  // Widgets without a mouse action of their own keep its events, so that they
+  // do not reach the container too; the others go on to the widget.
+  const Kind kind = c->kind;
+  const bool passive = kind == Kind::Label || kind == Kind::Image || kind == Kind::Frame || kind == Kind::PictureBox ||
+                       kind == Kind::StatusBar || kind == Kind::ProgressBar || (kind == Kind::Toolbar && widget == v->w);
   switch (ev->type()) {
     case QEvent::MouseButtonPress: {
       auto* m = static_cast<QMouseEvent*>(ev);
       const QPointF p = local(m);
       UserMouse(*ui, *c, MouseAction::Down, ButtonOf(m->button()), ShiftOf(m->modifiers()), p.x(), p.y());
       RequestSync();
-      return false;
+      return passive;
     }
     case QEvent::MouseMove: {
       if (!c->on.MouseMove) return false;
@@ -466,7 +477,7 @@ bool QtWindows::Impl::eventFilter(QObject* obj, QEvent* ev) {
       const QPointF p = local(m);
       UserMouse(*ui, *c, MouseAction::Move, ButtonsOf(m->buttons()), ShiftOf(m->modifiers()), p.x(), p.y());
       RequestSync();
-      return false;
+      return passive;
     }
     case QEvent::MouseButtonRelease: {
       auto* m = static_cast<QMouseEvent*>(ev);
@@ -476,23 +487,23 @@ bool QtWindows::Impl::eventFilter(QObject* obj, QEvent* ev) {
       const bool inside = widget && widget->rect().contains(m->position().toPoint());
       if (c && inside && m->button() == Qt::LeftButton) {
         if (panel.isValid()) UserPanel(*ui, *c, static_cast<int16_t>(panel.toInt()));
-        else if (c->kind == Kind::Label || c->kind == Kind::Image || c->kind == Kind::PictureBox ||
-                 c->kind == Kind::Frame || (c->kind == Kind::Toolbar && widget == v->w) ||
-                 (c->kind == Kind::StatusBar && widget == v->w) || c->kind == Kind::ProgressBar)
-          UserClick(*ui, *c);
+        else if (passive && (kind != Kind::StatusBar || widget == v->w)) UserClick(*ui, *c);
       }
       RequestSync();
-      return false;
+      return passive;
     }
     case QEvent::MouseButtonDblClick:
       UserDblClick(*ui, *c);
       RequestSync();
-      return false;
+      return passive;
     case QEvent::KeyPress:
+      // Only the focused widget's own keys: a key its widget leaves goes on to
+      // the parent widget, which must not see it again.
+      if (!widget || ChildHasFocus(widget)) return false;
       return Key(*c, static_cast<QKeyEvent*>(ev), id);
     case QEvent::KeyRelease: {
       auto* k = static_cast<QKeyEvent*>(ev);
-      if (k->isAutoRepeat()) return false;
+      if (k->isAutoRepeat() || !widget || ChildHasFocus(widget)) return false;
       if (const int16_t code = VirtualKeyOf(k->key(), k->modifiers() & Qt::KeypadModifier))
         UserKeyUp(*ui, *c, code, ShiftOf(k->modifiers()));
       RequestSync();
@@ -1220,11 +1231,13 @@ void QtWindows::Impl::Refresh() {
     if (!f->host) order.push_back(f.get());
   for (auto& f : ui->forms)
     if (f->host) order.push_back(f.get());
+  std::unordered_map<uint64_t, bool> live;
   for (Form* f : order) {
     FormView* v = ViewOf(*f);
     if (!v) v = &MakeForm(*f);
     // Controls before the window's own state, so a hosted form finds its host.
     for (auto& c : f->controls) {
+      live[c->id] = true;
       ControlView* cv = ViewOf(*c);
       if (!cv) {
         QWidget* parent = v->client;
@@ -1246,7 +1259,7 @@ void QtWindows::Impl::Refresh() {
   for (Form* f : order) SyncForm(*f, *ViewOf(*f));
   // Controls unloaded since the last pass.
   for (auto it = controls.begin(); it != controls.end();) {
-    if (!Live(it->first)) {
+    if (!live.count(it->first)) {
       if (it->second->w) it->second->w->deleteLater();
       if (it->second->timer) it->second->timer->deleteLater();
       it = controls.erase(it);
@@ -1403,9 +1416,15 @@ void QtWindows::Destroy(Form& form) {
   if (it == impl_->forms.end()) return;
   FormView& v = *it->second;
   if (v.modalLoop) v.modalLoop->quit();
-  // Forms shown inside this one become windows again before it goes.
+  // Forms shown inside this one, and tool windows it owns, are set free
+  // before it goes, else Qt would delete them with it.
+  auto within = [&](QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+      if (p == v.window) return true;
+    return false;
+  };
   for (auto& [id, other] : impl_->forms)
-    if (other.get() != &v && v.window->isAncestorOf(other->window)) {
+    if (other.get() != &v && within(other->window)) {
       other->window->hide();
       other->window->setParent(nullptr);
       other->parent = nullptr;

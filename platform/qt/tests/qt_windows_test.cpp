@@ -82,6 +82,11 @@ struct QtTest : ::testing::Test {
       Control& frame = f.Add(Kind::Frame, "Page");
       Move(*ui, frame, 120, 1650, 3500, 900);
       frame.caption = "Snap";
+      frame.on.Click = [this](Control&) { events.push_back("Page"); };
+      Control& hint = f.Add(Kind::Label, "Hint", &frame);
+      Move(*ui, hint, 1800, 300, 1500, 255);
+      hint.caption = "Pick mode";
+      hint.on.Click = [this](Control&) { events.push_back("Hint"); };
       for (int16_t i = 0; i < 2; ++i) {
         Control& o = f.Add(Kind::OptionButton, "Snap", &frame, i);
         Move(*ui, o, 120, 300 + i * 270, 1500, 255);
@@ -183,9 +188,10 @@ TEST_F(QtTest, UserInputReachesTheHandlers) {
   const auto tools = qt->WidgetOf(f.Get("CmmdToolbar"))->findChildren<QToolButton*>();
   QTest::mouseClick(tools[1], Qt::LeftButton);
   qt->WidgetOf(f)->findChild<QMenuBar*>()->actions()[0]->menu()->actions()[0]->trigger();
+  QTest::mouseClick(Widget<QLabel>(f, "Hint"), Qt::LeftButton);  // the label's, not its frame's too
   QApplication::processEvents();
   EXPECT_EQ(events, (std::vector<std::string>{"Ok", "Change 1", "Change 12", "Change 125", "Down 2 100,100",
-                                              "Button 2", "New"}));
+                                              "Button 2", "New", "Hint"}));
   EXPECT_EQ(f.Get("CmmdToolbar").buttons[1].value, 1);
   EXPECT_EQ(ui->focus, &f.Get("CadPict"));  // a click gives the picture box the focus
 }
