@@ -21,6 +21,8 @@
 // toolbar). Mouse events carry the control's own scale (twips by default;
 // pixels or a user scale for picture boxes). Texts are bytes in the ANSI code
 // page of the language (Ui::codePage); only the backend converts them.
+// Picture files are named as the programs name them (Windows paths); the
+// backend maps and loads them.
 //
 // A form is a design registered once and loaded on first use:
 //
@@ -149,7 +151,7 @@ struct ToolButton {
 
 struct StatusPanel {
   std::string text{};
-  std::string picture{};        // host path of a picture, empty for none
+  std::string picture{};        // picture file, empty for none
   float width = 1440;         // twips
   std::string toolTip{};
   bool visible = true;
@@ -186,8 +188,8 @@ struct Control {
   std::string caption;         // label, buttons, frames
   std::string text;            // text and combo boxes
   std::string toolTip;
-  std::string picture;         // host path: picture box, image, graphical button
-  std::string mouseIcon;       // host path of a cursor picture, empty = standard
+  std::string picture;         // picture file: picture box, image, graphical button
+  std::string mouseIcon;       // cursor picture file, empty = standard
   int32_t backColor = -1;      // VB colour &H00BBGGRR, -1 = the backend's default
   int32_t foreColor = -1;
   std::string fontName;        // empty = the backend's default
@@ -221,7 +223,7 @@ struct Control {
   std::vector<Tab> tabs;
   int16_t selectedTab = 1;     // from 1
   std::vector<ToolButton> buttons;      // toolbar, index from 1 in the handlers
-  std::vector<std::string> imageList;   // toolbar pictures (host paths), from 1
+  std::vector<std::string> imageList;   // toolbar picture files, from 1
   float buttonWidth = 345, buttonHeight = 330;  // twips
   std::vector<StatusPanel> panels;      // status bar
   int32_t interval = 0;        // timer, milliseconds; 0 = stopped
@@ -270,7 +272,7 @@ struct Form {
   Ui* ui = nullptr;
   uint64_t id = 0;
   std::string caption;
-  std::string icon;            // host path
+  std::string icon;            // picture file
   float left = 0, top = 0, width = 4800, height = 3600;  // outer, twips
   WindowState windowState = WindowState::Normal;
   BorderStyle borderStyle = BorderStyle::Sizable;

@@ -222,7 +222,8 @@ struct QtWindows::Impl : QObject {
   }
   const QPixmap& Pixmap(const std::string& path) {
     auto it = pixmaps.find(path);
-    if (it == pixmaps.end()) it = pixmaps.emplace(path, QPixmap(QString::fromStdString(path))).first;
+    if (it == pixmaps.end())
+      it = pixmaps.emplace(path, QPixmap(QString::fromStdString(HostPath(path).string()))).first;
     return it->second;
   }
 

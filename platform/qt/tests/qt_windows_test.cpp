@@ -240,6 +240,22 @@ TEST_F(QtTest, PalettesStandInsideTheirHost) {
   EXPECT_EQ(dart.host, nullptr);
 }
 
+TEST_F(QtTest, PicturesAreNamedByWindowsPaths) {
+  QImage img(12, 8, QImage::Format_RGB32);
+  img.fill(Qt::red);
+  ASSERT_TRUE(img.save(QString::fromStdString((drive / "Kavrel.png").string())));
+  Register(*ui, "LoadPic", [](Form& f) {
+    f.Add(Kind::Image, "Picture1").picture = "C:\\KAVREL.png";  // names match without regard to case
+    f.Add(Kind::Image, "Missing").picture = "C:\\NoSuch.jpg";   // shows nothing, breaks nothing
+  });
+  Form& f = Load(*ui, "LoadPic");
+  Show(*ui, f);
+  qt->Refresh();
+  const QPixmap shown = Widget<QLabel>(f, "Picture1")->pixmap();
+  EXPECT_EQ(shown.size(), QSize(12, 8));
+  EXPECT_TRUE(Widget<QLabel>(f, "Missing")->pixmap().isNull());
+}
+
 TEST(QtKeys, VirtualKeyCodes) {
   const struct { int key; bool keypad; int16_t want; } kCases[] = {
       {Qt::Key_A, false, 65}, {Qt::Key_5, false, 53}, {Qt::Key_5, true, 101}, {Qt::Key_F1, false, 112},
