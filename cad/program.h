@@ -10,6 +10,7 @@
 #include "cad/grading/size_table.h"
 #include "cad/settings/settings.h"
 #include "cad/shell/messages.h"
+#include "cad/shell/shell.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/store/neighbours.h"
@@ -35,6 +36,7 @@ struct Program {
   store::StoreHooks storeHooks;    // the drawer and the calls the store makes into its neighbours
   store::Neighbours neighbours;    // neighbours' state the store reads until their owners hold it
   shell::Messages messages;        // where numbered messages go
+  shell::ShellState shell;         // the platform, the window layout, pop-ups and palette slots
   settings::Settings settings;     // units and display settings
   geomutil::GeomUtilState geomutil;  // DOT, the text store, the stroke font, the outline buffer
 };

@@ -1,12 +1,296 @@
-// cad/shell: routing of numbered messages to the installed sink.
+// cad/shell: the message catalogue (contract in messages.h). Each row names
+// the records of the message word file and the values it joins, in order.
 #include "cad/shell/messages.h"
 
+#include <exception>
+#include <span>
+#include <vector>
+
 #include "cad/program.h"
+#include "cad/shell/popups.h"
+#include "cad/shell/shell.h"
+#include "cad/words/words.h"
+#include "common/vb_error.h"
+#include "platform/services.h"
+#include "platform/ui_dialogs.h"
 
 namespace tamsu::shell {
 
+namespace {
+
+namespace ui = platform::ui;
+
+// Box styles: the platform's flags.
+constexpr int32_t kError = ui::kOkOnly + ui::kCritical;           // 16
+constexpr int32_t kQuestion = ui::kYesNo + ui::kQuestion;         // 36
+constexpr int32_t kExclamation = ui::kOkOnly + ui::kExclamation;  // 48
+constexpr int32_t kRetry = ui::kRetryCancel + ui::kExclamation;   // 53
+constexpr int32_t kAbortRetryIgnore = ui::kAbortRetryIgnore;      // 2
+constexpr int32_t kPlain = ui::kOkOnly;                           // 0
+constexpr int32_t kInput = -1;
+
+// One piece of a message text.
+struct Part {
+  enum Kind : uint8_t {
+    Record,        // the text of record `record`
+    Break,         // LineBreak
+    Literal,       // `text`
+    ClashingLayer, SuggestedLayer,  // the layer less 6, in decimal
+    ImportedName,  // ImportedGraphName
+    SizeName, CommandCount, Step, TypedText,  // values of the replay
+    ReplayA, ReplayB,  // the closing lines of the replay questions
+    Prepared,      // PreparedMessageText
+  } kind;
+  int16_t record = 0;
+  const char* text = "";
+};
+
+constexpr Part R(int16_t k) { return {Part::Record, k}; }
+constexpr Part LB{Part::Break};
+constexpr Part Lit(const char* t) { return {Part::Literal, 0, t}; }
+constexpr Part V(Part::Kind k) { return {k}; }
+
+struct Row {
+  int16_t number;
+  int32_t style;               // kInput for the input boxes
+  std::vector<Part> text;      // message, or the input box's prompt
+  std::vector<Part> title{};   // input boxes
+  std::vector<Part> initial{}; // input boxes: the default text
+  bool recordsAnswer = true;
+};
+
+const std::vector<Row>& Catalogue() {
+  static const std::vector<Row> rows = {
+      {0, kInput, {R(1)}, {R(2)}, {Lit("10,10")}},
+      {1, kInput, {R(4), V(Part::ClashingLayer), R(5), LB, R(6)}, {R(7)}, {R(8), V(Part::SuggestedLayer)}},
+      {2, kInput, {R(10), LB, R(11), LB, R(12)}, {R(13)}, {Lit("0,0")}},
+      {6, kQuestion, {R(47)}},
+      {7, kQuestion, {R(50), Lit("  "), V(Part::ImportedName), Lit(")"), LB, R(51), LB, R(52)}},
+      {10, kRetry, {R(60), LB, R(61)}},
+      {11, kError, {R(63)}},
+      {12, kError, {R(65)}},
+      {13, kError, {R(67)}},
+      {14, kError, {R(69), LB, R(70)}},
+      {16, kError, {R(74)}},
+      {17, kError, {R(76)}},
+      {18, kError, {R(78)}},
+      {19, kError, {R(80)}},
+      {21, kError, {R(84)}},
+      {22, kError, {R(86)}},
+      {23, kError, {R(88), LB, R(89)}},
+      {25, kError, {R(92), LB, R(93)}},
+      {26, kError, {R(95), LB, R(96)}},
+      {27, kError, {R(98)}},
+      {28, kPlain, {R(99)}},
+      {29, kAbortRetryIgnore, {R(101)}},
+      {30, kError, {R(103), LB, R(104), LB, R(105)}},
+      {31, kError, {R(108)}},
+      {32, kError, {R(110)}},
+      {33, kError, {R(112)}},
+      {34, kError, {R(114)}},
+      {35, kError, {R(116)}},
+      {36, kError, {R(118)}},
+      {37, kError, {R(120)}},
+      {38, kError, {R(122)}},
+      {39, kError, {R(124)}},
+      {40, kError, {R(126)}},
+      {41, kError, {R(128)}},
+      {42, kError, {R(130)}},
+      {43, kError, {R(132)}},
+      {44, kError, {R(134)}},
+      {45, kError, {R(136)}},
+      {46, kError, {R(138)}},
+      {47, kError, {R(140)}},
+      {48, kError, {R(142)}},
+      {49, kExclamation, {R(144), LB, R(145)}},
+      {50, kQuestion, {R(146)}},
+      {51, kQuestion, {R(148)}},
+      {52, kQuestion, {R(150)}},
+      {53, kQuestion, {R(152)}},
+      {54, kQuestion, {R(154)}},
+      {55, kQuestion, {R(156)}},
+      {56, kQuestion, {R(158)}},
+      {57, kQuestion, {R(160)}},
+      {58, kQuestion, {R(162)}},
+      {59, kQuestion, {R(164)}},
+      {60, kQuestion, {R(166), LB, R(167)}},
+      {61, kQuestion, {R(168)}},
+      {62, kQuestion, {R(170)}},
+      {63, kQuestion, {R(172)}},
+      {64, kQuestion, {R(174)}},
+      {65, kQuestion, {R(175), LB, LB, R(177)}},
+      {66, kQuestion, {R(176), LB, LB, R(177)}},
+      {67, kQuestion, {R(179)}},
+      {70, kQuestion, {R(181), LB, R(182)}},
+      {72, kQuestion, {R(184), LB, R(185)}},
+      {75, kQuestion, {R(186)}},
+      {80, kError, {R(188), LB, Lit("( "), R(189), V(Part::SizeName), Lit("  )"), LB, Lit("( "), R(190),
+                    V(Part::CommandCount), Lit("  )"), LB, Lit("( "), R(191), V(Part::Step), Lit("  )")}},
+      {81, kQuestion, {R(192), V(Part::ReplayA)}},
+      {82, kQuestion, {R(194), V(Part::TypedText), V(Part::ReplayA)}},
+      {83, kQuestion, {R(196), V(Part::ReplayA)}},
+      {84, kQuestion, {R(198), V(Part::ReplayA)}},
+      {85, kQuestion, {R(200), V(Part::ReplayA)}},
+      {86, kQuestion, {R(202), V(Part::ReplayA)}},
+      {87, kQuestion, {R(198), V(Part::ReplayB)}},
+      {88, kError, {R(204)}},
+      {89, kError, {R(206)}},
+      {100, kQuestion, {R(230)}},
+      {101, kQuestion, {R(232)}},
+      {102, kError, {R(234)}},
+      {110, kError, {R(240)}},
+      {111, kError, {R(242)}},
+      {112, kError, {R(244)}},
+      {113, kError, {R(246)}},
+      {114, kError, {R(247)}},
+      {115, kError, {R(248)}},
+      {130, kError, {R(260)}},
+      {131, kError, {Lit(" > 512")}, {}, {}, false},
+      {kMsgPreparedError, kError, {V(Part::Prepared)}, {}, {}, false},
+      {kMsgPreparedQuestion, kQuestion, {V(Part::Prepared)}},
+  };
+  return rows;
+}
+
+const Row* FindRow(int16_t n) {
+  for (const Row& r : Catalogue())
+    if (r.number == n) return &r;
+  return nullptr;
+}
+
+// The answer that stands for a box that could not be shown: the one that
+// does nothing.
+int16_t RefusingAnswer(int32_t style) {
+  switch (style) {
+    case kQuestion: return ui::kAnswerNo;
+    case kRetry: return ui::kAnswerCancel;
+    case kAbortRetryIgnore: return ui::kAnswerAbort;
+    default: return 0;
+  }
+}
+
+// The size name, command count and step of the replay questions; their
+// sources must lie in range, else the message cannot be built (error 9).
+int16_t CheckedSize(Program& p) {
+  const int16_t s = p.neighbours.CurrentSize;
+  if (s < 1 || s > grading::kMaxSizes) vb::Raise(vb::kErrSubscript, "Subscript out of range: size");
+  return s;
+}
+
+std::string SizeNameText(Program& p) {
+  const int16_t s = CheckedSize(p);
+  return p.shell.hooks.SizeName ? p.shell.hooks.SizeName(p, s) : std::string();
+}
+
+std::string CommandCountText(Program& p) {
+  const int16_t l = p.layers.CurrentLayer;
+  if (l < 1 || l > store::kLayerCount) vb::Raise(vb::kErrSubscript, "Subscript out of range: layer");
+  return std::to_string(p.layers.LayerCommandCount[l]);
+}
+
+std::string TypedTextOfStep(Program& p) {
+  const int16_t k = p.command.record.CurrentStep;
+  if (k < 1 || k > command::kMaxSteps) vb::Raise(vb::kErrSubscript, "Subscript out of range: step");
+  return p.command.input.StepText[static_cast<size_t>(k - 1)];
+}
+
+std::string Join(Program& p, const std::vector<Part>& parts);
+
+std::string ReplayContext(Program& p, bool withStep) {
+  std::string t = p.shell.LineBreak + words::ReadWordRecord(p, 224) + p.shell.LineBreak + p.shell.LineBreak +
+                  "( " + words::ReadWordRecord(p, 225) + SizeNameText(p) + "  )" + p.shell.LineBreak + "( " +
+                  words::ReadWordRecord(p, 226) + CommandCountText(p) + "  )";
+  if (withStep) {
+    t += p.shell.LineBreak + "( " + words::ReadWordRecord(p, 227) +
+         std::to_string(p.command.record.CurrentStep) + "  )";
+    return t;
+  }
+  t += p.shell.LineBreak;
+  const store::GradeTraces& tr = p.traces;
+  if (tr.TraceMismatchFound > 0)
+    t += words::ReadWordRecord(p, words::kWordOldCorrespondence) + std::to_string(tr.TraceMismatchExpected) +
+         words::ReadWordRecord(p, words::kWordNewCorrespondence) + std::to_string(tr.TraceMismatchFound) + "  )";
+  return t;
+}
+
+std::string Join(Program& p, const std::vector<Part>& parts) {
+  std::string t;
+  for (const Part& part : parts) {
+    switch (part.kind) {
+      case Part::Record: t += words::ReadWordRecord(p, part.record); break;
+      case Part::Break: t += p.shell.LineBreak; break;
+      case Part::Literal: t += part.text; break;
+      case Part::ClashingLayer: t += std::to_string(p.messages.ClashingLayer - 6); break;
+      case Part::SuggestedLayer: t += std::to_string(p.messages.SuggestedLayer - 6); break;
+      case Part::ImportedName: t += p.messages.ImportedGraphName; break;
+      case Part::SizeName: t += SizeNameText(p); break;
+      case Part::CommandCount: t += CommandCountText(p); break;
+      case Part::Step: t += std::to_string(p.command.record.CurrentStep); break;
+      case Part::TypedText: t += TypedTextOfStep(p); break;
+      case Part::ReplayA: t += ReplayContext(p, true); break;
+      case Part::ReplayB: t += ReplayContext(p, false); break;
+      case Part::Prepared: t += p.messages.PreparedMessageText; break;
+    }
+  }
+  return t;
+}
+
+// The screen position of the drawing area's top-left corner (twips), where
+// the input boxes open; centred while the main window is not loaded.
+void InputBoxPlace(Program& p, float& x, float& y) {
+  x = y = -1;
+  if (!p.shell.os) return;
+  if (const ui::Form* f = ui::FindForm(p.shell.os->windows, "Tamsu")) {
+    x = f->left + p.shell.metrics.DrawAreaLeftOffset;
+    y = f->top + p.shell.metrics.DrawAreaTopOffset;
+  }
+}
+
+// Builds and shows the box of one row; any failure propagates.
+void ShowRow(Program& p, const Row& row) {
+  float x = 0, y = 0;
+  if (row.style == kInput) InputBoxPlace(p, x, y);
+  words::WordFileScope file(p, p.settings.EnglishWords, words::kDomainMess, words::MissingWordFile::ReadsEmpty);
+  const std::string text = Join(p, row.text);
+  if (!p.shell.os) vb::Raise(vb::kErrInvalidCall, "No window system to show a message");
+  ui::Dialogs& d = p.shell.os->dialogs;
+  if (row.style == kInput) {
+    const std::string title = Join(p, row.title);
+    const std::string initial = Join(p, row.initial);
+    p.messages.MessageInputText = d.InputBox(text, title, initial, x, y);
+    return;
+  }
+  const int16_t answer = d.MessageBox(text, row.style, "");
+  if (row.recordsAnswer) p.messages.MessageAnswer = answer;
+}
+
+}  // namespace
+
+int32_t MessageStyle(int16_t number) {
+  const Row* r = FindRow(number);
+  return r ? r->style : -1;
+}
+
 void ShowMessage(Program& p, int16_t number, std::string_view extra) {
-  p.messages.MessageAnswer = p.messages.Sink ? p.messages.Sink(number, extra) : int16_t{0};
+  if ((number == kMsgPreparedError || number == kMsgPreparedQuestion) && !extra.empty())
+    p.messages.PreparedMessageText = std::string(extra);
+  if (p.messages.Sink) {
+    p.messages.MessageAnswer = p.messages.Sink(number, extra);
+    return;
+  }
+  ShowPopupWindow(p, -999);
+  if (const Row* row = FindRow(number)) {
+    // No earlier answer may survive this box: it is the refusing one until
+    // the user answers.
+    if (row->style == kInput) p.messages.MessageInputText.clear();
+    else if (row->recordsAnswer) p.messages.MessageAnswer = RefusingAnswer(row->style);
+    try {
+      ShowRow(p, *row);
+    } catch (const std::exception&) {
+      // The word file is closed by its scope; the reply stays the refusing one.
+    }
+  }
+  ShowPopupWindow(p, 0);
 }
 
 }  // namespace tamsu::shell

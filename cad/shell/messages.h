@@ -1,11 +1,24 @@
-// cad/shell: the numbered messages of the message catalogue. Every subsystem
-// shows a message through ShowMessage; the shell routes it to the window
-// layer's message box, a test routes it to a sink that records it. The button
-// pressed is left in MessageAnswer (6 = Yes).
+// cad/shell: the numbered messages. Every subsystem reports an error or asks
+// the user through ShowMessage with a fixed number; the catalogue joins the
+// records of the message word file ("eMess" or "cMess", chosen by EnglishWords
+// at every call) with the values the message names, shows the box or input
+// box, and leaves the reply in MessageAnswer or MessageInputText for the
+// caller to test right after the call. The floating pop-up windows are
+// hidden around every call (ShowPopupWindow -999 and 0).
+//
+// A box that records an answer first clears MessageAnswer; when the box
+// cannot be built or shown the answer is the refusing one (No for a
+// question, Cancel for retry, Abort for abort/retry/ignore, 0 for OK), so a
+// caller never acts on the answer of an earlier box. An input box that fails
+// leaves MessageInputText empty, as Cancel does.
+//
+// Tests of other subsystems may set Sink: every message then goes to it
+// instead of the catalogue and its result is the answer.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace tamsu {
@@ -14,16 +27,33 @@ struct Program;
 
 namespace tamsu::shell {
 
+// The free messages whose whole text the caller prepares.
+inline constexpr int16_t kMsgPreparedError = 1000;     // PreparedMessageText, OK; answer unchanged
+inline constexpr int16_t kMsgPreparedQuestion = 1001;  // PreparedMessageText, Yes/No
+inline constexpr int16_t kMsgUnsavedChanges = 6;       // closing with unsaved changes
+inline constexpr int16_t kMsgNewDrawing = 63;          // a new drawing is asked
+
 // Shows message `number` (with `extra` text where the message takes one) and
 // returns the button pressed.
 using MessageSink = std::function<int16_t(int16_t number, std::string_view extra)>;
 
 struct Messages {
-  MessageSink Sink;           // where messages go; none: they are dropped, answer 0
-  int16_t MessageAnswer = 0;  // button of the last message box
+  MessageSink Sink;               // set by tests: messages go here instead of the catalogue
+  int16_t MessageAnswer = 0;      // 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No
+  std::string MessageInputText;   // reply of the last input box; "" when cancelled
+  std::string PreparedMessageText;  // text of messages 1000 and 1001
+  int16_t ClashingLayer = 0;      // set by the graph-file reader before message 1
+  int16_t SuggestedLayer = 0;     // lowest free layer 7..12, 0 none
+  std::string ImportedGraphName;  // proposed by a DXF import before message 7
 };
 
-// Shows message `number` and waits for it to be closed.
+// Shows message `number` and waits for it to be closed. For 1000 and 1001 a
+// non-empty `extra` becomes PreparedMessageText first. A number the catalogue
+// does not list shows nothing and changes no reply.
 void ShowMessage(Program& p, int16_t number, std::string_view extra = {});
+
+// The box style of a catalogue message (the platform's flags), or -1 for an
+// input box or a number without a row. For tests and the help window.
+int32_t MessageStyle(int16_t number);
 
 }  // namespace tamsu::shell

@@ -1,0 +1,533 @@
+// cad/shell: the main window's design, layout and words (main_window.h).
+#include "cad/shell/main_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cad/command/command.h"
+#include "cad/program.h"
+#include "cad/shell/messages.h"
+#include "cad/shell/shell.h"
+#include "cad/shell/startup.h"
+#include "cad/shell/tool_forms.h"
+#include "cad/words/words.h"
+#include "common/vb_error.h"
+#include "common/vb_text_file.h"
+#include "common/vb_value.h"
+#include "platform/services.h"
+#include "platform/system.h"
+
+namespace tamsu::shell {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr float kTw = ui::kTwipsPerPixel;
+
+// ---- Design ----------------------------------------------------------------------
+
+// The menu tree: top entry, then its items in order; "-" items are separators.
+struct MenuLine {
+  std::string_view name;
+  std::string_view caption;
+  int16_t code;  // ShowToolForm code; 0 a routine of its own or a separator
+};
+
+constexpr MenuLine kFileItems[] = {
+    {"LoadPicture", "Load Picture", 1000}, {"Dummy0", "-", 0},       {"SetMnu", "Setup", 1200},
+    {"SizeMnu", "Size", 1300},             {"ScreenMnu", "Edit Screen", 0},
+    {"GraphMnu", "Graphy File", 1400},     {"Dummy12", "-", 0},      {"OutsideMnu", "Outside File", 1450},
+    {"Dummy1", "-", 0},                    {"GradeMnu", "Grade", 1500}, {"Dummy2", "-", 0},
+    {"PlotMnu", "Plotter", 1600},          {"PrintMnu", "Printer", 1700}, {"TemplateMnu", "Template", 1800},
+    {"Dummy3", "-", 0},                    {"NewGraph", "New Graphy", 0}, {"Dummy4", "-", 0},
+    {"Demo", "Demo", 0},                   {"Dummy10", "-", 0},      {"FileName1", "", 0},
+    {"FileName2", "", 0},                  {"FileName3", "", 0},     {"FileName4", "", 0},
+    {"Dummy11", "-", 0},                   {"EndCmd", "END", 0},
+};
+constexpr MenuLine kGeoItems[] = {{"PtMnu", "Point", 2000}, {"LnMnu", "Line", 2100}, {"CrMnu", "Circle  (Geo)", 2200}};
+constexpr MenuLine kPatItems[] = {{"SegMnu", "Segment", 3000}, {"CirMnu", "Circle  (Pat)", 3200},
+                                  {"ArcMnu", "Arc", 3100},     {"CrvMnu", "Curve / Pat to Pcs", 3300},
+                                  {"Dummy5", "-", 0},          {"DelEleMnu", "Delete Element", 3400}};
+constexpr MenuLine kDigiItems[] = {{"ArraMnu", "Arrange / Pdg to Pcs", 4000}, {"BgnMnu", "Begin Copy", 4100},
+                                   {"GdDaMnu", "Grading Data", 4200}};
+constexpr MenuLine kGarmItems[] = {
+    {"NewMnu", "New Piece", 5000}, {"Dummy6", "-", 0},          {"TracMnu", "Trace Part", 5100},
+    {"ModiMnu", "Modify", 5200},   {"MeasMnu", "Measure", 5300}, {"CutMnu", "Cut or Connect", 5400},
+    {"FacMnu", "Facing", 5500},    {"DartMnu", "Darts", 5600},   {"Dummy7", "-", 0},
+    {"TransMnu", "Translation", 5700}, {"Dummy8", "-", 0},       {"SeamMnu", "Seam", 5800},
+    {"NotchMnu", "Notch", 5900},   {"SymbolMnu", "Symbol", 6000}, {"Dummy9", "-", 0},
+    {"CtxtMnu", "Context", 6100},  {"GrainMnu", "Grain", 6200},
+};
+constexpr MenuLine kAnnoItems[] = {{"DimMnu", "Dimension", 7000}, {"TextMnu", "Text", 7100}, {"HatchMnu", "Hatch", 7200}};
+constexpr MenuLine kWsItems[] = {{"SelGeoMnu", "Select Geometry", 8000}, {"SelEleMnu", "Select Element", 8100},
+                                 {"SelPatMnu", "Select Patterns", 8200}, {"CvsMnu", "Conversion", 8300}};
+constexpr MenuLine kUndoItems[] = {{"UndoLastMnu", "Undo Last", 0}, {"UndoPartMnu", "Undo Part", 0},
+                                   {"FormulaMnu", "Modify Formula", 0}};
+
+struct TopMenu {
+  std::string_view name, caption;
+  std::span<const MenuLine> items;
+};
+const TopMenu kTopMenus[] = {
+    {"FileMnu", "File", kFileItems},   {"GeoMnu", "Geometry", kGeoItems}, {"PatMnu", "Pattern", kPatItems},
+    {"DigiMnu", "Digitize", kDigiItems}, {"GarmMnu", "Garment", kGarmItems}, {"AnnoMnu", "Annotation", kAnnoItems},
+    {"WsMnu", "Workspace", kWsItems},  {"Undo", "Undo", kUndoItems},      {"ExitCommand", "ExitCmmd", {}},
+    {"Helps", "Help", {}},
+};
+
+// The menu items with a routine of their own.
+void OnNewGraph(Program& p) {
+  command::CancelCommand(p);
+  if (p.command.HelpWindowVisible) {
+    if (p.shell.hooks.ShowMenuCodeHelp) p.shell.hooks.ShowMenuCodeHelp(p, 1100);
+    return;
+  }
+  if (p.command.BusyMode != 0) return;
+  ShowMessage(p, kMsgNewDrawing);
+  if (p.messages.MessageAnswer == ui::kAnswerYes) ResetDrawingData(p, 1);
+}
+
+void OnEndCmd(Program& p) {
+  if (p.command.HelpWindowVisible) {
+    if (p.shell.hooks.ShowMenuCodeHelp) p.shell.hooks.ShowMenuCodeHelp(p, 1900);
+    return;
+  }
+  RequestClose(p);
+}
+
+void OnFormula(Program& p) {
+  command::CancelCommand(p);
+  if (p.command.HelpWindowVisible) {
+    if (p.shell.hooks.ShowMenuCodeHelp) p.shell.hooks.ShowMenuCodeHelp(p, 9100);
+    return;
+  }
+  if (p.command.BusyMode == 0 && p.command.MacroLayer > 6 && p.neighbours.SizeCount != 0 &&
+      p.neighbours.CurrentSize != 0)
+    ShowToolForm(p, 9100);
+}
+
+void OnExitCommand(Program& p) {
+  command::ClearCommand(p);
+  if (p.command.HelpWindowVisible && p.shell.hooks.ShowMenuCodeHelp) p.shell.hooks.ShowMenuCodeHelp(p, 0);
+}
+
+void AddMenus(Program& p, ui::Form& f) {
+  for (const TopMenu& top : kTopMenus) {
+    ui::MenuItem& m = f.AddMenu(std::string(top.name), std::string(top.caption));
+    if (top.name == "ExitCommand") m.Click = [&p](ui::MenuItem&) { OnExitCommand(p); };
+    for (const MenuLine& line : top.items) {
+      ui::MenuItem& item = m.Add(std::string(line.name), std::string(line.caption));
+      if (line.code != 0) {
+        const int16_t code = line.code;
+        item.Click = [&p, code](ui::MenuItem&) { ShowToolForm(p, code); };
+      } else if (line.name == "NewGraph") {
+        item.Click = [&p](ui::MenuItem&) { OnNewGraph(p); };
+      } else if (line.name == "EndCmd") {
+        item.Click = [&p](ui::MenuItem&) { OnEndCmd(p); };
+      } else if (line.name == "FormulaMnu") {
+        item.Click = [&p](ui::MenuItem&) { OnFormula(p); };
+      }
+    }
+  }
+}
+
+// Toolbar buttons: count and the separators among them.
+struct BarDesign {
+  std::string_view name;
+  int16_t buttons;
+  std::initializer_list<int16_t> separators;
+  int heightPx;
+};
+
+void AddToolbar(ui::Form& f, const BarDesign& d) {
+  ui::Control& bar = f.Add(ui::Kind::Toolbar, std::string(d.name));
+  bar.height = static_cast<float>(d.heightPx) * kTw;
+  bar.buttons.resize(static_cast<size_t>(d.buttons));
+  for (int16_t s : d.separators) bar.Button(s).style = ui::ToolButton::Separator;
+}
+
+// A placeholder button that holds a control of the toolbar.
+void Placeholder(ui::Control& bar, int16_t button, float widthTw) {
+  ui::ToolButton& b = bar.Button(button);
+  b.style = ui::ToolButton::Placeholder;
+  b.width = widthTw;
+  b.visible = widthTw > 0;
+}
+
+// Puts `c` over placeholder `button` of `bar`, vertically centred.
+void OverButton(ui::Control& bar, int16_t button, ui::Control& c, float heightTw) {
+  float left = 0, width = 0;
+  ui::ButtonSpan(bar, button, left, width);
+  c.left = left;
+  c.width = width;
+  c.height = heightTw;
+  c.top = std::max(0.0f, (bar.height - heightTw) / 2);
+}
+
+// The four recent drawings from GraphFile.Stp into FileName1..4; reading
+// stops at the first failure. Items with an empty caption are hidden.
+void ReadRecentDrawings(ui::Form& f) {
+  try {
+    vb::TextReader r(kGraphFileList);
+    for (int16_t k = 1; k <= 4; ++k) f.Menu("FileName" + std::to_string(k)).caption = r.InputString();
+  } catch (const vb::Error&) {
+  }
+  for (int16_t k = 1; k <= 4; ++k) {
+    ui::MenuItem& m = f.Menu("FileName" + std::to_string(k));
+    m.visible = !m.caption.empty();
+  }
+}
+
+void DesignMainWindow(Program& p, ui::Form& f) {
+  f.caption = "Tamsu";
+  f.borderStyle = ui::BorderStyle::Sizable;
+  AddMenus(p, f);
+
+  AddToolbar(f, {"CmmdToolbar", 43, {3, 7, 11, 14, 18, 22, 35, 37, 42}, kCmmdToolbarHeight});
+  AddToolbar(f, {"ParaToolbar", 46, {2, 18, 27, 41, 43}, kBarHeight});
+  AddToolbar(f, {"MessToolbar", 26, {}, kBarHeight});
+  AddToolbar(f, {"KbdToolbar", 35, {25, 30, 33}, kBarHeight});
+
+  // The message toolbar: the prompt list, the prompt panel OpMess, the seven
+  // colour boxes, the information panel InfoMess, the five view buttons.
+  ui::Control& mess = f.Get("MessToolbar");
+  mess.Button(1).style = ui::ToolButton::DropDown;
+  mess.Button(1).menu.resize(12);
+  Placeholder(mess, 2, 4650);
+  Placeholder(mess, 3, 7 * 300);
+  Placeholder(mess, 4, 9090 + 6666 + 90 - (345 + 4650 + 7 * 300));
+  for (int16_t b = 5; b <= 21; ++b) Placeholder(mess, b, 0);
+  for (int16_t b = 22; b <= 26; ++b) mess.Button(b).style = ui::ToolButton::Group;
+  mess.Button(22).value = 1;
+  ui::Control& op = f.Add(ui::Kind::StatusBar, "OpMess", &mess);
+  op.panels.resize(1);
+  OverButton(mess, 2, op, 20 * kTw);
+  op.panels[0].width = op.width;
+  for (int16_t k = 0; k <= 6; ++k) {
+    ui::Control& c = f.Add(ui::Kind::PictureBox, "DspColor", &mess, k);
+    float left = 0, width = 0;
+    ui::ButtonSpan(mess, 3, left, width);
+    c.left = left + static_cast<float>(k) * 300 + 30;
+    c.top = 3 * kTw;
+    c.width = c.height = 16 * kTw;
+    c.borderStyle = 1;
+  }
+  ui::Control& info = f.Add(ui::Kind::StatusBar, "InfoMess", &mess);
+  info.panels.resize(3);
+  info.left = 9090;
+  info.width = 6666;
+  info.top = 2 * kTw;
+  info.height = 20 * kTw;
+
+  // The keyboard toolbar: the formula switch KBPict, the command line Kbd,
+  // the cursor panel XYMess, then the entry buttons.
+  ui::Control& kbd = f.Get("KbdToolbar");
+  Placeholder(kbd, 1, 345);
+  Placeholder(kbd, 2, 4800);
+  Placeholder(kbd, 3, 3300);
+  for (int16_t b = 4; b <= 17; ++b) Placeholder(kbd, b, 0);
+  ui::Control& kb = f.Add(ui::Kind::PictureBox, "KBPict", &kbd);
+  OverButton(kbd, 1, kb, 20 * kTw);
+  ui::Control& line = f.Add(ui::Kind::TextBox, "Kbd", &kbd);
+  OverButton(kbd, 2, line, 20 * kTw);
+  line.borderStyle = 1;
+  ui::Control& xy = f.Add(ui::Kind::StatusBar, "XYMess", &kbd);
+  xy.panels.resize(2);
+  OverButton(kbd, 3, xy, 20 * kTw);
+  xy.panels[0].width = 2100;
+  xy.panels[1].width = xy.width - 2100;
+
+  // The command area with its three headers, the drawing area, its scroll
+  // bars, the grey line over it and the common dialog's holder.
+  ui::Control& area = f.Add(ui::Kind::PictureBox, "CmmdArea");
+  area.scale.mode = ui::Scale::Pixels;
+  for (int16_t i = 0; i <= 2; ++i) {
+    ui::Control& img = f.Add(ui::Kind::Image, "DspCmmdImage", &area, i);
+    img.width = img.height = 20 * kTw;
+    ui::Control& lab = f.Add(ui::Kind::Label, "DspCmmdLabel", &area, i);
+    lab.width = 84 * kTw;
+    lab.height = 17 * kTw;
+  }
+  ui::Control& cad = f.Add(ui::Kind::PictureBox, "CadPict");
+  cad.scale.mode = ui::Scale::Pixels;
+  cad.borderStyle = 0;  // the raster is exactly the visible picture
+  cad.backColor = p.shell.layout.BackgroundColour;
+  ui::Control& vs = f.Add(ui::Kind::VScrollBar, "CadPictVScroll");
+  vs.width = kScrollBarPixels * kTw;
+  vs.visible = false;
+  ui::Control& hs = f.Add(ui::Kind::HScrollBar, "CadPictHScroll");
+  hs.height = kScrollBarPixels * kTw;
+  hs.visible = false;
+  ui::Control& lp = f.Add(ui::Kind::PictureBox, "LinePict");
+  lp.backColor = 0x7F7F7F;
+  lp.height = kTw;
+  ui::Control& cdl = f.Add(ui::Kind::PictureBox, "CdlPict");
+  cdl.visible = false;
+  cdl.width = cdl.height = 20 * kTw;
+
+  f.on.Load = [&p](ui::Form& form) {
+    LoadMainWindowWords(p, 0, 0);
+    ui::Control& first = form.Get("DspCmmdImage", 0);
+    first.top = 2 * kTw;
+    first.left = 6 * kTw;
+    ReadRecentDrawings(form);
+  };
+  f.on.Activate = [&p](ui::Form&) { FollowMainWindowMove(p); };
+  f.on.Resize = [&p](ui::Form&) { ResizeMainWindow(p); };
+  f.on.Unload = [&p](ui::Form&, int16_t& cancel) {
+    if (!p.shell.ShuttingDown && !RequestClose(p)) cancel = 1;
+  };
+}
+
+// ---- Layout ----------------------------------------------------------------------
+
+// VB's rounding of a value given to a scroll bar: halves to even.
+int32_t ScrollValue(float v) { return vb::CLng(v); }
+
+void PlaceControl(ui::Ui& u, ui::Control& c, float leftPx, float topPx, float widthPx, float heightPx) {
+  ui::Move(u, c, leftPx * kTw, topPx * kTw, std::max(0.0f, widthPx) * kTw, std::max(0.0f, heightPx) * kTw);
+}
+
+// Draws the command area's frame lines into its picture.
+void DrawCommandArea(Program& p, ui::Control& area, int wPx, int hPx, int x0) {
+  auto& pic = p.shell.CmmdAreaPicture;
+  if (!pic) pic = std::make_unique<platform::Canvas>(std::max(1, wPx), std::max(1, hPx));
+  if (pic->Width() != wPx || pic->Height() != hPx) pic->Resize(std::max(1, wPx), std::max(1, hPx));
+  pic->BackColor = 0xC8D0D4;  // the button face, RGB(212, 208, 200)
+  pic->Cls();
+  constexpr int32_t grey = 0x7F7F7F, white = 0xFFFFFF;
+  const double w = wPx, h = hPx;
+  pic->Line(0, 0, w, 0, grey);
+  pic->Line(0, 1, w, 1, white);
+  pic->Line(0, 23, w, 23, grey);
+  pic->Line(0, 24, w, 24, white);
+  pic->Line(x0, 0, x0, h, grey);
+  const int16_t option = p.shell.layout.CmmdAreaOption;
+  for (int k = 1; k <= option; ++k) {
+    const double x = x0 + (k - 1) * kSlotPixels;
+    pic->Line(x + 1, 1, x + 1, 23, white);
+    pic->Line(x + 1, 25, x + 1, h, white);
+    pic->Line(x + kSlotPixels, 0, x + kSlotPixels, h, grey);
+  }
+  area.raster = &pic->View();
+}
+
+}  // namespace
+
+void RegisterMainWindow(Program& p) {
+  ui::Register(p.shell.os->windows, std::string(kMainWindow), [&p](ui::Form& f) { DesignMainWindow(p, f); });
+}
+
+ui::Form& MainWindow(Program& p) { return ui::Load(p.shell.os->windows, kMainWindow); }
+
+void LayoutMainWindow(Program& p) {
+  ui::Ui& u = p.shell.os->windows;
+  ui::Form& f = MainWindow(p);
+  if (f.windowState == ui::WindowState::Minimized) return;
+  const ScreenLayout& L = p.shell.layout;
+  MainWindowMetrics& m = p.shell.metrics;
+
+  // Menus and bars shown.
+  for (auto& menu : f.menus) menu->visible = L.CommandBarMode != 2;
+  ui::Control& cmmd = f.Get("CmmdToolbar");
+  ui::Control& para = f.Get("ParaToolbar");
+  ui::Control& mess = f.Get("MessToolbar");
+  ui::Control& kbd = f.Get("KbdToolbar");
+  cmmd.visible = L.CommandBarMode != 1;
+  const int16_t n = L.DrawAreaOption;
+  ui::Control& vs = f.Get("CadPictVScroll");
+  ui::Control& hs = f.Get("CadPictHScroll");
+  vs.visible = hs.visible = n != 0;
+
+  // Docking: each bar at its edge; the later dock lies inside the earlier.
+  ui::Control* bars[] = {&cmmd, &para, &mess, &kbd};
+  const int16_t atBottom[] = {L.CmmdToolbarAtBottom, L.ParaToolbarAtBottom, L.MessToolbarAtBottom,
+                              L.KbdToolbarAtBottom};
+  for (int i = 3; i >= 0; --i)
+    if (atBottom[i] != 0) ui::SetAlign(f, *bars[i], ui::Align::Bottom);
+  for (int i = 0; i <= 3; ++i)
+    if (atBottom[i] == 0) ui::SetAlign(f, *bars[i], ui::Align::Top);
+  ui::LayoutDocked(u, f);
+
+  // Frame and bar heights, pixels.
+  const float fx = (f.width - ui::ClientWidth(u, f)) / kTw;
+  const float fy = (f.height - ui::ClientHeight(u, f)) / kTw;
+  float hAll = (para.height + mess.height + kbd.height) / kTw;
+  if (L.CommandBarMode != 1) hAll += cmmd.height / kTw;
+  float hTop = 0;
+  for (int i = 0; i <= 3; ++i)
+    if (bars[i]->visible && atBottom[i] == 0) hTop += bars[i]->height / kTw;
+
+  const float w = static_cast<float>((L.CmmdAreaOption + 1) * kSlotPixels);
+  if (L.LeftRightOption == 0) m.DrawAreaLeft = w;
+  else m.DrawAreaLeft = n == 0 ? 0.0f : static_cast<float>(kScrollBarPixels);
+  m.DrawAreaTop = hTop + 1;
+  float dw = f.width / kTw - w - fx;
+  float dh = f.height / kTw - hAll - fy - 1;
+
+  ui::Control& cad = f.Get("CadPict");
+  if (n == 0) {
+    PlaceControl(u, cad, m.DrawAreaLeft, m.DrawAreaTop, dw, dh);
+    vs.value = hs.value = 0;
+  } else {
+    const float k = static_cast<float>(3 - n);
+    dw -= vs.width / kTw;
+    dh -= hs.height / kTw;
+    PlaceControl(u, cad, m.DrawAreaLeft - dw / k, m.DrawAreaTop - dh / k, static_cast<float>(n + 1) * dw,
+                 static_cast<float>(n + 1) * dh);
+    vs.max = ScrollValue(static_cast<float>(n) * dh);
+    vs.largeChange = ScrollValue(dh / k);
+    PlaceControl(u, vs, L.LeftRightOption == 1 ? 0.0f : m.DrawAreaLeft + dw, m.DrawAreaTop,
+                 static_cast<float>(kScrollBarPixels), dh);
+    vs.value = ScrollValue(dh / k);
+    hs.max = ScrollValue(static_cast<float>(n) * dw);
+    hs.largeChange = ScrollValue(dw / k);
+    PlaceControl(u, hs, m.DrawAreaLeft, m.DrawAreaTop + dh, dw, static_cast<float>(kScrollBarPixels));
+    hs.value = ScrollValue(dw / k);
+  }
+  // The drawing raster follows the picture's size.
+  int32_t cw = 0, ch = 0;
+  ui::ClientPixels(cad, cw, ch);
+  platform::Canvas& canvas = p.shell.os->drawing;
+  if (canvas.Width() != std::max(1, cw) || canvas.Height() != std::max(1, ch)) canvas.Resize(cw, ch);
+  cad.raster = &canvas.View();
+
+  // The command area and its headers.
+  ui::Control& area = f.Get("CmmdArea");
+  const float areaH = n == 0 ? dh + 1 : dh + 1 + kScrollBarPixels;
+  PlaceControl(u, area, L.LeftRightOption == 1 ? m.DrawAreaLeft + dw : 0.0f, hTop, w, areaH);
+  const int x0 = L.LeftRightOption == 1 ? 0 : kSlotPixels - 1;
+  DrawCommandArea(p, area, static_cast<int>(w), static_cast<int>(areaH), x0);
+  for (int16_t i = 0; i <= 2; ++i) {
+    ui::Control& img = f.Get("DspCmmdImage", i);
+    img.top = 2 * kTw;
+    img.left = static_cast<float>(i * kSlotPixels + 6) * kTw;
+    ui::Control& lab = f.Get("DspCmmdLabel", i);
+    lab.top = 4 * kTw;
+    lab.left = static_cast<float>(i * kSlotPixels + 34) * kTw;
+  }
+  PlaceControl(u, f.Get("LinePict"), m.DrawAreaLeft, hTop, dw, 1);
+
+  // Metrics for the palettes, pop-up windows and input boxes.
+  m.WindowBorderPixels = fx / 2;
+  m.WindowCaptionPixels = fy - m.WindowBorderPixels;
+  m.DrawAreaLeftOffset = (m.WindowBorderPixels + m.DrawAreaLeft) * kTw;
+  m.DrawAreaTopOffset = (m.DrawAreaTop + m.WindowCaptionPixels) * kTw;
+  // A fixed dialog's frame, as the settings dialog has it.
+  ui::Form dialog;
+  dialog.borderStyle = ui::BorderStyle::FixedDialog;
+  const ui::FrameMetrics d = u.backend.Frame(dialog);
+  m.FormFrameWidth = static_cast<float>(2 * d.border) * kTw;
+  m.FormFrameHeight = static_cast<float>(d.caption + 2 * d.border) * kTw;
+  ui::Control& cdl = f.Get("CdlPict");
+  cdl.left = m.DrawAreaLeft * kTw;
+  cdl.top = m.DrawAreaTop * kTw;
+}
+
+void ResizeMainWindow(Program& p) {
+  ui::Ui& u = p.shell.os->windows;
+  ui::Form& f = MainWindow(p);
+  if (f.windowState == ui::WindowState::Normal && (f.width < 4800 || f.height < 3600)) {
+    ui::Move(u, f, f.left, f.top, std::max(f.width, 4800.0f), std::max(f.height, 3600.0f));
+  }
+  LayoutMainWindow(p);
+  if (p.shell.hooks.SetDrawingScale) p.shell.hooks.SetDrawingScale(p);
+  ShowToolForm(p, f.windowState == ui::WindowState::Minimized ? kHideToolForms : kRelayToolForms);
+}
+
+void FollowMainWindowMove(Program& p) {
+  ui::Form& f = MainWindow(p);
+  if (f.top == p.shell.metrics.LastWindowTop) return;
+  ShowToolForm(p, f.windowState == ui::WindowState::Minimized ? kHideToolForms : kRelayToolForms);
+  p.shell.metrics.LastWindowTop = f.top;
+  platform::Sleep(32);
+}
+
+// ---- Words -----------------------------------------------------------------------
+
+namespace {
+
+// Menus in the order of their records 1..57 (record 1 is the caption).
+constexpr std::string_view kMenuRecords[] = {
+    "",          "FileMnu",   "LoadPicture", "SetMnu",    "SizeMnu",   "ScreenMnu",  "GraphMnu",
+    "GradeMnu",  "PlotMnu",   "PrintMnu",    "NewGraph",  "Demo",      "EndCmd",     "GeoMnu",
+    "PtMnu",     "LnMnu",     "CrMnu",       "PatMnu",    "SegMnu",    "CirMnu",     "ArcMnu",
+    "CrvMnu",    "DelEleMnu", "DigiMnu",     "ArraMnu",   "BgnMnu",    "GdDaMnu",    "GarmMnu",
+    "NewMnu",    "TracMnu",   "ModiMnu",     "MeasMnu",   "CutMnu",    "FacMnu",     "DartMnu",
+    "TransMnu",  "SeamMnu",   "NotchMnu",    "SymbolMnu", "CtxtMnu",   "GrainMnu",   "AnnoMnu",
+    "DimMnu",    "TextMnu",   "HatchMnu",    "WsMnu",     "SelGeoMnu", "SelEleMnu",  "SelPatMnu",
+    "CvsMnu",    "Undo",      "UndoLastMnu", "UndoPartMnu", "FormulaMnu", "ExitCommand", "Helps",
+    "TemplateMnu",
+};
+
+// Record ranges that give consecutive buttons of a toolbar their tips.
+struct TipRun {
+  int16_t firstRecord, lastRecord, firstButton;
+};
+constexpr TipRun kCmmdTips[] = {{60, 61, 1},  {62, 64, 4},  {65, 66, 8},  {97, 97, 10}, {67, 67, 12},
+                                {69, 69, 13}, {70, 72, 15}, {73, 75, 19}, {76, 87, 23}, {88, 88, 36},
+                                {89, 92, 38}, {93, 93, 43}};
+constexpr TipRun kParaTips[] = {{228, 228, 1}, {229, 243, 3}, {244, 251, 19}, {252, 264, 28},
+                                {265, 265, 42}, {94, 95, 44}};
+constexpr TipRun kKbdTips[] = {{286, 292, 18}, {293, 296, 26}, {297, 298, 31}, {299, 300, 34}};
+
+void SetTips(Program& p, ui::Control& bar, std::span<const TipRun> runs) {
+  for (const TipRun& r : runs)
+    for (int16_t k = r.firstRecord; k <= r.lastRecord; ++k)
+      bar.Button(static_cast<int16_t>(r.firstButton + k - r.firstRecord)).toolTip = words::ReadWordRecord(p, k);
+}
+
+void MainWindowWordsBody(Program& p, ui::Form& f, int16_t group, int16_t item) {
+  if (group == 0) {
+    f.caption = words::ReadWordRecord(p, 1);
+    for (int16_t k = 2; k <= 57; ++k)
+      if (ui::MenuItem* m = f.FindMenu(kMenuRecords[k - 1])) m->caption = words::ReadWordRecord(p, k);
+    return;
+  }
+  if (group != 1) return;
+  switch (item) {
+    case 0: SetTips(p, f.Get("CmmdToolbar"), kCmmdTips); break;
+    case 1: SetTips(p, f.Get("ParaToolbar"), kParaTips); break;
+    case 2: {
+      if (!p.settings.UiFontName.empty()) {
+        for (std::string_view name : {"OpMess", "InfoMess", "Kbd", "CadPict"}) f.Get(name).fontName = p.settings.UiFontName;
+        f.Get("DspCmmdLabel", 0).fontName = p.settings.UiFontName;
+      }
+      ui::Control& mess = f.Get("MessToolbar");
+      mess.Button(1).toolTip = words::ReadWordRecord(p, 270);
+      f.Get("OpMess").toolTip = words::ReadWordRecord(p, 271);
+      for (int16_t b = 22; b <= 26; ++b) mess.Button(b).toolTip = words::ReadWordRecord(p, static_cast<int16_t>(250 + b));
+      for (int16_t k = 0; k <= 6; ++k) {
+        const std::string tip = words::ReadWordRecord(p, static_cast<int16_t>(277 + k));
+        for (std::string_view name : {"DspColor", "PictColor"})
+          if (ui::Control* c = f.Find(name, k)) c->toolTip = tip;
+      }
+      f.Get("KBPict").toolTip = words::ReadWordRecord(p, 284);
+      f.Get("Kbd").toolTip = words::ReadWordRecord(p, 285);
+      SetTips(p, f.Get("KbdToolbar"), kKbdTips);
+      ui::Control& xy = f.Get("XYMess");
+      xy.Panel(1).toolTip = words::ReadWordRecord(p, 301);
+      xy.Panel(2).toolTip = words::ReadWordRecord(p, 302);
+      break;
+    }
+    case 7: {
+      ui::Control& info = f.Get("InfoMess");
+      info.Panel(1).toolTip = words::ReadWordRecord(p, 325);
+      info.Panel(2).toolTip = words::ReadWordRecord(p, 326);
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace
+
+void LoadMainWindowWords(Program& p, int16_t group, int16_t item) {
+  ui::Form* f = ui::FindForm(p.shell.os->windows, kMainWindow);
+  if (!f) return;
+  words::RunWordLoader(p, p.settings.EnglishWords, words::kDomainTamsu, p.command.record.StepPrompts,
+                       [&](words::WordPromptRange&) { MainWindowWordsBody(p, *f, group, item); });
+}
+
+}  // namespace tamsu::shell

@@ -1,0 +1,254 @@
+// cad/shell: Screen.Stp (layout in screen_file.h) and the drawing cursor.
+#include "cad/shell/screen_file.h"
+
+#include <functional>
+#include <optional>
+
+#include "cad/program.h"
+#include "cad/shell/main_window.h"
+#include "cad/shell/messages.h"
+#include "common/vb_error.h"
+#include "common/vb_text_file.h"
+#include "platform/services.h"
+
+namespace tamsu::shell {
+
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr std::string_view kSetupFolder = "C:\\ProTamsu\\DazEdev\\Setup\\";
+constexpr int16_t kPanCursor = 9;
+
+// One line read into scratch values and taken only when it is whole and in
+// range: a damaged line changes nothing.
+template <class F>
+bool Line(F&& read) {
+  try {
+    return read();
+  } catch (const vb::Error&) {
+    return false;
+  }
+}
+
+bool Option(int16_t v, int16_t hi) { return v >= 0 && v <= hi; }
+
+}  // namespace
+
+std::string ScreenSetupFileName(int16_t englishWords) {
+  return std::string(kSetupFolder) + (englishWords != 0 ? "e" : "") + "Screen.Stp";
+}
+
+int ReadScreenFile(const std::string& windowsPath, ScreenLayout& L, WindowPlace& place) {
+  std::optional<vb::TextReader> file;
+  try {
+    file.emplace(windowsPath);
+  } catch (const vb::Error&) {
+    return 0;
+  }
+  vb::TextReader& f = *file;
+  int16_t z = 0;
+  DisplaySwitches& s = L.switches;
+  const std::function<bool()> lines[] = {
+      [&] { f.Input(z); return true; },
+      [&] { f.Input(z); s.ShowAllLayers = 1; return true; },
+      [&] { int16_t g; f.Input(g, z, z); s.ShowGrading = g; return true; },
+      [&] {
+        int16_t a, b, c, d, e;
+        f.Input(a, b, c, d, e, z, z);
+        s.ShowLines = a, s.ShowPatterns = b, s.ShowDimensions = c, s.ShowTexts = d, s.ShowHatches = e;
+        return true;
+      },
+      [&] {
+        int16_t a, b, c, d;
+        f.Input(a, b, c, d, z, z, z);
+        s.PieceDisplayMode = a, s.ShowNotches = b, s.ShowSymbols = c, s.ShowLabels = d;
+        return true;
+      },
+      [&] {
+        int32_t c[6];
+        f.Input(c[0], c[1], c[2], c[3], c[4], c[5], z, z);
+        L.BackgroundColour = c[0], L.GeometryColour = c[1], L.PatternColour = c[2];
+        L.DimensionColour = c[3], L.TextColour = c[4], L.HatchColour = c[5];
+        return true;
+      },
+      [&] { int16_t t; f.Input(t, z, z); L.LineType = t; return true; },
+      [&] { int16_t c; f.Input(c, z, z); if (!Option(c, 3)) return false; L.CursorShape = c; return true; },
+      [&] { int16_t w; f.Input(w); if (!Option(w, 2)) return false; place.state = w; return true; },
+      [&] {
+        float a, b, c, d;
+        f.Input(a, b, c, d, z, z);
+        place.left = a, place.top = b, place.width = c, place.height = d;
+        return true;
+      },
+      [&] {
+        int16_t a, b;
+        float c;
+        f.Input(a, b, c, z, z, z);
+        if (!Option(a, 2)) return false;
+        L.CmmdAreaOption = a, L.LifeSizeOption = b, L.ScreenCalibration = c;
+        return true;
+      },
+      [&] {
+        int16_t v[7];
+        f.Input(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+        if (!Option(v[4], 1) || !Option(v[5], 2) || !Option(v[6], 2)) return false;
+        L.CmmdToolbarAtBottom = v[0], L.ParaToolbarAtBottom = v[1], L.MessToolbarAtBottom = v[2];
+        L.KbdToolbarAtBottom = v[3], L.LeftRightOption = v[4], L.CommandBarMode = v[5], L.DrawAreaOption = v[6];
+        return true;
+      },
+  };
+  int read = 0;
+  for (const auto& line : lines) {
+    if (!Line(line)) return read;
+    ++read;
+  }
+  if (f.Eof()) return read;
+  if (!Line([&] { f.Input(z, z, z, z, z, z); return true; })) return read;
+  ++read;
+  for (auto* table : {&L.CmmdButtonHidden[0], &L.ParaButtonHidden[0], &L.MessKbdButtonHidden[0]}) {
+    const size_t n = table == &L.CmmdButtonHidden[0] ? L.CmmdButtonHidden.size()
+                     : table == &L.ParaButtonHidden[0] ? L.ParaButtonHidden.size()
+                                                       : L.MessKbdButtonHidden.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (!Line([&] { int16_t v; f.Input(v); table[i] = v; return true; })) return read;
+      ++read;
+    }
+  }
+  return read;
+}
+
+void WriteScreenFile(const std::string& windowsPath, const ScreenLayout& L, const WindowPlace& place,
+                     int16_t currentLayer) {
+  const int16_t z = 0;
+  const DisplaySwitches& s = L.switches;
+  vb::TextWriter f(windowsPath, vb::TextWriter::Mode::Replace);
+  f.Write(currentLayer);
+  f.Write(s.ShowAllLayers);
+  f.Write(s.ShowGrading, z, z);
+  f.Write(s.ShowLines, s.ShowPatterns, s.ShowDimensions, s.ShowTexts, s.ShowHatches, z, z);
+  f.Write(s.PieceDisplayMode, s.ShowNotches, s.ShowSymbols, s.ShowLabels, z, z, z);
+  f.Write(L.BackgroundColour, L.GeometryColour, L.PatternColour, L.DimensionColour, L.TextColour, L.HatchColour,
+          z, z);
+  f.Write(L.LineType, z, z);
+  f.Write(L.CursorShape, z, z);
+  f.Write(place.state);
+  f.Write(place.left, place.top, place.width, place.height, z, z);
+  f.Write(L.CmmdAreaOption, L.LifeSizeOption, L.ScreenCalibration, z, z, z);
+  f.Write(L.CmmdToolbarAtBottom, L.ParaToolbarAtBottom, L.MessToolbarAtBottom, L.KbdToolbarAtBottom,
+          L.LeftRightOption, L.CommandBarMode, L.DrawAreaOption);
+  f.Write(z, z, z, z, z, z);
+  for (int16_t v : L.CmmdButtonHidden) f.Write(v);
+  for (int16_t v : L.ParaButtonHidden) f.Write(v);
+  for (int16_t v : L.MessKbdButtonHidden) f.Write(v);
+  f.Close();
+}
+
+void ReadScreenSetup(Program& p) {
+  ShellState& sh = p.shell;
+  WindowPlace place;
+  ReadScreenFile(ScreenSetupFileName(p.settings.EnglishWords), sh.layout, place);
+  const ScreenLayout& L = sh.layout;
+
+  // The store's journal header and the drawers read these colours.
+  store::Neighbours& nb = p.neighbours;
+  nb.DrawingBackColour = L.BackgroundColour;
+  nb.GeoColour = L.GeometryColour, nb.PatColour = L.PatternColour, nb.HatColour = L.HatchColour;
+  nb.DimColour = L.DimensionColour, nb.TexColour = L.TextColour;
+  nb.CurrentLineType = L.LineType;
+
+  ui::Ui& u = sh.os->windows;
+  ui::Form& f = MainWindow(p);
+  ui::Move(u, f, place.left, place.top, place.width, place.height);
+  ui::SetWindowState(u, f, static_cast<ui::WindowState>(place.state));
+  LayoutMainWindow(p);
+  if (sh.hooks.SetDrawingScale) sh.hooks.SetDrawingScale(p);
+
+  ui::Control& cmmd = f.Get("CmmdToolbar");
+  for (int16_t i = 0; i <= 33; ++i)
+    if (int16_t b = ScreenListCodeA(i)) cmmd.Button(b).visible = L.CmmdButtonHidden[i] == 0;
+  ui::Control& para = f.Get("ParaToolbar");
+  for (int16_t i = 0; i <= 39; ++i)
+    if (int16_t b = ScreenListCodeB(i)) para.Button(b).visible = L.ParaButtonHidden[i] == 0;
+  ui::Control& mess = f.Get("MessToolbar");
+  for (int16_t i = 0; i <= 4; ++i)
+    if (int16_t b = ScreenListCodeC(i)) mess.Button(b).visible = L.MessKbdButtonHidden[i] == 0;
+  ui::Control& kbd = f.Get("KbdToolbar");
+  for (int16_t i = 20; i <= 34; ++i)
+    if (int16_t b = ScreenListCodeC(i)) kbd.Button(b).visible = L.MessKbdButtonHidden[i] == 0;
+
+  sh.RubberBandColour = 0xFFFF00;
+  sh.LastPointMarkColour = 0xFFFFFF;
+  sh.RubberBandMarkColour = 0x00FFFF;
+  f.Get("CadPict").backColor = L.BackgroundColour;
+  sh.os->drawing.BackColor = L.BackgroundColour;
+  sh.os->drawing.Cls();
+  SetDrawingCursor(p);
+}
+
+void WriteScreenSetup(Program& p) {
+  try {
+    const ui::Form& f = MainWindow(p);
+    WindowPlace place{static_cast<int16_t>(f.windowState), f.left, f.top, f.width, f.height};
+    WriteScreenFile(ScreenSetupFileName(p.settings.EnglishWords), p.shell.layout, place, p.layers.CurrentLayer);
+  } catch (const vb::Error& e) {
+    ShowMessage(p, kMsgPreparedError, e.description);
+  }
+}
+
+int16_t CursorForBackground(int32_t colour) {
+  const int32_t r = colour % 256, g = (colour / 256) % 256, b = colour / 65536;
+  int16_t c = 1;
+  if (r > 63) {
+    if ((r > 190 && g > 190) || (g > 190 && b > 190) || (b > 190 && r > 190)) c = 2;
+    if (g < 64 || b < 64) c = 3;
+  }
+  return c;
+}
+
+void SetDrawingCursor(Program& p) {
+  int16_t& cursor = p.command.DrawingCursorIndex;
+  if (cursor == kPanCursor) return;
+  const int16_t c = CursorForBackground(p.shell.layout.BackgroundColour);
+  if (c == cursor) return;
+  p.command.SnapCursorShown = 0;
+  cursor = c;
+}
+
+int16_t ScreenListCodeA(int16_t i) {
+  if (i < 0) return 0;
+  if (i <= 1) return static_cast<int16_t>(i + 1);
+  if (i <= 4) return static_cast<int16_t>(i + 2);
+  if (i <= 6) return static_cast<int16_t>(i + 3);
+  if (i <= 9) return static_cast<int16_t>(i + 4);
+  if (i <= 12) return static_cast<int16_t>(i + 5);
+  if (i <= 15) return static_cast<int16_t>(i + 6);
+  if (i <= 27) return static_cast<int16_t>(i + 7);
+  if (i == 28) return 36;
+  if (i <= 32) return static_cast<int16_t>(i + 9);
+  if (i == 33) return 43;
+  return 0;
+}
+
+int16_t ScreenListCodeB(int16_t i) {
+  if (i < 0) return 0;
+  if (i == 0) return 1;
+  if (i <= 11) return static_cast<int16_t>(i + 2);
+  if (i <= 14) return static_cast<int16_t>(i + 3);
+  if (i <= 22) return static_cast<int16_t>(i + 4);
+  if (i <= 35) return static_cast<int16_t>(i + 5);
+  if (i == 36) return 42;
+  if (i <= 39) return static_cast<int16_t>(i + 7);
+  return 0;
+}
+
+int16_t ScreenListCodeC(int16_t i) {
+  if (i >= 0 && i <= 4) return static_cast<int16_t>(i + 22);
+  if (i >= 20 && i <= 26) return static_cast<int16_t>(i - 2);
+  if (i >= 27 && i <= 30) return static_cast<int16_t>(i - 1);
+  if (i >= 31 && i <= 32) return i;
+  if (i >= 33 && i <= 34) return static_cast<int16_t>(i + 1);
+  return 0;
+}
+
+}  // namespace tamsu::shell

@@ -1,0 +1,179 @@
+// cad/shell: the application shell of Tamsu. Owns what lives from start-up
+// to exit around the main window: the platform services the program was
+// started with, the session values of the start-up, the window layout of
+// Screen.Stp, the main window's metrics, the pop-up window stack and the
+// tool-form slots. The start-up and shut-down, the main window and its
+// layout, the drawing reset, the message catalogue, the pop-up stack and the
+// tool-form manager live here; the other subsystems call them through the
+// headers of this folder:
+//
+//   startup.h      StartProgram, ShutDownProgram, InitMainWindowState,
+//                  ResetDrawingData, the close rule
+//   screen_file.h  Screen.Stp / eScreen.Stp, SetDrawingCursor
+//   main_window.h  the form Tamsu, LayoutMainWindow, its words
+//   messages.h     ShowMessage and the message catalogue
+//   popups.h       ShowPopupWindow
+//   tool_forms.h   ShowToolForm
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/activation.h"
+#include "platform/canvas.h"
+
+namespace platform {
+struct Services;
+}
+
+namespace tamsu {
+struct Program;
+}
+
+namespace tamsu::shell {
+
+// ---- Screen layout (Screen.Stp) ----------------------------------------------
+
+// What a redraw draws; 1 on, 0 off (PieceDisplayMode 1..4).
+struct DisplaySwitches {
+  int16_t ShowAllLayers = 1;   // all twelve layers, else only the current one
+  int16_t ShowGrading = 0;     // the journaled layers once for every graded size
+  int16_t ShowLines = 1;       // the layers' point lists
+  int16_t ShowPatterns = 1;    // pattern and piece objects
+  int16_t ShowDimensions = 1;
+  int16_t ShowTexts = 1;
+  int16_t ShowHatches = 1;
+  int16_t PieceDisplayMode = 1;  // how outlines and seam lines are drawn
+  int16_t ShowNotches = 1;
+  int16_t ShowSymbols = 1;
+  int16_t ShowLabels = 1;
+};
+
+inline constexpr int kCmmdButtonEntries = 40;     // entries 0..33 used
+inline constexpr int kParaButtonEntries = 50;     // entries 0..39 used
+inline constexpr int kMessKbdButtonEntries = 40;  // 0..4 MessToolbar, 20..34 KbdToolbar
+
+// The window layout kept in Screen.Stp. The member defaults are what a run
+// starts with when the file is missing or short: a black drawing area with
+// family colours that stand out on it, everything shown, one palette column
+// on the left, all toolbars at the top. Colours are VB RGB (&H00BBGGRR).
+struct ScreenLayout {
+  DisplaySwitches switches;
+  int32_t BackgroundColour = 0x000000;
+  int32_t GeometryColour = 0xBFBF00;   // RGB(0, 191, 191) cyan
+  int32_t PatternColour = 0xFFFFFF;    // white
+  int32_t DimensionColour = 0x00FF00;  // green
+  int32_t TextColour = 0x00FFFF;       // yellow
+  int32_t HatchColour = 0xBF00BF;      // RGB(191, 0, 191) magenta
+  int16_t LineType = 0;        // 0-based line type of new elements
+  int16_t CursorShape = 0;     // 0..3
+  int16_t CmmdAreaOption = 0;  // 0..2: 1, 2 or 3 palette columns
+  int16_t LifeSizeOption = 0;  // 1: the drawing 1:1 on the screen
+  float ScreenCalibration = 1;  // set length / measured length
+  int16_t CmmdToolbarAtBottom = 0, ParaToolbarAtBottom = 0;  // 0 top edge, 1 bottom edge
+  int16_t MessToolbarAtBottom = 0, KbdToolbarAtBottom = 0;
+  int16_t LeftRightOption = 0;   // 0 command area left of the drawing, 1 right of it
+  int16_t CommandBarMode = 0;    // 0 all, 1 CmmdToolbar hidden, 2 the top menus hidden
+  int16_t DrawAreaOption = 0;    // 0..2: picture 1, 2 or 3 times the visible area
+  std::array<int16_t, kCmmdButtonEntries> CmmdButtonHidden{};  // non-zero hides the button
+  std::array<int16_t, kParaButtonEntries> ParaButtonHidden{};
+  std::array<int16_t, kMessKbdButtonEntries> MessKbdButtonHidden{};
+};
+
+// The main window's place when Screen.Stp does not give one (twips): 1120 x
+// 800 pixels, a little in from the screen's corner.
+inline constexpr float kDefaultWindowLeft = 900, kDefaultWindowTop = 600;
+inline constexpr float kDefaultWindowWidth = 16800, kDefaultWindowHeight = 12000;
+
+// ---- Main-window metrics, left by every layout ---------------------------------
+
+struct MainWindowMetrics {
+  float DrawAreaLeft = 0, DrawAreaTop = 0;  // pixels, in the client area
+  float WindowBorderPixels = 0;             // one side border
+  float WindowCaptionPixels = 0;            // outer top edge to client area
+  float DrawAreaLeftOffset = 0;             // twips from the outer left edge to the drawing area
+  float DrawAreaTopOffset = 0;              // twips from the outer top edge to it
+  float FormFrameWidth = 0, FormFrameHeight = 0;  // twips of a dialog's frame (SetFrm)
+  float LastWindowTop = 0;                  // top edge as FollowMainWindowMove last saw it
+};
+
+// ---- Pop-up window stack ---------------------------------------------------------
+
+inline constexpr int16_t kPopupWindows = 21;
+// Slots 1..Count hold distinct window numbers in the order recorded; a slot
+// freed by a removal is 0; slot 0 is never used.
+struct PopupWindowStack {
+  int16_t Count = 0;
+  std::array<int16_t, kPopupWindows + 1> Slots{};
+};
+
+// ---- Calls into subsystems that are not part of the program yet ----------------
+// Each is plugged in by its owner; an empty one does nothing.
+struct ShellHooks {
+  std::function<void(Program&, int16_t)> CopyLayerMacros;   // 0 rescue copies, 1 back
+  std::function<void(Program&, int16_t)> ReadSetupFile;     // settings from SetupFilePath
+  std::function<void(Program&)> WriteCadParameters;         // CadPara.Stp at shut-down
+  std::function<void(Program&, int16_t)> WriteSizeFile;     // size tables to SizeFilePath
+  std::function<void(Program&, int16_t)> ReadSizeFile;      // size tables from SizeFilePath
+  std::function<void(Program&)> SetDrawingScale;            // fits the view to CadPict
+  std::function<void(Program&)> ClearMarkedList;            // empties the marked list, redraws
+  std::function<void(Program&)> ResetNeighbourTables;       // digitizer slots, piece texts, KeepSelectOption
+  std::function<std::string(Program&, int16_t)> SizeName;   // name of a size of the size table
+  // The palette and dialog word loaders: loader (tool_forms.h WordLoader), group, item.
+  std::function<void(Program&, uint8_t, int16_t, int16_t)> LoadFormWords;
+  std::function<void(Program&, int16_t)> ShowMenuCodeHelp;  // help of a MenuCode while Hp is open
+  std::function<void(Program&)> Quit;                       // ends the message loop
+};
+
+// ---- The shell's state -----------------------------------------------------------
+
+inline constexpr int32_t EmptyStoreFreeCount = 60000;  // FreeElementCount of an empty store
+
+struct ShellState {
+  platform::Services* os = nullptr;  // the windows and boxes; none: nothing is shown
+  platform::ToolsPtr ToolsObject;    // the one Tools object; Program::tools points at it
+  std::unique_ptr<platform::Canvas> CmmdAreaPicture;  // what the command area shows
+
+  // Session values of the start-up.
+  int16_t SystemLocale = 1033;
+  int16_t ScreenWidthPx = 0, ScreenHeightPx = 0;
+  float DialogFrameHeight = 0;       // pixels of a dialog's caption and borders
+  float TraceLengthRatio = 1;
+  std::string LineBreak = "\r\n";
+  int16_t AutoFocus = 1;             // Kbd does not hold the focus
+  std::array<float, 2> GridSpacing{10, 10};  // x, y in drawing units
+  int16_t MessToolbarMode = 22;      // 22..26: what InfoMess shows
+  int16_t SnapMode = 0;              // 0 off .. 10 key-in
+  int16_t DependMode = 0;            // 1 while automatic dependency is on
+  int16_t SizeTableChanged = 0;      // edits of the size table not yet saved
+  bool ShuttingDown = false;         // ShutDownProgram ran: nothing asks any more
+
+  // The parking record of the piece switches while ShowPatterns is off.
+  struct Parked {
+    int16_t Flag = 0;  // 1 while the four values below are parked
+    int16_t PieceDisplayMode = 0, ShowNotches = 0, ShowSymbols = 0, ShowLabels = 0;
+  } ParkedPatternSwitches;
+
+  // Screen layout and the colours set beside it.
+  ScreenLayout layout;
+  int32_t RubberBandColour = 0xFFFF00;      // RGB(0, 255, 255)
+  int32_t LastPointMarkColour = 0xFFFFFF;   // RGB(255, 255, 255)
+  int32_t RubberBandMarkColour = 0x00FFFF;  // RGB(255, 255, 0)
+
+  MainWindowMetrics metrics;
+  PopupWindowStack popups;
+
+  // Tool-form manager.
+  std::array<int16_t, 3> ShownToolForms{};  // MenuCode per slot; slot 0 the newest
+  int16_t CmmdToolbarPressedButton = 0;     // CmmdToolbar button shown pressed; 0 none
+  std::array<int16_t, 3> HeaderPictures{};  // DspCmmdList picture each slot header shows; 0 none
+  float ToolCaptionHeight = 0;              // pixels of a tool window's caption and borders
+  bool DrawAreaFocusLost = false;           // CadPict lost the focus
+
+  ShellHooks hooks;
+};
+
+}  // namespace tamsu::shell

@@ -1,0 +1,321 @@
+// cad/shell: start-up, shut-down, the main window's first state and the
+// drawing reset (startup.h).
+#include "cad/shell/startup.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <exception>
+#include <filesystem>
+
+#include "cad/command/command.h"
+#include "cad/program.h"
+#include "cad/shell/main_window.h"
+#include "cad/shell/messages.h"
+#include "cad/shell/popups.h"
+#include "cad/shell/screen_file.h"
+#include "cad/shell/shell.h"
+#include "cad/shell/tool_forms.h"
+#include "cad/store/element_store.h"
+#include "cad/store/layers.h"
+#include "cad/words/words.h"
+#include "common/vb_error.h"
+#include "common/vb_text_file.h"
+#include "common/vb_value.h"
+#include "platform/activation.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+#include "platform/system.h"
+
+namespace tamsu::shell {
+
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr std::string_view kSizeWorkFiles[] = {"C:\\ProTamsu\\Temp\\Temp.Siz", "C:\\ProTamsu\\Temp\\Temp1.Siz",
+                                               "C:\\ProTamsu\\Temp\\Temp2.Siz"};
+constexpr int16_t kSplashWindow = 7;
+
+template <class F, class... A>
+void Hook(const F& f, A&&... a) {
+  if (f) f(std::forward<A>(a)...);
+}
+
+// " [" + today in the short date form (month/day/year) + "]".
+std::string DateStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  return " [" + std::to_string(t.tm_mon + 1) + "/" + std::to_string(t.tm_mday) + "/" +
+         std::to_string(t.tm_year + 1900) + "]";
+}
+
+// The frame of a fixed dialog, pixels of caption and borders.
+float DialogFrame(ui::Ui& u) {
+  ui::Form dialog;
+  dialog.borderStyle = ui::BorderStyle::FixedDialog;
+  const ui::FrameMetrics m = u.backend.Frame(dialog);
+  return static_cast<float>(m.caption + 2 * m.border);
+}
+
+ui::Form* Registered(Program& p, std::string_view name) {
+  ui::Ui& u = p.shell.os->windows;
+  if (ui::Form* f = ui::FindForm(u, name)) return f;
+  if (u.designs.find(name) == u.designs.end()) return nullptr;
+  return &ui::Load(u, name);
+}
+
+// The splash: the picture window centred on the screen, topmost, while the
+// program starts. Shown only when the picture window is part of the program.
+void ShowSplash(Program& p) {
+  ui::Ui& u = p.shell.os->windows;
+  ui::Form* f = Registered(p, "LoadPic");
+  if (!f) return;
+  f->topmost = true;
+  f->caption.clear();
+  const float frameH = f->height - ui::ClientHeight(u, *f), frameW = f->width - ui::ClientWidth(u, *f);
+  float w = f->width, h = f->height;
+  if (ui::Control* pic = f->Find("Picture1")) {
+    pic->picture = platform::HostPath(kSplashPicture).string();
+    w = pic->width + frameW;
+    h = pic->height + frameH;
+  }
+  ui::Move(u, *f, (static_cast<float>(p.shell.ScreenWidthPx) * 15 - w) / 2,
+           (static_cast<float>(p.shell.ScreenHeightPx) * 15 - h) / 2, w, h);
+  ShowPopupWindow(p, kSplashWindow);
+  ui::Show(u, *f);
+  f->caption = "TAMSU";
+  ui::DoEvents(u);
+}
+
+void EndSplash(Program& p) {
+  ui::Form* f = ui::FindForm(p.shell.os->windows, "LoadPic");
+  if (!f) return;
+  if (ui::Control* pic = f->Find("Picture1")) pic->picture.clear();
+  ui::Unload(p.shell.os->windows, *f);
+}
+
+// Rewrites the plot hand-over from plotter set-up 1, not busy, holding the
+// lock the hand-over takes. A hand-over busy at this moment stays as it is.
+void WritePlotHandOver(Program& p) {
+  const std::filesystem::path host = platform::HostPath(kPlotHandOver);
+  const int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  struct Closer {
+    int fd;
+    ~Closer() { ::flock(fd, LOCK_UN), ::close(fd); }
+  } closer{fd};
+  if (::flock(fd, LOCK_EX) != 0) return;
+  std::string old;
+  char buf[512];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) old.append(buf, static_cast<size_t>(n));
+  try {
+    vb::TextReader r = vb::TextReader::FromBytes(old);
+    int16_t port = 0, type = 0, busy = 0;
+    r.Input(port, type, busy);
+    if (busy != 0) return;
+  } catch (const vb::Error&) {
+    // Missing or unreadable: not busy.
+  }
+  const settings::PlotterSetup& s = p.settings.PlotterSetupTable[1];
+  const std::string text = vb::WriteRecord(static_cast<int16_t>(s.DeviceCode / 10), p.settings.CurrentPlotterType,
+                                           int16_t{0}) +
+                           "\r\n" + vb::WriteRecord(s.CommSettings, "", "") + "\r\n";
+  if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) return;
+  (void)!::write(fd, text.data(), text.size());
+}
+
+void PlugServices(Program& p) {
+  command::CommandServices& s = p.command.services;
+  s.ShowToolForm = [](Program& q, int16_t code) { ShowToolForm(q, code); };
+  s.SetDrawingCursor = [](Program& q) { SetDrawingCursor(q); };
+}
+
+}  // namespace
+
+void StartProgram(Program& p) {
+  ShellState& sh = p.shell;
+  ui::Ui& u = sh.os->windows;
+  PlugServices(p);
+  RegisterMainWindow(p);
+
+  p.command.SessionDateStamp = DateStamp();
+  sh.SystemLocale = static_cast<int16_t>(platform::SystemLocaleId());
+  int32_t sw = 0, shh = 0;
+  u.backend.ScreenSize(sw, shh);
+  sh.ScreenWidthPx = static_cast<int16_t>(sw);
+  sh.ScreenHeightPx = static_cast<int16_t>(shh);
+  ShowSplash(p);
+
+  if (!p.tools) {
+    sh.ToolsObject = platform::CreateTools(platform::kClassIdVorlixTools);
+    p.tools = sh.ToolsObject.get();
+  }
+  ui::DoEvents(u);
+
+  Hook(sh.hooks.CopyLayerMacros, p, int16_t{0});
+  p.neighbours.SetupFilePath = std::string(kSetupFile);
+  Hook(sh.hooks.ReadSetupFile, p, int16_t{0});
+  WritePlotHandOver(p);
+  for (std::string_view f : kSizeWorkFiles) {
+    p.neighbours.SizeFilePath = std::string(f);
+    Hook(sh.hooks.WriteSizeFile, p, int16_t{0});
+  }
+  p.neighbours.SizeFilePath = p.settings.SizeFolder + "Size.siz";
+  Hook(sh.hooks.ReadSizeFile, p, int16_t{1});
+
+  // No layer is current before the first one is selected (layer 7, below).
+  p.layers.CurrentLayer = 0;
+  ResetDrawingData(p, 0);
+  ReadScreenSetup(p);
+  ui::Form& main = MainWindow(p);
+  ui::Show(u, main);
+  ui::DoEvents(u);
+  InitMainWindowState(p, 0);
+  for (int16_t item : {0, 1, 2, 7}) LoadMainWindowWords(p, 1, item);
+  ui::DoEvents(u);
+
+  sh.TraceLengthRatio = 1;
+  sh.DialogFrameHeight = DialogFrame(u);
+  EndSplash(p);
+  ui::Control& cad = main.Get("CadPict");
+  if (main.visible && cad.visible) ui::SetFocus(u, cad);
+  if (ui::Form* easy = Registered(p, "EasyPcsFrm")) {
+    for (std::string_view box : {"ViewSegVtx", "EasyEnterChk"})
+      if (ui::Control* c = easy->Find(box)) ui::SetValue(u, *c, 1);
+  }
+}
+
+void ShutDownProgram(Program& p) {
+  ShellState& sh = p.shell;
+  sh.ShuttingDown = true;
+  auto step = [](auto&& f) {
+    try {
+      f();
+    } catch (const std::exception&) {
+    }
+  };
+  step([&] {
+    if (p.settings.AutoSaveParameters != 0) Hook(sh.hooks.WriteCadParameters, p);
+  });
+  step([&] { words::CloseWordFile(p); });
+  for (std::string_view f : kSizeWorkFiles) {
+    std::error_code ec;
+    std::filesystem::remove(platform::HostPath(f), ec);
+  }
+  step([&] {
+    ui::Form* f = sh.os ? ui::FindForm(sh.os->windows, kMainWindow) : nullptr;
+    vb::TextWriter w(kGraphFileList, vb::TextWriter::Mode::Replace);
+    for (int16_t k = 1; k <= 4; ++k) w.Write(f ? f->Menu("FileName" + std::to_string(k)).caption : std::string());
+    w.Close();
+  });
+  step([&] {
+    if (p.store.FreeElementCount == EmptyStoreFreeCount) Hook(sh.hooks.CopyLayerMacros, p, int16_t{1});
+  });
+  step([&] {
+    if (!sh.os) return;
+    ui::Ui& u = sh.os->windows;
+    std::vector<ui::Form*> open;
+    for (auto& f : u.forms) open.push_back(f.get());
+    for (auto it = open.rbegin(); it != open.rend(); ++it) ui::Unload(u, **it);
+  });
+  Hook(sh.hooks.Quit, p);
+}
+
+bool RequestClose(Program& p) {
+  if (p.shell.ShuttingDown) return true;
+  const bool drawingChanged = p.store.DrawingChanged != 0 && p.store.FreeElementCount != EmptyStoreFreeCount;
+  if (drawingChanged || p.shell.SizeTableChanged != 0) {
+    ShowMessage(p, kMsgUnsavedChanges);
+    if (p.messages.MessageAnswer != ui::kAnswerYes) return false;
+  }
+  ShutDownProgram(p);
+  return true;
+}
+
+void InitMainWindowState(Program& p, int16_t mode) {
+  ShellState& sh = p.shell;
+  ui::Form& f = MainWindow(p);
+  ui::Control& para = f.Get("ParaToolbar");
+  DisplaySwitches& s = sh.layout.switches;
+  auto& park = sh.ParkedPatternSwitches;
+  if (mode == 0) {
+    if (p.layers.CurrentLayer == 0) store::SelectLayer(p, store::kFirstJournaledLayer, 0);
+    const int16_t l = p.layers.CurrentLayer;
+    para.Button(1).image = static_cast<int16_t>(l >= 7 ? l - 6 : l + 6);
+    sh.LineBreak = "\r\n";
+    p.command.record.CurrentStep = 1;
+    sh.AutoFocus = 1;
+    sh.SnapMode = 0;
+    sh.GridSpacing = {10, 10};
+    park.PieceDisplayMode = s.PieceDisplayMode, park.ShowNotches = s.ShowNotches;
+    park.ShowSymbols = s.ShowSymbols, park.ShowLabels = s.ShowLabels;
+    sh.MessToolbarMode = 22;
+    p.neighbours.StatusPanelView = 22;
+    ui::Control& info = f.Get("InfoMess");
+    info.left = 9090;
+    info.width = 6666;
+    info.Panel(1).width = info.Panel(2).width = 2520;
+  }
+  auto pick = [](int16_t on, int16_t a, int16_t b) { return static_cast<int16_t>((on & 1) ? a : b); };
+  para.Button(28).image = pick(s.ShowLines, 35, 36);
+  if (s.ShowPatterns & 1) {
+    if (park.Flag != 0) {
+      s.PieceDisplayMode = park.PieceDisplayMode == 0 ? int16_t{2} : park.PieceDisplayMode;
+      s.ShowNotches = park.ShowNotches, s.ShowSymbols = park.ShowSymbols, s.ShowLabels = park.ShowLabels;
+      park.Flag = 0;
+    }
+    para.Button(29).image = 37;
+    para.Button(30).image = static_cast<int16_t>(38 + s.PieceDisplayMode);
+    para.Button(31).image = pick(s.ShowNotches, 44, 45);
+    para.Button(32).image = pick(s.ShowSymbols, 46, 47);
+    para.Button(33).image = pick(s.ShowLabels, 48, 49);
+  } else if (park.Flag == 0) {
+    park.PieceDisplayMode = s.PieceDisplayMode, park.ShowNotches = s.ShowNotches;
+    park.ShowSymbols = s.ShowSymbols, park.ShowLabels = s.ShowLabels;
+    s.PieceDisplayMode = s.ShowNotches = s.ShowSymbols = s.ShowLabels = 0;
+    const int16_t pictures[] = {38, 43, 45, 47, 49};
+    for (int16_t b = 29; b <= 33; ++b) para.Button(b).image = pictures[b - 29];
+    park.Flag = 1;
+  }
+  para.Button(34).image = pick(s.ShowGrading, 50, 51);
+  para.Button(35).image = pick(s.ShowDimensions, 52, 53);
+  para.Button(36).image = pick(s.ShowTexts, 54, 55);
+  para.Button(37).image = pick(s.ShowHatches, 56, 57);
+  para.Button(42).image = static_cast<int16_t>(61 + sh.layout.CursorShape);
+}
+
+void ResetDrawingData(Program& p, int16_t mode) {
+  ShellState& sh = p.shell;
+  // Clearing the drawing area creates the main window at the first reset.
+  if (sh.os) MainWindow(p);
+  if (p.command.services.ClearDrawingArea) p.command.services.ClearDrawingArea(p);
+  else if (sh.os) sh.os->drawing.Cls();
+
+  if (store::StoreResetNeeded(p)) {
+    store::ResetElementStore(p, mode);
+    if (sh.os) ui::DoEvents(sh.os->windows);
+    Hook(sh.hooks.ResetNeighbourTables, p);
+  }
+  if (mode == 0 || mode == 1) {
+    const int16_t n = p.layers.CurrentLayer;
+    p.layers.CurrentLayer = 0;
+    store::SelectLayer(p, n, 0);
+  }
+  if (mode == 1 || mode == 2) {
+    Hook(sh.hooks.ReadSetupFile, p, int16_t{0});
+    if (sh.os)
+      if (ui::Form* plot = ui::FindForm(sh.os->windows, "PlotFrm"); plot && plot->visible)
+        if (ui::Control* b = plot->Find("InputPaperLw"))
+          b->caption = "L" + std::to_string(vb::CLng(p.settings.PaperLength)) + ",W" +
+                       std::to_string(vb::CLng(p.settings.PaperWidth));
+  }
+  p.neighbours.StyleName.clear();
+  if (sh.hooks.ClearMarkedList) sh.hooks.ClearMarkedList(p);
+  else if (p.command.services.RedrawAll) p.command.services.RedrawAll(p);
+}
+
+}  // namespace tamsu::shell

@@ -1,0 +1,58 @@
+// cad/shell: start-up and shut-down of Tamsu, the main window's first state
+// and the drawing reset.
+//
+// GraphFile.Stp (C:\ProTamsu\DazEdev\Setup\): the four recent drawings, four
+// lines of one Write # string each, the most recent first; an entry not in
+// use is "". Read when the main window loads, written at shut-down.
+//
+// SetPlot.Stp (C:\ProTamsu\DazEdev\Dora\), the plot hand-over:
+//   line 1  PlotPortCode, plotter type, busy flag (integers)
+//   line 2  serial settings ("9600,N,7,2"), "", ""
+// Start-up writes it from plotter set-up 1, not busy, under a lock on the
+// file as the hand-over takes it; a hand-over that is busy at that moment
+// (the marker program is plotting) is left as it is.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tamsu {
+struct Program;
+}
+
+namespace tamsu::shell {
+
+inline constexpr std::string_view kGraphFileList = "C:\\ProTamsu\\DazEdev\\Setup\\GraphFile.Stp";
+inline constexpr std::string_view kPlotHandOver = "C:\\ProTamsu\\DazEdev\\Dora\\SetPlot.Stp";
+inline constexpr std::string_view kSetupFile = "C:\\ProTamsu\\DazEdev\\Setup\\Setup.set";
+inline constexpr std::string_view kSplashPicture = "C:\\ProTamsu\\DazEdev\\Picture\\Kavrel.jpg";
+
+// Starts the program on p.shell.os: splash, Tools object, rescue copies,
+// settings, plot hand-over, size work files, drawing reset, window layout,
+// the main window shown in its first state with its words. Returns when the
+// main window is up; the message loop takes over.
+void StartProgram(Program& p);
+
+// Saves what the settings ask for, removes this run's work files, writes
+// GraphFile.Stp, copies the rescue copies back when nothing is drawn, closes
+// every window and ends the message loop (hooks.Quit). Each step runs even
+// when an earlier one fails; nothing is reported.
+void ShutDownProgram(Program& p);
+
+// The close rule of the main window and of the END item: with unsaved
+// changes (the drawing changed and not empty, or the size table edited)
+// message 6 asks first and only Yes goes on to ShutDownProgram. Returns true
+// when the program was shut down.
+bool RequestClose(Program& p);
+
+// Mode 0 once at start-up (layer 7, the first values, the status bar); every
+// mode then sets the pictures of the parameter toolbar's switches.
+void InitMainWindowState(Program& p, int16_t mode);
+
+// Empties the drawing. Mode 0 start-up, 1 a new drawing (and before a file
+// is opened or imported), 2 the grading window's clear (keeps the journals,
+// marks the layers that held a drawing as in use, keeps the current layer).
+// Modes 1 and 2 read the settings again. Asks nothing.
+void ResetDrawingData(Program& p, int16_t mode);
+
+}  // namespace tamsu::shell

@@ -1,0 +1,235 @@
+// The main window's layout for every screen-layout option, its minimum size,
+// and the tool-form manager's slots over it.
+#include "cad/shell/main_window.h"
+
+#include "cad/shell/tool_forms.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using namespace tamsu::shell;
+
+// The test window system: border 4, caption 22, menu bar 20 pixels.
+constexpr float kFramePxW = 8, kFramePxH = 50;
+
+struct LayoutTest : ShellFixture {
+  void SetUp() override {
+    ShellFixture::SetUp();
+    RegisterMainWindow(p);
+  }
+  // Lays the window out for a client area of 1000 x 700 pixels.
+  ui::Form& LayOut(float frameH = kFramePxH) {
+    ui::Form& f = Main();
+    f.width = (1000 + kFramePxW) * 15;
+    f.height = (700 + frameH) * 15;
+    LayoutMainWindow(p);
+    return f;
+  }
+  struct Box { float l, t, w, h; };
+  Box Px(ui::Form& f, std::string_view name) {
+    const ui::Control& c = f.Get(name);
+    return {c.left / 15, c.top / 15, c.width / 15, c.height / 15};
+  }
+};
+
+TEST_F(LayoutTest, DefaultOptionsOnAThousandBySevenHundredWindow) {
+  ui::Form& f = LayOut();
+  const MainWindowMetrics& m = p.shell.metrics;
+  EXPECT_EQ(m.DrawAreaLeft, 120);
+  EXPECT_EQ(m.DrawAreaTop, 101);
+  const Box cad = Px(f, "CadPict"), area = Px(f, "CmmdArea");
+  EXPECT_EQ((std::array{cad.l, cad.t, cad.w, cad.h}), (std::array{120.f, 101.f, 880.f, 599.f}));
+  EXPECT_EQ((std::array{area.l, area.t, area.w, area.h}), (std::array{0.f, 100.f, 120.f, 600.f}));
+  EXPECT_EQ(m.WindowBorderPixels, 4);
+  EXPECT_EQ(m.WindowCaptionPixels, 46);
+  EXPECT_EQ(m.DrawAreaLeftOffset, 1860);
+  EXPECT_EQ(m.DrawAreaTopOffset, 2205);
+  EXPECT_FALSE(f.Get("CadPictVScroll").visible);
+  EXPECT_EQ(canvas.Width(), 880);  // the drawing raster follows the picture
+  EXPECT_EQ(canvas.Height(), 599);
+  const Box line = Px(f, "LinePict");
+  EXPECT_EQ((std::array{line.l, line.t, line.w, line.h}), (std::array{120.f, 100.f, 880.f, 1.f}));
+}
+
+TEST_F(LayoutTest, EveryOptionPlacesTheAreas) {
+  const struct {
+    const char* what;
+    int16_t cmmdArea, leftRight, commandBar, drawArea, paraAtBottom;
+    float frameH;  // the menu bar goes with the menus
+    float drawLeft, drawTop;
+    float cadL, cadT, cadW, cadH;
+    float areaL, areaT, areaH;
+  } kCases[] = {
+      {"three columns", 2, 0, 0, 0, 0, 50, 360, 101, 360, 101, 640, 599, 0, 100, 600},
+      {"area right, no bars", 0, 1, 0, 0, 0, 50, 0, 101, 0, 101, 880, 599, 880, 100, 600},
+      {"bars x3, area right", 0, 1, 0, 2, 0, 50, 12, 101, 12 - 868, 101 - 587, 3 * 868, 3 * 587, 880, 100, 600},
+      {"bars x2, area left", 0, 0, 0, 1, 0, 50, 120, 101, 120 - 434, 101 - 293.5f, 2 * 868, 2 * 587, 0, 100, 600},
+      {"no command toolbar", 0, 0, 1, 0, 0, 50, 120, 73, 120, 73, 880, 627, 0, 72, 628},
+      {"no menus", 0, 0, 2, 0, 0, 30, 120, 101, 120, 101, 880, 619, 0, 100, 620},
+      {"para bar at bottom", 0, 0, 0, 0, 1, 50, 120, 77, 120, 77, 880, 599, 0, 76, 600},
+  };
+  for (const auto& c : kCases) {
+    ScreenLayout& L = p.shell.layout;
+    L = ScreenLayout{};
+    L.CmmdAreaOption = c.cmmdArea, L.LeftRightOption = c.leftRight, L.CommandBarMode = c.commandBar;
+    L.DrawAreaOption = c.drawArea, L.ParaToolbarAtBottom = c.paraAtBottom;
+    ui::Form& f = LayOut(kFramePxH);
+    const MainWindowMetrics& m = p.shell.metrics;
+    EXPECT_EQ(m.DrawAreaLeft, c.drawLeft) << c.what;
+    EXPECT_EQ(m.DrawAreaTop, c.drawTop) << c.what;
+    const Box cad = Px(f, "CadPict"), area = Px(f, "CmmdArea");
+    EXPECT_EQ((std::array{cad.l, cad.t, cad.w, cad.h}), (std::array{c.cadL, c.cadT, c.cadW, c.cadH})) << c.what;
+    EXPECT_EQ((std::array{area.l, area.t, area.h}), (std::array{c.areaL, c.areaT, c.areaH})) << c.what;
+    EXPECT_EQ(f.Get("CmmdToolbar").visible, c.commandBar != 1) << c.what;
+    EXPECT_EQ(f.menus.front()->visible, c.commandBar != 2) << c.what;
+  }
+}
+
+TEST_F(LayoutTest, ScrollBarsStandBesideTheVisibleArea) {
+  p.shell.layout.DrawAreaOption = 2;
+  p.shell.layout.LeftRightOption = 1;
+  ui::Form& f = LayOut();
+  const ui::Control& v = f.Get("CadPictVScroll");
+  const ui::Control& h = f.Get("CadPictHScroll");
+  EXPECT_TRUE(v.visible);
+  EXPECT_EQ(v.left, 0);
+  EXPECT_EQ(v.max, 2 * 587);
+  EXPECT_EQ(v.value, 587);
+  EXPECT_EQ(h.left / 15, 12);
+  EXPECT_EQ(h.top / 15, 101 + 587);
+  EXPECT_EQ(h.max, 2 * 868);
+  EXPECT_EQ(h.largeChange, 868);
+}
+
+TEST_F(LayoutTest, ANormalWindowKeepsItsMinimumSizeAndAMinimisedOneIsNotLaidOut) {
+  ui::Form& f = Main();
+  ui::Show(t.ui, f);
+  ui::Move(t.ui, f, 0, 0, 3000, 2000);
+  EXPECT_EQ(f.width, 4800);
+  EXPECT_EQ(f.height, 3600);
+  const float cadWidth = f.Get("CadPict").width;
+  ui::SetWindowState(t.ui, f, ui::WindowState::Minimized);
+  ui::Move(t.ui, f, 0, 0, 9000, 9000);
+  EXPECT_EQ(f.Get("CadPict").width, cadWidth);
+}
+
+// ---- Tool forms -------------------------------------------------------------
+
+struct ToolFormsTest : LayoutTest {
+  std::vector<std::string> loads;  // forms whose Load ran, in order
+  void SetUp() override {
+    LayoutTest::SetUp();
+    for (int16_t code : {1400, 1450, 2000, 2100, 4000, 4100, 5000, 8300}) {
+      const std::string name(FindToolForm(code)->form);
+      ui::Register(t.ui, name, [this, name](ui::Form& f) {
+        f.borderStyle = ui::BorderStyle::None;
+        f.caption = name + " words";
+        f.on.Load = [this, name](ui::Form&) { loads.push_back(name); };
+      });
+    }
+    for (const char* name : {"UndoFrm", "FormulaFrm", "LoadPic", "SetFrm", "SizeFrm"})
+      ui::Register(t.ui, name, [](ui::Form& f) { f.borderStyle = ui::BorderStyle::SizableToolWindow; });
+    ui::Form& f = LayOut();
+    f.left = 3000;
+    f.top = 1500;
+    ui::Show(t.ui, f);
+    loads.clear();
+  }
+  ui::Form* Form(int16_t code) { return ui::FindForm(t.ui, FindToolForm(code)->form); }
+  std::array<int16_t, 3> Slots() const { return p.shell.ShownToolForms; }
+};
+
+TEST_F(ToolFormsTest, APaletteStandsInTheFirstSlotUnderItsHeader) {
+  ShowToolForm(p, 2000);
+  ui::Form* pt = Form(2000);
+  ASSERT_NE(pt, nullptr);
+  EXPECT_TRUE(pt->visible);
+  EXPECT_TRUE(pt->topmost);
+  EXPECT_EQ((std::array{pt->top, pt->left, pt->width, pt->height}),
+            (std::array{1500.f + 2205 + 375, 3000.f + 75, 1740.f, (600.f - 25) * 15}));
+  EXPECT_EQ(Main().Get("DspCmmdLabel", 0).caption, "PtFrm words");
+  EXPECT_EQ(p.shell.HeaderPictures[0], 5);
+  EXPECT_EQ(p.shell.CmmdToolbarPressedButton, 15);
+  EXPECT_EQ(Main().Get("CmmdToolbar").Button(15).value, 1);
+}
+
+TEST_F(ToolFormsTest, OpeningPushesTheSlotsOnAndReleasesTheLastVisible) {
+  ShowToolForm(p, 2000);
+  ShowToolForm(p, 5000);
+  EXPECT_EQ(Slots(), (std::array<int16_t, 3>{5000, 2000, 0}));
+  EXPECT_EQ(Form(2000), nullptr);  // unloaded with one slot
+  EXPECT_EQ(Main().Get("CmmdToolbar").Button(15).value, 0);
+  EXPECT_EQ(p.shell.CmmdToolbarPressedButton, 23);
+
+  // Two slots afterwards: 0 before the change, -1 after it.
+  ShowToolForm(p, kHideToolForms);
+  EXPECT_EQ(Form(5000), nullptr);
+  EXPECT_EQ(Main().Get("DspCmmdLabel", 0).caption, "");
+  EXPECT_EQ(Slots(), (std::array<int16_t, 3>{5000, 2000, 0}));
+  p.shell.layout.CmmdAreaOption = 1;
+  LayoutMainWindow(p);
+  ShowToolForm(p, kRelayToolForms);
+  EXPECT_EQ(loads, (std::vector<std::string>{"PtFrm", "PieceFrm", "PtFrm", "PieceFrm"}));
+  EXPECT_EQ(Form(2000)->left, 3000 + 75 + 15 + 1800);  // slot 1
+  EXPECT_EQ(Form(5000)->left, 3000 + 75);
+  EXPECT_EQ(Main().Get("DspCmmdLabel", 1).caption, "PtFrm words");
+  EXPECT_EQ(p.shell.CmmdToolbarPressedButton, 23);  // slot 0's, the lowest with a button
+}
+
+TEST_F(ToolFormsTest, DigitizingPalettesReplacingEachOtherAreOnlyHidden) {
+  ShowToolForm(p, 4000);
+  ShowToolForm(p, 4100);
+  ASSERT_NE(Form(4000), nullptr);
+  EXPECT_FALSE(Form(4000)->visible);
+  ShowToolForm(p, 2000);  // another palette unloads it
+  EXPECT_EQ(Form(4100), nullptr);
+}
+
+TEST_F(ToolFormsTest, CodesThatLeaveHeadersAndButtonsAlone) {
+  ShowToolForm(p, kRelayToolForms);  // slot 0 empty: nothing
+  EXPECT_TRUE(loads.empty());
+  ShowToolForm(p, 1450);
+  EXPECT_TRUE(Form(1450)->visible);
+  EXPECT_EQ(Main().Get("DspCmmdLabel", 0).caption, "");
+  EXPECT_EQ(p.shell.CmmdToolbarPressedButton, 0);
+  ShowToolForm(p, 1234);  // no palette: takes slot 0, shows nothing
+  EXPECT_EQ(Slots(), (std::array<int16_t, 3>{1234, 1450, 0}));
+  EXPECT_EQ(Form(1450), nullptr);
+  const auto before = Slots();
+  for (int16_t code : {9000, 9100, 1000, 1200, 1300}) ShowToolForm(p, code);
+  EXPECT_EQ(Slots(), before);
+}
+
+TEST_F(ToolFormsTest, PopupFormsOpenAtTheDrawingAreaAndAreRecorded) {
+  ShowToolForm(p, 9100);
+  ui::Form* formula = ui::FindForm(t.ui, "FormulaFrm");
+  ui::Form* undo = ui::FindForm(t.ui, "UndoFrm");
+  ASSERT_NE(undo, nullptr);
+  EXPECT_FALSE(undo->visible);  // loaded for its width only
+  EXPECT_EQ(formula->left, 3000 + 1860 + undo->width);
+  EXPECT_EQ(formula->top, 1500 + 2205);
+  EXPECT_EQ(p.shell.ToolCaptionHeight, 16 + 8);
+  EXPECT_EQ(formula->height, 24 * 15 + 630);
+  EXPECT_EQ(formula->width, 4800);
+  ShowToolForm(p, 1000);
+  ui::Form* pic = ui::FindForm(t.ui, "LoadPic");
+  EXPECT_GE(pic->width, 1800);
+  EXPECT_GE(pic->height, 1200);
+  const auto& s = p.shell.popups;
+  EXPECT_EQ((std::vector<int16_t>(s.Slots.begin() + 1, s.Slots.begin() + 1 + s.Count)), (std::vector<int16_t>{5, 7}));
+}
+
+TEST_F(ToolFormsTest, SlotsFollowTheCommandAreaToTheRightAndStayRightFarOut) {
+  p.shell.layout.LeftRightOption = 1;
+  LayoutMainWindow(p);
+  Main().left = 40000;  // beyond 16-bit twips
+  ShowToolForm(p, 2000);
+  EXPECT_EQ(Form(2000)->left, (4 + 3) * 15 + 40000 + 880 * 15);
+  ui::SetWindowState(t.ui, Main(), ui::WindowState::Maximized);
+  ShowToolForm(p, kRelayToolForms);
+  EXPECT_EQ(Form(2000)->left, (4 + 3) * 15 + 40000 + 880 * 15 - 15);
+}
+
+}  // namespace
+}  // namespace shelltest

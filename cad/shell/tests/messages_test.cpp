@@ -1,0 +1,183 @@
+// The message catalogue: which records a message joins with which values,
+// its box style, where its reply goes, and that a box that cannot be shown
+// never leaves an earlier answer behind.
+#include "cad/shell/messages.h"
+
+#include "cad/shell/popups.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using tamsu::shell::ShowMessage;
+
+struct MessagesTest : ShellFixture {
+  void SetUp() override {
+    ShellFixture::SetUp();
+    NumberedWords("eMess.Mnu", 262);
+    p.shell.hooks.SizeName = [](Program&, int16_t s) { return "S" + std::to_string(s); };
+    p.neighbours.CurrentSize = 3;
+    p.layers.CurrentLayer = 7;
+    p.layers.LayerCommandCount[7] = 12;
+    p.command.record.CurrentStep = 2;
+  }
+  const ui::test::TestWindows::Shown& LastBox() const { return t.windows.log.back(); }
+};
+
+const std::string A = "\r\nR224\r\n\r\n( R225S3  )\r\n( R226" "12  )\r\n( R2272  )";  // replay context A
+
+TEST_F(MessagesTest, BoxesJoinTheirRecordsAndValuesInOrder) {
+  const struct {
+    int16_t n;
+    std::string text;
+    int32_t style;
+    int16_t answer;
+  } kBoxes[] = {
+      {6, "R47", 36, 7},
+      {7, "R50  Shirt.Gph)\r\nR51\r\nR52", 36, 6},
+      {10, "R60\r\nR61", 53, 4},
+      {14, "R69\r\nR70", 16, 1},
+      {28, "R99", 0, 1},
+      {29, "R101", 2, 5},
+      {49, "R144\r\nR145", 48, 1},
+      {65, "R175\r\n\r\nR177", 36, 6},
+      {80, "R188\r\n( R189S3  )\r\n( R190" "12  )\r\n( R1912  )", 16, 1},
+      {81, "R192" + A, 36, 6},
+      {82, "R194typed" + A, 36, 7},
+      {87, "R198\r\nR224\r\n\r\n( R225S3  )\r\n( R226" "12  )\r\nR26112R26215  )", 36, 6},
+      {1001, "Save the size file too?", 36, 6},
+  };
+  p.messages.ImportedGraphName = "Shirt.Gph";
+  p.command.input.StepText[1] = "typed";
+  p.traces.TraceMismatchExpected = 12;
+  p.traces.TraceMismatchFound = 15;
+  p.messages.PreparedMessageText = "Save the size file too?";
+  for (const auto& c : kBoxes) {
+    t.windows.ExpectMessage(c.answer);
+    ShowMessage(p, c.n);
+    EXPECT_EQ(LastBox().text, c.text) << c.n;
+    EXPECT_EQ(LastBox().style, c.style) << c.n;
+    EXPECT_EQ(p.messages.MessageAnswer, c.answer) << c.n;
+  }
+}
+
+TEST_F(MessagesTest, TraceLineOnlyForAFoundMismatchAndTypedTextMayBeEmpty) {
+  for (int16_t found : {0, -1}) {
+    p.traces.TraceMismatchFound = found;
+    t.windows.ExpectMessage(6);
+    ShowMessage(p, 87);
+    EXPECT_EQ(LastBox().text, "R198\r\nR224\r\n\r\n( R225S3  )\r\n( R226" "12  )\r\n") << found;
+  }
+  t.windows.ExpectMessage(6);
+  ShowMessage(p, 82);
+  EXPECT_EQ(LastBox().text, "R194" + A);
+}
+
+TEST_F(MessagesTest, MessagesThatKeepTheAnswer) {
+  p.messages.MessageAnswer = 4;
+  t.windows.ExpectMessage(1, " > 512");
+  ShowMessage(p, 131);
+  t.windows.ExpectMessage(1, "Disk full");
+  ShowMessage(p, tamsu::shell::kMsgPreparedError, "Disk full");
+  EXPECT_EQ(p.messages.PreparedMessageText, "Disk full");
+  EXPECT_EQ(LastBox().style, 16);
+  EXPECT_EQ(p.messages.MessageAnswer, 4);
+}
+
+TEST_F(MessagesTest, NumbersWithoutARowShowNothingButStillHideAndShowThePopups) {
+  ui::Register(t.ui, "Calculator", [](ui::Form&) {});
+  ui::Form& calc = ui::Load(t.ui, "Calculator");
+  tamsu::shell::ShowPopupWindow(p, 3);
+  ui::Show(t.ui, calc);
+  p.messages.MessageAnswer = 5;
+  p.messages.MessageInputText = "keep";
+  for (int16_t n : {-1, 3, 68, 99, 132, 999, 1002}) {
+    ShowMessage(p, n);
+    EXPECT_EQ(p.messages.MessageAnswer, 5) << n;
+    EXPECT_EQ(p.messages.MessageInputText, "keep") << n;
+  }
+  EXPECT_TRUE(t.windows.log.empty());
+  EXPECT_TRUE(calc.visible);
+}
+
+TEST_F(MessagesTest, InputBoxesOpenAtTheDrawingAreaAndCancelEmptiesTheReply) {
+  tamsu::shell::RegisterMainWindow(p);
+  ui::Form& main = Main();
+  main.left = 3000;
+  main.top = 1500;
+  p.shell.metrics.DrawAreaLeftOffset = 1860;
+  p.shell.metrics.DrawAreaTopOffset = 1875;
+  p.messages.ClashingLayer = 9;
+  p.messages.SuggestedLayer = 8;
+  t.windows.ExpectInput("2", "R43R5");
+  ShowMessage(p, 1);
+  const auto& box = LastBox();
+  EXPECT_EQ(box.text, "R43R5\r\nR6");
+  EXPECT_EQ(box.title, "R7");
+  EXPECT_EQ(box.defaultText, "R82");
+  EXPECT_EQ(box.x, 4860);
+  EXPECT_EQ(box.y, 3375);
+  EXPECT_EQ(p.messages.MessageInputText, "2");
+
+  const struct { int16_t n; std::string prompt, title, initial; } kInputs[] = {
+      {0, "R1", "R2", "10,10"}, {2, "R10\r\nR11\r\nR12", "R13", "0,0"}};
+  for (const auto& c : kInputs) {
+    t.windows.ExpectInput("");
+    ShowMessage(p, c.n);
+    EXPECT_EQ(LastBox().text, c.prompt);
+    EXPECT_EQ(LastBox().title, c.title);
+    EXPECT_EQ(LastBox().defaultText, c.initial);
+    EXPECT_EQ(p.messages.MessageInputText, "");
+  }
+}
+
+TEST_F(MessagesTest, TheLanguageIsChosenAtEveryCall) {
+  NumberedWords("cMess.Mnu", 262, "C");
+  t.windows.ExpectMessage(6, "R47");
+  ShowMessage(p, 6);
+  p.settings.EnglishWords = 0;
+  t.windows.ExpectMessage(6, "C47");
+  ShowMessage(p, 6);
+}
+
+// A box that cannot be built must not leave the answer of the box before:
+// the caller would act on it.
+TEST_F(MessagesTest, AFailedBoxAnswersNoOrCancel) {
+  const struct { int16_t n; int16_t want; } kRefusals[] = {{6, 7}, {10, 2}, {29, 3}, {11, 0}};
+  fs::remove_all(Host("DazEdev/Menu"));  // the word folder is gone
+  for (const auto& c : kRefusals) {
+    p.messages.MessageAnswer = 6;
+    ShowMessage(p, c.n);
+    EXPECT_EQ(p.messages.MessageAnswer, c.want) << c.n;
+  }
+  p.messages.MessageInputText = "old";
+  ShowMessage(p, 0);
+  EXPECT_EQ(p.messages.MessageInputText, "");
+  EXPECT_TRUE(t.windows.log.empty());
+}
+
+TEST_F(MessagesTest, ReplayValuesOutOfRangeShowNoBoxAndAnswerNo) {
+  NumberedWords("eMess.Mnu", 262);
+  const struct { int16_t size, layer, step; } kOut[] = {{0, 7, 2}, {226, 7, 2}, {3, 14, 2}, {3, 7, 13}};
+  for (const auto& c : kOut) {
+    p.neighbours.CurrentSize = c.size;
+    p.layers.CurrentLayer = c.layer;
+    p.command.record.CurrentStep = c.step;
+    p.messages.MessageAnswer = 6;
+    ShowMessage(p, 82);
+    EXPECT_EQ(p.messages.MessageAnswer, 7);
+  }
+  EXPECT_TRUE(t.windows.log.empty());
+}
+
+TEST_F(MessagesTest, AMissingWordFileShowsTheLiteralsOnly) {
+  fs::remove(Host("DazEdev/Menu/eMess.Mnu"));
+  p.messages.ImportedGraphName = "A.Gph";
+  t.windows.ExpectMessage(7);
+  ShowMessage(p, 7);
+  EXPECT_EQ(LastBox().text, "  A.Gph)\r\n\r\n");
+  EXPECT_FALSE(fs::exists(Host("DazEdev/Menu/eMess.Mnu")));  // never created
+}
+
+}  // namespace
+}  // namespace shelltest

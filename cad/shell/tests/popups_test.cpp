@@ -1,0 +1,74 @@
+// The pop-up window stack: recording order, forgetting, and the hide-all and
+// show-all passes around modal boxes.
+#include "cad/shell/popups.h"
+
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using tamsu::shell::ShowPopupWindow;
+
+struct PopupsTest : ShellFixture {
+  std::vector<std::string> order;  // "+Name" shown, "-Name" hidden
+  void SetUp() override {
+    ShellFixture::SetUp();
+    for (int16_t n = 1; n <= 21; ++n) {
+      const std::string name(tamsu::shell::PopupWindowForm(n));
+      if (name.empty()) continue;
+      ui::Register(t.ui, name, [this, name](ui::Form& f) {
+        f.on.Activate = [this, name](ui::Form&) { order.push_back("+" + name); };
+      });
+    }
+  }
+  std::vector<int16_t> Slots() const {
+    const auto& s = p.shell.popups;
+    return {s.Slots.begin() + 1, s.Slots.begin() + 1 + s.Count};
+  }
+};
+
+TEST_F(PopupsTest, RecordingKeepsTheFirstPlaceAndForgettingClosesTheGap) {
+  for (int16_t n : {11, 3, 6, 3}) ShowPopupWindow(p, n);
+  EXPECT_EQ(Slots(), (std::vector<int16_t>{11, 3, 6}));
+  ShowPopupWindow(p, -3);
+  EXPECT_EQ(Slots(), (std::vector<int16_t>{11, 6}));
+  EXPECT_EQ(p.shell.popups.Slots[3], 0);
+  for (int16_t n : {-3, 22, -22, -998, 1000}) ShowPopupWindow(p, n);  // not recorded, or no command
+  EXPECT_EQ(Slots(), (std::vector<int16_t>{11, 6}));
+}
+
+TEST_F(PopupsTest, HideAllNewestFirstShowAllOldestFirst) {
+  for (int16_t n : {11, 3, 6}) ShowPopupWindow(p, n);
+  ShowPopupWindow(p, 0);
+  ui::DeliverPending(t.ui);
+  EXPECT_EQ(order, (std::vector<std::string>{"+SetFrm", "+Calculator", "+Hp"}));
+  ShowPopupWindow(p, -999);
+  for (const char* name : {"SetFrm", "Calculator", "Hp"}) EXPECT_FALSE(ui::FindForm(t.ui, name)->visible) << name;
+  EXPECT_EQ(Slots(), (std::vector<int16_t>{11, 3, 6}));  // hiding forgets nothing
+  ShowPopupWindow(p, 0);
+  for (const char* name : {"SetFrm", "Calculator", "Hp"}) EXPECT_TRUE(ui::FindForm(t.ui, name)->visible) << name;
+}
+
+TEST_F(PopupsTest, AnUnloadedWindowIsForgottenAndStaysClosed) {
+  for (int16_t n : {11, 3}) ShowPopupWindow(p, n);
+  ShowPopupWindow(p, 0);
+  ShowPopupWindow(p, -999);
+  ui::Unload(t.ui, *ui::FindForm(t.ui, "Calculator"));
+  ShowPopupWindow(p, -3);  // what its unload handler does
+  ShowPopupWindow(p, 0);
+  EXPECT_EQ(ui::FindForm(t.ui, "Calculator"), nullptr);
+  EXPECT_TRUE(ui::FindForm(t.ui, "SetFrm")->visible);
+}
+
+TEST_F(PopupsTest, EmptyStackAndWindowSixteenPassNothing) {
+  ShowPopupWindow(p, 0);
+  ShowPopupWindow(p, -999);
+  ShowPopupWindow(p, 16);
+  EXPECT_EQ(Slots(), (std::vector<int16_t>{16}));
+  ShowPopupWindow(p, 0);
+  ShowPopupWindow(p, -999);
+  EXPECT_TRUE(t.ui.forms.empty());
+}
+
+}  // namespace
+}  // namespace shelltest

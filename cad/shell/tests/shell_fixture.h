@@ -1,0 +1,89 @@
+// A fresh Program on a temporary drive C with the ProTamsu folders, run on
+// the test window system. Word files: the installed English ones, or a
+// made-up one whose record k reads "R<k>".
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "cad/program.h"
+#include "cad/shell/main_window.h"
+#include "cad/shell/startup.h"
+#include "platform/canvas.h"
+#include "platform/printer.h"
+#include "platform/services.h"
+#include "platform/ui_test_backend.h"
+
+namespace shelltest {
+
+namespace fs = std::filesystem;
+namespace ui = platform::ui;
+using tamsu::Program;
+
+struct ShellFixture : ::testing::Test {
+  fs::path drive;
+  ui::test::TestUi t;
+  platform::Canvas canvas{64, 64};
+  std::unique_ptr<platform::FolderQueue> queue;
+  std::unique_ptr<platform::Printer> printer;
+  std::unique_ptr<platform::RawSpooler> spooler;
+  std::unique_ptr<platform::Services> os;
+  std::unique_ptr<Program> prog = std::make_unique<Program>();
+  Program& p = *prog;
+  int quits = 0;
+
+  void SetUp() override {
+    drive = fs::temp_directory_path() / ("shell_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(drive);
+    for (const char* d : {"ProTamsu/Temp", "ProTamsu/DazEdev/Setup", "ProTamsu/DazEdev/Menu", "ProTamsu/DazEdev/Dora"})
+      fs::create_directories(drive / d);
+    setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
+    queue = std::make_unique<platform::FolderQueue>(drive / "printed");
+    printer = std::make_unique<platform::Printer>(*queue);
+    spooler = std::make_unique<platform::RawSpooler>(*queue);
+    os = std::make_unique<platform::Services>(platform::Services{t.ui, t.windows, canvas, *printer, *spooler});
+    p.shell.os = os.get();
+    p.shell.hooks.Quit = [this](Program&) { ++quits; };
+  }
+  void TearDown() override {
+    EXPECT_TRUE(t.windows.failures.empty()) << t.windows.failures.front();
+    EXPECT_EQ(t.windows.Unanswered(), 0u);
+    fs::remove_all(drive);
+  }
+
+  fs::path Host(const std::string& rel) const { return drive / "ProTamsu" / rel; }
+  void Put(const std::string& rel, const std::string& bytes) const {
+    std::ofstream(Host(rel), std::ios::binary) << bytes;
+  }
+  std::string Get(const std::string& rel) const {
+    std::ifstream f(Host(rel), std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  }
+  // The installed English word files of the messages and the main window.
+  void InstallWords() const {
+    for (const char* w : {"eMess.Mnu", "eTamsu.Mnu"})
+      fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / w, Host("DazEdev/Menu/") / w);
+  }
+  // A word file whose record k (1..n) reads prefix + k ("R12").
+  void NumberedWords(const std::string& file, int n, const std::string& prefix = "R") const {
+    std::string bytes(static_cast<size_t>(n) * 128, '\0');
+    for (int k = 1; k <= n; ++k) {
+      const std::string t = prefix + std::to_string(k);
+      bytes.replace(static_cast<size_t>(k - 1) * 128, t.size(), t);
+    }
+    Put("DazEdev/Menu/" + file, bytes);
+  }
+  ui::Form& Main() { return tamsu::shell::MainWindow(p); }
+};
+
+}  // namespace shelltest

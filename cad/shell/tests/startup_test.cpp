@@ -1,0 +1,206 @@
+// Start-up on a fresh drive, the close rule with unsaved changes, the recent
+// drawings and the plot hand-over, through the program's own entry points.
+#include "cad/shell/startup.h"
+
+#include "cad/shell/messages.h"
+#include "cad/shell/screen_file.h"
+#include "common/vb_text_file.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using namespace tamsu::shell;
+
+struct StartupTest : ShellFixture {
+  void SetUp() override {
+    ShellFixture::SetUp();
+    InstallWords();
+  }
+  void Start() {
+    StartProgram(p);
+    ui::DeliverPending(t.ui);
+  }
+};
+
+TEST_F(StartupTest, AFreshDriveStartsWithTheBuiltInLayoutAndEnglishWords) {
+  Start();
+  ui::Form& f = Main();
+  EXPECT_TRUE(f.visible);
+  EXPECT_EQ(f.caption, "Tamsu");
+  EXPECT_EQ(f.Menu("FileMnu").caption, "File");
+  EXPECT_EQ(f.Menu("EndCmd").caption, "END");
+  EXPECT_EQ(f.Menu("OutsideMnu").caption, "Outside File");  // keeps its design caption
+  EXPECT_EQ(f.Get("CmmdToolbar").Button(1).toolTip, "Setup: devices, drawing and common parameters");
+  EXPECT_EQ(f.Get("Kbd").toolTip, "Command line: type values, texts and expressions");
+  for (int k = 1; k <= 4; ++k) EXPECT_FALSE(f.Menu("FileName" + std::to_string(k)).visible);
+
+  // No Screen.Stp: a usable window and a drawing area that reads well.
+  EXPECT_EQ(f.width, kDefaultWindowWidth);
+  EXPECT_EQ(f.height, kDefaultWindowHeight);
+  const ScreenLayout& L = p.shell.layout;
+  EXPECT_NE(L.GeometryColour, L.BackgroundColour);
+  EXPECT_EQ(f.Get("CadPict").backColor, L.BackgroundColour);
+  EXPECT_EQ(p.neighbours.GeoColour, L.GeometryColour);
+  EXPECT_EQ(p.command.DrawingCursorIndex, 1);
+
+  // First state: layer 7 with a fresh journal, the first values.
+  EXPECT_EQ(p.layers.CurrentLayer, 7);
+  EXPECT_TRUE(fs::exists(Host("Temp/Layer7.Mac")));
+  EXPECT_EQ(f.Get("ParaToolbar").Button(1).image, 1);
+  EXPECT_EQ(p.store.FreeElementCount, EmptyStoreFreeCount);
+  EXPECT_EQ(p.shell.MessToolbarMode, 22);
+  EXPECT_EQ(p.shell.GridSpacing, (std::array<float, 2>{10, 10}));
+  EXPECT_NE(p.tools, nullptr);
+  EXPECT_EQ(t.ui.focus, &f.Get("CadPict"));
+  EXPECT_EQ(Get("DazEdev/Dora/SetPlot.Stp"), "1,0,0\r\n\"9600,N,7,2\",\"\",\"\"\r\n");
+  EXPECT_EQ(p.command.SessionDateStamp.substr(0, 2), " [");
+}
+
+TEST_F(StartupTest, AShortScreenFileKeepsTheDefaultsItDoesNotReach) {
+  Put("DazEdev/Setup/eScreen.Stp", "9\r\n0\r\n1,0,0\r\n0,1,1,1,1,0,0\r\n");
+  Start();
+  const ScreenLayout& L = p.shell.layout;
+  EXPECT_EQ(L.switches.ShowGrading, 1);
+  EXPECT_EQ(L.switches.ShowLines, 0);
+  EXPECT_EQ(L.switches.ShowAllLayers, 1);
+  EXPECT_EQ(L.GeometryColour, ScreenLayout{}.GeometryColour);
+  EXPECT_EQ(Main().width, kDefaultWindowWidth);
+  EXPECT_EQ(p.layers.CurrentLayer, 7);  // line 1 is not restored
+  EXPECT_EQ(Main().Get("ParaToolbar").Button(28).image, 36);  // lines off
+}
+
+TEST_F(StartupTest, TheScreenLayoutSavedIsTheLayoutReadNextTime) {
+  Start();
+  p.shell.layout.CmmdAreaOption = 2;
+  p.shell.layout.BackgroundColour = 0xFFFFFF;
+  ui::Move(t.ui, Main(), 450, 300, 15000, 10500);
+  WriteScreenSetup(p);
+  Program next;
+  next.shell.os = os.get();
+  ui::Unload(t.ui, Main());
+  next.shell.hooks.Quit = [](Program&) {};
+  StartProgram(next);
+  EXPECT_EQ(next.shell.layout.CmmdAreaOption, 2);
+  EXPECT_EQ(next.shell.layout.BackgroundColour, 0xFFFFFF);
+  EXPECT_EQ(next.command.DrawingCursorIndex, 2);
+  ui::Form& f = *ui::FindForm(t.ui, kMainWindow);
+  EXPECT_EQ((std::array{f.left, f.top, f.width, f.height}), (std::array{450.f, 300.f, 15000.f, 10500.f}));
+  next.shell.ShuttingDown = true;  // the window goes with this test
+}
+
+TEST_F(StartupTest, AHandOverBusyInTheMarkerProgramIsLeftAlone) {
+  const std::string busy = "2,3,1\r\n\"19200,N,8,1\",\"\",\"\"\r\n";
+  Put("DazEdev/Dora/SetPlot.Stp", busy);
+  p.settings.PlotterSetupTable[1].DeviceCode = 13;
+  Start();
+  EXPECT_EQ(Get("DazEdev/Dora/SetPlot.Stp"), busy);
+  Put("DazEdev/Dora/SetPlot.Stp", "2,3,0\r\n\"19200,N,8,1\",\"\",\"\"\r\n");
+  ShutDownProgram(p);
+}
+
+TEST_F(StartupTest, RecentDrawingsAreReadAtLoadAndWrittenAtTheEnd) {
+  vb::TextWriter w("C:\\ProTamsu\\DazEdev\\Setup\\GraphFile.Stp");
+  w.Write(std::string("C:\\ProTamsu\\Graph\\Shirt.Gph"));
+  w.Write(std::string("C:\\ProTamsu\\Graph\\Skirt.Gph"));
+  w.Close();
+  Start();
+  ui::Form& f = Main();
+  EXPECT_TRUE(f.Menu("FileName1").visible);
+  EXPECT_EQ(f.Menu("FileName2").caption, "C:\\ProTamsu\\Graph\\Skirt.Gph");
+  EXPECT_FALSE(f.Menu("FileName3").visible);
+  ui::test::ClickMenu(t.ui, f, "EndCmd");  // nothing changed: no question
+  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(Get("DazEdev/Setup/GraphFile.Stp"),
+            "\"C:\\ProTamsu\\Graph\\Shirt.Gph\"\r\n\"C:\\ProTamsu\\Graph\\Skirt.Gph\"\r\n\"\"\r\n\"\"\r\n");
+  EXPECT_EQ(ui::FindForm(t.ui, kMainWindow), nullptr);
+}
+
+TEST_F(StartupTest, UnsavedChangesAskMessageSixFirst) {
+  Start();
+  const struct {
+    const char* what;
+    int16_t drawingChanged;
+    int32_t freeCount;
+    int16_t sizeChanged;
+    bool asks;
+  } kCases[] = {
+      {"drawn and changed", 1, 59990, 0, true},
+      {"size table edited", 0, 60000, 1, true},
+      {"changed but empty again", 1, 60000, 0, false},
+  };
+  for (const auto& c : kCases) {
+    p.store.DrawingChanged = c.drawingChanged;
+    p.store.FreeElementCount = c.freeCount;
+    p.shell.SizeTableChanged = c.sizeChanged;
+    if (c.asks) {
+      t.windows.ExpectMessage(7, "unsaved");  // No keeps the program running
+      ui::test::ClickMenu(t.ui, Main(), "EndCmd");
+      EXPECT_EQ(quits, 0) << c.what;
+      t.windows.ExpectMessage(7, "unsaved");
+      EXPECT_FALSE(ui::UserClose(t.ui, Main())) << c.what;
+      EXPECT_TRUE(Main().visible) << c.what;
+    }
+  }
+  // The last case (empty again) ends without a question.
+  ui::test::ClickMenu(t.ui, Main(), "EndCmd");
+  EXPECT_EQ(quits, 1);
+}
+
+TEST_F(StartupTest, YesToMessageSixEndsTheProgram) {
+  Start();
+  p.shell.SizeTableChanged = 1;
+  t.windows.ExpectMessage(6, "unsaved");
+  EXPECT_TRUE(ui::UserClose(t.ui, Main()));
+  EXPECT_EQ(quits, 1);
+  EXPECT_TRUE(t.ui.forms.empty());
+}
+
+TEST_F(StartupTest, NewGraphyAsksAndResetsTheDrawing) {
+  Start();
+  ui::Register(t.ui, "PtFrm", [](ui::Form& f) { f.borderStyle = ui::BorderStyle::None; });
+  ui::test::ClickMenu(t.ui, Main(), "PtMnu");  // a menu item opens its palette
+  EXPECT_TRUE(ui::FindForm(t.ui, "PtFrm")->visible);
+  p.store.FreeElementCount = 59000;
+  t.windows.ExpectMessage(7, "new drawing");
+  ui::test::ClickMenu(t.ui, Main(), "NewGraph");
+  EXPECT_EQ(p.store.FreeElementCount, 59000);
+  int reads = 0;
+  p.shell.hooks.ReadSetupFile = [&](Program&, int16_t) { ++reads; };
+  t.windows.ExpectMessage(6, "new drawing");
+  ui::test::ClickMenu(t.ui, Main(), "NewGraph");
+  EXPECT_EQ(p.store.FreeElementCount, EmptyStoreFreeCount);
+  EXPECT_EQ(p.layers.CurrentLayer, 7);
+  EXPECT_EQ(reads, 1);
+}
+
+TEST_F(StartupTest, ClearGraphyKeepsTheLayerAndMarksTheLayersThatHeldADrawing) {
+  Start();
+  p.layers.LayerPointFirst[9] = 5;
+  p.store.FreeElementCount = 59999;
+  ResetDrawingData(p, 2);
+  EXPECT_EQ(p.layers.LayerInUse[9], 1);
+  EXPECT_EQ(p.layers.LayerInUse[8], 0);
+  EXPECT_EQ(p.layers.CurrentLayer, 7);
+}
+
+TEST_F(StartupTest, TheSwitchPicturesFollowTheSwitchesAndParkThePieceValues) {
+  Start();
+  ui::Control& para = Main().Get("ParaToolbar");
+  DisplaySwitches& s = p.shell.layout.switches;
+  s.ShowPatterns = 0;
+  InitMainWindowState(p, 1);
+  EXPECT_EQ(para.Button(30).image, 43);
+  EXPECT_EQ(s.PieceDisplayMode, 0);
+  EXPECT_EQ(p.shell.ParkedPatternSwitches.Flag, 1);
+  InitMainWindowState(p, 1);  // already parked: the parked values stay
+  EXPECT_EQ(p.shell.ParkedPatternSwitches.PieceDisplayMode, 1);
+  s.ShowPatterns = 1;
+  InitMainWindowState(p, 1);
+  EXPECT_EQ(s.PieceDisplayMode, 1);
+  EXPECT_EQ(para.Button(30).image, 39);
+  EXPECT_EQ(p.shell.ParkedPatternSwitches.Flag, 0);
+}
+
+}  // namespace
+}  // namespace shelltest

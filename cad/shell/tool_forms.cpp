@@ -1,0 +1,256 @@
+// cad/shell: the tool-form manager (contract in tool_forms.h).
+#include "cad/shell/tool_forms.h"
+
+#include <algorithm>
+
+#include "cad/program.h"
+#include "cad/shell/main_window.h"
+#include "cad/shell/popups.h"
+#include "cad/shell/shell.h"
+#include "common/vb_value.h"
+#include "platform/services.h"
+
+namespace tamsu::shell {
+
+namespace {
+
+namespace ui = platform::ui;
+using W = WordLoader;
+
+constexpr ToolFormEntry kToolForms[] = {
+    {1400, "GFileFrm", W::File, 4, -1, 1, 4},          {1450, "OutsideFrm", W::File, 9, -1, 0, 0},
+    {1500, "GradeFrm", W::File, 5, -1, 2, 12},         {1600, "PlotFrm", W::File, 6, -1, 3, 8},
+    {1700, "PrintFrm", W::File, 7, -1, 4, 9},          {1800, "TemplateFrm", W::None, -1, -1, 36, 10},
+    {2000, "PtFrm", W::Geometry, 0, -1, 5, 15},        {2100, "LnCrFrm", W::Geometry, 1, 2, 6, 16},
+    {2200, "EasyPcsFrm", W::Geometry, 3, -1, 7, 17},   {3000, "SegFrm", W::Pattern, 0, -1, 8, 0},
+    {3100, "ArcFrm", W::Pattern, 2, -1, 10, 0},        {3200, "CirFrm", W::Pattern, 1, -1, 9, 0},
+    {3300, "CrvFrm", W::Pattern, 3, -1, 11, 0},        {3400, "DelEleFrm", W::Pattern, 4, -1, 12, 0},
+    {4000, "ArrangeFrm", W::Digitize, 0, -1, 13, 19},  {4100, "GCopyFrm", W::Digitize, 1, -1, 14, 20},
+    {4200, "GrdDataFrm", W::Digitize, 2, -1, 15, 21},  {5000, "PieceFrm", W::Piece, 0, -1, 16, 23},
+    {5100, "TraceFrm", W::Piece, 1, -1, 17, 0},        {5200, "ModifyFrm", W::Piece, 2, -1, 18, 24},
+    {5300, "MeasureFrm", W::Piece, 3, -1, 19, 25},     {5400, "CutFrm", W::Piece, 4, -1, 20, 26},
+    {5500, "FacingFrm", W::Piece, 5, -1, 21, 27},      {5600, "DartFrm", W::Piece, 6, -1, 22, 28},
+    {5700, "TransPcsFrm", W::Piece, 7, -1, 23, 29},    {5800, "SeamFrm", W::Piece, 8, -1, 24, 30},
+    {5900, "NotchFrm", W::Piece, 9, -1, 25, 31},       {6000, "SymFrm", W::Piece, 10, -1, 26, 32},
+    {6100, "ContextFrm", W::Piece, 11, -1, 27, 33},    {6200, "GrainFrm", W::Piece, 12, -1, 28, 34},
+    {7000, "DimFrm", W::Annotation, 0, -1, 29, 0},     {7100, "TextFrm", W::Annotation, 1, -1, 30, 0},
+    {7200, "HatchFrm", W::Annotation, 2, -1, 31, 0},   {8000, "SelGeoFrm", W::Workspace, 0, -1, 32, 0},
+    {8100, "SelEleFrm", W::Workspace, 1, -1, 33, 0},   {8200, "SelPatFrm", W::Workspace, 2, -1, 34, 0},
+    {8300, "ConversionFrm", W::Workspace, 3, -1, 35, 36},
+};
+
+constexpr int16_t kOutsideFrm = 1450;
+
+bool InDigitizingGroup(int16_t code) { return code == 4000 || code == 4100 || code == 4200; }
+
+ui::Ui& Windows(Program& p) { return p.shell.os->windows; }
+
+// The form of a palette or pop-up window, loaded when needed; null when the
+// form is not part of the program (no design registered for it).
+ui::Form* FormOf(Program& p, std::string_view name) {
+  ui::Ui& u = Windows(p);
+  if (ui::Form* f = ui::FindForm(u, name)) return f;
+  if (u.designs.find(name) == u.designs.end()) return nullptr;
+  return &ui::Load(u, name);
+}
+
+void LoadWords(Program& p, WordLoader loader, int16_t group, int16_t item) {
+  if (loader != W::None && group >= 0 && p.shell.hooks.LoadFormWords)
+    p.shell.hooks.LoadFormWords(p, static_cast<uint8_t>(loader), group, item);
+}
+
+// Outer twips of the drawing area's corner on the screen.
+float AreaTop(Program& p, const ui::Form& main) { return main.top + p.shell.metrics.DrawAreaTopOffset; }
+float AreaLeft(Program& p, const ui::Form& main) { return main.left + p.shell.metrics.DrawAreaLeftOffset; }
+
+// The frame of a form in pixels: its outer height less its client height.
+float CaptionPixels(Program& p, const ui::Form& f) { return (f.height - ui::ClientHeight(Windows(p), f)) / ui::kTwipsPerPixel; }
+
+void ShowPopupForm(Program& p, int16_t code) {
+  ui::Ui& u = Windows(p);
+  ui::Form& main = MainWindow(p);
+  const float top = AreaTop(p, main), left = AreaLeft(p, main);
+  const float dialogHeight = (p.shell.DialogFrameHeight + 257) * ui::kTwipsPerPixel;
+  switch (code) {
+    case 1000: {
+      ui::Form* f = FormOf(p, "LoadPic");
+      if (!f) return;
+      f->topmost = true;
+      ui::Move(u, *f, left, top, std::max(f->width, 1800.0f), std::max(f->height, 1200.0f));
+      ShowPopupWindow(p, 7);
+      ui::Show(u, *f);
+      LoadWords(p, W::File, 0, 0);
+      return;
+    }
+    case 1200: {
+      ui::Form* f = FormOf(p, "SetFrm");
+      if (!f) return;
+      f->topmost = true;
+      ui::Move(u, *f, left + 2400, top, 7800, dialogHeight);
+      LoadWords(p, W::File, 1, 0);
+      if (ui::Control* peri = f->Find("Peri"); peri && peri->listIndex < 0 && !peri->items.empty())
+        ui::SetListIndex(u, *peri, 0);
+      LoadWords(p, W::File, 1, 1);
+      LoadWords(p, W::File, 1, 10);
+      ShowPopupWindow(p, 11);
+      ui::Show(u, *f);
+      return;
+    }
+    case 1300: {
+      ui::Form* f = FormOf(p, "SizeFrm");
+      if (!f) return;
+      f->topmost = true;
+      if (f->windowState == ui::WindowState::Normal) ui::Move(u, *f, left + 2400, top, 7800, dialogHeight);
+      LoadWords(p, W::File, 2, 0);
+      LoadWords(p, W::File, 2, 40);
+      ShowPopupWindow(p, 12);
+      ui::Show(u, *f);
+      return;
+    }
+    case 9000: {
+      ui::Form* f = FormOf(p, "UndoFrm");
+      if (!f) return;
+      f->topmost = true;
+      p.shell.ToolCaptionHeight = CaptionPixels(p, *f);
+      ui::Move(u, *f, left, top, 5550, p.shell.ToolCaptionHeight * ui::kTwipsPerPixel + 630);
+      ShowPopupWindow(p, 15);
+      ui::Show(u, *f);
+      LoadWords(p, W::Undo, 1, 0);
+      return;
+    }
+    case 9100: {
+      ui::Form* f = FormOf(p, "FormulaFrm");
+      if (!f) return;
+      f->topmost = true;
+      const ui::Form* undo = FormOf(p, "UndoFrm");  // its width places the list beside it
+      const float beside = undo ? undo->width : 0.0f;
+      p.shell.ToolCaptionHeight = CaptionPixels(p, *f);
+      ui::Move(u, *f, left + beside, top, 4800, p.shell.ToolCaptionHeight * ui::kTwipsPerPixel + 630);
+      ShowPopupWindow(p, 5);
+      ui::Show(u, *f);
+      return;
+    }
+    default: return;
+  }
+}
+
+void EmptyHeader(ui::Form& main, int16_t i) {
+  main.Get("DspCmmdImage", i).picture.clear();
+  main.Get("DspCmmdLabel", i).caption.clear();
+}
+
+void ReleaseSlot(Program& p, ui::Form& main, int16_t i, int16_t requested) {
+  EmptyHeader(main, i);
+  const int16_t c = p.shell.ShownToolForms[static_cast<size_t>(i)];
+  p.shell.HeaderPictures[static_cast<size_t>(i)] = 0;
+  const ToolFormEntry* e = FindToolForm(c);
+  if (!e) return;
+  ui::Form* f = ui::FindForm(Windows(p), e->form);
+  if (!f) return;
+  if (InDigitizingGroup(c) && InDigitizingGroup(requested)) ui::Hide(Windows(p), *f);
+  else ui::Unload(Windows(p), *f);
+}
+
+// The slot's outer left edge in twips, in 32 bits.
+int32_t SlotLeft(Program& p, const ui::Form& main, int16_t i) {
+  const float border = p.shell.metrics.WindowBorderPixels;
+  const bool maximised = main.windowState == ui::WindowState::Maximized;
+  int32_t left = 0;
+  if (p.shell.layout.LeftRightOption == 0) {
+    left = vb::CLng((border + 1) * ui::kTwipsPerPixel + main.left);
+    if (maximised || i > 0) left += 15;
+  } else {
+    left = vb::CLng((border + 3) * ui::kTwipsPerPixel + main.left);
+    ui::Form& m = const_cast<ui::Form&>(main);
+    float edge = 0;
+    if (p.shell.layout.DrawAreaOption != 0) {
+      const ui::Control& hs = m.Get("CadPictHScroll");
+      edge = (hs.left + hs.width) / ui::kTwipsPerPixel;
+    } else {
+      edge = m.Get("CadPict").width / ui::kTwipsPerPixel;
+    }
+    left = vb::CLng(edge * ui::kTwipsPerPixel + static_cast<float>(left));
+    if (maximised) left -= 15;
+  }
+  return left + i * 1800;
+}
+
+void FillSlot(Program& p, ui::Form& main, int16_t i, float top, float left, float height) {
+  ui::Ui& u = Windows(p);
+  const int16_t c = p.shell.ShownToolForms[static_cast<size_t>(i)];
+  if (c == 0) {
+    EmptyHeader(main, i);
+    p.shell.HeaderPictures[static_cast<size_t>(i)] = 0;
+  } else if (const ToolFormEntry* e = FindToolForm(c)) {
+    if (InDigitizingGroup(c) && p.command.services.ShowArrDigiPalette) p.command.services.ShowArrDigiPalette(p);
+    if (ui::Form* f = FormOf(p, e->form)) {
+      f->topmost = true;
+      ui::Move(u, *f, left, top, kToolFormWidth, height);
+      ui::Show(u, *f);
+      LoadWords(p, e->loader, e->group, 0);
+      LoadWords(p, e->loader, e->group2, 0);
+      if (c != kOutsideFrm) {
+        if (e->button != 0) p.shell.CmmdToolbarPressedButton = e->button;
+        p.shell.HeaderPictures[static_cast<size_t>(i)] = e->picture;
+        main.Get("DspCmmdLabel", i).caption = f->caption;
+      }
+    }
+  }
+  ui::DoEvents(u);
+}
+
+void LayoutSlots(Program& p, int16_t requested) {
+  ui::Ui& u = Windows(p);
+  ui::Form& main = MainWindow(p);
+  if (main.windowState == ui::WindowState::Minimized) return;
+  const float areaPx = main.Get("CmmdArea").height / ui::kTwipsPerPixel;
+  const float height = std::max(0.0f, (areaPx - 25) * ui::kTwipsPerPixel);
+  const float top = static_cast<float>(vb::CLng(AreaTop(p, main) + 375));
+  for (int16_t i = std::clamp<int16_t>(p.shell.layout.CmmdAreaOption, 0, 2); i >= 0; --i)
+    FillSlot(p, main, i, top, static_cast<float>(SlotLeft(p, main, i)), height);
+  if (p.shell.CmmdToolbarPressedButton != 0) main.Get("CmmdToolbar").Button(p.shell.CmmdToolbarPressedButton).value = 1;
+  if (p.command.HelpWindowVisible && p.shell.hooks.ShowMenuCodeHelp) p.shell.hooks.ShowMenuCodeHelp(p, requested);
+  if (p.shell.DrawAreaFocusLost) {
+    ui::Control& cad = main.Get("CadPict");
+    if (main.visible && cad.visible && cad.enabled) ui::SetFocus(u, cad);
+  }
+}
+
+}  // namespace
+
+const ToolFormEntry* FindToolForm(int16_t code) {
+  for (const ToolFormEntry& e : kToolForms)
+    if (e.code == code) return &e;
+  return nullptr;
+}
+
+void ShowToolForm(Program& p, int16_t code) {
+  if (!p.shell.os) return;
+  if (code == 1000 || code == 1200 || code == 1300 || code == 9000 || code == 9100) {
+    ShowPopupForm(p, code);
+    return;
+  }
+  auto& slots = p.shell.ShownToolForms;
+  const int16_t last = std::clamp<int16_t>(p.shell.layout.CmmdAreaOption, 0, 2);
+  if (code == kRelayToolForms) {
+    if (slots[0] == 0) return;
+    LayoutSlots(p, code);
+    return;
+  }
+  ui::Form& main = MainWindow(p);
+  if (p.shell.CmmdToolbarPressedButton != 0) {
+    main.Get("CmmdToolbar").Button(p.shell.CmmdToolbarPressedButton).value = 0;
+    p.shell.CmmdToolbarPressedButton = 0;
+  }
+  if (code == kHideToolForms) {
+    for (int16_t i = last; i >= 0; --i) ReleaseSlot(p, main, i, code);
+    return;
+  }
+  ReleaseSlot(p, main, last, code);
+  slots[2] = slots[1];
+  slots[1] = slots[0];
+  slots[0] = code;
+  LayoutSlots(p, code);
+}
+
+}  // namespace tamsu::shell
