@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/canvas.h"
 #include "platform/qt/qt_windows.h"
@@ -54,6 +55,36 @@ void BM_RubberBandMoveFullScreen(benchmark::State& state) {
     widget->repaint();
   }
 }
+// What every event costs besides its handler: a refresh that finds nothing
+// changed, over as many loaded forms and controls as the program keeps.
+void BM_RefreshUnchanged(benchmark::State& state) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  int argc = 1;
+  char name[] = "bench_ui_repaint";
+  char* argv[] = {name, nullptr};
+  platform::qt::QtWindows qt(argc, argv);
+  Ui ui(qt);
+  qt.Attach(ui);
+  const int forms = static_cast<int>(state.range(0)), perForm = static_cast<int>(state.range(1));
+  for (int i = 0; i < forms; ++i) {
+    const std::string form = "Frm" + std::to_string(i);
+    Register(ui, form, [&](Form& f) {
+      for (int16_t k = 0; k < perForm; ++k) {
+        Control& c = f.Add(k % 3 == 0 ? Kind::CommandButton : k % 3 == 1 ? Kind::Label : Kind::TextBox, "Item",
+                           nullptr, k);
+        c.caption = "Caption of item " + std::to_string(k);
+        c.text = "12.5";
+        Move(ui, c, 90, 90 + k * 300, 1500, 285);
+      }
+    });
+    Show(ui, Load(ui, form));
+  }
+  DoEvents(ui);
+  for (auto _ : state) qt.Refresh();
+  state.counters["controls"] = forms * perForm;
+}
+BENCHMARK(BM_RefreshUnchanged)->Args({40, 25})->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_RubberBandMoveFullScreen)->Args({1920, 1080})->Args({2560, 1440})->Unit(benchmark::kMillisecond);
 
 }  // namespace

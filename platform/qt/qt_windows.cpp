@@ -149,6 +149,7 @@ struct ControlView {
   std::vector<QToolButton*> toolButtons;
   std::vector<QLabel*> panelLabels;
   bool first = true;          // nothing applied yet
+  uint64_t pass = 0;          // the last refresh that found its control
   // What the widget shows now.
   QRect geometry;
   bool visible = false, enabled = true;
@@ -205,6 +206,7 @@ struct QtWindows::Impl : QObject {
   Control* shownFocus = nullptr;
   uint64_t shownFocusId = 0;
   int menuHeight = 0;
+  uint64_t pass = 0;          // refreshes so far
 
   explicit Impl(QtWindows& s) : self(s) {}
 
@@ -767,8 +769,7 @@ void QtWindows::Impl::SyncControl(Control& c, ControlView& v) {
     }
     return;
   }
-  QWidget* w = v.w;
-  const QSignalBlocker block(w);
+  QWidget* w = v.w;  // signals need no blocking: every report is dropped while applying
   const bool first = v.first;
   v.first = false;
   const QRect geometry(Px(c.left), Px(c.top), std::max(0, Px(c.width)), std::max(0, Px(c.height)));
@@ -961,7 +962,6 @@ void QtWindows::Impl::SyncControl(Control& c, ControlView& v) {
         v.colWidth = g.colWidth;
       }
       if (g.row != v.gridRow || g.col != v.gridCol) {
-        const QSignalBlocker blockSelection(t->selectionModel());
         t->setCurrentIndex(v.grid->index(v.gridRow = g.row, v.gridCol = g.col));
         t->viewport()->update();
       }
@@ -994,7 +994,6 @@ void QtWindows::Impl::SyncControl(Control& c, ControlView& v) {
         const ToolButton* was = rebuild ? nullptr : &v.buttons[i - 1];
         if (was && tb.visible != was->visible) layout = true;
         if (!b) continue;
-        const QSignalBlocker blockButton(b);
         if (!was || images || tb.image != was->image) {
           const bool has = tb.image >= 1 && tb.image <= static_cast<int>(c.imageList.size());
           b->setIcon(has ? QIcon(Pixmap(c.imageList[tb.image - 1])) : QIcon());
@@ -1232,13 +1231,12 @@ void QtWindows::Impl::Refresh() {
     if (!f->host) order.push_back(f.get());
   for (auto& f : ui->forms)
     if (f->host) order.push_back(f.get());
-  std::unordered_map<uint64_t, bool> live;
+  ++pass;
   for (Form* f : order) {
     FormView* v = ViewOf(*f);
     if (!v) v = &MakeForm(*f);
     // Controls before the window's own state, so a hosted form finds its host.
     for (auto& c : f->controls) {
-      live[c->id] = true;
       ControlView* cv = ViewOf(*c);
       if (!cv) {
         QWidget* parent = v->client;
@@ -1246,6 +1244,7 @@ void QtWindows::Impl::Refresh() {
           if (ControlView* pv = ViewOf(*c->container); pv && pv->w) parent = pv->w;
         cv = &MakeControl(*c, parent);
       }
+      cv->pass = pass;
       SyncControl(*c, *cv);
     }
     // Stacking follows the model's order.
@@ -1260,7 +1259,7 @@ void QtWindows::Impl::Refresh() {
   for (Form* f : order) SyncForm(*f, *ViewOf(*f));
   // Controls unloaded since the last pass.
   for (auto it = controls.begin(); it != controls.end();) {
-    if (!live.count(it->first)) {
+    if (it->second->pass != pass) {
       if (it->second->w) it->second->w->deleteLater();
       if (it->second->timer) it->second->timer->deleteLater();
       it = controls.erase(it);
