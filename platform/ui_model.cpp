@@ -492,6 +492,25 @@ void Move(Ui& ui, Control& control, float left, float top, float width, float he
   }
 }
 
+void ScreenOrigin(Ui& ui, const Control& control, float& x, float& y) {
+  x = y = 0;
+  for (const Control* c = &control; c; c = c->container) {
+    x += c->left;
+    y += c->top;
+  }
+  const Form& f = *control.form;
+  if (f.host) {
+    float hx, hy;
+    ScreenOrigin(ui, *f.host, hx, hy);
+    x += hx + f.left;
+    y += hy + f.top;
+    return;
+  }
+  const FrameMetrics m = ui.backend.Frame(f);
+  x += f.left + m.border * kTwipsPerPixel;
+  y += f.top + (m.border + m.caption + m.menuBar) * kTwipsPerPixel;
+}
+
 void ZOrder(Control& control, int16_t position) {
   auto& list = control.form->controls;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &control; });

@@ -386,6 +386,9 @@ void LayoutDocked(Ui& ui, Form& form);
 // The client area of a form (ScaleWidth, ScaleHeight in twips).
 float ClientWidth(Ui& ui, const Form& form);
 float ClientHeight(Ui& ui, const Form& form);
+// Where the client area of a control starts on the screen (twips): a form
+// hosted in it places itself by screen positions minus these.
+void ScreenOrigin(Ui& ui, const Control& control, float& x, float& y);
 // ZOrder 0 brings a control to the front of its container, 1 sends it back.
 void ZOrder(Control& control, int16_t position);
 

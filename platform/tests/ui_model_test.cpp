@@ -278,6 +278,34 @@ TEST_F(UiTest, DockedBarsAndClientArea) {
   EXPECT_EQ(f.Get("ParaToolbar").top, 0);
 }
 
+TEST_F(UiTest, HostedFormsPlaceThemselvesFromScreenPositions) {
+  Register(ui, "Tamsu", [](Form& f) {
+    f.AddMenu("FileMnu", "&File");
+    Control& bar = f.Add(Kind::PictureBox, "CmmdArea");
+    bar.left = 0;
+    bar.top = 1500;
+    f.Add(Kind::Label, "DspCmmdLabel", &bar).left = 510;
+  });
+  Register(ui, "DartFrm", [](Form&) {});
+  Form& main = Load(ui, "Tamsu");
+  Move(ui, main, 3000, 1500, 9000, 6000);
+  float x, y;
+  ScreenOrigin(ui, main.Get("CmmdArea"), x, y);
+  EXPECT_EQ(x, 3000 + 4 * 15);               // one border
+  EXPECT_EQ(y, 1500 + (4 + 22 + 20) * 15 + 1500);  // border, caption, menu bar, the area's top
+  Form& dart = Load(ui, "DartFrm");
+  dart.host = &main.Get("CmmdArea");
+  dart.left = 15;
+  dart.top = 375;
+  float lx, ly;
+  ScreenOrigin(ui, main.Get("DspCmmdLabel"), lx, ly);
+  EXPECT_EQ(lx, x + 510);
+  Control& inDart = dart.Add(Kind::Label, "Hint");
+  ScreenOrigin(ui, inDart, lx, ly);
+  EXPECT_EQ(lx, x + 15);
+  EXPECT_EQ(ly, y + 375);
+}
+
 TEST_F(UiTest, MouseCoordinatesInTheUserScale) {
   Form& f = Simple();
   Control& pict = f.Get("CadPict");
