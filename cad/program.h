@@ -7,6 +7,7 @@
 #include "cad/command/command.h"
 #include "cad/files/garment_division.h"
 #include "cad/geomutil/geomutil.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/grading/size_table.h"
 #include "cad/settings/settings.h"
 #include "cad/shell/messages.h"
@@ -14,6 +15,7 @@
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/store/neighbours.h"
+#include "cad/store/output_device.h"
 #include "cad/store/size_cache.h"
 #include "cad/store/store_hooks.h"
 #include "cad/store/traces.h"
@@ -34,11 +36,13 @@ struct Program {
   store::GradeTraces traces;       // DeBug.fil and ReCompose.fil
   store::SizeGeometryCache sizeCache;  // the geometry of every size while grading
   store::StoreHooks storeHooks;    // the drawer and the calls the store makes into its neighbours
+  store::DrawingState drawing;     // the output device, the view and the temporary points
   store::Neighbours neighbours;    // neighbours' state the store reads until their owners hold it
   shell::Messages messages;        // where numbered messages go
   shell::ShellState shell;         // the platform, the window layout, pop-ups and palette slots
   settings::Settings settings;     // units and display settings
   geomutil::GeomUtilState geomutil;  // DOT, the text store, the stroke font, the outline buffer
+  geomutil::ViewScale viewScale;   // the display scale, the last-point box, the digitizer alignment, the snap
 };
 
 }  // namespace tamsu

@@ -114,6 +114,11 @@ void DrawScreenSegment(Program& p, float x1, float y1, float x2, float y2);
 // 370); 0 to 360 is the full circle.
 void DrawArc(Program& p, float cx, float cy, float r, float start, float end, int32_t colour);
 
+// The plot stream's pen change and line type (mode 0: the element's line
+// type; any other: the cut line of the second pass). Nothing without a stream.
+void PlotPen(Program& p, int32_t pen);
+void PlotLineType(Program& p, int16_t mode, int16_t lineType);
+
 // Marker styles of DrawPointMarker.
 inline constexpr int16_t kMarkPlus = 0;
 inline constexpr int16_t kMarkCross = 1;

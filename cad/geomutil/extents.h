@@ -1,0 +1,43 @@
+// cad/geomutil: object extents. Every object carries its axis-parallel
+// extent and its signed area:
+//   element              ElemX        ElemY        ElemValue
+//   object header        smallest x   largest x    kept; a text: middle of its x range
+//   service element 1    smallest y   largest y    signed area of the vertex chain
+// UpdateObjectBounds recomputes them after every change of an object's shape
+// (the store after deletions, the command engine after a command, the
+// replay, the drafting, piece and import commands); BeginObject and the
+// object drawing read them, the drawing through DrawnObjectArea, whose sign
+// gives the outline's direction.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace tamsu {
+struct Program;
+}
+
+namespace tamsu::geomutil {
+
+// The calls the extents make into the drafting commands. Empty: a dimension
+// keeps its extent, a text is measured by its outline vertices only.
+struct ExtentHooks {
+  // Computes and stores the extent of dimension h as UpdateObjectBounds
+  // would (drawing it with `colour` in measuring mode).
+  std::function<void(Program&, int16_t h, int32_t colour)> MeasureDimension;
+  // The four corners of text h's frame box.
+  std::function<void(Program&, int16_t h, std::array<float, 4>& x, std::array<float, 4>& y)> ComputeTextFrame;
+};
+
+// Recomputes the extent and area of object h and leaves the area in
+// DrawnObjectArea. Nothing for 0, a freed header, or an end reference that is
+// no element id.
+void UpdateObjectBounds(Program& p, int16_t h);
+
+// The signed area of object h's outline (section 1), closed from its last
+// vertex back to its first: the trapezoid sum, halved. Positive when the
+// outline runs clockwise.
+float SignedChainArea(const Program& p, int16_t h);
+
+}  // namespace tamsu::geomutil

@@ -1,0 +1,342 @@
+// Element drawing on the raster and on the plot stream: a small drawing
+// against a reference image drawn from its known geometry, XOR and erasing,
+// the plot passes by pen class, notch ticks, piece line modes, hatching.
+
+#include "cad/store/tests/draw_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+namespace storetest {
+namespace {
+
+using platform::PlotSegmentCall;
+using namespace tamsu::store;
+
+constexpr int32_t kWhite = 0xFFFFFF, kGreen = 0x00FF00, kCyan = 0xFFFF00, kRed = 0x0000FF;
+
+struct DrawElements : DrawFixture {
+  std::vector<int16_t> drawing;  // every element of the fixture, in ring order
+
+  void SetUp() override {
+    DrawFixture::SetUp();
+    p.drawing.output.PlotState = 1;  // as the redraw draws: the last-point box stays off
+  }
+
+  // Points, an infinite line, a circle, a closed outline, a run leaving the
+  // view, and an arc.
+  void BuildDrawing() {
+    drawing.push_back(Point(ElemPoint, -100, 100, 0, kWhite));
+    drawing.push_back(Point(ElemCircle, 50, 50, 30, kGreen));
+    drawing.push_back(Point(ElemInfiniteLine, 0, 1, -120, kCyan));  // y = -120
+    BeginObject(p, KindPiece);
+    const float square[5][2] = {{-150, -100}, {-50, -100}, {-50, -20}, {-150, -20}, {-150, -100}};
+    for (int i = 0; i < 5; ++i) drawing.push_back(Vertex(ElemOutlineVertex, square[i][0], square[i][1], i ? 1 : 0));
+    drawing.push_back(Vertex(ElemOutlineVertex, 150, 100, 0, kRed));
+    drawing.push_back(Vertex(ElemOutlineVertex, 250, 130, 1, kRed));
+    drawing.push_back(Vertex(ElemArcVertex, 100, -60, 40, kCyan));  // centre and radius
+    drawing.push_back(Vertex(ElemArcVertex, 0, 90, -1, kCyan));     // its angles
+  }
+  void DrawAll() {
+    for (int16_t e : drawing) DrawElement(p, e, p.store.ElemAttr[e] / 10);
+  }
+};
+
+TEST_F(DrawElements, DrawingMatchesItsReferenceImage) {
+  BuildDrawing();
+  DrawAll();
+
+  // The same geometry drawn straight onto a canvas of the same scale.
+  platform::Canvas ref(800, 600);
+  ref.BackColor = 0;
+  ref.Cls();
+  ref.Scale(canvas.ScaleLeft, canvas.ScaleTop, canvas.ScaleLeft + canvas.ScaleWidth, canvas.ScaleTop + canvas.ScaleHeight);
+  ref.Line(-102.5, 100, -97.5, 100, kWhite);  // plus of 5 pixels each way
+  ref.Line(-100, 97.5, -100, 102.5, kWhite);
+  ref.Circle(50, 50, 30, kGreen);
+  ref.Line(-200, -120, 200, -120, kCyan);
+  ref.Line(-150, -100, -50, -100, kWhite);
+  ref.Line(-50, -100, -50, -20, kWhite);
+  ref.Line(-50, -20, -150, -20, kWhite);
+  ref.Line(-150, -20, -150, -100, kWhite);
+  ref.Line(150, 100, 200, 115, kRed);  // cut at the right edge
+  ref.Circle(100, -60, 40, kCyan, 0, 90 * 0.017453292519943278);
+  const std::vector<uint32_t> want(ref.Pixels(), ref.Pixels() + 800 * 600);
+  EXPECT_GT(Lit(), 1000);
+  EXPECT_EQ(Raster(), want);
+
+  // Saved and read back unchanged; a copy stays in the test folder to look at.
+  std::string error;
+  ASSERT_TRUE(platform::SavePng(canvas, drive / "drawing.png", &error)) << error;
+  platform::RasterImage back;
+  ASSERT_TRUE(platform::LoadPng(drive / "drawing.png", &back, &error)) << error;
+  EXPECT_EQ(back.pixels, Raster());
+  platform::SavePng(canvas, fs::path(::testing::TempDir()) / "protamsu_drawing.png", &error);
+}
+
+TEST_F(DrawElements, XorTwiceLeavesTheRasterAsItWas) {
+  BuildDrawing();
+  const auto before = Raster();
+  canvas.DrawMode = platform::kDrawModeXor;
+  DrawAll();
+  EXPECT_NE(Raster(), before);
+  DrawAll();
+  EXPECT_EQ(Raster(), before);
+}
+
+TEST_F(DrawElements, DrawingInTheBackgroundErases) {
+  BuildDrawing();
+  int drawn = 0;
+  for (int16_t e : drawing) {
+    DrawElement(p, e, p.store.ElemAttr[e] / 10);
+    drawn += Lit() > 0;
+    DrawElement(p, e, p.neighbours.DrawingBackColour);
+    EXPECT_EQ(Lit(), 0) << p.store.ElemType[e];
+  }
+  EXPECT_EQ(drawn, 9);  // all but the two pen-up vertices and the first of the arc pair
+}
+
+TEST_F(DrawElements, OutsideARedrawTheLastPointBoxIsPutBack) {
+  p.drawing.output.PlotState = 0;
+  const int16_t e = Point(ElemPoint, 10, 10, 0);
+  DrawElement(p, e, kWhite);
+  EXPECT_EQ(p.viewScale.LastPointShown, -1);
+  tamsu::geomutil::ToggleLastPointMarker(p, 0, 0, -1);
+  DrawElement(p, e, 0);
+  tamsu::geomutil::ToggleLastPointMarker(p, 0, 0, -1);
+  EXPECT_EQ(Lit(), 0);
+}
+
+TEST_F(DrawElements, LineTypeDigitSetsStyleOrWidthForOneElement) {
+  const int16_t e = Point(ElemCircle, 0, 0, 20);
+  const struct {
+    int16_t digit, style, width;
+  } kCases[] = {{0, 0, 1}, {3, 3, 1}, {5, 0, 2}, {9, 0, 6}};
+  for (const auto& c : kCases) {
+    p.store.ElemAttr[e] = kWhite * 10 + c.digit;
+    int32_t colour = kWhite;
+    SelectElementPen(p, e, colour);
+    EXPECT_EQ(canvas.DrawStyle, c.style) << c.digit;
+    EXPECT_EQ(canvas.DrawWidth, c.width) << c.digit;
+    DrawElement(p, e, kWhite);  // the end steps put the pen back
+    EXPECT_EQ(canvas.DrawStyle, 0);
+    EXPECT_EQ(canvas.DrawWidth, 1);
+  }
+}
+
+// Relative pens by element class; a pen above 8 waits for the second pass.
+TEST_F(DrawElements, PlotPassesFollowThePenTable) {
+  BuildDrawing();
+  auto& nb = p.drawing.neighbours;
+  nb.PenClassTable = {1, 10, 3, 4, 5, 6};  // "Pat" is pen 10
+  Plot();
+  nb.PlotPass = 0;
+  for (int i = 0; i < 8; ++i) DrawElement(p, drawing[static_cast<size_t>(i)], kWhite);  // points, line, outline
+  EXPECT_EQ(nb.PlotPass, 1);
+  EXPECT_EQ(Pens(), (std::vector<int32_t>{1, 1, 1}));  // the outline was skipped
+  EXPECT_EQ(Segments().size(), 3u);  // the plus (2) and the infinite line
+  EXPECT_EQ(Arcs().size(), 1u);
+
+  plot.Calls.clear();
+  nb.PlotPass = 2;
+  for (int i = 0; i < 8; ++i) DrawElement(p, drawing[static_cast<size_t>(i)], kWhite);
+  EXPECT_EQ(Pens(), (std::vector<int32_t>{2, 2, 2, 2, 2}));  // pen 10 as pen 2; the rest skipped
+  EXPECT_EQ(Segments(), (std::vector<PlotSegmentCall>{
+                            {-150, -100, -50, -100}, {-50, -100, -50, -20}, {-50, -20, -150, -20}, {-150, -20, -150, -100}}));
+  EXPECT_TRUE(Arcs().empty());
+}
+
+TEST_F(DrawElements, PenClassOfEachElementType) {
+  auto& nb = p.drawing.neighbours;
+  nb.PenClassTable = {1, 2, 3, 4, 5, 6};
+  const int16_t e = Point(ElemPoint, 0, 0, 0);
+  const struct {
+    int16_t type;
+    int32_t pen;
+  } kCases[] = {{21, 1}, {22, 1}, {25, 1}, {65, 1}, {26, 6}, {27, 6}, {67, 6}, {31, 2}, {34, 2}, {41, 3},
+                {49, 3}, {62, 3}, {51, 4}, {52, 4}, {64, 4}, {55, 5}, {63, 5}, {35, 1}, {66, 1}};
+  Plot();
+  for (const auto& c : kCases) {
+    p.store.ElemType[e] = c.type;
+    p.store.ElemValue[e] = 1;
+    int32_t colour = 0x123456;
+    SelectElementPen(p, e, colour);
+    EXPECT_EQ(colour, c.pen) << c.type;
+  }
+  // Without relative pens the caller's colour is the pen.
+  nb.RelativePens = 0;
+  int32_t colour = 0x123456;
+  SelectElementPen(p, e, colour);
+  EXPECT_EQ(colour, 0x123456);
+  EXPECT_EQ(Pens().back(), 0x123456);
+}
+
+TEST_F(DrawElements, NotchTickFollowsTheCornerAndTheAreaSign) {
+  BeginObject(p, KindPiece);
+  Vertex(ElemOutlineVertex, 0, 0, 0);
+  const int16_t corner = Vertex(ElemOutlineVertex, 10, 0, 11);  // line and notch
+  Vertex(ElemOutlineVertex, 10, 10, 1);
+  Vertex(ElemOutlineVertex, 0, 10, 1);
+  Vertex(ElemOutlineVertex, 0, 0, 1);
+  p.drawing.neighbours.NotchLength = 5;
+  const float c = 5 * std::cos(315 * 3.14159265358979f / 180), s = 5 * std::sin(315 * 3.14159265358979f / 180);
+  const struct {
+    float area;
+    std::vector<PlotSegmentCall> want;
+  } kCases[] = {
+      {-100, {{0, 0, 10, 0}, {10, 0, 10 - c, -s}}},  // counter-clockwise: into the piece
+      {100, {{0, 0, 10, 0}, {10, 0, 10 + c, s}}},
+      {0, {{0, 0, 10, 0}, {10, 0, 10, 0}}},
+  };
+  for (const auto& k : kCases) {
+    Plot();
+    p.drawing.DrawnObjectArea = k.area;
+    DrawElement(p, corner, kWhite);
+    const auto got = Segments();
+    ASSERT_EQ(got.size(), 2u) << k.area;
+    EXPECT_EQ(got[0], k.want[0]);
+    EXPECT_NEAR(got[1].x2, k.want[1].x2, 1e-4) << k.area;
+    EXPECT_NEAR(got[1].y2, k.want[1].y2, 1e-4) << k.area;
+  }
+}
+
+TEST_F(DrawElements, NotchAtTheOpenEndIsPerpendicularAndPenUpDrawsOnlyTheTick) {
+  BeginObject(p, KindPiece);
+  const int16_t start = Vertex(ElemOutlineVertex, 0, 0, 10);  // pen up, notch
+  const int16_t end = Vertex(ElemOutlineVertex, 10, 0, 11);
+  p.drawing.neighbours.NotchLength = 5;
+  p.drawing.DrawnObjectArea = 1;
+  Plot();
+  DrawElement(p, end, kWhite);
+  auto got = Segments();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_NEAR(got[1].x2, 10, 1e-4);  // at 270 degrees, the last side's normal
+  EXPECT_NEAR(got[1].y2, -5, 1e-4);
+  Plot();
+  DrawElement(p, start, kWhite);
+  got = Segments();
+  ASSERT_EQ(got.size(), 1u);  // no line leads to a pen-up vertex
+  EXPECT_NEAR(got[0].x2, 0, 1e-4);  // 0 - 90 from the next vertex
+  EXPECT_NEAR(got[0].y2, -5, 1e-4);
+}
+
+TEST_F(DrawElements, PieceLineModeChoosesOutlineOrSeam) {
+  BeginObject(p, KindPiece);
+  Vertex(ElemOutlineVertex, 0, 0, 0);
+  const int16_t outline = Vertex(ElemOutlineVertex, 10, 0, 1);
+  Vertex(ElemSeamVertex, 0, -5, 0);
+  const int16_t seam = Vertex(ElemSeamVertex, 10, -5, 1);
+  const struct {
+    int16_t mode;
+    size_t outlineLines, seamLines;
+  } kCases[] = {{2, 1, 1}, {3, 0, 1}, {4, 1, 0}};
+  for (const auto& c : kCases) {
+    p.drawing.neighbours.PieceLineMode = c.mode;
+    Plot();
+    DrawElement(p, outline, kWhite);
+    EXPECT_EQ(Segments().size(), c.outlineLines) << c.mode;
+    Plot();
+    DrawElement(p, seam, kWhite);
+    EXPECT_EQ(Segments().size(), c.seamLines) << c.mode;
+  }
+}
+
+TEST_F(DrawElements, VertexRowsByType) {
+  BeginObject(p, KindPiece);
+  const int16_t arc1 = Vertex(ElemArcVertex, 0, 0, 20);
+  const int16_t arc2 = Vertex(ElemArcVertex, 0, 90, -1);
+  Plot();
+  DrawElement(p, arc1, kWhite);  // the first of the pair alone draws nothing
+  DrawElement(p, arc2, kWhite);
+  EXPECT_EQ(Arcs(), (std::vector<platform::PlotArcCall>{{0, 0, 20, 0, 90}}));
+  p.store.ElemValue[arc1] = 0;  // radius 0: the pair is a straight line
+  Plot();
+  DrawElement(p, arc2, kWhite);
+  EXPECT_EQ(Segments(), (std::vector<PlotSegmentCall>{{0, 0, 0, 90}}));
+
+  // A pen-down vertex joins only a predecessor of its own type.
+  const int16_t seam = Vertex(ElemSeamVertex, 50, 50, 1);
+  Plot();
+  DrawElement(p, seam, kWhite);
+  EXPECT_TRUE(Segments().empty());
+
+  // While molds are output, only mold elements are drawn.
+  const int16_t pt = Point(ElemPoint, 0, 0, 0);
+  p.neighbours.MoldOutputPass = 1;
+  Plot();
+  DrawElement(p, pt, kWhite);
+  EXPECT_TRUE(Segments().empty());
+}
+
+TEST_F(DrawElements, PieceTextLinesAndArrowHeads) {
+  std::vector<float> arrows;
+  p.drawing.hooks.DrawArrowHead = [&](tamsu::Program&, float, float, float x2, float, float size, int32_t) {
+    arrows.push_back(x2);
+    arrows.push_back(size);
+  };
+  BeginObject(p, KindPiece);
+  Vertex(ElemPieceTextVertex, 0, 0, -1);
+  const int16_t plain = Vertex(ElemPieceTextVertex, 10, 0, -1);
+  const int16_t arrow = Vertex(ElemPieceTextVertex, 20, 0, -2);
+  Plot();
+  DrawElement(p, plain, kWhite);
+  DrawElement(p, arrow, kWhite);
+  EXPECT_EQ(Segments().size(), 2u);
+  EXPECT_EQ(arrows, (std::vector<float>{20, 5}));
+  p.drawing.neighbours.ShowPieceTexts = 0;
+  Plot();
+  DrawElement(p, arrow, kWhite);
+  EXPECT_TRUE(Segments().empty());
+}
+
+// A symbol figure is hatched at -45 or +45 degrees to its closing side, or
+// in two halves across each other.
+TEST_F(DrawElements, SymbolFiguresAreHatchedByTheirCode) {
+  std::vector<float> angles;
+  std::vector<size_t> sizes;
+  p.drawing.hooks.HatchFigureLines = [&](tamsu::Program&, const HatchFigure& f, float angle, float spacing, int32_t) {
+    angles.push_back(angle);
+    sizes.push_back(f.X.size());
+    EXPECT_EQ(spacing, 6);
+  };
+  BeginObject(p, KindPiece);
+  Vertex(ElemSymbolVertex, 0, 0, 0);
+  Vertex(ElemSymbolVertex, 10, 0, 1);
+  Vertex(ElemSymbolVertex, 10, 10, 1);
+  Vertex(ElemSymbolVertex, 0, 10, 1);
+  const int16_t close = Vertex(ElemSymbolVertex, 0, 0, 2);
+  const struct {
+    float code;
+    std::vector<float> angles;
+  } kCases[] = {{2, {225}}, {3, {315}}, {4, {225, 315}}, {12, {270}}};  // the closing side runs at 270
+  for (const auto& c : kCases) {
+    angles.clear();
+    sizes.clear();
+    p.store.ElemValue[close] = c.code;
+    DrawElement(p, close, kWhite);
+    EXPECT_EQ(angles, c.angles) << c.code;
+    for (size_t n : sizes) EXPECT_EQ(n, 5u);
+  }
+}
+
+TEST_F(DrawElements, ClearingNotesTheClearedStateButNeverDuringAReplay) {
+  BuildDrawing();
+  DrawAll();
+  p.command.ReplayState[0] = 1;
+  ClearDrawingArea(p);
+  EXPECT_GT(Lit(), 0);
+  p.command.ReplayState[0] = 0;
+  p.drawing.neighbours.PaletteActivating = 1;
+  ClearDrawingArea(p);
+  EXPECT_GT(Lit(), 0);
+  p.drawing.neighbours.PaletteActivating = 0;
+  ClearDrawingArea(p);
+  EXPECT_EQ(Lit(), 0);
+  EXPECT_EQ(p.store.ClearedLastPoint, p.layers.LayerPointLast[1]);
+  EXPECT_NE(p.store.ClearedLastPoint, 0);
+  EXPECT_EQ(p.store.ClearedObject, 0);  // the current object is a piece, not a pattern
+}
+
+}  // namespace
+}  // namespace storetest
