@@ -256,6 +256,22 @@ TEST_F(QtTest, PicturesAreNamedByWindowsPaths) {
   EXPECT_TRUE(Widget<QLabel>(f, "Missing")->pixmap().isNull());
 }
 
+TEST_F(QtTest, TimersTickWhileEnabled) {
+  int ticks = 0;
+  Register(*ui, "Demo", [&](Form& f) {
+    Control& t = f.Add(Kind::Timer, "Tick");
+    t.interval = 5;
+    t.on.Timer = [&](Control& c) {
+      if (++ticks == 3) c.enabled = false;  // stops at the next refresh
+    };
+  });
+  Form& f = Load(*ui, "Demo");
+  Show(*ui, f);
+  for (int i = 0; i < 50 && ticks < 3; ++i) QTest::qWait(5);
+  QTest::qWait(30);
+  EXPECT_EQ(ticks, 3);
+}
+
 TEST(QtKeys, VirtualKeyCodes) {
   const struct { int key; bool keypad; int16_t want; } kCases[] = {
       {Qt::Key_A, false, 65}, {Qt::Key_5, false, 53}, {Qt::Key_5, true, 101}, {Qt::Key_F1, false, 112},
