@@ -492,6 +492,19 @@ void Move(Ui& ui, Control& control, float left, float top, float width, float he
   }
 }
 
+float StackUnplaced(Form& form, Control* container, float top, float margin, float gap) {
+  float y = top, bottom = top;
+  for (auto& c : form.controls) {
+    if (c->container != container || c->align != Align::None || c->kind == Kind::Timer) continue;
+    if (c->left != 0 || c->top != 0) continue;
+    c->left = margin;
+    c->top = y;
+    bottom = y + c->height;
+    y = bottom + gap;
+  }
+  return bottom;
+}
+
 void ScreenOrigin(Ui& ui, const Control& control, float& x, float& y) {
   x = y = 0;
   for (const Control* c = &control; c; c = c->container) {

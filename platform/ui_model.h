@@ -386,6 +386,13 @@ void LayoutDocked(Ui& ui, Form& form);
 // The client area of a form (ScaleWidth, ScaleHeight in twips).
 float ClientWidth(Ui& ui, const Form& form);
 float ClientHeight(Ui& ui, const Form& form);
+// Places the controls of a container (null: the form's client area) that
+// still stand at (0, 0), in the order they were added, one under the other
+// at `margin` from the left and `gap` apart, starting at `top`; for forms
+// whose contents have no positions of their own. Docked controls and timers
+// are left alone. Returns the bottom edge of the last one placed (or `top`).
+float StackUnplaced(Form& form, Control* container, float top = 90, float margin = 90, float gap = 45);
+
 // Where the client area of a control starts on the screen (twips): a form
 // hosted in it places itself by screen positions minus these.
 void ScreenOrigin(Ui& ui, const Control& control, float& x, float& y);

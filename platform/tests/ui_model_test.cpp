@@ -306,6 +306,25 @@ TEST_F(UiTest, HostedFormsPlaceThemselvesFromScreenPositions) {
   EXPECT_EQ(ly, y + 375);
 }
 
+TEST_F(UiTest, UnplacedControlsStackInOrder) {
+  Register(ui, "SegFrm", [](Form& f) {
+    Control& page = f.Add(Kind::Frame, "Page");
+    page.left = 1800;                                  // placed by its design: kept
+    f.Add(Kind::CommandButton, "SegCmd", nullptr, 0);  // 1215 x 375
+    f.Add(Kind::Label, "Hint", &page);                 // another container
+    f.Add(Kind::CheckBox, "Chk");                      // 1215 x 375
+    f.Add(Kind::Timer, "Tick");
+  });
+  Form& f = Load(ui, "SegFrm");
+  EXPECT_EQ(StackUnplaced(f, nullptr), 90 + 375 + 45 + 375);
+  EXPECT_EQ(f.Get("SegCmd", 0).top, 90);
+  EXPECT_EQ(f.Get("Chk").top, 90 + 375 + 45);
+  EXPECT_EQ(f.Get("Chk").left, 90);
+  EXPECT_EQ(f.Get("Page").top, 0);
+  EXPECT_EQ(f.Get("Hint").top, 0);
+  EXPECT_EQ(StackUnplaced(f, &f.Get("Page"), 240), 240 + 255);
+}
+
 TEST_F(UiTest, MouseCoordinatesInTheUserScale) {
   Form& f = Simple();
   Control& pict = f.Get("CadPict");
