@@ -1,0 +1,147 @@
+// cad/geomutil: object extents and signed areas (see extents.h).
+
+#include "cad/geomutil/extents.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cad/program.h"
+#include "cad/store/element_store.h"
+
+namespace tamsu::geomutil {
+
+namespace {
+
+using store::ElementStore;
+constexpr int kRingLength = 65536;
+constexpr double kRadiansPerDegree = 3.14159265358979 / 180;
+
+struct Box {
+  bool set = false;
+  float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  void Add(float x, float y) {
+    if (!set) {
+      xmin = xmax = x, ymin = ymax = y, set = true;
+      return;
+    }
+    xmin = std::min(xmin, x), xmax = std::max(xmax, x);
+    ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+  }
+};
+
+float CosD(float a) { return static_cast<float>(std::cos(a * kRadiansPerDegree)); }
+float SinD(float a) { return static_cast<float>(std::sin(a * kRadiansPerDegree)); }
+
+// The arc's two end points and its points at the quadrant angles between them.
+void AddArc(Box& b, float cx, float cy, float r, float start, float end) {
+  b.Add(cx + r * CosD(start), cy + r * SinD(start));
+  b.Add(cx + r * CosD(end), cy + r * SinD(end));
+  float a = std::floor(start);
+  if (a > end) std::swap(a, end);
+  const long whole = std::lrint(a);
+  const float rest = static_cast<float>(whole % 90);  // keeps the sign of the angle
+  for (float q = a >= 0 ? a - rest + 90 : a - rest; q <= end; q += 90) b.Add(cx + r * CosD(q), cy + r * SinD(q));
+}
+
+}  // namespace
+
+void UpdateObjectBounds(Program& p, int16_t h) {
+  ElementStore& s = p.store;
+  if (h == 0 || s.ElemType[h] == 0) return;
+  const int32_t endRef = s.ElemAttr[h];
+  if (endRef < store::kElemLo || endRef > store::kElemHi) return;
+  const int16_t last = static_cast<int16_t>(endRef);
+  const int16_t kind = s.ElemType[h];
+  const int16_t s1 = store::ServiceElement(s, h, 1);
+
+  if (kind == store::KindDimension) {
+    const ExtentHooks& hooks = p.viewScale.extentHooks;
+    if (!hooks.MeasureDimension) return;
+    const float digits = p.settings.DisplayDigits;  // the measuring pass formats values
+    hooks.MeasureDimension(p, h, s.ElemAttr[store::ServiceElement(s, h, 2)] / 10);
+    p.settings.DisplayDigits = digits;
+    return;
+  }
+
+  Box b;
+  int16_t from = store::ServiceElement(s, h, 4);
+  if (kind == store::KindText) {
+    std::array<float, 4> fx{}, fy{};
+    if (p.viewScale.extentHooks.ComputeTextFrame) p.viewScale.extentHooks.ComputeTextFrame(p, h, fx, fy);
+    for (int i = 0; i < 4; ++i) b.Add(fx[static_cast<size_t>(i)], fy[static_cast<size_t>(i)]);
+    s.ElemValue[h] = (b.xmin + b.xmax) / 2;
+    from = static_cast<int16_t>(s.ElemAttr[s1]);  // the outline of its second section follows
+  }
+
+  if (from != last) {
+    int16_t e = from;
+    for (int n = 0; n < kRingLength; ++n) {
+      e = s.ElemNext[e];
+      const int16_t t = s.ElemType[e];
+      switch (t) {
+        case store::ElemOutlineVertex: case store::ElemCurveVertex: case store::ElemSeamVertex:
+        case store::ElemPieceTextVertex:
+          b.Add(s.ElemX[e], s.ElemY[e]);
+          break;
+        case store::ElemArcVertex: {
+          const int16_t angles = s.ElemNext[e];
+          AddArc(b, s.ElemX[e], s.ElemY[e], s.ElemValue[e], s.ElemX[angles], s.ElemY[angles]);
+          if (e == last) break;
+          e = angles;  // the angle element is not a point
+          break;
+        }
+        case store::ElemCircleVertex: {
+          const float r = s.ElemValue[e];
+          b.Add(s.ElemX[e] - r, s.ElemY[e] - r);
+          b.Add(s.ElemX[e] + r, s.ElemY[e] + r);
+          break;
+        }
+        case store::ElemSymbolVertex: case store::ElemNotchVertex: case store::ElemMoldLineVertex: {
+          // Only a vertex that belongs to a figure of its kind.
+          const int16_t neighbour = s.ElemValue[e] != 0 ? s.ElemPrev[e] : s.ElemNext[e];
+          if (s.ElemType[neighbour] == t) b.Add(s.ElemX[e], s.ElemY[e]);
+          break;
+        }
+        default:
+          break;
+      }
+      if (e == last) break;
+    }
+  }
+
+  s.ElemX[h] = b.xmin;
+  s.ElemY[h] = b.xmax;
+  s.ElemX[s1] = b.ymin;
+  s.ElemY[s1] = b.ymax;
+  const float area = SignedChainArea(p, h);
+  s.ElemValue[s1] = area;
+  p.drawing.DrawnObjectArea = area;
+}
+
+float SignedChainArea(const Program& p, int16_t h) {
+  const ElementStore& s = p.store;
+  const int16_t from = store::ServiceElement(s, h, 4);
+  const int16_t last = store::SectionEnd(s, h, 1);
+  if (last == 0 || last == from) return 0;
+  double sum = 0;
+  bool any = false;
+  float fx = 0, fy = 0, px = 0, py = 0;
+  int16_t e = from;
+  for (int n = 0; n < kRingLength; ++n) {
+    e = s.ElemNext[e];
+    const int16_t t = s.ElemType[e];
+    if (t == store::ElemOutlineVertex || t == store::ElemCurveVertex) {
+      const float x = s.ElemX[e], y = s.ElemY[e];
+      if (any)
+        sum += static_cast<double>(x - px) * (y + py);
+      else
+        fx = x, fy = y, any = true;
+      px = x, py = y;
+    }
+    if (e == last) break;
+  }
+  if (any) sum += static_cast<double>(fx - px) * (fy + py);
+  return static_cast<float>(sum / 2);
+}
+
+}  // namespace tamsu::geomutil

@@ -1,0 +1,167 @@
+// Look-ups by number with merge offsets and the version-4 fall-backs, the
+// section search of FindElementInPattern, the view test and the arc range.
+
+#include <gmock/gmock.h>
+
+#include "cad/geomutil/lookups.h"
+#include "cad/geomutil/tests/store_objects_fixture.h"
+
+namespace geomutiltest {
+namespace {
+
+using namespace tamsu::store;
+using namespace tamsu::geomutil;
+
+using Lookups = StoreObjectsFixture;
+
+TEST_F(Lookups, PointsByNumberWithMergeOffsetsAndFallBack) {
+  const int16_t a = Point(0, 0), b = Point(1, 1), c = Point(2, 2);
+  p.store.ElemNumber[a] = 7;
+  p.store.ElemNumber[b] = 8;
+  p.store.ElemNumber[c] = 7;  // the same number twice: the first wins
+  p.neighbours.MergePointOffset = 1;
+  const struct {
+    int16_t mergeState, version, number, want;
+  } kCases[] = {
+      {0, 6, 7, a}, {0, 6, 8, b}, {1, 6, 7, b}, {2, 6, 7, a}, {-1, 6, 7, a},
+      {0, 6, 9, 0}, {0, 4, 9, c},  // not found: 0, or the last point after a version-4 file
+  };
+  for (const auto& k : kCases) {
+    p.viewScale.MergeState = k.mergeState;
+    p.neighbours.GraphFileVersion = k.version;
+    EXPECT_EQ(FindPointByNumber(p, k.number), k.want) << k.mergeState << " " << k.version << " " << k.number;
+  }
+  p.layers.CurrentLayer = 2;  // an empty layer
+  EXPECT_EQ(FindPointByNumber(p, 7), 0);
+}
+
+TEST_F(Lookups, ObjectsAndVerticesByNumber) {
+  const int16_t h1 = Object(KindPiece);
+  const int16_t outline5 = Vertex(ElemOutlineVertex, 0, 0, 0);
+  const int16_t seam = Vertex(ElemSeamVertex, 1, 0, 0);
+  const int16_t h2 = Object(KindPiece);
+  const int16_t onlySeam = Vertex(ElemSeamVertex, 2, 0, 0);
+  p.store.ElemNumber[h1] = 1;
+  p.store.ElemNumber[h2] = 2;
+  p.store.ElemNumber[outline5] = 5;
+  p.store.ElemNumber[seam] = 10005;
+  p.store.ElemNumber[onlySeam] = 10005;
+
+  EXPECT_EQ(FindObjectByNumber(p, 2), h2);
+  p.neighbours.MergeObjectOffset = 1;
+  p.viewScale.MergeState = 1;
+  EXPECT_EQ(FindObjectByNumber(p, 1), h2);
+  p.viewScale.MergeState = 0;
+  EXPECT_EQ(FindObjectByNumber(p, 3), 0);
+  p.neighbours.GraphFileVersion = 4;
+  EXPECT_EQ(FindObjectByNumber(p, 3), h2);
+
+  p.neighbours.GraphFileVersion = 6;
+  EXPECT_EQ(FindObjectVertex(p, h1, 5), outline5);  // a plain number beats a seam number
+  EXPECT_EQ(FindObjectVertex(p, h2, 5), onlySeam);
+  EXPECT_EQ(FindObjectVertex(p, h1, 6), 0);
+  EXPECT_EQ(FindObjectVertex(p, h1, 0), 0);
+  EXPECT_EQ(FindObjectVertex(p, 0, 5), 0);
+  p.neighbours.GraphFileVersion = 4;
+  EXPECT_EQ(FindObjectVertex(p, h1, 6), ObjectEnd(p.store, h1));
+  EXPECT_EQ(FindObjectVertex(p, h1, 0), ObjectEnd(p.store, h1));
+}
+
+TEST_F(Lookups, ElementInPatternSearchesTheSectionOfItsType) {
+  const int16_t h = Object(KindPiece);
+  p.store.ElemNumber[h] = 3;
+  Vertex(ElemOutlineVertex, 0, 0, 0);
+  const int16_t notch = Vertex(ElemNotchVertex, 1, 1, 1);
+  const int16_t symbol = Vertex(ElemSymbolVertex, 2, 2, 0);
+  p.store.ElemNumber[notch] = 20001;
+  p.store.ElemNumber[symbol] = 25001;
+
+  int16_t header = 0;
+  // A notch of a piece without seam: from the end of the outline to the end of the notches.
+  EXPECT_EQ(FindElementInPattern(p, 3, header, 20001, ElemNotchVertex), notch);
+  EXPECT_EQ(header, h);
+  EXPECT_EQ(FindElementInPattern(p, 3, header, 1, ElemOutlineVertex), notch);  // second pass: 20001 - 20000
+  EXPECT_EQ(FindElementInPattern(p, 3, header, 25001, ElemSymbolVertex), symbol);
+  EXPECT_EQ(FindElementInPattern(p, 3, header, 25001, ElemNotchVertex), 0);  // not in the notch section
+
+  // Pattern number 0: the caller's header, left as it is.
+  header = h;
+  EXPECT_EQ(FindElementInPattern(p, 0, header, 20001, ElemNotchVertex), notch);
+  EXPECT_EQ(header, h);
+  // An unknown pattern clears the header.
+  EXPECT_EQ(FindElementInPattern(p, 9, header, 20001, ElemNotchVertex), 0);
+  EXPECT_EQ(header, 0);
+  // No notch section: nothing.
+  const int16_t s3 = ServiceElement(p.store, h, 3);
+  p.store.ElemAttr[s3] = 0;
+  header = h;
+  EXPECT_EQ(FindElementInPattern(p, 0, header, 20001, ElemNotchVertex), 0);
+}
+
+TEST_F(Lookups, LinkedElementAndTempPoints) {
+  EXPECT_EQ(LinkedElementOfType(p, ElemOutlineVertex), 0);  // no current object
+  const int16_t h = Object(KindPattern);
+  const int16_t a = Vertex(ElemOutlineVertex, 0, 0, 0);
+  const int16_t b = Vertex(ElemOutlineVertex, 1, 0, 1);
+  EXPECT_EQ(LinkedElementOfType(p, ElemOutlineVertex), b);
+  EXPECT_EQ(LinkedElementOfType(p, ElemCurveVertex), 0);
+  p.store.InsertAnchors[1] = a;
+  EXPECT_EQ(LinkedElementOfType(p, ElemOutlineVertex), a);
+  p.store.ElemType[h] = KindPiece;
+  EXPECT_EQ(LinkedElementOfType(p, ElemOutlineVertex), 0);
+
+  auto& t = p.drawing.TempPoints;
+  EXPECT_EQ(FindTempPoint(p, 4), 0);
+  t.Count = 3;
+  t.VertexNumber[1] = 2;
+  t.VertexNumber[2] = 4;
+  t.VertexNumber[3] = 4;
+  EXPECT_EQ(FindTempPoint(p, 4), 2);
+  EXPECT_EQ(FindTempPoint(p, 5), 0);
+}
+
+TEST_F(Lookups, ObjectInViewCountsTouching) {
+  const int16_t h = Object(KindPiece);
+  const int16_t s1 = p.store.ElemNext[h];
+  p.drawing.ViewWindow = {-10, 10, -5, 5};
+  const struct {
+    float x1, x2, y1, y2;
+    bool want;
+  } kCases[] = {{0, 1, 0, 1, true}, {10, 20, 0, 1, true}, {10.01f, 20, 0, 1, false},
+                {-30, 30, -30, 30, true}, {0, 1, -9, -5, true}, {0, 1, -9, -5.01f, false}};
+  for (const auto& c : kCases) {
+    p.store.ElemX[h] = c.x1, p.store.ElemY[h] = c.x2, p.store.ElemX[s1] = c.y1, p.store.ElemY[s1] = c.y2;
+    EXPECT_EQ(ObjectInView(p, h), c.want) << c.x1 << " " << c.y2;
+  }
+  EXPECT_FALSE(ObjectInView(p, 0));
+}
+
+TEST_F(Lookups, AngleWithinArcTakesTheRangeOfTheArc) {
+  const int16_t h = Object(KindPiece);
+  const int16_t arc = Vertex(ElemArcVertex, 0, 0, 10);
+  const int16_t angles = Vertex(ElemArcVertex, 0, 0, -1);
+  const struct {
+    float a1, a2, px, py;
+    bool within;
+    float angle;
+  } kCases[] = {
+      {0, 90, 1, 1, true, 45},      {90, 0, 1, 1, true, 45},    // the range is ordered
+      {350, 370, 1, 0.0875f, true, 365.0f}, {-30, 30, 1, -0.176327f, true, -10.0f},
+      {0, 90, -1, -1, false, 225},  // a miss leaves the plain direction
+  };
+  for (const auto& c : kCases) {
+    p.store.ElemX[angles] = c.a1;
+    p.store.ElemY[angles] = c.a2;
+    float angle = -1;
+    EXPECT_EQ(AngleWithinArc(p, arc, c.px, c.py, angle), c.within) << c.a1;
+    EXPECT_NEAR(angle, c.angle, 0.01) << c.a1;
+  }
+  p.store.ElemValue[arc] = 0;  // no radius: the angle is not touched
+  float angle = 77;
+  EXPECT_FALSE(AngleWithinArc(p, arc, 1, 1, angle));
+  EXPECT_EQ(angle, 77);
+  (void)h;
+}
+
+}  // namespace
+}  // namespace geomutiltest
