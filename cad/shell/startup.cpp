@@ -159,6 +159,7 @@ void StartProgram(Program& p) {
   Hook(sh.hooks.CopyLayerMacros, p, int16_t{0});
   p.neighbours.SetupFilePath = std::string(kSetupFile);
   Hook(sh.hooks.ReadSetupFile, p, int16_t{0});
+  u.codePage = p.settings.EnglishWords != 0 ? 1252 : 950;  // the code page of the words shown
   WritePlotHandOver(p);
   for (std::string_view f : kSizeWorkFiles) {
     p.neighbours.SizeFilePath = std::string(f);

@@ -1,0 +1,19 @@
+// cad/app: Tamsu on the real window system (app.h).
+#include "cad/app/app.h"
+
+#include "cad/shell/startup.h"
+
+namespace tamsu::app {
+
+TamsuApp::TamsuApp(int& argc, char** argv) : qt(argc, argv) {
+  qt.Attach(ui);
+  qt.title = "Tamsu";
+  program->shell.os = &os;
+  program->shell.hooks.Quit = [this](Program&) { qt.Quit(0); };
+}
+
+void TamsuApp::Start() { shell::StartProgram(*program); }
+
+int TamsuApp::Run() { return qt.Exec(); }
+
+}  // namespace tamsu::app

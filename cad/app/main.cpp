@@ -1,0 +1,18 @@
+// tamsu: the pattern program. Starts on the drive's ProTamsu tree (drive C
+// is PROTAMSU_DRIVE_C, else ~/.protamsu/drive_c) and runs until END or the
+// main window is closed.
+#include <cstdio>
+
+#include "cad/app/app.h"
+#include "common/vb_error.h"
+
+int main(int argc, char** argv) {
+  tamsu::app::TamsuApp app(argc, argv);
+  try {
+    app.Start();
+  } catch (const vb::Error& e) {
+    std::fprintf(stderr, "Tamsu cannot start: %s\n", e.description.c_str());
+    return 1;
+  }
+  return app.Run();
+}

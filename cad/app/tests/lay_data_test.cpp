@@ -1,0 +1,85 @@
+// Laying the installed data into a drive: what is missing is laid, what the
+// user has is kept, and the default layout file is the built-in layout.
+#include "cad/app/lay_data.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "cad/shell/screen_file.h"
+#include "common/vb_error.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct LayDataTest : ::testing::Test {
+  fs::path drive;
+  void SetUp() override {
+    drive = fs::temp_directory_path() / ("laydata_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(drive);
+    fs::create_directories(drive);
+    setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
+  }
+  void TearDown() override { fs::remove_all(drive); }
+  std::string Read(const fs::path& f) const {
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+};
+
+TEST_F(LayDataTest, LaysWhatIsMissingAndKeepsWhatTheUserHas) {
+  const fs::path setup = drive / "ProTamsu/DazEdev/Setup";
+  fs::create_directories(setup);
+  std::ofstream(setup / "escreen.stp") << "the user's layout";  // names match without regard to case
+
+  const auto laid = tamsu::app::LayDataFiles(PROTAMSU_DATA_DIR);
+  auto has = [&](const std::string& w) { return std::find(laid.begin(), laid.end(), w) != laid.end(); };
+  EXPECT_TRUE(has("C:\\ProTamsu\\DazEdev\\Menu\\eMess.Mnu"));
+  EXPECT_TRUE(has("C:\\ProTamsu\\DazEdev\\Menu\\eTamsu.Mnu"));
+  EXPECT_TRUE(has("C:\\ProTamsu\\DazEdev\\Setup\\Setup.set"));
+  EXPECT_TRUE(has("C:\\ProTamsu\\DazEdev\\Setup\\Screen.Stp"));
+  EXPECT_FALSE(has("C:\\ProTamsu\\DazEdev\\Setup\\eScreen.Stp"));
+  EXPECT_EQ(Read(setup / "escreen.stp"), "the user's layout");
+  for (const char* f : {"Temp", "DazEdev/Dora", "DazEdev/Size", "DazEdev/Picture"})
+    EXPECT_TRUE(fs::is_directory(drive / "ProTamsu" / f)) << f;
+  if (fs::exists(fs::path(PROTAMSU_DATA_DIR) / "font/Alpha.wod")) {
+    EXPECT_TRUE(fs::exists(drive / "ProTamsu/DazEdev/Message/Alpha.wod"));
+  }
+
+  EXPECT_TRUE(tamsu::app::LayDataFiles(PROTAMSU_DATA_DIR).empty());  // a second run lays nothing
+}
+
+TEST_F(LayDataTest, AMissingDataFolderIsAnError) {
+  try {
+    tamsu::app::LayDataFiles(drive / "no such folder");
+    FAIL();
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.number, vb::kErrPathNotFound);
+  }
+}
+
+// The default layout files hold exactly the layout a run without them uses.
+TEST_F(LayDataTest, TheDefaultLayoutIsTheBuiltInLayout) {
+  using namespace tamsu::shell;
+  for (const char* name : {"Screen.Stp", "eScreen.Stp"}) {
+    const fs::path src = fs::path(PROTAMSU_DEFAULTS_DIR) / name;
+    ScreenLayout read;
+    read.CmmdAreaOption = 2, read.BackgroundColour = 0x123456, read.switches.ShowLines = 0;
+    WindowPlace place;
+    place.width = 1;
+    EXPECT_EQ(ReadScreenFile(src.string(), read, place), 143) << name;
+    WriteScreenFile("C:\\a.Stp", read, place, 7);
+    WriteScreenFile("C:\\b.Stp", ScreenLayout{}, WindowPlace{}, 7);
+    EXPECT_EQ(Read(drive / "a.Stp"), Read(drive / "b.Stp")) << name;
+    EXPECT_EQ(Read(drive / "a.Stp"), Read(src)) << name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// Tamsu on the real window system, headless: it starts on a fresh drive with
+// the installed data, shows its main window with English menus, toolbars,
+// command line, status bars and drawing area, and ends through END.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "cad/app/app.h"
+#include "cad/app/lay_data.h"
+#include "cad/shell/main_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace ui = platform::ui;
+
+TEST(TamsuSmoke, StartsShowsItsMainWindowAndEndsThroughEnd) {
+  const fs::path drive = fs::temp_directory_path() / ("tamsu_smoke_" + std::to_string(::getpid()));
+  fs::remove_all(drive);
+  setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  tamsu::app::LayDataFiles(PROTAMSU_DATA_DIR);
+
+  int argc = 1;
+  char name[] = "tamsu";
+  char* argv[] = {name, nullptr};
+  tamsu::app::TamsuApp app(argc, argv);
+  app.Start();
+  ui::Form* main = ui::FindForm(app.ui, tamsu::shell::kMainWindow);
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(main->visible);
+  app.qt.Refresh();
+  EXPECT_NE(app.qt.WidgetOf(*main), nullptr);
+  for (const char* c : {"CmmdToolbar", "ParaToolbar", "MessToolbar", "KbdToolbar", "Kbd", "OpMess", "InfoMess",
+                        "CadPict", "CmmdArea"})
+    EXPECT_NE(app.qt.WidgetOf(main->Get(c)), nullptr) << c;
+  const struct { const char* menu; const char* caption; } kMenus[] = {
+      {"FileMnu", "File"}, {"GeoMnu", "Geometry"}, {"GarmMnu", "Garment"}, {"Helps", "Help"}, {"EndCmd", "END"}};
+  for (const auto& m : kMenus) EXPECT_EQ(main->Menu(m.menu).caption, m.caption);
+  EXPECT_EQ(main->caption, "Tamsu");
+
+  ui::UserMenu(app.ui, main->Menu("EndCmd"));  // nothing drawn: no question
+  EXPECT_TRUE(app.program->shell.ShuttingDown);
+  EXPECT_EQ(ui::FindForm(app.ui, tamsu::shell::kMainWindow), nullptr);
+  EXPECT_TRUE(fs::exists(drive / "ProTamsu/DazEdev/Setup/GraphFile.Stp"));
+  fs::remove_all(drive);
+}
+
+}  // namespace
