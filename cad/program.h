@@ -7,6 +7,7 @@
 #include "cad/command/command.h"
 #include "cad/files/garment_division.h"
 #include "cad/geomutil/geomutil.h"
+#include "cad/geomutil/keyboard_entry.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/grading/size_table.h"
 #include "cad/settings/settings.h"
@@ -42,6 +43,7 @@ struct Program {
   shell::ShellState shell;         // the platform, the window layout, pop-ups and palette slots
   settings::Settings settings;     // units and display settings
   geomutil::GeomUtilState geomutil;  // DOT, the text store, the stroke font, the outline buffer
+  geomutil::KeyboardEntryState keyboard;  // the command line's coordinate markers and its neighbours
   geomutil::ViewScale viewScale;   // the display scale, the last-point box, the digitizer alignment, the snap
 };
 

@@ -1,0 +1,136 @@
+// cad/geomutil: the registry of check rules and the test of typed values
+// (see check_rules.h).
+#include "cad/geomutil/check_rules.h"
+
+#include <cmath>
+
+#include "cad/geomutil/keyboard_entry.h"
+#include "cad/geomutil/numeric.h"
+#include "cad/program.h"
+
+namespace tamsu::geomutil {
+
+namespace {
+
+constexpr uint8_t kV = kTestsTypedValue, kP = kTestsPointPick, kE = kTestsElementPick,
+                  kL = kTestsListPick, kG = kTestsGradePick;
+
+constexpr CheckRuleEntry kRules[] = {
+    {"> 0", CheckRule::Positive, kV},
+    {">= 0", CheckRule::NonNegative, kV},
+    {"< 0", CheckRule::Negative, kV},
+    {"<= 0", CheckRule::NonPositive, kV},
+    {"<> 0", CheckRule::NonZero, kV},
+    {"> 1", CheckRule::AboveOne, kV | kL},
+    {">= 1", CheckRule::AtLeastOne, kV},
+    {"Integer", CheckRule::Whole, kV},
+    {"Integer > 0", CheckRule::WholePositive, kV},
+    {"Integer <> 0", CheckRule::WholeNonZero, kV},
+    {"Integer 0~1", CheckRule::Whole0To1, kV},
+    {"Integer 0~2", CheckRule::Whole0To2, kV},
+    {"Integer 1~2", CheckRule::Whole1To2, kV},
+    {"Integer 0~3", CheckRule::Whole0To3, kV},
+    {"Integer 0~4", CheckRule::Whole0To4, kV},
+    {"Integer 1~6", CheckRule::Whole1To6, kV},
+    {"> Previous Val", CheckRule::AbovePreviousValue, kV},
+    {"<> Previous Val", CheckRule::OtherThanPreviousValue, kV},
+    {"| Val | > | Prev. Val |", CheckRule::LargerThanPreviousValue, kV},
+    {"One of Vals <> 0", CheckRule::OneOfValuesNonZero, kV},
+    {"Ino > 1", CheckRule::TwoCrossings, kV | kP},
+    {"PolyId > 0", CheckRule::TraceCurveChosen, kV},
+    {"PolyNo(PolyId) > 0", CheckRule::TraceCurveHasPoints, kV | kP | kL},
+
+    {"Not Same Prev. 1Pt", CheckRule::NotSamePrevPoint, kP},
+    {"Not Same Prev. X or Y", CheckRule::NotSamePrevXOrY, kP},
+    {"Not Same Prev. 2Pts", CheckRule::NotSamePrevTwoPoints, kP},
+    {"Not Same Prev. Ele", CheckRule::NotSamePrevElementEnd, kP},
+    {"Not Same Prev. Pos", CheckRule::NotSamePrevPosition, kP},
+    {"SamePat", CheckRule::SamePattern, kP},
+    {"Piece Range", CheckRule::PieceRange, kP},
+    {"Easy Segment", CheckRule::EasySegment, kP | kE},
+    {"Easy Segment Curve", CheckRule::EasySegmentCurve, kP | kE},
+    {"Line", CheckRule::Line, kP | kE},
+
+    {"Sgm", CheckRule::Segment, kE},
+    {"Crv", CheckRule::Curve, kE},
+    {"Easy Curve", CheckRule::EasyCurve, kE},
+    {"Vtx", CheckRule::CornerVertex, kE},
+    {"Not Same Prev. Search", CheckRule::NotSamePrevSearch, kE},
+    {"Not Same Prev. Pattern", CheckRule::NotSamePrevPattern, kE},
+    {"All Pattern", CheckRule::AllPattern, kE},
+    {"Nest Pattern", CheckRule::NestPattern, kE},
+
+    {"Not Same Prev. Sel.", CheckRule::NotSamePrevSelection, kL},
+    {"Not Same Prev. Sel. & > 1", CheckRule::NotSamePrevSelectionAboveOne, kL},
+    {"Not Same Prev. 2 Sel.", CheckRule::NotSamePrevTwoSelections, kL},
+    {"Not Same Prev. 3 Sel.", CheckRule::NotSamePrevThreeSelections, kL},
+    {"Neighbor", CheckRule::Neighbour, kL},
+    {"GrdSizId Data", CheckRule::GradeSizeData, kG},
+};
+
+// Whole in the program's sense: IntegerFloor(v) == v. IntegerFloor takes
+// 16-bit values only; a larger typed value is no whole number of a step.
+bool IsWhole(float v) {
+  if (!(v > -32768.5f && v < 32767.5f)) return false;
+  return IntegerFloor(v) == v;
+}
+
+bool WholeIn(float v, float lo, float hi) { return IsWhole(v) && v >= lo && v <= hi; }
+
+}  // namespace
+
+std::span<const CheckRuleEntry> CheckRules() { return kRules; }
+
+const CheckRuleEntry* FindCheckRule(std::string_view name) {
+  for (const CheckRuleEntry& e : kRules)
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+bool IsKnownCheckRule(std::string_view name) { return name.empty() || FindCheckRule(name); }
+
+bool TypedValuePasses(Program& p, std::string_view rule, float v) {
+  const CheckRuleEntry* e = FindCheckRule(rule);
+  if (!e || !(e->tests & kTestsTypedValue)) return true;
+  const auto& in = p.command.input;
+  const int step = p.command.record.CurrentStep;
+  const bool hasPrevious = step > 1;
+  const float previous = hasPrevious ? in.StepValue[static_cast<size_t>(step - 2)] : 0.0f;
+  const KeyboardEntryState& k = p.keyboard;
+  switch (e->rule) {
+    case CheckRule::Positive: return v > 0;
+    case CheckRule::NonNegative: return v >= 0;
+    case CheckRule::Negative: return v < 0;
+    case CheckRule::NonPositive: return v <= 0;
+    case CheckRule::NonZero: return v != 0;
+    case CheckRule::AboveOne: return v > 1;
+    case CheckRule::AtLeastOne: return v >= 1;
+    case CheckRule::Whole: return IsWhole(v);
+    case CheckRule::WholePositive: return IsWhole(v) && v > 0;
+    case CheckRule::WholeNonZero: return IsWhole(v) && v != 0;
+    case CheckRule::Whole0To1: return WholeIn(v, 0, 1);
+    case CheckRule::Whole0To2: return WholeIn(v, 0, 2);
+    case CheckRule::Whole1To2: return WholeIn(v, 1, 2);
+    case CheckRule::Whole0To3: return WholeIn(v, 0, 3);
+    case CheckRule::Whole0To4: return WholeIn(v, 0, 4);
+    case CheckRule::Whole1To6: return WholeIn(v, 1, 6);
+    case CheckRule::AbovePreviousValue: return hasPrevious && v > previous;
+    case CheckRule::OtherThanPreviousValue: return hasPrevious && v != previous;
+    case CheckRule::LargerThanPreviousValue: return hasPrevious && std::fabs(v) > std::fabs(previous);
+    case CheckRule::OneOfValuesNonZero: return hasPrevious && (v != 0 || previous != 0);
+    case CheckRule::TwoCrossings: {
+      if (!k.hooks.IntersectOffsetLineWithOutline) return false;  // no outline to cross
+      const int16_t n = k.hooks.IntersectOffsetLineWithOutline(p, 31, in.StepX[0], in.StepY[0], in.StepX[1],
+                                                              in.StepY[1], in.StepX[2], in.StepY[2],
+                                                              in.StepValue[3]);
+      return n > 1;
+    }
+    case CheckRule::TraceCurveChosen: return k.PolyId != 0;
+    case CheckRule::TraceCurveHasPoints:
+      return k.PolyId > 0 && static_cast<size_t>(k.PolyId) <= k.PolyNo.size() &&
+             k.PolyNo[static_cast<size_t>(k.PolyId - 1)] != 0;
+    default: return true;
+  }
+}
+
+}  // namespace tamsu::geomutil

@@ -1,0 +1,109 @@
+// cad/geomutil: the check rules of command steps. A palette names a step's
+// rule by its text in StepChecks ("> 0", "Integer 0~3", "Not Same Prev. 1Pt"
+// ...); this is the one registry of those texts. The keyboard entry tests the
+// typed-value rules here; the pick validation looks the pick rules up here and
+// tests them on its picks. A palette's table test asks IsKnownCheckRule of
+// every rule it names, so a misspelt rule is caught instead of silently
+// accepting everything.
+//
+// Texts are compared exactly (case and blanks count). The empty text is no
+// rule: it accepts. A rule that a kind of input does not test accepts that
+// input.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace tamsu {
+struct Program;
+}
+
+namespace tamsu::geomutil {
+
+enum class CheckRule : uint8_t {
+  // Typed values (v = the step's typed value).
+  Positive,                 // "> 0"
+  NonNegative,              // ">= 0"
+  Negative,                 // "< 0"
+  NonPositive,              // "<= 0"
+  NonZero,                  // "<> 0"
+  AboveOne,                 // "> 1"; a picked control point: entry 2 or later
+  AtLeastOne,               // ">= 1"
+  Whole,                    // "Integer"
+  WholePositive,            // "Integer > 0"
+  WholeNonZero,             // "Integer <> 0"
+  Whole0To1,                // "Integer 0~1"
+  Whole0To2,                // "Integer 0~2"
+  Whole1To2,                // "Integer 1~2"
+  Whole0To3,                // "Integer 0~3"
+  Whole0To4,                // "Integer 0~4"
+  Whole1To6,                // "Integer 1~6"
+  AbovePreviousValue,       // "> Previous Val"
+  OtherThanPreviousValue,   // "<> Previous Val"
+  LargerThanPreviousValue,  // "| Val | > | Prev. Val |" (magnitudes)
+  OneOfValuesNonZero,       // "One of Vals <> 0"
+  TwoCrossings,             // "Ino > 1": the CrossingList holds two crossings or more
+  TraceCurveChosen,         // "PolyId > 0"
+  TraceCurveHasPoints,      // "PolyNo(PolyId) > 0"
+
+  // Point picks.
+  NotSamePrevPoint,         // "Not Same Prev. 1Pt"
+  NotSamePrevXOrY,          // "Not Same Prev. X or Y"
+  NotSamePrevTwoPoints,     // "Not Same Prev. 2Pts"
+  NotSamePrevElementEnd,    // "Not Same Prev. Ele"
+  NotSamePrevPosition,      // "Not Same Prev. Pos"
+  SamePattern,              // "SamePat"
+  PieceRange,               // "Piece Range"
+  EasySegment,              // "Easy Segment"
+  EasySegmentCurve,         // "Easy Segment Curve"
+  Line,                     // "Line"
+
+  // Element picks.
+  Segment,                  // "Sgm"
+  Curve,                    // "Crv"
+  EasyCurve,                // "Easy Curve"
+  CornerVertex,             // "Vtx": the vertex is no smooth one (odd pen code)
+  NotSamePrevSearch,        // "Not Same Prev. Search"
+  NotSamePrevPattern,       // "Not Same Prev. Pattern"
+  AllPattern,               // "All Pattern": the search covers every layer
+  NestPattern,              // "Nest Pattern": the search covers the plot nest
+
+  // Control, chain and grade points.
+  NotSamePrevSelection,         // "Not Same Prev. Sel."
+  NotSamePrevSelectionAboveOne, // "Not Same Prev. Sel. & > 1"
+  NotSamePrevTwoSelections,     // "Not Same Prev. 2 Sel."
+  NotSamePrevThreeSelections,   // "Not Same Prev. 3 Sel."
+  Neighbour,                    // "Neighbor"
+  GradeSizeData,                // "GrdSizId Data": the picked grade point's rule fills the size grid
+};
+
+// Which inputs test a rule (a mask).
+inline constexpr uint8_t kTestsTypedValue = 1;    // keyboard entry, kinds 1 to 5
+inline constexpr uint8_t kTestsPointPick = 2;     // clicked points, kind 1
+inline constexpr uint8_t kTestsElementPick = 4;   // element and object picks, kinds 6 and 106
+inline constexpr uint8_t kTestsListPick = 8;      // control and chain points, kinds 7 and 8
+inline constexpr uint8_t kTestsGradePick = 16;    // grade points, kinds 207 and 307
+
+struct CheckRuleEntry {
+  std::string_view name;  // the text in StepChecks
+  CheckRule rule;
+  uint8_t tests;          // kTests* mask
+};
+
+// Every rule, in the order of CheckRule.
+std::span<const CheckRuleEntry> CheckRules();
+// The rule named exactly `name`, or nullptr.
+const CheckRuleEntry* FindCheckRule(std::string_view name);
+// True for the empty text and every registered name.
+bool IsKnownCheckRule(std::string_view name);
+
+inline constexpr int16_t kMsgCheckRefused = 21;  // a typed entry broke its step's rule
+
+// Tests the current step's typed value v against `rule` as the keyboard entry
+// does: the rules that compare with a previous value refuse at step 1; "Ino >
+// 1" runs the crossing computation of the steps 1 to 4 first. A rule that no
+// typed value tests accepts. Changes nothing but the CrossingList.
+bool TypedValuePasses(Program& p, std::string_view rule, float v);
+
+}  // namespace tamsu::geomutil

@@ -1,0 +1,266 @@
+// cad/geomutil: keyboard entry and the parsers of value and coordinate
+// lists (see keyboard_entry.h).
+#include "cad/geomutil/keyboard_entry.h"
+
+#include <algorithm>
+
+#include "cad/geomutil/check_rules.h"
+#include "cad/geomutil/expression.h"
+#include "cad/geomutil/numeric.h"
+#include "cad/geomutil/text_util.h"
+#include "cad/geomutil/view_scale.h"
+#include "cad/program.h"
+#include "cad/shell/messages.h"
+#include "common/vb_number.h"
+#include "platform/ui_model.h"
+
+namespace tamsu::geomutil {
+
+namespace {
+
+// The text the quote question shows: Auto Change " to '
+constexpr std::string_view kQuoteQuestion = "Auto Change \" to '";
+constexpr int16_t kAnswerYes = 6;
+constexpr int16_t kStatusPanelPickDetails = 22;  // InfoMess shows pick details and echoes
+
+platform::ui::Control* Box(Program& p, std::string_view name) {
+  auto& hook = p.keyboard.hooks.MainWindowControl;
+  return hook ? hook(p, name) : nullptr;
+}
+
+bool StepIsCurrent(const Program& p) {
+  const auto& r = p.command.record;
+  return r.CurrentStep >= 1 && r.CurrentStep <= r.StepCount;
+}
+
+int16_t CurrentKind(const Program& p) {
+  return StepIsCurrent(p) ? p.command.record.StepKinds[static_cast<size_t>(p.command.record.CurrentStep - 1)]
+                          : int16_t{0};
+}
+
+bool IsMarker(char c) { return c == 'X' || c == 'x' || c == 'Y' || c == 'y'; }
+
+// The list parsers share one loop; `coordinates` makes the markers separators.
+int16_t ParseList(Program& p, std::string_view text, bool coordinates) {
+  auto& in = p.command.input;
+  auto& k = p.keyboard;
+  if (coordinates) k.CoordinateMarkerX = k.CoordinateMarkerY = 0;
+  in.TypedValueCount = 0;
+  std::string item;
+  // Evaluates the pending item; false when it failed and the list is gone.
+  auto take = [&]() {
+    if (item.empty()) return true;
+    const Evaluation e = EvaluateExpression(p, item);
+    item.clear();
+    if (!e.ok) {
+      in.TypedValueCount = 0;
+      return false;
+    }
+    if (in.TypedValueCount < kTypedValueListSize) in.TypedValueList[static_cast<size_t>(in.TypedValueCount++)] = e.value;
+    return true;
+  };
+  const std::string list = std::string(text) + ",";
+  for (char c : list) {
+    if (coordinates && IsMarker(c)) {
+      (c == 'X' || c == 'x' ? k.CoordinateMarkerX : k.CoordinateMarkerY) = 1;
+      if (!take()) return 0;
+    } else if (c == ' ' || c == ',') {
+      if (!take()) return 0;
+    } else {
+      item += c;
+    }
+  }
+  return in.TypedValueCount;
+}
+
+// With "Relative Coor." ticked, the first and second items without a marker
+// get the X and the Y marker; the other items stay as typed, so an entry of
+// the wrong number of values is still dropped and none is lost unseen.
+std::string MarkRelative(std::string_view text) {
+  std::vector<std::string> items(1);
+  for (char c : text) {
+    if (c == ' ' || c == ',') {
+      if (!items.back().empty()) items.emplace_back();
+    } else {
+      items.back() += c;
+    }
+  }
+  if (items.back().empty()) items.pop_back();
+  std::string out;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i) out += ',';
+    if (i < 2 && std::none_of(items[i].begin(), items[i].end(), IsMarker)) out += i == 0 ? 'X' : 'Y';
+    out += items[i];
+  }
+  return out;
+}
+
+// Panel `n` of InfoMess, or nullptr.
+platform::ui::StatusPanel* InfoPanel(Program& p, int n) {
+  platform::ui::Control* info = Box(p, "InfoMess");
+  if (!info || info->panels.size() < static_cast<size_t>(n)) return nullptr;
+  return &info->panels[static_cast<size_t>(n - 1)];
+}
+
+// Panel 1 of InfoMess shows the accepted value, after the typed formula and
+// "=" when the value follows the sizes; panel 2 is emptied.
+void EchoValue(Program& p, const std::string& typed, bool codeUsed, float v) {
+  if (p.command.ReplayState[0] != 0 || p.neighbours.StatusPanelView != kStatusPanelPickDetails) return;
+  std::string echo = codeUsed ? typed + "=" : std::string();
+  echo += vb::CStr(ToDisplayUnits(p, v));
+  if (auto* panel = InfoPanel(p, 1)) panel->text = echo;
+  if (auto* panel = InfoPanel(p, 2)) panel->text.clear();
+}
+
+}  // namespace
+
+int16_t ParseValueList(Program& p, std::string_view text) { return ParseList(p, text, false); }
+int16_t ParseCoordinateList(Program& p, std::string_view text) { return ParseList(p, text, true); }
+
+void CheckKeyboardParameters(Program& p) {
+  platform::ui::Control* kbd = Box(p, "Kbd");
+  if (!kbd || !StepIsCurrent(p)) return;
+  auto& r = p.command.record;
+  auto& in = p.command.input;
+  auto& k = p.keyboard;
+  const size_t i = static_cast<size_t>(r.CurrentStep - 1);
+
+  if (kbd->text.find('"') != std::string::npos) {
+    shell::ShowMessage(p, shell::kMsgPreparedQuestion, kQuoteQuestion);
+    if (p.messages.MessageAnswer != kAnswerYes) return;  // a quote would break the journal line
+    ReplaceQuotes(kbd->text);
+  }
+
+  // Every way out clears the decimal override again, also an error thrown
+  // by a neighbour; the command moves on without it.
+  struct DecimalOverride {
+    int16_t& flag;
+    bool armed = true;
+    ~DecimalOverride() {
+      if (armed) flag = 0;
+    }
+  } decimals{p.settings.EighthsDisplayOff};
+  auto advance = [&]() {
+    decimals.flag = 0;
+    decimals.armed = false;
+    command::AdvanceStep(p);
+  };
+  if (r.StepPickModes[i] == "NoDcAv") p.settings.EighthsDisplayOff = 1;
+
+  // A refusal leaves the step's inputs as they were.
+  const command::StepInputBuffer before = in;
+  const int16_t kind = r.StepKinds[i];
+  bool evaluated = false, codeUsed = false;
+  float typedX = 0, typedY = 0;
+  bool typedPoint = false;
+  if (kind == command::kStepValue) {
+    const Evaluation e = EvaluateExpression(p, kbd->text);
+    if (!e.ok) return;
+    evaluated = true;
+    codeUsed = e.codeUsed;
+    in.StepValueHasText[i] = e.codeUsed ? 1 : 0;
+    in.StepValue[i] = e.value;
+  } else if (kind == command::kStepValueList) {
+    if (ParseValueList(p, kbd->text) == 0) {
+      in = before;
+      return;
+    }
+  } else if (kind == command::kStepPoint && p.viewScale.SnapMode == kSnapTypedCoordinates) {
+    const std::string text = k.RelativeCoordinates ? MarkRelative(kbd->text) : kbd->text;
+    if (ParseCoordinateList(p, text) != 2) {
+      in = before;
+      return;
+    }
+    in.StepSnapKind[i] = p.viewScale.SnapMode;
+    typedX = in.TypedValueList[0];
+    typedY = in.TypedValueList[1];
+    if (k.CoordinateMarkerX) typedX += k.LastPickX;
+    if (k.CoordinateMarkerY) typedY += k.LastPickY;
+    in.StepX[i] = typedX;
+    in.StepY[i] = typedY;
+    typedPoint = true;
+  }
+
+  const float v = in.StepValue[i];
+  if (!TypedValuePasses(p, r.StepChecks[i], v)) {
+    in = before;
+    decimals.flag = 0;
+    shell::ShowMessage(p, kMsgCheckRefused);
+    return;
+  }
+
+  // The point is the last point only once it is accepted, so a refused entry
+  // never moves what the next relative entry starts from.
+  if (typedPoint) {
+    ToggleLastPointMarker(p, typedX, typedY, 1);
+    k.LastPickX = typedX;
+    k.LastPickY = typedY;
+  }
+  if (v > 1) {
+    if (r.StepPickModes[i] == "Step5,Create Curve?") r.StepPickModes[4].clear();
+    else if (r.StepPickModes[i] == "Step6,Create Curve?") r.StepPickModes[5].clear();
+  }
+  if (kbd->text == "y") kbd->text = "Y";
+  in.StepText[i] = kbd->text;
+  kbd->text.clear();
+  kbd->selStart = kbd->selLength = 0;
+  if (evaluated) EchoValue(p, in.StepText[i], codeUsed, v);
+  advance();
+}
+
+void AcceptKeyboardEntry(Program& p) {
+  platform::ui::Control* kbd = Box(p, "Kbd");
+  if (!kbd) return;
+  auto& k = p.keyboard;
+  if (k.FormulaKeyInMode) {
+    if (k.hooks.SendToFormulaBox) k.hooks.SendToFormulaBox(p, kbd->text);
+    kbd->text.clear();
+    kbd->selStart = kbd->selLength = 0;
+    return;
+  }
+  const int16_t view = p.command.ViewState;
+  if (view == 1) {
+    if (p.viewScale.hooks.RunViewCommand) p.viewScale.hooks.RunViewCommand(p, 6);
+    return;
+  }
+  if (view != 0) return;
+  if (!StepIsCurrent(p)) {
+    const Evaluation e = EvaluateExpression(p, kbd->text);
+    if (!e.ok) return;
+    kbd->text = vb::CStr(e.value);
+    kbd->selStart = static_cast<int32_t>(kbd->text.size());
+    kbd->selLength = 0;
+    return;
+  }
+  const int16_t kind = CurrentKind(p);
+  if (kind >= command::kStepValue && kind <= command::kStepString) CheckKeyboardParameters(p);
+  if (CurrentKind(p) == command::kStepPoint && p.viewScale.SnapMode == kSnapTypedCoordinates)
+    CheckKeyboardParameters(p);
+}
+
+void EnterKeyboardToolbarValue(Program& p, std::string_view text) {
+  platform::ui::Control* kbd = Box(p, "Kbd");
+  if (!kbd) return;
+  const int16_t view = p.command.ViewState;
+  const int16_t kind = CurrentKind(p);
+  if (view == 0 && kind >= command::kStepValue && kind <= command::kStepString) {
+    kbd->text = std::string(text);
+    CheckKeyboardParameters(p);
+  } else if (view == 1) {
+    kbd->text = std::string(text);
+    if (p.viewScale.hooks.RunViewCommand) p.viewScale.hooks.RunViewCommand(p, 6);
+  }
+}
+
+void InsertIntoCommandBox(Program& p, std::string_view text, int32_t n) {
+  if (n <= 0) return;
+  platform::ui::Control* kbd = Box(p, "Kbd");
+  if (!kbd) return;
+  const size_t caret = std::min(static_cast<size_t>(std::max(kbd->selStart, 0)), kbd->text.size());
+  kbd->text.insert(caret, text);
+  kbd->selStart = static_cast<int32_t>(caret + text.size());
+  kbd->selLength = 0;
+  if (p.keyboard.KbdFocusLost && p.keyboard.hooks.FocusCommandBox) p.keyboard.hooks.FocusCommandBox(p);
+}
+
+}  // namespace tamsu::geomutil

@@ -1,0 +1,102 @@
+// cad/geomutil: keyboard entry. The command line Kbd of the main window takes
+// what the current step asks for: a value or an expression, a list of values,
+// a text, or the coordinates of a point. AcceptKeyboardEntry (Enter or Tab in
+// Kbd, the Enter button of KbdToolbar, the size-name window, the calculator)
+// dispatches the line; CheckKeyboardParameters reads it, tests the step's
+// check rule (check_rules.h), stores the input and moves the command on with
+// AdvanceStep. A refused entry shows one message and stays in Kbd; the step,
+// its inputs and the last point stay as they were.
+//
+// Typed coordinates (SnapMode 10): two values, from a comma or blank list; an
+// X (or x) marks the x value relative to the last point, a Y (or y) the y
+// value, wherever the letter stands ("X10 Y-5", "10x,-5y", "x10,-5,y"). With
+// "Relative Coor." ticked both unmarked values are relative.
+//
+// Texts never carry a double quote into the journal: a quote in the line is
+// offered to be changed (message 1001); answered No, the entry is refused.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamsu {
+struct Program;
+}
+namespace platform::ui {
+struct Control;
+}
+
+namespace tamsu::geomutil {
+
+inline constexpr int kTypedValueListSize = 6;  // values a list entry keeps
+inline constexpr int16_t kSnapTypedCoordinates = 10;
+
+// The calls keyboard entry makes into the window layer and the piece
+// commands. An empty hook does nothing (a control hook then finds none).
+struct KeyboardHooks {
+  // A control of the main window by name: the text box "Kbd" and the status
+  // bar "InfoMess". nullptr when the window has none.
+  std::function<platform::ui::Control*(Program&, std::string_view name)> MainWindowControl;
+  // Gives Kbd the focus.
+  std::function<void(Program&)> FocusCommandBox;
+  // Puts the text into the box Formula of the formula window FormulaFrm.
+  std::function<void(Program&, const std::string& text)> SendToFormulaBox;
+  // IntersectOffsetLineWithOutline of the piece commands: fills the
+  // CrossingList (mode 31: the line through (x1, y1), (x2, y2) near (x3, y3),
+  // shifted by offset to both sides) and returns the number of crossings.
+  std::function<int16_t(Program&, int16_t mode, float x1, float y1, float x2, float y2, float x3,
+                        float y3, float offset)>
+      IntersectOffsetLineWithOutline;
+};
+
+struct KeyboardEntryState {
+  int16_t CoordinateMarkerX = 0;  // the last coordinate list held an X (or x)
+  int16_t CoordinateMarkerY = 0;  // ... a Y (or y)
+
+  // Declared here until their owners hold them.
+  float LastPickX = 0, LastPickY = 0;  // pick validation: the last accepted point
+  int16_t RelativeCoordinates = 0;     // drafting: "Relative Coor." of the segment palette
+  int16_t FormulaKeyInMode = 0;        // shell: entries go to the formula window
+  int16_t KbdFocusLost = 0;            // shell: Kbd has lost the focus
+  int16_t PolyId = 0;                  // piece commands: the trace curve chosen, 0 none
+  std::vector<int16_t> PolyNo;         // piece commands: points of trace curve id at [id - 1]
+
+  KeyboardHooks hooks;
+};
+
+// The line of Kbd, as the user pressed Enter: into the formula window while
+// FormulaKeyInMode is on; evaluated in place when no step is current (the
+// command line is a calculator); checked as the step's input for a step of
+// kind 2 to 5, or of kind 1 while points are typed (SnapMode 10); the zoom
+// factor while a view command waits for it (ViewState 1).
+void AcceptKeyboardEntry(Program& p);
+
+// A preset button of KbdToolbar ("Y", "N", "0" .. "3"): its text becomes the
+// line and is accepted at once, for a value, list or text step or a waiting
+// view command; otherwise nothing.
+void EnterKeyboardToolbarValue(Program& p, std::string_view text);
+
+// Reads the line of Kbd for the current step, tests its check rule, stores
+// it and calls AdvanceStep. Refused: message 23 (the expression), 21 (the
+// rule) or none (a list or point of the wrong number of values, or a quote
+// the user would not have changed); the line and the step stay.
+void CheckKeyboardParameters(Program& p);
+
+// Fills the typed-value list (TypedValueCount, TypedValueList) from a list of
+// expressions separated by commas or blanks. Keeps the first six values; any
+// item that does not evaluate empties the list. Returns the count.
+int16_t ParseValueList(Program& p, std::string_view text);
+// ParseValueList that also takes X, x, Y, y as separators and sets the
+// coordinate markers by them.
+int16_t ParseCoordinateList(Program& p, std::string_view text);
+
+// Inserts the text at Kbd's caret and puts the caret after it (the size-name
+// window passes n = row * 10 + column + 1 of the clicked cell); nothing when
+// n <= 0. Kbd gets the focus back when it had lost it.
+void InsertIntoCommandBox(Program& p, std::string_view text, int32_t n);
+
+}  // namespace tamsu::geomutil

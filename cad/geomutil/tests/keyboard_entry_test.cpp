@@ -1,0 +1,418 @@
+// Keyboard entry: typed values against their check rules, value lists, typed
+// and relative coordinates, quotes, the calculator and the command line's
+// caret. Every entry goes through AcceptKeyboardEntry as Enter in Kbd does.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cad/geomutil/check_rules.h"
+#include "cad/geomutil/expression.h"
+#include "cad/geomutil/keyboard_entry.h"
+#include "cad/geomutil/tests/geomutil_fixture.h"
+#include "platform/ui_model.h"
+
+namespace geomutiltest {
+namespace {
+
+using namespace tamsu::geomutil;
+namespace command = tamsu::command;
+namespace ui = platform::ui;
+
+struct StepDef {
+  int16_t kind;
+  std::string check = {};
+  std::string pickMode = {};
+};
+
+ui::Control MakeControl(ui::Kind kind) {
+  ui::Control c{};
+  c.kind = kind;
+  return c;
+}
+
+struct KeyboardTest : GeomUtilFixture {
+  ui::Control kbd = MakeControl(ui::Kind::TextBox);
+  ui::Control info = MakeControl(ui::Kind::StatusBar);
+  int16_t answer = 0;  // the reply to a yes/no question
+  int executed = 0;
+
+  void SetUp() override {
+    GeomUtilFixture::SetUp();
+    p.messages.Sink = [this](int16_t n, std::string_view) -> int16_t {
+      messages.push_back(n);
+      return n == tamsu::shell::kMsgPreparedQuestion ? answer : int16_t{0};
+    };
+    info.panels.resize(2);
+    p.keyboard.hooks.MainWindowControl = [this](Program&, std::string_view name) -> ui::Control* {
+      return name == "Kbd" ? &kbd : name == "InfoMess" ? &info : nullptr;
+    };
+    command::RegisterExecutor(p, command::ExecutorId::RunDartCommand, [this](Program&) { ++executed; });
+  }
+
+  // A dart command of these steps, waiting at step `at`.
+  void Command(const std::vector<StepDef>& steps, int16_t at = 1) {
+    auto& r = p.command.record;
+    r.CommandName = "Dat_Test";
+    r.CommandPrefix = "Dat";
+    r.CommandVerb = "Test";
+    r.CommandFamily = "Pcs";
+    r.StepCount = static_cast<int16_t>(steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+      r.StepKinds[i] = steps[i].kind;
+      r.StepChecks[i] = steps[i].check;
+      r.StepPickModes[i] = steps[i].pickMode;
+    }
+    r.CurrentStep = at;
+    p.command.input = command::StepInputBuffer{};
+  }
+  void Enter(const std::string& text) {
+    kbd.text = text;
+    AcceptKeyboardEntry(p);
+  }
+  int16_t Step() const { return p.command.record.CurrentStep; }
+  auto& In() { return p.command.input; }
+};
+
+// ---- Check rules ---------------------------------------------------------------
+
+TEST(CheckRules, TheRegistryNamesEveryRuleOnceInItsOwnOrder) {
+  const auto rules = CheckRules();
+  for (size_t i = 0; i < rules.size(); ++i) {
+    EXPECT_EQ(static_cast<size_t>(rules[i].rule), i) << rules[i].name;
+    EXPECT_EQ(FindCheckRule(rules[i].name), &rules[i]) << rules[i].name;
+  }
+  // The typed-value rules of the command line, exactly as palettes write them.
+  const char* typed[] = {"> 0", ">= 0", "< 0", "<= 0", "<> 0", "> 1", ">= 1", "Integer", "Integer > 0",
+                         "Integer <> 0", "Integer 0~1", "Integer 0~2", "Integer 1~2", "Integer 0~3",
+                         "Integer 0~4", "Integer 1~6", "> Previous Val", "<> Previous Val",
+                         "| Val | > | Prev. Val |", "One of Vals <> 0", "Ino > 1", "PolyId > 0",
+                         "PolyNo(PolyId) > 0"};
+  for (const char* name : typed) {
+    const CheckRuleEntry* e = FindCheckRule(name);
+    ASSERT_NE(e, nullptr) << name;
+    EXPECT_TRUE(e->tests & kTestsTypedValue) << name;
+  }
+  EXPECT_TRUE(IsKnownCheckRule(""));
+  EXPECT_TRUE(IsKnownCheckRule("Not Same Prev. 1Pt"));
+  for (const char* misspelt : {">0", "integer", "Integer 0-3", "Not Same Prev. 1pt", " > 0"})
+    EXPECT_FALSE(IsKnownCheckRule(misspelt)) << misspelt;
+}
+
+TEST_F(KeyboardTest, TypedValuesAgainstTheirRules) {
+  const struct {
+    const char* rule;
+    const char* typed;
+    float previous;  // typed value of step 1; the entry is step 2 unless atStep1
+    bool accepted;
+    bool atStep1 = false;
+  } cases[] = {
+      {"> 0", "0.001", 0, true}, {"> 0", "0", 0, false}, {">= 0", "0", 0, true}, {">= 0", "-1", 0, false},
+      {"< 0", "-2", 0, true}, {"< 0", "0", 0, false}, {"<= 0", "0", 0, true}, {"<= 0", "3", 0, false},
+      {"<> 0", "-1", 0, true}, {"<> 0", "0", 0, false}, {"> 1", "1", 0, false}, {">= 1", "1", 0, true},
+      {"Integer", "-4", 0, true}, {"Integer", "2.5", 0, false},
+      {"Integer", "40000", 0, false},  // beyond 16 bits: refused, not an overflow
+      {"Integer > 0", "0", 0, false}, {"Integer <> 0", "-3", 0, true},
+      {"Integer 0~1", "1", 0, true}, {"Integer 0~2", "3", 0, false}, {"Integer 1~2", "0", 0, false},
+      {"Integer 0~3", "3", 0, true}, {"Integer 0~4", "4.5", 0, false},
+      {"Integer 1~6", "3", 0, true}, {"Integer 1~6", "2.5", 0, false}, {"Integer 1~6", "0", 0, false},
+      {"Integer 1~6", "7", 0, false},
+      {"> Previous Val", "5", 4, true}, {"> Previous Val", "4", 4, false},
+      {"> Previous Val", "99", 0, false, true},  // no previous step
+      {"<> Previous Val", "4", 4, false}, {"<> Previous Val", "4.5", 4, true},
+      {"| Val | > | Prev. Val |", "-5", 4, true}, {"| Val | > | Prev. Val |", "-4", -4, false},
+      {"One of Vals <> 0", "0", 2, true}, {"One of Vals <> 0", "0", 0, false},
+      {"One of Vals <> 0", "1", 0, false, true},
+      {"", "-7", 0, true}, {">0", "-7", 0, true},  // no rule, an unknown rule: no test
+      {"Not Same Prev. 1Pt", "0", 0, true},          // a pick rule tests no typed value
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.rule) + " with " + c.typed);
+    messages.clear();
+    Command({{command::kStepValue, "", ""}, {command::kStepValue, c.rule}, {command::kStepValue}},
+            c.atStep1 ? 1 : 2);
+    if (c.atStep1) p.command.record.StepChecks[0] = c.rule;
+    In().StepValue[0] = c.previous;
+    const int16_t at = Step();
+    Enter(c.typed);
+    if (c.accepted) {
+      EXPECT_TRUE(messages.empty());
+      EXPECT_EQ(Step(), at + 1);
+      EXPECT_EQ(kbd.text, "");
+      EXPECT_EQ(In().StepText[static_cast<size_t>(at - 1)], c.typed);
+    } else {
+      EXPECT_EQ(messages, std::vector<int16_t>{kMsgCheckRefused});
+      EXPECT_EQ(Step(), at);
+      EXPECT_EQ(kbd.text, c.typed);  // the entry stays to be corrected
+      EXPECT_EQ(In().StepValue[static_cast<size_t>(at - 1)], at == 2 ? 0 : c.previous);
+    }
+  }
+}
+
+TEST_F(KeyboardTest, CrossingAndTraceCurveRules) {
+  int16_t crossings = 0;
+  std::vector<float> asked;
+  p.keyboard.hooks.IntersectOffsetLineWithOutline = [&](Program&, int16_t mode, float x1, float, float x2,
+                                                        float, float x3, float, float offset) {
+    asked = {static_cast<float>(mode), x1, x2, x3, offset};
+    return crossings;
+  };
+  const struct {
+    const char* rule;
+    int16_t crossings, polyId, polyNo;
+    bool accepted;
+  } cases[] = {
+      {"Ino > 1", 2, 0, 0, true}, {"Ino > 1", 1, 0, 0, false},
+      {"PolyId > 0", 0, 3, 0, true}, {"PolyId > 0", 0, 0, 0, false},
+      {"PolyNo(PolyId) > 0", 0, 2, 5, true}, {"PolyNo(PolyId) > 0", 0, 2, 0, false},
+      {"PolyNo(PolyId) > 0", 0, 9, 5, false},  // a trace curve that is not there
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    messages.clear();
+    crossings = c.crossings;
+    p.keyboard.PolyId = c.polyId;
+    p.keyboard.PolyNo = {0, c.polyNo, 0};
+    Command({{command::kStepPoint}, {command::kStepPoint}, {command::kStepPoint}, {command::kStepValue, c.rule},
+             {command::kStepValue}},
+            4);
+    In().StepX[0] = 1;
+    In().StepX[1] = 2;
+    In().StepX[2] = 3;
+    Enter("1.5");
+    EXPECT_EQ(Step(), c.accepted ? 5 : 4);
+    EXPECT_EQ(messages.empty(), c.accepted);
+  }
+  EXPECT_EQ(asked, (std::vector<float>{31, 1, 2, 3, 1.5f}));  // the points of steps 1 to 3, the typed offset
+}
+
+TEST_F(KeyboardTest, AnExpressionThatFailsKeepsTheStepWithItsOwnMessage) {
+  Command({{command::kStepValue, "> 0"}, {command::kStepValue}});
+  Enter("2+");
+  EXPECT_EQ(messages, std::vector<int16_t>{kMsgBadExpression});
+  EXPECT_EQ(Step(), 1);
+  EXPECT_EQ(kbd.text, "2+");
+}
+
+TEST_F(KeyboardTest, AcceptedValuesAreEchoedAndYBecomesCapital) {
+  Command({{command::kStepValue}, {command::kStepString}, {command::kStepValue}});
+  Enter("(1+2)*4");
+  EXPECT_EQ(In().StepValue[0], 12);
+  EXPECT_EQ(In().StepValueHasText[0], 0);
+  EXPECT_EQ(info.panels[0].text, "12");
+  EXPECT_EQ(info.panels[1].text, "");
+  Enter("y");
+  EXPECT_EQ(In().StepText[1], "Y");
+  EXPECT_EQ(Step(), 3);
+}
+
+TEST_F(KeyboardTest, NoDecimalStepsReadPlainDecimalsUnderInchEighths) {
+  p.settings.InchEighthsOption = 1;
+  Command({{command::kStepValue, "", "NoDcAv"}, {command::kStepValue}, {command::kStepValue}});
+  Enter("2.4");
+  EXPECT_EQ(In().StepValue[0], 2.4f);
+  EXPECT_EQ(p.settings.EighthsDisplayOff, 0);
+  Enter("2.4");  // 2 and 4 eighths
+  EXPECT_EQ(In().StepValue[1], 2.5f);
+}
+
+TEST_F(KeyboardTest, CreateCurveQuestionsAreDroppedByAValueAboveOne) {
+  for (const char* typed : {"2", "1"}) {
+    Command({{command::kStepValue, "", "Step5,Create Curve?"}, {command::kStepValue}, {command::kStepValue},
+             {command::kStepValue}, {command::kStepPoint, "", "Create Curve"}});
+    Enter(typed);
+    EXPECT_EQ(p.command.record.StepPickModes[4], std::string(typed) == "2" ? "" : "Create Curve") << typed;
+  }
+}
+
+// ---- Value lists -----------------------------------------------------------------
+
+TEST_F(KeyboardTest, ValueLists) {
+  const struct {
+    const char* typed;
+    std::vector<float> values;  // empty: dropped, the step stays
+  } cases[] = {
+      {"1, 2 3", {1, 2, 3}},
+      {"1,,2", {1, 2}},
+      {"2*3,PI", {6, kPi}},
+      {"1,2,3,4,5,6,7,8", {1, 2, 3, 4, 5, 6}},  // eight items keep the first six
+      {"1,x", {}},                              // x is no value: the whole list goes
+      {"1,2,3,4,5,6,7,x", {}},                  // also after six values
+      {" , ", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Command({{command::kStepValueList}, {command::kStepValue}});
+    Enter(c.typed);
+    if (c.values.empty()) {
+      EXPECT_EQ(Step(), 1);
+      EXPECT_EQ(kbd.text, c.typed);
+      continue;
+    }
+    EXPECT_EQ(Step(), 2);
+    ASSERT_EQ(In().TypedValueCount, static_cast<int16_t>(c.values.size()));
+    for (size_t i = 0; i < c.values.size(); ++i) EXPECT_EQ(In().TypedValueList[i], c.values[i]);
+    EXPECT_EQ(In().StepText[0], c.typed);
+  }
+}
+
+// ---- Typed coordinates -------------------------------------------------------------
+
+TEST_F(KeyboardTest, TypedAndRelativeCoordinates) {
+  p.viewScale.SnapMode = kSnapTypedCoordinates;
+  const struct {
+    const char* typed;
+    bool relative;
+    bool accepted;
+    float x, y;
+  } cases[] = {
+      {"10,20", false, true, 10, 20},
+      {"X10,20", false, true, 110, 20},
+      {"10,Y20", false, true, 10, 70},
+      {"X10 Y-5", false, true, 110, 45},
+      {"10x,-5y", false, true, 110, 45},
+      {"x10,-5,y", false, true, 110, 45},
+      {"10", false, false, 0, 0},
+      {"10,20,30", false, false, 0, 0},
+      {"10,20", true, true, 110, 70},
+      {"X10,20", true, true, 110, 70},  // the unmarked second value is relative too
+      {"10 Y20", true, true, 110, 70},
+      {"10,20,30", true, false, 0, 0},  // three values are dropped, never cut to two
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.relative ? " relative" : ""));
+    messages.clear();
+    p.keyboard.LastPickX = 100;
+    p.keyboard.LastPickY = 50;
+    p.keyboard.RelativeCoordinates = c.relative ? 1 : 0;
+    Command({{command::kStepPoint}, {command::kStepPoint}});
+    Enter(c.typed);
+    EXPECT_TRUE(messages.empty());
+    if (!c.accepted) {
+      EXPECT_EQ(Step(), 1);
+      EXPECT_EQ(kbd.text, c.typed);
+      EXPECT_EQ(p.keyboard.LastPickX, 100);
+      continue;
+    }
+    EXPECT_EQ(Step(), 2);
+    EXPECT_EQ(In().StepSnapKind[0], kSnapTypedCoordinates);
+    EXPECT_EQ(In().StepX[0], c.x);
+    EXPECT_EQ(In().StepY[0], c.y);
+    EXPECT_EQ(p.keyboard.LastPickX, c.x);
+    EXPECT_EQ(p.keyboard.LastPickY, c.y);
+    EXPECT_EQ(In().StepText[0], c.typed);
+  }
+}
+
+TEST_F(KeyboardTest, ARefusedPointMovesNeitherTheStepPointNorTheLastPoint) {
+  p.viewScale.SnapMode = kSnapTypedCoordinates;
+  p.keyboard.LastPickX = 100;
+  p.keyboard.LastPickY = 50;
+  Command({{command::kStepPoint, "> 0"}, {command::kStepPoint}});
+  In().StepX[0] = 7;
+  Enter("X10,Y10");  // the step's value is 0: "> 0" refuses
+  EXPECT_EQ(messages, std::vector<int16_t>{kMsgCheckRefused});
+  EXPECT_EQ(In().StepX[0], 7);
+  EXPECT_EQ(In().StepSnapKind[0], 0);
+  EXPECT_EQ(p.keyboard.LastPickX, 100);
+  EXPECT_EQ(p.keyboard.LastPickY, 50);
+}
+
+// ---- Quotes ----------------------------------------------------------------------------
+
+TEST_F(KeyboardTest, AQuoteIsChangedOnYesAndTheEntryRefusedOnNo) {
+  const struct {
+    const char* typed;
+    int16_t answer;
+    const char* stored;  // nullptr: refused, the step stays
+  } cases[] = {
+      {"FRONT \"A\" SIDE", 6, "FRONT 'A' SIDE"},
+      {"\"BACK\"", 6, "BACK"},
+      {"FRONT \"A\" SIDE", 7, nullptr},
+      {"\"", 7, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    messages.clear();
+    answer = c.answer;
+    Command({{command::kStepString}, {command::kStepValue}});
+    Enter(c.typed);
+    EXPECT_EQ(messages, std::vector<int16_t>{tamsu::shell::kMsgPreparedQuestion});
+    EXPECT_EQ(p.messages.PreparedMessageText, "Auto Change \" to '");
+    if (c.stored) {
+      EXPECT_EQ(Step(), 2);
+      EXPECT_EQ(In().StepText[0], c.stored);
+    } else {
+      EXPECT_EQ(Step(), 1);
+      EXPECT_EQ(In().StepText[0], "");
+      EXPECT_EQ(kbd.text, c.typed);
+    }
+  }
+}
+
+// ---- The command line without a step ----------------------------------------------------
+
+TEST_F(KeyboardTest, WithoutAStepTheCommandLineIsACalculator) {
+  kbd.text = "2*PI";
+  AcceptKeyboardEntry(p);
+  EXPECT_EQ(kbd.text, "6.283185");
+  EXPECT_EQ(kbd.selStart, 8);
+  Enter("1/0");
+  EXPECT_EQ(messages, std::vector<int16_t>{kMsgBadExpression});
+  EXPECT_EQ(kbd.text, "1/0");
+}
+
+TEST_F(KeyboardTest, FormulaWindowViewFactorAndToolbarPresets) {
+  std::vector<std::string> formulas;
+  std::vector<int16_t> views;
+  p.keyboard.hooks.SendToFormulaBox = [&](Program&, const std::string& t) { formulas.push_back(t); };
+  p.viewScale.hooks.RunViewCommand = [&](Program&, int16_t code) { views.push_back(code); };
+
+  p.keyboard.FormulaKeyInMode = 1;
+  Command({{command::kStepValue}, {command::kStepValue}});
+  Enter("W/4");
+  EXPECT_EQ(formulas, std::vector<std::string>{"W/4"});
+  EXPECT_EQ(kbd.text, "");
+  EXPECT_EQ(Step(), 1);
+  p.keyboard.FormulaKeyInMode = 0;
+
+  p.command.ViewState = 1;
+  Enter("2");
+  EnterKeyboardToolbarValue(p, "3");
+  EXPECT_EQ(views, (std::vector<int16_t>{6, 6}));
+  EXPECT_EQ(kbd.text, "3");
+  p.command.ViewState = 0;
+
+  Command({{command::kStepString}, {command::kStepPoint}});
+  EnterKeyboardToolbarValue(p, "N");
+  EXPECT_EQ(In().StepText[0], "N");
+  EnterKeyboardToolbarValue(p, "1");  // a point step takes no preset
+  EXPECT_EQ(Step(), 2);
+  EXPECT_EQ(kbd.text, "");
+}
+
+TEST_F(KeyboardTest, InsertIntoCommandBoxAtTheCaret) {
+  int focused = 0;
+  p.keyboard.hooks.FocusCommandBox = [&](Program&) { ++focused; };
+  const struct {
+    int32_t caret, n;
+    const char* after;
+    int32_t caretAfter;
+  } cases[] = {
+      {0, 11, "W/4+1", 1}, {4, 11, "/4+1W", 5}, {1, 11, "/W4+1", 2}, {99, 11, "/4+1W", 5}, {2, 0, "/4+1", 2},
+  };
+  for (const auto& c : cases) {
+    kbd.text = "/4+1";
+    kbd.selStart = c.caret;
+    InsertIntoCommandBox(p, "W", c.n);
+    EXPECT_EQ(kbd.text, c.after) << c.caret;
+    EXPECT_EQ(kbd.selStart, c.caretAfter) << c.caret;
+  }
+  EXPECT_EQ(focused, 0);
+  p.keyboard.KbdFocusLost = 1;
+  InsertIntoCommandBox(p, "W", 1);
+  EXPECT_EQ(focused, 1);
+}
+
+}  // namespace
+}  // namespace geomutiltest
