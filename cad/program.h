@@ -14,6 +14,7 @@
 #include "cad/shell/messages.h"
 #include "cad/shell/shell.h"
 #include "cad/store/element_store.h"
+#include "cad/store/element_texts.h"
 #include "cad/store/layers.h"
 #include "cad/store/neighbours.h"
 #include "cad/store/output_device.h"
@@ -38,6 +39,7 @@ struct Program {
   store::SizeGeometryCache sizeCache;  // the geometry of every size while grading
   store::StoreHooks storeHooks;    // the drawer and the calls the store makes into its neighbours
   store::DrawingState drawing;     // the output device, the view and the temporary points
+  store::ElementTextState elementTexts;  // the last measured text box and the fonts of element texts
   store::Neighbours neighbours;    // neighbours' state the store reads until their owners hold it
   shell::Messages messages;        // where numbered messages go
   shell::ShellState shell;         // the platform, the window layout, pop-ups and palette slots
