@@ -204,6 +204,16 @@ TEST_F(KeyboardTest, AcceptedValuesAreEchoedAndYBecomesCapital) {
   Enter("y");
   EXPECT_EQ(In().StepText[1], "Y");
   EXPECT_EQ(Step(), 3);
+
+  // A value that follows the sizes is echoed with its formula.
+  p.sizeTable.CodeCount = 1;
+  p.sizeTable.CodeNames = {"W"};
+  p.sizeTable.Value(1, 1) = 38;
+  p.neighbours.CurrentSize = 1;
+  Enter("W/4+1");
+  EXPECT_EQ(In().StepValue[2], 10.5f);
+  EXPECT_EQ(In().StepValueHasText[2], 1);
+  EXPECT_EQ(info.panels[0].text, "W/4+1=10.5");
 }
 
 TEST_F(KeyboardTest, NoDecimalStepsReadPlainDecimalsUnderInchEighths) {
