@@ -5,9 +5,12 @@
 #pragma once
 
 #include "cad/command/command.h"
+#include "cad/drafting/outline_buffer.h"
 #include "cad/files/garment_division.h"
 #include "cad/geomutil/geomutil.h"
 #include "cad/geomutil/keyboard_entry.h"
+#include "cad/geomutil/macro_renumber.h"
+#include "cad/geomutil/spline.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/grading/size_table.h"
 #include "cad/settings/settings.h"
@@ -47,6 +50,9 @@ struct Program {
   geomutil::GeomUtilState geomutil;  // DOT, the text store, the stroke font, the outline buffer
   geomutil::KeyboardEntryState keyboard;  // the command line's coordinate markers and its neighbours
   geomutil::ViewScale viewScale;   // the display scale, the last-point box, the digitizer alignment, the snap
+  drafting::OutlineBuffer outline;  // the OutlineBuffer: generated curves, hatch figures, scan lines
+  geomutil::CurveState curve;      // CurveControlPoints and the section counts of the curve generator
+  geomutil::MergeRenumbering merge;  // the command offset of a graph file being merged
 };
 
 }  // namespace tamsu
