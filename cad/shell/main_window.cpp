@@ -155,16 +155,6 @@ void Placeholder(ui::Control& bar, int16_t button, float widthTw) {
   b.visible = widthTw > 0;
 }
 
-// Puts `c` over placeholder `button` of `bar`, vertically centred.
-void OverButton(ui::Control& bar, int16_t button, ui::Control& c, float heightTw) {
-  float left = 0, width = 0;
-  ui::ButtonSpan(bar, button, left, width);
-  c.left = left;
-  c.width = width;
-  c.height = heightTw;
-  c.top = std::max(0.0f, (bar.height - heightTw) / 2);
-}
-
 // The four recent drawings from GraphFile.Stp into FileName1..4; reading
 // stops at the first failure. Items with an empty caption are hidden.
 void ReadRecentDrawings(ui::Form& f) {
@@ -186,57 +176,52 @@ void DesignMainWindow(Program& p, ui::Form& f) {
 
   AddToolbar(f, {"CmmdToolbar", 43, {3, 7, 11, 14, 18, 22, 35, 37, 42}, kCmmdToolbarHeight});
   AddToolbar(f, {"ParaToolbar", 46, {2, 18, 27, 41, 43}, kBarHeight});
-  AddToolbar(f, {"MessToolbar", 26, {}, kBarHeight});
+  AddToolbar(f, {"MessToolbar", 27, {20, 21, 27}, kBarHeight});
   AddToolbar(f, {"KbdToolbar", 35, {25, 30, 33}, kBarHeight});
 
-  // The message toolbar: the prompt list, the prompt panel OpMess, the seven
-  // colour boxes, the information panel InfoMess, the five view buttons.
+  // The message toolbar: the prompt list, the prompt panel OpMess and the
+  // information panel InfoMess over the room that buttons 2 to 19 keep, the
+  // five view buttons. The colour swatches show only in the colour view.
   ui::Control& mess = f.Get("MessToolbar");
   mess.Button(1).style = ui::ToolButton::DropDown;
   mess.Button(1).menu.resize(12);
-  Placeholder(mess, 2, 4650);
-  Placeholder(mess, 3, 7 * 300);
-  Placeholder(mess, 4, 9090 + 6666 + 90 - (345 + 4650 + 7 * 300));
-  for (int16_t b = 5; b <= 21; ++b) Placeholder(mess, b, 0);
+  Placeholder(mess, 2, 9090 + 6666 + 90 - 345);
+  for (int16_t b = 3; b <= 19; ++b) Placeholder(mess, b, 0);
   for (int16_t b = 22; b <= 26; ++b) mess.Button(b).style = ui::ToolButton::Group;
   mess.Button(22).value = 1;
   ui::Control& op = f.Add(ui::Kind::StatusBar, "OpMess", &mess);
   op.panels.resize(1);
-  OverButton(mess, 2, op, 20 * kTw);
+  op.left = 630, op.top = 2 * kTw, op.width = 6165, op.height = 20 * kTw;
   op.panels[0].width = op.width;
-  for (int16_t k = 0; k <= 6; ++k) {
-    ui::Control& c = f.Add(ui::Kind::PictureBox, "DspColor", &mess, k);
-    float left = 0, width = 0;
-    ui::ButtonSpan(mess, 3, left, width);
-    c.left = left + static_cast<float>(k) * 300 + 30;
-    c.top = 3 * kTw;
-    c.width = c.height = 16 * kTw;
-    c.borderStyle = 1;
-  }
   ui::Control& info = f.Add(ui::Kind::StatusBar, "InfoMess", &mess);
   info.panels.resize(3);
-  info.left = 9090;
-  info.width = 6666;
-  info.top = 2 * kTw;
-  info.height = 20 * kTw;
+  info.panels[2].visible = false;
+  info.left = 9090, info.top = 2 * kTw, info.width = 6666, info.height = 20 * kTw;
+  for (std::string_view name : {"DspColor", "PictColor"})
+    for (int16_t k = 0; k <= 6; ++k) {
+      ui::Control& c = f.Add(ui::Kind::PictureBox, std::string(name), &mess, k);
+      c.top = 3 * kTw;
+      c.width = c.height = 16 * kTw;
+      c.visible = false;
+    }
 
-  // The keyboard toolbar: the formula switch KBPict, the command line Kbd,
-  // the cursor panel XYMess, then the entry buttons.
+  // The keyboard toolbar: the formula switch KBPict and the command line Kbd
+  // over the room of buttons 1 to 17, the entry buttons, the cursor panel XYMess.
   ui::Control& kbd = f.Get("KbdToolbar");
-  Placeholder(kbd, 1, 345);
-  Placeholder(kbd, 2, 4800);
-  Placeholder(kbd, 3, 3300);
-  for (int16_t b = 4; b <= 17; ++b) Placeholder(kbd, b, 0);
+  Placeholder(kbd, 1, 5880);
+  for (int16_t b = 2; b <= 17; ++b) Placeholder(kbd, b, 0);
   ui::Control& kb = f.Add(ui::Kind::PictureBox, "KBPict", &kbd);
-  OverButton(kbd, 1, kb, 20 * kTw);
+  kb.left = 90, kb.top = 45, kb.width = 420, kb.height = 240;
+  kb.borderStyle = 0;
   ui::Control& line = f.Add(ui::Kind::TextBox, "Kbd", &kbd);
-  OverButton(kbd, 2, line, 20 * kTw);
-  line.borderStyle = 1;
+  line.left = 630, line.top = 45, line.width = 5220, line.height = 240;
+  line.backColor = 0xE0E0E0;
+  line.borderStyle = 0;
   ui::Control& xy = f.Add(ui::Kind::StatusBar, "XYMess", &kbd);
   xy.panels.resize(2);
-  OverButton(kbd, 3, xy, 20 * kTw);
+  xy.left = 11640, xy.top = 0, xy.width = 3510, xy.height = 300;
   xy.panels[0].width = 2100;
-  xy.panels[1].width = xy.width - 2100;
+  xy.panels[1].width = 1410;
 
   // The command area with its three headers, the drawing area, its scroll
   // bars, the grey line over it and the common dialog's holder.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "cad/geomutil/layout_codes.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
 #include "cad/shell/messages.h"
@@ -164,6 +165,7 @@ void ReadScreenSetup(Program& p) {
   LayoutMainWindow(p);
   if (sh.hooks.SetDrawingScale) sh.hooks.SetDrawingScale(p);
 
+  using geomutil::ScreenListCodeA, geomutil::ScreenListCodeB, geomutil::ScreenListCodeC;
   ui::Control& cmmd = f.Get("CmmdToolbar");
   for (int16_t i = 0; i <= 33; ++i)
     if (int16_t b = ScreenListCodeA(i)) cmmd.Button(b).visible = L.CmmdButtonHidden[i] == 0;
@@ -213,42 +215,6 @@ void SetDrawingCursor(Program& p) {
   if (c == cursor) return;
   p.command.SnapCursorShown = 0;
   cursor = c;
-}
-
-int16_t ScreenListCodeA(int16_t i) {
-  if (i < 0) return 0;
-  if (i <= 1) return static_cast<int16_t>(i + 1);
-  if (i <= 4) return static_cast<int16_t>(i + 2);
-  if (i <= 6) return static_cast<int16_t>(i + 3);
-  if (i <= 9) return static_cast<int16_t>(i + 4);
-  if (i <= 12) return static_cast<int16_t>(i + 5);
-  if (i <= 15) return static_cast<int16_t>(i + 6);
-  if (i <= 27) return static_cast<int16_t>(i + 7);
-  if (i == 28) return 36;
-  if (i <= 32) return static_cast<int16_t>(i + 9);
-  if (i == 33) return 43;
-  return 0;
-}
-
-int16_t ScreenListCodeB(int16_t i) {
-  if (i < 0) return 0;
-  if (i == 0) return 1;
-  if (i <= 11) return static_cast<int16_t>(i + 2);
-  if (i <= 14) return static_cast<int16_t>(i + 3);
-  if (i <= 22) return static_cast<int16_t>(i + 4);
-  if (i <= 35) return static_cast<int16_t>(i + 5);
-  if (i == 36) return 42;
-  if (i <= 39) return static_cast<int16_t>(i + 7);
-  return 0;
-}
-
-int16_t ScreenListCodeC(int16_t i) {
-  if (i >= 0 && i <= 4) return static_cast<int16_t>(i + 22);
-  if (i >= 20 && i <= 26) return static_cast<int16_t>(i - 2);
-  if (i >= 27 && i <= 30) return static_cast<int16_t>(i - 1);
-  if (i >= 31 && i <= 32) return i;
-  if (i >= 33 && i <= 34) return static_cast<int16_t>(i + 1);
-  return 0;
 }
 
 }  // namespace tamsu::shell

@@ -66,10 +66,4 @@ void SetDrawingCursor(Program& p);
 // The cursor SetDrawingCursor chooses for a background colour.
 int16_t CursorForBackground(int32_t colour);
 
-// The toolbar button of entry i of CmmdButtonHidden, ParaButtonHidden and
-// MessKbdButtonHidden; 0 for an entry without a button.
-int16_t ScreenListCodeA(int16_t i);
-int16_t ScreenListCodeB(int16_t i);
-int16_t ScreenListCodeC(int16_t i);
-
 }  // namespace tamsu::shell

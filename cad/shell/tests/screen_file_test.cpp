@@ -116,16 +116,5 @@ TEST_F(ScreenFileTest, TheCursorStandsOutAgainstTheBackground) {
   EXPECT_EQ(p.command.DrawingCursorIndex, 2);
 }
 
-TEST_F(ScreenFileTest, ButtonTablesMapToTheirToolbarButtons) {
-  const struct { int16_t (*f)(int16_t); int16_t i, button; } kMaps[] = {
-      {ScreenListCodeA, 0, 1},   {ScreenListCodeA, 2, 4},   {ScreenListCodeA, 27, 34}, {ScreenListCodeA, 28, 36},
-      {ScreenListCodeA, 32, 41}, {ScreenListCodeA, 33, 43}, {ScreenListCodeA, 34, 0},  {ScreenListCodeB, 0, 1},
-      {ScreenListCodeB, 1, 3},   {ScreenListCodeB, 12, 15}, {ScreenListCodeB, 36, 42}, {ScreenListCodeB, 39, 46},
-      {ScreenListCodeB, 40, 0},  {ScreenListCodeC, 4, 26},  {ScreenListCodeC, 5, 0},   {ScreenListCodeC, 20, 18},
-      {ScreenListCodeC, 27, 26}, {ScreenListCodeC, 32, 32}, {ScreenListCodeC, 34, 35}, {ScreenListCodeC, 35, 0},
-  };
-  for (const auto& m : kMaps) EXPECT_EQ(m.f(m.i), m.button) << m.i;
-}
-
 }  // namespace
 }  // namespace shelltest
