@@ -90,8 +90,8 @@ void RewriteTraceCheck(Program& p, int id) {
   float x1 = in.StepX[0], y1 = in.StepY[0], x2 = in.StepX[1], y2 = in.StepY[1];
   if (id == 2) {  // the two picked control points, from the TempPointList
     x1 = y1 = x2 = y2 = 0;
-    Call(s.TempPoint, p, in.StepElement[0], x1, y1);
-    Call(s.TempPoint, p, in.StepElement[1], x2, y2);
+    TempPointAt(p, in.StepElement[0], x1, y1);
+    TempPointAt(p, in.StepElement[1], x2, y2);
   }
   Call(s.MapTraceCurve, p, x1, y1, x2, y2);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "cad/command/internal.h"
+#include "cad/store/output_device.h"
 #include "cad/command/journal.h"
 
 namespace tamsu::command {
@@ -32,10 +33,10 @@ bool EraseGuides(Program& p, bool cutGuideToo) {
 
 void ReloadPieceMarkers(Program& p) {
   auto& s = p.command.services;
-  Call(s.DrawTempPoints, p, int16_t{0});
+  store::DrawTempPoints(p, 0);
   DrawObjectIn(p, CurrentObjectOf(p), int16_t{5});
   Call(s.LoadCurveToTempPoints, p, CurrentObjectOf(p));
-  Call(s.DrawTempPoints, p, int16_t{1});
+  store::DrawTempPoints(p, 1);
 }
 
 void EraseAuxMarkers(Program& p) {
@@ -63,19 +64,19 @@ void UndoStepOperation(Program& p, int16_t code) {
       float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
       Call(s.Crossing, p, int16_t{1}, x1, y1);
       Call(s.Crossing, p, int16_t{2}, x2, y2);
-      Call(s.DrawLine, p, x1, y1, x2, y2, int16_t{0});
+      DrawPenLine(p, x1, y1, x2, y2, 0);
       Call(s.ClearCrossingList, p);
     }
     ReloadPieceMarkers(p);
   } else if (code == 79) {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    if (Call(s.TempPoint, p, in.StepElement[0], x1, y1) && Call(s.TempPoint, p, in.StepElement[1], x2, y2))
-      Call(s.DrawLine, p, x1, y1, x2, y2, int16_t{0});
+    if (TempPointAt(p, in.StepElement[0], x1, y1) && TempPointAt(p, in.StepElement[1], x2, y2))
+      DrawPenLine(p, x1, y1, x2, y2, 0);
   } else if (In(code, {94, 95, 96, 99, -1, -5, -6, -7, -20, -21, -22, -23, -24, -25, -28, -36, -41, -42, -49,
                        -51, -52, -56, 182})) {
     RedrawBuffersIfInUse(p);
   } else if (In(code, {122, 123, 124, 141, 142, 143, 144, 145, 151})) {
-    if (BuffersInUse(p) && Call(s.TempPointCount, p) > 0 && CurrentObjectOf(p) != 0) RedrawBuffersNow(p);
+    if (BuffersInUse(p) && p.drawing.TempPoints.Count > 0 && CurrentObjectOf(p) != 0) RedrawBuffersNow(p);
   } else if (In(code, {171, 172, 174, 175, 176, 177, 178, 179, 180, 183})) {
     Call(s.ClearWorkBuffers, p, int16_t{0}, int16_t{2}, int16_t{0});  // the OutlineBuffer only
   } else if (In(code, {173, -84})) {
@@ -91,7 +92,7 @@ void UndoStepOperation(Program& p, int16_t code) {
   } else if (In(code, {-128, -127, -27, -26})) {
     RedrawBuffersIfInUse(p);
     EraseGuides(p, false);
-    Call(s.DrawTempPoints, p, int16_t{0});
+    store::DrawTempPoints(p, 0);
     SwitchCompareOff(p);
   } else if (code == -62) {
     SwitchCompareOff(p);
@@ -119,7 +120,7 @@ void UndoStepOperation(Program& p, int16_t code) {
     Call(s.EmptyGuidePolyline, p, int16_t{0});
     Call(s.EmptyGuidePolyline, p, int16_t{1});
     DrawObjectIn(p, CurrentObjectOf(p), int16_t{5});
-    Call(s.DrawTempPoints, p, int16_t{1});
+    store::DrawTempPoints(p, 1);
     WriteJournalWord(p, "No=0");
   } else if (In(code, {-71, -70})) {
     Call(s.DrawMarkedRanges, p, int16_t{0});
@@ -178,7 +179,7 @@ void ClearCommand(Program& p) {
     if (r.StepKinds[i] == kStepPieceSelection && CurrentObjectOf(p) != 0) {
       const int16_t obj = CurrentObjectOf(p);
       UpdateBounds(p, obj);
-      Call(s.DrawTempPoints, p, int16_t{0});
+      store::DrawTempPoints(p, 0);
       DrawObjectIn(p, obj, int16_t{-1});
       ReleasePieceJournaled(p);
     }
@@ -222,7 +223,7 @@ void CancelCommand(Program& p) {
   switch (c.BusyMode) {
     case kBusyPieceConstruction:
       EraseAuxMarkers(p);
-      Call(s.DrawTempPoints, p, int16_t{0});
+      store::DrawTempPoints(p, 0);
       Call(s.SetPieceFormState, p, int16_t{0});
       c.SideJournalLayer = 0;
       c.BusyMode = kBusyNone;
@@ -243,7 +244,7 @@ void CancelCommand(Program& p) {
       c.BusyMode = kBusyNone;
       if (!Call(s.ArrDigiVisible, p)) {
         Call(s.ResetDigiSelection, p);
-        Call(s.DrawTempPoints, p, int16_t{0});
+        store::DrawTempPoints(p, 0);
         Call(s.ClearDrawingArea, p);
         Call(s.RedrawAll, p);
       }
@@ -269,7 +270,7 @@ void CancelCommand(Program& p) {
     ReleaseObject(p);
     WriteJournalWord(p, "UsPat=0");
   } else if (fam == "Pdg" || fam == "Pcs") {
-    Call(s.DrawTempPoints, p, int16_t{0});
+    store::DrawTempPoints(p, 0);
     DrawObjectIn(p, obj, int16_t{-1});
     ReleasePieceJournaled(p);
   } else if (fam == "Tex") {
@@ -284,7 +285,7 @@ void UnselectCurrentPiece(Program& p) {
   auto& c = p.command;
   const int16_t obj = CurrentObjectOf(p);
   if (c.ReplayState[1] != 0 || obj == 0) return;
-  Call(c.services.DrawTempPoints, p, int16_t{0});
+  store::DrawTempPoints(p, 0);
   DrawObjectIn(p, obj, int16_t{-1});
   ReleasePieceJournaled(p);
   Call(c.services.DrawTemplateIfShown, p);

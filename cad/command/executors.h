@@ -79,8 +79,6 @@ struct CommandServices {
   // Element store and work buffers (the store's own data is read in place).
   std::function<void(Program&)> ReleaseDrawMarks;  // DrawMarkObject, DrawMarkEnd := 0
   std::function<int32_t(Program&)> WorkBufferCount;    // Chain + WorkspaceSelection + Outline + Aux counts
-  std::function<int16_t(Program&)> TempPointCount;
-  std::function<void(Program&)> ClearTempPointCount;
   std::function<void(Program&, int16_t)> LoadCurveToTempPoints;
   std::function<int16_t(Program&)> AuxCount;
   std::function<int16_t(Program&)> ChainCount;
@@ -94,11 +92,9 @@ struct CommandServices {
   std::function<void(Program&)> CopyCutGuideToAux;  // Aux points 1..n := CutGuidePolyline points 3..n+2
   std::function<void(Program&)> CompactEditedNames;  // size and code names edited in the size window
   // Drawing (objects go to the store's ElementDrawer).
-  std::function<void(Program&, int16_t)> DrawTempPoints;
   std::function<void(Program&, int16_t)> DrawSelectedElements;
   std::function<void(Program&)> RedrawAll;
   std::function<void(Program&)> ClearDrawingArea;
-  std::function<void(Program&, float, float, float, float, int16_t)> DrawLine;  // pen colour index
   std::function<void(Program&, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t)> DrawHighlightMarkers;
   std::function<void(Program&, int16_t, int16_t, int16_t, int16_t)> DrawBufferChain;
   std::function<void(Program&, int16_t)> DrawMarkedRanges;
@@ -129,7 +125,6 @@ struct CommandServices {
   // Trace curves (piece construction).
   std::function<bool(Program&)> TraceCurveAvailable;
   std::function<void(Program&, float, float, float, float)> MapTraceCurve;
-  std::function<bool(Program&, int16_t, float&, float&)> TempPoint;  // position -> x, y
   std::function<void(Program&, int16_t)> PreviewTraceCurve;
   // Compare-size view.
   std::function<bool(Program&)> CompareViewOn;

@@ -35,6 +35,10 @@ void UpdateBounds(Program& p, int16_t object);
 void DrawObjectIn(Program& p, int16_t object, int16_t colour);
 void DrawTextIn(Program& p, int16_t object, int16_t colour);
 void RedrawBuffersNow(Program& p);
+// The TempPointList entry at a position (1..Count); false outside the list.
+bool TempPointAt(Program& p, int16_t position, float& x, float& y);
+// Draws a segment in a PenColour index (0 erases).
+void DrawPenLine(Program& p, float x1, float y1, float x2, float y2, int16_t pen);
 
 // Shows a numbered message; returns the answer (6 = Yes).
 int16_t Message(Program& p, int16_t number, std::string_view text = {});

@@ -6,7 +6,9 @@
 #include "cad/command/internal.h"
 #include "cad/command/journal.h"
 #include "cad/shell/messages.h"
+#include "cad/geomutil/text_util.h"
 #include "cad/store/layers.h"
+#include "cad/store/output_device.h"
 
 namespace tamsu::command {
 
@@ -77,16 +79,15 @@ void ReleaseSelection(Program& p) {
 
 // The journal words carried out while journal lines are re-issued.
 void CarryOutJournalWord(Program& p) {
-  auto& s = p.command.services;
   const std::string& name = p.command.record.CommandName;
   if (StartsWith(name, "No=0")) RedrawBuffersNow(p);
   if (StartsWith(name, "UsPat=0")) {
     UpdateBounds(p, CurrentObjectOf(p));
     ReleaseObject(p);
-    Call(s.ClearTempPointCount, p);
+    p.drawing.TempPoints.Count = 0;
   }
   if (StartsWith(name, "UsPcs=0")) {
-    Call(s.DrawTempPoints, p, int16_t{0});
+    store::DrawTempPoints(p, 0);
     ReleaseObject(p);
   }
 }
@@ -343,5 +344,17 @@ void DrawTextIn(Program& p, int16_t object, int16_t colour) {
 }
 
 void RedrawBuffersNow(Program& p) { Call(p.storeHooks.RedrawBuffers, p); }
+
+bool TempPointAt(Program& p, int16_t position, float& x, float& y) {
+  const auto& list = p.drawing.TempPoints;
+  if (position < 1 || position > list.Count) return false;
+  x = list.X[position];
+  y = list.Y[position];
+  return true;
+}
+
+void DrawPenLine(Program& p, float x1, float y1, float x2, float y2, int16_t pen) {
+  store::DrawLine(p, x1, y1, x2, y2, geomutil::PenColour(pen, p.neighbours.DrawingBackColour));
+}
 
 }  // namespace tamsu::command
