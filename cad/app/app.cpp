@@ -12,7 +12,7 @@ TamsuApp::TamsuApp(int& argc, char** argv) : qt(argc, argv) {
   program->shell.hooks.Quit = [this](Program&) { qt.Quit(0); };
 }
 
-void TamsuApp::Start() { shell::StartProgram(*program); }
+bool TamsuApp::Start() { return shell::StartProgram(*program); }
 
 int TamsuApp::Run() { return qt.Exec(); }
 

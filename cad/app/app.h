@@ -27,8 +27,9 @@ struct TamsuApp {
   platform::Services os{ui, qt, drawing, printer, spooler};
   std::unique_ptr<Program> program = std::make_unique<Program>();
 
-  // StartProgram on these services; the shut-down ends the loop.
-  void Start();
+  // StartProgram on these services (false: not started); the shut-down
+  // ends the loop.
+  bool Start();
   // The message loop; returns the exit code.
   int Run();
 };

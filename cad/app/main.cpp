@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
   tamsu::app::TamsuApp app(argc, argv);
   try {
-    app.Start();
+    if (!app.Start()) return 1;
   } catch (const vb::Error& e) {
     std::fprintf(stderr, "Tamsu cannot start: %s\n", e.description.c_str());
     return 1;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cad/command/command.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
 #include "cad/shell/messages.h"
 #include "cad/shell/shell.h"
@@ -417,7 +418,7 @@ void ResizeMainWindow(Program& p) {
     ui::Move(u, f, f.left, f.top, std::max(f.width, 4800.0f), std::max(f.height, 3600.0f));
   }
   LayoutMainWindow(p);
-  if (p.shell.hooks.SetDrawingScale) p.shell.hooks.SetDrawingScale(p);
+  geomutil::SetDrawingScale(p);
   ShowToolForm(p, f.windowState == ui::WindowState::Minimized ? kHideToolForms : kRelayToolForms);
 }
 

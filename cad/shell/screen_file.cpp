@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cad/geomutil/layout_codes.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
 #include "cad/shell/messages.h"
@@ -157,13 +158,14 @@ void ReadScreenSetup(Program& p) {
   nb.GeoColour = L.GeometryColour, nb.PatColour = L.PatternColour, nb.HatColour = L.HatchColour;
   nb.DimColour = L.DimensionColour, nb.TexColour = L.TextColour;
   nb.CurrentLineType = L.LineType;
+  p.viewScale.LifeSizeCalibration = L.ScreenCalibration;
 
   ui::Ui& u = sh.os->windows;
   ui::Form& f = MainWindow(p);
   ui::Move(u, f, place.left, place.top, place.width, place.height);
   ui::SetWindowState(u, f, static_cast<ui::WindowState>(place.state));
   LayoutMainWindow(p);
-  if (sh.hooks.SetDrawingScale) sh.hooks.SetDrawingScale(p);
+  geomutil::SetDrawingScale(p);
 
   using geomutil::ScreenListCodeA, geomutil::ScreenListCodeB, geomutil::ScreenListCodeC;
   ui::Control& cmmd = f.Get("CmmdToolbar");

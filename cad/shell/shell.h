@@ -118,7 +118,6 @@ struct ShellHooks {
   std::function<void(Program&)> WriteCadParameters;         // CadPara.Stp at shut-down
   std::function<void(Program&, int16_t)> WriteSizeFile;     // size tables to SizeFilePath
   std::function<void(Program&, int16_t)> ReadSizeFile;      // size tables from SizeFilePath
-  std::function<void(Program&)> SetDrawingScale;            // fits the view to CadPict
   std::function<void(Program&)> ClearMarkedList;            // empties the marked list, redraws
   std::function<void(Program&)> ResetNeighbourTables;       // digitizer slots, piece texts, KeepSelectOption
   std::function<std::string(Program&, int16_t)> SizeName;   // name of a size of the size table
@@ -132,9 +131,21 @@ struct ShellHooks {
 
 inline constexpr int32_t EmptyStoreFreeCount = 60000;  // FreeElementCount of an empty store
 
+// The lock that keeps a second Tamsu off the drive's work files: an open
+// file in C:\ProTamsu\Temp\ with an exclusive lock, released when closed.
+struct InstanceLock {
+  int fd = -1;
+  InstanceLock() = default;
+  InstanceLock(const InstanceLock&) = delete;
+  InstanceLock& operator=(const InstanceLock&) = delete;
+  ~InstanceLock() { Release(); }
+  void Release();
+};
+
 struct ShellState {
   platform::Services* os = nullptr;  // the windows and boxes; none: nothing is shown
   platform::ToolsPtr ToolsObject;    // the one Tools object; Program::tools points at it
+  InstanceLock instance;             // held from start-up to shut-down
   std::unique_ptr<platform::Canvas> CmmdAreaPicture;  // what the command area shows
 
   // Session values of the start-up.
@@ -144,9 +155,7 @@ struct ShellState {
   float TraceLengthRatio = 1;
   std::string LineBreak = "\r\n";
   int16_t AutoFocus = 1;             // Kbd does not hold the focus
-  std::array<float, 2> GridSpacing{10, 10};  // x, y in drawing units
   int16_t MessToolbarMode = 22;      // 22..26: what InfoMess shows
-  int16_t SnapMode = 0;              // 0 off .. 10 key-in
   int16_t DependMode = 0;            // 1 while automatic dependency is on
   int16_t SizeTableChanged = 0;      // edits of the size table not yet saved
   bool ShuttingDown = false;         // ShutDownProgram ran: nothing asks any more

@@ -18,6 +18,8 @@
 #include "cad/shell/screen_file.h"
 #include "cad/shell/shell.h"
 #include "cad/shell/tool_forms.h"
+#include "cad/geomutil/view_scale.h"
+#include "cad/store/draw_elements.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/words/words.h"
@@ -129,16 +131,49 @@ void WritePlotHandOver(Program& p) {
 }
 
 void PlugServices(Program& p) {
+  if (p.shell.os) p.drawing.devices.CadPict = &p.shell.os->drawing;
+  geomutil::ScreenHooks& v = p.viewScale.hooks;
+  v.MainWindowMinimised = [](Program& q) {
+    const ui::Form* f = q.shell.os ? ui::FindForm(q.shell.os->windows, kMainWindow) : nullptr;
+    return f && f->windowState == ui::WindowState::Minimized;
+  };
+  v.LoadMainWindowWords = [](Program& q, int16_t group, int16_t item) { LoadMainWindowWords(q, group, item); };
   command::CommandServices& s = p.command.services;
   s.ShowToolForm = [](Program& q, int16_t code) { ShowToolForm(q, code); };
   s.SetDrawingCursor = [](Program& q) { SetDrawingCursor(q); };
 }
 
+// Takes the drive's instance lock; false when another Tamsu holds it.
+bool TakeInstanceLock(Program& p) {
+  const std::filesystem::path host = platform::HostPath(kInstanceLockFile);
+  const int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return true;  // no Temp folder yet: nothing shared to protect
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return false;
+  }
+  p.shell.instance.Release();
+  p.shell.instance.fd = fd;
+  return true;
+}
+
 }  // namespace
 
-void StartProgram(Program& p) {
+void InstanceLock::Release() {
+  if (fd < 0) return;
+  ::flock(fd, LOCK_UN);
+  ::close(fd);
+  fd = -1;
+}
+
+bool StartProgram(Program& p) {
   ShellState& sh = p.shell;
   ui::Ui& u = sh.os->windows;
+  if (!TakeInstanceLock(p)) {
+    ShowMessage(p, kMsgPreparedError,
+                vb::ErrorDescription(vb::kErrPermissionDenied) + ": " + std::string(kInstanceLockFile));
+    return false;
+  }
   PlugServices(p);
   RegisterMainWindow(p);
 
@@ -188,6 +223,7 @@ void StartProgram(Program& p) {
     for (std::string_view box : {"ViewSegVtx", "EasyEnterChk"})
       if (ui::Control* c = easy->Find(box)) ui::SetValue(u, *c, 1);
   }
+  return true;
 }
 
 void ShutDownProgram(Program& p) {
@@ -223,6 +259,7 @@ void ShutDownProgram(Program& p) {
     for (auto& f : u.forms) open.push_back(f.get());
     for (auto it = open.rbegin(); it != open.rend(); ++it) ui::Unload(u, **it);
   });
+  sh.instance.Release();
   Hook(sh.hooks.Quit, p);
 }
 
@@ -250,8 +287,8 @@ void InitMainWindowState(Program& p, int16_t mode) {
     sh.LineBreak = "\r\n";
     p.command.record.CurrentStep = 1;
     sh.AutoFocus = 1;
-    sh.SnapMode = 0;
-    sh.GridSpacing = {10, 10};
+    p.viewScale.SnapMode = 0;
+    p.viewScale.GridStepX = p.viewScale.GridStepY = 10;
     park.PieceDisplayMode = s.PieceDisplayMode, park.ShowNotches = s.ShowNotches;
     park.ShowSymbols = s.ShowSymbols, park.ShowLabels = s.ShowLabels;
     sh.MessToolbarMode = 22;
@@ -293,8 +330,7 @@ void ResetDrawingData(Program& p, int16_t mode) {
   ShellState& sh = p.shell;
   // Clearing the drawing area creates the main window at the first reset.
   if (sh.os) MainWindow(p);
-  if (p.command.services.ClearDrawingArea) p.command.services.ClearDrawingArea(p);
-  else if (sh.os) sh.os->drawing.Cls();
+  store::ClearDrawingArea(p);
 
   if (store::StoreResetNeeded(p)) {
     store::ResetElementStore(p, mode);

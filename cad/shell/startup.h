@@ -27,11 +27,15 @@ inline constexpr std::string_view kPlotHandOver = "C:\\ProTamsu\\DazEdev\\Dora\\
 inline constexpr std::string_view kSetupFile = "C:\\ProTamsu\\DazEdev\\Setup\\Setup.set";
 inline constexpr std::string_view kSplashPicture = "C:\\ProTamsu\\DazEdev\\Picture\\Kavrel.jpg";
 
+inline constexpr std::string_view kInstanceLockFile = "C:\\ProTamsu\\Temp\\Tamsu.lck";
+
 // Starts the program on p.shell.os: splash, Tools object, rescue copies,
 // settings, plot hand-over, size work files, drawing reset, window layout,
-// the main window shown in its first state with its words. Returns when the
-// main window is up; the message loop takes over.
-void StartProgram(Program& p);
+// the main window shown in its first state with its words. Returns true when
+// the main window is up and the message loop takes over. A Tamsu already
+// running on the drive holds the work files: message 1000 says so and false
+// is returned with nothing changed on the drive.
+bool StartProgram(Program& p);
 
 // Saves what the settings ask for, removes this run's work files, writes
 // GraphFile.Stp, copies the rescue copies back when nothing is drawn, closes

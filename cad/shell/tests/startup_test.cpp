@@ -50,7 +50,9 @@ TEST_F(StartupTest, AFreshDriveStartsWithTheBuiltInLayoutAndEnglishWords) {
   EXPECT_EQ(f.Get("ParaToolbar").Button(1).image, 1);
   EXPECT_EQ(p.store.FreeElementCount, EmptyStoreFreeCount);
   EXPECT_EQ(p.shell.MessToolbarMode, 22);
-  EXPECT_EQ(p.shell.GridSpacing, (std::array<float, 2>{10, 10}));
+  EXPECT_EQ(p.viewScale.GridStepX, 10);
+  EXPECT_EQ(p.viewScale.GridStepY, 10);
+  EXPECT_EQ(p.viewScale.SnapMode, 0);
   EXPECT_NE(p.tools, nullptr);
   EXPECT_EQ(t.ui.focus, &f.Get("CadPict"));
   EXPECT_EQ(Get("DazEdev/Dora/SetPlot.Stp"), "1,0,0\r\n\"9600,N,7,2\",\"\",\"\"\r\n");
@@ -76,17 +78,30 @@ TEST_F(StartupTest, TheScreenLayoutSavedIsTheLayoutReadNextTime) {
   p.shell.layout.BackgroundColour = 0xFFFFFF;
   ui::Move(t.ui, Main(), 450, 300, 15000, 10500);
   WriteScreenSetup(p);
-  Program next;
+  ShutDownProgram(p);
+  auto owned = std::make_unique<Program>();
+  Program& next = *owned;
   next.shell.os = os.get();
-  ui::Unload(t.ui, Main());
   next.shell.hooks.Quit = [](Program&) {};
-  StartProgram(next);
+  ASSERT_TRUE(StartProgram(next));
   EXPECT_EQ(next.shell.layout.CmmdAreaOption, 2);
   EXPECT_EQ(next.shell.layout.BackgroundColour, 0xFFFFFF);
   EXPECT_EQ(next.command.DrawingCursorIndex, 2);
   ui::Form& f = *ui::FindForm(t.ui, kMainWindow);
   EXPECT_EQ((std::array{f.left, f.top, f.width, f.height}), (std::array{450.f, 300.f, 15000.f, 10500.f}));
   next.shell.ShuttingDown = true;  // the window goes with this test
+}
+
+TEST_F(StartupTest, ASecondTamsuOnTheDriveIsRefused) {
+  Start();
+  auto second = std::make_unique<Program>();
+  second->shell.os = os.get();
+  t.windows.ExpectMessage(1, "Tamsu.lck");
+  EXPECT_FALSE(StartProgram(*second));
+  ShutDownProgram(p);  // the lock goes with the first
+  second->shell.hooks.Quit = [](Program&) {};
+  EXPECT_TRUE(StartProgram(*second));
+  second->shell.ShuttingDown = true;
 }
 
 TEST_F(StartupTest, AHandOverBusyInTheMarkerProgramIsLeftAlone) {
