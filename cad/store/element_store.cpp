@@ -29,9 +29,7 @@ void ShowCount(Program& p) {
     p.storeHooks.ShowFreeCount(p, p.store.FreeElementCount);
 }
 
-void Draw(Program& p, int16_t e, int32_t rgb) {
-  if (p.storeHooks.drawer) p.storeHooks.drawer->DrawElement(p, e, rgb);
-}
+void Draw(Program& p, int16_t e, int32_t rgb) { access::DrawStoreElement(p, e, rgb); }
 
 // The drawer of an object by its kind.
 void DrawByKind(Program& p, int16_t h, int16_t colour) {
@@ -461,7 +459,7 @@ int16_t AddObjectVertex(Program& p, int16_t type, float x, float y, float& value
   s.ElemValue[v] = value;
   StampCommandNumber(p, v);
 
-  if ((access::ReplayState(p)[0] == 0 || p.neighbours.ViewProcessMode != 0) && flag != 0) {
+  if ((access::ReplayState(p)[0] == 0 || access::ViewProcessMode(p) != 0) && flag != 0) {
     int16_t pen = 5;
     switch (type) {
       case ElemSeamVertex: pen = 3; break;
@@ -630,7 +628,7 @@ void DeletePieceSection(Program& p, int16_t h, int16_t code) {
       FreeElement(p, e);
     } while (e != sectionEnd);
   }
-  if (p.storeHooks.UpdateObjectBounds) p.storeHooks.UpdateObjectBounds(p, h);
+  access::UpdateBounds(p, h);
   if (p.storeHooks.drawer) p.storeHooks.drawer->DrawObject(p, h, -1);
 }
 
@@ -687,7 +685,7 @@ void DeleteMarkedObjects(Program& p) {
         if (s.ElemType[o] != 0 && s.ElemValue[v] == 0) DeleteObjectVertex(p, v);
       }
     }
-    if (s.ElemType[o] != 0 && p.storeHooks.UpdateObjectBounds) p.storeHooks.UpdateObjectBounds(p, o);
+    if (s.ElemType[o] != 0) access::UpdateBounds(p, o);
   }
   sel.Count = 0;
   s.CurrentObject = saved != 0 && s.ElemType[saved] != 0 ? saved : int16_t{0};

@@ -6,6 +6,7 @@
 
 #include "cad/program.h"
 #include "cad/store/element_store.h"
+#include "cad/store/output_device.h"
 #include "cad/store/size_cache.h"
 #include "cad/store/store_access.h"
 #include "common/vb_number.h"
@@ -70,7 +71,7 @@ void SelectLayer(Program& p, int16_t n, int16_t noRegenerate) {
   Call(p.storeHooks.RedrawBuffers, p);
   Call(p.storeHooks.ResetExecutorWorkingValues, p);
   lt.LayerCommandCount[n] = 0;
-  Call(p.storeHooks.ClearTempPoints, p);
+  ClearTempPoints(p);
   vb::TextWriter w(p.journals.LayerMacroPath, vb::TextWriter::Mode::Replace);
   WriteHeaderLines(p, w);
   w.Close();
@@ -124,9 +125,9 @@ void DrawLayerElements(Program& p, int16_t mode) {
 
   if (lt.LayerPointFirst[l] != 0) {
     const int16_t last = lt.LayerPointLast[l];
-    if (nb.DisplaySwitches[0] != 0 && d) {
+    if (nb.DisplaySwitches[0] != 0) {
       for (int16_t e = lt.LayerPointFirst[l];; e = s.ElemNext[e]) {
-        d->DrawElement(p, e, mode != 0 ? s.ElemAttr[e] / 10 : nb.DrawingBackColour);
+        access::DrawStoreElement(p, e, mode != 0 ? s.ElemAttr[e] / 10 : nb.DrawingBackColour);
         if (e == last) break;
       }
     }
@@ -176,10 +177,11 @@ void DrawLayerElements(Program& p, int16_t mode) {
     }
   }
 
-  if (mode != 0 && nb.DisplaySwitches[0] > 0 && nb.PlotState < 2 && nb.MoldWindowOpen && d &&
+  if (mode != 0 && nb.DisplaySwitches[0] > 0 && access::PlotState(p) < 2 && nb.MoldWindowOpen &&
       (nb.RedrawSize == 0 || nb.RedrawSize == access::CurrentSize(p)) && lt.LayerPointFirst[l] != 0) {
     for (int16_t e = lt.LayerPointFirst[l];; e = s.ElemNext[e]) {
-      if (s.ElemType[e] == ElemMoldVertex || s.ElemType[e] == ElemMoldText) d->DrawElement(p, e, s.ElemAttr[e] / 10);
+      if (s.ElemType[e] == ElemMoldVertex || s.ElemType[e] == ElemMoldText)
+        access::DrawStoreElement(p, e, s.ElemAttr[e] / 10);
       if (e == lt.LayerPointLast[l]) break;
     }
   }

@@ -38,9 +38,7 @@ struct Neighbours {
   int16_t FormulaWindowOpen = 0;
   int16_t MoldWindowOpen = 0;
 
-  // Output device.
-  int16_t ViewProcessMode = 0;  // "View Process": draw while a journal is replayed
-  int16_t PlotState = 0;        // 2 and above: the plot stream
+  // Dora and print output.
   int16_t MoldOutputPass = 0;   // 1 while the mold window plots, saves or previews
 
   // Pattern files: the graph file last opened and a merge in progress.

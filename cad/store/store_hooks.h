@@ -1,7 +1,9 @@
-// cad/store: what the store calls in the subsystems around it. The drawing
-// subsystem plugs its ElementDrawer in; the others fill their hooks when they
-// are built. Without a drawer nothing is drawn; an empty hook does nothing,
-// which is what a test of the store alone wants.
+// cad/store: what the store calls in the subsystems around it. A drawer
+// plugged in here receives what the store draws (a test records it); without
+// one, elements go to the output device through DrawElement and objects are
+// not drawn until their drawer is plugged in. Object extents go to the hook
+// when one is set, else to geomutil's UpdateObjectBounds. Every other empty
+// hook does nothing, which is what a test of the store alone wants.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +43,6 @@ struct StoreHooks {
   std::function<void(Program&)> LoadUndoList;         // while the undo window is open
   std::function<void(Program&)> LoadFormulaList;      // while the formula window is open
   std::function<void(Program&)> RedrawBuffers;        // the work buffers on a fresh layer
-  std::function<void(Program&)> ClearTempPoints;
   std::function<void(Program&)> ResetExecutorWorkingValues;  // as at the start of a replay
   // The neighbours' part of a layer switch: the layer toggle's picture, the
   // piece-text table, the shell's undo state, the executors' pending mode.
