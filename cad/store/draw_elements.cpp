@@ -132,7 +132,7 @@ struct ElementPainter {
   }
 
   void Notch() const {
-    if (!nb.ShowNotches) return;
+    if (!draw_access::ShowNotches(p)) return;
     if (digit != 0) {
       if (!PrevIs(ElemNotchVertex)) return;
       const float px = s.ElemX[prev], py = s.ElemY[prev];
@@ -169,7 +169,7 @@ struct ElementPainter {
   }
 
   void Symbol() const {
-    if (!nb.ShowSymbols) return;
+    if (!draw_access::ShowSymbols(p)) return;
     if (digit != 0) {
       if (!PrevIs(ElemSymbolVertex)) return;
       if (digit >= 2 && digit <= 4)
@@ -227,7 +227,7 @@ struct ElementPainter {
   }
 
   void Draw() const {
-    const int16_t mode = nb.PieceLineMode;
+    const int16_t mode = draw_access::PieceLineMode(p);
     switch (s.ElemType[e]) {
       case ElemPoint:
         Mark(kMarkPlus, x, y, colour);
@@ -294,7 +294,7 @@ struct ElementPainter {
         Notch();
         break;
       case ElemPieceTextVertex:
-        if (!nb.ShowPieceTexts) return;
+        if (!draw_access::ShowPieceTexts(p)) return;
         if (value > 0) {
           Text();
         } else if (value < 0) {
@@ -304,7 +304,7 @@ struct ElementPainter {
         }
         break;
       case ElemMoldLineVertex:
-        if (nb.ShowSymbols && digit != 0 && PrevIs(ElemMoldLineVertex)) LineFromPrev();
+        if (draw_access::ShowSymbols(p) && digit != 0 && PrevIs(ElemMoldLineVertex)) LineFromPrev();
         break;
       default:
         break;

@@ -32,11 +32,7 @@ struct DrawNeighbours {
   std::array<int16_t, 6> PenClassTable{1, 1, 1, 1, 1, 1};
   int16_t PlotPass = 0;  // 0 first pass, 1 a pen above 8 was met, 2 second pass, 3 drill pass
 
-  // Main window: the piece display switches of the parameter toolbar.
-  int16_t PieceLineMode = 2;   // 2 outline and seam, 3 seam only, 4 outline only
-  int16_t ShowNotches = 1;
-  int16_t ShowSymbols = 1;
-  int16_t ShowPieceTexts = 1;
+  // Main window.
   int16_t PaletteActivating = 0;  // a palette is setting its controls: no clearing
 
   // Piece construction: the control-point views.

@@ -4,6 +4,8 @@
 
 #include "cad/store/tests/draw_fixture.h"
 
+#include "cad/command/stepops/step_ops.h"
+
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -230,9 +232,9 @@ TEST_F(DrawElements, PieceLineModeChoosesOutlineOrSeam) {
   const struct {
     int16_t mode;
     size_t outlineLines, seamLines;
-  } kCases[] = {{2, 1, 1}, {3, 0, 1}, {4, 1, 0}};
+  } kCases[] = {{1, 1, 1}, {2, 1, 1}, {3, 0, 1}, {4, 1, 0}};
   for (const auto& c : kCases) {
-    p.drawing.neighbours.PieceLineMode = c.mode;
+    p.shell.layout.switches.PieceDisplayMode = c.mode;
     Plot();
     DrawElement(p, outline, kWhite);
     EXPECT_EQ(Segments().size(), c.outlineLines) << c.mode;
@@ -262,11 +264,16 @@ TEST_F(DrawElements, VertexRowsByType) {
   EXPECT_TRUE(Segments().empty());
 
   // While molds are output, only mold elements are drawn.
+  int texts = 0;
+  p.drawing.hooks.DrawElementText = [&](tamsu::Program&, int16_t, int32_t, float&, float&) { ++texts; };
   const int16_t pt = Point(ElemPoint, 0, 0, 0);
+  const int16_t moldText = Point(ElemMoldText, 0, 0, 1);
   p.neighbours.MoldOutputPass = 1;
   Plot();
   DrawElement(p, pt, kWhite);
+  DrawElement(p, moldText, kWhite);
   EXPECT_TRUE(Segments().empty());
+  EXPECT_EQ(texts, 1);
 }
 
 TEST_F(DrawElements, PieceTextLinesAndArrowHeads) {
@@ -284,7 +291,7 @@ TEST_F(DrawElements, PieceTextLinesAndArrowHeads) {
   DrawElement(p, arrow, kWhite);
   EXPECT_EQ(Segments().size(), 2u);
   EXPECT_EQ(arrows, (std::vector<float>{20, 5}));
-  p.drawing.neighbours.ShowPieceTexts = 0;
+  p.shell.layout.switches.ShowLabels = 0;
   Plot();
   DrawElement(p, arrow, kWhite);
   EXPECT_TRUE(Segments().empty());
@@ -336,6 +343,25 @@ TEST_F(DrawElements, ClearingNotesTheClearedStateButNeverDuringAReplay) {
   EXPECT_EQ(p.store.ClearedLastPoint, p.layers.LayerPointLast[1]);
   EXPECT_NE(p.store.ClearedLastPoint, 0);
   EXPECT_EQ(p.store.ClearedObject, 0);  // the current object is a piece, not a pattern
+}
+
+// A rubber band wiped by the clearing is drawn again by its step operation;
+// a curve being created is first put back and regenerated.
+TEST_F(DrawElements, ClearingRunsTheStepOperationUnderARubberBand) {
+  int restored = 0, rerun = 0;
+  p.drawing.hooks.RestoreCurveAfterClear = [&](tamsu::Program&) { ++restored; };
+  ASSERT_TRUE(tamsu::command::RegisterStepOperation(p, 121, [&](tamsu::Program&, int16_t) { ++rerun; }));
+  auto& r = p.command.record;
+  r.StepCount = 1;
+  r.CurrentStep = 1;
+  r.StepOps[0] = 121;
+  p.command.rubber.RubberBandShown = 1;
+  ClearDrawingArea(p);
+  EXPECT_EQ(p.command.rubber.RubberBandShown, 0);
+  EXPECT_EQ(restored, 1);
+  EXPECT_EQ(rerun, 1);
+  ClearDrawingArea(p);  // no rubber band on the screen: nothing to draw again
+  EXPECT_EQ(rerun, 1);
 }
 
 }  // namespace
