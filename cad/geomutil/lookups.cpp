@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "cad/geomutil/lookup_access.h"
+#include "cad/geomutil/view_access.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 
@@ -19,10 +19,10 @@ constexpr int16_t kVersion4 = 4;    // the older graph layout with fall-backs
 // The number a caller passes, shifted while a graph file is merged. Kept in
 // an int: a sum beyond 16 bits matches no element rather than a wrapped one.
 int Target(const Program& p, int16_t number, int16_t offset) {
-  return lookup_access::MergeState(p) == 1 ? number + offset : number;
+  return view_access::MergeState(p) == 1 ? number + offset : number;
 }
 
-bool Fallback(const Program& p) { return lookup_access::GraphFileVersion(p) == kVersion4; }
+bool Fallback(const Program& p) { return view_access::GraphFileVersion(p) == kVersion4; }
 
 int16_t FindHeader(const Program& p, int target) {
   const ElementStore& s = p.store;
@@ -42,7 +42,7 @@ int16_t FindHeader(const Program& p, int target) {
 int16_t FindPointByNumber(const Program& p, int16_t number) {
   const ElementStore& s = p.store;
   const int16_t layer = p.layers.CurrentLayer;
-  const int target = Target(p, number, lookup_access::MergePointOffset(p));
+  const int target = Target(p, number, view_access::MergePointOffset(p));
   const int16_t last = p.layers.LayerPointLast[layer];
   int16_t e = p.layers.LayerPointFirst[layer];
   for (int n = 0; e != 0 && n < kRingLength; ++n) {
@@ -54,7 +54,7 @@ int16_t FindPointByNumber(const Program& p, int16_t number) {
 }
 
 int16_t FindObjectByNumber(const Program& p, int16_t number) {
-  const int16_t h = FindHeader(p, Target(p, number, lookup_access::MergeObjectOffset(p)));
+  const int16_t h = FindHeader(p, Target(p, number, view_access::MergeObjectOffset(p)));
   if (h != 0) return h;
   return Fallback(p) ? p.layers.LayerObjectLast[p.layers.CurrentLayer] : 0;
 }
@@ -81,7 +81,7 @@ int16_t FindObjectVertex(const Program& p, int16_t h, int16_t number) {
 int16_t FindElementInPattern(const Program& p, int16_t pattern, int16_t& h, int16_t number, int16_t type) {
   const ElementStore& s = p.store;
   if (pattern != 0) {
-    h = FindHeader(p, Target(p, pattern, lookup_access::MergeObjectOffset(p)));
+    h = FindHeader(p, Target(p, pattern, view_access::MergeObjectOffset(p)));
     if (h == 0) return 0;
   }
   if (h == 0) return 0;

@@ -1,13 +1,13 @@
-// cad/geomutil: where the look-ups and extents find the state of their
-// neighbours. Private to those .cpp files: when a field moves to its owner's
-// header, only its line here changes.
+// cad/geomutil: where the screen helpers, the look-ups and the extents find
+// the state of their neighbours. Private to those .cpp files: when a field
+// moves to its owner's header, only its line here changes.
 #pragma once
 
 #include <cstdint>
 
 #include "cad/program.h"
 
-namespace tamsu::geomutil::lookup_access {
+namespace tamsu::geomutil::view_access {
 
 // Pattern files: the graph file last opened and a merge in progress.
 inline int16_t GraphFileVersion(const Program& p) { return p.neighbours.GraphFileVersion; }
@@ -15,4 +15,7 @@ inline int16_t MergeState(const Program& p) { return p.viewScale.MergeState; }
 inline int16_t MergePointOffset(const Program& p) { return p.neighbours.MergePointOffset; }
 inline int16_t MergeObjectOffset(const Program& p) { return p.neighbours.MergeObjectOffset; }
 
-}  // namespace tamsu::geomutil::lookup_access
+// Settings: millimetres per drawing unit.
+inline float UnitFactor(const Program& p) { return p.drawing.neighbours.UnitFactor; }
+
+}  // namespace tamsu::geomutil::view_access
