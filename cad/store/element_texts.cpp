@@ -186,7 +186,7 @@ void DrawText(Program& p, const std::string& text, float size, float angle, floa
   ElementTextState& t = p.elementTexts;
   geomutil::GlyphTarget target;
   target.out = &device;
-  target.collect = p.drawing.output.ViewProcessMode == 2 ? t.Strokes : nullptr;
+  target.collect = p.drawing.output.ViewProcessMode == 2 ? &p.outline : nullptr;  // strokes collected
   target.plotting = p.drawing.output.PlotState > 1;
   target.singleLine = t.PieceTextFont == kPieceTextsInStrokeFont;
   const double a = angle * kDegree;

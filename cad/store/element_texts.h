@@ -34,9 +34,6 @@
 namespace tamsu {
 struct Program;
 }
-namespace tamsu::drafting {
-struct OutlineBuffer;
-}
 
 namespace tamsu::store {
 
@@ -72,7 +69,6 @@ struct ElementTextState {
   std::string OutlineFontName;        // settings: its face name as a string
   platform::LogFont SharedTextParams; // drafting: the text commands' own font, put back after a text
   std::string MeasuringLabelFont;     // text palette: the face of the measuring label LabLen
-  drafting::OutlineBuffer* Strokes = nullptr;  // drafting: strokes collected while ViewProcessMode is 2
   // Text palette: the width in pixels of the measuring label showing one
   // character in `face` at 12 points. Empty: 8 pixels, half a text height.
   std::function<float(Program&, std::string_view face, std::string_view character)> MeasureLabelWidth;

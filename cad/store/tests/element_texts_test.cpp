@@ -32,12 +32,11 @@ std::string Record(std::initializer_list<std::string> fields) {
 }
 
 struct ElementTextTest : StoreFixture {
-  tamsu::drafting::OutlineBuffer strokes;
+  tamsu::drafting::OutlineBuffer& strokes = p.outline;
 
   void SetUp() override {
     StoreFixture::SetUp();
     WriteStrokeFont();
-    p.elementTexts.Strokes = &strokes;
   }
 
   // A stroke font of two characters in glyph units (x in 1/22, y in 1/18 of
