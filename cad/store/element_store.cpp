@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cad/geomutil/text_util.h"
 #include "cad/program.h"
 #include "cad/shell/messages.h"
 #include "cad/store/layers.h"
@@ -50,13 +51,6 @@ int16_t KindOfFamily(const std::string& family) {
   if (family == "Tex") return KindText;
   if (family == "Hat") return KindHatch;
   return KindPattern;
-}
-
-// The pens a new vertex is drawn with (yellow, green, cyan, blue, magenta),
-// as RGB red + green * 256 + blue * 65536.
-int32_t VertexPenColour(int16_t pen) {
-  constexpr int32_t kPens[] = {0xFFFF, 0xFF00, 0xFFFF00, 0xFF0000, 0xFF00FF};  // pens 3..7
-  return kPens[pen - 3];
 }
 
 bool IsPiece(int16_t kind) { return kind == KindPiece || kind == KindDigitizedPiece; }
@@ -469,7 +463,7 @@ int16_t AddObjectVertex(Program& p, int16_t type, float x, float y, float& value
       case ElemMoldLineVertex: pen = 7; break;
       default: break;
     }
-    Draw(p, v, VertexPenColour(pen));
+    Draw(p, v, geomutil::PenColour(pen, p.neighbours.DrawingBackColour));
   }
   return v;
 }

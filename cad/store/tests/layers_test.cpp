@@ -208,3 +208,32 @@ TEST_F(Layers, TempMacCarriesTheGraphFileOpeningAndTheUsedLayers) {
 }
 
 }  // namespace
+
+namespace {
+
+// New elements are drawn as they are added, in the pen of their kind.
+TEST_F(Layers, AddedElementsAreDrawnInThePenOfTheirType) {
+  UseLayer(7);
+  AddPoint(p, ElemPoint, 0, 0, 0, 1);
+  BeginObject(p, KindPiece);
+  for (int16_t t : {ElemOutlineVertex, ElemSeamVertex, ElemNotchVertex, ElemSymbolVertex, ElemPieceTextVertex,
+                    ElemMoldLineVertex}) {
+    float v = 1;
+    AddObjectVertex(p, t, 0, 0, v, 1);
+  }
+  float v = 1;
+  AddObjectVertex(p, ElemOutlineVertex, 0, 0, v, 0);  // flag 0: not drawn
+  p.command.ReplayState[0] = 1;  // a silent replay draws nothing
+  AddObjectVertex(p, ElemOutlineVertex, 0, 0, v, 1);
+  EXPECT_EQ(drawer.calls, (std::vector<std::string>{
+                              "element 21 16777215",  // GeoColour
+                              "element 31 16776960",  // cyan
+                              "element 62 65535",     // yellow
+                              "element 64 65280",     // green
+                              "element 63 16711680",  // blue: the family is not the geometry's
+                              "element 65 16711680",  // blue
+                              "element 67 16711935",  // magenta
+                          }));
+}
+
+}  // namespace
