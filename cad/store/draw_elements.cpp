@@ -84,7 +84,7 @@ void SelectElementPen(Program& p, int16_t e, int32_t& colour) {
   if (!c) return;
   if (d.DrawnLineStyle > 4)
     c->DrawWidth = static_cast<int16_t>(d.DrawnLineStyle - 3);
-  else
+  else if (d.DrawnLineStyle >= 0)  // a damaged attribute changes nothing
     c->DrawStyle = d.DrawnLineStyle;
 }
 

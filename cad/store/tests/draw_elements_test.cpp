@@ -114,9 +114,9 @@ TEST_F(DrawElements, LineTypeDigitSetsStyleOrWidthForOneElement) {
   const int16_t e = Point(ElemCircle, 0, 0, 20);
   const struct {
     int16_t digit, style, width;
-  } kCases[] = {{0, 0, 1}, {3, 3, 1}, {5, 0, 2}, {9, 0, 6}};
+  } kCases[] = {{0, 0, 1}, {3, 3, 1}, {5, 0, 2}, {9, 0, 6}, {-3, 0, 1}};
   for (const auto& c : kCases) {
-    p.store.ElemAttr[e] = kWhite * 10 + c.digit;
+    p.store.ElemAttr[e] = c.digit < 0 ? c.digit : kWhite * 10 + c.digit;
     int32_t colour = kWhite;
     SelectElementPen(p, e, colour);
     EXPECT_EQ(canvas.DrawStyle, c.style) << c.digit;
