@@ -16,6 +16,7 @@
 #include "cad/settings/settings.h"
 #include "cad/shell/messages.h"
 #include "cad/shell/shell.h"
+#include "cad/store/chains.h"
 #include "cad/store/element_store.h"
 #include "cad/store/element_texts.h"
 #include "cad/store/layers.h"
@@ -53,6 +54,7 @@ struct Program {
   drafting::OutlineBuffer outline;  // the OutlineBuffer: generated curves, hatch figures, scan lines
   geomutil::CurveState curve;      // CurveControlPoints and the section counts of the curve generator
   geomutil::MergeRenumbering merge;  // the command offset of a graph file being merged
+  store::WorkBuffers work;         // the ChainBuffer, the AuxPointBuffer and the curve editing state
 };
 
 }  // namespace tamsu

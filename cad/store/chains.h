@@ -1,0 +1,147 @@
+// cad/store: the work buffers of curve and piece editing. While a curve or a
+// piece is edited the program works on copies of its points outside the
+// element store: the ChainBuffer (the control points of one curve chain), the
+// AuxPointBuffer (a generated curve or preview, point by point) and the
+// TempPointList (the numbered control points of a piece, one per vertex; its
+// main fields live with the marker drawing in output_device.h). This file
+// owns the first two, the emptying of all the work buffers, the loaders that
+// fill them from the store, the closed regeneration and reversal of a chain,
+// and the drawing of one layer in every size.
+//
+// Callers: the command engine's step operations and the drafting commands
+// when the user picks a curve; the piece, dart, seam, translation and
+// digitizing commands for a piece's control points; the redraw. Generating
+// curves is curves.h; drawing the buffers belongs to the highlight drawing,
+// reached through WorkBufferHooks.
+//
+// Every buffer holds 10,240 points, numbered from 1; a count of 0 means
+// empty. A loader never keeps part of a curve: a run longer than its buffer
+// is refused with message kMsgCurveTooLong and the buffer is left empty.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "common/vb_array.h"
+
+namespace tamsu {
+struct Program;
+}
+
+namespace tamsu::store {
+
+inline constexpr int kWorkBufferSize = 10240;
+inline constexpr int16_t kMsgCurveTooLong = 1000;  // the prepared-text message, with the text below
+inline constexpr std::string_view kCurveTooLongText =
+    "The curve has more points than a work buffer holds (10,240). Split it into shorter curves.";
+inline constexpr int16_t kMaxClosedChain = 508;  // a closed chain and its wrap points stay within 512
+
+template <class T>
+using WorkArray = vb::VbArray<T, 1, kWorkBufferSize>;
+
+// The control points of one curve chain being edited.
+struct ChainBuffer {
+  int16_t Count = 0;
+  WorkArray<float> X, Y;        // current position
+  WorkArray<float> OldX, OldY;  // position before the change the regeneration follows
+  WorkArray<int16_t> PenFlag;   // non-zero: a line is drawn from the previous point
+  WorkArray<int16_t> SectionEnd;  // non-zero: a curve section ends here; 9: and no line leads to it
+  WorkArray<int32_t> Fixed;     // non-zero: placed or moved by the user; the points between follow
+  int16_t ChainPickPosition = 0;  // position in the chain of the element picked
+  int16_t ChainFirstElement = 0;  // first and last element of the run loaded
+  int16_t ChainLastElement = 0;
+  std::array<int16_t, 3> ChainMarks{};  // positions noted by the step operations
+};
+
+// A generated curve or preview.
+struct AuxPointBuffer {
+  int16_t Count = 0;
+  WorkArray<float> X, Y;
+  WorkArray<int16_t> PointMark;    // > 0 a control point (its number in its section), 0 generated,
+                                   // -1 a control point reached without a line
+  WorkArray<int16_t> SectionMark;  // non-zero at the ends of curve sections; 2 an end of odd code
+  WorkArray<int32_t> FixedMark;    // non-zero at fixed control points and at both ends
+};
+
+// The TempPointList's positions before a change, entry i for its point i.
+struct TempPointMoves {
+  WorkArray<float> OldX, OldY;
+};
+
+// Calls into the highlight drawing. Empty hooks draw nothing.
+struct WorkBufferHooks {
+  // Draws or erases the three buffers with their markers: counts and colour
+  // choices (-1 as last drawn, 0 erase, else a PenColour index); a count of 0
+  // leaves that buffer alone.
+  std::function<void(Program&, int16_t chainCount, int16_t chainColour, int16_t outlineCount,
+                     int16_t outlineColour, int16_t auxCount, int16_t auxColour)>
+      DrawHighlightMarkers;
+  std::function<void(Program&, int16_t mode)> DrawSelectedElements;  // the WorkspaceSelection
+  std::function<void(Program&)> ShowSectionCount;  // CurveSectionCount into the palettes shown
+};
+
+struct WorkBuffers {
+  ChainBuffer Chain;
+  AuxPointBuffer Aux;
+  TempPointMoves TempMoves;
+  int16_t CurveModeFlag = 0;    // kept with CurveSectionCount in the journal records -21 and -22
+  float LegacyGrainAngle = 0;   // degrees, noted in version-4 drawings by the grain-angle command
+  int16_t CompareShown = 0;     // the compare view shows CompareSize
+  // Declared here until their owners hold them.
+  int16_t BaseSize = 0;         // sizes and grading
+  int16_t CompareSize = 0;      // sizes and grading
+  int16_t SeamWidthsReady = 0;  // seams: per-point seam values of the TempPointList are set up
+  WorkBufferHooks hooks;
+};
+
+// ---- Emptying (nothing is erased from the screen) ------------------------------
+
+// PenFlag, SectionEnd and Fixed of the used points, the count and ChainMarks become 0.
+void ClearChainBuffer(Program& p);
+// The pen flags of the used points and the count become 0.
+void ClearOutlineBuffer(Program& p);
+// PointMark, SectionMark and FixedMark of the used points and the count become 0.
+void ClearAuxPointBuffer(Program& p);
+// The chain when chain > 0, the outline when outline > 1, the aux when aux > 0.
+void ClearWorkBuffers(Program& p, int16_t chain, int16_t outline, int16_t aux);
+
+// ---- Loaders -------------------------------------------------------------------
+
+// The first vertex of the run of type `type` that holds v: walking back while
+// the element has that type and a non-zero rounded value.
+int16_t RunFirstVertex(const Program& p, int16_t v, int16_t type);
+
+// Fills the TempPointList with the numbered outline vertices of the piece or
+// digitized piece h (nothing for another kind) and takes its section count.
+void LoadCurveToTempPoints(Program& p, int16_t h);
+// From the outline vertex picked in step 1: its run into CurveControlPoints
+// (at most 512) and the generated curve into the AuxPointBuffer.
+void LoadOutlineChain(Program& p);
+// From the curve vertex picked in step 1: the control points of its run into
+// the ChainBuffer, both ends fixed.
+void LoadCurveVertexChain(Program& p);
+// From the easy-segment or easy-curve vertex picked in step 1: its run into
+// the ChainBuffer.
+void LoadEasySegmentChain(Program& p);
+
+// ---- Chains --------------------------------------------------------------------
+
+// Regenerates the ChainBuffer as a closed smooth curve into the
+// AuxPointBuffer; the chain comes back unchanged but for its PenFlag and
+// ChainMarks, which are cleared. Nothing for a chain over 508 points.
+void RegenerateClosedCurve(Program& p);
+// Reverses the order of the ChainBuffer; the ends keep their flags and each
+// missing line moves to the other end of its segment.
+void ReverseChainBuffer(Program& p);
+// Erases the three buffers, empties them and draws the selection in its own colours.
+void RedrawBuffers(Program& p);
+
+// Draws journaled layer `layer` once for every size (or only RedrawSize), its
+// objects in PenColour size + 1, then brings back the base size, the previous
+// layer and the compare size. The CurrentObject and the TempPointList's
+// vertices are found again by number: a restore from the pool makes new ids.
+void DrawLayerForAllSizes(Program& p, int16_t layer);
+
+}  // namespace tamsu::store
