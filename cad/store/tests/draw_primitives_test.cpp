@@ -230,6 +230,16 @@ TEST_F(DrawPrimitives, ScreenSegmentsContinueWithoutMovingThePen) {
   EXPECT_EQ(Lit(), 40);
 }
 
+TEST_F(DrawPrimitives, AfterAPenChangeTheStrokeMovesToItsStart) {
+  canvas.SelectObject(canvas.CreatePen(platform::kStyleSolid, 1, 0xFFFFFF));
+  tamsu::store::DrawScreenSegment(p, 0, 0, 5, 0);  // the pen is left at pixel (410, 300)
+  canvas.MoveToEx(0, 0, nullptr);                 // someone else drew elsewhere
+  p.drawing.ScreenPenValid = 0;                   // and selected a new pen
+  tamsu::store::DrawScreenSegment(p, 5, 0, 10, 0);
+  EXPECT_EQ(Lit(), 20);  // (400..419, 300), nothing from the corner
+  EXPECT_EQ(canvas.PixelColour(1, 1), 0);
+}
+
 TEST_F(DrawPrimitives, TempPointsShowAndEraseToTheBackground) {
   auto& t = p.drawing.TempPoints;
   t.Count = 3;
@@ -241,6 +251,14 @@ TEST_F(DrawPrimitives, TempPointsShowAndEraseToTheBackground) {
     t.Fixed[i] = i == 3;
     t.VertexNumber[i] = static_cast<int16_t>(10 + i);
   }
+  // What is drawn: crosses on all, squares on corners (even codes), entry 1
+  // also a circle, and circles on fixed points while no object is current.
+  Plot();
+  tamsu::store::DrawTempPoints(p, 1);
+  EXPECT_EQ(Segments().size(), 2u * 2 + 4 * 1 + (2 + 4));  // crosses of 2 and 3, square of 2, entry 1
+  EXPECT_EQ(Arcs().size(), 2u);                           // entry 1 and the fixed entry 3
+  tamsu::geomutil::ToggleLastPointMarker(p, 0, 0, -1);    // the box it put back
+
   p.drawing.output.PlotState = 1;  // as in a redraw: the last-point box stays off
   const auto before = Raster();
   tamsu::store::DrawTempPoints(p, 1);
