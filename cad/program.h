@@ -19,6 +19,7 @@
 #include "cad/store/chains.h"
 #include "cad/store/element_store.h"
 #include "cad/store/element_texts.h"
+#include "cad/store/formula_lists.h"
 #include "cad/store/layers.h"
 #include "cad/store/neighbours.h"
 #include "cad/store/output_device.h"
@@ -55,6 +56,7 @@ struct Program {
   geomutil::CurveState curve;      // CurveControlPoints and the section counts of the curve generator
   geomutil::MergeRenumbering merge;  // the command offset of a graph file being merged
   store::WorkBuffers work;         // the ChainBuffer, the AuxPointBuffer and the curve editing state
+  store::FormulaLists formulas;    // the formula window's list of the journal's typed values
 };
 
 }  // namespace tamsu

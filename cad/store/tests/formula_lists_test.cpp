@@ -1,0 +1,128 @@
+// The undo and formula lists of a journal and the rewrite of edited formulas:
+// what is listed under which command number, what a changed formula turns its
+// line into, what is never touched, and that the journal stays whole and
+// writable whatever the rewrite meets.
+#include "cad/store/formula_lists.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cad/command/journal.h"
+#include "common/vb_error.h"
+#include "store_fixture.h"
+
+namespace storetest {
+namespace {
+
+using namespace tamsu::store;
+
+const char* const kJournal[] = {
+    "-1,0,0",
+    "0,\"Pt_Absolute\",2,0,1",
+    "1,10,1.5,2,0,0,0,0,0",
+    "2,12.5,\"A+1\"",
+    "0,\"Dat_OpenDart\",3,0,2",
+    "3,4",
+    "-34,\"5*2\"",
+    "0,\"Dgt_Begin\",1,0,3",
+    "2,7,\"7\"",
+    "3,8",
+    "\"CE\",0",
+    "0,\"Crv_Draw\",3,0,4",
+    "101,1,2,\"1,2\"",
+    "4,1,2,3,0,0,0,\"1 2 3\"",
+    "12,2.5,\"2.5\"",
+    "0,\"UsPcs=0 [2026-12-26]\",0,0,0",
+};
+
+struct FormulaTest : StoreFixture {
+  void SetUp() override {
+    StoreFixture::SetUp();
+    p.journals.LayerMacroPath = "C:\\ProTamsu\\Temp\\Layer7.Mac";
+    p.command.JournalLayer = 7;
+    std::ofstream f(temp / "Layer7.Mac", std::ios::binary);
+    for (const char* line : kJournal) f << line << "\r\n";
+  }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> v;
+    std::string all = Read("Layer7.Mac");
+    for (size_t start = 0; start < all.size();) {
+      const size_t end = all.find("\r\n", start);
+      v.push_back(all.substr(start, end - start));
+      start = end + 2;
+    }
+    return v;
+  }
+  std::vector<std::string>& Entries() { return p.formulas.FormulaEntries; }
+};
+
+TEST_F(FormulaTest, TheUndoListShowsEveryNumberedCommand) {
+  p.command.record.CommandName = "Pcs_Move";  // a command in progress keeps its record
+  p.command.services.TranslateCommandName = [](tamsu::Program& q) {
+    q.command.record.CommandName = "[" + q.command.record.CommandName + "]";
+  };
+  LoadUndoList(p);
+  EXPECT_EQ(p.command.UndoCommandList,
+            (std::vector<std::string>{"1:[Pt_Absolute]", "2:[Dat_OpenDart]", "3:[Dgt_Begin]", "4:[Crv_Draw]"}));
+  EXPECT_EQ(p.command.record.CommandName, "Pcs_Move");
+
+  // A journal that cannot be read lists nothing and leaves the file writable.
+  p.journals.LayerMacroPath = "C:\\ProTamsu\\Temp\\Layer8.Mac";
+  LoadUndoList(p);
+  EXPECT_TRUE(p.command.UndoCommandList.empty());
+}
+
+TEST_F(FormulaTest, TheFormulaListNumbersEachValueByItsCommand) {
+  p.formulas.FormulaIndex = 3;
+  p.formulas.FormulaChanged = 1;
+  LoadFormulaList(p);
+  // The parameter -34 precedes the record of its command, number 3; the
+  // digitized block is listed nowhere.
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"1:A+1", "2:4", "3:5*2", "4:1,2", "4:1 2 3", "4:2.5"}));
+  EXPECT_EQ(p.formulas.FormulaIndex, -1);
+  EXPECT_EQ(p.formulas.FormulaChanged, 0);
+}
+
+TEST_F(FormulaTest, ChangedFormulasAreWrittenBackIntoTheJournal) {
+  LoadFormulaList(p);
+  Entries()[0] = "@1:*";          // a size-code formula keeps its text: code 2
+  Entries()[1] = "@2:4*2";        // a plain number: code 3 with the value
+  Entries()[2] = "@3:(";          // does not evaluate: the line stays
+  Entries()[3] = "@4:3,4";        // a coordinate pair
+  Entries()[4] = "@4:7 8";        // a list of two: the rest of the six are 0
+  Entries()[5] = "@4:2.5+1";      // a 12 line stays 12
+  SaveFormulaList(p);
+  std::vector<std::string> want(std::begin(kJournal), std::end(kJournal));
+  want[3] = "2,0,\"*\"";
+  want[5] = "3,8";
+  want[12] = "101,3,4,\"3,4\"";
+  want[13] = "4,7,8,0,0,0,0,\"7 8\"";
+  want[14] = "12,3.5,\"2.5+1\"";
+  EXPECT_EQ(Lines(), want);
+  EXPECT_EQ(messages, std::vector<int16_t>{23});  // the formula that failed
+  EXPECT_EQ(p.formulas.FormulaIndex, 5);
+
+  // The journal is ready for the next command.
+  tamsu::command::AppendJournalLines(p, tamsu::command::kLayerJournalFile, {"0,\"Pt_Absolute\",2,0,5"});
+  EXPECT_EQ(Lines().back(), "0,\"Pt_Absolute\",2,0,5");
+}
+
+TEST_F(FormulaTest, UnchangedAndEmptyEntriesLeaveTheJournalAsItWas) {
+  LoadFormulaList(p);
+  Entries()[0] = "@1:";
+  SaveFormulaList(p);
+  EXPECT_EQ(Lines(), std::vector<std::string>(std::begin(kJournal), std::end(kJournal)));
+}
+
+TEST_F(FormulaTest, ASaveThatCannotReadTheJournalChangesNothing) {
+  p.journals.LayerMacroPath = "C:\\ProTamsu\\Temp\\Layer9.Mac";
+  EXPECT_THROW(SaveFormulaList(p), vb::Error);
+  EXPECT_FALSE(fs::exists(temp / "Layer9.Mac"));
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(temp)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"Layer7.Mac"});  // no work file left behind
+}
+
+}  // namespace
+}  // namespace storetest
