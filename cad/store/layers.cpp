@@ -42,7 +42,7 @@ void SelectLayer(Program& p, int16_t n, int16_t noRegenerate) {
   LayerTable& lt = p.layers;
   ElementStore& s = p.store;
   if (n == 0 || n == lt.CurrentLayer) return;
-  Call(p.storeHooks.CancelCommand, p);
+  access::CancelCommand(p);
   if (access::BusyMode(p) != 0) return;
   SwapSizeGeometry(p, 1);
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "cad/command/command.h"
 #include "cad/geomutil/extents.h"
 #include "cad/program.h"
 #include "cad/store/draw_elements.h"
@@ -25,6 +26,12 @@ inline int32_t FamilyColour(Program& p) { return p.command.record.FamilyColour; 
 // Output device.
 inline int16_t ViewProcessMode(Program& p) { return p.drawing.output.ViewProcessMode; }
 inline int16_t PlotState(Program& p) { return p.drawing.output.PlotState; }
+
+// Ends the command in progress and every busy mode but a replay.
+inline void CancelCommand(Program& p) {
+  if (p.storeHooks.CancelCommand) p.storeHooks.CancelCommand(p);
+  else command::CancelCommand(p);
+}
 
 // Sizes and grading.
 inline int16_t CurrentSize(Program& p) { return p.neighbours.CurrentSize; }

@@ -1,8 +1,9 @@
 // cad/store: what the store calls in the subsystems around it. A drawer
 // plugged in here receives what the store draws (a test records it); without
 // one, elements go to the output device through DrawElement and objects are
-// not drawn until their drawer is plugged in. Object extents go to the hook
-// when one is set, else to geomutil's UpdateObjectBounds. Every other empty
+// not drawn until their drawer is plugged in. Object extents and the
+// cancelling of a command go to the hook when one is set, else to
+// geomutil's UpdateObjectBounds and command's CancelCommand. Every other empty
 // hook does nothing, which is what a test of the store alone wants.
 #pragma once
 
@@ -38,7 +39,7 @@ struct StoreHooks {
   std::function<void(Program&, int32_t freeCount)> ShowFreeCount;
 
   // Layer switch.
-  std::function<void(Program&)> CancelCommand;        // ends every busy mode but a replay
+  std::function<void(Program&)> CancelCommand;        // ends every busy mode but a replay (tests)
   std::function<void(Program&, int16_t size)> RegenerateSize;  // replays the journaled layers
   std::function<void(Program&)> LoadUndoList;         // while the undo window is open
   std::function<void(Program&)> LoadFormulaList;      // while the formula window is open

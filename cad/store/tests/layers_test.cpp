@@ -237,3 +237,15 @@ TEST_F(Layers, AddedElementsAreDrawnInThePenOfTheirType) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Layers, SwitchEndsAPieceConstructionThroughTheCommandEngine) {
+  p.storeHooks.CancelCommand = nullptr;
+  p.command.BusyMode = 1;
+  SelectLayer(p, 5, 0);
+  EXPECT_EQ(p.command.BusyMode, 0);
+  EXPECT_EQ(p.layers.CurrentLayer, 5);
+}
+
+}  // namespace
