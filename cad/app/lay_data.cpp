@@ -21,6 +21,7 @@ constexpr Place kPlaces[] = {
     {"Menu", ".Mnu", "C:\\ProTamsu\\DazEdev\\Menu\\"},
     {"font", ".wod", "C:\\ProTamsu\\DazEdev\\Message\\"},
     {"Setup", "", "C:\\ProTamsu\\DazEdev\\Setup\\"},
+    {"Picture", ".png", "C:\\ProTamsu\\DazEdev\\Picture\\"},
 };
 constexpr const char* kWorkFolders[] = {"C:\\ProTamsu\\Temp\\", "C:\\ProTamsu\\DazEdev\\Dora\\",
                                         "C:\\ProTamsu\\DazEdev\\Size\\", "C:\\ProTamsu\\DazEdev\\Picture\\"};

@@ -7,8 +7,9 @@
 //   Menu/*.Mnu             C:\ProTamsu\DazEdev\Menu\       word files
 //   font/Alpha.wod         C:\ProTamsu\DazEdev\Message\    stroke font
 //   Setup/*                C:\ProTamsu\DazEdev\Setup\      Screen.Stp, eScreen.Stp, Setup.set
+//   Picture/*.png          C:\ProTamsu\DazEdev\Picture\    toolbar pictures
 // The work folders the programs write into are made when missing:
-// C:\ProTamsu\Temp\ and DazEdev\Dora\, Size\, Picture\.
+// C:\ProTamsu\Temp\ and DazEdev\Dora\, Size\.
 #pragma once
 
 #include <filesystem>

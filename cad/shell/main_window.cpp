@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "cad/command/command.h"
 #include "cad/geomutil/view_scale.h"
@@ -25,6 +26,7 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr float kTw = ui::kTwipsPerPixel;
+constexpr std::string_view kPictureFolder = "C:\\ProTamsu\\DazEdev\\Picture\\";
 
 // ---- Design ----------------------------------------------------------------------
 
@@ -148,6 +150,58 @@ void AddToolbar(ui::Form& f, const BarDesign& d) {
   for (int16_t s : d.separators) bar.Button(s).style = ui::ToolButton::Separator;
 }
 
+// The pictures of an image list: C:\ProTamsu\DazEdev\Picture\<list><nn>.png.
+std::vector<std::string> ImageList(std::string_view list, int count) {
+  std::vector<std::string> files;
+  for (int n = 1; n <= count; ++n) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d", n);
+    files.push_back(std::string(kPictureFolder) + std::string(list) + number + ".png");
+  }
+  return files;
+}
+
+// Buttons first..last of a bar take pictures from `picture` on, one each.
+struct PictureRun {
+  int16_t first, last, picture;
+  ui::ToolButton::Style style;
+};
+
+void SetPictures(ui::Control& bar, std::initializer_list<PictureRun> runs) {
+  for (const PictureRun& r : runs)
+    for (int16_t b = r.first; b <= r.last; ++b) {
+      bar.Button(b).image = static_cast<int16_t>(r.picture + b - r.first);
+      bar.Button(b).style = r.style;
+    }
+}
+
+// The design pictures and kinds of the four toolbars' buttons.
+void DesignToolbarPictures(ui::Form& f) {
+  using S = ui::ToolButton::Style;
+  ui::Control& cmmd = f.Get("CmmdToolbar");
+  cmmd.imageList = ImageList("CmmdList", 36);
+  SetPictures(cmmd, {{1, 2, 1, S::Check},    {4, 4, 3, S::Group},     {5, 6, 4, S::Plain},  {8, 9, 6, S::Group},
+                     {10, 10, 36, S::Group}, {12, 12, 8, S::Group},   {13, 13, 10, S::Plain}, {15, 17, 11, S::Group},
+                     {19, 21, 14, S::Group}, {23, 34, 17, S::Group},  {36, 36, 29, S::Group}, {38, 41, 30, S::Plain},
+                     {43, 43, 34, S::Plain}});
+  ui::Control& para = f.Get("ParaToolbar");
+  para.imageList = ImageList("ParaList", 67);
+  SetPictures(para, {{1, 1, 1, S::Plain},   {3, 13, 13, S::Group}, {15, 17, 24, S::Group}, {19, 26, 27, S::Plain},
+                     {28, 28, 35, S::Plain}, {29, 29, 37, S::Plain}, {30, 30, 39, S::Plain}, {31, 31, 44, S::Plain},
+                     {32, 32, 46, S::Plain}, {33, 33, 48, S::Plain}, {34, 34, 50, S::Plain}, {35, 35, 52, S::Plain},
+                     {36, 36, 54, S::Plain}, {37, 37, 56, S::Plain}, {38, 40, 58, S::Plain}, {42, 42, 61, S::Plain},
+                     {44, 44, 67, S::Plain}, {45, 45, 66, S::Plain}});
+  para.Button(5).value = 1;  // snap off
+  ui::Control& mess = f.Get("MessToolbar");
+  mess.imageList = ImageList("MessList", 26);
+  mess.Button(1).image = 1;
+  const int16_t views[] = {2, 5, 13, 16, 19};
+  for (int16_t b = 22; b <= 26; ++b) mess.Button(b).image = views[b - 22];
+  ui::Control& kbd = f.Get("KbdToolbar");
+  kbd.imageList = ImageList("KeyInList", 15);
+  SetPictures(kbd, {{18, 24, 1, S::Plain}, {26, 29, 8, S::Plain}, {31, 32, 12, S::Plain}, {34, 35, 14, S::Plain}});
+}
+
 // A placeholder button that holds a control of the toolbar.
 void Placeholder(ui::Control& bar, int16_t button, float widthTw) {
   ui::ToolButton& b = bar.Button(button);
@@ -180,16 +234,17 @@ void DesignMainWindow(Program& p, ui::Form& f) {
   AddToolbar(f, {"MessToolbar", 27, {20, 21, 27}, kBarHeight});
   AddToolbar(f, {"KbdToolbar", 35, {25, 30, 33}, kBarHeight});
 
-  // The message toolbar: the prompt list, the prompt panel OpMess and the
-  // information panel InfoMess over the room that buttons 2 to 19 keep, the
-  // five view buttons. The colour swatches show only in the colour view.
+  // The message toolbar: the prompt list, the prompt panel OpMess over the
+  // room that buttons 2 to 19 keep, the five view buttons, the information
+  // panel InfoMess. The colour swatches show only in the colour view.
   ui::Control& mess = f.Get("MessToolbar");
   mess.Button(1).style = ui::ToolButton::DropDown;
   mess.Button(1).menu.resize(12);
-  Placeholder(mess, 2, 9090 + 6666 + 90 - 345);
+  Placeholder(mess, 2, 630 + 6165 - 345);
   for (int16_t b = 3; b <= 19; ++b) Placeholder(mess, b, 0);
   for (int16_t b = 22; b <= 26; ++b) mess.Button(b).style = ui::ToolButton::Group;
   mess.Button(22).value = 1;
+  DesignToolbarPictures(f);
   ui::Control& op = f.Add(ui::Kind::StatusBar, "OpMess", &mess);
   op.panels.resize(1);
   op.left = 630, op.top = 2 * kTw, op.width = 6165, op.height = 20 * kTw;
@@ -214,6 +269,7 @@ void DesignMainWindow(Program& p, ui::Form& f) {
   ui::Control& kb = f.Add(ui::Kind::PictureBox, "KBPict", &kbd);
   kb.left = 90, kb.top = 45, kb.width = 420, kb.height = 240;
   kb.borderStyle = 0;
+  kb.picture = ImageList("KeyInFormulaList", 1).front();
   ui::Control& line = f.Add(ui::Kind::TextBox, "Kbd", &kbd);
   line.left = 630, line.top = 45, line.width = 5220, line.height = 240;
   line.backColor = 0xE0E0E0;

@@ -81,7 +81,7 @@ void ShowSplash(Program& p) {
   const float frameH = f->height - ui::ClientHeight(u, *f), frameW = f->width - ui::ClientWidth(u, *f);
   float w = f->width, h = f->height;
   if (ui::Control* pic = f->Find("Picture1")) {
-    pic->picture = platform::HostPath(kSplashPicture).string();
+    pic->picture = std::string(kSplashPicture);
     w = pic->width + frameW;
     h = pic->height + frameH;
   }
