@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "cad/command/internal.h"
+#include "cad/store/chains.h"
 #include "cad/store/output_device.h"
 #include "cad/command/journal.h"
 
@@ -12,7 +13,7 @@ namespace tamsu::command {
 
 namespace {
 
-bool BuffersInUse(Program& p) { return Call(p.command.services.WorkBufferCount, p) > 0; }
+bool BuffersInUse(Program& p) { return WorkBufferCount(p) > 0; }
 
 void RedrawBuffersIfInUse(Program& p) {
   if (BuffersInUse(p)) RedrawBuffersNow(p);
@@ -32,18 +33,16 @@ bool EraseGuides(Program& p, bool cutGuideToo) {
 }
 
 void ReloadPieceMarkers(Program& p) {
-  auto& s = p.command.services;
   store::DrawTempPoints(p, 0);
   DrawObjectIn(p, CurrentObjectOf(p), int16_t{5});
-  Call(s.LoadCurveToTempPoints, p, CurrentObjectOf(p));
+  store::LoadCurveToTempPoints(p, CurrentObjectOf(p));
   store::DrawTempPoints(p, 1);
 }
 
 void EraseAuxMarkers(Program& p) {
-  auto& s = p.command.services;
-  const int16_t aux = Call(s.AuxCount, p);
-  Call(s.DrawHighlightMarkers, p, int16_t{0}, int16_t{0}, int16_t{0}, int16_t{0}, aux, int16_t{0});
-  Call(s.ClearWorkBuffers, p, int16_t{0}, int16_t{0}, aux);
+  const int16_t aux = p.work.Aux.Count;
+  DrawHighlights(p, 0, 0, aux);
+  store::ClearWorkBuffers(p, 0, 0, aux);
 }
 
 void SwitchCompareOff(Program& p) {
@@ -78,7 +77,7 @@ void UndoStepOperation(Program& p, int16_t code) {
   } else if (In(code, {122, 123, 124, 141, 142, 143, 144, 145, 151})) {
     if (BuffersInUse(p) && p.drawing.TempPoints.Count > 0 && CurrentObjectOf(p) != 0) RedrawBuffersNow(p);
   } else if (In(code, {171, 172, 174, 175, 176, 177, 178, 179, 180, 183})) {
-    Call(s.ClearWorkBuffers, p, int16_t{0}, int16_t{2}, int16_t{0});  // the OutlineBuffer only
+    store::ClearWorkBuffers(p, 0, 2, 0);  // the OutlineBuffer only
   } else if (In(code, {173, -84})) {
     EraseAuxMarkers(p);
   } else if (code == 181) {
@@ -134,7 +133,7 @@ void UndoStepOperation(Program& p, int16_t code) {
       c.AutoCurveJournaled = 0;
     }
   } else if (In(code, {-12, -11, -10})) {
-    if (WorkspaceSelectionCount(p) != 0) Call(s.DrawSelectedElements, p, int16_t{0});
+    if (WorkspaceSelectionCount(p) != 0) DrawSelection(p, 0);
   } else if (code == -90) {
     Call(s.LoadFormWords, p, WordLoader::FileForm, int16_t{4}, int16_t{3});
   } else if (code == -91) {
@@ -230,9 +229,9 @@ void CancelCommand(Program& p) {
       break;
     case kBusyCurveCreation:
     {
-      const int16_t chain = Call(s.ChainCount, p), outline = Call(s.OutlineCount, p), aux = Call(s.AuxCount, p);
-      Call(s.DrawHighlightMarkers, p, chain, int16_t{0}, outline, int16_t{0}, aux, int16_t{0});
-      Call(s.ClearWorkBuffers, p, chain, outline, aux);
+      const int16_t chain = p.work.Chain.Count, outline = p.outline.Count, aux = p.work.Aux.Count;
+      DrawHighlights(p, chain, outline, aux);
+      store::ClearWorkBuffers(p, chain, outline, aux);
     }
       Call(s.UnloadCreateCurveForm, p);
       c.SideJournalLayer = 0;
@@ -258,7 +257,7 @@ void CancelCommand(Program& p) {
   }
   const std::string& fam = c.record.CommandFamily;
   if (WorkspaceSelectionCount(p) != 0 && (fam == "Wks" || fam == "Hat")) {
-    Call(s.DrawSelectedElements, p, int16_t{0});
+    DrawSelection(p, 0);
     WriteJournalWord(p, "No=0");
     c.SideJournalLayer = 0;
   }

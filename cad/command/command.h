@@ -103,6 +103,7 @@ struct StepInputBuffer {
   StepArray<int16_t> StepSegmentIndex{}, StepSegmentNumber{};
   StepArray<float> StepSegmentX1{}, StepSegmentY1{}, StepSegmentX2{}, StepSegmentY2{};
   StepArray<int16_t> StepSegmentIndex2{}, StepSegmentNumber2{};
+  StepArray<int16_t> StepGradePointMode{};  // GradePointLabelMode in force when a grade point was picked
   StepArray<float> StepJournalValue{};
   std::array<float, 6> JournalValueList{};
 };

@@ -78,12 +78,6 @@ enum class WordLoader : uint8_t {
 struct CommandServices {
   // Element store and work buffers (the store's own data is read in place).
   std::function<void(Program&)> ReleaseDrawMarks;  // DrawMarkObject, DrawMarkEnd := 0
-  std::function<int32_t(Program&)> WorkBufferCount;    // Chain + WorkspaceSelection + Outline + Aux counts
-  std::function<void(Program&, int16_t)> LoadCurveToTempPoints;
-  std::function<int16_t(Program&)> AuxCount;
-  std::function<int16_t(Program&)> ChainCount;
-  std::function<int16_t(Program&)> OutlineCount;
-  std::function<void(Program&, int16_t, int16_t, int16_t)> ClearWorkBuffers;  // chain, outline, aux counts
   std::function<int16_t(Program&)> CrossingCount;
   std::function<void(Program&, int16_t, float&, float&)> Crossing;  // entry 1.. of the CrossingList
   std::function<void(Program&)> ClearCrossingList;
@@ -92,10 +86,8 @@ struct CommandServices {
   std::function<void(Program&)> CopyCutGuideToAux;  // Aux points 1..n := CutGuidePolyline points 3..n+2
   std::function<void(Program&)> CompactEditedNames;  // size and code names edited in the size window
   // Drawing (objects go to the store's ElementDrawer).
-  std::function<void(Program&, int16_t)> DrawSelectedElements;
   std::function<void(Program&)> RedrawAll;
   std::function<void(Program&)> ClearDrawingArea;
-  std::function<void(Program&, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t)> DrawHighlightMarkers;
   std::function<void(Program&, int16_t, int16_t, int16_t, int16_t)> DrawBufferChain;
   std::function<void(Program&, int16_t)> DrawMarkedRanges;
   std::function<void(Program&)> DrawTemplateIfShown;  // the template window is open, output on screen

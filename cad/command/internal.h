@@ -35,6 +35,13 @@ void UpdateBounds(Program& p, int16_t object);
 void DrawObjectIn(Program& p, int16_t object, int16_t colour);
 void DrawTextIn(Program& p, int16_t object, int16_t colour);
 void RedrawBuffersNow(Program& p);
+// The counts of the ChainBuffer, the WorkspaceSelection, the OutlineBuffer and
+// the AuxPointBuffer together: above 0 while the buffers are in use.
+int32_t WorkBufferCount(Program& p);
+// The WorkspaceSelection drawn selected (1) or unselected and dropped (0).
+void DrawSelection(Program& p, int16_t mode);
+// Erases the markers of the buffers with these counts (0 leaves one alone).
+void DrawHighlights(Program& p, int16_t chain, int16_t outline, int16_t aux);
 // The TempPointList entry at a position (1..Count); false outside the list.
 bool TempPointAt(Program& p, int16_t position, float& x, float& y);
 // Draws a segment in a PenColour index (0 erases).

@@ -7,6 +7,7 @@
 #include "cad/command/journal.h"
 #include "cad/shell/messages.h"
 #include "cad/geomutil/text_util.h"
+#include "cad/store/chains.h"
 #include "cad/store/layers.h"
 #include "cad/store/output_device.h"
 
@@ -71,7 +72,7 @@ void ReleaseTextObject(Program& p) {
 void ReleaseSelection(Program& p) {
   auto& c = p.command;
   if (WorkspaceSelectionCount(p) != 0) {
-    Call(c.services.DrawSelectedElements, p, int16_t{0});
+    DrawSelection(p, 0);
     WriteJournalWord(p, "No=0");
   }
   c.SideJournalLayer = 0;
@@ -343,7 +344,17 @@ void DrawTextIn(Program& p, int16_t object, int16_t colour) {
   if (object != 0 && p.storeHooks.drawer) p.storeHooks.drawer->DrawTextElement(p, object, colour);
 }
 
-void RedrawBuffersNow(Program& p) { Call(p.storeHooks.RedrawBuffers, p); }
+void RedrawBuffersNow(Program& p) { store::RedrawBuffers(p); }
+
+int32_t WorkBufferCount(Program& p) {
+  return p.work.Chain.Count + p.neighbours.workspace.Count + p.outline.Count + p.work.Aux.Count;
+}
+
+void DrawSelection(Program& p, int16_t mode) { Call(p.work.hooks.DrawSelectedElements, p, mode); }
+
+void DrawHighlights(Program& p, int16_t chain, int16_t outline, int16_t aux) {
+  Call(p.work.hooks.DrawHighlightMarkers, p, chain, int16_t{0}, outline, int16_t{0}, aux, int16_t{0});
+}
 
 bool TempPointAt(Program& p, int16_t position, float& x, float& y) {
   const auto& list = p.drawing.TempPoints;

@@ -62,9 +62,11 @@ class CommandTest : public ::testing::Test {
       messages_.push_back({n, std::string(text)});
       return int16_t{0};
     };
-    p_->storeHooks.RedrawBuffers = [this](Program&) { calls_.push_back("RedrawBuffers"); };
+    // The work buffers' markers are erased on every redraw of the buffers.
+    p_->work.hooks.DrawHighlightMarkers = [this](Program&, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {
+      calls_.push_back("EraseBufferMarkers");
+    };
     auto& s = c.services;
-    s.WorkBufferCount = [this](Program&) { return bufferCount_; };
     s.ShowCommandHelp = [this](Program&) { calls_.push_back("ShowCommandHelp"); };
     s.ShowCreateCurveForm = [this](Program&) { calls_.push_back("ShowCreateCurveForm"); };
     s.LoadFormWords = [this](Program& p, WordLoader w, int16_t group, int16_t item) {
@@ -134,7 +136,6 @@ class CommandTest : public ::testing::Test {
   struct Words { int loader, group, item; };
   std::vector<Words> words_;
   int16_t& CurrentObject() { return p_->store.CurrentObject; }
-  int32_t bufferCount_ = 0;
   int executed_ = 0;
   bool takesEffect_ = true;
 };
@@ -651,23 +652,27 @@ TEST_F(CommandTest, PreselectionIsSkippedWhenAlreadyMetOrAutomatic) {
 
 TEST_F(CommandTest, EscapeAndANewButtonUndoTheStepLeftovers) {
   int ran = 0;
-  ASSERT_TRUE(RegisterStepOperation(*p_, 94, [&](Program&, int16_t) { ++ran; }));
-  bufferCount_ = 3;
+  ASSERT_TRUE(RegisterStepOperation(*p_, 94, [&](Program& p, int16_t) {
+    ++ran;
+    p.work.Chain.Count = 3;  // the easy-curve chain it loaded
+  }));
+  const std::vector<std::string> redrawn{"EraseBufferMarkers"};
   Define("EsCv_Move", {{kStepPoint, 94}, {kStepPoint}});
   EXPECT_EQ(ran, 1) << "the entry operation of step 1 runs at the start";
   Define("Pt_Absolute", {{kStepPoint}});  // a new palette button
-  EXPECT_EQ(calls_, std::vector<std::string>{"RedrawBuffers"});
+  EXPECT_EQ(calls_, redrawn);
+  EXPECT_EQ(p_->work.Chain.Count, 0);
 
   calls_.clear();
   Define("EsCv_Move", {{kStepPoint, 94}});
   CancelCommand(*p_);  // Esc
-  EXPECT_EQ(calls_, std::vector<std::string>{"RedrawBuffers"});
+  EXPECT_EQ(calls_, redrawn);
+  EXPECT_EQ(p_->work.Chain.Count, 0);
   EXPECT_EQ(p_->command.record.StepCount, 0);
   EXPECT_EQ(p_->command.display.StatusPrompt, "");
 
   calls_.clear();
-  bufferCount_ = 0;  // nothing in use: nothing to redraw
-  Define("EsCv_Move", {{kStepPoint, 94}});
+  Define("EsSg_Move", {{kStepPoint, 95}});  // its operation loaded nothing: nothing to redraw
   CancelCommand(*p_);
   EXPECT_TRUE(calls_.empty());
 }
@@ -739,8 +744,10 @@ TEST_F(CommandTest, ReplayedJournalWordsActWithoutJournaling) {
   BeginCommand(*p_);
   EXPECT_EQ(CurrentObject(), 0);
   r.CommandName = "No=0";
+  p_->work.Aux.Count = 4;
   BeginCommand(*p_);
-  EXPECT_EQ(calls_, std::vector<std::string>{"RedrawBuffers"});
+  EXPECT_EQ(calls_, std::vector<std::string>{"EraseBufferMarkers"});
+  EXPECT_EQ(p_->work.Aux.Count, 0);
   EXPECT_EQ(Journal(), "");
 }
 
