@@ -158,6 +158,8 @@ void ReadScreenSetup(Program& p) {
   nb.GeoColour = L.GeometryColour, nb.PatColour = L.PatternColour, nb.HatColour = L.HatchColour;
   nb.DimColour = L.DimensionColour, nb.TexColour = L.TextColour;
   nb.CurrentLineType = L.LineType;
+  const DisplaySwitches& s = L.switches;
+  nb.DisplaySwitches = {s.ShowLines, s.ShowPatterns, s.ShowDimensions, s.ShowTexts, s.ShowHatches};
   p.viewScale.LifeSizeCalibration = L.ScreenCalibration;
 
   ui::Ui& u = sh.os->windows;

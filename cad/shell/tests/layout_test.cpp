@@ -220,6 +220,19 @@ TEST_F(ToolFormsTest, PopupFormsOpenAtTheDrawingAreaAndAreRecorded) {
   EXPECT_EQ((std::vector<int16_t>(s.Slots.begin() + 1, s.Slots.begin() + 1 + s.Count)), (std::vector<int16_t>{5, 7}));
 }
 
+TEST_F(ToolFormsTest, PalettesFollowTheWindowWhenItsTopEdgeMoves) {
+  ShowToolForm(p, 2000);
+  ui::Form& main = Main();
+  FollowMainWindowMove(p);  // notes the top edge
+  main.left += 600;         // sideways only: not noticed
+  FollowMainWindowMove(p);
+  EXPECT_EQ(Form(2000)->left, 3000 + 75);
+  main.top += 300;
+  FollowMainWindowMove(p);
+  EXPECT_EQ(Form(2000)->left, 3600 + 75);
+  EXPECT_EQ(Form(2000)->top, 1800 + 2205 + 375);
+}
+
 TEST_F(ToolFormsTest, SlotsFollowTheCommandAreaToTheRightAndStayRightFarOut) {
   p.shell.layout.LeftRightOption = 1;
   LayoutMainWindow(p);

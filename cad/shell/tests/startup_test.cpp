@@ -65,6 +65,7 @@ TEST_F(StartupTest, AShortScreenFileKeepsTheDefaultsItDoesNotReach) {
   const ScreenLayout& L = p.shell.layout;
   EXPECT_EQ(L.switches.ShowGrading, 1);
   EXPECT_EQ(L.switches.ShowLines, 0);
+  EXPECT_EQ(p.neighbours.DisplaySwitches, (std::array<int16_t, 5>{0, 1, 1, 1, 1}));  // what the redraw reads
   EXPECT_EQ(L.switches.ShowAllLayers, 1);
   EXPECT_EQ(L.GeometryColour, ScreenLayout{}.GeometryColour);
   EXPECT_EQ(Main().width, kDefaultWindowWidth);
