@@ -111,8 +111,6 @@ struct CommandServices {
   std::function<void(Program&)> ResetDigiSelection;  // ArrDigi slot, CurrentObject, outline and grade lists := 0
   // Words. TranslateCommandName replaces CommandName by its display name.
   std::function<void(Program&)> TranslateCommandName;
-  // Grading: the formula window's list (code, step).
-  std::function<void(Program&, int16_t, int16_t)> AddFormulaEntry;
   std::function<void(Program&, WordLoader, int16_t, int16_t)> LoadFormWords;
   // Trace curves (piece construction).
   std::function<bool(Program&)> TraceCurveAvailable;

@@ -144,17 +144,18 @@ void StepLines(Program& p, int k, std::vector<std::string>& out) {
 }
 
 // The formula window's list follows the typed values as they are journaled:
-// code 10 for typed coordinates, 2 for a value with its text, 3 a plain value,
-// 4 a list; other steps add nothing.
+// the command's number, a colon and the typed text (a plain value: the value).
 void AddFormulaEntry(Program& p, int k) {
   auto& r = p.command.record;
   auto& in = p.command.input;
   const int i = k - 1;
-  int16_t code = 0;
-  if (r.StepKinds[i] == kStepPoint && in.StepSnapKind[i] == 10) code = 10;
-  if (r.StepKinds[i] == kStepValue) code = in.StepValueHasText[i] != 0 ? 2 : 3;
-  if (r.StepKinds[i] == kStepValueList) code = 4;
-  if (code != 0) Call(p.command.services.AddFormulaEntry, p, code, static_cast<int16_t>(k));
+  const bool typedPoint = r.StepKinds[i] == kStepPoint && in.StepSnapKind[i] == 10;
+  const bool value = r.StepKinds[i] == kStepValue, list = r.StepKinds[i] == kStepValueList;
+  if (!typedPoint && !value && !list) return;
+  const std::string text =
+      value && in.StepValueHasText[i] == 0 ? vb::NumberText(in.StepValue[i]) : in.StepText[i];
+  p.formulas.FormulaEntries.push_back(vb::NumberText(p.layers.LayerCommandCount[p.layers.CurrentLayer]) + ":" +
+                                      text);
 }
 
 }  // namespace

@@ -311,6 +311,18 @@ TEST_F(CommandTest, TheUndoListFollowsTheJournalAndANewCommandEndsTheRedo) {
             "0,\"Dat_OpenDart\",1,1,15\r\n3,4\r\n");
 }
 
+TEST_F(CommandTest, TheFormulaListTakesEveryTypedValue) {
+  p_->neighbours.FormulaWindowOpen = 1;
+  Define("Dat_Test", {{kStepValue}, {kStepValue}, {kStepPoint}, {kStepString}});
+  Type(2.5f, "A+1", true);
+  Type(45);
+  p_->command.input.StepText[2] = "3,4";
+  Pick(10, 3, 4);
+  p_->command.input.StepText[3] = "Y";
+  AdvanceStep(*p_);
+  EXPECT_EQ(p_->formulas.FormulaEntries, (std::vector<std::string>{"14:A+1", "14:45", "14:3,4"}));
+}
+
 TEST_F(CommandTest, NothingIsJournaledOnAFreeLayerOrToAMissingSideJournal) {
   store::SelectLayer(*p_, 3, 0);
   Define("Dat_Test", {{kStepValue}});
