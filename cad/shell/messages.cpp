@@ -29,8 +29,8 @@ constexpr int32_t kAbortRetryIgnore = ui::kAbortRetryIgnore;      // 2
 constexpr int32_t kPlain = ui::kOkOnly;                           // 0
 constexpr int32_t kInput = -1;
 
-// One piece of a message text.
-struct Part {
+// One item of a message text.
+struct Item {
   enum Kind : uint8_t {
     Record,        // the text of record `record`
     Break,         // LineBreak
@@ -45,27 +45,27 @@ struct Part {
   const char* text = "";
 };
 
-constexpr Part R(int16_t k) { return {Part::Record, k}; }
-constexpr Part LB{Part::Break};
-constexpr Part Lit(const char* t) { return {Part::Literal, 0, t}; }
-constexpr Part V(Part::Kind k) { return {k}; }
+constexpr Item R(int16_t k) { return {Item::Record, k}; }
+constexpr Item LB{Item::Break};
+constexpr Item Lit(const char* t) { return {Item::Literal, 0, t}; }
+constexpr Item V(Item::Kind k) { return {k}; }
 
 struct Row {
   int16_t number;
   int32_t style;               // kInput for the input boxes
-  std::vector<Part> text;      // message, or the input box's prompt
-  std::vector<Part> title{};   // input boxes
-  std::vector<Part> initial{}; // input boxes: the default text
+  std::vector<Item> text;      // message, or the input box's prompt
+  std::vector<Item> title{};   // input boxes
+  std::vector<Item> initial{}; // input boxes: the default text
   bool recordsAnswer = true;
 };
 
 const std::vector<Row>& Catalogue() {
   static const std::vector<Row> rows = {
       {0, kInput, {R(1)}, {R(2)}, {Lit("10,10")}},
-      {1, kInput, {R(4), V(Part::ClashingLayer), R(5), LB, R(6)}, {R(7)}, {R(8), V(Part::SuggestedLayer)}},
+      {1, kInput, {R(4), V(Item::ClashingLayer), R(5), LB, R(6)}, {R(7)}, {R(8), V(Item::SuggestedLayer)}},
       {2, kInput, {R(10), LB, R(11), LB, R(12)}, {R(13)}, {Lit("0,0")}},
       {6, kQuestion, {R(47)}},
-      {7, kQuestion, {R(50), Lit("  "), V(Part::ImportedName), Lit(")"), LB, R(51), LB, R(52)}},
+      {7, kQuestion, {R(50), Lit("  "), V(Item::ImportedName), Lit(")"), LB, R(51), LB, R(52)}},
       {10, kRetry, {R(60), LB, R(61)}},
       {11, kError, {R(63)}},
       {12, kError, {R(65)}},
@@ -124,15 +124,15 @@ const std::vector<Row>& Catalogue() {
       {70, kQuestion, {R(181), LB, R(182)}},
       {72, kQuestion, {R(184), LB, R(185)}},
       {75, kQuestion, {R(186)}},
-      {80, kError, {R(188), LB, Lit("( "), R(189), V(Part::SizeName), Lit("  )"), LB, Lit("( "), R(190),
-                    V(Part::CommandCount), Lit("  )"), LB, Lit("( "), R(191), V(Part::Step), Lit("  )")}},
-      {81, kQuestion, {R(192), V(Part::ReplayA)}},
-      {82, kQuestion, {R(194), V(Part::TypedText), V(Part::ReplayA)}},
-      {83, kQuestion, {R(196), V(Part::ReplayA)}},
-      {84, kQuestion, {R(198), V(Part::ReplayA)}},
-      {85, kQuestion, {R(200), V(Part::ReplayA)}},
-      {86, kQuestion, {R(202), V(Part::ReplayA)}},
-      {87, kQuestion, {R(198), V(Part::ReplayB)}},
+      {80, kError, {R(188), LB, Lit("( "), R(189), V(Item::SizeName), Lit("  )"), LB, Lit("( "), R(190),
+                    V(Item::CommandCount), Lit("  )"), LB, Lit("( "), R(191), V(Item::Step), Lit("  )")}},
+      {81, kQuestion, {R(192), V(Item::ReplayA)}},
+      {82, kQuestion, {R(194), V(Item::TypedText), V(Item::ReplayA)}},
+      {83, kQuestion, {R(196), V(Item::ReplayA)}},
+      {84, kQuestion, {R(198), V(Item::ReplayA)}},
+      {85, kQuestion, {R(200), V(Item::ReplayA)}},
+      {86, kQuestion, {R(202), V(Item::ReplayA)}},
+      {87, kQuestion, {R(198), V(Item::ReplayB)}},
       {88, kError, {R(204)}},
       {89, kError, {R(206)}},
       {100, kQuestion, {R(230)}},
@@ -146,8 +146,8 @@ const std::vector<Row>& Catalogue() {
       {115, kError, {R(248)}},
       {130, kError, {R(260)}},
       {131, kError, {Lit(" > 512")}, {}, {}, false},
-      {kMsgPreparedError, kError, {V(Part::Prepared)}, {}, {}, false},
-      {kMsgPreparedQuestion, kQuestion, {V(Part::Prepared)}},
+      {kMsgPreparedError, kError, {V(Item::Prepared)}, {}, {}, false},
+      {kMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };
   return rows;
 }
@@ -194,7 +194,7 @@ std::string TypedTextOfStep(Program& p) {
   return p.command.input.StepText[static_cast<size_t>(k - 1)];
 }
 
-std::string Join(Program& p, const std::vector<Part>& parts);
+std::string Join(Program& p, const std::vector<Item>& items);
 
 std::string ReplayContext(Program& p, bool withStep) {
   std::string t = p.shell.LineBreak + words::ReadWordRecord(p, 224) + p.shell.LineBreak + p.shell.LineBreak +
@@ -213,23 +213,23 @@ std::string ReplayContext(Program& p, bool withStep) {
   return t;
 }
 
-std::string Join(Program& p, const std::vector<Part>& parts) {
+std::string Join(Program& p, const std::vector<Item>& items) {
   std::string t;
-  for (const Part& part : parts) {
-    switch (part.kind) {
-      case Part::Record: t += words::ReadWordRecord(p, part.record); break;
-      case Part::Break: t += p.shell.LineBreak; break;
-      case Part::Literal: t += part.text; break;
-      case Part::ClashingLayer: t += std::to_string(p.messages.ClashingLayer - 6); break;
-      case Part::SuggestedLayer: t += std::to_string(p.messages.SuggestedLayer - 6); break;
-      case Part::ImportedName: t += p.messages.ImportedGraphName; break;
-      case Part::SizeName: t += SizeNameText(p); break;
-      case Part::CommandCount: t += CommandCountText(p); break;
-      case Part::Step: t += std::to_string(p.command.record.CurrentStep); break;
-      case Part::TypedText: t += TypedTextOfStep(p); break;
-      case Part::ReplayA: t += ReplayContext(p, true); break;
-      case Part::ReplayB: t += ReplayContext(p, false); break;
-      case Part::Prepared: t += p.messages.PreparedMessageText; break;
+  for (const Item& item : items) {
+    switch (item.kind) {
+      case Item::Record: t += words::ReadWordRecord(p, item.record); break;
+      case Item::Break: t += p.shell.LineBreak; break;
+      case Item::Literal: t += item.text; break;
+      case Item::ClashingLayer: t += std::to_string(p.messages.ClashingLayer - 6); break;
+      case Item::SuggestedLayer: t += std::to_string(p.messages.SuggestedLayer - 6); break;
+      case Item::ImportedName: t += p.messages.ImportedGraphName; break;
+      case Item::SizeName: t += SizeNameText(p); break;
+      case Item::CommandCount: t += CommandCountText(p); break;
+      case Item::Step: t += std::to_string(p.command.record.CurrentStep); break;
+      case Item::TypedText: t += TypedTextOfStep(p); break;
+      case Item::ReplayA: t += ReplayContext(p, true); break;
+      case Item::ReplayB: t += ReplayContext(p, false); break;
+      case Item::Prepared: t += p.messages.PreparedMessageText; break;
     }
   }
   return t;
@@ -278,17 +278,18 @@ void ShowMessage(Program& p, int16_t number, std::string_view extra) {
     p.messages.MessageAnswer = p.messages.Sink(number, extra);
     return;
   }
-  ShowPopupWindow(p, -999);
-  if (const Row* row = FindRow(number)) {
+  const Row* row = FindRow(number);
+  if (row) {
     // No earlier answer may survive this box: it is the refusing one until
     // the user answers.
     if (row->style == kInput) p.messages.MessageInputText.clear();
     else if (row->recordsAnswer) p.messages.MessageAnswer = RefusingAnswer(row->style);
-    try {
-      ShowRow(p, *row);
-    } catch (const std::exception&) {
-      // The word file is closed by its scope; the reply stays the refusing one.
-    }
+  }
+  try {
+    ShowPopupWindow(p, -999);
+    if (row) ShowRow(p, *row);
+  } catch (const std::exception&) {
+    // The word file is closed by its scope; the reply stays the refusing one.
   }
   ShowPopupWindow(p, 0);
 }
