@@ -49,7 +49,8 @@ struct GradeTraces {
   int16_t TraceMismatchFound = 0;     // >0 the number found; -1 replay ahead; -2 trace ahead; 0 none
 };
 
-// Records or compares one element number (only while a journal is replayed; never 0).
+// Records or compares one element number (only while a journal is replayed
+// and the trace file is open; never 0).
 void TraceDebugNumber(Program& p, int16_t& n);
 // Traces the number of every vertex of the object h, in ring order.
 void TraceObjectVertices(Program& p, int16_t h);

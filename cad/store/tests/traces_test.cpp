@@ -8,6 +8,7 @@
 
 using namespace tamsu::store;
 using storetest::StoreFixture;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -41,6 +42,21 @@ TEST_F(Traces, NothingIsRecordedOutsideAReplayNorNumberZero) {
   EndDebugRecording(p, 1);
   EXPECT_EQ(Read("DeBug.fil"), "");
   EXPECT_EQ(p.traces.GradeTraceMode, 1);
+}
+
+TEST_F(Traces, AModeWithoutItsFileTracesNothing) {
+  p.traces.GradeTraceMode = 2;
+  p.traces.RecomposeMode = 3;
+  p.command.ReplayState[0] = 1;
+  int16_t n = 5;
+  TraceDebugNumber(p, n);
+  float x = 1, y = 2;
+  int16_t a = 3, b = 4;
+  int32_t c = 5;
+  TraceRecomposePoint(p, x, y, a, b, c);
+  EXPECT_EQ(p.traces.DebugRecordNumber, 0);
+  EXPECT_EQ(x, 1);
+  EXPECT_FALSE(fs::exists(temp / "DeBug.fil"));
 }
 
 TEST_F(Traces, RecordsAreCommandAndNumberLittleEndian) {
