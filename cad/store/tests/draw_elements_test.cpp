@@ -68,13 +68,12 @@ TEST_F(DrawElements, DrawingMatchesItsReferenceImage) {
   EXPECT_GT(Lit(), 1000);
   EXPECT_EQ(Raster(), want);
 
-  // Saved and read back unchanged; a copy stays in the test folder to look at.
+  // Saved and read back unchanged.
   std::string error;
   ASSERT_TRUE(platform::SavePng(canvas, drive / "drawing.png", &error)) << error;
   platform::RasterImage back;
   ASSERT_TRUE(platform::LoadPng(drive / "drawing.png", &back, &error)) << error;
   EXPECT_EQ(back.pixels, Raster());
-  platform::SavePng(canvas, fs::path(::testing::TempDir()) / "protamsu_drawing.png", &error);
 }
 
 TEST_F(DrawElements, XorTwiceLeavesTheRasterAsItWas) {
