@@ -16,6 +16,7 @@
 #include "cad/store/curves.h"
 #include "cad/store/draw_elements.h"
 #include "cad/store/element_store.h"
+#include "cad/store/formula_lists.h"
 #include "cad/store/layers.h"
 #include "cad/store/output_device.h"
 #include "cad/store/size_cache.h"
@@ -388,6 +389,16 @@ void DrawLayerForAllSizes(Program& p, int16_t layer) {
   for (int i = 1; i <= t.Count; ++i)
     t.VertexElement[i] = s.CurrentObject != 0 ? geomutil::FindObjectVertex(p, s.CurrentObject, t.VertexNumber[i])
                                               : int16_t{0};
+}
+
+// ---- Start-up -------------------------------------------------------------------
+
+void PlugWorkBuffers(Program& p) {
+  StoreHooks& h = p.storeHooks;
+  h.ClearChainBuffer = ClearChainBuffer;
+  h.RedrawBuffers = RedrawBuffers;
+  h.LoadUndoList = LoadUndoList;
+  h.LoadFormulaList = LoadFormulaList;
 }
 
 }  // namespace tamsu::store

@@ -144,4 +144,10 @@ void RedrawBuffers(Program& p);
 // vertices are found again by number: a restore from the pool makes new ids.
 void DrawLayerForAllSizes(Program& p, int16_t layer);
 
+// ---- Start-up -------------------------------------------------------------------
+
+// Plugs the chain emptying, the buffer redraw and the journal lists into the
+// calls the element store makes of them.
+void PlugWorkBuffers(Program& p);
+
 }  // namespace tamsu::store

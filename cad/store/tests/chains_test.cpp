@@ -154,10 +154,19 @@ TEST_F(ChainTest, ThePieceLoaderTakesOnlyPiecesAndTheirSectionCount) {
   Object(KindPiece, ElemOutlineVertex, {0, 2, 2});
   p.store.ElemValue[p.store.CurrentObject] = 52;
   p.work.SeamWidthsReady = 1;
+  p.command.JournalLayer = 7;
   LoadCurveToTempPoints(p, p.store.CurrentObject);
   EXPECT_EQ(p.drawing.TempPoints.Count, 3);
   EXPECT_EQ(p.curve.CurveSectionCount, 5);
   EXPECT_EQ(p.work.SeamWidthsReady, 0);
+  EXPECT_EQ(Read("Layer7.Mac"), "-22,0,5\r\n");  // the replay takes the new count at this place
+
+  // Re-issued journal lines keep the count the journal set.
+  p.curve.CurveSectionCount = 3;
+  p.command.ReplayState = {1, 1};
+  LoadCurveToTempPoints(p, p.store.CurrentObject);
+  EXPECT_EQ(p.curve.CurveSectionCount, 3);
+  EXPECT_EQ(p.drawing.TempPoints.Count, 3);
 }
 
 TEST_F(ChainTest, DrawingEverySizeFindsTheCurrentPieceAgainAfterAPoolRestore) {
@@ -212,6 +221,17 @@ TEST_F(ChainTest, DrawingEverySizeFindsTheCurrentPieceAgainAfterAPoolRestore) {
   p.storeHooks.drawer = nullptr;
   EXPECT_EQ(drawn, (std::vector<int16_t>{3, 3}));
   EXPECT_EQ(p.neighbours.CurrentSize, 1);
+}
+
+TEST_F(ChainTest, DeletingMarkedObjectsEmptiesThePluggedInChain) {
+  PlugWorkBuffers(p);
+  Chain({{0, 0}, {1, 1}, {2, 0}});
+  p.work.Chain.Fixed[2] = 1;
+  p.work.Chain.ChainMarks = {1, 2, 3};
+  DeleteMarkedObjects(p);
+  EXPECT_EQ(p.work.Chain.Count, 0);
+  EXPECT_EQ(p.work.Chain.Fixed[2], 0);
+  EXPECT_EQ(p.work.Chain.ChainMarks, (std::array<int16_t, 3>{}));
 }
 
 }  // namespace
