@@ -220,6 +220,15 @@ TEST_F(ToolFormsTest, PopupFormsOpenAtTheDrawingAreaAndAreRecorded) {
   EXPECT_EQ((std::vector<int16_t>(s.Slots.begin() + 1, s.Slots.begin() + 1 + s.Count)), (std::vector<int16_t>{5, 7}));
 }
 
+TEST_F(ToolFormsTest, InHelpModePalettesOpenAndShowTheirHelp) {
+  std::vector<int16_t> help;
+  p.shell.hooks.ShowMenuCodeHelp = [&](Program&, int16_t code) { help.push_back(code); };
+  p.command.HelpWindowVisible = true;
+  for (int16_t code : {2000, -1, 1000, 9000, 0}) ShowToolForm(p, code);
+  EXPECT_EQ(help, (std::vector<int16_t>{2000, -1}));  // no help for the pop-up forms or for 0
+  EXPECT_EQ(Form(2000), nullptr);                     // 0 took it off the screen
+}
+
 TEST_F(ToolFormsTest, PalettesFollowTheWindowWhenItsTopEdgeMoves) {
   ShowToolForm(p, 2000);
   ui::Form& main = Main();
