@@ -289,11 +289,13 @@ void FreeCacheSlot(Program& p, SizeCacheSlot& slot) {
   slot.PointStart = slot.PointEnd = slot.ObjectStart = slot.ObjectEnd = 0;
 
   // The runs that stood behind this one or behind the old tail have a new
-  // record in front of them. Every slot is visited, not only those of the
-  // sizes of the current table: a run left unrepaired would corrupt the chain.
+  // record in front of them. Every slot holding a copy is visited, not only
+  // those of the sizes of the current table: a run left unrepaired would
+  // corrupt the chain.
   const int32_t oldTail = c.PoolTail;
   if (start != oldTail) {
     for (SizeCacheSlot& o : c.Slots) {
+      if (!o.Cached) continue;  // bounds-mode slots hold element ids, not records
       if (o.PointStart == end) o.PointStart = start;
       if (o.ObjectStart == end) o.ObjectStart = start;
       if (o.PointStart == oldTail) o.PointStart = end;
