@@ -16,7 +16,8 @@
 //
 // Every buffer holds 10,240 points, numbered from 1; a count of 0 means
 // empty. A loader never keeps part of a curve: a run longer than its buffer
-// is refused with message kMsgCurveTooLong and the buffer is left empty.
+// is refused with message kMsgCurveTooLong and the buffer is left empty. (The
+// outline loader's control list takes the generator's 512 points at most.)
 #pragma once
 
 #include <array>

@@ -283,6 +283,13 @@ void RebuildCurveObject(Program& p, int16_t mode, int16_t kind) {
     polyline = false;
   }
   ClearOutlineBuffer(p);
+  if (!ok) {
+    // The store filled up (message 16 was shown): a curve cut short would be
+    // taken for the whole one, so the object goes again.
+    DeleteObject(p, h);
+    s.CurrentObject = 0;
+    return;
+  }
   if (p.traces.GradeTraceMode > 1) TraceObjectVertices(p, h);
 }
 

@@ -47,7 +47,8 @@ void RegenerateCurve(Program& p, int16_t follow);
 // modes: the similarity of the run's ends). With kind > 0 writes them as a new
 // object of that kind, the CurrentObject, with the generated curve points
 // between the control points; every section ends at its own end point, also
-// when its curve cannot be generated (it is then written as a polyline).
+// when its curve cannot be generated (it is then written as a polyline). When
+// the store fills up on the way the object is deleted again and none is current.
 void RebuildCurveObject(Program& p, int16_t mode, int16_t kind);
 
 // Erases the drawn AuxPointBuffer and previews in it the closed outline of the

@@ -205,6 +205,19 @@ TEST_F(CurveTest, ASectionOfMoreThan512ControlPointsBecomesAPolyline) {
   EXPECT_EQ(v[599].x, 599);
 }
 
+TEST_F(CurveTest, ACurveTheStoreCannotHoldWholeIsNotKept) {
+  Journaled();
+  // Leave room for the object's header, its service elements and a few vertices.
+  while (p.store.FreeElementCount > kFreeCountFloor + 12) ASSERT_NE(AddPoint(p, ElemPoint, 0, 0, 0, 0), 0);
+  const int32_t free = p.store.FreeElementCount;
+  Temp({{0, 0}, {10, 5}, {20, 0}, {30, 10}}, {0, 1, 1, 2});  // 1 + 3 * 3 vertices
+  RebuildCurveObject(p, 0, KindPiece);
+  EXPECT_EQ(p.store.CurrentObject, 0);
+  EXPECT_EQ(p.store.FreeElementCount, free);
+  EXPECT_EQ(messages, std::vector<int16_t>{kMsgStoreFull});
+  EXPECT_EQ(Ring(), "");
+}
+
 TEST_F(CurveTest, KindZeroOnlyMovesThePoints) {
   const struct {
     const char* what;
