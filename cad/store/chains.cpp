@@ -121,7 +121,8 @@ void LoadCurveToTempPoints(Program& p, int16_t h) {
     const int16_t sections = static_cast<int16_t>(static_cast<int32_t>(std::nearbyint(s.ElemValue[h])) / 10);
     if (sections != p.curve.CurveSectionCount) {
       p.curve.CurveSectionCount = sections;
-      if (p.store.NumberingLayer > 6) {
+      // Only into a layer journal that is open: file 3 of layer 0 would be the side journal.
+      if (p.store.NumberingLayer > 6 && p.command.JournalLayer >= kFirstJournaledLayer) {
         const std::string line =
             command::JournalLine().Int(-22).Int(p.work.CurveModeFlag).Int(sections).text();
         try {
