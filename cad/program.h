@@ -10,6 +10,7 @@
 #include "cad/geomutil/geomutil.h"
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/geomutil/macro_renumber.h"
+#include "cad/geomutil/pick_state.h"
 #include "cad/geomutil/spline.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/grading/size_table.h"
@@ -57,6 +58,7 @@ struct Program {
   geomutil::MergeRenumbering merge;  // the command offset of a graph file being merged
   store::WorkBuffers work;         // the ChainBuffer, the AuxPointBuffer and the curve editing state
   store::FormulaLists formulas;    // the formula window's list of the journal's typed values
+  geomutil::PickState pick;        // the cursor being picked, the pick details, the piece area table
 };
 
 }  // namespace tamsu

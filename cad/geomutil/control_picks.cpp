@@ -1,0 +1,425 @@
+// cad/geomutil: control-point, chain-point, vertex and grade-point picks
+// (control_picks.h).
+
+#include "cad/geomutil/control_picks.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "cad/geomutil/check_rules.h"
+#include "cad/geomutil/nearest_element.h"
+#include "cad/geomutil/numeric.h"
+#include "cad/geomutil/pick_access.h"
+#include "cad/geomutil/pick_validation.h"
+#include "cad/geomutil/view_scale.h"
+#include "cad/program.h"
+#include "cad/shell/messages.h"
+
+namespace tamsu::geomutil {
+
+namespace {
+
+namespace pa = pick_access;
+using namespace tamsu::store;
+
+constexpr float kListReachPixels = 32;
+
+template <class F>
+void Call(const F& f, auto&&... args) {
+  if (f) f(args...);
+}
+
+struct Step {
+  Program& p;
+  command::StepInputBuffer& in;
+  int step;  // 1-based
+  size_t i;
+
+  explicit Step(Program& prog)
+      : p(prog), in(prog.command.input), step(prog.command.record.CurrentStep),
+        i(static_cast<size_t>(prog.command.record.CurrentStep - 1)) {}
+
+  int16_t& ControlIndex() { return in.StepElement[i]; }
+  // The ControlIndex of step CurrentStep - n; 0 for a step before the first.
+  int16_t EarlierIndex(int n) const { return step - n >= 1 ? in.StepElement[static_cast<size_t>(step - n - 1)] : 0; }
+  int16_t& Pat1() { return in.StepPickObject[i]; }
+  const std::string& PickMode() const { return p.command.record.StepPickModes[i]; }
+  const CheckRuleEntry* Rule() const { return FindCheckRule(p.command.record.StepChecks[i]); }
+  bool Refuse(int16_t message) {
+    shell::ShowMessage(p, message);
+    return false;
+  }
+  float& CursorX() { return p.pick.CursorX; }
+  float& CursorY() { return p.pick.CursorY; }
+  bool ShowDetails() const { return pa::StatusPanelView(p) == 22; }
+};
+
+// The nearest entry of a list within the running tolerance t, into the
+// step's ControlIndex. pointAt(j, x, y) gives entry j; false passes it over.
+template <class PointAt>
+void NearestEntry(Step& s, int16_t count, float& t, PointAt pointAt) {
+  const float cx = s.CursorX(), cy = s.CursorY();
+  for (int16_t j = 1; j <= count && j > 0; ++j) {
+    float x = 0, y = 0;
+    if (!pointAt(j, x, y)) continue;
+    if (std::fabs(x - cx) < t && std::fabs(y - cy) < t) {
+      const float d = VectorLength(x - cx, y - cy);
+      if (d < t) {
+        s.ControlIndex() = j;
+        t = d;
+      }
+    }
+  }
+}
+
+void NearestTempPoint(Step& s, float& t) {
+  const TempPointList& tp = s.p.drawing.TempPoints;
+  NearestEntry(s, tp.Count, t, [&](int16_t j, float& x, float& y) {
+    x = tp.X[j];
+    y = tp.Y[j];
+    return true;
+  });
+}
+
+// The list GradePointLabelMode names, searched with the running tolerance.
+void NearestListPoint(Step& s, float& t) {
+  Program& p = s.p;
+  const int16_t mode = p.pick.GradePointLabelMode;
+  s.in.StepGradePointMode[s.i] = mode;
+  const command::DigiBlockLists& lists = p.pick.DigiLists;
+  switch (mode) {
+    case kListDigiOutline: {
+      const auto n = static_cast<int16_t>(std::min<size_t>(lists.outline.size(), 32767));
+      NearestEntry(s, n, t, [&](int16_t j, float& x, float& y) {
+        const auto& o = lists.outline[static_cast<size_t>(j - 1)];
+        x = o.x;
+        y = o.y;
+        return o.kind != 0;
+      });
+      break;
+    }
+    case kListDigiGradePoints: {
+      const auto n = static_cast<int16_t>(std::min<size_t>(lists.grade.size(), 32767));
+      NearestEntry(s, n, t, [&](int16_t j, float& x, float& y) {
+        x = lists.grade[static_cast<size_t>(j - 1)].x;
+        y = lists.grade[static_cast<size_t>(j - 1)].y;
+        return true;
+      });
+      break;
+    }
+    case kListAuxPoints: {
+      const AuxPointBuffer& a = p.work.Aux;
+      NearestEntry(s, a.Count, t, [&](int16_t j, float& x, float& y) {
+        x = a.X[j];
+        y = a.Y[j];
+        return true;
+      });
+      break;
+    }
+    case kListChain: {
+      const ChainBuffer& c = p.work.Chain;
+      NearestEntry(s, c.Count, t, [&](int16_t j, float& x, float& y) {
+        x = c.X[j];
+        y = c.Y[j];
+        return true;
+      });
+      break;
+    }
+    default:
+      NearestTempPoint(s, t);
+  }
+}
+
+// The entries of step -1 (p) and of this step (q) are neighbours on the
+// TempPointList's outline of n entries.
+bool Neighbours(Program& p, int16_t a, int16_t b, int16_t n) {
+  if (pa::BusyMode(p) == command::kBusyPieceConstruction) {
+    // The outline under construction is open; its last entry is followed by the first.
+    if (a == 1 && b == n) a = static_cast<int16_t>(n + 1);
+    if (b == 1 && a == n) b = static_cast<int16_t>(n + 1);
+  } else {
+    p.tools->SwapPt(n, a, b);  // a closed outline whose last entry repeats the first
+  }
+  return std::abs(b - a) == 1;
+}
+
+bool TempPointRulePasses(Step& s) {
+  const CheckRuleEntry* rule = s.Rule();
+  if (!rule) return true;
+  const int16_t i = s.ControlIndex();
+  const int16_t n1 = s.EarlierIndex(1), n2 = s.EarlierIndex(2), n3 = s.EarlierIndex(3);
+  switch (rule->rule) {
+    case CheckRule::AboveOne: return i >= 2 || s.Refuse(kMsgPickRuleBroken);
+    case CheckRule::NotSamePrevSelection: return i != n1 || s.Refuse(kMsgSameControlPoint);
+    case CheckRule::NotSamePrevSelectionAboveOne:
+      if (i < 2) return s.Refuse(kMsgPickRuleBroken);
+      return i != n1 || s.Refuse(kMsgSameControlPoint);
+    case CheckRule::NotSamePrevTwoSelections: return (i != n1 && i != n2) || s.Refuse(kMsgSameControlPoint);
+    case CheckRule::NotSamePrevThreeSelections:
+      return (i != n1 && i != n2 && i != n3) || s.Refuse(kMsgSameControlPoint);
+    case CheckRule::Neighbour:
+      return Neighbours(s.p, n1, i, s.p.drawing.TempPoints.Count) || s.Refuse(kMsgPickRuleBroken);
+    default: return true;
+  }
+}
+
+// Of object h, the vertex of type w nearest within the running tolerance t:
+// notches in section 3, symbols, piece texts and mold lines in section 4.
+void NearestObjectVertex(Step& s, int16_t h, int16_t kind, int16_t w, float& t) {
+  const ElementStore& st = s.p.store;
+  const auto end = [&](int k) { return static_cast<int16_t>(st.ElemAttr[ServiceElement(st, h, k)]); };
+  int16_t a = end(1);
+  if (end(2) != 0) a = end(2);
+  int16_t b = end(3);
+  if (kind == 10 || kind == 13 || kind == 15 || kind == 16) {
+    if (end(3) != 0) a = end(3);
+    b = end(4);
+  }
+  if (b == 0) return;
+  const float cx = s.CursorX(), cy = s.CursorY();
+  int16_t e = a;
+  for (int guard = 0; e != b && guard < 65536; ++guard) {
+    e = st.ElemNext[e];
+    if (std::fabs(st.ElemX[e] - cx) >= t || std::fabs(st.ElemY[e] - cy) >= t) continue;
+    if (st.ElemNumber[e] == 0 || st.ElemType[e] != w) continue;
+    const float d = VectorLength(st.ElemX[e] - cx, st.ElemY[e] - cy);
+    if (d < t) {
+      s.Pat1() = h;
+      s.ControlIndex() = e;
+      t = d;
+    }
+  }
+  if (w == ElemPieceTextVertex && s.ControlIndex() != 0) {
+    // A piece text's records follow its anchor vertex: the anchor stands for the text.
+    int16_t v = s.ControlIndex();
+    for (int guard = 0; st.ElemType[v] == ElemPieceTextVertex && st.ElemValue[v] > 0 && guard < 65536; ++guard)
+      v = st.ElemPrev[v];
+    s.ControlIndex() = v;
+  }
+}
+
+void DrawObject(Program& p, int16_t h, int16_t colour) {
+  if (h != 0 && p.storeHooks.drawer) p.storeHooks.drawer->DrawObject(p, h, colour);
+}
+
+void CollectLists(Program& p, int16_t h) {
+  if (p.command.services.CollectDigiPieceOutline) p.pick.DigiLists = p.command.services.CollectDigiPieceOutline(p, h);
+}
+
+// The digitized piece nearest to the click into the step's Pat1; false with
+// message 30 when there is none.
+bool FindDigitizedPiece(Step& s) {
+  s.Pat1() = 0;
+  NearestKinds k;
+  k.vertexKinds = 1;
+  FindNearestElement(s.p, 13, k);
+  return s.Pat1() != 0 || s.Refuse(kMsgNoSnapPoint);
+}
+
+// "Put Grade Data" on another digitized piece: it becomes the current one
+// and its slot of the ArrDigi palette is selected.
+void MakeCurrentDigitizedPiece(Step& s, int16_t h) {
+  Program& p = s.p;
+  PickHooks& hk = p.pick.hooks;
+  DrawTempPoints(p, 0);
+  DrawObject(p, p.store.CurrentObject, -1);
+  Call(hk.DeselectArrDigiSlot, p, int16_t{0});
+  p.store.CurrentObject = h;
+  LoadCurveToTempPoints(p, h);
+  CollectLists(p, h);
+  DrawObject(p, h, 5);
+  DrawTempPoints(p, 1);
+  if (!hk.ArrDigiSlotPiece) return;
+  const int16_t number = p.store.ElemNumber[h];
+  for (int16_t f = 1; f <= 4; ++f) {
+    for (int16_t slot = 1; slot <= 100; ++slot) {
+      if (hk.ArrDigiSlotPiece(p, f, slot) != number) continue;
+      if (!hk.CurrentTabletFrame || hk.CurrentTabletFrame(p) != f) {
+        Call(hk.DrawArrDigiThumbnail, p, int16_t{0});
+        Call(hk.SetCurrentTabletFrame, p, f);
+        Call(hk.SetTabletFrameOrigin, p);
+      }
+      Call(hk.SelectArrDigiSlot, p, slot);
+    }
+  }
+}
+
+}  // namespace
+
+bool PickTempPoint(Program& p) {
+  Step s(p);
+  const TempPointList& tp = p.drawing.TempPoints;
+  if (tp.Count == 0) {
+    command::CancelPreselection(p);
+    return false;
+  }
+  s.ControlIndex() = 0;
+  float t = kListReachPixels * p.geomutil.UnitsPerPixel;
+  NearestTempPoint(s, t);
+  const int16_t i = s.ControlIndex();
+  if (i == 0) return s.Refuse(kMsgNoListPoint);
+  if (s.PickMode() == "Vtx" && tp.PenCode[i] == 1) return s.Refuse(kMsgPickRuleBroken);
+  if (!TempPointRulePasses(s)) return false;
+  s.CursorX() = tp.X[i];
+  s.CursorY() = tp.Y[i];
+  if (s.ShowDetails()) {
+    const ElementStore& st = p.store;
+    const int16_t h = st.CurrentObject;
+    p.pick.InfoPanels[0] = "PatNo:" + std::to_string(st.ElemNumber[h]) + "/CmNo:" + std::to_string(st.ElemCommand[h]);
+    p.pick.InfoPanels[1] = " Pt No:" + std::to_string(tp.VertexNumber[i]) +
+                           "/CmNo:" + std::to_string(st.ElemCommand[tp.VertexElement[i]]);
+  }
+  s.in.StepElementNumber[s.i] = tp.VertexNumber[i];
+  return true;
+}
+
+bool PickChainPoint(Program& p) {
+  Step s(p);
+  const ChainBuffer& c = p.work.Chain;
+  s.ControlIndex() = 0;
+  float t = kListReachPixels * p.geomutil.UnitsPerPixel;
+  NearestEntry(s, c.Count, t, [&](int16_t j, float& x, float& y) {
+    x = c.X[j];
+    y = c.Y[j];
+    return true;
+  });
+  if (const CheckRuleEntry* rule = s.Rule()) {
+    if (rule->rule == CheckRule::TraceCurveHasPoints && !pa::TraceCurveHasPoints(p))
+      return s.Refuse(kMsgPickRuleBroken);
+    if (rule->rule == CheckRule::Neighbour) {
+      int16_t a = s.EarlierIndex(1), b = s.ControlIndex();
+      const int16_t n = c.Count;
+      if (std::abs(b - a) != 1) {
+        if (a > b) p.tools->SwapI(a, b);
+        // Only the pair that closes the chain: its first point and the one before its last.
+        if (!(a == 1 && b == n - 1 && b >= 3) || s.step < 2) return s.Refuse(kMsgPickRuleBroken);
+        s.in.StepElement[s.i - 1] = static_cast<int16_t>(n - 1);
+        s.ControlIndex() = n;
+      }
+    }
+  }
+  const int16_t i = s.ControlIndex();
+  if (i == 0) return s.Refuse(kMsgNoListPoint);
+  s.CursorX() = c.X[i];
+  s.CursorY() = c.Y[i];
+  if (s.ShowDetails()) {
+    p.pick.InfoPanels[0] = "Pts:" + std::to_string(i);
+    p.pick.InfoPanels[1].clear();
+  }
+  return true;
+}
+
+bool PickPieceVertex(Program& p, int16_t kind) {
+  Step s(p);
+  int16_t wanted = 0;
+  switch (kind) {
+    case 9: case 11: wanted = ElemNotchVertex; break;
+    case 10: wanted = ElemSymbolVertex; break;
+    case 13: case 15: wanted = ElemPieceTextVertex; break;
+    case 16: wanted = ElemMoldLineVertex; break;
+    default: return false;
+  }
+  const bool wholeLayer = kind == 11 || kind == 15;
+  s.ControlIndex() = 0;
+  if (wholeLayer) s.Pat1() = 0;
+  float t = kListReachPixels * p.geomutil.UnitsPerPixel;
+  const ElementStore& st = p.store;
+  if (!wholeLayer) {
+    if (st.CurrentObject != 0) NearestObjectVertex(s, st.CurrentObject, kind, wanted, t);
+  } else {
+    const LayerTable& L = p.layers;
+    const int16_t layer = L.CurrentLayer;
+    if (L.LayerObjectFirst[layer] != 0) {
+      int16_t h = L.LayerObjectFirst[layer];
+      for (int guard = 0; guard < 65536; ++guard) {
+        NearestObjectVertex(s, h, kind, wanted, t);
+        if (h == L.LayerObjectLast[layer]) break;
+        h = NextObjectHeader(st, h);
+      }
+    }
+  }
+  const int16_t v = s.ControlIndex();
+  if (v == 0) return s.Refuse(kMsgNoListPoint);
+  s.CursorX() = st.ElemX[v];
+  s.CursorY() = st.ElemY[v];
+  if (s.ShowDetails()) {
+    const auto pts = "Pts:" + std::to_string(st.ElemNumber[v]) + "/CmNo:" + std::to_string(st.ElemCommand[v]);
+    if (wholeLayer) {
+      const int16_t h = s.Pat1();
+      p.pick.InfoPanels[0] = "PatNo:" + std::to_string(st.ElemNumber[h]) + "/CmNo:" + std::to_string(st.ElemCommand[h]);
+      p.pick.InfoPanels[1] = pts;
+    } else {
+      p.pick.InfoPanels[0] = pts;
+      p.pick.InfoPanels[1].clear();
+    }
+  }
+  return true;
+}
+
+bool PickGradePoint(Program& p) {
+  Step s(p);
+  PickHooks& hk = p.pick.hooks;
+  if (p.drawing.TempPoints.Count == 0) {
+    command::CancelPreselection(p);
+    return false;
+  }
+  const std::string mode = s.PickMode();
+  if (mode == "Depend on Dir,Rto") {
+    PrepareScaleCorrection(p);
+    ApplyScaleCorrection(p, s.CursorX(), s.CursorY());
+  }
+  const bool otherPieces = p.pick.SelectPointAndPiece != 0;
+  if (mode == "Put Grade Data" && otherPieces) {
+    if (!FindDigitizedPiece(s)) return false;
+    if (s.Pat1() != p.store.CurrentObject) MakeCurrentDigitizedPiece(s, s.Pat1());
+  }
+  bool found = false;
+  s.ControlIndex() = 0;
+  float t = kListReachPixels * p.geomutil.UnitsPerPixel;
+  NearestListPoint(s, t);
+  const int16_t current = p.store.CurrentObject;
+  if (mode != "Get Grade Data" && s.ControlIndex() != 0) Call(hk.FormatGradePointLabel, p, current, s.ControlIndex());
+  if (mode == "Get Grade Data") {
+    if (otherPieces) {
+      if (!FindDigitizedPiece(s)) return false;
+      p.pick.OtherGradePiece = s.Pat1() == current ? int16_t{0} : s.Pat1();
+    }
+    const int16_t other = p.pick.OtherGradePiece;
+    if (other != 0) {
+      LoadCurveToTempPoints(p, other);
+      CollectLists(p, other);
+      const int16_t kept = s.ControlIndex();
+      s.ControlIndex() = 0;
+      NearestListPoint(s, t);  // the other piece's point wins only when nearer
+      if (s.ControlIndex() != 0) {
+        found = true;
+        Call(hk.FormatGradePointLabel, p, other, s.ControlIndex());
+        Call(hk.LocateGradePointRule, p);
+        Call(hk.ShowGradeDataGrid, p, int16_t{1});
+      } else {
+        s.ControlIndex() = kept;
+      }
+      LoadCurveToTempPoints(p, current);
+      CollectLists(p, current);
+    }
+    if (!found && s.ControlIndex() != 0) {
+      Call(hk.FormatGradePointLabel, p, current, s.ControlIndex());
+      Call(hk.LocateGradePointRule, p);
+      Call(hk.ShowGradeDataGrid, p, int16_t{1});
+    }
+  }
+  if (s.ControlIndex() == 0) return s.Refuse(kMsgNoListPoint);
+  if (p.command.record.StepKinds[s.i] == 207 && s.ShowDetails()) {
+    p.pick.InfoPanels[0] = "PatNo:" + p.pick.GradeLabelPiece;
+    p.pick.InfoPanels[1] = " Pt No:" + p.pick.GradeLabelPoint;
+  }
+  if (const CheckRuleEntry* rule = s.Rule(); rule && rule->rule == CheckRule::GradeSizeData) {
+    Call(hk.FormatGradePointLabel, p, current, s.ControlIndex());
+    Call(hk.FillSizeGridWithGradeRule, p, int16_t{-1});
+    Call(hk.LoadGradePointDeltas, p);
+  }
+  return true;
+}
+
+}  // namespace tamsu::geomutil

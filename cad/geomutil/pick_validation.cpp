@@ -1,0 +1,471 @@
+// cad/geomutil: pick validation (pick_validation.h).
+
+#include "cad/geomutil/pick_validation.h"
+
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "cad/command/journal.h"
+#include "cad/geomutil/check_rules.h"
+#include "cad/geomutil/control_picks.h"
+#include "cad/geomutil/extents.h"
+#include "cad/geomutil/lookups.h"
+#include "cad/geomutil/mouse_pick.h"
+#include "cad/geomutil/nearest_element.h"
+#include "cad/geomutil/numeric.h"
+#include "cad/geomutil/pick_access.h"
+#include "cad/geomutil/point_snap.h"
+#include "cad/geomutil/view_scale.h"
+#include "cad/program.h"
+#include "cad/shell/messages.h"
+#include "cad/store/size_cache.h"
+
+namespace tamsu::geomutil {
+
+namespace {
+
+namespace pa = pick_access;
+using namespace tamsu::store;
+
+constexpr float kNestReachPixels = 400;
+
+template <class F>
+void Call(const F& f, auto&&... args) {
+  if (f) f(args...);
+}
+
+bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
+
+struct Pick {
+  Program& p;
+  command::StepInputBuffer& in;
+  int step;  // 1-based
+  size_t i;  // its entry
+
+  explicit Pick(Program& prog)
+      : p(prog), in(prog.command.input), step(prog.command.record.CurrentStep),
+        i(static_cast<size_t>(prog.command.record.CurrentStep - 1)) {}
+
+  const std::string& PickMode() const { return p.command.record.StepPickModes[i]; }
+  const CheckRuleEntry* Rule() const { return FindCheckRule(p.command.record.StepChecks[i]); }
+  float& CursorX() { return p.pick.CursorX; }
+  float& CursorY() { return p.pick.CursorY; }
+  bool Refuse(int16_t message) {
+    shell::ShowMessage(p, message);
+    return false;
+  }
+  // Two positions are the same when their thousandths keys agree.
+  static bool Same(float x1, float y1, float x2, float y2) {
+    return FixThousandths(x1 - x2) == 0 && FixThousandths(y1 - y2) == 0;
+  }
+  // The point of step `k` (1-based) is the cursor's.
+  bool SameAsStep(int k) {
+    const auto j = static_cast<size_t>(k - 1);
+    return Same(CursorX(), CursorY(), in.StepX[j], in.StepY[j]);
+  }
+  int16_t ElementType(int16_t e) const { return p.store.ElemType[e]; }
+
+  // ---- Point steps ---------------------------------------------------------------
+
+  bool PointRulePasses() {
+    const CheckRuleEntry* rule = Rule();
+    if (!rule || !(rule->tests & kTestsPointPick)) return true;
+    const ElementStore& s = p.store;
+    const int16_t pt1 = in.StepPickElement[i];
+    switch (rule->rule) {
+      case CheckRule::NotSamePrevPoint:
+        return (step > 1 && !SameAsStep(step - 1)) || Refuse(kMsgSamePoint);
+      case CheckRule::NotSamePrevXOrY: {
+        if (step <= 1) return Refuse(kMsgSamePoint);
+        const auto j = i - 1;
+        const bool differs = FixThousandths(CursorX() - in.StepX[j]) != 0 && FixThousandths(CursorY() - in.StepY[j]) != 0;
+        return differs || Refuse(kMsgSamePoint);
+      }
+      case CheckRule::NotSamePrevTwoPoints:
+        return (step > 2 && !SameAsStep(step - 2) && !SameAsStep(step - 1)) || Refuse(kMsgSamePoint);
+      case CheckRule::NotSamePrevElementEnd: {
+        const int16_t h = s.CurrentObject;
+        if (h == 0) return true;
+        const int16_t last = s.InsertAnchors[1] != 0 ? s.InsertAnchors[1] : ObjectEnd(s, h);
+        return !Same(CursorX(), CursorY(), s.ElemX[last], s.ElemY[last]) || Refuse(kMsgSamePoint);
+      }
+      case CheckRule::NotSamePrevPosition:
+        return !Same(CursorX(), CursorY(), pa::LastPickX(p), pa::LastPickY(p)) || Refuse(kMsgSamePoint);
+      case CheckRule::TwoCrossings:
+        return CrossingsFound() >= 2 || Refuse(kMsgPickRuleBroken);
+      case CheckRule::TraceCurveHasPoints:
+        return pa::TraceCurveHasPoints(p) || Refuse(kMsgPickRuleBroken);
+      case CheckRule::SamePattern:
+        return SamePattern();
+      case CheckRule::PieceRange: {
+        const int16_t h = s.CurrentObject;
+        if (h != 0) {
+          const int16_t s1 = s.ElemNext[h];
+          if (s.ElemX[h] <= CursorX() && CursorX() <= s.ElemY[h] && s.ElemX[s1] <= CursorY() && CursorY() <= s.ElemY[s1])
+            return true;
+        }
+        shell::ShowMessage(p, kMsgOutsidePiece);
+        return p.messages.MessageAnswer == kAnswerYes;
+      }
+      case CheckRule::EasySegment:
+        return ElementType(pt1) == ElemEasySegmentVertex || Refuse(kMsgNoElement);
+      case CheckRule::EasySegmentCurve:
+        return ElementType(pt1) == ElemEasySegmentVertex || ElementType(pt1) == ElemEasyCurveVertex ||
+               Refuse(kMsgNoElement);
+      case CheckRule::Line:
+        return ElementType(pt1) == ElemInfiniteLine || Refuse(kMsgNoElement);
+      default:
+        return true;
+    }
+  }
+
+  // The crossing computation the step's entry operation names, then the
+  // CrossingList's count.
+  int16_t CrossingsFound() {
+    PickHooks& hk = p.pick.hooks;
+    const float cx = CursorX(), cy = CursorY();
+    const TempPointList& tp = p.drawing.TempPoints;
+    const auto tempElement = [&](size_t stepEntry) {
+      const int16_t k = in.StepElement[stepEntry];
+      return k >= 1 && k <= tp.Count ? tp.VertexElement[k] : int16_t{0};
+    };
+    switch (p.command.record.StepOps[i]) {
+      case 161: Call(hk.IntersectLineWithPiece, p, in.StepX[0], in.StepY[0], in.StepX[1], in.StepY[1], cx, cy); break;
+      case 162: Call(hk.IntersectAngleLineWithOutline, p, p.store.CurrentObject, in.StepValue[0], cx, cy); break;
+      case 163: Call(hk.TrimPieceCorner, p, p.pick.StepWorkValue, cx, cy, tempElement(0)); break;
+      case 164: Call(hk.TrimPieceCorner, p, p.pick.StepWorkValue, cx, cy, tempElement(1)); break;
+      default: break;
+    }
+    const auto& count = p.command.services.CrossingCount;
+    return count ? count(p) : int16_t{0};
+  }
+
+  float PickSpan(size_t j) const {
+    const ElementStore& s = p.store;
+    const int16_t a = in.StepPickElement[j], b = in.StepPickElement2[j];
+    return VectorLength(s.ElemX[a] - s.ElemX[b], s.ElemY[a] - s.ElemY[b]);
+  }
+  void ExchangePicks(size_t j) {
+    vorlix::Tools& t = *p.tools;
+    t.SwapI(in.StepPickObject[j], in.StepPickObject2[j]);
+    t.SwapI(in.StepPickElement[j], in.StepPickElement2[j]);
+    t.SwapI(in.StepPickNumber[j], in.StepPickNumber2[j]);
+  }
+
+  // "SamePat": brings this step and the previous one to one pattern in their
+  // first pick, exchanging first and second picks where that does it.
+  bool SamePattern() {
+    if (step < 2) return Refuse(kMsgNoCommonPattern);
+    const size_t c = i, v = i - 1;
+    AdoptTiePick(p, static_cast<int16_t>(step - 1));
+    AdoptTiePick(p, static_cast<int16_t>(step));
+    const auto& P1 = in.StepPickObject;
+    const auto& P2 = in.StepPickObject2;
+    bool swapCurrent = false, swapPrevious = false;
+    if (P1[c] == P1[v]) {
+      if (P2[c] == P2[v] && P1[c] != P2[c] && FixTenThousandths(PickSpan(c)) == 0 &&
+          FixTenThousandths(PickSpan(v)) == 0 && in.StepPickElement[c] < in.StepPickElement[v])
+        swapCurrent = swapPrevious = true;
+    } else if (P2[c] == P1[v]) {
+      if (P1[c] == P2[v]) {
+        if (PickSpan(c) >= PickSpan(v))
+          swapPrevious = true;
+        else
+          swapCurrent = true;
+      } else {
+        swapCurrent = true;
+      }
+    } else if (P1[c] == P2[v]) {
+      swapPrevious = true;
+    }
+    if (swapCurrent) ExchangePicks(c);
+    if (swapPrevious) ExchangePicks(v);
+    return P1[c] == P1[v] || Refuse(kMsgNoCommonPattern);
+  }
+
+  // The grade-id point of a piece's numbered points: the TempPointList entry
+  // whose vertex precedes the picked segment.
+  int16_t NumberedEntryBefore(int16_t e) {
+    const ElementStore& s = p.store;
+    for (int guard = 0; e != 0 && s.ElemNumber[e] == 0 && guard < 65536; ++guard) e = s.ElemPrev[e];
+    return e != 0 ? FindTempPoint(p, s.ElemNumber[e]) : int16_t{0};
+  }
+
+  bool GradeIdSnap() {
+    ElementStore& s = p.store;
+    int16_t& index = in.StepElement[i];
+    const int16_t kept = index;
+    index = 0;
+    NearestKinds k;
+    k.segmentKinds = 1;
+    if (s.CurrentObject != 0 && p.drawing.TempPoints.Count > 0) {
+      FindNearestElement(p, 0, k);
+      in.StepPickObject[i] = s.CurrentObject;
+      if (in.StepPickElement[i] != 0) index = NumberedEntryBefore(in.StepPickElement[i]);
+    }
+    if (index == 0) {
+      FindNearestElement(p, 6, k);
+      if (in.StepPickElement[i] == 0) FindNearestElement(p, 14, k);
+      const int16_t pat = in.StepPickObject[i], pt = in.StepPickElement[i];
+      if (pat != 0 && pt != 0 && (s.ElemType[pat] == KindPiece || s.ElemType[pat] == KindDigitizedPiece)) {
+        LoadCurveToTempPoints(p, pat);
+        index = NumberedEntryBefore(pt);
+      } else {
+        index = kept;
+        return Refuse(kMsgNoListPoint);
+      }
+    }
+    const TempPointList& tp = p.drawing.TempPoints;
+    if (index != 0) {
+      // The entry after the last has no successor: B then repeats A.
+      const int16_t next = index < tp.Count ? static_cast<int16_t>(index + 1) : index;
+      in.StepSnapKind[i] = 107;
+      in.StepSegmentIndex[i] = index;
+      in.StepSegmentNumber[i] = tp.VertexNumber[index];
+      in.StepSegmentX1[i] = tp.X[index];
+      in.StepSegmentY1[i] = tp.Y[index];
+      in.StepSegmentX2[i] = tp.X[next];
+      in.StepSegmentY2[i] = tp.Y[next];
+      if (pa::StatusPanelView(p) == 22) {
+        const int16_t h = in.StepPickObject[i];
+        p.pick.InfoPanels[0] = "PatNo:" + std::to_string(s.ElemNumber[h]) + "/CmNo:" + std::to_string(s.ElemCommand[h]);
+        p.pick.InfoPanels[1] = " Pt No:" + std::to_string(tp.VertexNumber[index]) + "," +
+                               std::to_string(next != index ? tp.VertexNumber[next] : int16_t{0});
+      }
+    }
+    if (in.StepPickObject[i] != s.CurrentObject) {
+      // The TempPointList goes back to the current object.
+      if (s.CurrentObject != 0 && s.ElemType[s.CurrentObject] == KindPiece)
+        LoadCurveToTempPoints(p, s.CurrentObject);
+      else
+        DrawTempPoints(p, 0);
+    }
+    if (index == 0) {
+      index = kept;
+      return Refuse(kMsgNoListPoint);
+    }
+    return true;
+  }
+
+  bool PointStep() {
+    int16_t& snapMode = p.viewScale.SnapMode;
+    const int16_t kept = snapMode;
+    const std::string& mode = PickMode();
+    if (mode == "GeoIsc") snapMode = 2;
+    else if (mode == "GeoPatIsc") snapMode = 3;
+    else if (mode == "Vtx" && kept != 6) snapMode = 8;
+    else if (mode == "Pt,Vtx" && kept != 5 && kept != 6) snapMode = 8;
+    else if (mode == "Pt") snapMode = 5;
+    else if (mode == "Snap Free") snapMode = 0;
+    const int16_t found = SnapPickedPoint(p);
+    snapMode = kept;
+    if (found == 0) return Refuse(kMsgNoSnapPoint);
+    if (!PointRulePasses()) return false;
+    const int16_t gradeId = p.viewScale.GradeIdSnapMode;
+    if (gradeId == 1 && !GradeIdSnap()) return false;
+    if (gradeId == 2 || gradeId == 3) {
+      const GradeIdPoint& a = p.pick.GradeIdPickA;
+      const GradeIdPoint& b = p.pick.GradeIdPickB;
+      in.StepSnapKind[i] = gradeId == 2 ? 122 : 121;
+      in.StepPickObject[i] = a.Pattern;
+      in.StepPickObject2[i] = b.Pattern;
+      in.StepSegmentIndex[i] = a.Index;
+      in.StepSegmentNumber[i] = a.Number;
+      in.StepSegmentX1[i] = a.X;
+      in.StepSegmentY1[i] = a.Y;
+      in.StepSegmentIndex2[i] = b.Index;
+      in.StepSegmentNumber2[i] = b.Number;
+      in.StepSegmentX2[i] = b.X;
+      in.StepSegmentY2[i] = b.Y;
+    }
+    if (p.pick.PickOffsetActive != 0) {
+      CursorX() += p.pick.PickOffsetX;
+      CursorY() += p.pick.PickOffsetY;
+      if (snapMode != 0) {
+        in.StepOffsetX[i] = p.pick.PickOffsetX;
+        in.StepOffsetY[i] = p.pick.PickOffsetY;
+      }
+    }
+    pa::LastPickX(p) = CursorX();
+    pa::LastPickY(p) = CursorY();
+    return true;
+  }
+
+  // ---- Element and object picks ------------------------------------------------
+
+  // The nearest plot-nest entry's piece: header into step 1's Pat1 and the
+  // entry's number (1-based) into its Pt1.
+  void NestSearch() {
+    ElementStore& s = p.store;
+    LayerTable& L = p.layers;
+    float t = kNestReachPixels * p.geomutil.UnitsPerPixel;
+    int16_t bestHeader = 0, bestEntry = 0;
+    const PlotNestList& nest = p.pick.PlotNest;
+    for (int16_t n = 1; n <= nest.Count && n <= kPlotNestSize; ++n) {
+      const PlotNestEntry& e = nest.Entries[static_cast<size_t>(n - 1)];
+      SwapSizeGeometry(p, 1);
+      const int16_t keptLayer = L.CurrentLayer;
+      L.CurrentLayer = e.Layer;
+      pa::CurrentSize(p) = e.Size;
+      SwapSizeGeometry(p, 0);
+      const int16_t h = FindObjectByNumber(p, e.PatternNumber);
+      L.CurrentLayer = keptLayer;
+      pa::CurrentSize(p) = pa::BaseSize(p);
+      SwapSizeGeometry(p, 0);
+      if (h == 0) continue;  // the entry's piece is gone
+      const int16_t s1 = s.ElemNext[h];
+      const float cx = (s.ElemX[h] + s.ElemY[h]) / 2 + e.OffsetX;
+      const float cy = (s.ElemX[s1] + s.ElemY[s1]) / 2 + e.OffsetY;
+      if (std::fabs(cx - CursorX()) < t && std::fabs(cy - CursorY()) < t) {
+        const float d = VectorLength(cx - CursorX(), cy - CursorY());
+        if (d < t) {
+          bestHeader = h;
+          bestEntry = n;
+          t = d;
+        }
+      }
+    }
+    in.StepPickObject[0] = bestHeader;
+    in.StepPickElement[0] = bestEntry;
+  }
+
+  bool ElementRulePasses() {
+    const CheckRuleEntry* rule = Rule();
+    if (!rule || !(rule->tests & kTestsElementPick)) return true;
+    const ElementStore& s = p.store;
+    const int16_t pt1 = in.StepPickElement[i];
+    const int16_t t = s.ElemType[pt1];
+    const bool hasPrevious = step > 1;
+    switch (rule->rule) {
+      case CheckRule::Segment: return t == ElemOutlineVertex || Refuse(kMsgNoElement);
+      case CheckRule::Curve: return t == ElemCurveVertex || Refuse(kMsgNoElement);
+      case CheckRule::EasySegment: return t == ElemEasySegmentVertex || Refuse(kMsgNoElement);
+      case CheckRule::EasyCurve: return t == ElemEasyCurveVertex || Refuse(kMsgNoElement);
+      case CheckRule::EasySegmentCurve:
+        return t == ElemEasySegmentVertex || t == ElemEasyCurveVertex || Refuse(kMsgNoElement);
+      case CheckRule::Line: return t == ElemInfiniteLine || Refuse(kMsgNoElement);
+      case CheckRule::CornerVertex: {
+        // A smooth vertex carries a positive odd pen code.
+        const float v = std::nearbyint(s.ElemValue[pt1]);
+        const bool smooth = v > 0 && std::fmod(v, 2.0f) != 0;
+        return !smooth || Refuse(kMsgPickRuleBroken);
+      }
+      case CheckRule::NotSamePrevSearch:
+        return !hasPrevious || pt1 != in.StepPickElement[i - 1] || Refuse(kMsgSamePick);
+      case CheckRule::NotSamePrevPattern:
+        return !hasPrevious || in.StepPickObject[i] != in.StepPickObject[i - 1] || Refuse(kMsgSamePick);
+      default: return true;
+    }
+  }
+
+  // Kind 106: the picked piece becomes the current object.
+  void SelectPickedObject() {
+    ElementStore& s = p.store;
+    ElementDrawer* drawer = p.storeHooks.drawer;
+    if (s.CurrentObject != 0) {
+      UpdateObjectBounds(p, s.CurrentObject);
+      DrawTempPoints(p, 0);
+      if (drawer) drawer->DrawObject(p, s.CurrentObject, -1);
+      s.InsertAnchors[1] = 0;
+      s.ClearedObject = s.ClearedObjectEnd = 0;
+      if (s.NumberingLayer > 6) command::WriteJournalWord(p, "UsPcs=0" + p.command.SessionDateStamp);
+    }
+    s.CurrentObject = in.StepPickObject[i];
+    LoadCurveToTempPoints(p, s.CurrentObject);
+    if (drawer) drawer->DrawObject(p, s.CurrentObject, 5);
+    DrawTempPoints(p, 1);
+  }
+
+  bool ElementPick(int16_t kind) {
+    in.StepPickObject[i] = in.StepPickElement[i] = 0;
+    const std::string& pm = PickMode();
+    // Every element-pick mode opens with the two digits of its search mode.
+    if (pm.size() < 2 || !std::isdigit(static_cast<unsigned char>(pm[0])) ||
+        !std::isdigit(static_cast<unsigned char>(pm[1])))
+      return Refuse(kMsgNoElement);
+    const auto mode = static_cast<int16_t>((pm[0] - '0') * 10 + (pm[1] - '0'));
+    NearestKinds k;
+    if (Contains(pm, "Pt")) k.pointKinds = 1;
+    if (Contains(pm, "Mold")) k.pointKinds = 3;
+    if (Contains(pm, "Ln")) k.lineKinds = 1;
+    if (Contains(pm, "Cr")) k.circleKinds = 1;
+    if (Contains(pm, "Sm")) k.vertexKinds = 1;
+    if (Contains(pm, "Sgm")) k.segmentKinds = 1;
+    if (Contains(pm, "Ac")) k.arcEnds = 1;
+    if (Contains(pm, "Arc")) k.arcCurves = 1;
+    if (Contains(pm, "Cir")) k.circleVertices = 1;
+    if (Contains(pm, "Box")) k.textCentres = 1;
+
+    const CheckRuleEntry* rule = Rule();
+    const CheckRule r = rule ? rule->rule : CheckRule::Positive;
+    if (rule && r == CheckRule::NestPattern) {
+      NestSearch();
+    } else if (rule && r == CheckRule::AllPattern) {
+      int16_t& all = pa::AllLayersView(p);
+      int16_t& macro = pa::MacroLayer(p);
+      const int16_t keptAll = all, keptMacro = macro;
+      all = 1;
+      macro = 0;
+      FindNearestElement(p, mode, k);
+      all = keptAll;
+      macro = keptMacro;
+    } else {
+      FindNearestElement(p, mode, k);
+    }
+    if (in.StepPickElement[i] == 0) return Refuse(kMsgNoElement);
+    if (in.StepPickObject[i] == 0 && mode > 2) return Refuse(kMsgNoElement);
+    if (!ElementRulePasses()) return false;
+    if (kind == command::kStepPieceSelection) SelectPickedObject();
+    return true;
+  }
+};
+
+}  // namespace
+
+void ValidatePick(Program& p) {
+  command::CommandRecord& r = p.command.record;
+  if (pa::AutoSelectPiece(p) != 0 && r.PreselectKind == 6) {
+    Call(p.pick.hooks.SelectPieceUnderCursor, p);
+    if (p.store.CurrentObject == 0 || r.StepCount == 0) return;
+  }
+  if (r.CurrentStep < 1 || r.CurrentStep > r.StepCount || r.CurrentStep > command::kMaxSteps) return;
+  Pick pick(p);
+  const int16_t kind = r.StepKinds[pick.i];
+  // The searches write the cursor into the step's X, Y; a refused pick
+  // stores no point.
+  const float keptX = pick.in.StepX[pick.i], keptY = pick.in.StepY[pick.i];
+  bool accepted = true;
+  bool markLastPoint = true;
+  switch (kind) {
+    case command::kStepPoint:
+      if (p.viewScale.SnapMode == kSnapTypedCoordinates) return;  // points are typed on the command line
+      accepted = pick.PointStep();
+      break;
+    case 201:
+    case command::kStepDigiPieceSelection:
+      return;
+    case command::kStepElementPair:
+    case command::kStepPieceSelection:
+      accepted = pick.ElementPick(kind);
+      markLastPoint = false;
+      break;
+    case command::kStepControlPoint: accepted = PickTempPoint(p); break;
+    case 8: accepted = PickChainPoint(p); break;
+    case 9: case 10: case 11: case 13: case 15: case 16: accepted = PickPieceVertex(p, kind); break;
+    case 207: case 307: accepted = PickGradePoint(p); break;
+    default: break;  // the click position is the step point
+  }
+  if (!accepted) {
+    pick.in.StepX[pick.i] = keptX;
+    pick.in.StepY[pick.i] = keptY;
+    return;
+  }
+  if (markLastPoint) ToggleLastPointMarker(p, pick.CursorX(), pick.CursorY(), 1);
+  pick.in.StepX[pick.i] = pick.CursorX();
+  pick.in.StepY[pick.i] = pick.CursorY();
+  command::AdvanceStep(p);
+}
+
+}  // namespace tamsu::geomutil

@@ -1,0 +1,323 @@
+// cad/geomutil: point snapping by snap mode (point_snap.h).
+
+#include "cad/geomutil/point_snap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "cad/geomutil/lookups.h"
+#include "cad/geomutil/mouse_pick.h"
+#include "cad/geomutil/nearest_element.h"
+#include "cad/geomutil/numeric.h"
+#include "cad/geomutil/pick_access.h"
+#include "cad/geomutil/pick_geometry.h"
+#include "cad/program.h"
+
+namespace tamsu::geomutil {
+
+namespace {
+
+namespace pa = pick_access;
+using namespace tamsu::store;
+
+constexpr double kRadiansPerDegree = 0.017453292519943278;
+constexpr int kMaxOutlinePoints = 2558;  // of a piece outline loaded for crossing
+constexpr int kMaxCrossings = 32;
+
+bool IsCircleElement(int16_t t) { return t == ElemCircle || t == ElemArcVertex || t == ElemCircleVertex; }
+
+struct Snap {
+  Program& p;
+  command::StepInputBuffer& in;
+  size_t i;
+  float& cx;
+  float& cy;
+
+  int16_t& Pat1() { return in.StepPickObject[i]; }
+  int16_t& Pt1() { return in.StepPickElement[i]; }
+  int16_t& Pat2() { return in.StepPickObject2[i]; }
+  int16_t& Pt2() { return in.StepPickElement2[i]; }
+  int16_t& Result() { return in.StepSolutionChoice[i]; }
+
+  void Search(int16_t mode, NearestKinds k) { FindNearestElement(p, mode, k); }
+
+  void TakeElement(int16_t e) {
+    cx = p.store.ElemX[e];
+    cy = p.store.ElemY[e];
+  }
+
+  // Of two candidates the nearer by squared distance, the second on equal
+  // distances; Result 1 or 2.
+  void TakeNearerOf(float x1, float y1, float x2, float y2) {
+    const float q1 = (x1 - cx) * (x1 - cx) + (y1 - cy) * (y1 - cy);
+    const float q2 = (x2 - cx) * (x2 - cx) + (y2 - cy) * (y2 - cy);
+    if (q1 < q2) {
+      cx = x1, cy = y1, Result() = 1;
+    } else {
+      cx = x2, cy = y2, Result() = 2;
+    }
+  }
+
+  int16_t Intersection(int16_t e1, int16_t e2) {
+    const ElementStore& s = p.store;
+    float a1 = 0, b1 = 0, c1 = 0, a2 = 0, b2 = 0, c2 = 0;
+    ElementLineCoefficients(p, e1, a1, b1, c1);
+    ElementLineCoefficients(p, e2, a2, b2, c2);
+    vorlix::Tools& tools = *p.tools;
+    int16_t ch = 0;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    const bool circle1 = IsCircleElement(s.ElemType[e1]), circle2 = IsCircleElement(s.ElemType[e2]);
+    if (!circle1) {
+      if (!circle2)
+        tools.LnLn(a1, b1, c1, a2, b2, c2, ch, x1, y1);
+      else
+        tools.LnCir(a1, b1, c1, a2, b2, c2, ch, x1, y1, x2, y2);
+    } else {
+      tools.Swap(a1, a2);
+      tools.Swap(b1, b2);
+      tools.Swap(c1, c2);
+      if (!circle2)
+        tools.LnCir(a1, b1, c1, a2, b2, c2, ch, x1, y1, x2, y2);
+      else
+        tools.CirCir(a1, b1, c1, a2, b2, c2, ch, x1, y1, x2, y2);
+    }
+    if (ch == 1) {
+      cx = x1;
+      cy = y1;
+    } else if (ch == 2) {
+      TakeNearerOf(x1, y1, x2, y2);
+    }
+    if (ch == 0) return 0;
+    float angle = 0;
+    for (int16_t e : {e1, e2})
+      if (s.ElemType[e] == ElemArcVertex && !AngleWithinArc(p, e, cx, cy, angle)) return 0;
+    return 1;
+  }
+
+  // Of the crossings, the one nearest to the cursor (a later one only when
+  // strictly nearer); its 1-based position.
+  size_t NearestCrossing(const std::vector<std::pair<float, float>>& c) const {
+    size_t k = 0;
+    float bestQ = 0;
+    for (size_t j = 0; j < c.size(); ++j) {
+      const float dx = c[j].first - cx, dy = c[j].second - cy;
+      const float q = dx * dx + dy * dy;
+      if (j == 0 || q < bestQ) {
+        k = j;
+        bestQ = q;
+      }
+    }
+    return k + 1;
+  }
+
+  // The crossing of the outline of piece h with geometry element e2.
+  int16_t PieceCrossing(int16_t h, int16_t e2) {
+    const ElementStore& s = p.store;
+    struct OutlinePoint { float x, y; bool pen; };
+    std::vector<OutlinePoint> o;
+    const int16_t end = static_cast<int16_t>(s.ElemAttr[ServiceElement(s, h, 1)]);
+    int16_t e = ServiceElement(s, h, 4);
+    for (int guard = 0; e != end && guard < 65536 && static_cast<int>(o.size()) < kMaxOutlinePoints; ++guard) {
+      e = s.ElemNext[e];
+      if (s.ElemType[e] == ElemOutlineVertex) o.push_back({s.ElemX[e], s.ElemY[e], s.ElemValue[e] != 0});
+    }
+    std::vector<std::pair<float, float>> crossings;
+
+    if (!IsCircleElement(s.ElemType[e2])) {
+      float a = 0, b = 0, c = 0;
+      ElementLineCoefficients(p, e2, a, b, c);
+      const float n = VectorLength(a, b);
+      if (n == 0) return 0;
+      const float cs = b / n, sn = -a / n;
+      float px = 0, py = 0;
+      if (FixTenThousandths(b) == 0)
+        px = c / a;
+      else
+        py = c / b;
+      // Turn the outline so that the line lies horizontal at y0, then cut.
+      const float y0 = -px * sn + py * cs;
+      std::vector<float> xs;
+      for (size_t j = 1; j < o.size(); ++j) {
+        if (!o[j].pen) continue;
+        const float xa = o[j - 1].x * cs + o[j - 1].y * sn, ya = o[j - 1].y * cs - o[j - 1].x * sn;
+        const float xb = o[j].x * cs + o[j].y * sn, yb = o[j].y * cs - o[j].x * sn;
+        if ((ya <= y0 && y0 < yb) || (yb <= y0 && y0 < ya)) {
+          if (static_cast<int>(xs.size()) < kMaxCrossings) xs.push_back(xa + (y0 - ya) * (xb - xa) / (yb - ya));
+        }
+      }
+      if (xs.size() < 2) return 0;
+      std::sort(xs.begin(), xs.end());
+      for (float x : xs) crossings.emplace_back(x * cs - y0 * sn, y0 * cs + x * sn);
+      const size_t k = NearestCrossing(crossings);
+      cx = crossings[k - 1].first;
+      cy = crossings[k - 1].second;
+      Result() = static_cast<int16_t>(-1000 - static_cast<int>(k));
+      Pt1() = static_cast<int16_t>(crossings.size());
+      return 1;
+    }
+
+    // A circle: the crossings of each outline segment that leaves or enters it.
+    const float ccx = s.ElemX[e2], ccy = s.ElemY[e2], r = s.ElemValue[e2];
+    const auto inside = [&](const OutlinePoint& q) { return VectorLength(q.x - ccx, q.y - ccy) < r; };
+    for (size_t j = 1; j < o.size() && static_cast<int>(crossings.size()) < kMaxCrossings; ++j) {
+      const OutlinePoint &u = o[j - 1], &w = o[j];
+      if (inside(u) && inside(w)) continue;
+      const float a = u.y - w.y, b = w.x - u.x, c = a * w.x + b * w.y;
+      if (a == 0 && b == 0) continue;  // a segment of no length
+      int16_t ch = 0;
+      float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      p.tools->LnCir(a, b, c, ccx, ccy, r, ch, x1, y1, x2, y2);
+      const std::pair<float, float> found[2] = {{x1, y1}, {x2, y2}};
+      for (int m = 0; m < ch && m < 2; ++m) {
+        const auto [x, y] = found[m];
+        using pick_geometry::Excess;
+        if (Excess(u.x, w.x, x) > 0.001f || Excess(u.y, w.y, y) > 0.001f) continue;  // beyond the segment
+        const bool again = std::any_of(crossings.begin(), crossings.end(), [&](const auto& q) {
+          return FixThousandths(q.first - x) == 0 && FixThousandths(q.second - y) == 0;
+        });  // a crossing at a vertex belongs to both its segments
+        if (!again && static_cast<int>(crossings.size()) < kMaxCrossings) crossings.emplace_back(x, y);
+      }
+    }
+    Pt1() = static_cast<int16_t>(crossings.size());
+    if (crossings.empty()) return 0;
+    const size_t k = NearestCrossing(crossings);
+    cx = crossings[k - 1].first;
+    cy = crossings[k - 1].second;
+    Result() = static_cast<int16_t>(k);
+    return 1;
+  }
+
+  int16_t ArcEnd(int16_t e1) {
+    const ElementStore& s = p.store;
+    const int16_t a = s.ElemNext[e1];
+    const float r = s.ElemValue[e1];
+    if (r == 0) {
+      TakeNearerOf(s.ElemX[e1], s.ElemY[e1], s.ElemX[a], s.ElemY[a]);
+      return 1;
+    }
+    const double start = s.ElemX[a] * kRadiansPerDegree, end = s.ElemY[a] * kRadiansPerDegree;
+    TakeNearerOf(static_cast<float>(s.ElemX[e1] + r * std::cos(start)),
+                 static_cast<float>(s.ElemY[e1] + r * std::sin(start)),
+                 static_cast<float>(s.ElemX[e1] + r * std::cos(end)),
+                 static_cast<float>(s.ElemY[e1] + r * std::sin(end)));
+    return 1;
+  }
+};
+
+float ToGrid(float v, float step) { return step == 0 ? v : std::floor((v + step / 2) / step) * step; }
+
+}  // namespace
+
+int16_t SnapPickedPoint(Program& p) {
+  const int16_t step = p.command.record.CurrentStep;
+  if (step < 1 || step > command::kMaxSteps) return 0;
+  auto& in = p.command.input;
+  const auto i = static_cast<size_t>(step - 1);
+  Snap q{p, in, i, p.pick.CursorX, p.pick.CursorY};
+  const ElementStore& s = p.store;
+  const int16_t mode = p.viewScale.SnapMode;
+  in.StepSnapKind[i] = mode;
+  q.Result() = 0;
+  const int16_t e1Hover = q.Pt1(), e2Hover = q.Pt2(), o1Hover = q.Pat1();
+  if (mode != 9) q.Pat1() = q.Pt1() = q.Pat2() = q.Pt2() = 0;
+
+  switch (mode) {
+    case 1:
+      q.cx = ToGrid(q.cx, pa::GridStepX(p));
+      q.cy = ToGrid(q.cy, pa::GridStepY(p));
+      return 1;
+    case 2:
+    case 3: {
+      NearestKinds k;
+      k.lineKinds = k.circleKinds = 1;
+      if (mode == 3) k.segmentKinds = k.arcCurves = k.circleVertices = 1;
+      q.Search(1, k);
+      const int16_t e1 = q.Pt1(), e2 = q.Pt2();
+      if (e1 == 0 || e2 == 0) return 0;
+      return q.Intersection(e1, e2);
+    }
+    case 4: {
+      NearestKinds pieces;
+      pieces.vertexKinds = pieces.segmentKinds = 1;
+      q.Search(6, pieces);
+      if (q.Pat1() == 0) q.Search(14, pieces);
+      const int16_t piece = q.Pat1();
+      if (piece == 0 || (s.ElemType[piece] != KindPiece && s.ElemType[piece] != KindDigitizedPiece)) return 0;
+      NearestKinds geometry;
+      geometry.lineKinds = geometry.circleKinds = 1;
+      q.Search(1, geometry);
+      const int16_t e2 = q.Pt1();
+      if (e2 == 0) return 0;
+      if (pa::StatusPanelView(p) == 22) {
+        p.pick.InfoPanels[0] = PickDetailText(p, piece, 0);
+        p.pick.InfoPanels[1] = PickDetailText(p, 0, e2);
+      }
+      q.Pat2() = 0;
+      q.Pt2() = e2;
+      q.Pat1() = piece;
+      q.Pt1() = 0;
+      return q.PieceCrossing(piece, e2);
+    }
+    case 5: {
+      NearestKinds k;
+      k.pointKinds = 5;
+      q.Search(1, k);
+      if (q.Pt1() == 0) return 0;
+      q.TakeElement(q.Pt1());
+      return 1;
+    }
+    case 6:
+    case 8: {
+      const int16_t deep = mode == 8 ? 2 : 1;
+      NearestKinds patterns;
+      patterns.vertexKinds = patterns.arcEnds = 1;
+      NearestKinds pieces;
+      pieces.vertexKinds = deep;
+      q.Search(3, patterns);
+      if (q.Pt1() == 0) q.Search(5, pieces);
+      if (q.Pt1() == 0) q.Search(13, pieces);
+      const int16_t e1 = q.Pt1();
+      if (e1 == 0) return 0;
+      if (s.ElemType[e1] == ElemArcVertex) return q.ArcEnd(e1);
+      q.TakeElement(e1);
+      return 1;
+    }
+    case 7: {
+      NearestKinds k;
+      k.circleKinds = k.arcCurves = k.circleVertices = 1;
+      q.Search(1, k);
+      if (q.Pt1() == 0) return 0;
+      q.TakeElement(q.Pt1());
+      return 1;
+    }
+    case 9: {
+      const int16_t e1 = e1Hover, e2 = e2Hover, o1 = o1Hover;
+      if (e1 != 0 && e2 != 0) {
+        if (s.ElemType[e1] == ElemEasySegmentVertex && e1 == e2) {
+          const int16_t n = s.ElemNext[e1];
+          q.cx = (s.ElemX[e1] + s.ElemX[n]) / 2;
+          q.cy = (s.ElemY[e1] + s.ElemY[n]) / 2;
+          return 1;
+        }
+        if (o1 != 0) {
+          in.StepSnapKind[i] = 4;
+          return q.PieceCrossing(o1, e2);
+        }
+        in.StepSnapKind[i] = 2;
+        return q.Intersection(e1, e2);
+      }
+      if (e1 != 0) {
+        q.TakeElement(e1);
+        in.StepSnapKind[i] = s.ElemType[e1] == ElemCircle ? 7 : (o1 != 0 ? 8 : 5);
+        return 1;
+      }
+      in.StepSnapKind[i] = 0;
+      return 1;
+    }
+    default:
+      return 1;
+  }
+}
+
+}  // namespace tamsu::geomutil

@@ -1,0 +1,152 @@
+// The nearest-element search: what each kind admits, ties by the
+// ten-thousandths key, objects before points, the reach, the clear marks,
+// the all-layers rule and the pick texts.
+
+#include <gmock/gmock.h>
+
+#include "cad/geomutil/nearest_element.h"
+#include "cad/geomutil/tests/pick_fixture.h"
+
+namespace geomutiltest {
+namespace {
+
+using namespace tamsu::store;
+using namespace tamsu::geomutil;
+
+using NearestElement = PickFixture;
+
+TEST_F(NearestElement, KindsAdmitTheirElementsOnly) {
+  const int16_t pt = Point(1, 0);
+  const int16_t line = Line(0, 1, 2);         // y = 2
+  const int16_t circle = Circle(0, 10, 3);    // its curve 7 from the origin
+  Element(ElemEasyCurveVertex, 0.5f, 0, 1);  // value 1: never a point
+  const int16_t h = Piece({{4, -1}, {6, -1}, {6, 1}, {4, 1}});
+  const int16_t firstVertex = p.store.ElemNext[ServiceElement(p.store, h, 4)];
+  Cursor(0, 0);
+  const struct {
+    const char* what;
+    int16_t mode;
+    NearestKinds kinds;
+    int16_t want;
+  } kCases[] = {
+      {"points", 1, {.pointKinds = 1}, pt},
+      {"lines", 1, {.lineKinds = 1}, line},
+      {"circles", 1, {.circleKinds = 1}, circle},
+      {"no kinds, nothing", 1, {}, 0},
+      {"piece vertices only in piece modes", 1, {.vertexKinds = 1}, 0},
+      {"piece vertices", 6, {.vertexKinds = 1}, firstVertex},
+      {"points are not searched in piece modes", 6, {.pointKinds = 1}, 0},
+  };
+  for (const auto& c : kCases) {
+    FindNearestElement(p, c.mode, c.kinds);
+    EXPECT_EQ(Pt1(), c.want) << c.what;
+  }
+}
+
+TEST_F(NearestElement, ObjectsComeBeforePointsOnEqualDistances) {
+  const int16_t h = Object(KindPattern);
+  const int16_t vertex = Vertex(ElemOutlineVertex, 1, 0, 0);
+  UpdateObjectBounds(p, h);
+  const int16_t pt = Point(-1, 0);  // as far as the pattern's vertex
+  Cursor(0, 0);
+  FindNearestElement(p, 1, {.pointKinds = 1, .vertexKinds = 1});
+  EXPECT_EQ(Pt1(), vertex);
+  EXPECT_EQ(Pat1(), h);
+  EXPECT_EQ(In().StepPickElement3[0], pt);
+  EXPECT_EQ(In().StepPickObject3[0], 0);
+}
+
+TEST_F(NearestElement, TheTieIsTheLaterCandidateAtTheBestDistance) {
+  const int16_t a = Point(1, 0), b = Point(-1, 0), c = Point(0, 3);
+  Cursor(0, 0);
+  FindNearestElement(p, 1, {.pointKinds = 1});
+  EXPECT_EQ(Pt1(), a);
+  EXPECT_EQ(In().StepPickElement3[0], b);
+  EXPECT_EQ(Pt2(), c) << "the tie displaces nothing";
+}
+
+TEST_F(NearestElement, ReachIsFourHundredPixels) {
+  Point(39.99f, 0);
+  Cursor(0, 0);
+  FindNearestElement(p, 1, {.pointKinds = 1});
+  EXPECT_NE(Pt1(), 0);
+  ResetElementStore(p, 0);
+  p.layers.CurrentLayer = 1;
+  const int16_t edge = Point(40, 0);
+  FindNearestElement(p, 1, {.pointKinds = 1});
+  EXPECT_EQ(Pt1(), 0);
+  EXPECT_EQ(In().StepPickElement3[0], edge) << "exactly at the reach: only the tie";
+  EXPECT_EQ(p.pick.InfoPanels[0], "");
+}
+
+TEST_F(NearestElement, SegmentsAndTheirFeet) {
+  Element(ElemEasySegmentVertex, 0, 1, 0);
+  const int16_t first = Element(ElemEasySegmentVertex, 4, 1, 1);
+  Element(ElemEasySegmentVertex, 8, 1, 1);
+  Cursor(6, 0);
+  FindNearestElement(p, 1, {.lineKinds = 1});
+  EXPECT_EQ(Pt1(), first);
+  EXPECT_FLOAT_EQ(p.pick.SegmentFootX, 6);
+  EXPECT_FLOAT_EQ(p.pick.SegmentFootY, 1);
+  // Beyond the last vertex the foot falls outside: the segment's first vertex stands.
+  Cursor(9, 0);
+  FindNearestElement(p, 1, {.lineKinds = 1});
+  EXPECT_FLOAT_EQ(p.pick.SegmentFootX, 4);
+}
+
+TEST_F(NearestElement, PickTextsAndTheirPanels) {
+  const int16_t h = Piece({{0, 0}, {2, 0}, {2, 2}});
+  const int16_t v = p.store.ElemNext[ServiceElement(p.store, h, 4)];
+  p.store.ElemNumber[h] = 3;
+  p.store.ElemCommand[h] = 17;
+  p.store.ElemNumber[v] = 10004;
+  p.store.ElemCommand[v] = 21;
+  const int16_t pt = Point(0, -0.5f);
+  p.store.ElemNumber[pt] = 12;
+  p.store.ElemCommand[pt] = 4;
+  EXPECT_EQ(PickDetailText(p, h, v), "Pat:3/17,Ele:10004/21");
+  EXPECT_EQ(PickDetailText(p, 0, pt), "Geo:12/CmNo:4");
+  EXPECT_EQ(PickDetailText(p, h, 0), "Pat:3/CmNo:17");
+  EXPECT_EQ(PickDetailText(p, 0, 0), "");
+
+  Cursor(0, -0.1f);
+  FindNearestElement(p, 6, {.vertexKinds = 1});
+  EXPECT_EQ(p.pick.InfoPanels[0], "Pat:3/17,Ele:10004/21");
+  p.command.record.CurrentStep = 12;
+  p.pick.InfoPanels = {"kept", "kept"};
+  FindNearestElement(p, 6, {.vertexKinds = 1});
+  EXPECT_EQ(p.pick.InfoPanels[0], "kept") << "no texts at step 12";
+  EXPECT_EQ(In().StepPickElement[11], v) << "but the result is stored";
+}
+
+TEST_F(NearestElement, ScopeOfLayersMarksAndReplay) {
+  const int16_t here = Point(3, 0);
+  p.layers.CurrentLayer = 2;
+  const int16_t there = Point(1, 0);
+  p.layers.CurrentLayer = 1;
+  Cursor(0, 0);
+  FindNearestElement(p, 1, {.pointKinds = 1});
+  EXPECT_EQ(Pt1(), there) << "odd modes search every layer shown";
+  FindNearestElement(p, 2, {.pointKinds = 1});
+  EXPECT_EQ(Pt1(), here) << "even modes the current layer";
+  p.command.MacroLayer = 7;
+  FindNearestElement(p, 1, {.pointKinds = 1});
+  EXPECT_EQ(Pt1(), here) << "a journaled command searches its own layer";
+  p.command.MacroLayer = 0;
+
+  p.store.ClearedLastPoint = here;
+  FindNearestElement(p, 1, {.pointKinds = 1});
+  EXPECT_EQ(Pt1(), 0) << "nothing after the mark";
+  p.command.ReplayState[1] = -1;
+  FindNearestElement(p, 2, {.pointKinds = 1});
+  EXPECT_EQ(Pt1(), here) << "a search that ignores the marks";
+  EXPECT_EQ(p.store.ClearedLastPoint, here) << "and puts them back";
+
+  p.command.ReplayState[1] = 1;
+  In().StepPickElement[0] = 99;
+  FindNearestElement(p, 2, {.pointKinds = 1});
+  EXPECT_EQ(Pt1(), 99) << "re-issued journal lines search nothing";
+}
+
+}  // namespace
+}  // namespace geomutiltest

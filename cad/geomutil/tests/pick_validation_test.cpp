@@ -1,0 +1,321 @@
+// Pick validation through the clicks a user makes: a five-step command
+// advances click by click and runs once; every refusal shows its message,
+// stores nothing and leaves the step current.
+
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/geomutil/pick_validation.h"
+#include "cad/geomutil/tests/pick_fixture.h"
+
+namespace geomutiltest {
+namespace {
+
+using namespace tamsu::store;
+using namespace tamsu::geomutil;
+using namespace tamsu::command;
+using ::testing::ElementsAre;
+
+struct StepDef {
+  int16_t kind;
+  std::string pickMode, check;
+};
+
+struct PickValidation : PickFixture {
+  int executed = 0;
+  int16_t currentAtRun = 0;  // the CurrentObject the executor saw
+
+  void SetUp() override {
+    PickFixture::SetUp();
+    RegisterExecutor(p, ExecutorId::RunDartCommand, [this](tamsu::Program& q) {
+      ++executed;
+      currentAtRun = q.store.CurrentObject;
+      q.command.record.CommandDone = 1;
+    });
+  }
+  // The step definitions of a command at step `current` (1-based).
+  void Steps(std::vector<StepDef> steps, int16_t current = 1) {
+    auto& r = p.command.record;
+    r.CommandName = "Dat_Fake";
+    r.StepCount = static_cast<int16_t>(steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+      r.StepKinds[i] = steps[i].kind;
+      r.StepPickModes[i] = steps[i].pickMode;
+      r.StepChecks[i] = steps[i].check;
+    }
+    r.CurrentStep = current;
+  }
+  void Click(float x, float y) {
+    Cursor(x, y);
+    ValidatePick(p);
+  }
+  // Entries 1..n of the TempPointList at the given places.
+  void TempPoints(std::vector<std::pair<float, float>> at) {
+    auto& t = p.drawing.TempPoints;
+    t.Count = static_cast<int16_t>(at.size());
+    for (int16_t i = 1; i <= t.Count; ++i) {
+      t.X[i] = at[static_cast<size_t>(i - 1)].first;
+      t.Y[i] = at[static_cast<size_t>(i - 1)].second;
+      t.VertexNumber[i] = i;
+      t.PenCode[i] = 2;
+    }
+  }
+};
+
+TEST_F(PickValidation, AFiveStepCommandAdvancesClickByClick) {
+  const int16_t line = Line(1, 0, 20);  // x = 20
+  const int16_t h = Piece({{30, 0}, {40, 0}, {40, 10}, {30, 10}});
+  Point(0, 0);
+  TempPoints({{50, 0}, {55, 0}, {60, 0}});
+  auto& r = p.command.record;
+  r.CommandName = "Dat_Fake";
+  r.StepCount = 5;
+  const StepDef defs[] = {
+      {kStepPoint, "Pt", ""},
+      {kStepPoint, "Snap Free", "Not Same Prev. 1Pt"},
+      {kStepElementPair, "02 Ln", "Line"},
+      {kStepControlPoint, "", "> 1"},
+      {kStepPieceSelection, "06 Sm Sgm", ""},
+  };
+  for (size_t i = 0; i < 5; ++i) {
+    r.StepKinds[i] = defs[i].kind;
+    r.StepPickModes[i] = defs[i].pickMode;
+    r.StepChecks[i] = defs[i].check;
+  }
+  StartCommand(p);
+  p.viewScale.SnapMode = 0;
+
+  const struct {
+    float x, y;
+    int16_t stepAfter;
+  } kClicks[] = {{0.3f, 0.2f, 2}, {5, 5, 3}, {19.5f, 3, 4}, {55.1f, 0.1f, 5}, {35, -0.2f, 1}};
+  for (const auto& c : kClicks) {
+    Click(c.x, c.y);
+    if (c.stepAfter != 1) {
+      EXPECT_EQ(r.CurrentStep, c.stepAfter) << c.x;
+    }
+  }
+  EXPECT_THAT(messages, ElementsAre());
+  EXPECT_EQ(executed, 1);
+  EXPECT_FLOAT_EQ(In().StepX[0], 0) << "step 1 snapped to the point";
+  EXPECT_FLOAT_EQ(In().StepX[1], 5) << "step 2 free";
+  EXPECT_EQ(In().StepPickElement[2], line);
+  EXPECT_EQ(In().StepElement[3], 2);
+  EXPECT_FLOAT_EQ(In().StepX[3], 55) << "a control point stores the entry's place";
+  EXPECT_EQ(currentAtRun, h) << "the piece pick makes the piece current";
+  EXPECT_EQ(p.viewScale.SnapMode, 0) << "the pick mode's snap is put back";
+  EXPECT_FLOAT_EQ(p.keyboard.LastPickX, 5);
+}
+
+TEST_F(PickValidation, EveryRefusalShowsItsMessageAndStoresNothing) {
+  using Setup = std::function<void(PickValidation&)>;
+  const struct {
+    const char* what;
+    Setup setup;
+    float x, y;
+    int16_t message;
+  } kCases[] = {
+      {"no point to snap to", [](auto& t) { t.Steps({{kStepPoint, "Pt", ""}}); }, 0, 0, 30},
+      {"1Pt at step 1", [](auto& t) { t.Steps({{kStepPoint, "", "Not Same Prev. 1Pt"}}); }, 1, 1, 31},
+      {"1Pt on the previous point",
+       [](auto& t) {
+         t.Steps({{kStepPoint, "", ""}, {kStepPoint, "", "Not Same Prev. 1Pt"}}, 2);
+         t.In().StepX[0] = 1.0004f, t.In().StepY[0] = 1;
+       },
+       1, 1, 31},
+      {"X or Y shares x",
+       [](auto& t) {
+         t.Steps({{kStepPoint, "", ""}, {kStepPoint, "", "Not Same Prev. X or Y"}}, 2);
+         t.In().StepX[0] = 1, t.In().StepY[0] = 5;
+       },
+       1, 1, 31},
+      {"2Pts at step 2", [](auto& t) { t.Steps({{kStepPoint, "", ""}, {kStepPoint, "", "Not Same Prev. 2Pts"}}, 2); },
+       1, 1, 31},
+      {"Pos on the last pick",
+       [](auto& t) {
+         t.Steps({{kStepPoint, "", "Not Same Prev. Pos"}});
+         t.p.keyboard.LastPickX = 1, t.p.keyboard.LastPickY = 1;
+       },
+       1, 1, 31},
+      {"Ele on the object's last vertex",
+       [](auto& t) {
+         t.Piece({{0, 0}, {1, 0}, {1, 1}});
+         t.Steps({{kStepPoint, "", "Not Same Prev. Ele"}});
+       },
+       0, 0, 31},
+      {"no element found", [](auto& t) { t.Steps({{kStepElementPair, "02 Ln", ""}}); }, 0, 0, 32},
+      {"no pattern above mode 2",
+       [](auto& t) {
+         t.Point(0, 0);
+         t.Steps({{kStepElementPair, "03 Pt Sm", ""}});
+       },
+       0, 0, 32},
+      {"an element of the wrong type",
+       [](auto& t) {
+         t.Point(0, 0);
+         t.Steps({{kStepElementPair, "02 Pt", "Line"}});
+       },
+       0, 0, 32},
+      {"a free point is no easy segment", [](auto& t) { t.Steps({{kStepPoint, "Snap Free", "Easy Segment"}}); }, 0,
+       0, 32},
+      {"a pick mode without its search mode",
+       [](auto& t) {
+         t.Point(0, 0);
+         t.Steps({{kStepElementPair, "Pt", ""}});
+       },
+       0, 0, 32},
+      {"the same element again",
+       [](auto& t) {
+         const int16_t e = t.Point(0, 0);
+         t.Steps({{kStepElementPair, "02 Pt", ""}, {kStepElementPair, "02 Pt", "Not Same Prev. Search"}}, 2);
+         t.In().StepPickElement[0] = e;
+       },
+       0, 0, 33},
+      {"the same pattern again",
+       [](auto& t) {
+         const int16_t h = t.Piece({{0, 0}, {4, 0}, {4, 4}});
+         t.Steps({{kStepElementPair, "06 Sm", ""}, {kStepElementPair, "06 Sm", "Not Same Prev. Pattern"}}, 2);
+         t.In().StepPickObject[0] = h;
+       },
+       4, 4, 33},
+      {"no control point in reach",
+       [](auto& t) {
+         t.TempPoints({{10, 10}});
+         t.Steps({{kStepControlPoint, "", ""}});
+       },
+       0, 0, 34},
+      {"the same control point again",
+       [](auto& t) {
+         t.TempPoints({{0, 0}, {1, 0}});
+         t.Steps({{kStepControlPoint, "", ""}, {kStepControlPoint, "", "Not Same Prev. Sel."}}, 2);
+         t.In().StepElement[0] = 2;
+       },
+       1, 0, 35},
+      {"a control point that is the first",
+       [](auto& t) {
+         t.TempPoints({{0, 0}, {1, 0}});
+         t.Steps({{kStepControlPoint, "", "> 1"}});
+       },
+       0, 0, 36},
+      {"a smooth control point for Vtx",
+       [](auto& t) {
+         t.TempPoints({{0, 0}});
+         t.p.drawing.TempPoints.PenCode[1] = 1;
+         t.Steps({{kStepControlPoint, "Vtx", ""}});
+       },
+       0, 0, 36},
+      {"fewer than two crossings",
+       [](auto& t) {
+         t.p.command.services.CrossingCount = [](tamsu::Program&) { return int16_t{1}; };
+         t.Steps({{kStepPoint, "", "Ino > 1"}});
+       },
+       0, 0, 36},
+      {"no trace curve chosen", [](auto& t) { t.Steps({{kStepPoint, "", "PolyNo(PolyId) > 0"}}); }, 0, 0, 36},
+      {"a smooth vertex for Vtx",
+       [](auto& t) {
+         const int16_t h = t.Object(KindPattern);
+         t.Vertex(ElemOutlineVertex, 0, 0, 1);
+         UpdateObjectBounds(t.p, h);
+         t.Steps({{kStepElementPair, "03 Sm", "Vtx"}});
+       },
+       0, 0, 36},
+      {"two picks of two patterns",
+       [](auto& t) {
+         const int16_t a = t.Piece({{0, 0}, {4, 0}, {4, 4}});
+         t.Piece({{10, 0}, {14, 0}, {14, 4}});
+         t.p.viewScale.SnapMode = 8;
+         t.Steps({{kStepPoint, "", ""}, {kStepPoint, "", "SamePat"}}, 2);
+         t.In().StepPickObject[0] = a;
+       },
+       14, 4, 39},
+      {"outside the piece, answered No",
+       [](auto& t) {
+         t.Piece({{0, 0}, {4, 0}, {4, 4}});
+         t.Steps({{kStepPoint, "", "Piece Range"}});
+       },
+       5, 5, 72},
+      {"a list pick without control points", [](auto& t) { t.Steps({{kStepControlPoint, "", ""}}); }, 0, 0, 14},
+  };
+  for (const auto& c : kCases) {
+    ResetElementStore(p, 0);
+    p.layers.CurrentLayer = 1;
+    p.command.input = {};
+    p.command.services.CrossingCount = {};
+    p.command.record.PreselectKind = 0;
+    p.drawing.TempPoints.Count = 0;
+    p.keyboard.LastPickX = p.keyboard.LastPickY = 0;
+    p.viewScale.SnapMode = 0;
+    c.setup(*this);
+    const int16_t step = p.command.record.CurrentStep;
+    const auto i = static_cast<size_t>(step - 1);
+    In().StepX[i] = In().StepY[i] = 777;
+    messages.clear();
+    Click(c.x, c.y);
+    EXPECT_THAT(messages, ElementsAre(c.message)) << c.what;
+    EXPECT_EQ(p.command.record.CurrentStep, step) << c.what;
+    EXPECT_FLOAT_EQ(In().StepX[i], 777) << c.what << ": nothing stored";
+    EXPECT_EQ(executed, 0) << c.what;
+  }
+}
+
+TEST_F(PickValidation, AnsweredYesAPointOutsideThePieceIsTaken) {
+  Piece({{0, 0}, {4, 0}, {4, 4}});
+  p.messages.Sink = [this](int16_t n, std::string_view) -> int16_t {
+    messages.push_back(n);
+    return kAnswerYes;
+  };
+  Steps({{kStepPoint, "", "Piece Range"}, {kStepPoint, "", "Piece Range"}});
+  StartCommand(p);
+  Click(4, 4.0f);  // on the extent's edge: inside, no question
+  Click(5, 5);
+  EXPECT_THAT(messages, ElementsAre(kMsgOutsidePiece));
+  EXPECT_EQ(executed, 1);
+}
+
+TEST_F(PickValidation, TheSnapOfThePickModeAndTheOneShotOffset) {
+  Point(1, 1);
+  Steps({{kStepPoint, "Pt", ""}, {kStepPoint, "", ""}, {kStepPoint, "", ""}});
+  p.viewScale.SnapMode = 10;
+  Click(1, 1);
+  EXPECT_EQ(p.command.record.CurrentStep, 1) << "typed points: a click changes nothing";
+  p.viewScale.SnapMode = 0;
+  p.pick.PickOffsetActive = 1;
+  p.pick.PickOffsetX = 2;
+  Click(1.2f, 1.1f);  // "Pt" snaps to (1, 1), then the offset
+  EXPECT_FLOAT_EQ(In().StepX[0], 3);
+  EXPECT_FLOAT_EQ(In().StepOffsetX[0], 0) << "free snapping folds the offset into the point";
+  p.viewScale.SnapMode = 5;
+  Click(1.2f, 1.1f);
+  EXPECT_FLOAT_EQ(In().StepX[1], 3);
+  EXPECT_FLOAT_EQ(In().StepOffsetX[1], 2) << "a snapped point keeps the offset apart";
+  EXPECT_EQ(In().StepSnapKind[1], 5);
+}
+
+TEST_F(PickValidation, SamePatternBringsTwoPicksToOnePattern) {
+  // Step 1 clicks where pieces a and b meet: a's vertex is the best, b's the
+  // tie at the same place. Step 2 clicks a vertex of b alone: the rule takes
+  // b's tie as step 1's second pick and exchanges step 1's two picks.
+  const int16_t a = Piece({{0, 0}, {4, 0}, {4, 4}});
+  const int16_t b = Piece({{0, 0}, {-4, 0}, {-4, -4}});
+  const int16_t c = Piece({{20, 20}, {24, 20}, {24, 24}});
+  p.viewScale.SnapMode = 8;
+  Steps({{kStepPoint, "", ""}, {kStepPoint, "", "SamePat"}, {kStepPoint, "", "SamePat"}});
+  Click(0, 0);
+  ASSERT_EQ(Pat1(1), a);
+  Click(-4, 0.1f);
+  EXPECT_THAT(messages, ElementsAre());
+  EXPECT_EQ(Pat1(1), b);
+  EXPECT_EQ(Pat2(1), a);
+  EXPECT_EQ(Pat1(2), b);
+  Click(24, 20);  // a pattern the previous step never picked
+  EXPECT_THAT(messages, ElementsAre(kMsgNoCommonPattern));
+  EXPECT_EQ(p.command.record.CurrentStep, 3);
+  EXPECT_EQ(Pat1(3), c);
+}
+
+}  // namespace
+}  // namespace geomutiltest

@@ -1,0 +1,139 @@
+// Point snapping by snap mode: the point taken, how it was found and which
+// candidate (Result); crossings of a piece outline lie on its segments.
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "cad/geomutil/mouse_pick.h"
+#include "cad/geomutil/point_snap.h"
+#include "cad/geomutil/tests/pick_fixture.h"
+
+namespace geomutiltest {
+namespace {
+
+using namespace tamsu::store;
+using namespace tamsu::geomutil;
+
+struct PointSnap : PickFixture {
+  int16_t Snap(int16_t mode, float x, float y) {
+    p.viewScale.SnapMode = mode;
+    Cursor(x, y);
+    return SnapPickedPoint(p);
+  }
+  int16_t Result() { return In().StepSolutionChoice[0]; }
+  int16_t How() { return In().StepSnapKind[0]; }
+};
+
+TEST_F(PointSnap, ALineAcrossASquarePieceTakesTheNearerCrossing) {
+  const int16_t h = Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  const int16_t line = Line(0, 1, 5);  // y = 5, across both sides
+  const struct {
+    float x, y;
+    float wantX;
+    int16_t wantResult;
+  } kCases[] = {
+      {0.2f, 5.1f, 0, -1001},  // crossings run along the line: x = 0 first
+      {9.9f, 5.1f, 10, -1002},
+  };
+  for (const auto& c : kCases) {
+    ASSERT_EQ(Snap(4, c.x, c.y), 1) << c.x;
+    EXPECT_EQ(How(), 4);
+    EXPECT_EQ(Pat1(), h);
+    EXPECT_EQ(Pt1(), 2) << "the number of crossings";
+    EXPECT_EQ(Pat2(), 0);
+    EXPECT_EQ(Pt2(), line);
+    EXPECT_EQ(Result(), c.wantResult) << c.x;
+    EXPECT_NEAR(p.pick.CursorX, c.wantX, 1e-4);
+    EXPECT_NEAR(p.pick.CursorY, 5, 1e-4);
+  }
+  // A line that misses the piece: fewer than two crossings.
+  ResetElementStore(p, 0);
+  p.layers.CurrentLayer = 1;
+  Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  Line(0, 1, 20);
+  EXPECT_EQ(Snap(4, 5, 12), 0);
+}
+
+TEST_F(PointSnap, ACircleCrossesTheOutlineOnlyOnItsSegments) {
+  // The circle round (11, -1) of radius 2 meets the lines of the bottom and
+  // right edges twice each, but each edge itself once: at (9.27, 0) and
+  // (10, 0.73). The other two points lie on the edges' extensions.
+  Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  const int16_t circle = Circle(11, -1, 2);
+  ASSERT_EQ(Snap(4, 12.5f, 0.2f), 1);
+  EXPECT_EQ(Pt1(), 2);
+  EXPECT_EQ(Pt2(), circle);
+  EXPECT_EQ(Result(), 2) << "the crossing with the right edge, second along the outline";
+  EXPECT_NEAR(p.pick.CursorX, 10, 1e-4);
+  EXPECT_NEAR(p.pick.CursorY, -1 + std::sqrt(3.0f), 1e-4);
+}
+
+TEST_F(PointSnap, ModesWithoutAPiece) {
+  const int16_t a = Line(0, 1, 1);  // y = 1
+  const int16_t b = Line(1, 0, 2);  // x = 2
+  const int16_t pt = Point(3.5f, 3.5f);
+  const int16_t c = Circle(3, 3, 0.5f);
+  const struct {
+    const char* what;
+    int16_t mode;
+    float x, y;
+    int16_t ok;
+    float wantX, wantY;
+    int16_t wantHow, wantResult, wantPt1;
+  } kCases[] = {
+      {"free", 0, 1.23f, 4.56f, 1, 1.23f, 4.56f, 0, 0, 0},
+      {"grid", 1, 14.9f, -5.0f, 1, 10, -0.0f, 1, 0, 0},  // a half step goes up: -5 -> 0
+      {"two lines cross once", 2, 2.1f, 1.2f, 1, 2, 1, 2, 0, b},  // x = 2 is the nearer
+      {"nearest point", 5, 3.4f, 3.4f, 1, 3.5f, 3.5f, 5, 0, pt},
+      {"circle centre", 7, 3.0f, 2.45f, 1, 3, 3, 7, 0, c},
+      {"no vertex in reach", 6, 0, 0, 0, 0, 0, 6, 0, 0},
+      {"beyond the lists", 11, 7, 8, 1, 7, 8, 11, 0, 0},
+  };
+  for (const auto& k : kCases) {
+    EXPECT_EQ(Snap(k.mode, k.x, k.y), k.ok) << k.what;
+    EXPECT_NEAR(p.pick.CursorX, k.wantX, 1e-5) << k.what;
+    EXPECT_NEAR(p.pick.CursorY, k.wantY, 1e-5) << k.what;
+    EXPECT_EQ(How(), k.wantHow) << k.what;
+    EXPECT_EQ(Result(), k.wantResult) << k.what;
+    EXPECT_EQ(Pt1(), k.wantPt1) << k.what;
+  }
+  (void)a;
+}
+
+TEST_F(PointSnap, GridStepZeroLeavesThatCoordinate) {
+  p.viewScale.GridStepX = 0;
+  Snap(1, 14.9f, 14.9f);
+  EXPECT_FLOAT_EQ(p.pick.CursorX, 14.9f);
+  EXPECT_FLOAT_EQ(p.pick.CursorY, 10);
+}
+
+TEST_F(PointSnap, TwoCrossingsAtOneDistanceTakeTheSecond) {
+  Circle(-1, 0, 2);
+  Circle(1.2f, 0, 2.4f);  // they cross at (-0.3, +-1.8735), both 1.9 from the origin
+  ASSERT_EQ(Snap(2, 0, 0), 1);
+  EXPECT_EQ(Result(), 2);
+  ASSERT_EQ(Snap(2, 0, 1), 1);
+  EXPECT_NEAR(p.pick.CursorX, -0.3f, 1e-4);
+  EXPECT_NEAR(p.pick.CursorY, std::sqrt(3.51f), 1e-4);
+}
+
+TEST_F(PointSnap, HoverPicksDecideModeNine) {
+  const int16_t first = Element(ElemEasySegmentVertex, -5, 0, 0);
+  Element(ElemEasySegmentVertex, 5, 2, 1);
+  Cursor(0, 1.02f);
+  HandleMousePick(p);
+  ASSERT_EQ(Pt1(), first);
+  ASSERT_EQ(Snap(9, 0, 1.02f), 1);
+  EXPECT_EQ(How(), 9) << "an easy segment's midpoint";
+  EXPECT_FLOAT_EQ(p.pick.CursorX, 0);
+  EXPECT_FLOAT_EQ(p.pick.CursorY, 1);
+
+  In().StepPickElement[0] = In().StepPickElement2[0] = 0;
+  ASSERT_EQ(Snap(9, 7, 7), 1);
+  EXPECT_EQ(How(), 0) << "no hover pick: the cursor stands";
+  EXPECT_FLOAT_EQ(p.pick.CursorX, 7);
+}
+
+}  // namespace
+}  // namespace geomutiltest
