@@ -1,0 +1,110 @@
+// The piece area table: areas, perimeters, names and totals as the grid
+// shows them, and the cells of the preview.
+
+#include <gmock/gmock.h>
+
+#include "cad/geomutil/piece_area.h"
+#include "cad/geomutil/tests/pick_fixture.h"
+#include "cad/geomutil/text_store.h"
+
+namespace geomutiltest {
+namespace {
+
+using namespace tamsu::store;
+using namespace tamsu::geomutil;
+
+struct PieceArea : PickFixture {
+  void SetUp() override {
+    PickFixture::SetUp();
+    p.command.services.LoadFormWords = [](tamsu::Program& q, tamsu::command::WordLoader, int16_t group, int16_t) {
+      if (group != 15) return;
+      const char* words[] = {"No", "Name", "Area", "Perim", "Total"};
+      for (size_t k = 0; k < 5; ++k) q.command.record.StepPrompts[7 + k] = words[k];
+    };
+    p.pick.UnitName = "cm";
+  }
+  const std::string& Cell(int r, int c) const { return p.pick.AreaTable.Grid.TextMatrix(r, c); }
+  int16_t Rect(float x, float y, float w, float h) { return Piece({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}); }
+};
+
+TEST_F(PieceArea, ASquareListsItsAreaPerimeterAndTotals) {
+  Rect(0, 0, 10, 10);
+  Rect(20, 0, 2, 3);
+  ShowPieceAreaTable(p);
+  const auto& t = p.pick.AreaTable;
+  ASSERT_EQ(t.RowCount, 2);
+  EXPECT_EQ(t.Grid.rows, 4);
+  const std::vector<std::vector<std::string>> want = {
+      {"No", "Name", "Area(cm^2)", "Perim(cm)"},
+      {"1", "", "100", "40"},
+      {"2", "", "6", "10"},
+      {"Total", "", "106", "50"},
+  };
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(Cell(r, c), want[r][c]) << r << "," << c;
+  EXPECT_FLOAT_EQ(t.Grid.colWidth[0], 585);
+}
+
+TEST_F(PieceArea, NamesComeFromTheLabelTextBeforeItsSeparator) {
+  const struct {
+    const char* label;
+    const char* name;
+  } kCases[] = {{"Front'`Cat'`Note", "Front"}, {"NoSeparator", ""}};
+  for (const auto& c : kCases) {
+    ResetElementStore(p, 0);
+    p.layers.CurrentLayer = 1;
+    const int16_t h = Rect(0, 0, 1, 1);
+    WriteTextRecord(p, 3, c.label);
+    p.store.ElemX[ServiceElement(p.store, h, 4)] = 3;
+    ShowPieceAreaTable(p);
+    EXPECT_EQ(Cell(1, 1), c.name) << c.label;
+  }
+}
+
+TEST_F(PieceArea, SeamAllowanceOnlyWhereThePieceHasOne) {
+  Rect(0, 0, 10, 10);
+  p.pick.AreaInclSeam = 1;
+  ShowPieceAreaTable(p);
+  EXPECT_EQ(Cell(1, 2), "100") << "no seam: the outline is measured";
+}
+
+TEST_F(PieceArea, InchEighthsShowOnlyInThePerimeter) {
+  p.settings.InchEighthsOption = 1;
+  Rect(0, 0, 1.25f, 1);  // perimeter 4.5 = 4 4/8
+  ShowPieceAreaTable(p);
+  EXPECT_EQ(Cell(1, 2), "1.25");
+  EXPECT_EQ(Cell(1, 3), "4.4");
+  EXPECT_EQ(p.settings.EighthsDisplayOff, 0);
+}
+
+TEST_F(PieceArea, ThirtyThreePiecesGrowThePictureByACellRow) {
+  for (int i = 0; i < 33; ++i) Rect(static_cast<float>(i * 20), 0, 10, 10);
+  ShowPieceAreaTable(p);
+  const auto& t = p.pick.AreaTable;
+  EXPECT_FLOAT_EQ(t.PictureHeight, 225);
+  // The start circles mark each piece's first point: the 33rd sits in the
+  // first cell of the fifth row.
+  std::vector<PreviewStroke> starts;
+  for (const auto& s : t.Preview)
+    if (s.kind == PreviewStroke::Circle) starts.push_back(s);
+  ASSERT_EQ(starts.size(), 33u);
+  EXPECT_GE(starts[32].x1, 0);
+  EXPECT_LT(starts[32].x1, 48);
+  EXPECT_GE(starts[32].y1, 180);
+  EXPECT_LT(starts[32].y1, 225);
+}
+
+TEST_F(PieceArea, NoPiecesEmptyTheOldRowsButTheirNumbers) {
+  Rect(0, 0, 10, 10);
+  ShowPieceAreaTable(p);
+  ResetElementStore(p, 0);
+  p.layers.CurrentLayer = 1;
+  ShowPieceAreaTable(p);
+  EXPECT_EQ(Cell(1, 0), "1");
+  EXPECT_EQ(Cell(1, 2), "");
+  EXPECT_EQ(Cell(2, 3), "");
+  EXPECT_TRUE(p.pick.AreaTable.Preview.empty());
+}
+
+}  // namespace
+}  // namespace geomutiltest
