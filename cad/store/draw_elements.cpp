@@ -4,6 +4,7 @@
 #include "cad/store/draw_elements.h"
 
 #include <cmath>
+#include <string>
 
 #include "cad/command/stepops/step_ops.h"
 #include "cad/geomutil/numeric.h"
@@ -13,6 +14,7 @@
 #include "cad/program.h"
 #include "cad/store/draw_access.h"
 #include "cad/store/element_store.h"
+#include "cad/store/element_texts.h"
 #include "cad/store/output_device.h"
 #include "platform/canvas.h"
 
@@ -114,12 +116,12 @@ struct ElementPainter {
     if (when && s.ElemNumber[e] != 0) Mark(kMarkSmallCircle, x, y, ColourOrRed(own));
   }
 
+  // The text-store record the element names, drawn at its own placement.
   void Text() const {
-    float tx = x, ty = y;
-    if (p.drawing.hooks.DrawElementText) {
-      geomutil::ReadTextRecord(p, value);
-      p.drawing.hooks.DrawElementText(p, e, colour, tx, ty);
-    }
+    std::string text = geomutil::ReadTextRecord(p, value);
+    float size = 0, angle = 0, tx = 0, ty = 0;
+    int32_t c = colour;
+    DrawElementText(p, kTextSplitAndDraw, text, size, angle, tx, ty, c);
     if (nb.ViewAllControlPoints) Mark(kMarkSmallCircle, tx, ty, colour);
   }
 

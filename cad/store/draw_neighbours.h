@@ -55,9 +55,6 @@ struct HatchFigure {
 };
 
 struct DrawHooks {
-  // Element texts: draws text-store record `record` of element e (mold text
-  // or piece-text vertex) and returns its placement point.
-  std::function<void(Program&, int16_t e, int32_t colour, float& x, float& y)> DrawElementText;
   // Drafting: hatches the closed figure with lines at `angle` degrees,
   // `spacing` apart, through DrawLine.
   std::function<void(Program&, const HatchFigure&, float angle, float spacing, int32_t colour)> HatchFigureLines;

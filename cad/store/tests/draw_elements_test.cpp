@@ -5,6 +5,7 @@
 #include "cad/store/tests/draw_fixture.h"
 
 #include "cad/command/stepops/step_ops.h"
+#include "cad/geomutil/text_store.h"
 
 #include <gmock/gmock.h>
 
@@ -262,17 +263,18 @@ TEST_F(DrawElements, VertexRowsByType) {
   DrawElement(p, seam, kWhite);
   EXPECT_TRUE(Segments().empty());
 
-  // While molds are output, only mold elements are drawn.
-  int texts = 0;
-  p.drawing.hooks.DrawElementText = [&](tamsu::Program&, int16_t, int32_t, float&, float&) { ++texts; };
+  // While molds are output, only mold elements are drawn: the point draws
+  // nothing, the mold text its record at the record's own placement.
+  tamsu::geomutil::WriteTextRecord(p, 1, "A'`5'`0'`10'`20");
   const int16_t pt = Point(ElemPoint, 0, 0, 0);
   const int16_t moldText = Point(ElemMoldText, 0, 0, 1);
   p.neighbours.MoldOutputPass = 1;
+  p.drawing.neighbours.ViewAllControlPoints = 1;
   Plot();
   DrawElement(p, pt, kWhite);
-  DrawElement(p, moldText, kWhite);
   EXPECT_TRUE(Segments().empty());
-  EXPECT_EQ(texts, 1);
+  DrawElement(p, moldText, kWhite);
+  EXPECT_EQ(Arcs(), (std::vector<platform::PlotArcCall>{{10, 20, 1, 0, 360}}));
 }
 
 TEST_F(DrawElements, PieceTextLinesAndArrowHeads) {
