@@ -1,0 +1,232 @@
+// Picks of prepared point lists and piece vertices: the neighbour rules of
+// control and chain points, piece-text anchors, sections searched, and the
+// first object winning a tie across a layer; element-pick words, the piece
+// selection's journal record, the plot-nest search and the grade-id snap.
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "cad/command/command.h"
+#include "cad/geomutil/control_picks.h"
+#include "cad/geomutil/pick_validation.h"
+#include "cad/geomutil/tests/pick_fixture.h"
+#include "platform/paths.h"
+
+namespace geomutiltest {
+namespace {
+
+using namespace tamsu::store;
+using namespace tamsu::geomutil;
+using namespace tamsu::command;
+using ::testing::ElementsAre;
+
+struct ControlPicks : PickFixture {
+  // A command of `kind` steps at step `current`, every step with the check.
+  void Steps(int16_t kind, int16_t count, int16_t current, const std::string& check,
+             const std::string& pickMode = "") {
+    auto& r = p.command.record;
+    r.StepCount = count;
+    r.CurrentStep = current;
+    for (int i = 0; i < count; ++i) {
+      r.StepKinds[static_cast<size_t>(i)] = kind;
+      r.StepChecks[static_cast<size_t>(i)] = check;
+      r.StepPickModes[static_cast<size_t>(i)] = pickMode;
+    }
+  }
+  // Entries 1..n of the TempPointList on a row, one unit apart.
+  void TempRow(int16_t n) {
+    auto& t = p.drawing.TempPoints;
+    t.Count = n;
+    for (int16_t i = 1; i <= n; ++i) {
+      t.X[i] = static_cast<float>(i);
+      t.Y[i] = 0;
+      t.PenCode[i] = 2;
+    }
+  }
+  int16_t Index(int step) { return In().StepElement[static_cast<size_t>(step - 1)]; }
+};
+
+TEST_F(ControlPicks, NeighboursOnAPiecesControlPoints) {
+  TempRow(5);  // a closed outline: entry 5 repeats entry 1
+  const struct {
+    int16_t busy, previous;
+    float x;
+    bool ok;
+  } kCases[] = {
+      {0, 1, 2, true},   // plain neighbours
+      {0, 1, 4, true},   // 1 and n - 1 close the outline
+      {0, 1, 5, false},  // 1 and n are the same place
+      {0, 2, 4, false},
+      {kBusyPieceConstruction, 1, 5, true},  // an open outline: n is followed by 1
+  };
+  for (const auto& c : kCases) {
+    Steps(kStepControlPoint, 2, 2, "Neighbor");
+    p.command.BusyMode = c.busy;
+    In().StepElement[0] = c.previous;
+    messages.clear();
+    Cursor(c.x, 0.1f);
+    EXPECT_EQ(PickTempPoint(p), c.ok) << c.previous << "," << c.x;
+    if (!c.ok) {
+      EXPECT_THAT(messages, ElementsAre(kMsgPickRuleBroken));
+    }
+  }
+  p.command.BusyMode = 0;
+}
+
+TEST_F(ControlPicks, ControlPointRules) {
+  TempRow(3);
+  p.drawing.TempPoints.PenCode[2] = 3;
+  const struct {
+    const char* check;
+    const char* pickMode;
+    int16_t previous;
+    float x;
+    int16_t message;  // 0 accepted
+  } kCases[] = {
+      {"", "Vtx", 0, 2, 0},  // pen code 3 is no smooth-only mark
+      {"Not Same Prev. Sel. & > 1", "", 1, 1, kMsgPickRuleBroken},  // entry 1 first
+      {"Not Same Prev. Sel. & > 1", "", 2, 2, kMsgSameControlPoint},
+      {"Not Same Prev. 2 Sel.", "", 1, 2, 0},
+  };
+  for (const auto& c : kCases) {
+    Steps(kStepControlPoint, 3, 3, c.check, c.pickMode);
+    In().StepElement[0] = 3;
+    In().StepElement[1] = c.previous;
+    messages.clear();
+    Cursor(c.x, 0);
+    PickTempPoint(p);
+    if (c.message == 0)
+      EXPECT_THAT(messages, ElementsAre()) << c.check;
+    else
+      EXPECT_THAT(messages, ElementsAre(c.message)) << c.check;
+  }
+  // The rule against two earlier steps sees the step before the previous one.
+  Steps(kStepControlPoint, 3, 3, "Not Same Prev. 2 Sel.");
+  In().StepElement[0] = 3;
+  In().StepElement[1] = 1;
+  messages.clear();
+  Cursor(3, 0);
+  EXPECT_FALSE(PickTempPoint(p));
+  EXPECT_THAT(messages, ElementsAre(kMsgSameControlPoint));
+}
+
+TEST_F(ControlPicks, ClosingAChainStoresTheLastPair) {
+  auto& c = p.work.Chain;
+  c.Count = 5;
+  for (int16_t i = 1; i <= 5; ++i) c.X[i] = static_cast<float>(i), c.Y[i] = 0;
+  Steps(8, 2, 2, "Neighbor");
+  In().StepElement[0] = 1;
+  Cursor(4, 0);
+  ASSERT_TRUE(PickChainPoint(p));
+  EXPECT_EQ(Index(1), 4);
+  EXPECT_EQ(Index(2), 5);
+  EXPECT_EQ(p.pick.InfoPanels[0], "Pts:5");
+  In().StepElement[0] = 1;
+  Cursor(3, 0);
+  EXPECT_FALSE(PickChainPoint(p));
+  EXPECT_THAT(messages, ElementsAre(kMsgPickRuleBroken));
+}
+
+TEST_F(ControlPicks, PieceVerticesBySection) {
+  const int16_t h = Piece({{0, 0}, {10, 0}, {10, 10}});
+  const int16_t anchor = Vertex(ElemPieceTextVertex, 5, 5, 0);
+  Vertex(ElemPieceTextVertex, 5.5f, 5, 3);  // the text's records
+  Vertex(ElemPieceTextVertex, 6, 5, 4);
+  p.store.CurrentObject = h;
+  Steps(13, 1, 1, "");
+  Cursor(6, 5.1f);
+  ASSERT_TRUE(PickPieceVertex(p, 13));
+  EXPECT_EQ(Index(1), anchor) << "a piece text is picked by its anchor";
+  EXPECT_EQ(Pat1(), h);
+  EXPECT_FLOAT_EQ(p.pick.CursorX, 5);
+
+  Steps(9, 1, 1, "");
+  EXPECT_FALSE(PickPieceVertex(p, 9)) << "a piece without notches";
+  EXPECT_THAT(messages, ElementsAre(kMsgNoListPoint));
+}
+
+TEST_F(ControlPicks, AcrossTheLayerTheFirstObjectWinsATie) {
+  const int16_t first = Piece({{0, 0}, {10, 0}, {10, 10}});
+  const int16_t n1 = Vertex(ElemNotchVertex, 5, 1, 0);
+  Piece({{0, 0}, {10, 0}, {10, -10}});
+  Vertex(ElemNotchVertex, 5, -1, 0);
+  p.store.CurrentObject = 0;
+  Steps(11, 1, 1, "");
+  Cursor(5, 0);
+  ASSERT_TRUE(PickPieceVertex(p, 11));
+  EXPECT_EQ(Pat1(), first);
+  EXPECT_EQ(Index(1), n1);
+  EXPECT_EQ(p.pick.InfoPanels[0].rfind("PatNo:", 0), 0u);
+  EXPECT_EQ(p.pick.InfoPanels[1].rfind("Pts:", 0), 0u);
+}
+
+TEST_F(ControlPicks, MoldWithPtSearchesMoldVerticesOnly) {
+  Point(0, 0.1f);
+  const int16_t mold = Element(ElemMoldVertex, 0, 0.2f, 0);
+  Steps(kStepElementPair, 1, 1, "", "01 Pt Mold");
+  p.command.record.CommandName = "Dat_Fake";
+  Cursor(0, 0);
+  ValidatePick(p);
+  EXPECT_EQ(Pt1(), mold);
+}
+
+TEST_F(ControlPicks, SelectingAPieceOnAJournaledLayerRecordsTheDeselection) {
+  const int16_t a = Piece({{0, 0}, {4, 0}, {4, 4}});
+  const int16_t b = Piece({{10, 0}, {14, 0}, {14, 4}});
+  p.store.CurrentObject = a;
+  p.store.NumberingLayer = 7;
+  p.command.MacroLayer = p.command.JournalLayer = 7;
+  p.command.SessionDateStamp = " [26.12.2026]";
+  Steps(kStepPieceSelection, 2, 1, "", "06 Sm Sgm");
+  Cursor(14, 2);
+  ValidatePick(p);
+  EXPECT_EQ(p.store.CurrentObject, b);
+  EXPECT_GT(p.drawing.TempPoints.Count, 0) << "the new piece's points are loaded";
+  std::ifstream f(platform::HostPath("C:\\ProTamsu\\Temp\\Layer7.Mac"), std::ios::binary);
+  std::stringstream text;
+  text << f.rdbuf();
+  EXPECT_THAT(text.str(), ::testing::HasSubstr("\"UsPcs=0 [26.12.2026]\",0,0,0"));
+}
+
+TEST_F(ControlPicks, TheNestSearchTakesTheNearestPlacedPiece) {
+  const int16_t h = Piece({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+  p.store.ElemNumber[h] = 5;
+  Steps(kStepElementPair, 1, 1, "Nest Pattern", "05 Sm Sgm");
+  Cursor(102, 2);
+  ValidatePick(p);
+  EXPECT_THAT(messages, ElementsAre(kMsgNoElement)) << "an empty nest";
+
+  messages.clear();
+  auto& nest = p.pick.PlotNest;
+  nest.Count = 2;
+  nest.Entries[0] = {5, 1, 0, 50, 0, 0};
+  nest.Entries[1] = {5, 1, 0, 100, 0, 0};
+  ValidatePick(p);
+  EXPECT_THAT(messages, ElementsAre());
+  EXPECT_EQ(Pat1(), h);
+  EXPECT_EQ(Pt1(), 2) << "the entry placed round the cursor";
+}
+
+TEST_F(ControlPicks, AGradeIdSnapTiesThePointToANumberedVertex) {
+  const int16_t h = Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  p.store.CurrentObject = h;
+  LoadCurveToTempPoints(p, h);
+  ASSERT_GT(p.drawing.TempPoints.Count, 2);
+  p.viewScale.GradeIdSnapMode = 1;
+  Steps(kStepPoint, 2, 1, "");
+  Cursor(10.1f, 5);  // on the segment from entry 2 to entry 3
+  ValidatePick(p);
+  EXPECT_THAT(messages, ElementsAre());
+  EXPECT_EQ(In().StepSnapKind[0], 107);
+  EXPECT_EQ(In().StepSegmentIndex[0], 2);
+  EXPECT_FLOAT_EQ(In().StepSegmentX1[0], 10);
+  EXPECT_FLOAT_EQ(In().StepSegmentY1[0], 0);
+  EXPECT_FLOAT_EQ(In().StepSegmentY2[0], 10);
+  EXPECT_EQ(p.pick.InfoPanels[1], " Pt No:2,3");
+  p.viewScale.GradeIdSnapMode = 0;
+}
+
+}  // namespace
+}  // namespace geomutiltest
