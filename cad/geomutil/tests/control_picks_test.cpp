@@ -228,5 +228,33 @@ TEST_F(ControlPicks, AGradeIdSnapTiesThePointToANumberedVertex) {
   p.viewScale.GradeIdSnapMode = 0;
 }
 
+TEST_F(ControlPicks, GradeDataFromAnotherPieceOnlyWhenItsPointIsNearer) {
+  const int16_t a = Piece({{0, 0}, {10, 0}, {10, 10}}, KindDigitizedPiece);
+  const int16_t b = Piece({{12, 0}, {20, 0}, {20, 10}}, KindDigitizedPiece);
+  p.store.CurrentObject = a;
+  LoadCurveToTempPoints(p, a);
+  const int16_t keptCount = p.drawing.TempPoints.Count;
+  std::vector<std::pair<int16_t, int16_t>> labels;  // piece, entry
+  p.pick.hooks.FormatGradePointLabel = [&](tamsu::Program&, int16_t h, int16_t i) { labels.push_back({h, i}); };
+  p.pick.OtherGradePiece = b;
+  const struct {
+    float x;
+    int16_t wantPiece, wantEntry;
+  } kCases[] = {
+      {11.2f, b, 1},  // b's first point is nearer than a's (10, 0)
+      {10.8f, a, 2},
+  };
+  for (const auto& c : kCases) {
+    Steps(207, 1, 1, "", "Get Grade Data");
+    labels.clear();
+    Cursor(c.x, 0.1f);
+    ValidatePick(p);
+    EXPECT_THAT(labels, ElementsAre(std::make_pair(c.wantPiece, c.wantEntry))) << c.x;
+    EXPECT_EQ(Index(1), c.wantEntry) << c.x;
+    EXPECT_FLOAT_EQ(In().StepX[0], c.x) << "the clicked position is the step point";
+    EXPECT_EQ(p.drawing.TempPoints.Count, keptCount) << "the current piece's points are back";
+  }
+}
+
 }  // namespace
 }  // namespace geomutiltest
