@@ -184,8 +184,13 @@ void FillSlot(Program& p, ui::Form& main, int16_t i, float top, float left, floa
   } else if (const ToolFormEntry* e = FindToolForm(c)) {
     if (InDigitizingGroup(c) && p.command.services.ShowArrDigiPalette) p.command.services.ShowArrDigiPalette(p);
     if (ui::Form* f = FormOf(p, e->form)) {
-      f->topmost = true;
-      ui::Move(u, *f, left, top, kToolFormWidth, height);
+      // A panel of the command area: the slot's screen position less the
+      // area's own, so the palette moves with the window and never floats.
+      ui::Control& area = main.Get("CmmdArea");
+      float areaX = 0, areaY = 0;
+      ui::ScreenOrigin(u, area, areaX, areaY);
+      f->host = &area;
+      ui::Move(u, *f, left - areaX, top - areaY, kToolFormWidth, height);
       ui::Show(u, *f);
       LoadWords(p, e->loader, e->group, 0);
       LoadWords(p, e->loader, e->group2, 0);

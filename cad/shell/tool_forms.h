@@ -1,7 +1,8 @@
 // cad/shell: the tool-form manager. ShowToolForm is the one way Tamsu opens
 // its palettes and five pop-up work windows, by MenuCode:
 //   - stacked palettes stand in the command area, one to three side by side
-//     (CmmdAreaOption + 1 slots). Opening one pushes it into slot 0 and moves
+//     (CmmdAreaOption + 1 slots), as panels inside CmmdArea, not as windows
+//     of their own. Opening one pushes it into slot 0 and moves
 //     the others on; the form that falls out of the last visible slot is
 //     unloaded (a digitizing palette replaced by another one is only hidden).
 //     Each slot has a header in the command area: DspCmmdImage(i) and
@@ -13,7 +14,8 @@
 // -1 lays the slots out again from the kept codes (nothing while slot 0 is
 // empty). Any other code takes slot 0 and shows nothing there.
 //
-// Slot geometry (twips), main window Tamsu, i the slot:
+// Slot geometry (twips on the screen), main window Tamsu, i the slot; the
+// palette stands there, its position relative to CmmdArea's client origin:
 //   Top  = Tamsu.Top + DrawAreaTopOffset + 375
 //   Left = (WindowBorderPixels + 1) * 15 + Tamsu.Left (+15 maximised or i > 0),
 //          command area on the left; on the right

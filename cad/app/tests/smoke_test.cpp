@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QWidget>
+
 #include "cad/app/app.h"
 #include "cad/app/lay_data.h"
 #include "cad/shell/main_window.h"
+#include "cad/shell/tool_forms.h"
 
 namespace {
 
@@ -37,6 +40,22 @@ TEST(TamsuSmoke, StartsShowsItsMainWindowAndEndsThroughEnd) {
       {"FileMnu", "File"}, {"GeoMnu", "Geometry"}, {"GarmMnu", "Garment"}, {"Helps", "Help"}, {"EndCmd", "END"}};
   for (const auto& m : kMenus) EXPECT_EQ(main->Menu(m.menu).caption, m.caption);
   EXPECT_EQ(main->caption, "Tamsu");
+
+  // A palette stands inside the command area, not as a window of its own.
+  ui::Register(app.ui, "PtFrm", [](ui::Form& f) {
+    f.borderStyle = ui::BorderStyle::None;
+    f.caption = "Point";
+    for (int16_t i = 0; i < 4; ++i)
+      f.Add(ui::Kind::CommandButton, "PtCmd", nullptr, i).caption = "Point " + std::to_string(i + 1);
+    ui::StackUnplaced(f, nullptr);
+  });
+  tamsu::shell::ShowToolForm(*app.program, 2000);
+  app.qt.Refresh();
+  ui::Form* palette = ui::FindForm(app.ui, "PtFrm");
+  ASSERT_NE(palette, nullptr);
+  ASSERT_NE(app.qt.WidgetOf(*palette), nullptr);
+  EXPECT_EQ(app.qt.WidgetOf(*palette)->parentWidget(), app.qt.WidgetOf(main->Get("CmmdArea")));
+  EXPECT_FALSE(app.qt.WidgetOf(*palette)->isWindow());
 
   ui::UserMenu(app.ui, main->Menu("EndCmd"));  // nothing drawn: no question
   EXPECT_TRUE(app.program->shell.ShuttingDown);

@@ -137,6 +137,12 @@ struct ToolFormsTest : LayoutTest {
     loads.clear();
   }
   ui::Form* Form(int16_t code) { return ui::FindForm(t.ui, FindToolForm(code)->form); }
+  // Where a palette stands on the screen: it is a panel of the command area.
+  std::array<float, 2> OnScreen(const ui::Form& f) {
+    float x = 0, y = 0;
+    ui::ScreenOrigin(t.ui, Main().Get("CmmdArea"), x, y);
+    return {x + f.left, y + f.top};
+  }
   std::array<int16_t, 3> Slots() const { return p.shell.ShownToolForms; }
 };
 
@@ -145,8 +151,9 @@ TEST_F(ToolFormsTest, APaletteStandsInTheFirstSlotUnderItsHeader) {
   ui::Form* pt = Form(2000);
   ASSERT_NE(pt, nullptr);
   EXPECT_TRUE(pt->visible);
-  EXPECT_TRUE(pt->topmost);
-  EXPECT_EQ((std::array{pt->top, pt->left, pt->width, pt->height}),
+  EXPECT_EQ(pt->host, &Main().Get("CmmdArea"));  // inside the area, not a window of its own
+  EXPECT_EQ((std::array{pt->left, pt->top}), (std::array{15.f, 390.f}));  // one pixel in, under the header
+  EXPECT_EQ((std::array{OnScreen(*pt)[1], OnScreen(*pt)[0], pt->width, pt->height}),
             (std::array{1500.f + 2205 + 375, 3000.f + 75, 1740.f, (600.f - 25) * 15}));
   EXPECT_EQ(Main().Get("DspCmmdLabel", 0).caption, "PtFrm words");
   EXPECT_EQ(p.shell.HeaderPictures[0], 5);
@@ -171,8 +178,8 @@ TEST_F(ToolFormsTest, OpeningPushesTheSlotsOnAndReleasesTheLastVisible) {
   LayoutMainWindow(p);
   ShowToolForm(p, kRelayToolForms);
   EXPECT_EQ(loads, (std::vector<std::string>{"PtFrm", "PieceFrm", "PtFrm", "PieceFrm"}));
-  EXPECT_EQ(Form(2000)->left, 3000 + 75 + 15 + 1800);  // slot 1
-  EXPECT_EQ(Form(5000)->left, 3000 + 75);
+  EXPECT_EQ(OnScreen(*Form(2000))[0], 3000 + 75 + 15 + 1800);  // slot 1
+  EXPECT_EQ(OnScreen(*Form(5000))[0], 3000 + 75);
   EXPECT_EQ(Main().Get("DspCmmdLabel", 1).caption, "PtFrm words");
   EXPECT_EQ(p.shell.CmmdToolbarPressedButton, 23);  // slot 0's, the lowest with a button
 }
@@ -207,6 +214,8 @@ TEST_F(ToolFormsTest, PopupFormsOpenAtTheDrawingAreaAndAreRecorded) {
   ui::Form* undo = ui::FindForm(t.ui, "UndoFrm");
   ASSERT_NE(undo, nullptr);
   EXPECT_FALSE(undo->visible);  // loaded for its width only
+  EXPECT_EQ(formula->host, nullptr);  // a tool window above the main window
+  EXPECT_TRUE(formula->topmost);
   EXPECT_EQ(formula->left, 3000 + 1860 + undo->width);
   EXPECT_EQ(formula->top, 1500 + 2205);
   EXPECT_EQ(p.shell.ToolCaptionHeight, 16 + 8);
@@ -229,17 +238,16 @@ TEST_F(ToolFormsTest, InHelpModePalettesOpenAndShowTheirHelp) {
   EXPECT_EQ(Form(2000), nullptr);                     // 0 took it off the screen
 }
 
-TEST_F(ToolFormsTest, PalettesFollowTheWindowWhenItsTopEdgeMoves) {
+TEST_F(ToolFormsTest, PalettesMoveWithTheWindowWhereverItMoves) {
   ShowToolForm(p, 2000);
   ui::Form& main = Main();
   FollowMainWindowMove(p);  // notes the top edge
-  main.left += 600;         // sideways only: not noticed
+  main.left += 600;         // sideways only: no new layout, the panel moves with its area
   FollowMainWindowMove(p);
-  EXPECT_EQ(Form(2000)->left, 3000 + 75);
-  main.top += 300;
+  EXPECT_EQ(OnScreen(*Form(2000)), (std::array{3600.f + 75, 1500.f + 2205 + 375}));
+  main.top += 300;          // laid out again, to the same place in the area
   FollowMainWindowMove(p);
-  EXPECT_EQ(Form(2000)->left, 3600 + 75);
-  EXPECT_EQ(Form(2000)->top, 1800 + 2205 + 375);
+  EXPECT_EQ(OnScreen(*Form(2000)), (std::array{3600.f + 75, 1800.f + 2205 + 375}));
 }
 
 TEST_F(ToolFormsTest, SlotsFollowTheCommandAreaToTheRightAndStayRightFarOut) {
@@ -247,10 +255,10 @@ TEST_F(ToolFormsTest, SlotsFollowTheCommandAreaToTheRightAndStayRightFarOut) {
   LayoutMainWindow(p);
   Main().left = 40000;  // beyond 16-bit twips
   ShowToolForm(p, 2000);
-  EXPECT_EQ(Form(2000)->left, (4 + 3) * 15 + 40000 + 880 * 15);
+  EXPECT_EQ(OnScreen(*Form(2000))[0], (4 + 3) * 15 + 40000 + 880 * 15);
   ui::SetWindowState(t.ui, Main(), ui::WindowState::Maximized);
   ShowToolForm(p, kRelayToolForms);
-  EXPECT_EQ(Form(2000)->left, (4 + 3) * 15 + 40000 + 880 * 15 - 15);
+  EXPECT_EQ(OnScreen(*Form(2000))[0], (4 + 3) * 15 + 40000 + 880 * 15 - 15);
 }
 
 }  // namespace
