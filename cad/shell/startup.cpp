@@ -18,7 +18,9 @@
 #include "cad/shell/screen_file.h"
 #include "cad/shell/shell.h"
 #include "cad/shell/tool_forms.h"
+#include "cad/geomutil/keyboard_entry.h"
 #include "cad/geomutil/view_scale.h"
+#include "cad/store/chains.h"
 #include "cad/store/draw_elements.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
@@ -130,17 +132,38 @@ void WritePlotHandOver(Program& p) {
   (void)!::write(fd, text.data(), text.size());
 }
 
+// The main window once it is loaded; null before and after.
+ui::Form* LoadedMainWindow(Program& p) { return p.shell.os ? ui::FindForm(p.shell.os->windows, kMainWindow) : nullptr; }
+
+// Connects the calls the subsystems make of each other where both sides are
+// part of the program; the others stay empty and do nothing.
 void PlugServices(Program& p) {
   if (p.shell.os) p.drawing.devices.CadPict = &p.shell.os->drawing;
+  store::PlugWorkBuffers(p);
   geomutil::ScreenHooks& v = p.viewScale.hooks;
   v.MainWindowMinimised = [](Program& q) {
-    const ui::Form* f = q.shell.os ? ui::FindForm(q.shell.os->windows, kMainWindow) : nullptr;
+    const ui::Form* f = LoadedMainWindow(q);
     return f && f->windowState == ui::WindowState::Minimized;
   };
   v.LoadMainWindowWords = [](Program& q, int16_t group, int16_t item) { LoadMainWindowWords(q, group, item); };
+  v.ReleaseParaButton = [](Program& q, int16_t button) {
+    if (ui::Form* f = LoadedMainWindow(q)) f->Get("ParaToolbar").Button(button).value = 0;
+  };
+  geomutil::KeyboardHooks& k = p.keyboard.hooks;
+  k.MainWindowControl = [](Program& q, std::string_view name) -> ui::Control* {
+    ui::Form* f = LoadedMainWindow(q);
+    return f ? f->Find(name) : nullptr;
+  };
+  k.FocusCommandBox = [](Program& q) {
+    ui::Form* f = LoadedMainWindow(q);
+    ui::Control* kbd = f ? f->Find("Kbd") : nullptr;
+    if (kbd && f->visible && kbd->visible && kbd->enabled) ui::SetFocus(q.shell.os->windows, *kbd);
+  };
   command::CommandServices& s = p.command.services;
   s.ShowToolForm = [](Program& q, int16_t code) { ShowToolForm(q, code); };
+  s.ToolFormVisible = [](Program& q, int16_t code) { return ToolFormVisible(q, code); };
   s.SetDrawingCursor = [](Program& q) { SetDrawingCursor(q); };
+  s.ClearDrawingArea = [](Program& q) { store::ClearDrawingArea(q); };
 }
 
 // Takes the drive's instance lock; false when another Tamsu holds it.

@@ -229,6 +229,12 @@ const ToolFormEntry* FindToolForm(int16_t code) {
   return nullptr;
 }
 
+bool ToolFormVisible(Program& p, int16_t code) {
+  const ToolFormEntry* e = FindToolForm(code);
+  const ui::Form* f = e && p.shell.os ? ui::FindForm(Windows(p), e->form) : nullptr;
+  return f && f->visible;
+}
+
 void ShowToolForm(Program& p, int16_t code) {
   if (!p.shell.os) return;
   if (code == 1000 || code == 1200 || code == 1300 || code == 9000 || code == 9100) {

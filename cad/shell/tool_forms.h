@@ -61,4 +61,8 @@ const ToolFormEntry* FindToolForm(int16_t code);
 // the window system go to the caller.
 void ShowToolForm(Program& p, int16_t code);
 
+// Whether the palette of `code` is loaded and shown; false for a code that
+// is no stacked palette.
+bool ToolFormVisible(Program& p, int16_t code);
+
 }  // namespace tamsu::shell

@@ -2,7 +2,11 @@
 // drawings and the plot hand-over, through the program's own entry points.
 #include "cad/shell/startup.h"
 
+#include "cad/command/command.h"
 #include "cad/shell/messages.h"
+#include "cad/shell/tool_forms.h"
+#include "cad/store/element_store.h"
+#include "cad/store/layers.h"
 #include "cad/shell/screen_file.h"
 #include "common/vb_text_file.h"
 #include "shell_fixture.h"
@@ -57,6 +61,39 @@ TEST_F(StartupTest, AFreshDriveStartsWithTheBuiltInLayoutAndEnglishWords) {
   EXPECT_EQ(t.ui.focus, &f.Get("CadPict"));
   EXPECT_EQ(Get("DazEdev/Dora/SetPlot.Stp"), "1,0,0\r\n\"9600,N,7,2\",\"\",\"\"\r\n");
   EXPECT_EQ(p.command.SessionDateStamp.substr(0, 2), " [");
+}
+
+TEST_F(StartupTest, TheStartedProgramConnectsItsSubsystems) {
+  Start();
+  // Deleting the marked objects empties the ChainBuffer through the store's call.
+  p.work.Chain.Count = 3;
+  tamsu::store::DeleteMarkedObjects(p);
+  EXPECT_EQ(p.work.Chain.Count, 0);
+
+  // A layer switch ends the command in progress before it changes layer.
+  p.command.BusyMode = tamsu::command::kBusyCurveCreation;
+  tamsu::store::SelectLayer(p, 8, 0);
+  EXPECT_EQ(p.command.BusyMode, tamsu::command::kBusyNone);
+  EXPECT_EQ(p.layers.CurrentLayer, 8);
+
+  // A command refused during a piece construction opens the piece palette
+  // only when it is not shown already.
+  ui::Register(t.ui, "PieceFrm", [](ui::Form& f) { f.borderStyle = ui::BorderStyle::None; });
+  p.command.BusyMode = tamsu::command::kBusyPieceConstruction;
+  p.command.record.CommandPrefix = "Pcs";
+  for (int i = 0; i < 2; ++i) {
+    t.windows.ExpectMessage(1, "piece under construction");
+    tamsu::command::RefuseCommandInMode(p);
+  }
+  EXPECT_EQ(p.shell.ShownToolForms, (std::array<int16_t, 3>{5000, 0, 0}));
+
+  // Keyboard entry reaches the command line of the main window.
+  ui::Control& kbd = Main().Get("Kbd");
+  EXPECT_EQ(p.keyboard.hooks.MainWindowControl(p, "Kbd"), &kbd);
+  p.keyboard.hooks.FocusCommandBox(p);
+  ui::DeliverPending(t.ui);
+  EXPECT_EQ(t.ui.focus, &kbd);
+  p.command.BusyMode = tamsu::command::kBusyNone;
 }
 
 TEST_F(StartupTest, AShortScreenFileKeepsTheDefaultsItDoesNotReach) {
