@@ -117,13 +117,14 @@ struct Scale {
 };
 
 // Flex grid: a matrix of cell texts, the fixed rows and columns included.
+// cells always holds rows x cols texts, also for a grid made on its own.
 struct Grid {
   int32_t rows = 2, cols = 2;
   int32_t fixedRows = 1, fixedCols = 1;
   int32_t row = 1, col = 1;   // the current cell
   bool redraw = true;         // false while filling: the backend waits
   std::vector<float> colWidth;  // twips per column, 0 = backend default
-  std::vector<std::string> cells;  // rows x cols, row by row
+  std::vector<std::string> cells = std::vector<std::string>(4);  // rows x cols, row by row
   uint64_t revision = 0;      // raised by every change through the functions
 
   const std::string& TextMatrix(int32_t r, int32_t c) const;  // error 381 outside the grid

@@ -189,6 +189,14 @@ TEST_F(UiTest, GridFillsAndReportsItsCurrentCell) {
   EXPECT_THROW(g.TextMatrix(2, 0), vb::Error);
 }
 
+TEST(Grid, AGridMadeOnItsOwnHoldsItsCells) {
+  Grid g;  // as a table filled before any form shows it
+  g.SetTextMatrix(1, 1, "x");
+  g.Resize(3, 2);
+  EXPECT_EQ(g.TextMatrix(1, 1), "x");
+  EXPECT_EQ(g.cells.size(), 6u);
+}
+
 TEST_F(UiTest, ClickRulesOfTheKinds) {
   Register(ui, "SetFrm", [&](Form& f) {
     Control& page = f.Add(Kind::Frame, "Page");
