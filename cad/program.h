@@ -24,6 +24,7 @@
 #include "cad/store/layers.h"
 #include "cad/store/neighbours.h"
 #include "cad/store/output_device.h"
+#include "cad/store/redraw.h"
 #include "cad/store/size_cache.h"
 #include "cad/store/store_hooks.h"
 #include "cad/store/traces.h"
@@ -59,6 +60,7 @@ struct Program {
   store::WorkBuffers work;         // the ChainBuffer, the AuxPointBuffer and the curve editing state
   store::FormulaLists formulas;    // the formula window's list of the journal's typed values
   geomutil::PickState pick;        // the cursor being picked, the pick details, the piece area table
+  store::RedrawState redraw;       // the highlights, the buffer colours, the object drawing's labels
 };
 
 }  // namespace tamsu

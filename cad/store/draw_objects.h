@@ -1,0 +1,99 @@
+// cad/store: object drawing. DrawObject draws one pattern object, piece or
+// digitized piece on the current output device: its vertices section by
+// section through DrawElement (outline, seam, notches, symbols, piece texts,
+// mold lines), and for pieces the grain line with its arrow heads, the three
+// labels (name, category, annotation) laid out along the grain line, the
+// drill marks of the drill pass and, on request, the outline lengths. It
+// also writes the numbered piece header of a cutter stream and captures the
+// laid-out labels for the mold commands. It never changes the drawing: a
+// piece without a grain line gets its default one from SetDefaultGrainLine,
+// called where the piece is made or read.
+//
+// What it reads of an object h (s1..s4 its service elements):
+//   element  field               meaning
+//   h        ElemX, ElemY        least and greatest x
+//   s1       ElemX, ElemY        least and greatest y; ElemValue signed area
+//   s2       ElemX, ElemY        arrow end of the grain line
+//   s2       ElemValue           grain direction, degrees; below 0: double
+//                                grain line stored as direction - 360
+//   s3       ElemX, ElemY        other end of the grain line
+//   s3       ElemValue           quantity (nearest whole number)
+//   s4       ElemX, Y, Value     TextStore records of name, category, annotation
+//
+// Colours: -1 each vertex in its own colour, 0 erase (everything in the
+// background colour), any other value a PenColour index for the outline
+// with the other parts in their fixed colours: grain line 7, labels 4, first
+// outline segment 6, seam 3, notches 4, mold lines and pen-8 figures 7,
+// lengths 8, 9, 10 in turn.
+//
+// Callers: the redraw, the piece, seam, notch, symbol, dart, translation,
+// mold, workspace and digitizer commands after they change a piece, and the
+// plot routine in its passes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tamsu {
+struct Program;
+}
+
+namespace tamsu::store {
+
+inline constexpr int kCapturedLabelCount = 3;
+
+// The piece display and label options that neighbours set; declared here
+// until their owners hold them.
+struct ObjectDrawingOptions {
+  // Translation, labels and grain (GrainFrm, ContextFrm).
+  int16_t ShowGrain = 1;            // "View Grain"
+  int16_t DependentGrainText = 0;   // "Dep. Grain": labels follow a grain pointing left
+  int16_t ShowSizeCode = 0;         // "Disp Code": the size name behind the piece name
+  int16_t UseLabelParams = 0;       // "NamePara": labels keep their stored size and place
+  // Settings: height of automatically laid-out labels; 0 or less: 50 mm on
+  // the screen, 10 mm when plotting or printing on the plot workspace.
+  float PieceNameHeight = 0;
+  // Piece construction (MeasureFrm, ModifyFrm).
+  int16_t ShowSegmentLengths = 0;   // "Disp. Length"
+  int16_t MeasureSeam = 0;          // lengths along the seam line
+  // Dora: the plot options and the cutter stream.
+  int16_t ColourPens = 0;           // "Color Pen"
+  int16_t PlotNcCutFlag = 0;        // "NC Cut/DIZ"
+  int16_t NcStreamOpen = 0;         // 1 while the plot stream is a cutter stream
+  int16_t DrawOneCutOne = 0;        // "Draw 1 Cut 1": pens above 8 in a second and a drill pass
+  // Sizes and grading: the name of size s at [s - 1].
+  std::vector<std::string> SizeNames;
+};
+
+struct ObjectDrawingState {
+  int16_t LabelCaptureCount = 0;    // 0 normally; 1 asks DrawObject to capture; +1 per label
+  std::array<std::string, kCapturedLabelCount> CapturedLabels;  // in the form of a stored label
+  int16_t NcPieceCounter = 0;       // the last piece header "N" n "*D2*" of the cutter stream
+  ObjectDrawingOptions options;
+};
+
+// Draws object h (kinds 2, 6 and 7; nothing for others, 0, a freed header,
+// a broken end reference or an object without vertices) in `colour`. The
+// drawing itself is left as it was, apart from DrawnObjectArea,
+// NcPieceCounter, PlotPass (raised to 1 for a mold pass) and the label
+// capture.
+void DrawObject(Program& p, int16_t h, int16_t colour);
+
+// Lays the default grain line of piece or digitized piece h when its two
+// ends coincide: at the stored direction through the centre of the extent,
+// between the outline crossings, each end 1/6 of the chord inward. Returns
+// true when it changed the piece. To be called once the piece's outline
+// and extent are complete: by the piece commands that make a piece and by
+// the readers of graph and exchange files.
+bool SetDefaultGrainLine(Program& p, int16_t h);
+
+// Stores the angle (degrees) as the grain direction of h and lays the grain
+// line through (x, y) at that angle between the outline crossings, each end
+// moved inward by `fraction` of the chord; with fewer than two crossings it
+// tries once more through the centre of the outline's extent, then leaves
+// the ends as they were.
+void SetPointAngleAndCross(Program& p, int16_t h, float angle, float x, float y, float fraction);
+
+}  // namespace tamsu::store

@@ -1,0 +1,270 @@
+// Object drawing: a piece's outline, seam, notch and grain line reach the
+// plot stream with their class pens; the labels as laid out (read through
+// the label capture); the graded-size gate; erasing; the default grain line
+// laid where the piece is made, never while it is drawn.
+
+#include "cad/store/tests/redraw_fixture.h"
+
+#include "cad/store/draw_objects.h"
+#include "common/vb_number.h"
+#include "platform/printer.h"
+
+namespace storetest {
+namespace {
+
+using namespace tamsu::store;
+
+struct DrawObjects : RedrawFixture {
+  void SetUp() override {
+    RedrawFixture::SetUp();
+    p.drawing.neighbours.PenClassTable = {1, 2, 3, 4, 5, 6};
+  }
+  ObjectDrawingState& st() { return p.redraw.objects; }
+
+  // The label fields captured for piece h: text, size, angle, x, y.
+  std::vector<std::vector<std::string>> Capture(int16_t h) {
+    st().LabelCaptureCount = 1;
+    DrawObject(p, h, 5);
+    std::vector<std::vector<std::string>> out;
+    for (int i = 0; i < st().LabelCaptureCount - 1; ++i) {
+      std::vector<std::string> f;
+      std::string r = st().CapturedLabels[static_cast<size_t>(i)];
+      for (size_t at; (at = r.find("'`")) != std::string::npos; r = r.substr(at + 2)) f.push_back(r.substr(0, at));
+      f.push_back(r);
+      out.push_back(f);
+    }
+    st().LabelCaptureCount = 0;
+    return out;
+  }
+};
+
+TEST_F(DrawObjects, PieceReachesThePlotStreamWithItsClassPens) {
+  const int16_t h = Piece(0, 0, 100, 80);
+  Plot();
+  DrawObject(p, h, -1);
+  // Grain line and arrow head in the class-1 pen, solid.
+  ASSERT_FALSE(plot.Calls.empty());
+  EXPECT_EQ(std::get<platform::PlotLineTypeCall>(plot.Calls[0]), (platform::PlotLineTypeCall{0, 0}));
+  EXPECT_EQ(PenOf(50, 10, 50, 70), 1);
+  EXPECT_EQ(PenOf(50, 70, 55, 70 - 8.660254f), 1);
+  EXPECT_EQ(PenOf(50, 70, 45, 70 - 8.660254f), 1);
+  // Outline in the pattern pen, seam in the seam pen, the notch in the notch pen.
+  EXPECT_EQ(PenOf(0, 0, 100, 0), 2);
+  EXPECT_EQ(PenOf(100, 80, 0, 80), 2);
+  EXPECT_EQ(PenOf(-10, -10, 110, -10), 3);
+  EXPECT_EQ(PenOf(100, 40, 105, 40), 4);
+  EXPECT_EQ(PenSegments().size(), 3u + 4 + 4 + 1);
+
+  // Automatic line mode: a piece with a seam shows the seam only, for this call.
+  p.shell.layout.switches.PieceDisplayMode = 1;
+  Plot();
+  DrawObject(p, h, -1);
+  EXPECT_EQ(PenOf(0, 0, 100, 0), -1);
+  EXPECT_EQ(PenOf(-10, -10, 110, -10), 3);
+  EXPECT_EQ(p.shell.layout.switches.PieceDisplayMode, 1);
+}
+
+TEST_F(DrawObjects, GrainArrowHeads) {
+  const struct {
+    float direction;
+    int heads;  // strokes at the arrow end and at the other end
+    int tailStrokes;
+  } kCases[] = {
+      {90, 2, 0},
+      {90 - 360, 2, 2},  // a double grain line keeps both heads
+  };
+  for (const auto& c : kCases) {
+    const int16_t h = Piece(0, 0, 100, 80, c.direction);
+    Plot();
+    DrawObject(p, h, -1);
+    int atP = 0, atQ = 0;
+    for (const PenSegment& s : PenSegments()) {
+      const bool fromP = s.s.x1 == 50 && s.s.y1 == 70 && s.s.y2 != 10;
+      const bool fromQ = s.s.x1 == 50 && s.s.y1 == 10 && s.s.y2 != 70;
+      atP += fromP;
+      atQ += fromQ;
+    }
+    EXPECT_EQ(atP, c.heads) << c.direction;
+    EXPECT_EQ(atQ, c.tailStrokes) << c.direction;
+    DeleteObject(p, h);
+  }
+}
+
+TEST_F(DrawObjects, LabelTextsByStyleSizeCodeAndQuantity) {
+  p.redraw.objects.options.SizeNames = {"36", "38"};
+  p.neighbours.CurrentSize = 2;
+  const struct {
+    const char* style;
+    int16_t sizeCode;
+    float quantity;
+    const char* category;
+    const char* name, *categoryShown;
+  } kCases[] = {
+      {"", 0, 1, "", "FRONT", nullptr},
+      {"", 0, 2, "", "FRONT*2", nullptr},
+      {"", 0, -2, "", "FRONT*-2", nullptr},
+      {"S1", 1, 2, "", "S1-FRONT-38*2", nullptr},
+      {"", 0, 2, "LINING", "FRONT", "LINING*2"},  // a category takes the quantity
+  };
+  for (const auto& c : kCases) {
+    const int16_t h = Piece(0, 0, 100, 80);
+    Labels(h, "FRONT", c.category);
+    S(h, 3).ElemValue = c.quantity;
+    p.neighbours.StyleName = c.style;
+    p.redraw.objects.options.ShowSizeCode = c.sizeCode;
+    const auto labels = Capture(h);
+    ASSERT_GE(labels.size(), 1u) << c.name;
+    EXPECT_EQ(labels[0][0], c.name);
+    if (c.categoryShown) {
+      ASSERT_EQ(labels.size(), 2u);
+      EXPECT_EQ(labels[1][0], c.categoryShown);
+    } else {
+      EXPECT_EQ(labels.size(), 1u) << c.name;
+    }
+    DeleteObject(p, h);
+  }
+}
+
+TEST_F(DrawObjects, AutomaticLayoutCentresTheLabelOnTheGrainLine) {
+  const int16_t h = Piece(0, 0, 100, 80);
+  Labels(h, "FRONT");
+  const auto labels = Capture(h);
+  ASSERT_EQ(labels.size(), 1u);
+  // 50 mm would make FRONT wider than 0.66 of the 60-long grain line.
+  const float height = 0.66f * 60 / 5 * 2;
+  EXPECT_EQ(labels[0][1], vb::CStr(height));
+  EXPECT_EQ(labels[0][2], "90");
+  EXPECT_EQ(labels[0][3], "50");
+  EXPECT_EQ(labels[0][4], vb::CStr(40 - 5 * height / 4));
+}
+
+TEST_F(DrawObjects, LabelsStayUprightUnlessTheyFollowTheGrain) {
+  const struct {
+    int16_t dependent;
+    const char* angle;
+  } kCases[] = {{0, "360"}, {1, "180"}};  // turned half round: read left to right
+  for (const auto& c : kCases) {
+    const int16_t h = Piece(0, 0, 100, 80, 180, 1, 1, std::array<float, 4>{10, 40, 90, 40});
+    Labels(h, "BACK");
+    p.redraw.objects.options.DependentGrainText = c.dependent;
+    const auto labels = Capture(h);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0][2], c.angle) << c.dependent;
+    DeleteObject(p, h);
+  }
+}
+
+TEST_F(DrawObjects, StoredPlacementIsKeptOnlyWithNamePara) {
+  const int16_t h = Piece(0, 0, 100, 80);
+  Labels(h, "FRONT'`5'`30'`12'`34");
+  const struct {
+    int16_t useParams;
+    const char* size, *angle, *x;
+  } kCases[] = {{1, "5", "30", "12"}, {0, nullptr, "90", "50"}};
+  for (const auto& c : kCases) {
+    p.redraw.objects.options.UseLabelParams = c.useParams;
+    const auto labels = Capture(h);
+    ASSERT_EQ(labels.size(), 1u);
+    if (c.size) {
+      EXPECT_EQ(labels[0][1], c.size);
+    }
+    EXPECT_EQ(labels[0][2], c.angle);
+    EXPECT_EQ(labels[0][3], c.x);
+  }
+}
+
+TEST_F(DrawObjects, GradedSizeShowsNoGrainLineUnlessChosenForDisplay) {
+  const int16_t h = Piece(0, 0, 100, 80);
+  p.work.BaseSize = 1;
+  p.neighbours.CurrentSize = 2;
+  const struct {
+    int16_t redrawSize;
+    int grain;
+  } kCases[] = {{0, 0}, {2, 1}};
+  for (const auto& c : kCases) {
+    p.neighbours.RedrawSize = c.redrawSize;
+    Plot();
+    DrawObject(p, h, -1);
+    EXPECT_EQ(Count(50, 10, 50, 70), c.grain) << c.redrawSize;
+    EXPECT_EQ(PenOf(0, 0, 100, 0), 2) << "the outline is always drawn";
+  }
+}
+
+TEST_F(DrawObjects, ColourZeroErasesEveryPart) {
+  p.drawing.output.PlotState = 1;  // as in a redraw: no last-point box
+  const int16_t h = Piece(-100, -80, 100, 80);
+  p.redraw.objects.options.ShowSegmentLengths = 1;
+  DrawObject(p, h, 5);
+  EXPECT_GT(Lit(), 500);
+  DrawObject(p, h, 0);
+  EXPECT_EQ(Lit(), 0);
+}
+
+TEST_F(DrawObjects, ReplayDrawsNothingButCaptureStillWorks) {
+  const int16_t h = Piece(0, 0, 100, 80);
+  Labels(h, "FRONT");
+  p.command.ReplayState[0] = 1;
+  Plot();
+  DrawObject(p, h, -1);
+  EXPECT_TRUE(PenSegments().empty());
+  EXPECT_EQ(Capture(h).size(), 1u);
+}
+
+TEST_F(DrawObjects, OutlineLengthsCycleThroughThreeColours) {
+  // Even corner codes end a stretch; each stretch's chord is drawn in turn
+  // in dark red, dark yellow and dark green.
+  const int16_t h = Piece(0, 0, 100, 80, 90, 2);
+  p.redraw.objects.options.ShowSegmentLengths = 1;
+  p.redraw.objects.options.ShowGrain = 0;
+  platform::FolderQueue queue(drive / "jobs");
+  platform::Printer printer(queue);
+  p.drawing.devices.printer = &printer;
+  p.drawing.output.PrintMode = kPrintColour;
+  p.drawing.output.PlotState = 1;
+  DrawObject(p, h, 5);
+  std::vector<int32_t> colours;
+  for (const auto& shape : printer.Pages().at(0).shapes)
+    if (auto l = std::get_if<platform::PrintedLine>(&shape)) colours.push_back(l->colour);
+  const int32_t darkRed = 0x0000BF, darkYellow = 0x00BFBF, darkGreen = 0x00BF00, cyan = 0xFFFF00;
+  // Outline: blue first segment, three cyan; seam, notch; then the four chords.
+  ASSERT_EQ(colours.size(), 4u + 4 + 1 + 4);
+  EXPECT_EQ(colours[1], cyan);
+  EXPECT_EQ(std::vector<int32_t>(colours.end() - 4, colours.end()),
+            (std::vector<int32_t>{darkRed, darkYellow, darkGreen, darkRed}));
+}
+
+TEST_F(DrawObjects, CutterStreamWritesTheHeaderAndOnlyTheSeam) {
+  const int16_t h = Piece(0, 0, 100, 80);
+  auto& o = p.redraw.objects.options;
+  o.NcStreamOpen = 1;
+  o.PlotNcCutFlag = 1;
+  Plot();
+  DrawObject(p, h, -1);
+  DrawObject(p, h, -1);
+  std::vector<std::string> lines;
+  for (const auto& c : plot.Calls)
+    if (auto l = std::get_if<platform::PlotLineCall>(&c)) lines.push_back(l->line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"N1*D2*", "N2*D2*"}));
+  EXPECT_EQ(Count(0, 0, 100, 0), 0);
+  EXPECT_EQ(Count(-10, -10, 110, -10), 2);
+  EXPECT_EQ(Count(50, 10, 50, 70), 0);
+}
+
+TEST_F(DrawObjects, DefaultGrainLineIsLaidWhereThePieceIsMadeNotWhereItIsDrawn) {
+  const int16_t h = Piece(0, 0, 100, 80, 90, 1, 1, std::array<float, 4>{0, 0, 0, 0});
+  Plot();
+  DrawObject(p, h, -1);
+  EXPECT_EQ(S(h, 2).ElemX, 0);  // drawing changed nothing
+  EXPECT_EQ(S(h, 2).ElemY, 0);
+  EXPECT_EQ(S(h, 3).ElemY, 0);
+  EXPECT_EQ(Count(50, 80 - 80.f / 6, 50, 80.f / 6), 0);
+
+  EXPECT_TRUE(SetDefaultGrainLine(p, h));
+  EXPECT_FLOAT_EQ(S(h, 2).ElemX, 50);
+  EXPECT_FLOAT_EQ(S(h, 2).ElemY, 80 - 80.f / 6);  // the arrow end lies the way the direction points
+  EXPECT_FLOAT_EQ(S(h, 3).ElemY, 80.f / 6);
+  EXPECT_FALSE(SetDefaultGrainLine(p, h)) << "a piece with a grain line keeps it";
+}
+
+}  // namespace
+}  // namespace storetest

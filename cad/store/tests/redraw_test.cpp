@@ -1,0 +1,240 @@
+// The full redraw and the highlights: the drawing order on a recording
+// printer (points, hatches under everything else, layer by layer), black in
+// print mode 2, the grid only above four pixels and only on the drawing area,
+// nothing during a replay, the second and drill plot passes, the buffer
+// colour memory, the selection modes and the marked ranges; and a picture of
+// the fixture drawing.
+
+#include "cad/store/tests/redraw_fixture.h"
+
+#include <cstdlib>
+#include <map>
+
+#include "cad/store/chains.h"
+#include "cad/store/redraw.h"
+#include "platform/printer.h"
+
+namespace storetest {
+namespace {
+
+using namespace tamsu::store;
+
+constexpr int32_t kPointColour = 0x123456, kHatch = 0x000001, kDimension = 0x000002, kText = 0x000003;
+
+struct Redraw : RedrawFixture {
+  platform::FolderQueue queue{drive / "jobs"};
+  platform::Printer printer{queue};
+
+  void SetUp() override {
+    RedrawFixture::SetUp();
+    p.drawing.devices.printer = &printer;
+    // The annotation drawers of the fixture: one stroke each, in a colour of its own.
+    RedrawHooks& k = p.redraw.hooks;
+    auto stroke = [](int32_t rgb) {
+      return [rgb](Program& q, int16_t h, int16_t colour) {
+        const int16_t v = q.store.ElemNext[ServiceElement(q.store, h, 4)];
+        DrawLine(q, q.store.ElemX[v], q.store.ElemY[v], q.store.ElemX[v] + 10, q.store.ElemY[v],
+                 colour == 0 ? q.neighbours.DrawingBackColour : rgb);
+      };
+    };
+    k.DrawHatchElement = stroke(kHatch);
+    k.DrawDimensionElement = stroke(kDimension);
+    k.DrawTextElement = stroke(kText);
+  }
+
+  int16_t Annotation(int16_t kind, float x, float y) {
+    BeginObject(p, kind);
+    const int16_t h = p.store.CurrentObject;
+    Vertex(ElemTextAnchor, x, y, 0);
+    return h;
+  }
+  // Layer 1: a point, a piece, a hatch, a dimension and a text; layer 2: a hatch.
+  void BuildDrawing() {
+    Point(ElemPoint, -150, 120, 0, kPointColour);
+    Piece(-120, -80, 60, 60);
+    Annotation(KindHatch, -100, -100);
+    Annotation(KindDimension, -100, 100);
+    Annotation(KindText, 100, 100);
+    UseLayer(2);
+    Annotation(KindHatch, 100, -100);
+    Piece(100, -60, 180, 40, 0, 1, 8, std::array<float, 4>{170, -10, 110, -10});
+    UseLayer(1);
+    p.store.CurrentObject = 0;
+  }
+  void Print(int16_t mode) {
+    p.drawing.output.PrintMode = mode;
+    RedrawAll(p);
+    p.drawing.output.PrintMode = 0;
+  }
+  std::vector<int32_t> PrintedColours() const {
+    std::vector<int32_t> v;
+    if (printer.Pages().empty()) return v;
+    for (const auto& shape : printer.Pages().back().shapes)
+      if (auto l = std::get_if<platform::PrintedLine>(&shape)) v.push_back(l->colour);
+    return v;
+  }
+};
+
+TEST_F(Redraw, OrderIsPointsThenHatchesThenEverythingElseLayerByLayer) {
+  BuildDrawing();
+  Print(kPrintColour);
+  const std::map<int32_t, std::string> tags = {
+      {kPointColour, "point"}, {kHatch, "hatch"}, {kDimension, "dimension"}, {kText, "text"}};
+  std::vector<std::string> order;
+  for (int32_t c : PrintedColours()) {
+    const auto t = tags.find(c);
+    const std::string tag = t == tags.end() ? "piece" : t->second;
+    if (order.empty() || order.back() != tag) order.push_back(tag);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"point", "hatch", "piece", "dimension", "text", "hatch", "piece"}));
+}
+
+TEST_F(Redraw, BlackInPrintModeTwo) {
+  BuildDrawing();
+  Print(kPrintBlack);
+  const std::vector<int32_t> colours = PrintedColours();
+  ASSERT_GT(colours.size(), 20u);
+  for (int32_t c : colours) EXPECT_EQ(c, 0);
+}
+
+TEST_F(Redraw, GridDotsOnlyAboveFourPixelsAndOnlyOnce) {
+  p.viewScale.BaseUnitsPerPixel = 2.5f;
+  tamsu::geomutil::SetDrawingScale(p);
+  p.viewScale.SnapMode = 1;
+  const struct {
+    float step;
+    bool dots;
+  } kCases[] = {{10, false}, {10.5f, true}};  // 4 x 2.5 is not below 10
+  for (const auto& c : kCases) {
+    ClearDrawingArea(p);
+    p.viewScale.GridStepX = p.viewScale.GridStepY = c.step;
+    RedrawAll(p);
+    tamsu::geomutil::ToggleLastPointMarker(p, 0, 0, -1);  // only the dots stay
+    EXPECT_EQ(Lit() > 0, c.dots) << c.step;
+    canvas.Cls();
+    RedrawAll(p);  // no clearing in between: no second set of dots
+    tamsu::geomutil::ToggleLastPointMarker(p, 0, 0, -1);
+    EXPECT_EQ(Lit(), 0) << c.step;
+  }
+  // A plot or print pass never receives them.
+  ClearDrawingArea(p);
+  Plot();
+  Print(kPrintColour);
+  RedrawAll(p);
+  EXPECT_TRUE(plot.Calls.empty());
+  EXPECT_TRUE(PrintedColours().empty());
+}
+
+TEST_F(Redraw, NothingWhileAJournalIsReplayed) {
+  BuildDrawing();
+  p.command.ReplayState[0] = 1;
+  p.drawing.output.ViewProcessMode = 1;  // not even with "View Process"
+  RedrawAll(p);
+  EXPECT_EQ(Lit(), 0);
+}
+
+TEST_F(Redraw, CutPensGoToASecondPassAndNotchesToTheDrillPass) {
+  const int16_t h = Piece(0, 0, 100, 80, 90, 1, 8);
+  p.store.CurrentObject = 0;
+  p.drawing.neighbours.PenClassTable = {1, 10, 3, 4, 5, 6};  // the pattern pen cuts
+  p.redraw.objects.options.DrawOneCutOne = 1;
+  (void)h;
+  Plot();
+  RedrawAll(p);
+  EXPECT_EQ(p.drawing.neighbours.PlotPass, 0);
+  // Pass 1 leaves the outline out; pass 2 plots it with pen 2 after the cut
+  // line type; "LT;" ends it; pass 3 marks the drill notch at its base.
+  size_t cut = 0, lt = 0;
+  for (size_t i = 0; i < plot.Calls.size(); ++i) {
+    if (auto t = std::get_if<platform::PlotLineTypeCall>(&plot.Calls[i]); t && t->mode == 1) cut = i;
+    if (auto l = std::get_if<platform::PlotLineCall>(&plot.Calls[i]); l && l->line == "LT;") lt = i;
+  }
+  ASSERT_GT(cut, 0u);
+  ASSERT_GT(lt, cut);
+  EXPECT_EQ(Count(0, 0, 100, 0), 1);
+  EXPECT_EQ(PenOf(0, 0, 100, 0), 2);
+  EXPECT_EQ(PenOf(-10, -10, 110, -10), 3);
+  EXPECT_EQ(Count(-10, -10, 110, -10), 1) << "the seam is plotted in the first pass only";
+  const std::vector<PenSegment> all = PenSegments();
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.back().pen, 6);
+  EXPECT_TRUE(Same(all.back().s, 100, 40, 100, 40));
+}
+
+TEST_F(Redraw, BufferColourMemory) {
+  ChainBuffer& c = p.work.Chain;
+  c.Count = 2;
+  c.X[1] = -50, c.Y[1] = 0, c.X[2] = 50, c.Y[2] = 0;
+  c.PenFlag[2] = 1;
+  const struct {
+    int16_t colour, resolved, memory;
+    bool lit;
+  } kSteps[] = {
+      {-1, -1, 0, false},  // never drawn: -1 stays and draws nothing
+      {3, 3, 3, true},     // yellow, remembered
+      {-1, 3, 3, true},    // again in the colour last used
+      {0, 0, 0, false},    // erased
+      {0, -1, 0, false},   // nothing drawn, nothing to erase
+  };
+  for (const auto& s : kSteps) {
+    int16_t colour = s.colour, none = 0, none2 = 0;
+    DrawHighlightMarkers(p, c.Count, colour, 0, none, 0, none2);
+    EXPECT_EQ(colour, s.resolved) << s.colour;
+    EXPECT_EQ(p.redraw.BufferColourMemory[kMemChain], s.memory) << s.colour;
+    EXPECT_EQ(Lit() > 0, s.lit) << s.colour;
+  }
+}
+
+TEST_F(Redraw, SelectionModeTwoKeepsOnlyObjects) {
+  const int16_t a = Point(ElemPoint, -50, 0, 0, kPointColour), b = Point(ElemPoint, 50, 0, 0, kPointColour);
+  const int16_t h = Piece(-100, -80, 100, 80);
+  WorkspaceSelection& w = p.neighbours.workspace;
+  w.Count = 3;
+  w.Element[1] = a, w.Owner[1] = 0;
+  w.Element[2] = b, w.Owner[2] = 0;
+  w.Element[3] = 0, w.Owner[3] = h, w.Whole[3] = 2;
+  Plot();
+  p.drawing.neighbours.RelativePens = 0;
+  DrawSelectedElements(p, 2);
+  ASSERT_EQ(w.Count, 1);
+  EXPECT_EQ(w.Owner[1], h);
+  EXPECT_EQ(PenOf(-100, -80, 100, -80), 0xFF0000) << "its first segment in blue";
+  EXPECT_EQ(PenOf(100, -80, 100, 80), 0x0000FF) << "the piece in red";
+  EXPECT_EQ(PenOf(-52.5f, 0, -47.5f, 0), kPointColour) << "the points in their own colour";
+}
+
+TEST_F(Redraw, MarkedRangesAreForgottenAfterTheirOwnColours) {
+  BeginObject(p, KindPattern);
+  int16_t v[4];
+  for (int i = 0; i < 4; ++i) v[i] = Vertex(ElemOutlineVertex, -100.f + 50 * i, 0, i ? 1 : 0, kPointColour);
+  p.redraw.MarkedRanges = {v[0], v[2], v[2], v[2]};  // range 2 is empty
+  Plot();
+  p.drawing.neighbours.RelativePens = 0;
+  DrawMarkedRanges(p, 2);
+  EXPECT_EQ(PenOf(-100, 0, -50, 0), 0x0000FF);
+  EXPECT_EQ(PenOf(-50, 0, 0, 0), 0x0000FF);
+  EXPECT_EQ(PenOf(0, 0, 50, 0), -1);
+  EXPECT_NE(p.redraw.MarkedRanges[0], 0);
+  DrawMarkedRanges(p, 0);
+  EXPECT_EQ(PenSegments().back().pen, kPointColour);
+  EXPECT_EQ(p.redraw.MarkedRanges, (std::array<int16_t, 4>{}));
+}
+
+TEST_F(Redraw, PictureOfTheFixtureDrawing) {
+  BuildDrawing();
+  p.viewScale.SnapMode = 1;
+  p.viewScale.GridStepX = p.viewScale.GridStepY = 20;
+  p.neighbours.DrawingBackColour = 0;
+  ClearDrawingArea(p);
+  RedrawAll(p);
+  EXPECT_GT(Lit(), 2000);
+  std::string error;
+  ASSERT_TRUE(platform::SavePng(canvas, drive / "redraw.png", &error)) << error;
+  // Set PROTAMSU_REDRAW_PNG to keep a copy to look at.
+  if (const char* keep = std::getenv("PROTAMSU_REDRAW_PNG")) {
+    ASSERT_TRUE(platform::SavePng(canvas, keep, &error)) << error;
+  }
+}
+
+}  // namespace
+}  // namespace storetest
