@@ -146,6 +146,7 @@ const std::vector<Row>& Catalogue() {
       {115, kError, {R(248)}},
       {130, kError, {R(260)}},
       {131, kError, {Lit(" > 512")}, {}, {}, false},
+      {kMsgAlreadyRunning, kError, {R(words::kWordAlreadyRunning), LB, R(words::kWordAlreadyRunning + 1)}},
       {kMsgPreparedError, kError, {V(Item::Prepared)}, {}, {}, false},
       {kMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };

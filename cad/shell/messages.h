@@ -32,6 +32,7 @@ inline constexpr int16_t kMsgPreparedError = 1000;     // PreparedMessageText, O
 inline constexpr int16_t kMsgPreparedQuestion = 1001;  // PreparedMessageText, Yes/No
 inline constexpr int16_t kMsgUnsavedChanges = 6;       // closing with unsaved changes
 inline constexpr int16_t kMsgNewDrawing = 63;          // a new drawing is asked
+inline constexpr int16_t kMsgAlreadyRunning = 132;     // another Tamsu holds the drive's work files
 
 // Shows message `number` (with `extra` text where the message takes one) and
 // returns the button pressed.

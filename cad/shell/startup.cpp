@@ -193,8 +193,7 @@ bool StartProgram(Program& p) {
   ShellState& sh = p.shell;
   ui::Ui& u = sh.os->windows;
   if (!TakeInstanceLock(p)) {
-    ShowMessage(p, kMsgPreparedError,
-                vb::ErrorDescription(vb::kErrPermissionDenied) + ": " + std::string(kInstanceLockFile));
+    ShowMessage(p, kMsgAlreadyRunning);
     return false;
   }
   PlugServices(p);

@@ -33,7 +33,7 @@ inline constexpr std::string_view kInstanceLockFile = "C:\\ProTamsu\\Temp\\Tamsu
 // settings, plot hand-over, size work files, drawing reset, window layout,
 // the main window shown in its first state with its words. Returns true when
 // the main window is up and the message loop takes over. A Tamsu already
-// running on the drive holds the work files: message 1000 says so and false
+// running on the drive holds the work files: message 132 says so and false
 // is returned with nothing changed on the drive.
 bool StartProgram(Program& p);
 

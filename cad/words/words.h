@@ -62,6 +62,7 @@ inline constexpr std::string_view kDomainDspXc = "DspXc";  // display names of c
 inline constexpr int16_t kWordShortcutKeysShown = 375;  // Tamsu: what Kbd shows while shortcut keys are on
 inline constexpr int16_t kWordOldCorrespondence = 261;  // Mess: "( Old Corr.: " of message 87
 inline constexpr int16_t kWordNewCorrespondence = 262;  // Mess: ", New Corr.: " of message 87
+inline constexpr int16_t kWordAlreadyRunning = 263;     // Mess: the two lines of message 132
 
 // What an open finds when the file itself is missing (its folder exists).
 enum class MissingWordFile {

@@ -14,7 +14,7 @@ using tamsu::shell::ShowMessage;
 struct MessagesTest : ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
-    NumberedWords("eMess.Mnu", 262);
+    NumberedWords("eMess.Mnu", 264);
     p.shell.hooks.SizeName = [](Program&, int16_t s) { return "S" + std::to_string(s); };
     p.neighbours.CurrentSize = 3;
     p.layers.CurrentLayer = 7;
@@ -45,6 +45,7 @@ TEST_F(MessagesTest, BoxesJoinTheirRecordsAndValuesInOrder) {
       {81, "R192" + A, 36, 6},
       {82, "R194typed" + A, 36, 7},
       {87, "R198\r\nR224\r\n\r\n( R225S3  )\r\n( R226" "12  )\r\nR26112R26215  )", 36, 6},
+      {132, "R263\r\nR264", 16, 1},
       {1001, "Save the size file too?", 36, 6},
   };
   p.messages.ImportedGraphName = "Shirt.Gph";
@@ -91,7 +92,7 @@ TEST_F(MessagesTest, NumbersWithoutARowShowNothingButStillHideAndShowThePopups) 
   ui::Show(t.ui, calc);
   p.messages.MessageAnswer = 5;
   p.messages.MessageInputText = "keep";
-  for (int16_t n : {-1, 3, 68, 99, 132, 999, 1002}) {
+  for (int16_t n : {-1, 3, 68, 99, 133, 999, 1002}) {
     ShowMessage(p, n);
     EXPECT_EQ(p.messages.MessageAnswer, 5) << n;
     EXPECT_EQ(p.messages.MessageInputText, "keep") << n;
@@ -157,7 +158,7 @@ TEST_F(MessagesTest, AFailedBoxAnswersNoOrCancel) {
 }
 
 TEST_F(MessagesTest, ReplayValuesOutOfRangeShowNoBoxAndAnswerNo) {
-  NumberedWords("eMess.Mnu", 262);
+  NumberedWords("eMess.Mnu", 264);
   const struct { int16_t size, layer, step; } kOut[] = {{0, 7, 2}, {226, 7, 2}, {3, 14, 2}, {3, 7, 13}};
   for (const auto& c : kOut) {
     p.neighbours.CurrentSize = c.size;

@@ -134,7 +134,7 @@ TEST_F(StartupTest, ASecondTamsuOnTheDriveIsRefused) {
   Start();
   auto second = std::make_unique<Program>();
   second->shell.os = os.get();
-  t.windows.ExpectMessage(1, "Tamsu.lck");
+  t.windows.ExpectMessage(1, "already running on this drive");
   EXPECT_FALSE(StartProgram(*second));
   ShutDownProgram(p);  // the lock goes with the first
   second->shell.hooks.Quit = [](Program&) {};

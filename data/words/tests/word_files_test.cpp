@@ -73,6 +73,7 @@ TEST_F(InstalledWords, EveryMessageOfTheCatalogueHasItsTexts) {
       {87, {198, 224, 225, 226, kWordOldCorrespondence, kWordNewCorrespondence}},
       {88, {204}}, {89, {206}}, {100, {230}}, {101, {232}}, {102, {234}}, {110, {240}},
       {111, {242}}, {112, {244}}, {113, {246}}, {114, {247}}, {115, {248}}, {130, {260}},
+      {132, {kWordAlreadyRunning, kWordAlreadyRunning + 1}},
   };
   for (const auto& m : kCatalogue)
     EXPECT_EQ(Empty(kDomainMess, m.records), std::vector<std::string>{}) << "message " << m.message;
