@@ -77,7 +77,9 @@ void UndoStepOperation(Program& p, int16_t code) {
   } else if (In(code, {122, 123, 124, 141, 142, 143, 144, 145, 151})) {
     if (BuffersInUse(p) && p.drawing.TempPoints.Count > 0 && CurrentObjectOf(p) != 0) RedrawBuffersNow(p);
   } else if (In(code, {171, 172, 174, 175, 176, 177, 178, 179, 180, 183})) {
-    store::ClearWorkBuffers(p, 0, 2, 0);  // the OutlineBuffer only
+    // The OutlineBuffer only, by its count: it is emptied when it holds more
+    // than one point.
+    store::ClearWorkBuffers(p, 0, p.outline.Count, 0);
   } else if (In(code, {173, -84})) {
     EraseAuxMarkers(p);
   } else if (code == 181) {

@@ -689,6 +689,19 @@ TEST_F(CommandTest, EscapeAndANewButtonUndoTheStepLeftovers) {
   EXPECT_TRUE(calls_.empty());
 }
 
+TEST_F(CommandTest, AnOutlinePreviewIsEmptiedOnlyOnceItHoldsAFigure) {
+  const struct {
+    int16_t points, after;
+  } kCases[] = {{1, 1}, {2, 0}, {5, 0}};  // a single point is no figure and stays
+  for (const auto& c : kCases) {
+    Define("Tan_Move", {{kStepPoint, 171}});
+    p_->outline.Count = c.points;
+    ClearCommand(*p_);
+    EXPECT_EQ(p_->outline.Count, c.after) << c.points;
+    p_->outline.Count = 0;
+  }
+}
+
 TEST_F(CommandTest, CancelEndsTheBusyModeButNeverAReplay) {
   auto& s = p_->command.services;
   s.UnloadCreateCurveForm = [this](Program&) { calls_.push_back("UnloadCreateCurveForm"); };
