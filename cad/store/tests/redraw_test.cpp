@@ -7,6 +7,7 @@
 
 #include "cad/store/tests/redraw_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -201,6 +202,46 @@ TEST_F(Redraw, SelectionModeTwoKeepsOnlyObjects) {
   EXPECT_EQ(PenOf(-100, -80, 100, -80), 0xFF0000) << "its first segment in blue";
   EXPECT_EQ(PenOf(100, -80, 100, 80), 0x0000FF) << "the piece in red";
   EXPECT_EQ(PenOf(-52.5f, 0, -47.5f, 0), kPointColour) << "the points in their own colour";
+}
+
+TEST_F(Redraw, SelectionModeFiveRecoloursByKindThenEmpties) {
+  Neighbours& nb = p.neighbours;
+  nb.GeoColour = 0x10, nb.PatColour = 0x20, nb.DimColour = 0x30, nb.TexColour = 0x40, nb.HatColour = 0x50;
+  const int16_t pt = Point(ElemPoint, 0, 0, 0, kPointColour);
+  const int16_t h = Piece(-100, -80, 100, 80);
+  const int16_t notchBase = p.store.ElemPrev[ObjectEnd(p.store, h)];
+  WorkspaceSelection& w = nb.workspace;
+  w.Count = 2;
+  w.Element[1] = pt, w.Owner[1] = 0;
+  w.Element[2] = 0, w.Owner[2] = h, w.Whole[2] = 2;
+  p.work.Chain.Count = 3;
+  p.command.ReplayState[0] = 1;  // recoloured even while nothing can be drawn
+  DrawSelectedElements(p, 5);
+  auto colour = [&](int16_t e) { return p.store.ElemAttr[e] / 10; };
+  const int16_t s4 = ServiceElement(p.store, h, 4);
+  EXPECT_EQ(colour(pt), 0x10);
+  EXPECT_EQ(colour(p.store.ElemNext[s4]), 0x20) << "outline";
+  EXPECT_EQ(colour(SectionEnd(p.store, h, 2)), 0x30) << "seam inside a selected object";
+  EXPECT_EQ(colour(notchBase), 0x40) << "notch";
+  EXPECT_EQ(w.Count, 0);
+  EXPECT_EQ(p.work.Chain.Count, 0);
+}
+
+TEST_F(Redraw, MoldWindowDrawsEveryEntryAsARunInRedAndKeepsIt) {
+  const int16_t a = Point(ElemMoldVertex, -50, 0, 0, kPointColour);
+  Point(ElemMoldVertex, 0, 0, 1, kPointColour);
+  const int16_t c = Point(ElemMoldVertex, 50, 0, 1, kPointColour);
+  p.neighbours.MoldWindowOpen = 1;
+  WorkspaceSelection& w = p.neighbours.workspace;
+  w.Count = 1;
+  w.Element[1] = a, w.Owner[1] = 0, w.Whole[1] = c;
+  p.drawing.output.PlotState = 1;
+  DrawSelectedElements(p, 0);
+  EXPECT_EQ(w.Count, 1) << "kept";
+  const std::vector<uint32_t> r = Raster();
+  const auto red = std::count(r.begin(), r.end(), platform::RasterWord(0x0000FF));
+  EXPECT_GT(red, 190) << "two 50-unit lines at two pixels a unit";
+  EXPECT_EQ(std::count(r.begin(), r.end(), platform::RasterWord(kPointColour)), 0);
 }
 
 TEST_F(Redraw, MarkedRangesAreForgottenAfterTheirOwnColours) {
