@@ -20,24 +20,24 @@ std::string LayerMacroPath(int16_t layer) {
   return "C:\\ProTamsu\\Temp\\Layer" + std::to_string(layer) + ".Mac";
 }
 
+// Each field in the Write # form of common's record writer, so a journal
+// line and any other record of the suite spell a value alike.
 void JournalLine::Sep() {
   if (!text_.empty()) text_ += ',';
 }
 JournalLine& JournalLine::Int(int32_t v) {
   Sep();
-  text_ += vb::NumberText(v);
+  text_ += vb::WriteRecord(v);
   return *this;
 }
 JournalLine& JournalLine::Single(float v) {
   Sep();
-  text_ += vb::NumberText(v);
+  text_ += vb::WriteRecord(v);
   return *this;
 }
 JournalLine& JournalLine::Str(std::string_view v) {
   Sep();
-  text_ += '"';
-  text_ += v;
-  text_ += '"';
+  text_ += vb::WriteRecord(v);
   return *this;
 }
 

@@ -37,7 +37,8 @@ inline constexpr int16_t kSideJournalFile = 13;
 std::string LayerMacroPath(int16_t layer);
 inline constexpr std::string_view kDigiBlockWorkFile = "C:\\ProTamsu\\Temp\\BF0.tmp";
 
-// One journal line being built, in the Write # form.
+// One journal line built field by field, each field as vb::WriteRecord
+// writes it (for lines whose number of fields varies, such as a value list).
 class JournalLine {
  public:
   JournalLine& Int(int32_t v);         // Integer or Long

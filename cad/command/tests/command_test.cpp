@@ -231,6 +231,28 @@ TEST_F(CommandTest, StepLinesOfEveryKind) {
   }
 }
 
+// A journal line is a Write # record: built field by field it is the record
+// common's writer gives for the same values.
+TEST(JournalLineTest, IsTheWriteRecordOfItsFields) {
+  const struct {
+    std::string built, record;
+  } kCases[] = {
+      {JournalLine().Int(0).Str("Dat_OpenDart").Int(5).Int(0).Int(14).text(),
+       vb::WriteRecord(int16_t{0}, "Dat_OpenDart", int16_t{5}, int16_t{0}, int16_t{14})},
+      {JournalLine().Int(-101).Int(2).Single(2.5f).Single(0).text(),
+       vb::WriteRecord(int16_t{-101}, int16_t{2}, 2.5f, 0.0f)},
+      {JournalLine().Int(3).Single(1e7f).text(), vb::WriteRecord(int16_t{3}, 1e7f)},
+      {JournalLine().Int(3).Single(-0.25f).text(), vb::WriteRecord(int16_t{3}, -0.25f)},
+      {JournalLine().Int(3).Single(1.0f / 3).text(), vb::WriteRecord(int16_t{3}, 1.0f / 3)},
+      {JournalLine().Int(101).Single(1.5e-5f).Single(-2).Str("1.5,-2").text(),
+       vb::WriteRecord(int16_t{101}, 1.5e-5f, -2.0f, "1.5,-2")},
+      {JournalLine().Int(5).Str("").text(), vb::WriteRecord(int16_t{5}, "")},
+      {JournalLine().Int(6).Int(-32768).Int(32767).text(), vb::WriteRecord(int16_t{6}, int16_t{-32768}, int16_t{32767})},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(c.built, c.record);
+  EXPECT_EQ(kCases[0].built, "0,\"Dat_OpenDart\",5,0,14");
+}
+
 // A user locale with a decimal comma, for the C++ streams and, where one is
 // installed, for the C library too.
 struct CommaPoint : std::numpunct<char> {
