@@ -318,14 +318,18 @@ void DrawTemplate(Program& p, int16_t mode) {
 
   RedrawState& r = p.redraw;
   if (r.TemplateMarksMode == 2) {
+    float sx = 0, sy = 0;  // start of the mold line
     forEachPoint([&](int16_t e) {
       const float x = s.ElemX[e], y = s.ElemY[e];
       if (s.ElemType[e] == ElemMoldVertex) {
         if (s.ElemValue[e] != 0) {
           if (s.ElemNumber[e] != 0) DrawPointMarker(p, kMarkCross, x, y, back);
-          if (s.ElemValue[e] == 2) DrawPointMarker(p, kMarkSmallCircle, x, y, back);
+          // The closing vertex's own mark goes too, not only the value-2 one.
+          if (s.ElemValue[e] == 2 || (x == sx && y == sy)) DrawPointMarker(p, kMarkSmallCircle, x, y, back);
         } else {
           DrawPointMarker(p, kMarkCircle, x, y, back);
+          sx = x;
+          sy = y;
         }
       } else if (s.ElemType[e] == ElemMoldText) {
         DrawPointMarker(p, kMarkCircle, x, y, back);

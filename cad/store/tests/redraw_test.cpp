@@ -3,7 +3,7 @@
 // print mode 2, the grid only above four pixels and only on the drawing area,
 // nothing during a replay, the second and drill plot passes, the buffer
 // colour memory, the selection modes and the marked ranges; and a picture of
-// the fixture drawing.
+// the fixture drawing; the mold template's marks; the digitize view.
 
 #include "cad/store/tests/redraw_fixture.h"
 
@@ -242,6 +242,49 @@ TEST_F(Redraw, MoldWindowDrawsEveryEntryAsARunInRedAndKeepsIt) {
   const auto red = std::count(r.begin(), r.end(), platform::RasterWord(0x0000FF));
   EXPECT_GT(red, 190) << "two 50-unit lines at two pixels a unit";
   EXPECT_EQ(std::count(r.begin(), r.end(), platform::RasterWord(kPointColour)), 0);
+}
+
+TEST_F(Redraw, TemplateMarksAreErasedByTheNextCall) {
+  // A mold line of three vertices closing on its start; the middle one has value 2.
+  Point(ElemMoldVertex, -50, -50, 0, kPointColour);
+  Point(ElemMoldVertex, 50, -50, 2, kPointColour);
+  Point(ElemMoldVertex, -50, -50, 1, kPointColour);
+  p.drawing.output.PlotState = 1;
+  auto count = [&](int32_t rgb) {
+    const std::vector<uint32_t> r = Raster();
+    return std::count(r.begin(), r.end(), platform::RasterWord(rgb));
+  };
+  const int32_t red = 0x0000FF, green = 0x00FF00;
+  DrawTemplate(p, 2);
+  EXPECT_GT(count(green), 0) << "value 2";
+  EXPECT_GT(count(red), 0) << "the start and the closing vertex";
+  EXPECT_GT(count(kPointColour), 0);
+  DrawTemplate(p, 1);
+  EXPECT_EQ(count(green), 0);
+  EXPECT_EQ(count(red), 0);
+  EXPECT_GT(count(kPointColour), 0);
+  DrawTemplate(p, -1);
+  EXPECT_EQ(count(kPointColour), 0);
+}
+
+TEST_F(Redraw, DigitizeViewShowsAxesAndDigitizedPiecesOnly) {
+  const int16_t piece = Piece(-100, -80, 100, 80);
+  p.store.ElemType[piece] = KindDigitizedPiece;
+  Piece(120, -80, 180, 80);  // an ordinary piece is not part of this view
+  p.store.CurrentObject = 0;
+  p.command.services.ArrDigiVisible = [](Program&) { return true; };
+  p.redraw.SeeAllDigitizedPieces = 1;
+  Plot();
+  p.drawing.neighbours.RelativePens = 0;
+  RedrawAll(p);
+  int axes = 0;
+  for (const PenSegment& s : PenSegments())
+    axes += (s.s.y1 == 0 && s.s.y2 == 0 && std::fabs(s.s.x1 - s.s.x2) == 400) ||
+            (s.s.x1 == 0 && s.s.x2 == 0 && std::fabs(s.s.y1 - s.s.y2) == 300);
+  EXPECT_EQ(axes, 2) << "both axes across the view";
+  EXPECT_EQ(Count(100, 80, -100, 80), 1) << "the digitized piece";
+  EXPECT_EQ(Count(180, 80, 120, 80), 0) << "not the other piece";
+  EXPECT_EQ(p.drawing.output.PlotState, 2);
 }
 
 TEST_F(Redraw, MarkedRangesAreForgottenAfterTheirOwnColours) {
