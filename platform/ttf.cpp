@@ -5,14 +5,14 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
-#include <iconv.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <map>
 #include <set>
 #include <tuple>
+
+#include "platform/ui_codepage.h"
 
 namespace platform {
 
@@ -30,48 +30,36 @@ void SetFaceName(LogFont& font, std::string_view name) {
 
 // ---- Code pages --------------------------------------------------------------
 
-// One converter from an ANSI code page; iconv keeps state, so each is owned.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Converter() {
-    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
-  }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
+namespace {
 
-  // The converted bytes, or nothing when the input does not convert.
-  bool Convert(std::string_view in, std::string& out) {
-    out.clear();
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) return false;
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    std::string src(in);
-    char* ip = src.data();
-    size_t il = src.size();
-    char buffer[256];
-    while (il > 0) {
-      char* op = buffer;
-      size_t ol = sizeof buffer;
-      const size_t r = iconv(cd_, &ip, &il, &op, &ol);
-      out.append(buffer, static_cast<size_t>(op - buffer));
-      if (r == static_cast<size_t>(-1) && errno != E2BIG) return false;
-    }
-    return true;
-  }
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD, a byte the code page lacks
 
- private:
-  iconv_t cd_;
-};
+// The ANSI text in UTF-8; false when some byte of it has no character there.
+bool ToUtf8(std::string_view ansi, int32_t codePage, std::string& utf8) {
+  utf8 = ui::AnsiToUtf8(ansi, codePage);
+  return utf8.find(kReplacement) == std::string::npos;
+}
+
+// The character of UTF-8 text holding exactly one; 0 for none or more.
+uint32_t OnlyCharacter(std::string_view s) {
+  if (s.empty()) return 0;
+  const auto lead = static_cast<unsigned char>(s[0]);
+  const size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  if (s.size() != n) return 0;
+  uint32_t c = n == 1 ? lead : lead & (0x7Fu >> n);
+  for (size_t i = 1; i < n; ++i) c = c << 6 | (static_cast<unsigned char>(s[i]) & 0x3Fu);
+  return c;
+}
+
+}  // namespace
 
 // ---- The font library ----------------------------------------------------------
 
 struct OutlineFonts::Impl {
   FT_Library library = nullptr;
   FcConfig* config = nullptr;
-  Converter big5ToUcs{"UTF-32LE", "CP950"};
-  Converter westernToUcs{"UTF-32LE", "CP1252"};
-  Converter big5ToUtf8{"UTF-8", "CP950"};
-  Converter westernToUtf8{"UTF-8", "CP1252"};
+  std::map<int16_t, uint32_t> characters;                // Unicode by ANSI code, converted once
+  std::map<std::string, std::string> families;           // UTF-8 family by ANSI face name
   std::map<std::pair<std::string, int>, FT_Face> faces;  // by file and face index
   // The face and glyph chosen for a family, weight, slant and character.
   using MatchKey = std::tuple<std::string, int32_t, bool, uint32_t>;
@@ -91,16 +79,14 @@ struct OutlineFonts::Impl {
 
   // The Unicode character of an ANSI code; 0 when there is none.
   uint32_t CharacterOf(int16_t code) {
+    if (auto it = characters.find(code); it != characters.end()) return it->second;
     const auto u = static_cast<uint16_t>(code);
-    std::string bytes, ucs;
+    std::string bytes, utf8;
     if (u < 256) bytes.push_back(static_cast<char>(u));
     else bytes = {static_cast<char>(u >> 8), static_cast<char>(u & 0xFF)};
-    Converter& c = u < 256 ? westernToUcs : big5ToUcs;
-    if (!c.Convert(bytes, ucs) || ucs.size() != 4) return 0;
-    return static_cast<uint32_t>(static_cast<unsigned char>(ucs[0])) |
-           static_cast<uint32_t>(static_cast<unsigned char>(ucs[1])) << 8 |
-           static_cast<uint32_t>(static_cast<unsigned char>(ucs[2])) << 16 |
-           static_cast<uint32_t>(static_cast<unsigned char>(ucs[3])) << 24;
+    const uint32_t ch = ToUtf8(bytes, u < 256 ? 1252 : 950, utf8) ? OnlyCharacter(utf8) : 0;
+    characters.emplace(code, ch);
+    return ch;
   }
 
   // The family name for fontconfig: ANSI bytes to UTF-8 (Big5 first, as
@@ -110,8 +96,10 @@ struct OutlineFonts::Impl {
     if (name.empty()) return "Arial";
     if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
       return name;
-    if (big5ToUtf8.Convert(name, utf8) || westernToUtf8.Convert(name, utf8)) return utf8;
-    return "Arial";
+    if (auto it = families.find(name); it != families.end()) return it->second;
+    if (!ToUtf8(name, 950, utf8) && !ToUtf8(name, 1252, utf8)) utf8 = "Arial";
+    families.emplace(name, utf8);
+    return utf8;
   }
 
   FT_Face Face(const std::string& file, int index) {

@@ -1,6 +1,7 @@
 // platform/ui_codepage: the one conversion between the programs' texts
 // (bytes in an ANSI code page: 1252 Western, 950 Big5) and the UTF-8 of the
-// window system. Only a window backend calls it, at the widget.
+// window system. A window backend calls it at the widget, and the font
+// layer for face names and character codes; the programs never do.
 #pragma once
 
 #include <cstdint>
