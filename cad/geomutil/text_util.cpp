@@ -3,7 +3,27 @@
 
 #include <array>
 
+#include "cad/program.h"
+#include "platform/services.h"
+
 namespace tamsu::geomutil {
+
+static constexpr int32_t kWesternCodePage = 1252;
+
+bool DoubleByteTexts(const Program& p) {
+  // The windows hand over typed texts in their model's code page, which
+  // start-up sets from the word files' language.
+  if (p.shell.os) return p.shell.os->windows.codePage != kWesternCodePage;
+  return p.settings.EnglishWords == 0;
+}
+
+size_t CharacterBytes(std::string_view text, size_t at, bool doubleByte) {
+  if (!doubleByte || at + 1 >= text.size()) return 1;
+  const auto lead = static_cast<unsigned char>(text[at]), trail = static_cast<unsigned char>(text[at + 1]);
+  const bool isLead = lead >= 0x81 && lead <= 0xFE;
+  const bool isTrail = (trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE);
+  return isLead && isTrail ? 2 : 1;
+}
 
 int32_t PenColour(int16_t i, int32_t drawingBackColour) {
   static constexpr std::array<int32_t, 14> kPens = {
@@ -21,22 +41,30 @@ int32_t RaiseColourLevel170(int32_t c) {
   return red + green * 256 + blue * 65536;
 }
 
-static size_t LastSeparator(std::string_view path) { return path.find_last_of("\\/"); }
+static bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-std::string FolderOfPath(std::string_view path) {
-  const size_t k = LastSeparator(path);
+// The position of the last separator, npos when there is none.
+static size_t LastSeparator(std::string_view path, bool doubleByte) {
+  size_t last = std::string_view::npos;
+  for (size_t i = 0; i < path.size(); i += CharacterBytes(path, i, doubleByte))
+    if (IsSeparator(path[i])) last = i;
+  return last;
+}
+
+std::string FolderOfPath(std::string_view path, bool doubleByte) {
+  const size_t k = LastSeparator(path, doubleByte);
   return k == std::string_view::npos ? std::string() : std::string(path.substr(0, k + 1));
 }
 
-std::string FileNameOfPath(std::string_view path) {
-  const size_t k = LastSeparator(path);
+std::string FileNameOfPath(std::string_view path, bool doubleByte) {
+  const size_t k = LastSeparator(path, doubleByte);
   return std::string(k == std::string_view::npos ? path : path.substr(k + 1));
 }
 
-std::string PathToDashedName(std::string_view path) {
+std::string PathToDashedName(std::string_view path, bool doubleByte) {
   std::string name(path);
-  for (char& c : name)
-    if (c == '\\' || c == '/') c = '-';
+  for (size_t i = 0; i < name.size(); i += CharacterBytes(name, i, doubleByte))
+    if (IsSeparator(name[i])) name[i] = '-';
   // A trail byte of a double-byte character is never 32 or less, so cutting
   // bytes from the end never splits one.
   while (!name.empty() && static_cast<unsigned char>(name.back()) <= 32) name.pop_back();

@@ -8,7 +8,17 @@
 #include <string>
 #include <string_view>
 
+namespace tamsu { struct Program; }
+
 namespace tamsu::geomutil {
+
+// True when the program's texts are in a double-byte code page (Big5 with the
+// Chinese word files). There a lead byte and the byte after it are one
+// character, and that second byte may look like "\", "^" or a letter.
+bool DoubleByteTexts(const Program& p);
+// The bytes of the character at text[at]: 2 for a lead byte with its partner
+// when doubleByte, else 1.
+size_t CharacterBytes(std::string_view text, size_t at, bool doubleByte);
 
 // RGB colour red + green * 256 + blue * 65536.
 constexpr int32_t Rgb(int r, int g, int b) { return r + g * 256 + b * 65536; }
@@ -23,13 +33,14 @@ int32_t PenColour(int16_t i, int32_t drawingBackColour);
 int32_t RaiseColourLevel170(int32_t c);
 
 // Everything up to and including the last separator ("\" or "/"); "" when the
-// path holds none.
-std::string FolderOfPath(std::string_view path);
+// path holds none. With doubleByte the second byte of a double-byte
+// character is never taken for a separator.
+std::string FolderOfPath(std::string_view path, bool doubleByte = false);
 // Everything after the last separator; the whole text when it holds none.
-std::string FileNameOfPath(std::string_view path);
+std::string FileNameOfPath(std::string_view path, bool doubleByte = false);
 // The path as one name: every "\" and "/" becomes "-", trailing blanks and
-// control characters are cut.
-std::string PathToDashedName(std::string_view path);
+// control characters are cut; double-byte characters stay whole.
+std::string PathToDashedName(std::string_view path, bool doubleByte = false);
 
 // The length of the text in bytes of its ANSI code page (a double-byte
 // character counts two).

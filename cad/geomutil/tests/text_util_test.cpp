@@ -36,6 +36,23 @@ TEST(TextUtil, PathSplitsOnBothSeparators) {
   EXPECT_EQ(PathToDashedName(""), "");
 }
 
+TEST(TextUtil, DoubleBytePathsKeepTheirCharacters) {
+  // Big5 "\xA6\xA8\xA5\x5C" ends in the byte of a backslash.
+  const struct { const char *path, *folder, *file; } kCases[] = {
+      {"C:\\\xA6\xA8\xA5\x5C.gph", "C:\\", "\xA6\xA8\xA5\x5C.gph"},
+      {"C:\\\xA6\xA8\xA5\x5C\\c.gph", "C:\\\xA6\xA8\xA5\x5C\\", "c.gph"},
+      {"\xA5\x5C", "", "\xA5\x5C"},
+      {"C:\\a\xA5", "C:\\", "a\xA5"},  // a lead byte without its partner is a byte
+  };
+  for (auto c : kCases) {
+    EXPECT_EQ(FolderOfPath(c.path, true), c.folder) << c.path;
+    EXPECT_EQ(FileNameOfPath(c.path, true), c.file) << c.path;
+  }
+  EXPECT_EQ(PathToDashedName("A/\xA5\x5C\\B ", true), "A-\xA5\x5C-B");
+  // In Windows-1252 the same bytes are a letter and a separator.
+  EXPECT_EQ(FileNameOfPath("C:\\caf\xE9\\x.gph"), "x.gph");
+}
+
 TEST(TextUtil, AnsiBytesAndQuotes) {
   EXPECT_EQ(AnsiByteLength("AB"), 2);
   EXPECT_EQ(AnsiByteLength("\xA4\xA4\xA4\xE5" "A"), 5);  // two Big5 characters and a letter
