@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "cad/geomutil/numeric.h"
+#include "cad/geomutil/text_util.h"
 #include "cad/grading/size_table.h"
 #include "cad/geomutil/neighbours_access.h"
 #include "cad/program.h"
@@ -30,14 +31,18 @@ struct TokenList {
   int count = 0;
 };
 
-// Splits the text into tokens; false when it holds more than 40.
-static bool Tokenize(std::string_view text, TokenList& out) {
+// Splits the text into tokens; false when it holds more than 40. With
+// doubleByte a double-byte character is read whole, so a second byte that
+// looks like "^" or a letter stays inside its name.
+static bool Tokenize(std::string_view text, bool doubleByte, TokenList& out) {
   size_t i = 0;
   while (i < text.size()) {
     const auto c = static_cast<unsigned char>(text[i]);
     size_t end = i + 1;
     if (IsNameStart(c)) {
-      while (end < text.size() && IsNamePart(static_cast<unsigned char>(text[end]))) ++end;
+      end = i + CharacterBytes(text, i, doubleByte);
+      while (end < text.size() && IsNamePart(static_cast<unsigned char>(text[end])))
+        end += CharacterBytes(text, end, doubleByte);
     } else if (IsNumberPart(c)) {
       while (end < text.size() && IsNumberPart(static_cast<unsigned char>(text[end]))) ++end;
     } else if (!IsOperatorChar(text[i])) {
@@ -223,7 +228,7 @@ Evaluation EvaluateText(const EvaluationInputs& in, std::string_view text) {
     return e;
   }
   TokenList tokens;
-  if (!Tokenize(text, tokens)) return e;
+  if (!Tokenize(text, in.doubleByte, tokens)) return e;
   Parser parser(in, tokens);
   float value = 0;
   if (!parser.Run(value)) return e;
@@ -239,6 +244,7 @@ Evaluation EvaluateExpression(Program& p, std::string_view text) {
   in.unitsPerPixel = p.geomutil.UnitsPerPixel;
   in.sizes = &p.sizeTable;
   in.currentSize = access::CurrentSize(p);
+  in.doubleByte = DoubleByteTexts(p);
   const Evaluation e = EvaluateText(in, text);
   if (!e.ok && access::EnterFieldIndex(p) == 0) shell::ShowMessage(p, kMsgBadExpression);
   return e;

@@ -46,6 +46,7 @@ struct EvaluationInputs {
   float unitsPerPixel = 0;                     // the value of DOT
   const grading::SizeTable* sizes = nullptr;  // code names and values; nullptr = none
   int16_t currentSize = 0;                     // CurrentSize; 0 = none: no code evaluates
+  bool doubleByte = false;                     // texts in a double-byte code page (Big5)
 };
 
 // Evaluates `text` without announcing anything. The empty text gives 0 and

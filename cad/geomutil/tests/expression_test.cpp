@@ -100,6 +100,29 @@ TEST_F(ExpressionProgram, SizeCodesFollowTheCurrentSize) {
   EXPECT_EQ(messages, std::vector<int16_t>{23});
 }
 
+TEST_F(ExpressionProgram, DoubleByteCodeNamesStayWhole) {
+  // Big5 "\xA6\x5E" and "\xA6\x58" end in the bytes of "^" and "X".
+  auto& t = p.sizeTable;
+  t.CodeCount = 3;
+  t.CodeNames = {"W", "\xA6\x5E\xA6\x58", "\xE9"};
+  t.Value(2, 2) = 7;
+  t.Value(3, 2) = 3;
+  p.neighbours.CurrentSize = 2;
+  p.settings.EnglishWords = 0;  // Chinese texts
+  const struct { const char* text; float want; } kCases[] = {
+      {"\xA6\x5E\xA6\x58*2", 14}, {"\xA6\x5E\xA6\x58^2", 49}, {"W+\xA6\x5E\xA6\x58", 45},
+  };
+  for (auto c : kCases) {
+    const Evaluation e = EvaluateExpression(p, c.text);
+    EXPECT_TRUE(e.ok) << c.text;
+    EXPECT_TRUE(e.codeUsed) << c.text;
+    EXPECT_FLOAT_EQ(e.value, c.want) << c.text;
+  }
+  p.settings.EnglishWords = 1;  // in Windows-1252 the byte after a letter is its own
+  EXPECT_FLOAT_EQ(EvaluateExpression(p, "\xE9^2").value, 9);
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(ExpressionProgram, TheEntryWindowReportsItsOwnFailures) {
   p.geomutil.EnterFieldIndex = 3;
   EXPECT_FALSE(EvaluateExpression(p, "2 3").ok);
