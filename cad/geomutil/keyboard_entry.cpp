@@ -60,8 +60,13 @@ int16_t ParseList(Program& p, std::string_view text, bool coordinates) {
     return true;
   };
   const std::string list = std::string(text) + ",";
-  for (char c : list) {
-    if (coordinates && IsMarker(c)) {
+  const bool doubleByte = DoubleByteTexts(p);
+  for (size_t at = 0; at < list.size();) {
+    const size_t n = CharacterBytes(list, at, doubleByte);
+    const char c = list[at];
+    if (n == 2) {  // a double-byte character, whatever its second byte looks like
+      item.append(list, at, 2);
+    } else if (coordinates && IsMarker(c)) {
       (c == 'X' || c == 'x' ? k.CoordinateMarkerX : k.CoordinateMarkerY) = 1;
       if (!take()) return 0;
     } else if (c == ' ' || c == ',') {
@@ -69,6 +74,7 @@ int16_t ParseList(Program& p, std::string_view text, bool coordinates) {
     } else {
       item += c;
     }
+    at += n;
   }
   return in.TypedValueCount;
 }
@@ -76,20 +82,28 @@ int16_t ParseList(Program& p, std::string_view text, bool coordinates) {
 // With "Relative Coor." ticked, the first and second items without a marker
 // get the X and the Y marker; the other items stay as typed, so an entry of
 // the wrong number of values is still dropped and none is lost unseen.
-std::string MarkRelative(std::string_view text) {
+std::string MarkRelative(std::string_view text, bool doubleByte) {
   std::vector<std::string> items(1);
-  for (char c : text) {
-    if (c == ' ' || c == ',') {
-      if (!items.back().empty()) items.emplace_back();
+  std::vector<bool> marked(1, false);
+  for (size_t at = 0; at < text.size();) {
+    const size_t n = CharacterBytes(text, at, doubleByte);
+    const char c = text[at];
+    if (n == 1 && (c == ' ' || c == ',')) {
+      if (!items.back().empty()) {
+        items.emplace_back();
+        marked.push_back(false);
+      }
     } else {
-      items.back() += c;
+      items.back().append(text.substr(at, n));
+      if (n == 1 && IsMarker(c)) marked.back() = true;
     }
+    at += n;
   }
   if (items.back().empty()) items.pop_back();
   std::string out;
   for (size_t i = 0; i < items.size(); ++i) {
     if (i) out += ',';
-    if (i < 2 && std::none_of(items[i].begin(), items[i].end(), IsMarker)) out += i == 0 ? 'X' : 'Y';
+    if (i < 2 && !marked[i]) out += i == 0 ? 'X' : 'Y';
     out += items[i];
   }
   return out;
@@ -166,7 +180,7 @@ void CheckKeyboardParameters(Program& p) {
       return;
     }
   } else if (kind == command::kStepPoint && p.viewScale.SnapMode == kSnapTypedCoordinates) {
-    const std::string text = k.RelativeCoordinates ? MarkRelative(kbd->text) : kbd->text;
+    const std::string text = k.RelativeCoordinates ? MarkRelative(kbd->text, DoubleByteTexts(p)) : kbd->text;
     if (ParseCoordinateList(p, text) != 2) {
       in = before;
       return;

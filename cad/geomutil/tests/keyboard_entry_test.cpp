@@ -314,6 +314,37 @@ TEST_F(KeyboardTest, TypedAndRelativeCoordinates) {
   }
 }
 
+TEST_F(KeyboardTest, ADoubleByteCodeNameInCoordinatesIsNoMarker) {
+  // Big5 "\xA6\x58" ends in the byte of an X.
+  p.viewScale.SnapMode = kSnapTypedCoordinates;
+  p.settings.EnglishWords = 0;  // Chinese texts
+  p.sizeTable.CodeCount = 1;
+  p.sizeTable.CodeNames = {"\xA6\x58"};
+  p.sizeTable.Value(1, 1) = 30;
+  p.neighbours.CurrentSize = 1;
+  const struct {
+    const char* typed;
+    bool relative;
+    float x, y;
+  } cases[] = {
+      {"\xA6\x58,5", false, 30, 5},
+      {"\xA6\x58,5", true, 130, 55},
+      {"\xA6\x58/2 y5", false, 15, 55},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.relative ? " relative" : ""));
+    p.keyboard.LastPickX = 100;
+    p.keyboard.LastPickY = 50;
+    p.keyboard.RelativeCoordinates = c.relative ? 1 : 0;
+    Command({{command::kStepPoint}, {command::kStepPoint}});
+    Enter(c.typed);
+    EXPECT_EQ(Step(), 2);
+    EXPECT_EQ(In().StepX[0], c.x);
+    EXPECT_EQ(In().StepY[0], c.y);
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(KeyboardTest, ARefusedPointMovesNeitherTheStepPointNorTheLastPoint) {
   p.viewScale.SnapMode = kSnapTypedCoordinates;
   p.keyboard.LastPickX = 100;
