@@ -68,6 +68,15 @@ int16_t AnchorBehindSections(const ElementStore& s, int16_t h, int k) {
   return ServiceElement(s, h, 4);
 }
 
+// A refused allocation: message 16, shown once until an allocation succeeds again.
+void RefuseFullStore(Program& p) {
+  ElementStore& s = p.store;
+  if (s.StoreFullWarned == 0) {
+    s.StoreFullWarned = 1;
+    shell::ShowMessage(p, kMsgStoreFull);
+  }
+}
+
 void InitServiceElement(Program& p, int16_t e, int16_t kind, int k) {
   ElementStore& s = p.store;
   s.ElemType[e] = kind;
@@ -156,10 +165,7 @@ int16_t AllocElement(Program& p, int16_t anchor) {
   ElementStore& s = p.store;
   if (s.FreeListHead == 0) return anchor;  // the ring was never built: nothing to give
   if (s.FreeElementCount < kFreeCountFloor) {
-    if (s.StoreFullWarned == 0) {
-      s.StoreFullWarned = 1;
-      shell::ShowMessage(p, kMsgStoreFull);
-    }
+    RefuseFullStore(p);
     return anchor;
   }
   s.StoreFullWarned = 0;
@@ -319,6 +325,15 @@ void BeginObject(Program& p, int16_t kind) {
       }
       return;
     }
+  }
+
+  // The header and its four service elements are taken together or not at
+  // all. Taking a few and giving them back would let each retry succeed once
+  // and show message 16 again for every vertex a command adds.
+  if (s.FreeListHead != 0 && s.FreeElementCount - 4 < kFreeCountFloor) {
+    RefuseFullStore(p);
+    s.CurrentObject = 0;
+    return;
   }
 
   int16_t anchor;

@@ -248,8 +248,15 @@ TEST_F(Store, ObjectBegunInAFullStoreGivesBackWhatItTook) {
   EXPECT_EQ(p.layers.LayerObjectFirst[7], 0);
   EXPECT_EQ(p.store.FreeElementCount, count);
   EXPECT_EQ(messages, std::vector<int16_t>{kMsgStoreFull});
-  float v = 1;
-  EXPECT_EQ(AddObjectVertex(p, ElemOutlineVertex, 0, 0, v, 1), 0);
+  for (int i = 0; i < 3; ++i) {  // each vertex tries to begin the object again
+    float v = 1;
+    EXPECT_EQ(AddObjectVertex(p, ElemOutlineVertex, 0, 0, v, 1), 0);
+  }
+  EXPECT_EQ(messages, std::vector<int16_t>{kMsgStoreFull});  // still told once
+  EXPECT_EQ(p.store.FreeElementCount, count);
+  EXPECT_EQ(Ring(), "");
+  // Three ids are left before the floor: points still get them.
+  for (int i = 0; i < 3; ++i) EXPECT_NE(AddPoint(p, ElemPoint, 0, 0, 0, 0), 0);
   EXPECT_EQ(Ring(), "");
 }
 
