@@ -198,21 +198,35 @@ TEST_F(CommandTest, TwelveStepsExecuteAtTheLastAndRepeatFromTheirRepeatStep) {
 }
 
 TEST_F(CommandTest, StepLinesOfEveryKind) {
+  // Every field of the step holds a value of its own, so a field written in
+  // the wrong place, or an element written by id instead of by number (or the
+  // other way round), changes the line.
   const struct {
     int16_t kind;
     int16_t snap;
+    bool keepNumbers;  // an executor renumbered: the numbers at the pick are written
     const char* want;
   } kCases[] = {
-      {kStepPoint, 10, "101,1.5,-2,\"1.5,-2\"\r\n"},            // typed coordinates
-      {kStepPoint, 107, "107,3,4,5,1.5,-2,0,0,0,0\r\n"},        // a point on a piece segment
-      {kStepPoint, 4, "1,4,1.5,-2,0,0,0,3,117\r\n"},            // raw element value
-      {kStepElementPair, 0, "6,3,17\r\n"},
-      {kStepPieceSelection, 0, "106,3,17\r\n"},
-      {kStepControlPoint, 0, "7,4,5\r\n"},
-      {8, 0, "8,4\r\n"},
-      {11, 0, "11,3,0\r\n"},
-      {kStepValueUnjournaled, 0, ""},
-      {14, 0, ""},
+      {kStepPoint, 10, false, "101,1.5,-2,\"1.5,-2\"\r\n"},  // typed coordinates
+      {kStepPoint, 107, false, "107,3,4,5,1.5,-2,0.5,1,2,-3\r\n"},  // a point on a piece segment
+      {kStepPoint, 121, false, "121,3,4,5,4,6,7,1.5,-2,0.5,1,2,-3\r\n"},  // crossing of two segments
+      {kStepPoint, 122, false, "122,3,4,5,4,6,7,1.5,-2,0.5,1,2,-3\r\n"},
+      {kStepPoint, 5, false, "1,5,1.5,-2,2,4,2,3,17\r\n"},
+      {kStepPoint, 5, true, "1,5,1.5,-2,72,4,2,3,71\r\n"},
+      {kStepPoint, 4, false, "1,4,1.5,-2,2,4,2,3,117\r\n"},  // raw element value
+      {kStepPoint, 4, true, "1,4,1.5,-2,72,4,2,3,117\r\n"},  // raw even with the kept numbers
+      {kStepValueList, 0, false, "4,1,2.5,0,0,0,-0.5,\"1.5,-2\"\r\n"},
+      {kStepElementPair, 0, false, "6,3,17\r\n"},
+      {kStepPieceSelection, 0, false, "106,3,17\r\n"},
+      {kStepDigiPieceSelection, 0, false, "206,3,17\r\n"},
+      {kStepControlPoint, 0, false, "7,104,5\r\n"},  // a list position, not an element
+      {8, 0, false, "8,104\r\n"},
+      {9, 0, false, "9,4\r\n"},
+      {16, 0, false, "16,4\r\n"},
+      {11, 0, false, "11,3,4\r\n"},
+      {15, 0, false, "15,3,4\r\n"},
+      {kStepValueUnjournaled, 0, false, ""},
+      {14, 0, false, ""},
   };
   for (const auto& c : kCases) {
     fs::remove(platform::HostPath(LayerMacroPath(8)));
@@ -221,13 +235,27 @@ TEST_F(CommandTest, StepLinesOfEveryKind) {
     in.StepText[0] = "1.5,-2";
     in.StepSegmentIndex[0] = 4;
     in.StepSegmentNumber[0] = 5;
-    in.StepElement[0] = 4;
+    in.StepSegmentIndex2[0] = 6;
+    in.StepSegmentNumber2[0] = 7;
+    in.StepSegmentX1[0] = 0.5f;
+    in.StepSegmentY1[0] = 1;
+    in.StepSegmentX2[0] = 2;
+    in.StepSegmentY2[0] = -3;
+    in.StepPickObject2[0] = 104;
+    in.StepPickElement2[0] = 102;
+    in.StepPickNumber[0] = 71;
+    in.StepPickNumber2[0] = 72;
+    in.StepSolutionChoice[0] = 2;
+    in.StepElement[0] = 104;
     in.StepElementNumber[0] = 5;
+    in.TypedValueList = {1, 2.5f, 0, 0, 0, -0.5f};
+    in.KeepPickNumbers = c.keepNumbers ? 1 : 0;
     Pick(c.snap, 1.5f, -2, 103, 117);
     const std::string journal = Journal();
     const std::string record = "0,\"Dat_Test\",1,0,";
     ASSERT_EQ(journal.substr(0, record.size()), record) << c.kind;
     EXPECT_EQ(journal.substr(journal.find("\r\n") + 2), c.want) << "kind " << c.kind << " snap " << c.snap;
+    EXPECT_EQ(in.KeepPickNumbers, 0) << "kept only for the command that renumbered";
   }
 }
 
@@ -801,25 +829,34 @@ TEST_F(CommandTest, ReplayedJournalWordsActWithoutJournaling) {
 // ---- Pick-mode rewrites ----------------------------------------------------------
 
 TEST_F(CommandTest, PickModeRewritesReshapeTheFollowingSteps) {
+  constexpr int kPiece = static_cast<int>(WordLoader::Piece);
+  constexpr int kWorkspace = static_cast<int>(WordLoader::Workspace);
+  constexpr int kAnnotation = static_cast<int>(WordLoader::Annotation);
+  constexpr const char* kTwoPoints = "Not Same Prev. 1Pt";
   const struct {
     const char* mode;
     float value;
-    int16_t steps;        // StepCount afterwards
+    int16_t steps;         // StepCount afterwards
     int16_t kind2, kind3;  // kinds of steps 2 and 3 afterwards
-    int group, item;      // words loaded; 0 none
-    bool executed;        // the same input executed the command
+    const char* pick2;     // pick mode of step 2 afterwards
+    const char* check2;    // check rule of step 2 afterwards
+    int16_t op3;           // entry operation of step 3 afterwards
+    const char* check3;
+    int loader, group, item;  // words loaded; group 0 none
+    bool executed;            // the same input executed the command
   } kCases[] = {
-      {"Mirror Angle", 0, 2, kStepValue, kStepValue, 5, 3, false},
-      {"Mirror Angle", 1, 2, kStepElementPair, kStepValue, 5, 4, false},
-      {"Mirror Angle", 2, 3, kStepPoint, kStepPoint, 5, 5, false},
-      {"Mirror Line", 0, 3, kStepValue, kStepPoint, 3, 7, false},
-      {"Mirror Line", 1, 2, kStepElementPair, kStepValue, 3, 8, false},
-      {"Mirror Line", 5, 3, kStepPoint, kStepPoint, 3, 9, false},
-      {"Mirror Line", std::nextafter(1.0f, 2.0f), 3, kStepPoint, kStepPoint, 3, 9, false},  // not exactly 1
-      {"Arc Section", 1, 2, kStepValue, kStepValue, 2, 21, false},
-      {"Arc Section", 2, 2, kStepValue, kStepValue, 2, 22, false},
-      {"Arc Section", 0, 1, kStepValue, kStepValue, 0, 0, true},
-      {"Mirror", 0, 3, kStepValue, kStepValue, 0, 0, false},  // not a rewriting mode
+      {"Mirror Angle", 0, 2, kStepValue, kStepValue, "NoDcAv", "", 0, "", kPiece, 5, 3, false},
+      {"Mirror Angle", 1, 2, kStepElementPair, kStepValue, "01 Ln Sgm", "", 0, "", kPiece, 5, 4, false},
+      {"Mirror Angle", 2, 3, kStepPoint, kStepPoint, "", "", 21, kTwoPoints, kPiece, 5, 5, false},
+      {"Mirror Line", 0, 3, kStepValue, kStepPoint, "NoDcAv", "", 26, "", kWorkspace, 3, 7, false},
+      {"Mirror Line", 1, 2, kStepElementPair, kStepValue, "01 Ln Sgm", "", 0, "", kWorkspace, 3, 8, false},
+      {"Mirror Line", 5, 3, kStepPoint, kStepPoint, "", "", 21, kTwoPoints, kWorkspace, 3, 9, false},
+      {"Mirror Line", std::nextafter(1.0f, 2.0f), 3, kStepPoint, kStepPoint, "", "", 21, kTwoPoints, kWorkspace, 3, 9,
+       false},  // not exactly 1
+      {"Arc Section", 1, 2, kStepValue, kStepValue, "", ">= 1", 0, "", kAnnotation, 2, 21, false},
+      {"Arc Section", 2, 2, kStepValue, kStepValue, "", ">= 1", 0, "", kAnnotation, 2, 22, false},
+      {"Arc Section", 0, 1, kStepValue, kStepValue, "", "", 0, "", 0, 0, 0, true},
+      {"Mirror", 0, 3, kStepValue, kStepValue, "", "", 0, "", 0, 0, 0, false},  // not a rewriting mode
   };
   for (const auto& c : kCases) {
     words_.clear();
@@ -833,34 +870,69 @@ TEST_F(CommandTest, PickModeRewritesReshapeTheFollowingSteps) {
     EXPECT_EQ(r.StepCount, c.steps);
     EXPECT_EQ(r.StepKinds[1], c.kind2);
     EXPECT_EQ(r.StepKinds[2], c.kind3);
+    EXPECT_EQ(r.StepPickModes[1], c.pick2);
+    EXPECT_EQ(r.StepChecks[1], c.check2);
+    EXPECT_EQ(r.StepOps[2], c.op3);
+    EXPECT_EQ(r.StepChecks[2], c.check3);
     EXPECT_EQ(r.CurrentStep, 2);
     if (c.group == 0) {
       EXPECT_TRUE(words_.empty());
     } else {
       ASSERT_EQ(words_.size(), 1u);
+      EXPECT_EQ(words_[0].loader, c.loader);
       EXPECT_EQ(words_[0].group, c.group);
       EXPECT_EQ(words_[0].item, c.item);
     }
   }
 }
 
-TEST_F(CommandTest, TraceCheckMapsTheCurveOnlyWhenOneIsLoaded) {
+TEST_F(CommandTest, TraceChecksLoadTheirPromptsAndMapTheCurveOnlyWhenOneIsLoaded) {
   std::vector<float> mapped;
   p_->command.services.MapTraceCurve = [&](Program&, float a, float b, float c, float d) {
     mapped = {a, b, c, d};
   };
-  for (bool loaded : {false, true}) {
+  // Control points 2 and 3 of the piece, picked in steps 1 and 2 of Id2.
+  auto& temp = p_->drawing.TempPoints;
+  temp.Count = 3;
+  temp.X[2] = 10, temp.Y[2] = 20, temp.X[3] = 30, temp.Y[3] = 40;
+  const std::vector<float> kPicked{1, 2, 3, 4}, kControls{10, 20, 30, 40}, kNone{};
+  const struct {
+    const char* mode;
+    bool loaded;
+    int16_t item;             // of group 1 of the piece words
+    int16_t op3, op4;         // entry operations of steps 3 and 4 afterwards
+    bool prompt4Emptied;
+    const std::vector<float>& mapped;
+  } kCases[] = {
+      {"Check Trace Id1", true, 21, 0, 0, false, kNone},
+      {"Check Trace Id2", true, 3, -83, 0, false, kControls},
+      {"Check Trace Id3", true, 5, -83, 0, false, kPicked},
+      {"Check Trace Id4", true, 7, -83, 25, false, kPicked},
+      {"Check Trace Id1", false, 23, 0, 0, false, kNone},
+      {"Check Trace Id2", false, 23, 0, 0, false, kNone},
+      {"Check Trace Id3", false, 23, 0, 0, false, kNone},
+      {"Check Trace Id4", false, 23, 0, 0, true, kNone},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.mode) + (c.loaded ? " loaded" : " none"));
     words_.clear();
     mapped.clear();
-    p_->command.services.TraceCurveAvailable = [loaded](Program&) { return loaded; };
-    Define("Tra_CrvToCut", {{kStepPoint}, {kStepPoint, 0, "Check Trace Id3"}, {kStepPoint}});
+    p_->command.services.TraceCurveAvailable = [&c](Program&) { return c.loaded; };
+    Define("Tra_CrvToFac", {{kStepPoint}, {kStepPoint, 0, c.mode}, {kStepPoint}, {kStepPoint, 0, "", "Side"}});
+    p_->command.input.StepElement[0] = 2;
     Pick(1, 1, 2);
+    p_->command.input.StepElement[1] = 3;
     Pick(1, 3, 4);
+    const auto& r = p_->command.record;
     ASSERT_EQ(words_.size(), 1u);
-    EXPECT_EQ(words_[0].item, loaded ? 5 : 23);
-    EXPECT_EQ(p_->command.record.StepOps[2], loaded ? -83 : 0);
-    const std::vector<float> want = loaded ? std::vector<float>{1, 2, 3, 4} : std::vector<float>{};
-    EXPECT_EQ(mapped, want);
+    EXPECT_EQ(words_[0].loader, static_cast<int>(WordLoader::Piece));
+    EXPECT_EQ(words_[0].group, 1);
+    EXPECT_EQ(words_[0].item, c.item);
+    EXPECT_EQ(r.StepCount, 4) << "a trace check keeps the step count";
+    EXPECT_EQ(r.StepOps[2], c.op3);
+    EXPECT_EQ(r.StepOps[3], c.op4);
+    EXPECT_EQ(r.StepPrompts[3], c.prompt4Emptied ? "" : "Side");
+    EXPECT_EQ(mapped, c.mapped);
   }
 }
 
