@@ -306,6 +306,8 @@ TEST_F(Redraw, MarkedRangesAreForgottenAfterTheirOwnColours) {
 
 TEST_F(Redraw, PictureOfTheFixtureDrawing) {
   BuildDrawing();
+  Labels(p.layers.LayerObjectFirst[1], "FRONT", "SHELL");
+  S(p.layers.LayerObjectFirst[1], 3).ElemValue = 2;
   p.viewScale.SnapMode = 1;
   p.viewScale.GridStepX = p.viewScale.GridStepY = 20;
   p.neighbours.DrawingBackColour = 0;
