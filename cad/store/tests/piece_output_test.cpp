@@ -53,6 +53,23 @@ TEST_F(PieceOutput, EntryIsTurnedAboutItsCentreAndMoved) {
   EXPECT_EQ(PenOf(308, 50, 292, 50), 1);
 }
 
+TEST_F(PieceOutput, DoubleGrainLineKeepsBothHeadsWhenTurned) {
+  // Stored as -60 (300 degrees); a quarter turn makes it 30 degrees.
+  const int16_t h = Piece(-50, -50, 50, 50, -60, 1, 1, std::array<float, 4>{20, -34.641f, -20, 34.641f});
+  Plot();
+  PlotObject(p, Number(h), -1, 7, 0, 0, 0, 1);
+  // The ends turn to (34.641, 20) and (-34.641, -20); two strokes leave each.
+  int atP = 0, atQ = 0;
+  for (const PenSegment& s : PenSegments()) {
+    const float l = std::hypot(s.s.x2 - s.s.x1, s.s.y2 - s.s.y1);
+    if (std::fabs(l - 10) > 1e-3f) continue;
+    atP += std::fabs(s.s.x1 - 34.641f) < 1e-3f && std::fabs(s.s.y1 - 20) < 1e-3f;
+    atQ += std::fabs(s.s.x1 + 34.641f) < 1e-3f && std::fabs(s.s.y1 + 20) < 1e-3f;
+  }
+  EXPECT_EQ(atP, 2);
+  EXPECT_EQ(atQ, 2);
+}
+
 TEST_F(PieceOutput, NestedPieceIsNotDrawnAtItsPlace) {
   const int16_t a = Piece(0, 0, 100, 80);
   Piece(300, 0, 400, 80);
