@@ -6,8 +6,8 @@
 
 #include <cfloat>
 
-#include "common/tests/temp_drive.h"
 #include "common/vb_error.h"
+#include "testing/temp_drive.h"
 
 namespace {
 
@@ -21,7 +21,10 @@ int ErrorOf(F f) {
   return 0;
 }
 
-using RecordFile = TempDrive;
+struct RecordFile : ::testing::Test {
+  protamsu::testing::TempDrive drive{"common", {"ProTamsu/Temp"}};
+  const std::filesystem::path& c = drive.Root();
+};
 
 constexpr const char* kArea = "C:\\ProTamsu\\Temp\\CmmdArea.Stp";
 
@@ -64,7 +67,7 @@ TEST_F(RecordFile, BadRecordNumbersAndLengthsRaiseVbErrors) {
 }
 
 TEST_F(RecordFile, AFileOpenedForReadingRefusesPuts) {
-  WriteHost(c / "ProTamsu" / "Temp" / "eMess.Mnu", std::string("Hello\0", 6) + std::string(122, ' '));
+  drive.Put(c / "ProTamsu" / "Temp" / "eMess.Mnu", std::string("Hello\0", 6) + std::string(122, ' '));
   vb::RecordFile f("C:\\ProTamsu\\Temp\\eMess.Mnu", vb::RecordFile::kDefaultRecordLength, vb::Access::Read);
   EXPECT_EQ(f.Get(1).substr(0, 6), std::string("Hello\0", 6));
   EXPECT_EQ(f.Get(2), std::string(128, '\0'));
@@ -105,7 +108,7 @@ TEST_F(RecordFile, PackingFollowsVbsLayout) {
 
 TEST_F(RecordFile, BinaryFilesReadAndWriteAtBytePositions) {
   const auto host = c / "ProTamsu" / "Temp" / "Piece.pce";
-  WriteHost(host, std::string("\x01\x02\x03\x04", 4));
+  drive.Put(host, std::string("\x01\x02\x03\x04", 4));
   vb::BinaryFile f("C:\\ProTamsu\\Temp\\Piece.pce", vb::Access::Read);
   EXPECT_EQ(f.Lof(), 4);
   EXPECT_EQ(vb::RecordUnpacker(f.Get(2, 2)).GetInteger(), 0x0302);  // position 1 is the first byte

@@ -7,9 +7,8 @@
 
 #include <csignal>
 
-
-#include "common/tests/temp_drive.h"
 #include "common/vb_error.h"
+#include "testing/temp_drive.h"
 
 namespace {
 
@@ -25,7 +24,10 @@ int ErrorOf(F f) {
 
 constexpr const char* kFile = "C:\\ProTamsu\\Temp\\Test.Stp";
 
-using TextFile = TempDrive;
+struct TextFile : ::testing::Test {
+  protamsu::testing::TempDrive drive{"common", {"ProTamsu/Temp"}};
+  const std::filesystem::path& c = drive.Root();
+};
 
 TEST_F(TextFile, WriteGivesCommaSeparatedQuotedFieldsAndCrLf) {
   {
@@ -36,7 +38,7 @@ TEST_F(TextFile, WriteGivesCommaSeparatedQuotedFieldsAndCrLf) {
     f.Write();  // Write #f, : an empty line
     f.Close();
   }
-  EXPECT_EQ(ReadHost(c / "ProTamsu" / "Temp" / "Test.Stp"),
+  EXPECT_EQ(drive.Get(c / "ProTamsu" / "Temp" / "Test.Stp"),
             "6,\"Shirt\",12.5,#TRUE#\r\n"
             "0.5,-0.25,1E+07,1.5E-05,-70000,#FALSE#\r\n"
             "\"a, b\",\"\",0.333333333333333\r\n"
@@ -159,7 +161,7 @@ TEST_F(TextFile, PrintPutsBlanksAroundNumbersAndUsesZonesOf14) {
     f.Print();
     f.Close();
   }
-  EXPECT_EQ(ReadHost(c / "ProTamsu" / "Temp" / "Test.Stp"),
+  EXPECT_EQ(drive.Get(c / "ProTamsu" / "Temp" / "Test.Stp"),
             "Size           6             0.5 \r\n"
             " 12.5 -3 x\r\n"
             "abc  t  True\r\n"
@@ -170,7 +172,7 @@ TEST_F(TextFile, PrintPutsBlanksAroundNumbersAndUsesZonesOf14) {
 }
 
 TEST_F(TextFile, AppendAddsAtTheEnd) {
-  WriteHost(c / "ProTamsu" / "Temp" / "Test.Stp", "1\r\n");
+  drive.Put(c / "ProTamsu" / "Temp" / "Test.Stp", "1\r\n");
   {
     vb::TextWriter f(kFile, vb::TextWriter::Mode::Append);
     f.Write(int16_t{2});
@@ -179,8 +181,8 @@ TEST_F(TextFile, AppendAddsAtTheEnd) {
     vb::TextWriter f("C:\\ProTamsu\\Temp\\New.Mac", vb::TextWriter::Mode::Append);  // created when missing
     f.Write("a");
   }
-  EXPECT_EQ(ReadHost(c / "ProTamsu" / "Temp" / "Test.Stp"), "1\r\n2\r\n");
-  EXPECT_EQ(ReadHost(c / "ProTamsu" / "Temp" / "New.Mac"), "\"a\"\r\n");
+  EXPECT_EQ(drive.Get(c / "ProTamsu" / "Temp" / "Test.Stp"), "1\r\n2\r\n");
+  EXPECT_EQ(drive.Get(c / "ProTamsu" / "Temp" / "New.Mac"), "\"a\"\r\n");
 }
 
 TEST_F(TextFile, AFileKeptOpenShowsWhatWasFlushed) {
@@ -212,7 +214,7 @@ TEST_F(TextFile, AFullDiskIsReportedByClose) {
   small.rlim_cur = 1000;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   const auto host = c / "ProTamsu" / "Temp" / "Setup.set";
-  WriteHost(host, "old\r\n");
+  drive.Put(host, "old\r\n");
   int error = 0, replaceError = 0;
   {
     vb::TextWriter f(kFile);
@@ -226,33 +228,33 @@ TEST_F(TextFile, AFullDiskIsReportedByClose) {
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(error, vb::kErrDiskFull);  // not a silent success
   EXPECT_EQ(replaceError, vb::kErrDiskFull);
-  EXPECT_EQ(ReadHost(host), "old\r\n");  // a rewrite that failed leaves the old file
+  EXPECT_EQ(drive.Get(host), "old\r\n");  // a rewrite that failed leaves the old file
   int files = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(c / "ProTamsu" / "Temp")) ++files;
   EXPECT_EQ(files, 2);  // Test.Stp and Setup.set, no temporary file
 }
 
 TEST_F(TextFile, NamesMatchWithoutRegardToCase) {
-  WriteHost(c / "ProTamsu" / "Temp" / "Layer7.Mac", "\"Pt_Mid\"\r\n");
+  drive.Put(c / "ProTamsu" / "Temp" / "Layer7.Mac", "\"Pt_Mid\"\r\n");
   vb::TextReader r("c:\\PROTAMSU\\temp\\LAYER7.MAC");
   EXPECT_EQ(r.InputString(), "Pt_Mid");
 }
 
 TEST_F(TextFile, ReplacePutsTheNewFileInPlaceOnlyOnClose) {
   const auto host = c / "ProTamsu" / "Temp" / "Test.Stp";
-  WriteHost(host, "old\r\n");
+  drive.Put(host, "old\r\n");
   {
     vb::TextWriter f(kFile, vb::TextWriter::Mode::Replace);
     f.Write("new");
-    EXPECT_EQ(ReadHost(host), "old\r\n");  // untouched while being written
+    EXPECT_EQ(drive.Get(host), "old\r\n");  // untouched while being written
   }  // gone without Close: an error on the way must not cost the old file
-  EXPECT_EQ(ReadHost(host), "old\r\n");
+  EXPECT_EQ(drive.Get(host), "old\r\n");
   {
     vb::TextWriter f(kFile, vb::TextWriter::Mode::Replace);
     f.Write("new");
     f.Close();
   }
-  EXPECT_EQ(ReadHost(host), "\"new\"\r\n");
+  EXPECT_EQ(drive.Get(host), "\"new\"\r\n");
   // No temporary file is left beside it either way.
   int files = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(c / "ProTamsu" / "Temp")) ++files;
@@ -261,11 +263,11 @@ TEST_F(TextFile, ReplacePutsTheNewFileInPlaceOnlyOnClose) {
 
 TEST_F(TextFile, ReplaceReachesTheExistingNameWhateverItsCase) {
   const auto host = c / "ProTamsu" / "Temp" / "Setup.set";
-  WriteHost(host, "old\r\n");
+  drive.Put(host, "old\r\n");
   vb::TextWriter f("C:\\PROTAMSU\\TEMP\\SETUP.SET", vb::TextWriter::Mode::Replace);
   f.Write(int16_t{6});
   f.Close();
-  EXPECT_EQ(ReadHost(host), "6\r\n");
+  EXPECT_EQ(drive.Get(host), "6\r\n");
 }
 
 TEST_F(TextFile, LongFilesAreWrittenWhole) {

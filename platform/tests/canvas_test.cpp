@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <numbers>
 
 #include "common/vb_error.h"
+#include "testing/temp_drive.h"
 
 namespace fs = std::filesystem;
 using platform::Canvas;
@@ -286,9 +285,8 @@ TEST(CanvasPens, SelectAndDeleteFollowTheDeviceContextRules) {
 }
 
 TEST(CanvasPicture, PngRoundTripsAndFailuresAreReported) {
-  const fs::path drive = fs::temp_directory_path() / ("canvas_png_" + std::to_string(::getpid()));
-  fs::create_directories(drive);
-  setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
+  const protamsu::testing::TempDrive temp("canvas_png");
+  const fs::path& drive = temp.Root();
   Canvas c = Blank(64, 48, 0x102030);
   c.Line(0, 0, 63, 47, kRed);
   c.Circle(32, 24, 15, 0x00FF00);
@@ -306,7 +304,6 @@ TEST(CanvasPicture, PngRoundTripsAndFailuresAreReported) {
   std::ofstream(drive / "broken.png") << "not a picture";
   EXPECT_FALSE(platform::LoadPng(drive / "broken.png", &back, &error));
   EXPECT_EQ(back.width, 64) << "a failed read leaves the image as it was";
-  fs::remove_all(drive);
 }
 
 TEST(CanvasView, PictureBoxViewFollowsDrawingAndResize) {

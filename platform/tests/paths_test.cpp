@@ -6,25 +6,16 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "testing/temp_drive.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 struct TempDrive : ::testing::Test {
-  fs::path c, d;
-  void SetUp() override {
-    c = fs::temp_directory_path() / ("paths_c_" + std::to_string(::getpid()));
-    d = fs::temp_directory_path() / ("paths_d_" + std::to_string(::getpid()));
-    fs::create_directories(c / "ProTamsu" / "DazEdev" / "Setup");
-    fs::create_directories(d);
-    std::ofstream(c / "ProTamsu" / "DazEdev" / "Setup" / "Setup.set") << "6\r\n";
-    setenv("PROTAMSU_DRIVE_C", c.c_str(), 1);
-    setenv("PROTAMSU_DRIVE_D", d.c_str(), 1);
-  }
-  void TearDown() override {
-    fs::remove_all(c);
-    fs::remove_all(d);
-  }
+  protamsu::testing::TempDrive driveC{"paths_c"}, driveD{"paths_d", {}, 'D'};
+  const fs::path &c = driveC.Root(), &d = driveD.Root();
+  void SetUp() override { driveC.Put("ProTamsu/DazEdev/Setup/Setup.set", "6\r\n"); }
 };
 
 TEST_F(TempDrive, MapsDrivesSeparatorsAndCase) {

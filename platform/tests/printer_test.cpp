@@ -3,13 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <fstream>
 #include <numbers>
 #include <sstream>
 
 #include "common/vb_error.h"
+#include "testing/temp_drive.h"
 
 namespace fs = std::filesystem;
 using platform::Printer;
@@ -19,21 +18,15 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 struct PrinterTest : ::testing::Test {
-  fs::path drive;
+  protamsu::testing::TempDrive temp{"printer"};
+  const fs::path& drive = temp.Root();
   std::unique_ptr<platform::FolderQueue> queue;
   void SetUp() override {
-    drive = fs::temp_directory_path() /
-            ("printer_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(drive);
-    fs::create_directories(drive);
-    setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
     // A4 with quarter-inch margins, and a letter printer.
     platform::PrinterInfo a4{"Office A4", 11906, 16838, 360, 360, 11186, 16118, 600};
     platform::PrinterInfo letter{"Letter", 12240, 15840, 0, 0, 12240, 15840, 300};
     queue = std::make_unique<platform::FolderQueue>(drive / "jobs", std::vector{a4, letter});
   }
-  void TearDown() override { fs::remove_all(drive); }
 
   static std::string Read(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -9,6 +9,7 @@
 
 #include "platform/ui_codepage.h"
 #include "platform/ui_test_backend.h"
+#include "testing/temp_drive.h"
 
 namespace fs = std::filesystem;
 using namespace platform::ui;
@@ -18,14 +19,9 @@ using platform::ui::test::UnexpectedBox;
 namespace {
 
 struct DialogTest : ::testing::Test {
-  fs::path drive;
+  protamsu::testing::TempDrive temp{"ui_dialogs", {"ProTamsu"}};
+  const fs::path& drive = temp.Root();
   TestWindows boxes;
-  void SetUp() override {
-    drive = fs::temp_directory_path() / ("ui_dialogs_" + std::to_string(::getpid()));
-    fs::create_directories(drive / "ProTamsu");
-    setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
-  }
-  void TearDown() override { fs::remove_all(drive); }
 };
 
 TEST(MessageBoxStyle, AnswersEscapeAndDefault) {

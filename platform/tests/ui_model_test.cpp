@@ -11,6 +11,7 @@
 
 #include "common/vb_error.h"
 #include "platform/ui_test_backend.h"
+#include "testing/temp_drive.h"
 
 namespace fs = std::filesystem;
 using namespace platform::ui;
@@ -20,20 +21,14 @@ using platform::ui::test::UnexpectedBox;
 namespace {
 
 struct UiTest : ::testing::Test {
-  fs::path drive;
+  protamsu::testing::TempDrive drive{"ui_model"};
   TestUi t;
   Ui& ui = t.ui;
   std::vector<std::string> events;
 
-  void SetUp() override {
-    drive = fs::temp_directory_path() / ("ui_model_" + std::to_string(::getpid()));
-    fs::create_directories(drive);
-    setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
-  }
   void TearDown() override {
     EXPECT_TRUE(t.windows.failures.empty()) << t.windows.failures.front();
     EXPECT_EQ(t.windows.Unanswered(), 0u);
-    fs::remove_all(drive);
   }
 
   // Hangs a logging handler on every event of a control.

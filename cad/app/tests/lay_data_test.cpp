@@ -3,35 +3,22 @@
 #include "cad/app/lay_data.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 #include "cad/shell/screen_file.h"
 #include "common/vb_error.h"
+#include "testing/temp_drive.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct LayDataTest : ::testing::Test {
-  fs::path drive;
-  void SetUp() override {
-    drive = fs::temp_directory_path() / ("laydata_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(drive);
-    fs::create_directories(drive);
-    setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
-  }
-  void TearDown() override { fs::remove_all(drive); }
-  std::string Read(const fs::path& f) const {
-    std::ifstream in(f, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  protamsu::testing::TempDrive temp{"laydata"};
+  const fs::path& drive = temp.Root();
+  std::string Read(const fs::path& f) const { return temp.Get(f); }
 };
 
 TEST_F(LayDataTest, LaysWhatIsMissingAndKeepsWhatTheUserHas) {

@@ -2,7 +2,6 @@
 // the installed data, shows its main window with English menus, toolbars,
 // command line, status bars and drawing area, and ends through END.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QWidget>
 
@@ -10,6 +9,7 @@
 #include "cad/app/lay_data.h"
 #include "cad/shell/main_window.h"
 #include "cad/shell/tool_forms.h"
+#include "testing/temp_drive.h"
 
 namespace {
 
@@ -17,9 +17,8 @@ namespace fs = std::filesystem;
 namespace ui = platform::ui;
 
 TEST(TamsuSmoke, StartsShowsItsMainWindowAndEndsThroughEnd) {
-  const fs::path drive = fs::temp_directory_path() / ("tamsu_smoke_" + std::to_string(::getpid()));
-  fs::remove_all(drive);
-  setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
+  const protamsu::testing::TempDrive temp("tamsu_smoke");
+  const fs::path& drive = temp.Root();
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   tamsu::app::LayDataFiles(PROTAMSU_DATA_DIR);
 
@@ -61,7 +60,6 @@ TEST(TamsuSmoke, StartsShowsItsMainWindowAndEndsThroughEnd) {
   EXPECT_TRUE(app.program->shell.ShuttingDown);
   EXPECT_EQ(ui::FindForm(app.ui, tamsu::shell::kMainWindow), nullptr);
   EXPECT_TRUE(fs::exists(drive / "ProTamsu/DazEdev/Setup/GraphFile.Stp"));
-  fs::remove_all(drive);
 }
 
 }  // namespace

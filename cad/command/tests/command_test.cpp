@@ -4,8 +4,6 @@
 // byte for byte.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <clocale>
 #include <cmath>
@@ -26,6 +24,7 @@
 #include "common/vb_text_file.h"
 #include "platform/canvas.h"
 #include "platform/paths.h"
+#include "testing/temp_drive.h"
 
 namespace tamsu::command {
 namespace {
@@ -42,12 +41,6 @@ struct StepDef {
 class CommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    drive_ = fs::temp_directory_path() /
-             ("protamsu_command_" + std::to_string(::getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(drive_);
-    fs::create_directories(drive_ / "ProTamsu" / "Temp");
-    setenv("PROTAMSU_DRIVE_C", drive_.c_str(), 1);
     p_ = std::make_unique<Program>();
     auto& c = p_->command;
     p_->storeHooks.CancelCommand = CancelCommand;
@@ -78,10 +71,7 @@ class CommandTest : public ::testing::Test {
       p.command.record.CommandDone = takesEffect_ ? 1 : 0;
     });
   }
-  void TearDown() override {
-    p_.reset();
-    fs::remove_all(drive_);
-  }
+  void TearDown() override { p_.reset(); }
 
   // A palette button: clear what runs, write the record, start.
   void Define(const std::string& name, std::vector<StepDef> steps, int16_t repeat = 0) {
@@ -128,7 +118,7 @@ class CommandTest : public ::testing::Test {
     return text;
   }
 
-  fs::path drive_;
+  protamsu::testing::TempDrive drive_{"command", {"ProTamsu/Temp"}};
   std::string header_;  // the opening lines SelectLayer wrote
   std::unique_ptr<Program> p_;
   std::vector<std::pair<int16_t, std::string>> messages_;
@@ -339,6 +329,114 @@ TEST_F(CommandTest, RepeatJournalsOnlyTheNewStepsUntilARepetitionTakesNoEffect) 
             "0,\"Dat_Repeat\",2,2,15\r\n"
             "1,1,1,2,0,0,0,0,0\r\n"
             "3,6\r\n");
+}
+
+// Re-issues the commands of a journal as the replay does: a command record
+// names the command, its step lines feed its steps in order with the elements
+// found again by their numbers, the command executes when its last step is
+// fed, and a further group feeds the steps from the repeat step on.
+void Reissue(Program& p, std::string_view windowsPath) {
+  std::map<int16_t, int16_t> byNumber{{0, 0}};
+  for (int16_t e : {102, 103, 104, 117}) byNumber[p.store.ElemNumber[e]] = e;
+  auto& c = p.command;
+  auto& r = c.record;
+  auto& in = c.input;
+  c.BusyMode = kBusyReplay;
+  c.ReplayState = {1, 1};
+  vb::TextReader journal(windowsPath);
+  for (int line = 0; line < 7; ++line) journal.LineInput();  // the layer's opening lines
+  int k = 0;  // the step the next step line feeds
+  while (!journal.Eof()) {
+    vb::TextReader f = vb::TextReader::FromBytes(journal.LineInput());
+    int16_t code = 0;
+    f.Input(code);
+    if (code == 0) {
+      f.Input(r.CommandName, r.StepCount, r.RepeatStep);
+      BeginCommand(p);
+      k = 1;
+      continue;
+    }
+    if (code == -101) {
+      int16_t step = 0;
+      f.Input(step);
+      f.Input(in.StepOffsetX[step - 1], in.StepOffsetY[step - 1]);
+      continue;
+    }
+    const int i = k - 1;
+    int16_t a = 0, b = 0, d = 0, e = 0;
+    switch (code) {
+      case 1:
+        r.StepKinds[i] = kStepPoint;
+        f.Input(in.StepSnapKind[i], in.StepX[i], in.StepY[i], a, b, in.StepSolutionChoice[i], d, e);
+        in.StepX[i] += in.StepOffsetX[i];  // snapped again, then offset
+        in.StepY[i] += in.StepOffsetY[i];
+        in.StepPickElement2[i] = byNumber.at(a);
+        in.StepPickObject2[i] = byNumber.at(b);
+        in.StepPickObject[i] = byNumber.at(d);
+        in.StepPickElement[i] = byNumber.at(e);
+        break;
+      case 12:
+      case 2:
+        r.StepKinds[i] = kStepValue;
+        r.StepPickModes[i] = code == 12 ? "NoDcAv" : "";
+        f.Input(in.StepValue[i], in.StepText[i]);
+        in.StepValueHasText[i] = 1;
+        break;
+      case 3:
+        r.StepKinds[i] = kStepValue;
+        f.Input(in.StepValue[i]);
+        in.StepValueHasText[i] = 0;
+        break;
+      case 5:
+        r.StepKinds[i] = kStepString;
+        f.Input(in.StepText[i]);
+        break;
+      case 6:
+        r.StepKinds[i] = kStepElementPair;
+        f.Input(d, e);
+        in.StepPickObject[i] = byNumber.at(d);
+        in.StepPickElement[i] = byNumber.at(e);
+        break;
+      default:
+        FAIL() << "no step line of code " << code << " in this journal";
+    }
+    if (k < r.StepCount) {
+      ++k;
+      continue;
+    }
+    ExecuteCommand(p);
+    r.RecordFromStep = r.RepeatStep;
+    k = r.RepeatStep;
+  }
+  c.ReplayState = {0, 0};
+  c.BusyMode = kBusyNone;
+}
+
+TEST_F(CommandTest, ReplayingTheJournalGivesTheSameLines) {
+  Define("Dat_OpenDart", {{kStepPoint}, {kStepPoint}, {kStepValue, 0, "NoDcAv"}, {kStepValue}, {kStepString}});
+  Pick(5, 120.5f, 80, 103, 117);
+  p_->command.input.StepOffsetX[1] = 2.5f;
+  p_->command.input.StepOffsetY[1] = -0.125f;
+  Pick(5, 12.5f, 7, 104, 102);
+  Type(2.5f, "A+1", true);
+  Type(1.0f / 3);
+  p_->command.input.StepText[4] = "Y";
+  AdvanceStep(*p_);
+  Define("Dat_Pairs", {{kStepElementPair}, {kStepValue}}, 2);
+  Pick(0, 0, 0, 104, 117);
+  Type(3, "B", true);
+  Type(-0.5f);
+  Type(1e7f);
+  const std::string recorded = Journal();
+  ASSERT_EQ(std::count(recorded.begin(), recorded.end(), '\n'), 12) << recorded;
+
+  store::SelectLayer(*p_, 9, 0);
+  p_->layers.LayerCommandCount[9] = 13;
+  Reissue(*p_, LayerMacroPath(8));
+  std::string replayed = Journal(9);
+  replayed.erase(0, header_.size());
+  EXPECT_EQ(replayed, recorded); std::cerr << recorded;
+  EXPECT_EQ(executed_, 8) << "four executions recorded, four replayed";
 }
 
 TEST_F(CommandTest, TheUndoListFollowsTheJournalAndANewCommandEndsTheRedo) {
@@ -608,7 +706,7 @@ TEST_F(CommandTest, HelpModeExplainsAndTheNextCommandIsStillJournaled) {
 }
 
 TEST_F(CommandTest, AJournalThatCannotBeWrittenIsReportedNotThrown) {
-  fs::remove_all(drive_ / "ProTamsu" / "Temp");
+  fs::remove_all(drive_.Root() / "ProTamsu" / "Temp");
   Define("Dat_Test", {{kStepValue}});
   Type(1);
   CurrentObject() = 104;

@@ -4,13 +4,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "cad/program.h"
@@ -20,6 +16,7 @@
 #include "platform/printer.h"
 #include "platform/services.h"
 #include "platform/ui_test_backend.h"
+#include "testing/temp_drive.h"
 
 namespace shelltest {
 
@@ -28,7 +25,8 @@ namespace ui = platform::ui;
 using tamsu::Program;
 
 struct ShellFixture : ::testing::Test {
-  fs::path drive;
+  protamsu::testing::TempDrive drive{
+      "shell", {"ProTamsu/Temp", "ProTamsu/DazEdev/Setup", "ProTamsu/DazEdev/Menu", "ProTamsu/DazEdev/Dora"}};
   ui::test::TestUi t;
   platform::Canvas canvas{64, 64};
   std::unique_ptr<platform::FolderQueue> queue;
@@ -40,13 +38,7 @@ struct ShellFixture : ::testing::Test {
   int quits = 0;
 
   void SetUp() override {
-    drive = fs::temp_directory_path() / ("shell_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(drive);
-    for (const char* d : {"ProTamsu/Temp", "ProTamsu/DazEdev/Setup", "ProTamsu/DazEdev/Menu", "ProTamsu/DazEdev/Dora"})
-      fs::create_directories(drive / d);
-    setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
-    queue = std::make_unique<platform::FolderQueue>(drive / "printed");
+    queue = std::make_unique<platform::FolderQueue>(drive.Host("printed"));
     printer = std::make_unique<platform::Printer>(*queue);
     spooler = std::make_unique<platform::RawSpooler>(*queue);
     os = std::make_unique<platform::Services>(platform::Services{t.ui, t.windows, canvas, *printer, *spooler});
@@ -56,19 +48,11 @@ struct ShellFixture : ::testing::Test {
   void TearDown() override {
     EXPECT_TRUE(t.windows.failures.empty()) << t.windows.failures.front();
     EXPECT_EQ(t.windows.Unanswered(), 0u);
-    fs::remove_all(drive);
   }
 
-  fs::path Host(const std::string& rel) const { return drive / "ProTamsu" / rel; }
-  void Put(const std::string& rel, const std::string& bytes) const {
-    std::ofstream(Host(rel), std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& rel) const {
-    std::ifstream f(Host(rel), std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-  }
+  fs::path Host(const std::string& rel) const { return drive.Host("ProTamsu") / rel; }
+  void Put(const std::string& rel, const std::string& bytes) const { drive.Put(Host(rel), bytes); }
+  std::string Get(const std::string& rel) const { return drive.Get(Host(rel)); }
   // The installed English word files of the messages and the main window.
   void InstallWords() const {
     for (const char* w : {"eMess.Mnu", "eTamsu.Mnu"})

@@ -2,7 +2,6 @@
 #include "cad/words/words.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 
 #include "cad/program.h"
 #include "common/vb_error.h"
+#include "testing/temp_drive.h"
 
 namespace fs = std::filesystem;
 using namespace tamsu::words;
@@ -19,22 +19,11 @@ namespace {
 
 // A fresh drive C with an empty word folder.
 struct WordDrive : ::testing::Test {
-  fs::path drive, menu;
+  protamsu::testing::TempDrive drive{"words", {"ProTamsu/DazEdev/Menu"}};
+  const fs::path menu = drive.Host("ProTamsu/DazEdev/Menu");
   tamsu::Program p;
 
-  void SetUp() override {
-    drive = fs::temp_directory_path() /
-            ("words_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(drive);
-    menu = drive / "ProTamsu" / "DazEdev" / "Menu";
-    fs::create_directories(menu);
-    setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
-  }
-  void TearDown() override {
-    CloseWordFile(p);
-    fs::remove_all(drive);
-  }
+  void TearDown() override { CloseWordFile(p); }
 
   // Writes a word file whose record n holds the bytes fields[n] in its text
   // field (no NUL added: the caller says where the text ends).

@@ -2,14 +2,13 @@
 // the program reads: each message of the catalogue, each word of the main
 // window.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 #include "cad/program.h"
 #include "cad/words/words.h"
+#include "testing/temp_drive.h"
 
 namespace fs = std::filesystem;
 using namespace tamsu::words;
@@ -17,22 +16,14 @@ using namespace tamsu::words;
 namespace {
 
 struct InstalledWords : ::testing::Test {
-  fs::path drive;
+  protamsu::testing::TempDrive drive{"word_files", {"ProTamsu/DazEdev/Menu"}};
   tamsu::Program p;
 
   void SetUp() override {
-    drive = fs::temp_directory_path() / ("word_files_" + std::to_string(::getpid()));
-    fs::remove_all(drive);
-    const fs::path menu = drive / "ProTamsu" / "DazEdev" / "Menu";
-    fs::create_directories(menu);
     for (const char* name : {"eMess.Mnu", "eTamsu.Mnu", "cMess.Mnu", "cTamsu.Mnu"})
-      fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / name, menu / name);
-    setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
+      fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / name, drive.Host("ProTamsu/DazEdev/Menu") / name);
   }
-  void TearDown() override {
-    CloseWordFile(p);
-    fs::remove_all(drive);
-  }
+  void TearDown() override { CloseWordFile(p); }
 
   // Records of `domain` among `records` whose text is empty, in either
   // language: "e" before the record number for English, "c" for Chinese.

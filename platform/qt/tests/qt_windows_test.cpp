@@ -23,6 +23,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "testing/temp_drive.h"
+
 namespace fs = std::filesystem;
 using namespace platform::ui;
 using platform::qt::QtWindows;
@@ -33,7 +35,8 @@ struct QtTest : ::testing::Test {
   static inline int argc = 1;
   static inline char name[] = "qt_windows_test";
   static inline char* argv[] = {name, nullptr};
-  fs::path drive;
+  protamsu::testing::TempDrive temp{"qt_windows"};
+  const fs::path& drive = temp.Root();
   std::unique_ptr<QtWindows> qt;
   std::unique_ptr<Ui> ui;
   std::vector<uint32_t> pixels;
@@ -41,9 +44,6 @@ struct QtTest : ::testing::Test {
   std::vector<std::string> events;
 
   void SetUp() override {
-    drive = fs::temp_directory_path() / ("qt_windows_" + std::to_string(::getpid()));
-    fs::create_directories(drive);
-    setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     qt = std::make_unique<QtWindows>(argc, argv);
     ui = std::make_unique<Ui>(*qt);
@@ -52,7 +52,6 @@ struct QtTest : ::testing::Test {
   void TearDown() override {
     ui.reset();
     qt.reset();
-    fs::remove_all(drive);
   }
 
   // The example form: a bit of every control kind, laid out in twips.
