@@ -331,6 +331,114 @@ TEST_F(CommandTest, RepeatJournalsOnlyTheNewStepsUntilARepetitionTakesNoEffect) 
             "3,6\r\n");
 }
 
+// Re-issues the commands of a journal as the replay does: a command record
+// names the command, its step lines feed its steps in order with the elements
+// found again by their numbers, the command executes when its last step is
+// fed, and a further group feeds the steps from the repeat step on.
+void Reissue(Program& p, std::string_view windowsPath) {
+  std::map<int16_t, int16_t> byNumber{{0, 0}};
+  for (int16_t e : {102, 103, 104, 117}) byNumber[p.store.ElemNumber[e]] = e;
+  auto& c = p.command;
+  auto& r = c.record;
+  auto& in = c.input;
+  c.BusyMode = kBusyReplay;
+  c.ReplayState = {1, 1};
+  vb::TextReader journal(windowsPath);
+  for (int line = 0; line < 7; ++line) journal.LineInput();  // the layer's opening lines
+  int k = 0;  // the step the next step line feeds
+  while (!journal.Eof()) {
+    vb::TextReader f = vb::TextReader::FromBytes(journal.LineInput());
+    int16_t code = 0;
+    f.Input(code);
+    if (code == 0) {
+      f.Input(r.CommandName, r.StepCount, r.RepeatStep);
+      BeginCommand(p);
+      k = 1;
+      continue;
+    }
+    if (code == -101) {
+      int16_t step = 0;
+      f.Input(step);
+      f.Input(in.StepOffsetX[step - 1], in.StepOffsetY[step - 1]);
+      continue;
+    }
+    const int i = k - 1;
+    int16_t a = 0, b = 0, d = 0, e = 0;
+    switch (code) {
+      case 1:
+        r.StepKinds[i] = kStepPoint;
+        f.Input(in.StepSnapKind[i], in.StepX[i], in.StepY[i], a, b, in.StepSolutionChoice[i], d, e);
+        in.StepX[i] += in.StepOffsetX[i];  // snapped again, then offset
+        in.StepY[i] += in.StepOffsetY[i];
+        in.StepPickElement2[i] = byNumber.at(a);
+        in.StepPickObject2[i] = byNumber.at(b);
+        in.StepPickObject[i] = byNumber.at(d);
+        in.StepPickElement[i] = byNumber.at(e);
+        break;
+      case 12:
+      case 2:
+        r.StepKinds[i] = kStepValue;
+        r.StepPickModes[i] = code == 12 ? "NoDcAv" : "";
+        f.Input(in.StepValue[i], in.StepText[i]);
+        in.StepValueHasText[i] = 1;
+        break;
+      case 3:
+        r.StepKinds[i] = kStepValue;
+        f.Input(in.StepValue[i]);
+        in.StepValueHasText[i] = 0;
+        break;
+      case 5:
+        r.StepKinds[i] = kStepString;
+        f.Input(in.StepText[i]);
+        break;
+      case 6:
+        r.StepKinds[i] = kStepElementPair;
+        f.Input(d, e);
+        in.StepPickObject[i] = byNumber.at(d);
+        in.StepPickElement[i] = byNumber.at(e);
+        break;
+      default:
+        FAIL() << "no step line of code " << code << " in this journal";
+    }
+    if (k < r.StepCount) {
+      ++k;
+      continue;
+    }
+    ExecuteCommand(p);
+    r.RecordFromStep = r.RepeatStep;
+    k = r.RepeatStep;
+  }
+  c.ReplayState = {0, 0};
+  c.BusyMode = kBusyNone;
+}
+
+TEST_F(CommandTest, ReplayingTheJournalGivesTheSameLines) {
+  Define("Dat_OpenDart", {{kStepPoint}, {kStepPoint}, {kStepValue, 0, "NoDcAv"}, {kStepValue}, {kStepString}});
+  Pick(5, 120.5f, 80, 103, 117);
+  p_->command.input.StepOffsetX[1] = 2.5f;
+  p_->command.input.StepOffsetY[1] = -0.125f;
+  Pick(5, 12.5f, 7, 104, 102);
+  Type(2.5f, "A+1", true);
+  Type(1.0f / 3);
+  p_->command.input.StepText[4] = "Y";
+  AdvanceStep(*p_);
+  Define("Dat_Pairs", {{kStepElementPair}, {kStepValue}}, 2);
+  Pick(0, 0, 0, 104, 117);
+  Type(3, "B", true);
+  Type(-0.5f);
+  Type(1e7f);
+  const std::string recorded = Journal();
+  ASSERT_EQ(std::count(recorded.begin(), recorded.end(), '\n'), 12) << recorded;
+
+  store::SelectLayer(*p_, 9, 0);
+  p_->layers.LayerCommandCount[9] = 13;
+  Reissue(*p_, LayerMacroPath(8));
+  std::string replayed = Journal(9);
+  replayed.erase(0, header_.size());
+  EXPECT_EQ(replayed, recorded);
+  EXPECT_EQ(executed_, 8) << "four executions recorded, four replayed";
+}
+
 TEST_F(CommandTest, TheUndoListFollowsTheJournalAndANewCommandEndsTheRedo) {
   p_->neighbours.UndoWindowOpen = 1;
   p_->command.RedoRingPosition = 3;
