@@ -761,6 +761,53 @@ TEST_F(CommandTest, LeavingThePatternFamilyReleasesItsObject) {
   EXPECT_EQ(Journal(), "0,\"UsPat=0\",0,0,0\r\n");
 }
 
+TEST_F(CommandTest, ANewFamilyReleasesWhatThePreviousOneHeld) {
+  const std::string usPat = "0,\"UsPat=0\",0,0,0\r\n", usPcs = "0,\"UsPcs=0 [2026/12/26]\",0,0,0\r\n",
+                    no = "0,\"No=0\",0,0,0\r\n";
+  const struct {
+    const char *from, *to;
+    int16_t object;     // current object while `from` runs
+    int16_t selection;  // WorkspaceSelection count while `from` runs
+    int16_t objectAfter;
+    std::string journal;
+    bool selectionDropped, sideJournalRestarted;
+  } kCases[] = {
+      {"Pat_Line", "Pt_Absolute", 104, 0, 0, usPat, false, false},
+      {"Pat_Line", "Pat_Arc", 104, 0, 0, usPat, false, false},  // its own prefix releases too
+      {"Sgm_Each", "Cir_Centre", 104, 0, 104, "", false, false},
+      {"Txt_Move", "Pt_Absolute", 104, 0, 0, usPat, false, false},
+      {"Dat_OpenDart", "Pt_Absolute", 104, 0, 0, usPcs, false, false},
+      {"Dat_OpenDart", "Sem_AddSeam", 104, 0, 104, "", false, false},
+      {"Sem_AddSeam", "Pcs_SelPcs", 104, 0, 0, usPcs, false, false},
+      {"Hat_Fill", "Wks_Move", 0, 3, 0, no, true, true},  // dropped, then restarted for the workspace
+      {"Hat_Fill", "Hat_Fill", 0, 3, 0, "", false, false},
+      {"Mld_MoveMold", "Pt_Absolute", 0, 3, 0, no, false, false},  // journaled, nothing redrawn
+      {"Dat_OpenDart", "Pcs_CtrlPt", 0, 0, 0, "", false, true},
+  };
+  int dropped = 0;
+  p_->work.hooks.DrawSelectedElements = [&](Program&, int16_t mode) { dropped += mode == 0; };
+  const std::string sideJournal = platform::HostPath(LayerMacroPath(0));
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+    Define(c.from, {{kStepPoint}});
+    CurrentObject() = c.object;
+    p_->store.ElemType[104] = 6;
+    p_->neighbours.workspace.Count = c.selection;
+    dropped = 0;
+    fs::remove(platform::HostPath(LayerMacroPath(8)));
+    std::ofstream(sideJournal, std::ios::binary) << "0,\"Wks_Earlier\",1,0,0\r\n";
+    Define(c.to, {{kStepPoint}});
+    EXPECT_EQ(CurrentObject(), c.objectAfter);
+    EXPECT_EQ(Journal(), c.journal);
+    EXPECT_EQ(dropped, c.selectionDropped ? 1 : 0);
+    EXPECT_EQ(fs::file_size(sideJournal) == 0, c.sideJournalRestarted);
+    p_->neighbours.workspace.Count = 0;
+    CurrentObject() = 0;
+    ClearCommand(*p_);
+    BeginCommand(*p_);  // leave the family behind without releasing anything
+  }
+}
+
 TEST_F(CommandTest, PreselectionStepRunsFirstAndResumesTheHeldCommand) {
   auto& r = p_->command.record;
   ClearCommand(*p_);
