@@ -112,7 +112,11 @@ int16_t PenDigit(float value) {
 
 // ---- Reset, allocation and freeing --------------------------------------------
 
-bool StoreResetNeeded(const Program& p) { return p.store.FreeElementCount != kFreeCountAfterReset; }
+// Deleting every element brings the count back to its reset value; sizes set
+// aside in the cache still show that elements were made since the reset.
+bool StoreResetNeeded(const Program& p) {
+  return p.store.FreeElementCount != kFreeCountAfterReset || SizeCacheInUse(p);
+}
 
 void ResetElementStore(Program& p, int16_t mode) {
   ElementStore& s = p.store;

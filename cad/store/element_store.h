@@ -151,7 +151,8 @@ int16_t PenDigit(float value);
 // ---- Reset, allocation and freeing --------------------------------------------
 
 // True when the drawing reset has to rebuild the store: an element was
-// allocated or freed since the last reset, or none was ever made.
+// allocated or freed since the last reset (FreeElementCount is not its reset
+// value, or the size cache holds sizes of the drawing), or none was ever made.
 bool StoreResetNeeded(const Program& p);
 // Rebuilds the ring from the Tools link arrays (InitTamsu), frees every
 // element, zeroes the layer tables 1..13 and empties the size geometry cache.

@@ -265,6 +265,16 @@ void ResetSizeGeometryCache(Program& p) {
   c.PoolFreeCount = kPoolRecords;
 }
 
+bool SizeCacheInUse(const Program& p) {
+  const SizeGeometryCache& c = p.sizeCache;
+  if (c.CachedLayer != 0 || c.CachedSize != 0) return true;
+  for (const SizeCacheSlot& sl : c.Slots)
+    if (sl.Cached || sl.SavedCommandCount || sl.SavedPointCounter || sl.SavedObjectCounter || sl.PointStart ||
+        sl.PointEnd || sl.ObjectStart || sl.ObjectEnd)
+      return true;
+  return false;
+}
+
 void FreeCacheSlot(Program& p, SizeCacheSlot& slot) {
   SizeGeometryCache& c = p.sizeCache;
   auto next = [&](int32_t i) -> int32_t& { return c.Pool[static_cast<size_t>(i)].Next; };

@@ -68,6 +68,8 @@ SizeCacheSlot& CacheSlot(Program& p, int16_t size, int16_t layer);
 
 // Empties every slot and links the whole pool free again.
 void ResetSizeGeometryCache(Program& p);
+// True while a slot notes a size of the drawing or the store holds a pool copy.
+bool SizeCacheInUse(const Program& p);
 
 // mode != 0 saves, mode 0 restores the current layer for the current size.
 // Nothing when the current layer is below 7 or the current size is 0.

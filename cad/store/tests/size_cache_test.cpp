@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "cad/store/layers.h"
 #include "store_fixture.h"
 
 using namespace tamsu::store;
@@ -176,6 +177,27 @@ TEST_F(Cache, FullPoolRefusesTheSaveAndKeepsWhatIsSaved) {
   Restore(42);
   EXPECT_EQ(Dump(), layer);
   EXPECT_EQ(Ring(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Deleting every element brings FreeElementCount back to its reset value, but
+// the sizes set aside still describe that drawing: the next drawing reset must
+// empty the cache, or a size switch in the new drawing brings the old geometry
+// back (pool mode) or names elements that are free now (bounds mode).
+TEST_F(Cache, SizesSetAsideKeepTheResetNeededAfterEverythingIsDeleted) {
+  for (int16_t pool : {1, 0}) {
+    ResetElementStore(p, 0);
+    p.sizeCache.VirtualData = pool;
+    EXPECT_FALSE(StoreResetNeeded(p)) << pool;
+    Fill(0);
+    Save(1);
+    DrawLayerElements(p, 0);
+    ASSERT_EQ(p.store.FreeElementCount, kFreeCountAfterReset) << pool;
+    EXPECT_TRUE(StoreResetNeeded(p)) << pool;
+  }
 }
 
 }  // namespace
