@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "store_fixture.h"
 
 using namespace tamsu::store;
@@ -205,6 +207,25 @@ TEST_F(Layers, TempMacCarriesTheGraphFileOpeningAndTheUsedLayers) {
   EXPECT_THAT(Read("Temp.Mac"), testing::EndsWith("\r\n0,0,0,0,0,1\r\n"));
   // Rewritten whole through a file renamed over the old one: nothing else is left behind.
   EXPECT_EQ(std::distance(fs::directory_iterator(temp), fs::directory_iterator()), 1);
+}
+
+// Every list that begins or empties rewrites the used-layer flags, objects as well as points.
+TEST_F(Layers, TempMacFollowsEveryBeginAndEndOfAList) {
+  const struct {
+    const char* what;
+    std::function<void()> op;
+    const char* flags;
+  } kSteps[] = {
+      {"an object list begins on layer 10", [&] { UseLayer(10), BeginObject(p, KindPattern); }, "0,0,0,1,0,0"},
+      {"a point list begins on layer 7", [&] { UseLayer(7), AddPoint(p, ElemPoint, 0, 0, 0, 0); }, "1,0,0,1,0,0"},
+      {"layer 10's only object goes", [&] { UseLayer(10), DeleteObject(p, p.layers.LayerObjectFirst[10]); },
+       "1,0,0,0,0,0"},
+      {"layer 7's points of that type go", [&] { UseLayer(7), DeletePointsOfType(p, ElemPoint); }, "0,0,0,0,0,0"},
+  };
+  for (const auto& c : kSteps) {
+    c.op();
+    EXPECT_THAT(Read("Temp.Mac"), testing::EndsWith(std::string("\r\n") + c.flags + "\r\n")) << c.what;
+  }
 }
 
 }  // namespace
