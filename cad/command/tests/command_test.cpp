@@ -677,6 +677,37 @@ TEST_F(CommandTest, BusyModeRefusesWithItsMessage) {
   EXPECT_EQ(Journal(), "");
 }
 
+TEST_F(CommandTest, ARefusalBringsBackThePaletteOfThePieceUnderConstruction) {
+  const struct {
+    const char* building;  // the command that began the construction
+    bool paletteShown;
+    int16_t want;  // menu code of the palette shown again; 0 none
+  } kCases[] = {
+      {"Pcs_Build", false, 5000}, {"Pcs_Build", true, 0}, {"EsPcs_Build", false, 2200}, {"Dat_Build", false, 0},
+  };
+  std::vector<int16_t> shown;
+  auto& s = p_->command.services;
+  s.ShowToolForm = [&](Program&, int16_t code) { shown.push_back(code); };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.building);
+    shown.clear();
+    s.ToolFormVisible = [&c](Program&, int16_t) { return c.paletteShown; };
+    p_->command.BusyMode = kBusyNone;
+    Define(c.building, {{kStepPoint}});
+    p_->command.BusyMode = kBusyPieceConstruction;
+    Define("Pt_Absolute", {{kStepPoint}});
+    EXPECT_EQ(shown, c.want ? std::vector<int16_t>{c.want} : std::vector<int16_t>{});
+    EXPECT_EQ(p_->command.record.StepCount, 0);
+  }
+  p_->command.BusyMode = kBusyNone;
+  p_->command.FontDialogOpen = 1;  // the font choice is open: ignored without a message
+  messages_.clear();
+  Define("Pt_Absolute", {{kStepPoint}});
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(p_->command.display.StatusPrompt, "");
+  EXPECT_EQ(p_->command.record.CommandPrefix, "Dat") << "not begun";
+}
+
 TEST_F(CommandTest, MissingExecutorRefusesAndJournalsNothing) {
   Define("Dim_Length", {{kStepPoint}});
   Pick(1, 0, 0);
