@@ -24,6 +24,7 @@
 #include "cad/store/draw_elements.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
+#include "cad/store/redraw.h"
 #include "cad/words/words.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
@@ -140,6 +141,7 @@ ui::Form* LoadedMainWindow(Program& p) { return p.shell.os ? ui::FindForm(p.shel
 void PlugServices(Program& p) {
   if (p.shell.os) p.drawing.devices.CadPict = &p.shell.os->drawing;
   store::PlugWorkBuffers(p);
+  store::PlugRedraw(p);
   geomutil::ScreenHooks& v = p.viewScale.hooks;
   v.MainWindowMinimised = [](Program& q) {
     const ui::Form* f = LoadedMainWindow(q);

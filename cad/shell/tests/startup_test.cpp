@@ -2,12 +2,15 @@
 // drawings and the plot hand-over, through the program's own entry points.
 #include "cad/shell/startup.h"
 
+#include <set>
+
 #include "cad/command/command.h"
 #include "cad/shell/messages.h"
+#include "cad/shell/screen_file.h"
 #include "cad/shell/tool_forms.h"
+#include "cad/store/draw_elements.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
-#include "cad/shell/screen_file.h"
 #include "common/vb_text_file.h"
 #include "shell_fixture.h"
 
@@ -65,6 +68,20 @@ TEST_F(StartupTest, AFreshDriveStartsWithTheBuiltInLayoutAndEnglishWords) {
 
 TEST_F(StartupTest, TheStartedProgramConnectsItsSubsystems) {
   Start();
+  // The full redraw puts what the store holds on the drawing area.
+  auto distinct = [this] {
+    const ui::RasterView& v = canvas.View();
+    std::set<uint32_t> colours;
+    for (int32_t y = 0; y < v.height; ++y)
+      for (int32_t x = 0; x < v.width; ++x) colours.insert(v.pixels[y * v.stride + x] & 0xFFFFFF);
+    return colours.size();
+  };
+  tamsu::store::AddPoint(p, tamsu::store::ElemCircle, 0, 0, 50, 0);
+  tamsu::store::ClearDrawingArea(p);
+  EXPECT_EQ(distinct(), 1u);
+  p.command.services.RedrawAll(p);
+  EXPECT_GT(distinct(), 1u);
+
   // Deleting the marked objects empties the ChainBuffer through the store's call.
   p.work.Chain.Count = 3;
   tamsu::store::DeleteMarkedObjects(p);
