@@ -60,11 +60,16 @@ void SelectLayer(Program& p, int16_t n, int16_t noRegenerate) {
   p.journals.SideJournalPath = std::string(kSideJournalPath);
   p.journals.LayerMacroPath = LayerMacroFile(n);
   if (lt.LayerPointFirst[n] != 0 || lt.LayerObjectFirst[n] != 0 || lt.LayerInUse[n] == 1) {
-    access::BusyMode(p) = 4;
+    // The busy mode ends on the way out even when a file error ends the
+    // regeneration: left at 4 it would refuse every later layer switch.
+    struct BusyRegenerating {
+      Program& p;
+      explicit BusyRegenerating(Program& q) : p(q) { access::BusyMode(p) = 4; }
+      ~BusyRegenerating() { access::BusyMode(p) = 0; }
+    } busy(p);
     if (p.neighbours.UndoWindowOpen) Call(p.storeHooks.LoadUndoList, p);
     if (p.neighbours.FormulaWindowOpen) Call(p.storeHooks.LoadFormulaList, p);
     if (noRegenerate == 0 && p.storeHooks.RegenerateSize) p.storeHooks.RegenerateSize(p, access::CurrentSize(p));
-    access::BusyMode(p) = 0;
     return;
   }
   // A fresh layer: its old journal, if any, is discarded.

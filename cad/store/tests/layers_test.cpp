@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "common/vb_error.h"
 #include "store_fixture.h"
 
 using namespace tamsu::store;
@@ -96,6 +97,19 @@ TEST_F(Layers, LayerWithDataIsRegeneratedNotRewritten) {
   EXPECT_EQ(regenerated, std::vector<int16_t>{3});
   EXPECT_EQ(Read("Layer8.Mac"), "kept\r\n");
   EXPECT_EQ(p.command.BusyMode, 0);
+}
+
+// A regeneration that fails on a file error still ends the busy mode, so the
+// next layer switch is not refused for ever.
+TEST_F(Layers, FailedRegenerationEndsTheBusyMode) {
+  UseLayer(8);
+  AddPoint(p, ElemPoint, 1, 1, 0, 0);
+  p.layers.CurrentLayer = 2;
+  p.storeHooks.RegenerateSize = [](tamsu::Program&, int16_t) { throw vb::Error(53, "File not found"); };
+  EXPECT_THROW(SelectLayer(p, 8, 0), vb::Error);
+  EXPECT_EQ(p.command.BusyMode, 0);
+  SelectLayer(p, 3, 0);
+  EXPECT_EQ(p.layers.CurrentLayer, 3);
 }
 
 TEST_F(Layers, FreeLayerOpensNoJournal) {
