@@ -3,7 +3,6 @@
 // DrawElement onto a 1920 x 1080 drawing area, and the same number of clipped
 // DrawLine calls. Every redraw walks the whole store, so this is what a big
 // drawing costs on the screen.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"  // the plot recorder's variant, see the draw tests
 
 #include <benchmark/benchmark.h>
 

@@ -52,15 +52,15 @@ struct PlotLineCall {
 };
 using PlotCall = std::variant<PlotSegmentCall, PlotArcCall, PlotPenCall, PlotLineTypeCall, PlotLineCall>;
 
+// Out of line (plot_recorder.cpp), so that a caller of a PlotStream does not
+// inline the recorder's vector growth on speculation.
 class PlotRecorder final : public PlotStream {
  public:
-  void PlotSegment(float x1, float y1, float x2, float y2) override { Calls.push_back(PlotSegmentCall{x1, y1, x2, y2}); }
-  void PlotArc(float cx, float cy, float r, float start, float end) override {
-    Calls.push_back(PlotArcCall{cx, cy, r, start, end});
-  }
-  void SelectPlotPen(int32_t pen) override { Calls.push_back(PlotPenCall{pen}); }
-  void SetPlotLineType(int16_t mode, int16_t lineType) override { Calls.push_back(PlotLineTypeCall{mode, lineType}); }
-  void WritePlotLine(std::string_view line) override { Calls.push_back(PlotLineCall{std::string(line)}); }
+  void PlotSegment(float x1, float y1, float x2, float y2) override;
+  void PlotArc(float cx, float cy, float r, float start, float end) override;
+  void SelectPlotPen(int32_t pen) override;
+  void SetPlotLineType(int16_t mode, int16_t lineType) override;
+  void WritePlotLine(std::string_view line) override;
 
   std::vector<PlotCall> Calls;  // in the order they were made
 };

@@ -1,10 +1,6 @@
 // cad/store: the output device, line and arc primitives, point markers and
 // the temporary point markers (see output_device.h).
 
-// GCC inlines the recorder's push_back into the pen calls on speculation and
-// then warns about a string in its variant that is never read uninitialised.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
 #include "cad/store/output_device.h"
 
 #include <algorithm>

@@ -3,11 +3,6 @@
 // background, and a plot recorder to catch what reaches the plot stream.
 #pragma once
 
-// Making a PlotRecorder makes GCC inline its push_back on speculation and warn
-// about a string in its variant that is never read uninitialised. Included
-// first, so the switch precedes the library headers.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
 #include <cstdint>
 #include <string>
 #include <variant>
