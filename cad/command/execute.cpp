@@ -144,11 +144,12 @@ void ExecuteCommand(Program& p) {
   }
   try {
     if (c.MacroLayer > 6 && r.CommandDone != 0) JournalCommand(p);
-    if (c.MacroLayer > 6) c.input.KeepPickNumbers = 0;
     if (c.DigiBlockRewrite != 0) RewriteDigiBlock(p);
   } catch (const vb::Error& e) {
     Message(p, 1000, e.description);
   }
+  // The kept pick numbers belong to this command's journal pass, written or not.
+  if (c.MacroLayer > 6) c.input.KeepPickNumbers = 0;
   c.MacroLayer = c.JournalLayer;
   c.ReplayState[1] = c.ReplayState[0];
   // A replayed command that differed from its recorded trace: the user

@@ -739,7 +739,9 @@ TEST_F(CommandTest, HelpModeExplainsAndTheNextCommandIsStillJournaled) {
 TEST_F(CommandTest, AJournalThatCannotBeWrittenIsReportedNotThrown) {
   fs::remove_all(drive_.Root() / "ProTamsu" / "Temp");
   Define("Dat_Test", {{kStepValue}});
+  p_->command.input.KeepPickNumbers = 1;  // as an executor that renumbered sets it
   Type(1);
+  EXPECT_EQ(p_->command.input.KeepPickNumbers, 0) << "the next command journals current numbers again";
   CurrentObject() = 104;
   Define("Pcs_Pick", {{kStepPoint}});  // journals the release of the piece
   ASSERT_EQ(messages_.size(), 2u);
