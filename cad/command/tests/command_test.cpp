@@ -939,21 +939,29 @@ TEST_F(CommandTest, CancelEndsTheBusyModeButNeverAReplay) {
     int16_t mode;
     const char* call;  // what ends the mode; "" none
     int16_t after;
+    int16_t chain, outline, aux;  // the work buffers' counts afterwards, each 3 before
+    int16_t sideJournalLayer;
   } kModes[] = {
-      {kBusyPieceConstruction, "SetPieceFormState", kBusyNone},
-      {kBusyCurveCreation, "UnloadCreateCurveForm", kBusyNone},
-      {kBusyDigitizing, "CloseDigitizerPort", kBusyNone},
-      {kBusyReplay, "", kBusyReplay},
+      {kBusyPieceConstruction, "SetPieceFormState", kBusyNone, 3, 3, 0, 0},
+      {kBusyCurveCreation, "UnloadCreateCurveForm", kBusyNone, 0, 0, 0, 0},
+      {kBusyDigitizing, "CloseDigitizerPort", kBusyNone, 3, 3, 3, 8},
+      {kBusyReplay, "", kBusyReplay, 3, 3, 3, 8},
   };
   for (const auto& m : kModes) {
     calls_.clear();
     p_->command.BusyMode = m.mode;
     p_->command.SideJournalLayer = 8;
+    p_->work.Chain.Count = p_->outline.Count = p_->work.Aux.Count = 3;
     CancelCommand(*p_);  // no command running
     EXPECT_EQ(p_->command.BusyMode, m.after) << m.mode;
     const bool called = std::find(calls_.begin(), calls_.end(), m.call) != calls_.end();
     EXPECT_EQ(called, *m.call != 0) << m.mode;
+    EXPECT_EQ(p_->work.Chain.Count, m.chain) << m.mode;
+    EXPECT_EQ(p_->outline.Count, m.outline) << m.mode;
+    EXPECT_EQ(p_->work.Aux.Count, m.aux) << m.mode;
+    EXPECT_EQ(p_->command.SideJournalLayer, m.sideJournalLayer) << m.mode;
   }
+  p_->work.Chain.Count = p_->outline.Count = p_->work.Aux.Count = 0;
 }
 
 TEST_F(CommandTest, ClearKeepsTheDigitizingDisplayAndContinuesAnInsertedPoint) {
