@@ -677,6 +677,37 @@ TEST_F(CommandTest, BusyModeRefusesWithItsMessage) {
   EXPECT_EQ(Journal(), "");
 }
 
+TEST_F(CommandTest, PromptsOfTheStepsAndTheExtraLines) {
+  const struct {
+    int16_t steps, current, extra;
+    const char* status;        // panel 1 of OpMess
+    std::vector<std::string> items;  // the visible items of the prompt list, in order
+  } kCases[] = {
+      {2, 2, 0, "2' Leg", {"1' Tip", "2' Leg"}},
+      {1, 1, 3, "1' Tip", {"1' Tip", "   Second", "   Third"}},
+      {-1, 1, 0, "Tip", {}},  // the digitizing display: no numbered prompt, no items
+      {0, 1, 2, "First", {"   First", "   Second"}},
+  };
+  auto& r = p_->command.record;
+  auto& d = p_->command.display;
+  for (const auto& c : kCases) {
+    r.StepPrompts[0] = "Tip";
+    r.StepPrompts[1] = "Leg";
+    r.ExtraPrompts = {"First", "Second", "Third", "Fourth"};
+    r.StepCount = c.steps;
+    r.CurrentStep = c.current;
+    r.ExtraPromptCount = c.extra;
+    ShowStepPrompts(*p_);
+    EXPECT_EQ(d.StatusPrompt, c.status) << c.steps;
+    std::vector<std::string> items;
+    for (int i = 0; i < kMaxSteps; ++i)
+      if (d.PromptItemVisible[i]) items.push_back(d.PromptItems[i]);
+    EXPECT_EQ(items, c.items) << c.steps;
+    EXPECT_EQ(r.ExtraPromptCount, 0) << "shown once";
+  }
+  r.StepCount = 0;
+}
+
 TEST_F(CommandTest, ARefusalBringsBackThePaletteOfThePieceUnderConstruction) {
   const struct {
     const char* building;  // the command that began the construction
