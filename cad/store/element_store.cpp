@@ -218,7 +218,6 @@ int16_t AddPoint(Program& p, int16_t type, float x, float y, float value, int16_
     if (begun) lt.LayerPointFirst[l] = lt.LayerPointLast[l] = 0;  // an empty list stays empty
     return 0;
   }
-  if (begun) WriteTempMacHeader(p);
   if (anchor == lt.LayerPointLast[l]) lt.LayerPointLast[l] = pt;
   if (s.InsertAnchors[0] != 0) s.InsertAnchors[0] = pt;
   s.ElemType[pt] = type;
@@ -238,6 +237,8 @@ int16_t AddPoint(Program& p, int16_t type, float x, float y, float value, int16_
     int16_t n = s.ElemNumber[pt];
     TraceDebugNumber(p, n);
   }
+  // Temp.Mac is written last: a file error then finds the list whole.
+  if (begun) WriteTempMacHeader(p);
   return pt;
 }
 
@@ -245,7 +246,8 @@ void DeletePoint(Program& p, int16_t pt) {
   ElementStore& s = p.store;
   LayerTable& lt = L(p);
   const int16_t l = Cur(p);
-  if (lt.LayerPointFirst[l] == lt.LayerPointLast[l]) {
+  const bool emptied = lt.LayerPointFirst[l] == lt.LayerPointLast[l];
+  if (emptied) {
     lt.LayerPointFirst[l] = lt.LayerPointLast[l] = 0;
     s.ClearedLastPoint = 0;
     if (!LayerHasObjects(p, l)) {
@@ -254,7 +256,6 @@ void DeletePoint(Program& p, int16_t pt) {
     }
     const bool keep = p.neighbours.GraphFileVersion == 4 && s.KeepPointNumbers != 0 && LayerHasObjects(p, l);
     if (!keep) lt.LayerPointCounter[l] = 0;
-    WriteTempMacHeader(p);
   } else {
     if (pt == s.ClearedLastPoint) s.ClearedLastPoint = s.ElemPrev[pt];
     if (pt == lt.LayerPointFirst[l]) lt.LayerPointFirst[l] = s.ElemNext[pt];
@@ -264,6 +265,7 @@ void DeletePoint(Program& p, int16_t pt) {
   if (nb.MergePointOffset != 0 && lt.LayerPointLast[l] == nb.MergeLastPoint && access::ReplayState(p)[1] > 0)
     lt.LayerPointCounter[l] = nb.MergePointOffset;
   FreeElement(p, pt);
+  if (emptied) WriteTempMacHeader(p);
 }
 
 void DeletePointsOfType(Program& p, int16_t t) {
@@ -364,7 +366,6 @@ void BeginObject(Program& p, int16_t kind) {
     taken[k] = prev = e;
     if (k > 0) InitServiceElement(p, e, kind, k);
   }
-  if (begun) WriteTempMacHeader(p);
   const int16_t hdr = taken[0];
   s.CurrentObject = hdr;
   lt.LayerObjectCounter[l] += 1;
@@ -376,6 +377,7 @@ void BeginObject(Program& p, int16_t kind) {
   s.ElemAttr[taken[1]] = taken[4];  // the empty outline section ends at service element 4
   lt.LayerObjectLast[l] = hdr;
   if (p.neighbours.GraphFileVersion == 4 && kind == KindDigitizedPiece) s.KeepPointNumbers = 1;
+  if (begun) WriteTempMacHeader(p);
 }
 
 int16_t AddObjectVertex(Program& p, int16_t type, float x, float y, float& value, int16_t flag) {
@@ -487,19 +489,24 @@ int16_t AddObjectVertex(Program& p, int16_t type, float x, float y, float& value
   return v;
 }
 
-void RemoveObjectFromLayer(Program& p) {
+namespace {
+
+// RemoveObjectFromLayer without its Temp.Mac; true when the object list is
+// now empty and Temp.Mac is due. The deletions write it after their frees,
+// so that a file error finds no element outside every run.
+bool TakeObjectOutOfLayer(Program& p) {
   ElementStore& s = p.store;
   LayerTable& lt = L(p);
   const int16_t l = Cur(p);
   const int16_t h = s.CurrentObject;
-  if (lt.LayerObjectFirst[l] == lt.LayerObjectLast[l]) {
+  const bool emptied = lt.LayerObjectFirst[l] == lt.LayerObjectLast[l];
+  if (emptied) {
     lt.LayerObjectFirst[l] = lt.LayerObjectLast[l] = 0;
     lt.LayerObjectCounter[l] = 0;
     if (!LayerHasPoints(p, l)) {
       lt.LayerInUse[l] = 0;
       lt.LayerCommandCount[l] = 0;
     }
-    WriteTempMacHeader(p);
   } else {
     if (h == lt.LayerObjectFirst[l]) {
       lt.LayerObjectFirst[l] = NextObjectHeader(s, h);
@@ -514,6 +521,13 @@ void RemoveObjectFromLayer(Program& p) {
   const Neighbours& nb = p.neighbours;
   if (nb.MergeObjectOffset != 0 && lt.LayerObjectLast[l] == nb.MergeLastObject && access::ReplayState(p)[1] > 0)
     lt.LayerObjectCounter[l] = nb.MergeObjectOffset;
+  return emptied;
+}
+
+}  // namespace
+
+void RemoveObjectFromLayer(Program& p) {
+  if (TakeObjectOutOfLayer(p)) WriteTempMacHeader(p);
 }
 
 void DeleteObject(Program& p, int16_t h) {
@@ -521,13 +535,14 @@ void DeleteObject(Program& p, int16_t h) {
   if (h == 0 || ObjectEnd(s, h) == 0) return;
   const int16_t end = ObjectEnd(s, h);
   s.CurrentObject = h;
-  RemoveObjectFromLayer(p);
+  const bool emptied = TakeObjectOutOfLayer(p);
   int16_t e;
   do {
     e = s.ElemNext[h];
     FreeElement(p, e);
   } while (e != end);
   FreeElement(p, h);
+  if (emptied) WriteTempMacHeader(p);
 }
 
 void DeleteObjectVertex(Program& p, int16_t v) {
@@ -553,10 +568,11 @@ void DeleteObjectVertex(Program& p, int16_t v) {
   if (v == ObjectEnd(s, h)) s.ElemAttr[h] = s.ElemPrev[v];
   if (hadNone || ObjectEnd(s, h) == s4) {
     if (!hadNone) FreeElement(p, v);
-    RemoveObjectFromLayer(p);
+    const bool emptied = TakeObjectOutOfLayer(p);
     const int16_t service[4] = {s1, ServiceElement(s, h, 2), ServiceElement(s, h, 3), s4};
     for (int16_t e : service) FreeElement(p, e);
     FreeElement(p, h);
+    if (emptied) WriteTempMacHeader(p);
     return;
   }
   // Section ends that stood at v move back; a section whose new end is not of

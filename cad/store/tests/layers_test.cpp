@@ -246,6 +246,34 @@ TEST_F(Layers, TempMacFollowsEveryBeginAndEndOfAList) {
 
 namespace {
 
+// Temp.Mac cannot be written (the Temp folder is gone): the error reaches
+// the caller, and the lists it was written for are whole, so the store can
+// still be walked and the next command works.
+TEST_F(Layers, FailedTempMacLeavesTheListsWhole) {
+  UseLayer(8);
+  const int16_t kept = AddPoint(p, ElemPoint, 0, 0, 0, 0);
+  BeginObject(p, KindPattern);
+  const int16_t object = p.store.CurrentObject;
+  UseLayer(9);
+  const int16_t only = AddPoint(p, ElemPoint, 0, 0, 0, 0);
+  fs::remove_all(temp);
+  const struct {
+    const char* what;
+    std::function<void()> op;
+  } kOps[] = {
+      {"a point list begins", [&] { UseLayer(10), AddPoint(p, ElemPoint, 0, 0, 0, 0); }},
+      {"an object list begins", [&] { UseLayer(11), BeginObject(p, KindPiece); }},
+      {"the only point goes", [&] { UseLayer(9), DeletePoint(p, only); }},
+      {"the only object goes", [&] { UseLayer(8), DeleteObject(p, object); }},
+  };
+  for (const auto& c : kOps) {
+    EXPECT_THROW(c.op(), vb::Error) << c.what;
+    EXPECT_EQ(Ring(), "") << c.what;
+  }
+  EXPECT_EQ(p.layers.LayerPointFirst[8], kept);
+  EXPECT_NE(p.layers.LayerObjectFirst[11], 0);  // the piece begun before the error stands
+}
+
 // New elements are drawn as they are added, in the pen of their kind.
 TEST_F(Layers, AddedElementsAreDrawnInThePenOfTheirType) {
   UseLayer(7);
