@@ -24,7 +24,12 @@ int Target(const Program& p, int16_t number, int16_t offset) {
 
 bool Fallback(const Program& p) { return view_access::GraphFileVersion(p) == kVersion4; }
 
+// Without a current layer (0 at start-up and after a reset) there is no list
+// to search: every look-up finds nothing, also after a version-4 file.
+bool HasLayer(const Program& p) { return p.layers.CurrentLayer >= 1 && p.layers.CurrentLayer <= store::kLayerCount; }
+
 int16_t FindHeader(const Program& p, int target) {
+  if (!HasLayer(p)) return 0;
   const ElementStore& s = p.store;
   const int16_t layer = p.layers.CurrentLayer;
   const int16_t last = p.layers.LayerObjectLast[layer];
@@ -40,6 +45,7 @@ int16_t FindHeader(const Program& p, int target) {
 }  // namespace
 
 int16_t FindPointByNumber(const Program& p, int16_t number) {
+  if (!HasLayer(p)) return 0;
   const ElementStore& s = p.store;
   const int16_t layer = p.layers.CurrentLayer;
   const int target = Target(p, number, view_access::MergePointOffset(p));
@@ -55,7 +61,7 @@ int16_t FindPointByNumber(const Program& p, int16_t number) {
 
 int16_t FindObjectByNumber(const Program& p, int16_t number) {
   const int16_t h = FindHeader(p, Target(p, number, view_access::MergeObjectOffset(p)));
-  if (h != 0) return h;
+  if (h != 0 || !HasLayer(p)) return h;
   return Fallback(p) ? p.layers.LayerObjectLast[p.layers.CurrentLayer] : 0;
 }
 

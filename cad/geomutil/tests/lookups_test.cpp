@@ -98,6 +98,29 @@ TEST_F(Lookups, ElementInPatternSearchesTheSectionOfItsType) {
   EXPECT_EQ(FindElementInPattern(p, 0, header, 20001, ElemNotchVertex), 0);
 }
 
+// At start-up and after a reset no layer is current: the look-ups find
+// nothing and never read another layer's list, even after a version-4 file.
+TEST_F(Lookups, NothingIsFoundWithoutACurrentLayer) {
+  const int16_t pt = Point(0, 0);
+  const int16_t h = Object(KindPiece);
+  p.store.ElemNumber[pt] = 7;
+  p.store.ElemNumber[h] = 3;
+  // The lists of layer 13 lie next to those of a layer 0 that does not exist.
+  p.layers.LayerPointFirst[kLayerCount] = p.layers.LayerPointLast[kLayerCount] = pt;
+  p.layers.LayerObjectFirst[kLayerCount] = p.layers.LayerObjectLast[kLayerCount] = h;
+  p.layers.CurrentLayer = 0;
+  for (const int16_t version : {6, 4}) {
+    p.neighbours.GraphFileVersion = version;
+    EXPECT_EQ(FindPointByNumber(p, 7), 0) << version;
+    EXPECT_EQ(FindPointByNumber(p, 9), 0) << version;
+    EXPECT_EQ(FindObjectByNumber(p, 3), 0) << version;
+    EXPECT_EQ(FindObjectByNumber(p, 9), 0) << version;
+    int16_t header = h;
+    EXPECT_EQ(FindElementInPattern(p, 3, header, 1, ElemNotchVertex), 0) << version;
+    EXPECT_EQ(header, 0) << version;
+  }
+}
+
 TEST_F(Lookups, LinkedElementAndTempPoints) {
   EXPECT_EQ(LinkedElementOfType(p, ElemOutlineVertex), 0);  // no current object
   const int16_t h = Object(KindPattern);
