@@ -1165,6 +1165,17 @@ TEST_F(CommandTest, StepOperationTableAndThePlainPreview) {
   EXPECT_FALSE(RegisterStepOperation(*p_, 150, [](Program&, int16_t) {}));
   EXPECT_EQ(StepOpGroup(92).size(), 5u);
   EXPECT_EQ(StepOpGroup(1).size(), 1u);
+  // 125 codes select 94 operations; every code of a group names the same group.
+  int codes = 0, operations = 0;
+  for (int code = -32768; code <= 32767; ++code) {
+    const auto group = StepOpGroup(static_cast<int16_t>(code));
+    if (group.empty()) continue;
+    ++codes;
+    operations += group.front() == code;
+    for (int16_t other : group) EXPECT_EQ(StepOpGroup(other).data(), group.data()) << code;
+  }
+  EXPECT_EQ(codes, 125);
+  EXPECT_EQ(operations, 94);
 
   std::vector<int16_t> seen;
   ASSERT_TRUE(RegisterStepOperation(*p_, 42, [&](Program&, int16_t code) { seen.push_back(code); }));
