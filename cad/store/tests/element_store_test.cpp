@@ -92,6 +92,8 @@ TEST_F(Store, PointListsAndTheirCounters) {
   EXPECT_EQ(p.layers.LayerPointCounter[7], 3);
   EXPECT_EQ(Ring(), "");
 
+  p.layers.LayerInUse[7] = 1;
+  p.layers.LayerCommandCount[7] = 3;
   for (int16_t pt : {b, a, e, c}) {
     DeletePoint(p, pt);
     EXPECT_EQ(Ring(), "") << pt;
@@ -99,6 +101,7 @@ TEST_F(Store, PointListsAndTheirCounters) {
   EXPECT_EQ(p.layers.LayerPointFirst[7], 0);
   EXPECT_EQ(p.layers.LayerPointCounter[7], 0);
   EXPECT_EQ(p.layers.LayerInUse[7], 0);
+  EXPECT_EQ(p.layers.LayerCommandCount[7], 0);  // no objects either: its journal describes nothing
   EXPECT_THAT(Read("Temp.Mac"), testing::HasSubstr("0,1,0,0,0,0\r\n"));
 }
 
