@@ -948,6 +948,37 @@ TEST_F(CommandTest, EscapeAndANewButtonUndoTheStepLeftovers) {
   EXPECT_TRUE(calls_.empty());
 }
 
+TEST_F(CommandTest, ClearingRestoresThePaletteWordsAnOperationReplaced) {
+  const struct {
+    int16_t code;
+    WordLoader loader;
+    int16_t group, item;
+  } kCases[] = {
+      {-90, WordLoader::FileForm, 4, 3}, {-91, WordLoader::FileForm, 4, 4}, {-93, WordLoader::FileForm, 6, 20},
+      {-94, WordLoader::Piece, 4, 20},   {-95, WordLoader::Piece, 5, 20},
+  };
+  for (const auto& c : kCases) {
+    Define("Fil_Test", {{kStepValue, c.code}});
+    words_.clear();
+    ClearCommand(*p_);
+    ASSERT_EQ(words_.size(), 1u) << c.code;
+    EXPECT_EQ(words_[0].loader, static_cast<int>(c.loader)) << c.code;
+    EXPECT_EQ(words_[0].group, c.group) << c.code;
+    EXPECT_EQ(words_[0].item, c.item) << c.code;
+  }
+}
+
+TEST_F(CommandTest, ClearingAnAutoCurveStepJournalsItsEndOnlyWhenItsStartWasJournaled) {
+  for (int16_t journaled : {int16_t{0}, int16_t{2}}) {
+    fs::remove(platform::HostPath(LayerMacroPath(8)));
+    Define("Mod_MovePt", {{kStepControlPoint, -53}, {kStepPoint}});
+    p_->command.AutoCurveJournaled = journaled;
+    ClearCommand(*p_);
+    EXPECT_EQ(Journal(), journaled == 2 ? "-71,0\r\n" : "") << journaled;
+    EXPECT_EQ(p_->command.AutoCurveJournaled, 0);
+  }
+}
+
 TEST_F(CommandTest, AnOutlinePreviewIsEmptiedOnlyOnceItHoldsAFigure) {
   const struct {
     int16_t points, after;
