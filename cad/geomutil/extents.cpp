@@ -66,10 +66,12 @@ void UpdateObjectBounds(Program& p, int16_t h) {
   Box b;
   int16_t from = store::ServiceElement(s, h, 4);
   if (kind == store::KindText) {
-    std::array<float, 4> fx{}, fy{};
-    if (p.viewScale.extentHooks.ComputeTextFrame) p.viewScale.extentHooks.ComputeTextFrame(p, h, fx, fy);
-    for (int i = 0; i < 4; ++i) b.Add(fx[static_cast<size_t>(i)], fy[static_cast<size_t>(i)]);
-    s.ElemValue[h] = (b.xmin + b.xmax) / 2;
+    if (const auto& frame = p.viewScale.extentHooks.ComputeTextFrame) {  // none: no box at the origin
+      std::array<float, 4> fx{}, fy{};
+      frame(p, h, fx, fy);
+      for (int i = 0; i < 4; ++i) b.Add(fx[static_cast<size_t>(i)], fy[static_cast<size_t>(i)]);
+      s.ElemValue[h] = (b.xmin + b.xmax) / 2;
+    }
     from = static_cast<int16_t>(s.ElemAttr[s1]);  // the outline of its second section follows
   }
 

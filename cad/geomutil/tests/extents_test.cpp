@@ -105,6 +105,13 @@ TEST_F(Extents, TextStartsFromItsFrameAndAddsItsOutline) {
   UpdateObjectBounds(p, h);
   EXPECT_EQ(Extent(h), (std::array<float, 4>{0, 30, -4, 5}));
   EXPECT_EQ(p.store.ElemValue[h], 10);  // the middle of the frame
+
+  // Without the frame (the drafting commands not plugged in) only the outline
+  // counts: no box at the origin, and the header's value is kept.
+  p.viewScale.extentHooks.ComputeTextFrame = nullptr;
+  UpdateObjectBounds(p, h);
+  EXPECT_EQ(Extent(h), (std::array<float, 4>{30, 30, -4, -4}));
+  EXPECT_EQ(p.store.ElemValue[h], 10);
 }
 
 }  // namespace
