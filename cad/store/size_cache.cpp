@@ -167,8 +167,11 @@ void RestorePool(Program& p, const SizeCacheSlot& sl, int16_t size, int16_t l) {
   lt.LayerPointCounter[l] = sl.SavedPointCounter;
   lt.LayerObjectCounter[l] = sl.SavedObjectCounter;
 
+  // Only a pool copy names pool records; the bounds of a slot saved in
+  // bounds mode are element ids and read as records would be out of range.
+  const bool copy = sl.Cached != 0;
   bool begunList = false;
-  if (sl.PointStart != 0) {
+  if (copy && sl.PointStart != 0) {
     for (int32_t r = c.Pool[static_cast<size_t>(sl.PointStart)].Next;; r = c.Pool[static_cast<size_t>(r)].Next) {
       const PoolRecord& rec = c.Pool[static_cast<size_t>(r)];
       int16_t first = lt.LayerPointFirst[l];
@@ -183,7 +186,7 @@ void RestorePool(Program& p, const SizeCacheSlot& sl, int16_t size, int16_t l) {
     }
   }
 
-  if (sl.ObjectStart != 0) {
+  if (copy && sl.ObjectStart != 0) {
     int16_t h = 0;     // object being rebuilt
     int16_t prev = 0;  // its last element so far
     for (int32_t r = c.Pool[static_cast<size_t>(sl.ObjectStart)].Next;;) {

@@ -200,4 +200,19 @@ TEST_F(Cache, SizesSetAsideKeepTheResetNeededAfterEverythingIsDeleted) {
   }
 }
 
+// A slot noted in bounds mode holds element ids, some negative: read back in
+// pool mode it brings nothing back and reads no record out of range.
+TEST_F(Cache, BoundsSlotReadInPoolModeRestoresNothing) {
+  p.sizeCache.VirtualData = 0;
+  Fill(0);
+  SizeCacheSlot& slot = CacheSlot(p, 1, 7);
+  Save(1);
+  slot.PointStart = -5;  // an id behind the free tail
+  p.sizeCache.VirtualData = 1;
+  Restore(1);
+  EXPECT_EQ(p.layers.LayerPointFirst[7], 0);
+  EXPECT_EQ(p.layers.LayerObjectFirst[7], 0);
+  EXPECT_EQ(Ring(), "");
+}
+
 }  // namespace
