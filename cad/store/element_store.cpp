@@ -351,8 +351,9 @@ void BeginObject(Program& p, int16_t kind) {
     anchor = ObjectEnd(s, h);
   }
 
-  // Header and four service elements; when the store fills up half-way the
-  // elements already taken go back and the layer's list is as before.
+  // Header and four service elements; should one still be refused (a ring
+  // never built), the elements already taken go back and the layer's list
+  // is as before.
   int16_t taken[5] = {};
   int16_t prev = anchor;
   for (int k = 0; k < 5; ++k) {

@@ -184,8 +184,9 @@ void DeletePointsOfType(Program& p, int16_t t);
 // ---- Objects -------------------------------------------------------------------
 
 // Starts a new object of the kind (or reuses an empty last one) as the
-// CurrentObject, after cleaning up a degenerate last object. When the store
-// fills up half-way, what was taken is given back and no object is current.
+// CurrentObject, after cleaning up a degenerate last object. An object whose
+// header and four service elements do not all fit is refused like an
+// element (message 16 once): nothing is taken and no object is current.
 void BeginObject(Program& p, int16_t kind);
 // Adds a vertex to the CurrentObject (beginning one by CommandFamily when
 // none is current) in the section its type belongs to. flag 0: not drawn;
