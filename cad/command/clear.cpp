@@ -245,6 +245,7 @@ void CancelCommand(Program& p) {
       c.BusyMode = kBusyNone;
       if (!Call(s.ArrDigiVisible, p)) {
         Call(s.ResetDigiSelection, p);
+        p.store.CurrentObject = 0;  // dropped here, so no release of it is journaled below
         store::DrawTempPoints(p, 0);
         Call(s.ClearDrawingArea, p);
         Call(s.RedrawAll, p);

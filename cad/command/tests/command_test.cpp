@@ -1026,6 +1026,15 @@ TEST_F(CommandTest, CancelEndsTheBusyModeButNeverAReplay) {
   p_->work.Chain.Count = p_->outline.Count = p_->work.Aux.Count = 0;
 }
 
+TEST_F(CommandTest, CancelledDigitizingDropsItsPieceWithoutAJournalWord) {
+  Define("Pdg_Digitize", {{kStepPoint}});
+  CurrentObject() = 104;
+  p_->command.BusyMode = kBusyDigitizing;
+  CancelCommand(*p_);
+  EXPECT_EQ(CurrentObject(), 0);
+  EXPECT_EQ(Journal(), "") << "the piece was never journaled as selected";
+}
+
 TEST_F(CommandTest, ClearKeepsTheDigitizingDisplayAndContinuesAnInsertedPoint) {
   auto& r = p_->command.record;
   r.CommandName = "Pdg_Arrange";
