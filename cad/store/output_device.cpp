@@ -240,6 +240,9 @@ void DrawArc(Program& p, float cx, float cy, float r, float start, float end, in
     start -= 360, end -= 360;
   }
   const float a1 = start, a2 = end;
+  // Angles more than a turn beyond the normalised range come only from a
+  // damaged element: splitting them into pieces a turn at a time would never end.
+  if (!(a1 < 720 && a2 <= a1 + 720)) return;
   if (!(cx - r < w.XMin || cx + r > w.XMax || cy - r < w.YMin || cy + r > w.YMax)) {
     DrawArcPiece(p, cx, cy, r, a1, a2, colour);
     return;

@@ -141,6 +141,24 @@ TEST_F(DrawPrimitives, ArcsAreSplitIntoTheirVisiblePieces) {
   }
 }
 
+// A damaged arc element with angles turns beyond any arc the program makes
+// draws nothing and never splits its pieces without end.
+TEST_F(DrawPrimitives, ArcsWithWildAnglesDrawNothing) {
+  const struct {
+    float start, end;
+  } kCases[] = {{1e10f, 2e10f}, {10, 1e10f}, {0, INFINITY}, {NAN, 90}, {1e30f, 1e30f + 1e25f}};
+  for (const auto& c : kCases) {
+    Plot();
+    DrawArc(p, 0, 0, 10, c.start, c.end, 0xFFFFFF);  // inside the view
+    DrawArc(p, 195, 0, 10, c.start, c.end, 0xFFFFFF);  // crossing its right edge
+    EXPECT_TRUE(plot.Calls.empty()) << c.start << " " << c.end;
+  }
+  // Within a turn beyond the usual range the pieces are still found.
+  Plot();
+  DrawArc(p, 0, 0, 10, 800, 810, 0xFFFFFF);
+  EXPECT_EQ(Arcs(), (std::vector<PlotArcCall>{{0, 0, 10, 80, 90}}));
+}
+
 TEST_F(DrawPrimitives, CirclesCrossingAnEdgeKeepTheirVisibleSide) {
   auto near = [](const PlotArcCall& a, float s, float e) {
     return std::fabs(a.start - s) < 0.01f && std::fabs(a.end - e) < 0.01f;
