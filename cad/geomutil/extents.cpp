@@ -32,15 +32,21 @@ struct Box {
 float CosD(float a) { return static_cast<float>(std::cos(a * kRadiansPerDegree)); }
 float SinD(float a) { return static_cast<float>(std::sin(a * kRadiansPerDegree)); }
 
+// A sweep of one turn holds at most five quadrant points (from -90 to 270);
+// beyond that they repeat, and for angles of a damaged element so large that
+// a 90-degree step is lost in their precision the walk would never end.
+constexpr int kMaxQuadrantPoints = 5;
+
 // The arc's two end points and its points at the quadrant angles between them.
 void AddArc(Box& b, float cx, float cy, float r, float start, float end) {
   b.Add(cx + r * CosD(start), cy + r * SinD(start));
   b.Add(cx + r * CosD(end), cy + r * SinD(end));
   float a = std::floor(start);
   if (a > end) std::swap(a, end);
-  const long whole = std::lrint(a);
-  const float rest = static_cast<float>(whole % 90);  // keeps the sign of the angle
-  for (float q = a >= 0 ? a - rest + 90 : a - rest; q <= end; q += 90) b.Add(cx + r * CosD(q), cy + r * SinD(q));
+  const double whole = std::nearbyint(static_cast<double>(a));  // halves to even
+  const float rest = static_cast<float>(std::fmod(whole, 90.0));  // keeps the sign of the angle
+  float q = a >= 0 ? a - rest + 90 : a - rest;
+  for (int n = 0; n < kMaxQuadrantPoints && q <= end; ++n, q += 90) b.Add(cx + r * CosD(q), cy + r * SinD(q));
 }
 
 }  // namespace

@@ -47,6 +47,21 @@ TEST_F(Extents, ExtentByElementType) {
   }
 }
 
+// A damaged arc with angles far beyond a turn is measured in bounded time:
+// past five quadrant points they only repeat.
+TEST_F(Extents, ArcWithWildAnglesEndsItsQuadrantWalk) {
+  const struct {
+    float start, end;
+  } kCases[] = {{1e10f, 2e10f}, {0, 1e12f}, {-1e30f, 1e30f}};
+  for (const auto& c : kCases) {
+    const int16_t h = Object(KindPiece);
+    Vertex(ElemArcVertex, 0, 0, 1);
+    Vertex(ElemArcVertex, c.start, c.end, -1);
+    UpdateObjectBounds(p, h);
+    for (float v : Extent(h)) EXPECT_LE(std::fabs(v), 1.0f) << c.start << " " << c.end;
+  }
+}
+
 TEST_F(Extents, AreaOfTheOutlineGivesItsDirection) {
   const int16_t h = Object(KindPiece);
   for (const V& v : std::vector<V>{{ElemOutlineVertex, 0, 0, 0},
