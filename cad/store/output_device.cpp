@@ -239,10 +239,15 @@ void DrawArc(Program& p, float cx, float cy, float r, float start, float end, in
   } else if (start >= 360) {
     start -= 360, end -= 360;
   }
+  // A sweep of more than two turns (or no number) comes only from a damaged
+  // element; a start still a turn or more off after the one normalisation is
+  // brought back by whole turns, so the pieces below always end.
+  if (!(end - start <= 720)) return;
+  if (start < 0 || start >= 720) {
+    const double turns = 360 * std::floor(start / 360.0);
+    start = static_cast<float>(start - turns), end = static_cast<float>(end - turns);
+  }
   const float a1 = start, a2 = end;
-  // Angles more than a turn beyond the normalised range come only from a
-  // damaged element: splitting them into pieces a turn at a time would never end.
-  if (!(a1 < 720 && a2 <= a1 + 720)) return;
   if (!(cx - r < w.XMin || cx + r > w.XMax || cy - r < w.YMin || cy + r > w.YMax)) {
     DrawArcPiece(p, cx, cy, r, a1, a2, colour);
     return;

@@ -141,22 +141,31 @@ TEST_F(DrawPrimitives, ArcsAreSplitIntoTheirVisiblePieces) {
   }
 }
 
-// A damaged arc element with angles turns beyond any arc the program makes
-// draws nothing and never splits its pieces without end.
-TEST_F(DrawPrimitives, ArcsWithWildAnglesDrawNothing) {
+// An arc sweeping more than two turns comes only from a damaged element and
+// draws nothing; angles turns away from the usual range are brought back.
+// Either way the splitting into pieces ends.
+TEST_F(DrawPrimitives, ArcsFarOutsideTheUsualAnglesEnd) {
   const struct {
     float start, end;
-  } kCases[] = {{1e10f, 2e10f}, {10, 1e10f}, {0, INFINITY}, {NAN, 90}, {1e30f, 1e30f + 1e25f}};
+    std::vector<PlotArcCall> inside;  // as plotted for the circle around the origin
+  } kCases[] = {
+      {1e10f, 2e10f, {}},
+      {10, 1e10f, {}},
+      {0, INFINITY, {}},
+      {NAN, 90, {}},
+      {1e30f, 1e30f + 1e25f, {}},
+      {800, 810, {{0, 0, 10, 80, 90}}},
+      {1160, 1170, {{0, 0, 10, 80, 90}}},
+      {-620, -610, {{0, 0, 10, 100, 110}}},
+  };
   for (const auto& c : kCases) {
     Plot();
-    DrawArc(p, 0, 0, 10, c.start, c.end, 0xFFFFFF);  // inside the view
-    DrawArc(p, 195, 0, 10, c.start, c.end, 0xFFFFFF);  // crossing its right edge
-    EXPECT_TRUE(plot.Calls.empty()) << c.start << " " << c.end;
+    DrawArc(p, 0, 0, 10, c.start, c.end, 0xFFFFFF);
+    EXPECT_EQ(Arcs(), c.inside) << c.start << " " << c.end;
+    Plot();
+    DrawArc(p, 195, 0, 10, c.start, c.end, 0xFFFFFF);  // crossing the view's right edge
+    EXPECT_EQ(Arcs().size(), c.inside.empty() ? 0u : 1u) << c.start << " " << c.end;
   }
-  // Within a turn beyond the usual range the pieces are still found.
-  Plot();
-  DrawArc(p, 0, 0, 10, 800, 810, 0xFFFFFF);
-  EXPECT_EQ(Arcs(), (std::vector<PlotArcCall>{{0, 0, 10, 80, 90}}));
 }
 
 TEST_F(DrawPrimitives, CirclesCrossingAnEdgeKeepTheirVisibleSide) {
