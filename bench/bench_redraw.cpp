@@ -3,7 +3,6 @@
 // drawn by RedrawAll onto a 1920 x 1080 drawing area, and the same drawing
 // written to the plot stream. Every view change and most commands end in this
 // call, so it is what the user waits for on a big drawing.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"  // the plot recorder's variant, see the draw tests
 
 #include <benchmark/benchmark.h>
 
