@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "cad/geomutil/text_util.h"
 #include "cad/program.h"
@@ -121,16 +122,48 @@ bool StoreResetNeeded(const Program& p) {
 void ResetElementStore(Program& p, int16_t mode) {
   ElementStore& s = p.store;
   LayerTable& lt = L(p);
+  // Mode 2 keeps the layers below the journaled ones: no journal can rebuild
+  // them. Their elements keep ids and fields; everything else, including the
+  // geometry of other sizes set aside in the ring, goes back to the free list.
+  const bool keepBase = mode == 2 && s.FreeListHead != 0;
+  struct Kept { int16_t id, type; };
+  std::vector<Kept> kept;
+  auto keepRun = [&](int16_t first, int16_t last) {
+    for (int16_t e = first;; e = s.ElemNext[e]) {
+      kept.push_back({e, s.ElemType[e]});
+      if (e == last) break;
+    }
+  };
+  if (keepBase)
+    for (int16_t l = 1; l < kFirstJournaledLayer; ++l) {
+      if (LayerHasPoints(p, l)) keepRun(lt.LayerPointFirst[l], lt.LayerPointLast[l]);
+      if (LayerHasObjects(p, l)) keepRun(lt.LayerObjectFirst[l], ObjectEnd(s, lt.LayerObjectLast[l]));
+    }
+
   int16_t ignored = 0;
   p.tools->InitTamsu(ignored);
   s.FreeListHead = p.tools->oHead();
   s.FreeListTail = p.tools->oTail();
-  s.FreeElementCount = kFreeCountAfterReset;
-  ShowCount(p);
   const vorlix::LinkArray next = p.tools->oBw();
   const vorlix::LinkArray prev = p.tools->oFw();
   std::copy(next.v.begin(), next.v.end(), s.ElemNext.v.begin());
   std::copy(prev.v.begin(), prev.v.end(), s.ElemPrev.v.begin());
+  s.ElemType.Erase();
+  // The kept runs are taken out of the new free list in their old order and
+  // placed one behind the other in front of the free head, as new lists
+  // begin, so they stay runs of their own.
+  for (const Kept& k : kept) {
+    s.ElemType[k.id] = k.type;
+    if (k.id == s.FreeListHead) {
+      s.FreeListHead = s.ElemNext[k.id];  // already in front of the new head
+      continue;
+    }
+    if (k.id == s.FreeListTail) s.FreeListTail = s.ElemPrev[k.id];
+    const int16_t a = s.ElemPrev[s.FreeListHead];
+    if (a != k.id) RelinkElement(p, k.id, a);
+  }
+  s.FreeElementCount = kFreeCountAfterReset - static_cast<int32_t>(kept.size());
+  ShowCount(p);
 
   for (int16_t l = kFirstJournaledLayer; l <= kLastJournaledLayer; ++l) {
     if (mode == 2) {
@@ -140,13 +173,12 @@ void ResetElementStore(Program& p, int16_t mode) {
     }
   }
   // Layer 13 too: its lists would name elements of the old ring.
-  for (int l = 1; l <= kLayerCount; ++l) {
+  for (int l = keepBase ? kFirstJournaledLayer : 1; l <= kLayerCount; ++l) {
     lt.LayerCommandCount[l] = 0;
     lt.LayerPointFirst[l] = lt.LayerPointLast[l] = 0;
     lt.LayerObjectFirst[l] = lt.LayerObjectLast[l] = 0;
     lt.LayerPointCounter[l] = lt.LayerObjectCounter[l] = 0;
   }
-  s.ElemType.Erase();
   s.StoreFullWarned = 0;
   s.CurrentObject = 0;
   s.InsertAnchors[0] = s.InsertAnchors[1] = 0;

@@ -156,8 +156,10 @@ int16_t PenDigit(float value);
 bool StoreResetNeeded(const Program& p);
 // Rebuilds the ring from the Tools link arrays (InitTamsu), frees every
 // element, zeroes the layer tables 1..13 and empties the size geometry cache.
-// mode 2 marks layers 7..12 that held elements as in use; other modes clear
-// their flags. The working references are cleared: they named old elements.
+// mode 2 marks layers 7..12 that held elements as in use (other modes clear
+// their flags) and keeps layers 1..6 whole: their elements, ids, lists,
+// counters and command counts; FreeElementCount is then 60000 less what they
+// hold. The working references are cleared: they named old elements.
 void ResetElementStore(Program& p, int16_t mode);
 // Moves e from its place in the ring to directly after a. e is not a or 0.
 void RelinkElement(Program& p, int16_t e, int16_t a);

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include "cad/store/size_cache.h"
 #include "store_fixture.h"
 
 using namespace tamsu::store;
@@ -451,28 +452,86 @@ TEST_F(Store, RingCheckFindsBrokenRuns) {
 
 namespace {
 
-TEST_F(Store, ResetModeTwoMarksJournaledLayersThatHeldElements) {
+// The lines of layer l in a store dump; "" when the dump leaves it out.
+std::string LayerDump(const std::string& dump, int l) {
+  const std::string head = "layer " + std::to_string(l) + ":";
+  const size_t at = dump.rfind(head, 0) == 0 ? 0 : dump.find("\n" + head);
+  if (at == std::string::npos) return "";
+  const size_t from = at == 0 ? 0 : at + 1;
+  const size_t to = dump.find("\nlayer ", from);
+  return dump.substr(from, to == std::string::npos ? std::string::npos : to + 1 - from);
+}
+
+// Mode 2 frees only what the journals rebuild: layers 7..12, the sizes set
+// aside and geometry of other sizes left in the ring. Layers 1..6 have no
+// journal and stay whole.
+TEST_F(Store, ResetModeTwoKeepsTheLayersNoJournalRebuilds) {
   const struct {
     int16_t mode;
-    int16_t inUse7, inUse8, inUse2;
-  } kModes[] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {2, 1, 1, 0}};
+    bool keepsBase;
+    int16_t inUse7, inUse8, inUse9;
+  } kModes[] = {{0, false, 0, 0, 0}, {1, false, 0, 0, 0}, {2, true, 1, 1, 1}};
   for (auto c : kModes) {
     ResetElementStore(p, 0);
-    for (int16_t l : {7, 2}) {
-      UseLayer(l);
-      AddPoint(p, ElemPoint, 0, 0, 0, 0);
+    UseLayer(3);
+    AddPoint(p, ElemPoint, 1, 2, 0, 0);
+    AddPoint(p, ElemCircle, 3, 4, 5, 0);
+    BeginObject(p, KindPattern);
+    for (float x : {0.0f, 10.0f}) {
+      float v = 1;
+      AddObjectVertex(p, ElemOutlineVertex, x, 0, v, 0);
     }
-    p.layers.LayerInUse[8] = 1;  // held data before: keeps its flag in mode 2
+    p.layers.LayerCommandCount[3] = 4;
+    const std::string base = DumpStore(p);
+    const int32_t baseCount = p.store.FreeElementCount;
+
+    UseLayer(7);
+    AddPoint(p, ElemPoint, 0, 0, 0, 0);
     p.layers.LayerCommandCount[7] = 5;
+    UseLayer(9);
+    BeginObject(p, KindPiece);
+    float v = 1;
+    AddObjectVertex(p, ElemOutlineVertex, 0, 0, v, 0);
+    p.layers.LayerInUse[8] = 1;  // held data before: keeps its flag in mode 2
+    // Another size set aside in bounds mode: elements in no list of the layer.
+    for (int i = 0; i < 3; ++i) p.store.ElemType[AllocElement(p, p.store.ElemPrev[p.store.FreeListHead])] = ElemPoint;
+    CacheSlot(p, 2, 9).SavedCommandCount = 1;
+    messages.clear();
+
     ResetElementStore(p, c.mode);
+    EXPECT_EQ(Ring(), "") << c.mode;
+    EXPECT_EQ(LayerDump(DumpStore(p), 3), c.keepsBase ? LayerDump(base, 3) : "") << c.mode;
+    for (int16_t l : {7, 9}) {
+      EXPECT_EQ(p.layers.LayerPointFirst[l] | p.layers.LayerObjectFirst[l], 0) << c.mode << " " << l;
+      EXPECT_EQ(p.layers.LayerCommandCount[l] | p.layers.LayerPointCounter[l] | p.layers.LayerObjectCounter[l], 0)
+          << c.mode << " " << l;
+    }
+    EXPECT_EQ(p.store.FreeElementCount, c.keepsBase ? baseCount : kFreeCountAfterReset) << c.mode;
     EXPECT_EQ(p.layers.LayerInUse[7], c.inUse7) << c.mode;
     EXPECT_EQ(p.layers.LayerInUse[8], c.inUse8) << c.mode;
-    EXPECT_EQ(p.layers.LayerInUse[2], c.inUse2) << c.mode;
-    EXPECT_EQ(p.layers.LayerPointFirst[7], 0);
-    EXPECT_EQ(p.layers.LayerCommandCount[7], 0);
-    EXPECT_EQ(p.store.FreeElementCount, kFreeCountAfterReset);
-    EXPECT_EQ(Ring(), "");
+    EXPECT_EQ(p.layers.LayerInUse[9], c.inUse9) << c.mode;
+    EXPECT_EQ(p.layers.LayerInUse[3], 0) << c.mode;  // only journaled layers are marked
+    EXPECT_FALSE(SizeCacheInUse(p)) << c.mode;
+    EXPECT_TRUE(messages.empty()) << c.mode;
+
+    // The kept lists go on growing, and the freed ids are given out again.
+    UseLayer(3);
+    AddPoint(p, ElemPoint, 6, 7, 0, 0);
+    UseLayer(7);
+    AddPoint(p, ElemPoint, 0, 0, 0, 0);
+    EXPECT_EQ(Ring(), "") << c.mode;
+    EXPECT_EQ(p.layers.LayerPointCounter[3], c.keepsBase ? 3 : 1) << c.mode;
   }
+}
+
+// A mode-2 reset before the ring was ever built builds it whole.
+TEST_F(Store, ResetModeTwoOnAFreshProgramBuildsTheRing) {
+  tamsu::Program fresh;
+  fresh.tools = tools.get();
+  fresh.messages.Sink = p.messages.Sink;
+  ResetElementStore(fresh, 2);
+  EXPECT_EQ(CheckRing(fresh), "");
+  EXPECT_EQ(fresh.store.FreeElementCount, kFreeCountAfterReset);
 }
 
 TEST_F(Store, MergedLinesGiveTheCountersBackWhenDeletionsReachTheMergeMark) {
