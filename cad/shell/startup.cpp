@@ -366,7 +366,9 @@ void ResetDrawingData(Program& p, int16_t mode) {
     p.layers.CurrentLayer = 0;
     store::SelectLayer(p, n, 0);
   }
-  if (mode == 1 || mode == 2) {
+  // Mode 2 rebuilds the sizes of the drawing it keeps: the settings and the
+  // style name stay with it.
+  if (mode == 1) {
     Hook(sh.hooks.ReadSetupFile, p, int16_t{0});
     if (sh.os)
       if (ui::Form* plot = ui::FindForm(sh.os->windows, "PlotFrm"); plot && plot->visible)
@@ -374,7 +376,7 @@ void ResetDrawingData(Program& p, int16_t mode) {
           b->caption = "L" + std::to_string(vb::CLng(p.settings.PaperLength)) + ",W" +
                        std::to_string(vb::CLng(p.settings.PaperWidth));
   }
-  p.neighbours.StyleName.clear();
+  if (mode != 2) p.neighbours.StyleName.clear();
   if (sh.hooks.ClearMarkedList) sh.hooks.ClearMarkedList(p);
   else if (p.command.services.RedrawAll) p.command.services.RedrawAll(p);
 }

@@ -11,6 +11,8 @@
 #include "cad/store/draw_elements.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
+#include "cad/store/size_cache.h"
+#include "cad/store/store_debug.h"
 #include "common/vb_text_file.h"
 #include "shell_fixture.h"
 
@@ -244,14 +246,59 @@ TEST_F(StartupTest, NewGraphyAsksAndResetsTheDrawing) {
   EXPECT_EQ(reads, 1);
 }
 
-TEST_F(StartupTest, ClearGraphyKeepsTheLayerAndMarksTheLayersThatHeldADrawing) {
+// Mode 2 (the grading window's clear and "Virtual Data") empties only what
+// regrading rebuilds from the journals; the new drawing of modes 0 and 1
+// empties everything and starts the current layer's journal afresh.
+TEST_F(StartupTest, TheDrawingResetRenewsWhatItsModeNames) {
+  namespace st = tamsu::store;
+  const struct {
+    int16_t mode;
+    bool keeps;  // layer 3, the style name and the journal
+    int reads;   // of the settings
+    int16_t inUse;
+  } kModes[] = {{0, false, 0, 0}, {1, false, 1, 0}, {2, true, 0, 1}};
   Start();
-  p.layers.LayerPointFirst[9] = 5;
-  p.store.FreeElementCount = 59999;
-  ResetDrawingData(p, 2);
-  EXPECT_EQ(p.layers.LayerInUse[9], 1);
-  EXPECT_EQ(p.layers.LayerInUse[8], 0);
-  EXPECT_EQ(p.layers.CurrentLayer, 7);
+  int reads = 0;
+  p.shell.hooks.ReadSetupFile = [&](Program&, int16_t) { ++reads; };
+  for (auto c : kModes) {
+    ResetDrawingData(p, 0);
+    st::SelectLayer(p, 3, 0);
+    st::AddPoint(p, st::ElemPoint, 1, 2, 0, 0);
+    st::BeginObject(p, st::KindPattern);
+    float v = 1;
+    st::AddObjectVertex(p, st::ElemOutlineVertex, 0, 0, v, 0);
+    const std::string layer3 = st::DumpStore(p);
+    st::SelectLayer(p, 9, 0);
+    st::AddPoint(p, st::ElemPoint, 0, 0, 0, 0);
+    st::SelectLayer(p, 7, 0);
+    st::AddPoint(p, st::ElemPoint, 0, 0, 0, 0);
+    st::CacheSlot(p, 1, 7).SavedCommandCount = 1;
+    p.neighbours.StyleName = "Shirt";
+    const std::string journal = Get("Temp/Layer7.Mac") + "\"Pnt\",1,2,1\r\n";
+    Put("Temp/Layer7.Mac", journal);
+    reads = 0;
+
+    ResetDrawingData(p, c.mode);
+    EXPECT_EQ(st::CheckRing(p), "") << c.mode;
+    for (int16_t l = 7; l <= 12; ++l)
+      EXPECT_EQ(p.layers.LayerPointFirst[l] | p.layers.LayerObjectFirst[l], 0) << c.mode << " " << l;
+    EXPECT_EQ(p.layers.LayerInUse[7], c.inUse) << c.mode;
+    EXPECT_EQ(p.layers.LayerInUse[8], 0) << c.mode;
+    EXPECT_EQ(p.layers.LayerInUse[9], c.inUse) << c.mode;
+    EXPECT_FALSE(st::SizeCacheInUse(p)) << c.mode;
+    EXPECT_EQ(p.layers.CurrentLayer, 7) << c.mode;
+    EXPECT_EQ(reads, c.reads) << c.mode;
+    if (c.keeps) {
+      p.layers.LayerInUse[7] = p.layers.LayerInUse[9] = 0;  // marked for regrading; not part of layer 3
+      EXPECT_EQ(st::DumpStore(p), layer3);
+      EXPECT_EQ(p.neighbours.StyleName, "Shirt");
+      EXPECT_EQ(Get("Temp/Layer7.Mac"), journal);
+    } else {
+      EXPECT_EQ(p.store.FreeElementCount, EmptyStoreFreeCount) << c.mode;
+      EXPECT_EQ(p.neighbours.StyleName, "") << c.mode;
+      EXPECT_NE(Get("Temp/Layer7.Mac"), journal) << c.mode;
+    }
+  }
 }
 
 TEST_F(StartupTest, TheSwitchPicturesFollowTheSwitchesAndParkThePieceValues) {
