@@ -54,9 +54,11 @@ bool RequestClose(Program& p);
 void InitMainWindowState(Program& p, int16_t mode);
 
 // Empties the drawing. Mode 0 start-up, 1 a new drawing (and before a file
-// is opened or imported), 2 the grading window's clear (keeps the journals,
-// marks the layers that held a drawing as in use, keeps the current layer).
-// Modes 1 and 2 read the settings again. Asks nothing.
+// is opened or imported), 2 the grading window's clear: it empties layers 7
+// to 12 and the size cache only, keeping layers 1 to 6 (they have no journal
+// to rebuild them from), the journals, the style name and the settings, and
+// marks the layers that held a drawing as in use. Mode 1 reads the settings
+// again. Asks nothing.
 void ResetDrawingData(Program& p, int16_t mode);
 
 }  // namespace tamsu::shell
