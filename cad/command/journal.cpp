@@ -145,7 +145,7 @@ void StepLines(Program& p, int k, std::vector<std::string>& out) {
 
 // The formula window's list follows the typed values as they are journaled:
 // the command's number, a colon and the typed text (a plain value: the value).
-void AddFormulaEntry(Program& p, int k) {
+void AddFormulaEntry(Program& p, int k, int16_t number, std::vector<std::string>& out) {
   auto& r = p.command.record;
   auto& in = p.command.input;
   const int i = k - 1;
@@ -154,8 +154,7 @@ void AddFormulaEntry(Program& p, int k) {
   if (!typedPoint && !value && !list) return;
   const std::string text =
       value && in.StepValueHasText[i] == 0 ? vb::NumberText(in.StepValue[i]) : in.StepText[i];
-  p.formulas.FormulaEntries.push_back(vb::NumberText(p.layers.LayerCommandCount[p.layers.CurrentLayer]) + ":" +
-                                      text);
+  out.push_back(vb::NumberText(number) + ":" + text);
 }
 
 }  // namespace
@@ -198,21 +197,26 @@ void JournalCommand(Program& p) {
   if (c.MacroLayer <= 6 || r.CommandDone == 0) return;
   const bool side = c.SideJournalLayer != 0;
   const int16_t file = side ? kSideJournalFile : kLayerJournalFile;
-  std::vector<std::string> lines;
+  // The command's number, its undo entry and its formula entries are kept
+  // only once its lines are in the journal: a failed write must leave no gap
+  // in the numbering and no entry for a command the journal does not hold.
+  int16_t& count = p.layers.LayerCommandCount[p.layers.CurrentLayer];
+  int16_t number = count;
+  std::vector<std::string> lines, undoEntries, formulaEntries;
   if (r.RecordFromStep == 0 && !r.CommandName.empty()) {
     if (side) {
       lines.push_back(JournalLine().Int(0).Str(r.CommandName).Int(r.StepCount).Int(r.RepeatStep).Int(0).text());
     } else {
-      const int16_t sequence = ++p.layers.LayerCommandCount[p.layers.CurrentLayer];
+      number = static_cast<int16_t>(count + 1);
       lines.push_back(
-          JournalLine().Int(0).Str(r.CommandName).Int(r.StepCount).Int(r.RepeatStep).Int(sequence).text());
+          JournalLine().Int(0).Str(r.CommandName).Int(r.StepCount).Int(r.RepeatStep).Int(number).text());
       if (p.neighbours.UndoWindowOpen) {  // its command list follows the journal
         // The list shows the display name; the record keeps the command's own
         // name, or a later record of this command would journal the display
         // name, which the replay does not know.
         const std::string name = r.CommandName;
         Call(c.services.TranslateCommandName, p);
-        c.UndoCommandList.push_back(std::to_string(sequence) + ":" + r.CommandName);
+        undoEntries.push_back(std::to_string(number) + ":" + r.CommandName);
         r.CommandName = name;
       }
       if (c.RedoRingPosition != 0) {
@@ -225,10 +229,13 @@ void JournalCommand(Program& p) {
   const int last = std::min<int>(r.StepCount, kMaxSteps);
   for (int k = std::max<int>(r.RecordFromStep, 1); k <= last; ++k) {
     StepLines(p, k, lines);
-    if (p.neighbours.FormulaWindowOpen) AddFormulaEntry(p, k);
+    if (p.neighbours.FormulaWindowOpen) AddFormulaEntry(p, k, number, formulaEntries);
   }
   r.RecordFromStep = 0;
   AppendJournalLines(p, file, lines);
+  count = number;
+  c.UndoCommandList.insert(c.UndoCommandList.end(), undoEntries.begin(), undoEntries.end());
+  p.formulas.FormulaEntries.insert(p.formulas.FormulaEntries.end(), formulaEntries.begin(), formulaEntries.end());
 }
 
 namespace {

@@ -783,6 +783,32 @@ TEST_F(CommandTest, AJournalThatCannotBeWrittenIsReportedNotThrown) {
   EXPECT_EQ(p_->command.record.CommandName, "Pcs_Pick") << "the new command still starts";
 }
 
+TEST_F(CommandTest, AFailedWriteKeepsTheNumberTheUndoListAndTheFormulaList) {
+  p_->neighbours.UndoWindowOpen = 1;
+  p_->neighbours.FormulaWindowOpen = 1;
+  // A folder where the journal file should be: it cannot be opened, even by root.
+  const fs::path journal = platform::HostPath(LayerMacroPath(8));
+  const fs::path kept = journal.string() + ".kept";
+  fs::rename(journal, kept);
+  fs::create_directory(journal);
+  Define("Dat_Test", {{kStepValue}});
+  Type(1);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].first, 1000);
+  EXPECT_EQ(p_->layers.LayerCommandCount[8], 13);
+  EXPECT_TRUE(p_->command.UndoCommandList.empty());
+  EXPECT_TRUE(p_->formulas.FormulaEntries.empty());
+
+  fs::remove(journal);
+  fs::rename(kept, journal);
+  Define("Dat_Test", {{kStepValue}});
+  Type(2);
+  EXPECT_EQ(p_->layers.LayerCommandCount[8], 14);
+  EXPECT_EQ(p_->command.UndoCommandList, (std::vector<std::string>{"14:Dat_Test"}));
+  EXPECT_EQ(p_->formulas.FormulaEntries, (std::vector<std::string>{"14:2"}));
+  EXPECT_EQ(Journal(), "0,\"Dat_Test\",1,0,14\r\n3,2\r\n");
+}
+
 // ---- Family changes, pre-selection, clear and cancel ---------------------------
 
 TEST_F(CommandTest, FamilyOfEveryPrefixKind) {
