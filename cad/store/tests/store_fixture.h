@@ -3,9 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,6 +14,7 @@
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/store_debug.h"
+#include "testing/temp_drive.h"
 
 namespace storetest {
 
@@ -23,20 +22,18 @@ namespace fs = std::filesystem;
 using tamsu::Program;
 
 struct StoreFixture : ::testing::Test {
-  fs::path drive, temp;
+  protamsu::testing::TempDrive tempDrive{"store"};  // first, so it goes last
+  const fs::path drive = tempDrive.Root();
+  const fs::path temp = drive / "ProTamsu" / "Temp";
   std::unique_ptr<vorlix::Tools> tools = std::make_unique<vorlix::Tools>();
   std::unique_ptr<Program> prog = std::make_unique<Program>();
   Program& p = *prog;
   std::vector<int16_t> messages;
 
+  // An empty drive with its Temp folder, also when a test sets up again for its next case.
   void SetUp() override {
-    drive = fs::temp_directory_path() /
-            ("store_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(drive);
-    temp = drive / "ProTamsu" / "Temp";
+    for (const fs::directory_entry& e : fs::directory_iterator(drive)) fs::remove_all(e.path());
     fs::create_directories(temp);
-    setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
     p.tools = tools.get();
     p.messages.Sink = [this](int16_t n, std::string_view) -> int16_t {
       messages.push_back(n);
@@ -44,7 +41,6 @@ struct StoreFixture : ::testing::Test {
     };
     tamsu::store::ResetElementStore(p, 0);
   }
-  void TearDown() override { fs::remove_all(drive); }
 
   // Makes layer l current for the store alone (no journal) and numbers what is added.
   void UseLayer(int16_t l) {
