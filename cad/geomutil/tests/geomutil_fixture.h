@@ -3,9 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "cad/program.h"
+#include "testing/temp_drive.h"
 
 namespace geomutiltest {
 
@@ -21,26 +21,20 @@ namespace fs = std::filesystem;
 using tamsu::Program;
 
 struct GeomUtilFixture : ::testing::Test {
-  fs::path drive, temp;
+  protamsu::testing::TempDrive tempDrive{"geomutil", {"ProTamsu/Temp"}};  // first, so it goes last
+  const fs::path drive = tempDrive.Root();
+  const fs::path temp = drive / "ProTamsu" / "Temp";
   std::unique_ptr<Program> prog = std::make_unique<Program>();
   Program& p = *prog;
   std::vector<int16_t> messages;
 
   void SetUp() override {
-    drive = fs::temp_directory_path() /
-            ("geomutil_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(drive);
-    temp = drive / "ProTamsu" / "Temp";
-    fs::create_directories(temp);
-    setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
     setenv("XDG_CACHE_HOME", (drive / "cache").c_str(), 1);  // the font library's cache, not the home folder's
     p.messages.Sink = [this](int16_t n, std::string_view) -> int16_t {
       messages.push_back(n);
       return 0;
     };
   }
-  void TearDown() override { fs::remove_all(drive); }
 
   std::string ReadHost(const fs::path& path) const {
     std::ifstream in(path, std::ios::binary);
