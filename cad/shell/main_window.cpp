@@ -572,4 +572,13 @@ void LoadMainWindowWords(Program& p, int16_t group, int16_t item) {
                        [&](words::WordPromptRange&) { MainWindowWordsBody(p, *f, group, item); });
 }
 
+void ShowPickDetails(Program& p) {
+  constexpr int16_t kPickDetailsView = 22;
+  if (p.neighbours.StatusPanelView != kPickDetailsView || !p.shell.os) return;
+  ui::Form* f = ui::FindForm(p.shell.os->windows, kMainWindow);
+  if (!f) return;
+  ui::Control& info = f->Get("InfoMess");
+  for (int16_t n = 1; n <= 2; ++n) info.Panel(n).text = p.pick.InfoPanels[static_cast<size_t>(n - 1)];
+}
+
 }  // namespace tamsu::shell

@@ -261,5 +261,33 @@ TEST_F(ToolFormsTest, SlotsFollowTheCommandAreaToTheRightAndStayRightFarOut) {
   EXPECT_EQ(OnScreen(*Form(2000))[0], (4 + 3) * 15 + 40000 + 880 * 15 - 15);
 }
 
+TEST_F(LayoutTest, PickDetailsShowOnInfoMessOnlyInTheirView) {
+  const struct {
+    int16_t view;
+    const char* panel1;
+    const char* panel2;
+  } cases[] = {
+      {22, "PatNo:3/CmNo:14", " Pt No:7"},
+      {23, "free", "kept"},  // panel 1 shows the free count: left alone
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.view);
+    ui::Control& info = Main().Get("InfoMess");
+    info.Panel(1).text = "free";
+    info.Panel(2).text = "kept";
+    p.neighbours.StatusPanelView = c.view;
+    p.pick.InfoPanels = {"PatNo:3/CmNo:14", " Pt No:7"};
+    ShowPickDetails(p);
+    EXPECT_EQ(info.Panel(1).text, c.panel1);
+    EXPECT_EQ(info.Panel(2).text, c.panel2);
+  }
+}
+
+TEST_F(LayoutTest, PickDetailsDoNotLoadTheMainWindow) {
+  p.pick.InfoPanels = {"a", "b"};
+  ShowPickDetails(p);
+  EXPECT_EQ(ui::FindForm(t.ui, kMainWindow), nullptr);
+}
+
 }  // namespace
 }  // namespace shelltest
