@@ -3,32 +3,26 @@
 // closed once per command), and the palette-button cycle of clearing the
 // command in progress and starting the next.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "cad/command/command.h"
 #include "cad/program.h"
 #include "cad/store/layers.h"
+#include "testing/temp_drive.h"
 
 namespace {
 
 using namespace tamsu::command;
 
 struct Session {
+  protamsu::testing::TempDrive drive{"bench_command", {"ProTamsu/Temp"}};  // first, so it goes last
   std::unique_ptr<tamsu::Program> p = std::make_unique<tamsu::Program>();
-  std::filesystem::path drive;
 
   Session() {
-    char tmpl[] = "/tmp/bench_command_XXXXXX";
-    drive = mkdtemp(tmpl);
-    std::filesystem::create_directories(drive / "ProTamsu" / "Temp");
-    setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
     tamsu::store::SelectLayer(*p, 8, 0);
     RegisterExecutor(*p, ExecutorId::RunDartCommand, [](tamsu::Program& q) { q.command.record.CommandDone = 1; });
   }
-  ~Session() { std::filesystem::remove_all(drive); }
 
   void Start(int16_t repeat) {
     ClearCommand(*p);

@@ -2,9 +2,7 @@
 // the spline through 512 control points, and regenerating a 512-point chain
 // with its fixed points followed into the preview buffer.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "cad/drafting/outline_buffer.h"
@@ -12,6 +10,7 @@
 #include "cad/program.h"
 #include "cad/store/chains.h"
 #include "cad/store/curves.h"
+#include "testing/temp_drive.h"
 
 namespace {
 
@@ -35,9 +34,7 @@ BENCHMARK(BM_GenerateCurvePoints512)->Arg(3)->Arg(10);
 // A chain of 512 points, every 16th fixed, one of them moved: what a drag of
 // a control point asks at each mouse move.
 void BM_RegenerateCurve512(benchmark::State& state) {
-  char tmpl[] = "/tmp/bench_curves_XXXXXX";
-  const std::filesystem::path drive = mkdtemp(tmpl);
-  setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
+  const protamsu::testing::TempDrive drive{"bench_curves"};
   auto tools = std::make_unique<vorlix::Tools>();
   auto p = std::make_unique<tamsu::Program>();
   p->tools = tools.get();
@@ -55,7 +52,6 @@ void BM_RegenerateCurve512(benchmark::State& state) {
     benchmark::DoNotOptimize(p->work.Aux.Count);
   }
   state.SetItemsProcessed(state.iterations() * p->work.Aux.Count);
-  std::filesystem::remove_all(drive);
 }
 BENCHMARK(BM_RegenerateCurve512)->Arg(3)->Arg(10);
 

@@ -6,14 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
@@ -22,6 +18,7 @@
 #include "cad/store/output_device.h"
 #include "geometry/tools.h"
 #include "platform/canvas.h"
+#include "testing/temp_drive.h"
 
 namespace {
 
@@ -29,17 +26,13 @@ constexpr int kVertices = 60000;
 constexpr int kPerPiece = 500;
 
 struct Drawing {
+  protamsu::testing::TempDrive drive{"bench_draw", {"ProTamsu/Temp"}};  // first, so it goes last
   std::unique_ptr<vorlix::Tools> tools = std::make_unique<vorlix::Tools>();
   std::unique_ptr<tamsu::Program> prog = std::make_unique<tamsu::Program>();
   platform::Canvas canvas{1920, 1080};
   std::vector<int16_t> vertices;
-  std::filesystem::path drive;
 
-  ~Drawing() { std::filesystem::remove_all(drive); }
   Drawing() {
-    drive = std::filesystem::temp_directory_path() / ("bench_draw_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(drive / "ProTamsu" / "Temp");
-    setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
     tamsu::Program& p = *prog;
     p.tools = tools.get();
     tamsu::store::ResetElementStore(p, 0);

@@ -3,10 +3,8 @@
 // elements (points, lines, circles, easy segments and 400 pieces of 48
 // vertices spread over the view). Both must stay well under a millisecond.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 
 #include "cad/geomutil/extents.h"
@@ -14,6 +12,7 @@
 #include "cad/geomutil/nearest_element.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
+#include "testing/temp_drive.h"
 
 namespace {
 
@@ -21,15 +20,11 @@ using namespace tamsu::store;
 using namespace tamsu::geomutil;
 
 struct Drawing {
+  protamsu::testing::TempDrive drive{"bench_picking", {"ProTamsu/Temp"}};  // first, so it goes last
   std::unique_ptr<vorlix::Tools> tools = std::make_unique<vorlix::Tools>();
   std::unique_ptr<tamsu::Program> p = std::make_unique<tamsu::Program>();
-  std::filesystem::path drive;
 
   Drawing() {
-    char tmpl[] = "/tmp/bench_picking_XXXXXX";
-    drive = mkdtemp(tmpl);
-    std::filesystem::create_directories(drive / "ProTamsu" / "Temp");
-    setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
     tamsu::Program& q = *p;
     q.tools = tools.get();
     ResetElementStore(q, 0);
@@ -64,7 +59,6 @@ struct Drawing {
     q.pick.CursorX = 512.3f;
     q.pick.CursorY = 488.7f;
   }
-  ~Drawing() { std::filesystem::remove_all(drive); }
 };
 
 void BM_HandleMousePick(benchmark::State& state) {

@@ -7,13 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
-
-#include <unistd.h>
 
 #include "cad/geomutil/extents.h"
 #include "cad/geomutil/view_scale.h"
@@ -25,6 +21,7 @@
 #include "geometry/tools.h"
 #include "platform/canvas.h"
 #include "platform/plot_recorder.h"
+#include "testing/temp_drive.h"
 
 namespace {
 
@@ -33,17 +30,13 @@ constexpr int kOutline = 400;  // vertices of a piece's outline
 constexpr int kPoints = 5000;
 
 struct Drawing {
+  protamsu::testing::TempDrive drive{"bench_redraw", {"ProTamsu/Temp"}};  // first, so it goes last
   std::unique_ptr<vorlix::Tools> tools = std::make_unique<vorlix::Tools>();
   std::unique_ptr<tamsu::Program> prog = std::make_unique<tamsu::Program>();
   platform::Canvas canvas{1920, 1080};
-  std::filesystem::path drive;
 
-  ~Drawing() { std::filesystem::remove_all(drive); }
   Drawing() {
     using namespace tamsu::store;
-    drive = std::filesystem::temp_directory_path() / ("bench_redraw_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(drive / "ProTamsu" / "Temp");
-    setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
     tamsu::Program& p = *prog;
     p.tools = tools.get();
     ResetElementStore(p, 0);

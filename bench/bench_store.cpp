@@ -2,15 +2,14 @@
 // elements, and setting a layer of 20,000 elements aside for a size and
 // bringing it back through the pool (what every size switch does).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/size_cache.h"
+#include "testing/temp_drive.h"
 
 namespace {
 
@@ -18,21 +17,16 @@ using namespace tamsu::store;
 
 // A Program on a temporary drive C (the store rewrites Temp.Mac when a list begins).
 struct Drawing {
+  protamsu::testing::TempDrive drive{"bench_store", {"ProTamsu/Temp"}};  // first, so it goes last
   std::unique_ptr<vorlix::Tools> tools = std::make_unique<vorlix::Tools>();
   std::unique_ptr<tamsu::Program> p = std::make_unique<tamsu::Program>();
-  std::filesystem::path drive;
 
   Drawing() {
-    char tmpl[] = "/tmp/bench_store_XXXXXX";
-    drive = mkdtemp(tmpl);
-    std::filesystem::create_directories(drive / "ProTamsu" / "Temp");
-    setenv("PROTAMSU_DRIVE_C", drive.c_str(), 1);
     p->tools = tools.get();
     ResetElementStore(*p, 0);
     p->layers.CurrentLayer = 7;
     p->store.NumberingLayer = 7;
   }
-  ~Drawing() { std::filesystem::remove_all(drive); }
 
   void AddPoints(int n) {
     for (int i = 0; i < n; ++i) AddPoint(*p, ElemPoint, static_cast<float>(i), 1, 0, 0);

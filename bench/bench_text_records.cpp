@@ -4,14 +4,12 @@
 // Write # and read back with Input #. The goal is a journal read in well
 // under 10 ms, so 225 replays stay within a couple of seconds of reading.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "common/vb_number.h"
 #include "common/vb_text_file.h"
+#include "testing/temp_drive.h"
 
 namespace {
 
@@ -19,18 +17,8 @@ constexpr int kLines = 20000;
 constexpr const char* kJournal = "C:\\ProTamsu\\Temp\\Layer7.Mac";
 
 // A drive C of its own, removed at exit.
-struct BenchDrive {
-  std::filesystem::path root =
-      std::filesystem::temp_directory_path() / ("bench_text_records_" + std::to_string(::getpid()));
-  BenchDrive() {
-    std::filesystem::create_directories(root / "ProTamsu" / "Temp");
-    setenv("PROTAMSU_DRIVE_C", root.c_str(), 1);
-  }
-  ~BenchDrive() { std::filesystem::remove_all(root); }
-};
-
-BenchDrive& Drive() {
-  static BenchDrive drive;
+const protamsu::testing::TempDrive& Drive() {
+  static const protamsu::testing::TempDrive drive{"bench_text_records", {"ProTamsu/Temp"}};
   return drive;
 }
 
