@@ -22,6 +22,7 @@ constexpr Place kPlaces[] = {
     {"font", ".wod", "C:\\ProTamsu\\DazEdev\\Message\\"},
     {"Setup", "", "C:\\ProTamsu\\DazEdev\\Setup\\"},
     {"Picture", ".png", "C:\\ProTamsu\\DazEdev\\Picture\\"},
+    {"Picture", ".jpg", "C:\\ProTamsu\\DazEdev\\Picture\\"},
 };
 constexpr const char* kWorkFolders[] = {"C:\\ProTamsu\\Temp\\", "C:\\ProTamsu\\DazEdev\\Dora\\",
                                         "C:\\ProTamsu\\DazEdev\\Size\\", "C:\\ProTamsu\\DazEdev\\Picture\\"};

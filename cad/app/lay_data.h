@@ -8,6 +8,7 @@
 //   font/Alpha.wod         C:\ProTamsu\DazEdev\Message\    stroke font
 //   Setup/*                C:\ProTamsu\DazEdev\Setup\      Screen.Stp, eScreen.Stp, Setup.set
 //   Picture/*.png          C:\ProTamsu\DazEdev\Picture\    toolbar pictures
+//   Picture/*.jpg          C:\ProTamsu\DazEdev\Picture\    the splash picture, Kavrel.jpg
 // The work folders the programs write into are made when missing:
 // C:\ProTamsu\Temp\ and DazEdev\Dora\, Size\.
 #pragma once

@@ -1,12 +1,17 @@
-// make_pictures <source> <folder>: draws the toolbar pictures described in
-// the readable source into PNG files <List><nn>.png (nn the picture number,
-// two digits), with a transparent background.
+// make_pictures <source> <folder>: draws the pictures described in the
+// readable source into PNG files: the toolbar pictures as <List><nn>.png (nn
+// the picture number, two digits), with a transparent background, and whole
+// pictures under the file name the source gives.
 //
 // Source lines (a line beginning with '#' is a comment; coordinates in
 // pixels, 0,0 top left; colours by name: black dark grey light white red
-// orange yellow green teal cyan blue navy purple brown):
+// orange yellow green teal cyan blue navy purple brown, or #RRGGBB):
 //   list <name> <width> <height>      the pictures that follow belong to it
 //   picture <n> [words]               starts picture n of the list
+//   image <file> <width> <height>     starts a picture written to <file>
+//   pen <n>                           lines that follow are n pixels wide
+//   text x y h colour <words>         stroke letters, x y the top left, h the
+//                                     capital height (letters: see kLetters)
 //   line x1 y1 x2 y2 colour           both ends included
 //   box x1 y1 x2 y2 colour            outline of a rectangle
 //   fill x1 y1 x2 y2 colour           a filled rectangle
@@ -16,6 +21,7 @@
 //   digit x y h n colour              a seven-segment digit h pixels high, h/2 wide
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -42,6 +48,10 @@ constexpr Named kColours[] = {
 };
 
 int32_t Colour(const std::string& name) {
+  if (name.size() == 7 && name[0] == '#') {
+    const auto rgb = static_cast<uint32_t>(std::stoul(name.substr(1), nullptr, 16));
+    return static_cast<int32_t>(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+  }
   for (const Named& c : kColours)
     if (name == c.name)
       return static_cast<int32_t>(((c.rgb >> 16) & 0xFF) | (c.rgb & 0xFF00) | ((c.rgb & 0xFF) << 16));
@@ -68,6 +78,58 @@ void Digit(platform::Canvas& c, double x, double y, double h, int n, int32_t col
       case 'f': Line(c, x, y, x, y + m, colour); break;
       case 'g': Line(c, x, y + m, x + w, y + m, colour); break;
     }
+  }
+}
+
+// Stroke letters on a grid 4 wide (5.5 from one letter to the next), capitals 0..7 high (7 the base line, 3
+// the top of the small letters, 9 the foot of descenders): polylines of x y
+// pairs, ';' between strokes.
+struct Letter {
+  char c;
+  const char* strokes;
+};
+constexpr Letter kLetters[] = {
+    {'P', "0 7 0 0 3 0 4 1 4 2 3 3 0 3"},
+    {'T', "0 0 4 0 ; 2 0 2 7"},
+    {'a', "1 3 3 3 4 4 4 7 ; 4 5 1 5 0 6 1 7 4 7"},
+    {'d', "4 0 4 7 ; 4 4 3 3 1 3 0 4 0 6 1 7 3 7 4 6"},
+    {'e', "0 5 4 5 4 4 3 3 1 3 0 4 0 6 1 7 4 7"},
+    {'g', "4 3 4 8 3 9 0 9 ; 4 4 3 3 1 3 0 4 0 5 1 6 3 6 4 5"},
+    {'i', "2 3 2 7 ; 2 1 2 1"},
+    {'m', "0 7 0 3 ; 0 4 1 3 2 4 2 7 ; 2 4 3 3 4 4 4 7"},
+    {'n', "0 7 0 3 ; 0 4 1 3 3 3 4 4 4 7"},
+    {'o', "1 3 3 3 4 4 4 6 3 7 1 7 0 6 0 4 1 3"},
+    {'r', "0 3 0 7 ; 0 5 2 3 4 3"},
+    {'s', "4 3 1 3 0 4 1 5 3 5 4 6 3 7 0 7"},
+    {'t', "1 1 1 6 2 7 3 7 ; 0 3 3 3"},
+    {'u', "0 3 0 6 1 7 3 7 4 6 ; 4 3 4 7"},
+};
+
+void Text(platform::Canvas& c, double x, double y, double h, const std::string& words, int32_t colour) {
+  const double u = h / 7;
+  for (const char ch : words) {
+    if (ch != ' ') {
+      const Letter* l = nullptr;
+      for (const Letter& k : kLetters)
+        if (k.c == ch) l = &k;
+      if (!l) throw std::runtime_error(std::string("no stroke letter ") + ch);
+      std::istringstream s(l->strokes);
+      bool first = true;
+      double px = 0, py = 0;
+      for (std::string t; s >> t;) {
+        if (t == ";") {
+          first = true;
+          continue;
+        }
+        const double qx = std::stod(t);
+        double qy;
+        s >> qy;
+        if (!first) Line(c, x + px * u, y + py * u, x + qx * u, y + qy * u, colour);
+        first = false;
+        px = qx, py = qy;
+      }
+    }
+    x += 5.5 * u;
   }
 }
 
@@ -114,14 +176,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string folder = argv[2];
-  std::string list;
+  std::string list, fileName;  // fileName: of a whole picture; empty for a list's picture
   int width = 16, height = 16, number = 0, lineNo = 0;
   std::unique_ptr<platform::Canvas> c;
   auto flush = [&] {
     if (!c) return true;
     char name[16];
     std::snprintf(name, sizeof name, "%02d", number);
-    const std::string file = folder + "/" + list + name + ".png";
+    const std::string file = folder + "/" + (fileName.empty() ? list + name + ".png" : fileName);
     if (!WritePng(*c, file)) {
       std::fprintf(stderr, "cannot write %s\n", file.c_str());
       return false;
@@ -143,7 +205,16 @@ int main(int argc, char** argv) {
       } else if (op == "picture") {
         if (!flush()) return 1;
         s >> number;
+        fileName.clear();
         c = std::make_unique<platform::Canvas>(width, height);
+        c->BackColor = kKey;
+        c->Cls();
+      } else if (op == "image") {
+        if (!flush()) return 1;
+        int w = 0, h = 0;
+        if (!(s >> fileName >> w >> h) || fileName.find('/') != std::string::npos || w < 1 || h < 1)
+          throw std::runtime_error("cannot read \"" + text + "\"");
+        c = std::make_unique<platform::Canvas>(w, h);
         c->BackColor = kKey;
         c->Cls();
       } else if (!c) {
@@ -161,6 +232,12 @@ int main(int argc, char** argv) {
         else if (op == "arc" && s >> x >> y >> r >> a >> b >> colour)
           c->Circle(x, y, r, Colour(colour), a * M_PI / 180, b * M_PI / 180);
         else if (op == "dot" && s >> x >> y >> colour) c->PSet(x, y, Colour(colour));
+        else if (op == "pen" && s >> a) c->DrawWidth = static_cast<int16_t>(std::max(1.0, a));
+        else if (op == "text" && s >> x >> y >> r >> colour) {
+          std::string words;
+          std::getline(s >> std::ws, words);
+          Text(*c, x, y, r, words, Colour(colour));
+        }
         else if (op == "digit" && s >> x >> y >> r >> a >> colour) Digit(*c, x, y, r, static_cast<int>(a), Colour(colour));
         else throw std::runtime_error("cannot read \"" + text + "\"");
       }

@@ -242,9 +242,10 @@ TEST_F(QtTest, PalettesStandInsideTheirHost) {
 TEST_F(QtTest, PicturesAreNamedByWindowsPaths) {
   QImage img(12, 8, QImage::Format_RGB32);
   img.fill(Qt::red);
-  ASSERT_TRUE(img.save(QString::fromStdString((drive / "Kavrel.png").string())));
+  // PNG data under a .jpg name, as the splash picture is laid: read by content
+  ASSERT_TRUE(img.save(QString::fromStdString((drive / "Kavrel.jpg").string()), "PNG"));
   Register(*ui, "LoadPic", [](Form& f) {
-    f.Add(Kind::Image, "Picture1").picture = "C:\\KAVREL.png";  // names match without regard to case
+    f.Add(Kind::Image, "Picture1").picture = "C:\\KAVREL.jpg";  // names match without regard to case
     f.Add(Kind::Image, "Missing").picture = "C:\\NoSuch.jpg";   // shows nothing, breaks nothing
   });
   Form& f = Load(*ui, "LoadPic");
