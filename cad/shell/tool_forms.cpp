@@ -209,7 +209,9 @@ void LayoutSlots(Program& p, int16_t requested) {
   ui::Form& main = MainWindow(p);
   if (main.windowState == ui::WindowState::Minimized) return;
   const float areaPx = main.Get("CmmdArea").height / ui::kTwipsPerPixel;
-  const float height = std::max(0.0f, (areaPx - 25) * ui::kTwipsPerPixel);
+  // A palette stands 26 pixels down in the area (under the headers): it is
+  // as much shorter, so its bottom row stays inside the area.
+  const float height = std::max(0.0f, (areaPx - 26) * ui::kTwipsPerPixel);
   const float top = static_cast<float>(vb::CLng(AreaTop(p, main) + 375));
   for (int16_t i = std::clamp<int16_t>(p.shell.layout.CmmdAreaOption, 0, 2); i >= 0; --i)
     FillSlot(p, main, i, top, static_cast<float>(SlotLeft(p, main, i)), height);

@@ -154,7 +154,8 @@ TEST_F(ToolFormsTest, APaletteStandsInTheFirstSlotUnderItsHeader) {
   EXPECT_EQ(pt->host, &Main().Get("CmmdArea"));  // inside the area, not a window of its own
   EXPECT_EQ((std::array{pt->left, pt->top}), (std::array{15.f, 390.f}));  // one pixel in, under the header
   EXPECT_EQ((std::array{OnScreen(*pt)[1], OnScreen(*pt)[0], pt->width, pt->height}),
-            (std::array{1500.f + 2205 + 375, 3000.f + 75, 1740.f, (600.f - 25) * 15}));
+            (std::array{1500.f + 2205 + 375, 3000.f + 75, 1740.f, (600.f - 26) * 15}));
+  EXPECT_EQ(pt->top + pt->height, Main().Get("CmmdArea").height);  // the bottom row is not cut off
   EXPECT_EQ(Main().Get("DspCmmdLabel", 0).caption, "PtFrm words");
   EXPECT_EQ(p.shell.HeaderPictures[0], 5);
   EXPECT_EQ(p.shell.CmmdToolbarPressedButton, 15);
