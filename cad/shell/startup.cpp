@@ -73,6 +73,19 @@ ui::Form* Registered(Program& p, std::string_view name) {
   return &ui::Load(u, name);
 }
 
+// The picture window: one picture the size of the splash picture (480 x 300
+// pixels). Registered only where no fuller design of it is.
+void RegisterPictureWindow(Program& p) {
+  ui::Ui& u = p.shell.os->windows;
+  if (u.designs.find("LoadPic") != u.designs.end()) return;
+  ui::Register(u, "LoadPic", [](ui::Form& f) {
+    ui::Control& pic = f.Add(ui::Kind::PictureBox, "Picture1");
+    pic.left = 0, pic.top = 0;
+    pic.width = kSplashWidthTwips, pic.height = kSplashHeightTwips;
+    f.width = kSplashWidthTwips, f.height = kSplashHeightTwips;
+  });
+}
+
 // The splash: the picture window centred on the screen, topmost, while the
 // program starts. Shown only when the picture window is part of the program.
 void ShowSplash(Program& p) {
@@ -200,6 +213,7 @@ bool StartProgram(Program& p) {
   }
   PlugServices(p);
   RegisterMainWindow(p);
+  RegisterPictureWindow(p);
 
   p.command.SessionDateStamp = DateStamp();
   sh.SystemLocale = static_cast<int16_t>(platform::SystemLocaleId());

@@ -66,6 +66,12 @@ TEST_F(StartupTest, AFreshDriveStartsWithTheBuiltInLayoutAndEnglishWords) {
   EXPECT_EQ(t.ui.focus, &f.Get("CadPict"));
   EXPECT_EQ(Get("DazEdev/Dora/SetPlot.Stp"), "1,0,0\r\n\"9600,N,7,2\",\"\",\"\"\r\n");
   EXPECT_EQ(p.command.SessionDateStamp.substr(0, 2), " [");
+
+  // The splash came and went; its window holds the splash picture's size.
+  EXPECT_EQ(ui::FindForm(t.ui, "LoadPic"), nullptr);
+  ui::Control& pic = ui::Load(t.ui, "LoadPic").Get("Picture1");
+  EXPECT_EQ(pic.width, kSplashWidthTwips);
+  EXPECT_EQ(pic.height, kSplashHeightTwips);
 }
 
 TEST_F(StartupTest, TheStartedProgramConnectsItsSubsystems) {
