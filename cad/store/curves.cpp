@@ -65,6 +65,18 @@ void EndGeneration(Program& p) {
   p.curve.CurveControlPoints.Count = 0;
 }
 
+// The k-th control point of a preview is the k-th point of the list it was
+// made from: it is fixed there when that point is.
+template <class List>
+void MarkFixedControlPoints(AuxPointBuffer& a, const List& from) {
+  int k = 0;
+  for (int i = 1; i <= a.Count; ++i) {
+    if (a.PointMark[i] == 0) continue;
+    ++k;
+    a.FixedMark[i] = (k <= from.Count && from.Fixed[k] != 0) ? 1 : 0;
+  }
+}
+
 // A section that could not be generated still shows its control points, so
 // the preview keeps every control point in place (the fixed marks count them).
 void AddSectionAsPolyline(AuxWriter& w, const ControlPointList& c, int16_t endMark) {
@@ -207,13 +219,7 @@ void RegenerateCurve(Program& p, int16_t follow) {
     EndGeneration(p);
     return;
   }
-  // The k-th control point of the preview is the chain's k-th point.
-  int k = 0;
-  for (int i = 1; i <= a.Count; ++i) {
-    if (a.PointMark[i] == 0) continue;
-    ++k;
-    a.FixedMark[i] = (k <= c.Count && c.Fixed[k] != 0) ? 1 : 0;
-  }
+  MarkFixedControlPoints(a, c);
   a.FixedMark[1] = 1;
   a.FixedMark[a.Count] = 1;
   EndGeneration(p);
@@ -346,12 +352,7 @@ void LoadCurveIntoBuffer(Program& p, int16_t closingShown) {
     EndGeneration(p);
     return;
   }
-  int k = 0;
-  for (int i = 1; i <= a.Count; ++i) {
-    if (a.PointMark[i] == 0) continue;
-    ++k;
-    a.FixedMark[i] = (k <= t.Count && t.Fixed[k] != 0) ? 1 : 0;
-  }
+  MarkFixedControlPoints(a, t);
   EndGeneration(p);
   if (draw) draw(p, 0, -1, 0, -1, a.Count, 2);
 
