@@ -40,6 +40,7 @@ struct Item {
     SizeName, CommandCount, Step, TypedText,  // values of the replay
     ReplayA, ReplayB,  // the closing lines of the replay questions
     Prepared,      // PreparedMessageText
+    Extra,         // the text the caller passed with the message
   } kind;
   int16_t record = 0;
   const char* text = "";
@@ -147,6 +148,7 @@ const std::vector<Row>& Catalogue() {
       {130, kError, {R(260)}},
       {131, kError, {Lit(" > 512")}, {}, {}, false},
       {kMsgAlreadyRunning, kError, {R(words::kWordAlreadyRunning), LB, R(words::kWordAlreadyRunning + 1)}},
+      {kMsgNotBuilt, kExclamation, {R(words::kWordNotBuilt), LB, V(Item::Extra)}},
       {kMsgPreparedError, kError, {V(Item::Prepared)}, {}, {}, false},
       {kMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };
@@ -195,7 +197,7 @@ std::string TypedTextOfStep(Program& p) {
   return p.command.input.StepText[static_cast<size_t>(k - 1)];
 }
 
-std::string Join(Program& p, const std::vector<Item>& items);
+std::string Join(Program& p, const std::vector<Item>& items, std::string_view extra = {});
 
 std::string ReplayContext(Program& p, bool withStep) {
   std::string t = p.shell.LineBreak + words::ReadWordRecord(p, 224) + p.shell.LineBreak + p.shell.LineBreak +
@@ -214,7 +216,7 @@ std::string ReplayContext(Program& p, bool withStep) {
   return t;
 }
 
-std::string Join(Program& p, const std::vector<Item>& items) {
+std::string Join(Program& p, const std::vector<Item>& items, std::string_view extra) {
   std::string t;
   for (const Item& item : items) {
     switch (item.kind) {
@@ -231,6 +233,7 @@ std::string Join(Program& p, const std::vector<Item>& items) {
       case Item::ReplayA: t += ReplayContext(p, true); break;
       case Item::ReplayB: t += ReplayContext(p, false); break;
       case Item::Prepared: t += p.messages.PreparedMessageText; break;
+      case Item::Extra: t += extra; break;
     }
   }
   return t;
@@ -248,11 +251,11 @@ void InputBoxPlace(Program& p, float& x, float& y) {
 }
 
 // Builds and shows the box of one row; any failure propagates.
-void ShowRow(Program& p, const Row& row) {
+void ShowRow(Program& p, const Row& row, std::string_view extra) {
   float x = 0, y = 0;
   if (row.style == kInput) InputBoxPlace(p, x, y);
   words::WordFileScope file(p, p.settings.EnglishWords, words::kDomainMess, words::MissingWordFile::ReadsEmpty);
-  const std::string text = Join(p, row.text);
+  const std::string text = Join(p, row.text, extra);
   if (!p.shell.os) vb::Raise(vb::kErrInvalidCall, "No window system to show a message");
   ui::Dialogs& d = p.shell.os->dialogs;
   if (row.style == kInput) {
@@ -288,7 +291,7 @@ void ShowMessage(Program& p, int16_t number, std::string_view extra) {
   }
   try {
     ShowPopupWindow(p, -999);
-    if (row) ShowRow(p, *row);
+    if (row) ShowRow(p, *row, extra);
   } catch (const std::exception&) {
     // The word file is closed by its scope; the reply stays the refusing one.
   }

@@ -1,0 +1,47 @@
+// Every procedure of a subsystem not built yet answers with message 135
+// naming itself, so a user who reaches one sees why nothing happened. Each
+// row calls one such body; building its owner replaces the body and removes
+// the row.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cad/program.h"
+#include "cad/shell/messages.h"
+#include "testing/temp_drive.h"
+
+namespace {
+
+using tamsu::Program;
+
+struct NotBuiltRow {
+  std::string_view what;      // the name message 135 shows
+  void (*call)(Program& p);   // calls the body with harmless arguments
+};
+
+// One row per refusing body, grouped by owner.
+const NotBuiltRow kNotBuilt[] = {
+    {"(none)", nullptr},
+};
+
+TEST(NotBuilt, EveryRefusingBodyShowsMessage135WithItsName) {
+  for (const NotBuiltRow& row : kNotBuilt) {
+    if (!row.call) continue;
+    protamsu::testing::TempDrive drive{"notbuilt", {"ProTamsu/Temp"}};
+    auto prog = std::make_unique<Program>();
+    std::vector<std::pair<int16_t, std::string>> shown;
+    prog->messages.Sink = [&](int16_t n, std::string_view extra) {
+      shown.emplace_back(n, std::string(extra));
+      return int16_t{0};
+    };
+    row.call(*prog);
+    ASSERT_EQ(shown.size(), 1u) << row.what;
+    EXPECT_EQ(shown[0].first, tamsu::shell::kMsgNotBuilt) << row.what;
+    EXPECT_EQ(shown[0].second, row.what);
+  }
+}
+
+}  // namespace
