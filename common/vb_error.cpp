@@ -3,7 +3,7 @@
 
 namespace vb {
 
-std::string ErrorDescription(int16_t number) {
+std::string ErrorDescription(int32_t number) {
   switch (number) {
     case kErrInvalidCall: return "Invalid procedure call or argument";
     case kErrOverflow: return "Overflow";
@@ -29,8 +29,8 @@ std::string ErrorDescription(int16_t number) {
   }
 }
 
-void Raise(int16_t number) { throw Error(number, ErrorDescription(number)); }
+void Raise(int32_t number) { throw Error(number, ErrorDescription(number)); }
 
-void Raise(int16_t number, std::string description) { throw Error(number, std::move(description)); }
+void Raise(int32_t number, std::string description) { throw Error(number, std::move(description)); }
 
 }  // namespace vb

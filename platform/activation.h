@@ -19,7 +19,7 @@
 namespace platform {
 
 // VB's error when an object cannot be created.
-inline constexpr int16_t kErrCantCreateObject = 429;
+inline constexpr int32_t kErrCantCreateObject = 429;
 
 // The class id of Vorlix's Tools.
 inline constexpr std::string_view kClassIdVorlixTools = "{6F3A2C41-8D57-4B9E-A1C0-3E5D7B29F814}";

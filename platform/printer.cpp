@@ -22,7 +22,7 @@ namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kTwipsPerPoint = 20;
 constexpr double kTwipsPerMm = 1440 / 25.4;
-constexpr int16_t kErrPrinter = 482;
+constexpr int32_t kErrPrinter = 482;
 
 bool SameName(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) {

@@ -120,7 +120,7 @@ TEST(Intersections, LineCircle) {
 }
 
 TEST(Intersections, LineCircleWithoutLineFails) {
-  const struct { float c; int16_t error; } kCases[] = {
+  const struct { float c; int32_t error; } kCases[] = {
       {3, vb::kErrDivisionByZero},
       {0, vb::kErrOverflow},  // 0 / 0
   };

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,26 @@ TEST_F(UiTest, ToolbarButtonKinds) {
   ButtonSpan(*bar, 3, left, width);
   EXPECT_EQ(left, 345 + 120);
   EXPECT_EQ(width, 345);
+}
+
+// A control array's index error is 35600, past the 16-bit range: it must
+// arrive whole, not wrapped to a negative number.
+TEST(ControlArray, AnIndexOutsideAToolbarOrStatusBarRaises35600) {
+  Control bar{};
+  bar.buttons.resize(2);
+  bar.panels.resize(1);
+  const std::function<void()> kCases[] = {
+      [&] { bar.Button(0); }, [&] { bar.Button(3); }, [&] { bar.Panel(0); }, [&] { bar.Panel(2); }};
+  for (const auto& f : kCases) {
+    try {
+      f();
+      ADD_FAILURE() << "no error raised";
+    } catch (const vb::Error& e) {
+      EXPECT_EQ(e.number, 35600);
+      EXPECT_EQ(e.description, "Index out of bounds");
+    }
+  }
+  EXPECT_NO_THROW(bar.Button(2));
 }
 
 TEST_F(UiTest, DockedBarsAndClientArea) {

@@ -99,7 +99,7 @@ TEST(MacroRenumber, ADecimalCommaIsRepairedAndOfferedForConfirmation) {
 TEST(MacroRenumber, LinesThatCannotBeRenumberedFail) {
   const struct {
     const char* line;
-    int16_t error;
+    int32_t error;
   } kCases[] = {
       {"11,x,1", vb::kErrTypeMismatch},
       {"11,2.5,1", vb::kErrTypeMismatch},
