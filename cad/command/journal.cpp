@@ -7,6 +7,8 @@
 #include <string>
 
 #include "cad/command/internal.h"
+#include "cad/store/journal_file.h"
+#include "cad/store/layers.h"
 #include "common/vb_error.h"
 #include "common/vb_number.h"
 #include "common/vb_text_file.h"
@@ -16,42 +18,7 @@ namespace tamsu::command {
 
 namespace fs = std::filesystem;
 
-std::string LayerMacroPath(int16_t layer) {
-  return "C:\\ProTamsu\\Temp\\Layer" + std::to_string(layer) + ".Mac";
-}
-
-// Each field in the Write # form of common's record writer, so a journal
-// line and any other record of the suite spell a value alike.
-void JournalLine::Sep() {
-  if (!text_.empty()) text_ += ',';
-}
-JournalLine& JournalLine::Int(int32_t v) {
-  Sep();
-  text_ += vb::WriteRecord(v);
-  return *this;
-}
-JournalLine& JournalLine::Single(float v) {
-  Sep();
-  text_ += vb::WriteRecord(v);
-  return *this;
-}
-JournalLine& JournalLine::Str(std::string_view v) {
-  Sep();
-  text_ += vb::WriteRecord(v);
-  return *this;
-}
-
 namespace {
-
-std::string FilePath(Program& p, int16_t fileNumber) {
-  return fileNumber == kSideJournalFile ? LayerMacroPath(0) : LayerMacroPath(p.command.JournalLayer);
-}
-
-void AppendLines(std::string_view windowsPath, const std::vector<std::string>& lines) {
-  vb::TextWriter out(windowsPath, vb::TextWriter::Mode::Append);
-  for (const auto& line : lines) out.Print(line);
-  out.Close();
-}
 
 int16_t N(Program& p, int16_t e) { return ElemNumberOf(p, e); }
 
@@ -65,15 +32,15 @@ void StepLines(Program& p, int k, std::vector<std::string>& out) {
     case kStepPoint: {
       const int16_t snap = in.StepSnapKind[i];
       if (snap == 10) {
-        out.push_back(JournalLine().Int(101).Single(in.StepX[i]).Single(in.StepY[i]).Str(in.StepText[i]).text());
+        out.push_back(store::JournalLine().Int(101).Single(in.StepX[i]).Single(in.StepY[i]).Str(in.StepText[i]).text());
       } else if (snap == 107) {
-        out.push_back(JournalLine()
+        out.push_back(store::JournalLine()
                           .Int(107).Int(N(p, in.StepPickObject[i])).Int(in.StepSegmentIndex[i])
                           .Int(in.StepSegmentNumber[i]).Single(in.StepX[i]).Single(in.StepY[i])
                           .Single(in.StepSegmentX1[i]).Single(in.StepSegmentY1[i])
                           .Single(in.StepSegmentX2[i]).Single(in.StepSegmentY2[i]).text());
       } else if (snap == 121 || snap == 122) {
-        out.push_back(JournalLine()
+        out.push_back(store::JournalLine()
                           .Int(snap).Int(N(p, in.StepPickObject[i])).Int(in.StepSegmentIndex[i])
                           .Int(in.StepSegmentNumber[i]).Int(N(p, in.StepPickObject2[i]))
                           .Int(in.StepSegmentIndex2[i]).Int(in.StepSegmentNumber2[i])
@@ -85,14 +52,14 @@ void StepLines(Program& p, int k, std::vector<std::string>& out) {
           // The offset goes apart, so the replay snaps the bare point again.
           in.StepX[i] -= in.StepOffsetX[i];
           in.StepY[i] -= in.StepOffsetY[i];
-          out.push_back(JournalLine().Int(-101).Int(k).Single(in.StepOffsetX[i]).Single(in.StepOffsetY[i]).text());
+          out.push_back(store::JournalLine().Int(-101).Int(k).Single(in.StepOffsetX[i]).Single(in.StepOffsetY[i]).text());
           in.StepOffsetX[i] = in.StepOffsetY[i] = 0;
         }
         const bool keep = in.KeepPickNumbers != 0;
         const int16_t a = keep ? in.StepPickNumber2[i] : N(p, in.StepPickElement2[i]);
         int16_t e = keep ? in.StepPickNumber[i] : N(p, in.StepPickElement[i]);
         if (snap == 4) e = in.StepPickElement[i];
-        out.push_back(JournalLine()
+        out.push_back(store::JournalLine()
                           .Int(1).Int(snap).Single(in.StepX[i]).Single(in.StepY[i]).Int(a)
                           .Int(N(p, in.StepPickObject2[i])).Int(in.StepSolutionChoice[i])
                           .Int(N(p, in.StepPickObject[i])).Int(e).text());
@@ -102,41 +69,41 @@ void StepLines(Program& p, int k, std::vector<std::string>& out) {
     case kStepValue:
       if (in.StepValueHasText[i] != 0) {
         const int16_t code = r.StepPickModes[i] == "NoDcAv" ? 12 : 2;
-        out.push_back(JournalLine().Int(code).Single(in.StepValue[i]).Str(in.StepText[i]).text());
+        out.push_back(store::JournalLine().Int(code).Single(in.StepValue[i]).Str(in.StepText[i]).text());
       } else {
-        out.push_back(JournalLine().Int(3).Single(in.StepValue[i]).text());
+        out.push_back(store::JournalLine().Int(3).Single(in.StepValue[i]).text());
       }
       break;
     case kStepValueList: {
-      JournalLine line;
+      store::JournalLine line;
       line.Int(4);
       for (float v : in.TypedValueList) line.Single(v);
       out.push_back(line.Str(in.StepText[i]).text());
       break;
     }
     case kStepString:
-      out.push_back(JournalLine().Int(5).Str(in.StepText[i]).text());
+      out.push_back(store::JournalLine().Int(5).Str(in.StepText[i]).text());
       break;
     case 6:
     case 106:
     case 206:
-      out.push_back(JournalLine().Int(kind).Int(N(p, in.StepPickObject[i])).Int(N(p, in.StepPickElement[i])).text());
+      out.push_back(store::JournalLine().Int(kind).Int(N(p, in.StepPickObject[i])).Int(N(p, in.StepPickElement[i])).text());
       break;
     case kStepControlPoint:
-      out.push_back(JournalLine().Int(7).Int(in.StepElement[i]).Int(in.StepElementNumber[i]).text());
+      out.push_back(store::JournalLine().Int(7).Int(in.StepElement[i]).Int(in.StepElementNumber[i]).text());
       break;
     case 8:
-      out.push_back(JournalLine().Int(8).Int(in.StepElement[i]).text());
+      out.push_back(store::JournalLine().Int(8).Int(in.StepElement[i]).text());
       break;
     case 9:
     case 10:
     case 13:
     case 16:
-      out.push_back(JournalLine().Int(kind).Int(N(p, in.StepElement[i])).text());
+      out.push_back(store::JournalLine().Int(kind).Int(N(p, in.StepElement[i])).text());
       break;
     case 11:
     case 15:
-      out.push_back(JournalLine().Int(kind).Int(N(p, in.StepPickObject[i])).Int(N(p, in.StepElement[i])).text());
+      out.push_back(store::JournalLine().Int(kind).Int(N(p, in.StepPickObject[i])).Int(N(p, in.StepElement[i])).text());
       break;
     default:
       break;  // kind 3 and the kinds without a journal form write nothing
@@ -157,25 +124,12 @@ void AddFormulaEntry(Program& p, int k, int16_t number, std::vector<std::string>
   out.push_back(vb::NumberText(number) + ":" + text);
 }
 
-}  // namespace
-
-bool SideJournalOpen(const Program& p) {
-  return p.command.SideJournalLayer >= 7 && p.command.SideJournalLayer <= 12;
-}
-
-void AppendJournalLines(Program& p, int16_t fileNumber, const std::vector<std::string>& lines) {
-  if (fileNumber == kSideJournalFile && !SideJournalOpen(p)) return;
-  AppendLines(FilePath(p, fileNumber), lines);
-}
-
-namespace {
-
 // Appends one line to the layer journal; a file error is shown, not thrown,
 // since the callers are palette handlers and the end of a command.
 void AppendTrapped(Program& p, const std::string& line) {
   if (p.command.MacroLayer <= 6) return;
   try {
-    AppendJournalLines(p, kLayerJournalFile, {line});
+    store::AppendJournalLines(p, store::kLayerJournalFile, {line});
   } catch (const vb::Error& e) {
     Message(p, 1000, e.description);
   }
@@ -184,11 +138,11 @@ void AppendTrapped(Program& p, const std::string& line) {
 }  // namespace
 
 void WriteJournalWord(Program& p, std::string_view word) {
-  AppendTrapped(p, JournalLine().Int(0).Str(word).Int(0).Int(0).Int(0).text());
+  AppendTrapped(p, store::JournalLine().Int(0).Str(word).Int(0).Int(0).Int(0).text());
 }
 
 void WriteJournalValueRecord(Program& p, int16_t code, int16_t value) {
-  AppendTrapped(p, JournalLine().Int(code).Int(value).text());
+  AppendTrapped(p, store::JournalLine().Int(code).Int(value).text());
 }
 
 void JournalCommand(Program& p) {
@@ -196,7 +150,7 @@ void JournalCommand(Program& p) {
   auto& r = c.record;
   if (c.MacroLayer <= 6 || r.CommandDone == 0) return;
   const bool side = c.SideJournalLayer != 0;
-  const int16_t file = side ? kSideJournalFile : kLayerJournalFile;
+  const int16_t file = side ? store::kSideJournalFile : store::kLayerJournalFile;
   // The command's number, its undo entry and its formula entries are kept
   // only once its lines are in the journal: a failed write must leave no gap
   // in the numbering and no entry for a command the journal does not hold.
@@ -205,11 +159,11 @@ void JournalCommand(Program& p) {
   std::vector<std::string> lines, undoEntries, formulaEntries;
   if (r.RecordFromStep == 0 && !r.CommandName.empty()) {
     if (side) {
-      lines.push_back(JournalLine().Int(0).Str(r.CommandName).Int(r.StepCount).Int(r.RepeatStep).Int(0).text());
+      lines.push_back(store::JournalLine().Int(0).Str(r.CommandName).Int(r.StepCount).Int(r.RepeatStep).Int(0).text());
     } else {
       number = static_cast<int16_t>(count + 1);
       lines.push_back(
-          JournalLine().Int(0).Str(r.CommandName).Int(r.StepCount).Int(r.RepeatStep).Int(number).text());
+          store::JournalLine().Int(0).Str(r.CommandName).Int(r.StepCount).Int(r.RepeatStep).Int(number).text());
       if (p.neighbours.UndoWindowOpen) {  // its command list follows the journal
         // The list shows the display name; the record keeps the command's own
         // name, or a later record of this command would journal the display
@@ -232,7 +186,7 @@ void JournalCommand(Program& p) {
     if (p.neighbours.FormulaWindowOpen) AddFormulaEntry(p, k, number, formulaEntries);
   }
   r.RecordFromStep = 0;
-  AppendJournalLines(p, file, lines);
+  store::AppendJournalLines(p, file, lines);
   count = number;
   c.UndoCommandList.insert(c.UndoCommandList.end(), undoEntries.begin(), undoEntries.end());
   p.formulas.FormulaEntries.insert(p.formulas.FormulaEntries.end(), formulaEntries.begin(), formulaEntries.end());
@@ -290,7 +244,7 @@ void RewriteDigiBlock(Program& p) {
   const int16_t piece = CurrentObjectOf(p);
   const DigiBlockLists lists = Call(c.services.CollectDigiPieceOutline, p, piece);
   const std::string num = std::to_string(N(p, piece));
-  const std::string journal = LayerMacroPath(c.JournalLayer);
+  const std::string journal = store::LayerMacroFile(c.JournalLayer);
   const std::vector<std::string> old = ReadLines(journal);
 
   std::vector<std::string> out;
@@ -313,18 +267,18 @@ void RewriteDigiBlock(Program& p) {
     out.push_back(old[i++]);
     for (const auto& g : lists.grade) {
       take();
-      out.push_back(JournalLine().Single(g.x).Single(g.y).Int(g.label).Int(0).Int(0).text());
+      out.push_back(store::JournalLine().Single(g.x).Single(g.y).Int(g.label).Int(0).Int(0).text());
     }
     for (size_t t = 0; t + 1 < lists.temp.size(); ++t) {
       take();
       const auto& e = lists.temp[t];
-      out.push_back(JournalLine().Single(e.x).Single(e.y).Int(e.flag).Int(0).Int(0).text());
+      out.push_back(store::JournalLine().Single(e.x).Single(e.y).Int(e.flag).Int(0).Int(0).text());
     }
     for (const auto& o : lists.outline) {
       float x = 0, y = 0;
       int16_t kind = 0, a = 0, b = 0;
       vb::TextReader::FromBytes(take()).Input(x, y, kind, a, b);
-      out.push_back(JournalLine()
+      out.push_back(store::JournalLine()
                         .Single(o.x).Single(o.y).Int(o.kind)
                         .Int(RuleField(a, o.rule1)).Int(RuleField(b, o.rule2)).text());
     }

@@ -1,4 +1,5 @@
-// cad/command: the lines the command engine writes into the layer journals.
+// cad/command: the lines the command engine writes into the layer journals,
+// through the store's journal writer (cad/store/journal_file.h).
 //
 // A journaled layer n (7..12) keeps every command that took effect on it in
 // "C:\ProTamsu\Temp\Layer<n>.Mac" (file 3 while the layer is current);
@@ -20,9 +21,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace tamsu {
 struct Program;
@@ -30,34 +29,7 @@ struct Program;
 
 namespace tamsu::command {
 
-inline constexpr int16_t kLayerJournalFile = 3;
-inline constexpr int16_t kSideJournalFile = 13;
-
-// "C:\ProTamsu\Temp\Layer<n>.Mac"; layer 0 is the side journal.
-std::string LayerMacroPath(int16_t layer);
 inline constexpr std::string_view kDigiBlockWorkFile = "C:\\ProTamsu\\Temp\\BF0.tmp";
-
-// One journal line built field by field, each field as vb::WriteRecord
-// writes it (for lines whose number of fields varies, such as a value list).
-class JournalLine {
- public:
-  JournalLine& Int(int32_t v);         // Integer or Long
-  JournalLine& Single(float v);        // a Single in its shortest form
-  JournalLine& Str(std::string_view v);  // quoted
-  const std::string& text() const { return text_; }
-
- private:
-  void Sep();
-  std::string text_;
-};
-
-// The side journal is open only while it was started for a journaled layer;
-// lines for any other layer would go to a file nobody merges.
-bool SideJournalOpen(const Program& p);
-// Appends whole lines (without line ends) to file 3 or 13; nothing goes to
-// file 13 while the side journal is not open. Raises vb::Error when the file
-// cannot be written.
-void AppendJournalLines(Program& p, int16_t fileNumber, const std::vector<std::string>& lines);
 
 // Writes a journal word ("No=0", "UsPat=0", "UsPcs=0" + date stamp) to the
 // layer journal as a command record with three 0s; only while MacroLayer is

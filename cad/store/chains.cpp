@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "cad/command/journal.h"
 #include "cad/drafting/outline_buffer.h"
 #include "cad/geomutil/lookups.h"
 #include "cad/geomutil/spline.h"
@@ -17,6 +16,7 @@
 #include "cad/store/draw_elements.h"
 #include "cad/store/element_store.h"
 #include "cad/store/formula_lists.h"
+#include "cad/store/journal_file.h"
 #include "cad/store/layers.h"
 #include "cad/store/output_device.h"
 #include "cad/store/size_cache.h"
@@ -124,9 +124,9 @@ void LoadCurveToTempPoints(Program& p, int16_t h) {
       // Only into a layer journal that is open: file 3 of layer 0 would be the side journal.
       if (p.store.NumberingLayer > 6 && p.command.JournalLayer >= kFirstJournaledLayer) {
         const std::string line =
-            command::JournalLine().Int(-22).Int(p.work.CurveModeFlag).Int(sections).text();
+            JournalLine().Int(-22).Int(p.work.CurveModeFlag).Int(sections).text();
         try {
-          command::AppendJournalLines(p, command::kLayerJournalFile, {line});
+          AppendJournalLines(p, kLayerJournalFile, {line});
         } catch (const vb::Error& e) {
           shell::ShowMessage(p, shell::kMsgPreparedError, e.description);
         }

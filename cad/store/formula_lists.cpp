@@ -4,10 +4,10 @@
 
 #include <string_view>
 
-#include "cad/command/journal.h"
 #include "cad/geomutil/expression.h"
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/program.h"
+#include "cad/store/journal_file.h"
 #include "common/vb_error.h"
 #include "common/vb_number.h"
 #include "common/vb_text_file.h"
@@ -105,15 +105,15 @@ std::string RewrittenLine(Program& p, const std::string& line, std::string_view 
     const bool decimal = head == "12,";
     const geomutil::Evaluation e = Evaluate(p, text, decimal);
     if (!e.ok) return line;
-    if (decimal) return command::JournalLine().Int(12).Single(e.value).Str(text).text();
-    if (e.codeUsed) return command::JournalLine().Int(2).Single(e.value).Str(text).text();
-    return command::JournalLine().Int(3).Single(e.value).text();
+    if (decimal) return JournalLine().Int(12).Single(e.value).Str(text).text();
+    if (e.codeUsed) return JournalLine().Int(2).Single(e.value).Str(text).text();
+    return JournalLine().Int(3).Single(e.value).text();
   }
   if (head == "4,") {
     const int16_t n = geomutil::ParseValueList(p, text);
     if (n < 1) return line;
     // Places beyond the values typed hold what an earlier list left there.
-    command::JournalLine out;
+    JournalLine out;
     out.Int(4);
     for (int k = 0; k < 6; ++k) out.Single(k < n ? p.command.input.TypedValueList[static_cast<size_t>(k)] : 0.0f);
     return out.Str(text).text();
@@ -121,11 +121,11 @@ std::string RewrittenLine(Program& p, const std::string& line, std::string_view 
   if (head == "101,") {
     if (geomutil::ParseCoordinateList(p, text) != 2) return line;
     const auto& v = p.command.input.TypedValueList;
-    return command::JournalLine().Int(101).Single(v[0]).Single(v[1]).Str(text).text();
+    return JournalLine().Int(101).Single(v[0]).Single(v[1]).Str(text).text();
   }
   // -34: a formula parameter keeps only its text.
   if (!geomutil::EvaluateExpression(p, text).ok) return line;
-  return command::JournalLine().Int(-34).Str(text).text();
+  return JournalLine().Int(-34).Str(text).text();
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ class CommandTest : public ::testing::Test {
   }
   // The journal as written, without the opening lines of the layer.
   std::string Journal(int16_t layer = 8) const {
-    std::ifstream f(platform::HostPath(LayerMacroPath(layer)), std::ios::binary);
+    std::ifstream f(platform::HostPath(store::LayerMacroFile(layer)), std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
     std::string text = ss.str();
@@ -219,7 +219,7 @@ TEST_F(CommandTest, StepLinesOfEveryKind) {
       {14, 0, false, ""},
   };
   for (const auto& c : kCases) {
-    fs::remove(platform::HostPath(LayerMacroPath(8)));
+    fs::remove(platform::HostPath(store::LayerMacroFile(8)));
     Define("Dat_Test", {{c.kind}});
     auto& in = p_->command.input;
     in.StepText[0] = "1.5,-2";
@@ -249,28 +249,6 @@ TEST_F(CommandTest, StepLinesOfEveryKind) {
   }
 }
 
-// A journal line is a Write # record: built field by field it is the record
-// common's writer gives for the same values.
-TEST(JournalLineTest, IsTheWriteRecordOfItsFields) {
-  const struct {
-    std::string built, record;
-  } kCases[] = {
-      {JournalLine().Int(0).Str("Dat_OpenDart").Int(5).Int(0).Int(14).text(),
-       vb::WriteRecord(int16_t{0}, "Dat_OpenDart", int16_t{5}, int16_t{0}, int16_t{14})},
-      {JournalLine().Int(-101).Int(2).Single(2.5f).Single(0).text(),
-       vb::WriteRecord(int16_t{-101}, int16_t{2}, 2.5f, 0.0f)},
-      {JournalLine().Int(3).Single(1e7f).text(), vb::WriteRecord(int16_t{3}, 1e7f)},
-      {JournalLine().Int(3).Single(-0.25f).text(), vb::WriteRecord(int16_t{3}, -0.25f)},
-      {JournalLine().Int(3).Single(1.0f / 3).text(), vb::WriteRecord(int16_t{3}, 1.0f / 3)},
-      {JournalLine().Int(101).Single(1.5e-5f).Single(-2).Str("1.5,-2").text(),
-       vb::WriteRecord(int16_t{101}, 1.5e-5f, -2.0f, "1.5,-2")},
-      {JournalLine().Int(5).Str("").text(), vb::WriteRecord(int16_t{5}, "")},
-      {JournalLine().Int(6).Int(-32768).Int(32767).text(), vb::WriteRecord(int16_t{6}, int16_t{-32768}, int16_t{32767})},
-  };
-  for (const auto& c : kCases) EXPECT_EQ(c.built, c.record);
-  EXPECT_EQ(kCases[0].built, "0,\"Dat_OpenDart\",5,0,14");
-}
-
 // A user locale with a decimal comma, for the C++ streams and, where one is
 // installed, for the C library too.
 struct CommaPoint : std::numpunct<char> {
@@ -296,10 +274,10 @@ TEST_F(CommandTest, NumbersKeepTheirPointUnderACommaLocale) {
 TEST_F(CommandTest, TypedValuesReadBackFromTheJournalBitForBit) {
   for (const char* typed : {"0.3333333", "-0.25", "1E-05", "1E+07", "123456.7", "0.1", "-1E-20", "3.4E+38"}) {
     const float v = std::strtof(typed, nullptr);
-    fs::remove(platform::HostPath(LayerMacroPath(8)));
+    fs::remove(platform::HostPath(store::LayerMacroFile(8)));
     Define("Dat_Test", {{kStepValue}});
     Type(v);
-    vb::TextReader in(LayerMacroPath(8));
+    vb::TextReader in(store::LayerMacroFile(8));
     in.LineInput();  // the command record
     int16_t code = 0;
     float back = 0;
@@ -432,7 +410,7 @@ TEST_F(CommandTest, ReplayingTheJournalGivesTheSameLines) {
 
   store::SelectLayer(*p_, 9, 0);
   p_->layers.LayerCommandCount[9] = 13;
-  Reissue(*p_, LayerMacroPath(8));
+  Reissue(*p_, store::LayerMacroFile(8));
   std::string replayed = Journal(9);
   replayed.erase(0, header_.size());
   EXPECT_EQ(replayed, recorded);
@@ -477,7 +455,7 @@ TEST_F(CommandTest, NothingIsJournaledOnAFreeLayerOrToAMissingSideJournal) {
   Type(1);
   EXPECT_EQ(executed_, 1);
   EXPECT_EQ(Journal(), "");
-  EXPECT_FALSE(fs::exists(platform::HostPath(LayerMacroPath(3))));
+  EXPECT_FALSE(fs::exists(platform::HostPath(store::LayerMacroFile(3))));
 
   store::SelectLayer(*p_, 8, 0);
   p_->layers.LayerCommandCount[8] = 13;
@@ -618,7 +596,7 @@ class DigiBlockTest : public CommandTest {
     RegisterExecutor(*p_, ExecutorId::RunDigitizeCommand, [](Program& p) { p.command.DigiBlockRewrite = 1; });
   }
   void WriteJournal(const std::string& text) {
-    std::ofstream(platform::HostPath(LayerMacroPath(8)), std::ios::binary) << text;
+    std::ofstream(platform::HostPath(store::LayerMacroFile(8)), std::ios::binary) << text;
   }
   void Edit() {
     Define("Pdg_MovePt", {{kStepValue}});
@@ -787,7 +765,7 @@ TEST_F(CommandTest, AFailedWriteKeepsTheNumberTheUndoListAndTheFormulaList) {
   p_->neighbours.UndoWindowOpen = 1;
   p_->neighbours.FormulaWindowOpen = 1;
   // A folder where the journal file should be: it cannot be opened, even by root.
-  const fs::path journal = platform::HostPath(LayerMacroPath(8));
+  const fs::path journal = platform::HostPath(store::LayerMacroFile(8));
   const fs::path kept = journal.string() + ".kept";
   fs::rename(journal, kept);
   fs::create_directory(journal);
@@ -876,7 +854,7 @@ TEST_F(CommandTest, ANewFamilyReleasesWhatThePreviousOneHeld) {
   };
   int dropped = 0;
   p_->work.hooks.DrawSelectedElements = [&](Program&, int16_t mode) { dropped += mode == 0; };
-  const std::string sideJournal = platform::HostPath(LayerMacroPath(0));
+  const std::string sideJournal = platform::HostPath(store::LayerMacroFile(0));
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
     Define(c.from, {{kStepPoint}});
@@ -884,7 +862,7 @@ TEST_F(CommandTest, ANewFamilyReleasesWhatThePreviousOneHeld) {
     p_->store.ElemType[104] = 6;
     p_->neighbours.workspace.Count = c.selection;
     dropped = 0;
-    fs::remove(platform::HostPath(LayerMacroPath(8)));
+    fs::remove(platform::HostPath(store::LayerMacroFile(8)));
     std::ofstream(sideJournal, std::ios::binary) << "0,\"Wks_Earlier\",1,0,0\r\n";
     Define(c.to, {{kStepPoint}});
     EXPECT_EQ(CurrentObject(), c.objectAfter);
@@ -996,7 +974,7 @@ TEST_F(CommandTest, ClearingRestoresThePaletteWordsAnOperationReplaced) {
 
 TEST_F(CommandTest, ClearingAnAutoCurveStepJournalsItsEndOnlyWhenItsStartWasJournaled) {
   for (int16_t journaled : {int16_t{0}, int16_t{2}}) {
-    fs::remove(platform::HostPath(LayerMacroPath(8)));
+    fs::remove(platform::HostPath(store::LayerMacroFile(8)));
     Define("Mod_MovePt", {{kStepControlPoint, -53}, {kStepPoint}});
     p_->command.AutoCurveJournaled = journaled;
     ClearCommand(*p_);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cad/command/journal.h"
+#include "cad/store/journal_file.h"
 #include "common/vb_error.h"
 #include "store_fixture.h"
 
@@ -104,7 +104,7 @@ TEST_F(FormulaTest, ChangedFormulasAreWrittenBackIntoTheJournal) {
   EXPECT_EQ(p.formulas.FormulaIndex, 5);
 
   // The journal is ready for the next command.
-  tamsu::command::AppendJournalLines(p, tamsu::command::kLayerJournalFile, {"0,\"Pt_Absolute\",2,0,5"});
+  AppendJournalLines(p, kLayerJournalFile, {"0,\"Pt_Absolute\",2,0,5"});
   EXPECT_EQ(Lines().back(), "0,\"Pt_Absolute\",2,0,5");
 }
 
