@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "cad/geomutil/tests/geomutil_fixture.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
@@ -13,11 +11,9 @@
 namespace geomutiltest {
 
 struct StoreObjectsFixture : GeomUtilFixture {
-  std::unique_ptr<vorlix::Tools> tools = std::make_unique<vorlix::Tools>();
-
   void SetUp() override {
     GeomUtilFixture::SetUp();
-    p.tools = tools.get();
+    UseOwnTools();
     tamsu::store::ResetElementStore(p, 0);
     p.layers.CurrentLayer = 1;
     p.store.NumberingLayer = 1;

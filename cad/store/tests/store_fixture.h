@@ -1,44 +1,28 @@
-// A fresh Program on a temporary drive C with its Temp folder, a Tools object
-// of its own, the store reset once, and every message recorded.
+// The shared program fixture with a Tools object of its own and the store
+// reset once.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/store_debug.h"
-#include "testing/temp_drive.h"
+#include "testing/program_fixture.h"
 
 namespace storetest {
 
 namespace fs = std::filesystem;
 using tamsu::Program;
 
-struct StoreFixture : ::testing::Test {
-  protamsu::testing::TempDrive tempDrive{"store"};  // first, so it goes last
-  const fs::path drive = tempDrive.Root();
-  const fs::path temp = drive / "ProTamsu" / "Temp";
-  std::unique_ptr<vorlix::Tools> tools = std::make_unique<vorlix::Tools>();
-  std::unique_ptr<Program> prog = std::make_unique<Program>();
-  Program& p = *prog;
-  std::vector<int16_t> messages;
-
+struct StoreFixture : protamsu::testing::ProgramFixture {
   // An empty drive with its Temp folder, also when a test sets up again for its next case.
   void SetUp() override {
-    for (const fs::directory_entry& e : fs::directory_iterator(drive)) fs::remove_all(e.path());
-    fs::create_directories(temp);
-    p.tools = tools.get();
-    p.messages.Sink = [this](int16_t n, std::string_view) -> int16_t {
-      messages.push_back(n);
-      return 0;
-    };
+    ProgramFixture::SetUp();
+    UseOwnTools();
     tamsu::store::ResetElementStore(p, 0);
   }
 
@@ -46,13 +30,6 @@ struct StoreFixture : ::testing::Test {
   void UseLayer(int16_t l) {
     p.layers.CurrentLayer = l;
     p.store.NumberingLayer = l;
-  }
-
-  std::string Read(const std::string& name) const {
-    std::ifstream f(temp / name, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
   }
 
   std::string Ring() const { return tamsu::store::CheckRing(p); }

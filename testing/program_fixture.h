@@ -1,0 +1,88 @@
+// testing: one fresh Tamsu program for a test. A temporary drive C with its
+// Temp folder, the test window system, a drawing canvas, a printer and a raw
+// spooler wired into platform::Services, and every message the program shows
+// recorded (number and text) instead of shown. A fixture that needs a Tools
+// object of its own calls UseOwnTools() (start-up makes one by activation).
+//
+//   struct LayerTest : protamsu::testing::ProgramFixture {};
+//   TEST_F(LayerTest, ...) { tamsu::store::SelectLayer(p, 8, 0); ... }
+//
+// SetUp may run again within a test, for its next case: it empties the drive
+// and wires the services again; the program keeps its state.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cad/program.h"
+#include "geometry/tools.h"
+#include "platform/canvas.h"
+#include "platform/printer.h"
+#include "platform/services.h"
+#include "platform/ui_test_backend.h"
+#include "testing/temp_drive.h"
+
+namespace protamsu::testing {
+
+struct ProgramFixture : ::testing::Test {
+  TempDrive tempDrive{"program", {"ProTamsu/Temp"}};  // first, so it goes last
+  const std::filesystem::path drive = tempDrive.Root();
+  const std::filesystem::path temp = drive / "ProTamsu" / "Temp";
+  platform::ui::test::TestUi t;
+  platform::Canvas canvas{64, 64};
+  std::unique_ptr<platform::FolderQueue> queue;
+  std::unique_ptr<platform::Printer> printer;
+  std::unique_ptr<platform::RawSpooler> spooler;
+  std::unique_ptr<platform::Services> os;
+  std::unique_ptr<vorlix::Tools> tools;
+  std::unique_ptr<tamsu::Program> prog = std::make_unique<tamsu::Program>();
+  tamsu::Program& p = *prog;
+  std::vector<int16_t> messages;          // numbers of the messages shown, in order
+  std::vector<std::string> messageTexts;  // and what each added
+
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    for (const fs::directory_entry& e : fs::directory_iterator(drive)) fs::remove_all(e.path());
+    fs::create_directories(temp);
+    setenv("XDG_CACHE_HOME", (drive / "cache").c_str(), 1);  // the font library's cache, not the home folder's
+    queue = std::make_unique<platform::FolderQueue>(tempDrive.Host("printed"));
+    printer = std::make_unique<platform::Printer>(*queue);
+    spooler = std::make_unique<platform::RawSpooler>(*queue);
+    os = std::make_unique<platform::Services>(platform::Services{t.ui, t.windows, canvas, *printer, *spooler});
+    p.shell.os = os.get();
+    if (tools) p.tools = tools.get();
+    p.messages.Sink = [this](int16_t n, std::string_view text) -> int16_t {
+      messages.push_back(n);
+      messageTexts.emplace_back(text);
+      return 0;
+    };
+  }
+  void TearDown() override {
+    EXPECT_TRUE(t.windows.failures.empty()) << t.windows.failures.front();
+    EXPECT_EQ(t.windows.Unanswered(), 0u);
+  }
+
+  // A Tools object of the fixture's own, for the program's geometry calls.
+  void UseOwnTools() {
+    if (!tools) tools = std::make_unique<vorlix::Tools>();
+    p.tools = tools.get();
+  }
+
+  // The bytes of a file of the Temp folder ("Layer8.Mac"); "" when missing.
+  std::string Read(const std::string& name) const { return tempDrive.Get(temp / name); }
+  // The bytes of a host file; "" when missing.
+  std::string ReadHost(const std::filesystem::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+};
+
+}  // namespace protamsu::testing
