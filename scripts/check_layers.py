@@ -1,0 +1,219 @@
+#!/usr/bin/env python3
+"""The layer check: a file may include headers of its own layer and of lower
+ones, never of a higher one.
+
+Layers, lowest first:
+  common < platform < geometry < cad/words < cad/geomutil < cad/store
+  < cad/command < the families < cad/shell < cad/app < data, demo, bench,
+  testing (tools and test support sit on top).
+The families (cad/settings, cad/drafting, cad/pieces, cad/grading, cad/files,
+cad/seams, cad/darts, cad/translate, cad/workspace, cad/plot, cad/digitizer,
+cad/dxf) are one layer and may include each other. platform/qt stands above
+platform; only the programs (*/app/) and tests may include it.
+
+Plain state may be included from anywhere: cad/program.h and every header
+named *_state.h. A state header itself may include only state headers and
+headers of lower layers; cad/program.h only state headers, geometry/tools.h
+and standard headers.
+
+Test folders (tests/) and the build folders are not checked.
+
+  check_layers.py [ROOT]      checks the tree, lists each violation, exit 1 if any
+  check_layers.py --self-test checks the order itself on a table of cases
+"""
+
+import os
+import re
+import sys
+
+FAMILIES = ("settings", "drafting", "pieces", "grading", "files", "seams", "darts", "translate", "workspace",
+            "plot", "digitizer", "dxf")
+
+# Folder prefix -> (rank, layer name); the longest matching prefix wins.
+LAYERS = {
+    "common": (0, "common"),
+    "platform": (1, "platform"),
+    "platform/qt": (2, "platform/qt"),
+    "geometry": (3, "geometry"),
+    "cad/words": (4, "cad/words"),
+    "cad/geomutil": (5, "cad/geomutil"),
+    "cad/store": (6, "cad/store"),
+    "cad/command": (7, "cad/command"),
+    **{"cad/" + f: (8, "families") for f in FAMILIES},
+    "cad/shell": (9, "cad/shell"),
+    "cad/app": (10, "cad/app"),
+    "data": (11, "tools"),
+    "demo": (11, "tools"),
+    "bench": (11, "tools"),
+    "testing": (11, "test support"),
+}
+
+PROGRAM_HEADER = "cad/program.h"
+QT_FOLDER = "platform/qt"
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+SKIPPED_FOLDERS = {"tests", ".git"}
+
+
+def layer_of(path):
+    """(rank, name) of a repository path, or None outside the layered folders."""
+    best = None
+    for prefix, layer in LAYERS.items():
+        if path == prefix or path.startswith(prefix + "/"):
+            if best is None or len(prefix) > len(best[0]):
+                best = (prefix, layer)
+    return best[1] if best else None
+
+
+def is_state(path):
+    return path == PROGRAM_HEADER or os.path.basename(path).endswith("_state.h")
+
+
+def in_app(path):
+    parts = path.split("/")
+    return "app" in parts[:-1]
+
+
+def verdict(includer, header):
+    """None when `includer` may include `header` (both repository paths),
+    else the reason it may not."""
+    if includer == PROGRAM_HEADER:
+        if is_state(header) or header == "geometry/tools.h":
+            return None
+        return "cad/program.h includes only state headers and geometry/tools.h"
+    if header.startswith(QT_FOLDER + "/") and not includer.startswith(QT_FOLDER + "/") and not in_app(includer):
+        return "only the programs include platform/qt"
+    from_layer, to_layer = layer_of(includer), layer_of(header)
+    if from_layer is None or to_layer is None:
+        return None
+    if is_state(includer):
+        if is_state(header) or to_layer[0] < from_layer[0]:
+            return None
+        return "a state header includes only state headers and lower layers"
+    if is_state(header) or to_layer[0] <= from_layer[0]:
+        return None
+    return "higher layer"
+
+
+def resolve(root, includer, name):
+    """The repository path an include names: beside the includer when such a
+    file is there, else from the root."""
+    beside = os.path.normpath(os.path.join(os.path.dirname(includer), name))
+    if os.path.isfile(os.path.join(root, beside)):
+        return beside.replace(os.sep, "/")
+    return os.path.normpath(name).replace(os.sep, "/")
+
+
+def sources(root):
+    for folder, dirs, files in os.walk(root):
+        rel = os.path.relpath(folder, root)
+        dirs[:] = sorted(d for d in dirs
+                         if d not in SKIPPED_FOLDERS and not (rel == "." and d.startswith("build")))
+        for f in sorted(files):
+            if f.endswith((".h", ".cpp")):
+                yield os.path.normpath(os.path.join(rel, f)).replace(os.sep, "/")
+
+
+def check(root):
+    problems = []
+    for path in sources(root):
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE.match(line)
+                if not m:
+                    continue
+                if m.group(1) == "<":
+                    continue  # standard and system headers are below every layer
+                header = resolve(root, path, m.group(2))
+                why = verdict(path, header)
+                if why:
+                    a, b = layer_of(path), layer_of(header)
+                    problems.append("%s:%d: %s (%s) includes %s (%s): %s" % (
+                        path, number, path if a is None else a[1], "-" if a is None else a[0],
+                        header, "-" if b is None else b[1], why))
+    return problems
+
+
+# (including file, included header, allowed?)
+SELF_TEST = [
+    ("platform/canvas.cpp", "common/vb_error.h", True),
+    ("common/vb_error.cpp", "platform/paths.h", False),
+    ("geometry/tools.cpp", "platform/paths.h", True),
+    ("platform/system.cpp", "geometry/tools.h", False),
+    ("cad/words/words.cpp", "geometry/tools.h", True),
+    ("geometry/tools.cpp", "cad/words/words.h", False),
+    ("cad/words/not_built.cpp", "cad/shell/messages.h", False),
+    ("cad/geomutil/lookups.cpp", "cad/words/words.h", True),
+    ("cad/words/words.cpp", "cad/geomutil/lookups.h", False),
+    ("cad/store/chains.cpp", "cad/geomutil/spline.h", True),
+    ("cad/geomutil/extents.cpp", "cad/store/element_store.h", False),
+    ("cad/command/start.cpp", "cad/store/layers.h", True),
+    ("cad/store/chains.cpp", "cad/command/journal.h", False),
+    ("cad/store/layers.cpp", "cad/store/element_store.h", True),
+    ("cad/drafting/draft.cpp", "cad/command/command.h", True),
+    ("cad/command/execute.cpp", "cad/drafting/draft.h", False),
+    ("cad/pieces/pieces.cpp", "cad/digitizer/digitizer.h", True),
+    ("cad/digitizer/digitizer.cpp", "cad/pieces/pieces.h", True),
+    ("cad/dxf/dxf.cpp", "cad/settings/settings.h", True),
+    ("cad/grading/grading.cpp", "cad/shell/messages.h", False),
+    ("cad/shell/startup.cpp", "cad/grading/grading.h", True),
+    ("cad/shell/startup.cpp", "cad/app/app.h", False),
+    ("cad/app/app.cpp", "cad/shell/startup.h", True),
+    ("cad/app/app.cpp", "platform/qt/qt_windows.h", True),
+    ("marker/app/main.cpp", "platform/qt/qt_windows.h", True),
+    ("platform/qt/ui_demo.cpp", "platform/qt/qt_windows.h", True),
+    ("platform/qt/qt_windows.cpp", "platform/ui_model.h", True),
+    ("platform/ui_model.cpp", "platform/qt/qt_windows.h", False),
+    ("cad/shell/main_window.cpp", "platform/qt/qt_windows.h", False),
+    ("demo/vorlix_demo.cpp", "platform/qt/qt_windows.h", False),
+    ("platform/qt/qt_windows.cpp", "geometry/tools.h", False),
+    ("bench/bench_store.cpp", "cad/shell/startup.h", True),
+    ("data/words/build_word_file.cpp", "cad/words/words.h", True),
+    ("testing/program_fixture.h", "cad/shell/shell.h", True),
+    ("cad/app/app.cpp", "testing/temp_drive.h", False),
+    ("cad/store/chains.cpp", "cad/program.h", True),
+    ("common/vb_error.cpp", "cad/program.h", True),
+    ("cad/geomutil/lookups.cpp", "cad/command/command_state.h", True),
+    ("cad/words/words.cpp", "cad/shell/shell_state.h", True),
+    ("cad/store/store_state.h", "cad/geomutil/geomutil_state.h", True),
+    ("cad/store/store_state.h", "cad/command/command_state.h", True),
+    ("cad/store/store_state.h", "cad/geomutil/extents.h", True),
+    ("cad/store/store_state.h", "common/vb_array.h", True),
+    ("cad/store/store_state.h", "cad/store/element_store.h", False),
+    ("cad/store/store_state.h", "cad/command/command.h", False),
+    ("cad/program.h", "cad/store/store_state.h", True),
+    ("cad/program.h", "cad/geomutil/pick_state.h", True),
+    ("cad/program.h", "geometry/tools.h", True),
+    ("cad/program.h", "cad/store/element_store.h", False),
+    ("cad/program.h", "common/vb_array.h", False),
+]
+
+
+def self_test():
+    failures = 0
+    for includer, header, allowed in SELF_TEST:
+        why = verdict(includer, header)
+        if (why is None) != allowed:
+            failures += 1
+            print("self-test: %s including %s should be %s, the check says %s" % (
+                includer, header, "allowed" if allowed else "refused", why or "allowed"))
+    if failures:
+        return 1
+    print("self-test: the layer order holds")
+    return 0
+
+
+def main(argv):
+    if len(argv) > 1 and argv[1] == "--self-test":
+        return self_test()
+    root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    problems = check(os.path.abspath(root))
+    for p in problems:
+        print(p)
+    if problems:
+        return 1
+    print("no include of a higher layer")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
