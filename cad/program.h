@@ -15,7 +15,6 @@
 #include "cad/geomutil/view_scale.h"
 #include "cad/grading/size_table.h"
 #include "cad/settings/settings.h"
-#include "cad/shell/messages.h"
 #include "cad/shell/shell.h"
 #include "cad/store/chains.h"
 #include "cad/store/element_store.h"
@@ -29,12 +28,18 @@
 #include "cad/store/store_hooks.h"
 #include "cad/store/traces.h"
 #include "cad/words/words.h"
+#include "cad/words/words_state.h"
 #include "geometry/tools.h"
+
+namespace platform {
+struct Services;
+}
 
 namespace tamsu {
 
 struct Program {
   vorlix::Tools* tools = nullptr;  // ToolsObject, created at start-up, never released early
+  platform::Services* os = nullptr;  // windows, canvas, files, printer, serial; none: nothing is shown
   words::WordsState words;         // the open word file
   command::CommandState command;   // the current command, its inputs and the journaling switch
   grading::SizeTable sizeTable;    // grade values by rule code and size
@@ -48,7 +53,8 @@ struct Program {
   store::DrawingState drawing;     // the output device, the view and the temporary points
   store::ElementTextState elementTexts;  // the last measured text box and the fonts of element texts
   store::Neighbours neighbours;    // neighbours' state the store reads until their owners hold it
-  shell::Messages messages;        // where numbered messages go
+  words::Messages messages;        // where numbered messages go
+  words::PopupWindowStack popups;  // the floating windows open, in the order opened
   shell::ShellState shell;         // the platform, the window layout, pop-ups and palette slots
   settings::Settings settings;     // units and display settings
   geomutil::GeomUtilState geomutil;  // DOT, the text store, the stroke font, the outline buffer

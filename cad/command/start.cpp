@@ -5,7 +5,7 @@
 
 #include "cad/command/internal.h"
 #include "cad/command/journal.h"
-#include "cad/shell/messages.h"
+#include "cad/words/messages.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/store/chains.h"
 #include "cad/store/layers.h"
@@ -324,7 +324,7 @@ void CancelPreselection(Program& p) {
 }
 
 int16_t Message(Program& p, int16_t number, std::string_view text) {
-  shell::ShowMessage(p, number, text);
+  words::ShowMessage(p, number, text);
   return p.messages.MessageAnswer;
 }
 

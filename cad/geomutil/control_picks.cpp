@@ -14,7 +14,7 @@
 #include "cad/geomutil/pick_validation.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
-#include "cad/shell/messages.h"
+#include "cad/words/messages.h"
 
 namespace tamsu::geomutil {
 
@@ -47,7 +47,7 @@ struct Step {
   const std::string& PickMode() const { return p.command.record.StepPickModes[i]; }
   const CheckRuleEntry* Rule() const { return FindCheckRule(p.command.record.StepChecks[i]); }
   bool Refuse(int16_t message) {
-    shell::ShowMessage(p, message);
+    words::ShowMessage(p, message);
     return false;
   }
   float& CursorX() { return p.pick.CursorX; }

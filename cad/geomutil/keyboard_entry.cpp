@@ -10,7 +10,7 @@
 #include "cad/geomutil/text_util.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
-#include "cad/shell/messages.h"
+#include "cad/words/messages.h"
 #include "common/vb_number.h"
 #include "platform/ui_model.h"
 
@@ -140,7 +140,7 @@ void CheckKeyboardParameters(Program& p) {
   const size_t i = static_cast<size_t>(r.CurrentStep - 1);
 
   if (kbd->text.find('"') != std::string::npos) {
-    shell::ShowMessage(p, shell::kMsgPreparedQuestion, kQuoteQuestion);
+    words::ShowMessage(p, words::kMsgPreparedQuestion, kQuoteQuestion);
     if (p.messages.MessageAnswer != kAnswerYes) return;  // a quote would break the journal line
     ReplaceQuotes(kbd->text);
   }
@@ -199,7 +199,7 @@ void CheckKeyboardParameters(Program& p) {
   if (!TypedValuePasses(p, r.StepChecks[i], v)) {
     in = before;
     decimals.flag = 0;
-    shell::ShowMessage(p, kMsgCheckRefused);
+    words::ShowMessage(p, kMsgCheckRefused);
     return;
   }
 

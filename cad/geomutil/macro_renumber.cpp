@@ -212,9 +212,9 @@ std::string RenumberMacroLine(Program& p, std::string_view line) {
   m.MergePointOffset = p.neighbours.MergePointOffset;
   m.MergeObjectOffset = p.neighbours.MergeObjectOffset;
   SnapLineConfirm confirm;
-  if (p.shell.os) {
+  if (p.os) {
     confirm = [&p](std::string_view repaired) {
-      return p.shell.os->dialogs.InputBox(kSnapLinePrompt, kSnapLineTitle, repaired, -1, -1);
+      return p.os->dialogs.InputBox(kSnapLinePrompt, kSnapLineTitle, repaired, -1, -1);
     };
   }
   return RenumberMacroLine(m, line, confirm);

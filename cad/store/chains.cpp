@@ -12,7 +12,7 @@
 #include "cad/geomutil/spline.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/program.h"
-#include "cad/shell/messages.h"
+#include "cad/words/messages.h"
 #include "cad/store/curves.h"
 #include "cad/store/draw_elements.h"
 #include "cad/store/element_store.h"
@@ -58,7 +58,7 @@ void AppendChainPoint(ChainBuffer& c, float x, float y) {
 
 void RefuseLongChain(Program& p) {
   ClearChainBuffer(p);
-  shell::ShowMessage(p, kMsgCurveTooLong, kCurveTooLongText);
+  words::ShowMessage(p, kMsgCurveTooLong, kCurveTooLongText);
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ void LoadCurveToTempPoints(Program& p, int16_t h) {
         try {
           command::AppendJournalLines(p, command::kLayerJournalFile, {line});
         } catch (const vb::Error& e) {
-          shell::ShowMessage(p, shell::kMsgPreparedError, e.description);
+          words::ShowMessage(p, words::kMsgPreparedError, e.description);
         }
       }
       if (p.work.hooks.ShowSectionCount) p.work.hooks.ShowSectionCount(p);
@@ -144,7 +144,7 @@ void LoadCurveToTempPoints(Program& p, int16_t h) {
       if (s.ElemType[e] == ElemOutlineVertex && s.ElemNumber[e] != 0) {
         if (t.Count >= kTempPointListSize) {  // the whole outline or none of it
           ClearTempPoints(p);
-          shell::ShowMessage(p, kMsgCurveTooLong, kCurveTooLongText);
+          words::ShowMessage(p, kMsgCurveTooLong, kCurveTooLongText);
           break;
         }
         const int i = ++t.Count;

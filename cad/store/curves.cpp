@@ -5,7 +5,7 @@
 #include "cad/drafting/outline_buffer.h"
 #include "cad/geomutil/spline.h"
 #include "cad/program.h"
-#include "cad/shell/messages.h"
+#include "cad/words/messages.h"
 #include "cad/store/chains.h"
 #include "cad/store/element_store.h"
 #include "cad/store/output_device.h"
@@ -57,7 +57,7 @@ void SetDependPairs(Program& p, float oax, float oay, float obx, float oby, floa
 // An empty preview with one message, for a curve too long for the buffer.
 void RefuseLongPreview(Program& p) {
   ClearAuxPointBuffer(p);
-  shell::ShowMessage(p, kMsgCurveTooLong, kCurveTooLongText);
+  words::ShowMessage(p, kMsgCurveTooLong, kCurveTooLongText);
 }
 
 void EndGeneration(Program& p) {
@@ -198,7 +198,7 @@ void RegenerateCurve(Program& p, int16_t follow) {
   bool warned = false;  // message 131 once per regeneration, not once per point
   for (int f = 2; f <= c.Count; ++f) {
     if (ctrl.Count >= geomutil::kMaxCurveControlPoints) {
-      if (!warned) shell::ShowMessage(p, geomutil::kMsgOverControlPoints);
+      if (!warned) words::ShowMessage(p, geomutil::kMsgOverControlPoints);
       warned = true;
       ctrl.X[ctrl.Count] = c.X[f];
       ctrl.Y[ctrl.Count] = c.Y[f];

@@ -8,7 +8,7 @@
 
 #include "cad/geomutil/text_util.h"
 #include "cad/program.h"
-#include "cad/shell/messages.h"
+#include "cad/words/messages.h"
 #include "cad/store/layers.h"
 #include "cad/store/size_cache.h"
 #include "cad/store/store_access.h"
@@ -74,7 +74,7 @@ void RefuseFullStore(Program& p) {
   ElementStore& s = p.store;
   if (s.StoreFullWarned == 0) {
     s.StoreFullWarned = 1;
-    shell::ShowMessage(p, kMsgStoreFull);
+    words::ShowMessage(p, kMsgStoreFull);
   }
 }
 

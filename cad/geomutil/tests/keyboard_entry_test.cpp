@@ -9,6 +9,7 @@
 #include "cad/geomutil/check_rules.h"
 #include "cad/geomutil/expression.h"
 #include "cad/geomutil/keyboard_entry.h"
+#include "cad/words/messages.h"
 #include "cad/geomutil/tests/geomutil_fixture.h"
 #include "platform/ui_model.h"
 
@@ -41,7 +42,7 @@ struct KeyboardTest : GeomUtilFixture {
     GeomUtilFixture::SetUp();
     p.messages.Sink = [this](int16_t n, std::string_view) -> int16_t {
       messages.push_back(n);
-      return n == tamsu::shell::kMsgPreparedQuestion ? answer : int16_t{0};
+      return n == tamsu::words::kMsgPreparedQuestion ? answer : int16_t{0};
     };
     info.panels.resize(2);
     p.keyboard.hooks.MainWindowControl = [this](Program&, std::string_view name) -> ui::Control* {
@@ -378,7 +379,7 @@ TEST_F(KeyboardTest, AQuoteIsChangedOnYesAndTheEntryRefusedOnNo) {
     answer = c.answer;
     Command({{command::kStepString}, {command::kStepValue}});
     Enter(c.typed);
-    EXPECT_EQ(messages, std::vector<int16_t>{tamsu::shell::kMsgPreparedQuestion});
+    EXPECT_EQ(messages, std::vector<int16_t>{tamsu::words::kMsgPreparedQuestion});
     EXPECT_EQ(p.messages.PreparedMessageText, "Auto Change \" to '");
     if (c.stored) {
       EXPECT_EQ(Step(), 2);

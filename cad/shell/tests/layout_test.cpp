@@ -226,7 +226,7 @@ TEST_F(ToolFormsTest, PopupFormsOpenAtTheDrawingAreaAndAreRecorded) {
   ui::Form* pic = ui::FindForm(t.ui, "LoadPic");
   EXPECT_GE(pic->width, 1800);
   EXPECT_GE(pic->height, 1200);
-  const auto& s = p.shell.popups;
+  const auto& s = p.popups;
   EXPECT_EQ((std::vector<int16_t>(s.Slots.begin() + 1, s.Slots.begin() + 1 + s.Count)), (std::vector<int16_t>{5, 7}));
 }
 

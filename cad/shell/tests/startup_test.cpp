@@ -5,7 +5,7 @@
 #include <set>
 
 #include "cad/command/command.h"
-#include "cad/shell/messages.h"
+#include "cad/words/messages.h"
 #include "cad/shell/screen_file.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/store/draw_elements.h"
@@ -144,7 +144,7 @@ TEST_F(StartupTest, TheScreenLayoutSavedIsTheLayoutReadNextTime) {
   ShutDownProgram(p);
   auto owned = std::make_unique<Program>();
   Program& next = *owned;
-  next.shell.os = os.get();
+  next.os = os.get();
   next.shell.hooks.Quit = [](Program&) {};
   ASSERT_TRUE(StartProgram(next));
   EXPECT_EQ(next.shell.layout.CmmdAreaOption, 2);
@@ -158,7 +158,7 @@ TEST_F(StartupTest, TheScreenLayoutSavedIsTheLayoutReadNextTime) {
 TEST_F(StartupTest, ASecondTamsuOnTheDriveIsRefused) {
   Start();
   auto second = std::make_unique<Program>();
-  second->shell.os = os.get();
+  second->os = os.get();
   t.windows.ExpectMessage(1, "already running on this drive");
   EXPECT_FALSE(StartProgram(*second));
   ShutDownProgram(p);  // the lock goes with the first
