@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "cad/drafting/outline_buffer.h"
+#include "cad/drafting/drafting_state.h"
 #include "cad/geomutil/spline.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"

@@ -4,35 +4,24 @@
 // tamsu::Program). Tests build a fresh Program on a temporary drive.
 #pragma once
 
-#include "cad/command/command.h"
-#include "cad/drafting/outline_buffer.h"
-#include "cad/files/garment_division.h"
-#include "cad/geomutil/geomutil.h"
-#include "cad/geomutil/keyboard_entry.h"
-#include "cad/geomutil/macro_renumber.h"
-#include "cad/geomutil/pick_state.h"
-#include "cad/geomutil/spline.h"
-#include "cad/geomutil/view_scale.h"
-#include "cad/grading/size_table.h"
-#include "cad/settings/settings.h"
-#include "cad/shell/shell.h"
-#include "cad/store/chains.h"
-#include "cad/store/element_store.h"
-#include "cad/store/element_texts.h"
-#include "cad/store/formula_lists.h"
-#include "cad/store/layers.h"
+#include "cad/command/command_state.h"
+#include "cad/digitizer/digitizer_state.h"
+#include "cad/drafting/drafting_state.h"
+#include "cad/files/files_state.h"
+#include "cad/geomutil/geomutil_state.h"
+#include "cad/grading/grading_state.h"
+#include "cad/settings/settings_state.h"
+#include "cad/shell/shell_state.h"
 #include "cad/store/neighbours.h"
-#include "cad/store/output_device.h"
-#include "cad/store/redraw.h"
-#include "cad/store/size_cache.h"
 #include "cad/store/store_hooks.h"
-#include "cad/store/traces.h"
-#include "cad/words/words.h"
+#include "cad/store/store_state.h"
 #include "cad/words/words_state.h"
-#include "geometry/tools.h"
 
 namespace platform {
 struct Services;
+}
+namespace vorlix {
+class Tools;
 }
 
 namespace tamsu {

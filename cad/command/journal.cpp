@@ -288,7 +288,7 @@ void RewriteDigiBlock(Program& p) {
   auto& c = p.command;
   c.DigiBlockRewrite = 0;
   const int16_t piece = CurrentObjectOf(p);
-  const DigiBlockLists lists = Call(c.services.CollectDigiPieceOutline, p, piece);
+  const digitizer::DigiBlockLists lists = Call(c.services.CollectDigiPieceOutline, p, piece);
   const std::string num = std::to_string(N(p, piece));
   const std::string journal = LayerMacroPath(c.JournalLayer);
   const std::vector<std::string> old = ReadLines(journal);

@@ -14,6 +14,10 @@
 #include "cad/geomutil/pick_validation.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
+#include "cad/store/output_device.h"
+#include "cad/store/element_store.h"
+#include "cad/store/chains.h"
+#include "cad/command/command.h"
 #include "cad/words/messages.h"
 
 namespace tamsu::geomutil {
@@ -87,7 +91,7 @@ void NearestListPoint(Step& s, float& t) {
   Program& p = s.p;
   const int16_t mode = p.pick.GradePointLabelMode;
   s.in.StepGradePointMode[s.i] = mode;
-  const command::DigiBlockLists& lists = p.pick.DigiLists;
+  const digitizer::DigiBlockLists& lists = p.pick.DigiLists;
   switch (mode) {
     case kListDigiOutline: {
       const auto n = static_cast<int16_t>(std::min<size_t>(lists.outline.size(), 32767));

@@ -8,7 +8,7 @@
 
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/text_util.h"
-#include "cad/grading/size_table.h"
+#include "cad/grading/grading_state.h"
 #include "cad/geomutil/neighbours_access.h"
 #include "cad/program.h"
 #include "cad/words/messages.h"

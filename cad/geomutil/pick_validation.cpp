@@ -19,6 +19,10 @@
 #include "cad/geomutil/point_snap.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
+#include "cad/store/output_device.h"
+#include "cad/store/element_store.h"
+#include "cad/store/chains.h"
+#include "cad/command/command.h"
 #include "cad/words/messages.h"
 #include "cad/store/size_cache.h"
 

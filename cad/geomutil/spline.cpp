@@ -1,7 +1,7 @@
 // cad/geomutil: the chord-length natural cubic spline (see spline.h).
 #include "cad/geomutil/spline.h"
 
-#include "cad/drafting/outline_buffer.h"
+#include "cad/drafting/drafting_state.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/program.h"
 

@@ -9,7 +9,7 @@
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
 #include "cad/words/messages.h"
-#include "cad/shell/shell.h"
+#include "cad/shell/shell_state.h"
 #include "cad/shell/startup.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/words/words.h"

@@ -16,7 +16,7 @@
 #include "cad/words/messages.h"
 #include "cad/words/popups.h"
 #include "cad/shell/screen_file.h"
-#include "cad/shell/shell.h"
+#include "cad/shell/shell_state.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/geomutil/view_scale.h"

@@ -6,7 +6,7 @@
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
 #include "cad/words/popups.h"
-#include "cad/shell/shell.h"
+#include "cad/shell/shell_state.h"
 #include "common/vb_value.h"
 #include "platform/services.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cad/command/journal.h"
-#include "cad/drafting/outline_buffer.h"
+#include "cad/drafting/drafting_state.h"
 #include "cad/geomutil/lookups.h"
 #include "cad/geomutil/spline.h"
 #include "cad/geomutil/text_util.h"

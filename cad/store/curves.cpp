@@ -2,7 +2,7 @@
 // the closed preview of a piece's control points (see curves.h).
 #include "cad/store/curves.h"
 
-#include "cad/drafting/outline_buffer.h"
+#include "cad/drafting/drafting_state.h"
 #include "cad/geomutil/spline.h"
 #include "cad/program.h"
 #include "cad/words/messages.h"

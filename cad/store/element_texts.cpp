@@ -10,6 +10,7 @@
 #include "cad/geomutil/glyphs.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/program.h"
+#include "cad/store/output_device.h"
 #include "common/vb_error.h"
 #include "common/vb_number.h"
 #include "common/vb_string.h"

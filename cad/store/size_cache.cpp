@@ -2,6 +2,7 @@
 #include "cad/store/size_cache.h"
 
 #include "cad/program.h"
+#include "cad/store/layers.h"
 #include "cad/words/messages.h"
 #include "cad/store/element_store.h"
 #include "cad/store/store_access.h"

@@ -609,7 +609,7 @@ class DigiBlockTest : public CommandTest {
   void SetUp() override {
     CommandTest::SetUp();
     CurrentObject() = 102;
-    DigiBlockLists lists;
+    tamsu::digitizer::DigiBlockLists lists;
     lists.grade = {{1.5f, 2.5f, 7}};
     lists.temp = {{5, 6, 1}, {7, 8, 0}, {9, 9, 1}};
     lists.outline = {{10, 20, 65, 3, 0}, {30, 40, 66, 0, -4}};

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/geomutil/expression.h"
-#include "cad/grading/size_table.h"
+#include "cad/grading/grading_state.h"
 #include "geomutil_fixture.h"
 
 namespace tamsu::geomutil {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "cad/drafting/outline_buffer.h"
+#include "cad/drafting/drafting_state.h"
 #include "cad/store/curves.h"
 #include "cad/store/layers.h"
 #include "cad/store/output_device.h"

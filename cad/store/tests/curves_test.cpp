@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "cad/drafting/outline_buffer.h"
+#include "cad/drafting/drafting_state.h"
 #include "cad/store/chains.h"
 #include "cad/store/output_device.h"
 #include "store_fixture.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cad/drafting/outline_buffer.h"
+#include "cad/drafting/drafting_state.h"
 #include "cad/store/element_texts.h"
 #include "cad/store/tests/store_fixture.h"
 #include "platform/canvas.h"

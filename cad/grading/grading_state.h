@@ -1,7 +1,7 @@
-// cad/grading: the size table — single-precision grade values by rule code
-// (1..CodeCount, at most 15,000) and size (1..SizeCount, at most 225). The
-// size window edits it, the grade rules read it, the journal replay grades
-// with it.
+// cad/grading: the state of grading. The size table holds single-precision
+// grade values by rule code (1..CodeCount, at most 15,000) and size
+// (1..SizeCount, at most 225). The size window edits it, the grade rules
+// read it, the journal replay grades with it.
 #pragma once
 
 #include <cstdint>

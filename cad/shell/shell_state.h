@@ -1,5 +1,5 @@
-// cad/shell: the application shell of Tamsu. Owns what lives from start-up
-// to exit around the main window: the session values of the start-up, the
+// cad/shell: the state of the application shell of Tamsu. Owns what lives
+// from start-up to exit around the main window: the session values of the start-up, the
 // window layout of Screen.Stp, the main window's metrics and the tool-form
 // slots. The start-up and shut-down, the main window and its layout, the
 // drawing reset and the tool-form manager live here; the other subsystems
