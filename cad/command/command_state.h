@@ -125,6 +125,8 @@ struct CommandState {
   std::string CurveOwnerCommand;    // command that began the current curve creation
   std::string SessionDateStamp;     // " [" date "]" made at start-up, written after "UsPcs=0"
 
+  int16_t StepFirstRunFlag = 0;     // step operations 12, 16, 17 prepare once while it is 0
+
   // Modes.
   int16_t BusyMode = kBusyNone;
   std::array<int16_t, 2> ReplayState{};  // [0] a journal is replayed, [1] its lines are re-issued

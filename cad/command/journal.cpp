@@ -210,7 +210,7 @@ void JournalCommand(Program& p) {
       number = static_cast<int16_t>(count + 1);
       lines.push_back(
           JournalLine().Int(0).Str(r.CommandName).Int(r.StepCount).Int(r.RepeatStep).Int(number).text());
-      if (p.neighbours.UndoWindowOpen) {  // its command list follows the journal
+      if (p.shell.UndoWindowOpen) {  // its command list follows the journal
         // The list shows the display name; the record keeps the command's own
         // name, or a later record of this command would journal the display
         // name, which the replay does not know.
@@ -229,7 +229,7 @@ void JournalCommand(Program& p) {
   const int last = std::min<int>(r.StepCount, kMaxSteps);
   for (int k = std::max<int>(r.RecordFromStep, 1); k <= last; ++k) {
     StepLines(p, k, lines);
-    if (p.neighbours.FormulaWindowOpen) AddFormulaEntry(p, k, number, formulaEntries);
+    if (p.shell.FormulaWindowOpen) AddFormulaEntry(p, k, number, formulaEntries);
   }
   r.RecordFromStep = 0;
   AppendJournalLines(p, file, lines);

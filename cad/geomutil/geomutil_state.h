@@ -57,9 +57,6 @@ struct GeomUtilState {
   StrokeFont Stroke;        // Alpha.wod, read on first use
   std::array<int16_t, kGlyphOutlineBufferSize> GlyphOutlineBuffer{};  // one outline glyph, reused
   std::shared_ptr<platform::OutlineFonts> Fonts;  // the font library, opened on first use
-
-  // Declared here until the shell holds it.
-  int16_t EnterFieldIndex = 0;  // entry field of EnterFrm being edited; 0 none (shell)
 };
 
 // ---- Extents --------------------------------------------------------------------
@@ -120,9 +117,6 @@ struct ViewScale {
   float GridStepX = 10, GridStepY = 10;  // grid of snap mode 1; 0 no grid that way
   int16_t CursorImageIndex = 0;          // CursorList image of the drawing area
 
-  // Pattern files, read by the look-ups until their owner holds it.
-  int16_t MergeState = 0;  // 1 while a graph file is merged: numbers are shifted by the merge offsets
-
   ScreenHooks hooks;
   ExtentHooks extentHooks;
 };
@@ -155,14 +149,7 @@ struct KeyboardHooks {
 struct KeyboardEntryState {
   int16_t CoordinateMarkerX = 0;  // the last coordinate list held an X (or x)
   int16_t CoordinateMarkerY = 0;  // ... a Y (or y)
-
-  // Declared here until their owners hold them.
-  float LastPickX = 0, LastPickY = 0;  // pick validation: the last accepted point
-  int16_t RelativeCoordinates = 0;     // drafting: "Relative Coor." of the segment palette
-  int16_t FormulaKeyInMode = 0;        // shell: entries go to the formula window
-  int16_t KbdFocusLost = 0;            // shell: Kbd has lost the focus
-  int16_t PolyId = 0;                  // piece commands: the trace curve chosen, 0 none
-  std::vector<int16_t> PolyNo;         // piece commands: points of trace curve id at [id - 1]
+  float LastPickX = 0, LastPickY = 0;  // the last accepted point pick, after the pick offset
 
   KeyboardHooks hooks;
 };
@@ -180,9 +167,6 @@ struct ControlPointList {
 
 struct CurveState {
   ControlPointList CurveControlPoints;  // the section being generated; the generator leaves it as it is
-  // Declared here until the settings hold them.
-  int16_t CurveSectionCount = 3;    // equal parameter steps per span ("Section")
-  int16_t DefaultSectionCount = 3;  // replaces CurveSectionCount whenever that is below 1
 };
 
 // ---- Merged journal lines -------------------------------------------------------
@@ -190,21 +174,6 @@ struct CurveState {
 inline constexpr int kMaxMacroFields = 18;
 inline constexpr std::string_view kSnapLineTitle = "Snap Pt";
 inline constexpr std::string_view kSnapLinePrompt = "Data Format: 1,Snap,X,Y,Pat1,Pt1,Pat2,Pt2,Result";
-
-// The merge in progress. Only MergeState -1 (the graph-file reader merges a
-// file into a layer that holds data) renumbers.
-struct MergeOffsets {
-  int16_t MergeState = 0;
-  int16_t MergeCommandOffset = 0;  // LayerCommandCount when the merge began
-  int16_t MergePointOffset = 0;    // LayerPointCounter
-  int16_t MergeObjectOffset = 0;   // LayerObjectCounter
-};
-
-// Declared here until the graph-file reader holds it (the point and object
-// offsets and MergeState already have their places).
-struct MergeRenumbering {
-  int16_t MergeCommandOffset = 0;
-};
 
 // Offers a repaired snap line (in the graph file's order) to the user and
 // returns the text confirmed; the empty text means cancelled.

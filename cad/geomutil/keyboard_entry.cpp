@@ -120,7 +120,7 @@ platform::ui::StatusPanel* InfoPanel(Program& p, int n) {
 // Panel 1 of InfoMess shows the accepted value, after the typed formula and
 // "=" when the value follows the sizes; panel 2 is emptied.
 void EchoValue(Program& p, const std::string& typed, bool codeUsed, float v) {
-  if (p.command.ReplayState[0] != 0 || p.neighbours.StatusPanelView != kStatusPanelPickDetails) return;
+  if (p.command.ReplayState[0] != 0 || p.shell.StatusPanelView != kStatusPanelPickDetails) return;
   std::string echo = codeUsed ? typed + "=" : std::string();
   echo += vb::CStr(ToDisplayUnits(p, v));
   if (auto* panel = InfoPanel(p, 1)) panel->text = echo;
@@ -181,7 +181,7 @@ void CheckKeyboardParameters(Program& p) {
       return;
     }
   } else if (kind == command::kStepPoint && p.viewScale.SnapMode == kSnapTypedCoordinates) {
-    const std::string text = k.RelativeCoordinates ? MarkRelative(kbd->text, DoubleByteTexts(p)) : kbd->text;
+    const std::string text = p.drafting.RelativeCoordinates ? MarkRelative(kbd->text, DoubleByteTexts(p)) : kbd->text;
     if (ParseCoordinateList(p, text) != 2) {
       in = before;
       return;
@@ -227,7 +227,7 @@ void AcceptKeyboardEntry(Program& p) {
   platform::ui::Control* kbd = Box(p, "Kbd");
   if (!kbd) return;
   auto& k = p.keyboard;
-  if (k.FormulaKeyInMode) {
+  if (p.shell.FormulaKeyInMode) {
     if (k.hooks.SendToFormulaBox) k.hooks.SendToFormulaBox(p, kbd->text);
     kbd->text.clear();
     kbd->selStart = kbd->selLength = 0;
@@ -275,7 +275,7 @@ void InsertIntoCommandBox(Program& p, std::string_view text, int32_t n) {
   kbd->text.insert(caret, text);
   kbd->selStart = static_cast<int32_t>(caret + text.size());
   kbd->selLength = 0;
-  if (p.keyboard.KbdFocusLost && p.keyboard.hooks.FocusCommandBox) p.keyboard.hooks.FocusCommandBox(p);
+  if (p.shell.KbdFocusLost && p.keyboard.hooks.FocusCommandBox) p.keyboard.hooks.FocusCommandBox(p);
 }
 
 }  // namespace tamsu::geomutil

@@ -33,6 +33,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "cad/files/files_state.h"
 #include "cad/geomutil/geomutil_state.h"
 
 namespace tamsu {
@@ -44,7 +46,7 @@ namespace tamsu::geomutil {
 // The line to write into the layer journal for `line` read from a graph file.
 // Raises vb::Error (6, 9 or 13) for a line of more than 18 fields, or a field
 // to be offset that is missing, not a whole number or overflows.
-std::string RenumberMacroLine(const MergeOffsets& merge, std::string_view line, const SnapLineConfirm& confirm);
+std::string RenumberMacroLine(const files::MergeOffsets& merge, std::string_view line, const SnapLineConfirm& confirm);
 // The same with the program's merge state; a repaired snap line is offered in
 // the input box "Snap Pt".
 std::string RenumberMacroLine(Program& p, std::string_view line);

@@ -115,7 +115,7 @@ int16_t GenerateCurvePoints(const ControlPointList& in, int16_t& sections, int16
 }
 
 int16_t GenerateCurvePoints(Program& p) {
-  return GenerateCurvePoints(p.curve.CurveControlPoints, p.curve.CurveSectionCount, p.curve.DefaultSectionCount,
+  return GenerateCurvePoints(p.curve.CurveControlPoints, p.settings.CurveSectionCount, p.settings.DefaultSectionCount,
                              p.outline);
 }
 

@@ -28,4 +28,11 @@ struct SizeTable {
   }
 };
 
+struct GradingState {
+  int16_t CurrentSize = 0;   // the size whose geometry the store holds; 0 none
+  int16_t BaseSize = 0;      // the base size of the size table
+  int16_t CompareSize = 0;   // the size shown against the base size
+  std::string SizeFilePath;  // the size file the next read or write uses
+};
+
 }  // namespace tamsu::grading

@@ -105,8 +105,8 @@ void OnFormula(Program& p) {
     if (p.shell.hooks.ShowMenuCodeHelp) p.shell.hooks.ShowMenuCodeHelp(p, 9100);
     return;
   }
-  if (p.command.BusyMode == 0 && p.command.MacroLayer > 6 && p.neighbours.SizeCount != 0 &&
-      p.neighbours.CurrentSize != 0)
+  if (p.command.BusyMode == 0 && p.command.MacroLayer > 6 && p.sizeTable.SizeCount != 0 &&
+      p.grading.CurrentSize != 0)
     ShowToolForm(p, 9100);
 }
 
@@ -574,7 +574,7 @@ void LoadMainWindowWords(Program& p, int16_t group, int16_t item) {
 
 void ShowPickDetails(Program& p) {
   constexpr int16_t kPickDetailsView = 22;
-  if (p.neighbours.StatusPanelView != kPickDetailsView || !p.os) return;
+  if (p.shell.StatusPanelView != kPickDetailsView || !p.os) return;
   ui::Form* f = ui::FindForm(p.os->windows, kMainWindow);
   if (!f) return;
   ui::Control& info = f->Get("InfoMess");

@@ -152,14 +152,6 @@ void ReadScreenSetup(Program& p) {
   ReadScreenFile(ScreenSetupFileName(p.settings.EnglishWords), sh.layout, place);
   const ScreenLayout& L = sh.layout;
 
-  // The store's journal header and the drawers read these colours.
-  store::Neighbours& nb = p.neighbours;
-  nb.DrawingBackColour = L.BackgroundColour;
-  nb.GeoColour = L.GeometryColour, nb.PatColour = L.PatternColour, nb.HatColour = L.HatchColour;
-  nb.DimColour = L.DimensionColour, nb.TexColour = L.TextColour;
-  nb.CurrentLineType = L.LineType;
-  const DisplaySwitches& s = L.switches;
-  nb.DisplaySwitches = {s.ShowLines, s.ShowPatterns, s.ShowDimensions, s.ShowTexts, s.ShowHatches};
   p.viewScale.LifeSizeCalibration = L.ScreenCalibration;
 
   ui::Ui& u = p.os->windows;

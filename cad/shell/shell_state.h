@@ -136,7 +136,15 @@ struct ShellState {
   float TraceLengthRatio = 1;
   std::string LineBreak = "\r\n";
   int16_t AutoFocus = 1;             // Kbd does not hold the focus
-  int16_t MessToolbarMode = 22;      // 22..26: what InfoMess shows
+  int16_t StatusPanelView = 22;      // last MessToolbar button: 22 pick details, 23 free count, 24 pick offset
+  int16_t RedrawSize = 0;            // size chosen in the redraw list; 0 none
+  int16_t UndoWindowOpen = 0;
+  int16_t FormulaWindowOpen = 0;
+  int16_t MoldWindowOpen = 0;
+  int16_t PaletteActivating = 0;     // a palette is setting its controls: no clearing
+  int16_t EnterFieldIndex = 0;       // entry field of EnterFrm being edited; 0 none
+  int16_t FormulaKeyInMode = 0;      // entries of Kbd go to the formula window
+  int16_t KbdFocusLost = 0;          // Kbd has lost the focus
   int16_t DependMode = 0;            // 1 while automatic dependency is on
   int16_t SizeTableChanged = 0;      // edits of the size table not yet saved
   bool ShuttingDown = false;         // ShutDownProgram ran: nothing asks any more

@@ -230,15 +230,15 @@ bool StartProgram(Program& p) {
   ui::DoEvents(u);
 
   Hook(sh.hooks.CopyLayerMacros, p, int16_t{0});
-  p.neighbours.SetupFilePath = std::string(kSetupFile);
+  p.settings.SetupFilePath = std::string(kSetupFile);
   Hook(sh.hooks.ReadSetupFile, p, int16_t{0});
   u.codePage = p.settings.EnglishWords != 0 ? 1252 : 950;  // the code page of the words shown
   WritePlotHandOver(p);
   for (std::string_view f : kSizeWorkFiles) {
-    p.neighbours.SizeFilePath = std::string(f);
+    p.grading.SizeFilePath = std::string(f);
     Hook(sh.hooks.WriteSizeFile, p, int16_t{0});
   }
-  p.neighbours.SizeFilePath = p.settings.SizeFolder + "Size.siz";
+  p.grading.SizeFilePath = p.settings.SizeFolder + "Size.siz";
   Hook(sh.hooks.ReadSizeFile, p, int16_t{1});
 
   // No layer is current before the first one is selected (layer 7, below).
@@ -329,8 +329,8 @@ void InitMainWindowState(Program& p, int16_t mode) {
     p.viewScale.GridStepX = p.viewScale.GridStepY = 10;
     park.PieceDisplayMode = s.PieceDisplayMode, park.ShowNotches = s.ShowNotches;
     park.ShowSymbols = s.ShowSymbols, park.ShowLabels = s.ShowLabels;
-    sh.MessToolbarMode = 22;
-    p.neighbours.StatusPanelView = 22;
+    sh.StatusPanelView = 22;
+    p.shell.StatusPanelView = 22;
     ui::Control& info = f.Get("InfoMess");
     info.left = 9090;
     info.width = 6666;
@@ -390,7 +390,7 @@ void ResetDrawingData(Program& p, int16_t mode) {
           b->caption = "L" + std::to_string(vb::CLng(p.settings.PaperLength)) + ",W" +
                        std::to_string(vb::CLng(p.settings.PaperWidth));
   }
-  if (mode != 2) p.neighbours.StyleName.clear();
+  if (mode != 2) p.files.StyleName.clear();
   if (sh.hooks.ClearMarkedList) sh.hooks.ClearMarkedList(p);
   else if (p.command.services.RedrawAll) p.command.services.RedrawAll(p);
 }

@@ -204,7 +204,7 @@ void RegenerateCurve(Program& p, int16_t follow) {
       ctrl.Y[ctrl.Count] = c.Y[f];
     } else {
       geomutil::AppendControlPoint(ctrl, c.X[f], c.Y[f]);
-      if (p.neighbours.GraphFileVersion == 4 && ctrl.Count == 16) c.SectionEnd[f] = 1;
+      if (p.files.GraphFileVersion == 4 && ctrl.Count == 16) c.SectionEnd[f] = 1;
     }
     if (c.SectionEnd[f] == 0 && f != c.Count) continue;
     if (ctrl.Count == 2) {
@@ -234,8 +234,8 @@ void RebuildCurveObject(Program& p, int16_t mode, int16_t kind) {
     BeginObject(p, kind);
     if (s.CurrentObject != 0) {
       s.ElemValue[s.CurrentObject] =
-          static_cast<float>(p.curve.CurveSectionCount * 10 + p.work.CurveModeFlag);
-      if (p.work.LegacyGrainAngle != 0 && p.neighbours.GraphFileVersion == 4)
+          static_cast<float>(p.settings.CurveSectionCount * 10 + p.work.CurveModeFlag);
+      if (p.work.LegacyGrainAngle != 0 && p.files.GraphFileVersion == 4)
         s.ElemValue[ServiceElement(s, s.CurrentObject, 1)] = p.work.LegacyGrainAngle;
     }
   }
@@ -357,8 +357,8 @@ void LoadCurveIntoBuffer(Program& p, int16_t closingShown) {
   if (draw) draw(p, 0, -1, 0, -1, a.Count, 2);
 
   if (closingShown == 0 && t.Count >= 3) {
-    const int segments = t.PenCode[t.Count] % 2 != 0 ? p.curve.CurveSectionCount : 1;
-    const int32_t back = p.neighbours.DrawingBackColour;
+    const int segments = t.PenCode[t.Count] % 2 != 0 ? p.settings.CurveSectionCount : 1;
+    const int32_t back = p.shell.layout.BackgroundColour;
     for (int i = a.Count - segments + 1; i <= a.Count; ++i)
       if (i >= 2) DrawLine(p, a.X[i - 1], a.Y[i - 1], a.X[i], a.Y[i], back);
   }

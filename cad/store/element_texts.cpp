@@ -82,7 +82,7 @@ void CompleteFormula(Program& p, std::string& text) {
     int16_t& field;
     int16_t kept;
     ~Quiet() { field = kept; }
-  } quiet{p.geomutil.EnterFieldIndex, p.geomutil.EnterFieldIndex};
+  } quiet{p.shell.EnterFieldIndex, p.shell.EnterFieldIndex};
   quiet.field = -1;
   const geomutil::Evaluation e = geomutil::EvaluateExpression(p, vb::Left(text, f - 1));
   if (e.ok && e.codeUsed) text += vb::CStr(geomutil::RoundForDisplay(p, e.value));

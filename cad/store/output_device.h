@@ -20,7 +20,6 @@
 
 #include <cstdint>
 
-#include "cad/store/draw_neighbours.h"
 #include "common/vb_array.h"
 #include "cad/store/store_state.h"
 

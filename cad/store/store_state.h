@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "cad/drafting/drafting_state.h"
-#include "cad/store/draw_neighbours.h"
 #include "cad/store/store_hooks.h"
 #include "common/vb_array.h"
 #include "common/vb_file_handle.h"
@@ -256,7 +255,7 @@ struct DrawingState {
   int16_t DrawnLineStyle = 0;  // line type digit of the element being drawn
   float DrawnObjectArea = 0;   // signed area of the object last measured or drawn
   TempPointList TempPoints;
-  DrawNeighbours neighbours;  // neighbours' state read until their owners hold it
+  int16_t GridShown = 0;      // the full redraw left the grid on the screen
   DrawHooks hooks;            // calls into neighbours
 };
 
@@ -356,10 +355,6 @@ struct WorkBuffers {
   int16_t CurveModeFlag = 0;    // kept with CurveSectionCount in the journal records -21 and -22
   float LegacyGrainAngle = 0;   // degrees, noted in version-4 drawings by the grain-angle command
   int16_t CompareShown = 0;     // the compare view shows CompareSize
-  // Declared here until their owners hold them.
-  int16_t BaseSize = 0;         // sizes and grading
-  int16_t CompareSize = 0;      // sizes and grading
-  int16_t SeamWidthsReady = 0;  // seams: per-point seam values of the TempPointList are set up
   WorkBufferHooks hooks;
 };
 

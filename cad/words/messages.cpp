@@ -174,7 +174,7 @@ int16_t RefusingAnswer(int32_t style) {
 // The size name, command count and step of the replay questions; their
 // sources must lie in range, else the message cannot be built (error 9).
 int16_t CheckedSize(Program& p) {
-  const int16_t s = p.neighbours.CurrentSize;
+  const int16_t s = p.grading.CurrentSize;
   if (s < 1 || s > grading::kMaxSizes) vb::Raise(vb::kErrSubscript, "Subscript out of range: size");
   return s;
 }

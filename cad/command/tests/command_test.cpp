@@ -440,7 +440,7 @@ TEST_F(CommandTest, ReplayingTheJournalGivesTheSameLines) {
 }
 
 TEST_F(CommandTest, TheUndoListFollowsTheJournalAndANewCommandEndsTheRedo) {
-  p_->neighbours.UndoWindowOpen = 1;
+  p_->shell.UndoWindowOpen = 1;
   p_->command.RedoRingPosition = 3;
   p_->command.RedoButtonEnabled = true;
   p_->command.services.TranslateCommandName = [](Program& p) { p.command.record.CommandName = "Open Dart"; };
@@ -460,7 +460,7 @@ TEST_F(CommandTest, TheUndoListFollowsTheJournalAndANewCommandEndsTheRedo) {
 }
 
 TEST_F(CommandTest, TheFormulaListTakesEveryTypedValue) {
-  p_->neighbours.FormulaWindowOpen = 1;
+  p_->shell.FormulaWindowOpen = 1;
   Define("Dat_Test", {{kStepValue}, {kStepValue}, {kStepPoint}, {kStepString}});
   Type(2.5f, "A+1", true);
   Type(45);
@@ -784,8 +784,8 @@ TEST_F(CommandTest, AJournalThatCannotBeWrittenIsReportedNotThrown) {
 }
 
 TEST_F(CommandTest, AFailedWriteKeepsTheNumberTheUndoListAndTheFormulaList) {
-  p_->neighbours.UndoWindowOpen = 1;
-  p_->neighbours.FormulaWindowOpen = 1;
+  p_->shell.UndoWindowOpen = 1;
+  p_->shell.FormulaWindowOpen = 1;
   // A folder where the journal file should be: it cannot be opened, even by root.
   const fs::path journal = platform::HostPath(LayerMacroPath(8));
   const fs::path kept = journal.string() + ".kept";
@@ -825,8 +825,8 @@ TEST_F(CommandTest, FamilyOfEveryPrefixKind) {
 }
 
 TEST_F(CommandTest, NameWithoutPrefixGetsNoFamilyAndKeepsTheColour) {
-  p_->neighbours.GeoColour = 111;
-  p_->neighbours.PatColour = 222;
+  p_->shell.layout.GeometryColour = 111;
+  p_->shell.layout.PatternColour = 222;
   for (const char* name : {"Ab", "A_Point", "_Pt", "Pt"}) {
     p_->command.record.FamilyColour = 5;
     Define(name, {{kStepValue}});
@@ -882,7 +882,7 @@ TEST_F(CommandTest, ANewFamilyReleasesWhatThePreviousOneHeld) {
     Define(c.from, {{kStepPoint}});
     CurrentObject() = c.object;
     p_->store.ElemType[104] = 6;
-    p_->neighbours.workspace.Count = c.selection;
+    p_->workspace.Selection.Count = c.selection;
     dropped = 0;
     fs::remove(platform::HostPath(LayerMacroPath(8)));
     std::ofstream(sideJournal, std::ios::binary) << "0,\"Wks_Earlier\",1,0,0\r\n";
@@ -891,7 +891,7 @@ TEST_F(CommandTest, ANewFamilyReleasesWhatThePreviousOneHeld) {
     EXPECT_EQ(Journal(), c.journal);
     EXPECT_EQ(dropped, c.selectionDropped ? 1 : 0);
     EXPECT_EQ(fs::file_size(sideJournal) == 0, c.sideJournalRestarted);
-    p_->neighbours.workspace.Count = 0;
+    p_->workspace.Selection.Count = 0;
     CurrentObject() = 0;
     ClearCommand(*p_);
     BeginCommand(*p_);  // leave the family behind without releasing anything

@@ -172,8 +172,8 @@ TEST_F(KeyboardTest, CrossingAndTraceCurveRules) {
     SCOPED_TRACE(c.rule);
     messages.clear();
     crossings = c.crossings;
-    p.keyboard.PolyId = c.polyId;
-    p.keyboard.PolyNo = {0, c.polyNo, 0};
+    p.pieces.PolyId = c.polyId;
+    p.pieces.PolyNo = {0, c.polyNo, 0};
     Command({{command::kStepPoint}, {command::kStepPoint}, {command::kStepPoint}, {command::kStepValue, c.rule},
              {command::kStepValue}},
             4);
@@ -210,7 +210,7 @@ TEST_F(KeyboardTest, AcceptedValuesAreEchoedAndYBecomesCapital) {
   p.sizeTable.CodeCount = 1;
   p.sizeTable.CodeNames = {"W"};
   p.sizeTable.Value(1, 1) = 38;
-  p.neighbours.CurrentSize = 1;
+  p.grading.CurrentSize = 1;
   Enter("W/4+1");
   EXPECT_EQ(In().StepValue[2], 10.5f);
   EXPECT_EQ(In().StepValueHasText[2], 1);
@@ -295,7 +295,7 @@ TEST_F(KeyboardTest, TypedAndRelativeCoordinates) {
     messages.clear();
     p.keyboard.LastPickX = 100;
     p.keyboard.LastPickY = 50;
-    p.keyboard.RelativeCoordinates = c.relative ? 1 : 0;
+    p.drafting.RelativeCoordinates = c.relative ? 1 : 0;
     Command({{command::kStepPoint}, {command::kStepPoint}});
     Enter(c.typed);
     EXPECT_TRUE(messages.empty());
@@ -322,7 +322,7 @@ TEST_F(KeyboardTest, ADoubleByteCodeNameInCoordinatesIsNoMarker) {
   p.sizeTable.CodeCount = 1;
   p.sizeTable.CodeNames = {"\xA6\x58"};
   p.sizeTable.Value(1, 1) = 30;
-  p.neighbours.CurrentSize = 1;
+  p.grading.CurrentSize = 1;
   const struct {
     const char* typed;
     bool relative;
@@ -336,7 +336,7 @@ TEST_F(KeyboardTest, ADoubleByteCodeNameInCoordinatesIsNoMarker) {
     SCOPED_TRACE(std::string(c.typed) + (c.relative ? " relative" : ""));
     p.keyboard.LastPickX = 100;
     p.keyboard.LastPickY = 50;
-    p.keyboard.RelativeCoordinates = c.relative ? 1 : 0;
+    p.drafting.RelativeCoordinates = c.relative ? 1 : 0;
     Command({{command::kStepPoint}, {command::kStepPoint}});
     Enter(c.typed);
     EXPECT_EQ(Step(), 2);
@@ -410,13 +410,13 @@ TEST_F(KeyboardTest, FormulaWindowViewFactorAndToolbarPresets) {
   p.keyboard.hooks.SendToFormulaBox = [&](Program&, const std::string& t) { formulas.push_back(t); };
   p.viewScale.hooks.RunViewCommand = [&](Program&, int16_t code) { views.push_back(code); };
 
-  p.keyboard.FormulaKeyInMode = 1;
+  p.shell.FormulaKeyInMode = 1;
   Command({{command::kStepValue}, {command::kStepValue}});
   Enter("W/4");
   EXPECT_EQ(formulas, std::vector<std::string>{"W/4"});
   EXPECT_EQ(kbd.text, "");
   EXPECT_EQ(Step(), 1);
-  p.keyboard.FormulaKeyInMode = 0;
+  p.shell.FormulaKeyInMode = 0;
 
   p.command.ViewState = 1;
   Enter("2");
@@ -451,7 +451,7 @@ TEST_F(KeyboardTest, InsertIntoCommandBoxAtTheCaret) {
     EXPECT_EQ(kbd.selStart, c.caretAfter) << c.caret;
   }
   EXPECT_EQ(focused, 0);
-  p.keyboard.KbdFocusLost = 1;
+  p.shell.KbdFocusLost = 1;
   InsertIntoCommandBox(p, "W", 1);
   EXPECT_EQ(focused, 1);
 }

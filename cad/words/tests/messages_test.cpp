@@ -16,7 +16,7 @@ struct MessagesTest : ShellFixture {
     ShellFixture::SetUp();
     NumberedWords("eMess.Mnu", 264);
     p.shell.hooks.SizeName = [](Program&, int16_t s) { return "S" + std::to_string(s); };
-    p.neighbours.CurrentSize = 3;
+    p.grading.CurrentSize = 3;
     p.layers.CurrentLayer = 7;
     p.layers.LayerCommandCount[7] = 12;
     p.command.record.CurrentStep = 2;
@@ -161,7 +161,7 @@ TEST_F(MessagesTest, ReplayValuesOutOfRangeShowNoBoxAndAnswerNo) {
   NumberedWords("eMess.Mnu", 264);
   const struct { int16_t size, layer, step; } kOut[] = {{0, 7, 2}, {226, 7, 2}, {3, 14, 2}, {3, 7, 13}};
   for (const auto& c : kOut) {
-    p.neighbours.CurrentSize = c.size;
+    p.grading.CurrentSize = c.size;
     p.layers.CurrentLayer = c.layer;
     p.command.record.CurrentStep = c.step;
     p.messages.MessageAnswer = 6;
