@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "cad/drafting/outline_buffer.h"
+#include "cad/drafting/drafting_state.h"
 #include "cad/geomutil/spline.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
@@ -38,7 +38,7 @@ void BM_RegenerateCurve512(benchmark::State& state) {
   auto tools = std::make_unique<vorlix::Tools>();
   auto p = std::make_unique<tamsu::Program>();
   p->tools = tools.get();
-  p->curve.CurveSectionCount = static_cast<int16_t>(state.range(0));
+  p->settings.CurveSectionCount = static_cast<int16_t>(state.range(0));
   tamsu::store::ChainBuffer& c = p->work.Chain;
   c.Count = kPoints;
   for (int i = 1; i <= kPoints; ++i) {

@@ -101,15 +101,15 @@ BENCHMARK(BM_WalkStore)->Unit(benchmark::kMicrosecond);
 void BM_PoolSaveRestore(benchmark::State& state) {
   Drawing d;
   d.p->sizeCache.VirtualData = 1;
-  d.p->neighbours.SizeCount = 2;
+  d.p->sizeTable.SizeCount = 2;
   d.AddPoints(10000);
   d.AddPieces(20000);
   for (auto _ : state) {
-    d.p->neighbours.CurrentSize = 1;
+    d.p->grading.CurrentSize = 1;
     SwapSizeGeometry(*d.p, 1);
-    d.p->neighbours.CurrentSize = 2;
+    d.p->grading.CurrentSize = 2;
     SwapSizeGeometry(*d.p, 0);
-    d.p->neighbours.CurrentSize = 1;
+    d.p->grading.CurrentSize = 1;
     SwapSizeGeometry(*d.p, 0);
   }
   state.SetItemsProcessed(state.iterations() * 20000);

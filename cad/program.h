@@ -4,40 +4,39 @@
 // tamsu::Program). Tests build a fresh Program on a temporary drive.
 #pragma once
 
-#include "cad/command/command.h"
-#include "cad/drafting/outline_buffer.h"
-#include "cad/files/garment_division.h"
-#include "cad/geomutil/geomutil.h"
-#include "cad/geomutil/keyboard_entry.h"
-#include "cad/geomutil/macro_renumber.h"
-#include "cad/geomutil/pick_state.h"
-#include "cad/geomutil/spline.h"
-#include "cad/geomutil/view_scale.h"
-#include "cad/grading/size_table.h"
-#include "cad/settings/settings.h"
-#include "cad/shell/messages.h"
-#include "cad/shell/shell.h"
-#include "cad/store/chains.h"
-#include "cad/store/element_store.h"
-#include "cad/store/element_texts.h"
-#include "cad/store/formula_lists.h"
-#include "cad/store/layers.h"
-#include "cad/store/neighbours.h"
-#include "cad/store/output_device.h"
-#include "cad/store/redraw.h"
-#include "cad/store/size_cache.h"
+#include "cad/command/command_state.h"
+#include "cad/digitizer/digitizer_state.h"
+#include "cad/drafting/drafting_state.h"
+#include "cad/files/files_state.h"
+#include "cad/geomutil/geomutil_state.h"
+#include "cad/grading/grading_state.h"
+#include "cad/pieces/pieces_state.h"
+#include "cad/plot/plot_state.h"
+#include "cad/seams/seams_state.h"
+#include "cad/settings/settings_state.h"
+#include "cad/shell/shell_state.h"
 #include "cad/store/store_hooks.h"
-#include "cad/store/traces.h"
-#include "cad/words/words.h"
-#include "geometry/tools.h"
+#include "cad/store/store_state.h"
+#include "cad/words/words_state.h"
+#include "cad/workspace/workspace_state.h"
+
+namespace platform {
+struct Services;
+}
+namespace vorlix {
+class Tools;
+}
 
 namespace tamsu {
 
 struct Program {
   vorlix::Tools* tools = nullptr;  // ToolsObject, created at start-up, never released early
+  platform::Services* os = nullptr;  // windows, canvas, files, printer, serial; none: nothing is shown
   words::WordsState words;         // the open word file
   command::CommandState command;   // the current command, its inputs and the journaling switch
   grading::SizeTable sizeTable;    // grade values by rule code and size
+  grading::GradingState grading;   // the current, base and compare sizes and the size file
+  files::FilesState files;         // the graph file last opened and a merge in progress
   files::GarmentDivision garmentDivision;  // groups and files of the garment output
   store::ElementStore store;       // the element arrays, the ring and its free list
   store::LayerTable layers;        // the layer list tables and the current layer
@@ -47,16 +46,20 @@ struct Program {
   store::StoreHooks storeHooks;    // the drawer and the calls the store makes into its neighbours
   store::DrawingState drawing;     // the output device, the view and the temporary points
   store::ElementTextState elementTexts;  // the last measured text box and the fonts of element texts
-  store::Neighbours neighbours;    // neighbours' state the store reads until their owners hold it
-  shell::Messages messages;        // where numbered messages go
-  shell::ShellState shell;         // the platform, the window layout, pop-ups and palette slots
+  words::Messages messages;        // where numbered messages go
+  words::PopupWindowStack popups;  // the floating windows open, in the order opened
+  shell::ShellState shell;         // the session values, the window layout and palette slots
   settings::Settings settings;     // units and display settings
   geomutil::GeomUtilState geomutil;  // DOT, the text store, the stroke font, the outline buffer
   geomutil::KeyboardEntryState keyboard;  // the command line's coordinate markers and its neighbours
   geomutil::ViewScale viewScale;   // the display scale, the last-point box, the digitizer alignment, the snap
+  drafting::DraftingState drafting;  // the drafting palettes' switches
+  pieces::PiecesState pieces;      // the control-point views and the trace curve chosen
+  seams::SeamsState seams;         // the notch length and the seam values' readiness
+  workspace::WorkspaceState workspace;  // the WorkspaceSelection
+  plot::PlotState plot;            // the pens by element class and the plot and mold passes
   drafting::OutlineBuffer outline;  // the OutlineBuffer: generated curves, hatch figures, scan lines
   geomutil::CurveState curve;      // CurveControlPoints and the section counts of the curve generator
-  geomutil::MergeRenumbering merge;  // the command offset of a graph file being merged
   store::WorkBuffers work;         // the ChainBuffer, the AuxPointBuffer and the curve editing state
   store::FormulaLists formulas;    // the formula window's list of the journal's typed values
   geomutil::PickState pick;        // the cursor being picked, the pick details, the piece area table

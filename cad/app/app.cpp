@@ -8,7 +8,7 @@ namespace tamsu::app {
 TamsuApp::TamsuApp(int& argc, char** argv) : qt(argc, argv) {
   qt.Attach(ui);
   qt.title = "Tamsu";
-  program->shell.os = &os;
+  program->os = &os;
   program->shell.hooks.Quit = [this](Program&) { qt.Quit(0); };
 }
 

@@ -5,167 +5,19 @@
 // StartCommand; the pick validation and the keyboard check store an input and
 // call AdvanceStep; after the last step ExecuteCommand hands the command to
 // the executor of its family (executors.h) and journals it (journal.h).
-//
-// Step arrays hold 12 entries; entry k - 1 is step k (step 1 is entry 0).
+// Its state is in command_state.h.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
-#include <vector>
-
-#include "cad/command/executors.h"
-#include "cad/command/preview/rubber_band.h"
-#include "cad/command/stepops/step_ops.h"
+#include "cad/command/command_state.h"
 
 namespace tamsu {
 struct Program;
 }
 
 namespace tamsu::command {
-
-inline constexpr int kMaxSteps = 12;  // input steps a command can have
-inline constexpr int kExtraPrompts = 4;
-
-template <class T>
-using StepArray = std::array<T, kMaxSteps>;  // entry k - 1 is step k
-
-// The current command. Empty (StepCount 0, CommandName "") after ClearCommand.
-// StepCount -1 is the digitizing executor's "cleared, arrangement shown".
-struct CommandRecord {
-  std::string CommandName;         // prefix "_" verb, e.g. "Dat_OpenDart"
-  int16_t StepCount = 0;           // 0..12; -1 see above
-  int16_t ExtraPromptCount = 0;    // last position (1..4) of ExtraPrompts shown; 0 none
-  int16_t CurrentStep = 1;         // the step waiting for input, 1..StepCount
-  int16_t RepeatStep = 0;          // 0 ends after execution; n starts again at step n
-  int16_t RecordFromStep = 0;      // first step the next journal pass writes; 0 = all and the record
-  StepArray<int16_t> StepKinds{};  // input kind of each step (kStep* below)
-  StepArray<int16_t> StepOps{};    // entry operation code; 0 none
-  StepArray<std::string> StepPickModes;
-  StepArray<std::string> StepChecks;
-  StepArray<std::string> StepPrompts;
-  std::array<std::string, kExtraPrompts> ExtraPrompts;
-  std::string CommandPrefix;       // before the first "_"
-  std::string CommandVerb;         // after the first "_"
-  std::string CommandFamily;       // "Geo", "Pat", "Pcs", "Pdg", "Dim", "Tex", "Hat", "Wks", "Plt", "Grd" or ""
-  std::string PreviousFamily, PreviousPrefix, PreviousVerb;  // of the command before
-  int16_t PreselectKind = 0;       // 4 text, 6 piece, 7 digitized piece; +100 while the selection runs
-  int16_t CommandDone = 0;         // set by the executor when the command took effect
-  int32_t FamilyColour = 0;        // drawing colour of the current family (RGB)
-};
-
-// Input kinds of a step.
-inline constexpr int16_t kStepPoint = 1;
-inline constexpr int16_t kStepValue = 2;
-inline constexpr int16_t kStepValueUnjournaled = 3;
-inline constexpr int16_t kStepValueList = 4;
-inline constexpr int16_t kStepString = 5;
-inline constexpr int16_t kStepElementPair = 6;
-inline constexpr int16_t kStepControlPoint = 7;
-inline constexpr int16_t kStepPieceSelection = 106;
-inline constexpr int16_t kStepDigiPieceSelection = 206;
-
-// The command put aside while its pre-selection step runs; holds at most one.
-struct HeldCommand {
-  std::string CommandName;
-  int16_t StepCount = 0;
-  int16_t RepeatStep = 0;
-  StepArray<int16_t> StepOps{};
-  StepArray<int16_t> StepKinds{};
-  StepArray<std::string> StepPickModes;
-  StepArray<std::string> StepChecks;
-  StepArray<std::string> StepPrompts;
-};
-
-// The inputs of the current command, stored at entry CurrentStep - 1 by the
-// pick validation, the keyboard check and the digitizer. Element fields are
-// element ids (0 none); the journal writes their ElemNumber.
-struct StepInputBuffer {
-  StepArray<int16_t> StepSnapKind{};     // 10 typed, 107 segment, 121/122 crossing, 4 raw second element
-  StepArray<float> StepX{}, StepY{};     // the point, drawing units
-  StepArray<float> StepOffsetX{}, StepOffsetY{};    // offset typed on top of a snapped point
-  StepArray<float> StepJournalX{}, StepJournalY{};  // the point as read back in replay
-  StepArray<int16_t> StepPickLayer{};
-  StepArray<int16_t> StepPickObject{}, StepPickElement{};    // nearest element and owner
-  StepArray<int16_t> StepPickObject2{}, StepPickElement2{};  // second nearest (crossing partner)
-  StepArray<int16_t> StepPickObject3{}, StepPickElement3{};  // a third at equal distance
-  StepArray<int16_t> StepPickNumber{}, StepPickNumber2{};    // ElemNumber at the time of the pick
-  int16_t KeepPickNumbers = 0;           // journal StepPickNumber* instead of current numbers
-  StepArray<int16_t> StepSolutionChoice{};  // 0 nearest, 1 first, 2 second crossing
-  StepArray<float> StepValue{};          // typed value (evaluated)
-  StepArray<std::string> StepText;       // typed text
-  StepArray<int16_t> StepValueHasText{};  // the value came from a text journaled with it
-  int16_t TypedValueCount = 0;           // values the last list input gave; 0 not valid
-  std::array<float, 6> TypedValueList{};  // values of a kind-4 step
-  StepArray<int16_t> StepElement{}, StepElementNumber{};  // element or list position, its number
-  StepArray<int16_t> StepSegmentIndex{}, StepSegmentNumber{};
-  StepArray<float> StepSegmentX1{}, StepSegmentY1{}, StepSegmentX2{}, StepSegmentY2{};
-  StepArray<int16_t> StepSegmentIndex2{}, StepSegmentNumber2{};
-  StepArray<int16_t> StepGradePointMode{};  // GradePointLabelMode in force when a grade point was picked
-  StepArray<float> StepJournalValue{};
-  std::array<float, 6> JournalValueList{};
-};
-
-// What the main window shows of the command: panel 1 of the status bar OpMess
-// and the drop-down prompt list of MessToolbar (items 1..12). The window
-// layer displays these; the engine only writes them.
-struct PromptDisplay {
-  std::string StatusPrompt;                      // panel 1 of OpMess
-  StepArray<std::string> PromptItems;            // item texts
-  StepArray<bool> PromptItemVisible{};           // item shown
-};
-
-// Busy modes: a command asked while one holds is refused.
-inline constexpr int16_t kBusyNone = 0;
-inline constexpr int16_t kBusyPieceConstruction = 1;
-inline constexpr int16_t kBusyCurveCreation = 2;
-inline constexpr int16_t kBusyDigitizing = 3;
-inline constexpr int16_t kBusyReplay = 4;
-
-// Everything the engine keeps between events.
-struct CommandState {
-  CommandRecord record;
-  StepInputBuffer input;
-  HeldCommand held;
-  PromptDisplay display;
-  std::string CurveOwnerCommand;    // command that began the current curve creation
-  std::string SessionDateStamp;     // " [" date "]" made at start-up, written after "UsPcs=0"
-
-  // Modes.
-  int16_t BusyMode = kBusyNone;
-  std::array<int16_t, 2> ReplayState{};  // [0] a journal is replayed, [1] its lines are re-issued
-  int16_t FontDialogOpen = 0;       // the font choice is open: commands are ignored
-  int16_t AutoSelectPiece = 0;      // "Auto Sel. Pcs" of the piece palette
-  bool HelpWindowVisible = false;   // the help window Hp is open: commands are explained, not run
-  int16_t CommandIconSet = 0;       // a palette put its button picture into Hp
-  int16_t ViewState = 0;            // progress of a multi-click view command; 0 none
-  int16_t SnapCursorShown = 0;      // 12 while the automatic-snap cursor is shown
-  int16_t DrawingCursorIndex = 0;   // cursor image of the drawing area; 0 = choose again
-  int16_t AutoCurveMode = 0;        // the "Auto Curve" setting
-  int16_t AutoCurveJournaled = 0;   // 2 after an executor journaled -71 with 1
-
-  // Journaling. Commands are journaled only while MacroLayer is above 6.
-  int16_t MacroLayer = 0;           // journaling switch of the current command
-  int16_t JournalLayer = 0;         // the layer whose journal is open; MacroLayer returns to it
-  int16_t SideJournalLayer = 0;     // non-zero while command lines go to Layer0.Mac
-  int16_t RedoRingPosition = 0;     // 0 = nothing to redo
-  int16_t RedoRingStart = 0;
-  bool RedoButtonEnabled = false;   // button 39 of CmmdToolbar
-  std::vector<std::string> UndoCommandList;  // CmmdName of UndoFrm
-  int16_t DigiBlockRewrite = 0;     // a digitized-piece edit asked for its block to be rewritten
-  int16_t DxfImportKind = 0;        // 1 AutoCAD DXF, 2 and above AAMA DXF
-  float PrintPictureHeight = 0;     // picture cut out for printing or saving, drawing units
-  float PrintPictureWidth = 0;
-
-  RubberBandState rubber;           // the preview of the next pick
-  StepOpTable stepOps = CoreStepOpTable();  // entry operations by code
-  ValueEntryForm valueEntry;        // the floating value-entry form EnterFrm
-
-  ExecutorTable executors;          // family executors, registered by their subsystems
-  CommandServices services;         // calls into subsystems that plug in later
-};
 
 // ---- Command record and start ------------------------------------------------
 

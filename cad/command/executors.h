@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cad/digitizer/digitizer_state.h"
+
 namespace tamsu {
 struct Program;
 }
@@ -58,16 +60,6 @@ struct ExecutorTable {
 std::string_view ExecutorName(ExecutorId id);
 void RegisterExecutor(Program& p, ExecutorId id, Executor run);
 
-// What a digitized-piece block of the journal is rewritten from.
-struct DigiBlockLists {
-  struct GradePoint { float x, y; int16_t label; };
-  struct TempPoint { float x, y; int16_t flag; };  // flag: the list's third flag array
-  struct OutlinePoint { float x, y; int16_t kind, rule1, rule2; };
-  std::vector<GradePoint> grade;      // DigiGradePointList
-  std::vector<TempPoint> temp;        // TempPointList entries 1..count
-  std::vector<OutlinePoint> outline;  // DigiOutlineList
-};
-
 // Word loaders that put step prompts into StepPrompts (group, item).
 enum class WordLoader : uint8_t {
   Geometry, Pattern, Digitize, Piece, Annotation, Workspace, MainWindow, FileForm
@@ -106,7 +98,7 @@ struct CommandServices {
   std::function<void(Program&)> UnloadArrDigi;
   std::function<void(Program&)> ShowArrDigiPalette;
   // Digitizing. CollectDigiPieceOutline fills the lists of a digitized piece.
-  std::function<DigiBlockLists(Program&, int16_t)> CollectDigiPieceOutline;
+  std::function<digitizer::DigiBlockLists(Program&, int16_t)> CollectDigiPieceOutline;
   std::function<void(Program&)> CloseDigitizerPort;
   std::function<void(Program&)> ResetDigiSelection;  // ArrDigi slot, CurrentObject, outline and grade lists := 0
   // Words. TranslateCommandName replaces CommandName by its display name.

@@ -164,7 +164,7 @@ void JournalCommand(Program& p) {
       number = static_cast<int16_t>(count + 1);
       lines.push_back(
           store::JournalLine().Int(0).Str(r.CommandName).Int(r.StepCount).Int(r.RepeatStep).Int(number).text());
-      if (p.neighbours.UndoWindowOpen) {  // its command list follows the journal
+      if (p.shell.UndoWindowOpen) {  // its command list follows the journal
         // The list shows the display name; the record keeps the command's own
         // name, or a later record of this command would journal the display
         // name, which the replay does not know.
@@ -183,7 +183,7 @@ void JournalCommand(Program& p) {
   const int last = std::min<int>(r.StepCount, kMaxSteps);
   for (int k = std::max<int>(r.RecordFromStep, 1); k <= last; ++k) {
     StepLines(p, k, lines);
-    if (p.neighbours.FormulaWindowOpen) AddFormulaEntry(p, k, number, formulaEntries);
+    if (p.shell.FormulaWindowOpen) AddFormulaEntry(p, k, number, formulaEntries);
   }
   r.RecordFromStep = 0;
   store::AppendJournalLines(p, file, lines);
@@ -242,7 +242,7 @@ void RewriteDigiBlock(Program& p) {
   auto& c = p.command;
   c.DigiBlockRewrite = 0;
   const int16_t piece = CurrentObjectOf(p);
-  const DigiBlockLists lists = Call(c.services.CollectDigiPieceOutline, p, piece);
+  const digitizer::DigiBlockLists lists = Call(c.services.CollectDigiPieceOutline, p, piece);
   const std::string num = std::to_string(N(p, piece));
   const std::string journal = store::LayerMacroFile(c.JournalLayer);
   const std::vector<std::string> old = ReadLines(journal);

@@ -5,7 +5,7 @@
 
 #include "cad/command/internal.h"
 #include "cad/command/journal.h"
-#include "cad/shell/messages.h"
+#include "cad/words/messages.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/store/chains.h"
 #include "cad/store/layers.h"
@@ -35,12 +35,12 @@ constexpr FamilyRow kFamilies[] = {
 
 // The screen colour of a family (Screen.Stp).
 int32_t ScreenColourOf(Program& p, std::string_view family) {
-  const auto& n = p.neighbours;
-  if (family == "Geo") return n.GeoColour;
-  if (family == "Dim") return n.DimColour;
-  if (family == "Tex") return n.TexColour;
-  if (family == "Hat") return n.HatColour;
-  return n.PatColour;
+  const shell::ScreenLayout& L = p.shell.layout;
+  if (family == "Geo") return L.GeometryColour;
+  if (family == "Dim") return L.DimensionColour;
+  if (family == "Tex") return L.TextColour;
+  if (family == "Hat") return L.HatchColour;
+  return L.PatternColour;
 }
 
 const FamilyRow* FindFamily(std::string_view prefix) {
@@ -324,7 +324,7 @@ void CancelPreselection(Program& p) {
 }
 
 int16_t Message(Program& p, int16_t number, std::string_view text) {
-  shell::ShowMessage(p, number, text);
+  words::ShowMessage(p, number, text);
   return p.messages.MessageAnswer;
 }
 
@@ -347,7 +347,7 @@ void DrawTextIn(Program& p, int16_t object, int16_t colour) {
 void RedrawBuffersNow(Program& p) { store::RedrawBuffers(p); }
 
 int32_t WorkBufferCount(Program& p) {
-  return p.work.Chain.Count + p.neighbours.workspace.Count + p.outline.Count + p.work.Aux.Count;
+  return p.work.Chain.Count + p.workspace.Selection.Count + p.outline.Count + p.work.Aux.Count;
 }
 
 void DrawSelection(Program& p, int16_t mode) { Call(p.work.hooks.DrawSelectedElements, p, mode); }
@@ -365,7 +365,7 @@ bool TempPointAt(Program& p, int16_t position, float& x, float& y) {
 }
 
 void DrawPenLine(Program& p, float x1, float y1, float x2, float y2, int16_t pen) {
-  store::DrawLine(p, x1, y1, x2, y2, geomutil::PenColour(pen, p.neighbours.DrawingBackColour));
+  store::DrawLine(p, x1, y1, x2, y2, geomutil::PenColour(pen, p.shell.layout.BackgroundColour));
 }
 
 }  // namespace tamsu::command

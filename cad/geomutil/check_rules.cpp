@@ -125,10 +125,10 @@ bool TypedValuePasses(Program& p, std::string_view rule, float v) {
                                                               in.StepValue[3]);
       return n > 1;
     }
-    case CheckRule::TraceCurveChosen: return k.PolyId != 0;
+    case CheckRule::TraceCurveChosen: return p.pieces.PolyId != 0;
     case CheckRule::TraceCurveHasPoints:
-      return k.PolyId > 0 && static_cast<size_t>(k.PolyId) <= k.PolyNo.size() &&
-             k.PolyNo[static_cast<size_t>(k.PolyId - 1)] != 0;
+      return p.pieces.PolyId > 0 && static_cast<size_t>(p.pieces.PolyId) <= p.pieces.PolyNo.size() &&
+             p.pieces.PolyNo[static_cast<size_t>(p.pieces.PolyId - 1)] != 0;
     default: return true;
   }
 }

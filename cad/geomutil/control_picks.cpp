@@ -14,7 +14,11 @@
 #include "cad/geomutil/pick_validation.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
-#include "cad/shell/messages.h"
+#include "cad/store/output_device.h"
+#include "cad/store/element_store.h"
+#include "cad/store/chains.h"
+#include "cad/command/command.h"
+#include "cad/words/messages.h"
 
 namespace tamsu::geomutil {
 
@@ -47,7 +51,7 @@ struct Step {
   const std::string& PickMode() const { return p.command.record.StepPickModes[i]; }
   const CheckRuleEntry* Rule() const { return FindCheckRule(p.command.record.StepChecks[i]); }
   bool Refuse(int16_t message) {
-    shell::ShowMessage(p, message);
+    words::ShowMessage(p, message);
     return false;
   }
   float& CursorX() { return p.pick.CursorX; }
@@ -87,7 +91,7 @@ void NearestListPoint(Step& s, float& t) {
   Program& p = s.p;
   const int16_t mode = p.pick.GradePointLabelMode;
   s.in.StepGradePointMode[s.i] = mode;
-  const command::DigiBlockLists& lists = p.pick.DigiLists;
+  const digitizer::DigiBlockLists& lists = p.pick.DigiLists;
   switch (mode) {
     case kListDigiOutline: {
       const auto n = static_cast<int16_t>(std::min<size_t>(lists.outline.size(), 32767));

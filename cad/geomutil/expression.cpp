@@ -8,10 +8,10 @@
 
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/text_util.h"
-#include "cad/grading/size_table.h"
+#include "cad/grading/grading_state.h"
 #include "cad/geomutil/neighbours_access.h"
 #include "cad/program.h"
-#include "cad/shell/messages.h"
+#include "cad/words/messages.h"
 
 namespace tamsu::geomutil {
 
@@ -246,7 +246,7 @@ Evaluation EvaluateExpression(Program& p, std::string_view text) {
   in.currentSize = access::CurrentSize(p);
   in.doubleByte = DoubleByteTexts(p);
   const Evaluation e = EvaluateText(in, text);
-  if (!e.ok && access::EnterFieldIndex(p) == 0) shell::ShowMessage(p, kMsgBadExpression);
+  if (!e.ok && access::EnterFieldIndex(p) == 0) words::ShowMessage(p, kMsgBadExpression);
   return e;
 }
 

@@ -13,22 +13,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include "cad/geomutil/geomutil_state.h"
 
 namespace tamsu {
 struct Program;
 }
 
 namespace tamsu::geomutil {
-
-// The calls the extents make into the drafting commands. Empty: a dimension
-// keeps its extent, a text is measured by its outline vertices only.
-struct ExtentHooks {
-  // Computes and stores the extent of dimension h as UpdateObjectBounds
-  // would (drawing it with `colour` in measuring mode).
-  std::function<void(Program&, int16_t h, int32_t colour)> MeasureDimension;
-  // The four corners of text h's frame box.
-  std::function<void(Program&, int16_t h, std::array<float, 4>& x, std::array<float, 4>& y)> ComputeTextFrame;
-};
 
 // Recomputes the extent and area of object h and leaves the area in
 // DrawnObjectArea. Nothing for 0, a freed header, or an end reference that is

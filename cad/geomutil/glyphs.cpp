@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "cad/drafting/outline_buffer.h"
+#include "cad/drafting/drafting_state.h"
 #include "cad/program.h"
 #include "common/vb_error.h"
 #include "common/vb_record_file.h"

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string_view>
 #include <vector>
+#include "cad/geomutil/geomutil_state.h"
 
 namespace tamsu { struct Program; }
 namespace tamsu::drafting { struct OutlineBuffer; }
@@ -31,12 +32,6 @@ inline constexpr int kStrokeRecordsPerCode = 14;
 inline constexpr int kMaxCollectedPoints = 5120;  // of the OutlineBuffer, by the glyph drawers
 inline constexpr int16_t kOutlineQualityScreen = 200;
 inline constexpr int16_t kOutlineQualityPlot = 100;
-
-// The stroke font as read from Alpha.wod: record r (from 1) at [r - 1].
-struct StrokeFont {
-  bool Read = false;     // the file has been read (a missing file reads as empty)
-  std::vector<int16_t> A, B;
-};
 
 // Where glyph strokes are drawn.
 class GlyphOutput {

@@ -10,7 +10,8 @@
 #include "cad/geomutil/text_util.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
-#include "cad/shell/messages.h"
+#include "cad/command/command.h"
+#include "cad/words/messages.h"
 #include "common/vb_number.h"
 #include "platform/ui_model.h"
 
@@ -119,7 +120,7 @@ platform::ui::StatusPanel* InfoPanel(Program& p, int n) {
 // Panel 1 of InfoMess shows the accepted value, after the typed formula and
 // "=" when the value follows the sizes; panel 2 is emptied.
 void EchoValue(Program& p, const std::string& typed, bool codeUsed, float v) {
-  if (p.command.ReplayState[0] != 0 || p.neighbours.StatusPanelView != kStatusPanelPickDetails) return;
+  if (p.command.ReplayState[0] != 0 || p.shell.StatusPanelView != kStatusPanelPickDetails) return;
   std::string echo = codeUsed ? typed + "=" : std::string();
   echo += vb::CStr(ToDisplayUnits(p, v));
   if (auto* panel = InfoPanel(p, 1)) panel->text = echo;
@@ -140,7 +141,7 @@ void CheckKeyboardParameters(Program& p) {
   const size_t i = static_cast<size_t>(r.CurrentStep - 1);
 
   if (kbd->text.find('"') != std::string::npos) {
-    shell::ShowMessage(p, shell::kMsgPreparedQuestion, kQuoteQuestion);
+    words::ShowMessage(p, words::kMsgPreparedQuestion, kQuoteQuestion);
     if (p.messages.MessageAnswer != kAnswerYes) return;  // a quote would break the journal line
     ReplaceQuotes(kbd->text);
   }
@@ -180,7 +181,7 @@ void CheckKeyboardParameters(Program& p) {
       return;
     }
   } else if (kind == command::kStepPoint && p.viewScale.SnapMode == kSnapTypedCoordinates) {
-    const std::string text = k.RelativeCoordinates ? MarkRelative(kbd->text, DoubleByteTexts(p)) : kbd->text;
+    const std::string text = p.drafting.RelativeCoordinates ? MarkRelative(kbd->text, DoubleByteTexts(p)) : kbd->text;
     if (ParseCoordinateList(p, text) != 2) {
       in = before;
       return;
@@ -199,7 +200,7 @@ void CheckKeyboardParameters(Program& p) {
   if (!TypedValuePasses(p, r.StepChecks[i], v)) {
     in = before;
     decimals.flag = 0;
-    shell::ShowMessage(p, kMsgCheckRefused);
+    words::ShowMessage(p, kMsgCheckRefused);
     return;
   }
 
@@ -226,7 +227,7 @@ void AcceptKeyboardEntry(Program& p) {
   platform::ui::Control* kbd = Box(p, "Kbd");
   if (!kbd) return;
   auto& k = p.keyboard;
-  if (k.FormulaKeyInMode) {
+  if (p.shell.FormulaKeyInMode) {
     if (k.hooks.SendToFormulaBox) k.hooks.SendToFormulaBox(p, kbd->text);
     kbd->text.clear();
     kbd->selStart = kbd->selLength = 0;
@@ -274,7 +275,7 @@ void InsertIntoCommandBox(Program& p, std::string_view text, int32_t n) {
   kbd->text.insert(caret, text);
   kbd->selStart = static_cast<int32_t>(caret + text.size());
   kbd->selLength = 0;
-  if (p.keyboard.KbdFocusLost && p.keyboard.hooks.FocusCommandBox) p.keyboard.hooks.FocusCommandBox(p);
+  if (p.shell.KbdFocusLost && p.keyboard.hooks.FocusCommandBox) p.keyboard.hooks.FocusCommandBox(p);
 }
 
 }  // namespace tamsu::geomutil

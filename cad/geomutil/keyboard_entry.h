@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "cad/geomutil/geomutil_state.h"
 
 namespace tamsu {
 struct Program;
@@ -31,42 +32,6 @@ struct Control;
 }
 
 namespace tamsu::geomutil {
-
-inline constexpr int kTypedValueListSize = 6;  // values a list entry keeps
-inline constexpr int16_t kSnapTypedCoordinates = 10;
-
-// The calls keyboard entry makes into the window layer and the piece
-// commands. An empty hook does nothing (a control hook then finds none).
-struct KeyboardHooks {
-  // A control of the main window by name: the text box "Kbd" and the status
-  // bar "InfoMess". nullptr when the window has none.
-  std::function<platform::ui::Control*(Program&, std::string_view name)> MainWindowControl;
-  // Gives Kbd the focus.
-  std::function<void(Program&)> FocusCommandBox;
-  // Puts the text into the box Formula of the formula window FormulaFrm.
-  std::function<void(Program&, const std::string& text)> SendToFormulaBox;
-  // IntersectOffsetLineWithOutline of the piece commands: fills the
-  // CrossingList (mode 31: the line through (x1, y1), (x2, y2) near (x3, y3),
-  // shifted by offset to both sides) and returns the number of crossings.
-  std::function<int16_t(Program&, int16_t mode, float x1, float y1, float x2, float y2, float x3,
-                        float y3, float offset)>
-      IntersectOffsetLineWithOutline;
-};
-
-struct KeyboardEntryState {
-  int16_t CoordinateMarkerX = 0;  // the last coordinate list held an X (or x)
-  int16_t CoordinateMarkerY = 0;  // ... a Y (or y)
-
-  // Declared here until their owners hold them.
-  float LastPickX = 0, LastPickY = 0;  // pick validation: the last accepted point
-  int16_t RelativeCoordinates = 0;     // drafting: "Relative Coor." of the segment palette
-  int16_t FormulaKeyInMode = 0;        // shell: entries go to the formula window
-  int16_t KbdFocusLost = 0;            // shell: Kbd has lost the focus
-  int16_t PolyId = 0;                  // piece commands: the trace curve chosen, 0 none
-  std::vector<int16_t> PolyNo;         // piece commands: points of trace curve id at [id - 1]
-
-  KeyboardHooks hooks;
-};
 
 // The line of Kbd, as the user pressed Enter: into the formula window while
 // FormulaKeyInMode is on; evaluated in place when no step is current (the

@@ -72,12 +72,12 @@ void AddOffset(std::string& field, int16_t offset) {
   field = vb::NumberText(static_cast<int16_t>(sum));
 }
 
-void ObjectReference(Fields& f, int n, const MergeOffsets& m) {
+void ObjectReference(Fields& f, int n, const files::MergeOffsets& m) {
   std::string& pat = FieldAt(f, n);
   if (!IsZero(pat)) AddOffset(pat, m.MergeObjectOffset);
 }
 
-void PairReference(Fields& f, int n, const MergeOffsets& m) {
+void PairReference(Fields& f, int n, const files::MergeOffsets& m) {
   std::string& pat = FieldAt(f, n);
   if (!IsZero(pat)) {
     AddOffset(pat, m.MergeObjectOffset);
@@ -108,7 +108,7 @@ bool PlainSmallNumber(const std::string& s) {
 
 // A nine-field snap line in the graph file's order, renumbered during a merge
 // and put into the journal's order.
-std::string NineFieldSnapLine(Fields f, const MergeOffsets& m) {
+std::string NineFieldSnapLine(Fields f, const files::MergeOffsets& m) {
   if (m.MergeState == -1 && m.MergePointOffset + m.MergeObjectOffset != 0) {
     PairReference(f, 5, m);
     PairReference(f, 7, m);
@@ -130,7 +130,7 @@ Fields RepairDecimalComma(Fields f) {
   return f;
 }
 
-std::string SnapLine(const Fields& f, const MergeOffsets& m, const SnapLineConfirm& confirm) {
+std::string SnapLine(const Fields& f, const files::MergeOffsets& m, const SnapLineConfirm& confirm) {
   if (f.size() == 9) return NineFieldSnapLine(f, m);
   if (f.size() < 9) return Join(f);
   // The repaired line is offered in the order the prompt names; what the user
@@ -171,7 +171,7 @@ Change ChangeOf(const std::string& code) {
 
 }  // namespace
 
-std::string RenumberMacroLine(const MergeOffsets& m, std::string_view line, const SnapLineConfirm& confirm) {
+std::string RenumberMacroLine(const files::MergeOffsets& m, std::string_view line, const SnapLineConfirm& confirm) {
   if (line.find(',') == std::string_view::npos) return std::string(line);
   if (line.substr(0, 2) == "1,") return SnapLine(Cut(line), m, confirm);
   if (m.MergeState != -1 || m.MergeCommandOffset + m.MergePointOffset + m.MergeObjectOffset == 0)
@@ -206,18 +206,13 @@ std::string RenumberMacroLine(const MergeOffsets& m, std::string_view line, cons
 }
 
 std::string RenumberMacroLine(Program& p, std::string_view line) {
-  MergeOffsets m;
-  m.MergeState = p.viewScale.MergeState;
-  m.MergeCommandOffset = p.merge.MergeCommandOffset;
-  m.MergePointOffset = p.neighbours.MergePointOffset;
-  m.MergeObjectOffset = p.neighbours.MergeObjectOffset;
   SnapLineConfirm confirm;
-  if (p.shell.os) {
+  if (p.os) {
     confirm = [&p](std::string_view repaired) {
-      return p.shell.os->dialogs.InputBox(kSnapLinePrompt, kSnapLineTitle, repaired, -1, -1);
+      return p.os->dialogs.InputBox(kSnapLinePrompt, kSnapLineTitle, repaired, -1, -1);
     };
   }
-  return RenumberMacroLine(m, line, confirm);
+  return RenumberMacroLine(p.files.merge, line, confirm);
 }
 
 std::string ReorderSnapLine(std::string_view line) {

@@ -34,39 +34,19 @@
 #include <string>
 #include <string_view>
 
+#include "cad/files/files_state.h"
+#include "cad/geomutil/geomutil_state.h"
+
 namespace tamsu {
 struct Program;
 }
 
 namespace tamsu::geomutil {
 
-inline constexpr int kMaxMacroFields = 18;
-inline constexpr std::string_view kSnapLineTitle = "Snap Pt";
-inline constexpr std::string_view kSnapLinePrompt = "Data Format: 1,Snap,X,Y,Pat1,Pt1,Pat2,Pt2,Result";
-
-// The merge in progress. Only MergeState -1 (the graph-file reader merges a
-// file into a layer that holds data) renumbers.
-struct MergeOffsets {
-  int16_t MergeState = 0;
-  int16_t MergeCommandOffset = 0;  // LayerCommandCount when the merge began
-  int16_t MergePointOffset = 0;    // LayerPointCounter
-  int16_t MergeObjectOffset = 0;   // LayerObjectCounter
-};
-
-// Declared here until the graph-file reader holds it (the point and object
-// offsets and MergeState already have their places).
-struct MergeRenumbering {
-  int16_t MergeCommandOffset = 0;
-};
-
-// Offers a repaired snap line (in the graph file's order) to the user and
-// returns the text confirmed; the empty text means cancelled.
-using SnapLineConfirm = std::function<std::string(std::string_view repaired)>;
-
 // The line to write into the layer journal for `line` read from a graph file.
 // Raises vb::Error (6, 9 or 13) for a line of more than 18 fields, or a field
 // to be offset that is missing, not a whole number or overflows.
-std::string RenumberMacroLine(const MergeOffsets& merge, std::string_view line, const SnapLineConfirm& confirm);
+std::string RenumberMacroLine(const files::MergeOffsets& merge, std::string_view line, const SnapLineConfirm& confirm);
 // The same with the program's merge state; a repaired snap line is offered in
 // the input box "Snap Pt".
 std::string RenumberMacroLine(Program& p, std::string_view line);

@@ -10,9 +10,9 @@
 namespace tamsu::geomutil::access {
 
 // Sizes and grading.
-inline int16_t CurrentSize(const Program& p) { return p.neighbours.CurrentSize; }
+inline int16_t CurrentSize(const Program& p) { return p.grading.CurrentSize; }
 
 // Application shell: the entry window's field being edited, 0 none.
-inline int16_t EnterFieldIndex(const Program& p) { return p.geomutil.EnterFieldIndex; }
+inline int16_t EnterFieldIndex(const Program& p) { return p.shell.EnterFieldIndex; }
 
 }  // namespace tamsu::geomutil::access

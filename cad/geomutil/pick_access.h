@@ -18,14 +18,14 @@ inline int16_t AutoSelectPiece(const Program& p) { return p.command.AutoSelectPi
 
 // Application shell: all layers shown and searched; what InfoMess shows.
 inline int16_t& AllLayersView(Program& p) { return p.shell.layout.switches.ShowAllLayers; }
-inline int16_t StatusPanelView(const Program& p) { return p.neighbours.StatusPanelView; }
+inline int16_t StatusPanelView(const Program& p) { return p.shell.StatusPanelView; }
 inline float GridStepX(const Program& p) { return p.viewScale.GridStepX; }  // grid of snap mode 1; 0 none
 inline float GridStepY(const Program& p) { return p.viewScale.GridStepY; }
-inline int16_t RedrawSize(const Program& p) { return p.neighbours.RedrawSize; }
+inline int16_t RedrawSize(const Program& p) { return p.shell.RedrawSize; }
 
 // Sizes and grading.
-inline int16_t& CurrentSize(Program& p) { return p.neighbours.CurrentSize; }
-inline int16_t BaseSize(const Program& p) { return p.work.BaseSize; }
+inline int16_t& CurrentSize(Program& p) { return p.grading.CurrentSize; }
+inline int16_t BaseSize(const Program& p) { return p.grading.BaseSize; }
 
 // Pick validation state the keyboard entry declared first.
 inline float& LastPickX(Program& p) { return p.keyboard.LastPickX; }
@@ -33,7 +33,7 @@ inline float& LastPickY(Program& p) { return p.keyboard.LastPickY; }
 
 // Piece construction: the trace curve chosen and its points.
 inline bool TraceCurveHasPoints(const Program& p) {
-  const auto& k = p.keyboard;
+  const auto& k = p.pieces;
   return k.PolyId > 0 && static_cast<size_t>(k.PolyId) <= k.PolyNo.size() &&
          k.PolyNo[static_cast<size_t>(k.PolyId - 1)] != 0;
 }

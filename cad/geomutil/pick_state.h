@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "cad/command/executors.h"
+#include "cad/digitizer/digitizer_state.h"
 #include "platform/ui_model.h"
 
 namespace tamsu {
@@ -146,7 +146,7 @@ struct PickState {
   int16_t SelectPointAndPiece = 0;   // "Sel. Pt / Pdg": grade picks may take another digitized piece
   int16_t OtherGradePiece = 0;       // digitized piece whose grade data is read; 0 none
   std::string GradeLabelPiece, GradeLabelPoint;  // the grade label's piece and point parts
-  command::DigiBlockLists DigiLists;  // the outline and grade-point lists of the piece last collected
+  digitizer::DigiBlockLists DigiLists;  // the outline and grade-point lists of the piece last collected
   // Measure palette: "AreaInclSeam" measures the seam-allowance outline.
   int16_t AreaInclSeam = 0;
   // Settings: the name of the drawing unit, shown in the area table's heads.

@@ -19,7 +19,11 @@
 #include "cad/geomutil/point_snap.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
-#include "cad/shell/messages.h"
+#include "cad/store/output_device.h"
+#include "cad/store/element_store.h"
+#include "cad/store/chains.h"
+#include "cad/command/command.h"
+#include "cad/words/messages.h"
 #include "cad/store/size_cache.h"
 
 namespace tamsu::geomutil {
@@ -53,7 +57,7 @@ struct Pick {
   float& CursorX() { return p.pick.CursorX; }
   float& CursorY() { return p.pick.CursorY; }
   bool Refuse(int16_t message) {
-    shell::ShowMessage(p, message);
+    words::ShowMessage(p, message);
     return false;
   }
   // Two positions are the same when their thousandths keys agree.
@@ -106,7 +110,7 @@ struct Pick {
           if (s.ElemX[h] <= CursorX() && CursorX() <= s.ElemY[h] && s.ElemX[s1] <= CursorY() && CursorY() <= s.ElemY[s1])
             return true;
         }
-        shell::ShowMessage(p, kMsgOutsidePiece);
+        words::ShowMessage(p, kMsgOutsidePiece);
         return p.messages.MessageAnswer == kAnswerYes;
       }
       case CheckRule::EasySegment:

@@ -12,6 +12,7 @@
 #include "cad/geomutil/pick_access.h"
 #include "cad/geomutil/text_store.h"
 #include "cad/program.h"
+#include "cad/store/element_store.h"
 #include "common/vb_error.h"
 #include "common/vb_number.h"
 

@@ -13,6 +13,7 @@
 #include "cad/geomutil/pick_access.h"
 #include "cad/geomutil/pick_geometry.h"
 #include "cad/program.h"
+#include "cad/store/element_store.h"
 
 namespace tamsu::geomutil {
 

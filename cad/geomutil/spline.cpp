@@ -1,7 +1,7 @@
 // cad/geomutil: the chord-length natural cubic spline (see spline.h).
 #include "cad/geomutil/spline.h"
 
-#include "cad/drafting/outline_buffer.h"
+#include "cad/drafting/drafting_state.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/program.h"
 
@@ -115,7 +115,7 @@ int16_t GenerateCurvePoints(const ControlPointList& in, int16_t& sections, int16
 }
 
 int16_t GenerateCurvePoints(Program& p) {
-  return GenerateCurvePoints(p.curve.CurveControlPoints, p.curve.CurveSectionCount, p.curve.DefaultSectionCount,
+  return GenerateCurvePoints(p.curve.CurveControlPoints, p.settings.CurveSectionCount, p.settings.DefaultSectionCount,
                              p.outline);
 }
 

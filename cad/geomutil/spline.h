@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "common/vb_array.h"
+#include "cad/geomutil/geomutil_state.h"
 
 namespace tamsu {
 struct Program;
@@ -30,22 +31,6 @@ struct OutlineBuffer;
 }
 
 namespace tamsu::geomutil {
-
-inline constexpr int kMaxCurveControlPoints = 512;  // the generator's working arrays
-inline constexpr int16_t kMsgOverControlPoints = 131;  // a section would exceed 512 control points
-
-// Points 1..Count are in use; 0 when the list is free.
-struct ControlPointList {
-  int16_t Count = 0;
-  vb::VbArray<float, 1, kMaxCurveControlPoints> X, Y;
-};
-
-struct CurveState {
-  ControlPointList CurveControlPoints;  // the section being generated; the generator leaves it as it is
-  // Declared here until the settings hold them.
-  int16_t CurveSectionCount = 3;    // equal parameter steps per span ("Section")
-  int16_t DefaultSectionCount = 3;  // replaces CurveSectionCount whenever that is below 1
-};
 
 // Appends point (x, y) to the list; false (nothing changed) when it holds 512.
 bool AppendControlPoint(ControlPointList& list, float x, float y);

@@ -22,6 +22,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include "cad/geomutil/geomutil_state.h"
 
 namespace tamsu { struct Program; }
 
@@ -32,15 +33,6 @@ inline constexpr int32_t kTextRecordLength = 240;  // bytes per record
 inline constexpr int32_t kTextLength = 120;        // characters per text
 // A record number beyond this is damaged data; it would make a file of gigabytes.
 inline constexpr int32_t kMaxTextRecord = 1000000;
-
-struct TextStore {
-  std::string CurrentText;  // the text last read, or last written
-
-  // Write-through cache, valid while the file has the size and time seen last.
-  std::map<int32_t, std::string> Cache;
-  int64_t SeenSize = -1;  // -1: not seen yet
-  std::filesystem::file_time_type SeenTime{};
-};
 
 // Reads record n (rounded to the nearest whole number) into CurrentText,
 // without its trailing blanks, and returns it. Gives "" for a record the file

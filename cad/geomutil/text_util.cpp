@@ -13,7 +13,7 @@ static constexpr int32_t kWesternCodePage = 1252;
 bool DoubleByteTexts(const Program& p) {
   // The windows hand over typed texts in their model's code page, which
   // start-up sets from the word files' language.
-  if (p.shell.os) return p.shell.os->windows.codePage != kWesternCodePage;
+  if (p.os) return p.os->windows.codePage != kWesternCodePage;
   return p.settings.EnglishWords == 0;
 }
 

@@ -10,12 +10,12 @@
 namespace tamsu::geomutil::view_access {
 
 // Pattern files: the graph file last opened and a merge in progress.
-inline int16_t GraphFileVersion(const Program& p) { return p.neighbours.GraphFileVersion; }
-inline int16_t MergeState(const Program& p) { return p.viewScale.MergeState; }
-inline int16_t MergePointOffset(const Program& p) { return p.neighbours.MergePointOffset; }
-inline int16_t MergeObjectOffset(const Program& p) { return p.neighbours.MergeObjectOffset; }
+inline int16_t GraphFileVersion(const Program& p) { return p.files.GraphFileVersion; }
+inline int16_t MergeState(const Program& p) { return p.files.merge.MergeState; }
+inline int16_t MergePointOffset(const Program& p) { return p.files.merge.MergePointOffset; }
+inline int16_t MergeObjectOffset(const Program& p) { return p.files.merge.MergeObjectOffset; }
 
 // Settings: millimetres per drawing unit.
-inline float UnitFactor(const Program& p) { return p.drawing.neighbours.UnitFactor; }
+inline float UnitFactor(const Program& p) { return p.settings.UnitFactor; }
 
 }  // namespace tamsu::geomutil::view_access

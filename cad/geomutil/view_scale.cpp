@@ -6,7 +6,7 @@
 
 #include "cad/geomutil/view_access.h"
 #include "cad/program.h"
-#include "cad/shell/messages.h"
+#include "cad/words/messages.h"
 #include "cad/store/draw_elements.h"
 #include "platform/canvas.h"
 
@@ -195,7 +195,7 @@ void SelectSnapMode(Program& p, int16_t choice) {
       Call(v.hooks.RedrawAll, p);
     }
   } catch (const std::exception&) {
-    shell::ShowMessage(p, kMsgSnapFailed);
+    words::ShowMessage(p, kMsgSnapFailed);
   }
 }
 

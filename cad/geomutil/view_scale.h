@@ -7,74 +7,22 @@
 // digitizer, the element drawing (which takes the box off and puts it back
 // round every element it draws outside a redraw).
 //
-// The view (ViewWindow, PickSize) is the drawing state's (output_device.h);
-// UnitsPerPixel (DOT) is GeomUtilState's. This header owns the rest of the
-// display scale.
+// The view (ViewWindow, PickSize) is the drawing state's (store_state.h);
+// UnitsPerPixel (DOT) is GeomUtilState's; the rest of the display scale is
+// ViewScale (geomutil_state.h).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
 #include "cad/geomutil/extents.h"
+#include "cad/geomutil/geomutil_state.h"
 
 namespace tamsu {
 struct Program;
 }
 
 namespace tamsu::geomutil {
-
-// The digitizer alignment: factor = measured / true length (0 = none yet),
-// the measured line's angle (degrees), its cosine and sine, and the origin.
-struct ScaleCorrectionValues {
-  float Factor = 0, Angle = 0, Cos = 1, Sin = 0, OriginX = 0, OriginY = 0;
-};
-
-// The calls the screen helpers make into the window layer and the command
-// engine. An empty hook does nothing (or answers "no").
-struct ScreenHooks {
-  std::function<bool(Program&)> MainWindowMinimised;
-  std::function<void(Program&, float zoom)> ShowZoomFactor;         // panel 2 of XYMess
-  std::function<void(Program&)> ResetViewHistory;                   // the zoom history back to 0
-  std::function<float(Program&)> DrawingAreaWidthMm;                // physical width; 0 unknown
-  std::function<void(Program&)> RedrawAll;
-  std::function<void(Program&, int16_t image)> SetDrawingAreaCursor;  // CursorList image
-  std::function<void(Program&, int16_t code)> RunViewCommand;
-  std::function<void(Program&, int16_t button)> ReleaseParaButton;  // ParaToolbar button up
-  std::function<void(Program&, int16_t group, int16_t item)> LoadMainWindowWords;
-};
-
-struct ViewScale {
-  // Display scale.
-  float BaseUnitsPerPixel = 1;  // drawing units per pixel at zoom 1 (from the settings)
-  float DrawingAreaPixelWidth = 800, DrawingAreaPixelHeight = 600;
-  float FullXMin = -400, FullXMax = 400, FullYMin = -300, FullYMax = 300;  // the view at zoom 1
-  float ZoomFactor = 1;
-  float LifeSizeRatio = 0;        // drawing units per physical unit of screen at zoom 1; 0 not mm/cm/inch
-  float LifeSizeCalibration = 1;  // set / measured length of the screen dialog; 0 reads as 1
-
-  // The last-point marker: an XOR box of half-side 3 PickSize in white.
-  int16_t LastPointShown = 0;     // 0 or -1
-  float LastPointX = 0, LastPointY = 0;
-
-  // Digitizer alignment.
-  ScaleCorrectionValues ScaleCorrection;          // as measured
-  ScaleCorrectionValues PreparedScaleCorrection;  // as applied to the points that follow
-  float TabletDefaultOriginX = 0, TabletDefaultOriginY = 0;
-
-  // Snap (read by the point snap and the grade-id pick).
-  int16_t SnapMode = 0;
-  int16_t GradeIdSnapMode = 0;
-  float GridStepX = 10, GridStepY = 10;  // grid of snap mode 1; 0 no grid that way
-  int16_t CursorImageIndex = 0;          // CursorList image of the drawing area
-
-  // Pattern files, read by the look-ups until their owner holds it.
-  int16_t MergeState = 0;  // 1 while a graph file is merged: numbers are shifted by the merge offsets
-
-  ScreenHooks hooks;
-  ExtentHooks extentHooks;
-};
-
-inline constexpr int16_t kMsgSnapFailed = 130;
 
 // Rebuilds the view at zoom 1 around the origin from BaseUnitsPerPixel and
 // the canvas's pixel size, sets the canvas's user scale, and redraws when a

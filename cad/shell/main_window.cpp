@@ -8,8 +8,8 @@
 #include "cad/command/command.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
-#include "cad/shell/messages.h"
-#include "cad/shell/shell.h"
+#include "cad/words/messages.h"
+#include "cad/shell/shell_state.h"
 #include "cad/shell/startup.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/words/words.h"
@@ -87,7 +87,7 @@ void OnNewGraph(Program& p) {
     return;
   }
   if (p.command.BusyMode != 0) return;
-  ShowMessage(p, kMsgNewDrawing);
+  words::ShowMessage(p, words::kMsgNewDrawing);
   if (p.messages.MessageAnswer == ui::kAnswerYes) ResetDrawingData(p, 1);
 }
 
@@ -105,8 +105,8 @@ void OnFormula(Program& p) {
     if (p.shell.hooks.ShowMenuCodeHelp) p.shell.hooks.ShowMenuCodeHelp(p, 9100);
     return;
   }
-  if (p.command.BusyMode == 0 && p.command.MacroLayer > 6 && p.neighbours.SizeCount != 0 &&
-      p.neighbours.CurrentSize != 0)
+  if (p.command.BusyMode == 0 && p.command.MacroLayer > 6 && p.sizeTable.SizeCount != 0 &&
+      p.grading.CurrentSize != 0)
     ShowToolForm(p, 9100);
 }
 
@@ -358,13 +358,13 @@ void DrawCommandArea(Program& p, ui::Control& area, int wPx, int hPx, int x0) {
 }  // namespace
 
 void RegisterMainWindow(Program& p) {
-  ui::Register(p.shell.os->windows, std::string(kMainWindow), [&p](ui::Form& f) { DesignMainWindow(p, f); });
+  ui::Register(p.os->windows, std::string(kMainWindow), [&p](ui::Form& f) { DesignMainWindow(p, f); });
 }
 
-ui::Form& MainWindow(Program& p) { return ui::Load(p.shell.os->windows, kMainWindow); }
+ui::Form& MainWindow(Program& p) { return ui::Load(p.os->windows, kMainWindow); }
 
 void LayoutMainWindow(Program& p) {
-  ui::Ui& u = p.shell.os->windows;
+  ui::Ui& u = p.os->windows;
   ui::Form& f = MainWindow(p);
   if (f.windowState == ui::WindowState::Minimized) return;
   const ScreenLayout& L = p.shell.layout;
@@ -431,7 +431,7 @@ void LayoutMainWindow(Program& p) {
   // The drawing raster follows the picture's size.
   int32_t cw = 0, ch = 0;
   ui::ClientPixels(cad, cw, ch);
-  platform::Canvas& canvas = p.shell.os->drawing;
+  platform::Canvas& canvas = p.os->drawing;
   if (canvas.Width() != std::max(1, cw) || canvas.Height() != std::max(1, ch)) canvas.Resize(cw, ch);
   cad.raster = &canvas.View();
 
@@ -468,7 +468,7 @@ void LayoutMainWindow(Program& p) {
 }
 
 void ResizeMainWindow(Program& p) {
-  ui::Ui& u = p.shell.os->windows;
+  ui::Ui& u = p.os->windows;
   ui::Form& f = MainWindow(p);
   if (f.windowState == ui::WindowState::Normal && (f.width < 4800 || f.height < 3600)) {
     ui::Move(u, f, f.left, f.top, std::max(f.width, 4800.0f), std::max(f.height, 3600.0f));
@@ -566,7 +566,7 @@ void MainWindowWordsBody(Program& p, ui::Form& f, int16_t group, int16_t item) {
 }  // namespace
 
 void LoadMainWindowWords(Program& p, int16_t group, int16_t item) {
-  ui::Form* f = ui::FindForm(p.shell.os->windows, kMainWindow);
+  ui::Form* f = ui::FindForm(p.os->windows, kMainWindow);
   if (!f) return;
   words::RunWordLoader(p, p.settings.EnglishWords, words::kDomainTamsu, p.command.record.StepPrompts,
                        [&](words::WordPromptRange&) { MainWindowWordsBody(p, *f, group, item); });
@@ -574,8 +574,8 @@ void LoadMainWindowWords(Program& p, int16_t group, int16_t item) {
 
 void ShowPickDetails(Program& p) {
   constexpr int16_t kPickDetailsView = 22;
-  if (p.neighbours.StatusPanelView != kPickDetailsView || !p.shell.os) return;
-  ui::Form* f = ui::FindForm(p.shell.os->windows, kMainWindow);
+  if (p.shell.StatusPanelView != kPickDetailsView || !p.os) return;
+  ui::Form* f = ui::FindForm(p.os->windows, kMainWindow);
   if (!f) return;
   ui::Control& info = f->Get("InfoMess");
   for (int16_t n = 1; n <= 2; ++n) info.Panel(n).text = p.pick.InfoPanels[static_cast<size_t>(n - 1)];

@@ -8,7 +8,7 @@
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
-#include "cad/shell/messages.h"
+#include "cad/words/messages.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
 #include "platform/services.h"
@@ -152,17 +152,9 @@ void ReadScreenSetup(Program& p) {
   ReadScreenFile(ScreenSetupFileName(p.settings.EnglishWords), sh.layout, place);
   const ScreenLayout& L = sh.layout;
 
-  // The store's journal header and the drawers read these colours.
-  store::Neighbours& nb = p.neighbours;
-  nb.DrawingBackColour = L.BackgroundColour;
-  nb.GeoColour = L.GeometryColour, nb.PatColour = L.PatternColour, nb.HatColour = L.HatchColour;
-  nb.DimColour = L.DimensionColour, nb.TexColour = L.TextColour;
-  nb.CurrentLineType = L.LineType;
-  const DisplaySwitches& s = L.switches;
-  nb.DisplaySwitches = {s.ShowLines, s.ShowPatterns, s.ShowDimensions, s.ShowTexts, s.ShowHatches};
   p.viewScale.LifeSizeCalibration = L.ScreenCalibration;
 
-  ui::Ui& u = sh.os->windows;
+  ui::Ui& u = p.os->windows;
   ui::Form& f = MainWindow(p);
   ui::Move(u, f, place.left, place.top, place.width, place.height);
   ui::SetWindowState(u, f, static_cast<ui::WindowState>(place.state));
@@ -187,8 +179,8 @@ void ReadScreenSetup(Program& p) {
   sh.LastPointMarkColour = 0xFFFFFF;
   sh.RubberBandMarkColour = 0x00FFFF;
   f.Get("CadPict").backColor = L.BackgroundColour;
-  sh.os->drawing.BackColor = L.BackgroundColour;
-  sh.os->drawing.Cls();
+  p.os->drawing.BackColor = L.BackgroundColour;
+  p.os->drawing.Cls();
   SetDrawingCursor(p);
 }
 
@@ -198,7 +190,7 @@ void WriteScreenSetup(Program& p) {
     WindowPlace place{static_cast<int16_t>(f.windowState), f.left, f.top, f.width, f.height};
     WriteScreenFile(ScreenSetupFileName(p.settings.EnglishWords), p.shell.layout, place, p.layers.CurrentLayer);
   } catch (const vb::Error& e) {
-    ShowMessage(p, kMsgPreparedError, e.description);
+    words::ShowMessage(p, words::kMsgPreparedError, e.description);
   }
 }
 

@@ -30,7 +30,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cad/shell/shell.h"
+#include "cad/shell/shell_state.h"
 
 namespace tamsu::shell {
 

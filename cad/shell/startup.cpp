@@ -13,10 +13,10 @@
 #include "cad/command/command.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
-#include "cad/shell/messages.h"
-#include "cad/shell/popups.h"
+#include "cad/words/messages.h"
+#include "cad/words/popups.h"
 #include "cad/shell/screen_file.h"
-#include "cad/shell/shell.h"
+#include "cad/shell/shell_state.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/geomutil/view_scale.h"
@@ -67,7 +67,7 @@ float DialogFrame(ui::Ui& u) {
 }
 
 ui::Form* Registered(Program& p, std::string_view name) {
-  ui::Ui& u = p.shell.os->windows;
+  ui::Ui& u = p.os->windows;
   if (ui::Form* f = ui::FindForm(u, name)) return f;
   if (u.designs.find(name) == u.designs.end()) return nullptr;
   return &ui::Load(u, name);
@@ -76,7 +76,7 @@ ui::Form* Registered(Program& p, std::string_view name) {
 // The picture window: one picture the size of the splash picture (480 x 300
 // pixels). Registered only where no fuller design of it is.
 void RegisterPictureWindow(Program& p) {
-  ui::Ui& u = p.shell.os->windows;
+  ui::Ui& u = p.os->windows;
   if (u.designs.find("LoadPic") != u.designs.end()) return;
   ui::Register(u, "LoadPic", [](ui::Form& f) {
     ui::Control& pic = f.Add(ui::Kind::PictureBox, "Picture1");
@@ -89,7 +89,7 @@ void RegisterPictureWindow(Program& p) {
 // The splash: the picture window centred on the screen, topmost, while the
 // program starts. Shown only when the picture window is part of the program.
 void ShowSplash(Program& p) {
-  ui::Ui& u = p.shell.os->windows;
+  ui::Ui& u = p.os->windows;
   ui::Form* f = Registered(p, "LoadPic");
   if (!f) return;
   f->topmost = true;
@@ -103,17 +103,17 @@ void ShowSplash(Program& p) {
   }
   ui::Move(u, *f, (static_cast<float>(p.shell.ScreenWidthPx) * 15 - w) / 2,
            (static_cast<float>(p.shell.ScreenHeightPx) * 15 - h) / 2, w, h);
-  ShowPopupWindow(p, kSplashWindow);
+  words::ShowPopupWindow(p, kSplashWindow);
   ui::Show(u, *f);
   f->caption = "TAMSU";
   ui::DoEvents(u);
 }
 
 void EndSplash(Program& p) {
-  ui::Form* f = ui::FindForm(p.shell.os->windows, "LoadPic");
+  ui::Form* f = ui::FindForm(p.os->windows, "LoadPic");
   if (!f) return;
   if (ui::Control* pic = f->Find("Picture1")) pic->picture.clear();
-  ui::Unload(p.shell.os->windows, *f);
+  ui::Unload(p.os->windows, *f);
 }
 
 // Rewrites the plot hand-over from plotter set-up 1, not busy, holding the
@@ -147,12 +147,12 @@ void WritePlotHandOver(Program& p) {
 }
 
 // The main window once it is loaded; null before and after.
-ui::Form* LoadedMainWindow(Program& p) { return p.shell.os ? ui::FindForm(p.shell.os->windows, kMainWindow) : nullptr; }
+ui::Form* LoadedMainWindow(Program& p) { return p.os ? ui::FindForm(p.os->windows, kMainWindow) : nullptr; }
 
 // Connects the calls the subsystems make of each other where both sides are
 // part of the program; the others stay empty and do nothing.
 void PlugServices(Program& p) {
-  if (p.shell.os) p.drawing.devices.CadPict = &p.shell.os->drawing;
+  if (p.os) p.drawing.devices.CadPict = &p.os->drawing;
   store::PlugWorkBuffers(p);
   store::PlugRedraw(p);
   geomutil::ScreenHooks& v = p.viewScale.hooks;
@@ -172,7 +172,7 @@ void PlugServices(Program& p) {
   k.FocusCommandBox = [](Program& q) {
     ui::Form* f = LoadedMainWindow(q);
     ui::Control* kbd = f ? f->Find("Kbd") : nullptr;
-    if (kbd && f->visible && kbd->visible && kbd->enabled) ui::SetFocus(q.shell.os->windows, *kbd);
+    if (kbd && f->visible && kbd->visible && kbd->enabled) ui::SetFocus(q.os->windows, *kbd);
   };
   command::CommandServices& s = p.command.services;
   s.ShowToolForm = [](Program& q, int16_t code) { ShowToolForm(q, code); };
@@ -206,9 +206,9 @@ void InstanceLock::Release() {
 
 bool StartProgram(Program& p) {
   ShellState& sh = p.shell;
-  ui::Ui& u = sh.os->windows;
+  ui::Ui& u = p.os->windows;
   if (!TakeInstanceLock(p)) {
-    ShowMessage(p, kMsgAlreadyRunning);
+    words::ShowMessage(p, words::kMsgAlreadyRunning);
     return false;
   }
   PlugServices(p);
@@ -230,15 +230,15 @@ bool StartProgram(Program& p) {
   ui::DoEvents(u);
 
   Hook(sh.hooks.CopyLayerMacros, p, int16_t{0});
-  p.neighbours.SetupFilePath = std::string(kSetupFile);
+  p.settings.SetupFilePath = std::string(kSetupFile);
   Hook(sh.hooks.ReadSetupFile, p, int16_t{0});
   u.codePage = p.settings.EnglishWords != 0 ? 1252 : 950;  // the code page of the words shown
   WritePlotHandOver(p);
   for (std::string_view f : kSizeWorkFiles) {
-    p.neighbours.SizeFilePath = std::string(f);
+    p.grading.SizeFilePath = std::string(f);
     Hook(sh.hooks.WriteSizeFile, p, int16_t{0});
   }
-  p.neighbours.SizeFilePath = p.settings.SizeFolder + "Size.siz";
+  p.grading.SizeFilePath = p.settings.SizeFolder + "Size.siz";
   Hook(sh.hooks.ReadSizeFile, p, int16_t{1});
 
   // No layer is current before the first one is selected (layer 7, below).
@@ -282,7 +282,7 @@ void ShutDownProgram(Program& p) {
     std::filesystem::remove(platform::HostPath(f), ec);
   }
   step([&] {
-    ui::Form* f = sh.os ? ui::FindForm(sh.os->windows, kMainWindow) : nullptr;
+    ui::Form* f = p.os ? ui::FindForm(p.os->windows, kMainWindow) : nullptr;
     vb::TextWriter w(kGraphFileList, vb::TextWriter::Mode::Replace);
     for (int16_t k = 1; k <= 4; ++k) w.Write(f ? f->Menu("FileName" + std::to_string(k)).caption : std::string());
     w.Close();
@@ -291,8 +291,8 @@ void ShutDownProgram(Program& p) {
     if (p.store.FreeElementCount == EmptyStoreFreeCount) Hook(sh.hooks.CopyLayerMacros, p, int16_t{1});
   });
   step([&] {
-    if (!sh.os) return;
-    ui::Ui& u = sh.os->windows;
+    if (!p.os) return;
+    ui::Ui& u = p.os->windows;
     std::vector<ui::Form*> open;
     for (auto& f : u.forms) open.push_back(f.get());
     for (auto it = open.rbegin(); it != open.rend(); ++it) ui::Unload(u, **it);
@@ -305,7 +305,7 @@ bool RequestClose(Program& p) {
   if (p.shell.ShuttingDown) return true;
   const bool drawingChanged = p.store.DrawingChanged != 0 && p.store.FreeElementCount != EmptyStoreFreeCount;
   if (drawingChanged || p.shell.SizeTableChanged != 0) {
-    ShowMessage(p, kMsgUnsavedChanges);
+    words::ShowMessage(p, words::kMsgUnsavedChanges);
     if (p.messages.MessageAnswer != ui::kAnswerYes) return false;
   }
   ShutDownProgram(p);
@@ -329,8 +329,8 @@ void InitMainWindowState(Program& p, int16_t mode) {
     p.viewScale.GridStepX = p.viewScale.GridStepY = 10;
     park.PieceDisplayMode = s.PieceDisplayMode, park.ShowNotches = s.ShowNotches;
     park.ShowSymbols = s.ShowSymbols, park.ShowLabels = s.ShowLabels;
-    sh.MessToolbarMode = 22;
-    p.neighbours.StatusPanelView = 22;
+    sh.StatusPanelView = 22;
+    p.shell.StatusPanelView = 22;
     ui::Control& info = f.Get("InfoMess");
     info.left = 9090;
     info.width = 6666;
@@ -367,12 +367,12 @@ void InitMainWindowState(Program& p, int16_t mode) {
 void ResetDrawingData(Program& p, int16_t mode) {
   ShellState& sh = p.shell;
   // Clearing the drawing area creates the main window at the first reset.
-  if (sh.os) MainWindow(p);
+  if (p.os) MainWindow(p);
   store::ClearDrawingArea(p);
 
   if (store::StoreResetNeeded(p)) {
     store::ResetElementStore(p, mode);
-    if (sh.os) ui::DoEvents(sh.os->windows);
+    if (p.os) ui::DoEvents(p.os->windows);
     Hook(sh.hooks.ResetNeighbourTables, p);
   }
   if (mode == 0 || mode == 1) {
@@ -384,13 +384,13 @@ void ResetDrawingData(Program& p, int16_t mode) {
   // style name stay with it.
   if (mode == 1) {
     Hook(sh.hooks.ReadSetupFile, p, int16_t{0});
-    if (sh.os)
-      if (ui::Form* plot = ui::FindForm(sh.os->windows, "PlotFrm"); plot && plot->visible)
+    if (p.os)
+      if (ui::Form* plot = ui::FindForm(p.os->windows, "PlotFrm"); plot && plot->visible)
         if (ui::Control* b = plot->Find("InputPaperLw"))
           b->caption = "L" + std::to_string(vb::CLng(p.settings.PaperLength)) + ",W" +
                        std::to_string(vb::CLng(p.settings.PaperWidth));
   }
-  if (mode != 2) p.neighbours.StyleName.clear();
+  if (mode != 2) p.files.StyleName.clear();
   if (sh.hooks.ClearMarkedList) sh.hooks.ClearMarkedList(p);
   else if (p.command.services.RedrawAll) p.command.services.RedrawAll(p);
 }

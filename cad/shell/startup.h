@@ -31,7 +31,7 @@ inline constexpr float kSplashHeightTwips = 300 * 15;
 
 inline constexpr std::string_view kInstanceLockFile = "C:\\ProTamsu\\Temp\\Tamsu.lck";
 
-// Starts the program on p.shell.os: splash, Tools object, rescue copies,
+// Starts the program on p.os: splash, Tools object, rescue copies,
 // settings, plot hand-over, size work files, drawing reset, window layout,
 // the main window shown in its first state with its words. Returns true when
 // the main window is up and the message loop takes over. A Tamsu already

@@ -5,8 +5,8 @@
 
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
-#include "cad/shell/popups.h"
-#include "cad/shell/shell.h"
+#include "cad/words/popups.h"
+#include "cad/shell/shell_state.h"
 #include "common/vb_value.h"
 #include "platform/services.h"
 
@@ -43,7 +43,7 @@ constexpr int16_t kOutsideFrm = 1450;
 
 bool InDigitizingGroup(int16_t code) { return code == 4000 || code == 4100 || code == 4200; }
 
-ui::Ui& Windows(Program& p) { return p.shell.os->windows; }
+ui::Ui& Windows(Program& p) { return p.os->windows; }
 
 // The form of a palette or pop-up window, loaded when needed; null when the
 // form is not part of the program (no design registered for it).
@@ -77,7 +77,7 @@ void ShowPopupForm(Program& p, int16_t code) {
       if (!f) return;
       f->topmost = true;
       ui::Move(u, *f, left, top, std::max(f->width, 1800.0f), std::max(f->height, 1200.0f));
-      ShowPopupWindow(p, 7);
+      words::ShowPopupWindow(p, 7);
       ui::Show(u, *f);
       LoadWords(p, W::File, 0, 0);
       return;
@@ -92,7 +92,7 @@ void ShowPopupForm(Program& p, int16_t code) {
         ui::SetListIndex(u, *peri, 0);
       LoadWords(p, W::File, 1, 1);
       LoadWords(p, W::File, 1, 10);
-      ShowPopupWindow(p, 11);
+      words::ShowPopupWindow(p, 11);
       ui::Show(u, *f);
       return;
     }
@@ -103,7 +103,7 @@ void ShowPopupForm(Program& p, int16_t code) {
       if (f->windowState == ui::WindowState::Normal) ui::Move(u, *f, left + 2400, top, 7800, dialogHeight);
       LoadWords(p, W::File, 2, 0);
       LoadWords(p, W::File, 2, 40);
-      ShowPopupWindow(p, 12);
+      words::ShowPopupWindow(p, 12);
       ui::Show(u, *f);
       return;
     }
@@ -113,7 +113,7 @@ void ShowPopupForm(Program& p, int16_t code) {
       f->topmost = true;
       p.shell.ToolCaptionHeight = CaptionPixels(p, *f);
       ui::Move(u, *f, left, top, 5550, p.shell.ToolCaptionHeight * ui::kTwipsPerPixel + 630);
-      ShowPopupWindow(p, 15);
+      words::ShowPopupWindow(p, 15);
       ui::Show(u, *f);
       LoadWords(p, W::Undo, 1, 0);
       return;
@@ -126,7 +126,7 @@ void ShowPopupForm(Program& p, int16_t code) {
       const float beside = undo ? undo->width : 0.0f;
       p.shell.ToolCaptionHeight = CaptionPixels(p, *f);
       ui::Move(u, *f, left + beside, top, 4800, p.shell.ToolCaptionHeight * ui::kTwipsPerPixel + 630);
-      ShowPopupWindow(p, 5);
+      words::ShowPopupWindow(p, 5);
       ui::Show(u, *f);
       return;
     }
@@ -233,12 +233,12 @@ const ToolFormEntry* FindToolForm(int16_t code) {
 
 bool ToolFormVisible(Program& p, int16_t code) {
   const ToolFormEntry* e = FindToolForm(code);
-  const ui::Form* f = e && p.shell.os ? ui::FindForm(Windows(p), e->form) : nullptr;
+  const ui::Form* f = e && p.os ? ui::FindForm(Windows(p), e->form) : nullptr;
   return f && f->visible;
 }
 
 void ShowToolForm(Program& p, int16_t code) {
-  if (!p.shell.os) return;
+  if (!p.os) return;
   if (code == 1000 || code == 1200 || code == 1300 || code == 9000 || code == 9100) {
     ShowPopupForm(p, code);
     return;

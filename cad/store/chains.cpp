@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "cad/drafting/outline_buffer.h"
+#include "cad/drafting/drafting_state.h"
 #include "cad/geomutil/lookups.h"
 #include "cad/geomutil/spline.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/program.h"
-#include "cad/shell/messages.h"
+#include "cad/words/messages.h"
 #include "cad/store/curves.h"
 #include "cad/store/draw_elements.h"
 #include "cad/store/element_store.h"
@@ -34,7 +34,7 @@ bool InRun(const ElementStore& s, int16_t e, int16_t type) {
 }
 
 void Highlight(Program& p, int16_t e) {
-  DrawElement(p, e, geomutil::PenColour(2, p.neighbours.DrawingBackColour));
+  DrawElement(p, e, geomutil::PenColour(2, p.shell.layout.BackgroundColour));
 }
 
 // The picked element of step 1 and its companion.
@@ -42,7 +42,7 @@ int16_t& PickedVertex(Program& p) { return p.command.input.StepPickElement[0]; }
 int16_t PickedOwner(Program& p) { return p.command.input.StepPickObject[0]; }
 
 void SelectRun(Program& p, int16_t first) {
-  WorkspaceSelection& ws = p.neighbours.workspace;
+  workspace::WorkspaceSelection& ws = p.workspace.Selection;
   ws.Count = 2;
   ws.Element[1] = first;
   ws.Owner[1] = PickedOwner(p);
@@ -58,7 +58,7 @@ void AppendChainPoint(ChainBuffer& c, float x, float y) {
 
 void RefuseLongChain(Program& p) {
   ClearChainBuffer(p);
-  shell::ShowMessage(p, kMsgCurveTooLong, kCurveTooLongText);
+  words::ShowMessage(p, kMsgCurveTooLong, kCurveTooLongText);
 }
 
 }  // namespace
@@ -119,8 +119,8 @@ void LoadCurveToTempPoints(Program& p, int16_t h) {
 
   if (p.command.ReplayState[1] <= 0) {
     const int16_t sections = static_cast<int16_t>(static_cast<int32_t>(std::nearbyint(s.ElemValue[h])) / 10);
-    if (sections != p.curve.CurveSectionCount) {
-      p.curve.CurveSectionCount = sections;
+    if (sections != p.settings.CurveSectionCount) {
+      p.settings.CurveSectionCount = sections;
       // Only into a layer journal that is open: file 3 of layer 0 would be the side journal.
       if (p.store.NumberingLayer > 6 && p.command.JournalLayer >= kFirstJournaledLayer) {
         const std::string line =
@@ -128,7 +128,7 @@ void LoadCurveToTempPoints(Program& p, int16_t h) {
         try {
           AppendJournalLines(p, kLayerJournalFile, {line});
         } catch (const vb::Error& e) {
-          shell::ShowMessage(p, shell::kMsgPreparedError, e.description);
+          words::ShowMessage(p, words::kMsgPreparedError, e.description);
         }
       }
       if (p.work.hooks.ShowSectionCount) p.work.hooks.ShowSectionCount(p);
@@ -144,7 +144,7 @@ void LoadCurveToTempPoints(Program& p, int16_t h) {
       if (s.ElemType[e] == ElemOutlineVertex && s.ElemNumber[e] != 0) {
         if (t.Count >= kTempPointListSize) {  // the whole outline or none of it
           ClearTempPoints(p);
-          shell::ShowMessage(p, kMsgCurveTooLong, kCurveTooLongText);
+          words::ShowMessage(p, kMsgCurveTooLong, kCurveTooLongText);
           break;
         }
         const int i = ++t.Count;
@@ -158,7 +158,7 @@ void LoadCurveToTempPoints(Program& p, int16_t h) {
       if (e == end || e == objectEnd) break;
     }
   }
-  p.work.SeamWidthsReady = 0;
+  p.seams.SeamWidthsReady = 0;
 }
 
 void LoadOutlineChain(Program& p) {
@@ -171,7 +171,7 @@ void LoadOutlineChain(Program& p) {
   geomutil::AppendControlPoint(ctrl, s.ElemX[first], s.ElemY[first]);
   for (int16_t e = s.ElemNext[first]; InRun(s, e, ElemOutlineVertex); e = s.ElemNext[e]) {
     if (!geomutil::AppendControlPoint(ctrl, s.ElemX[e], s.ElemY[e])) break;
-    p.neighbours.workspace.Element[2] = e;
+    p.workspace.Selection.Element[2] = e;
     Highlight(p, e);
   }
   if (ctrl.Count < 3) return;
@@ -199,7 +199,7 @@ void LoadCurveVertexChain(Program& p) {
   Highlight(p, first);
   for (int16_t e = s.ElemNext[first]; InRun(s, e, ElemCurveVertex); e = s.ElemNext[e]) {
     Highlight(p, e);
-    p.neighbours.workspace.Element[2] = e;
+    p.workspace.Selection.Element[2] = e;
     if (s.ElemValue[e] == 1.0f) continue;  // a generated point
     if (c.Count >= kWorkBufferSize) {
       RefuseLongChain(p);
@@ -303,7 +303,7 @@ void RegenerateClosedCurve(Program& p) {
   RegenerateCurve(p, 1);
 
   AuxPointBuffer& a = p.work.Aux;
-  const int s = p.curve.CurveSectionCount;
+  const int s = p.settings.CurveSectionCount;
   if (s >= 1 && a.Count > 2 * s) {
     for (int i = s + 1; i <= a.Count; ++i) {
       a.X[i - s] = a.X[i];
@@ -369,18 +369,18 @@ void DrawLayerForAllSizes(Program& p, int16_t layer) {
   SwapSizeGeometry(p, 1);
   const int16_t previous = p.layers.CurrentLayer;
   p.layers.CurrentLayer = layer;
-  for (int16_t i = 1; i <= p.neighbours.SizeCount; ++i) {
-    if (p.neighbours.RedrawSize != 0 && p.neighbours.RedrawSize != i) continue;
-    p.neighbours.CurrentSize = i;
+  for (int16_t i = 1; i <= p.sizeTable.SizeCount; ++i) {
+    if (p.shell.RedrawSize != 0 && p.shell.RedrawSize != i) continue;
+    p.grading.CurrentSize = i;
     SwapSizeGeometry(p, 0);
     DrawLayerElements(p, static_cast<int16_t>(i + 1));
   }
-  p.neighbours.CurrentSize = p.work.BaseSize;
+  p.grading.CurrentSize = p.grading.BaseSize;
   SwapSizeGeometry(p, 0);
   p.layers.CurrentLayer = previous;
   SwapSizeGeometry(p, 0);
   if (p.work.CompareShown != 0) {
-    p.neighbours.CurrentSize = p.work.CompareSize;
+    p.grading.CurrentSize = p.grading.CompareSize;
     SwapSizeGeometry(p, 0);
   }
 

@@ -26,76 +26,13 @@
 #include <string_view>
 
 #include "common/vb_array.h"
+#include "cad/store/store_state.h"
 
 namespace tamsu {
 struct Program;
 }
 
 namespace tamsu::store {
-
-inline constexpr int kWorkBufferSize = 10240;
-inline constexpr int16_t kMsgCurveTooLong = 1000;  // the prepared-text message, with the text below
-inline constexpr std::string_view kCurveTooLongText =
-    "The curve has more points than a work buffer holds (10,240). Split it into shorter curves.";
-inline constexpr int16_t kMaxClosedChain = 508;  // a closed chain and its wrap points stay within 512
-
-template <class T>
-using WorkArray = vb::VbArray<T, 1, kWorkBufferSize>;
-
-// The control points of one curve chain being edited.
-struct ChainBuffer {
-  int16_t Count = 0;
-  WorkArray<float> X, Y;        // current position
-  WorkArray<float> OldX, OldY;  // position before the change the regeneration follows
-  WorkArray<int16_t> PenFlag;   // non-zero: a line is drawn from the previous point
-  WorkArray<int16_t> SectionEnd;  // non-zero: a curve section ends here; 9: and no line leads to it
-  WorkArray<int32_t> Fixed;     // non-zero: placed or moved by the user; the points between follow
-  int16_t ChainPickPosition = 0;  // position in the chain of the element picked
-  int16_t ChainFirstElement = 0;  // first and last element of the run loaded
-  int16_t ChainLastElement = 0;
-  std::array<int16_t, 3> ChainMarks{};  // positions noted by the step operations
-};
-
-// A generated curve or preview.
-struct AuxPointBuffer {
-  int16_t Count = 0;
-  WorkArray<float> X, Y;
-  WorkArray<int16_t> PointMark;    // > 0 a control point (its number in its section), 0 generated,
-                                   // -1 a control point reached without a line
-  WorkArray<int16_t> SectionMark;  // non-zero at the ends of curve sections; 2 an end of odd code
-  WorkArray<int32_t> FixedMark;    // non-zero at fixed control points and at both ends
-};
-
-// The TempPointList's positions before a change, entry i for its point i.
-struct TempPointMoves {
-  WorkArray<float> OldX, OldY;
-};
-
-// Calls into the highlight drawing. Empty hooks draw nothing.
-struct WorkBufferHooks {
-  // Draws or erases the three buffers with their markers: counts and colour
-  // choices (-1 as last drawn, 0 erase, else a PenColour index); a count of 0
-  // leaves that buffer alone.
-  std::function<void(Program&, int16_t chainCount, int16_t chainColour, int16_t outlineCount,
-                     int16_t outlineColour, int16_t auxCount, int16_t auxColour)>
-      DrawHighlightMarkers;
-  std::function<void(Program&, int16_t mode)> DrawSelectedElements;  // the WorkspaceSelection
-  std::function<void(Program&)> ShowSectionCount;  // CurveSectionCount into the palettes shown
-};
-
-struct WorkBuffers {
-  ChainBuffer Chain;
-  AuxPointBuffer Aux;
-  TempPointMoves TempMoves;
-  int16_t CurveModeFlag = 0;    // kept with CurveSectionCount in the journal records -21 and -22
-  float LegacyGrainAngle = 0;   // degrees, noted in version-4 drawings by the grain-angle command
-  int16_t CompareShown = 0;     // the compare view shows CompareSize
-  // Declared here until their owners hold them.
-  int16_t BaseSize = 0;         // sizes and grading
-  int16_t CompareSize = 0;      // sizes and grading
-  int16_t SeamWidthsReady = 0;  // seams: per-point seam values of the TempPointList are set up
-  WorkBufferHooks hooks;
-};
 
 // ---- Emptying (nothing is erased from the screen) ------------------------------
 

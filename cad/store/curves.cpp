@@ -2,10 +2,10 @@
 // the closed preview of a piece's control points (see curves.h).
 #include "cad/store/curves.h"
 
-#include "cad/drafting/outline_buffer.h"
+#include "cad/drafting/drafting_state.h"
 #include "cad/geomutil/spline.h"
 #include "cad/program.h"
-#include "cad/shell/messages.h"
+#include "cad/words/messages.h"
 #include "cad/store/chains.h"
 #include "cad/store/element_store.h"
 #include "cad/store/output_device.h"
@@ -57,7 +57,7 @@ void SetDependPairs(Program& p, float oax, float oay, float obx, float oby, floa
 // An empty preview with one message, for a curve too long for the buffer.
 void RefuseLongPreview(Program& p) {
   ClearAuxPointBuffer(p);
-  shell::ShowMessage(p, kMsgCurveTooLong, kCurveTooLongText);
+  words::ShowMessage(p, kMsgCurveTooLong, kCurveTooLongText);
 }
 
 void EndGeneration(Program& p) {
@@ -198,13 +198,13 @@ void RegenerateCurve(Program& p, int16_t follow) {
   bool warned = false;  // message 131 once per regeneration, not once per point
   for (int f = 2; f <= c.Count; ++f) {
     if (ctrl.Count >= geomutil::kMaxCurveControlPoints) {
-      if (!warned) shell::ShowMessage(p, geomutil::kMsgOverControlPoints);
+      if (!warned) words::ShowMessage(p, geomutil::kMsgOverControlPoints);
       warned = true;
       ctrl.X[ctrl.Count] = c.X[f];
       ctrl.Y[ctrl.Count] = c.Y[f];
     } else {
       geomutil::AppendControlPoint(ctrl, c.X[f], c.Y[f]);
-      if (p.neighbours.GraphFileVersion == 4 && ctrl.Count == 16) c.SectionEnd[f] = 1;
+      if (p.files.GraphFileVersion == 4 && ctrl.Count == 16) c.SectionEnd[f] = 1;
     }
     if (c.SectionEnd[f] == 0 && f != c.Count) continue;
     if (ctrl.Count == 2) {
@@ -234,8 +234,8 @@ void RebuildCurveObject(Program& p, int16_t mode, int16_t kind) {
     BeginObject(p, kind);
     if (s.CurrentObject != 0) {
       s.ElemValue[s.CurrentObject] =
-          static_cast<float>(p.curve.CurveSectionCount * 10 + p.work.CurveModeFlag);
-      if (p.work.LegacyGrainAngle != 0 && p.neighbours.GraphFileVersion == 4)
+          static_cast<float>(p.settings.CurveSectionCount * 10 + p.work.CurveModeFlag);
+      if (p.work.LegacyGrainAngle != 0 && p.files.GraphFileVersion == 4)
         s.ElemValue[ServiceElement(s, s.CurrentObject, 1)] = p.work.LegacyGrainAngle;
     }
   }
@@ -357,8 +357,8 @@ void LoadCurveIntoBuffer(Program& p, int16_t closingShown) {
   if (draw) draw(p, 0, -1, 0, -1, a.Count, 2);
 
   if (closingShown == 0 && t.Count >= 3) {
-    const int segments = t.PenCode[t.Count] % 2 != 0 ? p.curve.CurveSectionCount : 1;
-    const int32_t back = p.neighbours.DrawingBackColour;
+    const int segments = t.PenCode[t.Count] % 2 != 0 ? p.settings.CurveSectionCount : 1;
+    const int32_t back = p.shell.layout.BackgroundColour;
     for (int i = a.Count - segments + 1; i <= a.Count; ++i)
       if (i >= 2) DrawLine(p, a.X[i - 1], a.Y[i - 1], a.X[i], a.Y[i], back);
   }

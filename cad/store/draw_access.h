@@ -13,7 +13,7 @@ namespace tamsu::store::draw_access {
 inline int16_t Replaying(const Program& p) { return p.command.ReplayState[0]; }
 
 // Application shell (colours from Screen.Stp).
-inline int32_t DrawingBackColour(const Program& p) { return p.neighbours.DrawingBackColour; }
+inline int32_t DrawingBackColour(const Program& p) { return p.shell.layout.BackgroundColour; }
 // The piece display switches of the parameter toolbar. PieceLineMode: 3 seam
 // only, 4 outline only, else both (1, automatic, is settled per piece by the
 // object drawing).
@@ -23,9 +23,9 @@ inline int16_t ShowSymbols(const Program& p) { return p.shell.layout.switches.Sh
 inline int16_t ShowPieceTexts(const Program& p) { return p.shell.layout.switches.ShowLabels; }
 
 // Dora and print output.
-inline int16_t MoldOutputPass(const Program& p) { return p.neighbours.MoldOutputPass; }
+inline int16_t MoldOutputPass(const Program& p) { return p.plot.MoldOutputPass; }
 
 // Settings.
-inline float UnitFactor(const Program& p) { return p.drawing.neighbours.UnitFactor; }
+inline float UnitFactor(const Program& p) { return p.settings.UnitFactor; }
 
 }  // namespace tamsu::store::draw_access

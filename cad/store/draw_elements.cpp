@@ -33,20 +33,20 @@ int16_t PenClassOf(const Program& p, int16_t e) {
   const int16_t t = p.store.ElemType[e];
   switch (t) {
     case 21: case 22: case 23: case 24: case 25: case ElemPieceTextVertex:
-      return kPenGeo;
+      return plot::kPenGeo;
     case ElemMoldVertex: case ElemMoldText: case ElemMoldLineVertex:
-      return kPenDrill;
+      return plot::kPenDrill;
     case 31: case 32: case 33: case 34:
-      return kPenPat;
+      return plot::kPenPat;
     case 41: case 42: case 43: case 44: case 45: case 46: case 47: case 48: case 49: case ElemSeamVertex:
-      return kPenDim;
+      return plot::kPenDim;
     case ElemTextAnchor: case ElemTextLine: case ElemNotchVertex:
-      return kPenText;
+      return plot::kPenText;
     case ElemHatchLine:
-      return kPenHatch;
+      return plot::kPenHatch;
     case ElemSymbolVertex:
       // A figure drawn with pen digit 8 is plotted with the dimension pen.
-      return PenDigit(p.store.ElemValue[e]) == 0 && SymbolPenCode(p, e) == 8 ? kPenDim : kPenHatch;
+      return PenDigit(p.store.ElemValue[e]) == 0 && SymbolPenCode(p, e) == 8 ? plot::kPenDim : plot::kPenHatch;
     default:
       return -1;  // pen 1
   }
@@ -58,27 +58,26 @@ int16_t PenClassOf(const Program& p, int16_t e) {
 
 void SelectElementPen(Program& p, int16_t e, int32_t& colour) {
   DrawingState& d = p.drawing;
-  DrawNeighbours& nb = d.neighbours;
   d.DrawnLineStyle = static_cast<int16_t>(p.store.ElemAttr[e] % 10);
   if (d.output.PlotState > 1) {
-    if (nb.RelativePens != 0) {
+    if (p.plot.RelativePens != 0) {
       const int16_t k = PenClassOf(p, e);
-      int32_t pen = k < 0 ? 1 : nb.PenClassTable[static_cast<size_t>(k)];
+      int32_t pen = k < 0 ? 1 : p.plot.PenClassTable[static_cast<size_t>(k)];
       // Pens 9 to 16 are plotted in the second pass as pens 1 to 8.
       if (pen > 8) {
-        if (nb.PlotPass == 0) nb.PlotPass = 1;
-        if (nb.PlotPass < 2) {
+        if (p.plot.PlotPass == 0) p.plot.PlotPass = 1;
+        if (p.plot.PlotPass < 2) {
           colour = -1;
           return;
         }
         pen = (pen - 1) % 8 + 1;
-      } else if (nb.PlotPass > 1) {
+      } else if (p.plot.PlotPass > 1) {
         colour = -1;
         return;
       }
       colour = pen;
     }
-    if (nb.PlotPass < 2) PlotLineType(p, 0, d.DrawnLineStyle);
+    if (p.plot.PlotPass < 2) PlotLineType(p, 0, d.DrawnLineStyle);
     PlotPen(p, colour);
     return;
   }
@@ -99,7 +98,6 @@ struct ElementPainter {
   int16_t e;
   int32_t colour;
   const ElementStore& s = p.store;
-  const DrawNeighbours& nb = p.drawing.neighbours;
   int16_t prev = s.ElemPrev[e];
   float x = s.ElemX[e], y = s.ElemY[e], value = s.ElemValue[e];
   int16_t digit = PenDigit(value);
@@ -122,13 +120,13 @@ struct ElementPainter {
     float size = 0, angle = 0, tx = 0, ty = 0;
     int32_t c = colour;
     DrawElementText(p, kTextSplitAndDraw, text, size, angle, tx, ty, c);
-    if (nb.ViewAllControlPoints) Mark(kMarkSmallCircle, tx, ty, colour);
+    if (p.pieces.ViewAllControlPoints) Mark(kMarkSmallCircle, tx, ty, colour);
   }
 
   void EasyVertex(int16_t markStyle, bool markVertex) const {
     if (value == 0 || !PrevIs(s.ElemType[e])) return;
     LineFromPrev();
-    if (!nb.ViewEasyVertices) return;
+    if (!p.pieces.ViewEasyVertices) return;
     if (markVertex) Mark(markStyle, x, y, Pen(markStyle == kMarkSquare ? 4 : 3));
     if (s.ElemValue[prev] == 0) Mark(markStyle, s.ElemX[prev], s.ElemY[prev], Red());
   }
@@ -156,7 +154,7 @@ struct ElementPainter {
           circle();
           break;
         case 8:
-          if (!(p.drawing.output.PlotState > 1 && nb.RelativePens != 0 && nb.PenClassTable[kPenDrill] != 0)) circle();
+          if (!(p.drawing.output.PlotState > 1 && p.plot.RelativePens != 0 && p.plot.PenClassTable[plot::kPenDrill] != 0)) circle();
           break;
         case 9:
           circle();
@@ -167,7 +165,7 @@ struct ElementPainter {
           break;
       }
     }
-    Numbered(nb.ViewAllControlPoints != 0, digit != 0);
+    Numbered(p.pieces.ViewAllControlPoints != 0, digit != 0);
   }
 
   void Symbol() const {
@@ -180,7 +178,7 @@ struct ElementPainter {
         LineFromPrev();
     }
     if (NotchCode(value)) DrawVertexNotch(p, e, colour);
-    if (nb.ViewAllControlPoints && s.ElemNumber[e] != 0) {
+    if (p.pieces.ViewAllControlPoints && s.ElemNumber[e] != 0) {
       if (value != 0)
         Mark(kMarkSmallCircle, x, y, colour);
       else
@@ -251,7 +249,7 @@ struct ElementPainter {
           if (!PrevIs(ElemMoldVertex)) return;
           LineFromPrev();
         }
-        if (nb.ViewAllControlPoints && s.ElemNumber[e] != 0) {
+        if (p.pieces.ViewAllControlPoints && s.ElemNumber[e] != 0) {
           if (digit != 0)
             Mark(kMarkSmallCircle, x, y, colour);
           else
@@ -265,7 +263,7 @@ struct ElementPainter {
         if (mode == 3) return;
         if (digit != 0 && PrevIs(ElemOutlineVertex)) LineFromPrev();
         if (NotchCode(value)) DrawVertexNotch(p, e, colour);
-        Numbered(nb.ViewPatternControlPoints || nb.ViewAllControlPoints, true);
+        Numbered(p.pieces.ViewPatternControlPoints || p.pieces.ViewAllControlPoints, true);
         break;
       case ElemArcVertex:
         // The first of the pair holds the centre and the radius, this one the angles.
@@ -281,13 +279,13 @@ struct ElementPainter {
       case ElemCurveVertex:
         if (mode == 3) return;
         if (Code(value) != 0 && PrevIs(ElemCurveVertex)) LineFromPrev();
-        if ((nb.ViewPatternControlPoints || nb.ViewAllControlPoints) && value != 1) Mark(kMarkSmallCircle, x, y, colour);
+        if ((p.pieces.ViewPatternControlPoints || p.pieces.ViewAllControlPoints) && value != 1) Mark(kMarkSmallCircle, x, y, colour);
         break;
       case ElemSeamVertex:
         if (mode == 4) return;
         if (digit != 0 && PrevIs(ElemSeamVertex)) LineFromPrev();
         if (NotchCode(value)) DrawVertexNotch(p, e, colour);
-        Numbered(nb.ViewSeamControlPoints || nb.ViewAllControlPoints, true);
+        Numbered(p.pieces.ViewSeamControlPoints || p.pieces.ViewAllControlPoints, true);
         break;
       case ElemSymbolVertex:
         Symbol();
@@ -321,7 +319,7 @@ void DrawElement(Program& p, int16_t e, int32_t colour) {
   DrawingState& d = p.drawing;
   if (d.output.PlotState < 1) geomutil::ToggleLastPointMarker(p, 0, 0, -1);
   SelectElementPen(p, e, colour);
-  const bool otherPass = colour == -1 && d.neighbours.PlotPass > 0;
+  const bool otherPass = colour == -1 && p.plot.PlotPass > 0;
   const int16_t t = p.store.ElemType[e];
   const bool moldHidden =
       draw_access::MoldOutputPass(p) == 1 && t != ElemMoldVertex && t != ElemMoldText && t != ElemMoldLineVertex;
@@ -374,8 +372,7 @@ void DrawVertexNotch(Program& p, int16_t v, int32_t colour) {
     p.tools->Angles(x, y, s.ElemX[before], s.ElemY[before], direction);
     direction += 90;
   }
-  const DrawNeighbours& nb = p.drawing.neighbours;
-  const float length = nb.NotchLength != 0 ? nb.NotchLength : 5 / draw_access::UnitFactor(p);
+  const float length = p.seams.NotchLength != 0 ? p.seams.NotchLength : 5 / draw_access::UnitFactor(p);
   const float area = p.drawing.DrawnObjectArea;
   const float side = area > 0 ? 1.0f : (area < 0 ? -1.0f : 0.0f);
   const double r = direction * kRadiansPerDegree;
@@ -387,9 +384,9 @@ void DrawVertexNotch(Program& p, int16_t v, int32_t colour) {
 
 void ClearDrawingArea(Program& p) {
   DrawingState& d = p.drawing;
-  if (draw_access::Replaying(p) != 0 || d.neighbours.PaletteActivating != 0) return;
+  if (draw_access::Replaying(p) != 0 || p.shell.PaletteActivating != 0) return;
   geomutil::ToggleLastPointMarker(p, 0, 0, -1);
-  d.neighbours.GridShown = 0;
+  d.GridShown = 0;
   if (d.devices.CadPict) d.devices.CadPict->Cls();
 
   ElementStore& s = p.store;

@@ -111,7 +111,7 @@ struct ObjectPainter {
     Ends(px, py, qx, qy);
     const int32_t c = Fixed(7);
     if (p.drawing.output.PlotState == 2)
-      PlotPen(p, p.drawing.neighbours.RelativePens != 0 ? ra::ClassPen(p, kPenGeo) : c);
+      PlotPen(p, p.plot.RelativePens != 0 ? ra::ClassPen(p, plot::kPenGeo) : c);
     DrawLine(p, qx, qy, px, py, c);
     const float l = 10 / draw_access::UnitFactor(p);
     auto head = [&](float x, float y, float dir) {
@@ -198,7 +198,7 @@ struct ObjectPainter {
       Label& l = *labels[i];
       if (out.PlotState == 2) {
         if (i == 0)
-          PlotPen(p, p.drawing.neighbours.RelativePens != 0 ? ra::ClassPen(p, kPenGeo) : l.colour);
+          PlotPen(p, p.plot.RelativePens != 0 ? ra::ClassPen(p, plot::kPenGeo) : l.colour);
         else if (opt.ColourPens != 0)
           PlotPen(p, l.colour);
       }
@@ -243,7 +243,7 @@ struct ObjectPainter {
 
   // The drill pass marks every notch of pen code 8 at its base.
   void DrillMarks() {
-    PlotPen(p, ra::ClassPen(p, kPenDrill));
+    PlotPen(p, ra::ClassPen(p, plot::kPenDrill));
     for (int16_t v = s4; v != end;) {
       v = s.ElemNext[v];
       if (s.ElemType[v] == ElemNotchVertex && PenDigit(s.ElemValue[v]) == kDrillNotchDigit) {

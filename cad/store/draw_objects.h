@@ -35,44 +35,13 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "cad/store/store_state.h"
 
 namespace tamsu {
 struct Program;
 }
 
 namespace tamsu::store {
-
-inline constexpr int kCapturedLabelCount = 3;
-
-// The piece display and label options that neighbours set; declared here
-// until their owners hold them.
-struct ObjectDrawingOptions {
-  // Translation, labels and grain (GrainFrm, ContextFrm).
-  int16_t ShowGrain = 1;            // "View Grain"
-  int16_t DependentGrainText = 0;   // "Dep. Grain": labels follow a grain pointing left
-  int16_t ShowSizeCode = 0;         // "Disp Code": the size name behind the piece name
-  int16_t UseLabelParams = 0;       // "NamePara": labels keep their stored size and place
-  // Settings: height of automatically laid-out labels; 0 or less: 50 mm on
-  // the screen, 10 mm when plotting or printing on the plot workspace.
-  float PieceNameHeight = 0;
-  // Piece construction (MeasureFrm, ModifyFrm).
-  int16_t ShowSegmentLengths = 0;   // "Disp. Length"
-  int16_t MeasureSeam = 0;          // lengths along the seam line
-  // Dora: the plot options and the cutter stream.
-  int16_t ColourPens = 0;           // "Color Pen"
-  int16_t PlotNcCutFlag = 0;        // "NC Cut/DIZ"
-  int16_t NcStreamOpen = 0;         // 1 while the plot stream is a cutter stream
-  int16_t DrawOneCutOne = 0;        // "Draw 1 Cut 1": pens above 8 in a second and a drill pass
-  // Sizes and grading: the name of size s at [s - 1].
-  std::vector<std::string> SizeNames;
-};
-
-struct ObjectDrawingState {
-  int16_t LabelCaptureCount = 0;    // 0 normally; 1 asks DrawObject to capture; +1 per label
-  std::array<std::string, kCapturedLabelCount> CapturedLabels;  // in the form of a stored label
-  int16_t NcPieceCounter = 0;       // the last piece header "N" n "*D2*" of the cutter stream
-  ObjectDrawingOptions options;
-};
 
 // Draws object h (kinds 2, 6 and 7; nothing for others, 0, a freed header,
 // a broken end reference or an object without vertices) in `colour`. The

@@ -8,7 +8,7 @@
 
 #include "cad/geomutil/text_util.h"
 #include "cad/program.h"
-#include "cad/shell/messages.h"
+#include "cad/words/messages.h"
 #include "cad/store/layers.h"
 #include "cad/store/size_cache.h"
 #include "cad/store/store_access.h"
@@ -27,7 +27,7 @@ bool LayerHasPoints(Program& p, int16_t l) { return p.layers.LayerPointFirst[l] 
 bool LayerHasObjects(Program& p, int16_t l) { return p.layers.LayerObjectFirst[l] != 0; }
 
 void ShowCount(Program& p) {
-  if (p.neighbours.StatusPanelView == 23 && p.storeHooks.ShowFreeCount)
+  if (p.shell.StatusPanelView == 23 && p.storeHooks.ShowFreeCount)
     p.storeHooks.ShowFreeCount(p, p.store.FreeElementCount);
 }
 
@@ -74,7 +74,7 @@ void RefuseFullStore(Program& p) {
   ElementStore& s = p.store;
   if (s.StoreFullWarned == 0) {
     s.StoreFullWarned = 1;
-    shell::ShowMessage(p, kMsgStoreFull);
+    words::ShowMessage(p, kMsgStoreFull);
   }
 }
 
@@ -253,7 +253,7 @@ int16_t AddPoint(Program& p, int16_t type, float x, float y, float value, int16_
   if (anchor == lt.LayerPointLast[l]) lt.LayerPointLast[l] = pt;
   if (s.InsertAnchors[0] != 0) s.InsertAnchors[0] = pt;
   s.ElemType[pt] = type;
-  s.ElemAttr[pt] = access::FamilyColour(p) * 10 + p.neighbours.CurrentLineType;
+  s.ElemAttr[pt] = access::FamilyColour(p) * 10 + p.shell.layout.LineType;
   s.ElemX[pt] = x;
   s.ElemY[pt] = y;
   s.ElemValue[pt] = value;
@@ -264,7 +264,7 @@ int16_t AddPoint(Program& p, int16_t type, float x, float y, float value, int16_
     s.ElemNumber[pt] = 0;
   }
   StampCommandNumber(p, pt);
-  if (draw != 0) Draw(p, pt, p.neighbours.GeoColour);
+  if (draw != 0) Draw(p, pt, p.shell.layout.GeometryColour);
   if (p.traces.GradeTraceMode > 1) {
     int16_t n = s.ElemNumber[pt];
     TraceDebugNumber(p, n);
@@ -286,16 +286,15 @@ void DeletePoint(Program& p, int16_t pt) {
       lt.LayerInUse[l] = 0;
       lt.LayerCommandCount[l] = 0;
     }
-    const bool keep = p.neighbours.GraphFileVersion == 4 && s.KeepPointNumbers != 0 && LayerHasObjects(p, l);
+    const bool keep = p.files.GraphFileVersion == 4 && s.KeepPointNumbers != 0 && LayerHasObjects(p, l);
     if (!keep) lt.LayerPointCounter[l] = 0;
   } else {
     if (pt == s.ClearedLastPoint) s.ClearedLastPoint = s.ElemPrev[pt];
     if (pt == lt.LayerPointFirst[l]) lt.LayerPointFirst[l] = s.ElemNext[pt];
     if (pt == lt.LayerPointLast[l]) lt.LayerPointLast[l] = s.ElemPrev[pt];
   }
-  const Neighbours& nb = p.neighbours;
-  if (nb.MergePointOffset != 0 && lt.LayerPointLast[l] == nb.MergeLastPoint && access::ReplayState(p)[1] > 0)
-    lt.LayerPointCounter[l] = nb.MergePointOffset;
+  if (p.files.merge.MergePointOffset != 0 && lt.LayerPointLast[l] == p.files.MergeLastPoint && access::ReplayState(p)[1] > 0)
+    lt.LayerPointCounter[l] = p.files.merge.MergePointOffset;
   FreeElement(p, pt);
   if (emptied) WriteTempMacHeader(p);
 }
@@ -308,7 +307,7 @@ void DeletePointsOfType(Program& p, int16_t t) {
   const int16_t first = lt.LayerPointFirst[l];
   const int16_t last = lt.LayerPointLast[l];
   for (int16_t e = first;; e = s.ElemNext[e]) {
-    if (s.ElemType[e] == t) Draw(p, e, p.neighbours.DrawingBackColour);
+    if (s.ElemType[e] == t) Draw(p, e, p.shell.layout.BackgroundColour);
     if (e == last) break;
   }
   for (int16_t e = first;;) {
@@ -336,8 +335,8 @@ void BeginObject(Program& p, int16_t kind) {
     if (hk == KindPattern && ObjectEnd(s, h) == ServiceElement(s, h, 5)) {
       const int16_t v = ObjectEnd(s, h);
       if (s.ElemType[v] == ElemOutlineVertex && s.ElemValue[v] == 0) DeleteObject(p, h);  // a lone pen-up move
-      if (lt.LayerObjectCounter[l] == p.neighbours.MergeObjectOffset)
-        lt.LayerObjectCounter[l] = static_cast<int16_t>(p.neighbours.MergeObjectOffset + 1);
+      if (lt.LayerObjectCounter[l] == p.files.merge.MergeObjectOffset)
+        lt.LayerObjectCounter[l] = static_cast<int16_t>(p.files.merge.MergeObjectOffset + 1);
     } else if (IsPiece(hk)) {
       const int16_t s1 = ServiceElement(s, h, 1);
       const bool flat = s.ElemX[h] == s.ElemY[h] || s.ElemX[s1] == s.ElemY[s1];
@@ -409,7 +408,7 @@ void BeginObject(Program& p, int16_t kind) {
   StampCommandNumber(p, hdr);
   s.ElemAttr[taken[1]] = taken[4];  // the empty outline section ends at service element 4
   lt.LayerObjectLast[l] = hdr;
-  if (p.neighbours.GraphFileVersion == 4 && kind == KindDigitizedPiece) s.KeepPointNumbers = 1;
+  if (p.files.GraphFileVersion == 4 && kind == KindDigitizedPiece) s.KeepPointNumbers = 1;
   if (begun) WriteTempMacHeader(p);
 }
 
@@ -424,7 +423,7 @@ int16_t AddObjectVertex(Program& p, int16_t type, float x, float y, float& value
     forced = static_cast<int16_t>(-flag);
     flag = 0;
   }
-  const bool v4 = p.neighbours.GraphFileVersion == 4;
+  const bool v4 = p.files.GraphFileVersion == 4;
   const int16_t oldEnd = ObjectEnd(s, h);
   int16_t anchor = s.InsertAnchors[1] != 0 ? s.InsertAnchors[1] : oldEnd;
   int16_t counter = ServiceElement(s, h, 1);  // the service element that numbers the vertex
@@ -501,7 +500,7 @@ int16_t AddObjectVertex(Program& p, int16_t type, float x, float y, float& value
     }
   }
   s.ElemType[v] = type;
-  s.ElemAttr[v] = access::FamilyColour(p) * 10 + p.neighbours.CurrentLineType;
+  s.ElemAttr[v] = access::FamilyColour(p) * 10 + p.shell.layout.LineType;
   s.ElemX[v] = x;
   s.ElemY[v] = y;
   s.ElemValue[v] = value;
@@ -512,12 +511,12 @@ int16_t AddObjectVertex(Program& p, int16_t type, float x, float y, float& value
     switch (type) {
       case ElemSeamVertex: pen = 3; break;
       case ElemNotchVertex: pen = 4; break;
-      case ElemSymbolVertex: pen = access::FamilyColour(p) == p.neighbours.GeoColour ? 7 : 6; break;
+      case ElemSymbolVertex: pen = access::FamilyColour(p) == p.shell.layout.GeometryColour ? 7 : 6; break;
       case ElemPieceTextVertex: pen = 6; break;
       case ElemMoldLineVertex: pen = 7; break;
       default: break;
     }
-    Draw(p, v, geomutil::PenColour(pen, p.neighbours.DrawingBackColour));
+    Draw(p, v, geomutil::PenColour(pen, p.shell.layout.BackgroundColour));
   }
   return v;
 }
@@ -551,9 +550,8 @@ bool TakeObjectOutOfLayer(Program& p) {
   }
   s.CurrentObject = 0;
   s.ClearedObjectEnd = 0;
-  const Neighbours& nb = p.neighbours;
-  if (nb.MergeObjectOffset != 0 && lt.LayerObjectLast[l] == nb.MergeLastObject && access::ReplayState(p)[1] > 0)
-    lt.LayerObjectCounter[l] = nb.MergeObjectOffset;
+  if (p.files.merge.MergeObjectOffset != 0 && lt.LayerObjectLast[l] == p.files.MergeLastObject && access::ReplayState(p)[1] > 0)
+    lt.LayerObjectCounter[l] = p.files.merge.MergeObjectOffset;
   return emptied;
 }
 
@@ -586,7 +584,7 @@ void DeleteObjectVertex(Program& p, int16_t v) {
   if (v == s.ClearedObjectEnd) s.ClearedObjectEnd = s.ElemPrev[v];
   const int16_t s1 = ServiceElement(s, h, 1);
   const int16_t s4 = ServiceElement(s, h, 4);
-  if (p.neighbours.GraphFileVersion == 4 && s.ElemType[v] == ElemOutlineVertex &&
+  if (p.files.GraphFileVersion == 4 && s.ElemType[v] == ElemOutlineVertex &&
       s.ElemNumber[v] == s.ElemNumber[s1]) {
     int16_t greatest = 0;
     if (ObjectEnd(s, h) != s4) {
@@ -696,7 +694,7 @@ void DeletePieceSection(Program& p, int16_t h, int16_t code) {
 
 void DeleteMarkedObjects(Program& p) {
   ElementStore& s = p.store;
-  WorkspaceSelection& sel = p.neighbours.workspace;
+  workspace::WorkspaceSelection& sel = p.workspace.Selection;
   const int16_t saved = s.CurrentObject;
   for (int i = 1; i <= sel.Count; ++i) {
     const int16_t v = sel.Element[i];

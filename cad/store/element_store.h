@@ -29,111 +29,13 @@
 #include <cstdint>
 
 #include "common/vb_array.h"
+#include "cad/store/store_state.h"
 
 namespace tamsu {
 struct Program;
 }
 
 namespace tamsu::store {
-
-inline constexpr int kElemLo = -32768;
-inline constexpr int kElemHi = 32767;
-template <class T>
-using ElementArray = vb::VbArray<T, kElemLo, kElemHi>;  // one entry per element id
-
-inline constexpr int kLayerCount = 13;  // layer tables 1..13; 1..12 can be made current
-inline constexpr int16_t kFirstJournaledLayer = 7;
-inline constexpr int16_t kLastJournaledLayer = 12;
-using LayerArray = vb::VbArray<int16_t, 1, kLayerCount>;
-
-// FreeElementCount after a reset. It is what is shown, not the true number of
-// free ids (65,535): allocation stops below kFreeCountFloor, three ids short
-// of the whole ring, so 65,532 allocations succeed after a reset.
-inline constexpr int32_t kFreeCountAfterReset = 60000;
-inline constexpr int32_t kFreeCountFloor = -5531;
-inline constexpr int16_t kMsgStoreFull = 16;
-
-// Element type codes of points and vertices.
-inline constexpr int16_t ElemPoint = 21;
-inline constexpr int16_t ElemInfiniteLine = 22;  // a*x + b*y = c: a X, b Y, c Value
-inline constexpr int16_t ElemCircle = 23;        // centre X, Y, radius Value
-inline constexpr int16_t ElemEasySegmentVertex = 24;
-inline constexpr int16_t ElemEasyCurveVertex = 25;
-inline constexpr int16_t ElemMoldVertex = 26;
-inline constexpr int16_t ElemMoldText = 27;
-inline constexpr int16_t ElemOutlineVertex = 31;
-inline constexpr int16_t ElemArcVertex = 32;     // the element after it holds the angles
-inline constexpr int16_t ElemCircleVertex = 33;
-inline constexpr int16_t ElemCurveVertex = 34;
-inline constexpr int16_t ElemTextAnchor = 51;
-inline constexpr int16_t ElemTextLine = 52;
-inline constexpr int16_t ElemHatchLine = 55;
-inline constexpr int16_t ElemSeamVertex = 62;
-inline constexpr int16_t ElemSymbolVertex = 63;
-inline constexpr int16_t ElemNotchVertex = 64;
-inline constexpr int16_t ElemPieceTextVertex = 65;
-inline constexpr int16_t ElemMoldLineVertex = 67;
-
-// Object kinds (type of a header and of its service elements).
-inline constexpr int16_t KindPattern = 2;
-inline constexpr int16_t KindDimension = 3;
-inline constexpr int16_t KindText = 4;
-inline constexpr int16_t KindHatch = 5;
-inline constexpr int16_t KindPiece = 6;
-inline constexpr int16_t KindDigitizedPiece = 7;
-
-// Vertex number bases of the sections (the first vertex takes base + 1).
-inline constexpr int16_t kSeamNumberBase = 10000;
-inline constexpr int16_t kNotchNumberBase = 20000;
-inline constexpr int16_t kSymbolNumberBase = 25000;
-
-// Codes of DeletePieceSection.
-inline constexpr int16_t kDeleteSeams = 62;
-inline constexpr int16_t kDeleteNotches = 64;
-inline constexpr int16_t kDeleteSymbols = 63;
-inline constexpr int16_t kDeleteSymbolsKeepTexts = -63;
-
-// The element arrays and the free list. Sizes: 65,536 entries each.
-struct ElementStore {
-  ElementArray<int16_t> ElemType;     // type code; object kind for headers and service elements; 0 free
-  ElementArray<int16_t> ElemCommand;  // recorded command that made or restamped it
-  ElementArray<int32_t> ElemAttr;     // colour*10 + line type; header: end reference; service: section end
-  ElementArray<int16_t> ElemNumber;   // point, object or vertex number; service: section counter
-  ElementArray<float> ElemX, ElemY;   // coordinates, drawing units (other meanings by type)
-  ElementArray<float> ElemValue;      // radius, c, pen code, TextStore record ...
-  ElementArray<int16_t> ElemNext;     // successor in the ring
-  ElementArray<int16_t> ElemPrev;     // predecessor in the ring
-
-  int16_t FreeListHead = 0;  // allocation takes it; 0 until the first reset built the ring
-  int16_t FreeListTail = 0;  // freeing appends behind it
-  // Starts apart from kFreeCountAfterReset: the reset rebuilds the ring only
-  // when the count differs from it, and the first reset must build it.
-  int32_t FreeElementCount = 0;
-  int16_t StoreFullWarned = 0;  // message 16 shown for the refusal in progress
-  int16_t DrawingChanged = 0;   // 1 after any allocation or free; the graph-file reader and writer clear it
-
-  // Working references.
-  int16_t CurrentObject = 0;             // header of the object being built or edited
-  int16_t InsertAnchors[2] = {0, 0};     // [0] point, [1] vertex insertion anchor; 0 = append
-  int16_t ClearedLastPoint = 0;          // last point of the layer when the area was last cleared
-  int16_t ClearedObject = 0;             // current pattern object at that clearing
-  int16_t ClearedObjectEnd = 0;          // its end reference at that clearing
-  int16_t NumberingLayer = 0;            // points and vertices are numbered while this + ReplayState[1] != 0
-  int16_t KeepPointNumbers = 0;          // version-4 drawings keep point numbers across an emptied list
-};
-
-// The layer list tables, index 1..13, and the current layer.
-struct LayerTable {
-  LayerArray LayerPointFirst;     // first element of the point list; 0 empty
-  LayerArray LayerPointLast;      // last element of the point list
-  LayerArray LayerObjectFirst;    // header of the first object; 0 empty
-  LayerArray LayerObjectLast;     // header of the last object
-  LayerArray LayerPointCounter;   // last point number given
-  LayerArray LayerObjectCounter;  // last object number given
-  LayerArray LayerCommandCount;   // commands recorded in the layer's journal
-  LayerArray LayerInUse;          // 1 when the layer holds or held data its journal describes
-  int16_t CurrentLayer = 1;       // 1..12
-};
 
 // ---- Walking -----------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include "cad/geomutil/glyphs.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/program.h"
+#include "cad/store/output_device.h"
 #include "common/vb_error.h"
 #include "common/vb_number.h"
 #include "common/vb_string.h"
@@ -81,7 +82,7 @@ void CompleteFormula(Program& p, std::string& text) {
     int16_t& field;
     int16_t kept;
     ~Quiet() { field = kept; }
-  } quiet{p.geomutil.EnterFieldIndex, p.geomutil.EnterFieldIndex};
+  } quiet{p.shell.EnterFieldIndex, p.shell.EnterFieldIndex};
   quiet.field = -1;
   const geomutil::Evaluation e = geomutil::EvaluateExpression(p, vb::Left(text, f - 1));
   if (e.ok && e.codeUsed) text += vb::CStr(geomutil::RoundForDisplay(p, e.value));

@@ -30,49 +30,13 @@
 #include <string_view>
 
 #include "platform/ttf.h"
+#include "cad/store/store_state.h"
 
 namespace tamsu {
 struct Program;
 }
 
 namespace tamsu::store {
-
-inline constexpr std::string_view kTextFieldSeparator = "'`";
-
-// Modes of DrawElementText.
-inline constexpr int16_t kTextSplitAndDraw = 0;
-inline constexpr int16_t kTextSplit = 1;     // the placement is written back
-inline constexpr int16_t kTextDraw = 2;      // the text is drawn as given, not split
-inline constexpr int16_t kTextMeasure = 3;   // split, then the corners go to TextBoxX, TextBoxY
-
-inline constexpr int16_t kPieceTextsInStrokeFont = 1;  // PieceTextFont
-
-// The piece-text font chosen in the font dialog.
-struct PieceTextFontChoice {
-  std::string FaceName;
-  uint8_t CharSet = 0;
-  int32_t Weight = 400;
-  uint8_t Italic = 0;
-  uint8_t Quality = 0;
-  uint8_t PitchAndFamily = 0;
-};
-
-struct ElementTextState {
-  // The corners of the last measured text, counter-clockwise from the start
-  // of the base line; also written by the text objects' box routine.
-  std::array<float, 4> TextBoxX{}, TextBoxY{};
-
-  // Declared here until their owners hold them.
-  int16_t PieceTextFont = 0;          // settings: 1 piece texts in the stroke font, else outline
-  PieceTextFontChoice PieceFont;      // settings: the piece-text font
-  platform::LogFont OutlineFont;      // settings: the font the outline glyphs are drawn in
-  std::string OutlineFontName;        // settings: its face name as a string
-  platform::LogFont SharedTextParams; // drafting: the text commands' own font, put back after a text
-  std::string MeasuringLabelFont;     // text palette: the face of the measuring label LabLen
-  // Text palette: the width in pixels of the measuring label showing one
-  // character in `face` at 12 points. Empty: 8 pixels, half a text height.
-  std::function<float(Program&, std::string_view face, std::string_view character)> MeasureLabelWidth;
-};
 
 // Splits, draws or measures an element text by `mode` (above). text, size,
 // angle, x, y and colour are read and, by the splitting modes, written: mode

@@ -31,18 +31,13 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "cad/store/store_state.h"
 
 namespace tamsu {
 struct Program;
 }
 
 namespace tamsu::store {
-
-struct FormulaLists {
-  std::vector<std::string> FormulaEntries;  // items of the formula window's Formula list
-  int16_t FormulaIndex = -1;    // the entry being worked on; -1 none
-  int16_t FormulaChanged = 0;   // an entry was changed since the list was loaded
-};
 
 // Refills the undo window's command list (the command engine's
 // UndoCommandList) with one entry per recorded command of sequence number

@@ -22,11 +22,10 @@ void Call(const Fn& hook, Program& p) {
 }
 
 void WriteHeaderLines(Program& p, vb::TextWriter& w) {
-  const Neighbours& nb = p.neighbours;
-  const int32_t colours[6] = {nb.DrawingBackColour, nb.GeoColour, nb.PatColour,
-                              nb.HatColour,         nb.DimColour, nb.TexColour};
+  const int32_t colours[6] = {p.shell.layout.BackgroundColour, p.shell.layout.GeometryColour, p.shell.layout.PatternColour,
+                              p.shell.layout.HatchColour,         p.shell.layout.DimensionColour, p.shell.layout.TextColour};
   for (int16_t slot = 0; slot < 6; ++slot) w.Write(int16_t{-1}, slot, colours[slot]);
-  w.Write(int16_t{-6}, int16_t{0}, nb.CurrentLineType);
+  w.Write(int16_t{-6}, int16_t{0}, p.shell.layout.LineType);
 }
 
 // The sequence field of a side-journal command record is the placeholder 0.
@@ -67,8 +66,8 @@ void SelectLayer(Program& p, int16_t n, int16_t noRegenerate) {
       explicit BusyRegenerating(Program& q) : p(q) { access::BusyMode(p) = 4; }
       ~BusyRegenerating() { access::BusyMode(p) = 0; }
     } busy(p);
-    if (p.neighbours.UndoWindowOpen) Call(p.storeHooks.LoadUndoList, p);
-    if (p.neighbours.FormulaWindowOpen) Call(p.storeHooks.LoadFormulaList, p);
+    if (p.shell.UndoWindowOpen) Call(p.storeHooks.LoadUndoList, p);
+    if (p.shell.FormulaWindowOpen) Call(p.storeHooks.LoadFormulaList, p);
     if (noRegenerate == 0 && p.storeHooks.RegenerateSize) p.storeHooks.RegenerateSize(p, access::CurrentSize(p));
     return;
   }
@@ -90,7 +89,7 @@ void ReopenSideJournal(Program& p) {
     w.Close();
     access::SideJournalLayer(p) = layer;
   }
-  p.neighbours.StepFirstRunFlag = 0;
+  p.command.StepFirstRunFlag = 0;
 }
 
 void CopyMacroRenumbered(Program& p) {
@@ -120,19 +119,18 @@ void WriteLayerMacroHeader(Program& p) {
 void DrawLayerElements(Program& p, int16_t mode) {
   ElementStore& s = p.store;
   LayerTable& lt = p.layers;
-  const Neighbours& nb = p.neighbours;
   const int16_t l = lt.CurrentLayer;
   ElementDrawer* d = p.storeHooks.drawer;
-  if (nb.MoldOutputPass == 1) {
+  if (p.plot.MoldOutputPass == 1) {
     if (p.storeHooks.WritePatternPointTriples) p.storeHooks.WritePatternPointTriples(p, l);
     return;
   }
 
   if (lt.LayerPointFirst[l] != 0) {
     const int16_t last = lt.LayerPointLast[l];
-    if (nb.DisplaySwitches[0] != 0) {
+    if (p.shell.layout.switches.ShowLines != 0) {
       for (int16_t e = lt.LayerPointFirst[l];; e = s.ElemNext[e]) {
-        access::DrawStoreElement(p, e, mode != 0 ? s.ElemAttr[e] / 10 : nb.DrawingBackColour);
+        access::DrawStoreElement(p, e, mode != 0 ? s.ElemAttr[e] / 10 : p.shell.layout.BackgroundColour);
         if (e == last) break;
       }
     }
@@ -157,18 +155,18 @@ void DrawLayerElements(Program& p, int16_t mode) {
       if (d) {
         switch (s.ElemType[h]) {
           case KindDimension:
-            if (nb.DisplaySwitches[2] != 0) d->DrawDimensionElement(p, h, mode);
+            if (p.shell.layout.switches.ShowDimensions != 0) d->DrawDimensionElement(p, h, mode);
             break;
           case KindText:
-            if (nb.DisplaySwitches[3] != 0) d->DrawTextElement(p, h, mode);
+            if (p.shell.layout.switches.ShowTexts != 0) d->DrawTextElement(p, h, mode);
             break;
           case KindHatch:
-            if (nb.DisplaySwitches[4] != 0) d->DrawHatchElement(p, h, mode);
+            if (p.shell.layout.switches.ShowHatches != 0) d->DrawHatchElement(p, h, mode);
             break;
           case KindPattern:
           case KindPiece:
           case KindDigitizedPiece:
-            if (nb.DisplaySwitches[1] != 0 &&
+            if (p.shell.layout.switches.ShowPatterns != 0 &&
                 !(p.storeHooks.PlacedInPlotNest && p.storeHooks.PlacedInPlotNest(p, h)))
               d->DrawObject(p, h, mode);
             break;
@@ -182,8 +180,8 @@ void DrawLayerElements(Program& p, int16_t mode) {
     }
   }
 
-  if (mode != 0 && nb.DisplaySwitches[0] > 0 && access::PlotState(p) < 2 && nb.MoldWindowOpen &&
-      (nb.RedrawSize == 0 || nb.RedrawSize == access::CurrentSize(p)) && lt.LayerPointFirst[l] != 0) {
+  if (mode != 0 && p.shell.layout.switches.ShowLines > 0 && access::PlotState(p) < 2 && p.shell.MoldWindowOpen &&
+      (p.shell.RedrawSize == 0 || p.shell.RedrawSize == access::CurrentSize(p)) && lt.LayerPointFirst[l] != 0) {
     for (int16_t e = lt.LayerPointFirst[l];; e = s.ElemNext[e]) {
       if (s.ElemType[e] == ElemMoldVertex || s.ElemType[e] == ElemMoldText)
         access::DrawStoreElement(p, e, s.ElemAttr[e] / 10);
@@ -196,13 +194,12 @@ void DrawLayerElements(Program& p, int16_t mode) {
 
 void WriteTempMacHeader(Program& p) {
   const LayerTable& lt = p.layers;
-  const Neighbours& nb = p.neighbours;
   int16_t used[6];
   for (int16_t l = kFirstJournaledLayer; l <= kLastJournaledLayer; ++l)
     used[l - kFirstJournaledLayer] = (lt.LayerPointFirst[l] != 0 || lt.LayerObjectFirst[l] != 0) ? 1 : 0;
   vb::TextWriter w(kTempMacPath, vb::TextWriter::Mode::Replace);
-  w.Write(int16_t{6}, nb.SetupFilePath, nb.SizeFilePath, "");
-  w.Write(int16_t{0}, int16_t{-1}, int16_t{0}, nb.StyleName, nb.ExchangeBaseName, nb.GraphFileName);
+  w.Write(int16_t{6}, p.settings.SetupFilePath, p.grading.SizeFilePath, "");
+  w.Write(int16_t{0}, int16_t{-1}, int16_t{0}, p.files.StyleName, p.files.ExchangeBaseName, p.files.GraphFileName);
   w.Write(used[0], used[1], used[2], used[3], used[4], used[5]);
   w.Close();
 }

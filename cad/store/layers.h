@@ -23,21 +23,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include "cad/store/store_state.h"
 
 namespace tamsu {
 struct Program;
 }
 
 namespace tamsu::store {
-
-inline constexpr std::string_view kTempFolder = "C:\\ProTamsu\\Temp\\";
-inline constexpr std::string_view kSideJournalPath = "C:\\ProTamsu\\Temp\\Layer0.Mac";
-inline constexpr std::string_view kTempMacPath = "C:\\ProTamsu\\Temp\\Temp.Mac";
-
-struct LayerJournals {
-  std::string LayerMacroPath;   // journal of the current journaled layer
-  std::string SideJournalPath;  // the side journal, Layer0.Mac
-};
 
 // "C:\ProTamsu\Temp\Layer" + n + ".Mac".
 std::string LayerMacroFile(int16_t n);

@@ -20,8 +20,8 @@
 
 #include <cstdint>
 
-#include "cad/store/draw_neighbours.h"
 #include "common/vb_array.h"
+#include "cad/store/store_state.h"
 
 namespace tamsu {
 struct Program;
@@ -33,65 +33,6 @@ class PlotStream;
 }  // namespace platform
 
 namespace tamsu::store {
-
-// The visible window in drawing units, y up. A point is inside when
-// XMin <= x <= XMax and YMin <= y <= YMax (edges included).
-struct ViewRect {
-  float XMin = -200, XMax = 200;
-  float YMin = -150, YMax = 150;
-};
-
-// Where a primitive goes. Read on every call; set only around one RedrawAll
-// (print and plot) or by the preview and the replay. ReplayState, the fifth
-// member of the group, is the command engine's (p.command.ReplayState).
-struct OutputDeviceState {
-  int16_t ViewProcessMode = 0;  // 0: nothing drawn during a replay; 1 "View Process"; 2 strokes collected
-  int16_t PlotState = 0;        // -1 rubber band, 0 idle, 1 redraw, 2 plot stream
-  int16_t PrintMode = 0;        // 0 screen, 1 printer colour, 2 printer black, 3/4 preview colour/black
-  int16_t PrinterPassFlag = 0;  // 1 while the plot workspace prints (small plus markers)
-};
-
-// Print modes.
-inline constexpr int16_t kPrintColour = 1;
-inline constexpr int16_t kPrintBlack = 2;
-inline constexpr int16_t kPreviewColour = 3;
-inline constexpr int16_t kPreviewBlack = 4;
-
-// The devices. Not owned.
-struct OutputDevices {
-  platform::Canvas* CadPict = nullptr;      // the drawing area
-  platform::Printer* printer = nullptr;     // the printer object
-  platform::PlotStream* plot = nullptr;     // the plot stream of the plot routine
-};
-
-// The TempPointList entries that marker drawing reads: the vertices a command
-// picked up for editing, entries 1..Count.
-inline constexpr int kTempPointListSize = 10240;
-struct TempPointList {
-  int16_t Count = 0;
-  vb::VbArray<float, 1, kTempPointListSize> X, Y;
-  vb::VbArray<int16_t, 1, kTempPointListSize> PenCode;        // even: corner; odd: smooth
-  vb::VbArray<int32_t, 1, kTempPointListSize> Fixed;          // non-zero: placed or moved by the user
-  vb::VbArray<int16_t, 1, kTempPointListSize> VertexNumber;   // ElemNumber of the vertex
-  vb::VbArray<int16_t, 1, kTempPointListSize> VertexElement;  // its element id
-};
-
-// The drawing state of the program (Program::drawing).
-struct DrawingState {
-  OutputDeviceState output;
-  OutputDevices devices;
-  ViewRect ViewWindow;        // set by SetDrawingScale and the zoom and pan commands
-  float PickSize = 1;         // one pixel in drawing units; markers are multiples of it
-  // GDI pen cache of the drawing area. Whoever selects a new pen into the
-  // canvas sets ScreenPenValid to 0.
-  int32_t LastScreenPenX = 0, LastScreenPenY = 0;  // pixel where the pen was left
-  int16_t ScreenPenValid = 0;  // 1 once a segment was drawn with the selected pen
-  int16_t DrawnLineStyle = 0;  // line type digit of the element being drawn
-  float DrawnObjectArea = 0;   // signed area of the object last measured or drawn
-  TempPointList TempPoints;
-  DrawNeighbours neighbours;  // neighbours' state read until their owners hold it
-  DrawHooks hooks;            // calls into neighbours
-};
 
 // ---- Primitives ----------------------------------------------------------------
 

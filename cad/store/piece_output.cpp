@@ -48,7 +48,6 @@ struct NestPainter {
   int16_t h;
   PiecePlacement at;
   ElementStore& s = p.store;
-  const DrawNeighbours& nb = p.drawing.neighbours;
 
   void T(int16_t e, float& x, float& y) const {
     x = s.ElemX[e];
@@ -105,7 +104,7 @@ struct NestPainter {
       p.tools->Angles(x, y, bx, by, direction);
       direction += 90;
     }
-    const float length = nb.NotchLength != 0 ? nb.NotchLength : 5 / draw_access::UnitFactor(p);
+    const float length = p.seams.NotchLength != 0 ? p.seams.NotchLength : 5 / draw_access::UnitFactor(p);
     const float area = p.drawing.DrawnObjectArea;
     const float side = area > 0 ? 1.0f : (area < 0 ? -1.0f : 0.0f);
     const double r = direction * kDegree;
@@ -152,7 +151,7 @@ struct NestPainter {
 
   void Vertex(int16_t v, int32_t pen) {
     SelectElementPen(p, v, pen);
-    if (nb.PlotPass > 0 && pen == -1) return;  // the element belongs to another pass
+    if (p.plot.PlotPass > 0 && pen == -1) return;  // the element belongs to another pass
     const int16_t t = s.ElemType[v];
     if (draw_access::MoldOutputPass(p) == 1 && t != ElemMoldLineVertex) return;
     const int16_t b = s.ElemPrev[v];
@@ -167,8 +166,8 @@ struct NestPainter {
         if (mode == (t == ElemOutlineVertex ? 3 : 4)) return;
         if (k != 0 && s.ElemType[b] == t) Line(b, v, pen);
         if (r == 1) NotchTick(v, pen);
-        const int16_t own = t == ElemOutlineVertex ? nb.ViewPatternControlPoints : nb.ViewSeamControlPoints;
-        if ((own != 0 || nb.ViewAllControlPoints != 0) && numbered) Marker(v, pen);
+        const int16_t own = t == ElemOutlineVertex ? p.pieces.ViewPatternControlPoints : p.pieces.ViewSeamControlPoints;
+        if ((own != 0 || p.pieces.ViewAllControlPoints != 0) && numbered) Marker(v, pen);
         break;
       }
       case ElemSymbolVertex:
@@ -181,7 +180,7 @@ struct NestPainter {
             Line(b, v, pen);
         }
         if (r == 1) NotchTick(v, pen);
-        if (nb.ViewAllControlPoints != 0 && numbered) Marker(v, pen);
+        if (p.pieces.ViewAllControlPoints != 0 && numbered) Marker(v, pen);
         break;
       case ElemNotchVertex:
         if (draw_access::ShowNotches(p) == 0) return;
@@ -206,7 +205,7 @@ struct NestPainter {
               DrawArc(p, bx, by, len, 0, 360, pen);
               break;
             case 8:
-              if (!(nb.PenClassTable[kPenDrill] != 0 && p.drawing.output.PlotState >= 2 && nb.RelativePens != 0))
+              if (!(p.plot.PenClassTable[plot::kPenDrill] != 0 && p.drawing.output.PlotState >= 2 && p.plot.RelativePens != 0))
                 DrawArc(p, bx, by, len, 0, 360, pen);
               break;
             case 9:
@@ -218,7 +217,7 @@ struct NestPainter {
               break;
           }
         }
-        if (nb.ViewAllControlPoints != 0 && numbered) Marker(v, pen);
+        if (p.pieces.ViewAllControlPoints != 0 && numbered) Marker(v, pen);
         break;
       case ElemPieceTextVertex:
         if (draw_access::ShowPieceTexts(p) == 0) return;
@@ -230,7 +229,7 @@ struct NestPainter {
           angle += at.Turn();
           at.Apply(x, y);
           DrawElementText(p, kTextDraw, text, size, angle, x, y, colour);
-          if (nb.ViewAllControlPoints != 0) DrawPointMarker(p, kMarkSmallCircle, x, y, pen);
+          if (p.pieces.ViewAllControlPoints != 0) DrawPointMarker(p, kMarkSmallCircle, x, y, pen);
         } else if (value < 0) {
           Line(b, v, pen);
           if (value == -2 && p.drawing.hooks.DrawArrowHead) {
@@ -267,7 +266,7 @@ struct NestPainter {
     int16_t& pass = ra::PlotPass(p);
     if (pass < 2) DrawGrainAndLabels(p, h, colour, at);
     if (pass == 3) {
-      PlotPen(p, ra::ClassPen(p, kPenDrill));
+      PlotPen(p, ra::ClassPen(p, plot::kPenDrill));
       for (int16_t v = s4; v != end;) {
         v = s.ElemNext[v];
         if (s.ElemType[v] == ElemNotchVertex && PenDigit(s.ElemValue[v]) == 8) {
@@ -400,7 +399,7 @@ bool PlacedInPlotNest(const Program& p, int16_t layer, int16_t h) {
   const geomutil::PlotNestList& nest = p.pick.PlotNest;
   const int16_t number = p.store.ElemNumber[h];
   if (h == 0 || number == 0) return false;
-  const int16_t current = p.neighbours.CurrentSize;
+  const int16_t current = p.grading.CurrentSize;
   // Where the store keeps no sizes apart, every size of the entry is this one.
   const bool oneSize = !Journaled(layer) || !SizeInCache(current);
   const int n = std::min<int>(nest.Count, geomutil::kPlotNestSize);

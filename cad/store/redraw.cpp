@@ -60,7 +60,7 @@ void DrawRun(Program& p, int16_t from, int16_t to, Pick pick) {
 // A selection entry with the mold window open: its mold text, then the
 // elements up to its third value.
 void DrawMoldRun(Program& p, int i, int32_t rgb) {
-  const WorkspaceSelection& w = p.neighbours.workspace;
+  const workspace::WorkspaceSelection& w = p.workspace.Selection;
   const int16_t e = w.Element[i];
   if (e == 0) return;
   if (p.store.ElemType[e] == ElemMoldText) DrawElement(p, e, rgb);
@@ -76,30 +76,29 @@ void Recolour(Program& p, int16_t e, int32_t rgb) {
 // screen colour of its kind, for mode 5 of the selection drawing.
 void RecolourObject(Program& p, int16_t h) {
   ElementStore& s = p.store;
-  const Neighbours& nb = p.neighbours;
   const int16_t kind = s.ElemType[h];
   const int16_t end = ObjectEnd(s, h), s4 = ServiceElement(s, h, 4);
   if (kind == KindDimension) {
-    for (int k = 2; k <= 4; ++k) Recolour(p, ServiceElement(s, h, k), nb.DimColour);
+    for (int k = 2; k <= 4; ++k) Recolour(p, ServiceElement(s, h, k), p.shell.layout.DimensionColour);
     return;
   }
   if (kind == KindHatch) {
-    Recolour(p, ServiceElement(s, h, 2), nb.HatColour);
+    Recolour(p, ServiceElement(s, h, 2), p.shell.layout.HatchColour);
     return;
   }
   int16_t code = 0;
   for (int16_t e = s4, n = 0; e != end && n < kRingLength; ++n) {
     e = s.ElemNext[e];
-    int32_t c = nb.PatColour;
+    int32_t c = p.shell.layout.PatternColour;
     if (kind == KindText) {
-      c = nb.TexColour;
+      c = p.shell.layout.TextColour;
     } else {
       switch (s.ElemType[e]) {
-        case ElemSeamVertex: c = nb.DimColour; break;
-        case ElemNotchVertex: c = nb.TexColour; break;
+        case ElemSeamVertex: c = p.shell.layout.DimensionColour; break;
+        case ElemNotchVertex: c = p.shell.layout.TextColour; break;
         case ElemSymbolVertex:
           if (PenDigit(s.ElemValue[e]) == 0) code = SymbolPenCode(p, e);
-          c = code == 8 ? nb.GeoColour : nb.HatColour;
+          c = code == 8 ? p.shell.layout.GeometryColour : p.shell.layout.HatchColour;
           break;
         default: break;
       }
@@ -140,16 +139,15 @@ SelectionColours ColoursOf(const Program& p, int16_t mode) {
 // One vertex entry: the elements it stands for, recoloured first in mode 5.
 void DrawVertexEntry(Program& p, int i, int16_t mode, int32_t colour, int16_t& figureCode) {
   ElementStore& s = p.store;
-  const Neighbours& nb = p.neighbours;
-  const WorkspaceSelection& w = nb.workspace;
+  const workspace::WorkspaceSelection& w = p.workspace.Selection;
   const int16_t v = w.Element[i];
   const int16_t t = s.ElemType[v];
   bool first = true;
   auto pick = [&](int16_t e) {
     if (mode == 5 && (first || (t != ElemSymbolVertex && t != ElemNotchVertex))) {
-      int32_t c = nb.PatColour;
-      if (t == ElemNotchVertex) c = nb.TexColour;
-      if (t == ElemSymbolVertex) c = figureCode == 8 ? nb.GeoColour : nb.HatColour;
+      int32_t c = p.shell.layout.PatternColour;
+      if (t == ElemNotchVertex) c = p.shell.layout.TextColour;
+      if (t == ElemSymbolVertex) c = figureCode == 8 ? p.shell.layout.GeometryColour : p.shell.layout.HatchColour;
       Recolour(p, e, c);
     }
     first = false;
@@ -232,12 +230,12 @@ void DrawBufferChain(Program& p, int16_t countA, int16_t& colourA, int16_t count
 // ---- Selection -----------------------------------------------------------------------
 
 void DrawSelectedElements(Program& p, int16_t mode) {
-  WorkspaceSelection& w = p.neighbours.workspace;
+  workspace::WorkspaceSelection& w = p.workspace.Selection;
   if (w.Count <= 0) {
     w.Count = 0;
     return;
   }
-  w.Count = static_cast<int16_t>(std::min<int>(w.Count, kWorkspaceSelectionSize));
+  w.Count = static_cast<int16_t>(std::min<int>(w.Count, workspace::kWorkspaceSelectionSize));
   if (DrawingAllowed(p) && p.drawing.output.PlotState <= 1 && ra::MoldWindowOpen(p) >= 1) {
     for (int i = 1; i <= w.Count; ++i) DrawMoldRun(p, i, ra::Pen(p, 2));
     return;
@@ -254,7 +252,7 @@ void DrawSelectedElements(Program& p, int16_t mode) {
         const int16_t t = p.store.ElemType[e];
         if (t == ElemOutlineVertex || t == ElemCurveVertex) ++i;  // the run's last vertex
       } else if (e != 0) {
-        if (mode == 5) Recolour(p, e, p.neighbours.GeoColour);
+        if (mode == 5) Recolour(p, e, p.shell.layout.GeometryColour);
         DrawElement(p, e, c.point < 0 ? Own(p, e) : c.point);
       } else if (w.Whole[i] >= 2) {
         if (mode == 5) RecolourObject(p, owner);
@@ -340,8 +338,8 @@ void DrawTemplate(Program& p, int16_t mode) {
   forEachPoint([&](int16_t e) {
     if (isMold(e)) DrawElement(p, e, mode == -1 ? back : Own(p, e));
   });
-  const WorkspaceSelection& w = p.neighbours.workspace;
-  for (int i = 1; i <= std::min<int>(w.Count, kWorkspaceSelectionSize); ++i)
+  const workspace::WorkspaceSelection& w = p.workspace.Selection;
+  for (int i = 1; i <= std::min<int>(w.Count, workspace::kWorkspaceSelectionSize); ++i)
     DrawMoldRun(p, i, mode == -1 ? back : ra::Pen(p, 2));
   if (mode != 2) return;
   float rx = 0, ry = 0;
@@ -375,8 +373,8 @@ void DrawGrid(Program& p) {
   DrawingState& d = p.drawing;
   const geomutil::ViewScale& v = p.viewScale;
   const float gx = v.GridStepX, gy = v.GridStepY, q = 4 * d.PickSize;
-  if (!(q < gx && q < gy && v.SnapMode == 1 && d.neighbours.GridShown == 0)) return;
-  d.neighbours.GridShown = 1;
+  if (!(q < gx && q < gy && v.SnapMode == 1 && d.GridShown == 0)) return;
+  d.GridShown = 1;
   platform::Canvas* c = d.devices.CadPict;
   if (!c) return;
   const ViewRect& w = d.ViewWindow;
@@ -420,7 +418,7 @@ void LayerPass(Program& p, int16_t l) {
       if (e == lt.LayerPointLast[l]) break;
     }
   };
-  const bool points = lt.LayerPointFirst[l] != 0 && ra::DisplaySwitch(p, 1) != 0;
+  const bool points = lt.LayerPointFirst[l] != 0 && p.shell.layout.switches.ShowLines != 0;
   if (points) forEachPoint([&](int16_t e) { DrawElement(p, e, Own(p, e)); });
 
   if (lt.LayerObjectFirst[l] != 0) {
@@ -438,23 +436,23 @@ void LayerPass(Program& p, int16_t l) {
     };
     const RedrawHooks& k = p.redraw.hooks;
     // Hatches first, so that they lie under everything else of the layer.
-    if (ra::DisplaySwitch(p, 5) != 0 && k.DrawHatchElement)
+    if (p.shell.layout.switches.ShowHatches != 0 && k.DrawHatchElement)
       forEachObject([&](int16_t h) {
         if (s.ElemType[h] == KindHatch) k.DrawHatchElement(p, h, -1);
       });
     forEachObject([&](int16_t h) {
       switch (s.ElemType[h]) {
         case KindDimension:
-          if (ra::DisplaySwitch(p, 3) != 0 && k.DrawDimensionElement) k.DrawDimensionElement(p, h, -1);
+          if (p.shell.layout.switches.ShowDimensions != 0 && k.DrawDimensionElement) k.DrawDimensionElement(p, h, -1);
           break;
         case KindText:
-          if (ra::DisplaySwitch(p, 4) != 0 && k.DrawTextElement)
+          if (p.shell.layout.switches.ShowTexts != 0 && k.DrawTextElement)
             k.DrawTextElement(p, h, h == s.CurrentObject ? int16_t{4} : int16_t{-1});
           break;
         case KindHatch:
           break;
         default:
-          if (ra::DisplaySwitch(p, 2) != 0) ObjectStep(p, l, h);
+          if (p.shell.layout.switches.ShowPatterns != 0) ObjectStep(p, l, h);
           break;
       }
     });
@@ -474,7 +472,7 @@ void DrawLayerChosen(Program& p, int16_t l, bool allSizes) {
 }
 
 void DrawGradePoints(Program& p) {
-  for (const auto& g : p.pick.DigiLists.grade) DrawPointMarker(p, kMarkPlus, g.x, g.y, p.neighbours.GeoColour);
+  for (const auto& g : p.pick.DigiLists.grade) DrawPointMarker(p, kMarkPlus, g.x, g.y, p.shell.layout.GeometryColour);
 }
 
 void CollectDigi(Program& p, int16_t h) {
@@ -557,7 +555,7 @@ void DrawPlotNest(Program& p) {
 
 void RedrawAll(Program& p) {
   const LayerTable& lt = p.layers;
-  if (ra::ReplayState(p)[0] != 0 || p.drawing.neighbours.PaletteActivating != 0 || lt.CurrentLayer == 0) return;
+  if (ra::ReplayState(p)[0] != 0 || p.shell.PaletteActivating != 0 || lt.CurrentLayer == 0) return;
   DrawingState& d = p.drawing;
   int16_t& plotState = d.output.PlotState;
   DrawGrid(p);
@@ -572,8 +570,8 @@ void RedrawAll(Program& p) {
   }
 
   ElementStore& s = p.store;
-  if (ra::DisplaySwitch(p, 1) != 0) s.ClearedLastPoint = 0;
-  if (ra::DisplaySwitch(p, 2) != 0) s.ClearedObject = s.ClearedObjectEnd = 0;
+  if (p.shell.layout.switches.ShowLines != 0) s.ClearedLastPoint = 0;
+  if (p.shell.layout.switches.ShowPatterns != 0) s.ClearedObject = s.ClearedObjectEnd = 0;
   const bool allSizes = ra::AllSizesView(p) != 0 || ra::RedrawSize(p) != 0;
   if (ra::AllLayersView(p) != 0)
     for (int16_t l = 1; l <= kLastJournaledLayer; ++l) DrawLayerChosen(p, l, allSizes);

@@ -28,61 +28,16 @@
 #include <functional>
 #include <memory>
 
-#include "cad/drafting/outline_buffer.h"
+#include "cad/drafting/drafting_state.h"
 #include "cad/store/draw_objects.h"
 #include "cad/store/store_hooks.h"
+#include "cad/store/store_state.h"
 
 namespace tamsu {
 struct Program;
 }
 
 namespace tamsu::store {
-
-// BufferColourMemory entries.
-inline constexpr int kMemChain = 0;
-inline constexpr int kMemOutline = 1;
-inline constexpr int kMemAux = 2;
-inline constexpr int kMemPolylineA = 3;
-inline constexpr int kMemPolylineB = 4;
-
-// The calls the redraw makes into neighbours. An empty hook draws nothing
-// (or answers "no").
-struct RedrawHooks {
-  // Drafting: the annotation objects (colour as for DrawObject).
-  std::function<void(Program&, int16_t header, int16_t colour)> DrawDimensionElement;
-  std::function<void(Program&, int16_t header, int16_t colour)> DrawTextElement;
-  std::function<void(Program&, int16_t header, int16_t colour)> DrawHatchElement;
-  // Digitizer: fills the digitized outline and grade-point lists from h (0 empties them).
-  std::function<void(Program&, int16_t header)> CollectDigiPieceOutline;
-};
-
-// The plot workspace's frame and drawing size (Dora), declared here until
-// its owner holds them.
-struct PlotFrame {
-  std::array<float, 4> PlotFrameCorners{};      // X0, Y0, X1, Y1
-  std::array<float, 2> PlotDrawingSize{};       // length, width as typed; 0 not set
-  std::array<float, 2> PlotDrawingSizeUnits{};  // the same over the plot scale
-};
-
-struct RedrawState {
-  drafting::OutlineBuffer PolylineBufferA;  // polylines the commands preview or build
-  drafting::OutlineBuffer PolylineBufferB;
-  std::array<int16_t, 5> BufferColourMemory{};  // kMem* order; 0 erased or never drawn
-  int16_t TemplateMarksMode = 0;                // mode of the last DrawTemplate
-  // First and last element of range 1, then of range 2; 0 none. A range is
-  // the elements after its first up to and including its last.
-  std::array<int16_t, 4> MarkedRanges{};
-
-  // Neighbours' state, declared here until their owners hold it.
-  int16_t AllSizesView = 0;           // shell: journaled layers drawn in every size
-  int16_t SeeAllDigitizedPieces = 0;  // digitizer: "See All Pdg"
-  int16_t DigitizedPieceObject = 0;   // digitizer: the piece the digitize workspace works on
-  PlotFrame plotFrame;
-
-  ObjectDrawingState objects;  // the object drawing's capture, counter and options
-  RedrawHooks hooks;
-  std::shared_ptr<ElementDrawer> drawer;  // what PlugRedraw hands to the store
-};
 
 // ---- Work buffers ------------------------------------------------------------------
 

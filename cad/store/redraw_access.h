@@ -25,26 +25,25 @@ inline bool ArrDigiVisible(Program& p) {
 inline int16_t& PieceLineMode(Program& p) { return p.shell.layout.switches.PieceDisplayMode; }
 inline int16_t AllLayersView(const Program& p) { return p.shell.layout.switches.ShowAllLayers; }
 inline int16_t AllSizesView(const Program& p) { return p.shell.layout.switches.ShowGrading; }
-inline int16_t DisplaySwitch(const Program& p, int i) { return p.neighbours.DisplaySwitches[static_cast<size_t>(i - 1)]; }
-inline int16_t RedrawSize(const Program& p) { return p.neighbours.RedrawSize; }
-inline int16_t MoldWindowOpen(const Program& p) { return p.neighbours.MoldWindowOpen; }
-inline int32_t Back(const Program& p) { return p.neighbours.DrawingBackColour; }
+inline int16_t RedrawSize(const Program& p) { return p.shell.RedrawSize; }
+inline int16_t MoldWindowOpen(const Program& p) { return p.shell.MoldWindowOpen; }
+inline int32_t Back(const Program& p) { return p.shell.layout.BackgroundColour; }
 inline int32_t Pen(const Program& p, int16_t i) { return geomutil::PenColour(i, Back(p)); }
 
 // Sizes and grading.
-inline int16_t BaseSize(const Program& p) { return p.work.BaseSize; }
-inline int16_t CompareSize(const Program& p) { return p.work.CompareSize; }
-inline int16_t& CurrentSize(Program& p) { return p.neighbours.CurrentSize; }
+inline int16_t BaseSize(const Program& p) { return p.grading.BaseSize; }
+inline int16_t CompareSize(const Program& p) { return p.grading.CompareSize; }
+inline int16_t& CurrentSize(Program& p) { return p.grading.CurrentSize; }
 
 // Pattern files.
-inline const std::string& StyleName(const Program& p) { return p.neighbours.StyleName; }
+inline const std::string& StyleName(const Program& p) { return p.files.StyleName; }
 
 // Dora and print output.
-inline int16_t& PlotPass(Program& p) { return p.drawing.neighbours.PlotPass; }
+inline int16_t& PlotPass(Program& p) { return p.plot.PlotPass; }
 inline int16_t CurrentPlotterType(const Program& p) { return p.settings.CurrentPlotterType; }
 // Pen of a class (kPen*) as the first plot pass writes it: 1..8.
 inline int32_t ClassPen(const Program& p, int k) {
-  return ((p.drawing.neighbours.PenClassTable[static_cast<size_t>(k)] - 1) & 7) + 1;
+  return ((p.plot.PenClassTable[static_cast<size_t>(k)] - 1) & 7) + 1;
 }
 
 }  // namespace tamsu::store::redraw_access

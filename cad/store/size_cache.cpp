@@ -2,7 +2,8 @@
 #include "cad/store/size_cache.h"
 
 #include "cad/program.h"
-#include "cad/shell/messages.h"
+#include "cad/store/layers.h"
+#include "cad/words/messages.h"
 #include "cad/store/element_store.h"
 #include "cad/store/store_access.h"
 #include "cad/store/traces.h"
@@ -103,7 +104,7 @@ bool SavePool(Program& p, SizeCacheSlot& sl, int16_t size, int16_t l) {
   const int32_t needed = RecordsNeeded(s, lt, l);
   if (needed > c.PoolFreeCount - 1) {
     sl = SizeCacheSlot{};
-    shell::ShowMessage(p, kMsgStoreFull);
+    words::ShowMessage(p, kMsgStoreFull);
     return false;
   }
   sl.Cached = 1;

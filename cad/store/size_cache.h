@@ -18,50 +18,13 @@
 
 #include <cstdint>
 #include <vector>
+#include "cad/store/store_state.h"
 
 namespace tamsu {
 struct Program;
 }
 
 namespace tamsu::store {
-
-inline constexpr int kCacheSizes = 225;
-inline constexpr int kCacheLayers = 6;  // layers 7..12
-inline constexpr int32_t kPoolRecords = 1280000;
-
-struct SizeCacheSlot {
-  int16_t Cached = 0;               // 1 while the slot holds a pool copy
-  int16_t SavedCommandCount = 0;    // LayerCommandCount
-  int16_t SavedPointCounter = 0;    // LayerPointCounter
-  int16_t SavedObjectCounter = 0;   // LayerObjectCounter
-  int32_t PointStart = 0;           // pool: record before the first point (0 none); bounds: LayerPointFirst
-  int32_t PointEnd = 0;             // pool: last point record; bounds: LayerPointLast
-  int32_t ObjectStart = 0;          // pool: record before the first object element; bounds: LayerObjectFirst
-  int32_t ObjectEnd = 0;            // pool: last object record; bounds: LayerObjectLast
-  int32_t RecordCount = 0;          // pool records the copy holds
-};
-
-// One element as the pool keeps it.
-struct PoolRecord {
-  int16_t Type = 0;
-  int16_t Command = 0;
-  int32_t Attr = 0;
-  int16_t Number = 0;
-  float X = 0, Y = 0, Value = 0;
-  int32_t Next = 0;  // next record on the chain
-};
-
-struct SizeGeometryCache {
-  std::vector<SizeCacheSlot> Slots = std::vector<SizeCacheSlot>(kCacheSizes * kCacheLayers);
-  std::vector<PoolRecord> Pool;      // record i at [i], [0] unused; taken at the first reset
-  int32_t PoolHead = 1;              // first free record: the next copy goes there
-  int32_t PoolLast = kPoolRecords;   // the record just before PoolHead
-  int32_t PoolTail = kPoolRecords;   // last free record
-  int32_t PoolFreeCount = kPoolRecords;  // records from PoolHead to PoolTail
-  int16_t VirtualData = 0;           // 1 pool mode, 0 bounds mode
-  int16_t CachedLayer = 0;           // the pair whose pool copy the store holds now; 0 none
-  int16_t CachedSize = 0;
-};
 
 // The slot of (size, layer); size 1..225, layer 7..12.
 SizeCacheSlot& CacheSlot(Program& p, int16_t size, int16_t layer);

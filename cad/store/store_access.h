@@ -34,8 +34,8 @@ inline void CancelCommand(Program& p) {
 }
 
 // Sizes and grading.
-inline int16_t CurrentSize(Program& p) { return p.neighbours.CurrentSize; }
-inline int16_t SizeCount(Program& p) { return p.neighbours.SizeCount; }
+inline int16_t CurrentSize(Program& p) { return p.grading.CurrentSize; }
+inline int16_t SizeCount(Program& p) { return p.sizeTable.SizeCount; }
 
 // An element to the plugged-in drawer, else to the output device.
 inline void DrawStoreElement(Program& p, int16_t e, int32_t rgb) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace tamsu {
 struct Program;
@@ -51,6 +52,23 @@ struct StoreHooks {
   // Layer drawing.
   std::function<void(Program&, int16_t layer)> WritePatternPointTriples;  // mold output pass
   std::function<bool(Program&, int16_t header)> PlacedInPlotNest;  // an object the nest draws itself
+};
+
+// A closed figure handed to the hatcher: points in order, the first repeated
+// at the end by the caller when it closes.
+struct HatchFigure {
+  std::vector<float> X, Y;
+};
+
+struct DrawHooks {
+  // Drafting: hatches the closed figure with lines at `angle` degrees,
+  // `spacing` apart, through DrawLine.
+  std::function<void(Program&, const HatchFigure&, float angle, float spacing, int32_t colour)> HatchFigureLines;
+  // Drafting: an arrow head with its tip at (x2, y2), pointing away from (x1, y1).
+  std::function<void(Program&, float x1, float y1, float x2, float y2, float size, int32_t colour)> DrawArrowHead;
+  // Command engine: a curve being created is put back into the ChainBuffer and
+  // regenerated after the drawing area was cleared under its rubber band.
+  std::function<void(Program&)> RestoreCurveAfterClear;
 };
 
 }  // namespace tamsu::store

@@ -23,31 +23,13 @@
 #include <string_view>
 
 #include "common/vb_file_handle.h"
+#include "cad/store/store_state.h"
 
 namespace tamsu {
 struct Program;
 }
 
 namespace tamsu::store {
-
-inline constexpr std::string_view kDebugTracePath = "C:\\ProTamsu\\Temp\\DeBug.fil";
-inline constexpr std::string_view kRecomposeTracePath = "C:\\ProTamsu\\Temp\\ReCompose.fil";
-inline constexpr int kDebugRecordLength = 4;
-inline constexpr int kRecomposeRecordLength = 16;
-inline constexpr int kTraceSearchLimit = 100;  // records stepped over to find the command again
-
-// Trace modes: 0 off, 1 on and idle, 2 recording, 3 comparing (DeBug) or reading back (ReCompose).
-struct GradeTraces {
-  int16_t GradeTraceMode = 0;
-  int16_t RecomposeMode = 0;
-  int32_t DebugRecordNumber = 0;      // last DeBug.fil record written or read
-  int32_t RecomposeRecordNumber = 0;  // last ReCompose.fil record written or read
-  vb::FileHandle DebugFile;           // open while a recording or compare runs
-  vb::FileHandle RecomposeFile;       // open while a recording or read-back runs
-  int16_t TraceMismatchCommand = 0;   // command of the first difference; 0 none; -1 stop the replay
-  int16_t TraceMismatchExpected = 0;  // the recorded value there
-  int16_t TraceMismatchFound = 0;     // >0 the number found; -1 replay ahead; -2 trace ahead; 0 none
-};
 
 // Records or compares one element number (only while a journal is replayed
 // and the trace file is open; never 0).

@@ -26,12 +26,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "common/vb_record_file.h"
+#include "cad/words/words_state.h"
 
 namespace tamsu {
 struct Program;
@@ -69,18 +68,6 @@ inline constexpr int16_t kWordNotBuilt = 269;           // Mess: the line of mes
 enum class MissingWordFile {
   Fail,        // error 53: a loader then keeps the words its windows show
   ReadsEmpty,  // every record reads as the empty text (the message catalogue)
-};
-
-// The word file open under file number 17. Closed: !IsOpen.
-struct WordFile {
-  bool IsOpen = false;
-  std::string Name;                    // the Windows path it was opened by
-  std::optional<vb::RecordFile> File;  // opened for reading only; none: opened as missing,
-                                       // every record is empty
-};
-
-struct WordsState {
-  WordFile File17;  // the one word file open at a time
 };
 
 // The Windows path of a word file: kWordFolder + ("e" when englishWords is

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cad/program.h"
-#include "cad/shell/messages.h"
+#include "cad/words/messages.h"
 #include "testing/temp_drive.h"
 
 namespace {
@@ -39,7 +39,7 @@ TEST(NotBuilt, EveryRefusingBodyShowsMessage135WithItsName) {
     };
     row.call(*prog);
     ASSERT_EQ(shown.size(), 1u) << row.what;
-    EXPECT_EQ(shown[0].first, tamsu::shell::kMsgNotBuilt) << row.what;
+    EXPECT_EQ(shown[0].first, tamsu::words::kMsgNotBuilt) << row.what;
     EXPECT_EQ(shown[0].second, row.what);
   }
 }

@@ -418,7 +418,7 @@ TEST_F(CommandTest, ReplayingTheJournalGivesTheSameLines) {
 }
 
 TEST_F(CommandTest, TheUndoListFollowsTheJournalAndANewCommandEndsTheRedo) {
-  p_->neighbours.UndoWindowOpen = 1;
+  p_->shell.UndoWindowOpen = 1;
   p_->command.RedoRingPosition = 3;
   p_->command.RedoButtonEnabled = true;
   p_->command.services.TranslateCommandName = [](Program& p) { p.command.record.CommandName = "Open Dart"; };
@@ -438,7 +438,7 @@ TEST_F(CommandTest, TheUndoListFollowsTheJournalAndANewCommandEndsTheRedo) {
 }
 
 TEST_F(CommandTest, TheFormulaListTakesEveryTypedValue) {
-  p_->neighbours.FormulaWindowOpen = 1;
+  p_->shell.FormulaWindowOpen = 1;
   Define("Dat_Test", {{kStepValue}, {kStepValue}, {kStepPoint}, {kStepString}});
   Type(2.5f, "A+1", true);
   Type(45);
@@ -587,7 +587,7 @@ class DigiBlockTest : public CommandTest {
   void SetUp() override {
     CommandTest::SetUp();
     CurrentObject() = 102;
-    DigiBlockLists lists;
+    tamsu::digitizer::DigiBlockLists lists;
     lists.grade = {{1.5f, 2.5f, 7}};
     lists.temp = {{5, 6, 1}, {7, 8, 0}, {9, 9, 1}};
     lists.outline = {{10, 20, 65, 3, 0}, {30, 40, 66, 0, -4}};
@@ -762,8 +762,8 @@ TEST_F(CommandTest, AJournalThatCannotBeWrittenIsReportedNotThrown) {
 }
 
 TEST_F(CommandTest, AFailedWriteKeepsTheNumberTheUndoListAndTheFormulaList) {
-  p_->neighbours.UndoWindowOpen = 1;
-  p_->neighbours.FormulaWindowOpen = 1;
+  p_->shell.UndoWindowOpen = 1;
+  p_->shell.FormulaWindowOpen = 1;
   // A folder where the journal file should be: it cannot be opened, even by root.
   const fs::path journal = platform::HostPath(store::LayerMacroFile(8));
   const fs::path kept = journal.string() + ".kept";
@@ -803,8 +803,8 @@ TEST_F(CommandTest, FamilyOfEveryPrefixKind) {
 }
 
 TEST_F(CommandTest, NameWithoutPrefixGetsNoFamilyAndKeepsTheColour) {
-  p_->neighbours.GeoColour = 111;
-  p_->neighbours.PatColour = 222;
+  p_->shell.layout.GeometryColour = 111;
+  p_->shell.layout.PatternColour = 222;
   for (const char* name : {"Ab", "A_Point", "_Pt", "Pt"}) {
     p_->command.record.FamilyColour = 5;
     Define(name, {{kStepValue}});
@@ -860,7 +860,7 @@ TEST_F(CommandTest, ANewFamilyReleasesWhatThePreviousOneHeld) {
     Define(c.from, {{kStepPoint}});
     CurrentObject() = c.object;
     p_->store.ElemType[104] = 6;
-    p_->neighbours.workspace.Count = c.selection;
+    p_->workspace.Selection.Count = c.selection;
     dropped = 0;
     fs::remove(platform::HostPath(store::LayerMacroFile(8)));
     std::ofstream(sideJournal, std::ios::binary) << "0,\"Wks_Earlier\",1,0,0\r\n";
@@ -869,7 +869,7 @@ TEST_F(CommandTest, ANewFamilyReleasesWhatThePreviousOneHeld) {
     EXPECT_EQ(Journal(), c.journal);
     EXPECT_EQ(dropped, c.selectionDropped ? 1 : 0);
     EXPECT_EQ(fs::file_size(sideJournal) == 0, c.sideJournalRestarted);
-    p_->neighbours.workspace.Count = 0;
+    p_->workspace.Selection.Count = 0;
     CurrentObject() = 0;
     ClearCommand(*p_);
     BeginCommand(*p_);  // leave the family behind without releasing anything

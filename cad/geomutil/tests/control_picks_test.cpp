@@ -13,6 +13,7 @@
 #include "cad/geomutil/pick_validation.h"
 #include "cad/geomutil/tests/pick_fixture.h"
 #include "platform/paths.h"
+#include "cad/store/chains.h"
 
 namespace geomutiltest {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/geomutil/expression.h"
-#include "cad/grading/size_table.h"
+#include "cad/grading/grading_state.h"
 #include "geomutil_fixture.h"
 
 namespace tamsu::geomutil {
@@ -82,18 +82,18 @@ struct ExpressionProgram : GeomUtilFixture {
 };
 
 TEST_F(ExpressionProgram, SizeCodesFollowTheCurrentSize) {
-  p.neighbours.CurrentSize = 2;
+  p.grading.CurrentSize = 2;
   Evaluation e = EvaluateExpression(p, "W/4+1");
   EXPECT_TRUE(e.ok);
   EXPECT_TRUE(e.codeUsed);
   EXPECT_FLOAT_EQ(e.value, 10.5f);
   EXPECT_FLOAT_EQ(EvaluateExpression(p, "Hip-W").value, 58);
   EXPECT_FALSE(EvaluateExpression(p, "w").ok);  // case counts
-  p.neighbours.CurrentSize = 3;
+  p.grading.CurrentSize = 3;
   EXPECT_FLOAT_EQ(EvaluateExpression(p, "W").value, 0);  // never set
   EXPECT_EQ(messages, std::vector<int16_t>{23});
 
-  p.neighbours.CurrentSize = 0;  // no current size: no code evaluates
+  p.grading.CurrentSize = 0;  // no current size: no code evaluates
   messages.clear();
   e = EvaluateExpression(p, "W");
   EXPECT_FALSE(e.ok);
@@ -107,7 +107,7 @@ TEST_F(ExpressionProgram, DoubleByteCodeNamesStayWhole) {
   t.CodeNames = {"W", "\xA6\x5E\xA6\x58", "\xE9"};
   t.Value(2, 2) = 7;
   t.Value(3, 2) = 3;
-  p.neighbours.CurrentSize = 2;
+  p.grading.CurrentSize = 2;
   p.settings.EnglishWords = 0;  // Chinese texts, in the windows' Big5 as start-up sets it
   p.shell.os->windows.codePage = 950;
   const struct { const char* text; float want; } kCases[] = {
@@ -126,10 +126,10 @@ TEST_F(ExpressionProgram, DoubleByteCodeNamesStayWhole) {
 }
 
 TEST_F(ExpressionProgram, TheEntryWindowReportsItsOwnFailures) {
-  p.geomutil.EnterFieldIndex = 3;
+  p.shell.EnterFieldIndex = 3;
   EXPECT_FALSE(EvaluateExpression(p, "2 3").ok);
   EXPECT_TRUE(messages.empty());
-  p.geomutil.EnterFieldIndex = 0;
+  p.shell.EnterFieldIndex = 0;
   EXPECT_FALSE(EvaluateExpression(p, "2 3").ok);
   EXPECT_EQ(messages, std::vector<int16_t>{23});
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cad/drafting/outline_buffer.h"
+#include "cad/drafting/drafting_state.h"
 #include "cad/geomutil/glyphs.h"
 #include "geomutil_fixture.h"
 #include "platform/canvas.h"

@@ -9,6 +9,7 @@
 #include "cad/geomutil/check_rules.h"
 #include "cad/geomutil/expression.h"
 #include "cad/geomutil/keyboard_entry.h"
+#include "cad/words/messages.h"
 #include "cad/geomutil/tests/geomutil_fixture.h"
 #include "platform/ui_model.h"
 
@@ -41,7 +42,7 @@ struct KeyboardTest : GeomUtilFixture {
     GeomUtilFixture::SetUp();
     p.messages.Sink = [this](int16_t n, std::string_view) -> int16_t {
       messages.push_back(n);
-      return n == tamsu::shell::kMsgPreparedQuestion ? answer : int16_t{0};
+      return n == tamsu::words::kMsgPreparedQuestion ? answer : int16_t{0};
     };
     info.panels.resize(2);
     p.keyboard.hooks.MainWindowControl = [this](Program&, std::string_view name) -> ui::Control* {
@@ -171,8 +172,8 @@ TEST_F(KeyboardTest, CrossingAndTraceCurveRules) {
     SCOPED_TRACE(c.rule);
     messages.clear();
     crossings = c.crossings;
-    p.keyboard.PolyId = c.polyId;
-    p.keyboard.PolyNo = {0, c.polyNo, 0};
+    p.pieces.PolyId = c.polyId;
+    p.pieces.PolyNo = {0, c.polyNo, 0};
     Command({{command::kStepPoint}, {command::kStepPoint}, {command::kStepPoint}, {command::kStepValue, c.rule},
              {command::kStepValue}},
             4);
@@ -209,7 +210,7 @@ TEST_F(KeyboardTest, AcceptedValuesAreEchoedAndYBecomesCapital) {
   p.sizeTable.CodeCount = 1;
   p.sizeTable.CodeNames = {"W"};
   p.sizeTable.Value(1, 1) = 38;
-  p.neighbours.CurrentSize = 1;
+  p.grading.CurrentSize = 1;
   Enter("W/4+1");
   EXPECT_EQ(In().StepValue[2], 10.5f);
   EXPECT_EQ(In().StepValueHasText[2], 1);
@@ -294,7 +295,7 @@ TEST_F(KeyboardTest, TypedAndRelativeCoordinates) {
     messages.clear();
     p.keyboard.LastPickX = 100;
     p.keyboard.LastPickY = 50;
-    p.keyboard.RelativeCoordinates = c.relative ? 1 : 0;
+    p.drafting.RelativeCoordinates = c.relative ? 1 : 0;
     Command({{command::kStepPoint}, {command::kStepPoint}});
     Enter(c.typed);
     EXPECT_TRUE(messages.empty());
@@ -322,7 +323,7 @@ TEST_F(KeyboardTest, ADoubleByteCodeNameInCoordinatesIsNoMarker) {
   p.sizeTable.CodeCount = 1;
   p.sizeTable.CodeNames = {"\xA6\x58"};
   p.sizeTable.Value(1, 1) = 30;
-  p.neighbours.CurrentSize = 1;
+  p.grading.CurrentSize = 1;
   const struct {
     const char* typed;
     bool relative;
@@ -336,7 +337,7 @@ TEST_F(KeyboardTest, ADoubleByteCodeNameInCoordinatesIsNoMarker) {
     SCOPED_TRACE(std::string(c.typed) + (c.relative ? " relative" : ""));
     p.keyboard.LastPickX = 100;
     p.keyboard.LastPickY = 50;
-    p.keyboard.RelativeCoordinates = c.relative ? 1 : 0;
+    p.drafting.RelativeCoordinates = c.relative ? 1 : 0;
     Command({{command::kStepPoint}, {command::kStepPoint}});
     Enter(c.typed);
     EXPECT_EQ(Step(), 2);
@@ -379,7 +380,7 @@ TEST_F(KeyboardTest, AQuoteIsChangedOnYesAndTheEntryRefusedOnNo) {
     answer = c.answer;
     Command({{command::kStepString}, {command::kStepValue}});
     Enter(c.typed);
-    EXPECT_EQ(messages, std::vector<int16_t>{tamsu::shell::kMsgPreparedQuestion});
+    EXPECT_EQ(messages, std::vector<int16_t>{tamsu::words::kMsgPreparedQuestion});
     EXPECT_EQ(p.messages.PreparedMessageText, "Auto Change \" to '");
     if (c.stored) {
       EXPECT_EQ(Step(), 2);
@@ -410,13 +411,13 @@ TEST_F(KeyboardTest, FormulaWindowViewFactorAndToolbarPresets) {
   p.keyboard.hooks.SendToFormulaBox = [&](Program&, const std::string& t) { formulas.push_back(t); };
   p.viewScale.hooks.RunViewCommand = [&](Program&, int16_t code) { views.push_back(code); };
 
-  p.keyboard.FormulaKeyInMode = 1;
+  p.shell.FormulaKeyInMode = 1;
   Command({{command::kStepValue}, {command::kStepValue}});
   Enter("W/4");
   EXPECT_EQ(formulas, std::vector<std::string>{"W/4"});
   EXPECT_EQ(kbd.text, "");
   EXPECT_EQ(Step(), 1);
-  p.keyboard.FormulaKeyInMode = 0;
+  p.shell.FormulaKeyInMode = 0;
 
   p.command.ViewState = 1;
   Enter("2");
@@ -451,7 +452,7 @@ TEST_F(KeyboardTest, InsertIntoCommandBoxAtTheCaret) {
     EXPECT_EQ(kbd.selStart, c.caretAfter) << c.caret;
   }
   EXPECT_EQ(focused, 0);
-  p.keyboard.KbdFocusLost = 1;
+  p.shell.KbdFocusLost = 1;
   InsertIntoCommandBox(p, "W", 1);
   EXPECT_EQ(focused, 1);
 }

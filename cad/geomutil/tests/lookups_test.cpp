@@ -19,7 +19,7 @@ TEST_F(Lookups, PointsByNumberWithMergeOffsetsAndFallBack) {
   p.store.ElemNumber[a] = 7;
   p.store.ElemNumber[b] = 8;
   p.store.ElemNumber[c] = 7;  // the same number twice: the first wins
-  p.neighbours.MergePointOffset = 1;
+  p.files.merge.MergePointOffset = 1;
   const struct {
     int16_t mergeState, version, number, want;
   } kCases[] = {
@@ -27,8 +27,8 @@ TEST_F(Lookups, PointsByNumberWithMergeOffsetsAndFallBack) {
       {0, 6, 9, 0}, {0, 4, 9, c},  // not found: 0, or the last point after a version-4 file
   };
   for (const auto& k : kCases) {
-    p.viewScale.MergeState = k.mergeState;
-    p.neighbours.GraphFileVersion = k.version;
+    p.files.merge.MergeState = k.mergeState;
+    p.files.GraphFileVersion = k.version;
     EXPECT_EQ(FindPointByNumber(p, k.number), k.want) << k.mergeState << " " << k.version << " " << k.number;
   }
   p.layers.CurrentLayer = 2;  // an empty layer
@@ -48,21 +48,21 @@ TEST_F(Lookups, ObjectsAndVerticesByNumber) {
   p.store.ElemNumber[onlySeam] = 10005;
 
   EXPECT_EQ(FindObjectByNumber(p, 2), h2);
-  p.neighbours.MergeObjectOffset = 1;
-  p.viewScale.MergeState = 1;
+  p.files.merge.MergeObjectOffset = 1;
+  p.files.merge.MergeState = 1;
   EXPECT_EQ(FindObjectByNumber(p, 1), h2);
-  p.viewScale.MergeState = 0;
+  p.files.merge.MergeState = 0;
   EXPECT_EQ(FindObjectByNumber(p, 3), 0);
-  p.neighbours.GraphFileVersion = 4;
+  p.files.GraphFileVersion = 4;
   EXPECT_EQ(FindObjectByNumber(p, 3), h2);
 
-  p.neighbours.GraphFileVersion = 6;
+  p.files.GraphFileVersion = 6;
   EXPECT_EQ(FindObjectVertex(p, h1, 5), outline5);  // a plain number beats a seam number
   EXPECT_EQ(FindObjectVertex(p, h2, 5), onlySeam);
   EXPECT_EQ(FindObjectVertex(p, h1, 6), 0);
   EXPECT_EQ(FindObjectVertex(p, h1, 0), 0);
   EXPECT_EQ(FindObjectVertex(p, 0, 5), 0);
-  p.neighbours.GraphFileVersion = 4;
+  p.files.GraphFileVersion = 4;
   EXPECT_EQ(FindObjectVertex(p, h1, 6), ObjectEnd(p.store, h1));
   EXPECT_EQ(FindObjectVertex(p, h1, 0), ObjectEnd(p.store, h1));
 }
@@ -110,7 +110,7 @@ TEST_F(Lookups, NothingIsFoundWithoutACurrentLayer) {
   p.layers.LayerObjectFirst[kLayerCount] = p.layers.LayerObjectLast[kLayerCount] = h;
   p.layers.CurrentLayer = 0;
   for (const int16_t version : {6, 4}) {
-    p.neighbours.GraphFileVersion = version;
+    p.files.GraphFileVersion = version;
     EXPECT_EQ(FindPointByNumber(p, 7), 0) << version;
     EXPECT_EQ(FindPointByNumber(p, 9), 0) << version;
     EXPECT_EQ(FindObjectByNumber(p, 3), 0) << version;

@@ -12,7 +12,7 @@
 
 namespace {
 
-using tamsu::geomutil::MergeOffsets;
+using tamsu::files::MergeOffsets;
 using tamsu::geomutil::RenumberMacroLine;
 using tamsu::geomutil::ReorderSnapLine;
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "cad/drafting/outline_buffer.h"
+#include "cad/drafting/drafting_state.h"
 
 namespace {
 

@@ -226,7 +226,7 @@ TEST_F(ToolFormsTest, PopupFormsOpenAtTheDrawingAreaAndAreRecorded) {
   ui::Form* pic = ui::FindForm(t.ui, "LoadPic");
   EXPECT_GE(pic->width, 1800);
   EXPECT_GE(pic->height, 1200);
-  const auto& s = p.shell.popups;
+  const auto& s = p.popups;
   EXPECT_EQ((std::vector<int16_t>(s.Slots.begin() + 1, s.Slots.begin() + 1 + s.Count)), (std::vector<int16_t>{5, 7}));
 }
 
@@ -276,7 +276,7 @@ TEST_F(LayoutTest, PickDetailsShowOnInfoMessOnlyInTheirView) {
     ui::Control& info = Main().Get("InfoMess");
     info.Panel(1).text = "free";
     info.Panel(2).text = "kept";
-    p.neighbours.StatusPanelView = c.view;
+    p.shell.StatusPanelView = c.view;
     p.pick.InfoPanels = {"PatNo:3/CmNo:14", " Pt No:7"};
     ShowPickDetails(p);
     EXPECT_EQ(info.Panel(1).text, c.panel1);

@@ -42,7 +42,7 @@ struct ShellFixture : ::testing::Test {
     printer = std::make_unique<platform::Printer>(*queue);
     spooler = std::make_unique<platform::RawSpooler>(*queue);
     os = std::make_unique<platform::Services>(platform::Services{t.ui, t.windows, canvas, *printer, *spooler});
-    p.shell.os = os.get();
+    p.os = os.get();
     p.shell.hooks.Quit = [this](Program&) { ++quits; };
   }
   void TearDown() override {

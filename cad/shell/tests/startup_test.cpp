@@ -5,7 +5,7 @@
 #include <set>
 
 #include "cad/command/command.h"
-#include "cad/shell/messages.h"
+#include "cad/words/messages.h"
 #include "cad/shell/screen_file.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/store/draw_elements.h"
@@ -50,7 +50,7 @@ TEST_F(StartupTest, AFreshDriveStartsWithTheBuiltInLayoutAndEnglishWords) {
   const ScreenLayout& L = p.shell.layout;
   EXPECT_NE(L.GeometryColour, L.BackgroundColour);
   EXPECT_EQ(f.Get("CadPict").backColor, L.BackgroundColour);
-  EXPECT_EQ(p.neighbours.GeoColour, L.GeometryColour);
+  EXPECT_EQ(p.shell.layout.GeometryColour, L.GeometryColour);
   EXPECT_EQ(p.command.DrawingCursorIndex, 1);
 
   // First state: layer 7 with a fresh journal, the first values.
@@ -58,7 +58,7 @@ TEST_F(StartupTest, AFreshDriveStartsWithTheBuiltInLayoutAndEnglishWords) {
   EXPECT_TRUE(fs::exists(Host("Temp/Layer7.Mac")));
   EXPECT_EQ(f.Get("ParaToolbar").Button(1).image, 1);
   EXPECT_EQ(p.store.FreeElementCount, EmptyStoreFreeCount);
-  EXPECT_EQ(p.shell.MessToolbarMode, 22);
+  EXPECT_EQ(p.shell.StatusPanelView, 22);
   EXPECT_EQ(p.viewScale.GridStepX, 10);
   EXPECT_EQ(p.viewScale.GridStepY, 10);
   EXPECT_EQ(p.viewScale.SnapMode, 0);
@@ -127,7 +127,9 @@ TEST_F(StartupTest, AShortScreenFileKeepsTheDefaultsItDoesNotReach) {
   const ScreenLayout& L = p.shell.layout;
   EXPECT_EQ(L.switches.ShowGrading, 1);
   EXPECT_EQ(L.switches.ShowLines, 0);
-  EXPECT_EQ(p.neighbours.DisplaySwitches, (std::array<int16_t, 5>{0, 1, 1, 1, 1}));  // what the redraw reads
+  const auto& s = L.switches;  // what the redraw reads
+  EXPECT_EQ((std::array<int16_t, 5>{s.ShowLines, s.ShowPatterns, s.ShowDimensions, s.ShowTexts, s.ShowHatches}),
+            (std::array<int16_t, 5>{0, 1, 1, 1, 1}));
   EXPECT_EQ(L.switches.ShowAllLayers, 1);
   EXPECT_EQ(L.GeometryColour, ScreenLayout{}.GeometryColour);
   EXPECT_EQ(Main().width, kDefaultWindowWidth);
@@ -144,7 +146,7 @@ TEST_F(StartupTest, TheScreenLayoutSavedIsTheLayoutReadNextTime) {
   ShutDownProgram(p);
   auto owned = std::make_unique<Program>();
   Program& next = *owned;
-  next.shell.os = os.get();
+  next.os = os.get();
   next.shell.hooks.Quit = [](Program&) {};
   ASSERT_TRUE(StartProgram(next));
   EXPECT_EQ(next.shell.layout.CmmdAreaOption, 2);
@@ -158,7 +160,7 @@ TEST_F(StartupTest, TheScreenLayoutSavedIsTheLayoutReadNextTime) {
 TEST_F(StartupTest, ASecondTamsuOnTheDriveIsRefused) {
   Start();
   auto second = std::make_unique<Program>();
-  second->shell.os = os.get();
+  second->os = os.get();
   t.windows.ExpectMessage(1, "already running on this drive");
   EXPECT_FALSE(StartProgram(*second));
   ShutDownProgram(p);  // the lock goes with the first
@@ -279,7 +281,7 @@ TEST_F(StartupTest, TheDrawingResetRenewsWhatItsModeNames) {
     st::SelectLayer(p, 7, 0);
     st::AddPoint(p, st::ElemPoint, 0, 0, 0, 0);
     st::CacheSlot(p, 1, 7).SavedCommandCount = 1;
-    p.neighbours.StyleName = "Shirt";
+    p.files.StyleName = "Shirt";
     const std::string journal = Get("Temp/Layer7.Mac") + "\"Pnt\",1,2,1\r\n";
     Put("Temp/Layer7.Mac", journal);
     reads = 0;
@@ -297,11 +299,11 @@ TEST_F(StartupTest, TheDrawingResetRenewsWhatItsModeNames) {
     if (c.keeps) {
       p.layers.LayerInUse[7] = p.layers.LayerInUse[9] = 0;  // marked for regrading; not part of layer 3
       EXPECT_EQ(st::DumpStore(p), layer3);
-      EXPECT_EQ(p.neighbours.StyleName, "Shirt");
+      EXPECT_EQ(p.files.StyleName, "Shirt");
       EXPECT_EQ(Get("Temp/Layer7.Mac"), journal);
     } else {
       EXPECT_EQ(p.store.FreeElementCount, EmptyStoreFreeCount) << c.mode;
-      EXPECT_EQ(p.neighbours.StyleName, "") << c.mode;
+      EXPECT_EQ(p.files.StyleName, "") << c.mode;
       EXPECT_NE(Get("Temp/Layer7.Mac"), journal) << c.mode;
     }
   }

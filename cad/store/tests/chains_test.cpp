@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "cad/drafting/outline_buffer.h"
+#include "cad/drafting/drafting_state.h"
 #include "cad/store/curves.h"
 #include "cad/store/layers.h"
 #include "cad/store/output_device.h"
@@ -21,7 +21,7 @@ using namespace tamsu::store;
 struct ChainTest : StoreFixture {
   void SetUp() override {
     StoreFixture::SetUp();
-    p.curve.CurveSectionCount = 3;
+    p.settings.CurveSectionCount = 3;
     UseLayer(7);
   }
   // An object of `kind` whose vertices have `type` and the given values; returns them.
@@ -59,8 +59,8 @@ TEST_F(ChainTest, AnyVertexOfACurveRunLoadsTheSameControlPoints) {
     EXPECT_EQ(p.command.input.StepPickElement[0], v[0]);
     EXPECT_EQ(c.Fixed[1] * c.SectionEnd[1] * c.Fixed[3] * c.SectionEnd[3], 1);
     EXPECT_EQ(c.Fixed[2], 0);
-    EXPECT_EQ(p.neighbours.workspace.Count, 2);
-    EXPECT_EQ(p.neighbours.workspace.Element[2], v[4]);
+    EXPECT_EQ(p.workspace.Selection.Count, 2);
+    EXPECT_EQ(p.workspace.Selection.Element[2], v[4]);
   }
 }
 
@@ -100,7 +100,7 @@ TEST_F(ChainTest, AnEasyCurveNotesWhereThePickLies) {
 
 TEST_F(ChainTest, AClosedSquareGivesOnePlusFourSpansOfPoints) {
   for (int16_t s : {2, 3, 5}) {
-    p.curve.CurveSectionCount = s;
+    p.settings.CurveSectionCount = s;
     Chain({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     p.work.Chain.PenFlag[2] = 1;
     RegenerateClosedCurve(p);
@@ -153,29 +153,29 @@ TEST_F(ChainTest, ThePieceLoaderTakesOnlyPiecesAndTheirSectionCount) {
 
   Object(KindPiece, ElemOutlineVertex, {0, 2, 2});
   p.store.ElemValue[p.store.CurrentObject] = 52;
-  p.work.SeamWidthsReady = 1;
+  p.seams.SeamWidthsReady = 1;
   p.command.JournalLayer = 7;
   LoadCurveToTempPoints(p, p.store.CurrentObject);
   EXPECT_EQ(p.drawing.TempPoints.Count, 3);
-  EXPECT_EQ(p.curve.CurveSectionCount, 5);
-  EXPECT_EQ(p.work.SeamWidthsReady, 0);
+  EXPECT_EQ(p.settings.CurveSectionCount, 5);
+  EXPECT_EQ(p.seams.SeamWidthsReady, 0);
   EXPECT_EQ(Read("Layer7.Mac"), "-22,0,5\r\n");  // the replay takes the new count at this place
 
   // Re-issued journal lines keep the count the journal set.
-  p.curve.CurveSectionCount = 3;
+  p.settings.CurveSectionCount = 3;
   p.command.ReplayState = {1, 1};
   LoadCurveToTempPoints(p, p.store.CurrentObject);
-  EXPECT_EQ(p.curve.CurveSectionCount, 3);
+  EXPECT_EQ(p.settings.CurveSectionCount, 3);
   EXPECT_EQ(p.drawing.TempPoints.Count, 3);
 }
 
 TEST_F(ChainTest, DrawingEverySizeFindsTheCurrentPieceAgainAfterAPoolRestore) {
   p.sizeCache.VirtualData = 1;
-  p.neighbours.SizeCount = 2;
-  p.work.BaseSize = 1;
+  p.sizeTable.SizeCount = 2;
+  p.grading.BaseSize = 1;
   // Size 2 and then size 1 of layer 7: two pieces numbered 1 and 2.
   for (int16_t size : {2, 1}) {
-    p.neighbours.CurrentSize = size;
+    p.grading.CurrentSize = size;
     Object(KindPiece, ElemOutlineVertex, {0, 2, 2});
     Object(KindPiece, ElemOutlineVertex, {0, 2, 2, 2});
     SwapSizeGeometry(p, 1);
@@ -216,11 +216,11 @@ TEST_F(ChainTest, DrawingEverySizeFindsTheCurrentPieceAgainAfterAPoolRestore) {
   // RedrawSize draws one size alone.
   drawn.clear();
   p.storeHooks.drawer = &recorder;
-  p.neighbours.RedrawSize = 2;
+  p.shell.RedrawSize = 2;
   DrawLayerForAllSizes(p, 7);
   p.storeHooks.drawer = nullptr;
   EXPECT_EQ(drawn, (std::vector<int16_t>{3, 3}));
-  EXPECT_EQ(p.neighbours.CurrentSize, 1);
+  EXPECT_EQ(p.grading.CurrentSize, 1);
 }
 
 TEST_F(ChainTest, DeletingMarkedObjectsEmptiesThePluggedInChain) {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "cad/drafting/outline_buffer.h"
+#include "cad/drafting/drafting_state.h"
 #include "cad/store/chains.h"
 #include "cad/store/output_device.h"
 #include "store_fixture.h"
@@ -23,7 +23,7 @@ struct Pt {
 struct CurveTest : StoreFixture {
   void SetUp() override {
     StoreFixture::SetUp();
-    p.curve.CurveSectionCount = 3;
+    p.settings.CurveSectionCount = 3;
   }
   void Chain(const std::vector<Pt>& pts) {
     ChainBuffer& c = p.work.Chain;
@@ -105,7 +105,7 @@ TEST_F(CurveTest, ChainsArePreviewedSectionBySection) {
 }
 
 TEST_F(CurveTest, VersionFourDrawingsCutSectionsAfterSixteenControlPoints) {
-  p.neighbours.GraphFileVersion = 4;
+  p.files.GraphFileVersion = 4;
   Zigzag(40);
   RegenerateCurve(p, 0);
   for (int i = 1; i <= 40; ++i) EXPECT_EQ(p.work.Chain.SectionEnd[i] != 0, i == 16 || i == 31) << i;
@@ -113,7 +113,7 @@ TEST_F(CurveTest, VersionFourDrawingsCutSectionsAfterSixteenControlPoints) {
 }
 
 TEST_F(CurveTest, AnOverlongSectionWarnsOncePerRegeneration) {
-  p.curve.CurveSectionCount = 1;
+  p.settings.CurveSectionCount = 1;
   Zigzag(600);
   RegenerateCurve(p, 0);
   EXPECT_EQ(messages, std::vector<int16_t>{131});
@@ -123,7 +123,7 @@ TEST_F(CurveTest, AnOverlongSectionWarnsOncePerRegeneration) {
 }
 
 TEST_F(CurveTest, APreviewLongerThanItsBufferIsRefusedWhole) {
-  p.curve.CurveSectionCount = 6;
+  p.settings.CurveSectionCount = 6;
   Zigzag(2000);  // 1 + 1999 * 6 points
   for (int i = 100; i <= 2000; i += 100) p.work.Chain.SectionEnd[i] = 1;
   RegenerateCurve(p, 0);
@@ -162,7 +162,7 @@ TEST_F(CurveTest, RebuildWritesNumberedControlVerticesAndUnnumberedCurvePoints) 
   EXPECT_EQ(p.outline.Count, 0);
 
   // Loading the object back gives the control points and their codes.
-  p.curve.CurveSectionCount = 5;
+  p.settings.CurveSectionCount = 5;
   LoadCurveToTempPoints(p, h);
   const TempPointList& t = p.drawing.TempPoints;
   ASSERT_EQ(t.Count, 4);
@@ -171,7 +171,7 @@ TEST_F(CurveTest, RebuildWritesNumberedControlVerticesAndUnnumberedCurvePoints) 
     EXPECT_EQ(t.PenCode[i], kCodes[i - 1]) << i;
     EXPECT_EQ(t.VertexNumber[i], i);
   }
-  EXPECT_EQ(p.curve.CurveSectionCount, 3);
+  EXPECT_EQ(p.settings.CurveSectionCount, 3);
 }
 
 TEST_F(CurveTest, ASectionWithoutACurveStillEndsAtItsEndPoint) {

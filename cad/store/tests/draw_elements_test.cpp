@@ -93,7 +93,7 @@ TEST_F(DrawElements, DrawingInTheBackgroundErases) {
   for (int16_t e : drawing) {
     DrawElement(p, e, p.store.ElemAttr[e] / 10);
     drawn += Lit() > 0;
-    DrawElement(p, e, p.neighbours.DrawingBackColour);
+    DrawElement(p, e, p.shell.layout.BackgroundColour);
     EXPECT_EQ(Lit(), 0) << p.store.ElemType[e];
   }
   EXPECT_EQ(drawn, 9);  // all but the two pen-up vertices and the first of the arc pair
@@ -130,18 +130,18 @@ TEST_F(DrawElements, LineTypeDigitSetsStyleOrWidthForOneElement) {
 // Relative pens by element class; a pen above 8 waits for the second pass.
 TEST_F(DrawElements, PlotPassesFollowThePenTable) {
   BuildDrawing();
-  auto& nb = p.drawing.neighbours;
-  nb.PenClassTable = {1, 10, 3, 4, 5, 6};  // "Pat" is pen 10
+  auto& pens = p.plot;
+  pens.PenClassTable = {1, 10, 3, 4, 5, 6};  // "Pat" is pen 10
   Plot();
-  nb.PlotPass = 0;
+  pens.PlotPass = 0;
   for (int i = 0; i < 8; ++i) DrawElement(p, drawing[static_cast<size_t>(i)], kWhite);  // points, line, outline
-  EXPECT_EQ(nb.PlotPass, 1);
+  EXPECT_EQ(pens.PlotPass, 1);
   EXPECT_EQ(Pens(), (std::vector<int32_t>{1, 1, 1}));  // the outline was skipped
   EXPECT_EQ(Segments().size(), 3u);  // the plus (2) and the infinite line
   EXPECT_EQ(Arcs().size(), 1u);
 
   plot.Calls.clear();
-  nb.PlotPass = 2;
+  pens.PlotPass = 2;
   for (int i = 0; i < 8; ++i) DrawElement(p, drawing[static_cast<size_t>(i)], kWhite);
   EXPECT_EQ(Pens(), (std::vector<int32_t>{2, 2, 2, 2, 2}));  // pen 10 as pen 2; the rest skipped
   EXPECT_EQ(Segments(), (std::vector<PlotSegmentCall>{
@@ -150,8 +150,8 @@ TEST_F(DrawElements, PlotPassesFollowThePenTable) {
 }
 
 TEST_F(DrawElements, PenClassOfEachElementType) {
-  auto& nb = p.drawing.neighbours;
-  nb.PenClassTable = {1, 2, 3, 4, 5, 6};
+  auto& pens = p.plot;
+  pens.PenClassTable = {1, 2, 3, 4, 5, 6};
   const int16_t e = Point(ElemPoint, 0, 0, 0);
   const struct {
     int16_t type;
@@ -167,7 +167,7 @@ TEST_F(DrawElements, PenClassOfEachElementType) {
     EXPECT_EQ(colour, c.pen) << c.type;
   }
   // Without relative pens the caller's colour is the pen.
-  nb.RelativePens = 0;
+  pens.RelativePens = 0;
   int32_t colour = 0x123456;
   SelectElementPen(p, e, colour);
   EXPECT_EQ(colour, 0x123456);
@@ -181,7 +181,7 @@ TEST_F(DrawElements, NotchTickFollowsTheCornerAndTheAreaSign) {
   Vertex(ElemOutlineVertex, 10, 10, 1);
   Vertex(ElemOutlineVertex, 0, 10, 1);
   Vertex(ElemOutlineVertex, 0, 0, 1);
-  p.drawing.neighbours.NotchLength = 5;
+  p.seams.NotchLength = 5;
   const float c = 5 * std::cos(315 * 3.14159265358979f / 180), s = 5 * std::sin(315 * 3.14159265358979f / 180);
   const struct {
     float area;
@@ -207,7 +207,7 @@ TEST_F(DrawElements, NotchAtTheOpenEndIsPerpendicularAndPenUpDrawsOnlyTheTick) {
   BeginObject(p, KindPiece);
   const int16_t start = Vertex(ElemOutlineVertex, 0, 0, 10);  // pen up, notch
   const int16_t end = Vertex(ElemOutlineVertex, 10, 0, 11);
-  p.drawing.neighbours.NotchLength = 5;
+  p.seams.NotchLength = 5;
   p.drawing.DrawnObjectArea = 1;
   Plot();
   DrawElement(p, end, kWhite);
@@ -268,8 +268,8 @@ TEST_F(DrawElements, VertexRowsByType) {
   tamsu::geomutil::WriteTextRecord(p, 1, "A'`5'`0'`10'`20");
   const int16_t pt = Point(ElemPoint, 0, 0, 0);
   const int16_t moldText = Point(ElemMoldText, 0, 0, 1);
-  p.neighbours.MoldOutputPass = 1;
-  p.drawing.neighbours.ViewAllControlPoints = 1;
+  p.plot.MoldOutputPass = 1;
+  p.pieces.ViewAllControlPoints = 1;
   Plot();
   DrawElement(p, pt, kWhite);
   EXPECT_TRUE(Segments().empty());
@@ -335,10 +335,10 @@ TEST_F(DrawElements, ClearingNotesTheClearedStateButNeverDuringAReplay) {
   ClearDrawingArea(p);
   EXPECT_GT(Lit(), 0);
   p.command.ReplayState[0] = 0;
-  p.drawing.neighbours.PaletteActivating = 1;
+  p.shell.PaletteActivating = 1;
   ClearDrawingArea(p);
   EXPECT_GT(Lit(), 0);
-  p.drawing.neighbours.PaletteActivating = 0;
+  p.shell.PaletteActivating = 0;
   ClearDrawingArea(p);
   EXPECT_EQ(Lit(), 0);
   EXPECT_EQ(p.store.ClearedLastPoint, p.layers.LayerPointLast[1]);

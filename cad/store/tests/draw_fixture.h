@@ -24,7 +24,7 @@ struct DrawFixture : StoreFixture {
   void SetUp() override {
     StoreFixture::SetUp();
     UseLayer(1);
-    p.neighbours.DrawingBackColour = 0;
+    p.shell.layout.BackgroundColour = 0;
     canvas.BackColor = 0;
     p.drawing.devices.CadPict = &canvas;
     p.drawing.devices.plot = &plot;

@@ -17,7 +17,7 @@ using namespace tamsu::store;
 struct DrawObjects : RedrawFixture {
   void SetUp() override {
     RedrawFixture::SetUp();
-    p.drawing.neighbours.PenClassTable = {1, 2, 3, 4, 5, 6};
+    p.plot.PenClassTable = {1, 2, 3, 4, 5, 6};
   }
   ObjectDrawingState& st() { return p.redraw.objects; }
 
@@ -92,7 +92,7 @@ TEST_F(DrawObjects, GrainArrowHeads) {
 
 TEST_F(DrawObjects, LabelTextsByStyleSizeCodeAndQuantity) {
   p.redraw.objects.options.SizeNames = {"36", "38"};
-  p.neighbours.CurrentSize = 2;
+  p.grading.CurrentSize = 2;
   const struct {
     const char* style;
     int16_t sizeCode;
@@ -110,7 +110,7 @@ TEST_F(DrawObjects, LabelTextsByStyleSizeCodeAndQuantity) {
     const int16_t h = Piece(0, 0, 100, 80);
     Labels(h, "FRONT", c.category);
     S(h, 3).ElemValue = c.quantity;
-    p.neighbours.StyleName = c.style;
+    p.files.StyleName = c.style;
     p.redraw.objects.options.ShowSizeCode = c.sizeCode;
     const auto labels = Capture(h);
     ASSERT_GE(labels.size(), 1u) << c.name;
@@ -175,14 +175,14 @@ TEST_F(DrawObjects, StoredPlacementIsKeptOnlyWithNamePara) {
 
 TEST_F(DrawObjects, GradedSizeShowsNoGrainLineUnlessChosenForDisplay) {
   const int16_t h = Piece(0, 0, 100, 80);
-  p.work.BaseSize = 1;
-  p.neighbours.CurrentSize = 2;
+  p.grading.BaseSize = 1;
+  p.grading.CurrentSize = 2;
   const struct {
     int16_t redrawSize;
     int grain;
   } kCases[] = {{0, 0}, {2, 1}};
   for (const auto& c : kCases) {
-    p.neighbours.RedrawSize = c.redrawSize;
+    p.shell.RedrawSize = c.redrawSize;
     Plot();
     DrawObject(p, h, -1);
     EXPECT_EQ(Count(50, 10, 50, 70), c.grain) << c.redrawSize;

@@ -66,9 +66,9 @@ TEST_F(Store, FullStoreRefusesWithOneMessageUntilAnAllocationSucceeds) {
 
 TEST_F(Store, PointListsAndTheirCounters) {
   UseLayer(7);
-  p.neighbours.GeoColour = 0x00FF00;
+  p.shell.layout.GeometryColour = 0x00FF00;
   p.command.record.FamilyColour = 255;
-  p.neighbours.CurrentLineType = 2;
+  p.shell.layout.LineType = 2;
   const int16_t a = AddPoint(p, ElemPoint, 1, 2, 0, 0);
   EXPECT_EQ(a, 1);
   EXPECT_EQ(p.layers.LayerPointFirst[7], 1);
@@ -398,7 +398,7 @@ TEST_F(PieceFixture, DeleteObjectAndObjectsOfKind) {
 
 TEST_F(PieceFixture, MarkedSegmentsFiguresAndPointsAreDeleted) {
   const int16_t pt = AddPoint(p, ElemPoint, 0, 0, 0, 0);
-  WorkspaceSelection& w = p.neighbours.workspace;
+  tamsu::workspace::WorkspaceSelection& w = p.workspace.Selection;
   // The outline segment from vertex 1 to vertex 2, the symbol figure, the point.
   const int16_t entries[][3] = {{outline[0], h, 1}, {outline[1], h, 1}, {symbol[0], h, 1}, {pt, 0, 0}};
   for (const auto& e : entries) {
@@ -538,8 +538,8 @@ TEST_F(Store, MergedLinesGiveTheCountersBackWhenDeletionsReachTheMergeMark) {
   UseLayer(7);
   AddPoint(p, ElemPoint, 0, 0, 0, 0);
   const int16_t mark = AddPoint(p, ElemPoint, 0, 0, 0, 0);
-  p.neighbours.MergePointOffset = 2;
-  p.neighbours.MergeLastPoint = mark;
+  p.files.merge.MergePointOffset = 2;
+  p.files.MergeLastPoint = mark;
   p.command.ReplayState[1] = 1;
   const int16_t merged = AddPoint(p, ElemPoint, 0, 0, 0, 0);
   AddPoint(p, ElemPoint, 0, 0, 0, 0);
@@ -552,7 +552,7 @@ TEST_F(Store, MergedLinesGiveTheCountersBackWhenDeletionsReachTheMergeMark) {
 }
 
 TEST_F(Store, VersionFourDrawingsKeepTheirOldNumberingRules) {
-  p.neighbours.GraphFileVersion = 4;
+  p.files.GraphFileVersion = 4;
   UseLayer(7);
   const int16_t pt = AddPoint(p, ElemPoint, 0, 0, 0, 0);
   BeginObject(p, KindDigitizedPiece);
@@ -604,7 +604,7 @@ TEST_F(PieceFixture, MarkedArcsAndWholeObjectsAreDeleted) {
   const int16_t line = AddObjectVertex(p, ElemOutlineVertex, 1, 0, v, 0);  // an arc behind a lone move would replace it
   const int16_t arc = AddObjectVertex(p, ElemArcVertex, 1, 1, v, 0);
   const int16_t angles = AddObjectVertex(p, ElemArcVertex, 0, 90, v, 0);
-  WorkspaceSelection& w = p.neighbours.workspace;
+  tamsu::workspace::WorkspaceSelection& w = p.workspace.Selection;
   w.Count = 2;
   w.Element[1] = arc, w.Owner[1] = pattern, w.Whole[1] = 1;
   w.Element[2] = 0, w.Owner[2] = h, w.Whole[2] = 2;  // the whole piece

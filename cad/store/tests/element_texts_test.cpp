@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cad/drafting/outline_buffer.h"
+#include "cad/drafting/drafting_state.h"
 #include "cad/store/element_texts.h"
 #include "cad/store/tests/store_fixture.h"
 #include "platform/canvas.h"
@@ -133,11 +133,11 @@ TEST_F(ElementTextTest, AFormulaEndingInEqualsShowsItsValueForTheSize) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " size " + std::to_string(c.size));
-    p.neighbours.CurrentSize = c.size;
+    p.grading.CurrentSize = c.size;
     EXPECT_EQ(Run(kTextSplit, Record({c.text, "10", "0", "0", "0"})).text, c.shown);
   }
   EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(p.geomutil.EnterFieldIndex, 0);
+  EXPECT_EQ(p.shell.EnterFieldIndex, 0);
 }
 
 TEST_F(ElementTextTest, MeasuredBoxRunsAlongTheBaseLineOneHeightHigh) {

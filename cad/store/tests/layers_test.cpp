@@ -43,13 +43,13 @@ struct Layers : StoreFixture {
       EXPECT_EQ(q.command.BusyMode, 4);
     };
     p.storeHooks.drawer = &drawer;
-    p.neighbours.DrawingBackColour = 0;
-    p.neighbours.GeoColour = 16777215;
-    p.neighbours.PatColour = 255;
-    p.neighbours.HatColour = 65280;
-    p.neighbours.DimColour = 16711680;
-    p.neighbours.TexColour = 65535;
-    p.neighbours.CurrentLineType = 3;
+    p.shell.layout.BackgroundColour = 0;
+    p.shell.layout.GeometryColour = 16777215;
+    p.shell.layout.PatternColour = 255;
+    p.shell.layout.HatchColour = 65280;
+    p.shell.layout.DimensionColour = 16711680;
+    p.shell.layout.TextColour = 65535;
+    p.shell.layout.LineType = 3;
   }
   void WriteSide(const std::string& text) { std::ofstream(temp / "Layer0.Mac", std::ios::binary) << text; }
 };
@@ -86,7 +86,7 @@ TEST_F(Layers, SwitchThatDoesNothing) {
 }
 
 TEST_F(Layers, LayerWithDataIsRegeneratedNotRewritten) {
-  p.neighbours.CurrentSize = 3;
+  p.grading.CurrentSize = 3;
   UseLayer(8);
   AddPoint(p, ElemPoint, 1, 1, 0, 0);
   std::ofstream(temp / "Layer8.Mac") << "kept\r\n";
@@ -144,10 +144,10 @@ TEST_F(Layers, SideJournalIsCopiedWithTheNextSequenceNumber) {
 TEST_F(Layers, SideJournalIsRestartedOnlyForAJournaledLayer) {
   WriteSide("old\r\n");
   p.store.NumberingLayer = 3;
-  p.neighbours.StepFirstRunFlag = 1;
+  p.command.StepFirstRunFlag = 1;
   ReopenSideJournal(p);
   EXPECT_EQ(Read("Layer0.Mac"), "old\r\n");
-  EXPECT_EQ(p.neighbours.StepFirstRunFlag, 0);
+  EXPECT_EQ(p.command.StepFirstRunFlag, 0);
   EXPECT_EQ(p.command.SideJournalLayer, 0);
 }
 
@@ -176,8 +176,9 @@ TEST_F(DrawnLayer, DrawingFollowsTheDisplaySwitches) {
   EXPECT_EQ(drawer.calls, (std::vector<std::string>{"element 21 12", "element 26 12", "object 1 -1", "text 2 -1",
                                                      "dimension 3 -1"}));
   drawer.calls.clear();
-  p.neighbours.DisplaySwitches = {0, 1, 0, 1, 1};
-  p.neighbours.MoldWindowOpen = 1;
+  auto& s = p.shell.layout.switches;
+  s.ShowLines = 0, s.ShowPatterns = 1, s.ShowDimensions = 0, s.ShowTexts = 1, s.ShowHatches = 1;
+  p.shell.MoldWindowOpen = 1;
   DrawLayerElements(p, 1);
   EXPECT_EQ(drawer.calls, (std::vector<std::string>{"object 1 1", "text 2 1"}));
   EXPECT_EQ(Ring(), "");
@@ -204,9 +205,9 @@ TEST_F(DrawnLayer, ModeZeroErasesAndDeletesEverything) {
 }
 
 TEST_F(Layers, TempMacCarriesTheGraphFileOpeningAndTheUsedLayers) {
-  p.neighbours.SetupFilePath = "C:\\ProTamsu\\DazEdev\\Setup\\Setup.set";
-  p.neighbours.SizeFilePath = "C:\\Style\\Shirt.siz";
-  p.neighbours.StyleName = "Shirt";
+  p.settings.SetupFilePath = "C:\\ProTamsu\\DazEdev\\Setup\\Setup.set";
+  p.grading.SizeFilePath = "C:\\Style\\Shirt.siz";
+  p.files.StyleName = "Shirt";
   for (int16_t l : {8, 12}) {
     UseLayer(l);
     AddPoint(p, ElemPoint, 0, 0, 0, 0);

@@ -35,7 +35,7 @@ struct Redraw : RedrawFixture {
       return [rgb](Program& q, int16_t h, int16_t colour) {
         const int16_t v = q.store.ElemNext[ServiceElement(q.store, h, 4)];
         DrawLine(q, q.store.ElemX[v], q.store.ElemY[v], q.store.ElemX[v] + 10, q.store.ElemY[v],
-                 colour == 0 ? q.neighbours.DrawingBackColour : rgb);
+                 colour == 0 ? q.shell.layout.BackgroundColour : rgb);
       };
     };
     k.DrawHatchElement = stroke(kHatch);
@@ -137,12 +137,12 @@ TEST_F(Redraw, NothingWhileAJournalIsReplayed) {
 TEST_F(Redraw, CutPensGoToASecondPassAndNotchesToTheDrillPass) {
   const int16_t h = Piece(0, 0, 100, 80, 90, 1, 8);
   p.store.CurrentObject = 0;
-  p.drawing.neighbours.PenClassTable = {1, 10, 3, 4, 5, 6};  // the pattern pen cuts
+  p.plot.PenClassTable = {1, 10, 3, 4, 5, 6};  // the pattern pen cuts
   p.redraw.objects.options.DrawOneCutOne = 1;
   (void)h;
   Plot();
   RedrawAll(p);
-  EXPECT_EQ(p.drawing.neighbours.PlotPass, 0);
+  EXPECT_EQ(p.plot.PlotPass, 0);
   // Pass 1 leaves the outline out; pass 2 plots it with pen 2 after the cut
   // line type; "LT;" ends it; pass 3 marks the drill notch at its base.
   size_t cut = 0, lt = 0;
@@ -189,13 +189,13 @@ TEST_F(Redraw, BufferColourMemory) {
 TEST_F(Redraw, SelectionModeTwoKeepsOnlyObjects) {
   const int16_t a = Point(ElemPoint, -50, 0, 0, kPointColour), b = Point(ElemPoint, 50, 0, 0, kPointColour);
   const int16_t h = Piece(-100, -80, 100, 80);
-  WorkspaceSelection& w = p.neighbours.workspace;
+  tamsu::workspace::WorkspaceSelection& w = p.workspace.Selection;
   w.Count = 3;
   w.Element[1] = a, w.Owner[1] = 0;
   w.Element[2] = b, w.Owner[2] = 0;
   w.Element[3] = 0, w.Owner[3] = h, w.Whole[3] = 2;
   Plot();
-  p.drawing.neighbours.RelativePens = 0;
+  p.plot.RelativePens = 0;
   DrawSelectedElements(p, 2);
   ASSERT_EQ(w.Count, 1);
   EXPECT_EQ(w.Owner[1], h);
@@ -205,12 +205,11 @@ TEST_F(Redraw, SelectionModeTwoKeepsOnlyObjects) {
 }
 
 TEST_F(Redraw, SelectionModeFiveRecoloursByKindThenEmpties) {
-  Neighbours& nb = p.neighbours;
-  nb.GeoColour = 0x10, nb.PatColour = 0x20, nb.DimColour = 0x30, nb.TexColour = 0x40, nb.HatColour = 0x50;
+  p.shell.layout.GeometryColour = 0x10, p.shell.layout.PatternColour = 0x20, p.shell.layout.DimensionColour = 0x30, p.shell.layout.TextColour = 0x40, p.shell.layout.HatchColour = 0x50;
   const int16_t pt = Point(ElemPoint, 0, 0, 0, kPointColour);
   const int16_t h = Piece(-100, -80, 100, 80);
   const int16_t notchBase = p.store.ElemPrev[ObjectEnd(p.store, h)];
-  WorkspaceSelection& w = nb.workspace;
+  tamsu::workspace::WorkspaceSelection& w = p.workspace.Selection;
   w.Count = 2;
   w.Element[1] = pt, w.Owner[1] = 0;
   w.Element[2] = 0, w.Owner[2] = h, w.Whole[2] = 2;
@@ -231,8 +230,8 @@ TEST_F(Redraw, MoldWindowDrawsEveryEntryAsARunInRedAndKeepsIt) {
   const int16_t a = Point(ElemMoldVertex, -50, 0, 0, kPointColour);
   Point(ElemMoldVertex, 0, 0, 1, kPointColour);
   const int16_t c = Point(ElemMoldVertex, 50, 0, 1, kPointColour);
-  p.neighbours.MoldWindowOpen = 1;
-  WorkspaceSelection& w = p.neighbours.workspace;
+  p.shell.MoldWindowOpen = 1;
+  tamsu::workspace::WorkspaceSelection& w = p.workspace.Selection;
   w.Count = 1;
   w.Element[1] = a, w.Owner[1] = 0, w.Whole[1] = c;
   p.drawing.output.PlotState = 1;
@@ -275,7 +274,7 @@ TEST_F(Redraw, DigitizeViewShowsAxesAndDigitizedPiecesOnly) {
   p.command.services.ArrDigiVisible = [](Program&) { return true; };
   p.redraw.SeeAllDigitizedPieces = 1;
   Plot();
-  p.drawing.neighbours.RelativePens = 0;
+  p.plot.RelativePens = 0;
   RedrawAll(p);
   int axes = 0;
   for (const PenSegment& s : PenSegments())
@@ -293,7 +292,7 @@ TEST_F(Redraw, MarkedRangesAreForgottenAfterTheirOwnColours) {
   for (int i = 0; i < 4; ++i) v[i] = Vertex(ElemOutlineVertex, -100.f + 50 * i, 0, i ? 1 : 0, kPointColour);
   p.redraw.MarkedRanges = {v[0], v[2], v[2], v[2]};  // range 2 is empty
   Plot();
-  p.drawing.neighbours.RelativePens = 0;
+  p.plot.RelativePens = 0;
   DrawMarkedRanges(p, 2);
   EXPECT_EQ(PenOf(-100, 0, -50, 0), 0x0000FF);
   EXPECT_EQ(PenOf(-50, 0, 0, 0), 0x0000FF);
@@ -310,7 +309,7 @@ TEST_F(Redraw, PictureOfTheFixtureDrawing) {
   S(p.layers.LayerObjectFirst[1], 3).ElemValue = 2;
   p.viewScale.SnapMode = 1;
   p.viewScale.GridStepX = p.viewScale.GridStepY = 20;
-  p.neighbours.DrawingBackColour = 0;
+  p.shell.layout.BackgroundColour = 0;
   ClearDrawingArea(p);
   RedrawAll(p);
   EXPECT_GT(Lit(), 2000);

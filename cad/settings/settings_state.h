@@ -23,8 +23,12 @@ struct Settings {
   int16_t InchEighthsOption = 0;  // 1: inch values shown and typed as whole and eighths
   int16_t EighthsDisplayOff = 0;  // set around work that must stay decimal although eighths are on
   float DisplayDigits = 2;        // decimals of displayed values
+  float UnitFactor = 1;           // millimetres per drawing unit (1 mm, 10 cm, 25.4 inch ...)
+  int16_t CurveSectionCount = 3;    // equal parameter steps per curve span ("Section")
+  int16_t DefaultSectionCount = 3;  // replaces CurveSectionCount whenever that is below 1
 
   // Read at start-up
+  std::string SetupFilePath;       // the settings file the next read uses
   int16_t EnglishWords = 1;        // English word files ("e"), else Chinese ("c"); English until a file says
   int16_t AutoSaveParameters = 0;  // keep the working parameters in CadPara.Stp
   std::string SizeFolder = "C:\\ProTamsu\\DazEdev\\Size\\";  // the size-table folder

@@ -1,5 +1,6 @@
-// cad/drafting: the OutlineBuffer, the point buffer shared by hatching, text
-// outlines, piece intersections and trace curves. The scan-line routines of
+// cad/drafting: the state of the drafting commands. The OutlineBuffer is the
+// point buffer shared by hatching, text outlines, piece intersections and
+// trace curves. The scan-line routines of
 // the drafting commands read it; the glyph drawers append the strokes of a
 // text to it while strokes are being collected.
 #pragma once
@@ -18,6 +19,10 @@ struct OutlineBuffer {
   vb::VbArray<float, 1, kOutlineBufferSize> X;
   vb::VbArray<float, 1, kOutlineBufferSize> Y;
   vb::VbArray<int16_t, 1, kOutlineBufferSize> Pen;  // 1 = line to this point, 0 = move to it
+};
+
+struct DraftingState {
+  int16_t RelativeCoordinates = 0;  // "Relative Coor." of the segment palette
 };
 
 }  // namespace tamsu::drafting

@@ -1,18 +1,14 @@
-// cad/shell: the application shell of Tamsu. Owns what lives from start-up
-// to exit around the main window: the platform services the program was
-// started with, the session values of the start-up, the window layout of
-// Screen.Stp, the main window's metrics, the pop-up window stack and the
-// tool-form slots. The start-up and shut-down, the main window and its
-// layout, the drawing reset, the message catalogue, the pop-up stack and the
-// tool-form manager live here; the other subsystems call them through the
-// headers of this folder:
+// cad/shell: the state of the application shell of Tamsu. Owns what lives
+// from start-up to exit around the main window: the session values of the start-up, the
+// window layout of Screen.Stp, the main window's metrics and the tool-form
+// slots. The start-up and shut-down, the main window and its layout, the
+// drawing reset and the tool-form manager live here; the other subsystems
+// call them through the headers of this folder:
 //
 //   startup.h      StartProgram, ShutDownProgram, InitMainWindowState,
 //                  ResetDrawingData, the close rule
 //   screen_file.h  Screen.Stp / eScreen.Stp, SetDrawingCursor
 //   main_window.h  the form Tamsu, LayoutMainWindow, its words
-//   messages.h     ShowMessage and the message catalogue
-//   popups.h       ShowPopupWindow
 //   tool_forms.h   ShowToolForm
 #pragma once
 
@@ -24,10 +20,6 @@
 
 #include "platform/activation.h"
 #include "platform/canvas.h"
-
-namespace platform {
-struct Services;
-}
 
 namespace tamsu {
 struct Program;
@@ -100,16 +92,6 @@ struct MainWindowMetrics {
   float LastWindowTop = 0;                  // top edge as FollowMainWindowMove last saw it
 };
 
-// ---- Pop-up window stack ---------------------------------------------------------
-
-inline constexpr int16_t kPopupWindows = 21;
-// Slots 1..Count hold distinct window numbers in the order recorded; a slot
-// freed by a removal is 0; slot 0 is never used.
-struct PopupWindowStack {
-  int16_t Count = 0;
-  std::array<int16_t, kPopupWindows + 1> Slots{};
-};
-
 // ---- Calls into subsystems that are not part of the program yet ----------------
 // Each is plugged in by its owner; an empty one does nothing.
 struct ShellHooks {
@@ -143,7 +125,6 @@ struct InstanceLock {
 };
 
 struct ShellState {
-  platform::Services* os = nullptr;  // the windows and boxes; none: nothing is shown
   platform::ToolsPtr ToolsObject;    // the one Tools object; Program::tools points at it
   InstanceLock instance;             // held from start-up to shut-down
   std::unique_ptr<platform::Canvas> CmmdAreaPicture;  // what the command area shows
@@ -155,7 +136,15 @@ struct ShellState {
   float TraceLengthRatio = 1;
   std::string LineBreak = "\r\n";
   int16_t AutoFocus = 1;             // Kbd does not hold the focus
-  int16_t MessToolbarMode = 22;      // 22..26: what InfoMess shows
+  int16_t StatusPanelView = 22;      // last MessToolbar button: 22 pick details, 23 free count, 24 pick offset
+  int16_t RedrawSize = 0;            // size chosen in the redraw list; 0 none
+  int16_t UndoWindowOpen = 0;
+  int16_t FormulaWindowOpen = 0;
+  int16_t MoldWindowOpen = 0;
+  int16_t PaletteActivating = 0;     // a palette is setting its controls: no clearing
+  int16_t EnterFieldIndex = 0;       // entry field of EnterFrm being edited; 0 none
+  int16_t FormulaKeyInMode = 0;      // entries of Kbd go to the formula window
+  int16_t KbdFocusLost = 0;          // Kbd has lost the focus
   int16_t DependMode = 0;            // 1 while automatic dependency is on
   int16_t SizeTableChanged = 0;      // edits of the size table not yet saved
   bool ShuttingDown = false;         // ShutDownProgram ran: nothing asks any more
@@ -173,7 +162,6 @@ struct ShellState {
   int32_t RubberBandMarkColour = 0x00FFFF;  // RGB(255, 255, 0)
 
   MainWindowMetrics metrics;
-  PopupWindowStack popups;
 
   // Tool-form manager.
   std::array<int16_t, 3> ShownToolForms{};  // MenuCode per slot; slot 0 the newest

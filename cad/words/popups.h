@@ -1,4 +1,4 @@
-// cad/shell: the pop-up window stack. Remembers which floating windows are
+// cad/words: the pop-up window stack. Remembers which floating windows are
 // open and in which order they were opened, so that a modal dialog or
 // message box can hide them all first and show them again afterwards in the
 // same order. The stack opens no window: the opener places the window, makes
@@ -18,7 +18,7 @@ namespace tamsu {
 struct Program;
 }
 
-namespace tamsu::shell {
+namespace tamsu::words {
 
 inline constexpr int16_t kPopupHideAll = -999;
 inline constexpr int16_t kPopupShowAll = 0;
@@ -33,4 +33,4 @@ std::string_view PopupWindowForm(int16_t n);
 // A window-system error goes to the caller with the stack unchanged.
 void ShowPopupWindow(Program& p, int16_t n);
 
-}  // namespace tamsu::shell
+}  // namespace tamsu::words

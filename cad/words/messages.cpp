@@ -1,20 +1,19 @@
-// cad/shell: the message catalogue (contract in messages.h). Each row names
+// cad/words: the message catalogue (contract in messages.h). Each row names
 // the records of the message word file and the values it joins, in order.
-#include "cad/shell/messages.h"
+#include "cad/words/messages.h"
 
 #include <exception>
 #include <span>
 #include <vector>
 
 #include "cad/program.h"
-#include "cad/shell/popups.h"
-#include "cad/shell/shell.h"
+#include "cad/words/popups.h"
 #include "cad/words/words.h"
 #include "common/vb_error.h"
 #include "platform/services.h"
 #include "platform/ui_dialogs.h"
 
-namespace tamsu::shell {
+namespace tamsu::words {
 
 namespace {
 
@@ -175,7 +174,7 @@ int16_t RefusingAnswer(int32_t style) {
 // The size name, command count and step of the replay questions; their
 // sources must lie in range, else the message cannot be built (error 9).
 int16_t CheckedSize(Program& p) {
-  const int16_t s = p.neighbours.CurrentSize;
+  const int16_t s = p.grading.CurrentSize;
   if (s < 1 || s > grading::kMaxSizes) vb::Raise(vb::kErrSubscript, "Subscript out of range: size");
   return s;
 }
@@ -243,8 +242,8 @@ std::string Join(Program& p, const std::vector<Item>& items, std::string_view ex
 // the input boxes open; centred while the main window is not loaded.
 void InputBoxPlace(Program& p, float& x, float& y) {
   x = y = -1;
-  if (!p.shell.os) return;
-  if (const ui::Form* f = ui::FindForm(p.shell.os->windows, "Tamsu")) {
+  if (!p.os) return;
+  if (const ui::Form* f = ui::FindForm(p.os->windows, "Tamsu")) {
     x = f->left + p.shell.metrics.DrawAreaLeftOffset;
     y = f->top + p.shell.metrics.DrawAreaTopOffset;
   }
@@ -256,8 +255,8 @@ void ShowRow(Program& p, const Row& row, std::string_view extra) {
   if (row.style == kInput) InputBoxPlace(p, x, y);
   words::WordFileScope file(p, p.settings.EnglishWords, words::kDomainMess, words::MissingWordFile::ReadsEmpty);
   const std::string text = Join(p, row.text, extra);
-  if (!p.shell.os) vb::Raise(vb::kErrInvalidCall, "No window system to show a message");
-  ui::Dialogs& d = p.shell.os->dialogs;
+  if (!p.os) vb::Raise(vb::kErrInvalidCall, "No window system to show a message");
+  ui::Dialogs& d = p.os->dialogs;
   if (row.style == kInput) {
     const std::string title = Join(p, row.title);
     const std::string initial = Join(p, row.initial);
@@ -298,4 +297,4 @@ void ShowMessage(Program& p, int16_t number, std::string_view extra) {
   ShowPopupWindow(p, 0);
 }
 
-}  // namespace tamsu::shell
+}  // namespace tamsu::words

@@ -1,22 +1,22 @@
 // The message catalogue: which records a message joins with which values,
 // its box style, where its reply goes, and that a box that cannot be shown
 // never leaves an earlier answer behind.
-#include "cad/shell/messages.h"
+#include "cad/words/messages.h"
 
-#include "cad/shell/popups.h"
-#include "shell_fixture.h"
+#include "cad/words/popups.h"
+#include "cad/shell/tests/shell_fixture.h"
 
 namespace shelltest {
 namespace {
 
-using tamsu::shell::ShowMessage;
+using tamsu::words::ShowMessage;
 
 struct MessagesTest : ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
     NumberedWords("eMess.Mnu", 264);
     p.shell.hooks.SizeName = [](Program&, int16_t s) { return "S" + std::to_string(s); };
-    p.neighbours.CurrentSize = 3;
+    p.grading.CurrentSize = 3;
     p.layers.CurrentLayer = 7;
     p.layers.LayerCommandCount[7] = 12;
     p.command.record.CurrentStep = 2;
@@ -79,7 +79,7 @@ TEST_F(MessagesTest, MessagesThatKeepTheAnswer) {
   t.windows.ExpectMessage(1, " > 512");
   ShowMessage(p, 131);
   t.windows.ExpectMessage(1, "Disk full");
-  ShowMessage(p, tamsu::shell::kMsgPreparedError, "Disk full");
+  ShowMessage(p, tamsu::words::kMsgPreparedError, "Disk full");
   EXPECT_EQ(p.messages.PreparedMessageText, "Disk full");
   EXPECT_EQ(LastBox().style, 16);
   EXPECT_EQ(p.messages.MessageAnswer, 4);
@@ -88,7 +88,7 @@ TEST_F(MessagesTest, MessagesThatKeepTheAnswer) {
 TEST_F(MessagesTest, NumbersWithoutARowShowNothingButStillHideAndShowThePopups) {
   ui::Register(t.ui, "Calculator", [](ui::Form&) {});
   ui::Form& calc = ui::Load(t.ui, "Calculator");
-  tamsu::shell::ShowPopupWindow(p, 3);
+  tamsu::words::ShowPopupWindow(p, 3);
   ui::Show(t.ui, calc);
   p.messages.MessageAnswer = 5;
   p.messages.MessageInputText = "keep";
@@ -161,7 +161,7 @@ TEST_F(MessagesTest, ReplayValuesOutOfRangeShowNoBoxAndAnswerNo) {
   NumberedWords("eMess.Mnu", 264);
   const struct { int16_t size, layer, step; } kOut[] = {{0, 7, 2}, {226, 7, 2}, {3, 14, 2}, {3, 7, 13}};
   for (const auto& c : kOut) {
-    p.neighbours.CurrentSize = c.size;
+    p.grading.CurrentSize = c.size;
     p.layers.CurrentLayer = c.layer;
     p.command.record.CurrentStep = c.step;
     p.messages.MessageAnswer = 6;

@@ -1,4 +1,4 @@
-// cad/shell: the numbered messages. Every subsystem reports an error or asks
+// cad/words: the numbered messages. Every subsystem reports an error or asks
 // the user through ShowMessage with a fixed number; the catalogue joins the
 // records of the message word file ("eMess" or "cMess", chosen by EnglishWords
 // at every call) with the values the message names, shows the box or input
@@ -17,15 +17,15 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <string>
 #include <string_view>
+
+#include "cad/words/words_state.h"
 
 namespace tamsu {
 struct Program;
 }
 
-namespace tamsu::shell {
+namespace tamsu::words {
 
 // The free messages whose whole text the caller prepares.
 inline constexpr int16_t kMsgPreparedError = 1000;     // PreparedMessageText, OK; answer unchanged
@@ -34,20 +34,6 @@ inline constexpr int16_t kMsgUnsavedChanges = 6;       // closing with unsaved c
 inline constexpr int16_t kMsgNewDrawing = 63;          // a new drawing is asked
 inline constexpr int16_t kMsgAlreadyRunning = 132;     // another Tamsu holds the drive's work files
 inline constexpr int16_t kMsgNotBuilt = 135;           // a command whose part of the program is not there yet
-
-// Shows message `number` (with `extra` text where the message takes one) and
-// returns the button pressed.
-using MessageSink = std::function<int16_t(int16_t number, std::string_view extra)>;
-
-struct Messages {
-  MessageSink Sink;               // set by tests: messages go here instead of the catalogue
-  int16_t MessageAnswer = 0;      // 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No
-  std::string MessageInputText;   // reply of the last input box; "" when cancelled
-  std::string PreparedMessageText;  // text of messages 1000 and 1001
-  int16_t ClashingLayer = 0;      // set by the graph-file reader before message 1
-  int16_t SuggestedLayer = 0;     // lowest free layer 7..12, 0 none
-  std::string ImportedGraphName;  // proposed by a DXF import before message 7
-};
 
 // Shows message `number` and waits for it to be closed. For 1000 and 1001 a
 // non-empty `extra` becomes PreparedMessageText first. A number the catalogue
@@ -58,4 +44,4 @@ void ShowMessage(Program& p, int16_t number, std::string_view extra = {});
 // input box or a number without a row. For tests and the help window.
 int32_t MessageStyle(int16_t number);
 
-}  // namespace tamsu::shell
+}  // namespace tamsu::words

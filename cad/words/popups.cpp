@@ -1,13 +1,12 @@
-// cad/shell: the pop-up window stack (contract in popups.h).
-#include "cad/shell/popups.h"
+// cad/words: the pop-up window stack (contract in popups.h).
+#include "cad/words/popups.h"
 
 #include <array>
 
 #include "cad/program.h"
-#include "cad/shell/shell.h"
 #include "platform/services.h"
 
-namespace tamsu::shell {
+namespace tamsu::words {
 
 namespace {
 
@@ -23,8 +22,8 @@ constexpr std::array<std::string_view, kPopupWindows + 1> kForms = {
 // design (a window that is not part of the program yet).
 platform::ui::Form* PassForm(Program& p, int16_t n) {
   const std::string_view name = PopupWindowForm(n);
-  if (name.empty() || !p.shell.os) return nullptr;
-  platform::ui::Ui& ui = p.shell.os->windows;
+  if (name.empty() || !p.os) return nullptr;
+  platform::ui::Ui& ui = p.os->windows;
   if (platform::ui::Form* f = platform::ui::FindForm(ui, name)) return f;
   if (ui.designs.find(name) == ui.designs.end()) return nullptr;
   return &platform::ui::Load(ui, name);
@@ -38,7 +37,7 @@ std::string_view PopupWindowForm(int16_t n) {
 }
 
 void ShowPopupWindow(Program& p, int16_t n) {
-  PopupWindowStack& s = p.shell.popups;
+  PopupWindowStack& s = p.popups;
   if (n >= 1 && n <= kPopupWindows) {
     for (int16_t i = 1; i <= s.Count; ++i)
       if (s.Slots[i] == n) return;
@@ -54,11 +53,11 @@ void ShowPopupWindow(Program& p, int16_t n) {
     // The bound is taken once: a load handler run by a show may record more.
     const int16_t last = s.Count;
     for (int16_t i = 1; i <= last; ++i)
-      if (platform::ui::Form* f = PassForm(p, s.Slots[i])) platform::ui::Show(p.shell.os->windows, *f);
+      if (platform::ui::Form* f = PassForm(p, s.Slots[i])) platform::ui::Show(p.os->windows, *f);
   } else if (n == kPopupHideAll) {
     for (int16_t i = s.Count; i >= 1; --i)
-      if (platform::ui::Form* f = PassForm(p, s.Slots[i])) platform::ui::Hide(p.shell.os->windows, *f);
+      if (platform::ui::Form* f = PassForm(p, s.Slots[i])) platform::ui::Hide(p.os->windows, *f);
   }
 }
 
-}  // namespace tamsu::shell
+}  // namespace tamsu::words

@@ -1,7 +1,7 @@
-// cad/grading: the size table — single-precision grade values by rule code
-// (1..CodeCount, at most 15,000) and size (1..SizeCount, at most 225). The
-// size window edits it, the grade rules read it, the journal replay grades
-// with it.
+// cad/grading: the state of grading. The size table holds single-precision
+// grade values by rule code (1..CodeCount, at most 15,000) and size
+// (1..SizeCount, at most 225). The size window edits it, the grade rules
+// read it, the journal replay grades with it.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,13 @@ struct SizeTable {
     if (values.size() <= i) values.resize(static_cast<size_t>(c) * kMaxSizes, 0.0f);
     return values[i];
   }
+};
+
+struct GradingState {
+  int16_t CurrentSize = 0;   // the size whose geometry the store holds; 0 none
+  int16_t BaseSize = 0;      // the base size of the size table
+  int16_t CompareSize = 0;   // the size shown against the base size
+  std::string SizeFilePath;  // the size file the next read or write uses
 };
 
 }  // namespace tamsu::grading

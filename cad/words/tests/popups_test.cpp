@@ -1,20 +1,20 @@
 // The pop-up window stack: recording order, forgetting, and the hide-all and
 // show-all passes around modal boxes.
-#include "cad/shell/popups.h"
+#include "cad/words/popups.h"
 
-#include "shell_fixture.h"
+#include "cad/shell/tests/shell_fixture.h"
 
 namespace shelltest {
 namespace {
 
-using tamsu::shell::ShowPopupWindow;
+using tamsu::words::ShowPopupWindow;
 
 struct PopupsTest : ShellFixture {
   std::vector<std::string> order;  // "+Name" shown, "-Name" hidden
   void SetUp() override {
     ShellFixture::SetUp();
     for (int16_t n = 1; n <= 21; ++n) {
-      const std::string name(tamsu::shell::PopupWindowForm(n));
+      const std::string name(tamsu::words::PopupWindowForm(n));
       if (name.empty()) continue;
       ui::Register(t.ui, name, [this, name](ui::Form& f) {
         f.on.Activate = [this, name](ui::Form&) { order.push_back("+" + name); };
@@ -22,7 +22,7 @@ struct PopupsTest : ShellFixture {
     }
   }
   std::vector<int16_t> Slots() const {
-    const auto& s = p.shell.popups;
+    const auto& s = p.popups;
     return {s.Slots.begin() + 1, s.Slots.begin() + 1 + s.Count};
   }
 };
@@ -32,7 +32,7 @@ TEST_F(PopupsTest, RecordingKeepsTheFirstPlaceAndForgettingClosesTheGap) {
   EXPECT_EQ(Slots(), (std::vector<int16_t>{11, 3, 6}));
   ShowPopupWindow(p, -3);
   EXPECT_EQ(Slots(), (std::vector<int16_t>{11, 6}));
-  EXPECT_EQ(p.shell.popups.Slots[3], 0);
+  EXPECT_EQ(p.popups.Slots[3], 0);
   for (int16_t n : {-3, 22, -22, -998, 1000}) ShowPopupWindow(p, n);  // not recorded, or no command
   EXPECT_EQ(Slots(), (std::vector<int16_t>{11, 6}));
 }

@@ -1,0 +1,37 @@
+// cad/files: the graph file last opened, a merge in progress, and how the
+// garment files for the marker program are divided into
+// groups and files; set by "Fil_DiviGroup" and "Fil_DiviFile", read by the
+// garment-file writer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tamsu::files {
+
+// The merge in progress. Only MergeState -1 (the graph-file reader merges a
+// file into a layer that holds data) renumbers journal lines; while it is 1
+// the look-ups shift point and object numbers by the offsets.
+struct MergeOffsets {
+  int16_t MergeState = 0;
+  int16_t MergeCommandOffset = 0;  // LayerCommandCount when the merge began
+  int16_t MergePointOffset = 0;    // LayerPointCounter
+  int16_t MergeObjectOffset = 0;   // LayerObjectCounter
+};
+
+struct GarmentDivision {
+  int16_t GroupDivideMode = 0;    // 0..3
+  int16_t GroupDivideLength = 0;  // 0..40; 0 while the mode is 0
+  int16_t FileDivideMode = 0;
+  int16_t FileDivideLength = 0;
+};
+
+// The graph file last opened and a merge in progress.
+struct FilesState {
+  int16_t GraphFileVersion = 6;
+  std::string StyleName, ExchangeBaseName, GraphFileName;
+  MergeOffsets merge;
+  int16_t MergeLastPoint = 0, MergeLastObject = 0;  // the layer's last point and object before the merge
+};
+
+}  // namespace tamsu::files

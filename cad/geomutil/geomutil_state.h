@@ -1,0 +1,182 @@
+// cad/geomutil: the state of the geometry utilities: the view's pixel size
+// (DOT), the text store with its cache, the stroke font once read, the
+// display scale and the snap, the command line's coordinate markers, the
+// curve generator's control points and the merge numbering, with the pick
+// state of pick_state.h. Plain data; the procedures are in the other headers
+// of this folder.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cad/geomutil/pick_state.h"
+#include "common/vb_array.h"
+
+namespace tamsu {
+struct Program;
+}
+namespace platform {
+class OutlineFonts;
+}
+namespace platform::ui {
+struct Control;
+}
+
+namespace tamsu::geomutil {
+
+// ---- Text store, stroke font and glyph buffer -----------------------------------
+
+struct TextStore {
+  std::string CurrentText;  // the text last read, or last written
+
+  // Write-through cache, valid while the file has the size and time seen last.
+  std::map<int32_t, std::string> Cache;
+  int64_t SeenSize = -1;  // -1: not seen yet
+  std::filesystem::file_time_type SeenTime{};
+};
+
+// The stroke font as read from Alpha.wod: record r (from 1) at [r - 1].
+struct StrokeFont {
+  bool Read = false;     // the file has been read (a missing file reads as empty)
+  std::vector<int16_t> A, B;
+};
+
+
+inline constexpr int kGlyphOutlineBufferSize = 10240;  // 16-bit values of one outline glyph
+
+struct GeomUtilState {
+  float UnitsPerPixel = 1;  // drawing units per pixel of the current view; the constant DOT
+  TextStore Texts;          // Text.fil and CurrentText
+  StrokeFont Stroke;        // Alpha.wod, read on first use
+  std::array<int16_t, kGlyphOutlineBufferSize> GlyphOutlineBuffer{};  // one outline glyph, reused
+  std::shared_ptr<platform::OutlineFonts> Fonts;  // the font library, opened on first use
+};
+
+// ---- Extents --------------------------------------------------------------------
+
+// The calls the extents make into the drafting commands. Empty: a dimension
+// keeps its extent, a text is measured by its outline vertices only.
+struct ExtentHooks {
+  // Computes and stores the extent of dimension h as UpdateObjectBounds
+  // would (drawing it with `colour` in measuring mode).
+  std::function<void(Program&, int16_t h, int32_t colour)> MeasureDimension;
+  // The four corners of text h's frame box.
+  std::function<void(Program&, int16_t h, std::array<float, 4>& x, std::array<float, 4>& y)> ComputeTextFrame;
+};
+
+// ---- Display scale --------------------------------------------------------------
+
+// The digitizer alignment: factor = measured / true length (0 = none yet),
+// the measured line's angle (degrees), its cosine and sine, and the origin.
+struct ScaleCorrectionValues {
+  float Factor = 0, Angle = 0, Cos = 1, Sin = 0, OriginX = 0, OriginY = 0;
+};
+
+// The calls the screen helpers make into the window layer and the command
+// engine. An empty hook does nothing (or answers "no").
+struct ScreenHooks {
+  std::function<bool(Program&)> MainWindowMinimised;
+  std::function<void(Program&, float zoom)> ShowZoomFactor;         // panel 2 of XYMess
+  std::function<void(Program&)> ResetViewHistory;                   // the zoom history back to 0
+  std::function<float(Program&)> DrawingAreaWidthMm;                // physical width; 0 unknown
+  std::function<void(Program&)> RedrawAll;
+  std::function<void(Program&, int16_t image)> SetDrawingAreaCursor;  // CursorList image
+  std::function<void(Program&, int16_t code)> RunViewCommand;
+  std::function<void(Program&, int16_t button)> ReleaseParaButton;  // ParaToolbar button up
+  std::function<void(Program&, int16_t group, int16_t item)> LoadMainWindowWords;
+};
+
+struct ViewScale {
+  // Display scale.
+  float BaseUnitsPerPixel = 1;  // drawing units per pixel at zoom 1 (from the settings)
+  float DrawingAreaPixelWidth = 800, DrawingAreaPixelHeight = 600;
+  float FullXMin = -400, FullXMax = 400, FullYMin = -300, FullYMax = 300;  // the view at zoom 1
+  float ZoomFactor = 1;
+  float LifeSizeRatio = 0;        // drawing units per physical unit of screen at zoom 1; 0 not mm/cm/inch
+  float LifeSizeCalibration = 1;  // set / measured length of the screen dialog; 0 reads as 1
+
+  // The last-point marker: an XOR box of half-side 3 PickSize in white.
+  int16_t LastPointShown = 0;     // 0 or -1
+  float LastPointX = 0, LastPointY = 0;
+
+  // Digitizer alignment.
+  ScaleCorrectionValues ScaleCorrection;          // as measured
+  ScaleCorrectionValues PreparedScaleCorrection;  // as applied to the points that follow
+  float TabletDefaultOriginX = 0, TabletDefaultOriginY = 0;
+
+  // Snap (read by the point snap and the grade-id pick).
+  int16_t SnapMode = 0;
+  int16_t GradeIdSnapMode = 0;
+  float GridStepX = 10, GridStepY = 10;  // grid of snap mode 1; 0 no grid that way
+  int16_t CursorImageIndex = 0;          // CursorList image of the drawing area
+
+  ScreenHooks hooks;
+  ExtentHooks extentHooks;
+};
+
+inline constexpr int16_t kMsgSnapFailed = 130;
+
+// ---- Keyboard entry -------------------------------------------------------------
+
+inline constexpr int kTypedValueListSize = 6;  // values a list entry keeps
+inline constexpr int16_t kSnapTypedCoordinates = 10;
+
+// The calls keyboard entry makes into the window layer and the piece
+// commands. An empty hook does nothing (a control hook then finds none).
+struct KeyboardHooks {
+  // A control of the main window by name: the text box "Kbd" and the status
+  // bar "InfoMess". nullptr when the window has none.
+  std::function<platform::ui::Control*(Program&, std::string_view name)> MainWindowControl;
+  // Gives Kbd the focus.
+  std::function<void(Program&)> FocusCommandBox;
+  // Puts the text into the box Formula of the formula window FormulaFrm.
+  std::function<void(Program&, const std::string& text)> SendToFormulaBox;
+  // IntersectOffsetLineWithOutline of the piece commands: fills the
+  // CrossingList (mode 31: the line through (x1, y1), (x2, y2) near (x3, y3),
+  // shifted by offset to both sides) and returns the number of crossings.
+  std::function<int16_t(Program&, int16_t mode, float x1, float y1, float x2, float y2, float x3,
+                        float y3, float offset)>
+      IntersectOffsetLineWithOutline;
+};
+
+struct KeyboardEntryState {
+  int16_t CoordinateMarkerX = 0;  // the last coordinate list held an X (or x)
+  int16_t CoordinateMarkerY = 0;  // ... a Y (or y)
+  float LastPickX = 0, LastPickY = 0;  // the last accepted point pick, after the pick offset
+
+  KeyboardHooks hooks;
+};
+
+// ---- Curve generation -----------------------------------------------------------
+
+inline constexpr int kMaxCurveControlPoints = 512;  // the generator's working arrays
+inline constexpr int16_t kMsgOverControlPoints = 131;  // a section would exceed 512 control points
+
+// Points 1..Count are in use; 0 when the list is free.
+struct ControlPointList {
+  int16_t Count = 0;
+  vb::VbArray<float, 1, kMaxCurveControlPoints> X, Y;
+};
+
+struct CurveState {
+  ControlPointList CurveControlPoints;  // the section being generated; the generator leaves it as it is
+};
+
+// ---- Merged journal lines -------------------------------------------------------
+
+inline constexpr int kMaxMacroFields = 18;
+inline constexpr std::string_view kSnapLineTitle = "Snap Pt";
+inline constexpr std::string_view kSnapLinePrompt = "Data Format: 1,Snap,X,Y,Pat1,Pt1,Pat2,Pt2,Result";
+
+// Offers a repaired snap line (in the graph file's order) to the user and
+// returns the text confirmed; the empty text means cancelled.
+using SnapLineConfirm = std::function<std::string(std::string_view repaired)>;
+
+}  // namespace tamsu::geomutil

@@ -1,0 +1,22 @@
+// cad/pieces: the state of the piece construction commands that the drawing
+// and the keyboard entry read: the control-point views and the trace curve
+// chosen.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tamsu::pieces {
+
+struct PiecesState {
+  // The control-point views.
+  int16_t ViewEasyVertices = 0;
+  int16_t ViewPatternControlPoints = 0;
+  int16_t ViewSeamControlPoints = 0;
+  int16_t ViewAllControlPoints = 0;
+
+  int16_t PolyId = 0;           // the trace curve chosen, 0 none
+  std::vector<int16_t> PolyNo;  // points of trace curve id at [id - 1]; 0 empty
+};
+
+}  // namespace tamsu::pieces

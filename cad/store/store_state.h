@@ -1,0 +1,448 @@
+// cad/store: the state of the store and its drawing: the element arrays and
+// their ring, the layer tables and journals, the grade traces, the size
+// geometry cache, the output device and the temporary points, the work
+// buffers, the formula list and what the redraw keeps between passes. Plain
+// data; the procedures are in the store's other headers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cad/drafting/drafting_state.h"
+#include "cad/store/store_hooks.h"
+#include "common/vb_array.h"
+#include "common/vb_file_handle.h"
+#include "platform/ttf.h"
+
+namespace tamsu {
+struct Program;
+}
+namespace platform {
+class Canvas;
+class Printer;
+class PlotStream;
+}  // namespace platform
+
+namespace tamsu::store {
+
+// ---- The element store and the layer tables -------------------------------------
+inline constexpr int kElemLo = -32768;
+inline constexpr int kElemHi = 32767;
+template <class T>
+using ElementArray = vb::VbArray<T, kElemLo, kElemHi>;  // one entry per element id
+
+inline constexpr int kLayerCount = 13;  // layer tables 1..13; 1..12 can be made current
+inline constexpr int16_t kFirstJournaledLayer = 7;
+inline constexpr int16_t kLastJournaledLayer = 12;
+using LayerArray = vb::VbArray<int16_t, 1, kLayerCount>;
+
+// FreeElementCount after a reset. It is what is shown, not the true number of
+// free ids (65,535): allocation stops below kFreeCountFloor, three ids short
+// of the whole ring, so 65,532 allocations succeed after a reset.
+inline constexpr int32_t kFreeCountAfterReset = 60000;
+inline constexpr int32_t kFreeCountFloor = -5531;
+inline constexpr int16_t kMsgStoreFull = 16;
+
+// Element type codes of points and vertices.
+inline constexpr int16_t ElemPoint = 21;
+inline constexpr int16_t ElemInfiniteLine = 22;  // a*x + b*y = c: a X, b Y, c Value
+inline constexpr int16_t ElemCircle = 23;        // centre X, Y, radius Value
+inline constexpr int16_t ElemEasySegmentVertex = 24;
+inline constexpr int16_t ElemEasyCurveVertex = 25;
+inline constexpr int16_t ElemMoldVertex = 26;
+inline constexpr int16_t ElemMoldText = 27;
+inline constexpr int16_t ElemOutlineVertex = 31;
+inline constexpr int16_t ElemArcVertex = 32;     // the element after it holds the angles
+inline constexpr int16_t ElemCircleVertex = 33;
+inline constexpr int16_t ElemCurveVertex = 34;
+inline constexpr int16_t ElemTextAnchor = 51;
+inline constexpr int16_t ElemTextLine = 52;
+inline constexpr int16_t ElemHatchLine = 55;
+inline constexpr int16_t ElemSeamVertex = 62;
+inline constexpr int16_t ElemSymbolVertex = 63;
+inline constexpr int16_t ElemNotchVertex = 64;
+inline constexpr int16_t ElemPieceTextVertex = 65;
+inline constexpr int16_t ElemMoldLineVertex = 67;
+
+// Object kinds (type of a header and of its service elements).
+inline constexpr int16_t KindPattern = 2;
+inline constexpr int16_t KindDimension = 3;
+inline constexpr int16_t KindText = 4;
+inline constexpr int16_t KindHatch = 5;
+inline constexpr int16_t KindPiece = 6;
+inline constexpr int16_t KindDigitizedPiece = 7;
+
+// Vertex number bases of the sections (the first vertex takes base + 1).
+inline constexpr int16_t kSeamNumberBase = 10000;
+inline constexpr int16_t kNotchNumberBase = 20000;
+inline constexpr int16_t kSymbolNumberBase = 25000;
+
+// Codes of DeletePieceSection.
+inline constexpr int16_t kDeleteSeams = 62;
+inline constexpr int16_t kDeleteNotches = 64;
+inline constexpr int16_t kDeleteSymbols = 63;
+inline constexpr int16_t kDeleteSymbolsKeepTexts = -63;
+
+// The element arrays and the free list. Sizes: 65,536 entries each.
+struct ElementStore {
+  ElementArray<int16_t> ElemType;     // type code; object kind for headers and service elements; 0 free
+  ElementArray<int16_t> ElemCommand;  // recorded command that made or restamped it
+  ElementArray<int32_t> ElemAttr;     // colour*10 + line type; header: end reference; service: section end
+  ElementArray<int16_t> ElemNumber;   // point, object or vertex number; service: section counter
+  ElementArray<float> ElemX, ElemY;   // coordinates, drawing units (other meanings by type)
+  ElementArray<float> ElemValue;      // radius, c, pen code, TextStore record ...
+  ElementArray<int16_t> ElemNext;     // successor in the ring
+  ElementArray<int16_t> ElemPrev;     // predecessor in the ring
+
+  int16_t FreeListHead = 0;  // allocation takes it; 0 until the first reset built the ring
+  int16_t FreeListTail = 0;  // freeing appends behind it
+  // Starts apart from kFreeCountAfterReset: the reset rebuilds the ring only
+  // when the count differs from it, and the first reset must build it.
+  int32_t FreeElementCount = 0;
+  int16_t StoreFullWarned = 0;  // message 16 shown for the refusal in progress
+  int16_t DrawingChanged = 0;   // 1 after any allocation or free; the graph-file reader and writer clear it
+
+  // Working references.
+  int16_t CurrentObject = 0;             // header of the object being built or edited
+  int16_t InsertAnchors[2] = {0, 0};     // [0] point, [1] vertex insertion anchor; 0 = append
+  int16_t ClearedLastPoint = 0;          // last point of the layer when the area was last cleared
+  int16_t ClearedObject = 0;             // current pattern object at that clearing
+  int16_t ClearedObjectEnd = 0;          // its end reference at that clearing
+  int16_t NumberingLayer = 0;            // points and vertices are numbered while this + ReplayState[1] != 0
+  int16_t KeepPointNumbers = 0;          // version-4 drawings keep point numbers across an emptied list
+};
+
+// The layer list tables, index 1..13, and the current layer.
+struct LayerTable {
+  LayerArray LayerPointFirst;     // first element of the point list; 0 empty
+  LayerArray LayerPointLast;      // last element of the point list
+  LayerArray LayerObjectFirst;    // header of the first object; 0 empty
+  LayerArray LayerObjectLast;     // header of the last object
+  LayerArray LayerPointCounter;   // last point number given
+  LayerArray LayerObjectCounter;  // last object number given
+  LayerArray LayerCommandCount;   // commands recorded in the layer's journal
+  LayerArray LayerInUse;          // 1 when the layer holds or held data its journal describes
+  int16_t CurrentLayer = 1;       // 1..12
+};
+
+// ---- Layer journals -------------------------------------------------------------
+inline constexpr std::string_view kTempFolder = "C:\\ProTamsu\\Temp\\";
+inline constexpr std::string_view kSideJournalPath = "C:\\ProTamsu\\Temp\\Layer0.Mac";
+inline constexpr std::string_view kTempMacPath = "C:\\ProTamsu\\Temp\\Temp.Mac";
+
+struct LayerJournals {
+  std::string LayerMacroPath;   // journal of the current journaled layer
+  std::string SideJournalPath;  // the side journal, Layer0.Mac
+};
+
+// ---- Grade traces ---------------------------------------------------------------
+inline constexpr std::string_view kDebugTracePath = "C:\\ProTamsu\\Temp\\DeBug.fil";
+inline constexpr std::string_view kRecomposeTracePath = "C:\\ProTamsu\\Temp\\ReCompose.fil";
+inline constexpr int kDebugRecordLength = 4;
+inline constexpr int kRecomposeRecordLength = 16;
+inline constexpr int kTraceSearchLimit = 100;  // records stepped over to find the command again
+
+// Trace modes: 0 off, 1 on and idle, 2 recording, 3 comparing (DeBug) or reading back (ReCompose).
+struct GradeTraces {
+  int16_t GradeTraceMode = 0;
+  int16_t RecomposeMode = 0;
+  int32_t DebugRecordNumber = 0;      // last DeBug.fil record written or read
+  int32_t RecomposeRecordNumber = 0;  // last ReCompose.fil record written or read
+  vb::FileHandle DebugFile;           // open while a recording or compare runs
+  vb::FileHandle RecomposeFile;       // open while a recording or read-back runs
+  int16_t TraceMismatchCommand = 0;   // command of the first difference; 0 none; -1 stop the replay
+  int16_t TraceMismatchExpected = 0;  // the recorded value there
+  int16_t TraceMismatchFound = 0;     // >0 the number found; -1 replay ahead; -2 trace ahead; 0 none
+};
+
+// ---- The size geometry cache ----------------------------------------------------
+inline constexpr int kCacheSizes = 225;
+inline constexpr int kCacheLayers = 6;  // layers 7..12
+inline constexpr int32_t kPoolRecords = 1280000;
+
+struct SizeCacheSlot {
+  int16_t Cached = 0;               // 1 while the slot holds a pool copy
+  int16_t SavedCommandCount = 0;    // LayerCommandCount
+  int16_t SavedPointCounter = 0;    // LayerPointCounter
+  int16_t SavedObjectCounter = 0;   // LayerObjectCounter
+  int32_t PointStart = 0;           // pool: record before the first point (0 none); bounds: LayerPointFirst
+  int32_t PointEnd = 0;             // pool: last point record; bounds: LayerPointLast
+  int32_t ObjectStart = 0;          // pool: record before the first object element; bounds: LayerObjectFirst
+  int32_t ObjectEnd = 0;            // pool: last object record; bounds: LayerObjectLast
+  int32_t RecordCount = 0;          // pool records the copy holds
+};
+
+// One element as the pool keeps it.
+struct PoolRecord {
+  int16_t Type = 0;
+  int16_t Command = 0;
+  int32_t Attr = 0;
+  int16_t Number = 0;
+  float X = 0, Y = 0, Value = 0;
+  int32_t Next = 0;  // next record on the chain
+};
+
+struct SizeGeometryCache {
+  std::vector<SizeCacheSlot> Slots = std::vector<SizeCacheSlot>(kCacheSizes * kCacheLayers);
+  std::vector<PoolRecord> Pool;      // record i at [i], [0] unused; taken at the first reset
+  int32_t PoolHead = 1;              // first free record: the next copy goes there
+  int32_t PoolLast = kPoolRecords;   // the record just before PoolHead
+  int32_t PoolTail = kPoolRecords;   // last free record
+  int32_t PoolFreeCount = kPoolRecords;  // records from PoolHead to PoolTail
+  int16_t VirtualData = 0;           // 1 pool mode, 0 bounds mode
+  int16_t CachedLayer = 0;           // the pair whose pool copy the store holds now; 0 none
+  int16_t CachedSize = 0;
+};
+
+// ---- The output device and the temporary points ---------------------------------
+// The visible window in drawing units, y up. A point is inside when
+// XMin <= x <= XMax and YMin <= y <= YMax (edges included).
+struct ViewRect {
+  float XMin = -200, XMax = 200;
+  float YMin = -150, YMax = 150;
+};
+
+// Where a primitive goes. Read on every call; set only around one RedrawAll
+// (print and plot) or by the preview and the replay. ReplayState, the fifth
+// member of the group, is the command engine's (p.command.ReplayState).
+struct OutputDeviceState {
+  int16_t ViewProcessMode = 0;  // 0: nothing drawn during a replay; 1 "View Process"; 2 strokes collected
+  int16_t PlotState = 0;        // -1 rubber band, 0 idle, 1 redraw, 2 plot stream
+  int16_t PrintMode = 0;        // 0 screen, 1 printer colour, 2 printer black, 3/4 preview colour/black
+  int16_t PrinterPassFlag = 0;  // 1 while the plot workspace prints (small plus markers)
+};
+
+// Print modes.
+inline constexpr int16_t kPrintColour = 1;
+inline constexpr int16_t kPrintBlack = 2;
+inline constexpr int16_t kPreviewColour = 3;
+inline constexpr int16_t kPreviewBlack = 4;
+
+// The devices. Not owned.
+struct OutputDevices {
+  platform::Canvas* CadPict = nullptr;      // the drawing area
+  platform::Printer* printer = nullptr;     // the printer object
+  platform::PlotStream* plot = nullptr;     // the plot stream of the plot routine
+};
+
+// The TempPointList entries that marker drawing reads: the vertices a command
+// picked up for editing, entries 1..Count.
+inline constexpr int kTempPointListSize = 10240;
+struct TempPointList {
+  int16_t Count = 0;
+  vb::VbArray<float, 1, kTempPointListSize> X, Y;
+  vb::VbArray<int16_t, 1, kTempPointListSize> PenCode;        // even: corner; odd: smooth
+  vb::VbArray<int32_t, 1, kTempPointListSize> Fixed;          // non-zero: placed or moved by the user
+  vb::VbArray<int16_t, 1, kTempPointListSize> VertexNumber;   // ElemNumber of the vertex
+  vb::VbArray<int16_t, 1, kTempPointListSize> VertexElement;  // its element id
+};
+
+// The drawing state of the program (Program::drawing).
+struct DrawingState {
+  OutputDeviceState output;
+  OutputDevices devices;
+  ViewRect ViewWindow;        // set by SetDrawingScale and the zoom and pan commands
+  float PickSize = 1;         // one pixel in drawing units; markers are multiples of it
+  // GDI pen cache of the drawing area. Whoever selects a new pen into the
+  // canvas sets ScreenPenValid to 0.
+  int32_t LastScreenPenX = 0, LastScreenPenY = 0;  // pixel where the pen was left
+  int16_t ScreenPenValid = 0;  // 1 once a segment was drawn with the selected pen
+  int16_t DrawnLineStyle = 0;  // line type digit of the element being drawn
+  float DrawnObjectArea = 0;   // signed area of the object last measured or drawn
+  TempPointList TempPoints;
+  int16_t GridShown = 0;      // the full redraw left the grid on the screen
+  DrawHooks hooks;            // calls into neighbours
+};
+
+// ---- Element texts --------------------------------------------------------------
+inline constexpr std::string_view kTextFieldSeparator = "'`";
+
+// Modes of DrawElementText.
+inline constexpr int16_t kTextSplitAndDraw = 0;
+inline constexpr int16_t kTextSplit = 1;     // the placement is written back
+inline constexpr int16_t kTextDraw = 2;      // the text is drawn as given, not split
+inline constexpr int16_t kTextMeasure = 3;   // split, then the corners go to TextBoxX, TextBoxY
+
+inline constexpr int16_t kPieceTextsInStrokeFont = 1;  // PieceTextFont
+
+// The piece-text font chosen in the font dialog.
+struct PieceTextFontChoice {
+  std::string FaceName;
+  uint8_t CharSet = 0;
+  int32_t Weight = 400;
+  uint8_t Italic = 0;
+  uint8_t Quality = 0;
+  uint8_t PitchAndFamily = 0;
+};
+
+struct ElementTextState {
+  // The corners of the last measured text, counter-clockwise from the start
+  // of the base line; also written by the text objects' box routine.
+  std::array<float, 4> TextBoxX{}, TextBoxY{};
+
+  // Declared here until their owners hold them.
+  int16_t PieceTextFont = 0;          // settings: 1 piece texts in the stroke font, else outline
+  PieceTextFontChoice PieceFont;      // settings: the piece-text font
+  platform::LogFont OutlineFont;      // settings: the font the outline glyphs are drawn in
+  std::string OutlineFontName;        // settings: its face name as a string
+  platform::LogFont SharedTextParams; // drafting: the text commands' own font, put back after a text
+  std::string MeasuringLabelFont;     // text palette: the face of the measuring label LabLen
+  // Text palette: the width in pixels of the measuring label showing one
+  // character in `face` at 12 points. Empty: 8 pixels, half a text height.
+  std::function<float(Program&, std::string_view face, std::string_view character)> MeasureLabelWidth;
+};
+
+// ---- Work buffers ---------------------------------------------------------------
+inline constexpr int kWorkBufferSize = 10240;
+inline constexpr int16_t kMsgCurveTooLong = 1000;  // the prepared-text message, with the text below
+inline constexpr std::string_view kCurveTooLongText =
+    "The curve has more points than a work buffer holds (10,240). Split it into shorter curves.";
+inline constexpr int16_t kMaxClosedChain = 508;  // a closed chain and its wrap points stay within 512
+
+template <class T>
+using WorkArray = vb::VbArray<T, 1, kWorkBufferSize>;
+
+// The control points of one curve chain being edited.
+struct ChainBuffer {
+  int16_t Count = 0;
+  WorkArray<float> X, Y;        // current position
+  WorkArray<float> OldX, OldY;  // position before the change the regeneration follows
+  WorkArray<int16_t> PenFlag;   // non-zero: a line is drawn from the previous point
+  WorkArray<int16_t> SectionEnd;  // non-zero: a curve section ends here; 9: and no line leads to it
+  WorkArray<int32_t> Fixed;     // non-zero: placed or moved by the user; the points between follow
+  int16_t ChainPickPosition = 0;  // position in the chain of the element picked
+  int16_t ChainFirstElement = 0;  // first and last element of the run loaded
+  int16_t ChainLastElement = 0;
+  std::array<int16_t, 3> ChainMarks{};  // positions noted by the step operations
+};
+
+// A generated curve or preview.
+struct AuxPointBuffer {
+  int16_t Count = 0;
+  WorkArray<float> X, Y;
+  WorkArray<int16_t> PointMark;    // > 0 a control point (its number in its section), 0 generated,
+                                   // -1 a control point reached without a line
+  WorkArray<int16_t> SectionMark;  // non-zero at the ends of curve sections; 2 an end of odd code
+  WorkArray<int32_t> FixedMark;    // non-zero at fixed control points and at both ends
+};
+
+// The TempPointList's positions before a change, entry i for its point i.
+struct TempPointMoves {
+  WorkArray<float> OldX, OldY;
+};
+
+// Calls into the highlight drawing. Empty hooks draw nothing.
+struct WorkBufferHooks {
+  // Draws or erases the three buffers with their markers: counts and colour
+  // choices (-1 as last drawn, 0 erase, else a PenColour index); a count of 0
+  // leaves that buffer alone.
+  std::function<void(Program&, int16_t chainCount, int16_t chainColour, int16_t outlineCount,
+                     int16_t outlineColour, int16_t auxCount, int16_t auxColour)>
+      DrawHighlightMarkers;
+  std::function<void(Program&, int16_t mode)> DrawSelectedElements;  // the WorkspaceSelection
+  std::function<void(Program&)> ShowSectionCount;  // CurveSectionCount into the palettes shown
+};
+
+struct WorkBuffers {
+  ChainBuffer Chain;
+  AuxPointBuffer Aux;
+  TempPointMoves TempMoves;
+  int16_t CurveModeFlag = 0;    // kept with CurveSectionCount in the journal records -21 and -22
+  float LegacyGrainAngle = 0;   // degrees, noted in version-4 drawings by the grain-angle command
+  int16_t CompareShown = 0;     // the compare view shows CompareSize
+  WorkBufferHooks hooks;
+};
+
+// ---- The formula window's list --------------------------------------------------
+struct FormulaLists {
+  std::vector<std::string> FormulaEntries;  // items of the formula window's Formula list
+  int16_t FormulaIndex = -1;    // the entry being worked on; -1 none
+  int16_t FormulaChanged = 0;   // an entry was changed since the list was loaded
+};
+
+// ---- Object drawing -------------------------------------------------------------
+inline constexpr int kCapturedLabelCount = 3;
+
+// The piece display and label options that neighbours set; declared here
+// until their owners hold them.
+struct ObjectDrawingOptions {
+  // Translation, labels and grain (GrainFrm, ContextFrm).
+  int16_t ShowGrain = 1;            // "View Grain"
+  int16_t DependentGrainText = 0;   // "Dep. Grain": labels follow a grain pointing left
+  int16_t ShowSizeCode = 0;         // "Disp Code": the size name behind the piece name
+  int16_t UseLabelParams = 0;       // "NamePara": labels keep their stored size and place
+  // Settings: height of automatically laid-out labels; 0 or less: 50 mm on
+  // the screen, 10 mm when plotting or printing on the plot workspace.
+  float PieceNameHeight = 0;
+  // Piece construction (MeasureFrm, ModifyFrm).
+  int16_t ShowSegmentLengths = 0;   // "Disp. Length"
+  int16_t MeasureSeam = 0;          // lengths along the seam line
+  // Dora: the plot options and the cutter stream.
+  int16_t ColourPens = 0;           // "Color Pen"
+  int16_t PlotNcCutFlag = 0;        // "NC Cut/DIZ"
+  int16_t NcStreamOpen = 0;         // 1 while the plot stream is a cutter stream
+  int16_t DrawOneCutOne = 0;        // "Draw 1 Cut 1": pens above 8 in a second and a drill pass
+  // Sizes and grading: the name of size s at [s - 1].
+  std::vector<std::string> SizeNames;
+};
+
+struct ObjectDrawingState {
+  int16_t LabelCaptureCount = 0;    // 0 normally; 1 asks DrawObject to capture; +1 per label
+  std::array<std::string, kCapturedLabelCount> CapturedLabels;  // in the form of a stored label
+  int16_t NcPieceCounter = 0;       // the last piece header "N" n "*D2*" of the cutter stream
+  ObjectDrawingOptions options;
+};
+
+// ---- Redraw ---------------------------------------------------------------------
+// BufferColourMemory entries.
+inline constexpr int kMemChain = 0;
+inline constexpr int kMemOutline = 1;
+inline constexpr int kMemAux = 2;
+inline constexpr int kMemPolylineA = 3;
+inline constexpr int kMemPolylineB = 4;
+
+// The calls the redraw makes into neighbours. An empty hook draws nothing
+// (or answers "no").
+struct RedrawHooks {
+  // Drafting: the annotation objects (colour as for DrawObject).
+  std::function<void(Program&, int16_t header, int16_t colour)> DrawDimensionElement;
+  std::function<void(Program&, int16_t header, int16_t colour)> DrawTextElement;
+  std::function<void(Program&, int16_t header, int16_t colour)> DrawHatchElement;
+  // Digitizer: fills the digitized outline and grade-point lists from h (0 empties them).
+  std::function<void(Program&, int16_t header)> CollectDigiPieceOutline;
+};
+
+// The plot workspace's frame and drawing size (Dora), declared here until
+// its owner holds them.
+struct PlotFrame {
+  std::array<float, 4> PlotFrameCorners{};      // X0, Y0, X1, Y1
+  std::array<float, 2> PlotDrawingSize{};       // length, width as typed; 0 not set
+  std::array<float, 2> PlotDrawingSizeUnits{};  // the same over the plot scale
+};
+
+struct RedrawState {
+  drafting::OutlineBuffer PolylineBufferA;  // polylines the commands preview or build
+  drafting::OutlineBuffer PolylineBufferB;
+  std::array<int16_t, 5> BufferColourMemory{};  // kMem* order; 0 erased or never drawn
+  int16_t TemplateMarksMode = 0;                // mode of the last DrawTemplate
+  // First and last element of range 1, then of range 2; 0 none. A range is
+  // the elements after its first up to and including its last.
+  std::array<int16_t, 4> MarkedRanges{};
+
+  // Neighbours' state, declared here until their owners hold it.
+  int16_t AllSizesView = 0;           // shell: journaled layers drawn in every size
+  int16_t SeeAllDigitizedPieces = 0;  // digitizer: "See All Pdg"
+  int16_t DigitizedPieceObject = 0;   // digitizer: the piece the digitize workspace works on
+  PlotFrame plotFrame;
+
+  ObjectDrawingState objects;  // the object drawing's capture, counter and options
+  RedrawHooks hooks;
+  std::shared_ptr<ElementDrawer> drawer;  // what PlugRedraw hands to the store
+};
+
+}  // namespace tamsu::store

@@ -1,0 +1,57 @@
+// cad/words: the state of the word files, the message catalogue and the
+// pop-up window stack the catalogue hides around its boxes. Plain data; the
+// procedures are in words.h, messages.h and popups.h.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/vb_record_file.h"
+
+namespace tamsu::words {
+
+// ---- Word files ------------------------------------------------------------------
+
+// The word file open under file number 17. Closed: !IsOpen.
+struct WordFile {
+  bool IsOpen = false;
+  std::string Name;                    // the Windows path it was opened by
+  std::optional<vb::RecordFile> File;  // opened for reading only; none: opened as missing,
+                                       // every record is empty
+};
+
+struct WordsState {
+  WordFile File17;  // the one word file open at a time
+};
+
+// ---- Numbered messages -------------------------------------------------------------
+
+// Shows message `number` (with `extra` text where the message takes one) and
+// returns the button pressed.
+using MessageSink = std::function<int16_t(int16_t number, std::string_view extra)>;
+
+struct Messages {
+  MessageSink Sink;               // set by tests: messages go here instead of the catalogue
+  int16_t MessageAnswer = 0;      // 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No
+  std::string MessageInputText;   // reply of the last input box; "" when cancelled
+  std::string PreparedMessageText;  // text of messages 1000 and 1001
+  int16_t ClashingLayer = 0;      // set by the graph-file reader before message 1
+  int16_t SuggestedLayer = 0;     // lowest free layer 7..12, 0 none
+  std::string ImportedGraphName;  // proposed by a DXF import before message 7
+};
+
+// ---- Pop-up window stack -------------------------------------------------------------
+
+inline constexpr int16_t kPopupWindows = 21;
+// Slots 1..Count hold distinct window numbers in the order recorded; a slot
+// freed by a removal is 0; slot 0 is never used.
+struct PopupWindowStack {
+  int16_t Count = 0;
+  std::array<int16_t, kPopupWindows + 1> Slots{};
+};
+
+}  // namespace tamsu::words

@@ -1,0 +1,25 @@
+// cad/workspace: the state of workspace selection and conversion: the
+// selection the workspace commands build and the store deletes or draws.
+#pragma once
+
+#include <cstdint>
+
+#include "common/vb_array.h"
+
+namespace tamsu::workspace {
+
+// Entry i (1..5120) holds a vertex or node, its owner object (0 for a point)
+// and a third value (above 1 when the whole owner is selected).
+inline constexpr int kWorkspaceSelectionSize = 5120;
+struct WorkspaceSelection {
+  int16_t Count = 0;
+  vb::VbArray<int16_t, 1, kWorkspaceSelectionSize> Element;
+  vb::VbArray<int16_t, 1, kWorkspaceSelectionSize> Owner;
+  vb::VbArray<int16_t, 1, kWorkspaceSelectionSize> Whole;
+};
+
+struct WorkspaceState {
+  WorkspaceSelection Selection;  // the WorkspaceSelection
+};
+
+}  // namespace tamsu::workspace
