@@ -90,6 +90,7 @@ struct ToLpt {
 };
 struct ToHost {  // a folder or a file on this machine
   fs::path path;
+  bool folder;  // written with a closing backslash: only a folder will do
 };
 using Target = std::variant<ToLpt, ToHost>;
 
@@ -207,7 +208,7 @@ class Interpreter {
       if (host == std::string_view::npos || !fs::is_directory(HostPath(root), ec))
         return *why = "the network path " + root + " is not mapped on this machine", LineKind::Refused;
     }
-    copy->target = ToHost{HostPath(WindowsName(target))};
+    copy->target = ToHost{HostPath(WindowsName(target)), target.back() == '\\' || target.back() == '/'};
     return LineKind::Copy;
   }
 
@@ -224,8 +225,10 @@ class Interpreter {
     std::string bytes;
     if (!ReadBytes(c.source, &bytes)) return *why = c.sourceName + " cannot be read", false;
     if (const ToLpt* lpt = std::get_if<ToLpt>(&c.target)) return ToParallelPort(lpt->number, c.sourceName, bytes, why);
-    fs::path target = std::get<ToHost>(c.target).path;
+    const ToHost& to = std::get<ToHost>(c.target);
+    fs::path target = to.path;
     if (fs::is_directory(target, ec)) target /= c.sourceName;
+    else if (to.folder) return *why = "the folder " + target.string() + " does not exist", false;
     if (!fs::is_directory(target.parent_path(), ec))
       return *why = "the folder " + target.parent_path().string() + " does not exist", false;
     if (fs::equivalent(c.source, target, ec)) return *why = c.sourceName + " cannot be copied onto itself", false;

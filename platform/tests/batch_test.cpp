@@ -115,6 +115,7 @@ TEST_F(BatchTest, AFailedCopyEndsTheFileAndSaysWhere) {
   } kCases[] = {
       {"COPY Missing.Plt C:\\Plots\r\n", "line 1: Missing.Plt does not exist"},
       {"COPY Current.Plt C:\\NoFolder\\x.plt\r\n", "does not exist"},
+      {"COPY Current.Plt C:\\Plots\\New\\\r\n", "the folder"},  // a folder that is not there is no file name
       {"COPY Current.Plt Current.Plt\r\n", "onto itself"},
   };
   for (const auto& k : kCases) {
