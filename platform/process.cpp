@@ -59,14 +59,14 @@ void OnChildEnded(int signal, siginfo_t* info, void* context) {
 }
 
 void InstallReaper() {
-  struct sigaction current{};
-  ::sigaction(SIGCHLD, nullptr, &current);
-  if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN) return;  // the system reaps already
+  ::sigaction(SIGCHLD, nullptr, &gPreviousChildAction);  // kept before the handler can run and read it
+  const bool ignored = !(gPreviousChildAction.sa_flags & SA_SIGINFO) && gPreviousChildAction.sa_handler == SIG_IGN;
+  if (ignored) return;  // the system reaps every child already
   struct sigaction a{};
   a.sa_sigaction = OnChildEnded;
   a.sa_flags = SA_SIGINFO | SA_RESTART | SA_NOCLDSTOP;
   sigemptyset(&a.sa_mask);
-  ::sigaction(SIGCHLD, &a, &gPreviousChildAction);
+  ::sigaction(SIGCHLD, &a, nullptr);
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

@@ -205,7 +205,10 @@ int32_t SerialPort::InBufferCount() {
 }
 
 int32_t SerialPort::Read(char* buffer, int32_t length) {
-  if (fd_ < 0) return Fail("The serial port is not open", 0), -1;
+  if (fd_ < 0) {
+    Fail("The serial port is not open", 0);
+    return -1;
+  }
   if (length <= 0) return 0;
   const ssize_t n = ::read(fd_, buffer, static_cast<size_t>(length));
   if (n >= 0) return static_cast<int32_t>(n);
@@ -222,7 +225,10 @@ std::string SerialPort::Input() {
 }
 
 int32_t SerialPort::Output(std::string_view bytes, int32_t timeoutMs) {
-  if (fd_ < 0) return Fail("The serial port is not open", 0), -1;
+  if (fd_ < 0) {
+    Fail("The serial port is not open", 0);
+    return -1;
+  }
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);
   size_t sent = 0;
