@@ -38,31 +38,43 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // ------------------------------------------------------------ CUPS queue --
 
+// A destination as the printer list describes it.
+static PrinterInfo DestinationInfo(cups_dest_t& dest) {
+  PrinterInfo p;
+  p.DeviceName = dest.name;
+  if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, &dest)) {
+    cups_size_t size;
+    if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, &dest, info, 0, &size)) {
+      // CUPS gives hundredths of millimetres.
+      const auto twips = [](int v) { return v / 100.0 * kTwipsPerMm; };
+      p.PaperWidth = twips(size.width);
+      p.PaperHeight = twips(size.length);
+      p.MarginLeft = twips(size.left);
+      p.MarginTop = twips(size.top);
+      p.PrintableWidth = twips(size.width - size.left - size.right);
+      p.PrintableHeight = twips(size.length - size.top - size.bottom);
+    }
+    cupsFreeDestInfo(info);
+  }
+  return p;
+}
+
 std::vector<PrinterInfo> CupsQueue::Printers() {
   std::vector<PrinterInfo> list;
   cups_dest_t* dests = nullptr;
   const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-  for (int i = 0; i < n; ++i) {
-    PrinterInfo p;
-    p.DeviceName = dests[i].name;
-    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, &dests[i])) {
-      cups_size_t size;
-      if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, &dests[i], info, 0, &size)) {
-        // CUPS gives hundredths of millimetres.
-        const auto twips = [](int v) { return v / 100.0 * kTwipsPerMm; };
-        p.PaperWidth = twips(size.width);
-        p.PaperHeight = twips(size.length);
-        p.MarginLeft = twips(size.left);
-        p.MarginTop = twips(size.top);
-        p.PrintableWidth = twips(size.width - size.left - size.right);
-        p.PrintableHeight = twips(size.length - size.top - size.bottom);
-      }
-      cupsFreeDestInfo(info);
-    }
-    list.push_back(std::move(p));
-  }
+  for (int i = 0; i < n; ++i) list.push_back(DestinationInfo(dests[i]));
   cupsFreeDests(n, dests);
   return list;
+}
+
+std::optional<PrinterInfo> CupsQueue::Find(std::string_view name) {
+  if (name.empty()) return std::nullopt;  // an empty name would ask CUPS for its default
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, std::string(name).c_str(), nullptr);
+  if (!dest) return std::nullopt;
+  PrinterInfo p = DestinationInfo(*dest);
+  cupsFreeDests(1, dest);
+  return p;
 }
 
 std::string CupsQueue::DefaultPrinter() {
@@ -94,6 +106,12 @@ bool CupsQueue::Submit(std::string_view printer, std::string_view title, JobForm
   return true;
 }
 
+std::optional<PrinterInfo> PrintQueue::Find(std::string_view name) {
+  for (PrinterInfo& p : Printers())
+    if (SameName(p.DeviceName, name)) return std::move(p);
+  return std::nullopt;
+}
+
 // ---------------------------------------------------------- folder queue --
 
 FolderQueue::FolderQueue(std::filesystem::path folder, std::vector<PrinterInfo> printers)
@@ -105,8 +123,7 @@ std::string FolderQueue::DefaultPrinter() { return printers_.front().DeviceName;
 
 bool FolderQueue::Submit(std::string_view printer, std::string_view title, JobFormat format,
                          std::string_view bytes, std::string* error) {
-  const bool known = std::ranges::any_of(printers_, [&](const PrinterInfo& p) { return SameName(p.DeviceName, printer); });
-  if (!known) {
+  if (!Find(printer)) {
     if (error) *error = "No printer named " + std::string(printer);
     return false;
   }
@@ -139,13 +156,11 @@ Printer::Printer(PrintQueue& queue) : queue_(queue) {
 }
 
 bool Printer::ChoosePrinter(std::string_view deviceName) {
-  for (const auto& p : queue_.Printers())
-    if (SameName(p.DeviceName, deviceName)) {
-      device_ = p;
-      if (scaleMode_ != kScaleUser) SetScaleMode(scaleMode_);
-      return true;
-    }
-  return false;
+  std::optional<PrinterInfo> p = queue_.Find(deviceName);
+  if (!p) return false;
+  device_ = std::move(*p);
+  if (scaleMode_ != kScaleUser) SetScaleMode(scaleMode_);
+  return true;
 }
 
 double Printer::Width() const { return orientation_ == kLandscape ? device_.PaperHeight : device_.PaperWidth; }
@@ -426,14 +441,14 @@ bool RenderPdf(const std::vector<PrintedPage>& pages, int32_t codePage, std::str
 
 bool RawSpooler::OpenPrinterA(std::string_view printerName, int32_t* handle) {
   *handle = 0;
-  for (const auto& p : queue_.Printers())
-    if (SameName(p.DeviceName, printerName)) {
-      *handle = nextHandle_++;
-      open_[*handle].printer = p.DeviceName;
-      return true;
-    }
-  lastError_ = "No printer named " + std::string(printerName);
-  return false;
+  const std::optional<PrinterInfo> p = queue_.Find(printerName);
+  if (!p) {
+    lastError_ = "No printer named " + std::string(printerName);
+    return false;
+  }
+  *handle = nextHandle_++;
+  open_[*handle].printer = p->DeviceName;
+  return true;
 }
 
 int32_t RawSpooler::StartDocPrinterA(int32_t handle, const DocInfo1& doc) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -48,6 +49,9 @@ class PrintQueue {
   virtual std::vector<PrinterInfo> Printers() = 0;
   // The name of the default printer; empty when there is none.
   virtual std::string DefaultPrinter() = 0;
+  // The printer of that name, as Printers lists it (names match without
+  // regard to case); none when the queue has no printer of that name.
+  virtual std::optional<PrinterInfo> Find(std::string_view name);
   // Sends `bytes` to `printer` as one job titled `title`. On failure returns
   // false with the reason in *error; nothing was printed then.
   virtual bool Submit(std::string_view printer, std::string_view title, JobFormat format,
@@ -59,6 +63,7 @@ class CupsQueue final : public PrintQueue {
  public:
   std::vector<PrinterInfo> Printers() override;
   std::string DefaultPrinter() override;
+  std::optional<PrinterInfo> Find(std::string_view name) override;  // asks CUPS for that one destination
   bool Submit(std::string_view printer, std::string_view title, JobFormat format, std::string_view bytes,
               std::string* error) override;
 };

@@ -214,3 +214,49 @@ TEST_F(PrinterTest, RawSpoolingSendsTheBytesUnchanged) {
   EXPECT_EQ(spool.StartDocPrinterA(none, {"x", "", "RAW"}), 0);
   EXPECT_FALSE(spool.EndDocPrinter(none));
 }
+
+TEST_F(PrinterTest, QueuesFindAPrinterByName) {
+  const struct { const char* name; const char* found; } kCases[] = {
+      {"Office A4", "Office A4"}, {"office a4", "Office A4"}, {"LETTER", "Letter"}, {"Office", ""}, {"", ""},
+  };
+  for (const auto& k : kCases) {
+    const std::optional<platform::PrinterInfo> p = queue->Find(k.name);
+    EXPECT_EQ(p ? p->DeviceName : "", k.found) << k.name;
+  }
+  platform::RawSpooler spooler(*queue);
+  int32_t handle = 0;
+  EXPECT_TRUE(spooler.OpenPrinterA("letter", &handle));
+  Printer printer(*queue);
+  EXPECT_TRUE(printer.ChoosePrinter("LETTER"));
+  EXPECT_EQ(printer.Device().Dpi, 300);
+  EXPECT_FALSE(printer.ChoosePrinter("Office"));
+}
+
+// On a machine with a CUPS queue, a page and a raw job reach its default
+// printer; elsewhere there is nothing to send to.
+TEST(CupsQueue, APageAndARawJobReachTheDefaultPrinter) {
+  platform::CupsQueue cups;
+  const std::string name = cups.DefaultPrinter();
+  if (name.empty()) GTEST_SKIP() << "no CUPS queue on this machine";
+  const std::optional<platform::PrinterInfo> info = cups.Find(name);
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(info->DeviceName, name);
+  EXPECT_FALSE(cups.Find("no such printer of ProTamsu").has_value());
+
+  Printer printer(cups);
+  printer.DocumentName = "ProTamsu test page";
+  printer.Line(0, 0, 1440, 1440);
+  printer.Print("ProTamsu");
+  EXPECT_NO_THROW(printer.EndDoc());
+
+  platform::RawSpooler spooler(cups);
+  int32_t handle = 0, written = 0;
+  ASSERT_TRUE(spooler.OpenPrinterA(name, &handle)) << spooler.LastError();
+  const std::string bytes = "IN;PU0,0;PD100,100;\r\n";
+  EXPECT_GT(spooler.StartDocPrinterA(handle, {"Tamsu:Current.Plt", "", "RAW"}), 0);
+  EXPECT_TRUE(spooler.StartPagePrinter(handle));
+  EXPECT_TRUE(spooler.WritePrinter(handle, bytes.data(), static_cast<int32_t>(bytes.size()), &written));
+  EXPECT_TRUE(spooler.EndPagePrinter(handle));
+  EXPECT_TRUE(spooler.EndDocPrinter(handle)) << spooler.LastError();
+  EXPECT_TRUE(spooler.ClosePrinter(handle));
+}

@@ -1,0 +1,141 @@
+// platform/plot_handover: SetPlot.Stp under its lock file, and the
+// instance lock. The contract is in plot_handover.h.
+#include "platform/plot_handover.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <system_error>
+
+#include "common/vb_error.h"
+#include "common/vb_text_file.h"
+#include "platform/paths.h"
+#include "platform/system.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int32_t kLockPollMs = 20;  // between tries for a lock another program holds
+
+// Opens (making it when missing) a lock file; -1 with the reason in *error.
+int OpenLockFile(std::string_view windowsPath, std::string* error) {
+  const std::filesystem::path host = HostPath(windowsPath);
+  const int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0 && error) *error = "The lock file " + std::string(windowsPath) + " cannot be opened: " + std::strerror(errno);
+  return fd;
+}
+
+}  // namespace
+
+// -------------------------------------------------------------- hand-over --
+
+bool PlotHandOver::Lock() {
+  Error.clear();
+  if (fd_ >= 0) return true;
+  const int fd = OpenLockFile(kPlotHandOverLockFile, &Error);
+  if (fd < 0) return false;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs_);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      fd_ = fd;
+      return true;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      Error = "The lock file " + std::string(kPlotHandOverLockFile) + " cannot be locked: " + std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (Clock::now() >= deadline) {
+      ::close(fd);
+      return false;
+    }
+    Sleep(kLockPollMs);
+  }
+}
+
+void PlotHandOver::Release() {
+  if (fd_ < 0) return;
+  ::flock(fd_, LOCK_UN);
+  ::close(fd_);
+  fd_ = -1;
+}
+
+bool PlotHandOver::Read() {
+  Found = {};
+  FoundReadable = false;
+  try {
+    vb::TextReader r(kPlotHandOverFile);
+    r.Input(Found.PlotPortCode, Found.PlotterType, Found.PlotHandOverBusy);
+    FoundReadable = true;
+    r.Input(Found.SerialSettings);
+  } catch (const vb::Error&) {
+    // Missing or short: what line 1 gave stands; without line 1 it is not busy.
+    if (!FoundReadable) Found = {};
+  }
+  return FoundReadable;
+}
+
+bool PlotHandOver::Write(const PlotHandOverRecord& record) {
+  Error.clear();
+  try {
+    vb::TextWriter w(kPlotHandOverFile, vb::TextWriter::Mode::Replace);
+    w.Write(record.PlotPortCode, record.PlotterType, record.PlotHandOverBusy);
+    w.Write(record.SerialSettings, "", "");
+    w.Close();
+    return true;
+  } catch (const vb::Error& e) {
+    Error = std::string(kPlotHandOverFile) + ": " + e.description;
+    return false;
+  }
+}
+
+std::optional<PlotHandOverRecord> ReadPlotHandOver(int32_t lockWaitMs, std::string* error) {
+  PlotHandOver h(lockWaitMs);
+  if (!h.Lock()) {
+    if (error) *error = h.Error.empty() ? std::string(kPlotHandOverFile) + " is locked by another program" : h.Error;
+    return std::nullopt;
+  }
+  if (!h.Read()) {
+    if (error) *error = std::string(kPlotHandOverFile) + " is missing or cannot be read";
+    return std::nullopt;
+  }
+  return h.Found;
+}
+
+// ---------------------------------------------------------- instance lock --
+
+InstanceLock& InstanceLock::operator=(InstanceLock&& o) noexcept {
+  if (this != &o) {
+    Release();
+    fd_ = o.fd_;
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+void InstanceLock::Release() {
+  if (fd_ < 0) return;
+  ::flock(fd_, LOCK_UN);
+  ::close(fd_);
+  fd_ = -1;
+}
+
+std::optional<InstanceLock> TakeInstanceLock(std::string_view program) {
+  InstanceLock lock;
+  const int fd = OpenLockFile("C:\\ProTamsu\\Temp\\" + std::string(program) + ".lck", nullptr);
+  if (fd < 0) return lock;  // no Temp folder yet: no work files to keep apart
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  lock.fd_ = fd;
+  return lock;
+}
+
+}  // namespace platform
