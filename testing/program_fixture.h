@@ -57,7 +57,7 @@ struct ProgramFixture : ::testing::Test {
     printer = std::make_unique<platform::Printer>(*queue);
     spooler = std::make_unique<platform::RawSpooler>(*queue);
     os = std::make_unique<platform::Services>(platform::Services{t.ui, t.windows, canvas, *printer, *spooler});
-    p.shell.os = os.get();
+    p.os = os.get();
     if (tools) p.tools = tools.get();
     p.messages.Sink = [this](int16_t n, std::string_view text) -> int16_t {
       messages.push_back(n);

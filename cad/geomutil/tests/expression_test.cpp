@@ -109,7 +109,7 @@ TEST_F(ExpressionProgram, DoubleByteCodeNamesStayWhole) {
   t.Value(3, 2) = 3;
   p.grading.CurrentSize = 2;
   p.settings.EnglishWords = 0;  // Chinese texts, in the windows' Big5 as start-up sets it
-  p.shell.os->windows.codePage = 950;
+  p.os->windows.codePage = 950;
   const struct { const char* text; float want; } kCases[] = {
       {"\xA6\x5E\xA6\x58*2", 14}, {"\xA6\x5E\xA6\x58^2", 49}, {"W+\xA6\x5E\xA6\x58", 45},
   };
@@ -120,7 +120,7 @@ TEST_F(ExpressionProgram, DoubleByteCodeNamesStayWhole) {
     EXPECT_FLOAT_EQ(e.value, c.want) << c.text;
   }
   p.settings.EnglishWords = 1;  // in Windows-1252 the byte after a letter is its own
-  p.shell.os->windows.codePage = 1252;
+  p.os->windows.codePage = 1252;
   EXPECT_FLOAT_EQ(EvaluateExpression(p, "\xE9^2").value, 9);
   EXPECT_TRUE(messages.empty());
 }

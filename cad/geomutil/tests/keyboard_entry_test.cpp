@@ -319,7 +319,7 @@ TEST_F(KeyboardTest, ADoubleByteCodeNameInCoordinatesIsNoMarker) {
   // Big5 "\xA6\x58" ends in the byte of an X.
   p.viewScale.SnapMode = kSnapTypedCoordinates;
   p.settings.EnglishWords = 0;  // Chinese texts, in the windows' Big5 as start-up sets it
-  p.shell.os->windows.codePage = 950;
+  p.os->windows.codePage = 950;
   p.sizeTable.CodeCount = 1;
   p.sizeTable.CodeNames = {"\xA6\x58"};
   p.sizeTable.Value(1, 1) = 30;
