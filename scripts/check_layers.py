@@ -9,7 +9,9 @@ Layers, lowest first:
 The families (cad/settings, cad/drafting, cad/pieces, cad/grading, cad/files,
 cad/seams, cad/darts, cad/translate, cad/workspace, cad/plot, cad/digitizer,
 cad/dxf) are one layer and may include each other. platform/qt stands above
-platform; only the programs (*/app/) and tests may include it.
+platform; only the programs (*/app/), the benchmarks and tests may include it.
+The path mapping (platform/paths) is its own library below common, whose
+file layer maps every path through it.
 
 Plain state may be included from anywhere: cad/program.h and every header
 named *_state.h. A state header itself may include only state headers and
@@ -31,6 +33,8 @@ FAMILIES = ("settings", "drafting", "pieces", "grading", "files", "seams", "dart
 
 # Folder prefix -> (rank, layer name); the longest matching prefix wins.
 LAYERS = {
+    "platform/paths.h": (-1, "platform/paths"),
+    "platform/paths.cpp": (-1, "platform/paths"),
     "common": (0, "common"),
     "platform": (1, "platform"),
     "platform/qt": (2, "platform/qt"),
@@ -46,6 +50,13 @@ LAYERS = {
     "demo": (11, "tools"),
     "bench": (11, "tools"),
     "testing": (11, "test support"),
+}
+
+# Component activation is the one way the programs reach Vorlix: it loads the
+# library by class id and hands out its Tools, so it knows that one type.
+EXEMPT = {
+    ("platform/activation.h", "geometry/tools.h"),
+    ("platform/activation.cpp", "geometry/vorlix_build_dir.h"),
 }
 
 PROGRAM_HEADER = "cad/program.h"
@@ -80,7 +91,10 @@ def verdict(includer, header):
         if is_state(header) or header == "geometry/tools.h":
             return None
         return "cad/program.h includes only state headers and geometry/tools.h"
-    if header.startswith(QT_FOLDER + "/") and not includer.startswith(QT_FOLDER + "/") and not in_app(includer):
+    if (includer, header) in EXEMPT:
+        return None
+    if header.startswith(QT_FOLDER + "/") and not includer.startswith(QT_FOLDER + "/") and not in_app(includer) \
+            and not includer.startswith("bench/"):
         return "only the programs include platform/qt"
     from_layer, to_layer = layer_of(includer), layer_of(header)
     if from_layer is None or to_layer is None:
@@ -136,7 +150,10 @@ def check(root):
 # (including file, included header, allowed?)
 SELF_TEST = [
     ("platform/canvas.cpp", "common/vb_error.h", True),
-    ("common/vb_error.cpp", "platform/paths.h", False),
+    ("common/vb_text_file.cpp", "platform/paths.h", True),
+    ("platform/paths.cpp", "common/vb_error.h", False),
+    ("common/vb_error.cpp", "platform/canvas.h", False),
+    ("bench/bench_ui_repaint.cpp", "platform/qt/qt_windows.h", True),
     ("geometry/tools.cpp", "platform/paths.h", True),
     ("platform/system.cpp", "geometry/tools.h", False),
     ("cad/words/words.cpp", "geometry/tools.h", True),
