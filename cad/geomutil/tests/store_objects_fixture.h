@@ -9,11 +9,12 @@
 #include "cad/geomutil/tests/geomutil_fixture.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
+#include "geometry/tools_implementation.h"
 
 namespace geomutiltest {
 
 struct StoreObjectsFixture : GeomUtilFixture {
-  std::unique_ptr<vorlix::Tools> tools = std::make_unique<vorlix::Tools>();
+  std::unique_ptr<vorlix::Tools> tools = std::make_unique<vorlix::ToolsImplementation>();
 
   void SetUp() override {
     GeomUtilFixture::SetUp();

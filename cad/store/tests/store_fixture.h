@@ -14,6 +14,7 @@
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/store_debug.h"
+#include "geometry/tools_implementation.h"
 #include "testing/temp_drive.h"
 
 namespace storetest {
@@ -25,7 +26,7 @@ struct StoreFixture : ::testing::Test {
   protamsu::testing::TempDrive tempDrive{"store"};  // first, so it goes last
   const fs::path drive = tempDrive.Root();
   const fs::path temp = drive / "ProTamsu" / "Temp";
-  std::unique_ptr<vorlix::Tools> tools = std::make_unique<vorlix::Tools>();
+  std::unique_ptr<vorlix::Tools> tools = std::make_unique<vorlix::ToolsImplementation>();
   std::unique_ptr<Program> prog = std::make_unique<Program>();
   Program& p = *prog;
   std::vector<int16_t> messages;
