@@ -20,7 +20,7 @@ cmake -S "$PROTAMSU_ROOT" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_
 cmake --build "$build" -j "$(nproc)" --target fuzz_targets
 
 # Targets that find a fault already known and not yet mended, each with its
-# reason; remove an entry when its fault is mended.
+# reason, as [<name>]="<reason>"; remove an entry when its fault is mended.
 declare -A PROTAMSU_FUZZ_KNOWN=(
 )
 

@@ -11,12 +11,13 @@ cd "$PROTAMSU_ROOT/build"
 ctest --output-on-failure -j "$(nproc)"
 
 # The sanitizer pass: the tests without the benchmarks; the first report ends
-# its program with a failure.
+# its program with a failure. Leaks are traced by the slow unwinder, which
+# follows the font libraries, so that their caches can be told apart.
 cmake -S "$PROTAMSU_ROOT" -B "$PROTAMSU_ROOT/build-san" -G Ninja -DPROTAMSU_SANITIZE=ON \
   -DPROTAMSU_BENCHMARKS=OFF >/dev/null
 cmake --build "$PROTAMSU_ROOT/build-san" -j "$(nproc)"
 # Tests that meet a fault already known and not yet mended, each with its
-# reason; remove an entry when its fault is mended.
+# reason, as "<ctest name>: <reason>"; remove an entry when its fault is mended.
 PROTAMSU_SAN_KNOWN=(
 )
 san_exclude=()
@@ -24,7 +25,7 @@ if [ ${#PROTAMSU_SAN_KNOWN[@]} -gt 0 ]; then
   san_exclude=(-E "^($(IFS='|'; echo "${PROTAMSU_SAN_KNOWN[*]%%:*}"))\$")
 fi
 cd "$PROTAMSU_ROOT/build-san"
-ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:fast_unwind_on_malloc=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$PROTAMSU_ROOT/scripts/lsan.supp \
   ctest --output-on-failure -j "$(nproc)" "${san_exclude[@]}"
