@@ -10,6 +10,7 @@
 #include "cad/program.h"
 #include "cad/store/chains.h"
 #include "cad/store/curves.h"
+#include "geometry/tools_implementation.h"
 #include "testing/temp_drive.h"
 
 namespace {
@@ -35,7 +36,7 @@ BENCHMARK(BM_GenerateCurvePoints512)->Arg(3)->Arg(10);
 // a control point asks at each mouse move.
 void BM_RegenerateCurve512(benchmark::State& state) {
   const protamsu::testing::TempDrive drive{"bench_curves"};
-  auto tools = std::make_unique<vorlix::Tools>();
+  auto tools = std::make_unique<vorlix::ToolsImplementation>();
   auto p = std::make_unique<tamsu::Program>();
   p->tools = tools.get();
   p->settings.CurveSectionCount = static_cast<int16_t>(state.range(0));

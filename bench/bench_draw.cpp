@@ -16,7 +16,7 @@
 #include "cad/store/draw_elements.h"
 #include "cad/store/element_store.h"
 #include "cad/store/output_device.h"
-#include "geometry/tools.h"
+#include "geometry/tools_implementation.h"
 #include "platform/canvas.h"
 #include "testing/temp_drive.h"
 
@@ -27,7 +27,7 @@ constexpr int kPerPiece = 500;
 
 struct Drawing {
   protamsu::testing::TempDrive drive{"bench_draw", {"ProTamsu/Temp"}};  // first, so it goes last
-  std::unique_ptr<vorlix::Tools> tools = std::make_unique<vorlix::Tools>();
+  std::unique_ptr<vorlix::Tools> tools = std::make_unique<vorlix::ToolsImplementation>();
   std::unique_ptr<tamsu::Program> prog = std::make_unique<tamsu::Program>();
   platform::Canvas canvas{1920, 1080};
   std::vector<int16_t> vertices;

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "geometry/tools.h"
+#include "geometry/tools_implementation.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::vector<float> Values(unsigned seed) {
 }
 
 void BM_Angles(benchmark::State& state) {
-  auto tools = std::make_unique<vorlix::Tools>();
+  auto tools = std::make_unique<vorlix::ToolsImplementation>();
   const std::vector<float> v = Values(1);
   size_t i = 0;
   for (auto _ : state) {
@@ -40,7 +40,7 @@ void BM_Angles(benchmark::State& state) {
 BENCHMARK(BM_Angles);
 
 void BM_LnLn(benchmark::State& state) {
-  auto tools = std::make_unique<vorlix::Tools>();
+  auto tools = std::make_unique<vorlix::ToolsImplementation>();
   const std::vector<float> v = Values(2);
   size_t i = 0;
   for (auto _ : state) {
@@ -57,7 +57,7 @@ BENCHMARK(BM_LnLn);
 
 // Lines through the circle's neighbourhood, so most of them cross it.
 void BM_LnCir(benchmark::State& state) {
-  auto tools = std::make_unique<vorlix::Tools>();
+  auto tools = std::make_unique<vorlix::ToolsImplementation>();
   const std::vector<float> v = Values(3);
   size_t i = 0;
   for (auto _ : state) {
@@ -75,7 +75,7 @@ BENCHMARK(BM_LnCir);
 // Mapping points with a set-up two-point similarity (mode 2), as a curve or
 // an object follows its two reference points.
 void BM_DependMap(benchmark::State& state) {
-  auto tools = std::make_unique<vorlix::Tools>();
+  auto tools = std::make_unique<vorlix::ToolsImplementation>();
   float bx1 = 0, by1 = 0, bx2 = 100, by2 = 20, tx1 = 5, ty1 = 7, tx2 = 90, ty2 = 60;
   tools->Depend(0, bx1, by1, bx2, by2);
   tools->Depend(1, tx1, ty1, tx2, ty2);
@@ -94,7 +94,7 @@ BENCHMARK(BM_DependMap);
 
 // A drawing reset: rebuild the ring, then take both link arrays.
 void BM_InitTamsuAndTakeLinks(benchmark::State& state) {
-  auto tools = std::make_unique<vorlix::Tools>();
+  auto tools = std::make_unique<vorlix::ToolsImplementation>();
   for (auto _ : state) {
     int16_t f = 0;
     tools->InitTamsu(f);

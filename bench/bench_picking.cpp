@@ -12,6 +12,7 @@
 #include "cad/geomutil/nearest_element.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
+#include "geometry/tools_implementation.h"
 #include "testing/temp_drive.h"
 
 namespace {
@@ -21,7 +22,7 @@ using namespace tamsu::geomutil;
 
 struct Drawing {
   protamsu::testing::TempDrive drive{"bench_picking", {"ProTamsu/Temp"}};  // first, so it goes last
-  std::unique_ptr<vorlix::Tools> tools = std::make_unique<vorlix::Tools>();
+  std::unique_ptr<vorlix::Tools> tools = std::make_unique<vorlix::ToolsImplementation>();
   std::unique_ptr<tamsu::Program> p = std::make_unique<tamsu::Program>();
 
   Drawing() {

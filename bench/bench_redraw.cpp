@@ -18,7 +18,7 @@
 #include "cad/store/element_store.h"
 #include "cad/store/output_device.h"
 #include "cad/store/redraw.h"
-#include "geometry/tools.h"
+#include "geometry/tools_implementation.h"
 #include "platform/canvas.h"
 #include "platform/plot_recorder.h"
 #include "testing/temp_drive.h"
@@ -31,7 +31,7 @@ constexpr int kPoints = 5000;
 
 struct Drawing {
   protamsu::testing::TempDrive drive{"bench_redraw", {"ProTamsu/Temp"}};  // first, so it goes last
-  std::unique_ptr<vorlix::Tools> tools = std::make_unique<vorlix::Tools>();
+  std::unique_ptr<vorlix::Tools> tools = std::make_unique<vorlix::ToolsImplementation>();
   std::unique_ptr<tamsu::Program> prog = std::make_unique<tamsu::Program>();
   platform::Canvas canvas{1920, 1080};
 

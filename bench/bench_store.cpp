@@ -9,6 +9,7 @@
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/size_cache.h"
+#include "geometry/tools_implementation.h"
 #include "testing/temp_drive.h"
 
 namespace {
@@ -18,7 +19,7 @@ using namespace tamsu::store;
 // A Program on a temporary drive C (the store rewrites Temp.Mac when a list begins).
 struct Drawing {
   protamsu::testing::TempDrive drive{"bench_store", {"ProTamsu/Temp"}};  // first, so it goes last
-  std::unique_ptr<vorlix::Tools> tools = std::make_unique<vorlix::Tools>();
+  std::unique_ptr<vorlix::Tools> tools = std::make_unique<vorlix::ToolsImplementation>();
   std::unique_ptr<tamsu::Program> p = std::make_unique<tamsu::Program>();
 
   Drawing() {

@@ -2,7 +2,7 @@
 // value that is stored (a difference, a slope, a centre) is rounded to float
 // where it is stored, squares under a root are summed in double as the
 // component always did, and "zero" means zero in truncated thousandths.
-#include "geometry/tools.h"
+#include "geometry/tools_implementation.h"
 
 #include <cmath>
 
@@ -29,27 +29,27 @@ float Length(float dx, float dy) { return static_cast<float>(std::sqrt(Sq(dx) + 
 // ---------------------------------------------------------------------------
 // Properties and value helpers
 
-int16_t Tools::oHead() const { return head_; }
-void Tools::set_oHead(int16_t v) { head_ = v; }
-int16_t Tools::oTail() const { return tail_; }
-void Tools::set_oTail(int16_t v) { tail_ = v; }
+int16_t ToolsImplementation::oHead() const { return head_; }
+void ToolsImplementation::set_oHead(int16_t v) { head_ = v; }
+int16_t ToolsImplementation::oTail() const { return tail_; }
+void ToolsImplementation::set_oTail(int16_t v) { tail_ = v; }
 
-LinkArray Tools::oBw() const { return bw_; }
-LinkArray Tools::oFw() const { return fw_; }
+LinkArray ToolsImplementation::oBw() const { return bw_; }
+LinkArray ToolsImplementation::oFw() const { return fw_; }
 
 // A link array always spans the whole 16-bit range; anything else would let a
 // later read run past its end, so it is refused and the field kept.
-void Tools::set_oBw(const LinkArray& a) {
+void ToolsImplementation::set_oBw(const LinkArray& a) {
   if (a.v.size() != 65536) vb::Raise(vb::kErrTypeMismatch);
   bw_ = a;
 }
 
-void Tools::set_oFw(const LinkArray& a) {
+void ToolsImplementation::set_oFw(const LinkArray& a) {
   if (a.v.size() != 65536) vb::Raise(vb::kErrTypeMismatch);
   fw_ = a;
 }
 
-void Tools::InitTamsu(int16_t& /*F*/) {
+void ToolsImplementation::InitTamsu(int16_t& /*F*/) {
   for (int i = -32767; i <= 32766; ++i) {
     bw_[i] = static_cast<int16_t>(i + 1);
     fw_[i] = static_cast<int16_t>(i - 1);
@@ -67,11 +67,11 @@ void Tools::InitTamsu(int16_t& /*F*/) {
   tail_ = -1;
 }
 
-void Tools::Swap(float& A, float& B) { std::swap(A, B); }
+void ToolsImplementation::Swap(float& A, float& B) { std::swap(A, B); }
 
-void Tools::SwapI(int16_t& A, int16_t& B) { std::swap(A, B); }
+void ToolsImplementation::SwapI(int16_t& A, int16_t& B) { std::swap(A, B); }
 
-void Tools::SwapPt(int16_t Add, int16_t& Pt1, int16_t& Pt2) {
+void ToolsImplementation::SwapPt(int16_t Add, int16_t& Pt1, int16_t& Pt2) {
   if (Pt1 > Pt2) SwapI(Pt1, Pt2);
   // The half is a real number: for Add = 9 the test is Pt2 > 4.5.
   if (Pt1 == 1 && Pt2 > Add / 2.0) {
@@ -80,9 +80,9 @@ void Tools::SwapPt(int16_t Add, int16_t& Pt1, int16_t& Pt2) {
   }
 }
 
-int32_t Tools::Cuint(int16_t v) { return v > 0 ? int32_t{v} : int32_t{v} + 65536; }
+int32_t ToolsImplementation::Cuint(int16_t v) { return v > 0 ? int32_t{v} : int32_t{v} + 65536; }
 
-int16_t Tools::Reint(int32_t v) {
+int16_t ToolsImplementation::Reint(int32_t v) {
   const int32_t r = v > 32767 ? v - 65536 : v;
   if (r < -32768 || r > 32767) vb::Raise(vb::kErrOverflow);
   return static_cast<int16_t>(r);
@@ -91,7 +91,7 @@ int16_t Tools::Reint(int32_t v) {
 // ---------------------------------------------------------------------------
 // Angles and intersections
 
-void Tools::Angles(float X1, float Y1, float X2, float Y2, float& Q) {
+void ToolsImplementation::Angles(float X1, float Y1, float X2, float Y2, float& Q) {
   const float dx = std::fabs(X2 - X1);
   const float dy = std::fabs(Y2 - Y1);
   if (dx == 0.0f && dy == 0.0f) {
@@ -110,7 +110,7 @@ void Tools::Angles(float X1, float Y1, float X2, float Y2, float& Q) {
     Q = static_cast<float>(Y2 < Y1 ? 360 - q : q);
 }
 
-void Tools::AngleC(int16_t& Clock, float& X1, float& Y1, float& X2, float& Y2, float& Q) {
+void ToolsImplementation::AngleC(int16_t& Clock, float& X1, float& Y1, float& X2, float& Y2, float& Q) {
   // A zero vector is 0 in either sense.
   if (std::fabs(X2 - X1) == 0.0f && std::fabs(Y2 - Y1) == 0.0f) {
     Q = 0;
@@ -123,7 +123,7 @@ void Tools::AngleC(int16_t& Clock, float& X1, float& Y1, float& X2, float& Y2, f
   }
 }
 
-void Tools::CosSin(float X1, float Y1, float X2, float Y2, float& Cs0, float& Sn0) {
+void ToolsImplementation::CosSin(float X1, float Y1, float X2, float Y2, float& Cs0, float& Sn0) {
   const float dx = X2 - X1;
   const float dy = Y2 - Y1;
   const float L = Length(dx, dy);
@@ -136,8 +136,8 @@ void Tools::CosSin(float X1, float Y1, float X2, float Y2, float& Cs0, float& Sn
   Sn0 = dy / L;
 }
 
-void Tools::LnLn(float C11, float C12, float C13, float C21, float C22, float C23, int16_t& Ch,
-                 float& Ix1, float& Iy1) {
+void ToolsImplementation::LnLn(float C11, float C12, float C13, float C21, float C22, float C23, int16_t& Ch,
+                               float& Ix1, float& Iy1) {
   Ch = 0;
   Ix1 = 0;
   Iy1 = 0;
@@ -150,8 +150,8 @@ void Tools::LnLn(float C11, float C12, float C13, float C21, float C22, float C2
 
 // A request other than 1 (foot only) is taken as 0 (intersect): a line that
 // misses the circle then gives no point rather than the root of a negative.
-void Tools::LnCir(float C11, float C12, float C13, float C21, float C22, float C23, int16_t& Ch,
-                  float& Ix1, float& Iy1, float& Ix2, float& Iy2) {
+void ToolsImplementation::LnCir(float C11, float C12, float C13, float C21, float C22, float C23, int16_t& Ch,
+                                float& Ix1, float& Iy1, float& Ix2, float& Iy2) {
   const bool footOnly = Ch == 1;
   const float a = C11, b = C12, c = C13, x0 = C21, y0 = C22, r = C23;
   Ch = 0;
@@ -178,8 +178,8 @@ void Tools::LnCir(float C11, float C12, float C13, float C21, float C22, float C
   Iy2 = fy + s * a;
 }
 
-void Tools::CirCir(float C11, float C12, float C13, float C21, float C22, float C23, int16_t& Ch,
-                   float& Ix1, float& Iy1, float& Ix2, float& Iy2) {
+void ToolsImplementation::CirCir(float C11, float C12, float C13, float C21, float C22, float C23,
+                                 int16_t& Ch, float& Ix1, float& Iy1, float& Ix2, float& Iy2) {
   if (C11 == C21 && C12 == C22) return;  // concentric: everything stays as it was
   // The radical line, judged against circle 2.
   const float a = 2 * (C11 - C21);
@@ -191,8 +191,8 @@ void Tools::CirCir(float C11, float C12, float C13, float C21, float C22, float 
 // ---------------------------------------------------------------------------
 // Arcs through points
 
-void Tools::Arc3(float X1, float Y1, float X2, float Y2, float X3, float Y3, float& E1, float& E2,
-                 float& R, float& Q1, float& Q2) {
+void ToolsImplementation::Arc3(float X1, float Y1, float X2, float Y2, float X3, float Y3, float& E1,
+                               float& E2, float& R, float& Q1, float& Q2) {
   const auto fail = [&] {
     E1 = X1;
     E2 = Y1;
@@ -235,7 +235,7 @@ void Tools::Arc3(float X1, float Y1, float X2, float Y2, float X3, float Y3, flo
   Q2 = b;
 }
 
-void Tools::Arc1(float X3, float Y3, float& Ex, float& Ey, float& R, float& Q1, float& Q2) {
+void ToolsImplementation::Arc1(float X3, float Y3, float& Ex, float& Ey, float& R, float& Q1, float& Q2) {
   const bool wasCcw = Q2 > Q1;
   const float r0 = R;
   // A and B: start and end of the previous element; N: a point on the normal at B.
@@ -316,7 +316,7 @@ void Tools::Arc1(float X3, float Y3, float& Ex, float& Ey, float& R, float& Q1, 
 // Point transforms. T_[1..20] is the TransformRecord; each operation owns its
 // own group of it, so setting one up leaves the others alone.
 
-void Tools::Rotate(int16_t F, float& X1, float& Y1) {
+void ToolsImplementation::Rotate(int16_t F, float& X1, float& Y1) {
   if (F == 0) {
     T_[1] = X1;
     T_[2] = Y1;
@@ -331,7 +331,7 @@ void Tools::Rotate(int16_t F, float& X1, float& Y1) {
   }
 }
 
-void Tools::Mirror(int16_t F, float& X1, float& Y1, float& X2, float& Y2) {
+void ToolsImplementation::Mirror(int16_t F, float& X1, float& Y1, float& X2, float& Y2) {
   if (F == 1) {
     T_[5] = Y1 - Y2;
     T_[6] = X2 - X1;
@@ -350,7 +350,7 @@ void Tools::Mirror(int16_t F, float& X1, float& Y1, float& X2, float& Y2) {
   }
 }
 
-void Tools::Depend(int16_t F, float& X1, float& Y1, float& X2, float& Y2) {
+void ToolsImplementation::Depend(int16_t F, float& X1, float& Y1, float& X2, float& Y2) {
   // No rotation set yet: map by the identity.
   if (T_[19] == 0.0f && T_[20] == 0.0f) {
     T_[17] = 1;
@@ -409,6 +409,6 @@ void Tools::Depend(int16_t F, float& X1, float& Y1, float& X2, float& Y2) {
 // ---------------------------------------------------------------------------
 // Activation entry points: the object is made and freed inside the library.
 
-extern "C" vorlix::Tools* VorlixCreateTools() { return new vorlix::Tools(); }
+extern "C" vorlix::Tools* VorlixCreateTools() { return new vorlix::ToolsImplementation(); }
 
 extern "C" void VorlixDestroyTools(vorlix::Tools* p) { delete p; }

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "cad/program.h"
-#include "geometry/tools.h"
+#include "geometry/tools_implementation.h"
 #include "platform/canvas.h"
 #include "platform/printer.h"
 #include "platform/services.h"
@@ -72,7 +72,7 @@ struct ProgramFixture : ::testing::Test {
 
   // A Tools object of the fixture's own, for the program's geometry calls.
   void UseOwnTools() {
-    if (!tools) tools = std::make_unique<vorlix::Tools>();
+    if (!tools) tools = std::make_unique<vorlix::ToolsImplementation>();
     p.tools = tools.get();
   }
 

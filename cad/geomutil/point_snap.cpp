@@ -171,7 +171,7 @@ struct Snap {
       p.tools->LnCir(a, b, c, ccx, ccy, r, ch, x1, y1, x2, y2);
       const std::pair<float, float> found[2] = {{x1, y1}, {x2, y2}};
       for (int m = 0; m < ch && m < 2; ++m) {
-        const auto [x, y] = found[m];
+        const float x = found[m].first, y = found[m].second;  // clang 14 cannot capture bindings
         using pick_geometry::Excess;
         if (Excess(u.x, w.x, x) > 0.001f || Excess(u.y, w.y, y) > 0.001f) continue;  // beyond the segment
         const bool again = std::any_of(crossings.begin(), crossings.end(), [&](const auto& q) {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/vb_error.h"
-#include "geometry/tools.h"
+#include "geometry/tools_implementation.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ TEST(Angles, DirectionInDegrees) {
       {0, 0, 1, -0.00000001f, 360},               // 360 - q, q too small to change a Single
       {5, 5, 5, 5, 0},
   };
-  vorlix::Tools t;
+  vorlix::ToolsImplementation t;
   for (const auto& k : kCases) {
     float q = -1;
     t.Angles(k.x1, k.y1, k.x2, k.y2, q);
@@ -35,7 +35,7 @@ TEST(Angles, AngleCWithClockReversesX) {
       {1, 1, 1, 135}, {1, 1, -1, 225}, {1, 0, 0, 0},  // a zero vector stays 0
       {1, 1, 0, 180}, {1, -1, 0, 0},  {1, 0, -1, 270}, {0, 1, 1, 45}, {0, 1, -1, 315},
   };
-  vorlix::Tools t;
+  vorlix::ToolsImplementation t;
   for (const auto& k : kCases) {
     int16_t clock = k.clock;
     float x1 = 0, y1 = 0, x2 = k.x2, y2 = k.y2, q = -1;
@@ -53,7 +53,7 @@ TEST(Angles, CosSinOfDirection) {
       {0, 0, 3, 4, 0.6f, 0.8f},
       {1, 1, 1, -4, 0, -1},
   };
-  vorlix::Tools t;
+  vorlix::ToolsImplementation t;
   for (const auto& k : kCases) {
     float cs = 9, sn = 9;
     t.CosSin(k.x1, k.y1, k.x2, k.y2, cs, sn);
@@ -69,7 +69,7 @@ TEST(Intersections, LineLine) {
       {1, 1, 1, 1, 1.0009f, 2, 0, 0, 0},       // determinant under a thousandth
       {1, -1, 0, 1, 1, 4, 1, 2, 2},
   };
-  vorlix::Tools t;
+  vorlix::ToolsImplementation t;
   for (const auto& k : kCases) {
     int16_t ch = 5;
     float x = 99, y = 99;
@@ -108,7 +108,7 @@ TEST(Intersections, LineCircle) {
       {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},   // radius 0
       {1, 1, 0, 0, 0, -2, 0, 0, 0, 0, 0, 0},  // negative radius
   };
-  vorlix::Tools t;
+  vorlix::ToolsImplementation t;
   for (const auto& k : kCases) {
     SCOPED_TRACE(testing::Message() << k.a << "x+" << k.b << "y=" << k.c << " r=" << k.r
                                     << " request " << k.request);
@@ -124,7 +124,7 @@ TEST(Intersections, LineCircleWithoutLineFails) {
       {3, vb::kErrDivisionByZero},
       {0, vb::kErrOverflow},  // 0 / 0
   };
-  vorlix::Tools t;
+  vorlix::ToolsImplementation t;
   for (const auto& k : kCases) {
     int16_t ch = 0;
     float x1 = 99, y1 = 99, x2 = 99, y2 = 99;
@@ -149,7 +149,7 @@ TEST(Intersections, CircleCircle) {
       {0, 0, 1, 10, 0, 1, 0, 0, 0, 0, 0, 0},  // apart
       {0, 0, 3, 4, 0, 5, 0, 2, 0, 3, 0, -3},
   };
-  vorlix::Tools t;
+  vorlix::ToolsImplementation t;
   for (const auto& k : kCases) {
     SCOPED_TRACE(testing::Message() << "(" << k.a << "," << k.b << ") r" << k.c << " and ("
                                     << k.x0 << "," << k.y0 << ") r" << k.r);
@@ -161,7 +161,7 @@ TEST(Intersections, CircleCircle) {
 }
 
 TEST(Intersections, ConcentricCirclesLeaveOutputs) {
-  vorlix::Tools t;
+  vorlix::ToolsImplementation t;
   int16_t ch = 7;
   float x1 = 1, y1 = 2, x2 = 3, y2 = 4;
   t.CirCir(2, 2, 5, 2, 2, 3, ch, x1, y1, x2, y2);

@@ -1,7 +1,7 @@
 // Arcs through three points and tangent arcs after a segment or an arc.
 #include <gtest/gtest.h>
 
-#include "geometry/tools.h"
+#include "geometry/tools_implementation.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ TEST(Arcs, ThroughThreePoints) {
       {0, 0, 5, 5, 5.0003f, 5, {0, 0, 0, 5.0003f, 5}},  // P2 and P3 within a thousandth
       {0, 0, 5, 5, 0, 0, {0, 0, 0, 0, 0}},            // P1 = P3
   };
-  vorlix::Tools t;
+  vorlix::ToolsImplementation t;
   for (const auto& k : kCases) {
     SCOPED_TRACE(testing::Message() << "(" << k.x1 << "," << k.y1 << ") (" << k.x2 << "," << k.y2
                                     << ") (" << k.x3 << "," << k.y3 << ")");
@@ -69,7 +69,7 @@ TEST(Arcs, TangentAfterPreviousElement) {
       {{5, 5, 0, 5, 5}, 8, 9, {5, 5, 0, 8, 9}},              // a segment of no length
       {{0, 0, 10, 90, 90}, -10, 20, {0, 10, 0, -10, 20}},    // an arc of no length
   };
-  vorlix::Tools t;
+  vorlix::ToolsImplementation t;
   for (const auto& k : kCases) {
     SCOPED_TRACE(testing::Message() << "after (" << k.before.ex << "," << k.before.ey << ") r"
                                     << k.before.r << " " << k.before.q1 << "," << k.before.q2

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "common/vb_error.h"
-#include "geometry/tools.h"
+#include "geometry/tools_implementation.h"
 
 namespace {
 
 TEST(LinkArrays, FreshObjectHoldsZeros) {
-  vorlix::Tools t;
+  vorlix::ToolsImplementation t;
   EXPECT_EQ(t.oHead(), 0);
   EXPECT_EQ(t.oTail(), 0);
   const vorlix::LinkArray bw = t.oBw(), fw = t.oFw();
@@ -20,7 +20,7 @@ TEST(LinkArrays, FreshObjectHoldsZeros) {
 }
 
 TEST(LinkArrays, InitTamsuLinksEveryIndexButZero) {
-  vorlix::Tools t;
+  vorlix::ToolsImplementation t;
   int16_t f = 7;
   t.InitTamsu(f);
   EXPECT_EQ(f, 7);  // accepted and ignored
@@ -54,7 +54,7 @@ TEST(LinkArrays, InitTamsuLinksEveryIndexButZero) {
 }
 
 TEST(LinkArrays, ReadsAndStoresAreCopies) {
-  vorlix::Tools t;
+  vorlix::ToolsImplementation t;
   int16_t f = 0;
   t.InitTamsu(f);
   vorlix::LinkArray taken = t.oBw();
@@ -75,7 +75,7 @@ TEST(LinkArrays, ReadsAndStoresAreCopies) {
 }
 
 TEST(LinkArrays, ArrayOfWrongShapeIsRefused) {
-  vorlix::Tools t;
+  vorlix::ToolsImplementation t;
   int16_t f = 0;
   t.InitTamsu(f);
   vorlix::LinkArray shortArray;
@@ -93,7 +93,7 @@ TEST(LinkArrays, ArrayOfWrongShapeIsRefused) {
 }
 
 TEST(LinkArrays, ListEndsAreWritable) {
-  vorlix::Tools t;
+  vorlix::ToolsImplementation t;
   t.set_oHead(-5);
   t.set_oTail(32767);
   EXPECT_EQ(t.oHead(), -5);
@@ -104,7 +104,7 @@ TEST(ValueHelpers, CuintReadsIndexAsUnsigned) {
   const struct { int16_t v; int32_t want; } kCases[] = {
       {1, 1}, {32767, 32767}, {0, 65536}, {-1, 65535}, {-32768, 32768},
   };
-  vorlix::Tools t;
+  vorlix::ToolsImplementation t;
   for (const auto& k : kCases) EXPECT_EQ(t.Cuint(k.v), k.want) << k.v;
 }
 
@@ -113,7 +113,7 @@ TEST(ValueHelpers, ReintFoldsBackOrOverflows) {
       {65536, 0}, {65535, -1}, {32768, -32768}, {32767, 32767}, {-5, -5}, {-32768, -32768},
       {98303, 32767},  // the largest that folds
   };
-  vorlix::Tools t;
+  vorlix::ToolsImplementation t;
   for (const auto& k : kCases) EXPECT_EQ(t.Reint(k.v), k.want) << k.v;
   for (int32_t v : {98304, 200000, -32769, -100000}) {
     try {
@@ -135,7 +135,7 @@ TEST(ValueHelpers, SwapPtOrdersSpanOnClosedChain) {
       {10, 9, 2, 2, 9},
       {10, 3, 3, 3, 3},
   };
-  vorlix::Tools t;
+  vorlix::ToolsImplementation t;
   for (const auto& k : kCases) {
     int16_t a = k.pt1, b = k.pt2;
     t.SwapPt(k.add, a, b);
@@ -145,7 +145,7 @@ TEST(ValueHelpers, SwapPtOrdersSpanOnClosedChain) {
 }
 
 TEST(ValueHelpers, SwapExchanges) {
-  vorlix::Tools t;
+  vorlix::ToolsImplementation t;
   float a = 1.5f, b = -2.25f;
   t.Swap(a, b);
   EXPECT_EQ(a, -2.25f);

@@ -2,7 +2,7 @@
 // object remembers between calls.
 #include <gtest/gtest.h>
 
-#include "geometry/tools.h"
+#include "geometry/tools_implementation.h"
 
 namespace {
 
@@ -30,12 +30,12 @@ void SetUpDepend(vorlix::Tools& t, Point b1, Point b2, Point t1, Point t2) {
 
 TEST(Depend, FreshObjectMapsByIdentity) {
   for (int16_t mode : {2, 3, 4}) {
-    vorlix::Tools t;
+    vorlix::ToolsImplementation t;
     const Point got = Map(t, mode, {3, 4});
     EXPECT_EQ(got.x, 3) << mode;
     EXPECT_EQ(got.y, 4) << mode;
   }
-  vorlix::Tools t;
+  vorlix::ToolsImplementation t;
   float x1 = 7, y1 = 0, x2 = 0, y2 = 0;
   t.Depend(9, x1, y1, x2, y2);
   EXPECT_EQ(x1, 0);  // no rotation yet
@@ -57,7 +57,7 @@ TEST(Depend, CarriesBasePairOntoTargetPair) {
   for (const auto& k : kCases) {
     SCOPED_TRACE(testing::Message() << "mode " << k.mode << " of (" << k.in.x << "," << k.in.y
                                     << ")");
-    vorlix::Tools t;
+    vorlix::ToolsImplementation t;
     SetUpDepend(t, k.b1, k.b2, k.t1, k.t2);
     const Point got = Map(t, k.mode, k.in);
     EXPECT_NEAR(got.x, k.want.x, kTol);
@@ -69,7 +69,7 @@ TEST(Depend, CarriesBasePairOntoTargetPair) {
 }
 
 TEST(Depend, ModeThreeUndoesModeFour) {
-  vorlix::Tools t;
+  vorlix::ToolsImplementation t;
   SetUpDepend(t, {1, 2}, {4, 6}, {-3, 5}, {2, -7});
   for (Point p : {Point{0, 0}, Point{10, -3}, Point{-250.5f, 1200}}) {
     const Point back = Map(t, 3, Map(t, 4, p));
@@ -85,7 +85,7 @@ TEST(Mirror, ReflectsInLine) {
       {1, {0, 0}, {10, 10}, {3, 1}, {1, 3}},
       {2, {1, 1}, {0, 0}, {2, 0}, {0, -2}},   // x + y = 0
   };
-  vorlix::Tools t;
+  vorlix::ToolsImplementation t;
   for (const auto& k : kCases) {
     Point p1 = k.p1, p2 = k.p2;
     t.Mirror(k.setup, p1.x, p1.y, p2.x, p2.y);
@@ -101,8 +101,8 @@ TEST(Mirror, ReflectsInLine) {
 }
 
 TEST(Mirror, WithoutLineMapsNothing) {
-  vorlix::Tools fresh;
-  vorlix::Tools samePoints;
+  vorlix::ToolsImplementation fresh;
+  vorlix::ToolsImplementation samePoints;
   float x = 2, y = 2, x2 = 2, y2 = 2;
   samePoints.Mirror(1, x, y, x2, y2);
   for (vorlix::Tools* t : {&fresh, &samePoints}) {
@@ -120,7 +120,7 @@ TEST(Rotate, TurnsAboutCentreWithGivenCosineAndSine) {
       {{1, 0}, 2, 0, {2, 1}, {3, 2}},  // not normalised: it scales
   };
   for (const auto& k : kCases) {
-    vorlix::Tools t;
+    vorlix::ToolsImplementation t;
     Point c = k.centre, cs{k.cs, k.sn}, p = k.in;
     t.Rotate(0, c.x, c.y);
     t.Rotate(1, cs.x, cs.y);
@@ -133,7 +133,7 @@ TEST(Rotate, TurnsAboutCentreWithGivenCosineAndSine) {
 }
 
 TEST(Transforms, SetUpsAreIndependent) {
-  vorlix::Tools t;
+  vorlix::ToolsImplementation t;
   float a = 0, b = 0, c = 0, d = 10;
   t.Mirror(1, a, b, c, d);  // the y axis
   SetUpDepend(t, {0, 0}, {10, 0}, {5, 5}, {5, 25});

@@ -1356,6 +1356,10 @@ QtWindows::~QtWindows() {
   impl_->forms.clear();
   impl_->controls.clear();
   impl_->pixmaps.clear();
+  // Windows and controls destroyed since the last pass of the event loop are
+  // only marked for deletion; delete them now, while their application is
+  // still there, else they would be left behind when it goes.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   auto app = std::move(impl_->app);  // the application goes last
   impl_.reset();
 }

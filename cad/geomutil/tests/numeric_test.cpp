@@ -5,7 +5,7 @@
 #include "cad/geomutil/numeric.h"
 #include "cad/program.h"
 #include "common/vb_error.h"
-#include "geometry/tools.h"
+#include "geometry/tools_implementation.h"
 
 namespace tamsu::geomutil {
 namespace {
@@ -93,7 +93,7 @@ TEST(Numeric, AnglesAndArcs) {
   EXPECT_GE(NormaliseAngle(huge), 0);
   NormaliseAngle(inf);
 
-  vorlix::Tools tools;
+  vorlix::ToolsImplementation tools;
   float a1 = 0, a2 = 0;
   ArcEndAngles(tools, 0, 0, 10, 0, 0, 0, 0, -10, a1, a2);
   EXPECT_FLOAT_EQ(a1, 360);

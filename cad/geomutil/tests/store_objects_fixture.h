@@ -7,6 +7,7 @@
 #include "cad/geomutil/tests/geomutil_fixture.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
+#include "geometry/tools_implementation.h"
 
 namespace geomutiltest {
 

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 
@@ -237,6 +238,20 @@ TEST_F(QtTest, PalettesStandInsideTheirHost) {
   qt->Refresh();
   EXPECT_FALSE(dart.visible);
   EXPECT_EQ(dart.host, nullptr);
+}
+
+TEST_F(QtTest, AWindowUnloadedOutsideTheEventLoopGoesBeforeItsApplication) {
+  Register(*ui, "Gone", [](Form& f) { f.Add(Kind::PictureBox, "Area"); });
+  Form& f = Load(*ui, "Gone");
+  Show(*ui, f);
+  qt->Refresh();
+  const QPointer<QWidget> window = qt->WidgetOf(f);
+  ASSERT_FALSE(window.isNull());
+  EXPECT_TRUE(Unload(*ui, f));
+  qt->Refresh();
+  ui.reset();
+  qt.reset();
+  EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(QtTest, PicturesAreNamedByWindowsPaths) {

@@ -1,0 +1,42 @@
+// fuzz: what every target shares. One temporary drive C for the whole run,
+// with the ProTamsu folders, on which each input is laid as the file its
+// reader opens; and a fresh Program for each input, whose messages are
+// counted away instead of shown.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "cad/program.h"
+#include "platform/paths.h"
+#include "testing/temp_drive.h"
+
+namespace protamsu::fuzz {
+
+inline protamsu::testing::TempDrive& Drive() {
+  static protamsu::testing::TempDrive drive{
+      "fuzz",
+      {"ProTamsu/Temp", "ProTamsu/DazEdev/Setup", "ProTamsu/DazEdev/Menu", "ProTamsu/DazEdev/Message",
+       "ProTamsu/DazEdev/Dora", "ProTamsu/DazEdev/Picture"}};
+  return drive;
+}
+
+inline std::string_view Bytes(const uint8_t* data, size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
+}
+
+// Lays `bytes` as the whole file the Windows path names on the drive.
+inline void Put(std::string_view windowsPath, std::string_view bytes) {
+  Drive().Put(platform::HostPath(windowsPath), bytes);
+}
+
+inline std::unique_ptr<tamsu::Program> NewProgram() {
+  Drive();
+  auto p = std::make_unique<tamsu::Program>();
+  p->messages.Sink = [](int16_t, std::string_view) -> int16_t { return 0; };
+  return p;
+}
+
+}  // namespace protamsu::fuzz
