@@ -11,6 +11,7 @@
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/size_cache.h"
+#include "geometry/tools.h"
 
 namespace tamsu::geomutil {
 
@@ -20,7 +21,6 @@ namespace pa = pick_access;
 using namespace tamsu::store;
 
 constexpr float kReachPixels = 400;
-constexpr double kRadiansPerDegree = 0.017453292519943278;
 constexpr int16_t kKindOfMode[7] = {KindPattern, KindPattern, KindPiece, KindHatch,
                                     KindDimension, KindText, KindDigitizedPiece};
 
@@ -87,7 +87,7 @@ struct Search {
     const int16_t a = s.ElemNext[e];
     const float r = s.ElemValue[e];
     for (float angle : {s.ElemX[a], s.ElemY[a]}) {
-      const double rad = angle * kRadiansPerDegree;
+      const double rad = angle * vorlix::DegreeFactor;
       const auto x = static_cast<float>(s.ElemX[e] + r * std::cos(rad));
       const auto y = static_cast<float>(s.ElemY[e] + r * std::sin(rad));
       PointTest(x, y, e);

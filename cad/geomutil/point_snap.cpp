@@ -14,6 +14,7 @@
 #include "cad/geomutil/pick_geometry.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
+#include "geometry/tools.h"
 
 namespace tamsu::geomutil {
 
@@ -22,7 +23,6 @@ namespace {
 namespace pa = pick_access;
 using namespace tamsu::store;
 
-constexpr double kRadiansPerDegree = 0.017453292519943278;
 constexpr int kMaxOutlinePoints = 2558;  // of a piece outline loaded for crossing
 constexpr int kMaxCrossings = 32;
 
@@ -197,7 +197,7 @@ struct Snap {
       TakeNearerOf(s.ElemX[e1], s.ElemY[e1], s.ElemX[a], s.ElemY[a]);
       return 1;
     }
-    const double start = s.ElemX[a] * kRadiansPerDegree, end = s.ElemY[a] * kRadiansPerDegree;
+    const double start = s.ElemX[a] * vorlix::DegreeFactor, end = s.ElemY[a] * vorlix::DegreeFactor;
     TakeNearerOf(static_cast<float>(s.ElemX[e1] + r * std::cos(start)),
                  static_cast<float>(s.ElemY[e1] + r * std::sin(start)),
                  static_cast<float>(s.ElemX[e1] + r * std::cos(end)),

@@ -111,8 +111,6 @@ struct ShellHooks {
 
 // ---- The shell's state -----------------------------------------------------------
 
-inline constexpr int32_t EmptyStoreFreeCount = 60000;  // FreeElementCount of an empty store
-
 // The lock that keeps a second Tamsu off the drive's work files: an open
 // file in C:\ProTamsu\Temp\ with an exclusive lock, released when closed.
 struct InstanceLock {

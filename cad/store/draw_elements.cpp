@@ -17,12 +17,12 @@
 #include "cad/store/element_texts.h"
 #include "cad/store/output_device.h"
 #include "platform/canvas.h"
+#include "geometry/tools.h"
 
 namespace tamsu::store {
 
 namespace {
 
-constexpr double kRadiansPerDegree = 3.14159265358979 / 180;
 constexpr int16_t kCurveCreationOp = 121;  // the entry operation of a curve being created
 
 // A vertex code read as a whole number, halves to even; a wild value reads as 0.
@@ -375,7 +375,7 @@ void DrawVertexNotch(Program& p, int16_t v, int32_t colour) {
   const float length = p.seams.NotchLength != 0 ? p.seams.NotchLength : 5 / draw_access::UnitFactor(p);
   const float area = p.drawing.DrawnObjectArea;
   const float side = area > 0 ? 1.0f : (area < 0 ? -1.0f : 0.0f);
-  const double r = direction * kRadiansPerDegree;
+  const double r = direction * vorlix::DegreeFactor;
   DrawLine(p, x, y, x + side * length * static_cast<float>(std::cos(r)), y + side * length * static_cast<float>(std::sin(r)),
            colour);
 }

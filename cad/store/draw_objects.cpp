@@ -18,6 +18,7 @@
 #include "cad/store/redraw_access.h"
 #include "common/vb_number.h"
 #include "platform/plot_recorder.h"
+#include "geometry/tools.h"
 
 namespace tamsu::store {
 
@@ -25,7 +26,6 @@ namespace ra = redraw_access;
 
 namespace {
 
-constexpr double kDegree = 3.14159265358979 / 180;
 constexpr int16_t kPieceSelectOpA = -54, kPieceSelectOpB = -55;  // the two piece-selection step operations
 constexpr int16_t kDrillNotchDigit = 8;
 constexpr int16_t kMoldLineFigureCode = 8;
@@ -116,7 +116,7 @@ struct ObjectPainter {
     const float l = 10 / draw_access::UnitFactor(p);
     auto head = [&](float x, float y, float dir) {
       for (float turn : {-150.0f, 150.0f}) {
-        const double r = (dir + turn) * kDegree;
+        const double r = (dir + turn) * vorlix::DegreeFactor;
         DrawLine(p, x, y, x + l * static_cast<float>(std::cos(r)), y + l * static_cast<float>(std::sin(r)), c);
       }
     };
@@ -190,7 +190,7 @@ struct ObjectPainter {
       geomutil::NormaliseAngle(a);
       if (a > 90 && a <= 270 && (opt.DependentGrainText == 0 || at.nest)) a += 180;
     }
-    const double ar = a * kDegree;
+    const double ar = a * vorlix::DegreeFactor;
     const auto c = static_cast<float>(std::cos(ar)), sn = static_cast<float>(std::sin(ar));
 
     float lastZ = H;
@@ -401,7 +401,7 @@ struct ObjectPainter {
 // outline vertices (type 31) of h: the two nearest to (x, y), nearest first.
 int Cross(const Program& p, int16_t h, float angle, float x, float y, float cx[2], float cy[2]) {
   const ElementStore& s = p.store;
-  const double r = angle * kDegree;
+  const double r = angle * vorlix::DegreeFactor;
   const double dx = std::cos(r), dy = std::sin(r);
   struct Hit {
     double t;
@@ -465,7 +465,7 @@ void SetPointAngleAndCross(Program& p, int16_t h, float angle, float x, float y,
     if (!any || Cross(p, h, angle, (x0 + x1) / 2, (y0 + y1) / 2, cx, cy) < 2) return;
   }
   // C1 is the crossing the direction points to: from C2 to C1 within 90 degrees of it.
-  const double r = angle * kDegree;
+  const double r = angle * vorlix::DegreeFactor;
   if ((cx[0] - cx[1]) * std::cos(r) + (cy[0] - cy[1]) * std::sin(r) < 0) {
     std::swap(cx[0], cx[1]);
     std::swap(cy[0], cy[1]);

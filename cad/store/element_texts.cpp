@@ -15,12 +15,12 @@
 #include "common/vb_number.h"
 #include "common/vb_string.h"
 #include "common/vb_value.h"
+#include "geometry/tools.h"
 
 namespace tamsu::store {
 
 namespace {
 
-constexpr double kDegree = 0.017453292519943278;  // pi / 180 as the text drawing takes it
 constexpr float kLabelEmPixels = 16;              // 12 points on a 96-dpi screen
 constexpr float kDefaultLabelPixels = 8;          // without a label to measure: half a height
 constexpr int16_t kLocaleTraditionalChinese = 1028, kLocaleSimplifiedChinese = 2052;
@@ -190,7 +190,7 @@ void DrawText(Program& p, const std::string& text, float size, float angle, floa
   target.collect = p.drawing.output.ViewProcessMode == 2 ? &p.outline : nullptr;  // strokes collected
   target.plotting = p.drawing.output.PlotState > 1;
   target.singleLine = t.PieceTextFont == kPieceTextsInStrokeFont;
-  const double a = angle * kDegree;
+  const double a = angle * vorlix::DegreeFactor;
   const auto c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
   float px = x, py = y;
   const float z = size;
@@ -215,7 +215,7 @@ void MeasureText(Program& p, const std::string& text, float size, float angle, f
     bool outline = false;
     e += Advance(p, ch, outline);
   });
-  const double a = angle * kDegree;
+  const double a = angle * vorlix::DegreeFactor;
   const auto c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
   const float z = size;
   t.TextBoxX[0] = x;

@@ -15,6 +15,7 @@
 #include "platform/canvas.h"
 #include "platform/plot_recorder.h"
 #include "platform/printer.h"
+#include "geometry/tools.h"
 
 namespace tamsu::store {
 
@@ -23,7 +24,6 @@ using geomutil::VectorLength;
 
 namespace {
 
-constexpr double kRadiansPerDegree = 0.017453292519943278;
 constexpr double kPi = 3.14159265358979;
 
 bool Inside(const ViewRect& w, float x, float y) {
@@ -215,12 +215,12 @@ void DrawArcPiece(Program& p, float cx, float cy, float r, float s, float e, int
     if (Plotting(p)) {
       if (p.drawing.devices.plot) p.drawing.devices.plot->PlotArc(cx, cy, r, s, e);
     } else {
-      DeviceCircle(p, cx, cy, r, colour, false, s * kRadiansPerDegree, e * kRadiansPerDegree);
+      DeviceCircle(p, cx, cy, r, colour, false, s * vorlix::DegreeFactor, e * vorlix::DegreeFactor);
     }
     return;
   }
   // A nearly straight arc: its chord, unclipped.
-  const double sr = s * kRadiansPerDegree, er = e * kRadiansPerDegree;
+  const double sr = s * vorlix::DegreeFactor, er = e * vorlix::DegreeFactor;
   const float x1 = cx + r * static_cast<float>(std::cos(sr)), y1 = cy + r * static_cast<float>(std::sin(sr));
   const float x2 = cx + r * static_cast<float>(std::cos(er)), y2 = cy + r * static_cast<float>(std::sin(er));
   DispatchSegment(p, x1, y1, x2, y2, colour);

@@ -20,6 +20,7 @@
 #include "common/vb_number.h"
 #include "platform/canvas.h"
 #include "platform/plot_recorder.h"
+#include "geometry/tools.h"
 
 namespace tamsu::store {
 
@@ -27,7 +28,6 @@ namespace ra = redraw_access;
 
 namespace {
 
-constexpr double kDegree = 3.14159265358979 / 180;
 constexpr int kRingLength = 65536;
 
 long WholeCode(float v) { return std::fabs(v) < 2147483647.0f ? std::lrint(v) : 0; }
@@ -107,7 +107,7 @@ struct NestPainter {
     const float length = p.seams.NotchLength != 0 ? p.seams.NotchLength : 5 / draw_access::UnitFactor(p);
     const float area = p.drawing.DrawnObjectArea;
     const float side = area > 0 ? 1.0f : (area < 0 ? -1.0f : 0.0f);
-    const double r = direction * kDegree;
+    const double r = direction * vorlix::DegreeFactor;
     DrawLine(p, x, y, x + side * length * static_cast<float>(std::cos(r)),
              y + side * length * static_cast<float>(std::sin(r)), pen);
   }

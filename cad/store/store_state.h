@@ -435,7 +435,6 @@ struct RedrawState {
   std::array<int16_t, 4> MarkedRanges{};
 
   // Neighbours' state, declared here until their owners hold it.
-  int16_t AllSizesView = 0;           // shell: journaled layers drawn in every size
   int16_t SeeAllDigitizedPieces = 0;  // digitizer: "See All Pdg"
   int16_t DigitizedPieceObject = 0;   // digitizer: the piece the digitize workspace works on
   PlotFrame plotFrame;
