@@ -10,7 +10,6 @@
 #include "cad/geomutil/check_rules.h"
 #include "cad/geomutil/nearest_element.h"
 #include "cad/geomutil/numeric.h"
-#include "cad/geomutil/pick_access.h"
 #include "cad/geomutil/pick_validation.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
@@ -24,7 +23,6 @@ namespace tamsu::geomutil {
 
 namespace {
 
-namespace pa = pick_access;
 using namespace tamsu::store;
 
 constexpr float kListReachPixels = 32;
@@ -56,7 +54,7 @@ struct Step {
   }
   float& CursorX() { return p.pick.CursorX; }
   float& CursorY() { return p.pick.CursorY; }
-  bool ShowDetails() const { return pa::StatusPanelView(p) == 22; }
+  bool ShowDetails() const { return p.shell.StatusPanelView == 22; }
 };
 
 // The nearest entry of a list within the running tolerance t, into the
@@ -138,7 +136,7 @@ void NearestListPoint(Step& s, float& t) {
 // The entries of step -1 (p) and of this step (q) are neighbours on the
 // TempPointList's outline of n entries.
 bool Neighbours(Program& p, int16_t a, int16_t b, int16_t n) {
-  if (pa::BusyMode(p) == command::kBusyPieceConstruction) {
+  if (p.command.BusyMode == command::kBusyPieceConstruction) {
     // The outline under construction is open; its last entry is followed by the first.
     if (a == 1 && b == n) a = static_cast<int16_t>(n + 1);
     if (b == 1 && a == n) b = static_cast<int16_t>(n + 1);
@@ -289,7 +287,7 @@ bool PickChainPoint(Program& p) {
     return true;
   });
   if (const CheckRuleEntry* rule = s.Rule()) {
-    if (rule->rule == CheckRule::TraceCurveHasPoints && !pa::TraceCurveHasPoints(p))
+    if (rule->rule == CheckRule::TraceCurveHasPoints && !p.pieces.TraceCurveHasPoints())
       return s.Refuse(kMsgPickRuleBroken);
     if (rule->rule == CheckRule::Neighbour) {
       int16_t a = s.EarlierIndex(1), b = s.ControlIndex();

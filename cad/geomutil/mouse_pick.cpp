@@ -6,7 +6,6 @@
 #include <string>
 
 #include "cad/geomutil/numeric.h"
-#include "cad/geomutil/pick_access.h"
 #include "cad/geomutil/pick_geometry.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
@@ -15,7 +14,6 @@ namespace tamsu::geomutil {
 
 namespace {
 
-namespace pa = pick_access;
 using namespace tamsu::store;
 
 constexpr float kHoverReachPixels = 8;
@@ -231,7 +229,7 @@ struct Hover {
 }  // namespace
 
 void HandleMousePick(Program& p) {
-  if (pa::ReplayState(p)[1] > 0) return;
+  if (p.command.ReplayState[1] > 0) return;
   const int16_t step = p.command.record.CurrentStep;
   if (step < 1 || step > command::kMaxSteps) return;
   const auto i = static_cast<size_t>(step - 1);
@@ -272,7 +270,7 @@ void HandleMousePick(Program& p) {
   h.ScanPieces();
   if (h.best.el != 0 && h.second.el != 0) h.Intersection(in, i, text);
 
-  if (pa::StatusPanelView(p) == 22 && p.pick.InfoPanels[0] != text) p.pick.InfoPanels[0] = text;
+  if (p.shell.StatusPanelView == 22 && p.pick.InfoPanels[0] != text) p.pick.InfoPanels[0] = text;
 }
 
 int16_t NearestPieceVertex(const Program& p, int16_t mode, int16_t h, int16_t r) {

@@ -6,7 +6,6 @@
 
 #include "cad/geomutil/lookups.h"
 #include "cad/geomutil/numeric.h"
-#include "cad/geomutil/pick_access.h"
 #include "cad/geomutil/pick_geometry.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
@@ -17,7 +16,6 @@ namespace tamsu::geomutil {
 
 namespace {
 
-namespace pa = pick_access;
 using namespace tamsu::store;
 
 constexpr float kReachPixels = 400;
@@ -136,7 +134,7 @@ struct Search {
     if (nest.Count == 0 || p.sizeCache.VirtualData != 0) return false;  // pool slots hold no header ids
     for (int i = 0; i < nest.Count && i < kPlotNestSize; ++i) {
       const PlotNestEntry& n = nest.Entries[static_cast<size_t>(i)];
-      if (n.Layer != layer || n.Size != pa::CurrentSize(p) || n.Size < 1 || n.Size > kCacheSizes ||
+      if (n.Layer != layer || n.Size != p.grading.CurrentSize || n.Size < 1 || n.Size > kCacheSizes ||
           n.Layer < kFirstJournaledLayer || n.Layer > kLastJournaledLayer)
         continue;
       const SizeCacheSlot& slot = CacheSlot(p, n.Size, n.Layer);
@@ -268,7 +266,7 @@ std::string PickDetailText(const Program& p, int16_t o, int16_t e) {
 }
 
 int16_t FindNearestElement(Program& p, int16_t mode, const NearestKinds& kinds) {
-  auto& replay = pa::ReplayState(p);
+  auto& replay = p.command.ReplayState;
   if (replay[1] > 0) return mode;
   ElementStore& s = p.store;
   const int16_t keptMarks[3] = {s.ClearedLastPoint, s.ClearedObject, s.ClearedObjectEnd};
@@ -281,13 +279,14 @@ int16_t FindNearestElement(Program& p, int16_t mode, const NearestKinds& kinds) 
   if ((mode == 5 || mode == 6) && p.command.services.ArrDigiVisible && p.command.services.ArrDigiVisible(p))
     mode = 0;
   const int16_t kind = mode >= 1 && mode <= 14 ? kKindOfMode[(mode - 1) / 2] : 0;
-  const bool allLayers = (mode % 2) == 1 && pa::AllLayersView(p) != 0 && pa::MacroLayer(p) <= 6 && replay[0] <= 0;
+  const bool allLayers =
+      (mode % 2) == 1 && p.shell.layout.switches.ShowAllLayers != 0 && p.command.MacroLayer <= 6 && replay[0] <= 0;
 
-  const int16_t redrawSize = pa::RedrawSize(p);
-  const bool swapped = redrawSize > 0 && redrawSize != pa::BaseSize(p);
+  const int16_t redrawSize = p.shell.RedrawSize;
+  const bool swapped = redrawSize > 0 && redrawSize != p.grading.BaseSize;
   if (swapped) {
     SwapSizeGeometry(p, 1);
-    pa::CurrentSize(p) = redrawSize;
+    p.grading.CurrentSize = redrawSize;
     SwapSizeGeometry(p, 0);
   }
 
@@ -303,13 +302,13 @@ int16_t FindNearestElement(Program& p, int16_t mode, const NearestKinds& kinds) 
   }
 
   const int16_t step = p.command.record.CurrentStep;
-  if (step < 12 && pa::StatusPanelView(p) == 22) {
+  if (step < 12 && p.shell.StatusPanelView == 22) {
     p.pick.InfoPanels[0] = PickDetailText(p, q.bestObj, q.bestEl);
     p.pick.InfoPanels[1] = PickDetailText(p, q.secObj, q.secEl);
   }
 
   if (swapped) {
-    pa::CurrentSize(p) = pa::BaseSize(p);
+    p.grading.CurrentSize = p.grading.BaseSize;
     SwapSizeGeometry(p, 0);
   }
 

@@ -15,7 +15,6 @@
 #include "cad/geomutil/mouse_pick.h"
 #include "cad/geomutil/nearest_element.h"
 #include "cad/geomutil/numeric.h"
-#include "cad/geomutil/pick_access.h"
 #include "cad/geomutil/point_snap.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
@@ -30,7 +29,6 @@ namespace tamsu::geomutil {
 
 namespace {
 
-namespace pa = pick_access;
 using namespace tamsu::store;
 
 constexpr float kNestReachPixels = 400;
@@ -96,11 +94,11 @@ struct Pick {
         return !Same(CursorX(), CursorY(), s.ElemX[last], s.ElemY[last]) || Refuse(kMsgSamePoint);
       }
       case CheckRule::NotSamePrevPosition:
-        return !Same(CursorX(), CursorY(), pa::LastPickX(p), pa::LastPickY(p)) || Refuse(kMsgSamePoint);
+        return !Same(CursorX(), CursorY(), p.keyboard.LastPickX, p.keyboard.LastPickY) || Refuse(kMsgSamePoint);
       case CheckRule::TwoCrossings:
         return CrossingsFound() >= 2 || Refuse(kMsgPickRuleBroken);
       case CheckRule::TraceCurveHasPoints:
-        return pa::TraceCurveHasPoints(p) || Refuse(kMsgPickRuleBroken);
+        return p.pieces.TraceCurveHasPoints() || Refuse(kMsgPickRuleBroken);
       case CheckRule::SamePattern:
         return SamePattern();
       case CheckRule::PieceRange: {
@@ -232,7 +230,7 @@ struct Pick {
       in.StepSegmentY1[i] = tp.Y[index];
       in.StepSegmentX2[i] = tp.X[next];
       in.StepSegmentY2[i] = tp.Y[next];
-      if (pa::StatusPanelView(p) == 22) {
+      if (p.shell.StatusPanelView == 22) {
         const int16_t h = in.StepPickObject[i];
         p.pick.InfoPanels[0] = "PatNo:" + std::to_string(s.ElemNumber[h]) + "/CmNo:" + std::to_string(s.ElemCommand[h]);
         p.pick.InfoPanels[1] = " Pt No:" + std::to_string(tp.VertexNumber[index]) + "," +
@@ -292,8 +290,8 @@ struct Pick {
         in.StepOffsetY[i] = p.pick.PickOffsetY;
       }
     }
-    pa::LastPickX(p) = CursorX();
-    pa::LastPickY(p) = CursorY();
+    p.keyboard.LastPickX = CursorX();
+    p.keyboard.LastPickY = CursorY();
     return true;
   }
 
@@ -312,11 +310,11 @@ struct Pick {
       SwapSizeGeometry(p, 1);
       const int16_t keptLayer = L.CurrentLayer;
       L.CurrentLayer = e.Layer;
-      pa::CurrentSize(p) = e.Size;
+      p.grading.CurrentSize = e.Size;
       SwapSizeGeometry(p, 0);
       const int16_t h = FindObjectByNumber(p, e.PatternNumber);
       L.CurrentLayer = keptLayer;
-      pa::CurrentSize(p) = pa::BaseSize(p);
+      p.grading.CurrentSize = p.grading.BaseSize;
       SwapSizeGeometry(p, 0);
       if (h == 0) continue;  // the entry's piece is gone
       const int16_t s1 = s.ElemNext[h];
@@ -407,8 +405,8 @@ struct Pick {
     if (rule && r == CheckRule::NestPattern) {
       NestSearch();
     } else if (rule && r == CheckRule::AllPattern) {
-      int16_t& all = pa::AllLayersView(p);
-      int16_t& macro = pa::MacroLayer(p);
+      int16_t& all = p.shell.layout.switches.ShowAllLayers;
+      int16_t& macro = p.command.MacroLayer;
       const int16_t keptAll = all, keptMacro = macro;
       all = 1;
       macro = 0;
@@ -430,7 +428,7 @@ struct Pick {
 
 void ValidatePick(Program& p) {
   command::CommandRecord& r = p.command.record;
-  if (pa::AutoSelectPiece(p) != 0 && r.PreselectKind == 6) {
+  if (p.command.AutoSelectPiece != 0 && r.PreselectKind == 6) {
     Call(p.pick.hooks.SelectPieceUnderCursor, p);
     if (p.store.CurrentObject == 0 || r.StepCount == 0) return;
   }

@@ -9,7 +9,6 @@
 
 #include "cad/geomutil/glyphs.h"
 #include "cad/geomutil/numeric.h"
-#include "cad/geomutil/pick_access.h"
 #include "cad/geomutil/text_store.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
@@ -158,7 +157,7 @@ void ShowPieceAreaTable(Program& p) {
 
   const ElementStore& s = p.store;
   const LayerTable& L = p.layers;
-  const bool all = pick_access::AllLayersView(p) == 1;
+  const bool all = p.shell.layout.switches.ShowAllLayers == 1;
   for (int16_t l = all ? 1 : L.CurrentLayer; l <= (all ? 12 : L.CurrentLayer); ++l) {
     if (L.LayerObjectFirst[l] == 0) continue;
     int16_t h = L.LayerObjectFirst[l];

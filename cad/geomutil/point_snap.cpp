@@ -10,7 +10,6 @@
 #include "cad/geomutil/mouse_pick.h"
 #include "cad/geomutil/nearest_element.h"
 #include "cad/geomutil/numeric.h"
-#include "cad/geomutil/pick_access.h"
 #include "cad/geomutil/pick_geometry.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
@@ -20,7 +19,6 @@ namespace tamsu::geomutil {
 
 namespace {
 
-namespace pa = pick_access;
 using namespace tamsu::store;
 
 constexpr int kMaxOutlinePoints = 2558;  // of a piece outline loaded for crossing
@@ -225,8 +223,8 @@ int16_t SnapPickedPoint(Program& p) {
 
   switch (mode) {
     case 1:
-      q.cx = ToGrid(q.cx, pa::GridStepX(p));
-      q.cy = ToGrid(q.cy, pa::GridStepY(p));
+      q.cx = ToGrid(q.cx, p.viewScale.GridStepX);
+      q.cy = ToGrid(q.cy, p.viewScale.GridStepY);
       return 1;
     case 2:
     case 3: {
@@ -250,7 +248,7 @@ int16_t SnapPickedPoint(Program& p) {
       q.Search(1, geometry);
       const int16_t e2 = q.Pt1();
       if (e2 == 0) return 0;
-      if (pa::StatusPanelView(p) == 22) {
+      if (p.shell.StatusPanelView == 22) {
         p.pick.InfoPanels[0] = PickDetailText(p, piece, 0);
         p.pick.InfoPanels[1] = PickDetailText(p, 0, e2);
       }

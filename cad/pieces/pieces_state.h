@@ -3,6 +3,7 @@
 // chosen.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,11 @@ struct PiecesState {
 
   int16_t PolyId = 0;           // the trace curve chosen, 0 none
   std::vector<int16_t> PolyNo;  // points of trace curve id at [id - 1]; 0 empty
+
+  // A trace curve is chosen and it has points.
+  bool TraceCurveHasPoints() const {
+    return PolyId > 0 && static_cast<size_t>(PolyId) <= PolyNo.size() && PolyNo[static_cast<size_t>(PolyId - 1)] != 0;
+  }
 };
 
 }  // namespace tamsu::pieces

@@ -75,7 +75,7 @@ struct ObjectPainter {
   const ObjectDrawingOptions& opt = st.options;
   int16_t end = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0;
 
-  int32_t Fixed(int16_t i) const { return colour == 0 ? ra::Back(p) : ra::Pen(p, i); }
+  int32_t Fixed(int16_t i) const { return colour == 0 ? p.shell.layout.BackgroundColour : ra::Pen(p, i); }
 
   // Draws each element after v up to and including e in the colour given by
   // `pick` (called per element); never walks past the object's end.
@@ -113,7 +113,7 @@ struct ObjectPainter {
     if (p.drawing.output.PlotState == 2)
       PlotPen(p, p.plot.RelativePens != 0 ? ra::ClassPen(p, plot::kPenGeo) : c);
     DrawLine(p, qx, qy, px, py, c);
-    const float l = 10 / draw_access::UnitFactor(p);
+    const float l = 10 / p.settings.UnitFactor;
     auto head = [&](float x, float y, float dir) {
       for (float turn : {-150.0f, 150.0f}) {
         const double r = (dir + turn) * vorlix::DegreeFactor;
@@ -142,23 +142,23 @@ struct ObjectPainter {
   void Labels() {
     const float rn = s.ElemX[s4], rc = s.ElemY[s4], ra_ = s.ElemValue[s4];
     const long quantity = WholeCode(s.ElemValue[s3]);
-    const std::string& style = ra::StyleName(p);
+    const std::string& style = p.files.StyleName;
     if (rn + rc + ra_ <= 0 && style.empty() && opt.ShowSizeCode == 0 && quantity == 1) return;
-    if (draw_access::ShowPieceTexts(p) == 0) return;
+    if (p.shell.layout.switches.ShowLabels == 0) return;
     const int32_t lc = Fixed(4);
     Label name = ReadLabel(rn, lc), category = ReadLabel(rc, lc), note = ReadLabel(ra_, lc);
     if (!style.empty() && !name.text.empty()) name.text = "-" + name.text;
     name.text = style + name.text;
     if (opt.ShowSizeCode != 0) {
-      const int16_t cs = ra::CurrentSize(p);
+      const int16_t cs = p.grading.CurrentSize;
       const std::string sizeName =
           cs >= 1 && cs <= static_cast<int>(opt.SizeNames.size()) ? opt.SizeNames[static_cast<size_t>(cs - 1)] : "";
       name.text = name.text.empty() ? sizeName : name.text + "-" + sizeName;
     }
     const OutputDeviceState& out = p.drawing.output;
     float H = opt.PieceNameHeight > 0 ? opt.PieceNameHeight
-              : (out.PlotState == 2 || out.PrinterPassFlag == 1) ? 10 / draw_access::UnitFactor(p)
-                                                                  : 50 / draw_access::UnitFactor(p);
+              : (out.PlotState == 2 || out.PrinterPassFlag == 1) ? 10 / p.settings.UnitFactor
+                                                                  : 50 / p.settings.UnitFactor;
     if (quantity != 1) {
       const std::string tail = "*" + vb::CStr(static_cast<int32_t>(quantity));
       if (category.text.empty()) {
@@ -211,7 +211,7 @@ struct ObjectPainter {
       if (z <= 0) z = z == 0 ? H : std::fabs(z);
       lastZ = z;
       const bool drawn =
-          (at.nest || ra::ReplayState(p)[1] == 0 || st.LabelCaptureCount != 0) && H != 0 && !l.text.empty();
+          (at.nest || p.command.ReplayState[1] == 0 || st.LabelCaptureCount != 0) && H != 0 && !l.text.empty();
       if (!drawn) continue;
       if (l.size <= 0) {
         l.angle = a;
@@ -236,7 +236,8 @@ struct ObjectPainter {
       PlotLineType(p, 0, 0);
     }
     const bool ends = s.ElemX[s2] - s.ElemX[s3] == 0 && s.ElemY[s2] - s.ElemY[s3] == 0;
-    if (draw_access::ShowPieceTexts(p) != 0 && opt.ShowGrain != 0 && (at.nest || st.LabelCaptureCount == 0) && !ends)
+    if (p.shell.layout.switches.ShowLabels != 0 && opt.ShowGrain != 0 && (at.nest || st.LabelCaptureCount == 0) &&
+        !ends)
       GrainLine();
     Labels();
   }
@@ -273,13 +274,13 @@ struct ObjectPainter {
       }
       v = RunIn(v, e1, Fixed(colour));
     }
-    if (e2 != 0) v = RunIn(v, e2, ra::PieceLineMode(p) == 3 ? Fixed(colour) : Fixed(3));
+    if (e2 != 0) v = RunIn(v, e2, p.shell.layout.switches.PieceDisplayMode == 3 ? Fixed(colour) : Fixed(3));
     if (e3 != 0) v = RunIn(v, e3, Fixed(4));
     if (e4 != 0) {
       int16_t k = 0;
       Run(v, e4, [&](int16_t x) {
         if (PenDigit(s.ElemValue[x]) == 0) k = SymbolPenCode(p, x);
-        if (colour == 0) return ra::Back(p);
+        if (colour == 0) return p.shell.layout.BackgroundColour;
         return s.ElemType[x] == ElemMoldLineVertex || k == kMoldLineFigureCode ? ra::Pen(p, 7) : OwnColour(p, x);
       });
     }
@@ -332,8 +333,8 @@ struct ObjectPainter {
 
   void Draw() {
     if (h == 0) return;
-    int16_t& pass = ra::PlotPass(p);
-    if (draw_access::MoldOutputPass(p) == 1 && pass == 0) pass = 1;
+    int16_t& pass = p.plot.PlotPass;
+    if (p.plot.MoldOutputPass == 1 && pass == 0) pass = 1;
     const int16_t kind = s.ElemType[h];
     if (kind == 0) return;
     const int32_t endRef = s.ElemAttr[h];
@@ -343,14 +344,14 @@ struct ObjectPainter {
     if (s4 == end) return;
     if (st.LabelCaptureCount > 1) st.LabelCaptureCount = 0;
     const OutputDeviceState& out = p.drawing.output;
-    if (ra::ReplayState(p)[0] != 0 && out.ViewProcessMode == 0 && st.LabelCaptureCount == 0) return;
+    if (p.command.ReplayState[0] != 0 && out.ViewProcessMode == 0 && st.LabelCaptureCount == 0) return;
     if (out.PlotState != 0) {
       if (h != s.CurrentObject && !geomutil::ObjectInView(p, h)) return;
     } else {
       geomutil::ToggleLastPointMarker(p, 0, 0, -1);
     }
     // Every way out from here puts back the box and the piece line mode.
-    int16_t& lineMode = ra::PieceLineMode(p);
+    int16_t& lineMode = p.shell.layout.switches.PieceDisplayMode;
     struct Restore {
       Program& p;
       int16_t& mode;
@@ -361,7 +362,7 @@ struct ObjectPainter {
       }
     } restore{p, lineMode, lineMode};
 
-    if (opt.NcStreamOpen == 1 && opt.PlotNcCutFlag != 0 && ra::CurrentPlotterType(p) == 0) {
+    if (opt.NcStreamOpen == 1 && opt.PlotNcCutFlag != 0 && p.settings.CurrentPlotterType == 0) {
       ++st.NcPieceCounter;
       if (p.drawing.devices.plot) p.drawing.devices.plot->WritePlotLine("N" + vb::CStr(st.NcPieceCounter) + "*D2*");
       const int32_t c = colour < 0 ? -1 : Fixed(colour);
@@ -382,9 +383,10 @@ struct ObjectPainter {
     }
     if (kind != KindPiece && kind != KindDigitizedPiece) return;
 
-    const int16_t op = ra::FirstStepOp(p);
-    const bool graded = op != kPieceSelectOpA && op != kPieceSelectOpB && ra::BaseSize(p) != 0 &&
-                        ra::CurrentSize(p) != ra::BaseSize(p) && ra::RedrawSize(p) == 0 && st.LabelCaptureCount <= 0;
+    const int16_t op = p.command.record.StepOps[0];
+    const bool graded = op != kPieceSelectOpA && op != kPieceSelectOpB && p.grading.BaseSize != 0 &&
+                        p.grading.CurrentSize != p.grading.BaseSize && p.shell.RedrawSize == 0 &&
+                        st.LabelCaptureCount <= 0;
     if (!(pass >= 2 || graded)) GrainAndLabels();
     if (st.LabelCaptureCount > 0) return;
     if (pass == 3) {

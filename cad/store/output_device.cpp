@@ -11,7 +11,6 @@
 #include "cad/geomutil/text_util.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
-#include "cad/store/draw_access.h"
 #include "platform/canvas.h"
 #include "platform/plot_recorder.h"
 #include "platform/printer.h"
@@ -126,7 +125,7 @@ int32_t ToPixel(double v) {
 }  // namespace
 
 bool DrawingAllowed(const Program& p) {
-  return !(draw_access::Replaying(p) != 0 && p.drawing.output.ViewProcessMode == 0);
+  return !(p.command.ReplayState[0] != 0 && p.drawing.output.ViewProcessMode == 0);
 }
 
 // ---- Lines ----------------------------------------------------------------------
@@ -189,7 +188,7 @@ namespace {
 // One visible piece s..e degrees of the arc, 0 <= s < e, e up to 720.
 void DrawArcPiece(Program& p, float cx, float cy, float r, float s, float e, int32_t colour) {
   if (Plotting(p)) {
-    if (r < 0.2f / draw_access::UnitFactor(p)) return;  // below 0.2 mm
+    if (r < 0.2f / p.settings.UnitFactor) return;  // below 0.2 mm
   } else if (r < p.drawing.PickSize) {
     return;  // below one pixel
   }
@@ -348,7 +347,7 @@ void DrawTempPoints(Program& p, int16_t mode) {
   const int n = std::min<int>(t.Count, kTempPointListSize);
   if (DrawingAllowed(p)) {
     geomutil::ToggleLastPointMarker(p, 0, 0, -1);
-    const int32_t back = draw_access::DrawingBackColour(p);
+    const int32_t back = p.shell.layout.BackgroundColour;
     auto pen = [&](int16_t i) { return mode == 1 ? geomutil::PenColour(i, back) : back; };
     int32_t colour = pen(3);
     for (int i = 2; i <= n; ++i) DrawPointMarker(p, kMarkCross, t.X[i], t.Y[i], colour);

@@ -125,7 +125,7 @@ struct SelectionColours {
   int16_t object;
 };
 SelectionColours ColoursOf(const Program& p, int16_t mode) {
-  const int32_t back = ra::Back(p), red = ra::Pen(p, 2);
+  const int32_t back = p.shell.layout.BackgroundColour, red = ra::Pen(p, 2);
   switch (mode) {
     case -1: return {back, back, 0};
     case 1: return {red, red, 2};
@@ -190,7 +190,7 @@ void DrawHighlightMarkers(Program& p, int16_t chainCount, int16_t& chainColour, 
   const bool drawChain = Resolve(chainColour, m[kMemChain], chainCount > 0);
   const bool drawOutline = Resolve(outlineColour, m[kMemOutline], outlineCount > 1);
   const bool drawAux = Resolve(auxColour, m[kMemAux], auxCount > 0);
-  const int32_t back = ra::Back(p);
+  const int32_t back = p.shell.layout.BackgroundColour;
   auto marks = [&](int16_t c, int16_t i) { return c == 0 ? back : ra::Pen(p, i); };
 
   if (drawAux) {
@@ -236,7 +236,7 @@ void DrawSelectedElements(Program& p, int16_t mode) {
     return;
   }
   w.Count = static_cast<int16_t>(std::min<int>(w.Count, workspace::kWorkspaceSelectionSize));
-  if (DrawingAllowed(p) && p.drawing.output.PlotState <= 1 && ra::MoldWindowOpen(p) >= 1) {
+  if (DrawingAllowed(p) && p.drawing.output.PlotState <= 1 && p.shell.MoldWindowOpen >= 1) {
     for (int i = 1; i <= w.Count; ++i) DrawMoldRun(p, i, ra::Pen(p, 2));
     return;
   }
@@ -303,7 +303,7 @@ void DrawTemplate(Program& p, int16_t mode) {
   const ElementStore& s = p.store;
   const LayerTable& lt = p.layers;
   const int16_t l = lt.CurrentLayer;
-  const int32_t back = ra::Back(p);
+  const int32_t back = p.shell.layout.BackgroundColour;
   auto forEachPoint = [&](auto fn) {
     if (l < 1 || l > kLayerCount || lt.LayerPointFirst[l] == 0) return;
     int16_t e = lt.LayerPointFirst[l];
@@ -392,7 +392,7 @@ void ObjectStep(Program& p, int16_t layer, int16_t h) {
     return;
   }
   DrawObject(p, h, colour);
-  int16_t& pass = ra::PlotPass(p);
+  int16_t& pass = p.plot.PlotPass;
   const ObjectDrawingOptions& o = p.redraw.objects.options;
   if (pass != 1 || o.DrawOneCutOne == 0) return;
   pass = 2;
@@ -407,7 +407,7 @@ void ObjectStep(Program& p, int16_t layer, int16_t h) {
 void LayerPass(Program& p, int16_t l) {
   const ElementStore& s = p.store;
   const LayerTable& lt = p.layers;
-  if (draw_access::MoldOutputPass(p) == 1) {
+  if (p.plot.MoldOutputPass == 1) {
     if (p.storeHooks.WritePatternPointTriples) p.storeHooks.WritePatternPointTriples(p, l);
     return;
   }
@@ -457,8 +457,9 @@ void LayerPass(Program& p, int16_t l) {
       }
     });
   }
-  const int16_t rs = ra::RedrawSize(p);
-  if (p.drawing.output.PlotState < 2 && ra::MoldWindowOpen(p) > 0 && (rs == 0 || rs == ra::CurrentSize(p)) && points)
+  const int16_t rs = p.shell.RedrawSize;
+  if (p.drawing.output.PlotState < 2 && p.shell.MoldWindowOpen > 0 && (rs == 0 || rs == p.grading.CurrentSize) &&
+      points)
     forEachPoint([&](int16_t e) {
       if (s.ElemType[e] == ElemMoldVertex || s.ElemType[e] == ElemMoldText) DrawElement(p, e, Own(p, e));
     });
@@ -517,7 +518,7 @@ void DigitizeView(Program& p) {
     }
   }
   if (s.CurrentObject != 0) {
-    if (s.CurrentObject == r.DigitizedPieceObject && (ra::AllSizesView(p) != 0 || ra::RedrawSize(p) != 0)) {
+    if (s.CurrentObject == r.DigitizedPieceObject && (p.shell.layout.switches.ShowGrading != 0 || p.shell.RedrawSize != 0)) {
       lt.CurrentLayer = kLayerCount;  // what "GradePdg" built for this piece
       DrawLayerElements(p, -1);
       lt.CurrentLayer = l;
@@ -555,7 +556,7 @@ void DrawPlotNest(Program& p) {
 
 void RedrawAll(Program& p) {
   const LayerTable& lt = p.layers;
-  if (ra::ReplayState(p)[0] != 0 || p.shell.PaletteActivating != 0 || lt.CurrentLayer == 0) return;
+  if (p.command.ReplayState[0] != 0 || p.shell.PaletteActivating != 0 || lt.CurrentLayer == 0) return;
   DrawingState& d = p.drawing;
   int16_t& plotState = d.output.PlotState;
   DrawGrid(p);
@@ -572,15 +573,15 @@ void RedrawAll(Program& p) {
   ElementStore& s = p.store;
   if (p.shell.layout.switches.ShowLines != 0) s.ClearedLastPoint = 0;
   if (p.shell.layout.switches.ShowPatterns != 0) s.ClearedObject = s.ClearedObjectEnd = 0;
-  const bool allSizes = ra::AllSizesView(p) != 0 || ra::RedrawSize(p) != 0;
-  if (ra::AllLayersView(p) != 0)
+  const bool allSizes = p.shell.layout.switches.ShowGrading != 0 || p.shell.RedrawSize != 0;
+  if (p.shell.layout.switches.ShowAllLayers != 0)
     for (int16_t l = 1; l <= kLastJournaledLayer; ++l) DrawLayerChosen(p, l, allSizes);
   else
     DrawLayerChosen(p, lt.CurrentLayer, allSizes);
 
   DrawTempPoints(p, 1);
-  if (ra::CommandName(p).find("MoveUsCo") != std::string::npos && ra::CompareSize(p) > 0 &&
-      ra::CompareSize(p) != ra::BaseSize(p) && s.CurrentObject != 0)
+  if (p.command.record.CommandName.find("MoveUsCo") != std::string::npos && p.grading.CompareSize > 0 &&
+      p.grading.CompareSize != p.grading.BaseSize && s.CurrentObject != 0)
     DrawObject(p, s.CurrentObject, 5);
   DrawSelectedElements(p, 1);
   RedrawState& r = p.redraw;

@@ -205,7 +205,8 @@ TEST_F(Redraw, SelectionModeTwoKeepsOnlyObjects) {
 }
 
 TEST_F(Redraw, SelectionModeFiveRecoloursByKindThenEmpties) {
-  p.shell.layout.GeometryColour = 0x10, p.shell.layout.PatternColour = 0x20, p.shell.layout.DimensionColour = 0x30, p.shell.layout.TextColour = 0x40, p.shell.layout.HatchColour = 0x50;
+  p.shell.layout.GeometryColour = 0x10, p.shell.layout.PatternColour = 0x20, p.shell.layout.DimensionColour = 0x30,
+  p.shell.layout.TextColour = 0x40, p.shell.layout.HatchColour = 0x50;
   const int16_t pt = Point(ElemPoint, 0, 0, 0, kPointColour);
   const int16_t h = Piece(-100, -80, 100, 80);
   const int16_t notchBase = p.store.ElemPrev[ObjectEnd(p.store, h)];
