@@ -17,6 +17,7 @@
 #include "cad/shell/shell_state.h"
 #include "cad/store/store_hooks.h"
 #include "cad/store/store_state.h"
+#include "cad/translate/translate_state.h"
 #include "cad/words/words_state.h"
 #include "cad/workspace/workspace_state.h"
 
@@ -57,6 +58,8 @@ struct Program {
   pieces::PiecesState pieces;      // the control-point views and the trace curve chosen
   seams::SeamsState seams;         // the notch length and the seam values' readiness
   workspace::WorkspaceState workspace;  // the WorkspaceSelection
+  translate::TranslateState translate;  // the grain and label options
+  digitizer::DigitizerState digitizer;  // what the digitize workspace shows
   plot::PlotState plot;            // the pens by element class and the plot and mold passes
   drafting::OutlineBuffer outline;  // the OutlineBuffer: generated curves, hatch figures, scan lines
   geomutil::CurveState curve;      // CurveControlPoints and the section counts of the curve generator

@@ -17,4 +17,9 @@ struct DigiBlockLists {
   std::vector<OutlinePoint> outline;  // DigiOutlineList
 };
 
+struct DigitizerState {
+  int16_t SeeAllDigitizedPieces = 0;  // "See All Pdg"
+  int16_t DigitizedPieceObject = 0;   // the piece the digitize workspace works on
+};
+
 }  // namespace tamsu::digitizer

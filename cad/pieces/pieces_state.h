@@ -16,6 +16,10 @@ struct PiecesState {
   int16_t ViewSeamControlPoints = 0;
   int16_t ViewAllControlPoints = 0;
 
+  // The measure and modify palettes (MeasureFrm, ModifyFrm).
+  int16_t ShowSegmentLengths = 0;   // "Disp. Length"
+  int16_t MeasureSeam = 0;          // lengths along the seam line
+
   int16_t PolyId = 0;           // the trace curve chosen, 0 none
   std::vector<int16_t> PolyNo;  // points of trace curve id at [id - 1]; 0 empty
 

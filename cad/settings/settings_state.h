@@ -7,7 +7,21 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/ttf.h"
+
 namespace tamsu::settings {
+
+// The piece-text font chosen in the font dialog.
+struct PieceTextFontChoice {
+  std::string FaceName;
+  uint8_t CharSet = 0;
+  int32_t Weight = 400;
+  uint8_t Italic = 0;
+  uint8_t Quality = 0;
+  uint8_t PitchAndFamily = 0;
+};
+
+inline constexpr int16_t kPieceTextsInStrokeFont = 1;  // PieceTextFont
 
 // One plotter set-up of Setup.set.
 struct PlotterSetup {
@@ -35,6 +49,14 @@ struct Settings {
   float PaperLength = 0, PaperWidth = 0;  // plotter paper, drawing units
   std::array<PlotterSetup, 4> PlotterSetupTable{};  // slots 1..3; [0] unused
   int16_t CurrentPlotterType = 0;  // plotter type in use (set-up 1's code mod 10)
+  // Texts: the piece-text font and the outline-glyph font.
+  int16_t PieceTextFont = 0;          // 1 piece texts in the stroke font, else outline
+  PieceTextFontChoice PieceFont;      // the piece-text font
+  platform::LogFont OutlineFont;      // the font the outline glyphs are drawn in
+  std::string OutlineFontName;        // its face name as a string
+  // Height of automatically laid-out piece labels; 0 or less: 50 mm on the
+  // screen, 10 mm when plotting or printing on the plot workspace.
+  float PieceNameHeight = 0;
   std::string UiFontName;          // font of the status bars and the command line; empty: the system's
 };
 

@@ -72,7 +72,6 @@ struct ObjectPainter {
   PiecePlacement at{};
   ElementStore& s = p.store;
   ObjectDrawingState& st = p.redraw.objects;
-  const ObjectDrawingOptions& opt = st.options;
   int16_t end = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0;
 
   int32_t Fixed(int16_t i) const { return colour == 0 ? p.shell.layout.BackgroundColour : ra::Pen(p, i); }
@@ -143,20 +142,20 @@ struct ObjectPainter {
     const float rn = s.ElemX[s4], rc = s.ElemY[s4], ra_ = s.ElemValue[s4];
     const long quantity = WholeCode(s.ElemValue[s3]);
     const std::string& style = p.files.StyleName;
-    if (rn + rc + ra_ <= 0 && style.empty() && opt.ShowSizeCode == 0 && quantity == 1) return;
+    if (rn + rc + ra_ <= 0 && style.empty() && p.translate.ShowSizeCode == 0 && quantity == 1) return;
     if (p.shell.layout.switches.ShowLabels == 0) return;
     const int32_t lc = Fixed(4);
     Label name = ReadLabel(rn, lc), category = ReadLabel(rc, lc), note = ReadLabel(ra_, lc);
     if (!style.empty() && !name.text.empty()) name.text = "-" + name.text;
     name.text = style + name.text;
-    if (opt.ShowSizeCode != 0) {
+    if (p.translate.ShowSizeCode != 0) {
       const int16_t cs = p.grading.CurrentSize;
       const std::string sizeName =
-          cs >= 1 && cs <= static_cast<int>(opt.SizeNames.size()) ? opt.SizeNames[static_cast<size_t>(cs - 1)] : "";
+          cs >= 1 && cs <= static_cast<int>(p.grading.SizeNames.size()) ? p.grading.SizeNames[static_cast<size_t>(cs - 1)] : "";
       name.text = name.text.empty() ? sizeName : name.text + "-" + sizeName;
     }
     const OutputDeviceState& out = p.drawing.output;
-    float H = opt.PieceNameHeight > 0 ? opt.PieceNameHeight
+    float H = p.settings.PieceNameHeight > 0 ? p.settings.PieceNameHeight
               : (out.PlotState == 2 || out.PrinterPassFlag == 1) ? 10 / p.settings.UnitFactor
                                                                   : 50 / p.settings.UnitFactor;
     if (quantity != 1) {
@@ -172,7 +171,7 @@ struct ObjectPainter {
       }
     }
     Label* labels[3] = {&name, &category, &note};
-    if (opt.UseLabelParams == 0)
+    if (p.translate.UseLabelParams == 0)
       for (Label* l : labels) l->size = 0;
 
     float px, py, qx, qy;
@@ -188,7 +187,7 @@ struct ObjectPainter {
       const float g = 0.66f * geomutil::VectorLength(px - qx, py - qy);
       if (m > 0 && g < static_cast<float>(m) / 2 * H) H = g / static_cast<float>(m) * 2;
       geomutil::NormaliseAngle(a);
-      if (a > 90 && a <= 270 && (opt.DependentGrainText == 0 || at.nest)) a += 180;
+      if (a > 90 && a <= 270 && (p.translate.DependentGrainText == 0 || at.nest)) a += 180;
     }
     const double ar = a * vorlix::DegreeFactor;
     const auto c = static_cast<float>(std::cos(ar)), sn = static_cast<float>(std::sin(ar));
@@ -199,7 +198,7 @@ struct ObjectPainter {
       if (out.PlotState == 2) {
         if (i == 0)
           PlotPen(p, p.plot.RelativePens != 0 ? ra::ClassPen(p, plot::kPenGeo) : l.colour);
-        else if (opt.ColourPens != 0)
+        else if (p.plot.ColourPens != 0)
           PlotPen(p, l.colour);
       }
       if (i > 0) {
@@ -236,7 +235,7 @@ struct ObjectPainter {
       PlotLineType(p, 0, 0);
     }
     const bool ends = s.ElemX[s2] - s.ElemX[s3] == 0 && s.ElemY[s2] - s.ElemY[s3] == 0;
-    if (p.shell.layout.switches.ShowLabels != 0 && opt.ShowGrain != 0 && (at.nest || st.LabelCaptureCount == 0) &&
+    if (p.shell.layout.switches.ShowLabels != 0 && p.translate.ShowGrain != 0 && (at.nest || st.LabelCaptureCount == 0) &&
         !ends)
       GrainLine();
     Labels();
@@ -289,7 +288,7 @@ struct ObjectPainter {
   // The length of every stretch between corner points, written at its chord.
   void Lengths() {
     int16_t v = s4, e = s.ElemAttr[s1];
-    if (opt.MeasureSeam != 0 && s.ElemAttr[s2] != 0) {
+    if (p.pieces.MeasureSeam != 0 && s.ElemAttr[s2] != 0) {
       v = s.ElemAttr[s1];
       e = s.ElemAttr[s2];
     }
@@ -362,7 +361,7 @@ struct ObjectPainter {
       }
     } restore{p, lineMode, lineMode};
 
-    if (opt.NcStreamOpen == 1 && opt.PlotNcCutFlag != 0 && p.settings.CurrentPlotterType == 0) {
+    if (p.plot.NcStreamOpen == 1 && p.plot.PlotNcCutFlag != 0 && p.settings.CurrentPlotterType == 0) {
       ++st.NcPieceCounter;
       if (p.drawing.devices.plot) p.drawing.devices.plot->WritePlotLine("N" + vb::CStr(st.NcPieceCounter) + "*D2*");
       const int32_t c = colour < 0 ? -1 : Fixed(colour);
@@ -395,7 +394,7 @@ struct ObjectPainter {
     }
     if (lineMode == 1) lineMode = s.ElemAttr[s2] != 0 ? 3 : 4;
     Sections();
-    if (pass < 2 && opt.ShowSegmentLengths != 0) Lengths();
+    if (pass < 2 && p.pieces.ShowSegmentLengths != 0) Lengths();
   }
 };
 

@@ -333,8 +333,7 @@ void PlotObject(Program& p, int16_t number, int16_t colour, int16_t layer, int16
 
   const int16_t h = geomutil::FindObjectByNumber(p, number);
   if (h != 0) {
-    const ObjectDrawingOptions& o = p.redraw.objects.options;
-    if (o.NcStreamOpen == 1 && o.PlotNcCutFlag != 0 && p.settings.CurrentPlotterType == 0) {
+    if (p.plot.NcStreamOpen == 1 && p.plot.PlotNcCutFlag != 0 && p.settings.CurrentPlotterType == 0) {
       ++p.redraw.objects.NcPieceCounter;
       if (p.drawing.devices.plot)
         p.drawing.devices.plot->WritePlotLine("N" + vb::CStr(p.redraw.objects.NcPieceCounter) + "*D2*");

@@ -393,12 +393,11 @@ void ObjectStep(Program& p, int16_t layer, int16_t h) {
   }
   DrawObject(p, h, colour);
   int16_t& pass = p.plot.PlotPass;
-  const ObjectDrawingOptions& o = p.redraw.objects.options;
-  if (pass != 1 || o.DrawOneCutOne == 0) return;
+  if (pass != 1 || p.plot.DrawOneCutOne == 0) return;
   pass = 2;
   PlotLineType(p, 1, 0);
   DrawObject(p, h, colour);
-  if (o.PlotNcCutFlag == 0 && p.drawing.devices.plot) p.drawing.devices.plot->WritePlotLine("LT;");
+  if (p.plot.PlotNcCutFlag == 0 && p.drawing.devices.plot) p.drawing.devices.plot->WritePlotLine("LT;");
   pass = 3;
   DrawObject(p, h, colour);
   pass = 0;
@@ -483,9 +482,8 @@ void CollectDigi(Program& p, int16_t h) {
 void DigitizeView(Program& p) {
   ElementStore& s = p.store;
   LayerTable& lt = p.layers;
-  const RedrawState& r = p.redraw;
   const int16_t l = lt.CurrentLayer;
-  if (r.SeeAllDigitizedPieces != 0 || p.pick.SelectPointAndPiece != 0) {
+  if (p.digitizer.SeeAllDigitizedPieces != 0 || p.pick.SelectPointAndPiece != 0) {
     DrawInfiniteLine(p, 0, 1, 0, ra::Pen(p, 12));
     DrawInfiniteLine(p, 1, 0, 0, ra::Pen(p, 12));
     if (lt.LayerPointFirst[l] != 0) {
@@ -518,7 +516,7 @@ void DigitizeView(Program& p) {
     }
   }
   if (s.CurrentObject != 0) {
-    if (s.CurrentObject == r.DigitizedPieceObject && (p.shell.layout.switches.ShowGrading != 0 || p.shell.RedrawSize != 0)) {
+    if (s.CurrentObject == p.digitizer.DigitizedPieceObject && (p.shell.layout.switches.ShowGrading != 0 || p.shell.RedrawSize != 0)) {
       lt.CurrentLayer = kLayerCount;  // what "GradePdg" built for this piece
       DrawLayerElements(p, -1);
       lt.CurrentLayer = l;
@@ -532,7 +530,7 @@ void DigitizeView(Program& p) {
 void DrawPlotNest(Program& p) {
   const geomutil::PlotNestList& nest = p.pick.PlotNest;
   if (p.drawing.output.PlotState < 2) {
-    const PlotFrame& f = p.redraw.plotFrame;
+    const plot::PlotState& f = p.plot;
     const int32_t blue = ra::Pen(p, 6);
     auto rect = [&](float x0, float y0, float x1, float y1) {
       DrawLine(p, x0, y0, x1, y0, blue);
