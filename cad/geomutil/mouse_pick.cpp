@@ -63,7 +63,7 @@ struct Hover {
   int16_t obj = 0;
 
   std::string Word(int k) const {
-    return k >= 1 && k <= kSnapKindWords ? p.pick.SnapKindWords[static_cast<size_t>(k - 1)] : std::string{};
+    return k >= 1 && k <= shell::kSnapKindWords ? p.shell.SnapKindWords[static_cast<size_t>(k - 1)] : std::string{};
   }
 
   void Accept(float d, int16_t e) {
@@ -236,7 +236,7 @@ void HandleMousePick(Program& p) {
   auto& in = p.command.input;
   const ElementStore& s = p.store;
   const float reach = kHoverReachPixels * p.drawing.PickSize;
-  Hover h{p, s, p.pick.CursorX, p.pick.CursorY, reach, reach, 0, {}, {}, 0};
+  Hover h{p, s, p.shell.CursorX, p.shell.CursorY, reach, reach, 0, {}, {}, 0};
 
   h.ScanPoints();
   h.ScanPieces();
@@ -270,7 +270,7 @@ void HandleMousePick(Program& p) {
   h.ScanPieces();
   if (h.best.el != 0 && h.second.el != 0) h.Intersection(in, i, text);
 
-  if (p.shell.StatusPanelView == 22 && p.pick.InfoPanels[0] != text) p.pick.InfoPanels[0] = text;
+  if (p.shell.StatusPanelView == 22 && p.shell.InfoPanels[0] != text) p.shell.InfoPanels[0] = text;
 }
 
 int16_t NearestPieceVertex(const Program& p, int16_t mode, int16_t h, int16_t r) {

@@ -130,10 +130,10 @@ struct Search {
 
   // True when a plot-nest entry places h itself: the nest draws it apart.
   bool PlacedInNest(int16_t h) {
-    const PlotNestList& nest = p.pick.PlotNest;
+    const plot::PlotNestList& nest = p.plot.PlotNest;
     if (nest.Count == 0 || p.sizeCache.VirtualData != 0) return false;  // pool slots hold no header ids
-    for (int i = 0; i < nest.Count && i < kPlotNestSize; ++i) {
-      const PlotNestEntry& n = nest.Entries[static_cast<size_t>(i)];
+    for (int i = 0; i < nest.Count && i < plot::kPlotNestSize; ++i) {
+      const plot::PlotNestEntry& n = nest.Entries[static_cast<size_t>(i)];
       if (n.Layer != layer || n.Size != p.grading.CurrentSize || n.Size < 1 || n.Size > kCacheSizes ||
           n.Layer < kFirstJournaledLayer || n.Layer > kLastJournaledLayer)
         continue;
@@ -274,7 +274,7 @@ int16_t FindNearestElement(Program& p, int16_t mode, const NearestKinds& kinds) 
   if (ignoreMarks) s.ClearedLastPoint = s.ClearedObject = s.ClearedObjectEnd = 0;
 
   const float reach = kReachPixels * p.geomutil.UnitsPerPixel;
-  Search q{p, s, kinds, p.pick.CursorX, p.pick.CursorY, reach, reach};
+  Search q{p, s, kinds, p.shell.CursorX, p.shell.CursorY, reach, reach};
 
   if ((mode == 5 || mode == 6) && p.command.services.ArrDigiVisible && p.command.services.ArrDigiVisible(p))
     mode = 0;
@@ -303,8 +303,8 @@ int16_t FindNearestElement(Program& p, int16_t mode, const NearestKinds& kinds) 
 
   const int16_t step = p.command.record.CurrentStep;
   if (step < 12 && p.shell.StatusPanelView == 22) {
-    p.pick.InfoPanels[0] = PickDetailText(p, q.bestObj, q.bestEl);
-    p.pick.InfoPanels[1] = PickDetailText(p, q.secObj, q.secEl);
+    p.shell.InfoPanels[0] = PickDetailText(p, q.bestObj, q.bestEl);
+    p.shell.InfoPanels[1] = PickDetailText(p, q.secObj, q.secEl);
   }
 
   if (swapped) {
@@ -324,8 +324,8 @@ int16_t FindNearestElement(Program& p, int16_t mode, const NearestKinds& kinds) 
     in.StepPickNumber2[i] = s.ElemNumber[q.secEl];
     in.StepPickObject3[i] = q.tieObj;
     in.StepPickElement3[i] = q.tieEl;
-    in.StepX[i] = p.pick.CursorX;
-    in.StepY[i] = p.pick.CursorY;
+    in.StepX[i] = p.shell.CursorX;
+    in.StepY[i] = p.shell.CursorY;
   }
   if (ignoreMarks) {
     s.ClearedLastPoint = keptMarks[0];

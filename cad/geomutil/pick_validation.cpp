@@ -52,8 +52,8 @@ struct Pick {
 
   const std::string& PickMode() const { return p.command.record.StepPickModes[i]; }
   const CheckRuleEntry* Rule() const { return FindCheckRule(p.command.record.StepChecks[i]); }
-  float& CursorX() { return p.pick.CursorX; }
-  float& CursorY() { return p.pick.CursorY; }
+  float& CursorX() { return p.shell.CursorX; }
+  float& CursorY() { return p.shell.CursorY; }
   bool Refuse(int16_t message) {
     words::ShowMessage(p, message);
     return false;
@@ -136,8 +136,8 @@ struct Pick {
     switch (p.command.record.StepOps[i]) {
       case 161: Call(hk.IntersectLineWithPiece, p, in.StepX[0], in.StepY[0], in.StepX[1], in.StepY[1], cx, cy); break;
       case 162: Call(hk.IntersectAngleLineWithOutline, p, p.store.CurrentObject, in.StepValue[0], cx, cy); break;
-      case 163: Call(hk.TrimPieceCorner, p, p.pick.StepWorkValue, cx, cy, tempElement(0)); break;
-      case 164: Call(hk.TrimPieceCorner, p, p.pick.StepWorkValue, cx, cy, tempElement(1)); break;
+      case 163: Call(hk.TrimPieceCorner, p, p.command.StepWorkValue, cx, cy, tempElement(0)); break;
+      case 164: Call(hk.TrimPieceCorner, p, p.command.StepWorkValue, cx, cy, tempElement(1)); break;
       default: break;
     }
     const auto& count = p.command.services.CrossingCount;
@@ -232,8 +232,8 @@ struct Pick {
       in.StepSegmentY2[i] = tp.Y[next];
       if (p.shell.StatusPanelView == 22) {
         const int16_t h = in.StepPickObject[i];
-        p.pick.InfoPanels[0] = "PatNo:" + std::to_string(s.ElemNumber[h]) + "/CmNo:" + std::to_string(s.ElemCommand[h]);
-        p.pick.InfoPanels[1] = " Pt No:" + std::to_string(tp.VertexNumber[index]) + "," +
+        p.shell.InfoPanels[0] = "PatNo:" + std::to_string(s.ElemNumber[h]) + "/CmNo:" + std::to_string(s.ElemCommand[h]);
+        p.shell.InfoPanels[1] = " Pt No:" + std::to_string(tp.VertexNumber[index]) + "," +
                                std::to_string(next != index ? tp.VertexNumber[next] : int16_t{0});
       }
     }
@@ -268,8 +268,8 @@ struct Pick {
     const int16_t gradeId = p.viewScale.GradeIdSnapMode;
     if (gradeId == 1 && !GradeIdSnap()) return false;
     if (gradeId == 2 || gradeId == 3) {
-      const GradeIdPoint& a = p.pick.GradeIdPickA;
-      const GradeIdPoint& b = p.pick.GradeIdPickB;
+      const command::GradeIdPoint& a = p.command.GradeIdPickA;
+      const command::GradeIdPoint& b = p.command.GradeIdPickB;
       in.StepSnapKind[i] = gradeId == 2 ? 122 : 121;
       in.StepPickObject[i] = a.Pattern;
       in.StepPickObject2[i] = b.Pattern;
@@ -282,12 +282,12 @@ struct Pick {
       in.StepSegmentX2[i] = b.X;
       in.StepSegmentY2[i] = b.Y;
     }
-    if (p.pick.PickOffsetActive != 0) {
-      CursorX() += p.pick.PickOffsetX;
-      CursorY() += p.pick.PickOffsetY;
+    if (p.shell.PickOffsetActive != 0) {
+      CursorX() += p.shell.PickOffsetX;
+      CursorY() += p.shell.PickOffsetY;
       if (snapMode != 0) {
-        in.StepOffsetX[i] = p.pick.PickOffsetX;
-        in.StepOffsetY[i] = p.pick.PickOffsetY;
+        in.StepOffsetX[i] = p.shell.PickOffsetX;
+        in.StepOffsetY[i] = p.shell.PickOffsetY;
       }
     }
     p.keyboard.LastPickX = CursorX();
@@ -304,9 +304,9 @@ struct Pick {
     LayerTable& L = p.layers;
     float t = kNestReachPixels * p.geomutil.UnitsPerPixel;
     int16_t bestHeader = 0, bestEntry = 0;
-    const PlotNestList& nest = p.pick.PlotNest;
-    for (int16_t n = 1; n <= nest.Count && n <= kPlotNestSize; ++n) {
-      const PlotNestEntry& e = nest.Entries[static_cast<size_t>(n - 1)];
+    const plot::PlotNestList& nest = p.plot.PlotNest;
+    for (int16_t n = 1; n <= nest.Count && n <= plot::kPlotNestSize; ++n) {
+      const plot::PlotNestEntry& e = nest.Entries[static_cast<size_t>(n - 1)];
       SwapSizeGeometry(p, 1);
       const int16_t keptLayer = L.CurrentLayer;
       L.CurrentLayer = e.Layer;

@@ -167,7 +167,7 @@ void ShowPieceAreaTable(Program& p) {
         ++t.RowCount;
         t.Header.push_back(h);
         t.Name.push_back(PieceName(p, h));
-        const bool seam = p.pick.AreaInclSeam != 0 && SectionEnd(s, h, 2) != 0;
+        const bool seam = p.pieces.AreaInclSeam != 0 && SectionEnd(s, h, 2) != 0;
         const std::vector<Point> v = SectionPoints(s, h, seam ? 2 : 1);
         float areaSum = 0, perimeter = 0;
         for (size_t j = 1; j < v.size(); ++j) {
@@ -192,7 +192,7 @@ void ShowPieceAreaTable(Program& p) {
   g.Resize(n + 2, 4);
   if (g.colWidth.size() < 4) g.colWidth.resize(4, 0);
   g.colWidth[0] = kFirstColumnTwips;
-  const std::string& unit = p.pick.UnitName;
+  const std::string& unit = p.settings.UnitName;
   g.SetTextMatrix(0, 0, word(0));
   g.SetTextMatrix(0, 1, word(1));
   g.SetTextMatrix(0, 2, word(2) + "(" + unit + "^2)");

@@ -213,7 +213,7 @@ int16_t SnapPickedPoint(Program& p) {
   if (step < 1 || step > command::kMaxSteps) return 0;
   auto& in = p.command.input;
   const auto i = static_cast<size_t>(step - 1);
-  Snap q{p, in, i, p.pick.CursorX, p.pick.CursorY};
+  Snap q{p, in, i, p.shell.CursorX, p.shell.CursorY};
   const ElementStore& s = p.store;
   const int16_t mode = p.viewScale.SnapMode;
   in.StepSnapKind[i] = mode;
@@ -249,8 +249,8 @@ int16_t SnapPickedPoint(Program& p) {
       const int16_t e2 = q.Pt1();
       if (e2 == 0) return 0;
       if (p.shell.StatusPanelView == 22) {
-        p.pick.InfoPanels[0] = PickDetailText(p, piece, 0);
-        p.pick.InfoPanels[1] = PickDetailText(p, 0, e2);
+        p.shell.InfoPanels[0] = PickDetailText(p, piece, 0);
+        p.shell.InfoPanels[1] = PickDetailText(p, 0, e2);
       }
       q.Pat2() = 0;
       q.Pt2() = e2;

@@ -19,6 +19,7 @@ struct PiecesState {
   // The measure and modify palettes (MeasureFrm, ModifyFrm).
   int16_t ShowSegmentLengths = 0;   // "Disp. Length"
   int16_t MeasureSeam = 0;          // lengths along the seam line
+  int16_t AreaInclSeam = 0;         // "AreaInclSeam": the area table measures the seam-allowance outline
 
   int16_t PolyId = 0;           // the trace curve chosen, 0 none
   std::vector<int16_t> PolyNo;  // points of trace curve id at [id - 1]; 0 empty

@@ -8,6 +8,20 @@
 
 namespace tamsu::plot {
 
+// One piece placed for plotting. Entries 0..Count-1 are used.
+inline constexpr int kPlotNestSize = 64;
+struct PlotNestEntry {
+  int16_t PatternNumber = 0;  // ElemNumber of the object
+  int16_t Layer = 0;          // 7..12
+  int16_t Size = 0;           // 1..225
+  float OffsetX = 0, OffsetY = 0;
+  int16_t NestRotation = 0;   // quarter turns 0..3
+};
+struct PlotNestList {
+  int16_t Count = 0;
+  std::array<PlotNestEntry, kPlotNestSize> Entries{};
+};
+
 // Pen classes of PenClassTable, in the plot window's order.
 inline constexpr int kPenGeo = 0;    // "Geo/Ctx"
 inline constexpr int kPenPat = 1;    // "Pat"
@@ -32,6 +46,8 @@ struct PlotState {
   std::array<float, 4> PlotFrameCorners{};      // X0, Y0, X1, Y1
   std::array<float, 2> PlotDrawingSize{};       // length, width as typed; 0 not set
   std::array<float, 2> PlotDrawingSizeUnits{};  // the same over the plot scale
+
+  PlotNestList PlotNest;  // the pieces placed for plotting
 };
 
 }  // namespace tamsu::plot

@@ -37,6 +37,7 @@ struct Settings {
   int16_t InchEighthsOption = 0;  // 1: inch values shown and typed as whole and eighths
   int16_t EighthsDisplayOff = 0;  // set around work that must stay decimal although eighths are on
   float DisplayDigits = 2;        // decimals of displayed values
+  std::string UnitName;           // the name of the drawing unit, shown in the area table's heads
   float UnitFactor = 1;           // millimetres per drawing unit (1 mm, 10 cm, 25.4 inch ...)
   int16_t CurveSectionCount = 3;    // equal parameter steps per curve span ("Section")
   int16_t DefaultSectionCount = 3;  // replaces CurveSectionCount whenever that is below 1

@@ -381,11 +381,11 @@ void PlotObject(Program& p, int16_t number, int16_t colour, int16_t layer, int16
 }
 
 void ClearPlotNest(Program& p) {
-  geomutil::PlotNestList& nest = p.pick.PlotNest;
+  plot::PlotNestList& nest = p.plot.PlotNest;
   if (nest.Count == 0) return;
-  const int n = std::min<int>(nest.Count, geomutil::kPlotNestSize);
+  const int n = std::min<int>(nest.Count, plot::kPlotNestSize);
   for (int i = 0; i < n; ++i) {
-    geomutil::PlotNestEntry& e = nest.Entries[static_cast<size_t>(i)];
+    plot::PlotNestEntry& e = nest.Entries[static_cast<size_t>(i)];
     e.PatternNumber = 0;
     e.OffsetX = e.OffsetY = 0;
     e.NestRotation = 0;
@@ -396,15 +396,15 @@ void ClearPlotNest(Program& p) {
 }
 
 bool PlacedInPlotNest(const Program& p, int16_t layer, int16_t h) {
-  const geomutil::PlotNestList& nest = p.pick.PlotNest;
+  const plot::PlotNestList& nest = p.plot.PlotNest;
   const int16_t number = p.store.ElemNumber[h];
   if (h == 0 || number == 0) return false;
   const int16_t current = p.grading.CurrentSize;
   // Where the store keeps no sizes apart, every size of the entry is this one.
   const bool oneSize = !Journaled(layer) || !SizeInCache(current);
-  const int n = std::min<int>(nest.Count, geomutil::kPlotNestSize);
+  const int n = std::min<int>(nest.Count, plot::kPlotNestSize);
   for (int i = 0; i < n; ++i) {
-    const geomutil::PlotNestEntry& e = nest.Entries[static_cast<size_t>(i)];
+    const plot::PlotNestEntry& e = nest.Entries[static_cast<size_t>(i)];
     if (e.Layer == layer && e.PatternNumber == number && (oneSize || !SizeInCache(e.Size) || e.Size == current))
       return true;
   }

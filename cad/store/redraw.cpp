@@ -387,7 +387,7 @@ void DrawGrid(Program& p) {
 // plot stream when a pen above 8 was met.
 void ObjectStep(Program& p, int16_t layer, int16_t h) {
   const int16_t colour = h == p.store.CurrentObject ? 5 : -1;
-  if (p.pick.PlotNest.Count != 0) {
+  if (p.plot.PlotNest.Count != 0) {
     if (!PlacedInPlotNest(p, layer, h)) DrawObject(p, h, colour);
     return;
   }
@@ -472,18 +472,18 @@ void DrawLayerChosen(Program& p, int16_t l, bool allSizes) {
 }
 
 void DrawGradePoints(Program& p) {
-  for (const auto& g : p.pick.DigiLists.grade) DrawPointMarker(p, kMarkPlus, g.x, g.y, p.shell.layout.GeometryColour);
+  for (const auto& g : p.digitizer.DigiLists.grade) DrawPointMarker(p, kMarkPlus, g.x, g.y, p.shell.layout.GeometryColour);
 }
 
 void CollectDigi(Program& p, int16_t h) {
-  if (p.command.services.CollectDigiPieceOutline) p.pick.DigiLists = p.command.services.CollectDigiPieceOutline(p, h);
+  if (p.command.services.CollectDigiPieceOutline) p.digitizer.DigiLists = p.command.services.CollectDigiPieceOutline(p, h);
 }
 
 void DigitizeView(Program& p) {
   ElementStore& s = p.store;
   LayerTable& lt = p.layers;
   const int16_t l = lt.CurrentLayer;
-  if (p.digitizer.SeeAllDigitizedPieces != 0 || p.pick.SelectPointAndPiece != 0) {
+  if (p.digitizer.SeeAllDigitizedPieces != 0 || p.digitizer.SelectPointAndPiece != 0) {
     DrawInfiniteLine(p, 0, 1, 0, ra::Pen(p, 12));
     DrawInfiniteLine(p, 1, 0, 0, ra::Pen(p, 12));
     if (lt.LayerPointFirst[l] != 0) {
@@ -505,7 +505,7 @@ void DigitizeView(Program& p) {
       }
     }
   }
-  const int16_t other = p.pick.OtherGradePiece;
+  const int16_t other = p.digitizer.OtherGradePiece;
   if (other != 0) {
     CollectDigi(p, other);
     DrawGradePoints(p);
@@ -528,7 +528,7 @@ void DigitizeView(Program& p) {
 }
 
 void DrawPlotNest(Program& p) {
-  const geomutil::PlotNestList& nest = p.pick.PlotNest;
+  const plot::PlotNestList& nest = p.plot.PlotNest;
   if (p.drawing.output.PlotState < 2) {
     const plot::PlotState& f = p.plot;
     const int32_t blue = ra::Pen(p, 6);
@@ -543,9 +543,9 @@ void DrawPlotNest(Program& p) {
     if (f.PlotDrawingSize[0] > 0 || f.PlotDrawingSize[1] > 0)
       rect(c[0], c[1], std::max(c[0] + f.PlotDrawingSizeUnits[0], c[2]), std::max(c[1] + f.PlotDrawingSizeUnits[1], c[3]));
   }
-  const int n = std::min<int>(nest.Count, geomutil::kPlotNestSize);
+  const int n = std::min<int>(nest.Count, plot::kPlotNestSize);
   for (int i = 0; i < n; ++i) {
-    const geomutil::PlotNestEntry e = nest.Entries[static_cast<size_t>(i)];
+    const plot::PlotNestEntry e = nest.Entries[static_cast<size_t>(i)];
     PlotObject(p, e.PatternNumber, 1, e.Layer, e.Size, e.OffsetX, e.OffsetY, e.NestRotation);
   }
 }
@@ -588,7 +588,7 @@ void RedrawAll(Program& p) {
   int16_t chain = -1, outline = -1, aux = -1;
   DrawHighlightMarkers(p, p.work.Chain.Count, chain, p.outline.Count, outline, p.work.Aux.Count, aux);
   if (plotState == 1) plotState = 0;
-  if (p.pick.PlotNest.Count != 0) DrawPlotNest(p);
+  if (p.plot.PlotNest.Count != 0) DrawPlotNest(p);
   geomutil::ToggleLastPointMarker(p, 0, 0, 0);
 }
 
