@@ -57,8 +57,8 @@ struct Drawing {
       }
       UpdateObjectBounds(q, q.store.CurrentObject);
     }
-    q.pick.CursorX = 512.3f;
-    q.pick.CursorY = 488.7f;
+    q.shell.CursorX = 512.3f;
+    q.shell.CursorY = 488.7f;
   }
 };
 
@@ -66,7 +66,7 @@ void BM_HandleMousePick(benchmark::State& state) {
   Drawing d;
   int i = 0;
   for (auto _ : state) {
-    d.p->pick.CursorX = 512.3f + static_cast<float>(i++ % 7);  // a moving mouse
+    d.p->shell.CursorX = 512.3f + static_cast<float>(i++ % 7);  // a moving mouse
     HandleMousePick(*d.p);
     benchmark::DoNotOptimize(d.p->command.input.StepPickElement[0]);
   }

@@ -17,6 +17,7 @@
 #include "cad/shell/shell_state.h"
 #include "cad/store/store_hooks.h"
 #include "cad/store/store_state.h"
+#include "cad/translate/translate_state.h"
 #include "cad/words/words_state.h"
 #include "cad/workspace/workspace_state.h"
 
@@ -45,24 +46,26 @@ struct Program {
   store::SizeGeometryCache sizeCache;  // the geometry of every size while grading
   store::StoreHooks storeHooks;    // the drawer and the calls the store makes into its neighbours
   store::DrawingState drawing;     // the output device, the view and the temporary points
-  store::ElementTextState elementTexts;  // the last measured text box and the fonts of element texts
+  store::ElementTextState elementTexts;  // the last measured text box
   words::Messages messages;        // where numbered messages go
   words::PopupWindowStack popups;  // the floating windows open, in the order opened
-  shell::ShellState shell;         // the session values, the window layout and palette slots
-  settings::Settings settings;     // units and display settings
+  shell::ShellState shell;         // the session values, the window layout, the cursor and palette slots
+  settings::Settings settings;     // units, display, text fonts and the curve sections
   geomutil::GeomUtilState geomutil;  // DOT, the text store, the stroke font, the outline buffer
-  geomutil::KeyboardEntryState keyboard;  // the command line's coordinate markers and its neighbours
+  geomutil::KeyboardEntryState keyboard;  // the command line's coordinate markers and the last pick
   geomutil::ViewScale viewScale;   // the display scale, the last-point box, the digitizer alignment, the snap
   drafting::DraftingState drafting;  // the drafting palettes' switches
   pieces::PiecesState pieces;      // the control-point views and the trace curve chosen
   seams::SeamsState seams;         // the notch length and the seam values' readiness
   workspace::WorkspaceState workspace;  // the WorkspaceSelection
-  plot::PlotState plot;            // the pens by element class and the plot and mold passes
+  translate::TranslateState translate;  // the grain and label options
+  digitizer::DigitizerState digitizer;  // the digitized piece shown and its grade-point lists
+  plot::PlotState plot;            // the pens by class, the plot passes, the frame and the nest
   drafting::OutlineBuffer outline;  // the OutlineBuffer: generated curves, hatch figures, scan lines
-  geomutil::CurveState curve;      // CurveControlPoints and the section counts of the curve generator
+  geomutil::CurveState curve;      // CurveControlPoints of the curve generator
   store::WorkBuffers work;         // the ChainBuffer, the AuxPointBuffer and the curve editing state
   store::FormulaLists formulas;    // the formula window's list of the journal's typed values
-  geomutil::PickState pick;        // the cursor being picked, the pick details, the piece area table
+  geomutil::PickState pick;        // the segment foot and the piece area table
   store::RedrawState redraw;       // the highlights, the buffer colours, the object drawing's labels
 };
 

@@ -24,6 +24,14 @@ inline constexpr int kExtraPrompts = 4;
 template <class T>
 using StepArray = std::array<T, kMaxSteps>;  // entry k - 1 is step k
 
+// A point the view command's two-click grade-id modes recorded.
+struct GradeIdPoint {
+  int16_t Pattern = 0;  // object header
+  int16_t Index = 0;    // TempPointList entry
+  int16_t Number = 0;   // its vertex number
+  float X = 0, Y = 0;
+};
+
 // The current command. Empty (StepCount 0, CommandName "") after ClearCommand.
 // StepCount -1 is the digitizing executor's "cleared, arrangement shown".
 struct CommandRecord {
@@ -125,6 +133,8 @@ struct CommandState {
   std::string CurveOwnerCommand;    // command that began the current curve creation
   std::string SessionDateStamp;     // " [" date "]" made at start-up, written after "UsPcs=0"
 
+  GradeIdPoint GradeIdPickA, GradeIdPickB;  // the two clicks of the grade-id view modes
+  float StepWorkValue = 0;          // first of the StepWorkValues: the angle of ops 163, 164
   int16_t StepFirstRunFlag = 0;     // step operations 12, 16, 17 prepare once while it is 0
 
   // Modes.

@@ -3,9 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tamsu::digitizer {
+
+// Lists a grade-point pick searches, by GradePointLabelMode; any other
+// value: the TempPointList.
+inline constexpr int16_t kListDigiOutline = 1;      // DigiLists.outline, points whose kind is not 0
+inline constexpr int16_t kListDigiGradePoints = 2;  // DigiLists.grade
+inline constexpr int16_t kListAuxPoints = 3;        // the AuxPointBuffer
+inline constexpr int16_t kListChain = 4;            // the ChainBuffer
 
 // What a digitized-piece block of the journal is rewritten from.
 struct DigiBlockLists {
@@ -15,6 +23,16 @@ struct DigiBlockLists {
   std::vector<GradePoint> grade;      // DigiGradePointList
   std::vector<TempPoint> temp;        // TempPointList entries 1..count
   std::vector<OutlinePoint> outline;  // DigiOutlineList
+};
+
+struct DigitizerState {
+  int16_t SeeAllDigitizedPieces = 0;  // "See All Pdg"
+  int16_t DigitizedPieceObject = 0;   // the piece the digitize workspace works on
+  int16_t GradePointLabelMode = 0;   // the point list of a grade-point pick (kList* above; else TempPointList)
+  int16_t SelectPointAndPiece = 0;   // "Sel. Pt / Pdg": grade picks may take another digitized piece
+  int16_t OtherGradePiece = 0;       // digitized piece whose grade data is read; 0 none
+  std::string GradeLabelPiece, GradeLabelPoint;  // the grade label's piece and point parts
+  DigiBlockLists DigiLists;          // the outline and grade-point lists of the piece last collected
 };
 
 }  // namespace tamsu::digitizer

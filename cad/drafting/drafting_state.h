@@ -7,7 +7,10 @@
 
 #include <cstdint>
 
+#include <string>
+
 #include "common/vb_array.h"
+#include "platform/ttf.h"
 
 namespace tamsu::drafting {
 
@@ -23,6 +26,8 @@ struct OutlineBuffer {
 
 struct DraftingState {
   int16_t RelativeCoordinates = 0;  // "Relative Coor." of the segment palette
+  platform::LogFont SharedTextParams;  // the text commands' own font, put back after a text
+  std::string MeasuringLabelFont;      // the face of the text palette's measuring label LabLen
 };
 
 }  // namespace tamsu::drafting

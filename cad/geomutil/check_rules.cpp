@@ -127,8 +127,7 @@ bool TypedValuePasses(Program& p, std::string_view rule, float v) {
     }
     case CheckRule::TraceCurveChosen: return p.pieces.PolyId != 0;
     case CheckRule::TraceCurveHasPoints:
-      return p.pieces.PolyId > 0 && static_cast<size_t>(p.pieces.PolyId) <= p.pieces.PolyNo.size() &&
-             p.pieces.PolyNo[static_cast<size_t>(p.pieces.PolyId - 1)] != 0;
+      return p.pieces.TraceCurveHasPoints();
     default: return true;
   }
 }

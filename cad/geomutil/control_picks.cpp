@@ -10,7 +10,6 @@
 #include "cad/geomutil/check_rules.h"
 #include "cad/geomutil/nearest_element.h"
 #include "cad/geomutil/numeric.h"
-#include "cad/geomutil/pick_access.h"
 #include "cad/geomutil/pick_validation.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
@@ -24,7 +23,6 @@ namespace tamsu::geomutil {
 
 namespace {
 
-namespace pa = pick_access;
 using namespace tamsu::store;
 
 constexpr float kListReachPixels = 32;
@@ -54,9 +52,9 @@ struct Step {
     words::ShowMessage(p, message);
     return false;
   }
-  float& CursorX() { return p.pick.CursorX; }
-  float& CursorY() { return p.pick.CursorY; }
-  bool ShowDetails() const { return pa::StatusPanelView(p) == 22; }
+  float& CursorX() { return p.shell.CursorX; }
+  float& CursorY() { return p.shell.CursorY; }
+  bool ShowDetails() const { return p.shell.StatusPanelView == 22; }
 };
 
 // The nearest entry of a list within the running tolerance t, into the
@@ -89,11 +87,11 @@ void NearestTempPoint(Step& s, float& t) {
 // The list GradePointLabelMode names, searched with the running tolerance.
 void NearestListPoint(Step& s, float& t) {
   Program& p = s.p;
-  const int16_t mode = p.pick.GradePointLabelMode;
+  const int16_t mode = p.digitizer.GradePointLabelMode;
   s.in.StepGradePointMode[s.i] = mode;
-  const digitizer::DigiBlockLists& lists = p.pick.DigiLists;
+  const digitizer::DigiBlockLists& lists = p.digitizer.DigiLists;
   switch (mode) {
-    case kListDigiOutline: {
+    case digitizer::kListDigiOutline: {
       const auto n = static_cast<int16_t>(std::min<size_t>(lists.outline.size(), 32767));
       NearestEntry(s, n, t, [&](int16_t j, float& x, float& y) {
         const auto& o = lists.outline[static_cast<size_t>(j - 1)];
@@ -103,7 +101,7 @@ void NearestListPoint(Step& s, float& t) {
       });
       break;
     }
-    case kListDigiGradePoints: {
+    case digitizer::kListDigiGradePoints: {
       const auto n = static_cast<int16_t>(std::min<size_t>(lists.grade.size(), 32767));
       NearestEntry(s, n, t, [&](int16_t j, float& x, float& y) {
         x = lists.grade[static_cast<size_t>(j - 1)].x;
@@ -112,7 +110,7 @@ void NearestListPoint(Step& s, float& t) {
       });
       break;
     }
-    case kListAuxPoints: {
+    case digitizer::kListAuxPoints: {
       const AuxPointBuffer& a = p.work.Aux;
       NearestEntry(s, a.Count, t, [&](int16_t j, float& x, float& y) {
         x = a.X[j];
@@ -121,7 +119,7 @@ void NearestListPoint(Step& s, float& t) {
       });
       break;
     }
-    case kListChain: {
+    case digitizer::kListChain: {
       const ChainBuffer& c = p.work.Chain;
       NearestEntry(s, c.Count, t, [&](int16_t j, float& x, float& y) {
         x = c.X[j];
@@ -138,7 +136,7 @@ void NearestListPoint(Step& s, float& t) {
 // The entries of step -1 (p) and of this step (q) are neighbours on the
 // TempPointList's outline of n entries.
 bool Neighbours(Program& p, int16_t a, int16_t b, int16_t n) {
-  if (pa::BusyMode(p) == command::kBusyPieceConstruction) {
+  if (p.command.BusyMode == command::kBusyPieceConstruction) {
     // The outline under construction is open; its last entry is followed by the first.
     if (a == 1 && b == n) a = static_cast<int16_t>(n + 1);
     if (b == 1 && a == n) b = static_cast<int16_t>(n + 1);
@@ -208,7 +206,7 @@ void DrawObject(Program& p, int16_t h, int16_t colour) {
 }
 
 void CollectLists(Program& p, int16_t h) {
-  if (p.command.services.CollectDigiPieceOutline) p.pick.DigiLists = p.command.services.CollectDigiPieceOutline(p, h);
+  if (p.command.services.CollectDigiPieceOutline) p.digitizer.DigiLists = p.command.services.CollectDigiPieceOutline(p, h);
 }
 
 // The digitized piece nearest to the click into the step's Pat1; false with
@@ -270,8 +268,8 @@ bool PickTempPoint(Program& p) {
   if (s.ShowDetails()) {
     const ElementStore& st = p.store;
     const int16_t h = st.CurrentObject;
-    p.pick.InfoPanels[0] = "PatNo:" + std::to_string(st.ElemNumber[h]) + "/CmNo:" + std::to_string(st.ElemCommand[h]);
-    p.pick.InfoPanels[1] = " Pt No:" + std::to_string(tp.VertexNumber[i]) +
+    p.shell.InfoPanels[0] = "PatNo:" + std::to_string(st.ElemNumber[h]) + "/CmNo:" + std::to_string(st.ElemCommand[h]);
+    p.shell.InfoPanels[1] = " Pt No:" + std::to_string(tp.VertexNumber[i]) +
                            "/CmNo:" + std::to_string(st.ElemCommand[tp.VertexElement[i]]);
   }
   s.in.StepElementNumber[s.i] = tp.VertexNumber[i];
@@ -289,7 +287,7 @@ bool PickChainPoint(Program& p) {
     return true;
   });
   if (const CheckRuleEntry* rule = s.Rule()) {
-    if (rule->rule == CheckRule::TraceCurveHasPoints && !pa::TraceCurveHasPoints(p))
+    if (rule->rule == CheckRule::TraceCurveHasPoints && !p.pieces.TraceCurveHasPoints())
       return s.Refuse(kMsgPickRuleBroken);
     if (rule->rule == CheckRule::Neighbour) {
       int16_t a = s.EarlierIndex(1), b = s.ControlIndex();
@@ -308,8 +306,8 @@ bool PickChainPoint(Program& p) {
   s.CursorX() = c.X[i];
   s.CursorY() = c.Y[i];
   if (s.ShowDetails()) {
-    p.pick.InfoPanels[0] = "Pts:" + std::to_string(i);
-    p.pick.InfoPanels[1].clear();
+    p.shell.InfoPanels[0] = "Pts:" + std::to_string(i);
+    p.shell.InfoPanels[1].clear();
   }
   return true;
 }
@@ -351,11 +349,11 @@ bool PickPieceVertex(Program& p, int16_t kind) {
     const auto pts = "Pts:" + std::to_string(st.ElemNumber[v]) + "/CmNo:" + std::to_string(st.ElemCommand[v]);
     if (wholeLayer) {
       const int16_t h = s.Pat1();
-      p.pick.InfoPanels[0] = "PatNo:" + std::to_string(st.ElemNumber[h]) + "/CmNo:" + std::to_string(st.ElemCommand[h]);
-      p.pick.InfoPanels[1] = pts;
+      p.shell.InfoPanels[0] = "PatNo:" + std::to_string(st.ElemNumber[h]) + "/CmNo:" + std::to_string(st.ElemCommand[h]);
+      p.shell.InfoPanels[1] = pts;
     } else {
-      p.pick.InfoPanels[0] = pts;
-      p.pick.InfoPanels[1].clear();
+      p.shell.InfoPanels[0] = pts;
+      p.shell.InfoPanels[1].clear();
     }
   }
   return true;
@@ -373,7 +371,7 @@ bool PickGradePoint(Program& p) {
     PrepareScaleCorrection(p);
     ApplyScaleCorrection(p, s.CursorX(), s.CursorY());
   }
-  const bool otherPieces = p.pick.SelectPointAndPiece != 0;
+  const bool otherPieces = p.digitizer.SelectPointAndPiece != 0;
   if (mode == "Put Grade Data" && otherPieces) {
     if (!FindDigitizedPiece(s)) return false;
     if (s.Pat1() != p.store.CurrentObject) MakeCurrentDigitizedPiece(s, s.Pat1());
@@ -387,9 +385,9 @@ bool PickGradePoint(Program& p) {
   if (mode == "Get Grade Data") {
     if (otherPieces) {
       if (!FindDigitizedPiece(s)) return false;
-      p.pick.OtherGradePiece = s.Pat1() == current ? int16_t{0} : s.Pat1();
+      p.digitizer.OtherGradePiece = s.Pat1() == current ? int16_t{0} : s.Pat1();
     }
-    const int16_t other = p.pick.OtherGradePiece;
+    const int16_t other = p.digitizer.OtherGradePiece;
     if (other != 0) {
       LoadCurveToTempPoints(p, other);
       CollectLists(p, other);
@@ -415,8 +413,8 @@ bool PickGradePoint(Program& p) {
   }
   if (s.ControlIndex() == 0) return s.Refuse(kMsgNoListPoint);
   if (p.command.record.StepKinds[s.i] == 207 && s.ShowDetails()) {
-    p.pick.InfoPanels[0] = "PatNo:" + p.pick.GradeLabelPiece;
-    p.pick.InfoPanels[1] = " Pt No:" + p.pick.GradeLabelPoint;
+    p.shell.InfoPanels[0] = "PatNo:" + p.digitizer.GradeLabelPiece;
+    p.shell.InfoPanels[1] = " Pt No:" + p.digitizer.GradeLabelPoint;
   }
   if (const CheckRuleEntry* rule = s.Rule(); rule && rule->rule == CheckRule::GradeSizeData) {
     Call(hk.FormatGradePointLabel, p, current, s.ControlIndex());

@@ -9,7 +9,6 @@
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/grading/grading_state.h"
-#include "cad/geomutil/neighbours_access.h"
 #include "cad/program.h"
 #include "cad/words/messages.h"
 
@@ -243,10 +242,10 @@ Evaluation EvaluateExpression(Program& p, std::string_view text) {
   in.eighths = EighthsActive(p);
   in.unitsPerPixel = p.geomutil.UnitsPerPixel;
   in.sizes = &p.sizeTable;
-  in.currentSize = access::CurrentSize(p);
+  in.currentSize = p.grading.CurrentSize;
   in.doubleByte = DoubleByteTexts(p);
   const Evaluation e = EvaluateText(in, text);
-  if (!e.ok && access::EnterFieldIndex(p) == 0) words::ShowMessage(p, kMsgBadExpression);
+  if (!e.ok && p.shell.EnterFieldIndex == 0) words::ShowMessage(p, kMsgBadExpression);
   return e;
 }
 

@@ -7,6 +7,7 @@
 
 #include "cad/program.h"
 #include "cad/store/element_store.h"
+#include "geometry/tools.h"
 
 namespace tamsu::geomutil {
 
@@ -14,7 +15,6 @@ namespace {
 
 using store::ElementStore;
 constexpr int kRingLength = 65536;
-constexpr double kRadiansPerDegree = 3.14159265358979 / 180;
 
 struct Box {
   bool set = false;
@@ -29,8 +29,8 @@ struct Box {
   }
 };
 
-float CosD(float a) { return static_cast<float>(std::cos(a * kRadiansPerDegree)); }
-float SinD(float a) { return static_cast<float>(std::sin(a * kRadiansPerDegree)); }
+float CosD(float a) { return static_cast<float>(std::cos(a * vorlix::DegreeFactor)); }
+float SinD(float a) { return static_cast<float>(std::sin(a * vorlix::DegreeFactor)); }
 
 // A sweep of one turn holds at most five quadrant points (from -90 to 270);
 // beyond that they repeat, and for angles of a damaged element so large that

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "cad/geomutil/view_access.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 
@@ -19,10 +18,10 @@ constexpr int16_t kVersion4 = 4;    // the older graph layout with fall-backs
 // The number a caller passes, shifted while a graph file is merged. Kept in
 // an int: a sum beyond 16 bits matches no element rather than a wrapped one.
 int Target(const Program& p, int16_t number, int16_t offset) {
-  return view_access::MergeState(p) == 1 ? number + offset : number;
+  return p.files.merge.MergeState == 1 ? number + offset : number;
 }
 
-bool Fallback(const Program& p) { return view_access::GraphFileVersion(p) == kVersion4; }
+bool Fallback(const Program& p) { return p.files.GraphFileVersion == kVersion4; }
 
 // Without a current layer (0 at start-up and after a reset) there is no list
 // to search: every look-up finds nothing, also after a version-4 file.
@@ -48,7 +47,7 @@ int16_t FindPointByNumber(const Program& p, int16_t number) {
   if (!HasLayer(p)) return 0;
   const ElementStore& s = p.store;
   const int16_t layer = p.layers.CurrentLayer;
-  const int target = Target(p, number, view_access::MergePointOffset(p));
+  const int target = Target(p, number, p.files.merge.MergePointOffset);
   const int16_t last = p.layers.LayerPointLast[layer];
   int16_t e = p.layers.LayerPointFirst[layer];
   for (int n = 0; e != 0 && n < kRingLength; ++n) {
@@ -60,7 +59,7 @@ int16_t FindPointByNumber(const Program& p, int16_t number) {
 }
 
 int16_t FindObjectByNumber(const Program& p, int16_t number) {
-  const int16_t h = FindHeader(p, Target(p, number, view_access::MergeObjectOffset(p)));
+  const int16_t h = FindHeader(p, Target(p, number, p.files.merge.MergeObjectOffset));
   if (h != 0 || !HasLayer(p)) return h;
   return Fallback(p) ? p.layers.LayerObjectLast[p.layers.CurrentLayer] : 0;
 }
@@ -87,7 +86,7 @@ int16_t FindObjectVertex(const Program& p, int16_t h, int16_t number) {
 int16_t FindElementInPattern(const Program& p, int16_t pattern, int16_t& h, int16_t number, int16_t type) {
   const ElementStore& s = p.store;
   if (pattern != 0) {
-    h = FindHeader(p, Target(p, pattern, view_access::MergeObjectOffset(p)));
+    h = FindHeader(p, Target(p, pattern, p.files.merge.MergeObjectOffset));
     if (h == 0) return 0;
   }
   if (h == 0) return 0;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "cad/geomutil/numeric.h"
-#include "cad/geomutil/pick_access.h"
 #include "cad/geomutil/pick_geometry.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
@@ -15,7 +14,6 @@ namespace tamsu::geomutil {
 
 namespace {
 
-namespace pa = pick_access;
 using namespace tamsu::store;
 
 constexpr float kHoverReachPixels = 8;
@@ -65,7 +63,7 @@ struct Hover {
   int16_t obj = 0;
 
   std::string Word(int k) const {
-    return k >= 1 && k <= kSnapKindWords ? p.pick.SnapKindWords[static_cast<size_t>(k - 1)] : std::string{};
+    return k >= 1 && k <= shell::kSnapKindWords ? p.shell.SnapKindWords[static_cast<size_t>(k - 1)] : std::string{};
   }
 
   void Accept(float d, int16_t e) {
@@ -231,14 +229,14 @@ struct Hover {
 }  // namespace
 
 void HandleMousePick(Program& p) {
-  if (pa::ReplayState(p)[1] > 0) return;
+  if (p.command.ReplayState[1] > 0) return;
   const int16_t step = p.command.record.CurrentStep;
   if (step < 1 || step > command::kMaxSteps) return;
   const auto i = static_cast<size_t>(step - 1);
   auto& in = p.command.input;
   const ElementStore& s = p.store;
   const float reach = kHoverReachPixels * p.drawing.PickSize;
-  Hover h{p, s, p.pick.CursorX, p.pick.CursorY, reach, reach, 0, {}, {}, 0};
+  Hover h{p, s, p.shell.CursorX, p.shell.CursorY, reach, reach, 0, {}, {}, 0};
 
   h.ScanPoints();
   h.ScanPieces();
@@ -272,7 +270,7 @@ void HandleMousePick(Program& p) {
   h.ScanPieces();
   if (h.best.el != 0 && h.second.el != 0) h.Intersection(in, i, text);
 
-  if (pa::StatusPanelView(p) == 22 && p.pick.InfoPanels[0] != text) p.pick.InfoPanels[0] = text;
+  if (p.shell.StatusPanelView == 22 && p.shell.InfoPanels[0] != text) p.shell.InfoPanels[0] = text;
 }
 
 int16_t NearestPieceVertex(const Program& p, int16_t mode, int16_t h, int16_t r) {

@@ -6,21 +6,19 @@
 
 #include "cad/geomutil/lookups.h"
 #include "cad/geomutil/numeric.h"
-#include "cad/geomutil/pick_access.h"
 #include "cad/geomutil/pick_geometry.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/size_cache.h"
+#include "geometry/tools.h"
 
 namespace tamsu::geomutil {
 
 namespace {
 
-namespace pa = pick_access;
 using namespace tamsu::store;
 
 constexpr float kReachPixels = 400;
-constexpr double kRadiansPerDegree = 0.017453292519943278;
 constexpr int16_t kKindOfMode[7] = {KindPattern, KindPattern, KindPiece, KindHatch,
                                     KindDimension, KindText, KindDigitizedPiece};
 
@@ -87,7 +85,7 @@ struct Search {
     const int16_t a = s.ElemNext[e];
     const float r = s.ElemValue[e];
     for (float angle : {s.ElemX[a], s.ElemY[a]}) {
-      const double rad = angle * kRadiansPerDegree;
+      const double rad = angle * vorlix::DegreeFactor;
       const auto x = static_cast<float>(s.ElemX[e] + r * std::cos(rad));
       const auto y = static_cast<float>(s.ElemY[e] + r * std::sin(rad));
       PointTest(x, y, e);
@@ -132,11 +130,11 @@ struct Search {
 
   // True when a plot-nest entry places h itself: the nest draws it apart.
   bool PlacedInNest(int16_t h) {
-    const PlotNestList& nest = p.pick.PlotNest;
+    const plot::PlotNestList& nest = p.plot.PlotNest;
     if (nest.Count == 0 || p.sizeCache.VirtualData != 0) return false;  // pool slots hold no header ids
-    for (int i = 0; i < nest.Count && i < kPlotNestSize; ++i) {
-      const PlotNestEntry& n = nest.Entries[static_cast<size_t>(i)];
-      if (n.Layer != layer || n.Size != pa::CurrentSize(p) || n.Size < 1 || n.Size > kCacheSizes ||
+    for (int i = 0; i < nest.Count && i < plot::kPlotNestSize; ++i) {
+      const plot::PlotNestEntry& n = nest.Entries[static_cast<size_t>(i)];
+      if (n.Layer != layer || n.Size != p.grading.CurrentSize || n.Size < 1 || n.Size > kCacheSizes ||
           n.Layer < kFirstJournaledLayer || n.Layer > kLastJournaledLayer)
         continue;
       const SizeCacheSlot& slot = CacheSlot(p, n.Size, n.Layer);
@@ -268,7 +266,7 @@ std::string PickDetailText(const Program& p, int16_t o, int16_t e) {
 }
 
 int16_t FindNearestElement(Program& p, int16_t mode, const NearestKinds& kinds) {
-  auto& replay = pa::ReplayState(p);
+  auto& replay = p.command.ReplayState;
   if (replay[1] > 0) return mode;
   ElementStore& s = p.store;
   const int16_t keptMarks[3] = {s.ClearedLastPoint, s.ClearedObject, s.ClearedObjectEnd};
@@ -276,18 +274,19 @@ int16_t FindNearestElement(Program& p, int16_t mode, const NearestKinds& kinds) 
   if (ignoreMarks) s.ClearedLastPoint = s.ClearedObject = s.ClearedObjectEnd = 0;
 
   const float reach = kReachPixels * p.geomutil.UnitsPerPixel;
-  Search q{p, s, kinds, p.pick.CursorX, p.pick.CursorY, reach, reach};
+  Search q{p, s, kinds, p.shell.CursorX, p.shell.CursorY, reach, reach};
 
   if ((mode == 5 || mode == 6) && p.command.services.ArrDigiVisible && p.command.services.ArrDigiVisible(p))
     mode = 0;
   const int16_t kind = mode >= 1 && mode <= 14 ? kKindOfMode[(mode - 1) / 2] : 0;
-  const bool allLayers = (mode % 2) == 1 && pa::AllLayersView(p) != 0 && pa::MacroLayer(p) <= 6 && replay[0] <= 0;
+  const bool allLayers =
+      (mode % 2) == 1 && p.shell.layout.switches.ShowAllLayers != 0 && p.command.MacroLayer <= 6 && replay[0] <= 0;
 
-  const int16_t redrawSize = pa::RedrawSize(p);
-  const bool swapped = redrawSize > 0 && redrawSize != pa::BaseSize(p);
+  const int16_t redrawSize = p.shell.RedrawSize;
+  const bool swapped = redrawSize > 0 && redrawSize != p.grading.BaseSize;
   if (swapped) {
     SwapSizeGeometry(p, 1);
-    pa::CurrentSize(p) = redrawSize;
+    p.grading.CurrentSize = redrawSize;
     SwapSizeGeometry(p, 0);
   }
 
@@ -303,13 +302,13 @@ int16_t FindNearestElement(Program& p, int16_t mode, const NearestKinds& kinds) 
   }
 
   const int16_t step = p.command.record.CurrentStep;
-  if (step < 12 && pa::StatusPanelView(p) == 22) {
-    p.pick.InfoPanels[0] = PickDetailText(p, q.bestObj, q.bestEl);
-    p.pick.InfoPanels[1] = PickDetailText(p, q.secObj, q.secEl);
+  if (step < 12 && p.shell.StatusPanelView == 22) {
+    p.shell.InfoPanels[0] = PickDetailText(p, q.bestObj, q.bestEl);
+    p.shell.InfoPanels[1] = PickDetailText(p, q.secObj, q.secEl);
   }
 
   if (swapped) {
-    pa::CurrentSize(p) = pa::BaseSize(p);
+    p.grading.CurrentSize = p.grading.BaseSize;
     SwapSizeGeometry(p, 0);
   }
 
@@ -325,8 +324,8 @@ int16_t FindNearestElement(Program& p, int16_t mode, const NearestKinds& kinds) 
     in.StepPickNumber2[i] = s.ElemNumber[q.secEl];
     in.StepPickObject3[i] = q.tieObj;
     in.StepPickElement3[i] = q.tieEl;
-    in.StepX[i] = p.pick.CursorX;
-    in.StepY[i] = p.pick.CursorY;
+    in.StepX[i] = p.shell.CursorX;
+    in.StepY[i] = p.shell.CursorY;
   }
   if (ignoreMarks) {
     s.ClearedLastPoint = keptMarks[0];

@@ -1,10 +1,8 @@
 // cad/geomutil: the state of picking and snapping. The pick routines keep
-// nothing between calls of their own; what lives here is what they read and
-// leave for their callers: the cursor position being handled, the foot of the
-// nearest segment, the two pick-detail panels of the status bar, the words
-// that name snap targets, and the piece area table. Several fields belong to
-// neighbours that do not hold them yet (each group names its owner); when the
-// owner's header declares one, it moves there and only pick_access.h changes.
+// nothing between calls of their own; what lives here is what they leave for
+// their callers: the foot of the nearest segment and the piece area table.
+// The cursor position and the status-bar panels they read and write are the
+// shell's, the grade-point lists the digitizer's.
 //
 // Callers: the drawing area's mouse handlers (HandleMousePick, ValidatePick),
 // the digitizer and the exchange import (ValidatePick), the piece, dart and
@@ -17,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "cad/digitizer/digitizer_state.h"
 #include "platform/ui_model.h"
 
 namespace tamsu {
@@ -25,37 +22,6 @@ struct Program;
 }
 
 namespace tamsu::geomutil {
-
-// ---- Neighbours' state, declared here until their owners hold it ---------------
-
-// One piece placed for plotting (plot output). Entries 0..Count-1 are used.
-inline constexpr int kPlotNestSize = 64;
-struct PlotNestEntry {
-  int16_t PatternNumber = 0;  // ElemNumber of the object
-  int16_t Layer = 0;          // 7..12
-  int16_t Size = 0;           // 1..225
-  float OffsetX = 0, OffsetY = 0;
-  int16_t NestRotation = 0;   // quarter turns 0..3
-};
-struct PlotNestList {
-  int16_t Count = 0;
-  std::array<PlotNestEntry, kPlotNestSize> Entries{};
-};
-
-// A point the view command's two-click grade-id modes recorded (command engine).
-struct GradeIdPoint {
-  int16_t Pattern = 0;  // object header
-  int16_t Index = 0;    // TempPointList entry
-  int16_t Number = 0;   // its vertex number
-  float X = 0, Y = 0;
-};
-
-// Lists a grade-point pick searches, by GradePointLabelMode; any other
-// value: the TempPointList.
-inline constexpr int16_t kListDigiOutline = 1;      // DigiLists.outline, points whose kind is not 0
-inline constexpr int16_t kListDigiGradePoints = 2;  // DigiLists.grade
-inline constexpr int16_t kListAuxPoints = 3;        // the AuxPointBuffer
-inline constexpr int16_t kListChain = 4;            // the ChainBuffer
 
 // The calls the pick routines make into neighbours. An empty hook does
 // nothing; one that answers answers "none" (0, an empty list).
@@ -123,34 +89,9 @@ struct PieceAreaTable {
 
 // ---- The state -----------------------------------------------------------------
 
-inline constexpr int kSnapKindWords = 15;
-
 struct PickState {
-  // Application shell: the position being handled and the status bar.
-  float CursorX = 0, CursorY = 0;           // drawing position of the click, move or digitizer point
-  std::array<std::string, 2> InfoPanels;    // panels 1 and 2 of InfoMess
-  int16_t PickOffsetActive = 0;             // a one-shot offset typed into panel 1
-  float PickOffsetX = 0, PickOffsetY = 0;
-  std::array<std::string, kSnapKindWords> SnapKindWords;  // main-window words 360..374
-
   // Left by the searches.
   float SegmentFootX = 0, SegmentFootY = 0;  // foot of the perpendicular on the nearest segment
-
-  // Command engine.
-  GradeIdPoint GradeIdPickA, GradeIdPickB;  // the two clicks of the grade-id view modes
-  float StepWorkValue = 0;                  // first of the StepWorkValues: the angle of ops 163, 164
-  // Plot output.
-  PlotNestList PlotNest;
-  // Digitizer input.
-  int16_t GradePointLabelMode = 0;   // the point list of a grade-point pick (kList* above; else TempPointList)
-  int16_t SelectPointAndPiece = 0;   // "Sel. Pt / Pdg": grade picks may take another digitized piece
-  int16_t OtherGradePiece = 0;       // digitized piece whose grade data is read; 0 none
-  std::string GradeLabelPiece, GradeLabelPoint;  // the grade label's piece and point parts
-  digitizer::DigiBlockLists DigiLists;  // the outline and grade-point lists of the piece last collected
-  // Measure palette: "AreaInclSeam" measures the seam-allowance outline.
-  int16_t AreaInclSeam = 0;
-  // Settings: the name of the drawing unit, shown in the area table's heads.
-  std::string UnitName;
 
   PieceAreaTable AreaTable;
   PickHooks hooks;

@@ -15,7 +15,6 @@
 #include "cad/geomutil/mouse_pick.h"
 #include "cad/geomutil/nearest_element.h"
 #include "cad/geomutil/numeric.h"
-#include "cad/geomutil/pick_access.h"
 #include "cad/geomutil/point_snap.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
@@ -30,7 +29,6 @@ namespace tamsu::geomutil {
 
 namespace {
 
-namespace pa = pick_access;
 using namespace tamsu::store;
 
 constexpr float kNestReachPixels = 400;
@@ -54,8 +52,8 @@ struct Pick {
 
   const std::string& PickMode() const { return p.command.record.StepPickModes[i]; }
   const CheckRuleEntry* Rule() const { return FindCheckRule(p.command.record.StepChecks[i]); }
-  float& CursorX() { return p.pick.CursorX; }
-  float& CursorY() { return p.pick.CursorY; }
+  float& CursorX() { return p.shell.CursorX; }
+  float& CursorY() { return p.shell.CursorY; }
   bool Refuse(int16_t message) {
     words::ShowMessage(p, message);
     return false;
@@ -96,11 +94,11 @@ struct Pick {
         return !Same(CursorX(), CursorY(), s.ElemX[last], s.ElemY[last]) || Refuse(kMsgSamePoint);
       }
       case CheckRule::NotSamePrevPosition:
-        return !Same(CursorX(), CursorY(), pa::LastPickX(p), pa::LastPickY(p)) || Refuse(kMsgSamePoint);
+        return !Same(CursorX(), CursorY(), p.keyboard.LastPickX, p.keyboard.LastPickY) || Refuse(kMsgSamePoint);
       case CheckRule::TwoCrossings:
         return CrossingsFound() >= 2 || Refuse(kMsgPickRuleBroken);
       case CheckRule::TraceCurveHasPoints:
-        return pa::TraceCurveHasPoints(p) || Refuse(kMsgPickRuleBroken);
+        return p.pieces.TraceCurveHasPoints() || Refuse(kMsgPickRuleBroken);
       case CheckRule::SamePattern:
         return SamePattern();
       case CheckRule::PieceRange: {
@@ -138,8 +136,8 @@ struct Pick {
     switch (p.command.record.StepOps[i]) {
       case 161: Call(hk.IntersectLineWithPiece, p, in.StepX[0], in.StepY[0], in.StepX[1], in.StepY[1], cx, cy); break;
       case 162: Call(hk.IntersectAngleLineWithOutline, p, p.store.CurrentObject, in.StepValue[0], cx, cy); break;
-      case 163: Call(hk.TrimPieceCorner, p, p.pick.StepWorkValue, cx, cy, tempElement(0)); break;
-      case 164: Call(hk.TrimPieceCorner, p, p.pick.StepWorkValue, cx, cy, tempElement(1)); break;
+      case 163: Call(hk.TrimPieceCorner, p, p.command.StepWorkValue, cx, cy, tempElement(0)); break;
+      case 164: Call(hk.TrimPieceCorner, p, p.command.StepWorkValue, cx, cy, tempElement(1)); break;
       default: break;
     }
     const auto& count = p.command.services.CrossingCount;
@@ -232,10 +230,10 @@ struct Pick {
       in.StepSegmentY1[i] = tp.Y[index];
       in.StepSegmentX2[i] = tp.X[next];
       in.StepSegmentY2[i] = tp.Y[next];
-      if (pa::StatusPanelView(p) == 22) {
+      if (p.shell.StatusPanelView == 22) {
         const int16_t h = in.StepPickObject[i];
-        p.pick.InfoPanels[0] = "PatNo:" + std::to_string(s.ElemNumber[h]) + "/CmNo:" + std::to_string(s.ElemCommand[h]);
-        p.pick.InfoPanels[1] = " Pt No:" + std::to_string(tp.VertexNumber[index]) + "," +
+        p.shell.InfoPanels[0] = "PatNo:" + std::to_string(s.ElemNumber[h]) + "/CmNo:" + std::to_string(s.ElemCommand[h]);
+        p.shell.InfoPanels[1] = " Pt No:" + std::to_string(tp.VertexNumber[index]) + "," +
                                std::to_string(next != index ? tp.VertexNumber[next] : int16_t{0});
       }
     }
@@ -270,8 +268,8 @@ struct Pick {
     const int16_t gradeId = p.viewScale.GradeIdSnapMode;
     if (gradeId == 1 && !GradeIdSnap()) return false;
     if (gradeId == 2 || gradeId == 3) {
-      const GradeIdPoint& a = p.pick.GradeIdPickA;
-      const GradeIdPoint& b = p.pick.GradeIdPickB;
+      const command::GradeIdPoint& a = p.command.GradeIdPickA;
+      const command::GradeIdPoint& b = p.command.GradeIdPickB;
       in.StepSnapKind[i] = gradeId == 2 ? 122 : 121;
       in.StepPickObject[i] = a.Pattern;
       in.StepPickObject2[i] = b.Pattern;
@@ -284,16 +282,16 @@ struct Pick {
       in.StepSegmentX2[i] = b.X;
       in.StepSegmentY2[i] = b.Y;
     }
-    if (p.pick.PickOffsetActive != 0) {
-      CursorX() += p.pick.PickOffsetX;
-      CursorY() += p.pick.PickOffsetY;
+    if (p.shell.PickOffsetActive != 0) {
+      CursorX() += p.shell.PickOffsetX;
+      CursorY() += p.shell.PickOffsetY;
       if (snapMode != 0) {
-        in.StepOffsetX[i] = p.pick.PickOffsetX;
-        in.StepOffsetY[i] = p.pick.PickOffsetY;
+        in.StepOffsetX[i] = p.shell.PickOffsetX;
+        in.StepOffsetY[i] = p.shell.PickOffsetY;
       }
     }
-    pa::LastPickX(p) = CursorX();
-    pa::LastPickY(p) = CursorY();
+    p.keyboard.LastPickX = CursorX();
+    p.keyboard.LastPickY = CursorY();
     return true;
   }
 
@@ -306,17 +304,17 @@ struct Pick {
     LayerTable& L = p.layers;
     float t = kNestReachPixels * p.geomutil.UnitsPerPixel;
     int16_t bestHeader = 0, bestEntry = 0;
-    const PlotNestList& nest = p.pick.PlotNest;
-    for (int16_t n = 1; n <= nest.Count && n <= kPlotNestSize; ++n) {
-      const PlotNestEntry& e = nest.Entries[static_cast<size_t>(n - 1)];
+    const plot::PlotNestList& nest = p.plot.PlotNest;
+    for (int16_t n = 1; n <= nest.Count && n <= plot::kPlotNestSize; ++n) {
+      const plot::PlotNestEntry& e = nest.Entries[static_cast<size_t>(n - 1)];
       SwapSizeGeometry(p, 1);
       const int16_t keptLayer = L.CurrentLayer;
       L.CurrentLayer = e.Layer;
-      pa::CurrentSize(p) = e.Size;
+      p.grading.CurrentSize = e.Size;
       SwapSizeGeometry(p, 0);
       const int16_t h = FindObjectByNumber(p, e.PatternNumber);
       L.CurrentLayer = keptLayer;
-      pa::CurrentSize(p) = pa::BaseSize(p);
+      p.grading.CurrentSize = p.grading.BaseSize;
       SwapSizeGeometry(p, 0);
       if (h == 0) continue;  // the entry's piece is gone
       const int16_t s1 = s.ElemNext[h];
@@ -407,8 +405,8 @@ struct Pick {
     if (rule && r == CheckRule::NestPattern) {
       NestSearch();
     } else if (rule && r == CheckRule::AllPattern) {
-      int16_t& all = pa::AllLayersView(p);
-      int16_t& macro = pa::MacroLayer(p);
+      int16_t& all = p.shell.layout.switches.ShowAllLayers;
+      int16_t& macro = p.command.MacroLayer;
       const int16_t keptAll = all, keptMacro = macro;
       all = 1;
       macro = 0;
@@ -430,7 +428,7 @@ struct Pick {
 
 void ValidatePick(Program& p) {
   command::CommandRecord& r = p.command.record;
-  if (pa::AutoSelectPiece(p) != 0 && r.PreselectKind == 6) {
+  if (p.command.AutoSelectPiece != 0 && r.PreselectKind == 6) {
     Call(p.pick.hooks.SelectPieceUnderCursor, p);
     if (p.store.CurrentObject == 0 || r.StepCount == 0) return;
   }

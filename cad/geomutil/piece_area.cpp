@@ -9,7 +9,6 @@
 
 #include "cad/geomutil/glyphs.h"
 #include "cad/geomutil/numeric.h"
-#include "cad/geomutil/pick_access.h"
 #include "cad/geomutil/text_store.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
@@ -158,7 +157,7 @@ void ShowPieceAreaTable(Program& p) {
 
   const ElementStore& s = p.store;
   const LayerTable& L = p.layers;
-  const bool all = pick_access::AllLayersView(p) == 1;
+  const bool all = p.shell.layout.switches.ShowAllLayers == 1;
   for (int16_t l = all ? 1 : L.CurrentLayer; l <= (all ? 12 : L.CurrentLayer); ++l) {
     if (L.LayerObjectFirst[l] == 0) continue;
     int16_t h = L.LayerObjectFirst[l];
@@ -168,7 +167,7 @@ void ShowPieceAreaTable(Program& p) {
         ++t.RowCount;
         t.Header.push_back(h);
         t.Name.push_back(PieceName(p, h));
-        const bool seam = p.pick.AreaInclSeam != 0 && SectionEnd(s, h, 2) != 0;
+        const bool seam = p.pieces.AreaInclSeam != 0 && SectionEnd(s, h, 2) != 0;
         const std::vector<Point> v = SectionPoints(s, h, seam ? 2 : 1);
         float areaSum = 0, perimeter = 0;
         for (size_t j = 1; j < v.size(); ++j) {
@@ -193,7 +192,7 @@ void ShowPieceAreaTable(Program& p) {
   g.Resize(n + 2, 4);
   if (g.colWidth.size() < 4) g.colWidth.resize(4, 0);
   g.colWidth[0] = kFirstColumnTwips;
-  const std::string& unit = p.pick.UnitName;
+  const std::string& unit = p.settings.UnitName;
   g.SetTextMatrix(0, 0, word(0));
   g.SetTextMatrix(0, 1, word(1));
   g.SetTextMatrix(0, 2, word(2) + "(" + unit + "^2)");

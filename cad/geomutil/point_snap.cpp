@@ -10,19 +10,17 @@
 #include "cad/geomutil/mouse_pick.h"
 #include "cad/geomutil/nearest_element.h"
 #include "cad/geomutil/numeric.h"
-#include "cad/geomutil/pick_access.h"
 #include "cad/geomutil/pick_geometry.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
+#include "geometry/tools.h"
 
 namespace tamsu::geomutil {
 
 namespace {
 
-namespace pa = pick_access;
 using namespace tamsu::store;
 
-constexpr double kRadiansPerDegree = 0.017453292519943278;
 constexpr int kMaxOutlinePoints = 2558;  // of a piece outline loaded for crossing
 constexpr int kMaxCrossings = 32;
 
@@ -197,7 +195,7 @@ struct Snap {
       TakeNearerOf(s.ElemX[e1], s.ElemY[e1], s.ElemX[a], s.ElemY[a]);
       return 1;
     }
-    const double start = s.ElemX[a] * kRadiansPerDegree, end = s.ElemY[a] * kRadiansPerDegree;
+    const double start = s.ElemX[a] * vorlix::DegreeFactor, end = s.ElemY[a] * vorlix::DegreeFactor;
     TakeNearerOf(static_cast<float>(s.ElemX[e1] + r * std::cos(start)),
                  static_cast<float>(s.ElemY[e1] + r * std::sin(start)),
                  static_cast<float>(s.ElemX[e1] + r * std::cos(end)),
@@ -215,7 +213,7 @@ int16_t SnapPickedPoint(Program& p) {
   if (step < 1 || step > command::kMaxSteps) return 0;
   auto& in = p.command.input;
   const auto i = static_cast<size_t>(step - 1);
-  Snap q{p, in, i, p.pick.CursorX, p.pick.CursorY};
+  Snap q{p, in, i, p.shell.CursorX, p.shell.CursorY};
   const ElementStore& s = p.store;
   const int16_t mode = p.viewScale.SnapMode;
   in.StepSnapKind[i] = mode;
@@ -225,8 +223,8 @@ int16_t SnapPickedPoint(Program& p) {
 
   switch (mode) {
     case 1:
-      q.cx = ToGrid(q.cx, pa::GridStepX(p));
-      q.cy = ToGrid(q.cy, pa::GridStepY(p));
+      q.cx = ToGrid(q.cx, p.viewScale.GridStepX);
+      q.cy = ToGrid(q.cy, p.viewScale.GridStepY);
       return 1;
     case 2:
     case 3: {
@@ -250,9 +248,9 @@ int16_t SnapPickedPoint(Program& p) {
       q.Search(1, geometry);
       const int16_t e2 = q.Pt1();
       if (e2 == 0) return 0;
-      if (pa::StatusPanelView(p) == 22) {
-        p.pick.InfoPanels[0] = PickDetailText(p, piece, 0);
-        p.pick.InfoPanels[1] = PickDetailText(p, 0, e2);
+      if (p.shell.StatusPanelView == 22) {
+        p.shell.InfoPanels[0] = PickDetailText(p, piece, 0);
+        p.shell.InfoPanels[1] = PickDetailText(p, 0, e2);
       }
       q.Pat2() = 0;
       q.Pt2() = e2;

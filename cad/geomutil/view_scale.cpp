@@ -4,7 +4,6 @@
 
 #include <utility>
 
-#include "cad/geomutil/view_access.h"
 #include "cad/program.h"
 #include "cad/words/messages.h"
 #include "cad/store/draw_elements.h"
@@ -67,7 +66,7 @@ void SetDrawingScale(Program& p) {
   p.drawing.PickSize = p.geomutil.UnitsPerPixel;
   Call(v.hooks.ResetViewHistory, p);
 
-  const float unit = view_access::UnitFactor(p);
+  const float unit = p.settings.UnitFactor;
   const float widthMm = v.hooks.DrawingAreaWidthMm ? v.hooks.DrawingAreaWidthMm(p) : 0;
   if ((unit == 1 || unit == 10 || unit == 25.4f) && widthMm > 0) {
     if (v.LifeSizeCalibration == 0) v.LifeSizeCalibration = 1;

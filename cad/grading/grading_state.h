@@ -33,6 +33,7 @@ struct GradingState {
   int16_t BaseSize = 0;      // the base size of the size table
   int16_t CompareSize = 0;   // the size shown against the base size
   std::string SizeFilePath;  // the size file the next read or write uses
+  std::vector<std::string> SizeNames;  // the name of size s at [s - 1]
 };
 
 }  // namespace tamsu::grading

@@ -8,6 +8,20 @@
 
 namespace tamsu::plot {
 
+// One piece placed for plotting. Entries 0..Count-1 are used.
+inline constexpr int kPlotNestSize = 64;
+struct PlotNestEntry {
+  int16_t PatternNumber = 0;  // ElemNumber of the object
+  int16_t Layer = 0;          // 7..12
+  int16_t Size = 0;           // 1..225
+  float OffsetX = 0, OffsetY = 0;
+  int16_t NestRotation = 0;   // quarter turns 0..3
+};
+struct PlotNestList {
+  int16_t Count = 0;
+  std::array<PlotNestEntry, kPlotNestSize> Entries{};
+};
+
 // Pen classes of PenClassTable, in the plot window's order.
 inline constexpr int kPenGeo = 0;    // "Geo/Ctx"
 inline constexpr int kPenPat = 1;    // "Pat"
@@ -21,6 +35,19 @@ struct PlotState {
   std::array<int16_t, 6> PenClassTable{1, 1, 1, 1, 1, 1};
   int16_t PlotPass = 0;        // 0 first pass, 1 a pen above 8 was met, 2 second pass, 3 drill pass
   int16_t MoldOutputPass = 0;  // 1 while the mold window plots, saves or previews
+
+  // The plot options and the cutter stream.
+  int16_t ColourPens = 0;      // "Color Pen"
+  int16_t PlotNcCutFlag = 0;   // "NC Cut/DIZ"
+  int16_t NcStreamOpen = 0;    // 1 while the plot stream is a cutter stream
+  int16_t DrawOneCutOne = 0;   // "Draw 1 Cut 1": pens above 8 in a second and a drill pass
+
+  // The plot workspace's frame and drawing size.
+  std::array<float, 4> PlotFrameCorners{};      // X0, Y0, X1, Y1
+  std::array<float, 2> PlotDrawingSize{};       // length, width as typed; 0 not set
+  std::array<float, 2> PlotDrawingSizeUnits{};  // the same over the plot scale
+
+  PlotNestList PlotNest;  // the pieces placed for plotting
 };
 
 }  // namespace tamsu::plot

@@ -578,7 +578,7 @@ void ShowPickDetails(Program& p) {
   ui::Form* f = ui::FindForm(p.os->windows, kMainWindow);
   if (!f) return;
   ui::Control& info = f->Get("InfoMess");
-  for (int16_t n = 1; n <= 2; ++n) info.Panel(n).text = p.pick.InfoPanels[static_cast<size_t>(n - 1)];
+  for (int16_t n = 1; n <= 2; ++n) info.Panel(n).text = p.shell.InfoPanels[static_cast<size_t>(n - 1)];
 }
 
 }  // namespace tamsu::shell

@@ -109,9 +109,9 @@ struct ShellHooks {
   std::function<void(Program&)> Quit;                       // ends the message loop
 };
 
-// ---- The shell's state -----------------------------------------------------------
+inline constexpr int kSnapKindWords = 15;
 
-inline constexpr int32_t EmptyStoreFreeCount = 60000;  // FreeElementCount of an empty store
+// ---- The shell's state -----------------------------------------------------------
 
 // The lock that keeps a second Tamsu off the drive's work files: an open
 // file in C:\ProTamsu\Temp\ with an exclusive lock, released when closed.
@@ -136,6 +136,12 @@ struct ShellState {
   float TraceLengthRatio = 1;
   std::string LineBreak = "\r\n";
   int16_t AutoFocus = 1;             // Kbd does not hold the focus
+  // The position being handled and the status bar.
+  float CursorX = 0, CursorY = 0;           // drawing position of the click, move or digitizer point
+  std::array<std::string, 2> InfoPanels;    // panels 1 and 2 of InfoMess
+  int16_t PickOffsetActive = 0;             // a one-shot offset typed into panel 1
+  float PickOffsetX = 0, PickOffsetY = 0;
+  std::array<std::string, kSnapKindWords> SnapKindWords;  // main-window words 360..374
   int16_t StatusPanelView = 22;      // last MessToolbar button: 22 pick details, 23 free count, 24 pick offset
   int16_t RedrawSize = 0;            // size chosen in the redraw list; 0 none
   int16_t UndoWindowOpen = 0;

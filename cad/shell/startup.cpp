@@ -288,7 +288,7 @@ void ShutDownProgram(Program& p) {
     w.Close();
   });
   step([&] {
-    if (p.store.FreeElementCount == EmptyStoreFreeCount) Hook(sh.hooks.CopyLayerMacros, p, int16_t{1});
+    if (p.store.FreeElementCount == store::kFreeCountAfterReset) Hook(sh.hooks.CopyLayerMacros, p, int16_t{1});
   });
   step([&] {
     if (!p.os) return;
@@ -303,7 +303,7 @@ void ShutDownProgram(Program& p) {
 
 bool RequestClose(Program& p) {
   if (p.shell.ShuttingDown) return true;
-  const bool drawingChanged = p.store.DrawingChanged != 0 && p.store.FreeElementCount != EmptyStoreFreeCount;
+  const bool drawingChanged = p.store.DrawingChanged != 0 && p.store.FreeElementCount != store::kFreeCountAfterReset;
   if (drawingChanged || p.shell.SizeTableChanged != 0) {
     words::ShowMessage(p, words::kMsgUnsavedChanges);
     if (p.messages.MessageAnswer != ui::kAnswerYes) return false;

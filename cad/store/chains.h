@@ -2,11 +2,11 @@
 // piece is edited the program works on copies of its points outside the
 // element store: the ChainBuffer (the control points of one curve chain), the
 // AuxPointBuffer (a generated curve or preview, point by point) and the
-// TempPointList (the numbered control points of a piece, one per vertex; its
-// main fields live with the marker drawing in output_device.h). This file
-// owns the first two, the emptying of all the work buffers, the loaders that
-// fill them from the store, the closed regeneration and reversal of a chain,
-// and the drawing of one layer in every size.
+// TempPointList (the numbered control points of a piece, one per vertex; it
+// is drawn by the marker drawing of output_device.h). Their state is in
+// store_state.h; this file holds the emptying of all the work buffers, the
+// loaders that fill them from the store, the closed regeneration and reversal
+// of a chain, and the drawing of one layer in every size.
 //
 // Callers: the command engine's step operations and the drafting commands
 // when the user picks a curve; the piece, dart, seam, translation and

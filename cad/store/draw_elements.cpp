@@ -12,17 +12,16 @@
 #include "cad/geomutil/text_util.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
-#include "cad/store/draw_access.h"
 #include "cad/store/element_store.h"
 #include "cad/store/element_texts.h"
 #include "cad/store/output_device.h"
 #include "platform/canvas.h"
+#include "geometry/tools.h"
 
 namespace tamsu::store {
 
 namespace {
 
-constexpr double kRadiansPerDegree = 3.14159265358979 / 180;
 constexpr int16_t kCurveCreationOp = 121;  // the entry operation of a curve being created
 
 // A vertex code read as a whole number, halves to even; a wild value reads as 0.
@@ -102,7 +101,7 @@ struct ElementPainter {
   float x = s.ElemX[e], y = s.ElemY[e], value = s.ElemValue[e];
   int16_t digit = PenDigit(value);
   float q = p.drawing.PickSize;
-  int32_t back = draw_access::DrawingBackColour(p);
+  int32_t back = p.shell.layout.BackgroundColour;
 
   bool PrevIs(int16_t type) const { return s.ElemType[prev] == type; }
   void LineFromPrev() const { DrawLine(p, s.ElemX[prev], s.ElemY[prev], x, y, colour); }
@@ -132,7 +131,7 @@ struct ElementPainter {
   }
 
   void Notch() const {
-    if (!draw_access::ShowNotches(p)) return;
+    if (!p.shell.layout.switches.ShowNotches) return;
     if (digit != 0) {
       if (!PrevIs(ElemNotchVertex)) return;
       const float px = s.ElemX[prev], py = s.ElemY[prev];
@@ -146,7 +145,7 @@ struct ElementPainter {
         case 3: case 4:
           LineFromPrev();
           if (geomutil::FixThousandths(len) != 0) {  // a cross tick 4 mm long
-            const float f = 2 / draw_access::UnitFactor(p) / len;
+            const float f = 2 / p.settings.UnitFactor / len;
             DrawLine(p, x + f * dy, y - f * dx, x - f * dy, y + f * dx, colour);
           }
           break;
@@ -154,7 +153,9 @@ struct ElementPainter {
           circle();
           break;
         case 8:
-          if (!(p.drawing.output.PlotState > 1 && p.plot.RelativePens != 0 && p.plot.PenClassTable[plot::kPenDrill] != 0)) circle();
+          if (!(p.drawing.output.PlotState > 1 && p.plot.RelativePens != 0 &&
+                p.plot.PenClassTable[plot::kPenDrill] != 0))
+            circle();
           break;
         case 9:
           circle();
@@ -169,7 +170,7 @@ struct ElementPainter {
   }
 
   void Symbol() const {
-    if (!draw_access::ShowSymbols(p)) return;
+    if (!p.shell.layout.switches.ShowSymbols) return;
     if (digit != 0) {
       if (!PrevIs(ElemSymbolVertex)) return;
       if (digit >= 2 && digit <= 4)
@@ -202,7 +203,7 @@ struct ElementPainter {
     }
     float angle = 0;
     p.tools->Angles(f.X[1], f.Y[1], f.X[0], f.Y[0], angle);
-    const float spacing = 6 / draw_access::UnitFactor(p);
+    const float spacing = 6 / p.settings.UnitFactor;
     auto hatch = [&](const HatchFigure& h, float a) { p.drawing.hooks.HatchFigureLines(p, h, a, spacing, colour); };
     if (value == 2) {
       hatch(f, angle - 45);
@@ -227,7 +228,7 @@ struct ElementPainter {
   }
 
   void Draw() const {
-    const int16_t mode = draw_access::PieceLineMode(p);
+    const int16_t mode = p.shell.layout.switches.PieceDisplayMode;
     switch (s.ElemType[e]) {
       case ElemPoint:
         Mark(kMarkPlus, x, y, colour);
@@ -294,17 +295,17 @@ struct ElementPainter {
         Notch();
         break;
       case ElemPieceTextVertex:
-        if (!draw_access::ShowPieceTexts(p)) return;
+        if (!p.shell.layout.switches.ShowLabels) return;
         if (value > 0) {
           Text();
         } else if (value < 0) {
           LineFromPrev();
           if (value == -2 && p.drawing.hooks.DrawArrowHead)
-            p.drawing.hooks.DrawArrowHead(p, s.ElemX[prev], s.ElemY[prev], x, y, 5 / draw_access::UnitFactor(p), colour);
+            p.drawing.hooks.DrawArrowHead(p, s.ElemX[prev], s.ElemY[prev], x, y, 5 / p.settings.UnitFactor, colour);
         }
         break;
       case ElemMoldLineVertex:
-        if (draw_access::ShowSymbols(p) && digit != 0 && PrevIs(ElemMoldLineVertex)) LineFromPrev();
+        if (p.shell.layout.switches.ShowSymbols && digit != 0 && PrevIs(ElemMoldLineVertex)) LineFromPrev();
         break;
       default:
         break;
@@ -322,7 +323,7 @@ void DrawElement(Program& p, int16_t e, int32_t colour) {
   const bool otherPass = colour == -1 && p.plot.PlotPass > 0;
   const int16_t t = p.store.ElemType[e];
   const bool moldHidden =
-      draw_access::MoldOutputPass(p) == 1 && t != ElemMoldVertex && t != ElemMoldText && t != ElemMoldLineVertex;
+      p.plot.MoldOutputPass == 1 && t != ElemMoldVertex && t != ElemMoldText && t != ElemMoldLineVertex;
   if (!otherPass && !moldHidden) ElementPainter{p, e, colour}.Draw();
   if (d.DrawnLineStyle != 0 && d.devices.CadPict) {
     d.devices.CadPict->DrawStyle = platform::kStyleSolid;
@@ -372,10 +373,10 @@ void DrawVertexNotch(Program& p, int16_t v, int32_t colour) {
     p.tools->Angles(x, y, s.ElemX[before], s.ElemY[before], direction);
     direction += 90;
   }
-  const float length = p.seams.NotchLength != 0 ? p.seams.NotchLength : 5 / draw_access::UnitFactor(p);
+  const float length = p.seams.NotchLength != 0 ? p.seams.NotchLength : 5 / p.settings.UnitFactor;
   const float area = p.drawing.DrawnObjectArea;
   const float side = area > 0 ? 1.0f : (area < 0 ? -1.0f : 0.0f);
-  const double r = direction * kRadiansPerDegree;
+  const double r = direction * vorlix::DegreeFactor;
   DrawLine(p, x, y, x + side * length * static_cast<float>(std::cos(r)), y + side * length * static_cast<float>(std::sin(r)),
            colour);
 }
@@ -384,7 +385,7 @@ void DrawVertexNotch(Program& p, int16_t v, int32_t colour) {
 
 void ClearDrawingArea(Program& p) {
   DrawingState& d = p.drawing;
-  if (draw_access::Replaying(p) != 0 || p.shell.PaletteActivating != 0) return;
+  if (p.command.ReplayState[0] != 0 || p.shell.PaletteActivating != 0) return;
   geomutil::ToggleLastPointMarker(p, 0, 0, -1);
   d.GridShown = 0;
   if (d.devices.CadPict) d.devices.CadPict->Cls();

@@ -18,6 +18,7 @@
 #include "cad/store/redraw_access.h"
 #include "common/vb_number.h"
 #include "platform/plot_recorder.h"
+#include "geometry/tools.h"
 
 namespace tamsu::store {
 
@@ -25,7 +26,6 @@ namespace ra = redraw_access;
 
 namespace {
 
-constexpr double kDegree = 3.14159265358979 / 180;
 constexpr int16_t kPieceSelectOpA = -54, kPieceSelectOpB = -55;  // the two piece-selection step operations
 constexpr int16_t kDrillNotchDigit = 8;
 constexpr int16_t kMoldLineFigureCode = 8;
@@ -72,10 +72,9 @@ struct ObjectPainter {
   PiecePlacement at{};
   ElementStore& s = p.store;
   ObjectDrawingState& st = p.redraw.objects;
-  const ObjectDrawingOptions& opt = st.options;
   int16_t end = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0;
 
-  int32_t Fixed(int16_t i) const { return colour == 0 ? ra::Back(p) : ra::Pen(p, i); }
+  int32_t Fixed(int16_t i) const { return colour == 0 ? p.shell.layout.BackgroundColour : ra::Pen(p, i); }
 
   // Draws each element after v up to and including e in the colour given by
   // `pick` (called per element); never walks past the object's end.
@@ -113,10 +112,10 @@ struct ObjectPainter {
     if (p.drawing.output.PlotState == 2)
       PlotPen(p, p.plot.RelativePens != 0 ? ra::ClassPen(p, plot::kPenGeo) : c);
     DrawLine(p, qx, qy, px, py, c);
-    const float l = 10 / draw_access::UnitFactor(p);
+    const float l = 10 / p.settings.UnitFactor;
     auto head = [&](float x, float y, float dir) {
       for (float turn : {-150.0f, 150.0f}) {
-        const double r = (dir + turn) * kDegree;
+        const double r = (dir + turn) * vorlix::DegreeFactor;
         DrawLine(p, x, y, x + l * static_cast<float>(std::cos(r)), y + l * static_cast<float>(std::sin(r)), c);
       }
     };
@@ -142,23 +141,23 @@ struct ObjectPainter {
   void Labels() {
     const float rn = s.ElemX[s4], rc = s.ElemY[s4], ra_ = s.ElemValue[s4];
     const long quantity = WholeCode(s.ElemValue[s3]);
-    const std::string& style = ra::StyleName(p);
-    if (rn + rc + ra_ <= 0 && style.empty() && opt.ShowSizeCode == 0 && quantity == 1) return;
-    if (draw_access::ShowPieceTexts(p) == 0) return;
+    const std::string& style = p.files.StyleName;
+    if (rn + rc + ra_ <= 0 && style.empty() && p.translate.ShowSizeCode == 0 && quantity == 1) return;
+    if (p.shell.layout.switches.ShowLabels == 0) return;
     const int32_t lc = Fixed(4);
     Label name = ReadLabel(rn, lc), category = ReadLabel(rc, lc), note = ReadLabel(ra_, lc);
     if (!style.empty() && !name.text.empty()) name.text = "-" + name.text;
     name.text = style + name.text;
-    if (opt.ShowSizeCode != 0) {
-      const int16_t cs = ra::CurrentSize(p);
+    if (p.translate.ShowSizeCode != 0) {
+      const int16_t cs = p.grading.CurrentSize;
       const std::string sizeName =
-          cs >= 1 && cs <= static_cast<int>(opt.SizeNames.size()) ? opt.SizeNames[static_cast<size_t>(cs - 1)] : "";
+          cs >= 1 && cs <= static_cast<int>(p.grading.SizeNames.size()) ? p.grading.SizeNames[static_cast<size_t>(cs - 1)] : "";
       name.text = name.text.empty() ? sizeName : name.text + "-" + sizeName;
     }
     const OutputDeviceState& out = p.drawing.output;
-    float H = opt.PieceNameHeight > 0 ? opt.PieceNameHeight
-              : (out.PlotState == 2 || out.PrinterPassFlag == 1) ? 10 / draw_access::UnitFactor(p)
-                                                                  : 50 / draw_access::UnitFactor(p);
+    float H = p.settings.PieceNameHeight > 0 ? p.settings.PieceNameHeight
+              : (out.PlotState == 2 || out.PrinterPassFlag == 1) ? 10 / p.settings.UnitFactor
+                                                                  : 50 / p.settings.UnitFactor;
     if (quantity != 1) {
       const std::string tail = "*" + vb::CStr(static_cast<int32_t>(quantity));
       if (category.text.empty()) {
@@ -172,7 +171,7 @@ struct ObjectPainter {
       }
     }
     Label* labels[3] = {&name, &category, &note};
-    if (opt.UseLabelParams == 0)
+    if (p.translate.UseLabelParams == 0)
       for (Label* l : labels) l->size = 0;
 
     float px, py, qx, qy;
@@ -188,9 +187,9 @@ struct ObjectPainter {
       const float g = 0.66f * geomutil::VectorLength(px - qx, py - qy);
       if (m > 0 && g < static_cast<float>(m) / 2 * H) H = g / static_cast<float>(m) * 2;
       geomutil::NormaliseAngle(a);
-      if (a > 90 && a <= 270 && (opt.DependentGrainText == 0 || at.nest)) a += 180;
+      if (a > 90 && a <= 270 && (p.translate.DependentGrainText == 0 || at.nest)) a += 180;
     }
-    const double ar = a * kDegree;
+    const double ar = a * vorlix::DegreeFactor;
     const auto c = static_cast<float>(std::cos(ar)), sn = static_cast<float>(std::sin(ar));
 
     float lastZ = H;
@@ -199,7 +198,7 @@ struct ObjectPainter {
       if (out.PlotState == 2) {
         if (i == 0)
           PlotPen(p, p.plot.RelativePens != 0 ? ra::ClassPen(p, plot::kPenGeo) : l.colour);
-        else if (opt.ColourPens != 0)
+        else if (p.plot.ColourPens != 0)
           PlotPen(p, l.colour);
       }
       if (i > 0) {
@@ -211,7 +210,7 @@ struct ObjectPainter {
       if (z <= 0) z = z == 0 ? H : std::fabs(z);
       lastZ = z;
       const bool drawn =
-          (at.nest || ra::ReplayState(p)[1] == 0 || st.LabelCaptureCount != 0) && H != 0 && !l.text.empty();
+          (at.nest || p.command.ReplayState[1] == 0 || st.LabelCaptureCount != 0) && H != 0 && !l.text.empty();
       if (!drawn) continue;
       if (l.size <= 0) {
         l.angle = a;
@@ -236,7 +235,8 @@ struct ObjectPainter {
       PlotLineType(p, 0, 0);
     }
     const bool ends = s.ElemX[s2] - s.ElemX[s3] == 0 && s.ElemY[s2] - s.ElemY[s3] == 0;
-    if (draw_access::ShowPieceTexts(p) != 0 && opt.ShowGrain != 0 && (at.nest || st.LabelCaptureCount == 0) && !ends)
+    if (p.shell.layout.switches.ShowLabels != 0 && p.translate.ShowGrain != 0 && (at.nest || st.LabelCaptureCount == 0) &&
+        !ends)
       GrainLine();
     Labels();
   }
@@ -273,13 +273,13 @@ struct ObjectPainter {
       }
       v = RunIn(v, e1, Fixed(colour));
     }
-    if (e2 != 0) v = RunIn(v, e2, ra::PieceLineMode(p) == 3 ? Fixed(colour) : Fixed(3));
+    if (e2 != 0) v = RunIn(v, e2, p.shell.layout.switches.PieceDisplayMode == 3 ? Fixed(colour) : Fixed(3));
     if (e3 != 0) v = RunIn(v, e3, Fixed(4));
     if (e4 != 0) {
       int16_t k = 0;
       Run(v, e4, [&](int16_t x) {
         if (PenDigit(s.ElemValue[x]) == 0) k = SymbolPenCode(p, x);
-        if (colour == 0) return ra::Back(p);
+        if (colour == 0) return p.shell.layout.BackgroundColour;
         return s.ElemType[x] == ElemMoldLineVertex || k == kMoldLineFigureCode ? ra::Pen(p, 7) : OwnColour(p, x);
       });
     }
@@ -288,7 +288,7 @@ struct ObjectPainter {
   // The length of every stretch between corner points, written at its chord.
   void Lengths() {
     int16_t v = s4, e = s.ElemAttr[s1];
-    if (opt.MeasureSeam != 0 && s.ElemAttr[s2] != 0) {
+    if (p.pieces.MeasureSeam != 0 && s.ElemAttr[s2] != 0) {
       v = s.ElemAttr[s1];
       e = s.ElemAttr[s2];
     }
@@ -332,8 +332,8 @@ struct ObjectPainter {
 
   void Draw() {
     if (h == 0) return;
-    int16_t& pass = ra::PlotPass(p);
-    if (draw_access::MoldOutputPass(p) == 1 && pass == 0) pass = 1;
+    int16_t& pass = p.plot.PlotPass;
+    if (p.plot.MoldOutputPass == 1 && pass == 0) pass = 1;
     const int16_t kind = s.ElemType[h];
     if (kind == 0) return;
     const int32_t endRef = s.ElemAttr[h];
@@ -343,14 +343,14 @@ struct ObjectPainter {
     if (s4 == end) return;
     if (st.LabelCaptureCount > 1) st.LabelCaptureCount = 0;
     const OutputDeviceState& out = p.drawing.output;
-    if (ra::ReplayState(p)[0] != 0 && out.ViewProcessMode == 0 && st.LabelCaptureCount == 0) return;
+    if (p.command.ReplayState[0] != 0 && out.ViewProcessMode == 0 && st.LabelCaptureCount == 0) return;
     if (out.PlotState != 0) {
       if (h != s.CurrentObject && !geomutil::ObjectInView(p, h)) return;
     } else {
       geomutil::ToggleLastPointMarker(p, 0, 0, -1);
     }
     // Every way out from here puts back the box and the piece line mode.
-    int16_t& lineMode = ra::PieceLineMode(p);
+    int16_t& lineMode = p.shell.layout.switches.PieceDisplayMode;
     struct Restore {
       Program& p;
       int16_t& mode;
@@ -361,7 +361,7 @@ struct ObjectPainter {
       }
     } restore{p, lineMode, lineMode};
 
-    if (opt.NcStreamOpen == 1 && opt.PlotNcCutFlag != 0 && ra::CurrentPlotterType(p) == 0) {
+    if (p.plot.NcStreamOpen == 1 && p.plot.PlotNcCutFlag != 0 && p.settings.CurrentPlotterType == 0) {
       ++st.NcPieceCounter;
       if (p.drawing.devices.plot) p.drawing.devices.plot->WritePlotLine("N" + vb::CStr(st.NcPieceCounter) + "*D2*");
       const int32_t c = colour < 0 ? -1 : Fixed(colour);
@@ -382,9 +382,10 @@ struct ObjectPainter {
     }
     if (kind != KindPiece && kind != KindDigitizedPiece) return;
 
-    const int16_t op = ra::FirstStepOp(p);
-    const bool graded = op != kPieceSelectOpA && op != kPieceSelectOpB && ra::BaseSize(p) != 0 &&
-                        ra::CurrentSize(p) != ra::BaseSize(p) && ra::RedrawSize(p) == 0 && st.LabelCaptureCount <= 0;
+    const int16_t op = p.command.record.StepOps[0];
+    const bool graded = op != kPieceSelectOpA && op != kPieceSelectOpB && p.grading.BaseSize != 0 &&
+                        p.grading.CurrentSize != p.grading.BaseSize && p.shell.RedrawSize == 0 &&
+                        st.LabelCaptureCount <= 0;
     if (!(pass >= 2 || graded)) GrainAndLabels();
     if (st.LabelCaptureCount > 0) return;
     if (pass == 3) {
@@ -393,7 +394,7 @@ struct ObjectPainter {
     }
     if (lineMode == 1) lineMode = s.ElemAttr[s2] != 0 ? 3 : 4;
     Sections();
-    if (pass < 2 && opt.ShowSegmentLengths != 0) Lengths();
+    if (pass < 2 && p.pieces.ShowSegmentLengths != 0) Lengths();
   }
 };
 
@@ -401,7 +402,7 @@ struct ObjectPainter {
 // outline vertices (type 31) of h: the two nearest to (x, y), nearest first.
 int Cross(const Program& p, int16_t h, float angle, float x, float y, float cx[2], float cy[2]) {
   const ElementStore& s = p.store;
-  const double r = angle * kDegree;
+  const double r = angle * vorlix::DegreeFactor;
   const double dx = std::cos(r), dy = std::sin(r);
   struct Hit {
     double t;
@@ -465,7 +466,7 @@ void SetPointAngleAndCross(Program& p, int16_t h, float angle, float x, float y,
     if (!any || Cross(p, h, angle, (x0 + x1) / 2, (y0 + y1) / 2, cx, cy) < 2) return;
   }
   // C1 is the crossing the direction points to: from C2 to C1 within 90 degrees of it.
-  const double r = angle * kDegree;
+  const double r = angle * vorlix::DegreeFactor;
   if ((cx[0] - cx[1]) * std::cos(r) + (cy[0] - cy[1]) * std::sin(r) < 0) {
     std::swap(cx[0], cx[1]);
     std::swap(cy[0], cy[1]);

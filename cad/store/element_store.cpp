@@ -227,7 +227,7 @@ void FreeElement(Program& p, int16_t e) {
 
 void StampCommandNumber(Program& p, int16_t e) {
   int32_t n = L(p).LayerCommandCount[Cur(p)];
-  if (access::MacroLayer(p) >= kFirstJournaledLayer) n += 1;
+  if (p.command.MacroLayer >= kFirstJournaledLayer) n += 1;
   p.store.ElemCommand[e] = static_cast<int16_t>(n);
 }
 
@@ -253,7 +253,7 @@ int16_t AddPoint(Program& p, int16_t type, float x, float y, float value, int16_
   if (anchor == lt.LayerPointLast[l]) lt.LayerPointLast[l] = pt;
   if (s.InsertAnchors[0] != 0) s.InsertAnchors[0] = pt;
   s.ElemType[pt] = type;
-  s.ElemAttr[pt] = access::FamilyColour(p) * 10 + p.shell.layout.LineType;
+  s.ElemAttr[pt] = p.command.record.FamilyColour * 10 + p.shell.layout.LineType;
   s.ElemX[pt] = x;
   s.ElemY[pt] = y;
   s.ElemValue[pt] = value;
@@ -293,7 +293,8 @@ void DeletePoint(Program& p, int16_t pt) {
     if (pt == lt.LayerPointFirst[l]) lt.LayerPointFirst[l] = s.ElemNext[pt];
     if (pt == lt.LayerPointLast[l]) lt.LayerPointLast[l] = s.ElemPrev[pt];
   }
-  if (p.files.merge.MergePointOffset != 0 && lt.LayerPointLast[l] == p.files.MergeLastPoint && access::ReplayState(p)[1] > 0)
+  if (p.files.merge.MergePointOffset != 0 && lt.LayerPointLast[l] == p.files.MergeLastPoint &&
+      p.command.ReplayState[1] > 0)
     lt.LayerPointCounter[l] = p.files.merge.MergePointOffset;
   FreeElement(p, pt);
   if (emptied) WriteTempMacHeader(p);
@@ -414,7 +415,7 @@ void BeginObject(Program& p, int16_t kind) {
 
 int16_t AddObjectVertex(Program& p, int16_t type, float x, float y, float& value, int16_t flag) {
   ElementStore& s = p.store;
-  if (s.CurrentObject == 0) BeginObject(p, KindOfFamily(access::CommandFamily(p)));
+  if (s.CurrentObject == 0) BeginObject(p, KindOfFamily(p.command.record.CommandFamily));
   const int16_t h = s.CurrentObject;
   if (h == 0) return 0;  // the store is full
 
@@ -500,18 +501,18 @@ int16_t AddObjectVertex(Program& p, int16_t type, float x, float y, float& value
     }
   }
   s.ElemType[v] = type;
-  s.ElemAttr[v] = access::FamilyColour(p) * 10 + p.shell.layout.LineType;
+  s.ElemAttr[v] = p.command.record.FamilyColour * 10 + p.shell.layout.LineType;
   s.ElemX[v] = x;
   s.ElemY[v] = y;
   s.ElemValue[v] = value;
   StampCommandNumber(p, v);
 
-  if ((access::ReplayState(p)[0] == 0 || access::ViewProcessMode(p) != 0) && flag != 0) {
+  if ((p.command.ReplayState[0] == 0 || p.drawing.output.ViewProcessMode != 0) && flag != 0) {
     int16_t pen = 5;
     switch (type) {
       case ElemSeamVertex: pen = 3; break;
       case ElemNotchVertex: pen = 4; break;
-      case ElemSymbolVertex: pen = access::FamilyColour(p) == p.shell.layout.GeometryColour ? 7 : 6; break;
+      case ElemSymbolVertex: pen = p.command.record.FamilyColour == p.shell.layout.GeometryColour ? 7 : 6; break;
       case ElemPieceTextVertex: pen = 6; break;
       case ElemMoldLineVertex: pen = 7; break;
       default: break;
@@ -550,7 +551,7 @@ bool TakeObjectOutOfLayer(Program& p) {
   }
   s.CurrentObject = 0;
   s.ClearedObjectEnd = 0;
-  if (p.files.merge.MergeObjectOffset != 0 && lt.LayerObjectLast[l] == p.files.MergeLastObject && access::ReplayState(p)[1] > 0)
+  if (p.files.merge.MergeObjectOffset != 0 && lt.LayerObjectLast[l] == p.files.MergeLastObject && p.command.ReplayState[1] > 0)
     lt.LayerObjectCounter[l] = p.files.merge.MergeObjectOffset;
   return emptied;
 }

@@ -15,12 +15,12 @@
 #include "common/vb_number.h"
 #include "common/vb_string.h"
 #include "common/vb_value.h"
+#include "geometry/tools.h"
 
 namespace tamsu::store {
 
 namespace {
 
-constexpr double kDegree = 0.017453292519943278;  // pi / 180 as the text drawing takes it
 constexpr float kLabelEmPixels = 16;              // 12 points on a 96-dpi screen
 constexpr float kDefaultLabelPixels = 8;          // without a label to measure: half a height
 constexpr int16_t kLocaleTraditionalChinese = 1028, kLocaleSimplifiedChinese = 2052;
@@ -127,42 +127,40 @@ float Advance(Program& p, const Character& c, bool& outline) {
     outline = true;
     return 1;
   }
-  if (t.PieceTextFont == kPieceTextsInStrokeFont) {
+  if (p.settings.PieceTextFont == settings::kPieceTextsInStrokeFont) {
     outline = false;
     return 0.5f;
   }
   outline = true;
   const float pixels =
-      t.MeasureLabelWidth ? t.MeasureLabelWidth(p, t.MeasuringLabelFont, c.bytes) : kDefaultLabelPixels;
+      t.MeasureLabelWidth ? t.MeasureLabelWidth(p, p.drafting.MeasuringLabelFont, c.bytes) : kDefaultLabelPixels;
   return pixels / kLabelEmPixels;
 }
 
 // The piece-text font becomes the outline font; the measuring label takes
 // its face.
 void LoadPieceTextFont(Program& p) {
-  ElementTextState& t = p.elementTexts;
-  platform::LogFont& f = t.OutlineFont;
-  t.OutlineFontName = t.PieceFont.FaceName;
+  platform::LogFont& f = p.settings.OutlineFont;
+  p.settings.OutlineFontName = p.settings.PieceFont.FaceName;
   f.Height = -platform::kOutlineCell;
   f.Width = 0;
-  f.Weight = t.PieceFont.Weight;
-  f.Italic = t.PieceFont.Italic;
-  f.CharSet = t.PieceFont.CharSet;
-  f.Quality = t.PieceFont.Quality;
-  f.PitchAndFamily = t.PieceFont.PitchAndFamily;
+  f.Weight = p.settings.PieceFont.Weight;
+  f.Italic = p.settings.PieceFont.Italic;
+  f.CharSet = p.settings.PieceFont.CharSet;
+  f.Quality = p.settings.PieceFont.Quality;
+  f.PitchAndFamily = p.settings.PieceFont.PitchAndFamily;
   // The record keeps the face name padded with blanks to its 32 bytes.
   f.FaceName.fill(' ');
-  std::copy_n(t.PieceFont.FaceName.begin(), std::min(t.PieceFont.FaceName.size(), f.FaceName.size()),
+  std::copy_n(p.settings.PieceFont.FaceName.begin(), std::min(p.settings.PieceFont.FaceName.size(), f.FaceName.size()),
               f.FaceName.begin());
-  t.MeasuringLabelFont = t.PieceFont.FaceName;
+  p.drafting.MeasuringLabelFont = p.settings.PieceFont.FaceName;
 }
 
 // The text commands' own font is put back, when they have one.
 void RestoreTextCommandsFont(Program& p) {
-  ElementTextState& t = p.elementTexts;
-  const platform::LogFont& s = t.SharedTextParams;
+  const platform::LogFont& s = p.drafting.SharedTextParams;
   if (platform::FaceNameOf(s).empty()) return;
-  platform::LogFont& f = t.OutlineFont;
+  platform::LogFont& f = p.settings.OutlineFont;
   f.Height = s.Height;
   f.Width = s.Width;
   f.Weight = s.Weight;
@@ -171,7 +169,7 @@ void RestoreTextCommandsFont(Program& p) {
   f.Quality = s.Quality;
   f.PitchAndFamily = s.PitchAndFamily;
   f.FaceName = s.FaceName;
-  t.OutlineFontName = platform::FaceNameOf(s);
+  p.settings.OutlineFontName = platform::FaceNameOf(s);
 }
 
 // Glyph strokes go to whatever device is current.
@@ -184,13 +182,12 @@ struct DeviceGlyphs final : geomutil::GlyphOutput {
 void DrawText(Program& p, const std::string& text, float size, float angle, float x, float y, int32_t colour) {
   LoadPieceTextFont(p);
   DeviceGlyphs device(p);
-  ElementTextState& t = p.elementTexts;
   geomutil::GlyphTarget target;
   target.out = &device;
   target.collect = p.drawing.output.ViewProcessMode == 2 ? &p.outline : nullptr;  // strokes collected
   target.plotting = p.drawing.output.PlotState > 1;
-  target.singleLine = t.PieceTextFont == kPieceTextsInStrokeFont;
-  const double a = angle * kDegree;
+  target.singleLine = p.settings.PieceTextFont == settings::kPieceTextsInStrokeFont;
+  const double a = angle * vorlix::DegreeFactor;
   const auto c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
   float px = x, py = y;
   const float z = size;
@@ -198,7 +195,7 @@ void DrawText(Program& p, const std::string& text, float size, float angle, floa
     bool outline = false;
     const float f = Advance(p, ch, outline);
     if (outline)
-      geomutil::DrawOutlineGlyph(p, target, t.OutlineFont, ch.code, px, py, c, s, z, z, colour);
+      geomutil::DrawOutlineGlyph(p, target, p.settings.OutlineFont, ch.code, px, py, c, s, z, z, colour);
     else
       geomutil::DrawStrokeGlyph(p, target, ch.code, px, py, c, s, z, z, colour);
     px += z * c * f;
@@ -209,13 +206,13 @@ void DrawText(Program& p, const std::string& text, float size, float angle, floa
 
 void MeasureText(Program& p, const std::string& text, float size, float angle, float x, float y) {
   ElementTextState& t = p.elementTexts;
-  t.MeasuringLabelFont = t.PieceFont.FaceName;  // measured as it would be drawn
+  p.drafting.MeasuringLabelFont = p.settings.PieceFont.FaceName;  // measured as it would be drawn
   float e = 0;
   ForEachCharacter(p, text, [&](const Character& ch) {
     bool outline = false;
     e += Advance(p, ch, outline);
   });
-  const double a = angle * kDegree;
+  const double a = angle * vorlix::DegreeFactor;
   const auto c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
   const float z = size;
   t.TextBoxX[0] = x;

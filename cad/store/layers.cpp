@@ -22,8 +22,9 @@ void Call(const Fn& hook, Program& p) {
 }
 
 void WriteHeaderLines(Program& p, vb::TextWriter& w) {
-  const int32_t colours[6] = {p.shell.layout.BackgroundColour, p.shell.layout.GeometryColour, p.shell.layout.PatternColour,
-                              p.shell.layout.HatchColour,         p.shell.layout.DimensionColour, p.shell.layout.TextColour};
+  const int32_t colours[6] = {p.shell.layout.BackgroundColour, p.shell.layout.GeometryColour,
+                              p.shell.layout.PatternColour,    p.shell.layout.HatchColour,
+                              p.shell.layout.DimensionColour,  p.shell.layout.TextColour};
   for (int16_t slot = 0; slot < 6; ++slot) w.Write(int16_t{-1}, slot, colours[slot]);
   w.Write(int16_t{-6}, int16_t{0}, p.shell.layout.LineType);
 }
@@ -42,7 +43,7 @@ void SelectLayer(Program& p, int16_t n, int16_t noRegenerate) {
   ElementStore& s = p.store;
   if (n == 0 || n == lt.CurrentLayer) return;
   access::CancelCommand(p);
-  if (access::BusyMode(p) != 0) return;
+  if (p.command.BusyMode != 0) return;
   SwapSizeGeometry(p, 1);
 
   lt.CurrentLayer = n;
@@ -51,9 +52,9 @@ void SelectLayer(Program& p, int16_t n, int16_t noRegenerate) {
   s.InsertAnchors[1] = 0;
   if (p.storeHooks.LayerSwitched) p.storeHooks.LayerSwitched(p, n);
 
-  access::ReplayState(p) = {0, 0};
-  s.NumberingLayer = access::MacroLayer(p) = n;
-  access::JournalLayer(p) = n;
+  p.command.ReplayState = {0, 0};
+  s.NumberingLayer = p.command.MacroLayer = n;
+  p.command.JournalLayer = n;
   if (n < kFirstJournaledLayer) return;
 
   p.journals.SideJournalPath = std::string(kSideJournalPath);
@@ -63,12 +64,12 @@ void SelectLayer(Program& p, int16_t n, int16_t noRegenerate) {
     // regeneration: left at 4 it would refuse every later layer switch.
     struct BusyRegenerating {
       Program& p;
-      explicit BusyRegenerating(Program& q) : p(q) { access::BusyMode(p) = 4; }
-      ~BusyRegenerating() { access::BusyMode(p) = 0; }
+      explicit BusyRegenerating(Program& q) : p(q) { p.command.BusyMode = 4; }
+      ~BusyRegenerating() { p.command.BusyMode = 0; }
     } busy(p);
     if (p.shell.UndoWindowOpen) Call(p.storeHooks.LoadUndoList, p);
     if (p.shell.FormulaWindowOpen) Call(p.storeHooks.LoadFormulaList, p);
-    if (noRegenerate == 0 && p.storeHooks.RegenerateSize) p.storeHooks.RegenerateSize(p, access::CurrentSize(p));
+    if (noRegenerate == 0 && p.storeHooks.RegenerateSize) p.storeHooks.RegenerateSize(p, p.grading.CurrentSize);
     return;
   }
   // A fresh layer: its old journal, if any, is discarded.
@@ -87,7 +88,7 @@ void ReopenSideJournal(Program& p) {
     if (p.journals.SideJournalPath.empty()) p.journals.SideJournalPath = std::string(kSideJournalPath);
     vb::TextWriter w(p.journals.SideJournalPath, vb::TextWriter::Mode::Output);
     w.Close();
-    access::SideJournalLayer(p) = layer;
+    p.command.SideJournalLayer = layer;
   }
   p.command.StepFirstRunFlag = 0;
 }
@@ -180,8 +181,8 @@ void DrawLayerElements(Program& p, int16_t mode) {
     }
   }
 
-  if (mode != 0 && p.shell.layout.switches.ShowLines > 0 && access::PlotState(p) < 2 && p.shell.MoldWindowOpen &&
-      (p.shell.RedrawSize == 0 || p.shell.RedrawSize == access::CurrentSize(p)) && lt.LayerPointFirst[l] != 0) {
+  if (mode != 0 && p.shell.layout.switches.ShowLines > 0 && p.drawing.output.PlotState < 2 && p.shell.MoldWindowOpen &&
+      (p.shell.RedrawSize == 0 || p.shell.RedrawSize == p.grading.CurrentSize) && lt.LayerPointFirst[l] != 0) {
     for (int16_t e = lt.LayerPointFirst[l];; e = s.ElemNext[e]) {
       if (s.ElemType[e] == ElemMoldVertex || s.ElemType[e] == ElemMoldText)
         access::DrawStoreElement(p, e, s.ElemAttr[e] / 10);

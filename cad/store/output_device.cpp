@@ -11,10 +11,10 @@
 #include "cad/geomutil/text_util.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
-#include "cad/store/draw_access.h"
 #include "platform/canvas.h"
 #include "platform/plot_recorder.h"
 #include "platform/printer.h"
+#include "geometry/tools.h"
 
 namespace tamsu::store {
 
@@ -23,7 +23,6 @@ using geomutil::VectorLength;
 
 namespace {
 
-constexpr double kRadiansPerDegree = 0.017453292519943278;
 constexpr double kPi = 3.14159265358979;
 
 bool Inside(const ViewRect& w, float x, float y) {
@@ -126,7 +125,7 @@ int32_t ToPixel(double v) {
 }  // namespace
 
 bool DrawingAllowed(const Program& p) {
-  return !(draw_access::Replaying(p) != 0 && p.drawing.output.ViewProcessMode == 0);
+  return !(p.command.ReplayState[0] != 0 && p.drawing.output.ViewProcessMode == 0);
 }
 
 // ---- Lines ----------------------------------------------------------------------
@@ -189,7 +188,7 @@ namespace {
 // One visible piece s..e degrees of the arc, 0 <= s < e, e up to 720.
 void DrawArcPiece(Program& p, float cx, float cy, float r, float s, float e, int32_t colour) {
   if (Plotting(p)) {
-    if (r < 0.2f / draw_access::UnitFactor(p)) return;  // below 0.2 mm
+    if (r < 0.2f / p.settings.UnitFactor) return;  // below 0.2 mm
   } else if (r < p.drawing.PickSize) {
     return;  // below one pixel
   }
@@ -215,12 +214,12 @@ void DrawArcPiece(Program& p, float cx, float cy, float r, float s, float e, int
     if (Plotting(p)) {
       if (p.drawing.devices.plot) p.drawing.devices.plot->PlotArc(cx, cy, r, s, e);
     } else {
-      DeviceCircle(p, cx, cy, r, colour, false, s * kRadiansPerDegree, e * kRadiansPerDegree);
+      DeviceCircle(p, cx, cy, r, colour, false, s * vorlix::DegreeFactor, e * vorlix::DegreeFactor);
     }
     return;
   }
   // A nearly straight arc: its chord, unclipped.
-  const double sr = s * kRadiansPerDegree, er = e * kRadiansPerDegree;
+  const double sr = s * vorlix::DegreeFactor, er = e * vorlix::DegreeFactor;
   const float x1 = cx + r * static_cast<float>(std::cos(sr)), y1 = cy + r * static_cast<float>(std::sin(sr));
   const float x2 = cx + r * static_cast<float>(std::cos(er)), y2 = cy + r * static_cast<float>(std::sin(er));
   DispatchSegment(p, x1, y1, x2, y2, colour);
@@ -348,7 +347,7 @@ void DrawTempPoints(Program& p, int16_t mode) {
   const int n = std::min<int>(t.Count, kTempPointListSize);
   if (DrawingAllowed(p)) {
     geomutil::ToggleLastPointMarker(p, 0, 0, -1);
-    const int32_t back = draw_access::DrawingBackColour(p);
+    const int32_t back = p.shell.layout.BackgroundColour;
     auto pen = [&](int16_t i) { return mode == 1 ? geomutil::PenColour(i, back) : back; };
     int32_t colour = pen(3);
     for (int i = 2; i <= n; ++i) DrawPointMarker(p, kMarkCross, t.X[i], t.Y[i], colour);

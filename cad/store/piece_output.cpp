@@ -20,6 +20,7 @@
 #include "common/vb_number.h"
 #include "platform/canvas.h"
 #include "platform/plot_recorder.h"
+#include "geometry/tools.h"
 
 namespace tamsu::store {
 
@@ -27,7 +28,6 @@ namespace ra = redraw_access;
 
 namespace {
 
-constexpr double kDegree = 3.14159265358979 / 180;
 constexpr int kRingLength = 65536;
 
 long WholeCode(float v) { return std::fabs(v) < 2147483647.0f ? std::lrint(v) : 0; }
@@ -104,10 +104,10 @@ struct NestPainter {
       p.tools->Angles(x, y, bx, by, direction);
       direction += 90;
     }
-    const float length = p.seams.NotchLength != 0 ? p.seams.NotchLength : 5 / draw_access::UnitFactor(p);
+    const float length = p.seams.NotchLength != 0 ? p.seams.NotchLength : 5 / p.settings.UnitFactor;
     const float area = p.drawing.DrawnObjectArea;
     const float side = area > 0 ? 1.0f : (area < 0 ? -1.0f : 0.0f);
-    const double r = direction * kDegree;
+    const double r = direction * vorlix::DegreeFactor;
     DrawLine(p, x, y, x + side * length * static_cast<float>(std::cos(r)),
              y + side * length * static_cast<float>(std::sin(r)), pen);
   }
@@ -127,7 +127,7 @@ struct NestPainter {
     if (f.X.size() < 2) return;
     float angle = 0;
     p.tools->Angles(f.X[1], f.Y[1], f.X[0], f.Y[0], angle);
-    const float spacing = 6 / draw_access::UnitFactor(p);
+    const float spacing = 6 / p.settings.UnitFactor;
     auto hatch = [&](const HatchFigure& g, float a) { p.drawing.hooks.HatchFigureLines(p, g, a, spacing, pen); };
     const float value = s.ElemValue[v];
     if (value == 2) {
@@ -153,12 +153,12 @@ struct NestPainter {
     SelectElementPen(p, v, pen);
     if (p.plot.PlotPass > 0 && pen == -1) return;  // the element belongs to another pass
     const int16_t t = s.ElemType[v];
-    if (draw_access::MoldOutputPass(p) == 1 && t != ElemMoldLineVertex) return;
+    if (p.plot.MoldOutputPass == 1 && t != ElemMoldLineVertex) return;
     const int16_t b = s.ElemPrev[v];
     const float value = s.ElemValue[v];
     const int16_t k = PenDigit(value);
     const long r = WholeCode(value) / 10;
-    const int16_t mode = draw_access::PieceLineMode(p);
+    const int16_t mode = p.shell.layout.switches.PieceDisplayMode;
     const bool numbered = s.ElemNumber[v] != 0;
     switch (t) {
       case ElemOutlineVertex:
@@ -171,7 +171,7 @@ struct NestPainter {
         break;
       }
       case ElemSymbolVertex:
-        if (draw_access::ShowSymbols(p) == 0) return;
+        if (p.shell.layout.switches.ShowSymbols == 0) return;
         if (k != 0) {
           if (s.ElemType[b] != ElemSymbolVertex) return;
           if (k >= 2 && k <= 4)
@@ -183,7 +183,7 @@ struct NestPainter {
         if (p.pieces.ViewAllControlPoints != 0 && numbered) Marker(v, pen);
         break;
       case ElemNotchVertex:
-        if (draw_access::ShowNotches(p) == 0) return;
+        if (p.shell.layout.switches.ShowNotches == 0) return;
         if (k != 0) {
           if (s.ElemType[b] != ElemNotchVertex) return;
           float bx, by, x, y;
@@ -197,7 +197,7 @@ struct NestPainter {
             case 3: case 4:
               Line(b, v, pen);
               if (geomutil::FixThousandths(len) != 0) {
-                const float f = 2 / draw_access::UnitFactor(p) / len;
+                const float f = 2 / p.settings.UnitFactor / len;
                 DrawLine(p, x + f * dy, y - f * dx, x - f * dy, y + f * dx, pen);
               }
               break;
@@ -205,7 +205,8 @@ struct NestPainter {
               DrawArc(p, bx, by, len, 0, 360, pen);
               break;
             case 8:
-              if (!(p.plot.PenClassTable[plot::kPenDrill] != 0 && p.drawing.output.PlotState >= 2 && p.plot.RelativePens != 0))
+              if (!(p.plot.PenClassTable[plot::kPenDrill] != 0 && p.drawing.output.PlotState >= 2 &&
+                    p.plot.RelativePens != 0))
                 DrawArc(p, bx, by, len, 0, 360, pen);
               break;
             case 9:
@@ -220,7 +221,7 @@ struct NestPainter {
         if (p.pieces.ViewAllControlPoints != 0 && numbered) Marker(v, pen);
         break;
       case ElemPieceTextVertex:
-        if (draw_access::ShowPieceTexts(p) == 0) return;
+        if (p.shell.layout.switches.ShowLabels == 0) return;
         if (value > 0) {
           std::string text = geomutil::ReadTextRecord(p, value);
           float size = 0, angle = 0, x = 0, y = 0;
@@ -236,12 +237,12 @@ struct NestPainter {
             float bx, by, x, y;
             T(b, bx, by);
             T(v, x, y);
-            p.drawing.hooks.DrawArrowHead(p, bx, by, x, y, 5 / draw_access::UnitFactor(p), pen);
+            p.drawing.hooks.DrawArrowHead(p, bx, by, x, y, 5 / p.settings.UnitFactor, pen);
           }
         }
         break;
       case ElemMoldLineVertex:
-        if (draw_access::ShowSymbols(p) != 0 && k != 0 && s.ElemType[b] == ElemMoldLineVertex) Line(b, v, pen);
+        if (p.shell.layout.switches.ShowSymbols != 0 && k != 0 && s.ElemType[b] == ElemMoldLineVertex) Line(b, v, pen);
         break;
       default:
         break;  // arcs, circles and curve vertices have no nest drawing
@@ -263,7 +264,7 @@ struct NestPainter {
     const int16_t end = ObjectEnd(s, h);
     const int16_t s1 = ServiceElement(s, h, 1), s2 = ServiceElement(s, h, 2), s3 = ServiceElement(s, h, 3),
                   s4 = ServiceElement(s, h, 4);
-    int16_t& pass = ra::PlotPass(p);
+    int16_t& pass = p.plot.PlotPass;
     if (pass < 2) DrawGrainAndLabels(p, h, colour, at);
     if (pass == 3) {
       PlotPen(p, ra::ClassPen(p, plot::kPenDrill));
@@ -277,11 +278,11 @@ struct NestPainter {
       }
       return;
     }
-    int16_t& lineMode = ra::PieceLineMode(p);
+    int16_t& lineMode = p.shell.layout.switches.PieceDisplayMode;
     const int16_t kept = lineMode;
     if (lineMode == 1) lineMode = s.ElemAttr[s2] != 0 ? 3 : 4;
     p.drawing.DrawnObjectArea = s.ElemValue[s1];
-    auto fixed = [&](int16_t i) { return colour == 0 ? ra::Back(p) : ra::Pen(p, i); };
+    auto fixed = [&](int16_t i) { return colour == 0 ? p.shell.layout.BackgroundColour : ra::Pen(p, i); };
     auto in = [](int32_t rgb) { return [rgb](int16_t) { return rgb; }; };
     int16_t v = s4;
     if (colour < 0) {
@@ -312,11 +313,11 @@ struct NestPainter {
 void PlotObject(Program& p, int16_t number, int16_t colour, int16_t layer, int16_t size, float dx, float dy,
                 int16_t rotation) {
   if (number == 0) return;
-  int16_t& pass = ra::PlotPass(p);
-  if (draw_access::MoldOutputPass(p) == 1 && pass == 0) pass = 1;
+  int16_t& pass = p.plot.PlotPass;
+  if (p.plot.MoldOutputPass == 1 && pass == 0) pass = 1;
   ElementStore& s = p.store;
   LayerTable& lt = p.layers;
-  int16_t& currentSize = ra::CurrentSize(p);
+  int16_t& currentSize = p.grading.CurrentSize;
   const int16_t previous = lt.CurrentLayer;
   // A restore from the pool makes new ids: the current object and the
   // TempPointList's vertices are found again by number afterwards.
@@ -332,8 +333,7 @@ void PlotObject(Program& p, int16_t number, int16_t colour, int16_t layer, int16
 
   const int16_t h = geomutil::FindObjectByNumber(p, number);
   if (h != 0) {
-    const ObjectDrawingOptions& o = p.redraw.objects.options;
-    if (o.NcStreamOpen == 1 && o.PlotNcCutFlag != 0 && ra::CurrentPlotterType(p) == 0) {
+    if (p.plot.NcStreamOpen == 1 && p.plot.PlotNcCutFlag != 0 && p.settings.CurrentPlotterType == 0) {
       ++p.redraw.objects.NcPieceCounter;
       if (p.drawing.devices.plot)
         p.drawing.devices.plot->WritePlotLine("N" + vb::CStr(p.redraw.objects.NcPieceCounter) + "*D2*");
@@ -353,7 +353,7 @@ void PlotObject(Program& p, int16_t number, int16_t colour, int16_t layer, int16
 
   // Back to the base size. A nest layer other than the current one is put
   // back too, so that the drawing shows every layer in the base size.
-  const int16_t base = ra::BaseSize(p);
+  const int16_t base = p.grading.BaseSize;
   if (layer != previous && Journaled(layer) && SlotHolds(p, base, layer)) {
     currentSize = base;
     SwapSizeGeometry(p, 0);
@@ -381,11 +381,11 @@ void PlotObject(Program& p, int16_t number, int16_t colour, int16_t layer, int16
 }
 
 void ClearPlotNest(Program& p) {
-  geomutil::PlotNestList& nest = p.pick.PlotNest;
+  plot::PlotNestList& nest = p.plot.PlotNest;
   if (nest.Count == 0) return;
-  const int n = std::min<int>(nest.Count, geomutil::kPlotNestSize);
+  const int n = std::min<int>(nest.Count, plot::kPlotNestSize);
   for (int i = 0; i < n; ++i) {
-    geomutil::PlotNestEntry& e = nest.Entries[static_cast<size_t>(i)];
+    plot::PlotNestEntry& e = nest.Entries[static_cast<size_t>(i)];
     e.PatternNumber = 0;
     e.OffsetX = e.OffsetY = 0;
     e.NestRotation = 0;
@@ -396,15 +396,15 @@ void ClearPlotNest(Program& p) {
 }
 
 bool PlacedInPlotNest(const Program& p, int16_t layer, int16_t h) {
-  const geomutil::PlotNestList& nest = p.pick.PlotNest;
+  const plot::PlotNestList& nest = p.plot.PlotNest;
   const int16_t number = p.store.ElemNumber[h];
   if (h == 0 || number == 0) return false;
   const int16_t current = p.grading.CurrentSize;
   // Where the store keeps no sizes apart, every size of the entry is this one.
   const bool oneSize = !Journaled(layer) || !SizeInCache(current);
-  const int n = std::min<int>(nest.Count, geomutil::kPlotNestSize);
+  const int n = std::min<int>(nest.Count, plot::kPlotNestSize);
   for (int i = 0; i < n; ++i) {
-    const geomutil::PlotNestEntry& e = nest.Entries[static_cast<size_t>(i)];
+    const plot::PlotNestEntry& e = nest.Entries[static_cast<size_t>(i)];
     if (e.Layer == layer && e.PatternNumber == number && (oneSize || !SizeInCache(e.Size) || e.Size == current))
       return true;
   }

@@ -1,5 +1,5 @@
 // cad/store: piece output of the plot nest. The plot window lays pieces out
-// for plotting in the PlotNestList: each entry names a piece by its object
+// for plotting in the plot::PlotNestList: each entry names a piece by its object
 // number, its layer 7..12 and the size whose geometry is plotted, turns it by
 // quarter turns about the centre of its extent and moves it by an offset.
 // PlotObject draws one entry on the current device (the redraw shows the

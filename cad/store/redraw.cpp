@@ -125,7 +125,7 @@ struct SelectionColours {
   int16_t object;
 };
 SelectionColours ColoursOf(const Program& p, int16_t mode) {
-  const int32_t back = ra::Back(p), red = ra::Pen(p, 2);
+  const int32_t back = p.shell.layout.BackgroundColour, red = ra::Pen(p, 2);
   switch (mode) {
     case -1: return {back, back, 0};
     case 1: return {red, red, 2};
@@ -190,7 +190,7 @@ void DrawHighlightMarkers(Program& p, int16_t chainCount, int16_t& chainColour, 
   const bool drawChain = Resolve(chainColour, m[kMemChain], chainCount > 0);
   const bool drawOutline = Resolve(outlineColour, m[kMemOutline], outlineCount > 1);
   const bool drawAux = Resolve(auxColour, m[kMemAux], auxCount > 0);
-  const int32_t back = ra::Back(p);
+  const int32_t back = p.shell.layout.BackgroundColour;
   auto marks = [&](int16_t c, int16_t i) { return c == 0 ? back : ra::Pen(p, i); };
 
   if (drawAux) {
@@ -236,7 +236,7 @@ void DrawSelectedElements(Program& p, int16_t mode) {
     return;
   }
   w.Count = static_cast<int16_t>(std::min<int>(w.Count, workspace::kWorkspaceSelectionSize));
-  if (DrawingAllowed(p) && p.drawing.output.PlotState <= 1 && ra::MoldWindowOpen(p) >= 1) {
+  if (DrawingAllowed(p) && p.drawing.output.PlotState <= 1 && p.shell.MoldWindowOpen >= 1) {
     for (int i = 1; i <= w.Count; ++i) DrawMoldRun(p, i, ra::Pen(p, 2));
     return;
   }
@@ -303,7 +303,7 @@ void DrawTemplate(Program& p, int16_t mode) {
   const ElementStore& s = p.store;
   const LayerTable& lt = p.layers;
   const int16_t l = lt.CurrentLayer;
-  const int32_t back = ra::Back(p);
+  const int32_t back = p.shell.layout.BackgroundColour;
   auto forEachPoint = [&](auto fn) {
     if (l < 1 || l > kLayerCount || lt.LayerPointFirst[l] == 0) return;
     int16_t e = lt.LayerPointFirst[l];
@@ -387,18 +387,17 @@ void DrawGrid(Program& p) {
 // plot stream when a pen above 8 was met.
 void ObjectStep(Program& p, int16_t layer, int16_t h) {
   const int16_t colour = h == p.store.CurrentObject ? 5 : -1;
-  if (p.pick.PlotNest.Count != 0) {
+  if (p.plot.PlotNest.Count != 0) {
     if (!PlacedInPlotNest(p, layer, h)) DrawObject(p, h, colour);
     return;
   }
   DrawObject(p, h, colour);
-  int16_t& pass = ra::PlotPass(p);
-  const ObjectDrawingOptions& o = p.redraw.objects.options;
-  if (pass != 1 || o.DrawOneCutOne == 0) return;
+  int16_t& pass = p.plot.PlotPass;
+  if (pass != 1 || p.plot.DrawOneCutOne == 0) return;
   pass = 2;
   PlotLineType(p, 1, 0);
   DrawObject(p, h, colour);
-  if (o.PlotNcCutFlag == 0 && p.drawing.devices.plot) p.drawing.devices.plot->WritePlotLine("LT;");
+  if (p.plot.PlotNcCutFlag == 0 && p.drawing.devices.plot) p.drawing.devices.plot->WritePlotLine("LT;");
   pass = 3;
   DrawObject(p, h, colour);
   pass = 0;
@@ -407,7 +406,7 @@ void ObjectStep(Program& p, int16_t layer, int16_t h) {
 void LayerPass(Program& p, int16_t l) {
   const ElementStore& s = p.store;
   const LayerTable& lt = p.layers;
-  if (draw_access::MoldOutputPass(p) == 1) {
+  if (p.plot.MoldOutputPass == 1) {
     if (p.storeHooks.WritePatternPointTriples) p.storeHooks.WritePatternPointTriples(p, l);
     return;
   }
@@ -457,8 +456,9 @@ void LayerPass(Program& p, int16_t l) {
       }
     });
   }
-  const int16_t rs = ra::RedrawSize(p);
-  if (p.drawing.output.PlotState < 2 && ra::MoldWindowOpen(p) > 0 && (rs == 0 || rs == ra::CurrentSize(p)) && points)
+  const int16_t rs = p.shell.RedrawSize;
+  if (p.drawing.output.PlotState < 2 && p.shell.MoldWindowOpen > 0 && (rs == 0 || rs == p.grading.CurrentSize) &&
+      points)
     forEachPoint([&](int16_t e) {
       if (s.ElemType[e] == ElemMoldVertex || s.ElemType[e] == ElemMoldText) DrawElement(p, e, Own(p, e));
     });
@@ -472,19 +472,18 @@ void DrawLayerChosen(Program& p, int16_t l, bool allSizes) {
 }
 
 void DrawGradePoints(Program& p) {
-  for (const auto& g : p.pick.DigiLists.grade) DrawPointMarker(p, kMarkPlus, g.x, g.y, p.shell.layout.GeometryColour);
+  for (const auto& g : p.digitizer.DigiLists.grade) DrawPointMarker(p, kMarkPlus, g.x, g.y, p.shell.layout.GeometryColour);
 }
 
 void CollectDigi(Program& p, int16_t h) {
-  if (p.command.services.CollectDigiPieceOutline) p.pick.DigiLists = p.command.services.CollectDigiPieceOutline(p, h);
+  if (p.command.services.CollectDigiPieceOutline) p.digitizer.DigiLists = p.command.services.CollectDigiPieceOutline(p, h);
 }
 
 void DigitizeView(Program& p) {
   ElementStore& s = p.store;
   LayerTable& lt = p.layers;
-  const RedrawState& r = p.redraw;
   const int16_t l = lt.CurrentLayer;
-  if (r.SeeAllDigitizedPieces != 0 || p.pick.SelectPointAndPiece != 0) {
+  if (p.digitizer.SeeAllDigitizedPieces != 0 || p.digitizer.SelectPointAndPiece != 0) {
     DrawInfiniteLine(p, 0, 1, 0, ra::Pen(p, 12));
     DrawInfiniteLine(p, 1, 0, 0, ra::Pen(p, 12));
     if (lt.LayerPointFirst[l] != 0) {
@@ -506,7 +505,7 @@ void DigitizeView(Program& p) {
       }
     }
   }
-  const int16_t other = p.pick.OtherGradePiece;
+  const int16_t other = p.digitizer.OtherGradePiece;
   if (other != 0) {
     CollectDigi(p, other);
     DrawGradePoints(p);
@@ -517,7 +516,7 @@ void DigitizeView(Program& p) {
     }
   }
   if (s.CurrentObject != 0) {
-    if (s.CurrentObject == r.DigitizedPieceObject && (ra::AllSizesView(p) != 0 || ra::RedrawSize(p) != 0)) {
+    if (s.CurrentObject == p.digitizer.DigitizedPieceObject && (p.shell.layout.switches.ShowGrading != 0 || p.shell.RedrawSize != 0)) {
       lt.CurrentLayer = kLayerCount;  // what "GradePdg" built for this piece
       DrawLayerElements(p, -1);
       lt.CurrentLayer = l;
@@ -529,9 +528,9 @@ void DigitizeView(Program& p) {
 }
 
 void DrawPlotNest(Program& p) {
-  const geomutil::PlotNestList& nest = p.pick.PlotNest;
+  const plot::PlotNestList& nest = p.plot.PlotNest;
   if (p.drawing.output.PlotState < 2) {
-    const PlotFrame& f = p.redraw.plotFrame;
+    const plot::PlotState& f = p.plot;
     const int32_t blue = ra::Pen(p, 6);
     auto rect = [&](float x0, float y0, float x1, float y1) {
       DrawLine(p, x0, y0, x1, y0, blue);
@@ -544,9 +543,9 @@ void DrawPlotNest(Program& p) {
     if (f.PlotDrawingSize[0] > 0 || f.PlotDrawingSize[1] > 0)
       rect(c[0], c[1], std::max(c[0] + f.PlotDrawingSizeUnits[0], c[2]), std::max(c[1] + f.PlotDrawingSizeUnits[1], c[3]));
   }
-  const int n = std::min<int>(nest.Count, geomutil::kPlotNestSize);
+  const int n = std::min<int>(nest.Count, plot::kPlotNestSize);
   for (int i = 0; i < n; ++i) {
-    const geomutil::PlotNestEntry e = nest.Entries[static_cast<size_t>(i)];
+    const plot::PlotNestEntry e = nest.Entries[static_cast<size_t>(i)];
     PlotObject(p, e.PatternNumber, 1, e.Layer, e.Size, e.OffsetX, e.OffsetY, e.NestRotation);
   }
 }
@@ -555,7 +554,7 @@ void DrawPlotNest(Program& p) {
 
 void RedrawAll(Program& p) {
   const LayerTable& lt = p.layers;
-  if (ra::ReplayState(p)[0] != 0 || p.shell.PaletteActivating != 0 || lt.CurrentLayer == 0) return;
+  if (p.command.ReplayState[0] != 0 || p.shell.PaletteActivating != 0 || lt.CurrentLayer == 0) return;
   DrawingState& d = p.drawing;
   int16_t& plotState = d.output.PlotState;
   DrawGrid(p);
@@ -572,15 +571,15 @@ void RedrawAll(Program& p) {
   ElementStore& s = p.store;
   if (p.shell.layout.switches.ShowLines != 0) s.ClearedLastPoint = 0;
   if (p.shell.layout.switches.ShowPatterns != 0) s.ClearedObject = s.ClearedObjectEnd = 0;
-  const bool allSizes = ra::AllSizesView(p) != 0 || ra::RedrawSize(p) != 0;
-  if (ra::AllLayersView(p) != 0)
+  const bool allSizes = p.shell.layout.switches.ShowGrading != 0 || p.shell.RedrawSize != 0;
+  if (p.shell.layout.switches.ShowAllLayers != 0)
     for (int16_t l = 1; l <= kLastJournaledLayer; ++l) DrawLayerChosen(p, l, allSizes);
   else
     DrawLayerChosen(p, lt.CurrentLayer, allSizes);
 
   DrawTempPoints(p, 1);
-  if (ra::CommandName(p).find("MoveUsCo") != std::string::npos && ra::CompareSize(p) > 0 &&
-      ra::CompareSize(p) != ra::BaseSize(p) && s.CurrentObject != 0)
+  if (p.command.record.CommandName.find("MoveUsCo") != std::string::npos && p.grading.CompareSize > 0 &&
+      p.grading.CompareSize != p.grading.BaseSize && s.CurrentObject != 0)
     DrawObject(p, s.CurrentObject, 5);
   DrawSelectedElements(p, 1);
   RedrawState& r = p.redraw;
@@ -589,7 +588,7 @@ void RedrawAll(Program& p) {
   int16_t chain = -1, outline = -1, aux = -1;
   DrawHighlightMarkers(p, p.work.Chain.Count, chain, p.outline.Count, outline, p.work.Aux.Count, aux);
   if (plotState == 1) plotState = 0;
-  if (p.pick.PlotNest.Count != 0) DrawPlotNest(p);
+  if (p.plot.PlotNest.Count != 0) DrawPlotNest(p);
   geomutil::ToggleLastPointMarker(p, 0, 0, 0);
 }
 

@@ -1,6 +1,6 @@
-// cad/store: where the object drawing, the redraw and the piece output find
-// the state of their neighbours. Private to their .cpp files: when a field
-// moves to its owner's header, only its line here changes.
+// cad/store: the small helpers the object drawing, the redraw and the piece
+// output share: the ArrDigi question, the pen colour on the drawing area's
+// background and the pen of an element class. Private to their .cpp files.
 #pragma once
 
 #include <array>
@@ -9,38 +9,16 @@
 
 #include "cad/geomutil/text_util.h"
 #include "cad/program.h"
-#include "cad/store/draw_access.h"
 
 namespace tamsu::store::redraw_access {
 
-// Command engine.
-inline const std::array<int16_t, 2>& ReplayState(const Program& p) { return p.command.ReplayState; }
-inline int16_t FirstStepOp(const Program& p) { return p.command.record.StepOps[0]; }
-inline const std::string& CommandName(const Program& p) { return p.command.record.CommandName; }
 inline bool ArrDigiVisible(Program& p) {
   return p.command.services.ArrDigiVisible && p.command.services.ArrDigiVisible(p);
 }
 
-// Application shell: the parameter toolbar and the colours.
-inline int16_t& PieceLineMode(Program& p) { return p.shell.layout.switches.PieceDisplayMode; }
-inline int16_t AllLayersView(const Program& p) { return p.shell.layout.switches.ShowAllLayers; }
-inline int16_t AllSizesView(const Program& p) { return p.shell.layout.switches.ShowGrading; }
-inline int16_t RedrawSize(const Program& p) { return p.shell.RedrawSize; }
-inline int16_t MoldWindowOpen(const Program& p) { return p.shell.MoldWindowOpen; }
-inline int32_t Back(const Program& p) { return p.shell.layout.BackgroundColour; }
-inline int32_t Pen(const Program& p, int16_t i) { return geomutil::PenColour(i, Back(p)); }
+// PenColour index i on the drawing area's background.
+inline int32_t Pen(const Program& p, int16_t i) { return geomutil::PenColour(i, p.shell.layout.BackgroundColour); }
 
-// Sizes and grading.
-inline int16_t BaseSize(const Program& p) { return p.grading.BaseSize; }
-inline int16_t CompareSize(const Program& p) { return p.grading.CompareSize; }
-inline int16_t& CurrentSize(Program& p) { return p.grading.CurrentSize; }
-
-// Pattern files.
-inline const std::string& StyleName(const Program& p) { return p.files.StyleName; }
-
-// Dora and print output.
-inline int16_t& PlotPass(Program& p) { return p.plot.PlotPass; }
-inline int16_t CurrentPlotterType(const Program& p) { return p.settings.CurrentPlotterType; }
 // Pen of a class (kPen*) as the first plot pass writes it: 1..8.
 inline int32_t ClassPen(const Program& p, int k) {
   return ((p.plot.PenClassTable[static_cast<size_t>(k)] - 1) & 7) + 1;

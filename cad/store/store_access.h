@@ -1,6 +1,6 @@
-// cad/store: where the store finds the state of its neighbours. Private to
-// the store's .cpp files: when a field moves to its owner's header, only its
-// line here changes.
+// cad/store: the calls the store's .cpp files make through a plugged-in hook
+// or, without one, to the owner directly, and the journal-numbering test.
+// Private to those files; they read their neighbours' state from its owner.
 #pragma once
 
 #include <array>
@@ -14,28 +14,11 @@
 
 namespace tamsu::store::access {
 
-// Command engine.
-inline std::array<int16_t, 2>& ReplayState(Program& p) { return p.command.ReplayState; }
-inline int16_t& MacroLayer(Program& p) { return p.command.MacroLayer; }
-inline int16_t& JournalLayer(Program& p) { return p.command.JournalLayer; }
-inline int16_t& BusyMode(Program& p) { return p.command.BusyMode; }
-inline int16_t& SideJournalLayer(Program& p) { return p.command.SideJournalLayer; }
-inline const std::string& CommandFamily(Program& p) { return p.command.record.CommandFamily; }
-inline int32_t FamilyColour(Program& p) { return p.command.record.FamilyColour; }
-
-// Output device.
-inline int16_t ViewProcessMode(Program& p) { return p.drawing.output.ViewProcessMode; }
-inline int16_t PlotState(Program& p) { return p.drawing.output.PlotState; }
-
 // Ends the command in progress and every busy mode but a replay.
 inline void CancelCommand(Program& p) {
   if (p.storeHooks.CancelCommand) p.storeHooks.CancelCommand(p);
   else command::CancelCommand(p);
 }
-
-// Sizes and grading.
-inline int16_t CurrentSize(Program& p) { return p.grading.CurrentSize; }
-inline int16_t SizeCount(Program& p) { return p.sizeTable.SizeCount; }
 
 // An element to the plugged-in drawer, else to the output device.
 inline void DrawStoreElement(Program& p, int16_t e, int32_t rgb) {
@@ -49,6 +32,6 @@ inline void UpdateBounds(Program& p, int16_t h) {
 }
 
 // Numbering is on while NumberingLayer + ReplayState[1] is not 0.
-inline bool NumberingOn(Program& p) { return p.store.NumberingLayer + ReplayState(p)[1] != 0; }
+inline bool NumberingOn(Program& p) { return p.store.NumberingLayer + p.command.ReplayState[1] != 0; }
 
 }  // namespace tamsu::store::access

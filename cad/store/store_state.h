@@ -268,30 +268,11 @@ inline constexpr int16_t kTextSplit = 1;     // the placement is written back
 inline constexpr int16_t kTextDraw = 2;      // the text is drawn as given, not split
 inline constexpr int16_t kTextMeasure = 3;   // split, then the corners go to TextBoxX, TextBoxY
 
-inline constexpr int16_t kPieceTextsInStrokeFont = 1;  // PieceTextFont
-
-// The piece-text font chosen in the font dialog.
-struct PieceTextFontChoice {
-  std::string FaceName;
-  uint8_t CharSet = 0;
-  int32_t Weight = 400;
-  uint8_t Italic = 0;
-  uint8_t Quality = 0;
-  uint8_t PitchAndFamily = 0;
-};
-
 struct ElementTextState {
   // The corners of the last measured text, counter-clockwise from the start
   // of the base line; also written by the text objects' box routine.
   std::array<float, 4> TextBoxX{}, TextBoxY{};
 
-  // Declared here until their owners hold them.
-  int16_t PieceTextFont = 0;          // settings: 1 piece texts in the stroke font, else outline
-  PieceTextFontChoice PieceFont;      // settings: the piece-text font
-  platform::LogFont OutlineFont;      // settings: the font the outline glyphs are drawn in
-  std::string OutlineFontName;        // settings: its face name as a string
-  platform::LogFont SharedTextParams; // drafting: the text commands' own font, put back after a text
-  std::string MeasuringLabelFont;     // text palette: the face of the measuring label LabLen
   // Text palette: the width in pixels of the measuring label showing one
   // character in `face` at 12 points. Empty: 8 pixels, half a text height.
   std::function<float(Program&, std::string_view face, std::string_view character)> MeasureLabelWidth;
@@ -368,34 +349,10 @@ struct FormulaLists {
 // ---- Object drawing -------------------------------------------------------------
 inline constexpr int kCapturedLabelCount = 3;
 
-// The piece display and label options that neighbours set; declared here
-// until their owners hold them.
-struct ObjectDrawingOptions {
-  // Translation, labels and grain (GrainFrm, ContextFrm).
-  int16_t ShowGrain = 1;            // "View Grain"
-  int16_t DependentGrainText = 0;   // "Dep. Grain": labels follow a grain pointing left
-  int16_t ShowSizeCode = 0;         // "Disp Code": the size name behind the piece name
-  int16_t UseLabelParams = 0;       // "NamePara": labels keep their stored size and place
-  // Settings: height of automatically laid-out labels; 0 or less: 50 mm on
-  // the screen, 10 mm when plotting or printing on the plot workspace.
-  float PieceNameHeight = 0;
-  // Piece construction (MeasureFrm, ModifyFrm).
-  int16_t ShowSegmentLengths = 0;   // "Disp. Length"
-  int16_t MeasureSeam = 0;          // lengths along the seam line
-  // Dora: the plot options and the cutter stream.
-  int16_t ColourPens = 0;           // "Color Pen"
-  int16_t PlotNcCutFlag = 0;        // "NC Cut/DIZ"
-  int16_t NcStreamOpen = 0;         // 1 while the plot stream is a cutter stream
-  int16_t DrawOneCutOne = 0;        // "Draw 1 Cut 1": pens above 8 in a second and a drill pass
-  // Sizes and grading: the name of size s at [s - 1].
-  std::vector<std::string> SizeNames;
-};
-
 struct ObjectDrawingState {
   int16_t LabelCaptureCount = 0;    // 0 normally; 1 asks DrawObject to capture; +1 per label
   std::array<std::string, kCapturedLabelCount> CapturedLabels;  // in the form of a stored label
   int16_t NcPieceCounter = 0;       // the last piece header "N" n "*D2*" of the cutter stream
-  ObjectDrawingOptions options;
 };
 
 // ---- Redraw ---------------------------------------------------------------------
@@ -417,14 +374,6 @@ struct RedrawHooks {
   std::function<void(Program&, int16_t header)> CollectDigiPieceOutline;
 };
 
-// The plot workspace's frame and drawing size (Dora), declared here until
-// its owner holds them.
-struct PlotFrame {
-  std::array<float, 4> PlotFrameCorners{};      // X0, Y0, X1, Y1
-  std::array<float, 2> PlotDrawingSize{};       // length, width as typed; 0 not set
-  std::array<float, 2> PlotDrawingSizeUnits{};  // the same over the plot scale
-};
-
 struct RedrawState {
   drafting::OutlineBuffer PolylineBufferA;  // polylines the commands preview or build
   drafting::OutlineBuffer PolylineBufferB;
@@ -434,13 +383,7 @@ struct RedrawState {
   // the elements after its first up to and including its last.
   std::array<int16_t, 4> MarkedRanges{};
 
-  // Neighbours' state, declared here until their owners hold it.
-  int16_t AllSizesView = 0;           // shell: journaled layers drawn in every size
-  int16_t SeeAllDigitizedPieces = 0;  // digitizer: "See All Pdg"
-  int16_t DigitizedPieceObject = 0;   // digitizer: the piece the digitize workspace works on
-  PlotFrame plotFrame;
-
-  ObjectDrawingState objects;  // the object drawing's capture, counter and options
+  ObjectDrawingState objects;  // the object drawing's capture and counter
   RedrawHooks hooks;
   std::shared_ptr<ElementDrawer> drawer;  // what PlugRedraw hands to the store
 };

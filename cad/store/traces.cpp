@@ -48,7 +48,7 @@ vb::FileHandle OpenTrace(std::string_view path, vb::FileHandle::Open how) {
 
 void TraceDebugNumber(Program& p, int16_t& n) {
   GradeTraces& t = p.traces;
-  if (n == 0 || access::ReplayState(p)[0] == 0 || !t.DebugFile.IsOpen()) return;
+  if (n == 0 || p.command.ReplayState[0] == 0 || !t.DebugFile.IsOpen()) return;
   const int16_t k = p.layers.LayerCommandCount[p.layers.CurrentLayer];
   if (t.GradeTraceMode == 2) {
     t.DebugRecordNumber += 1;
@@ -102,7 +102,7 @@ void TraceObjectVertices(Program& p, int16_t h) {
 
 void TraceRecomposePoint(Program& p, float& x, float& y, int16_t& a, int16_t& b, int32_t& c) {
   GradeTraces& t = p.traces;
-  if (access::ReplayState(p)[0] == 0 || !t.RecomposeFile.IsOpen()) return;
+  if (p.command.ReplayState[0] == 0 || !t.RecomposeFile.IsOpen()) return;
   if (t.RecomposeMode == 2) {
     t.RecomposeRecordNumber += 1;
     std::string r;

@@ -123,7 +123,7 @@ TEST_F(ControlPicks, ClosingAChainStoresTheLastPair) {
   ASSERT_TRUE(PickChainPoint(p));
   EXPECT_EQ(Index(1), 4);
   EXPECT_EQ(Index(2), 5);
-  EXPECT_EQ(p.pick.InfoPanels[0], "Pts:5");
+  EXPECT_EQ(p.shell.InfoPanels[0], "Pts:5");
   In().StepElement[0] = 1;
   Cursor(3, 0);
   EXPECT_FALSE(PickChainPoint(p));
@@ -141,7 +141,7 @@ TEST_F(ControlPicks, PieceVerticesBySection) {
   ASSERT_TRUE(PickPieceVertex(p, 13));
   EXPECT_EQ(Index(1), anchor) << "a piece text is picked by its anchor";
   EXPECT_EQ(Pat1(), h);
-  EXPECT_FLOAT_EQ(p.pick.CursorX, 5);
+  EXPECT_FLOAT_EQ(p.shell.CursorX, 5);
 
   Steps(9, 1, 1, "");
   EXPECT_FALSE(PickPieceVertex(p, 9)) << "a piece without notches";
@@ -159,8 +159,8 @@ TEST_F(ControlPicks, AcrossTheLayerTheFirstObjectWinsATie) {
   ASSERT_TRUE(PickPieceVertex(p, 11));
   EXPECT_EQ(Pat1(), first);
   EXPECT_EQ(Index(1), n1);
-  EXPECT_EQ(p.pick.InfoPanels[0].rfind("PatNo:", 0), 0u);
-  EXPECT_EQ(p.pick.InfoPanels[1].rfind("Pts:", 0), 0u);
+  EXPECT_EQ(p.shell.InfoPanels[0].rfind("PatNo:", 0), 0u);
+  EXPECT_EQ(p.shell.InfoPanels[1].rfind("Pts:", 0), 0u);
 }
 
 TEST_F(ControlPicks, MoldWithPtSearchesMoldVerticesOnly) {
@@ -200,7 +200,7 @@ TEST_F(ControlPicks, TheNestSearchTakesTheNearestPlacedPiece) {
   EXPECT_THAT(messages, ElementsAre(kMsgNoElement)) << "an empty nest";
 
   messages.clear();
-  auto& nest = p.pick.PlotNest;
+  auto& nest = p.plot.PlotNest;
   nest.Count = 2;
   nest.Entries[0] = {5, 1, 0, 50, 0, 0};
   nest.Entries[1] = {5, 1, 0, 100, 0, 0};
@@ -225,7 +225,7 @@ TEST_F(ControlPicks, AGradeIdSnapTiesThePointToANumberedVertex) {
   EXPECT_FLOAT_EQ(In().StepSegmentX1[0], 10);
   EXPECT_FLOAT_EQ(In().StepSegmentY1[0], 0);
   EXPECT_FLOAT_EQ(In().StepSegmentY2[0], 10);
-  EXPECT_EQ(p.pick.InfoPanels[1], " Pt No:2,3");
+  EXPECT_EQ(p.shell.InfoPanels[1], " Pt No:2,3");
   p.viewScale.GradeIdSnapMode = 0;
 }
 
@@ -237,7 +237,7 @@ TEST_F(ControlPicks, GradeDataFromAnotherPieceOnlyWhenItsPointIsNearer) {
   const int16_t keptCount = p.drawing.TempPoints.Count;
   std::vector<std::pair<int16_t, int16_t>> labels;  // piece, entry
   p.pick.hooks.FormatGradePointLabel = [&](tamsu::Program&, int16_t h, int16_t i) { labels.push_back({h, i}); };
-  p.pick.OtherGradePiece = b;
+  p.digitizer.OtherGradePiece = b;
   const struct {
     float x;
     int16_t wantPiece, wantEntry;

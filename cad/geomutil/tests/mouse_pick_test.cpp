@@ -24,7 +24,7 @@ TEST_F(MousePick, APointOnePixelAwayBeatsALineTwoPixelsAway) {
   EXPECT_EQ(Pt2(), 0) << "a line takes part only when nearer than every point target";
   EXPECT_FLOAT_EQ(In().StepX[0], 1.0f);
   EXPECT_FLOAT_EQ(In().StepY[0], 1.1f);
-  EXPECT_EQ(p.pick.InfoPanels[0], "w1");
+  EXPECT_EQ(p.shell.InfoPanels[0], "w1");
 }
 
 TEST_F(MousePick, TwoNearLinesBeatAFartherPointWithTheirCrossing) {
@@ -37,7 +37,7 @@ TEST_F(MousePick, TwoNearLinesBeatAFartherPointWithTheirCrossing) {
   EXPECT_EQ(Pt2(), b);
   EXPECT_FLOAT_EQ(In().StepX[0], 0.8f);
   EXPECT_FLOAT_EQ(In().StepY[0], 1.1f);
-  EXPECT_EQ(p.pick.InfoPanels[0], "w11, w11 w15");
+  EXPECT_EQ(p.shell.InfoPanels[0], "w11, w11 w15");
 }
 
 TEST_F(MousePick, AnEasySegmentsMidpointNamesItsFirstVertexTwice) {
@@ -49,7 +49,7 @@ TEST_F(MousePick, AnEasySegmentsMidpointNamesItsFirstVertexTwice) {
   EXPECT_EQ(Pt2(), first);
   EXPECT_FLOAT_EQ(In().StepX[0], 0);
   EXPECT_FLOAT_EQ(In().StepY[0], 0);
-  EXPECT_EQ(p.pick.InfoPanels[0], "w3");
+  EXPECT_EQ(p.shell.InfoPanels[0], "w3");
 }
 
 TEST_F(MousePick, TargetsThatAreNever) {
@@ -85,7 +85,7 @@ TEST_F(MousePick, PieceVerticesOutlinesAndCircles) {
   EXPECT_EQ(Pat1(), h);
   EXPECT_EQ(p.store.ElemType[Pt1()], ElemOutlineVertex);
   EXPECT_EQ(Pt2(), 0);
-  EXPECT_EQ(p.pick.InfoPanels[0], "w6");
+  EXPECT_EQ(p.shell.InfoPanels[0], "w6");
 
   // Two outline segments meeting near the cursor make no crossing.
   Cursor(9.7f, 9.7f);
@@ -98,7 +98,7 @@ TEST_F(MousePick, PieceVerticesOutlinesAndCircles) {
   HandleMousePick(p);
   EXPECT_EQ(Pt1(), c);
   EXPECT_FLOAT_EQ(In().StepX[0], 20);
-  EXPECT_EQ(p.pick.InfoPanels[0], "w5");
+  EXPECT_EQ(p.shell.InfoPanels[0], "w5");
 
   // An outline segment and a line crossing it: the line's element comes second.
   const int16_t line = Line(1, 0, 5);  // x = 5 across the bottom edge
@@ -108,7 +108,7 @@ TEST_F(MousePick, PieceVerticesOutlinesAndCircles) {
   EXPECT_EQ(Pt2(), line);
   EXPECT_NEAR(In().StepX[0], 5, 1e-5);
   EXPECT_NEAR(In().StepY[0], 0, 1e-5);
-  EXPECT_EQ(p.pick.InfoPanels[0], "w14, w11 w15");
+  EXPECT_EQ(p.shell.InfoPanels[0], "w14, w11 w15");
 }
 
 TEST_F(MousePick, OnlyWhatFollowsTheClearMarkIsTaken) {
@@ -117,7 +117,7 @@ TEST_F(MousePick, OnlyWhatFollowsTheClearMarkIsTaken) {
   Cursor(0.01f, 0);
   HandleMousePick(p);
   EXPECT_EQ(Pt1(), 0);
-  EXPECT_EQ(p.pick.InfoPanels[0], "");
+  EXPECT_EQ(p.shell.InfoPanels[0], "");
   const int16_t fresh = Point(0.02f, 0);
   HandleMousePick(p);
   EXPECT_EQ(Pt1(), fresh);
@@ -125,11 +125,11 @@ TEST_F(MousePick, OnlyWhatFollowsTheClearMarkIsTaken) {
 
 TEST_F(MousePick, TheStatusBarIsLeftAloneUnlessItShowsPicks) {
   Point(0, 0);
-  p.pick.InfoPanels[0] = "free count";
+  p.shell.InfoPanels[0] = "free count";
   p.shell.StatusPanelView = 23;
   Cursor(0, 0);
   HandleMousePick(p);
-  EXPECT_EQ(p.pick.InfoPanels[0], "free count");
+  EXPECT_EQ(p.shell.InfoPanels[0], "free count");
 }
 
 TEST_F(MousePick, LineCoefficientsAndTies) {

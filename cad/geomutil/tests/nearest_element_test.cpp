@@ -76,7 +76,7 @@ TEST_F(NearestElement, ReachIsFourHundredPixels) {
   FindNearestElement(p, 1, {.pointKinds = 1});
   EXPECT_EQ(Pt1(), 0);
   EXPECT_EQ(In().StepPickElement3[0], edge) << "exactly at the reach: only the tie";
-  EXPECT_EQ(p.pick.InfoPanels[0], "");
+  EXPECT_EQ(p.shell.InfoPanels[0], "");
 }
 
 TEST_F(NearestElement, SegmentsAndTheirFeet) {
@@ -111,11 +111,11 @@ TEST_F(NearestElement, PickTextsAndTheirPanels) {
 
   Cursor(0, -0.1f);
   FindNearestElement(p, 6, {.vertexKinds = 1});
-  EXPECT_EQ(p.pick.InfoPanels[0], "Pat:3/17,Ele:10004/21");
+  EXPECT_EQ(p.shell.InfoPanels[0], "Pat:3/17,Ele:10004/21");
   p.command.record.CurrentStep = 12;
-  p.pick.InfoPanels = {"kept", "kept"};
+  p.shell.InfoPanels = {"kept", "kept"};
   FindNearestElement(p, 6, {.vertexKinds = 1});
-  EXPECT_EQ(p.pick.InfoPanels[0], "kept") << "no texts at step 12";
+  EXPECT_EQ(p.shell.InfoPanels[0], "kept") << "no texts at step 12";
   EXPECT_EQ(In().StepPickElement[11], v) << "but the result is stored";
 }
 

@@ -21,7 +21,7 @@ struct PickFixture : StoreObjectsFixture {
     p.drawing.PickSize = 0.1f;
     p.geomutil.UnitsPerPixel = 0.1f;
     p.shell.StatusPanelView = 22;
-    for (int k = 1; k <= 15; ++k) p.pick.SnapKindWords[static_cast<size_t>(k - 1)] = "w" + std::to_string(k);
+    for (int k = 1; k <= 15; ++k) p.shell.SnapKindWords[static_cast<size_t>(k - 1)] = "w" + std::to_string(k);
     auto& r = p.command.record;
     r.StepCount = 1;
     r.CurrentStep = 1;
@@ -35,8 +35,8 @@ struct PickFixture : StoreObjectsFixture {
   int16_t Pat2(int step = 1) { return In().StepPickObject2[static_cast<size_t>(step - 1)]; }
 
   void Cursor(float x, float y) {
-    p.pick.CursorX = x;
-    p.pick.CursorY = y;
+    p.shell.CursorX = x;
+    p.shell.CursorY = y;
   }
   int16_t Element(int16_t type, float x, float y, float value) {
     return tamsu::store::AddPoint(p, type, x, y, value, 0);

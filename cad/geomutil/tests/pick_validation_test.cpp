@@ -283,8 +283,8 @@ TEST_F(PickValidation, TheSnapOfThePickModeAndTheOneShotOffset) {
   Click(1, 1);
   EXPECT_EQ(p.command.record.CurrentStep, 1) << "typed points: a click changes nothing";
   p.viewScale.SnapMode = 0;
-  p.pick.PickOffsetActive = 1;
-  p.pick.PickOffsetX = 2;
+  p.shell.PickOffsetActive = 1;
+  p.shell.PickOffsetX = 2;
   Click(1.2f, 1.1f);  // "Pt" snaps to (1, 1), then the offset
   EXPECT_FLOAT_EQ(In().StepX[0], 3);
   EXPECT_FLOAT_EQ(In().StepOffsetX[0], 0) << "free snapping folds the offset into the point";

@@ -21,7 +21,7 @@ struct PieceArea : PickFixture {
       const char* words[] = {"No", "Name", "Area", "Perim", "Total"};
       for (size_t k = 0; k < 5; ++k) q.command.record.StepPrompts[7 + k] = words[k];
     };
-    p.pick.UnitName = "cm";
+    p.settings.UnitName = "cm";
   }
   const std::string& Cell(int r, int c) const { return p.pick.AreaTable.Grid.TextMatrix(r, c); }
   int16_t Rect(float x, float y, float w, float h) { return Piece({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}); }
@@ -63,7 +63,7 @@ TEST_F(PieceArea, NamesComeFromTheLabelTextBeforeItsSeparator) {
 
 TEST_F(PieceArea, SeamAllowanceOnlyWhereThePieceHasOne) {
   Rect(0, 0, 10, 10);
-  p.pick.AreaInclSeam = 1;
+  p.pieces.AreaInclSeam = 1;
   ShowPieceAreaTable(p);
   EXPECT_EQ(Cell(1, 2), "100") << "no seam: the outline is measured";
 }

@@ -44,8 +44,8 @@ TEST_F(PointSnap, ALineAcrossASquarePieceTakesTheNearerCrossing) {
     EXPECT_EQ(Pat2(), 0);
     EXPECT_EQ(Pt2(), line);
     EXPECT_EQ(Result(), c.wantResult) << c.x;
-    EXPECT_NEAR(p.pick.CursorX, c.wantX, 1e-4);
-    EXPECT_NEAR(p.pick.CursorY, 5, 1e-4);
+    EXPECT_NEAR(p.shell.CursorX, c.wantX, 1e-4);
+    EXPECT_NEAR(p.shell.CursorY, 5, 1e-4);
   }
   // A line that misses the piece: fewer than two crossings.
   ResetElementStore(p, 0);
@@ -65,8 +65,8 @@ TEST_F(PointSnap, ACircleCrossesTheOutlineOnlyOnItsSegments) {
   EXPECT_EQ(Pt1(), 2);
   EXPECT_EQ(Pt2(), circle);
   EXPECT_EQ(Result(), 2) << "the crossing with the right edge, second along the outline";
-  EXPECT_NEAR(p.pick.CursorX, 10, 1e-4);
-  EXPECT_NEAR(p.pick.CursorY, -1 + std::sqrt(3.0f), 1e-4);
+  EXPECT_NEAR(p.shell.CursorX, 10, 1e-4);
+  EXPECT_NEAR(p.shell.CursorY, -1 + std::sqrt(3.0f), 1e-4);
 }
 
 TEST_F(PointSnap, ModesWithoutAPiece) {
@@ -92,8 +92,8 @@ TEST_F(PointSnap, ModesWithoutAPiece) {
   };
   for (const auto& k : kCases) {
     EXPECT_EQ(Snap(k.mode, k.x, k.y), k.ok) << k.what;
-    EXPECT_NEAR(p.pick.CursorX, k.wantX, 1e-5) << k.what;
-    EXPECT_NEAR(p.pick.CursorY, k.wantY, 1e-5) << k.what;
+    EXPECT_NEAR(p.shell.CursorX, k.wantX, 1e-5) << k.what;
+    EXPECT_NEAR(p.shell.CursorY, k.wantY, 1e-5) << k.what;
     EXPECT_EQ(How(), k.wantHow) << k.what;
     EXPECT_EQ(Result(), k.wantResult) << k.what;
     EXPECT_EQ(Pt1(), k.wantPt1) << k.what;
@@ -104,8 +104,8 @@ TEST_F(PointSnap, ModesWithoutAPiece) {
 TEST_F(PointSnap, GridStepZeroLeavesThatCoordinate) {
   p.viewScale.GridStepX = 0;
   Snap(1, 14.9f, 14.9f);
-  EXPECT_FLOAT_EQ(p.pick.CursorX, 14.9f);
-  EXPECT_FLOAT_EQ(p.pick.CursorY, 10);
+  EXPECT_FLOAT_EQ(p.shell.CursorX, 14.9f);
+  EXPECT_FLOAT_EQ(p.shell.CursorY, 10);
 }
 
 TEST_F(PointSnap, TwoCrossingsAtOneDistanceTakeTheSecond) {
@@ -114,8 +114,8 @@ TEST_F(PointSnap, TwoCrossingsAtOneDistanceTakeTheSecond) {
   ASSERT_EQ(Snap(2, 0, 0), 1);
   EXPECT_EQ(Result(), 2);
   ASSERT_EQ(Snap(2, 0, 1), 1);
-  EXPECT_NEAR(p.pick.CursorX, -0.3f, 1e-4);
-  EXPECT_NEAR(p.pick.CursorY, std::sqrt(3.51f), 1e-4);
+  EXPECT_NEAR(p.shell.CursorX, -0.3f, 1e-4);
+  EXPECT_NEAR(p.shell.CursorY, std::sqrt(3.51f), 1e-4);
 }
 
 TEST_F(PointSnap, HoverPicksDecideModeNine) {
@@ -126,13 +126,13 @@ TEST_F(PointSnap, HoverPicksDecideModeNine) {
   ASSERT_EQ(Pt1(), first);
   ASSERT_EQ(Snap(9, 0, 1.02f), 1);
   EXPECT_EQ(How(), 9) << "an easy segment's midpoint";
-  EXPECT_FLOAT_EQ(p.pick.CursorX, 0);
-  EXPECT_FLOAT_EQ(p.pick.CursorY, 1);
+  EXPECT_FLOAT_EQ(p.shell.CursorX, 0);
+  EXPECT_FLOAT_EQ(p.shell.CursorY, 1);
 
   In().StepPickElement[0] = In().StepPickElement2[0] = 0;
   ASSERT_EQ(Snap(9, 7, 7), 1);
   EXPECT_EQ(How(), 0) << "no hover pick: the cursor stands";
-  EXPECT_FLOAT_EQ(p.pick.CursorX, 7);
+  EXPECT_FLOAT_EQ(p.shell.CursorX, 7);
 }
 
 }  // namespace

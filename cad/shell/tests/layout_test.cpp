@@ -277,7 +277,7 @@ TEST_F(LayoutTest, PickDetailsShowOnInfoMessOnlyInTheirView) {
     info.Panel(1).text = "free";
     info.Panel(2).text = "kept";
     p.shell.StatusPanelView = c.view;
-    p.pick.InfoPanels = {"PatNo:3/CmNo:14", " Pt No:7"};
+    p.shell.InfoPanels = {"PatNo:3/CmNo:14", " Pt No:7"};
     ShowPickDetails(p);
     EXPECT_EQ(info.Panel(1).text, c.panel1);
     EXPECT_EQ(info.Panel(2).text, c.panel2);
@@ -285,7 +285,7 @@ TEST_F(LayoutTest, PickDetailsShowOnInfoMessOnlyInTheirView) {
 }
 
 TEST_F(LayoutTest, PickDetailsDoNotLoadTheMainWindow) {
-  p.pick.InfoPanels = {"a", "b"};
+  p.shell.InfoPanels = {"a", "b"};
   ShowPickDetails(p);
   EXPECT_EQ(ui::FindForm(t.ui, kMainWindow), nullptr);
 }

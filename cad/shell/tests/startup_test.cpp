@@ -57,7 +57,7 @@ TEST_F(StartupTest, AFreshDriveStartsWithTheBuiltInLayoutAndEnglishWords) {
   EXPECT_EQ(p.layers.CurrentLayer, 7);
   EXPECT_TRUE(fs::exists(Host("Temp/Layer7.Mac")));
   EXPECT_EQ(f.Get("ParaToolbar").Button(1).image, 1);
-  EXPECT_EQ(p.store.FreeElementCount, EmptyStoreFreeCount);
+  EXPECT_EQ(p.store.FreeElementCount, tamsu::store::kFreeCountAfterReset);
   EXPECT_EQ(p.shell.StatusPanelView, 22);
   EXPECT_EQ(p.viewScale.GridStepX, 10);
   EXPECT_EQ(p.viewScale.GridStepY, 10);
@@ -249,7 +249,7 @@ TEST_F(StartupTest, NewGraphyAsksAndResetsTheDrawing) {
   p.shell.hooks.ReadSetupFile = [&](Program&, int16_t) { ++reads; };
   t.windows.ExpectMessage(6, "new drawing");
   ui::test::ClickMenu(t.ui, Main(), "NewGraph");
-  EXPECT_EQ(p.store.FreeElementCount, EmptyStoreFreeCount);
+  EXPECT_EQ(p.store.FreeElementCount, tamsu::store::kFreeCountAfterReset);
   EXPECT_EQ(p.layers.CurrentLayer, 7);
   EXPECT_EQ(reads, 1);
 }
@@ -302,7 +302,7 @@ TEST_F(StartupTest, TheDrawingResetRenewsWhatItsModeNames) {
       EXPECT_EQ(p.files.StyleName, "Shirt");
       EXPECT_EQ(Get("Temp/Layer7.Mac"), journal);
     } else {
-      EXPECT_EQ(p.store.FreeElementCount, EmptyStoreFreeCount) << c.mode;
+      EXPECT_EQ(p.store.FreeElementCount, tamsu::store::kFreeCountAfterReset) << c.mode;
       EXPECT_EQ(p.files.StyleName, "") << c.mode;
       EXPECT_NE(Get("Temp/Layer7.Mac"), journal) << c.mode;
     }

@@ -91,7 +91,7 @@ TEST_F(DrawObjects, GrainArrowHeads) {
 }
 
 TEST_F(DrawObjects, LabelTextsByStyleSizeCodeAndQuantity) {
-  p.redraw.objects.options.SizeNames = {"36", "38"};
+  p.grading.SizeNames = {"36", "38"};
   p.grading.CurrentSize = 2;
   const struct {
     const char* style;
@@ -111,7 +111,7 @@ TEST_F(DrawObjects, LabelTextsByStyleSizeCodeAndQuantity) {
     Labels(h, "FRONT", c.category);
     S(h, 3).ElemValue = c.quantity;
     p.files.StyleName = c.style;
-    p.redraw.objects.options.ShowSizeCode = c.sizeCode;
+    p.translate.ShowSizeCode = c.sizeCode;
     const auto labels = Capture(h);
     ASSERT_GE(labels.size(), 1u) << c.name;
     EXPECT_EQ(labels[0][0], c.name);
@@ -146,7 +146,7 @@ TEST_F(DrawObjects, LabelsStayUprightUnlessTheyFollowTheGrain) {
   for (const auto& c : kCases) {
     const int16_t h = Piece(0, 0, 100, 80, 180, 1, 1, std::array<float, 4>{10, 40, 90, 40});
     Labels(h, "BACK");
-    p.redraw.objects.options.DependentGrainText = c.dependent;
+    p.translate.DependentGrainText = c.dependent;
     const auto labels = Capture(h);
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0][2], c.angle) << c.dependent;
@@ -162,7 +162,7 @@ TEST_F(DrawObjects, StoredPlacementIsKeptOnlyWithNamePara) {
     const char* size, *angle, *x;
   } kCases[] = {{1, "5", "30", "12"}, {0, nullptr, "90", "50"}};
   for (const auto& c : kCases) {
-    p.redraw.objects.options.UseLabelParams = c.useParams;
+    p.translate.UseLabelParams = c.useParams;
     const auto labels = Capture(h);
     ASSERT_EQ(labels.size(), 1u);
     if (c.size) {
@@ -193,7 +193,7 @@ TEST_F(DrawObjects, GradedSizeShowsNoGrainLineUnlessChosenForDisplay) {
 TEST_F(DrawObjects, ColourZeroErasesEveryPart) {
   p.drawing.output.PlotState = 1;  // as in a redraw: no last-point box
   const int16_t h = Piece(-100, -80, 100, 80);
-  p.redraw.objects.options.ShowSegmentLengths = 1;
+  p.pieces.ShowSegmentLengths = 1;
   DrawObject(p, h, 5);
   EXPECT_GT(Lit(), 500);
   DrawObject(p, h, 0);
@@ -214,8 +214,8 @@ TEST_F(DrawObjects, OutlineLengthsCycleThroughThreeColours) {
   // Even corner codes end a stretch; each stretch's chord is drawn in turn
   // in dark red, dark yellow and dark green.
   const int16_t h = Piece(0, 0, 100, 80, 90, 2);
-  p.redraw.objects.options.ShowSegmentLengths = 1;
-  p.redraw.objects.options.ShowGrain = 0;
+  p.pieces.ShowSegmentLengths = 1;
+  p.translate.ShowGrain = 0;
   platform::FolderQueue queue(drive / "jobs");
   platform::Printer printer(queue);
   p.drawing.devices.printer = &printer;
@@ -235,9 +235,8 @@ TEST_F(DrawObjects, OutlineLengthsCycleThroughThreeColours) {
 
 TEST_F(DrawObjects, CutterStreamWritesTheHeaderAndOnlyTheSeam) {
   const int16_t h = Piece(0, 0, 100, 80);
-  auto& o = p.redraw.objects.options;
-  o.NcStreamOpen = 1;
-  o.PlotNcCutFlag = 1;
+  p.plot.NcStreamOpen = 1;
+  p.plot.PlotNcCutFlag = 1;
   Plot();
   DrawObject(p, h, -1);
   DrawObject(p, h, -1);

@@ -141,7 +141,7 @@ TEST_F(ElementTextTest, AFormulaEndingInEqualsShowsItsValueForTheSize) {
 }
 
 TEST_F(ElementTextTest, MeasuredBoxRunsAlongTheBaseLineOneHeightHigh) {
-  p.elementTexts.PieceTextFont = kPieceTextsInStrokeFont;
+  p.settings.PieceTextFont = tamsu::settings::kPieceTextsInStrokeFont;
   Run(kTextMeasure, Record({"AB", "10", "0", "0", "0"}));
   const auto& t = p.elementTexts;
   EXPECT_EQ(t.TextBoxX, (std::array<float, 4>{0, 10, 10, 0}));
@@ -163,7 +163,7 @@ TEST_F(ElementTextTest, MeasuredBoxRunsAlongTheBaseLineOneHeightHigh) {
 
 TEST_F(ElementTextTest, EachCharacterAdvancesByItsFont) {
   std::vector<std::string> measured;
-  p.elementTexts.PieceFont.FaceName = "DejaVu Sans";
+  p.settings.PieceFont.FaceName = "DejaVu Sans";
   p.elementTexts.MeasureLabelWidth = [&](tamsu::Program&, std::string_view face, std::string_view ch) {
     measured.push_back(std::string(face) + ":" + std::string(ch));
     return ch == "W" ? 16.0f : 4.0f;
@@ -181,7 +181,7 @@ TEST_F(ElementTextTest, EachCharacterAdvancesByItsFont) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    p.elementTexts.PieceTextFont = c.font;
+    p.settings.PieceTextFont = c.font;
     p.shell.SystemLocale = c.locale;
     Run(kTextMeasure, Record({c.text, "10", "0", "0", "0"}));
     EXPECT_FLOAT_EQ(p.elementTexts.TextBoxX[1], 10 * c.length);
@@ -193,7 +193,7 @@ TEST_F(ElementTextTest, StrokeTextIsDrawnCharacterByCharacterOnTheDevice) {
   platform::Canvas canvas(100, 100);
   p.drawing.devices.CadPict = &canvas;
   p.drawing.output.ViewProcessMode = 2;  // collect the strokes
-  p.elementTexts.PieceTextFont = kPieceTextsInStrokeFont;
+  p.settings.PieceTextFont = tamsu::settings::kPieceTextsInStrokeFont;
 
   Run(kTextSplitAndDraw, Record({"AB", "22", "0", "1", "2"}));
   // A from (1, 2) to (1 + 22, 2 + 22); B starts half a height further on.
@@ -212,24 +212,23 @@ TEST_F(ElementTextTest, StrokeTextIsDrawnCharacterByCharacterOnTheDevice) {
 }
 
 TEST_F(ElementTextTest, TheTextCommandsFontIsPutBackAfterDrawing) {
-  auto& t = p.elementTexts;
-  t.PieceFont.FaceName = "DejaVu Sans";
-  t.PieceFont.Weight = 700;
-  t.PieceTextFont = kPieceTextsInStrokeFont;
+  p.settings.PieceFont.FaceName = "DejaVu Sans";
+  p.settings.PieceFont.Weight = 700;
+  p.settings.PieceTextFont = tamsu::settings::kPieceTextsInStrokeFont;
   Run(kTextSplitAndDraw, Record({"A", "10", "0", "0", "0"}));
-  EXPECT_EQ(platform::FaceNameOf(t.OutlineFont), "DejaVu Sans");  // no font of their own: the piece font stays
-  EXPECT_EQ(std::string(t.OutlineFont.FaceName.data(), 32), "DejaVu Sans" + std::string(21, ' '));
-  EXPECT_EQ(t.OutlineFont.Height, -2000);
-  EXPECT_EQ(t.OutlineFont.Weight, 700);
+  EXPECT_EQ(platform::FaceNameOf(p.settings.OutlineFont), "DejaVu Sans");  // no font of their own: the piece font stays
+  EXPECT_EQ(std::string(p.settings.OutlineFont.FaceName.data(), 32), "DejaVu Sans" + std::string(21, ' '));
+  EXPECT_EQ(p.settings.OutlineFont.Height, -2000);
+  EXPECT_EQ(p.settings.OutlineFont.Weight, 700);
 
-  platform::SetFaceName(t.SharedTextParams, "DejaVu Serif");
-  t.SharedTextParams.Height = -300;
-  t.SharedTextParams.Weight = 400;
+  platform::SetFaceName(p.drafting.SharedTextParams, "DejaVu Serif");
+  p.drafting.SharedTextParams.Height = -300;
+  p.drafting.SharedTextParams.Weight = 400;
   Run(kTextSplitAndDraw, Record({"A", "10", "0", "0", "0"}));
-  EXPECT_EQ(platform::FaceNameOf(t.OutlineFont), "DejaVu Serif");
-  EXPECT_EQ(t.OutlineFont.Height, -300);
-  EXPECT_EQ(t.OutlineFont.Weight, 400);
-  EXPECT_EQ(t.MeasuringLabelFont, "DejaVu Sans");
+  EXPECT_EQ(platform::FaceNameOf(p.settings.OutlineFont), "DejaVu Serif");
+  EXPECT_EQ(p.settings.OutlineFont.Height, -300);
+  EXPECT_EQ(p.settings.OutlineFont.Weight, 400);
+  EXPECT_EQ(p.drafting.MeasuringLabelFont, "DejaVu Sans");
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ struct PieceOutput : RedrawFixture {
     p.drawing.ViewWindow = {-1000, 1000, -1000, 1000};
   }
   void Nest(int16_t number, int16_t size, float dx, float dy, int16_t rotation) {
-    tamsu::geomutil::PlotNestList& n = p.pick.PlotNest;
+    tamsu::plot::PlotNestList& n = p.plot.PlotNest;
     n.Entries[static_cast<size_t>(n.Count++)] = {number, 7, size, dx, dy, rotation};
   }
   int16_t Number(int16_t h) const { return p.store.ElemNumber[h]; }
@@ -143,9 +143,9 @@ TEST_F(PieceOutput, ClearPlotNestRedrawsOnlyWhenItHeldEntries) {
   EXPECT_EQ(Lit(), 0) << "an empty nest: no redraw";
   Nest(Number(a), 0, 10, 10, 1);
   ClearPlotNest(p);
-  EXPECT_EQ(p.pick.PlotNest.Count, 0);
-  EXPECT_EQ(p.pick.PlotNest.Entries[0].PatternNumber, 0);
-  EXPECT_EQ(p.pick.PlotNest.Entries[0].Layer, 7) << "layer and size stay";
+  EXPECT_EQ(p.plot.PlotNest.Count, 0);
+  EXPECT_EQ(p.plot.PlotNest.Entries[0].PatternNumber, 0);
+  EXPECT_EQ(p.plot.PlotNest.Entries[0].Layer, 7) << "layer and size stay";
   EXPECT_GT(Lit(), 0) << "cleared and redrawn";
 }
 

@@ -138,7 +138,7 @@ TEST_F(Redraw, CutPensGoToASecondPassAndNotchesToTheDrillPass) {
   const int16_t h = Piece(0, 0, 100, 80, 90, 1, 8);
   p.store.CurrentObject = 0;
   p.plot.PenClassTable = {1, 10, 3, 4, 5, 6};  // the pattern pen cuts
-  p.redraw.objects.options.DrawOneCutOne = 1;
+  p.plot.DrawOneCutOne = 1;
   (void)h;
   Plot();
   RedrawAll(p);
@@ -205,7 +205,8 @@ TEST_F(Redraw, SelectionModeTwoKeepsOnlyObjects) {
 }
 
 TEST_F(Redraw, SelectionModeFiveRecoloursByKindThenEmpties) {
-  p.shell.layout.GeometryColour = 0x10, p.shell.layout.PatternColour = 0x20, p.shell.layout.DimensionColour = 0x30, p.shell.layout.TextColour = 0x40, p.shell.layout.HatchColour = 0x50;
+  p.shell.layout.GeometryColour = 0x10, p.shell.layout.PatternColour = 0x20, p.shell.layout.DimensionColour = 0x30,
+  p.shell.layout.TextColour = 0x40, p.shell.layout.HatchColour = 0x50;
   const int16_t pt = Point(ElemPoint, 0, 0, 0, kPointColour);
   const int16_t h = Piece(-100, -80, 100, 80);
   const int16_t notchBase = p.store.ElemPrev[ObjectEnd(p.store, h)];
@@ -272,7 +273,7 @@ TEST_F(Redraw, DigitizeViewShowsAxesAndDigitizedPiecesOnly) {
   Piece(120, -80, 180, 80);  // an ordinary piece is not part of this view
   p.store.CurrentObject = 0;
   p.command.services.ArrDigiVisible = [](Program&) { return true; };
-  p.redraw.SeeAllDigitizedPieces = 1;
+  p.digitizer.SeeAllDigitizedPieces = 1;
   Plot();
   p.plot.RelativePens = 0;
   RedrawAll(p);
