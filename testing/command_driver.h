@@ -66,8 +66,8 @@ class CommandDriver {
   // A left click on the drawing area at (x, y), in drawing units.
   void Click(float x, float y) {
     // Today's road to the step; the router's command::OnLeftClick replaces it.
-    p_.pick.CursorX = x;
-    p_.pick.CursorY = y;
+    p_.shell.CursorX = x;
+    p_.shell.CursorY = y;
     tamsu::geomutil::ValidatePick(p_);
   }
 
