@@ -10,6 +10,7 @@
 #include "cad/store/chains.h"
 #include "cad/store/layers.h"
 #include "cad/store/output_device.h"
+#include "cad/store/redraw.h"
 
 namespace tamsu::command {
 
@@ -350,10 +351,11 @@ int32_t WorkBufferCount(Program& p) {
   return p.work.Chain.Count + p.neighbours.workspace.Count + p.outline.Count + p.work.Aux.Count;
 }
 
-void DrawSelection(Program& p, int16_t mode) { Call(p.work.hooks.DrawSelectedElements, p, mode); }
+void DrawSelection(Program& p, int16_t mode) { store::DrawSelectedElements(p, mode); }
 
 void DrawHighlights(Program& p, int16_t chain, int16_t outline, int16_t aux) {
-  Call(p.work.hooks.DrawHighlightMarkers, p, chain, int16_t{0}, outline, int16_t{0}, aux, int16_t{0});
+  int16_t chainColour = 0, outlineColour = 0, auxColour = 0;
+  store::DrawHighlightMarkers(p, chain, chainColour, outline, outlineColour, aux, auxColour);
 }
 
 bool TempPointAt(Program& p, int16_t position, float& x, float& y) {

@@ -11,8 +11,8 @@
 // Callers: the command engine's step operations and the drafting commands
 // when the user picks a curve; the piece, dart, seam, translation and
 // digitizing commands for a piece's control points; the redraw. Generating
-// curves is curves.h; drawing the buffers belongs to the highlight drawing,
-// reached through WorkBufferHooks.
+// curves is curves.h; drawing the buffers belongs to the highlight drawing
+// (redraw.h).
 //
 // Every buffer holds 10,240 points, numbered from 1; a count of 0 means
 // empty. A loader never keeps part of a curve: a run longer than its buffer
@@ -22,7 +22,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 #include "common/vb_array.h"
@@ -71,18 +70,6 @@ struct TempPointMoves {
   WorkArray<float> OldX, OldY;
 };
 
-// Calls into the highlight drawing. Empty hooks draw nothing.
-struct WorkBufferHooks {
-  // Draws or erases the three buffers with their markers: counts and colour
-  // choices (-1 as last drawn, 0 erase, else a PenColour index); a count of 0
-  // leaves that buffer alone.
-  std::function<void(Program&, int16_t chainCount, int16_t chainColour, int16_t outlineCount,
-                     int16_t outlineColour, int16_t auxCount, int16_t auxColour)>
-      DrawHighlightMarkers;
-  std::function<void(Program&, int16_t mode)> DrawSelectedElements;  // the WorkspaceSelection
-  std::function<void(Program&)> ShowSectionCount;  // CurveSectionCount into the palettes shown
-};
-
 struct WorkBuffers {
   ChainBuffer Chain;
   AuxPointBuffer Aux;
@@ -94,7 +81,6 @@ struct WorkBuffers {
   int16_t BaseSize = 0;         // sizes and grading
   int16_t CompareSize = 0;      // sizes and grading
   int16_t SeamWidthsReady = 0;  // seams: per-point seam values of the TempPointList are set up
-  WorkBufferHooks hooks;
 };
 
 // ---- Emptying (nothing is erased from the screen) ------------------------------
@@ -144,6 +130,14 @@ void RedrawBuffers(Program& p);
 // layer and the compare size. The CurrentObject and the TempPointList's
 // vertices are found again by number: a restore from the pool makes new ids.
 void DrawLayerForAllSizes(Program& p, int16_t layer);
+
+// ---- Section labels ---------------------------------------------------------------
+
+// Writes CurveSectionCount (DefaultSectionCount when it is 0 or less) into
+// the label ScnLab of the curve, piece and arrange palettes that are shown.
+// The store holds it because loading a piece's points changes the count;
+// the drafting, piece and settings code call it after they change it.
+void ShowSectionCount(Program& p);
 
 // ---- Start-up -------------------------------------------------------------------
 

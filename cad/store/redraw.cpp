@@ -621,11 +621,6 @@ void PlugRedraw(Program& p) {
   StoreHooks& h = p.storeHooks;
   h.drawer = p.redraw.drawer.get();
   h.PlacedInPlotNest = [](Program& q, int16_t header) { return PlacedInPlotNest(q, q.layers.CurrentLayer, header); };
-  WorkBufferHooks& w = p.work.hooks;
-  w.DrawHighlightMarkers = [](Program& q, int16_t cc, int16_t ccol, int16_t oc, int16_t ocol, int16_t ac, int16_t acol) {
-    DrawHighlightMarkers(q, cc, ccol, oc, ocol, ac, acol);
-  };
-  w.DrawSelectedElements = DrawSelectedElements;
   p.viewScale.hooks.RedrawAll = RedrawAll;
   command::CommandServices& c = p.command.services;
   c.RedrawAll = RedrawAll;
