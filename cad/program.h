@@ -26,7 +26,6 @@
 #include "cad/store/output_device.h"
 #include "cad/store/redraw.h"
 #include "cad/store/size_cache.h"
-#include "cad/store/store_hooks.h"
 #include "cad/store/traces.h"
 #include "cad/words/words.h"
 #include "geometry/tools.h"
@@ -44,7 +43,6 @@ struct Program {
   store::LayerJournals journals;   // the paths of the current layer journal and the side journal
   store::GradeTraces traces;       // DeBug.fil and ReCompose.fil
   store::SizeGeometryCache sizeCache;  // the geometry of every size while grading
-  store::StoreHooks storeHooks;    // the drawer and the calls the store makes into its neighbours
   store::DrawingState drawing;     // the output device, the view and the temporary points
   store::ElementTextState elementTexts;  // the last measured text box and the fonts of element texts
   store::Neighbours neighbours;    // neighbours' state the store reads until their owners hold it

@@ -6,8 +6,10 @@
 #include "cad/command/internal.h"
 #include "cad/command/journal.h"
 #include "cad/shell/messages.h"
+#include "cad/geomutil/extents.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/store/chains.h"
+#include "cad/store/draw_objects.h"
 #include "cad/store/layers.h"
 #include "cad/store/output_device.h"
 #include "cad/store/redraw.h"
@@ -335,14 +337,14 @@ void ReleaseObject(Program& p) {
   Call(p.command.services.ReleaseDrawMarks, p);
 }
 
-void UpdateBounds(Program& p, int16_t object) { Call(p.storeHooks.UpdateObjectBounds, p, object); }
+void UpdateBounds(Program& p, int16_t object) { geomutil::UpdateObjectBounds(p, object); }
 
 void DrawObjectIn(Program& p, int16_t object, int16_t colour) {
-  if (object != 0 && p.storeHooks.drawer) p.storeHooks.drawer->DrawObject(p, object, colour);
+  if (object != 0) store::DrawObjectOfKind(p, object, colour);
 }
 
 void DrawTextIn(Program& p, int16_t object, int16_t colour) {
-  if (object != 0 && p.storeHooks.drawer) p.storeHooks.drawer->DrawTextElement(p, object, colour);
+  if (object != 0) store::DrawObjectOfKind(p, object, colour);
 }
 
 void RedrawBuffersNow(Program& p) { store::RedrawBuffers(p); }

@@ -200,7 +200,7 @@ void NearestObjectVertex(Step& s, int16_t h, int16_t kind, int16_t w, float& t) 
 }
 
 void DrawObject(Program& p, int16_t h, int16_t colour) {
-  if (h != 0 && p.storeHooks.drawer) p.storeHooks.drawer->DrawObject(p, h, colour);
+  if (h != 0) store::DrawObjectOfKind(p, h, colour);
 }
 
 void CollectLists(Program& p, int16_t h) {

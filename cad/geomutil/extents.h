@@ -12,7 +12,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 namespace tamsu {
 struct Program;
@@ -20,15 +19,21 @@ struct Program;
 
 namespace tamsu::geomutil {
 
-// The calls the extents make into the drafting commands. Empty: a dimension
-// keeps its extent, a text is measured by its outline vertices only.
-struct ExtentHooks {
-  // Computes and stores the extent of dimension h as UpdateObjectBounds
-  // would (drawing it with `colour` in measuring mode).
-  std::function<void(Program&, int16_t h, int32_t colour)> MeasureDimension;
-  // The four corners of text h's frame box.
-  std::function<void(Program&, int16_t h, std::array<float, 4>& x, std::array<float, 4>& y)> ComputeTextFrame;
+// The drafting family measures its own objects, by kind; it registers the
+// two measurers at start-up (RegisterExtentMeasurers). The dimension
+// measurer computes and stores the extent of dimension h as
+// UpdateObjectBounds would (drawing it with `colour` in measuring mode); the
+// text framer gives the four corners of text h's frame box, or false when
+// the text has none (then only its outline vertices count). A measurer never
+// registered shows message 135.
+using DimensionMeasurer = void (*)(Program& p, int16_t h, int32_t colour);
+using TextFramer = bool (*)(Program& p, int16_t h, std::array<float, 4>& x, std::array<float, 4>& y);
+struct ExtentMeasurers {
+  DimensionMeasurer MeasureDimension = nullptr;
+  TextFramer ComputeTextFrame = nullptr;
 };
+
+void RegisterExtentMeasurers(Program& p, DimensionMeasurer dimension, TextFramer text);
 
 // Recomputes the extent and area of object h and leaves the area in
 // DrawnObjectArea. Nothing for 0, a freed header, or an end reference that is

@@ -9,6 +9,7 @@
 #include "cad/shell/messages.h"
 #include "cad/store/draw_elements.h"
 #include "platform/canvas.h"
+#include "platform/services.h"
 
 namespace tamsu::geomutil {
 
@@ -43,6 +44,17 @@ void Call(const F& f, A&&... a) {
 }
 
 }  // namespace
+
+// ---- The main window ---------------------------------------------------------------
+
+platform::ui::Form* LoadedMainWindow(Program& p) {
+  return p.shell.os ? platform::ui::FindForm(p.shell.os->windows, kMainWindow) : nullptr;
+}
+
+platform::ui::Control* MainWindowControl(Program& p, std::string_view name) {
+  platform::ui::Form* f = LoadedMainWindow(p);
+  return f ? f->Find(name) : nullptr;
+}
 
 // ---- Drawing scale ---------------------------------------------------------------
 

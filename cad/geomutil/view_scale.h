@@ -14,11 +14,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "cad/geomutil/extents.h"
 
 namespace tamsu {
 struct Program;
+}
+namespace platform::ui {
+struct Control;
+struct Form;
 }
 
 namespace tamsu::geomutil {
@@ -71,10 +76,18 @@ struct ViewScale {
   int16_t MergeState = 0;  // 1 while a graph file is merged: numbers are shifted by the merge offsets
 
   ScreenHooks hooks;
-  ExtentHooks extentHooks;
+  ExtentMeasurers extentMeasurers;  // registered by the drafting family
 };
 
 inline constexpr int16_t kMsgSnapFailed = 130;
+
+// The main window, whose controls (Kbd, InfoMess, XYMess, ParaToolbar ...)
+// the screen helpers, the keyboard entry and the store's status panel write.
+inline constexpr std::string_view kMainWindow = "Tamsu";
+// The main window while it is loaded, else nullptr.
+platform::ui::Form* LoadedMainWindow(Program& p);
+// Its control `name`, or nullptr when the window is not loaded or has none.
+platform::ui::Control* MainWindowControl(Program& p, std::string_view name);
 
 // Rebuilds the view at zoom 1 around the origin from BaseUnitsPerPixel and
 // the canvas's pixel size, sets the canvas's user scale, and redraws when a

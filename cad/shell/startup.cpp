@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "cad/command/command.h"
+#include "cad/drafting/drafting.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
 #include "cad/shell/messages.h"
@@ -153,9 +154,9 @@ ui::Form* LoadedMainWindow(Program& p) { return p.shell.os ? ui::FindForm(p.shel
 // part of the program; the others stay empty and do nothing.
 void PlugServices(Program& p) {
   if (p.shell.os) p.drawing.devices.CadPict = &p.shell.os->drawing;
-  store::PlugWorkBuffers(p);
-  store::PlugRedraw(p);
+  drafting::RegisterDrawers(p);
   geomutil::ScreenHooks& v = p.viewScale.hooks;
+  v.RedrawAll = store::RedrawAll;
   v.MainWindowMinimised = [](Program& q) {
     const ui::Form* f = LoadedMainWindow(q);
     return f && f->windowState == ui::WindowState::Minimized;
@@ -179,6 +180,11 @@ void PlugServices(Program& p) {
   s.ToolFormVisible = [](Program& q, int16_t code) { return ToolFormVisible(q, code); };
   s.SetDrawingCursor = [](Program& q) { SetDrawingCursor(q); };
   s.ClearDrawingArea = [](Program& q) { store::ClearDrawingArea(q); };
+  s.RedrawAll = store::RedrawAll;
+  s.DrawMarkedRanges = store::DrawMarkedRanges;
+  s.DrawBufferChain = [](Program& q, int16_t ca, int16_t cola, int16_t cb, int16_t colb) {
+    store::DrawBufferChain(q, ca, cola, cb, colb);
+  };
 }
 
 // Takes the drive's instance lock; false when another Tamsu holds it.

@@ -408,14 +408,4 @@ void ShowSectionCount(Program& p) {
   }
 }
 
-// ---- Start-up -------------------------------------------------------------------
-
-void PlugWorkBuffers(Program& p) {
-  StoreHooks& h = p.storeHooks;
-  h.ClearChainBuffer = ClearChainBuffer;
-  h.RedrawBuffers = RedrawBuffers;
-  h.LoadUndoList = LoadUndoList;
-  h.LoadFormulaList = LoadFormulaList;
-}
-
 }  // namespace tamsu::store

@@ -139,10 +139,4 @@ void DrawLayerForAllSizes(Program& p, int16_t layer);
 // the drafting, piece and settings code call it after they change it.
 void ShowSectionCount(Program& p);
 
-// ---- Start-up -------------------------------------------------------------------
-
-// Plugs the chain emptying, the buffer redraw and the journal lists into the
-// calls the element store makes of them.
-void PlugWorkBuffers(Program& p);
-
 }  // namespace tamsu::store

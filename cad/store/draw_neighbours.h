@@ -1,12 +1,11 @@
 // cad/store: what the drawing routines read of subsystems that do not hold
-// it yet, and the calls they make into them. Each field names its owner;
-// when the owner's header declares it, the field moves there and only its
-// line in draw_access.h changes. An empty hook does nothing.
+// it yet, and the figures the drafting family draws for them. Each field
+// names its owner; when the owner's header declares it, the field moves there
+// and only its line in draw_access.h changes.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace tamsu {
@@ -54,15 +53,16 @@ struct HatchFigure {
   std::vector<float> X, Y;
 };
 
-struct DrawHooks {
-  // Drafting: hatches the closed figure with lines at `angle` degrees,
-  // `spacing` apart, through DrawLine.
-  std::function<void(Program&, const HatchFigure&, float angle, float spacing, int32_t colour)> HatchFigureLines;
-  // Drafting: an arrow head with its tip at (x2, y2), pointing away from (x1, y1).
-  std::function<void(Program&, float x1, float y1, float x2, float y2, float size, int32_t colour)> DrawArrowHead;
-  // Command engine: a curve being created is put back into the ChainBuffer and
-  // regenerated after the drawing area was cleared under its rubber band.
-  std::function<void(Program&)> RestoreCurveAfterClear;
+// The figures of the element drawing that the drafting family draws, by
+// kind; it registers them at start-up (RegisterFigureDrawers). The hatcher
+// fills a closed figure with lines at `angle` degrees, `spacing` apart,
+// through DrawLine; the arrow head has its tip at (x2, y2) and points away
+// from (x1, y1).
+using FigureHatcher = void (*)(Program& p, const HatchFigure& f, float angle, float spacing, int32_t colour);
+using ArrowHeadDrawer = void (*)(Program& p, float x1, float y1, float x2, float y2, float size, int32_t colour);
+struct FigureDrawers {
+  FigureHatcher HatchFigureLines = nullptr;  // symbol figures of pieces
+  ArrowHeadDrawer DrawArrowHead = nullptr;   // piece-text lines that end in an arrow
 };
 
 }  // namespace tamsu::store

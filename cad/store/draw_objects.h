@@ -67,12 +67,29 @@ struct ObjectDrawingOptions {
   std::vector<std::string> SizeNames;
 };
 
+void DrawObject(Program& p, int16_t h, int16_t colour);
+
+// The drawer of an object of one kind; colour as for DrawObject. The store
+// draws patterns, pieces and digitized pieces itself; the drafting family
+// draws dimensions, texts and hatches and registers their drawers at
+// start-up. Every drawing of an object goes through the drawer of its kind.
+using ObjectDrawer = void (*)(Program& p, int16_t header, int16_t colour);
+inline constexpr int kObjectKinds = 6;  // kinds 2 (pattern) to 7 (digitized piece)
+
 struct ObjectDrawingState {
+  std::array<ObjectDrawer, kObjectKinds> ObjectDrawers{DrawObject, nullptr, nullptr, nullptr, DrawObject,
+                                                       DrawObject};  // by kind, from 2
   int16_t LabelCaptureCount = 0;    // 0 normally; 1 asks DrawObject to capture; +1 per label
   std::array<std::string, kCapturedLabelCount> CapturedLabels;  // in the form of a stored label
   int16_t NcPieceCounter = 0;       // the last piece header "N" n "*D2*" of the cutter stream
   ObjectDrawingOptions options;
 };
+
+// Makes `draw` the drawer of objects of `kind` (2 to 7).
+void RegisterObjectDrawer(Program& p, int16_t kind, ObjectDrawer draw);
+// Draws object h by the drawer of its kind; nothing for 0 or a header of no
+// object kind. A kind whose drawer was never registered shows message 135.
+void DrawObjectOfKind(Program& p, int16_t h, int16_t colour);
 
 // Draws object h (kinds 2, 6 and 7; nothing for others, 0, a freed header,
 // a broken end reference or an object without vertices) in `colour`. The

@@ -90,7 +90,7 @@ struct DrawingState {
   float DrawnObjectArea = 0;   // signed area of the object last measured or drawn
   TempPointList TempPoints;
   DrawNeighbours neighbours;  // neighbours' state read until their owners hold it
-  DrawHooks hooks;            // calls into neighbours
+  FigureDrawers figures;      // the drafting family's figures, registered at start-up
 };
 
 // ---- Primitives ----------------------------------------------------------------

@@ -25,12 +25,9 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <memory>
 
 #include "cad/drafting/outline_buffer.h"
 #include "cad/store/draw_objects.h"
-#include "cad/store/store_hooks.h"
 
 namespace tamsu {
 struct Program;
@@ -44,17 +41,6 @@ inline constexpr int kMemOutline = 1;
 inline constexpr int kMemAux = 2;
 inline constexpr int kMemPolylineA = 3;
 inline constexpr int kMemPolylineB = 4;
-
-// The calls the redraw makes into neighbours. An empty hook draws nothing
-// (or answers "no").
-struct RedrawHooks {
-  // Drafting: the annotation objects (colour as for DrawObject).
-  std::function<void(Program&, int16_t header, int16_t colour)> DrawDimensionElement;
-  std::function<void(Program&, int16_t header, int16_t colour)> DrawTextElement;
-  std::function<void(Program&, int16_t header, int16_t colour)> DrawHatchElement;
-  // Digitizer: fills the digitized outline and grade-point lists from h (0 empties them).
-  std::function<void(Program&, int16_t header)> CollectDigiPieceOutline;
-};
 
 // The plot workspace's frame and drawing size (Dora), declared here until
 // its owner holds them.
@@ -79,9 +65,7 @@ struct RedrawState {
   int16_t DigitizedPieceObject = 0;   // digitizer: the piece the digitize workspace works on
   PlotFrame plotFrame;
 
-  ObjectDrawingState objects;  // the object drawing's capture, counter and options
-  RedrawHooks hooks;
-  std::shared_ptr<ElementDrawer> drawer;  // what PlugRedraw hands to the store
+  ObjectDrawingState objects;  // the annotation drawers, the object drawing's capture, counter and options
 };
 
 // ---- Work buffers ------------------------------------------------------------------
@@ -114,9 +98,5 @@ void DrawTemplate(Program& p, int16_t mode);
 // Redraws the whole drawing on the current device. Nothing during a journal
 // replay, while a palette sets its controls or without a current layer.
 void RedrawAll(Program& p);
-
-// Plugs the object drawing, the redraw and the highlights into the calls
-// the store, the chain buffers and the screen helpers make of them.
-void PlugRedraw(Program& p);
 
 }  // namespace tamsu::store

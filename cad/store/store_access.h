@@ -7,10 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cad/command/command.h"
-#include "cad/geomutil/extents.h"
 #include "cad/program.h"
-#include "cad/store/draw_elements.h"
 
 namespace tamsu::store::access {
 
@@ -27,26 +24,9 @@ inline int32_t FamilyColour(Program& p) { return p.command.record.FamilyColour; 
 inline int16_t ViewProcessMode(Program& p) { return p.drawing.output.ViewProcessMode; }
 inline int16_t PlotState(Program& p) { return p.drawing.output.PlotState; }
 
-// Ends the command in progress and every busy mode but a replay.
-inline void CancelCommand(Program& p) {
-  if (p.storeHooks.CancelCommand) p.storeHooks.CancelCommand(p);
-  else command::CancelCommand(p);
-}
-
 // Sizes and grading.
 inline int16_t CurrentSize(Program& p) { return p.neighbours.CurrentSize; }
 inline int16_t SizeCount(Program& p) { return p.neighbours.SizeCount; }
-
-// An element to the plugged-in drawer, else to the output device.
-inline void DrawStoreElement(Program& p, int16_t e, int32_t rgb) {
-  if (p.storeHooks.drawer) p.storeHooks.drawer->DrawElement(p, e, rgb);
-  else DrawElement(p, e, rgb);
-}
-// An object's extents and area, by the hook when one is plugged in.
-inline void UpdateBounds(Program& p, int16_t h) {
-  if (p.storeHooks.UpdateObjectBounds) p.storeHooks.UpdateObjectBounds(p, h);
-  else geomutil::UpdateObjectBounds(p, h);
-}
 
 // Numbering is on while NumberingLayer + ReplayState[1] is not 0.
 inline bool NumberingOn(Program& p) { return p.store.NumberingLayer + ReplayState(p)[1] != 0; }

@@ -43,7 +43,6 @@ class CommandTest : public ::testing::Test {
   void SetUp() override {
     p_ = std::make_unique<Program>();
     auto& c = p_->command;
-    p_->storeHooks.CancelCommand = CancelCommand;
     store::SelectLayer(*p_, 8, 0);  // a fresh journaled layer: its journal holds the opening lines
     header_ = Journal();
     ASSERT_EQ(std::count(header_.begin(), header_.end(), '\n'), 7);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/drafting/drafting.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/store_debug.h"
@@ -39,6 +40,7 @@ struct StoreFixture : ::testing::Test {
       messages.push_back(n);
       return 0;
     };
+    tamsu::drafting::RegisterDrawers(p);
     tamsu::store::ResetElementStore(p, 0);
   }
 
