@@ -20,7 +20,9 @@
 #include "cad/command/command.h"
 #include "cad/command/journal.h"
 #include "cad/program.h"
+#include "cad/store/element_store.h"
 #include "cad/store/layers.h"
+#include "geometry/tools.h"
 #include "common/vb_text_file.h"
 #include "platform/canvas.h"
 #include "platform/paths.h"
@@ -1316,6 +1318,27 @@ TEST_F(CommandTest, ValueEntryFormShowsThePictureOfEachValue) {
     EXPECT_EQ(form.EnterImgPicture[1], c.second) << c.code;
     EXPECT_EQ(form.EnterImg2Visible, c.boxes == 2) << c.code;
   }
+}
+
+// Leaving a pattern's family recomputes the pattern's extent before it is
+// released, so the nearest-element search and the redraw see its true box.
+TEST_F(CommandTest, AReleasedPatternGetsItsExtent) {
+  vorlix::Tools tools;
+  p_->tools = &tools;
+  store::ResetElementStore(*p_, 0);
+  Define("Pat_Line", {{kStepPoint}});
+  store::BeginObject(*p_, store::KindPattern);
+  const int16_t h = CurrentObject();
+  for (auto [x, y] : {std::pair{-5.f, 2.f}, {15.f, 8.f}}) {
+    float v = 1;
+    store::AddObjectVertex(*p_, store::ElemOutlineVertex, x, y, v, 0);
+  }
+  p_->store.ElemX[h] = p_->store.ElemY[h] = 0;  // a stale extent
+  Define("Pt_Absolute", {{kStepPoint}});
+  EXPECT_EQ(CurrentObject(), 0);
+  EXPECT_EQ(p_->store.ElemX[h], -5);
+  EXPECT_EQ(p_->store.ElemY[h], 15);
+  p_->tools = nullptr;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "cad/store/size_cache.h"
 #include "cad/store/store_debug.h"
 #include "common/vb_text_file.h"
+#include "common/vb_number.h"
 #include "shell_fixture.h"
 
 namespace shelltest {
@@ -119,6 +120,23 @@ TEST_F(StartupTest, TheStartedProgramConnectsItsSubsystems) {
   ui::DeliverPending(t.ui);
   EXPECT_EQ(t.ui.focus, &kbd);
   p.command.BusyMode = tamsu::command::kBusyNone;
+}
+
+// With the free-count view of the message toolbar chosen, panel 1 of the
+// status bar follows every allocation and free of the store.
+TEST_F(StartupTest, TheFreeCountViewShowsTheStoreFollowingEveryChange) {
+  Start();
+  ui::StatusPanel& panel = Main().Get("InfoMess").Panel(1);
+  p.neighbours.StatusPanelView = 23;
+  const int16_t e = tamsu::store::AddPoint(p, tamsu::store::ElemPoint, 0, 0, 0, 0);
+  EXPECT_EQ(panel.text, vb::CStr(p.store.FreeElementCount));
+  const std::string afterAdding = panel.text;
+  tamsu::store::DeletePoint(p, e);
+  EXPECT_EQ(panel.text, vb::CStr(p.store.FreeElementCount));
+  EXPECT_NE(panel.text, afterAdding);
+  p.neighbours.StatusPanelView = 22;  // pick details: the count is no longer written
+  tamsu::store::AddPoint(p, tamsu::store::ElemPoint, 0, 0, 0, 0);
+  EXPECT_NE(panel.text, vb::CStr(p.store.FreeElementCount));
 }
 
 TEST_F(StartupTest, AShortScreenFileKeepsTheDefaultsItDoesNotReach) {
