@@ -37,14 +37,8 @@ struct ScaleCorrectionValues {
 // The calls the screen helpers make into the window layer and the command
 // engine. An empty hook does nothing (or answers "no").
 struct ScreenHooks {
-  std::function<bool(Program&)> MainWindowMinimised;
-  std::function<void(Program&, float zoom)> ShowZoomFactor;         // panel 2 of XYMess
-  std::function<void(Program&)> ResetViewHistory;                   // the zoom history back to 0
-  std::function<float(Program&)> DrawingAreaWidthMm;                // physical width; 0 unknown
-  std::function<void(Program&)> RedrawAll;
   std::function<void(Program&, int16_t image)> SetDrawingAreaCursor;  // CursorList image
   std::function<void(Program&, int16_t code)> RunViewCommand;
-  std::function<void(Program&, int16_t button)> ReleaseParaButton;  // ParaToolbar button up
   std::function<void(Program&, int16_t group, int16_t item)> LoadMainWindowWords;
 };
 

@@ -156,15 +156,7 @@ void PlugServices(Program& p) {
   if (p.shell.os) p.drawing.devices.CadPict = &p.shell.os->drawing;
   drafting::RegisterDrawers(p);
   geomutil::ScreenHooks& v = p.viewScale.hooks;
-  v.RedrawAll = store::RedrawAll;
-  v.MainWindowMinimised = [](Program& q) {
-    const ui::Form* f = LoadedMainWindow(q);
-    return f && f->windowState == ui::WindowState::Minimized;
-  };
   v.LoadMainWindowWords = [](Program& q, int16_t group, int16_t item) { LoadMainWindowWords(q, group, item); };
-  v.ReleaseParaButton = [](Program& q, int16_t button) {
-    if (ui::Form* f = LoadedMainWindow(q)) f->Get("ParaToolbar").Button(button).value = 0;
-  };
   geomutil::KeyboardHooks& k = p.keyboard.hooks;
   k.MainWindowControl = [](Program& q, std::string_view name) -> ui::Control* {
     ui::Form* f = LoadedMainWindow(q);

@@ -23,13 +23,14 @@ struct DrawFixture : StoreFixture {
 
   void SetUp() override {
     StoreFixture::SetUp();
-    UseLayer(1);
     p.neighbours.DrawingBackColour = 0;
     canvas.BackColor = 0;
     p.drawing.devices.CadPict = &canvas;
     p.drawing.devices.plot = &plot;
     p.viewScale.BaseUnitsPerPixel = 0.5f;
+    p.layers.CurrentLayer = 0;  // nothing to redraw yet
     tamsu::geomutil::SetDrawingScale(p);
+    UseLayer(1);
   }
 
   // The plot stream from here on.
