@@ -35,16 +35,9 @@ namespace tamsu::geomutil {
 inline constexpr int kTypedValueListSize = 6;  // values a list entry keeps
 inline constexpr int16_t kSnapTypedCoordinates = 10;
 
-// The calls keyboard entry makes into the window layer and the piece
-// commands. An empty hook does nothing (a control hook then finds none).
+// The call keyboard entry makes into the piece commands. An empty hook
+// finds no crossing.
 struct KeyboardHooks {
-  // A control of the main window by name: the text box "Kbd" and the status
-  // bar "InfoMess". nullptr when the window has none.
-  std::function<platform::ui::Control*(Program&, std::string_view name)> MainWindowControl;
-  // Gives Kbd the focus.
-  std::function<void(Program&)> FocusCommandBox;
-  // Puts the text into the box Formula of the formula window FormulaFrm.
-  std::function<void(Program&, const std::string& text)> SendToFormulaBox;
   // IntersectOffsetLineWithOutline of the piece commands: fills the
   // CrossingList (mode 31: the line through (x1, y1), (x2, y2) near (x3, y3),
   // shifted by offset to both sides) and returns the number of crossings.

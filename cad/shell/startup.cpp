@@ -147,9 +147,6 @@ void WritePlotHandOver(Program& p) {
   (void)!::write(fd, text.data(), text.size());
 }
 
-// The main window once it is loaded; null before and after.
-ui::Form* LoadedMainWindow(Program& p) { return p.shell.os ? ui::FindForm(p.shell.os->windows, kMainWindow) : nullptr; }
-
 // Connects the calls the subsystems make of each other where both sides are
 // part of the program; the others stay empty and do nothing.
 void PlugServices(Program& p) {
@@ -157,16 +154,6 @@ void PlugServices(Program& p) {
   drafting::RegisterDrawers(p);
   geomutil::ScreenHooks& v = p.viewScale.hooks;
   v.LoadMainWindowWords = [](Program& q, int16_t group, int16_t item) { LoadMainWindowWords(q, group, item); };
-  geomutil::KeyboardHooks& k = p.keyboard.hooks;
-  k.MainWindowControl = [](Program& q, std::string_view name) -> ui::Control* {
-    ui::Form* f = LoadedMainWindow(q);
-    return f ? f->Find(name) : nullptr;
-  };
-  k.FocusCommandBox = [](Program& q) {
-    ui::Form* f = LoadedMainWindow(q);
-    ui::Control* kbd = f ? f->Find("Kbd") : nullptr;
-    if (kbd && f->visible && kbd->visible && kbd->enabled) ui::SetFocus(q.shell.os->windows, *kbd);
-  };
   command::CommandServices& s = p.command.services;
   s.ShowToolForm = [](Program& q, int16_t code) { ShowToolForm(q, code); };
   s.ToolFormVisible = [](Program& q, int16_t code) { return ToolFormVisible(q, code); };

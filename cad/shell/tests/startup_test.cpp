@@ -115,10 +115,12 @@ TEST_F(StartupTest, TheStartedProgramConnectsItsSubsystems) {
 
   // Keyboard entry reaches the command line of the main window.
   ui::Control& kbd = Main().Get("Kbd");
-  EXPECT_EQ(p.keyboard.hooks.MainWindowControl(p, "Kbd"), &kbd);
-  p.keyboard.hooks.FocusCommandBox(p);
+  EXPECT_EQ(tamsu::geomutil::MainWindowControl(p, "Kbd"), &kbd);
+  p.keyboard.KbdFocusLost = 1;
+  tamsu::geomutil::InsertIntoCommandBox(p, "", 1);  // gives the command line its focus back
   ui::DeliverPending(t.ui);
   EXPECT_EQ(t.ui.focus, &kbd);
+  p.keyboard.KbdFocusLost = 0;
   p.command.BusyMode = tamsu::command::kBusyNone;
 }
 
