@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "cad/drafting/drafting.h"
 #include "cad/geomutil/extents.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
@@ -40,7 +41,7 @@ struct Drawing {
     tamsu::Program& p = *prog;
     p.tools = tools.get();
     ResetElementStore(p, 0);
-    PlugRedraw(p);
+    tamsu::drafting::RegisterDrawers(p);
     p.drawing.devices.CadPict = &canvas;
     p.viewScale.BaseUnitsPerPixel = 0.5f;
     tamsu::geomutil::SetDrawingScale(p);

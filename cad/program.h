@@ -15,7 +15,6 @@
 #include "cad/seams/seams_state.h"
 #include "cad/settings/settings_state.h"
 #include "cad/shell/shell_state.h"
-#include "cad/store/store_hooks.h"
 #include "cad/store/store_state.h"
 #include "cad/translate/translate_state.h"
 #include "cad/words/words_state.h"
@@ -44,7 +43,6 @@ struct Program {
   store::LayerJournals journals;   // the paths of the current layer journal and the side journal
   store::GradeTraces traces;       // DeBug.fil and ReCompose.fil
   store::SizeGeometryCache sizeCache;  // the geometry of every size while grading
-  store::StoreHooks storeHooks;    // the drawer and the calls the store makes into its neighbours
   store::DrawingState drawing;     // the output device, the view and the temporary points
   store::ElementTextState elementTexts;  // the last measured text box
   words::Messages messages;        // where numbered messages go

@@ -86,6 +86,8 @@ class Canvas {
   double ScaleHeight;              // defaults to the height in pixels
   double CurrentX = 0;             // left at the end of the last Line, centre of Circle
   double CurrentY = 0;
+  // The raster's physical width on the screen, millimetres; 0 unknown.
+  double WidthMm = 0;
 
   // Sets the user scale so that (x1, y1) is the top-left corner and (x2, y2)
   // the bottom-right one, as the control's Scale method does.

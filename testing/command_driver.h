@@ -21,6 +21,7 @@
 #include "cad/command/command.h"
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/geomutil/pick_validation.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
 #include "cad/store/layers.h"
 #include "common/vb_error.h"
@@ -74,9 +75,7 @@ class CommandDriver {
   // A line entered in the command box.
   void Type(std::string_view text) {
     // Today's road to the step; the router's command::OnValueEntered replaces it.
-    auto& box = p_.keyboard.hooks.MainWindowControl;
-    if (!box) box = [this](tamsu::Program&, std::string_view n) { return n == "Kbd" ? &kbd_ : nullptr; };
-    if (platform::ui::Control* kbd = box(p_, "Kbd")) kbd->text = std::string(text);
+    if (platform::ui::Control* kbd = tamsu::geomutil::MainWindowControl(p_, "Kbd")) kbd->text = std::string(text);
     tamsu::geomutil::AcceptKeyboardEntry(p_);
   }
 

@@ -5,11 +5,14 @@
 
 #include "cad/command/internal.h"
 #include "cad/command/journal.h"
+#include "cad/geomutil/extents.h"
 #include "cad/words/messages.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/store/chains.h"
+#include "cad/store/draw_objects.h"
 #include "cad/store/layers.h"
 #include "cad/store/output_device.h"
+#include "cad/store/redraw.h"
 
 namespace tamsu::command {
 
@@ -334,14 +337,14 @@ void ReleaseObject(Program& p) {
   Call(p.command.services.ReleaseDrawMarks, p);
 }
 
-void UpdateBounds(Program& p, int16_t object) { Call(p.storeHooks.UpdateObjectBounds, p, object); }
+void UpdateBounds(Program& p, int16_t object) { geomutil::UpdateObjectBounds(p, object); }
 
 void DrawObjectIn(Program& p, int16_t object, int16_t colour) {
-  if (object != 0 && p.storeHooks.drawer) p.storeHooks.drawer->DrawObject(p, object, colour);
+  if (object != 0) store::DrawObjectOfKind(p, object, colour);
 }
 
 void DrawTextIn(Program& p, int16_t object, int16_t colour) {
-  if (object != 0 && p.storeHooks.drawer) p.storeHooks.drawer->DrawTextElement(p, object, colour);
+  if (object != 0) store::DrawObjectOfKind(p, object, colour);
 }
 
 void RedrawBuffersNow(Program& p) { store::RedrawBuffers(p); }
@@ -350,10 +353,11 @@ int32_t WorkBufferCount(Program& p) {
   return p.work.Chain.Count + p.workspace.Selection.Count + p.outline.Count + p.work.Aux.Count;
 }
 
-void DrawSelection(Program& p, int16_t mode) { Call(p.work.hooks.DrawSelectedElements, p, mode); }
+void DrawSelection(Program& p, int16_t mode) { store::DrawSelectedElements(p, mode); }
 
 void DrawHighlights(Program& p, int16_t chain, int16_t outline, int16_t aux) {
-  Call(p.work.hooks.DrawHighlightMarkers, p, chain, int16_t{0}, outline, int16_t{0}, aux, int16_t{0});
+  int16_t chainColour = 0, outlineColour = 0, auxColour = 0;
+  store::DrawHighlightMarkers(p, chain, chainColour, outline, outlineColour, aux, auxColour);
 }
 
 bool TempPointAt(Program& p, int16_t position, float& x, float& y) {

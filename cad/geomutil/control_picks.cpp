@@ -13,6 +13,7 @@
 #include "cad/geomutil/pick_validation.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
+#include "cad/store/draw_objects.h"
 #include "cad/store/output_device.h"
 #include "cad/store/element_store.h"
 #include "cad/store/chains.h"
@@ -202,7 +203,7 @@ void NearestObjectVertex(Step& s, int16_t h, int16_t kind, int16_t w, float& t) 
 }
 
 void DrawObject(Program& p, int16_t h, int16_t colour) {
-  if (h != 0 && p.storeHooks.drawer) p.storeHooks.drawer->DrawObject(p, h, colour);
+  if (h != 0) store::DrawObjectOfKind(p, h, colour);
 }
 
 void CollectLists(Program& p, int16_t h) {

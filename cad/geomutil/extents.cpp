@@ -8,6 +8,7 @@
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "geometry/tools.h"
+#include "cad/words/not_built.h"
 
 namespace tamsu::geomutil {
 
@@ -51,6 +52,10 @@ void AddArc(Box& b, float cx, float cy, float r, float start, float end) {
 
 }  // namespace
 
+void RegisterExtentMeasurers(Program& p, DimensionMeasurer dimension, TextFramer text) {
+  p.viewScale.extentMeasurers = {dimension, text};
+}
+
 void UpdateObjectBounds(Program& p, int16_t h) {
   ElementStore& s = p.store;
   if (h == 0 || s.ElemType[h] == 0) return;
@@ -61,10 +66,13 @@ void UpdateObjectBounds(Program& p, int16_t h) {
   const int16_t s1 = store::ServiceElement(s, h, 1);
 
   if (kind == store::KindDimension) {
-    const ExtentHooks& hooks = p.viewScale.extentHooks;
-    if (!hooks.MeasureDimension) return;
+    const DimensionMeasurer measure = p.viewScale.extentMeasurers.MeasureDimension;
+    if (!measure) {
+      words::RefuseNotBuilt(p, "drafting::MeasureDimension");
+      return;
+    }
     const float digits = p.settings.DisplayDigits;  // the measuring pass formats values
-    hooks.MeasureDimension(p, h, s.ElemAttr[store::ServiceElement(s, h, 2)] / 10);
+    measure(p, h, s.ElemAttr[store::ServiceElement(s, h, 2)] / 10);
     p.settings.DisplayDigits = digits;
     return;
   }
@@ -72,9 +80,10 @@ void UpdateObjectBounds(Program& p, int16_t h) {
   Box b;
   int16_t from = store::ServiceElement(s, h, 4);
   if (kind == store::KindText) {
-    if (const auto& frame = p.viewScale.extentHooks.ComputeTextFrame) {  // none: no box at the origin
-      std::array<float, 4> fx{}, fy{};
-      frame(p, h, fx, fy);
+    std::array<float, 4> fx{}, fy{};
+    const TextFramer frame = p.viewScale.extentMeasurers.ComputeTextFrame;
+    if (!frame) words::RefuseNotBuilt(p, "drafting::ComputeTextFrame");
+    if (frame && frame(p, h, fx, fy)) {  // no frame: no box at the origin
       for (int i = 0; i < 4; ++i) b.Add(fx[static_cast<size_t>(i)], fy[static_cast<size_t>(i)]);
       s.ElemValue[h] = (b.xmin + b.xmax) / 2;
     }

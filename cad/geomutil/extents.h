@@ -12,7 +12,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include "cad/geomutil/geomutil_state.h"
 
 namespace tamsu {
@@ -20,6 +19,10 @@ struct Program;
 }
 
 namespace tamsu::geomutil {
+
+// The drafting family registers its measurers of dimensions and texts at
+// start-up (ExtentMeasurers in geomutil_state.h).
+void RegisterExtentMeasurers(Program& p, DimensionMeasurer dimension, TextFramer text);
 
 // Recomputes the extent and area of object h and leaves the area in
 // DrawnObjectArea. Nothing for 0, a freed header, or an end reference that is

@@ -61,14 +61,18 @@ struct GeomUtilState {
 
 // ---- Extents --------------------------------------------------------------------
 
-// The calls the extents make into the drafting commands. Empty: a dimension
-// keeps its extent, a text is measured by its outline vertices only.
-struct ExtentHooks {
-  // Computes and stores the extent of dimension h as UpdateObjectBounds
-  // would (drawing it with `colour` in measuring mode).
-  std::function<void(Program&, int16_t h, int32_t colour)> MeasureDimension;
-  // The four corners of text h's frame box.
-  std::function<void(Program&, int16_t h, std::array<float, 4>& x, std::array<float, 4>& y)> ComputeTextFrame;
+// The drafting family measures its own objects, by kind; it registers the
+// two measurers at start-up (RegisterExtentMeasurers). The dimension
+// measurer computes and stores the extent of dimension h as
+// UpdateObjectBounds would (drawing it with `colour` in measuring mode); the
+// text framer gives the four corners of text h's frame box, or false when
+// the text has none (then only its outline vertices count). A measurer never
+// registered shows message 135.
+using DimensionMeasurer = void (*)(Program& p, int16_t h, int32_t colour);
+using TextFramer = bool (*)(Program& p, int16_t h, std::array<float, 4>& x, std::array<float, 4>& y);
+struct ExtentMeasurers {
+  DimensionMeasurer MeasureDimension = nullptr;
+  TextFramer ComputeTextFrame = nullptr;
 };
 
 // ---- Display scale --------------------------------------------------------------
@@ -82,14 +86,8 @@ struct ScaleCorrectionValues {
 // The calls the screen helpers make into the window layer and the command
 // engine. An empty hook does nothing (or answers "no").
 struct ScreenHooks {
-  std::function<bool(Program&)> MainWindowMinimised;
-  std::function<void(Program&, float zoom)> ShowZoomFactor;         // panel 2 of XYMess
-  std::function<void(Program&)> ResetViewHistory;                   // the zoom history back to 0
-  std::function<float(Program&)> DrawingAreaWidthMm;                // physical width; 0 unknown
-  std::function<void(Program&)> RedrawAll;
   std::function<void(Program&, int16_t image)> SetDrawingAreaCursor;  // CursorList image
   std::function<void(Program&, int16_t code)> RunViewCommand;
-  std::function<void(Program&, int16_t button)> ReleaseParaButton;  // ParaToolbar button up
   std::function<void(Program&, int16_t group, int16_t item)> LoadMainWindowWords;
 };
 
@@ -118,7 +116,7 @@ struct ViewScale {
   int16_t CursorImageIndex = 0;          // CursorList image of the drawing area
 
   ScreenHooks hooks;
-  ExtentHooks extentHooks;
+  ExtentMeasurers extentMeasurers;  // registered by the drafting family
 };
 
 inline constexpr int16_t kMsgSnapFailed = 130;
@@ -128,16 +126,9 @@ inline constexpr int16_t kMsgSnapFailed = 130;
 inline constexpr int kTypedValueListSize = 6;  // values a list entry keeps
 inline constexpr int16_t kSnapTypedCoordinates = 10;
 
-// The calls keyboard entry makes into the window layer and the piece
-// commands. An empty hook does nothing (a control hook then finds none).
+// The call keyboard entry makes into the piece commands. An empty hook
+// finds no crossing.
 struct KeyboardHooks {
-  // A control of the main window by name: the text box "Kbd" and the status
-  // bar "InfoMess". nullptr when the window has none.
-  std::function<platform::ui::Control*(Program&, std::string_view name)> MainWindowControl;
-  // Gives Kbd the focus.
-  std::function<void(Program&)> FocusCommandBox;
-  // Puts the text into the box Formula of the formula window FormulaFrm.
-  std::function<void(Program&, const std::string& text)> SendToFormulaBox;
   // IntersectOffsetLineWithOutline of the piece commands: fills the
   // CrossingList (mode 31: the line through (x1, y1), (x2, y2) near (x3, y3),
   // shifted by offset to both sides) and returns the number of crossings.

@@ -13,6 +13,7 @@
 #include "cad/command/command.h"
 #include "cad/words/messages.h"
 #include "common/vb_number.h"
+#include "platform/services.h"
 #include "platform/ui_model.h"
 
 namespace tamsu::geomutil {
@@ -24,9 +25,19 @@ constexpr std::string_view kQuoteQuestion = "Auto Change \" to '";
 constexpr int16_t kAnswerYes = 6;
 constexpr int16_t kStatusPanelPickDetails = 22;  // InfoMess shows pick details and echoes
 
-platform::ui::Control* Box(Program& p, std::string_view name) {
-  auto& hook = p.keyboard.hooks.MainWindowControl;
-  return hook ? hook(p, name) : nullptr;
+platform::ui::Control* Box(Program& p, std::string_view name) { return MainWindowControl(p, name); }
+
+// Kbd gets the focus back while the main window shows it and it can take it.
+void FocusCommandBox(Program& p) {
+  platform::ui::Form* f = LoadedMainWindow(p);
+  platform::ui::Control* kbd = f ? f->Find("Kbd") : nullptr;
+  if (kbd && f->visible && kbd->visible && kbd->enabled) platform::ui::SetFocus(p.os->windows, *kbd);
+}
+
+// The line goes into the box Formula of the formula window while it is loaded.
+void SendToFormulaBox(Program& p, const std::string& text) {
+  platform::ui::Form* f = p.os ? platform::ui::FindForm(p.os->windows, "FormulaFrm") : nullptr;
+  if (platform::ui::Control* box = f ? f->Find("Formula") : nullptr) platform::ui::SetText(p.os->windows, *box, text);
 }
 
 bool StepIsCurrent(const Program& p) {
@@ -228,7 +239,7 @@ void AcceptKeyboardEntry(Program& p) {
   if (!kbd) return;
   auto& k = p.keyboard;
   if (p.shell.FormulaKeyInMode) {
-    if (k.hooks.SendToFormulaBox) k.hooks.SendToFormulaBox(p, kbd->text);
+    SendToFormulaBox(p, kbd->text);
     kbd->text.clear();
     kbd->selStart = kbd->selLength = 0;
     return;
@@ -275,7 +286,7 @@ void InsertIntoCommandBox(Program& p, std::string_view text, int32_t n) {
   kbd->text.insert(caret, text);
   kbd->selStart = static_cast<int32_t>(caret + text.size());
   kbd->selLength = 0;
-  if (p.shell.KbdFocusLost && p.keyboard.hooks.FocusCommandBox) p.keyboard.hooks.FocusCommandBox(p);
+  if (p.shell.KbdFocusLost) FocusCommandBox(p);
 }
 
 }  // namespace tamsu::geomutil

@@ -18,6 +18,7 @@
 #include "cad/geomutil/point_snap.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
+#include "cad/store/draw_objects.h"
 #include "cad/store/output_device.h"
 #include "cad/store/element_store.h"
 #include "cad/store/chains.h"
@@ -365,18 +366,17 @@ struct Pick {
   // Kind 106: the picked piece becomes the current object.
   void SelectPickedObject() {
     ElementStore& s = p.store;
-    ElementDrawer* drawer = p.storeHooks.drawer;
     if (s.CurrentObject != 0) {
       UpdateObjectBounds(p, s.CurrentObject);
       DrawTempPoints(p, 0);
-      if (drawer) drawer->DrawObject(p, s.CurrentObject, -1);
+      store::DrawObjectOfKind(p, s.CurrentObject, -1);
       s.InsertAnchors[1] = 0;
       s.ClearedObject = s.ClearedObjectEnd = 0;
       if (s.NumberingLayer > 6) command::WriteJournalWord(p, "UsPcs=0" + p.command.SessionDateStamp);
     }
     s.CurrentObject = in.StepPickObject[i];
     LoadCurveToTempPoints(p, s.CurrentObject);
-    if (drawer) drawer->DrawObject(p, s.CurrentObject, 5);
+    store::DrawObjectOfKind(p, s.CurrentObject, 5);
     DrawTempPoints(p, 1);
   }
 

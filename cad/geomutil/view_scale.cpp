@@ -7,7 +7,10 @@
 #include "cad/program.h"
 #include "cad/words/messages.h"
 #include "cad/store/draw_elements.h"
+#include "cad/store/redraw.h"
+#include "common/vb_number.h"
 #include "platform/canvas.h"
+#include "platform/services.h"
 
 namespace tamsu::geomutil {
 
@@ -43,11 +46,23 @@ void Call(const F& f, A&&... a) {
 
 }  // namespace
 
+// ---- The main window ---------------------------------------------------------------
+
+platform::ui::Form* LoadedMainWindow(Program& p) {
+  return p.os ? platform::ui::FindForm(p.os->windows, kMainWindow) : nullptr;
+}
+
+platform::ui::Control* MainWindowControl(Program& p, std::string_view name) {
+  platform::ui::Form* f = LoadedMainWindow(p);
+  return f ? f->Find(name) : nullptr;
+}
+
 // ---- Drawing scale ---------------------------------------------------------------
 
 void SetDrawingScale(Program& p) {
   ViewScale& v = p.viewScale;
-  if (v.hooks.MainWindowMinimised && v.hooks.MainWindowMinimised(p)) return;
+  if (const platform::ui::Form* f = LoadedMainWindow(p); f && f->windowState == platform::ui::WindowState::Minimized)
+    return;
   store::ClearDrawingArea(p);
   platform::Canvas* c = p.drawing.devices.CadPict;
   if (c) {
@@ -62,12 +77,12 @@ void SetDrawingScale(Program& p) {
   store::ViewRect& w = p.drawing.ViewWindow;
   w = {v.FullXMin, v.FullXMax, v.FullYMin, v.FullYMax};
   p.geomutil.UnitsPerPixel = (v.FullYMax - v.FullYMin) / v.DrawingAreaPixelHeight;
-  Call(v.hooks.ShowZoomFactor, p, 1.0f);
+  if (platform::ui::Control* xy = MainWindowControl(p, "XYMess"); xy && xy->panels.size() >= 2)
+    xy->panels[1].text = vb::CStr(v.ZoomFactor);
   p.drawing.PickSize = p.geomutil.UnitsPerPixel;
-  Call(v.hooks.ResetViewHistory, p);
 
   const float unit = p.settings.UnitFactor;
-  const float widthMm = v.hooks.DrawingAreaWidthMm ? v.hooks.DrawingAreaWidthMm(p) : 0;
+  const float widthMm = c ? static_cast<float>(c->WidthMm) : 0;
   if ((unit == 1 || unit == 10 || unit == 25.4f) && widthMm > 0) {
     if (v.LifeSizeCalibration == 0) v.LifeSizeCalibration = 1;
     v.LifeSizeRatio = (v.FullXMax - v.FullXMin) / (widthMm / unit) * v.LifeSizeCalibration;
@@ -82,7 +97,7 @@ void SetDrawingScale(Program& p) {
     c->ScaleTop = w.YMax;
     c->ScaleHeight = w.YMin - w.YMax - q;
   }
-  if (p.layers.CurrentLayer != 0) Call(v.hooks.RedrawAll, p);
+  if (p.layers.CurrentLayer != 0) store::RedrawAll(p);
 }
 
 // ---- Last-point marker -----------------------------------------------------------
@@ -156,7 +171,8 @@ void SelectSnapMode(Program& p, int16_t choice) {
     if (choice == 10) v.GradeIdSnapMode = 2;
     if (choice == 11) v.GradeIdSnapMode = 3;
     if (choice != 9 && v.GradeIdSnapMode > 0)
-      Call(v.hooks.ReleaseParaButton, p, static_cast<int16_t>(v.GradeIdSnapMode + 14));
+      if (platform::ui::Control* para = MainWindowControl(p, "ParaToolbar"))
+        para->Button(static_cast<int16_t>(v.GradeIdSnapMode + 14)).value = 0;
     v.GradeIdSnapMode = 0;
     const int16_t old = v.SnapMode;
     switch (choice) {
@@ -191,7 +207,7 @@ void SelectSnapMode(Program& p, int16_t choice) {
     }
     if ((v.SnapMode == 1 && v.GridStepX != 0 && v.GridStepY != 0) || old == 1) {
       store::ClearDrawingArea(p);
-      Call(v.hooks.RedrawAll, p);
+      store::RedrawAll(p);
     }
   } catch (const std::exception&) {
     words::ShowMessage(p, kMsgSnapFailed);

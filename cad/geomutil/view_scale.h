@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "cad/geomutil/extents.h"
 #include "cad/geomutil/geomutil_state.h"
@@ -21,8 +22,24 @@
 namespace tamsu {
 struct Program;
 }
+namespace platform::ui {
+struct Control;
+struct Form;
+}
+namespace platform::ui {
+struct Control;
+struct Form;
+}
 
 namespace tamsu::geomutil {
+
+// The main window, whose controls (Kbd, InfoMess, XYMess, ParaToolbar ...)
+// the screen helpers, the keyboard entry and the store's status panel write.
+inline constexpr std::string_view kMainWindow = "Tamsu";
+// The main window while it is loaded, else nullptr.
+platform::ui::Form* LoadedMainWindow(Program& p);
+// Its control `name`, or nullptr when the window is not loaded or has none.
+platform::ui::Control* MainWindowControl(Program& p, std::string_view name);
 
 // Rebuilds the view at zoom 1 around the origin from BaseUnitsPerPixel and
 // the canvas's pixel size, sets the canvas's user scale, and redraws when a

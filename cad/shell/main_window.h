@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include "cad/geomutil/view_scale.h"
 
 namespace platform::ui {
 struct Form;
@@ -31,7 +32,7 @@ struct Program;
 
 namespace tamsu::shell {
 
-inline constexpr std::string_view kMainWindow = "Tamsu";
+using geomutil::kMainWindow;
 
 // Toolbar heights (pixels).
 inline constexpr int kCmmdToolbarHeight = 28;

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "cad/command/command.h"
+#include "cad/drafting/drafting.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
 #include "cad/words/messages.h"
@@ -146,39 +147,23 @@ void WritePlotHandOver(Program& p) {
   (void)!::write(fd, text.data(), text.size());
 }
 
-// The main window once it is loaded; null before and after.
-ui::Form* LoadedMainWindow(Program& p) { return p.os ? ui::FindForm(p.os->windows, kMainWindow) : nullptr; }
-
 // Connects the calls the subsystems make of each other where both sides are
 // part of the program; the others stay empty and do nothing.
 void PlugServices(Program& p) {
   if (p.os) p.drawing.devices.CadPict = &p.os->drawing;
-  store::PlugWorkBuffers(p);
-  store::PlugRedraw(p);
+  drafting::RegisterDrawers(p);
   geomutil::ScreenHooks& v = p.viewScale.hooks;
-  v.MainWindowMinimised = [](Program& q) {
-    const ui::Form* f = LoadedMainWindow(q);
-    return f && f->windowState == ui::WindowState::Minimized;
-  };
   v.LoadMainWindowWords = [](Program& q, int16_t group, int16_t item) { LoadMainWindowWords(q, group, item); };
-  v.ReleaseParaButton = [](Program& q, int16_t button) {
-    if (ui::Form* f = LoadedMainWindow(q)) f->Get("ParaToolbar").Button(button).value = 0;
-  };
-  geomutil::KeyboardHooks& k = p.keyboard.hooks;
-  k.MainWindowControl = [](Program& q, std::string_view name) -> ui::Control* {
-    ui::Form* f = LoadedMainWindow(q);
-    return f ? f->Find(name) : nullptr;
-  };
-  k.FocusCommandBox = [](Program& q) {
-    ui::Form* f = LoadedMainWindow(q);
-    ui::Control* kbd = f ? f->Find("Kbd") : nullptr;
-    if (kbd && f->visible && kbd->visible && kbd->enabled) ui::SetFocus(q.os->windows, *kbd);
-  };
   command::CommandServices& s = p.command.services;
   s.ShowToolForm = [](Program& q, int16_t code) { ShowToolForm(q, code); };
   s.ToolFormVisible = [](Program& q, int16_t code) { return ToolFormVisible(q, code); };
   s.SetDrawingCursor = [](Program& q) { SetDrawingCursor(q); };
   s.ClearDrawingArea = [](Program& q) { store::ClearDrawingArea(q); };
+  s.RedrawAll = store::RedrawAll;
+  s.DrawMarkedRanges = store::DrawMarkedRanges;
+  s.DrawBufferChain = [](Program& q, int16_t ca, int16_t cola, int16_t cb, int16_t colb) {
+    store::DrawBufferChain(q, ca, cola, cb, colb);
+  };
 }
 
 // Takes the drive's instance lock; false when another Tamsu holds it.

@@ -19,8 +19,11 @@
 #include "cad/store/journal_file.h"
 #include "cad/store/layers.h"
 #include "cad/store/output_device.h"
+#include "cad/store/redraw.h"
 #include "cad/store/size_cache.h"
 #include "common/vb_error.h"
+#include "common/vb_number.h"
+#include "platform/services.h"
 
 namespace tamsu::store {
 
@@ -131,7 +134,7 @@ void LoadCurveToTempPoints(Program& p, int16_t h) {
           words::ShowMessage(p, words::kMsgPreparedError, e.description);
         }
       }
-      if (p.work.hooks.ShowSectionCount) p.work.hooks.ShowSectionCount(p);
+      ShowSectionCount(p);
     }
   }
 
@@ -353,10 +356,10 @@ void ReverseChainBuffer(Program& p) {
 }
 
 void RedrawBuffers(Program& p) {
-  if (p.work.hooks.DrawHighlightMarkers)
-    p.work.hooks.DrawHighlightMarkers(p, p.work.Chain.Count, 0, p.outline.Count, 0, p.work.Aux.Count, 0);
+  int16_t chain = 0, outline = 0, aux = 0;
+  DrawHighlightMarkers(p, p.work.Chain.Count, chain, p.outline.Count, outline, p.work.Aux.Count, aux);
   ClearWorkBuffers(p, 1, 2, 1);
-  if (p.work.hooks.DrawSelectedElements) p.work.hooks.DrawSelectedElements(p, 0);
+  DrawSelectedElements(p, 0);
 }
 
 void DrawLayerForAllSizes(Program& p, int16_t layer) {
@@ -392,14 +395,17 @@ void DrawLayerForAllSizes(Program& p, int16_t layer) {
                                               : int16_t{0};
 }
 
-// ---- Start-up -------------------------------------------------------------------
+// ---- Section labels ---------------------------------------------------------------
 
-void PlugWorkBuffers(Program& p) {
-  StoreHooks& h = p.storeHooks;
-  h.ClearChainBuffer = ClearChainBuffer;
-  h.RedrawBuffers = RedrawBuffers;
-  h.LoadUndoList = LoadUndoList;
-  h.LoadFormulaList = LoadFormulaList;
+void ShowSectionCount(Program& p) {
+  settings::Settings& c = p.settings;
+  if (c.CurveSectionCount <= 0) c.CurveSectionCount = c.DefaultSectionCount;
+  if (!p.os) return;
+  for (std::string_view palette : {"CrvFrm", "PieceFrm", "ArrangeFrm"}) {
+    platform::ui::Form* f = platform::ui::FindForm(p.os->windows, palette);
+    if (!f || !f->visible) continue;
+    if (platform::ui::Control* label = f->Find("ScnLab")) label->caption = vb::CStr(c.CurveSectionCount);
+  }
 }
 
 }  // namespace tamsu::store

@@ -11,8 +11,8 @@
 // Callers: the command engine's step operations and the drafting commands
 // when the user picks a curve; the piece, dart, seam, translation and
 // digitizing commands for a piece's control points; the redraw. Generating
-// curves is curves.h; drawing the buffers belongs to the highlight drawing,
-// reached through WorkBufferHooks.
+// curves is curves.h; drawing the buffers belongs to the highlight drawing
+// (redraw.h).
 //
 // Every buffer holds 10,240 points, numbered from 1; a count of 0 means
 // empty. A loader never keeps part of a curve: a run longer than its buffer
@@ -22,7 +22,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 #include "common/vb_array.h"
@@ -82,10 +81,12 @@ void RedrawBuffers(Program& p);
 // vertices are found again by number: a restore from the pool makes new ids.
 void DrawLayerForAllSizes(Program& p, int16_t layer);
 
-// ---- Start-up -------------------------------------------------------------------
+// ---- Section labels ---------------------------------------------------------------
 
-// Plugs the chain emptying, the buffer redraw and the journal lists into the
-// calls the element store makes of them.
-void PlugWorkBuffers(Program& p);
+// Writes CurveSectionCount (DefaultSectionCount when it is 0 or less) into
+// the label ScnLab of the curve, piece and arrange palettes that are shown.
+// The store holds it because loading a piece's points changes the count;
+// the drafting, piece and settings code call it after they change it.
+void ShowSectionCount(Program& p);
 
 }  // namespace tamsu::store

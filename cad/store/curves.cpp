@@ -9,6 +9,7 @@
 #include "cad/store/chains.h"
 #include "cad/store/element_store.h"
 #include "cad/store/output_device.h"
+#include "cad/store/redraw.h"
 #include "cad/store/traces.h"
 #include "geometry/tools.h"
 
@@ -305,8 +306,8 @@ void LoadCurveIntoBuffer(Program& p, int16_t closingShown) {
   if (!DrawingAllowed(p)) return;
   AuxPointBuffer& a = p.work.Aux;
   TempPointList& t = p.drawing.TempPoints;
-  auto& draw = p.work.hooks.DrawHighlightMarkers;
-  if (draw) draw(p, 0, -1, 0, -1, a.Count, 0);
+  int16_t chain = -1, outline = -1, erase = 0;
+  DrawHighlightMarkers(p, 0, chain, 0, outline, a.Count, erase);
   if (t.Count < 1) return;
   if (t.Count >= kTempPointListSize) {  // no room for the closing copy
     RefuseLongPreview(p);
@@ -354,7 +355,8 @@ void LoadCurveIntoBuffer(Program& p, int16_t closingShown) {
   }
   MarkFixedControlPoints(a, t);
   EndGeneration(p);
-  if (draw) draw(p, 0, -1, 0, -1, a.Count, 2);
+  int16_t red = 2;
+  DrawHighlightMarkers(p, 0, chain, 0, outline, a.Count, red);
 
   if (closingShown == 0 && t.Count >= 3) {
     const int segments = t.PenCode[t.Count] % 2 != 0 ? p.settings.CurveSectionCount : 1;

@@ -12,9 +12,12 @@
 #include "cad/geomutil/text_util.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
+#include "cad/store/chains.h"
+#include "cad/store/curves.h"
 #include "cad/store/element_store.h"
 #include "cad/store/element_texts.h"
 #include "cad/store/output_device.h"
+#include "cad/words/not_built.h"
 #include "platform/canvas.h"
 #include "geometry/tools.h"
 
@@ -191,7 +194,7 @@ struct ElementPainter {
   // hatched 6 mm apart; values 2 and 3 at -45 and +45 degrees to the closing
   // side, 4 in two halves across each other.
   void Hatch() const {
-    if (!p.drawing.hooks.HatchFigureLines || !p.tools) return;
+    if (!p.tools) return;
     constexpr int kMaxFigure = 512;
     HatchFigure f;
     f.X.push_back(x);
@@ -204,7 +207,7 @@ struct ElementPainter {
     float angle = 0;
     p.tools->Angles(f.X[1], f.Y[1], f.X[0], f.Y[0], angle);
     const float spacing = 6 / p.settings.UnitFactor;
-    auto hatch = [&](const HatchFigure& h, float a) { p.drawing.hooks.HatchFigureLines(p, h, a, spacing, colour); };
+    auto hatch = [&](const HatchFigure& h, float a) { DrawHatchFigure(p, h, a, spacing, colour); };
     if (value == 2) {
       hatch(f, angle - 45);
     } else if (value == 3) {
@@ -300,8 +303,8 @@ struct ElementPainter {
           Text();
         } else if (value < 0) {
           LineFromPrev();
-          if (value == -2 && p.drawing.hooks.DrawArrowHead)
-            p.drawing.hooks.DrawArrowHead(p, s.ElemX[prev], s.ElemY[prev], x, y, 5 / p.settings.UnitFactor, colour);
+          if (value == -2)
+            DrawArrowHeadFigure(p, s.ElemX[prev], s.ElemY[prev], x, y, 5 / p.settings.UnitFactor, colour);
         }
         break;
       case ElemMoldLineVertex:
@@ -381,7 +384,47 @@ void DrawVertexNotch(Program& p, int16_t v, int32_t colour) {
            colour);
 }
 
+// ---- The drafting family's figures -------------------------------------------------
+
+void RegisterFigureDrawers(Program& p, FigureHatcher hatch, ArrowHeadDrawer arrow) {
+  p.drawing.figures = {hatch, arrow};
+}
+
+void DrawHatchFigure(Program& p, const HatchFigure& f, float angle, float spacing, int32_t colour) {
+  if (FigureHatcher hatch = p.drawing.figures.HatchFigureLines) hatch(p, f, angle, spacing, colour);
+  else words::RefuseNotBuilt(p, "drafting::HatchFigureLines");
+}
+
+void DrawArrowHeadFigure(Program& p, float x1, float y1, float x2, float y2, float size, int32_t colour) {
+  if (ArrowHeadDrawer arrow = p.drawing.figures.DrawArrowHead) arrow(p, x1, y1, x2, y2, size, colour);
+  else words::RefuseNotBuilt(p, "drafting::DrawArrowHead");
+}
+
 // ---- Clearing ---------------------------------------------------------------------
+
+namespace {
+
+// A curve being created lost its rubber band with the clearing: the first
+// step's working point goes back into the chain at the step's control entry
+// (and into the entry's old position while the user has not fixed it), and
+// the curve is generated again.
+void RestoreCreatedCurve(Program& p) {
+  const command::StepInputBuffer& in = p.command.input;
+  ChainBuffer& c = p.work.Chain;
+  const int16_t i = in.StepElement[0];
+  if (i >= 1 && i <= c.Count) {
+    c.X[i] = in.StepX[0];
+    c.Y[i] = in.StepY[0];
+    if (c.Fixed[i] == 0) {
+      c.OldX[i] = c.X[i];
+      c.OldY[i] = c.Y[i];
+    }
+  }
+  if (p.command.record.CommandName == "Crv_CloseCrv") RegenerateClosedCurve(p);
+  else RegenerateCurve(p, 1);
+}
+
+}  // namespace
 
 void ClearDrawingArea(Program& p) {
   DrawingState& d = p.drawing;
@@ -407,8 +450,7 @@ void ClearDrawingArea(Program& p) {
   const bool stepCurrent = r.StepCount >= 1 && r.CurrentStep >= 1 && r.CurrentStep <= r.StepCount;
   if (stepCurrent && band.RubberBandShown != 0) {
     band.RubberBandShown = 0;  // the clearing took it off
-    if (r.StepOps[static_cast<size_t>(r.CurrentStep - 1)] == kCurveCreationOp && d.hooks.RestoreCurveAfterClear)
-      d.hooks.RestoreCurveAfterClear(p);
+    if (r.StepOps[static_cast<size_t>(r.CurrentStep - 1)] == kCurveCreationOp) RestoreCreatedCurve(p);
     command::RunStepOperation(p);
   }
 }

@@ -17,6 +17,8 @@
 
 #include <cstdint>
 
+#include "cad/store/store_state.h"
+
 namespace tamsu {
 struct Program;
 }
@@ -36,6 +38,14 @@ void DrawElement(Program& p, int16_t e, int32_t colour);
 // Draws the notch tick at vertex v: NotchLength (or 5 mm) along the bisector
 // of its corner, to the side that the sign of DrawnObjectArea gives.
 void DrawVertexNotch(Program& p, int16_t v, int32_t colour);
+
+// Makes the drafting family's figure drawers (store_state.h) the ones the
+// element drawing and the piece output use.
+void RegisterFigureDrawers(Program& p, FigureHatcher hatch, ArrowHeadDrawer arrow);
+// Hand a symbol figure or an arrow head to its registered drawer; one never
+// registered shows message 135.
+void DrawHatchFigure(Program& p, const HatchFigure& f, float angle, float spacing, int32_t colour);
+void DrawArrowHeadFigure(Program& p, float x1, float y1, float x2, float y2, float size, int32_t colour);
 
 // Clears the drawing area and notes the cleared state (ClearedLastPoint,
 // ClearedObject, ClearedObjectEnd). Nothing during a replay or while a

@@ -2,6 +2,7 @@
 #include "cad/store/draw_objects.h"
 
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "cad/geomutil/glyphs.h"
@@ -15,7 +16,9 @@
 #include "cad/store/element_store.h"
 #include "cad/store/element_texts.h"
 #include "cad/store/output_device.h"
+#include "cad/store/redraw.h"
 #include "cad/store/redraw_access.h"
+#include "cad/words/not_built.h"
 #include "common/vb_number.h"
 #include "platform/plot_recorder.h"
 #include "geometry/tools.h"
@@ -436,6 +439,22 @@ int Cross(const Program& p, int16_t h, float angle, float x, float y, float cx[2
 }  // namespace
 
 void DrawObject(Program& p, int16_t h, int16_t colour) { ObjectPainter{p, h, colour}.Draw(); }
+
+void RegisterObjectDrawer(Program& p, int16_t kind, ObjectDrawer draw) {
+  if (kind >= KindPattern && kind <= KindDigitizedPiece) p.redraw.objects.ObjectDrawers[kind - KindPattern] = draw;
+}
+
+void DrawObjectOfKind(Program& p, int16_t h, int16_t colour) {
+  static constexpr std::string_view kDrawerNames[kObjectKinds] = {
+      "store::DrawObject",  "drafting::DrawDimensionElement", "drafting::DrawTextElement",
+      "drafting::DrawHatchElement", "store::DrawObject", "store::DrawObject"};
+  const int16_t kind = h != 0 ? p.store.ElemType[h] : int16_t{0};
+  if (kind < KindPattern || kind > KindDigitizedPiece) return;
+  const size_t slot = static_cast<size_t>(kind - KindPattern);
+  if (ObjectDrawer draw = p.redraw.objects.ObjectDrawers[slot]) draw(p, h, colour);
+  else if (kind == KindPattern || kind == KindPiece || kind == KindDigitizedPiece) DrawObject(p, h, colour);
+  else words::RefuseNotBuilt(p, kDrawerNames[slot]);
+}
 
 void DrawGrainAndLabels(Program& p, int16_t h, int16_t colour, const PiecePlacement& at) {
   ObjectPainter o{p, h, colour, at};

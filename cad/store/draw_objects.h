@@ -50,6 +50,14 @@ namespace tamsu::store {
 // capture.
 void DrawObject(Program& p, int16_t h, int16_t colour);
 
+// Makes `draw` the drawer of objects of `kind` (2 to 7).
+void RegisterObjectDrawer(Program& p, int16_t kind, ObjectDrawer draw);
+// Draws object h by the drawer of its kind; nothing for 0 or a header of no
+// object kind. Patterns, pieces and digitized pieces without a registered
+// drawer are drawn by DrawObject; an annotation kind whose drawer was never
+// registered shows message 135.
+void DrawObjectOfKind(Program& p, int16_t h, int16_t colour);
+
 // Lays the default grain line of piece or digitized piece h when its two
 // ends coincide: at the stored direction through the centre of the extent,
 // between the outline crossings, each end 1/6 of the chord inward. Returns

@@ -6,13 +6,19 @@
 #include <cmath>
 #include <vector>
 
+#include "cad/geomutil/extents.h"
 #include "cad/geomutil/text_util.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
 #include "cad/words/messages.h"
+#include "cad/store/chains.h"
+#include "cad/store/draw_elements.h"
+#include "cad/store/draw_objects.h"
 #include "cad/store/layers.h"
 #include "cad/store/size_cache.h"
-#include "cad/store/store_access.h"
 #include "cad/store/traces.h"
+#include "common/vb_number.h"
+#include "platform/ui_model.h"
 
 namespace tamsu::store {
 
@@ -23,27 +29,23 @@ int16_t Id(int32_t attr) { return static_cast<int16_t>(attr); }
 LayerTable& L(Program& p) { return p.layers; }
 int16_t Cur(Program& p) { return p.layers.CurrentLayer; }
 
+// Numbering is on while NumberingLayer + ReplayState[1] is not 0.
+bool NumberingOn(Program& p) { return p.store.NumberingLayer + p.command.ReplayState[1] != 0; }
+
 bool LayerHasPoints(Program& p, int16_t l) { return p.layers.LayerPointFirst[l] != 0; }
 bool LayerHasObjects(Program& p, int16_t l) { return p.layers.LayerObjectFirst[l] != 0; }
 
+// Panel 1 of the main window's status bar InfoMess shows the free count
+// while the message toolbar's free-count view (23) is chosen.
 void ShowCount(Program& p) {
-  if (p.shell.StatusPanelView == 23 && p.storeHooks.ShowFreeCount)
-    p.storeHooks.ShowFreeCount(p, p.store.FreeElementCount);
+  if (p.shell.StatusPanelView != 23) return;
+  platform::ui::Control* info = geomutil::MainWindowControl(p, "InfoMess");
+  if (info && !info->panels.empty()) info->panels[0].text = vb::CStr(p.store.FreeElementCount);
 }
 
-void Draw(Program& p, int16_t e, int32_t rgb) { access::DrawStoreElement(p, e, rgb); }
+void Draw(Program& p, int16_t e, int32_t rgb) { DrawElement(p, e, rgb); }
 
-// The drawer of an object by its kind.
-void DrawByKind(Program& p, int16_t h, int16_t colour) {
-  ElementDrawer* d = p.storeHooks.drawer;
-  if (!d) return;
-  switch (p.store.ElemType[h]) {
-    case KindDimension: d->DrawDimensionElement(p, h, colour); break;
-    case KindText: d->DrawTextElement(p, h, colour); break;
-    case KindHatch: d->DrawHatchElement(p, h, colour); break;
-    default: d->DrawObject(p, h, colour); break;
-  }
-}
+void DrawByKind(Program& p, int16_t h, int16_t colour) { DrawObjectOfKind(p, h, colour); }
 
 int16_t KindOfFamily(const std::string& family) {
   if (family == "Pcs") return KindPiece;
@@ -257,7 +259,7 @@ int16_t AddPoint(Program& p, int16_t type, float x, float y, float value, int16_
   s.ElemX[pt] = x;
   s.ElemY[pt] = y;
   s.ElemValue[pt] = value;
-  if (access::NumberingOn(p)) {
+  if (NumberingOn(p)) {
     lt.LayerPointCounter[l] += 1;
     s.ElemNumber[pt] = lt.LayerPointCounter[l];
   } else {
@@ -491,7 +493,7 @@ int16_t AddObjectVertex(Program& p, int16_t type, float x, float y, float& value
     if (anchor == oldEnd) s.ElemAttr[h] = v;
     if (s.InsertAnchors[1] != 0) s.InsertAnchors[1] = v;
     if (s.ElemAttr[counter] == 0 || s.ElemAttr[counter] == anchor) s.ElemAttr[counter] = v;
-    if (access::NumberingOn(p)) {
+    if (NumberingOn(p)) {
       int16_t& c = s.ElemNumber[counter];
       c = c >= 32767 ? int16_t{-32767} : static_cast<int16_t>(c + 1);
       s.ElemNumber[v] = c;
@@ -660,7 +662,7 @@ void DeletePieceSection(Program& p, int16_t h, int16_t code) {
   int16_t start = AnchorBehindSections(s, h, section - 1);
   const int16_t sectionEnd = SectionEnd(s, h, section);
   if (sectionEnd == 0) return;
-  if (p.storeHooks.drawer) p.storeHooks.drawer->DrawObject(p, h, 0);
+  DrawObjectOfKind(p, h, 0);
 
   if (section == 4) {
     const int16_t saved = s.CurrentObject;
@@ -689,8 +691,8 @@ void DeletePieceSection(Program& p, int16_t h, int16_t code) {
       FreeElement(p, e);
     } while (e != sectionEnd);
   }
-  access::UpdateBounds(p, h);
-  if (p.storeHooks.drawer) p.storeHooks.drawer->DrawObject(p, h, -1);
+  geomutil::UpdateObjectBounds(p, h);
+  DrawObjectOfKind(p, h, -1);
 }
 
 void DeleteMarkedObjects(Program& p) {
@@ -746,11 +748,11 @@ void DeleteMarkedObjects(Program& p) {
         if (s.ElemType[o] != 0 && s.ElemValue[v] == 0) DeleteObjectVertex(p, v);
       }
     }
-    if (s.ElemType[o] != 0) access::UpdateBounds(p, o);
+    if (s.ElemType[o] != 0) geomutil::UpdateObjectBounds(p, o);
   }
   sel.Count = 0;
   s.CurrentObject = saved != 0 && s.ElemType[saved] != 0 ? saved : int16_t{0};
-  if (p.storeHooks.ClearChainBuffer) p.storeHooks.ClearChainBuffer(p);
+  ClearChainBuffer(p);
 }
 
 int16_t SymbolPenCode(const Program& p, int16_t v) {

@@ -3,7 +3,8 @@
 // free list and the layer list tables. Every command changes the drawing only
 // through the operations below and reads it by walking the runs of the ring;
 // redraw, picking and the file readers walk it too. It never draws by itself:
-// what it adds or erases goes to the ElementDrawer of store_hooks.h.
+// what it adds or erases is drawn by the element and object drawing
+// (draw_elements.h, draw_objects.h).
 //
 // The ring. Following ElemNext from any id but 0 visits all 65,535 other ids.
 // It is cut into runs that never interleave:

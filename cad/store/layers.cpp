@@ -5,21 +5,22 @@
 #include <vector>
 
 #include "cad/program.h"
+#include "cad/command/command.h"
+#include "cad/store/chains.h"
+#include "cad/store/draw_elements.h"
+#include "cad/store/draw_objects.h"
 #include "cad/store/element_store.h"
+#include "cad/store/formula_lists.h"
 #include "cad/store/output_device.h"
+#include "cad/store/piece_output.h"
 #include "cad/store/size_cache.h"
-#include "cad/store/store_access.h"
+#include "cad/words/not_built.h"
 #include "common/vb_number.h"
 #include "common/vb_text_file.h"
 
 namespace tamsu::store {
 
 namespace {
-
-template <class Fn>
-void Call(const Fn& hook, Program& p) {
-  if (hook) hook(p);
-}
 
 void WriteHeaderLines(Program& p, vb::TextWriter& w) {
   const int32_t colours[6] = {p.shell.layout.BackgroundColour, p.shell.layout.GeometryColour,
@@ -42,7 +43,7 @@ void SelectLayer(Program& p, int16_t n, int16_t noRegenerate) {
   LayerTable& lt = p.layers;
   ElementStore& s = p.store;
   if (n == 0 || n == lt.CurrentLayer) return;
-  access::CancelCommand(p);
+  command::CancelCommand(p);
   if (p.command.BusyMode != 0) return;
   SwapSizeGeometry(p, 1);
 
@@ -50,7 +51,6 @@ void SelectLayer(Program& p, int16_t n, int16_t noRegenerate) {
   s.CurrentObject = 0;
   s.ClearedLastPoint = s.ClearedObject = s.ClearedObjectEnd = 0;
   s.InsertAnchors[1] = 0;
-  if (p.storeHooks.LayerSwitched) p.storeHooks.LayerSwitched(p, n);
 
   p.command.ReplayState = {0, 0};
   s.NumberingLayer = p.command.MacroLayer = n;
@@ -67,14 +67,15 @@ void SelectLayer(Program& p, int16_t n, int16_t noRegenerate) {
       explicit BusyRegenerating(Program& q) : p(q) { p.command.BusyMode = 4; }
       ~BusyRegenerating() { p.command.BusyMode = 0; }
     } busy(p);
-    if (p.shell.UndoWindowOpen) Call(p.storeHooks.LoadUndoList, p);
-    if (p.shell.FormulaWindowOpen) Call(p.storeHooks.LoadFormulaList, p);
-    if (noRegenerate == 0 && p.storeHooks.RegenerateSize) p.storeHooks.RegenerateSize(p, p.grading.CurrentSize);
+    if (p.shell.UndoWindowOpen) LoadUndoList(p);
+    if (p.shell.FormulaWindowOpen) LoadFormulaList(p);
+    // The layer's geometry for CurrentSize comes from replaying its journal,
+    // which the grading family does; until it is built the switch says so.
+    if (noRegenerate == 0) words::RefuseNotBuilt(p, "grading::RegenerateSize");
     return;
   }
   // A fresh layer: its old journal, if any, is discarded.
-  Call(p.storeHooks.RedrawBuffers, p);
-  Call(p.storeHooks.ResetExecutorWorkingValues, p);
+  RedrawBuffers(p);
   lt.LayerCommandCount[n] = 0;
   ClearTempPoints(p);
   vb::TextWriter w(p.journals.LayerMacroPath, vb::TextWriter::Mode::Replace);
@@ -121,9 +122,10 @@ void DrawLayerElements(Program& p, int16_t mode) {
   ElementStore& s = p.store;
   LayerTable& lt = p.layers;
   const int16_t l = lt.CurrentLayer;
-  ElementDrawer* d = p.storeHooks.drawer;
   if (p.plot.MoldOutputPass == 1) {
-    if (p.storeHooks.WritePatternPointTriples) p.storeHooks.WritePatternPointTriples(p, l);
+    // The mold output pass writes point triples; only the plot family, not
+    // built yet, starts that pass.
+    words::RefuseNotBuilt(p, "plot::WritePatternPointTriples");
     return;
   }
 
@@ -131,7 +133,7 @@ void DrawLayerElements(Program& p, int16_t mode) {
     const int16_t last = lt.LayerPointLast[l];
     if (p.shell.layout.switches.ShowLines != 0) {
       for (int16_t e = lt.LayerPointFirst[l];; e = s.ElemNext[e]) {
-        access::DrawStoreElement(p, e, mode != 0 ? s.ElemAttr[e] / 10 : p.shell.layout.BackgroundColour);
+        DrawElement(p, e, mode != 0 ? s.ElemAttr[e] / 10 : p.shell.layout.BackgroundColour);
         if (e == last) break;
       }
     }
@@ -153,27 +155,23 @@ void DrawLayerElements(Program& p, int16_t mode) {
       if (endRef < kElemLo || endRef > kElemHi) break;  // a broken header ends the walk
       const bool end = h == last;
       const int16_t next = s.ElemNext[static_cast<int16_t>(endRef)];
-      if (d) {
-        switch (s.ElemType[h]) {
-          case KindDimension:
-            if (p.shell.layout.switches.ShowDimensions != 0) d->DrawDimensionElement(p, h, mode);
-            break;
-          case KindText:
-            if (p.shell.layout.switches.ShowTexts != 0) d->DrawTextElement(p, h, mode);
-            break;
-          case KindHatch:
-            if (p.shell.layout.switches.ShowHatches != 0) d->DrawHatchElement(p, h, mode);
-            break;
-          case KindPattern:
-          case KindPiece:
-          case KindDigitizedPiece:
-            if (p.shell.layout.switches.ShowPatterns != 0 &&
-                !(p.storeHooks.PlacedInPlotNest && p.storeHooks.PlacedInPlotNest(p, h)))
-              d->DrawObject(p, h, mode);
-            break;
-          default:
-            break;
-        }
+      switch (s.ElemType[h]) {
+        case KindDimension:
+          if (p.shell.layout.switches.ShowDimensions != 0) DrawObjectOfKind(p, h, mode);
+          break;
+        case KindText:
+          if (p.shell.layout.switches.ShowTexts != 0) DrawObjectOfKind(p, h, mode);
+          break;
+        case KindHatch:
+          if (p.shell.layout.switches.ShowHatches != 0) DrawObjectOfKind(p, h, mode);
+          break;
+        case KindPattern:
+        case KindPiece:
+        case KindDigitizedPiece:
+          if (p.shell.layout.switches.ShowPatterns != 0 && !PlacedInPlotNest(p, l, h)) DrawObjectOfKind(p, h, mode);
+          break;
+        default:
+          break;
       }
       if (mode == 0) DeleteObject(p, h);
       if (end) break;
@@ -185,7 +183,7 @@ void DrawLayerElements(Program& p, int16_t mode) {
       (p.shell.RedrawSize == 0 || p.shell.RedrawSize == p.grading.CurrentSize) && lt.LayerPointFirst[l] != 0) {
     for (int16_t e = lt.LayerPointFirst[l];; e = s.ElemNext[e]) {
       if (s.ElemType[e] == ElemMoldVertex || s.ElemType[e] == ElemMoldText)
-        access::DrawStoreElement(p, e, s.ElemAttr[e] / 10);
+        DrawElement(p, e, s.ElemAttr[e] / 10);
       if (e == lt.LayerPointLast[l]) break;
     }
   }

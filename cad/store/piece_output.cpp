@@ -114,7 +114,7 @@ struct NestPainter {
 
   // The figure that closes at v, hatched 6 mm apart.
   void Fill(int16_t v, int32_t pen) const {
-    if (!p.drawing.hooks.HatchFigureLines || !p.tools) return;
+    if (!p.tools) return;
     HatchFigure f;
     for (int16_t e = v, n = 0; n < drafting::kOutlineBufferSize; ++n) {
       float x, y;
@@ -128,7 +128,7 @@ struct NestPainter {
     float angle = 0;
     p.tools->Angles(f.X[1], f.Y[1], f.X[0], f.Y[0], angle);
     const float spacing = 6 / p.settings.UnitFactor;
-    auto hatch = [&](const HatchFigure& g, float a) { p.drawing.hooks.HatchFigureLines(p, g, a, spacing, pen); };
+    auto hatch = [&](const HatchFigure& g, float a) { DrawHatchFigure(p, g, a, spacing, pen); };
     const float value = s.ElemValue[v];
     if (value == 2) {
       hatch(f, angle - 45);
@@ -233,11 +233,11 @@ struct NestPainter {
           if (p.pieces.ViewAllControlPoints != 0) DrawPointMarker(p, kMarkSmallCircle, x, y, pen);
         } else if (value < 0) {
           Line(b, v, pen);
-          if (value == -2 && p.drawing.hooks.DrawArrowHead) {
+          if (value == -2) {
             float bx, by, x, y;
             T(b, bx, by);
             T(v, x, y);
-            p.drawing.hooks.DrawArrowHead(p, bx, by, x, y, 5 / p.settings.UnitFactor, pen);
+            DrawArrowHeadFigure(p, bx, by, x, y, 5 / p.settings.UnitFactor, pen);
           }
         }
         break;

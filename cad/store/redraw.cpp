@@ -9,7 +9,9 @@
 #include "cad/program.h"
 #include "cad/store/chains.h"
 #include "cad/store/draw_elements.h"
+#include "cad/store/draw_objects.h"
 #include "cad/store/element_store.h"
+#include "cad/words/not_built.h"
 #include "cad/store/layers.h"
 #include "cad/store/output_device.h"
 #include "cad/store/piece_output.h"
@@ -107,16 +109,7 @@ void RecolourObject(Program& p, int16_t h) {
   }
 }
 
-void DrawObjectByKind(Program& p, int16_t h, int16_t colour) {
-  const RedrawHooks& k = p.redraw.hooks;
-  switch (p.store.ElemType[h]) {
-    case KindDimension: if (k.DrawDimensionElement) k.DrawDimensionElement(p, h, colour); break;
-    case KindText: if (k.DrawTextElement) k.DrawTextElement(p, h, colour); break;
-    case KindHatch: if (k.DrawHatchElement) k.DrawHatchElement(p, h, colour); break;
-    case KindPattern: case KindPiece: case KindDigitizedPiece: DrawObject(p, h, colour); break;
-    default: break;
-  }
-}
+void DrawObjectByKind(Program& p, int16_t h, int16_t colour) { DrawObjectOfKind(p, h, colour); }
 
 // Selection colours by mode: vertices, points (RGB, -1 = own colour) and the
 // drawer colour of objects.
@@ -407,7 +400,9 @@ void LayerPass(Program& p, int16_t l) {
   const ElementStore& s = p.store;
   const LayerTable& lt = p.layers;
   if (p.plot.MoldOutputPass == 1) {
-    if (p.storeHooks.WritePatternPointTriples) p.storeHooks.WritePatternPointTriples(p, l);
+    // The mold output pass writes point triples; only the plot family, not
+    // built yet, starts that pass.
+    words::RefuseNotBuilt(p, "plot::WritePatternPointTriples");
     return;
   }
   auto forEachPoint = [&](auto fn) {
@@ -433,20 +428,18 @@ void LayerPass(Program& p, int16_t l) {
         h = next;
       }
     };
-    const RedrawHooks& k = p.redraw.hooks;
     // Hatches first, so that they lie under everything else of the layer.
-    if (p.shell.layout.switches.ShowHatches != 0 && k.DrawHatchElement)
+    if (p.shell.layout.switches.ShowHatches != 0)
       forEachObject([&](int16_t h) {
-        if (s.ElemType[h] == KindHatch) k.DrawHatchElement(p, h, -1);
+        if (s.ElemType[h] == KindHatch) DrawObjectOfKind(p, h, -1);
       });
     forEachObject([&](int16_t h) {
       switch (s.ElemType[h]) {
         case KindDimension:
-          if (p.shell.layout.switches.ShowDimensions != 0 && k.DrawDimensionElement) k.DrawDimensionElement(p, h, -1);
+          if (p.shell.layout.switches.ShowDimensions != 0) DrawObjectOfKind(p, h, -1);
           break;
         case KindText:
-          if (p.shell.layout.switches.ShowTexts != 0 && k.DrawTextElement)
-            k.DrawTextElement(p, h, h == s.CurrentObject ? int16_t{4} : int16_t{-1});
+          if (p.shell.layout.switches.ShowTexts != 0) DrawObjectOfKind(p, h, h == s.CurrentObject ? int16_t{4} : int16_t{-1});
           break;
         case KindHatch:
           break;
@@ -590,46 +583,6 @@ void RedrawAll(Program& p) {
   if (plotState == 1) plotState = 0;
   if (p.plot.PlotNest.Count != 0) DrawPlotNest(p);
   geomutil::ToggleLastPointMarker(p, 0, 0, 0);
-}
-
-// ---- Plugging -----------------------------------------------------------------------
-
-namespace {
-
-// The store's drawer: elements and objects to the current output device.
-struct DeviceDrawer final : ElementDrawer {
-  void DrawElement(Program& p, int16_t e, int32_t rgb) override { store::DrawElement(p, e, rgb); }
-  void DrawObject(Program& p, int16_t h, int16_t colour) override { store::DrawObject(p, h, colour); }
-  void DrawDimensionElement(Program& p, int16_t h, int16_t colour) override {
-    if (p.redraw.hooks.DrawDimensionElement) p.redraw.hooks.DrawDimensionElement(p, h, colour);
-  }
-  void DrawTextElement(Program& p, int16_t h, int16_t colour) override {
-    if (p.redraw.hooks.DrawTextElement) p.redraw.hooks.DrawTextElement(p, h, colour);
-  }
-  void DrawHatchElement(Program& p, int16_t h, int16_t colour) override {
-    if (p.redraw.hooks.DrawHatchElement) p.redraw.hooks.DrawHatchElement(p, h, colour);
-  }
-};
-
-}  // namespace
-
-void PlugRedraw(Program& p) {
-  if (!p.redraw.drawer) p.redraw.drawer = std::make_shared<DeviceDrawer>();
-  StoreHooks& h = p.storeHooks;
-  h.drawer = p.redraw.drawer.get();
-  h.PlacedInPlotNest = [](Program& q, int16_t header) { return PlacedInPlotNest(q, q.layers.CurrentLayer, header); };
-  WorkBufferHooks& w = p.work.hooks;
-  w.DrawHighlightMarkers = [](Program& q, int16_t cc, int16_t ccol, int16_t oc, int16_t ocol, int16_t ac, int16_t acol) {
-    DrawHighlightMarkers(q, cc, ccol, oc, ocol, ac, acol);
-  };
-  w.DrawSelectedElements = DrawSelectedElements;
-  p.viewScale.hooks.RedrawAll = RedrawAll;
-  command::CommandServices& c = p.command.services;
-  c.RedrawAll = RedrawAll;
-  c.DrawMarkedRanges = DrawMarkedRanges;
-  c.DrawBufferChain = [](Program& q, int16_t ca, int16_t cola, int16_t cb, int16_t colb) {
-    DrawBufferChain(q, ca, cola, cb, colb);
-  };
 }
 
 }  // namespace tamsu::store

@@ -25,12 +25,9 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <memory>
 
 #include "cad/drafting/drafting_state.h"
 #include "cad/store/draw_objects.h"
-#include "cad/store/store_hooks.h"
 #include "cad/store/store_state.h"
 
 namespace tamsu {
@@ -69,9 +66,5 @@ void DrawTemplate(Program& p, int16_t mode);
 // Redraws the whole drawing on the current device. Nothing during a journal
 // replay, while a palette sets its controls or without a current layer.
 void RedrawAll(Program& p);
-
-// Plugs the object drawing, the redraw and the highlights into the calls
-// the store, the chain buffers and the screen helpers make of them.
-void PlugRedraw(Program& p);
 
 }  // namespace tamsu::store

@@ -5,7 +5,6 @@
 #include "cad/store/layers.h"
 #include "cad/words/messages.h"
 #include "cad/store/element_store.h"
-#include "cad/store/store_access.h"
 #include "cad/store/traces.h"
 
 namespace tamsu::store {

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "cad/drafting/drafting_state.h"
-#include "cad/store/store_hooks.h"
 #include "common/vb_array.h"
 #include "common/vb_file_handle.h"
 #include "platform/ttf.h"
@@ -242,6 +241,24 @@ struct TempPointList {
   vb::VbArray<int16_t, 1, kTempPointListSize> VertexElement;  // its element id
 };
 
+// A closed figure handed to the hatcher: points in order, the first repeated
+// at the end by the caller when it closes.
+struct HatchFigure {
+  std::vector<float> X, Y;
+};
+
+// The figures of the element drawing that the drafting family draws, by
+// kind; it registers them at start-up (RegisterFigureDrawers). The hatcher
+// fills a closed figure with lines at `angle` degrees, `spacing` apart,
+// through DrawLine; the arrow head has its tip at (x2, y2) and points away
+// from (x1, y1).
+using FigureHatcher = void (*)(Program& p, const HatchFigure& f, float angle, float spacing, int32_t colour);
+using ArrowHeadDrawer = void (*)(Program& p, float x1, float y1, float x2, float y2, float size, int32_t colour);
+struct FigureDrawers {
+  FigureHatcher HatchFigureLines = nullptr;  // symbol figures of pieces
+  ArrowHeadDrawer DrawArrowHead = nullptr;   // piece-text lines that end in an arrow
+};
+
 // The drawing state of the program (Program::drawing).
 struct DrawingState {
   OutputDeviceState output;
@@ -256,7 +273,7 @@ struct DrawingState {
   float DrawnObjectArea = 0;   // signed area of the object last measured or drawn
   TempPointList TempPoints;
   int16_t GridShown = 0;      // the full redraw left the grid on the screen
-  DrawHooks hooks;            // calls into neighbours
+  FigureDrawers figures;      // the drafting family's figures, registered at start-up
 };
 
 // ---- Element texts --------------------------------------------------------------
@@ -317,18 +334,6 @@ struct TempPointMoves {
   WorkArray<float> OldX, OldY;
 };
 
-// Calls into the highlight drawing. Empty hooks draw nothing.
-struct WorkBufferHooks {
-  // Draws or erases the three buffers with their markers: counts and colour
-  // choices (-1 as last drawn, 0 erase, else a PenColour index); a count of 0
-  // leaves that buffer alone.
-  std::function<void(Program&, int16_t chainCount, int16_t chainColour, int16_t outlineCount,
-                     int16_t outlineColour, int16_t auxCount, int16_t auxColour)>
-      DrawHighlightMarkers;
-  std::function<void(Program&, int16_t mode)> DrawSelectedElements;  // the WorkspaceSelection
-  std::function<void(Program&)> ShowSectionCount;  // CurveSectionCount into the palettes shown
-};
-
 struct WorkBuffers {
   ChainBuffer Chain;
   AuxPointBuffer Aux;
@@ -336,7 +341,6 @@ struct WorkBuffers {
   int16_t CurveModeFlag = 0;    // kept with CurveSectionCount in the journal records -21 and -22
   float LegacyGrainAngle = 0;   // degrees, noted in version-4 drawings by the grain-angle command
   int16_t CompareShown = 0;     // the compare view shows CompareSize
-  WorkBufferHooks hooks;
 };
 
 // ---- The formula window's list --------------------------------------------------
@@ -349,7 +353,16 @@ struct FormulaLists {
 // ---- Object drawing -------------------------------------------------------------
 inline constexpr int kCapturedLabelCount = 3;
 
+// The drawer of an object of one kind; colour as for DrawObject. The store
+// draws patterns, pieces and digitized pieces itself; the drafting family
+// draws dimensions, texts and hatches and registers their drawers at
+// start-up (RegisterObjectDrawer). Every drawing of an object goes through
+// the drawer of its kind.
+using ObjectDrawer = void (*)(Program& p, int16_t header, int16_t colour);
+inline constexpr int kObjectKinds = 6;  // kinds 2 (pattern) to 7 (digitized piece)
+
 struct ObjectDrawingState {
+  std::array<ObjectDrawer, kObjectKinds> ObjectDrawers{};  // by kind, from 2; the store fills its own at reset
   int16_t LabelCaptureCount = 0;    // 0 normally; 1 asks DrawObject to capture; +1 per label
   std::array<std::string, kCapturedLabelCount> CapturedLabels;  // in the form of a stored label
   int16_t NcPieceCounter = 0;       // the last piece header "N" n "*D2*" of the cutter stream
@@ -363,17 +376,6 @@ inline constexpr int kMemAux = 2;
 inline constexpr int kMemPolylineA = 3;
 inline constexpr int kMemPolylineB = 4;
 
-// The calls the redraw makes into neighbours. An empty hook draws nothing
-// (or answers "no").
-struct RedrawHooks {
-  // Drafting: the annotation objects (colour as for DrawObject).
-  std::function<void(Program&, int16_t header, int16_t colour)> DrawDimensionElement;
-  std::function<void(Program&, int16_t header, int16_t colour)> DrawTextElement;
-  std::function<void(Program&, int16_t header, int16_t colour)> DrawHatchElement;
-  // Digitizer: fills the digitized outline and grade-point lists from h (0 empties them).
-  std::function<void(Program&, int16_t header)> CollectDigiPieceOutline;
-};
-
 struct RedrawState {
   drafting::OutlineBuffer PolylineBufferA;  // polylines the commands preview or build
   drafting::OutlineBuffer PolylineBufferB;
@@ -383,9 +385,7 @@ struct RedrawState {
   // the elements after its first up to and including its last.
   std::array<int16_t, 4> MarkedRanges{};
 
-  ObjectDrawingState objects;  // the object drawing's capture and counter
-  RedrawHooks hooks;
-  std::shared_ptr<ElementDrawer> drawer;  // what PlugRedraw hands to the store
+  ObjectDrawingState objects;  // the drawers by kind, the object drawing's capture and counter
 };
 
 }  // namespace tamsu::store

@@ -6,7 +6,6 @@
 
 #include "cad/program.h"
 #include "cad/store/element_store.h"
-#include "cad/store/store_access.h"
 #include "platform/paths.h"
 
 namespace tamsu::store {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cad/program.h"
+#include "cad/store/layers.h"
 #include "cad/words/messages.h"
 #include "testing/temp_drive.h"
 
@@ -24,7 +25,19 @@ struct NotBuiltRow {
 
 // One row per refusing body, grouped by owner.
 const NotBuiltRow kNotBuilt[] = {
-    {"(none)", nullptr},
+    // grading: a layer switch onto a layer that holds data regenerates it.
+    {"grading::RegenerateSize",
+     [](Program& p) {
+       p.layers.LayerInUse[8] = 1;
+       tamsu::store::SelectLayer(p, 8, 0);
+     }},
+    // plot: the mold output pass of a layer writes point triples.
+    {"plot::WritePatternPointTriples",
+     [](Program& p) {
+       p.layers.CurrentLayer = 7;
+       p.plot.MoldOutputPass = 1;
+       tamsu::store::DrawLayerElements(p, 1);
+     }},
 };
 
 TEST(NotBuilt, EveryRefusingBodyShowsMessage135WithItsName) {

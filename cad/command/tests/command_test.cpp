@@ -20,7 +20,10 @@
 #include "cad/command/command.h"
 #include "cad/command/journal.h"
 #include "cad/program.h"
+#include "geometry/tools_implementation.h"
+#include "cad/store/element_store.h"
 #include "cad/store/layers.h"
+#include "geometry/tools.h"
 #include "common/vb_text_file.h"
 #include "platform/canvas.h"
 #include "platform/paths.h"
@@ -43,7 +46,6 @@ class CommandTest : public ::testing::Test {
   void SetUp() override {
     p_ = std::make_unique<Program>();
     auto& c = p_->command;
-    p_->storeHooks.CancelCommand = CancelCommand;
     store::SelectLayer(*p_, 8, 0);  // a fresh journaled layer: its journal holds the opening lines
     header_ = Journal();
     ASSERT_EQ(std::count(header_.begin(), header_.end(), '\n'), 7);
@@ -54,10 +56,6 @@ class CommandTest : public ::testing::Test {
     p_->messages.Sink = [this](int16_t n, std::string_view text) {
       messages_.push_back({n, std::string(text)});
       return int16_t{0};
-    };
-    // The work buffers' markers are erased on every redraw of the buffers.
-    p_->work.hooks.DrawHighlightMarkers = [this](Program&, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {
-      calls_.push_back("EraseBufferMarkers");
     };
     auto& s = c.services;
     s.ShowCommandHelp = [this](Program&) { calls_.push_back("ShowCommandHelp"); };
@@ -126,6 +124,14 @@ class CommandTest : public ::testing::Test {
   struct Words { int loader, group, item; };
   std::vector<Words> words_;
   int16_t& CurrentObject() { return p_->store.CurrentObject; }
+  // The work buffers' markers are erased on every redraw of the buffers: the
+  // erase leaves the colour memory of each buffer it took off at 0.
+  void MarkBuffersShown() { p_->redraw.BufferColourMemory = {5, 5, 5, 5, 5}; }
+  bool BufferMarkersErased() const {
+    for (int16_t m : p_->redraw.BufferColourMemory)
+      if (m == 0) return true;
+    return false;
+  }
   int executed_ = 0;
   bool takesEffect_ = true;
 };
@@ -852,8 +858,6 @@ TEST_F(CommandTest, ANewFamilyReleasesWhatThePreviousOneHeld) {
       {"Mld_MoveMold", "Pt_Absolute", 0, 3, 0, no, false, false},  // journaled, nothing redrawn
       {"Dat_OpenDart", "Pcs_CtrlPt", 0, 0, 0, "", false, true},
   };
-  int dropped = 0;
-  p_->work.hooks.DrawSelectedElements = [&](Program&, int16_t mode) { dropped += mode == 0; };
   const std::string sideJournal = platform::HostPath(store::LayerMacroFile(0));
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
@@ -861,13 +865,13 @@ TEST_F(CommandTest, ANewFamilyReleasesWhatThePreviousOneHeld) {
     CurrentObject() = c.object;
     p_->store.ElemType[104] = 6;
     p_->workspace.Selection.Count = c.selection;
-    dropped = 0;
     fs::remove(platform::HostPath(store::LayerMacroFile(8)));
     std::ofstream(sideJournal, std::ios::binary) << "0,\"Wks_Earlier\",1,0,0\r\n";
     Define(c.to, {{kStepPoint}});
     EXPECT_EQ(CurrentObject(), c.objectAfter);
     EXPECT_EQ(Journal(), c.journal);
-    EXPECT_EQ(dropped, c.selectionDropped ? 1 : 0);
+    // A dropped selection is drawn in its own colours and emptied.
+    EXPECT_EQ(c.selection != 0 && p_->workspace.Selection.Count == 0, c.selectionDropped);
     EXPECT_EQ(fs::file_size(sideJournal) == 0, c.sideJournalRestarted);
     p_->workspace.Selection.Count = 0;
     CurrentObject() = 0;
@@ -931,25 +935,28 @@ TEST_F(CommandTest, EscapeAndANewButtonUndoTheStepLeftovers) {
     ++ran;
     p.work.Chain.Count = 3;  // the easy-curve chain it loaded
   }));
-  const std::vector<std::string> redrawn{"EraseBufferMarkers"};
   Define("EsCv_Move", {{kStepPoint, 94}, {kStepPoint}});
   EXPECT_EQ(ran, 1) << "the entry operation of step 1 runs at the start";
+  MarkBuffersShown();
   Define("Pt_Absolute", {{kStepPoint}});  // a new palette button
-  EXPECT_EQ(calls_, redrawn);
+  EXPECT_TRUE(calls_.empty());
+  EXPECT_TRUE(BufferMarkersErased());
   EXPECT_EQ(p_->work.Chain.Count, 0);
 
-  calls_.clear();
   Define("EsCv_Move", {{kStepPoint, 94}});
+  MarkBuffersShown();
   CancelCommand(*p_);  // Esc
-  EXPECT_EQ(calls_, redrawn);
+  EXPECT_TRUE(calls_.empty());
+  EXPECT_TRUE(BufferMarkersErased());
   EXPECT_EQ(p_->work.Chain.Count, 0);
   EXPECT_EQ(p_->command.record.StepCount, 0);
   EXPECT_EQ(p_->command.display.StatusPrompt, "");
 
-  calls_.clear();
   Define("EsSg_Move", {{kStepPoint, 95}});  // its operation loaded nothing: nothing to redraw
+  MarkBuffersShown();
   CancelCommand(*p_);
   EXPECT_TRUE(calls_.empty());
+  EXPECT_FALSE(BufferMarkersErased());
 }
 
 TEST_F(CommandTest, ClearingRestoresThePaletteWordsAnOperationReplaced) {
@@ -1074,6 +1081,7 @@ TEST_F(CommandTest, ClearingAPieceSelectionStepJournalsTheRelease) {
 
 TEST_F(CommandTest, ReplayedJournalWordsActWithoutJournaling) {
   p_->command.ReplayState = {1, 1};
+  p_->drawing.output.ViewProcessMode = 1;  // a replay that shows its drawing, so the erase can be seen
   CurrentObject() = 104;
   auto& r = p_->command.record;
   r.CommandName = "UsPcs=0 [2026/12/26]";
@@ -1081,8 +1089,10 @@ TEST_F(CommandTest, ReplayedJournalWordsActWithoutJournaling) {
   EXPECT_EQ(CurrentObject(), 0);
   r.CommandName = "No=0";
   p_->work.Aux.Count = 4;
+  MarkBuffersShown();
   BeginCommand(*p_);
-  EXPECT_EQ(calls_, std::vector<std::string>{"EraseBufferMarkers"});
+  EXPECT_TRUE(calls_.empty());
+  EXPECT_TRUE(BufferMarkersErased());
   EXPECT_EQ(p_->work.Aux.Count, 0);
   EXPECT_EQ(Journal(), "");
 }
@@ -1287,6 +1297,27 @@ TEST_F(CommandTest, ValueEntryFormShowsThePictureOfEachValue) {
     EXPECT_EQ(form.EnterImgPicture[1], c.second) << c.code;
     EXPECT_EQ(form.EnterImg2Visible, c.boxes == 2) << c.code;
   }
+}
+
+// Leaving a pattern's family recomputes the pattern's extent before it is
+// released, so the nearest-element search and the redraw see its true box.
+TEST_F(CommandTest, AReleasedPatternGetsItsExtent) {
+  vorlix::ToolsImplementation tools;
+  p_->tools = &tools;
+  store::ResetElementStore(*p_, 0);
+  Define("Pat_Line", {{kStepPoint}});
+  store::BeginObject(*p_, store::KindPattern);
+  const int16_t h = CurrentObject();
+  for (auto [x, y] : {std::pair{-5.f, 2.f}, {15.f, 8.f}}) {
+    float v = 1;
+    store::AddObjectVertex(*p_, store::ElemOutlineVertex, x, y, v, 0);
+  }
+  p_->store.ElemX[h] = p_->store.ElemY[h] = 0;  // a stale extent
+  Define("Pt_Absolute", {{kStepPoint}});
+  EXPECT_EQ(CurrentObject(), 0);
+  EXPECT_EQ(p_->store.ElemX[h], -5);
+  EXPECT_EQ(p_->store.ElemY[h], 15);
+  p_->tools = nullptr;
 }
 
 }  // namespace

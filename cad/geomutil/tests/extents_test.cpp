@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "cad/drafting/drafting.h"
 #include "cad/geomutil/extents.h"
 #include "cad/geomutil/tests/store_objects_fixture.h"
 
@@ -93,12 +94,16 @@ TEST_F(Extents, DimensionIsMeasuredByItsOwnerAndKeepsItsArea) {
   p.store.ElemAttr[s2] = 0x00FF00 * 10 + 3;
   p.store.ElemValue[s1] = 42;
   p.store.ElemValue[h] = 9;
-  int32_t colour = -1;
-  p.viewScale.extentHooks.MeasureDimension = [&](tamsu::Program& q, int16_t d, int32_t c) {
-    colour = c;
-    q.settings.DisplayDigits = 5;
-    q.store.ElemX[d] = -1;
-  };
+  static int32_t colour;
+  colour = -1;
+  tamsu::geomutil::RegisterExtentMeasurers(
+      p,
+      [](tamsu::Program& q, int16_t d, int32_t c) {
+        colour = c;
+        q.settings.DisplayDigits = 5;
+        q.store.ElemX[d] = -1;
+      },
+      tamsu::drafting::ComputeTextFrame);
   p.settings.DisplayDigits = 2;
   UpdateObjectBounds(p, h);
   EXPECT_EQ(colour, 0x00FF00);
@@ -112,18 +117,20 @@ TEST_F(Extents, TextStartsFromItsFrameAndAddsItsOutline) {
   const int16_t h = Object(KindText);
   Vertex(ElemTextAnchor, 0, 0, 1);
   Vertex(ElemOutlineVertex, 30, -4, 0);  // the outline of its second section
-  p.viewScale.extentHooks.ComputeTextFrame = [](tamsu::Program&, int16_t, std::array<float, 4>& x,
-                                                std::array<float, 4>& y) {
-    x = {0, 20, 20, 0};
-    y = {0, 0, 5, 5};
-  };
+  tamsu::geomutil::RegisterExtentMeasurers(p, tamsu::drafting::MeasureDimension,
+                          [](tamsu::Program&, int16_t, std::array<float, 4>& x, std::array<float, 4>& y) {
+                            x = {0, 20, 20, 0};
+                            y = {0, 0, 5, 5};
+                            return true;
+                          });
   UpdateObjectBounds(p, h);
   EXPECT_EQ(Extent(h), (std::array<float, 4>{0, 30, -4, 5}));
   EXPECT_EQ(p.store.ElemValue[h], 10);  // the middle of the frame
 
-  // Without the frame (the drafting commands not plugged in) only the outline
-  // counts: no box at the origin, and the header's value is kept.
-  p.viewScale.extentHooks.ComputeTextFrame = nullptr;
+  // Without the frame (the drafting commands not built: their measurer has
+  // none) only the outline counts: no box at the origin, and the header's
+  // value is kept.
+  tamsu::drafting::RegisterDrawers(p);
   UpdateObjectBounds(p, h);
   EXPECT_EQ(Extent(h), (std::array<float, 4>{30, 30, -4, -4}));
   EXPECT_EQ(p.store.ElemValue[h], 10);

@@ -11,7 +11,12 @@
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/words/messages.h"
 #include "cad/geomutil/tests/geomutil_fixture.h"
+#include "cad/geomutil/view_scale.h"
+#include "platform/canvas.h"
+#include "platform/printer.h"
+#include "platform/services.h"
 #include "platform/ui_model.h"
+#include "platform/ui_test_backend.h"
 
 namespace geomutiltest {
 namespace {
@@ -26,15 +31,27 @@ struct StepDef {
   std::string pickMode = {};
 };
 
-ui::Control MakeControl(ui::Kind kind) {
-  ui::Control c{};
-  c.kind = kind;
-  return c;
+// A main window with the command line Kbd and the status bar InfoMess, and
+// the formula window with its box Formula.
+ui::Form& LoadWindows(ui::Ui& u) {
+  ui::Register(u, std::string(kMainWindow), [](ui::Form& f) {
+    f.Add(ui::Kind::TextBox, "Kbd");
+    f.Add(ui::Kind::StatusBar, "InfoMess").panels.resize(2);
+  });
+  ui::Register(u, "FormulaFrm", [](ui::Form& f) { f.Add(ui::Kind::ComboBox, "Formula"); });
+  return ui::Load(u, kMainWindow);
 }
 
 struct KeyboardTest : GeomUtilFixture {
-  ui::Control kbd = MakeControl(ui::Kind::TextBox);
-  ui::Control info = MakeControl(ui::Kind::StatusBar);
+  ui::test::TestUi t;
+  platform::Canvas canvas{64, 64};
+  platform::FolderQueue queue{drive / "jobs"};
+  platform::Printer printer{queue};
+  platform::RawSpooler spooler{queue};
+  platform::Services os{t.ui, t.windows, canvas, printer, spooler};
+  ui::Form& main = LoadWindows(t.ui);
+  ui::Control& kbd = main.Get("Kbd");
+  ui::Control& info = main.Get("InfoMess");
   int16_t answer = 0;  // the reply to a yes/no question
   int executed = 0;
 
@@ -44,10 +61,7 @@ struct KeyboardTest : GeomUtilFixture {
       messages.push_back(n);
       return n == tamsu::words::kMsgPreparedQuestion ? answer : int16_t{0};
     };
-    info.panels.resize(2);
-    p.keyboard.hooks.MainWindowControl = [this](Program&, std::string_view name) -> ui::Control* {
-      return name == "Kbd" ? &kbd : name == "InfoMess" ? &info : nullptr;
-    };
+    p.os = &os;
     command::RegisterExecutor(p, command::ExecutorId::RunDartCommand, [this](Program&) { ++executed; });
   }
 
@@ -406,15 +420,14 @@ TEST_F(KeyboardTest, WithoutAStepTheCommandLineIsACalculator) {
 }
 
 TEST_F(KeyboardTest, FormulaWindowViewFactorAndToolbarPresets) {
-  std::vector<std::string> formulas;
   std::vector<int16_t> views;
-  p.keyboard.hooks.SendToFormulaBox = [&](Program&, const std::string& t) { formulas.push_back(t); };
+  ui::Control& formula = ui::Load(t.ui, "FormulaFrm").Get("Formula");
   p.viewScale.hooks.RunViewCommand = [&](Program&, int16_t code) { views.push_back(code); };
 
   p.shell.FormulaKeyInMode = 1;
   Command({{command::kStepValue}, {command::kStepValue}});
   Enter("W/4");
-  EXPECT_EQ(formulas, std::vector<std::string>{"W/4"});
+  EXPECT_EQ(formula.text, "W/4");
   EXPECT_EQ(kbd.text, "");
   EXPECT_EQ(Step(), 1);
   p.shell.FormulaKeyInMode = 0;
@@ -435,8 +448,12 @@ TEST_F(KeyboardTest, FormulaWindowViewFactorAndToolbarPresets) {
 }
 
 TEST_F(KeyboardTest, InsertIntoCommandBoxAtTheCaret) {
-  int focused = 0;
-  p.keyboard.hooks.FocusCommandBox = [&](Program&) { ++focused; };
+  // Kbd takes the focus from another control of the shown main window.
+  ui::Control& other = main.Add(ui::Kind::TextBox, "Other");
+  ui::Show(t.ui, main);
+  ui::SetFocus(t.ui, other);
+  ui::DeliverPending(t.ui);
+  const auto focused = [&] { return t.ui.focus == &kbd ? 1 : 0; };
   const struct {
     int32_t caret, n;
     const char* after;
@@ -451,10 +468,11 @@ TEST_F(KeyboardTest, InsertIntoCommandBoxAtTheCaret) {
     EXPECT_EQ(kbd.text, c.after) << c.caret;
     EXPECT_EQ(kbd.selStart, c.caretAfter) << c.caret;
   }
-  EXPECT_EQ(focused, 0);
+  EXPECT_EQ(focused(), 0);
   p.shell.KbdFocusLost = 1;
   InsertIntoCommandBox(p, "W", 1);
-  EXPECT_EQ(focused, 1);
+  ui::DeliverPending(t.ui);
+  EXPECT_EQ(focused(), 1);
 }
 
 }  // namespace

@@ -6,7 +6,12 @@
 #include "cad/geomutil/tests/geomutil_fixture.h"
 #include "cad/geomutil/view_scale.h"
 #include "common/vb_error.h"
+#include "cad/store/element_store.h"
+#include "geometry/tools.h"
 #include "platform/canvas.h"
+#include "platform/printer.h"
+#include "platform/services.h"
+#include "platform/ui_test_backend.h"
 
 namespace geomutiltest {
 namespace {
@@ -15,12 +20,29 @@ using namespace tamsu::geomutil;
 
 struct ViewScaleTest : GeomUtilFixture {
   platform::Canvas canvas{800, 600};
+  platform::ui::test::TestUi t;
+  platform::FolderQueue queue{drive / "jobs"};
+  platform::Printer printer{queue};
+  platform::RawSpooler spooler{queue};
+  platform::Services os{t.ui, t.windows, canvas, printer, spooler};
+
+  // The main window with the status bar XYMess and the parameter toolbar.
+  platform::ui::Form& MainWindow() {
+    p.os = &os;
+    platform::ui::Register(t.ui, std::string(kMainWindow), [](platform::ui::Form& f) {
+      f.Add(platform::ui::Kind::StatusBar, "XYMess").panels.resize(2);
+      f.Add(platform::ui::Kind::Toolbar, "ParaToolbar").buttons.resize(40);
+    });
+    return platform::ui::Load(t.ui, kMainWindow);
+  }
+  void TearDown() override { p.os = nullptr; }
   void SetUp() override {
     GeomUtilFixture::SetUp();
     canvas.BackColor = 0;
     canvas.Cls();
     p.drawing.devices.CadPict = &canvas;
     p.viewScale.BaseUnitsPerPixel = 0.5f;
+    p.layers.CurrentLayer = 0;  // nothing to redraw yet
     SetDrawingScale(p);
   }
   std::vector<uint32_t> Raster() const { return {canvas.Pixels(), canvas.Pixels() + 800 * 600}; }
@@ -34,7 +56,8 @@ TEST_F(ViewScaleTest, ScaleAtZoomOneAndLifeSize) {
   EXPECT_EQ(canvas.ScaleLeft, -200);
   EXPECT_EQ(canvas.ScaleTop, 150);
 
-  p.viewScale.hooks.DrawingAreaWidthMm = [](tamsu::Program&) { return 200.0f; };
+  canvas.WidthMm = 200;
+
   const struct {
     float unit, calibration, want;
   } kCases[] = {{1, 1, 2}, {1, 0, 2}, {10, 2, 40}, {25.4f, 1, 50.8f}, {304.801f, 1, 0}};
@@ -44,14 +67,31 @@ TEST_F(ViewScaleTest, ScaleAtZoomOneAndLifeSize) {
     SetDrawingScale(p);
     EXPECT_NEAR(p.viewScale.LifeSizeRatio, c.want, 1e-3) << c.unit;
   }
-  bool redrawn = false;
-  p.viewScale.hooks.RedrawAll = [&](tamsu::Program&) { redrawn = true; };
-  p.viewScale.hooks.MainWindowMinimised = [](tamsu::Program&) { return true; };
+  // A minimised main window keeps the view; else the drawing of the current
+  // layer is redrawn (a circle of layer 1 lights the raster) and the zoom
+  // factor 1 shows in the status bar.
+  platform::ui::Form& main = MainWindow();
+  vorlix::ToolsImplementation tools;
+  p.tools = &tools;
+  tamsu::store::ResetElementStore(p, 0);
+  p.layers.CurrentLayer = p.store.NumberingLayer = 1;
+  auto& sw = p.shell.layout.switches;
+  sw.ShowLines = sw.ShowPatterns = sw.ShowDimensions = sw.ShowTexts = sw.ShowHatches = 1;
+  tamsu::store::AddPoint(p, tamsu::store::ElemCircle, 0, 0, 50, 0);
+  const auto lit = [&] {
+    for (uint32_t w : Raster())
+      if ((w & 0xFFFFFFu) != 0) return true;
+    return false;
+  };
+  main.windowState = platform::ui::WindowState::Minimized;
+  canvas.Cls();
   SetDrawingScale(p);
-  EXPECT_FALSE(redrawn);
-  p.viewScale.hooks.MainWindowMinimised = nullptr;
+  EXPECT_FALSE(lit());
+  main.windowState = platform::ui::WindowState::Normal;
   SetDrawingScale(p);
-  EXPECT_TRUE(redrawn);
+  EXPECT_TRUE(lit());
+  EXPECT_EQ(main.Get("XYMess").Panel(2).text, "1");
+  p.tools = nullptr;
 }
 
 TEST_F(ViewScaleTest, LastPointBoxIsXorAndStaysOffTheBorder) {
@@ -105,10 +145,18 @@ TEST_F(ViewScaleTest, ScaleCorrectionOfDigitizedPoints) {
 
 TEST_F(ViewScaleTest, SnapChoiceSetsTheSnapMode) {
   ViewScale& v = p.viewScale;
-  std::vector<int16_t> views, released;
+  std::vector<int16_t> views;
   int words = 0;
   v.hooks.RunViewCommand = [&](tamsu::Program&, int16_t c) { views.push_back(c); };
-  v.hooks.ReleaseParaButton = [&](tamsu::Program&, int16_t b) { released.push_back(b); };
+  // The grade-id snap buttons of the parameter toolbar are released in the window.
+  std::vector<platform::ui::ToolButton>& buttons = MainWindow().Get("ParaToolbar").buttons;
+  const auto released = [&] {
+    std::vector<int16_t> up;
+    for (size_t b = 0; b < buttons.size(); ++b)
+      if (buttons[b].value == 0) up.push_back(static_cast<int16_t>(b + 1));
+    return up;
+  };
+  for (platform::ui::ToolButton& b : buttons) b.value = 1;
   v.hooks.LoadMainWindowWords = [&](tamsu::Program&, int16_t g, int16_t i) { words += g * 100 + i; };
   const struct {
     int16_t choice, snap;
@@ -127,7 +175,7 @@ TEST_F(ViewScaleTest, SnapChoiceSetsTheSnapMode) {
   EXPECT_EQ(v.SnapMode, 1);
   SelectSnapMode(p, 10);
   EXPECT_EQ(views, (std::vector<int16_t>{108}));
-  EXPECT_EQ(released, (std::vector<int16_t>{16}));
+  EXPECT_EQ(released(), (std::vector<int16_t>{16}));
 
   v.hooks.RunViewCommand = [](tamsu::Program&, int16_t) { vb::Raise(5); };
   SelectSnapMode(p, 11);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "cad/command/command.h"
+#include "cad/geomutil/keyboard_entry.h"
 #include "cad/words/messages.h"
 #include "cad/shell/screen_file.h"
 #include "cad/shell/tool_forms.h"
@@ -14,6 +15,7 @@
 #include "cad/store/size_cache.h"
 #include "cad/store/store_debug.h"
 #include "common/vb_text_file.h"
+#include "common/vb_number.h"
 #include "shell_fixture.h"
 
 namespace shelltest {
@@ -114,11 +116,30 @@ TEST_F(StartupTest, TheStartedProgramConnectsItsSubsystems) {
 
   // Keyboard entry reaches the command line of the main window.
   ui::Control& kbd = Main().Get("Kbd");
-  EXPECT_EQ(p.keyboard.hooks.MainWindowControl(p, "Kbd"), &kbd);
-  p.keyboard.hooks.FocusCommandBox(p);
+  EXPECT_EQ(tamsu::geomutil::MainWindowControl(p, "Kbd"), &kbd);
+  p.shell.KbdFocusLost = 1;
+  tamsu::geomutil::InsertIntoCommandBox(p, "", 1);  // gives the command line its focus back
   ui::DeliverPending(t.ui);
   EXPECT_EQ(t.ui.focus, &kbd);
+  p.shell.KbdFocusLost = 0;
   p.command.BusyMode = tamsu::command::kBusyNone;
+}
+
+// With the free-count view of the message toolbar chosen, panel 1 of the
+// status bar follows every allocation and free of the store.
+TEST_F(StartupTest, TheFreeCountViewShowsTheStoreFollowingEveryChange) {
+  Start();
+  ui::StatusPanel& panel = Main().Get("InfoMess").Panel(1);
+  p.shell.StatusPanelView = 23;
+  const int16_t e = tamsu::store::AddPoint(p, tamsu::store::ElemPoint, 0, 0, 0, 0);
+  EXPECT_EQ(panel.text, vb::CStr(p.store.FreeElementCount));
+  const std::string afterAdding = panel.text;
+  tamsu::store::DeletePoint(p, e);
+  EXPECT_EQ(panel.text, vb::CStr(p.store.FreeElementCount));
+  EXPECT_NE(panel.text, afterAdding);
+  p.shell.StatusPanelView = 22;  // pick details: the count is no longer written
+  tamsu::store::AddPoint(p, tamsu::store::ElemPoint, 0, 0, 0, 0);
+  EXPECT_NE(panel.text, vb::CStr(p.store.FreeElementCount));
 }
 
 TEST_F(StartupTest, AShortScreenFileKeepsTheDefaultsItDoesNotReach) {

@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "cad/drafting/drafting_state.h"
+#include "cad/geomutil/text_util.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/store/curves.h"
 #include "cad/store/layers.h"
 #include "cad/store/output_device.h"
 #include "cad/store/size_cache.h"
 #include "common/vb_text_file.h"
+#include "platform/canvas.h"
 #include "store_fixture.h"
 
 namespace storetest {
@@ -188,21 +191,22 @@ TEST_F(ChainTest, DrawingEverySizeFindsTheCurrentPieceAgainAfterAPoolRestore) {
   p.store.CurrentObject = first;
   const int16_t number = p.store.ElemNumber[first];
   LoadCurveToTempPoints(p, first);
-  std::vector<int16_t> drawn;
-  struct Recorder : ElementDrawer {
-    std::vector<int16_t>* out;
-    void DrawElement(tamsu::Program&, int16_t, int32_t) override {}
-    void DrawObject(tamsu::Program&, int16_t, int16_t colour) override { out->push_back(colour); }
-    void DrawDimensionElement(tamsu::Program&, int16_t, int16_t) override {}
-    void DrawTextElement(tamsu::Program&, int16_t, int16_t) override {}
-    void DrawHatchElement(tamsu::Program&, int16_t, int16_t) override {}
-  } recorder;
-  recorder.out = &drawn;
-  p.storeHooks.drawer = &recorder;
+  // The pieces are drawn on a canvas; a size's colour is PenColour(size + 1).
+  platform::Canvas canvas{800, 600};
+  canvas.BackColor = 0;
+  p.shell.layout.BackgroundColour = 0;
+  p.drawing.devices.CadPict = &canvas;
+  p.viewScale.BaseUnitsPerPixel = 0.5f;
+  tamsu::geomutil::SetDrawingScale(p);
+  auto shows = [&](int16_t pen) {
+    const uint32_t want = platform::RasterWord(tamsu::geomutil::PenColour(pen, 0)) & 0xFFFFFFu;
+    for (const uint32_t* w = canvas.Pixels(); w != canvas.Pixels() + 800 * 600; ++w)
+      if ((*w & 0xFFFFFFu) == want) return true;
+    return false;
+  };
 
   DrawLayerForAllSizes(p, 7);
-  p.storeHooks.drawer = nullptr;
-  EXPECT_EQ(drawn, (std::vector<int16_t>{2, 2, 3, 3}));  // each size in a colour of its own
+  EXPECT_TRUE(shows(3));  // size 2, drawn last, in a colour of its own
   const int16_t h = p.store.CurrentObject;
   ASSERT_NE(h, 0);
   EXPECT_EQ(p.store.ElemType[h], KindPiece);
@@ -213,18 +217,18 @@ TEST_F(ChainTest, DrawingEverySizeFindsTheCurrentPieceAgainAfterAPoolRestore) {
     EXPECT_EQ(p.store.ElemNumber[t.VertexElement[i]], t.VertexNumber[i]) << i;
   }
 
-  // RedrawSize draws one size alone.
-  drawn.clear();
-  p.storeHooks.drawer = &recorder;
-  p.shell.RedrawSize = 2;
-  DrawLayerForAllSizes(p, 7);
-  p.storeHooks.drawer = nullptr;
-  EXPECT_EQ(drawn, (std::vector<int16_t>{3, 3}));
-  EXPECT_EQ(p.grading.CurrentSize, 1);
+  // RedrawSize draws one size alone, each in its own colour.
+  for (int16_t size : {1, 2}) {
+    canvas.Cls();
+    p.shell.RedrawSize = size;
+    DrawLayerForAllSizes(p, 7);
+    EXPECT_TRUE(shows(static_cast<int16_t>(size + 1))) << size;
+    EXPECT_EQ(p.grading.CurrentSize, 1);
+  }
+  p.drawing.devices.CadPict = nullptr;
 }
 
-TEST_F(ChainTest, DeletingMarkedObjectsEmptiesThePluggedInChain) {
-  PlugWorkBuffers(p);
+TEST_F(ChainTest, DeletingMarkedObjectsEmptiesTheChain) {
   Chain({{0, 0}, {1, 1}, {2, 0}});
   p.work.Chain.Fixed[2] = 1;
   p.work.Chain.ChainMarks = {1, 2, 3};

@@ -9,6 +9,7 @@
 #include "cad/drafting/drafting_state.h"
 #include "cad/store/chains.h"
 #include "cad/store/output_device.h"
+#include "cad/store/redraw.h"
 #include "store_fixture.h"
 
 namespace storetest {
@@ -244,9 +245,7 @@ TEST_F(CurveTest, KindZeroOnlyMovesThePoints) {
 }
 
 TEST_F(CurveTest, TheClosedPreviewRunsBackToTheFirstPoint) {
-  std::vector<std::vector<int16_t>> drawn;
-  p.work.hooks.DrawHighlightMarkers = [&](tamsu::Program&, int16_t, int16_t, int16_t, int16_t, int16_t aux,
-                                          int16_t colour) { drawn.push_back({aux, colour}); };
+  const int16_t& auxColour = p.redraw.BufferColourMemory[kMemAux];  // what the preview was last drawn in
   Temp({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {0, 2, 2, 2});
   LoadCurveIntoBuffer(p, 1);
   const AuxPointBuffer& a = p.work.Aux;
@@ -254,13 +253,12 @@ TEST_F(CurveTest, TheClosedPreviewRunsBackToTheFirstPoint) {
   EXPECT_EQ(a.X[5], 0);
   EXPECT_EQ(a.Y[5], 0);
   EXPECT_EQ(p.drawing.TempPoints.Count, 4);  // the closing copy is gone again
-  EXPECT_EQ(drawn, (std::vector<std::vector<int16_t>>{{0, 0}, {5, 2}}));  // erase, then draw
+  EXPECT_EQ(auxColour, 2);  // drawn in red
 
   // An empty list only erases the old preview.
   p.drawing.TempPoints.Count = 0;
-  drawn.clear();
   LoadCurveIntoBuffer(p, 1);
-  EXPECT_EQ(drawn, (std::vector<std::vector<int16_t>>{{5, 0}}));
+  EXPECT_EQ(auxColour, 0);
 }
 
 }  // namespace

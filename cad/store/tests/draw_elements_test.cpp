@@ -5,6 +5,8 @@
 #include "cad/store/tests/draw_fixture.h"
 
 #include "cad/command/stepops/step_ops.h"
+#include "cad/drafting/drafting.h"
+#include "cad/store/chains.h"
 #include "cad/geomutil/text_store.h"
 
 #include <gmock/gmock.h>
@@ -277,12 +279,19 @@ TEST_F(DrawElements, VertexRowsByType) {
   EXPECT_EQ(Arcs(), (std::vector<platform::PlotArcCall>{{10, 20, 1, 0, 360}}));
 }
 
+// What the registered figure drawers were handed.
+std::vector<float> arrowsDrawn, hatchAngles;
+std::vector<size_t> hatchSizes;
+std::vector<float> hatchSpacings;
+
 TEST_F(DrawElements, PieceTextLinesAndArrowHeads) {
-  std::vector<float> arrows;
-  p.drawing.hooks.DrawArrowHead = [&](tamsu::Program&, float, float, float x2, float, float size, int32_t) {
-    arrows.push_back(x2);
-    arrows.push_back(size);
-  };
+  std::vector<float>& arrows = arrowsDrawn;
+  arrows.clear();
+  RegisterFigureDrawers(p, tamsu::drafting::HatchFigureLines,
+                        [](tamsu::Program&, float, float, float x2, float, float size, int32_t) {
+                          arrowsDrawn.push_back(x2);
+                          arrowsDrawn.push_back(size);
+                        });
   BeginObject(p, KindPiece);
   Vertex(ElemPieceTextVertex, 0, 0, -1);
   const int16_t plain = Vertex(ElemPieceTextVertex, 10, 0, -1);
@@ -301,13 +310,17 @@ TEST_F(DrawElements, PieceTextLinesAndArrowHeads) {
 // A symbol figure is hatched at -45 or +45 degrees to its closing side, or
 // in two halves across each other.
 TEST_F(DrawElements, SymbolFiguresAreHatchedByTheirCode) {
-  std::vector<float> angles;
-  std::vector<size_t> sizes;
-  p.drawing.hooks.HatchFigureLines = [&](tamsu::Program&, const HatchFigure& f, float angle, float spacing, int32_t) {
-    angles.push_back(angle);
-    sizes.push_back(f.X.size());
-    EXPECT_EQ(spacing, 6);
-  };
+  std::vector<float>& angles = hatchAngles;
+  std::vector<size_t>& sizes = hatchSizes;
+  hatchSpacings.clear();
+  RegisterFigureDrawers(
+      p,
+      [](tamsu::Program&, const HatchFigure& f, float angle, float spacing, int32_t) {
+        hatchAngles.push_back(angle);
+        hatchSizes.push_back(f.X.size());
+        hatchSpacings.push_back(spacing);
+      },
+      tamsu::drafting::DrawArrowHead);
   BeginObject(p, KindPiece);
   Vertex(ElemSymbolVertex, 0, 0, 0);
   Vertex(ElemSymbolVertex, 10, 0, 1);
@@ -325,6 +338,7 @@ TEST_F(DrawElements, SymbolFiguresAreHatchedByTheirCode) {
     DrawElement(p, close, kWhite);
     EXPECT_EQ(angles, c.angles) << c.code;
     for (size_t n : sizes) EXPECT_EQ(n, 5u);
+    for (float spacing : hatchSpacings) EXPECT_EQ(spacing, 6);
   }
 }
 
@@ -349,8 +363,14 @@ TEST_F(DrawElements, ClearingNotesTheClearedStateButNeverDuringAReplay) {
 // A rubber band wiped by the clearing is drawn again by its step operation;
 // a curve being created is first put back and regenerated.
 TEST_F(DrawElements, ClearingRunsTheStepOperationUnderARubberBand) {
-  int restored = 0, rerun = 0;
-  p.drawing.hooks.RestoreCurveAfterClear = [&](tamsu::Program&) { ++restored; };
+  int rerun = 0;
+  // The dragged control point 2 of the curve being created.
+  ChainBuffer& chain = p.work.Chain;
+  chain.Count = 3;
+  for (int i = 1; i <= 3; ++i) chain.X[i] = chain.OldX[i] = static_cast<float>(10 * i);
+  p.command.input.StepElement[0] = 2;
+  p.command.input.StepX[0] = 25;
+  p.command.input.StepY[0] = 7;
   ASSERT_TRUE(tamsu::command::RegisterStepOperation(p, 121, [&](tamsu::Program&, int16_t) { ++rerun; }));
   auto& r = p.command.record;
   r.StepCount = 1;
@@ -359,7 +379,9 @@ TEST_F(DrawElements, ClearingRunsTheStepOperationUnderARubberBand) {
   p.command.rubber.RubberBandShown = 1;
   ClearDrawingArea(p);
   EXPECT_EQ(p.command.rubber.RubberBandShown, 0);
-  EXPECT_EQ(restored, 1);
+  EXPECT_EQ(chain.X[2], 25);  // put back where it was dragged
+  EXPECT_EQ(chain.Y[2], 7);
+  EXPECT_EQ(chain.OldX[2], 25);  // and followed, not being fixed
   EXPECT_EQ(rerun, 1);
   ClearDrawingArea(p);  // no rubber band on the screen: nothing to draw again
   EXPECT_EQ(rerun, 1);

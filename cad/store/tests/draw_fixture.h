@@ -29,7 +29,9 @@ struct DrawFixture : StoreFixture {
     p.drawing.devices.CadPict = &canvas;
     p.drawing.devices.plot = &plot;
     p.viewScale.BaseUnitsPerPixel = 0.5f;
+    p.layers.CurrentLayer = 0;  // nothing to redraw yet
     tamsu::geomutil::SetDrawingScale(p);
+    UseLayer(1);
   }
 
   // The plot stream from here on.

@@ -7,7 +7,10 @@
 
 #include <functional>
 
+#include "cad/words/messages.h"
+#include "cad/store/draw_objects.h"
 #include "common/vb_error.h"
+#include "platform/plot_recorder.h"
 #include "store_fixture.h"
 
 using namespace tamsu::store;
@@ -16,33 +19,72 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Records what the store asks to be drawn.
-struct RecordingDrawer : ElementDrawer {
+// Records what the store asks to be drawn: objects through drawers of their
+// kinds registered in place of the real ones, elements by the colour the
+// plot stream selects for each (colour pens).
+struct RecordingDrawer {
   std::vector<std::string> calls;
-  void DrawElement(tamsu::Program& q, int16_t e, int32_t rgb) override {
-    calls.push_back("element " + std::to_string(q.store.ElemType[e]) + " " + std::to_string(rgb));
+  platform::PlotRecorder plot;
+  size_t seen = 0;  // plot calls already turned into element lines
+
+  static RecordingDrawer* current;
+  static void Obj(const char* what, tamsu::Program& q, int16_t h, int16_t c) {
+    current->Elements();
+    current->calls.push_back(std::string(what) + " " + std::to_string(q.store.ElemNumber[h]) + " " +
+                             std::to_string(c));
   }
-  void DrawObject(tamsu::Program& q, int16_t h, int16_t c) override { Obj("object", q, h, c); }
-  void DrawDimensionElement(tamsu::Program& q, int16_t h, int16_t c) override { Obj("dimension", q, h, c); }
-  void DrawTextElement(tamsu::Program& q, int16_t h, int16_t c) override { Obj("text", q, h, c); }
-  void DrawHatchElement(tamsu::Program& q, int16_t h, int16_t c) override { Obj("hatch", q, h, c); }
-  void Obj(const char* what, tamsu::Program& q, int16_t h, int16_t c) {
-    calls.push_back(std::string(what) + " " + std::to_string(q.store.ElemNumber[h]) + " " + std::to_string(c));
+  void Attach(tamsu::Program& p) {
+    current = this;
+    p.drawing.devices.plot = &plot;
+    p.drawing.output.PlotState = 2;
+    p.plot.RelativePens = 0;
+    RegisterObjectDrawer(p, KindPiece, [](tamsu::Program& q, int16_t h, int16_t c) { Obj("object", q, h, c); });
+    RegisterObjectDrawer(p, KindDimension,
+                         [](tamsu::Program& q, int16_t h, int16_t c) { Obj("dimension", q, h, c); });
+    RegisterObjectDrawer(p, KindText, [](tamsu::Program& q, int16_t h, int16_t c) { Obj("text", q, h, c); });
+    RegisterObjectDrawer(p, KindHatch, [](tamsu::Program& q, int16_t h, int16_t c) { Obj("hatch", q, h, c); });
+  }
+  // Every pen selected since the last look is an element drawn in that colour.
+  void Elements() {
+    for (; seen < plot.Calls.size(); ++seen)
+      if (auto* pen = std::get_if<platform::PlotPenCall>(&plot.Calls[seen]))
+        calls.push_back("element " + std::to_string(pen->pen));
+  }
+  const std::vector<std::string>& Calls() {
+    Elements();
+    return calls;
+  }
+  void Clear() {
+    Elements();
+    calls.clear();
   }
 };
+RecordingDrawer* RecordingDrawer::current = nullptr;
 
 struct Layers : StoreFixture {
-  int cancels = 0;
-  std::vector<int16_t> regenerated;
   RecordingDrawer drawer;
+  // A regeneration asked of the grading family shows its not-built message
+  // naming it; the busy mode it ran in is kept.
+  std::vector<int16_t> regenerated;
+  bool regenerationFails = false;
+  // The command engine cancels a command in progress: a step that was
+  // current before the switch is gone after it.
+  void CommandInProgress() {
+    p.command.record.StepCount = 1;
+    p.command.record.CurrentStep = 1;
+  }
+  bool Cancelled() const { return p.command.record.StepCount == 0; }
   void SetUp() override {
     StoreFixture::SetUp();
-    p.storeHooks.CancelCommand = [this](tamsu::Program&) { ++cancels; };
-    p.storeHooks.RegenerateSize = [this](tamsu::Program& q, int16_t size) {
-      regenerated.push_back(size);
-      EXPECT_EQ(q.command.BusyMode, 4);
+    p.messages.Sink = [this](int16_t n, std::string_view what) -> int16_t {
+      messages.push_back(n);
+      if (n == tamsu::words::kMsgNotBuilt && what == "grading::RegenerateSize") {
+        regenerated.push_back(p.command.BusyMode);
+        if (regenerationFails) throw vb::Error(53, "File not found");
+      }
+      return 0;
     };
-    p.storeHooks.drawer = &drawer;
+    drawer.Attach(p);
     p.shell.layout.BackgroundColour = 0;
     p.shell.layout.GeometryColour = 16777215;
     p.shell.layout.PatternColour = 255;
@@ -56,6 +98,7 @@ struct Layers : StoreFixture {
 
 TEST_F(Layers, NewJournaledLayerGetsTheSevenOpeningLines) {
   std::ofstream(temp / "Layer9.Mac") << "old journal\r\n";
+  CommandInProgress();
   SelectLayer(p, 9, 0);
   EXPECT_EQ(Read("Layer9.Mac"),
             "-1,0,0\r\n-1,1,16777215\r\n-1,2,255\r\n-1,3,65280\r\n-1,4,16711680\r\n-1,5,65535\r\n-6,0,3\r\n");
@@ -63,7 +106,7 @@ TEST_F(Layers, NewJournaledLayerGetsTheSevenOpeningLines) {
   EXPECT_EQ(p.command.MacroLayer, 9);
   EXPECT_EQ(p.store.NumberingLayer, 9);
   EXPECT_EQ(p.journals.LayerMacroPath, "C:\\ProTamsu\\Temp\\Layer9.Mac");
-  EXPECT_EQ(cancels, 1);
+  EXPECT_TRUE(Cancelled());
   EXPECT_TRUE(regenerated.empty());
 }
 
@@ -77,11 +120,14 @@ TEST_F(Layers, SwitchThatDoesNothing) {
   for (auto c : kCases) {
     p.command.BusyMode = c.busy;
     p.store.CurrentObject = 77;
+    CommandInProgress();
     SelectLayer(p, c.layer, 0);
     EXPECT_EQ(p.layers.CurrentLayer, 4) << c.why;
     EXPECT_EQ(p.store.CurrentObject, 77) << c.why;
+    // Not even the command in progress changes: the busy case gets as far as
+    // cancelling, which leaves a replay alone.
+    EXPECT_FALSE(Cancelled()) << c.why;
   }
-  EXPECT_EQ(cancels, 1);  // only the busy case got as far as cancelling
   EXPECT_FALSE(fs::exists(temp / "Layer8.Mac"));
 }
 
@@ -94,7 +140,7 @@ TEST_F(Layers, LayerWithDataIsRegeneratedNotRewritten) {
   SelectLayer(p, 8, 0);
   SelectLayer(p, 2, 0);
   SelectLayer(p, 8, 1);  // no regeneration asked
-  EXPECT_EQ(regenerated, std::vector<int16_t>{3});
+  EXPECT_EQ(regenerated, std::vector<int16_t>{4});  // asked once, while busy regenerating
   EXPECT_EQ(Read("Layer8.Mac"), "kept\r\n");
   EXPECT_EQ(p.command.BusyMode, 0);
 }
@@ -105,9 +151,10 @@ TEST_F(Layers, FailedRegenerationEndsTheBusyMode) {
   UseLayer(8);
   AddPoint(p, ElemPoint, 1, 1, 0, 0);
   p.layers.CurrentLayer = 2;
-  p.storeHooks.RegenerateSize = [](tamsu::Program&, int16_t) { throw vb::Error(53, "File not found"); };
+  regenerationFails = true;
   EXPECT_THROW(SelectLayer(p, 8, 0), vb::Error);
   EXPECT_EQ(p.command.BusyMode, 0);
+  regenerationFails = false;
   SelectLayer(p, 3, 0);
   EXPECT_EQ(p.layers.CurrentLayer, 3);
 }
@@ -167,32 +214,35 @@ struct DrawnLayer : Layers {
       p.store.ElemY[h] = p.store.ElemY[ServiceElement(p.store, h, 1)] = 10;  // extents: not a degenerate piece
     }
     p.layers.LayerCommandCount[7] = 3;
-    drawer.calls.clear();
+    drawer.Clear();
   }
 };
 
 TEST_F(DrawnLayer, DrawingFollowsTheDisplaySwitches) {
   DrawLayerElements(p, -1);
-  EXPECT_EQ(drawer.calls, (std::vector<std::string>{"element 21 12", "element 26 12", "object 1 -1", "text 2 -1",
+  // The point (type 21) and the mold vertex (type 26), then the objects.
+  EXPECT_EQ(drawer.Calls(), (std::vector<std::string>{"element 12", "element 12", "object 1 -1", "text 2 -1",
                                                      "dimension 3 -1"}));
-  drawer.calls.clear();
+  drawer.Clear();
   auto& s = p.shell.layout.switches;
   s.ShowLines = 0, s.ShowPatterns = 1, s.ShowDimensions = 0, s.ShowTexts = 1, s.ShowHatches = 1;
   p.shell.MoldWindowOpen = 1;
   DrawLayerElements(p, 1);
-  EXPECT_EQ(drawer.calls, (std::vector<std::string>{"object 1 1", "text 2 1"}));
+  EXPECT_EQ(drawer.Calls(), (std::vector<std::string>{"object 1 1", "text 2 1"}));
   EXPECT_EQ(Ring(), "");
 }
 
 TEST_F(DrawnLayer, ObjectsInThePlotNestAreLeftToIt) {
-  p.storeHooks.PlacedInPlotNest = [](tamsu::Program& q, int16_t h) { return q.store.ElemNumber[h] == 1; };
+  // Piece number 1 placed in the nest for the current size and layer.
+  p.plot.PlotNest.Count = 1;
+  p.plot.PlotNest.Entries[0] = {1, 7, p.grading.CurrentSize, 0, 0, 0};
   DrawLayerElements(p, -1);
-  EXPECT_THAT(drawer.calls, testing::Not(testing::Contains("object 1 -1")));
+  EXPECT_THAT(drawer.Calls(), testing::Not(testing::Contains("object 1 -1")));
 }
 
 TEST_F(DrawnLayer, ModeZeroErasesAndDeletesEverything) {
   DrawLayerElements(p, 0);
-  EXPECT_EQ(drawer.calls, (std::vector<std::string>{"element 21 0", "element 26 0", "object 1 0", "text 2 0",
+  EXPECT_EQ(drawer.Calls(), (std::vector<std::string>{"element 0", "element 0", "object 1 0", "text 2 0",
                                                      "dimension 3 0"}));
   EXPECT_EQ(p.layers.LayerPointFirst[7], 0);
   EXPECT_EQ(p.layers.LayerObjectFirst[7], 0);
@@ -289,14 +339,14 @@ TEST_F(Layers, AddedElementsAreDrawnInThePenOfTheirType) {
   AddObjectVertex(p, ElemOutlineVertex, 0, 0, v, 0);  // flag 0: not drawn
   p.command.ReplayState[0] = 1;  // a silent replay draws nothing
   AddObjectVertex(p, ElemOutlineVertex, 0, 0, v, 1);
-  EXPECT_EQ(drawer.calls, (std::vector<std::string>{
-                              "element 21 16777215",  // GeoColour
-                              "element 31 16776960",  // cyan
-                              "element 62 65535",     // yellow
-                              "element 64 65280",     // green
-                              "element 63 16711680",  // blue: the family is not the geometry's
-                              "element 65 16711680",  // blue
-                              "element 67 16711935",  // magenta
+  EXPECT_EQ(drawer.Calls(), (std::vector<std::string>{
+                              "element 16777215",  // the point: GeoColour
+                              "element 16776960",  // outline (31): cyan
+                              "element 65535",     // seam (62): yellow
+                              "element 65280",     // notch (64): green
+                              "element 16711680",  // symbol (63): blue, the family is not the geometry's
+                              "element 16711680",  // piece text (65): blue
+                              "element 16711935",  // mold line (67): magenta
                           }));
 }
 
@@ -305,7 +355,6 @@ TEST_F(Layers, AddedElementsAreDrawnInThePenOfTheirType) {
 namespace {
 
 TEST_F(Layers, SwitchEndsAPieceConstructionThroughTheCommandEngine) {
-  p.storeHooks.CancelCommand = nullptr;
   p.command.BusyMode = 1;
   SelectLayer(p, 5, 0);
   EXPECT_EQ(p.command.BusyMode, 0);

@@ -1,6 +1,6 @@
 // The drawing fixture with pieces: a rectangle outline, its seam, a notch
 // and a grain line, and the plot stream read back as segments with the pen
-// each was drawn with. The object drawing is plugged in as the program does.
+// each was drawn with.
 #pragma once
 
 #include "cad/store/tests/draw_fixture.h"
@@ -26,7 +26,7 @@ struct PenSegment {
 struct RedrawFixture : DrawFixture {
   void SetUp() override {
     DrawFixture::SetUp();
-    tamsu::store::PlugRedraw(p);
+    p.command.services.RedrawAll = tamsu::store::RedrawAll;
     tamsu::geomutil::OpenTextStore(p);
     p.shell.layout.switches.PieceDisplayMode = 2;  // outline and seam
   }

@@ -30,17 +30,14 @@ struct Redraw : RedrawFixture {
     RedrawFixture::SetUp();
     p.drawing.devices.printer = &printer;
     // The annotation drawers of the fixture: one stroke each, in a colour of its own.
-    RedrawHooks& k = p.redraw.hooks;
-    auto stroke = [](int32_t rgb) {
-      return [rgb](Program& q, int16_t h, int16_t colour) {
-        const int16_t v = q.store.ElemNext[ServiceElement(q.store, h, 4)];
-        DrawLine(q, q.store.ElemX[v], q.store.ElemY[v], q.store.ElemX[v] + 10, q.store.ElemY[v],
-                 colour == 0 ? q.shell.layout.BackgroundColour : rgb);
-      };
-    };
-    k.DrawHatchElement = stroke(kHatch);
-    k.DrawDimensionElement = stroke(kDimension);
-    k.DrawTextElement = stroke(kText);
+    RegisterObjectDrawer(p, KindHatch, [](Program& q, int16_t h, int16_t c) { Stroke(q, h, c, kHatch); });
+    RegisterObjectDrawer(p, KindDimension, [](Program& q, int16_t h, int16_t c) { Stroke(q, h, c, kDimension); });
+    RegisterObjectDrawer(p, KindText, [](Program& q, int16_t h, int16_t c) { Stroke(q, h, c, kText); });
+  }
+  static void Stroke(Program& q, int16_t h, int16_t colour, int32_t rgb) {
+    const int16_t v = q.store.ElemNext[ServiceElement(q.store, h, 4)];
+    DrawLine(q, q.store.ElemX[v], q.store.ElemY[v], q.store.ElemX[v] + 10, q.store.ElemY[v],
+             colour == 0 ? q.shell.layout.BackgroundColour : rgb);
   }
 
   int16_t Annotation(int16_t kind, float x, float y) {

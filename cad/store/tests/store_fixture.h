@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/drafting/drafting.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/store_debug.h"
@@ -23,6 +24,7 @@ struct StoreFixture : protamsu::testing::ProgramFixture {
   void SetUp() override {
     ProgramFixture::SetUp();
     UseOwnTools();
+    tamsu::drafting::RegisterDrawers(p);
     tamsu::store::ResetElementStore(p, 0);
   }
 
