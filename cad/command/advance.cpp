@@ -141,7 +141,7 @@ void AdvanceStep(Program& p) {
   if (r.CurrentStep < 1 || r.CurrentStep > kMaxSteps) return;
   c.display.StatusPrompt = std::to_string(r.CurrentStep) + "' " + r.StepPrompts[r.CurrentStep - 1];
   if (r.StepOps[r.CurrentStep - 1] != 0) RunStepOperation(p);
-  Call(c.services.FocusInputForStep, p, r.CurrentStep);
+  FocusInputForStep(p, r.CurrentStep);
 }
 
 }  // namespace tamsu::command

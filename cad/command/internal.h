@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "cad/command/command.h"
+#include "cad/command/router.h"
 #include "cad/program.h"
 
 namespace tamsu::command {

@@ -139,7 +139,7 @@ void StartCommand(Program& p) {
   r.CurrentStep = 1;
   // Runs while prefix, verb and family still hold the previous command's.
   if (r.StepOps[0] != 0) RunStepOperation(p);
-  Call(c.services.FocusInputForStep, p, int16_t{1});
+  FocusInputForStep(p, 1);
   BeginCommand(p);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "cad/command/command.h"
+#include "cad/command/router.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
 #include "cad/shell/messages.h"
@@ -27,6 +28,17 @@ namespace {
 
 constexpr float kTw = ui::kTwipsPerPixel;
 constexpr std::string_view kPictureFolder = "C:\\ProTamsu\\DazEdev\\Picture\\";
+
+// The drawing point under the pointer of a CadPict mouse event (given in the
+// picture's pixels): the raster's user scale, which the view sets to the
+// view window. False without a raster.
+bool DrawingPoint(const Program& p, const ui::MouseEvent& e, float& x, float& y) {
+  const platform::Canvas* c = p.drawing.devices.CadPict;
+  if (!c || c->Width() <= 0 || c->Height() <= 0) return false;
+  x = static_cast<float>(c->ScaleLeft + e.x * c->ScaleWidth / c->Width());
+  y = static_cast<float>(c->ScaleTop + e.y * c->ScaleHeight / c->Height());
+  return true;
+}
 
 // ---- Design ----------------------------------------------------------------------
 
@@ -274,6 +286,11 @@ void DesignMainWindow(Program& p, ui::Form& f) {
   line.left = 630, line.top = 45, line.width = 5220, line.height = 240;
   line.backColor = 0xE0E0E0;
   line.borderStyle = 0;
+  // Enter or Tab hands the line to the command engine; the character stays
+  // with the text box.
+  line.on.KeyPress = [&p](ui::Control& box, int16_t& key) {
+    if (key == 13 || key == 9) command::OnValueEntered(p, std::string(box.text));
+  };
   ui::Control& xy = f.Add(ui::Kind::StatusBar, "XYMess", &kbd);
   xy.panels.resize(2);
   xy.left = 11640, xy.top = 0, xy.width = 3510, xy.height = 300;
@@ -295,6 +312,15 @@ void DesignMainWindow(Program& p, ui::Form& f) {
   cad.scale.mode = ui::Scale::Pixels;
   cad.borderStyle = 0;  // the raster is exactly the visible picture
   cad.backColor = p.shell.layout.BackgroundColour;
+  // The left button picks and the moves preview, both in drawing units.
+  cad.on.MouseDown = [&p](ui::Control&, ui::MouseEvent& e) {
+    float x = 0, y = 0;
+    if (e.button == ui::kLeftButton && DrawingPoint(p, e, x, y)) command::OnLeftClick(p, x, y);
+  };
+  cad.on.MouseMove = [&p](ui::Control&, ui::MouseEvent& e) {
+    float x = 0, y = 0;
+    if (e.button != ui::kMiddleButton && DrawingPoint(p, e, x, y)) command::OnMouseMove(p, x, y);
+  };
   ui::Control& vs = f.Add(ui::Kind::VScrollBar, "CadPictVScroll");
   vs.width = kScrollBarPixels * kTw;
   vs.visible = false;

@@ -1,11 +1,12 @@
 // Keyboard entry: typed values against their check rules, value lists, typed
 // and relative coordinates, quotes, the calculator and the command line's
-// caret. Every entry goes through AcceptKeyboardEntry as Enter in Kbd does.
+// caret. Every entry goes through the command engine's router as Enter in Kbd does.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "cad/command/router.h"
 #include "cad/geomutil/check_rules.h"
 #include "cad/geomutil/expression.h"
 #include "cad/geomutil/keyboard_entry.h"
@@ -68,7 +69,7 @@ struct KeyboardTest : GeomUtilFixture {
   }
   void Enter(const std::string& text) {
     kbd.text = text;
-    AcceptKeyboardEntry(p);
+    tamsu::command::OnValueEntered(p, kbd.text);
   }
   int16_t Step() const { return p.command.record.CurrentStep; }
   auto& In() { return p.command.input; }
@@ -395,7 +396,7 @@ TEST_F(KeyboardTest, AQuoteIsChangedOnYesAndTheEntryRefusedOnNo) {
 
 TEST_F(KeyboardTest, WithoutAStepTheCommandLineIsACalculator) {
   kbd.text = "2*PI";
-  AcceptKeyboardEntry(p);
+  tamsu::command::OnValueEntered(p, kbd.text);
   EXPECT_EQ(kbd.text, "6.283185");
   EXPECT_EQ(kbd.selStart, 8);
   Enter("1/0");
@@ -419,15 +420,15 @@ TEST_F(KeyboardTest, FormulaWindowViewFactorAndToolbarPresets) {
 
   p.command.ViewState = 1;
   Enter("2");
-  EnterKeyboardToolbarValue(p, "3");
+  tamsu::command::OnToolbarValue(p, "3");
   EXPECT_EQ(views, (std::vector<int16_t>{6, 6}));
   EXPECT_EQ(kbd.text, "3");
   p.command.ViewState = 0;
 
   Command({{command::kStepString}, {command::kStepPoint}});
-  EnterKeyboardToolbarValue(p, "N");
+  tamsu::command::OnToolbarValue(p, "N");
   EXPECT_EQ(In().StepText[0], "N");
-  EnterKeyboardToolbarValue(p, "1");  // a point step takes no preset
+  tamsu::command::OnToolbarValue(p, "1");  // a point step takes no preset
   EXPECT_EQ(Step(), 2);
   EXPECT_EQ(kbd.text, "");
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cad/command/command.h"
+#include "cad/command/router.h"
 #include "cad/geomutil/pick_validation.h"
 #include "cad/geomutil/tests/pick_fixture.h"
 
@@ -51,7 +52,7 @@ struct PickValidation : PickFixture {
   }
   void Click(float x, float y) {
     Cursor(x, y);
-    ValidatePick(p);
+    tamsu::command::OnLeftClick(p, p.pick.CursorX, p.pick.CursorY);
   }
   // Entries 1..n of the TempPointList at the given places.
   void TempPoints(std::vector<std::pair<float, float>> at) {

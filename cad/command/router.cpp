@@ -1,0 +1,121 @@
+// cad/command: the input road (router.h).
+#include "cad/command/router.h"
+
+#include <string>
+
+#include "cad/command/internal.h"
+#include "cad/command/journal.h"
+#include "cad/geomutil/extents.h"
+#include "cad/geomutil/keyboard_entry.h"
+#include "cad/geomutil/mouse_pick.h"
+#include "cad/geomutil/pick_validation.h"
+#include "cad/store/chains.h"
+#include "cad/store/output_device.h"
+#include "platform/services.h"
+#include "platform/ui_model.h"
+
+namespace tamsu::command {
+
+namespace {
+
+constexpr int16_t kSnapSmart = 9;  // the live snap follows the mouse
+constexpr std::string_view kMainWindowForm = "Tamsu";
+
+bool StepCurrent(const Program& p) {
+  const auto& r = p.command.record;
+  return r.CurrentStep >= 1 && r.CurrentStep <= r.StepCount && r.CurrentStep <= kMaxSteps;
+}
+
+int16_t CurrentKind(const Program& p) { return StepCurrent(p) ? p.command.record.StepKinds[p.command.record.CurrentStep - 1] : int16_t{0}; }
+
+// A piece picked at a step of kind 106 becomes the current object; the
+// piece selected before is released first and, on a journaled layer, its
+// release is journaled before anything the new selection writes.
+void SelectPickedPiece(Program& p) {
+  store::ElementStore& s = p.store;
+  store::ElementDrawer* drawer = p.storeHooks.drawer;
+  if (s.CurrentObject != 0) {
+    geomutil::UpdateObjectBounds(p, s.CurrentObject);
+    store::DrawTempPoints(p, 0);
+    if (drawer) drawer->DrawObject(p, s.CurrentObject, -1);
+    s.InsertAnchors[1] = 0;
+    s.ClearedObject = s.ClearedObjectEnd = 0;
+    if (s.NumberingLayer > 6) WriteJournalWord(p, "UsPcs=0" + p.command.SessionDateStamp);
+  }
+  s.CurrentObject = p.command.input.StepPickObject[p.command.record.CurrentStep - 1];
+  store::LoadCurveToTempPoints(p, s.CurrentObject);
+  if (drawer) drawer->DrawObject(p, s.CurrentObject, 5);
+  store::DrawTempPoints(p, 1);
+}
+
+void ActOnPick(Program& p) {
+  const int16_t kind = CurrentKind(p);
+  switch (geomutil::ValidatePick(p)) {
+    case geomutil::PickVerdict::Accepted:
+      if (kind == kStepPieceSelection) SelectPickedPiece(p);
+      AdvanceStep(p);
+      break;
+    case geomutil::PickVerdict::NoListPoints:
+      CancelPreselection(p);  // the list a pre-selection step picks from is empty
+      break;
+    case geomutil::PickVerdict::Refused:
+      break;
+  }
+}
+
+}  // namespace
+
+void OnLeftClick(Program& p, float x, float y) {
+  p.pick.CursorX = x;
+  p.pick.CursorY = y;
+  EraseRubberBand(p);
+  const int16_t view = p.command.ViewState;
+  if (view == 0) {
+    const int16_t kind = CurrentKind(p);
+    if (kind == kStepPoint || kind > 5) ActOnPick(p);
+  } else if (view >= 2) {
+    if (p.viewScale.hooks.RunViewCommand) p.viewScale.hooks.RunViewCommand(p, 6);  // the view command's next click
+  }
+}
+
+void OnMouseMove(Program& p, float x, float y) {
+  auto& rb = p.command.rubber;
+  p.pick.CursorX = x;
+  p.pick.CursorY = y;
+  if (rb.RubberBandPoint[0] == x && rb.RubberBandPoint[1] == y) return;
+  if (CurrentKind(p) == kStepPoint && p.viewScale.SnapMode == kSnapSmart) geomutil::HandleMousePick(p);
+  EraseRubberBand(p);
+  rb.RubberBandPoint = {x, y};
+  DrawRubberBand(p, x, y);
+  rb.RubberBandShown = 1;
+  FocusInputForStep(p, p.command.record.CurrentStep);
+}
+
+void OnValueEntered(Program& p, std::string_view text) {
+  if (geomutil::AcceptKeyboardEntry(p, text)) AdvanceStep(p);
+}
+
+void OnToolbarValue(Program& p, std::string_view text) {
+  if (geomutil::EnterKeyboardToolbarValue(p, text)) AdvanceStep(p);
+}
+
+void FocusInputForStep(Program& p, int16_t step) {
+  if (!p.shell.os) return;
+  platform::ui::Ui& u = p.shell.os->windows;
+  platform::ui::Form* main = platform::ui::FindForm(u, kMainWindowForm);
+  if (!main) return;
+  auto& sh = p.shell;
+  if (step > 0 && step <= kMaxSteps && sh.AutoFocus == 1) {
+    const int16_t kind = step <= p.command.record.StepCount ? p.command.record.StepKinds[step - 1] : int16_t{0};
+    const bool typed = (kind >= kStepValue && kind <= kStepString) ||
+                       (kind == kStepPoint && p.viewScale.SnapMode == geomutil::kSnapTypedCoordinates) ||
+                       p.command.ViewState == 1;
+    platform::ui::Control* kbd = main->Find("Kbd");
+    if (typed && kbd && main->visible && kbd->visible && kbd->enabled) platform::ui::SetFocus(u, *kbd);
+    platform::ui::DoEvents(u);
+  }
+  platform::ui::Control* cad = main->Find("CadPict");
+  if (sh.DrawAreaFocusLost && sh.AutoFocus == 1 && cad && main->visible && cad->visible) platform::ui::SetFocus(u, *cad);
+}
+
+}  // namespace tamsu::command
