@@ -22,7 +22,7 @@ namespace tamsu::command {
 // One signature for every executor: it reads the CommandRecord and the
 // StepInputBuffer, does the command, sets CommandDone when it took effect and
 // writes its own parameter records.
-using Executor = std::function<void(Program&)>;
+using Executor = void (*)(Program&);
 
 enum class ExecutorId : uint8_t {
   RunGeoPatCommand,            // families "Geo", "Pat"; prefix "Pol"
@@ -49,7 +49,7 @@ enum class ExecutorId : uint8_t {
 inline constexpr size_t kExecutorCount = static_cast<size_t>(ExecutorId::kCount);
 
 struct ExecutorTable {
-  std::array<Executor, kExecutorCount> entries;  // empty = not built yet
+  std::array<Executor, kExecutorCount> entries{};  // nullptr = not registered: refused with a message
   const Executor& operator[](ExecutorId id) const { return entries[static_cast<size_t>(id)]; }
   Executor& operator[](ExecutorId id) { return entries[static_cast<size_t>(id)]; }
 };

@@ -2,8 +2,10 @@
 #include "cad/command/stepops/step_ops.h"
 
 #include <algorithm>
+#include <string>
 
 #include "cad/command/internal.h"
+#include "cad/words/not_built.h"
 
 namespace tamsu::command {
 
@@ -104,7 +106,13 @@ void RunStepOperation(Program& p) {
   if (step < 1 || step > kMaxSteps) return;
   const int16_t code = c.record.StepOps[step - 1];
   if (code < kStepOpLowest || code > kStepOpHighest) return;
-  if (const StepOperation& op = c.stepOps.ops[Slot(code)]) op(p, code);
+  if (!IsStepOpCode(code)) return;  // 0 and the other free codes select nothing
+  if (const StepOperation op = c.stepOps.ops[Slot(code)]) {
+    op(p, code);
+  } else {
+    // The subsystem of this operation has not registered it.
+    words::RefuseNotBuilt(p, "command::RunStepOperation " + std::to_string(code));
+  }
 }
 
 }  // namespace tamsu::command

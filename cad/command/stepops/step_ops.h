@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <span>
 
 namespace tamsu {
@@ -23,10 +22,10 @@ inline constexpr int16_t kStepOpLowest = -206;
 inline constexpr int16_t kStepOpHighest = 197;
 
 // An entry operation; it receives the code it was selected by.
-using StepOperation = std::function<void(Program&, int16_t code)>;
+using StepOperation = void (*)(Program&, int16_t code);
 
 struct StepOpTable {
-  std::array<StepOperation, kStepOpHighest - kStepOpLowest + 1> ops;  // entry code - kStepOpLowest
+  std::array<StepOperation, kStepOpHighest - kStepOpLowest + 1> ops{};  // entry code - kStepOpLowest
 };
 
 // The floating value-entry form EnterFrm as the value-entry operations lay it
@@ -55,6 +54,7 @@ StepOpTable CoreStepOpTable();
 
 // Runs the entry operation of the current step. Nothing during a journal
 // replay; otherwise first takes the preview off the screen without its figure.
+// A code whose operation no subsystem registered shows message 135 naming it.
 void RunStepOperation(Program& p);
 
 }  // namespace tamsu::command

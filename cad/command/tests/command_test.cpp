@@ -38,9 +38,13 @@ struct StepDef {
   const char* prompt = "";
 };
 
+class CommandTest;
+CommandTest* current = nullptr;  // the running test, for the plain executors below
+
 class CommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    current = this;
     p_ = std::make_unique<Program>();
     auto& c = p_->command;
     p_->storeHooks.CancelCommand = CancelCommand;
@@ -66,9 +70,9 @@ class CommandTest : public ::testing::Test {
       words_.push_back({static_cast<int>(w), group, item});
       p.command.record.StepPrompts[0] = "words " + std::to_string(group) + "," + std::to_string(item);
     };
-    RegisterExecutor(*p_, ExecutorId::RunDartCommand, [this](Program& p) {
-      ++executed_;
-      p.command.record.CommandDone = takesEffect_ ? 1 : 0;
+    RegisterExecutor(*p_, ExecutorId::RunDartCommand, [](Program& p) {
+      ++current->executed_;
+      p.command.record.CommandDone = current->takesEffect_ ? 1 : 0;
     });
   }
   void TearDown() override { p_.reset(); }
@@ -535,8 +539,9 @@ TEST_F(CommandTest, SizeCopiesStayInsideTheTable) {
       {7, 2, 6, false, 104, 2},           // beyond SizeCount
       {2.5f, 4, 5, false, 104, 4},        // 2.5 is size 2 (half to even)
   };
-  int grids = 0;
-  RegisterExecutor(*p_, ExecutorId::DrawSizeGrid, [&](Program&) { ++grids; });
+  static int grids;
+  grids = 0;
+  RegisterExecutor(*p_, ExecutorId::DrawSizeGrid, [](Program&) { ++grids; });
   for (const auto& c : kCases) {
     auto& t = p_->sizeTable;
     t = {};
@@ -591,9 +596,10 @@ TEST_F(CommandTest, GarmentDivisionAndDxfKind) {
     EXPECT_EQ(d.GroupDivideMode, c.mode) << c.a << "," << c.b;
     EXPECT_EQ(d.GroupDivideLength, c.length) << c.a << "," << c.b;
   }
-  std::vector<std::string> imports;
-  RegisterExecutor(*p_, ExecutorId::ImportAcadDxf, [&](Program&) { imports.push_back("AutoCAD"); });
-  RegisterExecutor(*p_, ExecutorId::ImportAamaDxf, [&](Program&) { imports.push_back("AAMA"); });
+  static std::vector<std::string> imports;
+  imports.clear();
+  RegisterExecutor(*p_, ExecutorId::ImportAcadDxf, [](Program&) { imports.push_back("AutoCAD"); });
+  RegisterExecutor(*p_, ExecutorId::ImportAamaDxf, [](Program&) { imports.push_back("AAMA"); });
   for (float kind : {1.4f, 1.6f}) {
     Define("Fil_LoadACAD", {{kStepValue}});
     Type(kind);
@@ -916,7 +922,7 @@ TEST_F(CommandTest, PreselectionStepRunsFirstAndResumesTheHeldCommand) {
   EXPECT_EQ(words_[0].group, 2);
   EXPECT_EQ(p_->command.held.CommandName, "Sem_AddSeam");
 
-  RegisterExecutor(*p_, ExecutorId::RunPcsCommand, [this](Program&) { CurrentObject() = 104; });
+  RegisterExecutor(*p_, ExecutorId::RunPcsCommand, [](Program& p) { p.store.CurrentObject = 104; });
   Pick(1, 0, 0, 104);
   EXPECT_EQ(r.CommandName, "Sem_AddSeam") << "the held command starts again";
   EXPECT_EQ(r.StepCount, 2);
@@ -948,8 +954,9 @@ TEST_F(CommandTest, PreselectionIsSkippedWhenAlreadyMetOrAutomatic) {
 }
 
 TEST_F(CommandTest, EscapeAndANewButtonUndoTheStepLeftovers) {
-  int ran = 0;
-  ASSERT_TRUE(RegisterStepOperation(*p_, 94, [&](Program& p, int16_t) {
+  static int ran;
+  ran = 0;
+  ASSERT_TRUE(RegisterStepOperation(*p_, 94, [](Program& p, int16_t) {
     ++ran;
     p.work.Chain.Count = 3;  // the easy-curve chain it loaded
   }));
@@ -1072,7 +1079,10 @@ TEST_F(CommandTest, ClearKeepsTheDigitizingDisplayAndContinuesAnInsertedPoint) {
   EXPECT_EQ(p_->command.display.StatusPrompt, "kept");
 
   for (bool done : {false, true}) {
-    RegisterExecutor(*p_, ExecutorId::RunPcsModifyCommand, [done](Program& p) { p.command.record.CommandDone = done; });
+    if (done)
+      RegisterExecutor(*p_, ExecutorId::RunPcsModifyCommand, [](Program& p) { p.command.record.CommandDone = 1; });
+    else
+      RegisterExecutor(*p_, ExecutorId::RunPcsModifyCommand, [](Program& p) { p.command.record.CommandDone = 0; });
     Define("Mod_IsrCtrlsPt", {{kStepControlPoint}});
     p_->command.input.StepElement[0] = 3;
     AdvanceStep(*p_);
@@ -1243,8 +1253,9 @@ TEST_F(CommandTest, StepOperationTableAndThePlainPreview) {
   EXPECT_EQ(codes, 125);
   EXPECT_EQ(operations, 94);
 
-  std::vector<int16_t> seen;
-  ASSERT_TRUE(RegisterStepOperation(*p_, 42, [&](Program&, int16_t code) { seen.push_back(code); }));
+  static std::vector<int16_t> seen;
+  seen.clear();
+  ASSERT_TRUE(RegisterStepOperation(*p_, 42, [](Program&, int16_t code) { seen.push_back(code); }));
   CountingSink sink;
   p_->command.rubber.sink = &sink;
   p_->command.rubber.figures[82] = [](Program&, float x, float y, PreviewSink& s) { s.XorLine(0, 0, x, y, 0); };

@@ -48,7 +48,9 @@ struct KeyboardTest : GeomUtilFixture {
     p.keyboard.hooks.MainWindowControl = [this](Program&, std::string_view name) -> ui::Control* {
       return name == "Kbd" ? &kbd : name == "InfoMess" ? &info : nullptr;
     };
-    command::RegisterExecutor(p, command::ExecutorId::RunDartCommand, [this](Program&) { ++executed; });
+    static int* count;  // the plain executor counts into the running test
+    count = &executed;
+    command::RegisterExecutor(p, command::ExecutorId::RunDartCommand, [](Program&) { ++*count; });
   }
 
   // A dart command of these steps, waiting at step `at`.

@@ -30,11 +30,14 @@ struct PickValidation : PickFixture {
   int executed = 0;
   int16_t currentAtRun = 0;  // the CurrentObject the executor saw
 
+  static PickValidation* running;  // the test the plain executor reports to
+
   void SetUp() override {
     PickFixture::SetUp();
-    RegisterExecutor(p, ExecutorId::RunDartCommand, [this](tamsu::Program& q) {
-      ++executed;
-      currentAtRun = q.store.CurrentObject;
+    running = this;
+    RegisterExecutor(p, ExecutorId::RunDartCommand, [](tamsu::Program& q) {
+      ++running->executed;
+      running->currentAtRun = q.store.CurrentObject;
       q.command.record.CommandDone = 1;
     });
   }
@@ -66,6 +69,8 @@ struct PickValidation : PickFixture {
     }
   }
 };
+
+PickValidation* PickValidation::running = nullptr;
 
 TEST_F(PickValidation, AFiveStepCommandAdvancesClickByClick) {
   const int16_t line = Line(1, 0, 20);  // x = 20

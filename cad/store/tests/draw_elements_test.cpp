@@ -349,9 +349,11 @@ TEST_F(DrawElements, ClearingNotesTheClearedStateButNeverDuringAReplay) {
 // A rubber band wiped by the clearing is drawn again by its step operation;
 // a curve being created is first put back and regenerated.
 TEST_F(DrawElements, ClearingRunsTheStepOperationUnderARubberBand) {
-  int restored = 0, rerun = 0;
+  int restored = 0;
+  static int rerun;
+  rerun = 0;
   p.drawing.hooks.RestoreCurveAfterClear = [&](tamsu::Program&) { ++restored; };
-  ASSERT_TRUE(tamsu::command::RegisterStepOperation(p, 121, [&](tamsu::Program&, int16_t) { ++rerun; }));
+  ASSERT_TRUE(tamsu::command::RegisterStepOperation(p, 121, [](tamsu::Program&, int16_t) { ++rerun; }));
   auto& r = p.command.record;
   r.StepCount = 1;
   r.CurrentStep = 1;
