@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cad/command/command.h"
+#include "cad/drafting/drafting_state.h"
 #include "cad/drafting/outline_buffer.h"
 #include "cad/files/garment_division.h"
 #include "cad/geomutil/geomutil.h"
@@ -54,6 +55,7 @@ struct Program {
   geomutil::GeomUtilState geomutil;  // DOT, the text store, the stroke font, the outline buffer
   geomutil::KeyboardEntryState keyboard;  // the command line's coordinate markers and its neighbours
   geomutil::ViewScale viewScale;   // the display scale, the last-point box, the digitizer alignment, the snap
+  drafting::CrossingList crossings;  // the crossings the last search left
   drafting::OutlineBuffer outline;  // the OutlineBuffer: generated curves, hatch figures, scan lines
   geomutil::CurveState curve;      // CurveControlPoints and the section counts of the curve generator
   geomutil::MergeRenumbering merge;  // the command offset of a graph file being merged

@@ -124,6 +124,19 @@ inline constexpr int16_t kBusyCurveCreation = 2;
 inline constexpr int16_t kBusyDigitizing = 3;
 inline constexpr int16_t kBusyReplay = 4;
 
+// The palettes the engine opens by menu code: the piece palette (5000) and
+// the easy-piece palette (2200), shown again when a command is refused during
+// a piece construction. The shell's tool-form manager registers them at
+// start-up; a code nobody registered shows message 135.
+using ToolFormShow = void (*)(Program&, int16_t menuCode);
+using ToolFormVisible = bool (*)(Program&, int16_t menuCode);
+struct ToolFormSlot {
+  int16_t MenuCode = 0;  // 0 free
+  ToolFormShow Show = nullptr;
+  ToolFormVisible Visible = nullptr;
+};
+inline constexpr int kToolFormSlots = 4;
+
 // Everything the engine keeps between events.
 struct CommandState {
   CommandRecord record;
@@ -164,6 +177,7 @@ struct CommandState {
   ValueEntryForm valueEntry;        // the floating value-entry form EnterFrm
 
   ExecutorTable executors;          // family executors, registered by their subsystems
+  std::array<ToolFormSlot, kToolFormSlots> toolForms{};  // palettes by menu code, registered by the shell
   CommandServices services;         // calls into subsystems that plug in later
 };
 
@@ -185,6 +199,8 @@ void PushSelectionStep(Program& p);
 void RefuseCommandInMode(Program& p);
 // Message 14; PreselectKind 0.
 void CancelPreselection(Program& p);
+// Registers the palette of a menu code (see ToolFormSlot).
+void RegisterToolForm(Program& p, int16_t menuCode, ToolFormShow show, ToolFormVisible visible);
 // The family of a command prefix ("Dat" -> "Pcs"); "" for none. curveOwner
 // decides the family of "Pol".
 std::string_view FamilyOfPrefix(std::string_view prefix, std::string_view curveOwner);
@@ -212,5 +228,8 @@ void ExecuteCommand(Program& p);
 // Moves the command on by one accepted input: pick-mode rewrites, next step or
 // execution, repeat step or ClearCommand.
 void AdvanceStep(Program& p);
+// The curve interlude that a "Create Curve" step hands over to; not built
+// yet: message 135.
+void StartCurveInterlude(Program& p);
 
 }  // namespace tamsu::command

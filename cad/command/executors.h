@@ -73,38 +73,12 @@ enum class WordLoader : uint8_t {
   Geometry, Pattern, Digitize, Piece, Annotation, Workspace, MainWindow, FileForm
 };
 
-// Calls into neighbouring subsystems that have no home of their own yet.
-// Colours are PenColour indexes (0 erases).
+// Calls into the command families above the engine that have no table of
+// their own yet.
 struct CommandServices {
-  // Element store and work buffers (the store's own data is read in place).
-  std::function<void(Program&)> ReleaseDrawMarks;  // DrawMarkObject, DrawMarkEnd := 0
-  std::function<int16_t(Program&)> CrossingCount;
-  std::function<void(Program&, int16_t, float&, float&)> Crossing;  // entry 1.. of the CrossingList
-  std::function<void(Program&)> ClearCrossingList;
-  std::function<int16_t(Program&, int16_t)> GuidePolylineCount;     // 0 GuidePolyline, 1 CutGuidePolyline
-  std::function<void(Program&, int16_t)> EmptyGuidePolyline;        // 0 or 1 as above
-  std::function<void(Program&)> CopyCutGuideToAux;  // Aux points 1..n := CutGuidePolyline points 3..n+2
-  std::function<void(Program&)> CompactEditedNames;  // size and code names edited in the size window
-  // Drawing (objects go to the store's ElementDrawer).
-  std::function<void(Program&)> RedrawAll;
-  std::function<void(Program&)> ClearDrawingArea;
-  std::function<void(Program&, int16_t, int16_t, int16_t, int16_t)> DrawBufferChain;
-  std::function<void(Program&, int16_t)> DrawMarkedRanges;
-  std::function<void(Program&)> DrawTemplateIfShown;  // the template window is open, output on screen
   // Windows.
-  std::function<void(Program&)> ShowCommandHelp;
-  std::function<void(Program&, int16_t)> FocusInputForStep;
-  std::function<void(Program&, int16_t)> ShowToolForm;
-  std::function<bool(Program&, int16_t)> ToolFormVisible;  // by menu code
-  std::function<void(Program&)> ShowCreateCurveForm;
-  std::function<void(Program&)> StartCurveInterlude;  // a "Create Curve" step was answered
-  std::function<void(Program&)> SetDrawingCursor;
-  std::function<void(Program&, int16_t)> ShowValueEntryForm;  // 1 or 2 entry boxes
   std::function<void(Program&, int16_t)> SetPieceFormState;
-  std::function<void(Program&)> UnloadCreateCurveForm;
   std::function<bool(Program&)> ArrDigiVisible;
-  std::function<void(Program&)> UnloadArrDigi;
-  std::function<void(Program&)> ShowArrDigiPalette;
   // Digitizing. CollectDigiPieceOutline fills the lists of a digitized piece.
   std::function<DigiBlockLists(Program&, int16_t)> CollectDigiPieceOutline;
   std::function<void(Program&)> CloseDigitizerPort;
@@ -113,7 +87,6 @@ struct CommandServices {
   std::function<void(Program&)> TranslateCommandName;
   std::function<void(Program&, WordLoader, int16_t, int16_t)> LoadFormWords;
   // Trace curves (piece construction).
-  std::function<bool(Program&)> TraceCurveAvailable;
   std::function<void(Program&, float, float, float, float)> MapTraceCurve;
   std::function<void(Program&, int16_t)> PreviewTraceCurve;
   // Compare-size view.

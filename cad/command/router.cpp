@@ -19,6 +19,7 @@ namespace tamsu::command {
 namespace {
 
 constexpr int16_t kSnapSmart = 9;  // the live snap follows the mouse
+constexpr int16_t kPanCursor = 9;  // the cursor of a middle-button pan
 constexpr std::string_view kMainWindowForm = "Tamsu";
 
 bool StepCurrent(const Program& p) {
@@ -97,6 +98,25 @@ void OnValueEntered(Program& p, std::string_view text) {
 
 void OnToolbarValue(Program& p, std::string_view text) {
   if (geomutil::EnterKeyboardToolbarValue(p, text)) AdvanceStep(p);
+}
+
+int16_t CursorForBackground(int32_t colour) {
+  const int32_t r = colour % 256, g = (colour / 256) % 256, b = colour / 65536;
+  int16_t c = 1;
+  if (r > 63) {
+    if ((r > 190 && g > 190) || (g > 190 && b > 190) || (b > 190 && r > 190)) c = 2;
+    if (g < 64 || b < 64) c = 3;
+  }
+  return c;
+}
+
+void SetDrawingCursor(Program& p) {
+  int16_t& cursor = p.command.DrawingCursorIndex;
+  if (cursor == kPanCursor) return;
+  const int16_t c = CursorForBackground(p.shell.layout.BackgroundColour);
+  if (c == cursor) return;
+  p.command.SnapCursorShown = 0;
+  cursor = c;
 }
 
 void FocusInputForStep(Program& p, int16_t step) {

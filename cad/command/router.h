@@ -38,4 +38,10 @@ void OnToolbarValue(Program& p, std::string_view text);
 // Nothing without the main window.
 void FocusInputForStep(Program& p, int16_t step);
 
+// Chooses the drawing cursor (1..3) that stands out against the background
+// colour of Screen.Stp; nothing while the pan cursor (9) is shown.
+void SetDrawingCursor(Program& p);
+// The cursor SetDrawingCursor chooses for a background colour.
+int16_t CursorForBackground(int32_t colour);
+
 }  // namespace tamsu::command

@@ -137,8 +137,7 @@ struct Pick {
       case 164: Call(hk.TrimPieceCorner, p, p.pick.StepWorkValue, cx, cy, tempElement(1)); break;
       default: break;
     }
-    const auto& count = p.command.services.CrossingCount;
-    return count ? count(p) : int16_t{0};
+    return p.crossings.Count;
   }
 
   float PickSpan(size_t j) const {

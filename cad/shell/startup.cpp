@@ -174,11 +174,8 @@ void PlugServices(Program& p) {
     ui::Control* kbd = f ? f->Find("Kbd") : nullptr;
     if (kbd && f->visible && kbd->visible && kbd->enabled) ui::SetFocus(q.shell.os->windows, *kbd);
   };
-  command::CommandServices& s = p.command.services;
-  s.ShowToolForm = [](Program& q, int16_t code) { ShowToolForm(q, code); };
-  s.ToolFormVisible = [](Program& q, int16_t code) { return ToolFormVisible(q, code); };
-  s.SetDrawingCursor = [](Program& q) { SetDrawingCursor(q); };
-  s.ClearDrawingArea = [](Program& q) { store::ClearDrawingArea(q); };
+  // The palettes the command engine shows again during a piece construction.
+  for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
 }
 
 // Takes the drive's instance lock; false when another Tamsu holds it.
@@ -392,7 +389,7 @@ void ResetDrawingData(Program& p, int16_t mode) {
   }
   if (mode != 2) p.neighbours.StyleName.clear();
   if (sh.hooks.ClearMarkedList) sh.hooks.ClearMarkedList(p);
-  else if (p.command.services.RedrawAll) p.command.services.RedrawAll(p);
+  else store::RedrawAll(p);
 }
 
 }  // namespace tamsu::shell

@@ -8,6 +8,7 @@
 #include "cad/shell/popups.h"
 #include "cad/shell/shell.h"
 #include "common/vb_value.h"
+#include "cad/digitizer/digitizer.h"
 #include "platform/services.h"
 
 namespace tamsu::shell {
@@ -182,7 +183,7 @@ void FillSlot(Program& p, ui::Form& main, int16_t i, float top, float left, floa
     EmptyHeader(main, i);
     p.shell.HeaderPictures[static_cast<size_t>(i)] = 0;
   } else if (const ToolFormEntry* e = FindToolForm(c)) {
-    if (InDigitizingGroup(c) && p.command.services.ShowArrDigiPalette) p.command.services.ShowArrDigiPalette(p);
+    if (InDigitizingGroup(c)) digitizer::ShowArrDigiPalette(p);
     if (ui::Form* f = FormOf(p, e->form)) {
       // A panel of the command area: the slot's screen position less the
       // area's own, so the palette moves with the window and never floats.

@@ -627,12 +627,6 @@ void PlugRedraw(Program& p) {
   };
   w.DrawSelectedElements = DrawSelectedElements;
   p.viewScale.hooks.RedrawAll = RedrawAll;
-  command::CommandServices& c = p.command.services;
-  c.RedrawAll = RedrawAll;
-  c.DrawMarkedRanges = DrawMarkedRanges;
-  c.DrawBufferChain = [](Program& q, int16_t ca, int16_t cola, int16_t cb, int16_t colb) {
-    DrawBufferChain(q, ca, cola, cb, colb);
-  };
 }
 
 }  // namespace tamsu::store

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cad/command/command.h"
+#include "cad/command/help.h"
+#include "cad/digitizer/digitizer.h"
 #include "cad/program.h"
 #include "cad/shell/messages.h"
 #include "testing/temp_drive.h"
@@ -24,7 +27,10 @@ struct NotBuiltRow {
 
 // One row per refusing body, grouped by owner.
 const NotBuiltRow kNotBuilt[] = {
-    {"(none)", nullptr},
+    {"command::ShowCommandHelp", [](Program& p) { tamsu::command::ShowCommandHelp(p); }},
+    {"command::ShowMenuCodeHelp", [](Program& p) { tamsu::command::ShowMenuCodeHelp(p, 9999); }},
+    {"command::StartCurveInterlude", [](Program& p) { tamsu::command::StartCurveInterlude(p); }},
+    {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
 };
 
 TEST(NotBuilt, EveryRefusingBodyShowsMessage135WithItsName) {

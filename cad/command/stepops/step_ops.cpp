@@ -60,8 +60,9 @@ void ShowValueEntry(Program& p, int16_t code) {
   };
   for (const auto& l : kLayouts) {
     if (l.code != code) continue;
-    Call(p.command.services.ShowValueEntryForm, p, l.boxes);
     auto& form = p.command.valueEntry;
+    form.EntryBoxCount = l.boxes;
+    ShowForm(p, kValueEntryForm);
     form.EnterImgPicture = {l.first, l.second};
     form.EnterImg2Visible = l.boxes == 2;
     return;

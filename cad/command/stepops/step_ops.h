@@ -32,6 +32,7 @@ struct StepOpTable {
 // out: which picture of EasyEnterList stands beside each entry box.
 struct ValueEntryForm {
   int16_t EasyEnterOn = 0;                   // "Easy Enter" of the easy-piece palette
+  int16_t EntryBoxCount = 0;                 // entry boxes the form shows, 1 or 2
   std::array<int16_t, 2> EnterImgPicture{};  // picture of EnterImg(1), EnterImg(2); 0 none
   bool EnterImg2Visible = false;
 };

@@ -24,6 +24,9 @@
 #include "common/vb_text_file.h"
 #include "platform/canvas.h"
 #include "platform/paths.h"
+#include "platform/printer.h"
+#include "platform/services.h"
+#include "platform/ui_test_backend.h"
 #include "testing/temp_drive.h"
 
 namespace tamsu::command {
@@ -64,8 +67,6 @@ class CommandTest : public ::testing::Test {
       calls_.push_back("EraseBufferMarkers");
     };
     auto& s = c.services;
-    s.ShowCommandHelp = [this](Program&) { calls_.push_back("ShowCommandHelp"); };
-    s.ShowCreateCurveForm = [this](Program&) { calls_.push_back("ShowCreateCurveForm"); };
     s.LoadFormWords = [this](Program& p, WordLoader w, int16_t group, int16_t item) {
       words_.push_back({static_cast<int>(w), group, item});
       p.command.record.StepPrompts[0] = "words " + std::to_string(group) + "," + std::to_string(item);
@@ -75,7 +76,10 @@ class CommandTest : public ::testing::Test {
       p.command.record.CommandDone = current->takesEffect_ ? 1 : 0;
     });
   }
-  void TearDown() override { p_.reset(); }
+  void TearDown() override {
+    p_.reset();
+    windows_.reset();
+  }
 
   // A palette button: clear what runs, write the record, start.
   void Define(const std::string& name, std::vector<StepDef> steps, int16_t repeat = 0) {
@@ -120,6 +124,29 @@ class CommandTest : public ::testing::Test {
     std::string text = ss.str();
     if (layer == 8 && text.compare(0, header_.size(), header_) == 0) text.erase(0, header_.size());
     return text;
+  }
+
+  // A window system for the cases that open or close windows by name; the
+  // windows are registered by the case and logged as they show and unload.
+  struct Windows {
+    explicit Windows(const fs::path& printed) : queue(printed) {}
+    platform::ui::test::TestUi t;
+    platform::Canvas canvas{8, 8};
+    platform::FolderQueue queue;
+    platform::Printer printer{queue};
+    platform::RawSpooler spooler{queue};
+    platform::Services os{t.ui, t.windows, canvas, printer, spooler};
+  };
+  std::unique_ptr<Windows> windows_;
+  // Gives the program a window system with these forms registered.
+  void UseWindows(std::initializer_list<std::string> forms) {
+    windows_ = std::make_unique<Windows>(drive_.Root() / "printed");
+    p_->shell.os = &windows_->os;
+    for (const std::string& name : forms)
+      platform::ui::Register(windows_->t.ui, name, [this, name](platform::ui::Form& f) {
+        f.on.Load = [this, name](platform::ui::Form&) { calls_.push_back("Load " + name); };
+        f.on.Unload = [this, name](platform::ui::Form&, int16_t&) { calls_.push_back("Unload " + name); };
+      });
   }
 
   protamsu::testing::TempDrive drive_{"command", {"ProTamsu/Temp"}};
@@ -670,6 +697,7 @@ TEST_F(CommandTest, BusyModeRefusesWithItsMessage) {
     int16_t mode;
     int16_t message;
   } kModes[] = {{kBusyPieceConstruction, 11}, {kBusyCurveCreation, 12}, {kBusyDigitizing, 13}};
+  UseWindows({"CreateCrvFrm"});
   for (const auto& m : kModes) {
     messages_.clear();
     p_->command.BusyMode = m.mode;
@@ -678,7 +706,7 @@ TEST_F(CommandTest, BusyModeRefusesWithItsMessage) {
     EXPECT_EQ(messages_[0].first, m.message);
     EXPECT_EQ(p_->command.record.StepCount, 0) << "no step input is taken";
   }
-  EXPECT_EQ(calls_, std::vector<std::string>{"ShowCreateCurveForm"});
+  EXPECT_EQ(calls_, std::vector<std::string>{"Load CreateCrvFrm"}) << "the curve window is shown again";
   EXPECT_EQ(executed_, 0);
   EXPECT_EQ(Journal(), "");
 }
@@ -722,13 +750,17 @@ TEST_F(CommandTest, ARefusalBringsBackThePaletteOfThePieceUnderConstruction) {
   } kCases[] = {
       {"Pcs_Build", false, 5000}, {"Pcs_Build", true, 0}, {"EsPcs_Build", false, 2200}, {"Dat_Build", false, 0},
   };
-  std::vector<int16_t> shown;
-  auto& s = p_->command.services;
-  s.ShowToolForm = [&](Program&, int16_t code) { shown.push_back(code); };
+  // The shell's tool-form manager as the engine sees it.
+  static std::vector<int16_t> shown;
+  static bool paletteShown;
+  for (int16_t code : {int16_t{5000}, int16_t{2200}})
+    RegisterToolForm(
+        *p_, code, [](Program&, int16_t menuCode) { shown.push_back(menuCode); },
+        [](Program&, int16_t) { return paletteShown; });
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.building);
     shown.clear();
-    s.ToolFormVisible = [&c](Program&, int16_t) { return c.paletteShown; };
+    paletteShown = c.paletteShown;
     p_->command.BusyMode = kBusyNone;
     Define(c.building, {{kStepPoint}});
     p_->command.BusyMode = kBusyPieceConstruction;
@@ -758,14 +790,15 @@ TEST_F(CommandTest, MissingExecutorRefusesAndJournalsNothing) {
 TEST_F(CommandTest, HelpModeExplainsAndTheNextCommandIsStillJournaled) {
   p_->command.HelpWindowVisible = true;
   Define("Dat_OpenDart", {{kStepValue}});
-  EXPECT_EQ(calls_, std::vector<std::string>{"ShowCommandHelp"});
+  // The help files are not built: the explanation names itself.
+  EXPECT_EQ(messages_, (std::vector<std::pair<int16_t, std::string>>{{shell::kMsgNotBuilt, "command::ShowCommandHelp"}}));
   EXPECT_EQ(p_->command.display.StatusPrompt, "") << "not started";
   auto& r = p_->command.record;
   r.CommandName = "Dat_Mirror";  // a step-less button
   BeginCommand(*p_);
   ExecuteCommand(*p_);
   EXPECT_EQ(executed_, 0);
-  EXPECT_EQ(calls_.size(), 2u) << "the step-less button is explained too";
+  EXPECT_EQ(messages_.size(), 2u) << "the step-less button is explained too";
 
   p_->command.HelpWindowVisible = false;
   Define("Dat_Test", {{kStepValue}});
@@ -1026,8 +1059,8 @@ TEST_F(CommandTest, AnOutlinePreviewIsEmptiedOnlyOnceItHoldsAFigure) {
 }
 
 TEST_F(CommandTest, CancelEndsTheBusyModeButNeverAReplay) {
+  UseWindows({"CreateCrvFrm"});
   auto& s = p_->command.services;
-  s.UnloadCreateCurveForm = [this](Program&) { calls_.push_back("UnloadCreateCurveForm"); };
   s.SetPieceFormState = [this](Program&, int16_t) { calls_.push_back("SetPieceFormState"); };
   s.CloseDigitizerPort = [this](Program&) { calls_.push_back("CloseDigitizerPort"); };
   const struct {
@@ -1038,11 +1071,12 @@ TEST_F(CommandTest, CancelEndsTheBusyModeButNeverAReplay) {
     int16_t sideJournalLayer;
   } kModes[] = {
       {kBusyPieceConstruction, "SetPieceFormState", kBusyNone, 3, 3, 0, 0},
-      {kBusyCurveCreation, "UnloadCreateCurveForm", kBusyNone, 0, 0, 0, 0},
+      {kBusyCurveCreation, "Unload CreateCrvFrm", kBusyNone, 0, 0, 0, 0},
       {kBusyDigitizing, "CloseDigitizerPort", kBusyNone, 3, 3, 3, 8},
       {kBusyReplay, "", kBusyReplay, 3, 3, 3, 8},
   };
   for (const auto& m : kModes) {
+    platform::ui::Load(windows_->t.ui, "CreateCrvFrm");  // the curve creation's window
     calls_.clear();
     p_->command.BusyMode = m.mode;
     p_->command.SideJournalLayer = 8;
@@ -1210,7 +1244,8 @@ TEST_F(CommandTest, TraceChecksLoadTheirPromptsAndMapTheCurveOnlyWhenOneIsLoaded
     SCOPED_TRACE(std::string(c.mode) + (c.loaded ? " loaded" : " none"));
     words_.clear();
     mapped.clear();
-    p_->command.services.TraceCurveAvailable = [&c](Program&) { return c.loaded; };
+    p_->keyboard.PolyId = c.loaded ? 1 : 0;  // the trace curve chosen, with its two points
+    p_->keyboard.PolyNo = {2};
     Define("Tra_CrvToFac", {{kStepPoint}, {kStepPoint, 0, c.mode}, {kStepPoint}, {kStepPoint, 0, "", "Side"}});
     p_->command.input.StepElement[0] = 2;
     Pick(1, 1, 2);
@@ -1310,12 +1345,10 @@ TEST_F(CommandTest, ValueEntryFormShowsThePictureOfEachValue) {
       {-204, 2, kPictureHorizontal, kPictureVertical}, {-203, 1, kPictureVertical, 0},
       {-202, 1, kPictureHorizontal, 0},              {-201, 1, kPictureDistance, 0},
   };
-  int16_t boxes = 0;
-  p_->command.services.ShowValueEntryForm = [&](Program&, int16_t n) { boxes = n; };
   for (const auto& c : kCases) {
     Define("EsSg_PtPtDist", {{kStepValue, c.code}, {kStepValue}});
     const auto& form = p_->command.valueEntry;
-    EXPECT_EQ(boxes, c.boxes) << c.code;
+    EXPECT_EQ(form.EntryBoxCount, c.boxes) << c.code;
     EXPECT_EQ(form.EnterImgPicture[0], c.first) << c.code;
     EXPECT_EQ(form.EnterImgPicture[1], c.second) << c.code;
     EXPECT_EQ(form.EnterImg2Visible, c.boxes == 2) << c.code;

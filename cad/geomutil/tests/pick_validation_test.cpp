@@ -216,7 +216,7 @@ TEST_F(PickValidation, EveryRefusalShowsItsMessageAndStoresNothing) {
        0, 0, 36},
       {"fewer than two crossings",
        [](auto& t) {
-         t.p.command.services.CrossingCount = [](tamsu::Program&) { return int16_t{1}; };
+         t.p.crossings.Count = 1;
          t.Steps({{kStepPoint, "", "Ino > 1"}});
        },
        0, 0, 36},
@@ -250,7 +250,7 @@ TEST_F(PickValidation, EveryRefusalShowsItsMessageAndStoresNothing) {
     ResetElementStore(p, 0);
     p.layers.CurrentLayer = 1;
     p.command.input = {};
-    p.command.services.CrossingCount = {};
+    p.crossings.Count = 0;
     p.command.record.PreselectKind = 0;
     p.drawing.TempPoints.Count = 0;
     p.keyboard.LastPickX = p.keyboard.LastPickY = 0;

@@ -186,6 +186,9 @@ TEST_F(ToolFormsTest, OpeningPushesTheSlotsOnAndReleasesTheLastVisible) {
 }
 
 TEST_F(ToolFormsTest, DigitizingPalettesReplacingEachOtherAreOnlyHidden) {
+  // Each digitizing palette asks for the arrangement window of the
+  // digitizer, which is not built: it names itself.
+  for (int i = 0; i < 2; ++i) t.windows.ExpectMessage(1, "digitizer::ShowArrDigiPalette");
   ShowToolForm(p, 4000);
   ShowToolForm(p, 4100);
   ASSERT_NE(Form(4000), nullptr);

@@ -87,7 +87,7 @@ TEST_F(StartupTest, TheStartedProgramConnectsItsSubsystems) {
   tamsu::store::AddPoint(p, tamsu::store::ElemCircle, 0, 0, 50, 0);
   tamsu::store::ClearDrawingArea(p);
   EXPECT_EQ(distinct(), 1u);
-  p.command.services.RedrawAll(p);
+  tamsu::store::RedrawAll(p);
   EXPECT_GT(distinct(), 1u);
 
   // Deleting the marked objects empties the ChainBuffer through the store's call.
