@@ -295,7 +295,7 @@ void ShutDownProgram(Program& p) {
     for (auto it = open.rbegin(); it != open.rend(); ++it) ui::Unload(u, **it);
   });
   sh.instance.Release();
-  Hook(sh.hooks.Quit, p);
+  if (sh.os) sh.os->windows.backend.Quit(0);
 }
 
 bool RequestClose(Program& p) {

@@ -145,7 +145,6 @@ TEST_F(StartupTest, TheScreenLayoutSavedIsTheLayoutReadNextTime) {
   auto owned = std::make_unique<Program>();
   Program& next = *owned;
   next.shell.os = os.get();
-  next.shell.hooks.Quit = [](Program&) {};
   ASSERT_TRUE(StartProgram(next));
   EXPECT_EQ(next.shell.layout.CmmdAreaOption, 2);
   EXPECT_EQ(next.shell.layout.BackgroundColour, 0xFFFFFF);
@@ -162,7 +161,6 @@ TEST_F(StartupTest, ASecondTamsuOnTheDriveIsRefused) {
   t.windows.ExpectMessage(1, "already running on this drive");
   EXPECT_FALSE(StartProgram(*second));
   ShutDownProgram(p);  // the lock goes with the first
-  second->shell.hooks.Quit = [](Program&) {};
   EXPECT_TRUE(StartProgram(*second));
   second->shell.ShuttingDown = true;
 }
@@ -188,7 +186,7 @@ TEST_F(StartupTest, RecentDrawingsAreReadAtLoadAndWrittenAtTheEnd) {
   EXPECT_EQ(f.Menu("FileName2").caption, "C:\\ProTamsu\\Graph\\Skirt.Gph");
   EXPECT_FALSE(f.Menu("FileName3").visible);
   ui::test::ClickMenu(t.ui, f, "EndCmd");  // nothing changed: no question
-  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(t.windows.quits, 1);
   EXPECT_EQ(Get("DazEdev/Setup/GraphFile.Stp"),
             "\"C:\\ProTamsu\\Graph\\Shirt.Gph\"\r\n\"C:\\ProTamsu\\Graph\\Skirt.Gph\"\r\n\"\"\r\n\"\"\r\n");
   EXPECT_EQ(ui::FindForm(t.ui, kMainWindow), nullptr);
@@ -214,7 +212,7 @@ TEST_F(StartupTest, UnsavedChangesAskMessageSixFirst) {
     if (c.asks) {
       t.windows.ExpectMessage(7, "unsaved");  // No keeps the program running
       ui::test::ClickMenu(t.ui, Main(), "EndCmd");
-      EXPECT_EQ(quits, 0) << c.what;
+      EXPECT_EQ(t.windows.quits, 0) << c.what;
       t.windows.ExpectMessage(7, "unsaved");
       EXPECT_FALSE(ui::UserClose(t.ui, Main())) << c.what;
       EXPECT_TRUE(Main().visible) << c.what;
@@ -222,7 +220,7 @@ TEST_F(StartupTest, UnsavedChangesAskMessageSixFirst) {
   }
   // The last case (empty again) ends without a question.
   ui::test::ClickMenu(t.ui, Main(), "EndCmd");
-  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(t.windows.quits, 1);
 }
 
 TEST_F(StartupTest, YesToMessageSixEndsTheProgram) {
@@ -230,7 +228,7 @@ TEST_F(StartupTest, YesToMessageSixEndsTheProgram) {
   p.shell.SizeTableChanged = 1;
   t.windows.ExpectMessage(6, "unsaved");
   EXPECT_TRUE(ui::UserClose(t.ui, Main()));
-  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(t.windows.quits, 1);
   EXPECT_TRUE(t.ui.forms.empty());
 }
 
