@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+namespace tamsu {
+struct Program;
+}
+
 namespace tamsu::settings {
 
 // One plotter set-up of Setup.set.
@@ -33,5 +37,16 @@ struct Settings {
   int16_t CurrentPlotterType = 0;  // plotter type in use (set-up 1's code mod 10)
   std::string UiFontName;          // font of the status bars and the command line; empty: the system's
 };
+
+// ---- Procedures (settings.cpp) -------------------------------------------------
+// The files of this subsystem are not read or written yet. The start-up and
+// the shut-down call these on every run, so they answer without a message:
+// one on every start and end would be wrong.
+
+// The rescue copies of the layer journals: 0 copies the last run's work
+// files aside at start-up, 1 copies them back at shut-down.
+void CopyLayerMacros(Program& p, int16_t direction);
+// The working parameters CadPara.Stp, written at shut-down.
+void WriteCadParameters(Program& p);
 
 }  // namespace tamsu::settings

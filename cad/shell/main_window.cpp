@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "cad/command/command.h"
+#include "cad/command/help.h"
 #include "cad/command/router.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
@@ -95,7 +96,7 @@ const TopMenu kTopMenus[] = {
 void OnNewGraph(Program& p) {
   command::CancelCommand(p);
   if (p.command.HelpWindowVisible) {
-    if (p.shell.hooks.ShowMenuCodeHelp) p.shell.hooks.ShowMenuCodeHelp(p, 1100);
+    command::ShowMenuCodeHelp(p, 1100);
     return;
   }
   if (p.command.BusyMode != 0) return;
@@ -105,7 +106,7 @@ void OnNewGraph(Program& p) {
 
 void OnEndCmd(Program& p) {
   if (p.command.HelpWindowVisible) {
-    if (p.shell.hooks.ShowMenuCodeHelp) p.shell.hooks.ShowMenuCodeHelp(p, 1900);
+    command::ShowMenuCodeHelp(p, 1900);
     return;
   }
   RequestClose(p);
@@ -114,7 +115,7 @@ void OnEndCmd(Program& p) {
 void OnFormula(Program& p) {
   command::CancelCommand(p);
   if (p.command.HelpWindowVisible) {
-    if (p.shell.hooks.ShowMenuCodeHelp) p.shell.hooks.ShowMenuCodeHelp(p, 9100);
+    command::ShowMenuCodeHelp(p, 9100);
     return;
   }
   if (p.command.BusyMode == 0 && p.command.MacroLayer > 6 && p.neighbours.SizeCount != 0 &&
@@ -124,7 +125,7 @@ void OnFormula(Program& p) {
 
 void OnExitCommand(Program& p) {
   command::ClearCommand(p);
-  if (p.command.HelpWindowVisible && p.shell.hooks.ShowMenuCodeHelp) p.shell.hooks.ShowMenuCodeHelp(p, 0);
+  if (p.command.HelpWindowVisible) command::ShowMenuCodeHelp(p, 0);
 }
 
 void AddMenus(Program& p, ui::Form& f) {

@@ -1,5 +1,6 @@
 // cad/shell: start-up, shut-down, the main window's first state and the
 // drawing reset (startup.h).
+#include "cad/grading/grading.h"
 #include "cad/shell/startup.h"
 
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/store/chains.h"
+#include "cad/settings/settings.h"
 #include "cad/store/draw_elements.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
@@ -226,17 +228,17 @@ bool StartProgram(Program& p) {
   }
   ui::DoEvents(u);
 
-  Hook(sh.hooks.CopyLayerMacros, p, int16_t{0});
+  settings::CopyLayerMacros(p, 0);
   p.neighbours.SetupFilePath = std::string(kSetupFile);
   Hook(sh.hooks.ReadSetupFile, p, int16_t{0});
   u.codePage = p.settings.EnglishWords != 0 ? 1252 : 950;  // the code page of the words shown
   WritePlotHandOver(p);
   for (std::string_view f : kSizeWorkFiles) {
     p.neighbours.SizeFilePath = std::string(f);
-    Hook(sh.hooks.WriteSizeFile, p, int16_t{0});
+    grading::WriteSizeFile(p, 0);
   }
   p.neighbours.SizeFilePath = p.settings.SizeFolder + "Size.siz";
-  Hook(sh.hooks.ReadSizeFile, p, int16_t{1});
+  grading::ReadSizeFile(p, 1);
 
   // No layer is current before the first one is selected (layer 7, below).
   p.layers.CurrentLayer = 0;
@@ -271,7 +273,7 @@ void ShutDownProgram(Program& p) {
     }
   };
   step([&] {
-    if (p.settings.AutoSaveParameters != 0) Hook(sh.hooks.WriteCadParameters, p);
+    if (p.settings.AutoSaveParameters != 0) settings::WriteCadParameters(p);
   });
   step([&] { words::CloseWordFile(p); });
   for (std::string_view f : kSizeWorkFiles) {
@@ -285,7 +287,7 @@ void ShutDownProgram(Program& p) {
     w.Close();
   });
   step([&] {
-    if (p.store.FreeElementCount == EmptyStoreFreeCount) Hook(sh.hooks.CopyLayerMacros, p, int16_t{1});
+    if (p.store.FreeElementCount == EmptyStoreFreeCount) settings::CopyLayerMacros(p, 1);
   });
   step([&] {
     if (!sh.os) return;
@@ -370,7 +372,6 @@ void ResetDrawingData(Program& p, int16_t mode) {
   if (store::StoreResetNeeded(p)) {
     store::ResetElementStore(p, mode);
     if (sh.os) ui::DoEvents(sh.os->windows);
-    Hook(sh.hooks.ResetNeighbourTables, p);
   }
   if (mode == 0 || mode == 1) {
     const int16_t n = p.layers.CurrentLayer;
@@ -388,8 +389,8 @@ void ResetDrawingData(Program& p, int16_t mode) {
                        std::to_string(vb::CLng(p.settings.PaperWidth));
   }
   if (mode != 2) p.neighbours.StyleName.clear();
-  if (sh.hooks.ClearMarkedList) sh.hooks.ClearMarkedList(p);
-  else store::RedrawAll(p);
+  // The marked list is not kept in this build: emptying it is the redraw.
+  store::RedrawAll(p);
 }
 
 }  // namespace tamsu::shell
