@@ -10,6 +10,7 @@
 #include "cad/store/redraw.h"
 #include "cad/store/output_device.h"
 #include "cad/command/journal.h"
+#include "cad/words/not_built.h"
 
 namespace tamsu::command {
 
@@ -67,7 +68,7 @@ void EraseAuxMarkers(Program& p) {
 }
 
 void SwitchCompareOff(Program& p) {
-  if (Call(p.command.services.CompareViewOn, p)) Call(p.command.services.SwitchCompareSize, p, int16_t{0});
+  if (p.work.CompareShown != 0) Call(p.command.services.SwitchCompareSize, p, int16_t{0});
 }
 
 bool In(int16_t code, std::initializer_list<int16_t> codes) {
@@ -167,6 +168,18 @@ void UndoStepOperation(Program& p, int16_t code) {
   }
 }
 
+// The owner's end of a busy mode; message 135 when none is registered.
+void EndBusyMode(Program& p, int16_t mode) {
+  static constexpr std::string_view kNotDone[kBusyModeEnds] = {
+      "", "shell::SetPieceFormState", "", "digitizer::CloseDigitizerPort"};
+  if (mode < 1 || mode >= kBusyModeEnds) return;
+  if (const BusyModeEnd end = p.command.busyModeEnds[mode]) {
+    end(p);
+  } else if (!kNotDone[mode].empty()) {
+    words::RefuseNotBuilt(p, kNotDone[mode]);
+  }
+}
+
 void ReleasePieceJournaled(Program& p) {
   ReleaseObject(p);
   WriteJournalWord(p, "UsPcs=0" + p.command.SessionDateStamp);
@@ -242,7 +255,7 @@ void CancelCommand(Program& p) {
     case kBusyPieceConstruction:
       EraseAuxMarkers(p);
       store::DrawTempPoints(p, 0);
-      Call(s.SetPieceFormState, p, int16_t{0});
+      EndBusyMode(p, kBusyPieceConstruction);
       c.SideJournalLayer = 0;
       c.BusyMode = kBusyNone;
       break;
@@ -258,10 +271,10 @@ void CancelCommand(Program& p) {
       SwitchCompareOff(p);
       break;
     case kBusyDigitizing:
-      Call(s.CloseDigitizerPort, p);
+      EndBusyMode(p, kBusyDigitizing);
       c.BusyMode = kBusyNone;
       if (!FormShown(p, kArrDigiForm)) {
-        Call(s.ResetDigiSelection, p);
+        p.pick.DigiLists = {};      // the outline and grade lists of the piece being digitized
         p.store.CurrentObject = 0;  // dropped here, so no release of it is journaled below
         store::DrawTempPoints(p, 0);
         store::ClearDrawingArea(p);
@@ -309,6 +322,10 @@ void UnselectCurrentPiece(Program& p) {
   ReleasePieceJournaled(p);
   // The template drawn over the piece is drawn again, on the screen only.
   if (p.drawing.output.PlotState <= 1 && p.neighbours.MoldWindowOpen) store::DrawTemplate(p, 1);
+}
+
+void RegisterBusyModeEnd(Program& p, int16_t mode, BusyModeEnd end) {
+  if (mode >= 1 && mode < kBusyModeEnds) p.command.busyModeEnds[mode] = end;
 }
 
 }  // namespace tamsu::command

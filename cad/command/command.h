@@ -137,6 +137,14 @@ struct ToolFormSlot {
 };
 inline constexpr int kToolFormSlots = 4;
 
+// What ends a busy mode besides the engine's own clearing, by BusyMode: the
+// piece palette laid out for no piece under construction (1), the
+// digitizer's serial port closed (3). The subsystem that starts the mode
+// registers its end at start-up; a mode cancelled without one registered
+// shows message 135 naming what was not done.
+using BusyModeEnd = void (*)(Program&);
+inline constexpr int kBusyModeEnds = 4;  // entries 1..3 used
+
 // Everything the engine keeps between events.
 struct CommandState {
   CommandRecord record;
@@ -178,6 +186,7 @@ struct CommandState {
 
   ExecutorTable executors;          // family executors, registered by their subsystems
   std::array<ToolFormSlot, kToolFormSlots> toolForms{};  // palettes by menu code, registered by the shell
+  std::array<BusyModeEnd, kBusyModeEnds> busyModeEnds{};  // by BusyMode, registered by the modes' owners
   CommandServices services;         // calls into subsystems that plug in later
 };
 
@@ -199,6 +208,8 @@ void PushSelectionStep(Program& p);
 void RefuseCommandInMode(Program& p);
 // Message 14; PreselectKind 0.
 void CancelPreselection(Program& p);
+// Registers what ends a busy mode (see BusyModeEnd); other modes are ignored.
+void RegisterBusyModeEnd(Program& p, int16_t mode, BusyModeEnd end);
 // Registers the palette of a menu code (see ToolFormSlot).
 void RegisterToolForm(Program& p, int16_t menuCode, ToolFormShow show, ToolFormVisible visible);
 // The family of a command prefix ("Dat" -> "Pcs"); "" for none. curveOwner

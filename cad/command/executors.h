@@ -77,12 +77,9 @@ enum class WordLoader : uint8_t {
 // their own yet.
 struct CommandServices {
   // Windows.
-  std::function<void(Program&, int16_t)> SetPieceFormState;
   std::function<bool(Program&)> ArrDigiVisible;
   // Digitizing. CollectDigiPieceOutline fills the lists of a digitized piece.
   std::function<DigiBlockLists(Program&, int16_t)> CollectDigiPieceOutline;
-  std::function<void(Program&)> CloseDigitizerPort;
-  std::function<void(Program&)> ResetDigiSelection;  // ArrDigi slot, CurrentObject, outline and grade lists := 0
   // Words. TranslateCommandName replaces CommandName by its display name.
   std::function<void(Program&)> TranslateCommandName;
   std::function<void(Program&, WordLoader, int16_t, int16_t)> LoadFormWords;
@@ -90,7 +87,6 @@ struct CommandServices {
   std::function<void(Program&, float, float, float, float)> MapTraceCurve;
   std::function<void(Program&, int16_t)> PreviewTraceCurve;
   // Compare-size view.
-  std::function<bool(Program&)> CompareViewOn;
   std::function<void(Program&, int16_t)> SwitchCompareSize;
   std::function<void(Program&, int16_t)> MoveCompareSizePoint;
 };

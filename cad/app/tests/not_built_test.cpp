@@ -31,6 +31,26 @@ const NotBuiltRow kNotBuilt[] = {
     {"command::ShowMenuCodeHelp", [](Program& p) { tamsu::command::ShowMenuCodeHelp(p, 9999); }},
     {"command::StartCurveInterlude", [](Program& p) { tamsu::command::StartCurveInterlude(p); }},
     {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
+    // Busy modes cancelled while their owners have registered no end.
+    {"shell::SetPieceFormState",
+     [](Program& p) {
+       p.command.BusyMode = tamsu::command::kBusyPieceConstruction;
+       tamsu::command::CancelCommand(p);
+     }},
+    {"digitizer::CloseDigitizerPort",
+     [](Program& p) {
+       p.command.BusyMode = tamsu::command::kBusyDigitizing;
+       tamsu::command::CancelCommand(p);
+     }},
+    // An entry operation no subsystem registered.
+    {"command::RunStepOperation 94",
+     [](Program& p) {
+       auto& r = p.command.record;
+       r.StepCount = 1;
+       r.CurrentStep = 1;
+       r.StepOps[0] = 94;
+       tamsu::command::RunStepOperation(p);
+     }},
 };
 
 TEST(NotBuilt, EveryRefusingBodyShowsMessage135WithItsName) {

@@ -217,9 +217,11 @@ TEST_F(CommandTest, AnOutlinePreviewIsEmptiedOnlyOnceItHoldsAFigure) {
 
 TEST_F(CommandTest, CancelEndsTheBusyModeButNeverAReplay) {
   UseWindows({"CreateCrvFrm"});
-  auto& s = p_->command.services;
-  s.SetPieceFormState = [this](Program&, int16_t) { calls_.push_back("SetPieceFormState"); };
-  s.CloseDigitizerPort = [this](Program&) { calls_.push_back("CloseDigitizerPort"); };
+  // The ends the modes' owners register.
+  static std::vector<std::string>* log;
+  log = &calls_;
+  RegisterBusyModeEnd(*p_, kBusyPieceConstruction, [](Program&) { log->push_back("SetPieceFormState"); });
+  RegisterBusyModeEnd(*p_, kBusyDigitizing, [](Program&) { log->push_back("CloseDigitizerPort"); });
   const struct {
     int16_t mode;
     const char* call;  // what ends the mode; "" none
