@@ -76,8 +76,6 @@ enum class WordLoader : uint8_t {
 // Calls into the command families above the engine that have no table of
 // their own yet.
 struct CommandServices {
-  // Windows.
-  std::function<bool(Program&)> ArrDigiVisible;
   // Digitizing. CollectDigiPieceOutline fills the lists of a digitized piece.
   std::function<DigiBlockLists(Program&, int16_t)> CollectDigiPieceOutline;
   // Words. TranslateCommandName replaces CommandName by its display name.

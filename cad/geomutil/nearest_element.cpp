@@ -9,6 +9,8 @@
 #include "cad/geomutil/pick_access.h"
 #include "cad/geomutil/pick_geometry.h"
 #include "cad/program.h"
+#include "platform/services.h"
+#include "platform/ui_model.h"
 #include "cad/store/size_cache.h"
 
 namespace tamsu::geomutil {
@@ -277,8 +279,9 @@ int16_t FindNearestElement(Program& p, int16_t mode, const NearestKinds& kinds) 
   const float reach = kReachPixels * p.geomutil.UnitsPerPixel;
   Search q{p, s, kinds, p.pick.CursorX, p.pick.CursorY, reach, reach};
 
-  if ((mode == 5 || mode == 6) && p.command.services.ArrDigiVisible && p.command.services.ArrDigiVisible(p))
-    mode = 0;
+  // While the digitizer's arrangement window ArrDigi is shown, modes 5 and 6 search everything.
+  const platform::ui::Form* arrDigi = p.shell.os ? platform::ui::FindForm(p.shell.os->windows, "ArrDigi") : nullptr;
+  if ((mode == 5 || mode == 6) && arrDigi && arrDigi->visible) mode = 0;
   const int16_t kind = mode >= 1 && mode <= 14 ? kKindOfMode[(mode - 1) / 2] : 0;
   const bool allLayers = (mode % 2) == 1 && pa::AllLayersView(p) != 0 && pa::MacroLayer(p) <= 6 && replay[0] <= 0;
 

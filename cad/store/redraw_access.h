@@ -10,6 +10,8 @@
 #include "cad/geomutil/text_util.h"
 #include "cad/program.h"
 #include "cad/store/draw_access.h"
+#include "platform/services.h"
+#include "platform/ui_model.h"
 
 namespace tamsu::store::redraw_access {
 
@@ -17,8 +19,10 @@ namespace tamsu::store::redraw_access {
 inline const std::array<int16_t, 2>& ReplayState(const Program& p) { return p.command.ReplayState; }
 inline int16_t FirstStepOp(const Program& p) { return p.command.record.StepOps[0]; }
 inline const std::string& CommandName(const Program& p) { return p.command.record.CommandName; }
+// The digitizer's arrangement window ArrDigi is on the screen.
 inline bool ArrDigiVisible(Program& p) {
-  return p.command.services.ArrDigiVisible && p.command.services.ArrDigiVisible(p);
+  const platform::ui::Form* f = p.shell.os ? platform::ui::FindForm(p.shell.os->windows, "ArrDigi") : nullptr;
+  return f && f->visible;
 }
 
 // Application shell: the parameter toolbar and the colours.
