@@ -2,9 +2,11 @@
 // the inputs of its steps (StepInputBuffer), the command put aside for a
 // pre-selection (HeldCommand), the busy and replay modes and the journaling
 // switch. Palette handlers call ClearCommand, write the record and call
-// StartCommand; the pick validation and the keyboard check store an input and
-// call AdvanceStep; after the last step ExecuteCommand hands the command to
-// the executor of its family (executors.h) and journals it (journal.h).
+// StartCommand; the drawing area and the command line feed the steps through
+// the router (router.h), which calls AdvanceStep once the pick validation or
+// the keyboard check accepted an input; after the last step ExecuteCommand
+// hands the command to the executor of its family (executors.h) and journals
+// it (journal.h).
 //
 // Step arrays hold 12 entries; entry k - 1 is step k (step 1 is entry 0).
 #pragma once

@@ -2,9 +2,9 @@
 // the engine makes into neighbouring subsystems. Executors live in the
 // subsystems of their families and register here at start-up; a family whose
 // executor is not registered is refused with a message and journals nothing.
-// The services are the engine's view of the store, the drawing, the windows
-// and the word files: each subsystem fills its hooks when it is built, and an
-// empty hook does nothing (a getter returns 0).
+// The services that remain are calls into the piece and digitizer commands
+// above the engine and into the word loaders that tests still stand in for;
+// an empty one does nothing.
 #pragma once
 
 #include <array>

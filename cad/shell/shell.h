@@ -114,7 +114,6 @@ struct PopupWindowStack {
 // Each is plugged in by its owner; an empty one does nothing.
 struct ShellHooks {
   std::function<void(Program&, int16_t)> ReadSetupFile;     // settings from SetupFilePath
-  std::function<std::string(Program&, int16_t)> SizeName;   // name of a size of the size table
 };
 
 // ---- The shell's state -----------------------------------------------------------
