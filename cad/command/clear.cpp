@@ -131,7 +131,7 @@ void UndoStepOperation(Program& p, int16_t code) {
       if (EraseGuides(p, true)) DrawObjectIn(p, CurrentObjectOf(p), int16_t{5});
     }
   } else if (code == -81) {
-    Call(s.PreviewTraceCurve, p, int16_t{0});
+    RunStepUndo(p, code);  // the trace curve's preview goes
   } else if (code == -79) {
     CopyCutGuideToAux(p);
     RedrawBuffersNow(p);
@@ -145,9 +145,9 @@ void UndoStepOperation(Program& p, int16_t code) {
   } else if (In(code, {-71, -70})) {
     store::DrawMarkedRanges(p, 0);
   } else if (code == -55) {
-    Call(s.MoveCompareSizePoint, p, int16_t{0});
+    RunStepUndo(p, code);  // the compare-size view goes off
   } else if (code == -54 || code == -53) {
-    if (code == -54) Call(s.MoveCompareSizePoint, p, int16_t{0});
+    if (code == -54) RunStepUndo(p, code);
     ReloadPieceMarkers(p);
     if (c.MacroLayer > 6 && c.AutoCurveJournaled == 2) {
       WriteJournalValueRecord(p, -71, 0);

@@ -83,10 +83,8 @@ struct CommandServices {
   std::function<void(Program&, WordLoader, int16_t, int16_t)> LoadFormWords;
   // Trace curves (piece construction).
   std::function<void(Program&, float, float, float, float)> MapTraceCurve;
-  std::function<void(Program&, int16_t)> PreviewTraceCurve;
   // Compare-size view.
   std::function<void(Program&, int16_t)> SwitchCompareSize;
-  std::function<void(Program&, int16_t)> MoveCompareSizePoint;
 };
 
 }  // namespace tamsu::command

@@ -90,6 +90,18 @@ bool RegisterStepOperation(Program& p, int16_t code, StepOperation op) {
   return true;
 }
 
+bool RegisterStepUndo(Program& p, int16_t code, StepUndo undo) {
+  const auto group = StepOpGroup(code);
+  if (group.empty()) return false;
+  for (int16_t c : group) p.command.stepOps.undo[Slot(c)] = undo;
+  return true;
+}
+
+void RunStepUndo(Program& p, int16_t code) {
+  if (!IsStepOpCode(code)) return;
+  if (const StepUndo undo = p.command.stepOps.undo[Slot(code)]) undo(p, code);
+}
+
 StepOpTable CoreStepOpTable() {
   StepOpTable table;
   for (int16_t c = -206; c <= -201; ++c) table.ops[Slot(c)] = ShowValueEntry;

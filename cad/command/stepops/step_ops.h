@@ -24,8 +24,14 @@ inline constexpr int16_t kStepOpHighest = 197;
 // An entry operation; it receives the code it was selected by.
 using StepOperation = void (*)(Program&, int16_t code);
 
+// What an operation leaves that only its owner can take away (a trace
+// curve's preview, the compare-size view), undone when the command is
+// cleared; the engine's own leftovers of each code are undone by ClearCommand.
+using StepUndo = void (*)(Program&, int16_t code);
+
 struct StepOpTable {
   std::array<StepOperation, kStepOpHighest - kStepOpLowest + 1> ops{};  // entry code - kStepOpLowest
+  std::array<StepUndo, kStepOpHighest - kStepOpLowest + 1> undo{};      // likewise; mostly empty
 };
 
 // The floating value-entry form EnterFrm as the value-entry operations lay it
@@ -50,6 +56,12 @@ std::span<const int16_t> StepOpGroup(int16_t code);
 // Registers the operation for every code of the group of `code`. Returns false
 // (and registers nothing) for a code that selects nothing.
 bool RegisterStepOperation(Program& p, int16_t code, StepOperation op);
+// Registers the owner's undo of the operation of every code of the group of
+// `code`; false (nothing registered) for a code that selects nothing.
+bool RegisterStepUndo(Program& p, int16_t code, StepUndo undo);
+// Runs the owner's undo of `code`. None registered: the operation was never
+// registered either, so it ran nowhere and left nothing to undo.
+void RunStepUndo(Program& p, int16_t code);
 // The table with the engine's own operations in place.
 StepOpTable CoreStepOpTable();
 

@@ -166,6 +166,20 @@ TEST_F(CommandTest, StepOperationTableAndThePlainPreview) {
   p_->command.rubber.sink = nullptr;
 }
 
+// The owner's undo of an operation runs when the command is cleared, once per
+// step that carried the code; an operation nobody registered leaves nothing.
+TEST_F(CommandTest, ClearingRunsTheOwnersUndoOfItsOperations) {
+  static std::vector<int16_t> undone;
+  undone.clear();
+  ASSERT_TRUE(RegisterStepOperation(*p_, -55, [](Program&, int16_t) {}));
+  ASSERT_TRUE(RegisterStepUndo(*p_, -55, [](Program&, int16_t code) { undone.push_back(code); }));
+  EXPECT_FALSE(RegisterStepUndo(*p_, 150, [](Program&, int16_t) {}));
+  Define("Mod_Compare", {{kStepControlPoint, -55}, {kStepPoint, -81}});
+  ClearCommand(*p_);
+  EXPECT_EQ(undone, std::vector<int16_t>{-55});
+  EXPECT_EQ(p_->command.record.StepCount, 0);
+}
+
 TEST_F(CommandTest, DrawAndEraseAtOnePointLeaveTheDrawingAsItWas) {
   platform::Canvas canvas(64, 48);
   canvas.Scale(0, 48, 64, 0);
