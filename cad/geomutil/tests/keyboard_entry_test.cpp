@@ -189,6 +189,21 @@ TEST_F(KeyboardTest, CrossingAndTraceCurveRules) {
   EXPECT_EQ(asked, (std::vector<float>{31, 1, 2, 3, 1.5f}));  // the points of steps 1 to 3, the typed offset
 }
 
+// One Enter is one input: a value that moves the command on to a step of
+// typed coordinates is not read a second time as that step's point.
+TEST_F(KeyboardTest, OneEnterFeedsOneStep) {
+  p.viewScale.SnapMode = kSnapTypedCoordinates;
+  Command({{command::kStepValue}, {command::kStepPoint}, {command::kStepValue}});
+  Enter("5");
+  EXPECT_EQ(Step(), 2);
+  EXPECT_TRUE(messages.empty());
+  Enter("3,4");
+  EXPECT_EQ(Step(), 3);
+  EXPECT_EQ(In().StepX[1], 3);
+  EXPECT_EQ(In().StepY[1], 4);
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(KeyboardTest, AnExpressionThatFailsKeepsTheStepWithItsOwnMessage) {
   Command({{command::kStepValue, "> 0"}, {command::kStepValue}});
   Enter("2+");
