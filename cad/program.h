@@ -59,6 +59,7 @@ struct Program {
   translate::TranslateState translate;  // the grain and label options
   digitizer::DigitizerState digitizer;  // the digitized piece shown and its grade-point lists
   plot::PlotState plot;            // the pens by class, the plot passes, the frame and the nest
+  drafting::CrossingList crossings;  // the crossings the last search left
   drafting::OutlineBuffer outline;  // the OutlineBuffer: generated curves, hatch figures, scan lines
   geomutil::CurveState curve;      // CurveControlPoints of the curve generator
   store::WorkBuffers work;         // the ChainBuffer, the AuxPointBuffer and the curve editing state

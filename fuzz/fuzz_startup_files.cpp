@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::RawSpooler spooler(queue);
   platform::Services os{t.ui, t.windows, canvas, printer, spooler};
   auto p = std::make_unique<tamsu::Program>();
-  p->shell.os = &os;
+  p->os = &os;
   p->shell.hooks.Quit = [](tamsu::Program&) {};
   p->messages.Sink = [](int16_t, std::string_view) -> int16_t { return 0; };
   try {

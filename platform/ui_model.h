@@ -318,6 +318,8 @@ struct Backend {
   virtual void Refresh() = 0;
   virtual FrameMetrics Frame(const Form& form) = 0;
   virtual void ScreenSize(int32_t& widthPx, int32_t& heightPx) = 0;
+  // Ends the message loop with this exit code once the running handlers return.
+  virtual void Quit(int code) = 0;
 };
 
 using FormDesign = std::function<void(Form&)>;  // creates the form's controls and handlers

@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "cad/command/command.h"
-#include "cad/geomutil/keyboard_entry.h"
-#include "cad/geomutil/pick_validation.h"
+#include "cad/command/router.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
 #include "cad/store/layers.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
+#include "platform/services.h"
 #include "platform/ui_model.h"
 
 namespace protamsu::testing {
@@ -42,7 +42,7 @@ class CommandDriver {
     int16_t op;
   };
 
-  explicit CommandDriver(tamsu::Program& p) : p_(p) { kbd_.kind = platform::ui::Kind::TextBox; }
+  explicit CommandDriver(tamsu::Program& p) : p_(p) {}
   CommandDriver(const CommandDriver&) = delete;
   CommandDriver& operator=(const CommandDriver&) = delete;
 
@@ -66,17 +66,13 @@ class CommandDriver {
 
   // A left click on the drawing area at (x, y), in drawing units.
   void Click(float x, float y) {
-    // Today's road to the step; the router's command::OnLeftClick replaces it.
-    p_.shell.CursorX = x;
-    p_.shell.CursorY = y;
-    tamsu::geomutil::ValidatePick(p_);
+    tamsu::command::OnLeftClick(p_, x, y);
   }
 
   // A line entered in the command box.
   void Type(std::string_view text) {
-    // Today's road to the step; the router's command::OnValueEntered replaces it.
-    if (platform::ui::Control* kbd = tamsu::geomutil::MainWindowControl(p_, "Kbd")) kbd->text = std::string(text);
-    tamsu::geomutil::AcceptKeyboardEntry(p_);
+    EnsureCommandLine();
+    tamsu::command::OnValueEntered(p_, text);
   }
 
   // The lines of the journal the engine writes to (JournalLayer's), without
@@ -93,8 +89,17 @@ class CommandDriver {
   }
 
  private:
+  // The keyboard check reads the line from the main window's Kbd: without
+  // the shell's main window a bare one with that box stands in.
+  void EnsureCommandLine() {
+    if (!p_.os || tamsu::geomutil::MainWindowControl(p_, "Kbd")) return;
+    platform::ui::Register(p_.os->windows, std::string(tamsu::geomutil::kMainWindow), [](platform::ui::Form& f) {
+      f.Add(platform::ui::Kind::TextBox, "Kbd");
+    });
+    platform::ui::Load(p_.os->windows, tamsu::geomutil::kMainWindow);
+  }
+
   tamsu::Program& p_;
-  platform::ui::Control kbd_{};  // the command box when no main window provides one
 };
 
 }  // namespace protamsu::testing

@@ -9,7 +9,6 @@ TamsuApp::TamsuApp(int& argc, char** argv) : qt(argc, argv) {
   qt.Attach(ui);
   qt.title = "Tamsu";
   program->os = &os;
-  program->shell.hooks.Quit = [this](Program&) { qt.Quit(0); };
 }
 
 bool TamsuApp::Start() { return shell::StartProgram(*program); }

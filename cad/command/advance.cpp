@@ -76,7 +76,10 @@ void RewriteTraceCheck(Program& p, int id) {
   auto& r = c.record;
   auto& in = c.input;
   auto& s = c.services;
-  const bool available = Call(s.TraceCurveAvailable, p);
+  // A trace curve is chosen and holds two points or more.
+  const auto& k = p.pieces;
+  const bool available = k.PolyId > 0 && static_cast<size_t>(k.PolyId) <= k.PolyNo.size() &&
+                         k.PolyNo[static_cast<size_t>(k.PolyId - 1)] >= 2;
   if (!available) {
     if (id == 4) r.StepPrompts[3].clear();
     Call(s.LoadFormWords, p, WordLoader::Piece, int16_t{1}, int16_t{23});
@@ -123,7 +126,7 @@ void AdvanceStep(Program& p) {
   const std::string mode = r.StepPickModes[r.CurrentStep - 1];
   if (mode == "Create Curve") {
     // The curve interlude takes over; its window restarts the command later.
-    Call(c.services.StartCurveInterlude, p);
+    StartCurveInterlude(p);
     return;
   }
   ApplyRewrite(p, mode);
@@ -141,7 +144,7 @@ void AdvanceStep(Program& p) {
   if (r.CurrentStep < 1 || r.CurrentStep > kMaxSteps) return;
   c.display.StatusPrompt = std::to_string(r.CurrentStep) + "' " + r.StepPrompts[r.CurrentStep - 1];
   if (r.StepOps[r.CurrentStep - 1] != 0) RunStepOperation(p);
-  Call(c.services.FocusInputForStep, p, r.CurrentStep);
+  FocusInputForStep(p, r.CurrentStep);
 }
 
 }  // namespace tamsu::command

@@ -6,8 +6,11 @@
 
 #include "cad/command/internal.h"
 #include "cad/store/chains.h"
+#include "cad/store/draw_elements.h"
+#include "cad/store/redraw.h"
 #include "cad/store/output_device.h"
 #include "cad/command/journal.h"
+#include "cad/words/not_built.h"
 
 namespace tamsu::command {
 
@@ -19,17 +22,36 @@ void RedrawBuffersIfInUse(Program& p) {
   if (BuffersInUse(p)) RedrawBuffersNow(p);
 }
 
+// Draws the GuidePolyline and the CutGuidePolyline (a count of 0 leaves one
+// out) in the background colour.
+void EraseGuidePolylines(Program& p, int16_t a, int16_t b) {
+  int16_t erase = 0, eraseToo = 0;
+  store::DrawBufferChain(p, a, erase, b, eraseToo);
+}
+
 // Draws the guide polylines that hold points in the background colour and
 // empties them; returns whether anything was drawn away.
 bool EraseGuides(Program& p, bool cutGuideToo) {
-  auto& s = p.command.services;
-  const int16_t a = Call(s.GuidePolylineCount, p, int16_t{0});
-  const int16_t b = cutGuideToo ? Call(s.GuidePolylineCount, p, int16_t{1}) : int16_t{0};
+  auto& guide = p.redraw.PolylineBufferA;
+  auto& cutGuide = p.redraw.PolylineBufferB;
+  const int16_t a = guide.Count;
+  const int16_t b = cutGuideToo ? cutGuide.Count : int16_t{0};
   if (a == 0 && b == 0) return false;
-  Call(s.DrawBufferChain, p, a, int16_t{0}, b, int16_t{0});
-  Call(s.EmptyGuidePolyline, p, int16_t{0});
-  if (cutGuideToo) Call(s.EmptyGuidePolyline, p, int16_t{1});
+  EraseGuidePolylines(p, a, b);
+  guide.Count = 0;
+  if (cutGuideToo) cutGuide.Count = 0;
   return true;
+}
+
+// The AuxPointBuffer's points 1..Count take back x and y of the
+// CutGuidePolyline's points 3..Count + 2 (as far as it holds them).
+void CopyCutGuideToAux(Program& p) {
+  auto& aux = p.work.Aux;
+  const auto& cut = p.redraw.PolylineBufferB;
+  for (int k = 1; k <= aux.Count && k + 2 <= cut.Count; ++k) {
+    aux.X[k] = cut.X[k + 2];
+    aux.Y[k] = cut.Y[k + 2];
+  }
 }
 
 void ReloadPieceMarkers(Program& p) {
@@ -46,7 +68,7 @@ void EraseAuxMarkers(Program& p) {
 }
 
 void SwitchCompareOff(Program& p) {
-  if (Call(p.command.services.CompareViewOn, p)) Call(p.command.services.SwitchCompareSize, p, int16_t{0});
+  if (p.work.CompareShown != 0) Call(p.command.services.SwitchCompareSize, p, int16_t{0});
 }
 
 bool In(int16_t code, std::initializer_list<int16_t> codes) {
@@ -59,12 +81,10 @@ void UndoStepOperation(Program& p, int16_t code) {
   auto& s = c.services;
   auto& in = c.input;
   if (In(code, {77, 163, 164, 165})) {
-    if (Call(s.CrossingCount, p) == 2) {
-      float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-      Call(s.Crossing, p, int16_t{1}, x1, y1);
-      Call(s.Crossing, p, int16_t{2}, x2, y2);
-      DrawPenLine(p, x1, y1, x2, y2, 0);
-      Call(s.ClearCrossingList, p);
+    auto& x = p.crossings;
+    if (x.Count == 2) {
+      DrawPenLine(p, x.X[1], x.Y[1], x.X[2], x.Y[2], 0);
+      x.Count = 0;
     }
     ReloadPieceMarkers(p);
   } else if (code == 79) {
@@ -84,7 +104,7 @@ void UndoStepOperation(Program& p, int16_t code) {
     EraseAuxMarkers(p);
   } else if (code == 181) {
     RedrawBuffersIfInUse(p);
-    Call(s.EmptyGuidePolyline, p, int16_t{0});
+    p.redraw.PolylineBufferA.Count = 0;
     DrawObjectIn(p, in.StepPickObject[0], int16_t{-1});
     DrawObjectIn(p, in.StepPickObject[2], int16_t{-1});
   } else if (code == 197) {
@@ -111,24 +131,23 @@ void UndoStepOperation(Program& p, int16_t code) {
       if (EraseGuides(p, true)) DrawObjectIn(p, CurrentObjectOf(p), int16_t{5});
     }
   } else if (code == -81) {
-    Call(s.PreviewTraceCurve, p, int16_t{0});
+    RunStepUndo(p, code);  // the trace curve's preview goes
   } else if (code == -79) {
-    Call(s.CopyCutGuideToAux, p);
+    CopyCutGuideToAux(p);
     RedrawBuffersNow(p);
-    const int16_t a = Call(s.GuidePolylineCount, p, int16_t{0});
-    const int16_t b = Call(s.GuidePolylineCount, p, int16_t{1});
-    Call(s.DrawBufferChain, p, a, int16_t{0}, b, int16_t{0});
-    Call(s.EmptyGuidePolyline, p, int16_t{0});
-    Call(s.EmptyGuidePolyline, p, int16_t{1});
+    auto& guide = p.redraw.PolylineBufferA;
+    auto& cutGuide = p.redraw.PolylineBufferB;
+    EraseGuidePolylines(p, guide.Count, cutGuide.Count);
+    guide.Count = cutGuide.Count = 0;
     DrawObjectIn(p, CurrentObjectOf(p), int16_t{5});
     store::DrawTempPoints(p, 1);
     WriteJournalWord(p, "No=0");
   } else if (In(code, {-71, -70})) {
-    Call(s.DrawMarkedRanges, p, int16_t{0});
+    store::DrawMarkedRanges(p, 0);
   } else if (code == -55) {
-    Call(s.MoveCompareSizePoint, p, int16_t{0});
+    RunStepUndo(p, code);  // the compare-size view goes off
   } else if (code == -54 || code == -53) {
-    if (code == -54) Call(s.MoveCompareSizePoint, p, int16_t{0});
+    if (code == -54) RunStepUndo(p, code);
     ReloadPieceMarkers(p);
     if (c.MacroLayer > 6 && c.AutoCurveJournaled == 2) {
       WriteJournalValueRecord(p, -71, 0);
@@ -146,6 +165,18 @@ void UndoStepOperation(Program& p, int16_t code) {
     Call(s.LoadFormWords, p, WordLoader::Piece, int16_t{4}, int16_t{20});
   } else if (code == -95) {
     Call(s.LoadFormWords, p, WordLoader::Piece, int16_t{5}, int16_t{20});
+  }
+}
+
+// The owner's end of a busy mode; message 135 when none is registered.
+void EndBusyMode(Program& p, int16_t mode) {
+  static constexpr std::string_view kNotDone[kBusyModeEnds] = {
+      "", "shell::SetPieceFormState", "", "digitizer::CloseDigitizerPort"};
+  if (mode < 1 || mode >= kBusyModeEnds) return;
+  if (const BusyModeEnd end = p.command.busyModeEnds[mode]) {
+    end(p);
+  } else if (!kNotDone[mode].empty()) {
+    words::RefuseNotBuilt(p, kNotDone[mode]);
   }
 }
 
@@ -168,14 +199,13 @@ void ClearCommand(Program& p) {
   }
   if (c.SnapCursorShown == 12) {
     c.DrawingCursorIndex = 0;
-    Call(s.SetDrawingCursor, p);
+    SetDrawingCursor(p);
   }
   EraseRubberBand(p);
   c.display.StatusPrompt.clear();
   if (r.StepCount == 0 && c.ViewState == 0) return;
   c.ViewState = 0;
   if (r.StepCount <= 0 || r.StepCount > kMaxSteps) return;  // a step-less command keeps its name
-  Call(s.CompactEditedNames, p);
   for (int i = 0; i < r.StepCount; ++i) {
     if (r.StepKinds[i] == kStepPieceSelection && CurrentObjectOf(p) != 0) {
       const int16_t obj = CurrentObjectOf(p);
@@ -225,7 +255,7 @@ void CancelCommand(Program& p) {
     case kBusyPieceConstruction:
       EraseAuxMarkers(p);
       store::DrawTempPoints(p, 0);
-      Call(s.SetPieceFormState, p, int16_t{0});
+      EndBusyMode(p, kBusyPieceConstruction);
       c.SideJournalLayer = 0;
       c.BusyMode = kBusyNone;
       break;
@@ -235,28 +265,28 @@ void CancelCommand(Program& p) {
       DrawHighlights(p, chain, outline, aux);
       store::ClearWorkBuffers(p, chain, outline, aux);
     }
-      Call(s.UnloadCreateCurveForm, p);
+      UnloadForm(p, kCreateCurveForm);
       c.SideJournalLayer = 0;
       c.BusyMode = kBusyNone;
       SwitchCompareOff(p);
       break;
     case kBusyDigitizing:
-      Call(s.CloseDigitizerPort, p);
+      EndBusyMode(p, kBusyDigitizing);
       c.BusyMode = kBusyNone;
-      if (!Call(s.ArrDigiVisible, p)) {
-        Call(s.ResetDigiSelection, p);
+      if (!FormShown(p, kArrDigiForm)) {
+        p.digitizer.DigiLists = {};      // the outline and grade lists of the piece being digitized
         p.store.CurrentObject = 0;  // dropped here, so no release of it is journaled below
         store::DrawTempPoints(p, 0);
-        Call(s.ClearDrawingArea, p);
-        Call(s.RedrawAll, p);
+        store::ClearDrawingArea(p);
+        store::RedrawAll(p);
       }
       break;
     default:
       break;
   }
-  if (Call(s.ArrDigiVisible, p)) {
-    Call(s.UnloadArrDigi, p);
-    Call(s.RedrawAll, p);
+  if (FormShown(p, kArrDigiForm)) {
+    UnloadForm(p, kArrDigiForm);
+    store::RedrawAll(p);
   }
   const std::string& fam = c.record.CommandFamily;
   if (WorkspaceSelectionCount(p) != 0 && (fam == "Wks" || fam == "Hat")) {
@@ -290,7 +320,12 @@ void UnselectCurrentPiece(Program& p) {
   store::DrawTempPoints(p, 0);
   DrawObjectIn(p, obj, int16_t{-1});
   ReleasePieceJournaled(p);
-  Call(c.services.DrawTemplateIfShown, p);
+  // The template drawn over the piece is drawn again, on the screen only.
+  if (p.drawing.output.PlotState <= 1 && p.shell.MoldWindowOpen) store::DrawTemplate(p, 1);
+}
+
+void RegisterBusyModeEnd(Program& p, int16_t mode, BusyModeEnd end) {
+  if (mode >= 1 && mode < kBusyModeEnds) p.command.busyModeEnds[mode] = end;
 }
 
 }  // namespace tamsu::command

@@ -2,10 +2,13 @@
 // the inputs of its steps (StepInputBuffer), the command put aside for a
 // pre-selection (HeldCommand), the busy and replay modes and the journaling
 // switch. Palette handlers call ClearCommand, write the record and call
-// StartCommand; the pick validation and the keyboard check store an input and
-// call AdvanceStep; after the last step ExecuteCommand hands the command to
-// the executor of its family (executors.h) and journals it (journal.h).
-// Its state is in command_state.h.
+// StartCommand; the drawing area and the command line feed the steps through
+// the router (router.h), which calls AdvanceStep once the pick validation or
+// the keyboard check accepted an input; after the last step ExecuteCommand
+// hands the command to the executor of its family (executors.h) and journals
+// it (journal.h). Its state is in command_state.h.
+//
+// Step arrays hold 12 entries; entry k - 1 is step k (step 1 is entry 0).
 #pragma once
 
 #include <cstdint>
@@ -37,6 +40,14 @@ void PushSelectionStep(Program& p);
 void RefuseCommandInMode(Program& p);
 // Message 14; PreselectKind 0.
 void CancelPreselection(Program& p);
+// Registers what ends a busy mode (see BusyModeEnd); other modes are ignored.
+void RegisterBusyModeEnd(Program& p, int16_t mode, BusyModeEnd end);
+// Registers the palette of a menu code (see ToolFormSlot).
+void RegisterToolForm(Program& p, int16_t menuCode, ToolFormShow show, ToolFormVisible visible);
+// Registers what ends a busy mode (see BusyModeEnd); other modes are ignored.
+void RegisterBusyModeEnd(Program& p, int16_t mode, BusyModeEnd end);
+// Registers the palette of a menu code (see ToolFormSlot).
+void RegisterToolForm(Program& p, int16_t menuCode, ToolFormShow show, ToolFormVisible visible);
 // The family of a command prefix ("Dat" -> "Pcs"); "" for none. curveOwner
 // decides the family of "Pol".
 std::string_view FamilyOfPrefix(std::string_view prefix, std::string_view curveOwner);
@@ -64,5 +75,11 @@ void ExecuteCommand(Program& p);
 // Moves the command on by one accepted input: pick-mode rewrites, next step or
 // execution, repeat step or ClearCommand.
 void AdvanceStep(Program& p);
+// The curve interlude that a "Create Curve" step hands over to; not built
+// yet: message 135.
+void StartCurveInterlude(Program& p);
+// The curve interlude that a "Create Curve" step hands over to; not built
+// yet: message 135.
+void StartCurveInterlude(Program& p);
 
 }  // namespace tamsu::command

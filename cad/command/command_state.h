@@ -124,6 +124,27 @@ inline constexpr int16_t kBusyCurveCreation = 2;
 inline constexpr int16_t kBusyDigitizing = 3;
 inline constexpr int16_t kBusyReplay = 4;
 
+// The palettes the engine opens by menu code: the piece palette (5000) and
+// the easy-piece palette (2200), shown again when a command is refused during
+// a piece construction. The shell's tool-form manager registers them at
+// start-up; a code nobody registered shows message 135.
+using ToolFormShow = void (*)(Program&, int16_t menuCode);
+using ToolFormVisible = bool (*)(Program&, int16_t menuCode);
+struct ToolFormSlot {
+  int16_t MenuCode = 0;  // 0 free
+  ToolFormShow Show = nullptr;
+  ToolFormVisible Visible = nullptr;
+};
+inline constexpr int kToolFormSlots = 4;
+
+// What ends a busy mode besides the engine's own clearing, by BusyMode: the
+// piece palette laid out for no piece under construction (1), the
+// digitizer's serial port closed (3). The subsystem that starts the mode
+// registers its end at start-up; a mode cancelled without one registered
+// shows message 135 naming what was not done.
+using BusyModeEnd = void (*)(Program&);
+inline constexpr int kBusyModeEnds = 4;  // entries 1..3 used
+
 // Everything the engine keeps between events.
 struct CommandState {
   CommandRecord record;
@@ -168,6 +189,8 @@ struct CommandState {
   ValueEntryForm valueEntry;        // the floating value-entry form EnterFrm
 
   ExecutorTable executors;          // family executors, registered by their subsystems
+  std::array<ToolFormSlot, kToolFormSlots> toolForms{};  // palettes by menu code, registered by the shell
+  std::array<BusyModeEnd, kBusyModeEnds> busyModeEnds{};  // by BusyMode, registered by the modes' owners
   CommandServices services;         // calls into subsystems that plug in later
 };
 

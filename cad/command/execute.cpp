@@ -50,7 +50,7 @@ void RefuseUnavailable(Program& p) {
 
 // Runs a registered executor; false when none is registered.
 bool RunExecutor(Program& p, ExecutorId id) {
-  const Executor& run = p.command.executors[id];
+  const Executor run = p.command.executors[id];
   if (!run) return false;
   run(p);
   return true;

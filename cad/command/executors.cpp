@@ -19,6 +19,6 @@ std::string_view ExecutorName(ExecutorId id) {
   return kNames[static_cast<size_t>(id)];
 }
 
-void RegisterExecutor(Program& p, ExecutorId id, Executor run) { p.command.executors[id] = std::move(run); }
+void RegisterExecutor(Program& p, ExecutorId id, Executor run) { p.command.executors[id] = run; }
 
 }  // namespace tamsu::command

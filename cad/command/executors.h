@@ -2,9 +2,9 @@
 // the engine makes into neighbouring subsystems. Executors live in the
 // subsystems of their families and register here at start-up; a family whose
 // executor is not registered is refused with a message and journals nothing.
-// The services are the engine's view of the store, the drawing, the windows
-// and the word files: each subsystem fills its hooks when it is built, and an
-// empty hook does nothing (a getter returns 0).
+// The services that remain are calls into the piece and digitizer commands
+// above the engine and into the word loaders that tests still stand in for;
+// an empty one does nothing.
 #pragma once
 
 #include <array>
@@ -24,7 +24,7 @@ namespace tamsu::command {
 // One signature for every executor: it reads the CommandRecord and the
 // StepInputBuffer, does the command, sets CommandDone when it took effect and
 // writes its own parameter records.
-using Executor = std::function<void(Program&)>;
+using Executor = void (*)(Program&);
 
 enum class ExecutorId : uint8_t {
   RunGeoPatCommand,            // families "Geo", "Pat"; prefix "Pol"
@@ -51,7 +51,7 @@ enum class ExecutorId : uint8_t {
 inline constexpr size_t kExecutorCount = static_cast<size_t>(ExecutorId::kCount);
 
 struct ExecutorTable {
-  std::array<Executor, kExecutorCount> entries;  // empty = not built yet
+  std::array<Executor, kExecutorCount> entries{};  // nullptr = not registered: refused with a message
   const Executor& operator[](ExecutorId id) const { return entries[static_cast<size_t>(id)]; }
   Executor& operator[](ExecutorId id) { return entries[static_cast<size_t>(id)]; }
 };
@@ -65,53 +65,18 @@ enum class WordLoader : uint8_t {
   Geometry, Pattern, Digitize, Piece, Annotation, Workspace, MainWindow, FileForm
 };
 
-// Calls into neighbouring subsystems that have no home of their own yet.
-// Colours are PenColour indexes (0 erases).
+// Calls into the command families above the engine that have no table of
+// their own yet.
 struct CommandServices {
-  // Element store and work buffers (the store's own data is read in place).
-  std::function<void(Program&)> ReleaseDrawMarks;  // DrawMarkObject, DrawMarkEnd := 0
-  std::function<int16_t(Program&)> CrossingCount;
-  std::function<void(Program&, int16_t, float&, float&)> Crossing;  // entry 1.. of the CrossingList
-  std::function<void(Program&)> ClearCrossingList;
-  std::function<int16_t(Program&, int16_t)> GuidePolylineCount;     // 0 GuidePolyline, 1 CutGuidePolyline
-  std::function<void(Program&, int16_t)> EmptyGuidePolyline;        // 0 or 1 as above
-  std::function<void(Program&)> CopyCutGuideToAux;  // Aux points 1..n := CutGuidePolyline points 3..n+2
-  std::function<void(Program&)> CompactEditedNames;  // size and code names edited in the size window
-  // Drawing (objects go to the store's ElementDrawer).
-  std::function<void(Program&)> RedrawAll;
-  std::function<void(Program&)> ClearDrawingArea;
-  std::function<void(Program&, int16_t, int16_t, int16_t, int16_t)> DrawBufferChain;
-  std::function<void(Program&, int16_t)> DrawMarkedRanges;
-  std::function<void(Program&)> DrawTemplateIfShown;  // the template window is open, output on screen
-  // Windows.
-  std::function<void(Program&)> ShowCommandHelp;
-  std::function<void(Program&, int16_t)> FocusInputForStep;
-  std::function<void(Program&, int16_t)> ShowToolForm;
-  std::function<bool(Program&, int16_t)> ToolFormVisible;  // by menu code
-  std::function<void(Program&)> ShowCreateCurveForm;
-  std::function<void(Program&)> StartCurveInterlude;  // a "Create Curve" step was answered
-  std::function<void(Program&)> SetDrawingCursor;
-  std::function<void(Program&, int16_t)> ShowValueEntryForm;  // 1 or 2 entry boxes
-  std::function<void(Program&, int16_t)> SetPieceFormState;
-  std::function<void(Program&)> UnloadCreateCurveForm;
-  std::function<bool(Program&)> ArrDigiVisible;
-  std::function<void(Program&)> UnloadArrDigi;
-  std::function<void(Program&)> ShowArrDigiPalette;
   // Digitizing. CollectDigiPieceOutline fills the lists of a digitized piece.
   std::function<digitizer::DigiBlockLists(Program&, int16_t)> CollectDigiPieceOutline;
-  std::function<void(Program&)> CloseDigitizerPort;
-  std::function<void(Program&)> ResetDigiSelection;  // ArrDigi slot, CurrentObject, outline and grade lists := 0
   // Words. TranslateCommandName replaces CommandName by its display name.
   std::function<void(Program&)> TranslateCommandName;
   std::function<void(Program&, WordLoader, int16_t, int16_t)> LoadFormWords;
   // Trace curves (piece construction).
-  std::function<bool(Program&)> TraceCurveAvailable;
   std::function<void(Program&, float, float, float, float)> MapTraceCurve;
-  std::function<void(Program&, int16_t)> PreviewTraceCurve;
   // Compare-size view.
-  std::function<bool(Program&)> CompareViewOn;
   std::function<void(Program&, int16_t)> SwitchCompareSize;
-  std::function<void(Program&, int16_t)> MoveCompareSizePoint;
 };
 
 }  // namespace tamsu::command

@@ -8,7 +8,12 @@
 #include <utility>
 
 #include "cad/command/command.h"
+#include "cad/command/router.h"
 #include "cad/program.h"
+
+namespace platform::ui {
+struct Form;
+}
 
 namespace tamsu::command {
 
@@ -46,6 +51,22 @@ void DrawHighlights(Program& p, int16_t chain, int16_t outline, int16_t aux);
 bool TempPointAt(Program& p, int16_t position, float& x, float& y);
 // Draws a segment in a PenColour index (0 erases).
 void DrawPenLine(Program& p, float x1, float y1, float x2, float y2, int16_t pen);
+
+// The windows of neighbours the engine opens or closes.
+inline constexpr std::string_view kArrDigiForm = "ArrDigi";          // the digitizer's arrangement window
+inline constexpr std::string_view kCreateCurveForm = "CreateCrvFrm";  // the curve window of the drafting commands
+inline constexpr std::string_view kValueEntryForm = "EnterFrm";       // the floating value-entry window
+
+// ---- Windows by name, through the platform's form model (windows.cpp) ---------
+
+platform::ui::Form* LoadedForm(Program& p, std::string_view name);
+bool FormShown(Program& p, std::string_view name);
+void UnloadForm(Program& p, std::string_view name);  // nothing when it is not loaded
+// Loads and shows a form; a form nobody registered shows message 135 naming
+// it and gives false.
+bool ShowForm(Program& p, std::string_view name);
+// Shows the palette of a menu code unless it is shown already.
+void OpenToolFormUnlessShown(Program& p, int16_t menuCode);
 
 // Shows a numbered message; returns the answer (6 = Yes).
 int16_t Message(Program& p, int16_t number, std::string_view text = {});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "cad/command/help.h"
 #include "cad/command/internal.h"
 #include "cad/command/journal.h"
 #include "cad/geomutil/extents.h"
@@ -129,7 +130,7 @@ void StartCommand(Program& p) {
   auto& c = p.command;
   auto& r = c.record;
   if (c.HelpWindowVisible) {  // in help mode a command is explained, not run
-    Call(c.services.ShowCommandHelp, p);
+    ShowCommandHelp(p);
     return;
   }
   if (c.FontDialogOpen) return;
@@ -142,7 +143,7 @@ void StartCommand(Program& p) {
   r.CurrentStep = 1;
   // Runs while prefix, verb and family still hold the previous command's.
   if (r.StepOps[0] != 0) RunStepOperation(p);
-  Call(c.services.FocusInputForStep, p, int16_t{1});
+  FocusInputForStep(p, 1);
   BeginCommand(p);
 }
 
@@ -153,7 +154,7 @@ void BeginCommand(Program& p) {
   const bool reissued = c.ReplayState[1] != 0;
   if (!reissued) {
     if (c.HelpWindowVisible) {
-      Call(c.services.ShowCommandHelp, p);
+      ShowCommandHelp(p);
       return;
     }
     if (c.FontDialogOpen) return;
@@ -188,12 +189,12 @@ void BeginCommand(Program& p) {
   if (r.StepCount != 0) r.CurrentStep = 1;
   ShowStepPrompts(p);
 
-  const bool arrDigiShown = Call(c.services.ArrDigiVisible, p);
+  const bool arrDigiShown = FormShown(p, kArrDigiForm);
   if (r.CommandFamily != "Pdg" && arrDigiShown) {
-    Call(c.services.UnloadArrDigi, p);
-    Call(c.services.RedrawAll, p);
+    UnloadForm(p, kArrDigiForm);
+    store::RedrawAll(p);
   }
-  if (r.CommandFamily == "Pdg" && !Call(c.services.ArrDigiVisible, p)) Call(c.services.ShowArrDigiPalette, p);
+  if (r.CommandFamily == "Pdg" && !FormShown(p, kArrDigiForm)) ShowForm(p, kArrDigiForm);
   ReleasePreviousFamily(p);
 }
 
@@ -300,16 +301,15 @@ void PushSelectionStep(Program& p) {
 void RefuseCommandInMode(Program& p) {
   auto& c = p.command;
   auto& r = c.record;
-  auto formShown = [&](int16_t code) { return Call(c.services.ToolFormVisible, p, code); };
   switch (c.BusyMode) {
     case kBusyPieceConstruction:
       Message(p, 11);
-      if (r.CommandPrefix == "Pcs" && !formShown(5000)) Call(c.services.ShowToolForm, p, int16_t{5000});
-      if (r.CommandPrefix == "EsPcs" && !formShown(2200)) Call(c.services.ShowToolForm, p, int16_t{2200});
+      if (r.CommandPrefix == "Pcs") OpenToolFormUnlessShown(p, 5000);
+      if (r.CommandPrefix == "EsPcs") OpenToolFormUnlessShown(p, 2200);
       break;
     case kBusyCurveCreation:
       Message(p, 12);
-      Call(c.services.ShowCreateCurveForm, p);
+      ShowForm(p, kCreateCurveForm);
       break;
     case kBusyDigitizing:
       Message(p, 13);
@@ -334,7 +334,6 @@ int16_t Message(Program& p, int16_t number, std::string_view text) {
 void ReleaseObject(Program& p) {
   p.store.CurrentObject = 0;
   p.store.InsertAnchors[1] = 0;
-  Call(p.command.services.ReleaseDrawMarks, p);
 }
 
 void UpdateBounds(Program& p, int16_t object) { geomutil::UpdateObjectBounds(p, object); }

@@ -1,12 +1,16 @@
-// cad/drafting: the state of the drafting commands. The OutlineBuffer is the
-// point buffer shared by hatching, text outlines, piece intersections and
-// trace curves. The scan-line routines of
+// cad/drafting: the state of the drafting commands that the lower subsystems
+// read. The OutlineBuffer is the point buffer shared by hatching, text
+// outlines, piece intersections and trace curves: the scan-line routines of
 // the drafting commands read it; the glyph drawers append the strokes of a
-// text to it while strokes are being collected.
+// text to it while strokes are being collected. The CrossingList holds the
+// crossings of a line with an outline (or points located on it) as the last
+// search left them; the crossing searches fill it, the pick validation's rule
+// "Ino > 1" and the command engine's undo of the crossing entry operations
+// read it.
 #pragma once
 
+#include <array>
 #include <cstdint>
-
 #include <string>
 
 #include "common/vb_array.h"
@@ -22,6 +26,13 @@ struct OutlineBuffer {
   vb::VbArray<float, 1, kOutlineBufferSize> X;
   vb::VbArray<float, 1, kOutlineBufferSize> Y;
   vb::VbArray<int16_t, 1, kOutlineBufferSize> Pen;  // 1 = line to this point, 0 = move to it
+};
+
+inline constexpr int kCrossingListSize = 512;
+
+struct CrossingList {
+  int16_t Count = 0;                            // entries 1..Count; 1 and 2 the pair a search chose
+  std::array<float, kCrossingListSize + 1> X{}, Y{};  // entry 0 unused
 };
 
 struct DraftingState {

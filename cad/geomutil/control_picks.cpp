@@ -253,10 +253,7 @@ void MakeCurrentDigitizedPiece(Step& s, int16_t h) {
 bool PickTempPoint(Program& p) {
   Step s(p);
   const TempPointList& tp = p.drawing.TempPoints;
-  if (tp.Count == 0) {
-    command::CancelPreselection(p);
-    return false;
-  }
+  if (tp.Count == 0) return false;  // ValidatePick answers an empty list before asking
   s.ControlIndex() = 0;
   float t = kListReachPixels * p.geomutil.UnitsPerPixel;
   NearestTempPoint(s, t);
@@ -363,10 +360,7 @@ bool PickPieceVertex(Program& p, int16_t kind) {
 bool PickGradePoint(Program& p) {
   Step s(p);
   PickHooks& hk = p.pick.hooks;
-  if (p.drawing.TempPoints.Count == 0) {
-    command::CancelPreselection(p);
-    return false;
-  }
+  if (p.drawing.TempPoints.Count == 0) return false;  // ValidatePick answers an empty list before asking
   const std::string mode = s.PickMode();
   if (mode == "Depend on Dir,Rto") {
     PrepareScaleCorrection(p);

@@ -143,9 +143,9 @@ void EchoValue(Program& p, const std::string& typed, bool codeUsed, float v) {
 int16_t ParseValueList(Program& p, std::string_view text) { return ParseList(p, text, false); }
 int16_t ParseCoordinateList(Program& p, std::string_view text) { return ParseList(p, text, true); }
 
-void CheckKeyboardParameters(Program& p) {
+bool CheckKeyboardParameters(Program& p) {
   platform::ui::Control* kbd = Box(p, "Kbd");
-  if (!kbd || !StepIsCurrent(p)) return;
+  if (!kbd || !StepIsCurrent(p)) return false;
   auto& r = p.command.record;
   auto& in = p.command.input;
   auto& k = p.keyboard;
@@ -153,7 +153,7 @@ void CheckKeyboardParameters(Program& p) {
 
   if (kbd->text.find('"') != std::string::npos) {
     words::ShowMessage(p, words::kMsgPreparedQuestion, kQuoteQuestion);
-    if (p.messages.MessageAnswer != kAnswerYes) return;  // a quote would break the journal line
+    if (p.messages.MessageAnswer != kAnswerYes) return false;  // a quote would break the journal line
     ReplaceQuotes(kbd->text);
   }
 
@@ -161,16 +161,8 @@ void CheckKeyboardParameters(Program& p) {
   // by a neighbour; the command moves on without it.
   struct DecimalOverride {
     int16_t& flag;
-    bool armed = true;
-    ~DecimalOverride() {
-      if (armed) flag = 0;
-    }
+    ~DecimalOverride() { flag = 0; }
   } decimals{p.settings.EighthsDisplayOff};
-  auto advance = [&]() {
-    decimals.flag = 0;
-    decimals.armed = false;
-    command::AdvanceStep(p);
-  };
   if (r.StepPickModes[i] == "NoDcAv") p.settings.EighthsDisplayOff = 1;
 
   // A refusal leaves the step's inputs as they were.
@@ -181,7 +173,7 @@ void CheckKeyboardParameters(Program& p) {
   bool typedPoint = false;
   if (kind == command::kStepValue) {
     const Evaluation e = EvaluateExpression(p, kbd->text);
-    if (!e.ok) return;
+    if (!e.ok) return false;
     evaluated = true;
     codeUsed = e.codeUsed;
     in.StepValueHasText[i] = e.codeUsed ? 1 : 0;
@@ -189,13 +181,13 @@ void CheckKeyboardParameters(Program& p) {
   } else if (kind == command::kStepValueList) {
     if (ParseValueList(p, kbd->text) == 0) {
       in = before;
-      return;
+      return false;
     }
   } else if (kind == command::kStepPoint && p.viewScale.SnapMode == kSnapTypedCoordinates) {
     const std::string text = p.drafting.RelativeCoordinates ? MarkRelative(kbd->text, DoubleByteTexts(p)) : kbd->text;
     if (ParseCoordinateList(p, text) != 2) {
       in = before;
-      return;
+      return false;
     }
     in.StepSnapKind[i] = p.viewScale.SnapMode;
     typedX = in.TypedValueList[0];
@@ -212,7 +204,7 @@ void CheckKeyboardParameters(Program& p) {
     in = before;
     decimals.flag = 0;
     words::ShowMessage(p, kMsgCheckRefused);
-    return;
+    return false;
   }
 
   // The point is the last point only once it is accepted, so a refused entry
@@ -231,51 +223,54 @@ void CheckKeyboardParameters(Program& p) {
   kbd->text.clear();
   kbd->selStart = kbd->selLength = 0;
   if (evaluated) EchoValue(p, in.StepText[i], codeUsed, v);
-  advance();
+  return true;
 }
 
-void AcceptKeyboardEntry(Program& p) {
+bool AcceptKeyboardEntry(Program& p, std::string_view text) {
   platform::ui::Control* kbd = Box(p, "Kbd");
-  if (!kbd) return;
+  if (!kbd) return false;
+  kbd->text = std::string(text);
   auto& k = p.keyboard;
   if (p.shell.FormulaKeyInMode) {
     SendToFormulaBox(p, kbd->text);
     kbd->text.clear();
     kbd->selStart = kbd->selLength = 0;
-    return;
+    return false;
   }
   const int16_t view = p.command.ViewState;
   if (view == 1) {
     if (p.viewScale.hooks.RunViewCommand) p.viewScale.hooks.RunViewCommand(p, 6);
-    return;
+    return false;
   }
-  if (view != 0) return;
+  if (view != 0) return false;
   if (!StepIsCurrent(p)) {
     const Evaluation e = EvaluateExpression(p, kbd->text);
-    if (!e.ok) return;
+    if (!e.ok) return false;
     kbd->text = vb::CStr(e.value);
     kbd->selStart = static_cast<int32_t>(kbd->text.size());
     kbd->selLength = 0;
-    return;
+    return false;
   }
   const int16_t kind = CurrentKind(p);
-  if (kind >= command::kStepValue && kind <= command::kStepString) CheckKeyboardParameters(p);
-  if (CurrentKind(p) == command::kStepPoint && p.viewScale.SnapMode == kSnapTypedCoordinates)
-    CheckKeyboardParameters(p);
+  const bool typedValue = kind >= command::kStepValue && kind <= command::kStepString;
+  const bool typedPoint = kind == command::kStepPoint && p.viewScale.SnapMode == kSnapTypedCoordinates;
+  return (typedValue || typedPoint) && CheckKeyboardParameters(p);
 }
 
-void EnterKeyboardToolbarValue(Program& p, std::string_view text) {
+bool EnterKeyboardToolbarValue(Program& p, std::string_view text) {
   platform::ui::Control* kbd = Box(p, "Kbd");
-  if (!kbd) return;
+  if (!kbd) return false;
   const int16_t view = p.command.ViewState;
   const int16_t kind = CurrentKind(p);
   if (view == 0 && kind >= command::kStepValue && kind <= command::kStepString) {
     kbd->text = std::string(text);
-    CheckKeyboardParameters(p);
-  } else if (view == 1) {
+    return CheckKeyboardParameters(p);
+  }
+  if (view == 1) {
     kbd->text = std::string(text);
     if (p.viewScale.hooks.RunViewCommand) p.viewScale.hooks.RunViewCommand(p, 6);
   }
+  return false;
 }
 
 void InsertIntoCommandBox(Program& p, std::string_view text, int32_t n) {

@@ -3,8 +3,8 @@
 // a text, or the coordinates of a point. AcceptKeyboardEntry (Enter or Tab in
 // Kbd, the Enter button of KbdToolbar, the size-name window, the calculator)
 // dispatches the line; CheckKeyboardParameters reads it, tests the step's
-// check rule (check_rules.h), stores the input and moves the command on with
-// AdvanceStep. A refused entry shows one message and stays in Kbd; the step,
+// check rule (check_rules.h), stores the input and answers whether it was
+// accepted; the command engine's router moves the command on. A refused entry shows one message and stays in Kbd; the step,
 // its inputs and the last point stay as they were.
 //
 // Typed coordinates (SnapMode 10): two values, from a comma or blank list; an
@@ -37,19 +37,22 @@ namespace tamsu::geomutil {
 // FormulaKeyInMode is on; evaluated in place when no step is current (the
 // command line is a calculator); checked as the step's input for a step of
 // kind 2 to 5, or of kind 1 while points are typed (SnapMode 10); the zoom
-// factor while a view command waits for it (ViewState 1).
-void AcceptKeyboardEntry(Program& p);
+// factor while a view command waits for it (ViewState 1). `text` becomes the
+// line of Kbd. True when the step's input was accepted and stored: the
+// command engine's router then advances the step.
+bool AcceptKeyboardEntry(Program& p, std::string_view text);
 
 // A preset button of KbdToolbar ("Y", "N", "0" .. "3"): its text becomes the
 // line and is accepted at once, for a value, list or text step or a waiting
-// view command; otherwise nothing.
-void EnterKeyboardToolbarValue(Program& p, std::string_view text);
+// view command; otherwise nothing. True when the step's input was accepted.
+bool EnterKeyboardToolbarValue(Program& p, std::string_view text);
 
-// Reads the line of Kbd for the current step, tests its check rule, stores
-// it and calls AdvanceStep. Refused: message 23 (the expression), 21 (the
-// rule) or none (a list or point of the wrong number of values, or a quote
-// the user would not have changed); the line and the step stay.
-void CheckKeyboardParameters(Program& p);
+// Reads the line of Kbd for the current step, tests its check rule and
+// stores it; true when accepted (the caller advances the step). Refused:
+// message 23 (the expression), 21 (the rule) or none (a list or point of the
+// wrong number of values, or a quote the user would not have changed); the
+// line and the step stay.
+bool CheckKeyboardParameters(Program& p);
 
 // Fills the typed-value list (TypedValueCount, TypedValueList) from a list of
 // expressions separated by commas or blanks. Keeps the first six values; any

@@ -9,6 +9,8 @@
 #include "cad/geomutil/pick_geometry.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
+#include "platform/services.h"
+#include "platform/ui_model.h"
 #include "cad/store/size_cache.h"
 #include "geometry/tools.h"
 
@@ -276,8 +278,9 @@ int16_t FindNearestElement(Program& p, int16_t mode, const NearestKinds& kinds) 
   const float reach = kReachPixels * p.geomutil.UnitsPerPixel;
   Search q{p, s, kinds, p.shell.CursorX, p.shell.CursorY, reach, reach};
 
-  if ((mode == 5 || mode == 6) && p.command.services.ArrDigiVisible && p.command.services.ArrDigiVisible(p))
-    mode = 0;
+  // While the digitizer's arrangement window ArrDigi is shown, modes 5 and 6 search everything.
+  const platform::ui::Form* arrDigi = p.os ? platform::ui::FindForm(p.os->windows, "ArrDigi") : nullptr;
+  if ((mode == 5 || mode == 6) && arrDigi && arrDigi->visible) mode = 0;
   const int16_t kind = mode >= 1 && mode <= 14 ? kKindOfMode[(mode - 1) / 2] : 0;
   const bool allLayers =
       (mode % 2) == 1 && p.shell.layout.switches.ShowAllLayers != 0 && p.command.MacroLayer <= 6 && replay[0] <= 0;

@@ -29,7 +29,7 @@ struct PickHooks {
   // Piece construction commands.
   std::function<void(Program&)> SelectPieceUnderCursor;  // "Auto Sel. Pcs" with a piece wanted
   // Crossing computations of the rule "Ino > 1"; each fills the CrossingList,
-  // whose count the command engine's CrossingCount gives.
+  // held in Program::crossings.
   std::function<void(Program&, float x1, float y1, float x2, float y2, float x, float y)> IntersectLineWithPiece;
   std::function<void(Program&, int16_t object, float angle, float x, float y)> IntersectAngleLineWithOutline;
   std::function<void(Program&, float angle, float x, float y, int16_t element)> TrimPieceCorner;

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "cad/command/journal.h"
 #include "cad/geomutil/check_rules.h"
 #include "cad/geomutil/control_picks.h"
 #include "cad/geomutil/extents.h"
@@ -141,8 +140,7 @@ struct Pick {
       case 164: Call(hk.TrimPieceCorner, p, p.command.StepWorkValue, cx, cy, tempElement(1)); break;
       default: break;
     }
-    const auto& count = p.command.services.CrossingCount;
-    return count ? count(p) : int16_t{0};
+    return p.crossings.Count;
   }
 
   float PickSpan(size_t j) const {
@@ -363,24 +361,7 @@ struct Pick {
     }
   }
 
-  // Kind 106: the picked piece becomes the current object.
-  void SelectPickedObject() {
-    ElementStore& s = p.store;
-    if (s.CurrentObject != 0) {
-      UpdateObjectBounds(p, s.CurrentObject);
-      DrawTempPoints(p, 0);
-      store::DrawObjectOfKind(p, s.CurrentObject, -1);
-      s.InsertAnchors[1] = 0;
-      s.ClearedObject = s.ClearedObjectEnd = 0;
-      if (s.NumberingLayer > 6) command::WriteJournalWord(p, "UsPcs=0" + p.command.SessionDateStamp);
-    }
-    s.CurrentObject = in.StepPickObject[i];
-    LoadCurveToTempPoints(p, s.CurrentObject);
-    store::DrawObjectOfKind(p, s.CurrentObject, 5);
-    DrawTempPoints(p, 1);
-  }
-
-  bool ElementPick(int16_t kind) {
+  bool ElementPick() {
     in.StepPickObject[i] = in.StepPickElement[i] = 0;
     const std::string& pm = PickMode();
     // Every element-pick mode opens with the two digits of its search mode.
@@ -418,21 +399,20 @@ struct Pick {
     }
     if (in.StepPickElement[i] == 0) return Refuse(kMsgNoElement);
     if (in.StepPickObject[i] == 0 && mode > 2) return Refuse(kMsgNoElement);
-    if (!ElementRulePasses()) return false;
-    if (kind == command::kStepPieceSelection) SelectPickedObject();
-    return true;
+    return ElementRulePasses();
   }
 };
 
 }  // namespace
 
-void ValidatePick(Program& p) {
+PickVerdict ValidatePick(Program& p) {
   command::CommandRecord& r = p.command.record;
   if (p.command.AutoSelectPiece != 0 && r.PreselectKind == 6) {
     Call(p.pick.hooks.SelectPieceUnderCursor, p);
-    if (p.store.CurrentObject == 0 || r.StepCount == 0) return;
+    if (p.store.CurrentObject == 0 || r.StepCount == 0) return PickVerdict::Refused;
   }
-  if (r.CurrentStep < 1 || r.CurrentStep > r.StepCount || r.CurrentStep > command::kMaxSteps) return;
+  if (r.CurrentStep < 1 || r.CurrentStep > r.StepCount || r.CurrentStep > command::kMaxSteps)
+    return PickVerdict::Refused;
   Pick pick(p);
   const int16_t kind = r.StepKinds[pick.i];
   // The searches write the cursor into the step's X, Y; a refused pick
@@ -442,32 +422,36 @@ void ValidatePick(Program& p) {
   bool markLastPoint = true;
   switch (kind) {
     case command::kStepPoint:
-      if (p.viewScale.SnapMode == kSnapTypedCoordinates) return;  // points are typed on the command line
+      // Points are typed on the command line.
+      if (p.viewScale.SnapMode == kSnapTypedCoordinates) return PickVerdict::Refused;
       accepted = pick.PointStep();
       break;
     case 201:
     case command::kStepDigiPieceSelection:
-      return;
+      return PickVerdict::Refused;
     case command::kStepElementPair:
     case command::kStepPieceSelection:
-      accepted = pick.ElementPick(kind);
+      accepted = pick.ElementPick();
       markLastPoint = false;
       break;
-    case command::kStepControlPoint: accepted = PickTempPoint(p); break;
+    case command::kStepControlPoint:
+    case 207: case 307:
+      if (p.drawing.TempPoints.Count == 0) return PickVerdict::NoListPoints;
+      accepted = kind == command::kStepControlPoint ? PickTempPoint(p) : PickGradePoint(p);
+      break;
     case 8: accepted = PickChainPoint(p); break;
     case 9: case 10: case 11: case 13: case 15: case 16: accepted = PickPieceVertex(p, kind); break;
-    case 207: case 307: accepted = PickGradePoint(p); break;
     default: break;  // the click position is the step point
   }
   if (!accepted) {
     pick.in.StepX[pick.i] = keptX;
     pick.in.StepY[pick.i] = keptY;
-    return;
+    return PickVerdict::Refused;
   }
   if (markLastPoint) ToggleLastPointMarker(p, pick.CursorX(), pick.CursorY(), 1);
   pick.in.StepX[pick.i] = pick.CursorX();
   pick.in.StepY[pick.i] = pick.CursorY();
-  command::AdvanceStep(p);
+  return PickVerdict::Accepted;
 }
 
 }  // namespace tamsu::geomutil

@@ -4,7 +4,8 @@
 // searches an element or object (nearest_element.h), or picks a control
 // point, chain point, piece vertex or grade point (control_picks.h); it tests
 // the step's check rule (check_rules.h), writes the step's entry of the
-// StepInputBuffer and calls AdvanceStep.
+// StepInputBuffer and returns its verdict; the command engine's router acts
+// on it (advances the step, selects a picked piece, ends a pre-selection).
 //
 // A refusal shows one numbered message and returns: the step stays current,
 // its X, Y and the last pick are not changed, and the command does not move.
@@ -13,7 +14,8 @@
 //   32  no element, or the wrong type     36  crossings, trace curve, "Vtx", neighbours
 //   33  "Not Same Prev. Search/Pattern"   39  "SamePat": no common pattern
 //   72  "Piece Range": outside the piece (Yes accepts)
-//   14  a list pick with an empty TempPointList (the pre-selection ends)
+// A list pick with an empty TempPointList answers NoListPoints and shows
+// nothing: the router ends the pre-selection with message 14.
 //
 // Callers: the drawing area's left button (steps of kind 1 or above 5), the
 // digitizer record reader (kinds 7 and 207), the exchange-piece import.
@@ -38,7 +40,13 @@ inline constexpr int16_t kMsgNoCommonPattern = 39;
 inline constexpr int16_t kMsgOutsidePiece = 72;
 inline constexpr int16_t kAnswerYes = 6;
 
+enum class PickVerdict : uint8_t {
+  Refused,       // the step stays current (a message told why, where one is due)
+  Accepted,      // the step's input is stored: the step advances
+  NoListPoints,  // a control or grade point was asked of an empty TempPointList
+};
+
 // Validates the click at CursorX, CursorY for the current step.
-void ValidatePick(Program& p);
+PickVerdict ValidatePick(Program& p);
 
 }  // namespace tamsu::geomutil

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "cad/command/command.h"
+#include "cad/command/help.h"
+#include "cad/command/router.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
 #include "cad/words/messages.h"
@@ -27,6 +29,17 @@ namespace {
 
 constexpr float kTw = ui::kTwipsPerPixel;
 constexpr std::string_view kPictureFolder = "C:\\ProTamsu\\DazEdev\\Picture\\";
+
+// The drawing point under the pointer of a CadPict mouse event (given in the
+// picture's pixels): the raster's user scale, which the view sets to the
+// view window. False without a raster.
+bool DrawingPoint(const Program& p, const ui::MouseEvent& e, float& x, float& y) {
+  const platform::Canvas* c = p.drawing.devices.CadPict;
+  if (!c || c->Width() <= 0 || c->Height() <= 0) return false;
+  x = static_cast<float>(c->ScaleLeft + e.x * c->ScaleWidth / c->Width());
+  y = static_cast<float>(c->ScaleTop + e.y * c->ScaleHeight / c->Height());
+  return true;
+}
 
 // ---- Design ----------------------------------------------------------------------
 
@@ -83,7 +96,7 @@ const TopMenu kTopMenus[] = {
 void OnNewGraph(Program& p) {
   command::CancelCommand(p);
   if (p.command.HelpWindowVisible) {
-    if (p.shell.hooks.ShowMenuCodeHelp) p.shell.hooks.ShowMenuCodeHelp(p, 1100);
+    command::ShowMenuCodeHelp(p, 1100);
     return;
   }
   if (p.command.BusyMode != 0) return;
@@ -93,7 +106,7 @@ void OnNewGraph(Program& p) {
 
 void OnEndCmd(Program& p) {
   if (p.command.HelpWindowVisible) {
-    if (p.shell.hooks.ShowMenuCodeHelp) p.shell.hooks.ShowMenuCodeHelp(p, 1900);
+    command::ShowMenuCodeHelp(p, 1900);
     return;
   }
   RequestClose(p);
@@ -102,7 +115,7 @@ void OnEndCmd(Program& p) {
 void OnFormula(Program& p) {
   command::CancelCommand(p);
   if (p.command.HelpWindowVisible) {
-    if (p.shell.hooks.ShowMenuCodeHelp) p.shell.hooks.ShowMenuCodeHelp(p, 9100);
+    command::ShowMenuCodeHelp(p, 9100);
     return;
   }
   if (p.command.BusyMode == 0 && p.command.MacroLayer > 6 && p.sizeTable.SizeCount != 0 &&
@@ -112,7 +125,7 @@ void OnFormula(Program& p) {
 
 void OnExitCommand(Program& p) {
   command::ClearCommand(p);
-  if (p.command.HelpWindowVisible && p.shell.hooks.ShowMenuCodeHelp) p.shell.hooks.ShowMenuCodeHelp(p, 0);
+  if (p.command.HelpWindowVisible) command::ShowMenuCodeHelp(p, 0);
 }
 
 void AddMenus(Program& p, ui::Form& f) {
@@ -274,6 +287,11 @@ void DesignMainWindow(Program& p, ui::Form& f) {
   line.left = 630, line.top = 45, line.width = 5220, line.height = 240;
   line.backColor = 0xE0E0E0;
   line.borderStyle = 0;
+  // Enter or Tab hands the line to the command engine; the character stays
+  // with the text box.
+  line.on.KeyPress = [&p](ui::Control& box, int16_t& key) {
+    if (key == 13 || key == 9) command::OnValueEntered(p, std::string(box.text));
+  };
   ui::Control& xy = f.Add(ui::Kind::StatusBar, "XYMess", &kbd);
   xy.panels.resize(2);
   xy.left = 11640, xy.top = 0, xy.width = 3510, xy.height = 300;
@@ -295,6 +313,15 @@ void DesignMainWindow(Program& p, ui::Form& f) {
   cad.scale.mode = ui::Scale::Pixels;
   cad.borderStyle = 0;  // the raster is exactly the visible picture
   cad.backColor = p.shell.layout.BackgroundColour;
+  // The left button picks and the moves preview, both in drawing units.
+  cad.on.MouseDown = [&p](ui::Control&, ui::MouseEvent& e) {
+    float x = 0, y = 0;
+    if (e.button == ui::kLeftButton && DrawingPoint(p, e, x, y)) command::OnLeftClick(p, x, y);
+  };
+  cad.on.MouseMove = [&p](ui::Control&, ui::MouseEvent& e) {
+    float x = 0, y = 0;
+    if (e.button != ui::kMiddleButton && DrawingPoint(p, e, x, y)) command::OnMouseMove(p, x, y);
+  };
   ui::Control& vs = f.Add(ui::Kind::VScrollBar, "CadPictVScroll");
   vs.width = kScrollBarPixels * kTw;
   vs.visible = false;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "cad/command/router.h"
 #include "cad/geomutil/layout_codes.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
@@ -20,7 +21,6 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr std::string_view kSetupFolder = "C:\\ProTamsu\\DazEdev\\Setup\\";
-constexpr int16_t kPanCursor = 9;
 
 // One line read into scratch values and taken only when it is whole and in
 // range: a damaged line changes nothing.
@@ -181,7 +181,7 @@ void ReadScreenSetup(Program& p) {
   f.Get("CadPict").backColor = L.BackgroundColour;
   p.os->drawing.BackColor = L.BackgroundColour;
   p.os->drawing.Cls();
-  SetDrawingCursor(p);
+  command::SetDrawingCursor(p);
 }
 
 void WriteScreenSetup(Program& p) {
@@ -192,25 +192,6 @@ void WriteScreenSetup(Program& p) {
   } catch (const vb::Error& e) {
     words::ShowMessage(p, words::kMsgPreparedError, e.description);
   }
-}
-
-int16_t CursorForBackground(int32_t colour) {
-  const int32_t r = colour % 256, g = (colour / 256) % 256, b = colour / 65536;
-  int16_t c = 1;
-  if (r > 63) {
-    if ((r > 190 && g > 190) || (g > 190 && b > 190) || (b > 190 && r > 190)) c = 2;
-    if (g < 64 || b < 64) c = 3;
-  }
-  return c;
-}
-
-void SetDrawingCursor(Program& p) {
-  int16_t& cursor = p.command.DrawingCursorIndex;
-  if (cursor == kPanCursor) return;
-  const int16_t c = CursorForBackground(p.shell.layout.BackgroundColour);
-  if (c == cursor) return;
-  p.command.SnapCursorShown = 0;
-  cursor = c;
 }
 
 }  // namespace tamsu::shell

@@ -60,10 +60,5 @@ void ReadScreenSetup(Program& p);
 // A failure shows message 1000 with the error's description.
 void WriteScreenSetup(Program& p);
 
-// Chooses the drawing cursor (1..3) that stands out against the background
-// colour; nothing while the pan cursor (9) is shown.
-void SetDrawingCursor(Program& p);
-// The cursor SetDrawingCursor chooses for a background colour.
-int16_t CursorForBackground(int32_t colour);
 
 }  // namespace tamsu::shell

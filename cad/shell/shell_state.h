@@ -95,18 +95,7 @@ struct MainWindowMetrics {
 // ---- Calls into subsystems that are not part of the program yet ----------------
 // Each is plugged in by its owner; an empty one does nothing.
 struct ShellHooks {
-  std::function<void(Program&, int16_t)> CopyLayerMacros;   // 0 rescue copies, 1 back
   std::function<void(Program&, int16_t)> ReadSetupFile;     // settings from SetupFilePath
-  std::function<void(Program&)> WriteCadParameters;         // CadPara.Stp at shut-down
-  std::function<void(Program&, int16_t)> WriteSizeFile;     // size tables to SizeFilePath
-  std::function<void(Program&, int16_t)> ReadSizeFile;      // size tables from SizeFilePath
-  std::function<void(Program&)> ClearMarkedList;            // empties the marked list, redraws
-  std::function<void(Program&)> ResetNeighbourTables;       // digitizer slots, piece texts, KeepSelectOption
-  std::function<std::string(Program&, int16_t)> SizeName;   // name of a size of the size table
-  // The palette and dialog word loaders: loader (tool_forms.h WordLoader), group, item.
-  std::function<void(Program&, uint8_t, int16_t, int16_t)> LoadFormWords;
-  std::function<void(Program&, int16_t)> ShowMenuCodeHelp;  // help of a MenuCode while Hp is open
-  std::function<void(Program&)> Quit;                       // ends the message loop
 };
 
 inline constexpr int kSnapKindWords = 15;

@@ -1,5 +1,6 @@
 // cad/shell: start-up, shut-down, the main window's first state and the
 // drawing reset (startup.h).
+#include "cad/grading/grading.h"
 #include "cad/shell/startup.h"
 
 #include <fcntl.h>
@@ -22,6 +23,7 @@
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/store/chains.h"
+#include "cad/settings/settings.h"
 #include "cad/store/draw_elements.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
@@ -154,16 +156,8 @@ void PlugServices(Program& p) {
   drafting::RegisterDrawers(p);
   geomutil::ScreenHooks& v = p.viewScale.hooks;
   v.LoadMainWindowWords = [](Program& q, int16_t group, int16_t item) { LoadMainWindowWords(q, group, item); };
-  command::CommandServices& s = p.command.services;
-  s.ShowToolForm = [](Program& q, int16_t code) { ShowToolForm(q, code); };
-  s.ToolFormVisible = [](Program& q, int16_t code) { return ToolFormVisible(q, code); };
-  s.SetDrawingCursor = [](Program& q) { SetDrawingCursor(q); };
-  s.ClearDrawingArea = [](Program& q) { store::ClearDrawingArea(q); };
-  s.RedrawAll = store::RedrawAll;
-  s.DrawMarkedRanges = store::DrawMarkedRanges;
-  s.DrawBufferChain = [](Program& q, int16_t ca, int16_t cola, int16_t cb, int16_t colb) {
-    store::DrawBufferChain(q, ca, cola, cb, colb);
-  };
+  // The palettes the command engine shows again during a piece construction.
+  for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
 }
 
 // Takes the drive's instance lock; false when another Tamsu holds it.
@@ -214,17 +208,17 @@ bool StartProgram(Program& p) {
   }
   ui::DoEvents(u);
 
-  Hook(sh.hooks.CopyLayerMacros, p, int16_t{0});
+  settings::CopyLayerMacros(p, 0);
   p.settings.SetupFilePath = std::string(kSetupFile);
   Hook(sh.hooks.ReadSetupFile, p, int16_t{0});
   u.codePage = p.settings.EnglishWords != 0 ? 1252 : 950;  // the code page of the words shown
   WritePlotHandOver(p);
   for (std::string_view f : kSizeWorkFiles) {
     p.grading.SizeFilePath = std::string(f);
-    Hook(sh.hooks.WriteSizeFile, p, int16_t{0});
+    grading::WriteSizeFile(p, 0);
   }
   p.grading.SizeFilePath = p.settings.SizeFolder + "Size.siz";
-  Hook(sh.hooks.ReadSizeFile, p, int16_t{1});
+  grading::ReadSizeFile(p, 1);
 
   // No layer is current before the first one is selected (layer 7, below).
   p.layers.CurrentLayer = 0;
@@ -259,7 +253,7 @@ void ShutDownProgram(Program& p) {
     }
   };
   step([&] {
-    if (p.settings.AutoSaveParameters != 0) Hook(sh.hooks.WriteCadParameters, p);
+    if (p.settings.AutoSaveParameters != 0) settings::WriteCadParameters(p);
   });
   step([&] { words::CloseWordFile(p); });
   for (std::string_view f : kSizeWorkFiles) {
@@ -273,7 +267,7 @@ void ShutDownProgram(Program& p) {
     w.Close();
   });
   step([&] {
-    if (p.store.FreeElementCount == store::kFreeCountAfterReset) Hook(sh.hooks.CopyLayerMacros, p, int16_t{1});
+    if (p.store.FreeElementCount == store::kFreeCountAfterReset) settings::CopyLayerMacros(p, 1);
   });
   step([&] {
     if (!p.os) return;
@@ -283,7 +277,7 @@ void ShutDownProgram(Program& p) {
     for (auto it = open.rbegin(); it != open.rend(); ++it) ui::Unload(u, **it);
   });
   sh.instance.Release();
-  Hook(sh.hooks.Quit, p);
+  if (p.os) p.os->windows.backend.Quit(0);
 }
 
 bool RequestClose(Program& p) {
@@ -358,7 +352,6 @@ void ResetDrawingData(Program& p, int16_t mode) {
   if (store::StoreResetNeeded(p)) {
     store::ResetElementStore(p, mode);
     if (p.os) ui::DoEvents(p.os->windows);
-    Hook(sh.hooks.ResetNeighbourTables, p);
   }
   if (mode == 0 || mode == 1) {
     const int16_t n = p.layers.CurrentLayer;
@@ -376,8 +369,8 @@ void ResetDrawingData(Program& p, int16_t mode) {
                        std::to_string(vb::CLng(p.settings.PaperWidth));
   }
   if (mode != 2) p.files.StyleName.clear();
-  if (sh.hooks.ClearMarkedList) sh.hooks.ClearMarkedList(p);
-  else if (p.command.services.RedrawAll) p.command.services.RedrawAll(p);
+  // The marked list is not kept in this build: emptying it is the redraw.
+  store::RedrawAll(p);
 }
 
 }  // namespace tamsu::shell

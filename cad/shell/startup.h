@@ -41,7 +41,7 @@ bool StartProgram(Program& p);
 
 // Saves what the settings ask for, removes this run's work files, writes
 // GraphFile.Stp, copies the rescue copies back when nothing is drawn, closes
-// every window and ends the message loop (hooks.Quit). Each step runs even
+// every window and ends the message loop (the window model's Quit). Each step runs even
 // when an earlier one fails; nothing is reported.
 void ShutDownProgram(Program& p);
 

@@ -8,6 +8,9 @@
 #include "cad/words/popups.h"
 #include "cad/shell/shell_state.h"
 #include "common/vb_value.h"
+#include "cad/command/help.h"
+#include "cad/digitizer/digitizer.h"
+#include "cad/words/form_words.h"
 #include "platform/services.h"
 
 namespace tamsu::shell {
@@ -55,8 +58,18 @@ ui::Form* FormOf(Program& p, std::string_view name) {
 }
 
 void LoadWords(Program& p, WordLoader loader, int16_t group, int16_t item) {
-  if (loader != W::None && group >= 0 && p.shell.hooks.LoadFormWords)
-    p.shell.hooks.LoadFormWords(p, static_cast<uint8_t>(loader), group, item);
+  if (group < 0) return;
+  switch (loader) {
+    case W::None: break;
+    case W::File: words::LoadFileFormWords(p, group, item); break;
+    case W::Geometry: words::LoadGeometryFormWords(p, group, item); break;
+    case W::Pattern: words::LoadPatternFormWords(p, group, item); break;
+    case W::Digitize: words::LoadDigitizeFormWords(p, group, item); break;
+    case W::Piece: words::LoadPieceFormWords(p, group, item); break;
+    case W::Annotation: words::LoadAnnotationFormWords(p, group, item); break;
+    case W::Workspace: words::LoadWorkspaceFormWords(p, group, item); break;
+    case W::Undo: words::LoadUndoFormWords(p, group, item); break;
+  }
 }
 
 // Outer twips of the drawing area's corner on the screen.
@@ -182,7 +195,7 @@ void FillSlot(Program& p, ui::Form& main, int16_t i, float top, float left, floa
     EmptyHeader(main, i);
     p.shell.HeaderPictures[static_cast<size_t>(i)] = 0;
   } else if (const ToolFormEntry* e = FindToolForm(c)) {
-    if (InDigitizingGroup(c) && p.command.services.ShowArrDigiPalette) p.command.services.ShowArrDigiPalette(p);
+    if (InDigitizingGroup(c)) digitizer::ShowArrDigiPalette(p);
     if (ui::Form* f = FormOf(p, e->form)) {
       // A panel of the command area: the slot's screen position less the
       // area's own, so the palette moves with the window and never floats.
@@ -216,7 +229,7 @@ void LayoutSlots(Program& p, int16_t requested) {
   for (int16_t i = std::clamp<int16_t>(p.shell.layout.CmmdAreaOption, 0, 2); i >= 0; --i)
     FillSlot(p, main, i, top, static_cast<float>(SlotLeft(p, main, i)), height);
   if (p.shell.CmmdToolbarPressedButton != 0) main.Get("CmmdToolbar").Button(p.shell.CmmdToolbarPressedButton).value = 1;
-  if (p.command.HelpWindowVisible && p.shell.hooks.ShowMenuCodeHelp) p.shell.hooks.ShowMenuCodeHelp(p, requested);
+  if (p.command.HelpWindowVisible) command::ShowMenuCodeHelp(p, requested);
   if (p.shell.DrawAreaFocusLost) {
     ui::Control& cad = main.Get("CadPict");
     if (main.visible && cad.visible && cad.enabled) ui::SetFocus(u, cad);

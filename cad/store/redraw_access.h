@@ -9,11 +9,14 @@
 
 #include "cad/geomutil/text_util.h"
 #include "cad/program.h"
+#include "platform/services.h"
+#include "platform/ui_model.h"
 
 namespace tamsu::store::redraw_access {
 
 inline bool ArrDigiVisible(Program& p) {
-  return p.command.services.ArrDigiVisible && p.command.services.ArrDigiVisible(p);
+  const platform::ui::Form* f = p.os ? platform::ui::FindForm(p.os->windows, "ArrDigi") : nullptr;
+  return f && f->visible;
 }
 
 // PenColour index i on the drawing area's background.

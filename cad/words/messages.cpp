@@ -181,7 +181,8 @@ int16_t CheckedSize(Program& p) {
 
 std::string SizeNameText(Program& p) {
   const int16_t s = CheckedSize(p);
-  return p.shell.hooks.SizeName ? p.shell.hooks.SizeName(p, s) : std::string();
+  const auto& names = p.grading.SizeNames;  // the size table's name of size s at [s - 1]
+  return static_cast<size_t>(s) <= names.size() ? names[static_cast<size_t>(s - 1)] : std::string();
 }
 
 std::string CommandCountText(Program& p) {

@@ -35,7 +35,7 @@ class QtWindows : public ui::Backend, public ui::Dialogs {
   void Attach(ui::Ui& ui);
   // Runs the message loop until Quit; returns its exit code.
   int Exec();
-  void Quit(int code = 0);
+  void Quit(int code = 0) override;
   // The program's title, shown on message boxes without a title of their own.
   std::string title = "ProTamsu";
 

@@ -27,8 +27,10 @@ struct DriverTest : protamsu::testing::ProgramFixture {
     UseOwnTools();
     tamsu::store::ResetElementStore(p, 0);
     tamsu::store::SelectLayer(p, 8, 0);  // a fresh journaled layer
-    RegisterExecutor(p, ExecutorId::RunDartCommand, [this](tamsu::Program& q) {
-      ++executed;
+    static int* count;  // the plain executor counts into the running test
+    count = &executed;
+    RegisterExecutor(p, ExecutorId::RunDartCommand, [](tamsu::Program& q) {
+      ++*count;
       q.command.record.CommandDone = 1;
     });
   }

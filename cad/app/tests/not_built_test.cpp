@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cad/command/command.h"
+#include "cad/command/help.h"
+#include "cad/digitizer/digitizer.h"
 #include "cad/program.h"
 #include "cad/store/layers.h"
 #include "cad/words/messages.h"
@@ -37,6 +40,30 @@ const NotBuiltRow kNotBuilt[] = {
        p.layers.CurrentLayer = 7;
        p.plot.MoldOutputPass = 1;
        tamsu::store::DrawLayerElements(p, 1);
+     }},
+    {"command::ShowCommandHelp", [](Program& p) { tamsu::command::ShowCommandHelp(p); }},
+    {"command::ShowMenuCodeHelp", [](Program& p) { tamsu::command::ShowMenuCodeHelp(p, 9999); }},
+    {"command::StartCurveInterlude", [](Program& p) { tamsu::command::StartCurveInterlude(p); }},
+    {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
+    // Busy modes cancelled while their owners have registered no end.
+    {"shell::SetPieceFormState",
+     [](Program& p) {
+       p.command.BusyMode = tamsu::command::kBusyPieceConstruction;
+       tamsu::command::CancelCommand(p);
+     }},
+    {"digitizer::CloseDigitizerPort",
+     [](Program& p) {
+       p.command.BusyMode = tamsu::command::kBusyDigitizing;
+       tamsu::command::CancelCommand(p);
+     }},
+    // An entry operation no subsystem registered.
+    {"command::RunStepOperation 94",
+     [](Program& p) {
+       auto& r = p.command.record;
+       r.StepCount = 1;
+       r.CurrentStep = 1;
+       r.StepOps[0] = 94;
+       tamsu::command::RunStepOperation(p);
      }},
 };
 

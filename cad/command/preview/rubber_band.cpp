@@ -17,10 +17,18 @@ void DrawRubberBand(Program& p, float x, float y) {
   if (c.ReplayState[1] == 0 && step >= 1 && step <= r.StepCount && step <= kMaxSteps && rb.sink) {
     const int16_t code = r.StepOps[step - 1];
     if (code >= 1 && rb.PlainRubberBand != 1 && c.ViewState <= 0) {
-      if (auto it = rb.figures.find(code); it != rb.figures.end() && it->second) it->second(p, x, y, *rb.sink);
+      // A code without a figure previews nothing: a message on every mouse
+      // move would bury the command.
+      if (code <= kStepFigureHighest && rb.figures[code]) rb.figures[code](p, x, y, *rb.sink);
     }
   }
   if (rb.RubberBandShown == 1) rb.RubberBandShown = 0;
+}
+
+bool RegisterStepFigure(Program& p, int16_t code, StepFigure figure) {
+  if (code < 1 || code > kStepFigureHighest) return false;
+  p.command.rubber.figures[code] = figure;
+  return true;
 }
 
 void CanvasPreviewSink::XorLine(float x1, float y1, float x2, float y2, int32_t rgb) {

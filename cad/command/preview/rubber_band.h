@@ -7,8 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <unordered_map>
 
 namespace platform {
 class Canvas;
@@ -41,7 +39,8 @@ class CanvasPreviewSink : public PreviewSink {
 inline constexpr int32_t kRubberBandColour = 0x00FFFF;  // yellow as RGB in a Windows COLORREF (0x00BBGGRR)
 
 // Draws the figure of one step operation code at the cursor (x, y).
-using StepFigure = std::function<void(Program&, float x, float y, PreviewSink&)>;
+using StepFigure = void (*)(Program&, float x, float y, PreviewSink&);
+inline constexpr int16_t kStepFigureHighest = 197;  // figures belong to codes 1..197
 
 struct RubberBandState {
   int16_t RubberBandShown = 0;                 // a preview is on the screen
@@ -51,8 +50,12 @@ struct RubberBandState {
   std::array<float, 2> RubberBandValues{};     // offsets, radius, length or angle
   std::array<float, 9> RubberBandLine{};       // a, b, c of up to three lines, or scale/angle
   PreviewSink* sink = nullptr;                 // the drawing area; none in tests without a canvas
-  std::unordered_map<int16_t, StepFigure> figures;  // by entry operation code
+  std::array<StepFigure, kStepFigureHighest + 1> figures{};  // by entry operation code; entry 0 unused
 };
+
+// Registers the figure of entry operation `code` (1..197); false for any
+// other code. The subsystem that owns the operation registers it at start-up.
+bool RegisterStepFigure(Program& p, int16_t code, StepFigure figure);
 
 // One call of the preview at (x, y): a draw call while RubberBandShown is 0,
 // an erase call (which clears RubberBandShown) while it is 1. Callers pass

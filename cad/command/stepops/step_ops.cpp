@@ -2,8 +2,10 @@
 #include "cad/command/stepops/step_ops.h"
 
 #include <algorithm>
+#include <string>
 
 #include "cad/command/internal.h"
+#include "cad/words/not_built.h"
 
 namespace tamsu::command {
 
@@ -58,8 +60,9 @@ void ShowValueEntry(Program& p, int16_t code) {
   };
   for (const auto& l : kLayouts) {
     if (l.code != code) continue;
-    Call(p.command.services.ShowValueEntryForm, p, l.boxes);
     auto& form = p.command.valueEntry;
+    form.EntryBoxCount = l.boxes;
+    ShowForm(p, kValueEntryForm);
     form.EnterImgPicture = {l.first, l.second};
     form.EnterImg2Visible = l.boxes == 2;
     return;
@@ -87,6 +90,18 @@ bool RegisterStepOperation(Program& p, int16_t code, StepOperation op) {
   return true;
 }
 
+bool RegisterStepUndo(Program& p, int16_t code, StepUndo undo) {
+  const auto group = StepOpGroup(code);
+  if (group.empty()) return false;
+  for (int16_t c : group) p.command.stepOps.undo[Slot(c)] = undo;
+  return true;
+}
+
+void RunStepUndo(Program& p, int16_t code) {
+  if (!IsStepOpCode(code)) return;
+  if (const StepUndo undo = p.command.stepOps.undo[Slot(code)]) undo(p, code);
+}
+
 StepOpTable CoreStepOpTable() {
   StepOpTable table;
   for (int16_t c = -206; c <= -201; ++c) table.ops[Slot(c)] = ShowValueEntry;
@@ -104,7 +119,13 @@ void RunStepOperation(Program& p) {
   if (step < 1 || step > kMaxSteps) return;
   const int16_t code = c.record.StepOps[step - 1];
   if (code < kStepOpLowest || code > kStepOpHighest) return;
-  if (const StepOperation& op = c.stepOps.ops[Slot(code)]) op(p, code);
+  if (!IsStepOpCode(code)) return;  // 0 and the other free codes select nothing
+  if (const StepOperation op = c.stepOps.ops[Slot(code)]) {
+    op(p, code);
+  } else {
+    // The subsystem of this operation has not registered it.
+    words::RefuseNotBuilt(p, "command::RunStepOperation " + std::to_string(code));
+  }
 }
 
 }  // namespace tamsu::command

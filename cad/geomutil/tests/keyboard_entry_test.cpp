@@ -1,11 +1,12 @@
 // Keyboard entry: typed values against their check rules, value lists, typed
 // and relative coordinates, quotes, the calculator and the command line's
-// caret. Every entry goes through AcceptKeyboardEntry as Enter in Kbd does.
+// caret. Every entry goes through the command engine's router as Enter in Kbd does.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "cad/command/router.h"
 #include "cad/geomutil/check_rules.h"
 #include "cad/geomutil/expression.h"
 #include "cad/geomutil/keyboard_entry.h"
@@ -62,7 +63,9 @@ struct KeyboardTest : GeomUtilFixture {
       return n == tamsu::words::kMsgPreparedQuestion ? answer : int16_t{0};
     };
     p.os = &os;
-    command::RegisterExecutor(p, command::ExecutorId::RunDartCommand, [this](Program&) { ++executed; });
+    static int* count;  // the plain executor counts into the running test
+    count = &executed;
+    command::RegisterExecutor(p, command::ExecutorId::RunDartCommand, [](Program&) { ++*count; });
   }
 
   // A dart command of these steps, waiting at step `at`.
@@ -83,7 +86,7 @@ struct KeyboardTest : GeomUtilFixture {
   }
   void Enter(const std::string& text) {
     kbd.text = text;
-    AcceptKeyboardEntry(p);
+    tamsu::command::OnValueEntered(p, kbd.text);
   }
   int16_t Step() const { return p.command.record.CurrentStep; }
   auto& In() { return p.command.input; }
@@ -199,6 +202,21 @@ TEST_F(KeyboardTest, CrossingAndTraceCurveRules) {
     EXPECT_EQ(messages.empty(), c.accepted);
   }
   EXPECT_EQ(asked, (std::vector<float>{31, 1, 2, 3, 1.5f}));  // the points of steps 1 to 3, the typed offset
+}
+
+// One Enter is one input: a value that moves the command on to a step of
+// typed coordinates is not read a second time as that step's point.
+TEST_F(KeyboardTest, OneEnterFeedsOneStep) {
+  p.viewScale.SnapMode = kSnapTypedCoordinates;
+  Command({{command::kStepValue}, {command::kStepPoint}, {command::kStepValue}});
+  Enter("5");
+  EXPECT_EQ(Step(), 2);
+  EXPECT_TRUE(messages.empty());
+  Enter("3,4");
+  EXPECT_EQ(Step(), 3);
+  EXPECT_EQ(In().StepX[1], 3);
+  EXPECT_EQ(In().StepY[1], 4);
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(KeyboardTest, AnExpressionThatFailsKeepsTheStepWithItsOwnMessage) {
@@ -411,7 +429,7 @@ TEST_F(KeyboardTest, AQuoteIsChangedOnYesAndTheEntryRefusedOnNo) {
 
 TEST_F(KeyboardTest, WithoutAStepTheCommandLineIsACalculator) {
   kbd.text = "2*PI";
-  AcceptKeyboardEntry(p);
+  tamsu::command::OnValueEntered(p, kbd.text);
   EXPECT_EQ(kbd.text, "6.283185");
   EXPECT_EQ(kbd.selStart, 8);
   Enter("1/0");
@@ -434,15 +452,15 @@ TEST_F(KeyboardTest, FormulaWindowViewFactorAndToolbarPresets) {
 
   p.command.ViewState = 1;
   Enter("2");
-  EnterKeyboardToolbarValue(p, "3");
+  tamsu::command::OnToolbarValue(p, "3");
   EXPECT_EQ(views, (std::vector<int16_t>{6, 6}));
   EXPECT_EQ(kbd.text, "3");
   p.command.ViewState = 0;
 
   Command({{command::kStepString}, {command::kStepPoint}});
-  EnterKeyboardToolbarValue(p, "N");
+  tamsu::command::OnToolbarValue(p, "N");
   EXPECT_EQ(In().StepText[0], "N");
-  EnterKeyboardToolbarValue(p, "1");  // a point step takes no preset
+  tamsu::command::OnToolbarValue(p, "1");  // a point step takes no preset
   EXPECT_EQ(Step(), 2);
   EXPECT_EQ(kbd.text, "");
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cad/command/command.h"
+#include "cad/command/router.h"
 #include "cad/geomutil/pick_validation.h"
 #include "cad/geomutil/tests/pick_fixture.h"
 
@@ -29,11 +30,14 @@ struct PickValidation : PickFixture {
   int executed = 0;
   int16_t currentAtRun = 0;  // the CurrentObject the executor saw
 
+  static PickValidation* running;  // the test the plain executor reports to
+
   void SetUp() override {
     PickFixture::SetUp();
-    RegisterExecutor(p, ExecutorId::RunDartCommand, [this](tamsu::Program& q) {
-      ++executed;
-      currentAtRun = q.store.CurrentObject;
+    running = this;
+    RegisterExecutor(p, ExecutorId::RunDartCommand, [](tamsu::Program& q) {
+      ++running->executed;
+      running->currentAtRun = q.store.CurrentObject;
       q.command.record.CommandDone = 1;
     });
   }
@@ -51,7 +55,7 @@ struct PickValidation : PickFixture {
   }
   void Click(float x, float y) {
     Cursor(x, y);
-    ValidatePick(p);
+    tamsu::command::OnLeftClick(p, p.shell.CursorX, p.shell.CursorY);
   }
   // Entries 1..n of the TempPointList at the given places.
   void TempPoints(std::vector<std::pair<float, float>> at) {
@@ -65,6 +69,8 @@ struct PickValidation : PickFixture {
     }
   }
 };
+
+PickValidation* PickValidation::running = nullptr;
 
 TEST_F(PickValidation, AFiveStepCommandAdvancesClickByClick) {
   const int16_t line = Line(1, 0, 20);  // x = 20
@@ -210,7 +216,7 @@ TEST_F(PickValidation, EveryRefusalShowsItsMessageAndStoresNothing) {
        0, 0, 36},
       {"fewer than two crossings",
        [](auto& t) {
-         t.p.command.services.CrossingCount = [](tamsu::Program&) { return int16_t{1}; };
+         t.p.crossings.Count = 1;
          t.Steps({{kStepPoint, "", "Ino > 1"}});
        },
        0, 0, 36},
@@ -244,7 +250,7 @@ TEST_F(PickValidation, EveryRefusalShowsItsMessageAndStoresNothing) {
     ResetElementStore(p, 0);
     p.layers.CurrentLayer = 1;
     p.command.input = {};
-    p.command.services.CrossingCount = {};
+    p.crossings.Count = 0;
     p.command.record.PreselectKind = 0;
     p.drawing.TempPoints.Count = 0;
     p.keyboard.LastPickX = p.keyboard.LastPickY = 0;

@@ -186,6 +186,9 @@ TEST_F(ToolFormsTest, OpeningPushesTheSlotsOnAndReleasesTheLastVisible) {
 }
 
 TEST_F(ToolFormsTest, DigitizingPalettesReplacingEachOtherAreOnlyHidden) {
+  // Each digitizing palette asks for the arrangement window of the
+  // digitizer, which is not built: it names itself.
+  for (int i = 0; i < 2; ++i) t.windows.ExpectMessage(1, "digitizer::ShowArrDigiPalette");
   ShowToolForm(p, 4000);
   ShowToolForm(p, 4100);
   ASSERT_NE(Form(4000), nullptr);
@@ -231,11 +234,14 @@ TEST_F(ToolFormsTest, PopupFormsOpenAtTheDrawingAreaAndAreRecorded) {
 }
 
 TEST_F(ToolFormsTest, InHelpModePalettesOpenAndShowTheirHelp) {
-  std::vector<int16_t> help;
-  p.shell.hooks.ShowMenuCodeHelp = [&](Program&, int16_t code) { help.push_back(code); };
   p.command.HelpWindowVisible = true;
-  for (int16_t code : {2000, -1, 1000, 9000, 0}) ShowToolForm(p, code);
-  EXPECT_EQ(help, (std::vector<int16_t>{2000, -1}));  // no help for the pop-up forms or for 0
+  // The menu-code help is not built: each help it gives names itself.
+  for (int16_t code : {2000, -1}) {
+    t.windows.ExpectMessage(1, "command::ShowMenuCodeHelp");
+    ShowToolForm(p, code);
+    EXPECT_EQ(t.windows.Unanswered(), 0u) << code;
+  }
+  for (int16_t code : {1000, 9000, 0}) ShowToolForm(p, code);  // no help for the pop-up forms or for 0
   EXPECT_EQ(Form(2000), nullptr);                     // 0 took it off the screen
 }
 

@@ -2,12 +2,16 @@
 // missing, short or damaged; the drawing cursor against the background.
 #include "cad/shell/screen_file.h"
 
+#include "cad/command/router.h"
+
 #include "shell_fixture.h"
 
 namespace shelltest {
 namespace {
 
 using namespace tamsu::shell;
+using tamsu::command::CursorForBackground;
+using tamsu::command::SetDrawingCursor;
 
 struct ScreenFileTest : ShellFixture {
   const std::string path = "C:\\ProTamsu\\DazEdev\\Setup\\eScreen.Stp";

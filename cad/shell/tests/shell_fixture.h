@@ -35,7 +35,6 @@ struct ShellFixture : ::testing::Test {
   std::unique_ptr<platform::Services> os;
   std::unique_ptr<Program> prog = std::make_unique<Program>();
   Program& p = *prog;
-  int quits = 0;
 
   void SetUp() override {
     queue = std::make_unique<platform::FolderQueue>(drive.Host("printed"));
@@ -43,7 +42,6 @@ struct ShellFixture : ::testing::Test {
     spooler = std::make_unique<platform::RawSpooler>(*queue);
     os = std::make_unique<platform::Services>(platform::Services{t.ui, t.windows, canvas, *printer, *spooler});
     p.os = os.get();
-    p.shell.hooks.Quit = [this](Program&) { ++quits; };
   }
   void TearDown() override {
     EXPECT_TRUE(t.windows.failures.empty()) << t.windows.failures.front();

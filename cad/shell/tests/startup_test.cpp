@@ -10,6 +10,7 @@
 #include "cad/shell/screen_file.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/store/draw_elements.h"
+#include "cad/store/redraw.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/store/size_cache.h"
@@ -89,7 +90,7 @@ TEST_F(StartupTest, TheStartedProgramConnectsItsSubsystems) {
   tamsu::store::AddPoint(p, tamsu::store::ElemCircle, 0, 0, 50, 0);
   tamsu::store::ClearDrawingArea(p);
   EXPECT_EQ(distinct(), 1u);
-  p.command.services.RedrawAll(p);
+  tamsu::store::RedrawAll(p);
   EXPECT_GT(distinct(), 1u);
 
   // Deleting the marked objects empties the ChainBuffer through the store's call.
@@ -168,7 +169,6 @@ TEST_F(StartupTest, TheScreenLayoutSavedIsTheLayoutReadNextTime) {
   auto owned = std::make_unique<Program>();
   Program& next = *owned;
   next.os = os.get();
-  next.shell.hooks.Quit = [](Program&) {};
   ASSERT_TRUE(StartProgram(next));
   EXPECT_EQ(next.shell.layout.CmmdAreaOption, 2);
   EXPECT_EQ(next.shell.layout.BackgroundColour, 0xFFFFFF);
@@ -185,7 +185,6 @@ TEST_F(StartupTest, ASecondTamsuOnTheDriveIsRefused) {
   t.windows.ExpectMessage(1, "already running on this drive");
   EXPECT_FALSE(StartProgram(*second));
   ShutDownProgram(p);  // the lock goes with the first
-  second->shell.hooks.Quit = [](Program&) {};
   EXPECT_TRUE(StartProgram(*second));
   second->shell.ShuttingDown = true;
 }
@@ -211,7 +210,7 @@ TEST_F(StartupTest, RecentDrawingsAreReadAtLoadAndWrittenAtTheEnd) {
   EXPECT_EQ(f.Menu("FileName2").caption, "C:\\ProTamsu\\Graph\\Skirt.Gph");
   EXPECT_FALSE(f.Menu("FileName3").visible);
   ui::test::ClickMenu(t.ui, f, "EndCmd");  // nothing changed: no question
-  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(t.windows.quits, 1);
   EXPECT_EQ(Get("DazEdev/Setup/GraphFile.Stp"),
             "\"C:\\ProTamsu\\Graph\\Shirt.Gph\"\r\n\"C:\\ProTamsu\\Graph\\Skirt.Gph\"\r\n\"\"\r\n\"\"\r\n");
   EXPECT_EQ(ui::FindForm(t.ui, kMainWindow), nullptr);
@@ -237,7 +236,7 @@ TEST_F(StartupTest, UnsavedChangesAskMessageSixFirst) {
     if (c.asks) {
       t.windows.ExpectMessage(7, "unsaved");  // No keeps the program running
       ui::test::ClickMenu(t.ui, Main(), "EndCmd");
-      EXPECT_EQ(quits, 0) << c.what;
+      EXPECT_EQ(t.windows.quits, 0) << c.what;
       t.windows.ExpectMessage(7, "unsaved");
       EXPECT_FALSE(ui::UserClose(t.ui, Main())) << c.what;
       EXPECT_TRUE(Main().visible) << c.what;
@@ -245,7 +244,7 @@ TEST_F(StartupTest, UnsavedChangesAskMessageSixFirst) {
   }
   // The last case (empty again) ends without a question.
   ui::test::ClickMenu(t.ui, Main(), "EndCmd");
-  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(t.windows.quits, 1);
 }
 
 TEST_F(StartupTest, YesToMessageSixEndsTheProgram) {
@@ -253,7 +252,7 @@ TEST_F(StartupTest, YesToMessageSixEndsTheProgram) {
   p.shell.SizeTableChanged = 1;
   t.windows.ExpectMessage(6, "unsaved");
   EXPECT_TRUE(ui::UserClose(t.ui, Main()));
-  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(t.windows.quits, 1);
   EXPECT_TRUE(t.ui.forms.empty());
 }
 

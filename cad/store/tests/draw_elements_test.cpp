@@ -363,7 +363,8 @@ TEST_F(DrawElements, ClearingNotesTheClearedStateButNeverDuringAReplay) {
 // A rubber band wiped by the clearing is drawn again by its step operation;
 // a curve being created is first put back and regenerated.
 TEST_F(DrawElements, ClearingRunsTheStepOperationUnderARubberBand) {
-  int rerun = 0;
+  static int rerun;
+  rerun = 0;
   // The dragged control point 2 of the curve being created.
   ChainBuffer& chain = p.work.Chain;
   chain.Count = 3;
@@ -371,7 +372,7 @@ TEST_F(DrawElements, ClearingRunsTheStepOperationUnderARubberBand) {
   p.command.input.StepElement[0] = 2;
   p.command.input.StepX[0] = 25;
   p.command.input.StepY[0] = 7;
-  ASSERT_TRUE(tamsu::command::RegisterStepOperation(p, 121, [&](tamsu::Program&, int16_t) { ++rerun; }));
+  ASSERT_TRUE(tamsu::command::RegisterStepOperation(p, 121, [](tamsu::Program&, int16_t) { ++rerun; }));
   auto& r = p.command.record;
   r.StepCount = 1;
   r.CurrentStep = 1;

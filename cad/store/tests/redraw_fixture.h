@@ -26,7 +26,6 @@ struct PenSegment {
 struct RedrawFixture : DrawFixture {
   void SetUp() override {
     DrawFixture::SetUp();
-    p.command.services.RedrawAll = tamsu::store::RedrawAll;
     tamsu::geomutil::OpenTextStore(p);
     p.shell.layout.switches.PieceDisplayMode = 2;  // outline and seam
   }

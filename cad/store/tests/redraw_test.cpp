@@ -14,6 +14,8 @@
 #include "cad/store/chains.h"
 #include "cad/store/redraw.h"
 #include "platform/printer.h"
+#include "platform/services.h"
+#include "platform/ui_test_backend.h"
 
 namespace storetest {
 namespace {
@@ -269,7 +271,16 @@ TEST_F(Redraw, DigitizeViewShowsAxesAndDigitizedPiecesOnly) {
   p.store.ElemType[piece] = KindDigitizedPiece;
   Piece(120, -80, 180, 80);  // an ordinary piece is not part of this view
   p.store.CurrentObject = 0;
-  p.command.services.ArrDigiVisible = [](Program&) { return true; };
+  // The digitizer's arrangement window is on the screen.
+  platform::ui::test::TestUi t;
+  platform::Canvas screen{8, 8};
+  platform::FolderQueue queue{std::filesystem::temp_directory_path() / "protamsu_redraw_printed"};
+  platform::Printer printer{queue};
+  platform::RawSpooler spooler{queue};
+  platform::Services os{t.ui, t.windows, screen, printer, spooler};
+  platform::ui::Register(t.ui, "ArrDigi", [](platform::ui::Form&) {});
+  platform::ui::Show(t.ui, platform::ui::Load(t.ui, "ArrDigi"));
+  p.os = &os;
   p.digitizer.SeeAllDigitizedPieces = 1;
   Plot();
   p.plot.RelativePens = 0;
@@ -282,6 +293,7 @@ TEST_F(Redraw, DigitizeViewShowsAxesAndDigitizedPiecesOnly) {
   EXPECT_EQ(Count(100, 80, -100, 80), 1) << "the digitized piece";
   EXPECT_EQ(Count(180, 80, 120, 80), 0) << "not the other piece";
   EXPECT_EQ(p.drawing.output.PlotState, 2);
+  p.os = nullptr;
 }
 
 TEST_F(Redraw, MarkedRangesAreForgottenAfterTheirOwnColours) {

@@ -15,7 +15,7 @@ struct MessagesTest : ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
     NumberedWords("eMess.Mnu", 264);
-    p.shell.hooks.SizeName = [](Program&, int16_t s) { return "S" + std::to_string(s); };
+    for (int s = 1; s <= 5; ++s) p.grading.SizeNames.push_back("S" + std::to_string(s));
     p.grading.CurrentSize = 3;
     p.layers.CurrentLayer = 7;
     p.layers.LayerCommandCount[7] = 12;

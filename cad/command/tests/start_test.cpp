@@ -1,0 +1,316 @@
+// Starting and executing commands: step by step to the executor of the
+// family, the small commands of the empty family, and the refusals (busy
+// modes, help mode, missing executors, journals that cannot be written).
+#include "cad/command/tests/command_fixture.h"
+
+namespace tamsu::command {
+namespace {
+
+// ---- Start, prompts and execution ----------------------------------------------
+
+TEST_F(CommandTest, FiveStepDartIsJournaledLineByLine) {
+  Define("Dat_OpenDart", {{kStepPoint, 0, "", "Tip"},
+                          {kStepPoint, 0, "", "Leg"},
+                          {kStepValue, 0, "NoDcAv", "Width"},
+                          {kStepValue, 0, "", "Angle"},
+                          {kStepString, 0, "", "Side"}});
+  EXPECT_EQ(p_->command.record.CommandFamily, "Pcs");
+  EXPECT_EQ(p_->command.record.CommandPrefix, "Dat");
+  EXPECT_EQ(p_->command.record.CommandVerb, "OpenDart");
+  EXPECT_EQ(p_->command.display.StatusPrompt, "1' Tip");
+  EXPECT_TRUE(p_->command.display.PromptItemVisible[4]);
+  EXPECT_FALSE(p_->command.display.PromptItemVisible[5]);
+  EXPECT_EQ(p_->command.display.PromptItems[1], "2' Leg");
+
+  Pick(5, 120.5f, 80, 103, 117);
+  EXPECT_EQ(p_->command.display.StatusPrompt, "2' Leg");
+  auto& in = p_->command.input;
+  in.StepOffsetX[1] = 2.5f;  // typed on top of the snapped point
+  Pick(5, 12.5f, 7);
+  Type(2.5f, "A+1", true);
+  Type(45);
+  in.StepText[4] = "Y";
+  AdvanceStep(*p_);
+
+  EXPECT_EQ(executed_, 1);
+  EXPECT_EQ(Journal(),
+            "0,\"Dat_OpenDart\",5,0,14\r\n"
+            "1,5,120.5,80,0,0,0,3,17\r\n"
+            "-101,2,2.5,0\r\n"
+            "1,5,10,7,0,0,0,0,0\r\n"
+            "12,2.5,\"A+1\"\r\n"
+            "3,45\r\n"
+            "5,\"Y\"\r\n");
+  EXPECT_EQ(p_->layers.LayerCommandCount[8], 14);
+  EXPECT_EQ(p_->command.record.StepCount, 0) << "no repeat step: the command ends";
+  EXPECT_EQ(p_->command.record.CommandName, "");
+}
+
+TEST_F(CommandTest, TwelveStepsExecuteAtTheLastAndRepeatFromTheirRepeatStep) {
+  std::vector<StepDef> steps(12, StepDef{kStepValue});
+  Define("Dat_Twelve", steps, 7);
+  for (int k = 1; k <= 11; ++k) Type(float(k));
+  EXPECT_EQ(executed_, 0);
+  EXPECT_EQ(p_->command.record.CurrentStep, 12);
+  Type(12);
+  EXPECT_EQ(executed_, 1);
+  EXPECT_EQ(p_->command.record.CurrentStep, 7);
+  for (int k = 7; k <= 12; ++k) Type(float(100 + k));
+  EXPECT_EQ(executed_, 2);
+  std::string want = "0,\"Dat_Twelve\",12,7,14\r\n";
+  for (int k = 1; k <= 12; ++k) want += "3," + std::to_string(k) + "\r\n";
+  for (int k = 7; k <= 12; ++k) want += "3," + std::to_string(100 + k) + "\r\n";
+  EXPECT_EQ(Journal(), want);
+}
+
+// ---- The empty family ------------------------------------------------------------
+
+TEST_F(CommandTest, SizeCopiesStayInsideTheTable) {
+  const struct {
+    float a, b;
+    int16_t sizes;
+    bool extrapolate;
+    float want4;  // size 4 (Siz_CpyCode target 4) or the target's value below
+    int16_t target;
+  } kCases[] = {
+      {3, 4, 5, true, 2 * 109 - 104, 4},  // next size: extrapolated from the two before
+      {3, 4, 5, false, 109, 4},
+      {1, 2, 5, true, 101, 2},            // no size 0 to extrapolate from
+      {5, 4, 5, true, 125, 4},            // size 6 does not exist: copied
+      {5, 4, 6, true, 2 * 125 - 136, 4},  // previous size: extrapolated from the two after
+      {2, 5, 6, true, 104, 5},            // not a neighbour: copied
+      {0, 2, 5, false, 104, 2},           // no size 0: nothing written
+      {2, -1, 5, false, 101, 1},          // no size -1: nothing written
+      {3, 3, 5, false, 109, 3},
+      {7, 2, 6, false, 104, 2},           // beyond SizeCount
+      {2.5f, 4, 5, false, 104, 4},        // 2.5 is size 2 (half to even)
+  };
+  static int grids;
+  grids = 0;
+  RegisterExecutor(*p_, ExecutorId::DrawSizeGrid, [](Program&) { ++grids; });
+  for (const auto& c : kCases) {
+    auto& t = p_->sizeTable;
+    t = {};
+    t.SizeCount = c.sizes;
+    t.CodeCount = 2;
+    t.SizeExtrapolate = c.extrapolate ? 1 : 0;
+    for (int16_t code = 1; code <= 2; ++code)
+      for (int16_t size = 1; size <= 6; ++size) t.Value(code, size) = float(code * 100 + size * size);
+    Define("Siz_CpyCode", {{kStepValue}, {kStepValue}});
+    Type(c.a);
+    Type(c.b);
+    SCOPED_TRACE(std::to_string(c.a) + " -> " + std::to_string(c.b));
+    EXPECT_EQ(t.Value(1, c.target), c.want4);
+    EXPECT_EQ(t.Value(2, c.target) - t.Value(1, c.target), 100) << "every code is written alike";
+  }
+  EXPECT_EQ(grids, static_cast<int>(std::size(kCases))) << "the grid is redrawn all the same";
+  EXPECT_EQ(Journal(), "") << "the empty family is never journaled";
+  EXPECT_EQ(p_->command.MacroLayer, 8);
+}
+
+TEST_F(CommandTest, CodeCopyRefusesCodesBelowOne) {
+  auto& t = p_->sizeTable;
+  t.SizeCount = 2;
+  t.CodeCount = 3;
+  t.Value(1, 1) = 1;
+  t.Value(2, 2) = 22;
+  Define("Siz_CpySize", {{kStepValue}, {kStepValue}});
+  Type(2);
+  Type(1);
+  EXPECT_EQ(t.Value(1, 2), 22);
+  EXPECT_EQ(t.Value(1, 1), 0);
+  Define("Siz_CpySize", {{kStepValue}, {kStepValue}});
+  Type(0);
+  Type(1);
+  EXPECT_EQ(t.Value(1, 2), 22);
+}
+
+TEST_F(CommandTest, GarmentDivisionAndDxfKind) {
+  auto& d = p_->garmentDivision;
+  const struct {
+    float a, b;
+    int16_t oldMode;
+    int16_t mode, length;
+  } kCases[] = {
+      {2, 40, 0, 2, 40}, {2, 41, 1, 2, 0}, {0, 20, 3, 3, 20}, {0, 20, 0, 0, 0}, {4, 5, 1, 1, 5},
+  };
+  for (const auto& c : kCases) {
+    d.GroupDivideMode = c.oldMode;
+    Define("Fil_DiviGroup", {{kStepValue}, {kStepValue}});
+    Type(c.a);
+    Type(c.b);
+    EXPECT_EQ(d.GroupDivideMode, c.mode) << c.a << "," << c.b;
+    EXPECT_EQ(d.GroupDivideLength, c.length) << c.a << "," << c.b;
+  }
+  static std::vector<std::string> imports;
+  imports.clear();
+  RegisterExecutor(*p_, ExecutorId::ImportAcadDxf, [](Program&) { imports.push_back("AutoCAD"); });
+  RegisterExecutor(*p_, ExecutorId::ImportAamaDxf, [](Program&) { imports.push_back("AAMA"); });
+  for (float kind : {1.4f, 1.6f}) {
+    Define("Fil_LoadACAD", {{kStepValue}});
+    Type(kind);
+  }
+  EXPECT_EQ(imports, (std::vector<std::string>{"AutoCAD", "AAMA"}));
+  EXPECT_EQ(p_->command.DxfImportKind, 2);
+}
+
+// ---- Refusals ------------------------------------------------------------------
+
+TEST_F(CommandTest, BusyModeRefusesWithItsMessage) {
+  const struct {
+    int16_t mode;
+    int16_t message;
+  } kModes[] = {{kBusyPieceConstruction, 11}, {kBusyCurveCreation, 12}, {kBusyDigitizing, 13}};
+  UseWindows({"CreateCrvFrm"});
+  for (const auto& m : kModes) {
+    messages_.clear();
+    p_->command.BusyMode = m.mode;
+    Define("Dat_OpenDart", {{kStepPoint}, {kStepValue}});
+    ASSERT_EQ(messages_.size(), 1u) << m.mode;
+    EXPECT_EQ(messages_[0].first, m.message);
+    EXPECT_EQ(p_->command.record.StepCount, 0) << "no step input is taken";
+  }
+  EXPECT_EQ(calls_, std::vector<std::string>{"Load CreateCrvFrm"}) << "the curve window is shown again";
+  EXPECT_EQ(executed_, 0);
+  EXPECT_EQ(Journal(), "");
+}
+
+TEST_F(CommandTest, PromptsOfTheStepsAndTheExtraLines) {
+  const struct {
+    int16_t steps, current, extra;
+    const char* status;        // panel 1 of OpMess
+    std::vector<std::string> items;  // the visible items of the prompt list, in order
+  } kCases[] = {
+      {2, 2, 0, "2' Leg", {"1' Tip", "2' Leg"}},
+      {1, 1, 3, "1' Tip", {"1' Tip", "   Second", "   Third"}},
+      {-1, 1, 0, "Tip", {}},  // the digitizing display: no numbered prompt, no items
+      {0, 1, 2, "First", {"   First", "   Second"}},
+  };
+  auto& r = p_->command.record;
+  auto& d = p_->command.display;
+  for (const auto& c : kCases) {
+    r.StepPrompts[0] = "Tip";
+    r.StepPrompts[1] = "Leg";
+    r.ExtraPrompts = {"First", "Second", "Third", "Fourth"};
+    r.StepCount = c.steps;
+    r.CurrentStep = c.current;
+    r.ExtraPromptCount = c.extra;
+    ShowStepPrompts(*p_);
+    EXPECT_EQ(d.StatusPrompt, c.status) << c.steps;
+    std::vector<std::string> items;
+    for (int i = 0; i < kMaxSteps; ++i)
+      if (d.PromptItemVisible[i]) items.push_back(d.PromptItems[i]);
+    EXPECT_EQ(items, c.items) << c.steps;
+    EXPECT_EQ(r.ExtraPromptCount, 0) << "shown once";
+  }
+  r.StepCount = 0;
+}
+
+TEST_F(CommandTest, ARefusalBringsBackThePaletteOfThePieceUnderConstruction) {
+  const struct {
+    const char* building;  // the command that began the construction
+    bool paletteShown;
+    int16_t want;  // menu code of the palette shown again; 0 none
+  } kCases[] = {
+      {"Pcs_Build", false, 5000}, {"Pcs_Build", true, 0}, {"EsPcs_Build", false, 2200}, {"Dat_Build", false, 0},
+  };
+  // The shell's tool-form manager as the engine sees it.
+  static std::vector<int16_t> shown;
+  static bool paletteShown;
+  for (int16_t code : {int16_t{5000}, int16_t{2200}})
+    RegisterToolForm(
+        *p_, code, [](Program&, int16_t menuCode) { shown.push_back(menuCode); },
+        [](Program&, int16_t) { return paletteShown; });
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.building);
+    shown.clear();
+    paletteShown = c.paletteShown;
+    p_->command.BusyMode = kBusyNone;
+    Define(c.building, {{kStepPoint}});
+    p_->command.BusyMode = kBusyPieceConstruction;
+    Define("Pt_Absolute", {{kStepPoint}});
+    EXPECT_EQ(shown, c.want ? std::vector<int16_t>{c.want} : std::vector<int16_t>{});
+    EXPECT_EQ(p_->command.record.StepCount, 0);
+  }
+  p_->command.BusyMode = kBusyNone;
+  p_->command.FontDialogOpen = 1;  // the font choice is open: ignored without a message
+  messages_.clear();
+  Define("Pt_Absolute", {{kStepPoint}});
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(p_->command.display.StatusPrompt, "");
+  EXPECT_EQ(p_->command.record.CommandPrefix, "Dat") << "not begun";
+}
+
+TEST_F(CommandTest, MissingExecutorRefusesAndJournalsNothing) {
+  Define("Dim_Length", {{kStepPoint}});
+  Pick(1, 0, 0);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].first, 1000);
+  EXPECT_NE(messages_[0].second.find("Dim_Length"), std::string::npos);
+  EXPECT_EQ(Journal(), "");
+  EXPECT_EQ(p_->command.MacroLayer, 8) << "the next command is journaled again";
+}
+
+TEST_F(CommandTest, HelpModeExplainsAndTheNextCommandIsStillJournaled) {
+  p_->command.HelpWindowVisible = true;
+  Define("Dat_OpenDart", {{kStepValue}});
+  // The help files are not built: the explanation names itself.
+  EXPECT_EQ(messages_, (std::vector<std::pair<int16_t, std::string>>{{words::kMsgNotBuilt, "command::ShowCommandHelp"}}));
+  EXPECT_EQ(p_->command.display.StatusPrompt, "") << "not started";
+  auto& r = p_->command.record;
+  r.CommandName = "Dat_Mirror";  // a step-less button
+  BeginCommand(*p_);
+  ExecuteCommand(*p_);
+  EXPECT_EQ(executed_, 0);
+  EXPECT_EQ(messages_.size(), 2u) << "the step-less button is explained too";
+
+  p_->command.HelpWindowVisible = false;
+  Define("Dat_Test", {{kStepValue}});
+  Type(7);
+  EXPECT_EQ(Journal(), "0,\"Dat_Test\",1,0,14\r\n3,7\r\n");
+}
+
+TEST_F(CommandTest, AJournalThatCannotBeWrittenIsReportedNotThrown) {
+  fs::remove_all(drive_.Root() / "ProTamsu" / "Temp");
+  Define("Dat_Test", {{kStepValue}});
+  p_->command.input.KeepPickNumbers = 1;  // as an executor that renumbered sets it
+  Type(1);
+  EXPECT_EQ(p_->command.input.KeepPickNumbers, 0) << "the next command journals current numbers again";
+  CurrentObject() = 104;
+  Define("Pcs_Pick", {{kStepPoint}});  // journals the release of the piece
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(messages_[0].first, 1000);
+  EXPECT_EQ(messages_[1].first, 1000);
+  EXPECT_EQ(CurrentObject(), 0);
+  EXPECT_EQ(p_->command.MacroLayer, 8);
+  EXPECT_EQ(p_->command.record.CommandName, "Pcs_Pick") << "the new command still starts";
+}
+
+TEST_F(CommandTest, AFailedWriteKeepsTheNumberTheUndoListAndTheFormulaList) {
+  p_->shell.UndoWindowOpen = 1;
+  p_->shell.FormulaWindowOpen = 1;
+  // A folder where the journal file should be: it cannot be opened, even by root.
+  const fs::path journal = platform::HostPath(store::LayerMacroFile(8));
+  const fs::path kept = journal.string() + ".kept";
+  fs::rename(journal, kept);
+  fs::create_directory(journal);
+  Define("Dat_Test", {{kStepValue}});
+  Type(1);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].first, 1000);
+  EXPECT_EQ(p_->layers.LayerCommandCount[8], 13);
+  EXPECT_TRUE(p_->command.UndoCommandList.empty());
+  EXPECT_TRUE(p_->formulas.FormulaEntries.empty());
+
+  fs::remove(journal);
+  fs::rename(kept, journal);
+  Define("Dat_Test", {{kStepValue}});
+  Type(2);
+  EXPECT_EQ(p_->layers.LayerCommandCount[8], 14);
+  EXPECT_EQ(p_->command.UndoCommandList, (std::vector<std::string>{"14:Dat_Test"}));
+  EXPECT_EQ(p_->formulas.FormulaEntries, (std::vector<std::string>{"14:2"}));
+  EXPECT_EQ(Journal(), "0,\"Dat_Test\",1,0,14\r\n3,2\r\n");
+}
+
+}  // namespace
+}  // namespace tamsu::command

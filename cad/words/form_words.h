@@ -1,0 +1,26 @@
+// cad/words: the loaders that put the words of the palettes and dialogs on
+// their controls, and of a palette's steps into StepPrompts (group, item).
+// Not built yet: until they are, a form keeps its design captions and a
+// command the prompts its palette wrote. They run on every palette shown and
+// every step prompted, so they answer without a message; one each time would
+// bury the work.
+#pragma once
+
+#include <cstdint>
+
+namespace tamsu {
+struct Program;
+}
+
+namespace tamsu::words {
+
+void LoadFileFormWords(Program& p, int16_t group, int16_t item);
+void LoadGeometryFormWords(Program& p, int16_t group, int16_t item);
+void LoadPatternFormWords(Program& p, int16_t group, int16_t item);
+void LoadDigitizeFormWords(Program& p, int16_t group, int16_t item);
+void LoadPieceFormWords(Program& p, int16_t group, int16_t item);
+void LoadAnnotationFormWords(Program& p, int16_t group, int16_t item);
+void LoadWorkspaceFormWords(Program& p, int16_t group, int16_t item);
+void LoadUndoFormWords(Program& p, int16_t group, int16_t item);
+
+}  // namespace tamsu::words
