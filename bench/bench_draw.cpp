@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/geomutil/picking/drawing_scale.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
 #include "cad/store/draw_elements.h"

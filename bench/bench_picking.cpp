@@ -9,7 +9,7 @@
 
 #include "cad/geomutil/extents.h"
 #include "cad/geomutil/mouse_pick.h"
-#include "cad/geomutil/nearest_element.h"
+#include "cad/geomutil/picking/nearest_element.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "geometry/tools_implementation.h"

@@ -13,6 +13,7 @@
 
 #include "cad/drafting/drafting.h"
 #include "cad/geomutil/extents.h"
+#include "cad/geomutil/picking/drawing_scale.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
 #include "cad/store/draw_elements.h"

@@ -4,7 +4,8 @@ ones, never of a higher one.
 
 Layers, lowest first:
   common < platform < geometry < cad/words < cad/geomutil < cad/store
-  < cad/command < the families < cad/shell < cad/app < data, demo, bench,
+  < cad/geomutil/picking (the picks and the drawing scale, which read and
+  draw the store) < cad/command < the families < cad/shell < cad/app < data, demo, bench,
   testing (tools and test support sit on top).
 The families (cad/settings, cad/drafting, cad/pieces, cad/grading, cad/files,
 cad/seams, cad/darts, cad/translate, cad/workspace, cad/plot, cad/digitizer,
@@ -42,6 +43,7 @@ LAYERS = {
     "cad/words": (4, "cad/words"),
     "cad/geomutil": (5, "cad/geomutil"),
     "cad/store": (6, "cad/store"),
+    "cad/geomutil/picking": (6.5, "cad/geomutil/picking"),
     "cad/command": (7, "cad/command"),
     **{"cad/" + f: (8, "families") for f in FAMILIES},
     "cad/shell": (9, "cad/shell"),
@@ -151,6 +153,10 @@ def check(root):
 SELF_TEST = [
     ("platform/canvas.cpp", "common/vb_error.h", True),
     ("common/vb_text_file.cpp", "platform/paths.h", True),
+    ("cad/geomutil/picking/pick_validation.cpp", "cad/store/chains.h", True),
+    ("cad/store/redraw.cpp", "cad/geomutil/picking/pick_validation.h", False),
+    ("cad/geomutil/numeric.cpp", "cad/geomutil/picking/nearest_element.h", False),
+    ("cad/command/router.cpp", "cad/geomutil/picking/pick_validation.h", True),
     ("platform/paths.cpp", "common/vb_error.h", False),
     ("common/vb_error.cpp", "platform/canvas.h", False),
     ("bench/bench_ui_repaint.cpp", "platform/qt/qt_windows.h", True),

@@ -8,7 +8,7 @@
 #include "cad/geomutil/extents.h"
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/geomutil/mouse_pick.h"
-#include "cad/geomutil/pick_validation.h"
+#include "cad/geomutil/picking/pick_validation.h"
 #include "cad/store/draw_objects.h"
 #include "cad/store/chains.h"
 #include "cad/store/output_device.h"

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "cad/program.h"
-#include "cad/store/element_store.h"
 #include "geometry/tools.h"
 #include "cad/words/not_built.h"
 

@@ -10,7 +10,7 @@
 #include "cad/geomutil/text_util.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
-#include "cad/command/command.h"
+#include "cad/command/command_state.h"
 #include "cad/words/messages.h"
 #include "common/vb_number.h"
 #include "platform/services.h"

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "cad/program.h"
-#include "cad/store/element_store.h"
 
 namespace tamsu::geomutil {
 

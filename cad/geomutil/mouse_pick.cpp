@@ -8,7 +8,6 @@
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/pick_geometry.h"
 #include "cad/program.h"
-#include "cad/store/element_store.h"
 
 namespace tamsu::geomutil {
 

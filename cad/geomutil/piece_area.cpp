@@ -11,7 +11,6 @@
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/text_store.h"
 #include "cad/program.h"
-#include "cad/store/element_store.h"
 #include "common/vb_error.h"
 #include "common/vb_number.h"
 

@@ -6,8 +6,6 @@
 
 #include "cad/program.h"
 #include "cad/words/messages.h"
-#include "cad/store/draw_elements.h"
-#include "cad/store/redraw.h"
 #include "common/vb_number.h"
 #include "platform/canvas.h"
 #include "platform/services.h"
@@ -39,11 +37,6 @@ void FlipLastPointBox(Program& p) {
   c->DrawMode = mode;
 }
 
-template <class F, class... A>
-void Call(const F& f, A&&... a) {
-  if (f) f(std::forward<A>(a)...);
-}
-
 }  // namespace
 
 // ---- The main window ---------------------------------------------------------------
@@ -57,48 +50,6 @@ platform::ui::Control* MainWindowControl(Program& p, std::string_view name) {
   return f ? f->Find(name) : nullptr;
 }
 
-// ---- Drawing scale ---------------------------------------------------------------
-
-void SetDrawingScale(Program& p) {
-  ViewScale& v = p.viewScale;
-  if (const platform::ui::Form* f = LoadedMainWindow(p); f && f->windowState == platform::ui::WindowState::Minimized)
-    return;
-  store::ClearDrawingArea(p);
-  platform::Canvas* c = p.drawing.devices.CadPict;
-  if (c) {
-    v.DrawingAreaPixelWidth = static_cast<float>(c->Width());
-    v.DrawingAreaPixelHeight = static_cast<float>(c->Height());
-  }
-  v.ZoomFactor = 1;
-  v.FullXMax = v.DrawingAreaPixelWidth / 2 * v.BaseUnitsPerPixel;
-  v.FullXMin = -v.FullXMax;
-  v.FullYMax = v.BaseUnitsPerPixel * v.DrawingAreaPixelHeight / 2;
-  v.FullYMin = -v.FullYMax;
-  store::ViewRect& w = p.drawing.ViewWindow;
-  w = {v.FullXMin, v.FullXMax, v.FullYMin, v.FullYMax};
-  p.geomutil.UnitsPerPixel = (v.FullYMax - v.FullYMin) / v.DrawingAreaPixelHeight;
-  if (platform::ui::Control* xy = MainWindowControl(p, "XYMess"); xy && xy->panels.size() >= 2)
-    xy->panels[1].text = vb::CStr(v.ZoomFactor);
-  p.drawing.PickSize = p.geomutil.UnitsPerPixel;
-
-  const float unit = p.settings.UnitFactor;
-  const float widthMm = c ? static_cast<float>(c->WidthMm) : 0;
-  if ((unit == 1 || unit == 10 || unit == 25.4f) && widthMm > 0) {
-    if (v.LifeSizeCalibration == 0) v.LifeSizeCalibration = 1;
-    v.LifeSizeRatio = (v.FullXMax - v.FullXMin) / (widthMm / unit) * v.LifeSizeCalibration;
-  } else {
-    v.LifeSizeRatio = 0;
-  }
-
-  if (c) {
-    const float q = p.drawing.PickSize;
-    c->ScaleLeft = w.XMin;
-    c->ScaleWidth = w.XMax - w.XMin + q;
-    c->ScaleTop = w.YMax;
-    c->ScaleHeight = w.YMin - w.YMax - q;
-  }
-  if (p.layers.CurrentLayer != 0) store::RedrawAll(p);
-}
 
 // ---- Last-point marker -----------------------------------------------------------
 
@@ -159,60 +110,6 @@ void ApplyScaleCorrection(Program& p, float& x, float& y) {
   y = q.OriginY - q.Sin * dx + q.Cos * dy;
 }
 
-// ---- Snap selection ----------------------------------------------------------------
-
-void SelectSnapMode(Program& p, int16_t choice) {
-  ViewScale& v = p.viewScale;
-  if (choice == 0 && v.SnapMode == 1) return;
-  if (v.SnapMode == 9) Call(v.hooks.SetDrawingAreaCursor, p, v.CursorImageIndex);
-  const int16_t viewState = p.command.ViewState;
-  if (viewState >= 108 && viewState <= 111) Call(v.hooks.RunViewCommand, p, static_cast<int16_t>(-1));
-  try {
-    if (choice == 10) v.GradeIdSnapMode = 2;
-    if (choice == 11) v.GradeIdSnapMode = 3;
-    if (choice != 9 && v.GradeIdSnapMode > 0)
-      if (platform::ui::Control* para = MainWindowControl(p, "ParaToolbar"))
-        para->Button(static_cast<int16_t>(v.GradeIdSnapMode + 14)).value = 0;
-    v.GradeIdSnapMode = 0;
-    const int16_t old = v.SnapMode;
-    switch (choice) {
-      case 9:
-        v.GradeIdSnapMode = 1;
-        break;
-      case 10:
-        Call(v.hooks.RunViewCommand, p, static_cast<int16_t>(108));
-        break;
-      case 11:
-        Call(v.hooks.RunViewCommand, p, static_cast<int16_t>(110));
-        break;
-      case 0:
-        v.SnapMode = 1;
-        break;
-      case 1:
-        v.SnapMode = 10;
-        break;
-      case 2:
-        v.SnapMode = 0;
-        break;
-      case 12:
-        v.SnapMode = 8;
-        break;
-      case 13:
-        v.SnapMode = 9;
-        Call(v.hooks.LoadMainWindowWords, p, static_cast<int16_t>(1), static_cast<int16_t>(11));
-        break;
-      default:
-        v.SnapMode = static_cast<int16_t>(choice - 1);
-        break;
-    }
-    if ((v.SnapMode == 1 && v.GridStepX != 0 && v.GridStepY != 0) || old == 1) {
-      store::ClearDrawingArea(p);
-      store::RedrawAll(p);
-    }
-  } catch (const std::exception&) {
-    words::ShowMessage(p, kMsgSnapFailed);
-  }
-}
 
 void ExchangeValues(int32_t& a, int32_t& b) { std::swap(a, b); }
 

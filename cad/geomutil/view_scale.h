@@ -41,10 +41,6 @@ platform::ui::Form* LoadedMainWindow(Program& p);
 // Its control `name`, or nullptr when the window is not loaded or has none.
 platform::ui::Control* MainWindowControl(Program& p, std::string_view name);
 
-// Rebuilds the view at zoom 1 around the origin from BaseUnitsPerPixel and
-// the canvas's pixel size, sets the canvas's user scale, and redraws when a
-// layer is current. Nothing while the main window is minimised.
-void SetDrawingScale(Program& p);
 
 // mode 1 moves the box to (x, y) (kept where it was when the new box would
 // reach the view's border); mode 0 shows it; mode -1 hides it; other modes
@@ -56,9 +52,6 @@ void PrepareScaleCorrection(Program& p);
 // Corrects one digitized point in place by the prepared alignment.
 void ApplyScaleCorrection(Program& p, float& x, float& y);
 
-// Sets SnapMode (or the grade-id pick) from a snap button choice. A failing
-// window or view call shows message 130 and ends it.
-void SelectSnapMode(Program& p, int16_t choice);
 
 // Exchanges the two values.
 void ExchangeValues(int32_t& a, int32_t& b);

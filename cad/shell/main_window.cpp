@@ -8,6 +8,7 @@
 #include "cad/command/command.h"
 #include "cad/command/help.h"
 #include "cad/command/router.h"
+#include "cad/geomutil/picking/drawing_scale.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
 #include "cad/words/messages.h"

@@ -6,6 +6,7 @@
 
 #include "cad/command/router.h"
 #include "cad/geomutil/layout_codes.h"
+#include "cad/geomutil/picking/drawing_scale.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"

@@ -95,23 +95,6 @@ void InitServiceElement(Program& p, int16_t e, int16_t kind, int k) {
 
 // ---- Walking -----------------------------------------------------------------
 
-int16_t ServiceElement(const ElementStore& s, int16_t h, int k) {
-  int16_t e = h;
-  for (int i = 0; i < k; ++i) e = s.ElemNext[e];
-  return e;
-}
-
-int16_t SectionEnd(const ElementStore& s, int16_t h, int k) {
-  return Id(s.ElemAttr[ServiceElement(s, h, k)]);
-}
-
-int16_t PenDigit(float value) {
-  // Rounded half to even as CInt does; pen codes are small, a wild value
-  // that would overflow is read as pen up.
-  if (!(std::fabs(value) < 2147483647.0f)) return 0;
-  long r = std::lrint(value);
-  return static_cast<int16_t>(r % 10);
-}
 
 // ---- Reset, allocation and freeing --------------------------------------------
 

@@ -40,16 +40,8 @@ namespace tamsu::store {
 
 // ---- Walking -----------------------------------------------------------------
 
-// The end reference of an object header: its last element.
-inline int16_t ObjectEnd(const ElementStore& s, int16_t h) { return static_cast<int16_t>(s.ElemAttr[h]); }
-// Service element k (1..4) of the object h.
-int16_t ServiceElement(const ElementStore& s, int16_t h, int k);
-// The end of section k (1..4) of h; 0 when empty.
-int16_t SectionEnd(const ElementStore& s, int16_t h, int k);
-// The header after h in its object run (meaningful only before the run's last).
-inline int16_t NextObjectHeader(const ElementStore& s, int16_t h) { return s.ElemNext[ObjectEnd(s, h)]; }
-// The pen digit of a vertex: its value rounded half to even, modulo 10 (sign of the value).
-int16_t PenDigit(float value);
+// ObjectEnd, ServiceElement, SectionEnd, NextObjectHeader and PenDigit read
+// the store's arrays only; they are in store_state.h, for every layer.
 
 // ---- Reset, allocation and freeing --------------------------------------------
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -387,5 +388,31 @@ struct RedrawState {
 
   ObjectDrawingState objects;  // the drawers by kind, the object drawing's capture and counter
 };
+
+// ---- Walking ----------------------------------------------------------------
+// Queries of the arrays alone, read by every layer that walks the store.
+
+// The end reference of an object header: its last element.
+inline int16_t ObjectEnd(const ElementStore& s, int16_t h) { return static_cast<int16_t>(s.ElemAttr[h]); }
+// Service element k (1..4) of the object h.
+inline int16_t ServiceElement(const ElementStore& s, int16_t h, int k) {
+  int16_t e = h;
+  for (int i = 0; i < k; ++i) e = s.ElemNext[e];
+  return e;
+}
+// The end of section k (1..4) of h; 0 when empty.
+inline int16_t SectionEnd(const ElementStore& s, int16_t h, int k) {
+  return static_cast<int16_t>(s.ElemAttr[ServiceElement(s, h, k)]);
+}
+// The header after h in its object run (meaningful only before the run's last).
+inline int16_t NextObjectHeader(const ElementStore& s, int16_t h) { return s.ElemNext[ObjectEnd(s, h)]; }
+// The pen digit of a vertex: its value rounded half to even, modulo 10 (sign
+// of the value). Pen codes are small; a wild value that would overflow is
+// read as pen up.
+inline int16_t PenDigit(float value) {
+  if (!(std::fabs(value) < 2147483647.0f)) return 0;
+  const long r = std::lrint(value);
+  return static_cast<int16_t>(r % 10);
+}
 
 }  // namespace tamsu::store

@@ -10,8 +10,8 @@
 
 #include "cad/command/command.h"
 #include "cad/command/router.h"
-#include "cad/geomutil/control_picks.h"
-#include "cad/geomutil/pick_validation.h"
+#include "cad/geomutil/picking/control_picks.h"
+#include "cad/geomutil/picking/pick_validation.h"
 #include "cad/geomutil/tests/pick_fixture.h"
 #include "platform/paths.h"
 #include "cad/store/chains.h"

@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "cad/geomutil/nearest_element.h"
+#include "cad/geomutil/picking/nearest_element.h"
 #include "cad/geomutil/tests/pick_fixture.h"
 
 namespace geomutiltest {

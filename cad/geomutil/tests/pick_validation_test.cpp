@@ -10,7 +10,7 @@
 
 #include "cad/command/command.h"
 #include "cad/command/router.h"
-#include "cad/geomutil/pick_validation.h"
+#include "cad/geomutil/picking/pick_validation.h"
 #include "cad/geomutil/tests/pick_fixture.h"
 
 namespace geomutiltest {

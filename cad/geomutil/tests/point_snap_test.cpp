@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "cad/geomutil/mouse_pick.h"
-#include "cad/geomutil/point_snap.h"
+#include "cad/geomutil/picking/point_snap.h"
 #include "cad/geomutil/tests/pick_fixture.h"
 
 namespace geomutiltest {

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "cad/geomutil/tests/geomutil_fixture.h"
+#include "cad/geomutil/picking/drawing_scale.h"
 #include "cad/geomutil/view_scale.h"
 #include "common/vb_error.h"
 #include "cad/store/element_store.h"

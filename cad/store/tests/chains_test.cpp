@@ -7,6 +7,7 @@
 
 #include "cad/drafting/drafting_state.h"
 #include "cad/geomutil/text_util.h"
+#include "cad/geomutil/picking/drawing_scale.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/store/curves.h"
 #include "cad/store/layers.h"

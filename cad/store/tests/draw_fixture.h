@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "cad/geomutil/picking/drawing_scale.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/store/draw_elements.h"
 #include "cad/store/output_device.h"

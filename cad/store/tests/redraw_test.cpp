@@ -5,6 +5,7 @@
 // colour memory, the selection modes and the marked ranges; and a picture of
 // the fixture drawing; the mold template's marks; the digitize view.
 
+#include "cad/geomutil/picking/drawing_scale.h"
 #include "cad/store/tests/redraw_fixture.h"
 
 #include <algorithm>

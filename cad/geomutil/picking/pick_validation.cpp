@@ -1,6 +1,6 @@
 // cad/geomutil: pick validation (pick_validation.h).
 
-#include "cad/geomutil/pick_validation.h"
+#include "cad/geomutil/picking/pick_validation.h"
 
 #include <cctype>
 #include <cmath>
@@ -8,13 +8,13 @@
 #include <string_view>
 
 #include "cad/geomutil/check_rules.h"
-#include "cad/geomutil/control_picks.h"
+#include "cad/geomutil/picking/control_picks.h"
 #include "cad/geomutil/extents.h"
 #include "cad/geomutil/lookups.h"
 #include "cad/geomutil/mouse_pick.h"
-#include "cad/geomutil/nearest_element.h"
+#include "cad/geomutil/picking/nearest_element.h"
 #include "cad/geomutil/numeric.h"
-#include "cad/geomutil/point_snap.h"
+#include "cad/geomutil/picking/point_snap.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
 #include "cad/store/draw_objects.h"

@@ -1,16 +1,16 @@
 // cad/geomutil: control-point, chain-point, vertex and grade-point picks
 // (control_picks.h).
 
-#include "cad/geomutil/control_picks.h"
+#include "cad/geomutil/picking/control_picks.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "cad/geomutil/check_rules.h"
-#include "cad/geomutil/nearest_element.h"
+#include "cad/geomutil/picking/nearest_element.h"
 #include "cad/geomutil/numeric.h"
-#include "cad/geomutil/pick_validation.h"
+#include "cad/geomutil/picking/pick_validation.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
 #include "cad/store/draw_objects.h"

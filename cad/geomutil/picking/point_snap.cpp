@@ -1,6 +1,6 @@
 // cad/geomutil: point snapping by snap mode (point_snap.h).
 
-#include "cad/geomutil/point_snap.h"
+#include "cad/geomutil/picking/point_snap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "cad/geomutil/lookups.h"
 #include "cad/geomutil/mouse_pick.h"
-#include "cad/geomutil/nearest_element.h"
+#include "cad/geomutil/picking/nearest_element.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/pick_geometry.h"
 #include "cad/program.h"

@@ -1,6 +1,6 @@
 // cad/geomutil: the nearest-element search (nearest_element.h).
 
-#include "cad/geomutil/nearest_element.h"
+#include "cad/geomutil/picking/nearest_element.h"
 
 #include <cmath>
 
