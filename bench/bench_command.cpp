@@ -20,7 +20,7 @@ struct Session {
   std::unique_ptr<tamsu::Program> p = std::make_unique<tamsu::Program>();
 
   Session() {
-    tamsu::store::SelectLayer(*p, 8, 0);
+    tamsu::command::SelectLayer(*p, 8, 0);
     RegisterExecutor(*p, ExecutorId::RunDartCommand, [](tamsu::Program& q) { q.command.record.CommandDone = 1; });
   }
 

@@ -5,7 +5,7 @@
 // object of its own calls UseOwnTools() (start-up makes one by activation).
 //
 //   struct LayerTest : protamsu::testing::ProgramFixture {};
-//   TEST_F(LayerTest, ...) { tamsu::store::SelectLayer(p, 8, 0); ... }
+//   TEST_F(LayerTest, ...) { tamsu::command::SelectLayer(p, 8, 0); ... }
 //
 // SetUp may run again within a test, for its next case: it empties the drive
 // and wires the services again; the program keeps its state.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "cad/command/internal.h"
+#include "cad/store/layers.h"
 #include "cad/store/chains.h"
 #include "cad/store/draw_elements.h"
 #include "cad/store/redraw.h"
@@ -326,6 +327,12 @@ void UnselectCurrentPiece(Program& p) {
 
 void RegisterBusyModeEnd(Program& p, int16_t mode, BusyModeEnd end) {
   if (mode >= 1 && mode < kBusyModeEnds) p.command.busyModeEnds[mode] = end;
+}
+
+void SelectLayer(Program& p, int16_t n, int16_t noRegenerate) {
+  if (n == 0 || n == p.layers.CurrentLayer) return;
+  CancelCommand(p);
+  store::SwitchLayer(p, n, noRegenerate);
 }
 
 }  // namespace tamsu::command

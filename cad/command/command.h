@@ -15,6 +15,9 @@
 #include <string_view>
 
 #include "cad/command/command_state.h"
+#include "cad/command/executors.h"
+#include "cad/command/preview/rubber_band.h"
+#include "cad/command/stepops/step_ops.h"
 
 namespace tamsu {
 struct Program;
@@ -40,6 +43,10 @@ void PushSelectionStep(Program& p);
 void RefuseCommandInMode(Program& p);
 // Message 14; PreselectKind 0.
 void CancelPreselection(Program& p);
+// Makes n the current layer: ends the command in progress and every busy
+// mode but a replay, then switches the store (store::SwitchLayer), which
+// refuses while a mode still holds.
+void SelectLayer(Program& p, int16_t n, int16_t noRegenerate);
 // Registers what ends a busy mode (see BusyModeEnd); other modes are ignored.
 void RegisterBusyModeEnd(Program& p, int16_t mode, BusyModeEnd end);
 // Registers the palette of a menu code (see ToolFormSlot).

@@ -12,11 +12,126 @@
 #include <string_view>
 #include <vector>
 
-#include "cad/command/executors.h"
-#include "cad/command/preview/rubber_band.h"
-#include "cad/command/stepops/step_ops.h"
+#include <functional>
+
+#include "cad/digitizer/digitizer_state.h"
+
+namespace tamsu {
+struct Program;
+}
 
 namespace tamsu::command {
+
+// ---- Executors by family (executors.h) ----------------------------------------
+
+// One signature for every executor: it reads the CommandRecord and the
+// StepInputBuffer, does the command, sets CommandDone when it took effect and
+// writes its own parameter records.
+using Executor = void (*)(Program&);
+
+enum class ExecutorId : uint8_t {
+  RunGeoPatCommand,            // families "Geo", "Pat"; prefix "Pol"
+  RunPcsModifyCommand,         // prefix "Mod"
+  RunMeaCommand,               // prefix "Mea"
+  RunDartCommand,              // prefix "Dat"
+  RunTranslationCommand,       // prefix "Tan"
+  RunMoldCommand,              // prefix "Mld"
+  RunSeamNotchSymbolCommand,   // prefixes "Sem", "Noc", "Sym"
+  RunPcsCommand,               // the other piece prefixes
+  RunDigitizeCommand,          // family "Pdg"
+  RunDimCommand,
+  RunTextCommand,
+  RunHatchCommand,
+  RunWorkspaceCommand,
+  RunPlotWorkspaceCommand,
+  RunGrdCommand,
+  RunSizeGridCommand,          // "Siz_SizeData"
+  DrawSizeGrid,                // after "Siz_CpyCode" / "Siz_CpySize"
+  ImportAamaDxf,               // "Fil_LoadACAD" with kind 2 and above
+  ImportAcadDxf,               // "Fil_LoadACAD" with kind below 2
+  kCount
+};
+inline constexpr size_t kExecutorCount = static_cast<size_t>(ExecutorId::kCount);
+
+struct ExecutorTable {
+  std::array<Executor, kExecutorCount> entries{};  // nullptr = not registered: refused with a message
+  const Executor& operator[](ExecutorId id) const { return entries[static_cast<size_t>(id)]; }
+  Executor& operator[](ExecutorId id) { return entries[static_cast<size_t>(id)]; }
+};
+
+// Word loaders that put step prompts into StepPrompts (group, item).
+enum class WordLoader : uint8_t {
+  Geometry, Pattern, Digitize, Piece, Annotation, Workspace, MainWindow, FileForm
+};
+
+// Calls into the command families above the engine that have no table of
+// their own yet.
+struct CommandServices {
+  // Digitizing. CollectDigiPieceOutline fills the lists of a digitized piece.
+  std::function<digitizer::DigiBlockLists(Program&, int16_t)> CollectDigiPieceOutline;
+  // Words. TranslateCommandName replaces CommandName by its display name.
+  std::function<void(Program&)> TranslateCommandName;
+  std::function<void(Program&, WordLoader, int16_t, int16_t)> LoadFormWords;
+  // Trace curves (piece construction).
+  std::function<void(Program&, float, float, float, float)> MapTraceCurve;
+  // Compare-size view.
+  std::function<void(Program&, int16_t)> SwitchCompareSize;
+};
+
+// ---- Entry operations by code (stepops/step_ops.h) ---------------------------
+
+inline constexpr int16_t kStepOpLowest = -206;
+inline constexpr int16_t kStepOpHighest = 197;
+
+// An entry operation; it receives the code it was selected by.
+using StepOperation = void (*)(Program&, int16_t code);
+
+// What an operation leaves that only its owner can take away (a trace
+// curve's preview, the compare-size view), undone when the command is
+// cleared; the engine's own leftovers of each code are undone by ClearCommand.
+using StepUndo = void (*)(Program&, int16_t code);
+
+struct StepOpTable {
+  std::array<StepOperation, kStepOpHighest - kStepOpLowest + 1> ops{};  // entry code - kStepOpLowest
+  std::array<StepUndo, kStepOpHighest - kStepOpLowest + 1> undo{};      // likewise; mostly empty
+};
+
+// The floating value-entry form EnterFrm as the value-entry operations lay it
+// out: which picture of EasyEnterList stands beside each entry box.
+struct ValueEntryForm {
+  int16_t EasyEnterOn = 0;                   // "Easy Enter" of the easy-piece palette
+  int16_t EntryBoxCount = 0;                 // entry boxes the form shows, 1 or 2
+  std::array<int16_t, 2> EnterImgPicture{};  // picture of EnterImg(1), EnterImg(2); 0 none
+  bool EnterImg2Visible = false;
+};
+// EasyEnterList pictures.
+inline constexpr int16_t kPictureHorizontal = 2;  // x: a horizontal distance
+inline constexpr int16_t kPictureVertical = 3;    // y: a vertical distance
+inline constexpr int16_t kPictureDistance = 4;    // d: a distance
+inline constexpr int16_t kPictureAngle = 5;       // a: an angle
+
+// ---- The rubber band (preview/rubber_band.h) ---------------------------------
+
+// Where the preview is drawn (rubber_band.h).
+struct PreviewSink;
+
+inline constexpr int32_t kRubberBandColour = 0x00FFFF;  // yellow as RGB in a Windows COLORREF (0x00BBGGRR)
+
+// Draws the figure of one step operation code at the cursor (x, y).
+using StepFigure = void (*)(Program&, float x, float y, PreviewSink&);
+inline constexpr int16_t kStepFigureHighest = 197;  // figures belong to codes 1..197
+
+struct RubberBandState {
+  int16_t RubberBandShown = 0;                 // a preview is on the screen
+  std::array<float, 2> RubberBandPoint{};      // where it was last drawn
+  int16_t PlainRubberBand = 0;                 // 1 = no figure of the step's operation
+  std::array<float, 4> RubberBandAnchorX{}, RubberBandAnchorY{};  // fixed points
+  std::array<float, 2> RubberBandValues{};     // offsets, radius, length or angle
+  std::array<float, 9> RubberBandLine{};       // a, b, c of up to three lines, or scale/angle
+  PreviewSink* sink = nullptr;                 // the drawing area; none in tests without a canvas
+  std::array<StepFigure, kStepFigureHighest + 1> figures{};  // by entry operation code; entry 0 unused
+};
+
 
 inline constexpr int kMaxSteps = 12;  // input steps a command can have
 inline constexpr int kExtraPrompts = 4;
@@ -144,6 +259,10 @@ inline constexpr int kToolFormSlots = 4;
 // shows message 135 naming what was not done.
 using BusyModeEnd = void (*)(Program&);
 inline constexpr int kBusyModeEnds = 4;  // entries 1..3 used
+
+// The table with the engine's own operations in place, which every new
+// program starts from (stepops/step_ops.cpp).
+StepOpTable CoreStepOpTable();
 
 // Everything the engine keeps between events.
 struct CommandState {

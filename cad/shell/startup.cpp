@@ -298,7 +298,7 @@ void InitMainWindowState(Program& p, int16_t mode) {
   DisplaySwitches& s = sh.layout.switches;
   auto& park = sh.ParkedPatternSwitches;
   if (mode == 0) {
-    if (p.layers.CurrentLayer == 0) store::SelectLayer(p, store::kFirstJournaledLayer, 0);
+    if (p.layers.CurrentLayer == 0) command::SelectLayer(p, store::kFirstJournaledLayer, 0);
     const int16_t l = p.layers.CurrentLayer;
     para.Button(1).image = static_cast<int16_t>(l >= 7 ? l - 6 : l + 6);
     sh.LineBreak = "\r\n";
@@ -356,7 +356,7 @@ void ResetDrawingData(Program& p, int16_t mode) {
   if (mode == 0 || mode == 1) {
     const int16_t n = p.layers.CurrentLayer;
     p.layers.CurrentLayer = 0;
-    store::SelectLayer(p, n, 0);
+    command::SelectLayer(p, n, 0);
   }
   // Mode 2 rebuilds the sizes of the drawing it keeps: the settings and the
   // style name stay with it.

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string>
 
-#include "cad/command/stepops/step_ops.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/text_store.h"
 #include "cad/geomutil/text_util.h"
@@ -450,8 +449,14 @@ void ClearDrawingArea(Program& p) {
   const bool stepCurrent = r.StepCount >= 1 && r.CurrentStep >= 1 && r.CurrentStep <= r.StepCount;
   if (stepCurrent && band.RubberBandShown != 0) {
     band.RubberBandShown = 0;  // the clearing took it off
-    if (r.StepOps[static_cast<size_t>(r.CurrentStep - 1)] == kCurveCreationOp) RestoreCreatedCurve(p);
-    command::RunStepOperation(p);
+    const int16_t code = r.StepOps[static_cast<size_t>(r.CurrentStep - 1)];
+    if (code == kCurveCreationOp) RestoreCreatedCurve(p);
+    // The operation draws its figure again on the cleared area. The engine
+    // registered it in its table by code; a code nobody registered has
+    // nothing to draw again (the engine said so when the step began).
+    if (p.command.ReplayState[0] == 0 && code >= command::kStepOpLowest && code <= command::kStepOpHighest)
+      if (const command::StepOperation op = p.command.stepOps.ops[static_cast<size_t>(code - command::kStepOpLowest)])
+        op(p, code);
   }
 }
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "cad/program.h"
-#include "cad/command/command.h"
 #include "cad/store/chains.h"
 #include "cad/store/draw_elements.h"
 #include "cad/store/draw_objects.h"
@@ -39,11 +38,10 @@ bool EndsWithPlaceholder(const std::string& line) {
 
 std::string LayerMacroFile(int16_t n) { return std::string(kTempFolder) + "Layer" + vb::CStr(n) + ".Mac"; }
 
-void SelectLayer(Program& p, int16_t n, int16_t noRegenerate) {
+void SwitchLayer(Program& p, int16_t n, int16_t noRegenerate) {
   LayerTable& lt = p.layers;
   ElementStore& s = p.store;
   if (n == 0 || n == lt.CurrentLayer) return;
-  command::CancelCommand(p);
   if (p.command.BusyMode != 0) return;
   SwapSizeGeometry(p, 1);
 

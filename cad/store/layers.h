@@ -34,11 +34,12 @@ namespace tamsu::store {
 // "C:\ProTamsu\Temp\Layer" + n + ".Mac".
 std::string LayerMacroFile(int16_t n);
 
-// Makes n the current layer (nothing for 0 or the current one, or while a
-// busy mode holds after the command was cancelled). A journaled layer with
-// data is regenerated for the current size unless noRegenerate; an empty one
-// gets a new journal holding the seven opening lines.
-void SelectLayer(Program& p, int16_t n, int16_t noRegenerate);
+// The store's part of the layer switch (command::SelectLayer ends the
+// command in progress first): makes n the current layer (nothing for 0 or
+// the current one, or while a busy mode holds). A journaled layer with data
+// is regenerated for the current size unless noRegenerate; an empty one gets
+// a new journal holding the seven opening lines.
+void SwitchLayer(Program& p, int16_t n, int16_t noRegenerate);
 // Restarts the side journal empty when NumberingLayer is journaled.
 void ReopenSideJournal(Program& p);
 // Appends the side journal to the current layer's journal; the sequence

@@ -26,7 +26,7 @@ struct DriverTest : protamsu::testing::ProgramFixture {
     ProgramFixture::SetUp();
     UseOwnTools();
     tamsu::store::ResetElementStore(p, 0);
-    tamsu::store::SelectLayer(p, 8, 0);  // a fresh journaled layer
+    tamsu::command::SelectLayer(p, 8, 0);  // a fresh journaled layer
     static int* count;  // the plain executor counts into the running test
     count = &executed;
     RegisterExecutor(p, ExecutorId::RunDartCommand, [](tamsu::Program& q) {

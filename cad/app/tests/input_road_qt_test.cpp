@@ -47,7 +47,7 @@ TEST(InputRoadQt, AClickAndATypedValueReachTheRouter) {
   ASSERT_NE(main, nullptr);
   app.qt.Refresh();
 
-  tamsu::store::SelectLayer(p, 8, 0);
+  tamsu::command::SelectLayer(p, 8, 0);
   tamsu::command::RegisterExecutor(p, tamsu::command::ExecutorId::RunDartCommand,
                                    [](Program& q) { q.command.record.CommandDone = 1; });
   const std::string before = JournalOf(8);

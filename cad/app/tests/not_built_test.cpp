@@ -32,7 +32,7 @@ const NotBuiltRow kNotBuilt[] = {
     {"grading::RegenerateSize",
      [](Program& p) {
        p.layers.LayerInUse[8] = 1;
-       tamsu::store::SelectLayer(p, 8, 0);
+       tamsu::command::SelectLayer(p, 8, 0);
      }},
     // plot: the mold output pass of a layer writes point triples.
     {"plot::WritePatternPointTriples",

@@ -5,8 +5,9 @@
 // the figure data (anchors, values, lines) when the step becomes current.
 #pragma once
 
-#include <array>
 #include <cstdint>
+
+#include "cad/command/command_state.h"
 
 namespace platform {
 class Canvas;
@@ -34,23 +35,6 @@ class CanvasPreviewSink : public PreviewSink {
 
  private:
   platform::Canvas& canvas_;
-};
-
-inline constexpr int32_t kRubberBandColour = 0x00FFFF;  // yellow as RGB in a Windows COLORREF (0x00BBGGRR)
-
-// Draws the figure of one step operation code at the cursor (x, y).
-using StepFigure = void (*)(Program&, float x, float y, PreviewSink&);
-inline constexpr int16_t kStepFigureHighest = 197;  // figures belong to codes 1..197
-
-struct RubberBandState {
-  int16_t RubberBandShown = 0;                 // a preview is on the screen
-  std::array<float, 2> RubberBandPoint{};      // where it was last drawn
-  int16_t PlainRubberBand = 0;                 // 1 = no figure of the step's operation
-  std::array<float, 4> RubberBandAnchorX{}, RubberBandAnchorY{};  // fixed points
-  std::array<float, 2> RubberBandValues{};     // offsets, radius, length or angle
-  std::array<float, 9> RubberBandLine{};       // a, b, c of up to three lines, or scale/angle
-  PreviewSink* sink = nullptr;                 // the drawing area; none in tests without a canvas
-  std::array<StepFigure, kStepFigureHighest + 1> figures{};  // by entry operation code; entry 0 unused
 };
 
 // Registers the figure of entry operation `code` (1..197); false for any

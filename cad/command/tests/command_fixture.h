@@ -57,7 +57,7 @@ class CommandTest : public ::testing::Test {
     current = this;
     p_ = std::make_unique<Program>();
     auto& c = p_->command;
-    store::SelectLayer(*p_, 8, 0);  // a fresh journaled layer: its journal holds the opening lines
+    command::SelectLayer(*p_, 8, 0);  // a fresh journaled layer: its journal holds the opening lines
     header_ = Journal();
     ASSERT_EQ(std::count(header_.begin(), header_.end(), '\n'), 7);
     c.SessionDateStamp = " [2026/12/26]";

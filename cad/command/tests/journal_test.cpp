@@ -227,7 +227,7 @@ TEST_F(CommandTest, ReplayingTheJournalGivesTheSameLines) {
   const std::string recorded = Journal();
   ASSERT_EQ(std::count(recorded.begin(), recorded.end(), '\n'), 12) << recorded;
 
-  store::SelectLayer(*p_, 9, 0);
+  command::SelectLayer(*p_, 9, 0);
   p_->layers.LayerCommandCount[9] = 13;
   Reissue(*p_, store::LayerMacroFile(8));
   std::string replayed = Journal(9);
@@ -269,14 +269,14 @@ TEST_F(CommandTest, TheFormulaListTakesEveryTypedValue) {
 }
 
 TEST_F(CommandTest, NothingIsJournaledOnAFreeLayerOrToAMissingSideJournal) {
-  store::SelectLayer(*p_, 3, 0);
+  command::SelectLayer(*p_, 3, 0);
   Define("Dat_Test", {{kStepValue}});
   Type(1);
   EXPECT_EQ(executed_, 1);
   EXPECT_EQ(Journal(), "");
   EXPECT_FALSE(fs::exists(platform::HostPath(store::LayerMacroFile(3))));
 
-  store::SelectLayer(*p_, 8, 0);
+  command::SelectLayer(*p_, 8, 0);
   p_->layers.LayerCommandCount[8] = 13;
   p_->command.SideJournalLayer = 8;
   Define("Dat_Test", {{kStepValue}});

@@ -21,7 +21,7 @@
 #include "cad/store/output_device.h"
 #include "cad/store/element_store.h"
 #include "cad/store/chains.h"
-#include "cad/command/command.h"
+#include "cad/command/command_state.h"
 #include "cad/words/messages.h"
 #include "cad/store/size_cache.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/command/executors.h"
 #include "cad/command/router.h"
 #include "cad/geomutil/check_rules.h"
 #include "cad/geomutil/expression.h"

@@ -24,7 +24,7 @@ struct InputRoadTest : ShellFixture {
     InstallWords();
     shell::StartProgram(p);
     ui::DeliverPending(t.ui);
-    store::SelectLayer(p, 8, 0);  // a journaled layer
+    command::SelectLayer(p, 8, 0);  // a journaled layer
     command::RegisterExecutor(p, command::ExecutorId::RunDartCommand,
                               [](Program& q) { q.command.record.CommandDone = 1; });
     before = Journal();

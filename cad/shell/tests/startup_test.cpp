@@ -100,7 +100,7 @@ TEST_F(StartupTest, TheStartedProgramConnectsItsSubsystems) {
 
   // A layer switch ends the command in progress before it changes layer.
   p.command.BusyMode = tamsu::command::kBusyCurveCreation;
-  tamsu::store::SelectLayer(p, 8, 0);
+  tamsu::command::SelectLayer(p, 8, 0);
   EXPECT_EQ(p.command.BusyMode, tamsu::command::kBusyNone);
   EXPECT_EQ(p.layers.CurrentLayer, 8);
 
@@ -290,15 +290,15 @@ TEST_F(StartupTest, TheDrawingResetRenewsWhatItsModeNames) {
   p.shell.hooks.ReadSetupFile = [&](Program&, int16_t) { ++reads; };
   for (auto c : kModes) {
     ResetDrawingData(p, 0);
-    st::SelectLayer(p, 3, 0);
+    tamsu::command::SelectLayer(p, 3, 0);
     st::AddPoint(p, st::ElemPoint, 1, 2, 0, 0);
     st::BeginObject(p, st::KindPattern);
     float v = 1;
     st::AddObjectVertex(p, st::ElemOutlineVertex, 0, 0, v, 0);
     const std::string layer3 = st::DumpStore(p);
-    st::SelectLayer(p, 9, 0);
+    tamsu::command::SelectLayer(p, 9, 0);
     st::AddPoint(p, st::ElemPoint, 0, 0, 0, 0);
-    st::SelectLayer(p, 7, 0);
+    tamsu::command::SelectLayer(p, 7, 0);
     st::AddPoint(p, st::ElemPoint, 0, 0, 0, 0);
     st::CacheSlot(p, 1, 7).SavedCommandCount = 1;
     p.files.StyleName = "Shirt";

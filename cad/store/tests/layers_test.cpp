@@ -1,6 +1,7 @@
 // Layers and layer journals: the layer switch, the opening lines of a new
 // journal, the side journal and its renumbered copy, layer drawing and
 // deletion, Temp.Mac.
+#include "cad/command/command.h"
 #include "cad/store/layers.h"
 
 #include <gmock/gmock.h>
@@ -99,7 +100,7 @@ struct Layers : StoreFixture {
 TEST_F(Layers, NewJournaledLayerGetsTheSevenOpeningLines) {
   std::ofstream(temp / "Layer9.Mac") << "old journal\r\n";
   CommandInProgress();
-  SelectLayer(p, 9, 0);
+  tamsu::command::SelectLayer(p, 9, 0);
   EXPECT_EQ(Read("Layer9.Mac"),
             "-1,0,0\r\n-1,1,16777215\r\n-1,2,255\r\n-1,3,65280\r\n-1,4,16711680\r\n-1,5,65535\r\n-6,0,3\r\n");
   EXPECT_EQ(p.layers.CurrentLayer, 9);
@@ -121,7 +122,7 @@ TEST_F(Layers, SwitchThatDoesNothing) {
     p.command.BusyMode = c.busy;
     p.store.CurrentObject = 77;
     CommandInProgress();
-    SelectLayer(p, c.layer, 0);
+    tamsu::command::SelectLayer(p, c.layer, 0);
     EXPECT_EQ(p.layers.CurrentLayer, 4) << c.why;
     EXPECT_EQ(p.store.CurrentObject, 77) << c.why;
     // Not even the command in progress changes: the busy case gets as far as
@@ -137,9 +138,9 @@ TEST_F(Layers, LayerWithDataIsRegeneratedNotRewritten) {
   AddPoint(p, ElemPoint, 1, 1, 0, 0);
   std::ofstream(temp / "Layer8.Mac") << "kept\r\n";
   p.layers.CurrentLayer = 2;
-  SelectLayer(p, 8, 0);
-  SelectLayer(p, 2, 0);
-  SelectLayer(p, 8, 1);  // no regeneration asked
+  tamsu::command::SelectLayer(p, 8, 0);
+  tamsu::command::SelectLayer(p, 2, 0);
+  tamsu::command::SelectLayer(p, 8, 1);  // no regeneration asked
   EXPECT_EQ(regenerated, std::vector<int16_t>{4});  // asked once, while busy regenerating
   EXPECT_EQ(Read("Layer8.Mac"), "kept\r\n");
   EXPECT_EQ(p.command.BusyMode, 0);
@@ -152,22 +153,22 @@ TEST_F(Layers, FailedRegenerationEndsTheBusyMode) {
   AddPoint(p, ElemPoint, 1, 1, 0, 0);
   p.layers.CurrentLayer = 2;
   regenerationFails = true;
-  EXPECT_THROW(SelectLayer(p, 8, 0), vb::Error);
+  EXPECT_THROW(tamsu::command::SelectLayer(p, 8, 0), vb::Error);
   EXPECT_EQ(p.command.BusyMode, 0);
   regenerationFails = false;
-  SelectLayer(p, 3, 0);
+  tamsu::command::SelectLayer(p, 3, 0);
   EXPECT_EQ(p.layers.CurrentLayer, 3);
 }
 
 TEST_F(Layers, FreeLayerOpensNoJournal) {
-  SelectLayer(p, 5, 0);
+  tamsu::command::SelectLayer(p, 5, 0);
   EXPECT_EQ(p.layers.CurrentLayer, 5);
   EXPECT_EQ(p.command.MacroLayer, 5);
   EXPECT_FALSE(fs::exists(temp / "Layer5.Mac"));
 }
 
 TEST_F(Layers, SideJournalIsCopiedWithTheNextSequenceNumber) {
-  SelectLayer(p, 9, 0);
+  tamsu::command::SelectLayer(p, 9, 0);
   p.layers.LayerCommandCount[9] = 4;
   ReopenSideJournal(p);
   EXPECT_EQ(p.command.SideJournalLayer, 9);
@@ -356,7 +357,7 @@ namespace {
 
 TEST_F(Layers, SwitchEndsAPieceConstructionThroughTheCommandEngine) {
   p.command.BusyMode = 1;
-  SelectLayer(p, 5, 0);
+  tamsu::command::SelectLayer(p, 5, 0);
   EXPECT_EQ(p.command.BusyMode, 0);
   EXPECT_EQ(p.layers.CurrentLayer, 5);
 }
