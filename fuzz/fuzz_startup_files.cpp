@@ -47,7 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::Services os{t.ui, t.windows, canvas, printer, spooler};
   auto p = std::make_unique<tamsu::Program>();
   p->os = &os;
-  p->shell.hooks.Quit = [](tamsu::Program&) {};
   p->messages.Sink = [](int16_t, std::string_view) -> int16_t { return 0; };
   try {
     if (tamsu::shell::StartProgram(*p)) {
