@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,8 @@ const NotBuiltRow kNotBuilt[] = {
        tamsu::command::RunStepOperation(p);
      }},
 };
+
+void PrintTo(const NotBuiltRow& row, std::ostream* out) { *out << row.what; }
 
 // Each row on a fresh program of its own.
 struct NotBuilt : protamsu::testing::ProgramFixture, ::testing::WithParamInterface<NotBuiltRow> {};
