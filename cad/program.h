@@ -1,7 +1,24 @@
 // cad: the state of Tamsu from start-up to exit. Program only aggregates:
-// each member's type lives in the header of the subsystem that owns it, and
-// only .cpp files include this header (subsystem headers forward-declare
-// tamsu::Program). Tests build a fresh Program on a temporary drive.
+// each member's type is a plain struct in the state header of the subsystem
+// that owns it (cad/<owner>/<owner>_state.h), and a new variable goes into
+// its owner's state header, one name for one thing. State headers and this
+// one may be included from every layer; a procedure header only from its own
+// layer and higher ones (scripts/check_layers.py gives the order, lowest
+// first). Procedure headers forward-declare tamsu::Program; .cpp files and
+// tests include this header.
+//
+// A subsystem calls its owner's procedures directly. Where a lower one
+// dispatches by a code or a name (executors by family, step operations and
+// rubber-band figures by code, object drawers by kind), its state holds a
+// table of plain function pointers that the higher one fills at start-up by
+// its Register... call (shell::StartProgram; a test's set-up likewise).
+// A procedure whose owner is not built yet keeps its declaration in the
+// owner's folder and a body that calls words::RefuseNotBuilt (message 135
+// naming it), with a row in cad/app/tests/not_built_test.cpp; building it
+// replaces the body and removes the row.
+//
+// Tests take a fresh Program on a temporary drive from
+// testing/program_fixture.h and drive commands with testing/command_driver.h.
 #pragma once
 
 #include "cad/command/command_state.h"

@@ -21,6 +21,16 @@ and standard headers.
 
 Test folders (tests/) and the build folders are not checked.
 
+Where a lower layer must reach a higher one (the command engine's executors,
+step operations and rubber-band figures, the store's object drawers), it
+dispatches through a table of plain function pointers in its own state,
+filled at start-up by the higher one's Register... call, rather than
+including the higher header this check refuses. A procedure whose subsystem
+is not built yet is declared in its owner's folder, so that callers include
+the right layer's header today, and its body refuses with
+words::RefuseNotBuilt (message 135) until the owner is built. Each library
+links only the lower libraries it calls.
+
   check_layers.py [ROOT]      checks the tree, lists each violation, exit 1 if any
   check_layers.py --self-test checks the order itself on a table of cases
 """

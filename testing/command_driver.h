@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,13 +34,14 @@ namespace protamsu::testing {
 class CommandDriver {
  public:
   // One step of a command: its input kind and, where it needs them, its pick
-  // mode, check rule and entry operation.
+  // mode, check rule, entry operation and prompt.
   struct Step {
-    Step(int16_t kind, std::string pickMode = "", std::string check = "", int16_t op = 0)
-        : kind(kind), pickMode(std::move(pickMode)), check(std::move(check)), op(op) {}
+    Step(int16_t kind, std::string pickMode = "", std::string check = "", int16_t op = 0, std::string prompt = "")
+        : kind(kind), pickMode(std::move(pickMode)), check(std::move(check)), op(op), prompt(std::move(prompt)) {}
     int16_t kind;
     std::string pickMode, check;
     int16_t op;
+    std::string prompt;
   };
 
   explicit CommandDriver(tamsu::Program& p) : p_(p) {}
@@ -48,6 +50,9 @@ class CommandDriver {
 
   // A palette button: clears what runs, writes the record and starts it.
   void Define(std::string_view name, std::initializer_list<Step> steps, int16_t repeatStep = 0) {
+    Define(name, std::span<const Step>(steps.begin(), steps.size()), repeatStep);
+  }
+  void Define(std::string_view name, std::span<const Step> steps, int16_t repeatStep = 0) {
     tamsu::command::ClearCommand(p_);
     auto& r = p_.command.record;
     r.CommandName = std::string(name);
@@ -58,6 +63,7 @@ class CommandDriver {
       r.StepPickModes[i] = s.pickMode;
       r.StepChecks[i] = s.check;
       r.StepOps[i] = s.op;
+      r.StepPrompts[i] = s.prompt;
       ++i;
     }
     r.RepeatStep = repeatStep;

@@ -2,7 +2,9 @@
 // Temp folder, the test window system, a drawing canvas, a printer and a raw
 // spooler wired into platform::Services, and every message the program shows
 // recorded (number and text) instead of shown. A fixture that needs a Tools
-// object of its own calls UseOwnTools() (start-up makes one by activation).
+// object of its own calls UseOwnTools() (start-up makes one by activation);
+// one that draws on a drawing area of a given size passes it to the
+// constructor.
 //
 //   struct LayerTest : protamsu::testing::ProgramFixture {};
 //   TEST_F(LayerTest, ...) { tamsu::command::SelectLayer(p, 8, 0); ... }
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,11 +36,14 @@
 namespace protamsu::testing {
 
 struct ProgramFixture : ::testing::Test {
+  // The drawing area's raster, `width` x `height` pixels.
+  explicit ProgramFixture(int32_t width = 64, int32_t height = 64) : canvas{width, height} {}
+
   TempDrive tempDrive{"program", {"ProTamsu/Temp"}};  // first, so it goes last
   const std::filesystem::path drive = tempDrive.Root();
   const std::filesystem::path temp = drive / "ProTamsu" / "Temp";
   platform::ui::test::TestUi t;
-  platform::Canvas canvas{64, 64};
+  platform::Canvas canvas;  // the drawing area, also p.os->drawing
   std::unique_ptr<platform::FolderQueue> queue;
   std::unique_ptr<platform::Printer> printer;
   std::unique_ptr<platform::RawSpooler> spooler;

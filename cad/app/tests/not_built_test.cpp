@@ -4,7 +4,8 @@
 // the row.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,7 @@
 #include "cad/program.h"
 #include "cad/store/layers.h"
 #include "cad/words/messages.h"
-#include "testing/temp_drive.h"
+#include "testing/program_fixture.h"
 
 namespace {
 
@@ -67,21 +68,26 @@ const NotBuiltRow kNotBuilt[] = {
      }},
 };
 
-TEST(NotBuilt, EveryRefusingBodyShowsMessage135WithItsName) {
-  for (const NotBuiltRow& row : kNotBuilt) {
-    if (!row.call) continue;
-    protamsu::testing::TempDrive drive{"notbuilt", {"ProTamsu/Temp"}};
-    auto prog = std::make_unique<Program>();
-    std::vector<std::pair<int16_t, std::string>> shown;
-    prog->messages.Sink = [&](int16_t n, std::string_view extra) {
-      shown.emplace_back(n, std::string(extra));
-      return int16_t{0};
-    };
-    row.call(*prog);
-    ASSERT_EQ(shown.size(), 1u) << row.what;
-    EXPECT_EQ(shown[0].first, tamsu::words::kMsgNotBuilt) << row.what;
-    EXPECT_EQ(shown[0].second, row.what);
-  }
+void PrintTo(const NotBuiltRow& row, std::ostream* out) { *out << row.what; }
+
+// Each row on a fresh program of its own.
+struct NotBuilt : protamsu::testing::ProgramFixture, ::testing::WithParamInterface<NotBuiltRow> {};
+
+TEST_P(NotBuilt, EveryRefusingBodyShowsMessage135WithItsName) {
+  const NotBuiltRow& row = GetParam();
+  if (!row.call) return;
+  row.call(p);
+  ASSERT_EQ(messages.size(), 1u) << row.what;
+  EXPECT_EQ(messages[0], tamsu::words::kMsgNotBuilt) << row.what;
+  EXPECT_EQ(messageTexts[0], row.what);
 }
+
+INSTANTIATE_TEST_SUITE_P(Bodies, NotBuilt, ::testing::ValuesIn(kNotBuilt),
+                         [](const ::testing::TestParamInfo<NotBuiltRow>& info) {
+                           std::string name;
+                           for (char ch : info.param.what)
+                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           return name;
+                         });
 
 }  // namespace

@@ -236,7 +236,7 @@ TEST_F(CommandTest, CancelEndsTheBusyModeButNeverAReplay) {
       {kBusyReplay, "", kBusyReplay, 3, 3, 3, 8},
   };
   for (const auto& m : kModes) {
-    platform::ui::Load(windows_->t.ui, "CreateCrvFrm");  // the curve creation's window
+    platform::ui::Load(t.ui, "CreateCrvFrm");  // the curve creation's window
     calls_.clear();
     p_->command.BusyMode = m.mode;
     p_->command.SideJournalLayer = 8;

@@ -1,5 +1,5 @@
-// The command engine's test fixture: a fresh Program on a temporary drive
-// with a journaled layer, driven as the palettes, the picks and the keyboard
+// The command engine's test fixture: the shared program fixture, without
+// windows unless a case asks for them, with a journaled layer, driven as the palettes, the picks and the keyboard
 // drive it: a command is defined and started, its steps are answered, it
 // executes through a registered family executor and its journal lines are
 // checked byte for byte.
@@ -31,10 +31,9 @@
 #include "common/vb_text_file.h"
 #include "platform/canvas.h"
 #include "platform/paths.h"
-#include "platform/printer.h"
-#include "platform/services.h"
 #include "platform/ui_test_backend.h"
-#include "testing/temp_drive.h"
+#include "testing/command_driver.h"
+#include "testing/program_fixture.h"
 
 
 namespace tamsu::command {
@@ -51,11 +50,12 @@ struct StepDef {
 class CommandTest;
 inline CommandTest* current = nullptr;  // the running test, for the plain executors below
 
-class CommandTest : public ::testing::Test {
+class CommandTest : public protamsu::testing::ProgramFixture {
  protected:
   void SetUp() override {
+    ProgramFixture::SetUp();
+    p.os = nullptr;  // nothing is shown, unless a case gives the program windows
     current = this;
-    p_ = std::make_unique<Program>();
     auto& c = p_->command;
     command::SelectLayer(*p_, 8, 0);  // a fresh journaled layer: its journal holds the opening lines
     header_ = Journal();
@@ -78,25 +78,12 @@ class CommandTest : public ::testing::Test {
       p.command.record.CommandDone = current->takesEffect_ ? 1 : 0;
     });
   }
-  void TearDown() override {
-    p_.reset();
-    windows_.reset();
-  }
 
   // A palette button: clear what runs, write the record, start.
   void Define(const std::string& name, std::vector<StepDef> steps, int16_t repeat = 0) {
-    ClearCommand(*p_);
-    auto& r = p_->command.record;
-    r.CommandName = name;
-    r.StepCount = static_cast<int16_t>(steps.size());
-    for (size_t i = 0; i < steps.size(); ++i) {
-      r.StepKinds[i] = steps[i].kind;
-      r.StepOps[i] = steps[i].op;
-      r.StepPickModes[i] = steps[i].pickMode;
-      r.StepPrompts[i] = steps[i].prompt;
-    }
-    r.RepeatStep = repeat;
-    StartCommand(*p_);
+    std::vector<protamsu::testing::CommandDriver::Step> defs;
+    for (const StepDef& s : steps) defs.emplace_back(s.kind, s.pickMode, "", s.op, s.prompt);
+    run_.Define(name, defs, repeat);
   }
   // A pick accepted by the pick validation.
   void Pick(int16_t snap, float x, float y, int16_t object = 0, int16_t element = 0) {
@@ -128,32 +115,20 @@ class CommandTest : public ::testing::Test {
     return text;
   }
 
-  // A window system for the cases that open or close windows by name; the
-  // windows are registered by the case and logged as they show and unload.
-  struct Windows {
-    explicit Windows(const fs::path& printed) : queue(printed) {}
-    platform::ui::test::TestUi t;
-    platform::Canvas canvas{8, 8};
-    platform::FolderQueue queue;
-    platform::Printer printer{queue};
-    platform::RawSpooler spooler{queue};
-    platform::Services os{t.ui, t.windows, canvas, printer, spooler};
-  };
-  std::unique_ptr<Windows> windows_;
-  // Gives the program a window system with these forms registered.
+  // Gives the program the test window system with these forms registered;
+  // they are logged as they show and unload.
   void UseWindows(std::initializer_list<std::string> forms) {
-    windows_ = std::make_unique<Windows>(drive_.Root() / "printed");
-    p_->os = &windows_->os;
+    p.os = os.get();
     for (const std::string& name : forms)
-      platform::ui::Register(windows_->t.ui, name, [this, name](platform::ui::Form& f) {
+      platform::ui::Register(t.ui, name, [this, name](platform::ui::Form& f) {
         f.on.Load = [this, name](platform::ui::Form&) { calls_.push_back("Load " + name); };
         f.on.Unload = [this, name](platform::ui::Form&, int16_t&) { calls_.push_back("Unload " + name); };
       });
   }
 
-  protamsu::testing::TempDrive drive_{"command", {"ProTamsu/Temp"}};
+  Program* const p_ = &p;  // the program, by the name the engine's cases use
+  protamsu::testing::CommandDriver run_{p};
   std::string header_;  // the opening lines SelectLayer wrote
-  std::unique_ptr<Program> p_;
   std::vector<std::pair<int16_t, std::string>> messages_;
   std::vector<std::string> calls_;
   struct Words { int loader, group, item; };

@@ -271,7 +271,7 @@ TEST_F(CommandTest, HelpModeExplainsAndTheNextCommandIsStillJournaled) {
 }
 
 TEST_F(CommandTest, AJournalThatCannotBeWrittenIsReportedNotThrown) {
-  fs::remove_all(drive_.Root() / "ProTamsu" / "Temp");
+  fs::remove_all(temp);
   Define("Dat_Test", {{kStepValue}});
   p_->command.input.KeepPickNumbers = 1;  // as an executor that renumbered sets it
   Type(1);

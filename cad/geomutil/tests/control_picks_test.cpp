@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "cad/command/command.h"
-#include "cad/command/router.h"
 #include "cad/geomutil/picking/control_picks.h"
 #include "cad/geomutil/picking/pick_validation.h"
 #include "cad/geomutil/tests/pick_fixture.h"
@@ -169,8 +168,7 @@ TEST_F(ControlPicks, MoldWithPtSearchesMoldVerticesOnly) {
   const int16_t mold = Element(ElemMoldVertex, 0, 0.2f, 0);
   Steps(kStepElementPair, 1, 1, "", "01 Pt Mold");
   p.command.record.CommandName = "Dat_Fake";
-  Cursor(0, 0);
-  tamsu::command::OnLeftClick(p, p.shell.CursorX, p.shell.CursorY);
+  run.Click(0, 0);
   EXPECT_EQ(Pt1(), mold);
 }
 
@@ -182,8 +180,7 @@ TEST_F(ControlPicks, SelectingAPieceOnAJournaledLayerRecordsTheDeselection) {
   p.command.MacroLayer = p.command.JournalLayer = 7;
   p.command.SessionDateStamp = " [26.12.2026]";
   Steps(kStepPieceSelection, 2, 1, "", "06 Sm Sgm");
-  Cursor(14, 2);
-  tamsu::command::OnLeftClick(p, p.shell.CursorX, p.shell.CursorY);
+  run.Click(14, 2);
   EXPECT_EQ(p.store.CurrentObject, b);
   EXPECT_GT(p.drawing.TempPoints.Count, 0) << "the new piece's points are loaded";
   std::ifstream f(platform::HostPath("C:\\ProTamsu\\Temp\\Layer7.Mac"), std::ios::binary);
@@ -196,8 +193,7 @@ TEST_F(ControlPicks, TheNestSearchTakesTheNearestPlacedPiece) {
   const int16_t h = Piece({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
   p.store.ElemNumber[h] = 5;
   Steps(kStepElementPair, 1, 1, "Nest Pattern", "05 Sm Sgm");
-  Cursor(102, 2);
-  tamsu::command::OnLeftClick(p, p.shell.CursorX, p.shell.CursorY);
+  run.Click(102, 2);
   EXPECT_THAT(messages, ElementsAre(kMsgNoElement)) << "an empty nest";
 
   messages.clear();
@@ -205,7 +201,7 @@ TEST_F(ControlPicks, TheNestSearchTakesTheNearestPlacedPiece) {
   nest.Count = 2;
   nest.Entries[0] = {5, 1, 0, 50, 0, 0};
   nest.Entries[1] = {5, 1, 0, 100, 0, 0};
-  tamsu::command::OnLeftClick(p, p.shell.CursorX, p.shell.CursorY);
+  run.Click(102, 2);
   EXPECT_THAT(messages, ElementsAre());
   EXPECT_EQ(Pat1(), h);
   EXPECT_EQ(Pt1(), 2) << "the entry placed round the cursor";
@@ -218,8 +214,7 @@ TEST_F(ControlPicks, AGradeIdSnapTiesThePointToANumberedVertex) {
   ASSERT_GT(p.drawing.TempPoints.Count, 2);
   p.viewScale.GradeIdSnapMode = 1;
   Steps(kStepPoint, 2, 1, "");
-  Cursor(10.1f, 5);  // on the segment from entry 2 to entry 3
-  tamsu::command::OnLeftClick(p, p.shell.CursorX, p.shell.CursorY);
+  run.Click(10.1f, 5);  // on the segment from entry 2 to entry 3
   EXPECT_THAT(messages, ElementsAre());
   EXPECT_EQ(In().StepSnapKind[0], 107);
   EXPECT_EQ(In().StepSegmentIndex[0], 2);
@@ -249,8 +244,7 @@ TEST_F(ControlPicks, GradeDataFromAnotherPieceOnlyWhenItsPointIsNearer) {
   for (const auto& c : kCases) {
     Steps(207, 1, 1, "", "Get Grade Data");
     labels.clear();
-    Cursor(c.x, 0.1f);
-    tamsu::command::OnLeftClick(p, p.shell.CursorX, p.shell.CursorY);
+    run.Click(c.x, 0.1f);
     EXPECT_THAT(labels, ElementsAre(std::make_pair(c.wantPiece, c.wantEntry))) << c.x;
     EXPECT_EQ(Index(1), c.wantEntry) << c.x;
     EXPECT_FLOAT_EQ(In().StepX[0], c.x) << "the clicked position is the step point";

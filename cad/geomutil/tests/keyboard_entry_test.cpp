@@ -15,8 +15,6 @@
 #include "cad/geomutil/tests/geomutil_fixture.h"
 #include "cad/geomutil/view_scale.h"
 #include "platform/canvas.h"
-#include "platform/printer.h"
-#include "platform/services.h"
 #include "platform/ui_model.h"
 #include "platform/ui_test_backend.h"
 
@@ -45,12 +43,6 @@ ui::Form& LoadWindows(ui::Ui& u) {
 }
 
 struct KeyboardTest : GeomUtilFixture {
-  ui::test::TestUi t;
-  platform::Canvas canvas{64, 64};
-  platform::FolderQueue queue{drive / "jobs"};
-  platform::Printer printer{queue};
-  platform::RawSpooler spooler{queue};
-  platform::Services os{t.ui, t.windows, canvas, printer, spooler};
   ui::Form& main = LoadWindows(t.ui);
   ui::Control& kbd = main.Get("Kbd");
   ui::Control& info = main.Get("InfoMess");
@@ -63,7 +55,6 @@ struct KeyboardTest : GeomUtilFixture {
       messages.push_back(n);
       return n == tamsu::words::kMsgPreparedQuestion ? answer : int16_t{0};
     };
-    p.os = &os;
     static int* count;  // the plain executor counts into the running test
     count = &executed;
     command::RegisterExecutor(p, command::ExecutorId::RunDartCommand, [](Program&) { ++*count; });

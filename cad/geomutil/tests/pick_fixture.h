@@ -1,6 +1,7 @@
 // A drawing to pick from: the store of StoreObjectsFixture with one pixel =
 // 0.1 drawing units (the hover reaches 0.8, the element search 40), a
-// current point step, named snap words and the status bar showing picks.
+// current point step, named snap words and the status bar showing picks;
+// `run` clicks on it as the drawing area does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,10 +13,13 @@
 #include "cad/geomutil/extents.h"
 #include "cad/geomutil/tests/store_objects_fixture.h"
 #include "cad/program.h"
+#include "testing/command_driver.h"
 
 namespace geomutiltest {
 
 struct PickFixture : StoreObjectsFixture {
+  protamsu::testing::CommandDriver run{p};
+
   void SetUp() override {
     StoreObjectsFixture::SetUp();
     p.drawing.PickSize = 0.1f;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "cad/command/command.h"
-#include "cad/command/router.h"
 #include "cad/geomutil/picking/pick_validation.h"
 #include "cad/geomutil/tests/pick_fixture.h"
 
@@ -53,10 +52,6 @@ struct PickValidation : PickFixture {
     }
     r.CurrentStep = current;
   }
-  void Click(float x, float y) {
-    Cursor(x, y);
-    tamsu::command::OnLeftClick(p, p.shell.CursorX, p.shell.CursorY);
-  }
   // Entries 1..n of the TempPointList at the given places.
   void TempPoints(std::vector<std::pair<float, float>> at) {
     auto& t = p.drawing.TempPoints;
@@ -77,22 +72,12 @@ TEST_F(PickValidation, AFiveStepCommandAdvancesClickByClick) {
   const int16_t h = Piece({{30, 0}, {40, 0}, {40, 10}, {30, 10}});
   Point(0, 0);
   TempPoints({{50, 0}, {55, 0}, {60, 0}});
+  run.Define("Dat_Fake", {{kStepPoint, "Pt"},
+                          {kStepPoint, "Snap Free", "Not Same Prev. 1Pt"},
+                          {kStepElementPair, "02 Ln", "Line"},
+                          {kStepControlPoint, "", "> 1"},
+                          {kStepPieceSelection, "06 Sm Sgm"}});
   auto& r = p.command.record;
-  r.CommandName = "Dat_Fake";
-  r.StepCount = 5;
-  const StepDef defs[] = {
-      {kStepPoint, "Pt", ""},
-      {kStepPoint, "Snap Free", "Not Same Prev. 1Pt"},
-      {kStepElementPair, "02 Ln", "Line"},
-      {kStepControlPoint, "", "> 1"},
-      {kStepPieceSelection, "06 Sm Sgm", ""},
-  };
-  for (size_t i = 0; i < 5; ++i) {
-    r.StepKinds[i] = defs[i].kind;
-    r.StepPickModes[i] = defs[i].pickMode;
-    r.StepChecks[i] = defs[i].check;
-  }
-  StartCommand(p);
   p.viewScale.SnapMode = 0;
 
   const struct {
@@ -100,7 +85,7 @@ TEST_F(PickValidation, AFiveStepCommandAdvancesClickByClick) {
     int16_t stepAfter;
   } kClicks[] = {{0.3f, 0.2f, 2}, {5, 5, 3}, {19.5f, 3, 4}, {55.1f, 0.1f, 5}, {35, -0.2f, 1}};
   for (const auto& c : kClicks) {
-    Click(c.x, c.y);
+    run.Click(c.x, c.y);
     if (c.stepAfter != 1) {
       EXPECT_EQ(r.CurrentStep, c.stepAfter) << c.x;
     }
@@ -260,7 +245,7 @@ TEST_F(PickValidation, EveryRefusalShowsItsMessageAndStoresNothing) {
     const auto i = static_cast<size_t>(step - 1);
     In().StepX[i] = In().StepY[i] = 777;
     messages.clear();
-    Click(c.x, c.y);
+    run.Click(c.x, c.y);
     EXPECT_THAT(messages, ElementsAre(c.message)) << c.what;
     EXPECT_EQ(p.command.record.CurrentStep, step) << c.what;
     EXPECT_FLOAT_EQ(In().StepX[i], 777) << c.what << ": nothing stored";
@@ -274,10 +259,9 @@ TEST_F(PickValidation, AnsweredYesAPointOutsideThePieceIsTaken) {
     messages.push_back(n);
     return kAnswerYes;
   };
-  Steps({{kStepPoint, "", "Piece Range"}, {kStepPoint, "", "Piece Range"}});
-  StartCommand(p);
-  Click(4, 4.0f);  // on the extent's edge: inside, no question
-  Click(5, 5);
+  run.Define("Dat_Fake", {{kStepPoint, "", "Piece Range"}, {kStepPoint, "", "Piece Range"}});
+  run.Click(4, 4.0f);  // on the extent's edge: inside, no question
+  run.Click(5, 5);
   EXPECT_THAT(messages, ElementsAre(kMsgOutsidePiece));
   EXPECT_EQ(executed, 1);
 }
@@ -286,16 +270,16 @@ TEST_F(PickValidation, TheSnapOfThePickModeAndTheOneShotOffset) {
   Point(1, 1);
   Steps({{kStepPoint, "Pt", ""}, {kStepPoint, "", ""}, {kStepPoint, "", ""}});
   p.viewScale.SnapMode = 10;
-  Click(1, 1);
+  run.Click(1, 1);
   EXPECT_EQ(p.command.record.CurrentStep, 1) << "typed points: a click changes nothing";
   p.viewScale.SnapMode = 0;
   p.shell.PickOffsetActive = 1;
   p.shell.PickOffsetX = 2;
-  Click(1.2f, 1.1f);  // "Pt" snaps to (1, 1), then the offset
+  run.Click(1.2f, 1.1f);  // "Pt" snaps to (1, 1), then the offset
   EXPECT_FLOAT_EQ(In().StepX[0], 3);
   EXPECT_FLOAT_EQ(In().StepOffsetX[0], 0) << "free snapping folds the offset into the point";
   p.viewScale.SnapMode = 5;
-  Click(1.2f, 1.1f);
+  run.Click(1.2f, 1.1f);
   EXPECT_FLOAT_EQ(In().StepX[1], 3);
   EXPECT_FLOAT_EQ(In().StepOffsetX[1], 2) << "a snapped point keeps the offset apart";
   EXPECT_EQ(In().StepSnapKind[1], 5);
@@ -310,14 +294,14 @@ TEST_F(PickValidation, SamePatternBringsTwoPicksToOnePattern) {
   const int16_t c = Piece({{20, 20}, {24, 20}, {24, 24}});
   p.viewScale.SnapMode = 8;
   Steps({{kStepPoint, "", ""}, {kStepPoint, "", "SamePat"}, {kStepPoint, "", "SamePat"}});
-  Click(0, 0);
+  run.Click(0, 0);
   ASSERT_EQ(Pat1(1), a);
-  Click(-4, 0.1f);
+  run.Click(-4, 0.1f);
   EXPECT_THAT(messages, ElementsAre());
   EXPECT_EQ(Pat1(1), b);
   EXPECT_EQ(Pat2(1), a);
   EXPECT_EQ(Pat1(2), b);
-  Click(24, 20);  // a pattern the previous step never picked
+  run.Click(24, 20);  // a pattern the previous step never picked
   EXPECT_THAT(messages, ElementsAre(kMsgNoCommonPattern));
   EXPECT_EQ(p.command.record.CurrentStep, 3);
   EXPECT_EQ(Pat1(3), c);

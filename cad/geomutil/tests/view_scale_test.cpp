@@ -10,8 +10,6 @@
 #include "cad/store/element_store.h"
 #include "geometry/tools.h"
 #include "platform/canvas.h"
-#include "platform/printer.h"
-#include "platform/services.h"
 #include "platform/ui_test_backend.h"
 
 namespace geomutiltest {
@@ -20,23 +18,16 @@ namespace {
 using namespace tamsu::geomutil;
 
 struct ViewScaleTest : GeomUtilFixture {
-  platform::Canvas canvas{800, 600};
-  platform::ui::test::TestUi t;
-  platform::FolderQueue queue{drive / "jobs"};
-  platform::Printer printer{queue};
-  platform::RawSpooler spooler{queue};
-  platform::Services os{t.ui, t.windows, canvas, printer, spooler};
+  ViewScaleTest() : GeomUtilFixture(800, 600) {}
 
   // The main window with the status bar XYMess and the parameter toolbar.
   platform::ui::Form& MainWindow() {
-    p.os = &os;
     platform::ui::Register(t.ui, std::string(kMainWindow), [](platform::ui::Form& f) {
       f.Add(platform::ui::Kind::StatusBar, "XYMess").panels.resize(2);
       f.Add(platform::ui::Kind::Toolbar, "ParaToolbar").buttons.resize(40);
     });
     return platform::ui::Load(t.ui, kMainWindow);
   }
-  void TearDown() override { p.os = nullptr; }
   void SetUp() override {
     GeomUtilFixture::SetUp();
     canvas.BackColor = 0;

@@ -1,22 +1,18 @@
-// A fresh Program on a temporary drive C with the ProTamsu folders, run on
-// the test window system. Word files: the installed English ones, or a
-// made-up one whose record k reads "R<k>".
+// The shared program fixture with the ProTamsu folders, its messages shown
+// as boxes on the test window system. Word files: the installed English
+// ones, or a made-up one whose record k reads "R<k>".
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
 #include "cad/shell/startup.h"
-#include "platform/canvas.h"
-#include "platform/printer.h"
-#include "platform/services.h"
 #include "platform/ui_test_backend.h"
-#include "testing/temp_drive.h"
+#include "testing/program_fixture.h"
 
 namespace shelltest {
 
@@ -24,33 +20,16 @@ namespace fs = std::filesystem;
 namespace ui = platform::ui;
 using tamsu::Program;
 
-struct ShellFixture : ::testing::Test {
-  protamsu::testing::TempDrive drive{
-      "shell", {"ProTamsu/Temp", "ProTamsu/DazEdev/Setup", "ProTamsu/DazEdev/Menu", "ProTamsu/DazEdev/Dora"}};
-  ui::test::TestUi t;
-  platform::Canvas canvas{64, 64};
-  std::unique_ptr<platform::FolderQueue> queue;
-  std::unique_ptr<platform::Printer> printer;
-  std::unique_ptr<platform::RawSpooler> spooler;
-  std::unique_ptr<platform::Services> os;
-  std::unique_ptr<Program> prog = std::make_unique<Program>();
-  Program& p = *prog;
-
+struct ShellFixture : protamsu::testing::ProgramFixture {
   void SetUp() override {
-    queue = std::make_unique<platform::FolderQueue>(drive.Host("printed"));
-    printer = std::make_unique<platform::Printer>(*queue);
-    spooler = std::make_unique<platform::RawSpooler>(*queue);
-    os = std::make_unique<platform::Services>(platform::Services{t.ui, t.windows, canvas, *printer, *spooler});
-    p.os = os.get();
-  }
-  void TearDown() override {
-    EXPECT_TRUE(t.windows.failures.empty()) << t.windows.failures.front();
-    EXPECT_EQ(t.windows.Unanswered(), 0u);
+    ProgramFixture::SetUp();
+    for (const char* f : {"DazEdev/Setup", "DazEdev/Menu", "DazEdev/Dora"}) fs::create_directories(Host(f));
+    p.messages.Sink = nullptr;  // a case answers each box it expects
   }
 
-  fs::path Host(const std::string& rel) const { return drive.Host("ProTamsu") / rel; }
-  void Put(const std::string& rel, const std::string& bytes) const { drive.Put(Host(rel), bytes); }
-  std::string Get(const std::string& rel) const { return drive.Get(Host(rel)); }
+  fs::path Host(const std::string& rel) const { return drive / "ProTamsu" / rel; }
+  void Put(const std::string& rel, const std::string& bytes) const { tempDrive.Put(Host(rel), bytes); }
+  std::string Get(const std::string& rel) const { return ReadHost(Host(rel)); }
   // The installed English word files of the messages and the main window.
   void InstallWords() const {
     for (const char* w : {"eMess.Mnu", "eTamsu.Mnu"})

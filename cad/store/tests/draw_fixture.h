@@ -1,4 +1,4 @@
-// A store fixture with a drawing area of 800 x 600 pixels at 0.5 drawing
+// A store fixture whose drawing area, the program's canvas, is 800 x 600 pixels at 0.5 drawing
 // units per pixel (view -200..200 by -150..150, PickSize 0.5), a black
 // background, and a plot recorder to catch what reaches the plot stream.
 #pragma once
@@ -19,7 +19,8 @@
 namespace storetest {
 
 struct DrawFixture : StoreFixture {
-  platform::Canvas canvas{800, 600};
+  DrawFixture() : StoreFixture(800, 600) {}
+
   platform::PlotRecorder plot;
 
   void SetUp() override {

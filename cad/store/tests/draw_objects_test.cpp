@@ -216,8 +216,7 @@ TEST_F(DrawObjects, OutlineLengthsCycleThroughThreeColours) {
   const int16_t h = Piece(0, 0, 100, 80, 90, 2);
   p.pieces.ShowSegmentLengths = 1;
   p.translate.ShowGrain = 0;
-  platform::FolderQueue queue(drive / "jobs");
-  platform::Printer printer(queue);
+  platform::Printer& printer = os->printer;
   p.drawing.devices.printer = &printer;
   p.drawing.output.PrintMode = kPrintColour;
   p.drawing.output.PlotState = 1;

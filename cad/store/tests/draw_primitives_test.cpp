@@ -84,8 +84,7 @@ TEST_F(DrawPrimitives, SilentReplayDrawsNothingAnywhere) {
 }
 
 TEST_F(DrawPrimitives, PrintModesChooseTheDeviceAndBlack) {
-  platform::FolderQueue queue(drive / "jobs");
-  platform::Printer printer(queue);
+  platform::Printer& printer = os->printer;
   p.drawing.devices.printer = &printer;
   const int32_t red = 0x0000FF;
   const struct {

@@ -26,12 +26,9 @@ using namespace tamsu::store;
 constexpr int32_t kPointColour = 0x123456, kHatch = 0x000001, kDimension = 0x000002, kText = 0x000003;
 
 struct Redraw : RedrawFixture {
-  platform::FolderQueue queue{drive / "jobs"};
-  platform::Printer printer{queue};
-
   void SetUp() override {
     RedrawFixture::SetUp();
-    p.drawing.devices.printer = &printer;
+    p.drawing.devices.printer = printer.get();
     // The annotation drawers of the fixture: one stroke each, in a colour of its own.
     RegisterObjectDrawer(p, KindHatch, [](Program& q, int16_t h, int16_t c) { Stroke(q, h, c, kHatch); });
     RegisterObjectDrawer(p, KindDimension, [](Program& q, int16_t h, int16_t c) { Stroke(q, h, c, kDimension); });
@@ -69,8 +66,8 @@ struct Redraw : RedrawFixture {
   }
   std::vector<int32_t> PrintedColours() const {
     std::vector<int32_t> v;
-    if (printer.Pages().empty()) return v;
-    for (const auto& shape : printer.Pages().back().shapes)
+    if (printer->Pages().empty()) return v;
+    for (const auto& shape : printer->Pages().back().shapes)
       if (auto l = std::get_if<platform::PrintedLine>(&shape)) v.push_back(l->colour);
     return v;
   }
@@ -273,15 +270,8 @@ TEST_F(Redraw, DigitizeViewShowsAxesAndDigitizedPiecesOnly) {
   Piece(120, -80, 180, 80);  // an ordinary piece is not part of this view
   p.store.CurrentObject = 0;
   // The digitizer's arrangement window is on the screen.
-  platform::ui::test::TestUi t;
-  platform::Canvas screen{8, 8};
-  platform::FolderQueue queue{std::filesystem::temp_directory_path() / "protamsu_redraw_printed"};
-  platform::Printer printer{queue};
-  platform::RawSpooler spooler{queue};
-  platform::Services os{t.ui, t.windows, screen, printer, spooler};
   platform::ui::Register(t.ui, "ArrDigi", [](platform::ui::Form&) {});
   platform::ui::Show(t.ui, platform::ui::Load(t.ui, "ArrDigi"));
-  p.os = &os;
   p.digitizer.SeeAllDigitizedPieces = 1;
   Plot();
   p.plot.RelativePens = 0;
@@ -294,7 +284,6 @@ TEST_F(Redraw, DigitizeViewShowsAxesAndDigitizedPiecesOnly) {
   EXPECT_EQ(Count(100, 80, -100, 80), 1) << "the digitized piece";
   EXPECT_EQ(Count(180, 80, 120, 80), 0) << "not the other piece";
   EXPECT_EQ(p.drawing.output.PlotState, 2);
-  p.os = nullptr;
 }
 
 TEST_F(Redraw, MarkedRangesAreForgottenAfterTheirOwnColours) {

@@ -20,6 +20,8 @@ namespace fs = std::filesystem;
 using tamsu::Program;
 
 struct StoreFixture : protamsu::testing::ProgramFixture {
+  using ProgramFixture::ProgramFixture;
+
   // An empty drive with its Temp folder, also when a test sets up again for its next case.
   void SetUp() override {
     ProgramFixture::SetUp();

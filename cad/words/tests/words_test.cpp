@@ -10,20 +10,25 @@
 
 #include "cad/program.h"
 #include "common/vb_error.h"
-#include "testing/temp_drive.h"
+#include "testing/program_fixture.h"
 
 namespace fs = std::filesystem;
 using namespace tamsu::words;
 
 namespace {
 
-// A fresh drive C with an empty word folder.
-struct WordDrive : ::testing::Test {
-  protamsu::testing::TempDrive drive{"words", {"ProTamsu/DazEdev/Menu"}};
-  const fs::path menu = drive.Host("ProTamsu/DazEdev/Menu");
-  tamsu::Program p;
+// The shared program fixture with an empty word folder.
+struct WordDrive : protamsu::testing::ProgramFixture {
+  const fs::path menu = drive / "ProTamsu/DazEdev/Menu";
 
-  void TearDown() override { CloseWordFile(p); }
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    fs::create_directories(menu);
+  }
+  void TearDown() override {
+    CloseWordFile(p);
+    ProgramFixture::TearDown();
+  }
 
   // Writes a word file whose record n holds the bytes fields[n] in its text
   // field (no NUL added: the caller says where the text ends).
