@@ -72,11 +72,15 @@ TEST(NotBuilt, EveryRefusingBodyShowsMessage135WithItsName) {
     if (!row.call) continue;
     protamsu::testing::TempDrive drive{"notbuilt", {"ProTamsu/Temp"}};
     auto prog = std::make_unique<Program>();
-    std::vector<std::pair<int16_t, std::string>> shown;
-    prog->messages.Sink = [&](int16_t n, std::string_view extra) {
-      shown.emplace_back(n, std::string(extra));
-      return int16_t{0};
-    };
+    struct ShownList : tamsu::words::MessageRecorder {
+      std::vector<std::pair<int16_t, std::string>> list;
+      int16_t Shown(int16_t n, std::string_view extra) override {
+        list.emplace_back(n, std::string(extra));
+        return 0;
+      }
+    } recorder;
+    prog->messages.Recorder = &recorder;
+    const auto& shown = recorder.list;
     row.call(*prog);
     ASSERT_EQ(shown.size(), 1u) << row.what;
     EXPECT_EQ(shown[0].first, tamsu::words::kMsgNotBuilt) << row.what;

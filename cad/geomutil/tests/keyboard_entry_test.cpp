@@ -55,14 +55,20 @@ struct KeyboardTest : GeomUtilFixture {
   ui::Control& kbd = main.Get("Kbd");
   ui::Control& info = main.Get("InfoMess");
   int16_t answer = 0;  // the reply to a yes/no question
+  // Answers the prepared question with `answer`, every other message 0.
+  struct Questions : tamsu::words::MessageRecorder {
+    explicit Questions(KeyboardTest& f) : f(f) {}
+    int16_t Shown(int16_t n, std::string_view) override {
+      f.messages.push_back(n);
+      return n == tamsu::words::kMsgPreparedQuestion ? f.answer : int16_t{0};
+    }
+    KeyboardTest& f;
+  } questions{*this};
   int executed = 0;
 
   void SetUp() override {
     GeomUtilFixture::SetUp();
-    p.messages.Sink = [this](int16_t n, std::string_view) -> int16_t {
-      messages.push_back(n);
-      return n == tamsu::words::kMsgPreparedQuestion ? answer : int16_t{0};
-    };
+    p.messages.Recorder = &questions;
     p.os = &os;
     static int* count;  // the plain executor counts into the running test
     count = &executed;
