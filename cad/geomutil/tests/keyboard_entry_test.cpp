@@ -175,13 +175,15 @@ TEST_F(KeyboardTest, TypedValuesAgainstTheirRules) {
 }
 
 TEST_F(KeyboardTest, CrossingAndTraceCurveRules) {
-  int16_t crossings = 0;
-  std::vector<float> asked;
-  p.keyboard.hooks.IntersectOffsetLineWithOutline = [&](Program&, int16_t mode, float x1, float, float x2,
-                                                        float, float x3, float, float offset) {
+  static int16_t crossings;  // the search counts into the running test
+  static std::vector<float> asked;
+  crossings = 0;
+  asked.clear();
+  RegisterCrossingSearch(p, [](Program&, int16_t mode, float x1, float, float x2, float, float x3, float,
+                               float offset) -> int16_t {
     asked = {static_cast<float>(mode), x1, x2, x3, offset};
     return crossings;
-  };
+  });
   const struct {
     const char* rule;
     int16_t crossings, polyId, polyNo;
