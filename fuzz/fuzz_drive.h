@@ -32,10 +32,16 @@ inline void Put(std::string_view windowsPath, std::string_view bytes) {
   Drive().Put(platform::HostPath(windowsPath), bytes);
 }
 
+// Takes every message without a box and answers 0.
+struct SilentMessages : tamsu::words::MessageRecorder {
+  int16_t Shown(int16_t, std::string_view) override { return 0; }
+};
+
 inline std::unique_ptr<tamsu::Program> NewProgram() {
   Drive();
+  static SilentMessages silent;
   auto p = std::make_unique<tamsu::Program>();
-  p->messages.Sink = [](int16_t, std::string_view) -> int16_t { return 0; };
+  p->messages.Recorder = &silent;
   return p;
 }
 

@@ -45,9 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::Printer printer(queue);
   platform::RawSpooler spooler(queue);
   platform::Services os{t.ui, t.windows, canvas, printer, spooler};
+  protamsu::fuzz::SilentMessages silent;
   auto p = std::make_unique<tamsu::Program>();
   p->os = &os;
-  p->messages.Sink = [](int16_t, std::string_view) -> int16_t { return 0; };
+  p->messages.Recorder = &silent;
   try {
     if (tamsu::shell::StartProgram(*p)) {
       platform::ui::DeliverPending(t.ui);

@@ -257,6 +257,14 @@ int32_t OutlineFonts::GetTTF(const LogFont& font, int16_t code, int32_t capacity
   return n;
 }
 
+float OutlineFonts::AdvanceWidth(const LogFont& font, int16_t code, float pixelsPerEm) {
+  const uint32_t ch = impl_->CharacterOf(code);
+  if (ch == 0) return 0;
+  const auto [face, glyph] = impl_->Match(impl_->FamilyOf(font), font.Weight, font.Italic != 0, ch);
+  if (!face || FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) return 0;
+  return static_cast<float>(face->glyph->advance.x) * pixelsPerEm / std::max<FT_UShort>(face->units_per_EM, 1);
+}
+
 std::vector<std::string> OutlineFonts::FamilyNames() {
   std::set<std::string> names;
   if (impl_->config) {

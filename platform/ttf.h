@@ -69,6 +69,11 @@ class OutlineFonts {
   // within 2 units, 100 (plotting) to within 4.
   int32_t GetTTF(const LogFont& font, int16_t code, int32_t capacity, int16_t* buffer, int16_t quality);
 
+  // The advance width of character `code` of `font` in pixels at
+  // `pixelsPerEm`, from the face's own unhinted metrics (the same on every
+  // screen); 0 when no installed face has the character.
+  float AdvanceWidth(const LogFont& font, int16_t code, float pixelsPerEm);
+
   // The font families installed, sorted, for the font dialog.
   std::vector<std::string> FamilyNames();
 

@@ -53,6 +53,17 @@ struct ProgramFixture : ::testing::Test {
   tamsu::Program& p = *prog;
   std::vector<int16_t> messages;          // numbers of the messages shown, in order
   std::vector<std::string> messageTexts;  // and what each added
+  // Keeps each message in the two lists above and answers `answer`.
+  struct MessageLog : tamsu::words::MessageRecorder {
+    explicit MessageLog(ProgramFixture& f) : f(f) {}
+    int16_t Shown(int16_t n, std::string_view text) override {
+      f.messages.push_back(n);
+      f.messageTexts.emplace_back(text);
+      return answer;
+    }
+    ProgramFixture& f;
+    int16_t answer = 0;
+  } messageRecorder{*this};
 
   void SetUp() override {
     namespace fs = std::filesystem;
@@ -65,11 +76,7 @@ struct ProgramFixture : ::testing::Test {
     os = std::make_unique<platform::Services>(platform::Services{t.ui, t.windows, canvas, *printer, *spooler});
     p.os = os.get();
     if (tools) p.tools = tools.get();
-    p.messages.Sink = [this](int16_t n, std::string_view text) -> int16_t {
-      messages.push_back(n);
-      messageTexts.emplace_back(text);
-      return 0;
-    };
+    p.messages.Recorder = &messageRecorder;
   }
   void TearDown() override {
     EXPECT_TRUE(t.windows.failures.empty()) << t.windows.failures.front();

@@ -89,6 +89,8 @@ const CheckRuleEntry* FindCheckRule(std::string_view name) {
 
 bool IsKnownCheckRule(std::string_view name) { return name.empty() || FindCheckRule(name); }
 
+void RegisterCrossingSearch(Program& p, CrossingSearch search) { p.keyboard.IntersectOffsetLineWithOutline = search; }
+
 bool TypedValuePasses(Program& p, std::string_view rule, float v) {
   const CheckRuleEntry* e = FindCheckRule(rule);
   if (!e || !(e->tests & kTestsTypedValue)) return true;
@@ -119,8 +121,8 @@ bool TypedValuePasses(Program& p, std::string_view rule, float v) {
     case CheckRule::LargerThanPreviousValue: return hasPrevious && std::fabs(v) > std::fabs(previous);
     case CheckRule::OneOfValuesNonZero: return hasPrevious && (v != 0 || previous != 0);
     case CheckRule::TwoCrossings: {
-      if (!k.hooks.IntersectOffsetLineWithOutline) return false;  // no outline to cross
-      const int16_t n = k.hooks.IntersectOffsetLineWithOutline(p, 31, in.StepX[0], in.StepY[0], in.StepX[1],
+      if (!k.IntersectOffsetLineWithOutline) return false;  // no outline to cross
+      const int16_t n = k.IntersectOffsetLineWithOutline(p, 31, in.StepX[0], in.StepY[0], in.StepX[1],
                                                               in.StepY[1], in.StepX[2], in.StepY[2],
                                                               in.StepValue[3]);
       return n > 1;

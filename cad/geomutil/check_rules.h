@@ -15,6 +15,8 @@
 #include <span>
 #include <string_view>
 
+#include "cad/geomutil/geomutil_state.h"
+
 namespace tamsu {
 struct Program;
 }
@@ -97,6 +99,8 @@ std::span<const CheckRuleEntry> CheckRules();
 const CheckRuleEntry* FindCheckRule(std::string_view name);
 // True for the empty text and every registered name.
 bool IsKnownCheckRule(std::string_view name);
+// The piece family's crossing search, which "Ino > 1" tests by.
+void RegisterCrossingSearch(Program& p, CrossingSearch search);
 
 inline constexpr int16_t kMsgCheckRefused = 21;  // a typed entry broke its step's rule
 

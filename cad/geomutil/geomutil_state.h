@@ -86,9 +86,7 @@ struct ScaleCorrectionValues {
 // The calls the screen helpers make into the window layer and the command
 // engine. An empty hook does nothing (or answers "no").
 struct ScreenHooks {
-  std::function<void(Program&, int16_t image)> SetDrawingAreaCursor;  // CursorList image
   std::function<void(Program&, int16_t code)> RunViewCommand;
-  std::function<void(Program&, int16_t group, int16_t item)> LoadMainWindowWords;
 };
 
 struct ViewScale {
@@ -113,7 +111,7 @@ struct ViewScale {
   int16_t SnapMode = 0;
   int16_t GradeIdSnapMode = 0;
   float GridStepX = 10, GridStepY = 10;  // grid of snap mode 1; 0 no grid that way
-  int16_t CursorImageIndex = 0;          // CursorList image of the drawing area
+  int16_t CursorImageIndex = 0;          // CursorList image of the drawing area outside the automatic snap
 
   ScreenHooks hooks;
   ExtentMeasurers extentMeasurers;  // registered by the drafting family
@@ -126,23 +124,20 @@ inline constexpr int16_t kMsgSnapFailed = 130;
 inline constexpr int kTypedValueListSize = 6;  // values a list entry keeps
 inline constexpr int16_t kSnapTypedCoordinates = 10;
 
-// The call keyboard entry makes into the piece commands. An empty hook
-// finds no crossing.
-struct KeyboardHooks {
-  // IntersectOffsetLineWithOutline of the piece commands: fills the
-  // CrossingList (mode 31: the line through (x1, y1), (x2, y2) near (x3, y3),
-  // shifted by offset to both sides) and returns the number of crossings.
-  std::function<int16_t(Program&, int16_t mode, float x1, float y1, float x2, float y2, float x3,
-                        float y3, float offset)>
-      IntersectOffsetLineWithOutline;
-};
+// The crossing search the rule "Ino > 1" tests by: the piece commands'
+// IntersectOffsetLineWithOutline, registered at start-up
+// (RegisterCrossingSearch). It fills the CrossingList (mode 31: the line
+// through (x1, y1), (x2, y2) near (x3, y3), shifted by offset to both sides)
+// and returns the number of crossings. Never registered: no crossing.
+using CrossingSearch = int16_t (*)(Program&, int16_t mode, float x1, float y1, float x2, float y2, float x3,
+                                   float y3, float offset);
 
 struct KeyboardEntryState {
   int16_t CoordinateMarkerX = 0;  // the last coordinate list held an X (or x)
   int16_t CoordinateMarkerY = 0;  // ... a Y (or y)
   float LastPickX = 0, LastPickY = 0;  // the last accepted point pick, after the pick offset
 
-  KeyboardHooks hooks;
+  CrossingSearch IntersectOffsetLineWithOutline = nullptr;
 };
 
 // ---- Curve generation -----------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include "cad/command/command.h"
 #include "cad/drafting/drafting.h"
+#include "cad/pieces/pieces.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
 #include "cad/words/messages.h"
@@ -151,11 +152,10 @@ void WritePlotHandOver(Program& p) {
 
 // Connects the calls the subsystems make of each other where both sides are
 // part of the program; the others stay empty and do nothing.
-void PlugServices(Program& p) {
+void RegisterSubsystems(Program& p) {
   if (p.os) p.drawing.devices.CadPict = &p.os->drawing;
   drafting::RegisterDrawers(p);
-  geomutil::ScreenHooks& v = p.viewScale.hooks;
-  v.LoadMainWindowWords = [](Program& q, int16_t group, int16_t item) { LoadMainWindowWords(q, group, item); };
+  pieces::RegisterCheckRuleTests(p);
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
 }
@@ -190,7 +190,7 @@ bool StartProgram(Program& p) {
     words::ShowMessage(p, words::kMsgAlreadyRunning);
     return false;
   }
-  PlugServices(p);
+  RegisterSubsystems(p);
   RegisterMainWindow(p);
   RegisterPictureWindow(p);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "cad/geomutil/expression.h"
 #include "cad/geomutil/glyphs.h"
@@ -16,6 +17,7 @@
 #include "common/vb_string.h"
 #include "common/vb_value.h"
 #include "geometry/tools.h"
+#include "platform/ttf.h"
 
 namespace tamsu::store {
 
@@ -122,7 +124,6 @@ void ForEachCharacter(const Program& p, std::string_view text, Visit visit) {
 // The advance of one character in text heights; outline fonts measure the
 // character on the measuring label.
 float Advance(Program& p, const Character& c, bool& outline) {
-  ElementTextState& t = p.elementTexts;
   if (c.code < 0 || c.code >= 128) {
     outline = true;
     return 1;
@@ -132,9 +133,13 @@ float Advance(Program& p, const Character& c, bool& outline) {
     return 0.5f;
   }
   outline = true;
-  const float pixels =
-      t.MeasureLabelWidth ? t.MeasureLabelWidth(p, p.drafting.MeasuringLabelFont, c.bytes) : kDefaultLabelPixels;
-  return pixels / kLabelEmPixels;
+  // The measuring label's width is the face's advance at 12 points and
+  // 96 dpi, never the screen's, so every machine splits a text alike.
+  if (!p.geomutil.Fonts) p.geomutil.Fonts = std::make_shared<platform::OutlineFonts>();
+  platform::LogFont font;
+  platform::SetFaceName(font, p.drafting.MeasuringLabelFont);
+  const float pixels = p.geomutil.Fonts->AdvanceWidth(font, c.code, kLabelEmPixels);
+  return (pixels > 0 ? pixels : kDefaultLabelPixels) / kLabelEmPixels;
 }
 
 // The piece-text font becomes the outline font; the measuring label takes

@@ -290,10 +290,6 @@ struct ElementTextState {
   // The corners of the last measured text, counter-clockwise from the start
   // of the base line; also written by the text objects' box routine.
   std::array<float, 4> TextBoxX{}, TextBoxY{};
-
-  // Text palette: the width in pixels of the measuring label showing one
-  // character in `face` at 12 points. Empty: 8 pixels, half a text height.
-  std::function<float(Program&, std::string_view face, std::string_view character)> MeasureLabelWidth;
 };
 
 // ---- Work buffers ---------------------------------------------------------------

@@ -278,8 +278,8 @@ int32_t MessageStyle(int16_t number) {
 void ShowMessage(Program& p, int16_t number, std::string_view extra) {
   if ((number == kMsgPreparedError || number == kMsgPreparedQuestion) && !extra.empty())
     p.messages.PreparedMessageText = std::string(extra);
-  if (p.messages.Sink) {
-    p.messages.MessageAnswer = p.messages.Sink(number, extra);
+  if (p.messages.Recorder) {
+    p.messages.MessageAnswer = p.messages.Recorder->Shown(number, extra);
     return;
   }
   const Row* row = FindRow(number);

@@ -12,8 +12,8 @@
 // caller never acts on the answer of an earlier box. An input box that fails
 // leaves MessageInputText empty, as Cancel does.
 //
-// Tests of other subsystems may set Sink: every message then goes to it
-// instead of the catalogue and its result is the answer.
+// Tests of other subsystems may set a Recorder: every message then goes to
+// it instead of the catalogue and its result is the answer.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,12 +29,16 @@ struct WordsState {
 
 // ---- Numbered messages -------------------------------------------------------------
 
-// Shows message `number` (with `extra` text where the message takes one) and
-// returns the button pressed.
-using MessageSink = std::function<int16_t(int16_t number, std::string_view extra)>;
+// Takes the messages in place of the catalogue's boxes: a test owns one and
+// points Messages::Recorder at it to see each message shown (with the
+// `extra` text where the message takes one) and give the button pressed.
+struct MessageRecorder {
+  virtual int16_t Shown(int16_t number, std::string_view extra) = 0;
+  virtual ~MessageRecorder() = default;
+};
 
 struct Messages {
-  MessageSink Sink;               // set by tests: messages go here instead of the catalogue
+  MessageRecorder* Recorder = nullptr;  // none: the catalogue shows the box
   int16_t MessageAnswer = 0;      // 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No
   std::string MessageInputText;   // reply of the last input box; "" when cancelled
   std::string PreparedMessageText;  // text of messages 1000 and 1001

@@ -64,10 +64,7 @@ class CommandTest : public protamsu::testing::ProgramFixture {
     p_->layers.LayerCommandCount[8] = 13;
     for (auto [element, number] : std::map<int16_t, int16_t>{{103, 3}, {117, 17}, {104, 4}, {102, 2}})
       p_->store.ElemNumber[element] = number;
-    p_->messages.Sink = [this](int16_t n, std::string_view text) {
-      messages_.push_back({n, std::string(text)});
-      return int16_t{0};
-    };
+    p_->messages.Recorder = &recorder_;
     auto& s = c.services;
     s.LoadFormWords = [this](Program& p, WordLoader w, int16_t group, int16_t item) {
       words_.push_back({static_cast<int>(w), group, item});
@@ -130,6 +127,16 @@ class CommandTest : public protamsu::testing::ProgramFixture {
   protamsu::testing::CommandDriver run_{p};
   std::string header_;  // the opening lines SelectLayer wrote
   std::vector<std::pair<int16_t, std::string>> messages_;
+  // Keeps each message in messages_ and answers `answer`.
+  struct Recorder : words::MessageRecorder {
+    explicit Recorder(CommandTest& t) : t(t) {}
+    int16_t Shown(int16_t n, std::string_view text) override {
+      t.messages_.push_back({n, std::string(text)});
+      return answer;
+    }
+    CommandTest& t;
+    int16_t answer = 0;
+  } recorder_{*this};
   std::vector<std::string> calls_;
   struct Words { int loader, group, item; };
   std::vector<Words> words_;

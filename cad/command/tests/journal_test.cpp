@@ -293,10 +293,7 @@ TEST_F(CommandTest, NothingIsJournaledOnAFreeLayerOrToAMissingSideJournal) {
 TEST_F(CommandTest, ATraceMismatchIsAskedAboutAfterTheCommand) {
   for (int16_t answer : {int16_t{6}, int16_t{7}}) {
     messages_.clear();
-    p_->messages.Sink = [&](int16_t n, std::string_view) {
-      messages_.push_back({n, ""});
-      return answer;
-    };
+    recorder_.answer = answer;
     auto& t = p_->traces;
     t.GradeTraceMode = 3;
     t.TraceMismatchCommand = 5;

@@ -65,10 +65,11 @@ void SetDrawingScale(Program& p) {
   if (p.layers.CurrentLayer != 0) store::RedrawAll(p);
 }
 
-void SelectSnapMode(Program& p, int16_t choice) {
+bool SelectSnapMode(Program& p, int16_t choice) {
   ViewScale& v = p.viewScale;
-  if (choice == 0 && v.SnapMode == 1) return;
-  if (v.SnapMode == 9) Call(v.hooks.SetDrawingAreaCursor, p, v.CursorImageIndex);
+  if (choice == 0 && v.SnapMode == 1) return false;
+  bool pickKindWords = false;
+  if (v.SnapMode == 9) p.command.DrawingCursorIndex = v.CursorImageIndex;
   const int16_t viewState = p.command.ViewState;
   if (viewState >= 108 && viewState <= 111) Call(v.hooks.RunViewCommand, p, static_cast<int16_t>(-1));
   try {
@@ -103,7 +104,7 @@ void SelectSnapMode(Program& p, int16_t choice) {
         break;
       case 13:
         v.SnapMode = 9;
-        Call(v.hooks.LoadMainWindowWords, p, static_cast<int16_t>(1), static_cast<int16_t>(11));
+        pickKindWords = true;
         break;
       default:
         v.SnapMode = static_cast<int16_t>(choice - 1);
@@ -115,7 +116,9 @@ void SelectSnapMode(Program& p, int16_t choice) {
     }
   } catch (const std::exception&) {
     words::ShowMessage(p, kMsgSnapFailed);
+    return false;
   }
+  return pickKindWords;
 }
 
 }  // namespace tamsu::geomutil

@@ -47,14 +47,20 @@ struct KeyboardTest : GeomUtilFixture {
   ui::Control& kbd = main.Get("Kbd");
   ui::Control& info = main.Get("InfoMess");
   int16_t answer = 0;  // the reply to a yes/no question
+  // Answers the prepared question with `answer`, every other message 0.
+  struct Questions : tamsu::words::MessageRecorder {
+    explicit Questions(KeyboardTest& f) : f(f) {}
+    int16_t Shown(int16_t n, std::string_view) override {
+      f.messages.push_back(n);
+      return n == tamsu::words::kMsgPreparedQuestion ? f.answer : int16_t{0};
+    }
+    KeyboardTest& f;
+  } questions{*this};
   int executed = 0;
 
   void SetUp() override {
     GeomUtilFixture::SetUp();
-    p.messages.Sink = [this](int16_t n, std::string_view) -> int16_t {
-      messages.push_back(n);
-      return n == tamsu::words::kMsgPreparedQuestion ? answer : int16_t{0};
-    };
+    p.messages.Recorder = &questions;
     static int* count;  // the plain executor counts into the running test
     count = &executed;
     command::RegisterExecutor(p, command::ExecutorId::RunDartCommand, [](Program&) { ++*count; });
@@ -160,13 +166,15 @@ TEST_F(KeyboardTest, TypedValuesAgainstTheirRules) {
 }
 
 TEST_F(KeyboardTest, CrossingAndTraceCurveRules) {
-  int16_t crossings = 0;
-  std::vector<float> asked;
-  p.keyboard.hooks.IntersectOffsetLineWithOutline = [&](Program&, int16_t mode, float x1, float, float x2,
-                                                        float, float x3, float, float offset) {
+  static int16_t crossings;  // the search counts into the running test
+  static std::vector<float> asked;
+  crossings = 0;
+  asked.clear();
+  RegisterCrossingSearch(p, [](Program&, int16_t mode, float x1, float, float x2, float, float x3, float,
+                               float offset) -> int16_t {
     asked = {static_cast<float>(mode), x1, x2, x3, offset};
     return crossings;
-  };
+  });
   const struct {
     const char* rule;
     int16_t crossings, polyId, polyNo;

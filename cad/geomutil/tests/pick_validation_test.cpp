@@ -255,10 +255,7 @@ TEST_F(PickValidation, EveryRefusalShowsItsMessageAndStoresNothing) {
 
 TEST_F(PickValidation, AnsweredYesAPointOutsideThePieceIsTaken) {
   Piece({{0, 0}, {4, 0}, {4, 4}});
-  p.messages.Sink = [this](int16_t n, std::string_view) -> int16_t {
-    messages.push_back(n);
-    return kAnswerYes;
-  };
+  messageRecorder.answer = kAnswerYes;
   run.Define("Dat_Fake", {{kStepPoint, "", "Piece Range"}, {kStepPoint, "", "Piece Range"}});
   run.Click(4, 4.0f);  // on the extent's edge: inside, no question
   run.Click(5, 5);

@@ -138,7 +138,7 @@ TEST_F(ViewScaleTest, ScaleCorrectionOfDigitizedPoints) {
 TEST_F(ViewScaleTest, SnapChoiceSetsTheSnapMode) {
   ViewScale& v = p.viewScale;
   std::vector<int16_t> views;
-  int words = 0;
+  int words = 0;  // group * 100 + item of the main window's words the caller must load
   v.hooks.RunViewCommand = [&](tamsu::Program&, int16_t c) { views.push_back(c); };
   // The grade-id snap buttons of the parameter toolbar are released in the window.
   std::vector<platform::ui::ToolButton>& buttons = MainWindow().Get("ParaToolbar").buttons;
@@ -149,13 +149,15 @@ TEST_F(ViewScaleTest, SnapChoiceSetsTheSnapMode) {
     return up;
   };
   for (platform::ui::ToolButton& b : buttons) b.value = 1;
-  v.hooks.LoadMainWindowWords = [&](tamsu::Program&, int16_t g, int16_t i) { words += g * 100 + i; };
   const struct {
     int16_t choice, snap;
   } kCases[] = {{0, 1}, {1, 10}, {2, 0}, {5, 4}, {12, 8}, {13, 9}, {3, 2}};
+  v.CursorImageIndex = 4;
+  p.command.DrawingCursorIndex = 12;  // the automatic snap's cursor
   for (const auto& c : kCases) {
-    SelectSnapMode(p, c.choice);
+    if (SelectSnapMode(p, c.choice)) words += 111;
     EXPECT_EQ(v.SnapMode, c.snap) << c.choice;
+    EXPECT_EQ(p.command.DrawingCursorIndex, c.choice == 3 ? 4 : 12) << "leaving the automatic snap only";
   }
   EXPECT_EQ(words, 111);
   v.SnapMode = 1;

@@ -24,7 +24,7 @@ struct ShellFixture : protamsu::testing::ProgramFixture {
   void SetUp() override {
     ProgramFixture::SetUp();
     for (const char* f : {"DazEdev/Setup", "DazEdev/Menu", "DazEdev/Dora"}) fs::create_directories(Host(f));
-    p.messages.Sink = nullptr;  // a case answers each box it expects
+    p.messages.Recorder = nullptr;  // a case answers each box it expects
   }
 
   fs::path Host(const std::string& rel) const { return drive / "ProTamsu" / rel; }

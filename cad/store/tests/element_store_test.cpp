@@ -528,7 +528,7 @@ TEST_F(Store, ResetModeTwoKeepsTheLayersNoJournalRebuilds) {
 TEST_F(Store, ResetModeTwoOnAFreshProgramBuildsTheRing) {
   tamsu::Program fresh;
   fresh.tools = tools.get();
-  fresh.messages.Sink = p.messages.Sink;
+  fresh.messages.Recorder = p.messages.Recorder;
   ResetElementStore(fresh, 2);
   EXPECT_EQ(CheckRing(fresh), "");
   EXPECT_EQ(fresh.store.FreeElementCount, kFreeCountAfterReset);

@@ -12,6 +12,7 @@
 #include "cad/store/element_texts.h"
 #include "cad/store/tests/store_fixture.h"
 #include "platform/canvas.h"
+#include "platform/ttf.h"
 
 namespace storetest {
 namespace {
@@ -162,19 +163,23 @@ TEST_F(ElementTextTest, MeasuredBoxRunsAlongTheBaseLineOneHeightHigh) {
 }
 
 TEST_F(ElementTextTest, EachCharacterAdvancesByItsFont) {
-  std::vector<std::string> measured;
   p.settings.PieceFont.FaceName = "DejaVu Sans";
-  p.elementTexts.MeasureLabelWidth = [&](tamsu::Program&, std::string_view face, std::string_view ch) {
-    measured.push_back(std::string(face) + ":" + std::string(ch));
-    return ch == "W" ? 16.0f : 4.0f;
+  // The measuring label's face at 12 points, 96 dpi: 16 pixels an em.
+  auto width = [](std::string_view face, char ch) {
+    platform::OutlineFonts fonts;
+    platform::LogFont f;
+    platform::SetFaceName(f, face);
+    return fonts.AdvanceWidth(f, ch, 16);
   };
+  const float w = width("DejaVu Sans", 'W'), i = width("DejaVu Sans", 'i');
+  ASSERT_GT(w, i) << "a proportional face";
   const struct {
     int16_t font, locale;
     const char* text;
     float length;  // in text heights
   } cases[] = {
       {1, 1033, "AB", 1},                  // the stroke font: half a height each
-      {0, 1033, "Wi", 1.25f},              // outline: the label's width over 16 pixels
+      {0, 1033, "Wi", (w + i) / 16},       // outline: the label's width over 16 pixels
       {1, 1028, "A\xA4\xA4", 1.5f},        // a Big5 character: a whole height in any font
       {0, 1028, "\xA4\xA4\xA4\xA4", 2},
       {1, 1033, "\xE9t\xE9", 2.5f},        // codes from 128 in a single-byte code page: a height each
@@ -186,7 +191,16 @@ TEST_F(ElementTextTest, EachCharacterAdvancesByItsFont) {
     Run(kTextMeasure, Record({c.text, "10", "0", "0", "0"}));
     EXPECT_FLOAT_EQ(p.elementTexts.TextBoxX[1], 10 * c.length);
   }
-  EXPECT_EQ(measured, (std::vector<std::string>{"DejaVu Sans:W", "DejaVu Sans:i"}));
+
+  // The label takes the piece-text face: in a fixed-pitch face W and i
+  // advance alike.
+  p.settings.PieceFont.FaceName = "DejaVu Sans Mono";
+  p.settings.PieceTextFont = 0;
+  p.shell.SystemLocale = 1033;
+  const float m = width("DejaVu Sans Mono", 'W');
+  ASSERT_GT(m, 0);
+  Run(kTextMeasure, Record({"Wi", "10", "0", "0", "0"}));
+  EXPECT_FLOAT_EQ(p.elementTexts.TextBoxX[1], 10 * (2 * m / 16));
 }
 
 TEST_F(ElementTextTest, StrokeTextIsDrawnCharacterByCharacterOnTheDevice) {

@@ -68,6 +68,20 @@ struct Layers : StoreFixture {
   // naming it; the busy mode it ran in is kept.
   std::vector<int16_t> regenerated;
   bool regenerationFails = false;
+  // The regeneration's refusal stands for the regeneration: it notes the busy
+  // mode it ran under and fails when asked to.
+  struct Regeneration : tamsu::words::MessageRecorder {
+    explicit Regeneration(Layers& f) : f(f) {}
+    int16_t Shown(int16_t n, std::string_view what) override {
+      f.messages.push_back(n);
+      if (n == tamsu::words::kMsgNotBuilt && what == "grading::RegenerateSize") {
+        f.regenerated.push_back(f.p.command.BusyMode);
+        if (f.regenerationFails) throw vb::Error(53, "File not found");
+      }
+      return 0;
+    }
+    Layers& f;
+  } regeneration{*this};
   // The command engine cancels a command in progress: a step that was
   // current before the switch is gone after it.
   void CommandInProgress() {
@@ -77,14 +91,7 @@ struct Layers : StoreFixture {
   bool Cancelled() const { return p.command.record.StepCount == 0; }
   void SetUp() override {
     StoreFixture::SetUp();
-    p.messages.Sink = [this](int16_t n, std::string_view what) -> int16_t {
-      messages.push_back(n);
-      if (n == tamsu::words::kMsgNotBuilt && what == "grading::RegenerateSize") {
-        regenerated.push_back(p.command.BusyMode);
-        if (regenerationFails) throw vb::Error(53, "File not found");
-      }
-      return 0;
-    };
+    p.messages.Recorder = &regeneration;
     drawer.Attach(p);
     p.shell.layout.BackgroundColour = 0;
     p.shell.layout.GeometryColour = 16777215;
