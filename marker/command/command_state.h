@@ -1,0 +1,18 @@
+// marker/command: the fabric the commands lay pieces on. Plain data.
+#pragma once
+
+#include <cstdint>
+
+namespace marker::command {
+
+struct MarkerFabric {
+  float FabricWidth = 0;         // across the marker, display units
+  float MarkerLengthLimit = 0;   // 160000 mm in display units
+};
+
+// The steps of the running marker command; only the current step so far.
+struct MarkerStepTable {
+  int16_t CurrentStep = 0;
+};
+
+}  // namespace marker::command

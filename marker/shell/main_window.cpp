@@ -1,0 +1,199 @@
+// marker/shell: the main window Marker (main_window.h).
+#include "marker/shell/main_window.h"
+
+#include <algorithm>
+
+#include "marker/program.h"
+#include "marker/shell/panels.h"
+#include "marker/view/quit.h"
+#include "marker/words/messages.h"
+#include "marker/words/words.h"
+#include "platform/services.h"
+
+namespace marker::shell {
+
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr float kTw = ui::kTwipsPerPixel;
+
+// A menu item that docks the panel of `code`.
+void PanelItem(Program& p, ui::MenuItem& parent, std::string name, std::string caption, int16_t code) {
+  parent.Add(std::move(name), std::move(caption)).Click = [&p, code](ui::MenuItem&) {
+    int16_t c = code;
+    ShowSidePanel(p, c);
+  };
+}
+
+void Separator(ui::MenuItem& parent, std::string name) { parent.Add(std::move(name), "-"); }
+
+void AddMenus(Program& p, ui::Form& f) {
+  ui::MenuItem& file = f.AddMenu("FileMnu", "File");
+  file.Add("LoadPicture", "Load Picture").Click = [&p](ui::MenuItem&) { ShowToolWindow(p, "LoadPic", 7); };
+  Separator(file, "FileSep1");
+  PanelItem(p, file, "SetMnu", "Setup", kSettingsDialog);
+  file.Add("ScreenMnu", "Edit Screen").Click = [&p](ui::MenuItem&) { ShowToolWindow(p, "ScrnFrm", 10); };
+  PanelItem(p, file, "GarFileMnu", "Garment Piece File", 1400);
+  PanelItem(p, file, "MakFileMnu", "Marker File", 1500);
+  Separator(file, "FileSep2");
+  PanelItem(p, file, "PlotMnu", "Plot", 1600);
+  PanelItem(p, file, "PrintMnu", "Printer", 1700);
+  Separator(file, "FileSep3");
+  file.Add("Relay", "Relay").Click = [&p](ui::MenuItem&) {
+    words::RefuseNotBuilt(p, "view::ReleaseAllPieces");
+  };
+  Separator(file, "FileSep4");
+  file.Add("EndCmd", "END").Click = [&p](ui::MenuItem&) { RequestMarkerClose(p); };
+
+  ui::MenuItem& layout = f.AddMenu("LayoutMnu", "Set Layout");
+  PanelItem(p, layout, "FabricMnu", "Fabric / Bed", 2000);
+  PanelItem(p, layout, "Context", "Pcs Context", 2100);
+  PanelItem(p, layout, "LatticeMnu", "LatticeMatch", 2300);
+  PanelItem(p, layout, "CpyPcsMnu", "Copy Piece", 2400);
+  PanelItem(p, layout, "PartitionMnu", "Overlap / Partition", 2500);
+  PanelItem(p, layout, "GroupMnu", "Group", 2600);
+  PanelItem(p, layout, "AutoMark", "Auto Marker", 2700);
+  PanelItem(p, layout, "MeasureMnu", "Measure", 2800);
+
+  f.AddMenu("DelStep", "UnDo").Click = [&p](ui::MenuItem&) {
+    words::RefuseNotBuilt(p, "placement::UndoPlacementStep");
+  };
+  f.AddMenu("RetStep", "ReDo").Click = [&p](ui::MenuItem&) {
+    words::RefuseNotBuilt(p, "placement::RedoPlacementStep");
+  };
+  f.AddMenu("ExitCommand", "ExitCmmd").Click = [&p](ui::MenuItem&) {
+    words::RefuseNotBuilt(p, "command::EndMarkerCommand");
+  };
+  f.AddMenu("SaveTemp", "Save Temp").Click = [&p](ui::MenuItem&) {
+    words::RefuseNotBuilt(p, "files::SaveTempMarker");
+  };
+}
+
+void AddControls(Program& p, ui::Form& f) {
+  // The bars: toolbars along the top, status bars and the command line along
+  // the bottom; their buttons come with the commands they start.
+  for (const char* name : {"CmmdToolbar", "ParaToolbar", "PssToolbar"}) {
+    ui::Control& t = f.Add(ui::Kind::Toolbar, name);
+    ui::SetAlign(f, t, ui::Align::Top);
+  }
+  ui::Control& use = f.Add(ui::Kind::StatusBar, "UseMess");
+  use.panels.resize(4);
+  use.on.PanelClick = [&p](ui::Control&, int16_t panel) {
+    if (panel == 1) p.shell.LengthDisplayMode = static_cast<int16_t>((p.shell.LengthDisplayMode + 1) % 3);
+  };
+  ui::Control& info = f.Add(ui::Kind::StatusBar, "InfoMess");
+  info.panels.resize(3);
+  ui::Control& op = f.Add(ui::Kind::StatusBar, "OpMess");
+  op.panels.resize(1);
+  for (ui::Control* c : {&use, &info, &op}) ui::SetAlign(f, *c, ui::Align::Bottom);
+  ui::Control& kbd = f.Add(ui::Kind::TextBox, "Kbd");
+  kbd.height = 20 * kTw;
+  ui::SetAlign(f, kbd, ui::Align::Bottom);
+  ui::Control& kbPict = f.Add(ui::Kind::PictureBox, "KBPict");
+  kbPict.visible = false;
+
+  // The stock area beside the fabric view: the code buttons and the stock
+  // pictures are added by the stock panel.
+  ui::Control& stock = f.Add(ui::Kind::PictureBox, "StockPict");
+  stock.width = 128 * kTw;
+  ui::SetAlign(f, stock, ui::Align::Left);
+
+  ui::Control& over = f.Add(ui::Kind::PictureBox, "oView");
+  over.scale.mode = ui::Scale::Pixels;
+  over.height = 80 * kTw;
+  over.borderStyle = 0;
+  ui::SetAlign(f, over, ui::Align::Top);
+  if (p.canvases.oView) over.raster = &p.canvases.oView->View();
+
+  ui::Control& fabric = f.Add(ui::Kind::PictureBox, "FabricPict");
+  fabric.scale.mode = ui::Scale::Pixels;
+  fabric.borderStyle = 0;  // the raster is exactly the visible picture
+  if (p.canvases.FabricPict) fabric.raster = &p.canvases.FabricPict->View();
+  fabric.on.Resize = [&p](ui::Control& c) {
+    platform::Canvas* canvas = p.canvases.FabricPict;
+    if (!canvas) return;
+    int32_t w = 0, h = 0;
+    ui::ClientPixels(c, w, h);
+    canvas->Resize(std::max(1, w), std::max(1, h));
+    c.raster = &canvas->View();
+  };
+
+  // The rotate/mirror palette: 17 images over its picture, hidden until a
+  // piece is carried.
+  ui::Control& rtmr = f.Add(ui::Kind::PictureBox, "RtMr");
+  rtmr.visible = false;
+  rtmr.scale.mode = ui::Scale::Pixels;
+  if (p.canvases.RtMr) rtmr.raster = &p.canvases.RtMr->View();
+  static constexpr const char* kRoles[] = {"0",       "90",      "180",        "270",     "+1",    "-1",
+                                           "Key In",  "Mirror 0", "Mirror vertical", "Mirror horizontal",
+                                           "No Overlay", "Overlay", "No Slide", "Slide", "Out", "", ""};
+  for (int16_t i = 0; i <= 16; ++i) f.Add(ui::Kind::Image, "ImageRotMir", &rtmr, i).toolTip = kRoles[i];
+}
+
+void LayOutMarker(Program& p, ui::Form& f) {
+  ui::Ui& u = p.os->windows;
+  ui::LayoutDocked(u, f);
+  // The fabric view takes what the bars leave.
+  ui::Control* stock = f.Find("StockPict");
+  ui::Control* over = f.Find("oView");
+  float top = over ? over->top + over->height : 0;
+  float left = stock ? stock->left + stock->width : 0;
+  float bottom = ui::ClientHeight(u, f);
+  for (const char* bar : {"UseMess", "InfoMess", "OpMess", "Kbd"})
+    if (ui::Control* c = f.Find(bar)) bottom = std::min(bottom, c->top);
+  ui::Control& fabric = f.Get("FabricPict");
+  ui::Move(u, fabric, left, top, std::max(0.0f, ui::ClientWidth(u, f) - left), std::max(0.0f, bottom - top));
+  float sx = 0, sy = 0;
+  ui::ScreenOrigin(u, fabric, sx, sy);
+  p.shell.FabricScreenX = sx - f.left;
+  p.shell.FabricScreenY = sy - f.top;
+}
+
+}  // namespace
+
+void RegisterMarkerWindow(Program& p) {
+  ui::Register(p.os->windows, std::string(kMarkerWindow), [&p](ui::Form& f) {
+    f.caption = "TAMSU / Marker";
+    f.width = 800 * kTw;
+    f.height = 600 * kTw;
+    AddMenus(p, f);
+    AddControls(p, f);
+    f.on.Load = [&p](ui::Form& form) {
+      form.left = 0;
+      form.top = 0;
+      words::LoadMarkerMainWords(p, 0, 0);
+      form.Get("RtMr").visible = false;
+      for (int16_t item : {0, 1, 2}) words::LoadMarkerMainWords(p, 2, item);
+    };
+    f.on.Resize = [&p](ui::Form& form) {
+      if (form.windowState == ui::WindowState::Minimized) return;
+      ui::Ui& u = p.os->windows;
+      if (form.width < kMinMarkerWidth || form.height < kMinMarkerHeight) {
+        ui::Move(u, form, form.left, form.top, std::max(form.width, kMinMarkerWidth),
+                 std::max(form.height, kMinMarkerHeight));
+        return;  // the move raises Resize again at the new size
+      }
+      LayOutMarker(p, form);
+      ui::DoEvents(u);
+    };
+    f.on.Unload = [&p](ui::Form&, int16_t& cancel) {
+      if (!p.shell.ShuttingDown && !RequestMarkerClose(p)) cancel = 1;
+    };
+  });
+}
+
+ui::Form& MarkerWindow(Program& p) { return ui::Load(p.os->windows, kMarkerWindow); }
+
+bool RequestMarkerClose(Program& p) {
+  if (p.shell.ShuttingDown) return true;
+  const files::MarkerPieceSet& m = p.pieces;
+  if (m.MarkerModified != 0 && m.MarkerPieceCount > 0) {
+    words::MarkerMessage(p, words::kMkMsgChangedMarker);
+    if (p.words.messages.MarkerMessageAnswer != ui::kAnswerYes) return false;
+  }
+  view::QuitMarker(p);
+  return true;
+}
+
+}  // namespace marker::shell
