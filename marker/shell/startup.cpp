@@ -6,6 +6,7 @@
 #include "common/vb_error.h"
 #include "marker/program.h"
 #include "marker/shell/main_window.h"
+#include "marker/shell/settings_files.h"
 #include "marker/words/messages.h"
 #include "platform/activation.h"
 #include "platform/plot_handover.h"
@@ -97,8 +98,11 @@ bool MarkerMain(Program& p) {
 
   RegisterMarkerWindow(p);
   sh.SetupFilePath = std::string(kSetupFile);
+  LoadShippedSettings(p);
+  MkReadSettingsFile(p, MarkParaRead::Always);
   u.codePage = sh.settings.MarkerEnglishFlag != 0 ? 1252 : 950;
   MarkerWindow(p);
+  SetMarkerUnit(p);  // the length panel of the window just made
   WriteStartPlotHandOver(p);
   InitMarkerScale(p);
   MarkerStartValues(p);

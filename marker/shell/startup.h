@@ -2,7 +2,9 @@
 //
 // Start-up (MarkerMain): the drive's instance lock (a second Vudo on the
 // drive shows message 82 and ends), the system locale, the Tools object
-// (none: message 1000, end), the settings, the plot hand-over SetPlot.Stp
+// (none: message 1000, end), the settings (those shipped with the suite,
+// then Setup.set over them, then MarkPara.Stp whatever AutoSaveParameters
+// says), the plot hand-over SetPlot.Stp
 // rewritten with the plotter slot CurrentPlotterSlot names keeping a busy
 // flag it finds (a write fault: message 1000, the start goes on), the unit
 // and fabric defaults, the first values, the main window shown.

@@ -86,7 +86,7 @@ void LoadMarkerMainWords(Program& p, int16_t group, int16_t /*item*/) {
       if (ui::MenuItem* m = f->FindMenu(name)) m->caption = text;
     }
     for (std::string_view name : {"UseMess", "InfoMess", "OpMess", "Kbd", "FabricPict"})
-      if (ui::Control* c = f->Find(name)) c->fontName = p.shell.settings.UiFontName;
+      if (ui::Control* c = f->Find(name)) c->fontName = p.shell.settings.DisplayFont.FaceName;
     for (int16_t i = 0; i <= 16; ++i)
       if (ui::Control* c = f->Find("ImageRotMir", i)) c->toolTip = ReadMarkerWord(p, static_cast<int16_t>(190 + i));
   });

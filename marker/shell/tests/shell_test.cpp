@@ -32,10 +32,9 @@ struct ShellTest : protamsu::testing::MarkerFixture {
 };
 
 TEST_F(ShellTest, StartUpShowsMarkerAndHandsOverTheCurrentPlotterSlotKeepingABusyFlag) {
-  MarkerSettings& s = p.shell.settings;
-  s.PlotterSetupTable[1] = {11, "9600,N,7,2", 0, 1016, ""};
-  s.PlotterSetupTable[2] = {23, "19200,N,8,1", 0, 1016, ""};
-  s.CurrentPlotterSlot = 2;
+  std::string setup = tempDrive.Get(std::string(PROTAMSU_DEFAULTS_DIR) + "/Setup.set");
+  setup.replace(setup.find("0,0,0,0,0,1\r\n12,\"9600,N,7,2\""), 28, "0,0,0,0,0,2\r\n23,\"19200,N,8,1\"");
+  Put("DazEdev/Setup/Setup.set", setup);
   Put("DazEdev/Dora/SetPlot.Stp", "1,1,1\r\n\"9600,N,7,2\",\"\",\"\"\r\n");  // a sender still has a plot
   ui::Form& main = Started();
   EXPECT_TRUE(main.visible);
