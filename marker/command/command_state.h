@@ -1,7 +1,9 @@
 // marker/command: the fabric the commands lay pieces on. Plain data.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 namespace marker::command {
 
@@ -13,6 +15,7 @@ struct MarkerFabric {
 // The steps of the running marker command; only the current step so far.
 struct MarkerStepTable {
   int16_t CurrentStep = 0;
+  std::array<std::string, 13> MarkerViewPrompts{};  // entries 1 to 12, staged beside the step prompts
 };
 
 }  // namespace marker::command

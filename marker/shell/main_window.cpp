@@ -5,6 +5,7 @@
 
 #include "marker/program.h"
 #include "marker/shell/panels.h"
+#include "marker/shell/screen_layout.h"
 #include "marker/view/quit.h"
 #include "marker/words/messages.h"
 #include "marker/words/words.h"
@@ -33,7 +34,9 @@ void AddMenus(Program& p, ui::Form& f) {
   file.Add("LoadPicture", "Load Picture").Click = [&p](ui::MenuItem&) { ShowToolWindow(p, "LoadPic", 7); };
   Separator(file, "FileSep1");
   PanelItem(p, file, "SetMnu", "Setup", kSettingsDialog);
-  file.Add("ScreenMnu", "Edit Screen").Click = [&p](ui::MenuItem&) { ShowToolWindow(p, "ScrnFrm", 10); };
+  file.Add("ScreenMnu", "Edit Screen").Click = [&p](ui::MenuItem&) {
+    if (ShowToolWindow(p, "ScrnFrm", 10)) words::LoadMarkerFileWords(p, 6, 0);
+  };
   PanelItem(p, file, "GarFileMnu", "Garment Piece File", 1400);
   PanelItem(p, file, "MakFileMnu", "Marker File", 1500);
   Separator(file, "FileSep2");
@@ -71,44 +74,55 @@ void AddMenus(Program& p, ui::Form& f) {
 }
 
 void AddControls(Program& p, ui::Form& f) {
-  // The bars: toolbars along the top, status bars and the command line along
-  // the bottom; their buttons come with the commands they start.
-  for (const char* name : {"CmmdToolbar", "ParaToolbar", "PssToolbar"}) {
-    ui::Control& t = f.Add(ui::Kind::Toolbar, name);
-    ui::SetAlign(f, t, ui::Align::Top);
-  }
-  ui::Control& use = f.Add(ui::Kind::StatusBar, "UseMess");
+  // The three toolbars; where they stand is the screen layout's. Their
+  // buttons come with the commands they start.
+  ui::Control& cmmd = f.Add(ui::Kind::Toolbar, "CmmdToolbar");
+  cmmd.height = 28 * kTw;
+  ui::Control& para = f.Add(ui::Kind::Toolbar, "ParaToolbar");
+  para.height = 28 * kTw;
+  ui::Control& pss = f.Add(ui::Kind::Toolbar, "PssToolbar");
+  pss.height = 24 * kTw;
+  ui::Control& use = f.Add(ui::Kind::StatusBar, "UseMess", &para);
   use.panels.resize(4);
+  use.left = 300 * kTw;
+  use.width = 340 * kTw;
+  use.height = 24 * kTw;
   use.on.PanelClick = [&p](ui::Control&, int16_t panel) {
     if (panel == 1) p.shell.LengthDisplayMode = static_cast<int16_t>((p.shell.LengthDisplayMode + 1) % 3);
   };
-  ui::Control& info = f.Add(ui::Kind::StatusBar, "InfoMess");
+  ui::Control& info = f.Add(ui::Kind::StatusBar, "InfoMess", &para);
   info.panels.resize(3);
-  ui::Control& op = f.Add(ui::Kind::StatusBar, "OpMess");
+  info.visible = false;  // shown instead of the tool buttons in the information mode
+  info.width = 300 * kTw;
+  info.height = 24 * kTw;
+  ui::Control& op = f.Add(ui::Kind::StatusBar, "OpMess", &pss);
   op.panels.resize(1);
-  for (ui::Control* c : {&use, &info, &op}) ui::SetAlign(f, *c, ui::Align::Bottom);
-  ui::Control& kbd = f.Add(ui::Kind::TextBox, "Kbd");
-  kbd.height = 20 * kTw;
-  ui::SetAlign(f, kbd, ui::Align::Bottom);
-  ui::Control& kbPict = f.Add(ui::Kind::PictureBox, "KBPict");
-  kbPict.visible = false;
+  op.width = 300 * kTw;
+  op.height = 22 * kTw;
+  ui::Control& kbPict = f.Add(ui::Kind::PictureBox, "KBPict", &pss);
+  kbPict.left = 302 * kTw;
+  kbPict.width = kbPict.height = 20 * kTw;
+  ui::Control& kbd = f.Add(ui::Kind::TextBox, "Kbd", &pss);
+  kbd.left = 324 * kTw;
+  kbd.width = 160 * kTw;
+  kbd.height = 22 * kTw;
+  ui::Control& line = f.Add(ui::Kind::PictureBox, "LinePict");
+  line.backColor = 0x7F7F7F;
+  line.height = kTw;
 
-  // The stock area beside the fabric view: the code buttons and the stock
-  // pictures are added by the stock panel.
-  ui::Control& stock = f.Add(ui::Kind::PictureBox, "StockPict");
-  stock.width = 128 * kTw;
-  ui::SetAlign(f, stock, ui::Align::Left);
-
-  ui::Control& over = f.Add(ui::Kind::PictureBox, "oView");
-  over.scale.mode = ui::Scale::Pixels;
-  over.height = 80 * kTw;
-  over.borderStyle = 0;
-  ui::SetAlign(f, over, ui::Align::Top);
-  if (p.canvases.oView) over.raster = &p.canvases.oView->View();
+  // The stock strips: piece pictures and code buttons, filled by the stock panel.
+  ui::Control& pcs = f.Add(ui::Kind::PictureBox, "ArrPcs");
+  pcs.width = 800 * kTw;
+  pcs.height = 64 * kTw;
+  ui::Control& cod = f.Add(ui::Kind::PictureBox, "ArrCod");
+  cod.width = 800 * kTw;
+  cod.height = 24 * kTw;
+  f.Add(ui::Kind::HScrollBar, "ArrScroll").visible = false;
 
   ui::Control& fabric = f.Add(ui::Kind::PictureBox, "FabricPict");
   fabric.scale.mode = ui::Scale::Pixels;
   fabric.borderStyle = 0;  // the raster is exactly the visible picture
+  fabric.backColor = 0;
   if (p.canvases.FabricPict) fabric.raster = &p.canvases.FabricPict->View();
   fabric.on.Resize = [&p](ui::Control& c) {
     platform::Canvas* canvas = p.canvases.FabricPict;
@@ -118,6 +132,23 @@ void AddControls(Program& p, ui::Form& f) {
     canvas->Resize(std::max(1, w), std::max(1, h));
     c.raster = &canvas->View();
   };
+  f.Add(ui::Kind::HScrollBar, "FabricHScroll");
+  f.Add(ui::Kind::VScrollBar, "FabricVScroll").visible = false;
+
+  ui::Control& over = f.Add(ui::Kind::PictureBox, "oView");
+  over.scale.mode = ui::Scale::Pixels;
+  over.borderStyle = 0;
+  over.backColor = 0;
+  if (p.canvases.oView) over.raster = &p.canvases.oView->View();
+  over.on.Resize = [&p](ui::Control& c) {
+    platform::Canvas* canvas = p.canvases.oView;
+    if (!canvas) return;
+    int32_t w = 0, h = 0;
+    ui::ClientPixels(c, w, h);
+    canvas->Resize(std::max(1, w), std::max(1, h));
+    c.raster = &canvas->View();
+  };
+  f.Add(ui::Kind::HScrollBar, "oViewScroll");
 
   // The rotate/mirror palette: 17 images over its picture, hidden until a
   // piece is carried.
@@ -129,25 +160,6 @@ void AddControls(Program& p, ui::Form& f) {
                                            "Key In",  "Mirror 0", "Mirror vertical", "Mirror horizontal",
                                            "No Overlay", "Overlay", "No Slide", "Slide", "Out", "", ""};
   for (int16_t i = 0; i <= 16; ++i) f.Add(ui::Kind::Image, "ImageRotMir", &rtmr, i).toolTip = kRoles[i];
-}
-
-void LayOutMarker(Program& p, ui::Form& f) {
-  ui::Ui& u = p.os->windows;
-  ui::LayoutDocked(u, f);
-  // The fabric view takes what the bars leave.
-  ui::Control* stock = f.Find("StockPict");
-  ui::Control* over = f.Find("oView");
-  float top = over ? over->top + over->height : 0;
-  float left = stock ? stock->left + stock->width : 0;
-  float bottom = ui::ClientHeight(u, f);
-  for (const char* bar : {"UseMess", "InfoMess", "OpMess", "Kbd"})
-    if (ui::Control* c = f.Find(bar)) bottom = std::min(bottom, c->top);
-  ui::Control& fabric = f.Get("FabricPict");
-  ui::Move(u, fabric, left, top, std::max(0.0f, ui::ClientWidth(u, f) - left), std::max(0.0f, bottom - top));
-  float sx = 0, sy = 0;
-  ui::ScreenOrigin(u, fabric, sx, sy);
-  p.shell.FabricScreenX = sx - f.left;
-  p.shell.FabricScreenY = sy - f.top;
 }
 
 }  // namespace
@@ -174,7 +186,13 @@ void RegisterMarkerWindow(Program& p) {
                  std::max(form.height, kMinMarkerHeight));
         return;  // the move raises Resize again at the new size
       }
-      LayOutMarker(p, form);
+      const ScreenSettings& s = p.shell.screen;
+      if (form.windowState == ui::WindowState::Normal && s.FixedWindowWidth != 0) {
+        const bool resized = form.width != s.FixedWindowWidth || form.height != s.FixedWindowHeight;
+        ui::Move(u, form, 0, 0, s.FixedWindowWidth, s.FixedWindowHeight);
+        if (resized) return;  // the move raised Resize at the fixed size
+      }
+      LayoutMarkerToolbars(p);
       ui::DoEvents(u);
     };
     f.on.Unload = [&p](ui::Form&, int16_t& cancel) {

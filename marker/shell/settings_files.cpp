@@ -6,6 +6,7 @@
 
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
+#include "common/vb_value.h"
 #include "marker/program.h"
 #include "marker/shell/shipped_setup.h"
 #include "marker/words/messages.h"
@@ -226,10 +227,10 @@ void ReadSetupFields(Program& p, vb::TextReader& r) {
   if (s.SetupVersion >= 1 && s.SetupVersion <= 5) {
     const double second = r.InputDouble();
     if (second >= kOldLayoutLimit) {
-      s.DrawingCount = static_cast<int32_t>(second);
+      s.DrawingCount = vb::CLng(second);
       ReadVersion6(p, r);
     } else {
-      ReadOldLayout(p, r, static_cast<float>(second));
+      ReadOldLayout(p, r, vb::CSng(second));
     }
   } else {
     r.Input(s.DrawingCount);

@@ -130,6 +130,28 @@ struct MarkerSettings {
   int16_t MeasureSnapMode = 0;
 };
 
+// The arrangement of Marker, kept in MarkScrn.Stp.
+struct ScreenSettings {
+  float WindowLeft = 0, WindowTop = 0, WindowWidth = 0, WindowHeight = 0;  // twips; width 0: as designed
+  int16_t FixedWindowWidth = 0, FixedWindowHeight = 0;  // twips the window is held at; 0 not fixed
+  int16_t MenuDisplayMode = 0;     // 0 menus and command toolbar, 1 menus only, 2 command toolbar only
+  int16_t CmmdToolbarPlace = 0, ParaToolbarPlace = 0, PssToolbarPlace = 0;  // 0 top, 1 bottom
+  int16_t StockPanelTop = 0;       // 1 the stock panel under the top bars, 0 under the overview
+  int16_t StockSameLevelFlag = 0;  // all stock pictures on one row
+  std::array<int32_t, 12> PenColourTable{};  // VB colours of pens 2 to 13
+};
+
+// What the layout computes, in pixels of Marker's client area.
+struct ScreenLayout {
+  float WindowBorderX = 0, WindowCaptionY = 0;
+  float TopBarsHeight = 0, WorkAreaHeight = 0;
+  float FabricTop = 0, FabricHeight = 0, PreviousFabricHeight = 0;
+  float FabricZoomFactor = 1;      // 1: the fabric view shows the whole width of the frame
+  int16_t ScreenDialogLoading = 0; // ScrnFrm fills its controls: their clicks do nothing
+  int16_t StockStripWideFlag = 0;  // the stock strip is wider than the window
+  int32_t BackgroundColour = 0;    // pen 0: the background of FabricPict
+};
+
 struct ShellState {
   platform::ToolsPtr MarkerToolsObject;  // the one Tools object, from start to exit
   std::optional<platform::InstanceLock> Instance;  // Vudo's hold on the drive
@@ -144,6 +166,8 @@ struct ShellState {
   int16_t LengthDisplayMode = 0;  // 0 inches or centimetres, 1 yards, 2 yards and inches
   bool ShuttingDown = false;
   MarkerSettings settings;
+  ScreenSettings screen;
+  ScreenLayout layout;
 };
 
 }  // namespace marker::shell

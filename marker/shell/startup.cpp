@@ -6,6 +6,7 @@
 #include "common/vb_error.h"
 #include "marker/program.h"
 #include "marker/shell/main_window.h"
+#include "marker/shell/screen_layout.h"
 #include "marker/shell/settings_files.h"
 #include "marker/words/messages.h"
 #include "platform/activation.h"
@@ -20,14 +21,6 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr float kLengthLimitMm = 160000;
-
-// The caption and borders of a tool window, pixels.
-float ToolWindowFrame(ui::Ui& u) {
-  ui::Form tool;
-  tool.borderStyle = ui::BorderStyle::FixedToolWindow;
-  const ui::FrameMetrics m = u.backend.Frame(tool);
-  return static_cast<float>(m.caption + 2 * m.border);
-}
 
 platform::HandOverAnswer AskHandOver(Program& p) {
   words::MarkerMessage(p, words::kMkMsgHandOverBusy);
@@ -97,6 +90,7 @@ bool MarkerMain(Program& p) {
   ui::DoEvents(u);
 
   RegisterMarkerWindow(p);
+  RegisterScreenDialog(p);
   sh.SetupFilePath = std::string(kSetupFile);
   LoadShippedSettings(p);
   MkReadSettingsFile(p, MarkParaRead::Always);
@@ -107,11 +101,13 @@ bool MarkerMain(Program& p) {
   InitMarkerScale(p);
   MarkerStartValues(p);
 
+  MkLoadScreenSettings(p);
   ui::Form& main = MarkerWindow(p);
   main.backColor = kMarkerBackColour;
   ui::Show(u, main);
   ui::DoEvents(u);
-  sh.WindowFrameHeight = ToolWindowFrame(u);
+  ui::Form& screen = ui::Load(u, "ScrnFrm");  // loaded, not shown, to measure a tool window's frame
+  sh.WindowFrameHeight = (screen.height - ui::ClientHeight(u, screen)) / ui::kTwipsPerPixel;
   if (sh.TextSizeFactor == 0) sh.TextSizeFactor = 1;
   return true;
 }

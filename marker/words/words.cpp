@@ -92,4 +92,39 @@ void LoadMarkerMainWords(Program& p, int16_t group, int16_t /*item*/) {
   });
 }
 
+void LoadMarkerFileWords(Program& p, int16_t group, int16_t item) {
+  RunMarkerWordLoader(p, kDomainMakFile, [&] {
+    if (group != 6 || !p.os) return;
+    if (item == 10) {
+      p.steps.MarkerViewPrompts[1] = ReadMarkerWord(p, 350);
+      return;
+    }
+    if (item != 0) return;
+    ui::Form* f = ui::FindForm(p.os->windows, "ScrnFrm");
+    if (!f) return;
+    const struct {
+      const char* name;
+      int16_t index;
+    } kFonts[] = {{"CmmdToolbarFrame", -1}, {"CmmdTopBottomOp", 0}, {"CmmdTopBottomOp", 1},
+                  {"ParaToolbarFrame", -1}, {"ParaTopBottomOp", 0}, {"ParaTopBottomOp", 1},
+                  {"PssToolbarFrame", -1},  {"PssTopBottomOp", 0},  {"PssTopBottomOp", 1},
+                  {"MainCmmdFrame", -1},    {"DspMenuChk", -1},     {"DspToolBarChk", -1},
+                  {"StockPcsFrame", -1},    {"StockPcsTopChk", -1}, {"SameLevelChk", -1},
+                  {"FixMarkFrm", -1},       {"SaveScrn", -1}};
+    for (const auto& c : kFonts) f->Get(c.name, c.index).fontName = p.shell.settings.DisplayFont.FaceName;
+    f->caption = ReadMarkerWord(p, 320);
+    const struct {
+      const char* name;
+      int16_t index;
+    } kWords[] = {{"MainCmmdFrame", -1},    {"DspMenuChk", -1},     {"DspToolBarChk", -1},
+                  {"CmmdToolbarFrame", -1}, {"CmmdTopBottomOp", 0}, {"CmmdTopBottomOp", 1},
+                  {"ParaToolbarFrame", -1}, {"ParaTopBottomOp", 0}, {"ParaTopBottomOp", 1},
+                  {"PssToolbarFrame", -1},  {"PssTopBottomOp", 0},  {"PssTopBottomOp", 1},
+                  {"StockPcsFrame", -1},    {"StockPcsTopChk", -1}, {"SameLevelChk", -1},
+                  {"FixMarkFrm", -1},       {"SaveScrn", -1}};
+    int16_t record = 321;
+    for (const auto& c : kWords) f->Get(c.name, c.index).caption = ReadMarkerWord(p, record++);
+  });
+}
+
 }  // namespace marker::words

@@ -64,4 +64,10 @@ void RunMarkerWordLoader(Program& p, std::string_view domain, const std::functio
 // but still open and close the file.
 void LoadMarkerMainWords(Program& p, int16_t group, int16_t item);
 
+// The words of the file, settings, plot, print, screen and NC windows:
+// group 6 item 0 the screen dialog ScrnFrm (fonts, then its words), item 10
+// the prompt after its "Save" (MarkerViewPrompts entry 1). Other groups and
+// items load nothing yet but still open and close the file.
+void LoadMarkerFileWords(Program& p, int16_t group, int16_t item);
+
 }  // namespace marker::words

@@ -36,7 +36,7 @@ TEST(VudoSmoke, StartsShowsMarkerKeepsASecondVudoOffAndEndsThroughEnd) {
   app.qt.Refresh();
   EXPECT_NE(app.qt.WidgetOf(*main), nullptr);
   for (const char* c : {"CmmdToolbar", "ParaToolbar", "PssToolbar", "UseMess", "InfoMess", "OpMess", "Kbd",
-                        "FabricPict", "oView", "StockPict"})
+                        "FabricPict", "oView", "ArrPcs", "ArrCod", "FabricHScroll", "oViewScroll"})
     EXPECT_NE(app.qt.WidgetOf(main->Get(c)), nullptr) << c;
   EXPECT_FALSE(main->Get("RtMr").visible);
   EXPECT_FALSE(main->caption.empty());
