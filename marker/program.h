@@ -29,6 +29,7 @@ struct Program {
   command::MarkerStepTable steps;    // the running command's steps
   output::OutputState output;       // the NC view switch
   view::MarkerCanvases canvases;     // the rasters of the main window's pictures
+  view::MarkerView view;             // frame, view window and scales
 };
 
 }  // namespace marker

@@ -1,16 +1,47 @@
-// marker/files: the marker's piece set as the file routines keep it. Only
-// the totals the shell tests so far; the tables follow with their readers.
+// marker/files: the marker's piece set as the file routines keep it: the
+// totals, the pieces and their points. The code and line tables follow with
+// their readers.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace marker::files {
+
+inline constexpr int16_t kMaxMarkerPieces = 4000;
+inline constexpr int32_t kFirstPointSlot = -32768;    // slots -32768..-32764 are piece 0's
+inline constexpr int32_t kLastPointSlot = 655340;
+inline constexpr int32_t kPointSlots = kLastPointSlot - kFirstPointSlot + 1;  // 688109
+
+// One piece of the marker; piece 0 is the fabric frame. Only the fields the
+// views read so far.
+struct MarkerPiece {
+  int32_t FirstPoint = 0;      // first slot in MarkerPointStore
+  int16_t OutlineCount = 0;    // outline points from FirstPoint
+  int16_t InnerCount = 0;      // inner points after the outline
+  int16_t LaidFlag = 0;        // 0 in stock, else laid on the fabric
+  float PosX = 0, PosY = 0;    // the reference point on the fabric
+  float XMin = 0, XMax = 0, YMin = 0, YMax = 0;  // box relative to the reference point
+  float PlacedXMin = 0, PlacedXMax = 0, PlacedYMin = 0, PlacedYMax = 0;  // box of the placed outline
+};
+
+// The points of every piece, as read (source) and as laid (placed), by
+// slot -32768..655340.
+struct PointStore {
+  std::vector<float> SourceX, SourceY, PlacedX, PlacedY;
+  PointStore()
+      : SourceX(kPointSlots), SourceY(kPointSlots), PlacedX(kPointSlots), PlacedY(kPointSlots) {}
+  static size_t At(int32_t slot) { return static_cast<size_t>(slot - kFirstPointSlot); }
+};
 
 struct MarkerPieceSet {
   int16_t AssortLineCount = 0;   // assortment lines, 0..80
   int16_t MarkerPieceCount = 0;  // pieces in use, 0..4000
   int16_t MarkerModified = 0;    // 1 once a placement changed the marker since it was loaded or saved
+  std::array<MarkerPiece, kMaxMarkerPieces + 1> MarkerPieceTable{};
+  PointStore MarkerPointStore;  // the points of every piece
 };
 
 }  // namespace marker::files

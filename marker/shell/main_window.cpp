@@ -7,6 +7,7 @@
 #include "marker/shell/panels.h"
 #include "marker/shell/screen_layout.h"
 #include "marker/view/quit.h"
+#include "marker/view/views.h"
 #include "marker/words/messages.h"
 #include "marker/words/words.h"
 #include "platform/services.h"
@@ -73,6 +74,22 @@ void AddMenus(Program& p, ui::Form& f) {
   };
 }
 
+// A picture's raster follows its size; a new size clears it, so the views
+// are set up and drawn again.
+void FollowPictureSize(Program& p, ui::Control& c, platform::Canvas* canvas) {
+  if (!canvas) return;
+  int32_t w = 0, h = 0;
+  ui::ClientPixels(c, w, h);
+  w = std::max(1, w), h = std::max(1, h);
+  c.raster = &canvas->View();
+  if (w == canvas->Width() && h == canvas->Height()) return;
+  canvas->Resize(w, h);
+  c.raster = &canvas->View();
+  view::ResetFabricView(p);
+  view::ClearMarkerViews(p);
+  view::RedrawMarker(p);
+}
+
 void AddControls(Program& p, ui::Form& f) {
   // The three toolbars; where they stand is the screen layout's. Their
   // buttons come with the commands they start.
@@ -124,15 +141,8 @@ void AddControls(Program& p, ui::Form& f) {
   fabric.borderStyle = 0;  // the raster is exactly the visible picture
   fabric.backColor = 0;
   if (p.canvases.FabricPict) fabric.raster = &p.canvases.FabricPict->View();
-  fabric.on.Resize = [&p](ui::Control& c) {
-    platform::Canvas* canvas = p.canvases.FabricPict;
-    if (!canvas) return;
-    int32_t w = 0, h = 0;
-    ui::ClientPixels(c, w, h);
-    canvas->Resize(std::max(1, w), std::max(1, h));
-    c.raster = &canvas->View();
-  };
-  f.Add(ui::Kind::HScrollBar, "FabricHScroll");
+  fabric.on.Resize = [&p](ui::Control& c) { FollowPictureSize(p, c, p.canvases.FabricPict); };
+  f.Add(ui::Kind::HScrollBar, "FabricHScroll").on.Change = [&p](ui::Control&) { view::FabricScrolled(p); };
   f.Add(ui::Kind::VScrollBar, "FabricVScroll").visible = false;
 
   ui::Control& over = f.Add(ui::Kind::PictureBox, "oView");
@@ -140,19 +150,12 @@ void AddControls(Program& p, ui::Form& f) {
   over.borderStyle = 0;
   over.backColor = 0;
   if (p.canvases.oView) over.raster = &p.canvases.oView->View();
-  over.on.Resize = [&p](ui::Control& c) {
-    platform::Canvas* canvas = p.canvases.oView;
-    if (!canvas) return;
-    int32_t w = 0, h = 0;
-    ui::ClientPixels(c, w, h);
-    canvas->Resize(std::max(1, w), std::max(1, h));
-    c.raster = &canvas->View();
-  };
-  f.Add(ui::Kind::HScrollBar, "oViewScroll");
+  over.on.Resize = [&p](ui::Control& c) { FollowPictureSize(p, c, p.canvases.oView); };
+  f.Add(ui::Kind::HScrollBar, "oViewScroll").on.Change = [&p](ui::Control&) { view::OverviewScrolled(p); };
 
   // The rotate/mirror palette: 17 images over its picture, hidden until a
   // piece is carried.
-  ui::Control& rtmr = f.Add(ui::Kind::PictureBox, "RtMr");
+  ui::Control& rtmr = f.Add(ui::Kind::PictureBox, "RtMr", &fabric);
   rtmr.visible = false;
   rtmr.scale.mode = ui::Scale::Pixels;
   if (p.canvases.RtMr) rtmr.raster = &p.canvases.RtMr->View();

@@ -9,6 +9,7 @@
 #include "common/vb_value.h"
 #include "marker/program.h"
 #include "marker/shell/main_window.h"
+#include "marker/view/views.h"
 #include "marker/words/messages.h"
 #include "platform/services.h"
 
@@ -221,6 +222,11 @@ void LayoutMarkerScreen(Program& p, int16_t keepView) {
     Place(u, arrPcs, 0, below, Px(arrPcs.width), Px(arrPcs.height));
     below += Px(arrPcs.height);
     if (wide) placeArrScroll(below);
+  }
+  if (keepView == 0 || L.FabricHeight != L.PreviousFabricHeight) {
+    view::ResetFabricView(p);
+    view::ClearMarkerViews(p);
+    view::RedrawMarker(p);
   }
   L.PreviousFabricHeight = L.FabricHeight;
 }

@@ -8,6 +8,7 @@
 #include "marker/shell/main_window.h"
 #include "marker/shell/screen_layout.h"
 #include "marker/shell/settings_files.h"
+#include "marker/view/views.h"
 #include "marker/words/messages.h"
 #include "platform/activation.h"
 #include "platform/plot_handover.h"
@@ -51,6 +52,7 @@ void WriteStartPlotHandOver(Program& p) {
 }
 
 void InitMarkerScale(Program& p) {
+  view::ClearMarkerViews(p);
   float& unit = p.shell.settings.MarkerUnitFactor;
   if (unit == 0) unit = 10;
   float& width = p.fabric.FabricWidth;
@@ -59,6 +61,7 @@ void InitMarkerScale(Program& p) {
     else if (unit > 1 && unit < 20) width = 150;
     else if (unit >= 20) width = 60;
   }
+  view::ResetFabricView(p);
   p.fabric.MarkerLengthLimit = kLengthLimitMm / unit;
 }
 
