@@ -27,7 +27,7 @@ struct MarkerFixture : ::testing::Test {
   TempDrive tempDrive{"marker",
                       {"ProTamsu/Temp", "ProTamsu/DazEdev/Setup", "ProTamsu/DazEdev/Menu", "ProTamsu/DazEdev/Dora"}};
   platform::ui::test::TestUi t;
-  platform::Canvas fabric{64, 48}, overview{64, 16}, palette{64, 16};
+  platform::Canvas fabric{64, 48}, overview{64, 16}, palette{130, 180};
   std::unique_ptr<platform::FolderQueue> queue;
   std::unique_ptr<platform::Printer> printer;
   std::unique_ptr<platform::RawSpooler> spooler;

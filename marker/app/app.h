@@ -22,7 +22,7 @@ struct VudoApp {
   platform::ui::Ui ui{qt};
   platform::Canvas fabric{640, 480};   // FabricPict
   platform::Canvas overview{640, 80};  // oView
-  platform::Canvas palette{180, 60};   // RtMr
+  platform::Canvas palette{130, 180};  // RtMr
   platform::CupsQueue queue;
   platform::Printer printer{queue};
   platform::RawSpooler spooler{queue};

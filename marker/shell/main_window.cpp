@@ -6,6 +6,7 @@
 #include "marker/program.h"
 #include "marker/shell/panels.h"
 #include "marker/shell/screen_layout.h"
+#include "marker/view/marker_window.h"
 #include "marker/view/quit.h"
 #include "marker/view/views.h"
 #include "marker/words/messages.h"
@@ -45,7 +46,8 @@ void AddMenus(Program& p, ui::Form& f) {
   PanelItem(p, file, "PrintMnu", "Printer", 1700);
   Separator(file, "FileSep3");
   file.Add("Relay", "Relay").Click = [&p](ui::MenuItem&) {
-    words::RefuseNotBuilt(p, "view::ReleaseAllPieces");
+    words::MarkerMessage(p, words::kMkMsgRelay);
+    if (p.words.messages.MarkerMessageAnswer == ui::kAnswerYes) view::ReleaseAllPieces(p);
   };
   Separator(file, "FileSep4");
   file.Add("EndCmd", "END").Click = [&p](ui::MenuItem&) { RequestMarkerClose(p); };
@@ -158,6 +160,8 @@ void AddControls(Program& p, ui::Form& f) {
   ui::Control& rtmr = f.Add(ui::Kind::PictureBox, "RtMr", &fabric);
   rtmr.visible = false;
   rtmr.scale.mode = ui::Scale::Pixels;
+  rtmr.width = 130 * kTw;
+  rtmr.height = 180 * kTw;
   if (p.canvases.RtMr) rtmr.raster = &p.canvases.RtMr->View();
   static constexpr const char* kRoles[] = {"0",       "90",      "180",        "270",     "+1",    "-1",
                                            "Key In",  "Mirror 0", "Mirror vertical", "Mirror horizontal",
@@ -178,6 +182,7 @@ void RegisterMarkerWindow(Program& p) {
       form.left = 0;
       form.top = 0;
       words::LoadMarkerMainWords(p, 0, 0);
+      view::DrawRotMirPalette(p, 0);
       form.Get("RtMr").visible = false;
       for (int16_t item : {0, 1, 2}) words::LoadMarkerMainWords(p, 2, item);
     };

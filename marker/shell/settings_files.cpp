@@ -366,7 +366,7 @@ void ReadMarkParaFile(Program& p) {
     vb::TextReader r(kMarkParaFile);
     r.Input(s.LoadRotateFlag, s.LoadRotation);
     Skip(r, 2);
-    r.Input(s.AssortMode, s.GarDspQuantity, s.GarOneArtOneCor);
+    r.Input(p.pieces.AssortMode, s.GarDspQuantity, s.GarOneArtOneCor);
     Skip(r);
     s.LoadRotateFlag = s.LoadRotation == 0 ? 0 : 1;
     s.LoadRotation = DecodeLoadRotation(s.LoadRotation);
@@ -413,7 +413,7 @@ bool WriteMarkParaFile(Program& p) {
   try {
     vb::TextWriter w(kMarkParaFile, vb::TextWriter::Mode::Replace);
     const int16_t z = 0;
-    w.Write(s.LoadRotateFlag, EncodeLoadRotation(s.LoadRotateFlag, s.LoadRotation), z, z, s.AssortMode,
+    w.Write(s.LoadRotateFlag, EncodeLoadRotation(s.LoadRotateFlag, s.LoadRotation), z, z, p.pieces.AssortMode,
             s.GarDspQuantity, s.GarOneArtOneCor, z);
     w.Write(s.PlotPaperLength, s.PlotPaperWidth, z, z, s.MkFixPenFlag, s.MkRelativePenFlag, s.MkColorPenFlag, z);
     w.Write(z, s.MkPlotPenTable[1], s.MkPlotPenTable[2], s.MkPlotPenTable[3], s.MkPlotPenTable[4],

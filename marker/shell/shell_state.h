@@ -113,7 +113,7 @@ struct MarkerSettings {
   int16_t MkInchEighthsFlag = 0;   // inch values shown as whole.eighths
 
   // The working options of Vudo's windows kept in MarkPara.Stp.
-  int16_t AssortMode = 0, GarDspQuantity = 0, GarOneArtOneCor = 0;
+  int16_t GarDspQuantity = 0, GarOneArtOneCor = 0;
   int16_t MkFixPenFlag = 0, MkRelativePenFlag = 0, MkColorPenFlag = 0;
   std::array<int16_t, 6> MkPlotPenTable{};  // 1 pattern, 2 outline, 3 notch, 4 symbol, 5 drill
   int16_t PlotPaperRotation = 0;

@@ -44,6 +44,9 @@ TEST(VudoSmoke, StartsShowsMarkerKeepsASecondVudoOffAndEndsThroughEnd) {
     EXPECT_FALSE(main->Menu(m).caption.empty()) << m;
   EXPECT_TRUE(fs::exists(drive / "ProTamsu/DazEdev/Dora/SetPlot.Stp"));
   if (const char* shot = getenv("PROTAMSU_SCREENSHOT")) app.qt.Grab(*main).save(shot);
+  // The frame piece is drawn: its bottom edge two pixels above the fabric view's bottom.
+  EXPECT_EQ(app.fabric.Height(), static_cast<int32_t>(main->Get("FabricPict").height / 15));
+  EXPECT_EQ(app.fabric.PixelColour(50, app.fabric.Height() - 2), 0xFFFFFF);
 
   // A second Vudo on the drive says so and ends before it writes anything.
   {
