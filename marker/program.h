@@ -30,6 +30,7 @@ struct Program {
   output::OutputState output;       // the NC view switch
   view::MarkerCanvases canvases;     // the rasters of the main window's pictures
   view::MarkerView view;             // frame, view window and scales
+  view::MarkerTextState texts;       // MText.fil, the stroke font, the outline fonts
 };
 
 }  // namespace marker

@@ -54,6 +54,16 @@ struct PointStore {
   static size_t At(int32_t slot) { return static_cast<size_t>(slot - kFirstPointSlot); }
 };
 
+inline constexpr int16_t kImportBufferEntries = 25600;
+
+// The marker's work point list: x, y and kind of entries 0..Count-1.
+struct MarkerImportBuffer {
+  int16_t Count = 0;
+  std::vector<float> X = std::vector<float>(kImportBufferEntries), Y = std::vector<float>(kImportBufferEntries);
+  std::vector<int16_t> Kind = std::vector<int16_t>(kImportBufferEntries);
+  bool Overflowed = false;  // a point found the list full and was dropped; its filler reports it
+};
+
 struct MarkerPieceSet {
   int16_t GarmentCodeCount = 0;  // codes read, 0..80
   std::array<MarkerCode, kMaxMarkerCodes + 1> MarkerCodeTable{};  // codes 1..80
@@ -69,6 +79,7 @@ struct MarkerPieceSet {
   int16_t MarkerModified = 0;    // 1 once a placement changed the marker since it was loaded or saved
   std::array<MarkerPiece, kMaxMarkerPieces + 1> MarkerPieceTable{};
   PointStore MarkerPointStore;  // the points of every piece
+  MarkerImportBuffer ImportBuffer;  // MarkerImportBuffer
 };
 
 }  // namespace marker::files

@@ -9,6 +9,7 @@
 #include "common/vb_value.h"
 #include "marker/program.h"
 #include "marker/shell/shipped_setup.h"
+#include "marker/view/texts.h"
 #include "marker/words/messages.h"
 #include "platform/services.h"
 
@@ -104,7 +105,7 @@ void ReadVersion6(Program& p, vb::TextReader& r) {
   Skip(r, 4);
   r.Input(s.SeamValue);
   r.Input(s.NotchType, s.NotchValue);
-  r.Input(s.Section, s.NameSize, s.NameTextType);
+  r.Input(s.Section, s.NameSize, s.PieceTextType);
   Skip(r, 3);
   r.Input(s.LoadRotateFlag, p.fabric.FabricWidth, s.DspNameFlag, s.TailLineFlag);
   r.Input(s.DspCodeMode, s.DspNumMode, s.PaintPiecesFlag);
@@ -241,17 +242,17 @@ void ReadSetupFields(Program& p, vb::TextReader& r) {
 }
 
 // The font record of the TrueType library from PieceTextFont.
-void MkSetTrueTypeFontName(MarkerSettings& s) {
+void BuildFontRecord(Program& p) {
+  MarkerSettings& s = p.shell.settings;
   MarkerFontRecord f;
   f.Height = kFontRecordHeight;
   f.Weight = s.PieceTextFont.Weight;
   f.Italic = static_cast<uint8_t>(s.PieceTextFont.Italic);
-  f.Charset = static_cast<uint8_t>(s.PieceTextFont.Charset);
+  f.CharSet = static_cast<uint8_t>(s.PieceTextFont.Charset);
   f.Quality = static_cast<uint8_t>(s.PieceTextFont.Quality);
   f.PitchAndFamily = static_cast<uint8_t>(s.PieceTextFont.PitchAndFamily);
-  f.FaceName = s.PieceTextFont.FaceName.substr(0, 32);
-  f.FaceName.resize(32, ' ');
   s.FontRecord = f;
+  view::MkSetTrueTypeFontName(p, s.PieceTextFont.FaceName);
 }
 
 // What follows every read of Setup.set, faulty or not.
@@ -260,7 +261,7 @@ void AfterSettingsRead(Program& p) {
   if (s.CurrentPlotterSlot == 0) s.CurrentPlotterSlot = 1;
   if (s.PlotFolder.empty()) s.PlotFolder = std::string(kDefaultPlotFolder);
   if (s.PieceTextFont.FaceName.empty()) s.PieceTextFont.FaceName = "System";
-  MkSetTrueTypeFontName(s);
+  BuildFontRecord(p);
   if (s.DisplayFont.FaceName.empty()) s.DisplayFont.FaceName = "System";
   SetMarkerUnit(p);
 }
@@ -342,7 +343,7 @@ bool MkWriteSettingsFile(Program& p) {
     w.Write(s.PlotPaperRatioL, s.PlotPaperRatioW, z, z, z, z);
     w.Write(s.SeamValue);
     w.Write(s.NotchType, s.NotchValue);
-    w.Write(s.Section, s.NameSize, s.NameTextType, z, z, z);
+    w.Write(s.Section, s.NameSize, s.PieceTextType, z, z, z);
     w.Write(s.LoadRotateFlag, p.fabric.FabricWidth, s.DspNameFlag, s.TailLineFlag);
     w.Write(s.DspCodeMode, s.DspNumMode, s.PaintPiecesFlag);
     w.Write(s.DspGrainMode, s.DspContextFlags[0], EncodeLoadRotation(s.LoadRotateFlag, s.LoadRotation), z, z, z);

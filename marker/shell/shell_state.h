@@ -10,6 +10,7 @@
 
 #include "platform/activation.h"
 #include "platform/plot_handover.h"
+#include "platform/ttf.h"
 
 namespace marker::shell {
 
@@ -40,13 +41,8 @@ struct MarkerFont {
 };
 
 // The font record handed to the TrueType outline library: PieceTextFont
-// with the height -2000 and the face name padded to 32 characters.
-struct MarkerFontRecord {
-  int32_t Height = 0, Width = 0, Escapement = 0, Orientation = 0, Weight = 0;
-  uint8_t Italic = 0, Underline = 0, StrikeOut = 0, Charset = 0, OutPrecision = 0, ClipPrecision = 0,
-          Quality = 0, PitchAndFamily = 0;
-  std::string FaceName;  // 32 characters
-};
+// with the height -2000, the face name padded with NULs to 32 characters.
+using MarkerFontRecord = platform::LogFont;
 
 inline constexpr int kButtonEntries = 16;
 
@@ -95,7 +91,7 @@ struct MarkerSettings {
   float NotchValue = 0;
   int16_t Section = 0;
   float NameSize = 0;
-  int16_t NameTextType = 0;
+  int16_t PieceTextType = 0;      // 1: plain characters of piece texts in the stroke font
   // Lines 21 to 23 (the fabric width is the fabric's).
   int16_t LoadRotateFlag = 0;
   float LoadRotation = 0;          // 1: free rotation (stored as 1.0001)

@@ -2,8 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
+#include "common/vb_stroke_font.h"
 #include "platform/canvas.h"
+#include "platform/ttf.h"
 
 namespace marker::view {
 
@@ -39,6 +43,17 @@ struct MarkerView {
   int16_t OverviewEcho = 1;       // drawing on the fabric view is repeated on the overview
   int16_t OverviewPass = 0;       // 1 while the repetition runs
   int16_t PlotPassState = 0;      // 2 while the plot stream is written, -1 for XOR feedback
+};
+
+// The texts of the marker and how they are drawn.
+struct MarkerTextState {
+  std::string MkCurrentText;        // what MkTextRecord reads into or writes from
+  int16_t MkTextCount = 0;          // records in use of MText.fil
+  int16_t TextToBufferFlag = 0;     // text strokes are also appended to MarkerImportBuffer
+  bool StrokeFontRead = false;      // Alpha.wod has been read (a missing file reads as empty)
+  vb::StrokeFontRecords Stroke;
+  std::shared_ptr<platform::OutlineFonts> Fonts;  // the outline library, opened on first use
+  std::vector<int16_t> OutlineValues;              // one character's outline, reused
 };
 
 }  // namespace marker::view

@@ -69,7 +69,7 @@ TEST_F(SettingsTest, TheShippedFileComesBackAsItWasWithLine12Whole) {
   EXPECT_EQ(s.CurrentPlotterSlot, 1);
   EXPECT_EQ(s.PlotterSetupTable[3].PackedCode, 13);
   EXPECT_EQ(s.FontRecord.Height, -2000);
-  EXPECT_EQ(s.FontRecord.FaceName, "Arial" + std::string(27, ' '));
+  EXPECT_EQ(std::string(s.FontRecord.FaceName.data(), 32), "Arial" + std::string(27, '\0'));
   const std::vector<std::string> saved = Saved();
   ASSERT_EQ(saved.size(), lines.size());
   EXPECT_EQ(saved[11], "\"C:\\ProTamsu\\DazEdev\\Dora\\\",\"Tamsu A\",\"B\",\"C\",7,0.5");
