@@ -47,6 +47,7 @@ TEST(VudoSmoke, StartsShowsMarkerKeepsASecondVudoOffAndEndsThroughEnd) {
   // The frame piece is drawn: its bottom edge two pixels above the fabric view's bottom.
   EXPECT_EQ(app.fabric.Height(), static_cast<int32_t>(main->Get("FabricPict").height / 15));
   EXPECT_EQ(app.fabric.PixelColour(50, app.fabric.Height() - 2), 0xFFFFFF);
+  EXPECT_EQ(app.qt.WidgetOf(main->Get("FabricPict"))->height(), app.fabric.Height());
 
   // A second Vudo on the drive says so and ends before it writes anything.
   {
