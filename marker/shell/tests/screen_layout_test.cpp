@@ -3,8 +3,6 @@
 // the screen dialog's choices and a write fault.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "common/vb_value.h"
@@ -167,16 +165,13 @@ TEST_F(ScreenTest, TheDialogSpeaksChinese) {
 
 TEST_F(ScreenTest, AWriteFaultIsReportedAndKeepsTheOldFile) {
   Start('e');
-  ASSERT_TRUE(MkSaveScreenSettings(p));
-  const std::string old = Get("DazEdev/Setup/eMarkScrn.Stp");
-  std::filesystem::permissions(Host("DazEdev/Setup"), std::filesystem::perms::owner_read |
-                                                          std::filesystem::perms::owner_exec);
-  const bool readOnly = ::access(Host("DazEdev/Setup").c_str(), W_OK) != 0;  // root writes anyway
-  if (readOnly) t.windows.ExpectMessage(ui::kAnswerOk, "Can't Save Screen Set");
-  p.shell.screen.MenuDisplayMode = 2;
-  EXPECT_EQ(MkSaveScreenSettings(p), !readOnly);
-  std::filesystem::permissions(Host("DazEdev/Setup"), std::filesystem::perms::owner_all);
-  if (readOnly) EXPECT_EQ(Get("DazEdev/Setup/eMarkScrn.Stp"), old);
+  // The Chinese layout's file name is taken by a folder: the new file cannot
+  // be put in its place.
+  std::filesystem::create_directories(Host("DazEdev/Setup/MarkScrn.Stp/inside"));
+  p.shell.settings.MarkerEnglishFlag = 0;
+  t.windows.ExpectMessage(ui::kAnswerOk, "Can't Save Screen Set");
+  EXPECT_FALSE(MkSaveScreenSettings(p));
+  EXPECT_TRUE(std::filesystem::is_directory(Host("DazEdev/Setup/MarkScrn.Stp/inside")));
 }
 
 }  // namespace
