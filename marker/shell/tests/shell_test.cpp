@@ -57,6 +57,21 @@ TEST_F(ShellTest, AnUnwritableHandOverIsReportedAndTheStartGoesOn) {
   EXPECT_EQ(t.windows.log.front().style, ui::kOkOnly + ui::kCritical);
 }
 
+TEST_F(ShellTest, WithoutToolsTheStartShowsWhyAndEnds) {
+  p.tools = nullptr;
+  const char* old = getenv("PROTAMSU_LIB_DIR");
+  const std::string kept = old ? old : "";
+  std::filesystem::create_directories(tempDrive.Host("no_libraries"));
+  setenv("PROTAMSU_LIB_DIR", tempDrive.Host("no_libraries").c_str(), 1);
+  t.windows.ExpectMessage(ui::kAnswerOk, "ActiveX component can't create object");
+  EXPECT_FALSE(MarkerMain(p));
+  if (old) setenv("PROTAMSU_LIB_DIR", kept.c_str(), 1);
+  else unsetenv("PROTAMSU_LIB_DIR");
+  EXPECT_EQ(ui::FindForm(t.ui, kMarkerWindow), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(Host("DazEdev/Dora/SetPlot.Stp")));
+  EXPECT_FALSE(p.shell.Instance.has_value());  // a later start may take the drive
+}
+
 TEST_F(ShellTest, UnitAndFabricDefaults) {
   const struct {
     float unit, width;
