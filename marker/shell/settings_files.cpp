@@ -301,7 +301,8 @@ bool MkReadSettingsFile(Program& p, MarkParaRead markPara) {
   } catch (const vb::Error&) {
     ok = false;
   }
-  if (ok && (markPara == MarkParaRead::Always || s.AutoSaveParameters != 0)) ReadMarkParaFile(p);
+  // At start-up the working options are read even without a readable Setup.set.
+  if (markPara == MarkParaRead::Always || (ok && s.AutoSaveParameters != 0)) ReadMarkParaFile(p);
   AfterSettingsRead(p);
   return ok;
 }

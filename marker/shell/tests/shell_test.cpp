@@ -49,6 +49,19 @@ TEST_F(ShellTest, StartUpShowsMarkerAndHandsOverTheCurrentPlotterSlotKeepingABus
   EXPECT_GT(p.shell.WindowFrameHeight, 0);
 }
 
+TEST_F(ShellTest, TheStartReadsMarkParaWhateverTheOptionSays) {
+  // No Setup.set on the drive: the shipped settings (option off), then MarkPara.Stp.
+  Put("DazEdev/Setup/MarkPara.Stp",
+      "1,45,0,0,0,0,0,0\r\n0,0,0,0,0,0,0,0\r\n0,0,0,0,0,0,0,0\r\n0,0,\"\",0,0,0,0,0\r\n"
+      "0,0,0,0,\"\",0,0,0\r\n2,-180,0,0,0,0,0,0\r\n");
+  Started();
+  EXPECT_EQ(p.shell.settings.AutoSaveParameters, 0);
+  EXPECT_EQ(p.shell.settings.LoadRotation, 45);
+  EXPECT_EQ(p.shell.TextSizeFactor, 2);
+  EXPECT_EQ(p.shell.settings.FixDirection, -180);
+  EXPECT_EQ(p.shell.settings.MarkerEnglishFlag, 1);  // from the shipped settings
+}
+
 TEST_F(ShellTest, AnUnwritableHandOverIsReportedAndTheStartGoesOn) {
   std::filesystem::remove_all(Host("DazEdev/Dora"));
   t.windows.ExpectMessage(ui::kAnswerOk);
