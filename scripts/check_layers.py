@@ -7,6 +7,9 @@ Layers, lowest first:
   < cad/geomutil/picking (the picks and the drawing scale, which read and
   draw the store) < cad/command < the families < cad/shell < cad/app < data, demo, bench,
   testing (tools and test support sit on top).
+Vudo: marker/words (its words, messages and form stack) < the marker
+subsystems (view, files, command, placement, shell, output, exchange: one
+layer, calling each other) < marker/app.
 The families (cad/settings, cad/drafting, cad/pieces, cad/grading, cad/files,
 cad/seams, cad/darts, cad/translate, cad/workspace, cad/plot, cad/digitizer,
 cad/dxf) are one layer and may include each other. platform/qt stands above
@@ -16,8 +19,8 @@ file layer maps every path through it.
 
 Plain state may be included from anywhere: cad/program.h and every header
 named *_state.h. A state header itself may include only state headers and
-headers of lower layers; cad/program.h only state headers, geometry/tools.h
-and standard headers.
+headers of lower layers; cad/program.h and marker/program.h only state
+headers, geometry/tools.h and standard headers.
 
 Test folders (tests/) and the build folders are not checked.
 
@@ -42,6 +45,9 @@ import sys
 FAMILIES = ("settings", "drafting", "pieces", "grading", "files", "seams", "darts", "translate", "workspace",
             "plot", "digitizer", "dxf")
 
+# Vudo's subsystems above its words; they call each other as Tamsu's families do.
+MARKER_SUBSYSTEMS = ("view", "files", "command", "placement", "shell", "output", "exchange")
+
 # Folder prefix -> (rank, layer name); the longest matching prefix wins.
 LAYERS = {
     "platform/paths.h": (-1, "platform/paths"),
@@ -58,6 +64,9 @@ LAYERS = {
     **{"cad/" + f: (8, "families") for f in FAMILIES},
     "cad/shell": (9, "cad/shell"),
     "cad/app": (10, "cad/app"),
+    "marker/words": (4, "marker/words"),
+    **{"marker/" + f: (8, "marker subsystems") for f in MARKER_SUBSYSTEMS},
+    "marker/app": (10, "marker/app"),
     "data": (11, "tools"),
     "demo": (11, "tools"),
     "bench": (11, "tools"),
@@ -71,7 +80,7 @@ EXEMPT = {
     ("platform/activation.cpp", "geometry/vorlix_build_dir.h"),
 }
 
-PROGRAM_HEADER = "cad/program.h"
+PROGRAM_HEADERS = ("cad/program.h", "marker/program.h")
 QT_FOLDER = "platform/qt"
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SKIPPED_FOLDERS = {"tests", ".git"}
@@ -88,7 +97,7 @@ def layer_of(path):
 
 
 def is_state(path):
-    return path == PROGRAM_HEADER or os.path.basename(path).endswith("_state.h")
+    return path in PROGRAM_HEADERS or os.path.basename(path).endswith("_state.h")
 
 
 def in_app(path):
@@ -99,10 +108,10 @@ def in_app(path):
 def verdict(includer, header):
     """None when `includer` may include `header` (both repository paths),
     else the reason it may not."""
-    if includer == PROGRAM_HEADER:
+    if includer in PROGRAM_HEADERS:
         if is_state(header) or header == "geometry/tools.h":
             return None
-        return "cad/program.h includes only state headers and geometry/tools.h"
+        return "%s includes only state headers and geometry/tools.h" % includer
     if (includer, header) in EXEMPT:
         return None
     if header.startswith(QT_FOLDER + "/") and not includer.startswith(QT_FOLDER + "/") and not in_app(includer) \
@@ -218,6 +227,19 @@ SELF_TEST = [
     ("cad/program.h", "geometry/tools.h", True),
     ("cad/program.h", "cad/store/element_store.h", False),
     ("cad/program.h", "common/vb_array.h", False),
+    ("marker/shell/startup.cpp", "marker/words/messages.h", True),
+    ("marker/words/messages.cpp", "marker/shell/panels.h", False),
+    ("marker/words/forms.cpp", "marker/shell/shell_state.h", True),
+    ("marker/shell/panels.cpp", "marker/view/quit.h", True),
+    ("marker/view/quit.cpp", "marker/shell/settings_files.h", True),
+    ("marker/files/files_state.h", "marker/shell/startup.h", False),
+    ("marker/shell/startup.cpp", "marker/app/app.h", False),
+    ("marker/app/app.cpp", "marker/shell/startup.h", True),
+    ("marker/app/app.cpp", "platform/qt/qt_windows.h", True),
+    ("marker/shell/main_window.cpp", "platform/qt/qt_windows.h", False),
+    ("marker/program.h", "marker/shell/shell_state.h", True),
+    ("marker/program.h", "marker/shell/startup.h", False),
+    ("marker/words/words.cpp", "common/vb_word_file.h", True),
 ]
 
 

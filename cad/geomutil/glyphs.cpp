@@ -7,6 +7,7 @@
 #include "cad/program.h"
 #include "common/vb_error.h"
 #include "common/vb_record_file.h"
+#include "common/vb_stroke_font.h"
 #include "platform/ttf.h"
 
 namespace tamsu::geomutil {
@@ -20,12 +21,9 @@ static const StrokeFont& ReadStrokeFont(Program& p) {
   f.A.assign(kStrokeRecords, 0);
   f.B.assign(kStrokeRecords, 0);
   try {
-    vb::BinaryFile file(kStrokeFontPath, vb::Access::Read);
-    vb::RecordUnpacker in(file.Get(1, kStrokeRecords * 4));
-    for (int r = 0; r < kStrokeRecords; ++r) {
-      f.A[static_cast<size_t>(r)] = in.GetInteger();
-      f.B[static_cast<size_t>(r)] = in.GetInteger();
-    }
+    vb::StrokeFontRecords read = vb::ReadStrokeFontFile(kStrokeFontPath);
+    f.A = std::move(read.A);
+    f.B = std::move(read.B);
   } catch (const vb::Error&) {
     // Without the font file every stroke character draws nothing.
   }

@@ -3,6 +3,7 @@
 
 #include "cad/program.h"
 #include "common/vb_error.h"
+#include "common/vb_word_file.h"
 
 namespace tamsu::words {
 
@@ -57,15 +58,7 @@ std::string ReadWordRecord(Program& p, int16_t n) {
   if (!f.IsOpen) vb::Raise(vb::kErrBadFileNameOrNumber, "Bad file name or number: no word file is open");
   if (n < 0) vb::Raise(vb::kErrBadRecordNumber, "Bad record number: " + std::to_string(n));
   if (!f.File) return {};
-  // Past the end of the file a record reads as NULs, so it is empty, and a
-  // record cut short inside its text field ends where the file does.
-  const std::string record = f.File->Get(n);
-  const std::string_view text = std::string_view(record).substr(0, kWordTextField);
-  const size_t end = text.find('\0');
-  if (end == std::string_view::npos)
-    vb::Raise(vb::kErrInvalidCall, "Invalid procedure call or argument: record " + std::to_string(n) + " of " +
-                                       f.Name + " has no end in its text field");
-  return std::string(text.substr(0, end));
+  return vb::WordRecordText(*f.File, n, f.Name);
 }
 
 std::string ReadWordCaption(Program& p, int16_t n) {

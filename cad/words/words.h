@@ -31,6 +31,7 @@
 #include <string_view>
 
 #include "cad/words/words_state.h"
+#include "common/vb_word_file.h"
 
 namespace tamsu {
 struct Program;
@@ -38,8 +39,8 @@ struct Program;
 
 namespace tamsu::words {
 
-inline constexpr int kWordRecordLength = 128;  // bytes a record
-inline constexpr int kWordTextField = 64;      // leading bytes that hold the text and its NUL
+inline constexpr int kWordRecordLength = vb::kWordRecordLength;  // bytes a record
+inline constexpr int kWordTextField = vb::kWordTextField;        // leading bytes that hold the text and its NUL
 inline constexpr std::string_view kWordSeparator = "'`";      // caption, then tool tip
 inline constexpr std::string_view kWordFolder = "C:\\ProTamsu\\DazEdev\\Menu\\";
 

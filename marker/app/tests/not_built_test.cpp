@@ -1,0 +1,52 @@
+// Every procedure of a part of Vudo not built yet answers with message 83
+// naming itself. Each row calls one such body; building its owner replaces
+// the body and removes the row.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "marker/output/plot_writers.h"
+#include "marker/program.h"
+#include "marker/view/marker_window.h"
+#include "marker/words/messages.h"
+#include "testing/temp_drive.h"
+
+namespace {
+
+using marker::Program;
+
+struct NotBuiltRow {
+  std::string_view what;
+  void (*call)(Program& p);
+};
+
+const NotBuiltRow kNotBuilt[] = {
+    {"output::MkEmitPenMove", [](Program& p) { marker::output::MkEmitPenMove(p, 0, 0, 1, 1); }},
+    {"output::MkPlotArc", [](Program& p) { marker::output::MkPlotArc(p, 0, 0, 1, 0, 90); }},
+    {"placement::DeleteCopiedPiece",
+     [](Program& p) {
+       p.pieces.MarkerPieceCount = 1;
+       marker::view::ReleaseAllPieces(p);
+     }},
+};
+
+TEST(VudoNotBuilt, EveryRefusingBodyShowsMessage83WithItsName) {
+  for (const NotBuiltRow& row : kNotBuilt) {
+    protamsu::testing::TempDrive drive{"vudo_notbuilt", {"ProTamsu/Temp"}};
+    auto prog = std::make_unique<Program>();
+    std::vector<std::pair<int16_t, std::string>> shown;
+    prog->words.messages.Sink = [&](int16_t n, std::string_view extra) {
+      shown.emplace_back(n, std::string(extra));
+      return int16_t{0};
+    };
+    row.call(*prog);
+    ASSERT_EQ(shown.size(), 1u) << row.what;
+    EXPECT_EQ(shown[0].first, marker::words::kMkMsgNotBuilt) << row.what;
+    EXPECT_EQ(shown[0].second, row.what);
+  }
+}
+
+}  // namespace

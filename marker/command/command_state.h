@@ -1,0 +1,25 @@
+// marker/command: the fabric the commands lay pieces on. Plain data.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace marker::command {
+
+struct MarkerFabric {
+  float FabricWidth = 0;         // across the marker, display units
+  float MarkerLengthLimit = 0;   // 160000 mm in display units
+  float UsedLength = 0;          // of the laid pieces
+  int16_t SlantMode = 0;         // 0 the slant value is an angle in degrees, 1 a plain offset
+  float SlantValue = 0;
+  float SlantOffset = 0;         // computed with the frame; its sign says which edge slants
+};
+
+// The steps of the running marker command; only the current step so far.
+struct MarkerStepTable {
+  int16_t CurrentStep = 0;
+  std::array<std::string, 13> MarkerViewPrompts{};  // entries 1 to 12, staged beside the step prompts
+};
+
+}  // namespace marker::command

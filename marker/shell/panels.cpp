@@ -1,0 +1,120 @@
+// marker/shell: the docked side panel and the tool windows (panels.h).
+#include "marker/shell/panels.h"
+
+#include "common/vb_value.h"
+#include "marker/program.h"
+#include "marker/shell/main_window.h"
+#include "marker/words/forms.h"
+#include "marker/words/messages.h"
+#include "platform/services.h"
+
+namespace marker::shell {
+
+namespace {
+
+namespace ui = platform::ui;
+
+struct PanelRow {
+  int16_t code;
+  std::string_view window;
+  int16_t formNumber;
+  int16_t toolbarButton;
+};
+
+constexpr PanelRow kPanels[] = {
+    {1400, "GarFileFrm", 30, 3},  {1500, "MarkFileFrm", 31, 6}, {1600, "PlotFrm", 32, 11},
+    {1700, "PrintFrm", 33, 12},   {2000, "FabricFrm", 40, 14},  {2100, "ContextFrm", 41, 15},
+    {2300, "LatticeFrm", 42, 16}, {2400, "CpyPcsFrm", 43, 17},  {2500, "PartFrm", 44, 18},
+    {2600, "GroupFrm", 45, 19},   {2700, "AutoFrm", 46, 20},    {2800, "MeasureFrm", 47, 21},
+};
+constexpr int16_t kMeasurePanel = 2800;
+
+const PanelRow* FindPanel(int16_t code) {
+  for (const PanelRow& r : kPanels)
+    if (r.code == code) return &r;
+  return nullptr;
+}
+
+bool Built(Program& p, std::string_view window) {
+  ui::Ui& u = p.os->windows;
+  return ui::FindForm(u, window) || u.designs.find(window) != u.designs.end();
+}
+
+// The command toolbar button shown pressed or released; a toolbar without
+// that button yet shows nothing.
+void PressToolbarButton(Program& p, int16_t button, int16_t value) {
+  ui::Form* main = ui::FindForm(p.os->windows, kMarkerWindow);
+  ui::Control* bar = main ? main->Find("CmmdToolbar") : nullptr;
+  if (!bar || button < 1 || button > static_cast<int16_t>(bar->buttons.size())) return;
+  bar->Button(button).value = value;
+}
+
+// Shows `window` top-most at (left, top) twips under its form number.
+void ShowTopmost(Program& p, ui::Form& f, float left, float top, int16_t formNumber) {
+  ui::Ui& u = p.os->windows;
+  f.topmost = true;
+  f.startUp = ui::StartUp::Manual;
+  ui::Move(u, f, static_cast<float>(vb::CLng(left)), static_cast<float>(vb::CLng(top)), f.width, f.height);
+  words::ShowMarkerForm(p, formNumber);
+  ui::Show(u, f);
+}
+
+}  // namespace
+
+std::string_view SidePanelWindow(int16_t code) {
+  if (code == kSettingsDialog) return "SetFrm";
+  const PanelRow* r = FindPanel(code);
+  return r ? r->window : std::string_view();
+}
+
+bool ShowToolWindow(Program& p, std::string_view name, int16_t formNumber) {
+  if (!p.os) return false;
+  if (!Built(p, name)) {
+    words::RefuseNotBuilt(p, name);
+    return false;
+  }
+  ui::Form& f = ui::Load(p.os->windows, name);
+  ShowTopmost(p, f, p.shell.FabricScreenX + 15, p.shell.FabricScreenY, formNumber);
+  return true;
+}
+
+void ShowSidePanel(Program& p, int16_t& code) {
+  if (!p.os) return;
+  ShellState& sh = p.shell;
+  ui::Ui& u = p.os->windows;
+  if (p.output.NcViewFlag != 0 && code != kMeasurePanel) return;
+  if (code != kSettingsDialog) {
+    if (code == -1) {
+      code = sh.OpenPanelCode;
+      sh.OpenPanelCode = -1;
+    }
+    if (const PanelRow* open = FindPanel(sh.OpenPanelCode))
+      if (ui::Form* f = ui::FindForm(u, open->window)) ui::Unload(u, *f);
+    if (sh.PanelToolbarButton != 0) PressToolbarButton(p, sh.PanelToolbarButton, 0);
+    sh.PanelToolbarButton = 0;
+    if (code == 0 && sh.OpenPanelCode == -1) {
+      sh.OpenPanelCode = 0;
+      return;
+    }
+    sh.OpenPanelCode = code;
+  }
+  const ui::Form* main = ui::FindForm(u, kMarkerWindow);
+  if (main && main->windowState == ui::WindowState::Minimized) return;
+  if (code == kSettingsDialog) {
+    ShowToolWindow(p, "SetFrm", 11);
+  } else if (const PanelRow* r = FindPanel(code)) {
+    if (!Built(p, r->window)) {
+      sh.OpenPanelCode = 0;
+      words::RefuseNotBuilt(p, r->window);
+      return;
+    }
+    ui::Form& f = ui::Load(u, r->window);
+    ShowTopmost(p, f, sh.FabricScreenX + 1920, sh.FabricScreenY + 240, r->formNumber);
+    sh.PanelToolbarButton = r->toolbarButton;
+  }
+  ui::DoEvents(u);
+  ui::DoEvents(u);
+  if (sh.PanelToolbarButton != 0) PressToolbarButton(p, sh.PanelToolbarButton, 1);
+}
+
+}  // namespace marker::shell

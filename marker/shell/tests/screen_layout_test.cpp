@@ -1,0 +1,177 @@
+// The screen layout of Marker: MarkScrn.Stp in both languages, the bars at
+// the top or bottom, the menus and the command toolbar, the stock strips,
+// the screen dialog's choices and a write fault.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/vb_value.h"
+#include "geometry/tools_implementation.h"
+#include "marker/shell/main_window.h"
+#include "marker/shell/screen_layout.h"
+#include "marker/shell/startup.h"
+#include "testing/marker_fixture.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using namespace marker::shell;
+
+struct ScreenTest : protamsu::testing::MarkerFixture {
+  vorlix::ToolsImplementation tools;
+  void SetUp() override {
+    MarkerFixture::SetUp();
+    p.tools = &tools;
+  }
+  ui::Form& Start(char language = 'e') {
+    InstallWords(language);
+    if (language == 'c') {  // the shipped settings are English
+      std::string setup = tempDrive.Get(std::string(PROTAMSU_DEFAULTS_DIR) + "/Setup.set");
+      setup.replace(setup.find("1,0,30,"), 7, "0,0,30,");
+      Put("DazEdev/Setup/Setup.set", setup);
+    }
+    EXPECT_TRUE(MarkerMain(p));
+    return *ui::FindForm(t.ui, kMarkerWindow);
+  }
+  float TopPx(ui::Form& f, const char* c) { return f.Get(c).top / ui::kTwipsPerPixel; }
+  ui::Form& Screen() {
+    ui::test::ClickMenu(t.ui, *ui::FindForm(t.ui, kMarkerWindow), "ScreenMnu");
+    return *ui::FindForm(t.ui, "ScrnFrm");
+  }
+};
+
+TEST_F(ScreenTest, AWrittenFileReadsBackInItsLanguage) {
+  ui::Form& main = Start('e');
+  ScreenSettings& s = p.shell.screen;
+  s.FixedWindowWidth = 9000;
+  s.FixedWindowHeight = 7000;
+  s.MenuDisplayMode = 1;
+  s.PssToolbarPlace = 1;
+  s.StockPanelTop = 1;
+  s.StockSameLevelFlag = 1;
+  s.PenColourTable[11] = 0x123456;
+  ui::Move(t.ui, main, 0, 0, 9000, 7000);
+  ASSERT_TRUE(MkSaveScreenSettings(p));
+  ASSERT_TRUE(std::filesystem::exists(Host("DazEdev/Setup/eMarkScrn.Stp")));
+  EXPECT_FALSE(std::filesystem::exists(Host("DazEdev/Setup/MarkScrn.Stp")));
+  const std::string text = Get("DazEdev/Setup/eMarkScrn.Stp");
+  EXPECT_EQ(text.substr(0, text.find("\r\n1193046")),
+            "0,0,9000,7000\r\n9000,7000,0,0\r\n1,0,0,1\r\n0,0,0,0\r\n1,1,0,0\r\n0,0,0,0\r\n2105599\r\n4259839\r\n"
+            "4259648\r\n16777024\r\n16728128\r\n16728319\r\n192\r\n49344\r\n49152\r\n12632064\r\n12582912");
+
+  const ScreenSettings saved = s;
+  s = ScreenSettings{};
+  MkLoadScreenSettings(p);
+  EXPECT_EQ(s.FixedWindowWidth, saved.FixedWindowWidth);
+  EXPECT_EQ(s.MenuDisplayMode, 1);
+  EXPECT_EQ(s.PssToolbarPlace, 1);
+  EXPECT_EQ(s.StockSameLevelFlag, 1);
+  EXPECT_EQ(s.PenColourTable, saved.PenColourTable);
+  EXPECT_EQ(s.WindowWidth, 9000);
+
+  // The Chinese words keep a layout of their own.
+  p.shell.settings.MarkerEnglishFlag = 0;
+  s = ScreenSettings{};
+  MkLoadScreenSettings(p);
+  EXPECT_EQ(s.MenuDisplayMode, 0);
+  EXPECT_EQ(s.PenColourTable[0], 255 + 256 * 32 + 65536 * 32);  // the default pen 2
+}
+
+TEST_F(ScreenTest, BarsAtTheBottomLeaveTheGreyLineAtRowZero) {
+  Put("DazEdev/Setup/eMarkScrn.Stp",
+      "0,0,12000,9000\r\n0,0,0,0\r\n0,1,1,1\r\n0,0,0,0\r\n1,0,0,0\r\n0,0,0,0\r\n"
+      "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n");
+  ui::Form& main = Start('e');
+  EXPECT_EQ(p.shell.layout.TopBarsHeight, 1);
+  EXPECT_EQ(TopPx(main, "LinePict"), 0);
+  EXPECT_EQ(TopPx(main, "ArrPcs"), 1);  // the stock panel on top starts under the line
+  // From the bottom edge upward: command, parameter, prompt.
+  EXPECT_GT(TopPx(main, "CmmdToolbar"), TopPx(main, "ParaToolbar"));
+  EXPECT_GT(TopPx(main, "ParaToolbar"), TopPx(main, "PssToolbar"));
+  EXPECT_EQ(p.shell.screen.PenColourTable[11], 12);
+  EXPECT_EQ(main.width, 12000);
+}
+
+TEST_F(ScreenTest, TheFabricTakesFiveSixthsAndTheStockStripsFollowTheirPlace) {
+  ui::Form& main = Start('e');
+  const ScreenLayout& L = p.shell.layout;
+  ui::Control& fabric = main.Get("FabricPict");
+  const float w = ui::ClientWidth(t.ui, main) / ui::kTwipsPerPixel;
+  const float freeH = L.WorkAreaHeight - 24 - main.Get("ArrPcs").height / 15 - main.Get("ArrCod").height / 15;
+  EXPECT_FLOAT_EQ(L.FabricHeight, freeH * 5 / 6);
+  EXPECT_FLOAT_EQ(main.Get("oView").height / 15, freeH / 6);
+  EXPECT_FLOAT_EQ(fabric.width / 15, 5 * w);
+  EXPECT_EQ(main.Get("FabricHScroll").max, vb::CLng(4 * w));
+  EXPECT_FALSE(main.Get("FabricVScroll").visible);
+  // Without "Top" the strips sit under the overview's scroll bar, codes first.
+  ui::Control& os = main.Get("oViewScroll");
+  EXPECT_FLOAT_EQ(main.Get("ArrCod").top, os.top + os.height);
+  EXPECT_LT(main.Get("ArrCod").top, main.Get("ArrPcs").top);
+  EXPECT_EQ(p.shell.FabricScreenY, (L.WindowCaptionY + fabric.top / 15) * 15);
+
+  // A wide strip: 12 pixels less, and ArrScroll shown under the strip.
+  p.shell.layout.StockStripWideFlag = 1;
+  main.Get("ArrPcs").width = (w + 500) * 15;
+  LayoutMarkerScreen(p, 1);
+  EXPECT_FLOAT_EQ(L.FabricHeight, (freeH - 12) * 5 / 6);
+  EXPECT_TRUE(main.Get("ArrScroll").visible);
+  EXPECT_EQ(main.Get("ArrScroll").max, 500);
+}
+
+TEST_F(ScreenTest, TheDialogHidesMenusOrToolbarButNeverBoth) {
+  ui::Form& main = Start('e');
+  ui::Form& d = Screen();
+  EXPECT_EQ(d.caption, "Edit Screen");
+  EXPECT_EQ(d.Get("FixMarkFrm").caption, "Fix Vudo Window");
+  EXPECT_EQ(p.words.forms.Entries[p.words.forms.Count], 10);
+
+  ui::test::Click(t.ui, d.Get("DspMenuChk"));  // unticked: the toolbar only
+  EXPECT_EQ(p.shell.screen.MenuDisplayMode, 2);
+  for (const char* m : {"FileMnu", "LayoutMnu", "DelStep", "RetStep", "ExitCommand", "SaveTemp"})
+    EXPECT_FALSE(main.Menu(m).visible) << m;
+  EXPECT_TRUE(main.Get("CmmdToolbar").visible);
+
+  ui::test::Click(t.ui, d.Get("DspToolBarChk"));  // unticking it ticks "Menu": menus only
+  EXPECT_EQ(p.shell.screen.MenuDisplayMode, 1);
+  EXPECT_EQ(d.Get("DspMenuChk").value, 1);
+  EXPECT_TRUE(main.Menu("FileMnu").visible);
+  EXPECT_FALSE(main.Get("CmmdToolbar").visible);
+
+  ui::test::Click(t.ui, d.Get("ParaTopBottomOp", 1));
+  EXPECT_EQ(p.shell.screen.ParaToolbarPlace, 1);
+  EXPECT_GT(TopPx(main, "ParaToolbar"), TopPx(main, "FabricPict"));
+
+  ui::test::Click(t.ui, d.Get("SameLevelChk"));
+  EXPECT_EQ(p.shell.screen.StockSameLevelFlag, 1);
+
+  ui::test::Click(t.ui, d.Get("FixMarkFrm"));
+  EXPECT_EQ(p.shell.screen.FixedWindowWidth, vb::CInt(main.width));
+
+  t.windows.ExpectColour(0x00FF00);
+  ui::test::Click(t.ui, d.Get("PenColor", 3));
+  EXPECT_EQ(p.shell.screen.PenColourTable[2], 0x00FF00);
+  EXPECT_EQ(d.Get("PenColor", 3).backColor, 0x00FF00);
+
+  ui::test::Click(t.ui, d.Get("SaveScrn"));
+  EXPECT_EQ(p.steps.MarkerViewPrompts[1], "The screen settings are saved.");
+  EXPECT_TRUE(std::filesystem::exists(Host("DazEdev/Setup/eMarkScrn.Stp")));
+}
+
+TEST_F(ScreenTest, TheDialogSpeaksChinese) {
+  Start('c');
+  ui::Form& d = Screen();
+  EXPECT_EQ(d.caption, "\xBDs\xBF\xE8\xB5\x65\xAD\xB1");  // "編輯畫面" in Big5
+}
+
+TEST_F(ScreenTest, AWriteFaultIsReportedAndKeepsTheOldFile) {
+  Start('e');
+  // The Chinese layout's file name is taken by a folder: the new file cannot
+  // be put in its place.
+  std::filesystem::create_directories(Host("DazEdev/Setup/MarkScrn.Stp/inside"));
+  p.shell.settings.MarkerEnglishFlag = 0;
+  t.windows.ExpectMessage(ui::kAnswerOk, "Can't Save Screen Set");
+  EXPECT_FALSE(MkSaveScreenSettings(p));
+  EXPECT_TRUE(std::filesystem::is_directory(Host("DazEdev/Setup/MarkScrn.Stp/inside")));
+}
+
+}  // namespace

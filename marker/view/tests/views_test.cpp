@@ -1,0 +1,240 @@
+// Vudo's views and drawing: the frame pushed back from the length limit,
+// the whole-marker view, the slant, the palette conversions; lines and arcs
+// clipped to the view window on the canvas, the plot stream's direction,
+// the printer's halves.
+#include <gtest/gtest.h>
+
+#include "geometry/tools_implementation.h"
+#include "marker/shell/main_window.h"
+#include "marker/shell/startup.h"
+#include "marker/view/draw.h"
+#include "marker/view/views.h"
+#include "testing/marker_fixture.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using namespace marker::view;
+
+struct ViewTest : protamsu::testing::MarkerFixture {
+  vorlix::ToolsImplementation tools;
+  void SetUp() override {
+    MarkerFixture::SetUp();
+    p.tools = &tools;
+  }
+  float FrameX(int k) { return p.pieces.MarkerPointStore.PlacedX[static_cast<size_t>(k)]; }
+  float FrameY(int k) { return p.pieces.MarkerPointStore.PlacedY[static_cast<size_t>(k)]; }
+};
+
+TEST_F(ViewTest, StartUpShowsTheFrameOfTheFabricWidth) {
+  InstallWords('e');
+  ASSERT_TRUE(marker::shell::MarkerMain(p));
+  const MarkerView& v = p.view;
+  EXPECT_EQ(p.fabric.FabricWidth, 150);
+  EXPECT_FLOAT_EQ(v.FrameBase.YMax, 150);
+  EXPECT_FLOAT_EQ(v.FrameBase.XMax, v.FabricViewAspect * 150);
+  EXPECT_FLOAT_EQ(v.FabricUnitsPerPixel, 150 / v.FabricPictHeightPx);
+  EXPECT_EQ(p.pieces.MarkerPieceTable[0].OutlineCount, 5);
+  // The frame's bottom edge (y 0) is drawn two pixels above the picture's bottom.
+  platform::Canvas& c = fabric;
+  EXPECT_EQ(c.Width(), static_cast<int32_t>(v.FabricPictWidthPx));
+  EXPECT_EQ(c.PixelColour(c.Width() / 10, c.Height() - 2), 0xFFFFFF);
+  EXPECT_EQ(c.PixelColour(c.Width() / 10, 0), 0xFFFFFF);
+  EXPECT_EQ(c.PixelColour(c.Width() / 10, c.Height() / 2), 0);
+}
+
+TEST_F(ViewTest, FrameCases) {
+  p.view.FabricPictWidthPx = 500;
+  p.view.FabricPictHeightPx = 100;
+  p.view.FabricViewAspect = 5;
+  p.fabric.FabricWidth = 100;
+  p.fabric.MarkerLengthLimit = 1000;
+  ResetMarkerFrame(p);
+  EXPECT_FLOAT_EQ(p.view.MarkerFrameRect.XMax, 500);
+
+  // Pushed back from the length limit; a negative offset is 0.
+  p.view.FrameOffset = 800;
+  SetupMarkerViews(p);
+  EXPECT_FLOAT_EQ(p.view.MarkerFrameRect.XMax, 1000);
+  EXPECT_FLOAT_EQ(p.view.MarkerFrameRect.XMin, 500);
+  EXPECT_FLOAT_EQ(p.view.FrameOffset, 500);
+  p.view.FrameOffset = -20;
+  SetupMarkerViews(p);
+  EXPECT_FLOAT_EQ(p.view.MarkerFrameRect.XMin, 0);
+
+  // Slant: 0 rectangular; an offset of -5 with View Slant moves the bottom-left corner.
+  const struct {
+    int16_t mode;
+    float value;
+    int16_t viewSlant;
+    float offset, x0, x3;
+  } kSlants[] = {{1, 0, 1, 0, 0, 0}, {1, -5, 0, -0.0f + 5, 0, 0}, {1, -5, 1, -5, 5, 0}, {1, 5, 1, 5, 0, 5},
+                 {0, 45, 0, 100, 0, 0}};
+  for (const auto& c : kSlants) {
+    p.fabric.SlantMode = c.mode;
+    p.fabric.SlantValue = c.value;
+    p.view.ViewSlantOption = c.viewSlant;
+    BuildFabricFramePiece(p);
+    EXPECT_NEAR(p.fabric.SlantOffset, c.offset, 1e-3) << c.value;
+    EXPECT_FLOAT_EQ(FrameX(0), c.x0) << c.value;
+    EXPECT_FLOAT_EQ(FrameX(4), c.x0) << c.value;
+    EXPECT_FLOAT_EQ(FrameX(3), c.x3) << c.value;
+  }
+  p.fabric.SlantValue = 0;
+
+  // The whole marker: a short marker keeps the frame; a long one is five used lengths.
+  p.view.MarkerOutputMode = 1;
+  p.fabric.UsedLength = 80;
+  FitMarkerView(p);
+  EXPECT_FLOAT_EQ(p.view.MarkerViewWindow.XMax, 500);
+  p.fabric.UsedLength = 300;
+  FitMarkerView(p);
+  EXPECT_FLOAT_EQ(p.view.MarkerViewWindow.XMax, 1500);
+  EXPECT_FLOAT_EQ(p.view.MarkerViewWindow.YMax, 300);
+  // A laid piece above the window raises it, and x follows by the aspect.
+  p.fabric.UsedLength = 80;
+  p.pieces.MarkerPieceCount = 1;
+  auto& piece = p.pieces.MarkerPieceTable[1];
+  piece.LaidFlag = 1;
+  piece.PlacedYMax = 130;
+  piece.PlacedYMin = -10;
+  FitMarkerView(p);
+  EXPECT_FLOAT_EQ(p.view.MarkerViewWindow.YMax, 130);
+  EXPECT_FLOAT_EQ(p.view.MarkerViewWindow.YMin, -10);
+  EXPECT_FLOAT_EQ(p.view.MarkerViewWindow.XMax, 700);
+
+  // The palette's pixels; with no scale the outputs stay.
+  p.view.RotMirLeft = 10;
+  p.view.RotMirBottom = 20;
+  p.view.MarkerUnitsPerPixel = 0.5f;
+  float vx = 0, vy = 0, x = 0, y = 0;
+  MkWorldToView(p, 15, 25, vx, vy);
+  EXPECT_FLOAT_EQ(vx, 10);
+  EXPECT_FLOAT_EQ(vy, 10);
+  MkViewToWorld(p, vx, vy, x, y);
+  EXPECT_FLOAT_EQ(x, 15);
+  EXPECT_FLOAT_EQ(y, 25);
+  p.view.MarkerUnitsPerPixel = 0;
+  vx = vy = 7;
+  MkWorldToView(p, 15, 25, vx, vy);
+  EXPECT_EQ(vx, 7);
+  EXPECT_EQ(vy, 7);
+}
+
+// A canvas of 100 x 100 pixels showing the window 0..100 x 0..100, y up,
+// with the overview echo off.
+struct DrawTest : ViewTest {
+  platform::Canvas c{100, 100};
+  void SetUp() override {
+    ViewTest::SetUp();
+    p.canvases.FabricPict = &c;
+    p.canvases.oView = nullptr;
+    c.BackColor = 0;
+    c.Cls();
+    c.Scale(0, 100, 100, 0);
+    p.view.MarkerViewWindow = {0, 100, 0, 100};
+    p.view.MarkerUnitsPerPixel = 1;
+    p.view.OverviewEcho = 0;
+    p.shell.settings.MarkerUnitFactor = 10;
+  }
+  int32_t At(double x, double y) {
+    const auto px = c.ToPixel(x, y);
+    return c.PixelColour(px.x, px.y);
+  }
+};
+
+TEST_F(DrawTest, LinesAreClippedToTheViewWindow) {
+  const struct {
+    const char* name;
+    float x1, y1, x2, y2;
+    std::vector<std::pair<float, float>> lit, dark;
+  } kCases[] = {
+      {"on the edges", 0, 50, 100, 50, {{1, 50}, {99, 50}}, {}},
+      {"crossing", -50, 20, 150, 20, {{1, 20}, {98, 20}}, {}},
+      {"one end inside", 50, 70, 150, 70, {{60, 70}, {98, 70}}, {{40, 70}}},
+      {"wholly left", -50, -50, -10, 150, {}, {{1, 50}}},
+      {"diagonal in and out", -10, -10, 50, 50, {{10, 10}, {49, 49}}, {{60, 60}}},
+  };
+  for (const auto& k : kCases) {
+    c.Cls();
+    MkDrawLine(p, k.x1, k.y1, k.x2, k.y2, 0xFFFFFF);
+    for (auto [x, y] : k.lit) EXPECT_EQ(At(x, y), 0xFFFFFF) << k.name << " " << x << "," << y;
+    for (auto [x, y] : k.dark) EXPECT_EQ(At(x, y), 0) << k.name << " " << x << "," << y;
+  }
+}
+
+TEST_F(DrawTest, ArcCases) {
+  const struct {
+    const char* name;
+    float cx, cy, r, a1, a2;
+    std::vector<std::pair<float, float>> lit, dark;
+  } kCases[] = {
+      {"350 to 10 is the long arc", 50, 50, 30, 350, 10, {{50, 80}, {20, 50}, {50, 20}}, {{80, 50}}},
+      {"-90 to 90", 50, 50, 30, -90, 90, {{80, 50}, {50, 80}, {50, 20}}, {{20, 50}}},
+      {"half inside", 100, 50, 30, 0, 360, {{70, 50}}, {}},
+      {"around the window", 50, 50, 200, 0, 360, {}, {{1, 50}, {50, 1}}},
+      {"full circle", 50, 50, 20, 0, 360, {{70, 50}, {30, 50}, {50, 70}}, {{50, 50}}},
+      {"below a pixel", 50, 50, 0.5f, 0, 360, {}, {{50, 50}}},
+  };
+  for (const auto& k : kCases) {
+    c.Cls();
+    MkDrawArc(p, k.cx, k.cy, k.r, k.a1, k.a2, 0xFFFFFF);
+    auto lit = [&](float x, float y) {
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+          if (At(x + dx, y + dy) == 0xFFFFFF) return true;
+      return false;
+    };
+    for (auto [x, y] : k.lit) EXPECT_TRUE(lit(x, y)) << k.name << " " << x << "," << y;
+    for (auto [x, y] : k.dark) EXPECT_FALSE(lit(x, y)) << k.name << " " << x << "," << y;
+  }
+}
+
+TEST_F(DrawTest, TheOverviewEchoRepeatsTheDrawingInItsWindow) {
+  platform::Canvas over{50, 10};
+  over.BackColor = 0;
+  over.Cls();
+  over.Scale(0, 100, 500, 0);
+  p.canvases.oView = &over;
+  p.view.OverviewWindow = {0, 500, 0, 100};
+  p.view.FabricUnitsPerPixel = 1;
+  p.view.OverviewEcho = 1;
+  MkDrawLine(p, 0, 50, 100, 50, 0xFFFFFF);
+  const auto px = over.ToPixel(50, 50);
+  EXPECT_EQ(over.PixelColour(px.x, px.y), 0xFFFFFF);
+  EXPECT_EQ(p.view.OverviewPass, 0);
+  EXPECT_EQ(p.view.MarkerViewWindow.XMax, 100);
+}
+
+TEST_F(DrawTest, TheGdiLineMeetsThePixelsAndSkipsOnePixel) {
+  p.view.FabricPictHeightPx = 100;
+  MkGdiPixelLine(p, 10, 10, 10.2f, 10.2f);
+  EXPECT_EQ(c.PixelColour(10, 90), 0);
+  MkGdiPixelLine(p, 10, 10, 60, 10);
+  EXPECT_EQ(c.PixelColour(30, 90), 0);  // the stock pen is black: drawn over black
+  const int32_t white = c.CreatePen(0, 1, 0xFFFFFF);
+  c.SelectObject(white);
+  MkGdiClippedLine(p, -100, 20, 50, 20);
+  EXPECT_EQ(c.PixelColour(20, 80), 0xFFFFFF);
+  EXPECT_EQ(c.PixelColour(60, 80), 0);
+}
+
+TEST_F(DrawTest, ThePrinterGetsTwoHalvesForAFullCircle) {
+  p.view.MarkerOutputMode = 4;
+  printer->Scale(0, 100, 100, 0);
+  MkDrawArc(p, 50, 50, 20, 0, 360, 0);
+  MkDrawLine(p, -10, 5, 50, 5, 0);
+  ASSERT_EQ(printer->Pages().size(), 1u);
+  const auto& shapes = printer->Pages()[0].shapes;
+  ASSERT_EQ(shapes.size(), 3u);
+  const auto& first = std::get<platform::PrintedArc>(shapes[0]);
+  const auto& second = std::get<platform::PrintedArc>(shapes[1]);
+  EXPECT_FALSE(first.whole);
+  EXPECT_NEAR(first.start, 0, 1e-9);
+  EXPECT_NEAR(first.end, 3.14159265358979, 1e-9);
+  EXPECT_NEAR(second.start, 3.14159265358979, 1e-9);
+  const auto& line = std::get<platform::PrintedLine>(shapes[2]);
+  EXPECT_NEAR(line.x1, 0, 1e-6);  // from the window's left edge
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// marker/words: the message catalogue of Vudo (messages.h). Each row names
+// the records of the MakMess word file it joins, in order.
+#include "marker/words/messages.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "common/vb_error.h"
+#include "marker/program.h"
+#include "marker/words/forms.h"
+#include "marker/words/words.h"
+#include "platform/services.h"
+#include "platform/ui_dialogs.h"
+
+namespace marker::words {
+
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr int32_t kError = ui::kOkOnly + ui::kCritical;
+constexpr int32_t kQuestion = ui::kYesNo + ui::kQuestion;
+constexpr int32_t kAbortRetryIgnore = ui::kAbortRetryIgnore;
+constexpr int32_t kPlain = ui::kOkOnly;
+constexpr int32_t kInput = -1;
+
+struct Item {
+  enum Kind : uint8_t { Record, Break, Literal, Prepared, Extra } kind;
+  int16_t record = 0;
+  const char* text = "";
+};
+
+constexpr Item R(int16_t k) { return {Item::Record, k}; }
+constexpr Item LB{Item::Break};
+constexpr Item Lit(const char* t) { return {Item::Literal, 0, t}; }
+constexpr Item V(Item::Kind k) { return {k}; }
+
+struct Row {
+  int16_t number;
+  int32_t style;
+  std::vector<Item> text;     // the message, or the input box's prompt
+  std::vector<Item> title{};  // the input box
+};
+
+const std::vector<Row>& Catalogue() {
+  static const std::vector<Row> rows = {
+      {kMkMsgRotationAngle, kInput, {R(1)}, {R(2)}},
+      {5, kError, {R(13)}},
+      {kMkMsgChangedMarker, kQuestion, {R(15)}},
+      {11, kError, {R(20), LB, R(21)}},
+      {12, kError, {R(22), LB, R(24)}},
+      {17, kError, {R(24)}},
+      {18, kError, {R(25)}},
+      {19, kError, {R(26)}},
+      {21, kError, {R(27)}},
+      {22, kError, {R(28)}},
+      {23, kError, {R(30), LB, R(31)}},
+      {28, kPlain, {R(30)}},
+      {kMkMsgHandOverBusy, kAbortRetryIgnore, {R(33)}},
+      {kMkMsgRelay, kQuestion, {R(46)}},
+      {70, kQuestion, {R(48)}},
+      {80, kPlain, {R(50), Lit(" = "), V(Item::Extra)}},
+      {81, kPlain, {R(52), Lit(" = "), V(Item::Extra)}},
+      {kMkMsgAlreadyRunning, kError, {R(53), LB, R(54)}},
+      {kMkMsgNotBuilt, ui::kOkOnly + ui::kExclamation, {R(55), LB, V(Item::Extra)}},
+      {kMkMsgPreparedError, kError, {V(Item::Prepared)}},
+      {kMkMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
+  };
+  return rows;
+}
+
+const Row* FindRow(int16_t n) {
+  for (const Row& r : Catalogue())
+    if (r.number == n) return &r;
+  return nullptr;
+}
+
+int16_t RefusingAnswer(int32_t style) {
+  switch (style) {
+    case kQuestion: return ui::kAnswerNo;
+    case kAbortRetryIgnore: return ui::kAnswerAbort;
+    default: return 0;
+  }
+}
+
+std::string Join(Program& p, const std::vector<Item>& items, std::string_view extra) {
+  std::string t;
+  for (const Item& item : items) {
+    switch (item.kind) {
+      case Item::Record: t += ReadMarkerWord(p, item.record); break;
+      case Item::Break: t += p.words.messages.LineBreak; break;
+      case Item::Literal: t += item.text; break;
+      case Item::Prepared: t += p.words.messages.MarkerMessageText; break;
+      case Item::Extra: t += extra; break;
+    }
+  }
+  return t;
+}
+
+// The texts of a row; a record that cannot be read gives the number instead.
+void RowTexts(Program& p, const Row& row, std::string_view extra, std::string& text, std::string& title) {
+  try {
+    MarkerWordScope file(p, kDomainMakMess);
+    text = Join(p, row.text, extra);
+    title = Join(p, row.title, extra);
+  } catch (const vb::Error&) {
+    text = std::to_string(row.number);
+    title.clear();
+  }
+}
+
+void ShowRow(Program& p, const Row& row, std::string_view extra) {
+  std::string text, title;
+  RowTexts(p, row, extra, text, title);
+  if (!p.os) return;
+  ui::Dialogs& d = p.os->dialogs;
+  MarkerMessages& m = p.words.messages;
+  if (row.style == kInput) {
+    const shell::ShellState& sh = p.shell;
+    m.MarkerInputText = d.InputBox(text, title, "0", sh.FabricScreenX + 15, sh.FabricScreenY);
+    return;
+  }
+  m.MarkerMessageAnswer = d.MessageBox(text, row.style, "");
+}
+
+}  // namespace
+
+int32_t MarkerMessageStyle(int16_t number) {
+  const Row* r = FindRow(number);
+  return r ? r->style : -1;
+}
+
+void MarkerMessage(Program& p, int16_t number, std::string_view extra) {
+  MarkerMessages& m = p.words.messages;
+  if ((number == kMkMsgPreparedError || number == kMkMsgPreparedQuestion) && !extra.empty())
+    m.MarkerMessageText = std::string(extra);
+  if (m.Sink) {
+    m.MarkerMessageAnswer = m.Sink(number, extra);
+    return;
+  }
+  const Row* row = FindRow(number);
+  if (row) {
+    if (row->style == kInput) m.MarkerInputText.clear();
+    else m.MarkerMessageAnswer = RefusingAnswer(row->style);
+  }
+  ShowMarkerForm(p, kHideAllForms);
+  try {
+    if (row) ShowRow(p, *row, extra);
+    else MarkerWordScope file(p, kDomainMakMess);  // opened and closed, nothing shown
+  } catch (const std::exception&) {
+    // The box could not be shown: the answer stays the refusing one.
+  }
+  ShowMarkerForm(p, kShowAllForms);
+}
+
+void RefuseNotBuilt(Program& p, std::string_view what) { MarkerMessage(p, kMkMsgNotBuilt, what); }
+
+}  // namespace marker::words

@@ -1,0 +1,51 @@
+// marker/words: Vudo's numbered messages. Every question, warning and error
+// Vudo puts before the user goes through MarkerMessage with a fixed number:
+// the texts are records of the MakMess word file in the language of
+// MarkerEnglishFlag, chosen at every call; the box kind follows the number;
+// the answer is left in MarkerMessageAnswer (MarkerInputText for the input
+// box) for the caller to test right after the call. The registered tool
+// windows are hidden around the box (ShowMarkerForm -999 and 0).
+//
+// The answer is cleared before every box: until the user answers it is the
+// refusing one (No for a question, Abort for Abort/Retry/Ignore, 0 for OK),
+// so a box that cannot be shown never passes on an earlier answer; an input
+// box not shown leaves MarkerInputText empty, as Cancel does. A record that
+// cannot be read (no word folder, a record without its end) does not hide
+// the box: it shows the message number instead of its text.
+//
+// Tests of other subsystems may set Sink: every message then goes there.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace marker {
+struct Program;
+}
+
+namespace marker::words {
+
+inline constexpr int16_t kMkMsgRotationAngle = 0;     // input box: free rotation angle
+inline constexpr int16_t kMkMsgChangedMarker = 6;     // ending with a changed marker
+inline constexpr int16_t kMkMsgHandOverBusy = 29;     // the plot hand-over is held
+inline constexpr int16_t kMkMsgRelay = 60;            // take every piece off the fabric
+inline constexpr int16_t kMkMsgAlreadyRunning = 82;   // another Vudo holds the drive's work files
+inline constexpr int16_t kMkMsgNotBuilt = 83;         // a window or command not in Vudo yet
+inline constexpr int16_t kMkMsgPreparedError = 1000;  // MarkerMessageText, OK
+inline constexpr int16_t kMkMsgPreparedQuestion = 1001;  // MarkerMessageText, Yes/No
+
+// Shows message `number`. For 1000 and 1001 a non-empty `extra` becomes
+// MarkerMessageText first; 80 and 81 show `extra` as their count; 83 shows it
+// on its second line. A number without a row shows nothing and keeps the
+// answers, but still opens and closes the word file.
+void MarkerMessage(Program& p, int16_t number, std::string_view extra = {});
+
+// The box style of a message (the platform's flags), -1 for the input box or
+// a number without a row.
+int32_t MarkerMessageStyle(int16_t number);
+
+// Shows message 83 naming `what` ("GarFileFrm", "files::SaveTempMarker"):
+// the answer of a window or procedure whose part of Vudo is not built yet.
+void RefuseNotBuilt(Program& p, std::string_view what);
+
+}  // namespace marker::words

@@ -1,0 +1,186 @@
+// Vudo's messages: the box of each kind, its answer, the language chosen at
+// every call, the tool windows hidden around the box, and the mends: the
+// answer cleared before a box, a box not shown answering the refusing
+// button, an unreadable record showing the message number.
+#include <gtest/gtest.h>
+
+#include "marker/words/forms.h"
+#include "marker/words/messages.h"
+#include "marker/words/words.h"
+#include "testing/marker_fixture.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using namespace marker::words;
+
+struct MessagesTest : protamsu::testing::MarkerFixture {
+  int16_t& Answer() { return p.words.messages.MarkerMessageAnswer; }
+};
+
+TEST_F(MessagesTest, EachBoxLeavesTheButtonPressed) {
+  InstallWords('e');
+  const struct {
+    int16_t number;
+    int16_t pressed;
+    int32_t style;
+    const char* text;
+  } kCases[] = {
+      {6, ui::kAnswerNo, ui::kYesNo + ui::kQuestion, "End Vudo anyway?"},
+      {6, ui::kAnswerYes, ui::kYesNo + ui::kQuestion, "The marker has changed"},
+      {29, ui::kAnswerRetry, ui::kAbortRetryIgnore, "plot hand-over"},
+      {29, ui::kAnswerAbort, ui::kAbortRetryIgnore, "plot hand-over"},
+      {29, ui::kAnswerIgnore, ui::kAbortRetryIgnore, "plot hand-over"},
+      {11, ui::kAnswerOk, ui::kOkOnly + ui::kCritical, "does not answer.\r\nCheck the port"},
+      {12, ui::kAnswerOk, ui::kOkOnly + ui::kCritical, "not known.\r\nSet the paper"},
+      {17, ui::kAnswerOk, ui::kOkOnly + ui::kCritical, "Set the paper length"},
+      {60, ui::kAnswerYes, ui::kYesNo + ui::kQuestion, "Take every piece"},
+      {82, ui::kAnswerOk, ui::kOkOnly + ui::kCritical, "Another Vudo is running on this drive."},
+  };
+  for (const auto& c : kCases) {
+    t.windows.ExpectMessage(c.pressed, c.text);
+    MarkerMessage(p, c.number);
+    EXPECT_EQ(Answer(), c.pressed) << c.number;
+    EXPECT_EQ(t.windows.log.back().style, c.style) << c.number;
+  }
+  t.windows.ExpectMessage(ui::kAnswerOk, "not available yet:\r\nGarFileFrm");
+  RefuseNotBuilt(p, "GarFileFrm");
+  t.windows.ExpectMessage(ui::kAnswerOk, "Corners found = 12");
+  MarkerMessage(p, 80, "12");
+  t.windows.ExpectMessage(ui::kAnswerYes, "Auto Change 1 to 2");
+  MarkerMessage(p, 1001, "Auto Change 1 to 2");
+  EXPECT_EQ(Answer(), ui::kAnswerYes);
+}
+
+TEST_F(MessagesTest, TheInputBoxStandsOnTheFabricAndCancelLeavesNoText) {
+  InstallWords('e');
+  p.shell.FabricScreenX = 1500;
+  p.shell.FabricScreenY = 900;
+  t.windows.ExpectInput("45", "Rotation angle");
+  MarkerMessage(p, 0);
+  EXPECT_EQ(p.words.messages.MarkerInputText, "45");
+  const auto& shown = t.windows.log.back();
+  EXPECT_EQ(shown.title, "Rotate");
+  EXPECT_EQ(shown.defaultText, "0");
+  EXPECT_EQ(shown.x, 1515);
+  EXPECT_EQ(shown.y, 900);
+  t.windows.ExpectInput("");
+  MarkerMessage(p, 0);
+  EXPECT_EQ(p.words.messages.MarkerInputText, "");
+}
+
+TEST_F(MessagesTest, TheLanguageIsChosenAtEveryCall) {
+  InstallWords('e');
+  InstallWords('c');  // the flag is now 0: the Chinese file
+  t.windows.ExpectMessage(ui::kAnswerNo);
+  MarkerMessage(p, 6);
+  const std::string chinese = t.windows.log.back().text;
+  {
+    MarkerWordScope words(p, kDomainMakMess);
+    EXPECT_EQ(chinese, ReadMarkerWord(p, 15));
+  }
+  EXPECT_NE(chinese.find('\xA4'), std::string::npos);  // Big5 lead bytes, not the English text
+  p.shell.settings.MarkerEnglishFlag = 1;
+  t.windows.ExpectMessage(ui::kAnswerNo, "End Vudo anyway?");
+  MarkerMessage(p, 6);
+}
+
+TEST_F(MessagesTest, AnAnswerNeverOutlivesItsBox) {
+  InstallWords('e');
+  // A number without a row shows nothing and keeps the answer.
+  Answer() = ui::kAnswerYes;
+  MarkerMessage(p, 7);
+  EXPECT_EQ(Answer(), ui::kAnswerYes);
+  EXPECT_TRUE(t.windows.log.empty());
+  EXPECT_FALSE(p.words.File17.IsOpen);
+
+  // A box that cannot be shown answers the refusing button, not the last one.
+  {
+    p.os = nullptr;
+    const struct {
+      int16_t number;
+      int16_t refusing;
+    } kRefusing[] = {{6, ui::kAnswerNo}, {29, ui::kAnswerAbort}, {5, 0}};
+    for (const auto& c : kRefusing) {
+      Answer() = ui::kAnswerYes;
+      MarkerMessage(p, c.number);
+      EXPECT_EQ(Answer(), c.refusing) << c.number;
+    }
+    p.words.messages.MarkerInputText = "90";
+    MarkerMessage(p, 0);
+    EXPECT_EQ(p.words.messages.MarkerInputText, "");
+    p.os = os.get();
+  }
+}
+
+TEST_F(MessagesTest, AnUnreadableRecordShowsTheMessageNumber) {
+  // No word folder at all: the box still comes, with its number.
+  std::filesystem::remove_all(Host("DazEdev/Menu"));
+  t.windows.ExpectMessage(ui::kAnswerNo);
+  MarkerMessage(p, 6);
+  EXPECT_EQ(t.windows.log.back().text, "6");
+  EXPECT_EQ(Answer(), ui::kAnswerNo);
+
+  // A record without its end in the text field.
+  std::string bytes(15 * 128, '\0');
+  bytes.replace(14 * 128, 64, std::string(64, 'x'));
+  Put("DazEdev/Menu/eMakMess.Mnu", bytes);
+  p.shell.settings.MarkerEnglishFlag = 1;
+  t.windows.ExpectMessage(ui::kAnswerYes);
+  MarkerMessage(p, 6);
+  EXPECT_EQ(t.windows.log.back().text, "6");
+  EXPECT_FALSE(p.words.File17.IsOpen);
+}
+
+// A window system that notes the order in which forms are hidden and shown.
+struct RecordingWindows : ui::test::TestWindows {
+  std::vector<std::string> order;
+  void Show(ui::Form& f, bool modal) override {
+    order.push_back("show " + f.name);
+    TestWindows::Show(f, modal);
+  }
+  void Hide(ui::Form& f) override { order.push_back("hide " + f.name); }
+};
+
+TEST_F(MessagesTest, TheToolWindowsHideLastFirstAroundABoxAndComeBackFirstFirst) {
+  InstallWords('e');
+  RecordingWindows w;
+  ui::Ui u{w};
+  platform::Services services{u, w, fabric, *printer, *spooler};
+  p.os = &services;
+  for (const char* name : {"FabricFrm", "InfoFrm", "ScrnFrm", "Stray", "ModNcCutFrm"}) {
+    ui::Register(u, name, [](ui::Form&) {});
+    ui::Show(u, ui::Load(u, name));
+  }
+  ShowMarkerForm(p, 40);
+  ShowMarkerForm(p, 20);
+  ShowMarkerForm(p, 40);  // once only
+  ShowMarkerForm(p, 10);
+  ShowMarkerForm(p, -20);
+  ShowMarkerForm(p, -33);  // not registered: nothing
+  ASSERT_EQ(p.words.forms.Count, 2);
+  EXPECT_EQ(p.words.forms.Entries[1], 40);
+  EXPECT_EQ(p.words.forms.Entries[2], 10);
+
+  w.order.clear();
+  w.ExpectMessage(ui::kAnswerOk);
+  MarkerMessage(p, 5);
+  const std::vector<std::string> kAround = {"hide ScrnFrm", "hide FabricFrm", "show FabricFrm", "show ScrnFrm"};
+  EXPECT_EQ(w.order, kAround);  // InfoFrm was removed, Stray never registered
+
+  // While the NC cut window is loaded, only it is hidden and shown, and
+  // nothing is registered or removed.
+  p.words.NcCutFormOpen = 1;
+  ShowMarkerForm(p, 45);
+  ShowMarkerForm(p, -40);
+  EXPECT_EQ(p.words.forms.Count, 2);
+  w.order.clear();
+  ShowMarkerForm(p, kHideAllForms);
+  ShowMarkerForm(p, kShowAllForms);
+  const std::vector<std::string> kNc = {"hide ModNcCutFrm", "show ModNcCutFrm"};
+  EXPECT_EQ(w.order, kNc);
+  EXPECT_TRUE(w.failures.empty());
+  p.os = os.get();
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// marker/words: Vudo's word files and their loaders. Every caption, menu and
+// tool tip of Vudo's windows is a record of the word file of its domain in
+// the language of MarkerEnglishFlag; the words given with a window's design
+// are only defaults the loaders overwrite. The record layout is common's
+// (common/vb_word_file.h); the file is "C:\ProTamsu\DazEdev\Menu\" + "e" or
+// "c" + domain + ".Mnu", named afresh at every call.
+//
+// Domains: Mark (the main window, LoadMarkerMainWords), MakFile (the file,
+// settings, plot, print and screen windows), MakCtxt (the command windows),
+// MakMess (the messages).
+//
+// A loader opens its file as number 17, makes the assignments of the group
+// and item asked for, and closes it. Any failure ends the loader at once
+// without a message: what was assigned stays, file 17 is closed. A missing
+// word file reads as empty records (the file is never created); a missing
+// folder loads nothing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace marker {
+struct Program;
+}
+
+namespace marker::words {
+
+inline constexpr std::string_view kDomainMark = "Mark";
+inline constexpr std::string_view kDomainMakFile = "MakFile";
+inline constexpr std::string_view kDomainMakCtxt = "MakCtxt";
+inline constexpr std::string_view kDomainMakMess = "MakMess";
+
+// The Windows path of the word file of `domain` in the language of
+// `englishFlag` (not 0: "e", 0: "c").
+std::string MarkerWordFileName(int16_t englishFlag, std::string_view domain);
+
+// Opens the word file of `domain` in the language of MarkerEnglishFlag as
+// file 17 for the life of the scope. Raises error 55 when file 17 is open
+// already, 76 when the word folder is missing, 75 when the file cannot be
+// read; a missing file opens as empty.
+class MarkerWordScope {
+ public:
+  MarkerWordScope(Program& p, std::string_view domain);
+  ~MarkerWordScope();
+  MarkerWordScope(const MarkerWordScope&) = delete;
+  MarkerWordScope& operator=(const MarkerWordScope&) = delete;
+
+ private:
+  Program& p_;
+};
+
+// The text of record n of file 17, used whole. Raises 52 when no word file
+// is open, 63 for a negative n, 5 for a record without its NUL.
+std::string ReadMarkerWord(Program& p, int16_t n);
+
+// Runs `body` with the file of `domain` open; every failure is swallowed.
+void RunMarkerWordLoader(Program& p, std::string_view domain, const std::function<void()>& body);
+
+// The main window's words: group 0 (any item) the caption, the menus, the
+// fonts of the bars, the command line and the fabric picture, and the tool
+// tips of the rotate/mirror palette. Other groups and items load nothing yet
+// but still open and close the file.
+void LoadMarkerMainWords(Program& p, int16_t group, int16_t item);
+
+// The words of the file, settings, plot, print, screen and NC windows:
+// group 6 item 0 the screen dialog ScrnFrm (fonts, then its words), item 10
+// the prompt after its "Save" (MarkerViewPrompts entry 1). Other groups and
+// items load nothing yet but still open and close the file.
+void LoadMarkerFileWords(Program& p, int16_t group, int16_t item);
+
+}  // namespace marker::words

@@ -1,0 +1,51 @@
+// marker/words: the state of Vudo's word files, its messages and the form
+// stack the messages hide around their boxes. Plain data; the procedures are
+// in words.h, messages.h and forms.h.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/vb_record_file.h"
+
+namespace marker::words {
+
+// The word file open under file number 17 (one at a time). Closed: !IsOpen.
+struct MarkerWordFile {
+  bool IsOpen = false;
+  std::string Name;                    // the Windows path it was opened by
+  std::optional<vb::RecordFile> File;  // none: opened as missing, every record is empty
+};
+
+// Shows message `number` and returns the button pressed; set by tests of
+// other subsystems instead of the boxes.
+using MarkerMessageSink = std::function<int16_t(int16_t number, std::string_view extra)>;
+
+struct MarkerMessages {
+  MarkerMessageSink Sink;
+  int16_t MarkerMessageAnswer = 0;  // 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No
+  std::string MarkerInputText;      // what the input box of message 0 returned; "" cancelled
+  std::string MarkerMessageText;    // the text of messages 1000 and 1001, set by the caller
+  std::string LineBreak;            // carriage return, line feed; set at start-up
+};
+
+// The tool windows shown, by MarkerFormNumber, in the order they were shown;
+// entries 1..Count, entry 0 unused, a number at most once.
+inline constexpr int16_t kMarkerFormSlots = 22;
+struct MarkerFormStack {
+  int16_t Count = 0;
+  std::array<int16_t, kMarkerFormSlots + 1> Entries{};
+};
+
+struct WordsState {
+  MarkerWordFile File17;
+  MarkerMessages messages;
+  MarkerFormStack forms;
+  int16_t NcCutFormOpen = 0;  // 1 while the NC cut window ModNcCutFrm is loaded
+};
+
+}  // namespace marker::words
