@@ -13,6 +13,7 @@
 #include "cad/words/messages.h"
 #include "cad/shell/shell_state.h"
 #include "cad/shell/menus.h"
+#include "cad/shell/message_toolbar.h"
 #include "cad/shell/startup.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/words/words.h"
@@ -162,6 +163,12 @@ void DesignMainWindow(Program& p, ui::Form& f) {
   info.panels.resize(3);
   info.panels[2].visible = false;
   info.left = 9090, info.top = 2 * kTw, info.width = 6666, info.height = 20 * kTw;
+  mess.on.ButtonClick = [&p](ui::Control&, int16_t button) { ClickMessToolbarButton(p, button); };
+  mess.on.Click = [&p](ui::Control&) { FollowMainWindowMove(p); };
+  mess.on.MouseDown = [&p](ui::Control&, ui::MouseEvent& e) {
+    if (e.button == ui::kRightButton) ShowScreenLayoutDialog(p);
+  };
+  info.on.PanelClick = [&p](ui::Control&, int16_t) { ClickInfoMessPanel(p); };
   for (std::string_view name : {"DspColor", "PictColor"})
     for (int16_t k = 0; k <= 6; ++k) {
       ui::Control& c = f.Add(ui::Kind::PictureBox, std::string(name), &mess, k);
@@ -477,12 +484,22 @@ void MainWindowWordsBody(Program& p, ui::Form& f, int16_t group, int16_t item) {
       xy.Panel(2).toolTip = words::ReadWordRecord(p, 302);
       break;
     }
-    case 7: {
+    case 7:
+    case 8:
+    case 9:
+    case 10: {
+      // The panel tips of the four information views.
+      constexpr int16_t kFirst[] = {325, 328, 332, 335};
+      const int16_t first = kFirst[item - 7];
       ui::Control& info = f.Get("InfoMess");
-      info.Panel(1).toolTip = words::ReadWordRecord(p, 325);
-      info.Panel(2).toolTip = words::ReadWordRecord(p, 326);
+      for (int16_t n = 1; n <= (item == 8 ? 3 : 2); ++n)
+        info.Panel(n).toolTip = words::ReadWordRecord(p, static_cast<int16_t>(first + n - 1));
       break;
     }
+    case 11:
+      for (int16_t k = 1; k <= kSnapKindWords; ++k)
+        p.shell.SnapKindWords[static_cast<size_t>(k - 1)] = words::ReadWordRecord(p, static_cast<int16_t>(359 + k));
+      break;
     default: break;
   }
 }

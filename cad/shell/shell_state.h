@@ -131,7 +131,8 @@ struct ShellState {
   int16_t PickOffsetActive = 0;             // a one-shot offset typed into panel 1
   float PickOffsetX = 0, PickOffsetY = 0;
   std::array<std::string, kSnapKindWords> SnapKindWords;  // main-window words 360..374
-  int16_t StatusPanelView = 22;      // last MessToolbar button: 22 pick details, 23 free count, 24 pick offset
+  int16_t StatusPanelView = 22;      // last MessToolbar button clicked; 22 to 26 its views (message_toolbar.h)
+  int16_t PictureListSource = 0;     // who the picture list works for; 3 the colour view's line type
   int16_t RedrawSize = 0;            // size chosen in the redraw list; 0 none
   int16_t UndoWindowOpen = 0;
   int16_t FormulaWindowOpen = 0;
