@@ -15,6 +15,7 @@
 #include "cad/shell/menus.h"
 #include "cad/shell/message_toolbar.h"
 #include "cad/shell/startup.h"
+#include "cad/shell/swift_keys.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/words/words.h"
 #include "common/vb_error.h"
@@ -195,6 +196,8 @@ void DesignMainWindow(Program& p, ui::Form& f) {
   line.on.KeyPress = [&p](ui::Control& box, int16_t& key) {
     if (key == 13 || key == 9) command::OnValueEntered(p, std::string(box.text));
   };
+  // The shortcut keys come first; the line's own keys are the engine's.
+  line.on.KeyDown = [&p](ui::Control&, ui::KeyEvent& e) { DispatchSwiftKey(p, e.keyCode, e.shift); };
   ui::Control& xy = f.Add(ui::Kind::StatusBar, "XYMess", &kbd);
   xy.panels.resize(2);
   xy.left = 11640, xy.top = 0, xy.width = 3510, xy.height = 300;
@@ -225,6 +228,7 @@ void DesignMainWindow(Program& p, ui::Form& f) {
     float x = 0, y = 0;
     if (e.button != ui::kMiddleButton && DrawingPoint(p, e, x, y)) command::OnMouseMove(p, x, y);
   };
+  cad.on.KeyDown = [&p](ui::Control&, ui::KeyEvent& e) { DispatchSwiftKey(p, e.keyCode, e.shift); };
   ui::Control& vs = f.Add(ui::Kind::VScrollBar, "CadPictVScroll");
   vs.width = kScrollBarPixels * kTw;
   vs.visible = false;
