@@ -6,12 +6,12 @@
 #include "cad/command/command.h"
 #include "cad/command/router.h"
 #include "cad/geomutil/view_scale.h"
+#include "cad/grading/grading.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
 #include "cad/store/draw_elements.h"
 #include "cad/store/redraw.h"
 #include "cad/words/form_words.h"
-#include "cad/words/not_built.h"
 #include "cad/words/words.h"
 #include "platform/services.h"
 #include "platform/ui_model.h"
@@ -213,7 +213,7 @@ bool RunAction(Program& p, int16_t entry) {
     case 8: geomutil::SelectSnapMode(p, 6); break;
     case 10:
       command::CancelCommand(p);
-      words::RefuseNotBuilt(p, "grading::GradeAllLayers");
+      grading::GradeAllLayers(p);
       break;
     case 19: return StartControlPointPiece(p);
     case 20: FinishControlPointPiece(p); break;
