@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cad/command/command.h"
+#include "cad/command/router.h"
 #include "shell_fixture.h"
 
 namespace shelltest {
@@ -79,6 +80,22 @@ TEST_F(SwiftKeysTest, TheSwitchKeyTurnsTheModeOnAndOffAndIsNeverHandedOn) {
   Press(32);
   EXPECT_EQ(p.shell.ZoomClickMode, 0);
   EXPECT_FALSE(DispatchSwiftKey(p, 90, 0));
+}
+
+TEST_F(SwiftKeysTest, InTheShortcutModeATypedStepLeavesTheFocusAlone) {
+  auto& r = p.command.record;
+  r.StepCount = 1;
+  r.StepKinds[0] = command::kStepValue;
+  ui::SetFocus(t.ui, Main().Get("CadPict"));
+  ui::DeliverPending(t.ui);
+  Press(32);
+  tamsu::command::FocusInputForStep(p, 1);
+  EXPECT_NE(t.ui.focus, &Main().Get("Kbd"));
+  Press(32);  // off, which clears the command: a new typed step
+  r.StepCount = 1;
+  r.StepKinds[0] = command::kStepValue;
+  tamsu::command::FocusInputForStep(p, 1);
+  EXPECT_EQ(t.ui.focus, &Main().Get("Kbd"));
 }
 
 TEST_F(SwiftKeysTest, NothingWhileTheKeysAreClosedAndEverythingWithAnEmptySwitch) {
