@@ -131,7 +131,8 @@ void FocusInputForStep(Program& p, int16_t step) {
                        (kind == kStepPoint && p.viewScale.SnapMode == geomutil::kSnapTypedCoordinates) ||
                        p.command.ViewState == 1;
     platform::ui::Control* kbd = main->Find("Kbd");
-    if (typed && kbd && main->visible && kbd->visible && kbd->enabled) platform::ui::SetFocus(u, *kbd);
+    // In the shortcut mode the keys belong to the shortcuts, not to the line.
+    if (typed && sh.SwiftKeyMode == 0 && kbd && main->visible && kbd->visible && kbd->enabled) platform::ui::SetFocus(u, *kbd);
     platform::ui::DoEvents(u);
   }
   platform::ui::Control* cad = main->Find("CadPict");

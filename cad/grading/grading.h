@@ -16,4 +16,7 @@ namespace tamsu::grading {
 void WriteSizeFile(Program& p, int16_t source);
 void ReadSizeFile(Program& p, int16_t source);
 
+// Regrades every journaled layer in every size.
+void GradeAllLayers(Program& p);
+
 }  // namespace tamsu::grading

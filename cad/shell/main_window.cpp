@@ -13,7 +13,10 @@
 #include "cad/program.h"
 #include "cad/words/messages.h"
 #include "cad/shell/shell_state.h"
+#include "cad/shell/menus.h"
+#include "cad/shell/message_toolbar.h"
 #include "cad/shell/startup.h"
+#include "cad/shell/swift_keys.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/words/words.h"
 #include "common/vb_error.h"
@@ -43,111 +46,6 @@ bool DrawingPoint(const Program& p, const ui::MouseEvent& e, float& x, float& y)
 }
 
 // ---- Design ----------------------------------------------------------------------
-
-// The menu tree: top entry, then its items in order; "-" items are separators.
-struct MenuLine {
-  std::string_view name;
-  std::string_view caption;
-  int16_t code;  // ShowToolForm code; 0 a routine of its own or a separator
-};
-
-constexpr MenuLine kFileItems[] = {
-    {"LoadPicture", "Load Picture", 1000}, {"Dummy0", "-", 0},       {"SetMnu", "Setup", 1200},
-    {"SizeMnu", "Size", 1300},             {"ScreenMnu", "Edit Screen", 0},
-    {"GraphMnu", "Graphy File", 1400},     {"Dummy12", "-", 0},      {"OutsideMnu", "Outside File", 1450},
-    {"Dummy1", "-", 0},                    {"GradeMnu", "Grade", 1500}, {"Dummy2", "-", 0},
-    {"PlotMnu", "Plotter", 1600},          {"PrintMnu", "Printer", 1700}, {"TemplateMnu", "Template", 1800},
-    {"Dummy3", "-", 0},                    {"NewGraph", "New Graphy", 0}, {"Dummy4", "-", 0},
-    {"Demo", "Demo", 0},                   {"Dummy10", "-", 0},      {"FileName1", "", 0},
-    {"FileName2", "", 0},                  {"FileName3", "", 0},     {"FileName4", "", 0},
-    {"Dummy11", "-", 0},                   {"EndCmd", "END", 0},
-};
-constexpr MenuLine kGeoItems[] = {{"PtMnu", "Point", 2000}, {"LnMnu", "Line", 2100}, {"CrMnu", "Circle  (Geo)", 2200}};
-constexpr MenuLine kPatItems[] = {{"SegMnu", "Segment", 3000}, {"CirMnu", "Circle  (Pat)", 3200},
-                                  {"ArcMnu", "Arc", 3100},     {"CrvMnu", "Curve / Pat to Pcs", 3300},
-                                  {"Dummy5", "-", 0},          {"DelEleMnu", "Delete Element", 3400}};
-constexpr MenuLine kDigiItems[] = {{"ArraMnu", "Arrange / Pdg to Pcs", 4000}, {"BgnMnu", "Begin Copy", 4100},
-                                   {"GdDaMnu", "Grading Data", 4200}};
-constexpr MenuLine kGarmItems[] = {
-    {"NewMnu", "New Piece", 5000}, {"Dummy6", "-", 0},          {"TracMnu", "Trace Part", 5100},
-    {"ModiMnu", "Modify", 5200},   {"MeasMnu", "Measure", 5300}, {"CutMnu", "Cut or Connect", 5400},
-    {"FacMnu", "Facing", 5500},    {"DartMnu", "Darts", 5600},   {"Dummy7", "-", 0},
-    {"TransMnu", "Translation", 5700}, {"Dummy8", "-", 0},       {"SeamMnu", "Seam", 5800},
-    {"NotchMnu", "Notch", 5900},   {"SymbolMnu", "Symbol", 6000}, {"Dummy9", "-", 0},
-    {"CtxtMnu", "Context", 6100},  {"GrainMnu", "Grain", 6200},
-};
-constexpr MenuLine kAnnoItems[] = {{"DimMnu", "Dimension", 7000}, {"TextMnu", "Text", 7100}, {"HatchMnu", "Hatch", 7200}};
-constexpr MenuLine kWsItems[] = {{"SelGeoMnu", "Select Geometry", 8000}, {"SelEleMnu", "Select Element", 8100},
-                                 {"SelPatMnu", "Select Patterns", 8200}, {"CvsMnu", "Conversion", 8300}};
-constexpr MenuLine kUndoItems[] = {{"UndoLastMnu", "Undo Last", 0}, {"UndoPartMnu", "Undo Part", 0},
-                                   {"FormulaMnu", "Modify Formula", 0}};
-
-struct TopMenu {
-  std::string_view name, caption;
-  std::span<const MenuLine> items;
-};
-const TopMenu kTopMenus[] = {
-    {"FileMnu", "File", kFileItems},   {"GeoMnu", "Geometry", kGeoItems}, {"PatMnu", "Pattern", kPatItems},
-    {"DigiMnu", "Digitize", kDigiItems}, {"GarmMnu", "Garment", kGarmItems}, {"AnnoMnu", "Annotation", kAnnoItems},
-    {"WsMnu", "Workspace", kWsItems},  {"Undo", "Undo", kUndoItems},      {"ExitCommand", "ExitCmmd", {}},
-    {"Helps", "Help", {}},
-};
-
-// The menu items with a routine of their own.
-void OnNewGraph(Program& p) {
-  command::CancelCommand(p);
-  if (p.command.HelpWindowVisible) {
-    command::ShowMenuCodeHelp(p, 1100);
-    return;
-  }
-  if (p.command.BusyMode != 0) return;
-  words::ShowMessage(p, words::kMsgNewDrawing);
-  if (p.messages.MessageAnswer == ui::kAnswerYes) ResetDrawingData(p, 1);
-}
-
-void OnEndCmd(Program& p) {
-  if (p.command.HelpWindowVisible) {
-    command::ShowMenuCodeHelp(p, 1900);
-    return;
-  }
-  RequestClose(p);
-}
-
-void OnFormula(Program& p) {
-  command::CancelCommand(p);
-  if (p.command.HelpWindowVisible) {
-    command::ShowMenuCodeHelp(p, 9100);
-    return;
-  }
-  if (p.command.BusyMode == 0 && p.command.MacroLayer > 6 && p.sizeTable.SizeCount != 0 &&
-      p.grading.CurrentSize != 0)
-    ShowToolForm(p, 9100);
-}
-
-void OnExitCommand(Program& p) {
-  command::ClearCommand(p);
-  if (p.command.HelpWindowVisible) command::ShowMenuCodeHelp(p, 0);
-}
-
-void AddMenus(Program& p, ui::Form& f) {
-  for (const TopMenu& top : kTopMenus) {
-    ui::MenuItem& m = f.AddMenu(std::string(top.name), std::string(top.caption));
-    if (top.name == "ExitCommand") m.Click = [&p](ui::MenuItem&) { OnExitCommand(p); };
-    for (const MenuLine& line : top.items) {
-      ui::MenuItem& item = m.Add(std::string(line.name), std::string(line.caption));
-      if (line.code != 0) {
-        const int16_t code = line.code;
-        item.Click = [&p, code](ui::MenuItem&) { ShowToolForm(p, code); };
-      } else if (line.name == "NewGraph") {
-        item.Click = [&p](ui::MenuItem&) { OnNewGraph(p); };
-      } else if (line.name == "EndCmd") {
-        item.Click = [&p](ui::MenuItem&) { OnEndCmd(p); };
-      } else if (line.name == "FormulaMnu") {
-        item.Click = [&p](ui::MenuItem&) { OnFormula(p); };
-      }
-    }
-  }
-}
 
 // Toolbar buttons: count and the separators among them.
 struct BarDesign {
@@ -267,6 +165,12 @@ void DesignMainWindow(Program& p, ui::Form& f) {
   info.panels.resize(3);
   info.panels[2].visible = false;
   info.left = 9090, info.top = 2 * kTw, info.width = 6666, info.height = 20 * kTw;
+  mess.on.ButtonClick = [&p](ui::Control&, int16_t button) { ClickMessToolbarButton(p, button); };
+  mess.on.Click = [&p](ui::Control&) { FollowMainWindowMove(p); };
+  mess.on.MouseDown = [&p](ui::Control&, ui::MouseEvent& e) {
+    if (e.button == ui::kRightButton) ShowScreenLayoutDialog(p);
+  };
+  info.on.PanelClick = [&p](ui::Control&, int16_t) { ClickInfoMessPanel(p); };
   for (std::string_view name : {"DspColor", "PictColor"})
     for (int16_t k = 0; k <= 6; ++k) {
       ui::Control& c = f.Add(ui::Kind::PictureBox, std::string(name), &mess, k);
@@ -293,6 +197,8 @@ void DesignMainWindow(Program& p, ui::Form& f) {
   line.on.KeyPress = [&p](ui::Control& box, int16_t& key) {
     if (key == 13 || key == 9) command::OnValueEntered(p, std::string(box.text));
   };
+  // The shortcut keys come first; the line's own keys are the engine's.
+  line.on.KeyDown = [&p](ui::Control&, ui::KeyEvent& e) { DispatchSwiftKey(p, e.keyCode, e.shift); };
   ui::Control& xy = f.Add(ui::Kind::StatusBar, "XYMess", &kbd);
   xy.panels.resize(2);
   xy.left = 11640, xy.top = 0, xy.width = 3510, xy.height = 300;
@@ -323,6 +229,7 @@ void DesignMainWindow(Program& p, ui::Form& f) {
     float x = 0, y = 0;
     if (e.button != ui::kMiddleButton && DrawingPoint(p, e, x, y)) command::OnMouseMove(p, x, y);
   };
+  cad.on.KeyDown = [&p](ui::Control&, ui::KeyEvent& e) { DispatchSwiftKey(p, e.keyCode, e.shift); };
   ui::Control& vs = f.Add(ui::Kind::VScrollBar, "CadPictVScroll");
   vs.width = kScrollBarPixels * kTw;
   vs.visible = false;
@@ -342,6 +249,7 @@ void DesignMainWindow(Program& p, ui::Form& f) {
     first.top = 2 * kTw;
     first.left = 6 * kTw;
     ReadRecentDrawings(form);
+    UpdateMenuOwners(p, form);
   };
   f.on.Activate = [&p](ui::Form&) { FollowMainWindowMove(p); };
   f.on.Resize = [&p](ui::Form&) { ResizeMainWindow(p); };
@@ -581,12 +489,22 @@ void MainWindowWordsBody(Program& p, ui::Form& f, int16_t group, int16_t item) {
       xy.Panel(2).toolTip = words::ReadWordRecord(p, 302);
       break;
     }
-    case 7: {
+    case 7:
+    case 8:
+    case 9:
+    case 10: {
+      // The panel tips of the four information views.
+      constexpr int16_t kFirst[] = {325, 328, 332, 335};
+      const int16_t first = kFirst[item - 7];
       ui::Control& info = f.Get("InfoMess");
-      info.Panel(1).toolTip = words::ReadWordRecord(p, 325);
-      info.Panel(2).toolTip = words::ReadWordRecord(p, 326);
+      for (int16_t n = 1; n <= (item == 8 ? 3 : 2); ++n)
+        info.Panel(n).toolTip = words::ReadWordRecord(p, static_cast<int16_t>(first + n - 1));
       break;
     }
+    case 11:
+      for (int16_t k = 1; k <= kSnapKindWords; ++k)
+        p.shell.SnapKindWords[static_cast<size_t>(k - 1)] = words::ReadWordRecord(p, static_cast<int16_t>(359 + k));
+      break;
     default: break;
   }
 }

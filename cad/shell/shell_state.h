@@ -100,6 +100,17 @@ struct ShellHooks {
 
 inline constexpr int kSnapKindWords = 15;
 
+// ---- Shortcut keys ----------------------------------------------------------------
+
+inline constexpr int kSwiftKeyEntries = 31;  // 0 the switch key, 1..30 actions
+
+// A key binding: the modifier mask (Alt 4, Ctrl 2, Shift 1, as the Shift
+// argument of key events sums them) and the key code; (0, 0) is empty.
+struct SwiftKey {
+  int16_t Mask = 0, Key = 0;
+  bool operator==(const SwiftKey&) const = default;
+};
+
 // ---- The shell's state -----------------------------------------------------------
 
 // The lock that keeps a second Tamsu off the drive's work files: an open
@@ -131,7 +142,12 @@ struct ShellState {
   int16_t PickOffsetActive = 0;             // a one-shot offset typed into panel 1
   float PickOffsetX = 0, PickOffsetY = 0;
   std::array<std::string, kSnapKindWords> SnapKindWords;  // main-window words 360..374
-  int16_t StatusPanelView = 22;      // last MessToolbar button: 22 pick details, 23 free count, 24 pick offset
+  int16_t StatusPanelView = 22;      // last MessToolbar button clicked; 22 to 26 its views (message_toolbar.h)
+  std::array<SwiftKey, kSwiftKeyEntries> SwiftKeyTable{};
+  int16_t SwiftKeysOpen = 0;         // "Open Swift Key" of the Swift Key dialog
+  int16_t SwiftKeyMode = 0;          // -1 while the switch key has the shortcut keys on
+  int16_t ZoomClickMode = 0;         // 1 a left click zooms in, -1 out, 0 it picks
+  int16_t PictureListSource = 0;     // who the picture list works for; 3 the colour view's line type
   int16_t RedrawSize = 0;            // size chosen in the redraw list; 0 none
   int16_t UndoWindowOpen = 0;
   int16_t FormulaWindowOpen = 0;

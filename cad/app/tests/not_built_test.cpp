@@ -13,6 +13,7 @@
 #include "cad/command/command.h"
 #include "cad/command/help.h"
 #include "cad/digitizer/digitizer.h"
+#include "cad/grading/grading.h"
 #include "cad/pieces/pieces.h"
 #include "cad/program.h"
 #include "cad/store/layers.h"
@@ -43,6 +44,7 @@ const NotBuiltRow kNotBuilt[] = {
        p.plot.MoldOutputPass = 1;
        tamsu::store::DrawLayerElements(p, 1);
      }},
+    {"grading::GradeAllLayers", [](Program& p) { tamsu::grading::GradeAllLayers(p); }},
     {"command::ShowCommandHelp", [](Program& p) { tamsu::command::ShowCommandHelp(p); }},
     {"command::ShowMenuCodeHelp", [](Program& p) { tamsu::command::ShowMenuCodeHelp(p, 9999); }},
     {"command::StartCurveInterlude", [](Program& p) { tamsu::command::StartCurveInterlude(p); }},

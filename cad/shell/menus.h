@@ -1,0 +1,47 @@
+// cad/shell: the main menu of Tamsu. Almost every item opens the palette or
+// dialog of its menu code through ShowToolForm; the recent drawings, New
+// Graphy, END, the undo items, ExitCmmd, Edit Screen and Help run routines
+// of their own. Help mode is the time the help window Hp is shown: the items
+// that test it then show the help of their code instead of acting (Edit
+// Screen and ExitCmmd act first).
+//
+// Items whose owner is not part of the program are disabled: the recent
+// drawings (the graph-file reader), Demo, Undo Last and Undo Part, and Edit
+// Screen while no screen-layout dialog ScrnFrm is registered.
+#pragma once
+
+#include <cstdint>
+
+namespace platform::ui {
+struct Form;
+}
+
+namespace tamsu {
+struct Program;
+}
+
+namespace tamsu::shell {
+
+// Pop-up windows of this file in the pop-up stack.
+inline constexpr int16_t kPopupHelpWindow = 6;
+inline constexpr int16_t kPopupScreenDialog = 10;
+
+// Builds the menu bar of the main window with every item's handler.
+void AddMenus(Program& p, platform::ui::Form& f);
+// Enables the items whose owner is registered and disables the others; the
+// main window's Load runs it.
+void UpdateMenuOwners(Program& p, platform::ui::Form& f);
+
+// Opens the screen-layout dialog ScrnFrm modeless and topmost at the drawing
+// area's corner, recorded as pop-up window 10, with its words. Without a
+// registered dialog it answers with message 135.
+void ShowScreenLayoutDialog(Program& p);
+
+// Shows the help window Hp (restoring it when minimised or maximised) at the
+// drawing area's corner and enters help mode; hides it and leaves help mode
+// when it is shown in the normal state. Hidden by this routine it is also
+// taken off the pop-up stack, so help mode lasts exactly while it is shown.
+// Until the help window brings its own design Hp is a plain window.
+void ToggleHelpWindow(Program& p);
+
+}  // namespace tamsu::shell
