@@ -69,16 +69,17 @@ void SetDrawingScale(Program& p) {
     v.DrawingAreaPixelWidth = static_cast<float>(c->Width());
     v.DrawingAreaPixelHeight = static_cast<float>(c->Height());
   }
-  v.ZoomFactor = 1;
+  v.CurrentZoom = 1;
   v.FullXMax = v.DrawingAreaPixelWidth / 2 * v.BaseUnitsPerPixel;
   v.FullXMin = -v.FullXMax;
   v.FullYMax = v.BaseUnitsPerPixel * v.DrawingAreaPixelHeight / 2;
   v.FullYMin = -v.FullYMax;
   store::ViewRect& w = p.drawing.ViewWindow;
   w = {v.FullXMin, v.FullXMax, v.FullYMin, v.FullYMax};
+  p.command.viewHistory.ViewHistoryIndex = 0;
   p.geomutil.UnitsPerPixel = (v.FullYMax - v.FullYMin) / v.DrawingAreaPixelHeight;
   if (platform::ui::Control* xy = MainWindowControl(p, "XYMess"); xy && xy->panels.size() >= 2)
-    xy->panels[1].text = vb::CStr(v.ZoomFactor);
+    xy->panels[1].text = vb::CStr(v.CurrentZoom);
   p.drawing.PickSize = p.geomutil.UnitsPerPixel;
 
   const float unit = p.settings.UnitFactor;
@@ -161,29 +162,29 @@ void ApplyScaleCorrection(Program& p, float& x, float& y) {
 
 // ---- Snap selection ----------------------------------------------------------------
 
-void SelectSnapMode(Program& p, int16_t choice) {
+int16_t SelectSnapMode(Program& p, int16_t choice) {
   ViewScale& v = p.viewScale;
-  if (choice == 0 && v.SnapMode == 1) return;
+  if (choice == 0 && v.SnapMode == 1) return 0;
   if (v.SnapMode == 9) Call(v.hooks.SetDrawingAreaCursor, p, v.CursorImageIndex);
   const int16_t viewState = p.command.ViewState;
-  if (viewState >= 108 && viewState <= 111) Call(v.hooks.RunViewCommand, p, static_cast<int16_t>(-1));
+  int16_t view = viewState >= 108 && viewState <= 111 ? int16_t{-1} : int16_t{0};
   try {
-    if (choice == 10) v.GradeIdSnapMode = 2;
-    if (choice == 11) v.GradeIdSnapMode = 3;
-    if (choice != 9 && v.GradeIdSnapMode > 0)
+    if (choice == 10) v.SpecialSnapButton = 2;
+    if (choice == 11) v.SpecialSnapButton = 3;
+    if (choice != 9 && v.SpecialSnapButton > 0)
       if (platform::ui::Control* para = MainWindowControl(p, "ParaToolbar"))
-        para->Button(static_cast<int16_t>(v.GradeIdSnapMode + 14)).value = 0;
-    v.GradeIdSnapMode = 0;
+        para->Button(static_cast<int16_t>(v.SpecialSnapButton + 14)).value = 0;
+    v.SpecialSnapButton = 0;
     const int16_t old = v.SnapMode;
     switch (choice) {
       case 9:
-        v.GradeIdSnapMode = 1;
+        v.SpecialSnapButton = 1;
         break;
       case 10:
-        Call(v.hooks.RunViewCommand, p, static_cast<int16_t>(108));
+        view = 108;
         break;
       case 11:
-        Call(v.hooks.RunViewCommand, p, static_cast<int16_t>(110));
+        view = 110;
         break;
       case 0:
         v.SnapMode = 1;
@@ -212,6 +213,7 @@ void SelectSnapMode(Program& p, int16_t choice) {
   } catch (const std::exception&) {
     words::ShowMessage(p, kMsgSnapFailed);
   }
+  return view;
 }
 
 void ExchangeValues(int32_t& a, int32_t& b) { std::swap(a, b); }

@@ -56,9 +56,12 @@ void PrepareScaleCorrection(Program& p);
 // Corrects one digitized point in place by the prepared alignment.
 void ApplyScaleCorrection(Program& p, float& x, float& y);
 
-// Sets SnapMode (or the grade-id pick) from a snap button choice. A failing
-// window or view call shows message 130 and ends it.
-void SelectSnapMode(Program& p, int16_t choice);
+// Sets SnapMode (or the special snap button) from a snap button choice and
+// answers the view code the choice asks of the command engine: 108 or 110
+// for the crossing picks (choices 10 and 11), -1 to end crossing picks that
+// wait for another choice, 0 none (command::SelectSnap runs it). A failing
+// window call shows message 130 and ends it.
+[[nodiscard]] int16_t SelectSnapMode(Program& p, int16_t choice);
 
 // Exchanges the two values.
 void ExchangeValues(int32_t& a, int32_t& b);

@@ -145,9 +145,7 @@ TEST_F(ViewScaleTest, ScaleCorrectionOfDigitizedPoints) {
 
 TEST_F(ViewScaleTest, SnapChoiceSetsTheSnapMode) {
   ViewScale& v = p.viewScale;
-  std::vector<int16_t> views;
   int words = 0;
-  v.hooks.RunViewCommand = [&](tamsu::Program&, int16_t c) { views.push_back(c); };
   // The grade-id snap buttons of the parameter toolbar are released in the window.
   std::vector<platform::ui::ToolButton>& buttons = MainWindow().Get("ParaToolbar").buttons;
   const auto released = [&] {
@@ -162,23 +160,27 @@ TEST_F(ViewScaleTest, SnapChoiceSetsTheSnapMode) {
     int16_t choice, snap;
   } kCases[] = {{0, 1}, {1, 10}, {2, 0}, {5, 4}, {12, 8}, {13, 9}, {3, 2}};
   for (const auto& c : kCases) {
-    SelectSnapMode(p, c.choice);
+    EXPECT_EQ(SelectSnapMode(p, c.choice), 0) << c.choice;
     EXPECT_EQ(v.SnapMode, c.snap) << c.choice;
   }
   EXPECT_EQ(words, 111);
   v.SnapMode = 1;
-  SelectSnapMode(p, 0);  // already on the grid
+  EXPECT_EQ(SelectSnapMode(p, 0), 0);  // already on the grid
   EXPECT_EQ(v.SnapMode, 1);
 
-  SelectSnapMode(p, 9);
-  EXPECT_EQ(v.GradeIdSnapMode, 1);
+  EXPECT_EQ(SelectSnapMode(p, 9), 0);
+  EXPECT_EQ(v.SpecialSnapButton, 1);
   EXPECT_EQ(v.SnapMode, 1);
-  SelectSnapMode(p, 10);
-  EXPECT_EQ(views, (std::vector<int16_t>{108}));
+  EXPECT_EQ(SelectSnapMode(p, 10), 108);  // the crossing picks are the view command's
   EXPECT_EQ(released(), (std::vector<int16_t>{16}));
+  EXPECT_EQ(SelectSnapMode(p, 11), 110);
+  p.command.ViewState = 109;  // crossing picks wait: another snap ends them
+  EXPECT_EQ(SelectSnapMode(p, 3), -1);
+  EXPECT_EQ(SelectSnapMode(p, 11), 110);
 
-  v.hooks.RunViewCommand = [](tamsu::Program&, int16_t) { vb::Raise(5); };
-  SelectSnapMode(p, 11);
+  v.hooks.SetDrawingAreaCursor = [](tamsu::Program&, int16_t) {};
+  v.hooks.LoadMainWindowWords = [](tamsu::Program&, int16_t, int16_t) { vb::Raise(5); };
+  EXPECT_EQ(SelectSnapMode(p, 13), -1);
   EXPECT_EQ(messages, (std::vector<int16_t>{kMsgSnapFailed}));
 }
 
