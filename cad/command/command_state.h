@@ -176,6 +176,7 @@ struct CommandState {
   std::string SessionDateStamp;     // " [" date "]" made at start-up, written after "UsPcs=0"
 
   CrossingSegment CrossingSegmentFirst, CrossingSegmentSecond;  // the two crossing picks
+  std::array<int16_t, 7> CopyPictureSlots{};  // [k] 1 while window CpyPictFrm<k> shows a copy (k 1..6)
   float StepWorkValue = 0;          // first of the StepWorkValues: the angle of ops 163, 164
   int16_t StepFirstRunFlag = 0;     // step operations 12, 16, 17 prepare once while it is 0
 

@@ -154,7 +154,13 @@ void ZoomWindow(Program& p) {
     rightToLeft = true;
   }
   if (y1 > y2) std::swap(y1, y2);
+  // A rectangle without area neither zooms nor takes a picture-copy slot.
   if (x1 == x2 || y1 == y2) {
+    EndViewOperation(p);
+    return;
+  }
+  constexpr int16_t kFromKeyboardToolbar = 4;
+  if (p.shell.LastToolbarSource == kFromKeyboardToolbar && CopyPictureWindow(p, x1, y1, x2, y2)) {
     EndViewOperation(p);
     return;
   }

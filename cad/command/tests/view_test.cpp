@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cad/command/command.h"
 #include "cad/geomutil/view_scale.h"
+#include "cad/shell/snapshots.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "platform/ui_model.h"
@@ -304,6 +306,73 @@ TEST_F(ViewTest, TheCursorGuideIsOffWhileAZoomWindowRuns) {
   RunViewCommand(p, 5);
   EXPECT_EQ(p.shell.layout.CursorShape, 3);
   ExpectCommandBack();
+}
+
+// The pixels of the rectangle of the drawing area from pixel (sx, sy), w x h.
+std::vector<uint32_t> Pixels(const platform::ui::RasterView& r, int sx, int sy, int w, int h) {
+  std::vector<uint32_t> v;
+  for (int y = sy; y < sy + h; ++y)
+    for (int x = sx; x < sx + w; ++x) v.push_back(r.pixels[static_cast<size_t>(y) * static_cast<size_t>(r.stride) + static_cast<size_t>(x)] & 0xFFFFFF);
+  return v;
+}
+
+TEST_F(ViewTest, ZoomWindowsFromTheKeyboardToolbarFillSixPictureCopies) {
+  tamsu::shell::RegisterSnapshotWindows(p);
+  p.files.GraphFileName = "C:\\Work\\Coat.Gph";
+  p.shell.LastToolbarSource = 4;
+  PointCommandAtStepTwo();
+  canvas.Line(-20, 5, 30, 15, 0x0000FF);
+  const std::vector<uint32_t> original = Pixels(canvas.View(), 380, 180, 60, 30);  // x -20..40, y -10..20
+  ASSERT_NE(std::count(original.begin(), original.end(), original.front()), static_cast<long>(original.size()));
+  const auto copyWindow = [&](int k) { return ui::FindForm(t.ui, "CpyPictFrm" + std::to_string(k)); };
+  const auto copy = [&] {
+    RunViewCommand(p, 1);
+    run.Click(-20, -10);
+    run.Click(40, 20);
+  };
+  for (int k = 1; k <= 6; ++k) {
+    SCOPED_TRACE(k);
+    copy();
+    EXPECT_EQ(p.command.CopyPictureSlots[static_cast<size_t>(k)], 1);
+    ui::Form* f = copyWindow(k);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->visible);
+    EXPECT_TRUE(f->topmost);
+    EXPECT_EQ(f->caption, "Coat.Gph");
+    const ui::RasterView* r = f->Get("CpyPictBox").raster;
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->width, 60);
+    EXPECT_EQ(r->height, 30);
+    EXPECT_EQ(Pixels(*r, 0, 0, 60, 30), original);
+    ExpectView(View(), -400, 400, -200, 200);  // no zoom
+    ExpectCommandBack();
+  }
+  // The seventh zooms; the copies keep their pixels through the redraw.
+  copy();
+  EXPECT_NEAR(p.viewScale.CurrentZoom, 800.0f / 60, 0.01);
+  EXPECT_EQ(copyWindow(7), nullptr);
+  EXPECT_EQ(Pixels(*copyWindow(1)->Get("CpyPictBox").raster, 0, 0, 60, 30), original);
+
+  // Closing window 3 frees slot 3 for the next copy; a rectangle without
+  // area takes no slot.
+  ASSERT_TRUE(ui::Unload(t.ui, *copyWindow(3)));
+  EXPECT_EQ(p.command.CopyPictureSlots[3], 0);
+  RunViewCommand(p, 1);
+  run.Click(0, 0);
+  run.Click(0, 10);
+  EXPECT_EQ(p.command.CopyPictureSlots[3], 0);
+  copy();
+  EXPECT_EQ(p.command.CopyPictureSlots[3], 1);
+  ASSERT_NE(copyWindow(3), nullptr);
+  ExpectCommandBack();
+
+  // From the parameter toolbar a zoom window always zooms.
+  ASSERT_TRUE(ui::Unload(t.ui, *copyWindow(4)));
+  p.shell.LastToolbarSource = 2;
+  RunViewCommand(p, 0);
+  copy();
+  EXPECT_EQ(p.command.CopyPictureSlots[4], 0);
+  EXPECT_NEAR(p.viewScale.CurrentZoom, 800.0f / 60, 0.01);
 }
 
 }  // namespace
