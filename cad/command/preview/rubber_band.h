@@ -22,6 +22,8 @@ namespace tamsu::command {
 // canvas plugs in here; without one the preview is only bookkeeping.
 struct PreviewSink {
   virtual void XorLine(float x1, float y1, float x2, float y2, int32_t rgb) = 0;
+  // A circle of radius r (horizontal drawing units) around (x, y).
+  virtual void XorCircle(float x, float y, float r, int32_t rgb) = 0;
   virtual ~PreviewSink() = default;
 };
 
@@ -31,12 +33,11 @@ class CanvasPreviewSink : public PreviewSink {
  public:
   explicit CanvasPreviewSink(platform::Canvas& canvas) : canvas_(canvas) {}
   void XorLine(float x1, float y1, float x2, float y2, int32_t rgb) override;
+  void XorCircle(float x, float y, float r, int32_t rgb) override;
 
  private:
   platform::Canvas& canvas_;
 };
-
-inline constexpr int32_t kRubberBandColour = 0x00FFFF;  // yellow as RGB in a Windows COLORREF (0x00BBGGRR)
 
 // Draws the figure of one step operation code at the cursor (x, y).
 using StepFigure = void (*)(Program&, float x, float y, PreviewSink&);
@@ -49,6 +50,8 @@ struct RubberBandState {
   std::array<float, 4> RubberBandAnchorX{}, RubberBandAnchorY{};  // fixed points
   std::array<float, 2> RubberBandValues{};     // offsets, radius, length or angle
   std::array<float, 9> RubberBandLine{};       // a, b, c of up to three lines, or scale/angle
+  int16_t SnapMarkShown = 0;                   // the automatic snap's mark is on the screen
+  float SnapMarkX = 0, SnapMarkY = 0;          // where; the dimension triangle's base while guide 2 is on
   PreviewSink* sink = nullptr;                 // the drawing area; none in tests without a canvas
   std::array<StepFigure, kStepFigureHighest + 1> figures{};  // by entry operation code; entry 0 unused
 };
@@ -59,7 +62,13 @@ bool RegisterStepFigure(Program& p, int16_t code, StepFigure figure);
 
 // One call of the preview at (x, y): a draw call while RubberBandShown is 0,
 // an erase call (which clears RubberBandShown) while it is 1. Callers pass
-// RubberBandPoint.
+// RubberBandPoint. Sets the cursor for the step's kind (guide mode 3) or by
+// the background, draws the cursor guide (1 crosshair, 2 dimension
+// triangle), the automatic snap's mark, and the zoom box of a waiting view
+// command or else the step's figure; the band in the shell's
+// RubberBandColour, guides, their texts and the outer snap circle in its
+// RubberBandMarkColour. Data that follow the cursor are taken on a draw call
+// only, so the erase call inverts exactly the same pixels.
 void DrawRubberBand(Program& p, float x, float y);
 // Takes the preview off the screen when it is shown.
 void EraseRubberBand(Program& p);
