@@ -246,6 +246,16 @@ void Canvas::Cls() {
   Changed();
 }
 
+void Canvas::PaintPicture(const Canvas& source, int32_t sx, int32_t sy) {
+  const int64_t x0 = std::max<int64_t>(0, -int64_t{sx}), y0 = std::max<int64_t>(0, -int64_t{sy});
+  const int64_t w = std::min<int64_t>(width_, int64_t{source.width_} - sx);
+  const int64_t h = std::min<int64_t>(height_, int64_t{source.height_} - sy);
+  for (int64_t y = y0; y < h; ++y)
+    for (int64_t x = x0; x < w; ++x)
+      pixels_[size_t(y) * size_t(width_) + size_t(x)] = source.pixels_[size_t(y + sy) * size_t(source.width_) + size_t(x + sx)];
+  Changed();
+}
+
 int32_t Canvas::PixelColour(int32_t px, int32_t py) const {
   if (px < 0 || py < 0 || px >= width_ || py >= height_) return -1;
   return VbColour(pixels_[size_t(py) * size_t(width_) + size_t(px)]);

@@ -125,6 +125,10 @@ class Canvas {
   // Frees a pen. A pen still selected is refused (false) and stays valid.
   bool DeleteObject(int32_t pen);
 
+  // PaintPicture of another canvas's image: its pixels from (sx, sy) on are
+  // copied to this raster's top-left corner, clipped to both rasters.
+  void PaintPicture(const Canvas& source, int32_t sx, int32_t sy);
+
   // ---- For the window backend and for tests. ----
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }

@@ -204,6 +204,7 @@ void ClearCommand(Program& p) {
   }
   EraseRubberBand(p);
   c.display.StatusPrompt.clear();
+  c.savedView.CurrentStep = 0;  // a cleared command has nothing a view operation should bring back
   if (r.StepCount == 0 && c.ViewState == 0) return;
   c.ViewState = 0;
   if (r.StepCount <= 0 || r.StepCount > kMaxSteps) return;  // a step-less command keeps its name

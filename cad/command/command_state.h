@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "cad/digitizer/digitizer_state.h"
+#include "cad/store/store_state.h"
 
 namespace tamsu {
 struct Program;
@@ -128,6 +129,8 @@ struct RubberBandState {
   std::array<float, 4> RubberBandAnchorX{}, RubberBandAnchorY{};  // fixed points
   std::array<float, 2> RubberBandValues{};     // offsets, radius, length or angle
   std::array<float, 9> RubberBandLine{};       // a, b, c of up to three lines, or scale/angle
+  int16_t SnapMarkShown = 0;                   // the automatic snap's mark is on the screen
+  float SnapMarkX = 0, SnapMarkY = 0;          // where; the dimension triangle's base while guide 2 is on
   PreviewSink* sink = nullptr;                 // the drawing area; none in tests without a canvas
   std::array<StepFigure, kStepFigureHighest + 1> figures{};  // by entry operation code; entry 0 unused
 };
@@ -139,10 +142,12 @@ inline constexpr int kExtraPrompts = 4;
 template <class T>
 using StepArray = std::array<T, kMaxSteps>;  // entry k - 1 is step k
 
-// A point the view command's two-click grade-id modes recorded.
-struct GradeIdPoint {
-  int16_t Pattern = 0;  // object header
-  int16_t Index = 0;    // TempPointList entry
+// A segment start the crossing picks recorded (the view command's states 108
+// to 111); the pick validation attaches the two to the point picks of
+// crossing snap 122 or 121.
+struct CrossingSegment {
+  int16_t Pattern = 0;  // object header of the piece
+  int16_t Index = 0;    // TempPointList entry, 1-based
   int16_t Number = 0;   // its vertex number
   float X = 0, Y = 0;
 };
@@ -192,6 +197,22 @@ struct HeldCommand {
   StepArray<std::string> StepPickModes;
   StepArray<std::string> StepChecks;
   StepArray<std::string> StepPrompts;
+};
+
+// What a view operation borrows from the interrupted command while it takes
+// the prompt line; CurrentStep 0 = nothing saved.
+struct SavedViewSteps {
+  int16_t StepCount = 0;
+  int16_t CurrentStep = 0;
+  std::array<std::string, 2> StepPrompts;  // prompts of steps 1 and 2
+  int16_t CursorGuideMode = 0;
+};
+
+// The ring of the last views reached by a centre pick or a zoom window.
+inline constexpr int kViewHistorySize = 6;
+struct ViewHistory {
+  std::array<store::ViewRect, kViewHistorySize> Entries{};  // entry n at [n - 1]
+  int16_t ViewHistoryIndex = 0;  // entry last pushed or stepped to; 0 ring not started
 };
 
 // The inputs of the current command, stored at entry CurrentStep - 1 by the
@@ -269,11 +290,14 @@ struct CommandState {
   CommandRecord record;
   StepInputBuffer input;
   HeldCommand held;
+  SavedViewSteps savedView;         // the command a view operation interrupted
+  ViewHistory viewHistory;
   PromptDisplay display;
   std::string CurveOwnerCommand;    // command that began the current curve creation
   std::string SessionDateStamp;     // " [" date "]" made at start-up, written after "UsPcs=0"
 
-  GradeIdPoint GradeIdPickA, GradeIdPickB;  // the two clicks of the grade-id view modes
+  CrossingSegment CrossingSegmentFirst, CrossingSegmentSecond;  // the two crossing picks
+  std::array<int16_t, 7> CopyPictureSlots{};  // [k] 1 while window CpyPictFrm<k> shows a copy (k 1..6)
   float StepWorkValue = 0;          // first of the StepWorkValues: the angle of ops 163, 164
   int16_t StepFirstRunFlag = 0;     // step operations 12, 16, 17 prepare once while it is 0
 
@@ -285,6 +309,8 @@ struct CommandState {
   bool HelpWindowVisible = false;   // the help window Hp is open: commands are explained, not run
   int16_t CommandIconSet = 0;       // a palette put its button picture into Hp
   int16_t ViewState = 0;            // progress of a multi-click view command; 0 none
+  float ZoomFactor = 1;             // what the view's centre pick multiplies the zoom by
+  std::array<float, 2> ZoomCorner{};  // first corner of a zoom window
   int16_t SnapCursorShown = 0;      // 12 while the automatic-snap cursor is shown
   int16_t DrawingCursorIndex = 0;   // cursor image of the drawing area; 0 = choose again
   int16_t AutoCurveMode = 0;        // the "Auto Curve" setting

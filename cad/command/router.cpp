@@ -5,10 +5,12 @@
 
 #include "cad/command/internal.h"
 #include "cad/command/journal.h"
+#include "cad/command/view.h"
 #include "cad/geomutil/extents.h"
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/geomutil/mouse_pick.h"
 #include "cad/geomutil/picking/pick_validation.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/store/draw_objects.h"
 #include "cad/store/chains.h"
 #include "cad/store/output_device.h"
@@ -75,7 +77,7 @@ void OnLeftClick(Program& p, float x, float y) {
     const int16_t kind = CurrentKind(p);
     if (kind == kStepPoint || kind > 5) ActOnPick(p);
   } else if (view >= 2) {
-    if (p.viewScale.hooks.RunViewCommand) p.viewScale.hooks.RunViewCommand(p, 6);  // the view command's next click
+    RunViewCommand(p, 6);  // the view command's next click
   }
 }
 
@@ -92,12 +94,25 @@ void OnMouseMove(Program& p, float x, float y) {
   FocusInputForStep(p, p.command.record.CurrentStep);
 }
 
+namespace {
+
+// The line of Kbd is the zoom factor a view command waits for.
+bool ViewFactorWaits(Program& p) {
+  return p.command.ViewState == 1 && p.shell.FormulaKeyInMode == 0 && geomutil::MainWindowControl(p, "Kbd");
+}
+
+}  // namespace
+
 void OnValueEntered(Program& p, std::string_view text) {
+  const bool factor = ViewFactorWaits(p);
   if (geomutil::AcceptKeyboardEntry(p, text)) AdvanceStep(p);
+  else if (factor) RunViewCommand(p, 6);
 }
 
 void OnToolbarValue(Program& p, std::string_view text) {
+  const bool factor = ViewFactorWaits(p);
   if (geomutil::EnterKeyboardToolbarValue(p, text)) AdvanceStep(p);
+  else if (factor) RunViewCommand(p, 6);
 }
 
 int16_t CursorForBackground(int32_t colour) {

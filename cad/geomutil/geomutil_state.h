@@ -83,18 +83,12 @@ struct ScaleCorrectionValues {
   float Factor = 0, Angle = 0, Cos = 1, Sin = 0, OriginX = 0, OriginY = 0;
 };
 
-// The calls the screen helpers make into the window layer and the command
-// engine. An empty hook does nothing (or answers "no").
-struct ScreenHooks {
-  std::function<void(Program&, int16_t code)> RunViewCommand;
-};
-
 struct ViewScale {
   // Display scale.
   float BaseUnitsPerPixel = 1;  // drawing units per pixel at zoom 1 (from the settings)
   float DrawingAreaPixelWidth = 800, DrawingAreaPixelHeight = 600;
   float FullXMin = -400, FullXMax = 400, FullYMin = -300, FullYMax = 300;  // the view at zoom 1
-  float ZoomFactor = 1;
+  float CurrentZoom = 1;          // width of the view at zoom 1 over the shown width, rounded; XYMess panel 2
   float LifeSizeRatio = 0;        // drawing units per physical unit of screen at zoom 1; 0 not mm/cm/inch
   float LifeSizeCalibration = 1;  // set / measured length of the screen dialog; 0 reads as 1
 
@@ -109,11 +103,10 @@ struct ViewScale {
 
   // Snap (read by the point snap and the grade-id pick).
   int16_t SnapMode = 0;
-  int16_t GradeIdSnapMode = 0;
+  int16_t SpecialSnapButton = 0;  // 1..3: ParaToolbar button 15..17 chosen (value + 14)
   float GridStepX = 10, GridStepY = 10;  // grid of snap mode 1; 0 no grid that way
   int16_t CursorImageIndex = 0;          // CursorList image of the drawing area outside the automatic snap
 
-  ScreenHooks hooks;
   ExtentMeasurers extentMeasurers;  // registered by the drafting family
 };
 

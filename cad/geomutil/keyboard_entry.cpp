@@ -237,12 +237,7 @@ bool AcceptKeyboardEntry(Program& p, std::string_view text) {
     kbd->selStart = kbd->selLength = 0;
     return false;
   }
-  const int16_t view = p.command.ViewState;
-  if (view == 1) {
-    if (p.viewScale.hooks.RunViewCommand) p.viewScale.hooks.RunViewCommand(p, 6);
-    return false;
-  }
-  if (view != 0) return false;
+  if (p.command.ViewState != 0) return false;  // a waiting view factor is the router's
   if (!StepIsCurrent(p)) {
     const Evaluation e = EvaluateExpression(p, kbd->text);
     if (!e.ok) return false;
@@ -266,10 +261,7 @@ bool EnterKeyboardToolbarValue(Program& p, std::string_view text) {
     kbd->text = std::string(text);
     return CheckKeyboardParameters(p);
   }
-  if (view == 1) {
-    kbd->text = std::string(text);
-    if (p.viewScale.hooks.RunViewCommand) p.viewScale.hooks.RunViewCommand(p, 6);
-  }
+  if (view == 1) kbd->text = std::string(text);
   return false;
 }
 

@@ -36,15 +36,17 @@ namespace tamsu::geomutil {
 // The line of Kbd, as the user pressed Enter: into the formula window while
 // FormulaKeyInMode is on; evaluated in place when no step is current (the
 // command line is a calculator); checked as the step's input for a step of
-// kind 2 to 5, or of kind 1 while points are typed (SnapMode 10); the zoom
-// factor while a view command waits for it (ViewState 1). `text` becomes the
-// line of Kbd. True when the step's input was accepted and stored: the
-// command engine's router then advances the step.
+// kind 2 to 5, or of kind 1 while points are typed (SnapMode 10); left in
+// Kbd while a view command waits for its zoom factor (ViewState 1), which
+// the router then hands to the view command. `text` becomes the line of Kbd.
+// True when the step's input was accepted and stored: the command engine's
+// router then advances the step.
 bool AcceptKeyboardEntry(Program& p, std::string_view text);
 
 // A preset button of KbdToolbar ("Y", "N", "0" .. "3"): its text becomes the
-// line and is accepted at once, for a value, list or text step or a waiting
-// view command; otherwise nothing. True when the step's input was accepted.
+// line and is accepted at once, for a value, list or text step; while a view
+// command waits for its factor it becomes the line for the router to hand
+// on; otherwise nothing. True when the step's input was accepted.
 bool EnterKeyboardToolbarValue(Program& p, std::string_view text);
 
 // Reads the line of Kbd for the current step, tests its check rule and

@@ -156,6 +156,7 @@ struct ShellState {
   int16_t EnterFieldIndex = 0;       // entry field of EnterFrm being edited; 0 none
   int16_t FormulaKeyInMode = 0;      // entries of Kbd go to the formula window
   int16_t KbdFocusLost = 0;          // Kbd has lost the focus
+  int16_t LastToolbarSource = 0;     // toolbar of the last click: 2 ParaToolbar or the snap pop-up, 3 MessToolbar, 4 KbdToolbar
   int16_t DependMode = 0;            // 1 while automatic dependency is on
   int16_t SizeTableChanged = 0;      // edits of the size table not yet saved
   bool ShuttingDown = false;         // ShutDownProgram ran: nothing asks any more
@@ -173,6 +174,7 @@ struct ShellState {
   int32_t RubberBandMarkColour = 0x00FFFF;  // RGB(255, 255, 0)
 
   MainWindowMetrics metrics;
+  std::array<std::unique_ptr<platform::Canvas>, 6> CopyPictures;  // the pixels of CpyPictFrm1..6
 
   // Tool-form manager.
   std::array<int16_t, 3> ShownToolForms{};  // MenuCode per slot; slot 0 the newest

@@ -20,6 +20,7 @@
 #include "cad/words/popups.h"
 #include "cad/shell/screen_file.h"
 #include "cad/shell/shell_state.h"
+#include "cad/shell/snapshots.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/geomutil/view_scale.h"
@@ -193,6 +194,7 @@ bool StartProgram(Program& p) {
   RegisterSubsystems(p);
   RegisterMainWindow(p);
   RegisterPictureWindow(p);
+  RegisterSnapshotWindows(p);
 
   p.command.SessionDateStamp = DateStamp();
   sh.SystemLocale = static_cast<int16_t>(platform::SystemLocaleId());

@@ -5,6 +5,7 @@
 
 #include "cad/command/command.h"
 #include "cad/command/router.h"
+#include "cad/command/view.h"
 #include "cad/geomutil/picking/drawing_scale.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/grading/grading.h"
@@ -210,8 +211,8 @@ bool RunAction(Program& p, int16_t entry) {
       store::ClearDrawingArea(p);
       store::RedrawAll(p);
       break;
-    case 7: geomutil::SelectSnapMode(p, 2); break;
-    case 8: geomutil::SelectSnapMode(p, 6); break;
+    case 7: command::SelectSnap(p, 2); break;
+    case 8: command::SelectSnap(p, 6); break;
     case 10:
       command::CancelCommand(p);
       grading::GradeAllLayers(p);

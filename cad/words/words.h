@@ -60,6 +60,7 @@ inline constexpr std::string_view kDomainDspXc = "DspXc";  // display names of c
 // Records added after the last one the loaders read, for texts that would
 // otherwise be fixed in one language.
 inline constexpr int16_t kWordShortcutKeysShown = 375;  // Tamsu: what Kbd shows while shortcut keys are on
+inline constexpr int16_t kWordCopyPictureCaption = 376;  // Tamsu: a picture-copy window before it is filled
 inline constexpr int16_t kWordOldCorrespondence = 261;  // Mess: "( Old Corr.: " of message 87
 inline constexpr int16_t kWordNewCorrespondence = 262;  // Mess: ", New Corr.: " of message 87
 inline constexpr int16_t kWordAlreadyRunning = 263;     // Mess: the two lines of message 132

@@ -23,6 +23,8 @@ namespace tamsu::command {
 // canvas plugs in here; without one the preview is only bookkeeping.
 struct PreviewSink {
   virtual void XorLine(float x1, float y1, float x2, float y2, int32_t rgb) = 0;
+  // A circle of radius r (horizontal drawing units) around (x, y).
+  virtual void XorCircle(float x, float y, float r, int32_t rgb) = 0;
   virtual ~PreviewSink() = default;
 };
 
@@ -32,6 +34,7 @@ class CanvasPreviewSink : public PreviewSink {
  public:
   explicit CanvasPreviewSink(platform::Canvas& canvas) : canvas_(canvas) {}
   void XorLine(float x1, float y1, float x2, float y2, int32_t rgb) override;
+  void XorCircle(float x, float y, float r, int32_t rgb) override;
 
  private:
   platform::Canvas& canvas_;
@@ -43,7 +46,13 @@ bool RegisterStepFigure(Program& p, int16_t code, StepFigure figure);
 
 // One call of the preview at (x, y): a draw call while RubberBandShown is 0,
 // an erase call (which clears RubberBandShown) while it is 1. Callers pass
-// RubberBandPoint.
+// RubberBandPoint. Sets the cursor for the step's kind (guide mode 3) or by
+// the background, draws the cursor guide (1 crosshair, 2 dimension
+// triangle), the automatic snap's mark, and the zoom box of a waiting view
+// command or else the step's figure; the band in the shell's
+// RubberBandColour, guides, their texts and the outer snap circle in its
+// RubberBandMarkColour. Data that follow the cursor are taken on a draw call
+// only, so the erase call inverts exactly the same pixels.
 void DrawRubberBand(Program& p, float x, float y);
 // Takes the preview off the screen when it is shown.
 void EraseRubberBand(Program& p);

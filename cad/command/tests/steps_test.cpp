@@ -121,6 +121,7 @@ TEST_F(CommandTest, TraceChecksLoadTheirPromptsAndMapTheCurveOnlyWhenOneIsLoaded
 struct CountingSink : PreviewSink {
   int lines = 0;
   void XorLine(float, float, float, float, int32_t) override { ++lines; }
+  void XorCircle(float, float, float, int32_t) override { ++lines; }
 };
 
 TEST_F(CommandTest, StepOperationTableAndThePlainPreview) {
@@ -189,7 +190,7 @@ TEST_F(CommandTest, DrawAndEraseAtOnePointLeaveTheDrawingAsItWas) {
   auto& rb = p_->command.rubber;
   rb.sink = &sink;
   rb.figures[21] = [](Program& p, float x, float y, PreviewSink& s) {
-    s.XorLine(p.command.rubber.RubberBandAnchorX[0], p.command.rubber.RubberBandAnchorY[0], x, y, kRubberBandColour);
+    s.XorLine(p.command.rubber.RubberBandAnchorX[0], p.command.rubber.RubberBandAnchorY[0], x, y, p.shell.RubberBandColour);
   };
   Define("Ln_Test", {{kStepPoint, 21}});
   rb.RubberBandPoint = {50, 40};

@@ -15,15 +15,6 @@
 
 namespace tamsu::geomutil {
 
-namespace {
-
-template <class F, class... A>
-void Call(const F& f, A&&... a) {
-  if (f) f(std::forward<A>(a)...);
-}
-
-}  // namespace
-
 void SetDrawingScale(Program& p) {
   ViewScale& v = p.viewScale;
   if (const platform::ui::Form* f = LoadedMainWindow(p); f && f->windowState == platform::ui::WindowState::Minimized)
@@ -34,16 +25,17 @@ void SetDrawingScale(Program& p) {
     v.DrawingAreaPixelWidth = static_cast<float>(c->Width());
     v.DrawingAreaPixelHeight = static_cast<float>(c->Height());
   }
-  v.ZoomFactor = 1;
+  v.CurrentZoom = 1;
   v.FullXMax = v.DrawingAreaPixelWidth / 2 * v.BaseUnitsPerPixel;
   v.FullXMin = -v.FullXMax;
   v.FullYMax = v.BaseUnitsPerPixel * v.DrawingAreaPixelHeight / 2;
   v.FullYMin = -v.FullYMax;
   store::ViewRect& w = p.drawing.ViewWindow;
   w = {v.FullXMin, v.FullXMax, v.FullYMin, v.FullYMax};
+  p.command.viewHistory.ViewHistoryIndex = 0;
   p.geomutil.UnitsPerPixel = (v.FullYMax - v.FullYMin) / v.DrawingAreaPixelHeight;
   if (platform::ui::Control* xy = MainWindowControl(p, "XYMess"); xy && xy->panels.size() >= 2)
-    xy->panels[1].text = vb::CStr(v.ZoomFactor);
+    xy->panels[1].text = vb::CStr(v.CurrentZoom);
   p.drawing.PickSize = p.geomutil.UnitsPerPixel;
 
   const float unit = p.settings.UnitFactor;
@@ -65,30 +57,30 @@ void SetDrawingScale(Program& p) {
   if (p.layers.CurrentLayer != 0) store::RedrawAll(p);
 }
 
-bool SelectSnapMode(Program& p, int16_t choice) {
+SnapChoice SelectSnapMode(Program& p, int16_t choice) {
   ViewScale& v = p.viewScale;
-  if (choice == 0 && v.SnapMode == 1) return false;
-  bool pickKindWords = false;
+  SnapChoice answer;
+  if (choice == 0 && v.SnapMode == 1) return answer;
   if (v.SnapMode == 9) p.command.DrawingCursorIndex = v.CursorImageIndex;
   const int16_t viewState = p.command.ViewState;
-  if (viewState >= 108 && viewState <= 111) Call(v.hooks.RunViewCommand, p, static_cast<int16_t>(-1));
+  if (viewState >= 108 && viewState <= 111) answer.view = -1;
   try {
-    if (choice == 10) v.GradeIdSnapMode = 2;
-    if (choice == 11) v.GradeIdSnapMode = 3;
-    if (choice != 9 && v.GradeIdSnapMode > 0)
+    if (choice == 10) v.SpecialSnapButton = 2;
+    if (choice == 11) v.SpecialSnapButton = 3;
+    if (choice != 9 && v.SpecialSnapButton > 0)
       if (platform::ui::Control* para = MainWindowControl(p, "ParaToolbar"))
-        para->Button(static_cast<int16_t>(v.GradeIdSnapMode + 14)).value = 0;
-    v.GradeIdSnapMode = 0;
+        para->Button(static_cast<int16_t>(v.SpecialSnapButton + 14)).value = 0;
+    v.SpecialSnapButton = 0;
     const int16_t old = v.SnapMode;
     switch (choice) {
       case 9:
-        v.GradeIdSnapMode = 1;
+        v.SpecialSnapButton = 1;
         break;
       case 10:
-        Call(v.hooks.RunViewCommand, p, static_cast<int16_t>(108));
+        answer.view = 108;
         break;
       case 11:
-        Call(v.hooks.RunViewCommand, p, static_cast<int16_t>(110));
+        answer.view = 110;
         break;
       case 0:
         v.SnapMode = 1;
@@ -104,7 +96,7 @@ bool SelectSnapMode(Program& p, int16_t choice) {
         break;
       case 13:
         v.SnapMode = 9;
-        pickKindWords = true;
+        answer.snapKindWords = true;
         break;
       default:
         v.SnapMode = static_cast<int16_t>(choice - 1);
@@ -116,9 +108,9 @@ bool SelectSnapMode(Program& p, int16_t choice) {
     }
   } catch (const std::exception&) {
     words::ShowMessage(p, kMsgSnapFailed);
-    return false;
+    answer.snapKindWords = false;
   }
-  return pickKindWords;
+  return answer;
 }
 
 }  // namespace tamsu::geomutil

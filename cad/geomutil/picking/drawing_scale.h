@@ -15,12 +15,20 @@ namespace tamsu::geomutil {
 // layer is current. Nothing while the main window is minimised.
 void SetDrawingScale(Program& p);
 
-// Sets SnapMode (or the grade-id pick) from a snap button choice; leaving the
-// automatic snap (9) puts the drawing area's cursor back to CursorImageIndex.
-// A failing window or view call shows message 130 and ends it. True when the
-// choice turned the automatic snap on: the caller, which owns the main
-// window, then loads the main window's words of group 1, item 11 (the pick
+// What a snap button choice asks of its callers above: the view code for
+// the command engine (108 or 110 for the crossing picks of choices 10 and 11,
+// -1 to end crossing picks that wait for another choice, 0 none), and
+// whether the automatic snap went on, after which the caller, which owns the
+// main window, loads the main window's words of group 1, item 11 (the pick
 // kinds the automatic snap names).
-bool SelectSnapMode(Program& p, int16_t choice);
+struct SnapChoice {
+  int16_t view = 0;
+  bool snapKindWords = false;
+};
+
+// Sets SnapMode (or the special snap button) from a snap button choice;
+// leaving the automatic snap (9) puts the drawing area's cursor back to
+// CursorImageIndex. A failing window call shows message 130 and ends it.
+[[nodiscard]] SnapChoice SelectSnapMode(Program& p, int16_t choice);
 
 }  // namespace tamsu::geomutil

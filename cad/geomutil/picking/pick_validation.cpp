@@ -264,11 +264,11 @@ struct Pick {
     snapMode = kept;
     if (found == 0) return Refuse(kMsgNoSnapPoint);
     if (!PointRulePasses()) return false;
-    const int16_t gradeId = p.viewScale.GradeIdSnapMode;
+    const int16_t gradeId = p.viewScale.SpecialSnapButton;
     if (gradeId == 1 && !GradeIdSnap()) return false;
     if (gradeId == 2 || gradeId == 3) {
-      const command::GradeIdPoint& a = p.command.GradeIdPickA;
-      const command::GradeIdPoint& b = p.command.GradeIdPickB;
+      const command::CrossingSegment& a = p.command.CrossingSegmentFirst;
+      const command::CrossingSegment& b = p.command.CrossingSegmentSecond;
       in.StepSnapKind[i] = gradeId == 2 ? 122 : 121;
       in.StepPickObject[i] = a.Pattern;
       in.StepPickObject2[i] = b.Pattern;

@@ -212,7 +212,7 @@ TEST_F(ControlPicks, AGradeIdSnapTiesThePointToANumberedVertex) {
   p.store.CurrentObject = h;
   LoadCurveToTempPoints(p, h);
   ASSERT_GT(p.drawing.TempPoints.Count, 2);
-  p.viewScale.GradeIdSnapMode = 1;
+  p.viewScale.SpecialSnapButton = 1;
   Steps(kStepPoint, 2, 1, "");
   run.Click(10.1f, 5);  // on the segment from entry 2 to entry 3
   EXPECT_THAT(messages, ElementsAre());
@@ -222,7 +222,7 @@ TEST_F(ControlPicks, AGradeIdSnapTiesThePointToANumberedVertex) {
   EXPECT_FLOAT_EQ(In().StepSegmentY1[0], 0);
   EXPECT_FLOAT_EQ(In().StepSegmentY2[0], 10);
   EXPECT_EQ(p.shell.InfoPanels[1], " Pt No:2,3");
-  p.viewScale.GradeIdSnapMode = 0;
+  p.viewScale.SpecialSnapButton = 0;
 }
 
 TEST_F(ControlPicks, GradeDataFromAnotherPieceOnlyWhenItsPointIsNearer) {

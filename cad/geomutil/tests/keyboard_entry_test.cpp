@@ -438,9 +438,7 @@ TEST_F(KeyboardTest, WithoutAStepTheCommandLineIsACalculator) {
 }
 
 TEST_F(KeyboardTest, FormulaWindowViewFactorAndToolbarPresets) {
-  std::vector<int16_t> views;
   ui::Control& formula = ui::Load(t.ui, "FormulaFrm").Get("Formula");
-  p.viewScale.hooks.RunViewCommand = [&](Program&, int16_t code) { views.push_back(code); };
 
   p.shell.FormulaKeyInMode = 1;
   Command({{command::kStepValue}, {command::kStepValue}});
@@ -450,11 +448,15 @@ TEST_F(KeyboardTest, FormulaWindowViewFactorAndToolbarPresets) {
   EXPECT_EQ(Step(), 1);
   p.shell.FormulaKeyInMode = 0;
 
+  // A waiting view factor goes to the view command, which takes and empties the line.
   p.command.ViewState = 1;
   Enter("2");
+  EXPECT_EQ(p.command.ZoomFactor, 2);
+  EXPECT_EQ(p.command.ViewState, 2);
+  p.command.ViewState = 1;
   tamsu::command::OnToolbarValue(p, "3");
-  EXPECT_EQ(views, (std::vector<int16_t>{6, 6}));
-  EXPECT_EQ(kbd.text, "3");
+  EXPECT_EQ(p.command.ZoomFactor, 3);
+  EXPECT_EQ(kbd.text, "");
   p.command.ViewState = 0;
 
   Command({{command::kStepString}, {command::kStepPoint}});

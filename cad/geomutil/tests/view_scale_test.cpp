@@ -137,9 +137,7 @@ TEST_F(ViewScaleTest, ScaleCorrectionOfDigitizedPoints) {
 
 TEST_F(ViewScaleTest, SnapChoiceSetsTheSnapMode) {
   ViewScale& v = p.viewScale;
-  std::vector<int16_t> views;
   int words = 0;  // group * 100 + item of the main window's words the caller must load
-  v.hooks.RunViewCommand = [&](tamsu::Program&, int16_t c) { views.push_back(c); };
   // The grade-id snap buttons of the parameter toolbar are released in the window.
   std::vector<platform::ui::ToolButton>& buttons = MainWindow().Get("ParaToolbar").buttons;
   const auto released = [&] {
@@ -155,25 +153,26 @@ TEST_F(ViewScaleTest, SnapChoiceSetsTheSnapMode) {
   v.CursorImageIndex = 4;
   p.command.DrawingCursorIndex = 12;  // the automatic snap's cursor
   for (const auto& c : kCases) {
-    if (SelectSnapMode(p, c.choice)) words += 111;
+    const SnapChoice answer = SelectSnapMode(p, c.choice);
+    EXPECT_EQ(answer.view, 0) << c.choice;
+    if (answer.snapKindWords) words += 111;
     EXPECT_EQ(v.SnapMode, c.snap) << c.choice;
     EXPECT_EQ(p.command.DrawingCursorIndex, c.choice == 3 ? 4 : 12) << "leaving the automatic snap only";
   }
   EXPECT_EQ(words, 111);
   v.SnapMode = 1;
-  SelectSnapMode(p, 0);  // already on the grid
+  EXPECT_EQ(SelectSnapMode(p, 0).view, 0);  // already on the grid
   EXPECT_EQ(v.SnapMode, 1);
 
-  SelectSnapMode(p, 9);
-  EXPECT_EQ(v.GradeIdSnapMode, 1);
+  EXPECT_EQ(SelectSnapMode(p, 9).view, 0);
+  EXPECT_EQ(v.SpecialSnapButton, 1);
   EXPECT_EQ(v.SnapMode, 1);
-  SelectSnapMode(p, 10);
-  EXPECT_EQ(views, (std::vector<int16_t>{108}));
+  EXPECT_EQ(SelectSnapMode(p, 10).view, 108);  // the crossing picks are the view command's
   EXPECT_EQ(released(), (std::vector<int16_t>{16}));
-
-  v.hooks.RunViewCommand = [](tamsu::Program&, int16_t) { vb::Raise(5); };
-  SelectSnapMode(p, 11);
-  EXPECT_EQ(messages, (std::vector<int16_t>{kMsgSnapFailed}));
+  EXPECT_EQ(SelectSnapMode(p, 11).view, 110);
+  p.command.ViewState = 109;  // crossing picks wait: another snap ends them
+  EXPECT_EQ(SelectSnapMode(p, 3).view, -1);
+  EXPECT_EQ(SelectSnapMode(p, 11).view, 110);
 }
 
 }  // namespace

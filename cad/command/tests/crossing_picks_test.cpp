@@ -1,0 +1,117 @@
+// The segment picks of the crossing snaps: two clicks near piece outlines in
+// the middle of a point command, the outline of the current piece kept, the
+// command's step 12 untouched, and the next point pick carrying the snap.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/command/view.h"
+#include "cad/geomutil/tests/pick_fixture.h"
+#include "cad/store/chains.h"
+#include "cad/store/layers.h"
+#include "platform/ui_model.h"
+#include "testing/command_driver.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using namespace tamsu::command;
+
+struct CrossingPickTest : geomutiltest::PickFixture {
+  protamsu::testing::CommandDriver run{p};
+  int16_t a = 0, b = 0;
+  ui::Control* para = nullptr;
+
+  void SetUp() override {
+    PickFixture::SetUp();
+    const std::filesystem::path menu = drive / "ProTamsu" / "DazEdev" / "Menu";
+    std::filesystem::create_directories(menu);
+    std::filesystem::copy_file(std::filesystem::path(PROTAMSU_WORD_DIR) / "eTamsu.Mnu", menu / "eTamsu.Mnu");
+    ui::Register(t.ui, std::string(tamsu::geomutil::kMainWindow), [](ui::Form& f) {
+      f.Add(ui::Kind::TextBox, "Kbd");
+      f.Add(ui::Kind::StatusBar, "InfoMess").panels.resize(2);
+      f.Add(ui::Kind::Toolbar, "ParaToolbar").buttons.resize(45);
+    });
+    para = &ui::Load(t.ui, tamsu::geomutil::kMainWindow).Get("ParaToolbar");
+    tamsu::command::SelectLayer(p, 8, 0);
+    p.store.NumberingLayer = 8;
+    a = Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    b = Piece({{100, 0}, {110, 0}, {110, 10}, {100, 10}});  // beyond the reach of a search from a
+    RegisterExecutor(p, ExecutorId::RunDartCommand, [](tamsu::Program& q) { q.command.record.CommandDone = 1; });
+    run.Define("Dat_Test", {{kStepPoint, "Snap Free"}});
+    p.command.record.StepPrompts[0] = "a point";
+    p.store.CurrentObject = a;
+    tamsu::store::LoadCurveToTempPoints(p, a);
+  }
+  const CrossingSegment& First() const { return p.command.CrossingSegmentFirst; }
+  const CrossingSegment& Second() const { return p.command.CrossingSegmentSecond; }
+  void ExpectSlotOf(const CrossingSegment& s, int16_t piece) {
+    EXPECT_EQ(s.Pattern, piece);
+    EXPECT_GE(s.Index, 1);
+    EXPECT_LE(s.Index, p.drawing.TempPoints.Count);
+  }
+};
+
+TEST_F(CrossingPickTest, TwoSegmentPicksThenTheSnapCarriesThem) {
+  auto& in = p.command.input;
+  in.StepPickObject[11] = 7;
+  in.StepPickElement[11] = 8;
+  in.StepPickObject2[11] = 9;
+  const int16_t outline = p.drawing.TempPoints.Count;
+  const std::vector<int16_t> vertices(&p.drawing.TempPoints.VertexElement[1], &p.drawing.TempPoints.VertexElement[1] + outline);
+
+  RunViewCommand(p, 108);
+  EXPECT_EQ(p.command.ViewState, 108);
+  EXPECT_EQ(p.command.display.StatusPrompt, "1' Pick the start point of the first outline segment");
+
+  run.Click(500, 500);  // empty paper: the same pick waits
+  EXPECT_EQ(p.command.ViewState, 108);
+  EXPECT_EQ(p.command.record.CurrentStep, 1);
+
+  run.Click(5, 0.2f);  // on the current piece
+  EXPECT_EQ(p.command.ViewState, 109);
+  EXPECT_EQ(p.command.display.StatusPrompt, "2' Pick the start point of the second outline segment");
+  ExpectSlotOf(First(), a);
+  const tamsu::store::TempPointList& t = p.drawing.TempPoints;
+  EXPECT_EQ(First().Number, t.VertexNumber[First().Index]);
+  EXPECT_EQ(First().X, t.X[First().Index]);
+  EXPECT_EQ(p.shell.InfoPanels[1], " Pt No:" + std::to_string(First().Number));
+
+  run.Click(110.2f, 5);  // on the other piece, whose outline is loaded for the look-up only
+  EXPECT_EQ(Second().Pattern, b);
+  EXPECT_NE(Second().Number, 0);
+  EXPECT_EQ(t.Count, outline);
+  EXPECT_EQ(std::vector<int16_t>(&t.VertexElement[1], &t.VertexElement[1] + outline), vertices);
+
+  EXPECT_EQ(p.command.ViewState, 0);
+  EXPECT_EQ(p.viewScale.SpecialSnapButton, 2);
+  EXPECT_EQ(para->Button(16).value, 1);
+  EXPECT_EQ(p.command.record.StepCount, 1);
+  EXPECT_EQ(p.command.display.StatusPrompt, "1' a point");
+  EXPECT_EQ(in.StepPickObject[11], 7);
+  EXPECT_EQ(in.StepPickElement[11], 8);
+  EXPECT_EQ(in.StepPickObject2[11], 9);
+
+  run.Click(50, 50);
+  const std::vector<std::string> journal = run.Journal();
+  ASSERT_FALSE(journal.empty());
+  EXPECT_EQ(journal.back().rfind("122,", 0), 0u) << journal.back();  // the point journaled as crossing snap 122
+}
+
+TEST_F(CrossingPickTest, AnotherSnapChoiceEndsWaitingPicks) {
+  SelectSnap(p, 11);  // button 17
+  EXPECT_EQ(p.command.ViewState, 110);
+  run.Click(5, 0.2f);
+  EXPECT_EQ(p.command.ViewState, 111);
+  SelectSnap(p, 3);
+  EXPECT_EQ(p.command.ViewState, 0);
+  EXPECT_EQ(p.viewScale.SpecialSnapButton, 0);
+  EXPECT_EQ(p.command.record.StepCount, 1);
+  EXPECT_EQ(p.command.display.StatusPrompt, "1' a point");
+  EXPECT_EQ(p.command.savedView.CurrentStep, 0);
+}
+
+}  // namespace

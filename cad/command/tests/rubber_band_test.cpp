@@ -1,0 +1,126 @@
+// The rubber band: a draw call and an erase call at one point leave the
+// drawing area as it was, for the guides, the snap mark, the zoom boxes and
+// a step figure; the cursor follows the step's kind under guide mode 3.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "cad/geomutil/picking/drawing_scale.h"
+#include "cad/command/command.h"
+#include "cad/command/preview/rubber_band.h"
+#include "cad/command/router.h"
+#include "cad/geomutil/view_scale.h"
+#include "platform/canvas.h"
+#include "testing/program_fixture.h"
+
+namespace {
+
+using namespace tamsu::command;
+
+struct RubberBandTest : protamsu::testing::ProgramFixture {
+  CanvasPreviewSink sink{canvas};
+
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    canvas.Resize(200, 100);
+    p.drawing.devices.CadPict = &canvas;
+    p.viewScale.BaseUnitsPerPixel = 1;
+    tamsu::geomutil::SetDrawingScale(p);  // x -100..100, y -50..50, one unit a pixel
+    canvas.Line(-100, 0, 100, 10, 0x0000FF);  // something under the preview
+    p.command.rubber.sink = &sink;
+    auto& r = p.command.record;
+    r.StepCount = 2;
+    r.CurrentStep = 2;
+    r.StepKinds = {kStepPoint, kStepPoint};
+  }
+  std::vector<uint32_t> Raster() const { return {canvas.Pixels(), canvas.Pixels() + 200 * 100}; }
+  // One XOR pair as the mouse move makes it.
+  void Show(float x, float y) {
+    auto& rb = p.command.rubber;
+    rb.RubberBandPoint = {x, y};
+    DrawRubberBand(p, x, y);
+    rb.RubberBandShown = 1;
+  }
+};
+
+TEST_F(RubberBandTest, ADrawAndAnEraseAtOnePointLeaveTheRaster) {
+  RegisterStepFigure(p, 21, [](tamsu::Program& q, float x, float y, PreviewSink& s) {
+    EXPECT_EQ(q.drawing.output.PlotState, -1);
+    s.XorLine(q.command.rubber.RubberBandAnchorX[0], q.command.rubber.RubberBandAnchorY[0], x, y, q.shell.RubberBandColour);
+  });
+  const struct {
+    const char* name;
+    int16_t guide, viewState, op;
+  } kCases[] = {
+      {"crosshair", 1, 0, 0},
+      {"dimension triangle", 2, 0, 0},
+      {"centre-pick box", 0, 2, 0},
+      {"zoom-window box", 0, 4, 0},
+      {"step figure", 0, 0, 21},
+      {"figure under the crosshair", 1, 0, 21},
+  };
+  p.viewScale.LastPointX = -30, p.viewScale.LastPointY = -20;
+  p.command.ZoomFactor = 2;
+  p.command.ZoomCorner = {-60, -30};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    p.shell.layout.CursorShape = c.guide;
+    p.command.ViewState = c.viewState;
+    p.command.record.StepOps[1] = c.op;
+    const std::vector<uint32_t> before = Raster();
+    Show(40, 25);
+    EXPECT_NE(Raster(), before);
+    EXPECT_EQ(canvas.DrawMode, platform::kDrawModeCopy);
+    EraseRubberBand(p);
+    EXPECT_EQ(p.command.rubber.RubberBandShown, 0);
+    EXPECT_EQ(Raster(), before);
+    EXPECT_EQ(p.drawing.output.PlotState, 0);
+  }
+}
+
+TEST_F(RubberBandTest, TheSnapMarkStaysWhileTheSnappedPointStays) {
+  p.viewScale.SnapMode = 9;
+  auto& in = p.command.input;
+  in.StepPickElement[1] = 5;
+  in.StepX[1] = 10, in.StepY[1] = 10;
+  const std::vector<uint32_t> before = Raster();
+  Show(12, 11);
+  const std::vector<uint32_t> marked = Raster();
+  EXPECT_NE(marked, before);
+  EraseRubberBand(p);
+  Show(13, 11);
+  EraseRubberBand(p);
+  EXPECT_EQ(Raster(), marked);  // the same snapped point: the mark stays
+  in.StepPickElement[1] = 0;    // the snap lost its point: the mark goes
+  Show(14, 11);
+  EraseRubberBand(p);
+  EXPECT_EQ(Raster(), before);
+  EXPECT_EQ(p.command.rubber.SnapMarkShown, 0);
+}
+
+TEST_F(RubberBandTest, TheCursorFollowsTheStepKindUnderGuideThree) {
+  const struct {
+    int16_t kind, cursor;
+  } kCases[] = {{1, 4}, {3, 5}, {5, 5}, {106, 6}, {206, 6}, {8, 7}, {207, 7}, {9, 8}, {15, 8}};
+  p.shell.layout.CursorShape = 3;
+  for (const auto& c : kCases) {
+    p.command.record.StepKinds[1] = c.kind;
+    p.command.SnapCursorShown = 12;
+    p.command.DrawingCursorIndex = 0;
+    Show(0, 0);
+    EraseRubberBand(p);
+    EXPECT_EQ(p.command.DrawingCursorIndex, c.cursor) << c.kind;
+    EXPECT_EQ(p.command.SnapCursorShown, 0) << c.kind;
+  }
+  p.command.record.StepKinds[1] = 99;  // a kind without a cursor keeps the last
+  Show(0, 0);
+  EraseRubberBand(p);
+  EXPECT_EQ(p.command.DrawingCursorIndex, 8);
+  p.shell.layout.CursorShape = 0;  // the plain cursor by the background
+  Show(0, 0);
+  EraseRubberBand(p);
+  EXPECT_EQ(p.command.DrawingCursorIndex, CursorForBackground(p.shell.layout.BackgroundColour));
+}
+
+}  // namespace
