@@ -1,6 +1,7 @@
-// A store fixture whose drawing area, the program's canvas, is 800 x 600 pixels at 0.5 drawing
-// units per pixel (view -200..200 by -150..150, PickSize 0.5), a black
-// background, and a plot recorder to catch what reaches the plot stream.
+// A store fixture whose drawing area, the program's canvas, is 800 x 600
+// pixels at 0.5 drawing units per pixel (view -200..200 by -150..150,
+// PickSize 0.5), a black background, and a plot recorder to catch what
+// reaches the plot stream.
 #pragma once
 
 #include <cstdint>
