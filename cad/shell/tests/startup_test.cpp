@@ -200,6 +200,29 @@ TEST_F(StartupTest, ASecondTamsuOnTheDriveIsRefused) {
   second->shell.ShuttingDown = true;
 }
 
+// The journals a crashed run left are copied aside before the start-up
+// empties layer 7's journal, and put back at shut-down only while this run
+// changed nothing.
+TEST_F(StartupTest, TheRescueCopiesAreTakenFirstAndRestoredOnlyForAnUnchangedRun) {
+  const std::string header = "\"Style\"\r\n\"Size\"\r\n1,0,0,0,0,0\r\n";
+  const std::string journal = "\"Pnt\",1,2,1\r\n";
+  for (bool change : {false, true}) {
+    Put("Temp/Temp.Mac", header);
+    Put("Temp/Layer7.Mac", journal);
+    prog = std::make_unique<Program>();
+    Program& q = *prog;
+    q.os = os.get();
+    ASSERT_TRUE(StartProgram(q));
+    ui::DeliverPending(t.ui);
+    EXPECT_EQ(Get("Temp/Layer7Temp.Mac"), journal) << change;
+    EXPECT_NE(Get("Temp/Layer7.Mac"), journal) << "the start-up began a fresh journal";
+    if (change) tamsu::store::AddPoint(q, tamsu::store::ElemPoint, 1, 2, 0, 0);
+    Put("Temp/Temp.Mac", header);
+    ShutDownProgram(q);
+    EXPECT_EQ(Get("Temp/Layer7.Mac") == journal, !change) << change;
+  }
+}
+
 // The start-up's line keeps the busy flag of a plot still with a sender: it
 // stays busy until that sender clears it.
 TEST_F(StartupTest, AHandOverBusyInTheMarkerProgramStaysBusy) {
