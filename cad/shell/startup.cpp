@@ -316,7 +316,6 @@ void InitMainWindowState(Program& p, int16_t mode) {
 }
 
 void ResetDrawingData(Program& p, int16_t mode) {
-  ShellState& sh = p.shell;
   // Clearing the drawing area creates the main window at the first reset.
   if (p.os) MainWindow(p);
   store::ClearDrawingArea(p);
