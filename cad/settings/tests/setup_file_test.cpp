@@ -29,7 +29,7 @@ constexpr const char* kSetup = "C:\\ProTamsu\\DazEdev\\Setup\\Setup.set";
 constexpr const char* kOther = "C:\\ProTamsu\\DazEdev\\Setup\\Other.set";
 
 std::string ShippedSetup() {
-  std::ifstream in(fs::path(std::getenv("PROTAMSU_SOURCE_DIR")) / "data/defaults/Setup.set", std::ios::binary);
+  std::ifstream in(fs::path(std::getenv("PROTAMSU_SOURCE_DIR") ? std::getenv("PROTAMSU_SOURCE_DIR") : ".") / "data/defaults/Setup.set", std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
 

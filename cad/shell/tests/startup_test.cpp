@@ -29,7 +29,7 @@ using namespace tamsu::shell;
 
 // A settings file of the built-in settings whose paper length is `length`.
 std::string SetupWithPaper(int length) {
-  std::ifstream in(fs::path(std::getenv("PROTAMSU_SOURCE_DIR")) / "data/defaults/Setup.set", std::ios::binary);
+  std::ifstream in(fs::path(std::getenv("PROTAMSU_SOURCE_DIR") ? std::getenv("PROTAMSU_SOURCE_DIR") : ".") / "data/defaults/Setup.set", std::ios::binary);
   std::string bytes{std::istreambuf_iterator<char>(in), {}};
   const size_t at = bytes.find("500,150");
   return bytes.replace(at, 3, std::to_string(length));
