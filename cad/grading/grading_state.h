@@ -32,6 +32,7 @@ struct GradingState {
   int16_t CurrentSize = 0;   // the size whose geometry the store holds; 0 none
   int16_t BaseSize = 0;      // the base size of the size table
   int16_t CompareSize = 0;   // the size shown against the base size
+  int16_t GradeViewSize = 0;  // the size drawn alone in the grade views; 0 none
   std::string SizeFilePath;  // the size file the next read or write uses
   std::vector<std::string> SizeNames;  // the name of size s at [s - 1]
 };

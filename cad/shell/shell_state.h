@@ -20,6 +20,7 @@
 
 #include "platform/activation.h"
 #include "platform/canvas.h"
+#include "platform/plot_handover.h"
 
 namespace tamsu {
 struct Program;
@@ -92,12 +93,6 @@ struct MainWindowMetrics {
   float LastWindowTop = 0;                  // top edge as FollowMainWindowMove last saw it
 };
 
-// ---- Calls into subsystems that are not part of the program yet ----------------
-// Each is plugged in by its owner; an empty one does nothing.
-struct ShellHooks {
-  std::function<void(Program&, int16_t)> ReadSetupFile;     // settings from SetupFilePath
-};
-
 inline constexpr int kSnapKindWords = 15;
 
 // ---- Shortcut keys ----------------------------------------------------------------
@@ -113,20 +108,9 @@ struct SwiftKey {
 
 // ---- The shell's state -----------------------------------------------------------
 
-// The lock that keeps a second Tamsu off the drive's work files: an open
-// file in C:\ProTamsu\Temp\ with an exclusive lock, released when closed.
-struct InstanceLock {
-  int fd = -1;
-  InstanceLock() = default;
-  InstanceLock(const InstanceLock&) = delete;
-  InstanceLock& operator=(const InstanceLock&) = delete;
-  ~InstanceLock() { Release(); }
-  void Release();
-};
-
 struct ShellState {
   platform::ToolsPtr ToolsObject;    // the one Tools object; Program::tools points at it
-  InstanceLock instance;             // held from start-up to shut-down
+  platform::InstanceLock instance;   // keeps a second Tamsu off the drive; held from start-up to shut-down
   std::unique_ptr<platform::Canvas> CmmdAreaPicture;  // what the command area shows
 
   // Session values of the start-up.
@@ -183,7 +167,6 @@ struct ShellState {
   float ToolCaptionHeight = 0;              // pixels of a tool window's caption and borders
   bool DrawAreaFocusLost = false;           // CadPict lost the focus
 
-  ShellHooks hooks;
 };
 
 }  // namespace tamsu::shell

@@ -3,13 +3,10 @@
 #include "cad/grading/grading.h"
 #include "cad/shell/startup.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 #include "cad/command/command.h"
 #include "cad/drafting/drafting.h"
@@ -36,6 +33,8 @@
 #include "common/vb_value.h"
 #include "platform/activation.h"
 #include "platform/paths.h"
+#include "platform/plot_handover.h"
+#include "platform/ui_dialogs.h"
 #include "platform/services.h"
 #include "platform/system.h"
 
@@ -48,11 +47,7 @@ namespace ui = platform::ui;
 constexpr std::string_view kSizeWorkFiles[] = {"C:\\ProTamsu\\Temp\\Temp.Siz", "C:\\ProTamsu\\Temp\\Temp1.Siz",
                                                "C:\\ProTamsu\\Temp\\Temp2.Siz"};
 constexpr int16_t kSplashWindow = 7;
-
-template <class F, class... A>
-void Hook(const F& f, A&&... a) {
-  if (f) f(std::forward<A>(a)...);
-}
+constexpr int16_t kMsgHandOverBusy = 29;  // Abort, Retry, Ignore
 
 // " [" + today in the short date form (month/day/year) + "]".
 std::string DateStamp() {
@@ -121,34 +116,30 @@ void EndSplash(Program& p) {
   ui::Unload(p.os->windows, *f);
 }
 
-// Rewrites the plot hand-over from plotter set-up 1, not busy, holding the
-// lock the hand-over takes. A hand-over busy at this moment stays as it is.
+// Rewrites the plot hand-over from plotter set-up 1, keeping its busy flag: a
+// plot still with a sender stays busy. While another program holds the
+// hand-over longer than the wait, the user chooses (message 29); a file that
+// cannot be written is reported and the start goes on.
 void WritePlotHandOver(Program& p) {
-  const std::filesystem::path host = platform::HostPath(kPlotHandOver);
-  const int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return;
-  struct Closer {
-    int fd;
-    ~Closer() { ::flock(fd, LOCK_UN), ::close(fd); }
-  } closer{fd};
-  if (::flock(fd, LOCK_EX) != 0) return;
-  std::string old;
-  char buf[512];
-  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) old.append(buf, static_cast<size_t>(n));
-  try {
-    vb::TextReader r = vb::TextReader::FromBytes(old);
-    int16_t port = 0, type = 0, busy = 0;
-    r.Input(port, type, busy);
-    if (busy != 0) return;
-  } catch (const vb::Error&) {
-    // Missing or unreadable: not busy.
-  }
   const settings::PlotterSetup& s = p.settings.PlotterSetupTable[1];
-  const std::string text = vb::WriteRecord(static_cast<int16_t>(s.DeviceCode / 10), p.settings.CurrentPlotterType,
-                                           int16_t{0}) +
-                           "\r\n" + vb::WriteRecord(s.CommSettings, "", "") + "\r\n";
-  if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) return;
-  (void)!::write(fd, text.data(), text.size());
+  platform::PlotHandOverRecord line;
+  line.PlotPortCode = static_cast<int16_t>(s.DeviceCode / 10);
+  line.PlotterType = p.settings.CurrentPlotterType;
+  line.SerialSettings = s.CommSettings;
+  platform::PlotHandOver h;
+  const platform::HandOverResult r =
+      platform::TakePlotHandOver(h, &line, platform::HandOverBusy::KeepBusy,
+                                 [&](platform::HandOverHold, const platform::PlotHandOverRecord&) {
+                                   words::ShowMessage(p, kMsgHandOverBusy);
+                                   switch (p.messages.MessageAnswer) {
+                                     case ui::kAnswerRetry: return platform::HandOverAnswer::Retry;
+                                     case ui::kAnswerIgnore: return platform::HandOverAnswer::Ignore;
+                                     default: return platform::HandOverAnswer::Abort;
+                                   }
+                                 });
+  if (r == platform::HandOverResult::Failed)
+    words::ShowMessage(p, words::kMsgPreparedError, std::string(platform::kPlotHandOverFile) + ": " + h.Error);
+  h.Release();
 }
 
 // Connects the calls the subsystems make of each other where both sides are
@@ -161,36 +152,17 @@ void RegisterSubsystems(Program& p) {
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
 }
 
-// Takes the drive's instance lock; false when another Tamsu holds it.
-bool TakeInstanceLock(Program& p) {
-  const std::filesystem::path host = platform::HostPath(kInstanceLockFile);
-  const int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return true;  // no Temp folder yet: nothing shared to protect
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
-    return false;
-  }
-  p.shell.instance.Release();
-  p.shell.instance.fd = fd;
-  return true;
-}
-
 }  // namespace
-
-void InstanceLock::Release() {
-  if (fd < 0) return;
-  ::flock(fd, LOCK_UN);
-  ::close(fd);
-  fd = -1;
-}
 
 bool StartProgram(Program& p) {
   ShellState& sh = p.shell;
   ui::Ui& u = p.os->windows;
-  if (!TakeInstanceLock(p)) {
+  std::optional<platform::InstanceLock> lock = platform::TakeInstanceLock("Tamsu");
+  if (!lock) {
     words::ShowMessage(p, words::kMsgAlreadyRunning);
     return false;
   }
+  sh.instance = std::move(*lock);
   RegisterSubsystems(p);
   RegisterMainWindow(p);
   RegisterPictureWindow(p);
@@ -212,7 +184,7 @@ bool StartProgram(Program& p) {
 
   settings::CopyLayerMacros(p, 0);
   p.settings.SetupFilePath = std::string(kSetupFile);
-  Hook(sh.hooks.ReadSetupFile, p, int16_t{0});
+  settings::ReadSetupFile(p);
   u.codePage = p.settings.EnglishWords != 0 ? 1252 : 950;  // the code page of the words shown
   WritePlotHandOver(p);
   for (std::string_view f : kSizeWorkFiles) {
@@ -269,7 +241,7 @@ void ShutDownProgram(Program& p) {
     w.Close();
   });
   step([&] {
-    if (p.store.FreeElementCount == store::kFreeCountAfterReset) settings::CopyLayerMacros(p, 1);
+    if (p.store.RunChanged == 0) settings::CopyLayerMacros(p, 1);
   });
   step([&] {
     if (!p.os) return;
@@ -346,7 +318,6 @@ void InitMainWindowState(Program& p, int16_t mode) {
 }
 
 void ResetDrawingData(Program& p, int16_t mode) {
-  ShellState& sh = p.shell;
   // Clearing the drawing area creates the main window at the first reset.
   if (p.os) MainWindow(p);
   store::ClearDrawingArea(p);
@@ -363,7 +334,8 @@ void ResetDrawingData(Program& p, int16_t mode) {
   // Mode 2 rebuilds the sizes of the drawing it keeps: the settings and the
   // style name stay with it.
   if (mode == 1) {
-    Hook(sh.hooks.ReadSetupFile, p, int16_t{0});
+    p.store.RunChanged = 1;  // a new drawing: the last run's work files are no longer this run's to restore
+    settings::ReadSetupFile(p);
     if (p.os)
       if (ui::Form* plot = ui::FindForm(p.os->windows, "PlotFrm"); plot && plot->visible)
         if (ui::Control* b = plot->Find("InputPaperLw"))

@@ -23,13 +23,10 @@ struct Program;
 namespace tamsu::shell {
 
 inline constexpr std::string_view kGraphFileList = "C:\\ProTamsu\\DazEdev\\Setup\\GraphFile.Stp";
-inline constexpr std::string_view kPlotHandOver = "C:\\ProTamsu\\DazEdev\\Dora\\SetPlot.Stp";
 inline constexpr std::string_view kSetupFile = "C:\\ProTamsu\\DazEdev\\Setup\\Setup.set";
 inline constexpr std::string_view kSplashPicture = "C:\\ProTamsu\\DazEdev\\Picture\\Kavrel.jpg";
 inline constexpr float kSplashWidthTwips = 480 * 15;   // the splash picture's size
 inline constexpr float kSplashHeightTwips = 300 * 15;
-
-inline constexpr std::string_view kInstanceLockFile = "C:\\ProTamsu\\Temp\\Tamsu.lck";
 
 // Starts the program on p.os: splash, Tools object, rescue copies,
 // settings, plot hand-over, size work files, drawing reset, window layout,

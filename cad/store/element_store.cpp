@@ -196,6 +196,7 @@ int16_t AllocElement(Program& p, int16_t anchor) {
   s.FreeElementCount -= 1;
   ShowCount(p);
   s.DrawingChanged = 1;
+  s.RunChanged = 1;
   return e;
 }
 
@@ -208,6 +209,7 @@ void FreeElement(Program& p, int16_t e) {
   s.FreeElementCount += 1;
   ShowCount(p);
   s.DrawingChanged = 1;
+  s.RunChanged = 1;
 }
 
 void StampCommandNumber(Program& p, int16_t e) {

@@ -106,6 +106,10 @@ struct ElementStore {
   int32_t FreeElementCount = 0;
   int16_t StoreFullWarned = 0;  // message 16 shown for the refusal in progress
   int16_t DrawingChanged = 0;   // 1 after any allocation or free; the graph-file reader and writer clear it
+  // 1 once this run changed the drawing: an allocation, a free, a drawing
+  // opened or a new drawing. Shut-down restores the last run's work files
+  // only while it is 0.
+  int16_t RunChanged = 0;
 
   // Working references.
   int16_t CurrentObject = 0;             // header of the object being built or edited

@@ -147,6 +147,7 @@ const std::vector<Row>& Catalogue() {
       {130, kError, {R(260)}},
       {131, kError, {Lit(" > 512")}, {}, {}, false},
       {kMsgAlreadyRunning, kError, {R(words::kWordAlreadyRunning), LB, R(words::kWordAlreadyRunning + 1)}},
+      {kMsgDeleteFile, kQuestion, {R(words::kWordDeleteFile), V(Item::Extra), R(words::kWordDeleteFile + 1)}},
       {kMsgNotBuilt, kExclamation, {R(words::kWordNotBuilt), LB, V(Item::Extra)}},
       {kMsgPreparedError, kError, {V(Item::Prepared)}, {}, {}, false},
       {kMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},

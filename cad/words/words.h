@@ -65,6 +65,7 @@ inline constexpr int16_t kWordOldCorrespondence = 261;  // Mess: "( Old Corr.: "
 inline constexpr int16_t kWordNewCorrespondence = 262;  // Mess: ", New Corr.: " of message 87
 inline constexpr int16_t kWordAlreadyRunning = 263;     // Mess: the two lines of message 132
 inline constexpr int16_t kWordNotBuilt = 269;           // Mess: the line of message 135 before the name
+inline constexpr int16_t kWordDeleteFile = 270;        // Mess: message 133 before and after the path
 
 // What an open finds when the file itself is missing (its folder exists).
 enum class MissingWordFile {

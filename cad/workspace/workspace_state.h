@@ -20,6 +20,10 @@ struct WorkspaceSelection {
 
 struct WorkspaceState {
   WorkspaceSelection Selection;  // the WorkspaceSelection
+  // Options of the conversion window; every settings read sets them to 1, 0, 1.
+  int16_t KeepSelectOption = 1;       // "Keep Select"
+  int16_t DuplicateWsOption = 0;      // "Duplicate Ws"
+  int16_t ConversionRepeatCount = 1;
 };
 
 }  // namespace tamsu::workspace

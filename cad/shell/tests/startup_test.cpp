@@ -2,6 +2,9 @@
 // drawings and the plot hand-over, through the program's own entry points.
 #include "cad/shell/startup.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "cad/command/command.h"
@@ -23,6 +26,14 @@ namespace shelltest {
 namespace {
 
 using namespace tamsu::shell;
+
+// A settings file of the built-in settings whose paper length is `length`.
+std::string SetupWithPaper(int length) {
+  std::ifstream in(fs::path(std::getenv("PROTAMSU_SOURCE_DIR") ? std::getenv("PROTAMSU_SOURCE_DIR") : ".") / "data/defaults/Setup.set", std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  const size_t at = bytes.find("500,150");
+  return bytes.replace(at, 3, std::to_string(length));
+}
 
 struct StartupTest : ShellFixture {
   void SetUp() override {
@@ -67,7 +78,7 @@ TEST_F(StartupTest, AFreshDriveStartsWithTheBuiltInLayoutAndEnglishWords) {
   EXPECT_EQ(p.viewScale.SnapMode, 0);
   EXPECT_NE(p.tools, nullptr);
   EXPECT_EQ(t.ui.focus, &f.Get("CadPict"));
-  EXPECT_EQ(Get("DazEdev/Dora/SetPlot.Stp"), "1,0,0\r\n\"9600,N,7,2\",\"\",\"\"\r\n");
+  EXPECT_EQ(Get("DazEdev/Dora/SetPlot.Stp"), "1,1,0\r\n\"9600,N,7,2\",\"\",\"\"\r\n");
   EXPECT_EQ(p.command.SessionDateStamp.substr(0, 2), " [");
 
   // The splash came and went; its window holds the splash picture's size.
@@ -189,12 +200,36 @@ TEST_F(StartupTest, ASecondTamsuOnTheDriveIsRefused) {
   second->shell.ShuttingDown = true;
 }
 
-TEST_F(StartupTest, AHandOverBusyInTheMarkerProgramIsLeftAlone) {
+// The journals a crashed run left are copied aside before the start-up
+// empties layer 7's journal, and put back at shut-down only while this run
+// changed nothing.
+TEST_F(StartupTest, TheRescueCopiesAreTakenFirstAndRestoredOnlyForAnUnchangedRun) {
+  const std::string header = "\"Style\"\r\n\"Size\"\r\n1,0,0,0,0,0\r\n";
+  const std::string journal = "\"Pnt\",1,2,1\r\n";
+  for (bool change : {false, true}) {
+    Put("Temp/Temp.Mac", header);
+    Put("Temp/Layer7.Mac", journal);
+    prog = std::make_unique<Program>();
+    Program& q = *prog;
+    q.os = os.get();
+    ASSERT_TRUE(StartProgram(q));
+    ui::DeliverPending(t.ui);
+    EXPECT_EQ(Get("Temp/Layer7Temp.Mac"), journal) << change;
+    EXPECT_NE(Get("Temp/Layer7.Mac"), journal) << "the start-up began a fresh journal";
+    if (change) tamsu::store::AddPoint(q, tamsu::store::ElemPoint, 1, 2, 0, 0);
+    Put("Temp/Temp.Mac", header);
+    ShutDownProgram(q);
+    EXPECT_EQ(Get("Temp/Layer7.Mac") == journal, !change) << change;
+  }
+}
+
+// The start-up's line keeps the busy flag of a plot still with a sender: it
+// stays busy until that sender clears it.
+TEST_F(StartupTest, AHandOverBusyInTheMarkerProgramStaysBusy) {
   const std::string busy = "2,3,1\r\n\"19200,N,8,1\",\"\",\"\"\r\n";
   Put("DazEdev/Dora/SetPlot.Stp", busy);
-  p.settings.PlotterSetupTable[1].DeviceCode = 13;
   Start();
-  EXPECT_EQ(Get("DazEdev/Dora/SetPlot.Stp"), busy);
+  EXPECT_EQ(Get("DazEdev/Dora/SetPlot.Stp"), "1,1,1\r\n\"9600,N,7,2\",\"\",\"\"\r\n");
   Put("DazEdev/Dora/SetPlot.Stp", "2,3,0\r\n\"19200,N,8,1\",\"\",\"\"\r\n");
   ShutDownProgram(p);
 }
@@ -265,13 +300,13 @@ TEST_F(StartupTest, NewGraphyAsksAndResetsTheDrawing) {
   t.windows.ExpectMessage(7, "new drawing");
   ui::test::ClickMenu(t.ui, Main(), "NewGraph");
   EXPECT_EQ(p.store.FreeElementCount, 59000);
-  int reads = 0;
-  p.shell.hooks.ReadSetupFile = [&](Program&, int16_t) { ++reads; };
+  // The new drawing reads the settings again: what the file says now is seen.
+  Put("DazEdev/Setup/Setup.set", SetupWithPaper(777));
   t.windows.ExpectMessage(6, "new drawing");
   ui::test::ClickMenu(t.ui, Main(), "NewGraph");
   EXPECT_EQ(p.store.FreeElementCount, tamsu::store::kFreeCountAfterReset);
   EXPECT_EQ(p.layers.CurrentLayer, 7);
-  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(p.settings.PaperLength, 777);
 }
 
 // Mode 2 (the grading window's clear and "Virtual Data") empties only what
@@ -286,8 +321,7 @@ TEST_F(StartupTest, TheDrawingResetRenewsWhatItsModeNames) {
     int16_t inUse;
   } kModes[] = {{0, false, 0, 0}, {1, false, 1, 0}, {2, true, 0, 1}};
   Start();
-  int reads = 0;
-  p.shell.hooks.ReadSetupFile = [&](Program&, int16_t) { ++reads; };
+  Put("DazEdev/Setup/Setup.set", SetupWithPaper(777));
   for (auto c : kModes) {
     ResetDrawingData(p, 0);
     tamsu::command::SelectLayer(p, 3, 0);
@@ -304,7 +338,7 @@ TEST_F(StartupTest, TheDrawingResetRenewsWhatItsModeNames) {
     p.files.StyleName = "Shirt";
     const std::string journal = Get("Temp/Layer7.Mac") + "\"Pnt\",1,2,1\r\n";
     Put("Temp/Layer7.Mac", journal);
-    reads = 0;
+    p.settings.PaperLength = 0;
 
     ResetDrawingData(p, c.mode);
     EXPECT_EQ(st::CheckRing(p), "") << c.mode;
@@ -315,7 +349,7 @@ TEST_F(StartupTest, TheDrawingResetRenewsWhatItsModeNames) {
     EXPECT_EQ(p.layers.LayerInUse[9], c.inUse) << c.mode;
     EXPECT_FALSE(st::SizeCacheInUse(p)) << c.mode;
     EXPECT_EQ(p.layers.CurrentLayer, 7) << c.mode;
-    EXPECT_EQ(reads, c.reads) << c.mode;
+    EXPECT_EQ(p.settings.PaperLength == 777 ? 1 : 0, c.reads) << c.mode;
     if (c.keeps) {
       p.layers.LayerInUse[7] = p.layers.LayerInUse[9] = 0;  // marked for regrading; not part of layer 3
       EXPECT_EQ(st::DumpStore(p), layer3);

@@ -32,6 +32,7 @@ struct DrawFixture : StoreFixture {
     p.drawing.devices.CadPict = &canvas;
     p.drawing.devices.plot = &plot;
     p.viewScale.BaseUnitsPerPixel = 0.5f;
+    p.settings.UnitFactor = 1;  // the figures below are measured in millimetres
     p.layers.CurrentLayer = 0;  // nothing to redraw yet
     tamsu::geomutil::SetDrawingScale(p);
     UseLayer(1);

@@ -234,6 +234,7 @@ TEST_F(DrawObjects, OutlineLengthsCycleThroughThreeColours) {
 
 TEST_F(DrawObjects, CutterStreamWritesTheHeaderAndOnlyTheSeam) {
   const int16_t h = Piece(0, 0, 100, 80);
+  p.settings.CurrentPlotterType = 0;  // the cutter
   p.plot.NcStreamOpen = 1;
   p.plot.PlotNcCutFlag = 1;
   Plot();

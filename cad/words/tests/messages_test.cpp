@@ -92,7 +92,7 @@ TEST_F(MessagesTest, NumbersWithoutARowShowNothingButStillHideAndShowThePopups) 
   ui::Show(t.ui, calc);
   p.messages.MessageAnswer = 5;
   p.messages.MessageInputText = "keep";
-  for (int16_t n : {-1, 3, 68, 99, 133, 999, 1002}) {
+  for (int16_t n : {-1, 3, 68, 99, 999, 1002}) {
     ShowMessage(p, n);
     EXPECT_EQ(p.messages.MessageAnswer, 5) << n;
     EXPECT_EQ(p.messages.MessageInputText, "keep") << n;
