@@ -186,6 +186,8 @@ void InstanceLock::Release() {
 bool StartProgram(Program& p) {
   ShellState& sh = p.shell;
   ui::Ui& u = p.os->windows;
+  u.onUncaught = ReportUncaughtError;
+  u.onUncaughtContext = &p;
   if (!TakeInstanceLock(p)) {
     words::ShowMessage(p, words::kMsgAlreadyRunning);
     return false;

@@ -39,6 +39,11 @@ inline constexpr std::string_view kInstanceLockFile = "C:\\ProTamsu\\Temp\\Tamsu
 // is returned with nothing changed on the drive.
 bool StartProgram(Program& p);
 
+// The window model's handler of errors its event handlers let escape (set by
+// StartProgram, context the Program): message 1000 with the description,
+// then the command in progress is cancelled and the loop goes on.
+void ReportUncaughtError(void* program, std::string_view description);
+
 // Saves what the settings ask for, removes this run's work files, writes
 // GraphFile.Stp, copies the rescue copies back when nothing is drawn, closes
 // every window and ends the message loop (the window model's Quit). Each step runs even

@@ -1470,6 +1470,8 @@ void QtWindows::ScreenSize(int32_t& widthPx, int32_t& heightPx) {
   heightPx = s ? s->size().height() : 768;
 }
 
+void QtWindows::ShowUncaught(std::string_view description) { MessageBox(description, kCritical, ""); }
+
 // ---- Dialogs -----------------------------------------------------------------------
 
 int16_t QtWindows::MessageBox(std::string_view prompt, int32_t style, std::string_view boxTitle) {

@@ -15,6 +15,7 @@
 #include "cad/store/layers.h"
 #include "cad/store/size_cache.h"
 #include "cad/store/store_debug.h"
+#include "common/vb_error.h"
 #include "common/vb_text_file.h"
 #include "common/vb_number.h"
 #include "shell_fixture.h"
@@ -254,6 +255,18 @@ TEST_F(StartupTest, YesToMessageSixEndsTheProgram) {
   EXPECT_TRUE(ui::UserClose(t.ui, Main()));
   EXPECT_EQ(t.windows.quits, 1);
   EXPECT_TRUE(t.ui.forms.empty());
+}
+
+// An error escaping a menu handler (a full disk under File > New) shows
+// message 1000 with its description and cancels the command in progress.
+TEST_F(StartupTest, AnErrorEscapingAHandlerShowsMessage1000AndCancelsTheCommand) {
+  Start();
+  p.command.BusyMode = tamsu::command::kBusyCurveCreation;
+  Main().Menu("NewGraph").Click = [](ui::MenuItem&) { vb::Raise(vb::kErrDiskFull); };
+  t.windows.ExpectMessage(ui::kAnswerOk, "Disk full");
+  ui::test::ClickMenu(t.ui, Main(), "NewGraph");
+  EXPECT_EQ(p.command.BusyMode, tamsu::command::kBusyNone);
+  EXPECT_TRUE(Main().visible);
 }
 
 TEST_F(StartupTest, NewGraphyAsksAndResetsTheDrawing) {
