@@ -176,6 +176,8 @@ bool TakeInstanceLock(Program& p) {
 
 }  // namespace
 
+static void StartBehindTheSplash(Program& p);
+
 void InstanceLock::Release() {
   if (fd < 0) return;
   ::flock(fd, LOCK_UN);
@@ -203,6 +205,22 @@ bool StartProgram(Program& p) {
   sh.ScreenWidthPx = static_cast<int16_t>(sw);
   sh.ScreenHeightPx = static_cast<int16_t>(shh);
   ShowSplash(p);
+  try {
+    StartBehindTheSplash(p);
+  } catch (const vb::Error& e) {
+    // The user is told in a box (the message hides the splash meanwhile);
+    // then the splash goes once, here, through the model.
+    words::ShowMessage(p, words::kMsgPreparedError, e.description);
+    EndSplash(p);
+    return false;
+  }
+  return true;
+}
+
+// What start-up does while the splash is up.
+static void StartBehindTheSplash(Program& p) {
+  ShellState& sh = p.shell;
+  ui::Ui& u = p.os->windows;
 
   if (!p.tools) {
     sh.ToolsObject = platform::CreateTools(platform::kClassIdVorlixTools);
@@ -242,7 +260,6 @@ bool StartProgram(Program& p) {
     for (std::string_view box : {"ViewSegVtx", "EasyEnterChk"})
       if (ui::Control* c = easy->Find(box)) ui::SetValue(u, *c, 1);
   }
-  return true;
 }
 
 void ShutDownProgram(Program& p) {

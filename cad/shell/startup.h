@@ -36,7 +36,9 @@ inline constexpr std::string_view kInstanceLockFile = "C:\\ProTamsu\\Temp\\Tamsu
 // the main window shown in its first state with its words. Returns true when
 // the main window is up and the message loop takes over. A Tamsu already
 // running on the drive holds the work files: message 132 says so and false
-// is returned with nothing changed on the drive.
+// is returned with nothing changed on the drive. A start-up that fails on
+// the way (no Temp folder, a full disk) removes the splash, shows message
+// 1000 with the error's description and returns false.
 bool StartProgram(Program& p);
 
 // The window model's handler of errors its event handlers let escape (set by
