@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -132,7 +133,10 @@ void WritePlotHandOver(Program& p) {
   if (::flock(fd, LOCK_EX) != 0) return;
   std::string old;
   char buf[512];
-  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) old.append(buf, static_cast<size_t>(n));
+  // Only a regular file has old contents to read; a device would never end.
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  for (ssize_t n; regular && (n = ::read(fd, buf, sizeof buf)) > 0;) old.append(buf, static_cast<size_t>(n));
   try {
     vb::TextReader r = vb::TextReader::FromBytes(old);
     int16_t port = 0, type = 0, busy = 0;
@@ -145,8 +149,9 @@ void WritePlotHandOver(Program& p) {
   const std::string text = vb::WriteRecord(static_cast<int16_t>(s.DeviceCode / 10), p.settings.CurrentPlotterType,
                                            int16_t{0}) +
                            "\r\n" + vb::WriteRecord(s.CommSettings, "", "") + "\r\n";
-  if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) return;
-  (void)!::write(fd, text.data(), text.size());
+  if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0 ||
+      ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+    words::ShowMessage(p, words::kMsgPreparedError, vb::ErrorDescription(vb::kErrDiskFull));
 }
 
 // Connects the calls the subsystems make of each other where both sides are
@@ -281,9 +286,13 @@ void ShutDownProgram(Program& p) {
   }
   step([&] {
     ui::Form* f = p.os ? ui::FindForm(p.os->windows, kMainWindow) : nullptr;
-    vb::TextWriter w(kGraphFileList, vb::TextWriter::Mode::Replace);
-    for (int16_t k = 1; k <= 4; ++k) w.Write(f ? f->Menu("FileName" + std::to_string(k)).caption : std::string());
-    w.Close();
+    try {
+      vb::TextWriter w(kGraphFileList, vb::TextWriter::Mode::Replace);
+      for (int16_t k = 1; k <= 4; ++k) w.Write(f ? f->Menu("FileName" + std::to_string(k)).caption : std::string());
+      w.Close();
+    } catch (const vb::Error& e) {
+      words::ShowMessage(p, words::kMsgPreparedError, e.description);  // the old list stays
+    }
   });
   step([&] {
     if (p.store.FreeElementCount == store::kFreeCountAfterReset) settings::CopyLayerMacros(p, 1);

@@ -49,7 +49,8 @@ void ReportUncaughtError(void* program, std::string_view description);
 // Saves what the settings ask for, removes this run's work files, writes
 // GraphFile.Stp, copies the rescue copies back when nothing is drawn, closes
 // every window and ends the message loop (the window model's Quit). Each step runs even
-// when an earlier one fails; nothing is reported.
+// when an earlier one fails; a GraphFile.Stp that cannot be written is told
+// with message 1000, the other failures are not reported.
 void ShutDownProgram(Program& p);
 
 // The close rule of the main window and of the END item: with unsaved

@@ -217,6 +217,19 @@ TEST_F(StartupTest, RecentDrawingsAreReadAtLoadAndWrittenAtTheEnd) {
   EXPECT_EQ(ui::FindForm(t.ui, kMainWindow), nullptr);
 }
 
+// The recent drawings and the plot hand-over that cannot be written are told
+// with message 1000 instead of being lost in silence.
+TEST_F(StartupTest, SetupFilesThatCannotBeWrittenAreTold) {
+  fs::create_directories(Host("DazEdev/Dora"));
+  fs::create_symlink("/dev/full", Host("DazEdev/Dora/SetPlot.Stp"));
+  t.windows.ExpectMessage(ui::kAnswerOk, "Disk full");
+  Start();
+  fs::create_directories(Host("DazEdev/Setup/GraphFile.Stp"));  // nothing can take its place
+  t.windows.ExpectMessage(ui::kAnswerOk, "Path/File access error");
+  ui::test::ClickMenu(t.ui, Main(), "EndCmd");
+  EXPECT_EQ(t.windows.quits, 1);
+}
+
 TEST_F(StartupTest, UnsavedChangesAskMessageSixFirst) {
   Start();
   const struct {
