@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <numbers>
 
 #include "common/vb_error.h"
@@ -576,6 +577,14 @@ bool LoadPng(const std::filesystem::path& file, RasterImage* image, std::string*
   }
   png_init_io(png, in.f);
   png_read_info(png, info);
+  // The header is not trusted with the memory: a picture larger than any
+  // screen or plot preview is refused before its pixels are taken.
+  const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+  if (w > kMaxPictureSide || h > kMaxPictureSide || uint64_t(w) * h > kMaxPicturePixels) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (error) *error = "The picture file is too large: " + file.string();
+    return false;
+  }
   // Any PNG becomes 8-bit RGBA: palettes and grey expanded, 16 bits cut.
   png_set_expand(png);
   png_set_strip_16(png);
@@ -584,8 +593,14 @@ bool LoadPng(const std::filesystem::path& file, RasterImage* image, std::string*
   png_read_update_info(png, info);
   result.width = int32_t(png_get_image_width(png, info));
   result.height = int32_t(png_get_image_height(png, info));
-  row.resize(png_get_rowbytes(png, info));
-  result.pixels.resize(size_t(result.width) * size_t(result.height));
+  try {
+    row.resize(png_get_rowbytes(png, info));
+    result.pixels.resize(size_t(result.width) * size_t(result.height));
+  } catch (const std::bad_alloc&) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (error) *error = "Out of memory reading the picture file: " + file.string();
+    return false;
+  }
   for (int32_t y = 0; y < result.height; ++y) {
     png_read_row(png, row.data(), nullptr);
     for (int32_t x = 0; x < result.width; ++x) {

@@ -180,8 +180,12 @@ struct RasterImage {
   int32_t height = 0;
   std::vector<uint32_t> pixels;
 };
+// The largest picture LoadPng reads: a side and the pixels in all.
+inline constexpr uint32_t kMaxPictureSide = 16384;
+inline constexpr uint64_t kMaxPicturePixels = uint64_t{8192} * 8192;
 // Reads an 8-bit RGB or RGBA PNG (reference images, saved pictures). On
-// failure returns false with the reason in *error.
+// failure (also a picture above the sizes above) returns false with the
+// reason in *error.
 bool LoadPng(const std::filesystem::path& file, RasterImage* image, std::string* error);
 
 }  // namespace platform

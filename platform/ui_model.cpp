@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
+#include <type_traits>
 
 #include "common/vb_error.h"
 
@@ -48,6 +50,39 @@ void Fire(Ui& ui, uint64_t id, int event, Fn&& fn) {
     }
   } leave{ui, key};
   fn();
+}
+
+// An error a handler of the user's input let escape: the program's handler,
+// else the backend, tells of it; the handlers it left are off the stack.
+// Should the program's handler fail as well, the backend's box still tells
+// of the first error; nothing may leave the loop.
+void Uncaught(Ui& ui, std::string_view description) {
+  try {
+    if (ui.onUncaught) {
+      try {
+        ui.onUncaught(ui.onUncaughtContext, description);
+        return;
+      } catch (const std::exception&) {
+      }
+    }
+    ui.backend.ShowUncaught(description);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%.*s (%s)\n", static_cast<int>(description.size()), description.data(), e.what());
+  }
+}
+
+template <class Fn>
+auto Guard(Ui& ui, Fn&& fn) {
+  using R = decltype(fn());
+  try {
+    return fn();
+  } catch (const vb::Error& e) {
+    Uncaught(ui, e.description);
+  } catch (const std::exception& e) {
+    Uncaught(ui, e.what());
+  }
+  Collect(ui);
+  if constexpr (!std::is_void_v<R>) return R{};
 }
 
 // After an outermost handler of a loop: the loop delivers what it queued.
@@ -681,76 +716,90 @@ bool Begin(Ui& ui, Control& c) {
 }  // namespace
 
 void UserMouse(Ui& ui, Control& c, MouseAction action, int16_t button, int16_t shift, float xPx, float yPx) {
-  if (!Begin(ui, c)) return;
-  MouseEvent e{button, shift, xPx * kTwipsPerPixel, yPx * kTwipsPerPixel};
-  if (c.kind == Kind::PictureBox && c.scale.mode != Scale::Twips) {
-    if (c.scale.mode == Scale::Pixels) {
-      e.x = xPx;
-      e.y = yPx;
-    } else {
-      int32_t w, h;
-      ClientPixels(c, w, h);
-      e.x = c.scale.left + (w > 0 ? xPx * c.scale.width / w : 0);
-      e.y = c.scale.top + (h > 0 ? yPx * c.scale.height / h : 0);
+  return Guard(ui, [&] {
+    if (!Begin(ui, c)) return;
+    MouseEvent e{button, shift, xPx * kTwipsPerPixel, yPx * kTwipsPerPixel};
+    if (c.kind == Kind::PictureBox && c.scale.mode != Scale::Twips) {
+      if (c.scale.mode == Scale::Pixels) {
+        e.x = xPx;
+        e.y = yPx;
+      } else {
+        int32_t w, h;
+        ClientPixels(c, w, h);
+        e.x = c.scale.left + (w > 0 ? xPx * c.scale.width / w : 0);
+        e.y = c.scale.top + (h > 0 ? yPx * c.scale.height / h : 0);
+      }
     }
-  }
-  switch (action) {
-    case MouseAction::Down: Call(ui, c, kMouseDown, c.on.MouseDown, e); break;
-    case MouseAction::Move: Call(ui, c, kMouseMove, c.on.MouseMove, e); break;
-    case MouseAction::Up: Call(ui, c, kMouseUp, c.on.MouseUp, e); break;
-  }
-  AfterEvent(ui);
+    switch (action) {
+      case MouseAction::Down: Call(ui, c, kMouseDown, c.on.MouseDown, e); break;
+      case MouseAction::Move: Call(ui, c, kMouseMove, c.on.MouseMove, e); break;
+      case MouseAction::Up: Call(ui, c, kMouseUp, c.on.MouseUp, e); break;
+    }
+    AfterEvent(ui);
+  });
 }
 
 void UserClick(Ui& ui, Control& c) {
-  if (!Begin(ui, c)) return;
-  if (c.kind == Kind::CheckBox) {
-    c.value = c.value == 1 ? 0 : 1;
-  } else if (c.kind == Kind::OptionButton) {
-    if (c.value == 1) return;
-    SetValue(ui, c, 1);
-    return;
-  }
-  Call(ui, c, kClick, c.on.Click);
-  AfterEvent(ui);
+  return Guard(ui, [&] {
+    if (!Begin(ui, c)) return;
+    if (c.kind == Kind::CheckBox) {
+      c.value = c.value == 1 ? 0 : 1;
+    } else if (c.kind == Kind::OptionButton) {
+      if (c.value == 1) return;
+      SetValue(ui, c, 1);
+      return;
+    }
+    Call(ui, c, kClick, c.on.Click);
+    AfterEvent(ui);
+  });
 }
 
 void UserDblClick(Ui& ui, Control& c) {
-  if (!Begin(ui, c)) return;
-  Call(ui, c, kDblClick, c.on.DblClick);
-  AfterEvent(ui);
+  return Guard(ui, [&] {
+    if (!Begin(ui, c)) return;
+    Call(ui, c, kDblClick, c.on.DblClick);
+    AfterEvent(ui);
+  });
 }
 
 int16_t UserKeyDown(Ui& ui, Control& c, int16_t keyCode, int16_t shift) {
-  if (!Begin(ui, c)) return 0;
-  KeyEvent e{keyCode, shift};
-  Call(ui, c, kKeyDown, c.on.KeyDown, e);
-  AfterEvent(ui);
-  return e.keyCode;
+  return Guard(ui, [&]() -> int16_t {
+    if (!Begin(ui, c)) return 0;
+    KeyEvent e{keyCode, shift};
+    Call(ui, c, kKeyDown, c.on.KeyDown, e);
+    AfterEvent(ui);
+    return e.keyCode;
+  });
 }
 
 int16_t UserKeyPress(Ui& ui, Control& c, int16_t keyAscii) {
-  if (!Begin(ui, c)) return 0;
-  Call(ui, c, kKeyPress, c.on.KeyPress, keyAscii);
-  AfterEvent(ui);
-  return keyAscii;
+  return Guard(ui, [&]() -> int16_t {
+    if (!Begin(ui, c)) return 0;
+    Call(ui, c, kKeyPress, c.on.KeyPress, keyAscii);
+    AfterEvent(ui);
+    return keyAscii;
+  });
 }
 
 void UserKeyUp(Ui& ui, Control& c, int16_t keyCode, int16_t shift) {
-  if (!Begin(ui, c)) return;
-  KeyEvent e{keyCode, shift};
-  Call(ui, c, kKeyUp, c.on.KeyUp, e);
-  AfterEvent(ui);
+  return Guard(ui, [&] {
+    if (!Begin(ui, c)) return;
+    KeyEvent e{keyCode, shift};
+    Call(ui, c, kKeyUp, c.on.KeyUp, e);
+    AfterEvent(ui);
+  });
 }
 
 void UserEdit(Ui& ui, Control& c, std::string text, int32_t selStart) {
-  if (!Begin(ui, c) || c.locked) return;
-  c.selStart = std::clamp<int32_t>(selStart, 0, static_cast<int32_t>(text.size()));
-  c.selLength = 0;
-  if (c.text == text) return;
-  c.text = std::move(text);
-  Call(ui, c, kChange, c.on.Change);
-  AfterEvent(ui);
+  return Guard(ui, [&] {
+    if (!Begin(ui, c) || c.locked) return;
+    c.selStart = std::clamp<int32_t>(selStart, 0, static_cast<int32_t>(text.size()));
+    c.selLength = 0;
+    if (c.text == text) return;
+    c.text = std::move(text);
+    Call(ui, c, kChange, c.on.Change);
+    AfterEvent(ui);
+  });
 }
 
 void UserCaret(Ui& ui, Control& c, int32_t selStart, int32_t selLength) {
@@ -761,86 +810,104 @@ void UserCaret(Ui& ui, Control& c, int32_t selStart, int32_t selLength) {
 }
 
 void UserSelect(Ui& ui, Control& c, int32_t listIndex) {
-  if (!Begin(ui, c) || !IsList(c)) return;
-  if (listIndex < -1 || listIndex >= static_cast<int32_t>(c.items.size())) return;
-  if (c.listIndex == listIndex) return;
-  SetListIndex(ui, c, listIndex);
+  return Guard(ui, [&] {
+    if (!Begin(ui, c) || !IsList(c)) return;
+    if (listIndex < -1 || listIndex >= static_cast<int32_t>(c.items.size())) return;
+    if (c.listIndex == listIndex) return;
+    SetListIndex(ui, c, listIndex);
+  });
 }
 
 void UserScroll(Ui& ui, Control& c, int32_t value, bool dragging) {
-  if (!Begin(ui, c)) return;
-  value = std::clamp(value, std::min(c.min, c.max), std::max(c.min, c.max));
-  // A drag raises Scroll while it moves and Change once when it ends.
-  const bool changed = c.value != value || (!dragging && c.scrolling);
-  c.value = value;
-  c.scrolling = dragging;
-  if (dragging) Call(ui, c, kScroll, c.on.Scroll);
-  else if (changed) Call(ui, c, kChange, c.on.Change);
-  AfterEvent(ui);
+  return Guard(ui, [&] {
+    if (!Begin(ui, c)) return;
+    value = std::clamp(value, std::min(c.min, c.max), std::max(c.min, c.max));
+    // A drag raises Scroll while it moves and Change once when it ends.
+    const bool changed = c.value != value || (!dragging && c.scrolling);
+    c.value = value;
+    c.scrolling = dragging;
+    if (dragging) Call(ui, c, kScroll, c.on.Scroll);
+    else if (changed) Call(ui, c, kChange, c.on.Change);
+    AfterEvent(ui);
+  });
 }
 
 void UserGridCell(Ui& ui, Control& c, int32_t row, int32_t col) {
-  if (!Begin(ui, c) || row < 0 || row >= c.grid.rows || col < 0 || col >= c.grid.cols) return;
-  c.grid.row = row;
-  c.grid.col = col;
-  Call(ui, c, kClick, c.on.Click);
-  AfterEvent(ui);
+  return Guard(ui, [&] {
+    if (!Begin(ui, c) || row < 0 || row >= c.grid.rows || col < 0 || col >= c.grid.cols) return;
+    c.grid.row = row;
+    c.grid.col = col;
+    Call(ui, c, kClick, c.on.Click);
+    AfterEvent(ui);
+  });
 }
 
 void UserTab(Ui& ui, Control& c, int16_t tab) {
-  if (!Begin(ui, c) || tab < 1 || tab > static_cast<int>(c.tabs.size())) return;
-  c.selectedTab = tab;
-  Call(ui, c, kClick, c.on.Click);
-  AfterEvent(ui);
+  return Guard(ui, [&] {
+    if (!Begin(ui, c) || tab < 1 || tab > static_cast<int>(c.tabs.size())) return;
+    c.selectedTab = tab;
+    Call(ui, c, kClick, c.on.Click);
+    AfterEvent(ui);
+  });
 }
 
 void UserToolButton(Ui& ui, Control& c, int16_t button) {
-  if (!Begin(ui, c) || button < 1 || button > static_cast<int>(c.buttons.size())) return;
-  ToolButton& b = c.buttons[button - 1];
-  if (!b.enabled || !b.visible || b.style == ToolButton::Separator || b.style == ToolButton::Placeholder) return;
-  if (b.style == ToolButton::Check) b.value = b.value ? 0 : 1;
-  if (b.style == ToolButton::Group) {
-    // A run of group buttons between separators is one radio group.
-    auto run = [&](int i) { return i >= 1 && i <= static_cast<int>(c.buttons.size()) &&
-                                   c.buttons[i - 1].style != ToolButton::Separator; };
-    for (int i = button - 1; run(i); --i)
-      if (c.buttons[i - 1].style == ToolButton::Group) c.buttons[i - 1].value = 0;
-    for (int i = button + 1; run(i); ++i)
-      if (c.buttons[i - 1].style == ToolButton::Group) c.buttons[i - 1].value = 0;
-    b.value = 1;
-  }
-  Call(ui, c, kButtonClick, c.on.ButtonClick, button);
-  AfterEvent(ui);
+  return Guard(ui, [&] {
+    if (!Begin(ui, c) || button < 1 || button > static_cast<int>(c.buttons.size())) return;
+    ToolButton& b = c.buttons[button - 1];
+    if (!b.enabled || !b.visible || b.style == ToolButton::Separator || b.style == ToolButton::Placeholder) return;
+    if (b.style == ToolButton::Check) b.value = b.value ? 0 : 1;
+    if (b.style == ToolButton::Group) {
+      // A run of group buttons between separators is one radio group.
+      auto run = [&](int i) { return i >= 1 && i <= static_cast<int>(c.buttons.size()) &&
+                                     c.buttons[i - 1].style != ToolButton::Separator; };
+      for (int i = button - 1; run(i); --i)
+        if (c.buttons[i - 1].style == ToolButton::Group) c.buttons[i - 1].value = 0;
+      for (int i = button + 1; run(i); ++i)
+        if (c.buttons[i - 1].style == ToolButton::Group) c.buttons[i - 1].value = 0;
+      b.value = 1;
+    }
+    Call(ui, c, kButtonClick, c.on.ButtonClick, button);
+    AfterEvent(ui);
+  });
 }
 
 void UserToolMenu(Ui& ui, Control& c, int16_t button, int16_t entry) {
-  if (!Begin(ui, c) || button < 1 || button > static_cast<int>(c.buttons.size())) return;
-  const ToolButton& b = c.buttons[button - 1];
-  if (!b.enabled || entry < 1 || entry > static_cast<int>(b.menu.size()) || !b.menu[entry - 1].enabled) return;
-  Call(ui, c, kButtonMenuClick, c.on.ButtonMenuClick, button, entry);
-  AfterEvent(ui);
+  return Guard(ui, [&] {
+    if (!Begin(ui, c) || button < 1 || button > static_cast<int>(c.buttons.size())) return;
+    const ToolButton& b = c.buttons[button - 1];
+    if (!b.enabled || entry < 1 || entry > static_cast<int>(b.menu.size()) || !b.menu[entry - 1].enabled) return;
+    Call(ui, c, kButtonMenuClick, c.on.ButtonMenuClick, button, entry);
+    AfterEvent(ui);
+  });
 }
 
 void UserPanel(Ui& ui, Control& c, int16_t panel) {
-  if (!Begin(ui, c) || panel < 1 || panel > static_cast<int>(c.panels.size())) return;
-  Call(ui, c, kPanelClick, c.on.PanelClick, panel);
-  AfterEvent(ui);
+  return Guard(ui, [&] {
+    if (!Begin(ui, c) || panel < 1 || panel > static_cast<int>(c.panels.size())) return;
+    Call(ui, c, kPanelClick, c.on.PanelClick, panel);
+    AfterEvent(ui);
+  });
 }
 
 void UserTimer(Ui& ui, Control& c) {
-  DeliverPending(ui);
-  if (!c.enabled || c.interval <= 0 || !c.form) return;
-  Call(ui, c, kTimer, c.on.Timer);
-  AfterEvent(ui);
+  return Guard(ui, [&] {
+    DeliverPending(ui);
+    if (!c.enabled || c.interval <= 0 || !c.form) return;
+    Call(ui, c, kTimer, c.on.Timer);
+    AfterEvent(ui);
+  });
 }
 
 void UserMenu(Ui& ui, MenuItem& item) {
-  DeliverPending(ui);
-  if (!item.enabled || !item.visible || !item.form || !Shown(*item.form)) return;
-  if (!ui.modal.empty() && &TopForm(*item.form) != ui.modal.back()) return;
-  if (!item.Click) return;
-  Fire(ui, item.id, kMenuClick, [&] { item.Click(item); });
-  AfterEvent(ui);
+  return Guard(ui, [&] {
+    DeliverPending(ui);
+    if (!item.enabled || !item.visible || !item.form || !Shown(*item.form)) return;
+    if (!ui.modal.empty() && &TopForm(*item.form) != ui.modal.back()) return;
+    if (!item.Click) return;
+    Fire(ui, item.id, kMenuClick, [&] { item.Click(item); });
+    AfterEvent(ui);
+  });
 }
 
 void UserFocus(Ui& ui, Control& c) {
@@ -854,14 +921,22 @@ void UserActivate(Ui& ui, Form& form) {
 }
 
 void UserMoved(Ui& ui, Form& form, float left, float top, float width, float height) {
-  DeliverPending(ui);
-  Move(ui, form, left, top, width, height);
+  return Guard(ui, [&] {
+    DeliverPending(ui);
+    Move(ui, form, left, top, width, height);
+  });
 }
 
 bool UserClose(Ui& ui, Form& form) {
-  DeliverPending(ui);
-  if (!ui.modal.empty() && &form != ui.modal.back()) return false;
-  return Unload(ui, form);
+  return Guard(ui, [&]() -> bool {
+    DeliverPending(ui);
+    if (!ui.modal.empty() && &form != ui.modal.back()) return false;
+    return Unload(ui, form);
+  });
+}
+
+void Backend::ShowUncaught(std::string_view description) {
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(description.size()), description.data());
 }
 
 // ---- Default text editing -----------------------------------------------------------

@@ -320,7 +320,15 @@ struct Backend {
   virtual void ScreenSize(int32_t& widthPx, int32_t& heightPx) = 0;
   // Ends the message loop with this exit code once the running handlers return.
   virtual void Quit(int code) = 0;
+  // Tells the user of an error no handler caught, when the program has set
+  // no handler of its own for them (Ui::onUncaught). Backends show a box;
+  // this one writes the description to standard error.
+  virtual void ShowUncaught(std::string_view description);
 };
+
+// Called with the description of an error that escaped an event handler;
+// the loop goes on with the next event.
+using UncaughtHandler = void (*)(void* context, std::string_view description);
 
 using FormDesign = std::function<void(Form&)>;  // creates the form's controls and handlers
 
@@ -337,6 +345,10 @@ struct Ui {
   Control* focus = nullptr;    // the control holding the keyboard focus
   Form* active = nullptr;      // the active window
   std::vector<Form*> modal;    // modal forms being shown, innermost last
+  // What the program does with an error a handler of the user's input lets
+  // escape; unset, the backend's ShowUncaught tells of it.
+  UncaughtHandler onUncaught = nullptr;
+  void* onUncaughtContext = nullptr;
 
   // Internal bookkeeping of event delivery.
   struct Pending {
@@ -434,7 +446,9 @@ void DeliverPending(Ui& ui);
 
 // ---- What backends call for the user's input ------------------------------
 // Each first delivers queued events. Input to a hidden or disabled control,
-// or outside the innermost modal form, is ignored.
+// or outside the innermost modal form, is ignored. An error (vb::Error or
+// any std::exception) a handler lets escape goes to Ui::onUncaught and the
+// call returns as if the handler had ended.
 
 enum class MouseAction : uint8_t { Down, Move, Up };
 // Mouse at pixel (xPx, yPx) of the control's client area.

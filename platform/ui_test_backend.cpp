@@ -98,6 +98,8 @@ int16_t TestWindows::MessageBox(std::string_view prompt, int32_t style, std::str
   return s.answer;
 }
 
+void TestWindows::ShowUncaught(std::string_view description) { MessageBox(description, kCritical, ""); }
+
 std::string TestWindows::InputBox(std::string_view prompt, std::string_view title, std::string_view defaultText,
                                   float xTwips, float yTwips) {
   log.push_back({.kind = "input", .text = std::string(prompt), .title = std::string(title),

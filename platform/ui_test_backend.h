@@ -69,6 +69,8 @@ class TestWindows : public Backend, public Dialogs {
   FrameMetrics Frame(const Form& form) override;
   void ScreenSize(int32_t& widthPx, int32_t& heightPx) override;
   void Quit(int) override { ++quits; }
+  // A critical message box, scripted as any other.
+  void ShowUncaught(std::string_view description) override;
   int quits = 0;  // the message loop was ended this often
   int16_t MessageBox(std::string_view prompt, int32_t style, std::string_view title) override;
   std::string InputBox(std::string_view prompt, std::string_view title, std::string_view defaultText,

@@ -154,9 +154,13 @@ void RegisterSubsystems(Program& p) {
 
 }  // namespace
 
+static void StartBehindTheSplash(Program& p);
+
 bool StartProgram(Program& p) {
   ShellState& sh = p.shell;
   ui::Ui& u = p.os->windows;
+  u.onUncaught = ReportUncaughtError;
+  u.onUncaughtContext = &p;
   std::optional<platform::InstanceLock> lock = platform::TakeInstanceLock("Tamsu");
   if (!lock) {
     words::ShowMessage(p, words::kMsgAlreadyRunning);
@@ -175,6 +179,22 @@ bool StartProgram(Program& p) {
   sh.ScreenWidthPx = static_cast<int16_t>(sw);
   sh.ScreenHeightPx = static_cast<int16_t>(shh);
   ShowSplash(p);
+  try {
+    StartBehindTheSplash(p);
+  } catch (const vb::Error& e) {
+    // The user is told in a box (the message hides the splash meanwhile);
+    // then the splash goes once, here, through the model.
+    words::ShowMessage(p, words::kMsgPreparedError, e.description);
+    EndSplash(p);
+    return false;
+  }
+  return true;
+}
+
+// What start-up does while the splash is up.
+static void StartBehindTheSplash(Program& p) {
+  ShellState& sh = p.shell;
+  ui::Ui& u = p.os->windows;
 
   if (!p.tools) {
     sh.ToolsObject = platform::CreateTools(platform::kClassIdVorlixTools);
@@ -214,7 +234,6 @@ bool StartProgram(Program& p) {
     for (std::string_view box : {"ViewSegVtx", "EasyEnterChk"})
       if (ui::Control* c = easy->Find(box)) ui::SetValue(u, *c, 1);
   }
-  return true;
 }
 
 void ShutDownProgram(Program& p) {
@@ -236,9 +255,13 @@ void ShutDownProgram(Program& p) {
   }
   step([&] {
     ui::Form* f = p.os ? ui::FindForm(p.os->windows, kMainWindow) : nullptr;
-    vb::TextWriter w(kGraphFileList, vb::TextWriter::Mode::Replace);
-    for (int16_t k = 1; k <= 4; ++k) w.Write(f ? f->Menu("FileName" + std::to_string(k)).caption : std::string());
-    w.Close();
+    try {
+      vb::TextWriter w(kGraphFileList, vb::TextWriter::Mode::Replace);
+      for (int16_t k = 1; k <= 4; ++k) w.Write(f ? f->Menu("FileName" + std::to_string(k)).caption : std::string());
+      w.Close();
+    } catch (const vb::Error& e) {
+      words::ShowMessage(p, words::kMsgPreparedError, e.description);  // the old list stays
+    }
   });
   step([&] {
     if (p.store.RunChanged == 0) settings::CopyLayerMacros(p, 1);

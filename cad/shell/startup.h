@@ -33,13 +33,21 @@ inline constexpr float kSplashHeightTwips = 300 * 15;
 // the main window shown in its first state with its words. Returns true when
 // the main window is up and the message loop takes over. A Tamsu already
 // running on the drive holds the work files: message 132 says so and false
-// is returned with nothing changed on the drive.
+// is returned with nothing changed on the drive. A start-up that fails on
+// the way (no Temp folder, a full disk) removes the splash, shows message
+// 1000 with the error's description and returns false.
 bool StartProgram(Program& p);
+
+// The window model's handler of errors its event handlers let escape (set by
+// StartProgram, context the Program): message 1000 with the description,
+// then the command in progress is cancelled and the loop goes on.
+void ReportUncaughtError(void* program, std::string_view description);
 
 // Saves what the settings ask for, removes this run's work files, writes
 // GraphFile.Stp, copies the rescue copies back when nothing is drawn, closes
 // every window and ends the message loop (the window model's Quit). Each step runs even
-// when an earlier one fails; nothing is reported.
+// when an earlier one fails; a GraphFile.Stp that cannot be written is told
+// with message 1000, the other failures are not reported.
 void ShutDownProgram(Program& p);
 
 // The close rule of the main window and of the END item: with unsaved

@@ -431,7 +431,7 @@ int16_t AddObjectVertex(Program& p, int16_t type, float x, float y, float& value
     }
   } else if (kind == KindText) {
     if (type == ElemTextLine) {
-      if (s.ElemType[anchor] != ElemTextLine && SectionEnd(s, h, 1) != 0) anchor = SectionEnd(s, h, 1);
+      if (s.ElemType[anchor] != ElemTextLine) anchor = AnchorBehindSections(s, h, 1);
     } else if (type == ElemOutlineVertex) {
       counter = ServiceElement(s, h, 2);
       if (s.ElemNumber[counter] == 0) s.ElemNumber[counter] = kSeamNumberBase;
@@ -444,7 +444,7 @@ int16_t AddObjectVertex(Program& p, int16_t type, float x, float y, float& value
     }
   } else if (IsPiece(kind)) {
     if (type == ElemOutlineVertex) {
-      if (s.ElemType[anchor] != ElemOutlineVertex && SectionEnd(s, h, 1) != 0) anchor = SectionEnd(s, h, 1);
+      if (s.ElemType[anchor] != ElemOutlineVertex) anchor = AnchorBehindSections(s, h, 1);
     } else if (type == ElemSeamVertex) {
       counter = ServiceElement(s, h, 2);
       if (s.ElemNumber[counter] == 0) s.ElemNumber[counter] = kSeamNumberBase;

@@ -2,12 +2,14 @@
 // (see formula_lists.h).
 #include "cad/store/formula_lists.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "cad/geomutil/expression.h"
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/program.h"
 #include "cad/store/journal_file.h"
+#include "cad/words/messages.h"
 #include "common/vb_error.h"
 #include "common/vb_number.h"
 #include "common/vb_text_file.h"
@@ -147,11 +149,25 @@ void LoadUndoList(Program& p) {
   }
 }
 
+static void ListFormulas(Program& p, const std::vector<std::string>& lines, int16_t& sequence);
+
 void LoadFormulaList(Program& p) {
   FormulaLists& f = p.formulas;
   f.FormulaEntries.clear();
   const std::vector<std::string> lines = ReadJournal(p);
   int16_t sequence = 0;  // of the last command record read
+  try {
+    ListFormulas(p, lines, sequence);
+  } catch (const vb::Error& e) {
+    // A damaged line: the window lists what came before it.
+    words::ShowMessage(p, words::kMsgPreparedError, e.description);
+  }
+  f.FormulaIndex = -1;
+  f.FormulaChanged = 0;
+}
+
+static void ListFormulas(Program& p, const std::vector<std::string>& lines, int16_t& sequence) {
+  FormulaLists& f = p.formulas;
   for (size_t i = 0; i < lines.size(); ++i) {
     vb::TextReader r = vb::TextReader::FromBytes(lines[i]);
     const std::string code = r.InputString();
@@ -178,14 +194,14 @@ void LoadFormulaList(Program& p) {
       f.FormulaEntries.push_back(Entry(static_cast<int32_t>(sequence) + 1, r.InputString()));
     }
   }
-  f.FormulaIndex = -1;
-  f.FormulaChanged = 0;
 }
 
 void SaveFormulaList(Program& p) {
   FormulaLists& f = p.formulas;
   f.FormulaIndex = -1;
   const std::vector<std::string> lines = ReadJournal(p);
+  const auto changed = [](const std::string& e) { return !e.empty() && e[0] == '@'; };
+  if (std::none_of(f.FormulaEntries.begin(), f.FormulaEntries.end(), changed)) return;  // nothing to write back
   vb::TextWriter out(p.journals.LayerMacroPath, vb::TextWriter::Mode::Replace);
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];

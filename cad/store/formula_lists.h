@@ -45,14 +45,16 @@ namespace tamsu::store {
 void LoadUndoList(Program& p);
 
 // Refills FormulaEntries with one entry per typed value of the journal;
-// FormulaIndex -1, FormulaChanged 0. File errors propagate.
+// FormulaIndex -1, FormulaChanged 0. A journal that cannot be read
+// raises; a damaged line shows message 1000 and the entries before it stay.
 void LoadFormulaList(Program& p);
 
 // Rewrites the journal with the changed entries ("@") evaluated: a value
 // line takes the new value and text (code 2 when the text uses a size-table
 // code, 3 for a plain number, 12 stays 12), a list or coordinate line its new
 // values. An entry that does not evaluate leaves its line as it was. File
-// errors propagate; the journal is then unchanged.
+// errors propagate; the journal is then unchanged. With no entry changed
+// the journal is not rewritten.
 void SaveFormulaList(Program& p);
 
 }  // namespace tamsu::store

@@ -43,6 +43,16 @@ void SwitchLayer(Program& p, int16_t n, int16_t noRegenerate) {
   ElementStore& s = p.store;
   if (n == 0 || n == lt.CurrentLayer) return;
   if (p.command.BusyMode != 0) return;
+  // A fresh journaled layer gets its new journal before anything switches:
+  // a write that fails (a full disk) leaves the old layer current. Its old
+  // journal, if any, is discarded.
+  const bool fresh = n >= kFirstJournaledLayer && lt.LayerPointFirst[n] == 0 && lt.LayerObjectFirst[n] == 0 &&
+                     lt.LayerInUse[n] != 1;
+  if (fresh) {
+    vb::TextWriter w(LayerMacroFile(n), vb::TextWriter::Mode::Replace);
+    WriteHeaderLines(p, w);
+    w.Close();
+  }
   SwapSizeGeometry(p, 1);
 
   lt.CurrentLayer = n;
@@ -72,13 +82,9 @@ void SwitchLayer(Program& p, int16_t n, int16_t noRegenerate) {
     if (noRegenerate == 0) words::RefuseNotBuilt(p, "grading::RegenerateSize");
     return;
   }
-  // A fresh layer: its old journal, if any, is discarded.
   RedrawBuffers(p);
   lt.LayerCommandCount[n] = 0;
   ClearTempPoints(p);
-  vb::TextWriter w(p.journals.LayerMacroPath, vb::TextWriter::Mode::Replace);
-  WriteHeaderLines(p, w);
-  w.Close();
 }
 
 void ReopenSideJournal(Program& p) {

@@ -1,6 +1,7 @@
 // cad/store: the store dump and the ring check.
 #include "cad/store/store_debug.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -141,11 +142,17 @@ std::string CheckRing(const Program& p) {
         const std::vector<int16_t> elems = ObjectElements(s, h);
         if (elems.size() < 5) return fail((layer + ": object shorter than its service elements").c_str(), h);
         if (s.ElemType[h] != KindDimension) {
+          // Section after section: the ends that are set never go backwards.
+          size_t lastEnd = 0;
           for (int k = 1; k <= 4; ++k) {
             const int16_t svc = elems[static_cast<size_t>(k)];
             if (s.ElemType[svc] != s.ElemType[h]) return fail((layer + ": service element of another kind").c_str(), svc);
             const int16_t end = static_cast<int16_t>(s.ElemAttr[svc]);
-            if (end != 0 && Place(elems, end) == "?") return fail((layer + ": section end outside its object").c_str(), svc);
+            if (end == 0) continue;
+            const size_t at = static_cast<size_t>(std::find(elems.begin(), elems.end(), end) - elems.begin());
+            if (at == elems.size()) return fail((layer + ": section end outside its object").c_str(), svc);
+            if (at < lastEnd) return fail((layer + ": section " + std::to_string(k) + " ends before the one above it").c_str(), h);
+            lastEnd = at;
           }
         }
         if (h == lt.LayerObjectLast[l]) break;

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -1352,7 +1353,10 @@ QtWindows::QtWindows(int& argc, char** argv) : impl_(std::make_unique<Impl>(*thi
 QtWindows::~QtWindows() {
   impl_->ui = nullptr;  // the model may be gone already; no input reaches it now
   impl_->applying = true;
-  for (auto& [id, v] : impl_->forms) delete v->window;
+  // A window standing inside another goes with it: delete only those still there.
+  std::vector<QPointer<QWidget>> windows;
+  for (auto& [id, v] : impl_->forms) windows.emplace_back(v->window);
+  for (QPointer<QWidget>& w : windows) delete w.data();
   impl_->forms.clear();
   impl_->controls.clear();
   impl_->pixmaps.clear();
@@ -1469,6 +1473,8 @@ void QtWindows::ScreenSize(int32_t& widthPx, int32_t& heightPx) {
   widthPx = s ? s->size().width() : 1024;
   heightPx = s ? s->size().height() : 768;
 }
+
+void QtWindows::ShowUncaught(std::string_view description) { MessageBox(description, kCritical, ""); }
 
 // ---- Dialogs -----------------------------------------------------------------------
 

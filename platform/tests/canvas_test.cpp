@@ -304,6 +304,16 @@ TEST(CanvasPicture, PngRoundTripsAndFailuresAreReported) {
   std::ofstream(drive / "broken.png") << "not a picture";
   EXPECT_FALSE(platform::LoadPng(drive / "broken.png", &back, &error));
   EXPECT_EQ(back.width, 64) << "a failed read leaves the image as it was";
+
+  // A header claiming 100,000 x 100,000 pixels is refused before anything is taken for them.
+  static constexpr unsigned char kHuge[] =
+      "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x01\x86\xa0\x00\x01\x86\xa0\x08"
+      "\x02\x00\x00\x00\x27\x30\x9c\x9f\x00\x00\x00\x0b\x49\x44\x41\x54\x78\x9c\x63\x60\x80\x01\x00\x00\x0a"
+      "\x00\x01\x7f\x80\x74\x5e\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+  std::ofstream(drive / "huge.png", std::ios::binary).write(reinterpret_cast<const char*>(kHuge), sizeof kHuge - 1);
+  EXPECT_FALSE(platform::LoadPng(drive / "huge.png", &back, &error));
+  EXPECT_NE(error.find("too large"), std::string::npos) << error;
+  EXPECT_EQ(back.width, 64);
 }
 
 TEST(CanvasView, PictureBoxViewFollowsDrawingAndResize) {

@@ -505,3 +505,40 @@ TEST_F(UiTest, SetFocusRefusesHiddenControls) {
 }
 
 }  // namespace
+
+namespace {
+
+// An error a handler of the user's input lets escape is told of and the loop
+// goes on: by the program's handler when it has set one, else by a box.
+TEST_F(UiTest, AnErrorEscapingAHandlerIsToldOfAndTheLoopGoesOn) {
+  Form& f = Simple();
+  Control& ok = f.Get("Ok");
+  Control& kbd = f.Get("Kbd");
+  ok.on.Click = [](Control&) { vb::Raise(vb::kErrDiskFull); };
+  kbd.on.KeyDown = [](Control&, KeyEvent&) { throw std::runtime_error("bad key"); };
+  t.windows.ExpectMessage(kAnswerOk, "Disk full");
+  test::Click(ui, ok);
+  EXPECT_EQ(t.windows.log.back().style, kCritical);
+  EXPECT_EQ(ui.depth, 0);
+  EXPECT_TRUE(ui.running.empty());
+
+  struct Told {
+    std::vector<std::string> descriptions;
+  } told;
+  ui.onUncaught = [](void* c, std::string_view d) { static_cast<Told*>(c)->descriptions.emplace_back(d); };
+  ui.onUncaughtContext = &told;
+  test::Click(ui, ok);  // the same handler runs again: nothing was left on the stack
+  SetFocus(ui, kbd);
+  EXPECT_EQ(UserKeyDown(ui, kbd, 'A', 0), 0);
+  EXPECT_EQ(told.descriptions, (std::vector<std::string>{"Disk full", "bad key"}));
+
+  // A program handler that fails itself still leaves the first error in a box.
+  ui.onUncaught = [](void*, std::string_view) { vb::Raise(vb::kErrOverflow); };
+  t.windows.ExpectMessage(kAnswerOk, "Disk full");
+  test::Click(ui, ok);
+  events.clear();
+  UserClick(ui, f.Get("CadPict"));
+  EXPECT_EQ(events, std::vector<std::string>{"CadPict.Click"});
+}
+
+}  // namespace

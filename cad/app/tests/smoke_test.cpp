@@ -3,7 +3,14 @@
 // command line, status bars and drawing area, and ends through END.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
+
+#include <fstream>
+#include <memory>
 
 #include "cad/app/app.h"
 #include "cad/app/lay_data.h"
@@ -60,6 +67,40 @@ TEST(TamsuSmoke, StartsShowsItsMainWindowAndEndsThroughEnd) {
   EXPECT_TRUE(app.program->shell.ShuttingDown);
   EXPECT_EQ(ui::FindForm(app.ui, tamsu::shell::kMainWindow), nullptr);
   EXPECT_TRUE(fs::exists(drive / "ProTamsu/DazEdev/Setup/GraphFile.Stp"));
+}
+
+}  // namespace
+
+namespace {
+
+// Without a Temp folder the start-up fails after the splash is up: the user
+// is told in a box, and the splash and the windows go once, with the program.
+TEST(TamsuSmoke, AFailedStartUpIsToldInABoxAndTearsDownOnce) {
+  const protamsu::testing::TempDrive temp("tamsu_nostart");
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  tamsu::app::LayDataFiles(PROTAMSU_DATA_DIR);
+  fs::remove_all(temp.Root() / "ProTamsu" / "Temp");
+  std::ofstream(temp.Root() / "ProTamsu" / "Temp") << "a file where the folder belongs";
+
+  int argc = 1;
+  char name[] = "tamsu";
+  char* argv[] = {name, nullptr};
+  auto app = std::make_unique<tamsu::app::TamsuApp>(argc, argv);
+  QString shown;
+  QTimer answer;  // the splash pumps events before the box comes
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown = box->text();
+      box->button(QMessageBox::Ok)->click();
+    }
+  });
+  answer.start(10);
+  EXPECT_FALSE(app->Start());
+  answer.stop();
+  EXPECT_FALSE(shown.isEmpty()) << shown.toStdString();
+  const ui::Form* splash = ui::FindForm(app->ui, "LoadPic");  // the message's hide pass may load it again, hidden
+  EXPECT_TRUE(splash == nullptr || !splash->visible);
+  app.reset();
 }
 
 }  // namespace

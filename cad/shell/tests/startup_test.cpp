@@ -18,6 +18,7 @@
 #include "cad/store/layers.h"
 #include "cad/store/size_cache.h"
 #include "cad/store/store_debug.h"
+#include "common/vb_error.h"
 #include "common/vb_text_file.h"
 #include "common/vb_number.h"
 #include "shell_fixture.h"
@@ -251,6 +252,19 @@ TEST_F(StartupTest, RecentDrawingsAreReadAtLoadAndWrittenAtTheEnd) {
   EXPECT_EQ(ui::FindForm(t.ui, kMainWindow), nullptr);
 }
 
+// The recent drawings and the plot hand-over that cannot be written are told
+// with message 1000 instead of being lost in silence.
+TEST_F(StartupTest, SetupFilesThatCannotBeWrittenAreTold) {
+  fs::create_directories(Host("DazEdev/Dora"));
+  fs::create_directories(Host("DazEdev/Dora/SetPlot.Stp"));  // the hand-over cannot be written over it
+  t.windows.ExpectMessage(ui::kAnswerOk, "SetPlot.Stp");
+  Start();
+  fs::create_directories(Host("DazEdev/Setup/GraphFile.Stp"));  // nothing can take its place
+  t.windows.ExpectMessage(ui::kAnswerOk, "Path/File access error");
+  ui::test::ClickMenu(t.ui, Main(), "EndCmd");
+  EXPECT_EQ(t.windows.quits, 1);
+}
+
 TEST_F(StartupTest, UnsavedChangesAskMessageSixFirst) {
   Start();
   const struct {
@@ -289,6 +303,18 @@ TEST_F(StartupTest, YesToMessageSixEndsTheProgram) {
   EXPECT_TRUE(ui::UserClose(t.ui, Main()));
   EXPECT_EQ(t.windows.quits, 1);
   EXPECT_TRUE(t.ui.forms.empty());
+}
+
+// An error escaping a menu handler (a full disk under File > New) shows
+// message 1000 with its description and cancels the command in progress.
+TEST_F(StartupTest, AnErrorEscapingAHandlerShowsMessage1000AndCancelsTheCommand) {
+  Start();
+  p.command.BusyMode = tamsu::command::kBusyCurveCreation;
+  Main().Menu("NewGraph").Click = [](ui::MenuItem&) { vb::Raise(vb::kErrDiskFull); };
+  t.windows.ExpectMessage(ui::kAnswerOk, "Disk full");
+  ui::test::ClickMenu(t.ui, Main(), "NewGraph");
+  EXPECT_EQ(p.command.BusyMode, tamsu::command::kBusyNone);
+  EXPECT_TRUE(Main().visible);
 }
 
 TEST_F(StartupTest, NewGraphyAsksAndResetsTheDrawing) {

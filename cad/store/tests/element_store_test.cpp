@@ -240,6 +240,44 @@ TEST_F(Store, EmptyLastObjectIsReusedInPlace) {
   EXPECT_EQ(Ring(), "");
 }
 
+// Vertices added to a reused object in any order still land section after
+// section, and taking a section away again ends.
+TEST_F(Store, ReusedObjectKeepsItsSectionsInOrder) {
+  const struct {
+    int16_t kind;
+    std::vector<int16_t> added;  // vertex types in the order a command adds them
+    std::vector<int16_t> stored;
+  } kCases[] = {
+      {KindPiece, {62, 31, 31}, {31, 31, 62}},
+      {KindPiece, {64, 62, 31}, {31, 62, 64}},
+      {KindPiece, {63, 31}, {31, 63}},
+      {KindText, {31, 52}, {52, 31}},
+  };
+  for (const auto& c : kCases) {
+    ResetElementStore(p, 0);
+    UseLayer(7);
+    BeginObject(p, KindPattern);
+    const int16_t h = p.store.CurrentObject;
+    BeginObject(p, c.kind);
+    ASSERT_EQ(p.store.CurrentObject, h);
+    for (int16_t t : c.added) {
+      float v = 1;
+      AddObjectVertex(p, t, 0, 0, v, 0);
+    }
+    EXPECT_EQ(Ring(), "") << c.kind << " " << c.added[0];
+    std::vector<int16_t> types;
+    for (int16_t e = p.store.ElemNext[ServiceElement(p.store, h, 4)];; e = p.store.ElemNext[e]) {
+      types.push_back(p.store.ElemType[e]);
+      if (e == ObjectEnd(p.store, h) || types.size() > c.stored.size()) break;
+    }
+    EXPECT_EQ(types, c.stored) << c.kind << " " << c.added[0];
+    if (c.kind == KindPiece && c.added[0] != 63) {
+      DeletePieceSection(p, h, kDeleteSeams);
+      EXPECT_EQ(Ring(), "");
+    }
+  }
+}
+
 TEST_F(Store, ObjectBegunInAFullStoreGivesBackWhatItTook) {
   UseLayer(7);
   int16_t last = -1;

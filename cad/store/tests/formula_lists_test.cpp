@@ -4,6 +4,8 @@
 // writable whatever the rewrite meets.
 #include "cad/store/formula_lists.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -113,6 +115,27 @@ TEST_F(FormulaTest, UnchangedAndEmptyEntriesLeaveTheJournalAsItWas) {
   Entries()[0] = "@1:";
   SaveFormulaList(p);
   EXPECT_EQ(Lines(), std::vector<std::string>(std::begin(kJournal), std::end(kJournal)));
+}
+
+// A save with nothing changed leaves the journal file itself in place.
+TEST_F(FormulaTest, ASaveWithNothingChangedDoesNotRewriteTheJournal) {
+  LoadFormulaList(p);
+  struct stat was {}, now {};
+  ::stat((temp / "Layer7.Mac").c_str(), &was);
+  SaveFormulaList(p);
+  ::stat((temp / "Layer7.Mac").c_str(), &now);
+  EXPECT_EQ(now.st_ino, was.st_ino);
+}
+
+// A damaged value line is told with message 1000; the entries before it stay.
+TEST_F(FormulaTest, ADamagedLineIsToldAndTheListKeepsWhatCameBefore) {
+  {
+    std::ofstream f(temp / "Layer7.Mac", std::ios::binary | std::ios::app);
+    f << "3,\"not a number\"\r\n";
+  }
+  LoadFormulaList(p);
+  EXPECT_EQ(Entries().size(), 6u);
+  EXPECT_EQ(messages, std::vector<int16_t>{1000});
 }
 
 TEST_F(FormulaTest, ASaveThatCannotReadTheJournalChangesNothing) {

@@ -167,6 +167,22 @@ TEST_F(Layers, FailedRegenerationEndsTheBusyMode) {
   EXPECT_EQ(p.layers.CurrentLayer, 3);
 }
 
+// The new journal of a fresh layer is written before the switch: a write
+// that fails leaves the old layer current with its journal.
+TEST_F(Layers, AJournalThatCannotBeWrittenLeavesTheOldLayerCurrent) {
+  tamsu::command::SelectLayer(p, 8, 0);
+  fs::create_directory(temp / "Layer9.Mac");  // nothing can be written in its place
+  EXPECT_THROW(tamsu::command::SelectLayer(p, 9, 0), vb::Error);
+  EXPECT_EQ(p.layers.CurrentLayer, 8);
+  EXPECT_EQ(p.command.JournalLayer, 8);
+  EXPECT_EQ(p.store.NumberingLayer, 8);
+  EXPECT_EQ(p.journals.LayerMacroPath, LayerMacroFile(8));
+  fs::remove(temp / "Layer9.Mac");
+  tamsu::command::SelectLayer(p, 9, 0);
+  EXPECT_EQ(p.layers.CurrentLayer, 9);
+  EXPECT_TRUE(fs::is_regular_file(temp / "Layer9.Mac"));
+}
+
 TEST_F(Layers, FreeLayerOpensNoJournal) {
   tamsu::command::SelectLayer(p, 5, 0);
   EXPECT_EQ(p.layers.CurrentLayer, 5);

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/vb_error.h"
 #include "testing/temp_drive.h"
 
 namespace fs = std::filesystem;
@@ -220,6 +221,32 @@ TEST_F(QtTest, ModalFormsAndBoxesReturnTheirAnswers) {
     QTest::keyClick(box, Qt::Key_Escape);
   });
   EXPECT_EQ(qt->MessageBox("Retry?", kRetryCancel + kExclamation, ""), kAnswerCancel);
+}
+
+// An error a click handler lets escape shows a critical box and the window
+// takes the next click; with the program's handler set, that one is told.
+TEST_F(QtTest, AnErrorEscapingAHandlerEndsNeitherTheLoopNorTheProgram) {
+  Form& f = Example();
+  Show(*ui, f);
+  qt->Refresh();
+  f.Get("Ok").on.Click = [](Control&) { vb::Raise(vb::kErrDiskFull); };
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = box->text();
+    box->button(QMessageBox::Ok)->click();
+  });
+  QTest::mouseClick(Widget<QPushButton>(f, "Ok"), Qt::LeftButton);
+  EXPECT_EQ(shown, "Disk full");
+  std::string told;
+  ui->onUncaught = [](void* c, std::string_view d) { *static_cast<std::string*>(c) = d; };
+  ui->onUncaughtContext = &told;
+  QTest::mouseClick(Widget<QPushButton>(f, "Ok"), Qt::LeftButton);
+  EXPECT_EQ(told, "Disk full");
+  QTest::mouseClick(Widget<QLabel>(f, "Hint"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(events, std::vector<std::string>{"Hint"});
 }
 
 TEST_F(QtTest, PalettesStandInsideTheirHost) {
