@@ -14,6 +14,7 @@
 #include "common/vb_error.h"
 #include "fuzz/fuzz_drive.h"
 #include "geometry/vorlix_build_dir.h"
+#include "platform/plot_handover.h"
 #include "platform/canvas.h"
 #include "platform/printer.h"
 #include "platform/services.h"
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       "fuzz_startup", {"ProTamsu/Temp", "ProTamsu/DazEdev/Setup", "ProTamsu/DazEdev/Menu", "ProTamsu/DazEdev/Dora"}};
   for (const char* w : {"eMess.Mnu", "eTamsu.Mnu"})
     fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / w, drive.Root() / "ProTamsu/DazEdev/Menu" / w);
-  const std::string_view file = (data[0] & 1) ? tamsu::shell::kPlotHandOver : tamsu::shell::kGraphFileList;
+  const std::string_view file = (data[0] & 1) ? platform::kPlotHandOverFile : tamsu::shell::kGraphFileList;
   protamsu::fuzz::Put(file, protamsu::fuzz::Bytes(data + 1, size - 1));
 
   platform::ui::test::TestUi t;
