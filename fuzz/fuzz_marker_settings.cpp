@@ -13,7 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   protamsu::fuzz::Drive();
   const std::string_view bytes = protamsu::fuzz::Bytes(data + 1, size - 1);
   auto p = std::make_unique<marker::Program>();
-  p->words.messages.Sink = [](int16_t, std::string_view) -> int16_t { return 0; };
+  struct Silent : marker::words::MarkerMessageRecorder {
+    int16_t Shown(int16_t, std::string_view) override { return 0; }
+  } silent;
+  p->words.messages.Recorder = &silent;
   p->shell.SetupFilePath = "C:\\ProTamsu\\DazEdev\\Setup\\Setup.set";
   switch (data[0] & 3) {
     case 0:

@@ -135,8 +135,8 @@ void MarkerMessage(Program& p, int16_t number, std::string_view extra) {
   MarkerMessages& m = p.words.messages;
   if ((number == kMkMsgPreparedError || number == kMkMsgPreparedQuestion) && !extra.empty())
     m.MarkerMessageText = std::string(extra);
-  if (m.Sink) {
-    m.MarkerMessageAnswer = m.Sink(number, extra);
+  if (m.Recorder) {
+    m.MarkerMessageAnswer = m.Recorder->Shown(number, extra);
     return;
   }
   const Row* row = FindRow(number);

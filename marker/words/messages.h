@@ -13,7 +13,7 @@
 // cannot be read (no word folder, a record without its end) does not hide
 // the box: it shows the message number instead of its text.
 //
-// Tests of other subsystems may set Sink: every message then goes there.
+// Tests of other subsystems may set Recorder: every message then goes there.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,12 +20,15 @@ struct MarkerWordFile {
   std::optional<vb::RecordFile> File;  // none: opened as missing, every record is empty
 };
 
-// Shows message `number` and returns the button pressed; set by tests of
-// other subsystems instead of the boxes.
-using MarkerMessageSink = std::function<int16_t(int16_t number, std::string_view extra)>;
+// Takes message `number` in place of its box and returns the button pressed;
+// a test of another subsystem owns one and points Recorder at it.
+struct MarkerMessageRecorder {
+  virtual int16_t Shown(int16_t number, std::string_view extra) = 0;
+  virtual ~MarkerMessageRecorder() = default;
+};
 
 struct MarkerMessages {
-  MarkerMessageSink Sink;
+  MarkerMessageRecorder* Recorder = nullptr;  // none: the catalogue shows the box
   int16_t MarkerMessageAnswer = 0;  // 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No
   std::string MarkerInputText;      // what the input box of message 0 returned; "" cancelled
   std::string MarkerMessageText;    // the text of messages 1000 and 1001, set by the caller

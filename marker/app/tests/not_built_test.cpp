@@ -37,11 +37,15 @@ TEST(VudoNotBuilt, EveryRefusingBodyShowsMessage83WithItsName) {
   for (const NotBuiltRow& row : kNotBuilt) {
     protamsu::testing::TempDrive drive{"vudo_notbuilt", {"ProTamsu/Temp"}};
     auto prog = std::make_unique<Program>();
-    std::vector<std::pair<int16_t, std::string>> shown;
-    prog->words.messages.Sink = [&](int16_t n, std::string_view extra) {
-      shown.emplace_back(n, std::string(extra));
-      return int16_t{0};
-    };
+    struct ShownList : marker::words::MarkerMessageRecorder {
+      std::vector<std::pair<int16_t, std::string>> list;
+      int16_t Shown(int16_t n, std::string_view extra) override {
+        list.emplace_back(n, std::string(extra));
+        return 0;
+      }
+    } recorder;
+    prog->words.messages.Recorder = &recorder;
+    const auto& shown = recorder.list;
     row.call(*prog);
     ASSERT_EQ(shown.size(), 1u) << row.what;
     EXPECT_EQ(shown[0].first, marker::words::kMkMsgNotBuilt) << row.what;
