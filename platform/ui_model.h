@@ -318,6 +318,9 @@ struct Backend {
   virtual void Refresh() = 0;
   virtual FrameMetrics Frame(const Form& form) = 0;
   virtual void ScreenSize(int32_t& widthPx, int32_t& heightPx) = 0;
+  // The screen's physical width of one pixel, millimetres; 0 when the
+  // window system does not know it (life size is then not offered).
+  virtual double PixelWidthMm() = 0;
   // Ends the message loop with this exit code once the running handlers return.
   virtual void Quit(int code) = 0;
   // Tells the user of an error no handler caught, when the program has set

@@ -57,6 +57,7 @@ class TestWindows : public Backend, public Dialogs {
 
   // ---- The simulated screen ----
   int32_t screenWidth = 1280, screenHeight = 1024;  // pixels
+  double pixelWidthMm = 0.25;                          // a 96 dpi-like screen
   FrameMetrics window{4, 22, 20};    // border, caption, menu bar of a window
   int32_t toolCaption = 16;          // caption of a tool window
 
@@ -68,6 +69,7 @@ class TestWindows : public Backend, public Dialogs {
   void Refresh() override {}
   FrameMetrics Frame(const Form& form) override;
   void ScreenSize(int32_t& widthPx, int32_t& heightPx) override;
+  double PixelWidthMm() override { return pixelWidthMm; }
   void Quit(int) override { ++quits; }
   // A critical message box, scripted as any other.
   void ShowUncaught(std::string_view description) override;

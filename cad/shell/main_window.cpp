@@ -369,6 +369,7 @@ void LayoutMainWindow(Program& p) {
   ui::ClientPixels(cad, cw, ch);
   platform::Canvas& canvas = p.os->drawing;
   if (canvas.Width() != std::max(1, cw) || canvas.Height() != std::max(1, ch)) canvas.Resize(cw, ch);
+  canvas.WidthMm = canvas.Width() * u.backend.PixelWidthMm();
   cad.raster = &canvas.View();
 
   // The command area and its headers.

@@ -1474,6 +1474,14 @@ void QtWindows::ScreenSize(int32_t& widthPx, int32_t& heightPx) {
   heightPx = s ? s->size().height() : 768;
 }
 
+double QtWindows::PixelWidthMm() {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  if (!s || s->size().width() <= 0) return 0;
+  const double mm = s->physicalSize().width();
+  // Offscreen and some virtual screens report no physical size.
+  return mm > 0 ? mm / s->size().width() : 0;
+}
+
 void QtWindows::ShowUncaught(std::string_view description) { MessageBox(description, kCritical, ""); }
 
 // ---- Dialogs -----------------------------------------------------------------------

@@ -53,6 +53,7 @@ class QtWindows : public ui::Backend, public ui::Dialogs {
   void Refresh() override;
   ui::FrameMetrics Frame(const ui::Form& form) override;
   void ScreenSize(int32_t& widthPx, int32_t& heightPx) override;
+  double PixelWidthMm() override;
   void ShowUncaught(std::string_view description) override;  // a critical box
 
   // ---- Dialogs ----

@@ -48,6 +48,7 @@ TEST_F(LayoutTest, DefaultOptionsOnAThousandBySevenHundredWindow) {
   EXPECT_FALSE(f.Get("CadPictVScroll").visible);
   EXPECT_EQ(canvas.Width(), 880);  // the drawing raster follows the picture
   EXPECT_EQ(canvas.Height(), 599);
+  EXPECT_DOUBLE_EQ(canvas.WidthMm, 880 * 0.25);  // life size needs the physical width
   const Box line = Px(f, "LinePict");
   EXPECT_EQ((std::array{line.l, line.t, line.w, line.h}), (std::array{120.f, 100.f, 880.f, 1.f}));
 }
