@@ -25,6 +25,7 @@ struct WordFile {
 
 struct WordsState {
   WordFile File17;  // the one word file open at a time
+  bool MessFileFaultReported = false;  // a damaged message file was told once this run
 };
 
 // ---- Numbered messages -------------------------------------------------------------
