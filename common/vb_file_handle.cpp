@@ -54,14 +54,27 @@ FileHandle::FileHandle(const fs::path& hostPath, Open how) : path_(hostPath) {
     case Open::ReadWrite: flags |= O_RDWR | O_CREAT; break;
     case Open::NewExclusive: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
   }
+  // A file read from must be a regular one: a fifo would block the open (and
+  // every read after it) until some other program writes, and a device is
+  // no data file. The open does not wait; the reads then do as usual.
+  const bool reads = how == Open::Read || how == Open::ReadWrite;
+  if (reads) flags |= O_NONBLOCK;
   fd_ = ::open(hostPath.c_str(), flags, 0666);  // the user's umask decides, as for any new file
   if (fd_ < 0) RaiseOpenError(hostPath, errno);
   struct stat st {};
-  if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd_, &st) != 0) {
+    const int err = errno;
     ::close(fd_);
     fd_ = -1;
-    Raise(kErrPathFileAccess);  // a folder is not a file
+    RaiseIoError(err);
   }
+  if (S_ISDIR(st.st_mode) || (reads && !S_ISREG(st.st_mode))) {
+    ::close(fd_);
+    fd_ = -1;
+    Raise(kErrPathFileAccess, ErrorDescription(kErrPathFileAccess) + ": " + hostPath.filename().string() +
+                                  (S_ISDIR(st.st_mode) ? " is a folder" : " is not a regular file"));
+  }
+  if (reads) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
 
 FileHandle& FileHandle::operator=(FileHandle&& o) noexcept {
@@ -102,26 +115,44 @@ std::string FileHandle::ReadAt(int64_t offset, size_t n) const {
 
 std::string FileHandle::ReadAll() const { return ReadAt(0, static_cast<size_t>(Size())); }
 
+// A write that fails part way (a full disk) must not leave part of a record
+// that the next write would run on from: the file goes back to the length it
+// had, and the error is raised.
+void FileHandle::CutBackAndRaise(int64_t oldSize, int err) {
+  struct stat st {};
+  if (oldSize >= 0 && ::fstat(fd_, &st) == 0 && st.st_size > oldSize)
+    while (::ftruncate(fd_, static_cast<off_t>(oldSize)) != 0 && errno == EINTR) {
+    }
+  RaiseIoError(err);
+}
+
+int64_t FileHandle::SizeOrUnknown() const {
+  struct stat st {};
+  return ::fstat(fd_, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+}
+
 void FileHandle::WriteAt(int64_t offset, std::string_view bytes) {
+  const int64_t oldSize = SizeOrUnknown();
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t r = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
                                static_cast<off_t>(offset + static_cast<int64_t>(done)));
     if (r < 0) {
       if (errno == EINTR) continue;
-      RaiseIoError(errno);
+      CutBackAndRaise(oldSize, errno);
     }
     done += static_cast<size_t>(r);
   }
 }
 
 void FileHandle::Append(std::string_view bytes) {
+  const int64_t oldSize = SizeOrUnknown();
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t r = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (r < 0) {
       if (errno == EINTR) continue;
-      RaiseIoError(errno);
+      CutBackAndRaise(oldSize, errno);
     }
     done += static_cast<size_t>(r);
   }

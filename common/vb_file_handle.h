@@ -23,6 +23,8 @@ class FileHandle {
     ReadWrite,     // created when missing (Random and Binary)
     NewExclusive,  // a new, private file (temporary files)
   };
+  // Read and ReadWrite open regular files only: a folder, a fifo or a device
+  // raises error 75 without waiting for it.
 
   FileHandle() = default;
   FileHandle(const std::filesystem::path& hostPath, Open how);
@@ -39,6 +41,8 @@ class FileHandle {
   // Reads up to n bytes at offset; fewer at the end of the file.
   std::string ReadAt(int64_t offset, size_t n) const;
   std::string ReadAll() const;
+  // Both write all of `bytes` or raise; a failed write that made the file
+  // longer cuts it back to its old length.
   void WriteAt(int64_t offset, std::string_view bytes);
   void Append(std::string_view bytes);
   void Sync();
@@ -46,6 +50,9 @@ class FileHandle {
   void Close();
 
  private:
+  int64_t SizeOrUnknown() const;  // -1 when it cannot be told
+  [[noreturn]] void CutBackAndRaise(int64_t oldSize, int err);
+
   int fd_ = -1;
   std::filesystem::path path_;
 };

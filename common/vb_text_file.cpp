@@ -74,7 +74,9 @@ void TextWriter::Emit(std::string_view bytes) {
   const size_t end = bytes.find_last_of("\r\n");
   if (end == std::string_view::npos) column_ += static_cast<int32_t>(bytes.size());
   else column_ = static_cast<int32_t>(bytes.size() - end - 1);
-  if (buffer_.size() >= kFlushSize) Flush();
+  // An append goes out in whole lines only, so that a failed write, which
+  // cuts the file back, never leaves the start of a line behind.
+  if (buffer_.size() >= kFlushSize && (mode_ != Mode::Append || buffer_.back() == '\n')) Flush();
 }
 
 void TextWriter::Flush() {

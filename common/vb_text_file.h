@@ -76,6 +76,8 @@ class TextWriter {
   enum class Mode {
     Output,   // Open For Output: created, or emptied when it exists
     Append,   // Open For Append: created when missing, written at its end
+              // in whole lines; a write that fails leaves the file at the
+              // length it had before that write
     Replace,  // Output into a temporary file in the same folder, renamed over
               // the old file by Close(); without Close() (an error on the way)
               // the old file stays as it was. For files rewritten whole.

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include "cad/program.h"
@@ -37,12 +38,22 @@ struct SilentMessages : tamsu::words::MessageRecorder {
   int16_t Shown(int16_t, std::string_view) override { return 0; }
 };
 
-inline std::unique_ptr<tamsu::Program> NewProgram() {
+// A fresh Program, made anew in the same memory for every input: mapping and
+// zeroing the megabytes of a new allocation cost more than most readers, and
+// so held every target to a few dozen inputs a second. Valid until the next
+// call.
+inline tamsu::Program* NewProgram() {
   Drive();
   static SilentMessages silent;
-  auto p = std::make_unique<tamsu::Program>();
-  p->messages.Recorder = &silent;
-  return p;
+  static std::unique_ptr<tamsu::Program> program;
+  if (program) {
+    program->~Program();
+    new (program.get()) tamsu::Program();
+  } else {
+    program = std::make_unique<tamsu::Program>();
+  }
+  program->messages.Recorder = &silent;
+  return program.get();
 }
 
 }  // namespace protamsu::fuzz

@@ -199,10 +199,10 @@ int32_t EffectiveStyle(int32_t style, int32_t width) {
 }  // namespace
 
 Canvas::Canvas(int32_t width, int32_t height)
-    : ScaleWidth(std::max(width, 1)),
-      ScaleHeight(std::max(height, 1)),
-      width_(std::max(width, 1)),
-      height_(std::max(height, 1)),
+    : ScaleWidth(std::clamp(width, 1, kMaxCanvasSide)),
+      ScaleHeight(std::clamp(height, 1, kMaxCanvasSide)),
+      width_(std::clamp(width, 1, kMaxCanvasSide)),
+      height_(std::clamp(height, 1, kMaxCanvasSide)),
       pixels_(size_t(width_) * size_t(height_), RasterWord(0xFFFFFF)),
       pens_(1, Pen{kStyleSolid, 1, 0, true}) {
   Changed();
@@ -223,11 +223,13 @@ void Canvas::Scale(double x1, double y1, double x2, double y2) {
   ScaleHeight = y2 - y1;
 }
 
-void Canvas::Resize(int32_t width, int32_t height) {
+bool Canvas::Resize(int32_t width, int32_t height) {
+  if (width > kMaxCanvasSide || height > kMaxCanvasSide) return false;
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
   pixels_.assign(size_t(width_) * size_t(height_), RasterWord(BackColor));
   Changed();
+  return true;
 }
 
 PixelPoint Canvas::ToPixel(double x, double y) const {

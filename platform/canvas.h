@@ -65,10 +65,14 @@ constexpr int32_t VbColour(uint32_t word) {
   return static_cast<int32_t>(((word >> 16) & 0xFFu) | (word & 0xFF00u) | ((word & 0xFFu) << 16));
 }
 
+// The largest side of a raster, in pixels (a 16K screen; 1 GiB at most).
+inline constexpr int32_t kMaxCanvasSide = 16384;
+
 class Canvas {
  public:
   // A raster of width x height pixels cleared to BackColor, under the pixel
   // scale (ScaleWidth, ScaleHeight = the size). Sizes below 1 become 1.
+  // Pixel sizes are taken between 1 and kMaxCanvasSide.
   Canvas(int32_t width, int32_t height);
 
   // ---- The control's properties: plain state read by every call. ----
@@ -92,8 +96,10 @@ class Canvas {
   // Sets the user scale so that (x1, y1) is the top-left corner and (x2, y2)
   // the bottom-right one, as the control's Scale method does.
   void Scale(double x1, double y1, double x2, double y2);
-  // Changes the pixel size; the raster is cleared and the scale kept.
-  void Resize(int32_t width, int32_t height);
+  // Changes the pixel size; the raster is cleared and the scale kept. A size
+  // above kMaxCanvasSide on either side is refused (false) and nothing
+  // changes: no screen is that large, and its raster would not fit in memory.
+  bool Resize(int32_t width, int32_t height);
 
   // ---- Drawing in user units. ----
   void Cls();  // fills with BackColor; CurrentX and CurrentY become 0

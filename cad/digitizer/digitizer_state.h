@@ -44,6 +44,15 @@ struct DigitizerState {
   std::string GradeLabelPiece, GradeLabelPoint;  // the grade label's piece and point parts
   DigiBlockLists DigiLists;          // the outline and grade-point lists of the piece last collected
   ArrDigiSlotTable ArrDigiSlots;     // what the ArrDigi palette shows, by tablet frame
+
+  // Options of the grade-data and arrange windows, kept in CadPara.Stp.
+  int16_t GradeMethod = 0;            // the entry method of the grade data
+  int16_t GradeSourceOption = 0;      // "Auto" 0, "Nest Pdg" 1, "Rule Table" 2
+  int16_t DependSizeOption = 0;       // "Depend Size"
+  int16_t GradeDisplayIncrement = 0;  // the size grid shows offsets (not 0) or steps (0)
+  int16_t GradeInputIncrement = 0;    // typed deltas are offsets (not 0) or steps (0)
+  int16_t GradeRatioMode = 0;         // the arrange window's "Similar" 0 / "X,Y Ratio" 1
+  int16_t ViewMaxPcsOption = 0;       // "ViewMaxPcs"
 };
 
 }  // namespace tamsu::digitizer

@@ -32,6 +32,16 @@ struct FilesState {
   std::string StyleName, ExchangeBaseName, GraphFileName;
   MergeOffsets merge;
   int16_t MergeLastPoint = 0, MergeLastObject = 0;  // the layer's last point and object before the merge
+
+  // What the garment files hold (the graph-file window's boxes, 0 or 1);
+  // kept in CadPara.Stp.
+  int16_t MarkSeamXorPiece = 0;    // "Seam Xor Pcs"
+  int16_t MarkPiece = 1;           // "Piece"
+  int16_t MarkSeam = 1;            // "Seam"
+  int16_t MarkNotch = 1;           // "Notch"
+  int16_t MarkSymbol = 1;          // "Symbox"
+  int16_t MarkPieceText = 1;       // "Pcs Text"
+  int16_t MarkGrainDirection = 1;  // "Grain Direct"
 };
 
 }  // namespace tamsu::files

@@ -35,6 +35,12 @@ struct GradingState {
   int16_t GradeViewSize = 0;  // the size drawn alone in the grade views; 0 none
   std::string SizeFilePath;  // the size file the next read or write uses
   std::vector<std::string> SizeNames;  // the name of size s at [s - 1]
+
+  // Options of the grade and size windows, kept in CadPara.Stp.
+  int16_t PlusGD = 0;             // "Plus": the sizes above the base size
+  int16_t MinusGD = 0;            // "Minus": the sizes below it
+  int16_t ViewProcessMode = 0;    // "View Process"
+  int16_t GridColourScheme = 0;   // the size tables' "BackColor" switch
 };
 
 }  // namespace tamsu::grading

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tamsu::pieces {
@@ -20,6 +21,18 @@ struct PiecesState {
   int16_t ShowSegmentLengths = 0;   // "Disp. Length"
   int16_t MeasureSeam = 0;          // lengths along the seam line
   int16_t AreaInclSeam = 0;         // "AreaInclSeam": the area table measures the seam-allowance outline
+
+  // Options of the piece windows, kept in CadPara.Stp.
+  int16_t PieceGradeMethod = 0;     // the piece window's "Similar" 0 / "X,Y Ratio" 1
+  int16_t TraceCurveOption = 0;     // how the piece commands use a trace curve
+  int16_t ModifyOption = 0;         // the modify window's option
+  int16_t MeasureControlPoints = 0;  // the measure window's "2 Ctrl Pts" 0 / "3 Ctrl Pts" 1
+  int16_t SetApartOption = 0;       // the cut window's "Set Apart"
+  int16_t KeepSeamOn = 0;           // the cut and facing windows' keep-seam setting
+  float KeepSeamWidth = 0;          // its width
+  std::string KeepSeamRuleName;     // the rule its width came from; empty: a number
+  int16_t KeepNotchTens = 0, KeepNotchUnits = 0;  // the keep-notch option's two digits
+  float FacingValue = 0;            // the facing window's width
 
   int16_t PolyId = 0;           // the trace curve chosen, 0 none
   std::vector<int16_t> PolyNo;  // points of trace curve id at [id - 1]; 0 empty

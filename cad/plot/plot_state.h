@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace tamsu::plot {
 
@@ -48,6 +49,17 @@ struct PlotState {
   std::array<float, 2> PlotDrawingSizeUnits{};  // the same over the plot scale
 
   PlotNestList PlotNest;  // the pieces placed for plotting
+
+  // Plot and print options kept in CadPara.Stp; exactly one of PlotFixPenFlag,
+  // RelativePens and ColourPens is 1.
+  int16_t PlotFixPenFlag = 0;    // "Fix Pen"
+  int16_t PlotFrameFlag = 0;     // "Dora Frame"
+  int16_t PaperRotation = 0;     // "Paper Rotate": 0, 1 or 2 (0, 90 or 270 degrees)
+  std::string PlotFileName;      // the plot file chosen; empty: none
+  int16_t PlotOnlySaveFlag = 0;  // "Only Save": write PlotFileName, send nothing
+  int16_t PrintOrientation = 0;  // "Form Size" 0 (portrait), "Paper Size" 1 (landscape)
+  int16_t ColourPrintFlag = 0;   // "Color Print"
+  std::string PictureFileName;   // "Picture File": a bitmap file, or empty
 };
 
 }  // namespace tamsu::plot

@@ -58,10 +58,15 @@ void DeleteSetupFile(Program& p);
 
 // ---- CadPara.Stp and the work files ----------------------------------------
 
-// The working parameters CadPara.Stp, written before a settings file is read
-// and at shut-down while AutoSaveParameters is set. Not kept yet: the file
-// is neither written nor read, and the start-up and shut-down on every run
-// must not answer with a message.
+// The working parameters CadPara.Stp: about a hundred options of the
+// windows and commands, kept from run to run while AutoSaveParameters is
+// set (read after a settings file, written before one is read and at
+// shut-down). The reader takes the file whole or not at all: a missing file
+// changes nothing silently, a damaged one changes nothing and is told with
+// message 1000.
+void ReadCadParameters(Program& p);
+// Writes the file anew (a temporary file renamed over it); a fault shows
+// message 1000 and keeps the old file. True when the file was written.
 bool WriteCadParameters(Program& p);
 
 // The rescue copies of the drawing's work files: 0 copies the header

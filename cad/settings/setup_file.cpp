@@ -325,13 +325,17 @@ void ReadSetupFile(Program& p) {
   Settings& s = p.settings;
   if (s.AutoSaveParameters != 0) WriteCadParameters(p);
   Settings read = s;
+  bool whole = true;
   try {
     TextReader r(s.SetupFilePath);
     ReadLayout(r, read, false);
   } catch (const vb::Error&) {
     // The values read so far stay; the others keep theirs.
+    whole = false;
   }
   s = read;
+  // The working parameters override what the settings file also holds.
+  if (whole && s.AutoSaveParameters != 0) ReadCadParameters(p);
   ApplyReadDefaults(s);
   RefreshAfterRead(p);
 }

@@ -15,6 +15,7 @@
 #include "cad/shell/shell_state.h"
 #include "cad/shell/menus.h"
 #include "cad/shell/message_toolbar.h"
+#include "cad/shell/recent_drawings.h"
 #include "cad/shell/startup.h"
 #include "cad/shell/swift_keys.h"
 #include "cad/shell/tool_forms.h"
@@ -123,11 +124,12 @@ void Placeholder(ui::Control& bar, int16_t button, float widthTw) {
 }
 
 // The four recent drawings from GraphFile.Stp into FileName1..4; reading
-// stops at the first failure. Items with an empty caption are hidden.
+// stops at the first failure. Items with an empty caption are hidden, so are
+// those whose name is no usable path.
 void ReadRecentDrawings(ui::Form& f) {
   try {
     vb::TextReader r(kGraphFileList);
-    for (int16_t k = 1; k <= 4; ++k) f.Menu("FileName" + std::to_string(k)).caption = r.InputString();
+    for (int16_t k = 1; k <= 4; ++k) f.Menu("FileName" + std::to_string(k)).caption = RecentDrawingName(r.InputString());
   } catch (const vb::Error&) {
   }
   for (int16_t k = 1; k <= 4; ++k) {

@@ -1,6 +1,8 @@
 // cad/shell: Screen.Stp (layout in screen_file.h) and the drawing cursor.
 #include "cad/shell/screen_file.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -35,6 +37,23 @@ bool Line(F&& read) {
 }
 
 bool Option(int16_t v, int16_t hi) { return v >= 0 && v <= hi; }
+
+// Values a damaged file may hold that no screen can use. Each such value
+// takes its default and the reading goes on, so one bad number neither stops
+// every start nor costs the rest of the layout.
+constexpr int32_t kMaxColour = 0xFFFFFF;
+constexpr float kMinCalibration = 0.2f, kMaxCalibration = 5;  // set / measured length
+// No window is wider, higher or further off than the largest screen a pixel
+// count of 16 bits describes.
+constexpr float kMaxWindowTwips = 32767 * platform::ui::kTwipsPerPixel;
+
+int32_t Colour(int32_t v, int32_t fallback) { return v >= 0 && v <= kMaxColour ? v : fallback; }
+
+bool UsablePlace(float left, float top, float width, float height) {
+  for (float v : {left, top, width, height})
+    if (!std::isfinite(v) || std::fabs(v) > kMaxWindowTwips) return false;
+  return width > 0 && height > 0;
+}
 
 }  // namespace
 
@@ -71,8 +90,10 @@ int ReadScreenFile(const std::string& windowsPath, ScreenLayout& L, WindowPlace&
       [&] {
         int32_t c[6];
         f.Input(c[0], c[1], c[2], c[3], c[4], c[5], z, z);
-        L.BackgroundColour = c[0], L.GeometryColour = c[1], L.PatternColour = c[2];
-        L.DimensionColour = c[3], L.TextColour = c[4], L.HatchColour = c[5];
+        const ScreenLayout d;
+        L.BackgroundColour = Colour(c[0], d.BackgroundColour), L.GeometryColour = Colour(c[1], d.GeometryColour);
+        L.PatternColour = Colour(c[2], d.PatternColour), L.DimensionColour = Colour(c[3], d.DimensionColour);
+        L.TextColour = Colour(c[4], d.TextColour), L.HatchColour = Colour(c[5], d.HatchColour);
         return true;
       },
       [&] { int16_t t; f.Input(t, z, z); L.LineType = t; return true; },
@@ -81,6 +102,8 @@ int ReadScreenFile(const std::string& windowsPath, ScreenLayout& L, WindowPlace&
       [&] {
         float a, b, c, d;
         f.Input(a, b, c, d, z, z);
+        const WindowPlace fallback;
+        if (!UsablePlace(a, b, c, d)) a = fallback.left, b = fallback.top, c = fallback.width, d = fallback.height;
         place.left = a, place.top = b, place.width = c, place.height = d;
         return true;
       },
@@ -89,6 +112,7 @@ int ReadScreenFile(const std::string& windowsPath, ScreenLayout& L, WindowPlace&
         float c;
         f.Input(a, b, c, z, z, z);
         if (!Option(a, 2)) return false;
+        if (!(c >= kMinCalibration && c <= kMaxCalibration)) c = ScreenLayout{}.ScreenCalibration;
         L.CmmdAreaOption = a, L.LifeSizeOption = b, L.ScreenCalibration = c;
         return true;
       },
@@ -147,10 +171,25 @@ void WriteScreenFile(const std::string& windowsPath, const ScreenLayout& L, cons
   f.Close();
 }
 
+void FitWindowOnScreen(WindowPlace& place, int32_t screenWidthPx, int32_t screenHeightPx) {
+  if (screenWidthPx <= 0 || screenHeightPx <= 0) return;  // a screen of unknown size takes any place
+  const float sw = static_cast<float>(screenWidthPx) * ui::kTwipsPerPixel;
+  const float sh = static_cast<float>(screenHeightPx) * ui::kTwipsPerPixel;
+  const float slack = kWindowOffScreenPixels * ui::kTwipsPerPixel;
+  const auto within = [&](float at, float size, float screen) {
+    return size <= screen + 2 * slack && at >= -slack && at + size <= screen + slack;
+  };
+  if (within(place.left, place.width, sw) && within(place.top, place.height, sh)) return;
+  const WindowPlace fallback;
+  place.width = std::min(fallback.width, sw), place.height = std::min(fallback.height, sh);
+  place.left = std::min(fallback.left, sw - place.width), place.top = std::min(fallback.top, sh - place.height);
+}
+
 void ReadScreenSetup(Program& p) {
   ShellState& sh = p.shell;
   WindowPlace place;
   ReadScreenFile(ScreenSetupFileName(p.settings.EnglishWords), sh.layout, place);
+  FitWindowOnScreen(place, sh.ScreenWidthPx, sh.ScreenHeightPx);
   const ScreenLayout& L = sh.layout;
 
   p.viewScale.LifeSizeCalibration = L.ScreenCalibration;

@@ -24,7 +24,10 @@
 // A file of 12 lines is complete. Reading stops at the first line that is
 // missing, damaged or out of range (an option outside its values, a window
 // state other than 0..2); that line and the rest keep the values they had,
-// which at start-up are the built-in defaults of ScreenLayout.
+// which at start-up are the built-in defaults of ScreenLayout. A value no
+// screen can use takes its default and the reading goes on: a colour outside
+// 0..&HFFFFFF, a calibration outside 0.2..5, a window place that is not
+// finite, not positive in size or beyond 32767 pixels (all four values).
 #pragma once
 
 #include <cstdint>
@@ -51,6 +54,14 @@ int ReadScreenFile(const std::string& windowsPath, ScreenLayout& layout, WindowP
 // old file stays whole (written to a temporary file and renamed over it).
 void WriteScreenFile(const std::string& windowsPath, const ScreenLayout& layout, const WindowPlace& place,
                      int16_t currentLayer);
+
+// A window may stand this far off the screen's edges (a maximised window's
+// frame does).
+inline constexpr float kWindowOffScreenPixels = 8;
+// A place that does not lie within a screen of that many pixels becomes the
+// default place, made smaller where the screen is smaller; a size of 0 is a
+// screen of unknown size.
+void FitWindowOnScreen(WindowPlace& place, int32_t screenWidthPx, int32_t screenHeightPx);
 
 // Reads Screen.Stp at start-up and applies it: the main window's place and
 // state, the layout, the button visibility, the fixed preview colours and

@@ -134,6 +134,7 @@ struct ShellState {
   int16_t PictureListSource = 0;     // who the picture list works for; 3 the colour view's line type
   int16_t RedrawSize = 0;            // size chosen in the redraw list; 0 none
   int16_t UndoWindowOpen = 0;
+  int16_t UndoSaveOption = 0;        // the undo window's "Save" box; kept in CadPara.Stp
   int16_t FormulaWindowOpen = 0;
   int16_t MoldWindowOpen = 0;
   int16_t PaletteActivating = 0;     // a palette is setting its controls: no clearing

@@ -1,11 +1,13 @@
 // cad/store: the grading traces; the record layouts are in traces.h.
 #include "cad/store/traces.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
 #include "cad/program.h"
 #include "cad/store/element_store.h"
+#include "common/vb_error.h"
 #include "platform/paths.h"
 
 namespace tamsu::store {
@@ -116,8 +118,14 @@ void TraceRecomposePoint(Program& p, float& x, float& y, int16_t& a, int16_t& b,
     const std::string r =
         t.RecomposeFile.ReadAt(Offset(t.RecomposeRecordNumber, kRecomposeRecordLength), kRecomposeRecordLength);
     if (r.size() < static_cast<size_t>(kRecomposeRecordLength)) return;  // never recorded: keep what was computed
-    x = Take<float>(r, 0);
-    y = Take<float>(r, 4);
+    const float rx = Take<float>(r, 0), ry = Take<float>(r, 4);
+    // No computation records a value that is not a number or infinite: such
+    // a record is damaged, and taking it would spread into every point after.
+    if (!std::isfinite(rx) || !std::isfinite(ry))
+      vb::Raise(vb::kErrTypeMismatch, "ReCompose.fil: record " + std::to_string(t.RecomposeRecordNumber) +
+                                          " is damaged (a value is not a number)");
+    x = rx;
+    y = ry;
     a = Take<int16_t>(r, 8);
     b = Take<int16_t>(r, 10);
     c = Take<int32_t>(r, 12);

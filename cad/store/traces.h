@@ -37,7 +37,9 @@ void TraceDebugNumber(Program& p, int16_t& n);
 // Traces the number of every vertex of the object h, in ring order.
 void TraceObjectVertices(Program& p, int16_t h);
 // Records the five values, or replaces them with the recorded ones. A record
-// past the end of the file leaves the values as computed.
+// past the end of the file leaves the values as computed; a record whose x
+// or y is not a finite number is damaged: error 13 is raised and the values
+// stay as computed.
 void TraceRecomposePoint(Program& p, float& x, float& y, int16_t& a, int16_t& b, int32_t& c);
 
 // The grade window's "DeBug" box: a recording around one regeneration.

@@ -2,6 +2,7 @@
 // that the object drawing reads: the grain and label options.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace tamsu::translate {
@@ -12,6 +13,13 @@ struct TranslateState {
   int16_t DependentGrainText = 0;  // "Dep. Grain": labels follow a grain pointing left
   int16_t ShowSizeCode = 0;        // "Disp Code": the size name behind the piece name
   int16_t UseLabelParams = 0;      // "NamePara": labels keep their stored size and place
+  // Kept in CadPara.Stp.
+  int16_t NamePositionOption = 0;  // which part of the piece name the label shows
+  float PieceNameAngle = 0;        // the angle of piece texts
+  int16_t DoubleGrainFlag = 0;     // "DoubleGrain"
+  float MoldWidth = 0;             // the mold's width
+  float MoldCornerRadius = 0;      // its corner radius
+  std::array<float, 4> MoldFrameDistances{};  // left, top, right, bottom
 };
 
 }  // namespace tamsu::translate

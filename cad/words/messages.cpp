@@ -3,10 +3,12 @@
 #include "cad/words/messages.h"
 
 #include <exception>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "cad/program.h"
+#include "cad/words/builtin_words.h"
 #include "cad/words/popups.h"
 #include "cad/words/words.h"
 #include "common/vb_error.h"
@@ -172,6 +174,35 @@ int16_t RefusingAnswer(int32_t style) {
   }
 }
 
+// A message file that is there but cannot be read, or a damaged record, is
+// told once a run, in a box of its own; its texts then come from the
+// built-in ones. A file or folder that is missing is not told: the built-in
+// texts simply take its place.
+void ReportMessFileFault(Program& p, const vb::Error& e) {
+  if (p.words.MessFileFaultReported || !p.os) return;
+  p.words.MessFileFaultReported = true;
+  try {
+    p.os->dialogs.MessageBox(e.description, kError, "");
+  } catch (const std::exception&) {
+    // The message itself is still to be shown.
+  }
+}
+
+// Record n of the open message file; a record the file does not hold (the
+// file is missing, shorter, or the record damaged) gives the built-in text.
+std::string MessRecord(Program& p, int16_t n) {
+  if (n == 0) return {};
+  const WordFile& f = p.words.File17;
+  if (f.IsOpen && f.File && f.Name == words::WordFileName(p.settings.EnglishWords, words::kDomainMess)) {
+    try {
+      if (static_cast<int64_t>(n - 1) * words::kWordRecordLength < f.File->Lof()) return words::ReadWordRecord(p, n);
+    } catch (const vb::Error& e) {
+      ReportMessFileFault(p, e);
+    }
+  }
+  return std::string(BuiltinMessRecord(n));
+}
+
 // The size name, command count and step of the replay questions; their
 // sources must lie in range, else the message cannot be built (error 9).
 int16_t CheckedSize(Program& p) {
@@ -201,19 +232,19 @@ std::string TypedTextOfStep(Program& p) {
 std::string Join(Program& p, const std::vector<Item>& items, std::string_view extra = {});
 
 std::string ReplayContext(Program& p, bool withStep) {
-  std::string t = p.shell.LineBreak + words::ReadWordRecord(p, 224) + p.shell.LineBreak + p.shell.LineBreak +
-                  "( " + words::ReadWordRecord(p, 225) + SizeNameText(p) + "  )" + p.shell.LineBreak + "( " +
-                  words::ReadWordRecord(p, 226) + CommandCountText(p) + "  )";
+  std::string t = p.shell.LineBreak + MessRecord(p, 224) + p.shell.LineBreak + p.shell.LineBreak + "( " +
+                  MessRecord(p, 225) + SizeNameText(p) + "  )" + p.shell.LineBreak + "( " + MessRecord(p, 226) +
+                  CommandCountText(p) + "  )";
   if (withStep) {
-    t += p.shell.LineBreak + "( " + words::ReadWordRecord(p, 227) +
+    t += p.shell.LineBreak + "( " + MessRecord(p, 227) +
          std::to_string(p.command.record.CurrentStep) + "  )";
     return t;
   }
   t += p.shell.LineBreak;
   const store::GradeTraces& tr = p.traces;
   if (tr.TraceMismatchFound > 0)
-    t += words::ReadWordRecord(p, words::kWordOldCorrespondence) + std::to_string(tr.TraceMismatchExpected) +
-         words::ReadWordRecord(p, words::kWordNewCorrespondence) + std::to_string(tr.TraceMismatchFound) + "  )";
+    t += MessRecord(p, words::kWordOldCorrespondence) + std::to_string(tr.TraceMismatchExpected) +
+         MessRecord(p, words::kWordNewCorrespondence) + std::to_string(tr.TraceMismatchFound) + "  )";
   return t;
 }
 
@@ -221,7 +252,7 @@ std::string Join(Program& p, const std::vector<Item>& items, std::string_view ex
   std::string t;
   for (const Item& item : items) {
     switch (item.kind) {
-      case Item::Record: t += words::ReadWordRecord(p, item.record); break;
+      case Item::Record: t += MessRecord(p, item.record); break;
       case Item::Break: t += p.shell.LineBreak; break;
       case Item::Literal: t += item.text; break;
       case Item::ClashingLayer: t += std::to_string(p.messages.ClashingLayer - 6); break;
@@ -255,7 +286,12 @@ void InputBoxPlace(Program& p, float& x, float& y) {
 void ShowRow(Program& p, const Row& row, std::string_view extra) {
   float x = 0, y = 0;
   if (row.style == kInput) InputBoxPlace(p, x, y);
-  words::WordFileScope file(p, p.settings.EnglishWords, words::kDomainMess, words::MissingWordFile::ReadsEmpty);
+  std::optional<words::WordFileScope> file;
+  try {
+    file.emplace(p, p.settings.EnglishWords, words::kDomainMess, words::MissingWordFile::ReadsEmpty);
+  } catch (const vb::Error& e) {
+    if (e.number != vb::kErrFileNotFound && e.number != vb::kErrPathNotFound) ReportMessFileFault(p, e);
+  }
   const std::string text = Join(p, row.text, extra);
   if (!p.os) vb::Raise(vb::kErrInvalidCall, "No window system to show a message");
   ui::Dialogs& d = p.os->dialogs;

@@ -12,6 +12,12 @@
 // caller never acts on the answer of an earlier box. An input box that fails
 // leaves MessageInputText empty, as Cancel does.
 //
+// A record the message file does not hold (the file or the Menu folder is
+// missing, the file is shorter, the record is damaged) takes its built-in
+// English text, so every box says what it is about; a file that is there but
+// cannot be read, or a damaged record, is also told once a run in a box of
+// its own.
+//
 // Tests of other subsystems may set a Recorder: every message then goes to
 // it instead of the catalogue and its result is the answer.
 #pragma once

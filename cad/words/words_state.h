@@ -35,6 +35,7 @@ struct FormWordsRecorder {
 struct WordsState {
   WordFile File17;  // the one word file open at a time
   FormWordsRecorder* FormWords = nullptr;  // none: the loaders answer themselves
+  bool MessFileFaultReported = false;  // a damaged message file was told once this run
 };
 
 // ---- Numbered messages -------------------------------------------------------------

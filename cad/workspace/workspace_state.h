@@ -24,6 +24,11 @@ struct WorkspaceState {
   int16_t KeepSelectOption = 1;       // "Keep Select"
   int16_t DuplicateWsOption = 0;      // "Duplicate Ws"
   int16_t ConversionRepeatCount = 1;
+  // Kept in CadPara.Stp.
+  int16_t ElementMergeOption = 0;   // "Merge" 1, "New Pattern" 0
+  int16_t ModifyNotchMode = 0;      // the digitize-copy window's edit mode
+  int16_t IncludePointsOption = 0;  // "Include Pt"
+  int16_t DirectModifyOption = 0;   // "Direct Modi." 1, "After Grade" 0
 };
 
 }  // namespace tamsu::workspace

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
 #include "common/vb_error.h"
+#include "common/vb_record_file.h"
 #include "testing/temp_drive.h"
 
 namespace {
@@ -232,6 +234,67 @@ TEST_F(TextFile, AFullDiskIsReportedByClose) {
   int files = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(c / "ProTamsu" / "Temp")) ++files;
   EXPECT_EQ(files, 2);  // Test.Stp and Setup.set, no temporary file
+}
+
+// A full disk (a file size limit in its place) in the middle of an append:
+// the record is written whole or not at all, so the next record does not run
+// on from half of it; the failure is raised, not swallowed.
+TEST_F(TextFile, AFailedAppendLeavesTheFileAtItsOldLength) {
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  const auto journal = c / "ProTamsu" / "Temp" / "Layer7.Mac";
+  const auto texts = c / "ProTamsu" / "Temp" / "Text.fil";
+  const std::string head = "0,\"Pt_Mid\"\r\n";
+  drive.Put(journal, head);
+  drive.Put(texts, std::string(240, 'a'));
+  rlimit small = saved;
+  small.rlim_cur = 300;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  int appendError = 0, printError = 0, putError = 0;
+  {
+    vb::TextWriter f("C:\\ProTamsu\\Temp\\Layer7.Mac", vb::TextWriter::Mode::Append);
+    f.Write(int16_t{0}, "Undo_Op0", std::string(400, 'x'));
+    appendError = ErrorOf([&] { f.Close(); });
+    vb::TextWriter g("C:\\ProTamsu\\Temp\\Layer7.Mac", vb::TextWriter::Mode::Append);
+    g.Print(std::string(200, 'y'));
+    g.Print(std::string(200, 'z'));
+    printError = ErrorOf([&] { g.Close(); });
+    vb::RecordFile r("C:\\ProTamsu\\Temp\\Text.fil", 240);
+    putError = ErrorOf([&] { r.Put(2, std::string(240, 'b')); });
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(appendError, vb::kErrDiskFull);
+  EXPECT_EQ(printError, vb::kErrDiskFull);
+  EXPECT_EQ(putError, vb::kErrDiskFull);
+  EXPECT_EQ(drive.Get(journal), head);
+  EXPECT_EQ(drive.Get(texts), std::string(240, 'a'));
+  {
+    vb::TextWriter f("C:\\ProTamsu\\Temp\\Layer7.Mac", vb::TextWriter::Mode::Append);
+    f.Write(int16_t{0}, "Next");
+    f.Close();
+  }
+  EXPECT_EQ(drive.Get(journal), head + "0,\"Next\"\r\n");
+}
+
+// Only regular files are read: a fifo would hang the open until someone
+// writes to it, a device is no data file, and a folder is none either.
+TEST_F(TextFile, OnlyRegularFilesAreOpenedForReading) {
+  const auto fifo = c / "ProTamsu" / "Temp" / "Alpha.wod";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(ErrorOf([] { vb::TextReader r("C:\\ProTamsu\\Temp\\Alpha.wod"); }), vb::kErrPathFileAccess);
+  EXPECT_EQ(ErrorOf([] { vb::RecordFile r("C:\\ProTamsu\\Temp\\Alpha.wod", 64); }), vb::kErrPathFileAccess);
+  std::filesystem::create_symlink("/dev/zero", c / "ProTamsu" / "Temp" / "Text.fil");
+  EXPECT_EQ(ErrorOf([] { vb::TextReader r("C:\\ProTamsu\\Temp\\Text.fil"); }), vb::kErrPathFileAccess);
+  std::filesystem::create_directory(c / "ProTamsu" / "Temp" / "Dir.Stp");
+  try {
+    vb::TextReader r("C:\\ProTamsu\\Temp\\Dir.Stp");
+    ADD_FAILURE() << "a folder was opened";
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.number, vb::kErrPathFileAccess);
+    EXPECT_NE(e.description.find("Dir.Stp"), std::string::npos) << e.description;  // says which
+  }
 }
 
 TEST_F(TextFile, NamesMatchWithoutRegardToCase) {

@@ -328,3 +328,17 @@ TEST(CanvasView, PictureBoxViewFollowsDrawingAndResize) {
   EXPECT_EQ(view.pixels, c.Pixels()) << "the new raster is published";
   EXPECT_EQ(view.revision, c.ChangeCount());
 }
+
+// A damaged layout asking for a raster no screen has is refused whole,
+// before anything is allocated; the canvas keeps what it had.
+TEST(CanvasView, ARasterAboveTheCapIsRefused) {
+  Canvas c(30, 20);
+  EXPECT_FALSE(c.Resize(1500000, 1500000));
+  EXPECT_FALSE(c.Resize(platform::kMaxCanvasSide + 1, 10));
+  EXPECT_EQ(c.Width(), 30);
+  EXPECT_EQ(c.Height(), 20);
+  EXPECT_TRUE(c.Resize(platform::kMaxCanvasSide, 1));
+  EXPECT_EQ(c.Width(), platform::kMaxCanvasSide);
+  const Canvas big(2000000, 5);
+  EXPECT_EQ(big.Width(), platform::kMaxCanvasSide);
+}

@@ -95,6 +95,68 @@ TEST_F(ScreenFileTest, ShortOrDamagedFilesKeepTheRestAsItWas) {
   }
 }
 
+// A value no screen can use (an infinite or huge window, a colour outside
+// 0..&HFFFFFF, a calibration far from 1) takes its default; the values around
+// it and the lines after it are kept.
+TEST_F(ScreenFileTest, UnusableValuesTakeTheirDefaults) {
+  const std::string head = "7\r\n0\r\n1,0,0\r\n0,1,0,1,0,0,0\r\n2,0,1,0,0,0,0\r\n";
+  const std::string tail = "0,0,0,0,1,0,1\r\n";
+  const ScreenLayout d;
+  const WindowPlace dp;
+  const struct {
+    std::string colours, place, palette;
+    int32_t background, geometry;
+    float left, width, calibration;
+  } kCases[] = {
+      {"16777215,255,0,0,0,0,0,0", "300,200,12000,9000,0,0", "1,0,1.5,0,0,0", 0xFFFFFF, 255, 300, 12000, 1.5f},
+      {"16777216,-1,0,0,0,0,0,0", "300,200,12000,9000,0,0", "1,0,1.5,0,0,0", d.BackgroundColour, d.GeometryColour,
+       300, 12000, 1.5f},
+      {"0,255,0,0,0,0,0,0", "300,200,1500000,1500000,0,0", "1,0,3E+38,0,0,0", 0, 255, dp.left, dp.width, 1},
+      {"0,255,0,0,0,0,0,0", "3E+38,200,12000,9000,0,0", "1,0,0,0,0,0", 0, 255, dp.left, dp.width, 1},
+      {"0,255,0,0,0,0,0,0", "300,200,0,-5,0,0", "1,0,-2,0,0,0", 0, 255, dp.left, dp.width, 1},
+  };
+  for (const auto& c : kCases) {
+    const std::string file = head + c.colours + "\r\n1,0,0\r\n3,0,0\r\n0\r\n" + c.place + "\r\n" + c.palette +
+                             "\r\n" + tail;
+    Put("DazEdev/Setup/eScreen.Stp", file);
+    ScreenLayout L;
+    WindowPlace place;
+    EXPECT_EQ(ReadScreenFile(path, L, place), 12) << file;
+    EXPECT_EQ(L.BackgroundColour, c.background) << file;
+    EXPECT_EQ(L.GeometryColour, c.geometry) << file;
+    EXPECT_EQ(place.left, c.left) << file;
+    EXPECT_EQ(place.width, c.width) << file;
+    EXPECT_EQ(L.ScreenCalibration, c.calibration) << file;
+    EXPECT_EQ(L.LeftRightOption, 1) << file;  // the last line still read
+  }
+}
+
+// A window the screen cannot hold goes to the default place, made smaller
+// on a small screen; one that fits, or stands a frame's width off, stays.
+TEST_F(ScreenFileTest, TheWindowIsPutOnTheScreen) {
+  const WindowPlace dp;
+  const struct {
+    WindowPlace in;
+    int32_t w, h;
+    WindowPlace want;
+  } kCases[] = {
+      {{0, 1500, 900, 15000, 11000}, 1280, 1024, {0, 1500, 900, 15000, 11000}},
+      {{2, -60, -60, 19320, 15480}, 1280, 1024, {2, -60, -60, 19320, 15480}},  // maximised
+      {{0, 40000, 900, 15000, 11000}, 1280, 1024, {0, dp.left, dp.top, dp.width, dp.height}},
+      {{0, 0, 0, 60000, 11000}, 1280, 1024, {0, dp.left, dp.top, dp.width, dp.height}},
+      {{0, 0, 0, 60000, 11000}, 800, 600, {0, 0, 0, 12000, 9000}},
+      {{0, 40000, 900, 15000, 11000}, 0, 0, {0, 40000, 900, 15000, 11000}},  // screen unknown
+  };
+  for (const auto& c : kCases) {
+    WindowPlace got = c.in;
+    FitWindowOnScreen(got, c.w, c.h);
+    EXPECT_EQ((std::array{got.left, got.top, got.width, got.height}),
+              (std::array{c.want.left, c.want.top, c.want.width, c.want.height}))
+        << c.in.left << " " << c.in.width << " on " << c.w;
+    EXPECT_EQ(got.state, c.in.state);
+  }
+}
+
 TEST_F(ScreenFileTest, TheDefaultsAreReadable) {
   const ScreenLayout L;
   for (int32_t c : {L.GeometryColour, L.PatternColour, L.DimensionColour, L.TextColour, L.HatchColour})

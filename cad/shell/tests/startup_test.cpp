@@ -10,6 +10,7 @@
 #include "cad/command/command.h"
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/words/messages.h"
+#include "cad/shell/recent_drawings.h"
 #include "cad/shell/screen_file.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/store/draw_elements.h"
@@ -250,6 +251,39 @@ TEST_F(StartupTest, RecentDrawingsAreReadAtLoadAndWrittenAtTheEnd) {
   EXPECT_EQ(Get("DazEdev/Setup/GraphFile.Stp"),
             "\"C:\\ProTamsu\\Graph\\Shirt.Gph\"\r\n\"C:\\ProTamsu\\Graph\\Skirt.Gph\"\r\n\"\"\r\n\"\"\r\n");
   EXPECT_EQ(ui::FindForm(t.ui, kMainWindow), nullptr);
+}
+
+// GraphFile.Stp is outside input: a name that is no full path of printable
+// bytes within the path limit, or that climbs out of its folders, is no
+// recent drawing; the names around it are kept.
+TEST_F(StartupTest, RecentDrawingNamesThatAreNoPathsAreDropped) {
+  const struct {
+    std::string name;
+    bool kept;
+  } kNames[] = {
+      {"C:\\ProTamsu\\Graph\\Shirt.Gph", true},
+      {"D:\\Muster\\Hemd \xA6\xE7.Gph", true},  // blanks and Big5 bytes are letters of a name
+      {"C:\\ProTamsu\\Graph\\..\\..\\..\\etc\\passwd", false},
+      {"C:\\ProTamsu\\Graph\\.\\Shirt.Gph", false},
+      {"C:\\ProTamsu\\Graph\\Sh\x1b[2Jirt.Gph", false},
+      {"C:\\ProTamsu\\Graph\\Shirt.Gph\r\nX", false},
+      {"C:\\" + std::string(300, 'a') + ".Gph", false},
+      {"Shirt.Gph", false},
+      {"/etc/passwd", false},
+      {"C:\\ProTamsu\\Graph\\\\Shirt.Gph", false},
+  };
+  for (const auto& c : kNames) EXPECT_EQ(RecentDrawingName(c.name), c.kept ? c.name : "") << c.name;
+
+  vb::TextWriter w("C:\\ProTamsu\\DazEdev\\Setup\\GraphFile.Stp");
+  for (int k : {2, 0, 4, 1}) w.Write(kNames[k].name);
+  w.Close();
+  Start();
+  ui::Form& f = Main();
+  EXPECT_FALSE(f.Menu("FileName1").visible);
+  EXPECT_EQ(f.Menu("FileName1").caption, "");
+  EXPECT_EQ(f.Menu("FileName2").caption, kNames[0].name);
+  EXPECT_FALSE(f.Menu("FileName3").visible);
+  EXPECT_TRUE(f.Menu("FileName4").visible);
 }
 
 // The recent drawings and the plot hand-over that cannot be written are told

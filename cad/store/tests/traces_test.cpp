@@ -4,6 +4,12 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
+#include <fstream>
+#include <limits>
+
+#include "common/vb_error.h"
+
 #include "store_fixture.h"
 
 using namespace tamsu::store;
@@ -146,6 +152,41 @@ TEST_F(Traces, RecomposeValuesComeBackOnReplay) {
   EXPECT_EQ(x3, 4);
   EndRecomposeReadBack(p);
   EXPECT_EQ(p.traces.RecomposeMode, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A read-back record whose x or y is not a number is damaged: refused with
+// an error the replay reports, and the computed values stay.
+TEST_F(Traces, ARecomposeRecordThatIsNotANumberIsRefused) {
+  const float kBad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                        -std::numeric_limits<float>::infinity()};
+  for (float bad : kBad) {
+    for (int field : {0, 4}) {
+      std::string record(16, '\0');
+      std::memcpy(record.data() + field, &bad, 4);
+      { std::ofstream(temp / "ReCompose.fil", std::ios::binary) << record; }
+      p.command.ReplayState[0] = 1;
+      p.traces.RecomposeMode = 1;
+      BeginRecomposeReadBack(p);
+      float x = 1, y = 2;
+      int16_t a = 3, b = 4;
+      int32_t c = 5;
+      int error = 0;
+      try {
+        TraceRecomposePoint(p, x, y, a, b, c);
+      } catch (const vb::Error& e) {
+        error = e.number;
+      }
+      EndRecomposeReadBack(p);
+      EXPECT_EQ(error, vb::kErrTypeMismatch) << bad << " at " << field;
+      EXPECT_EQ(x, 1);
+      EXPECT_EQ(y, 2);
+      EXPECT_EQ(a, 3);
+    }
+  }
 }
 
 }  // namespace

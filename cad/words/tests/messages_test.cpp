@@ -3,6 +3,7 @@
 // never leaves an earlier answer behind.
 #include "cad/words/messages.h"
 
+#include "cad/words/builtin_words.h"
 #include "cad/words/popups.h"
 #include "cad/shell/tests/shell_fixture.h"
 
@@ -145,7 +146,8 @@ TEST_F(MessagesTest, TheLanguageIsChosenAtEveryCall) {
 // the caller would act on it.
 TEST_F(MessagesTest, AFailedBoxAnswersNoOrCancel) {
   const struct { int16_t n; int16_t want; } kRefusals[] = {{6, 7}, {10, 2}, {29, 3}, {11, 0}};
-  fs::remove_all(Host("DazEdev/Menu"));  // the word folder is gone
+  platform::Services* const os = p.os;
+  p.os = nullptr;  // no window system to show the box on
   for (const auto& c : kRefusals) {
     p.messages.MessageAnswer = 6;
     ShowMessage(p, c.n);
@@ -153,6 +155,7 @@ TEST_F(MessagesTest, AFailedBoxAnswersNoOrCancel) {
   }
   p.messages.MessageInputText = "old";
   ShowMessage(p, 0);
+  p.os = os;
   EXPECT_EQ(p.messages.MessageInputText, "");
   EXPECT_TRUE(t.windows.log.empty());
 }
@@ -171,13 +174,57 @@ TEST_F(MessagesTest, ReplayValuesOutOfRangeShowNoBoxAndAnswerNo) {
   EXPECT_TRUE(t.windows.log.empty());
 }
 
-TEST_F(MessagesTest, AMissingWordFileShowsTheLiteralsOnly) {
-  fs::remove(Host("DazEdev/Menu/eMess.Mnu"));
-  p.messages.ImportedGraphName = "A.Gph";
-  t.windows.ExpectMessage(7);
-  ShowMessage(p, 7);
-  EXPECT_EQ(LastBox().text, "  A.Gph)\r\n\r\n");
+// Without the message file, or without the whole Menu folder, every box
+// still says what it is about: the records come from the built-in English
+// texts, and nothing tells of the missing file itself.
+TEST_F(MessagesTest, AMissingWordFileShowsTheBuiltInTexts) {
+  const std::string disk = "Disk full";
+  for (const char* gone : {"DazEdev/Menu/eMess.Mnu", "DazEdev/Menu"}) {
+    fs::remove_all(Host(gone));
+    p.messages.ImportedGraphName = "A.Gph";
+    t.windows.ExpectMessage(6);
+    ShowMessage(p, 7);
+    EXPECT_EQ(LastBox().text.substr(0, 8), "Drawing ") << gone;
+    EXPECT_NE(LastBox().text.find("  A.Gph)\r\n"), std::string::npos) << gone;
+    t.windows.ExpectMessage(1, disk);
+    ShowMessage(p, tamsu::words::kMsgPreparedError, disk);
+    p.settings.EnglishWords = 0;  // the Chinese file is missing as well
+    t.windows.ExpectMessage(7, std::string(tamsu::words::BuiltinMessRecord(47)));
+    ShowMessage(p, 6);
+    EXPECT_EQ(LastBox().text, tamsu::words::BuiltinMessRecord(47)) << gone;
+    p.settings.EnglishWords = 1;
+  }
   EXPECT_FALSE(fs::exists(Host("DazEdev/Menu/eMess.Mnu")));  // never created
+}
+
+// Only a record the file does not hold takes the built-in text: one past
+// its end does, one that is there keeps its own text even when empty.
+TEST_F(MessagesTest, RecordsPastTheEndOfTheFileTakeTheBuiltInTexts) {
+  NumberedWords("eMess.Mnu", 262);  // ends before the records of message 132
+  t.windows.ExpectMessage(1);
+  ShowMessage(p, tamsu::words::kMsgAlreadyRunning);
+  EXPECT_EQ(LastBox().text, std::string(tamsu::words::BuiltinMessRecord(263)) + "\r\n" +
+                                std::string(tamsu::words::BuiltinMessRecord(264)));
+  std::string bytes = Get("DazEdev/Menu/eMess.Mnu");
+  bytes.replace(46 * 128, 3, 3, '\0');  // record 47 there, but empty
+  Put("DazEdev/Menu/eMess.Mnu", bytes);
+  t.windows.ExpectMessage(7);
+  ShowMessage(p, 6);
+  EXPECT_EQ(LastBox().text, "");
+}
+
+// A message file that is there but damaged is told once, in a box of its
+// own naming it; the messages then take the built-in texts for what it
+// cannot give.
+TEST_F(MessagesTest, ADamagedWordFileIsToldOnce) {
+  Put("DazEdev/Menu/eMess.Mnu", std::string(264 * 128, 'x'));  // no record ends in its text field
+  t.windows.ExpectMessage(1, "eMess.Mnu");
+  t.windows.ExpectMessage(7, std::string(tamsu::words::BuiltinMessRecord(47)));
+  ShowMessage(p, 6);
+  EXPECT_EQ(LastBox().text, tamsu::words::BuiltinMessRecord(47));
+  t.windows.ExpectMessage(1, std::string(tamsu::words::BuiltinMessRecord(63)));
+  ShowMessage(p, 11);
+  EXPECT_EQ(t.windows.log.size(), 3u);  // told once, not again
 }
 
 }  // namespace
