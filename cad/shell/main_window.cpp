@@ -520,7 +520,7 @@ void LoadMainWindowWords(Program& p, int16_t group, int16_t item) {
 
 void ShowPickDetails(Program& p) {
   constexpr int16_t kPickDetailsView = 22;
-  if (p.shell.StatusPanelView != kPickDetailsView || !p.os) return;
+  if (p.shell.MessToolbarMode != kPickDetailsView || !p.os) return;
   ui::Form* f = ui::FindForm(p.os->windows, kMainWindow);
   if (!f) return;
   ui::Control& info = f->Get("InfoMess");

@@ -126,13 +126,13 @@ struct ShellState {
   int16_t PickOffsetActive = 0;             // a one-shot offset typed into panel 1
   float PickOffsetX = 0, PickOffsetY = 0;
   std::array<std::string, kSnapKindWords> SnapKindWords;  // main-window words 360..374
-  int16_t StatusPanelView = 22;      // last MessToolbar button clicked; 22 to 26 its views (message_toolbar.h)
+  int16_t MessToolbarMode = 22;      // last MessToolbar button clicked; 22 to 26 its views (message_toolbar.h)
   std::array<SwiftKey, kSwiftKeyEntries> SwiftKeyTable{};
   int16_t SwiftKeysOpen = 0;         // "Open Swift Key" of the Swift Key dialog
   int16_t SwiftKeyMode = 0;          // -1 while the switch key has the shortcut keys on
   int16_t ZoomClickMode = 0;         // 1 a left click zooms in, -1 out, 0 it picks
   int16_t PictureListSource = 0;     // who the picture list works for; 3 the colour view's line type
-  int16_t RedrawSize = 0;            // size chosen in the redraw list; 0 none
+  int16_t ShownGradedSize = 0;       // size chosen in the redraw list ReDrawCode; 0 none
   int16_t UndoWindowOpen = 0;
   int16_t FormulaWindowOpen = 0;
   int16_t MoldWindowOpen = 0;

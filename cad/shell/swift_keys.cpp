@@ -207,7 +207,7 @@ bool RunAction(Program& p, int16_t entry) {
       break;
     case 5:
       p.shell.layout.switches.ShowAllLayers = 1;
-      p.shell.RedrawSize = 0;
+      p.shell.ShownGradedSize = 0;
       store::ClearDrawingArea(p);
       store::RedrawAll(p);
       break;
