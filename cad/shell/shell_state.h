@@ -122,6 +122,8 @@ struct ShellState {
   int16_t AutoFocus = 1;             // Kbd does not hold the focus
   // The position being handled and the status bar.
   float CursorX = 0, CursorY = 0;           // drawing position of the click, move or digitizer point
+  int16_t PickShift = 0;                    // Shift 1, Ctrl 2, Alt 4 of the last left or right press in CadPict
+  std::array<float, 2> PanStartPoint{};     // drawing position grabbed by the middle button
   std::array<std::string, 2> InfoPanels;    // panels 1 and 2 of InfoMess
   int16_t PickOffsetActive = 0;             // a one-shot offset typed into panel 1
   float PickOffsetX = 0, PickOffsetY = 0;

@@ -14,10 +14,13 @@
 #include "cad/command/help.h"
 #include "cad/digitizer/digitizer.h"
 #include "cad/grading/grading.h"
+#include "cad/grading/history.h"
 #include "cad/pieces/pieces.h"
 #include "cad/program.h"
+#include "cad/shell/drawing_area.h"
 #include "cad/store/layers.h"
 #include "cad/words/messages.h"
+#include "platform/ui_model.h"
 #include "testing/program_fixture.h"
 
 namespace {
@@ -71,6 +74,12 @@ const NotBuiltRow kNotBuilt[] = {
        r.StepOps[0] = 94;
        tamsu::command::RunStepOperation(p);
      }},
+    // The drawing area: the history of a double click, the word picker and
+    // the snap pop-up of the right button.
+    {"grading::ShowHistoryCommand", [](Program& p) { tamsu::grading::ShowHistoryCommand(p, 1); }},
+    {"shell::ShowInputHelper", [](Program& p) { tamsu::shell::ShowInputHelper(p, 0); }},
+    {"shell::SnapFrm",
+     [](Program& p) { tamsu::shell::DrawingAreaMouseDown(p, platform::ui::kRightButton, 0, 0, 0); }},
 };
 
 void PrintTo(const NotBuiltRow& row, std::ostream* out) { *out << row.what; }
