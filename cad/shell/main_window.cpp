@@ -15,6 +15,8 @@
 #include "cad/shell/shell_state.h"
 #include "cad/shell/drawing_area.h"
 #include "cad/shell/menus.h"
+#include "cad/shell/para_toolbar.h"
+#include "cad/shell/picture_list.h"
 #include "cad/shell/message_toolbar.h"
 #include "cad/shell/startup.h"
 #include "cad/shell/swift_keys.h"
@@ -167,6 +169,7 @@ void DesignMainWindow(Program& p, ui::Form& f) {
       c.top = 3 * kTw;
       c.width = c.height = 16 * kTw;
       c.visible = false;
+      c.on.Click = [&p, k](ui::Control&) { PickColourOrLineType(p, k); };
     }
 
   // The keyboard toolbar: the formula switch KBPict and the command line Kbd
@@ -226,6 +229,7 @@ void DesignMainWindow(Program& p, ui::Form& f) {
   cdl.visible = false;
   cdl.width = cdl.height = 20 * kTw;
   AttachDrawingArea(p, f);
+  AttachParaToolbar(p, f);
 
   f.on.Load = [&p](ui::Form& form) {
     LoadMainWindowWords(p, 0, 0);
@@ -279,6 +283,7 @@ void DrawCommandArea(Program& p, ui::Control& area, int wPx, int hPx, int x0) {
 
 void RegisterMainWindow(Program& p) {
   ui::Register(p.os->windows, std::string(kMainWindow), [&p](ui::Form& f) { DesignMainWindow(p, f); });
+  RegisterPictureList(p);
 }
 
 ui::Form& MainWindow(Program& p) { return ui::Load(p.os->windows, kMainWindow); }

@@ -134,6 +134,7 @@ struct ShellState {
   int16_t SwiftKeyMode = 0;          // -1 while the switch key has the shortcut keys on
   int16_t ZoomClickMode = 0;         // 1 a left click zooms in, -1 out, 0 it picks
   int16_t PictureListSource = 0;     // who the picture list works for; 3 the colour view's line type
+  int16_t ParaToolbarButton = 0;     // ParaToolbar button clicked last: 1, 30, 42 the list it opened
   int16_t ShownGradedSize = 0;       // size chosen in the redraw list ReDrawCode; 0 none
   int16_t UndoWindowOpen = 0;
   int16_t FormulaWindowOpen = 0;
