@@ -34,7 +34,7 @@ int16_t TypeOf(const Program& p, int16_t e) {
 }
 
 void ShowPickedPoint(Program& p, int16_t piece, int16_t number) {
-  if (p.shell.StatusPanelView != kPickDetailsView) return;
+  if (p.shell.MessToolbarMode != kPickDetailsView) return;
   p.shell.InfoPanels[0] = "PatNo:" + std::to_string(p.store.ElemNumber[piece]);
   p.shell.InfoPanels[1] = " Pt No:" + std::to_string(number);
   if (platform::ui::Control* info = geomutil::MainWindowControl(p, "InfoMess"); info && info->panels.size() >= 2) {

@@ -131,7 +131,7 @@ platform::ui::StatusPanel* InfoPanel(Program& p, int n) {
 // Panel 1 of InfoMess shows the accepted value, after the typed formula and
 // "=" when the value follows the sizes; panel 2 is emptied.
 void EchoValue(Program& p, const std::string& typed, bool codeUsed, float v) {
-  if (p.command.ReplayState[0] != 0 || p.shell.StatusPanelView != kStatusPanelPickDetails) return;
+  if (p.command.ReplayState[0] != 0 || p.shell.MessToolbarMode != kStatusPanelPickDetails) return;
   std::string echo = codeUsed ? typed + "=" : std::string();
   echo += vb::CStr(ToDisplayUnits(p, v));
   if (auto* panel = InfoPanel(p, 1)) panel->text = echo;

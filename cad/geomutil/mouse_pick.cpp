@@ -269,7 +269,7 @@ void HandleMousePick(Program& p) {
   h.ScanPieces();
   if (h.best.el != 0 && h.second.el != 0) h.Intersection(in, i, text);
 
-  if (p.shell.StatusPanelView == 22 && p.shell.InfoPanels[0] != text) p.shell.InfoPanels[0] = text;
+  if (p.shell.MessToolbarMode == 22 && p.shell.InfoPanels[0] != text) p.shell.InfoPanels[0] = text;
 }
 
 int16_t NearestPieceVertex(const Program& p, int16_t mode, int16_t h, int16_t r) {

@@ -13,7 +13,10 @@
 #include "cad/program.h"
 #include "cad/words/messages.h"
 #include "cad/shell/shell_state.h"
+#include "cad/shell/drawing_area.h"
 #include "cad/shell/menus.h"
+#include "cad/shell/para_toolbar.h"
+#include "cad/shell/picture_list.h"
 #include "cad/shell/message_toolbar.h"
 #include "cad/shell/recent_drawings.h"
 #include "cad/shell/startup.h"
@@ -34,17 +37,6 @@ namespace {
 
 constexpr float kTw = ui::kTwipsPerPixel;
 constexpr std::string_view kPictureFolder = "C:\\ProTamsu\\DazEdev\\Picture\\";
-
-// The drawing point under the pointer of a CadPict mouse event (given in the
-// picture's pixels): the raster's user scale, which the view sets to the
-// view window. False without a raster.
-bool DrawingPoint(const Program& p, const ui::MouseEvent& e, float& x, float& y) {
-  const platform::Canvas* c = p.drawing.devices.CadPict;
-  if (!c || c->Width() <= 0 || c->Height() <= 0) return false;
-  x = static_cast<float>(c->ScaleLeft + e.x * c->ScaleWidth / c->Width());
-  y = static_cast<float>(c->ScaleTop + e.y * c->ScaleHeight / c->Height());
-  return true;
-}
 
 // ---- Design ----------------------------------------------------------------------
 
@@ -179,6 +171,7 @@ void DesignMainWindow(Program& p, ui::Form& f) {
       c.top = 3 * kTw;
       c.width = c.height = 16 * kTw;
       c.visible = false;
+      c.on.Click = [&p, k](ui::Control&) { PickColourOrLineType(p, k); };
     }
 
   // The keyboard toolbar: the formula switch KBPict and the command line Kbd
@@ -199,6 +192,9 @@ void DesignMainWindow(Program& p, ui::Form& f) {
   line.on.KeyPress = [&p](ui::Control& box, int16_t& key) {
     if (key == 13 || key == 9) command::OnValueEntered(p, std::string(box.text));
   };
+  // AutoFocus: the line does not hold the focus, so a step may give it.
+  line.on.GotFocus = [&p](ui::Control&) { p.shell.AutoFocus = 0; };
+  line.on.LostFocus = [&p](ui::Control&) { p.shell.AutoFocus = 1; };
   // The shortcut keys come first; the line's own keys are the engine's.
   line.on.KeyDown = [&p](ui::Control&, ui::KeyEvent& e) { DispatchSwiftKey(p, e.keyCode, e.shift); };
   ui::Control& xy = f.Add(ui::Kind::StatusBar, "XYMess", &kbd);
@@ -222,16 +218,6 @@ void DesignMainWindow(Program& p, ui::Form& f) {
   cad.scale.mode = ui::Scale::Pixels;
   cad.borderStyle = 0;  // the raster is exactly the visible picture
   cad.backColor = p.shell.layout.BackgroundColour;
-  // The left button picks and the moves preview, both in drawing units.
-  cad.on.MouseDown = [&p](ui::Control&, ui::MouseEvent& e) {
-    float x = 0, y = 0;
-    if (e.button == ui::kLeftButton && DrawingPoint(p, e, x, y)) command::OnLeftClick(p, x, y);
-  };
-  cad.on.MouseMove = [&p](ui::Control&, ui::MouseEvent& e) {
-    float x = 0, y = 0;
-    if (e.button != ui::kMiddleButton && DrawingPoint(p, e, x, y)) command::OnMouseMove(p, x, y);
-  };
-  cad.on.KeyDown = [&p](ui::Control&, ui::KeyEvent& e) { DispatchSwiftKey(p, e.keyCode, e.shift); };
   ui::Control& vs = f.Add(ui::Kind::VScrollBar, "CadPictVScroll");
   vs.width = kScrollBarPixels * kTw;
   vs.visible = false;
@@ -244,6 +230,8 @@ void DesignMainWindow(Program& p, ui::Form& f) {
   ui::Control& cdl = f.Add(ui::Kind::PictureBox, "CdlPict");
   cdl.visible = false;
   cdl.width = cdl.height = 20 * kTw;
+  AttachDrawingArea(p, f);
+  AttachParaToolbar(p, f);
 
   f.on.Load = [&p](ui::Form& form) {
     LoadMainWindowWords(p, 0, 0);
@@ -297,6 +285,7 @@ void DrawCommandArea(Program& p, ui::Control& area, int wPx, int hPx, int x0) {
 
 void RegisterMainWindow(Program& p) {
   ui::Register(p.os->windows, std::string(kMainWindow), [&p](ui::Form& f) { DesignMainWindow(p, f); });
+  RegisterPictureList(p);
 }
 
 ui::Form& MainWindow(Program& p) { return ui::Load(p.os->windows, kMainWindow); }
@@ -523,7 +512,7 @@ void LoadMainWindowWords(Program& p, int16_t group, int16_t item) {
 
 void ShowPickDetails(Program& p) {
   constexpr int16_t kPickDetailsView = 22;
-  if (p.shell.StatusPanelView != kPickDetailsView || !p.os) return;
+  if (p.shell.MessToolbarMode != kPickDetailsView || !p.os) return;
   ui::Form* f = ui::FindForm(p.os->windows, kMainWindow);
   if (!f) return;
   ui::Control& info = f->Get("InfoMess");

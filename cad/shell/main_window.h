@@ -62,7 +62,7 @@ void FollowMainWindowMove(Program& p);
 void LoadMainWindowWords(Program& p, int16_t group, int16_t item);
 
 // Panels 1 and 2 of InfoMess show the pick details the pick routines left,
-// while the status bar is in its pick-details view (StatusPanelView 22); the
+// while the status bar is in its pick-details view (MessToolbarMode 22); the
 // drawing area's mouse handlers call it after each pick routine. Nothing
 // while the main window is not loaded.
 void ShowPickDetails(Program& p);

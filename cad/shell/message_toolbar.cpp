@@ -163,7 +163,7 @@ bool ReadValuePair(std::string_view answer, float& first, float& second) {
 
 void ClickMessToolbarButton(Program& p, int16_t button) {
   p.shell.PictureListSource = kPictureListForLineType;
-  p.shell.StatusPanelView = button;
+  p.shell.MessToolbarMode = button;
   if (button < kViewPickDetails || button > kViewColours) return;
   ui::Form& f = MainWindow(p);
   ui::Control& info = f.Get("InfoMess");
@@ -175,7 +175,7 @@ void ClickMessToolbarButton(Program& p, int16_t button) {
 }
 
 void ClickInfoMessPanel(Program& p) {
-  const int16_t view = p.shell.StatusPanelView;
+  const int16_t view = p.shell.MessToolbarMode;
   if (view != kViewPickOffset && view != kViewGridSpacing) return;
   ui::Control& info = MainWindow(p).Get("InfoMess");
   if (view == kViewPickOffset) {

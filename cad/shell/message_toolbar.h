@@ -1,11 +1,11 @@
 // cad/shell: the message toolbar MessToolbar and its status bar InfoMess.
-// Buttons 22 to 26 choose what InfoMess shows (StatusPanelView):
+// Buttons 22 to 26 choose what InfoMess shows (MessToolbarMode):
 //   22 element information: what the pick routines found (they write it)
 //   23 drawing information: FreeElementCount, the current size, the unit
 //   24 point offset: dx, dy added to the next pick; a panel click asks message 2
 //   25 grid spacing: the grid of snap mode 1; a panel click asks message 0
 //   26 colours: the six colours of the screen layout and the line type
-// Every button click sets StatusPanelView to its number, so a click on
+// Every button click sets MessToolbarMode to its number, so a click on
 // button 1 stops the pick routines writing until a view is chosen again.
 #pragma once
 

@@ -122,17 +122,20 @@ struct ShellState {
   int16_t AutoFocus = 1;             // Kbd does not hold the focus
   // The position being handled and the status bar.
   float CursorX = 0, CursorY = 0;           // drawing position of the click, move or digitizer point
+  int16_t PickShift = 0;                    // Shift 1, Ctrl 2, Alt 4 of the last left or right press in CadPict
+  std::array<float, 2> PanStartPoint{};     // drawing position grabbed by the middle button
   std::array<std::string, 2> InfoPanels;    // panels 1 and 2 of InfoMess
   int16_t PickOffsetActive = 0;             // a one-shot offset typed into panel 1
   float PickOffsetX = 0, PickOffsetY = 0;
   std::array<std::string, kSnapKindWords> SnapKindWords;  // main-window words 360..374
-  int16_t StatusPanelView = 22;      // last MessToolbar button clicked; 22 to 26 its views (message_toolbar.h)
+  int16_t MessToolbarMode = 22;      // last MessToolbar button clicked; 22 to 26 its views (message_toolbar.h)
   std::array<SwiftKey, kSwiftKeyEntries> SwiftKeyTable{};
   int16_t SwiftKeysOpen = 0;         // "Open Swift Key" of the Swift Key dialog
   int16_t SwiftKeyMode = 0;          // -1 while the switch key has the shortcut keys on
   int16_t ZoomClickMode = 0;         // 1 a left click zooms in, -1 out, 0 it picks
   int16_t PictureListSource = 0;     // who the picture list works for; 3 the colour view's line type
-  int16_t RedrawSize = 0;            // size chosen in the redraw list; 0 none
+  int16_t ParaToolbarButton = 0;     // ParaToolbar button clicked last: 1, 30, 42 the list it opened
+  int16_t ShownGradedSize = 0;       // size chosen in the redraw list ReDrawCode; 0 none
   int16_t UndoWindowOpen = 0;
   int16_t UndoSaveOption = 0;        // the undo window's "Save" box; kept in CadPara.Stp
   int16_t FormulaWindowOpen = 0;

@@ -308,8 +308,8 @@ void InitMainWindowState(Program& p, int16_t mode) {
     p.viewScale.GridStepX = p.viewScale.GridStepY = 10;
     park.PieceDisplayMode = s.PieceDisplayMode, park.ShowNotches = s.ShowNotches;
     park.ShowSymbols = s.ShowSymbols, park.ShowLabels = s.ShowLabels;
-    sh.StatusPanelView = 22;
-    p.shell.StatusPanelView = 22;
+    sh.MessToolbarMode = 22;
+    p.shell.MessToolbarMode = 22;
     ui::Control& info = f.Get("InfoMess");
     info.left = 9090;
     info.width = 6666;

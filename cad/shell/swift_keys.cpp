@@ -10,6 +10,7 @@
 #include "cad/geomutil/view_scale.h"
 #include "cad/grading/grading.h"
 #include "cad/program.h"
+#include "cad/shell/drawing_area.h"
 #include "cad/shell/main_window.h"
 #include "cad/store/draw_elements.h"
 #include "cad/store/redraw.h"
@@ -62,15 +63,6 @@ bool CutOut(std::string& t, std::string_view word) {
   if (at == std::string::npos) return false;
   t.erase(at, word.size());
   return true;
-}
-
-constexpr std::string_view kCursorPictures = "C:\\ProTamsu\\DazEdev\\Picture\\CursorList";
-
-void SetDrawingAreaIcon(Program& p, int picture) {
-  ui::Form* f = p.os ? ui::FindForm(p.os->windows, kMainWindow) : nullptr;
-  if (!f) return;
-  const std::string n = (picture < 10 ? "0" : "") + std::to_string(picture);
-  f->Get("CadPict").mouseIcon = std::string(kCursorPictures) + n + ".png";
 }
 
 void ResetDrawingCursor(Program& p) {
@@ -207,7 +199,7 @@ bool RunAction(Program& p, int16_t entry) {
       break;
     case 5:
       p.shell.layout.switches.ShowAllLayers = 1;
-      p.shell.RedrawSize = 0;
+      p.shell.ShownGradedSize = 0;
       store::ClearDrawingArea(p);
       store::RedrawAll(p);
       break;

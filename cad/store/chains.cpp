@@ -373,7 +373,7 @@ void DrawLayerForAllSizes(Program& p, int16_t layer) {
   const int16_t previous = p.layers.CurrentLayer;
   p.layers.CurrentLayer = layer;
   for (int16_t i = 1; i <= p.sizeTable.SizeCount; ++i) {
-    if (p.shell.RedrawSize != 0 && p.shell.RedrawSize != i) continue;
+    if (p.shell.ShownGradedSize != 0 && p.shell.ShownGradedSize != i) continue;
     p.grading.CurrentSize = i;
     SwapSizeGeometry(p, 0);
     DrawLayerElements(p, static_cast<int16_t>(i + 1));

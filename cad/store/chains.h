@@ -75,7 +75,7 @@ void ReverseChainBuffer(Program& p);
 // Erases the three buffers, empties them and draws the selection in its own colours.
 void RedrawBuffers(Program& p);
 
-// Draws journaled layer `layer` once for every size (or only RedrawSize), its
+// Draws journaled layer `layer` once for every size (or only ShownGradedSize), its
 // objects in PenColour size + 1, then brings back the base size, the previous
 // layer and the compare size. The CurrentObject and the TempPointList's
 // vertices are found again by number: a restore from the pool makes new ids.

@@ -387,7 +387,7 @@ struct ObjectPainter {
 
     const int16_t op = p.command.record.StepOps[0];
     const bool graded = op != kPieceSelectOpA && op != kPieceSelectOpB && p.grading.BaseSize != 0 &&
-                        p.grading.CurrentSize != p.grading.BaseSize && p.shell.RedrawSize == 0 &&
+                        p.grading.CurrentSize != p.grading.BaseSize && p.shell.ShownGradedSize == 0 &&
                         st.LabelCaptureCount <= 0;
     if (!(pass >= 2 || graded)) GrainAndLabels();
     if (st.LabelCaptureCount > 0) return;

@@ -38,7 +38,7 @@ bool LayerHasObjects(Program& p, int16_t l) { return p.layers.LayerObjectFirst[l
 // Panel 1 of the main window's status bar InfoMess shows the free count
 // while the message toolbar's free-count view (23) is chosen.
 void ShowCount(Program& p) {
-  if (p.shell.StatusPanelView != 23) return;
+  if (p.shell.MessToolbarMode != 23) return;
   platform::ui::Control* info = geomutil::MainWindowControl(p, "InfoMess");
   if (info && !info->panels.empty()) info->panels[0].text = vb::CStr(p.store.FreeElementCount);
 }

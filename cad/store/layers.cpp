@@ -184,7 +184,7 @@ void DrawLayerElements(Program& p, int16_t mode) {
   }
 
   if (mode != 0 && p.shell.layout.switches.ShowLines > 0 && p.drawing.output.PlotState < 2 && p.shell.MoldWindowOpen &&
-      (p.shell.RedrawSize == 0 || p.shell.RedrawSize == p.grading.CurrentSize) && lt.LayerPointFirst[l] != 0) {
+      (p.shell.ShownGradedSize == 0 || p.shell.ShownGradedSize == p.grading.CurrentSize) && lt.LayerPointFirst[l] != 0) {
     for (int16_t e = lt.LayerPointFirst[l];; e = s.ElemNext[e]) {
       if (s.ElemType[e] == ElemMoldVertex || s.ElemType[e] == ElemMoldText)
         DrawElement(p, e, s.ElemAttr[e] / 10);

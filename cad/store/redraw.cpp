@@ -450,7 +450,7 @@ void LayerPass(Program& p, int16_t l) {
       }
     });
   }
-  const int16_t rs = p.shell.RedrawSize;
+  const int16_t rs = p.shell.ShownGradedSize;
   if (p.drawing.output.PlotState < 2 && p.shell.MoldWindowOpen > 0 && (rs == 0 || rs == p.grading.CurrentSize) &&
       points)
     forEachPoint([&](int16_t e) {
@@ -506,7 +506,7 @@ void DigitizeView(Program& p) {
     }
   }
   if (s.CurrentObject != 0) {
-    if (s.CurrentObject == p.digitizer.DigitizedPieceObject && (p.shell.layout.switches.ShowGrading != 0 || p.shell.RedrawSize != 0)) {
+    if (s.CurrentObject == p.digitizer.DigitizedPieceObject && (p.shell.layout.switches.ShowGrading != 0 || p.shell.ShownGradedSize != 0)) {
       lt.CurrentLayer = kLayerCount;  // what "GradePdg" built for this piece
       DrawLayerElements(p, -1);
       lt.CurrentLayer = l;
@@ -561,7 +561,7 @@ void RedrawAll(Program& p) {
   ElementStore& s = p.store;
   if (p.shell.layout.switches.ShowLines != 0) s.ClearedLastPoint = 0;
   if (p.shell.layout.switches.ShowPatterns != 0) s.ClearedObject = s.ClearedObjectEnd = 0;
-  const bool allSizes = p.shell.layout.switches.ShowGrading != 0 || p.shell.RedrawSize != 0;
+  const bool allSizes = p.shell.layout.switches.ShowGrading != 0 || p.shell.ShownGradedSize != 0;
   if (p.shell.layout.switches.ShowAllLayers != 0)
     for (int16_t l = 1; l <= kLastJournaledLayer; ++l) DrawLayerChosen(p, l, allSizes);
   else

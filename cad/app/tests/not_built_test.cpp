@@ -13,12 +13,17 @@
 #include "cad/command/command.h"
 #include "cad/command/help.h"
 #include "cad/digitizer/digitizer.h"
+#include "cad/files/graph_files.h"
 #include "cad/grading/grading.h"
+#include "cad/grading/history.h"
 #include "cad/pieces/pieces.h"
 #include "cad/program.h"
 #include "cad/store/digi_lists.h"
+#include "cad/shell/drawing_area.h"
+#include "cad/shell/para_toolbar.h"
 #include "cad/store/layers.h"
 #include "cad/words/messages.h"
+#include "platform/ui_model.h"
 #include "testing/program_fixture.h"
 
 namespace {
@@ -91,6 +96,15 @@ const NotBuiltRow kNotBuilt[] = {
        r.StepOps[0] = 94;
        tamsu::command::RunStepOperation(p);
      }},
+    // The drawing area: the history of a double click, the word picker and
+    // the snap pop-up of the right button.
+    {"grading::ShowHistoryCommand", [](Program& p) { tamsu::grading::ShowHistoryCommand(p, 1); }},
+    {"shell::ShowInputHelper", [](Program& p) { tamsu::shell::ShowInputHelper(p, 0); }},
+    {"shell::SnapFrm",
+     [](Program& p) { tamsu::shell::DrawingAreaMouseDown(p, platform::ui::kRightButton, 0, 0, 0); }},
+    // The parameter toolbar: the rescued drawing and the Swift Key dialog.
+    {"files::OpenGraphFile", [](Program& p) { tamsu::files::OpenGraphFile(p, 0); }},
+    {"settings::SwiftFrm", [](Program& p) { tamsu::shell::ClickParaToolbarButton(p, 45); }},
 };
 
 void PrintTo(const NotBuiltRow& row, std::ostream* out) { *out << row.what; }

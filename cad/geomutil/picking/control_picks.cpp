@@ -45,7 +45,7 @@ struct Step {
   }
   float& CursorX() { return p.shell.CursorX; }
   float& CursorY() { return p.shell.CursorY; }
-  bool ShowDetails() const { return p.shell.StatusPanelView == 22; }
+  bool ShowDetails() const { return p.shell.MessToolbarMode == 22; }
 };
 
 // The nearest entry of a list within the running tolerance t, into the

@@ -285,7 +285,7 @@ int16_t FindNearestElement(Program& p, int16_t mode, const NearestKinds& kinds) 
   const bool allLayers =
       (mode % 2) == 1 && p.shell.layout.switches.ShowAllLayers != 0 && p.command.MacroLayer <= 6 && replay[0] <= 0;
 
-  const int16_t redrawSize = p.shell.RedrawSize;
+  const int16_t redrawSize = p.shell.ShownGradedSize;
   const bool swapped = redrawSize > 0 && redrawSize != p.grading.BaseSize;
   if (swapped) {
     SwapSizeGeometry(p, 1);
@@ -305,7 +305,7 @@ int16_t FindNearestElement(Program& p, int16_t mode, const NearestKinds& kinds) 
   }
 
   const int16_t step = p.command.record.CurrentStep;
-  if (step < 12 && p.shell.StatusPanelView == 22) {
+  if (step < 12 && p.shell.MessToolbarMode == 22) {
     p.shell.InfoPanels[0] = PickDetailText(p, q.bestObj, q.bestEl);
     p.shell.InfoPanels[1] = PickDetailText(p, q.secObj, q.secEl);
   }

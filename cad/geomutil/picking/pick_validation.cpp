@@ -242,7 +242,7 @@ struct Pick {
       in.StepSegmentY1[i] = tp.Y[index];
       in.StepSegmentX2[i] = tp.X[next];
       in.StepSegmentY2[i] = tp.Y[next];
-      if (p.shell.StatusPanelView == 22) {
+      if (p.shell.MessToolbarMode == 22) {
         const int16_t h = in.StepPickObject[i];
         p.shell.InfoPanels[0] = "PatNo:" + std::to_string(s.ElemNumber[h]) + "/CmNo:" + std::to_string(s.ElemCommand[h]);
         p.shell.InfoPanels[1] = " Pt No:" + std::to_string(tp.VertexNumber[index]) + "," +

@@ -248,7 +248,7 @@ int16_t SnapPickedPoint(Program& p) {
       q.Search(1, geometry);
       const int16_t e2 = q.Pt1();
       if (e2 == 0) return 0;
-      if (p.shell.StatusPanelView == 22) {
+      if (p.shell.MessToolbarMode == 22) {
         p.shell.InfoPanels[0] = PickDetailText(p, piece, 0);
         p.shell.InfoPanels[1] = PickDetailText(p, 0, e2);
       }

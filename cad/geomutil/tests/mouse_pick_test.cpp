@@ -126,7 +126,7 @@ TEST_F(MousePick, OnlyWhatFollowsTheClearMarkIsTaken) {
 TEST_F(MousePick, TheStatusBarIsLeftAloneUnlessItShowsPicks) {
   Point(0, 0);
   p.shell.InfoPanels[0] = "free count";
-  p.shell.StatusPanelView = 23;
+  p.shell.MessToolbarMode = 23;
   Cursor(0, 0);
   HandleMousePick(p);
   EXPECT_EQ(p.shell.InfoPanels[0], "free count");

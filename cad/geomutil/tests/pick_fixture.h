@@ -24,7 +24,7 @@ struct PickFixture : StoreObjectsFixture {
     StoreObjectsFixture::SetUp();
     p.drawing.PickSize = 0.1f;
     p.geomutil.UnitsPerPixel = 0.1f;
-    p.shell.StatusPanelView = 22;
+    p.shell.MessToolbarMode = 22;
     for (int k = 1; k <= 15; ++k) p.shell.SnapKindWords[static_cast<size_t>(k - 1)] = "w" + std::to_string(k);
     auto& r = p.command.record;
     r.StepCount = 1;

@@ -283,7 +283,7 @@ TEST_F(LayoutTest, PickDetailsShowOnInfoMessOnlyInTheirView) {
     ui::Control& info = Main().Get("InfoMess");
     info.Panel(1).text = "free";
     info.Panel(2).text = "kept";
-    p.shell.StatusPanelView = c.view;
+    p.shell.MessToolbarMode = c.view;
     p.shell.InfoPanels = {"PatNo:3/CmNo:14", " Pt No:7"};
     ShowPickDetails(p);
     EXPECT_EQ(info.Panel(1).text, c.panel1);

@@ -35,7 +35,7 @@ TEST_F(MessageToolbarTest, TheDrawingInformationViewShowsTheFreeCountSizeAndUnit
   p.settings.UnitName = "inch";
   p.settings.InchEighthsOption = 1;
   View(kViewDrawingInfo);
-  EXPECT_EQ(p.shell.StatusPanelView, kViewDrawingInfo);
+  EXPECT_EQ(p.shell.MessToolbarMode, kViewDrawingInfo);
   EXPECT_EQ(p.grading.CurrentSize, 1);
   EXPECT_EQ(Info().Panel(1).text, "59123");
   EXPECT_EQ(Info().Panel(2).text, "S");
@@ -50,7 +50,7 @@ TEST_F(MessageToolbarTest, TheDrawingInformationViewShowsTheFreeCountSizeAndUnit
 
 TEST_F(MessageToolbarTest, AButtonThatIsNoViewStopsThePickDetails) {
   View(1);
-  EXPECT_EQ(p.shell.StatusPanelView, 1);
+  EXPECT_EQ(p.shell.MessToolbarMode, 1);
   EXPECT_EQ(p.shell.PictureListSource, 3);
   p.shell.InfoPanels = {"found", "it"};
   ShowPickDetails(p);

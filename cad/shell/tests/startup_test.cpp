@@ -74,7 +74,7 @@ TEST_F(StartupTest, AFreshDriveStartsWithTheBuiltInLayoutAndEnglishWords) {
   EXPECT_TRUE(fs::exists(Host("Temp/Layer7.Mac")));
   EXPECT_EQ(f.Get("ParaToolbar").Button(1).image, 1);
   EXPECT_EQ(p.store.FreeElementCount, tamsu::store::kFreeCountAfterReset);
-  EXPECT_EQ(p.shell.StatusPanelView, 22);
+  EXPECT_EQ(p.shell.MessToolbarMode, 22);
   EXPECT_EQ(p.viewScale.GridStepX, 10);
   EXPECT_EQ(p.viewScale.GridStepY, 10);
   EXPECT_EQ(p.viewScale.SnapMode, 0);
@@ -144,14 +144,14 @@ TEST_F(StartupTest, TheStartedProgramConnectsItsSubsystems) {
 TEST_F(StartupTest, TheFreeCountViewShowsTheStoreFollowingEveryChange) {
   Start();
   ui::StatusPanel& panel = Main().Get("InfoMess").Panel(1);
-  p.shell.StatusPanelView = 23;
+  p.shell.MessToolbarMode = 23;
   const int16_t e = tamsu::store::AddPoint(p, tamsu::store::ElemPoint, 0, 0, 0, 0);
   EXPECT_EQ(panel.text, vb::CStr(p.store.FreeElementCount));
   const std::string afterAdding = panel.text;
   tamsu::store::DeletePoint(p, e);
   EXPECT_EQ(panel.text, vb::CStr(p.store.FreeElementCount));
   EXPECT_NE(panel.text, afterAdding);
-  p.shell.StatusPanelView = 22;  // pick details: the count is no longer written
+  p.shell.MessToolbarMode = 22;  // pick details: the count is no longer written
   tamsu::store::AddPoint(p, tamsu::store::ElemPoint, 0, 0, 0, 0);
   EXPECT_NE(panel.text, vb::CStr(p.store.FreeElementCount));
 }

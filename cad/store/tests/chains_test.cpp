@@ -218,10 +218,10 @@ TEST_F(ChainTest, DrawingEverySizeFindsTheCurrentPieceAgainAfterAPoolRestore) {
     EXPECT_EQ(p.store.ElemNumber[t.VertexElement[i]], t.VertexNumber[i]) << i;
   }
 
-  // RedrawSize draws one size alone, each in its own colour.
+  // ShownGradedSize draws one size alone, each in its own colour.
   for (int16_t size : {1, 2}) {
     canvas.Cls();
-    p.shell.RedrawSize = size;
+    p.shell.ShownGradedSize = size;
     DrawLayerForAllSizes(p, 7);
     EXPECT_TRUE(shows(static_cast<int16_t>(size + 1))) << size;
     EXPECT_EQ(p.grading.CurrentSize, 1);

@@ -182,7 +182,7 @@ TEST_F(DrawObjects, GradedSizeShowsNoGrainLineUnlessChosenForDisplay) {
     int grain;
   } kCases[] = {{0, 0}, {2, 1}};
   for (const auto& c : kCases) {
-    p.shell.RedrawSize = c.redrawSize;
+    p.shell.ShownGradedSize = c.redrawSize;
     Plot();
     DrawObject(p, h, -1);
     EXPECT_EQ(Count(50, 10, 50, 70), c.grain) << c.redrawSize;

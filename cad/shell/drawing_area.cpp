@@ -1,0 +1,274 @@
+// cad/shell: the drawing area's handlers (drawing_area.h).
+#include "cad/shell/drawing_area.h"
+
+#include <string>
+
+#include "cad/command/command.h"
+#include "cad/command/router.h"
+#include "cad/command/stepops/step_ops.h"
+#include "cad/command/view.h"
+#include "cad/geomutil/numeric.h"
+#include "cad/geomutil/view_scale.h"
+#include "cad/grading/history.h"
+#include "cad/program.h"
+#include "cad/shell/main_window.h"
+#include "cad/shell/swift_keys.h"
+#include "cad/shell/tool_forms.h"
+#include "cad/words/not_built.h"
+#include "common/vb_number.h"
+#include "common/vb_value.h"
+#include "platform/services.h"
+
+namespace tamsu::shell {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr float kTw = ui::kTwipsPerPixel;
+constexpr std::string_view kCursorPictures = "C:\\ProTamsu\\DazEdev\\Picture\\CursorList";
+constexpr std::string_view kSnapWindow = "SnapFrm";
+constexpr int16_t kSnapSmart = 9;
+constexpr int16_t kCommandListCode = 9000, kFormulaListCode = 9100;
+
+ui::Form* LoadedMainWindow(Program& p) { return p.os ? ui::FindForm(p.os->windows, kMainWindow) : nullptr; }
+
+bool StepCurrent(const Program& p) {
+  const auto& r = p.command.record;
+  return r.CurrentStep >= 1 && r.CurrentStep <= r.StepCount && r.CurrentStep <= command::kMaxSteps;
+}
+
+int16_t CurrentKind(const Program& p) {
+  return StepCurrent(p) ? p.command.record.StepKinds[static_cast<size_t>(p.command.record.CurrentStep - 1)]
+                        : int16_t{0};
+}
+
+// The scroll bars' values and maxima; 0 without the main window.
+struct ScrollState {
+  int32_t h = 0, hMax = 0, v = 0, vMax = 0;
+};
+
+ScrollState Scrolls(Program& p) {
+  ScrollState s;
+  if (ui::Form* f = LoadedMainWindow(p)) {
+    const ui::Control& hs = f->Get("CadPictHScroll");
+    const ui::Control& vs = f->Get("CadPictVScroll");
+    s = {hs.value, hs.max, vs.value, vs.max};
+  }
+  return s;
+}
+
+// After the view was rebuilt round PickPoint, the current step's entry
+// operation runs again: its preview belongs to the new view.
+void RerunStepOperation(Program& p) {
+  const auto& r = p.command.record;
+  if (r.StepCount != 0 && r.CurrentStep >= 1 && r.CurrentStep <= command::kMaxSteps &&
+      r.StepOps[static_cast<size_t>(r.CurrentStep - 1)] != 0)
+    command::RunStepOperation(p);
+}
+
+// Rebuilds the view round PickPoint with the zoom factor `factor`.
+void ZoomAboutPickPoint(Program& p, float factor) {
+  p.command.ZoomFactor = factor;
+  p.command.ViewState = 2;
+  command::RunViewCommand(p, 6);
+  RerunStepOperation(p);
+}
+
+// The snap pop-up at the mouse, inside the main window: the pixel of the
+// last mouse position in the picture, less the scroll, from the drawing
+// area's corner of the window.
+void OpenSnapWindow(Program& p) {
+  ui::Form* snap = nullptr;
+  if (p.os && p.os->windows.designs.contains(kSnapWindow)) snap = &ui::Load(p.os->windows, kSnapWindow);
+  if (!snap) {
+    words::RefuseNotBuilt(p, "shell::SnapFrm");
+    return;
+  }
+  const ui::Form& main = MainWindow(p);
+  const MainWindowMetrics& m = p.shell.metrics;
+  const store::ViewRect& w = p.drawing.ViewWindow;
+  const float q = p.drawing.PickSize;
+  const ScrollState s = Scrolls(p);
+  const float top = main.top + (w.YMax - p.shell.CursorY) / q * kTw + m.DrawAreaTopOffset -
+                    static_cast<float>(s.v) * kTw - 660 - 165;
+  const float left = main.left + (p.shell.CursorX - w.XMin) / q * kTw + m.DrawAreaLeftOffset -
+                     static_cast<float>(s.h) * kTw - 1080;
+  snap->topmost = true;
+  ui::Move(p.os->windows, *snap, left, top, kSnapWindowWidth, kSnapWindowHeight);
+  ui::Show(p.os->windows, *snap);
+}
+
+void ScrollTo(Program& p, bool horizontal, int32_t value) {
+  ui::Form* f = LoadedMainWindow(p);
+  if (!f) return;
+  ui::Control& cad = f->Get("CadPict");
+  const MainWindowMetrics& m = p.shell.metrics;
+  if (horizontal) ui::Move(p.os->windows, cad, (m.DrawAreaLeft - static_cast<float>(value)) * kTw, cad.top, cad.width, cad.height);
+  else ui::Move(p.os->windows, cad, cad.left, (m.DrawAreaTop - static_cast<float>(value)) * kTw, cad.width, cad.height);
+}
+
+// The drawing point under the pointer of a CadPict mouse event (given in the
+// picture's pixels). False without a raster.
+bool DrawingPoint(const Program& p, const ui::MouseEvent& e, float& x, float& y) {
+  const platform::Canvas* c = p.drawing.devices.CadPict;
+  if (!c || c->Width() <= 0 || c->Height() <= 0) return false;
+  x = static_cast<float>(c->ScaleLeft + e.x * c->ScaleWidth / c->Width());
+  y = static_cast<float>(c->ScaleTop + e.y * c->ScaleHeight / c->Height());
+  return true;
+}
+
+}  // namespace
+
+void SetDrawingAreaIcon(Program& p, int16_t n) {
+  ui::Form* f = LoadedMainWindow(p);
+  if (!f || n < 1) return;
+  const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
+  f->Get("CadPict").mouseIcon = std::string(kCursorPictures) + number + ".png";
+}
+
+void VisibleCentre(Program& p, float& cx, float& cy) {
+  const store::ViewRect& w = p.drawing.ViewWindow;
+  const float n = p.shell.layout.DrawAreaOption;
+  const ScrollState s = Scrolls(p);
+  const float h = s.hMax > 0 ? n * static_cast<float>(s.h) / static_cast<float>(s.hMax) : 0.0f;
+  const float v = s.vMax > 0 ? n * static_cast<float>(s.v) / static_cast<float>(s.vMax) : 0.0f;
+  cx = w.XMin + (w.XMax - w.XMin) * (h + 0.5f) / (n + 1);
+  cy = w.YMin + (w.YMax - w.YMin) * (1 - (v + 0.5f) / (n + 1));
+}
+
+void DrawingAreaMouseDown(Program& p, int16_t button, int16_t shift, float x, float y) {
+  ShellState& sh = p.shell;
+  command::CommandState& c = p.command;
+  if ((sh.ZoomClickMode == 1 || sh.ZoomClickMode == -1) && button == ui::kLeftButton) {
+    const float factor = sh.ZoomClickMode == 1 ? 1.25f : 0.8f;
+    float cx = 0, cy = 0;
+    VisibleCentre(p, cx, cy);
+    // The clicked point keeps its place on the screen.
+    sh.CursorX = x - (x - cx) / factor;
+    sh.CursorY = y - (y - cy) / factor;
+    ZoomAboutPickPoint(p, factor);
+    return;
+  }
+  if (button == ui::kMiddleButton) {
+    SetDrawingAreaIcon(p, kPanCursorImage);
+    sh.PanStartPoint = {x, y};
+    c.DrawingCursorIndex = kPanCursorImage;
+    c.SnapCursorShown = 0;
+    return;
+  }
+  sh.PickShift = shift;
+  if (button == ui::kLeftButton) {
+    geomutil::ToggleLastPointMarker(p, x, y, 1);
+    command::OnLeftClick(p, x, y);
+    ShowPickDetails(p);
+    if (sh.PickOffsetActive != 0) {
+      sh.PickOffsetActive = 0;
+      sh.PickOffsetX = sh.PickOffsetY = 0;
+      if (sh.MessToolbarMode == 24)
+        if (ui::Form* f = LoadedMainWindow(p)) {
+          ui::Control& info = f->Get("InfoMess");
+          info.Panel(1).text = info.Panel(2).text = " 0";
+        }
+    }
+    return;
+  }
+  if (button == ui::kRightButton && c.ViewState == 0) {
+    const int16_t kind = CurrentKind(p);
+    if (kind >= 2 && kind <= 5) ShowInputHelper(p, 0);
+    else OpenSnapWindow(p);
+  }
+}
+
+void DrawingAreaMouseMove(Program& p, int16_t button, float x, float y) {
+  ShellState& sh = p.shell;
+  command::CommandState& c = p.command;
+  if (button == ui::kMiddleButton && c.DrawingCursorIndex == kPanCursorImage) {
+    ui::Form* f = LoadedMainWindow(p);
+    const platform::Canvas* canvas = p.drawing.devices.CadPict;
+    if (!f || !canvas || canvas->Width() <= 0 || canvas->Height() <= 0) return;
+    ui::Control& hs = f->Get("CadPictHScroll");
+    ui::Control& vs = f->Get("CadPictVScroll");
+    // The mouse's travel in pixels of the picture.
+    const double nh = hs.value - (x - sh.PanStartPoint[0]) / canvas->ScaleWidth * canvas->Width();
+    const double nv = vs.value - (y - sh.PanStartPoint[1]) / canvas->ScaleHeight * canvas->Height();
+    const bool hIn = nh >= 0 && nh <= hs.max, vIn = nv >= 0 && nv <= vs.max;
+    if (hIn) ui::SetValue(p.os->windows, hs, vb::CLng(nh));
+    if (vIn) ui::SetValue(p.os->windows, vs, vb::CLng(nv));
+    if (hIn && vIn) return;
+    // The picture reached an edge: the view is rebuilt round what shows.
+    VisibleCentre(p, sh.CursorX, sh.CursorY);
+    ZoomAboutPickPoint(p, 1);
+    sh.PanStartPoint = {x, y};
+    return;
+  }
+  float rx = x, ry = y;
+  geomutil::RoundCursorXY(rx, ry);
+  if (ui::Form* f = LoadedMainWindow(p)) f->Get("XYMess").Panel(1).text = vb::CStr(rx) + ", " + vb::CStr(ry);
+  const auto& rb = c.rubber;
+  if (rb.RubberBandPoint[0] == x && rb.RubberBandPoint[1] == y) {
+    sh.CursorX = x;
+    sh.CursorY = y;
+    return;
+  }
+  const bool smart = CurrentKind(p) == command::kStepPoint && p.viewScale.SnapMode == kSnapSmart;
+  command::OnMouseMove(p, x, y);
+  if (smart) {
+    ShowPickDetails(p);
+    const bool found = p.command.input.StepPickElement[static_cast<size_t>(p.command.record.CurrentStep - 1)] != 0;
+    if (found != (c.SnapCursorShown == kSnapTargetCursorImage)) {
+      SetDrawingAreaIcon(p, found ? kSnapTargetCursorImage : c.DrawingCursorIndex);
+      c.SnapCursorShown = found ? kSnapTargetCursorImage : int16_t{0};
+    }
+  }
+}
+
+void DrawingAreaMouseUp(Program& p, int16_t button) {
+  if (button != ui::kMiddleButton) return;
+  p.command.DrawingCursorIndex = 0;
+  command::SetDrawingCursor(p);
+  SetDrawingAreaIcon(p, p.command.DrawingCursorIndex);
+}
+
+void DrawingAreaDblClick(Program& p) {
+  const int16_t snap = p.viewScale.SnapMode;
+  if (snap < 2 || snap > 9) return;
+  command::CancelCommand(p);
+  ShellState& sh = p.shell;
+  const bool listsLoaded = sh.UndoWindowOpen != 0 && sh.FormulaWindowOpen != 0;
+  if (!listsLoaded && (p.command.BusyMode != 0 || p.command.MacroLayer <= 6 || p.sizeTable.SizeCount == 0 ||
+                       p.grading.CurrentSize == 0))
+    return;
+  if (sh.UndoWindowOpen == 0) ShowToolForm(p, kCommandListCode);
+  if (sh.FormulaWindowOpen == 0) ShowToolForm(p, kFormulaListCode);
+  if (p.os) ui::DoEvents(p.os->windows);
+  grading::ShowHistoryCommand(p, 1);
+}
+
+void ShowInputHelper(Program& p, int16_t) { words::RefuseNotBuilt(p, "shell::ShowInputHelper"); }
+
+void AttachDrawingArea(Program& p, ui::Form& f) {
+  ui::Control& cad = f.Get("CadPict");
+  cad.on.MouseDown = [&p](ui::Control&, ui::MouseEvent& e) {
+    float x = 0, y = 0;
+    if (DrawingPoint(p, e, x, y)) DrawingAreaMouseDown(p, e.button, e.shift, x, y);
+  };
+  cad.on.MouseMove = [&p](ui::Control&, ui::MouseEvent& e) {
+    float x = 0, y = 0;
+    if (DrawingPoint(p, e, x, y)) DrawingAreaMouseMove(p, e.button, x, y);
+  };
+  cad.on.MouseUp = [&p](ui::Control&, ui::MouseEvent& e) { DrawingAreaMouseUp(p, e.button); };
+  cad.on.Click = [&p](ui::Control&) { FollowMainWindowMove(p); };
+  cad.on.DblClick = [&p](ui::Control&) { DrawingAreaDblClick(p); };
+  cad.on.GotFocus = [&p](ui::Control&) { p.shell.DrawAreaFocusLost = false; };
+  cad.on.LostFocus = [&p](ui::Control&) { p.shell.DrawAreaFocusLost = true; };
+  // The area's own keys are the shortcut keys; trace placing comes with the
+  // trace commands.
+  cad.on.KeyDown = [&p](ui::Control&, ui::KeyEvent& e) { DispatchSwiftKey(p, e.keyCode, e.shift); };
+  ui::Control& hs = f.Get("CadPictHScroll");
+  ui::Control& vs = f.Get("CadPictVScroll");
+  hs.on.Change = hs.on.Scroll = [&p](ui::Control& bar) { ScrollTo(p, true, bar.value); };
+  vs.on.Change = vs.on.Scroll = [&p](ui::Control& bar) { ScrollTo(p, false, bar.value); };
+}
+
+}  // namespace tamsu::shell

@@ -1,0 +1,212 @@
+// The drawing area: the click zoom keeps the clicked point in its place, a
+// middle drag slides the picture and recentres once at the edge of the
+// scroll range, the right button opens the snap pop-up at the mouse inside
+// the main window or the word picker at a typed step, the double click acts
+// only in the element snaps, and a left click uses up a typed point offset.
+#include "cad/shell/drawing_area.h"
+
+#include <cmath>
+
+#include "cad/command/command.h"
+#include "cad/geomutil/picking/drawing_scale.h"
+#include "cad/shell/message_toolbar.h"
+#include "cad/words/messages.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using namespace tamsu;
+
+struct DrawingAreaTest : ShellFixture {
+  void SetUp() override {
+    ShellFixture::SetUp();
+    InstallWords();
+    shell::StartProgram(p);
+    ui::DeliverPending(t.ui);
+  }
+  ui::Control& Cad() { return Main().Get("CadPict"); }
+  // The drawing point of pixel (px, py) of CadPict.
+  std::pair<float, float> At(float px, float py) const {
+    return {static_cast<float>(canvas.ScaleLeft + px * canvas.ScaleWidth / canvas.Width()),
+            static_cast<float>(canvas.ScaleTop + py * canvas.ScaleHeight / canvas.Height())};
+  }
+  void Mouse(ui::MouseAction a, int16_t button, float px, float py, int16_t shift = 0) {
+    ui::UserMouse(t.ui, Cad(), a, button, shift, px, py);
+  }
+  // A command whose first step is of kind `kind`, then a typed value.
+  void Define(int16_t kind) {
+    command::ClearCommand(p);
+    auto& r = p.command.record;
+    r.CommandName = "Dat_Fake";
+    r.StepCount = 2;
+    r.StepKinds[0] = kind;
+    r.StepPickModes[0] = "Snap Free";
+    r.StepKinds[1] = command::kStepValue;
+    command::StartCommand(p);
+  }
+  // The drawing area of four screens, laid out and scaled again.
+  void FourScreens() {
+    p.shell.layout.DrawAreaOption = 1;
+    shell::ResizeMainWindow(p);
+    ui::DeliverPending(t.ui);
+  }
+  static float Fraction(float v, float lo, float hi) { return (v - lo) / (hi - lo); }
+};
+
+TEST_F(DrawingAreaTest, ClickZoomKeepsTheClickedPointInItsPlace) {
+  const struct { int16_t mode; float px, py; float factor; } kCases[] = {
+      {1, 0, 0, 1.25f}, {1, 40, 30, 1.25f}, {-1, 10, 50, 0.8f},
+  };
+  for (const auto& c : kCases) {
+    geomutil::SetDrawingScale(p);
+    const store::ViewRect before = p.drawing.ViewWindow;
+    p.shell.ZoomClickMode = c.mode;
+    // Case 0 clicks the visible centre.
+    float cx = 0, cy = 0;
+    shell::VisibleCentre(p, cx, cy);
+    float x = cx, y = cy;
+    if (c.px != 0) std::tie(x, y) = At(c.px, c.py);
+    shell::DrawingAreaMouseDown(p, ui::kLeftButton, 0, x, y);
+    const store::ViewRect& after = p.drawing.ViewWindow;
+    EXPECT_NEAR((before.XMax - before.XMin) / (after.XMax - after.XMin), c.factor, 1e-4) << c.mode;
+    EXPECT_NEAR(Fraction(x, after.XMin, after.XMax), Fraction(x, before.XMin, before.XMax), 1e-4) << c.px;
+    EXPECT_NEAR(Fraction(y, after.YMin, after.YMax), Fraction(y, before.YMin, before.YMax), 1e-4) << c.py;
+    EXPECT_EQ(p.command.ViewState, 0);
+  }
+  // The zoom click picks nothing.
+  Define(command::kStepPoint);
+  shell::DrawingAreaMouseDown(p, ui::kLeftButton, 0, 1, 1);
+  EXPECT_EQ(p.command.record.CurrentStep, 1);
+}
+
+TEST_F(DrawingAreaTest, AMiddleDragScrollsInsideTheRangeAndRecentresOncePastIt) {
+  FourScreens();
+  ui::Control& hs = Main().Get("CadPictHScroll");
+  ui::Control& vs = Main().Get("CadPictVScroll");
+  const int32_t h0 = hs.value, v0 = vs.value;
+  ASSERT_GT(h0, 20);
+  // The mouse at (sx, sy) of the visible area: the picture under it has slid
+  // by the scroll values.
+  auto screen = [&](ui::MouseAction a, float sx, float sy) {
+    Mouse(a, ui::kMiddleButton, sx + static_cast<float>(hs.value), sy + static_cast<float>(vs.value));
+  };
+  const store::ViewRect view = p.drawing.ViewWindow;
+  screen(ui::MouseAction::Down, 10, 10);
+  EXPECT_EQ(p.command.DrawingCursorIndex, shell::kPanCursorImage);
+  EXPECT_EQ(Cad().mouseIcon, "C:\\ProTamsu\\DazEdev\\Picture\\CursorList09.png");
+
+  screen(ui::MouseAction::Move, 17, 13);
+  EXPECT_EQ(hs.value, h0 - 7);
+  EXPECT_EQ(vs.value, v0 - 3);
+  EXPECT_EQ(Cad().left, (p.shell.metrics.DrawAreaLeft - static_cast<float>(h0 - 7)) * 15);
+  EXPECT_EQ(Cad().top, (p.shell.metrics.DrawAreaTop - static_cast<float>(v0 - 3)) * 15);
+  screen(ui::MouseAction::Move, 17, 13);  // the grabbed point is under the mouse: nothing moves
+  EXPECT_EQ(hs.value, h0 - 7);
+  EXPECT_EQ(vs.value, v0 - 3);
+  EXPECT_EQ(p.drawing.ViewWindow.XMin, view.XMin);  // nothing redrawn
+
+  // Past the left end: the view is rebuilt round what shows, once, and the
+  // pan goes on from the position of that move.
+  float cx = 0, cy = 0;
+  shell::VisibleCentre(p, cx, cy);
+  const float q = p.drawing.PickSize;
+  const float grabbed = At(17 + static_cast<float>(2 * h0 - 7), 0).first;
+  screen(ui::MouseAction::Move, 17 + static_cast<float>(h0), 13);
+  const store::ViewRect& w = p.drawing.ViewWindow;
+  EXPECT_NEAR((w.XMin + w.XMax) / 2, cx, q);
+  EXPECT_NEAR((w.YMin + w.YMax) / 2, cy, q);
+  EXPECT_NEAR(w.XMax - w.XMin, view.XMax - view.XMin, q);
+  EXPECT_EQ(p.shell.PanStartPoint[0], grabbed);
+  EXPECT_EQ(p.command.ViewState, 0);
+  const store::ViewRect recentred = w;
+  const int32_t h1 = hs.value;
+  screen(ui::MouseAction::Move, 15 + static_cast<float>(h0), 13);
+  EXPECT_NE(hs.value, h1);
+  EXPECT_EQ(p.drawing.ViewWindow.XMin, recentred.XMin);  // only scrolled
+
+  screen(ui::MouseAction::Up, 15, 13);
+  EXPECT_NE(p.command.DrawingCursorIndex, shell::kPanCursorImage);
+  EXPECT_EQ(Cad().mouseIcon, "C:\\ProTamsu\\DazEdev\\Picture\\CursorList0" +
+                                 std::to_string(p.command.DrawingCursorIndex) + ".png");
+}
+
+TEST_F(DrawingAreaTest, TheRightButtonOpensTheSnapPopUpAtTheMouseInsideTheMainWindow) {
+  ui::Register(t.ui, "SnapFrm", [](ui::Form& f) { f.borderStyle = ui::BorderStyle::FixedToolWindow; });
+  FourScreens();
+  ui::Form& main = Main();
+  const auto [x, y] = At(30, 20);
+  p.shell.CursorX = x, p.shell.CursorY = y;  // the last mouse move
+  shell::DrawingAreaMouseDown(p, ui::kRightButton, 0, x, y);
+  ui::Form* snap = ui::FindForm(t.ui, "SnapFrm");
+  ASSERT_TRUE(snap && snap->visible);
+  const auto& m = p.shell.metrics;
+  const float h = static_cast<float>(main.Get("CadPictHScroll").value);
+  const float v = static_cast<float>(main.Get("CadPictVScroll").value);
+  const float q = p.drawing.PickSize;
+  const store::ViewRect& w = p.drawing.ViewWindow;
+  EXPECT_FLOAT_EQ(snap->left, main.left + (x - w.XMin) / q * 15 + m.DrawAreaLeftOffset - h * 15 - 1080);
+  EXPECT_FLOAT_EQ(snap->top, main.top + (w.YMax - y) / q * 15 + m.DrawAreaTopOffset - v * 15 - 825);
+  EXPECT_EQ(snap->width, shell::kSnapWindowWidth);
+  EXPECT_EQ(snap->height, shell::kSnapWindowHeight);
+  EXPECT_TRUE(snap->topmost);
+  ui::Unload(t.ui, *snap);
+
+  // At a typed step the word picker, not built yet, answers; while a view
+  // command runs nothing opens.
+  Define(command::kStepValue);
+  t.windows.ExpectMessage(1, "shell::ShowInputHelper");
+  shell::DrawingAreaMouseDown(p, ui::kRightButton, 0, x, y);
+  EXPECT_EQ(ui::FindForm(t.ui, "SnapFrm"), nullptr);
+  command::ClearCommand(p);
+  p.command.ViewState = 2;
+  shell::DrawingAreaMouseDown(p, ui::kRightButton, 0, x, y);
+  EXPECT_EQ(ui::FindForm(t.ui, "SnapFrm"), nullptr);
+  p.command.ViewState = 0;
+  EXPECT_EQ(p.shell.PickShift, 0);
+  shell::DrawingAreaMouseDown(p, ui::kRightButton, 5, x, y);
+  EXPECT_EQ(p.shell.PickShift, 5);
+}
+
+TEST_F(DrawingAreaTest, TheDoubleClickActsOnlyInTheElementSnaps) {
+  const struct { int16_t snap; bool cancels; } kCases[] = {{0, false}, {1, false}, {10, false}, {2, true}, {9, true}};
+  for (const auto& c : kCases) {
+    Define(command::kStepPoint);
+    p.viewScale.SnapMode = c.snap;
+    // Layer 7 keeps a journal but there is no size table: the history
+    // needs one, so only the cancel happens.
+    shell::DrawingAreaDblClick(p);
+    EXPECT_EQ(p.command.record.StepCount == 0, c.cancels) << c.snap;
+    EXPECT_EQ(ui::FindForm(t.ui, "UndoFrm"), nullptr) << c.snap;
+  }
+}
+
+TEST_F(DrawingAreaTest, ALeftClickUsesUpTheTypedPointOffset) {
+  shell::ClickMessToolbarButton(p, shell::kViewPickOffset);
+  p.shell.PickOffsetActive = 1;
+  p.shell.PickOffsetX = 2, p.shell.PickOffsetY = -1;
+  Define(command::kStepPoint);
+  const auto [x, y] = At(20, 20);
+  shell::DrawingAreaMouseDown(p, ui::kLeftButton, 0, x, y);
+  EXPECT_EQ(p.command.input.StepX[0], x + 2);  // the offset went into the pick first
+  EXPECT_EQ(p.shell.PickOffsetActive, 0);
+  EXPECT_EQ(p.shell.PickOffsetX, 0);
+  ui::Control& info = Main().Get("InfoMess");
+  EXPECT_EQ(info.Panel(1).text, " 0");
+  EXPECT_EQ(info.Panel(2).text, " 0");
+}
+
+TEST_F(DrawingAreaTest, AMoveToTheRubberBandPointOnlyShowsThePosition) {
+  Define(command::kStepPoint);
+  Mouse(ui::MouseAction::Move, 0, 30, 20);
+  const auto band = p.command.rubber.RubberBandPoint;
+  Main().Get("XYMess").Panel(1).text.clear();
+  p.command.rubber.RubberBandShown = 0;  // a redraw would set it again
+  Mouse(ui::MouseAction::Move, 0, 30, 20);
+  EXPECT_FALSE(Main().Get("XYMess").Panel(1).text.empty());
+  EXPECT_EQ(p.command.rubber.RubberBandShown, 0);
+  EXPECT_EQ(p.command.rubber.RubberBandPoint, band);
+}
+
+}  // namespace
+}  // namespace shelltest
