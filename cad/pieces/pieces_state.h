@@ -21,6 +21,8 @@ struct PiecesState {
   int16_t MeasureSeam = 0;          // lengths along the seam line
   int16_t AreaInclSeam = 0;         // "AreaInclSeam": the area table measures the seam-allowance outline
 
+  float FacingMirrorAngle = 0;  // degrees: the mirror angle the facing executor keeps for the running facing command
+
   int16_t PolyId = 0;           // the trace curve chosen, 0 none
   std::vector<int16_t> PolyNo;  // points of trace curve id at [id - 1]; 0 empty
 
