@@ -98,14 +98,16 @@ inline constexpr int16_t kPictureAngle = 5;       // a: an angle
 
 // ---- The rubber band (preview/rubber_band.h) ---------------------------------
 
-// Where the preview is drawn (rubber_band.h).
-struct PreviewSink;
-
-inline constexpr int32_t kRubberBandColour = 0x00FFFF;  // yellow as RGB in a Windows COLORREF (0x00BBGGRR)
-
-// Draws the figure of one step operation code at the cursor (x, y).
-using StepFigure = void (*)(Program&, float x, float y, PreviewSink&);
+// Draws the figure of one step operation code at the cursor (x, y). A figure
+// computes from the cursor and the figure data only, so that the erase call
+// at the same point inverts the pixels of its draw call.
+using StepFigure = void (*)(Program&, float x, float y);
 inline constexpr int16_t kStepFigureHighest = 197;  // figures belong to codes 1..197
+
+using StepFigureTable = std::array<StepFigure, kStepFigureHighest + 1>;
+// The table with the engine's own construction figures in place, which every
+// new program starts from (preview/construction_figures.cpp).
+StepFigureTable CoreStepFigures();
 
 struct RubberBandState {
   int16_t RubberBandShown = 0;                 // a preview is on the screen
@@ -114,10 +116,10 @@ struct RubberBandState {
   std::array<float, 4> RubberBandAnchorX{}, RubberBandAnchorY{};  // fixed points
   std::array<float, 2> RubberBandValues{};     // offsets, radius, length or angle
   std::array<float, 9> RubberBandLine{};       // a, b, c of up to three lines, or scale/angle
+  std::array<int16_t, 24> CurvePickElement{};  // easy segments meeting at the step-1 point, ended by 0
   int16_t SnapMarkShown = 0;                   // the automatic snap's mark is on the screen
   float SnapMarkX = 0, SnapMarkY = 0;          // where; the dimension triangle's base while guide 2 is on
-  PreviewSink* sink = nullptr;                 // the drawing area; none in tests without a canvas
-  std::array<StepFigure, kStepFigureHighest + 1> figures{};  // by entry operation code; entry 0 unused
+  StepFigureTable figures = CoreStepFigures();  // by entry operation code; entry 0 unused
 };
 
 
@@ -315,6 +317,8 @@ struct CommandState {
   int16_t DxfImportKind = 0;        // 1 AutoCAD DXF, 2 and above AAMA DXF
   float PrintPictureHeight = 0;     // picture cut out for printing or saving, drawing units
   float PrintPictureWidth = 0;
+  float PrintPictPixelWidth = 0;    // the size of the print picture PrintPict, pixels
+  float PrintPictPixelHeight = 0;
 
   RubberBandState rubber;           // the preview of the next pick
   StepOpTable stepOps = CoreStepOpTable();  // entry operations by code

@@ -119,6 +119,10 @@ void RunEmptyFamily(Program& p) {
   } else if (name == "Lpt_InputPictLw") {
     c.PrintPictureHeight = c.input.StepValue[0];
     c.PrintPictureWidth = c.input.StepValue[1];
+    if (const float q = p.drawing.PickSize; q > 0) {
+      c.PrintPictPixelHeight = c.PrintPictureHeight / q;
+      c.PrintPictPixelWidth = c.PrintPictureWidth / q;
+    }
   } else if (name == "Lpt_SavePict") {
     RefuseUnavailable(p);
   }

@@ -33,6 +33,7 @@ struct PiecesState {
   std::string KeepSeamRuleName;     // the rule its width came from; empty: a number
   int16_t KeepNotchTens = 0, KeepNotchUnits = 0;  // the keep-notch option's two digits
   float FacingValue = 0;            // the facing window's width
+  float FacingMirrorAngle = 0;  // degrees: the mirror angle the facing executor keeps for the running facing command
 
   int16_t PolyId = 0;           // the trace curve chosen, 0 none
   std::vector<int16_t> PolyNo;  // points of trace curve id at [id - 1]; 0 empty

@@ -10,6 +10,7 @@
 #include "cad/command/router.h"
 #include "cad/geomutil/glyphs.h"
 #include "cad/geomutil/numeric.h"
+#include "cad/store/output_device.h"
 #include "common/vb_number.h"
 #include "platform/canvas.h"
 
@@ -44,20 +45,21 @@ void ChooseCursor(Program& p, bool stepCurrent, int16_t kind) {
   }
 }
 
-class SinkGlyphs : public geomutil::GlyphOutput {
+// The guide texts' strokes, clipped to the view as every line of the drawing.
+class ViewGlyphs : public geomutil::GlyphOutput {
  public:
-  explicit SinkGlyphs(PreviewSink& sink) : sink_(sink) {}
-  void GlyphLine(float x1, float y1, float x2, float y2, int32_t pen) override { sink_.XorLine(x1, y1, x2, y2, pen); }
+  explicit ViewGlyphs(Program& p) : p_(p) {}
+  void GlyphLine(float x1, float y1, float x2, float y2, int32_t pen) override { store::DrawLine(p_, x1, y1, x2, y2, pen); }
 
  private:
-  PreviewSink& sink_;
+  Program& p_;
 };
 
 // A number's text glyph by glyph from (x, y), advancing along (cos, sin)
 // and turned by the same direction.
-void DrawGuideText(Program& p, PreviewSink& sink, const std::string& text, float x, float y, float cos, float sin) {
+void DrawGuideText(Program& p, const std::string& text, float x, float y, float cos, float sin) {
   const float q = p.drawing.PickSize;
-  SinkGlyphs glyphs(sink);
+  ViewGlyphs glyphs(p);
   geomutil::GlyphTarget target;
   target.out = &glyphs;
   for (const char ch : text) {
@@ -68,7 +70,7 @@ void DrawGuideText(Program& p, PreviewSink& sink, const std::string& text, float
   }
 }
 
-void DimensionTriangle(Program& p, PreviewSink& sink, float x, float y, bool drawCall) {
+void DimensionTriangle(Program& p, platform::Canvas& pict, float x, float y, bool drawCall) {
   auto& rb = p.command.rubber;
   if (drawCall) {
     rb.SnapMarkX = p.viewScale.LastPointX;
@@ -78,19 +80,19 @@ void DimensionTriangle(Program& p, PreviewSink& sink, float x, float y, bool dra
   const store::ViewRect& w = p.drawing.ViewWindow;
   if (bx < w.XMin || bx > w.XMax || by < w.YMin || by > w.YMax) return;
   const int32_t guide = p.shell.RubberBandMarkColour;
-  sink.XorLine(bx, by, x, y, guide);
-  sink.XorLine(x, y, x, by, guide);
-  sink.XorLine(x, by, bx, by, guide);
+  pict.Line(bx, by, x, y, guide);
+  pict.Line(x, y, x, by, guide);
+  pict.Line(x, by, bx, by, guide);
   const float q = p.drawing.PickSize;
   const float dx = geomutil::RoundForDisplay(p, x - bx), dy = geomutil::RoundForDisplay(p, y - by);
   const bool showX = std::fabs(dx) > 2 * q, showY = std::fabs(dy) > 2 * q;
   if (showX) {
     const std::string t = vb::CStr(dx);
-    DrawGuideText(p, sink, t, dx >= 0 ? x - 11 * q * static_cast<float>(t.size()) : x, dy >= 0 ? by - 18 * q : by, 1, 0);
+    DrawGuideText(p, t, dx >= 0 ? x - 11 * q * static_cast<float>(t.size()) : x, dy >= 0 ? by - 18 * q : by, 1, 0);
   }
   if (showY) {
     const std::string t = vb::CStr(dy);
-    DrawGuideText(p, sink, t, dx >= 0 ? x + 18 * q : x, dy >= 0 ? by : by - 11 * q * static_cast<float>(t.size()), 0, 1);
+    DrawGuideText(p, t, dx >= 0 ? x + 18 * q : x, dy >= 0 ? by : by - 11 * q * static_cast<float>(t.size()), 0, 1);
   }
   if (showX && showY) {
     const std::string t = vb::CStr(geomutil::RoundForDisplay(p, std::hypot(dx, dy)));
@@ -102,11 +104,11 @@ void DimensionTriangle(Program& p, PreviewSink& sink, float x, float y, bool dra
       sx -= 11 * q * static_cast<float>(t.size()) * cs;
       sy -= 11 * q * static_cast<float>(t.size()) * sn;
     }
-    DrawGuideText(p, sink, t, sx, sy, cs, sn);
+    DrawGuideText(p, t, sx, sy, cs, sn);
   }
 }
 
-void SnapMark(Program& p, PreviewSink& sink, int16_t step, int16_t kind, bool drawCall) {
+void SnapMark(Program& p, platform::Canvas& pict, int16_t step, int16_t kind, bool drawCall) {
   auto& rb = p.command.rubber;
   const auto& in = p.command.input;
   const size_t i = static_cast<size_t>(step - 1);
@@ -129,27 +131,20 @@ void SnapMark(Program& p, PreviewSink& sink, int16_t step, int16_t kind, bool dr
   }
   if (!toggle) return;
   const float q = p.drawing.PickSize;
-  sink.XorCircle(rb.SnapMarkX, rb.SnapMarkY, 2 * q, p.shell.RubberBandColour);
-  sink.XorCircle(rb.SnapMarkX, rb.SnapMarkY, 4 * q, p.shell.RubberBandMarkColour);
+  pict.Circle(rb.SnapMarkX, rb.SnapMarkY, 2 * q, p.shell.RubberBandColour);
+  pict.Circle(rb.SnapMarkX, rb.SnapMarkY, 4 * q, p.shell.RubberBandMarkColour);
 }
 
-void Box(PreviewSink& sink, float x1, float y1, float x2, float y2, int32_t colour) {
-  sink.XorLine(x1, y1, x2, y1, colour);
-  sink.XorLine(x2, y1, x2, y2, colour);
-  sink.XorLine(x2, y2, x1, y2, colour);
-  sink.XorLine(x1, y2, x1, y1, colour);
-}
-
-void ZoomBox(Program& p, PreviewSink& sink, float x, float y) {
+void ZoomBox(Program& p, float x, float y) {
   const auto& c = p.command;
   const int32_t colour = p.shell.RubberBandColour;
   if (c.ViewState == 2) {
     const store::ViewRect& w = p.drawing.ViewWindow;
     const float k = c.ZoomFactor * 2 * static_cast<float>(p.shell.layout.DrawAreaOption + 1);
     const float hw = (w.XMax - w.XMin) / k, hh = (w.YMax - w.YMin) / k;
-    Box(sink, x - hw, y - hh, x + hw, y + hh, colour);
+    DrawBox(p, x - hw, y - hh, x + hw, y + hh, colour);
   } else if (c.ViewState == 4) {
-    Box(sink, c.ZoomCorner[0], c.ZoomCorner[1], x, y, colour);
+    DrawBox(p, c.ZoomCorner[0], c.ZoomCorner[1], x, y, colour);
   }
 }
 
@@ -165,25 +160,29 @@ void DrawRubberBand(Program& p, float x, float y) {
   const int16_t kind = stepCurrent ? r.StepKinds[static_cast<size_t>(step - 1)] : int16_t{0};
   p.drawing.output.PlotState = -1;  // nothing of the preview goes into a plot stream
   ChooseCursor(p, stepCurrent, kind);
-  if (PreviewSink* sink = rb.sink) {
+  // Without a drawing area the call keeps its bookkeeping only.
+  if (platform::Canvas* pict = p.drawing.devices.CadPict) {
+    pict->DrawMode = platform::kDrawModeXor;
     const int16_t guide = p.shell.layout.CursorShape;
-    if (guide == kGuideDimension) DimensionTriangle(p, *sink, x, y, drawCall);
+    if (guide == kGuideDimension) DimensionTriangle(p, *pict, x, y, drawCall);
     if (guide == kGuideCrosshair) {
       const store::ViewRect& w = p.drawing.ViewWindow;
-      sink->XorLine(w.XMin, y, w.XMax, y, p.shell.RubberBandMarkColour);
-      sink->XorLine(x, w.YMin, x, w.YMax, p.shell.RubberBandMarkColour);
+      pict->Line(w.XMin, y, w.XMax, y, p.shell.RubberBandMarkColour);
+      pict->Line(x, w.YMin, x, w.YMax, p.shell.RubberBandMarkColour);
     }
     if (c.ReplayState[1] == 0 && step != 0) {
-      if (stepCurrent) SnapMark(p, *sink, step, kind, drawCall);
+      if (stepCurrent) SnapMark(p, *pict, step, kind, drawCall);
       const int16_t code = stepCurrent ? r.StepOps[static_cast<size_t>(step - 1)] : int16_t{0};
       if (code < 1 || rb.PlainRubberBand == 1 || c.ViewState > 0) {
-        ZoomBox(p, *sink, x, y);
-      } else if (code <= kStepFigureHighest && rb.figures[code]) {
+        ZoomBox(p, x, y);
+      } else if (code <= kStepFigureHighest && rb.figures[code] && p.tools) {
         // A code without a figure previews nothing: a message on every mouse
-        // move would bury the command.
-        rb.figures[code](p, x, y, *sink);
+        // move would bury the command. The figures measure with the Tools
+        // object, which start-up makes.
+        rb.figures[code](p, x, y);
       }
     }
+    pict->DrawMode = platform::kDrawModeCopy;
   }
   p.drawing.output.PlotState = 0;
   if (rb.RubberBandShown == 1) rb.RubberBandShown = 0;
@@ -195,16 +194,11 @@ bool RegisterStepFigure(Program& p, int16_t code, StepFigure figure) {
   return true;
 }
 
-void CanvasPreviewSink::XorLine(float x1, float y1, float x2, float y2, int32_t rgb) {
-  canvas_.DrawMode = platform::kDrawModeXor;
-  canvas_.Line(x1, y1, x2, y2, rgb);
-  canvas_.DrawMode = platform::kDrawModeCopy;
-}
-
-void CanvasPreviewSink::XorCircle(float x, float y, float r, int32_t rgb) {
-  canvas_.DrawMode = platform::kDrawModeXor;
-  canvas_.Circle(x, y, r, rgb);
-  canvas_.DrawMode = platform::kDrawModeCopy;
+void DrawBox(Program& p, float x1, float y1, float x2, float y2, int32_t colour) {
+  store::DrawLine(p, x1, y1, x2, y1, colour);
+  store::DrawLine(p, x2, y1, x2, y2, colour);
+  store::DrawLine(p, x2, y2, x1, y2, colour);
+  store::DrawLine(p, x1, y2, x1, y1, colour);
 }
 
 void EraseRubberBand(Program& p) {

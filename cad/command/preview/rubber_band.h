@@ -3,42 +3,21 @@
 // position leave the screen as it was. The figure of a step is drawn by the
 // figure registered for its entry operation code; the step operations fill
 // the figure data (anchors, values, lines) when the step becomes current.
+// Everything is drawn on the drawing area CadPict with its pen in
+// exclusive-or mode for the time of the call: the guides with its own Line
+// and Circle, the zoom boxes and the figures with the clipped primitives of
+// the store (DrawLine, DrawInfiniteLine, DrawArc, DrawPointMarker).
 #pragma once
 
 #include <cstdint>
 
 #include "cad/command/command_state.h"
 
-namespace platform {
-class Canvas;
-}
-
 namespace tamsu {
 struct Program;
 }
 
 namespace tamsu::command {
-
-// Where the preview is drawn: the drawing area in exclusive-or mode. The
-// canvas plugs in here; without one the preview is only bookkeeping.
-struct PreviewSink {
-  virtual void XorLine(float x1, float y1, float x2, float y2, int32_t rgb) = 0;
-  // A circle of radius r (horizontal drawing units) around (x, y).
-  virtual void XorCircle(float x, float y, float r, int32_t rgb) = 0;
-  virtual ~PreviewSink() = default;
-};
-
-// The sink of the drawing area: lines in the canvas's user scale, drawn with
-// its XOR pen and the copy pen put back after each line.
-class CanvasPreviewSink : public PreviewSink {
- public:
-  explicit CanvasPreviewSink(platform::Canvas& canvas) : canvas_(canvas) {}
-  void XorLine(float x1, float y1, float x2, float y2, int32_t rgb) override;
-  void XorCircle(float x, float y, float r, int32_t rgb) override;
-
- private:
-  platform::Canvas& canvas_;
-};
 
 // Registers the figure of entry operation `code` (1..197); false for any
 // other code. The subsystem that owns the operation registers it at start-up.
@@ -56,5 +35,9 @@ bool RegisterStepFigure(Program& p, int16_t code, StepFigure figure);
 void DrawRubberBand(Program& p, float x, float y);
 // Takes the preview off the screen when it is shown.
 void EraseRubberBand(Program& p);
+
+// The axis-parallel rectangle with corners (x1, y1) and (x2, y2), four
+// clipped sides.
+void DrawBox(Program& p, float x1, float y1, float x2, float y2, int32_t colour);
 
 }  // namespace tamsu::command

@@ -105,6 +105,7 @@ void RunStepUndo(Program& p, int16_t code) {
 StepOpTable CoreStepOpTable() {
   StepOpTable table;
   for (int16_t c = -206; c <= -201; ++c) table.ops[Slot(c)] = ShowValueEntry;
+  AddDraftingSetUps(table);
   return table;
 }
 

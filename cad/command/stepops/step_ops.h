@@ -34,6 +34,10 @@ bool RegisterStepUndo(Program& p, int16_t code, StepUndo undo);
 // registered either, so it ran nowhere and left nothing to undo.
 void RunStepUndo(Program& p, int16_t code);
 
+// Puts the rubber-band set-ups of the drafting steps into the table
+// (drafting_setups.cpp); part of every new program's table.
+void AddDraftingSetUps(StepOpTable& table);
+
 // Runs the entry operation of the current step. Nothing during a journal
 // replay; otherwise first takes the preview off the screen without its figure.
 // A code whose operation no subsystem registered shows message 135 naming it.

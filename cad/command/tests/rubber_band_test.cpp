@@ -11,6 +11,7 @@
 #include "cad/command/preview/rubber_band.h"
 #include "cad/command/router.h"
 #include "cad/geomutil/view_scale.h"
+#include "cad/store/output_device.h"
 #include "platform/canvas.h"
 #include "testing/program_fixture.h"
 
@@ -19,16 +20,14 @@ namespace {
 using namespace tamsu::command;
 
 struct RubberBandTest : protamsu::testing::ProgramFixture {
-  CanvasPreviewSink sink{canvas};
-
   void SetUp() override {
     ProgramFixture::SetUp();
+    UseOwnTools();
     canvas.Resize(200, 100);
     p.drawing.devices.CadPict = &canvas;
     p.viewScale.BaseUnitsPerPixel = 1;
     tamsu::geomutil::SetDrawingScale(p);  // x -100..100, y -50..50, one unit a pixel
     canvas.Line(-100, 0, 100, 10, 0x0000FF);  // something under the preview
-    p.command.rubber.sink = &sink;
     auto& r = p.command.record;
     r.StepCount = 2;
     r.CurrentStep = 2;
@@ -45,9 +44,10 @@ struct RubberBandTest : protamsu::testing::ProgramFixture {
 };
 
 TEST_F(RubberBandTest, ADrawAndAnEraseAtOnePointLeaveTheRaster) {
-  RegisterStepFigure(p, 21, [](tamsu::Program& q, float x, float y, PreviewSink& s) {
+  RegisterStepFigure(p, 21, [](tamsu::Program& q, float x, float y) {
     EXPECT_EQ(q.drawing.output.PlotState, -1);
-    s.XorLine(q.command.rubber.RubberBandAnchorX[0], q.command.rubber.RubberBandAnchorY[0], x, y, q.shell.RubberBandColour);
+    tamsu::store::DrawLine(q, q.command.rubber.RubberBandAnchorX[0], q.command.rubber.RubberBandAnchorY[0], x, y,
+                           q.shell.RubberBandColour);
   });
   const struct {
     const char* name;

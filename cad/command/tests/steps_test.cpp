@@ -1,6 +1,7 @@
 // The steps' own behaviour: pick-mode rewrites, the entry-operation table,
 // the rubber-band preview and the value-entry form.
 #include "cad/command/tests/command_fixture.h"
+#include "cad/store/output_device.h"
 
 namespace tamsu::command {
 namespace {
@@ -117,12 +118,6 @@ TEST_F(CommandTest, TraceChecksLoadTheirPromptsAndMapTheCurveOnlyWhenOneIsLoaded
 
 // ---- Step operations and the preview ---------------------------------------------
 
-struct CountingSink : PreviewSink {
-  int lines = 0;
-  void XorLine(float, float, float, float, int32_t) override { ++lines; }
-  void XorCircle(float, float, float, int32_t) override { ++lines; }
-};
-
 TEST_F(CommandTest, StepOperationTableAndThePlainPreview) {
   EXPECT_FALSE(RegisterStepOperation(*p_, 0, [](Program&, int16_t) {}));
   EXPECT_FALSE(RegisterStepOperation(*p_, 150, [](Program&, int16_t) {}));
@@ -143,9 +138,12 @@ TEST_F(CommandTest, StepOperationTableAndThePlainPreview) {
   static std::vector<int16_t> seen;
   seen.clear();
   ASSERT_TRUE(RegisterStepOperation(*p_, 42, [](Program&, int16_t code) { seen.push_back(code); }));
-  CountingSink sink;
-  p_->command.rubber.sink = &sink;
-  p_->command.rubber.figures[82] = [](Program&, float x, float y, PreviewSink& s) { s.XorLine(0, 0, x, y, 0); };
+  platform::Canvas canvas(64, 48);
+  p_->drawing.devices.CadPict = &canvas;
+  UseOwnTools();
+  static int figures;
+  figures = 0;
+  p_->command.rubber.figures[82] = [](Program&, float, float) { ++figures; };
 
   Define("Ln_Test", {{kStepPoint}, {kStepPoint, 82}});
   auto& rb = p_->command.rubber;
@@ -154,16 +152,16 @@ TEST_F(CommandTest, StepOperationTableAndThePlainPreview) {
   rb.RubberBandPoint = {5, 5};
   DrawRubberBand(*p_, 5, 5);
   rb.RubberBandShown = 1;
-  EXPECT_EQ(sink.lines, 1);
+  EXPECT_EQ(figures, 1);
   RunStepOperation(*p_);  // erases without the figure, then runs again
   EXPECT_EQ(rb.RubberBandShown, 0);
-  EXPECT_EQ(sink.lines, 1);
+  EXPECT_EQ(figures, 1);
   EXPECT_EQ(seen.size(), 2u);
 
   p_->command.ReplayState[0] = 1;  // during a replay nothing runs
   RunStepOperation(*p_);
   EXPECT_EQ(seen.size(), 2u);
-  p_->command.rubber.sink = nullptr;
+  p_->drawing.devices.CadPict = nullptr;
 }
 
 // The owner's undo of an operation runs when the command is cleared, once per
@@ -185,13 +183,17 @@ TEST_F(CommandTest, DrawAndEraseAtOnePointLeaveTheDrawingAsItWas) {
   canvas.Scale(0, 48, 64, 0);
   canvas.Line(0, 24, 64, 24, 0x0000FF);  // something drawn under the preview
   const std::vector<uint32_t> before(canvas.Pixels(), canvas.Pixels() + 64 * 48);
-  CanvasPreviewSink sink(canvas);
+  p_->drawing.devices.CadPict = &canvas;
+  p_->drawing.ViewWindow.XMin = 0, p_->drawing.ViewWindow.XMax = 64;
+  p_->drawing.ViewWindow.YMin = 0, p_->drawing.ViewWindow.YMax = 48;
+  UseOwnTools();
   auto& rb = p_->command.rubber;
-  rb.sink = &sink;
-  rb.figures[21] = [](Program& p, float x, float y, PreviewSink& s) {
-    s.XorLine(p.command.rubber.RubberBandAnchorX[0], p.command.rubber.RubberBandAnchorY[0], x, y, p.shell.RubberBandColour);
+  rb.figures[21] = [](Program& p, float x, float y) {
+    store::DrawLine(p, p.command.rubber.RubberBandAnchorX[0], p.command.rubber.RubberBandAnchorY[0], x, y,
+                    p.shell.RubberBandColour);
   };
-  Define("Ln_Test", {{kStepPoint, 21}});
+  Define("Ln_Test", {{kStepPoint}, {kStepPoint, 21}});
+  Pick(1, 10, 10);  // step 2 draws from this point
   rb.RubberBandPoint = {50, 40};
   DrawRubberBand(*p_, 50, 40);
   rb.RubberBandShown = 1;
@@ -200,7 +202,7 @@ TEST_F(CommandTest, DrawAndEraseAtOnePointLeaveTheDrawingAsItWas) {
   Pick(1, 50, 40);  // the pick erases the preview first
   EXPECT_EQ(rb.RubberBandShown, 0);
   EXPECT_EQ(std::vector<uint32_t>(canvas.Pixels(), canvas.Pixels() + 64 * 48), before);
-  rb.sink = nullptr;
+  p_->drawing.devices.CadPict = nullptr;
 }
 
 TEST_F(CommandTest, ValueEntryFormShowsThePictureOfEachValue) {
