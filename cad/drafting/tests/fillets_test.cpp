@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/drafting/palettes.h"
 #include "cad/drafting/tests/drafting_fixture.h"
 #include "cad/store/store_state.h"
 
@@ -136,6 +137,8 @@ TEST_F(FilletTest, BendTrimsACornerOfARunToTheFilletArc) {
   } kCases[] = {
       {false, {1, 1}, {{31, 0, 10, 0}, {31, 0, 2, 1}, {32, 2, 2, 2}, {32, 180, 270, -1}, {31, 2, 0, 0}, {31, 10, 0, 1}}},
       {true, {1, 1}, {{31, 0, 10, 0}, {31, 0, 2, 1}, {32, 2, 2, 2}, {32, 180, 270, -1}, {31, 2, 0, 0}, {31, 10, 0, 1}}},
+      // Outside the corner: the other arc (270 degrees), each segment keeping its part at the corner.
+      {false, {5, 5}, {{32, 2, 2, 2}, {32, -90, 180, -1}, {31, 0, 2, 0}, {31, 0, 0, 1}, {31, 2, 0, 1}}},
   };
   for (const auto& c : kCases) {
     const std::array<int16_t, 3> v = Corner();
@@ -153,6 +156,22 @@ TEST_F(FilletTest, BendTrimsACornerOfARunToTheFilletArc) {
       EXPECT_EQ(got[i].value, c.want[i].value) << c.secondFirst << " vertex " << i;
     }
   }
+}
+
+TEST_F(FilletTest, BendThroughThePaletteJournalsItsSidesBeforeTheCommand) {
+  Corner();  // the current pattern, whose segments the picks find
+  PressPaletteButton(p, "ArcFrm", "Bend");
+  run.Type("2");
+  run.Click(0, 5);
+  run.Click(5, 0);
+  run.Type("1,1");
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"-13,1,1,0", "0,\"Arc_Bend\",4,2,1", "3,2", "6,1,1", "6,1,2",
+                                                  "101,1,1,\"1,1\""}));
+  const std::vector<Vertex> got = Vertices();
+  ASSERT_EQ(got.size(), 6u);
+  EXPECT_EQ(got[3].x, 180);
+  EXPECT_EQ(got[3].y, 270);
+  EXPECT_EQ(p.command.record.CurrentStep, 2);  // repeats at the first pick, keeping the radius
 }
 
 TEST_F(FilletTest, BendChangesNothingWhenItCannotFinish) {
