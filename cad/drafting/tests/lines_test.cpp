@@ -186,10 +186,21 @@ TEST_F(LineTest, NoTangentFromInsideACircle) {
   p.command.input.StepX[0] = 10;
   EXPECT_FALSE(Direct(p, "Ln_PosTan"));
   EXPECT_TRUE(LinesMade(1).empty());
-  // Coincident points give no line either.
+  // Coincident points give no line either, nor a parallel to a segment of no length.
   p.command.input.StepX = {3, 3};
   p.command.input.StepY = {3, 3};
   EXPECT_FALSE(Direct(p, "Ln_PosPos"));
+  p.command.record.CommandFamily = "Pat";
+  p.store.CurrentObject = 0;
+  for (int i = 0; i < 2; ++i) {
+    float value = static_cast<float>(i);
+    store::AddObjectVertex(p, store::ElemOutlineVertex, 4, 4, value, 0);
+  }
+  const int16_t flat = p.store.ElemAttr[p.store.CurrentObject];
+  Pick(p, 1, p.store.ElemPrev[flat], 4, 4);
+  p.command.input.StepX[1] = 5;
+  EXPECT_FALSE(Direct(p, "Ln_ParaPos"));
+  EXPECT_TRUE(LinesMade(1).empty());
 }
 
 TEST_F(LineTest, TheMeasuredAngleGoesToTheCommandBoxAndIsNotJournaled) {
