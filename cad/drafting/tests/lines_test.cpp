@@ -176,6 +176,17 @@ TEST_F(LineTest, SidesAreJournaledLiveAndTakenFromTheJournalInAReplay) {
   EXPECT_EQ(run.Journal().size(), lines);
 }
 
+TEST_F(LineTest, ARepeatedCommandJournalsItsSideBeforeEachNewPick) {
+  Element(store::ElemInfiniteLine, 0, 1, 5);
+  Run("ItvPara", {"10", "@3,5.5", "@3,4.5"});
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"-11,1", "0,\"Ln_ItvPara\",2,2,1", "3,10", "6,0,1", "-11,-1", "6,0,1"}));
+  const std::vector<Abc> got = LinesMade(1);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_TRUE(Same(got[0], {0, 1, 15}));
+  EXPECT_TRUE(Same(got[1], {0, 1, -5}));
+  EXPECT_EQ(p.command.record.CurrentStep, 2);
+}
+
 TEST_F(LineTest, NoTangentFromInsideACircle) {
   const int16_t e = Element(store::ElemCircle, 0, 0, 5);
   p.command.input.StepX[0] = 1;
