@@ -10,6 +10,8 @@
 
 #include "cad/command/command.h"
 #include "cad/drafting/drafting.h"
+#include "cad/drafting/executor_frame.h"
+#include "cad/drafting/palettes.h"
 #include "cad/pieces/pieces.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
@@ -147,6 +149,8 @@ void WritePlotHandOver(Program& p) {
 void RegisterSubsystems(Program& p) {
   if (p.os) p.drawing.devices.CadPict = &p.os->drawing;
   drafting::RegisterDrawers(p);
+  drafting::RegisterExecutors(p);
+  drafting::RegisterPalettes(p);
   pieces::RegisterCheckRuleTests(p);
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
