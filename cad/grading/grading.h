@@ -29,6 +29,11 @@ namespace tamsu::grading {
 void WriteSizeFile(Program& p, int16_t mode, vb::TextWriter* file5 = nullptr);
 void ReadSizeFile(Program& p, int16_t mode, vb::TextReader* file6 = nullptr);
 
+// 0 keeps UndoTarget, RetrieveBase and RetrieveAvailable in GradeSaveSlots
+// before grading switches layers (which clears them); any other mode puts
+// them back and enables the undo form's "Retrieve" when a cut is there.
+void SaveRestoreUndoCounters(Program& p, int16_t mode);
+
 // Regrades every journaled layer in every size.
 void GradeAllLayers(Program& p);
 

@@ -73,9 +73,27 @@ struct ExtraSizeTable {
   }
 };
 
+inline constexpr int16_t kRedoSlots = 6;  // LayerRedo1.Mac .. LayerRedo6.Mac
+
 struct GradingState {
   int16_t GradeViewSize = 0;  // the size drawn alone in the grade views; 0 none
   std::array<ExtraSizeTable, 2> ExtraSizeTables;  // tables 1 and 2 at [0] and [1]
+
+  // Undo by cutting the layer journal. A layer switch clears UndoTarget,
+  // RetrieveBase, RetrieveAvailable, RedoDepth and RedoOldest; grading keeps
+  // the first three across its layer switches (SaveRestoreUndoCounters).
+  int16_t UndoTarget = 0;         // the first command to cut; after a stored cut, its first number
+  int16_t RetrieveBase = 0;       // the number a stored "Del.Part" cut starts from; 0 none
+  int16_t RetrieveAvailable = 0;  // 1 while LayerUndo.Mac holds a cut "Retrieve" can bring back
+  int16_t CutOrdinal = 0;         // position of the first command to cut among the numbered records
+  int16_t KeepUndone = 0;         // the undo form's "Save": store a "Del.Part" cut
+  int16_t RedoDepth = 0;          // slot 1..6 of the last "Undo Last"; 0 a "Del.Part" cut
+  int16_t RedoOldest = 0;         // the oldest redo slot still valid; 0 none
+  std::array<int16_t, kRedoSlots> RedoTargets{};  // slot k at [k - 1]: the number its cut starts from
+  bool RedoButtonEnabled = false;  // button 39 of CmmdToolbar
+  // [0]..[2] the undo counters kept across grading, [3] the step count the
+  // replay last stepped on, [4] ModifySeamMode as last journaled.
+  std::array<int16_t, 5> GradeSaveSlots{};
 };
 
 }  // namespace tamsu::grading

@@ -59,6 +59,10 @@ void SwitchLayer(Program& p, int16_t n, int16_t noRegenerate) {
   s.CurrentObject = 0;
   s.ClearedLastPoint = s.ClearedObject = s.ClearedObjectEnd = 0;
   s.InsertAnchors[1] = 0;
+  // What could be undone, redone or retrieved belonged to the old layer's journal.
+  grading::GradingState& g = p.grading;
+  g.UndoTarget = g.RetrieveBase = g.RetrieveAvailable = g.RedoDepth = g.RedoOldest = 0;
+  g.RedoButtonEnabled = false;
 
   p.command.ReplayState = {0, 0};
   s.NumberingLayer = p.command.MacroLayer = n;
