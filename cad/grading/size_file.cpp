@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cad/digitizer/grade_codes.h"
@@ -121,6 +122,7 @@ struct SizeRead {
   int16_t heldCodes = 0;    // codes of the active table so far
   std::vector<std::string> oldNames;  // merging: the size names held before
   int16_t oldCodes = 0;     // merging: the code count held before
+  std::unordered_map<std::string, int16_t> codeByName;  // merging: the first code of each name
 };
 
 // A merging read moves grade-point names by the offsets of the layer they
@@ -153,13 +155,14 @@ void ReadCode(Program& p, SizeRead& r, vb::TextReader& in, std::string name) {
   int16_t code = 0;
   if (r.merging) {
     name = RenumberGradePointName(r, name);
-    for (int16_t c = 1; c <= r.heldCodes && code == 0; ++c)
-      if (CodeName(p, c) == name) code = c;
+    const auto found = r.codeByName.find(name);
+    if (found != r.codeByName.end()) code = found->second;
   }
   if (code == 0 && r.heldCodes < kMaxCodes) {
     code = ++r.heldCodes;
     SetSizeOrCodeName(p, 0, code, name);
     if (t.CodeCount < r.heldCodes) t.CodeCount = r.heldCodes;
+    if (r.merging) r.codeByName.emplace(name, code);
   }
   for (int16_t s = 1; s <= t.SizeCount; ++s) {
     const float v = in.InputSingle();
@@ -384,6 +387,7 @@ void ReadSizeFile(Program& p, int16_t mode, vb::TextReader* file6) {
   const bool chart = t.SizeFilePath.find(".csv") != std::string::npos;
   if (r.merging && !chart) {
     r.heldCodes = r.oldCodes = t.CodeCount;
+    for (int16_t c = t.CodeCount; c >= 1; --c) r.codeByName[CodeName(p, c)] = c;
     for (int16_t s = 1; s <= t.SizeCount; ++s) r.oldNames.push_back(SizeName(p, s));
     t.SizeNames.clear();
     t.SizeCount = 0;
