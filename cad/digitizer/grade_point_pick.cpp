@@ -220,7 +220,7 @@ bool PickGradePoint(Program& p) {
     }
   }
   if (s.ControlIndex() == 0) return s.Refuse(geomutil::kMsgNoListPoint);
-  if (p.command.record.StepKinds[s.i] == 207 && p.shell.StatusPanelView == 22) {
+  if (p.command.record.StepKinds[s.i] == 207 && p.shell.MessToolbarMode == 22) {
     p.shell.InfoPanels[0] = "PatNo:" + p.digitizer.GradeLabelPiece;
     p.shell.InfoPanels[1] = " Pt No:" + p.digitizer.GradeLabelPoint;
   }

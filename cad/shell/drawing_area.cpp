@@ -237,7 +237,7 @@ void DrawingAreaDblClick(Program& p) {
   ShellState& sh = p.shell;
   const bool listsLoaded = sh.UndoWindowOpen != 0 && sh.FormulaWindowOpen != 0;
   if (!listsLoaded && (p.command.BusyMode != 0 || p.command.MacroLayer <= 6 || p.sizeTable.SizeCount == 0 ||
-                       p.grading.CurrentSize == 0))
+                       p.sizeTable.CurrentSize == 0))
     return;
   if (sh.UndoWindowOpen == 0) ShowToolForm(p, kCommandListCode);
   if (sh.FormulaWindowOpen == 0) ShowToolForm(p, kFormulaListCode);

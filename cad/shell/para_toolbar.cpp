@@ -77,7 +77,7 @@ void ShowSizeList(Program& p, ui::Form& f) {
   ui::Control& list = f.Get(kSizeList);
   list.visible = true;
   for (size_t i = 0; i < list.itemData.size(); ++i)
-    if (list.itemData[i] == p.grading.CurrentSize) ui::SetListIndex(p.os->windows, list, static_cast<int32_t>(i));
+    if (list.itemData[i] == p.sizeTable.CurrentSize) ui::SetListIndex(p.os->windows, list, static_cast<int32_t>(i));
 }
 
 // Button 45: the Swift Key dialog at the drawing area's corner.

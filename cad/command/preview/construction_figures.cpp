@@ -245,7 +245,7 @@ void AngleFromSegment(Program& p, float x, float y) {
   float d = a - Value(p, 0);
   if (d < -180) d += 360;
   if (d > 180) d -= 360;
-  if (p.shell.StatusPanelView == kInfoReadouts) {
+  if (p.shell.MessToolbarMode == kInfoReadouts) {
     geomutil::RoundByMagnitude(d);
     p.shell.InfoPanels[0] = "Ang:" + vb::CStr(std::fabs(d));
   }

@@ -172,7 +172,7 @@ TEST_F(ParaToolbarTest, ScopeSizeListAndRescue) {
   sizes.items = {"S", "M", "L"};
   sizes.itemData = {1, 2, 3};
   p.sizeTable.SizeCount = 3;
-  p.grading.CurrentSize = 2;
+  p.sizeTable.CurrentSize = 2;
   Click(40);
   EXPECT_TRUE(sizes.visible);
   EXPECT_EQ(sizes.listIndex, 1);
