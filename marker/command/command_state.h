@@ -14,10 +14,13 @@ struct MarkerFabric {
   int16_t SlantMode = 0;         // 0 the slant value is an angle in degrees, 1 a plain offset
   float SlantValue = 0;
   float SlantOffset = 0;         // computed with the frame; its sign says which edge slants
+  float ShrinkFactorX = 1;       // the fabric's shrink along the length; 0 counts as 1
+  float ShrinkFactorY = 1;       // and across the width
 };
 
 // The steps of the running marker command; only the current step so far.
 struct MarkerStepTable {
+  std::string MarkerCommandKeyword;  // the running command, empty when idle
   int16_t CurrentStep = 0;
   std::array<std::string, 13> MarkerViewPrompts{};  // entries 1 to 12, staged beside the step prompts
 };
