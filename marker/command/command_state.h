@@ -18,9 +18,18 @@ struct MarkerFabric {
   float ShrinkFactorY = 1;       // and across the width
 };
 
+// The display options of laid pieces, set by the context window.
+struct MarkerDisplayOptions {
+  int16_t DspPracticeOption = 0;  // "Dsp Practic": practice lines
+  int16_t DspNotchOption = 0;     // "Dsp Notch": notch marks of kinds 21 to 29
+  int16_t DspSymbolOption = 0;    // "Dsp Symbox": symbols, hatches and texts
+  int16_t DspPaintOption = 0;     // "Paint": laid pieces filled
+};
+
 // The steps of the running marker command; only the current step so far.
 struct MarkerStepTable {
   std::string MarkerCommandKeyword;  // the running command, empty when idle
+  float MarkerPickPoint[2]{};        // the last point picked on the marker (x, y)
   int16_t CurrentStep = 0;
   std::array<std::string, 13> MarkerViewPrompts{};  // entries 1 to 12, staged beside the step prompts
 };

@@ -46,6 +46,14 @@ struct MarkerView {
   int16_t MkEighthsDisplayOff = 0; // values stay decimal meanwhile, whatever MkInchEighthsFlag says
 };
 
+inline constexpr int16_t kScanCrossings = 32;
+
+// The crossings of one scan line with a polygon.
+struct ScanCrossingList {
+  int16_t Count = 0;
+  float X[kScanCrossings]{}, Y[kScanCrossings]{};
+};
+
 // The texts of the marker and how they are drawn.
 struct MarkerTextState {
   std::string MkCurrentText;        // what MkTextRecord reads into or writes from

@@ -11,6 +11,7 @@
 #include "marker/output/plot_writers.h"
 #include "marker/program.h"
 #include "marker/view/marker_window.h"
+#include "marker/view/piece_drawing.h"
 #include "marker/words/messages.h"
 #include "testing/temp_drive.h"
 
@@ -26,6 +27,11 @@ struct NotBuiltRow {
 const NotBuiltRow kNotBuilt[] = {
     {"output::MkEmitPenMove", [](Program& p) { marker::output::MkEmitPenMove(p, 0, 0, 1, 1); }},
     {"output::MkPlotArc", [](Program& p) { marker::output::MkPlotArc(p, 0, 0, 1, 0, 90); }},
+    {"shell::DrawStockPieces",
+     [](Program& p) {
+       p.outline.Count = 3;
+       marker::view::DrawRotatedPoints(p, -1, 2, 0);
+     }},
     {"placement::DeleteCopiedPiece",
      [](Program& p) {
        p.pieces.MarkerPieceCount = 1;
