@@ -24,6 +24,12 @@ struct MarkerDisplayOptions {
   int16_t DspNotchOption = 0;     // "Dsp Notch": notch marks of kinds 21 to 29
   int16_t DspSymbolOption = 0;    // "Dsp Symbox": symbols, hatches and texts
   int16_t DspPaintOption = 0;     // "Paint": laid pieces filled
+  int16_t DspStyleOption = 0;     // "Dsp Style": the line's style name starts the name line
+  int16_t DspNameOption = 0;      // "Dsp Name": the name, category and annotation texts
+  int16_t DspCodeLine = 0;        // "Dsp Code": label line 1..3 that gets the code name, 0 none
+  int16_t DspNumberLine = 0;      // "Dsp Pcs No.": label line 1..3 that gets the piece number, 0 none
+  int16_t LabelLayoutMode = 0;    // bit 0 "Dsp Grain", bit 1 "Dep. Pcs": labels on the grain line
+  float LabelTextScale = 1;       // "Text 2 Times": 2, else 1
 };
 
 // The steps of the running marker command; only the current step so far.

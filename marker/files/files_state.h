@@ -141,6 +141,7 @@ struct MarkerPieceSet {
   CellTable<int16_t> SlotCopyFlag, SlotMirror, SlotStock, SlotStockMark;  // (slot, line)
   CellTable<std::string> SlotTextA, SlotTextB;                          // (slot, line)
   CellTable<int16_t> KindCopies, KindQuantity;                          // (kind, line)
+  CellTable<int16_t> StockSlotOrder;  // (position, line): the slot each stock picture shows
   int16_t CurrentStyleCode = 0;  // the line the stock panel shows, 0 none
   int16_t DspQuantityOption = 0; // "Dsp. Quantity"
   // The garment window's choices.

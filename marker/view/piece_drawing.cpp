@@ -7,6 +7,7 @@
 
 #include "marker/program.h"
 #include "marker/view/draw.h"
+#include "marker/view/labels.h"
 #include "marker/view/numeric.h"
 #include "marker/view/texts.h"
 #include "marker/words/messages.h"
@@ -144,6 +145,7 @@ void Pass::Run() {
     p.canvases.FabricPict->DrawWidth = 1;
     lineStyle = 0;
   }
+  DrawPieceLabels(p, n, pen);
 }
 
 void Pass::Symbols(int32_t i1, int32_t i2) {
