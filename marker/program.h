@@ -6,6 +6,7 @@
 #include "marker/command/command_state.h"
 #include "marker/files/files_state.h"
 #include "marker/output/output_state.h"
+#include "marker/placement/placement_state.h"
 #include "marker/shell/shell_state.h"
 #include "marker/view/view_state.h"
 #include "marker/words/words_state.h"
@@ -31,6 +32,9 @@ struct Program {
   view::MarkerCanvases canvases;     // the rasters of the main window's pictures
   view::MarkerView view;             // frame, view window and scales
   view::MarkerTextState texts;       // MText.fil, the stroke font, the outline fonts
+  command::MarkerDisplayOptions display;   // how laid pieces are drawn
+  placement::PieceOutlineBuffer outline;   // PieceOutlineBuffer
+  view::ScanCrossingList crossings;        // ScanCrossingList
 };
 
 }  // namespace marker

@@ -45,16 +45,6 @@ float IntegerFloor(float x) {
   return std::floor(x);  // a whole x is its own floor
 }
 
-float ToEighthsNotation(float x) {
-  const float whole = std::trunc(x);
-  return static_cast<float>(whole + static_cast<double>(x - whole) * 0.8);
-}
-
-float FromEighthsNotation(float x) {
-  const float whole = std::trunc(x);
-  return static_cast<float>(whole + static_cast<double>(x - whole) * 1.25);
-}
-
 bool EighthsActive(const Program& p) {
   return p.settings.InchEighthsOption == 1 && p.settings.EighthsDisplayOff == 0;
 }

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "common/inch_eighths.h"
+
 namespace vorlix { class Tools; }
 namespace tamsu { struct Program; }
 
@@ -37,9 +39,10 @@ float RoundToFiveDecimals(float x);
 // 16-bit range (below -32768.5 or from 32767.5) raise error 6.
 float IntegerFloor(float x);
 
-// Decimal inches to whole-and-eighths notation (2.5 -> 2.4) and back.
-float ToEighthsNotation(float x);
-float FromEighthsNotation(float x);
+// Decimal inches to whole-and-eighths notation (2.5 -> 2.4) and back; the
+// conversions are common to both programs.
+using common::FromEighthsNotation;
+using common::ToEighthsNotation;
 
 // True when inch values are shown and typed in eighths: InchEighthsOption is
 // 1 and EighthsDisplayOff is clear.

@@ -14,10 +14,28 @@ struct MarkerFabric {
   int16_t SlantMode = 0;         // 0 the slant value is an angle in degrees, 1 a plain offset
   float SlantValue = 0;
   float SlantOffset = 0;         // computed with the frame; its sign says which edge slants
+  float ShrinkFactorX = 1;       // the fabric's shrink along the length; 0 counts as 1
+  float ShrinkFactorY = 1;       // and across the width
+};
+
+// The display options of laid pieces, set by the context window.
+struct MarkerDisplayOptions {
+  int16_t DspPracticeOption = 0;  // "Dsp Practic": practice lines
+  int16_t DspNotchOption = 0;     // "Dsp Notch": notch marks of kinds 21 to 29
+  int16_t DspSymbolOption = 0;    // "Dsp Symbox": symbols, hatches and texts
+  int16_t DspPaintOption = 0;     // "Paint": laid pieces filled
+  int16_t DspStyleOption = 0;     // "Dsp Style": the line's style name starts the name line
+  int16_t DspNameOption = 0;      // "Dsp Name": the name, category and annotation texts
+  int16_t DspCodeLine = 0;        // "Dsp Code": label line 1..3 that gets the code name, 0 none
+  int16_t DspNumberLine = 0;      // "Dsp Pcs No.": label line 1..3 that gets the piece number, 0 none
+  int16_t LabelLayoutMode = 0;    // bit 0 "Dsp Grain", bit 1 "Dep. Pcs": labels on the grain line
+  float LabelTextScale = 1;       // "Text 2 Times": 2, else 1
 };
 
 // The steps of the running marker command; only the current step so far.
 struct MarkerStepTable {
+  std::string MarkerCommandKeyword;  // the running command, empty when idle
+  float MarkerPickPoint[2]{};        // the last point picked on the marker (x, y)
   int16_t CurrentStep = 0;
   std::array<std::string, 13> MarkerViewPrompts{};  // entries 1 to 12, staged beside the step prompts
 };

@@ -455,3 +455,41 @@ void SetMarkerUnit(Program& p) {
 }
 
 }  // namespace marker::shell
+
+namespace marker::shell {
+
+bool ReadSettingsDrawingValues(Program& p, std::string_view path) {
+  const MarkerSettings keep = p.shell.settings;
+  const float fabricWidth = p.fabric.FabricWidth;
+  bool ok = true;
+  try {
+    vb::TextReader r(path);
+    ReadSetupFields(p, r);
+  } catch (const vb::Error&) {
+    ok = false;
+  }
+  const MarkerSettings read = p.shell.settings;
+  p.shell.settings = keep;
+  p.fabric.FabricWidth = fabricWidth;
+  if (!ok) return false;
+  MarkerSettings& s = p.shell.settings;
+  s.MarkerUnitFactor = read.MarkerUnitFactor;
+  s.UnitName = read.UnitName;
+  s.AngleFactor = read.AngleFactor;
+  s.AngleName = read.AngleName;
+  s.DimensionTextSize = read.DimensionTextSize;
+  s.DimensionDecimals = read.DimensionDecimals;
+  s.TextDirection = read.TextDirection;
+  s.CharDistance = read.CharDistance, s.RowDistance = read.RowDistance;
+  s.TextWidth = read.TextWidth, s.TextHeight = read.TextHeight, s.TextAngle = read.TextAngle;
+  s.TextType = read.TextType;
+  s.NotchType = read.NotchType, s.NotchValue = read.NotchValue;
+  s.NameSize = read.NameSize;
+  s.PieceTextType = read.PieceTextType;
+  s.PieceTextFont = read.PieceTextFont;
+  s.DisplayFont = read.DisplayFont;
+  AfterSettingsRead(p);
+  return true;
+}
+
+}  // namespace marker::shell

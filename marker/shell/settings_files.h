@@ -90,6 +90,12 @@ void ReadMarkParaFile(Program& p);
 // Writes MarkPara.Stp. False after a fault (message 1000 shown).
 bool WriteMarkParaFile(Program& p);
 
+// Reads the settings file `path` (one a garment file names) for its drawing
+// values only: units, fonts, text, label and notch sizes. Devices, ports,
+// folders, paths and every other value stay. False when it cannot be read
+// (nothing changed).
+bool ReadSettingsDrawingValues(Program& p, std::string_view path);
+
 // The load rotation as a file stores it, and as the program takes it back.
 float EncodeLoadRotation(int16_t loadRotateFlag, float rotation);
 float DecodeLoadRotation(float stored);

@@ -153,6 +153,7 @@ struct ShellState {
   std::optional<platform::InstanceLock> Instance;  // Vudo's hold on the drive
   int32_t SystemLocale = 0;       // the system default locale number at start
   std::string SetupFilePath;      // the settings file in use
+  std::string MkPictureName;      // the picture the picture window shows; a garment's record 108 names it
   float WindowFrameHeight = 0;    // pixels of a tool window's caption and borders
   float TextSizeFactor = 0;       // piece-text size factor, 1 or 2 (kept in MarkPara.Stp)
   int16_t KbdFocusLost = 0;       // 1 while Kbd does not hold the focus

@@ -47,6 +47,15 @@ struct MarkerView {
   int16_t OverviewEcho = 1;       // drawing on the fabric view is repeated on the overview
   int16_t OverviewPass = 0;       // 1 while the repetition runs
   int16_t PlotPassState = 0;      // 2 while the plot stream is written, -1 for XOR feedback
+  int16_t MkEighthsDisplayOff = 0; // values stay decimal meanwhile, whatever MkInchEighthsFlag says
+};
+
+inline constexpr int16_t kScanCrossings = 32;
+
+// The crossings of one scan line with a polygon.
+struct ScanCrossingList {
+  int16_t Count = 0;
+  float X[kScanCrossings]{}, Y[kScanCrossings]{};
 };
 
 // The texts of the marker and how they are drawn.

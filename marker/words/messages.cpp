@@ -64,6 +64,7 @@ const std::vector<Row>& Catalogue() {
       {81, kPlain, {R(52), Lit(" = "), V(Item::Extra)}},
       {kMkMsgAlreadyRunning, kError, {R(53), LB, R(54)}},
       {kMkMsgNotBuilt, ui::kOkOnly + ui::kExclamation, {R(55), LB, V(Item::Extra)}},
+      {kMkMsgGarmentSettings, kQuestion, {R(62), LB, V(Item::Extra)}},
       {kMkMsgPreparedError, kError, {V(Item::Prepared)}},
       {kMkMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };

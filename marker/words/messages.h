@@ -31,12 +31,13 @@ inline constexpr int16_t kMkMsgHandOverBusy = 29;     // the plot hand-over is h
 inline constexpr int16_t kMkMsgRelay = 60;            // take every piece off the fabric
 inline constexpr int16_t kMkMsgAlreadyRunning = 82;   // another Vudo holds the drive's work files
 inline constexpr int16_t kMkMsgNotBuilt = 83;         // a window or command not in Vudo yet
+inline constexpr int16_t kMkMsgGarmentSettings = 84;  // Yes/No: take the settings file a garment names
 inline constexpr int16_t kMkMsgPreparedError = 1000;  // MarkerMessageText, OK
 inline constexpr int16_t kMkMsgPreparedQuestion = 1001;  // MarkerMessageText, Yes/No
 
 // Shows message `number`. For 1000 and 1001 a non-empty `extra` becomes
-// MarkerMessageText first; 80 and 81 show `extra` as their count; 83 shows it
-// on its second line. A number without a row shows nothing and keeps the
+// MarkerMessageText first; 80 and 81 show `extra` as their count; 83 and 84
+// show it on their second line. A number without a row shows nothing and keeps the
 // answers, but still opens and closes the word file.
 void MarkerMessage(Program& p, int16_t number, std::string_view extra = {});
 

@@ -92,8 +92,32 @@ void LoadMarkerMainWords(Program& p, int16_t group, int16_t /*item*/) {
   });
 }
 
+namespace {
+
+// The garment window's words: item 10 its caption (word 170, two blanks and
+// the garment file); items 1, 2 and 3 words 190, 192 and 194 into the first
+// panel of the status bar.
+void LoadGarmentWords(Program& p, int16_t item) {
+  if (item == 10) {
+    if (ui::Form* f = ui::FindForm(p.os->windows, "GarFileFrm"))
+      f->caption = ReadMarkerWord(p, 170) + "  " + p.pieces.GarmentFilePath;
+    return;
+  }
+  if (item < 1 || item > 3) return;
+  ui::Form* f = ui::FindForm(p.os->windows, "Marker");
+  if (!f) return;
+  ui::Control& bar = f->Get("OpMess");
+  if (!bar.panels.empty()) bar.panels[0].text = ReadMarkerWord(p, static_cast<int16_t>(188 + 2 * item));
+}
+
+}  // namespace
+
 void LoadMarkerFileWords(Program& p, int16_t group, int16_t item) {
   RunMarkerWordLoader(p, kDomainMakFile, [&] {
+    if (group == 2 && p.os) {
+      LoadGarmentWords(p, item);
+      return;
+    }
     if (group != 6 || !p.os) return;
     if (item == 10) {
       p.steps.MarkerViewPrompts[1] = ReadMarkerWord(p, 350);

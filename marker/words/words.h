@@ -65,7 +65,9 @@ void RunMarkerWordLoader(Program& p, std::string_view domain, const std::functio
 void LoadMarkerMainWords(Program& p, int16_t group, int16_t item);
 
 // The words of the file, settings, plot, print, screen and NC windows:
-// group 6 item 0 the screen dialog ScrnFrm (fonts, then its words), item 10
+// group 2 item 10 the garment window's caption (word 170, two blanks and
+// GarmentFilePath), items 1, 2 and 3 words 190, 192 and 194 in the first
+// panel of OpMess; group 6 item 0 the screen dialog ScrnFrm (fonts, then its words), item 10
 // the prompt after its "Save" (MarkerViewPrompts entry 1). Other groups and
 // items load nothing yet but still open and close the file.
 void LoadMarkerFileWords(Program& p, int16_t group, int16_t item);

@@ -10,6 +10,7 @@
 
 #include "marker/program.h"
 #include "marker/view/marker_window.h"
+#include "marker/view/piece_drawing.h"
 #include "marker/words/messages.h"
 #include "testing/temp_drive.h"
 
@@ -23,6 +24,11 @@ struct NotBuiltRow {
 };
 
 const NotBuiltRow kNotBuilt[] = {
+    {"shell::DrawStockPieces",
+     [](Program& p) {
+       p.outline.Count = 3;
+       marker::view::DrawRotatedPoints(p, -1, 2, 0);
+     }},
     {"placement::DeleteCopiedPiece",
      [](Program& p) {
        p.pieces.MarkerPieceCount = 1;

@@ -1,0 +1,69 @@
+// marker/files: garments into the marker: the two loaders, the versions of a
+// marker's garments, and the build of the piece set from the assortment
+// lines.
+//
+// Nothing of the marker changes until the files it needs have been read
+// whole: a garment file or garment size file that cannot be opened or read
+// shows message 1000 naming it, and the marker stays as it was. So does a
+// build that would pass 4,000 pieces, the point store, or 25,600 points in
+// one piece: it is refused with its limit message before a piece is made.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace marker {
+struct Program;
+}
+
+namespace marker::files {
+
+// MakMess word records of the piece set's limits and faults.
+inline constexpr int16_t kWordOver80Codes = 56;       // "Over 80 Code"
+inline constexpr int16_t kWordOver4000Pieces = 57;    // "Over 4000 Pieces"
+inline constexpr int16_t kWordOverPoints = 58;        // "Over 688000 Points"
+inline constexpr int16_t kWordMaybeLoseData = 59;     // "Maybe Lose Some Datas"
+inline constexpr int16_t kWordOverFabricWidth = 60;   // "Over Width of Fabric"
+inline constexpr int16_t kWordGarmentUnreadable = 61; // before the name of a garment file that cannot be read
+inline constexpr int16_t kWordPiecePoints = 63;       // a piece of more than 25,600 points
+
+
+// MakFile words of the garment window and the status bar.
+inline constexpr int16_t kWordGarmentCaption = 170;
+inline constexpr int16_t kWordGarmentLoading = 190;
+inline constexpr int16_t kWordAssortBuilding = 192;
+inline constexpr int16_t kWordGarmentReady = 194;
+
+// A garment path without the last extension of its file name: the base the
+// code names and ".Gam" are added to.
+std::string GarmentBaseOf(std::string_view path);
+
+// Shows message 1000 with MakMess record `record` (the English text when
+// the word file cannot be read), a line break and `extra` when not empty.
+void ShowPieceSetMessage(Program& p, int16_t record, std::string_view extra = {});
+
+// "LOAD GarPcs": a changed marker with pieces asks message 6 first; the file
+// dialog chooses a .Gar (a cancel changes nothing); its codes replace the
+// marker's, one garment of the first code is built to measure the points a
+// garment takes, and the marker is left with codes and no lines or pieces.
+// A settings file named by the garment is read only after a Yes to message
+// 84 naming it, and then sets only the drawing values (units, fonts, sizes).
+void LoadGarmentsIntoMarker(Program& p);
+
+// "Add LOAD": one more .Gar appended after the codes loaded (nothing while
+// none is); more than 80 in all is refused and the codes stay. With
+// AssortMode 0 the lines and pieces go, as after a load.
+void AddGarmentsToMarker(Program& p);
+
+// The version of each code's garment file, one read per file; a file that
+// cannot be read gives its codes and the later ones `markerType`.
+void ReadGarmentVersions(Program& p, int16_t markerType);
+
+// Rebuilds every garment piece from the assortment lines (nothing without
+// lines). refresh 1 also measures the pieces and makes the last line the
+// stock line. Returns false when refused (the message shown, nothing
+// changed).
+bool BuildMarkerPieceSet(Program& p, int16_t refresh);
+
+}  // namespace marker::files

@@ -1,0 +1,21 @@
+// marker/placement: the work buffers the piece routines share. Plain data.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace marker::placement {
+
+inline constexpr int32_t kOutlineBufferSlots = 51200;
+inline constexpr int16_t kSegmentIndexEntries = 5120;
+
+// A piece outline or polygon at work: slots 1..Count of X and Y (0 unused);
+// the segment numbers a pick scan crossed.
+struct PieceOutlineBuffer {
+  int32_t Count = 0;
+  std::vector<float> X = std::vector<float>(kOutlineBufferSlots + 1), Y = std::vector<float>(kOutlineBufferSlots + 1);
+  int16_t SegmentCount = 0;
+  std::vector<int16_t> Segments = std::vector<int16_t>(kSegmentIndexEntries);
+};
+
+}  // namespace marker::placement

@@ -1,0 +1,208 @@
+// The numbering, placing, measuring and stock recount of the marker's pieces.
+#include "marker/placement/placement.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "marker/files/piece_set.h"
+#include "marker/program.h"
+
+namespace {
+
+using marker::Program;
+namespace placement = marker::placement;
+
+std::unique_ptr<Program> TwoLines() {
+  auto p = std::make_unique<Program>();
+  auto& m = p->pieces;
+  m.AssortLineCount = 2;
+  m.Line(1).LinePieceCount = 3, m.Line(1).LineGarmentCount = 2;
+  m.Line(2).LinePieceCount = 2, m.Line(2).LineGarmentCount = 1;
+  m.MarkerPieceCount = m.GarmentPieceCount = 8;
+  return p;
+}
+
+TEST(VudoPlacement, DecodesPieceNumbersByLineGarmentAndSlot) {
+  auto p = TwoLines();
+  struct Case {
+    int16_t n, line, garment, slot;
+  } cases[] = {{1, 1, 1, 1}, {3, 1, 1, 3}, {4, 1, 2, 1}, {6, 1, 2, 3}, {7, 2, 1, 1}, {8, 2, 1, 2},
+               {9, 0, 0, 0}, {0, 0, 0, 0}, {-3, 0, 0, 0}};
+  for (const Case& c : cases) {
+    placement::DecodePieceNumber(*p, c.n);
+    EXPECT_EQ(p->pieces.CurrentPieceLine, c.line) << c.n;
+    EXPECT_EQ(p->pieces.CurrentPieceGarment, c.garment) << c.n;
+    EXPECT_EQ(p->pieces.CurrentPieceSlot, c.slot) << c.n;
+  }
+}
+
+TEST(VudoPlacement, RecountsStockFromTheLaidPiecesAndReturnsThoseOffTheFabric) {
+  auto p = TwoLines();
+  auto& m = p->pieces;
+  p->fabric.FabricWidth = 150;
+  auto lay = [&](int16_t n, float x, float y) {
+    m.Piece(n).LaidFlag = 1;
+    m.Piece(n).PosX = x;
+    m.Piece(n).PosY = y;
+  };
+  lay(1, 10, 10);   // line 1 slot 1
+  lay(4, 20, 20);   // line 1 slot 1, garment 2
+  lay(5, 0, 20);    // x at 0: back to stock
+  lay(6, 10, 150);  // y at the width: back to stock
+  lay(8, 30, 0.5f); // line 2 slot 2
+  m.SlotStock(3, 1) = 77;
+  placement::RecountStockPieces(*p);
+  EXPECT_EQ(m.SlotStock(1, 1), 0);
+  EXPECT_EQ(m.SlotStock(2, 1), 2);
+  EXPECT_EQ(m.SlotStock(3, 1), 2);
+  EXPECT_EQ(m.SlotStock(1, 2), 1);
+  EXPECT_EQ(m.SlotStock(2, 2), 0);
+  EXPECT_EQ(m.Piece(5).LaidFlag, 0);
+  EXPECT_EQ(m.Piece(6).LaidFlag, 0);
+  EXPECT_EQ(m.Piece(8).LaidFlag, 1);
+}
+
+// A 4 x 2 rectangle about its centre with a grain line and a name label.
+std::unique_ptr<Program> OneRectangle() {
+  auto p = std::make_unique<Program>();
+  auto& m = p->pieces;
+  m.MarkerPieceCount = 1;
+  auto& piece = m.Piece(1);
+  piece.FirstPoint = marker::files::kFirstGarmentSlot;
+  piece.OutlineCount = 5;
+  piece.InnerCount = 3;
+  const float pts[8][3] = {{-2, -1, 0}, {2, -1, 1}, {2, 1, 1}, {-2, 1, 1}, {-2, -1, 1},
+                           {1, 0.5f, 50}, {0.3f, 30, 50}, {7, 0, 50}};
+  auto& s = m.MarkerPointStore;
+  for (int k = 0; k < 8; ++k) {
+    const size_t at = marker::files::PointStore::At(piece.FirstPoint + k);
+    s.SourceX[at] = pts[k][0], s.SourceY[at] = pts[k][1], s.PointKind[at] = static_cast<int16_t>(pts[k][2]);
+    s.PointStyle[at] = 2, s.PointDigit[at] = 3;
+  }
+  piece.XMin = -2, piece.XMax = 2, piece.YMin = -1, piece.YMax = 1;
+  piece.GrainStart = {-1, 0}, piece.GrainEnd = {1, 0};
+  piece.NameLabel.X = 1, piece.NameLabel.Y = 0, piece.NameLabel.Angle = 10, piece.NameLabel.Height = 1;
+  return p;
+}
+
+TEST(VudoPlacement, PlacesByTurnMirrorAndPosition) {
+  struct Case {
+    float angle;
+    int16_t mirror;
+    float first[2];    // the first outline point placed
+    float box[4];      // placed xmin, xmax, ymin, ymax
+    float grainEnd[2];
+    float label;       // the name label's placed angle
+    float textAngle;   // the kind-50 entry's angle
+  } cases[] = {
+      {0, 0, {98, 49}, {98, 102, 49, 51}, {101, 50}, 10, 30},
+      {90, 0, {101, 48}, {99, 101, 48, 52}, {100, 51}, 100, 120},
+      {180, 0, {102, 51}, {98, 102, 49, 51}, {99, 50}, 190, 210},
+      {0, 1, {98, 51}, {98, 102, 49, 51}, {101, 50}, 350, 330},
+      {90, 2, {99, 48}, {99, 101, 48, 52}, {100, 51}, 80, 60},
+  };
+  for (const Case& c : cases) {
+    auto p = OneRectangle();
+    auto& piece = p->pieces.Piece(1);
+    piece.PosX = 100, piece.PosY = 50, piece.PieceAngle = c.angle, piece.MirrorFlags = c.mirror;
+    placement::PlacePieceGeometry(*p, 1);
+    const auto& s = p->pieces.MarkerPointStore;
+    const size_t first = marker::files::PointStore::At(piece.FirstPoint);
+    EXPECT_FLOAT_EQ(s.PlacedX[first], c.first[0]) << c.angle << " " << c.mirror;
+    EXPECT_FLOAT_EQ(s.PlacedY[first], c.first[1]) << c.angle << " " << c.mirror;
+    EXPECT_EQ(s.PlacedKind[first], 0);
+    EXPECT_EQ(s.PlacedStyle[first], 2);
+    EXPECT_EQ(s.PlacedDigit[first], 3);
+    EXPECT_FLOAT_EQ(piece.PlacedXMin, c.box[0]) << c.angle;
+    EXPECT_FLOAT_EQ(piece.PlacedXMax, c.box[1]) << c.angle;
+    EXPECT_FLOAT_EQ(piece.PlacedYMin, c.box[2]) << c.angle;
+    EXPECT_FLOAT_EQ(piece.PlacedYMax, c.box[3]) << c.angle;
+    EXPECT_FLOAT_EQ(piece.PlacedGrainEnd[0], c.grainEnd[0]) << c.angle;
+    EXPECT_FLOAT_EQ(piece.PlacedGrainEnd[1], c.grainEnd[1]) << c.angle;
+    EXPECT_FLOAT_EQ(piece.NameLabel.PlacedAngle, c.label) << c.angle;
+    // The text's height and number are not coordinates.
+    EXPECT_FLOAT_EQ(s.PlacedX[first + 6], 0.3f);
+    EXPECT_FLOAT_EQ(s.PlacedY[first + 6], c.textAngle) << c.angle;
+    EXPECT_FLOAT_EQ(s.PlacedX[first + 7], 7);
+    EXPECT_FLOAT_EQ(s.PlacedY[first + 7], 0);
+  }
+}
+
+TEST(VudoPlacement, RoundsTheSineAndCosineToFiveDecimals) {
+  double s = 0, c = 0;
+  placement::RoundedSinCos(30, s, c);
+  EXPECT_DOUBLE_EQ(s, 0.5);
+  EXPECT_DOUBLE_EQ(c, 0.86603);
+  placement::RoundedSinCos(-90, s, c);
+  EXPECT_EQ(s, -1);
+  EXPECT_EQ(c, 0);
+}
+
+TEST(VudoPlacement, MeasuresAreaAndPerimeterOfTheSourceOutline) {
+  auto p = OneRectangle();
+  p->pieces.Piece(1).PosX = 500;  // placing plays no part
+  placement::ComputePieceAreaPerimeter(*p, 0);
+  EXPECT_FLOAT_EQ(p->pieces.Piece(1).PieceArea, 8);
+  EXPECT_FLOAT_EQ(p->pieces.Piece(1).PiecePerimeter, 12);
+}
+
+TEST(VudoPieceSet, AnIndexOutsideItsTableIsAnErrorNotAnOverrun) {
+  auto p = std::make_unique<Program>();
+  auto& m = p->pieces;
+  EXPECT_THROW(m.Piece(4001), vb::Error);
+  EXPECT_THROW(m.Code(81), vb::Error);
+  EXPECT_THROW(m.Line(-1), vb::Error);
+  EXPECT_THROW(m.SlotStock(401, 1), vb::Error);
+  EXPECT_THROW(m.KindCopies(1, 81), vb::Error);
+  EXPECT_THROW(marker::files::PointStore::At(655341), vb::Error);
+  EXPECT_THROW(marker::files::PointStore::At(-32769), vb::Error);
+  EXPECT_NO_THROW(marker::files::PointStore::At(655340));
+  EXPECT_NO_THROW(m.SlotStock(400, 80));
+}
+
+TEST(VudoPieceSet, TheLineClearKeepsTheCodesAndTheFullClearEmptiesThem) {
+  auto p = std::make_unique<Program>();
+  auto& m = p->pieces;
+  m.GarmentCodeCount = 1;
+  m.Code(1).CodeName = "M", m.Code(1).CodeKindCount = 2, m.Code(1).CodeGarmentVersion = 6;
+  m.Code(1).CodePointsPerGarment = 40, m.Code(1).CodeAssortCount = 3, m.Code(1).CodeLaidGarments = 3;
+  m.CodeKindTextA(2, 1) = "Back";
+  m.AssortLineCount = 1;
+  m.Line(1).LineCodeName = "M", m.Line(1).LinePieceCount = 2, m.Line(1).LineGarmentCount = 3;
+  m.SlotStock(2, 1) = 3, m.SlotTextA(2, 1) = "Back", m.KindCopies(2, 1) = 2, m.SlotMirror(2, 1) = -1;
+  m.MarkerPieceCount = m.GarmentPieceCount = 6;
+  m.Piece(6).LaidFlag = 1, m.Piece(6).PosX = 5, m.Piece(6).OutlineCount = 9;
+  p->texts.MkTextCount = 4;
+  p->fabric.ShrinkFactorX = 1.02f;
+
+  marker::files::ClearMarkerCodeTables(*p, marker::files::kClearLines);
+  EXPECT_EQ(m.GarmentCodeCount, 1);
+  EXPECT_EQ(m.Code(1).CodeName, "M");
+  EXPECT_EQ(m.CodeKindTextA(2, 1), "Back");
+  EXPECT_EQ(m.AssortLineCount, 0);
+  EXPECT_EQ(m.Line(1).LinePieceCount, 0);
+  EXPECT_EQ(m.Line(1).LineCodeName, "");
+  EXPECT_EQ(m.SlotStock(2, 1), 0);
+  EXPECT_EQ(m.SlotTextA(2, 1), "");
+  EXPECT_EQ(m.KindCopies(2, 1), 2);   // the builders overwrite what they use
+  EXPECT_EQ(m.SlotMirror(2, 1), -1);
+  EXPECT_EQ(m.MarkerPieceCount, 0);
+  EXPECT_EQ(m.Piece(6).LaidFlag, 0);
+  EXPECT_EQ(m.Piece(6).PosX, 0);
+  EXPECT_EQ(m.Piece(6).OutlineCount, 9);
+  EXPECT_EQ(p->texts.MkTextCount, 0);
+  EXPECT_EQ(p->fabric.ShrinkFactorX, 1);
+
+  marker::files::ClearMarkerCodeTables(*p, marker::files::kClearAll);
+  EXPECT_EQ(m.GarmentCodeCount, 0);
+  EXPECT_EQ(m.Code(1).CodeName, "");
+  EXPECT_EQ(m.Code(1).CodeKindCount, 0);
+  EXPECT_EQ(m.Code(1).CodeLaidGarments, 0);
+  EXPECT_EQ(m.CodeKindTextA(2, 1), "");
+  EXPECT_EQ(m.Code(1).CodeGarmentVersion, 6);
+  EXPECT_EQ(m.Code(1).CodePointsPerGarment, 40);
+  EXPECT_EQ(m.Code(1).CodeAssortCount, 3);
+}
+
+}  // namespace

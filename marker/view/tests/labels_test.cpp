@@ -1,0 +1,166 @@
+// The label lines of laid pieces: their texts, code names and numbers, the
+// chord they are centred on, and what is drawn per layout mode.
+#include "marker/view/labels.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "marker/placement/placement.h"
+#include "marker/program.h"
+#include "platform/canvas.h"
+
+namespace {
+
+using marker::Program;
+namespace view = marker::view;
+using marker::files::PointStore;
+
+// Four lines of 2 garments x 3 slots; lines 2 and 3 share the code name "M".
+std::unique_ptr<Program> Lines() {
+  auto p = std::make_unique<Program>();
+  auto& m = p->pieces;
+  const char* codes[] = {"S", "M", "M", "L"};
+  m.AssortLineCount = 4;
+  for (int16_t j = 1; j <= 4; ++j) {
+    auto& line = m.Line(j);
+    line.LineCodeName = codes[j - 1];
+    line.LineStyleName = "Shirt";
+    line.LinePieceCount = 3;
+    line.LineGarmentCount = 2;
+    for (int16_t s = 1; s <= 3; ++s) {
+      m.SlotTextA(s, j) = "Front";
+      m.SlotTextB(s, j) = "Cut";
+      m.KindQuantity(s, j) = 2;
+      m.StockSlotOrder(4 - s, j) = s;  // slot s shown at position 4 - s
+    }
+  }
+  m.MarkerPieceCount = m.GarmentPieceCount = 24;
+  return p;
+}
+
+TEST(VudoLabels, TextsFollowTheOptions) {
+  auto p = Lines();
+  auto& d = p->display;
+  struct Case {
+    int16_t style, name, quantity, code, number, piece;
+    const char *nameLine, *category;
+  } cases[] = {
+      {1, 1, 1, 0, 0, 1, "Shirt-Front*2", "Cut"},
+      {1, 0, 0, 0, 0, 1, "Shirt", ""},
+      {0, 1, 0, 2, 0, 1, "Front", "Cut-S"},
+      {0, 0, 0, 2, 0, 1, "", "S"},
+      {0, 1, 0, 1, 1, 1, "Front-S-1-3", "Cut"},
+      {0, 0, 0, 0, 1, 7, "A1-3", ""},   // line 2, garment 1, slot 1 at position 3
+      {0, 0, 0, 0, 1, 18, "B2-1", ""},  // line 3, garment 2, slot 3 at position 1
+      {0, 0, 0, 0, 1, 4, "2-3", ""},    // line 1 alone: no letter
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nameLine);
+    d.DspStyleOption = c.style, d.DspNameOption = c.name, d.DspCodeLine = c.code, d.DspNumberLine = c.number;
+    p->pieces.DspQuantityOption = c.quantity;
+    const view::PieceLabelTexts t = view::BuildPieceLabelTexts(*p, c.piece);
+    EXPECT_EQ(t.name, c.nameLine);
+    EXPECT_EQ(t.category, c.category);
+  }
+}
+
+TEST(VudoLabels, ACopyShowsEverythingAndTheOptionsStay) {
+  auto p = Lines();
+  auto& m = p->pieces;
+  m.MarkerPieceCount = 26;  // a copy pair made from piece 8 (line 2, garment 1, slot 2)
+  m.Piece(8).LaidFlag = -25;
+  m.Piece(25).NameLabel.Text = "Own";
+  const view::PieceLabelTexts t = view::BuildPieceLabelTexts(*p, 26);
+  EXPECT_EQ(t.name, "Shirt-Front-M-A1-2");  // the pair's second piece names the first's garment piece
+  EXPECT_EQ(p->display.DspStyleOption, 0);
+  EXPECT_EQ(p->display.DspCodeLine, 0);
+  EXPECT_EQ(view::BuildPieceLabelTexts(*p, 25).name, "Shirt-Own-M-A1-2");
+  m.Piece(8).LaidFlag = 0;  // linked to none: its own index, beyond every line
+  EXPECT_EQ(view::BuildPieceLabelTexts(*p, 25).name, "Own--0-0");  // an empty code name still takes its dash
+}
+
+struct LabelDrawing : ::testing::Test {
+  platform::Canvas fabric{80, 60};
+  std::unique_ptr<Program> p = Lines();
+  void SetUp() override {
+    fabric.Scale(0, 60, 80, 0);
+    fabric.BackColor = 0;
+    fabric.Cls();
+    p->canvases.FabricPict = &fabric;
+    p->view.MarkerViewWindow = {0, 80, 0, 60};
+    p->view.MarkerUnitsPerPixel = p->view.FabricUnitsPerPixel = 1;
+    p->view.OverviewEcho = 0;
+    p->shell.settings.MarkerUnitFactor = 1;
+  }
+  // Piece 1 at (40, 30): an outline crossed by its x axis at the given x.
+  void Crossed(const std::vector<float>& xs) {
+    auto& piece = p->pieces.Piece(1);
+    piece.FirstPoint = marker::files::kFirstGarmentSlot;
+    piece.LaidFlag = 1;
+    piece.PosX = 40, piece.PosY = 30;
+    auto& s = p->pieces.MarkerPointStore;
+    int32_t k = piece.FirstPoint;
+    bool up = true;
+    for (float x : xs) {  // a vertical edge through each crossing
+      for (float y : {up ? -1.0f : 1.0f, up ? 1.0f : -1.0f}) {
+        const size_t at = PointStore::At(k++);
+        s.SourceX[at] = x, s.SourceY[at] = y, s.PointKind[at] = k == piece.FirstPoint + 1 ? 0 : 1;
+      }
+      up = !up;
+    }
+    piece.OutlineCount = static_cast<int16_t>(2 * xs.size());
+    marker::placement::PlacePieceGeometry(*p, 1);
+  }
+  bool Blank() const {
+    for (int32_t y = 0; y < 60; ++y)
+      for (int32_t x = 0; x < 80; ++x)
+        if (fabric.PixelColour(x, y) != 0) return false;
+    return true;
+  }
+};
+
+TEST_F(LabelDrawing, TheChordIsTheFirstLongestSpan) {
+  const struct {
+    std::vector<float> xs;
+    float x1, x2;
+  } cases[] = {{{-5, -1, 2, 6}, -5, -1}, {{-5, -1, 2, 7}, 2, 7}};
+  for (const auto& c : cases) {
+    Crossed(c.xs);
+    view::PiecePen pen{2, 0xFFFFFF, 0xFFFFFF};
+    p->display.DspNameOption = 1;
+    view::DrawPieceLabels(*p, 1, pen);
+    ASSERT_GE(p->crossings.Count, 2);
+    EXPECT_FLOAT_EQ(p->crossings.X[0], c.x1);
+    EXPECT_FLOAT_EQ(p->crossings.X[1], c.x2);
+  }
+}
+
+TEST_F(LabelDrawing, WithNothingToShowOnlyTheGrainModesDraw) {
+  Crossed({-10, 10, 20, -20});
+  for (int16_t s = 1; s <= 3; ++s) p->pieces.SlotTextA(s, 1) = p->pieces.SlotTextB(s, 1) = "";
+  view::PiecePen pen{2, 0xFFFFFF, 0xFFFFFF};
+  for (int16_t mode : {0, 2}) {
+    p->display.LabelLayoutMode = mode;
+    view::DrawPieceLabels(*p, 1, pen);
+    EXPECT_TRUE(Blank()) << mode;
+  }
+  p->display.LabelLayoutMode = 1;
+  view::DrawPieceLabels(*p, 1, pen);
+  EXPECT_FALSE(Blank());
+}
+
+TEST_F(LabelDrawing, DependentGrainLineIsDrawnFromItsPlacedEnds) {
+  Crossed({-10, 10, 20, -20});
+  auto& piece = p->pieces.Piece(1);
+  piece.GrainStart = {-10, 0}, piece.GrainEnd = {10, 0};
+  marker::placement::PlacePieceGeometry(*p, 1);
+  view::PiecePen pen{2, 0xFFFFFF, 0xFFFFFF};
+  p->display.LabelLayoutMode = 3;
+  view::DrawPieceLabels(*p, 1, pen);
+  EXPECT_EQ(fabric.PixelColour(35, 30), 0xFFFFFF);  // the grain line through (40, 30)
+  EXPECT_EQ(fabric.PixelColour(40, 10), 0);
+}
+
+}  // namespace
