@@ -94,6 +94,12 @@ struct GradingState {
   // [0]..[2] the undo counters kept across grading, [3] the step count the
   // replay last stepped on, [4] ModifySeamMode as last journaled.
   std::array<int16_t, 5> GradeSaveSlots{};
+
+  // Options of the grade and size windows, kept in CadPara.Stp.
+  int16_t PlusGD = 0;             // "Plus": the sizes above the base size
+  int16_t MinusGD = 0;            // "Minus": the sizes below it
+  int16_t ViewProcessMode = 0;    // "View Process"
+  int16_t GridColourScheme = 0;   // the size tables' "BackColor" switch
 };
 
 }  // namespace tamsu::grading
