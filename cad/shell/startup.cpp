@@ -12,6 +12,7 @@
 #include "cad/drafting/drafting.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/drafting/palettes.h"
+#include "cad/drafting/segment_palette.h"
 #include "cad/pieces/pieces.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
@@ -151,6 +152,7 @@ void RegisterSubsystems(Program& p) {
   drafting::RegisterDrawers(p);
   drafting::RegisterExecutors(p);
   drafting::RegisterPalettes(p);
+  drafting::RegisterSegmentPalette(p);
   pieces::RegisterCheckRuleTests(p);
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
