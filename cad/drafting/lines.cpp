@@ -35,6 +35,12 @@ bool AtAngle(FinalElement& f, Point2 pt, double t) {
   return Set(f, a, b, a * pt.x + b * pt.y);
 }
 
+// A line without a normal (taken from a segment of no length) is no line.
+bool MakeLine(Program& p, float a, float b, float c) {
+  if (a == 0 && b == 0) return false;
+  return MakePoint(p, ElemInfiniteLine, a, b, c) != 0;
+}
+
 bool Xaxis(Program&, FinalElement& f) { return Set(f, 0, 1, 0); }
 bool Yaxis(Program&, FinalElement& f) { return Set(f, 1, 0, 0); }
 
@@ -88,7 +94,7 @@ bool Parallels(Program& p, FinalElement& f, bool running) {
   for (int i = 0; i < in.TypedValueCount && i < static_cast<int>(in.TypedValueList.size()); ++i) {
     const float q = in.TypedValueList[static_cast<size_t>(i)];
     w = running ? w + q : q;
-    if (MakePoint(p, ElemInfiniteLine, k.a, k.b, static_cast<float>(s * w * n + k.c)) == 0) return false;
+    if (!MakeLine(p, k.a, k.b, static_cast<float>(s * w * n + k.c))) return false;
   }
   f.pending = false;
   return true;
@@ -215,7 +221,7 @@ bool TangentLineToTwoCircles(Program& p, float& a, float& b, float& c) {
 bool RunLineBranch(Program& p) {
   FinalElement f;
   if (!RunVerb(p, kVerbs, f)) return false;
-  return !f.pending || MakePoint(p, ElemInfiniteLine, f.x, f.y, f.value) != 0;
+  return !f.pending || MakeLine(p, f.x, f.y, f.value);
 }
 
 }  // namespace tamsu::drafting

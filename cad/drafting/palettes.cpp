@@ -125,10 +125,11 @@ constexpr int16_t kMsgNoArcToContinue = 47;
 struct PaletteForm {
   std::string_view name, caption;
   std::span<const PaletteButton> rows;
+  std::array<std::string_view, 2> frames{};  // the frames whose captions the words set
 };
 const PaletteForm kForms[] = {
     {"PtFrm", "Point", kPoint},
-    {"LnCrFrm", "Line Circle", kLineCircle},
+    {"LnCrFrm", "Line Circle", kLineCircle, {"LineFrame", "CircleFrame"}},
     {"CirFrm", "Cir Pat", kPatternCircle},
     {"ArcFrm", "Arc", kArc},
 };
@@ -145,6 +146,8 @@ void Design(Program& p, platform::ui::Form& f, const PaletteForm& palette) {
   namespace ui = platform::ui;
   f.caption = std::string(palette.caption);
   f.borderStyle = ui::BorderStyle::None;
+  for (std::string_view frame : palette.frames)
+    if (!frame.empty()) f.Add(ui::Kind::Frame, std::string(frame)).visible = false;
   float top = 60;
   for (const PaletteButton& b : palette.rows) {
     ui::Control& c = f.Add(ui::Kind::CommandButton, std::string(b.control));

@@ -106,6 +106,20 @@ TEST_F(ArcTest, ContinuingTheLastArc) {
   EXPECT_NEAR(cy, 0, 1e-4);
 }
 
+TEST_F(ArcTest, AlongACircleThroughThePalette) {
+  store::AddPoint(p, store::ElemCircle, 0, 0, 5, 0);
+  store::AddPoint(p, store::ElemInfiniteLine, 0, 1, 0, 0);
+  store::AddPoint(p, store::ElemInfiniteLine, 1, 0, 0, 0);
+  p.viewScale.SnapMode = 0;  // points are clicked: the step's own snap takes the crossing
+  PressPaletteButton(p, "ArcFrm", "ClockAlongCir");
+  run.Click(5.05f, 0.05f);
+  run.Click(0.05f, 5.05f);
+  ExpectArc(Vertices(), 0, 0, 0, 5, 0, -270, "clockwise");
+  // The repetition starts at (0, 5) and needs only its end.
+  run.Click(-5.05f, 0.05f);
+  ExpectArc(Vertices(), 2, 0, 0, 5, 90, -180, "repeated");
+}
+
 TEST_F(ArcTest, AlongACircleBetweenTwoIntersections) {
   // A circle of radius 5 about the origin crossed by the two axes.
   const int16_t circle = store::AddPoint(p, store::ElemCircle, 0, 0, 5, 0);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/drafting/palettes.h"
 #include "cad/drafting/tests/drafting_fixture.h"
 #include "cad/store/store_state.h"
 
@@ -136,6 +137,8 @@ TEST_F(FilletTest, BendTrimsACornerOfARunToTheFilletArc) {
   } kCases[] = {
       {false, {1, 1}, {{31, 0, 10, 0}, {31, 0, 2, 1}, {32, 2, 2, 2}, {32, 180, 270, -1}, {31, 2, 0, 0}, {31, 10, 0, 1}}},
       {true, {1, 1}, {{31, 0, 10, 0}, {31, 0, 2, 1}, {32, 2, 2, 2}, {32, 180, 270, -1}, {31, 2, 0, 0}, {31, 10, 0, 1}}},
+      // Outside the corner: the other arc (270 degrees), each segment keeping its part at the corner.
+      {false, {5, 5}, {{32, 2, 2, 2}, {32, -90, 180, -1}, {31, 0, 2, 0}, {31, 0, 0, 1}, {31, 2, 0, 1}}},
   };
   for (const auto& c : kCases) {
     const std::array<int16_t, 3> v = Corner();
@@ -153,6 +156,50 @@ TEST_F(FilletTest, BendTrimsACornerOfARunToTheFilletArc) {
       EXPECT_EQ(got[i].value, c.want[i].value) << c.secondFirst << " vertex " << i;
     }
   }
+}
+
+TEST_F(FilletTest, BendBetweenASegmentAndAnArcCutsTheArcAtItsNearerEnd) {
+  // (-10, 0) - (0, 0), then the arc about (5, 0) of radius 5 from 180 to 90
+  // degrees, clockwise up from the corner.
+  p.store.CurrentObject = 0;
+  p.store.InsertAnchors[1] = 0;
+  p.command.record.CommandFamily = "Pat";
+  const Vertex run[] = {{31, -10, 0, 0}, {31, 0, 0, 1}, {32, 5, 0, 5}, {32, 180, 90, -1}};
+  std::vector<int16_t> v;
+  for (const Vertex& r : run) {
+    float value = r.value;
+    v.push_back(store::AddObjectVertex(p, r.type, r.x, r.y, value, 0));
+  }
+  p.command.input.StepPickObject[1] = p.command.input.StepPickObject[2] = p.store.CurrentObject;
+  ASSERT_TRUE(Direct("Arc_Bend", 1, v[2], {0.67f, 2.5f}, v[0], {-5, 0}, {-0.5f, 0.5f}));
+  const float cx = 5 - std::sqrt(35.0f);  // the centre (cx, 1) lies 6 from the arc's centre
+  const float t2 = 180 - std::atan2(1.0f, 5 - cx) / 0.017453292f;
+  const Vertex want[] = {{31, -10, 0, 0}, {31, cx, 0, 1}, {32, cx, 1, 1}, {32, 270, 180 + t2, -1},
+                         {32, 5, 0, 5}, {32, t2, 90, -1}};
+  const std::vector<Vertex> got = Vertices();
+  ASSERT_EQ(got.size(), std::size(want));
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].type, want[i].type) << i;
+    EXPECT_NEAR(got[i].x, want[i].x, 2e-3) << i;
+    EXPECT_NEAR(got[i].y, want[i].y, 2e-3) << i;
+    EXPECT_EQ(got[i].value, want[i].value) << i;
+  }
+}
+
+TEST_F(FilletTest, BendThroughThePaletteJournalsItsSidesBeforeTheCommand) {
+  Corner();  // the current pattern, whose segments the picks find
+  PressPaletteButton(p, "ArcFrm", "Bend");
+  run.Type("2");
+  run.Click(0, 5);
+  run.Click(5, 0);
+  run.Type("1,1");
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"-13,1,1,0", "0,\"Arc_Bend\",4,2,1", "3,2", "6,1,1", "6,1,2",
+                                                  "101,1,1,\"1,1\""}));
+  const std::vector<Vertex> got = Vertices();
+  ASSERT_EQ(got.size(), 6u);
+  EXPECT_EQ(got[3].x, 180);
+  EXPECT_EQ(got[3].y, 270);
+  EXPECT_EQ(p.command.record.CurrentStep, 2);  // repeats at the first pick, keeping the radius
 }
 
 TEST_F(FilletTest, BendChangesNothingWhenItCannotFinish) {

@@ -176,6 +176,17 @@ TEST_F(LineTest, SidesAreJournaledLiveAndTakenFromTheJournalInAReplay) {
   EXPECT_EQ(run.Journal().size(), lines);
 }
 
+TEST_F(LineTest, ARepeatedCommandJournalsItsSideBeforeEachNewPick) {
+  Element(store::ElemInfiniteLine, 0, 1, 5);
+  Run("ItvPara", {"10", "@3,5.5", "@3,4.5"});
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"-11,1", "0,\"Ln_ItvPara\",2,2,1", "3,10", "6,0,1", "-11,-1", "6,0,1"}));
+  const std::vector<Abc> got = LinesMade(1);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_TRUE(Same(got[0], {0, 1, 15}));
+  EXPECT_TRUE(Same(got[1], {0, 1, -5}));
+  EXPECT_EQ(p.command.record.CurrentStep, 2);
+}
+
 TEST_F(LineTest, NoTangentFromInsideACircle) {
   const int16_t e = Element(store::ElemCircle, 0, 0, 5);
   p.command.input.StepX[0] = 1;
@@ -186,10 +197,21 @@ TEST_F(LineTest, NoTangentFromInsideACircle) {
   p.command.input.StepX[0] = 10;
   EXPECT_FALSE(Direct(p, "Ln_PosTan"));
   EXPECT_TRUE(LinesMade(1).empty());
-  // Coincident points give no line either.
+  // Coincident points give no line either, nor a parallel to a segment of no length.
   p.command.input.StepX = {3, 3};
   p.command.input.StepY = {3, 3};
   EXPECT_FALSE(Direct(p, "Ln_PosPos"));
+  p.command.record.CommandFamily = "Pat";
+  p.store.CurrentObject = 0;
+  for (int i = 0; i < 2; ++i) {
+    float value = static_cast<float>(i);
+    store::AddObjectVertex(p, store::ElemOutlineVertex, 4, 4, value, 0);
+  }
+  const int16_t flat = p.store.ElemAttr[p.store.CurrentObject];
+  Pick(p, 1, p.store.ElemPrev[flat], 4, 4);
+  p.command.input.StepX[1] = 5;
+  EXPECT_FALSE(Direct(p, "Ln_ParaPos"));
+  EXPECT_TRUE(LinesMade(1).empty());
 }
 
 TEST_F(LineTest, TheMeasuredAngleGoesToTheCommandBoxAndIsNotJournaled) {

@@ -140,6 +140,17 @@ TEST_F(PointTest, DependentPointsFollowTheirTwoPointsInAReplay) {
     EXPECT_NEAR(PointsMade()[0].x, c.want.x, 1e-5) << c.verb;
     EXPECT_NEAR(PointsMade()[0].y, c.want.y, 1e-5) << c.verb;
   }
+  // Replayed in the recorded size, both give the recorded P3 again.
+  in.StepX = {0, 1, 9};
+  in.StepY = {0, 0, 9};
+  for (std::string_view verb : {"DepDir", "Dep2Pos"}) {
+    ClearPoints();
+    r.CommandVerb = std::string(verb);
+    RunGeoPatCommand(p);
+    ASSERT_EQ(PointsMade().size(), 1u) << verb;
+    EXPECT_NEAR(PointsMade()[0].x, 2, 1e-6) << verb;
+    EXPECT_NEAR(PointsMade()[0].y, 1, 1e-6) << verb;
+  }
 }
 
 TEST_F(PointTest, DegenerateInputMakesNothingAndIsNotJournaled) {
