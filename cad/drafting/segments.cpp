@@ -17,6 +17,7 @@
 #include "cad/store/element_store.h"
 #include "cad/words/messages.h"
 #include "cad/workspace/curve_runs.h"
+#include "common/vb_error.h"
 #include "common/vb_number.h"
 #include "geometry/tools.h"
 
@@ -213,7 +214,12 @@ struct Segments {
     const std::string sep(kWordSeparator);
     const std::string text = StripWordSeparator(in.StepText[0]) + sep + vb::CStr(p.settings.PieceNameSize) + sep +
                              vb::CStr(p.settings.PieceNameAngle) + sep + vb::CStr(X(2)) + sep + vb::CStr(Y(2));
-    geomutil::WriteTextRecord(p, n, text);
+    try {
+      geomutil::WriteTextRecord(p, n, text);
+    } catch (const vb::Error& e) {  // the text store cannot be written: no label
+      words::ShowMessage(p, words::kMsgPreparedError, e.description);
+      return false;
+    }
     ts.TextStoreCount = n;
     p.command.record.FamilyColour = p.shell.layout.HatchColour;
     const float value = n;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "cad/drafting/segments.h"
 #include "cad/drafting/tests/drafting_fixture.h"
 #include "cad/geomutil/text_store.h"
+#include "cad/words/messages.h"
 
 namespace tamsu::drafting {
 namespace {
@@ -267,6 +269,19 @@ TEST_F(SegmentTest, ImportedLabelLosesTheWordSeparator) {
   EXPECT_EQ(r.CommandDone, 1);
   EXPECT_EQ(p.geomutil.Texts.TextStoreCount, 1);
   EXPECT_EQ(geomutil::ReadTextRecord(p, 1), "BackPart'`1.5'`90'`3'`4");
+
+  // A text store that cannot be written: message 1000, no label, not done.
+  std::filesystem::remove_all(temp);
+  const int16_t label = store::ObjectEnd(p.store, p.store.CurrentObject);
+  EXPECT_EQ(p.store.ElemType[label], store::ElemPieceTextVertex);
+  r.CommandDone = 0;
+  messages.clear();
+  RunGeoPatCommand(p);
+  EXPECT_EQ(r.CommandDone, 0);
+  EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+  EXPECT_EQ(p.geomutil.Texts.TextStoreCount, 1);
+  EXPECT_EQ(store::ObjectEnd(p.store, p.store.CurrentObject), label);
+  std::filesystem::create_directories(temp);
 }
 
 }  // namespace
