@@ -241,6 +241,20 @@ TEST_F(SegmentTest, EquiangularEdgeKeepsItsSidesThroughTheJournal) {
   RunGeoPatCommand(p);
   ExpectVertices(Vertices(), {{d, 0, 0}, {0, d, 1}}, "replayed");
 
+  // The tangent constructions journal their sides before the command.
+  for (auto [control, record] : {std::pair{"Tan2Cir", "-12,-1,-1"}, std::pair{"PosTan", "-11,-1"}}) {
+    Fresh();
+    p.command.ReplayState = {0, 0};
+    store::AddPoint(p, store::ElemCircle, 40, -40, 5, 0);
+    store::AddPoint(p, store::ElemCircle, 60, -40, 5, 0);
+    if (std::string_view(control) == "Tan2Cir") Run(control, {"@40,-35.2", "@60,-35.2"});
+    else Run(control, {"40,-30", "@44,-37"});
+    const std::vector<std::string> lines = NewLines();
+    ASSERT_GE(lines.size(), 2u) << control;
+    EXPECT_EQ(lines[0], record) << control;
+    EXPECT_EQ(lines[1].substr(0, 8 + std::string_view(control).size()), "0,\"Sgm_" + std::string(control) + "\"");
+  }
+
   // Parallel lines: nothing, not done.
   Fresh();
   p.command.ReplayState = {0, 0};
