@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "cad/drafting/drafting.h"
 #include "cad/program.h"
+#include "cad/store/draw_elements.h"
 #include "testing/program_fixture.h"
 
 namespace {
@@ -56,6 +58,15 @@ TEST_F(ArrowHeadTest, RecordingStopsNear1024Points) {
   p.outline.Count = 1022;
   DrawArrowHead(p, 0, 0, 10, 0, 2, 0xFFFFFF);
   EXPECT_EQ(p.outline.Count, 1024);  // the first stroke still fits, the others are only drawn
+}
+
+TEST_F(ArrowHeadTest, TheStoreDrawsItsArrowsWithIt) {
+  // The piece-text lines and grain lines ask the store's figure table.
+  tamsu::drafting::RegisterDrawers(p);
+  tamsu::store::DrawArrowHeadFigure(p, 0, 0, 0, 10, 1, 0xFFFFFF);
+  ASSERT_EQ(p.outline.Count, 8);
+  EXPECT_EQ(p.outline.Y[1], 10);
+  EXPECT_EQ(messages, std::vector<int16_t>{});
 }
 
 }  // namespace
