@@ -28,7 +28,9 @@ headers, geometry/tools.h and standard headers.
 Test folders (tests/) and the build folders are not checked.
 
 Where a lower layer must reach a higher one (the command engine's executors,
-step operations and rubber-band figures, the store's object drawers), it
+step operations and rubber-band figures, the store's object drawers, the
+pick validation's crossing computations and grade-point pick by their
+codes), it
 dispatches through a table of plain function pointers in its own state,
 filled at start-up by the higher one's Register... call, rather than
 including the higher header this check refuses. A procedure whose subsystem

@@ -153,13 +153,14 @@ constexpr DisplayNameRow kDisplayNames[] = {
     {"Sym_Hole", 691},
 };
 
-}  // namespace
-
+// The DspXc record of a command name; 0 for a name the table does not hold.
 int16_t DisplayNameRecord(std::string_view commandName) {
   for (const DisplayNameRow& row : kDisplayNames)
     if (row.name == commandName) return row.record;
   return 0;
 }
+
+}  // namespace
 
 void TranslateCommandName(Program& p) {
   if (p.shell.SystemLocale == kUsEnglishLocale) return;

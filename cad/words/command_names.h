@@ -5,17 +5,11 @@
 // not US English (1033) translates; there every name stays its own.
 #pragma once
 
-#include <cstdint>
-#include <string_view>
-
 namespace tamsu {
 struct Program;
 }
 
 namespace tamsu::words {
-
-// The DspXc record of a command name; 0 for a name the table does not hold.
-int16_t DisplayNameRecord(std::string_view commandName);
 
 // Replaces CommandName by its display name: the text of its DspXc record in
 // the language of EnglishWords, even an empty one. A name without a record,
