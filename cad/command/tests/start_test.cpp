@@ -3,6 +3,11 @@
 // modes, help mode, missing executors, journals that cannot be written).
 #include "cad/command/tests/command_fixture.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <iterator>
+
 namespace tamsu::command {
 namespace {
 
@@ -284,6 +289,37 @@ TEST_F(CommandTest, AJournalThatCannotBeWrittenIsReportedNotThrown) {
   EXPECT_EQ(CurrentObject(), 0);
   EXPECT_EQ(p_->command.MacroLayer, 8);
   EXPECT_EQ(p_->command.record.CommandName, "Pcs_Pick") << "the new command still starts";
+}
+
+// A disk that fills in the middle of a command's journal lines (a file size
+// limit stands in): the journal keeps its old length, so the next command's
+// lines do not run on from half a line, and the failure is told.
+TEST_F(CommandTest, AJournalAppendOnAFullDiskLeavesNoHalfLine) {
+  const fs::path journal = platform::HostPath(store::LayerMacroFile(8));
+  const auto ReadHost = [](const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = ReadHost(journal);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = before.size() + 5;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  Define("Dat_Test", {{kStepValue}});
+  Type(1);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].first, 1000);
+  EXPECT_EQ(ReadHost(journal), before);
+  Define("Dat_Test", {{kStepValue}});
+  Type(2);
+  const std::string after = ReadHost(journal);
+  ASSERT_GT(after.size(), before.size());
+  EXPECT_EQ(after.substr(0, before.size()), before);
+  EXPECT_EQ(after.substr(before.size(), 1), "0") << "a whole command line follows: " << after.substr(before.size());
 }
 
 TEST_F(CommandTest, AFailedWriteKeepsTheNumberTheUndoListAndTheFormulaList) {
