@@ -72,6 +72,12 @@ TEST_F(SizeFileTest, LayoutPutsGradePointCodesLastAndTenValuesALine) {
   EXPECT_EQ(rest.substr(0, rest.find(',')), "1.3333334");  // every value reads back exactly
   // The write changed nothing but the compaction.
   EXPECT_EQ(CodeName(p, 2), "X0102");
+
+  // An extra table claiming more than 20 sizes is dropped on writing too.
+  p.grading.ExtraSizeTables[1].ExtraSizeCount = 21;
+  Save(1, "A.Siz");
+  EXPECT_EQ(Read("A.Siz").substr(0, 20), "6\r\n25,2,6,0,10,0,0\r\n");
+  EXPECT_EQ(p.grading.ExtraSizeTables[1].ExtraSizeCount, 0);
 }
 
 TEST_F(SizeFileTest, OwnFileWorkCopyAndEmbeddedBlockRoundTripByteForByte) {
