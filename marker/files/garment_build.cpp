@@ -39,6 +39,7 @@ int32_t EntriesOf(const GarmentPiece& g) {
 
 int16_t QuantityCopies(float quantity) {
   const double q = std::nearbyint(std::fabs(static_cast<double>(quantity)));  // halves to the even neighbour
+  if (!(q >= 0)) return 0;  // not a number
   return static_cast<int16_t>(std::min(q, 32767.0));
 }
 
@@ -118,7 +119,7 @@ bool Builder::Prepare() {
     int32_t slots = 0, garmentPoints = 0;
     for (int16_t k = 1; k <= kinds; ++k) {
       const GarmentPiece& g = plan.pieces[static_cast<size_t>(k - 1)];
-      int16_t copies = m_.KindCopies(k, j);
+      int16_t copies = std::max<int16_t>(m_.KindCopies(k, j), 0);
       if (plan.applyQuantity && g.quantityGiven) copies = QuantityCopies(g.quantity);
       plan.copies[static_cast<size_t>(k)] = copies;
       if (g.outline.size() > size_t{kMaxPiecePoints} || EntriesOf(g) > kMaxPiecePoints) {
@@ -355,7 +356,10 @@ void Builder::WriteLine(int16_t j, LinePlan& plan) {
     line.LinePieceCount = slot;
   } else {
     int16_t slots = 0;
-    for (int16_t k = 1; k <= plan.kinds; ++k) slots = static_cast<int16_t>(slots + m_.KindCopies(k, j));
+    for (int16_t k = 1; k <= plan.kinds; ++k) {
+      m_.KindCopies(k, j) = plan.copies[static_cast<size_t>(k)];
+      slots = static_cast<int16_t>(slots + plan.copies[static_cast<size_t>(k)]);
+    }
     line.LinePieceCount = slots;
   }
   m_.GarmentFileVersion = plan.version;
