@@ -111,7 +111,7 @@ bool Builder::Prepare() {
       vb::TextReader r(path);
       plan.pieces = ReadGarmentSizeFile(r, version, kinds, p_.shell.settings.MarkerUnitFactor);
     } catch (const vb::Error& e) {
-      ShowPieceSetMessage(p_, kWordGarmentUnreadable, path + "\r\n" + e.description);
+      ShowPieceSetMessage(p_, kWordGarmentUnreadable, path + p_.words.messages.LineBreak + e.description);
       return false;
     }
     // The slots one garment takes, and the points they hold.
@@ -419,6 +419,28 @@ void Builder::Write(int16_t refresh) {
 }
 
 }  // namespace
+
+bool GarmentFitsMarker(Program& p, const std::vector<GarmentPiece>& pieces, const std::string& path) {
+  int32_t slots = 0, points = 0;
+  for (const GarmentPiece& g : pieces) {
+    if (g.outline.size() > size_t{kMaxPiecePoints} || EntriesOf(g) > kMaxPiecePoints) {
+      ShowPieceSetMessage(p, kWordPiecePoints, path);
+      return false;
+    }
+    const int32_t copies = g.quantityGiven ? QuantityCopies(g.quantity) : 1;
+    slots += copies;
+    points += copies * static_cast<int32_t>(g.outline.size() + EntriesOf(g));
+    if (slots > kMaxKinds) {
+      ShowPieceSetMessage(p, kWordOver4000Pieces);
+      return false;
+    }
+  }
+  if (points > kPointSentinel - kFirstGarmentSlot) {
+    ShowPieceSetMessage(p, kWordOverPoints);
+    return false;
+  }
+  return true;
+}
 
 bool BuildMarkerPieceSet(Program& p, int16_t refresh) {
   if (p.pieces.AssortLineCount <= 0) return true;

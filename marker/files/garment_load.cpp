@@ -63,7 +63,7 @@ struct CheckedGarment {
 };
 
 void ShowUnreadable(Program& p, const std::string& path, const vb::Error& e) {
-  ShowPieceSetMessage(p, kWordGarmentUnreadable, path + "\r\n" + e.description);
+  ShowPieceSetMessage(p, kWordGarmentUnreadable, path + p.words.messages.LineBreak + e.description);
 }
 
 // Asks the user for a garment file and reads it and its first code's .Gam.
@@ -104,7 +104,7 @@ bool ChooseGarment(Program& p, int16_t codesBefore, CheckedGarment& out) {
     ShowUnreadable(p, gam, e);
     return false;
   }
-  return true;
+  return GarmentFitsMarker(p, out.firstCode, gam);
 }
 
 // A load or an add that drops the pieces of a changed marker asks first.

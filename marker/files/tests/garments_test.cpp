@@ -295,6 +295,14 @@ TEST_F(GarmentTest, BuildsPastTheLimitsAreRefusedAndTheMarkerStays) {
 TEST_F(GarmentTest, APieceOverThePointLimitOrAStoreOverflowIsRefused) {
   std::string big = "0,4,0\r\n0,2,0\r\n";
   for (int k = 0; k < 25601; ++k) big += std::to_string(k % 7) + ",1," + (k ? "1" : "0") + "\r\n";
+  // A first code that cannot fit is refused before the codes change.
+  Put("Gar/Huge.Gar", "6,10,0,1,1\r\n\"S\"\r\n");
+  Put("Gar/HugeS.Gam", big + "0,0,-1\r\n");
+  t.windows.ExpectFile("C:\\ProTamsu\\Gar\\Huge.Gar");
+  t.windows.ExpectMessage(1, "HugeS.Gam");
+  files::LoadGarmentsIntoMarker(p);
+  EXPECT_EQ(p.pieces.GarmentCodeCount, 0);
+  EXPECT_EQ(p.pieces.GarmentFilePath, "");
   Put("Gar/Big.Gar", "6,10,0,2,1\r\n\"S\"\r\n\"T\"\r\n");
   Put("Gar/BigS.Gam", OneKind(""));
   Put("Gar/BigT.Gam", big + "0,0,-1\r\n");
