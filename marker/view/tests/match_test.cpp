@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "marker/program.h"
+#include "platform/canvas.h"
 #include "marker/words/messages.h"
 
 namespace {
@@ -93,6 +94,27 @@ TEST(VudoMatch, HalfTurnedPiecesTakeNegatedOffsetsByTheFixOptions) {
     view::ApplyMatchAfterDrop(*p, x, y);
     EXPECT_FLOAT_EQ(x, view::LatticeSnap(40, c.target, 10)) << c.fixAssort << " " << c.fixDirection << " " << c.angle;
   }
+}
+
+TEST(VudoMatch, GroupCrossesStandAtThePieceLessItsOffset) {
+  auto p = Matched(3);
+  platform::Canvas fabric{80, 60};
+  fabric.Scale(0, 60, 80, 0);
+  fabric.BackColor = 0;
+  fabric.Cls();
+  p->canvases.FabricPict = &fabric;
+  p->view.MarkerViewWindow = {0, 80, 0, 60};
+  p->view.OverviewEcho = 0;
+  auto& piece = p->pieces.Piece(1);
+  piece.LaidFlag = 1, piece.PosX = 40, piece.PosY = 30;
+  piece.PlacedXMin = 35, piece.PlacedXMax = 45, piece.PlacedYMin = 25, piece.PlacedYMax = 35;
+  view::DrawMatchGroupMark(*p, 1, 1);
+  // Entry 1's offset (2, 1): a cross 2 units (20 mm) each way about (38, 29).
+  EXPECT_EQ(fabric.PixelColour(37, 31), 0xFFFFFF);  // on the bar along x
+  EXPECT_EQ(fabric.PixelColour(38, 32), 0xFFFFFF);  // on the bar along y
+  EXPECT_EQ(fabric.PixelColour(41, 31), 0);          // past its end
+  EXPECT_EQ(fabric.PixelColour(40, 30), 0);          // not at the piece's own position
+  EXPECT_EQ(p->view.PlotPassState, 0);
 }
 
 TEST(VudoMatch, APieceHigherThanTheFabricIsWarnedAndStillDropped) {
