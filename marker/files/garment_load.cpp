@@ -165,11 +165,12 @@ void TakeRecords(Program& p, const CheckedGarment& g, int16_t first, bool adding
 // A settings file named by the garment is the user's to accept, and then
 // gives only its drawing values.
 void OfferGarmentSettings(Program& p, const std::string& path) {
-  if (path.empty() || path == p.shell.SetupFilePath || path == p.pieces.GarmentSettingsAsked) return;
-  p.pieces.GarmentSettingsAsked = path;
+  if (path.empty() || path == p.shell.SetupFilePath || path == p.pieces.GarmentSettingsTaken) return;
   words::MarkerMessage(p, words::kMkMsgGarmentSettings, path);
   if (p.words.messages.MarkerMessageAnswer != kAnswerYes) return;
-  if (!shell::ReadSettingsDrawingValues(p, path))
+  if (shell::ReadSettingsDrawingValues(p, path))
+    p.pieces.GarmentSettingsTaken = path;
+  else
     ShowUnreadable(p, path, vb::Error(vb::kErrFileNotFound, vb::ErrorDescription(vb::kErrFileNotFound)));
 }
 

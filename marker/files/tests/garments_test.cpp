@@ -139,12 +139,14 @@ TEST_F(GarmentTest, ASettingsFileNamedByTheGarmentIsReadOnlyAfterYesAndOnlyForDr
   t.windows.ExpectMessage(7, "Other.set");
   files::LoadGarmentsIntoMarker(p);
   EXPECT_EQ(s.NameSize, 777);
-  // Asked once a path: a second load of the same garment does not ask again.
-  p.pieces.GarmentSettingsAsked.clear();
   t.windows.ExpectFile("C:\\ProTamsu\\Gar\\Set.Gar");
   t.windows.ExpectMessage(6, "Other.set");
   files::LoadGarmentsIntoMarker(p);
   EXPECT_NE(s.NameSize, 777);
+  // Taken once, the same file is not offered again.
+  s.NameSize = 777;
+  Load("C:\\ProTamsu\\Gar\\Set.Gar");
+  EXPECT_EQ(s.NameSize, 777);
   EXPECT_EQ(s.GarmentFolder, "C:\\Mine\\");
   EXPECT_EQ(s.PlotFolder, "C:\\MyPlots\\");
   EXPECT_EQ(s.PlotterSetupTable[1].DevicePath, "\\\\mine\\plotter");
