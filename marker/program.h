@@ -35,6 +35,9 @@ struct Program {
   command::MarkerDisplayOptions display;   // how laid pieces are drawn
   placement::PieceOutlineBuffer outline;   // PieceOutlineBuffer
   view::ScanCrossingList crossings;        // ScanCrossingList
+  command::MatchGroupTable match;          // MatchGroupTable
+  command::MarkerLattice lattice;          // MarkerLattice
+  placement::MatchResults matched;         // the located notch and the last drop's match
 };
 
 }  // namespace marker

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace marker::command {
 
@@ -30,6 +31,35 @@ struct MarkerDisplayOptions {
   int16_t DspNumberLine = 0;      // "Dsp Pcs No.": label line 1..3 that gets the piece number, 0 none
   int16_t LabelLayoutMode = 0;    // bit 0 "Dsp Grain", bit 1 "Dep. Pcs": labels on the grain line
   float LabelTextScale = 1;       // "Text 2 Times": 2, else 1
+  int16_t MatchPickMode = 1;      // the crosses of the match picks: 1 y, 2 x, 3 both
+};
+
+inline constexpr int16_t kMaxMatchGroups = 32;
+inline constexpr int16_t kMaxMatchEntries = 100;
+inline constexpr int16_t kMaxMatchPicks = 10;
+inline constexpr int16_t kMatchLines = 81;   // assortment lines 0..80 per entry
+
+// Plaid and stripe matching: groups of partner slots with their reference
+// offsets per assortment line, and the pick list of notches.
+struct MatchGroupTable {
+  int16_t GroupCount = 0;                                // at most 32
+  std::array<int16_t, kMaxMatchGroups + 1> CodeValue{};  // line * 100 + the group's last entry
+  std::array<int16_t, kMaxMatchGroups + 1> Mode{};       // 1..12: direction and first-piece fixation
+  std::array<int16_t, kMaxMatchEntries + 1> EntrySlot{}; // the partner's slot in its garment
+  std::vector<float> RefDx = std::vector<float>((kMaxMatchEntries + 1) * kMatchLines);  // entry * 81 + line
+  std::vector<float> RefDy = std::vector<float>((kMaxMatchEntries + 1) * kMatchLines);
+  std::vector<float> RefAngle = std::vector<float>((kMaxMatchEntries + 1) * kMatchLines);
+  std::vector<int16_t> RefMirror = std::vector<int16_t>((kMaxMatchEntries + 1) * kMatchLines);
+  int16_t PickCount = 0;                                 // at most 10
+  std::array<int16_t, kMaxMatchPicks + 1> PickPiece{}, PickNotch{};
+};
+
+// The check or stripe repeat of the fabric.
+struct MarkerLattice {
+  float XPitch = 0, YPitch = 0;  // 0: no repeat that way
+  float XOrigin = 0, YOrigin = 0;
+  std::array<float, 17> XOffsets{}, YOffsets{};
+  int16_t XOffsetCount = 0, YOffsetCount = 0;
 };
 
 // The steps of the running marker command; only the current step so far.

@@ -134,7 +134,7 @@ struct MarkerPieceSet {
   std::string GarmentBaseName;   // that path without its extension
   int16_t GarmentKindCount = 0;  // kinds of the last header; negative after an add
   int16_t GarmentFileVersion = 0;
-  std::string GarmentSettingsAsked;  // the garment settings file last offered, asked once a load
+  std::string GarmentSettingsTaken;  // the settings file of a garment last taken on a Yes
   // The line half.
   int16_t AssortLineCount = 0;   // assortment lines, 0..80
   std::array<AssortLine, kMaxAssortLines + 1> AssortLines{};  // lines 1..80

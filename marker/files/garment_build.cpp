@@ -39,6 +39,7 @@ int32_t EntriesOf(const GarmentPiece& g) {
 
 int16_t QuantityCopies(float quantity) {
   const double q = std::nearbyint(std::fabs(static_cast<double>(quantity)));  // halves to the even neighbour
+  if (!(q >= 0)) return 0;  // not a number
   return static_cast<int16_t>(std::min(q, 32767.0));
 }
 
@@ -110,7 +111,7 @@ bool Builder::Prepare() {
       vb::TextReader r(path);
       plan.pieces = ReadGarmentSizeFile(r, version, kinds, p_.shell.settings.MarkerUnitFactor);
     } catch (const vb::Error& e) {
-      ShowPieceSetMessage(p_, kWordGarmentUnreadable, path + "\r\n" + e.description);
+      ShowPieceSetMessage(p_, kWordGarmentUnreadable, path + p_.words.messages.LineBreak + e.description);
       return false;
     }
     // The slots one garment takes, and the points they hold.
@@ -118,7 +119,7 @@ bool Builder::Prepare() {
     int32_t slots = 0, garmentPoints = 0;
     for (int16_t k = 1; k <= kinds; ++k) {
       const GarmentPiece& g = plan.pieces[static_cast<size_t>(k - 1)];
-      int16_t copies = m_.KindCopies(k, j);
+      int16_t copies = std::max<int16_t>(m_.KindCopies(k, j), 0);
       if (plan.applyQuantity && g.quantityGiven) copies = QuantityCopies(g.quantity);
       plan.copies[static_cast<size_t>(k)] = copies;
       if (g.outline.size() > size_t{kMaxPiecePoints} || EntriesOf(g) > kMaxPiecePoints) {
@@ -355,7 +356,10 @@ void Builder::WriteLine(int16_t j, LinePlan& plan) {
     line.LinePieceCount = slot;
   } else {
     int16_t slots = 0;
-    for (int16_t k = 1; k <= plan.kinds; ++k) slots = static_cast<int16_t>(slots + m_.KindCopies(k, j));
+    for (int16_t k = 1; k <= plan.kinds; ++k) {
+      m_.KindCopies(k, j) = plan.copies[static_cast<size_t>(k)];
+      slots = static_cast<int16_t>(slots + plan.copies[static_cast<size_t>(k)]);
+    }
     line.LinePieceCount = slots;
   }
   m_.GarmentFileVersion = plan.version;
@@ -415,6 +419,28 @@ void Builder::Write(int16_t refresh) {
 }
 
 }  // namespace
+
+bool GarmentFitsMarker(Program& p, const std::vector<GarmentPiece>& pieces, const std::string& path) {
+  int32_t slots = 0, points = 0;
+  for (const GarmentPiece& g : pieces) {
+    if (g.outline.size() > size_t{kMaxPiecePoints} || EntriesOf(g) > kMaxPiecePoints) {
+      ShowPieceSetMessage(p, kWordPiecePoints, path);
+      return false;
+    }
+    const int32_t copies = g.quantityGiven ? QuantityCopies(g.quantity) : 1;
+    slots += copies;
+    points += copies * static_cast<int32_t>(g.outline.size() + EntriesOf(g));
+    if (slots > kMaxKinds) {
+      ShowPieceSetMessage(p, kWordOver4000Pieces);
+      return false;
+    }
+  }
+  if (points > kPointSentinel - kFirstGarmentSlot) {
+    ShowPieceSetMessage(p, kWordOverPoints);
+    return false;
+  }
+  return true;
+}
 
 bool BuildMarkerPieceSet(Program& p, int16_t refresh) {
   if (p.pieces.AssortLineCount <= 0) return true;

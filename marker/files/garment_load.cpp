@@ -63,7 +63,7 @@ struct CheckedGarment {
 };
 
 void ShowUnreadable(Program& p, const std::string& path, const vb::Error& e) {
-  ShowPieceSetMessage(p, kWordGarmentUnreadable, path + "\r\n" + e.description);
+  ShowPieceSetMessage(p, kWordGarmentUnreadable, path + p.words.messages.LineBreak + e.description);
 }
 
 // Asks the user for a garment file and reads it and its first code's .Gam.
@@ -104,7 +104,7 @@ bool ChooseGarment(Program& p, int16_t codesBefore, CheckedGarment& out) {
     ShowUnreadable(p, gam, e);
     return false;
   }
-  return true;
+  return GarmentFitsMarker(p, out.firstCode, gam);
 }
 
 // A load or an add that drops the pieces of a changed marker asks first.
@@ -165,11 +165,12 @@ void TakeRecords(Program& p, const CheckedGarment& g, int16_t first, bool adding
 // A settings file named by the garment is the user's to accept, and then
 // gives only its drawing values.
 void OfferGarmentSettings(Program& p, const std::string& path) {
-  if (path.empty() || path == p.shell.SetupFilePath || path == p.pieces.GarmentSettingsAsked) return;
-  p.pieces.GarmentSettingsAsked = path;
+  if (path.empty() || path == p.shell.SetupFilePath || path == p.pieces.GarmentSettingsTaken) return;
   words::MarkerMessage(p, words::kMkMsgGarmentSettings, path);
   if (p.words.messages.MarkerMessageAnswer != kAnswerYes) return;
-  if (!shell::ReadSettingsDrawingValues(p, path))
+  if (shell::ReadSettingsDrawingValues(p, path))
+    p.pieces.GarmentSettingsTaken = path;
+  else
     ShowUnreadable(p, path, vb::Error(vb::kErrFileNotFound, vb::ErrorDescription(vb::kErrFileNotFound)));
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace marker {
 struct Program;
@@ -59,6 +60,13 @@ void AddGarmentsToMarker(Program& p);
 // The version of each code's garment file, one read per file; a file that
 // cannot be read gives its codes and the later ones `markerType`.
 void ReadGarmentVersions(Program& p, int16_t markerType);
+
+struct GarmentPiece;
+
+// Whether one garment of these pieces fits the marker: no piece over 25,600
+// points, at most 400 slots, the point store. Shows the limit message (a
+// piece's names `path`) and returns false when not.
+bool GarmentFitsMarker(Program& p, const std::vector<GarmentPiece>& pieces, const std::string& path);
 
 // Rebuilds every garment piece from the assortment lines (nothing without
 // lines). refresh 1 also measures the pieces and makes the last line the

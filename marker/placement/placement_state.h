@@ -18,4 +18,11 @@ struct PieceOutlineBuffer {
   std::vector<int16_t> Segments = std::vector<int16_t>(kSegmentIndexEntries);
 };
 
+// What locating a notch and matching a drop leave for their callers.
+struct MatchResults {
+  float MoveDeltaX = 0, MoveDeltaY = 0;  // the located notch, or the move of the selection
+  int16_t MatchApplied = 0;              // 1 when the last drop was moved to match
+  int16_t CurrentMatchMode = 0;          // the direction used: 1 y, 2 x, 3 both
+};
+
 }  // namespace marker::placement

@@ -8,6 +8,7 @@
 #include "marker/program.h"
 #include "marker/view/draw.h"
 #include "marker/view/labels.h"
+#include "marker/view/match.h"
 #include "marker/view/numeric.h"
 #include "marker/view/texts.h"
 #include "marker/words/messages.h"
@@ -486,6 +487,7 @@ void DrawMarkerPiece(Program& p, int16_t n, int16_t mode) {
   v.OverviewEcho = 0;
   Pass{p, n, piece, p.pieces.MarkerPointStore, mode, {}}.Run();
   v.OverviewEcho = echo;
+  if (p.display.DspPaintOption == 0 && p.match.GroupCount != 0) DrawMatchGroupMark(p, n, mode != 0 ? 1 : 0);
 }
 
 }  // namespace marker::view

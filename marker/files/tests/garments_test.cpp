@@ -139,19 +139,23 @@ TEST_F(GarmentTest, ASettingsFileNamedByTheGarmentIsReadOnlyAfterYesAndOnlyForDr
   t.windows.ExpectMessage(7, "Other.set");
   files::LoadGarmentsIntoMarker(p);
   EXPECT_EQ(s.NameSize, 777);
-  // Asked once a path: a second load of the same garment does not ask again.
-  p.pieces.GarmentSettingsAsked.clear();
   t.windows.ExpectFile("C:\\ProTamsu\\Gar\\Set.Gar");
   t.windows.ExpectMessage(6, "Other.set");
   files::LoadGarmentsIntoMarker(p);
   EXPECT_NE(s.NameSize, 777);
+  // Taken once, the same file is not offered again.
+  s.NameSize = 777;
+  Load("C:\\ProTamsu\\Gar\\Set.Gar");
+  EXPECT_EQ(s.NameSize, 777);
   EXPECT_EQ(s.GarmentFolder, "C:\\Mine\\");
   EXPECT_EQ(s.PlotFolder, "C:\\MyPlots\\");
   EXPECT_EQ(s.PlotterSetupTable[1].DevicePath, "\\\\mine\\plotter");
 }
 
 TEST_F(GarmentTest, OldLayoutsReadTheirTextsUnitsAndInnerPoints) {
-  Put("Gar/Old.Gar", "3,-25.4,1,2\r\n\"S\"\r\n0,\"Style'`B\"\r\n2,\"Back'`Pair\"\r\n1,\"Front\"\r\n");
+ for (const char* version : {"1", "2", "3", "4", "5"}) {
+  SCOPED_TRACE(version);
+  Put("Gar/Old.Gar", std::string(version) + ",-25.4,1,2\r\n\"S\"\r\n0,\"Style'`B\"\r\n2,\"Back'`Pair\"\r\n1,\"Front\"\r\n");
   // Piece 1: box, four outline points, inner points 20, 29 (same place), 21 (offset), 20, 23.
   Put("Gar/OldS.Gam",
       "0,4\r\n0,2\r\n0,0\r\n4,0\r\n4,2\r\n0,0\r\n"
@@ -179,6 +183,24 @@ TEST_F(GarmentTest, OldLayoutsReadTheirTextsUnitsAndInnerPoints) {
   EXPECT_NEAR(st.SourceX[moved], 1 - 2 + 3 / 25.4f, 1e-5);  // 3 mm along x, about the box centre
   EXPECT_FLOAT_EQ(st.SourceX[files::PointStore::At(piece.FirstPoint + 6)], 3 - 2);
   EXPECT_FLOAT_EQ(piece.XMax, 2);
+  EXPECT_EQ(m.Code(1).CodeGarmentVersion, std::stoi(version));
+ }
+}
+
+TEST_F(GarmentTest, OldLayoutsTurnAQuarterOnLoad) {
+  Put("Gar/Old.Gar", "2,10,1,1\r\n\"S\"\r\n");
+  Put("Gar/OldS.Gam", "0,10\r\n0,4\r\n0,0\r\n10,0\r\n10,4\r\n0,0\r\n32767,-32768\r\n");
+  p.shell.settings.LoadRotateFlag = 1;
+  p.shell.settings.LoadRotation = 33;  // old layouts always turn a quarter
+  Load("C:\\ProTamsu\\Gar\\Old.Gar");
+  auto& m = p.pieces;
+  m.Code(1).CodeAssortCount = 1;
+  ASSERT_TRUE(marker::command::RunAssortment(p));
+  EXPECT_FLOAT_EQ(m.Piece(1).XMax, 2);
+  EXPECT_FLOAT_EQ(m.Piece(1).YMax, 5);
+  const size_t second = files::PointStore::At(m.Piece(1).FirstPoint + 1);
+  EXPECT_FLOAT_EQ(m.MarkerPointStore.SourceX[second], 0 + 2);   // (10, 0) -> (0, 10), less the centre (-2, 5)
+  EXPECT_FLOAT_EQ(m.MarkerPointStore.SourceY[second], 10 - 5);
 }
 
 // A .Gam of one kind: a rectangle w x h and `extra` records before the box.
@@ -275,6 +297,14 @@ TEST_F(GarmentTest, BuildsPastTheLimitsAreRefusedAndTheMarkerStays) {
 TEST_F(GarmentTest, APieceOverThePointLimitOrAStoreOverflowIsRefused) {
   std::string big = "0,4,0\r\n0,2,0\r\n";
   for (int k = 0; k < 25601; ++k) big += std::to_string(k % 7) + ",1," + (k ? "1" : "0") + "\r\n";
+  // A first code that cannot fit is refused before the codes change.
+  Put("Gar/Huge.Gar", "6,10,0,1,1\r\n\"S\"\r\n");
+  Put("Gar/HugeS.Gam", big + "0,0,-1\r\n");
+  t.windows.ExpectFile("C:\\ProTamsu\\Gar\\Huge.Gar");
+  t.windows.ExpectMessage(1, "HugeS.Gam");
+  files::LoadGarmentsIntoMarker(p);
+  EXPECT_EQ(p.pieces.GarmentCodeCount, 0);
+  EXPECT_EQ(p.pieces.GarmentFilePath, "");
   Put("Gar/Big.Gar", "6,10,0,2,1\r\n\"S\"\r\n\"T\"\r\n");
   Put("Gar/BigS.Gam", OneKind(""));
   Put("Gar/BigT.Gam", big + "0,0,-1\r\n");

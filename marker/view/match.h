@@ -1,0 +1,36 @@
+// marker/view: match marks and matching a dropped piece to the checks or
+// stripes of the fabric. A match cross is 20 mm each way; direction 1 draws
+// it along x (the pieces agree in y), 2 along y, 3 both.
+//
+// A piece keeps its first 10 groups when matching; on slanted fabric
+// without an X pitch the slant shift is not reduced by the pitch.
+#pragma once
+
+#include <cstdint>
+
+namespace marker {
+struct Program;
+}
+
+namespace marker::view {
+
+// Locates notch `notch` (0: the one the pick list holds for the piece) of
+// `piece` into MoveDeltaX, MoveDeltaY and draws its cross with pen `pen`
+// (below 0: locate only). `piece` becomes 0 when there is no such notch.
+void DrawMatchPickMark(Program& p, int16_t& piece, int16_t& notch, int16_t pen);
+
+// The cross of every match group entry the piece belongs to, at its
+// position less the entry's reference offset.
+void DrawMatchGroupMark(Program& p, int16_t piece, int16_t pen);
+
+// Moves the drop point of CurrentMarkerPiece so that it agrees with the
+// first laid partner of its groups (or the lattice origin for groups with a
+// fixed first piece), snapped to the lattice pitch; warns "Over Width of
+// Fabric" for a piece higher than the fabric is wide and drops it anyway.
+void ApplyMatchAfterDrop(Program& p, float& x, float& y);
+
+// The lattice snap: v moved to the closest value of t's phase in a repeat
+// of pitch P (unchanged for P 0).
+float LatticeSnap(float v, float t, float P);
+
+}  // namespace marker::view

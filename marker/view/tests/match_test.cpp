@@ -1,0 +1,169 @@
+// Match marks and matching a dropped piece: the lattice snap, the offsets'
+// signs, partners and the lattice origin, notch location.
+#include "marker/view/match.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "marker/program.h"
+#include "platform/canvas.h"
+#include "marker/words/messages.h"
+
+namespace {
+
+using marker::Program;
+namespace view = marker::view;
+
+TEST(VudoMatch, TheLatticeSnapKeepsTheTargetsPhase) {
+  const struct {
+    float v, t, P, r;
+  } cases[] = {{47, 23, 10, 53}, {47, 27, 10, 47}, {47, 23, 0, 47}, {-4, 3, 10, 3}};
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(view::LatticeSnap(c.v, c.t, c.P), c.r) << c.v << " " << c.t;
+}
+
+// One line of one garment of 3 slots; group 1 (mode `mode`) pairs slots 1 and 2.
+std::unique_ptr<Program> Matched(int16_t mode) {
+  auto p = std::make_unique<Program>();
+  auto& m = p->pieces;
+  m.AssortLineCount = 1;
+  m.Line(1).LineGarmentBase = "C:\\G\\Shirt";
+  m.Line(1).LinePieceCount = 3;
+  m.Line(1).LineGarmentCount = 1;
+  m.MarkerPieceCount = m.GarmentPieceCount = 3;
+  auto& t = p->match;
+  t.GroupCount = 1;
+  t.CodeValue[1] = 100 + 2;
+  t.Mode[1] = mode;
+  t.EntrySlot[1] = 1, t.EntrySlot[2] = 2;
+  t.RefDx[1 * 81 + 1] = 2, t.RefDy[1 * 81 + 1] = 1;
+  t.RefDx[2 * 81 + 1] = -3, t.RefDy[2 * 81 + 1] = 4;
+  p->lattice.XPitch = 10, p->lattice.YPitch = 8;
+  p->fabric.FabricWidth = 150;
+  p->shell.settings.MarkerUnitFactor = 10;
+  m.CurrentMarkerPiece = 2;
+  return p;
+}
+
+TEST(VudoMatch, ADropAgreesWithTheFirstLaidPartner) {
+  auto p = Matched(3);
+  auto& partner = p->pieces.Piece(1);
+  partner.LaidFlag = 1, partner.PosX = 21, partner.PosY = 11;
+  float x = 40, y = 30;
+  view::ApplyMatchAfterDrop(*p, x, y);
+  // Targets: x 21 - 2 + (-3) = 16, y 11 - 1 + 4 = 14.
+  EXPECT_FLOAT_EQ(x, view::LatticeSnap(40, 16, 10));
+  EXPECT_FLOAT_EQ(y, view::LatticeSnap(30, 14, 8));
+  EXPECT_EQ(p->matched.MatchApplied, 1);
+  EXPECT_EQ(p->matched.CurrentMatchMode, 3);
+}
+
+TEST(VudoMatch, PartnersInStockLeaveTheDropOrAlignToTheLatticeOrigin) {
+  auto p = Matched(2);
+  float x = 40, y = 30;
+  view::ApplyMatchAfterDrop(*p, x, y);
+  EXPECT_EQ(x, 40);
+  EXPECT_EQ(y, 30);
+  EXPECT_EQ(p->matched.MatchApplied, 0);
+  p = Matched(5);  // fixed first piece in y: (5 - 1) div 3 = 1
+  p->lattice.YOrigin = 1;
+  view::ApplyMatchAfterDrop(*p, x, y);
+  EXPECT_EQ(x, 40);
+  EXPECT_FLOAT_EQ(y, view::LatticeSnap(30, 4 + 1, 8));
+  EXPECT_EQ(p->matched.MatchApplied, 1);
+  EXPECT_EQ(p->matched.CurrentMatchMode, 1);
+}
+
+TEST(VudoMatch, HalfTurnedPiecesTakeNegatedOffsetsByTheFixOptions) {
+  const struct {
+    int16_t fixAssort, fixDirection;
+    float angle;
+    float target;  // the x target the partner gives
+  } cases[] = {
+      {0, 0, 180, 21 - 2 - 3},   {1, 0, 180, 21 + 2 + 3}, {1, 0, 540, 21 + 2 + 3},
+      {1, 0, -180, 21 - 2 - 3},  {1, 180, 180, 21 - 2 - 3}, {0, 180, 180, 21 + 2 + 3},
+  };
+  for (const auto& c : cases) {
+    auto p = Matched(2);
+    p->shell.settings.FixAssortFlag = c.fixAssort;
+    p->shell.settings.FixDirection = c.fixDirection;
+    auto& partner = p->pieces.Piece(1);
+    partner.LaidFlag = 1, partner.PosX = 21, partner.PosY = 11, partner.PieceAngle = c.angle;
+    p->pieces.Piece(2).PieceAngle = c.angle;
+    float x = 40, y = 30;
+    view::ApplyMatchAfterDrop(*p, x, y);
+    EXPECT_FLOAT_EQ(x, view::LatticeSnap(40, c.target, 10)) << c.fixAssort << " " << c.fixDirection << " " << c.angle;
+  }
+}
+
+TEST(VudoMatch, GroupCrossesStandAtThePieceLessItsOffset) {
+  auto p = Matched(3);
+  platform::Canvas fabric{80, 60};
+  fabric.Scale(0, 60, 80, 0);
+  fabric.BackColor = 0;
+  fabric.Cls();
+  p->canvases.FabricPict = &fabric;
+  p->view.MarkerViewWindow = {0, 80, 0, 60};
+  p->view.OverviewEcho = 0;
+  auto& piece = p->pieces.Piece(1);
+  piece.LaidFlag = 1, piece.PosX = 40, piece.PosY = 30;
+  piece.PlacedXMin = 35, piece.PlacedXMax = 45, piece.PlacedYMin = 25, piece.PlacedYMax = 35;
+  view::DrawMatchGroupMark(*p, 1, 1);
+  // Entry 1's offset (2, 1): a cross 2 units (20 mm) each way about (38, 29).
+  EXPECT_EQ(fabric.PixelColour(37, 31), 0xFFFFFF);  // on the bar along x
+  EXPECT_EQ(fabric.PixelColour(38, 32), 0xFFFFFF);  // on the bar along y
+  EXPECT_EQ(fabric.PixelColour(41, 31), 0);          // past its end
+  EXPECT_EQ(fabric.PixelColour(40, 30), 0);          // not at the piece's own position
+  EXPECT_EQ(p->view.PlotPassState, 0);
+}
+
+TEST(VudoMatch, APieceHigherThanTheFabricIsWarnedAndStillDropped) {
+  auto p = Matched(2);
+  struct Recorded : marker::words::MarkerMessageRecorder {
+    std::vector<std::string> list;
+    int16_t Shown(int16_t, std::string_view extra) override {
+      list.emplace_back(extra);
+      return 0;
+    }
+  } shown;
+  p->words.messages.Recorder = &shown;
+  auto& piece = p->pieces.Piece(2);
+  piece.PlacedYMin = 0, piece.PlacedYMax = 150.1f;
+  float x = 40, y = 30;
+  view::ApplyMatchAfterDrop(*p, x, y);
+  ASSERT_EQ(shown.list.size(), 1u);
+  EXPECT_EQ(shown.list[0], "Over Width of Fabric");
+}
+
+TEST(VudoMatch, NotchesAreLocatedByOrdinalFromTheirPrecedingPoint) {
+  auto p = std::make_unique<Program>();
+  auto& m = p->pieces;
+  m.MarkerPieceCount = 1;
+  auto& piece = m.Piece(1);
+  piece.FirstPoint = marker::files::kFirstGarmentSlot;
+  piece.OutlineCount = 0;
+  piece.InnerCount = 6;
+  const float pts[6][3] = {{0, 0, 21}, {5, 6, 10}, {1, 2, 50}, {3, 4, 50}, {9, 0, 50}, {0, 0, 23}};
+  for (int k = 0; k < 6; ++k) {
+    const size_t at = marker::files::PointStore::At(piece.FirstPoint + k);
+    m.MarkerPointStore.PlacedX[at] = pts[k][0] + 100, m.MarkerPointStore.PlacedY[at] = pts[k][1] + 100;
+    m.MarkerPointStore.PlacedKind[at] = static_cast<int16_t>(pts[k][2]);
+  }
+  int16_t n = 1, notch = 1;
+  view::DrawMatchPickMark(*p, n, notch, -1);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(p->matched.MoveDeltaX, 0);  // no point before the first notch
+  notch = 2;
+  view::DrawMatchPickMark(*p, n, notch, -1);
+  EXPECT_EQ(p->matched.MoveDeltaX, 101);  // the text's anchor; its entries are skipped
+  EXPECT_EQ(p->matched.MoveDeltaY, 102);
+  notch = 3;
+  view::DrawMatchPickMark(*p, n, notch, -1);
+  EXPECT_EQ(n, 0);
+  n = 1, notch = 0;  // from the pick list
+  p->match.PickCount = 1, p->match.PickPiece[1] = 1, p->match.PickNotch[1] = 2;
+  view::DrawMatchPickMark(*p, n, notch, -1);
+  EXPECT_EQ(notch, 2);
+}
+
+}  // namespace
