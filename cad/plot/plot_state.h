@@ -48,6 +48,10 @@ struct PlotState {
   std::array<float, 2> PlotDrawingSizeUnits{};  // the same over the plot scale
 
   PlotNestList PlotNest;  // the pieces placed for plotting
+
+  // The plotter paper.
+  std::array<float, 4> PaperExtent{};  // MinX, MinY, MaxX, MaxY from PaperLength, PaperWidth (SetPlotPaperExtent)
+  int16_t PaperRotation = 0;           // 0, 90 or 270: the paper is plotted turned
 };
 
 }  // namespace tamsu::plot
