@@ -214,6 +214,22 @@ void Canvas::Changed() {
   view_.stride = width_;
   view_.pixels = pixels_.data();
   ++view_.revision;
+  Damage(0, 0, width_, height_);
+}
+
+void Canvas::Touched() { ++view_.revision; }
+
+void Canvas::Damage(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  x0 = std::max<int64_t>(x0, 0), y0 = std::max<int64_t>(y0, 0);
+  x1 = std::min<int64_t>(x1, width_), y1 = std::min<int64_t>(y1, height_);
+  if (x1 <= x0 || y1 <= y0) return;
+  const ui::RasterView& v = view_;
+  if (v.damageX1 <= v.damageX0) {
+    v.damageX0 = int32_t(x0), v.damageY0 = int32_t(y0), v.damageX1 = int32_t(x1), v.damageY1 = int32_t(y1);
+    return;
+  }
+  v.damageX0 = std::min(v.damageX0, int32_t(x0)), v.damageY0 = std::min(v.damageY0, int32_t(y0));
+  v.damageX1 = std::max(v.damageX1, int32_t(x1)), v.damageY1 = std::max(v.damageY1, int32_t(y1));
 }
 
 void Canvas::Scale(double x1, double y1, double x2, double y2) {
@@ -268,6 +284,9 @@ int32_t Canvas::PixelColour(int32_t px, int32_t py) const {
 
 void Canvas::DrawPixelLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Stroke& s) {
   if (s.style == kStyleNull) return;
+  const int64_t reach = s.width;  // the strands of a wide line on either side
+  Damage(std::min(x0, x1) - reach, std::min(y0, y1) - reach, std::max(x0, x1) + reach + 1,
+         std::max(y0, y1) + reach + 1);
   uint32_t* const px = pixels_.data();
   const DashPattern dash = kDashPatterns[s.style];
   const uint32_t xorWord = s.word & 0x00FFFFFFu;
@@ -297,7 +316,7 @@ void Canvas::DrawPixelLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const
 void Canvas::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, ForeColor); }
 
 void Canvas::Line(double x1, double y1, double x2, double y2, int32_t colour) {
-  Changed();
+  Touched();
   CurrentX = x2;
   CurrentY = y2;
   const int32_t width = std::max<int32_t>(DrawWidth, 1);
@@ -318,7 +337,7 @@ void Canvas::DrawSegment(double ax, double ay, double bx, double by, const Strok
 void Canvas::PSet(double x, double y) { PSet(x, y, ForeColor); }
 
 void Canvas::PSet(double x, double y, int32_t colour) {
-  Changed();
+  Touched();
   CurrentX = x;
   CurrentY = y;
   const double fx = std::nearbyint((x - ScaleLeft) * width_ / ScaleWidth);
@@ -332,6 +351,7 @@ void Canvas::PSet(double x, double y, int32_t colour) {
   const int64_t ya = std::max<int64_t>(cy + lo, 0), yb = std::min<int64_t>(cy + lo + w, height_);
   const uint32_t word = RasterWord(colour);
   const bool xorMode = DrawMode == kDrawModeXor;
+  Damage(xa, ya, xb, yb);
   for (int64_t py = ya; py < yb; ++py)
     for (int64_t px = xa; px < xb; ++px) {
       uint32_t& p = pixels_[size_t(py * width_ + px)];
@@ -353,7 +373,7 @@ void Canvas::Circle(double x, double y, double r, int32_t colour, double start, 
 
 void Canvas::DrawCircle(double x, double y, double r, int32_t colour, bool arc, double start,
                         double end) {
-  Changed();
+  Touched();
   CurrentX = x;
   CurrentY = y;
   const double fcx = std::nearbyint((x - ScaleLeft) * width_ / ScaleWidth);
@@ -367,6 +387,8 @@ void Canvas::DrawCircle(double x, double y, double r, int32_t colour, bool arc, 
   const double reach = double(R) + width;
   if (fcx + reach < 0 || fcx - reach >= width_ || fcy + reach < 0 || fcy - reach >= height_) return;
   const int64_t cx = int64_t(fcx), cy = int64_t(fcy);
+  const int64_t extent = int64_t(std::ceil(reach)) + 1;  // the ring and its radius lines
+  Damage(cx - extent, cy - extent, cx + extent + 1, cy + extent + 1);
 
   // The sweep: counter-clockwise on the screen from |start| to |end|; equal
   // angles give the whole circle, as GDI's arc does.
@@ -482,7 +504,7 @@ bool Canvas::MoveToEx(int32_t x, int32_t y, PixelPoint* previous) {
 }
 
 bool Canvas::LineTo(int32_t x, int32_t y) {
-  Changed();
+  Touched();
   const Pen& pen = pens_[size_t(selectedPen_)];
   const Stroke s{RasterWord(pen.colour), DrawMode == kDrawModeXor, EffectiveStyle(pen.style, pen.width),
                  pen.width};

@@ -164,7 +164,10 @@ class Canvas {
   void DrawSegment(double ax, double ay, double bx, double by, const Stroke& s);
   void DrawPixelLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Stroke& s);
   void DrawCircle(double x, double y, double r, int32_t colour, bool arc, double start, double end);
-  void Changed();  // publishes the raster and raises its revision
+  void Changed();  // publishes the raster, raises its revision and damages all of it
+  void Touched();  // raises the revision; the call damages what it draws
+  // Widens the damage by columns x0..x1 and rows y0..y1, the ends left out.
+  void Damage(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
 
   int32_t width_;
   int32_t height_;

@@ -107,6 +107,11 @@ struct RasterView {
   int32_t stride = 0;                // uint32_t per row, >= width
   const uint32_t* pixels = nullptr;  // width x height, owned by the canvas
   uint64_t revision = 0;
+  // The pixels changed since the backend last repainted: columns damageX0
+  // to damageX1 and rows damageY0 to damageY1, the ends left out; empty when
+  // damageX1 <= damageX0. The canvas widens it with each call; the backend
+  // repaints that part only and empties it.
+  mutable int32_t damageX0 = 0, damageY0 = 0, damageX1 = 0, damageY1 = 0;
 };
 
 // A picture box's coordinate system (ScaleMode, ScaleLeft ... ScaleHeight).

@@ -7,10 +7,11 @@ Layers, lowest first:
   < cad/geomutil/picking (the picks and the drawing scale, which read and
   draw the store) < cad/command < the families < cad/shell < cad/app < data, demo, bench,
   testing (tools and test support sit on top).
-Vudo: marker/words (its words, messages and form stack) < marker/view (the
-numeric routines, the view scales and every line and arc of the marker's
-drawing, on the screen, the printer or the plot stream a plot pass opens)
-< the marker subsystems (files, command, placement, shell, output,
+Vudo: marker/words (its words, messages and form stack) < marker/placement
+(where a laid piece's points go) < marker/view (the numeric routines, the
+view scales and every line and arc of the marker's drawing, on the screen,
+the printer or the plot stream a plot pass opens) < the marker subsystems
+(files, command, shell, output,
 exchange: one layer, calling each other, as the settings readers of the
 shell and the marker files do) < marker/app.
 The families (cad/settings, cad/drafting, cad/pieces, cad/grading, cad/files,
@@ -51,7 +52,7 @@ FAMILIES = ("settings", "drafting", "pieces", "grading", "files", "seams", "dart
             "plot", "digitizer", "dxf")
 
 # Vudo's subsystems above its drawing; they call each other as Tamsu's families do.
-MARKER_SUBSYSTEMS = ("files", "command", "placement", "shell", "output", "exchange")
+MARKER_SUBSYSTEMS = ("files", "command", "shell", "output", "exchange")
 
 # Folder prefix -> (rank, layer name); the longest matching prefix wins.
 LAYERS = {
@@ -70,6 +71,7 @@ LAYERS = {
     "cad/shell": (9, "cad/shell"),
     "cad/app": (10, "cad/app"),
     "marker/words": (4, "marker/words"),
+    "marker/placement": (4.5, "marker/placement"),
     "marker/view": (5, "marker/view"),
     **{"marker/" + f: (8, "marker subsystems") for f in MARKER_SUBSYSTEMS},
     "marker/app": (10, "marker/app"),

@@ -54,12 +54,14 @@ struct PlotState {
   // RelativePens and ColourPens is 1.
   int16_t PlotFixPenFlag = 0;    // "Fix Pen"
   int16_t PlotFrameFlag = 0;     // "Dora Frame"
-  int16_t PaperRotation = 0;     // "Paper Rotate": 0, 1 or 2 (0, 90 or 270 degrees)
   std::string PlotFileName;      // the plot file chosen; empty: none
   int16_t PlotOnlySaveFlag = 0;  // "Only Save": write PlotFileName, send nothing
   int16_t PrintOrientation = 0;  // "Form Size" 0 (portrait), "Paper Size" 1 (landscape)
   int16_t ColourPrintFlag = 0;   // "Color Print"
   std::string PictureFileName;   // "Picture File": a bitmap file, or empty
+  // The plotter paper.
+  std::array<float, 4> PaperExtent{};  // MinX, MinY, MaxX, MaxY from PaperLength, PaperWidth (SetPlotPaperExtent)
+  int16_t PaperRotation = 0;           // 0, 90 or 270: the paper is plotted turned
 };
 
 }  // namespace tamsu::plot

@@ -37,6 +37,7 @@ struct Field {
     Text,       // quoted text
     Face,       // a LogFont's face name, as text
     KeepNotch,  // the keep-notch option, packed as tens * 10 + units
+    Rotation,   // an angle of 0, 90 or 270 degrees, kept as the state 0, 1 or 2
   } kind = Dash;
   int16_t& (*i16)(Program&) = nullptr;
   uint8_t& (*byte)(Program&) = nullptr;
@@ -57,6 +58,7 @@ constexpr Field V(float& (*a)(Program&)) { Field f{Field::Variant}; f.f32 = a; r
 constexpr Field T(std::string& (*a)(Program&)) { Field f{Field::Text}; f.text = a; return f; }
 constexpr Field Face(platform::LogFont& (*a)(Program&)) { Field f{Field::Face}; f.face = a; return f; }
 constexpr Field kKeepNotch{Field::KeepNotch};
+constexpr Field Rotation(int16_t& (*a)(Program&)) { Field f{Field::Rotation}; f.i16 = a; return f; }
 
 using Line = std::array<Field, 8>;
 constexpr int kRequiredLines = 24;
@@ -99,7 +101,7 @@ const Line kLines[] = {
    I([](Program& p) -> int16_t& { return p.plot.PenClassTable[5]; }), D, D},
   // 6: plot frame, rotation, file, paper ratios
   {I([](Program& p) -> int16_t& { return p.plot.PlotFrameFlag; }),
-   I([](Program& p) -> int16_t& { return p.plot.PaperRotation; }),
+   Rotation([](Program& p) -> int16_t& { return p.plot.PaperRotation; }),
    T([](Program& p) -> std::string& { return p.plot.PlotFileName; }),
    I([](Program& p) -> int16_t& { return p.plot.PlotOnlySaveFlag; }),
    F([](Program& p) -> float& { return p.settings.PaperRatioLength; }),
@@ -155,7 +157,7 @@ const Line kLines[] = {
    I([](Program& p) -> int16_t& { return p.translate.NamePositionOption; }),
    I([](Program& p) -> int16_t& { return p.translate.UseLabelParams; }), D,
    F([](Program& p) -> float& { return p.settings.PieceNameSize; }),
-   F([](Program& p) -> float& { return p.translate.PieceNameAngle; }),
+   F([](Program& p) -> float& { return p.settings.PieceNameAngle; }),
    I([](Program& p) -> int16_t& { return p.settings.PieceNameTextKind; }), D},
   // 17: PieceStyleFont
   {T([](Program& p) -> std::string& { return p.settings.PieceStyleFont.FaceName; }),
@@ -243,7 +245,7 @@ void ReadLine(TextReader& r, const Line& line, std::vector<Value>& out) {
     switch (f.kind) {
       case Field::Dash: case Field::One: r.InputString(); break;
       case Field::Kept: r.InputInteger(); break;
-      case Field::I16: case Field::KeepNotch: out.emplace_back(r.InputInteger()); break;
+      case Field::I16: case Field::KeepNotch: case Field::Rotation: out.emplace_back(r.InputInteger()); break;
       case Field::Byte: out.emplace_back(InputByte(r)); break;
       case Field::I32: out.emplace_back(r.InputLong()); break;
       case Field::F32: case Field::Variant: out.emplace_back(r.InputSingle()); break;
@@ -262,6 +264,12 @@ void TakeLine(Program& p, const Line& line, const std::vector<Value>& values, si
         const int16_t v = std::get<int16_t>(values[at++]);
         p.pieces.KeepNotchTens = static_cast<int16_t>(v / 10);
         p.pieces.KeepNotchUnits = static_cast<int16_t>(v % 10);
+        break;
+      }
+      case Field::Rotation: {
+        // The check box's states; any other value leaves the paper unturned.
+        const int16_t v = std::get<int16_t>(values[at++]);
+        f.i16(p) = v == 1 ? int16_t{90} : v == 2 ? int16_t{270} : int16_t{0};
         break;
       }
       case Field::Byte: f.byte(p) = static_cast<uint8_t>(std::get<int16_t>(values[at++])); break;
@@ -297,6 +305,11 @@ std::string LineText(Program& p, const Line& line) {
       case Field::Dash: text += vb::WriteRecord(int16_t{0}); break;
       case Field::One: text += vb::WriteRecord(int16_t{1}); break;
       case Field::I16: case Field::Kept: text += vb::WriteRecord(f.i16(p)); break;
+      case Field::Rotation: {
+        const int16_t a = f.i16(p);
+        text += vb::WriteRecord(a == 90 ? int16_t{1} : a == 270 ? int16_t{2} : int16_t{0});
+        break;
+      }
       case Field::KeepNotch:
         text += vb::WriteRecord(static_cast<int16_t>(p.pieces.KeepNotchTens * 10 + p.pieces.KeepNotchUnits));
         break;

@@ -14,7 +14,9 @@
 #include "cad/drafting/executor_frame.h"
 #include "cad/drafting/palettes.h"
 #include "cad/drafting/segment_palette.h"
+#include "cad/pieces/crossing_figures.h"
 #include "cad/pieces/pieces.h"
+#include "cad/plot/paper.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
 #include "cad/words/messages.h"
@@ -157,6 +159,9 @@ void RegisterSubsystems(Program& p) {
   pieces::RegisterCheckRuleTests(p);
   pieces::RegisterEngineCalls(p);
   digitizer::RegisterGradePointPick(p);
+  // The rubber-band figures of the piece cuts and the plot paper.
+  pieces::RegisterCrossingFigures(p);
+  plot::RegisterPaperFigures(p);
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
 }

@@ -15,7 +15,6 @@ struct TranslateState {
   int16_t UseLabelParams = 0;      // "NamePara": labels keep their stored size and place
   // Kept in CadPara.Stp.
   int16_t NamePositionOption = 0;  // which part of the piece name the label shows
-  float PieceNameAngle = 0;        // the angle of piece texts
   int16_t DoubleGrainFlag = 0;     // "DoubleGrain"
   float MoldWidth = 0;             // the mold's width
   float MoldCornerRadius = 0;      // its corner radius

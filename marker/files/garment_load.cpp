@@ -32,19 +32,6 @@ constexpr int16_t kPanelStatusLoading = 1, kPanelStatusReady = 3, kGarmentCaptio
 constexpr int16_t kGarmentForm = 2;
 constexpr int16_t kAnswerYes = 6;
 
-const char* EnglishWord(int16_t record) {
-  switch (record) {
-    case kWordOver80Codes: return "Over 80 Code";
-    case kWordOver4000Pieces: return "Over 4000 Pieces";
-    case kWordOverPoints: return "Over 688000 Points";
-    case kWordMaybeLoseData: return "Maybe Lose Some Datas";
-    case kWordOverFabricWidth: return "Over Width of Fabric";
-    case kWordGarmentUnreadable: return "This garment file cannot be read; the marker is unchanged:";
-    case kWordPiecePoints: return "A piece has more than 25600 points; the marker is unchanged:";
-    default: return "";
-  }
-}
-
 std::string FolderOf(const std::string& path) {
   const size_t at = path.rfind('\\');
   return at == std::string::npos ? std::string() : path.substr(0, at + 1);
@@ -223,14 +210,6 @@ std::string GarmentBaseOf(std::string_view path) {
   const size_t dot = path.rfind('.');
   if (dot == std::string_view::npos || (name != std::string_view::npos && dot < name)) return std::string(path);
   return std::string(path.substr(0, dot));
-}
-
-void ShowPieceSetMessage(Program& p, int16_t record, std::string_view extra) {
-  std::string text;
-  words::RunMarkerWordLoader(p, words::kDomainMakMess, [&] { text = words::ReadMarkerWord(p, record); });
-  if (text.empty()) text = EnglishWord(record);
-  if (!extra.empty()) text += p.words.messages.LineBreak + std::string(extra);
-  words::MarkerMessage(p, words::kMkMsgPreparedError, text);
 }
 
 void LoadGarmentsIntoMarker(Program& p) {

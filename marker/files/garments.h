@@ -14,21 +14,23 @@
 #include <string_view>
 #include <vector>
 
+#include "marker/words/piece_set_messages.h"
+
 namespace marker {
 struct Program;
 }
 
 namespace marker::files {
 
-// MakMess word records of the piece set's limits and faults.
-inline constexpr int16_t kWordOver80Codes = 56;       // "Over 80 Code"
-inline constexpr int16_t kWordOver4000Pieces = 57;    // "Over 4000 Pieces"
-inline constexpr int16_t kWordOverPoints = 58;        // "Over 688000 Points"
-inline constexpr int16_t kWordMaybeLoseData = 59;     // "Maybe Lose Some Datas"
-inline constexpr int16_t kWordOverFabricWidth = 60;   // "Over Width of Fabric"
-inline constexpr int16_t kWordGarmentUnreadable = 61; // before the name of a garment file that cannot be read
-inline constexpr int16_t kWordPiecePoints = 63;       // a piece of more than 25,600 points
-
+// The piece set's limit and fault messages (marker/words).
+using words::kWordOver80Codes;
+using words::kWordOver4000Pieces;
+using words::kWordOverPoints;
+using words::kWordMaybeLoseData;
+using words::kWordOverFabricWidth;
+using words::kWordGarmentUnreadable;
+using words::kWordPiecePoints;
+using words::ShowPieceSetMessage;
 
 // MakFile words of the garment window and the status bar.
 inline constexpr int16_t kWordGarmentCaption = 170;
@@ -39,10 +41,6 @@ inline constexpr int16_t kWordGarmentReady = 194;
 // A garment path without the last extension of its file name: the base the
 // code names and ".Gam" are added to.
 std::string GarmentBaseOf(std::string_view path);
-
-// Shows message 1000 with MakMess record `record` (the English text when
-// the word file cannot be read), a line break and `extra` when not empty.
-void ShowPieceSetMessage(Program& p, int16_t record, std::string_view extra = {});
 
 // "LOAD GarPcs": a changed marker with pieces asks message 6 first; the file
 // dialog chooses a .Gar (a cancel changes nothing); its codes replace the

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "marker/files/garments.h"
+#include "marker/files/files_state.h"
+#include "marker/words/piece_set_messages.h"
 #include "marker/placement/placement.h"
 #include "marker/program.h"
 #include "marker/view/draw.h"
@@ -144,7 +145,7 @@ void ApplyMatchAfterDrop(Program& p, float& x, float& y) {
   if (current > 0) {
     const files::MarkerPiece& piece = m.Piece(current);
     if (piece.PlacedYMax - piece.PlacedYMin > p.fabric.FabricWidth)
-      files::ShowPieceSetMessage(p, files::kWordOverFabricWidth);
+      words::ShowPieceSetMessage(p, words::kWordOverFabricWidth);
   }
   const command::MatchGroupTable& t = p.match;
   if (t.GroupCount == 0 || current <= 0) return;

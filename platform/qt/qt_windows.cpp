@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -104,13 +105,17 @@ class PictureWidget : public QWidget {
   int border = 0;
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* event) override {
     QPainter p(this);
-    p.fillRect(rect(), back);
+    // Only the part asked for: a preview's move repaints the few pixels it
+    // changed, not the whole drawing area.
+    const QRect part = event->rect();
+    p.fillRect(part, back);
     if (raster && raster->pixels && raster->width > 0 && raster->height > 0) {
       const QImage image(reinterpret_cast<const uchar*>(raster->pixels), raster->width, raster->height,
                          static_cast<qsizetype>(raster->stride) * 4, QImage::Format_RGB32);
-      p.drawImage(border, border, image);
+      const QRect source = part.translated(-border, -border).intersected(image.rect());
+      if (!source.isEmpty()) p.drawImage(source.topLeft() + QPoint(border, border), image, source);
     } else if (!picture.isNull()) {
       p.drawPixmap(border, border, picture);
     }
@@ -881,10 +886,21 @@ void QtWindows::Impl::SyncControl(Control& c, ControlView& v) {
     case Kind::PictureBox: {
       auto* p = static_cast<PictureWidget*>(w);
       bool repaint = false;
-      if (c.raster != v.raster || (c.raster && c.raster->revision != v.rasterRevision)) {
+      if (c.raster != v.raster) {
         p->raster = v.raster = c.raster;
-        v.rasterRevision = c.raster ? c.raster->revision : 0;
         repaint = true;
+      } else if (c.raster && c.raster->revision != v.rasterRevision) {
+        // The same canvas drew again: repaint what its calls changed.
+        const RasterView& r = *c.raster;
+        if (r.damageX1 > r.damageX0 && r.damageY1 > r.damageY0)
+          p->update(QRect(r.damageX0 + p->border, r.damageY0 + p->border, r.damageX1 - r.damageX0,
+                          r.damageY1 - r.damageY0));
+      }
+      if (c.raster) {
+        v.rasterRevision = c.raster->revision;
+        c.raster->damageX0 = c.raster->damageX1 = 0;
+      } else {
+        v.rasterRevision = 0;
       }
       if (pictureChanged) {
         p->picture = c.picture.empty() ? QPixmap() : Pixmap(c.picture);

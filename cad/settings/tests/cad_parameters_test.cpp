@@ -48,7 +48,7 @@ void Unusual(Program& p) {
   p.plot.PlotDrawingSize = {120.5f, 0.1f};
   p.plot.PlotFixPenFlag = 1, p.plot.RelativePens = 0, p.plot.ColourPens = 0;
   p.plot.PenClassTable = {1, 2, 3, 4, 5, 6};
-  p.plot.PlotFrameFlag = 1, p.plot.PaperRotation = 2, p.plot.PlotFileName = "C:\\Plots\\Shirt, long.Plt";
+  p.plot.PlotFrameFlag = 1, p.plot.PaperRotation = 270, p.plot.PlotFileName = "C:\\Plots\\Shirt, long.Plt";
   p.plot.PlotOnlySaveFlag = 1, p.settings.PaperRatioLength = 1.0625f, p.settings.PaperRatioWidth = 0.99f;
   p.plot.PrintOrientation = 1, p.plot.ColourPrintFlag = 1, p.plot.PictureFileName = "C:\\Pic\\a.bmp";
   p.drafting.CurveStyleFlag = 1, p.settings.CurveSectionCount = 7, p.drafting.ArcStepMode = 2;
@@ -65,7 +65,7 @@ void Unusual(Program& p) {
   p.pieces.FacingValue = 3.5f, p.command.AutoCurveMode = 1;
   p.settings.SeamValue = 1.5f, p.settings.NotchKind = 3, p.settings.NotchValue = 0.75f;
   p.translate.ShowSizeCode = 1, p.translate.NamePositionOption = 2, p.translate.UseLabelParams = 1;
-  p.settings.PieceNameSize = 2.5f, p.translate.PieceNameAngle = 90, p.settings.PieceNameTextKind = 1;
+  p.settings.PieceNameSize = 2.5f, p.settings.PieceNameAngle = 90, p.settings.PieceNameTextKind = 1;
   p.settings.PieceStyleFont = {"Courier New", 136, -16, 12, 700, 1, 2, 49};
   p.translate.ShowGrain = 0, p.translate.DoubleGrainFlag = 1, p.translate.DependentGrainText = 1;
   p.settings.DimTextSize = 0.4f, p.settings.DisplayDigits = 3;
