@@ -21,6 +21,7 @@
 #include "cad/shell/startup.h"
 #include "cad/shell/swift_keys.h"
 #include "cad/shell/tool_forms.h"
+#include "cad/shell/toolbars.h"
 #include "cad/words/words.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
@@ -230,6 +231,7 @@ void DesignMainWindow(Program& p, ui::Form& f) {
   cdl.width = cdl.height = 20 * kTw;
   AttachDrawingArea(p, f);
   AttachParaToolbar(p, f);
+  AttachToolbars(p, f);
 
   f.on.Load = [&p](ui::Form& form) {
     LoadMainWindowWords(p, 0, 0);

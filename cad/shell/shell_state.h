@@ -120,6 +120,7 @@ struct ShellState {
   float TraceLengthRatio = 1;
   std::string LineBreak = "\r\n";
   int16_t AutoFocus = 1;             // Kbd does not hold the focus
+  int16_t FillDownEntry = 0;         // a typed grade value goes to this and every following size
   // The position being handled and the status bar.
   float CursorX = 0, CursorY = 0;           // drawing position of the click, move or digitizer point
   int16_t PickShift = 0;                    // Shift 1, Ctrl 2, Alt 4 of the last left or right press in CadPict
