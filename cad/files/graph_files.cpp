@@ -6,5 +6,6 @@
 namespace tamsu::files {
 
 void OpenGraphFile(Program& p, int16_t) { words::RefuseNotBuilt(p, "files::OpenGraphFile"); }
+void SaveGraphFile(Program& p) { words::RefuseNotBuilt(p, "files::SaveGraphFile"); }
 
 }  // namespace tamsu::files

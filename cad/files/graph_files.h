@@ -14,5 +14,7 @@ namespace tamsu::files {
 // file dialog). It asks message 6 first when the drawing has unsaved
 // changes, for every caller.
 void OpenGraphFile(Program& p, int16_t mode);
+// Saves the drawing to a graph file chosen in the save dialog.
+void SaveGraphFile(Program& p);
 
 }  // namespace tamsu::files

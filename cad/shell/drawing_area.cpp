@@ -12,6 +12,7 @@
 #include "cad/grading/history.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
+#include "cad/shell/mouse_trace.h"
 #include "cad/shell/swift_keys.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/words/not_built.h"
@@ -160,8 +161,10 @@ void DrawingAreaMouseDown(Program& p, int16_t button, int16_t shift, float x, fl
   sh.PickShift = shift;
   if (button == ui::kLeftButton) {
     geomutil::ToggleLastPointMarker(p, x, y, 1);
+    const bool picking = c.ViewState == 0;
     command::OnLeftClick(p, x, y);
     ShowPickDetails(p);
+    if (picking && c.BusyMode == command::kBusyDigitizing && sh.MouseTraceActive == 1) TakeMouseTracePoint(p, shift);
     if (sh.PickOffsetActive != 0) {
       sh.PickOffsetActive = 0;
       sh.PickOffsetX = sh.PickOffsetY = 0;
@@ -260,11 +263,15 @@ void AttachDrawingArea(Program& p, ui::Form& f) {
   cad.on.MouseUp = [&p](ui::Control&, ui::MouseEvent& e) { DrawingAreaMouseUp(p, e.button); };
   cad.on.Click = [&p](ui::Control&) { FollowMainWindowMove(p); };
   cad.on.DblClick = [&p](ui::Control&) { DrawingAreaDblClick(p); };
-  cad.on.GotFocus = [&p](ui::Control&) { p.shell.DrawAreaFocusLost = false; };
+  cad.on.GotFocus = [&p](ui::Control&) {
+    p.shell.DrawAreaFocusLost = false;
+    if (TracePlacing(p)) ShowTracePlacing(p);
+  };
   cad.on.LostFocus = [&p](ui::Control&) { p.shell.DrawAreaFocusLost = true; };
-  // The area's own keys are the shortcut keys; trace placing comes with the
-  // trace commands.
-  cad.on.KeyDown = [&p](ui::Control&, ui::KeyEvent& e) { DispatchSwiftKey(p, e.keyCode, e.shift); };
+  // The area's own keys: the shortcut keys first, then those of trace placing.
+  cad.on.KeyDown = [&p](ui::Control&, ui::KeyEvent& e) {
+    if (!DispatchSwiftKey(p, e.keyCode, e.shift) && TracePlacing(p)) TracePlacingKey(p, e.keyCode);
+  };
   ui::Control& hs = f.Get("CadPictHScroll");
   ui::Control& vs = f.Get("CadPictVScroll");
   hs.on.Change = hs.on.Scroll = [&p](ui::Control& bar) { ScrollTo(p, true, bar.value); };

@@ -22,6 +22,7 @@
 #include "cad/shell/startup.h"
 #include "cad/shell/swift_keys.h"
 #include "cad/shell/tool_forms.h"
+#include "cad/shell/toolbars.h"
 #include "cad/words/words.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
@@ -232,6 +233,7 @@ void DesignMainWindow(Program& p, ui::Form& f) {
   cdl.width = cdl.height = 20 * kTw;
   AttachDrawingArea(p, f);
   AttachParaToolbar(p, f);
+  AttachToolbars(p, f);
 
   f.on.Load = [&p](ui::Form& form) {
     LoadMainWindowWords(p, 0, 0);
@@ -479,6 +481,23 @@ void MainWindowWordsBody(Program& p, ui::Form& f, int16_t group, int16_t item) {
       ui::Control& xy = f.Get("XYMess");
       xy.Panel(1).toolTip = words::ReadWordRecord(p, 301);
       xy.Panel(2).toolTip = words::ReadWordRecord(p, 302);
+      break;
+    }
+    case 3:
+    case 4:
+    case 5:
+    case 6: {
+      // The tips of the pictures the picture list shows for its opener.
+      ui::Form* list = ui::FindForm(p.os->windows, "PictureList");
+      if (!list) break;
+      auto tip = [&](int16_t n, std::string text) { list->Get("DspPict", n).toolTip = std::move(text); };
+      if (item == 3)
+        for (int16_t k = 1; k <= 12; ++k)
+          tip(k, words::ReadWordRecord(p, k <= 6 ? 310 : 311) + " " + std::to_string(k <= 6 ? k : k - 6));
+      if (item == 4 || item == 5)
+        for (int16_t k = 1; k <= 4; ++k) tip(k, words::ReadWordRecord(p, static_cast<int16_t>((item == 4 ? 312 : 317) + k)));
+      if (item == 6)
+        for (int16_t k = 1; k <= 8; ++k) tip(k, words::ReadWordRecord(p, 322) + " " + std::to_string(k));
       break;
     }
     case 7:

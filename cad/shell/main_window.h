@@ -56,7 +56,8 @@ void FollowMainWindowMove(Program& p);
 // The main window's words from the word file "Tamsu": group 0 the caption
 // and the menus; group 1 item 0 the tips of CmmdToolbar, 1 of ParaToolbar,
 // 2 the fonts and the tips of MessToolbar, the colour boxes, the command
-// line and KbdToolbar, 7 to 10 the tips of the InfoMess panels in the
+// line and KbdToolbar, 3 to 6 the tips of PictureList's pictures (layers,
+// piece display modes, cursor shapes, line types), 7 to 10 the tips of the InfoMess panels in the
 // information views 22 to 25, 11 the words of the smart snap's picks
 // (SnapKindWords, records 360 to 374). Other groups and items read nothing. Errors are trapped: what was set stays.
 void LoadMainWindowWords(Program& p, int16_t group, int16_t item);

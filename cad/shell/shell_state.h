@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/activation.h"
 #include "platform/canvas.h"
@@ -118,8 +119,15 @@ struct ShellState {
   int16_t ScreenWidthPx = 0, ScreenHeightPx = 0;
   float DialogFrameHeight = 0;       // pixels of a dialog's caption and borders
   float TraceLengthRatio = 1;
+  // The mouse trace and the placing of a stored trace curve.
+  int16_t MouseTraceActive = 0;      // 1 while a trace curve is drawn with the mouse (BusyMode 3)
+  float TracePlaceStep = 0.1f;       // step of the arrow keys: 0.01, 0.05, 0.1, 0.5, 1 or 5
+  float TracePlaceScale = 1;         // scale of the curve being placed
+  float TracePlaceAngle = 0;         // its turn, degrees, -360..360
+  std::vector<float> TraceShapeX, TraceShapeY;  // its points round the centre of its extent, unturned
   std::string LineBreak = "\r\n";
   int16_t AutoFocus = 1;             // Kbd does not hold the focus
+  int16_t FillDownEntry = 0;         // a typed grade value goes to this and every following size
   // The position being handled and the status bar.
   float CursorX = 0, CursorY = 0;           // drawing position of the click, move or digitizer point
   int16_t PickShift = 0;                    // Shift 1, Ctrl 2, Alt 4 of the last left or right press in CadPict

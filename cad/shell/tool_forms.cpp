@@ -147,6 +147,12 @@ void ShowPopupForm(Program& p, int16_t code) {
   }
 }
 
+// The DspCmmdList picture of header number n; none for 0.
+std::string HeaderPictureFile(int16_t n) {
+  if (n <= 0) return {};
+  return "C:\\ProTamsu\\DazEdev\\Picture\\DspCmmdList" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".png";
+}
+
 void EmptyHeader(ui::Form& main, int16_t i) {
   main.Get("DspCmmdImage", i).picture.clear();
   main.Get("DspCmmdLabel", i).caption.clear();
@@ -210,6 +216,7 @@ void FillSlot(Program& p, ui::Form& main, int16_t i, float top, float left, floa
       if (c != kOutsideFrm) {
         if (e->button != 0) p.shell.CmmdToolbarPressedButton = e->button;
         p.shell.HeaderPictures[static_cast<size_t>(i)] = e->picture;
+        main.Get("DspCmmdImage", i).picture = HeaderPictureFile(e->picture);
         main.Get("DspCmmdLabel", i).caption = f->caption;
       }
     }

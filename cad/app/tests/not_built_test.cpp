@@ -21,6 +21,7 @@
 #include "cad/store/digi_lists.h"
 #include "cad/shell/drawing_area.h"
 #include "cad/shell/para_toolbar.h"
+#include "cad/shell/toolbars.h"
 #include "cad/store/layers.h"
 #include "cad/words/messages.h"
 #include "platform/ui_model.h"
@@ -102,6 +103,8 @@ const NotBuiltRow kNotBuilt[] = {
      [](Program& p) { tamsu::shell::DrawingAreaMouseDown(p, platform::ui::kRightButton, 0, 0, 0); }},
     // The parameter toolbar: the rescued drawing and the Swift Key dialog.
     {"files::OpenGraphFile", [](Program& p) { tamsu::files::OpenGraphFile(p, 0); }},
+    {"files::SaveGraphFile", [](Program& p) { tamsu::files::SaveGraphFile(p); }},
+    {"shell::UndoLastCommand", [](Program& p) { tamsu::shell::UndoLastCommand(p); }},
     {"settings::SwiftFrm", [](Program& p) { tamsu::shell::ClickParaToolbarButton(p, 45); }},
 };
 

@@ -2,7 +2,8 @@
 // middle drag slides the picture and recentres once at the edge of the
 // scroll range, the right button opens the snap pop-up at the mouse inside
 // the main window or the word picker at a typed step, the double click acts
-// only in the element snaps, and a left click uses up a typed point offset.
+// only in the element snaps, a left click uses up a typed point offset, and
+// the smart snap's target shows in the cursor and the status bar.
 #include "cad/shell/drawing_area.h"
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "cad/command/command.h"
 #include "cad/geomutil/picking/drawing_scale.h"
 #include "cad/shell/message_toolbar.h"
+#include "cad/store/element_store.h"
 #include "cad/words/messages.h"
 #include "shell_fixture.h"
 
@@ -207,6 +209,26 @@ TEST_F(DrawingAreaTest, AMoveToTheRubberBandPointOnlyShowsThePosition) {
   EXPECT_EQ(p.command.rubber.RubberBandShown, 0);
   EXPECT_EQ(p.command.rubber.RubberBandPoint, band);
 }
+
+TEST_F(DrawingAreaTest, TheSmartSnapShowsItsTargetInTheCursorAndInInfoMess) {
+  p.store.NumberingLayer = p.layers.CurrentLayer;
+  const auto [x, y] = At(30, 20);
+  store::AddPoint(p, store::ElemPoint, x, y, 0, 0);
+  ui::UserToolButton(t.ui, Main().Get("ParaToolbar"), 6);  // the smart snap, with its pick-kind words
+  ASSERT_EQ(p.viewScale.SnapMode, 9);
+  Define(command::kStepPoint);
+  Mouse(ui::MouseAction::Move, 0, 31, 21);
+  EXPECT_NE(p.command.input.StepPickElement[0], 0);
+  EXPECT_EQ(p.command.SnapCursorShown, shell::kSnapTargetCursorImage);
+  EXPECT_EQ(Cad().mouseIcon, "C:\\ProTamsu\\DazEdev\\Picture\\CursorList12.png");
+  EXPECT_FALSE(p.shell.InfoPanels[0].empty());
+  EXPECT_EQ(Main().Get("InfoMess").Panel(1).text, p.shell.InfoPanels[0]);
+  // Away from it the drawing cursor comes back.
+  Mouse(ui::MouseAction::Move, 0, 60, 60);
+  EXPECT_EQ(p.command.SnapCursorShown, 0);
+  EXPECT_NE(Cad().mouseIcon, "C:\\ProTamsu\\DazEdev\\Picture\\CursorList12.png");
+}
+
 
 }  // namespace
 }  // namespace shelltest

@@ -159,6 +159,7 @@ TEST_F(ToolFormsTest, APaletteStandsInTheFirstSlotUnderItsHeader) {
   EXPECT_EQ(pt->top + pt->height, Main().Get("CmmdArea").height);  // the bottom row is not cut off
   EXPECT_EQ(Main().Get("DspCmmdLabel", 0).caption, "PtFrm words");
   EXPECT_EQ(p.shell.HeaderPictures[0], 5);
+  EXPECT_EQ(Main().Get("DspCmmdImage", 0).picture, "C:\\ProTamsu\\DazEdev\\Picture\\DspCmmdList05.png");
   EXPECT_EQ(p.shell.CmmdToolbarPressedButton, 15);
   EXPECT_EQ(Main().Get("CmmdToolbar").Button(15).value, 1);
 }

@@ -119,6 +119,9 @@ TEST_F(ParaToolbarTest, TheLayerListPicksJournaledLayersFirst) {
     EXPECT_TRUE(list->Get("DspPict", n).visible) << n;
     EXPECT_EQ(list->Get("DspPict", n).top, (n - 1) * 300 + 30);
   }
+  EXPECT_EQ(list->Get("DspPict", 1).toolTip, "Journaled layer 1");
+  EXPECT_EQ(list->Get("DspPict", 7).toolTip, "General layer 1");
+  EXPECT_EQ(list->Get("DspPict", 12).toolTip, "General layer 6");
   PickInList(1);
   EXPECT_EQ(p.layers.CurrentLayer, 7);
   EXPECT_EQ(List(), nullptr);  // every pick unloads the list
@@ -133,6 +136,7 @@ TEST_F(ParaToolbarTest, TheLayerListPicksJournaledLayersFirst) {
   ASSERT_TRUE(list);
   EXPECT_EQ(list->height, b * 15 + 1260);
   for (int16_t n = 5; n <= 12; ++n) EXPECT_FALSE(list->Get("DspPict", n).visible) << n;
+  EXPECT_EQ(list->Get("DspPict", 4).toolTip, "Outline only");
   PickInList(4);
   EXPECT_EQ(p.shell.layout.switches.PieceDisplayMode, 4);
   EXPECT_EQ(Bar().Button(30).image, 42);
@@ -206,6 +210,7 @@ TEST_F(ParaToolbarTest, ColoursAndTheLineTypeAreJournaledOnJournaledLayersOnly) 
   ui::Form* list = List();
   ASSERT_TRUE(list);
   for (int16_t n = 1; n <= 12; ++n) EXPECT_EQ(list->Get("DspPict", n).visible, n <= 8) << n;
+  EXPECT_EQ(list->Get("DspPict", 8).toolTip, "Line type 8");
   PickInList(3);
   EXPECT_EQ(p.shell.layout.LineType, 2);
   EXPECT_EQ(Journal(7).substr(before.size()), "-1,4,1193046\r\n-1,3,255\r\n-6,0,2\r\n");

@@ -1,0 +1,170 @@
+// cad/shell: the mouse trace and trace placing (mouse_trace.h).
+#include "cad/shell/mouse_trace.h"
+
+#include <array>
+#include <cmath>
+
+#include "cad/command/command.h"
+#include "cad/command/preview/rubber_band.h"
+#include "cad/geomutil/numeric.h"
+#include "cad/geomutil/view_scale.h"
+#include "cad/program.h"
+#include "cad/shell/main_window.h"
+#include "cad/store/chains.h"
+#include "cad/store/curves.h"
+#include "cad/store/redraw.h"
+#include "cad/words/form_words.h"
+#include "cad/words/messages.h"
+#include "common/vb_number.h"
+#include "platform/services.h"
+
+namespace tamsu::shell {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int16_t kMsgPointListed = 41;  // the point already is in the list
+constexpr int16_t kEndTraceOperation = -87;
+constexpr std::array<float, 6> kLadder = {0.01f, 0.05f, 0.1f, 0.5f, 1, 5};
+
+void Erase(Program& p) {
+  int16_t none = 0, erase = 0;
+  store::DrawHighlightMarkers(p, 0, none, 0, none, p.work.Aux.Count, erase);
+}
+
+// Ctrl: the trace ends; a curve of three points or more is stored by
+// "Tra_TraCrv", whose one step takes its name.
+void EndTrace(Program& p) {
+  p.command.BusyMode = command::kBusyNone;
+  p.shell.MouseTraceActive = 0;
+  command::ClearCommand(p);
+  if (p.work.Aux.Count < 3) {
+    store::RedrawBuffers(p);
+    return;
+  }
+  command::CommandRecord& r = p.command.record;
+  r.CommandName = "Tra_TraCrv";
+  r.StepCount = 1;
+  r.StepKinds[0] = command::kStepString;
+  r.StepOps[0] = kEndTraceOperation;
+  words::LoadPieceFormWords(p, 1, 11);
+  r.RepeatStep = 0;
+  command::StartCommand(p);
+}
+
+void AddTracePoint(Program& p, float x, float y, int16_t shift) {
+  store::ChainBuffer& c = p.work.Chain;
+  const int16_t n = c.Count;
+  bool listed = false;
+  for (int16_t k = n > 2 ? static_cast<int16_t>(n - 1) : int16_t{1}; k <= n; ++k)
+    if (c.X[k] == x && c.Y[k] == y) {
+      words::ShowMessage(p, kMsgPointListed);
+      listed = true;
+    }
+  if (listed) return;
+  geomutil::ToggleLastPointMarker(p, 0, 0, -1);
+  Erase(p);
+  store::ClearWorkBuffers(p, 0, 0, p.work.Aux.Count);
+  if (n < kTraceMaxPoints) {
+    const int16_t m = static_cast<int16_t>(n + 1);
+    c.Count = m;
+    c.X[m] = c.OldX[m] = x;
+    c.Y[m] = c.OldY[m] = y;
+    c.SectionEnd[m] = shift == ui::kShiftMask ? 1 : 0;  // a corner
+    c.PenFlag[m] = m > 1 ? 1 : 0;
+    c.Fixed[m] = 1;
+    if (m > 2) c.Fixed[n] = 0;  // only the first and the last point are anchors
+  }
+  store::RegenerateCurve(p, 1);
+  int16_t none = 0, red = 2;
+  store::DrawHighlightMarkers(p, 0, none, 0, none, p.work.Aux.Count, red);
+}
+
+float Rounded(Program& p, float v) {
+  p.settings.EighthsDisplayOff = 1;
+  const float r = geomutil::RoundForDisplay(p, v);
+  p.settings.EighthsDisplayOff = 0;
+  return r;
+}
+
+}  // namespace
+
+bool TracePlacing(const Program& p) {
+  const command::CommandRecord& r = p.command.record;
+  return r.CurrentStep == 1 && r.StepOps[0] == kTracePlacingOperation;
+}
+
+void TakeMouseTracePoint(Program& p, int16_t shift) {
+  words::LoadPieceFormWords(p, 1, 31);
+  // Drawing units: the trace scale alone, whatever the zoom.
+  const float x = p.shell.CursorX * p.shell.TraceLengthRatio, y = p.shell.CursorY * p.shell.TraceLengthRatio;
+  switch (shift) {
+    case ui::kAltMask: {
+      // Only a redraw: the store's RedrawBuffers would also empty the
+      // buffers, and with them the trace.
+      geomutil::ToggleLastPointMarker(p, 0, 0, -1);
+      Erase(p);
+      int16_t none = 0, red = 2;
+      store::DrawHighlightMarkers(p, 0, none, 0, none, p.work.Aux.Count, red);
+      break;
+    }
+    case 0:
+    case ui::kShiftMask: AddTracePoint(p, x, y, shift); break;
+    case ui::kCtrlMask: EndTrace(p); break;
+    default: break;
+  }
+}
+
+void TracePlacingKey(Program& p, int16_t keyCode) {
+  ShellState& sh = p.shell;
+  float& step = sh.TracePlaceStep;
+  size_t at = kLadder.size();
+  for (size_t k = 0; k < kLadder.size(); ++k)
+    if (kLadder[k] == step) at = k;
+  if (keyCode == ui::vk::kHome || keyCode == ui::vk::kShift || keyCode == ui::vk::kPrior) {
+    if (at < kLadder.size()) step = kLadder[(at + 1) % kLadder.size()];
+  } else if (keyCode == ui::vk::kNext) {
+    if (at < kLadder.size()) step = kLadder[(at + kLadder.size() - 1) % kLadder.size()];
+  } else if (keyCode >= ui::vk::kLeft && keyCode <= ui::vk::kDown) {
+    command::RubberBandState& rb = p.command.rubber;
+    command::EraseRubberBand(p);
+    switch (keyCode) {
+      case ui::vk::kLeft:
+        sh.TracePlaceAngle = Rounded(p, sh.TracePlaceAngle + step);
+        if (sh.TracePlaceAngle > 360) sh.TracePlaceAngle -= 360;
+        break;
+      case ui::vk::kUp: sh.TracePlaceScale = Rounded(p, sh.TracePlaceScale + step); break;
+      case ui::vk::kRight:
+        sh.TracePlaceAngle = Rounded(p, sh.TracePlaceAngle - step);
+        if (sh.TracePlaceAngle < -360) sh.TracePlaceAngle += 360;
+        break;
+      default:
+        sh.TracePlaceScale = Rounded(p, sh.TracePlaceScale - step);
+        if (sh.TracePlaceScale <= 0) sh.TracePlaceScale = 0.01f;
+        break;
+    }
+    const double a = sh.TracePlaceAngle * 0.017453292519943278;
+    const float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
+    store::AuxPointBuffer& aux = p.work.Aux;
+    for (int16_t i = 1; i <= aux.Count && static_cast<size_t>(i) <= sh.TraceShapeX.size(); ++i) {
+      const float sx = sh.TraceShapeX[static_cast<size_t>(i - 1)], sy = sh.TraceShapeY[static_cast<size_t>(i - 1)];
+      aux.X[i] = (c * sx - s * sy) * sh.TracePlaceScale;
+      aux.Y[i] = (c * sy + s * sx) * sh.TracePlaceScale;
+    }
+    command::DrawRubberBand(p, rb.RubberBandPoint[0], rb.RubberBandPoint[1]);
+    rb.RubberBandShown = 1;
+  }
+  ShowTracePlacing(p);
+}
+
+void ShowTracePlacing(Program& p) {
+  if (p.shell.MessToolbarMode != 22 || !p.os) return;
+  ui::Form* f = ui::FindForm(p.os->windows, kMainWindow);
+  if (!f) return;
+  ui::Control& info = f->Get("InfoMess");
+  info.Panel(1).text = "Inc=" + vb::CStr(p.shell.TracePlaceStep);
+  info.Panel(2).text = "Z=" + vb::CStr(p.shell.TracePlaceScale) + ",R=" + vb::CStr(p.shell.TracePlaceAngle);
+}
+
+}  // namespace tamsu::shell

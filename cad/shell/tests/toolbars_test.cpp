@@ -1,0 +1,132 @@
+// The command and keyboard toolbars: every command-toolbar button's action
+// and its help in help mode, the buttons whose owner is not built, and the
+// keyboard toolbar's buttons taking a command's typed steps to its journal.
+#include "cad/shell/toolbars.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "cad/command/command.h"
+#include "cad/shell/tool_forms.h"
+#include "cad/store/layers.h"
+#include "platform/paths.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using namespace tamsu;
+
+struct ToolbarsTest : ShellFixture {
+  void SetUp() override {
+    ShellFixture::SetUp();
+    InstallWords();
+    shell::StartProgram(p);
+    ui::DeliverPending(t.ui);
+    command::SelectLayer(p, 8, 0);
+    command::RegisterExecutor(p, command::ExecutorId::RunDartCommand,
+                              [](Program& q) { q.command.record.CommandDone = 1; });
+  }
+  void Cmmd(int16_t b) { ui::UserToolButton(t.ui, Main().Get("CmmdToolbar"), b); }
+  void Kbd(int16_t b) { ui::UserToolButton(t.ui, Main().Get("KbdToolbar"), b); }
+  std::string Journal() const {
+    std::ifstream f(platform::HostPath(store::LayerMacroFile(8)), std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  }
+  // "Dat_Fake": a typed value, a text (a yes or no), then a free point.
+  void Define() {
+    command::ClearCommand(p);
+    auto& r = p.command.record;
+    r.CommandName = "Dat_Fake";
+    r.StepCount = 3;
+    r.StepKinds[0] = command::kStepValue;
+    r.StepKinds[1] = command::kStepString;
+    r.StepKinds[2] = command::kStepPoint;
+    r.StepPickModes[2] = "Snap Free";
+    command::StartCommand(p);
+  }
+};
+
+TEST_F(ToolbarsTest, EveryCommandToolbarButtonOpensItsCodeOrRunsItsRoutine) {
+  const struct { int16_t button, code; } kPalettes[] = {
+      {1, 1200},  {2, 1300},  {4, 1400},  {8, 1600},  {9, 1700},  {10, 1800}, {12, 1500}, {15, 2000},
+      {16, 2100}, {17, 2200}, {19, 4000}, {20, 4100}, {21, 4200}, {23, 5000}, {24, 5200}, {25, 5300},
+      {26, 5400}, {27, 5500}, {28, 5600}, {29, 5700}, {30, 5800}, {31, 5900}, {32, 6000}, {33, 6100},
+      {34, 6200}, {36, 8300},
+  };
+  for (const auto& c : kPalettes) {
+    const shell::ToolFormEntry* e = shell::FindToolForm(c.code);
+    if (!e) continue;  // a dialog of the settings or sizes, a pop-up window
+    ui::Register(t.ui, std::string(e->form), [](ui::Form& f) { f.borderStyle = ui::BorderStyle::None; });
+  }
+  for (const auto& c : kPalettes) {
+    if (c.code >= 4000 && c.code <= 4200) t.windows.ExpectMessage(1, "digitizer::ShowArrDigiPalette");
+    Cmmd(c.button);
+    if (shell::FindToolForm(c.code)) EXPECT_TRUE(shell::ToolFormVisible(p, c.code)) << c.button;
+  }
+  // Routines whose owners are not built say so.
+  const struct { int16_t button; const char* refused; } kRoutines[] = {
+      {5, "files::OpenGraphFile"}, {13, "grading::GradeAllLayers"}, {38, "shell::UndoLastCommand"},
+  };
+  for (const auto& c : kRoutines) {
+    t.windows.ExpectMessage(1, c.refused);
+    Cmmd(c.button);
+  }
+  Cmmd(6);  // an empty drawing is not saved: nothing is asked
+  EXPECT_FALSE(Main().Get("CmmdToolbar").Button(39).enabled);  // nothing to redo
+}
+
+TEST_F(ToolbarsTest, InHelpModeTheFileAndListButtonsShowTheirHelp) {
+  t.windows.ExpectMessage(1, "command::ShowCommandHelp");
+  t.windows.ExpectMessage(1, "command::ShowMenuCodeHelp");
+  Cmmd(43);
+  ASSERT_TRUE(p.command.HelpWindowVisible);
+  for (int16_t b : {5, 6, 40, 41}) {
+    t.windows.ExpectMessage(1, "command::ShowMenuCodeHelp");
+    Cmmd(b);
+  }
+  Cmmd(43);
+  EXPECT_FALSE(p.command.HelpWindowVisible);
+}
+
+TEST_F(ToolbarsTest, TheKeyboardButtonsTakeTypedStepsToTheJournal) {
+  const std::string before = Journal();
+  Define();
+  ui::SetText(t.ui, Main().Get("Kbd"), "2*3");
+  Kbd(18);
+  ASSERT_EQ(p.command.record.CurrentStep, 2);
+  Kbd(20);  // "N"
+  ASSERT_EQ(p.command.record.CurrentStep, 3);
+  Kbd(19);  // at a point step the value buttons do nothing
+  EXPECT_EQ(p.command.record.CurrentStep, 3);
+  EXPECT_EQ(p.shell.PictureListSource, 4);
+  Kbd(35);  // ends the command unjournaled
+  EXPECT_EQ(p.command.record.StepCount, 0);
+  EXPECT_EQ(Journal(), before);
+
+  Define();
+  Kbd(22);  // "1"
+  Kbd(19);  // "Y"
+  ui::test::ClickAt(t.ui, Main().Get("CadPict"), ui::kLeftButton, 0, 20, 20);
+  EXPECT_EQ(p.command.record.StepCount, 0);  // executed
+  const std::string written = Journal().substr(before.size());
+  EXPECT_EQ(written.substr(0, written.find("\r\n") + 2), "0,\"Dat_Fake\",3,0,1\r\n");
+  EXPECT_NE(written.find("\r\n3,1\r\n5,\"Y\"\r\n"), std::string::npos) << written;
+}
+
+TEST_F(ToolbarsTest, NewDrawingAsksAndTheFormulaSwitchTurnsThePicture) {
+  t.windows.ExpectMessage(ui::kAnswerNo);
+  Kbd(32);
+  ui::Control& kb = Main().Get("KBPict");
+  ui::UserClick(t.ui, kb);
+  EXPECT_EQ(p.shell.FormulaKeyInMode, 1);
+  EXPECT_EQ(kb.picture, "C:\\ProTamsu\\DazEdev\\Picture\\KeyInFormulaList02.png");
+  ui::UserClick(t.ui, kb);
+  EXPECT_EQ(p.shell.FormulaKeyInMode, 0);
+  EXPECT_EQ(kb.picture, "C:\\ProTamsu\\DazEdev\\Picture\\KeyInFormulaList01.png");
+}
+
+}  // namespace
+}  // namespace shelltest

@@ -1,0 +1,160 @@
+// cad/shell: the command and keyboard toolbars (toolbars.h).
+#include "cad/shell/toolbars.h"
+
+#include "cad/command/command.h"
+#include "cad/command/help.h"
+#include "cad/command/router.h"
+#include "cad/command/view.h"
+#include "cad/files/graph_files.h"
+#include "cad/grading/grading.h"
+#include "cad/program.h"
+#include "cad/shell/drawing_area.h"
+#include "cad/shell/main_window.h"
+#include "cad/shell/menus.h"
+#include "cad/shell/startup.h"
+#include "cad/shell/tool_forms.h"
+#include "cad/store/store_state.h"
+#include "cad/words/messages.h"
+#include "cad/words/not_built.h"
+#include "platform/services.h"
+
+namespace tamsu::shell {
+
+namespace ui = platform::ui;
+
+namespace {
+
+// The menu code of each palette or dialog button of CmmdToolbar; 0 none.
+constexpr int16_t kCmmdCodes[44] = {
+    0,    1200, 1300, 0,    1400, 0,    0,    0,    1600, 1700, 1800,  // 0..10
+    0,    1500, 0,    0,    2000, 2100, 2200, 0,    4000, 4100, 4200,  // 11..21
+    0,    5000, 5200, 5300, 5400, 5500, 5600, 5700, 5800, 5900, 6000,  // 22..32
+    6100, 6200, 0,    8300, 0,    0,    0,    0,    0,    0,    0,     // 33..43
+};
+constexpr int16_t kCommandList = 9000, kFormulaList = 9100;
+constexpr std::string_view kFormulaPictures = "C:\\ProTamsu\\DazEdev\\Picture\\KeyInFormulaList";
+
+// Cancels the command; true when the button may go on: no help window
+// (which shows the help of `help` instead) and no busy mode.
+bool CancelForButton(Program& p, int16_t help) {
+  command::CancelCommand(p);
+  if (p.command.HelpWindowVisible) {
+    command::ShowMenuCodeHelp(p, help);
+    return false;
+  }
+  return p.command.BusyMode == 0;
+}
+
+void ShowList(Program& p, int16_t code) {
+  if (!CancelForButton(p, code)) return;
+  if (p.command.MacroLayer >= 7 && p.sizeTable.SizeCount != 0 && p.grading.CurrentSize != 0) ShowToolForm(p, code);
+}
+
+// Buttons 34 and 35 first close the grade-data window.
+void UnloadGradeDataWindow(Program& p) {
+  if (ui::Form* f = ui::FindForm(p.os->windows, "ModGrdData"); f && f->visible) ui::Unload(p.os->windows, *f);
+}
+
+void SetKbPictPicture(Program& p, int16_t image) {
+  MainWindow(p).Get("KBPict").picture = std::string(kFormulaPictures) + "0" + std::to_string(image) + ".png";
+}
+
+}  // namespace
+
+void UndoLastCommand(Program& p) { words::RefuseNotBuilt(p, "shell::UndoLastCommand"); }
+
+void ClickCmmdToolbarButton(Program& p, int16_t button) {
+  if (button < 1 || button > 43) return;
+  if (const int16_t code = kCmmdCodes[button]) {
+    ShowToolForm(p, code);
+    return;
+  }
+  switch (button) {
+    case 5:
+      if (CancelForButton(p, 1401)) files::OpenGraphFile(p, 1);
+      break;
+    case 6:
+      if (CancelForButton(p, 1403) && p.store.FreeElementCount != store::kFreeCountAfterReset) files::SaveGraphFile(p);
+      break;
+    case 13:
+      command::CancelCommand(p);
+      grading::GradeAllLayers(p);
+      break;
+    case 38: UndoLastCommand(p); break;
+    case 40: ShowList(p, kCommandList); break;
+    case 41: ShowList(p, kFormulaList); break;
+    case 43: ToggleHelpWindow(p); break;
+    default: break;
+  }
+}
+
+void ClickKbdToolbarButton(Program& p, int16_t button) {
+  ShellState& sh = p.shell;
+  sh.PictureListSource = 4;  // a zoom window of button 31 fills a snapshot window
+  static constexpr std::string_view kValues[] = {"Y", "N", "0", "1", "2", "3"};
+  if (button >= 19 && button <= 24) {
+    command::OnToolbarValue(p, kValues[button - 19]);
+    return;
+  }
+  switch (button) {
+    case 18:
+      sh.FillDownEntry = 0;
+      command::OnValueEntered(p, MainWindow(p).Get("Kbd").text);
+      break;
+    case 26:
+    case 27:
+    case 28:
+    case 29: ShowInputHelper(p, static_cast<int16_t>(button - 25)); break;
+    case 31: command::RunViewCommand(p, 1); break;
+    case 32:
+      command::CancelCommand(p);
+      if (p.command.HelpWindowVisible) {
+        command::ShowMenuCodeHelp(p, 1100);
+        return;
+      }
+      if (p.command.BusyMode != 0) return;
+      words::ShowMessage(p, words::kMsgNewDrawing);
+      if (p.messages.MessageAnswer == ui::kAnswerYes) ResetDrawingData(p, 1);
+      break;
+    case 34:
+      UnloadGradeDataWindow(p);
+      command::CancelCommand(p);
+      ShowToolForm(p, kHideToolForms);
+      break;
+    case 35:
+      UnloadGradeDataWindow(p);
+      command::ClearCommand(p);
+      break;
+    default: break;
+  }
+}
+
+void ClickKbPict(Program& p) {
+  ShellState& sh = p.shell;
+  sh.FormulaKeyInMode = sh.FormulaKeyInMode == 0 ? 1 : 0;
+  SetKbPictPicture(p, sh.FormulaKeyInMode == 0 ? 1 : 2);
+  if (sh.FormulaKeyInMode == 0) return;
+  ui::Form* formula = ui::FindForm(p.os->windows, "FormulaFrm");
+  if (!formula || !formula->visible) return;
+  if (ui::Control* box = formula->Find("Formula")) ui::SetText(p.os->windows, MainWindow(p).Get("Kbd"), box->text);
+}
+
+void AttachToolbars(Program& p, ui::Form& f) {
+  auto screenDialog = [&p](ui::Control&, ui::MouseEvent& e) {
+    if (e.button == ui::kRightButton) ShowScreenLayoutDialog(p);
+  };
+  auto follow = [&p](ui::Control&) { FollowMainWindowMove(p); };
+  ui::Control& cmmd = f.Get("CmmdToolbar");
+  cmmd.on.ButtonClick = [&p](ui::Control&, int16_t button) { ClickCmmdToolbarButton(p, button); };
+  cmmd.on.Click = follow;
+  cmmd.on.MouseDown = screenDialog;
+  cmmd.Button(39).enabled = false;  // until an undo puts a group into the ring
+  f.Get("CmmdArea").on.Click = follow;
+  ui::Control& kbd = f.Get("KbdToolbar");
+  kbd.on.ButtonClick = [&p](ui::Control&, int16_t button) { ClickKbdToolbarButton(p, button); };
+  kbd.on.Click = follow;
+  kbd.on.MouseDown = screenDialog;
+  f.Get("KBPict").on.Click = [&p](ui::Control&) { ClickKbPict(p); };
+}
+
+}  // namespace tamsu::shell
