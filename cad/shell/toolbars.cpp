@@ -47,7 +47,7 @@ bool CancelForButton(Program& p, int16_t help) {
 
 void ShowList(Program& p, int16_t code) {
   if (!CancelForButton(p, code)) return;
-  if (p.command.MacroLayer >= 7 && p.sizeTable.SizeCount != 0 && p.grading.CurrentSize != 0) ShowToolForm(p, code);
+  if (p.command.MacroLayer >= 7 && p.sizeTable.SizeCount != 0 && p.sizeTable.CurrentSize != 0) ShowToolForm(p, code);
 }
 
 // Buttons 34 and 35 first close the grade-data window.
