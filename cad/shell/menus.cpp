@@ -77,16 +77,6 @@ const TopMenu kTopMenus[] = {
 };
 
 // The menu items with a routine of their own.
-void OnNewGraph(Program& p) {
-  command::CancelCommand(p);
-  if (p.command.HelpWindowVisible) {
-    command::ShowMenuCodeHelp(p, 1100);
-    return;
-  }
-  if (p.command.BusyMode != 0) return;
-  words::ShowMessage(p, words::kMsgNewDrawing);
-  if (p.messages.MessageAnswer == ui::kAnswerYes) ResetDrawingData(p, 1);
-}
 
 void OnEndCmd(Program& p) {
   if (p.command.HelpWindowVisible) {
@@ -143,6 +133,17 @@ void DesignPlainHelpWindow(Program& p, ui::Form& f) {
 
 }  // namespace
 
+void NewGraph(Program& p) {
+  command::CancelCommand(p);
+  if (p.command.HelpWindowVisible) {
+    command::ShowMenuCodeHelp(p, 1100);
+    return;
+  }
+  if (p.command.BusyMode != 0) return;
+  words::ShowMessage(p, words::kMsgNewDrawing);
+  if (p.messages.MessageAnswer == ui::kAnswerYes) ResetDrawingData(p, 1);
+}
+
 void AddMenus(Program& p, ui::Form& f) {
   for (const TopMenu& top : kTopMenus) {
     ui::MenuItem& m = f.AddMenu(std::string(top.name), std::string(top.caption));
@@ -154,7 +155,7 @@ void AddMenus(Program& p, ui::Form& f) {
         const int16_t code = line.code;
         item.Click = [&p, code](ui::MenuItem&) { ShowToolForm(p, code); };
       } else if (line.name == "NewGraph") {
-        item.Click = [&p](ui::MenuItem&) { OnNewGraph(p); };
+        item.Click = [&p](ui::MenuItem&) { NewGraph(p); };
       } else if (line.name == "EndCmd") {
         item.Click = [&p](ui::MenuItem&) { OnEndCmd(p); };
       } else if (line.name == "FormulaMnu") {

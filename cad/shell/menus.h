@@ -32,6 +32,11 @@ void AddMenus(Program& p, platform::ui::Form& f);
 // main window's Load runs it.
 void UpdateMenuOwners(Program& p, platform::ui::Form& f);
 
+// "New Graphy" (the menu item and the command toolbar's button): ends the
+// command; in help mode shows the help of code 1100; when no command is busy
+// asks message 63 and, on Yes, empties the drawing.
+void NewGraph(Program& p);
+
 // Opens the screen-layout dialog ScrnFrm modeless and topmost at the drawing
 // area's corner, recorded as pop-up window 10, with its words. Without a
 // registered dialog it answers with message 135.

@@ -106,16 +106,7 @@ void ClickKbdToolbarButton(Program& p, int16_t button) {
     case 28:
     case 29: ShowInputHelper(p, static_cast<int16_t>(button - 25)); break;
     case 31: command::RunViewCommand(p, 1); break;
-    case 32:
-      command::CancelCommand(p);
-      if (p.command.HelpWindowVisible) {
-        command::ShowMenuCodeHelp(p, 1100);
-        return;
-      }
-      if (p.command.BusyMode != 0) return;
-      words::ShowMessage(p, words::kMsgNewDrawing);
-      if (p.messages.MessageAnswer == ui::kAnswerYes) ResetDrawingData(p, 1);
-      break;
+    case 32: NewGraph(p); break;
     case 34:
       UnloadGradeDataWindow(p);
       command::CancelCommand(p);
