@@ -230,7 +230,6 @@ bool AcceptKeyboardEntry(Program& p, std::string_view text) {
   platform::ui::Control* kbd = Box(p, "Kbd");
   if (!kbd) return false;
   kbd->text = std::string(text);
-  auto& k = p.keyboard;
   if (p.shell.FormulaKeyInMode) {
     SendToFormulaBox(p, kbd->text);
     kbd->text.clear();

@@ -22,7 +22,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr float kTw = ui::kTwipsPerPixel;
 constexpr std::string_view kSizeList = "ReDrawCode";
 constexpr std::string_view kSwiftKeyDialog = "SwiftFrm";
 constexpr std::string_view kRescueFile = "C:\\ProTamsu\\Temp\\Temp.Gph";

@@ -24,7 +24,6 @@ namespace tamsu::store {
 
 namespace {
 
-int16_t Id(int32_t attr) { return static_cast<int16_t>(attr); }
 
 LayerTable& L(Program& p) { return p.layers; }
 int16_t Cur(Program& p) { return p.layers.CurrentLayer; }

@@ -90,7 +90,8 @@ void RecolourObject(Program& p, int16_t h) {
     return;
   }
   int16_t code = 0;
-  for (int16_t e = s4, n = 0; e != end && n < kRingLength; ++n) {
+  int16_t e = s4;
+  for (int32_t n = 0; e != end && n < kRingLength; ++n) {
     e = s.ElemNext[e];
     int32_t c = p.shell.layout.PatternColour;
     if (kind == KindText) {

@@ -20,7 +20,6 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr float kTw = ui::kTwipsPerPixel;
-constexpr int32_t kGrey = 0x7F7F7F;
 
 constexpr int32_t Rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
 
