@@ -48,5 +48,8 @@ void LocateGradePointRule(Program& p);
 void FillSizeGridWithGradeRule(Program& p, int16_t mode);
 void LoadGradePointDeltas(Program& p);
 void ShowGradeDataGrid(Program& p, int16_t mode);
+// Moves ModGrdData's Grid1 to GradeDataCell when that cell lies inside the
+// grid; without the window nothing happens.
+void SelectGradeDataGridCell(Program& p);
 
 }  // namespace tamsu::digitizer

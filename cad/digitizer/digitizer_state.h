@@ -41,6 +41,7 @@ struct DigitizerState {
   int16_t GradePointLabelMode = 0;   // the point list of a grade-point pick (kList* above; else TempPointList)
   int16_t SelectPointAndPiece = 0;   // "Sel. Pt / Pdg": grade picks may take another digitized piece
   int16_t OtherGradePiece = 0;       // digitized piece whose grade data is read; 0 none
+  int16_t GradeDataCellRow = 0, GradeDataCellCol = 0;  // GradeDataCell: the grade-data grid's current cell
   std::string GradeLabelPiece, GradeLabelPoint;  // the grade label's piece and point parts
   DigiBlockLists DigiLists;          // the outline and grade-point lists of the piece last collected
   ArrDigiSlotTable ArrDigiSlots;     // what the ArrDigi palette shows, by tablet frame

@@ -14,6 +14,7 @@
 #include "cad/words/messages.h"
 #include "cad/shell/shell_state.h"
 #include "cad/shell/drawing_area.h"
+#include "cad/shell/grid_keys.h"
 #include "cad/shell/menus.h"
 #include "cad/shell/para_toolbar.h"
 #include "cad/shell/picture_list.h"
@@ -196,8 +197,14 @@ void DesignMainWindow(Program& p, ui::Form& f) {
   // AutoFocus: the line does not hold the focus, so a step may give it.
   line.on.GotFocus = [&p](ui::Control&) { p.shell.AutoFocus = 0; };
   line.on.LostFocus = [&p](ui::Control&) { p.shell.AutoFocus = 1; };
-  // The shortcut keys come first; the line's own keys are the engine's.
-  line.on.KeyDown = [&p](ui::Control&, ui::KeyEvent& e) { DispatchSwiftKey(p, e.keyCode, e.shift); };
+  // The shortcut keys come first, then the arrow keys over a grid being
+  // filled; the line's own keys are the engine's.
+  line.on.KeyDown = [&p](ui::Control&, ui::KeyEvent& e) {
+    if (DispatchSwiftKey(p, e.keyCode, e.shift)) return;
+    WalkGridByArrowKey(p, e.keyCode);
+  };
+  // A click into the line gives the arrow keys back to its text.
+  line.on.MouseDown = [&p](ui::Control&, ui::MouseEvent&) { p.shell.SizeGridNavigation = 0; };
   ui::Control& xy = f.Add(ui::Kind::StatusBar, "XYMess", &kbd);
   xy.panels.resize(2);
   xy.left = 11640, xy.top = 0, xy.width = 3510, xy.height = 300;

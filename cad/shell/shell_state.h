@@ -127,6 +127,7 @@ struct ShellState {
   std::vector<float> TraceShapeX, TraceShapeY;  // its points round the centre of its extent, unturned
   std::string LineBreak = "\r\n";
   int16_t AutoFocus = 1;             // Kbd does not hold the focus
+  int16_t SizeGridNavigation = 0;    // 1: the arrow keys in Kbd walk the size grid (set by the grid's click)
   int16_t FillDownEntry = 0;         // a typed grade value goes to this and every following size
   // The position being handled and the status bar.
   float CursorX = 0, CursorY = 0;           // drawing position of the click, move or digitizer point

@@ -16,6 +16,7 @@
 #include "cad/files/graph_files.h"
 #include "cad/grading/grading.h"
 #include "cad/grading/history.h"
+#include "cad/grading/size_table.h"
 #include "cad/pieces/pieces.h"
 #include "cad/program.h"
 #include "cad/store/digi_lists.h"
@@ -52,6 +53,7 @@ const NotBuiltRow kNotBuilt[] = {
        tamsu::store::DrawLayerElements(p, 1);
      }},
     {"grading::GradeAllLayers", [](Program& p) { tamsu::grading::GradeAllLayers(p); }},
+    {"grading::PickSizeGridCell", [](Program& p) { tamsu::grading::PickSizeGridCell(p); }},
     {"command::ShowCommandHelp", [](Program& p) { tamsu::command::ShowCommandHelp(p); }},
     {"command::ShowMenuCodeHelp", [](Program& p) { tamsu::command::ShowMenuCodeHelp(p, 9999); }},
     {"command::StartCurveInterlude", [](Program& p) { tamsu::command::StartCurveInterlude(p); }},

@@ -161,8 +161,9 @@ TEST_F(SetUpTest, ElementStepsTakeWhatTheStoreHolds) {
       EXPECT_NEAR(Band().RubberBandAnchorY[1], c.anchors[3], kNear);
     }
     const std::vector<float> line = c.line.empty() ? std::vector<float>{61, 62, 63} : c.line;
-    if (c.code != 98 || c.element != 410)
+    if (c.code != 98 || c.element != 410) {
       for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(Band().RubberBandLine[i], line[i], kNear) << i;
+    }
   }
   s.CurrentObject = 0;  // and without the pattern object: no linked vertex
   r2.StepOps[1] = 62;

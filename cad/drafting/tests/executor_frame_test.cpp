@@ -38,7 +38,7 @@ struct FrameTest : DraftingTest {
     RegisterFamilyBranch(p, GeoPatFamily::Pattern, TestBranch);
   }
   static constexpr PaletteButton Button(std::string_view command) {
-    return {.control = "Test", .command = command, .steps = {{{command::kStepPoint}}}};
+    return {.control = "Test", .caption = "", .command = command, .steps = {{{command::kStepPoint}}}};
   }
 };
 

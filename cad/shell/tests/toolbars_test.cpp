@@ -64,7 +64,9 @@ TEST_F(ToolbarsTest, EveryCommandToolbarButtonOpensItsCodeOrRunsItsRoutine) {
   for (const auto& c : kPalettes) {
     if (c.code >= 4000 && c.code <= 4200) t.windows.ExpectMessage(1, "digitizer::ShowArrDigiPalette");
     Cmmd(c.button);
-    if (shell::FindToolForm(c.code)) EXPECT_TRUE(shell::ToolFormVisible(p, c.code)) << c.button;
+    if (shell::FindToolForm(c.code)) {
+      EXPECT_TRUE(shell::ToolFormVisible(p, c.code)) << c.button;
+    }
   }
   // Routines whose owners are not built say so.
   const struct { int16_t button; const char* refused; } kRoutines[] = {
