@@ -7,9 +7,12 @@ Layers, lowest first:
   < cad/geomutil/picking (the picks and the drawing scale, which read and
   draw the store) < cad/command < the families < cad/shell < cad/app < data, demo, bench,
   testing (tools and test support sit on top).
-Vudo: marker/words (its words, messages and form stack) < the marker
-subsystems (view, files, command, placement, shell, output, exchange: one
-layer, calling each other) < marker/app.
+Vudo: marker/words (its words, messages and form stack) < marker/view (the
+numeric routines, the view scales and every line and arc of the marker's
+drawing, on the screen, the printer or the plot stream a plot pass opens)
+< the marker subsystems (files, command, placement, shell, output,
+exchange: one layer, calling each other, as the settings readers of the
+shell and the marker files do) < marker/app.
 The families (cad/settings, cad/drafting, cad/pieces, cad/grading, cad/files,
 cad/seams, cad/darts, cad/translate, cad/workspace, cad/plot, cad/digitizer,
 cad/dxf) are one layer and may include each other. platform/qt stands above
@@ -25,7 +28,9 @@ headers, geometry/tools.h and standard headers.
 Test folders (tests/) and the build folders are not checked.
 
 Where a lower layer must reach a higher one (the command engine's executors,
-step operations and rubber-band figures, the store's object drawers), it
+step operations and rubber-band figures, the store's object drawers, the
+pick validation's crossing computations and grade-point pick by their
+codes), it
 dispatches through a table of plain function pointers in its own state,
 filled at start-up by the higher one's Register... call, rather than
 including the higher header this check refuses. A procedure whose subsystem
@@ -45,8 +50,8 @@ import sys
 FAMILIES = ("settings", "drafting", "pieces", "grading", "files", "seams", "darts", "translate", "workspace",
             "plot", "digitizer", "dxf")
 
-# Vudo's subsystems above its words; they call each other as Tamsu's families do.
-MARKER_SUBSYSTEMS = ("view", "files", "command", "placement", "shell", "output", "exchange")
+# Vudo's subsystems above its drawing; they call each other as Tamsu's families do.
+MARKER_SUBSYSTEMS = ("files", "command", "placement", "shell", "output", "exchange")
 
 # Folder prefix -> (rank, layer name); the longest matching prefix wins.
 LAYERS = {
@@ -65,6 +70,7 @@ LAYERS = {
     "cad/shell": (9, "cad/shell"),
     "cad/app": (10, "cad/app"),
     "marker/words": (4, "marker/words"),
+    "marker/view": (5, "marker/view"),
     **{"marker/" + f: (8, "marker subsystems") for f in MARKER_SUBSYSTEMS},
     "marker/app": (10, "marker/app"),
     "data": (11, "tools"),
@@ -231,7 +237,16 @@ SELF_TEST = [
     ("marker/words/messages.cpp", "marker/shell/panels.h", False),
     ("marker/words/forms.cpp", "marker/shell/shell_state.h", True),
     ("marker/shell/panels.cpp", "marker/view/quit.h", True),
-    ("marker/view/quit.cpp", "marker/shell/settings_files.h", True),
+    ("marker/view/quit.cpp", "marker/shell/settings_files.h", False),
+    ("marker/view/draw.cpp", "marker/words/messages.h", True),
+    ("marker/view/draw.cpp", "marker/output/plot_writers.h", False),
+    ("marker/words/words.cpp", "marker/view/texts.h", False),
+    ("marker/view/views.cpp", "marker/files/garments.h", False),
+    ("marker/files/garments.cpp", "marker/view/views.h", True),
+    ("marker/files/garments.cpp", "marker/shell/settings_files.h", True),
+    ("marker/command/assortment.cpp", "marker/files/garments.h", True),
+    ("marker/output/plot.cpp", "marker/view/draw.h", True),
+    ("marker/view/view_state.h", "platform/plot_recorder.h", True),
     ("marker/files/files_state.h", "marker/shell/startup.h", False),
     ("marker/shell/startup.cpp", "marker/app/app.h", False),
     ("marker/app/app.cpp", "marker/shell/startup.h", True),

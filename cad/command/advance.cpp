@@ -4,6 +4,8 @@
 #include <string>
 
 #include "cad/command/internal.h"
+#include "cad/words/form_words.h"
+#include "cad/words/not_built.h"
 
 namespace tamsu::command {
 
@@ -28,7 +30,7 @@ void SetPointStepWithAnchor(CommandRecord& r, int step, int16_t op, const char* 
 void RewriteMirror(Program& p, bool line) {
   auto& r = p.command.record;
   const float v = p.command.input.StepValue[r.CurrentStep - 1];
-  const WordLoader words = line ? WordLoader::Workspace : WordLoader::Piece;
+  const auto loadWords = line ? words::LoadWorkspaceFormWords : words::LoadPieceFormWords;
   const int16_t group = line ? 3 : 5;
   int16_t item;
   if (v == 0.0f) {
@@ -50,7 +52,7 @@ void RewriteMirror(Program& p, bool line) {
     r.StepCount = 3;
     item = line ? 9 : 5;
   }
-  Call(p.command.services.LoadFormWords, p, words, group, item);
+  loadWords(p, group, item);
 }
 
 // "Arc Section": 1 or 2 sections ask for the value of step 2; any other
@@ -61,8 +63,7 @@ void RewriteArcSection(Program& p) {
   if (SameSingle(v, 1.0f) || SameSingle(v, 2.0f)) {
     r.StepKinds[1] = kStepValue;
     r.StepChecks[1] = ">= 1";
-    Call(p.command.services.LoadFormWords, p, WordLoader::Annotation, int16_t{2},
-         static_cast<int16_t>(SameSingle(v, 1.0f) ? 21 : 22));
+    words::LoadAnnotationFormWords(p, 2, SameSingle(v, 1.0f) ? 21 : 22);
     r.StepCount = 2;
   } else {
     r.StepCount = 1;
@@ -75,18 +76,17 @@ void RewriteTraceCheck(Program& p, int id) {
   auto& c = p.command;
   auto& r = c.record;
   auto& in = c.input;
-  auto& s = c.services;
   // A trace curve is chosen and holds two points or more.
   const auto& k = p.pieces;
   const bool available = k.PolyId > 0 && static_cast<size_t>(k.PolyId) <= k.PolyNo.size() &&
                          k.PolyNo[static_cast<size_t>(k.PolyId - 1)] >= 2;
   if (!available) {
     if (id == 4) r.StepPrompts[3].clear();
-    Call(s.LoadFormWords, p, WordLoader::Piece, int16_t{1}, int16_t{23});
+    words::LoadPieceFormWords(p, 1, 23);
     return;
   }
   static constexpr int16_t kItems[] = {21, 3, 5, 7};
-  Call(s.LoadFormWords, p, WordLoader::Piece, int16_t{1}, kItems[id - 1]);
+  words::LoadPieceFormWords(p, 1, kItems[id - 1]);
   if (id == 1) return;
   r.StepOps[2] = -83;
   if (id == 4) r.StepOps[3] = 25;
@@ -96,7 +96,10 @@ void RewriteTraceCheck(Program& p, int id) {
     TempPointAt(p, in.StepElement[0], x1, y1);
     TempPointAt(p, in.StepElement[1], x2, y2);
   }
-  Call(s.MapTraceCurve, p, x1, y1, x2, y2);
+  if (c.MapTraceCurve)
+    c.MapTraceCurve(p, x1, y1, x2, y2);
+  else
+    words::RefuseNotBuilt(p, "pieces::MapTraceCurve");
 }
 
 // Applies the rewrite of a rewriting pick mode; false for any other mode.
@@ -146,5 +149,7 @@ void AdvanceStep(Program& p) {
   if (r.StepOps[r.CurrentStep - 1] != 0) RunStepOperation(p);
   FocusInputForStep(p, r.CurrentStep);
 }
+
+void RegisterTraceCurveMap(Program& p, TraceCurveMap map) { p.command.MapTraceCurve = map; }
 
 }  // namespace tamsu::command

@@ -11,6 +11,7 @@
 #include "cad/store/redraw.h"
 #include "cad/store/output_device.h"
 #include "cad/command/journal.h"
+#include "cad/words/form_words.h"
 #include "cad/words/not_built.h"
 
 namespace tamsu::command {
@@ -68,10 +69,6 @@ void EraseAuxMarkers(Program& p) {
   store::ClearWorkBuffers(p, 0, 0, aux);
 }
 
-void SwitchCompareOff(Program& p) {
-  if (p.work.CompareShown != 0) Call(p.command.services.SwitchCompareSize, p, int16_t{0});
-}
-
 bool In(int16_t code, std::initializer_list<int16_t> codes) {
   return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
@@ -79,7 +76,6 @@ bool In(int16_t code, std::initializer_list<int16_t> codes) {
 // Undoes what the entry operation `code` left; codes without leftovers do nothing.
 void UndoStepOperation(Program& p, int16_t code) {
   auto& c = p.command;
-  auto& s = c.services;
   auto& in = c.input;
   if (In(code, {77, 163, 164, 165})) {
     auto& x = p.crossings;
@@ -115,9 +111,9 @@ void UndoStepOperation(Program& p, int16_t code) {
     RedrawBuffersIfInUse(p);
     EraseGuides(p, false);
     store::DrawTempPoints(p, 0);
-    SwitchCompareOff(p);
+    RunStepUndo(p, code);  // the compare-size view goes off
   } else if (code == -62) {
-    SwitchCompareOff(p);
+    RunStepUndo(p, code);  // the compare-size view goes off
   } else if (In(code, {-32, -31, -30, -29})) {
     RedrawBuffersIfInUse(p);
     EraseGuides(p, false);
@@ -157,15 +153,15 @@ void UndoStepOperation(Program& p, int16_t code) {
   } else if (In(code, {-12, -11, -10})) {
     if (WorkspaceSelectionCount(p) != 0) DrawSelection(p, 0);
   } else if (code == -90) {
-    Call(s.LoadFormWords, p, WordLoader::FileForm, int16_t{4}, int16_t{3});
+    words::LoadFileFormWords(p, 4, 3);
   } else if (code == -91) {
-    Call(s.LoadFormWords, p, WordLoader::FileForm, int16_t{4}, int16_t{4});
+    words::LoadFileFormWords(p, 4, 4);
   } else if (code == -93) {
-    Call(s.LoadFormWords, p, WordLoader::FileForm, int16_t{6}, int16_t{20});
+    words::LoadFileFormWords(p, 6, 20);
   } else if (code == -94) {
-    Call(s.LoadFormWords, p, WordLoader::Piece, int16_t{4}, int16_t{20});
+    words::LoadPieceFormWords(p, 4, 20);
   } else if (code == -95) {
-    Call(s.LoadFormWords, p, WordLoader::Piece, int16_t{5}, int16_t{20});
+    words::LoadPieceFormWords(p, 5, 20);
   }
 }
 
@@ -191,7 +187,6 @@ void ReleasePieceJournaled(Program& p) {
 void ClearCommand(Program& p) {
   auto& c = p.command;
   auto& r = c.record;
-  auto& s = c.services;
   if (c.BusyMode == kBusyReplay || c.ReplayState[0] != 0) return;
   if (c.HelpWindowVisible) c.CommandIconSet = 0;
   if (r.StepCount == -1) {  // the digitizing executor's state; nothing else is cleared
@@ -236,7 +231,7 @@ void ClearCommand(Program& p) {
       r.StepOps[0] = c.AutoCurveMode != 0 ? -53 : 0;
       r.StepKinds[1] = kStepPoint;
       r.StepOps[1] = 141;
-      Call(s.LoadFormWords, p, WordLoader::Piece, int16_t{2}, int16_t{3});
+      words::LoadPieceFormWords(p, 2, 3);
       r.RepeatStep = 1;
       StartCommand(p);
     } else if (r.PreselectKind > 100 && CurrentObjectOf(p) != 0) {
@@ -250,7 +245,6 @@ void ClearCommand(Program& p) {
 
 void CancelCommand(Program& p) {
   auto& c = p.command;
-  auto& s = c.services;
   if (c.BusyMode == kBusyReplay) return;
   ClearCommand(p);
   switch (c.BusyMode) {
@@ -270,7 +264,7 @@ void CancelCommand(Program& p) {
       UnloadForm(p, kCreateCurveForm);
       c.SideJournalLayer = 0;
       c.BusyMode = kBusyNone;
-      SwitchCompareOff(p);
+      EndBusyMode(p, kBusyCurveCreation);
       break;
     case kBusyDigitizing:
       EndBusyMode(p, kBusyDigitizing);

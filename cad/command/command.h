@@ -51,10 +51,8 @@ void SelectLayer(Program& p, int16_t n, int16_t noRegenerate);
 void RegisterBusyModeEnd(Program& p, int16_t mode, BusyModeEnd end);
 // Registers the palette of a menu code (see ToolFormSlot).
 void RegisterToolForm(Program& p, int16_t menuCode, ToolFormShow show, ToolFormVisible visible);
-// Registers what ends a busy mode (see BusyModeEnd); other modes are ignored.
-void RegisterBusyModeEnd(Program& p, int16_t mode, BusyModeEnd end);
-// Registers the palette of a menu code (see ToolFormSlot).
-void RegisterToolForm(Program& p, int16_t menuCode, ToolFormShow show, ToolFormVisible visible);
+// Registers the trace checks' preview (see TraceCurveMap).
+void RegisterTraceCurveMap(Program& p, TraceCurveMap map);
 // The family of a command prefix ("Dat" -> "Pcs"); "" for none. curveOwner
 // decides the family of "Pol".
 std::string_view FamilyOfPrefix(std::string_view prefix, std::string_view curveOwner);

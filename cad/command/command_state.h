@@ -12,9 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include <functional>
-
-#include "cad/digitizer/digitizer_state.h"
 #include "cad/store/store_state.h"
 
 namespace tamsu {
@@ -60,24 +57,12 @@ struct ExecutorTable {
   Executor& operator[](ExecutorId id) { return entries[static_cast<size_t>(id)]; }
 };
 
-// Word loaders that put step prompts into StepPrompts (group, item).
-enum class WordLoader : uint8_t {
-  Geometry, Pattern, Digitize, Piece, Annotation, Workspace, MainWindow, FileForm
-};
-
-// Calls into the command families above the engine that have no table of
-// their own yet.
-struct CommandServices {
-  // Digitizing. CollectDigiPieceOutline fills the lists of a digitized piece.
-  std::function<digitizer::DigiBlockLists(Program&, int16_t)> CollectDigiPieceOutline;
-  // Words. TranslateCommandName replaces CommandName by its display name.
-  std::function<void(Program&)> TranslateCommandName;
-  std::function<void(Program&, WordLoader, int16_t, int16_t)> LoadFormWords;
-  // Trace curves (piece construction).
-  std::function<void(Program&, float, float, float, float)> MapTraceCurve;
-  // Compare-size view.
-  std::function<void(Program&, int16_t)> SwitchCompareSize;
-};
+// The preview the rewrites of the pick modes "Check Trace Id2" to "Id4"
+// draw: the current trace curve carried so that its first point lies on
+// (x1, y1) and its last on (x2, y2). The piece family owns the trace curves
+// and registers its MapTraceCurve at start-up (RegisterTraceCurveMap); never
+// registered, the rewrite shows message 135.
+using TraceCurveMap = void (*)(Program&, float x1, float y1, float x2, float y2);
 
 // ---- Entry operations by code (stepops/step_ops.h) ---------------------------
 
@@ -275,9 +260,11 @@ inline constexpr int kToolFormSlots = 4;
 
 // What ends a busy mode besides the engine's own clearing, by BusyMode: the
 // piece palette laid out for no piece under construction (1), the
-// digitizer's serial port closed (3). The subsystem that starts the mode
-// registers its end at start-up; a mode cancelled without one registered
-// shows message 135 naming what was not done.
+// compare-size view a curve creation ran in switched back to the base size
+// (2), the digitizer's serial port closed (3). The subsystem that starts the
+// mode registers its end at start-up; a mode cancelled without one
+// registered shows message 135 naming what was not done, except mode 2,
+// whose view only its owner can have shown.
 using BusyModeEnd = void (*)(Program&);
 inline constexpr int kBusyModeEnds = 4;  // entries 1..3 used
 
@@ -324,7 +311,7 @@ struct CommandState {
   int16_t RedoRingStart = 0;
   bool RedoButtonEnabled = false;   // button 39 of CmmdToolbar
   std::vector<std::string> UndoCommandList;  // CmmdName of UndoFrm
-  int16_t DigiBlockRewrite = 0;     // a digitized-piece edit asked for its block to be rewritten
+  int16_t DigiBlockRewrite = 0;     // a digitized-piece edit collected the piece and asked for its block to be rewritten
   int16_t DxfImportKind = 0;        // 1 AutoCAD DXF, 2 and above AAMA DXF
   float PrintPictureHeight = 0;     // picture cut out for printing or saving, drawing units
   float PrintPictureWidth = 0;
@@ -336,7 +323,7 @@ struct CommandState {
   ExecutorTable executors;          // family executors, registered by their subsystems
   std::array<ToolFormSlot, kToolFormSlots> toolForms{};  // palettes by menu code, registered by the shell
   std::array<BusyModeEnd, kBusyModeEnds> busyModeEnds{};  // by BusyMode, registered by the modes' owners
-  CommandServices services;         // calls into subsystems that plug in later
+  TraceCurveMap MapTraceCurve = nullptr;  // the trace checks' preview, registered by the piece family
 };
 
 }  // namespace tamsu::command

@@ -1,10 +1,7 @@
-// cad/command: the executors a finished command is handed to, and the calls
-// the engine makes into neighbouring subsystems. Executors live in the
-// subsystems of their families and register here at start-up; a family whose
-// executor is not registered is refused with a message and journals nothing.
-// The services that remain are calls into the piece and digitizer commands
-// above the engine and into the word loaders that tests still stand in for;
-// an empty one does nothing.
+// cad/command: the executors a finished command is handed to. Executors live
+// in the subsystems of their families and register here at start-up; a
+// family whose executor is not registered is refused with a message and
+// journals nothing.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "cad/command/internal.h"
 #include "cad/store/journal_file.h"
 #include "cad/store/layers.h"
+#include "cad/words/command_names.h"
 #include "common/vb_error.h"
 #include "common/vb_number.h"
 #include "common/vb_text_file.h"
@@ -169,7 +170,7 @@ void JournalCommand(Program& p) {
         // name, or a later record of this command would journal the display
         // name, which the replay does not know.
         const std::string name = r.CommandName;
-        Call(c.services.TranslateCommandName, p);
+        words::TranslateCommandName(p);
         undoEntries.push_back(std::to_string(number) + ":" + r.CommandName);
         r.CommandName = name;
       }
@@ -242,7 +243,7 @@ void RewriteDigiBlock(Program& p) {
   auto& c = p.command;
   c.DigiBlockRewrite = 0;
   const int16_t piece = CurrentObjectOf(p);
-  const digitizer::DigiBlockLists lists = Call(c.services.CollectDigiPieceOutline, p, piece);
+  const digitizer::DigiBlockLists& lists = p.digitizer.DigiLists;
   const std::string num = std::to_string(N(p, piece));
   const std::string journal = store::LayerMacroFile(c.JournalLayer);
   const std::vector<std::string> old = ReadLines(journal);

@@ -46,8 +46,10 @@ void WriteJournalValueRecord(Program& p, int16_t code, int16_t value);
 void JournalCommand(Program& p);
 
 // Brings the block of the current digitized piece in the layer journal up to
-// date after an edit asked for it (DigiBlockRewrite); the journal is written
-// to a work file and renamed over, so a failure leaves the old journal whole.
+// date after an edit asked for it (DigiBlockRewrite), from the lists the
+// digitizer collected of the piece (DigiLists) before it asked; the journal
+// is written to a work file and renamed over, so a failure leaves the old
+// journal whole.
 void RewriteDigiBlock(Program& p);
 
 }  // namespace tamsu::command

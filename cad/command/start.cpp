@@ -7,6 +7,7 @@
 #include "cad/command/internal.h"
 #include "cad/command/journal.h"
 #include "cad/geomutil/extents.h"
+#include "cad/words/form_words.h"
 #include "cad/words/messages.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/store/chains.h"
@@ -276,13 +277,13 @@ void PushSelectionStep(Program& p) {
     const char* name;
     int16_t stepKind;
     const char* pickMode;
-    WordLoader words;
+    void (*words)(Program&, int16_t group, int16_t item);  // the loader of its prompt
     int16_t group, item;
   };
   static constexpr Selection kSelections[] = {
-      {4, "Tex_SelTex", kStepElementPair, "12 Sm Sgm Box", WordLoader::Annotation, 1, 1},
-      {6, "Pcs_SelPcs", kStepElementPair, "06 Sm Sgm", WordLoader::Piece, 2, 1},
-      {7, "Pdg_SelPdg", kStepDigiPieceSelection, "", WordLoader::Digitize, 2, 1},
+      {4, "Tex_SelTex", kStepElementPair, "12 Sm Sgm Box", words::LoadAnnotationFormWords, 1, 1},
+      {6, "Pcs_SelPcs", kStepElementPair, "06 Sm Sgm", words::LoadPieceFormWords, 2, 1},
+      {7, "Pdg_SelPdg", kStepDigiPieceSelection, "", words::LoadDigitizeFormWords, 2, 1},
   };
   const Selection* sel = nullptr;
   for (const auto& s : kSelections)
@@ -292,7 +293,7 @@ void PushSelectionStep(Program& p) {
   r.CommandName = sel->name;
   r.StepKinds[0] = sel->stepKind;
   r.StepPickModes[0] = sel->pickMode;
-  Call(c.services.LoadFormWords, p, sel->words, sel->group, sel->item);
+  sel->words(p, sel->group, sel->item);
   r.StepCount = 1;
   r.PreselectKind += 100;
   r.RepeatStep = 0;

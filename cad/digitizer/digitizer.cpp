@@ -7,4 +7,19 @@ namespace tamsu::digitizer {
 
 void ShowArrDigiPalette(Program& p) { words::RefuseNotBuilt(p, "digitizer::ShowArrDigiPalette"); }
 
+void DeselectArrDigiSlot(Program& p, int16_t) { words::RefuseNotBuilt(p, "digitizer::DeselectArrDigiSlot"); }
+void DrawArrDigiThumbnail(Program& p, int16_t) { words::RefuseNotBuilt(p, "digitizer::DrawArrDigiThumbnail"); }
+void SetTabletFrameOrigin(Program& p) { words::RefuseNotBuilt(p, "digitizer::SetTabletFrameOrigin"); }
+void SelectArrDigiSlot(Program& p, int16_t) { words::RefuseNotBuilt(p, "digitizer::SelectArrDigiSlot"); }
+
+void FormatGradePointLabel(Program& p, int16_t, int16_t) {
+  words::RefuseNotBuilt(p, "digitizer::FormatGradePointLabel");
+}
+void LocateGradePointRule(Program& p) { words::RefuseNotBuilt(p, "digitizer::LocateGradePointRule"); }
+void FillSizeGridWithGradeRule(Program& p, int16_t) {
+  words::RefuseNotBuilt(p, "digitizer::FillSizeGridWithGradeRule");
+}
+void LoadGradePointDeltas(Program& p) { words::RefuseNotBuilt(p, "digitizer::LoadGradePointDeltas"); }
+void ShowGradeDataGrid(Program& p, int16_t) { words::RefuseNotBuilt(p, "digitizer::ShowGradeDataGrid"); }
+
 }  // namespace tamsu::digitizer

@@ -2,6 +2,7 @@
 // piece is collected into, from which its block of the journal is rewritten.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +26,15 @@ struct DigiBlockLists {
   std::vector<OutlinePoint> outline;  // DigiOutlineList
 };
 
+// The slots of the ArrDigi palette: the number of the digitized piece each
+// slot of each tablet frame shows (0 none), and the current tablet frame.
+inline constexpr int kTabletFrames = 4;
+inline constexpr int kArrDigiSlots = 100;
+struct ArrDigiSlotTable {
+  std::array<std::array<int16_t, kArrDigiSlots + 1>, kTabletFrames + 1> SlotPiece{};  // [frame][slot], from 1
+  int16_t CurrentFrame = 1;
+};
+
 struct DigitizerState {
   int16_t SeeAllDigitizedPieces = 0;  // "See All Pdg"
   int16_t DigitizedPieceObject = 0;   // the piece the digitize workspace works on
@@ -33,6 +43,7 @@ struct DigitizerState {
   int16_t OtherGradePiece = 0;       // digitized piece whose grade data is read; 0 none
   std::string GradeLabelPiece, GradeLabelPoint;  // the grade label's piece and point parts
   DigiBlockLists DigiLists;          // the outline and grade-point lists of the piece last collected
+  ArrDigiSlotTable ArrDigiSlots;     // what the ArrDigi palette shows, by tablet frame
 };
 
 }  // namespace tamsu::digitizer

@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -153,9 +152,5 @@ struct CurveState {
 inline constexpr int kMaxMacroFields = 18;
 inline constexpr std::string_view kSnapLineTitle = "Snap Pt";
 inline constexpr std::string_view kSnapLinePrompt = "Data Format: 1,Snap,X,Y,Pat1,Pt1,Pat2,Pt2,Result";
-
-// Offers a repaired snap line (in the graph file's order) to the user and
-// returns the text confirmed; the empty text means cancelled.
-using SnapLineConfirm = std::function<std::string(std::string_view repaired)>;
 
 }  // namespace tamsu::geomutil

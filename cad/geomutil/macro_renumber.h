@@ -43,6 +43,10 @@ struct Program;
 
 namespace tamsu::geomutil {
 
+// Offers a repaired snap line (in the graph file's order) to the user and
+// returns the text confirmed; the empty text means cancelled.
+using SnapLineConfirm = std::function<std::string(std::string_view repaired)>;
+
 // The line to write into the layer journal for `line` read from a graph file.
 // Raises vb::Error (6, 9 or 13) for a line of more than 18 fields, or a field
 // to be offset that is missing, not a whole number or overflows.

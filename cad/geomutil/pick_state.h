@@ -7,11 +7,16 @@
 // Callers: the drawing area's mouse handlers (HandleMousePick, ValidatePick),
 // the digitizer and the exchange import (ValidatePick), the piece, dart and
 // view commands (FindNearestElement), the measure palette (the area table).
+//
+// What the pick validation reaches of the families above it, it reaches by
+// a code: the crossing computations of the rule "Ino > 1" by the step's
+// entry operation, the selection under the cursor by the command's
+// PreselectKind, the grade-point pick by the step's kind. Their owners
+// register them at start-up (RegisterInoCrossings, RegisterCursorSelection,
+// RegisterGradePointPick); one never registered shows message 135.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,35 +28,26 @@ struct Program;
 
 namespace tamsu::geomutil {
 
-// The calls the pick routines make into neighbours. An empty hook does
-// nothing; one that answers answers "none" (0, an empty list).
-struct PickHooks {
-  // Piece construction commands.
-  std::function<void(Program&)> SelectPieceUnderCursor;  // "Auto Sel. Pcs" with a piece wanted
-  // Crossing computations of the rule "Ino > 1"; each fills the CrossingList,
-  // held in Program::crossings.
-  std::function<void(Program&, float x1, float y1, float x2, float y2, float x, float y)> IntersectLineWithPiece;
-  std::function<void(Program&, int16_t object, float angle, float x, float y)> IntersectAngleLineWithOutline;
-  std::function<void(Program&, float angle, float x, float y, int16_t element)> TrimPieceCorner;
-
-  // Digitizer input and digitized pieces (their lists come from the command
-  // engine's CollectDigiPieceOutline service, kept in PickState::DigiLists).
-  std::function<void(Program&, int16_t header, int16_t point)> FormatGradePointLabel;
-  std::function<void(Program&)> LocateGradePointRule;
-  std::function<void(Program&)> LoadGradePointDeltas;
-  std::function<void(Program&, int16_t mode)> FillSizeGridWithGradeRule;
-  std::function<void(Program&, int16_t mode)> ShowGradeDataGrid;
-  // The ArrDigi palette: its slots, where a digitized piece is shown, and
-  // the current tablet frame.
-  std::function<int16_t(Program&, int16_t frame, int16_t slot)> ArrDigiSlotPiece;
-  std::function<int16_t(Program&)> CurrentTabletFrame;
-  std::function<void(Program&, int16_t frame)> SetCurrentTabletFrame;  // and its option button FrameOp
-  std::function<void(Program&, int16_t slot)> DrawArrDigiThumbnail;
-  std::function<void(Program&)> SetTabletFrameOrigin;
-  std::function<void(Program&, int16_t slot)> SelectArrDigiSlot;
-  std::function<void(Program&, int16_t mode)> DeselectArrDigiSlot;
-
+// The crossing computations of the rule "Ino > 1", by the step's entry
+// operation: 161 the line through the points of steps 1 and 2, 162 the line
+// at step 1's angle, 163 and 164 the corner at the control point of step 1
+// or 2. Each fills the CrossingList (Program::crossings), which the rule
+// counts afterwards. The piece family's.
+struct InoCrossings {
+  void (*IntersectLineWithPiece)(Program&, float x1, float y1, float x2, float y2, float x, float y) = nullptr;
+  void (*IntersectAngleLineWithOutline)(Program&, int16_t object, float angle, float x, float y) = nullptr;
+  void (*TrimPieceCorner)(Program&, float angle, float x, float y, int16_t element) = nullptr;
 };
+
+// Selects the piece under the cursor for a command that wants a selected
+// piece (PreselectKind 6) while "Auto Sel. Pcs" is on, before its pick is
+// validated. The piece family's.
+using CursorSelection = void (*)(Program&);
+
+// The pick of a grade point of a digitized piece (step kinds 207 and 307):
+// refuses (a message; false) or accepts with CursorX, CursorY at the point to
+// store (true). The digitizer's.
+using GradePointPick = bool (*)(Program&);
 
 // ---- The piece area table ------------------------------------------------------
 
@@ -94,7 +90,11 @@ struct PickState {
   float SegmentFootX = 0, SegmentFootY = 0;  // foot of the perpendicular on the nearest segment
 
   PieceAreaTable AreaTable;
-  PickHooks hooks;
+
+  // Registered by their owners at start-up.
+  InoCrossings inoCrossings;
+  CursorSelection SelectPieceUnderCursor = nullptr;
+  GradePointPick PickGradePoint = nullptr;
 };
 
 }  // namespace tamsu::geomutil

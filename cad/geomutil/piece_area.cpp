@@ -11,6 +11,7 @@
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/text_store.h"
 #include "cad/program.h"
+#include "cad/words/form_words.h"
 #include "common/vb_error.h"
 #include "common/vb_number.h"
 
@@ -143,8 +144,7 @@ std::string Number(float x) { return vb::CStr(x); }
 
 void ShowPieceAreaTable(Program& p) {
   PieceAreaTable& t = p.pick.AreaTable;
-  auto& services = p.command.services;
-  if (services.LoadFormWords) services.LoadFormWords(p, command::WordLoader::Piece, kPieceWordGroup, 0);
+  words::LoadPieceFormWords(p, kPieceWordGroup, 0);
   const auto& words = p.command.record.StepPrompts;
   const auto word = [&](size_t k) { return words[kFirstHeadPrompt + k]; };
   t.Preview.clear();

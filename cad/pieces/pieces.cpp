@@ -1,18 +1,40 @@
 // cad/pieces: the procedures of the piece commands, not built yet (pieces.h).
 #include "cad/pieces/pieces.h"
 
+#include "cad/command/command.h"
 #include "cad/geomutil/check_rules.h"
+#include "cad/geomutil/picking/pick_validation.h"
 #include "cad/words/not_built.h"
 
 namespace tamsu::pieces {
 
 void RegisterCheckRuleTests(Program& p) {
   geomutil::RegisterCrossingSearch(p, IntersectOffsetLineWithOutline);
+  geomutil::RegisterInoCrossings(p, {IntersectLineWithPiece, IntersectAngleLineWithOutline, TrimPieceCorner});
+}
+
+void RegisterEngineCalls(Program& p) {
+  geomutil::RegisterCursorSelection(p, SelectPieceUnderCursor);
+  command::RegisterTraceCurveMap(p, MapTraceCurve);
 }
 
 int16_t IntersectOffsetLineWithOutline(Program& p, int16_t, float, float, float, float, float, float, float) {
   words::RefuseNotBuilt(p, "pieces::IntersectOffsetLineWithOutline");
   return 0;
 }
+
+void IntersectLineWithPiece(Program& p, float, float, float, float, float, float) {
+  words::RefuseNotBuilt(p, "pieces::IntersectLineWithPiece");
+}
+
+void IntersectAngleLineWithOutline(Program& p, int16_t, float, float, float) {
+  words::RefuseNotBuilt(p, "pieces::IntersectAngleLineWithOutline");
+}
+
+void TrimPieceCorner(Program& p, float, float, float, int16_t) { words::RefuseNotBuilt(p, "pieces::TrimPieceCorner"); }
+
+void SelectPieceUnderCursor(Program& p) { words::RefuseNotBuilt(p, "pieces::SelectPieceUnderCursor"); }
+
+void MapTraceCurve(Program& p, float, float, float, float) { words::RefuseNotBuilt(p, "pieces::MapTraceCurve"); }
 
 }  // namespace tamsu::pieces

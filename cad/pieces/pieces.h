@@ -1,6 +1,8 @@
 // cad/pieces: the piece construction commands. Not built yet: the procedures
 // its neighbours call answer with message 135 until it is. At start-up it
-// registers the tests of the check rules that need its geometry.
+// registers with the lower subsystems what they reach by a code or a name:
+// the crossing computations of the check rule "Ino > 1", the selection of
+// the piece under the cursor and the trace checks' preview.
 #pragma once
 
 #include <cstdint>
@@ -11,14 +13,36 @@ struct Program;
 
 namespace tamsu::pieces {
 
-// Registers the crossing search of the rule "Ino > 1" with the keyboard
-// entry's check rules.
+// Registers the crossing search and the crossing computations of the rule
+// "Ino > 1" with the keyboard entry's check rules and the pick validation.
 void RegisterCheckRuleTests(Program& p);
+
+// Registers SelectPieceUnderCursor with the pick validation and
+// MapTraceCurve with the command engine's trace checks.
+void RegisterEngineCalls(Program& p);
 
 // Fills the CrossingList with the crossings of the outline and the line
 // through (x1, y1), (x2, y2) near (x3, y3), shifted by `offset` to both sides
 // (mode 31), and returns how many there are.
 int16_t IntersectOffsetLineWithOutline(Program& p, int16_t mode, float x1, float y1, float x2, float y2, float x3,
                                        float y3, float offset);
+
+// The crossings of the rule "Ino > 1", each into the CrossingList, keeping
+// the two nearest to (x, y) when there are two or more: the line through
+// (x1, y1), (x2, y2) with the CurrentObject's outline; the line through
+// (x, y) at `angle` degrees with the outline of `object`; the line at
+// `angle` with the CurrentObject's seam outline near `element`.
+void IntersectLineWithPiece(Program& p, float x1, float y1, float x2, float y2, float x, float y);
+void IntersectAngleLineWithOutline(Program& p, int16_t object, float angle, float x, float y);
+void TrimPieceCorner(Program& p, float angle, float x, float y, int16_t element);
+
+// For a command that wants a selected piece, with "Auto Sel. Pcs" on: the
+// piece of the current layer under the cursor becomes the current piece
+// (the old one released), and the selection is journaled as "Pcs_SelPcs".
+void SelectPieceUnderCursor(Program& p);
+
+// Draws the current trace curve carried so that its first point lies on
+// (x1, y1) and its last on (x2, y2), as the preview of a trace check.
+void MapTraceCurve(Program& p, float x1, float y1, float x2, float y2);
 
 }  // namespace tamsu::pieces

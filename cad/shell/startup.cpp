@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "cad/command/command.h"
+#include "cad/digitizer/digitizer.h"
 #include "cad/drafting/drafting.h"
 #include "cad/pieces/pieces.h"
 #include "cad/program.h"
@@ -148,6 +149,8 @@ void RegisterSubsystems(Program& p) {
   if (p.os) p.drawing.devices.CadPict = &p.os->drawing;
   drafting::RegisterDrawers(p);
   pieces::RegisterCheckRuleTests(p);
+  pieces::RegisterEngineCalls(p);
+  digitizer::RegisterGradePointPick(p);
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
 }

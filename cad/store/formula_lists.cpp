@@ -9,6 +9,7 @@
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/program.h"
 #include "cad/store/journal_file.h"
+#include "cad/words/command_names.h"
 #include "cad/words/messages.h"
 #include "common/vb_error.h"
 #include "common/vb_number.h"
@@ -55,13 +56,12 @@ CommandRecordLine ReadCommandRecord(vb::TextReader& r) {
 // input, so the command in progress gets its own fields back.
 std::string DisplayName(Program& p, const CommandRecordLine& c) {
   auto& record = p.command.record;
-  if (!p.command.services.TranslateCommandName) return c.name;
   const std::string name = record.CommandName;
   const int16_t steps = record.StepCount, repeat = record.RepeatStep;
   record.CommandName = c.name;
   record.StepCount = c.steps;
   record.RepeatStep = c.repeat;
-  p.command.services.TranslateCommandName(p);
+  words::TranslateCommandName(p);
   std::string shown = record.CommandName;
   record.CommandName = name;
   record.StepCount = steps;

@@ -8,6 +8,7 @@
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
+#include "cad/store/digi_lists.h"
 #include "cad/store/draw_elements.h"
 #include "cad/store/draw_objects.h"
 #include "cad/store/element_store.h"
@@ -468,10 +469,6 @@ void DrawGradePoints(Program& p) {
   for (const auto& g : p.digitizer.DigiLists.grade) DrawPointMarker(p, kMarkPlus, g.x, g.y, p.shell.layout.GeometryColour);
 }
 
-void CollectDigi(Program& p, int16_t h) {
-  if (p.command.services.CollectDigiPieceOutline) p.digitizer.DigiLists = p.command.services.CollectDigiPieceOutline(p, h);
-}
-
 void DigitizeView(Program& p) {
   ElementStore& s = p.store;
   LayerTable& lt = p.layers;
@@ -500,12 +497,12 @@ void DigitizeView(Program& p) {
   }
   const int16_t other = p.digitizer.OtherGradePiece;
   if (other != 0) {
-    CollectDigi(p, other);
+    CollectDigiPieceOutline(p, other);
     DrawGradePoints(p);
     DrawObject(p, other, -1);
     if (s.CurrentObject != 0) {
       LoadCurveToTempPoints(p, s.CurrentObject);
-      CollectDigi(p, s.CurrentObject);
+      CollectDigiPieceOutline(p, s.CurrentObject);
     }
   }
   if (s.CurrentObject != 0) {

@@ -1,16 +1,29 @@
 // cad/words: the form word loaders, not built yet (form_words.h). The forms
-// keep their design words meanwhile.
+// keep their design words meanwhile; a recorder set by a test sees each ask.
 #include "cad/words/form_words.h"
+
+#include <string_view>
+
+#include "cad/program.h"
+#include "cad/words/words.h"
 
 namespace tamsu::words {
 
-void LoadFileFormWords(Program&, int16_t, int16_t) {}
-void LoadGeometryFormWords(Program&, int16_t, int16_t) {}
-void LoadPatternFormWords(Program&, int16_t, int16_t) {}
-void LoadDigitizeFormWords(Program&, int16_t, int16_t) {}
-void LoadPieceFormWords(Program&, int16_t, int16_t) {}
-void LoadAnnotationFormWords(Program&, int16_t, int16_t) {}
-void LoadWorkspaceFormWords(Program&, int16_t, int16_t) {}
-void LoadUndoFormWords(Program&, int16_t, int16_t) {}
+namespace {
+
+void Asked(Program& p, std::string_view domain, int16_t group, int16_t item) {
+  if (p.words.FormWords) p.words.FormWords->Loaded(domain, group, item);
+}
+
+}  // namespace
+
+void LoadFileFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainFile, group, item); }
+void LoadGeometryFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainGeo, group, item); }
+void LoadPatternFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainPat, group, item); }
+void LoadDigitizeFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainPdg, group, item); }
+void LoadPieceFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainPcs, group, item); }
+void LoadAnnotationFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainAnn, group, item); }
+void LoadWorkspaceFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainWks, group, item); }
+void LoadUndoFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainUndo, group, item); }
 
 }  // namespace tamsu::words

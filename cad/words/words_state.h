@@ -23,8 +23,18 @@ struct WordFile {
                                        // every record is empty
 };
 
+// Takes the requests of the form word loaders (form_words.h) in their place:
+// a test owns one and points WordsState::FormWords at it to see which
+// loader, named by its word domain, was asked for which group and item; it
+// may put into StepPrompts what the loader would.
+struct FormWordsRecorder {
+  virtual void Loaded(std::string_view domain, int16_t group, int16_t item) = 0;
+  virtual ~FormWordsRecorder() = default;
+};
+
 struct WordsState {
   WordFile File17;  // the one word file open at a time
+  FormWordsRecorder* FormWords = nullptr;  // none: the loaders answer themselves
 };
 
 // ---- Numbered messages -------------------------------------------------------------

@@ -8,7 +8,6 @@
 
 #include "common/vb_value.h"
 #include "geometry/tools.h"
-#include "marker/output/plot_writers.h"
 #include "marker/program.h"
 #include "marker/view/views.h"
 #include "platform/services.h"
@@ -81,7 +80,7 @@ void SegmentToTarget(Program& p, float x1, float y1, float x2, float y2, int32_t
   if (v.OverviewPass == 1) {
     if (p.canvases.oView) p.canvases.oView->Line(x1, y1, x2, y2, colour);
   } else if (v.PlotPassState > 1) {
-    output::MkEmitPenMove(p, x1, y1, x2, y2);
+    if (p.canvases.Plot) p.canvases.Plot->PlotSegment(x1, y1, x2, y2);
   } else if (v.MarkerOutputMode < 4) {
     if (p.canvases.FabricPict) p.canvases.FabricPict->Line(x1, y1, x2, y2, colour);
   } else if (p.os) {
@@ -104,7 +103,7 @@ void ArcPiece(Program& p, float cx, float cy, float r, float s, float e, int32_t
   if (v.OverviewPass == 1) {
     if (p.canvases.oView) p.canvases.oView->Circle(cx, cy, r, colour, s * kDegToRad, e * kDegToRad);
   } else if (v.PlotPassState > 1) {
-    output::MkPlotArc(p, cx, cy, r, s, e);
+    if (p.canvases.Plot) p.canvases.Plot->PlotArc(cx, cy, r, s, e);
   } else if (v.MarkerOutputMode < 4) {
     if (p.canvases.FabricPict) p.canvases.FabricPict->Circle(cx, cy, r, colour, s * kDegToRad, e * kDegToRad);
   } else if (p.os) {
@@ -122,7 +121,7 @@ void Span(Program& p, float cx, float cy, float r, float s, float e, int32_t col
     if (v.OverviewPass == 1) {
       if (p.canvases.oView) p.canvases.oView->Circle(cx, cy, r, colour);
     } else if (plot) {
-      output::MkPlotArc(p, cx, cy, r, 0, 360);
+      if (p.canvases.Plot) p.canvases.Plot->PlotArc(cx, cy, r, 0, 360);
     } else if (v.MarkerOutputMode < 4) {
       if (p.canvases.FabricPict) p.canvases.FabricPict->Circle(cx, cy, r, colour);
     } else if (p.os) {

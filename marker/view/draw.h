@@ -2,7 +2,7 @@
 // MkDrawArc take marker coordinates, clip to MarkerViewWindow and send the
 // visible part to the current target:
 //   OverviewPass 1        the overview oView
-//   PlotPassState above 1 the plot stream (MkEmitPenMove, MkPlotArc)
+//   PlotPassState above 1 the plot stream of the plot pass (canvases.Plot)
 //   MarkerOutputMode < 4  the fabric view FabricPict
 //   else                  the printer
 // With OverviewEcho on (and neither the overview pass nor XOR feedback

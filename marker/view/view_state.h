@@ -7,6 +7,7 @@
 
 #include "common/vb_stroke_font.h"
 #include "platform/canvas.h"
+#include "platform/plot_recorder.h"
 #include "platform/ttf.h"
 
 namespace marker::view {
@@ -17,6 +18,9 @@ struct MarkerCanvases {
   platform::Canvas* FabricPict = nullptr;  // the fabric view
   platform::Canvas* oView = nullptr;       // the overview of the whole marker
   platform::Canvas* RtMr = nullptr;        // the rotate/mirror palette
+  // The plot stream a plot pass draws into (PlotPassState above 1), opened
+  // by the marker output's plot routine; it writes the plotter's language.
+  platform::PlotStream* Plot = nullptr;
 };
 
 // xmin, xmax, ymin, ymax in marker units.

@@ -16,6 +16,7 @@
 #include "cad/grading/grading.h"
 #include "cad/pieces/pieces.h"
 #include "cad/program.h"
+#include "cad/store/digi_lists.h"
 #include "cad/store/layers.h"
 #include "cad/words/messages.h"
 #include "testing/program_fixture.h"
@@ -51,6 +52,25 @@ const NotBuiltRow kNotBuilt[] = {
     {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
     {"pieces::IntersectOffsetLineWithOutline",
      [](Program& p) { tamsu::pieces::IntersectOffsetLineWithOutline(p, 31, 0, 0, 1, 0, 0, 1, 1); }},
+    // pieces: what the pick validation and the trace checks reach by a code.
+    {"pieces::IntersectLineWithPiece", [](Program& p) { tamsu::pieces::IntersectLineWithPiece(p, 0, 0, 1, 0, 0, 1); }},
+    {"pieces::IntersectAngleLineWithOutline",
+     [](Program& p) { tamsu::pieces::IntersectAngleLineWithOutline(p, 0, 45, 0, 0); }},
+    {"pieces::TrimPieceCorner", [](Program& p) { tamsu::pieces::TrimPieceCorner(p, 45, 0, 0, 0); }},
+    {"pieces::SelectPieceUnderCursor", [](Program& p) { tamsu::pieces::SelectPieceUnderCursor(p); }},
+    {"pieces::MapTraceCurve", [](Program& p) { tamsu::pieces::MapTraceCurve(p, 0, 0, 1, 1); }},
+    // digitizer: the ArrDigi slots and the grade data of the grade-point pick.
+    {"digitizer::DeselectArrDigiSlot", [](Program& p) { tamsu::digitizer::DeselectArrDigiSlot(p, 0); }},
+    {"digitizer::DrawArrDigiThumbnail", [](Program& p) { tamsu::digitizer::DrawArrDigiThumbnail(p, 0); }},
+    {"digitizer::SetTabletFrameOrigin", [](Program& p) { tamsu::digitizer::SetTabletFrameOrigin(p); }},
+    {"digitizer::SelectArrDigiSlot", [](Program& p) { tamsu::digitizer::SelectArrDigiSlot(p, 1); }},
+    {"digitizer::FormatGradePointLabel", [](Program& p) { tamsu::digitizer::FormatGradePointLabel(p, 0, 1); }},
+    {"digitizer::LocateGradePointRule", [](Program& p) { tamsu::digitizer::LocateGradePointRule(p); }},
+    {"digitizer::FillSizeGridWithGradeRule", [](Program& p) { tamsu::digitizer::FillSizeGridWithGradeRule(p, -1); }},
+    {"digitizer::LoadGradePointDeltas", [](Program& p) { tamsu::digitizer::LoadGradePointDeltas(p); }},
+    {"digitizer::ShowGradeDataGrid", [](Program& p) { tamsu::digitizer::ShowGradeDataGrid(p, 1); }},
+    // store: the lists of a digitized piece, which its redraw collects.
+    {"store::CollectDigiPieceOutline", [](Program& p) { tamsu::store::CollectDigiPieceOutline(p, 0); }},
     // Busy modes cancelled while their owners have registered no end.
     {"shell::SetPieceFormState",
      [](Program& p) {

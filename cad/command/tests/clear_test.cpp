@@ -175,18 +175,17 @@ TEST_F(CommandTest, EscapeAndANewButtonUndoTheStepLeftovers) {
 TEST_F(CommandTest, ClearingRestoresThePaletteWordsAnOperationReplaced) {
   const struct {
     int16_t code;
-    WordLoader loader;
+    const char* loader;  // its word domain
     int16_t group, item;
   } kCases[] = {
-      {-90, WordLoader::FileForm, 4, 3}, {-91, WordLoader::FileForm, 4, 4}, {-93, WordLoader::FileForm, 6, 20},
-      {-94, WordLoader::Piece, 4, 20},   {-95, WordLoader::Piece, 5, 20},
+      {-90, "File", 4, 3}, {-91, "File", 4, 4}, {-93, "File", 6, 20}, {-94, "Pcs", 4, 20}, {-95, "Pcs", 5, 20},
   };
   for (const auto& c : kCases) {
     Define("Fil_Test", {{kStepValue, c.code}});
     words_.clear();
     ClearCommand(*p_);
     ASSERT_EQ(words_.size(), 1u) << c.code;
-    EXPECT_EQ(words_[0].loader, static_cast<int>(c.loader)) << c.code;
+    EXPECT_EQ(words_[0].loader, c.loader) << c.code;
     EXPECT_EQ(words_[0].group, c.group) << c.code;
     EXPECT_EQ(words_[0].item, c.item) << c.code;
   }

@@ -65,11 +65,7 @@ class CommandTest : public protamsu::testing::ProgramFixture {
     for (auto [element, number] : std::map<int16_t, int16_t>{{103, 3}, {117, 17}, {104, 4}, {102, 2}})
       p_->store.ElemNumber[element] = number;
     p_->messages.Recorder = &recorder_;
-    auto& s = c.services;
-    s.LoadFormWords = [this](Program& p, WordLoader w, int16_t group, int16_t item) {
-      words_.push_back({static_cast<int>(w), group, item});
-      p.command.record.StepPrompts[0] = "words " + std::to_string(group) + "," + std::to_string(item);
-    };
+    p_->words.FormWords = &wordsRecorder_;
     RegisterExecutor(*p_, ExecutorId::RunDartCommand, [](Program& p) {
       ++current->executed_;
       p.command.record.CommandDone = current->takesEffect_ ? 1 : 0;
@@ -138,8 +134,17 @@ class CommandTest : public protamsu::testing::ProgramFixture {
     int16_t answer = 0;
   } recorder_{*this};
   std::vector<std::string> calls_;
-  struct Words { int loader, group, item; };
+  struct Words { std::string loader; int16_t group, item; };  // loader: its word domain
   std::vector<Words> words_;
+  // Keeps each ask of a form word loader in words_ and puts a prompt of its own.
+  struct WordsRecorder : words::FormWordsRecorder {
+    explicit WordsRecorder(CommandTest& t) : t(t) {}
+    void Loaded(std::string_view domain, int16_t group, int16_t item) override {
+      t.words_.push_back({std::string(domain), group, item});
+      t.p_->command.record.StepPrompts[0] = "words " + std::to_string(group) + "," + std::to_string(item);
+    }
+    CommandTest& t;
+  } wordsRecorder_{*this};
   int16_t& CurrentObject() { return p_->store.CurrentObject; }
   // The work buffers' markers are erased on every redraw of the buffers: the
   // erase leaves the colour memory of each buffer it took off at 0.

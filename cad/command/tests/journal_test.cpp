@@ -2,6 +2,7 @@
 // any locale, repetitions, replay, the undo and formula lists, the free
 // layers, the trace comparison and the digitized-piece block.
 #include "cad/command/tests/command_fixture.h"
+#include "testing/word_files.h"
 
 namespace tamsu::command {
 namespace {
@@ -240,7 +241,8 @@ TEST_F(CommandTest, TheUndoListFollowsTheJournalAndANewCommandEndsTheRedo) {
   p_->shell.UndoWindowOpen = 1;
   p_->command.RedoRingPosition = 3;
   p_->command.RedoButtonEnabled = true;
-  p_->command.services.TranslateCommandName = [](Program& p) { p.command.record.CommandName = "Open Dart"; };
+  p_->shell.SystemLocale = 1028;  // display names are shown
+  protamsu::testing::WriteWordFile(drive, "eDspXc.Mnu", {{335, "Open Dart"}});
   Define("Dat_OpenDart", {{kStepValue}}, 1);
   Type(1);
   Type(2);  // a repetition adds no entry
@@ -318,7 +320,7 @@ class DigiBlockTest : public CommandTest {
     lists.grade = {{1.5f, 2.5f, 7}};
     lists.temp = {{5, 6, 1}, {7, 8, 0}, {9, 9, 1}};
     lists.outline = {{10, 20, 65, 3, 0}, {30, 40, 66, 0, -4}};
-    p_->command.services.CollectDigiPieceOutline = [lists](Program&, int16_t) { return lists; };
+    p_->digitizer.DigiLists = lists;  // what the edit collected of the piece
     // The edit of a digitized piece asks for the rewrite instead of journaling itself.
     RegisterExecutor(*p_, ExecutorId::RunDigitizeCommand, [](Program& p) { p.command.DigiBlockRewrite = 1; });
   }

@@ -8,9 +8,9 @@ namespace {
 // ---- Pick-mode rewrites ----------------------------------------------------------
 
 TEST_F(CommandTest, PickModeRewritesReshapeTheFollowingSteps) {
-  constexpr int kPiece = static_cast<int>(WordLoader::Piece);
-  constexpr int kWorkspace = static_cast<int>(WordLoader::Workspace);
-  constexpr int kAnnotation = static_cast<int>(WordLoader::Annotation);
+  constexpr const char* kPiece = "Pcs";
+  constexpr const char* kWorkspace = "Wks";
+  constexpr const char* kAnnotation = "Ann";
   constexpr const char* kTwoPoints = "Not Same Prev. 1Pt";
   const struct {
     const char* mode;
@@ -21,7 +21,8 @@ TEST_F(CommandTest, PickModeRewritesReshapeTheFollowingSteps) {
     const char* check2;    // check rule of step 2 afterwards
     int16_t op3;           // entry operation of step 3 afterwards
     const char* check3;
-    int loader, group, item;  // words loaded; group 0 none
+    const char* loader;       // the word domain of the words loaded
+    int16_t group, item;      // group 0: none
     bool executed;            // the same input executed the command
   } kCases[] = {
       {"Mirror Angle", 0, 2, kStepValue, kStepValue, "NoDcAv", "", 0, "", kPiece, 5, 3, false},
@@ -34,8 +35,8 @@ TEST_F(CommandTest, PickModeRewritesReshapeTheFollowingSteps) {
        false},  // not exactly 1
       {"Arc Section", 1, 2, kStepValue, kStepValue, "", ">= 1", 0, "", kAnnotation, 2, 21, false},
       {"Arc Section", 2, 2, kStepValue, kStepValue, "", ">= 1", 0, "", kAnnotation, 2, 22, false},
-      {"Arc Section", 0, 1, kStepValue, kStepValue, "", "", 0, "", 0, 0, 0, true},
-      {"Mirror", 0, 3, kStepValue, kStepValue, "", "", 0, "", 0, 0, 0, false},  // not a rewriting mode
+      {"Arc Section", 0, 1, kStepValue, kStepValue, "", "", 0, "", "", 0, 0, true},
+      {"Mirror", 0, 3, kStepValue, kStepValue, "", "", 0, "", "", 0, 0, false},  // not a rewriting mode
   };
   for (const auto& c : kCases) {
     words_.clear();
@@ -66,10 +67,8 @@ TEST_F(CommandTest, PickModeRewritesReshapeTheFollowingSteps) {
 }
 
 TEST_F(CommandTest, TraceChecksLoadTheirPromptsAndMapTheCurveOnlyWhenOneIsLoaded) {
-  std::vector<float> mapped;
-  p_->command.services.MapTraceCurve = [&](Program&, float a, float b, float c, float d) {
-    mapped = {a, b, c, d};
-  };
+  static std::vector<float> mapped;
+  RegisterTraceCurveMap(*p_, [](Program&, float a, float b, float c, float d) { mapped = {a, b, c, d}; });
   // Control points 2 and 3 of the piece, picked in steps 1 and 2 of Id2.
   auto& temp = p_->drawing.TempPoints;
   temp.Count = 3;
@@ -105,7 +104,7 @@ TEST_F(CommandTest, TraceChecksLoadTheirPromptsAndMapTheCurveOnlyWhenOneIsLoaded
     Pick(1, 3, 4);
     const auto& r = p_->command.record;
     ASSERT_EQ(words_.size(), 1u);
-    EXPECT_EQ(words_[0].loader, static_cast<int>(WordLoader::Piece));
+    EXPECT_EQ(words_[0].loader, "Pcs");
     EXPECT_EQ(words_[0].group, 1);
     EXPECT_EQ(words_[0].item, c.item);
     EXPECT_EQ(r.StepCount, 4) << "a trace check keeps the step count";

@@ -1,5 +1,4 @@
-// cad/geomutil: control-point, chain-point, vertex and grade-point picks
-// (control_picks.h).
+// cad/geomutil: control-point, chain-point and vertex picks (control_picks.h).
 
 #include "cad/geomutil/picking/control_picks.h"
 
@@ -8,13 +7,9 @@
 #include <string>
 
 #include "cad/geomutil/check_rules.h"
-#include "cad/geomutil/picking/nearest_element.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/picking/pick_validation.h"
-#include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
-#include "cad/store/draw_objects.h"
-#include "cad/store/output_device.h"
 #include "cad/store/element_store.h"
 #include "cad/store/chains.h"
 #include "cad/command/command_state.h"
@@ -27,11 +22,6 @@ namespace {
 using namespace tamsu::store;
 
 constexpr float kListReachPixels = 32;
-
-template <class F>
-void Call(const F& f, auto&&... args) {
-  if (f) f(args...);
-}
 
 struct Step {
   Program& p;
@@ -83,55 +73,6 @@ void NearestTempPoint(Step& s, float& t) {
     y = tp.Y[j];
     return true;
   });
-}
-
-// The list GradePointLabelMode names, searched with the running tolerance.
-void NearestListPoint(Step& s, float& t) {
-  Program& p = s.p;
-  const int16_t mode = p.digitizer.GradePointLabelMode;
-  s.in.StepGradePointMode[s.i] = mode;
-  const digitizer::DigiBlockLists& lists = p.digitizer.DigiLists;
-  switch (mode) {
-    case digitizer::kListDigiOutline: {
-      const auto n = static_cast<int16_t>(std::min<size_t>(lists.outline.size(), 32767));
-      NearestEntry(s, n, t, [&](int16_t j, float& x, float& y) {
-        const auto& o = lists.outline[static_cast<size_t>(j - 1)];
-        x = o.x;
-        y = o.y;
-        return o.kind != 0;
-      });
-      break;
-    }
-    case digitizer::kListDigiGradePoints: {
-      const auto n = static_cast<int16_t>(std::min<size_t>(lists.grade.size(), 32767));
-      NearestEntry(s, n, t, [&](int16_t j, float& x, float& y) {
-        x = lists.grade[static_cast<size_t>(j - 1)].x;
-        y = lists.grade[static_cast<size_t>(j - 1)].y;
-        return true;
-      });
-      break;
-    }
-    case digitizer::kListAuxPoints: {
-      const AuxPointBuffer& a = p.work.Aux;
-      NearestEntry(s, a.Count, t, [&](int16_t j, float& x, float& y) {
-        x = a.X[j];
-        y = a.Y[j];
-        return true;
-      });
-      break;
-    }
-    case digitizer::kListChain: {
-      const ChainBuffer& c = p.work.Chain;
-      NearestEntry(s, c.Count, t, [&](int16_t j, float& x, float& y) {
-        x = c.X[j];
-        y = c.Y[j];
-        return true;
-      });
-      break;
-    }
-    default:
-      NearestTempPoint(s, t);
-  }
 }
 
 // The entries of step -1 (p) and of this step (q) are neighbours on the
@@ -199,52 +140,6 @@ void NearestObjectVertex(Step& s, int16_t h, int16_t kind, int16_t w, float& t) 
     for (int guard = 0; st.ElemType[v] == ElemPieceTextVertex && st.ElemValue[v] > 0 && guard < 65536; ++guard)
       v = st.ElemPrev[v];
     s.ControlIndex() = v;
-  }
-}
-
-void DrawObject(Program& p, int16_t h, int16_t colour) {
-  if (h != 0) store::DrawObjectOfKind(p, h, colour);
-}
-
-void CollectLists(Program& p, int16_t h) {
-  if (p.command.services.CollectDigiPieceOutline) p.digitizer.DigiLists = p.command.services.CollectDigiPieceOutline(p, h);
-}
-
-// The digitized piece nearest to the click into the step's Pat1; false with
-// message 30 when there is none.
-bool FindDigitizedPiece(Step& s) {
-  s.Pat1() = 0;
-  NearestKinds k;
-  k.vertexKinds = 1;
-  FindNearestElement(s.p, 13, k);
-  return s.Pat1() != 0 || s.Refuse(kMsgNoSnapPoint);
-}
-
-// "Put Grade Data" on another digitized piece: it becomes the current one
-// and its slot of the ArrDigi palette is selected.
-void MakeCurrentDigitizedPiece(Step& s, int16_t h) {
-  Program& p = s.p;
-  PickHooks& hk = p.pick.hooks;
-  DrawTempPoints(p, 0);
-  DrawObject(p, p.store.CurrentObject, -1);
-  Call(hk.DeselectArrDigiSlot, p, int16_t{0});
-  p.store.CurrentObject = h;
-  LoadCurveToTempPoints(p, h);
-  CollectLists(p, h);
-  DrawObject(p, h, 5);
-  DrawTempPoints(p, 1);
-  if (!hk.ArrDigiSlotPiece) return;
-  const int16_t number = p.store.ElemNumber[h];
-  for (int16_t f = 1; f <= 4; ++f) {
-    for (int16_t slot = 1; slot <= 100; ++slot) {
-      if (hk.ArrDigiSlotPiece(p, f, slot) != number) continue;
-      if (!hk.CurrentTabletFrame || hk.CurrentTabletFrame(p) != f) {
-        Call(hk.DrawArrDigiThumbnail, p, int16_t{0});
-        Call(hk.SetCurrentTabletFrame, p, f);
-        Call(hk.SetTabletFrameOrigin, p);
-      }
-      Call(hk.SelectArrDigiSlot, p, slot);
-    }
   }
 }
 
@@ -353,68 +248,6 @@ bool PickPieceVertex(Program& p, int16_t kind) {
       p.shell.InfoPanels[0] = pts;
       p.shell.InfoPanels[1].clear();
     }
-  }
-  return true;
-}
-
-bool PickGradePoint(Program& p) {
-  Step s(p);
-  PickHooks& hk = p.pick.hooks;
-  if (p.drawing.TempPoints.Count == 0) return false;  // ValidatePick answers an empty list before asking
-  const std::string mode = s.PickMode();
-  if (mode == "Depend on Dir,Rto") {
-    PrepareScaleCorrection(p);
-    ApplyScaleCorrection(p, s.CursorX(), s.CursorY());
-  }
-  const bool otherPieces = p.digitizer.SelectPointAndPiece != 0;
-  if (mode == "Put Grade Data" && otherPieces) {
-    if (!FindDigitizedPiece(s)) return false;
-    if (s.Pat1() != p.store.CurrentObject) MakeCurrentDigitizedPiece(s, s.Pat1());
-  }
-  bool found = false;
-  s.ControlIndex() = 0;
-  float t = kListReachPixels * p.geomutil.UnitsPerPixel;
-  NearestListPoint(s, t);
-  const int16_t current = p.store.CurrentObject;
-  if (mode != "Get Grade Data" && s.ControlIndex() != 0) Call(hk.FormatGradePointLabel, p, current, s.ControlIndex());
-  if (mode == "Get Grade Data") {
-    if (otherPieces) {
-      if (!FindDigitizedPiece(s)) return false;
-      p.digitizer.OtherGradePiece = s.Pat1() == current ? int16_t{0} : s.Pat1();
-    }
-    const int16_t other = p.digitizer.OtherGradePiece;
-    if (other != 0) {
-      LoadCurveToTempPoints(p, other);
-      CollectLists(p, other);
-      const int16_t kept = s.ControlIndex();
-      s.ControlIndex() = 0;
-      NearestListPoint(s, t);  // the other piece's point wins only when nearer
-      if (s.ControlIndex() != 0) {
-        found = true;
-        Call(hk.FormatGradePointLabel, p, other, s.ControlIndex());
-        Call(hk.LocateGradePointRule, p);
-        Call(hk.ShowGradeDataGrid, p, int16_t{1});
-      } else {
-        s.ControlIndex() = kept;
-      }
-      LoadCurveToTempPoints(p, current);
-      CollectLists(p, current);
-    }
-    if (!found && s.ControlIndex() != 0) {
-      Call(hk.FormatGradePointLabel, p, current, s.ControlIndex());
-      Call(hk.LocateGradePointRule, p);
-      Call(hk.ShowGradeDataGrid, p, int16_t{1});
-    }
-  }
-  if (s.ControlIndex() == 0) return s.Refuse(kMsgNoListPoint);
-  if (p.command.record.StepKinds[s.i] == 207 && s.ShowDetails()) {
-    p.shell.InfoPanels[0] = "PatNo:" + p.digitizer.GradeLabelPiece;
-    p.shell.InfoPanels[1] = " Pt No:" + p.digitizer.GradeLabelPoint;
-  }
-  if (const CheckRuleEntry* rule = s.Rule(); rule && rule->rule == CheckRule::GradeSizeData) {
-    Call(hk.FormatGradePointLabel, p, current, s.ControlIndex());
-    Call(hk.FillSizeGridWithGradeRule, p, int16_t{-1});
-    Call(hk.LoadGradePointDeltas, p);
   }
   return true;
 }

@@ -9,7 +9,9 @@
 //   8           PickChainPoint   an entry of the ChainBuffer
 //   9 10 13 16  PickPieceVertex  a notch, symbol, piece-text or mold-line vertex of the CurrentObject
 //   11 15       PickPieceVertex  a notch or piece-text vertex of any object of the CurrentLayer
-//   207 307     PickGradePoint   a grade point of the current (or another) digitized piece
+// The grade points of digitized pieces (kinds 207 and 307) are the
+// digitizer's pick (digitizer::PickGradePoint), which the pick validation
+// reaches through the pick state.
 //
 // Of equal distances the entry or vertex met first wins.
 #pragma once
@@ -25,8 +27,5 @@ namespace tamsu::geomutil {
 bool PickTempPoint(Program& p);
 bool PickChainPoint(Program& p);
 bool PickPieceVertex(Program& p, int16_t kind);
-// Stores the clicked position (corrected by the digitizer alignment for the
-// pick mode "Depend on Dir,Rto"), not the grade point's.
-bool PickGradePoint(Program& p);
 
 }  // namespace tamsu::geomutil

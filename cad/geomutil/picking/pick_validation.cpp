@@ -23,6 +23,7 @@
 #include "cad/store/chains.h"
 #include "cad/command/command_state.h"
 #include "cad/words/messages.h"
+#include "cad/words/not_built.h"
 #include "cad/store/size_cache.h"
 
 namespace tamsu::geomutil {
@@ -32,11 +33,6 @@ namespace {
 using namespace tamsu::store;
 
 constexpr float kNestReachPixels = 400;
-
-template <class F>
-void Call(const F& f, auto&&... args) {
-  if (f) f(args...);
-}
 
 bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
@@ -95,8 +91,11 @@ struct Pick {
       }
       case CheckRule::NotSamePrevPosition:
         return !Same(CursorX(), CursorY(), p.keyboard.LastPickX, p.keyboard.LastPickY) || Refuse(kMsgSamePoint);
-      case CheckRule::TwoCrossings:
-        return CrossingsFound() >= 2 || Refuse(kMsgPickRuleBroken);
+      case CheckRule::TwoCrossings: {
+        const int16_t crossings = CrossingsFound();
+        if (crossings < 0) return false;  // message 135 told why
+        return crossings >= 2 || Refuse(kMsgPickRuleBroken);
+      }
       case CheckRule::TraceCurveHasPoints:
         return p.pieces.TraceCurveHasPoints() || Refuse(kMsgPickRuleBroken);
       case CheckRule::SamePattern:
@@ -123,10 +122,16 @@ struct Pick {
     }
   }
 
+  // Message 135 for a crossing computation nobody registered; -1.
+  int16_t NotRegistered(std::string_view what) {
+    words::RefuseNotBuilt(p, what);
+    return -1;
+  }
+
   // The crossing computation the step's entry operation names, then the
-  // CrossingList's count.
+  // CrossingList's count; -1 when the computation is not available.
   int16_t CrossingsFound() {
-    PickHooks& hk = p.pick.hooks;
+    const InoCrossings& ino = p.pick.inoCrossings;
     const float cx = CursorX(), cy = CursorY();
     const TempPointList& tp = p.drawing.TempPoints;
     const auto tempElement = [&](size_t stepEntry) {
@@ -134,10 +139,18 @@ struct Pick {
       return k >= 1 && k <= tp.Count ? tp.VertexElement[k] : int16_t{0};
     };
     switch (p.command.record.StepOps[i]) {
-      case 161: Call(hk.IntersectLineWithPiece, p, in.StepX[0], in.StepY[0], in.StepX[1], in.StepY[1], cx, cy); break;
-      case 162: Call(hk.IntersectAngleLineWithOutline, p, p.store.CurrentObject, in.StepValue[0], cx, cy); break;
-      case 163: Call(hk.TrimPieceCorner, p, p.command.StepWorkValue, cx, cy, tempElement(0)); break;
-      case 164: Call(hk.TrimPieceCorner, p, p.command.StepWorkValue, cx, cy, tempElement(1)); break;
+      case 161:
+        if (!ino.IntersectLineWithPiece) return NotRegistered("pieces::IntersectLineWithPiece");
+        ino.IntersectLineWithPiece(p, in.StepX[0], in.StepY[0], in.StepX[1], in.StepY[1], cx, cy);
+        break;
+      case 162:
+        if (!ino.IntersectAngleLineWithOutline) return NotRegistered("pieces::IntersectAngleLineWithOutline");
+        ino.IntersectAngleLineWithOutline(p, p.store.CurrentObject, in.StepValue[0], cx, cy);
+        break;
+      case 163: case 164:
+        if (!ino.TrimPieceCorner) return NotRegistered("pieces::TrimPieceCorner");
+        ino.TrimPieceCorner(p, p.command.StepWorkValue, cx, cy, tempElement(p.command.record.StepOps[i] == 163 ? 0 : 1));
+        break;
       default: break;
     }
     return p.crossings.Count;
@@ -403,12 +416,24 @@ struct Pick {
   }
 };
 
+bool NotRegisteredPick(Program& p, std::string_view what) {
+  words::RefuseNotBuilt(p, what);
+  return false;
+}
+
 }  // namespace
+
+void RegisterInoCrossings(Program& p, const InoCrossings& crossings) { p.pick.inoCrossings = crossings; }
+void RegisterCursorSelection(Program& p, CursorSelection select) { p.pick.SelectPieceUnderCursor = select; }
+void RegisterGradePointPick(Program& p, GradePointPick pick) { p.pick.PickGradePoint = pick; }
 
 PickVerdict ValidatePick(Program& p) {
   command::CommandRecord& r = p.command.record;
   if (p.command.AutoSelectPiece != 0 && r.PreselectKind == 6) {
-    Call(p.pick.hooks.SelectPieceUnderCursor, p);
+    if (p.pick.SelectPieceUnderCursor)
+      p.pick.SelectPieceUnderCursor(p);
+    else
+      words::RefuseNotBuilt(p, "pieces::SelectPieceUnderCursor");
     if (p.store.CurrentObject == 0 || r.StepCount == 0) return PickVerdict::Refused;
   }
   if (r.CurrentStep < 1 || r.CurrentStep > r.StepCount || r.CurrentStep > command::kMaxSteps)
@@ -437,7 +462,12 @@ PickVerdict ValidatePick(Program& p) {
     case command::kStepControlPoint:
     case 207: case 307:
       if (p.drawing.TempPoints.Count == 0) return PickVerdict::NoListPoints;
-      accepted = kind == command::kStepControlPoint ? PickTempPoint(p) : PickGradePoint(p);
+      if (kind == command::kStepControlPoint)
+        accepted = PickTempPoint(p);
+      else if (p.pick.PickGradePoint)
+        accepted = p.pick.PickGradePoint(p);
+      else
+        accepted = NotRegisteredPick(p, "digitizer::PickGradePoint");
       break;
     case 8: accepted = PickChainPoint(p); break;
     case 9: case 10: case 11: case 13: case 15: case 16: accepted = PickPieceVertex(p, kind); break;

@@ -23,6 +23,8 @@
 
 #include <cstdint>
 
+#include "cad/geomutil/pick_state.h"
+
 namespace tamsu {
 struct Program;
 }
@@ -48,5 +50,12 @@ enum class PickVerdict : uint8_t {
 
 // Validates the click at CursorX, CursorY for the current step.
 PickVerdict ValidatePick(Program& p);
+
+// The owners' registrations of what the validation reaches by a code
+// (pick_state.h): the piece family's crossing computations and selection
+// under the cursor, the digitizer's grade-point pick.
+void RegisterInoCrossings(Program& p, const InoCrossings& crossings);
+void RegisterCursorSelection(Program& p, CursorSelection select);
+void RegisterGradePointPick(Program& p, GradePointPick pick);
 
 }  // namespace tamsu::geomutil

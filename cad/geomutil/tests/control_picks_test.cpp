@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "cad/command/command.h"
+#include "cad/digitizer/digitizer.h"
 #include "cad/geomutil/picking/control_picks.h"
 #include "cad/geomutil/picking/pick_validation.h"
 #include "cad/geomutil/tests/pick_fixture.h"
@@ -231,21 +232,27 @@ TEST_F(ControlPicks, GradeDataFromAnotherPieceOnlyWhenItsPointIsNearer) {
   p.store.CurrentObject = a;
   LoadCurveToTempPoints(p, a);
   const int16_t keptCount = p.drawing.TempPoints.Count;
-  std::vector<std::pair<int16_t, int16_t>> labels;  // piece, entry
-  p.pick.hooks.FormatGradePointLabel = [&](tamsu::Program&, int16_t h, int16_t i) { labels.push_back({h, i}); };
+  tamsu::digitizer::RegisterGradePointPick(p);
   p.digitizer.OtherGradePiece = b;
+  // The digitizer's services answer with message 135 naming themselves until
+  // they are built: the point is labelled and its rule shown between the
+  // collections of the other piece and of the current one when the other
+  // piece's point wins, after both when the current piece's point does.
+  const std::string collect = "store::CollectDigiPieceOutline", label = "digitizer::FormatGradePointLabel",
+                    rule = "digitizer::LocateGradePointRule", grid = "digitizer::ShowGradeDataGrid";
   const struct {
     float x;
-    int16_t wantPiece, wantEntry;
+    int16_t wantEntry;
+    std::vector<std::string> calls;
   } kCases[] = {
-      {11.2f, b, 1},  // b's first point is nearer than a's (10, 0)
-      {10.8f, a, 2},
+      {11.2f, 1, {collect, label, rule, grid, collect}},  // b's first point is nearer than a's (10, 0)
+      {10.8f, 2, {collect, collect, label, rule, grid}},
   };
   for (const auto& c : kCases) {
     Steps(207, 1, 1, "", "Get Grade Data");
-    labels.clear();
+    messageTexts.clear();
     run.Click(c.x, 0.1f);
-    EXPECT_THAT(labels, ElementsAre(std::make_pair(c.wantPiece, c.wantEntry))) << c.x;
+    EXPECT_EQ(messageTexts, c.calls) << c.x;
     EXPECT_EQ(Index(1), c.wantEntry) << c.x;
     EXPECT_FLOAT_EQ(In().StepX[0], c.x) << "the clicked position is the step point";
     EXPECT_EQ(p.drawing.TempPoints.Count, keptCount) << "the current piece's points are back";

@@ -11,6 +11,7 @@
 #include "cad/command/command.h"
 #include "cad/geomutil/picking/pick_validation.h"
 #include "cad/geomutil/tests/pick_fixture.h"
+#include "cad/words/messages.h"
 
 namespace geomutiltest {
 namespace {
@@ -302,6 +303,68 @@ TEST_F(PickValidation, SamePatternBringsTwoPicksToOnePattern) {
   EXPECT_THAT(messages, ElementsAre(kMsgNoCommonPattern));
   EXPECT_EQ(p.command.record.CurrentStep, 3);
   EXPECT_EQ(Pat1(3), c);
+}
+
+}  // namespace
+}  // namespace geomutiltest
+
+namespace geomutiltest {
+namespace {
+
+// The rule "Ino > 1" counts the crossings of the computation the step's entry
+// operation names, with that code's arguments; one nobody registered shows
+// message 135 alone.
+TEST_F(PickValidation, InoAboveOneCountsTheCrossingsOfTheEntryOperationsComputation) {
+  static std::vector<float> called;  // which computation (1..3), then its arguments
+  const InoCrossings computations{
+      [](tamsu::Program& q, float x1, float y1, float x2, float y2, float x, float y) {
+        called = {1, x1, y1, x2, y2, x, y};
+        q.crossings.Count = 2;
+      },
+      [](tamsu::Program& q, int16_t object, float angle, float x, float y) {
+        called = {2, static_cast<float>(object), angle, x, y};
+        q.crossings.Count = 2;
+      },
+      [](tamsu::Program& q, float angle, float x, float y, int16_t element) {
+        called = {3, angle, x, y, static_cast<float>(element)};
+        q.crossings.Count = 1;
+      }};
+  const struct {
+    int16_t code;
+    bool registered;
+    std::vector<float> called;
+    PickVerdict verdict;
+    std::vector<int16_t> messages;
+  } kCases[] = {
+      {161, true, {1, 1, 2, 3, 4, 5, 6}, PickVerdict::Accepted, {}},
+      {162, true, {2, 7, 30, 5, 6}, PickVerdict::Accepted, {}},
+      {163, true, {3, 45, 5, 6, 101}, PickVerdict::Refused, {kMsgPickRuleBroken}},
+      {164, true, {3, 45, 5, 6, 102}, PickVerdict::Refused, {kMsgPickRuleBroken}},
+      {0, true, {}, PickVerdict::Refused, {kMsgPickRuleBroken}},  // the list as it was: empty
+      {161, false, {}, PickVerdict::Refused, {tamsu::words::kMsgNotBuilt}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.code);
+    RegisterInoCrossings(p, c.registered ? computations : InoCrossings{});
+    called.clear();
+    messages.clear();
+    p.crossings.Count = 0;
+    Steps({{kStepPoint, "", ""}, {kStepPoint, "", ""}, {kStepPoint, "Snap Free", "Ino > 1"}}, 3);
+    auto& in = p.command.input;
+    in.StepX[0] = 1, in.StepY[0] = 2, in.StepX[1] = 3, in.StepY[1] = 4;
+    in.StepValue[0] = 30;
+    in.StepElement[0] = 1, in.StepElement[1] = 2;
+    p.command.record.StepOps[2] = c.code;
+    p.command.StepWorkValue = 45;
+    p.store.CurrentObject = 7;
+    TempPoints({{0, 0}, {1, 0}});
+    p.drawing.TempPoints.VertexElement[1] = 101;
+    p.drawing.TempPoints.VertexElement[2] = 102;
+    p.shell.CursorX = 5, p.shell.CursorY = 6;
+    EXPECT_EQ(ValidatePick(p), c.verdict);
+    EXPECT_EQ(called, c.called);
+    EXPECT_EQ(messages, c.messages);
+  }
 }
 
 }  // namespace

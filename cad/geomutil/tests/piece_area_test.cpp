@@ -16,13 +16,19 @@ using namespace tamsu::geomutil;
 struct PieceArea : PickFixture {
   void SetUp() override {
     PickFixture::SetUp();
-    p.command.services.LoadFormWords = [](tamsu::Program& q, tamsu::command::WordLoader, int16_t group, int16_t) {
-      if (group != 15) return;
-      const char* words[] = {"No", "Name", "Area", "Perim", "Total"};
-      for (size_t k = 0; k < 5; ++k) q.command.record.StepPrompts[7 + k] = words[k];
-    };
+    p.words.FormWords = &headWords;
     p.settings.UnitName = "cm";
   }
+  // The heads the piece words' group 15 gives the table.
+  struct HeadWords : tamsu::words::FormWordsRecorder {
+    explicit HeadWords(tamsu::Program& p) : p(p) {}
+    void Loaded(std::string_view, int16_t group, int16_t) override {
+      if (group != 15) return;
+      const char* words[] = {"No", "Name", "Area", "Perim", "Total"};
+      for (size_t k = 0; k < 5; ++k) p.command.record.StepPrompts[7 + k] = words[k];
+    }
+    tamsu::Program& p;
+  } headWords{p};
   const std::string& Cell(int r, int c) const { return p.pick.AreaTable.Grid.TextMatrix(r, c); }
   int16_t Rect(float x, float y, float w, float h) { return Piece({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}); }
 };

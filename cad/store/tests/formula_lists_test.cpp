@@ -13,6 +13,7 @@
 #include "cad/store/journal_file.h"
 #include "common/vb_error.h"
 #include "store_fixture.h"
+#include "testing/word_files.h"
 
 namespace storetest {
 namespace {
@@ -61,12 +62,11 @@ struct FormulaTest : StoreFixture {
 
 TEST_F(FormulaTest, TheUndoListShowsEveryNumberedCommand) {
   p.command.record.CommandName = "Pcs_Move";  // a command in progress keeps its record
-  p.command.services.TranslateCommandName = [](tamsu::Program& q) {
-    q.command.record.CommandName = "[" + q.command.record.CommandName + "]";
-  };
+  p.shell.SystemLocale = 1028;  // display names are shown; names without one keep their own
+  protamsu::testing::WriteWordFile(drive, "eDspXc.Mnu", {{1, "[Pt_Absolute]"}, {335, "[Dat_OpenDart]"}});
   LoadUndoList(p);
   EXPECT_EQ(p.command.UndoCommandList,
-            (std::vector<std::string>{"1:[Pt_Absolute]", "2:[Dat_OpenDart]", "3:[Dgt_Begin]", "4:[Crv_Draw]"}));
+            (std::vector<std::string>{"1:[Pt_Absolute]", "2:[Dat_OpenDart]", "3:Dgt_Begin", "4:Crv_Draw"}));
   EXPECT_EQ(p.command.record.CommandName, "Pcs_Move");
 
   // A journal that cannot be read lists nothing and leaves the file writable.

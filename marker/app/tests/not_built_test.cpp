@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "marker/output/plot_writers.h"
 #include "marker/program.h"
 #include "marker/view/marker_window.h"
 #include "marker/words/messages.h"
@@ -24,8 +23,6 @@ struct NotBuiltRow {
 };
 
 const NotBuiltRow kNotBuilt[] = {
-    {"output::MkEmitPenMove", [](Program& p) { marker::output::MkEmitPenMove(p, 0, 0, 1, 1); }},
-    {"output::MkPlotArc", [](Program& p) { marker::output::MkPlotArc(p, 0, 0, 1, 0, 90); }},
     {"placement::DeleteCopiedPiece",
      [](Program& p) {
        p.pieces.MarkerPieceCount = 1;

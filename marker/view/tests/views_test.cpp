@@ -237,4 +237,18 @@ TEST_F(DrawTest, ThePrinterGetsTwoHalvesForAFullCircle) {
   EXPECT_NEAR(line.x1, 0, 1e-6);  // from the window's left edge
 }
 
+TEST_F(DrawTest, APlotPassDrawsIntoThePlotStreamAndNotOnTheScreen) {
+  platform::PlotRecorder stream;
+  p.canvases.Plot = &stream;
+  p.view.PlotPassState = 2;
+  MkDrawLine(p, 10, 50, 90, 50, 0xFFFFFF);
+  MkDrawArc(p, 50, 50, 20, 0, 90, 0xFFFFFF);
+  MkDrawArc(p, 50, 50, 20, 0, 360, 0xFFFFFF);
+  ASSERT_EQ(stream.Calls.size(), 3u);
+  EXPECT_EQ(std::get<platform::PlotSegmentCall>(stream.Calls[0]), (platform::PlotSegmentCall{10, 50, 90, 50}));
+  EXPECT_EQ(std::get<platform::PlotArcCall>(stream.Calls[1]), (platform::PlotArcCall{50, 50, 20, 0, 90}));
+  EXPECT_EQ(std::get<platform::PlotArcCall>(stream.Calls[2]), (platform::PlotArcCall{50, 50, 20, 0, 360}));
+  EXPECT_EQ(At(50, 50), 0) << "nothing on the fabric view";
+}
+
 }  // namespace
