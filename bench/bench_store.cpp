@@ -106,11 +106,11 @@ void BM_PoolSaveRestore(benchmark::State& state) {
   d.AddPoints(10000);
   d.AddPieces(20000);
   for (auto _ : state) {
-    d.p->grading.CurrentSize = 1;
+    d.p->sizeTable.CurrentSize = 1;
     SwapSizeGeometry(*d.p, 1);
-    d.p->grading.CurrentSize = 2;
+    d.p->sizeTable.CurrentSize = 2;
     SwapSizeGeometry(*d.p, 0);
-    d.p->grading.CurrentSize = 1;
+    d.p->sizeTable.CurrentSize = 1;
     SwapSizeGeometry(*d.p, 0);
   }
   state.SetItemsProcessed(state.iterations() * 20000);

@@ -51,8 +51,8 @@ struct Program {
   platform::Services* os = nullptr;  // windows, canvas, files, printer, serial; none: nothing is shown
   words::WordsState words;         // the open word file
   command::CommandState command;   // the current command, its inputs and the journaling switch
-  grading::SizeTable sizeTable;    // grade values by rule code and size
-  grading::GradingState grading;   // the current, base and compare sizes and the size file
+  grading::SizeTable sizeTable;    // the active size table, its current, base and compare sizes and its file
+  grading::GradingState grading;   // the extra size tables and the grade views
   files::FilesState files;         // the graph file last opened and a merge in progress
   files::GarmentDivision garmentDivision;  // groups and files of the garment output
   store::ElementStore store;       // the element arrays, the ring and its free list

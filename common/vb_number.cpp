@@ -64,8 +64,32 @@ std::string Str(float x) { return StrForm(CStr(x)); }
 std::string Str(int32_t x) { return StrForm(CStr(x)); }
 std::string Str(int16_t x) { return StrForm(CStr(x)); }
 
-std::string NumberText(double x) { return CStr(x); }
-std::string NumberText(float x) { return CStr(x); }
+// The shortest of CStr's form and the longer ones that reads back, through
+// Val (and CSng for a Single), to x itself: typed values keep the text they
+// always had, a computed value comes back bit for bit.
+static double ReadBack(const std::string& text) {
+  double v = 0;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
+
+std::string NumberText(double x) {
+  if (!std::isfinite(x)) return CStr(x);
+  for (int digits = 15; digits < 17; ++digits) {
+    std::string text = GeneralForm(x, digits);
+    if (ReadBack(text) == x) return text;
+  }
+  return GeneralForm(x, 17);
+}
+
+std::string NumberText(float x) {
+  if (!std::isfinite(x)) return CStr(x);
+  for (int digits = 7; digits < 9; ++digits) {
+    std::string text = GeneralForm(static_cast<double>(x), digits);
+    if (static_cast<float>(ReadBack(text)) == x) return text;
+  }
+  return GeneralForm(static_cast<double>(x), 9);
+}
 std::string NumberText(int32_t x) { return CStr(x); }
 std::string NumberText(int16_t x) { return CStr(x); }
 

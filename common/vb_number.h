@@ -19,8 +19,20 @@
 //
 // NumberText is the one form the suite writes numbers into text files in
 // (Write # records, journals, exchange and plot files): the CStr form with a
-// period. Every reader of those files goes through Val or the Input # reader,
-// which accept all of these forms and ".5", "0.5", surrounding blanks.
+// period whenever it reads back to the same value, else the shortest longer
+// one that does (a Single in 8 or 9 digits, a Double in 16 or 17), so that a
+// replayed journal reads exactly what the live command computed:
+//
+//   value          CStr           NumberText
+//   0.1f           0.1            0.1
+//   1/3 (Single)   0.3333333      0.33333334
+//   16777216f      1.677722E+07   16777216
+//   FLT_MAX        3.402823E+38   3.4028235E+38
+//   0.1 (Double)   0.1            0.1
+//   2/3 (Double)   0.666666666666667  0.6666666666666666
+//
+// Every reader of those files goes through Val or the Input # reader, which
+// accept all of these forms and ".5", "0.5", surrounding blanks.
 #pragma once
 
 #include <cstdint>

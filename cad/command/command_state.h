@@ -307,9 +307,6 @@ struct CommandState {
   int16_t MacroLayer = 0;           // journaling switch of the current command
   int16_t JournalLayer = 0;         // the layer whose journal is open; MacroLayer returns to it
   int16_t SideJournalLayer = 0;     // non-zero while command lines go to Layer0.Mac
-  int16_t RedoRingPosition = 0;     // 0 = nothing to redo
-  int16_t RedoRingStart = 0;
-  bool RedoButtonEnabled = false;   // button 39 of CmmdToolbar
   std::vector<std::string> UndoCommandList;  // CmmdName of UndoFrm
   int16_t DigiBlockRewrite = 0;     // a digitized-piece edit collected the piece and asked for its block to be rewritten
   int16_t DxfImportKind = 0;        // 1 AutoCAD DXF, 2 and above AAMA DXF

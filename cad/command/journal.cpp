@@ -174,9 +174,9 @@ void JournalCommand(Program& p) {
         undoEntries.push_back(std::to_string(number) + ":" + r.CommandName);
         r.CommandName = name;
       }
-      if (c.RedoRingPosition != 0) {
-        c.RedoRingPosition = c.RedoRingStart = 0;  // a new command ends what could be redone
-        c.RedoButtonEnabled = false;
+      if (p.grading.RedoDepth != 0) {
+        p.grading.RedoDepth = p.grading.RedoOldest = 0;  // a new command ends what could be redone
+        p.grading.RedoButtonEnabled = false;
       }
     }
     r.RecordFromStep = 1;

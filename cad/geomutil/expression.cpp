@@ -242,7 +242,7 @@ Evaluation EvaluateExpression(Program& p, std::string_view text) {
   in.eighths = EighthsActive(p);
   in.unitsPerPixel = p.geomutil.UnitsPerPixel;
   in.sizes = &p.sizeTable;
-  in.currentSize = p.grading.CurrentSize;
+  in.currentSize = p.sizeTable.CurrentSize;
   in.doubleByte = DoubleByteTexts(p);
   const Evaluation e = EvaluateText(in, text);
   if (!e.ok && p.shell.EnterFieldIndex == 0) words::ShowMessage(p, kMsgBadExpression);

@@ -1,5 +1,6 @@
-// cad/grading: sizes and grading. Not built yet beyond the size table
-// (size_table.h): the procedures its neighbours call are declared here.
+// cad/grading: sizes and grading. Built so far: the size table
+// (size_table.h) and its file (below); the procedures its neighbours call
+// that are not built yet answer with message 135.
 #pragma once
 
 #include <cstdint>
@@ -7,14 +8,31 @@
 namespace tamsu {
 struct Program;
 }
+namespace vb {
+class TextWriter;
+class TextReader;
+}  // namespace vb
 
 namespace tamsu::grading {
 
-// The start-up writes the empty size work files and reads the size table of
-// the size folder on every run, so these answer without a message until the
-// size files are built: one on every start would be wrong.
-void WriteSizeFile(Program& p, int16_t source);
-void ReadSizeFile(Program& p, int16_t source);
+// The size file (.Siz) at SizeFilePath, or embedded in an open file.
+//   mode  WriteSizeFile                   ReadSizeFile
+//   0     work copy (no extra tables)     work copy: no extra tables, no compaction
+//   1     own file with the extra tables  own file, replacing the active table
+//   2     embedded block into `file5`     own file, merged into the active table
+//   3     -                               embedded block from `file6`, replacing
+//   4     -                               embedded block from `file6`, merged
+// A SizeFilePath holding ".csv" is read as a size chart whatever the mode.
+// A write fault shows message 1000 and leaves an own file as it was; a read
+// fault ends the read where it happened, keeping what was read, and shows
+// nothing (a missing Size.siz at start-up is no fault).
+void WriteSizeFile(Program& p, int16_t mode, vb::TextWriter* file5 = nullptr);
+void ReadSizeFile(Program& p, int16_t mode, vb::TextReader* file6 = nullptr);
+
+// 0 keeps UndoTarget, RetrieveBase and RetrieveAvailable in GradeSaveSlots
+// before grading switches layers (which clears them); any other mode puts
+// them back and enables the undo form's "Retrieve" when a cut is there.
+void SaveRestoreUndoCounters(Program& p, int16_t mode);
 
 // Regrades every journaled layer in every size.
 void GradeAllLayers(Program& p);

@@ -1,9 +1,11 @@
 // cad/grading: the state of grading. The size table holds single-precision
-// grade values by rule code (1..CodeCount, at most 15,000) and size
+// grade values by code (1..CodeCount, at most 15,000) and size
 // (1..SizeCount, at most 225). The size window edits it, the grade rules
-// read it, the journal replay grades with it.
+// read it, the journal replay grades with it; its operations are in
+// cad/grading/size_table.h, its file in cad/grading/size_file.h.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,13 +14,36 @@ namespace tamsu::grading {
 
 inline constexpr int16_t kMaxSizes = 225;
 inline constexpr int16_t kMaxCodes = 15000;
+inline constexpr int16_t kMaxExtraSizes = 20;   // an extra table that claims more is dropped
+inline constexpr int16_t kMaxExtraCodes = 500;  // the code limit while an extra table is active
 
+// The active size table, whichever of the three it is. Codes beyond CodeCount
+// and sizes beyond SizeCount hold empty names and zero values (the vectors
+// grow on demand; an index past their end reads as empty or zero), so that
+// appending a code or a size finds it clean.
 struct SizeTable {
-  int16_t SizeCount = 0;        // sizes in use
-  int16_t CodeCount = 0;        // rule codes in use
+  int16_t SizeCount = 0;        // sizes in use, 0..225
+  int16_t CodeCount = 0;        // codes in use, 0..15,000 (0..500 in an extra table)
   int16_t SizeExtrapolate = 0;  // "AddVal" of SizeFrm: copying into a neighbour size extrapolates
   std::vector<float> values;    // (code - 1) * kMaxSizes + (size - 1), grown on demand
   std::vector<std::string> CodeNames;  // name of code c at [c - 1]; the evaluator takes the first exact match
+  std::vector<std::string> SizeNames;  // name of size s at [s - 1]
+  int16_t CurrentSize = 0;      // the size whose geometry the store holds and whose values expressions use
+  int16_t BaseSize = 0;         // the base (sample) size
+  int16_t CompareSize = 0;      // the size shown against the base size
+  int16_t TargetCode = 0;       // the code the grade measurements fill
+  std::string SizeFilePath;     // the size file the next read or write uses
+  int16_t SizeModified = 0;     // 0 as read or saved, 1 changed, 2 a grid row or column deleted
+  int16_t ActiveSizeTable = 0;  // 0 the main table, 1 and 2 the extra tables
+  std::string GridCornerWord;   // the size grid's corner cell; a chart starting with it is in grid layout
+
+  // The list of sizes in use: the rows the size grid and lists show and the
+  // sizes a regrade visits, in increasing size order.
+  int16_t UseCodeOption = 0;    // list only the sizes with a value in code 1 (whose name holds "*")
+  std::array<int16_t, kMaxSizes> UsedSizeList{};      // position k - 1: the k-th listed size
+  int16_t UsedSizeCount = 0;
+  std::array<int16_t, kMaxSizes> UsedSizePosition{};  // size s - 1: its position in the list, 0 not listed
+  int16_t CurrentSizePosition = 0;  // the CurrentSize's position (1 when not listed)
 
   // The value of code c at size s; c in 1..kMaxCodes, s in 1..kMaxSizes.
   float& Value(int16_t c, int16_t s) {
@@ -28,13 +53,47 @@ struct SizeTable {
   }
 };
 
+// One of the two extra tables while it is not active (the active one lives
+// in SizeTable). With sizes in both, the main table's sizes are their
+// combinations, table 2 varying fastest.
+struct ExtraSizeTable {
+  int16_t ExtraSizeCount = 0;   // 0..20
+  std::vector<std::string> ExtraSizeNames;  // name of size s at [s - 1]
+  int16_t ExtraCodeCount = 0;   // 0..500
+  std::vector<std::string> ExtraCodeNames;  // name of code c at [c - 1]
+  std::vector<float> ExtraSizeValues;       // (code - 1) * 20 + (size - 1), grown on demand
+  int16_t ExtraCurrentSize = 0;  // the table's current size
+  int16_t ExtraBaseSize = 0;     // its base size, given the same value as the current one
+  int16_t SavedTargetCode = 0;   // TargetCode while this table is active
+
+  float& Value(int16_t c, int16_t s) {
+    const size_t i = static_cast<size_t>(c - 1) * kMaxExtraSizes + static_cast<size_t>(s - 1);
+    if (ExtraSizeValues.size() <= i) ExtraSizeValues.resize(static_cast<size_t>(c) * kMaxExtraSizes, 0.0f);
+    return ExtraSizeValues[i];
+  }
+};
+
+inline constexpr int16_t kRedoSlots = 6;  // LayerRedo1.Mac .. LayerRedo6.Mac
+
 struct GradingState {
-  int16_t CurrentSize = 0;   // the size whose geometry the store holds; 0 none
-  int16_t BaseSize = 0;      // the base size of the size table
-  int16_t CompareSize = 0;   // the size shown against the base size
   int16_t GradeViewSize = 0;  // the size drawn alone in the grade views; 0 none
-  std::string SizeFilePath;  // the size file the next read or write uses
-  std::vector<std::string> SizeNames;  // the name of size s at [s - 1]
+  std::array<ExtraSizeTable, 2> ExtraSizeTables;  // tables 1 and 2 at [0] and [1]
+
+  // Undo by cutting the layer journal. A layer switch clears UndoTarget,
+  // RetrieveBase, RetrieveAvailable, RedoDepth and RedoOldest; grading keeps
+  // the first three across its layer switches (SaveRestoreUndoCounters).
+  int16_t UndoTarget = 0;         // the first command to cut; after a stored cut, its first number
+  int16_t RetrieveBase = 0;       // the number a stored "Del.Part" cut starts from; 0 none
+  int16_t RetrieveAvailable = 0;  // 1 while LayerUndo.Mac holds a cut "Retrieve" can bring back
+  int16_t CutOrdinal = 0;         // position of the first command to cut among the numbered records
+  int16_t KeepUndone = 0;         // the undo form's "Save": store a "Del.Part" cut
+  int16_t RedoDepth = 0;          // slot 1..6 of the last "Undo Last"; 0 a "Del.Part" cut
+  int16_t RedoOldest = 0;         // the oldest redo slot still valid; 0 none
+  std::array<int16_t, kRedoSlots> RedoTargets{};  // slot k at [k - 1]: the number its cut starts from
+  bool RedoButtonEnabled = false;  // button 39 of CmmdToolbar
+  // [0]..[2] the undo counters kept across grading, [3] the step count the
+  // replay last stepped on, [4] ModifySeamMode as last journaled.
+  std::array<int16_t, 5> GradeSaveSlots{};
 };
 
 }  // namespace tamsu::grading

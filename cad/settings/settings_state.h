@@ -59,7 +59,9 @@ struct UnitChoice {
   const char* Name;
 };
 inline constexpr UnitChoice kUnitTable[] = {{1000, "m"}, {10, "cm"}, {1, "mm"}, {304.801f, "ft"}, {25.4f, "in"}};
-inline constexpr float kDegreeFactor = static_cast<float>(3.14159265358979323846 / 180);
+// The degree as Setup.set has always held it (0.01745329), so that the
+// built-in settings write the shipped file.
+inline constexpr float kDegreeFactor = 0.01745329f;
 
 inline constexpr const char* kSetupFolderPath = "C:\\ProTamsu\\DazEdev\\Setup\\";
 inline constexpr const char* kDefaultPlotFolder = "C:\\ProTamsu\\DazEdev\\Dora\\";

@@ -103,7 +103,7 @@ void OnFormula(Program& p) {
     return;
   }
   if (p.command.BusyMode == 0 && p.command.MacroLayer > 6 && p.sizeTable.SizeCount != 0 &&
-      p.grading.CurrentSize != 0)
+      p.sizeTable.CurrentSize != 0)
     ShowToolForm(p, 9100);
 }
 

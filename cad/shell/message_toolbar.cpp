@@ -115,9 +115,9 @@ void ShowView(Program& p, ui::Form& f, int16_t view) {
     case kViewDrawingInfo: {
       info.Panel(3).visible = true;
       SetPanels(info, {990, 750, 750}, 6);
-      if (p.grading.CurrentSize == 0) p.grading.CurrentSize = 1;
-      const auto& names = p.grading.SizeNames;
-      const size_t s = static_cast<size_t>(p.grading.CurrentSize - 1);
+      if (p.sizeTable.CurrentSize == 0) p.sizeTable.CurrentSize = 1;
+      const auto& names = p.sizeTable.SizeNames;
+      const size_t s = static_cast<size_t>(p.sizeTable.CurrentSize - 1);
       info.Panel(1).text = vb::CStr(p.store.FreeElementCount);
       info.Panel(2).text = s < names.size() ? names[s] : std::string{};
       info.Panel(3).text = UnitText(p);

@@ -211,10 +211,10 @@ static void StartBehindTheSplash(Program& p) {
   u.codePage = p.settings.EnglishWords != 0 ? 1252 : 950;  // the code page of the words shown
   WritePlotHandOver(p);
   for (std::string_view f : kSizeWorkFiles) {
-    p.grading.SizeFilePath = std::string(f);
+    p.sizeTable.SizeFilePath = std::string(f);
     grading::WriteSizeFile(p, 0);
   }
-  p.grading.SizeFilePath = p.settings.SizeFolder + "Size.siz";
+  p.sizeTable.SizeFilePath = p.settings.SizeFolder + "Size.siz";
   grading::ReadSizeFile(p, 1);
 
   // No layer is current before the first one is selected (layer 7, below).

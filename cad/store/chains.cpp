@@ -374,16 +374,16 @@ void DrawLayerForAllSizes(Program& p, int16_t layer) {
   p.layers.CurrentLayer = layer;
   for (int16_t i = 1; i <= p.sizeTable.SizeCount; ++i) {
     if (p.shell.RedrawSize != 0 && p.shell.RedrawSize != i) continue;
-    p.grading.CurrentSize = i;
+    p.sizeTable.CurrentSize = i;
     SwapSizeGeometry(p, 0);
     DrawLayerElements(p, static_cast<int16_t>(i + 1));
   }
-  p.grading.CurrentSize = p.grading.BaseSize;
+  p.sizeTable.CurrentSize = p.sizeTable.BaseSize;
   SwapSizeGeometry(p, 0);
   p.layers.CurrentLayer = previous;
   SwapSizeGeometry(p, 0);
   if (p.work.CompareShown != 0) {
-    p.grading.CurrentSize = p.grading.CompareSize;
+    p.sizeTable.CurrentSize = p.sizeTable.CompareSize;
     SwapSizeGeometry(p, 0);
   }
 

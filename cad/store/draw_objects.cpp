@@ -152,9 +152,9 @@ struct ObjectPainter {
     if (!style.empty() && !name.text.empty()) name.text = "-" + name.text;
     name.text = style + name.text;
     if (p.translate.ShowSizeCode != 0) {
-      const int16_t cs = p.grading.CurrentSize;
+      const int16_t cs = p.sizeTable.CurrentSize;
       const std::string sizeName =
-          cs >= 1 && cs <= static_cast<int>(p.grading.SizeNames.size()) ? p.grading.SizeNames[static_cast<size_t>(cs - 1)] : "";
+          cs >= 1 && cs <= static_cast<int>(p.sizeTable.SizeNames.size()) ? p.sizeTable.SizeNames[static_cast<size_t>(cs - 1)] : "";
       name.text = name.text.empty() ? sizeName : name.text + "-" + sizeName;
     }
     const OutputDeviceState& out = p.drawing.output;
@@ -386,8 +386,8 @@ struct ObjectPainter {
     if (kind != KindPiece && kind != KindDigitizedPiece) return;
 
     const int16_t op = p.command.record.StepOps[0];
-    const bool graded = op != kPieceSelectOpA && op != kPieceSelectOpB && p.grading.BaseSize != 0 &&
-                        p.grading.CurrentSize != p.grading.BaseSize && p.shell.RedrawSize == 0 &&
+    const bool graded = op != kPieceSelectOpA && op != kPieceSelectOpB && p.sizeTable.BaseSize != 0 &&
+                        p.sizeTable.CurrentSize != p.sizeTable.BaseSize && p.shell.RedrawSize == 0 &&
                         st.LabelCaptureCount <= 0;
     if (!(pass >= 2 || graded)) GrainAndLabels();
     if (st.LabelCaptureCount > 0) return;

@@ -59,6 +59,10 @@ void SwitchLayer(Program& p, int16_t n, int16_t noRegenerate) {
   s.CurrentObject = 0;
   s.ClearedLastPoint = s.ClearedObject = s.ClearedObjectEnd = 0;
   s.InsertAnchors[1] = 0;
+  // What could be undone, redone or retrieved belonged to the old layer's journal.
+  grading::GradingState& g = p.grading;
+  g.UndoTarget = g.RetrieveBase = g.RetrieveAvailable = g.RedoDepth = g.RedoOldest = 0;
+  g.RedoButtonEnabled = false;
 
   p.command.ReplayState = {0, 0};
   s.NumberingLayer = p.command.MacroLayer = n;
@@ -184,7 +188,7 @@ void DrawLayerElements(Program& p, int16_t mode) {
   }
 
   if (mode != 0 && p.shell.layout.switches.ShowLines > 0 && p.drawing.output.PlotState < 2 && p.shell.MoldWindowOpen &&
-      (p.shell.RedrawSize == 0 || p.shell.RedrawSize == p.grading.CurrentSize) && lt.LayerPointFirst[l] != 0) {
+      (p.shell.RedrawSize == 0 || p.shell.RedrawSize == p.sizeTable.CurrentSize) && lt.LayerPointFirst[l] != 0) {
     for (int16_t e = lt.LayerPointFirst[l];; e = s.ElemNext[e]) {
       if (s.ElemType[e] == ElemMoldVertex || s.ElemType[e] == ElemMoldText)
         DrawElement(p, e, s.ElemAttr[e] / 10);
@@ -201,7 +205,7 @@ void WriteTempMacHeader(Program& p) {
   for (int16_t l = kFirstJournaledLayer; l <= kLastJournaledLayer; ++l)
     used[l - kFirstJournaledLayer] = (lt.LayerPointFirst[l] != 0 || lt.LayerObjectFirst[l] != 0) ? 1 : 0;
   vb::TextWriter w(kTempMacPath, vb::TextWriter::Mode::Replace);
-  w.Write(int16_t{6}, p.settings.SetupFilePath, p.grading.SizeFilePath, "");
+  w.Write(int16_t{6}, p.settings.SetupFilePath, p.sizeTable.SizeFilePath, "");
   w.Write(int16_t{0}, int16_t{-1}, int16_t{0}, p.files.StyleName, p.files.ExchangeBaseName, p.files.GraphFileName);
   w.Write(used[0], used[1], used[2], used[3], used[4], used[5]);
   w.Close();

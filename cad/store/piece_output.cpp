@@ -317,7 +317,7 @@ void PlotObject(Program& p, int16_t number, int16_t colour, int16_t layer, int16
   if (p.plot.MoldOutputPass == 1 && pass == 0) pass = 1;
   ElementStore& s = p.store;
   LayerTable& lt = p.layers;
-  int16_t& currentSize = p.grading.CurrentSize;
+  int16_t& currentSize = p.sizeTable.CurrentSize;
   const int16_t previous = lt.CurrentLayer;
   // A restore from the pool makes new ids: the current object and the
   // TempPointList's vertices are found again by number afterwards.
@@ -353,7 +353,7 @@ void PlotObject(Program& p, int16_t number, int16_t colour, int16_t layer, int16
 
   // Back to the base size. A nest layer other than the current one is put
   // back too, so that the drawing shows every layer in the base size.
-  const int16_t base = p.grading.BaseSize;
+  const int16_t base = p.sizeTable.BaseSize;
   if (layer != previous && Journaled(layer) && SlotHolds(p, base, layer)) {
     currentSize = base;
     SwapSizeGeometry(p, 0);
@@ -399,7 +399,7 @@ bool PlacedInPlotNest(const Program& p, int16_t layer, int16_t h) {
   const plot::PlotNestList& nest = p.plot.PlotNest;
   const int16_t number = p.store.ElemNumber[h];
   if (h == 0 || number == 0) return false;
-  const int16_t current = p.grading.CurrentSize;
+  const int16_t current = p.sizeTable.CurrentSize;
   // Where the store keeps no sizes apart, every size of the entry is this one.
   const bool oneSize = !Journaled(layer) || !SizeInCache(current);
   const int n = std::min<int>(nest.Count, plot::kPlotNestSize);

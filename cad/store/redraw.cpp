@@ -451,7 +451,7 @@ void LayerPass(Program& p, int16_t l) {
     });
   }
   const int16_t rs = p.shell.RedrawSize;
-  if (p.drawing.output.PlotState < 2 && p.shell.MoldWindowOpen > 0 && (rs == 0 || rs == p.grading.CurrentSize) &&
+  if (p.drawing.output.PlotState < 2 && p.shell.MoldWindowOpen > 0 && (rs == 0 || rs == p.sizeTable.CurrentSize) &&
       points)
     forEachPoint([&](int16_t e) {
       if (s.ElemType[e] == ElemMoldVertex || s.ElemType[e] == ElemMoldText) DrawElement(p, e, Own(p, e));
@@ -568,8 +568,8 @@ void RedrawAll(Program& p) {
     DrawLayerChosen(p, lt.CurrentLayer, allSizes);
 
   DrawTempPoints(p, 1);
-  if (p.command.record.CommandName.find("MoveUsCo") != std::string::npos && p.grading.CompareSize > 0 &&
-      p.grading.CompareSize != p.grading.BaseSize && s.CurrentObject != 0)
+  if (p.command.record.CommandName.find("MoveUsCo") != std::string::npos && p.sizeTable.CompareSize > 0 &&
+      p.sizeTable.CompareSize != p.sizeTable.BaseSize && s.CurrentObject != 0)
     DrawObject(p, s.CurrentObject, 5);
   DrawSelectedElements(p, 1);
   RedrawState& r = p.redraw;

@@ -322,7 +322,7 @@ void FreeCacheSlot(Program& p, SizeCacheSlot& slot) {
 
 bool SwapSizeGeometry(Program& p, int16_t mode) {
   const int16_t l = p.layers.CurrentLayer;
-  const int16_t size = p.grading.CurrentSize;
+  const int16_t size = p.sizeTable.CurrentSize;
   if (l < kFirstJournaledLayer || l > kLastJournaledLayer || size < 1 || size > kCacheSizes) return true;
   if (p.sizeCache.Pool.empty()) ResetSizeGeometryCache(p);  // no store reset yet: nothing saved either
   SizeCacheSlot& sl = CacheSlot(p, size, l);

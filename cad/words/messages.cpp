@@ -175,14 +175,14 @@ int16_t RefusingAnswer(int32_t style) {
 // The size name, command count and step of the replay questions; their
 // sources must lie in range, else the message cannot be built (error 9).
 int16_t CheckedSize(Program& p) {
-  const int16_t s = p.grading.CurrentSize;
+  const int16_t s = p.sizeTable.CurrentSize;
   if (s < 1 || s > grading::kMaxSizes) vb::Raise(vb::kErrSubscript, "Subscript out of range: size");
   return s;
 }
 
 std::string SizeNameText(Program& p) {
   const int16_t s = CheckedSize(p);
-  const auto& names = p.grading.SizeNames;  // the size table's name of size s at [s - 1]
+  const auto& names = p.sizeTable.SizeNames;  // the size table's name of size s at [s - 1]
   return static_cast<size_t>(s) <= names.size() ? names[static_cast<size_t>(s - 1)] : std::string();
 }
 

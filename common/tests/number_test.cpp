@@ -30,7 +30,6 @@ TEST(Number, SingleShowsAtMostSevenSignificantDigits) {
   };
   for (auto c : kCases) {
     EXPECT_EQ(vb::CStr(c.in), c.cstr) << c.cstr;
-    EXPECT_EQ(vb::NumberText(c.in), c.cstr) << c.cstr;
     EXPECT_EQ(vb::Str(c.in), c.str) << c.cstr;
   }
 }
@@ -52,7 +51,6 @@ TEST(Number, DoubleShowsAtMostFifteenSignificantDigits) {
   };
   for (auto c : kCases) {
     EXPECT_EQ(vb::CStr(c.in), c.cstr) << c.cstr;
-    EXPECT_EQ(vb::NumberText(c.in), c.cstr) << c.cstr;
     EXPECT_EQ(vb::Str(c.in), c.str) << c.cstr;
   }
 }
@@ -81,16 +79,35 @@ TEST(Number, SinglesReadBackIdenticalFromTheirText) {
   for (float x : kCases) EXPECT_EQ(ThroughText(x), x) << vb::NumberText(x);
 }
 
-TEST(Number, ASingleIsStableAfterOneTripThroughText) {
-  // Seven digits do not separate every Single: 1/3 comes back as the Single
-  // nearest to 0.3333333, as it does from the original program's files. From
-  // then on the value no longer changes, however often it is saved and read.
+// What a Double becomes when written as text and read back with Val.
+double ThroughText(double x) { return vb::Val(vb::NumberText(x)); }
+
+TEST(Number, FileTextIsTheShowFormWhereverThatReadsBack) {
+  // Typed values keep the text they always had in files; a value the seven
+  // (fifteen) digits do not separate from its neighbours takes one or two more.
+  const struct { float in; const char* text; } kSingles[] = {
+      {0.5f, "0.5"},           {0.1f, "0.1"},         {12.5f, "12.5"},        {-0.25f, "-0.25"},
+      {4.111f, "4.111"},       {25.4f, "25.4"},       {1234567.0f, "1234567"}, {1e7f, "1E+07"},
+      {1.5e-5f, "1.5E-05"},    {0.0001f, "0.0001"},   {0.0f, "0"},            {-3.0f, "-3"},
+      {1.0f / 3, "0.33333334"}, {2.0f / 3, "0.6666667"}, {100.0f / 3, "33.333332"},
+      {16777216.0f, "16777216"}, {12345678.0f, "12345678"}, {FLT_MAX, "3.4028235E+38"},
+      {FLT_MIN, "1.1754944E-38"},
+  };
+  for (auto c : kSingles) EXPECT_EQ(vb::NumberText(c.in), c.text) << c.text;
+  const struct { double in; const char* text; } kDoubles[] = {
+      {0.5, "0.5"},  {0.1 + 0.2, "0.30000000000000004"},  {2.0 / 3, "0.6666666666666666"},
+      {1e15, "1E+15"}, {100, "100"}, {DBL_MAX, "1.7976931348623157E+308"},
+      {static_cast<double>(0.1f), "0.10000000149011612"},
+  };
+  for (auto c : kDoubles) EXPECT_EQ(vb::NumberText(c.in), c.text) << c.text;
+}
+
+TEST(Number, EveryValueReadsBackBitForBitFromItsText) {
   const float third = 1.0f / 3;
-  EXPECT_EQ(vb::NumberText(third), "0.3333333");
-  EXPECT_NE(ThroughText(third), third);
-  EXPECT_EQ(ThroughText(third), 0.3333333f);
-  EXPECT_EQ(ThroughText(16777216.0f), 16777220.0f);  // "1.677722E+07"
-  EXPECT_EQ(ThroughText(FLT_MAX), 3.402823e38f);
+  EXPECT_EQ(ThroughText(third), third);
+  EXPECT_EQ(ThroughText(16777216.0f), 16777216.0f);
+  EXPECT_EQ(ThroughText(FLT_MAX), FLT_MAX);
+  EXPECT_EQ(ThroughText(2.0 / 3), 2.0 / 3);
 
   uint32_t seed = 12345;
   for (int i = 0; i < 200000; ++i) {
@@ -99,9 +116,11 @@ TEST(Number, ASingleIsStableAfterOneTripThroughText) {
     uint32_t bits = seed & 0x7F7FFFFFu;  // finite values of either sign
     bits |= seed & 0x80000000u;
     std::memcpy(&x, &bits, sizeof x);
-    const float once = ThroughText(x);
-    ASSERT_EQ(vb::NumberText(once), vb::NumberText(x)) << vb::NumberText(x);
-    ASSERT_EQ(ThroughText(once), once) << vb::NumberText(x);
+    ASSERT_EQ(ThroughText(x), x) << vb::NumberText(x);
+    const uint64_t wide = (static_cast<uint64_t>(seed) << 32 | (seed * 2654435761u)) & 0x7FEFFFFFFFFFFFFFull;
+    double d;
+    std::memcpy(&d, &wide, sizeof d);
+    ASSERT_EQ(ThroughText(d), d) << vb::NumberText(d);
   }
 }
 

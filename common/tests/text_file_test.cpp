@@ -41,7 +41,7 @@ TEST_F(TextFile, WriteGivesCommaSeparatedQuotedFieldsAndCrLf) {
   EXPECT_EQ(drive.Get(c / "ProTamsu" / "Temp" / "Test.Stp"),
             "6,\"Shirt\",12.5,#TRUE#\r\n"
             "0.5,-0.25,1E+07,1.5E-05,-70000,#FALSE#\r\n"
-            "\"a, b\",\"\",0.333333333333333\r\n"
+            "\"a, b\",\"\",0.3333333333333333\r\n"
             "\r\n");
 }
 
@@ -69,7 +69,7 @@ TEST_F(TextFile, AWrittenRecordReadsBackFieldByField) {
   EXPECT_EQ(size, 12.5f);
   EXPECT_TRUE(flag);
   EXPECT_EQ(count, 123456);
-  EXPECT_EQ(third, 0.333333333333333);
+  EXPECT_EQ(third, 1.0 / 3);  // bit for bit
   EXPECT_EQ(empty, "");
   EXPECT_FALSE(r.Eof());
   EXPECT_EQ(r.InputSingle(), -0.25f);

@@ -239,8 +239,8 @@ TEST_F(CommandTest, ReplayingTheJournalGivesTheSameLines) {
 
 TEST_F(CommandTest, TheUndoListFollowsTheJournalAndANewCommandEndsTheRedo) {
   p_->shell.UndoWindowOpen = 1;
-  p_->command.RedoRingPosition = 3;
-  p_->command.RedoButtonEnabled = true;
+  p_->grading.RedoDepth = 3;
+  p_->grading.RedoButtonEnabled = true;
   p_->shell.SystemLocale = 1028;  // display names are shown
   protamsu::testing::WriteWordFile(drive, "eDspXc.Mnu", {{335, "Open Dart"}});
   Define("Dat_OpenDart", {{kStepValue}}, 1);
@@ -251,8 +251,8 @@ TEST_F(CommandTest, TheUndoListFollowsTheJournalAndANewCommandEndsTheRedo) {
   takesEffect_ = true;
   Type(4);  // journaled whole again, under the command's own name
   EXPECT_EQ(p_->command.UndoCommandList, (std::vector<std::string>{"14:Open Dart", "15:Open Dart"}));
-  EXPECT_EQ(p_->command.RedoRingPosition, 0);
-  EXPECT_FALSE(p_->command.RedoButtonEnabled);
+  EXPECT_EQ(p_->grading.RedoDepth, 0);
+  EXPECT_FALSE(p_->grading.RedoButtonEnabled);
   EXPECT_EQ(Journal(),
             "0,\"Dat_OpenDart\",1,1,14\r\n3,1\r\n3,2\r\n"
             "0,\"Dat_OpenDart\",1,1,15\r\n3,4\r\n");

@@ -136,7 +136,7 @@ struct Search {
     if (nest.Count == 0 || p.sizeCache.VirtualData != 0) return false;  // pool slots hold no header ids
     for (int i = 0; i < nest.Count && i < plot::kPlotNestSize; ++i) {
       const plot::PlotNestEntry& n = nest.Entries[static_cast<size_t>(i)];
-      if (n.Layer != layer || n.Size != p.grading.CurrentSize || n.Size < 1 || n.Size > kCacheSizes ||
+      if (n.Layer != layer || n.Size != p.sizeTable.CurrentSize || n.Size < 1 || n.Size > kCacheSizes ||
           n.Layer < kFirstJournaledLayer || n.Layer > kLastJournaledLayer)
         continue;
       const SizeCacheSlot& slot = CacheSlot(p, n.Size, n.Layer);
@@ -286,10 +286,10 @@ int16_t FindNearestElement(Program& p, int16_t mode, const NearestKinds& kinds) 
       (mode % 2) == 1 && p.shell.layout.switches.ShowAllLayers != 0 && p.command.MacroLayer <= 6 && replay[0] <= 0;
 
   const int16_t redrawSize = p.shell.RedrawSize;
-  const bool swapped = redrawSize > 0 && redrawSize != p.grading.BaseSize;
+  const bool swapped = redrawSize > 0 && redrawSize != p.sizeTable.BaseSize;
   if (swapped) {
     SwapSizeGeometry(p, 1);
-    p.grading.CurrentSize = redrawSize;
+    p.sizeTable.CurrentSize = redrawSize;
     SwapSizeGeometry(p, 0);
   }
 
@@ -311,7 +311,7 @@ int16_t FindNearestElement(Program& p, int16_t mode, const NearestKinds& kinds) 
   }
 
   if (swapped) {
-    p.grading.CurrentSize = p.grading.BaseSize;
+    p.sizeTable.CurrentSize = p.sizeTable.BaseSize;
     SwapSizeGeometry(p, 0);
   }
 

@@ -322,11 +322,11 @@ struct Pick {
       SwapSizeGeometry(p, 1);
       const int16_t keptLayer = L.CurrentLayer;
       L.CurrentLayer = e.Layer;
-      p.grading.CurrentSize = e.Size;
+      p.sizeTable.CurrentSize = e.Size;
       SwapSizeGeometry(p, 0);
       const int16_t h = FindObjectByNumber(p, e.PatternNumber);
       L.CurrentLayer = keptLayer;
-      p.grading.CurrentSize = p.grading.BaseSize;
+      p.sizeTable.CurrentSize = p.sizeTable.BaseSize;
       SwapSizeGeometry(p, 0);
       if (h == 0) continue;  // the entry's piece is gone
       const int16_t s1 = s.ElemNext[h];

@@ -82,18 +82,18 @@ struct ExpressionProgram : GeomUtilFixture {
 };
 
 TEST_F(ExpressionProgram, SizeCodesFollowTheCurrentSize) {
-  p.grading.CurrentSize = 2;
+  p.sizeTable.CurrentSize = 2;
   Evaluation e = EvaluateExpression(p, "W/4+1");
   EXPECT_TRUE(e.ok);
   EXPECT_TRUE(e.codeUsed);
   EXPECT_FLOAT_EQ(e.value, 10.5f);
   EXPECT_FLOAT_EQ(EvaluateExpression(p, "Hip-W").value, 58);
   EXPECT_FALSE(EvaluateExpression(p, "w").ok);  // case counts
-  p.grading.CurrentSize = 3;
+  p.sizeTable.CurrentSize = 3;
   EXPECT_FLOAT_EQ(EvaluateExpression(p, "W").value, 0);  // never set
   EXPECT_EQ(messages, std::vector<int16_t>{23});
 
-  p.grading.CurrentSize = 0;  // no current size: no code evaluates
+  p.sizeTable.CurrentSize = 0;  // no current size: no code evaluates
   messages.clear();
   e = EvaluateExpression(p, "W");
   EXPECT_FALSE(e.ok);
@@ -107,7 +107,7 @@ TEST_F(ExpressionProgram, DoubleByteCodeNamesStayWhole) {
   t.CodeNames = {"W", "\xA6\x5E\xA6\x58", "\xE9"};
   t.Value(2, 2) = 7;
   t.Value(3, 2) = 3;
-  p.grading.CurrentSize = 2;
+  p.sizeTable.CurrentSize = 2;
   p.settings.EnglishWords = 0;  // Chinese texts, in the windows' Big5 as start-up sets it
   p.os->windows.codePage = 950;
   const struct { const char* text; float want; } kCases[] = {

@@ -242,7 +242,7 @@ TEST_F(KeyboardTest, AcceptedValuesAreEchoedAndYBecomesCapital) {
   p.sizeTable.CodeCount = 1;
   p.sizeTable.CodeNames = {"W"};
   p.sizeTable.Value(1, 1) = 38;
-  p.grading.CurrentSize = 1;
+  p.sizeTable.CurrentSize = 1;
   Enter("W/4+1");
   EXPECT_EQ(In().StepValue[2], 10.5f);
   EXPECT_EQ(In().StepValueHasText[2], 1);
@@ -355,7 +355,7 @@ TEST_F(KeyboardTest, ADoubleByteCodeNameInCoordinatesIsNoMarker) {
   p.sizeTable.CodeCount = 1;
   p.sizeTable.CodeNames = {"\xA6\x58"};
   p.sizeTable.Value(1, 1) = 30;
-  p.grading.CurrentSize = 1;
+  p.sizeTable.CurrentSize = 1;
   const struct {
     const char* typed;
     bool relative;

@@ -105,7 +105,7 @@ TEST_F(MenusTest, RoutineItemsActOutsideHelpMode) {
   Pick("FormulaMnu");
   EXPECT_FALSE(Shown("FormulaFrm"));
   p.sizeTable.SizeCount = 2;
-  p.grading.CurrentSize = 1;
+  p.sizeTable.CurrentSize = 1;
   p.command.MacroLayer = 7;
   Pick("FormulaMnu");
   EXPECT_TRUE(Shown("FormulaFrm"));
@@ -132,7 +132,7 @@ TEST_F(MenusTest, InHelpModeTheRoutineItemsShowTheirHelp) {
   EXPECT_EQ(hp->left, Main().left + p.shell.metrics.DrawAreaLeftOffset);
   // New Graphy, Modify Formula and END only show help: no question, no end.
   p.sizeTable.SizeCount = 2;
-  p.grading.CurrentSize = 1;
+  p.sizeTable.CurrentSize = 1;
   p.command.MacroLayer = 7;
   for (const char* item : {"NewGraph", "FormulaMnu", "EndCmd"}) {
     t.windows.ExpectMessage(1, "command::ShowMenuCodeHelp");

@@ -30,13 +30,13 @@ struct MessageToolbarTest : ShellFixture {
 
 TEST_F(MessageToolbarTest, TheDrawingInformationViewShowsTheFreeCountSizeAndUnit) {
   p.store.FreeElementCount = 59123;
-  p.grading.SizeNames = {"S", "M"};
-  p.grading.CurrentSize = 0;
+  p.sizeTable.SizeNames = {"S", "M"};
+  p.sizeTable.CurrentSize = 0;
   p.settings.UnitName = "inch";
   p.settings.InchEighthsOption = 1;
   View(kViewDrawingInfo);
   EXPECT_EQ(p.shell.StatusPanelView, kViewDrawingInfo);
-  EXPECT_EQ(p.grading.CurrentSize, 1);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 1);
   EXPECT_EQ(Info().Panel(1).text, "59123");
   EXPECT_EQ(Info().Panel(2).text, "S");
   EXPECT_EQ(Info().Panel(3).text, "inch(1= 0.8)");

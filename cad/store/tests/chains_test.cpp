@@ -176,10 +176,10 @@ TEST_F(ChainTest, ThePieceLoaderTakesOnlyPiecesAndTheirSectionCount) {
 TEST_F(ChainTest, DrawingEverySizeFindsTheCurrentPieceAgainAfterAPoolRestore) {
   p.sizeCache.VirtualData = 1;
   p.sizeTable.SizeCount = 2;
-  p.grading.BaseSize = 1;
+  p.sizeTable.BaseSize = 1;
   // Size 2 and then size 1 of layer 7: two pieces numbered 1 and 2.
   for (int16_t size : {2, 1}) {
-    p.grading.CurrentSize = size;
+    p.sizeTable.CurrentSize = size;
     Object(KindPiece, ElemOutlineVertex, {0, 2, 2});
     Object(KindPiece, ElemOutlineVertex, {0, 2, 2, 2});
     SwapSizeGeometry(p, 1);
@@ -224,7 +224,7 @@ TEST_F(ChainTest, DrawingEverySizeFindsTheCurrentPieceAgainAfterAPoolRestore) {
     p.shell.RedrawSize = size;
     DrawLayerForAllSizes(p, 7);
     EXPECT_TRUE(shows(static_cast<int16_t>(size + 1))) << size;
-    EXPECT_EQ(p.grading.CurrentSize, 1);
+    EXPECT_EQ(p.sizeTable.CurrentSize, 1);
   }
   p.drawing.devices.CadPict = nullptr;
 }

@@ -91,8 +91,8 @@ TEST_F(DrawObjects, GrainArrowHeads) {
 }
 
 TEST_F(DrawObjects, LabelTextsByStyleSizeCodeAndQuantity) {
-  p.grading.SizeNames = {"36", "38"};
-  p.grading.CurrentSize = 2;
+  p.sizeTable.SizeNames = {"36", "38"};
+  p.sizeTable.CurrentSize = 2;
   const struct {
     const char* style;
     int16_t sizeCode;
@@ -175,8 +175,8 @@ TEST_F(DrawObjects, StoredPlacementIsKeptOnlyWithNamePara) {
 
 TEST_F(DrawObjects, GradedSizeShowsNoGrainLineUnlessChosenForDisplay) {
   const int16_t h = Piece(0, 0, 100, 80);
-  p.grading.BaseSize = 1;
-  p.grading.CurrentSize = 2;
+  p.sizeTable.BaseSize = 1;
+  p.sizeTable.CurrentSize = 2;
   const struct {
     int16_t redrawSize;
     int grain;

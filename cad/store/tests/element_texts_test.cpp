@@ -134,7 +134,7 @@ TEST_F(ElementTextTest, AFormulaEndingInEqualsShowsItsValueForTheSize) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " size " + std::to_string(c.size));
-    p.grading.CurrentSize = c.size;
+    p.sizeTable.CurrentSize = c.size;
     EXPECT_EQ(Run(kTextSplit, Record({c.text, "10", "0", "0", "0"})).text, c.shown);
   }
   EXPECT_TRUE(messages.empty());

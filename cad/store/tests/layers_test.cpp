@@ -140,7 +140,7 @@ TEST_F(Layers, SwitchThatDoesNothing) {
 }
 
 TEST_F(Layers, LayerWithDataIsRegeneratedNotRewritten) {
-  p.grading.CurrentSize = 3;
+  p.sizeTable.CurrentSize = 3;
   UseLayer(8);
   AddPoint(p, ElemPoint, 1, 1, 0, 0);
   std::ofstream(temp / "Layer8.Mac") << "kept\r\n";
@@ -259,7 +259,7 @@ TEST_F(DrawnLayer, DrawingFollowsTheDisplaySwitches) {
 TEST_F(DrawnLayer, ObjectsInThePlotNestAreLeftToIt) {
   // Piece number 1 placed in the nest for the current size and layer.
   p.plot.PlotNest.Count = 1;
-  p.plot.PlotNest.Entries[0] = {1, 7, p.grading.CurrentSize, 0, 0, 0};
+  p.plot.PlotNest.Entries[0] = {1, 7, p.sizeTable.CurrentSize, 0, 0, 0};
   DrawLayerElements(p, -1);
   EXPECT_THAT(drawer.Calls(), testing::Not(testing::Contains("object 1 -1")));
 }
@@ -280,7 +280,7 @@ TEST_F(DrawnLayer, ModeZeroErasesAndDeletesEverything) {
 
 TEST_F(Layers, TempMacCarriesTheGraphFileOpeningAndTheUsedLayers) {
   p.settings.SetupFilePath = "C:\\ProTamsu\\DazEdev\\Setup\\Setup.set";
-  p.grading.SizeFilePath = "C:\\Style\\Shirt.siz";
+  p.sizeTable.SizeFilePath = "C:\\Style\\Shirt.siz";
   p.files.StyleName = "Shirt";
   for (int16_t l : {8, 12}) {
     UseLayer(l);

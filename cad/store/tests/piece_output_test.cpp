@@ -90,8 +90,8 @@ struct PooledSizes : PieceOutput {
     PieceOutput::SetUp();
     p.sizeCache.VirtualData = 1;
     p.sizeTable.SizeCount = 2;
-    p.grading.BaseSize = 1;
-    p.grading.CurrentSize = 1;
+    p.sizeTable.BaseSize = 1;
+    p.sizeTable.CurrentSize = 1;
     const int16_t a = Piece(0, 0, 100, 80);
     const int16_t b = Piece(300, 0, 400, 80);
     numberA = Number(a), numberB = Number(b);
@@ -100,9 +100,9 @@ struct PooledSizes : PieceOutput {
       e = p.store.ElemNext[e];
       p.store.ElemX[e] += 5;
     }
-    p.grading.CurrentSize = 2;
+    p.sizeTable.CurrentSize = 2;
     ASSERT_TRUE(SwapSizeGeometry(p, 1));
-    p.grading.CurrentSize = 1;
+    p.sizeTable.CurrentSize = 1;
     SwapSizeGeometry(p, 0);
     p.store.CurrentObject = tamsu::geomutil::FindObjectByNumber(p, numberB);
   }
@@ -118,7 +118,7 @@ TEST_F(PooledSizes, NestEntriesAreMatchedByNumberAcrossRestores) {
   EXPECT_EQ(Count(5, -500, 105, -500), 1) << "size 2 of A, moved";
   EXPECT_EQ(Count(300, 0, 400, 0), 1) << "B still drawn after the restores";
   // Left in the base size, the current piece found again.
-  EXPECT_EQ(p.grading.CurrentSize, 1);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 1);
   const int16_t a = tamsu::geomutil::FindObjectByNumber(p, numberA);
   ASSERT_NE(a, 0);
   EXPECT_EQ(p.store.ElemX[p.store.ElemNext[ServiceElement(p.store, a, 4)]], 0);
@@ -130,7 +130,7 @@ TEST_F(PooledSizes, NestEntriesAreMatchedByNumberAcrossRestores) {
 
 TEST_F(PieceOutput, ASizeNeverSetAsideLeavesTheLayerWhole) {
   const int16_t a = Piece(0, 0, 100, 80);
-  p.grading.BaseSize = 1;
+  p.sizeTable.BaseSize = 1;
   Plot();
   PlotObject(p, Number(a), -1, 7, 3, 0, 0, 0);
   EXPECT_EQ(Count(0, 0, 100, 0), 1) << "plotted as the layer stands";

@@ -15,7 +15,7 @@ struct Cache : StoreFixture {
   void SetUp() override {
     StoreFixture::SetUp();
     UseLayer(7);
-    p.grading.CurrentSize = 1;
+    p.sizeTable.CurrentSize = 1;
     p.sizeTable.SizeCount = 5;
     p.sizeCache.VirtualData = 1;
   }
@@ -31,11 +31,11 @@ struct Cache : StoreFixture {
     p.layers.LayerCommandCount[7] = 2;
   }
   void Save(int16_t size) {
-    p.grading.CurrentSize = size;
+    p.sizeTable.CurrentSize = size;
     EXPECT_TRUE(SwapSizeGeometry(p, 1));
   }
   void Restore(int16_t size) {
-    p.grading.CurrentSize = size;
+    p.sizeTable.CurrentSize = size;
     SwapSizeGeometry(p, 0);
   }
   std::string Dump() const { return DumpStore(p); }
@@ -100,7 +100,7 @@ TEST_F(Cache, NothingOutsideJournaledLayersOrWithoutSize) {
   } kCases[] = {{3, 1}, {7, 0}, {13, 1}};
   for (auto c : kCases) {
     p.layers.CurrentLayer = c.layer;
-    p.grading.CurrentSize = c.size;
+    p.sizeTable.CurrentSize = c.size;
     SwapSizeGeometry(p, 1);
     SwapSizeGeometry(p, 0);
     EXPECT_EQ(p.sizeCache.PoolFreeCount, kPoolRecords) << c.layer << " " << c.size;
@@ -165,7 +165,7 @@ TEST_F(Cache, FullPoolRefusesTheSaveAndKeepsWhatIsSaved) {
   const std::string layer = Dump();
   for (int16_t size = 1; size <= 42; ++size) Save(size);  // 1,260,000 records
   EXPECT_TRUE(messages.empty());
-  p.grading.CurrentSize = 43;
+  p.sizeTable.CurrentSize = 43;
   EXPECT_FALSE(SwapSizeGeometry(p, 1));  // 30,000 more do not fit
   EXPECT_EQ(messages, std::vector<int16_t>{kMsgStoreFull});
   EXPECT_EQ(CacheSlot(p, 43, 7).Cached, 0);

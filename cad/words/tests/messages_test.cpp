@@ -15,8 +15,8 @@ struct MessagesTest : ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
     NumberedWords("eMess.Mnu", 264);
-    for (int s = 1; s <= 5; ++s) p.grading.SizeNames.push_back("S" + std::to_string(s));
-    p.grading.CurrentSize = 3;
+    for (int s = 1; s <= 5; ++s) p.sizeTable.SizeNames.push_back("S" + std::to_string(s));
+    p.sizeTable.CurrentSize = 3;
     p.layers.CurrentLayer = 7;
     p.layers.LayerCommandCount[7] = 12;
     p.command.record.CurrentStep = 2;
@@ -161,7 +161,7 @@ TEST_F(MessagesTest, ReplayValuesOutOfRangeShowNoBoxAndAnswerNo) {
   NumberedWords("eMess.Mnu", 264);
   const struct { int16_t size, layer, step; } kOut[] = {{0, 7, 2}, {226, 7, 2}, {3, 14, 2}, {3, 7, 13}};
   for (const auto& c : kOut) {
-    p.grading.CurrentSize = c.size;
+    p.sizeTable.CurrentSize = c.size;
     p.layers.CurrentLayer = c.layer;
     p.command.record.CurrentStep = c.step;
     p.messages.MessageAnswer = 6;
