@@ -16,6 +16,10 @@
 #include "common/vb_array.h"
 #include "platform/ttf.h"
 
+namespace tamsu {
+struct Program;
+}
+
 namespace tamsu::drafting {
 
 inline constexpr int kOutlineBufferSize = 10240;  // points, numbered from 1
@@ -35,7 +39,34 @@ struct CrossingList {
   std::array<float, kCrossingListSize + 1> X{}, Y{};  // entry 0 unused
 };
 
+// ---- The executor frame (executor_frame.h) --------------------------------------
+
+// The family branches of RunGeoPatCommand, in the order their prefixes are
+// tested: "Pt", "Ln", "EsSg", "EsCv", "Cr" or "Cir", "Mod" or "Mld" (the
+// bends of the piece and mold families), "Arc", "Pol", "Del", "Crv", "Sgm",
+// "Pat".
+enum class GeoPatFamily : uint8_t {
+  Point, Line, EasySegment, EasyCurve, Circle, Bend, Arc, Polyline, Delete, CurveEdit, Segment, Pattern, kCount
+};
+inline constexpr size_t kGeoPatFamilyCount = static_cast<size_t>(GeoPatFamily::kCount);
+
+// A family branch: runs the verb of the current command and makes its
+// elements; true when the command took effect (CommandDone).
+using FamilyBranch = bool (*)(Program& p);
+
+// The end of the last along-circle arc: the next repetition starts there.
+struct RepeatMemory {
+  float X = 0, Y = 0;
+  float Element = 0, SecondElement = 0;  // the two elements that met there, as singles
+};
+
 struct DraftingState {
+  std::array<FamilyBranch, kGeoPatFamilyCount> branches{};  // by GeoPatFamily; null = not built
+  // Sides and rounded values of the records -11, -12, -13: slot n at [n - 1].
+  // Live, the executors set them; a replay fills them from the record before
+  // the command.
+  std::array<int16_t, 3> MacroParameters{};
+  RepeatMemory repeatMemory;
   int16_t RelativeCoordinates = 0;  // "Relative Coor." of the segment palette
   platform::LogFont SharedTextParams;  // the text commands' own font, put back after a text
   std::string MeasuringLabelFont;      // the face of the text palette's measuring label LabLen

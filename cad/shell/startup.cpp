@@ -11,6 +11,8 @@
 #include "cad/command/command.h"
 #include "cad/digitizer/digitizer.h"
 #include "cad/drafting/drafting.h"
+#include "cad/drafting/executor_frame.h"
+#include "cad/drafting/palettes.h"
 #include "cad/pieces/pieces.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
@@ -148,6 +150,8 @@ void WritePlotHandOver(Program& p) {
 void RegisterSubsystems(Program& p) {
   if (p.os) p.drawing.devices.CadPict = &p.os->drawing;
   drafting::RegisterDrawers(p);
+  drafting::RegisterExecutors(p);
+  drafting::RegisterPalettes(p);
   pieces::RegisterCheckRuleTests(p);
   pieces::RegisterEngineCalls(p);
   digitizer::RegisterGradePointPick(p);

@@ -224,6 +224,12 @@ int16_t AddPoint(Program& p, int16_t type, float x, float y, float value, int16_
   ElementStore& s = p.store;
   LayerTable& lt = L(p);
   const int16_t l = Cur(p);
+  // The layer's point numbers end at 32767: a wrapped number would name an
+  // older point in the journal.
+  if (NumberingOn(p) && lt.LayerPointCounter[l] >= 32767) {
+    RefuseFullStore(p);
+    return 0;
+  }
   int16_t anchor = s.InsertAnchors[0] != 0 ? s.InsertAnchors[0] : lt.LayerPointLast[l];
   bool begun = false;
   if (anchor == 0) {
@@ -355,7 +361,8 @@ void BeginObject(Program& p, int16_t kind) {
   // The header and its four service elements are taken together or not at
   // all. Taking a few and giving them back would let each retry succeed once
   // and show message 16 again for every vertex a command adds.
-  if (s.FreeListHead != 0 && s.FreeElementCount - 4 < kFreeCountFloor) {
+  // Object numbers end at 32767 likewise.
+  if ((s.FreeListHead != 0 && s.FreeElementCount - 4 < kFreeCountFloor) || lt.LayerObjectCounter[l] >= 32767) {
     RefuseFullStore(p);
     s.CurrentObject = 0;
     return;

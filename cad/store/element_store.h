@@ -71,7 +71,8 @@ void StampCommandNumber(Program& p, int16_t e);
 
 // Adds a point-list element of the current layer behind its last point (or
 // the point insertion anchor). Returns the new element; 0 when the store is
-// full (nothing changed, an empty list stays empty). draw != 0 draws it.
+// full or the layer's point numbers are used up at 32767 (message 16;
+// nothing changed, an empty list stays empty). draw != 0 draws it.
 int16_t AddPoint(Program& p, int16_t type, float x, float y, float value, int16_t draw);
 // Removes p from the current layer's point list and frees it.
 void DeletePoint(Program& p, int16_t pt);
@@ -82,8 +83,9 @@ void DeletePointsOfType(Program& p, int16_t t);
 
 // Starts a new object of the kind (or reuses an empty last one) as the
 // CurrentObject, after cleaning up a degenerate last object. An object whose
-// header and four service elements do not all fit is refused like an
-// element (message 16 once): nothing is taken and no object is current.
+// header and four service elements do not all fit, or whose number would
+// pass 32767, is refused like an element (message 16 once): nothing is
+// taken and no object is current.
 void BeginObject(Program& p, int16_t kind);
 // Adds a vertex to the CurrentObject (beginning one by CommandFamily when
 // none is current) in the section its type belongs to. flag 0: not drawn;

@@ -1,5 +1,7 @@
-// cad/words: the form word loaders, not built yet (form_words.h). The forms
+// cad/words: the form word loaders not built yet (form_words.h). The forms
 // keep their design words meanwhile; a recorder set by a test sees each ask.
+// The geometry and pattern loaders are in geometry_words.cpp and
+// pattern_words.cpp.
 #include "cad/words/form_words.h"
 
 #include <string_view>
@@ -18,8 +20,6 @@ void Asked(Program& p, std::string_view domain, int16_t group, int16_t item) {
 }  // namespace
 
 void LoadFileFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainFile, group, item); }
-void LoadGeometryFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainGeo, group, item); }
-void LoadPatternFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainPat, group, item); }
 void LoadDigitizeFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainPdg, group, item); }
 void LoadPieceFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainPcs, group, item); }
 void LoadAnnotationFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainAnn, group, item); }

@@ -1,9 +1,11 @@
 // cad/words: the loaders that put the words of the palettes and dialogs on
 // their controls, and of a palette's steps into StepPrompts (group, item).
-// Not built yet: until they are, a form keeps its design captions and a
-// command the prompts its palette wrote. They run on every palette shown and
-// every step prompted, so they answer without a message; one each time would
-// bury the work.
+// The geometry loader serves PtFrm and LnCrFrm (groups 0 to 2) and the
+// pattern loader CirFrm and ArcFrm (groups 1 and 2); the other groups and
+// loaders are not built yet: until they are, a form keeps its design
+// captions and a command the prompts its palette wrote. They run on every
+// palette shown and every step prompted, so they answer without a message;
+// one each time would bury the work.
 #pragma once
 
 #include <cstdint>

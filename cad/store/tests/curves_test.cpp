@@ -209,7 +209,11 @@ TEST_F(CurveTest, ASectionOfMoreThan512ControlPointsBecomesAPolyline) {
 TEST_F(CurveTest, ACurveTheStoreCannotHoldWholeIsNotKept) {
   Journaled();
   // Leave room for the object's header, its service elements and a few vertices.
-  while (p.store.FreeElementCount > kFreeCountFloor + 12) ASSERT_NE(AddPoint(p, ElemPoint, 0, 0, 0, 0), 0);
+  // The layer's point numbers stop at 32767, so they are given again while filling.
+  while (p.store.FreeElementCount > kFreeCountFloor + 12) {
+    if (p.layers.LayerPointCounter[p.layers.CurrentLayer] == 32767) p.layers.LayerPointCounter[p.layers.CurrentLayer] = 0;
+    ASSERT_NE(AddPoint(p, ElemPoint, 0, 0, 0, 0), 0);
+  }
   const int32_t free = p.store.FreeElementCount;
   Temp({{0, 0}, {10, 5}, {20, 0}, {30, 10}}, {0, 1, 1, 2});  // 1 + 3 * 3 vertices
   RebuildCurveObject(p, 0, KindPiece);

@@ -1,0 +1,109 @@
+// cad/words: LoadGeometryFormWords, the words of the point palette PtFrm
+// (group 0) and of the line and circle halves of LnCrFrm (groups 1 and 2;
+// the circle prompts also serve the pattern circles of CirFrm). Item 0 puts
+// the palette's captions and tool tips on it; any other item the prompts of
+// one command. Groups and items of other palettes are not read here yet.
+#include "cad/words/form_words.h"
+
+#include "cad/program.h"
+#include "cad/words/palette_words.h"
+
+namespace tamsu::words {
+
+namespace {
+
+using namespace palette;
+using enum Part;
+
+constexpr ControlWord kPointWords[] = {
+    {1, "", Caption},         {2, "Absolute", Tip},     {3, "RelXY", Tip},         {3, "RelXY1", Tip},
+    {4, "RelXHyp", Tip},      {5, "RelYHyp", Tip},      {6, "RelAngHyp", Tip},     {7, "Middle", Tip},
+    {8, "Divide", Tip},       {9, "Orthogonal", Tip},   {10, "OrthogoMid", Tip},   {11, "Shoulder", Tip},
+    {12, "AlongLn", Tip},     {13, "AlongArc", Tip},    {14, "DartAng", Tip},      {15, "DartWid", Tip},
+    {16, "DepDir", Tip},      {17, "Dep2Pos", Tip},     {18, "DelPt", Caption},    {19, "ScrAllPts", Caption},
+    {250, "RelXYRect", Tip},  {251, "RelDeg3Hyp", Tip}, {252, "RelDeg15Hyp", Tip}, {253, "ParaDartPt", Tip},
+    {254, "OrthDartPt", Tip},
+};
+// Item 2 is chosen by RepeatStep (below).
+constexpr PromptItem kPointPrompts[] = {
+    {1, 20, 20},   {3, 26, 28},   {4, 30, 32},   {5, 34, 36},   {6, 38, 39},   {7, 41, 43},
+    {8, 45, 47},   {9, 49, 51},   {10, 53, 56},  {11, 58, 62},  {12, 64, 67},  {13, 69, 71},
+    {14, 73, 75},  {15, 77, 79},  {16, 81, 83},  {17, 85, 85},  {18, 87, 87},  {20, 260, 262},
+    {22, 263, 266}, {23, 267, 269},
+};
+
+constexpr ControlWord kLineWords[] = {
+    {100, "LineFrame", Caption}, {101, "Xaxis", Caption},    {102, "Yaxis", Caption},
+    {103, "ItvPara", Tip},       {104, "RepItvPara", Tip},   {105, "IncItvPara", Tip},
+    {106, "PosPos", Tip},        {107, "AngPos", Tip},       {108, "ParaPos", Tip},
+    {109, "OrthPos", Tip},       {110, "PosTan", Tip},       {111, "AngTan", Tip},
+    {112, "Tan2Cir", Tip},       {113, "MeasAng", Caption},  {114, "DelLn", Caption},
+    {115, "ScrAllLns", Caption},
+};
+constexpr PromptItem kLinePrompts[] = {
+    {1, 120, 120},  {2, 122, 122},  {3, 124, 125},  {4, 127, 128},  {5, 130, 131},
+    {6, 133, 134},  {7, 136, 137},  {8, 139, 140},  {9, 142, 143},  {10, 145, 146},
+    {11, 148, 149}, {12, 151, 152}, {13, 154, 154}, {14, 156, 156}, {15, 158, 158},
+};
+
+constexpr ControlWord kCircleWords[] = {
+    {170, "CircleFrame", Caption}, {171, "RadCnt", Tip},     {172, "CntPos", Tip},
+    {173, "Diameter", Tip},        {174, "Pos3", Tip},       {175, "Circum", Tip},
+    {176, "CntTan", Tip},          {177, "RadPosTan", Tip},  {178, "RadTanLnCr", Tip},
+    {179, "RadPosPos", Tip},       {180, "DelCr", Caption},  {181, "ScrAllCrs", Caption},
+};
+constexpr PromptItem kCirclePrompts[] = {
+    {1, 190, 191}, {2, 193, 194}, {3, 196, 197}, {4, 199, 201}, {5, 203, 204}, {6, 206, 208},
+    {7, 210, 211}, {8, 213, 215}, {9, 217, 219}, {10, 221, 221}, {11, 223, 223},
+};
+
+void GeometryWords(Program& p, int16_t group, int16_t item, WordPromptRange& range) {
+  switch (group) {
+    case 0: {
+      if (item == 0) {
+        platform::ui::Form* f = LoadedForm(p, "PtFrm");
+        PutFont(p, f, {"DelPt", "ScrAllPts"});
+        PutWords(p, f, kPointWords);
+      } else if (item == 2) {
+        // RelXY repeats from its point and keeps the offsets; RelXY1 and
+        // RelXYRect ask all three again.
+        const bool keepsOffsets = p.command.record.RepeatStep == 3;
+        range.First = keepsOffsets ? 22 : 89;
+        range.Last = keepsOffsets ? 24 : 91;
+      } else {
+        PromptRange(kPointPrompts, item, range);
+      }
+      break;
+    }
+    case 1:
+      if (item == 0) {
+        platform::ui::Form* f = LoadedForm(p, "LnCrFrm");
+        PutFont(p, f, {"Xaxis", "Yaxis", "MeasAng", "DelLn", "ScrAllLns"});
+        PutWords(p, f, kLineWords);
+      } else {
+        PromptRange(kLinePrompts, item, range);
+      }
+      break;
+    case 2:
+      if (item == 0) {
+        platform::ui::Form* f = LoadedForm(p, "LnCrFrm");
+        PutFont(p, f, {"DelCr", "ScrAllCrs"});
+        const std::string caption = ReadWordRecord(p, 100) + "/" + ReadWordRecord(p, 170);
+        if (f) f->caption = caption;
+        PutWords(p, f, kCircleWords);
+      } else {
+        PromptRange(kCirclePrompts, item, range);
+      }
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void LoadGeometryFormWords(Program& p, int16_t group, int16_t item) {
+  RunWordLoader(p, p.settings.EnglishWords, kDomainGeo, p.command.record.StepPrompts,
+                [&](WordPromptRange& range) { GeometryWords(p, group, item, range); });
+}
+
+}  // namespace tamsu::words
