@@ -269,10 +269,12 @@ void ToolsImplementation::Arc1(float X3, float Y3, float& Ex, float& Ey, float& 
   const float T = (nx - bx) * (ax - bx) + (ny - by) * (ay - by);
   if (IsZeroK(L)) return fail();  // P3 on the tangent at B
   int d;                           // 0 counter-clockwise, 1 clockwise
-  if (!IsZeroK(T)) {
+  // The entry R tells the previous element's kind. T is zero for a segment
+  // only in exact arithmetic: at pattern coordinates its rounding passes the
+  // thousandths test and would take the arc's rule.
+  if (r0 != 0) {
+    if (IsZeroK(T)) return fail();  // a previous arc of no length
     d = wasCcw != (T * L > 0) ? 1 : 0;
-  } else if (r0 > 0) {
-    return fail();  // a previous arc of no length
   } else {
     const float l2 = (X3 - bx) * (ay - by) - (ax - bx) * (Y3 - by);
     const float t2 = (nx - bx) * (ay - by) - (ny - by) * (ax - bx);

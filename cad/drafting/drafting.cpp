@@ -24,7 +24,6 @@ void DrawDimensionElement(Program&, int16_t, int16_t) {}
 void DrawTextElement(Program&, int16_t, int16_t) {}
 void DrawHatchElement(Program&, int16_t, int16_t) {}
 void HatchFigureLines(Program&, const store::HatchFigure&, float, float, int32_t) {}
-void DrawArrowHead(Program&, float, float, float, float, float, int32_t) {}
 
 // Measuring passes: a dimension keeps the extent it has, a text has no frame.
 void MeasureDimension(Program&, int16_t, int32_t) {}

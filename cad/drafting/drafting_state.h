@@ -32,8 +32,10 @@ struct OutlineBuffer {
   vb::VbArray<int16_t, 1, kOutlineBufferSize> Pen;  // 1 = line to this point, 0 = move to it
 };
 
-inline constexpr int kCrossingListSize = 512;
+inline constexpr int kCrossingListSize = 32;  // a scan drops the crossings beyond
 
+// After IntersectScanLine only X is set, as positions along the scan line in
+// the turned frame; after SortCrossings both hold drawing coordinates.
 struct CrossingList {
   int16_t Count = 0;                            // entries 1..Count; 1 and 2 the pair a search chose
   std::array<float, kCrossingListSize + 1> X{}, Y{};  // entry 0 unused

@@ -2,6 +2,8 @@
 #include "cad/drafting/executor_frame.h"
 
 #include "cad/drafting/branches.h"
+#include "cad/drafting/patterns.h"
+#include "cad/drafting/segments.h"
 
 #include <cmath>
 #include <string>
@@ -82,6 +84,8 @@ void RegisterExecutors(Program& p) {
   RegisterFamilyBranch(p, F::Circle, RunCircleBranch);
   RegisterFamilyBranch(p, F::Bend, RunBendBranch);
   RegisterFamilyBranch(p, F::Arc, RunArcBranch);
+  RegisterFamilyBranch(p, F::Segment, RunSegmentBranch);
+  RegisterFamilyBranch(p, F::Pattern, RunPatternBranch);
 }
 
 void RegisterFamilyBranch(Program& p, GeoPatFamily family, FamilyBranch branch) {

@@ -34,6 +34,7 @@ namespace tamsu::geomutil {
 
 struct TextStore {
   std::string CurrentText;  // the text last read, or last written
+  float TextStoreCount = 0;  // the highest record in use; a new text takes the next
 
   // Write-through cache, valid while the file has the size and time seen last.
   std::map<int32_t, std::string> Cache;

@@ -1,4 +1,5 @@
-// cad/pieces: the procedures of the piece commands, not built yet (pieces.h).
+// cad/pieces: the piece family's registrations, and the procedures its
+// neighbours call that are not built yet (pieces.h).
 #include "cad/pieces/pieces.h"
 
 #include "cad/command/command.h"
@@ -16,11 +17,6 @@ void RegisterCheckRuleTests(Program& p) {
 void RegisterEngineCalls(Program& p) {
   geomutil::RegisterCursorSelection(p, SelectPieceUnderCursor);
   command::RegisterTraceCurveMap(p, MapTraceCurve);
-}
-
-int16_t IntersectOffsetLineWithOutline(Program& p, int16_t, float, float, float, float, float, float, float) {
-  words::RefuseNotBuilt(p, "pieces::IntersectOffsetLineWithOutline");
-  return 0;
 }
 
 void IntersectLineWithPiece(Program& p, float, float, float, float, float, float) {

@@ -1,5 +1,6 @@
-// cad/pieces: the piece construction commands. Not built yet: the procedures
-// its neighbours call answer with message 135 until it is. At start-up it
+// cad/pieces: the piece construction commands. Not built yet, but for the
+// crossing search of the rule "Ino > 1": the procedures its neighbours call
+// answer with message 135 until they are. At start-up it
 // registers with the lower subsystems what they reach by a code or a name:
 // the crossing computations of the check rule "Ino > 1", the selection of
 // the piece under the cursor and the trace checks' preview.
@@ -23,7 +24,9 @@ void RegisterEngineCalls(Program& p);
 
 // Fills the CrossingList with the crossings of the outline and the line
 // through (x1, y1), (x2, y2) near (x3, y3), shifted by `offset` to both sides
-// (mode 31), and returns how many there are.
+// (mode 31), and returns how many there are. The left side of P1 -> P2 is
+// scanned first, the right one when that gives fewer than two; with two or
+// more, the stretch nearest (x3, y3) comes first. No current piece: none.
 int16_t IntersectOffsetLineWithOutline(Program& p, int16_t mode, float x1, float y1, float x2, float y2, float x3,
                                        float y3, float offset);
 

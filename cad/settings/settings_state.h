@@ -126,6 +126,7 @@ struct Settings {
   int16_t NotchKind = 1;
   float NotchValue = 0.5f;
   float PieceNameSize = 1;
+  float PieceNameAngle = 0;  // degrees, the angle of piece texts
   int16_t PieceNameTextKind = 0;
 
   // Options of the marker program, edited here

@@ -13,6 +13,7 @@
 #include "cad/drafting/drafting.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/drafting/palettes.h"
+#include "cad/drafting/segment_palette.h"
 #include "cad/pieces/pieces.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
@@ -152,6 +153,7 @@ void RegisterSubsystems(Program& p) {
   drafting::RegisterDrawers(p);
   drafting::RegisterExecutors(p);
   drafting::RegisterPalettes(p);
+  drafting::RegisterSegmentPalette(p);
   pieces::RegisterCheckRuleTests(p);
   pieces::RegisterEngineCalls(p);
   digitizer::RegisterGradePointPick(p);

@@ -14,7 +14,8 @@ void PutWords(Program& p, platform::ui::Form* f, std::span<const ControlWord> wo
     switch (w.part) {
       case Part::Caption:
       case Part::Tip: text = ReadWordRecord(p, w.record); break;
-      case Part::CaptionPart: text = ReadWordCaption(p, w.record); break;
+      case Part::CaptionPart:
+      case Part::TipBeforePart: text = ReadWordCaption(p, w.record); break;
       case Part::TipPart: text = ReadWordTip(p, w.record); break;
     }
     if (!f) continue;
@@ -24,7 +25,8 @@ void PutWords(Program& p, platform::ui::Form* f, std::span<const ControlWord> wo
     }
     platform::ui::Control* c = f->Find(w.control);
     if (!c) continue;
-    (w.part == Part::Tip || w.part == Part::TipPart ? c->toolTip : c->caption) = text;
+    const bool tip = w.part == Part::Tip || w.part == Part::TipPart || w.part == Part::TipBeforePart;
+    (tip ? c->toolTip : c->caption) = text;
   }
 }
 

@@ -17,6 +17,7 @@ enum class Part : uint8_t {
   Tip,           // the whole record as the tool tip
   CaptionPart,   // the text before the separator as the caption
   TipPart,       // the text after the separator as the tool tip
+  TipBeforePart, // the text before the separator as the tool tip
 };
 
 struct ControlWord {

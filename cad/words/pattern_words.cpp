@@ -1,5 +1,6 @@
-// cad/words: LoadPatternFormWords, the words of the pattern-circle palette
-// CirFrm (group 1) and the arc palette ArcFrm (group 2). Item 0 puts the
+// cad/words: LoadPatternFormWords, the words of the segment palette SegFrm
+// (group 0), the pattern-circle palette CirFrm (group 1) and the arc
+// palette ArcFrm (group 2). Item 0 puts the
 // palette's captions and tool tips on it; any other item the prompts of one
 // command. Groups of other palettes are not read here yet.
 #include "cad/words/form_words.h"
@@ -13,6 +14,24 @@ namespace {
 
 using namespace palette;
 using enum Part;
+
+constexpr ControlWord kSegmentWords[] = {
+    {1, "", Caption},                {2, "SelPat", CaptionPart},       {3, "RelCoor", CaptionPart},
+    {4, "MvSgm", TipBeforePart},     {5, "DwSgm", TipBeforePart},      {6, "Rectangle", TipBeforePart},
+    {7, "SingleSgm", TipBeforePart}, {8, "Horizontal", TipBeforePart}, {9, "Vertical", TipBeforePart},
+    {10, "Parallel", Tip},           {11, "Orthogonal", Tip},          {12, "AngHyp", Tip},
+    {13, "PosTan", Tip},             {14, "Tan2Cir", Tip},             {15, "RelXYLn", Tip},
+    {16, "RelXLn", Tip},             {17, "RelYLn", Tip},              {18, "RelXYRect", Tip},
+    {19, "EachSgm", Tip},            {20, "ContiSeg", TipBeforePart},  {21, "PartSeg", TipBeforePart},
+    {22, "CpyParaX", TipBeforePart}, {23, "CpyParaY", TipBeforePart},  {24, "ToEle", CaptionPart},
+    {25, "OnEle", CaptionPart},      {26, "Equiangular", CaptionPart}, {27, "IsrPos", CaptionPart},
+};
+constexpr PromptItem kSegmentPrompts[] = {
+    {1, 30, 30},  {2, 31, 31},  {3, 32, 32},  {4, 33, 34},  {5, 35, 36},  {6, 37, 37},  {7, 38, 38},
+    {8, 40, 41},  {9, 42, 43},  {10, 44, 45}, {11, 46, 47}, {12, 48, 48}, {13, 50, 51}, {14, 53, 53},
+    {15, 55, 57}, {16, 59, 59}, {17, 60, 61}, {18, 62, 62}, {19, 63, 63}, {20, 64, 66}, {21, 67, 69},
+    {22, 70, 73}, {23, 74, 75}, {24, 76, 77}, {25, 80, 80},
+};
 
 constexpr ControlWord kPatternCircleWords[] = {
     {90, "", Caption},       {91, "SelPat", CaptionPart}, {92, "RadCnt", Tip},   {93, "CntPos", Tip},
@@ -44,6 +63,10 @@ void Palette(Program& p, std::string_view form, std::span<const ControlWord> wor
 
 void PatternWords(Program& p, int16_t group, int16_t item, WordPromptRange& range) {
   switch (group) {
+    case 0:
+      if (item == 0) PutFont(p, LoadedForm(p, "SegFrm"), {"SelPat", "RelCoor", "Equiangular", "ToEle", "OnEle", "IsrPos"});
+      Palette(p, "SegFrm", kSegmentWords, kSegmentPrompts, item, range);
+      break;
     case 1: Palette(p, "CirFrm", kPatternCircleWords, kPatternCirclePrompts, item, range); break;
     case 2: Palette(p, "ArcFrm", kArcWords, kArcPrompts, item, range); break;
     default: break;

@@ -1,6 +1,9 @@
 // Arcs through three points and tangent arcs after a segment or an arc.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "geometry/tools_implementation.h"
 
 namespace {
@@ -81,6 +84,62 @@ TEST(Arcs, TangentAfterPreviousElement) {
       EXPECT_EQ(got.r, 0);
     }
   }
+}
+
+// The direction of travel at angle q (degrees) of an arc around its centre.
+void TravelAt(float q, bool ccw, double& dx, double& dy) {
+  const double a = q * 3.14159265358979 / 180;
+  dx = ccw ? -std::sin(a) : std::sin(a);
+  dy = ccw ? std::cos(a) : -std::cos(a);
+}
+
+// A tangent arc leaves the joint in the previous element's direction: never
+// a cusp, wherever on the pattern the joint lies.
+TEST(Arcs, TangentArcsContinueThePreviousDirectionAtPatternCoordinates) {
+  std::mt19937 rng(20261228);
+  std::uniform_real_distribution<float> coord(-1500, 1500), radius(1, 500), angle(0, 360), sweep(-270, 270);
+  vorlix::ToolsImplementation t;
+  int made = 0;
+  constexpr int kTries = 4000;
+  for (int n = 0; n < kTries; ++n) {
+    const bool afterArc = n % 2 == 1;
+    Arc before{};
+    double wx, wy;  // the previous element's direction at its end
+    float bx, by;
+    if (afterArc) {
+      before = {coord(rng), coord(rng), radius(rng), angle(rng), 0};
+      before.q2 = before.q1 + sweep(rng);
+      if (std::fabs(before.q2 - before.q1) < 1) continue;
+      TravelAt(before.q2, before.q2 > before.q1, wx, wy);
+      const double e = before.q2 * 3.14159265358979 / 180;
+      bx = static_cast<float>(before.ex + before.r * std::cos(e));
+      by = static_cast<float>(before.ey + before.r * std::sin(e));
+    } else {
+      before = {coord(rng), coord(rng), 0, coord(rng), coord(rng)};
+      bx = before.q1;
+      by = before.q2;
+      const double len = std::hypot(bx - before.ex, by - before.ey);
+      if (len < 1) continue;
+      wx = (bx - before.ex) / len;
+      wy = (by - before.ey) / len;
+    }
+    const float x3 = coord(rng), y3 = coord(rng);
+    const double ux = x3 - bx, uy = y3 - by, ul = std::hypot(ux, uy);
+    if (ul < 1 || std::fabs(ux * wy - uy * wx) / ul < 0.01) continue;  // P3 on or near the tangent
+    SCOPED_TRACE(testing::Message() << (afterArc ? "arc " : "segment ") << before.ex << "," << before.ey << " r"
+                                    << before.r << " " << before.q1 << "," << before.q2 << " to " << x3 << ","
+                                    << y3);
+    Arc got = before;
+    t.Arc1(x3, y3, got.ex, got.ey, got.r, got.q1, got.q2);
+    ASSERT_NE(got.r, 0);
+    ++made;
+    double dx, dy;
+    TravelAt(got.q1, got.q2 > got.q1, dx, dy);
+    EXPECT_GT(dx * wx + dy * wy, 0.99) << "a cusp at the joint";
+    EXPECT_NEAR(std::hypot(got.ex - bx, got.ey - by), got.r, got.r * 1e-3 + 1e-2);
+    EXPECT_NEAR(std::hypot(got.ex - x3, got.ey - y3), got.r, got.r * 1e-3 + 1e-2);
+  }
+  EXPECT_GT(made, kTries / 2);  // the draw reached the arcs it is about
 }
 
 }  // namespace

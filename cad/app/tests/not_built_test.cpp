@@ -50,8 +50,6 @@ const NotBuiltRow kNotBuilt[] = {
     {"command::ShowMenuCodeHelp", [](Program& p) { tamsu::command::ShowMenuCodeHelp(p, 9999); }},
     {"command::StartCurveInterlude", [](Program& p) { tamsu::command::StartCurveInterlude(p); }},
     {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
-    {"pieces::IntersectOffsetLineWithOutline",
-     [](Program& p) { tamsu::pieces::IntersectOffsetLineWithOutline(p, 31, 0, 0, 1, 0, 0, 1, 1); }},
     // pieces: what the pick validation and the trace checks reach by a code.
     {"pieces::IntersectLineWithPiece", [](Program& p) { tamsu::pieces::IntersectLineWithPiece(p, 0, 0, 1, 0, 0, 1); }},
     {"pieces::IntersectAngleLineWithOutline",

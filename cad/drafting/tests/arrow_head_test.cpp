@@ -1,0 +1,72 @@
+// The arrow head: its four strokes, recorded while strokes are collected,
+// and nothing during a replay that is not shown.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "cad/drafting/drafting.h"
+#include "cad/program.h"
+#include "cad/store/draw_elements.h"
+#include "testing/program_fixture.h"
+
+namespace {
+
+using tamsu::drafting::DrawArrowHead;
+
+struct ArrowHeadTest : protamsu::testing::ProgramFixture {
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    p.drawing.output.ViewProcessMode = 2;  // collect the strokes
+    p.outline.Count = 0;
+  }
+};
+
+TEST_F(ArrowHeadTest, FourStrokesFromTheTipOpeningTowardsTheFromPoint) {
+  DrawArrowHead(p, 0, 0, 10, 0, 2, 0xFFFFFF);  // tip (10, 0), pointing along +x
+  const tamsu::drafting::OutlineBuffer& o = p.outline;
+  ASSERT_EQ(o.Count, 8);
+  const double kDegrees[] = {-10, -5, 5, 10};
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(kDegrees[k]);
+    const int tip = 2 * k + 1, end = tip + 1;
+    EXPECT_EQ(o.X[tip], 10);
+    EXPECT_EQ(o.Y[tip], 0);
+    EXPECT_EQ(o.Pen[tip], 0);
+    EXPECT_EQ(o.Pen[end], 1);
+    const double a = (180 + kDegrees[k]) * 3.14159265358979 / 180;  // back towards the from point
+    EXPECT_NEAR(o.X[end], 10 + 2 * std::cos(a), 1e-5);
+    EXPECT_NEAR(o.Y[end], 2 * std::sin(a), 1e-5);
+  }
+}
+
+TEST_F(ArrowHeadTest, NothingWithoutDirectionOrDuringAnUnshownReplay) {
+  DrawArrowHead(p, 3, 4, 3, 4, 2, 0xFFFFFF);
+  EXPECT_EQ(p.outline.Count, 0);
+
+  p.command.ReplayState[0] = 1;
+  p.drawing.output.ViewProcessMode = 0;
+  const uint64_t before = canvas.ChangeCount();
+  DrawArrowHead(p, 0, 0, 0.5f, 0, 50, 0x00FF00);
+  EXPECT_EQ(canvas.ChangeCount(), before);
+  p.drawing.output.ViewProcessMode = 1;  // "View Process": drawn, not collected
+  DrawArrowHead(p, 0, 0, 0.5f, 0, 50, 0x00FF00);
+  EXPECT_EQ(p.outline.Count, 0);
+}
+
+TEST_F(ArrowHeadTest, RecordingStopsNear1024Points) {
+  p.outline.Count = 1022;
+  DrawArrowHead(p, 0, 0, 10, 0, 2, 0xFFFFFF);
+  EXPECT_EQ(p.outline.Count, 1024);  // the first stroke still fits, the others are only drawn
+}
+
+TEST_F(ArrowHeadTest, TheStoreDrawsItsArrowsWithIt) {
+  // The piece-text lines and grain lines ask the store's figure table.
+  tamsu::drafting::RegisterDrawers(p);
+  tamsu::store::DrawArrowHeadFigure(p, 0, 0, 0, 10, 1, 0xFFFFFF);
+  ASSERT_EQ(p.outline.Count, 8);
+  EXPECT_EQ(p.outline.Y[1], 10);
+  EXPECT_EQ(messages, std::vector<int16_t>{});
+}
+
+}  // namespace
