@@ -70,6 +70,12 @@ struct DraftingState {
   std::array<int16_t, 3> MacroParameters{};
   RepeatMemory repeatMemory;
   int16_t RelativeCoordinates = 0;  // "Relative Coor." of the segment palette
+  // Kept in CadPara.Stp.
+  int16_t CurveStyleFlag = 0;       // the curve palette's style
+  int16_t ArcStepMode = 0;          // how arcs and circles are cut into steps
+  int16_t ArcStepValue = 0;         // the step of that mode
+  float HatchAngle2 = 0, HatchSpacing2 = 0;  // the cross hatch's second angle and spacing
+  platform::LogFont TextFontRecord;  // the TrueType font of the text commands
   platform::LogFont SharedTextParams;  // the text commands' own font, put back after a text
   std::string MeasuringLabelFont;      // the face of the text palette's measuring label LabLen
 };

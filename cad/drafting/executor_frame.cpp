@@ -42,14 +42,8 @@ constexpr PrefixRow kPrefixes[] = {
 
 size_t Slot(int n) { return static_cast<size_t>(n - 1); }
 
-void LoadPrompts(Program& p, command::WordLoader loader, int16_t group, int16_t item) {
-  using W = command::WordLoader;
-  switch (loader) {
-    case W::Geometry: words::LoadGeometryFormWords(p, group, item); break;
-    case W::Pattern: words::LoadPatternFormWords(p, group, item); break;
-    case W::Annotation: words::LoadAnnotationFormWords(p, group, item); break;
-    default: break;
-  }
+void LoadPrompts(Program& p, FormWordLoader loader, int16_t group, int16_t item) {
+  if (loader) loader(p, group, item);
 }
 
 // The picture of the pressed button goes into the help window's icon.

@@ -27,6 +27,7 @@
 
 #include "cad/command/command_state.h"
 #include "cad/drafting/drafting_state.h"
+#include "cad/words/form_words.h"
 
 namespace tamsu {
 struct Program;
@@ -119,13 +120,16 @@ enum class ButtonForm : uint8_t {
   ScratchAll  // executed at once after the question, the help of helpCode while Hp is open
 };
 
+// The loader of a palette's words (cad/words/form_words.h).
+using FormWordLoader = void (*)(Program& p, int16_t group, int16_t item);
+
 struct PaletteButton {
   std::string_view control;  // the control's name
   std::string_view caption;  // captioned buttons; empty for a picture button
   std::string_view command;
   std::array<PaletteStep, command::kMaxSteps> steps{};
   int16_t repeat = 0;
-  command::WordLoader words = command::WordLoader::Geometry;
+  FormWordLoader words = words::LoadGeometryFormWords;
   int16_t group = 0, item = 0;  // arguments of the word loader
   ButtonForm form = ButtonForm::Stepped;
   int16_t question = 0;  // ScratchAll: the Yes/No message

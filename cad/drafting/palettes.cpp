@@ -15,7 +15,6 @@ namespace tamsu::drafting {
 
 namespace {
 
-using command::WordLoader;
 constexpr int16_t P = command::kStepPoint, V = command::kStepValue, L = command::kStepValueList,
                   E = command::kStepElementPair;
 constexpr auto kStepless = ButtonForm::Stepless, kScratchAll = ButtonForm::ScratchAll;
@@ -28,16 +27,16 @@ constexpr std::string_view kLnSgm = "01 Ln Sgm", kCrArcCir = "01 Cr Arc Cir", kT
 constexpr PaletteButton Geo(std::string_view control, std::string_view caption, std::string_view command,
                             std::array<PaletteStep, command::kMaxSteps> steps, int16_t repeat, int16_t group,
                             int16_t item) {
-  return {control, caption, command, steps, repeat, WordLoader::Geometry, group, item};
+  return {control, caption, command, steps, repeat, words::LoadGeometryFormWords, group, item};
 }
 constexpr PaletteButton Pat(std::string_view control, std::string_view caption, std::string_view command,
                             std::array<PaletteStep, command::kMaxSteps> steps, int16_t repeat, int16_t group,
                             int16_t item) {
-  return {control, caption, command, steps, repeat, WordLoader::Pattern, group, item};
+  return {control, caption, command, steps, repeat, words::LoadPatternFormWords, group, item};
 }
 constexpr PaletteButton Scratch(std::string_view control, std::string_view caption, std::string_view command,
                                 int16_t group, int16_t item, int16_t question, int16_t helpCode) {
-  return {control, caption, command, {}, 0, WordLoader::Geometry, group, item, kScratchAll, question, helpCode};
+  return {control, caption, command, {}, 0, words::LoadGeometryFormWords, group, item, kScratchAll, question, helpCode};
 }
 
 constexpr PaletteButton kPoint[] = {
@@ -68,8 +67,8 @@ constexpr PaletteButton kPoint[] = {
 };
 
 constexpr PaletteButton kLineCircle[] = {
-    {"Xaxis", "X axis", "Ln_Xaxis", {}, 0, WordLoader::Geometry, 1, 1, kStepless},
-    {"Yaxis", "Y axis", "Ln_Yaxis", {}, 0, WordLoader::Geometry, 1, 2, kStepless},
+    {"Xaxis", "X axis", "Ln_Xaxis", {}, 0, words::LoadGeometryFormWords, 1, 1, kStepless},
+    {"Yaxis", "Y axis", "Ln_Yaxis", {}, 0, words::LoadGeometryFormWords, 1, 2, kStepless},
     Geo("ItvPara", "", "Ln_ItvPara", {{{V, "", "<> 0"}, {E, kLnSgm}}}, 2, 1, 3),
     Geo("RepItvPara", "", "Ln_RepItvPara", {{{L}, {E, kLnSgm}}}, 2, 1, 4),
     Geo("IncItvPara", "", "Ln_IncItvPara", {{{L}, {E, kLnSgm}}}, 2, 1, 5),

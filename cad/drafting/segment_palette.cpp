@@ -23,7 +23,7 @@ constexpr std::string_view kLnSgm = "01 Ln Sgm", kCrArcCir = "01 Cr Arc Cir", kS
 
 constexpr PaletteButton Seg(std::string_view control, std::string_view caption, std::string_view command,
                             std::array<PaletteStep, command::kMaxSteps> steps, int16_t repeat, int16_t item) {
-  return {control, caption, command, steps, repeat, command::WordLoader::Pattern, 0, item};
+  return {control, caption, command, steps, repeat, words::LoadPatternFormWords, 0, item};
 }
 
 constexpr PaletteButton kSegment[] = {

@@ -102,6 +102,7 @@ void GeometryWords(Program& p, int16_t group, int16_t item, WordPromptRange& ran
 }  // namespace
 
 void LoadGeometryFormWords(Program& p, int16_t group, int16_t item) {
+  if (p.words.FormWords) return p.words.FormWords->Loaded(kDomainGeo, group, item);  // a test takes the ask
   RunWordLoader(p, p.settings.EnglishWords, kDomainGeo, p.command.record.StepPrompts,
                 [&](WordPromptRange& range) { GeometryWords(p, group, item, range); });
 }

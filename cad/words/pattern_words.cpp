@@ -76,6 +76,7 @@ void PatternWords(Program& p, int16_t group, int16_t item, WordPromptRange& rang
 }  // namespace
 
 void LoadPatternFormWords(Program& p, int16_t group, int16_t item) {
+  if (p.words.FormWords) return p.words.FormWords->Loaded(kDomainPat, group, item);  // a test takes the ask
   RunWordLoader(p, p.settings.EnglishWords, kDomainPat, p.command.record.StepPrompts,
                 [&](WordPromptRange& range) { PatternWords(p, group, item, range); });
 }

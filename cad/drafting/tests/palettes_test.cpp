@@ -36,25 +36,22 @@ TEST_F(PaletteTest, EachPaletteShowsItsWordsInBothLanguages) {
   const struct {
     int16_t english;
     const char* form;
-    command::WordLoader loader;
+    drafting::FormWordLoader loader;
     int16_t group;
     const char* control;
     std::string caption, tip, formCaption;
   } kCases[] = {
-      {1, "PtFrm", command::WordLoader::Geometry, 0, "ScrAllPts", "Scratch All Pts", "", "Point"},
-      {1, "PtFrm", command::WordLoader::Geometry, 0, "RelXYRect", "RelXYRect", "Rectangle of dX, dY from a point", "Point"},
-      {0, "PtFrm", command::WordLoader::Geometry, 0, "ScrAllPts", "\xB2\x4D\xB0\xA3\xA9\xD2\xA6\xB3\xC2\x49", "", "\xC2\x49"},
-      {1, "LnCrFrm", command::WordLoader::Geometry, 2, "ScrAllCrs", "Scratch All Crs", "", "Line/Circle"},
-      {1, "CirFrm", command::WordLoader::Pattern, 1, "SelPat", "Select Pattern", "", "Cir Pat"},
-      {1, "ArcFrm", command::WordLoader::Pattern, 2, "Bend", "Bend", "Round a corner with an arc", "Arc"},
+      {1, "PtFrm", words::LoadGeometryFormWords, 0, "ScrAllPts", "Scratch All Pts", "", "Point"},
+      {1, "PtFrm", words::LoadGeometryFormWords, 0, "RelXYRect", "RelXYRect", "Rectangle of dX, dY from a point", "Point"},
+      {0, "PtFrm", words::LoadGeometryFormWords, 0, "ScrAllPts", "\xB2\x4D\xB0\xA3\xA9\xD2\xA6\xB3\xC2\x49", "", "\xC2\x49"},
+      {1, "LnCrFrm", words::LoadGeometryFormWords, 2, "ScrAllCrs", "Scratch All Crs", "", "Line/Circle"},
+      {1, "CirFrm", words::LoadPatternFormWords, 1, "SelPat", "Select Pattern", "", "Cir Pat"},
+      {1, "ArcFrm", words::LoadPatternFormWords, 2, "Bend", "Bend", "Round a corner with an arc", "Arc"},
   };
   for (const auto& c : kCases) {
     p.settings.EnglishWords = c.english;
     ui::Form& f = Palette(c.form);
-    if (c.loader == command::WordLoader::Geometry)
-      words::LoadGeometryFormWords(p, c.group, 0);
-    else
-      words::LoadPatternFormWords(p, c.group, 0);
+    c.loader(p, c.group, 0);
     EXPECT_EQ(f.caption, c.formCaption) << c.form << " " << c.english;
     EXPECT_EQ(f.Get(c.control).caption, c.caption) << c.control << " " << c.english;
     EXPECT_EQ(f.Get(c.control).toolTip, c.tip) << c.control << " " << c.english;
