@@ -14,6 +14,7 @@
 #include "cad/drafting/executor_frame.h"
 #include "cad/drafting/palettes.h"
 #include "cad/drafting/segment_palette.h"
+#include "cad/grading/replay.h"
 #include "cad/pieces/pieces.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
@@ -157,6 +158,7 @@ void RegisterSubsystems(Program& p) {
   pieces::RegisterCheckRuleTests(p);
   pieces::RegisterEngineCalls(p);
   digitizer::RegisterGradePointPick(p);
+  grading::RegisterReplayRecords(p);
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
 }
