@@ -131,6 +131,18 @@ TEST_F(ReplayHarnessTest, EveryDraftingCommandReplaysToTheLiveStore) {
   }
 }
 
+TEST_F(ReplayHarnessTest, SegmentsTypedRelativeToTheLastPointReplayAsDrawn) {
+  FreshLayer();
+  Draw({"SegFrm", "MvSgm", {"5,5"}});
+  p.drafting.RelativeCoordinates = 1;  // "Relative Coor." of SegFrm
+  Draw({"SegFrm", "DwSgm", {"A,0", "0,B"}});
+  p.drafting.RelativeCoordinates = 0;
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_NE(o.live.find("(25, 8.5)"), std::string::npos) << o.live;
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.again, o.live);
+}
+
 TEST_F(ReplayHarnessTest, AnotherSizeFollowsItsFormulasAndTheDrawingSizeComesBack) {
   FreshLayer();
   Draw({"PtFrm", "Absolute", {"0,0"}});
