@@ -15,6 +15,7 @@
 #include "cad/drafting/palettes.h"
 #include "cad/drafting/segment_palette.h"
 #include "cad/drafting/tests/drafting_fixture.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/grading/replay.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
@@ -28,6 +29,7 @@ namespace {
 struct Button {
   std::string_view form, control;
   std::vector<std::string_view> inputs;
+  int16_t snap = geomutil::kSnapTypedCoordinates;  // how the clicked points are taken
 };
 
 struct ReplayHarnessTest : drafting::testing::DraftingTest {
@@ -50,6 +52,7 @@ struct ReplayHarnessTest : drafting::testing::DraftingTest {
   }
 
   void Draw(const Button& press) {
+    p.viewScale.SnapMode = press.snap;
     if (press.form == "SegFrm") drafting::PressSegmentButton(p, press.control);
     else drafting::PressPaletteButton(p, press.form, press.control);
     for (std::string_view in : press.inputs) {
@@ -127,6 +130,32 @@ TEST_F(ReplayHarnessTest, EveryDraftingCommandReplaysToTheLiveStore) {
     EXPECT_EQ(o.again, o.live) << c.what;
     EXPECT_EQ(o.ring, "") << c.what;
     EXPECT_EQ(o.journalAfter, o.journalBefore) << c.what;
+    EXPECT_EQ(Refusals(), 0) << c.what;
+  }
+}
+
+TEST_F(ReplayHarnessTest, SnappedPointsReplayToTheLivePoints) {
+  const struct {
+    std::string_view what;
+    std::vector<Button> presses;
+  } kCases[] = {
+      {"a crossing of two lines, then the point made there",
+       {{"LnCrFrm", "Xaxis", {}}, {"LnCrFrm", "AngPos", {"45", "A,0"}}, {"PtFrm", "Absolute", {"@19,1"}, 2},
+        {"PtFrm", "Absolute", {"@19,-1"}, 5}}},
+      {"a line crossing a circle", {{"LnCrFrm", "Xaxis", {}}, {"LnCrFrm", "RadCnt", {"A", "0,0"}},
+                                    {"PtFrm", "Absolute", {"@-19,1", "@19,-1"}, 2}}},
+      {"vertices of a run", {{"SegFrm", "MvSgm", {"0,0"}}, {"SegFrm", "DwSgm", {"A,0", "A,B"}},
+                             {"PtFrm", "Absolute", {"@19,3", "@1,1"}, 6}}},
+  };
+  for (const auto& c : kCases) {
+    FreshLayer();
+    messages.clear();
+    for (const Button& press : c.presses) Draw(press);
+    EXPECT_EQ(Refusals(), 0) << c.what;
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_NE(o.live.find("type 21"), std::string::npos) << c.what << "\n" << o.live;
+    EXPECT_EQ(o.replayed, o.live) << c.what;
+    EXPECT_EQ(o.again, o.live) << c.what;
     EXPECT_EQ(Refusals(), 0) << c.what;
   }
 }
