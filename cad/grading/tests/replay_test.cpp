@@ -210,5 +210,15 @@ TEST_F(ReplayTest, TheReplayWritesNothingAndLeavesJournalingAsItFoundIt) {
   EXPECT_EQ(p.command.ReplayState, (std::array<int16_t, 2>{0, 0}));
 }
 
+TEST_F(ReplayTest, MergeBlocksAndTheLayoutVersionStandAsTheirLastRecords) {
+  Replay({kXaxis, "-1000,1,0", "0,\"Ln_Yaxis\",0,0,2"});
+  EXPECT_EQ(p.files.merge.MergeState, 2);
+  EXPECT_EQ(p.files.merge.MergePointOffset, 1);  // the x axis was the layer's last point then
+  Replay({kXaxis, "-1000,0,0", "-1001,0,0", "-1002,4"});
+  EXPECT_EQ(p.files.merge.MergeState, 0);
+  EXPECT_EQ(p.files.merge.MergePointOffset, 0);
+  EXPECT_EQ(p.files.GraphFileVersion, 4);
+}
+
 }  // namespace
 }  // namespace tamsu::grading
