@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -197,7 +198,8 @@ void Replay(Program& p, ReplayRun& run) {
       if (*code < 0) continue;
       if (!EndOfCommand(p, run)) break;
     }
-  } catch (const vb::Error&) {
+  } catch (const std::exception&) {
+    // Every run-time failure of a record or a re-issued command.
     words::ShowMessage(p, kMsgReplayFailure);
   }
 }
