@@ -249,15 +249,24 @@ bool SnapPoint(Program& p, ReplayRun& run, vb::TextReader& f) {
   return ok || GoOn(p, kMsgPointNotRecomputed);
 }
 
-// 2 and 12: value, text evaluated again with the CurrentSize's values.
-bool TypedText(Program& p, ReplayRun&, vb::TextReader& f) {
+// 2 and 12: value, text evaluated again with the CurrentSize's values; a
+// 12 step takes decimal values although inch eighths are on.
+bool EvaluateStepText(Program& p, vb::TextReader& f, bool decimal) {
   auto& in = p.command.input;
   const float value = f.InputSingle();
   std::string text = f.InputString();
   const size_t i = NextStep(p);
   in.StepJournalValue[i] = value;
   in.StepText[i] = std::move(text);
-  const geomutil::Evaluation e = geomutil::EvaluateExpression(p, in.StepText[i]);
+  geomutil::Evaluation e;
+  {
+    struct DecimalOverride {
+      int16_t& flag;
+      ~DecimalOverride() { flag = 0; }
+    } decimals{p.settings.EighthsDisplayOff};
+    if (decimal) decimals.flag = 1;
+    e = geomutil::EvaluateExpression(p, in.StepText[i]);
+  }
   if (e.ok) {
     in.StepValue[i] = e.value;
     in.StepValueHasText[i] = e.codeUsed ? 1 : 0;
@@ -267,6 +276,8 @@ bool TypedText(Program& p, ReplayRun&, vb::TextReader& f) {
   in.StepValueHasText[i] = 1;
   return GoOn(p, kMsgTextNotEvaluated);
 }
+bool TypedText(Program& p, ReplayRun&, vb::TextReader& f) { return EvaluateStepText(p, f, false); }
+bool DecimalText(Program& p, ReplayRun&, vb::TextReader& f) { return EvaluateStepText(p, f, true); }
 
 // 3: a plain value.
 bool PlainValue(Program& p, ReplayRun&, vb::TextReader& f) {
@@ -508,7 +519,7 @@ void RegisterReplayRecords(Program& p) {
   RegisterReplayRecord(p, -92, DropMoveList);
   RegisterReplayRecord(p, 1, SnapPoint);
   RegisterReplayRecord(p, 2, TypedText);
-  RegisterReplayRecord(p, 12, TypedText);
+  RegisterReplayRecord(p, 12, DecimalText);
   RegisterReplayRecord(p, 3, PlainValue);
   RegisterReplayRecord(p, 4, ValueList);
   RegisterReplayRecord(p, 5, TypedString);

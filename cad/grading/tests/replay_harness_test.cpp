@@ -172,6 +172,16 @@ TEST_F(ReplayHarnessTest, SegmentsTypedRelativeToTheLastPointReplayAsDrawn) {
   EXPECT_EQ(o.again, o.live);
 }
 
+TEST_F(ReplayHarnessTest, AnAngleStepStaysDecimalUnderInchEighths) {
+  FreshLayer();
+  p.settings.InchEighthsOption = 1;
+  Draw({"PtFrm", "RelAngHyp", {"A+0.4", "B+0.4", "0,0"}});
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_NE(std::find(o.journalBefore.begin(), o.journalBefore.end(), "12,20.4,\"A+0.4\""), o.journalBefore.end());
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.again, o.live);
+}
+
 TEST_F(ReplayHarnessTest, AnotherSizeFollowsItsFormulasAndTheDrawingSizeComesBack) {
   FreshLayer();
   Draw({"PtFrm", "Absolute", {"0,0"}});
