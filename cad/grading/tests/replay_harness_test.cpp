@@ -138,12 +138,17 @@ TEST_F(ReplayHarnessTest, SnappedPointsReplayToTheLivePoints) {
   const struct {
     std::string_view what;
     std::vector<Button> presses;
+    std::string_view made = "type 21";
   } kCases[] = {
       {"a crossing of two lines, then the point made there",
        {{"LnCrFrm", "Xaxis", {}}, {"LnCrFrm", "AngPos", {"45", "A,0"}}, {"PtFrm", "Absolute", {"@19,1"}, 2},
         {"PtFrm", "Absolute", {"@19,-1"}, 5}}},
       {"a line crossing a circle", {{"LnCrFrm", "Xaxis", {}}, {"LnCrFrm", "RadCnt", {"A", "0,0"}},
                                     {"PtFrm", "Absolute", {"@-19,1", "@19,-1"}, 2}}},
+      {"an arc along a circle from crossing to crossing",
+       {{"LnCrFrm", "RadCnt", {"A", "0,0"}}, {"LnCrFrm", "Xaxis", {}}, {"LnCrFrm", "Yaxis", {}},
+        {"ArcFrm", "ClockAlongCir", {"@20.05,0.05", "@0.05,20.05"}, 0}},
+       "type 32"},
       {"vertices of a run", {{"SegFrm", "MvSgm", {"0,0"}}, {"SegFrm", "DwSgm", {"A,0", "A,B"}},
                              {"PtFrm", "Absolute", {"@19,3", "@1,1"}, 6}}},
   };
@@ -153,7 +158,7 @@ TEST_F(ReplayHarnessTest, SnappedPointsReplayToTheLivePoints) {
     for (const Button& press : c.presses) Draw(press);
     EXPECT_EQ(Refusals(), 0) << c.what;
     const auto o = replay.LiveAgainstReplay();
-    EXPECT_NE(o.live.find("type 21"), std::string::npos) << c.what << "\n" << o.live;
+    EXPECT_NE(o.live.find(c.made), std::string::npos) << c.what << "\n" << o.live;
     EXPECT_EQ(o.replayed, o.live) << c.what;
     EXPECT_EQ(o.again, o.live) << c.what;
     EXPECT_EQ(Refusals(), 0) << c.what;
