@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "cad/geomutil/expression.h"
 #include "cad/geomutil/keyboard_entry.h"
