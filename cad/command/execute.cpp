@@ -130,6 +130,12 @@ void RunEmptyFamily(Program& p) {
 
 }  // namespace
 
+bool CommandHasExecutor(const Program& p) {
+  const auto& r = p.command.record;
+  const auto id = ExecutorFor(r.CommandFamily, r.CommandPrefix);
+  return id && p.command.executors[*id] != nullptr;
+}
+
 void ExecuteCommand(Program& p) {
   auto& c = p.command;
   auto& r = c.record;

@@ -18,5 +18,8 @@ namespace tamsu::command {
 // The executor's procedure name ("RunDartCommand"), for messages.
 std::string_view ExecutorName(ExecutorId id);
 void RegisterExecutor(Program& p, ExecutorId id, Executor run);
+// True when the current command's family has a registered executor (the
+// replay re-issues only such commands).
+bool CommandHasExecutor(const Program& p);
 
 }  // namespace tamsu::command

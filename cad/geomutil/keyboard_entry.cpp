@@ -171,6 +171,7 @@ bool CheckKeyboardParameters(Program& p) {
   bool evaluated = false, codeUsed = false;
   float typedX = 0, typedY = 0;
   bool typedPoint = false;
+  std::string pointText;  // the coordinates as parsed, with the relative marks
   if (kind == command::kStepValue) {
     const Evaluation e = EvaluateExpression(p, kbd->text);
     if (!e.ok) return false;
@@ -184,8 +185,8 @@ bool CheckKeyboardParameters(Program& p) {
       return false;
     }
   } else if (kind == command::kStepPoint && p.viewScale.SnapMode == kSnapTypedCoordinates) {
-    const std::string text = p.drafting.RelativeCoordinates ? MarkRelative(kbd->text, DoubleByteTexts(p)) : kbd->text;
-    if (ParseCoordinateList(p, text) != 2) {
+    pointText = p.drafting.RelativeCoordinates ? MarkRelative(kbd->text, DoubleByteTexts(p)) : kbd->text;
+    if (ParseCoordinateList(p, pointText) != 2) {
       in = before;
       return false;
     }
@@ -219,7 +220,9 @@ bool CheckKeyboardParameters(Program& p) {
     else if (r.StepPickModes[i] == "Step6,Create Curve?") r.StepPickModes[5].clear();
   }
   if (kbd->text == "y") kbd->text = "Y";
-  in.StepText[i] = kbd->text;
+  // A typed point is journaled as it was parsed, so that a replay without
+  // "Relative Coor." finds it relative to the last point again.
+  in.StepText[i] = typedPoint ? pointText : kbd->text;
   kbd->text.clear();
   kbd->selStart = kbd->selLength = 0;
   if (evaluated) EchoValue(p, in.StepText[i], codeUsed, v);

@@ -1,6 +1,7 @@
 // cad/grading: sizes and grading. Built so far: the size table
-// (size_table.h) and its file (below); the procedures its neighbours call
-// that are not built yet answer with message 135.
+// (size_table.h), its file (below) and the layer-journal replay
+// (replay.h); the procedures its neighbours call that are not built yet
+// answer with message 135.
 #pragma once
 
 #include <cstdint>

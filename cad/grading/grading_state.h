@@ -10,6 +10,13 @@
 #include <string>
 #include <vector>
 
+namespace tamsu {
+struct Program;
+}
+namespace vb {
+class TextReader;
+}
+
 namespace tamsu::grading {
 
 inline constexpr int16_t kMaxSizes = 225;
@@ -75,6 +82,20 @@ struct ExtraSizeTable {
 
 inline constexpr int16_t kRedoSlots = 6;  // LayerRedo1.Mac .. LayerRedo6.Mac
 
+// ---- The layer-journal replay (replay.h) ------------------------------------
+
+// The record handlers of the replay, by MacroRecordCode (-1002..206). A
+// handler reads its record's fields from `fields` (the rest of the line) and
+// returns false when the replay is to end; a code with no handler is read
+// and dropped.
+struct ReplayRun;
+using ReplayRecord = bool (*)(Program& p, ReplayRun& run, vb::TextReader& fields);
+inline constexpr int16_t kReplayLowestCode = -1002;
+inline constexpr int16_t kReplayHighestCode = 206;
+struct ReplayRecordTable {
+  std::array<ReplayRecord, kReplayHighestCode - kReplayLowestCode + 1> entries{};  // entry code - kReplayLowestCode
+};
+
 struct GradingState {
   int16_t GradeViewSize = 0;  // the size drawn alone in the grade views; 0 none
   std::array<ExtraSizeTable, 2> ExtraSizeTables;  // tables 1 and 2 at [0] and [1]
@@ -100,6 +121,10 @@ struct GradingState {
   int16_t MinusGD = 0;            // "Minus": the sizes below it
   int16_t ViewProcessMode = 0;    // "View Process"
   int16_t GridColourScheme = 0;   // the size tables' "BackColor" switch
+  // What the last replay left for its caller.
+  int16_t ReplaySelectionCount = 0;  // the WorkspaceSelection count
+  int16_t ReplayCurrentObject = 0;   // the CurrentObject as the journal left it
+  ReplayRecordTable replayRecords;   // filled at start-up (RegisterReplayRecords)
 };
 
 }  // namespace tamsu::grading

@@ -213,7 +213,9 @@ void FreeElement(Program& p, int16_t e) {
 
 void StampCommandNumber(Program& p, int16_t e) {
   int32_t n = L(p).LayerCommandCount[Cur(p)];
-  if (p.command.MacroLayer >= kFirstJournaledLayer) n += 1;
+  // A journaled command takes its number when its record is written after
+  // it ran; a repetition has its record already and keeps that number.
+  if (p.command.MacroLayer >= kFirstJournaledLayer && p.command.record.RecordFromStep == 0) n += 1;
   p.store.ElemCommand[e] = static_cast<int16_t>(n);
 }
 

@@ -150,6 +150,8 @@ const std::vector<Row>& Catalogue() {
       {131, kError, {Lit(" > 512")}, {}, {}, false},
       {kMsgAlreadyRunning, kError, {R(words::kWordAlreadyRunning), LB, R(words::kWordAlreadyRunning + 1)}},
       {kMsgDeleteFile, kQuestion, {R(words::kWordDeleteFile), V(Item::Extra), R(words::kWordDeleteFile + 1)}},
+      {kMsgReplaySkipped, kExclamation, {V(Item::Extra), R(words::kWordReplaySkipped), LB, R(words::kWordReplaySkipped + 1),
+                                         LB, R(words::kWordReplaySkipped + 2)}},
       {kMsgNotBuilt, kExclamation, {R(words::kWordNotBuilt), LB, V(Item::Extra)}},
       {kMsgPreparedError, kError, {V(Item::Prepared)}, {}, {}, false},
       {kMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},

@@ -40,6 +40,7 @@ inline constexpr int16_t kMsgUnsavedChanges = 6;       // closing with unsaved c
 inline constexpr int16_t kMsgNewDrawing = 63;          // a new drawing is asked
 inline constexpr int16_t kMsgAlreadyRunning = 132;     // another Tamsu holds the drive's work files
 inline constexpr int16_t kMsgDeleteFile = 133;         // "Delete the file ...?", the path as extra
+inline constexpr int16_t kMsgReplaySkipped = 134;     // a replay skipped journal lines, the count as extra
 inline constexpr int16_t kMsgNotBuilt = 135;           // a command whose part of the program is not there yet
 
 // Shows message `number` and waits for it to be closed. For 1000 and 1001 a

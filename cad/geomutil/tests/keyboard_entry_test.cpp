@@ -308,6 +308,7 @@ TEST_F(KeyboardTest, TypedAndRelativeCoordinates) {
     bool relative;
     bool accepted;
     float x, y;
+    const char* kept = nullptr;  // StepText when it differs from what was typed
   } cases[] = {
       {"10,20", false, true, 10, 20},
       {"X10,20", false, true, 110, 20},
@@ -317,9 +318,9 @@ TEST_F(KeyboardTest, TypedAndRelativeCoordinates) {
       {"x10,-5,y", false, true, 110, 45},
       {"10", false, false, 0, 0},
       {"10,20,30", false, false, 0, 0},
-      {"10,20", true, true, 110, 70},
-      {"X10,20", true, true, 110, 70},  // the unmarked second value is relative too
-      {"10 Y20", true, true, 110, 70},
+      {"10,20", true, true, 110, 70, "X10,Y20"},  // kept with its marks, as the replay reads it
+      {"X10,20", true, true, 110, 70, "X10,Y20"},  // the unmarked second value is relative too
+      {"10 Y20", true, true, 110, 70, "X10,Y20"},
       {"10,20,30", true, false, 0, 0},  // three values are dropped, never cut to two
   };
   for (const auto& c : cases) {
@@ -343,7 +344,7 @@ TEST_F(KeyboardTest, TypedAndRelativeCoordinates) {
     EXPECT_EQ(In().StepY[0], c.y);
     EXPECT_EQ(p.keyboard.LastPickX, c.x);
     EXPECT_EQ(p.keyboard.LastPickY, c.y);
-    EXPECT_EQ(In().StepText[0], c.typed);
+    EXPECT_EQ(In().StepText[0], c.kept ? c.kept : c.typed);
   }
 }
 

@@ -63,6 +63,14 @@ TEST_F(MessagesTest, BoxesJoinTheirRecordsAndValuesInOrder) {
   }
 }
 
+TEST_F(MessagesTest, TheCountOfSkippedJournalLinesStandsBeforeItsWords) {
+  NumberedWords("eMess.Mnu", 267);
+  t.windows.ExpectMessage(1);
+  ShowMessage(p, tamsu::words::kMsgReplaySkipped, "6");
+  EXPECT_EQ(LastBox().text, "6R265\r\nR266\r\nR267");
+  EXPECT_EQ(LastBox().style, 48);
+}
+
 TEST_F(MessagesTest, TraceLineOnlyForAFoundMismatchAndTypedTextMayBeEmpty) {
   for (int16_t found : {0, -1}) {
     p.traces.TraceMismatchFound = found;

@@ -1,0 +1,209 @@
+// cad/grading: the replay driver (contract in replay.h): the reading of the
+// journal, the dispatch by record code, the command records, the running of
+// each completed command and the end of a replay.
+#include "cad/grading/replay.h"
+
+#include <array>
+#include <cmath>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cad/command/command.h"
+#include "cad/program.h"
+#include "cad/store/layers.h"
+#include "cad/words/messages.h"
+#include "common/vb_error.h"
+#include "common/vb_text_file.h"
+#include "platform/ui_dialogs.h"
+
+namespace tamsu::grading {
+
+namespace {
+
+constexpr int16_t kMsgReplayFailure = 80;
+constexpr int16_t kMsgCommandWithoutEffect = 86;
+
+// The record code of a line: its first field when that is a whole number in
+// the 16-bit range; nullopt for any other line, which is dropped whole.
+std::optional<int16_t> RecordCode(vb::TextReader& fields) {
+  double v = 0;
+  try {
+    v = fields.InputDouble();
+  } catch (const vb::Error&) {
+    return std::nullopt;
+  }
+  if (v != std::floor(v) || v < -32768 || v > 32767) return std::nullopt;
+  return static_cast<int16_t>(v);
+}
+
+// The file, size, grade and print commands act on files, dialogs and the
+// size table rather than on the layer's geometry; a command whose family has
+// no executor cannot be re-issued.
+bool Reissued(const Program& p) {
+  const std::string& prefix = p.command.record.CommandPrefix;
+  for (std::string_view skipped : {"Fil", "Siz", "Grd", "Lpt"})
+    if (prefix == skipped) return false;
+  return command::CommandHasExecutor(p);
+}
+
+// The command record: name, step count, repeat step, sequence number.
+bool CommandRecord(Program& p, ReplayRun& run, vb::TextReader& fields) {
+  auto& r = p.command.record;
+  r.CurrentStep = 0;
+  r.RecordFromStep = 0;
+  std::string name = fields.InputString();
+  const int16_t steps = fields.InputInteger();
+  int16_t repeat = fields.InputInteger();
+  const int16_t number = fields.InputInteger();
+  if (steps < 0 || steps > command::kMaxSteps || repeat < 0 || repeat > steps)
+    vb::Raise(vb::kErrSubscript, "Subscript out of range: step count of \"" + name + "\"");
+  if (steps == 0) repeat = 0;
+  if (name.starts_with("UsPcs=0")) name = "UsPcs=0";
+  r.CommandName = std::move(name);
+  r.StepCount = steps;
+  r.RepeatStep = repeat;
+  run.SequenceNumber = number;
+  run.OffsetStep = 0;
+  command::BeginCommand(p);
+  // BeginCommand counts from step 1; the replay counts the step records read.
+  r.CurrentStep = 0;
+  run.Skipping = number != 0 && !Reissued(p);
+  if (run.Skipping) ++run.SkippedLines;
+  if (number != 0) p.layers.LayerCommandCount[p.layers.CurrentLayer] = number;
+  return true;
+}
+
+// The end of a command's step records: runs it once every step is read.
+bool EndOfCommand(Program& p, ReplayRun& run) {
+  auto& r = p.command.record;
+  if (r.StepCount != r.CurrentStep || run.SequenceNumber == 0) return true;
+  if (!run.Skipping && p.messages.MessageAnswer != -1) {
+    command::ExecuteCommand(p);
+    if (r.CommandDone == 0) {
+      words::ShowMessage(p, kMsgCommandWithoutEffect);
+      if (p.messages.MessageAnswer != platform::ui::kAnswerYes) return false;
+    }
+  }
+  p.messages.MessageAnswer = 0;
+  if (r.RepeatStep != 0) {
+    r.RecordFromStep = r.RepeatStep;
+    r.CurrentStep = static_cast<int16_t>(r.RepeatStep - 1);
+  } else {
+    r.CurrentStep = 0;
+    r.StepCount = 0;
+    r.ExtraPromptCount = 0;
+  }
+  return true;
+}
+
+// Steps 4 of the start and of the end: the extra tables' current sizes
+// follow the CurrentSize (the main table's sizes are their combinations,
+// table 2 varying fastest) and go back to their base sizes.
+void DeriveExtraSizes(Program& p) {
+  auto& t = p.grading.ExtraSizeTables;
+  const int16_t a = t[0].ExtraSizeCount, b = t[1].ExtraSizeCount, s = p.sizeTable.CurrentSize;
+  if (s < 1) return;
+  if (a > 0 && b > 0) {
+    t[0].ExtraCurrentSize = static_cast<int16_t>((s - 1) / b + 1);
+    t[1].ExtraCurrentSize = static_cast<int16_t>((s - 1) % b + 1);
+  } else if (a > 0) {
+    t[0].ExtraCurrentSize = s;
+  } else if (b > 0) {
+    t[1].ExtraCurrentSize = s;
+  }
+}
+
+void StartReplay(Program& p) {
+  DeriveExtraSizes(p);
+  p.store.CurrentObject = 0;
+  p.store.InsertAnchors[1] = 0;
+  p.grading.ReplaySelectionCount = 0;
+  p.grading.ReplayCurrentObject = 0;
+  p.grading.GradeSaveSlots[3] = 0;
+  p.messages.MessageAnswer = 0;
+  p.files.merge.MergeState = 0;
+  p.files.merge.MergePointOffset = 0;
+  p.files.merge.MergeObjectOffset = 0;
+}
+
+void Replay(Program& p, ReplayRun& run);
+
+void EndReplay(Program& p, const ReplayRun& run) {
+  p.command.record.CurrentStep = 1;
+  const int16_t l = p.layers.CurrentLayer;
+  if (p.layers.LayerCommandCount[l] > 0) p.layers.LayerInUse[l] = 1;
+  p.grading.ReplaySelectionCount = p.workspace.Selection.Count;
+  p.grading.ReplayCurrentObject = p.store.CurrentObject;
+  for (auto& t : p.grading.ExtraSizeTables) t.ExtraCurrentSize = t.ExtraBaseSize;
+  p.store.CurrentObject = 0;
+  p.store.InsertAnchors[1] = 0;
+  if (run.SkippedLines > 0) words::ShowMessage(p, words::kMsgReplaySkipped, std::to_string(run.SkippedLines));
+}
+
+}  // namespace
+
+void RegisterReplayRecord(Program& p, int16_t code, ReplayRecord handler) {
+  if (code < kReplayLowestCode || code > kReplayHighestCode) return;
+  p.grading.replayRecords.entries[static_cast<size_t>(code - kReplayLowestCode)] = handler;
+}
+
+void ReplayLayerMacro(Program& p) {
+  auto& c = p.command;
+  // Whatever the caller left, a re-issued command journals nothing.
+  const int16_t macroLayer = c.MacroLayer, journalLayer = c.JournalLayer;
+  const std::array<int16_t, 2> replayState = c.ReplayState;
+  c.MacroLayer = c.JournalLayer = 0;
+  c.ReplayState = {1, 1};
+  ReplayRun run;
+  StartReplay(p);
+  Replay(p, run);
+  EndReplay(p, run);
+  c.MacroLayer = macroLayer;
+  c.JournalLayer = journalLayer;
+  c.ReplayState = replayState;
+}
+
+namespace {
+
+void Replay(Program& p, ReplayRun& run) {
+  std::optional<vb::TextReader> journal;
+  try {
+    journal.emplace(store::LayerMacroFile(p.layers.CurrentLayer));
+  } catch (const vb::Error& e) {
+    // A journaled layer that has no command yet has no journal either.
+    if (e.number != vb::kErrFileNotFound) words::ShowMessage(p, kMsgReplayFailure);
+    return;
+  }
+  try {
+    while (!journal->Eof()) {
+      vb::TextReader fields = vb::TextReader::FromBytes(journal->LineInput());
+      const std::optional<int16_t> code = RecordCode(fields);
+      if (!code) continue;
+      // A step line of a skipped command, or a positive code no handler
+      // reads, is dropped with no end-of-command test.
+      if (*code > 0 && run.Skipping) {
+        ++run.SkippedLines;
+        continue;
+      }
+      ReplayRecord handler = nullptr;
+      if (*code == 0) {
+        handler = CommandRecord;
+      } else if (*code >= kReplayLowestCode && *code <= kReplayHighestCode) {
+        handler = p.grading.replayRecords.entries[static_cast<size_t>(*code - kReplayLowestCode)];
+      }
+      if (!handler) continue;
+      if (!handler(p, run, fields)) break;
+      if (*code < 0) continue;
+      if (!EndOfCommand(p, run)) break;
+    }
+  } catch (const std::exception&) {
+    // Every run-time failure of a record or a re-issued command.
+    words::ShowMessage(p, kMsgReplayFailure);
+  }
+}
+
+}  // namespace
+
+}  // namespace tamsu::grading

@@ -1,0 +1,50 @@
+// cad/grading: the replay of a layer journal. ReplayLayerMacro rebuilds the
+// CurrentLayer for the CurrentSize from the layer's LayerMacro: it re-issues
+// every journaled command through the command engine, refills its steps
+// from the step records (typed texts evaluated again with the size's
+// values, picks looked up again by number, snapped points computed again
+// from the geometry rebuilt so far) and restores the parameters its
+// executor journaled. The record handlers are registered by code
+// (RegisterReplayRecord); grading registers its own at start-up.
+//
+// Only commands of a family with an executor are re-issued; the file, size,
+// grade and print commands and those without an executor are read and
+// skipped, and the count of skipped lines is reported once per replay
+// (message 134). The replay writes no journal lines.
+#pragma once
+
+#include <cstdint>
+
+#include "cad/grading/grading_state.h"
+
+namespace tamsu {
+struct Program;
+}
+
+namespace tamsu::grading {
+
+// The state of one replay run, handed to every record handler.
+struct ReplayRun {
+  int16_t SequenceNumber = 0;  // of the last command record; 0 none yet or a journal word
+  int16_t LastObject = 0;      // the object of the most recent object lookup
+  int16_t OffsetStep = 0;      // the step a -101 record's offset waits for; 0 none
+  float OffsetX = 0, OffsetY = 0;
+  bool Skipping = false;       // the current command is not re-issued: its step lines are dropped
+  int32_t SkippedLines = 0;    // lines of skipped commands, for message 134
+};
+
+// Rebuilds the CurrentLayer for the CurrentSize from its journal. The caller
+// has emptied the layer, closed its journal for appending, turned
+// journaling off (MacroLayer 0, ReplayState set) and holds BusyMode 4. Every
+// failure ends the replay with its message (80 to 86); what the commands
+// before it built stays.
+void ReplayLayerMacro(Program& p);
+
+// Registers the handler of a record code; codes outside -1002..206 are
+// ignored.
+void RegisterReplayRecord(Program& p, int16_t code, ReplayRecord handler);
+// The handlers of the records grading reads itself, and the readers that
+// drop the records of owners not built yet by their field layout.
+void RegisterReplayRecords(Program& p);
+
+}  // namespace tamsu::grading

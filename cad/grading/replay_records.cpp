@@ -1,0 +1,541 @@
+// cad/grading: the records the replay reads (replay.h): the step inputs of
+// the current command, the snapped points computed again from the rebuilt
+// geometry, the drafting executors' parameter records and the journal's own
+// state records; and, by their field layout, the records of owners not
+// built yet, which are read (so a damaged one ends the replay) and dropped.
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "cad/geomutil/expression.h"
+#include "cad/geomutil/keyboard_entry.h"
+#include "cad/geomutil/lookups.h"
+#include "cad/geomutil/mouse_pick.h"
+#include "cad/grading/replay.h"
+#include "cad/program.h"
+#include "cad/store/store_state.h"
+#include "cad/words/messages.h"
+#include "common/vb_error.h"
+#include "common/vb_number.h"
+#include "common/vb_text_file.h"
+#include "geometry/tools.h"
+#include "platform/ui_dialogs.h"
+
+namespace tamsu::grading {
+
+namespace {
+
+constexpr int16_t kMsgPointNotRecomputed = 81;
+constexpr int16_t kMsgTextNotEvaluated = 82;
+constexpr int16_t kMsgPickNotFound = 83;
+constexpr int16_t kMaxChoice = 32;
+
+// Message `n`; true when the user chose to go on.
+bool GoOn(Program& p, int16_t n) {
+  words::ShowMessage(p, n);
+  return p.messages.MessageAnswer == platform::ui::kAnswerYes;
+}
+
+// The next step record fills step CurrentStep + 1; its entry, 0-based.
+size_t NextStep(Program& p) {
+  auto& r = p.command.record;
+  if (r.CurrentStep >= command::kMaxSteps) vb::Raise(vb::kErrSubscript, "Subscript out of range: step");
+  ++r.CurrentStep;
+  return static_cast<size_t>(r.CurrentStep - 1);
+}
+
+// ---- Snapped points ---------------------------------------------------------
+
+bool LineLike(int16_t type) { return type == 22 || type == 24 || type == 25 || type == 31 || type == 34; }
+
+struct Work {
+  float x, y;    // the point, the raw position until computed
+  float rawX, rawY;
+  int16_t choice;
+};
+
+// Takes solution 1 or 2 by the choice, or the one nearer to the raw
+// position (at equal distances the second); another choice keeps the raw.
+void TakeSolution(Work& w, int16_t count, float x1, float y1, float x2, float y2) {
+  if (count == 1) {
+    w.x = x1;
+    w.y = y1;
+    return;
+  }
+  bool second = false;
+  if (w.choice == 1) second = false;
+  else if (w.choice == 2) second = true;
+  else if (w.choice == 0) {
+    const double d1 = std::hypot(x1 - w.rawX, y1 - w.rawY), d2 = std::hypot(x2 - w.rawX, y2 - w.rawY);
+    second = d2 <= d1;
+  } else {
+    return;
+  }
+  w.x = second ? x2 : x1;
+  w.y = second ? y2 : y1;
+}
+
+// The crossing of two elements; false when they do not cross.
+bool CrossTwo(Program& p, Work& w, int16_t e1, int16_t e2) {
+  const auto& s = p.store;
+  vorlix::Tools& tools = *p.tools;
+  float a1 = 0, b1 = 0, c1 = 0, a2 = 0, b2 = 0, c2 = 0;
+  geomutil::ElementLineCoefficients(p, e1, a1, b1, c1);
+  geomutil::ElementLineCoefficients(p, e2, a2, b2, c2);
+  bool line1 = LineLike(s.ElemType[e1]), line2 = LineLike(s.ElemType[e2]);
+  if (!line1) {  // the line, if any, first
+    tools.Swap(a1, a2);
+    tools.Swap(b1, b2);
+    tools.Swap(c1, c2);
+    std::swap(line1, line2);
+  }
+  int16_t ch = 0;
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (line1 && line2) {
+    tools.LnLn(a1, b1, c1, a2, b2, c2, ch, x1, y1);
+  } else if (line1) {
+    // A tangent in the base size may miss by a hair in another size.
+    tools.LnCir(a1, b1, c1, a2, b2, c2, ch, x1, y1, x2, y2);
+    if (ch == 0) tools.LnCir(a1, b1, c1, a2, b2, c2 + 0.001f, ch, x1, y1, x2, y2);
+  } else {
+    tools.CirCir(a1, b1, c1, a2, b2, c2, ch, x1, y1, x2, y2);
+    if (ch == 0) tools.CirCir(a1, b1, c1 + 0.0005f, a2, b2, c2 + 0.0005f, ch, x1, y1, x2, y2);
+  }
+  if (ch <= 0) return false;
+  TakeSolution(w, ch, x1, y1, x2, y2);
+  return true;
+}
+
+// One side of a pick: with an object number its vertex, else a point.
+void LookUpSide(Program& p, ReplayRun& run, int16_t objectNumber, int16_t elementNumber, int16_t& object,
+                int16_t& element) {
+  object = 0;
+  if (objectNumber != 0) {
+    object = geomutil::FindObjectByNumber(p, objectNumber);
+    run.LastObject = object;
+    element = object != 0 ? geomutil::FindObjectVertex(p, object, elementNumber) : int16_t{0};
+  } else {
+    element = geomutil::FindPointByNumber(p, elementNumber);
+  }
+}
+
+void TakePosition(const Program& p, Work& w, int16_t e) {
+  w.x = p.store.ElemX[e];
+  w.y = p.store.ElemY[e];
+}
+
+// The nearer end of arc vertex a, or the end the choice names.
+void ArcEnd(const Program& p, Work& w, int16_t a) {
+  const auto& s = p.store;
+  const int16_t n = s.ElemNext[a];
+  const float r = s.ElemValue[a];
+  float x1 = s.ElemX[a], y1 = s.ElemY[a], x2 = s.ElemX[n], y2 = s.ElemY[n];
+  if (r != 0) {
+    const double start = s.ElemX[n] * vorlix::DegreeFactor, end = s.ElemY[n] * vorlix::DegreeFactor;
+    x1 = static_cast<float>(s.ElemX[a] + r * std::cos(start));
+    y1 = static_cast<float>(s.ElemY[a] + r * std::sin(start));
+    x2 = static_cast<float>(s.ElemX[a] + r * std::cos(end));
+    y2 = static_cast<float>(s.ElemY[a] + r * std::sin(end));
+  }
+  TakeSolution(w, 2, x1, y1, x2, y2);
+}
+
+// The point of a code 1 record in the present geometry; false when it
+// cannot be computed. The picked elements go into the step's entry.
+bool Recompute(Program& p, ReplayRun& run, size_t i, Work& w, int16_t kind, int16_t o1n, int16_t e1n, int16_t o2n,
+               int16_t e2n) {
+  auto& in = p.command.input;
+  int16_t o1 = 0, e1 = 0, o2 = 0, e2 = 0;
+  bool ok = true;
+  switch (kind) {
+    case 2:
+      e1 = geomutil::FindPointByNumber(p, e1n);
+      e2 = geomutil::FindPointByNumber(p, e2n);
+      ok = e1 != 0 && e2 != 0 && CrossTwo(p, w, e1, e2);
+      break;
+    case 3:
+      LookUpSide(p, run, o1n, e1n, o1, e1);
+      LookUpSide(p, run, o2n, e2n, o2, e2);
+      ok = e1 != 0 && e2 != 0 && CrossTwo(p, w, e1, e2);
+      break;
+    case 5:
+      e1 = geomutil::FindPointByNumber(p, e1n);
+      ok = e1 != 0;
+      if (ok) TakePosition(p, w, e1);
+      break;
+    case 6:
+    case 8:
+      if (o1n != 0) {
+        o1 = geomutil::FindObjectByNumber(p, o1n);
+        run.LastObject = o1;
+      } else {
+        o1 = run.LastObject;
+      }
+      e1 = o1 != 0 ? geomutil::FindObjectVertex(p, o1, e1n) : int16_t{0};
+      ok = e1 != 0;
+      if (ok && p.store.ElemType[e1] == store::ElemArcVertex) ArcEnd(p, w, e1);
+      else if (ok) TakePosition(p, w, e1);
+      break;
+    case 7:
+      LookUpSide(p, run, o1n, e1n, o1, e1);
+      ok = e1 != 0;
+      if (ok) TakePosition(p, w, e1);
+      break;
+    case 9:
+      if (e1n != 0) LookUpSide(p, run, o1n, e1n, o1, e1);
+      if (e2n != 0) LookUpSide(p, run, o2n, e2n, o2, e2);
+      if (e1n == 0) break;  // the raw position stands
+      if (e1 == 0 || (e2n != 0 && e2 == 0)) {
+        ok = false;
+      } else if (e2n == 0) {
+        TakePosition(p, w, e1);
+      } else if (p.store.ElemType[e1] == store::ElemEasySegmentVertex && e1 == e2) {
+        const int16_t n = p.store.ElemNext[e1];
+        w.x = (p.store.ElemX[e1] + p.store.ElemX[n]) / 2;
+        w.y = (p.store.ElemY[e1] + p.store.ElemY[n]) / 2;
+      } else {
+        // The crossing with a piece's outline needs the piece subsystem.
+        ok = o1 == 0 && CrossTwo(p, w, e1, e2);
+      }
+      break;
+    case 4:
+      // The crossing of an element with a piece's outline: the piece
+      // subsystem's outline is not built, so the point cannot be found.
+      ok = false;
+      break;
+    default:
+      break;  // a free or typed point keeps its position
+  }
+  in.StepPickObject[i] = o1;
+  in.StepPickElement[i] = e1;
+  in.StepPickObject2[i] = o2;
+  in.StepPickElement2[i] = e2;
+  return ok;
+}
+
+// ---- Step records -----------------------------------------------------------
+
+// 1: snap kind, raw X, raw Y, element 2, object 2, choice, object 1, element 1.
+bool SnapPoint(Program& p, ReplayRun& run, vb::TextReader& f) {
+  auto& in = p.command.input;
+  const int16_t kind = f.InputInteger();
+  const float rawX = f.InputSingle(), rawY = f.InputSingle();
+  const int16_t e2n = f.InputInteger(), o2n = f.InputInteger(), choice = f.InputInteger();
+  const int16_t o1n = f.InputInteger(), e1n = f.InputInteger();
+  if (choice > kMaxChoice || choice < -kMaxChoice)
+    vb::Raise(vb::kErrSubscript, "Subscript out of range: solution " + std::to_string(choice));
+  const size_t i = NextStep(p);
+  in.StepSnapKind[i] = kind;
+  in.StepJournalX[i] = rawX;
+  in.StepJournalY[i] = rawY;
+  in.StepSolutionChoice[i] = choice;
+  Work w{rawX, rawY, rawX, rawY, choice};
+  const bool ok = Recompute(p, run, i, w, kind, o1n, e1n, o2n, e2n);
+  if (!ok) w.x = rawX, w.y = rawY;
+  in.StepX[i] = w.x;
+  in.StepY[i] = w.y;
+  p.keyboard.LastPickX = w.x;
+  p.keyboard.LastPickY = w.y;
+  const int16_t step = p.command.record.CurrentStep;
+  if (run.OffsetStep == step) {
+    in.StepX[i] += run.OffsetX;
+    in.StepY[i] += run.OffsetY;
+    in.StepJournalX[i] += run.OffsetX;
+    in.StepJournalY[i] += run.OffsetY;
+  }
+  run.OffsetStep = 0;
+  in.StepOffsetX[i] = in.StepOffsetY[i] = 0;
+  return ok || GoOn(p, kMsgPointNotRecomputed);
+}
+
+// 2 and 12: value, text evaluated again with the CurrentSize's values; a
+// 12 step takes decimal values although inch eighths are on.
+bool EvaluateStepText(Program& p, vb::TextReader& f, bool decimal) {
+  auto& in = p.command.input;
+  const float value = f.InputSingle();
+  std::string text = f.InputString();
+  const size_t i = NextStep(p);
+  in.StepJournalValue[i] = value;
+  in.StepText[i] = std::move(text);
+  geomutil::Evaluation e;
+  {
+    struct DecimalOverride {
+      int16_t& flag;
+      ~DecimalOverride() { flag = 0; }
+    } decimals{p.settings.EighthsDisplayOff};
+    if (decimal) decimals.flag = 1;
+    e = geomutil::EvaluateExpression(p, in.StepText[i]);
+  }
+  if (e.ok) {
+    in.StepValue[i] = e.value;
+    in.StepValueHasText[i] = e.codeUsed ? 1 : 0;
+    return true;
+  }
+  in.StepValue[i] = value;
+  in.StepValueHasText[i] = 1;
+  return GoOn(p, kMsgTextNotEvaluated);
+}
+bool TypedText(Program& p, ReplayRun&, vb::TextReader& f) { return EvaluateStepText(p, f, false); }
+bool DecimalText(Program& p, ReplayRun&, vb::TextReader& f) { return EvaluateStepText(p, f, true); }
+
+// 3: a plain value.
+bool PlainValue(Program& p, ReplayRun&, vb::TextReader& f) {
+  auto& in = p.command.input;
+  const float value = f.InputSingle();
+  const size_t i = NextStep(p);
+  in.StepJournalValue[i] = in.StepValue[i] = value;
+  in.StepText[i] = vb::NumberText(value);
+  in.StepValueHasText[i] = 0;
+  return true;
+}
+
+// 4: six values and the list's text, parsed again.
+bool ValueList(Program& p, ReplayRun&, vb::TextReader& f) {
+  auto& in = p.command.input;
+  std::array<float, 6> values{};
+  for (float& v : values) v = f.InputSingle();
+  std::string text = f.InputString();
+  const size_t i = NextStep(p);
+  in.JournalValueList = values;
+  in.StepText[i] = std::move(text);
+  if (geomutil::ParseValueList(p, in.StepText[i]) != 0) return true;
+  in.TypedValueList = values;
+  return GoOn(p, kMsgTextNotEvaluated);
+}
+
+// 5: a string.
+bool TypedString(Program& p, ReplayRun&, vb::TextReader& f) {
+  std::string text = f.InputString();
+  p.command.input.StepText[NextStep(p)] = std::move(text);
+  return true;
+}
+
+// 6: a picked element: a vertex of an object, or a point.
+bool PickedElement(Program& p, ReplayRun& run, vb::TextReader& f) {
+  auto& in = p.command.input;
+  const int16_t objectNumber = f.InputInteger(), elementNumber = f.InputInteger();
+  const size_t i = NextStep(p);
+  int16_t object = 0, element = 0;
+  LookUpSide(p, run, objectNumber, elementNumber, object, element);
+  in.StepPickObject[i] = object;
+  in.StepPickElement[i] = element;
+  if (object != 0 || element != 0) return true;
+  if (!GoOn(p, kMsgPickNotFound)) return false;
+  p.messages.MessageAnswer = -1;
+  return true;
+}
+
+// 8: a raw value.
+bool RawValue(Program& p, ReplayRun&, vb::TextReader& f) {
+  const int16_t v = f.InputInteger();
+  p.command.input.StepElement[NextStep(p)] = v;
+  return true;
+}
+
+// 14: object number, ordinal: the ordinal-th corner of the object's
+// outline. Ordinal 0, or an ordinal the outline never reaches, finds none.
+bool OutlineCorner(Program& p, ReplayRun& run, vb::TextReader& f) {
+  auto& in = p.command.input;
+  const auto& s = p.store;
+  const int16_t objectNumber = f.InputInteger(), ordinal = f.InputInteger();
+  const size_t i = NextStep(p);
+  if (objectNumber != 0) run.LastObject = geomutil::FindObjectByNumber(p, objectNumber);
+  const int16_t h = run.LastObject;
+  int16_t found = 0;
+  if (h != 0 && ordinal > 0) {
+    int16_t e = h;
+    for (int k = 0; k < 4; ++k) e = s.ElemNext[e];
+    const auto last = static_cast<int16_t>(s.ElemAttr[h]);
+    int16_t corners = 0;
+    // The element kept is the last one examined while the count of corners
+    // equals the ordinal.
+    for (int guard = 0; e != last && guard < store::kElemHi; ++guard) {
+      e = s.ElemNext[e];
+      if (s.ElemType[e] == store::ElemOutlineVertex && s.ElemValue[e] == 0) ++corners;
+      if (corners == ordinal) found = e;
+    }
+  }
+  in.StepPickObject[i] = found != 0 ? h : int16_t{0};
+  in.StepPickElement[i] = found;
+  if (found != 0) return true;
+  if (!GoOn(p, kMsgPickNotFound)) return false;
+  p.messages.MessageAnswer = -1;
+  return true;
+}
+
+// 101: raw X, raw Y and the typed coordinates, evaluated again; an "x" or
+// "y" marks a coordinate relative to the last point.
+bool TypedPoint(Program& p, ReplayRun&, vb::TextReader& f) {
+  auto& in = p.command.input;
+  auto& k = p.keyboard;
+  const float rawX = f.InputSingle(), rawY = f.InputSingle();
+  std::string text = f.InputString();
+  const size_t i = NextStep(p);
+  in.StepSnapKind[i] = 10;
+  in.StepJournalX[i] = rawX;
+  in.StepJournalY[i] = rawY;
+  in.StepText[i] = std::move(text);
+  bool ok = geomutil::ParseCoordinateList(p, in.StepText[i]) == 2;
+  float x = rawX, y = rawY;
+  if (ok) {
+    x = in.TypedValueList[0] + (k.CoordinateMarkerX ? k.LastPickX : 0.0f);
+    y = in.TypedValueList[1] + (k.CoordinateMarkerY ? k.LastPickY : 0.0f);
+  }
+  in.StepX[i] = x;
+  in.StepY[i] = y;
+  k.LastPickX = x;
+  k.LastPickY = y;
+  return ok || GoOn(p, kMsgTextNotEvaluated);
+}
+
+// -101: step (0 the next one), the offset of its snapped point.
+bool PointOffset(Program& p, ReplayRun& run, vb::TextReader& f) {
+  int16_t step = f.InputInteger();
+  const float dx = f.InputSingle(), dy = f.InputSingle();
+  if (step == 0) step = static_cast<int16_t>(p.command.record.CurrentStep + 1);
+  if (step < 1 || step > command::kMaxSteps) vb::Raise(vb::kErrSubscript, "Subscript out of range: step");
+  auto& in = p.command.input;
+  in.StepOffsetX[static_cast<size_t>(step - 1)] = dx;
+  in.StepOffsetY[static_cast<size_t>(step - 1)] = dy;
+  run.OffsetStep = step;
+  run.OffsetX = dx;
+  run.OffsetY = dy;
+  return true;
+}
+
+// -14: the object of the next step.
+bool NextStepObject(Program& p, ReplayRun& run, vb::TextReader& f) {
+  const int16_t objectNumber = f.InputInteger();
+  const int16_t step = static_cast<int16_t>(p.command.record.CurrentStep + 1);
+  if (step < 1 || step > command::kMaxSteps) vb::Raise(vb::kErrSubscript, "Subscript out of range: step");
+  run.LastObject = geomutil::FindObjectByNumber(p, objectNumber);
+  p.command.input.StepPickObject[static_cast<size_t>(step - 1)] = run.LastObject;
+  return true;
+}
+
+// ---- Parameter and state records ----------------------------------------------
+
+// -11, -12, -13: the sides and choices the drafting commands decided live.
+template <size_t N>
+bool DraftingSides(Program& p, ReplayRun&, vb::TextReader& f) {
+  for (size_t k = 0; k < N; ++k) p.drafting.MacroParameters[k] = f.InputInteger();
+  return true;
+}
+
+// -1000: opens a merge block; -1001 closes it.
+bool MergeOpen(Program& p, ReplayRun&, vb::TextReader& f) {
+  const int16_t mode = f.InputInteger();
+  f.InputInteger();
+  auto& m = p.files.merge;
+  const int16_t l = p.layers.CurrentLayer;
+  m.MergeState = mode == 1 ? int16_t{2} : int16_t{1};
+  m.MergePointOffset = p.layers.LayerPointCounter[l];
+  m.MergeObjectOffset = p.layers.LayerObjectCounter[l];
+  p.files.MergeLastPoint = p.layers.LayerPointLast[l];
+  p.files.MergeLastObject = p.layers.LayerObjectLast[l];
+  return true;
+}
+bool MergeClose(Program& p, ReplayRun&, vb::TextReader& f) {
+  f.InputInteger();
+  f.InputInteger();
+  auto& m = p.files.merge;
+  m.MergeState = m.MergePointOffset = m.MergeObjectOffset = 0;
+  return true;
+}
+
+// -1002: the layout version of the following lines.
+bool LayoutVersion(Program& p, ReplayRun&, vb::TextReader& f) {
+  p.files.GraphFileVersion = f.InputInteger();
+  return true;
+}
+
+// ---- Records of owners not built yet ------------------------------------------
+
+// Field layouts: i 16-bit, l 32-bit, b 8-bit, s single, t string.
+struct Layout {
+  int16_t code;
+  std::string_view fields;
+};
+constexpr Layout kDropped[] = {
+    // step inputs of the piece, seam, notch and digitizer commands
+    {7, "ii"}, {9, "i"}, {10, "i"}, {11, "ii"}, {13, "i"}, {15, "ii"}, {16, "i"}, {21, "l"},
+    {106, "ii"}, {206, "ii"}, {107, "iiissssss"}, {108, "iiiiiissssss"}, {109, "iiiiiissssss"},
+    {121, "iiiiiissssss"}, {122, "iiiiiissssss"},
+    // parameters of the piece, seam, dart, translation, text, hatch,
+    // dimension, workspace and digitizer commands, and the replay's own
+    {-1, "il"}, {-2, "ss"}, {-3, "ssss"}, {-4, "ssssss"}, {-5, "ssssssss"}, {-6, "ii"}, {-7, "iii"},
+    {-8, "i"}, {-9, "it"}, {-10, "i"}, {-15, "ssil"}, {-16, "i"}, {-17, "ii"}, {-18, "sssssssssssss"},
+    {-20, "lllbbbbt"}, {-21, "si"}, {-22, "si"}, {-24, "ss"}, {-25, "isssssi"}, {-26, "sssii"},
+    {-27, "ii"}, {-28, "ss"}, {-31, "s"}, {-32, "s"}, {-33, "issi"}, {-34, "t"}, {-36, "s"}, {-37, "t"},
+    {-38, "iii"}, {-40, "i"}, {-41, "is"}, {-42, "it"}, {-43, "is"}, {-44, "s"}, {-46, "s"}, {-47, "i"},
+    {-51, "i"}, {-52, "ss"}, {-61, "i"}, {-62, "i"}, {-63, "i"}, {-64, "ssii"}, {-65, "i"}, {-66, "s"},
+    {-67, "i"}, {-68, "iis"}, {-69, "iit"}, {-71, "i"}, {-72, "s"}, {-73, "i"}, {-75, "i"}, {-76, "i"},
+    {-77, "i"}, {-78, "ssi"}, {-79, "iiiss"}, {-80, "iiii"}, {-81, "iiii"}, {-82, "ii"}, {-83, "ii"},
+    {-84, "ii"}, {-85, "iii"}, {-86, "s"}, {-88, "ssss"}, {-90, "iiiiisisi"}, {-93, "iiiiisisi"},
+    {-95, "iiiii"}, {-100, "t"}, {-102, "t"},
+};
+
+// The fields of `code`'s layout are read and dropped.
+bool Drop(Program&, ReplayRun&, vb::TextReader& f, std::string_view fields) {
+  for (char c : fields) {
+    switch (c) {
+      case 'i': f.InputInteger(); break;
+      case 'l': f.InputLong(); break;
+      case 'b': {
+        const int32_t v = f.InputLong();
+        if (v < 0 || v > 255) vb::Raise(vb::kErrOverflow, "Overflow");
+        break;
+      }
+      case 's': f.InputSingle(); break;
+      default: f.InputString(); break;
+    }
+  }
+  return true;
+}
+
+template <size_t K>
+bool DropByLayout(Program& p, ReplayRun& run, vb::TextReader& f) {
+  return Drop(p, run, f, kDropped[K].fields);
+}
+template <size_t... K>
+void RegisterDropped(Program& p, std::index_sequence<K...>) {
+  (RegisterReplayRecord(p, kDropped[K].code, DropByLayout<K>), ...);
+}
+
+// -91, -92: a count of sizes, then one move per size.
+bool DropMoveList(Program&, ReplayRun&, vb::TextReader& f) {
+  const int16_t n = f.InputInteger();
+  if (n < 0 || n > kMaxSizes) vb::Raise(vb::kErrSubscript, "Subscript out of range: size count");
+  for (int16_t k = 0; k < n; ++k) f.InputSingle();
+  return true;
+}
+
+}  // namespace
+
+void RegisterReplayRecords(Program& p) {
+  RegisterDropped(p, std::make_index_sequence<std::size(kDropped)>());
+  RegisterReplayRecord(p, -91, DropMoveList);
+  RegisterReplayRecord(p, -92, DropMoveList);
+  RegisterReplayRecord(p, 1, SnapPoint);
+  RegisterReplayRecord(p, 2, TypedText);
+  RegisterReplayRecord(p, 12, DecimalText);
+  RegisterReplayRecord(p, 3, PlainValue);
+  RegisterReplayRecord(p, 4, ValueList);
+  RegisterReplayRecord(p, 5, TypedString);
+  RegisterReplayRecord(p, 6, PickedElement);
+  RegisterReplayRecord(p, 8, RawValue);
+  RegisterReplayRecord(p, 14, OutlineCorner);
+  RegisterReplayRecord(p, 101, TypedPoint);
+  RegisterReplayRecord(p, -101, PointOffset);
+  RegisterReplayRecord(p, -14, NextStepObject);
+  RegisterReplayRecord(p, -11, DraftingSides<1>);
+  RegisterReplayRecord(p, -12, DraftingSides<2>);
+  RegisterReplayRecord(p, -13, DraftingSides<3>);
+  RegisterReplayRecord(p, -1000, MergeOpen);
+  RegisterReplayRecord(p, -1001, MergeClose);
+  RegisterReplayRecord(p, -1002, LayoutVersion);
+}
+
+}  // namespace tamsu::grading

@@ -1,0 +1,224 @@
+// The replay driver on written journals: when a command runs, the lines it
+// skips, the damaged records that end it with message 80, the questions 81
+// to 86 and what each answer does, the snapped points computed again in
+// another size, and the commands it does not re-issue (message 134).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cad/drafting/tests/drafting_fixture.h"
+#include "cad/grading/replay.h"
+#include "cad/store/layers.h"
+#include "cad/store/store_debug.h"
+#include "cad/words/messages.h"
+#include "platform/ui_dialogs.h"
+#include "testing/replay_harness.h"
+
+namespace tamsu::grading {
+namespace {
+
+struct ReplayTest : drafting::testing::DraftingTest {
+  protamsu::testing::ReplayHarness replay{p};
+
+  void SetUp() override {
+    DraftingTest::SetUp();
+    RegisterReplayRecords(p);
+    auto& t = p.sizeTable;
+    t.SizeCount = 3;
+    t.CodeCount = 1;
+    t.SizeNames = {"S", "M", "L"};
+    t.CodeNames = {"A"};
+    for (int16_t s = 1; s <= 3; ++s) t.Value(1, s) = 10.0f * s;
+    t.CurrentSize = t.BaseSize = 2;
+  }
+
+  // Replaces the journal by its opening lines and `lines`, and replays it
+  // with `answer` to every question.
+  void Replay(const std::vector<std::string>& lines, int16_t answer = platform::ui::kAnswerNo) {
+    std::string bytes = Read("Layer8.Mac").substr(0, OpeningLength());
+    for (const std::string& l : lines) bytes += l + "\r\n";
+    tempDrive.Put(temp / "Layer8.Mac", bytes);
+    messages.clear();
+    messageRecorder.answer = answer;
+    replay.Regenerate();
+  }
+  size_t OpeningLength() const {
+    size_t at = 0;
+    const std::string all = Read("Layer8.Mac");
+    for (size_t k = 0; k < header.size(); ++k) at = all.find('\n', at) + 1;
+    return at;
+  }
+
+  // The points of the layer as "type x y value".
+  std::vector<std::string> Made() const {
+    std::vector<std::string> out;
+    for (int16_t e : Points()) {
+      const auto& s = p.store;
+      out.push_back(std::to_string(s.ElemType[e]) + " " + vb::NumberText(s.ElemX[e]) + " " +
+                    vb::NumberText(s.ElemY[e]) + " " + vb::NumberText(s.ElemValue[e]));
+    }
+    return out;
+  }
+};
+
+const std::string kXaxis = "0,\"Ln_Xaxis\",0,0,1";
+const std::string kXaxisMade = "22 0 1 0";
+
+TEST_F(ReplayTest, WhenCommandsRun) {
+  const struct {
+    std::string_view what;
+    std::vector<std::string> lines;
+    std::vector<std::string> made;
+  } kCases[] = {
+      {"an empty journal", {}, {}},
+      {"no steps: at once", {kXaxis}, {kXaxisMade}},
+      {"sequence 0: begun, never run", {"0,\"Ln_Xaxis\",0,0,0", "0,\"No=0\",0,0,0"}, {}},
+      {"ends inside a command", {"0,\"Pt_Absolute\",2,0,1", "101,1,2,\"1,2\""}, {}},
+      {"a line with a fraction is skipped whole", {"1.5,\"junk\"", kXaxis, "x,1"}, {kXaxisMade}},
+      {"a repeated step", {"0,\"Pt_Absolute\",1,1,1", "101,1,2,\"1,2\"", "101,3,4,\"3,4\"", "101,9,9,\"A,5\""},
+       {"21 1 2 0", "21 3 4 0", "21 20 5 0"}},
+      {"a positive code no one reads is ignored", {"0,\"Pt_Absolute\",1,0,1", "50,1", "101,1,2,\"1,2\"", "50,1"},
+       {"21 1 2 0"}},
+      {"records of owners not built are dropped", {"-33,7,1,2,0", "-91,2,1,2", kXaxis, "-71,0"}, {kXaxisMade}},
+  };
+  for (const auto& c : kCases) {
+    Replay(c.lines);
+    EXPECT_EQ(Made(), c.made) << c.what;
+    EXPECT_EQ(messages, std::vector<int16_t>{}) << c.what;
+    EXPECT_EQ(p.command.record.CurrentStep, 1) << c.what;
+    EXPECT_EQ(store::CheckRing(p), "") << c.what;
+  }
+  Replay({kXaxis});
+  EXPECT_EQ(p.layers.LayerCommandCount[8], 1);
+  EXPECT_EQ(p.layers.LayerInUse[8], 1);
+}
+
+TEST_F(ReplayTest, DamagedRecordsEndWithMessage80AndKeepWhatWasBuilt) {
+  const struct {
+    std::string_view what;
+    std::string line;
+  } kCases[] = {
+      {"more than 12 steps", "0,\"Pt_Absolute\",13,1,2"},
+      {"a thirteenth step record of a command never run", "0,\"Pt_Absolute\",1,1,0"},
+      {"a solution beyond 32", "0,\"Pt_Absolute\",1,0,2\r\n1,2,0,0,1,0,33,0,1"},
+      {"a number beyond 16 bits", "0,\"Ln_DelLn\",1,0,2\r\n6,0,40000"},
+      {"a field missing", "0,\"Ln_DelLn\",1,0,2\r\n6,0"},
+      {"a text where a number stands", "0,\"Ln_DelLn\",1,0,2\r\n6,\"a\",1"},
+      {"an offset for step 13", "-101,13,1,1"},
+      {"more moves than sizes", "-91,226"},
+      {"an 8-bit field beyond 255", "-20,1,2,3,256,0,0,0,\"Arial\""},
+  };
+  for (const auto& c : kCases) {
+    std::vector<std::string> lines = {kXaxis, c.line};
+    if (c.what == "a thirteenth step record of a command never run")
+      for (int k = 0; k < 13; ++k) lines.push_back("3,1");
+    Replay(lines, platform::ui::kAnswerYes);
+    EXPECT_EQ(Made(), std::vector<std::string>{kXaxisMade}) << c.what;
+    EXPECT_EQ(messages, std::vector<int16_t>{80}) << c.what;
+    EXPECT_EQ(p.command.record.CurrentStep, 1) << c.what;
+  }
+}
+
+TEST_F(ReplayTest, AQuestionAnsweredNoEndsTheReplayAndYesGoesOn) {
+  const std::string parallel = "-11,1\r\n0,\"Ln_ItvPara\",2,0,3\r\n3,5\r\n6,0,1";
+  const struct {
+    std::string_view what;
+    std::vector<std::string> lines;
+    int16_t message;
+    std::vector<std::string> no, yes;  // made with either answer
+  } kCases[] = {
+      {"a pick not found (83): the command is skipped",
+       {kXaxis, "-11,1", "0,\"Ln_ItvPara\",2,0,2", "3,5", "6,0,7", parallel},
+       83,
+       {kXaxisMade},
+       {kXaxisMade, "22 0 1 5"}},
+      {"a formula that no longer evaluates (82): the journaled value",
+       {kXaxis, "-11,1", "0,\"Ln_ItvPara\",2,0,2", "2,4,\"Q+1\"", "6,0,1", parallel},
+       82,
+       {kXaxisMade},
+       {kXaxisMade, "22 0 1 4", "22 0 1 5"}},
+      {"a crossing that is gone (81): the raw point",
+       {kXaxis, "0,\"Pt_Absolute\",1,0,2", "1,2,7,8,1,0,0,0,1", parallel},
+       81,
+       {kXaxisMade},
+       {kXaxisMade, "21 7 8 0", "22 0 1 5"}},
+      {"a command without effect (86)",
+       {kXaxis, "0,\"Cr_Pos3\",3,0,2", "101,0,0,\"0,0\"", "101,1,1,\"1,1\"", "101,2,2,\"2,2\"", parallel},
+       86,
+       {kXaxisMade},
+       {kXaxisMade, "22 0 1 5"}},
+      {"a corner of ordinal 0 (83)",
+       {kXaxis, "0,\"Ln_DelLn\",1,0,2", "14,1,0", parallel},
+       83,
+       {kXaxisMade},
+       {kXaxisMade, "22 0 1 5"}},
+  };
+  for (const auto& c : kCases) {
+    Replay(c.lines, platform::ui::kAnswerNo);
+    EXPECT_EQ(Made(), c.no) << c.what;
+    // The evaluation tells first what it could not read (message 23).
+    EXPECT_EQ(messages.back(), c.message) << c.what;
+    EXPECT_EQ(messages.size(), c.message == 82 ? 2u : 1u) << c.what;
+    Replay(c.lines, platform::ui::kAnswerYes);
+    EXPECT_EQ(Made(), c.yes) << c.what;
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), c.message), 1) << c.what;
+  }
+}
+
+TEST_F(ReplayTest, ACornerNeverReachedFindsNothing) {
+  // A run of three vertices has no ninth corner.
+  Replay({"0,\"Sgm_Move\",1,1,1", "101,0,0,\"0,0\"", "0,\"Sgm_Draw\",1,1,2", "101,5,0,\"5,0\"", "101,5,5,\"5,5\"",
+          "0,\"Ln_DelLn\",1,0,3", "14,1,9"},
+         platform::ui::kAnswerYes);
+  EXPECT_EQ(messages, std::vector<int16_t>{83});
+}
+
+TEST_F(ReplayTest, SnappedPointsFollowTheGeometryOfTheSize) {
+  // The crossing of the x axis with the line x = A, a point there offset
+  // by (1, 2), and a point snapped onto the first one.
+  const std::vector<std::string> lines = {
+      kXaxis, "0,\"Ln_Yaxis\",0,0,2", "-11,1", "0,\"Ln_ItvPara\",2,0,3", "2,20,\"A\"", "6,0,2",
+      "0,\"Pt_Absolute\",1,1,4", "1,2,20,0,3,0,0,0,1", "-101,1,1,2", "1,2,20,0,3,0,0,0,1", "1,5,0,0,0,0,0,0,4",
+  };
+  Replay(lines);
+  EXPECT_EQ(Made(), (std::vector<std::string>{kXaxisMade, "22 1 0 0", "22 1 0 20", "21 20 0 0", "21 21 2 0", "21 20 0 0"}));
+  p.sizeTable.CurrentSize = 3;
+  Replay(lines);
+  EXPECT_EQ(Made(), (std::vector<std::string>{kXaxisMade, "22 1 0 0", "22 1 0 30", "21 30 0 0", "21 31 2 0", "21 30 0 0"}));
+  EXPECT_EQ(messages, std::vector<int16_t>{});
+}
+
+TEST_F(ReplayTest, CommandsThatAreNotReissuedAreCountedOnce) {
+  Replay({"0,\"UsPat=0\",0,0,0", "0,\"Fil_Save\",0,0,1", "0,\"Siz_SizeData\",1,0,2", "3,5", "0,\"Sem_Width\",2,0,3",
+          "3,1", "6,1,1", kXaxis});
+  EXPECT_EQ(Made(), std::vector<std::string>{kXaxisMade});
+  ASSERT_EQ(messages, std::vector<int16_t>{words::kMsgReplaySkipped});
+  EXPECT_EQ(messageTexts[0].substr(0, 1), "6");
+}
+
+TEST_F(ReplayTest, TheReplayWritesNothingAndLeavesJournalingAsItFoundIt) {
+  Replay({"-11,1", kXaxis, "0,\"Ln_ItvPara\",2,2,2", "3,5", "6,0,1", "-11,-1", "6,0,1"});
+  EXPECT_EQ(Made(), (std::vector<std::string>{kXaxisMade, "22 0 1 5", "22 0 1 -5"}));
+  const std::string journal = Read("Layer8.Mac");
+  Replay({"-11,1", kXaxis, "0,\"Ln_ItvPara\",2,2,2", "3,5", "6,0,1", "-11,-1", "6,0,1"});
+  EXPECT_EQ(Read("Layer8.Mac"), journal);
+  EXPECT_EQ(p.command.MacroLayer, 8);
+  EXPECT_EQ(p.command.JournalLayer, 8);
+  EXPECT_EQ(p.command.ReplayState, (std::array<int16_t, 2>{0, 0}));
+}
+
+TEST_F(ReplayTest, MergeBlocksAndTheLayoutVersionStandAsTheirLastRecords) {
+  Replay({kXaxis, "-1000,1,0", "0,\"Ln_Yaxis\",0,0,2"});
+  EXPECT_EQ(p.files.merge.MergeState, 2);
+  EXPECT_EQ(p.files.merge.MergePointOffset, 1);  // the x axis was the layer's last point then
+  Replay({kXaxis, "-1000,0,0", "-1001,0,0", "-1002,4"});
+  EXPECT_EQ(p.files.merge.MergeState, 0);
+  EXPECT_EQ(p.files.merge.MergePointOffset, 0);
+  EXPECT_EQ(p.files.GraphFileVersion, 4);
+}
+
+}  // namespace
+}  // namespace tamsu::grading

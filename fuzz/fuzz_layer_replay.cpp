@@ -1,0 +1,31 @@
+// fuzz: a layer journal replayed from the input: Layer8.Mac laid on the
+// drive and rebuilt by ReplayLayerMacro with the drafting executors, as a
+// regrade does for one size.
+#include "cad/drafting/executor_frame.h"
+#include "cad/grading/replay.h"
+#include "cad/store/element_store.h"
+#include "cad/store/layers.h"
+#include "fuzz/fuzz_drive.h"
+#include "geometry/tools_implementation.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static vorlix::ToolsImplementation tools;
+  protamsu::fuzz::Put(tamsu::store::LayerMacroFile(8), protamsu::fuzz::Bytes(data, size));
+  auto p = protamsu::fuzz::NewProgram();
+  p->tools = &tools;
+  tamsu::store::ResetElementStore(*p, 0);
+  p->layers.CurrentLayer = 8;
+  auto& t = p->sizeTable;
+  t.SizeCount = 2;
+  t.CodeCount = 1;
+  t.CodeNames = {"A"};
+  t.SizeNames = {"S", "M"};
+  t.Value(1, 1) = 10;
+  t.Value(1, 2) = 20;
+  t.CurrentSize = t.BaseSize = 2;
+  tamsu::drafting::RegisterExecutors(*p);
+  tamsu::grading::RegisterReplayRecords(*p);
+  p->command.BusyMode = tamsu::command::kBusyReplay;
+  tamsu::grading::ReplayLayerMacro(*p);
+  return 0;
+}
