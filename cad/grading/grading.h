@@ -1,7 +1,7 @@
 // cad/grading: sizes and grading. Built so far: the size table
-// (size_table.h), its file (below) and the layer-journal replay
-// (replay.h); the procedures its neighbours call that are not built yet
-// answer with message 135.
+// (size_table.h), its file (below), the layer-journal replay (replay.h) and
+// the regrading over sizes and layers (below); the procedures its
+// neighbours call that are not built yet answer with message 135.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +35,26 @@ void ReadSizeFile(Program& p, int16_t mode, vb::TextReader* file6 = nullptr);
 // them back and enables the undo form's "Retrieve" when a cut is there.
 void SaveRestoreUndoCounters(Program& p, int16_t mode);
 
-// Regrades every journaled layer in every size.
+// The regrading of journaled layers by replaying their journals. A size's
+// result is kept in the size geometry cache; the store ends holding the
+// BaseSize, with the state records a later replay needs appended to the
+// journal (-71,0 -1002,6 -1001,0,0); Temp.Mac is written once at the end.
+// RegradeAllSizes and RegenerateSize expect BusyMode 4 and no command in
+// progress, and do nothing below a journaled layer, without sizes, or (the
+// latter) for a size outside 1..SizeCount.
+//   RegradeAllSizes    the CurrentLayer in every size of the UsedSizeList,
+//                      each drawn in pen colour size + 1
+//   RegenerateSize     the CurrentLayer in `size`, drawn in its own colours
+//   GradeCurrentLayer  RegradeAllSizes as the user's action: the help of its
+//                      menu code in help mode, nothing while busy, the
+//                      "Time:" box when the grade window's TimeChk is ticked
+//   GradeAllLayers     likewise for every journaled layer in use; the
+//                      current layer and the undo counters come back
+void RegradeAllSizes(Program& p);
+void RegenerateSize(Program& p, int16_t size);
+void GradeCurrentLayer(Program& p);
 void GradeAllLayers(Program& p);
+// Gives the layer switch its regeneration (RegenerateSize).
+void RegisterEngineCalls(Program& p);
 
 }  // namespace tamsu::grading

@@ -123,6 +123,7 @@ void StartReplay(Program& p) {
   p.grading.ReplayCurrentObject = 0;
   p.grading.GradeSaveSlots[3] = 0;
   p.messages.MessageAnswer = 0;
+  p.store.StoreFullWarned = 0;
   p.files.merge.MergeState = 0;
   p.files.merge.MergePointOffset = 0;
   p.files.merge.MergeObjectOffset = 0;
@@ -195,8 +196,12 @@ void Replay(Program& p, ReplayRun& run) {
       }
       if (!handler) continue;
       if (!handler(p, run, fields)) break;
+      // A store that filled (message 16 shown) ends the replay: what was
+      // built stays, nothing more is tried.
+      if (p.store.StoreFullWarned != 0) break;
       if (*code < 0) continue;
       if (!EndOfCommand(p, run)) break;
+      if (p.store.StoreFullWarned != 0) break;
     }
   } catch (const std::exception&) {
     // Every run-time failure of a record or a re-issued command.

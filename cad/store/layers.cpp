@@ -81,9 +81,8 @@ void SwitchLayer(Program& p, int16_t n, int16_t noRegenerate) {
     } busy(p);
     if (p.shell.UndoWindowOpen) LoadUndoList(p);
     if (p.shell.FormulaWindowOpen) LoadFormulaList(p);
-    // The layer's geometry for CurrentSize comes from replaying its journal,
-    // which the grading family does; until it is built the switch says so.
-    if (noRegenerate == 0) words::RefuseNotBuilt(p, "grading::RegenerateSize");
+    // The layer's geometry for CurrentSize comes from replaying its journal.
+    if (noRegenerate == 0 && lt.RegenerateSize) lt.RegenerateSize(p, p.sizeTable.CurrentSize);
     return;
   }
   RedrawBuffers(p);
@@ -200,6 +199,10 @@ void DrawLayerElements(Program& p, int16_t mode) {
 }
 
 void WriteTempMacHeader(Program& p) {
+  if (p.journals.TempMacHeld != 0) {
+    p.journals.TempMacPending = true;
+    return;
+  }
   const LayerTable& lt = p.layers;
   int16_t used[6];
   for (int16_t l = kFirstJournaledLayer; l <= kLastJournaledLayer; ++l)
@@ -210,5 +213,15 @@ void WriteTempMacHeader(Program& p) {
   w.Write(used[0], used[1], used[2], used[3], used[4], used[5]);
   w.Close();
 }
+
+void HoldTempMac(Program& p, int16_t hold) {
+  LayerJournals& j = p.journals;
+  j.TempMacHeld = hold;
+  if (hold != 0 || !j.TempMacPending) return;
+  j.TempMacPending = false;
+  WriteTempMacHeader(p);
+}
+
+void RegisterSizeRegenerator(Program& p, SizeRegenerator regenerate) { p.layers.RegenerateSize = regenerate; }
 
 }  // namespace tamsu::store

@@ -50,7 +50,12 @@ void WriteLayerMacroHeader(Program& p);
 // mode != 0 draws every element of the current layer (the drawers receive
 // mode as colour); mode 0 erases and deletes them all.
 void DrawLayerElements(Program& p, int16_t mode);
-// Rewrites Temp.Mac.
+// Rewrites Temp.Mac; while TempMacHeld only notes that it is due.
 void WriteTempMacHeader(Program& p);
+// 1 holds the rewrites of Temp.Mac; 0 ends the hold and writes it once if
+// one was held.
+void HoldTempMac(Program& p, int16_t hold);
+// Registers the regeneration the layer switch calls (see SizeRegenerator).
+void RegisterSizeRegenerator(Program& p, SizeRegenerator regenerate);
 
 }  // namespace tamsu::store

@@ -121,6 +121,11 @@ struct ElementStore {
   int16_t KeepPointNumbers = 0;          // version-4 drawings keep point numbers across an emptied list
 };
 
+// The regeneration of a journaled layer for a size, by journal replay
+// (grading's RegenerateSize), which the layer switch calls; registered at
+// start-up (RegisterSizeRegenerator).
+using SizeRegenerator = void (*)(Program& p, int16_t size);
+
 // The layer list tables, index 1..13, and the current layer.
 struct LayerTable {
   LayerArray LayerPointFirst;     // first element of the point list; 0 empty
@@ -132,6 +137,7 @@ struct LayerTable {
   LayerArray LayerCommandCount;   // commands recorded in the layer's journal
   LayerArray LayerInUse;          // 1 when the layer holds or held data its journal describes
   int16_t CurrentLayer = 1;       // 1..12
+  SizeRegenerator RegenerateSize = nullptr;  // see SizeRegenerator
 };
 
 // ---- Layer journals -------------------------------------------------------------
@@ -142,6 +148,11 @@ inline constexpr std::string_view kTempMacPath = "C:\\ProTamsu\\Temp\\Temp.Mac";
 struct LayerJournals {
   std::string LayerMacroPath;   // journal of the current journaled layer
   std::string SideJournalPath;  // the side journal, Layer0.Mac
+  // While a regrade rebuilds a layer size after size, Temp.Mac would be
+  // rewritten at every list begun or emptied; it is written once when the
+  // hold ends instead, with the state the regrade leaves.
+  int16_t TempMacHeld = 0;      // 1 while a regrade holds the rewrites
+  bool TempMacPending = false;  // a rewrite was held
 };
 
 // ---- Grade traces ---------------------------------------------------------------

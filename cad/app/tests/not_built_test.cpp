@@ -39,12 +39,6 @@ struct NotBuiltRow {
 
 // One row per refusing body, grouped by owner.
 const NotBuiltRow kNotBuilt[] = {
-    // grading: a layer switch onto a layer that holds data regenerates it.
-    {"grading::RegenerateSize",
-     [](Program& p) {
-       p.layers.LayerInUse[8] = 1;
-       tamsu::command::SelectLayer(p, 8, 0);
-     }},
     // plot: the mold output pass of a layer writes point triples.
     {"plot::WritePatternPointTriples",
      [](Program& p) {
@@ -52,7 +46,6 @@ const NotBuiltRow kNotBuilt[] = {
        p.plot.MoldOutputPass = 1;
        tamsu::store::DrawLayerElements(p, 1);
      }},
-    {"grading::GradeAllLayers", [](Program& p) { tamsu::grading::GradeAllLayers(p); }},
     {"grading::PickSizeGridCell", [](Program& p) { tamsu::grading::PickSizeGridCell(p); }},
     {"command::ShowCommandHelp", [](Program& p) { tamsu::command::ShowCommandHelp(p); }},
     {"command::ShowMenuCodeHelp", [](Program& p) { tamsu::command::ShowMenuCodeHelp(p, 9999); }},

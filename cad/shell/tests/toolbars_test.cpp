@@ -70,12 +70,14 @@ TEST_F(ToolbarsTest, EveryCommandToolbarButtonOpensItsCodeOrRunsItsRoutine) {
   }
   // Routines whose owners are not built say so.
   const struct { int16_t button; const char* refused; } kRoutines[] = {
-      {5, "files::OpenGraphFile"}, {13, "grading::GradeAllLayers"}, {38, "shell::UndoLastCommand"},
+      {5, "files::OpenGraphFile"}, {38, "shell::UndoLastCommand"},
   };
   for (const auto& c : kRoutines) {
     t.windows.ExpectMessage(1, c.refused);
     Cmmd(c.button);
   }
+  Cmmd(13);  // grades all layers: with no layer drawn on, nothing to replay and nothing asked
+  EXPECT_EQ(p.command.BusyMode, 0);
   Cmmd(6);  // an empty drawing is not saved: nothing is asked
   EXPECT_FALSE(Main().Get("CmmdToolbar").Button(39).enabled);  // nothing to redo
 }

@@ -64,24 +64,17 @@ RecordingDrawer* RecordingDrawer::current = nullptr;
 
 struct Layers : StoreFixture {
   RecordingDrawer drawer;
-  // A regeneration asked of the grading family shows its not-built message
-  // naming it; the busy mode it ran in is kept.
+  // The regeneration the grading family registers, standing in: it notes
+  // the busy mode it ran under and the size, and fails when asked to.
   std::vector<int16_t> regenerated;
+  std::vector<int16_t> regeneratedSizes;
   bool regenerationFails = false;
-  // The regeneration's refusal stands for the regeneration: it notes the busy
-  // mode it ran under and fails when asked to.
-  struct Regeneration : tamsu::words::MessageRecorder {
-    explicit Regeneration(Layers& f) : f(f) {}
-    int16_t Shown(int16_t n, std::string_view what) override {
-      f.messages.push_back(n);
-      if (n == tamsu::words::kMsgNotBuilt && what == "grading::RegenerateSize") {
-        f.regenerated.push_back(f.p.command.BusyMode);
-        if (f.regenerationFails) throw vb::Error(53, "File not found");
-      }
-      return 0;
-    }
-    Layers& f;
-  } regeneration{*this};
+  static Layers* current;
+  static void Regenerate(tamsu::Program& q, int16_t size) {
+    current->regenerated.push_back(q.command.BusyMode);
+    current->regeneratedSizes.push_back(size);
+    if (current->regenerationFails) throw vb::Error(53, "File not found");
+  }
   // The command engine cancels a command in progress: a step that was
   // current before the switch is gone after it.
   void CommandInProgress() {
@@ -91,7 +84,8 @@ struct Layers : StoreFixture {
   bool Cancelled() const { return p.command.record.StepCount == 0; }
   void SetUp() override {
     StoreFixture::SetUp();
-    p.messages.Recorder = &regeneration;
+    current = this;
+    tamsu::store::RegisterSizeRegenerator(p, Regenerate);
     drawer.Attach(p);
     p.shell.layout.BackgroundColour = 0;
     p.shell.layout.GeometryColour = 16777215;
@@ -103,6 +97,8 @@ struct Layers : StoreFixture {
   }
   void WriteSide(const std::string& text) { std::ofstream(temp / "Layer0.Mac", std::ios::binary) << text; }
 };
+
+Layers* Layers::current = nullptr;
 
 TEST_F(Layers, NewJournaledLayerGetsTheSevenOpeningLines) {
   std::ofstream(temp / "Layer9.Mac") << "old journal\r\n";
@@ -149,6 +145,7 @@ TEST_F(Layers, LayerWithDataIsRegeneratedNotRewritten) {
   tamsu::command::SelectLayer(p, 2, 0);
   tamsu::command::SelectLayer(p, 8, 1);  // no regeneration asked
   EXPECT_EQ(regenerated, std::vector<int16_t>{4});  // asked once, while busy regenerating
+  EXPECT_EQ(regeneratedSizes, std::vector<int16_t>{3});  // for the current size
   EXPECT_EQ(Read("Layer8.Mac"), "kept\r\n");
   EXPECT_EQ(p.command.BusyMode, 0);
 }

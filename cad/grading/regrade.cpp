@@ -1,0 +1,235 @@
+// cad/grading: regrading over sizes and layers (grading.h). A layer's
+// geometry for a size is never stored as drawn: it is rebuilt by replaying
+// the layer's journal with that size's values in force, and each size's
+// result is kept in the size geometry cache so that showing it again needs
+// no replay. The store always ends holding the BaseSize.
+#include <chrono>
+#include <string>
+
+#include "cad/command/command.h"
+#include "cad/command/help.h"
+#include "cad/command/journal.h"
+#include "cad/geomutil/view_scale.h"
+#include "cad/grading/grading.h"
+#include "cad/grading/replay.h"
+#include "cad/grading/size_table.h"
+#include "cad/program.h"
+#include "cad/store/journal_file.h"
+#include "cad/store/layers.h"
+#include "cad/store/size_cache.h"
+#include "cad/words/form_words.h"
+#include "cad/words/messages.h"
+#include "cad/words/popups.h"
+#include "cad/words/words.h"
+#include "common/vb_error.h"
+#include "common/vb_number.h"
+#include "platform/services.h"
+#include "platform/ui_dialogs.h"
+#include "platform/ui_model.h"
+
+namespace tamsu::grading {
+
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr int16_t kStatusWordGroup = 5;  // the grade dialog's group of the "File" words
+constexpr int16_t kWordGradingLayer = 340, kWordGradingAllLayers = 342, kWordGradingDone = 344;
+constexpr int16_t kWordSizeBefore = 370, kWordSizeAfter = 371;            // around the size being graded
+constexpr int16_t kWordRegeneratedBefore = 373, kWordRegeneratedAfter = 374;  // around a regenerated size
+constexpr int16_t kHelpGradeLayer = 1507, kHelpGradeAllLayers = 1508;
+
+// One word of the "File" word file; empty when the file or record is missing.
+std::string FileWord(Program& p, int16_t n) {
+  words::LoadFileFormWords(p, kStatusWordGroup, n);
+  try {
+    words::WordFileScope file(p, p.settings.EnglishWords, words::kDomainFile, words::MissingWordFile::ReadsEmpty);
+    return words::ReadWordRecord(p, n);
+  } catch (const vb::Error&) {
+    return {};
+  }
+}
+
+// The first panel of the main window's status bar.
+void ShowStatus(Program& p, const std::string& text) {
+  if (ui::Control* op = geomutil::MainWindowControl(p, "OpMess")) op->Panel(1).text = text;
+}
+
+void ShowSizeStatus(Program& p, int16_t before, int16_t after) {
+  ShowStatus(p, FileWord(p, before) + SizeName(p, p.sizeTable.CurrentSize) + FileWord(p, after));
+}
+
+// Lets the grade dialog's stop and step choices reach the replay.
+void LetEventsRun(Program& p) {
+  if (p.os) ui::DoEvents(p.os->windows);
+}
+
+// Rebuilds the CurrentLayer for the CurrentSize from its journal, with
+// journaling suspended; Temp.Mac is written once the regrade ends.
+void ReplayCurrentSize(Program& p) {
+  auto& c = p.command;
+  c.ReplayState = {c.JournalLayer, c.JournalLayer};
+  c.JournalLayer = c.MacroLayer = 0;
+  ReplayLayerMacro(p);
+  c.ReplayState = {0, 0};
+  c.JournalLayer = c.MacroLayer = p.layers.CurrentLayer;
+}
+
+bool LayerInUse(const Program& p, int16_t l) {
+  const auto& lt = p.layers;
+  return lt.LayerInUse[l] == 1 || lt.LayerPointFirst[l] != 0 || lt.LayerObjectFirst[l] != 0;
+}
+
+void AppendRecord(Program& p, const store::JournalLine& line) {
+  if (p.command.MacroLayer <= 6) return;
+  try {
+    store::AppendJournalLines(p, store::kLayerJournalFile, {line.text()});
+  } catch (const vb::Error& e) {
+    words::ShowMessage(p, 1000, e.description);
+  }
+}
+
+// The store goes back to the BaseSize and the journal gets the state
+// records that bring a later replay of it to the state the program is in.
+void ReturnToBaseSize(Program& p) {
+  auto& t = p.sizeTable;
+  auto& c = p.command;
+  auto& g = p.grading;
+  t.CurrentSize = t.BaseSize;
+  t.CurrentSizePosition = t.BaseSize >= 1 && t.BaseSize <= kMaxSizes ? t.UsedSizePosition[t.BaseSize - 1] : int16_t{0};
+  store::SwapSizeGeometry(p, 0);
+  store::HoldTempMac(p, 0);
+  c.BusyMode = command::kBusyNone;
+  if (c.AutoCurveJournaled == 2) {
+    command::WriteJournalValueRecord(p, -71, 0);
+    c.AutoCurveJournaled = 0;
+  }
+  if (g.ReplaySelectionCount != 0) {
+    p.workspace.Selection.Count = g.ReplaySelectionCount;
+    command::CancelCommand(p);
+  }
+  if (g.ReplayCurrentObject != 0) {
+    p.store.CurrentObject = g.ReplayCurrentObject;
+    command::CancelCommand(p);
+  }
+  c.BusyMode = command::kBusyReplay;
+  if (p.files.GraphFileVersion == 4) command::WriteJournalValueRecord(p, -1002, 6);
+  auto& m = p.files.merge;
+  if (m.MergeState != 0) {
+    m.MergeState = m.MergePointOffset = m.MergeObjectOffset = 0;
+    if (LayerInUse(p, p.layers.CurrentLayer)) AppendRecord(p, store::JournalLine().Int(-1001).Int(0).Int(0));
+  }
+}
+
+// The elapsed seconds of a user's grading run, from a clock that no change
+// of the time of day moves.
+using Clock = std::chrono::steady_clock;
+
+bool TimeSwitchTicked(Program& p) {
+  if (!p.os) return false;
+  ui::Form* f = ui::FindForm(p.os->windows, "GradeFrm");
+  ui::Control* box = f ? f->Find("TimeChk") : nullptr;
+  return box && box->value != 0;
+}
+
+void ShowElapsedTime(Program& p, Clock::time_point start) {
+  const float seconds = std::chrono::duration<float>(Clock::now() - start).count();
+  words::ShowPopupWindow(p, -999);
+  p.os->dialogs.MessageBox("Time:" + vb::CStr(seconds), ui::kOkOnly, "");
+  words::ShowPopupWindow(p, 0);
+}
+
+// The frame of the two user actions; `grade` runs with BusyMode 4.
+template <typename Grade>
+void RunGrading(Program& p, int16_t help, int16_t startWord, Grade grade) {
+  auto& c = p.command;
+  if (c.HelpWindowVisible) {
+    command::ShowMenuCodeHelp(p, help);
+    return;
+  }
+  if (c.BusyMode != command::kBusyNone) return;
+  const bool timed = TimeSwitchTicked(p);
+  const Clock::time_point start = Clock::now();
+  ShowStatus(p, FileWord(p, startWord));
+  LetEventsRun(p);
+  grade();
+  ShowStatus(p, FileWord(p, kWordGradingDone));
+  LetEventsRun(p);
+  if (timed && TimeSwitchTicked(p)) ShowElapsedTime(p, start);
+}
+
+void GradeLayer(Program& p) {
+  p.command.BusyMode = command::kBusyReplay;
+  RegradeAllSizes(p);
+  p.command.BusyMode = command::kBusyNone;
+}
+
+}  // namespace
+
+void RegradeAllSizes(Program& p) {
+  auto& t = p.sizeTable;
+  if (p.command.MacroLayer < 7 || t.SizeCount == 0) return;
+  store::HoldTempMac(p, 1);
+  BuildUsedSizeList(p);
+  p.shell.ShownGradedSize = 0;
+  store::SwapSizeGeometry(p, 1);
+  for (int16_t i = 1; i <= t.UsedSizeCount; ++i) {
+    t.CurrentSizePosition = i;
+    t.CurrentSize = t.UsedSizeList[static_cast<size_t>(i - 1)];
+    ShowSizeStatus(p, kWordSizeBefore, kWordSizeAfter);
+    LetEventsRun(p);
+    store::SwapSizeGeometry(p, 0);
+    store::DrawLayerElements(p, 0);
+    LetEventsRun(p);
+    ReplayCurrentSize(p);
+    store::SwapSizeGeometry(p, 1);
+    store::DrawLayerElements(p, static_cast<int16_t>(t.CurrentSize + 1));
+  }
+  ReturnToBaseSize(p);
+  ShowStatus(p, FileWord(p, kWordGradingDone));
+}
+
+void RegenerateSize(Program& p, int16_t size) {
+  auto& t = p.sizeTable;
+  if (p.command.MacroLayer < 7 || t.SizeCount == 0 || size < 1 || size > t.SizeCount) return;
+  store::HoldTempMac(p, 1);
+  p.shell.ShownGradedSize = 0;
+  LetEventsRun(p);
+  store::SwapSizeGeometry(p, 1);
+  t.CurrentSize = size;
+  t.CurrentSizePosition = t.UsedSizePosition[static_cast<size_t>(size - 1)];
+  ShowSizeStatus(p, kWordSizeBefore, kWordSizeAfter);
+  store::SwapSizeGeometry(p, 0);
+  const int16_t trace = p.traces.GradeTraceMode;
+  p.traces.GradeTraceMode = 0;
+  store::DrawLayerElements(p, 0);
+  p.traces.GradeTraceMode = trace;
+  LetEventsRun(p);
+  ReplayCurrentSize(p);
+  store::SwapSizeGeometry(p, 1);
+  store::DrawLayerElements(p, -1);
+  ShowSizeStatus(p, kWordRegeneratedBefore, kWordRegeneratedAfter);
+  ReturnToBaseSize(p);
+}
+
+void GradeCurrentLayer(Program& p) {
+  RunGrading(p, kHelpGradeLayer, kWordGradingLayer, [&p] { GradeLayer(p); });
+}
+
+void GradeAllLayers(Program& p) {
+  RunGrading(p, kHelpGradeAllLayers, kWordGradingAllLayers, [&p] {
+    const int16_t remembered = p.layers.CurrentLayer;
+    SaveRestoreUndoCounters(p, 0);
+    for (int16_t l = store::kFirstJournaledLayer; l <= store::kLastJournaledLayer; ++l) {
+      if (!LayerInUse(p, l)) continue;
+      command::SelectLayer(p, l, 1);
+      GradeLayer(p);
+    }
+    if (remembered != p.layers.CurrentLayer) command::SelectLayer(p, remembered, 0);
+    SaveRestoreUndoCounters(p, 1);
+  });
+}
+
+void RegisterEngineCalls(Program& p) { store::RegisterSizeRegenerator(p, RegenerateSize); }
+
+}  // namespace tamsu::grading
