@@ -1,0 +1,199 @@
+// Regrading by journal replay: two layers drawn through the palettes are
+// graded over five sizes and each size's kept copy follows the size table;
+// the store, the current layer and the undo counters come back to where the
+// user was, and the journals are not written.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/drafting/palettes.h"
+#include "cad/drafting/tests/drafting_fixture.h"
+#include "cad/grading/grading.h"
+#include "cad/grading/replay.h"
+#include "cad/store/size_cache.h"
+#include "cad/store/store_debug.h"
+
+namespace tamsu::grading {
+namespace {
+
+namespace ui = platform::ui;
+
+struct RegradeTest : drafting::testing::DraftingTest {
+  void SetUp() override {
+    DraftingTest::SetUp();
+    RegisterReplayRecords(p);
+    RegisterEngineCalls(p);
+    ui::FindForm(t.ui, geomutil::kMainWindow)->Add(ui::Kind::StatusBar, "OpMess").panels.resize(1);
+    // Code 1 marks the sizes in use; A and B are the measurements.
+    auto& s = p.sizeTable;
+    s.SizeCount = 5;
+    s.CodeCount = 3;
+    s.SizeNames = {"XS", "S", "M", "L", "XL"};
+    s.CodeNames = {"*Use", "A", "B"};
+    for (int16_t z = 1; z <= 5; ++z) {
+      s.Value(1, z) = 1;
+      s.Value(2, z) = 10.0f * z;
+      s.Value(3, z) = 0.5f * z;
+    }
+    s.CurrentSize = s.BaseSize = 3;
+    p.sizeCache.VirtualData = 1;
+  }
+
+  void Point(std::string_view typed) {
+    drafting::PressPaletteButton(p, "PtFrm", "Absolute");
+    run.Type(typed);
+    command::ClearCommand(p);
+  }
+
+  // Layer 8 holds a point at (A, B), layer 9 one at (A + 2, 0); layer 9 is
+  // current.
+  void DrawTwoLayers() {
+    Point("A,B");
+    command::SelectLayer(p, 9, 0);
+    Point("A+2,0");
+  }
+
+  // The first point of `layer` as its copy of `size` holds it; the store is
+  // given back its base size afterwards.
+  std::pair<float, float> KeptPoint(int16_t layer, int16_t size) {
+    auto& l = p.layers;
+    const int16_t current = l.CurrentLayer;
+    l.CurrentLayer = layer;
+    p.sizeTable.CurrentSize = size;
+    store::SwapSizeGeometry(p, 0);
+    const int16_t e = l.LayerPointFirst[layer];
+    std::pair<float, float> xy{e ? p.store.ElemX[e] : -1.0f, e ? p.store.ElemY[e] : -1.0f};
+    p.sizeTable.CurrentSize = p.sizeTable.BaseSize;
+    store::SwapSizeGeometry(p, 0);
+    l.CurrentLayer = current;
+    return xy;
+  }
+};
+
+TEST_F(RegradeTest, TwoLayersFollowTheCodeValuesInEverySize) {
+  DrawTwoLayers();
+  const std::vector<std::string> journal8 = [&] {
+    p.layers.CurrentLayer = 8;
+    auto j = run.Journal();
+    p.layers.CurrentLayer = 9;
+    return j;
+  }();
+  const std::vector<std::string> journal9 = run.Journal();
+  const std::string base = store::DumpStore(p);
+  auto& g = p.grading;
+  g.UndoTarget = 4, g.RetrieveBase = 2, g.RetrieveAvailable = 1;
+  messages.clear();
+
+  GradeAllLayers(p);
+
+  EXPECT_EQ(messages, std::vector<int16_t>{});
+  const struct {
+    int16_t size;
+    float x8, y8, x9;
+  } kSizes[] = {{1, 10, 0.5f, 12}, {2, 20, 1, 22}, {3, 30, 1.5f, 32}, {4, 40, 2, 42}, {5, 50, 2.5f, 52}};
+  for (const auto& c : kSizes) {
+    EXPECT_EQ(KeptPoint(8, c.size), std::make_pair(c.x8, c.y8)) << c.size;
+    EXPECT_EQ(KeptPoint(9, c.size), std::make_pair(c.x9, 0.0f)) << c.size;
+  }
+  // Back where the user was: the base size in the store, layer 9 current,
+  // the undo counters the layer switches cleared.
+  EXPECT_EQ(p.sizeTable.CurrentSize, 3);
+  EXPECT_EQ(p.layers.CurrentLayer, 9);
+  EXPECT_EQ(store::DumpStore(p), base);
+  EXPECT_EQ(g.UndoTarget, 4);
+  EXPECT_EQ(g.RetrieveBase, 2);
+  EXPECT_EQ(g.RetrieveAvailable, 1);
+  EXPECT_EQ(p.command.BusyMode, 0);
+  EXPECT_EQ(p.command.MacroLayer, 9);
+  EXPECT_EQ(run.Journal(), journal9);
+  p.layers.CurrentLayer = 8;
+  EXPECT_EQ(run.Journal(), journal8);
+  p.layers.CurrentLayer = 9;
+  EXPECT_EQ(Read("Temp.Mac").substr(Read("Temp.Mac").rfind('\n', Read("Temp.Mac").size() - 3) + 1),
+            "0,1,1,0,0,0\r\n");
+}
+
+TEST_F(RegradeTest, UseCodeOptionSkipsTheSizesNotMarked) {
+  DrawTwoLayers();
+  auto& s = p.sizeTable;
+  s.Value(1, 2) = s.Value(1, 4) = 0;
+  s.UseCodeOption = 1;
+  GradeAllLayers(p);
+  for (int16_t layer : {int16_t{8}, int16_t{9}})
+    for (int16_t size = 1; size <= 5; ++size)
+      EXPECT_EQ(store::CacheSlot(p, size, layer).Cached != 0, size != 2 && size != 4) << layer << " " << size;
+  EXPECT_EQ(KeptPoint(8, 5), std::make_pair(50.0f, 2.5f));
+}
+
+TEST_F(RegradeTest, RegenerateSizeRebuildsOneSizeAndReturnsToTheBase) {
+  DrawTwoLayers();
+  const std::string base = store::DumpStore(p);
+  const std::vector<std::string> journal = run.Journal();
+  p.command.BusyMode = command::kBusyReplay;
+  // Sizes outside the table change nothing, not even the status panel.
+  ui::Control& op = ui::FindForm(t.ui, geomutil::kMainWindow)->Get("OpMess");
+  op.Panel(1).text = "before";
+  for (int16_t size : {int16_t{0}, int16_t{6}}) RegenerateSize(p, size);
+  EXPECT_EQ(op.Panel(1).text, "before");
+  EXPECT_EQ(store::CacheSlot(p, 4, 9).Cached, 0);
+  RegenerateSize(p, 4);
+  p.command.BusyMode = command::kBusyNone;
+  EXPECT_EQ(KeptPoint(9, 4), std::make_pair(42.0f, 0.0f));
+  EXPECT_EQ(store::CacheSlot(p, 5, 9).Cached, 0);  // no other size
+  EXPECT_EQ(op.Panel(1).text, "L");                  // words 373 and 374 around the size's name
+  EXPECT_EQ(p.sizeTable.CurrentSize, 3);
+  EXPECT_EQ(store::DumpStore(p), base);
+  EXPECT_EQ(run.Journal(), journal);
+}
+
+// Switching back onto a layer with data regenerates its current size.
+TEST_F(RegradeTest, TheLayerSwitchRegeneratesTheCurrentSize) {
+  DrawTwoLayers();
+  p.sizeTable.Value(2, 3) = 70;  // the base size's A changed since it was drawn
+  command::SelectLayer(p, 8, 0);
+  EXPECT_EQ(p.store.ElemX[p.layers.LayerPointFirst[8]], 70.0f);
+}
+
+// The state a later replay must reach is appended to the journal: a drawing
+// of the old layout gets the switch to the current one, a merge the journal
+// left open its close, each once.
+TEST_F(RegradeTest, StateRecordsAreAppendedAfterARegrade) {
+  DrawTwoLayers();
+  std::ofstream(temp / "Layer9.Mac", std::ios::binary | std::ios::app) << "-1000,0,0\r\n";
+  const std::vector<std::string> before = run.Journal();
+  p.files.GraphFileVersion = 4;
+  GradeCurrentLayer(p);
+  std::vector<std::string> expected = before;
+  for (const char* line : {"-1002,6", "-1001,0,0"}) expected.push_back(line);
+  EXPECT_EQ(run.Journal(), expected);
+  EXPECT_EQ(p.files.merge.MergeState, 0);
+  GradeCurrentLayer(p);  // the journal now leaves the current layout and no merge
+  EXPECT_EQ(run.Journal(), expected);
+}
+
+TEST_F(RegradeTest, BusyOrHelpModeGradesNothing) {
+  DrawTwoLayers();
+  p.command.BusyMode = 1;
+  GradeAllLayers(p);
+  EXPECT_EQ(store::CacheSlot(p, 1, 9).Cached, 0);
+  p.command.BusyMode = 0;
+  p.command.HelpWindowVisible = true;
+  GradeCurrentLayer(p);
+  EXPECT_EQ(store::CacheSlot(p, 1, 9).Cached, 0);
+  EXPECT_EQ(messages, std::vector<int16_t>{135});  // the help, not built yet
+}
+
+TEST_F(RegradeTest, TheTimeBoxShowsWhenTheTimeSwitchIsTicked) {
+  DrawTwoLayers();
+  ui::Register(t.ui, "GradeFrm", [](ui::Form& f) { f.Add(ui::Kind::CheckBox, "TimeChk").value = 1; });
+  ui::Load(t.ui, "GradeFrm");
+  t.windows.ExpectMessage(1, "Time:");
+  GradeCurrentLayer(p);
+}
+
+}  // namespace
+}  // namespace tamsu::grading
