@@ -81,6 +81,9 @@ bool EndOfCommand(Program& p, ReplayRun& run) {
   if (r.StepCount != r.CurrentStep || run.SequenceNumber == 0) return true;
   if (!run.Skipping && p.messages.MessageAnswer != -1) {
     command::ExecuteCommand(p);
+    // A store that filled (message 16 shown) ends the replay: what was
+    // built stays, nothing more is tried.
+    if (p.store.StoreFullWarned != 0) return false;
     if (r.CommandDone == 0) {
       words::ShowMessage(p, kMsgCommandWithoutEffect);
       if (p.messages.MessageAnswer != platform::ui::kAnswerYes) return false;
@@ -196,12 +199,8 @@ void Replay(Program& p, ReplayRun& run) {
       }
       if (!handler) continue;
       if (!handler(p, run, fields)) break;
-      // A store that filled (message 16 shown) ends the replay: what was
-      // built stays, nothing more is tried.
-      if (p.store.StoreFullWarned != 0) break;
       if (*code < 0) continue;
       if (!EndOfCommand(p, run)) break;
-      if (p.store.StoreFullWarned != 0) break;
     }
   } catch (const std::exception&) {
     // Every run-time failure of a record or a re-issued command.

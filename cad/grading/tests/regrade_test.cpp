@@ -175,6 +175,40 @@ TEST_F(RegradeTest, StateRecordsAreAppendedAfterARegrade) {
   EXPECT_EQ(run.Journal(), expected);
 }
 
+// Bounds mode keeps every size in the one store: a size is rebuilt after its
+// old elements are freed, and a store that fills ends that size's replay
+// with message 16 while the base size stays whole.
+TEST_F(RegradeTest, BoundsModeEndsASizeWhenTheStoreFills) {
+  p.sizeCache.VirtualData = 0;
+  command::SelectLayer(p, 9, 0);
+  drafting::PressPaletteButton(p, "PtFrm", "Absolute");
+  for (std::string_view typed : {"A,B", "A,0", "0,B"}) run.Type(typed);
+  command::ClearCommand(p);
+  p.layers.LayerInUse[9] = 1;  // as the replay marks a layer with commands
+  const std::string base = store::DumpStore(p);
+  GradeCurrentLayer(p);
+  EXPECT_EQ(messages, std::vector<int16_t>{});
+  EXPECT_EQ(store::DumpStore(p), base);  // every size graded in the store, the base size's bounds loaded
+  // Room for seven more points: sizes 1 and 2 take six, the base size
+  // frees its three before it takes them again, size 4 fills the store.
+  p.store.FreeElementCount = store::kFreeCountFloor + 7;
+  store::SwapSizeGeometry(p, 1);
+  for (int16_t size : {int16_t{1}, int16_t{2}, int16_t{4}, int16_t{5}}) {
+    p.sizeTable.CurrentSize = size;
+    store::SwapSizeGeometry(p, 0);
+    store::DrawLayerElements(p, 0);  // sizes no longer shown: their points freed
+    store::SwapSizeGeometry(p, 1);
+  }
+  p.sizeTable.CurrentSize = 3;
+  store::SwapSizeGeometry(p, 0);
+  p.store.FreeElementCount = store::kFreeCountFloor + 7;
+  GradeCurrentLayer(p);
+  EXPECT_EQ(messages, (std::vector<int16_t>{16, 16}));  // sizes 4 and 5, once each
+  EXPECT_EQ(store::DumpStore(p), base);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 3);
+  EXPECT_EQ(KeptPoint(9, 2), std::make_pair(20.0f, 1.0f));
+}
+
 TEST_F(RegradeTest, BusyOrHelpModeGradesNothing) {
   DrawTwoLayers();
   p.command.BusyMode = 1;
