@@ -75,6 +75,14 @@ void ReplayCurrentSize(Program& p) {
   c.JournalLayer = c.MacroLayer = p.layers.CurrentLayer;
 }
 
+// Holds the rewrites of Temp.Mac for one regrade; a fault that ends the
+// regrade early ends the hold too, so the next rewrite is not lost.
+struct TempMacHold {
+  Program& p;
+  explicit TempMacHold(Program& q) : p(q) { store::HoldTempMac(p, 1); }
+  ~TempMacHold() { p.journals.TempMacHeld = 0; }
+};
+
 bool LayerInUse(const Program& p, int16_t l) {
   const auto& lt = p.layers;
   return lt.LayerInUse[l] == 1 || lt.LayerPointFirst[l] != 0 || lt.LayerObjectFirst[l] != 0;
@@ -169,7 +177,7 @@ void GradeLayer(Program& p) {
 void RegradeAllSizes(Program& p) {
   auto& t = p.sizeTable;
   if (p.command.MacroLayer < 7 || t.SizeCount == 0) return;
-  store::HoldTempMac(p, 1);
+  TempMacHold hold(p);
   BuildUsedSizeList(p);
   p.shell.ShownGradedSize = 0;
   store::SwapSizeGeometry(p, 1);
@@ -192,7 +200,7 @@ void RegradeAllSizes(Program& p) {
 void RegenerateSize(Program& p, int16_t size) {
   auto& t = p.sizeTable;
   if (p.command.MacroLayer < 7 || t.SizeCount == 0 || size < 1 || size > t.SizeCount) return;
-  store::HoldTempMac(p, 1);
+  TempMacHold hold(p);
   p.shell.ShownGradedSize = 0;
   LetEventsRun(p);
   store::SwapSizeGeometry(p, 1);
