@@ -153,6 +153,42 @@ int16_t AppendRestored(Program& p, int16_t anchor, int16_t& first) {
   return e;
 }
 
+// The vertex of the layer's objects with this number and type; 0 none.
+int16_t FindVertexByNumber(const ElementStore& s, const LayerTable& lt, int16_t l, int16_t number, int16_t type) {
+  int16_t found = 0;
+  ForEachObject(s, lt, l, [&](int16_t h) {
+    for (int16_t e = ServiceElement(s, h, 4); !found && e != ObjectEnd(s, h);) {
+      e = s.ElemNext[e];
+      if (s.ElemNumber[e] == number && s.ElemType[e] == type) found = e;
+    }
+  });
+  return found;
+}
+
+// The chain buffer names its run by element ids, which a restore gives
+// anew: an end in the layer is found again by its number, else it is 0.
+struct ChainEnd {
+  int16_t number = 0, type = 0;
+  bool inLayer = false;
+};
+ChainEnd NoteChainEnd(const ElementStore& s, const LayerTable& lt, int16_t l, int16_t e) {
+  ChainEnd end;
+  if (e == 0) return end;
+  ForEachObject(s, lt, l, [&](int16_t h) {
+    for (int16_t v = h; !end.inLayer; v = s.ElemNext[v]) {
+      if (v == e) end.inLayer = true;
+      if (v == ObjectEnd(s, h)) break;
+    }
+  });
+  end.number = s.ElemNumber[e];
+  end.type = s.ElemType[e];
+  return end;
+}
+void FindChainEnd(const ElementStore& s, const LayerTable& lt, int16_t l, const ChainEnd& end, int16_t& e) {
+  if (!end.inLayer) return;
+  e = end.number != 0 ? FindVertexByNumber(s, lt, l, end.number, end.type) : int16_t{0};
+}
+
 void RestorePool(Program& p, const SizeCacheSlot& sl, int16_t size, int16_t l) {
   SizeGeometryCache& c = p.sizeCache;
   ElementStore& s = p.store;
@@ -160,6 +196,9 @@ void RestorePool(Program& p, const SizeCacheSlot& sl, int16_t size, int16_t l) {
   if (c.CachedLayer == l && c.CachedSize == size) return;
   c.CachedLayer = l;
   c.CachedSize = size;
+  ChainBuffer& chain = p.work.Chain;
+  const ChainEnd chainFirst = NoteChainEnd(s, lt, l, chain.ChainFirstElement);
+  const ChainEnd chainLast = NoteChainEnd(s, lt, l, chain.ChainLastElement);
 
   while (lt.LayerPointFirst[l] != 0) DeletePoint(p, lt.LayerPointFirst[l]);
   while (lt.LayerObjectFirst[l] != 0) DeleteObject(p, lt.LayerObjectFirst[l]);
@@ -247,6 +286,8 @@ void RestorePool(Program& p, const SizeCacheSlot& sl, int16_t size, int16_t l) {
       r = c.Pool[static_cast<size_t>(r)].Next;
     }
   }
+  FindChainEnd(s, lt, l, chainFirst, chain.ChainFirstElement);
+  FindChainEnd(s, lt, l, chainLast, chain.ChainLastElement);
   if (begunList) WriteTempMacHeader(p);
 }
 

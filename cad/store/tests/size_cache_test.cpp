@@ -216,3 +216,36 @@ TEST_F(Cache, BoundsSlotReadInPoolModeRestoresNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A restore gives the layer's elements new ids: the chain buffer's run ends
+// that were in the layer are found again by their numbers in the copy
+// restored, and are 0 where the copy has none.
+TEST_F(Cache, ChainEndsAreFoundAgainByNumberAfterARestore) {
+  Fill(10);
+  Save(1);
+  Restore(2);
+  Fill(20);
+  Save(2);
+  Restore(1);
+  auto& s = p.store;
+  const int16_t h = p.layers.LayerObjectFirst[7];
+  const int16_t first = s.ElemNext[ServiceElement(s, h, 4)], last = ObjectEnd(s, h);
+  ASSERT_NE(s.ElemNumber[first], 0);
+  auto& chain = p.work.Chain;
+  chain.ChainFirstElement = first;
+  chain.ChainLastElement = last;
+  const int16_t firstNumber = s.ElemNumber[first], lastNumber = s.ElemNumber[last];
+  Restore(2);
+  ASSERT_NE(chain.ChainFirstElement, 0);
+  EXPECT_EQ(s.ElemNumber[chain.ChainFirstElement], firstNumber);
+  EXPECT_EQ(s.ElemX[chain.ChainFirstElement], 20.0f);
+  EXPECT_EQ(s.ElemNumber[chain.ChainLastElement], lastNumber);
+  EXPECT_EQ(s.ElemType[chain.ChainLastElement], ElemSymbolVertex);
+  Restore(3);  // never saved: nothing to find
+  EXPECT_EQ(chain.ChainFirstElement, 0);
+  EXPECT_EQ(chain.ChainLastElement, 0);
+}
+
+}  // namespace
