@@ -92,10 +92,15 @@ Split SplitJournal(const std::vector<std::string>& lines, int32_t target, int32_
         newerMode = line;
       }
     }
-    if (version) s.cut.push_back(line);
     std::vector<std::string>& to = (s.cutting || (c >= target && n >= ordinal)) ? s.cut : s.kept;
     if (&to == &s.cut) s.cutting = true;
-    if (&to == &s.kept || !version) to.push_back(line);
+    // A version line goes with the cut and stays in force for what is kept.
+    if (version) {
+      s.cut.push_back(line);
+      s.kept.push_back(line);
+    } else {
+      to.push_back(line);
+    }
     if (OpensBlock(line)) {
       // A digitized block moves as one.
       while (i + 1 < lines.size()) {
