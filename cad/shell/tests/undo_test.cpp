@@ -121,5 +121,47 @@ TEST_F(UndoTest, UndoLastDoesNothingOnALayerWithoutJournal) {
   EXPECT_EQ(p.layers.LayerCommandCount[8], 1);
 }
 
+TEST_F(UndoTest, DelPartCutsFromTheChosenCommandAndRetrieveAppendsTheSavedCutRenumbered) {
+  for (int k = 1; k <= 5; ++k) DrawPoint(k);
+  const std::string five = Journal();
+  UndoByMenu();
+  ASSERT_TRUE(RedoOn());
+  ui::UserMenu(t.ui, Main().Menu("UndoPartMnu"));
+  ui::Form* f = ui::FindForm(t.ui, "UndoFrm");
+  ASSERT_TRUE(f && f->visible);
+  ui::Control& list = f->Get("CmmdName");
+  ASSERT_EQ(list.items.size(), 4u);
+  // Without "Save" the cut is dropped: nothing to retrieve.
+  ui::UserSelect(t.ui, list, 3);
+  ui::UserClick(t.ui, f->Get("DelPart"));
+  EXPECT_EQ(Count(), 3);
+  EXPECT_EQ(list.items.size(), 3u);
+  EXPECT_FALSE(RedoOn()) << "a cut ends the redo chain";
+  EXPECT_FALSE(f->Get("RetriUndo").enabled);
+  // With "Save" the cut from command 2 on waits for "Retrieve".
+  ui::UserClick(t.ui, f->Get("UndoSave"));
+  ASSERT_EQ(p.shell.UndoSaveOption, 1);
+  ui::UserSelect(t.ui, list, 1);
+  ui::UserClick(t.ui, f->Get("DelPart"));
+  EXPECT_EQ(Count(), 1);
+  EXPECT_EQ(Points(), 1);
+  EXPECT_TRUE(f->Get("RetriUndo").enabled);
+  DrawPoint(9);  // command 2 now
+  t.windows.ExpectMessage(ui::kAnswerNo);  // message 100 answered No: nothing
+  ui::UserClick(t.ui, f->Get("RetriUndo"));
+  EXPECT_EQ(Count(), 2);
+  t.windows.ExpectMessage(ui::kAnswerYes);
+  ui::UserClick(t.ui, f->Get("RetriUndo"));
+  EXPECT_EQ(Count(), 4) << "commands 2 and 3 come back as 3 and 4";
+  EXPECT_EQ(Points(), 4);
+  EXPECT_EQ(list.items.size(), 4u);
+  EXPECT_EQ(list.items[3].substr(0, 2), "4:");
+  EXPECT_FALSE(f->Get("RetriUndo").enabled);
+  EXPECT_NE(Journal(), five);
+  ui::UserClick(t.ui, f->Get("ExitDelPart"));
+  EXPECT_EQ(ui::FindForm(t.ui, "UndoFrm"), nullptr);
+  EXPECT_EQ(p.shell.UndoWindowOpen, 0);
+}
+
 }  // namespace
 }  // namespace shelltest
