@@ -66,7 +66,8 @@ void UndoLastCommand(Program& p) {
   const int16_t first = list.empty() ? int16_t{0} : GroupStart(list, list.size() - 1);
   if (first != 0) {
     grading::GradingState& g = p.grading;
-    const grading::GradingState before = g;
+    const int16_t depth = g.RedoDepth, oldest = g.RedoOldest;
+    const auto targets = g.RedoTargets;
     // The ring moves on to the next slot; the oldest group is given up when
     // the seventh undo in a row reaches its slot.
     const int16_t t = static_cast<int16_t>(g.RedoDepth % grading::kRedoSlots + 1);
@@ -81,9 +82,9 @@ void UndoLastCommand(Program& p) {
       EnableRedo(p, true);
     } else {
       // Nothing was cut: the ring holds what it held.
-      g.RedoDepth = before.RedoDepth;
-      g.RedoOldest = before.RedoOldest;
-      g.RedoTargets = before.RedoTargets;
+      g.RedoDepth = depth;
+      g.RedoOldest = oldest;
+      g.RedoTargets = targets;
     }
   }
   ReloadLists(p);
