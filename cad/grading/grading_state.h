@@ -112,6 +112,9 @@ struct GradingState {
   int16_t RedoOldest = 0;         // the oldest redo slot still valid; 0 none
   std::array<int16_t, kRedoSlots> RedoTargets{};  // slot k at [k - 1]: the number its cut starts from
   bool RedoButtonEnabled = false;  // button 39 of CmmdToolbar
+  // Slot k at [k - 1]: its LayerRedo<k>.Mac was written by the cut it holds;
+  // a redo refuses a slot that is not.
+  std::array<bool, kRedoSlots> RedoSlotWritten{};
   // [0]..[2] the undo counters kept across grading, [3] the step count the
   // replay last stepped on, [4] ModifySeamMode as last journaled.
   std::array<int16_t, 5> GradeSaveSlots{};

@@ -11,6 +11,8 @@
 #include "cad/shell/main_window.h"
 #include "cad/shell/startup.h"
 #include "cad/shell/tool_forms.h"
+#include "cad/shell/toolbars.h"
+#include "cad/shell/undo_form.h"
 #include "cad/words/form_words.h"
 #include "cad/words/messages.h"
 #include "cad/words/not_built.h"
@@ -158,6 +160,10 @@ void AddMenus(Program& p, ui::Form& f) {
         item.Click = [&p](ui::MenuItem&) { NewGraph(p); };
       } else if (line.name == "EndCmd") {
         item.Click = [&p](ui::MenuItem&) { OnEndCmd(p); };
+      } else if (line.name == "UndoPartMnu") {
+        item.Click = [&p](ui::MenuItem&) { UndoPartCommand(p); };
+      } else if (line.name == "UndoLastMnu") {
+        item.Click = [&p](ui::MenuItem&) { UndoLastCommand(p); };
       } else if (line.name == "FormulaMnu") {
         item.Click = [&p](ui::MenuItem&) { OnFormula(p); };
       } else if (line.name == "ScreenMnu") {
@@ -168,9 +174,9 @@ void AddMenus(Program& p, ui::Form& f) {
 }
 
 void UpdateMenuOwners(Program& p, ui::Form& f) {
-  // The graph-file reader, the undo ring and the demo are not part of the
-  // program: their items give no action.
-  for (std::string_view name : {"FileName1", "FileName2", "FileName3", "FileName4", "Demo", "UndoLastMnu", "UndoPartMnu"})
+  // The graph-file reader and the demo are not part of the program: their
+  // items give no action.
+  for (std::string_view name : {"FileName1", "FileName2", "FileName3", "FileName4", "Demo"})
     f.Menu(name).enabled = false;
   f.Menu("ScreenMnu").enabled = Registered(p, kScreenDialog);
 }

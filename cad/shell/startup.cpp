@@ -26,6 +26,7 @@
 #include "cad/shell/shell_state.h"
 #include "cad/shell/snapshots.h"
 #include "cad/shell/tool_forms.h"
+#include "cad/shell/undo_form.h"
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/store/chains.h"
@@ -187,6 +188,7 @@ bool StartProgram(Program& p) {
   RegisterSubsystems(p);
   RegisterMainWindow(p);
   RegisterPictureWindow(p);
+  RegisterUndoForm(p);
   RegisterSnapshotWindows(p);
 
   p.command.SessionDateStamp = DateStamp();

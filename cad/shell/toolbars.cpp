@@ -15,7 +15,6 @@
 #include "cad/shell/tool_forms.h"
 #include "cad/store/store_state.h"
 #include "cad/words/messages.h"
-#include "cad/words/not_built.h"
 #include "platform/services.h"
 
 namespace tamsu::shell {
@@ -61,8 +60,6 @@ void SetKbPictPicture(Program& p, int16_t image) {
 
 }  // namespace
 
-void UndoLastCommand(Program& p) { words::RefuseNotBuilt(p, "shell::UndoLastCommand"); }
-
 void ClickCmmdToolbarButton(Program& p, int16_t button) {
   if (button < 1 || button > 43) return;
   if (const int16_t code = kCmmdCodes[button]) {
@@ -81,6 +78,7 @@ void ClickCmmdToolbarButton(Program& p, int16_t button) {
       grading::GradeAllLayers(p);
       break;
     case 38: UndoLastCommand(p); break;
+    case 39: RedoUndoneCommands(p); break;
     case 40: ShowList(p, kCommandList); break;
     case 41: ShowList(p, kFormulaList); break;
     case 43: ToggleHelpWindow(p); break;

@@ -35,5 +35,7 @@ void ClickKbPict(Program& p);
 
 // Undoes the last command group of the current layer into the redo ring.
 void UndoLastCommand(Program& p);
+// Button 39: brings back the newest group of the redo ring.
+void RedoUndoneCommands(Program& p);
 
 }  // namespace tamsu::shell

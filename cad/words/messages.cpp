@@ -153,6 +153,7 @@ const std::vector<Row>& Catalogue() {
       {kMsgReplaySkipped, kExclamation, {V(Item::Extra), R(words::kWordReplaySkipped), LB, R(words::kWordReplaySkipped + 1),
                                          LB, R(words::kWordReplaySkipped + 2)}},
       {kMsgNotBuilt, kExclamation, {R(words::kWordNotBuilt), LB, V(Item::Extra)}},
+      {kMsgRedoLost, kExclamation, {R(words::kWordRedoLost)}},
       {kMsgPreparedError, kError, {V(Item::Prepared)}, {}, {}, false},
       {kMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };

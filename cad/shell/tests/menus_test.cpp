@@ -82,7 +82,7 @@ TEST_F(MenusTest, EveryToolItemOpensTheWindowOfItsCode) {
 }
 
 TEST_F(MenusTest, ItemsOfAbsentOwnersAreDisabledAndGiveNoAction) {
-  for (const char* item : {"FileName1", "FileName2", "FileName3", "FileName4", "Demo", "UndoLastMnu", "UndoPartMnu",
+  for (const char* item : {"FileName1", "FileName2", "FileName3", "FileName4", "Demo",
                            "ScreenMnu"}) {
     EXPECT_FALSE(Main().Menu(item).enabled) << item;
     Pick(item);  // no box, no window

@@ -70,7 +70,7 @@ TEST_F(ToolbarsTest, EveryCommandToolbarButtonOpensItsCodeOrRunsItsRoutine) {
   }
   // Routines whose owners are not built say so.
   const struct { int16_t button; const char* refused; } kRoutines[] = {
-      {5, "files::OpenGraphFile"}, {38, "shell::UndoLastCommand"},
+      {5, "files::OpenGraphFile"},
   };
   for (const auto& c : kRoutines) {
     t.windows.ExpectMessage(1, c.refused);

@@ -1,0 +1,119 @@
+// The cut of a layer journal: which lines stay, which go to the stored
+// part, and how a stored part comes back renumbered.
+#include "cad/grading/undo.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cad/grading/replay.h"
+#include "cad/program.h"
+#include "cad/store/element_store.h"
+#include "cad/store/layers.h"
+#include "testing/program_fixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct UndoCut : protamsu::testing::ProgramFixture {
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    UseOwnTools();
+    tamsu::store::ResetElementStore(p, 0);
+    tamsu::grading::RegisterReplayRecords(p);
+    tamsu::store::SwitchLayer(p, 8, 1);
+    p.sizeTable.SizeCount = p.sizeTable.CurrentSize = 1;
+  }
+  void Put(const std::string& name, const Lines& lines) {
+    std::ofstream f(temp / name, std::ios::binary);
+    for (const auto& l : lines) f << l << "\r\n";
+  }
+  Lines Get(const std::string& name) const {
+    Lines lines;
+    const std::string all = Read(name);
+    for (size_t at = 0; at < all.size();) {
+      const size_t end = all.find("\r\n", at);
+      lines.push_back(all.substr(at, end - at));
+      at = end + 2;
+    }
+    return lines;
+  }
+};
+
+// Command 2 has a "-71" record and a parameter record of command 3 after its
+// steps; command 3 is followed by a mode line, a version line and a
+// digitized block.
+const Lines kJournal = {
+    R"(0,"Pt_Absolute",1,0,1)", "1,0,0",  R"(0,"Pt_Absolute",1,0,2)", "1,1,1", "-71,3", "-7,2",
+    R"(0,"Pt_Absolute",1,0,3)", "1,2,2",  R"(0,"UsPat=0",0,0,0)",    "-1002,6",
+    R"(0,"Dgt_Begin",1,0,4)",   R"(0,"Pt_Absolute",1,0,5)",          " CE",
+};
+
+TEST_F(UndoCut, TheLastCommandGoesToItsSlotWithTheParameterRecordsBeforeIt) {
+  Put("Layer8.Mac", kJournal);
+  auto& g = p.grading;
+  g.RedoDepth = 1;
+  g.RedoTargets[0] = 3;
+  g.CutOrdinal = 3;
+  ASSERT_TRUE(tamsu::grading::UndoLayerCommands(p));
+  EXPECT_EQ(Get("Layer8.Mac"), Lines(kJournal.begin(), kJournal.begin() + 5)) << "the -71 record stays";
+  EXPECT_EQ(Get("LayerRedo1.Mac"), Lines({"-7,2", R"(0,"Pt_Absolute",1,0,3)", "1,2,2", R"(0,"UsPat=0",0,0,0)",
+                                          "-1002,6", R"(0,"Dgt_Begin",1,0,4)", R"(0,"Pt_Absolute",1,0,5)", " CE"}));
+  EXPECT_TRUE(g.RedoSlotWritten[0]);
+  EXPECT_EQ(g.RedoTargets[0], 3);
+  EXPECT_EQ(p.layers.LayerCommandCount[8], 2);
+}
+
+TEST_F(UndoCut, ADigitizedBlockIsNeverSplit) {
+  Put("Layer8.Mac", kJournal);
+  auto& g = p.grading;
+  g.UndoTarget = 5;  // a record inside the block
+  g.CutOrdinal = 5;
+  EXPECT_FALSE(tamsu::grading::UndoLayerCommands(p));
+  EXPECT_EQ(Get("Layer8.Mac"), kJournal);
+  g.UndoTarget = g.CutOrdinal = 4;  // the block's opening line: all of it goes
+  g.KeepUndone = 1;
+  ASSERT_TRUE(tamsu::grading::UndoLayerCommands(p));
+  EXPECT_EQ(Get("Layer8.Mac"), Lines(kJournal.begin(), kJournal.begin() + 10));
+  Lines stored(kJournal.begin() + 10, kJournal.end());
+  stored.insert(stored.begin(), "-1002,6");  // a version line goes with every cut
+  EXPECT_EQ(Get("LayerUndo.Mac"), stored);
+}
+
+TEST_F(UndoCut, DelPartWithoutSaveDropsTheCutAndRetrieveRenumbersTheSavedOne) {
+  Put("Layer8.Mac", kJournal);
+  auto& g = p.grading;
+  g.UndoTarget = g.CutOrdinal = 3;
+  g.KeepUndone = 1;
+  ASSERT_TRUE(tamsu::grading::UndoLayerCommands(p));
+  EXPECT_EQ(g.RetrieveAvailable, 1);
+  EXPECT_EQ(g.RetrieveBase, 3);
+  const Lines saved = Get("LayerUndo.Mac");
+  // A cut without "Save" leaves the saved part alone.
+  g.KeepUndone = 0;
+  g.UndoTarget = g.CutOrdinal = 2;
+  ASSERT_TRUE(tamsu::grading::UndoLayerCommands(p));
+  EXPECT_EQ(Get("LayerUndo.Mac"), saved);
+  EXPECT_EQ(Get("Layer8.Mac"), Lines(kJournal.begin(), kJournal.begin() + 2));
+  // Retrieve: the numbers continue after the layer's count; 0 stays 0.
+  p.layers.LayerCommandCount[8] = 1;
+  ASSERT_TRUE(tamsu::grading::AppendStoredCut(p, tamsu::grading::kRetrieveFile, 1 + 1 - g.RetrieveBase));
+  Lines expected(kJournal.begin(), kJournal.begin() + 2);
+  for (const char* l : {"-7,2", R"(0,"Pt_Absolute",1,0,2)", "1,2,2", R"(0,"UsPat=0",0,0,0)", "-1002,6",
+                        R"(0,"Dgt_Begin",1,0,3)", R"(0,"Pt_Absolute",1,0,4)", " CE"})
+    expected.push_back(l);
+  EXPECT_EQ(Get("Layer8.Mac"), expected);
+}
+
+TEST_F(UndoCut, AMissingStoredPartChangesNothing) {
+  Put("Layer8.Mac", kJournal);
+  EXPECT_FALSE(tamsu::grading::AppendStoredCut(p, tamsu::grading::RedoSlotFile(4), 1));
+  EXPECT_EQ(Get("Layer8.Mac"), kJournal);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(), 1000);
+}
+
+}  // namespace

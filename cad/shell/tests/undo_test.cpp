@@ -1,0 +1,167 @@
+// "Undo Last" from the menu and button 38, and the redo button 39: the
+// journal loses its last command group, the ring of six keeps the cuts and
+// the redos bring them back newest first, with the journal as it was.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "cad/command/command.h"
+#include "cad/command/router.h"
+#include "cad/drafting/palettes.h"
+#include "cad/grading/undo.h"
+#include "cad/shell/toolbars.h"
+#include "cad/store/layers.h"
+#include "platform/paths.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using namespace tamsu;
+
+struct UndoTest : ShellFixture {
+  void SetUp() override {
+    ShellFixture::SetUp();
+    InstallWords();
+    shell::StartProgram(p);
+    ui::DeliverPending(t.ui);
+    auto& s = p.sizeTable;
+    s.SizeCount = 1;
+    s.SizeNames = {"M"};
+    s.CurrentSize = s.BaseSize = 1;
+    command::SelectLayer(p, 8, 0);
+    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+  }
+  // One "Absolute" point command, its number the next of the layer.
+  void DrawPoint(int k) {
+    drafting::PressPaletteButton(p, "PtFrm", "Absolute");
+    command::OnValueEntered(p, std::to_string(k) + "," + std::to_string(2 * k));
+    command::ClearCommand(p);
+  }
+  std::string Journal() const {
+    std::ifstream f(platform::HostPath(store::LayerMacroFile(8)), std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  }
+  int16_t Count() const { return p.layers.LayerCommandCount[8]; }
+  int16_t Points() const { return p.layers.LayerPointCounter[8]; }
+  bool RedoOn() { return Main().Get("CmmdToolbar").Button(39).enabled; }
+  void UndoByMenu() { ui::UserMenu(t.ui, Main().Menu("UndoLastMnu")); }
+  void Cmmd(int16_t b) { ui::UserToolButton(t.ui, Main().Get("CmmdToolbar"), b); }
+};
+
+TEST_F(UndoTest, SevenUndosKeepTheNewestSixAndRedoBringsThemBackNewestFirst) {
+  for (int k = 1; k <= 8; ++k) DrawPoint(k);
+  ASSERT_EQ(Count(), 8);
+  ASSERT_EQ(Points(), 8);
+  std::vector<std::string> journals{Journal()};  // [n]: after n undos
+  for (int n = 1; n <= 7; ++n) {
+    if (n % 2) UndoByMenu();
+    else Cmmd(38);
+    journals.push_back(Journal());
+    EXPECT_EQ(Count(), 8 - n) << n;
+    EXPECT_EQ(Points(), 8 - n) << n;
+    EXPECT_TRUE(RedoOn()) << n;
+  }
+  EXPECT_EQ(p.grading.RedoDepth, 1) << "the seventh reuses slot 1";
+  EXPECT_EQ(p.grading.RedoOldest, 2);
+  for (int n = 6; n >= 1; --n) {
+    ASSERT_TRUE(RedoOn()) << n;
+    Cmmd(39);
+    EXPECT_EQ(Journal(), journals[static_cast<size_t>(n)]) << n;
+    EXPECT_EQ(Count(), 8 - n) << n;
+    EXPECT_EQ(Points(), 8 - n) << n;
+  }
+  EXPECT_FALSE(RedoOn()) << "off after the sixth";
+  Cmmd(39);  // nothing left: nothing changes
+  EXPECT_EQ(Journal(), journals[1]);
+}
+
+TEST_F(UndoTest, TheRingMovesOnlyWhenLinesWereCutAndANewCommandEndsIt) {
+  UndoByMenu();  // an empty journal: nothing to cut
+  EXPECT_EQ(p.grading.RedoDepth, 0);
+  EXPECT_FALSE(RedoOn());
+  DrawPoint(1);
+  DrawPoint(2);
+  UndoByMenu();
+  EXPECT_TRUE(RedoOn());
+  DrawPoint(3);  // the undone point cannot come back
+  const std::string after = Journal();
+  Cmmd(39);
+  EXPECT_FALSE(RedoOn());
+  EXPECT_EQ(Journal(), after);
+  EXPECT_EQ(Count(), 2);
+}
+
+TEST_F(UndoTest, RedoRefusesASlotWhoseFileIsGoneOrWasNeverWritten) {
+  for (int k = 1; k <= 3; ++k) DrawPoint(k);
+  UndoByMenu();
+  UndoByMenu();
+  const std::string cut = Journal();
+  std::filesystem::remove(platform::HostPath(grading::RedoSlotFile(2)));
+  t.windows.ExpectMessage(1);  // message 1000: the file cannot be read
+  Cmmd(39);
+  EXPECT_EQ(Journal(), cut);
+  EXPECT_TRUE(RedoOn()) << "the older slot is still there";
+  p.grading.RedoSlotWritten[0] = false;  // as after a failed write
+  t.windows.ExpectMessage(1, "cannot be redone");
+  Cmmd(39);
+  EXPECT_EQ(Journal(), cut);
+  EXPECT_FALSE(RedoOn());
+}
+
+TEST_F(UndoTest, UndoLastDoesNothingOnALayerWithoutJournal) {
+  DrawPoint(1);
+  command::SelectLayer(p, 2, 0);
+  UndoByMenu();
+  Cmmd(38);
+  EXPECT_EQ(p.grading.RedoDepth, 0);
+  EXPECT_EQ(p.layers.LayerCommandCount[8], 1);
+}
+
+TEST_F(UndoTest, DelPartCutsFromTheChosenCommandAndRetrieveAppendsTheSavedCutRenumbered) {
+  for (int k = 1; k <= 5; ++k) DrawPoint(k);
+  const std::string five = Journal();
+  UndoByMenu();
+  ASSERT_TRUE(RedoOn());
+  ui::UserMenu(t.ui, Main().Menu("UndoPartMnu"));
+  ui::Form* f = ui::FindForm(t.ui, "UndoFrm");
+  ASSERT_TRUE(f && f->visible);
+  ui::Control& list = f->Get("CmmdName");
+  ASSERT_EQ(list.items.size(), 4u);
+  // Without "Save" the cut is dropped: nothing to retrieve.
+  ui::UserSelect(t.ui, list, 3);
+  ui::UserClick(t.ui, f->Get("DelPart"));
+  EXPECT_EQ(Count(), 3);
+  EXPECT_EQ(list.items.size(), 3u);
+  EXPECT_FALSE(RedoOn()) << "a cut ends the redo chain";
+  EXPECT_FALSE(f->Get("RetriUndo").enabled);
+  // With "Save" the cut from command 2 on waits for "Retrieve".
+  ui::UserClick(t.ui, f->Get("UndoSave"));
+  ASSERT_EQ(p.shell.UndoSaveOption, 1);
+  ui::UserSelect(t.ui, list, 1);
+  ui::UserClick(t.ui, f->Get("DelPart"));
+  EXPECT_EQ(Count(), 1);
+  EXPECT_EQ(Points(), 1);
+  EXPECT_TRUE(f->Get("RetriUndo").enabled);
+  DrawPoint(9);  // command 2 now
+  t.windows.ExpectMessage(ui::kAnswerNo);  // message 100 answered No: nothing
+  ui::UserClick(t.ui, f->Get("RetriUndo"));
+  EXPECT_EQ(Count(), 2);
+  t.windows.ExpectMessage(ui::kAnswerYes);
+  ui::UserClick(t.ui, f->Get("RetriUndo"));
+  EXPECT_EQ(Count(), 4) << "commands 2 and 3 come back as 3 and 4";
+  EXPECT_EQ(Points(), 4);
+  EXPECT_EQ(list.items.size(), 4u);
+  EXPECT_EQ(list.items[3].substr(0, 2), "4:");
+  EXPECT_FALSE(f->Get("RetriUndo").enabled);
+  EXPECT_NE(Journal(), five);
+  ui::UserClick(t.ui, f->Get("ExitDelPart"));
+  EXPECT_EQ(ui::FindForm(t.ui, "UndoFrm"), nullptr);
+  EXPECT_EQ(p.shell.UndoWindowOpen, 0);
+}
+
+}  // namespace
+}  // namespace shelltest

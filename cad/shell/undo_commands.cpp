@@ -1,0 +1,267 @@
+// cad/shell: "Undo Last" and the redo button 39 of CmmdToolbar
+// (toolbars.h). The cut itself and the re-append are grading's
+// (cad/grading/undo.h); here the six-slot redo ring moves and the button
+// follows it.
+#include <string>
+
+#include "cad/command/command.h"
+#include "cad/command/help.h"
+#include "cad/grading/undo.h"
+#include "cad/program.h"
+#include "cad/shell/main_window.h"
+#include "cad/shell/tool_forms.h"
+#include "cad/shell/toolbars.h"
+#include "cad/shell/undo_form.h"
+#include "cad/store/formula_lists.h"
+#include "cad/words/messages.h"
+#include "cad/words/popups.h"
+#include "platform/services.h"
+#include "platform/ui_model.h"
+
+namespace tamsu::shell {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int16_t kRedoButton = 39;
+
+void EnableRedo(Program& p, bool on) {
+  p.grading.RedoButtonEnabled = on;
+  MainWindow(p).Get("CmmdToolbar").Button(kRedoButton).enabled = on;
+}
+
+void ReloadLists(Program& p) {
+  if (p.shell.UndoWindowOpen) RefillUndoList(p);
+  if (p.shell.FormulaWindowOpen) store::LoadFormulaList(p);
+}
+
+// The 1-based position of the first entry of the group that entry `i`
+// belongs to (the entries before it that begin with the same number and
+// ":"); 0 when the entry has no number.
+int16_t GroupStart(const std::vector<std::string>& list, size_t i) {
+  const std::string& text = list[i];
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos || colon < 1) return 0;
+  const int n = std::atoi(text.substr(0, colon).c_str());
+  if (n <= 0) return 0;
+  const std::string head = std::to_string(n) + ":";
+  while (i > 0 && list[i - 1].compare(0, head.size(), head) == 0) --i;
+  return static_cast<int16_t>(i + 1);
+}
+
+}  // namespace
+
+void UndoLastCommand(Program& p) {
+  auto& c = p.command;
+  if (c.MacroLayer < 7) return;
+  command::CancelCommand(p);
+  if (c.HelpWindowVisible) {
+    command::ShowMenuCodeHelp(p, 9200);
+    return;
+  }
+  if (c.BusyMode != 0) return;
+  store::LoadUndoList(p);
+  const std::vector<std::string>& list = c.UndoCommandList;
+  const int16_t first = list.empty() ? int16_t{0} : GroupStart(list, list.size() - 1);
+  if (first != 0) {
+    grading::GradingState& g = p.grading;
+    const int16_t depth = g.RedoDepth, oldest = g.RedoOldest;
+    const auto targets = g.RedoTargets;
+    // The ring moves on to the next slot; the oldest group is given up when
+    // the seventh undo in a row reaches its slot.
+    const int16_t t = static_cast<int16_t>(g.RedoDepth % grading::kRedoSlots + 1);
+    g.RedoDepth = t;
+    if (g.RedoOldest == 0)
+      g.RedoOldest = t;
+    else if (g.RedoOldest == t)
+      g.RedoOldest = static_cast<int16_t>(g.RedoOldest % grading::kRedoSlots + 1);
+    g.RedoTargets[static_cast<size_t>(t - 1)] = p.layers.LayerCommandCount[p.layers.CurrentLayer];
+    g.CutOrdinal = first;
+    if (grading::UndoLayerCommands(p)) {
+      EnableRedo(p, true);
+    } else {
+      // Nothing was cut: the ring holds what it held.
+      g.RedoDepth = depth;
+      g.RedoOldest = oldest;
+      g.RedoTargets = targets;
+    }
+  }
+  ReloadLists(p);
+}
+
+void RedoUndoneCommands(Program& p) {
+  grading::GradingState& g = p.grading;
+  if (p.command.MacroLayer < 7) return;
+  if (g.RedoDepth == 0 || !g.RedoButtonEnabled) {
+    // A new command, a layer switch or a "Del.Part" ended the ring.
+    g.RedoDepth = g.RedoOldest = 0;
+    EnableRedo(p, false);
+    return;
+  }
+  const int16_t slot = g.RedoDepth;
+  const size_t k = static_cast<size_t>(slot - 1);
+  if (!g.RedoSlotWritten[k]) {
+    words::ShowMessage(p, words::kMsgRedoLost);
+  } else {
+    const int16_t shift =
+        static_cast<int16_t>(p.layers.LayerCommandCount[p.layers.CurrentLayer] + 1 - g.RedoTargets[k]);
+    command::CancelCommand(p);
+    // A slot whose file cannot be read shows the fault and is given up too.
+    grading::AppendStoredCut(p, grading::RedoSlotFile(slot), shift);
+    ReloadLists(p);
+  }
+  g.RedoSlotWritten[k] = false;  // redone or refused, the slot is used up
+  if (g.RedoOldest == slot) {
+    g.RedoDepth = g.RedoOldest = 0;
+    EnableRedo(p, false);
+  } else {
+    g.RedoDepth = static_cast<int16_t>(slot == 1 ? grading::kRedoSlots : slot - 1);
+  }
+}
+
+namespace {
+
+constexpr int16_t kUndoPopup = 15;
+
+ui::Form* UndoForm(Program& p) { return ui::FindForm(p.os->windows, "UndoFrm"); }
+
+void EnableRetrieve(Program& p) {
+  if (ui::Form* f = UndoForm(p)) f->Get("RetriUndo").enabled = p.grading.RetrieveAvailable != 0;
+}
+
+// The entry's number before its ":"; 0 when it has none.
+int NumberOf(const std::string& text) {
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos || colon < 1) return 0;
+  return std::atoi(text.substr(0, colon).c_str());
+}
+
+void ClickDelPart(Program& p, ui::Form& f) {
+  auto& c = p.command;
+  if (c.HelpWindowVisible) {
+    command::ShowMenuCodeHelp(p, 9003);
+    return;
+  }
+  if (c.BusyMode == command::kBusyReplay) return;
+  command::CancelCommand(p);
+  ui::Control& list = f.Get("CmmdName");
+  const int n = NumberOf(list.text);
+  // A typed text names no entry: the cut needs one chosen from the list.
+  const auto& entries = c.UndoCommandList;
+  size_t index = entries.size();
+  if (list.listIndex >= 0 && static_cast<size_t>(list.listIndex) < entries.size() &&
+      entries[static_cast<size_t>(list.listIndex)] == list.text)
+    index = static_cast<size_t>(list.listIndex);
+  if (n <= 0 || index == entries.size()) {
+    RefillUndoList(p);
+    return;
+  }
+  grading::GradingState& g = p.grading;
+  g.UndoTarget = static_cast<int16_t>(n);
+  g.RedoDepth = g.RedoOldest = 0;  // a new cut ends the redo chain
+  EnableRedo(p, false);
+  g.KeepUndone = p.shell.UndoSaveOption;
+  g.CutOrdinal = GroupStart(entries, index);
+  grading::UndoLayerCommands(p);
+  EnableRetrieve(p);
+  RefillUndoList(p);
+}
+
+void ClickRetrieve(Program& p) {
+  auto& c = p.command;
+  grading::GradingState& g = p.grading;
+  if (c.BusyMode == command::kBusyReplay) return;
+  words::ShowMessage(p, 100);
+  if (p.messages.MessageAnswer != ui::kAnswerYes) return;
+  if (g.RetrieveBase == 0 || g.RetrieveAvailable == 0) return;
+  const int16_t shift =
+      static_cast<int16_t>(p.layers.LayerCommandCount[p.layers.CurrentLayer] + 1 - g.RetrieveBase);
+  g.RedoDepth = g.RedoOldest = 0;
+  EnableRedo(p, false);
+  command::CancelCommand(p);
+  // A cut that cannot be read stays retrievable.
+  if (!grading::AppendStoredCut(p, grading::kRetrieveFile, shift)) return;
+  ReloadLists(p);
+  g.UndoTarget = g.RetrieveBase = g.RetrieveAvailable = 0;
+  EnableRetrieve(p);
+}
+
+void Design(Program& p, ui::Form& f) {
+  f.caption = "List All Command";
+  f.borderStyle = ui::BorderStyle::SizableToolWindow;
+  f.width = 5430;
+  f.height = 3900;
+  ui::Control& list = f.Add(ui::Kind::ComboBox, "CmmdName");
+  f.Add(ui::Kind::CommandButton, "DelPart").caption = "Del.Part";
+  f.Add(ui::Kind::CheckBox, "UndoSave").caption = "Save";
+  ui::Control& retrieve = f.Add(ui::Kind::CommandButton, "RetriUndo");
+  retrieve.caption = "Retrieve";
+  retrieve.enabled = false;
+  f.Add(ui::Kind::CommandButton, "ExitDelPart").caption = "Cancel";
+  static constexpr const char* kRows = "123456789ABC";
+  for (int16_t k = 1; k <= 12; ++k) {
+    f.Add(ui::Kind::TextBox, "D", nullptr, k);
+    f.Add(ui::Kind::Label, "Idx", nullptr, k).caption = std::string(1, kRows[k - 1]);
+  }
+  auto loaded = [&p](ui::Form& form) {
+    p.shell.UndoWindowOpen = 1;
+    if (form.Get("CmmdName").items.empty()) RefillUndoList(p);
+  };
+  f.on.Load = loaded;
+  f.on.Activate = [&p, loaded](ui::Form& form) {
+    loaded(form);
+    form.Get("UndoSave").value = p.shell.UndoSaveOption;
+    EnableRetrieve(p);
+  };
+  f.on.Unload = [&p](ui::Form&, int16_t&) {
+    p.shell.UndoWindowOpen = 0;
+    words::ShowPopupWindow(p, -kUndoPopup);
+  };
+  list.on.Click = [&p](ui::Control&) {
+    if (p.command.BusyMode != command::kBusyReplay) command::CancelCommand(p);
+  };
+  f.Get("DelPart").on.Click = [&p, &f](ui::Control&) { ClickDelPart(p, f); };
+  f.Get("UndoSave").on.Click = [&p](ui::Control& box) {
+    if (p.command.BusyMode != command::kBusyReplay) p.shell.UndoSaveOption = static_cast<int16_t>(box.value);
+  };
+  f.Get("RetriUndo").on.Click = [&p](ui::Control&) { ClickRetrieve(p); };
+  f.Get("ExitDelPart").on.Click = [&p, &f](ui::Control&) {
+    if (p.command.HelpWindowVisible) {
+      command::ShowMenuCodeHelp(p, 9004);
+      return;
+    }
+    if (p.command.BusyMode != command::kBusyReplay) ui::Unload(p.os->windows, f);
+  };
+}
+
+}  // namespace
+
+void RegisterUndoForm(Program& p) {
+  ui::Ui& u = p.os->windows;
+  if (u.designs.find("UndoFrm") != u.designs.end()) return;
+  ui::Register(u, "UndoFrm", [&p](ui::Form& f) { Design(p, f); });
+}
+
+void RefillUndoList(Program& p) {
+  store::LoadUndoList(p);
+  if (ui::Form* f = UndoForm(p)) {
+    ui::Control& list = f->Get("CmmdName");
+    list.items = p.command.UndoCommandList;
+    list.listIndex = -1;
+    list.text.clear();
+  }
+}
+
+void UndoPartCommand(Program& p) {
+  auto& c = p.command;
+  command::CancelCommand(p);
+  if (c.HelpWindowVisible) {
+    command::ShowMenuCodeHelp(p, 9000);
+    return;
+  }
+  if (c.BusyMode == 0 && c.MacroLayer > 6 && p.sizeTable.SizeCount != 0 && p.sizeTable.CurrentSize != 0)
+    ShowToolForm(p, 9000);
+}
+
+}  // namespace tamsu::shell
