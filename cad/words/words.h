@@ -67,7 +67,7 @@ inline constexpr int16_t kWordAlreadyRunning = 263;     // Mess: the two lines o
 inline constexpr int16_t kWordNotBuilt = 269;           // Mess: the line of message 135 before the name
 inline constexpr int16_t kWordDeleteFile = 270;        // Mess: message 133 before and after the path
 inline constexpr int16_t kWordReplaySkipped = 265;     // Mess: message 134 after the count, and its two further lines
-inline constexpr int16_t kWordRedoLost = 304;          // Mess: message 152
+inline constexpr int16_t kWordRedoLost = 272;          // Mess: message 136
 
 // What an open finds when the file itself is missing (its folder exists).
 enum class MissingWordFile {
