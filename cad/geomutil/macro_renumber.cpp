@@ -130,14 +130,14 @@ Fields RepairDecimalComma(Fields f) {
   return f;
 }
 
-std::string SnapLine(const Fields& f, const files::MergeOffsets& m, const SnapLineConfirm& confirm) {
+std::string SnapLine(const Fields& f, const files::MergeOffsets& m, platform::ui::Dialogs* dialogs) {
   if (f.size() == 9) return NineFieldSnapLine(f, m);
   if (f.size() < 9) return Join(f);
   // The repaired line is offered in the order the prompt names; what the user
   // confirms is then taken as a line of the file, so that a merge renumbers it
   // like any other. Cancelling keeps the repair rather than losing the line.
   const std::string repaired = Join(RepairDecimalComma(f));
-  std::string answer = confirm ? confirm(repaired) : repaired;
+  std::string answer = dialogs ? dialogs->InputBox(kSnapLinePrompt, kSnapLineTitle, repaired, -1, -1) : repaired;
   if (answer.empty()) answer = repaired;
   const Fields g = Cut(answer);
   if (g.size() == 9 && g[0] == "1") return NineFieldSnapLine(g, m);
@@ -171,9 +171,9 @@ Change ChangeOf(const std::string& code) {
 
 }  // namespace
 
-std::string RenumberMacroLine(const files::MergeOffsets& m, std::string_view line, const SnapLineConfirm& confirm) {
+std::string RenumberMacroLine(const files::MergeOffsets& m, std::string_view line, platform::ui::Dialogs* dialogs) {
   if (line.find(',') == std::string_view::npos) return std::string(line);
-  if (line.substr(0, 2) == "1,") return SnapLine(Cut(line), m, confirm);
+  if (line.substr(0, 2) == "1,") return SnapLine(Cut(line), m, dialogs);
   if (m.MergeState != -1 || m.MergeCommandOffset + m.MergePointOffset + m.MergeObjectOffset == 0)
     return std::string(line);
   Fields f = Cut(line);
@@ -206,13 +206,7 @@ std::string RenumberMacroLine(const files::MergeOffsets& m, std::string_view lin
 }
 
 std::string RenumberMacroLine(Program& p, std::string_view line) {
-  SnapLineConfirm confirm;
-  if (p.os) {
-    confirm = [&p](std::string_view repaired) {
-      return p.os->dialogs.InputBox(kSnapLinePrompt, kSnapLineTitle, repaired, -1, -1);
-    };
-  }
-  return RenumberMacroLine(p.files.merge, line, confirm);
+  return RenumberMacroLine(p.files.merge, line, p.os ? &p.os->dialogs : nullptr);
 }
 
 std::string ReorderSnapLine(std::string_view line) {

@@ -30,12 +30,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "cad/files/files_state.h"
 #include "cad/geomutil/geomutil_state.h"
+#include "platform/ui_dialogs.h"
 
 namespace tamsu {
 struct Program;
@@ -43,14 +43,13 @@ struct Program;
 
 namespace tamsu::geomutil {
 
-// Offers a repaired snap line (in the graph file's order) to the user and
-// returns the text confirmed; the empty text means cancelled.
-using SnapLineConfirm = std::function<std::string(std::string_view repaired)>;
-
 // The line to write into the layer journal for `line` read from a graph file.
+// A repaired snap line (in the graph file's order) is offered in the input
+// box "Snap Pt" of `dialogs`; without dialogs the repair is taken as it is.
 // Raises vb::Error (6, 9 or 13) for a line of more than 18 fields, or a field
 // to be offset that is missing, not a whole number or overflows.
-std::string RenumberMacroLine(const files::MergeOffsets& merge, std::string_view line, const SnapLineConfirm& confirm);
+std::string RenumberMacroLine(const files::MergeOffsets& merge, std::string_view line,
+                              platform::ui::Dialogs* dialogs);
 // The same with the program's merge state; a repaired snap line is offered in
 // the input box "Snap Pt".
 std::string RenumberMacroLine(Program& p, std::string_view line);

@@ -27,7 +27,7 @@ void ResetAssortFlags(Program& p) {
     m.Code(c).CodeAssortCount = m.Code(c).CodeAssortDelta = 0;
   if (ui::Form* f = OpenForm(p, "GarFileFrm")) {
     ui::Control& assort = f->Get("AssortCmb");
-    if (assort.listIndex >= 0) assort.text = "0";
+    if (assort.listIndex >= 0) assort.text.assign(1, '0');  // not = "0": gcc 12 warns falsely on it
   }
   FillCopyCodeList(p);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/vb_error.h"
+#include "platform/ui_test_backend.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using tamsu::geomutil::ReorderSnapLine;
 constexpr MergeOffsets kMerging{-1, 10, 25, 4};  // command, point and object offsets
 constexpr MergeOffsets kNotMerging{0, 10, 25, 4};
 
-std::string Renumber(const MergeOffsets& m, const std::string& line) { return RenumberMacroLine(m, line, {}); }
+std::string Renumber(const MergeOffsets& m, const std::string& line) { return RenumberMacroLine(m, line, nullptr); }
 
 TEST(MacroRenumber, MergedLinesMovePastTheNumbersInUse) {
   const struct {
@@ -81,19 +82,20 @@ TEST(MacroRenumber, ADecimalCommaIsRepairedAndOfferedForConfirmation) {
       {"1,3,12,5,7.25,0,5,0,6,1", "1,3,12.5,7.25,0,5,0,6,1", "1,3,12.5,7.25,6,0,1,0,5"},  // x split
       {"1,3,12.5,7,25,0,5,0,6,1", "1,3,12.5,7.25,0,5,0,6,1", "1,3,12.5,7.25,6,0,1,0,5"},  // y split
   };
+  platform::ui::test::TestUi t;
   for (auto c : kCases) {
-    std::vector<std::string> offered;
-    const std::string out = RenumberMacroLine(kNotMerging, c.in, [&](std::string_view s) {
-      offered.emplace_back(s);
-      return std::string(s);
-    });
-    ASSERT_EQ(offered.size(), 1u) << c.in;
-    EXPECT_EQ(offered[0], c.offered);
+    t.windows.ExpectInput(c.offered, "Data Format");  // the user confirms the repair
+    const std::string out = RenumberMacroLine(kNotMerging, c.in, &t.windows);
+    ASSERT_EQ(t.windows.log.size(), 1u) << c.in;
+    EXPECT_EQ(t.windows.log.back().title, "Snap Pt");
+    EXPECT_EQ(t.windows.log.back().defaultText, c.offered);
     EXPECT_EQ(out, c.out);
+    t.windows.log.clear();
   }
   // Cancelling the box keeps the repaired line instead of losing it.
-  EXPECT_EQ(RenumberMacroLine(kNotMerging, "1,3,12,5,7.25,0,5,0,6,1", [](std::string_view) { return std::string(); }),
-            "1,3,12.5,7.25,6,0,1,0,5");
+  t.windows.ExpectInput("");
+  EXPECT_EQ(RenumberMacroLine(kNotMerging, "1,3,12,5,7.25,0,5,0,6,1", &t.windows), "1,3,12.5,7.25,6,0,1,0,5");
+  EXPECT_TRUE(t.windows.failures.empty());
 }
 
 TEST(MacroRenumber, LinesThatCannotBeRenumberedFail) {
