@@ -9,6 +9,7 @@
 #include "cad/geomutil/pick_geometry.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
+#include "cad/store/piece_output.h"
 #include "platform/services.h"
 #include "platform/ui_model.h"
 #include "cad/store/size_cache.h"
@@ -133,7 +134,11 @@ struct Search {
   // True when a plot-nest entry places h itself: the nest draws it apart.
   bool PlacedInNest(int16_t h) {
     const plot::PlotNestList& nest = p.plot.PlotNest;
-    if (nest.Count == 0 || p.sizeCache.VirtualData != 0) return false;  // pool slots hold no header ids
+    if (nest.Count == 0) return false;
+    // Pool slots hold record numbers, not header ids: match the entries by
+    // layer, size and number, as the redraw does, so that a nested piece is
+    // picked only where it is drawn.
+    if (p.sizeCache.VirtualData != 0) return store::PlacedInPlotNest(p, layer, h);
     for (int i = 0; i < nest.Count && i < plot::kPlotNestSize; ++i) {
       const plot::PlotNestEntry& n = nest.Entries[static_cast<size_t>(i)];
       if (n.Layer != layer || n.Size != p.sizeTable.CurrentSize || n.Size < 1 || n.Size > kCacheSizes ||

@@ -148,5 +148,21 @@ TEST_F(NearestElement, ScopeOfLayersMarksAndReplay) {
   EXPECT_EQ(Pt1(), 99) << "re-issued journal lines search nothing";
 }
 
+TEST_F(NearestElement, InPoolModeANestedPieceIsPickedOnlyWhereItIsDrawn) {
+  // Pool slots hold record numbers, not header ids: the entries are matched
+  // by layer, size and number as the redraw matches them.
+  const int16_t h = Piece({{4, -1}, {6, -1}, {6, 1}, {4, 1}});
+  const int16_t firstVertex = p.store.ElemNext[ServiceElement(p.store, h, 4)];
+  p.sizeCache.VirtualData = 1;
+  p.plot.PlotNest.Count = 1;
+  p.plot.PlotNest.Entries[0] = {static_cast<int16_t>(p.store.ElemNumber[h] + 1), 1, p.sizeTable.CurrentSize, 0, 0, 0};
+  Cursor(4, -1);
+  FindNearestElement(p, 6, {.vertexKinds = 1});
+  EXPECT_EQ(Pt1(), firstVertex) << "another piece in the nest";
+  p.plot.PlotNest.Entries[0].PatternNumber = p.store.ElemNumber[h];
+  FindNearestElement(p, 6, {.vertexKinds = 1});
+  EXPECT_EQ(Pt1(), 0) << "the piece itself is drawn by the nest, not here";
+}
+
 }  // namespace
 }  // namespace geomutiltest
