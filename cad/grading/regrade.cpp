@@ -13,6 +13,7 @@
 #include "cad/grading/grading.h"
 #include "cad/grading/replay.h"
 #include "cad/grading/size_table.h"
+#include "cad/grading/working_values.h"
 #include "cad/program.h"
 #include "cad/store/journal_file.h"
 #include "cad/store/layers.h"
@@ -238,6 +239,6 @@ void GradeAllLayers(Program& p) {
   });
 }
 
-void RegisterEngineCalls(Program& p) { store::RegisterSizeRegenerator(p, RegenerateSize); }
+void RegisterEngineCalls(Program& p) { store::RegisterSizeRegenerator(p, RegenerateSize, ResetExecutorWorkingValues); }
 
 }  // namespace tamsu::grading

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "cad/command/command.h"
+#include "cad/grading/working_values.h"
 #include "cad/program.h"
 #include "cad/store/layers.h"
 #include "cad/words/messages.h"
@@ -120,6 +121,7 @@ void DeriveExtraSizes(Program& p) {
 
 void StartReplay(Program& p) {
   DeriveExtraSizes(p);
+  ResetExecutorWorkingValues(p);
   p.store.CurrentObject = 0;
   p.store.InsertAnchors[1] = 0;
   p.grading.ReplaySelectionCount = 0;

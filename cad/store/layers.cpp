@@ -86,6 +86,7 @@ void SwitchLayer(Program& p, int16_t n, int16_t noRegenerate) {
     return;
   }
   RedrawBuffers(p);
+  if (lt.ResetWorkingValues) lt.ResetWorkingValues(p);
   lt.LayerCommandCount[n] = 0;
   ClearTempPoints(p);
 }
@@ -222,6 +223,9 @@ void HoldTempMac(Program& p, int16_t hold) {
   WriteTempMacHeader(p);
 }
 
-void RegisterSizeRegenerator(Program& p, SizeRegenerator regenerate) { p.layers.RegenerateSize = regenerate; }
+void RegisterSizeRegenerator(Program& p, SizeRegenerator regenerate, WorkingValuesReset reset) {
+  p.layers.RegenerateSize = regenerate;
+  p.layers.ResetWorkingValues = reset;
+}
 
 }  // namespace tamsu::store

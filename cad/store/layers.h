@@ -55,7 +55,8 @@ void WriteTempMacHeader(Program& p);
 // 1 holds the rewrites of Temp.Mac; 0 ends the hold and writes it once if
 // one was held.
 void HoldTempMac(Program& p, int16_t hold);
-// Registers the regeneration the layer switch calls (see SizeRegenerator).
-void RegisterSizeRegenerator(Program& p, SizeRegenerator regenerate);
+// Registers the regeneration the layer switch calls (see SizeRegenerator)
+// and the reset of the working values a fresh layer gets.
+void RegisterSizeRegenerator(Program& p, SizeRegenerator regenerate, WorkingValuesReset reset = nullptr);
 
 }  // namespace tamsu::store

@@ -126,6 +126,11 @@ struct ElementStore {
 // start-up (RegisterSizeRegenerator).
 using SizeRegenerator = void (*)(Program& p, int16_t size);
 
+// The reset of the executors' working values that a fresh journaled layer,
+// a journal replay and the graph-file reader share (grading's
+// ResetExecutorWorkingValues); registered with the regenerator.
+using WorkingValuesReset = void (*)(Program& p);
+
 // The layer list tables, index 1..13, and the current layer.
 struct LayerTable {
   LayerArray LayerPointFirst;     // first element of the point list; 0 empty
@@ -138,6 +143,7 @@ struct LayerTable {
   LayerArray LayerInUse;          // 1 when the layer holds or held data its journal describes
   int16_t CurrentLayer = 1;       // 1..12
   SizeRegenerator RegenerateSize = nullptr;  // see SizeRegenerator
+  WorkingValuesReset ResetWorkingValues = nullptr;  // see WorkingValuesReset
 };
 
 // ---- Layer journals -------------------------------------------------------------

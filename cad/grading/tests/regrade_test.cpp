@@ -158,6 +158,31 @@ TEST_F(RegradeTest, TheLayerSwitchRegeneratesTheCurrentSize) {
   EXPECT_EQ(p.store.ElemX[p.layers.LayerPointFirst[8]], 70.0f);
 }
 
+// The grain and curve values one command leaves for the next start afresh
+// on a fresh journaled layer and at every replay, as the live drawing had
+// them when its first command ran.
+TEST_F(RegradeTest, AFreshLayerAndAReplayStartTheWorkingValuesAfresh) {
+  DrawTwoLayers();
+  const auto dirty = [&] {
+    p.work.LegacyGrainAngle = 45;
+    p.translate.DoubleGrainFlag = -1;
+    p.curve.CurveControlPoints.Count = 7;
+    p.crossings.Count = 3;
+  };
+  const auto expectFresh = [&](const char* what) {
+    EXPECT_EQ(p.work.LegacyGrainAngle, 0) << what;
+    EXPECT_EQ(p.translate.DoubleGrainFlag, 1) << what;
+    EXPECT_EQ(p.curve.CurveControlPoints.Count, 0) << what;
+    EXPECT_EQ(p.crossings.Count, 0) << what;
+  };
+  dirty();
+  command::SelectLayer(p, 10, 0);
+  expectFresh("a fresh layer");
+  dirty();
+  command::SelectLayer(p, 8, 0);
+  expectFresh("a layer regenerated from its journal");
+}
+
 // The state a later replay must reach is appended to the journal: a drawing
 // of the old layout gets the switch to the current one, a merge the journal
 // left open its close, each once.
