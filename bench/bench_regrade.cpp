@@ -1,6 +1,7 @@
 // Grading a drawing: a layer journal of 500 drafting commands (points typed
-// as formulas of size codes) regraded over 225 sizes in pool mode, and one
-// size regenerated as the layer switch and the size choice do.
+// as formulas of size codes, and snapped onto earlier points) regraded over
+// 225 sizes in pool mode, and one size regenerated as the layer switch and
+// the size choice do.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -49,10 +50,17 @@ struct Drawing {
     t.CurrentSize = t.BaseSize = 100;
     p.sizeCache.VirtualData = 1;
     tamsu::command::SelectLayer(p, 8, 0);
-    // The journal as the palettes write it: one typed point a command.
+    // The journal as the palettes write it: one point a command, typed as a
+    // formula, or every third snapped onto the point made two commands
+    // before, which the replay looks up by number in every size.
     std::ofstream j(drive.Root() / "ProTamsu" / "Temp" / "Layer8.Mac", std::ios::binary | std::ios::app);
-    for (int n = 1; n <= kCommands; ++n)
-      j << "0,\"Pt_Absolute\",1,1," << n << "\r\n101,32,0,\"A*" << n % 7 << "+" << n << ",B-" << n % 11 << "\"\r\n";
+    for (int n = 1; n <= kCommands; ++n) {
+      j << "0,\"Pt_Absolute\",1,1," << n << "\r\n";
+      if (n % 3 == 0)
+        j << "1,5,0,0,0,0,0,0," << n - 2 << "\r\n";
+      else
+        j << "101,32,0,\"A*" << n % 7 << "+" << n << ",B-" << n % 11 << "\"\r\n";
+    }
     j.close();
     p.layers.LayerInUse[8] = 1;
   }
