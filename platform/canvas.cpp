@@ -639,4 +639,57 @@ bool LoadPng(const std::filesystem::path& file, RasterImage* image, std::string*
   return true;
 }
 
+bool SaveBmp(const RasterImage& image, const std::filesystem::path& file, std::string* error) {
+  const auto w = static_cast<uint32_t>(std::max(image.width, 0)), h = static_cast<uint32_t>(std::max(image.height, 0));
+  if (uint64_t{w} * h != image.pixels.size() || w > kMaxPictureSide || h > kMaxPictureSide) {
+    if (error) *error = "The picture has no valid size: " + file.string();
+    return false;
+  }
+  const uint32_t rowBytes = (w * 3 + 3) & ~3u;  // rows are padded to four bytes
+  const uint32_t dataBytes = rowBytes * h;
+  std::vector<uint8_t> out(54 + size_t{dataBytes}, 0);
+  auto put16 = [&](size_t at, uint32_t v) {
+    out[at] = uint8_t(v);
+    out[at + 1] = uint8_t(v >> 8);
+  };
+  auto put32 = [&](size_t at, uint32_t v) {
+    put16(at, v & 0xFFFF);
+    put16(at + 2, v >> 16);
+  };
+  out[0] = 'B';
+  out[1] = 'M';
+  put32(2, 54 + dataBytes);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, w);
+  put32(22, h);  // bottom-up
+  put16(26, 1);
+  put16(28, 24);
+  put32(34, dataBytes);
+  put32(38, 3780);  // 96 dpi
+  put32(42, 3780);
+  for (uint32_t y = 0; y < h; ++y) {
+    uint8_t* row = out.data() + 54 + size_t{rowBytes} * (h - 1 - y);
+    for (uint32_t x = 0; x < w; ++x) {
+      const uint32_t px = image.pixels[size_t{y} * w + x];
+      row[x * 3 + 0] = uint8_t(px);
+      row[x * 3 + 1] = uint8_t(px >> 8);
+      row[x * 3 + 2] = uint8_t(px >> 16);
+    }
+  }
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  if (!f) {
+    if (error) *error = "Cannot create the picture file: " + file.string();
+    return false;
+  }
+  const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size() && std::fflush(f) == 0;
+  if (std::fclose(f) != 0 || !written) {
+    if (error) *error = "Cannot write the picture file: " + file.string();
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace platform

@@ -275,12 +275,28 @@ inline constexpr int kBusyModeEnds = 4;  // entries 1..3 used
 StepOpTable CoreStepOpTable();
 
 // Everything the engine keeps between events.
+// What the help window shows of a command besides its controls: the rows
+// its help file is written from.
+struct HelpState {
+  int16_t HelpRowCount = 0;             // step rows shown, 0..12
+  StepArray<int16_t> HelpStepKinds{};   // the input kind of each row
+  StepArray<int16_t> HelpStepOps{};     // the entry operation of each row ("Rubber")
+  std::string HelpExamplePath;          // the example picture; empty for none
+};
+
+// A word loader of the shell's main window (group, item), which the help of
+// a menu code asks for the prompts of the steps it sets up; registered at
+// start-up.
+using MainWindowWordLoader = void (*)(Program& p, int16_t group, int16_t item);
+
 struct CommandState {
   CommandRecord record;
   StepInputBuffer input;
   HeldCommand held;
   SavedViewSteps savedView;         // the command a view operation interrupted
   ViewHistory viewHistory;
+  HelpState help;
+  MainWindowWordLoader MainWindowWords = nullptr;
   PromptDisplay display;
   std::string CurveOwnerCommand;    // command that began the current curve creation
   std::string SessionDateStamp;     // " [" date "]" made at start-up, written after "UsPcs=0"

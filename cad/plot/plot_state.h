@@ -56,6 +56,7 @@ struct PlotState {
   int16_t PlotFrameFlag = 0;     // "Dora Frame"
   std::string PlotFileName;      // the plot file chosen; empty: none
   int16_t PlotOnlySaveFlag = 0;  // "Only Save": write PlotFileName, send nothing
+  int16_t KeepClipFlag = 0;      // "Keep Clip": the help window's example box holds a print clip
   int16_t PrintOrientation = 0;  // "Form Size" 0 (portrait), "Paper Size" 1 (landscape)
   int16_t ColourPrintFlag = 0;   // "Color Print"
   std::string PictureFileName;   // "Picture File": a bitmap file, or empty

@@ -8,6 +8,7 @@
 #include "cad/command/command.h"
 #include "cad/command/help.h"
 #include "cad/program.h"
+#include "cad/shell/help_window.h"
 #include "cad/shell/main_window.h"
 #include "cad/shell/startup.h"
 #include "cad/shell/tool_forms.h"
@@ -122,17 +123,6 @@ void PlaceAtDrawingArea(Program& p, ui::Form& f) {
   ui::Move(p.os->windows, f, main.left + m.DrawAreaLeftOffset, main.top + m.DrawAreaTopOffset, f.width, f.height);
 }
 
-// The help window as a plain window; its unload ends help mode.
-void DesignPlainHelpWindow(Program& p, ui::Form& f) {
-  f.caption = "Help";
-  f.borderStyle = ui::BorderStyle::SizableToolWindow;
-  f.startUp = ui::StartUp::Manual;
-  f.on.Unload = [&p](ui::Form&, int16_t&) {
-    p.command.HelpWindowVisible = false;
-    words::ShowPopupWindow(p, -kPopupHelpWindow);
-  };
-}
-
 }  // namespace
 
 void NewGraph(Program& p) {
@@ -195,7 +185,7 @@ void ShowScreenLayoutDialog(Program& p) {
 
 void ToggleHelpWindow(Program& p) {
   ui::Ui& u = p.os->windows;
-  if (!Registered(p, kHelpWindow)) ui::Register(u, std::string(kHelpWindow), [&p](ui::Form& f) { DesignPlainHelpWindow(p, f); });
+  if (!Registered(p, kHelpWindow)) ui::Register(u, std::string(kHelpWindow), [&p](ui::Form& f) { DesignHelpWindow(p, f); });
   ui::Form& hp = ui::Load(u, kHelpWindow);
   if (hp.visible && hp.windowState == ui::WindowState::Normal) {
     ui::Hide(u, hp);

@@ -166,6 +166,7 @@ void RegisterSubsystems(Program& p) {
   plot::RegisterPaperFigures(p);
   grading::RegisterReplayRecords(p);
   grading::RegisterEngineCalls(p);
+  p.command.MainWindowWords = LoadMainWindowWords;
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
 }

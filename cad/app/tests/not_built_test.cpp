@@ -47,8 +47,6 @@ const NotBuiltRow kNotBuilt[] = {
        tamsu::store::DrawLayerElements(p, 1);
      }},
     {"grading::PickSizeGridCell", [](Program& p) { tamsu::grading::PickSizeGridCell(p); }},
-    {"command::ShowCommandHelp", [](Program& p) { tamsu::command::ShowCommandHelp(p); }},
-    {"command::ShowMenuCodeHelp", [](Program& p) { tamsu::command::ShowMenuCodeHelp(p, 9999); }},
     {"command::StartCurveInterlude", [](Program& p) { tamsu::command::StartCurveInterlude(p); }},
     {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
     // pieces: what the pick validation and the trace checks reach by a code.

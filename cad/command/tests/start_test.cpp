@@ -257,17 +257,20 @@ TEST_F(CommandTest, MissingExecutorRefusesAndJournalsNothing) {
 }
 
 TEST_F(CommandTest, HelpModeExplainsAndTheNextCommandIsStillJournaled) {
+  p_->os = os.get();
+  platform::ui::Register(t.ui, "Hp", [](platform::ui::Form& f) { f.Add(platform::ui::Kind::Label, "SaveName"); });
+  platform::ui::Form& hp = platform::ui::Load(t.ui, "Hp");
   p_->command.HelpWindowVisible = true;
   Define("Dat_OpenDart", {{kStepValue}});
-  // The help files are not built: the explanation names itself.
-  EXPECT_EQ(messages_, (std::vector<std::pair<int16_t, std::string>>{{words::kMsgNotBuilt, "command::ShowCommandHelp"}}));
+  EXPECT_EQ(messages_.size(), 0u) << "explained, not refused";
+  EXPECT_EQ(hp.Get("SaveName").caption, "Dat_OpenDart");
   EXPECT_EQ(p_->command.display.StatusPrompt, "") << "not started";
   auto& r = p_->command.record;
   r.CommandName = "Dat_Mirror";  // a step-less button
   BeginCommand(*p_);
   ExecuteCommand(*p_);
   EXPECT_EQ(executed_, 0);
-  EXPECT_EQ(messages_.size(), 2u) << "the step-less button is explained too";
+  EXPECT_EQ(hp.Get("SaveName").caption, "Dat_Mirror") << "the step-less button is explained too";
 
   p_->command.HelpWindowVisible = false;
   Define("Dat_Test", {{kStepValue}});

@@ -243,7 +243,8 @@ TEST_F(RegradeTest, BusyOrHelpModeGradesNothing) {
   p.command.HelpWindowVisible = true;
   GradeCurrentLayer(p);
   EXPECT_EQ(store::CacheSlot(p, 1, 9).Cached, 0);
-  EXPECT_EQ(messages, std::vector<int16_t>{135});  // the help, not built yet
+  EXPECT_EQ(messages, std::vector<int16_t>{});
+  EXPECT_EQ(p.command.record.CommandName, "Grd_GradeOneLay") << "its help is shown instead";
 }
 
 TEST_F(RegradeTest, TheTimeBoxShowsWhenTheTimeSwitchIsTicked) {

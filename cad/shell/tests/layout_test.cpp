@@ -237,11 +237,11 @@ TEST_F(ToolFormsTest, PopupFormsOpenAtTheDrawingAreaAndAreRecorded) {
 
 TEST_F(ToolFormsTest, InHelpModePalettesOpenAndShowTheirHelp) {
   p.command.HelpWindowVisible = true;
-  // The menu-code help is not built: each help it gives names itself.
-  for (int16_t code : {2000, -1}) {
-    t.windows.ExpectMessage(1, "command::ShowMenuCodeHelp");
+  // Each code's help is asked for under its name; -1 has none.
+  for (const auto& [code, help] : {std::pair<int16_t, const char*>{2000, "Mnu_Point"}, {-1, ""}}) {
+    p.command.record.CommandName = "Pt_Absolute";
     ShowToolForm(p, code);
-    EXPECT_EQ(t.windows.Unanswered(), 0u) << code;
+    EXPECT_EQ(p.command.record.CommandName, help) << code;
   }
   for (int16_t code : {1000, 9000, 0}) ShowToolForm(p, code);  // no help for the pop-up forms or for 0
   EXPECT_EQ(Form(2000), nullptr);                     // 0 took it off the screen

@@ -52,13 +52,13 @@ struct MenusTest : ShellFixture {
     ui::Form* f = ui::FindForm(t.ui, form);
     return f && f->visible;
   }
-  // Help mode through the Help item; the help texts are not built and say so.
+  // Help mode through the Help item, which shows the window's own help.
   void EnterHelpMode() {
-    t.windows.ExpectMessage(1, "command::ShowCommandHelp");
-    t.windows.ExpectMessage(1, "command::ShowMenuCodeHelp");
     Pick("Helps");
     ASSERT_TRUE(p.command.HelpWindowVisible);
+    EXPECT_EQ(HelpShown(), "Mnu_Helps");
   }
+  std::string HelpShown() { return ui::FindForm(t.ui, "Hp")->Get("SaveName").caption; }
   void RegisterScreenDialog() {
     ui::Register(t.ui, "ScrnFrm", [](ui::Form& f) { f.borderStyle = ui::BorderStyle::FixedToolWindow; });
     UpdateMenuOwners(p, Main());
@@ -134,19 +134,20 @@ TEST_F(MenusTest, InHelpModeTheRoutineItemsShowTheirHelp) {
   p.sizeTable.SizeCount = 2;
   p.sizeTable.CurrentSize = 1;
   p.command.MacroLayer = 7;
-  for (const char* item : {"NewGraph", "FormulaMnu", "EndCmd"}) {
-    t.windows.ExpectMessage(1, "command::ShowMenuCodeHelp");
+  for (const auto& [item, help] : {std::pair<const char*, const char*>{"NewGraph", "Mnu_NewGraph"},
+                                    {"FormulaMnu", "Mnu_Formula"}, {"EndCmd", "Mnu_EndCommand"}}) {
     Pick(item);
     EXPECT_EQ(t.windows.Unanswered(), 0u) << item;
+    EXPECT_EQ(HelpShown(), help);
   }
   EXPECT_FALSE(Shown("FormulaFrm"));
   EXPECT_EQ(t.windows.quits, 0);
   // Edit Screen and ExitCmmd act, then show their help.
-  t.windows.ExpectMessage(1, "command::ShowMenuCodeHelp");
   Pick("ScreenMnu");
   EXPECT_TRUE(Shown("ScrnFrm"));
-  t.windows.ExpectMessage(1, "command::ShowMenuCodeHelp");
+  EXPECT_EQ(HelpShown(), "Mnu_EditScreen");
   Pick("ExitCommand");
+  EXPECT_EQ(HelpShown(), "Mnu_ExitCmmd");
   EXPECT_TRUE(p.command.HelpWindowVisible);
 }
 
@@ -155,8 +156,6 @@ TEST_F(MenusTest, HelpModeLastsExactlyWhileTheHelpWindowIsShown) {
   ui::Form& hp = *ui::FindForm(t.ui, "Hp");
   // Minimised, the Help item brings it back instead of hiding it.
   ui::SetWindowState(t.ui, hp, ui::WindowState::Minimized);
-  t.windows.ExpectMessage(1, "command::ShowCommandHelp");
-  t.windows.ExpectMessage(1, "command::ShowMenuCodeHelp");
   Pick("Helps");
   EXPECT_EQ(hp.windowState, ui::WindowState::Normal);
   EXPECT_TRUE(hp.visible);

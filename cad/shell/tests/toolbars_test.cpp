@@ -83,13 +83,18 @@ TEST_F(ToolbarsTest, EveryCommandToolbarButtonOpensItsCodeOrRunsItsRoutine) {
 }
 
 TEST_F(ToolbarsTest, InHelpModeTheFileAndListButtonsShowTheirHelp) {
-  t.windows.ExpectMessage(1, "command::ShowCommandHelp");
-  t.windows.ExpectMessage(1, "command::ShowMenuCodeHelp");
   Cmmd(43);
   ASSERT_TRUE(p.command.HelpWindowVisible);
-  for (int16_t b : {5, 6, 40, 41}) {
-    t.windows.ExpectMessage(1, "command::ShowMenuCodeHelp");
-    Cmmd(b);
+  const ui::Control& name = ui::FindForm(t.ui, "Hp")->Get("SaveName");
+  EXPECT_EQ(name.caption, "Mnu_Helps");
+  const struct {
+    int16_t button;
+    const char* help;
+  } kCases[] = {{5, "Fil_LoadGraph"}, {6, "Fil_SaveGraph"}, {40, "Mnu_UndoPart"}, {41, "Mnu_Formula"}};
+  for (const auto& c : kCases) {
+    Cmmd(c.button);
+    EXPECT_EQ(name.caption, c.help) << c.button;
+    EXPECT_EQ(t.windows.Unanswered(), 0u) << "nothing opened or asked";
   }
   Cmmd(43);
   EXPECT_FALSE(p.command.HelpWindowVisible);

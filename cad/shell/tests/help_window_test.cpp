@@ -1,0 +1,230 @@
+// The help window: a command's steps shown from its record, its help file
+// read over them and written back, the menu-code help, the continue number
+// and the example picture.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cad/command/help.h"
+#include "cad/shell/help_window.h"
+#include "cad/shell/tests/shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using tamsu::command::LoadCommandHelpFile;
+using tamsu::command::ShowCommandHelp;
+using tamsu::command::ShowMenuCodeHelp;
+
+struct HelpWindowTest : ShellFixture {
+  ui::Form* hp = nullptr;
+
+  void SetUp() override {
+    ShellFixture::SetUp();
+    for (const char* f : {"DazEdev/eHelp", "DazEdev/cHelp", "DazEdev/Example"}) fs::create_directories(Host(f));
+    ui::Register(t.ui, "Hp", [this](ui::Form& f) { tamsu::shell::DesignHelpWindow(p, f); });
+    hp = &ui::Load(t.ui, "Hp");
+    ui::Show(t.ui, *hp);
+    p.command.HelpWindowVisible = true;
+  }
+
+  // A command of `steps` point steps, prompts "P1" ...
+  void Record(const std::string& name, int16_t steps, int16_t repeat = 0) {
+    auto& r = p.command.record;
+    r.CommandName = name;
+    r.StepCount = steps;
+    r.RepeatStep = repeat;
+    for (int16_t i = 0; i < steps; ++i) {
+      r.StepKinds[static_cast<size_t>(i)] = 1;
+      r.StepOps[static_cast<size_t>(i)] = static_cast<int16_t>(10 + i);
+      r.StepPrompts[static_cast<size_t>(i)] = "P" + std::to_string(i + 1);
+      r.StepChecks[static_cast<size_t>(i)] = "Pt";
+      r.StepPickModes[static_cast<size_t>(i)] = "Snap Pt";
+    }
+  }
+  ui::Control& C(const char* name, int16_t index = -1) { return hp->Get(name, index); }
+  std::vector<int16_t> VisibleRows() {
+    std::vector<int16_t> rows;
+    for (int16_t i = 1; i <= 12; ++i)
+      if (C("D", i).visible) rows.push_back(i);
+    return rows;
+  }
+  void HelpFile(const std::string& name, const std::string& bytes, const char* folder = "eHelp") {
+    Put(std::string("DazEdev/") + folder + "/" + name, bytes);
+  }
+};
+
+TEST_F(HelpWindowTest, TheRecordFillsTheRowsAndTheWindowFitsThem) {
+  Record("Pt_Absolute", 10, 2);
+  ShowCommandHelp(p);
+  EXPECT_EQ(C("SaveName").caption, "Pt_Absolute");
+  EXPECT_EQ(VisibleRows(), (std::vector<int16_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(C("D", 10).text, "P10");
+  EXPECT_EQ(C("Tp", 1).caption, "Snap");
+  EXPECT_EQ(C("Rb", 3).caption, "12");
+  EXPECT_EQ(C("Cd", 1).caption, "Snap Pt");
+  EXPECT_EQ(C("TextContiNo").text, "2");
+  EXPECT_EQ(C("TextContiNo").width, 16 * ui::kTwipsPerPixel) << "two digits";
+  EXPECT_EQ(hp->height, 10 * 270 + 5265);
+  EXPECT_EQ(p.command.help.HelpRowCount, 10);
+
+  Record("Pt_Absolute", 9);
+  p.command.record.StepKinds[0] = 12;  // no word: the label keeps its last one
+  ShowCommandHelp(p);
+  EXPECT_EQ(C("TextContiNo").width, 8 * ui::kTwipsPerPixel);
+  EXPECT_EQ(C("Tp", 1).caption, "Snap");
+  EXPECT_FALSE(C("D", 10).visible);
+
+  // A step-less command: no rows, no continue number.
+  Record("Pt_ScrAllPts", 0);
+  ShowCommandHelp(p);
+  EXPECT_EQ(C("TextContiNo").text, "");
+  EXPECT_EQ(VisibleRows(), std::vector<int16_t>{});
+
+  // Minimised, the window is left as it is.
+  ui::SetWindowState(t.ui, *hp, ui::WindowState::Minimized);
+  Record("Ln_Xaxis", 1);
+  ShowCommandHelp(p);
+  EXPECT_EQ(C("SaveName").caption, "Pt_ScrAllPts");
+}
+
+TEST_F(HelpWindowTest, AHelpFileSavedIsReadBackAsItWasShown) {
+  Record("Pt_Middle", 2, 1);
+  ShowCommandHelp(p);
+  C("TextCaption").text = "Middle \"point\"";
+  C("TextObject").text = "Two points";
+  C("TextExplain").text = "Line one\r\nLine two";
+  C("Textnb").text = "n";
+  tamsu::shell::SaveCommandHelpFile(p);
+  EXPECT_EQ(Get("DazEdev/eHelp/Pt_Middle"),
+            "\"Middle 'point\"\r\n2,2,1\r\n\"P1\",1,10,\"Pt\",\"Snap Pt\"\r\n\"P2\",1,11,\"Pt\",\"Snap Pt\"\r\n"
+            "\"Two points\"\r\n\"Line one\r\nLine two\"\r\n\"n\"\r\n\"\"\r\n");
+  for (const char* c : {"TextCaption", "TextObject", "TextExplain", "Textnb"}) C(c).text.clear();
+  LoadCommandHelpFile(p);
+  EXPECT_EQ(C("TextCaption").text, "Middle 'point");
+  EXPECT_EQ(C("TextExplain").text, "Line one\r\nLine two");
+  EXPECT_EQ(VisibleRows(), (std::vector<int16_t>{1, 2}));
+
+  // The Chinese words save into their own folder.
+  p.settings.EnglishWords = 0;
+  tamsu::shell::SaveCommandHelpFile(p);
+  EXPECT_TRUE(fs::exists(Host("DazEdev/cHelp/Pt_Middle")));
+}
+
+TEST_F(HelpWindowTest, TheFileReplacesTheRecordsStepsAndItsOldFolder) {
+  HelpFile("Ln_Xaxis",
+           "\"X axis\"\r\n1,1,0\r\n\"Any point\",6,3,\"Ln\",\"Near\"\r\n\"obj\"\r\n\"expl\"\r\n\"nb\"\r\n"
+           "\"C:\\VbTamsu\\Example\\Ln_Xaxis.bmp\"\r\n");
+  Record("Ln_Xaxis", 3);
+  ShowCommandHelp(p);
+  EXPECT_EQ(C("TextCaption").text, "X axis");
+  EXPECT_EQ(VisibleRows(), std::vector<int16_t>{1});
+  EXPECT_EQ(C("Tp", 1).caption, "Search");
+  EXPECT_EQ(C("Rb", 1).caption, "3");
+  EXPECT_EQ(p.command.help.HelpExamplePath, "C:\\ProTamsu\\DazEdev\\Example\\Ln_Xaxis.bmp");
+  EXPECT_EQ(C("PictExample").picture, p.command.help.HelpExamplePath);
+
+  // No steps but one record: its prompt joins the explanation.
+  HelpFile("Ln_Xaxis", "\"X\"\r\n0,1,0\r\n\"Click\",1,0,\"\",\"\"\r\n\"\"\r\n\"Draws\"\r\n\"\"\r\n\"\"\r\n");
+  ShowCommandHelp(p);
+  EXPECT_EQ(C("TextExplain").text, "Draws, Click");
+  EXPECT_EQ(C("TextContiNo").text, "");
+  EXPECT_EQ(VisibleRows(), std::vector<int16_t>{});
+}
+
+TEST_F(HelpWindowTest, AMissingOrDamagedFileEmptiesTheTextsAndKeepsTheRows) {
+  const struct {
+    const char* what;
+    std::string bytes;  // empty: no file
+  } kCases[] = {
+      {"no file", ""},
+      {"13 rows", "\"c\"\r\n13,13,0\r\n"},
+      {"a negative count", "\"c\"\r\n-1,0,0\r\n"},
+      {"cut short", "\"c\"\r\n2,2,0\r\n\"a\",1,0,\"\",\"\"\r\n"},
+      {"a word for a number", "\"c\"\r\n1,1,0\r\n\"a\",x,0,\"\",\"\"\r\n"},
+  };
+  for (const auto& c : kCases) {
+    fs::remove(Host("DazEdev/eHelp/Pt_Absolute"));
+    if (!c.bytes.empty()) HelpFile("Pt_Absolute", c.bytes);
+    C("TextObject").text = "old";
+    C("PictExample").picture = "old.bmp";
+    Record("Pt_Absolute", 3);
+    ShowCommandHelp(p);
+    EXPECT_EQ(C("TextObject").text, "") << c.what;
+    EXPECT_EQ(C("PictExample").picture, "") << c.what;
+    EXPECT_EQ(VisibleRows().size(), 3u) << "the rows read stay: " << c.what;
+    EXPECT_EQ(t.windows.Unanswered(), 0u) << "no message: " << c.what;
+  }
+  // A print clip in the box stays through a failed read.
+  p.plot.KeepClipFlag = 1;
+  C("PictExample").picture = "clip";
+  ShowCommandHelp(p);
+  EXPECT_EQ(C("PictExample").picture, "clip");
+}
+
+TEST_F(HelpWindowTest, MenuCodesShowTheHelpOfTheirNames) {
+  ShowMenuCodeHelp(p, 9001);
+  EXPECT_EQ(C("SaveName").caption, "Und_ListCmmdName");
+  ShowMenuCodeHelp(p, 9002);
+  EXPECT_EQ(C("SaveName").caption, "Und_ListCmmdName");
+  HelpFile("Mnu_Grade", "\"Grading\"\r\n0,0,0\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n");
+  ShowMenuCodeHelp(p, 1500);
+  EXPECT_EQ(C("TextCaption").text, "Grading");
+  // 1509 is between two grading codes and has no help.
+  ShowMenuCodeHelp(p, 1509);
+  EXPECT_EQ(C("SaveName").caption, "");
+  EXPECT_EQ(C("TextCaption").text, "Grading") << "an empty name reads no file";
+  EXPECT_EQ(VisibleRows(), std::vector<int16_t>{});
+  // Change Part describes its three steps; only step 3's operation is set.
+  auto& r = p.command.record;
+  r.StepOps = {4, 5, 6};
+  r.RepeatStep = 2;
+  ShowMenuCodeHelp(p, 5203);
+  EXPECT_EQ(r.CommandName, "Mod_ChangePart");
+  EXPECT_EQ(VisibleRows(), (std::vector<int16_t>{1, 2, 3}));
+  EXPECT_EQ(C("Tp", 3).caption, "String");
+  EXPECT_EQ(C("Ck", 2).caption, "Not Same Prev. Sel.");
+  EXPECT_EQ(C("Rb", 1).caption, "4");
+  EXPECT_EQ(C("Rb", 3).caption, "-20");
+  EXPECT_EQ(r.RepeatStep, 0);
+}
+
+TEST_F(HelpWindowTest, TheContinueNumberIsAStepOrZero) {
+  Record("Pt_Absolute", 3);
+  ShowCommandHelp(p);
+  ui::Control& conti = C("TextContiNo");
+  for (const auto& [typed, kept] : {std::pair<const char*, const char*>{"5", "0"}, {"3", "3"}, {"x", "0"}, {"", ""}}) {
+    conti.text = typed;
+    conti.on.Change(conti);
+    EXPECT_EQ(conti.text, kept) << typed;
+  }
+}
+
+TEST_F(HelpWindowTest, SavingNeedsACommandNameAndTheExampleStaysOnDisk) {
+  for (const char* name : {"", "..\\Setup\\Setup.set", "a/b"}) {
+    C("SaveName").caption = name;
+    t.windows.ExpectMessage(1);
+    tamsu::shell::SaveCommandHelpFile(p);
+    EXPECT_EQ(t.windows.Unanswered(), 0u) << name;
+  }
+  EXPECT_TRUE(fs::is_empty(Host("DazEdev/eHelp")));
+
+  Record("Pt_Absolute", 0);
+  ShowCommandHelp(p);
+  Put("DazEdev/Example/Pt_Absolute.bmp", "BM-picture");
+  C("PictExample").picture = "C:\\ProTamsu\\DazEdev\\Example\\Pt_Absolute.bmp";
+  C("SaveExample").on.Click(C("SaveExample"));
+  EXPECT_EQ(p.command.help.HelpExamplePath, "C:\\ProTamsu\\DazEdev\\Example\\Pt_Absolute.bmp");
+  // With Keep Clip the box keeps its picture, but the path goes all the same.
+  p.plot.KeepClipFlag = 1;
+  C("DelExample").on.Click(C("DelExample"));
+  EXPECT_FALSE(C("PictExample").picture.empty());
+  EXPECT_EQ(p.command.help.HelpExamplePath, "");
+  tamsu::shell::SaveCommandHelpFile(p);
+  EXPECT_EQ(Get("DazEdev/eHelp/Pt_Absolute").substr(Get("DazEdev/eHelp/Pt_Absolute").size() - 4), "\"\"\r\n");
+  EXPECT_EQ(Get("DazEdev/Example/Pt_Absolute.bmp"), "BM-picture");
+}
+
+}  // namespace
+}  // namespace shelltest
