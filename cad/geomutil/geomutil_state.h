@@ -90,7 +90,6 @@ struct ViewScale {
   float FullXMin = -400, FullXMax = 400, FullYMin = -300, FullYMax = 300;  // the view at zoom 1
   float CurrentZoom = 1;          // width of the view at zoom 1 over the shown width, rounded; XYMess panel 2
   float LifeSizeRatio = 0;        // drawing units per physical unit of screen at zoom 1; 0 not mm/cm/inch
-  float LifeSizeCalibration = 1;  // set / measured length of the screen dialog; 0 reads as 1
 
   // The last-point marker: an XOR box of half-side 3 PickSize in white.
   int16_t LastPointShown = 0;     // 0 or -1

@@ -10,6 +10,7 @@
 #include "cad/program.h"
 #include "cad/shell/help_window.h"
 #include "cad/shell/main_window.h"
+#include "cad/shell/screen_dialog.h"
 #include "cad/shell/startup.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/shell/toolbars.h"
@@ -163,19 +164,15 @@ void AddMenus(Program& p, ui::Form& f) {
   }
 }
 
-void UpdateMenuOwners(Program& p, ui::Form& f) {
+void UpdateMenuOwners(Program&, ui::Form& f) {
   // The graph-file reader and the demo are not part of the program: their
   // items give no action.
   for (std::string_view name : {"FileName1", "FileName2", "FileName3", "FileName4", "Demo"})
     f.Menu(name).enabled = false;
-  f.Menu("ScreenMnu").enabled = Registered(p, kScreenDialog);
 }
 
 void ShowScreenLayoutDialog(Program& p) {
-  if (!Registered(p, kScreenDialog)) {
-    words::RefuseNotBuilt(p, "settings::ScrnFrm");
-    return;
-  }
+  if (!Registered(p, kScreenDialog)) RegisterScreenLayoutDialog(p);
   ui::Form& dialog = ui::Load(p.os->windows, kScreenDialog);
   PlaceAtDrawingArea(p, dialog);
   words::ShowPopupWindow(p, kPopupScreenDialog);

@@ -9,6 +9,7 @@
 #include "cad/shell/menus.h"
 #include "cad/shell/picture_list.h"
 #include "cad/shell/startup.h"
+#include "cad/shell/swift_dialog.h"
 #include "cad/store/draw_elements.h"
 #include "cad/store/redraw.h"
 #include "cad/words/form_words.h"
@@ -23,7 +24,6 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr std::string_view kSizeList = "ReDrawCode";
-constexpr std::string_view kSwiftKeyDialog = "SwiftFrm";
 constexpr std::string_view kRescueFile = "C:\\ProTamsu\\Temp\\Temp.Gph";
 
 // The snap choice of buttons 3 to 17 (geomutil::SelectSnapMode); -1 none.
@@ -82,10 +82,7 @@ void ShowSizeList(Program& p, ui::Form& f) {
 // Button 45: the Swift Key dialog at the drawing area's corner.
 void OpenSwiftKeyDialog(Program& p) {
   ui::Ui& u = p.os->windows;
-  if (!u.designs.contains(kSwiftKeyDialog)) {
-    words::RefuseNotBuilt(p, "settings::SwiftFrm");
-    return;
-  }
+  if (!u.designs.contains(kSwiftKeyDialog)) RegisterSwiftKeyDialog(p);
   ui::Form& main = MainWindow(p);
   ui::Form& dialog = ui::Load(u, kSwiftKeyDialog);
   dialog.topmost = true;

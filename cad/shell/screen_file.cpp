@@ -192,8 +192,6 @@ void ReadScreenSetup(Program& p) {
   FitWindowOnScreen(place, sh.ScreenWidthPx, sh.ScreenHeightPx);
   const ScreenLayout& L = sh.layout;
 
-  p.viewScale.LifeSizeCalibration = L.ScreenCalibration;
-
   ui::Ui& u = p.os->windows;
   ui::Form& f = MainWindow(p);
   ui::Move(u, f, place.left, place.top, place.width, place.height);

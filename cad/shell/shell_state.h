@@ -140,6 +140,10 @@ struct ShellState {
   int16_t MessToolbarMode = 22;      // last MessToolbar button clicked; 22 to 26 its views (message_toolbar.h)
   std::array<SwiftKey, kSwiftKeyEntries> SwiftKeyTable{};
   int16_t SwiftKeysOpen = 0;         // "Open Swift Key" of the Swift Key dialog
+  int16_t ScreenFormFilling = 0;     // 1 while the screen dialog fills a page: its handlers wait
+  float RulerDrawnLength = 0;        // the screen dialog's ruler test; 0 none
+  float RulerMeasuredLength = 0;
+  int16_t SwiftKeyEntry = 0;         // the Swift Key dialog's box the lists add to, 0..30
   int16_t SwiftKeyMode = 0;          // -1 while the switch key has the shortcut keys on
   int16_t ZoomClickMode = 0;         // 1 a left click zooms in, -1 out, 0 it picks
   int16_t PictureListSource = 0;     // who the picture list works for; 3 the colour view's line type

@@ -243,6 +243,14 @@ void ParseSwiftKeys(Program& p) {
   }
 }
 
+void EndSwiftKeyMode(Program& p) {
+  p.shell.SwiftKeyMode = 0;
+  SetKbdText(p, "");
+  p.shell.ZoomClickMode = 0;
+  command::ClearCommand(p);
+  ResetDrawingCursor(p);
+}
+
 bool DispatchSwiftKey(Program& p, int16_t keyCode, int16_t shift) {
   auto& sh = p.shell;
   if (sh.SwiftKeysOpen == 0) return false;
@@ -250,10 +258,7 @@ bool DispatchSwiftKey(Program& p, int16_t keyCode, int16_t shift) {
   if (toggle.Mask == shift && toggle.Key == keyCode) {
     sh.SwiftKeyMode = sh.SwiftKeyMode == 0 ? int16_t{-1} : int16_t{0};
     if (sh.SwiftKeyMode == 0) {
-      SetKbdText(p, "");
-      sh.ZoomClickMode = 0;
-      command::ClearCommand(p);
-      ResetDrawingCursor(p);
+      EndSwiftKeyMode(p);
     } else {
       SetKbdText(p, ShortcutModeText(p));
     }

@@ -30,6 +30,9 @@ namespace tamsu::shell {
 SwiftKey ParseSwiftKeyText(std::string_view text);
 // Rewrites the whole table from the boxes of SwiftFrm (empty without it).
 void ParseSwiftKeys(Program& p);
+// Ends the shortcut mode: the command line emptied, the command cleared,
+// the cursor chosen again.
+void EndSwiftKeyMode(Program& p);
 // The first step of the key-down handlers of Kbd and CadPict: true when the
 // key went to RunSwiftKey, and the handler ends.
 bool DispatchSwiftKey(Program& p, int16_t keyCode, int16_t shift);

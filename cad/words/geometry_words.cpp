@@ -1,6 +1,7 @@
 // cad/words: LoadGeometryFormWords, the words of the point palette PtFrm
 // (group 0) and of the line and circle halves of LnCrFrm (groups 1 and 2;
-// the circle prompts also serve the pattern circles of CirFrm). Item 0 puts
+// the circle prompts also serve the pattern circles of CirFrm), and of the
+// Swift Key dialog SwiftFrm (group 4). Item 0 puts
 // the palette's captions and tool tips on it; any other item the prompts of
 // one command. Groups and items of other palettes are not read here yet.
 #include "cad/words/form_words.h"
@@ -57,6 +58,23 @@ constexpr PromptItem kCirclePrompts[] = {
     {7, 210, 211}, {8, 213, 215}, {9, 217, 219}, {10, 221, 221}, {11, 223, 223},
 };
 
+// The Swift Key dialog: its caption, the two list frames, the switch key's
+// label, the tips of the pictures that tell what an entry runs, its check
+// box and its button. No font is set.
+void SwiftKeyWords(Program& p, platform::ui::Form* f) {
+  if (!f) return;
+  f->caption = ReadWordRecord(p, 600);
+  const ControlWord kWords[] = {{601, "Frame1", Caption}, {602, "Frame2", Caption}, {617, "OpenSwiftChk", Caption},
+                                {618, "SaveSwift", Caption}};
+  PutWords(p, f, kWords);
+  if (platform::ui::Control* c = f->Find("FunctionLbl", 0)) c->caption = ReadWordRecord(p, 603);
+  int16_t record = 604;
+  for (int16_t picture : {1, 3, 4, 5, 7, 8, 10, 11, 12, 14, 15, 16, 17}) {
+    if (platform::ui::Control* c = f->Find("FunctionImg", picture)) c->toolTip = ReadWordRecord(p, record);
+    ++record;
+  }
+}
+
 void GeometryWords(Program& p, int16_t group, int16_t item, WordPromptRange& range) {
   switch (group) {
     case 0: {
@@ -94,6 +112,9 @@ void GeometryWords(Program& p, int16_t group, int16_t item, WordPromptRange& ran
       } else {
         PromptRange(kCirclePrompts, item, range);
       }
+      break;
+    case 4:
+      if (item == 0) SwiftKeyWords(p, LoadedForm(p, "SwiftFrm"));
       break;
     default: break;
   }

@@ -97,7 +97,6 @@ const NotBuiltRow kNotBuilt[] = {
     // The parameter toolbar: the rescued drawing and the Swift Key dialog.
     {"files::OpenGraphFile", [](Program& p) { tamsu::files::OpenGraphFile(p, 0); }},
     {"files::SaveGraphFile", [](Program& p) { tamsu::files::SaveGraphFile(p); }},
-    {"settings::SwiftFrm", [](Program& p) { tamsu::shell::ClickParaToolbarButton(p, 45); }},
 };
 
 void PrintTo(const NotBuiltRow& row, std::ostream* out) { *out << row.what; }

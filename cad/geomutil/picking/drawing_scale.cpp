@@ -41,8 +41,9 @@ void SetDrawingScale(Program& p) {
   const float unit = p.settings.UnitFactor;
   const float widthMm = c ? static_cast<float>(c->WidthMm) : 0;
   if ((unit == 1 || unit == 10 || unit == 25.4f) && widthMm > 0) {
-    if (v.LifeSizeCalibration == 0) v.LifeSizeCalibration = 1;
-    v.LifeSizeRatio = (v.FullXMax - v.FullXMin) / (widthMm / unit) * v.LifeSizeCalibration;
+    // The screen dialog's ruler correction; none measured yet reads as 1.
+    const float calibration = p.shell.layout.ScreenCalibration != 0 ? p.shell.layout.ScreenCalibration : 1.0f;
+    v.LifeSizeRatio = (v.FullXMax - v.FullXMin) / (widthMm / unit) * calibration;
   } else {
     v.LifeSizeRatio = 0;
   }

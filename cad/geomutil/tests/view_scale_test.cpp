@@ -55,7 +55,7 @@ TEST_F(ViewScaleTest, ScaleAtZoomOneAndLifeSize) {
   } kCases[] = {{1, 1, 2}, {1, 0, 2}, {10, 2, 40}, {25.4f, 1, 50.8f}, {304.801f, 1, 0}};
   for (const auto& c : kCases) {
     p.settings.UnitFactor = c.unit;
-    p.viewScale.LifeSizeCalibration = c.calibration;
+    p.shell.layout.ScreenCalibration = c.calibration;
     SetDrawingScale(p);
     EXPECT_NEAR(p.viewScale.LifeSizeRatio, c.want, 1e-3) << c.unit;
   }

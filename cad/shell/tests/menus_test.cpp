@@ -82,16 +82,11 @@ TEST_F(MenusTest, EveryToolItemOpensTheWindowOfItsCode) {
 }
 
 TEST_F(MenusTest, ItemsOfAbsentOwnersAreDisabledAndGiveNoAction) {
-  for (const char* item : {"FileName1", "FileName2", "FileName3", "FileName4", "Demo",
-                           "ScreenMnu"}) {
+  for (const char* item : {"FileName1", "FileName2", "FileName3", "FileName4", "Demo"}) {
     EXPECT_FALSE(Main().Menu(item).enabled) << item;
     Pick(item);  // no box, no window
   }
   EXPECT_EQ(t.windows.log.size(), 0u);
-  // The message toolbar still reaches the dialog's routine: it names what is missing.
-  t.windows.ExpectMessage(1, "settings::ScrnFrm");
-  ShowScreenLayoutDialog(p);
-  RegisterScreenDialog();
   EXPECT_TRUE(Main().Menu("ScreenMnu").enabled);
 }
 

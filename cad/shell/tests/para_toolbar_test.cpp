@@ -69,7 +69,6 @@ TEST_F(ParaToolbarTest, APressOverTheSnapGroupReleasesTheCurrentSnapButton) {
   };
   for (const auto& c : kCases) {
     Bar().Button(8).value = 1;
-    if (c.button == ui::kRightButton) t.windows.ExpectMessage(1, "settings::ScrnFrm");
     shell::ParaToolbarMouseDown(p, c.button, c.x);
     EXPECT_EQ(Bar().Button(8).value, c.value) << c.x;
   }
