@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "marker/placement/placement.h"
 #include "marker/program.h"
+#include "marker/view/redraw.h"
 #include "marker/view/marker_window.h"
 #include "marker/view/piece_drawing.h"
 #include "marker/words/messages.h"
@@ -28,6 +30,18 @@ const NotBuiltRow kNotBuilt[] = {
      [](Program& p) {
        p.outline.Count = 3;
        marker::view::DrawRotatedPoints(p, -1, 2, 0);
+     }},
+    {"placement::FindPieceOverlaps",
+     [](Program& p) {
+       int16_t all = 0, mode = 0;
+       marker::placement::FindPieceOverlaps(p, all, mode);
+     }},
+    {"view::RedrawImportedDrawing",
+     [](Program& p) {
+       p.pieces.MarkerPieceCount = 1;
+       p.pieces.MarkerPieceTable[1].LaidFlag = 1;
+       p.pieces.MarkerDrawingFlag = 1;
+       marker::view::RedrawMarker(p);
      }},
     {"placement::DeleteCopiedPiece",
      [](Program& p) {

@@ -8,6 +8,7 @@
 #include "marker/shell/main_window.h"
 #include "marker/shell/startup.h"
 #include "marker/view/draw.h"
+#include "marker/view/numeric.h"
 #include "marker/view/views.h"
 #include "testing/marker_fixture.h"
 
@@ -35,12 +36,13 @@ TEST_F(ViewTest, StartUpShowsTheFrameOfTheFabricWidth) {
   EXPECT_FLOAT_EQ(v.FrameBase.XMax, v.FabricViewAspect * 150);
   EXPECT_FLOAT_EQ(v.FabricUnitsPerPixel, 150 / v.FabricPictHeightPx);
   EXPECT_EQ(p.pieces.MarkerPieceTable[0].OutlineCount, 5);
-  // The frame's bottom edge (y 0) is drawn two pixels above the picture's bottom.
+  // The ruler ticks stand on the fabric's bottom edge (y 0), two pixels above
+  // the picture's bottom; the view shows no edge of its own frame.
   platform::Canvas& c = fabric;
   EXPECT_EQ(c.Width(), static_cast<int32_t>(v.FabricPictWidthPx));
-  EXPECT_EQ(c.PixelColour(c.Width() / 10, c.Height() - 2), 0xFFFFFF);
-  EXPECT_EQ(c.PixelColour(c.Width() / 10, 0), 0xFFFFFF);
-  EXPECT_EQ(c.PixelColour(c.Width() / 10, c.Height() / 2), 0);
+  EXPECT_EQ(c.PixelColour(0, c.Height() - 4), MkPenColour(p, 11));
+  EXPECT_EQ(c.PixelColour(c.Width() / 10, 0), p.shell.layout.BackgroundColour);
+  EXPECT_EQ(c.PixelColour(c.Width() / 10, c.Height() / 2), p.shell.layout.BackgroundColour);
 }
 
 TEST_F(ViewTest, FrameCases) {
