@@ -125,11 +125,12 @@ void WriteRecords(Program& p, vb::TextWriter& w) {
   shell::MarkerSettings& s = p.shell.settings;
   command::MarkerFabric& f = p.fabric;
   command::MarkerDisplayOptions& d = p.display;
+  const float rotation = s.LoadRotation;
   s.LoadRotation = shell::EncodeLoadRotation(s.LoadRotateFlag, s.LoadRotation);
   w.Write(m.GarmentBaseName, kCurrentMarkerType, s.MarkerUnitFactor, m.GarmentCodeCount, m.AssortLineCount,
           m.GarmentKindCount);
   w.Write(Q(m.MarkerLabel), s.LoadRotation, s.MkInchEighthsFlag, m.KindCopiesChanged, f.UsedLength, f.Efficiency);
-  s.LoadRotation = shell::DecodeLoadRotation(s.LoadRotation);
+  s.LoadRotation = rotation;
   for (int16_t c = 1; c <= m.GarmentCodeCount; ++c) {
     const MarkerCode& code = m.Code(c);
     w.Write(Q(code.CodeName), code.CodeKindCount, code.CodeGarmentBase);
@@ -376,6 +377,7 @@ void ClearTail(Program& q) {
     piece.GrainAngle = 0;
     piece.GrainStart = piece.GrainEnd = {};
     piece.NameLabel = piece.CategoryLabel = piece.AnnotationLabel = LabelRecord{};
+    piece.PieceNote.clear();  // not kept in the file
   }
 }
 
