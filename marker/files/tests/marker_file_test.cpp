@@ -437,3 +437,21 @@ TEST_F(MarkerFileTest, AFaultInTheTailKeepsWhatWasReadAndSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MarkerFileTest, TheFuzzSeedsReadWhole) {
+  for (const char* seed : {"small_type6", "ends_after_12", "text_group", "older_type3"}) {
+    SCOPED_TRACE(seed);
+    std::ifstream in(std::string(PROTAMSU_FIXTURE_DIR) + "/../../fuzz/corpus/marker_file/" + seed, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    ASSERT_FALSE(bytes.str().empty());
+    Put("Temp/Seed.Mak", bytes.str());
+    p.pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Seed.Mak";
+    EXPECT_TRUE(files::ReadMarkerFile(p));
+    EXPECT_EQ(p.pieces.MarkerPieceCount, 1);
+  }
+}
+
+}  // namespace
