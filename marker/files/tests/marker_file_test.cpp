@@ -19,6 +19,7 @@
 #include "marker/placement/placement.h"
 #include "marker/shell/main_window.h"
 #include "marker/view/texts.h"
+#include "marker/words/words.h"
 #include "marker/view/views.h"
 #include "testing/marker_fixture.h"
 
@@ -208,12 +209,58 @@ TEST_F(MarkerFileTest, TempMakSurvivesEndARestartAndTheRestore) {
   EXPECT_EQ(Get("Temp/Temp.Mak"), saved);
 }
 
-TEST_F(MarkerFileTest, EndAndCloseSaveTempMakAndAnEmptyMarkerLeavesTheOldOne) {
+TEST_F(MarkerFileTest, SaveTempAndEndWriteTempMakAndAnEmptyMarkerLeavesTheOldOne) {
   Put("Temp/Temp.Mak", "old");
   marker::shell::RegisterMarkerWindow(p);
-  marker::shell::MarkerWindow(p);
-  EXPECT_TRUE(marker::shell::RequestMarkerClose(p));  // no lines: nothing written
+  platform::ui::Form& main = marker::shell::MarkerWindow(p);
+  main.FindMenu("SaveTemp")->Click(*main.FindMenu("SaveTemp"));  // no lines: nothing written
   EXPECT_EQ(Get("Temp/Temp.Mak"), "old");
+  BuildLaidMarker(p);
+  main.FindMenu("SaveTemp")->Click(*main.FindMenu("SaveTemp"));
+  const std::string saved = Get("Temp/Temp.Mak");
+  EXPECT_NE(saved, "old");
+  EXPECT_EQ(p.pieces.MarkerModified, 1);
+  // END with the changed marker asks first; No keeps Vudo running.
+  t.windows.ExpectMessage(7);
+  EXPECT_FALSE(marker::shell::RequestMarkerClose(p));
+  p.pieces.Piece(1).PosX = 12;
+  t.windows.ExpectMessage(6);
+  EXPECT_TRUE(marker::shell::RequestMarkerClose(p));
+  EXPECT_NE(Get("Temp/Temp.Mak"), saved);  // the marker as it was at the end
+}
+
+TEST_F(MarkerFileTest, RestoringWithoutTempMakChangesNothing) {
+  BuildLaidMarker(p);
+  p.pieces.MarkerModified = 0;
+  const std::string before = Dump();
+  t.windows.ExpectMessage(1, "not found");
+  files::RestoreTempMarker(p);
+  EXPECT_EQ(Dump(), before);
+  // A changed marker asks first.
+  p.pieces.MarkerModified = 1;
+  t.windows.ExpectMessage(7);
+  files::RestoreTempMarker(p);
+  EXPECT_EQ(p.pieces.MarkerModified, 1);
+}
+
+TEST_F(MarkerFileTest, TheMainCaptionNamesTheMarkerAndTheGarment) {
+  marker::shell::RegisterMarkerWindow(p);
+  platform::ui::Form& main = marker::shell::MarkerWindow(p);
+  p.pieces.MarkerFileName = "C:\\M\\a.Mak";
+  p.pieces.GarmentFilePath = "C:\\G\\Shirt.Gar";
+  const struct {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"Vudo", "Vudo - C:\\M\\a.Mak (Shirt.Gar)"},
+      {"Vudo - C:\\Old.Mak (Old.Gar)", "Vudo - C:\\M\\a.Mak (Shirt.Gar)"},
+      {"Vu - do - x", "Vu - C:\\M\\a.Mak (Shirt.Gar)"},
+  };
+  for (const auto& c : cases) {
+    main.caption = c.before;
+    marker::words::ShowMarkerCaption(p);
+    EXPECT_EQ(main.caption, c.after);
+  }
 }
 
 TEST_F(MarkerFileTest, TheSaveNameTakesMakForTheFileNamesOwnExtension) {
@@ -362,6 +409,32 @@ TEST_F(MarkerFileTest, OlderLayoutsReadByTheirBranches) {
   EXPECT_EQ(m.Code(1).CodeGarmentVersion, 2);
   EXPECT_EQ(m.Code(1).CodePointsPerGarment, 7);
   EXPECT_FLOAT_EQ(p.match.RefAngle[81 + 1], 3);
+}
+
+TEST_F(MarkerFileTest, AnOlderLayoutWithChangedCopiesKeepsItsFullRecords) {
+  // Type 1: a negative line count (copies changed) keeps records 3 and 4
+  // whole; a positive unit sets the load rotation to 90; the beds end at a
+  // negative length, which stays; style names by number.
+  const std::string type1 =
+      "\"C:\\ProTamsu\\Gar\\S\",1,10,1,-1,1\r\n\"M\",1,\"C:\\G\\S\"\r\n\"M\",1,1,\"C:\\G\\S\"\r\n1\r\n150,1\r\n"
+      "-32763,2,0,1\r\n0,0\r\n20,30\r\n1,-1\r\n1,-1\r\n0,0\r\n1,0\r\n"
+      "0,0,0\r\n\"Mk\",\"\",0,0\r\n"
+      "250\r\n0\r\n1\r\n1000\r\n100,100\r\n-5,50\r\n2,3\r\n1\r\n0\r\n0\r\n1,\"CS\",\"LS\"\r\n0\r\n";
+  Put("Temp/Old1.Mak", type1);
+  p.pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Old1.Mak";
+  ASSERT_TRUE(files::ReadMarkerFile(p));
+  auto& m = p.pieces;
+  EXPECT_EQ(m.KindCopiesChanged, 1);
+  EXPECT_EQ(m.Code(1).CodeGarmentBase, "C:\\G\\S");
+  EXPECT_EQ(m.Line(1).LineGarmentBase, "C:\\G\\S");
+  EXPECT_EQ(p.shell.settings.LoadRotateFlag, 1);
+  EXPECT_FLOAT_EQ(p.shell.settings.LoadRotation, 90);
+  EXPECT_EQ(p.fabric.BedCount, 2);
+  EXPECT_FLOAT_EQ(p.fabric.BedLength[2], -5);
+  EXPECT_EQ(m.Code(1).CodeStyleName, "CS");
+  EXPECT_EQ(m.Line(1).LineStyleName, "LS");
+  EXPECT_EQ(m.KindCopies(1, 1), 1);  // none stored
+  EXPECT_EQ(p.display.DspNameOption, 1);
 }
 
 TEST_F(MarkerFileTest, DamagedFilesAndFailedSavesLeaveMarkerAndFile) {
