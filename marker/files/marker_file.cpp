@@ -427,7 +427,12 @@ void ReadCurrentTail(Program& q, vb::TextReader& r, ReadOutcome& out) {
       }
       stage = 14;
     }
-    if (more()) m.GarmentPieceCount = In16(r), stage = 15;
+    if (more()) {
+      const int16_t garmentPieces = In16(r);
+      Bound(garmentPieces >= 0 && garmentPieces <= kMaxMarkerPieces, "garment pieces");
+      m.GarmentPieceCount = garmentPieces;
+      stage = 15;
+    }
     if (more()) InF(r), stage = 16;  // the length limit follows the unit
     if (more()) {
       const int16_t beds = In16(r);
@@ -557,7 +562,10 @@ void ReadOldTail(Program& q, vb::TextReader& r) {
       }
     }
   }
-  if (more()) m.GarmentPieceCount = In16(r);
+  if (more()) {
+    m.GarmentPieceCount = In16(r);
+    Bound(m.GarmentPieceCount >= 0 && m.GarmentPieceCount <= kMaxMarkerPieces, "garment pieces");
+  }
   if (more()) InF(r);
   if (more()) {
     for (;;) {
@@ -859,8 +867,14 @@ bool ReadMarkerFile(Program& p) {
     p.texts.MkCurrentText = text;
     view::MkTextRecord(p, -static_cast<float>(p.texts.MkTextCount));
   }
-  if (out.versionsMissing) ReadGarmentVersions(p, kCurrentMarkerType);
-  AfterRead(p, out);
+  // The tables are the file's now; what is derived from them cannot fail on
+  // a value the reading let through, but a fault must not end Vudo.
+  try {
+    if (out.versionsMissing) ReadGarmentVersions(p, kCurrentMarkerType);
+    AfterRead(p, out);
+  } catch (const vb::Error& e) {
+    words::MarkerMessage(p, words::kMkMsgPreparedError, e.description);
+  }
   if (!out.partial.empty()) words::MarkerMessage(p, words::kMkMsgMarkerPartRead, out.partial);
   return true;
 }
