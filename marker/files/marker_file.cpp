@@ -44,16 +44,6 @@ constexpr int16_t kOldMaxBeds = 20;
 constexpr int16_t kOldKindNumbers = 61;  // old list numbers from here on are code * 60 + kind
 constexpr std::string_view kOldTextSeparator = "'`";
 
-std::string FolderOf(const std::string& path) {
-  const size_t at = path.rfind('\\');
-  return at == std::string::npos ? std::string() : path.substr(0, at + 1);
-}
-
-std::string FileNameOf(const std::string& path) {
-  const size_t at = path.rfind('\\');
-  return at == std::string::npos ? path : path.substr(at + 1);
-}
-
 // A value of the file outside the tables stops the reading.
 void Bound(bool ok, const char* what) {
   if (!ok) vb::Raise(vb::kErrSubscript, std::string("Subscript out of range: ") + what);
@@ -788,8 +778,9 @@ bool ChooseMarkerFile(Program& p, bool save, std::string& chosen) {
   ui::FileDialogRequest request;
   request.save = save;
   request.filter = std::string(kMarkerFilter);
-  request.fileName = FileNameOf(m.MarkerFileName);
-  request.initDir = m.MarkerFileName.empty() ? p.shell.settings.MarkerFolder : FolderOf(m.MarkerFileName);
+  request.fileName = view::FileNameOfPath(m.MarkerFileName);
+  request.initDir =
+      m.MarkerFileName.empty() ? p.shell.settings.MarkerFolder : view::FolderOfPath(m.MarkerFileName);
   request.fileMustExist = !save;
   const ui::FileDialogResult result = p.os ? p.os->dialogs.FileDialog(request) : ui::FileDialogResult{};
   words::ShowMarkerForm(p, words::kShowAllForms);
