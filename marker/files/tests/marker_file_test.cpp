@@ -219,6 +219,7 @@ TEST_F(MarkerFileTest, SaveTempAndEndWriteTempMakAndAnEmptyMarkerLeavesTheOldOne
   main.FindMenu("SaveTemp")->Click(*main.FindMenu("SaveTemp"));
   const std::string saved = Get("Temp/Temp.Mak");
   EXPECT_NE(saved, "old");
+  EXPECT_EQ(main.Get("OpMess").panels[0].text, "The marker file is saved.");
   EXPECT_EQ(p.pieces.MarkerModified, 1);
   // END with the changed marker asks first; No keeps Vudo running.
   t.windows.ExpectMessage(7);

@@ -163,6 +163,44 @@ TEST_F(RedrawTest, ThePrintedLatticeIsDottedAndCountsItsPensDown) {
   EXPECT_EQ(dotted, (std::set<int32_t>{Pen(12), Pen(11), Pen(13)}));
 }
 
+TEST_F(RedrawTest, LayersByOutputMode) {
+  auto printedLines = [&] {
+    size_t n = 0;
+    for (const auto& page : printer->Pages())
+      for (const auto& shape : page.shapes) n += std::holds_alternative<platform::PrintedLine>(shape) ? 1 : 0;
+    return n;
+  };
+  p.work.Count = 1;
+  p.work.X[1] = 40, p.work.Y[1] = 40, p.work.Pen[1] = 1;
+  auto& f = p.fabric;
+  f.BedCount = 1, f.BedLength[1] = 100, f.BedWidth[1] = 100;
+  // Mode 1, the view larger than the fabric: the edges at FrameBase in
+  // white; the beds on the overview too.
+  p.view.MarkerOutputMode = 1;
+  p.view.MarkerViewWindow = {-20, 380, -20, 280};
+  fabric.Scale(-20, 280, 380, -20);
+  Draw();
+  EXPECT_EQ(At(-1, 150), Pen(1));
+  EXPECT_EQ(At(150, -1), Pen(1));
+  EXPECT_EQ(At(100, 4), Back());  // no ruler ticks outside the frame view
+  int32_t bedPixels = 0;
+  for (int32_t y = 0; y < overview.Height(); ++y)
+    for (int32_t x = 0; x < overview.Width(); ++x) bedPixels += overview.PixelColour(x, y) == Pen(7) ? 1 : 0;
+  EXPECT_GT(bedPixels, 0);
+  // Mode 4 (the print form): the fabric rectangle and the beds on the
+  // printer, nothing of layer 15 and nothing on the screen.
+  ResetFabricView(p);
+  p.view.MarkerOutputMode = 4;
+  f.UsedLength = 200;
+  ClearMarkerViews(p);
+  const uint64_t screen = fabric.ChangeCount();
+  RedrawMarker(p);
+  EXPECT_EQ(fabric.ChangeCount(), screen);
+  // left, top, end and bottom edges, the bed's end and its width line; not
+  // the work polyline.
+  EXPECT_EQ(printedLines(), 6u);
+}
+
 TEST_F(RedrawTest, TheNcViewDrawsOnlyTheCutPaths) {
   SquarePiece(1, 300, 150, 1);
   auto& nc = p.output.NcCutPath;
