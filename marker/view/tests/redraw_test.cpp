@@ -278,6 +278,14 @@ TEST_F(RedrawTest, TheOutlineOffsetMovesEveryEdgeByTheAllowance) {
   // The other way round it grows; repeated and collinear points add nothing.
   Outline(p, {{0, 0}, {5, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {0, 0}});
   EXPECT_EQ(offset(1), (V{{-1, -1}, {11, -1}, {11, 11}, {-1, 11}, {-1, -1}}));
+  // A notch narrower than twice the allowance closes: the moved walls that
+  // would cross are dropped as they come, leaving a shallow V.
+  Outline(p, {{0, 0}, {10, 0}, {10, 10}, {6, 10}, {5.6f, 6}, {5.3f, 3}, {4.7f, 3}, {4.4f, 6}, {4, 10}, {0, 10}, {0, 0}});
+  const V grown = offset(1);
+  ASSERT_EQ(grown.size(), 8u);
+  EXPECT_FLOAT_EQ(grown[4].first, 5);
+  EXPECT_NEAR(grown[4].second, 10.05f, 1e-3);
+  EXPECT_EQ(offset(0), grown);
   // No corner to start from, and setting 0: no offset points.
   Outline(p, {{0, 0}, {5, 0}, {10, 0}, {0, 0}});
   EXPECT_TRUE(offset(1).empty());
