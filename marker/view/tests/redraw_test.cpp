@@ -201,6 +201,48 @@ TEST_F(RedrawTest, LayersByOutputMode) {
   EXPECT_EQ(printedLines(), 6u);
 }
 
+TEST_F(RedrawTest, ThePrintCommandFramesEachPage) {
+  auto lines = [&](int16_t style) {
+    std::vector<platform::PrintedLine> out;
+    for (const auto& page : printer->Pages())
+      for (const auto& shape : page.shapes)
+        if (const auto* l = std::get_if<platform::PrintedLine>(&shape))
+          if (l->style == style) out.push_back(*l);
+    return out;
+  };
+  p.view.MarkerOutputMode = 5;
+  p.shell.settings.MarkerUnitFactor = 10;  // d = 1.2 units
+  p.output.OneLabelOption = 1;
+  // The area to print: 0..300 x 0..200, in pages of 150 x 100.
+  p.view.MarkerFrameRect = {0, 300, 0, 200};
+  // A page above the bottom row: its bottom line is dotted (the marker goes
+  // on below it), no label (not a corner page with the option on).
+  p.view.MarkerViewWindow = {150, 300, 100, 200};
+  RedrawMarker(p);
+  EXPECT_EQ(lines(2).size(), 1u);
+  const size_t upper = lines(0).size();
+  EXPECT_GE(upper, 2u);  // the end and the top lines
+  // The bottom-left page: a solid bottom line and the start line (the label
+  // down the start needs the stroke font, not installed here).
+  p.view.MarkerViewWindow = {0, 150, 0, 100};
+  p.output.MarkerInfoNamesText = "N=A";
+  p.output.MarkerInfoFiguresText = "L=1";
+  p.output.ModifyLabelOption = 1;
+  RedrawMarker(p);
+  EXPECT_EQ(lines(2).size(), 1u);
+  EXPECT_EQ(lines(0).size(), upper + 2);
+}
+
+TEST_F(RedrawTest, WithoutTheEchoTheOverviewIsNeitherClearedNorDrawn) {
+  p.view.OverviewEcho = 0;
+  overview.BackColor = 0x123456;
+  overview.Cls();
+  p.fabric.BedCount = 1, p.fabric.BedLength[1] = 100, p.fabric.BedWidth[1] = 100;
+  Draw();
+  EXPECT_EQ(overview.PixelColour(0, 0), 0x123456);
+  EXPECT_EQ(overview.PixelColour(overview.Width() / 2, overview.Height() / 2), 0x123456);
+}
+
 TEST_F(RedrawTest, TheNcViewDrawsOnlyTheCutPaths) {
   SquarePiece(1, 300, 150, 1);
   auto& nc = p.output.NcCutPath;
