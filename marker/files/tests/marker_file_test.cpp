@@ -480,6 +480,16 @@ TEST_F(MarkerFileTest, DamagedFilesAndFailedSavesLeaveMarkerAndFile) {
   EXPECT_EQ(p.pieces.MarkerModified, 1);
   EXPECT_EQ(p.pieces.MarkerFileName, "C:\\ProTamsu\\Temp\\Good.Mak");
   EXPECT_EQ(Get("Temp/Good.Mak"), good);
+  // A write that cannot be put in place (the name is a folder's) leaves
+  // what was there and no half-written file beside it.
+  Put("Temp/Held.Mak/inside.txt", "kept");
+  const size_t filesBefore = std::distance(std::filesystem::directory_iterator(Host("Temp")), {});
+  t.windows.ExpectFile("C:\\ProTamsu\\Temp\\Held.Mak");
+  t.windows.ExpectMessage(1, "");
+  files::SaveMarkerFile(p);
+  EXPECT_EQ(Get("Temp/Held.Mak/inside.txt"), "kept");
+  EXPECT_EQ(static_cast<size_t>(std::distance(std::filesystem::directory_iterator(Host("Temp")), {})), filesBefore);
+  EXPECT_EQ(p.pieces.MarkerModified, 1);
   // Cancelled dialogs change nothing.
   t.windows.ExpectFileCancel();
   files::SaveMarkerFile(p);
