@@ -319,6 +319,10 @@ void ReadMatchGroups(Program& q, vb::TextReader& r, bool old) {
   Bound(g.GroupCount >= 0 && g.GroupCount <= command::kMaxMatchGroups, "match groups");
   for (int16_t i = 1; i <= l.XOffsetCount; ++i) l.XOffsets[static_cast<size_t>(i)] = InF(r);
   for (int16_t i = 1; i <= l.YOffsetCount; ++i) l.YOffsets[static_cast<size_t>(i)] = InF(r);
+  // The pitch is not kept: the offsets are positions in the repeat, the
+  // last one the pitch itself.
+  l.XPitch = l.XOffsetCount > 0 ? l.XOffsets[static_cast<size_t>(l.XOffsetCount)] : 0;
+  l.YPitch = l.YOffsetCount > 0 ? l.YOffsets[static_cast<size_t>(l.YOffsetCount)] : 0;
   for (int16_t i = 1; i <= g.GroupCount; ++i) {
     g.CodeValue[static_cast<size_t>(i)] = In16(r);
     g.Mode[static_cast<size_t>(i)] = In16(r);

@@ -43,7 +43,7 @@ std::string DumpLayout(const marker::Program& p) {
     << " " << f.ShrinkFactorY << " beds " << f.BedCount << " total " << f.TotalBedLength << "\n";
   for (int i = 1; i <= f.BedCount; ++i) o << "  bed " << f.BedLength[size_t(i)] << " " << f.BedWidth[size_t(i)] << "\n";
   const auto& l = p.lattice;
-  o << "lattice origin " << l.XOrigin << " " << l.YOrigin << " x";
+  o << "lattice pitch " << l.XPitch << " " << l.YPitch << " origin " << l.XOrigin << " " << l.YOrigin << " x";
   for (int i = 1; i <= l.XOffsetCount; ++i) o << " " << l.XOffsets[size_t(i)];
   o << " y";
   for (int i = 1; i <= l.YOffsetCount; ++i) o << " " << l.YOffsets[size_t(i)];
@@ -175,6 +175,7 @@ TEST_F(MarkerFileTest, ALaidMarkerSavedOpenedAndSavedAgainIsTheSameFileAndTheSam
   EXPECT_FLOAT_EQ(p.fabric.UsedLength, 54.25f);
   EXPECT_FLOAT_EQ(p.fabric.TotalBedLength, 150);
   EXPECT_EQ(p.texts.MkTextCount, 4);  // each text group under its own record
+  EXPECT_FLOAT_EQ(p.lattice.XPitch, 10);  // the last offset of the repeat
   Save("C:\\ProTamsu\\Temp\\Second.txt");
   EXPECT_EQ(p.pieces.MarkerFileName, "C:\\ProTamsu\\Temp\\Second.Mak");
   EXPECT_EQ(Get("Temp/Second.Mak"), first);
