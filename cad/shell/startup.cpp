@@ -1,6 +1,7 @@
 // cad/shell: start-up, shut-down, the main window's first state and the
 // drawing reset (startup.h).
 #include "cad/grading/grading.h"
+#include "cad/grading/size_grid.h"
 #include "cad/shell/startup.h"
 
 #include <ctime>
@@ -26,6 +27,8 @@
 #include "cad/shell/shell_state.h"
 #include "cad/shell/snapshots.h"
 #include "cad/shell/tool_forms.h"
+#include "cad/shell/grade_form.h"
+#include "cad/shell/size_form.h"
 #include "cad/shell/undo_form.h"
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/geomutil/view_scale.h"
@@ -166,6 +169,7 @@ void RegisterSubsystems(Program& p) {
   plot::RegisterPaperFigures(p);
   grading::RegisterReplayRecords(p);
   grading::RegisterEngineCalls(p);
+  grading::RegisterSizeGrid(p);
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
 }
@@ -189,6 +193,8 @@ bool StartProgram(Program& p) {
   RegisterMainWindow(p);
   RegisterPictureWindow(p);
   RegisterUndoForm(p);
+  RegisterGradeForm(p);
+  RegisterSizeForm(p);
   RegisterSnapshotWindows(p);
 
   p.command.SessionDateStamp = DateStamp();
