@@ -137,14 +137,13 @@ struct GradingState {
   int16_t RegenerateExchangeBlocks = 0;
   // The size window's grid: the cell whose text OldDatas holds, how the
   // current cell moves after an entry, the value an empty entry takes in
-  // the cell PendingCell (row -1 none), the arrow keys moving the cell
-  // after a click on the grid, and sizes or codes being added (a cancelled
-  // entry drops the unnamed ones again).
+  // the cell PendingCell (row -1 none), and sizes or codes being added (a
+  // cancelled entry drops the unnamed ones again). Whether the arrow keys
+  // move its cell is the shell's SizeGridNavigation.
   GridCell LastGridCell;
   int16_t GridEntryMode = 0;
   GridCell PendingCell{-1, -1};
   float PendingCellValue = 0;
-  int16_t GridKeyNavigation = 0;
   int16_t AddingSizes = 0, AddingCodes = 0;
   // The grade measurements: up to six rows of per-size results, each with
   // its label.

@@ -270,8 +270,7 @@ void RunSizeGridCommand(Program& p) {
   auto& in = p.command.input;
   const int32_t r = g->row, c = g->col;
   const int16_t s = r > 0 ? SizeOfRow(t, r) : int16_t{0};
-  if (r > 0 && s == 0) return;
-  if (c > kMaxCodes) return;
+  if ((r > 0 && s == 0) || (r == 0 && c == 0) || c > kMaxCodes) return;
   const std::string text = vb::Trim(in.StepText[0]);
   float value = in.StepValue[0];
   if (text.empty() && gs.PendingCell == GridCell{static_cast<int16_t>(r), static_cast<int16_t>(c)})
@@ -292,7 +291,7 @@ void RunSizeGridCommand(Program& p) {
     SetSizeOrCodeName(p, s, 0, text);
     shown = text;
   } else {
-    if (!text.empty() && in.StepValueHasText[0] == 0 && !std::isfinite(value)) return RefuseEntry(p, text);
+    if (!std::isfinite(value)) return RefuseEntry(p, text);
     t.Value(code, s) = value;
     shown = ValueText(p, value);
   }

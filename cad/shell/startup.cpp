@@ -29,6 +29,7 @@
 #include "cad/shell/tool_forms.h"
 #include "cad/shell/grade_form.h"
 #include "cad/shell/size_form.h"
+#include "cad/shell/size_word_form.h"
 #include "cad/shell/undo_form.h"
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/geomutil/view_scale.h"
@@ -195,6 +196,7 @@ bool StartProgram(Program& p) {
   RegisterUndoForm(p);
   RegisterGradeForm(p);
   RegisterSizeForm(p);
+  RegisterSizeWordForm(p);
   RegisterSnapshotWindows(p);
 
   p.command.SessionDateStamp = DateStamp();

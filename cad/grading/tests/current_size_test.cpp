@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,6 +112,52 @@ TEST_F(CurrentSizeTest, NothingWhileALongOperationRuns) {
   p.command.BusyMode = command::kBusyNone;
   EXPECT_EQ(p.sizeTable.CurrentSize, 3);
   EXPECT_EQ(store::DumpStore(p), dump);
+}
+
+// With the progress shown, "Stop" ends the replay before the next command
+// and "Step by Step" waits for a press of the step button before each one.
+TEST_F(CurrentSizeTest, TheGradeWindowStopsAndStepsTheReplay) {
+  Point("A,B");
+  Point("A,0");
+  Point("0,B");
+  ui::Register(t.ui, "GradeFrm", [](ui::Form& f) {
+    f.Add(ui::Kind::OptionButton, "ProcessStep");
+    f.Add(ui::Kind::OptionButton, "ProcessStop");
+  });
+  ui::Form& grade = ui::Load(t.ui, "GradeFrm");
+  p.drawing.output.ViewProcessMode = 1;
+  p.shell.UndoWindowOpen = 1;
+  auto regenerate = [&](int16_t size) {
+    p.command.BusyMode = command::kBusyReplay;
+    RegenerateSize(p, size);
+    p.command.BusyMode = command::kBusyNone;
+  };
+  auto pointsOf = [&](int16_t size) {
+    auto& l = p.layers;
+    p.sizeTable.CurrentSize = size;
+    store::SwapSizeGeometry(p, 0);
+    int n = 0;
+    for (int16_t e = l.LayerPointFirst[8]; e != 0; e = e == l.LayerPointLast[8] ? int16_t{0} : p.store.ElemNext[e]) ++n;
+    p.sizeTable.CurrentSize = p.sizeTable.BaseSize;
+    store::SwapSizeGeometry(p, 0);
+    return n;
+  };
+  grade.Get("ProcessStop").value = 1;
+  regenerate(4);
+  EXPECT_EQ(pointsOf(4), 1);
+  grade.Get("ProcessStop").value = 0;
+  grade.Get("ProcessStep").value = 1;
+  // The user presses the button whenever the program lets events run.
+  int presses = 0;
+  std::function<void()> press = [&] {
+    ++presses;
+    ++p.grading.StepCounter[0];
+    if (presses < 20) t.windows.DuringDoEvents(press);
+  };
+  t.windows.DuringDoEvents(press);
+  regenerate(5);
+  EXPECT_EQ(pointsOf(5), 3);
+  EXPECT_GE(presses, 2);
 }
 
 // ---- The exchange blocks of a journal ----------------------------------------
