@@ -8,7 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "common/vb_array.h"
+
 namespace tamsu::pieces {
+
+// The per-control-point inputs of the parallel curve builder, by
+// TempPointList position 1..5,120; its callers fill them before each build.
+inline constexpr int kParallelPoints = 5120;
+template <class T>
+using ParallelArray = vb::VbArray<T, 1, kParallelPoints>;
 
 struct PiecesState {
   // The control-point views.
@@ -34,6 +42,12 @@ struct PiecesState {
   int16_t KeepNotchTens = 0, KeepNotchUnits = 0;  // the keep-notch option's two digits
   float FacingValue = 0;            // the facing window's width
   float FacingMirrorAngle = 0;  // degrees: the mirror angle the facing executor keeps for the running facing command
+
+  // The parallel curve builder's inputs (parallel_curve.h).
+  ParallelArray<float> SegmentWidth;  // width of the run from control point k to k + 1
+  ParallelArray<float> TaperWidth;    // a taper key width at k; 0 no key
+  ParallelArray<int16_t> TaperKey;    // at a key: 1 ends the running taper, else starts one
+  ParallelArray<int16_t> CornerKind;  // corner at k: 1, 2, -1, -2 hems; 7, 8+ steps; else plain
 
   int16_t PolyId = 0;           // the trace curve chosen, 0 none
   std::vector<int16_t> PolyNo;  // points of trace curve id at [id - 1]; 0 empty

@@ -16,6 +16,7 @@
 #include "cad/drafting/segment_palette.h"
 #include "cad/grading/replay.h"
 #include "cad/pieces/crossing_figures.h"
+#include "cad/pieces/parallel_curve.h"
 #include "cad/pieces/pieces.h"
 #include "cad/plot/paper.h"
 #include "cad/program.h"
@@ -165,6 +166,7 @@ void RegisterSubsystems(Program& p) {
   pieces::RegisterCrossingFigures(p);
   plot::RegisterPaperFigures(p);
   grading::RegisterReplayRecords(p);
+  pieces::RegisterParallelCurveRecords(p);  // after grading's, whose reader only drops -62
   grading::RegisterEngineCalls(p);
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);

@@ -1,0 +1,72 @@
+// The parallel curve builder, which every seam allowance, seam preview and
+// parallel cut runs once per size in a grading replay. Goals: a closed
+// 5,120-point outline at loop level 4 with one loop in under 50 ms; a
+// 300-point seam in under 0.5 ms.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "cad/pieces/parallel_curve.h"
+#include "cad/program.h"
+#include "cad/store/chains.h"
+#include "cad/store/element_store.h"
+#include "geometry/tools_implementation.h"
+#include "testing/temp_drive.h"
+
+namespace {
+
+// A round piece of `n` outline vertices (every one a control point), with a
+// narrow notch of three vertices cut into it when `notch` is set: at the
+// width used, the notch's offset crosses itself once.
+void MakePiece(tamsu::Program& p, int n, bool notch) {
+  tamsu::store::ResetElementStore(p, 0);
+  p.layers.CurrentLayer = 1;
+  tamsu::store::BeginObject(p, tamsu::store::KindPiece);
+  const float r = 1000;
+  int16_t number = 0;
+  for (int i = 0; i <= n; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i % n) / static_cast<float>(n);
+    float x = r * std::cos(a), y = r * std::sin(a);
+    if (notch && i >= n / 2 && i < n / 2 + 3) x *= 0.9f, y *= 0.9f;  // a notch 2 edges wide, 100 deep
+    float value = 2;
+    tamsu::store::AddObjectVertex(p, tamsu::store::ElemOutlineVertex, x, y, value, static_cast<int16_t>(-(++number)));
+  }
+  tamsu::store::LoadCurveToTempPoints(p, p.store.CurrentObject);
+}
+
+struct Fixture {
+  protamsu::testing::TempDrive drive{"bench_parallel_curve", {"ProTamsu/Temp"}};  // first, so it goes last
+  std::unique_ptr<vorlix::ToolsImplementation> tools = std::make_unique<vorlix::ToolsImplementation>();
+  std::unique_ptr<tamsu::Program> p = std::make_unique<tamsu::Program>();
+  Fixture(int n, bool notch, float width) {
+    p->tools = tools.get();
+    p->settings.UnitFactor = 1;
+    MakePiece(*p, n, notch);
+    for (int k = 1; k <= tamsu::pieces::kParallelPoints; ++k) p->pieces.SegmentWidth[k] = width;
+  }
+};
+
+void BM_ParallelOutline5120Level4(benchmark::State& state) {
+  Fixture f(5119, true, 10);
+  for (auto _ : state) {
+    f.p->settings.PendingEliminateMode = 4;
+    int16_t mode = 1, first = 0, last = 0;
+    benchmark::DoNotOptimize(tamsu::pieces::BuildParallelCurve(*f.p, mode, first, last));
+  }
+  state.SetItemsProcessed(state.iterations() * f.p->work.Aux.Count);
+}
+BENCHMARK(BM_ParallelOutline5120Level4)->Unit(benchmark::kMillisecond);
+
+void BM_ParallelSeam300(benchmark::State& state) {
+  Fixture f(300, false, 10);
+  for (auto _ : state) {
+    f.p->settings.PendingEliminateMode = 0;
+    int16_t mode = 1, first = 0, last = 0;
+    benchmark::DoNotOptimize(tamsu::pieces::BuildParallelCurve(*f.p, mode, first, last));
+  }
+  state.SetItemsProcessed(state.iterations() * f.p->work.Aux.Count);
+}
+BENCHMARK(BM_ParallelSeam300)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
