@@ -47,26 +47,19 @@ struct Fixture {
   }
 };
 
-void BM_ParallelOutline5120Level4(benchmark::State& state) {
-  Fixture f(5119, true, 10);
+// Args: outline vertices, a notch (0, 1), the loop elimination level.
+void BM_ParallelOutline(benchmark::State& state) {
+  Fixture f(static_cast<int>(state.range(0)), state.range(1) != 0, 10);
+  const auto level = static_cast<int16_t>(state.range(2));
   for (auto _ : state) {
-    f.p->settings.PendingEliminateMode = 4;
+    f.p->settings.PendingEliminateMode = level;
     int16_t mode = 1, first = 0, last = 0;
     benchmark::DoNotOptimize(tamsu::pieces::BuildParallelCurve(*f.p, mode, first, last));
   }
   state.SetItemsProcessed(state.iterations() * f.p->work.Aux.Count);
 }
-BENCHMARK(BM_ParallelOutline5120Level4)->Unit(benchmark::kMillisecond);
-
-void BM_ParallelSeam300(benchmark::State& state) {
-  Fixture f(300, false, 10);
-  for (auto _ : state) {
-    f.p->settings.PendingEliminateMode = 0;
-    int16_t mode = 1, first = 0, last = 0;
-    benchmark::DoNotOptimize(tamsu::pieces::BuildParallelCurve(*f.p, mode, first, last));
-  }
-  state.SetItemsProcessed(state.iterations() * f.p->work.Aux.Count);
-}
-BENCHMARK(BM_ParallelSeam300)->Unit(benchmark::kMicrosecond);
+// The 5,120-point outline with one loop at level 4, and a 300-point seam.
+BENCHMARK(BM_ParallelOutline)->Args({5119, 1, 4})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParallelOutline)->Args({300, 0, 0})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

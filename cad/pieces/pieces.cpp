@@ -29,8 +29,6 @@ void IntersectAngleLineWithOutline(Program& p, int16_t, float, float, float) {
 
 void TrimPieceCorner(Program& p, float, float, float, int16_t) { words::RefuseNotBuilt(p, "pieces::TrimPieceCorner"); }
 
-void SelectPieceUnderCursor(Program& p) { words::RefuseNotBuilt(p, "pieces::SelectPieceUnderCursor"); }
-
 void MapTraceCurve(Program& p, float, float, float, float) { words::RefuseNotBuilt(p, "pieces::MapTraceCurve"); }
 
 }  // namespace tamsu::pieces

@@ -90,4 +90,122 @@ TEST_F(PieceSelectTest, SeamVertexByControlNumber) {
   }
 }
 
+TEST_F(PieceSelectTest, AWorkBufferBecomesASymbolMark) {
+  for (int16_t version : {6, 4}) {
+    SCOPED_TRACE(version);
+    SetUp();  // a fresh piece
+    p.files.GraphFileVersion = version;
+    auto& a = p.work.Aux;
+    const int16_t number[] = {1, 1, 0, -1, 0, 1}, pen[] = {1, 0, 1, 0, 0, 1};
+    a.Count = 6;
+    for (int i = 1; i <= 6; ++i) {
+      a.X[i] = static_cast<float>(i);
+      a.Y[i] = 3;
+      a.PointMark[i] = number[i - 1];
+      a.SectionMark[i] = pen[i - 1];
+    }
+    const int16_t h = p.store.CurrentObject;
+    const int16_t before = tamsu::store::ObjectEnd(p.store, h);
+    tamsu::pieces::DrawPointBuffer(p, 1);
+    EXPECT_EQ(a.Count, 0);
+    const int16_t type = version == 4 ? tamsu::store::ElemNotchVertex : tamsu::store::ElemSymbolVertex;
+    const float want[] = {0, 5, 6, 9, 1, 6};
+    int16_t e = before;
+    for (int i = 0; i < 6; ++i) {
+      e = p.store.ElemNext[e];
+      EXPECT_EQ(p.store.ElemType[e], type) << i;
+      EXPECT_EQ(p.store.ElemValue[e], want[i]) << i;
+      EXPECT_EQ(p.store.ElemX[e], static_cast<float>(i + 1));
+    }
+    EXPECT_EQ(e, tamsu::store::ObjectEnd(p.store, h));
+    EXPECT_EQ(p.command.record.FamilyColour, p.shell.layout.PatternColour);
+  }
+}
+
+}  // namespace
+
+// ---- The piece under the cursor ----------------------------------------------------
+
+#include "cad/geomutil/tests/pick_fixture.h"
+#include "cad/pieces/pieces.h"
+
+namespace {
+
+struct AutoSelectTest : geomutiltest::PickFixture {
+  int16_t a = 0, b = 0;
+  void SetUp() override {
+    PickFixture::SetUp();
+    tamsu::command::SelectLayer(p, 8, 0);
+    p.store.NumberingLayer = 8;
+    a = Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    b = Piece({{100, 0}, {110, 0}, {110, 10}, {100, 10}});
+    p.store.CurrentObject = 0;
+    p.command.SessionDateStamp = " [2026/12/29]";
+    p.command.MacroLayer = 8;
+    p.settings.CurveSectionCount = 0;  // the pieces' own: selecting them journals no -22
+    Want();
+  }
+  // A command that wants a piece, waiting at its first step.
+  void Want(const char* name = "Pcs_Test") {
+    auto& r = p.command.record;
+    r.CommandName = name;
+    r.PreselectKind = 6;
+    r.StepCount = 1;
+    r.CurrentStep = 1;
+  }
+  std::string Number(int16_t h) { return std::to_string(p.store.ElemNumber[h]); }
+};
+
+TEST_F(AutoSelectTest, SelectingJournalsTheReleaseTheRecordAndTheStepLine) {
+  const size_t before = run.Journal().size();
+  Cursor(5, 0.2f);
+  tamsu::pieces::SelectPieceUnderCursor(p);
+  EXPECT_EQ(p.store.CurrentObject, a);
+  EXPECT_EQ(p.command.record.PreselectKind, 106);
+  EXPECT_EQ(p.drawing.TempPoints.Count, 5);
+  std::vector<std::string> j = run.Journal();
+  ASSERT_EQ(j.size(), before + 2);
+  const std::string count = std::to_string(p.layers.LayerCommandCount[8]);
+  EXPECT_EQ(j[before], "0,\"Pcs_SelPcs\",1,0," + count);
+  EXPECT_EQ(j[before + 1].rfind("6," + Number(a) + ",", 0), 0u) << j[before + 1];
+
+  // The same piece again: only the pre-selection moves on.
+  Want();
+  tamsu::pieces::SelectPieceUnderCursor(p);
+  EXPECT_EQ(p.command.record.PreselectKind, 106);
+  EXPECT_EQ(run.Journal().size(), before + 2);
+
+  // Another piece: the release first, then the selection.
+  Want();
+  Cursor(105, 0.2f);
+  tamsu::pieces::SelectPieceUnderCursor(p);
+  EXPECT_EQ(p.store.CurrentObject, b);
+  j = run.Journal();
+  ASSERT_EQ(j.size(), before + 5);
+  EXPECT_EQ(j[before + 2], "0,\"UsPcs=0 [2026/12/29]\",0,0,0");
+  EXPECT_EQ(j[before + 3].rfind("0,\"Pcs_SelPcs\",1,0,", 0), 0u);
+  EXPECT_EQ(j[before + 4].rfind("6," + Number(b) + ",", 0), 0u);
+}
+
+TEST_F(AutoSelectTest, NothingThereCancelsOnlyWithoutAPiece) {
+  Cursor(500, 500);
+  tamsu::pieces::SelectPieceUnderCursor(p);
+  EXPECT_EQ(p.command.record.PreselectKind, 0);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(), 14);
+  // Not wanted: nothing happens.
+  messages.clear();
+  Cursor(5, 0.2f);
+  tamsu::pieces::SelectPieceUnderCursor(p);
+  EXPECT_EQ(p.store.CurrentObject, 0);
+  // With a piece selected an empty pick keeps it.
+  Want();
+  tamsu::pieces::SelectPieceUnderCursor(p);
+  Want();
+  Cursor(500, 500);
+  tamsu::pieces::SelectPieceUnderCursor(p);
+  EXPECT_EQ(p.store.CurrentObject, a);
+  EXPECT_TRUE(messages.empty());
+}
+
 }  // namespace
