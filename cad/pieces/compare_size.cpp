@@ -1,6 +1,7 @@
 // cad/pieces: the compare-size view (compare_size.h).
 #include "cad/pieces/compare_size.h"
 
+#include "cad/command/stepops/step_ops.h"
 #include "cad/geomutil/lookups.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
@@ -40,7 +41,24 @@ void RedrawWithoutPiece(Program& p) {
   p.store.CurrentObject = h;
 }
 
+void ShowCompareSize(Program& p, int16_t) {
+  int16_t which = 1;
+  MoveCompareSizePoint(p, which);
+}
+
+void ShowBaseSize(Program& p, int16_t) {
+  int16_t which = 0;
+  MoveCompareSizePoint(p, which);
+}
+
 }  // namespace
+
+void RegisterCompareSizeOps(Program& p) {
+  for (int16_t code : {int16_t{-55}, int16_t{-54}}) {
+    command::RegisterStepOperation(p, code, ShowCompareSize);
+    command::RegisterStepUndo(p, code, ShowBaseSize);
+  }
+}
 
 void SwitchCompareSize(Program& p, int16_t& which) {
   if (!CompareActive(p)) return;

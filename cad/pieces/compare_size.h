@@ -25,4 +25,9 @@ void SwitchCompareSize(Program& p, int16_t& which);
 // then stays at the base size. The piece is drawn selected with its markers.
 void MoveCompareSizePoint(Program& p, int16_t& which);
 
+// Registers with the command engine the entry operations -55 and -54 (the
+// per-size moves' first step shows the compare size) and what clearing
+// their command undoes (back to the base size).
+void RegisterCompareSizeOps(Program& p);
+
 }  // namespace tamsu::pieces

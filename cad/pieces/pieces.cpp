@@ -3,6 +3,7 @@
 #include "cad/pieces/pieces.h"
 
 #include "cad/command/command.h"
+#include "cad/pieces/compare_size.h"
 #include "cad/geomutil/check_rules.h"
 #include "cad/geomutil/picking/pick_validation.h"
 #include "cad/words/not_built.h"
@@ -17,6 +18,7 @@ void RegisterCheckRuleTests(Program& p) {
 void RegisterEngineCalls(Program& p) {
   geomutil::RegisterCursorSelection(p, SelectPieceUnderCursor);
   command::RegisterTraceCurveMap(p, MapTraceCurve);
+  RegisterCompareSizeOps(p);
 }
 
 void IntersectLineWithPiece(Program& p, float, float, float, float, float, float) {

@@ -18,8 +18,9 @@ namespace tamsu::pieces {
 // "Ino > 1" with the keyboard entry's check rules and the pick validation.
 void RegisterCheckRuleTests(Program& p);
 
-// Registers SelectPieceUnderCursor with the pick validation and
-// MapTraceCurve with the command engine's trace checks.
+// Registers SelectPieceUnderCursor with the pick validation, MapTraceCurve
+// with the command engine's trace checks and the compare-size view's entry
+// operations.
 void RegisterEngineCalls(Program& p);
 
 // Fills the CrossingList with the crossings of the outline and the line

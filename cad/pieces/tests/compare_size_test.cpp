@@ -95,3 +95,19 @@ TEST_F(CompareSizeTest, NothingWithoutACompareSizeOrDuringAReplay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CompareSizeTest, TheEntryOperationShowsTheCompareSizeUntilTheCommandIsCleared) {
+  tamsu::pieces::RegisterCompareSizeOps(p);
+  p.sizeTable.CompareSize = 2;
+  const auto slot = static_cast<size_t>(-55 - tamsu::command::kStepOpLowest);
+  ASSERT_NE(p.command.stepOps.ops[slot], nullptr);
+  p.command.stepOps.ops[slot](p, -55);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 2);
+  p.command.stepOps.undo[slot](p, -55);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 1);
+  EXPECT_EQ(p.store.CurrentObject, a);
+}
+
+}  // namespace
