@@ -134,6 +134,7 @@ class Builder {
   void MarkedPassTwo();
   bool GlobalPass();
   bool FindCrossing(int from, int& fi, int& fj, float& fx, float& fy, bool skip, float sx, float sy) const;
+  bool Crossing(int i, int j, int& jj, float& x, float& y) const;
   void TrimAtOutline();
   bool CrossEdge(int e0, int e1, int a, bool wholeLine, float& x, float& y) const;
 
@@ -161,6 +162,10 @@ class Builder {
   int16_t kind_ = 0;   // CornerKind at the current vertex
   int16_t newNumber_ = 0;
   int32_t removed_ = 0;
+  // The global pass: segments Pi-1 Pi with i below cleanBelow_ are known to
+  // cross nothing but the two segments at changedAt_ (Pc-1 Pc, Pc Pc+1),
+  // which the last removal made; 0: nothing known.
+  int cleanBelow_ = 0, changedAt_ = 0;
 
   Line l0_, l1_, l2_;
   int cur_ = 0, prev_ = 0;  // the current vertex and the one before it in the walk
@@ -464,7 +469,9 @@ void Builder::MarkedPassOne() {
 void Builder::MarkedPassTwo() {
   const float tol = proximity_;
   auto meetSegment = [&](int a, int b, int c, int d, float& x, float& y) {
-    // The line through Pa, Pb with the segment Pc Pd, ends included.
+    // The edge Pa Pb extended beyond Pb with the segment Pc Pd, ends
+    // included. A meeting behind Pb is no extension: taking it would cut
+    // the curve back across the edge itself.
     const float n1x = aux_.Y[a] - aux_.Y[b], n1y = aux_.X[b] - aux_.X[a];
     const float k1 = -(n1x * aux_.X[b] + n1y * aux_.Y[b]);
     const float n2x = aux_.Y[c] - aux_.Y[d], n2y = aux_.X[d] - aux_.X[c];
@@ -472,6 +479,8 @@ void Builder::MarkedPassTwo() {
     const float dd = n1x * n2y - n1y * n2x;
     if (FixTenThousandths(dd) == 0) return false;
     Meet(n1x, n1y, k1, n2x, n2y, k2, dd, x, y);
+    const float ex = aux_.X[b] - aux_.X[a], ey = aux_.Y[b] - aux_.Y[a];
+    if ((x - aux_.X[a]) * ex + (y - aux_.Y[a]) * ey < ex * ex + ey * ey - tol) return false;
     return Within(aux_.X[c], aux_.X[d], x, tol) && Within(aux_.Y[c], aux_.Y[d], y, tol);
   };
   auto squareness = [&](int i) {
@@ -507,45 +516,64 @@ void Builder::MarkedPassTwo() {
   }
 }
 
+// Whether segment A = Pi-1 Pi and segment B = Pj-1 Pj cross, and where;
+// collinear overlapping runs meet at Pj, and jj becomes j + 1.
+bool Builder::Crossing(int i, int j, int& jj, float& x, float& y) const {
+  const float tol = proximity_;
+  const float* X = aux_.X.v.data();  // point k at [k - 1]
+  const float* Y = aux_.Y.v.data();
+  const float ax0 = X[i - 2], ay0 = Y[i - 2], ax1 = X[i - 1], ay1 = Y[i - 1];
+  const float bx0 = X[j - 2], by0 = Y[j - 2], bx1 = X[j - 1], by1 = Y[j - 1];
+  if (std::max(bx0, bx1) < std::min(ax0, ax1) || std::min(bx0, bx1) > std::max(ax0, ax1) ||
+      std::max(by0, by1) < std::min(ay0, ay1) || std::min(by0, by1) > std::max(ay0, ay1))
+    return false;
+  const float n1x = ay0 - ay1, n1y = ax1 - ax0, k1 = -(n1x * ax1 + n1y * ay1);
+  const float n2x = by0 - by1, n2y = bx1 - bx0, k2 = -(n2x * bx1 + n2y * by1);
+  const float d = n1x * n2y - n1y * n2x;
+  const bool parallel = FixTenThousandths(d) == 0;
+  jj = j;
+  if (!parallel) {
+    Meet(n1x, n1y, k1, n2x, n2y, k2, d, x, y);
+  } else {
+    // Overlapping runs of one line only: parallel lines apart never meet.
+    const float len = VectorLength(n1x, n1y);
+    if (len == 0 || FixThousandths((n1x * bx0 + n1y * by0 + k1) / len) != 0) return false;
+    x = (ax1 + bx0) / 2;
+    y = (ay1 + by0) / 2;
+  }
+  const bool inside = (ax0 == ax1 || Within(ax0, ax1, x, tol)) && (ay0 == ay1 || Within(ay0, ay1, y, tol)) &&
+                      (bx0 == bx1 || Within(bx0, bx1, x, tol)) && (by0 == by1 || Within(by0, by1, y, tol));
+  if (!inside) return false;
+  if (parallel) {
+    x = bx1, y = by1;
+    jj = j + 1;
+  }
+  return true;
+}
+
 // The first pair of non-touching segments Pi-1 Pi and Pj-1 Pj (i from
-// from + 1) that cross; with `skip`, pairs that meet at (sx, sy) are passed
-// over.
+// from + 1, then j, in order) that cross; with `skip`, pairs that meet at
+// (sx, sy) are passed over. Below cleanBelow_ only the segments the last
+// removal changed can cross, so only those are tried there; the answer is
+// the pair a full search would find.
 bool Builder::FindCrossing(int from, int& fi, int& fj, float& fx, float& fy, bool skip, float sx, float sy) const {
   const int n = aux_.Count;
-  const float tol = proximity_;
-  const float* X = aux_.X.v.data();  // point i at [i - 1]
+  const float* X = aux_.X.v.data();  // point k at [k - 1]
   const float* Y = aux_.Y.v.data();
   for (int i = std::max(from + 1, 2); i <= n - 3; ++i) {
-    const float ax0 = X[i - 2], ay0 = Y[i - 2], ax1 = X[i - 1], ay1 = Y[i - 1];
-    const float axlo = std::min(ax0, ax1), axhi = std::max(ax0, ax1);
-    const float aylo = std::min(ay0, ay1), ayhi = std::max(ay0, ay1);
-    const float n1x = ay0 - ay1, n1y = ax1 - ax0, k1 = -(n1x * ax1 + n1y * ay1);
-    for (int j = i + 2; j <= n - 1; ++j) {
-      const float bx0 = X[j - 2], by0 = Y[j - 2], bx1 = X[j - 1], by1 = Y[j - 1];
-      if (std::max(bx0, bx1) < axlo || std::min(bx0, bx1) > axhi || std::max(by0, by1) < aylo ||
-          std::min(by0, by1) > ayhi)
+    const bool known = i < cleanBelow_;
+    const int jFrom = known ? std::max(i + 2, changedAt_) : i + 2;
+    const int jTo = known ? std::min(n - 1, changedAt_ + 1) : n - 1;
+    const float axlo = std::min(X[i - 2], X[i - 1]), axhi = std::max(X[i - 2], X[i - 1]);
+    const float aylo = std::min(Y[i - 2], Y[i - 1]), ayhi = std::max(Y[i - 2], Y[i - 1]);
+    for (int j = jFrom; j <= jTo; ++j) {
+      // The ranges apart: the common case, tried before anything else.
+      if (std::max(X[j - 2], X[j - 1]) < axlo || std::min(X[j - 2], X[j - 1]) > axhi ||
+          std::max(Y[j - 2], Y[j - 1]) < aylo || std::min(Y[j - 2], Y[j - 1]) > ayhi)
         continue;
-      const float n2x = by0 - by1, n2y = bx1 - bx0, k2 = -(n2x * bx1 + n2y * by1);
-      const float d = n1x * n2y - n1y * n2x;
       float x, y;
-      int jj = j;
-      const bool parallel = FixTenThousandths(d) == 0;
-      if (!parallel) {
-        Meet(n1x, n1y, k1, n2x, n2y, k2, d, x, y);
-      } else {
-        // Overlapping runs of one line only: parallel lines apart never meet.
-        const float len = VectorLength(n1x, n1y);
-        if (len == 0 || FixThousandths((n1x * bx0 + n1y * by0 + k1) / len) != 0) continue;
-        x = (ax1 + bx0) / 2;
-        y = (ay1 + by0) / 2;
-      }
-      const bool inside = (ax0 == ax1 || Within(ax0, ax1, x, tol)) && (ay0 == ay1 || Within(ay0, ay1, y, tol)) &&
-                          (bx0 == bx1 || Within(bx0, bx1, x, tol)) && (by0 == by1 || Within(by0, by1, y, tol));
-      if (!inside) continue;
-      if (parallel) {
-        x = bx1, y = by1;
-        jj = j + 1;
-      }
+      int jj;
+      if (!Crossing(i, j, jj, x, y)) continue;
       if (skip && x == sx && y == sy) continue;
       fi = i, fj = jj, fx = x, fy = y;
       return true;
@@ -560,9 +588,14 @@ bool Builder::GlobalPass() {
   int i = 0, j = 0;
   float x = 0, y = 0;
   if (!FindCrossing(1, i, j, x, y, false, 0, 0)) return false;
+  const int firstFound = i;
   int i2 = 0, j2 = 0;
   float x2 = 0, y2 = 0;
   if (FindCrossing(i - 1, i2, j2, x2, y2, true, x, y)) i = i2, j = j2, x = x2, y = y2;
+  // Segments before the first one found cross nothing; the removal below
+  // changes only the two at Pi.
+  cleanBelow_ = std::min(firstFound, i - 1);
+  changedAt_ = i;
   aux_.X[i] = x;
   aux_.Y[i] = y;
   aux_.FixedMark[i] = 0;

@@ -382,8 +382,12 @@ TEST_F(ParallelCurveTest, RandomOutlinesEndAndStayInTheBuffer) {
         first = p.drawing.TempPoints.VertexElement[first];
         last = p.drawing.TempPoints.VertexElement[last];
       }
-      BuildParallelCurve(p, mode, first, last);
+      const bool built = BuildParallelCurve(p, mode, first, last);
       ASSERT_LE(p.work.Aux.Count, tamsu::pieces::kParallelCurveCapacity);
+      if (built && (mode == 1 || mode == 2) && p.work.Aux.Count > 1) {  // a closed curve stays closed
+        EXPECT_EQ(p.work.Aux.X[1], p.work.Aux.X[p.work.Aux.Count]);
+        EXPECT_EQ(p.work.Aux.Y[1], p.work.Aux.Y[p.work.Aux.Count]);
+      }
       for (int i = 1; i <= p.work.Aux.Count; ++i) ASSERT_TRUE(std::isfinite(p.work.Aux.X[i]));
     }
   }
@@ -412,6 +416,43 @@ TEST_F(ParallelCurveTest, ReplayedEliminateRecordSetsTheLevelAgain) {
   vb::TextReader f = vb::TextReader::FromBytes("3\r\n");
   EXPECT_TRUE(handler(p, run, f));
   EXPECT_EQ(p.settings.PendingEliminateMode, 3);
+}
+
+}  // namespace
+namespace {
+
+TEST_F(ParallelCurveTest, VNotchAtEachLoopLevel) {
+  // A V notch in the top edge whose walls' offsets cross above it.
+  for (bool mirrored : {false, true}) {
+    for (int16_t level = 0; level <= 4; ++level) {
+      SCOPED_TRACE(testing::Message() << "level " << level << (mirrored ? " mirrored" : ""));
+      tamsu::store::ResetElementStore(p, 0);
+      Piece({{0, 0}, {20, 0}, {20, 10}, {12, 10}, {10, 4}, {8, 10}, {0, 10}}, mirrored);
+      Widths(3);
+      p.settings.PendingEliminateMode = level;
+      int16_t mode = 1, first = 0, last = 0;
+      ASSERT_TRUE(BuildParallelCurve(p, mode, first, last));
+      const float a = 9.837722f, b = 10.162277f, tip = 13.486833f;  // where the walls' offsets meet y = 13
+      switch (level) {
+        case 0:
+          ExpectCurve({{-3, -3}, {23, -3}, {23, 13}, {a, 13}, {10, tip}, {b, 13}, {-3, 13}, {-3, -3}}, mirrored);
+          break;
+        case 2:  // the reversed tip removed; the corner before it moves onto the next edge's offset
+          EXPECT_EQ(first, 1);
+          ExpectCurve({{-3, -3}, {23, -3}, {23, 13}, {b, 13}, {b, 13}, {-3, 13}, {-3, -3}}, mirrored);
+          break;
+        case 4:  // marked; the squaring finds no edge to extend and leaves it, marked
+          EXPECT_EQ(first, 1);
+          ExpectCurve({{-3, -3}, {23, -3}, {23, 13}, {a, 13}, {10, tip}, {-3, 13}, {-3, -3}}, mirrored);
+          EXPECT_EQ(p.work.Aux.FixedMark[5], -1);
+          break;
+        default:  // the crossing cut out
+          EXPECT_EQ(first, 3);
+          ExpectCurve({{-3, -3}, {23, -3}, {23, 13}, {-3, 13}, {-3, -3}}, mirrored);
+          break;
+      }
+    }
+  }
 }
 
 }  // namespace
