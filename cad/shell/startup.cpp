@@ -17,6 +17,7 @@
 #include "cad/drafting/segment_palette.h"
 #include "cad/grading/replay.h"
 #include "cad/pieces/crossing_figures.h"
+#include "cad/pieces/parallel_curve.h"
 #include "cad/pieces/pieces.h"
 #include "cad/plot/paper.h"
 #include "cad/program.h"
@@ -169,6 +170,7 @@ void RegisterSubsystems(Program& p) {
   pieces::RegisterCrossingFigures(p);
   plot::RegisterPaperFigures(p);
   grading::RegisterReplayRecords(p);
+  pieces::RegisterParallelCurveRecords(p);  // after grading's, whose reader only drops -62
   grading::RegisterEngineCalls(p);
   grading::RegisterSizeGrid(p);
   p.command.MainWindowWords = LoadMainWindowWords;

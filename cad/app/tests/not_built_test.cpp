@@ -56,7 +56,6 @@ const NotBuiltRow kNotBuilt[] = {
     {"pieces::IntersectAngleLineWithOutline",
      [](Program& p) { tamsu::pieces::IntersectAngleLineWithOutline(p, 0, 45, 0, 0); }},
     {"pieces::TrimPieceCorner", [](Program& p) { tamsu::pieces::TrimPieceCorner(p, 45, 0, 0, 0); }},
-    {"pieces::SelectPieceUnderCursor", [](Program& p) { tamsu::pieces::SelectPieceUnderCursor(p); }},
     {"pieces::MapTraceCurve", [](Program& p) { tamsu::pieces::MapTraceCurve(p, 0, 0, 1, 1); }},
     // digitizer: the ArrDigi slots and the grade data of the grade-point pick.
     {"digitizer::DeselectArrDigiSlot", [](Program& p) { tamsu::digitizer::DeselectArrDigiSlot(p, 0); }},
