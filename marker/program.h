@@ -38,6 +38,12 @@ struct Program {
   command::MatchGroupTable match;          // MatchGroupTable
   command::MarkerLattice lattice;          // MarkerLattice
   placement::MatchResults matched;         // the located notch and the last drop's match
+  placement::MarkerSelection selection;    // MarkerSelection
+  placement::PieceOverlapList overlaps;    // PieceOverlapList
+  command::WorkPolyline work;              // WorkPolyline
+  command::StoredMeasures measures;        // StoredMeasures
+  command::PieceGapTable gaps;             // PieceGapTable and PieceGapSetting
+  command::PieceRangeGroups ranges;        // PieceRangeGroups
 };
 
 }  // namespace marker

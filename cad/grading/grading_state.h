@@ -96,6 +96,12 @@ struct ReplayRecordTable {
   std::array<ReplayRecord, kReplayHighestCode - kReplayLowestCode + 1> entries{};  // entry code - kReplayLowestCode
 };
 
+// A cell of the size window's grid.
+struct GridCell {
+  int16_t row = 0, column = 0;
+  bool operator==(const GridCell&) const = default;
+};
+
 struct GradingState {
   int16_t GradeViewSize = 0;  // the size drawn alone in the grade views; 0 none
   std::array<ExtraSizeTable, 2> ExtraSizeTables;  // tables 1 and 2 at [0] and [1]
@@ -124,6 +130,33 @@ struct GradingState {
   int16_t MinusGD = 0;            // "Minus": the sizes below it
   int16_t ViewProcessMode = 0;    // "View Process"
   int16_t GridColourScheme = 0;   // the size tables' "BackColor" switch
+  // A size switch regenerating a layer (SetCurrentSize): while
+  // RegenerateExchangeBlocks is 1 the exchange import adds the lines of every
+  // block it rebuilds to BF.tmp, and sets ExchangeBlocksWritten once it
+  // created the file (size_switch.h).
+  int16_t RegenerateExchangeBlocks = 0;
+  // The size window's grid: the cell whose text OldDatas holds, how the
+  // current cell moves after an entry, the value an empty entry takes in
+  // the cell PendingCell (row -1 none), and sizes or codes being added (a
+  // cancelled entry drops the unnamed ones again). Whether the arrow keys
+  // move its cell is the shell's SizeGridNavigation.
+  GridCell LastGridCell;
+  int16_t GridEntryMode = 0;
+  GridCell PendingCell{-1, -1};
+  float PendingCellValue = 0;
+  int16_t AddingSizes = 0, AddingCodes = 0;
+  // The grade measurements: up to six rows of per-size results, each with
+  // its label.
+  std::array<std::array<float, kMaxSizes>, 6> GradeMeasureTable{};
+  std::array<std::string, 6> GradeMeasureLabels;
+  int16_t ExchangeBlocksWritten = 0;
+  // The grade window GradeFrm.
+  int16_t GradeShowIncrements = 0;  // "Dsp L-S": the measurements show size-to-size steps
+  int16_t GradeMeasureCount = 0;    // measures in GradeMeasureTable
+  int16_t GradeFormSize = 0;        // the size the window regenerates (its GdCode)
+  // [0] presses of "Step by Step" (or S on it), which a stepping replay
+  // waits for; [1] 1 while that button has lost the focus.
+  std::array<int16_t, 2> StepCounter{};
   // What the last replay left for its caller.
   int16_t ReplaySelectionCount = 0;  // the WorkspaceSelection count
   int16_t ReplayCurrentObject = 0;   // the CurrentObject as the journal left it

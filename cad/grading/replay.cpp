@@ -17,7 +17,9 @@
 #include "cad/words/messages.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
+#include "platform/services.h"
 #include "platform/ui_dialogs.h"
+#include "platform/ui_model.h"
 
 namespace tamsu::grading {
 
@@ -49,9 +51,50 @@ bool Reissued(const Program& p) {
   return command::CommandHasExecutor(p);
 }
 
+// The grade window's stepping options; false without the window.
+bool GradeOption(Program& p, std::string_view name) {
+  if (!p.os) return false;
+  platform::ui::Form* f = platform::ui::FindForm(p.os->windows, "GradeFrm");
+  platform::ui::Control* c = f ? f->Find(name) : nullptr;
+  return c && c->value != 0;
+}
+
+bool ShowsProgress(const Program& p) { return p.drawing.output.ViewProcessMode != 0 && p.shell.UndoWindowOpen != 0; }
+
+// Before the next command of a replay that shows its progress: with "Step
+// by Step" the replay waits for one more press of the step button; "Stop"
+// ends it. False to end.
+bool StepBeforeCommand(Program& p) {
+  if (!ShowsProgress(p) || !p.os) return true;
+  auto& r = p.command.record;
+  auto& g = p.grading;
+  const std::string name = r.CommandName;
+  const int16_t steps = r.StepCount, repeat = r.RepeatStep;
+  for (;;) {
+    platform::ui::DoEvents(p.os->windows);
+    r.CommandName = name;
+    r.StepCount = steps;
+    r.RepeatStep = repeat;
+    if (!GradeOption(p, "ProcessStep")) break;
+    if (g.StepCounter[0] != g.GradeSaveSlots[3]) {
+      g.GradeSaveSlots[3] = g.StepCounter[0];
+      break;
+    }
+  }
+  return !GradeOption(p, "ProcessStop");
+}
+
+// A stepping replay gives the step button back the focus it lost.
+void RefocusStepButton(Program& p) {
+  if (!ShowsProgress(p) || !p.os || p.grading.StepCounter[1] != 1 || !GradeOption(p, "ProcessStep")) return;
+  platform::ui::Form* f = platform::ui::FindForm(p.os->windows, "GradeFrm");
+  if (platform::ui::Control* c = f ? f->Find("ProcessStep") : nullptr) platform::ui::SetFocus(p.os->windows, *c);
+}
+
 // The command record: name, step count, repeat step, sequence number.
 bool CommandRecord(Program& p, ReplayRun& run, vb::TextReader& fields) {
   auto& r = p.command.record;
+  if (run.SequenceNumber != 0 && !StepBeforeCommand(p)) return false;
   r.CurrentStep = 0;
   r.RecordFromStep = 0;
   std::string name = fields.InputString();
@@ -89,6 +132,7 @@ bool EndOfCommand(Program& p, ReplayRun& run) {
       words::ShowMessage(p, kMsgCommandWithoutEffect);
       if (p.messages.MessageAnswer != platform::ui::kAnswerYes) return false;
     }
+    RefocusStepButton(p);
   }
   p.messages.MessageAnswer = 0;
   if (r.RepeatStep != 0) {
@@ -127,6 +171,7 @@ void StartReplay(Program& p) {
   p.grading.ReplaySelectionCount = 0;
   p.grading.ReplayCurrentObject = 0;
   p.grading.GradeSaveSlots[3] = 0;
+  p.grading.StepCounter[0] = 0;
   p.messages.MessageAnswer = 0;
   p.store.StoreFullWarned = 0;
   p.files.merge.MergeState = 0;

@@ -58,9 +58,4 @@ const std::string& CodeName(const Program& p, int16_t c);
 // first and digits from the third on (X0312).
 bool IsGradePointCode(std::string_view name);
 
-// Takes the current cell of the size window's grid (row and column clamped
-// to the table), shows it in the status bar and starts the size-data
-// command for it. The size window is not built yet: message 135.
-void PickSizeGridCell(Program& p);
-
 }  // namespace tamsu::grading

@@ -3,6 +3,7 @@
 #include "cad/pieces/pieces.h"
 
 #include "cad/command/command.h"
+#include "cad/pieces/compare_size.h"
 #include "cad/geomutil/check_rules.h"
 #include "cad/geomutil/picking/pick_validation.h"
 #include "cad/words/not_built.h"
@@ -17,6 +18,7 @@ void RegisterCheckRuleTests(Program& p) {
 void RegisterEngineCalls(Program& p) {
   geomutil::RegisterCursorSelection(p, SelectPieceUnderCursor);
   command::RegisterTraceCurveMap(p, MapTraceCurve);
+  RegisterCompareSizeOps(p);
 }
 
 void IntersectLineWithPiece(Program& p, float, float, float, float, float, float) {
@@ -28,8 +30,6 @@ void IntersectAngleLineWithOutline(Program& p, int16_t, float, float, float) {
 }
 
 void TrimPieceCorner(Program& p, float, float, float, int16_t) { words::RefuseNotBuilt(p, "pieces::TrimPieceCorner"); }
-
-void SelectPieceUnderCursor(Program& p) { words::RefuseNotBuilt(p, "pieces::SelectPieceUnderCursor"); }
 
 void MapTraceCurve(Program& p, float, float, float, float) { words::RefuseNotBuilt(p, "pieces::MapTraceCurve"); }
 

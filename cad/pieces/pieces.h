@@ -18,8 +18,9 @@ namespace tamsu::pieces {
 // "Ino > 1" with the keyboard entry's check rules and the pick validation.
 void RegisterCheckRuleTests(Program& p);
 
-// Registers SelectPieceUnderCursor with the pick validation and
-// MapTraceCurve with the command engine's trace checks.
+// Registers SelectPieceUnderCursor with the pick validation, MapTraceCurve
+// with the command engine's trace checks and the compare-size view's entry
+// operations.
 void RegisterEngineCalls(Program& p);
 
 // Fills the CrossingList with the crossings of the outline and the line
@@ -39,9 +40,15 @@ void IntersectLineWithPiece(Program& p, float x1, float y1, float x2, float y2, 
 void IntersectAngleLineWithOutline(Program& p, int16_t object, float angle, float x, float y);
 void TrimPieceCorner(Program& p, float angle, float x, float y, int16_t element);
 
-// For a command that wants a selected piece, with "Auto Sel. Pcs" on: the
-// piece of the current layer under the cursor becomes the current piece
-// (the old one released), and the selection is journaled as "Pcs_SelPcs".
+// For a command that wants a selected piece (PreselectKind 6), with "Auto
+// Sel. Pcs" on: the piece of the current layer under the cursor becomes the
+// current piece, its control points loaded and drawn. On a journaled layer
+// the release of the old one ("UsPcs=0"), then the selection's record
+// "Pcs_SelPcs" and its step line are journaled. The piece already selected
+// only raises PreselectKind; no piece there and none selected cancels the
+// pre-selection (message 14). A per-size command ("UsCo") shows the piece in
+// the compare size, or ends with message 110 when it has none there.
+// (piece_select.cpp)
 void SelectPieceUnderCursor(Program& p);
 
 // Draws the current trace curve carried so that its first point lies on

@@ -8,7 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "common/vb_array.h"
+
 namespace tamsu::pieces {
+
+// The per-control-point inputs of the parallel curve builder, by
+// TempPointList position 1..5,120; its callers fill them before each build.
+inline constexpr int kParallelPoints = 5120;
+template <class T>
+using ParallelArray = vb::VbArray<T, 1, kParallelPoints>;
+
+// The compare-size view's hold on the base size while a compare size is shown.
+struct CompareViewState {
+  int16_t SavedObject = 0;  // the base size's CurrentObject while the compare size is shown; 0 none
+  int16_t Hold = 0;         // -1: back at the base size for a moment, the next move returns
+};
 
 struct PiecesState {
   // The control-point views.
@@ -34,6 +48,17 @@ struct PiecesState {
   int16_t KeepNotchTens = 0, KeepNotchUnits = 0;  // the keep-notch option's two digits
   float FacingValue = 0;            // the facing window's width
   float FacingMirrorAngle = 0;  // degrees: the mirror angle the facing executor keeps for the running facing command
+
+  // The parallel curve builder's inputs (parallel_curve.h).
+  ParallelArray<float> SegmentWidth;  // width of the run from control point k to k + 1
+  ParallelArray<float> TaperWidth;    // a taper key width at k; 0 no key
+  ParallelArray<int16_t> TaperKey;    // at a key: 1 ends the running taper, else starts one
+  ParallelArray<int16_t> CornerKind;  // corner at k: 1, 2, -1, -2 hems; 7, 8+ steps; else plain
+
+  // The compare-size view (compare_size.h).
+  int16_t CompareSizeShown = 0;  // 1 while the store holds the CompareSize for the compare view
+  CompareViewState CompareView;
+  int16_t SinglePieceRedraw = 0;  // a switch redraws only the current piece; 0 clears and redraws all
 
   int16_t PolyId = 0;           // the trace curve chosen, 0 none
   std::vector<int16_t> PolyNo;  // points of trace curve id at [id - 1]; 0 empty

@@ -3,7 +3,7 @@
 #include "cad/shell/grid_keys.h"
 
 #include "cad/digitizer/digitizer.h"
-#include "cad/grading/size_table.h"
+#include "cad/grading/size_grid.h"
 #include "cad/program.h"
 #include "platform/services.h"
 

@@ -1,6 +1,7 @@
 // cad/shell: start-up, shut-down, the main window's first state and the
 // drawing reset (startup.h).
 #include "cad/grading/grading.h"
+#include "cad/grading/size_grid.h"
 #include "cad/shell/startup.h"
 
 #include <ctime>
@@ -16,6 +17,7 @@
 #include "cad/drafting/segment_palette.h"
 #include "cad/grading/replay.h"
 #include "cad/pieces/crossing_figures.h"
+#include "cad/pieces/parallel_curve.h"
 #include "cad/pieces/pieces.h"
 #include "cad/plot/paper.h"
 #include "cad/program.h"
@@ -26,6 +28,9 @@
 #include "cad/shell/shell_state.h"
 #include "cad/shell/snapshots.h"
 #include "cad/shell/tool_forms.h"
+#include "cad/shell/grade_form.h"
+#include "cad/shell/size_form.h"
+#include "cad/shell/size_word_form.h"
 #include "cad/shell/undo_form.h"
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/geomutil/view_scale.h"
@@ -165,7 +170,9 @@ void RegisterSubsystems(Program& p) {
   pieces::RegisterCrossingFigures(p);
   plot::RegisterPaperFigures(p);
   grading::RegisterReplayRecords(p);
+  pieces::RegisterParallelCurveRecords(p);  // after grading's, whose reader only drops -62
   grading::RegisterEngineCalls(p);
+  grading::RegisterSizeGrid(p);
   p.command.MainWindowWords = LoadMainWindowWords;
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
@@ -190,6 +197,9 @@ bool StartProgram(Program& p) {
   RegisterMainWindow(p);
   RegisterPictureWindow(p);
   RegisterUndoForm(p);
+  RegisterGradeForm(p);
+  RegisterSizeForm(p);
+  RegisterSizeWordForm(p);
   RegisterSnapshotWindows(p);
 
   p.command.SessionDateStamp = DateStamp();

@@ -213,6 +213,9 @@ void FillSlot(Program& p, ui::Form& main, int16_t i, float top, float left, floa
       ui::Show(u, *f);
       LoadWords(p, e->loader, e->group, 0);
       LoadWords(p, e->loader, e->group2, 0);
+      // A panel is never the active window; what a palette does on
+      // activation it does each time it is shown.
+      if (f->on.Activate) f->on.Activate(*f);
       if (c != kOutsideFrm) {
         if (e->button != 0) p.shell.CmmdToolbarPressedButton = e->button;
         p.shell.HeaderPictures[static_cast<size_t>(i)] = e->picture;

@@ -382,7 +382,7 @@ void DrawLayerForAllSizes(Program& p, int16_t layer) {
   SwapSizeGeometry(p, 0);
   p.layers.CurrentLayer = previous;
   SwapSizeGeometry(p, 0);
-  if (p.work.CompareShown != 0) {
+  if (p.pieces.CompareSizeShown != 0) {
     p.sizeTable.CurrentSize = p.sizeTable.CompareSize;
     SwapSizeGeometry(p, 0);
   }

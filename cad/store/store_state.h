@@ -358,7 +358,6 @@ struct WorkBuffers {
   TempPointMoves TempMoves;
   int16_t CurveModeFlag = 0;    // kept with CurveSectionCount in the journal records -21 and -22
   float LegacyGrainAngle = 0;   // degrees, noted in version-4 drawings by the grain-angle command
-  int16_t CompareShown = 0;     // the compare view shows CompareSize
 };
 
 // ---- The formula window's list --------------------------------------------------

@@ -154,6 +154,8 @@ const std::vector<Row>& Catalogue() {
                                          LB, R(words::kWordReplaySkipped + 2)}},
       {kMsgNotBuilt, kExclamation, {R(words::kWordNotBuilt), LB, V(Item::Extra)}},
       {kMsgRedoLost, kExclamation, {R(words::kWordRedoLost)}},
+      {kMsgParallelCurveFull, kExclamation,
+       {R(words::kWordParallelCurveFull), LB, R(words::kWordParallelCurveFull + 1)}},
       {kMsgPreparedError, kError, {V(Item::Prepared)}, {}, {}, false},
       {kMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };

@@ -17,7 +17,20 @@ struct MarkerFabric {
   float SlantOffset = 0;         // computed with the frame; its sign says which edge slants
   float ShrinkFactorX = 1;       // the fabric's shrink along the length; 0 counts as 1
   float ShrinkFactorY = 1;       // and across the width
+  // The beds, one after the other along x from 0 (entries 1..BedCount).
+  int16_t BedCount = 0;          // at most 100
+  std::array<float, 101> BedLength{}, BedWidth{};
+  float TotalBedLength = 0;
+  // What UpdateMarkerLength finds.
+  float PatternArea = 0;         // the laid pieces' areas
+  float PatternPerimeter = 0;
+  float Efficiency = 0;          // percent of width x used length
+  // The end lines DrawMarkerEndLine keeps: the slanted one at the top
+  // (fabric width) and bottom (0) edges, and the straight one.
+  float TailLineTopX = 0, TailLineBottomX = 0, EndLineX = 0;
 };
+
+inline constexpr int16_t kMaxBeds = 100;
 
 // The display options of laid pieces, set by the context window.
 struct MarkerDisplayOptions {
@@ -62,11 +75,51 @@ struct MarkerLattice {
   int16_t XOffsetCount = 0, YOffsetCount = 0;
 };
 
+// The lines of the running command and of an HP-GL piece import: per point
+// x, y and a pen flag (not 0: a line is drawn to the point). At most 32767.
+inline constexpr int16_t kMaxWorkPoints = 32767;
+struct WorkPolyline {
+  int16_t Count = 0;
+  std::vector<float> X = std::vector<float>(kMaxWorkPoints + 1), Y = std::vector<float>(kMaxWorkPoints + 1);
+  std::vector<int16_t> Pen = std::vector<int16_t>(kMaxWorkPoints + 1);
+};
+
+// The last six measures of the measure commands: a mode (0 empty, 1
+// horizontal, 2 vertical, 3 aligned) and the three points picked.
+inline constexpr int16_t kStoredMeasures = 6;
+struct StoredMeasures {
+  std::array<int16_t, kStoredMeasures + 1> Mode{};
+  std::array<std::array<float, 4>, kStoredMeasures + 1> X{}, Y{};  // points 1..3
+};
+
+// The overlap allowances: entries 1..Count of (piece, value); entry 1 is
+// also the value for every piece. PieceGapSetting picks the entry in use:
+// 1..30 that entry, below 0 entry 1, 0 none.
+inline constexpr int16_t kMaxPieceGaps = 30;
+struct PieceGapTable {
+  int16_t Count = 0;
+  std::array<int16_t, kMaxPieceGaps + 1> Piece{};
+  std::array<float, kMaxPieceGaps + 1> Value{};
+  int16_t PieceGapSetting = 0;
+};
+
+// The range groups of the group window: group g holds its member count in
+// entry 0 and piece indexes in entries 1..128.
+inline constexpr int16_t kMaxRangeGroups = 128;
+struct PieceRangeGroups {
+  int16_t Count = 0;
+  std::vector<std::array<int16_t, kMaxRangeGroups + 1>> Groups =
+      std::vector<std::array<int16_t, kMaxRangeGroups + 1>>(kMaxRangeGroups + 1);
+};
+
 // The steps of the running marker command; only the current step so far.
 struct MarkerStepTable {
   std::string MarkerCommandKeyword;  // the running command, empty when idle
   float MarkerPickPoint[2]{};        // the last point picked on the marker (x, y)
   int16_t CurrentStep = 0;
+  int16_t StepCount = 0;
+  std::array<float, 13> PickX{}, PickY{};  // the pick of each step 1..12
+  int16_t StepFeedbackShown = 0;     // the XOR feedback of the current step is on the fabric view
   std::array<std::string, 13> MarkerViewPrompts{};  // entries 1 to 12, staged beside the step prompts
 };
 

@@ -159,6 +159,10 @@ struct MarkerPieceSet {
   int16_t CurrentMarkerPiece = 0;
   int16_t CurrentPieceLine = 0, CurrentPieceGarment = 0, CurrentPieceSlot = 0;  // DecodePieceNumber
   int16_t MarkerModified = 0;    // 1 once a placement changed the marker since it was loaded or saved
+  std::string MarkerFileName;    // the current marker file, "" none
+  std::string MarkerLabel;       // the marker's name ("N=")
+  int16_t MarkerFileType = 6;    // the layout the marker files are written in
+  int16_t KindCopiesChanged = 0; // some KindCopies is not 1
   int16_t MarkerDrawingFlag = 0; // an imported drawing is piece 1
   int16_t DependentDataFlag = 0; // the pieces carry label and grain records of their garment
   std::array<MarkerPiece, kMaxMarkerPieces + 1> MarkerPieceTable{};

@@ -12,6 +12,7 @@
 #include "marker/shell/settings_files.h"
 #include "marker/shell/startup.h"
 #include "marker/view/marker_window.h"
+#include "marker/view/numeric.h"
 #include "marker/view/views.h"
 #include "marker/words/forms.h"
 #include "marker/words/messages.h"
@@ -32,16 +33,6 @@ constexpr int16_t kPanelStatusLoading = 1, kPanelStatusReady = 3, kGarmentCaptio
 constexpr int16_t kGarmentForm = 2;
 constexpr int16_t kAnswerYes = 6;
 
-std::string FolderOf(const std::string& path) {
-  const size_t at = path.rfind('\\');
-  return at == std::string::npos ? std::string() : path.substr(0, at + 1);
-}
-
-std::string FileNameOf(const std::string& path) {
-  const size_t at = path.rfind('\\');
-  return at == std::string::npos ? path : path.substr(at + 1);
-}
-
 // A garment file read whole and checked, with the pieces of its first code.
 struct CheckedGarment {
   std::string path;
@@ -60,8 +51,9 @@ bool ChooseGarment(Program& p, int16_t codesBefore, CheckedGarment& out) {
   words::ShowMarkerForm(p, words::kHideAllForms);
   ui::FileDialogRequest request;
   request.filter = std::string(kGarmentFilter);
-  request.fileName = FileNameOf(m.GarmentFilePath);
-  request.initDir = m.GarmentFilePath.empty() ? p.shell.settings.GarmentFolder : FolderOf(m.GarmentFilePath);
+  request.fileName = view::FileNameOfPath(m.GarmentFilePath);
+  request.initDir =
+      m.GarmentFilePath.empty() ? p.shell.settings.GarmentFolder : view::FolderOfPath(m.GarmentFilePath);
   request.defaultExt = "Gar";
   request.fileMustExist = true;
   const ui::FileDialogResult chosen = p.os ? p.os->dialogs.FileDialog(request) : ui::FileDialogResult{};

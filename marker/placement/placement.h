@@ -41,4 +41,42 @@ void RecountStockPieces(Program& p);
 // quarter turns.
 void RoundedSinCos(float degrees, double& sine, double& cosine);
 
+// The used length (the farthest laid outline point; with a slant shown,
+// measured along the slanted fabric: x - s y / W for a slant offset s above
+// 0, x + s (1 - y / W) below, W the fabric width), the laid pieces' area and
+// perimeter and the efficiency (area / width / used length x 100, 0 with
+// no length) into MarkerFabric.
+void UpdateMarkerLength(Program& p);
+
+// The end line: erased where it stood (pen 0), moved to the used length and
+// drawn again. With a slant shown the slanted line from TailLineTopX at the
+// top edge to TailLineBottomX at the bottom (pen 1), else the straight line
+// at EndLineX (pen 10) on the fabric view; EndLineX is the end of the bed
+// that holds the used length when there are beds (past the last bed, the
+// used length). Nothing is drawn while "Tail Ln" is off.
+void DrawMarkerEndLine(Program& p);
+
+// How placement draws its few lines; the marker drawing fills it at start.
+// pen: a pen index; direct: on the fabric view only, unclipped, not echoed.
+struct PlacementDrawing {
+  void (*Line)(Program& p, float x1, float y1, float x2, float y2, int16_t pen, bool direct) = nullptr;
+};
+PlacementDrawing& Drawing();
+
+// Tests every laid piece (index 0) or one piece against the others and
+// rebuilds PieceOverlapList; mode 1 redraws the pieces of each pair.
+void FindPieceOverlaps(Program& p, int16_t& piece, int16_t& mode);
+
+// The overlap allowance: the closed outline in slots 1..count of
+// PieceOutlineBuffer moved sideways by the allowance of PieceGapSetting
+// (d to the right of the edge direction), corners joined at the moved
+// edges' intersections, near-straight spikes and (mode 1) loops dropped;
+// the result in the buffer's offset copy, its first point repeated at the
+// end. Mode 1 works in marker units, mode 0 in plotter units (the
+// parallelism tolerances divided by PlotStepX and PlotStepY). `count`
+// returns the start of the last edge of non-zero length. An outline with
+// no corner to start from, or setting 0, gives no offset points: the caller
+// keeps its outline.
+void OffsetPieceOutline(Program& p, int16_t& mode, int16_t& count);
+
 }  // namespace marker::placement

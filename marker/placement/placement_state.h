@@ -1,6 +1,7 @@
 // marker/placement: the work buffers the piece routines share. Plain data.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -8,6 +9,7 @@ namespace marker::placement {
 
 inline constexpr int32_t kOutlineBufferSlots = 51200;
 inline constexpr int16_t kSegmentIndexEntries = 5120;
+inline constexpr int16_t kOffsetSlots = 25600;
 
 // A piece outline or polygon at work: slots 1..Count of X and Y (0 unused);
 // the segment numbers a pick scan crossed.
@@ -16,6 +18,26 @@ struct PieceOutlineBuffer {
   std::vector<float> X = std::vector<float>(kOutlineBufferSlots + 1), Y = std::vector<float>(kOutlineBufferSlots + 1);
   int16_t SegmentCount = 0;
   std::vector<int16_t> Segments = std::vector<int16_t>(kSegmentIndexEntries);
+  // The outline moved by the overlap allowance (OffsetPieceOutline):
+  // slots 1..OffsetCount.
+  int16_t OffsetCount = 0;
+  std::vector<float> OffsetX = std::vector<float>(kOffsetSlots + 1), OffsetY = std::vector<float>(kOffsetSlots + 1);
+};
+
+// The pieces selected on the marker, entries 1..Count.
+inline constexpr int16_t kMaxSelection = 10240;
+struct MarkerSelection {
+  int16_t Count = 0;
+  std::vector<int16_t> Pieces = std::vector<int16_t>(kMaxSelection + 1);
+};
+
+// The overlapping pairs of laid pieces, largest area first: entries
+// 0..Count-1, at most 100.
+inline constexpr int16_t kMaxOverlaps = 100;
+struct PieceOverlapList {
+  int16_t Count = 0;
+  std::array<int16_t, kMaxOverlaps> First{}, Second{};
+  std::array<float, kMaxOverlaps> Area{};
 };
 
 // What locating a notch and matching a drop leave for their callers.

@@ -3,11 +3,12 @@
 
 #include <algorithm>
 
+#include "marker/files/marker_file.h"
 #include "marker/program.h"
+#include "marker/shell/quit.h"
 #include "marker/shell/panels.h"
 #include "marker/shell/screen_layout.h"
 #include "marker/view/marker_window.h"
-#include "marker/view/quit.h"
 #include "marker/view/views.h"
 #include "marker/words/messages.h"
 #include "marker/words/words.h"
@@ -72,7 +73,7 @@ void AddMenus(Program& p, ui::Form& f) {
     words::RefuseNotBuilt(p, "command::EndMarkerCommand");
   };
   f.AddMenu("SaveTemp", "Save Temp").Click = [&p](ui::MenuItem&) {
-    words::RefuseNotBuilt(p, "files::SaveTempMarker");
+    files::SaveTempMarker(p);
   };
 }
 
@@ -218,7 +219,7 @@ bool RequestMarkerClose(Program& p) {
     words::MarkerMessage(p, words::kMkMsgChangedMarker);
     if (p.words.messages.MarkerMessageAnswer != ui::kAnswerYes) return false;
   }
-  view::QuitMarker(p);
+  QuitMarker(p);
   return true;
 }
 

@@ -82,7 +82,7 @@ void ShowSidePanel(Program& p, int16_t& code) {
   if (!p.os) return;
   ShellState& sh = p.shell;
   ui::Ui& u = p.os->windows;
-  if (p.output.NcViewFlag != 0 && code != kMeasurePanel) return;
+  if (p.output.ViewNcOption != 0 && code != kMeasurePanel) return;
   if (code != kSettingsDialog) {
     if (code == -1) {
       code = sh.OpenPanelCode;

@@ -3,6 +3,7 @@
 
 #include "common/vb_value.h"
 #include "marker/program.h"
+#include "marker/shell/stock_panel.h"
 #include "marker/shell/main_window.h"
 #include "marker/shell/screen_layout.h"
 #include "marker/words/forms.h"
@@ -105,8 +106,10 @@ void Design(Program& p, ui::Form& f) {
 
   ui::Control& stock = Frame(f, "StockPcsFrame", "Piece Stock", 6, 72, 120, 60);
   Box(f, ui::Kind::CheckBox, "StockPcsTopChk", &stock, -1, "Top", 8, 16).on.Click =
-      Guarded(p, [&s, relayout](ui::Control& c) {
+      Guarded(p, [&p, &s, relayout](ui::Control& c) {
         s.StockPanelTop = static_cast<int16_t>(c.value);
+        if (p.pieces.GarmentCodeCount != 0) RefreshStockPanel(p);
+        else LayoutStockPanel(p);
         relayout();
       });
   Box(f, ui::Kind::CheckBox, "SameLevelChk", &stock, -1, "Same Level", 8, 36).on.Click =
@@ -117,6 +120,16 @@ void Design(Program& p, ui::Form& f) {
           if (ui::Form* m = ui::FindForm(p.os->windows, kMarkerWindow))
             m->Get("ArrPcs").width = ui::ClientWidth(p.os->windows, *m);
         LayoutMarkerScreen(p, 1);
+        // A new layout: drawn once with no code (which forgets the old one),
+        // then with the code.
+        files::MarkerPieceSet& m = p.pieces;
+        const int16_t code = m.CurrentStyleCode;
+        int16_t all = 0;
+        m.CurrentStyleCode = 0;
+        DrawStockPieces(p, all);
+        m.CurrentStyleCode = code;
+        DrawStockPieces(p, all);
+        UpdateStockCountLabels(p);
       });
   Box(f, ui::Kind::CheckBox, "FixMarkFrm", nullptr, -1, "Fix Vudo Form", 138, 88, 110).on.Click =
       Guarded(p, [&p, &s](ui::Control& c) {

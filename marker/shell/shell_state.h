@@ -162,6 +162,7 @@ struct ShellState {
   int16_t PanelToolbarButton = 0; // the CmmdToolbar button pressed for it, 0 none
   int16_t LengthDisplayMode = 0;  // 0 inches or centimetres, 1 yards, 2 yards and inches
   bool ShuttingDown = false;
+  int16_t FormLoadingFlag = 0;    // 1 while a form copies values into its controls: no view is cleared or drawn
   MarkerSettings settings;
   ScreenSettings screen;
   ScreenLayout layout;

@@ -92,6 +92,7 @@ bool MarkerMain(Program& p) {
   }
   ui::DoEvents(u);
 
+  view::RegisterPlacementDrawing();
   RegisterMarkerWindow(p);
   RegisterScreenDialog(p);
   sh.SetupFilePath = std::string(kSetupFile);

@@ -46,6 +46,16 @@ int32_t MkPenColour(const Program& p, int16_t pen) {
   return p.shell.screen.PenColourTable[static_cast<size_t>(pen - 2)];
 }
 
+std::string FolderOfPath(std::string_view path) {
+  const size_t at = path.rfind('\\');
+  return at == std::string_view::npos ? std::string() : std::string(path.substr(0, at + 1));
+}
+
+std::string FileNameOfPath(std::string_view path) {
+  const size_t at = path.rfind('\\');
+  return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
+}
+
 std::string MkReplaceDoubleQuotes(std::string_view text) {
   std::string s(text);
   for (char& c : s)

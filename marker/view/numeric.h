@@ -25,6 +25,11 @@ float MkRoundForDisplay(const Program& p, float x);
 // and printing (output modes 2, 4, 5) draw every pen black without colour
 // printing, and pen 1 black with it.
 int32_t MkPenColour(const Program& p, int16_t pen);
+// The part of a Windows path up to and including its last backslash ("" when
+// it has none), and the part after it (the whole text when it has none).
+std::string FolderOfPath(std::string_view path);
+std::string FileNameOfPath(std::string_view path);
+
 // The text with every double quote turned into an apostrophe: the marker's
 // text files hold texts between double quotes.
 std::string MkReplaceDoubleQuotes(std::string_view text);

@@ -121,9 +121,22 @@ void Pass::Run() {
   if (piece.OutlineCount <= 0) return;
   Tick(o1);
   const bool keepStyle = inside && (p.view.OverviewPass == 1 || p.view.MarkerOutputMode >= 4);
+  // On the overview a piece is a few pixels wide: steps that stay inside one
+  // pixel are joined into the next line, so a big marker echoes quickly.
+  float pixel = 0;
+  if (keepStyle && p.view.OverviewPass == 1 && p.canvases.oView && p.canvases.oView->Width() > 0)
+    pixel = (p.view.OverviewWindow.XMax - p.view.OverviewWindow.XMin) / static_cast<float>(p.canvases.oView->Width());
+  float fromX = X(o1), fromY = Y(o1);
   for (int32_t k = o1 + 1; k <= o2; ++k) {
     if (!keepStyle) Style(k);
-    if (Kind(k) != 0) OwnLine(X(k - 1), Y(k - 1), X(k), Y(k), pen.colour);
+    if (Kind(k) == 0) {
+      fromX = X(k), fromY = Y(k);
+    } else if (pixel <= 0) {
+      OwnLine(X(k - 1), Y(k - 1), X(k), Y(k), pen.colour);
+    } else if (k == o2 || std::fabs(X(k) - fromX) >= pixel || std::fabs(Y(k) - fromY) >= pixel) {
+      OwnLine(fromX, fromY, X(k), Y(k), pen.colour);
+      fromX = X(k), fromY = Y(k);
+    }
     Tick(k);
   }
   if (p.view.OverviewPass == 1) return;

@@ -7,6 +7,7 @@
 #include "common/vb_value.h"
 #include "marker/program.h"
 #include "marker/view/draw.h"
+#include "marker/view/redraw.h"
 #include "platform/services.h"
 
 namespace marker::view {
@@ -16,7 +17,6 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr double kDegToRad = 0.017453292519943278;
-constexpr int32_t kFrameColour = 0xFFFFFF;
 
 ui::Form* Main(Program& p) { return p.os ? ui::FindForm(p.os->windows, "Marker") : nullptr; }
 
@@ -219,23 +219,6 @@ void BuildFabricFramePiece(Program& p) {
     fab.SlantOffset = -offset;
     moveRight(0);
     moveRight(4);
-  }
-}
-
-void ClearMarkerViews(Program& p) {
-  for (platform::Canvas* c : {p.canvases.FabricPict, p.canvases.oView}) {
-    if (!c) continue;
-    c->BackColor = p.shell.layout.BackgroundColour;
-    c->Cls();
-  }
-}
-
-void RedrawMarker(Program& p) {
-  const files::MarkerPiece& frame = p.pieces.MarkerPieceTable[0];
-  const files::PointStore& s = p.pieces.MarkerPointStore;
-  for (int16_t k = 0; k + 1 < frame.OutlineCount; ++k) {
-    const size_t a = files::PointStore::At(frame.FirstPoint + k), b = a + 1;
-    MkDrawLine(p, s.PlacedX[a], s.PlacedY[a], s.PlacedX[b], s.PlacedY[b], kFrameColour);
   }
 }
 

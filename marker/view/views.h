@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "marker/view/redraw.h"
+
 namespace marker {
 struct Program;
 }
@@ -32,10 +34,7 @@ void SetupOverviewScale(Program& p);
 // Piece 0 from MarkerFrameRect and the slant offset.
 void BuildFabricFramePiece(Program& p);
 
-// Clears both views to the background colour.
-void ClearMarkerViews(Program& p);
-// Draws the marker: the frame piece so far.
-void RedrawMarker(Program& p);
+// ClearMarkerViews and RedrawMarker are in redraw.h.
 
 // The scroll bars: oViewScroll moves the frame, FabricHScroll the picture.
 void OverviewScrolled(Program& p);

@@ -65,6 +65,7 @@ const std::vector<Row>& Catalogue() {
       {kMkMsgAlreadyRunning, kError, {R(53), LB, R(54)}},
       {kMkMsgNotBuilt, ui::kOkOnly + ui::kExclamation, {R(55), LB, V(Item::Extra)}},
       {kMkMsgGarmentSettings, kQuestion, {R(62), LB, V(Item::Extra)}},
+      {kMkMsgMarkerPartRead, ui::kOkOnly + ui::kExclamation, {R(64), LB, R(65), LB, V(Item::Extra)}},
       {kMkMsgPreparedError, kError, {V(Item::Prepared)}},
       {kMkMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };

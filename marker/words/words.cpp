@@ -74,8 +74,14 @@ void RunMarkerWordLoader(Program& p, std::string_view domain, const std::functio
   }
 }
 
-void LoadMarkerMainWords(Program& p, int16_t group, int16_t /*item*/) {
+void LoadMarkerMainWords(Program& p, int16_t group, int16_t item) {
   RunMarkerWordLoader(p, kDomainMark, [&] {
+    if (group == 1 && item == 1) {
+      static constexpr int16_t kRecords[] = {49, 57, 57, 56, 54, 55};
+      for (size_t k = 0; k < p.words.InfoGridWords.size(); ++k)
+        p.words.InfoGridWords[k] = ReadMarkerWord(p, kRecords[k]);
+      return;
+    }
     if (group != 0 || !p.os) return;
     ui::Form* f = ui::FindForm(p.os->windows, "Marker");
     if (!f) return;
@@ -97,17 +103,35 @@ namespace {
 // The garment window's words: item 10 its caption (word 170, two blanks and
 // the garment file); items 1, 2 and 3 words 190, 192 and 194 into the first
 // panel of the status bar.
+void StatusWord(Program& p, int16_t record) {
+  ui::Form* f = ui::FindForm(p.os->windows, "Marker");
+  if (!f) return;
+  ui::Control& bar = f->Get("OpMess");
+  if (!bar.panels.empty()) bar.panels[0].text = ReadMarkerWord(p, record);
+}
+
 void LoadGarmentWords(Program& p, int16_t item) {
   if (item == 10) {
     if (ui::Form* f = ui::FindForm(p.os->windows, "GarFileFrm"))
       f->caption = ReadMarkerWord(p, 170) + "  " + p.pieces.GarmentFilePath;
+    ShowMarkerCaption(p);
     return;
   }
   if (item < 1 || item > 3) return;
-  ui::Form* f = ui::FindForm(p.os->windows, "Marker");
-  if (!f) return;
-  ui::Control& bar = f->Get("OpMess");
-  if (!bar.panels.empty()) bar.panels[0].text = ReadMarkerWord(p, static_cast<int16_t>(188 + 2 * item));
+  StatusWord(p, static_cast<int16_t>(188 + 2 * item));
+}
+
+// The marker file window's words: item 10 its caption (word 210, two
+// blanks and MarkerFileName); items 1 to 4 words 224 to 230 in the status bar.
+void LoadMarkerFilePanelWords(Program& p, int16_t item) {
+  if (item == 10) {
+    if (ui::Form* f = ui::FindForm(p.os->windows, "MarkFileFrm"))
+      f->caption = ReadMarkerWord(p, 210) + "  " + p.pieces.MarkerFileName;
+    ShowMarkerCaption(p);
+    return;
+  }
+  if (item < 1 || item > 4) return;
+  StatusWord(p, static_cast<int16_t>(222 + 2 * item));
 }
 
 }  // namespace
@@ -116,6 +140,10 @@ void LoadMarkerFileWords(Program& p, int16_t group, int16_t item) {
   RunMarkerWordLoader(p, kDomainMakFile, [&] {
     if (group == 2 && p.os) {
       LoadGarmentWords(p, item);
+      return;
+    }
+    if (group == 3 && p.os) {
+      LoadMarkerFilePanelWords(p, item);
       return;
     }
     if (group != 6 || !p.os) return;
@@ -149,6 +177,19 @@ void LoadMarkerFileWords(Program& p, int16_t group, int16_t item) {
     int16_t record = 321;
     for (const auto& c : kWords) f->Get(c.name, c.index).caption = ReadMarkerWord(p, record++);
   });
+}
+
+void ShowMarkerCaption(Program& p) {
+  if (!p.os) return;
+  ui::Form* f = ui::FindForm(p.os->windows, "Marker");
+  if (!f) return;
+  std::string title = f->caption;
+  const size_t at = title.find(" - ");
+  if (at != std::string::npos) title.resize(at);
+  const std::string& garment = p.pieces.GarmentFilePath;
+  const size_t slash = garment.rfind('\\');
+  f->caption = title + " - " + p.pieces.MarkerFileName + " (" +
+               (slash == std::string::npos ? garment : garment.substr(slash + 1)) + ")";
 }
 
 }  // namespace marker::words

@@ -58,7 +58,12 @@ std::string ReadMarkerWord(Program& p, int16_t n);
 // Runs `body` with the file of `domain` open; every failure is swallowed.
 void RunMarkerWordLoader(Program& p, std::string_view domain, const std::function<void()>& body);
 
-// The main window's words: group 0 (any item) the caption, the menus, the
+// The main caption: the title (what stands before its first " - "), " - ",
+// MarkerFileName, " (", the file name of GarmentFilePath, ")".
+void ShowMarkerCaption(Program& p);
+
+// The main window's words: group 1 item 1 the information window's header
+// texts InfoGridWords (records 49, 57, 57, 56, 54, 55); group 0 (any item) the caption, the menus, the
 // fonts of the bars, the command line and the fabric picture, and the tool
 // tips of the rotate/mirror palette. Other groups and items load nothing yet
 // but still open and close the file.
@@ -67,7 +72,9 @@ void LoadMarkerMainWords(Program& p, int16_t group, int16_t item);
 // The words of the file, settings, plot, print, screen and NC windows:
 // group 2 item 10 the garment window's caption (word 170, two blanks and
 // GarmentFilePath), items 1, 2 and 3 words 190, 192 and 194 in the first
-// panel of OpMess; group 6 item 0 the screen dialog ScrnFrm (fonts, then its words), item 10
+// panel of OpMess; group 3 item 10 the marker file window's caption (word
+// 210, two blanks and MarkerFileName), items 1 to 4 words 224, 226, 228 and
+// 230 in that panel (both captions then refresh the main caption); group 6 item 0 the screen dialog ScrnFrm (fonts, then its words), item 10
 // the prompt after its "Save" (MarkerViewPrompts entry 1). Other groups and
 // items load nothing yet but still open and close the file.
 void LoadMarkerFileWords(Program& p, int16_t group, int16_t item);

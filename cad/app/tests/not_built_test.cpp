@@ -16,6 +16,8 @@
 #include "cad/files/graph_files.h"
 #include "cad/grading/grading.h"
 #include "cad/grading/history.h"
+#include "cad/grading/grade_measure.h"
+#include "cad/grading/size_grid.h"
 #include "cad/grading/size_table.h"
 #include "cad/pieces/pieces.h"
 #include "cad/program.h"
@@ -46,7 +48,7 @@ const NotBuiltRow kNotBuilt[] = {
        p.plot.MoldOutputPass = 1;
        tamsu::store::DrawLayerElements(p, 1);
      }},
-    {"grading::PickSizeGridCell", [](Program& p) { tamsu::grading::PickSizeGridCell(p); }},
+    {"grading::RunGrdCommand", [](Program& p) { tamsu::grading::RunGrdCommand(p); }},
     {"command::StartCurveInterlude", [](Program& p) { tamsu::command::StartCurveInterlude(p); }},
     {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
     // pieces: what the pick validation and the trace checks reach by a code.
@@ -54,7 +56,6 @@ const NotBuiltRow kNotBuilt[] = {
     {"pieces::IntersectAngleLineWithOutline",
      [](Program& p) { tamsu::pieces::IntersectAngleLineWithOutline(p, 0, 45, 0, 0); }},
     {"pieces::TrimPieceCorner", [](Program& p) { tamsu::pieces::TrimPieceCorner(p, 45, 0, 0, 0); }},
-    {"pieces::SelectPieceUnderCursor", [](Program& p) { tamsu::pieces::SelectPieceUnderCursor(p); }},
     {"pieces::MapTraceCurve", [](Program& p) { tamsu::pieces::MapTraceCurve(p, 0, 0, 1, 1); }},
     // digitizer: the ArrDigi slots and the grade data of the grade-point pick.
     {"digitizer::DeselectArrDigiSlot", [](Program& p) { tamsu::digitizer::DeselectArrDigiSlot(p, 0); }},

@@ -50,8 +50,11 @@ TEST_F(GridKeysTest, TheSizeGridWalksWithinTheTableAndHandsEveryCellOn) {
     EXPECT_EQ(Press(c.key), 16) << c.key << " at " << c.row << "," << c.col;  // the caret stays
     EXPECT_EQ(g.row, c.wantRow) << c.key << " at " << c.row << "," << c.col;
     EXPECT_EQ(g.col, c.wantCol) << c.key << " at " << c.row << "," << c.col;
-    // The cell goes to the size window's pick even where the key moved nothing.
-    EXPECT_EQ(messages, std::vector<int16_t>{135});
+    // The cell goes to the size window's pick even where the key moved
+    // nothing: its entry starts there.
+    EXPECT_EQ(p.grading.LastGridCell, (grading::GridCell{static_cast<int16_t>(c.wantRow), static_cast<int16_t>(c.wantCol)}));
+    EXPECT_EQ(p.command.record.CommandName, "Siz_SizeData");
+    EXPECT_EQ(messages, std::vector<int16_t>{});
   }
 }
 

@@ -3,6 +3,8 @@
 // a second Vudo off the drive and ends through END.
 #include <gtest/gtest.h>
 
+#include "marker/view/numeric.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -44,9 +46,10 @@ TEST(VudoSmoke, StartsShowsMarkerKeepsASecondVudoOffAndEndsThroughEnd) {
     EXPECT_FALSE(main->Menu(m).caption.empty()) << m;
   EXPECT_TRUE(fs::exists(drive / "ProTamsu/DazEdev/Dora/SetPlot.Stp"));
   if (const char* shot = getenv("PROTAMSU_SCREENSHOT")) app.qt.Grab(*main).save(shot);
-  // The frame piece is drawn: its bottom edge two pixels above the fabric view's bottom.
+  // The marker is drawn: the ruler ticks stand on the fabric's bottom edge,
+  // two pixels above the fabric view's bottom.
   EXPECT_EQ(app.fabric.Height(), static_cast<int32_t>(main->Get("FabricPict").height / 15));
-  EXPECT_EQ(app.fabric.PixelColour(50, app.fabric.Height() - 2), 0xFFFFFF);
+  EXPECT_EQ(app.fabric.PixelColour(0, app.fabric.Height() - 5), marker::view::MkPenColour(*app.program, 11));
   EXPECT_EQ(app.qt.WidgetOf(main->Get("FabricPict"))->height(), app.fabric.Height());
 
   // A second Vudo on the drive says so and ends before it writes anything.

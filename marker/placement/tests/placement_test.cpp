@@ -206,3 +206,78 @@ TEST(VudoPieceSet, TheLineClearKeepsTheCodesAndTheFullClearEmptiesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LengthTest : ::testing::Test {
+  std::unique_ptr<marker::Program> p = std::make_unique<marker::Program>();
+  // Piece n laid with its placed outline the points given.
+  void Laid(int16_t n, std::initializer_list<std::pair<float, float>> pts, float area) {
+    auto& m = p->pieces;
+    m.MarkerPieceCount = std::max(m.MarkerPieceCount, n);
+    auto& piece = m.Piece(n);
+    piece.FirstPoint = marker::files::kFirstGarmentSlot + 100 * (n - 1);
+    piece.OutlineCount = static_cast<int16_t>(pts.size());
+    piece.LaidFlag = 1;
+    piece.PieceArea = area;
+    piece.PiecePerimeter = 10;
+    int k = 0;
+    piece.PlacedXMax = -1e9f;
+    for (auto [x, y] : pts) {
+      const size_t at = marker::files::PointStore::At(piece.FirstPoint + k++);
+      p->pieces.MarkerPointStore.PlacedX[at] = x;
+      p->pieces.MarkerPointStore.PlacedY[at] = y;
+      piece.PlacedXMax = std::max(piece.PlacedXMax, x);
+    }
+  }
+};
+
+TEST_F(LengthTest, TheUsedLengthFollowsTheSlantAndTheEndLineTheBeds) {
+  p->fabric.FabricWidth = 100;
+  Laid(1, {{0, 0}, {50, 0}, {50, 100}, {0, 100}}, 5000);
+  Laid(2, {{60, 0}, {70, 0}, {70, 10}}, 50);
+  p->pieces.Piece(3).LaidFlag = 0;
+  marker::placement::UpdateMarkerLength(*p);
+  auto& f = p->fabric;
+  EXPECT_FLOAT_EQ(f.UsedLength, 70);
+  EXPECT_FLOAT_EQ(f.PatternArea, 5050);
+  EXPECT_FLOAT_EQ(f.PatternPerimeter, 20);
+  EXPECT_FLOAT_EQ(f.Efficiency, 5050.0f / 100 / 70 * 100);
+  // A slant of 40 shown: x - 40 y / 100 (piece 2's (70, 0) still leads).
+  f.SlantValue = 40, f.SlantOffset = 40;
+  p->view.ViewSlantOption = 1;
+  marker::placement::UpdateMarkerLength(*p);
+  EXPECT_FLOAT_EQ(f.UsedLength, 70);
+  Laid(2, {{60, 100}, {75, 100}}, 50);
+  marker::placement::UpdateMarkerLength(*p);
+  EXPECT_FLOAT_EQ(f.UsedLength, 50);  // (50, 0) leads: 75 - 40 = 35
+  // Below 0: x + s (1 - y / W).
+  f.SlantValue = -40, f.SlantOffset = -40;
+  marker::placement::UpdateMarkerLength(*p);
+  EXPECT_FLOAT_EQ(f.UsedLength, 75);
+  // No pieces laid: length and efficiency 0.
+  p->pieces.Piece(1).LaidFlag = p->pieces.Piece(2).LaidFlag = 0;
+  marker::placement::UpdateMarkerLength(*p);
+  EXPECT_FLOAT_EQ(f.UsedLength, 0);
+  EXPECT_FLOAT_EQ(f.Efficiency, 0);
+
+  // The end line on beds: the end of the bed holding the used length.
+  f.SlantValue = 0, f.SlantOffset = 0;
+  f.BedCount = 2, f.BedLength[1] = 100, f.BedLength[2] = 50;
+  for (auto [used, end] : {std::pair<float, float>{80, 100}, {100, 100}, {120, 150}, {170, 170}}) {
+    f.UsedLength = used;
+    marker::placement::DrawMarkerEndLine(*p);
+    EXPECT_FLOAT_EQ(f.EndLineX, end) << used;
+  }
+  // Slanted: the end line's two ends.
+  f.SlantValue = 40, f.SlantOffset = 40, f.UsedLength = 100;
+  marker::placement::DrawMarkerEndLine(*p);
+  EXPECT_FLOAT_EQ(f.TailLineTopX, 140);
+  EXPECT_FLOAT_EQ(f.TailLineBottomX, 100);
+  f.SlantValue = -40, f.SlantOffset = -40;
+  marker::placement::DrawMarkerEndLine(*p);
+  EXPECT_FLOAT_EQ(f.TailLineTopX, 100);
+  EXPECT_FLOAT_EQ(f.TailLineBottomX, 140);
+}
+
+}  // namespace

@@ -143,6 +143,10 @@ TEST_F(ScreenTest, TheDialogHidesMenusOrToolbarButNeverBoth) {
 
   ui::test::Click(t.ui, d.Get("SameLevelChk"));
   EXPECT_EQ(p.shell.screen.StockSameLevelFlag, 1);
+  // "Top" of the piece stock lays the stock panel out again: not there yet.
+  t.windows.ExpectMessage(1, "shell::LayoutStockPanel");
+  ui::test::Click(t.ui, d.Get("StockPcsTopChk"));
+  EXPECT_EQ(p.shell.screen.StockPanelTop, 1);
 
   ui::test::Click(t.ui, d.Get("FixMarkFrm"));
   EXPECT_EQ(p.shell.screen.FixedWindowWidth, vb::CInt(main.width));

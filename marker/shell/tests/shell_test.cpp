@@ -201,12 +201,12 @@ TEST_F(PanelTest, DockingAgainKeepsThePanelAndDoesNothingWithoutOne) {
 }
 
 TEST_F(PanelTest, TheNcViewOpensOnlyTheMeasurePanelAndAMinimisedWindowShowsNone) {
-  p.output.NcViewFlag = 1;
+  p.output.ViewNcOption = 1;
   Dock(2000);
   EXPECT_FALSE(Shown("FabricFrm"));
   Dock(2800);
   EXPECT_TRUE(Shown("MeasureFrm"));
-  p.output.NcViewFlag = 0;
+  p.output.ViewNcOption = 0;
 
   ui::SetWindowState(t.ui, *ui::FindForm(t.ui, kMarkerWindow), ui::WindowState::Minimized);
   Dock(1600);

@@ -4,11 +4,18 @@
 // the printer's halves.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <variant>
+#include <vector>
+
 #include "geometry/tools_implementation.h"
 #include "marker/shell/main_window.h"
 #include "marker/shell/startup.h"
 #include "marker/view/draw.h"
+#include "marker/view/numeric.h"
 #include "marker/view/views.h"
+#include "platform/plot_recorder.h"
 #include "testing/marker_fixture.h"
 
 namespace {
@@ -35,12 +42,13 @@ TEST_F(ViewTest, StartUpShowsTheFrameOfTheFabricWidth) {
   EXPECT_FLOAT_EQ(v.FrameBase.XMax, v.FabricViewAspect * 150);
   EXPECT_FLOAT_EQ(v.FabricUnitsPerPixel, 150 / v.FabricPictHeightPx);
   EXPECT_EQ(p.pieces.MarkerPieceTable[0].OutlineCount, 5);
-  // The frame's bottom edge (y 0) is drawn two pixels above the picture's bottom.
+  // The ruler ticks stand on the fabric's bottom edge (y 0), two pixels above
+  // the picture's bottom; the view shows no edge of its own frame.
   platform::Canvas& c = fabric;
   EXPECT_EQ(c.Width(), static_cast<int32_t>(v.FabricPictWidthPx));
-  EXPECT_EQ(c.PixelColour(c.Width() / 10, c.Height() - 2), 0xFFFFFF);
-  EXPECT_EQ(c.PixelColour(c.Width() / 10, 0), 0xFFFFFF);
-  EXPECT_EQ(c.PixelColour(c.Width() / 10, c.Height() / 2), 0);
+  EXPECT_EQ(c.PixelColour(0, c.Height() - 4), MkPenColour(p, 11));
+  EXPECT_EQ(c.PixelColour(c.Width() / 10, 0), p.shell.layout.BackgroundColour);
+  EXPECT_EQ(c.PixelColour(c.Width() / 10, c.Height() / 2), p.shell.layout.BackgroundColour);
 }
 
 TEST_F(ViewTest, FrameCases) {
@@ -249,6 +257,60 @@ TEST_F(DrawTest, APlotPassDrawsIntoThePlotStreamAndNotOnTheScreen) {
   EXPECT_EQ(std::get<platform::PlotArcCall>(stream.Calls[1]), (platform::PlotArcCall{50, 50, 20, 0, 90}));
   EXPECT_EQ(std::get<platform::PlotArcCall>(stream.Calls[2]), (platform::PlotArcCall{50, 50, 20, 0, 360}));
   EXPECT_EQ(At(50, 50), 0) << "nothing on the fabric view";
+}
+
+TEST_F(DrawTest, PlotStreamCases) {
+  platform::PlotRecorder stream;
+  p.canvases.Plot = &stream;
+  p.view.PlotPassState = 2;
+  using Seg = platform::PlotSegmentCall;
+  using Arc = platform::PlotArcCall;
+  const struct {
+    const char* what;
+    void (*draw)(marker::Program& p);
+    std::vector<std::variant<Seg, Arc>> calls;
+  } cases[] = {
+      {"a clipped segment keeps its direction",
+       [](marker::Program& q) { MkDrawLine(q, 150, 50, 50, 50, 0xFFFFFF); }, {Seg{100, 50, 50, 50}}},
+      {"a segment outside the window plots nothing",
+       [](marker::Program& q) { MkDrawLine(q, 150, 50, 120, 60, 0xFFFFFF); }, {}},
+      {"a circle under a pixel but of 0.2 mm is plotted",
+       [](marker::Program& q) { MkDrawArc(q, 50, 50, 0.05f, 0, 360, 0xFFFFFF); }, {Arc{50, 50, 0.05f, 0, 360}}},
+      {"a circle under 0.2 mm is not",
+       [](marker::Program& q) { MkDrawArc(q, 50, 50, 0.01f, 0, 360, 0xFFFFFF); }, {}},
+      {"a radius over 16 window widths is plotted as its chord",
+       [](marker::Program& q) { MkDrawArc(q, 50, -1950, 2000, 89, 91, 0xFFFFFF); }, {}},
+      {"-90 to 90 is one arc from 270 to 450",
+       [](marker::Program& q) { MkDrawArc(q, 50, 50, 20, -90, 90, 0xFFFFFF); },
+       {Arc{50, 50, 20, 0, 90}, Arc{50, 50, 20, 270, 360}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    stream.Calls.clear();
+    c.draw(p);
+    if (std::string(c.what).find("chord") != std::string::npos) {
+      // The chord's ends: (50 + 2000 cos 89, -1950 + 2000 sin 89) and the mirror, inside the window.
+      ASSERT_EQ(stream.Calls.size(), 1u);
+      const auto& s = std::get<Seg>(stream.Calls[0]);
+      EXPECT_NEAR(s.x1, 50 + 2000 * std::cos(89 * 3.14159265358979 / 180), 1e-2);
+      EXPECT_NEAR(s.x2, 50 + 2000 * std::cos(91 * 3.14159265358979 / 180), 1e-2);
+      EXPECT_NEAR(s.y1, s.y2, 1e-3);
+      continue;
+    }
+    ASSERT_EQ(stream.Calls.size(), c.calls.size());
+    for (size_t k = 0; k < c.calls.size(); ++k) {
+      if (const auto* seg = std::get_if<Seg>(&c.calls[k])) {
+        EXPECT_EQ(std::get<Seg>(stream.Calls[k]), *seg);
+      } else {
+        const Arc& want = std::get<Arc>(c.calls[k]);
+        const Arc& got = std::get<Arc>(stream.Calls[k]);
+        EXPECT_FLOAT_EQ(got.cx, want.cx);
+        EXPECT_FLOAT_EQ(got.r, want.r);
+        EXPECT_FLOAT_EQ(got.start, want.start);
+        EXPECT_FLOAT_EQ(got.end, want.end);
+      }
+    }
+  }
 }
 
 }  // namespace

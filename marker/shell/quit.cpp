@@ -1,14 +1,15 @@
-// marker/view: the end of Vudo (quit.h).
-#include "marker/view/quit.h"
+// marker/shell: the end of Vudo (quit.h).
+#include "marker/shell/quit.h"
 
 #include <exception>
 #include <vector>
 
+#include "marker/files/marker_file.h"
 #include "marker/program.h"
-#include "marker/words/messages.h"
+#include "marker/shell/settings_files.h"
 #include "platform/services.h"
 
-namespace marker::view {
+namespace marker::shell {
 
 namespace ui = platform::ui;
 
@@ -20,8 +21,9 @@ void QuitMarker(Program& p) {
     } catch (const std::exception&) {
     }
   };
+  step([&] { files::SaveTempMarker(p); });
   step([&] {
-    if (p.pieces.AssortLineCount > 0) words::RefuseNotBuilt(p, "files::SaveTempMarker");
+    if (p.shell.settings.AutoSaveParameters != 0) WriteMarkParaFile(p);
   });
   step([&] {
     p.words.File17.File.reset();
@@ -37,4 +39,4 @@ void QuitMarker(Program& p) {
   p.shell.Instance.reset();
 }
 
-}  // namespace marker::view
+}  // namespace marker::shell

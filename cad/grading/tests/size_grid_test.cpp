@@ -1,0 +1,189 @@
+// The size window's grid: its dimensions by the table's size, the cell entry
+// through the command line with the name rule, and the entry modes that move
+// on to the next cell, repeat the value above or continue the sizes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/geomutil/view_scale.h"
+#include "cad/grading/size_grid.h"
+#include "cad/grading/size_table.h"
+#include "cad/program.h"
+#include "platform/ui_model.h"
+#include "testing/command_driver.h"
+#include "testing/program_fixture.h"
+
+namespace tamsu::grading {
+namespace {
+
+namespace ui = platform::ui;
+
+struct SizeGridTest : protamsu::testing::ProgramFixture {
+  protamsu::testing::CommandDriver run{p};
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    ui::Register(t.ui, std::string(geomutil::kMainWindow), [](ui::Form& f) {
+      f.Add(ui::Kind::TextBox, "Kbd");
+      f.Add(ui::Kind::StatusBar, "XYMess").panels.resize(2);
+      f.Add(ui::Kind::StatusBar, "OpMess").panels.resize(2);
+    });
+    ui::Load(t.ui, geomutil::kMainWindow);
+    ui::Register(t.ui, std::string(kSizeForm), [](ui::Form& f) {
+      f.Add(ui::Kind::Grid, std::string(kSizeGrid));
+      f.Add(ui::Kind::Label, "OldDatas");
+    });
+    ui::Load(t.ui, kSizeForm);
+    RegisterSizeGrid(p);
+    auto& s = p.sizeTable;
+    s.SizeCount = 5;
+    s.CodeCount = 2;
+    s.SizeNames = {"XS", "S", "M", "L", "XL"};
+    s.CodeNames = {"Chest", "Waist"};
+    s.CurrentSize = s.BaseSize = 3;
+    RefreshSizeForm(p);
+  }
+  ui::Grid& Grid() { return ui::FindForm(t.ui, kSizeForm)->Get(kSizeGrid).grid; }
+  void Pick(int32_t row, int32_t col) {
+    Grid().row = row;
+    Grid().col = col;
+    PickSizeGridCell(p);
+  }
+  std::pair<int32_t, int32_t> Cell() { return {Grid().row, Grid().col}; }
+};
+
+TEST_F(SizeGridTest, DimensionsFollowTheTableWithinTheCellCap) {
+  const struct {
+    int16_t sizes, codes;
+    int32_t rows, cols;
+  } kCases[] = {{225, 15000, 226, 1457}, {3, 2, 10, 9}, {10, 10, 14, 14}, {225, 900, 229, 904}, {225, 1000, 226, 1001}};
+  auto& s = p.sizeTable;
+  for (const auto& c : kCases) {
+    s.SizeCount = c.sizes;
+    s.CodeCount = c.codes;
+    SetSizeGridDimensions(p);
+    EXPECT_EQ(Grid().rows, c.rows) << c.sizes << " x " << c.codes;
+    EXPECT_EQ(Grid().cols, c.cols) << c.sizes << " x " << c.codes;
+  }
+}
+
+TEST_F(SizeGridTest, TheGridShowsNamesAndValues) {
+  p.sizeTable.Value(2, 4) = 76.5f;
+  DrawSizeGrid(p);
+  ui::Grid& g = Grid();
+  EXPECT_EQ(g.TextMatrix(0, 1), "Chest");
+  EXPECT_EQ(g.TextMatrix(4, 0), "L");
+  EXPECT_EQ(g.TextMatrix(4, 2), "76.5");
+  EXPECT_EQ(g.TextMatrix(6, 1), "");
+}
+
+TEST_F(SizeGridTest, CodeNamesFollowTheCharacterRuleAndAreUnique) {
+  const struct {
+    const char* name;
+    bool taken;
+  } kCases[] = {{"2Chest", false}, {"Waist", false}, {"Waist-2", false}, {"Hip Size", false},
+                {"Taille_1", true}, {"@Back#1", true}, {"Épaule", true}};
+  for (const auto& c : kCases) {
+    messages.clear();
+    Pick(0, 1);
+    EXPECT_EQ(p.command.record.CommandName, "Siz_SizeData");
+    run.Type(c.name);
+    EXPECT_EQ(CodeName(p, 1), c.taken ? c.name : "Chest") << c.name;
+    EXPECT_EQ(messages, c.taken ? std::vector<int16_t>{} : std::vector<int16_t>{10}) << c.name;
+    SetSizeOrCodeName(p, 0, 1, "Chest");
+  }
+}
+
+TEST_F(SizeGridTest, ColumnDataWithAddValContinuesTheSizes) {
+  auto& s = p.sizeTable;
+  s.Value(1, 1) = 86, s.Value(1, 2) = 88;
+  s.SizeExtrapolate = 1;
+  p.grading.GridEntryMode = 2;
+  DrawSizeGrid(p);
+  Pick(3, 1);
+  run.Type("90");
+  const float expected[] = {86, 88, 90, 92, 94};
+  for (int16_t z = 1; z <= 5; ++z) EXPECT_EQ(s.Value(1, z), expected[z - 1]) << z;
+  EXPECT_EQ(Grid().TextMatrix(5, 1), "94");
+  EXPECT_EQ(Cell(), std::make_pair(4, 1));
+}
+
+TEST_F(SizeGridTest, AnEmptyEntryMovingDownRepeatsTheValueAbove) {
+  p.grading.GridEntryMode = 2;
+  Pick(1, 2);
+  run.Type("61.5");
+  run.Type("");
+  EXPECT_EQ(p.sizeTable.Value(2, 2), 61.5f);
+  EXPECT_EQ(Cell(), std::make_pair(3, 2));
+}
+
+TEST_F(SizeGridTest, RowDataWrapsToTheNextSizeAndRow1DataStops) {
+  p.grading.GridEntryMode = 1;
+  Pick(2, 2);
+  run.Type("5");
+  EXPECT_EQ(Cell(), std::make_pair(3, 1));
+  p.grading.GridEntryMode = 3;
+  Pick(2, 2);
+  run.Type("6");
+  EXPECT_EQ(Cell(), std::make_pair(2, 2));
+  EXPECT_EQ(p.sizeTable.Value(2, 2), 6.0f);
+}
+
+TEST_F(SizeGridTest, ASizeNameIsUniqueAndRefillsTheLists) {
+  Pick(2, 0);
+  run.Type("M");
+  EXPECT_EQ(messages, std::vector<int16_t>{10});
+  EXPECT_EQ(SizeName(p, 2), "S");
+  messages.clear();
+  Pick(2, 0);
+  run.Type("Small");
+  EXPECT_EQ(SizeName(p, 2), "Small");
+  EXPECT_EQ(Grid().TextMatrix(2, 0), "Small");
+  EXPECT_EQ(messages, std::vector<int16_t>{});
+}
+
+TEST_F(SizeGridTest, CopyingASizeIntoTheNextWithAddValContinuesIt) {
+  auto& s = p.sizeTable;
+  for (int16_t z = 1; z <= 5; ++z) s.Value(1, z) = 80.0f + z * z, s.Value(2, z) = 1.0f * z;
+  s.SizeExtrapolate = 1;
+  RunSizeGridButton(p, "CpyCode");
+  EXPECT_EQ(p.command.record.CommandName, "Siz_CpyCode");
+  SizeGridMouseDown(p, 4, 1);
+  SizeGridMouseDown(p, 5, 1);
+  EXPECT_EQ(s.Value(1, 5), 2 * 96.0f - 89.0f);
+  EXPECT_EQ(s.Value(2, 5), 5.0f);
+  EXPECT_EQ(Grid().TextMatrix(5, 1), "103");
+  // From 4 to 2 it copies.
+  RunSizeGridButton(p, "CpyCode");
+  SizeGridMouseDown(p, 4, 1);
+  SizeGridMouseDown(p, 2, 1);
+  EXPECT_EQ(s.Value(1, 2), 96.0f);
+}
+
+TEST_F(SizeGridTest, AddingSizesByEnterOnTheLastRow) {
+  RunSizeGridButton(p, "CtiAddCode");
+  auto& s = p.sizeTable;
+  EXPECT_EQ(s.SizeCount, 6);
+  EXPECT_EQ(Cell(), std::make_pair(6, 0));
+  run.Type("XXL");
+  EXPECT_EQ(SizeName(p, 6), "XXL");
+  EXPECT_EQ(s.SizeCount, 7);
+  EXPECT_EQ(Cell(), std::make_pair(7, 0));
+  // A cancelled entry drops the size still unnamed.
+  messageRecorder.answer = platform::ui::kAnswerCancel;
+  run.Type("M");
+  EXPECT_EQ(s.SizeCount, 6);
+}
+
+TEST_F(SizeGridTest, DeletingACodeByClickingItsColumn) {
+  RunSizeGridButton(p, "DelSize");
+  SizeGridMouseDown(p, 3, 1);
+  EXPECT_EQ(p.sizeTable.CodeCount, 1);
+  EXPECT_EQ(CodeName(p, 1), "Waist");
+  EXPECT_EQ(Grid().TextMatrix(0, 1), "Waist");
+  EXPECT_EQ(p.sizeTable.SizeModified, 2);
+}
+
+}  // namespace
+}  // namespace tamsu::grading

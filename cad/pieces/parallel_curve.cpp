@@ -1,0 +1,903 @@
+// cad/pieces: the parallel curve builder with its loop removal and its
+// trimming at the outline (contract in parallel_curve.h).
+//
+// A line is kept as its normal N = (A.y - B.y, B.x - A.x) for the segment
+// A -> B, its source constant c = -(N.B) and its offset constant
+// c' = c + w|N|, so that N.P + c' = 0 is the segment's line moved by the
+// signed width w. Corners are the meeting points of consecutive offset
+// lines. All arithmetic is single precision, as the replay of every size
+// must give the same points.
+//
+// The source chain is copied into arrays first and walked by position: a
+// walk that passes the last vertex goes on at the first (the closing vertex
+// repeats the first one's position, so the step between them has no
+// length). Every walk is bounded by the chain's length, so a broken or
+// degenerate chain ends the build instead of running on.
+#include "cad/pieces/parallel_curve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "cad/geomutil/extents.h"
+#include "cad/geomutil/numeric.h"
+#include "cad/grading/replay.h"
+#include "cad/program.h"
+#include "cad/store/chains.h"
+#include "cad/store/element_store.h"
+#include "cad/words/messages.h"
+#include "common/vb_text_file.h"
+#include "geometry/tools.h"
+
+namespace tamsu::pieces {
+
+namespace {
+
+using geomutil::FixTenThousandths;
+using geomutil::FixThousandths;
+using geomutil::VectorLength;
+
+constexpr float kDegree = 0.017453292519943278f;
+constexpr int kStoreRing = 65536;
+
+struct Line {
+  float nx = 0, ny = 0;  // normal
+  float c = 0;           // constant of the source line
+  float co = 0;          // constant of its offset
+  float len = 0;         // |N|, the segment's length
+};
+
+float Cross(const Line& a, const Line& b) { return a.nx * b.ny - a.ny * b.nx; }
+bool Parallel(const Line& a, const Line& b) { return FixTenThousandths(Cross(a, b)) == 0; }
+
+// Where N1.P + k1 = 0 meets N2.P + k2 = 0; d is their cross value, not 0.
+void Meet(float n1x, float n1y, float k1, float n2x, float n2y, float k2, float d, float& x, float& y) {
+  x = (n1y * k2 - k1 * n2y) / d;
+  y = (k1 * n2x - n1x * k2) / d;
+}
+
+// The pen flag of a vertex value: (CInt(value) + 1) mod 2, with the sign of
+// the dividend; 1 for even values, 0 for odd ones, -1 for negative even ones.
+int16_t PenFlag(float value) {
+  if (!(std::fabs(value) < 1.0e9f)) return 0;
+  const long long r = std::llrint(value);
+  return static_cast<int16_t>((r + 1) % 2);
+}
+
+// v within [lo, hi] or [hi, lo], within tol.
+bool Within(float lo, float hi, float v, float tol) {
+  return std::fabs(lo - v) + std::fabs(hi - v) - std::fabs(lo - hi) <= tol;
+}
+
+class Builder {
+ public:
+  Builder(Program& p, int16_t mode) : p_(p), s_(p.store), aux_(p.work.Aux), ps_(p.pieces), mode_(mode) {}
+
+  bool Run(int16_t& first, int16_t& last);
+
+ private:
+  // ---- Chain and arrays ------------------------------------------------------
+  int Next(int i) const { return i + 1 < m_ ? i + 1 : 0; }
+  int Prev(int i) const { return i > 0 ? i - 1 : m_ - 1; }
+  bool Same(int i, int j) const { return x_[i] == x_[j] && y_[i] == y_[j]; }
+  bool IsControl(int i) const { return s_.ElemNumber[id_[i]] != 0; }
+  int16_t Number(int i) const { return s_.ElemNumber[id_[i]]; }
+  int16_t Pen(int i) const { return PenFlag(s_.ElemValue[id_[i]]); }
+  int IndexOf(int16_t e) const {
+    for (int i = 0; i < m_; ++i)
+      if (id_[i] == e) return i;
+    return -1;
+  }
+  static bool InArrays(int k) { return k >= 1 && k <= kParallelPoints; }
+  float SegmentWidth(int k) const { return InArrays(k) ? ps_.SegmentWidth[k] : 0.0f; }
+  float TaperWidth(int k) const { return InArrays(k) ? ps_.TaperWidth[k] : 0.0f; }
+  int16_t TaperKey(int k) const { return InArrays(k) ? ps_.TaperKey[k] : int16_t{0}; }
+  int16_t CornerKind(int k) const { return InArrays(k) ? ps_.CornerKind[k] : int16_t{0}; }
+  int ControlCount() const { return std::min<int>(p_.drawing.TempPoints.Count, kParallelPoints); }
+
+  bool LoadChain();
+  Line Segment(int a, int b, float w) const;
+  Line SquareLine(float dx, float dy, float x, float y) const;  // through (x, y), normal (dx, dy), not offset
+
+  // ---- The buffer ------------------------------------------------------------
+  void Prefill(int slot, int16_t number, int16_t pen) {
+    if (slot > store::kWorkBufferSize) return;
+    aux_.PointMark[slot] = number;
+    aux_.SectionMark[slot] = pen;
+    aux_.FixedMark[slot] = 0;
+  }
+  // The next slot; false (and the build fails) when the curve is full.
+  bool Take() {
+    if (aux_.Count >= kParallelCurveCapacity) {
+      overflow_ = true;
+      return false;
+    }
+    ++aux_.Count;
+    return true;
+  }
+  int16_t NewNumber() { return newNumber_ = static_cast<int16_t>(newNumber_ + 1); }
+  void RemovePoints(int from, int count);
+
+  // ---- Corners ---------------------------------------------------------------
+  void WidthRule(int k, int v);
+  void StartTaper(int k, int v);
+  void TaperStep();
+  void PlainCorner(float vx, float vy, int next);
+  void StoreCorner(int slot, float vx, float vy, int next, bool& parallelSame);
+  void HemCorner(int v, int next);
+  void ReversedCornerCheck(float vx, float vy);
+  float WidthInForceAt(int edgeStart);
+
+  // ---- Passes ----------------------------------------------------------------
+  void MarkedPassOne();
+  void MarkedPassTwo();
+  bool GlobalPass();
+  bool FindCrossing(int from, int& fi, int& fj, float& fx, float& fy, bool skip, float sx, float sy) const;
+  bool Crossing(int i, int j, int& jj, float& x, float& y) const;
+  void TrimAtOutline();
+  bool CrossEdge(int e0, int e1, int a, bool wholeLine, float& x, float& y) const;
+
+  Program& p_;
+  store::ElementStore& s_;
+  store::AuxPointBuffer& aux_;
+  PiecesState& ps_;
+  int16_t mode_;
+  bool closed_ = false;
+  bool overflow_ = false;
+  int level_ = 0;
+
+  std::vector<int16_t> id_;
+  std::vector<float> x_, y_;
+  int m_ = 0;
+
+  float sign_ = 1, w_ = 0;
+  float proximity_ = 0, spike_ = 0;
+  std::vector<float> widthInForce_;  // by control position 1..5,120
+  std::vector<int16_t> controlAt_;   // chain position -> last control position there; built when first needed
+  bool taper_ = false;
+  int taperSteps_ = 0;
+  float taperDelta_ = 0, taperLength_ = 0;
+  int k_ = 0;          // control-point counter
+  int16_t kind_ = 0;   // CornerKind at the current vertex
+  int16_t newNumber_ = 0;
+  int32_t removed_ = 0;
+  // The global pass: segments Pi-1 Pi with i below cleanBelow_ are known to
+  // cross nothing but the two segments at changedAt_ (Pc-1 Pc, Pc Pc+1),
+  // which the last removal made; 0: nothing known.
+  int cleanBelow_ = 0, changedAt_ = 0;
+
+  Line l0_, l1_, l2_;
+  int cur_ = 0, prev_ = 0;  // the current vertex and the one before it in the walk
+  int start_ = 0, end_ = 0;  // the stretch's ends (open modes)
+};
+
+bool Builder::LoadChain() {
+  const int16_t h = s_.CurrentObject;
+  const int16_t s1 = store::ServiceElement(s_, h, 1), s2 = store::ServiceElement(s_, h, 2);
+  int16_t firstV, lastV;
+  if (mode_ == 6) {
+    lastV = static_cast<int16_t>(s_.ElemAttr[s2]);
+    if (lastV == 0 || s_.ElemAttr[s1] == 0) return false;
+    firstV = s_.ElemNext[static_cast<int16_t>(s_.ElemAttr[s1])];
+  } else {
+    lastV = static_cast<int16_t>(s_.ElemAttr[s1]);
+    if (lastV == 0) return false;
+    firstV = s_.ElemNext[store::ServiceElement(s_, h, 4)];
+  }
+  int16_t e = firstV;
+  for (int n = 0; n < kStoreRing; ++n) {
+    if (e == 0) return false;
+    id_.push_back(e);
+    x_.push_back(s_.ElemX[e]);
+    y_.push_back(s_.ElemY[e]);
+    if (e == lastV) break;
+    e = s_.ElemNext[e];
+  }
+  m_ = static_cast<int>(id_.size());
+  return m_ >= 2 && id_.back() == lastV;
+}
+
+Line Builder::Segment(int a, int b, float w) const {
+  Line l;
+  l.nx = y_[a] - y_[b];
+  l.ny = x_[b] - x_[a];
+  l.c = -(l.nx * x_[b] + l.ny * y_[b]);
+  l.len = VectorLength(l.nx, l.ny);
+  l.co = l.c + w * l.len;
+  return l;
+}
+
+Line Builder::SquareLine(float dx, float dy, float x, float y) const {
+  Line l;
+  l.nx = dx;
+  l.ny = dy;
+  l.c = l.co = -(dx * x + dy * y);
+  l.len = VectorLength(dx, dy);
+  return l;
+}
+
+void Builder::RemovePoints(int from, int count) {
+  if (count <= 0) return;
+  const int n = aux_.Count;
+  for (int i = from; i + count <= n; ++i) {
+    aux_.X[i] = aux_.X[i + count];
+    aux_.Y[i] = aux_.Y[i + count];
+    aux_.PointMark[i] = aux_.PointMark[i + count];
+    aux_.SectionMark[i] = aux_.SectionMark[i + count];
+    aux_.FixedMark[i] = aux_.FixedMark[i + count];
+  }
+  for (int i = n - count + 1; i <= n; ++i) aux_.PointMark[i] = aux_.SectionMark[i] = 0, aux_.FixedMark[i] = 0;
+  aux_.Count = static_cast<int16_t>(n - count);
+  removed_ += count;
+}
+
+// ---- Widths and tapers ----------------------------------------------------------
+
+void Builder::WidthRule(int k, int v) {
+  kind_ = CornerKind(k);
+  if (TaperWidth(k) != 0) {
+    if (taper_ && TaperKey(k) == 1)
+      taper_ = false;
+    else
+      StartTaper(k, v);
+  }
+  if (!taper_)
+    w_ = sign_ * SegmentWidth(k);
+  else if (InArrays(k))
+    widthInForce_[static_cast<size_t>(k)] = w_ * sign_;
+}
+
+// A taper from key k (at chain position v) to the next key. With no later
+// key, or none on the chain ahead, the width is held to the end of the
+// stretch instead of walking on.
+void Builder::StartTaper(int k, int v) {
+  taper_ = true;
+  taperSteps_ = 0;
+  taperDelta_ = taperLength_ = 0;
+  w_ = sign_ * TaperWidth(k);
+  widthInForce_[static_cast<size_t>(k)] = TaperWidth(k);
+  const int count = ControlCount();
+  int j = k + 1;
+  while (j <= count && TaperWidth(j) == 0) ++j;
+  if (j > count) return;
+  const int16_t target = p_.drawing.TempPoints.VertexElement[j];
+  float length = 0;
+  int i = v;
+  for (int n = 0; n < m_ && id_[i] != target; ++n) {
+    const int nx = Next(i);
+    length += VectorLength(x_[nx] - x_[i], y_[nx] - y_[i]);
+    i = nx;
+  }
+  if (id_[i] != target) return;
+  taperLength_ = length;
+  taperDelta_ = sign_ * (TaperWidth(j) - TaperWidth(k));
+  widthInForce_[static_cast<size_t>(j)] = TaperWidth(j);
+}
+
+void Builder::TaperStep() {
+  if (taperLength_ > 0) w_ = w_ + taperDelta_ * l2_.len / taperLength_;
+  l2_.co = l2_.c + w_ * l2_.len;
+  if (++taperSteps_ >= 2) l1_.co = l1_.c + w_ * l1_.len;
+}
+
+// ---- Corners --------------------------------------------------------------------
+
+// The meeting point of line 1 and line 2 into `slot`, or the perpendicular
+// point at (vx, vy) towards the vertex `next` when they are parallel or the
+// meeting point would be a spike.
+void Builder::StoreCorner(int slot, float vx, float vy, int next, bool& parallelSame) {
+  const float d = Cross(l1_, l2_);
+  const bool parallel = FixTenThousandths(d) == 0;
+  parallelSame = false;
+  if (!parallel) {
+    float x, y;
+    Meet(l1_.nx, l1_.ny, l1_.co, l2_.nx, l2_.ny, l2_.co, d, x, y);
+    if (FixThousandths(d) != 0 || VectorLength(x - vx, y - vy) <= spike_) {
+      aux_.X[slot] = x;
+      aux_.Y[slot] = y;
+      return;
+    }
+  }
+  float a = 0;
+  p_.tools->Angles(vx, vy, x_[next], y_[next], a);
+  const float r = (a + 90.0f) * kDegree;
+  aux_.X[slot] = vx - w_ * std::cos(r);
+  aux_.Y[slot] = vy - w_ * std::sin(r);
+  parallelSame = parallel && vx == x_[next] && vy == y_[next];
+}
+
+void Builder::PlainCorner(float vx, float vy, int next) {
+  if (!Take()) return;
+  bool giveBack = false;
+  StoreCorner(aux_.Count, vx, vy, next, giveBack);
+  if (giveBack) {
+    if (aux_.Count > 1) --aux_.Count;
+    return;
+  }
+  if (aux_.Count > 1 && level_ >= 2) ReversedCornerCheck(vx, vy);
+}
+
+void Builder::HemCorner(int v, int next) {
+  const int before = prev_;
+  if (kind_ > 0) {
+    if (!Take()) return;
+    const int n = aux_.Count;
+    float px, py;
+    Meet(l1_.nx, l1_.ny, l1_.co, l2_.nx, l2_.ny, l2_.c, Cross(l1_, l2_), px, py);
+    aux_.X[n] = px;
+    aux_.Y[n] = py;
+    Prefill(n + 1, NewNumber(), 1);
+    Line fold;
+    if (kind_ == 2) {
+      fold = SquareLine(-l2_.ny, l2_.nx, px, py);  // normal along line 2's direction
+    } else {
+      float ax = x_[v], ay = y_[v], bx = x_[next], by = y_[next];
+      p_.tools->Mirror(1, ax, ay, bx, by);
+      float qx = x_[before], qy = y_[before], mx = qx, my = qy;
+      p_.tools->Mirror(3, qx, qy, mx, my);
+      fold = SquareLine(-(my - y_[v]), mx - x_[v], px, py);  // along V -> the mirror image
+    }
+    const float d = Cross(fold, l2_);
+    if (FixTenThousandths(d) == 0) return;
+    if (!Take()) return;
+    Meet(fold.nx, fold.ny, fold.co, l2_.nx, l2_.ny, l2_.co, d, aux_.X[aux_.Count], aux_.Y[aux_.Count]);
+    return;
+  }
+  float qx, qy;
+  Meet(l2_.nx, l2_.ny, l2_.co, l1_.nx, l1_.ny, l1_.c, Cross(l2_, l1_), qx, qy);
+  Line fold;
+  if (kind_ == -2) {
+    fold = SquareLine(-l1_.ny, l1_.nx, qx, qy);
+  } else {
+    float ax = x_[before], ay = y_[before], bx = x_[v], by = y_[v];
+    p_.tools->Mirror(1, ax, ay, bx, by);
+    float nx = x_[next], ny = y_[next], mx = nx, my = ny;
+    p_.tools->Mirror(3, nx, ny, mx, my);
+    fold = SquareLine(-(my - y_[v]), mx - x_[v], qx, qy);
+  }
+  const float d = Cross(l1_, fold);
+  if (FixTenThousandths(d) == 0) return;
+  if (!Take()) return;
+  const int n = aux_.Count;
+  Meet(l1_.nx, l1_.ny, l1_.co, fold.nx, fold.ny, fold.co, d, aux_.X[n], aux_.Y[n]);
+  Prefill(n + 1, aux_.PointMark[n], aux_.SectionMark[n]);  // V's number goes on to P2
+  aux_.PointMark[n] = NewNumber();
+  aux_.SectionMark[n] = 1;
+  aux_.FixedMark[n] = 0;
+  if (!Take()) return;
+  aux_.X[aux_.Count] = qx;
+  aux_.Y[aux_.Count] = qy;
+}
+
+// ---- Loop removal: the reversed-corner check ---------------------------------------
+
+// The width in force on the edge from chain position `edgeStart`: that of
+// the nearest control point at or before it, or the current width.
+float Builder::WidthInForceAt(int edgeStart) {
+  if (controlAt_.empty()) {
+    controlAt_.assign(static_cast<size_t>(m_), 0);
+    std::vector<int32_t> at(kStoreRing, -1);
+    for (int i = 0; i < m_; ++i) at[static_cast<size_t>(id_[i] + 32768)] = i;
+    const int count = std::min(ControlCount(), kParallelPoints + 1);
+    for (int k = 1; k <= count - 1; ++k) {
+      const int i = at[static_cast<size_t>(p_.drawing.TempPoints.VertexElement[k] + 32768)];
+      if (i >= 0) controlAt_[static_cast<size_t>(i)] = static_cast<int16_t>(k);
+    }
+  }
+  int i = edgeStart;
+  while (i > 0 && !IsControl(i)) --i;
+  const int k = controlAt_[static_cast<size_t>(i)];
+  return k > 0 ? sign_ * widthInForce_[static_cast<size_t>(k)] : w_;
+}
+
+// Run after a plain corner Pn was stored at (vx, vy): a corner whose offset
+// edge runs against its source edge is removed (levels 2 and 3), walking
+// back along the chain while the rebuilt corner is itself reversed, or
+// marked (level 4).
+void Builder::ReversedCornerCheck(float vx, float vy) {
+  for (int guard = 0; guard <= m_ + 1; ++guard) {
+    const int n = aux_.Count;
+    if (n < 2) return;
+    const float s0 = l0_.nx * vx + l0_.ny * vy + l0_.c;
+    const float s1 = l0_.nx * aux_.X[n] + l0_.ny * aux_.Y[n] + l0_.co;
+    if (std::trunc(s0 * 10000000.0f) == 0 || std::trunc(s1 * 10000000.0f) == 0) return;
+    if (!((s0 > 0 && s1 < 0) || (s0 < 0 && s1 > 0))) return;
+    float a1 = 0, a2 = 0;
+    p_.tools->Angles(x_[prev_], y_[prev_], vx, vy, a1);
+    p_.tools->Angles(aux_.X[n - 1], aux_.Y[n - 1], aux_.X[n], aux_.Y[n], a2);
+    float d = std::fabs(a1 - a2);
+    if (d > 180) d = 360 - d;
+    if (d < 160) return;
+    if (level_ == 4) {
+      aux_.FixedMark[n] = -1;
+      return;
+    }
+    l1_ = l0_;
+    if (aux_.PointMark[n] != 0) {
+      aux_.PointMark[n - 1] = aux_.PointMark[n];
+      aux_.SectionMark[n - 1] = aux_.SectionMark[n];
+      aux_.FixedMark[n - 1] = aux_.FixedMark[n];
+    }
+    aux_.PointMark[n] = aux_.SectionMark[n] = 0;
+    aux_.FixedMark[n] = 0;
+    aux_.Count = static_cast<int16_t>(n - 1);
+    ++removed_;
+    const float dd = Cross(l1_, l2_);
+    if (FixTenThousandths(dd) == 0) return;
+    const int last = aux_.Count;
+    for (;;) {
+      if (prev_ <= 1) {  // the chain's first vertex, or one step from it
+        Meet(l1_.nx, l1_.ny, l1_.co, l2_.nx, l2_.ny, l2_.co, dd, aux_.X[last], aux_.Y[last]);
+        return;
+      }
+      vx = x_[prev_];
+      vy = y_[prev_];
+      --prev_;
+      const int pp = prev_ - 1;
+      l0_ = Segment(pp, prev_, WidthInForceAt(pp));
+      if (!Parallel(l0_, l1_)) break;
+    }
+    bool giveBack = false;
+    StoreCorner(last, vx, vy, Next(cur_), giveBack);
+    if (giveBack) {
+      if (aux_.Count > 1) --aux_.Count;
+      return;
+    }
+  }
+}
+
+// ---- Loop removal: the passes over the finished curve ---------------------------------
+
+// Two marked corners in a row: the first takes the second's number and pen
+// when the second has a pen flag, and the second goes.
+void Builder::MarkedPassOne() {
+  for (int i = aux_.Count - 1; i >= 1; --i) {
+    if (i + 1 > aux_.Count) continue;
+    if (aux_.FixedMark[i] == -1 && aux_.FixedMark[i + 1] == -1) {
+      if (aux_.SectionMark[i + 1] != 0) {
+        aux_.PointMark[i] = aux_.PointMark[i + 1];
+        aux_.SectionMark[i] = aux_.SectionMark[i + 1];
+      }
+      RemovePoints(i + 1, 1);
+    }
+  }
+}
+
+// Squares each marked corner: the edge of the neighbour nearer a right
+// angle is extended to meet the curve beyond, and the points cut off go.
+void Builder::MarkedPassTwo() {
+  const float tol = proximity_;
+  auto meetSegment = [&](int a, int b, int c, int d, float& x, float& y) {
+    // The edge Pa Pb extended beyond Pb with the segment Pc Pd, ends
+    // included. A meeting behind Pb is no extension: taking it would cut
+    // the curve back across the edge itself.
+    const float n1x = aux_.Y[a] - aux_.Y[b], n1y = aux_.X[b] - aux_.X[a];
+    const float k1 = -(n1x * aux_.X[b] + n1y * aux_.Y[b]);
+    const float n2x = aux_.Y[c] - aux_.Y[d], n2y = aux_.X[d] - aux_.X[c];
+    const float k2 = -(n2x * aux_.X[d] + n2y * aux_.Y[d]);
+    const float dd = n1x * n2y - n1y * n2x;
+    if (FixTenThousandths(dd) == 0) return false;
+    Meet(n1x, n1y, k1, n2x, n2y, k2, dd, x, y);
+    const float ex = aux_.X[b] - aux_.X[a], ey = aux_.Y[b] - aux_.Y[a];
+    if ((x - aux_.X[a]) * ex + (y - aux_.Y[a]) * ey < ex * ex + ey * ey - tol) return false;
+    return Within(aux_.X[c], aux_.X[d], x, tol) && Within(aux_.Y[c], aux_.Y[d], y, tol);
+  };
+  auto squareness = [&](int i) {
+    float a = 0, b = 0;
+    geomutil::ArcEndAngles(*p_.tools, aux_.X[i], aux_.Y[i], aux_.X[i + 1], aux_.Y[i + 1], aux_.X[i], aux_.Y[i],
+                           aux_.X[i - 1], aux_.Y[i - 1], a, b);
+    return std::fabs(std::fabs(b - a) - 90);
+  };
+  for (int i = aux_.Count - 2; i >= 3; --i) {
+    if (i > aux_.Count - 2 || aux_.FixedMark[i] != -1) continue;
+    const bool forward = squareness(i) < squareness(i + 1);
+    for (int k = 0;; ++k) {
+      float x, y;
+      if (forward) {
+        if (i + k + 2 > aux_.Count) break;
+        if (meetSegment(i - 1, i, i + 1 + k, i + 2 + k, x, y)) {
+          aux_.X[i] = x;
+          aux_.Y[i] = y;
+          RemovePoints(i + 1, k + 1);
+          break;
+        }
+      } else {
+        if (i - k - 1 < 1) break;
+        if (meetSegment(i + 2, i + 1, i - k, i - k - 1, x, y)) {
+          aux_.X[i - k] = x;
+          aux_.Y[i - k] = y;
+          RemovePoints(i - k + 1, k + 1);
+          i -= k;
+          break;
+        }
+      }
+    }
+  }
+}
+
+// Whether segment A = Pi-1 Pi and segment B = Pj-1 Pj cross, and where;
+// collinear overlapping runs meet at Pj, and jj becomes j + 1.
+bool Builder::Crossing(int i, int j, int& jj, float& x, float& y) const {
+  const float tol = proximity_;
+  const float* X = aux_.X.v.data();  // point k at [k - 1]
+  const float* Y = aux_.Y.v.data();
+  const float ax0 = X[i - 2], ay0 = Y[i - 2], ax1 = X[i - 1], ay1 = Y[i - 1];
+  const float bx0 = X[j - 2], by0 = Y[j - 2], bx1 = X[j - 1], by1 = Y[j - 1];
+  if (std::max(bx0, bx1) < std::min(ax0, ax1) || std::min(bx0, bx1) > std::max(ax0, ax1) ||
+      std::max(by0, by1) < std::min(ay0, ay1) || std::min(by0, by1) > std::max(ay0, ay1))
+    return false;
+  const float n1x = ay0 - ay1, n1y = ax1 - ax0, k1 = -(n1x * ax1 + n1y * ay1);
+  const float n2x = by0 - by1, n2y = bx1 - bx0, k2 = -(n2x * bx1 + n2y * by1);
+  const float d = n1x * n2y - n1y * n2x;
+  const bool parallel = FixTenThousandths(d) == 0;
+  jj = j;
+  if (!parallel) {
+    Meet(n1x, n1y, k1, n2x, n2y, k2, d, x, y);
+  } else {
+    // Overlapping runs of one line only: parallel lines apart never meet.
+    const float len = VectorLength(n1x, n1y);
+    if (len == 0 || FixThousandths((n1x * bx0 + n1y * by0 + k1) / len) != 0) return false;
+    x = (ax1 + bx0) / 2;
+    y = (ay1 + by0) / 2;
+  }
+  const bool inside = (ax0 == ax1 || Within(ax0, ax1, x, tol)) && (ay0 == ay1 || Within(ay0, ay1, y, tol)) &&
+                      (bx0 == bx1 || Within(bx0, bx1, x, tol)) && (by0 == by1 || Within(by0, by1, y, tol));
+  if (!inside) return false;
+  if (parallel) {
+    x = bx1, y = by1;
+    jj = j + 1;
+  }
+  return true;
+}
+
+// The first pair of non-touching segments Pi-1 Pi and Pj-1 Pj (i from
+// from + 1, then j, in order) that cross; with `skip`, pairs that meet at
+// (sx, sy) are passed over. Below cleanBelow_ only the segments the last
+// removal changed can cross, so only those are tried there; the answer is
+// the pair a full search would find.
+bool Builder::FindCrossing(int from, int& fi, int& fj, float& fx, float& fy, bool skip, float sx, float sy) const {
+  const int n = aux_.Count;
+  const float* X = aux_.X.v.data();  // point k at [k - 1]
+  const float* Y = aux_.Y.v.data();
+  for (int i = std::max(from + 1, 2); i <= n - 3; ++i) {
+    const bool known = i < cleanBelow_;
+    const int jFrom = known ? std::max(i + 2, changedAt_) : i + 2;
+    const int jTo = known ? std::min(n - 1, changedAt_ + 1) : n - 1;
+    const float axlo = std::min(X[i - 2], X[i - 1]), axhi = std::max(X[i - 2], X[i - 1]);
+    const float aylo = std::min(Y[i - 2], Y[i - 1]), ayhi = std::max(Y[i - 2], Y[i - 1]);
+    for (int j = jFrom; j <= jTo; ++j) {
+      // The ranges apart: the common case, tried before anything else.
+      if (std::max(X[j - 2], X[j - 1]) < axlo || std::min(X[j - 2], X[j - 1]) > axhi ||
+          std::max(Y[j - 2], Y[j - 1]) < aylo || std::min(Y[j - 2], Y[j - 1]) > ayhi)
+        continue;
+      float x, y;
+      int jj;
+      if (!Crossing(i, j, jj, x, y)) continue;
+      if (skip && x == sx && y == sy) continue;
+      fi = i, fj = jj, fx = x, fy = y;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Cuts out the loop closed by the first pair of crossing segments; false
+// when there is none.
+bool Builder::GlobalPass() {
+  int i = 0, j = 0;
+  float x = 0, y = 0;
+  if (!FindCrossing(1, i, j, x, y, false, 0, 0)) return false;
+  const int firstFound = i;
+  int i2 = 0, j2 = 0;
+  float x2 = 0, y2 = 0;
+  if (FindCrossing(i - 1, i2, j2, x2, y2, true, x, y)) i = i2, j = j2, x = x2, y = y2;
+  // Segments before the first one found cross nothing; the removal below
+  // changes only the two at Pi.
+  cleanBelow_ = std::min(firstFound, i - 1);
+  changedAt_ = i;
+  aux_.X[i] = x;
+  aux_.Y[i] = y;
+  aux_.FixedMark[i] = 0;
+  for (int k = j - 1; k >= i + 1; --k) {
+    if (aux_.PointMark[k] != 0) {
+      aux_.PointMark[i] = aux_.PointMark[k];
+      aux_.SectionMark[i] = aux_.SectionMark[k];
+      break;
+    }
+  }
+  RemovePoints(i + 1, j - i - 1);
+  return true;
+}
+
+// ---- Trimming a stretch at the outline -------------------------------------------------
+
+// Where the outline edge e0 -> e1 crosses the curve's segment Pa Pa+1; with
+// wholeLine the segment counts as its whole line.
+bool Builder::CrossEdge(int e0, int e1, int a, bool wholeLine, float& x, float& y) const {
+  const float ex0 = x_[e0], ey0 = y_[e0], ex1 = x_[e1], ey1 = y_[e1];
+  const float sx0 = aux_.X[a], sy0 = aux_.Y[a], sx1 = aux_.X[a + 1], sy1 = aux_.Y[a + 1];
+  // Ranges that only touch count as apart.
+  if (!wholeLine && (std::max(sx0, sx1) <= std::min(ex0, ex1) || std::max(ex0, ex1) <= std::min(sx0, sx1) ||
+                     std::max(sy0, sy1) <= std::min(ey0, ey1) || std::max(ey0, ey1) <= std::min(sy0, sy1)))
+    return false;
+  const float n1x = ey0 - ey1, n1y = ex1 - ex0, k1 = -(n1x * ex1 + n1y * ey1);
+  const float n2x = sy0 - sy1, n2y = sx1 - sx0, k2 = -(n2x * sx1 + n2y * sy1);
+  const float d = n1x * n2y - n1y * n2x;
+  if (FixTenThousandths(d) == 0) return false;
+  Meet(n1x, n1y, k1, n2x, n2y, k2, d, x, y);
+  const float tol = proximity_;
+  if (ex0 != ex1 && !Within(ex0, ex1, x, tol)) return false;
+  if (ey0 != ey1 && !Within(ey0, ey1, y, tol)) return false;
+  if (wholeLine) return true;
+  if (sx0 != sx1 && !Within(sx0, sx1, x, tol)) return false;
+  if (sy0 != sy1 && !Within(sy0, sy1, y, tol)) return false;
+  return true;
+}
+
+void Builder::TrimAtOutline() {
+  const int F = 0, E = m_ - 1, S = start_, T = end_;
+  int headFrom, headTo, tailFrom, tailTo;
+  if (S != F && T != E) {
+    headFrom = S, headTo = F, tailFrom = T, tailTo = E;
+  } else {
+    const int countFrom = T != E ? T : F;
+    const int countTo = T != E ? E : S;
+    const int half = (countTo - countFrom) / 2;
+    const int M = countFrom + half;
+    headFrom = T != E ? E : S;
+    headTo = M;
+    tailFrom = T != E ? T : F;
+    tailTo = M;
+  }
+  // Head: backwards from headFrom, edge (v - 1, v), until headTo is reached.
+  bool found = false;
+  for (int v = headFrom; v > headTo && v > F && !found; --v) {
+    const int n = aux_.Count;
+    for (int k = n - 2; k >= 1; --k) {
+      float x, y;
+      if (CrossEdge(v - 1, v, k, k == 1, x, y)) {
+        aux_.X[1] = x;
+        aux_.Y[1] = y;
+        if (k >= 2) {
+          const int removed = removed_;
+          RemovePoints(2, k - 1);
+          removed_ = removed;  // a trim is not a loop removal
+        }
+        found = true;
+        break;
+      }
+    }
+  }
+  found = false;
+  for (int v = tailFrom; v < tailTo && v < E && !found; ++v) {
+    const int n = aux_.Count;
+    for (int k = 3; k <= n; ++k) {
+      float x, y;
+      if (CrossEdge(v, v + 1, k - 1, k == n, x, y)) {
+        for (int i = k + 1; i <= n; ++i) aux_.PointMark[i] = aux_.SectionMark[i] = 0, aux_.FixedMark[i] = 0;
+        aux_.Count = static_cast<int16_t>(k);
+        aux_.X[k] = x;
+        aux_.Y[k] = y;
+        found = true;
+        break;
+      }
+    }
+  }
+}
+
+// ---- The build --------------------------------------------------------------------
+
+bool Builder::Run(int16_t& first, int16_t& last) {
+  if (s_.CurrentObject == 0 || !p_.tools) return false;
+  if (!LoadChain()) return false;
+  closed_ = mode_ == 1 || mode_ == 2 || mode_ == 6;
+  if (!closed_ && mode_ != 0 && mode_ != -1 && mode_ != -2 && mode_ != -3) return false;
+  {
+    const int l = p_.settings.PendingEliminateMode;
+    level_ = l < 0 ? 0 : (l > 4 ? 2 : l);
+  }
+
+  // The stretch's ends.
+  if (!closed_) {
+    int16_t a = first, b = last;
+    if (mode_ == 0 || mode_ == -2) {
+      const int count = p_.drawing.TempPoints.Count;
+      if (first < 1 || first > count || last < 1 || last > count) return false;
+      a = p_.drawing.TempPoints.VertexElement[first];
+      b = p_.drawing.TempPoints.VertexElement[last];
+    }
+    start_ = IndexOf(a);
+    end_ = IndexOf(b);
+    if (start_ < 0 || end_ < 0) return false;
+    if (start_ == m_ - 1) start_ = 0;  // the closing vertex stands for the first
+    if (end_ == 0) end_ = m_ - 1;
+  }
+
+  // Limits and widths.
+  const float unit = p_.settings.UnitFactor > 0 ? p_.settings.UnitFactor : 1.0f;
+  proximity_ = 0.00001f / unit;
+  const int count = ControlCount();
+  widthInForce_.assign(kParallelPoints + 1, 0.0f);
+  float widest = 10.0f / unit;
+  for (int k = 1; k <= count; ++k) {
+    widthInForce_[static_cast<size_t>(k)] = SegmentWidth(k);
+    widest = std::max({widest, std::fabs(SegmentWidth(k)), std::fabs(TaperWidth(k))});
+  }
+  spike_ = 16 * widest;
+
+  // Orientation: a positive width inside in the open modes and mode 2.
+  sign_ = geomutil::SignedChainArea(p_, s_.CurrentObject) >= 0 ? 1.0f : -1.0f;
+  if (mode_ == 1 || mode_ == 6) sign_ = -sign_;
+  newNumber_ = mode_ == 6 ? int16_t{0} : s_.ElemNumber[store::ServiceElement(s_, s_.CurrentObject, 1)];
+
+  w_ = TaperWidth(count) != 0 ? sign_ * TaperWidth(count) : sign_ * SegmentWidth(count - 1);
+  if (mode_ == 1 && level_ > 0) first = 0;
+
+  // Line 1 at the start: the segment before it that has a length.
+  int startV = closed_ ? 0 : start_;
+  int b = startV == 0 ? m_ - 1 : startV;
+  int a = Prev(b);
+  for (int n = 0; n < m_ && Same(a, b); ++n) b = a, a = Prev(a);
+  if (Same(a, b)) return false;  // every vertex in one place
+  int stop;
+  if (closed_) {
+    l1_ = Segment(a, b, w_);
+    stop = a;
+    k_ = 0;
+  } else {
+    l1_ = Segment(a, b, 0);
+    stop = Prev(end_);
+    k_ = mode_ == 0 ? first - 1 : 1;
+    if (mode_ == 0 && first == 1) w_ = sign_ * SegmentWidth(1);
+  }
+  prev_ = a;
+  l0_ = l1_;
+
+  store::ClearAuxPointBuffer(p_);
+
+  // The first corner.
+  cur_ = startV;
+  for (int guard = 0;; ++guard) {
+    if (guard > m_ || (!closed_ && guard > 0 && cur_ == end_)) {
+      store::ClearAuxPointBuffer(p_);  // the whole stretch runs on the line before it
+      return false;
+    }
+    Prefill(aux_.Count + 1, Number(cur_), Pen(cur_));
+    kind_ = 0;
+    if (IsControl(cur_)) WidthRule(++k_, cur_);
+    int e = Next(cur_);
+    for (int n = 0; n < m_ && Same(e, cur_); ++n) e = Next(e);
+    l2_ = Segment(cur_, e, w_);
+    if (mode_ == -2 || mode_ == -3) l1_ = SquareLine(-l2_.ny, l2_.nx, x_[cur_], y_[cur_]);
+    if (!Parallel(l1_, l2_)) {
+      if (std::abs(kind_) == 1 || std::abs(kind_) == 2)
+        HemCorner(cur_, e);
+      else
+        PlainCorner(x_[cur_], y_[cur_], e);
+    } else if (closed_) {
+      PlainCorner(x_[cur_], y_[cur_], e);
+    } else {
+      prev_ = cur_;
+      cur_ = e;
+      continue;
+    }
+    if (taper_) TaperStep();
+    break;
+  }
+
+  // The corner walk.
+  int remembered = cur_;
+  for (int guard = 0; cur_ != stop && !overflow_ && guard <= m_; ++guard) {
+    const int nx = Next(cur_);
+    if (IsControl(nx)) remembered = cur_;
+    Prefill(aux_.Count + 1, Number(nx), Pen(nx));
+    // An edge without length made no point; the corner after it is built
+    // from the edge before it, so the corner is kept, not cut off.
+    if (l2_.len > 0) {
+      l0_ = l1_;
+      l1_ = l2_;
+    }
+    prev_ = cur_;
+    cur_ = nx;
+    const float before = w_;
+    kind_ = 0;
+    if (IsControl(cur_)) WidthRule(++k_, cur_);
+    const int after = Next(cur_);
+    if (kind_ >= 7 && w_ != before) {
+      const Line square = kind_ >= 8 ? SquareLine(x_[after] - x_[cur_], y_[after] - y_[cur_], x_[cur_], y_[cur_])
+                                     : SquareLine(x_[cur_] - x_[remembered], y_[cur_] - y_[remembered], x_[cur_],
+                                                  y_[cur_]);
+      if (!Parallel(l1_, square)) {
+        const float now = w_;
+        w_ = before;  // the first point of the step lies at the width before it
+        l2_ = square;
+        PlainCorner(x_[cur_], y_[cur_], after);
+        w_ = now;
+        if (overflow_) break;
+        aux_.PointMark[aux_.Count] = NewNumber();
+        aux_.SectionMark[aux_.Count] = 1;
+        Prefill(aux_.Count + 1, NewNumber(), 1);
+        l0_ = l1_;
+        l1_ = square;
+      }
+    }
+    l2_ = Segment(cur_, after, w_);
+    if (!Parallel(l1_, l2_) && (std::abs(kind_) == 1 || std::abs(kind_) == 2))
+      HemCorner(cur_, after);
+    else
+      PlainCorner(x_[cur_], y_[cur_], after);
+    if (taper_) TaperStep();
+  }
+
+  // The end.
+  bool passes = true;
+  if (!overflow_) {
+    if (closed_) {
+      if (Take()) {
+        const int n = aux_.Count;
+        aux_.X[n] = aux_.X[1];
+        aux_.Y[n] = aux_.Y[1];
+        aux_.PointMark[n] = Number(m_ - 1);
+        aux_.SectionMark[n] = Pen(m_ - 1);
+        aux_.FixedMark[n] = 0;
+      }
+    } else if (mode_ == -2 || mode_ == -3) {
+      l1_ = SquareLine(x_[end_] - x_[cur_], y_[end_] - y_[cur_], x_[end_], y_[end_]);
+      Prefill(aux_.Count + 1, Number(end_), Pen(end_));
+      PlainCorner(x_[end_], y_[end_], Next(end_));
+    } else {
+      int e = end_;
+      for (int n = 0; n < m_; ++n) {
+        const int f = Next(e);
+        const Line edge = Segment(e, f, 0);
+        if (!Parallel(l2_, edge)) {
+          Prefill(aux_.Count + 1, Number(end_), Pen(end_));
+          if (Take())
+            Meet(l2_.nx, l2_.ny, l2_.co, edge.nx, edge.ny, edge.c, Cross(l2_, edge), aux_.X[aux_.Count],
+                 aux_.Y[aux_.Count]);
+          break;
+        }
+        e = f;
+      }
+      if (mode_ == -1 || aux_.Count < 3)
+        passes = false;
+      else if (!overflow_)
+        TrimAtOutline();
+    }
+  }
+  if (overflow_) {
+    store::ClearAuxPointBuffer(p_);
+    words::ShowMessage(p_, words::kMsgParallelCurveFull);
+    return false;
+  }
+
+  if (passes) {
+    if (level_ == 4) {
+      MarkedPassOne();
+      MarkedPassTwo();
+    }
+    if (level_ == 1 || level_ == 3 || level_ == 4)
+      for (int guard = 0; guard < kParallelCurveCapacity && GlobalPass(); ++guard) {
+      }
+  }
+  if (mode_ == 1 && level_ > 0) first = static_cast<int16_t>(std::min<int32_t>(first + removed_, 32767));
+  return true;
+}
+
+// -62: the loop elimination level for the command that follows.
+bool EliminateLevel(Program& p, grading::ReplayRun&, vb::TextReader& f) {
+  p.settings.PendingEliminateMode = f.InputInteger();
+  return true;
+}
+
+}  // namespace
+
+bool BuildParallelCurve(Program& p, int16_t& mode, int16_t& first, int16_t& last) {
+  Builder b(p, mode);
+  return b.Run(first, last);
+}
+
+void RegisterParallelCurveRecords(Program& p) { grading::RegisterReplayRecord(p, kEliminateLevelRecord, EliminateLevel); }
+
+}  // namespace tamsu::pieces

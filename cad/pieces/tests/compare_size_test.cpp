@@ -1,0 +1,113 @@
+// The compare-size view: the store switched to the compare size with the
+// current piece and back, and nothing during a replay or without a
+// compare size of its own.
+#include "cad/pieces/compare_size.h"
+
+#include <gtest/gtest.h>
+
+#include "cad/geomutil/tests/pick_fixture.h"
+#include "cad/program.h"
+#include "cad/store/size_cache.h"
+
+namespace {
+
+using tamsu::pieces::MoveCompareSizePoint;
+using tamsu::pieces::SwitchCompareSize;
+
+struct CompareSizeTest : geomutiltest::PickFixture {
+  int16_t a = 0;
+  void SetUp() override {
+    PickFixture::SetUp();
+    tamsu::command::SelectLayer(p, 8, 0);
+    p.store.NumberingLayer = 8;
+    a = Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    auto& t = p.sizeTable;
+    t.SizeCount = 3;
+    t.BaseSize = 1;
+    // Size 2 holds the same drawing; size 3 holds none.
+    t.CurrentSize = 2;
+    tamsu::store::SwapSizeGeometry(p, 1);
+    t.CurrentSize = 1;
+    tamsu::store::SwapSizeGeometry(p, 1);
+    p.store.CurrentObject = a;
+  }
+};
+
+TEST_F(CompareSizeTest, MovesSwitchToTheCompareSizeAndBack) {
+  p.sizeTable.CompareSize = 2;
+  int16_t which = 1;
+  MoveCompareSizePoint(p, which);
+  EXPECT_EQ(which, 1);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 2);
+  EXPECT_EQ(p.pieces.CompareSizeShown, 1);
+  EXPECT_NE(p.store.CurrentObject, 0);
+  EXPECT_EQ(p.pieces.CompareView.SavedObject, a);
+  EXPECT_EQ(p.drawing.TempPoints.Count, 5);
+
+  which = -1;  // back to the base for a moment, then on again
+  MoveCompareSizePoint(p, which);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 1);
+  which = 1;
+  MoveCompareSizePoint(p, which);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 2);
+
+  which = 0;
+  MoveCompareSizePoint(p, which);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 1);
+  EXPECT_EQ(p.pieces.CompareSizeShown, 0);
+  EXPECT_EQ(p.store.CurrentObject, a);
+  EXPECT_EQ(p.pieces.CompareView.SavedObject, 0);
+
+  which = 1;
+  SwitchCompareSize(p, which);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 2);
+  EXPECT_EQ(p.pieces.CompareSizeShown, 1);
+  which = 0;
+  SwitchCompareSize(p, which);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 1);
+  EXPECT_EQ(p.pieces.CompareSizeShown, 0);
+}
+
+TEST_F(CompareSizeTest, APieceMissingInTheCompareSizeStaysAtTheBase) {
+  p.sizeTable.CompareSize = 3;
+  int16_t which = 1;
+  MoveCompareSizePoint(p, which);
+  EXPECT_EQ(which, 0);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 1);
+  EXPECT_EQ(p.store.CurrentObject, a);
+  EXPECT_EQ(p.pieces.CompareSizeShown, 0);
+}
+
+TEST_F(CompareSizeTest, NothingWithoutACompareSizeOrDuringAReplay) {
+  const struct {
+    int16_t compare, replay;
+  } kCases[] = {{0, 0}, {1, 0}, {2, 1}};
+  for (const auto& c : kCases) {
+    p.sizeTable.CompareSize = c.compare;
+    p.command.ReplayState[0] = c.replay;
+    int16_t which = 1;
+    MoveCompareSizePoint(p, which);
+    SwitchCompareSize(p, which);
+    EXPECT_EQ(p.sizeTable.CurrentSize, 1) << c.compare;
+    EXPECT_EQ(p.pieces.CompareSizeShown, 0);
+    EXPECT_EQ(which, 1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CompareSizeTest, TheEntryOperationShowsTheCompareSizeUntilTheCommandIsCleared) {
+  tamsu::pieces::RegisterCompareSizeOps(p);
+  p.sizeTable.CompareSize = 2;
+  const auto slot = static_cast<size_t>(-55 - tamsu::command::kStepOpLowest);
+  ASSERT_NE(p.command.stepOps.ops[slot], nullptr);
+  p.command.stepOps.ops[slot](p, -55);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 2);
+  p.command.stepOps.undo[slot](p, -55);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 1);
+  EXPECT_EQ(p.store.CurrentObject, a);
+}
+
+}  // namespace

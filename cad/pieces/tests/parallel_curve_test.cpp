@@ -1,0 +1,458 @@
+// The parallel curve builder on small pieces, each drawn both ways round:
+// closed outlines grown and shrunk, stretches, tapers, hems, steps, the loop
+// removal levels, the trimming of a stretch, and random outlines.
+#include "cad/pieces/parallel_curve.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cad/grading/replay.h"
+#include "cad/program.h"
+#include "cad/store/chains.h"
+#include "cad/store/element_store.h"
+#include "cad/words/messages.h"
+#include "common/vb_text_file.h"
+#include "testing/program_fixture.h"
+
+namespace {
+
+using tamsu::pieces::BuildParallelCurve;
+
+struct Pt {
+  float x, y;
+};
+
+struct ParallelCurveTest : protamsu::testing::ProgramFixture {
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    UseOwnTools();
+    tamsu::store::ResetElementStore(p, 0);
+    p.layers.CurrentLayer = 1;
+    p.settings.UnitFactor = 10;  // 1 unit = 1 cm: SpikeLimit at least 16
+  }
+
+  // A piece whose outline runs through `pts` and back to the first point;
+  // with `mirrored` the x coordinates are negated, so it runs the other way
+  // round. Every vertex is a numbered control point (value 2, a corner)
+  // unless `unnumbered` lists its position (0-based).
+  int16_t Piece(std::vector<Pt> pts, bool mirrored, std::vector<int> unnumbered = {}) {
+    tamsu::store::BeginObject(p, tamsu::store::KindPiece);
+    pts.push_back(pts.front());
+    int16_t n = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+      bool numbered = true;
+      for (int u : unnumbered)
+        if (static_cast<size_t>(u) == i) numbered = false;
+      float value = 2;
+      const float x = mirrored ? -pts[i].x : pts[i].x;
+      tamsu::store::AddObjectVertex(p, tamsu::store::ElemOutlineVertex, x, pts[i].y, value,
+                                    numbered ? static_cast<int16_t>(-(++n)) : int16_t{0});
+    }
+    const int16_t h = p.store.CurrentObject;
+    tamsu::store::LoadCurveToTempPoints(p, h);
+    Widths(1);
+    return h;
+  }
+
+  void Widths(float w) {
+    for (int k = 1; k <= tamsu::pieces::kParallelPoints; ++k) {
+      p.pieces.SegmentWidth[k] = w;
+      p.pieces.TaperWidth[k] = 0;
+      p.pieces.TaperKey[k] = 0;
+      p.pieces.CornerKind[k] = 0;
+    }
+  }
+
+  bool Build(int16_t mode, int16_t first = 0, int16_t last = 0) {
+    return BuildParallelCurve(p, mode, first, last);
+  }
+
+  std::vector<Pt> Curve() const {
+    std::vector<Pt> v;
+    for (int i = 1; i <= p.work.Aux.Count; ++i) v.push_back({p.work.Aux.X[i], p.work.Aux.Y[i]});
+    return v;
+  }
+
+  // The curve equals `want` (x negated when mirrored), point by point.
+  void ExpectCurve(const std::vector<Pt>& want, bool mirrored, float tol = 1e-3f) {
+    const std::vector<Pt> got = Curve();
+    std::string t;
+    for (const Pt& q : got) t += "(" + std::to_string(q.x) + ", " + std::to_string(q.y) + ") ";
+    SCOPED_TRACE(t);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      EXPECT_NEAR(got[i].x, mirrored ? -want[i].x : want[i].x, tol) << "point " << i + 1;
+      EXPECT_NEAR(got[i].y, want[i].y, tol) << "point " << i + 1;
+    }
+  }
+};
+
+const std::vector<Pt> kRectangle = {{0, 0}, {20, 0}, {20, 10}, {0, 10}};
+
+TEST_F(ParallelCurveTest, ClosedOutlineGrownAndShrunkBothWaysRound) {
+  const struct {
+    int16_t mode;
+    float width;
+    float d;  // how far each corner moves away from the centre
+  } kCases[] = {{1, 1, 1}, {1, -1, -1}, {2, 1, -1}, {2, -1, 1}};
+  for (bool mirrored : {false, true}) {
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(testing::Message() << "mode " << c.mode << " width " << c.width << " mirrored " << mirrored);
+      tamsu::store::ResetElementStore(p, 0);
+      Piece(kRectangle, mirrored);
+      Widths(c.width);
+      ASSERT_TRUE(Build(c.mode));
+      const float d = c.d;
+      ExpectCurve({{-d, -d}, {20 + d, -d}, {20 + d, 10 + d}, {-d, 10 + d}, {-d, -d}}, mirrored);
+      for (int i = 1; i <= 4; ++i) EXPECT_EQ(p.work.Aux.PointMark[i], i);  // the vertices' numbers
+      EXPECT_EQ(p.work.Aux.PointMark[5], 5);
+      EXPECT_EQ(p.work.Aux.SectionMark[1], 1);  // value 2: even
+    }
+  }
+}
+
+TEST_F(ParallelCurveTest, NoPieceOrNoSeamLeavesTheBufferAlone) {
+  p.work.Aux.Count = 3;
+  EXPECT_FALSE(Build(1));
+  EXPECT_EQ(p.work.Aux.Count, 3);
+  Piece(kRectangle, false);
+  EXPECT_FALSE(Build(6));  // no seam chain
+  EXPECT_EQ(p.work.Aux.Count, 3);
+  EXPECT_FALSE(Build(0, 0, 3));  // a position outside the list
+  EXPECT_FALSE(Build(-1, 1, 2));  // ids that are not vertices of the outline
+}
+
+TEST_F(ParallelCurveTest, StretchInsideEndsOnTheNeighbouringEdgesOrSquare) {
+  // A house shape: the roof edges are not square to the walls.
+  const std::vector<Pt> house = {{0, 0}, {20, 0}, {20, 10}, {10, 15}, {0, 10}};
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "as drawn");
+    tamsu::store::ResetElementStore(p, 0);
+    Piece(kRectangle, mirrored);
+    ASSERT_TRUE(Build(0, 2, 5));  // three edges from (20, 0) round to the closing vertex
+    ExpectCurve({{19, 0}, {19, 9}, {1, 9}, {1, 0}}, mirrored);
+    EXPECT_EQ(p.work.Aux.PointMark[1], 2);
+    EXPECT_EQ(p.work.Aux.PointMark[4], 5);
+    ASSERT_TRUE(Build(0, 1, 4));  // three edges from the first vertex
+    ExpectCurve({{0, 1}, {19, 1}, {19, 9}, {0, 9}}, mirrored);
+
+    tamsu::store::ResetElementStore(p, 0);
+    Piece(house, mirrored);
+    const float m = mirrored ? -1.0f : 1.0f;
+    ASSERT_TRUE(Build(-2, 2, 4));
+    std::vector<Pt> c = Curve();
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_NEAR(c[0].x, 19 * m, 1e-4);  // square to the wall through (20, 0)
+    EXPECT_NEAR(c[0].y, 0, 1e-4);
+    // The last lies on the perpendicular through (10, 15) to the roof edge, 1 inside.
+    const float ex = c[2].x - 10 * m, ey = c[2].y - 15;
+    EXPECT_NEAR(std::hypot(ex, ey), 1, 1e-4);
+    EXPECT_NEAR(ex * (-10 * m) + ey * 5, 0, 1e-3);
+    ASSERT_TRUE(Build(0, 2, 4));
+    c = Curve();
+    ASSERT_EQ(c.size(), 3u);
+    // The last lies on the next edge, from (10, 15) to (0, 10).
+    EXPECT_NEAR((c[2].x - 10 * m) * (-5) - (c[2].y - 15) * (-10 * m), 0, 1e-3);
+  }
+}
+
+TEST_F(ParallelCurveTest, CollinearZeroLengthAndNearlyReversedEdges) {
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "as drawn");
+    // (10, 0) continues the first edge in a straight line.
+    tamsu::store::ResetElementStore(p, 0);
+    Piece({{0, 0}, {10, 0}, {20, 0}, {20, 10}, {0, 10}}, mirrored);
+    ASSERT_TRUE(Build(1));
+    ExpectCurve({{-1, -1}, {10, -1}, {21, -1}, {21, 11}, {-1, 11}, {-1, -1}}, mirrored);
+    ASSERT_TRUE(Build(0, 2, 5));  // the stretch starts on the collinear edge: it moves on to (20, 0)
+    ExpectCurve({{19, 0}, {19, 9}, {0, 9}}, mirrored);
+    EXPECT_EQ(p.work.Aux.PointMark[1], 3);
+
+    // A zero-length edge makes no point.
+    tamsu::store::ResetElementStore(p, 0);
+    Piece({{0, 0}, {20, 0}, {20, 0}, {20, 10}, {0, 10}}, mirrored);
+    ASSERT_TRUE(Build(1));
+    ExpectCurve({{-1, -1}, {21, -1}, {21, 11}, {-1, 11}, {-1, -1}}, mirrored);
+
+    // The edges at (20, 10) meet almost reversed: the perpendicular point, no spike.
+    tamsu::store::ResetElementStore(p, 0);
+    Piece({{0, 0}, {20, 0}, {20, 10}, {20.00005f, 0.5f}, {0, 0.5f}}, mirrored);
+    ASSERT_TRUE(Build(1));
+    bool seen = false;
+    for (int i = 1; i <= p.work.Aux.Count; ++i) {
+      EXPECT_LT(std::hypot(p.work.Aux.X[i], p.work.Aux.Y[i] - 5), 30) << i;
+      if (p.work.Aux.PointMark[i] == 3) {
+        seen = true;
+        EXPECT_NEAR(std::hypot(p.work.Aux.X[i] - (mirrored ? -20 : 20), p.work.Aux.Y[i] - 10), 1, 1e-3);
+      }
+    }
+    EXPECT_TRUE(seen);
+  }
+}
+
+TEST_F(ParallelCurveTest, TapersWidenAlongTheStretch) {
+  // A straight bottom edge of length 10 cut in five: keys 1 at (0, 0), 3 at (10, 0).
+  const std::vector<Pt> strip = {{0, 0}, {2, 0}, {4, 0}, {6, 0}, {8, 0}, {10, 0}, {10, 10}, {0, 10}};
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "as drawn");
+    tamsu::store::ResetElementStore(p, 0);
+    Piece(strip, mirrored);
+    p.pieces.TaperWidth[1] = 1;
+    p.pieces.TaperWidth[6] = 3;
+    p.pieces.TaperKey[6] = 1;
+    ASSERT_TRUE(Build(0, 1, 7));
+    // Each segment's offset lies at the width reached at its far end: 1.4
+    // after the first fifth, 3 at (10, 0), where the key ends the taper and
+    // the wall takes its own width again.
+    const std::vector<Pt> c = Curve();
+    ASSERT_GE(c.size(), 6u);
+    EXPECT_NEAR(c[0].y, 1, 1e-4);
+    for (int i = 1; i <= 4; ++i) {
+      EXPECT_NEAR(std::fabs(c[static_cast<size_t>(i)].x), 2.0f * i, 1e-4) << i;
+      EXPECT_NEAR(c[static_cast<size_t>(i)].y, 1 + 0.4f * i, 1e-4) << i;
+    }
+    EXPECT_NEAR(std::fabs(c[5].x), 9, 1e-4);
+    EXPECT_NEAR(c[5].y, 3, 1e-4);
+
+    // A taper start with no later key holds its width to the end.
+    Widths(1);
+    p.pieces.TaperWidth[2] = 2;
+    ASSERT_TRUE(Build(0, 1, 7));
+    const std::vector<Pt> h = Curve();
+    ASSERT_GE(h.size(), 6u);
+    for (int i = 1; i <= 4; ++i) EXPECT_NEAR(h[static_cast<size_t>(i)].y, 2, 1e-4) << i;
+    EXPECT_NEAR(std::fabs(h[5].x), 8, 1e-4);
+  }
+}
+
+TEST_F(ParallelCurveTest, HemCornersAndWidthSteps) {
+  // The corner at (20, 0), control point 2, between the bottom edge and the right wall.
+  const struct {
+    int16_t kind;
+    std::vector<Pt> points;  // what the corner at (20, 0) gives, outside at width 1
+  } kCases[] = {
+      {2, {{20, -1}, {21, -1}}},   // on the wall's line, then square to it at the offset
+      {1, {{20, -1}, {21, -1}}},   // the bottom edge mirrored in the wall: square here too
+      {-2, {{21, -1}, {21, 0}}},   // square to the bottom edge at the offset, then on its line
+      {-1, {{21, -1}, {21, 0}}},   // the wall mirrored in the bottom edge: square here too
+      {0, {{21, -1}}},
+  };
+  for (bool mirrored : {false, true}) {
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(testing::Message() << "kind " << c.kind << (mirrored ? " mirrored" : ""));
+      tamsu::store::ResetElementStore(p, 0);
+      Piece(kRectangle, mirrored);
+      p.pieces.CornerKind[2] = c.kind;
+      ASSERT_TRUE(Build(1));
+      std::vector<Pt> want = {{-1, -1}};
+      want.insert(want.end(), c.points.begin(), c.points.end());
+      want.insert(want.end(), {{21, 11}, {-1, 11}, {-1, -1}});
+      ExpectCurve(want, mirrored);
+      if (c.kind > 0) {
+        EXPECT_EQ(p.work.Aux.PointMark[2], 2);  // the vertex's own number first
+        EXPECT_EQ(p.work.Aux.PointMark[3], 6);  // then a new one, after the counter (5)
+        EXPECT_EQ(p.work.Aux.SectionMark[3], 1);
+      } else if (c.kind < 0) {
+        EXPECT_EQ(p.work.Aux.PointMark[2], 6);
+        EXPECT_EQ(p.work.Aux.PointMark[3], 2);
+      }
+    }
+  }
+
+  // A step at (10, 0), control point 2 of a strip, where the width goes from 1 to 2.
+  const std::vector<Pt> strip = {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {0, 10}};
+  for (int16_t kind : {7, 8}) {
+    for (bool mirrored : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "step " << kind << (mirrored ? " mirrored" : ""));
+      tamsu::store::ResetElementStore(p, 0);
+      Piece(strip, mirrored);
+      p.pieces.SegmentWidth[2] = 2;
+      p.pieces.CornerKind[2] = kind;
+      ASSERT_TRUE(Build(1));
+      // Width 2 runs from (10, 0) to (20, 0) only; the wall is at 1 again.
+      ExpectCurve({{-1, -1}, {10, -1}, {10, -2}, {21, -2}, {21, 11}, {-1, 11}, {-1, -1}}, mirrored);
+      EXPECT_EQ(p.work.Aux.PointMark[2], 7);  // both points of the step take new numbers
+      EXPECT_EQ(p.work.Aux.PointMark[3], 8);
+    }
+  }
+}
+
+TEST_F(ParallelCurveTest, NarrowNotchAtEachLoopLevel) {
+  // A notch 2 wide and 6 deep in the top edge, offset 3 outwards: the two
+  // notch walls' offsets cross and the bottom's reverses.
+  const std::vector<Pt> notched = {{0, 0}, {20, 0}, {20, 10}, {11, 10}, {11, 4}, {9, 4}, {9, 10}, {0, 10}};
+  const float w = 3;
+  for (bool mirrored : {false, true}) {
+    for (int16_t level = 0; level <= 4; ++level) {
+      SCOPED_TRACE(testing::Message() << "level " << level << (mirrored ? " mirrored" : ""));
+      tamsu::store::ResetElementStore(p, 0);
+      Piece(notched, mirrored);
+      Widths(w);
+      p.settings.PendingEliminateMode = level;
+      int16_t mode = 1, first = 77, last = 0;
+      ASSERT_TRUE(BuildParallelCurve(p, mode, first, last));
+      const std::vector<Pt> c = Curve();
+      EXPECT_NEAR(c.back().x, c.front().x, 1e-5);
+      EXPECT_NEAR(c.back().y, c.front().y, 1e-5);
+      switch (level) {
+        case 0:  // the swallowtail stays: the notch walls at x 8 and 12 cross, its bottom runs backwards
+          EXPECT_EQ(first, 77);
+          ExpectCurve({{-3, -3}, {23, -3}, {23, 13}, {8, 13}, {8, 7}, {12, 7}, {12, 13}, {-3, 13}, {-3, -3}},
+                      mirrored);
+          break;
+        case 2:  // the reversed corner at the bottom's end removed; the walls are parallel, (8, 7) stays
+          EXPECT_EQ(first, 1);
+          ExpectCurve({{-3, -3}, {23, -3}, {23, 13}, {8, 13}, {8, 7}, {12, 13}, {-3, 13}, {-3, -3}}, mirrored);
+          EXPECT_EQ(p.work.Aux.PointMark[5], 6);  // it took the number of the corner removed
+          break;
+        default:  // cut at the crossing (1), removed and cut (3), marked and squared (4)
+          EXPECT_EQ(first, 4);
+          ExpectCurve({{-3, -3}, {23, -3}, {23, 13}, {-3, 13}, {-3, -3}}, mirrored);
+          break;
+      }
+    }
+  }
+}
+
+TEST_F(ParallelCurveTest, WideParallelTrimmedAtTheOutline) {
+  // The stretch starts after a short slanted edge: the parallel meets that
+  // edge's line below the piece, and the bottom edge cuts it back.
+  const std::vector<Pt> piece = {{0, 0}, {18, 0}, {20, 1}, {20, 10}, {0, 10}};
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "as drawn");
+    tamsu::store::ResetElementStore(p, 0);
+    Piece(piece, mirrored);
+    Widths(3);
+    ASSERT_TRUE(Build(0, 3, 5));
+    ExpectCurve({{17, 0}, {17, 7}, {0, 7}}, mirrored);
+    // A parallel inside a convex piece whose ends are on the neighbouring edges stays as built.
+    tamsu::store::ResetElementStore(p, 0);
+    Piece(kRectangle, mirrored);
+    ASSERT_TRUE(Build(0, 2, 4));
+    ExpectCurve({{19, 0}, {19, 9}, {0, 9}}, mirrored);
+  }
+}
+
+TEST_F(ParallelCurveTest, ACurvePastItsCapacityFailsWhole) {
+  std::vector<Pt> circle;
+  for (int i = 0; i < 5200; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / 5200;
+    circle.push_back({1000 * std::cos(a), 1000 * std::sin(a)});
+  }
+  Piece(circle, false);
+  EXPECT_FALSE(Build(1));
+  EXPECT_EQ(p.work.Aux.Count, 0);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], tamsu::words::kMsgParallelCurveFull);
+}
+
+TEST_F(ParallelCurveTest, RandomOutlinesEndAndStayInTheBuffer) {
+  std::mt19937 rng(23);
+  std::uniform_real_distribution<float> r(0, 1);
+  for (int round = 0; round < 200; ++round) {
+    tamsu::store::ResetElementStore(p, 0);
+    std::vector<Pt> pts;
+    const int n = 3 + static_cast<int>(r(rng) * 40);
+    for (int i = 0; i < n; ++i) {
+      const float a = 6.2831853f * i / n, rad = 5 + r(rng) * 20;
+      // Now and then a repeated point or a spike.
+      if (r(rng) < 0.1f && !pts.empty()) {
+        pts.push_back(pts.back());
+        continue;
+      }
+      pts.push_back({rad * std::cos(a), rad * std::sin(a)});
+    }
+    Piece(pts, r(rng) < 0.5f);
+    for (int k = 1; k <= n + 1; ++k) {
+      p.pieces.SegmentWidth[k] = r(rng) * 8 - 2;
+      p.pieces.TaperWidth[k] = r(rng) < 0.2f ? r(rng) * 5 : 0;
+      p.pieces.TaperKey[k] = r(rng) < 0.5f ? 1 : 0;
+      p.pieces.CornerKind[k] = static_cast<int16_t>(r(rng) * 12 - 3);
+    }
+    p.settings.PendingEliminateMode = static_cast<int16_t>(round % 6);
+    const int16_t count = p.drawing.TempPoints.Count;
+    for (int16_t mode : {1, 2, 0, -1, -2, -3}) {
+      int16_t first = static_cast<int16_t>(1 + round % count), last = static_cast<int16_t>(1 + (round * 7) % count);
+      if (mode == -1 || mode == -3) {
+        first = p.drawing.TempPoints.VertexElement[first];
+        last = p.drawing.TempPoints.VertexElement[last];
+      }
+      const bool built = BuildParallelCurve(p, mode, first, last);
+      ASSERT_LE(p.work.Aux.Count, tamsu::pieces::kParallelCurveCapacity);
+      if (built && (mode == 1 || mode == 2) && p.work.Aux.Count > 1) {  // a closed curve stays closed
+        EXPECT_EQ(p.work.Aux.X[1], p.work.Aux.X[p.work.Aux.Count]);
+        EXPECT_EQ(p.work.Aux.Y[1], p.work.Aux.Y[p.work.Aux.Count]);
+      }
+      for (int i = 1; i <= p.work.Aux.Count; ++i) ASSERT_TRUE(std::isfinite(p.work.Aux.X[i]));
+    }
+  }
+}
+
+TEST_F(ParallelCurveTest, SeamChainInMode6) {
+  Piece(kRectangle, false);
+  for (Pt q : std::vector<Pt>{{-1, -1}, {21, -1}, {21, 11}, {-1, 11}, {-1, -1}}) {
+    float value = 2;
+    tamsu::store::AddObjectVertex(p, tamsu::store::ElemSeamVertex, q.x, q.y, value, -10001);
+  }
+  ASSERT_TRUE(Build(6));
+  ExpectCurve({{-2, -2}, {22, -2}, {22, 12}, {-2, 12}, {-2, -2}}, false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ParallelCurveTest, ReplayedEliminateRecordSetsTheLevelAgain) {
+  tamsu::grading::RegisterReplayRecords(p);
+  tamsu::pieces::RegisterParallelCurveRecords(p);
+  auto handler = p.grading.replayRecords.entries[static_cast<size_t>(-62 - tamsu::grading::kReplayLowestCode)];
+  ASSERT_NE(handler, nullptr);
+  tamsu::grading::ReplayRun run;
+  vb::TextReader f = vb::TextReader::FromBytes("3\r\n");
+  EXPECT_TRUE(handler(p, run, f));
+  EXPECT_EQ(p.settings.PendingEliminateMode, 3);
+}
+
+}  // namespace
+namespace {
+
+TEST_F(ParallelCurveTest, VNotchAtEachLoopLevel) {
+  // A V notch in the top edge whose walls' offsets cross above it.
+  for (bool mirrored : {false, true}) {
+    for (int16_t level = 0; level <= 4; ++level) {
+      SCOPED_TRACE(testing::Message() << "level " << level << (mirrored ? " mirrored" : ""));
+      tamsu::store::ResetElementStore(p, 0);
+      Piece({{0, 0}, {20, 0}, {20, 10}, {12, 10}, {10, 4}, {8, 10}, {0, 10}}, mirrored);
+      Widths(3);
+      p.settings.PendingEliminateMode = level;
+      int16_t mode = 1, first = 0, last = 0;
+      ASSERT_TRUE(BuildParallelCurve(p, mode, first, last));
+      const float a = 9.837722f, b = 10.162277f, tip = 13.486833f;  // where the walls' offsets meet y = 13
+      switch (level) {
+        case 0:
+          ExpectCurve({{-3, -3}, {23, -3}, {23, 13}, {a, 13}, {10, tip}, {b, 13}, {-3, 13}, {-3, -3}}, mirrored);
+          break;
+        case 2:  // the reversed tip removed; the corner before it moves onto the next edge's offset
+          EXPECT_EQ(first, 1);
+          ExpectCurve({{-3, -3}, {23, -3}, {23, 13}, {b, 13}, {b, 13}, {-3, 13}, {-3, -3}}, mirrored);
+          break;
+        case 4:  // marked; the squaring finds no edge to extend and leaves it, marked
+          EXPECT_EQ(first, 1);
+          ExpectCurve({{-3, -3}, {23, -3}, {23, 13}, {a, 13}, {10, tip}, {-3, 13}, {-3, -3}}, mirrored);
+          EXPECT_EQ(p.work.Aux.FixedMark[5], -1);
+          break;
+        default:  // the crossing cut out
+          EXPECT_EQ(first, 3);
+          ExpectCurve({{-3, -3}, {23, -3}, {23, 13}, {-3, 13}, {-3, -3}}, mirrored);
+          break;
+      }
+    }
+  }
+}
+
+}  // namespace

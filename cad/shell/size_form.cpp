@@ -1,0 +1,332 @@
+// cad/shell: the size window (size_form.h).
+#include "cad/shell/size_form.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "cad/command/command.h"
+#include "cad/geomutil/view_scale.h"
+#include "cad/grading/current_size.h"
+#include "cad/grading/grading.h"
+#include "cad/grading/size_grid.h"
+#include "cad/grading/size_switch.h"
+#include "cad/grading/size_table.h"
+#include "cad/program.h"
+#include "cad/shell/main_window.h"
+#include "cad/words/form_words.h"
+#include "cad/words/messages.h"
+#include "cad/words/popups.h"
+#include "cad/words/words.h"
+#include "common/vb_error.h"
+#include "platform/services.h"
+#include "platform/ui_dialogs.h"
+#include "platform/ui_model.h"
+
+namespace tamsu::shell {
+
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr std::string_view kSizeFilter = "Size File|*.Siz|Code File|*.Cod|All File|*.*|";
+constexpr int16_t kWordGroup = 4;
+constexpr int16_t kTitleLoad = 4, kTitleSave = 6, kTitleDelete = 7;
+constexpr int16_t kWordCaption = 169;
+constexpr int16_t kMsgClearCodes = 50, kMsgNotInches = 114, kMsgNotCentimetres = 115;
+constexpr int16_t kSizeToolButton = 2;
+constexpr int32_t kSchemes[6][2] = {{0x808000, 0xC0C0C0}, {0xA0A040, 0xD0D0D0}, {0xC0C000, 0xE0E0E0},
+                                    {0xF0F0F0, 0xD0D0D0}, {0xFFFFFF, 0xE0E0E0}, {0xF0D0FF, 0xFAB0FF}};
+constexpr const char* kGridButtons[] = {"CtiAddCode", "AddCode",   "InsCode",  "CpyCode",    "ReviseCode", "DelCode",
+                                        "CtiAddSize", "AddSize",   "InsSize",  "CpySize",    "ReviseSize", "DelSize",
+                                        "RowData",    "Row1Data",  "ColumnData", "Column1Data", "EachData"};
+
+ui::Ui& Windows(Program& p) { return p.os->windows; }
+ui::Form* SizeForm(Program& p) { return ui::FindForm(Windows(p), grading::kSizeForm); }
+bool Busy(const Program& p) { return p.command.BusyMode != command::kBusyNone; }
+
+std::string FileWord(Program& p, int16_t n) {
+  try {
+    words::WordFileScope file(p, p.settings.EnglishWords, words::kDomainFile, words::MissingWordFile::ReadsEmpty);
+    return words::ReadWordRecord(p, n);
+  } catch (const vb::Error&) {
+    return {};
+  }
+}
+
+// The file dialog of the three file buttons; nothing when cancelled.
+std::optional<std::string> ChooseSizeFile(Program& p, int16_t titleItem, bool save) {
+  auto& t = p.sizeTable;
+  ui::FileDialogRequest r;
+  r.save = save;
+  words::LoadFileFormWords(p, kWordGroup, titleItem);
+  r.title = FileWord(p, titleItem);
+  r.filter = std::string(kSizeFilter);
+  const size_t slash = t.SizeFilePath.rfind('\\');
+  if (t.SizeFilePath.empty() || slash == std::string::npos) {
+    r.initDir = p.settings.SizeFolder;
+  } else {
+    r.initDir = t.SizeFilePath.substr(0, slash + 1);
+    r.fileName = t.SizeFilePath.substr(slash + 1);
+  }
+  words::ShowPopupWindow(p, -999);
+  ui::FileDialogResult chosen;
+  try {
+    chosen = p.os->dialogs.FileDialog(r);
+  } catch (const vb::Error&) {
+    chosen.ok = false;
+  }
+  words::ShowPopupWindow(p, 0);
+  if (!chosen.ok || chosen.fileName.empty()) return std::nullopt;
+  t.SizeFilePath = chosen.fileName;
+  if (ui::Form* f = SizeForm(p)) f->caption = FileWord(p, kWordCaption) + "  " + chosen.fileName;
+  return chosen.fileName;
+}
+
+void SelectMainTable(Program& p) {
+  grading::SwitchSizeTable(p, 0);
+  if (ui::Form* f = SizeForm(p))
+    for (int16_t k = 0; k <= 2; ++k) f->Get("NumTpy", k).value = k == 0;
+}
+
+void LoadSizeFile(Program& p) {
+  command::CancelCommand(p);
+  if (Busy(p) || !ChooseSizeFile(p, kTitleLoad, false)) return;
+  auto& t = p.sizeTable;
+  SelectMainTable(p);
+  grading::ClearSizeTables(p, -2);
+  const int16_t sizes = t.SizeCount, current = t.CurrentSize;
+  grading::ReadSizeFile(p, 1);
+  grading::RefreshSizeForm(p);
+  grading::FillSizeCombos(p);
+  if (t.CurrentSize != current) {
+    const int16_t read = t.CurrentSize;
+    t.CurrentSize = t.BaseSize = current;
+    grading::SetCurrentSize(p, read, sizes);
+  }
+}
+
+void SaveSizeFile(Program& p) {
+  command::CancelCommand(p);
+  if (Busy(p) || !ChooseSizeFile(p, kTitleSave, true)) return;
+  SelectMainTable(p);
+  grading::WriteSizeFile(p, 1);
+  grading::ReadSizeFile(p, 1);
+  grading::RefreshSizeForm(p);
+  grading::FillSizeCombos(p);
+}
+
+void DeleteFile(Program& p) {
+  command::CancelCommand(p);
+  if (Busy(p) || !ChooseSizeFile(p, kTitleDelete, false)) return;
+  grading::DeleteSizeFile(p);
+}
+
+void ClearCodes(Program& p) {
+  command::CancelCommand(p);
+  if (Busy(p)) return;
+  grading::ClearUseCodeOption(p);
+  words::ShowMessage(p, kMsgClearCodes);
+  if (p.messages.MessageAnswer != ui::kAnswerYes) return;
+  grading::ClearSizeTables(p, 0);
+  grading::RefreshSizeForm(p);
+}
+
+void ChooseCurrentSize(Program& p, ui::Control& list) {
+  auto& t = p.sizeTable;
+  if (t.SizeCount == 0) return;
+  if (list.listIndex >= 0 && list.listIndex < t.UsedSizeCount) {
+    const int16_t s = t.UsedSizeList[static_cast<size_t>(list.listIndex)];
+    if (s == t.CurrentSize) return;
+    t.SizeModified = 1;
+    grading::SetCurrentSize(p, s, t.SizeCount);
+    return;
+  }
+  if (t.CurrentSize == 0) {
+    t.CurrentSize = t.BaseSize = 1;
+  } else if (t.CurrentSizePosition >= 1 && t.CurrentSizePosition <= static_cast<int16_t>(list.items.size())) {
+    list.listIndex = t.CurrentSizePosition - 1;
+    list.text = list.items[static_cast<size_t>(list.listIndex)];
+  }
+}
+
+// "*" before every code marks the sizes in use: the current one only.
+void TickUseCode(Program& p, ui::Control& box) {
+  command::CancelCommand(p);
+  auto& t = p.sizeTable;
+  if (t.SizeCount == 0 || t.CurrentSize == 0) return;
+  t.UseCodeOption = static_cast<int16_t>(box.value);
+  if (t.UseCodeOption != 0 && grading::CodeName(p, 1).find('*') == std::string::npos &&
+      t.CodeCount < grading::kMaxCodes) {
+    if (t.CodeCount == 0) grading::AppendSizeCode(p);
+    else grading::InsertSizeCode(p, 1);
+    grading::SetSizeOrCodeName(p, 0, 1, "*");
+    for (int16_t s = 1; s <= grading::kMaxSizes; ++s) t.Value(1, s) = s == t.CurrentSize ? 1.0f : 0.0f;
+    if (ui::Form* f = SizeForm(p)) f->Get(grading::kSizeGrid).grid.col = 1;
+    grading::SetSizeGridDimensions(p);
+  }
+  grading::DrawSizeGrid(p);
+  grading::FillSizeCombos(p);
+}
+
+// The values of every code in every size times `factor`, in the new unit.
+void ConvertUnit(Program& p, float factor, float unitFactor, const char* unitName) {
+  auto& t = p.sizeTable;
+  for (int16_t c = 1; c <= t.CodeCount; ++c)
+    for (int16_t s = 1; s <= t.SizeCount; ++s)
+      if (float& v = t.Value(c, s); v != 0) v *= factor;
+  p.settings.UnitFactor = unitFactor;
+  p.settings.UnitName = unitName;
+  ShowSizeFormUnits(p);
+  grading::RefreshSizeForm(p);
+  t.SizeModified = 1;
+}
+
+void Design(Program& p, ui::Form& f) {
+  f.caption = "Size";
+  f.borderStyle = ui::BorderStyle::SizableToolWindow;
+  f.width = 7800;
+  static constexpr const char* kTables[] = {"Co", "Nu", "Tp"};
+  for (int16_t k = 0; k <= 2; ++k) f.Add(ui::Kind::OptionButton, "NumTpy", nullptr, k).caption = kTables[k];
+  f.Add(ui::Kind::CommandButton, "MixNuTp").caption = "MixNuTp";
+  f.Add(ui::Kind::CheckBox, "AddSizVal").caption = "AddVal";
+  f.Add(ui::Kind::CheckBox, "SelUseCode");
+  f.Add(ui::Kind::CheckBox, "Chk").caption = ".8=1 in";
+  ui::Control& current = f.Add(ui::Kind::ComboBox, "ICurrent");
+  current.comboStyle = 2;
+  ui::Control& grid = f.Add(ui::Kind::Grid, std::string(grading::kSizeGrid));
+  grid.width = 433 * ui::kTwipsPerPixel;
+  grid.height = 209 * ui::kTwipsPerPixel;
+  f.Add(ui::Kind::Label, "BCpale").caption = "BackColor";
+  for (const char* name : {"InToCm", "CmToIn", "Load", "save", "DelFile", "DelData", "OldData", "UnitLab", "CurrentCode"})
+    f.Add(ui::Kind::Image, name);
+  f.Add(ui::Kind::Label, "OldDatas");
+  f.Add(ui::Kind::Label, "UnitLabs");
+  f.Add(ui::Kind::Label, "LabLen").visible = false;
+  for (const char* name : kGridButtons) f.Add(ui::Kind::Image, name);
+
+  f.on.Load = [&p](ui::Form& form) {
+    command::CancelCommand(p);
+    for (int16_t k = 0; k <= 2; ++k) form.Get("NumTpy", k).value = k == p.sizeTable.ActiveSizeTable;
+    grading::RefreshSizeForm(p);
+    ui::Grid& g = form.Get(grading::kSizeGrid).grid;
+    if (g.rows > 1 && g.cols > 1) g.row = g.col = 1;
+    p.grading.LastGridCell = {static_cast<int16_t>(g.row), static_cast<int16_t>(g.col)};
+    form.Get("OldDatas").caption = g.TextMatrix(g.row, g.col);
+    grading::FillSizeCombos(p);
+  };
+  f.on.Activate = [&p](ui::Form& form) {
+    ShowSizeFormUnits(p);
+    form.Get("AddSizVal").value = p.sizeTable.SizeExtrapolate;
+    form.Get("SelUseCode").value = p.sizeTable.UseCodeOption;
+    ApplyGridColours(p);
+  };
+  f.on.Unload = [&p](ui::Form& form, int16_t& cancel) {
+    cancel = 1;  // kept for the next opening, with its table and options
+    command::CancelCommand(p);
+    ui::Hide(Windows(p), form);
+    if (ui::Control* bar = geomutil::MainWindowControl(p, "CmmdToolbar");
+        bar && static_cast<int16_t>(bar->buttons.size()) >= kSizeToolButton)
+      bar->Button(kSizeToolButton).value = 0;
+    words::ShowPopupWindow(p, -kSizePopup);
+  };
+  for (int16_t k = 0; k <= 2; ++k)
+    f.Get("NumTpy", k).on.Click = [&p, k](ui::Control&) {
+      grading::ClearUseCodeOption(p);
+      grading::SwitchSizeTable(p, k);
+      grading::FillSizeCombos(p);
+    };
+  f.Get("MixNuTp").on.Click = [&p](ui::Control&) { grading::CombineExtraTables(p); };
+  f.Get("AddSizVal").on.Click = [&p](ui::Control& box) { p.sizeTable.SizeExtrapolate = static_cast<int16_t>(box.value); };
+  f.Get("SelUseCode").on.Click = [&p](ui::Control& box) { TickUseCode(p, box); };
+  f.Get("Chk").on.Click = [&p](ui::Control& box) {
+    p.settings.InchEighthsOption = static_cast<int16_t>(box.value);
+    grading::DrawSizeGrid(p);
+  };
+  current.on.Click = [&p](ui::Control& list) { ChooseCurrentSize(p, list); };
+  f.Get("BCpale").on.Click = [&p](ui::Control&) {
+    p.grading.GridColourScheme = static_cast<int16_t>((p.grading.GridColourScheme + 1) % 6);
+    ApplyGridColours(p);
+  };
+  f.Get("InToCm").on.Click = [&p](ui::Control&) {
+    command::CancelCommand(p);
+    if (p.settings.UnitFactor != 25.4f) {
+      words::ShowMessage(p, kMsgNotInches);
+      return;
+    }
+    ConvertUnit(p, 2.54f, 10, "cm");
+  };
+  f.Get("CmToIn").on.Click = [&p](ui::Control&) {
+    command::CancelCommand(p);
+    if (p.settings.UnitFactor != 10) {
+      words::ShowMessage(p, kMsgNotCentimetres);
+      return;
+    }
+    ConvertUnit(p, 1 / 2.54f, 25.4f, "in");
+  };
+  f.Get("Load").on.Click = [&p](ui::Control&) { LoadSizeFile(p); };
+  f.Get("save").on.Click = [&p](ui::Control&) { SaveSizeFile(p); };
+  f.Get("DelFile").on.Click = [&p](ui::Control&) { DeleteFile(p); };
+  f.Get("DelData").on.Click = [&p](ui::Control&) { ClearCodes(p); };
+  for (const char* name : {"OldData", "OldDatas"}) f.Get(name).on.Click = [&p](ui::Control&) { PasteOldCellText(p); };
+  for (const char* name : kGridButtons)
+    f.Get(name).on.Click = [&p, name](ui::Control&) { grading::RunSizeGridButton(p, name); };
+  grid.on.Click = [&p](ui::Control& c) { grading::SizeGridMouseDown(p, c.grid.row, c.grid.col); };
+}
+
+}  // namespace
+
+void ApplyGridColours(Program& p) {
+  ui::Form* f = SizeForm(p);
+  if (!f) return;
+  const int16_t scheme = p.grading.GridColourScheme >= 0 && p.grading.GridColourScheme < 6 ? p.grading.GridColourScheme
+                                                                                          : int16_t{0};
+  ui::Control& grid = f->Get(grading::kSizeGrid);
+  grid.backColor = kSchemes[scheme][0];
+  // The model's grid has one background; the fixed cells keep the
+  // backend's own.
+}
+
+void ShowSizeFormUnits(Program& p) {
+  ui::Form* f = SizeForm(p);
+  if (!f) return;
+  ui::Control &eighths = f->Get("Chk"), &name = f->Get("UnitLabs"), &toCm = f->Get("InToCm"), &toIn = f->Get("CmToIn");
+  const bool inches = p.settings.UnitFactor == 25.4f;
+  eighths.enabled = eighths.visible = inches;
+  name.enabled = name.visible = !inches;
+  if (!inches) {
+    name.caption = p.settings.UnitName;
+    toCm.visible = false;
+    toIn.visible = true;
+    return;
+  }
+  eighths.top = 20 * ui::kTwipsPerPixel;
+  eighths.left = 364 * ui::kTwipsPerPixel;
+  toCm.left = toIn.left;
+  toCm.top = toIn.top;
+  toCm.visible = true;
+  toIn.visible = false;
+}
+
+void PasteOldCellText(Program& p) {
+  ui::Form* f = SizeForm(p);
+  ui::Control* kbd = geomutil::MainWindowControl(p, "Kbd");
+  if (!f || !kbd) return;
+  const std::string old = f->Get("OldDatas").caption;
+  const int32_t at = std::clamp<int32_t>(kbd->selStart, 0, static_cast<int32_t>(kbd->text.size()));
+  kbd->text.insert(static_cast<size_t>(at), old);
+  kbd->selStart = at + static_cast<int32_t>(old.size());
+  kbd->selLength = 0;
+  const int16_t step = p.command.record.CurrentStep;
+  const int16_t kind = step >= 1 && step <= command::kMaxSteps ? p.command.record.StepKinds[static_cast<size_t>(step - 1)]
+                                                               : int16_t{0};
+  if (Windows(p).focus != kbd && kind >= 2 && kind <= 5) ui::SetFocus(Windows(p), *kbd);
+}
+
+void RegisterSizeForm(Program& p) {
+  ui::Ui& u = Windows(p);
+  if (u.designs.contains(grading::kSizeForm)) return;
+  ui::Register(u, std::string(grading::kSizeForm), [&p](ui::Form& f) { Design(p, f); });
+}
+
+}  // namespace tamsu::shell

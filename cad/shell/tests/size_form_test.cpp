@@ -1,0 +1,154 @@
+// The size window: the current size chosen in its list or brought by a
+// loaded file regenerates the drawing; the unit conversions refuse the
+// wrong unit; the use-code box adds its "*" code; the colour schemes cycle;
+// closing only hides the window; a file is deleted only on Yes.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/command/router.h"
+#include "cad/drafting/palettes.h"
+#include "cad/grading/grading.h"
+#include "cad/grading/size_table.h"
+#include "cad/shell/size_form.h"
+#include "cad/shell/tool_forms.h"
+#include "cad/store/layers.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using namespace tamsu;
+
+struct SizeFormTest : ShellFixture {
+  void SetUp() override {
+    ShellFixture::SetUp();
+    InstallWords();
+    shell::StartProgram(p);
+    ui::DeliverPending(t.ui);
+    auto& s = p.sizeTable;
+    s.SizeCount = 3;
+    s.CodeCount = 1;
+    s.SizeNames = {"S", "M", "L"};
+    s.CodeNames = {"Chest"};
+    for (int16_t z = 1; z <= 3; ++z) s.Value(1, z) = 10.0f * z;
+    s.CurrentSize = s.BaseSize = 1;
+    p.sizeCache.VirtualData = 1;
+    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+  }
+  void Point(const std::string& typed) {
+    command::SelectLayer(p, 8, 0);
+    drafting::PressPaletteButton(p, "PtFrm", "Absolute");
+    command::OnValueEntered(p, typed);
+    command::ClearCommand(p);
+  }
+  ui::Form& Sizes() {
+    shell::ShowToolForm(p, shell::kSizeFormCode);
+    ui::DeliverPending(t.ui);
+    return *ui::FindForm(t.ui, "SizeFrm");
+  }
+  float FirstX() const { return p.store.ElemX[p.layers.LayerPointFirst[8]]; }
+};
+
+TEST_F(SizeFormTest, ChoosingASizeRegeneratesTheDrawingForIt) {
+  Point("Chest,0");
+  ui::Form& f = Sizes();
+  ui::Control& list = f.Get("ICurrent");
+  EXPECT_EQ(list.items, (std::vector<std::string>{"S", "M", "L"}));
+  ui::UserSelect(t.ui, list, 2);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 3);
+  EXPECT_EQ(p.sizeTable.BaseSize, 3);
+  EXPECT_EQ(FirstX(), 30.0f);
+  EXPECT_EQ(p.layers.CurrentLayer, 8);
+  EXPECT_EQ(list.listIndex, 2);
+}
+
+TEST_F(SizeFormTest, ALoadedFileWhoseCurrentSizeIsThreeRegeneratesForIt) {
+  Point("Chest,0");
+  Put("DazEdev/Size/Three.Siz", "");
+  p.sizeTable.CurrentSize = p.sizeTable.BaseSize = 3;
+  p.sizeTable.SizeFilePath = "C:\\ProTamsu\\DazEdev\\Size\\Three.Siz";
+  grading::WriteSizeFile(p, 1);
+  p.sizeTable.CurrentSize = p.sizeTable.BaseSize = 1;
+  ui::Form& f = Sizes();
+  t.windows.ExpectFile("C:\\ProTamsu\\DazEdev\\Size\\Three.Siz");
+  ui::UserClick(t.ui, f.Get("Load"));
+  EXPECT_EQ(p.sizeTable.CurrentSize, 3);
+  EXPECT_EQ(FirstX(), 30.0f);
+}
+
+TEST_F(SizeFormTest, InchesToCentimetresTwiceGivesMessage114) {
+  p.settings.UnitFactor = 25.4f;
+  p.settings.UnitName = "in";
+  ui::Form& f = Sizes();
+  EXPECT_TRUE(f.Get("InToCm").visible);
+  ui::UserClick(t.ui, f.Get("InToCm"));
+  EXPECT_FLOAT_EQ(p.sizeTable.Value(1, 2), 50.8f);
+  EXPECT_EQ(p.settings.UnitFactor, 10);
+  EXPECT_EQ(p.settings.UnitName, "cm");
+  EXPECT_FALSE(f.Get("InToCm").visible);
+  EXPECT_TRUE(f.Get("UnitLabs").visible);
+  // The hidden button's action, as a second conversion reaches it.
+  t.windows.ExpectMessage(ui::kAnswerOk, "not the inch");
+  f.Get("InToCm").on.Click(f.Get("InToCm"));
+  EXPECT_FLOAT_EQ(p.sizeTable.Value(1, 2), 50.8f);
+  ui::UserClick(t.ui, f.Get("CmToIn"));
+  EXPECT_NEAR(p.sizeTable.Value(1, 2), 20.0f, 1e-4);
+  t.windows.ExpectMessage(ui::kAnswerOk, "not the centimetre");
+  f.Get("CmToIn").on.Click(f.Get("CmToIn"));
+}
+
+TEST_F(SizeFormTest, TheUseCodeBoxInsertsAStarCodeMarkingTheCurrentSize) {
+  p.sizeTable.CurrentSize = p.sizeTable.BaseSize = 2;
+  ui::Form& f = Sizes();
+  ui::UserClick(t.ui, f.Get("SelUseCode"));
+  auto& s = p.sizeTable;
+  EXPECT_EQ(s.CodeCount, 2);
+  EXPECT_EQ(grading::CodeName(p, 1), "*");
+  EXPECT_EQ(grading::CodeName(p, 2), "Chest");
+  for (int16_t z = 1; z <= 3; ++z) {
+    EXPECT_EQ(s.Value(1, z), z == 2 ? 1.0f : 0.0f) << z;
+    EXPECT_EQ(s.Value(2, z), 10.0f * z) << z;
+  }
+  EXPECT_EQ(f.Get("Grid1").grid.TextMatrix(0, 1), "*");
+  EXPECT_EQ(f.Get("ICurrent").items, std::vector<std::string>{"M"});
+}
+
+TEST_F(SizeFormTest, BackColorCyclesThroughTheSixSchemes) {
+  ui::Form& f = Sizes();
+  std::vector<int32_t> colours;
+  for (int k = 0; k < 6; ++k) {
+    ui::UserClick(t.ui, f.Get("BCpale"));
+    colours.push_back(f.Get("Grid1").backColor);
+  }
+  EXPECT_EQ(colours, (std::vector<int32_t>{0xA0A040, 0xC0C000, 0xF0F0F0, 0xFFFFFF, 0xF0D0FF, 0x808000}));
+  EXPECT_EQ(p.grading.GridColourScheme, 0);
+}
+
+TEST_F(SizeFormTest, ClosingHidesTheWindowAndKeepsItsState) {
+  ui::Form& f = Sizes();
+  ui::UserClick(t.ui, f.Get("AddSizVal"));
+  f.Get("Grid1").grid.row = 2;
+  EXPECT_FALSE(ui::UserClose(t.ui, f));
+  EXPECT_FALSE(f.visible);
+  ui::Form& again = Sizes();
+  EXPECT_EQ(&again, &f);
+  EXPECT_EQ(again.Get("AddSizVal").value, 1);
+  EXPECT_EQ(again.Get("Grid1").grid.row, 2);
+  EXPECT_EQ(grading::SizeName(p, 3), "L");
+}
+
+TEST_F(SizeFormTest, AFileIsDeletedOnlyOnYes) {
+  Put("DazEdev/Size/Old.Siz", "x");
+  ui::Form& f = Sizes();
+  for (int16_t answer : {ui::kAnswerNo, ui::kAnswerYes}) {
+    t.windows.ExpectFile("C:\\ProTamsu\\DazEdev\\Size\\Old.Siz");
+    t.windows.ExpectMessage(answer, "Old.Siz");
+    ui::UserClick(t.ui, f.Get("DelFile"));
+    EXPECT_EQ(fs::exists(Host("DazEdev/Size/Old.Siz")), answer == ui::kAnswerNo);
+  }
+}
+
+}  // namespace
+}  // namespace shelltest

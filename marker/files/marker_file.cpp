@@ -1,0 +1,949 @@
+// marker/files: the marker file and the temporary marker (marker_file.h).
+#include "marker/files/marker_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/vb_error.h"
+#include "common/vb_text_file.h"
+#include "common/vb_value.h"
+#include "marker/files/assort_flags.h"
+#include "marker/files/garments.h"
+#include "marker/files/piece_set.h"
+#include "marker/placement/placement.h"
+#include "marker/program.h"
+#include "marker/shell/settings_files.h"
+#include "marker/shell/startup.h"
+#include "marker/view/marker_window.h"
+#include "marker/view/numeric.h"
+#include "marker/view/texts.h"
+#include "marker/view/views.h"
+#include "marker/words/forms.h"
+#include "marker/words/messages.h"
+#include "marker/words/words.h"
+#include "platform/services.h"
+#include "platform/ui_dialogs.h"
+
+namespace marker::files {
+
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr int16_t kMarkerForm = 3, kGarmentForm = 2, kCaptionItem = 10;
+constexpr int16_t kStatusReading = 1, kStatusWriting = 2, kStatusRead = 3, kStatusSaved = 4;
+constexpr int16_t kTextKind = 50, kCheckNotchKind = 60;
+constexpr float kLengthLimitMm = 160000;
+constexpr int16_t kMaxLatticeOffsets = 16;
+constexpr int16_t kOldMaxBeds = 20;
+constexpr int16_t kOldKindNumbers = 61;  // old list numbers from here on are code * 60 + kind
+constexpr std::string_view kOldTextSeparator = "'`";
+
+// A value of the file outside the tables stops the reading.
+void Bound(bool ok, const char* what) {
+  if (!ok) vb::Raise(vb::kErrSubscript, std::string("Subscript out of range: ") + what);
+}
+
+std::string Q(std::string_view text) { return view::MkReplaceDoubleQuotes(text); }
+
+int16_t PackedKind(const PointStore& s, size_t at) {
+  return static_cast<int16_t>(s.PointKind[at] + 100 * s.PointDigit[at] + 1000 * s.PointStyle[at]);
+}
+
+/* ---- Writing ----------------------------------------------------------- */
+
+void WritePieces(Program& p, vb::TextWriter& w) {
+  MarkerPieceSet& m = p.pieces;
+  PointStore& s = m.MarkerPointStore;
+  for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) {
+    const MarkerPiece& piece = m.Piece(n);
+    w.Write(piece.FirstPoint, piece.OutlineCount, piece.InnerCount, piece.LaidFlag);
+    w.Write(piece.PieceAngle, piece.MirrorFlags);
+    w.Write(piece.PosX, piece.PosY);
+    w.Write(piece.XMax, piece.XMin);
+    w.Write(piece.YMax, piece.YMin);
+    const int32_t count = int32_t{piece.OutlineCount} + piece.InnerCount;
+    for (int32_t k = 0; k < count; ++k) {
+      const size_t at = PointStore::At(piece.FirstPoint + k);
+      if (s.PointKind[at] == kTextKind && k + 2 < count) {
+        w.Write(s.SourceX[at], s.SourceY[at], PackedKind(s, at));
+        w.Write(s.SourceX[at + 1], s.SourceY[at + 1], s.PointKind[at + 1]);
+        view::MkTextRecord(p, s.SourceX[at + 2]);
+        w.Write(Q(p.texts.MkCurrentText), s.SourceY[at + 2], s.PointKind[at + 2]);
+        k += 2;
+        continue;
+      }
+      w.Write(s.SourceX[at], s.SourceY[at], PackedKind(s, at));
+    }
+  }
+}
+
+void WriteMatchGroups(Program& p, vb::TextWriter& w) {
+  const command::MatchGroupTable& g = p.match;
+  const command::MarkerLattice& l = p.lattice;
+  w.Write(l.XOffsetCount, l.YOffsetCount, g.GroupCount);
+  for (int16_t i = 1; i <= l.XOffsetCount; ++i) w.Write(l.XOffsets[static_cast<size_t>(i)]);
+  for (int16_t i = 1; i <= l.YOffsetCount; ++i) w.Write(l.YOffsets[static_cast<size_t>(i)]);
+  for (int16_t i = 1; i <= g.GroupCount; ++i) w.Write(g.CodeValue[static_cast<size_t>(i)], g.Mode[static_cast<size_t>(i)]);
+  const int16_t entries = g.GroupCount > 0 ? static_cast<int16_t>(g.CodeValue[static_cast<size_t>(g.GroupCount)] % 100) : 0;
+  const int16_t lines = p.pieces.AssortLineCount;
+  for (int16_t e = 1; e <= entries; ++e) {
+    const int16_t slot = g.EntrySlot[static_cast<size_t>(e)];
+    auto at = [e](int16_t a) { return static_cast<size_t>(e) * command::kMatchLines + static_cast<size_t>(a); };
+    if (slot == 0) {
+      // Negated, 0 would read as the older layout: write it in that layout.
+      w.Write(int16_t{0});
+      for (int16_t a = 1; a <= lines; ++a) w.Write(g.RefDx[at(a)], g.RefDy[at(a)]);
+      w.Write(g.RefAngle[at(1)], g.RefMirror[at(1)]);
+      continue;
+    }
+    w.Write(static_cast<int16_t>(-slot));
+    for (int16_t a = 1; a <= lines; ++a) {
+      w.Write(g.RefDx[at(a)], g.RefDy[at(a)]);
+      w.Write(g.RefAngle[at(a)], g.RefMirror[at(a)]);
+    }
+  }
+}
+
+void WriteRecords(Program& p, vb::TextWriter& w) {
+  MarkerPieceSet& m = p.pieces;
+  shell::MarkerSettings& s = p.shell.settings;
+  command::MarkerFabric& f = p.fabric;
+  command::MarkerDisplayOptions& d = p.display;
+  const float rotation = s.LoadRotation;
+  s.LoadRotation = shell::EncodeLoadRotation(s.LoadRotateFlag, s.LoadRotation);
+  w.Write(m.GarmentBaseName, kCurrentMarkerType, s.MarkerUnitFactor, m.GarmentCodeCount, m.AssortLineCount,
+          m.GarmentKindCount);
+  w.Write(Q(m.MarkerLabel), s.LoadRotation, s.MkInchEighthsFlag, m.KindCopiesChanged, f.UsedLength, f.Efficiency);
+  s.LoadRotation = rotation;
+  for (int16_t c = 1; c <= m.GarmentCodeCount; ++c) {
+    const MarkerCode& code = m.Code(c);
+    w.Write(Q(code.CodeName), code.CodeKindCount, code.CodeGarmentBase);
+  }
+  for (int16_t a = 1; a <= m.AssortLineCount; ++a) {
+    const AssortLine& line = m.Line(a);
+    w.Write(Q(line.LineCodeName), line.LineGarmentCount, line.LinePieceCount, line.LineGarmentBase);
+    for (int16_t k = 1; k <= line.LinePieceCount; ++k) w.Write(m.SlotStock(k, a));
+  }
+  w.Write(f.FabricWidth, m.MarkerPieceCount);
+  WritePieces(p, w);
+  WriteMatchGroups(p, w);
+  const int16_t a = static_cast<int16_t>(2 * d.DspNameOption + (d.DspCodeLine != 0 ? 1 : 0));
+  const int16_t b = static_cast<int16_t>(4 * d.DspCodeLine + d.DspNumberLine);
+  w.Write("", "", a, b);
+  // The optional tail.
+  w.Write(f.TotalBedLength);
+  for (int16_t c = 1; c <= m.GarmentCodeCount; ++c) {
+    const MarkerCode& code = m.Code(c);
+    w.Write(c, int16_t{0}, Q(code.CodeStyleName), code.CodePointsPerGarment);
+    for (int16_t k = 1; k <= code.CodeKindCount; ++k)
+      if (!m.CodeKindTextA(k, c).empty() || !m.CodeKindTextB(k, c).empty())
+        w.Write(c, k, Q(m.CodeKindTextA(k, c)), Q(m.CodeKindTextB(k, c)));
+  }
+  w.Write(int16_t{0}, int16_t{0}, "", "");
+  w.Write(m.GarmentPieceCount);
+  w.Write(f.MarkerLengthLimit);
+  w.Write(f.BedCount);
+  for (int16_t i = 1; i <= f.BedCount; ++i) w.Write(f.BedLength[static_cast<size_t>(i)], f.BedWidth[static_cast<size_t>(i)]);
+  w.Write(p.lattice.XOrigin, p.lattice.YOrigin);
+  w.Write(d.LabelLayoutMode);
+  auto kindList = [&](CellTable<int16_t>& table) {
+    for (int16_t line = 1; line <= m.AssortLineCount; ++line) {
+      const int16_t kinds = line <= kMaxMarkerCodes ? m.Code(line).CodeKindCount : 0;
+      for (int16_t k = 1; k <= kinds; ++k)
+        if (table(k, line) != 0) w.Write(line, k, table(k, line));
+    }
+    w.Write(int16_t{0}, int16_t{0}, int16_t{0});
+  };
+  kindList(m.KindCopies);
+  for (int16_t line = 1; line <= m.AssortLineCount; ++line) {
+    const AssortLine& l = m.Line(line);
+    if (!l.LineStyleName.empty()) w.Write(line, int16_t{0}, Q(l.LineStyleName), "");
+    for (int16_t k = 1; k <= l.LinePieceCount; ++k)
+      if (!m.SlotTextA(k, line).empty() || !m.SlotTextB(k, line).empty())
+        w.Write(line, k, Q(m.SlotTextA(k, line)), Q(m.SlotTextB(k, line)));
+  }
+  w.Write(int16_t{0}, int16_t{0}, "", "");
+  for (int16_t line = 1; line <= m.AssortLineCount; ++line)
+    for (int16_t k = 1; k <= m.Line(line).LinePieceCount; ++k)
+      if (m.SlotMirror(k, line) != 0) w.Write(line, k, m.SlotMirror(k, line));
+  w.Write(int16_t{0}, int16_t{0}, int16_t{0});
+  w.Write(m.DependentDataFlag);
+  for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) {
+    const MarkerPiece& piece = m.Piece(n);
+    w.Write(piece.GrainAngle, piece.GrainStart[0], piece.GrainStart[1], piece.GrainEnd[0], piece.GrainEnd[1]);
+  }
+  for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) {
+    const MarkerPiece& piece = m.Piece(n);
+    for (const LabelRecord* l : {&piece.NameLabel, &piece.CategoryLabel})
+      w.Write(l->Height, l->Angle, l->X, l->Y, Q(l->Text));
+  }
+  for (int16_t c = 1; c <= m.GarmentCodeCount; ++c) w.Write(m.Code(c).CodeGarmentVersion);
+  const command::WorkPolyline& work = p.work;
+  w.Write(work.Count, s.FixAssortFlag, s.FixDirection);
+  for (int16_t i = 1; i <= work.Count; ++i)
+    w.Write(work.X[static_cast<size_t>(i)], work.Y[static_cast<size_t>(i)], work.Pen[static_cast<size_t>(i)]);
+  w.Write(static_cast<float>(f.SlantMode), f.SlantValue, f.SlantOffset, f.TailLineTopX, f.TailLineBottomX);
+  if (s.FixAssortFlag != 0)
+    for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) w.Write(m.Piece(n).FixAssortAngle, m.Piece(n).FixAssortFlags);
+  w.Write(f.ShrinkFactorX, f.ShrinkFactorY);
+  for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) {
+    const LabelRecord& l = m.Piece(n).AnnotationLabel;
+    w.Write(l.Height, l.Angle, l.X, l.Y, Q(l.Text));
+  }
+  kindList(m.KindQuantity);
+  w.Write(int16_t{0}, int32_t{0}, int16_t{0});
+  for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) {
+    const MarkerPiece& piece = m.Piece(n);
+    w.Write(piece.NameLabel.Colour, piece.CategoryLabel.Colour, piece.AnnotationLabel.Colour);
+  }
+}
+
+/* ---- Reading ----------------------------------------------------------- */
+
+// What a read leaves besides the tables: the texts of the text groups in the
+// order read (record k of MText.fil is texts[k - 1]) and what the commit
+// has to do.
+struct ReadOutcome {
+  std::vector<std::string> texts;
+  bool sawCheckNotch = false;
+  bool versionsMissing = false;   // the file ended before record 27
+  std::string partial;            // a fault after record 12: its description
+  float oldUnitFactor = 0;
+};
+
+int16_t In16(vb::TextReader& r) { return r.InputInteger(); }
+int32_t In32(vb::TextReader& r) { return r.InputLong(); }
+float InF(vb::TextReader& r) { return r.InputSingle(); }
+std::string InS(vb::TextReader& r) { return r.InputString(); }
+
+void SplitOldText(const std::string& text, std::string& a, std::string& b) {
+  const size_t at = text.find(kOldTextSeparator);
+  if (at == std::string::npos) {
+    a = text;
+    b.clear();
+  } else {
+    a = text.substr(0, at);
+    b = text.substr(at + kOldTextSeparator.size());
+  }
+}
+
+void ReadPieces(Program& q, vb::TextReader& r, bool old, ReadOutcome& out) {
+  MarkerPieceSet& m = q.pieces;
+  PointStore& s = m.MarkerPointStore;
+  const float unit = q.shell.settings.MarkerUnitFactor;
+  for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) {
+    MarkerPiece& piece = m.Piece(n);
+    piece.FirstPoint = In32(r);
+    piece.OutlineCount = In16(r);
+    piece.InnerCount = In16(r);
+    piece.LaidFlag = In16(r);
+    Bound(piece.OutlineCount >= 0 && piece.OutlineCount <= kMaxPiecePoints && piece.InnerCount >= 0 &&
+              piece.InnerCount <= kMaxPiecePoints,
+          "points of a piece");
+    const int32_t count = int32_t{piece.OutlineCount} + piece.InnerCount;
+    Bound(piece.FirstPoint >= kFirstPointSlot && piece.FirstPoint + count - 1 <= kLastPointSlot, "point slot");
+    piece.PieceAngle = InF(r);
+    piece.MirrorFlags = In16(r);
+    piece.PosX = InF(r);
+    piece.PosY = InF(r);
+    piece.XMax = InF(r);
+    piece.XMin = InF(r);
+    piece.YMax = InF(r);
+    piece.YMin = InF(r);
+    int16_t lastKind = 0;
+    for (int32_t k = 0; k < count; ++k) {
+      const size_t at = PointStore::At(piece.FirstPoint + k);
+      if (old) {
+        float x = InF(r), y = InF(r);
+        int16_t kind = 0;
+        if (k < piece.OutlineCount) {
+          kind = k == 0 ? 0 : 1;
+        } else {
+          bool lift = false;
+          if (x > 16000) x -= 20000, lift = true;
+          if (y > 16000) y -= 20000, lift = true;
+          const size_t before = at - 1;
+          if (k == piece.OutlineCount) kind = 20;
+          else if (lift) kind = 21;
+          else if (lastKind == 20) {
+            if (x == s.SourceX[before] && y == s.SourceY[before]) kind = 29, x += 3 / unit;
+            else kind = 23;
+          } else kind = 20;
+        }
+        s.SourceX[at] = x, s.SourceY[at] = y;
+        s.PointKind[at] = kind, s.PointDigit[at] = 0, s.PointStyle[at] = 0;
+        lastKind = kind;
+        continue;
+      }
+      s.SourceX[at] = InF(r);
+      s.SourceY[at] = InF(r);
+      const int16_t code = In16(r);
+      s.PointStyle[at] = static_cast<int16_t>(code / 1000);
+      const int16_t rest = static_cast<int16_t>(code % 1000);
+      s.PointDigit[at] = static_cast<int16_t>(rest / 100);
+      s.PointKind[at] = static_cast<int16_t>(rest % 100);
+      if (s.PointKind[at] == kCheckNotchKind) out.sawCheckNotch = true;
+      if (s.PointKind[at] != kTextKind) continue;
+      Bound(k + 2 < count, "text group of a piece");
+      const size_t second = at + 1, third = at + 2;
+      s.SourceX[second] = InF(r);
+      s.SourceY[second] = InF(r);
+      s.PointKind[second] = In16(r);
+      s.PointDigit[second] = s.PointStyle[second] = 0;
+      out.texts.push_back(InS(r));
+      Bound(out.texts.size() <= 32767, "texts");
+      s.SourceX[third] = static_cast<float>(out.texts.size());
+      s.SourceY[third] = InF(r);
+      s.PointKind[third] = In16(r);
+      s.PointDigit[third] = s.PointStyle[third] = 0;
+      k += 2;
+    }
+  }
+}
+
+void ReadMatchGroups(Program& q, vb::TextReader& r, bool old) {
+  command::MatchGroupTable& g = q.match;
+  command::MarkerLattice& l = q.lattice;
+  l.XOffsetCount = In16(r);
+  l.YOffsetCount = In16(r);
+  g.GroupCount = In16(r);
+  Bound(l.XOffsetCount >= 0 && l.XOffsetCount <= kMaxLatticeOffsets && l.YOffsetCount >= 0 &&
+            l.YOffsetCount <= kMaxLatticeOffsets,
+        "lattice offsets");
+  Bound(g.GroupCount >= 0 && g.GroupCount <= command::kMaxMatchGroups, "match groups");
+  for (int16_t i = 1; i <= l.XOffsetCount; ++i) l.XOffsets[static_cast<size_t>(i)] = InF(r);
+  for (int16_t i = 1; i <= l.YOffsetCount; ++i) l.YOffsets[static_cast<size_t>(i)] = InF(r);
+  // The pitch is not kept: the offsets are positions in the repeat, the
+  // last one the pitch itself.
+  l.XPitch = l.XOffsetCount > 0 ? l.XOffsets[static_cast<size_t>(l.XOffsetCount)] : 0;
+  l.YPitch = l.YOffsetCount > 0 ? l.YOffsets[static_cast<size_t>(l.YOffsetCount)] : 0;
+  for (int16_t i = 1; i <= g.GroupCount; ++i) {
+    g.CodeValue[static_cast<size_t>(i)] = In16(r);
+    g.Mode[static_cast<size_t>(i)] = In16(r);
+    Bound(g.CodeValue[static_cast<size_t>(i)] >= 0, "match group code");
+  }
+  const int16_t entries = g.GroupCount > 0 ? static_cast<int16_t>(g.CodeValue[static_cast<size_t>(g.GroupCount)] % 100) : 0;
+  Bound(entries <= command::kMaxMatchEntries, "match group entries");
+  const int16_t lines = q.pieces.AssortLineCount;
+  for (int16_t e = 1; e <= entries; ++e) {
+    int16_t slot = In16(r);
+    const bool perLine = !old && slot < 0;
+    if (slot < 0) slot = static_cast<int16_t>(-slot);
+    g.EntrySlot[static_cast<size_t>(e)] = slot;
+    auto at = [e](int16_t a) { return static_cast<size_t>(e) * command::kMatchLines + static_cast<size_t>(a); };
+    for (int16_t a = 1; a <= lines; ++a) {
+      g.RefDx[at(a)] = InF(r);
+      g.RefDy[at(a)] = InF(r);
+      if (perLine) {
+        g.RefAngle[at(a)] = InF(r);
+        g.RefMirror[at(a)] = In16(r);
+      }
+    }
+    if (!perLine) {
+      const float angle = InF(r);
+      const int16_t mirror = In16(r);
+      for (int16_t a = 1; a <= lines; ++a) g.RefAngle[at(a)] = angle, g.RefMirror[at(a)] = mirror;
+    }
+  }
+}
+
+// The tables records 13 to 36 fill, emptied before they are read.
+void ClearTail(Program& q) {
+  MarkerPieceSet& m = q.pieces;
+  for (int16_t c = 1; c <= kMaxMarkerCodes; ++c) m.Code(c).CodeStyleName.clear();
+  for (int16_t a = 1; a <= kMaxAssortLines; ++a) m.Line(a).LineStyleName.clear();
+  for (auto* t : {&m.CodeKindTextA, &m.CodeKindTextB, &m.SlotTextA, &m.SlotTextB})
+    std::fill(t->cells.begin(), t->cells.end(), std::string());
+  for (auto* t : {&m.KindCopies, &m.KindQuantity, &m.SlotMirror}) std::fill(t->cells.begin(), t->cells.end(), 0);
+  command::MarkerFabric& f = q.fabric;
+  f.TotalBedLength = 0;
+  f.BedCount = 0;
+  f.BedLength.fill(0);
+  f.BedWidth.fill(0);
+  for (int16_t n = 1; n <= kMaxMarkerPieces; ++n) {
+    MarkerPiece& piece = m.Piece(n);
+    piece.GrainAngle = 0;
+    piece.GrainStart = piece.GrainEnd = {};
+    piece.NameLabel = piece.CategoryLabel = piece.AnnotationLabel = LabelRecord{};
+    piece.PieceNote.clear();  // not kept in the file
+  }
+}
+
+// A list of (line, kind, value) records up to 0, 0, 0; true when one was read.
+bool ReadKindList(vb::TextReader& r, CellTable<int16_t>& table) {
+  bool any = false;
+  for (;;) {
+    const int16_t a = In16(r), k = In16(r), v = In16(r);
+    if (a == 0 && k == 0) return any;
+    table(k, a) = v;
+    any = true;
+  }
+}
+
+void DefaultKindList(Program& q, CellTable<int16_t>& table) {
+  MarkerPieceSet& m = q.pieces;
+  for (int16_t a = 1; a <= m.AssortLineCount; ++a) {
+    const int16_t kinds = a <= kMaxMarkerCodes ? m.Code(a).CodeKindCount : 0;
+    for (int16_t k = 1; k <= kinds; ++k) table(k, a) = 1;
+  }
+}
+
+void ReadCurrentTail(Program& q, vb::TextReader& r, ReadOutcome& out) {
+  MarkerPieceSet& m = q.pieces;
+  command::MarkerFabric& f = q.fabric;
+  shell::MarkerSettings& s = q.shell.settings;
+  bool copiesRead = false, quantitiesRead = false;
+  int stage = 0;  // the last group read whole
+  try {
+    auto more = [&r] { return !r.Eof(); };
+    if (more()) f.TotalBedLength = InF(r), stage = 13;
+    if (more()) {
+      for (;;) {
+        const int16_t c = In16(r), k = In16(r);
+        if (c == 0 && k == 0) {
+          InS(r), InS(r);
+          break;
+        }
+        Bound(c >= 1 && c <= kMaxMarkerCodes, "code of a kind text");
+        if (k == 0) {
+          m.Code(c).CodeStyleName = InS(r);
+          m.Code(c).CodePointsPerGarment = In32(r);
+        } else {
+          m.CodeKindTextA(k, c) = InS(r);
+          m.CodeKindTextB(k, c) = InS(r);
+        }
+      }
+      stage = 14;
+    }
+    if (more()) {
+      const int16_t garmentPieces = In16(r);
+      Bound(garmentPieces >= 0 && garmentPieces <= kMaxMarkerPieces, "garment pieces");
+      m.GarmentPieceCount = garmentPieces;
+      stage = 15;
+    }
+    if (more()) InF(r), stage = 16;  // the length limit follows the unit
+    if (more()) {
+      const int16_t beds = In16(r);
+      Bound(beds >= 0 && beds <= command::kMaxBeds, "beds");
+      for (int16_t i = 1; i <= beds; ++i) {
+        f.BedLength[static_cast<size_t>(i)] = InF(r);
+        f.BedWidth[static_cast<size_t>(i)] = InF(r);
+        f.BedCount = i;
+      }
+      stage = 18;
+    }
+    if (more()) q.lattice.XOrigin = InF(r), q.lattice.YOrigin = InF(r), stage = 19;
+    if (more()) q.display.LabelLayoutMode = In16(r), stage = 20;
+    if (more()) copiesRead = ReadKindList(r, m.KindCopies), stage = 21;
+    if (more()) {
+      for (;;) {
+        const int16_t a = In16(r), k = In16(r);
+        std::string t1 = InS(r), t2 = InS(r);
+        if (a == 0 && k == 0) break;
+        Bound(a >= 1 && a <= kMaxAssortLines, "line of a slot text");
+        if (k == 0) m.Line(a).LineStyleName = std::move(t1);
+        else m.SlotTextA(k, a) = std::move(t1), m.SlotTextB(k, a) = std::move(t2);
+      }
+      stage = 22;
+    }
+    if (more()) ReadKindList(r, m.SlotMirror), stage = 23;
+    if (more()) m.DependentDataFlag = In16(r), stage = 24;
+    if (more()) {
+      for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) {
+        MarkerPiece& piece = m.Piece(n);
+        piece.GrainAngle = InF(r);
+        piece.GrainStart[0] = InF(r), piece.GrainStart[1] = InF(r);
+        piece.GrainEnd[0] = InF(r), piece.GrainEnd[1] = InF(r);
+      }
+      stage = 25;
+    }
+    auto label = [&r](LabelRecord& l) {
+      l.Height = InF(r), l.Angle = InF(r), l.X = InF(r), l.Y = InF(r);
+      l.Text = InS(r);
+    };
+    if (more()) {
+      for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) label(m.Piece(n).NameLabel), label(m.Piece(n).CategoryLabel);
+      stage = 26;
+    }
+    if (more()) {
+      for (int16_t c = 1; c <= m.GarmentCodeCount; ++c) m.Code(c).CodeGarmentVersion = In16(r);
+      stage = 27;
+    }
+    if (more()) {
+      command::WorkPolyline& work = q.work;
+      const int16_t count = In16(r);
+      Bound(count >= 0, "work polyline points");
+      s.FixAssortFlag = In16(r);
+      s.FixDirection = In16(r);
+      for (int16_t i = 1; i <= count; ++i) {
+        work.X[static_cast<size_t>(i)] = InF(r);
+        work.Y[static_cast<size_t>(i)] = InF(r);
+        work.Pen[static_cast<size_t>(i)] = In16(r);
+        work.Count = i;
+      }
+      stage = 29;
+    }
+    if (more()) {
+      f.SlantMode = vb::CInt(InF(r));
+      f.SlantValue = InF(r), f.SlantOffset = InF(r), f.TailLineTopX = InF(r), f.TailLineBottomX = InF(r);
+      stage = 30;
+    }
+    if (more() && s.FixAssortFlag != 0) {
+      for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) {
+        m.Piece(n).FixAssortAngle = InF(r);
+        m.Piece(n).FixAssortFlags = In16(r);
+      }
+    }
+    if (more()) f.ShrinkFactorX = InF(r), f.ShrinkFactorY = InF(r), stage = 32;
+    if (more()) {
+      for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) label(m.Piece(n).AnnotationLabel);
+      stage = 33;
+    }
+    if (more()) quantitiesRead = ReadKindList(r, m.KindQuantity), stage = 34;
+    if (more()) {
+      for (;;) {
+        const int16_t a = In16(r);
+        const int32_t b = In32(r);
+        const int16_t c = In16(r);
+        if (a == 0 && b == 0 && c == 0) break;
+      }
+      stage = 35;
+    }
+    if (more()) {
+      for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) {
+        MarkerPiece& piece = m.Piece(n);
+        piece.NameLabel.Colour = In32(r), piece.CategoryLabel.Colour = In32(r), piece.AnnotationLabel.Colour = In32(r);
+      }
+    }
+  } catch (const vb::Error& e) {
+    if (e.number != vb::kErrInputPastEnd) out.partial = e.description;
+  }
+  if (!copiesRead) DefaultKindList(q, m.KindCopies);
+  if (!quantitiesRead) DefaultKindList(q, m.KindQuantity);
+  out.versionsMissing = stage < 27;
+  if (q.display.LabelLayoutMode == -1) q.display.LabelLayoutMode = 3;
+}
+
+void ReadOldTail(Program& q, vb::TextReader& r) {
+  MarkerPieceSet& m = q.pieces;
+  command::MarkerFabric& f = q.fabric;
+  auto more = [&r] { return !r.Eof(); };
+  auto setKindTexts = [&](int16_t c, int16_t k, const std::string& text) {
+    std::string a, b;
+    SplitOldText(text, a, b);
+    m.CodeKindTextA(k, c) = a, m.CodeKindTextB(k, c) = b;
+    m.SlotTextA(k, c) = a, m.SlotTextB(k, c) = b;
+  };
+  if (more()) f.TotalBedLength = InF(r);
+  if (more()) {
+    for (;;) {
+      const int16_t number = In16(r);
+      if (number <= 0) break;
+      const std::string text = InS(r);
+      if (number < kOldKindNumbers) {
+        Bound(number <= kMaxKinds, "kind of a text");
+        const std::string& base = m.Code(m.GarmentCodeCount).CodeGarmentBase;
+        for (int16_t c = 1; c <= m.GarmentCodeCount; ++c)
+          if (m.Code(c).CodeGarmentBase == base) setKindTexts(c, number, text);
+      } else {
+        setKindTexts(static_cast<int16_t>(number / 60), static_cast<int16_t>(number % 60), text);
+      }
+    }
+  }
+  if (more()) {
+    m.GarmentPieceCount = In16(r);
+    Bound(m.GarmentPieceCount >= 0 && m.GarmentPieceCount <= kMaxMarkerPieces, "garment pieces");
+  }
+  if (more()) InF(r);
+  if (more()) {
+    for (;;) {
+      if (f.BedCount == kOldMaxBeds) {
+        In16(r), In16(r);
+        break;
+      }
+      const float length = InF(r), width = InF(r);
+      if (length == 0) break;
+      ++f.BedCount;
+      f.BedLength[static_cast<size_t>(f.BedCount)] = length, f.BedWidth[static_cast<size_t>(f.BedCount)] = width;
+      if (length < 0) break;
+    }
+  }
+  if (more()) q.lattice.XOrigin = InF(r), q.lattice.YOrigin = InF(r);
+  if (more()) q.display.LabelLayoutMode = In16(r);
+  bool copies = false;
+  if (more()) {
+    for (;;) {
+      const int16_t number = In16(r);
+      if (number <= 0) break;
+      const int16_t count = In16(r);
+      if (number < kOldKindNumbers) continue;
+      m.KindCopies(number % 60, number / 60) = count;
+      copies = true;
+    }
+  }
+  if (!copies) DefaultKindList(q, m.KindCopies);
+  if (more()) {
+    for (;;) {
+      const int16_t number = In16(r);
+      if (number <= 0) break;
+      std::string a, b;
+      SplitOldText(InS(r), a, b);
+      if (number < kOldKindNumbers) continue;
+      m.SlotTextA(number % 60, number / 60) = a, m.SlotTextB(number % 60, number / 60) = b;
+    }
+  }
+  if (more()) {
+    for (;;) {
+      const int16_t number = In16(r);
+      if (number <= 0) break;
+      std::string codeStyle = InS(r), lineStyle = InS(r);
+      m.Code(number).CodeStyleName = std::move(codeStyle);
+      m.Line(number).LineStyleName = std::move(lineStyle);
+    }
+  }
+  DefaultKindList(q, m.KindQuantity);
+  int32_t points = 0;
+  for (int16_t n = 1; n <= m.Line(1).LinePieceCount && n <= m.MarkerPieceCount; ++n)
+    points += m.Piece(n).OutlineCount + m.Piece(n).InnerCount;
+  for (int16_t c = 1; c <= m.GarmentCodeCount; ++c) {
+    m.Code(c).CodePointsPerGarment = points;
+    m.Code(c).CodeGarmentVersion = 2;
+  }
+}
+
+// Reads the whole file into q (a copy of the marker's owners); raises on a
+// fault up to record 12 and in the older layouts.
+void ReadInto(Program& q, const std::string& path, ReadOutcome& out) {
+  MarkerPieceSet& m = q.pieces;
+  shell::MarkerSettings& s = q.shell.settings;
+  command::MarkerFabric& f = q.fabric;
+  command::MarkerDisplayOptions& d = q.display;
+  shell::InitMarkerScale(q);
+  ClearMarkerCodeTables(q, kClearLines);
+  m.MarkerDrawingFlag = m.DependentDataFlag = 0;
+  s.FixDirection = s.FixAssortFlag = 0;
+  f.SlantMode = 0, f.SlantValue = 0, f.SlantOffset = 0;
+  q.work.Count = 0;
+  q.match = command::MatchGroupTable{};
+  q.lattice.XOffsetCount = q.lattice.YOffsetCount = 0;
+  out.oldUnitFactor = s.MarkerUnitFactor;
+
+  vb::TextReader r(path);
+  m.GarmentBaseName = InS(r);
+  const int16_t type = In16(r);
+  float unit = InF(r);
+  int16_t codes = In16(r), lines = In16(r);
+  m.GarmentKindCount = In16(r);
+  const bool old = type >= 1 && type <= 5;
+  if (old) {
+    s.MkInchEighthsFlag = codes < 0 ? 1 : 0;
+    m.KindCopiesChanged = lines < 0 ? 1 : 0;
+    s.LoadRotateFlag = unit < 0 ? 0 : 1;
+    if (s.LoadRotateFlag != 0) s.LoadRotation = 90;
+    codes = static_cast<int16_t>(std::abs(codes));
+    lines = static_cast<int16_t>(std::abs(lines));
+    unit = std::fabs(unit);
+  } else {
+    m.MarkerLabel = InS(r);
+    s.LoadRotation = InF(r);
+    s.MkInchEighthsFlag = In16(r);
+    m.KindCopiesChanged = In16(r);
+    f.UsedLength = InF(r);
+    f.Efficiency = InF(r);
+    s.LoadRotateFlag = s.LoadRotation != 0 ? 1 : 0;
+    s.LoadRotation = shell::DecodeLoadRotation(s.LoadRotation);
+  }
+  Bound(codes <= kMaxMarkerCodes, "codes");
+  Bound(lines <= kMaxAssortLines, "assortment lines");
+  Bound(m.GarmentKindCount >= -kMaxKinds && m.GarmentKindCount <= kMaxKinds, "piece kinds");
+  Bound(std::isfinite(unit) && unit > 0, "unit factor");
+  s.MarkerUnitFactor = unit;
+  f.MarkerLengthLimit = kLengthLimitMm / unit;
+  const bool shortRecords = old && m.GarmentKindCount >= 1 && m.KindCopiesChanged == 0;
+  m.GarmentCodeCount = codes;
+  for (int16_t c = 1; c <= codes; ++c) {
+    MarkerCode& code = m.Code(c);
+    code.CodeName = InS(r);
+    if (shortRecords) {
+      code.CodeKindCount = m.GarmentKindCount;
+      code.CodeGarmentBase = m.GarmentBaseName;
+    } else {
+      code.CodeKindCount = In16(r);
+      code.CodeGarmentBase = InS(r);
+    }
+    Bound(code.CodeKindCount >= 0 && code.CodeKindCount <= kMaxKinds, "piece kinds of a code");
+    code.CodeLaidGarments = 0;
+  }
+  m.AssortLineCount = lines;
+  for (int16_t a = 1; a <= lines; ++a) {
+    AssortLine& line = m.Line(a);
+    line.LineCodeName = InS(r);
+    line.LineGarmentCount = In16(r);
+    if (shortRecords) {
+      line.LinePieceCount = m.GarmentKindCount;
+      line.LineGarmentBase = m.GarmentBaseName;
+    } else {
+      line.LinePieceCount = In16(r);
+      line.LineGarmentBase = InS(r);
+    }
+    Bound(line.LinePieceCount >= 0 && line.LinePieceCount <= kMaxKinds, "slots of a line");
+    for (int16_t k = 1; k <= line.LinePieceCount; ++k) m.SlotStock(k, a) = In16(r);
+    for (int16_t c = 1; c <= codes; ++c)
+      if (m.Code(c).CodeName == line.LineCodeName) m.Code(c).CodeLaidGarments = line.LineGarmentCount;
+  }
+  f.FabricWidth = InF(r);
+  m.MarkerPieceCount = In16(r);
+  Bound(m.MarkerPieceCount >= 0 && m.MarkerPieceCount <= kMaxMarkerPieces, "pieces");
+  ReadPieces(q, r, old, out);
+  ReadMatchGroups(q, r, old);
+  if (old) {
+    m.MarkerLabel = InS(r);
+    const std::string style = InS(r);
+    d.DspCodeLine = In16(r);
+    d.DspNumberLine = In16(r);
+    d.DspStyleOption = d.DspNameOption = 1;
+    if (!style.empty()) {
+      for (int16_t c = 1; c <= codes; ++c) m.Code(c).CodeStyleName = style;
+      for (int16_t a = 1; a <= lines; ++a) m.Line(a).LineStyleName = style;
+    }
+  } else {
+    InS(r), InS(r);
+    const int16_t a = In16(r), b = In16(r);
+    d.DspNameOption = static_cast<int16_t>((a % 4) / 2);
+    d.DspStyleOption = d.DspNameOption;
+    d.DspCodeLine = static_cast<int16_t>(a % 2);
+    if (b / 4 > 0) {
+      d.DspCodeLine = static_cast<int16_t>(b / 4);
+      d.DspNumberLine = static_cast<int16_t>(b % 4);
+    } else {
+      d.DspNumberLine = b;
+    }
+  }
+  if (old) {
+    // Kept from the old layout: the style names above outlive the clear.
+    std::vector<std::string> codeStyles, lineStyles;
+    for (int16_t c = 1; c <= codes; ++c) codeStyles.push_back(m.Code(c).CodeStyleName);
+    for (int16_t a = 1; a <= lines; ++a) lineStyles.push_back(m.Line(a).LineStyleName);
+    ClearTail(q);
+    for (int16_t c = 1; c <= codes; ++c) m.Code(c).CodeStyleName = codeStyles[static_cast<size_t>(c - 1)];
+    for (int16_t a = 1; a <= lines; ++a) m.Line(a).LineStyleName = lineStyles[static_cast<size_t>(a - 1)];
+    ReadOldTail(q, r);
+  } else {
+    ClearTail(q);
+    ReadCurrentTail(q, r, out);
+  }
+  if (f.BedCount != 0) {
+    f.TotalBedLength = 0;
+    for (int16_t i = 1; i <= f.BedCount; ++i) f.TotalBedLength += f.BedLength[static_cast<size_t>(i)];
+  }
+}
+
+void Status(Program& p, int16_t item) {
+  words::LoadMarkerFileWords(p, kMarkerForm, item);
+  if (p.os) ui::DoEvents(p.os->windows);
+}
+
+// Step 7 of the read: everything derived from the tables.
+void AfterRead(Program& p, const ReadOutcome& out) {
+  MarkerPieceSet& m = p.pieces;
+  m.GarmentFilePath = m.GarmentBaseName + ".Gar";
+  words::LoadMarkerFileWords(p, kGarmentForm, kCaptionItem);
+  if (m.GarmentPieceCount == 0) m.GarmentPieceCount = m.MarkerPieceCount;
+  shell::SetMarkerUnit(p);
+  if (out.sawCheckNotch) p.shell.settings.ContextCheckNotch = 1;
+  placement::RecountStockPieces(p);
+  placement::ComputePieceAreaPerimeter(p, 0);
+  m.CurrentStyleCode = m.AssortLineCount;
+  for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) placement::PlacePieceGeometry(p, n);
+  view::ResetFabricView(p);
+  view::ResetMarkerFrame(p);
+  placement::UpdateMarkerLength(p);
+  view::FillMarkerCodeList(p);
+  Status(p, kStatusRead);
+}
+
+bool AskBeforeDropping(Program& p) {
+  const MarkerPieceSet& m = p.pieces;
+  if (m.MarkerModified == 0 || m.MarkerPieceCount <= 0) return true;
+  words::MarkerMessage(p, words::kMkMsgChangedMarker);
+  return p.words.messages.MarkerMessageAnswer == ui::kAnswerYes;
+}
+
+// The file dialog of both commands; false when cancelled.
+bool ChooseMarkerFile(Program& p, bool save, std::string& chosen) {
+  const MarkerPieceSet& m = p.pieces;
+  words::ShowMarkerForm(p, words::kHideAllForms);
+  ui::FileDialogRequest request;
+  request.save = save;
+  request.filter = std::string(kMarkerFilter);
+  request.fileName = view::FileNameOfPath(m.MarkerFileName);
+  request.initDir =
+      m.MarkerFileName.empty() ? p.shell.settings.MarkerFolder : view::FolderOfPath(m.MarkerFileName);
+  request.fileMustExist = !save;
+  const ui::FileDialogResult result = p.os ? p.os->dialogs.FileDialog(request) : ui::FileDialogResult{};
+  words::ShowMarkerForm(p, words::kShowAllForms);
+  if (!result.ok || result.fileName.empty()) return false;
+  chosen = result.fileName;
+  return true;
+}
+
+void ShowMarkerFileCaption(Program& p) { words::LoadMarkerFileWords(p, kMarkerForm, kCaptionItem); }
+
+}  // namespace
+
+std::string MarkerSaveName(std::string_view chosen) {
+  std::string name(chosen);
+  const size_t slash = name.rfind('\\');
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) return name.substr(0, dot) + ".Mak";
+  return name + ".Mak";
+}
+
+bool WriteMarkerFile(Program& p) {
+  Status(p, kStatusWriting);
+  placement::RecountStockPieces(p);
+  const float rotation = p.shell.settings.LoadRotation;
+  try {
+    vb::TextWriter w(p.pieces.MarkerFileName, vb::TextWriter::Mode::Replace);
+    WriteRecords(p, w);
+    w.Close();
+  } catch (const vb::Error& e) {
+    p.shell.settings.LoadRotation = rotation;
+    words::MarkerMessage(p, words::kMkMsgPreparedError, e.description);
+    return false;
+  }
+  Status(p, kStatusSaved);
+  return true;
+}
+
+bool ReadMarkerFile(Program& p) {
+  Status(p, kStatusReading);
+  // The file is read into a copy of the owners it fills; the marker takes
+  // them only once the file has been read whole.
+  auto q = std::make_unique<Program>();
+  q->pieces = p.pieces;
+  q->fabric = p.fabric;
+  q->shell.settings = p.shell.settings;
+  q->view = p.view;
+  q->display = p.display;
+  q->lattice = p.lattice;
+  q->match = p.match;
+  q->work = p.work;
+  ReadOutcome out;
+  try {
+    ReadInto(*q, p.pieces.MarkerFileName, out);
+  } catch (const vb::Error& e) {
+    words::MarkerMessage(p, words::kMkMsgPreparedError, e.description);
+    return false;
+  }
+  std::swap(p.pieces, q->pieces);
+  p.fabric = q->fabric;
+  const float oldUnit = out.oldUnitFactor, newUnit = q->shell.settings.MarkerUnitFactor;
+  p.shell.settings = q->shell.settings;
+  if (newUnit != 0) {
+    p.shell.settings.PlotPaperLength *= oldUnit / newUnit;
+    p.shell.settings.PlotPaperWidth *= oldUnit / newUnit;
+  }
+  p.display = q->display;
+  p.lattice = q->lattice;
+  std::swap(p.match, q->match);
+  std::swap(p.work, q->work);
+  q.reset();
+  view::ClearMarkerViews(p);
+  p.texts.MkTextCount = 0;
+  for (const std::string& text : out.texts) {
+    ++p.texts.MkTextCount;
+    p.texts.MkCurrentText = text;
+    view::MkTextRecord(p, -static_cast<float>(p.texts.MkTextCount));
+  }
+  // The tables are the file's now; what is derived from them cannot fail on
+  // a value the reading let through, but a fault must not end Vudo.
+  try {
+    if (out.versionsMissing) ReadGarmentVersions(p, kCurrentMarkerType);
+    AfterRead(p, out);
+  } catch (const vb::Error& e) {
+    words::MarkerMessage(p, words::kMkMsgPreparedError, e.description);
+  }
+  if (!out.partial.empty()) words::MarkerMessage(p, words::kMkMsgMarkerPartRead, out.partial);
+  return true;
+}
+
+void OpenMarkerFile(Program& p) {
+  if (p.os) ui::DoEvents(p.os->windows);
+  if (!AskBeforeDropping(p)) return;
+  std::string chosen;
+  if (!ChooseMarkerFile(p, false, chosen)) return;
+  MarkerPieceSet& m = p.pieces;
+  const std::string before = m.MarkerFileName;
+  m.MarkerFileName = chosen;
+  if (!ReadMarkerFile(p)) {
+    m.MarkerFileName = before;
+    return;
+  }
+  ShowMarkerFileCaption(p);
+  m.MarkerModified = 0;
+  ResetAssortFlags(p);
+}
+
+void SaveMarkerFile(Program& p) {
+  if (p.os) ui::DoEvents(p.os->windows);
+  MarkerPieceSet& m = p.pieces;
+  if (m.AssortLineCount == 0) return;
+  if (p.shell.settings.ShowOverlapFlag != 0) {
+    int16_t all = 0, mode = 0;
+    placement::FindPieceOverlaps(p, all, mode);
+    const placement::PieceOverlapList& o = p.overlaps;
+    if (o.Count > 0) {
+      const std::string& br = p.words.messages.LineBreak;
+      words::LoadMarkerMainWords(p, 1, 1);
+      const auto& w = p.words.InfoGridWords;
+      words::MarkerMessage(p, words::kMkMsgPreparedError,
+                           w[3] + br + w[4] + ":" + vb::CStr(o.First[0]) + "," + vb::CStr(o.Second[0]) + br + w[5] +
+                               ":" + vb::CStr(view::MkRoundThousandths(o.Area[0])));
+    }
+  }
+  std::string chosen;
+  if (!ChooseMarkerFile(p, true, chosen)) return;
+  const std::string before = m.MarkerFileName;
+  m.MarkerFileName = MarkerSaveName(chosen);
+  ShowMarkerFileCaption(p);
+  if (!WriteMarkerFile(p)) {
+    m.MarkerFileName = before;
+    ShowMarkerFileCaption(p);
+    return;
+  }
+  m.MarkerModified = 0;
+}
+
+bool SaveTempMarker(Program& p) {
+  MarkerPieceSet& m = p.pieces;
+  if (m.AssortLineCount == 0) return true;
+  m.MarkerFileType = kCurrentMarkerType;
+  const std::string before = m.MarkerFileName;
+  m.MarkerFileName = std::string(kTempMarkerFile);
+  const bool ok = WriteMarkerFile(p);
+  m.MarkerFileName = before;
+  return ok;
+}
+
+void RestoreTempMarker(Program& p) {
+  if (!AskBeforeDropping(p)) return;
+  MarkerPieceSet& m = p.pieces;
+  m.MarkerFileType = kCurrentMarkerType;
+  const std::string before = m.MarkerFileName;
+  m.MarkerFileName = std::string(kTempMarkerFile);
+  const bool ok = ReadMarkerFile(p);
+  if (ok) {
+    m.MarkerModified = 0;
+    ResetAssortFlags(p);
+  }
+  m.MarkerFileName = before;
+}
+
+}  // namespace marker::files

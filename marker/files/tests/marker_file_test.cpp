@@ -1,0 +1,542 @@
+// Marker files: a marker built from the golden garments saved, opened and
+// saved again byte for byte; Temp.Mak through END, a restart and the
+// restore; the older layouts; the packing rules; damaged files and failed
+// saves that leave marker and file as they were.
+#include "marker/files/marker_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "geometry/tools_implementation.h"
+#include "marker/command/assortment.h"
+#include "marker/files/garments.h"
+#include "marker/files/piece_set.h"
+#include "marker/placement/placement.h"
+#include "marker/shell/main_window.h"
+#include "marker/view/texts.h"
+#include "marker/words/words.h"
+#include "marker/view/views.h"
+#include "testing/marker_fixture.h"
+
+namespace {
+
+namespace files = marker::files;
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(PROTAMSU_FIXTURE_DIR) + "/garments/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// What the marker file keeps beside the piece set.
+std::string DumpLayout(const marker::Program& p) {
+  std::ostringstream o;
+  const auto& f = p.fabric;
+  o << "width " << f.FabricWidth << " used " << f.UsedLength << " slant " << f.SlantMode << " " << f.SlantValue << " "
+    << f.SlantOffset << " tail " << f.TailLineTopX << " " << f.TailLineBottomX << " shrink " << f.ShrinkFactorX
+    << " " << f.ShrinkFactorY << " beds " << f.BedCount << " total " << f.TotalBedLength << "\n";
+  for (int i = 1; i <= f.BedCount; ++i) o << "  bed " << f.BedLength[size_t(i)] << " " << f.BedWidth[size_t(i)] << "\n";
+  const auto& l = p.lattice;
+  o << "lattice pitch " << l.XPitch << " " << l.YPitch << " origin " << l.XOrigin << " " << l.YOrigin << " x";
+  for (int i = 1; i <= l.XOffsetCount; ++i) o << " " << l.XOffsets[size_t(i)];
+  o << " y";
+  for (int i = 1; i <= l.YOffsetCount; ++i) o << " " << l.YOffsets[size_t(i)];
+  o << "\n";
+  const auto& g = p.match;
+  o << "groups " << g.GroupCount << "\n";
+  for (int i = 1; i <= g.GroupCount; ++i) o << "  group " << g.CodeValue[size_t(i)] << " mode " << g.Mode[size_t(i)] << "\n";
+  const int entries = g.GroupCount ? g.CodeValue[size_t(g.GroupCount)] % 100 : 0;
+  for (int e = 1; e <= entries; ++e) {
+    o << "  entry " << e << " slot " << g.EntrySlot[size_t(e)];
+    for (int a = 1; a <= p.pieces.AssortLineCount; ++a) {
+      const size_t at = size_t(e) * 81 + size_t(a);
+      o << " [" << g.RefDx[at] << "," << g.RefDy[at] << "," << g.RefAngle[at] << "," << g.RefMirror[at] << "]";
+    }
+    o << "\n";
+  }
+  const auto& d = p.display;
+  o << "display name " << d.DspNameOption << " style " << d.DspStyleOption << " code " << d.DspCodeLine << " number "
+    << d.DspNumberLine << " layout " << d.LabelLayoutMode << "\n";
+  const auto& s = p.shell.settings;
+  o << "unit " << s.MarkerUnitFactor << " eighths " << s.MkInchEighthsFlag << " rotate " << s.LoadRotateFlag << " "
+    << s.LoadRotation << " fix " << s.FixAssortFlag << " " << s.FixDirection << " label \"" << p.pieces.MarkerLabel
+    << "\" copies changed " << p.pieces.KindCopiesChanged << "\n";
+  o << "work " << p.work.Count;
+  for (int i = 1; i <= p.work.Count; ++i) o << " " << p.work.X[size_t(i)] << "," << p.work.Y[size_t(i)] << "," << p.work.Pen[size_t(i)];
+  o << "\n";
+  return o.str();
+}
+
+struct MarkerFileTest : protamsu::testing::MarkerFixture {
+  vorlix::ToolsImplementation tools;
+  void SetUp() override {
+    MarkerFixture::SetUp();
+    p.tools = &tools;
+    InstallWords('e');
+    for (const char* f : {"Shirt.Gar", "ShirtM.Gam", "ShirtL.Gam"}) Put(std::string("Gar/") + f, Fixture(f));
+    p.fabric.FabricWidth = 150;
+  }
+  // The golden garments loaded, both codes built once, some pieces laid and
+  // the layout filled as a user would leave it.
+  void BuildLaidMarker(marker::Program& q) {
+    q.shell.settings.LoadRotateFlag = 1;
+    q.shell.settings.LoadRotation = 90;
+    t.windows.ExpectFile("C:\\ProTamsu\\Gar\\Shirt.Gar");
+    files::LoadGarmentsIntoMarker(q);
+    q.pieces.Code(1).CodeAssortCount = 1;
+    q.pieces.Code(2).CodeAssortCount = 1;
+    ASSERT_TRUE(marker::command::RunAssortment(q));
+    auto& m = q.pieces;
+    for (int16_t n = 1; n <= 5; ++n) {
+      auto& piece = m.Piece(n);
+      piece.LaidFlag = 1;
+      piece.PosX = 10.25f * n;
+      piece.PosY = 20 + n;
+      piece.PieceAngle = n == 2 ? 90 : 0;
+      piece.MirrorFlags = n == 3 ? 1 : 0;
+      marker::placement::PlacePieceGeometry(q, n);
+    }
+    m.MarkerLabel = "Shirt \"A\"";
+    m.Piece(1).AnnotationLabel.Text = "Note, with \"quotes\"";
+    m.Piece(1).NameLabel.Colour = 255;
+    m.Line(1).LineStyleName = "Style 1";
+    m.SlotMirror(2, 2) = -1;
+    m.KindQuantity(1, 1) = 2;
+    auto& f = q.fabric;
+    f.BedCount = 2;
+    f.BedLength[1] = 100, f.BedWidth[1] = 100;
+    f.BedLength[2] = 50, f.BedWidth[2] = 120;
+    f.TotalBedLength = 150;
+    f.SlantMode = 1, f.SlantValue = 5;
+    f.ShrinkFactorX = 1.02f;
+    auto& l = q.lattice;
+    l.XPitch = 10, l.XOrigin = 2.5f, l.XOffsetCount = 2, l.XOffsets[1] = 4, l.XOffsets[2] = 10;
+    l.YOffsetCount = 1, l.YOffsets[1] = 7.5f;
+    auto& g = q.match;
+    g.GroupCount = 1;
+    g.CodeValue[1] = 102;
+    g.Mode[1] = 4;
+    g.EntrySlot[1] = 3, g.EntrySlot[2] = 5;
+    g.RefDx[81 + 1] = 1.5f, g.RefAngle[81 + 2] = 90, g.RefMirror[2 * 81 + 1] = 2;
+    q.display.DspNameOption = 1, q.display.DspCodeLine = 2, q.display.DspNumberLine = 3, q.display.LabelLayoutMode = 1;
+    q.work.Count = 2;
+    q.work.X[1] = 1, q.work.Y[1] = 2, q.work.Pen[1] = 0;
+    q.work.X[2] = 3, q.work.Y[2] = 4, q.work.Pen[2] = 1;
+    q.shell.settings.FixAssortFlag = 1;
+    q.shell.settings.FixDirection = 180;
+    m.Piece(4).FixAssortAngle = 180, m.Piece(4).FixAssortFlags = 1;
+    marker::view::BuildFabricFramePiece(q);
+    marker::placement::UpdateMarkerLength(q);
+    m.MarkerModified = 1;
+  }
+  void Save(const std::string& path) {
+    t.windows.ExpectFile(path);
+    files::SaveMarkerFile(p);
+  }
+  void Open(const std::string& path) {
+    t.windows.ExpectFile(path);
+    files::OpenMarkerFile(p);
+  }
+  std::string Dump() { return files::DumpMarker(p) + DumpLayout(p); }
+};
+
+TEST_F(MarkerFileTest, ALaidMarkerSavedOpenedAndSavedAgainIsTheSameFileAndTheSameMarker) {
+  BuildLaidMarker(p);
+  Save("C:\\ProTamsu\\Temp\\First");  // no extension: .Mak is added
+  EXPECT_EQ(p.pieces.MarkerFileName, "C:\\ProTamsu\\Temp\\First.Mak");
+  EXPECT_EQ(p.pieces.MarkerModified, 0);
+  const std::string first = Get("Temp/First.Mak");
+  ASSERT_FALSE(first.empty());
+  EXPECT_NE(first.find("\"Shirt 'A'\""), std::string::npos);  // quotes cannot break a record
+  // A different marker in between, so that the open has everything to restore.
+  p.pieces.Piece(1).PosX = 99;
+  p.fabric.BedCount = 0;
+  Open("C:\\ProTamsu\\Temp\\First.Mak");
+  const std::string read = Dump();
+  // What the file keeps came back; what is derived was rebuilt.
+  const auto& piece = p.pieces.Piece(2);
+  EXPECT_FLOAT_EQ(piece.PosX, 20.5f);
+  EXPECT_FLOAT_EQ(piece.PieceAngle, 90);
+  EXPECT_FLOAT_EQ(piece.PlacedXMax, 25.5f);
+  EXPECT_EQ(p.pieces.Piece(3).MirrorFlags, 1);
+  EXPECT_EQ(p.pieces.Line(1).LineStyleName, "Style 1");
+  EXPECT_EQ(p.pieces.SlotMirror(2, 2), -1);
+  EXPECT_EQ(p.pieces.KindQuantity(1, 1), 2);
+  EXPECT_EQ(p.pieces.Piece(1).AnnotationLabel.Text, "Note, with 'quotes'");
+  EXPECT_EQ(p.pieces.Piece(1).NameLabel.Colour, 255);
+  EXPECT_EQ(p.pieces.SlotStock(1, 1), 0);  // laid
+  EXPECT_EQ(p.pieces.SlotStock(6, 1), 1);  // in stock
+  EXPECT_FLOAT_EQ(p.fabric.UsedLength, 54.25f);
+  EXPECT_FLOAT_EQ(p.fabric.TotalBedLength, 150);
+  EXPECT_EQ(p.texts.MkTextCount, 4);  // each text group under its own record
+  EXPECT_FLOAT_EQ(p.lattice.XPitch, 10);  // the last offset of the repeat
+  Save("C:\\ProTamsu\\Temp\\Second.txt");
+  EXPECT_EQ(p.pieces.MarkerFileName, "C:\\ProTamsu\\Temp\\Second.Mak");
+  EXPECT_EQ(Get("Temp/Second.Mak"), first);
+  Open("C:\\ProTamsu\\Temp\\Second.Mak");
+  EXPECT_EQ(Dump(), read);
+  EXPECT_NE(p.pieces.GarmentFilePath.find("Shirt.Gar"), std::string::npos);
+}
+
+TEST_F(MarkerFileTest, TempMakSurvivesEndARestartAndTheRestore) {
+  BuildLaidMarker(p);
+  p.pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Mine.Mak";
+  ASSERT_TRUE(files::SaveTempMarker(p));
+  EXPECT_EQ(p.pieces.MarkerModified, 1);  // a temporary save is no save
+  EXPECT_EQ(p.pieces.MarkerFileName, "C:\\ProTamsu\\Temp\\Mine.Mak");
+  const std::string saved = Get("Temp/Temp.Mak");
+  p.pieces.MarkerModified = 0;
+  files::RestoreTempMarker(p);
+  const std::string before = Dump();
+  // A restart: a fresh program restores it.
+  auto q = std::make_unique<marker::Program>();
+  q->os = p.os;
+  q->tools = &tools;
+  q->words.messages.LineBreak = "\r\n";
+  q->shell.settings.MarkerEnglishFlag = 1;
+  q->pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Other.Mak";
+  files::RestoreTempMarker(*q);
+  EXPECT_EQ(q->pieces.MarkerFileName, "C:\\ProTamsu\\Temp\\Other.Mak");
+  EXPECT_EQ(q->pieces.MarkerModified, 0);
+  EXPECT_EQ(files::DumpMarker(*q) + DumpLayout(*q), before);
+  q->pieces.MarkerFileName.clear();
+  ASSERT_TRUE(files::SaveTempMarker(*q));
+  EXPECT_EQ(Get("Temp/Temp.Mak"), saved);
+}
+
+TEST_F(MarkerFileTest, SaveTempAndEndWriteTempMakAndAnEmptyMarkerLeavesTheOldOne) {
+  Put("Temp/Temp.Mak", "old");
+  marker::shell::RegisterMarkerWindow(p);
+  platform::ui::Form& main = marker::shell::MarkerWindow(p);
+  main.FindMenu("SaveTemp")->Click(*main.FindMenu("SaveTemp"));  // no lines: nothing written
+  EXPECT_EQ(Get("Temp/Temp.Mak"), "old");
+  BuildLaidMarker(p);
+  main.FindMenu("SaveTemp")->Click(*main.FindMenu("SaveTemp"));
+  const std::string saved = Get("Temp/Temp.Mak");
+  EXPECT_NE(saved, "old");
+  EXPECT_EQ(main.Get("OpMess").panels[0].text, "The marker file is saved.");
+  EXPECT_EQ(p.pieces.MarkerModified, 1);
+  // END with the changed marker asks first; No keeps Vudo running.
+  t.windows.ExpectMessage(7);
+  EXPECT_FALSE(marker::shell::RequestMarkerClose(p));
+  p.pieces.Piece(1).PosX = 12;
+  t.windows.ExpectMessage(6);
+  EXPECT_TRUE(marker::shell::RequestMarkerClose(p));
+  EXPECT_NE(Get("Temp/Temp.Mak"), saved);  // the marker as it was at the end
+}
+
+TEST_F(MarkerFileTest, RestoringWithoutTempMakChangesNothing) {
+  BuildLaidMarker(p);
+  p.pieces.MarkerModified = 0;
+  const std::string before = Dump();
+  t.windows.ExpectMessage(1, "not found");
+  files::RestoreTempMarker(p);
+  EXPECT_EQ(Dump(), before);
+  // A changed marker asks first.
+  p.pieces.MarkerModified = 1;
+  t.windows.ExpectMessage(7);
+  files::RestoreTempMarker(p);
+  EXPECT_EQ(p.pieces.MarkerModified, 1);
+}
+
+TEST_F(MarkerFileTest, TheMainCaptionNamesTheMarkerAndTheGarment) {
+  marker::shell::RegisterMarkerWindow(p);
+  platform::ui::Form& main = marker::shell::MarkerWindow(p);
+  p.pieces.MarkerFileName = "C:\\M\\a.Mak";
+  p.pieces.GarmentFilePath = "C:\\G\\Shirt.Gar";
+  const struct {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"Vudo", "Vudo - C:\\M\\a.Mak (Shirt.Gar)"},
+      {"Vudo - C:\\Old.Mak (Old.Gar)", "Vudo - C:\\M\\a.Mak (Shirt.Gar)"},
+      {"Vu - do - x", "Vu - C:\\M\\a.Mak (Shirt.Gar)"},
+  };
+  for (const auto& c : cases) {
+    main.caption = c.before;
+    marker::words::ShowMarkerCaption(p);
+    EXPECT_EQ(main.caption, c.after);
+  }
+}
+
+TEST_F(MarkerFileTest, TheSaveNameTakesMakForTheFileNamesOwnExtension) {
+  const struct {
+    const char* chosen;
+    const char* saved;
+  } cases[] = {
+      {"C:\\M\\a", "C:\\M\\a.Mak"},         {"C:\\M\\a.Mak", "C:\\M\\a.Mak"},
+      {"C:\\M\\a.txt", "C:\\M\\a.Mak"},     {"C:\\M.v1\\a", "C:\\M.v1\\a.Mak"},
+      {"C:\\M.v1\\a.b.c", "C:\\M.v1\\a.b.Mak"}, {"a", "a.Mak"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(files::MarkerSaveName(c.chosen), c.saved) << c.chosen;
+}
+
+// A minimal type-6 file of one code, one line, one piece of three points:
+// records 1 to 12, then `tail`.
+std::string SmallFile(const std::string& rec2, const std::string& pointCode, const std::string& entry,
+                      const std::string& rec12, const std::string& tail) {
+  return "\"C:\\ProTamsu\\Gar\\S\",6,10,1,1,1\r\n" + rec2 +
+         "\r\n\"M\",1,\"C:\\ProTamsu\\Gar\\S\"\r\n\"M\",1,1,\"C:\\ProTamsu\\Gar\\S\"\r\n1\r\n150,1\r\n"
+         "-32763,3,0,1\r\n0,0\r\n20,30\r\n1,-1\r\n1,-1\r\n0,0,0\r\n1,0,1\r\n0,1," +
+         pointCode + "\r\n0,0,1\r\n101,0\r\n" + entry + rec12 + "\r\n" + tail;
+}
+
+TEST_F(MarkerFileTest, PackedValuesReadAsTheyWereWritten) {
+  struct Case {
+    const char* what;
+    std::string file;
+    void (*check)(marker::Program& p);
+  } cases[] = {
+      {"point code 2347", SmallFile("\"\",90,0,0,0,0", "2347", "-1\r\n1,2\r\n3,1\r\n", "\"\",\"\",3,11", ""),
+       [](marker::Program& p) {
+         const size_t at = files::PointStore::At(-32761);
+         const auto& s = p.pieces.MarkerPointStore;
+         EXPECT_EQ(s.PointStyle[at], 2);
+         EXPECT_EQ(s.PointDigit[at], 3);
+         EXPECT_EQ(s.PointKind[at], 47);
+         EXPECT_EQ(p.display.DspNameOption, 1);
+         EXPECT_EQ(p.display.DspStyleOption, 1);
+         EXPECT_EQ(p.display.DspCodeLine, 2);
+         EXPECT_EQ(p.display.DspNumberLine, 3);
+         EXPECT_FLOAT_EQ(p.match.RefAngle[81 + 1], 3);  // -1: one angle record per line
+       }},
+      {"point code -5, old group entry",
+       SmallFile("\"\",1.0001,0,0,0,0", "-5", "7\r\n1,2\r\n3,1\r\n", "\"\",\"\",2,2", ""),
+       [](marker::Program& p) {
+         const size_t at = files::PointStore::At(-32761);
+         const auto& s = p.pieces.MarkerPointStore;
+         EXPECT_EQ(s.PointKind[at], -5);
+         EXPECT_EQ(s.PointStyle[at], 0);
+         EXPECT_EQ(s.PointDigit[at], 0);
+         EXPECT_EQ(p.match.EntrySlot[1], 7);
+         EXPECT_FLOAT_EQ(p.match.RefAngle[81 + 1], 3);
+         EXPECT_EQ(p.display.DspNameOption, 1);
+         EXPECT_EQ(p.display.DspCodeLine, 0);
+         EXPECT_EQ(p.display.DspNumberLine, 2);
+         EXPECT_FLOAT_EQ(p.shell.settings.LoadRotation, 1);  // 1.0001 is free rotation
+         EXPECT_EQ(p.shell.settings.LoadRotateFlag, 1);
+       }},
+      {"rotation 0.9999, no tail", SmallFile("\"\",0.9999,0,0,0,0", "1", "-1\r\n1,2\r\n3,1\r\n", "\"\",\"\",0,0", ""),
+       [](marker::Program& p) {
+         EXPECT_FLOAT_EQ(p.shell.settings.LoadRotation, 90);
+         // Ended after record 12: copies and quantities 1, labels empty.
+         EXPECT_EQ(p.pieces.KindCopies(1, 1), 1);
+         EXPECT_EQ(p.pieces.KindQuantity(1, 1), 1);
+         EXPECT_EQ(p.pieces.Piece(1).NameLabel.Text, "");
+       }},
+      {"rotation 0 clears the flag", SmallFile("\"\",0,0,0,0,0", "1", "-1\r\n1,2\r\n3,1\r\n", "\"\",\"\",0,0", ""),
+       [](marker::Program& p) { EXPECT_EQ(p.shell.settings.LoadRotateFlag, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put("Temp/Small.Mak", c.file);
+    p.pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Small.Mak";
+    ASSERT_TRUE(files::ReadMarkerFile(p));
+    c.check(p);
+  }
+}
+
+TEST_F(MarkerFileTest, TheLoadRotationIsWrittenAsStored) {
+  BuildLaidMarker(p);
+  for (const auto& c : {std::pair<float, const char*>{0, ",90,"}, {1, ",1.0001,"}, {45, ",45,"}}) {
+    p.shell.settings.LoadRotation = c.first;
+    p.pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Rot.Mak";
+    ASSERT_TRUE(files::WriteMarkerFile(p));
+    const std::string f = Get("Temp/Rot.Mak");
+    const std::string rec2 = f.substr(f.find("\r\n") + 2, f.find("\r\n", f.find("\r\n") + 2) - f.find("\r\n") - 2);
+    EXPECT_NE(rec2.find(c.second), std::string::npos) << rec2;
+    EXPECT_FLOAT_EQ(p.shell.settings.LoadRotation, c.first);  // in memory as it was
+  }
+}
+
+TEST_F(MarkerFileTest, ATextGroupComesBackUnderTheNextTextRecord) {
+  BuildLaidMarker(p);
+  p.pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Text.Mak";
+  ASSERT_TRUE(files::WriteMarkerFile(p));
+  EXPECT_NE(Get("Temp/Text.Mak").find("\r\n\"M\",0,50\r\n"), std::string::npos);
+  ASSERT_TRUE(files::ReadMarkerFile(p));
+  const auto& s = p.pieces.MarkerPointStore;
+  const size_t third = files::PointStore::At(-32755);
+  EXPECT_EQ(s.PointKind[third], 50);
+  EXPECT_FLOAT_EQ(s.SourceX[third], 1);
+  marker::view::MkTextRecord(p, s.SourceX[third]);
+  EXPECT_EQ(p.texts.MkCurrentText, "M");
+}
+
+TEST_F(MarkerFileTest, OlderLayoutsReadByTheirBranches) {
+  // Type 3: negative code count (eighths), negative unit (no rotation), short
+  // code and line records; one piece of a 3-point outline and inner points
+  // with a pen lift and a repeated point.
+  const std::string type3 =
+      "\"C:\\ProTamsu\\Gar\\S\",3,-25.4,-1,1,1\r\n\"M\"\r\n\"M\",2\r\n1\r\n150,1\r\n"
+      "-32763,3,4,1\r\n0,0\r\n20,30\r\n1,-1\r\n1,-1\r\n"
+      "0,0\r\n1,0\r\n0,1\r\n5,5\r\n5,5\r\n20006,6\r\n7,7\r\n"
+      "0,0,1\r\n101,1\r\n7\r\n1,2\r\n3,1\r\n\"Mk\",\"Style\",1,2\r\n"
+      "250\r\n1,\"Front'`Cut 2\"\r\n0\r\n1\r\n1000\r\n100,100\r\n0,0\r\n2,3\r\n1\r\n61,2\r\n0\r\n61,\"A'`B\"\r\n0\r\n0\r\n";
+  Put("Temp/Old.Mak", type3);
+  p.pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Old.Mak";
+  ASSERT_TRUE(files::ReadMarkerFile(p));
+  auto& m = p.pieces;
+  const auto& s = m.MarkerPointStore;
+  EXPECT_EQ(p.shell.settings.MkInchEighthsFlag, 1);
+  EXPECT_EQ(p.shell.settings.LoadRotateFlag, 0);
+  EXPECT_FLOAT_EQ(p.shell.settings.MarkerUnitFactor, 25.4f);
+  EXPECT_EQ(m.Code(1).CodeKindCount, 1);
+  EXPECT_EQ(m.Line(1).LinePieceCount, 1);
+  EXPECT_EQ(m.Line(1).LineGarmentCount, 2);
+  EXPECT_EQ(m.Code(1).CodeStyleName, "Style");
+  EXPECT_EQ(m.MarkerLabel, "Mk");
+  auto kind = [&](int k) { return s.PointKind[files::PointStore::At(-32763 + k)]; };
+  EXPECT_EQ(kind(0), 0);
+  EXPECT_EQ(kind(1), 1);
+  EXPECT_EQ(kind(3), 20);  // the first inner point
+  EXPECT_EQ(kind(4), 29);  // on the same place: a notch of kind 29 moved 3 mm
+  EXPECT_FLOAT_EQ(s.SourceX[files::PointStore::At(-32763 + 4)], 5 + 3 / 25.4f);
+  EXPECT_EQ(kind(5), 21);  // a pen lift
+  EXPECT_FLOAT_EQ(s.SourceX[files::PointStore::At(-32763 + 5)], 6);
+  EXPECT_EQ(kind(6), 20);
+  EXPECT_EQ(m.CodeKindTextA(1, 1), "Front");
+  EXPECT_EQ(m.CodeKindTextB(1, 1), "Cut 2");
+  EXPECT_EQ(m.SlotTextA(1, 1), "A");
+  EXPECT_EQ(m.KindCopies(1, 1), 2);
+  EXPECT_EQ(p.fabric.BedCount, 1);
+  EXPECT_FLOAT_EQ(p.lattice.YOrigin, 3);
+  EXPECT_EQ(p.display.LabelLayoutMode, 1);
+  EXPECT_EQ(m.Code(1).CodeGarmentVersion, 2);
+  EXPECT_EQ(m.Code(1).CodePointsPerGarment, 7);
+  EXPECT_FLOAT_EQ(p.match.RefAngle[81 + 1], 3);
+}
+
+TEST_F(MarkerFileTest, AnOlderLayoutWithChangedCopiesKeepsItsFullRecords) {
+  // Type 1: a negative line count (copies changed) keeps records 3 and 4
+  // whole; a positive unit sets the load rotation to 90; the beds end at a
+  // negative length, which stays; style names by number.
+  const std::string type1 =
+      "\"C:\\ProTamsu\\Gar\\S\",1,10,1,-1,1\r\n\"M\",1,\"C:\\G\\S\"\r\n\"M\",1,1,\"C:\\G\\S\"\r\n1\r\n150,1\r\n"
+      "-32763,2,0,1\r\n0,0\r\n20,30\r\n1,-1\r\n1,-1\r\n0,0\r\n1,0\r\n"
+      "0,0,0\r\n\"Mk\",\"\",0,0\r\n"
+      "250\r\n0\r\n1\r\n1000\r\n100,100\r\n-5,50\r\n2,3\r\n1\r\n0\r\n0\r\n1,\"CS\",\"LS\"\r\n0\r\n";
+  Put("Temp/Old1.Mak", type1);
+  p.pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Old1.Mak";
+  ASSERT_TRUE(files::ReadMarkerFile(p));
+  auto& m = p.pieces;
+  EXPECT_EQ(m.KindCopiesChanged, 1);
+  EXPECT_EQ(m.Code(1).CodeGarmentBase, "C:\\G\\S");
+  EXPECT_EQ(m.Line(1).LineGarmentBase, "C:\\G\\S");
+  EXPECT_EQ(p.shell.settings.LoadRotateFlag, 1);
+  EXPECT_FLOAT_EQ(p.shell.settings.LoadRotation, 90);
+  EXPECT_EQ(p.fabric.BedCount, 2);
+  EXPECT_FLOAT_EQ(p.fabric.BedLength[2], -5);
+  EXPECT_EQ(m.Code(1).CodeStyleName, "CS");
+  EXPECT_EQ(m.Line(1).LineStyleName, "LS");
+  EXPECT_EQ(m.KindCopies(1, 1), 1);  // none stored
+  EXPECT_EQ(p.display.DspNameOption, 1);
+}
+
+TEST_F(MarkerFileTest, DamagedFilesAndFailedSavesLeaveMarkerAndFile) {
+  BuildLaidMarker(p);
+  Save("C:\\ProTamsu\\Temp\\Good.Mak");
+  const std::string good = Get("Temp/Good.Mak");
+  p.pieces.MarkerModified = 1;
+  const std::string before = Dump();
+  const std::string cut12 = good.substr(0, good.find("\"\",\"\",3,11"));
+  std::string manyPieces = good;
+  manyPieces.replace(manyPieces.find("150,16\r\n"), 8, "150,4001\r\n");
+  std::string manyCodes = good;
+  manyCodes.replace(manyCodes.find(",6,10,2,"), 8, ",6,10,81,");
+  const struct {
+    const char* what;
+    const char* name;
+    std::string bytes;  // empty: missing
+    const char* shown;
+  } cases[] = {
+      {"missing", "None.Mak", "", "not found"},
+      {"truncated in the pieces", "Cut.Mak", good.substr(0, good.size() / 3), "past end"},
+      {"ends before record 12", "Cut12.Mak", cut12, "past end"},
+      {"garbage", "Junk.Mak", "\x01\x02 not a marker \xff\r\n", ""},
+      {"over 4000 pieces", "Many.Mak", manyPieces, "pieces"},
+      {"over 80 codes", "Codes.Mak", manyCodes, "codes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.bytes.empty()) Put(std::string("Temp/") + c.name, c.bytes);
+    t.windows.ExpectMessage(6);  // the changed marker
+    t.windows.ExpectFile(std::string("C:\\ProTamsu\\Temp\\") + c.name);
+    t.windows.ExpectMessage(1, c.shown);
+    files::OpenMarkerFile(p);
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(p.pieces.MarkerModified, 1);
+    EXPECT_EQ(p.pieces.MarkerFileName, "C:\\ProTamsu\\Temp\\Good.Mak");
+  }
+  // An unwritable folder: the message, the marker unsaved, the name kept.
+  t.windows.ExpectFile("C:\\ProTamsu\\NoFolder\\New.Mak");
+  t.windows.ExpectMessage(1, "");
+  files::SaveMarkerFile(p);
+  EXPECT_EQ(p.pieces.MarkerModified, 1);
+  EXPECT_EQ(p.pieces.MarkerFileName, "C:\\ProTamsu\\Temp\\Good.Mak");
+  EXPECT_EQ(Get("Temp/Good.Mak"), good);
+  // A write that cannot be put in place (the name is a folder's) leaves
+  // what was there and no half-written file beside it.
+  Put("Temp/Held.Mak/inside.txt", "kept");
+  const size_t filesBefore = std::distance(std::filesystem::directory_iterator(Host("Temp")), {});
+  t.windows.ExpectFile("C:\\ProTamsu\\Temp\\Held.Mak");
+  t.windows.ExpectMessage(1, "");
+  files::SaveMarkerFile(p);
+  EXPECT_EQ(Get("Temp/Held.Mak/inside.txt"), "kept");
+  EXPECT_EQ(static_cast<size_t>(std::distance(std::filesystem::directory_iterator(Host("Temp")), {})), filesBefore);
+  EXPECT_EQ(p.pieces.MarkerModified, 1);
+  // Cancelled dialogs change nothing.
+  t.windows.ExpectFileCancel();
+  files::SaveMarkerFile(p);
+  t.windows.ExpectMessage(6);
+  t.windows.ExpectFileCancel();
+  files::OpenMarkerFile(p);
+  EXPECT_EQ(Dump(), before);
+  // A changed marker asks before an open; No changes nothing.
+  t.windows.ExpectMessage(7);
+  files::OpenMarkerFile(p);
+  EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(MarkerFileTest, AFaultInTheTailKeepsWhatWasReadAndSaysSo) {
+  BuildLaidMarker(p);
+  p.pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Tail.Mak";
+  ASSERT_TRUE(files::WriteMarkerFile(p));
+  std::string f = Get("Temp/Tail.Mak");
+  // Record 17 (the bed count) made text.
+  const size_t at = f.find("\r\n2\r\n100,100\r\n");
+  ASSERT_NE(at, std::string::npos);
+  f.replace(at, 5, "\r\nxx\r\n");
+  Put("Temp/Tail.Mak", f);
+  t.windows.ExpectMessage(1, "only in part");
+  ASSERT_TRUE(files::ReadMarkerFile(p));
+  EXPECT_EQ(p.pieces.MarkerPieceCount, 16);
+  EXPECT_EQ(p.fabric.BedCount, 0);
+  EXPECT_EQ(p.pieces.KindQuantity(1, 1), 1);  // not reached: the default
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MarkerFileTest, TheFuzzSeedsReadWhole) {
+  for (const char* seed : {"small_type6", "ends_after_12", "text_group", "older_type3"}) {
+    SCOPED_TRACE(seed);
+    std::ifstream in(std::string(PROTAMSU_FIXTURE_DIR) + "/../../fuzz/corpus/marker_file/" + seed, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    ASSERT_FALSE(bytes.str().empty());
+    Put("Temp/Seed.Mak", bytes.str());
+    p.pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Seed.Mak";
+    EXPECT_TRUE(files::ReadMarkerFile(p));
+    EXPECT_EQ(p.pieces.MarkerPieceCount, 1);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,339 @@
+// The whole-marker redraw by its layers on the fabric view (raster) and the
+// printer (recorded page); the cut path and the measures; the outline
+// offset by the overlap allowance.
+#include "marker/view/redraw.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <variant>
+
+#include "geometry/tools_implementation.h"
+#include "marker/placement/placement.h"
+#include "marker/view/numeric.h"
+#include "marker/view/views.h"
+#include "testing/marker_fixture.h"
+
+namespace {
+
+using namespace marker::view;
+namespace files = marker::files;
+
+struct RedrawTest : protamsu::testing::MarkerFixture {
+  vorlix::ToolsImplementation tools;
+  void SetUp() override {
+    MarkerFixture::SetUp();
+    p.tools = &tools;
+    fabric.Resize(400, 300);
+    overview.Resize(400, 40);
+    p.fabric.FabricWidth = 300;
+    p.fabric.MarkerLengthLimit = 16000;
+    for (size_t k = 0; k < 12; ++k) p.shell.screen.PenColourTable[k] = static_cast<int32_t>(0x101010 * (k + 2));
+    p.shell.layout.BackgroundColour = 0x808000;
+    RegisterPlacementDrawing();
+    ResetFabricView(p);  // 1 unit a pixel, the frame 400 x 300
+  }
+  int32_t At(float x, float y) {
+    const platform::PixelPoint px = fabric.ToPixel(x, y);
+    return fabric.PixelColour(px.x, px.y);
+  }
+  int32_t Pen(int16_t n) { return MkPenColour(p, n); }
+  int32_t Back() { return p.shell.layout.BackgroundColour; }
+  void Draw() {
+    ClearMarkerViews(p);
+    RedrawMarker(p);
+  }
+  // A square piece of side 20 with its reference point in the middle.
+  void SquarePiece(int16_t n, float x, float y, int16_t laid) {
+    auto& m = p.pieces;
+    m.MarkerPieceCount = std::max(m.MarkerPieceCount, n);
+    auto& piece = m.Piece(n);
+    piece.FirstPoint = files::kFirstGarmentSlot + 10 * (n - 1);
+    piece.OutlineCount = 5;
+    const float xs[] = {10, 10, -10, -10, 10}, ys[] = {-10, 10, 10, -10, -10};
+    for (int k = 0; k < 5; ++k) {
+      const size_t at = files::PointStore::At(piece.FirstPoint + k);
+      m.MarkerPointStore.SourceX[at] = xs[k];
+      m.MarkerPointStore.SourceY[at] = ys[k];
+      m.MarkerPointStore.PointKind[at] = k == 0 ? 0 : 1;
+    }
+    piece.XMin = piece.YMin = -10, piece.XMax = piece.YMax = 10;
+    piece.PosX = x, piece.PosY = y, piece.LaidFlag = laid;
+    marker::placement::PlacePieceGeometry(p, n);
+  }
+};
+
+TEST_F(RedrawTest, FrameViewLayersDrawAsTheirOptionsSay) {
+  // Ruler ticks without a lattice: a view 300 high ticks every 100 with
+  // half ticks between.
+  Draw();
+  EXPECT_EQ(At(100, 4), Pen(11));
+  EXPECT_EQ(At(150, 3), Pen(11));
+  EXPECT_EQ(At(150, 7), Back());
+  EXPECT_EQ(At(120, 3), Back());
+  // A lattice shown: no ticks.
+  p.shell.settings.LatticeOptions[1] = 1;
+  p.lattice.XPitch = 37, p.lattice.XOffsetCount = 1, p.lattice.XOffsets[1] = 37;
+  Draw();
+  EXPECT_EQ(At(100, 4), Back());
+  EXPECT_EQ(At(111, 150), Pen(13));  // the last line of each repeat is purple
+  // A pitch under a pixel (a damaged file) draws no lattice and ends.
+  p.lattice.XPitch = 1e-6f;
+  p.lattice.YPitch = 1e-6f, p.lattice.YOffsetCount = 1;
+  Draw();
+  EXPECT_EQ(At(111, 150), Back());
+  p.lattice.XPitch = 37, p.lattice.YPitch = 0, p.lattice.YOffsetCount = 0;
+  // "View Lattice" off: the ticks return.
+  p.shell.settings.LatticeOptions[1] = 0;
+  Draw();
+  EXPECT_EQ(At(100, 4), Pen(11));
+  // Part grid: 3 px is not below 2; a spacing of 50 from the view's corner.
+  p.shell.settings.PartDrawGrid = 1;
+  p.shell.settings.PartGridSize = 2;
+  Draw();
+  EXPECT_EQ(At(2, 150), Back());
+  p.shell.settings.PartGridSize = 50;
+  Draw();
+  EXPECT_EQ(At(50, 151), Pen(11));
+  EXPECT_EQ(At(75, 100), Pen(11));
+}
+
+TEST_F(RedrawTest, BedsEndLineAndSlantedStart) {
+  auto& f = p.fabric;
+  f.BedCount = 2;
+  f.BedLength[1] = 100, f.BedWidth[1] = 100;
+  f.BedLength[2] = 50, f.BedWidth[2] = 300;  // as wide as the fabric: no width line
+  p.shell.settings.TailLineFlag = 1;
+  f.EndLineX = 200;
+  Draw();
+  EXPECT_EQ(At(99, 200), Pen(7));
+  EXPECT_EQ(At(149, 200), Pen(7));
+  EXPECT_EQ(At(50, 101), Pen(7));
+  EXPECT_EQ(At(125, 101), Back());
+  EXPECT_EQ(At(201, 150), Pen(10));
+  // "Tail Ln" off: no end line.
+  p.shell.settings.TailLineFlag = 0;
+  Draw();
+  EXPECT_EQ(At(201, 150), Back());
+  // A slant of -5 as an offset with "View Slant": the start line runs from
+  // (-px, width) to (5 - px, 0).
+  f.SlantMode = 1, f.SlantValue = -5;
+  p.view.ViewSlantOption = 1;
+  BuildFabricFramePiece(p);
+  EXPECT_FLOAT_EQ(f.SlantOffset, -5);
+  Draw();
+  EXPECT_EQ(At(1.5f, 150), Pen(1));
+}
+
+TEST_F(RedrawTest, OnlyLaidPiecesAreDrawnAndNothingWhileAFormLoads) {
+  SquarePiece(1, 300, 150, 1);
+  SquarePiece(2, 0, 0, 0);  // in stock
+  auto& s = p.pieces.MarkerPointStore;
+  for (int k = 0; k < 5; ++k) {  // its source lies where it would show
+    const size_t at = files::PointStore::At(p.pieces.Piece(2).FirstPoint + k);
+    s.PlacedX[at] += 250, s.PlacedY[at] += 250;
+  }
+  Draw();
+  EXPECT_EQ(At(310, 150), Pen(2));
+  EXPECT_EQ(At(260, 250), Back());
+  // The work polyline starts at the origin.
+  p.work.Count = 1;
+  p.work.X[1] = 40, p.work.Y[1] = 40, p.work.Pen[1] = 1;
+  Draw();
+  EXPECT_EQ(At(20, 20), Pen(1));
+  const uint64_t before = fabric.ChangeCount();
+  p.shell.FormLoadingFlag = 1;
+  Draw();
+  EXPECT_EQ(fabric.ChangeCount(), before);
+}
+
+TEST_F(RedrawTest, ThePrintedLatticeIsDottedAndCountsItsPensDown) {
+  p.view.MarkerOutputMode = 4;
+  p.shell.settings.MkColorPrintFlag = 1;
+  p.shell.settings.LatticeOptions[1] = 1;
+  auto& l = p.lattice;
+  l.XPitch = 100, l.XOffsetCount = 3;
+  l.XOffsets[1] = 10, l.XOffsets[2] = 20, l.XOffsets[3] = 100;
+  RedrawMarker(p);
+  std::set<int32_t> dotted;
+  for (const auto& page : printer->Pages())
+    for (const auto& shape : page.shapes)
+      if (const auto* line = std::get_if<platform::PrintedLine>(&shape))
+        if (line->style == 2) dotted.insert(line->colour);
+  EXPECT_EQ(dotted, (std::set<int32_t>{Pen(12), Pen(11), Pen(13)}));
+}
+
+TEST_F(RedrawTest, LayersByOutputMode) {
+  auto printedLines = [&] {
+    size_t n = 0;
+    for (const auto& page : printer->Pages())
+      for (const auto& shape : page.shapes) n += std::holds_alternative<platform::PrintedLine>(shape) ? 1 : 0;
+    return n;
+  };
+  p.work.Count = 1;
+  p.work.X[1] = 40, p.work.Y[1] = 40, p.work.Pen[1] = 1;
+  auto& f = p.fabric;
+  f.BedCount = 1, f.BedLength[1] = 100, f.BedWidth[1] = 100;
+  // Mode 1, the view larger than the fabric: the edges at FrameBase in
+  // white; the beds on the overview too.
+  p.view.MarkerOutputMode = 1;
+  p.view.MarkerViewWindow = {-20, 380, -20, 280};
+  fabric.Scale(-20, 280, 380, -20);
+  Draw();
+  EXPECT_EQ(At(-1, 150), Pen(1));
+  EXPECT_EQ(At(150, -1), Pen(1));
+  EXPECT_EQ(At(100, 4), Back());  // no ruler ticks outside the frame view
+  int32_t bedPixels = 0;
+  for (int32_t y = 0; y < overview.Height(); ++y)
+    for (int32_t x = 0; x < overview.Width(); ++x) bedPixels += overview.PixelColour(x, y) == Pen(7) ? 1 : 0;
+  EXPECT_GT(bedPixels, 0);
+  // Mode 4 (the print form): the fabric rectangle and the beds on the
+  // printer, nothing of layer 15 and nothing on the screen.
+  ResetFabricView(p);
+  p.view.MarkerOutputMode = 4;
+  f.UsedLength = 200;
+  ClearMarkerViews(p);
+  const uint64_t screen = fabric.ChangeCount();
+  RedrawMarker(p);
+  EXPECT_EQ(fabric.ChangeCount(), screen);
+  // left, top, end and bottom edges, the bed's end and its width line; not
+  // the work polyline.
+  EXPECT_EQ(printedLines(), 6u);
+}
+
+TEST_F(RedrawTest, ThePrintCommandFramesEachPage) {
+  auto lines = [&](int16_t style) {
+    std::vector<platform::PrintedLine> out;
+    for (const auto& page : printer->Pages())
+      for (const auto& shape : page.shapes)
+        if (const auto* l = std::get_if<platform::PrintedLine>(&shape))
+          if (l->style == style) out.push_back(*l);
+    return out;
+  };
+  p.view.MarkerOutputMode = 5;
+  p.shell.settings.MarkerUnitFactor = 10;  // d = 1.2 units
+  p.output.OneLabelOption = 1;
+  // The area to print: 0..300 x 0..200, in pages of 150 x 100.
+  p.view.MarkerFrameRect = {0, 300, 0, 200};
+  // A page above the bottom row: its bottom line is dotted (the marker goes
+  // on below it), no label (not a corner page with the option on).
+  p.view.MarkerViewWindow = {150, 300, 100, 200};
+  RedrawMarker(p);
+  EXPECT_EQ(lines(2).size(), 1u);
+  const size_t upper = lines(0).size();
+  EXPECT_GE(upper, 2u);  // the end and the top lines
+  // The bottom-left page: a solid bottom line and the start line (the label
+  // down the start needs the stroke font, not installed here).
+  p.view.MarkerViewWindow = {0, 150, 0, 100};
+  p.output.MarkerInfoNamesText = "N=A";
+  p.output.MarkerInfoFiguresText = "L=1";
+  p.output.ModifyLabelOption = 1;
+  RedrawMarker(p);
+  EXPECT_EQ(lines(2).size(), 1u);
+  EXPECT_EQ(lines(0).size(), upper + 2);
+}
+
+TEST_F(RedrawTest, WithoutTheEchoTheOverviewIsNeitherClearedNorDrawn) {
+  p.view.OverviewEcho = 0;
+  overview.BackColor = 0x123456;
+  overview.Cls();
+  p.fabric.BedCount = 1, p.fabric.BedLength[1] = 100, p.fabric.BedWidth[1] = 100;
+  Draw();
+  EXPECT_EQ(overview.PixelColour(0, 0), 0x123456);
+  EXPECT_EQ(overview.PixelColour(overview.Width() / 2, overview.Height() / 2), 0x123456);
+}
+
+TEST_F(RedrawTest, TheNcViewDrawsOnlyTheCutPaths) {
+  SquarePiece(1, 300, 150, 1);
+  auto& nc = p.output.NcCutPath;
+  nc.PieceCount = 1;
+  nc.Start[1] = 0, nc.Start[2] = 3;
+  nc.X = {50, 150, 150}, nc.Y = {50, 50, 100};
+  nc.Code = {0, 1, 29};
+  p.output.ViewNcOption = 1;
+  Draw();
+  EXPECT_EQ(At(310, 150), Back());  // no piece
+  EXPECT_EQ(At(100, 50), Pen(1));   // the cut in pen1 (no arrow yet: run of 100 px, arrow at its end)
+  EXPECT_EQ(At(150 + 2, 100), Pen(7));  // the notch's cross in pen3
+  EXPECT_EQ(At(100, 4), Back());    // no ticks
+  // A piece number out of range draws nothing.
+  const uint64_t before = fabric.ChangeCount();
+  DrawNcCutPath(p, 2, 1, 2, 7);
+  DrawNcCutPath(p, 0, 1, 2, 7);
+  EXPECT_EQ(fabric.ChangeCount(), before);
+}
+
+TEST_F(RedrawTest, MeasuresTakeTheLongOrTheShortLayoutAndOrderTheirPoints) {
+  auto measure = [&](int16_t mode, float x1, float y1, float x2, float y2, float x3, float y3) {
+    ClearMarkerViews(p);
+    p.steps.PickX[1] = x1, p.steps.PickY[1] = y1;
+    p.steps.PickX[2] = x2, p.steps.PickY[2] = y2;
+    p.steps.PickX[3] = x3, p.steps.PickY[3] = y3;
+    DrawMarkerMeasures(p, mode);
+  };
+  // 100 units, "100": 2 x 18 + 27 < 100, the long layout: the dimension line
+  // stands between the foot and the text.
+  measure(1, 200, 100, 100, 100, 150, 150);
+  EXPECT_FLOAT_EQ(p.steps.PickX[1], 100);  // swapped in the step table
+  EXPECT_EQ(At(110, 150), Pen(3));
+  // 50 units: the short layout, no line between the feet.
+  measure(1, 100, 100, 150, 100, 125, 150);
+  EXPECT_EQ(At(110, 150), Back());
+  EXPECT_EQ(At(80, 150), Pen(3));  // the leader outside
+  // Vertical: the lower point first.
+  measure(2, 100, 200, 100, 100, 150, 150);
+  EXPECT_FLOAT_EQ(p.steps.PickY[1], 100);
+  // Aligned with equal x: the lower point first too.
+  measure(3, 100, 200, 100, 100, 150, 150);
+  EXPECT_FLOAT_EQ(p.steps.PickY[1], 100);
+  // A mode outside 1..3 draws nothing.
+  ClearMarkerViews(p);
+  const uint64_t before = fabric.ChangeCount();
+  DrawMarkerMeasures(p, 4);
+  EXPECT_EQ(fabric.ChangeCount(), before);
+}
+
+// The source outline in slots 1..n of PieceOutlineBuffer.
+void Outline(marker::Program& p, std::initializer_list<std::pair<float, float>> pts) {
+  int k = 0;
+  for (auto [x, y] : pts) {
+    ++k;
+    p.outline.X[size_t(k)] = x;
+    p.outline.Y[size_t(k)] = y;
+  }
+  p.outline.Count = k;
+}
+
+TEST_F(RedrawTest, TheOutlineOffsetMovesEveryEdgeByTheAllowance) {
+  p.gaps.Count = 1, p.gaps.Value[1] = 1, p.gaps.PieceGapSetting = -1;
+  auto offset = [&](int16_t mode) {
+    int16_t m = mode, n = static_cast<int16_t>(p.outline.Count);
+    marker::placement::OffsetPieceOutline(p, m, n);
+    std::vector<std::pair<float, float>> out;
+    for (int k = 1; k <= p.outline.OffsetCount; ++k) out.emplace_back(p.outline.OffsetX[size_t(k)], p.outline.OffsetY[size_t(k)]);
+    return out;
+  };
+  using V = std::vector<std::pair<float, float>>;
+  // Clockwise: the inside is on the right, the square shrinks by 1.
+  Outline(p, {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}});
+  EXPECT_EQ(offset(1), (V{{1, 1}, {1, 9}, {9, 9}, {9, 1}, {1, 1}}));
+  // The other way round it grows; repeated and collinear points add nothing.
+  Outline(p, {{0, 0}, {5, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {0, 0}});
+  EXPECT_EQ(offset(1), (V{{-1, -1}, {11, -1}, {11, 11}, {-1, 11}, {-1, -1}}));
+  // A notch narrower than twice the allowance closes: the moved walls that
+  // would cross are dropped as they come, leaving a shallow V.
+  Outline(p, {{0, 0}, {10, 0}, {10, 10}, {6, 10}, {5.6f, 6}, {5.3f, 3}, {4.7f, 3}, {4.4f, 6}, {4, 10}, {0, 10}, {0, 0}});
+  const V grown = offset(1);
+  ASSERT_EQ(grown.size(), 8u);
+  EXPECT_FLOAT_EQ(grown[4].first, 5);
+  EXPECT_NEAR(grown[4].second, 10.05f, 1e-3);
+  EXPECT_EQ(offset(0), grown);
+  // No corner to start from, and setting 0: no offset points.
+  Outline(p, {{0, 0}, {5, 0}, {10, 0}, {0, 0}});
+  EXPECT_TRUE(offset(1).empty());
+  Outline(p, {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}});
+  p.gaps.PieceGapSetting = 0;
+  EXPECT_TRUE(offset(1).empty());
+}
+
+}  // namespace
