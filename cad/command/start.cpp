@@ -350,7 +350,7 @@ void DrawTextIn(Program& p, int16_t object, int16_t colour) {
 void RedrawBuffersNow(Program& p) { store::RedrawBuffers(p); }
 
 int32_t WorkBufferCount(Program& p) {
-  return p.work.Chain.Count + p.workspace.Selection.Count + p.outline.Count + p.work.Aux.Count;
+  return p.work.Chain.Count + p.workspace.Selection.SelCount + p.outline.Count + p.work.Aux.Count;
 }
 
 void DrawSelection(Program& p, int16_t mode) { store::DrawSelectedElements(p, mode); }
