@@ -36,6 +36,7 @@
 #include "cad/store/layers.h"
 #include "cad/store/redraw.h"
 #include "cad/words/words.h"
+#include "cad/workspace/workspace.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
 #include "common/vb_value.h"
@@ -166,6 +167,8 @@ void RegisterSubsystems(Program& p) {
   plot::RegisterPaperFigures(p);
   grading::RegisterReplayRecords(p);
   grading::RegisterEngineCalls(p);
+  // After grading's records: the selection's frame records are read here.
+  workspace::RegisterWorkspace(p);
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
 }

@@ -154,6 +154,10 @@ const std::vector<Row>& Catalogue() {
                                          LB, R(words::kWordReplaySkipped + 2)}},
       {kMsgNotBuilt, kExclamation, {R(words::kWordNotBuilt), LB, V(Item::Extra)}},
       {kMsgRedoLost, kExclamation, {R(words::kWordRedoLost)}},
+      {137, kExclamation, {R(words::kWordSelectionFull), LB, R(words::kWordSelectionFull + 1)}},
+      {138, kExclamation, {R(words::kWordUnknownWksVerb), LB, V(Item::Extra)}},
+      {139, kExclamation, {R(words::kWordCurveFull)}},
+      {140, kExclamation, {R(words::kWordJunctionKept)}},
       {kMsgPreparedError, kError, {V(Item::Prepared)}, {}, {}, false},
       {kMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };
