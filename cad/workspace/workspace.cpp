@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cad/command/executors.h"
+#include "cad/command/stepops/step_ops.h"
 #include "cad/geomutil/lookups.h"
 #include "cad/grading/replay.h"
 #include "cad/program.h"
@@ -100,6 +101,9 @@ void RunWorkspaceCommand(Program& p) {
 
 void RegisterWorkspace(Program& p) {
   command::RegisterExecutor(p, command::ExecutorId::RunWorkspaceCommand, RunWorkspaceCommand);
+  // -8: "Pat_FrameMerge" makes its frame selection when its third step
+  // begins; the merge itself is the pattern command's.
+  command::RegisterStepOperation(p, -8, [](Program& q, int16_t) { RunWorkspaceCommand(q); });
   RegisterSelectionRecords(p);
 }
 
