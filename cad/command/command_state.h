@@ -282,7 +282,6 @@ struct CommandState {
   SavedViewSteps savedView;         // the command a view operation interrupted
   ViewHistory viewHistory;
   PromptDisplay display;
-  std::string CurveOwnerCommand;    // command that began the current curve creation
   std::string SessionDateStamp;     // " [" date "]" made at start-up, written after "UsPcs=0"
 
   CrossingSegment CrossingSegmentFirst, CrossingSegmentSecond;  // the two crossing picks

@@ -183,7 +183,7 @@ void BeginCommand(Program& p) {
     r.CommandVerb = r.CommandName.substr(underscore + 1);
   }
   if (const FamilyRow* row = FindFamily(r.CommandPrefix)) {
-    r.CommandFamily = std::string(FamilyOfPrefix(r.CommandPrefix, c.CurveOwnerCommand));
+    r.CommandFamily = std::string(FamilyOfPrefix(r.CommandPrefix, p.drafting.PendingCurveCommand));
     if (!row->colour.empty()) r.FamilyColour = ScreenColourOf(p, row->colour);
   }
   if (reissued) return;  // replayed commands get their family and nothing more
