@@ -1,0 +1,239 @@
+// The curve-creation window and the curve palette driven as the user does:
+// the windows' buttons pressed, points typed in the command box, polyline
+// points picked by clicks, on journaled layer 8.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/drafting/curve_edits.h"
+#include "cad/drafting/curve_window.h"
+#include "cad/drafting/tests/drafting_fixture.h"
+#include "cad/grading/replay.h"
+#include "cad/program.h"
+#include "cad/store/element_store.h"
+#include "testing/replay_harness.h"
+
+namespace tamsu::drafting {
+namespace {
+
+using testing::DraftingTest;
+
+std::string Elements(const std::string& dump) { return dump.substr(dump.find('\n')); }
+
+struct CurveWindowTest : DraftingTest {
+  void SetUp() override {
+    DraftingTest::SetUp();
+    grading::RegisterReplayRecords(p);
+    RegisterCurveWindow(p);
+    RegisterCurveEdits(p);
+  }
+  void Open(std::string_view pending = "Crv_OpenCrv") {
+    p.drafting.PendingCurveCommand = std::string(pending);
+    ShowCreateCurveForm(p);
+  }
+  void Points(std::initializer_list<std::string_view> points) {
+    PressCurveWindowButton(p, "DigiPoly");
+    for (std::string_view at : points) run.Type(at);
+  }
+  const store::ChainBuffer& Chain() const { return p.work.Chain; }
+  // The curve vertices of the layer's objects, in ring order.
+  std::vector<int16_t> CurveVertices() const {
+    std::vector<int16_t> out;
+    const store::ElementStore& s = p.store;
+    const int16_t h = p.layers.LayerObjectFirst[8];
+    if (h == 0) return out;
+    for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == store::ElemCurveVertex) out.push_back(e);
+      if (e == store::ObjectEnd(s, h)) break;
+    }
+    return out;
+  }
+  size_t Count(const std::vector<std::string>& lines, std::string_view start) const {
+    return static_cast<size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; }));
+  }
+};
+
+TEST_F(CurveWindowTest, TheSamePointTwiceGivesMessage41) {
+  Open();
+  EXPECT_EQ(p.command.BusyMode, command::kBusyCurveCreation);
+  Points({"0,0", "0,0"});
+  EXPECT_EQ(Chain().Count, 1);
+  EXPECT_EQ(messages, std::vector<int16_t>{kMsgSamePoint});
+  messages.clear();
+  Points({"10,0", "0,0"});  // after one other point: still one of the last two
+  EXPECT_EQ(Chain().Count, 2);
+  EXPECT_EQ(messages, std::vector<int16_t>{kMsgSamePoint});
+  messages.clear();
+  Points({"20,0", "0,0"});  // after two other points it is taken
+  EXPECT_EQ(Chain().Count, 4);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(CurveWindowTest, ShiftCtrlAndAltMarkThePoint) {
+  Open();
+  const struct {
+    int16_t shift;
+    int16_t corner;
+    int32_t fixed;
+  } kCases[] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 1}, {3, 1, 1}, {4, 1, 1}};
+  PressCurveWindowButton(p, "DigiPoly");
+  int x = 0;
+  for (const auto& c : kCases) {
+    p.shell.PickShift = c.shift;
+    run.Type(std::to_string(x += 10) + ",0");
+    const int16_t k = Chain().Count;
+    EXPECT_EQ(Chain().SectionEnd[k], c.corner) << c.shift;
+    EXPECT_EQ(Chain().Fixed[k], c.fixed) << c.shift;
+    EXPECT_EQ(p.shell.PickShift, 0) << "the state is used once";
+  }
+}
+
+TEST_F(CurveWindowTest, InsertingBetween3And4Renumbers) {
+  Open();
+  Points({"0,0", "10,0", "20,0", "30,0", "40,0"});
+  PressCurveWindowButton(p, "IsrPolyPt");
+  run.Click(20, 0);
+  run.Click(30, 0);
+  run.Type("25,5");
+  ASSERT_EQ(Chain().Count, 6);
+  EXPECT_EQ(Chain().X[4], 25);
+  EXPECT_EQ(Chain().Y[4], 5);
+  EXPECT_EQ(Chain().X[5], 30);
+  EXPECT_EQ(Chain().X[6], 40);
+}
+
+TEST_F(CurveWindowTest, MovingTheFirstPointTurnsThePolylineAboutTheLast) {
+  Open();
+  Points({"0,0", "10,0", "20,0"});
+  PressCurveWindowButton(p, "ModifyPoly");
+  run.Click(0, 0);
+  run.Type("40,0");  // a half turn about (20, 0)
+  EXPECT_EQ(Chain().X[1], 40);
+  EXPECT_NEAR(Chain().X[2], 30, 1e-4);
+  EXPECT_NEAR(Chain().Y[2], 0, 1e-4);
+  EXPECT_EQ(Chain().X[3], 20);
+  // An inner point that is not fixed moves alone.
+  PressCurveWindowButton(p, "ModifyPoly");
+  run.Click(30, 0);
+  run.Type("30,5");
+  EXPECT_EQ(Chain().Y[2], 5);
+  EXPECT_EQ(Chain().X[1], 40);
+  EXPECT_EQ(Chain().X[3], 20);
+}
+
+TEST_F(CurveWindowTest, JunctionPointsMoveWithTheirPointsAndStay) {
+  Open();
+  Points({"0,0", "10,0", "20,0", "30,0"});
+  p.work.Chain.ChainMarks = {3, 0, 0};
+  PressCurveWindowButton(p, "IsrPolyPt");
+  run.Click(0, 0);
+  run.Click(10, 0);
+  run.Type("5,5");
+  EXPECT_EQ(Chain().ChainMarks[0], 4) << "the junction follows its point";
+  messages.clear();
+  PressCurveWindowButton(p, "DelPolyPt");
+  run.Click(20, 0);
+  EXPECT_EQ(Chain().Count, 5);
+  EXPECT_EQ(messages, std::vector<int16_t>{kMsgJunctionKept});
+  command::ClearCommand(p);
+  p.work.Chain.ChainMarks = {0, 0, 0};
+}
+
+TEST_F(CurveWindowTest, ClosingWithOnePointResumesNothing) {
+  Open();
+  Points({"0,0"});
+  PressCurveWindowButton(p, "ExitPoly");
+  EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
+  EXPECT_EQ(Chain().Count, 0);
+  EXPECT_TRUE(p.command.record.CommandName.empty());
+}
+
+TEST_F(CurveWindowTest, AFullPolylineRefusesMorePoints) {
+  Open();
+  store::ChainBuffer& c = p.work.Chain;
+  c.Count = kPolylineLimit;
+  for (int i = 1; i <= c.Count; ++i) c.X[i] = static_cast<float>(i), c.Y[i] = 100;
+  const size_t lines = NewLines().size();
+  Points({"0,0"});
+  EXPECT_EQ(c.Count, kPolylineLimit);
+  EXPECT_EQ(messages, std::vector<int16_t>{kMsgCurveFull});
+  EXPECT_EQ(NewLines().size(), lines);
+  c.Count = 0;
+}
+
+TEST_F(CurveWindowTest, AnOpenCurveIsStoredWithItsRecordsAndReplays) {
+  PressCurvePaletteButton(p, "OpenCrv");
+  EXPECT_EQ(p.command.BusyMode, command::kBusyCurveCreation);
+  p.shell.PickShift = 2;  // a fixed point, journalled as -10
+  Points({"0,0", "10,10", "20,0", "30,10"});
+  PressCurveWindowButton(p, "ExitPoly");
+  EXPECT_EQ(p.command.record.CommandName, "Crv_OpenCrv");
+  run.Type("Y");
+  const std::vector<int16_t> run34 = CurveVertices();
+  ASSERT_GT(run34.size(), 4u);
+  EXPECT_EQ(p.store.ElemValue[run34.front()], 0);
+  const std::vector<std::string> lines = NewLines();
+  EXPECT_EQ(Count(lines, "-21,"), 1u);
+  EXPECT_EQ(Count(lines, "-102,\"Crv_OpenCrv\""), 1u);
+  EXPECT_EQ(Count(lines, "-10,2"), 1u);
+  const std::string number = std::to_string(p.layers.LayerCommandCount[8]);
+  EXPECT_EQ(Count(lines, "0,\"Pol_DigiPoly\",1,1," + number), 1u);
+  EXPECT_EQ(lines.back().substr(0, 16), "5,\"Y\"");
+  protamsu::testing::ReplayHarness replay{p};
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(Elements(o.replayed), Elements(o.live));
+  EXPECT_EQ(Elements(o.again), Elements(o.live));
+  EXPECT_EQ(o.ring, "");
+}
+
+TEST_F(CurveWindowTest, SectionCountsRoundHalfToEvenAndAreNotJournalled) {
+  const struct {
+    std::string_view typed;
+    int16_t want;
+    bool refused;
+  } kCases[] = {{"2.5", 2, false}, {"3.5", 4, false}, {"0.4", 4, true}};
+  for (const auto& c : kCases) {
+    messages.clear();
+    const size_t lines = NewLines().size();
+    PressCurvePaletteButton(p, "SectionNo");
+    run.Type(c.typed);
+    EXPECT_EQ(p.settings.CurveSectionCount, c.want) << c.typed;
+    EXPECT_EQ(p.settings.DefaultSectionCount, c.want) << c.typed;
+    EXPECT_EQ(!messages.empty(), c.refused) << c.typed;
+    EXPECT_EQ(NewLines().size(), lines) << c.typed;
+  }
+}
+
+TEST_F(CurveWindowTest, MovingAControlPointKeepsTheFirstVertex) {
+  PressCurvePaletteButton(p, "OpenCrv");
+  Points({"0,0", "10,10", "20,0", "30,10"});
+  PressCurveWindowButton(p, "ExitPoly");
+  run.Type("Y");
+  const std::vector<int16_t> before = CurveVertices();
+  ASSERT_FALSE(before.empty());
+  PressCurvePaletteButton(p, "MovePt");
+  run.Click(p.store.ElemX[before[2]], p.store.ElemY[before[2]]);
+  ASSERT_EQ(p.work.Chain.Count, 4);
+  run.Click(20, 0);  // control point 3
+  run.Type("20,-10");
+  command::ClearCommand(p);
+  const std::vector<int16_t> after = CurveVertices();
+  ASSERT_FALSE(after.empty());
+  EXPECT_EQ(after.front(), before.front());
+  bool moved = false;
+  for (int16_t v : after) moved |= p.store.ElemX[v] == 20 && p.store.ElemY[v] == -10;
+  EXPECT_TRUE(moved);
+  const std::vector<std::string> lines = NewLines();
+  EXPECT_EQ(Count(lines, "-2,0,-10"), 1u);
+  protamsu::testing::ReplayHarness replay{p};
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(Elements(o.replayed), Elements(o.live));
+  EXPECT_EQ(o.ring, "");
+}
+
+}  // namespace
+}  // namespace tamsu::drafting
