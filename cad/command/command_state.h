@@ -274,6 +274,26 @@ inline constexpr int kBusyModeEnds = 4;  // entries 1..3 used
 // program starts from (stepops/step_ops.cpp).
 StepOpTable CoreStepOpTable();
 
+// The curve interlude: a command whose last step has the pick mode "Create
+// Curve" waits, under its name in drafting's PendingCurveCommand, for the
+// curve drawn in CreateCrvFrm. Its picks are handed to the set-ups that
+// prepare a guide and, with automatic curves, a first curve in the
+// ChainBuffer. The guide polylines are the redraw's PolylineBufferA and
+// PolylineBufferB.
+struct CurveInterlude {
+  std::array<int16_t, 25> CurvePickObject{};  // picked pieces for the set-ups, entries 1..24
+  std::array<int16_t, 4> CurveElement{};      // control-point picks (TempPointList index), 1..3
+  std::array<int16_t, 4> CurveElementNumber{};  // their point numbers
+  int16_t CutLineCount = 0;                   // cut lines stored so far
+  std::array<float, 2> CutLineTarget{};       // [1]: the cut lines the command collects
+};
+
+// The set-ups of the interlude that belong to other subsystems, registered by
+// them at start-up; one not registered is refused with message 135 and the
+// interlude stops. mode: BuildCutLinePolyline's mode; unused by the others.
+enum class CurveSetUp : uint8_t { ClosedDart, Connection, MultiPiece, StoreCutLine, BuildCutLinePolyline, kCount };
+using CurveSetUpCall = void (*)(Program&, int16_t mode);
+
 // Everything the engine keeps between events.
 struct CommandState {
   CommandRecord record;
@@ -316,6 +336,8 @@ struct CommandState {
   float PrintPictPixelWidth = 0;    // the size of the print picture PrintPict, pixels
   float PrintPictPixelHeight = 0;
 
+  CurveInterlude interlude;         // the command waiting for a curve and its picks
+  std::array<CurveSetUpCall, static_cast<size_t>(CurveSetUp::kCount)> curveSetUps{};  // by CurveSetUp
   RubberBandState rubber;           // the preview of the next pick
   StepOpTable stepOps = CoreStepOpTable();  // entry operations by code
   ValueEntryForm valueEntry;        // the floating value-entry form EnterFrm

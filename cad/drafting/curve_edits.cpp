@@ -234,7 +234,7 @@ void OpenCurveWindow(Program& p, std::string_view command, int16_t helpCode) {
     return;
   }
   p.drafting.PendingCurveCommand = std::string(command);
-  ShowCreateCurveForm(p);
+  command::ShowCreateCurveForm(p);
   if (ui::Form* f = p.os ? ui::FindForm(p.os->windows, "CreateCrvFrm") : nullptr)
     if (ui::Control* b = f->Find("AltPolyVtx")) b->enabled = false;
 }

@@ -419,15 +419,6 @@ void RegisterCurveWindow(Program& p) {
   if (p.os) ui::Register(p.os->windows, std::string(kForm), [&p](ui::Form& f) { Design(p, f); });
 }
 
-void ShowCreateCurveForm(Program& p) {
-  if (!p.os) return;
-  ui::Ui& u = p.os->windows;
-  ui::Form& f = ui::Load(u, kForm);
-  f.topmost = true;
-  ui::Show(u, f);
-  words::ShowPopupWindow(p, 4);
-}
-
 void ResumeCurveCommand(Program& p) {
   auto& c = p.command;
   auto& r = c.record;

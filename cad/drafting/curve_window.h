@@ -17,6 +17,10 @@
 // junction points of connected pieces are ChainMarks (positions, 0 none),
 // each moving only along its line in RubberBandLine (a, b, c at 3·(j−1)).
 //
+// The window is shown by command::ShowCreateCurveForm; loading it reopens
+// the side journal, sets BusyMode 2, empties the ChainBuffer unless
+// AutoCurveMode is 3 or more, and clears the command in progress.
+//
 // The Pol commands are journalled in the side journal; record -10 carries
 // the Shift state of a point. Closing the window (ExitPoly) runs
 // ResumeCurveCommand, which restarts the pending command with the steps that
@@ -41,11 +45,6 @@ inline constexpr int16_t kPolylineLimit = 510;      // points Pol_DigiPoly appen
 bool RunPolylineBranch(Program& p);
 // Registers CreateCrvFrm with the window system and the replay of -10.
 void RegisterCurveWindow(Program& p);
-// Shows CreateCrvFrm topmost beside the command area and records it as
-// pop-up window 4. Loading it reopens the side journal, sets BusyMode 2,
-// empties the ChainBuffer unless AutoCurveMode is 3 or more, and clears the
-// command in progress.
-void ShowCreateCurveForm(Program& p);
 // Runs when CreateCrvFrm unloads: ends the curve creation and, with at least
 // two points, restarts PendingCurveCommand with the steps that take the
 // curve; with fewer the buffers are emptied and nothing is resumed.

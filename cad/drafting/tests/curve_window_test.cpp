@@ -32,7 +32,7 @@ struct CurveWindowTest : DraftingTest {
   }
   void Open(std::string_view pending = "Crv_OpenCrv") {
     p.drafting.PendingCurveCommand = std::string(pending);
-    ShowCreateCurveForm(p);
+    command::ShowCreateCurveForm(p);
   }
   void Points(std::initializer_list<std::string_view> points) {
     PressCurveWindowButton(p, "DigiPoly");
