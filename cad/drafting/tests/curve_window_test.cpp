@@ -14,6 +14,7 @@
 #include "cad/grading/replay.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
+#include "common/vb_text_file.h"
 #include "testing/replay_harness.h"
 
 namespace tamsu::drafting {
@@ -233,6 +234,73 @@ TEST_F(CurveWindowTest, MovingAControlPointKeepsTheFirstVertex) {
   const auto o = replay.LiveAgainstReplay();
   EXPECT_EQ(Elements(o.replayed), Elements(o.live));
   EXPECT_EQ(o.ring, "");
+}
+
+}  // namespace
+}  // namespace tamsu::drafting
+
+namespace tamsu::drafting {
+namespace {
+
+// A connection set-up standing in for the dart family's: a first curve of
+// three points in the ChainBuffer.
+void ThreePointCurve(Program& p, int16_t) {
+  store::ChainBuffer& c = p.work.Chain;
+  c.Count = 3;
+  for (int16_t i = 1; i <= 3; ++i) c.X[i] = 10.0f * i, c.Y[i] = i == 2 ? 5.0f : 0.0f;
+}
+
+struct InterludeTest : CurveWindowTest {
+  // A command whose last step waits for a curve.
+  void Wait(std::string_view name) {
+    run.Define(name, {{command::kStepPoint, "Create Curve"}});
+    run.Type("1,1");
+  }
+};
+
+TEST_F(InterludeTest, ACommandOutsideTheTableOpensTheCurveWindow) {
+  Wait("Sym_Curve");
+  EXPECT_EQ(p.drafting.PendingCurveCommand, "Sym_Curve");
+  EXPECT_EQ(p.command.BusyMode, command::kBusyCurveCreation);
+  const platform::ui::Form* f = platform::ui::FindForm(t.ui, "CreateCrvFrm");
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->visible);
+  EXPECT_TRUE(p.command.record.CommandName.empty()) << "the command waits under PendingCurveCommand only";
+}
+
+TEST_F(InterludeTest, AnAutomaticCurveIsJournalledAndTheModeComesBack) {
+  command::RegisterCurveSetUp(p, command::CurveSetUp::Connection, ThreePointCurve);
+  p.command.AutoCurveMode = 1;
+  Wait("Dat_ModifyConnPcs");
+  EXPECT_EQ(p.command.AutoCurveMode, 1);
+  EXPECT_EQ(p.work.Chain.Count, 3) << "the window keeps an automatic curve";
+  std::vector<std::string> side;
+  vb::TextReader in(p.journals.SideJournalPath);
+  while (!in.Eof()) side.push_back(in.LineInput());
+  ASSERT_EQ(side.size(), 4u);
+  EXPECT_EQ(side[0], "0,\"Pol_DigiPoly\",1,1,0");
+  EXPECT_EQ(side[2], "1,0,20,5,0,0,0,0,0");
+  // Without the box the curve is drawn by hand and nothing is journalled.
+  PressCurveWindowButton(p, "ExitPoly");
+  command::CancelCommand(p);
+  p.command.AutoCurveMode = 0;
+  p.work.Chain.Count = 0;
+  command::RegisterCurveSetUp(p, command::CurveSetUp::Connection, [](Program&, int16_t) {});
+  Wait("Dat_ModifyConnPcs");
+  EXPECT_EQ(p.command.AutoCurveMode, 0);
+  vb::TextReader again(p.journals.SideJournalPath);
+  EXPECT_TRUE(again.Eof());
+}
+
+TEST_F(InterludeTest, DirectConnectionsDisableTheDrawingButtons) {
+  command::RegisterCurveSetUp(p, command::CurveSetUp::Connection, ThreePointCurve);
+  Wait("Dat_ModifyConnPcsD");
+  EXPECT_EQ(p.command.AutoCurveMode, 0);
+  platform::ui::Form* f = platform::ui::FindForm(t.ui, "CreateCrvFrm");
+  ASSERT_NE(f, nullptr);
+  for (std::string_view b : {"DigiPoly", "SetPolyGrd", "IsrPolyPt", "DelPolyPt", "ClsPoly"})
+    EXPECT_FALSE(f->Get(b).enabled) << b;
+  for (std::string_view b : {"AltPolyVtx", "ModifyPoly", "ExitPoly"}) EXPECT_TRUE(f->Get(b).enabled) << b;
 }
 
 }  // namespace
