@@ -108,6 +108,8 @@ using StepFigureTable = std::array<StepFigure, kStepFigureHighest + 1>;
 // The table with the engine's own construction figures in place, which every
 // new program starts from (preview/construction_figures.cpp).
 StepFigureTable CoreStepFigures();
+// Puts the drag figures of curves and chains into a table (preview/curve_figures.cpp).
+void AddCurveFigures(StepFigureTable& table);
 
 struct RubberBandState {
   int16_t RubberBandShown = 0;                 // a preview is on the screen
@@ -184,6 +186,7 @@ struct HeldCommand {
   StepArray<std::string> StepPickModes;
   StepArray<std::string> StepChecks;
   StepArray<std::string> StepPrompts;
+  float ChordFootX = 0, ChordFootY = 0;  // the cursor's foot on the chord of a dragged curve
 };
 
 // What a view operation borrows from the interrupted command while it takes
