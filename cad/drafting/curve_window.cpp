@@ -18,6 +18,7 @@
 #include "cad/store/journal_file.h"
 #include "cad/store/layers.h"
 #include "cad/store/redraw.h"
+#include "cad/words/form_words.h"
 #include "cad/words/messages.h"
 #include "cad/words/not_built.h"
 #include "cad/words/popups.h"
@@ -36,16 +37,16 @@ constexpr std::string_view kForm = "CreateCrvFrm";
 constexpr int16_t P = command::kStepPoint, K = 8;  // K: a point of the polyline
 
 constexpr PaletteButton Pol(std::string_view control, std::string_view caption, std::string_view command,
-                            std::array<PaletteStep, command::kMaxSteps> steps) {
-  return {control, caption, command, steps, 1, nullptr, 3, 0};
+                            std::array<PaletteStep, command::kMaxSteps> steps, int16_t item) {
+  return {control, caption, command, steps, 1, words::LoadCurveWindowWords, 3, item};
 }
 constexpr PaletteButton kButtons[] = {
-    Pol("DigiPoly", "Digi. Position", "Pol_DigiPoly", {{{P}}}),
-    Pol("AltPolyVtx", "Alter Vertex Pt", "Pol_SetPolyVtx", {{{K}}}),
-    Pol("SetPolyGrd", "Set Grading Pt", "Pol_SetPolyGrd", {{{K}}}),
-    Pol("ModifyPoly", "Modify", "Pol_ModifyPt", {{{K}, {P, "", "", 121}}}),
-    Pol("IsrPolyPt", "Insert Pt", "Pol_IsrPolyPt", {{{K}, {K, "", "Neighbor"}, {P, "", "", 125}}}),
-    Pol("DelPolyPt", "Delete Pt", "Pol_DelPolyPt", {{{K}}}),
+    Pol("DigiPoly", "Digi. Position", "Pol_DigiPoly", {{{P}}}, 2),
+    Pol("AltPolyVtx", "Alter Vertex Pt", "Pol_SetPolyVtx", {{{K}}}, 3),
+    Pol("SetPolyGrd", "Set Grading Pt", "Pol_SetPolyGrd", {{{K}}}, 4),
+    Pol("ModifyPoly", "Modify", "Pol_ModifyPt", {{{K}, {P, "", "", 121}}}, 5),
+    Pol("IsrPolyPt", "Insert Pt", "Pol_IsrPolyPt", {{{K}, {K, "", "Neighbor"}, {P, "", "", 125}}}, 6),
+    Pol("DelPolyPt", "Delete Pt", "Pol_DelPolyPt", {{{K}}}, 7),
 };
 
 bool Live(const Program& p) { return !Replaying(p); }
@@ -290,27 +291,28 @@ constexpr VerbRow kVerbs[] = {
 struct ResumeRow {
   std::string_view command;
   std::array<PaletteStep, command::kMaxSteps> steps;
+  int16_t item;  // of the curve window's words: the prompts
 };
 constexpr int16_t S = command::kStepString, V = command::kStepValue, T = command::kStepControlPoint;
 constexpr ResumeRow kResumed[] = {
-    {"Crv_OpenCrv", {{{S, "", "", -1}}}},
-    {"Crv_CloseCrv", {{{S, "", "", -1}}}},
-    {"Mod_ChangePart", {{{T, "", "", -1}, {T, "", "Not Same Prev. Sel."}, {S, "", "", -20}}}},
-    {"Cut_FreeCrv", {{{S, "", "", -1}}}},
-    {"Fac_FreeCrv", {{{T, "", "", -1}, {P, "", "", 25}}}},
-    {"Dat_ModifyCloseDart", {{{S, "", "", -26}}}},
-    {"Dat_ModifyCloseDarts", {{{S, "", "", -33}}}},
-    {"Dat_ModifyConnPcs", {{{S, "", "", -27}}}},
-    {"Dat_ModifyConnPcsD", {{{S, "", "", -27}}}},
-    {"Dat_ModifyUsCoConn", {{{S, "", "", -27}}}},
-    {"Dat_ModifyConnPcsR1", {{{S, "", "", -127}}}},
-    {"Dat_ModifyConn2PcsDR", {{{S, "", "", -128}}}},
-    {"Dat_ModifyConn3PcsDR", {{{S, "", "", -128}}}},
-    {"Dat_ModifyConn4PcsDR", {{{S, "", "", -128}}}},
-    {"Dat_ExpandCurve2", {{{V, "", ">= 0", -1}, {V, "", ">= 0"}}}},
-    {"Noc_CloseEdge", {{{S, "", "", -34}}}},
-    {"Noc_CloseDarts", {{{S, "", "", -35}}}},
-    {"Sym_Curve", {{{S, "", "", -1}}}},
+    {"Crv_OpenCrv", {{{S, "", "", -1}}}, 11},
+    {"Crv_CloseCrv", {{{S, "", "", -1}}}, 12},
+    {"Mod_ChangePart", {{{T, "", "", -1}, {T, "", "Not Same Prev. Sel."}, {S, "", "", -20}}}, 13},
+    {"Cut_FreeCrv", {{{S, "", "", -1}}}, 14},
+    {"Fac_FreeCrv", {{{T, "", "", -1}, {P, "", "", 25}}}, 15},
+    {"Dat_ModifyCloseDart", {{{S, "", "", -26}}}, 16},
+    {"Dat_ModifyCloseDarts", {{{S, "", "", -33}}}, 16},
+    {"Dat_ModifyConnPcs", {{{S, "", "", -27}}}, 17},
+    {"Dat_ModifyConnPcsD", {{{S, "", "", -27}}}, 17},
+    {"Dat_ModifyUsCoConn", {{{S, "", "", -27}}}, 17},
+    {"Dat_ModifyConnPcsR1", {{{S, "", "", -127}}}, 17},
+    {"Dat_ModifyConn2PcsDR", {{{S, "", "", -128}}}, 17},
+    {"Dat_ModifyConn3PcsDR", {{{S, "", "", -128}}}, 17},
+    {"Dat_ModifyConn4PcsDR", {{{S, "", "", -128}}}, 17},
+    {"Dat_ExpandCurve2", {{{V, "", ">= 0", -1}, {V, "", ">= 0"}}}, 18},
+    {"Noc_CloseEdge", {{{S, "", "", -34}}}, 19},
+    {"Noc_CloseDarts", {{{S, "", "", -35}}}, 19},
+    {"Sym_Curve", {{{S, "", "", -1}}}, 20},
 };
 
 constexpr std::string_view kReenabled[] = {"AltPolyVtx", "DigiPoly", "SetPolyGrd", "IsrPolyPt", "DelPolyPt", "ClsPoly"};
@@ -331,6 +333,7 @@ void PressButton(Program& p, std::string_view control) {
   auto& c = p.command;
   if (control == "ClsPoly") {
     command::ClearCommand(p);
+    words::LoadCurveWindowWords(p, 3, 8);
     if (c.HelpWindowVisible) {
       command::ShowMenuCodeHelp(p, 3501);
       return;
@@ -378,6 +381,8 @@ void Design(Program& p, ui::Form& f) {
   f.height = top + 2655 - 60;
   f.on.Load = [&p](ui::Form&) {
     auto& c = p.command;
+    words::LoadCurveWindowWords(p, 3, 0);
+    words::LoadCurveWindowWords(p, 3, 1);
     try {
       store::ReopenSideJournal(p);
     } catch (const vb::Error& e) {
@@ -451,6 +456,7 @@ void ResumeCurveCommand(Program& p) {
       ++n;
     }
     r.StepCount = n;
+    words::LoadCurveWindowWords(p, 3, row->item);
   }
   r.RepeatStep = 0;
   command::StartCommand(p);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,62 @@ TEST_F(InterludeTest, DirectConnectionsDisableTheDrawingButtons) {
   for (std::string_view b : {"DigiPoly", "SetPolyGrd", "IsrPolyPt", "DelPolyPt", "ClsPoly"})
     EXPECT_FALSE(f->Get(b).enabled) << b;
   for (std::string_view b : {"AltPolyVtx", "ModifyPoly", "ExitPoly"}) EXPECT_TRUE(f->Get(b).enabled) << b;
+}
+
+}  // namespace
+}  // namespace tamsu::drafting
+
+namespace tamsu::drafting {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ui = platform::ui;
+
+struct CurveWordsTest : CurveWindowTest {
+  void SetUp() override {
+    CurveWindowTest::SetUp();
+    const fs::path menu = drive / "ProTamsu" / "DazEdev" / "Menu";
+    fs::create_directories(menu);
+    for (const char* file : {"eTamsu.Mnu", "cTamsu.Mnu", "ePat.Mnu", "cPat.Mnu"})
+      fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / file, menu / file);
+  }
+};
+
+TEST_F(CurveWordsTest, BothWindowsShowTheirWordsInBothLanguages) {
+  const struct {
+    const char* form;
+    FormWordLoader loader;
+    const char* control;
+    const char* english;
+  } kCases[] = {
+      {"CreateCrvFrm", words::LoadCurveWindowWords, "ExitPoly", "Finish (Exit)"},
+      {"CrvFrm", words::LoadPatternFormWords, "OpenCrv", "Open Curve"},
+  };
+  for (const auto& c : kCases) {
+    p.settings.EnglishWords = 1;
+    ui::Form& f = ui::Load(t.ui, c.form);
+    c.loader(p, 3, 0);
+    EXPECT_EQ(f.Get(c.control).caption, c.english) << c.form;
+    p.settings.EnglishWords = 0;
+    c.loader(p, 3, 0);
+    EXPECT_FALSE(f.Get(c.control).caption.empty()) << c.form;
+    EXPECT_NE(f.Get(c.control).caption, c.english) << c.form;
+    ui::Unload(t.ui, f);
+    p.command.BusyMode = command::kBusyNone;
+  }
+}
+
+TEST_F(CurveWordsTest, ButtonsAndTheResumedCommandLoadTheirPrompts) {
+  p.settings.EnglishWords = 1;
+  PressCurvePaletteButton(p, "MovePt");
+  EXPECT_EQ(p.command.record.StepPrompts[1], "Control point to move");
+  command::ClearCommand(p);
+  PressCurvePaletteButton(p, "OpenCrv");
+  PressCurveWindowButton(p, "IsrPolyPt");
+  EXPECT_EQ(p.command.record.StepPrompts[2], "Pick the position of the new point");
+  Points({"0,0", "10,0"});
+  PressCurveWindowButton(p, "ExitPoly");
+  EXPECT_EQ(p.command.record.StepPrompts[0], "Press Enter to store the open curve");
 }
 
 }  // namespace
