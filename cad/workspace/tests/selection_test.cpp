@@ -40,7 +40,7 @@ struct SelectionTest : drafting::testing::DraftingTest {
     struct Row { std::string_view verb; std::vector<Step> steps; };
     const Step corner{P, "", "Not Same Prev. 1Pt", 71};
     const std::vector<Row> rows = {
-        {"FramePt", {{P}, corner}},  {"FrameEle", {{P}, corner}},  {"FramePats", {{P}, corner}},
+        {"FramePt", {{P}, corner}},  {"FrameCr", {{P}, corner}},  {"FrameEle", {{P}, corner}},  {"FramePats", {{P}, corner}},
         {"EachPt", {{E, "02 Pt"}}},  {"EachSeg", {{E, "04 Sgm"}}}, {"ContiCrv", {{E, "04 Sgm"}}},
         {"SelPat", {{E, "04 Sm Sgm Ac Arc Cir"}}},
     };
@@ -78,6 +78,24 @@ struct SelectionTest : drafting::testing::DraftingTest {
     run.Define("Pt_Absolute", {{P}}, 1);
     run.Type(at);
     command::ClearCommand(p);
+  }
+  void Circle(std::string_view radius, std::string_view centre) {
+    run.Define("Cr_RadCnt", {{command::kStepValue, "", "> 0"}, {P, "", "", 41}}, 2);
+    run.Type(radius);
+    run.Type(centre);
+    command::ClearCommand(p);
+  }
+  // The vertices of the layer's first object after its service elements:
+  // type and value, in ring order.
+  std::vector<std::pair<int16_t, float>> Outline() const {
+    const store::ElementStore& s = p.store;
+    std::vector<std::pair<int16_t, float>> out;
+    const int16_t h = p.layers.LayerObjectFirst[8];
+    for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+      out.emplace_back(s.ElemType[e], s.ElemValue[e]);
+      if (e == store::ObjectEnd(s, h)) break;
+    }
+    return out;
   }
   const WorkspaceSelection& Sel() const { return p.workspace.Selection; }
   int16_t VertexAt(float x, float y) const {
@@ -249,6 +267,60 @@ TEST_F(SelectionTest, ContiCrvOnARunWithoutALastVertexAddsNothing) {
   RunWorkspaceCommand(p);
   EXPECT_EQ(Sel().SelCount, 0);
   EXPECT_EQ(p.command.record.CommandDone, 0);
+}
+
+TEST_F(SelectionTest, CircleFramesTakeOnlyWholeCircles) {
+  Circle("5", "0,0");    // touches the frame from inside
+  Circle("5", "18,0");   // crosses its right edge
+  Frame("FrameCr", "-5,-5", "20,5");
+  ASSERT_EQ(Sel().SelCount, 1);
+  EXPECT_EQ(p.store.ElemX[Sel().SelNode[1]], 0);
+}
+
+TEST_F(SelectionTest, ClassClearsDropTheSelectionOnlyWhenItEmpties) {
+  Point("5,5");
+  Polyline({"0,0", "10,0", "20,0"});
+  Pick("EachPt", 5, 5);
+  Pick("EachSeg", 15, 0);
+  ASSERT_EQ(Sel().SelCount, 3);
+  const size_t before = NewLines().size();
+  Press("ClsSelEle");  // the point stays: the clear is recorded in the side journal
+  EXPECT_EQ(Sel().SelCount, 1);
+  std::vector<std::string> lines = NewLines();
+  EXPECT_EQ(lines.size(), before);
+  Press("ClsSelGeo");
+  EXPECT_EQ(Sel().SelCount, 0);
+  lines = NewLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "0,\"No=0\",0,0,0");
+}
+
+TEST_F(SelectionTest, ANotchLineReplacesTheSelectedRun) {
+  Polyline({"0,0", "10,0", "20,0", "30,0", "40,0"});
+  Pick("EachSeg", 15, 0);  // the segment from (10, 0) to (20, 0)
+  Press("PracChnNotch");
+  EXPECT_EQ(Sel().SelCount, 0);
+  const std::vector<std::pair<int16_t, float>> want = {
+      {31, 0}, {31, 1}, {64, 0}, {64, 6}, {31, 0}, {31, 1}, {31, 1},
+  };
+  EXPECT_EQ(Outline(), want);
+}
+
+TEST_F(SelectionTest, OtherNotchTurnsEverythingButTheRun) {
+  Polyline({"0,0", "10,0", "20,0", "30,0", "40,0"});
+  Pick("EachSeg", 15, 0);
+  Press("OtherChnNotch");
+  const std::vector<std::pair<int16_t, float>> want = {
+      {64, 0}, {64, 6}, {31, 0}, {31, 1}, {64, 0}, {64, 6}, {64, 6},
+  };
+  EXPECT_EQ(Outline(), want);
+  const store::ElementStore& s = p.store;
+  for (int16_t e = s.ElemNext[store::ServiceElement(s, p.layers.LayerObjectFirst[8], 4)];;
+       e = s.ElemNext[e]) {
+    const int32_t colour = s.ElemAttr[e] / 10;
+    EXPECT_EQ(colour, s.ElemType[e] == 31 ? p.shell.layout.PatternColour : p.shell.layout.TextColour);
+    if (e == store::ObjectEnd(s, p.layers.LayerObjectFirst[8])) break;
+  }
 }
 
 }  // namespace
