@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "cad/grading/replay.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
+#include "cad/store/store_debug.h"
 #include "common/vb_text_file.h"
 #include "testing/replay_harness.h"
 
@@ -358,6 +360,43 @@ TEST_F(CurveWordsTest, ButtonsAndTheResumedCommandLoadTheirPrompts) {
   Points({"0,0", "10,0"});
   PressCurveWindowButton(p, "ExitPoly");
   EXPECT_EQ(p.command.record.StepPrompts[0], "Press Enter to store the open curve");
+}
+
+}  // namespace
+}  // namespace tamsu::drafting
+
+namespace tamsu::drafting {
+namespace {
+
+TEST_F(CurveWindowTest, AnotherSizeMovesTheFixedPointsAndCarriesTheOthers) {
+  auto& t = p.sizeTable;
+  t.SizeCount = 3;
+  t.CodeCount = 1;
+  t.SizeNames = {"S", "M", "L"};
+  t.CodeNames = {"A"};
+  for (int16_t s = 1; s <= 3; ++s) t.Value(1, s) = 10.0f * s;
+  t.CurrentSize = t.BaseSize = 2;
+  PressCurvePaletteButton(p, "OpenCrv");
+  Points({"0,0", "10,10", "A,0"});  // the last point follows the size: 20 here, 30 in size 3
+  PressCurveWindowButton(p, "ExitPoly");
+  run.Type("Y");
+  const std::string live = store::DumpStore(p);
+  protamsu::testing::ReplayHarness replay{p};
+  t.CurrentSize = 3;
+  replay.Regenerate();
+  // The inner point follows the similarity that takes (0, 0)-(20, 0) to
+  // (0, 0)-(30, 0).
+  bool carried = false, moved = false;
+  for (int16_t v : CurveVertices()) {
+    const float x = p.store.ElemX[v], y = p.store.ElemY[v];
+    carried |= std::fabs(x - 15) < 1e-3f && std::fabs(y - 15) < 1e-3f;
+    moved |= x == 30 && y == 0;
+  }
+  EXPECT_TRUE(carried);
+  EXPECT_TRUE(moved);
+  t.CurrentSize = 2;
+  replay.Regenerate();
+  EXPECT_EQ(Elements(store::DumpStore(p)), Elements(live));
 }
 
 }  // namespace
