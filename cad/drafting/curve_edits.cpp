@@ -248,7 +248,7 @@ void PressButton(Program& p, std::string_view control) {
     ui::Form* f = LoadedForm(p);
     ui::Control* box = f ? f->Find("ViewCtrl") : nullptr;
     p.drafting.ViewControlPoints = box ? static_cast<int16_t>(box->value) : int16_t{0};
-    if (ui::Form* pieces = ui::FindForm(p.os->windows, "PieceFrm"); pieces && pieces->visible)
+    if (ui::Form* pieces = p.os ? ui::FindForm(p.os->windows, "PieceFrm") : nullptr; pieces && pieces->visible)
       if (ui::Control* other = pieces->Find("ViewCtrl")) other->value = p.drafting.ViewControlPoints;
     return;
   }
@@ -298,9 +298,11 @@ bool OffsetRecord(Program& p, grading::ReplayRun&, vb::TextReader& f) {
   return true;
 }
 
-// -102: the command the curve drawn next is handed to.
+// -102: the command the curve drawn next is handed to. The curve's Pol lines
+// follow: as the window's opening did live, the polyline starts empty.
 bool PendingRecord(Program& p, grading::ReplayRun&, vb::TextReader& f) {
   p.drafting.PendingCurveCommand = f.InputString();
+  store::ClearChainBuffer(p);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "cad/command/command.h"
 #include "cad/drafting/curve_edits.h"
 #include "cad/drafting/curve_window.h"
+#include "cad/drafting/segment_palette.h"
 #include "cad/drafting/tests/drafting_fixture.h"
 #include "cad/grading/replay.h"
 #include "cad/program.h"
@@ -397,6 +398,66 @@ TEST_F(CurveWindowTest, AnotherSizeMovesTheFixedPointsAndCarriesTheOthers) {
   t.CurrentSize = 2;
   replay.Regenerate();
   EXPECT_EQ(Elements(store::DumpStore(p)), Elements(live));
+}
+
+}  // namespace
+}  // namespace tamsu::drafting
+
+namespace tamsu::drafting {
+namespace {
+
+TEST_F(CurveWindowTest, EveryCurveCommandReplaysAsItWasDrawn) {
+  const struct {
+    const char* name;
+    void (*draw)(CurveWindowTest& f);
+  } kCases[] = {
+      {"closed curve",
+       [](CurveWindowTest& f) {
+         PressCurvePaletteButton(f.p, "CloseCrv");
+         f.Points({"0,0", "20,10", "40,0", "20,-10"});
+         PressCurveWindowButton(f.p, "ExitPoly");
+         f.run.Type("Y");
+       }},
+      {"curve through an outline run",
+       [](CurveWindowTest& f) {
+         PressSegmentButton(f.p, "MvSgm");
+         f.run.Type("0,0");
+         PressSegmentButton(f.p, "DwSgm");
+         for (const char* at : {"10,10", "20,0", "30,10"}) f.run.Type(at);
+         command::ClearCommand(f.p);
+         PressCurvePaletteButton(f.p, "ThroughVtx");
+         f.run.Click(15, 5);
+         f.run.Type("Y");
+       }},
+      {"control point moved with its neighbours",
+       [](CurveWindowTest& f) {
+         PressCurvePaletteButton(f.p, "OpenCrv");
+         f.Points({"0,0", "10,10", "20,0", "30,10"});
+         PressCurveWindowButton(f.p, "ExitPoly");
+         f.run.Type("Y");
+         const std::vector<int16_t> v = f.CurveVertices();
+         PressCurvePaletteButton(f.p, "MovePts");
+         f.run.Click(f.p.store.ElemX[v[2]], f.p.store.ElemY[v[2]]);
+         f.run.Click(30, 10);  // the last control point
+         f.run.Type("35,20");
+         command::ClearCommand(f.p);
+       }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    command::SelectLayer(p, 7, 0);
+    std::filesystem::remove(temp / "Layer8.Mac");  // each case on a journal of its own
+    store::ResetElementStore(p, 0);
+    command::SelectLayer(p, 8, 0);
+    header = run.Journal();
+    c.draw(*this);
+    ASSERT_FALSE(CurveVertices().empty());
+    protamsu::testing::ReplayHarness replay{p};
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(Elements(o.replayed), Elements(o.live));
+    EXPECT_EQ(Elements(o.again), Elements(o.live));
+    EXPECT_EQ(o.ring, "");
+  }
 }
 
 }  // namespace
