@@ -103,7 +103,12 @@ void RegisterWorkspace(Program& p) {
   command::RegisterExecutor(p, command::ExecutorId::RunWorkspaceCommand, RunWorkspaceCommand);
   // -8: "Pat_FrameMerge" makes its frame selection when its third step
   // begins; the merge itself is the pattern command's.
-  command::RegisterStepOperation(p, -8, [](Program& q, int16_t) { RunWorkspaceCommand(q); });
+  // The frame's own success is not the command's: CommandDone stays as it was.
+  command::RegisterStepOperation(p, -8, [](Program& q, int16_t) {
+    const int16_t done = q.command.record.CommandDone;
+    RunWorkspaceCommand(q);
+    q.command.record.CommandDone = done;
+  });
   RegisterSelectionRecords(p);
 }
 

@@ -325,3 +325,20 @@ TEST_F(SelectionTest, OtherNotchTurnsEverythingButTheRun) {
 
 }  // namespace
 }  // namespace tamsu::workspace
+
+namespace tamsu::workspace {
+namespace {
+
+TEST_F(SelectionTest, TheFrameOfPatFrameMergeSelectsWithoutEndingTheCommand) {
+  Polyline({"0,0", "10,0", "20,0"});
+  run.Define("Pat_FrameMerge", {{P}, {P, "", "Not Same Prev. 1Pt", 71}, {command::kStepString, "", "", -8}});
+  run.Type("-5,-5");
+  run.Type("25,5");  // step 3 begins: the frame is made
+  EXPECT_EQ(Sel().SelCount, 2);
+  EXPECT_EQ(p.command.record.CommandDone, 0);
+  EXPECT_EQ(p.command.record.CurrentStep, 3);
+  command::ClearCommand(p);
+}
+
+}  // namespace
+}  // namespace tamsu::workspace
