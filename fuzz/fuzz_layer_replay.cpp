@@ -1,10 +1,13 @@
 // fuzz: a layer journal replayed from the input: Layer8.Mac laid on the
-// drive and rebuilt by ReplayLayerMacro with the drafting executors, as a
-// regrade does for one size.
+// drive and rebuilt by ReplayLayerMacro with the drafting executors, the
+// curve commands and the workspace selection, as a regrade does for one size.
+#include "cad/drafting/curve_edits.h"
+#include "cad/drafting/curve_window.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/grading/replay.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
+#include "cad/workspace/workspace.h"
 #include "fuzz/fuzz_drive.h"
 #include "geometry/tools_implementation.h"
 
@@ -25,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   t.CurrentSize = t.BaseSize = 2;
   tamsu::drafting::RegisterExecutors(*p);
   tamsu::grading::RegisterReplayRecords(*p);
+  tamsu::workspace::RegisterWorkspace(*p);
+  tamsu::drafting::RegisterCurveWindow(*p);
+  tamsu::drafting::RegisterCurveEdits(*p);
   p->command.BusyMode = tamsu::command::kBusyReplay;
   tamsu::grading::ReplayLayerMacro(*p);
   return 0;

@@ -80,11 +80,17 @@ void ExecuteCommand(Program& p);
 // Moves the command on by one accepted input: pick-mode rewrites, next step or
 // execution, repeat step or ClearCommand.
 void AdvanceStep(Program& p);
-// The curve interlude that a "Create Curve" step hands over to; not built
-// yet: message 135.
+// The curve interlude a "Create Curve" step hands over to once its input is
+// accepted: the command's name is kept in PendingCurveCommand, its picks go
+// to the set-up its name chooses, and CreateCrvFrm is shown (its loading
+// ends the command). With automatic curves (AutoCurveMode 3 or more after the
+// set-up) the generated curve is journalled in the side journal as a
+// "Pol_DigiPoly" command and AutoCurveMode returns to its value at entry.
 void StartCurveInterlude(Program& p);
-// The curve interlude that a "Create Curve" step hands over to; not built
-// yet: message 135.
-void StartCurveInterlude(Program& p);
+// Registers a set-up of the interlude (see CurveSetUp).
+void RegisterCurveSetUp(Program& p, CurveSetUp which, CurveSetUpCall call);
+// Shows CreateCrvFrm topmost and records it as pop-up window 4; loading it
+// starts the curve creation (the drafting family's window).
+void ShowCreateCurveForm(Program& p);
 
 }  // namespace tamsu::command

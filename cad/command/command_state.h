@@ -108,6 +108,8 @@ using StepFigureTable = std::array<StepFigure, kStepFigureHighest + 1>;
 // The table with the engine's own construction figures in place, which every
 // new program starts from (preview/construction_figures.cpp).
 StepFigureTable CoreStepFigures();
+// Puts the drag figures of curves and chains into a table (preview/curve_figures.cpp).
+void AddCurveFigures(StepFigureTable& table);
 
 struct RubberBandState {
   int16_t RubberBandShown = 0;                 // a preview is on the screen
@@ -184,6 +186,7 @@ struct HeldCommand {
   StepArray<std::string> StepPickModes;
   StepArray<std::string> StepChecks;
   StepArray<std::string> StepPrompts;
+  float ChordFootX = 0, ChordFootY = 0;  // the cursor's foot on the chord of a dragged curve
 };
 
 // What a view operation borrows from the interrupted command while it takes
@@ -274,6 +277,26 @@ inline constexpr int kBusyModeEnds = 4;  // entries 1..3 used
 // program starts from (stepops/step_ops.cpp).
 StepOpTable CoreStepOpTable();
 
+// The curve interlude: a command whose last step has the pick mode "Create
+// Curve" waits, under its name in drafting's PendingCurveCommand, for the
+// curve drawn in CreateCrvFrm. Its picks are handed to the set-ups that
+// prepare a guide and, with automatic curves, a first curve in the
+// ChainBuffer. The guide polylines are the redraw's PolylineBufferA and
+// PolylineBufferB.
+struct CurveInterlude {
+  std::array<int16_t, 25> CurvePickObject{};  // picked pieces for the set-ups, entries 1..24
+  std::array<int16_t, 4> CurveElement{};      // control-point picks (TempPointList index), 1..3
+  std::array<int16_t, 4> CurveElementNumber{};  // their point numbers
+  int16_t CutLineCount = 0;                   // cut lines stored so far
+  std::array<float, 2> CutLineTarget{};       // [1]: the cut lines the command collects
+};
+
+// The set-ups of the interlude that belong to other subsystems, registered by
+// them at start-up; one not registered is refused with message 135 and the
+// interlude stops. mode: BuildCutLinePolyline's mode; unused by the others.
+enum class CurveSetUp : uint8_t { ClosedDart, Connection, MultiPiece, StoreCutLine, BuildCutLinePolyline, kCount };
+using CurveSetUpCall = void (*)(Program&, int16_t mode);
+
 // Everything the engine keeps between events.
 // What the help window shows of a command besides its controls: the rows
 // its help file is written from.
@@ -298,7 +321,6 @@ struct CommandState {
   HelpState help;
   MainWindowWordLoader MainWindowWords = nullptr;
   PromptDisplay display;
-  std::string CurveOwnerCommand;    // command that began the current curve creation
   std::string SessionDateStamp;     // " [" date "]" made at start-up, written after "UsPcs=0"
 
   CrossingSegment CrossingSegmentFirst, CrossingSegmentSecond;  // the two crossing picks
@@ -333,6 +355,8 @@ struct CommandState {
   float PrintPictPixelWidth = 0;    // the size of the print picture PrintPict, pixels
   float PrintPictPixelHeight = 0;
 
+  CurveInterlude interlude;         // the command waiting for a curve and its picks
+  std::array<CurveSetUpCall, static_cast<size_t>(CurveSetUp::kCount)> curveSetUps{};  // by CurveSetUp
   RubberBandState rubber;           // the preview of the next pick
   StepOpTable stepOps = CoreStepOpTable();  // entry operations by code
   ValueEntryForm valueEntry;        // the floating value-entry form EnterFrm

@@ -22,7 +22,7 @@ inline int16_t CurrentObjectOf(Program& p) { return p.store.CurrentObject; }
 inline int16_t ElemTypeOf(Program& p, int16_t e) { return e == 0 ? int16_t{0} : p.store.ElemType[e]; }
 // N(e) of the journal: the ElemNumber of e, 0 for none.
 inline int16_t ElemNumberOf(Program& p, int16_t e) { return e == 0 ? int16_t{0} : p.store.ElemNumber[e]; }
-inline int16_t WorkspaceSelectionCount(Program& p) { return p.workspace.Selection.Count; }
+inline int16_t WorkspaceSelectionCount(Program& p) { return p.workspace.Selection.SelCount; }
 // Releasing an object: it, the vertex insertion anchor and the draw marks become 0.
 void ReleaseObject(Program& p);
 void UpdateBounds(Program& p, int16_t object);

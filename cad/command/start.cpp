@@ -183,7 +183,7 @@ void BeginCommand(Program& p) {
     r.CommandVerb = r.CommandName.substr(underscore + 1);
   }
   if (const FamilyRow* row = FindFamily(r.CommandPrefix)) {
-    r.CommandFamily = std::string(FamilyOfPrefix(r.CommandPrefix, c.CurveOwnerCommand));
+    r.CommandFamily = std::string(FamilyOfPrefix(r.CommandPrefix, p.drafting.PendingCurveCommand));
     if (!row->colour.empty()) r.FamilyColour = ScreenColourOf(p, row->colour);
   }
   if (reissued) return;  // replayed commands get their family and nothing more
@@ -350,7 +350,7 @@ void DrawTextIn(Program& p, int16_t object, int16_t colour) {
 void RedrawBuffersNow(Program& p) { store::RedrawBuffers(p); }
 
 int32_t WorkBufferCount(Program& p) {
-  return p.work.Chain.Count + p.workspace.Selection.Count + p.outline.Count + p.work.Aux.Count;
+  return p.work.Chain.Count + p.workspace.Selection.SelCount + p.outline.Count + p.work.Aux.Count;
 }
 
 void DrawSelection(Program& p, int16_t mode) { store::DrawSelectedElements(p, mode); }

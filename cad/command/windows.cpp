@@ -1,6 +1,6 @@
 // cad/command: the windows the engine opens, closes or asks about, through
-// the platform's form model by their names (internal.h), the curve interlude
-// and the palettes it opens by menu code.
+// the platform's form model by their names (internal.h), and the palettes it
+// opens by menu code.
 #include <string>
 
 #include "cad/command/internal.h"
@@ -52,7 +52,5 @@ void OpenToolFormUnlessShown(Program& p, int16_t menuCode) {
   }
   words::RefuseNotBuilt(p, "shell::ShowToolForm " + std::to_string(menuCode));
 }
-
-void StartCurveInterlude(Program& p) { words::RefuseNotBuilt(p, "command::StartCurveInterlude"); }
 
 }  // namespace tamsu::command

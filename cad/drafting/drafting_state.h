@@ -70,6 +70,14 @@ struct DraftingState {
   std::array<int16_t, 3> MacroParameters{};
   RepeatMemory repeatMemory;
   int16_t RelativeCoordinates = 0;  // "Relative Coor." of the segment palette
+  // The curve creation. PendingCurveCommand is the command the curve being
+  // drawn in CreateCrvFrm is handed to when the window closes ("Crv_OpenCrv",
+  // "Crv_CloseCrv" or a piece command); the command engine's curve interlude
+  // keeps the waiting command's name here too, and a "Pol" command counts to
+  // the family "Pat" when it begins with "Crv", else to "Pcs".
+  std::string PendingCurveCommand;
+  std::array<float, 2> CurveMoveOffset{};  // dx, dy of the last moved control point (record -2)
+  int16_t ViewControlPoints = 0;           // "View Ctrl Pt": the drawing marks curves' control points
   // Kept in CadPara.Stp.
   int16_t CurveStyleFlag = 0;       // the curve palette's style
   int16_t ArcStepMode = 0;          // how arcs and circles are cut into steps

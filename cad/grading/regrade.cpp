@@ -114,7 +114,7 @@ void ReturnToBaseSize(Program& p) {
     c.AutoCurveJournaled = 0;
   }
   if (g.ReplaySelectionCount != 0) {
-    p.workspace.Selection.Count = g.ReplaySelectionCount;
+    p.workspace.Selection.SelCount = g.ReplaySelectionCount;
     command::CancelCommand(p);
   }
   if (g.ReplayCurrentObject != 0) {

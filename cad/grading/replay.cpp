@@ -185,7 +185,7 @@ void EndReplay(Program& p, const ReplayRun& run) {
   p.command.record.CurrentStep = 1;
   const int16_t l = p.layers.CurrentLayer;
   if (p.layers.LayerCommandCount[l] > 0) p.layers.LayerInUse[l] = 1;
-  p.grading.ReplaySelectionCount = p.workspace.Selection.Count;
+  p.grading.ReplaySelectionCount = p.workspace.Selection.SelCount;
   p.grading.ReplayCurrentObject = p.store.CurrentObject;
   for (auto& t : p.grading.ExtraSizeTables) t.ExtraCurrentSize = t.ExtraBaseSize;
   p.store.CurrentObject = 0;

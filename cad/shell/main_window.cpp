@@ -24,6 +24,7 @@
 #include "cad/shell/swift_keys.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/shell/toolbars.h"
+#include "cad/words/form_words.h"
 #include "cad/words/words.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
@@ -530,6 +531,7 @@ void MainWindowWordsBody(Program& p, ui::Form& f, int16_t group, int16_t item) {
 }  // namespace
 
 void LoadMainWindowWords(Program& p, int16_t group, int16_t item) {
+  if (group == 3) return words::LoadCurveWindowWords(p, group, item);  // the curve-creation window
   ui::Form* f = ui::FindForm(p.os->windows, kMainWindow);
   if (!f) return;
   words::RunWordLoader(p, p.settings.EnglishWords, words::kDomainTamsu, p.command.record.StepPrompts,

@@ -40,7 +40,10 @@
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/store/redraw.h"
+#include "cad/drafting/curve_edits.h"
+#include "cad/drafting/curve_window.h"
 #include "cad/words/words.h"
+#include "cad/workspace/workspace.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
 #include "common/vb_value.h"
@@ -174,6 +177,10 @@ void RegisterSubsystems(Program& p) {
   grading::RegisterEngineCalls(p);
   grading::RegisterSizeGrid(p);
   p.command.MainWindowWords = LoadMainWindowWords;
+  // After grading's records: the selection's and the curves' records are read here.
+  workspace::RegisterWorkspace(p);
+  drafting::RegisterCurveWindow(p);
+  drafting::RegisterCurveEdits(p);
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
 }

@@ -46,10 +46,10 @@ int16_t PickedOwner(Program& p) { return p.command.input.StepPickObject[0]; }
 
 void SelectRun(Program& p, int16_t first) {
   workspace::WorkspaceSelection& ws = p.workspace.Selection;
-  ws.Count = 2;
-  ws.Element[1] = first;
-  ws.Owner[1] = PickedOwner(p);
-  ws.Element[2] = first;
+  ws.SelCount = 2;
+  ws.SelNode[1] = first;
+  ws.SelOwner[1] = PickedOwner(p);
+  ws.SelNode[2] = first;
 }
 
 void AppendChainPoint(ChainBuffer& c, float x, float y) {
@@ -174,7 +174,7 @@ void LoadOutlineChain(Program& p) {
   geomutil::AppendControlPoint(ctrl, s.ElemX[first], s.ElemY[first]);
   for (int16_t e = s.ElemNext[first]; InRun(s, e, ElemOutlineVertex); e = s.ElemNext[e]) {
     if (!geomutil::AppendControlPoint(ctrl, s.ElemX[e], s.ElemY[e])) break;
-    p.workspace.Selection.Element[2] = e;
+    p.workspace.Selection.SelNode[2] = e;
     Highlight(p, e);
   }
   if (ctrl.Count < 3) return;
@@ -202,7 +202,7 @@ void LoadCurveVertexChain(Program& p) {
   Highlight(p, first);
   for (int16_t e = s.ElemNext[first]; InRun(s, e, ElemCurveVertex); e = s.ElemNext[e]) {
     Highlight(p, e);
-    p.workspace.Selection.Element[2] = e;
+    p.workspace.Selection.SelNode[2] = e;
     if (s.ElemValue[e] == 1.0f) continue;  // a generated point
     if (c.Count >= kWorkBufferSize) {
       RefuseLongChain(p);

@@ -692,10 +692,10 @@ void DeleteMarkedObjects(Program& p) {
   ElementStore& s = p.store;
   workspace::WorkspaceSelection& sel = p.workspace.Selection;
   const int16_t saved = s.CurrentObject;
-  for (int i = 1; i <= sel.Count; ++i) {
-    const int16_t v = sel.Element[i];
-    const int16_t o = sel.Owner[i];
-    const int16_t w = sel.Whole[i];
+  for (int i = 1; i <= sel.SelCount; ++i) {
+    const int16_t v = sel.SelNode[i];
+    const int16_t o = sel.SelOwner[i];
+    const int16_t w = sel.SelTag[i];
     if (o == 0) {
       if (v != 0) DeletePoint(p, v);
       continue;
@@ -720,8 +720,8 @@ void DeleteMarkedObjects(Program& p) {
         DeleteObjectVertex(p, e);
         e = next;
       } while (s.ElemType[o] != 0 && s.ElemType[e] == t && PenDigit(s.ElemValue[e]) != 0);
-    } else if (i < sel.Count) {
-      const int16_t w2 = sel.Element[++i];
+    } else if (i < sel.SelCount) {
+      const int16_t w2 = sel.SelNode[++i];
       // The segment must lie in the object behind v; a stale entry deletes nothing.
       bool found = false;
       for (int16_t e = v; e != ObjectEnd(s, o); e = s.ElemNext[e])
@@ -743,7 +743,7 @@ void DeleteMarkedObjects(Program& p) {
     }
     if (s.ElemType[o] != 0) geomutil::UpdateObjectBounds(p, o);
   }
-  sel.Count = 0;
+  sel.SelCount = 0;
   s.CurrentObject = saved != 0 && s.ElemType[saved] != 0 ? saved : int16_t{0};
   ClearChainBuffer(p);
 }

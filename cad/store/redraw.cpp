@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
@@ -64,10 +65,10 @@ void DrawRun(Program& p, int16_t from, int16_t to, Pick pick) {
 // elements up to its third value.
 void DrawMoldRun(Program& p, int i, int32_t rgb) {
   const workspace::WorkspaceSelection& w = p.workspace.Selection;
-  const int16_t e = w.Element[i];
+  const int16_t e = w.SelNode[i];
   if (e == 0) return;
   if (p.store.ElemType[e] == ElemMoldText) DrawElement(p, e, rgb);
-  DrawRun(p, e, w.Whole[i], [rgb](int16_t) { return rgb; });
+  DrawRun(p, e, w.SelTag[i], [rgb](int16_t) { return rgb; });
 }
 
 void Recolour(Program& p, int16_t e, int32_t rgb) {
@@ -135,7 +136,7 @@ SelectionColours ColoursOf(const Program& p, int16_t mode) {
 void DrawVertexEntry(Program& p, int i, int16_t mode, int32_t colour, int16_t& figureCode) {
   ElementStore& s = p.store;
   const workspace::WorkspaceSelection& w = p.workspace.Selection;
-  const int16_t v = w.Element[i];
+  const int16_t v = w.SelNode[i];
   const int16_t t = s.ElemType[v];
   bool first = true;
   auto pick = [&](int16_t e) {
@@ -151,7 +152,7 @@ void DrawVertexEntry(Program& p, int i, int16_t mode, int32_t colour, int16_t& f
   switch (t) {
     case ElemOutlineVertex:
     case ElemCurveVertex:
-      if (i < w.Count) DrawRun(p, v, w.Element[i + 1], pick);
+      if (i < w.SelCount) DrawRun(p, v, w.SelNode[i + 1], pick);
       break;
     case ElemArcVertex: {
       const int16_t e = s.ElemNext[v];
@@ -226,22 +227,22 @@ void DrawBufferChain(Program& p, int16_t countA, int16_t& colourA, int16_t count
 
 void DrawSelectedElements(Program& p, int16_t mode) {
   workspace::WorkspaceSelection& w = p.workspace.Selection;
-  if (w.Count <= 0) {
-    w.Count = 0;
+  if (w.SelCount <= 0) {
+    w.SelCount = 0;
     return;
   }
-  w.Count = static_cast<int16_t>(std::min<int>(w.Count, workspace::kWorkspaceSelectionSize));
+  w.SelCount = static_cast<int16_t>(std::min<int>(w.SelCount, workspace::kWorkspaceSelectionSize));
   if (DrawingAllowed(p) && p.drawing.output.PlotState <= 1 && p.shell.MoldWindowOpen >= 1) {
-    for (int i = 1; i <= w.Count; ++i) DrawMoldRun(p, i, ra::Pen(p, 2));
+    for (int i = 1; i <= w.SelCount; ++i) DrawMoldRun(p, i, ra::Pen(p, 2));
     return;
   }
   if (mode == 5 || DrawingAllowed(p)) {
     geomutil::ToggleLastPointMarker(p, 0, 0, -1);
     const SelectionColours c = ColoursOf(p, mode);
     int16_t figureCode = 0;
-    const int n = w.Count;
+    const int n = w.SelCount;
     for (int i = 1; i <= n; ++i) {
-      const int16_t e = w.Element[i], owner = w.Owner[i];
+      const int16_t e = w.SelNode[i], owner = w.SelOwner[i];
       if (e != 0 && owner != 0) {
         DrawVertexEntry(p, i, mode, c.vertex, figureCode);
         const int16_t t = p.store.ElemType[e];
@@ -249,11 +250,11 @@ void DrawSelectedElements(Program& p, int16_t mode) {
       } else if (e != 0) {
         if (mode == 5) Recolour(p, e, p.shell.layout.GeometryColour);
         DrawElement(p, e, c.point < 0 ? Own(p, e) : c.point);
-      } else if (w.Whole[i] >= 2) {
+      } else if (w.SelTag[i] >= 2) {
         if (mode == 5) RecolourObject(p, owner);
         DrawObjectByKind(p, owner, c.object);
       } else {
-        const int16_t count = i < n ? w.Owner[i + 1] : int16_t{0};
+        const int16_t count = i < n ? w.SelOwner[i + 1] : int16_t{0};
         int16_t chain = mode <= 0 ? 0 : 3, none = -1, none2 = -1;
         DrawHighlightMarkers(p, count, chain, 0, none, 0, none2);
         ++i;
@@ -262,22 +263,23 @@ void DrawSelectedElements(Program& p, int16_t mode) {
     geomutil::ToggleLastPointMarker(p, 0, 0, 0);
   }
   if (mode == 0 || mode == 5) {
-    w.Count = 0;
+    w.SelCount = 0;
     ClearChainBuffer(p);
     return;
   }
   if (mode < 2 || mode > 4) return;
-  for (int i = 1; i <= w.Count;) {
-    const bool point = w.Element[i] != 0 && w.Owner[i] == 0;
-    const bool vertex = w.Element[i] != 0 && w.Owner[i] != 0;
-    const bool object = w.Element[i] == 0 && w.Owner[i] != 0;
+  for (int i = 1; i <= w.SelCount;) {
+    const bool point = w.SelNode[i] != 0 && w.SelOwner[i] == 0;
+    const bool vertex = w.SelNode[i] != 0 && w.SelOwner[i] != 0;
+    const bool object = w.SelNode[i] == 0 && w.SelOwner[i] != 0;
     if ((mode == 2 && point) || (mode == 3 && vertex) || (mode == 4 && object)) {
-      for (int j = i; j < w.Count; ++j) {
-        w.Element[j] = w.Element[j + 1];
-        w.Owner[j] = w.Owner[j + 1];
-        w.Whole[j] = w.Whole[j + 1];
+      for (int j = i; j < w.SelCount; ++j) {
+        w.SelNode[j] = w.SelNode[j + 1];
+        w.SelOwner[j] = w.SelOwner[j + 1];
+        w.SelTag[j] = w.SelTag[j + 1];
+        w.SelAux[j] = std::move(w.SelAux[j + 1]);
       }
-      --w.Count;
+      --w.SelCount;
     } else {
       ++i;
     }
@@ -334,7 +336,7 @@ void DrawTemplate(Program& p, int16_t mode) {
     if (isMold(e)) DrawElement(p, e, mode == -1 ? back : Own(p, e));
   });
   const workspace::WorkspaceSelection& w = p.workspace.Selection;
-  for (int i = 1; i <= std::min<int>(w.Count, workspace::kWorkspaceSelectionSize); ++i)
+  for (int i = 1; i <= std::min<int>(w.SelCount, workspace::kWorkspaceSelectionSize); ++i)
     DrawMoldRun(p, i, mode == -1 ? back : ra::Pen(p, 2));
   if (mode != 2) return;
   float rx = 0, ry = 0;

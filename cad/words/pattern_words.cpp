@@ -1,6 +1,6 @@
 // cad/words: LoadPatternFormWords, the words of the segment palette SegFrm
-// (group 0), the pattern-circle palette CirFrm (group 1) and the arc
-// palette ArcFrm (group 2). Item 0 puts the
+// (group 0), the pattern-circle palette CirFrm (group 1), the arc palette
+// ArcFrm (group 2) and the curve palette CrvFrm (group 3). Item 0 puts the
 // palette's captions and tool tips on it; any other item the prompts of one
 // command. Groups of other palettes are not read here yet.
 #include "cad/words/form_words.h"
@@ -50,6 +50,15 @@ constexpr PromptItem kArcPrompts[] = {
     {5, 159, 159}, {6, 161, 164}, {7, 166, 167}, {8, 169, 170},
 };
 
+constexpr ControlWord kCurveWords[] = {
+    {180, "", Caption},           {181, "SelPat", CaptionPart},    {182, "SectionNo", Tip},
+    {182, "ScnLab", Tip},         {183, "ThroughVtx", CaptionPart}, {183, "ThroughVtx", TipPart},
+    {184, "MovePt", CaptionPart}, {184, "MovePt", TipPart},         {185, "MovePts", CaptionPart},
+    {185, "MovePts", TipPart},    {186, "ViewCtrl", Caption},       {187, "OpenCrv", CaptionPart},
+    {187, "OpenCrv", TipPart},    {188, "CloseCrv", CaptionPart},   {188, "CloseCrv", TipPart},
+};
+constexpr PromptItem kCurvePrompts[] = {{1, 190, 190}, {2, 191, 191}, {3, 192, 193}, {5, 194, 196}, {6, 197, 199}};
+
 void Palette(Program& p, std::string_view form, std::span<const ControlWord> words,
              std::span<const PromptItem> prompts, int16_t item, WordPromptRange& range) {
   if (item != 0) {
@@ -69,6 +78,7 @@ void PatternWords(Program& p, int16_t group, int16_t item, WordPromptRange& rang
       break;
     case 1: Palette(p, "CirFrm", kPatternCircleWords, kPatternCirclePrompts, item, range); break;
     case 2: Palette(p, "ArcFrm", kArcWords, kArcPrompts, item, range); break;
+    case 3: Palette(p, "CrvFrm", kCurveWords, kCurvePrompts, item, range); break;
     default: break;
   }
 }

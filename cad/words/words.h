@@ -68,6 +68,10 @@ inline constexpr int16_t kWordNotBuilt = 269;           // Mess: the line of mes
 inline constexpr int16_t kWordDeleteFile = 270;        // Mess: message 133 before and after the path
 inline constexpr int16_t kWordReplaySkipped = 265;     // Mess: message 134 after the count, and its two further lines
 inline constexpr int16_t kWordRedoLost = 272;          // Mess: message 136
+inline constexpr int16_t kWordSelectionFull = 273;     // Mess: the two lines of message 137
+inline constexpr int16_t kWordUnknownWksVerb = 275;    // Mess: message 138 before the command name
+inline constexpr int16_t kWordCurveFull = 276;         // Mess: message 139
+inline constexpr int16_t kWordJunctionKept = 277;      // Mess: message 140
 inline constexpr int16_t kWordParallelCurveFull = 312;  // Mess: the two lines of message 150
 
 // What an open finds when the file itself is missing (its folder exists).

@@ -39,6 +39,12 @@ struct NotBuiltRow {
   void (*call)(Program& p);   // calls the body with harmless arguments
 };
 
+// The curve interlude of a command waiting for its curve.
+void Interlude(Program& p, const char* command) {
+  p.command.record.CommandName = command;
+  tamsu::command::StartCurveInterlude(p);
+}
+
 // One row per refusing body, grouped by owner.
 const NotBuiltRow kNotBuilt[] = {
     // plot: the mold output pass of a layer writes point triples.
@@ -49,7 +55,12 @@ const NotBuiltRow kNotBuilt[] = {
        tamsu::store::DrawLayerElements(p, 1);
      }},
     {"grading::RunGrdCommand", [](Program& p) { tamsu::grading::RunGrdCommand(p); }},
-    {"command::StartCurveInterlude", [](Program& p) { tamsu::command::StartCurveInterlude(p); }},
+    // The set-ups of the curve interlude.
+    {"command::SetUpClosedDartCurve", [](Program& p) { Interlude(p, "Dat_ModifyCloseDart"); }},
+    {"command::SetUpConnectionCurve", [](Program& p) { Interlude(p, "Dat_ModifyConnPcs"); }},
+    {"command::SetUpMultiPieceCurve", [](Program& p) { Interlude(p, "Dat_ModifyConn2PcsDR"); }},
+    {"pieces::StoreCutLine", [](Program& p) { Interlude(p, "Noc_CloseEdge"); }},
+    {"pieces::BuildCutLinePolyline", [](Program& p) { Interlude(p, "Noc_CloseDarts"); }},
     {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
     // pieces: what the pick validation and the trace checks reach by a code.
     {"pieces::IntersectLineWithPiece", [](Program& p) { tamsu::pieces::IntersectLineWithPiece(p, 0, 0, 1, 0, 0, 1); }},

@@ -277,6 +277,7 @@ StepFigureTable CoreStepFigures() {
   t[101] = HalfRectangleXY;
   t[102] = HalfRectangleYX;
   t[103] = AngleFromSegment;
+  AddCurveFigures(t);
   return t;
 }
 

@@ -76,16 +76,16 @@ TEST_F(CommandTest, ANewFamilyReleasesWhatThePreviousOneHeld) {
     Define(c.from, {{kStepPoint}});
     CurrentObject() = c.object;
     p_->store.ElemType[104] = 6;
-    p_->workspace.Selection.Count = c.selection;
+    p_->workspace.Selection.SelCount = c.selection;
     fs::remove(platform::HostPath(store::LayerMacroFile(8)));
     std::ofstream(sideJournal, std::ios::binary) << "0,\"Wks_Earlier\",1,0,0\r\n";
     Define(c.to, {{kStepPoint}});
     EXPECT_EQ(CurrentObject(), c.objectAfter);
     EXPECT_EQ(Journal(), c.journal);
     // A dropped selection is drawn in its own colours and emptied.
-    EXPECT_EQ(c.selection != 0 && p_->workspace.Selection.Count == 0, c.selectionDropped);
+    EXPECT_EQ(c.selection != 0 && p_->workspace.Selection.SelCount == 0, c.selectionDropped);
     EXPECT_EQ(fs::file_size(sideJournal) == 0, c.sideJournalRestarted);
-    p_->workspace.Selection.Count = 0;
+    p_->workspace.Selection.SelCount = 0;
     CurrentObject() = 0;
     ClearCommand(*p_);
     BeginCommand(*p_);  // leave the family behind without releasing anything

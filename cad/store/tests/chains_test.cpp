@@ -63,8 +63,8 @@ TEST_F(ChainTest, AnyVertexOfACurveRunLoadsTheSameControlPoints) {
     EXPECT_EQ(p.command.input.StepPickElement[0], v[0]);
     EXPECT_EQ(c.Fixed[1] * c.SectionEnd[1] * c.Fixed[3] * c.SectionEnd[3], 1);
     EXPECT_EQ(c.Fixed[2], 0);
-    EXPECT_EQ(p.workspace.Selection.Count, 2);
-    EXPECT_EQ(p.workspace.Selection.Element[2], v[4]);
+    EXPECT_EQ(p.workspace.Selection.SelCount, 2);
+    EXPECT_EQ(p.workspace.Selection.SelNode[2], v[4]);
   }
 }
 

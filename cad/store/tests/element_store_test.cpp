@@ -440,14 +440,14 @@ TEST_F(PieceFixture, MarkedSegmentsFiguresAndPointsAreDeleted) {
   // The outline segment from vertex 1 to vertex 2, the symbol figure, the point.
   const int16_t entries[][3] = {{outline[0], h, 1}, {outline[1], h, 1}, {symbol[0], h, 1}, {pt, 0, 0}};
   for (const auto& e : entries) {
-    ++w.Count;
-    w.Element[w.Count] = e[0];
-    w.Owner[w.Count] = e[1];
-    w.Whole[w.Count] = e[2];
+    ++w.SelCount;
+    w.SelNode[w.SelCount] = e[0];
+    w.SelOwner[w.SelCount] = e[1];
+    w.SelTag[w.SelCount] = e[2];
   }
   DeleteMarkedObjects(p);
   EXPECT_EQ(Ring(), "");
-  EXPECT_EQ(w.Count, 0);
+  EXPECT_EQ(w.SelCount, 0);
   EXPECT_EQ(p.store.ElemType[outline[0]], 0);  // pen-up start of the segment
   EXPECT_EQ(p.store.ElemType[outline[1]], ElemOutlineVertex);  // the rest goes on from it, pen-up
   EXPECT_EQ(p.store.ElemValue[outline[1]], 0);
@@ -643,9 +643,9 @@ TEST_F(PieceFixture, MarkedArcsAndWholeObjectsAreDeleted) {
   const int16_t arc = AddObjectVertex(p, ElemArcVertex, 1, 1, v, 0);
   const int16_t angles = AddObjectVertex(p, ElemArcVertex, 0, 90, v, 0);
   tamsu::workspace::WorkspaceSelection& w = p.workspace.Selection;
-  w.Count = 2;
-  w.Element[1] = arc, w.Owner[1] = pattern, w.Whole[1] = 1;
-  w.Element[2] = 0, w.Owner[2] = h, w.Whole[2] = 2;  // the whole piece
+  w.SelCount = 2;
+  w.SelNode[1] = arc, w.SelOwner[1] = pattern, w.SelTag[1] = 1;
+  w.SelNode[2] = 0, w.SelOwner[2] = h, w.SelTag[2] = 2;  // the whole piece
   p.store.CurrentObject = pattern;
   DeleteMarkedObjects(p);
   EXPECT_EQ(Ring(), "");

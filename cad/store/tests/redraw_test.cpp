@@ -187,15 +187,15 @@ TEST_F(Redraw, SelectionModeTwoKeepsOnlyObjects) {
   const int16_t a = Point(ElemPoint, -50, 0, 0, kPointColour), b = Point(ElemPoint, 50, 0, 0, kPointColour);
   const int16_t h = Piece(-100, -80, 100, 80);
   tamsu::workspace::WorkspaceSelection& w = p.workspace.Selection;
-  w.Count = 3;
-  w.Element[1] = a, w.Owner[1] = 0;
-  w.Element[2] = b, w.Owner[2] = 0;
-  w.Element[3] = 0, w.Owner[3] = h, w.Whole[3] = 2;
+  w.SelCount = 3;
+  w.SelNode[1] = a, w.SelOwner[1] = 0;
+  w.SelNode[2] = b, w.SelOwner[2] = 0;
+  w.SelNode[3] = 0, w.SelOwner[3] = h, w.SelTag[3] = 2;
   Plot();
   p.plot.RelativePens = 0;
   DrawSelectedElements(p, 2);
-  ASSERT_EQ(w.Count, 1);
-  EXPECT_EQ(w.Owner[1], h);
+  ASSERT_EQ(w.SelCount, 1);
+  EXPECT_EQ(w.SelOwner[1], h);
   EXPECT_EQ(PenOf(-100, -80, 100, -80), 0xFF0000) << "its first segment in blue";
   EXPECT_EQ(PenOf(100, -80, 100, 80), 0x0000FF) << "the piece in red";
   EXPECT_EQ(PenOf(-52.5f, 0, -47.5f, 0), kPointColour) << "the points in their own colour";
@@ -208,9 +208,9 @@ TEST_F(Redraw, SelectionModeFiveRecoloursByKindThenEmpties) {
   const int16_t h = Piece(-100, -80, 100, 80);
   const int16_t notchBase = p.store.ElemPrev[ObjectEnd(p.store, h)];
   tamsu::workspace::WorkspaceSelection& w = p.workspace.Selection;
-  w.Count = 2;
-  w.Element[1] = pt, w.Owner[1] = 0;
-  w.Element[2] = 0, w.Owner[2] = h, w.Whole[2] = 2;
+  w.SelCount = 2;
+  w.SelNode[1] = pt, w.SelOwner[1] = 0;
+  w.SelNode[2] = 0, w.SelOwner[2] = h, w.SelTag[2] = 2;
   p.work.Chain.Count = 3;
   p.command.ReplayState[0] = 1;  // recoloured even while nothing can be drawn
   DrawSelectedElements(p, 5);
@@ -220,7 +220,7 @@ TEST_F(Redraw, SelectionModeFiveRecoloursByKindThenEmpties) {
   EXPECT_EQ(colour(p.store.ElemNext[s4]), 0x20) << "outline";
   EXPECT_EQ(colour(SectionEnd(p.store, h, 2)), 0x30) << "seam inside a selected object";
   EXPECT_EQ(colour(notchBase), 0x40) << "notch";
-  EXPECT_EQ(w.Count, 0);
+  EXPECT_EQ(w.SelCount, 0);
   EXPECT_EQ(p.work.Chain.Count, 0);
 }
 
@@ -230,11 +230,11 @@ TEST_F(Redraw, MoldWindowDrawsEveryEntryAsARunInRedAndKeepsIt) {
   const int16_t c = Point(ElemMoldVertex, 50, 0, 1, kPointColour);
   p.shell.MoldWindowOpen = 1;
   tamsu::workspace::WorkspaceSelection& w = p.workspace.Selection;
-  w.Count = 1;
-  w.Element[1] = a, w.Owner[1] = 0, w.Whole[1] = c;
+  w.SelCount = 1;
+  w.SelNode[1] = a, w.SelOwner[1] = 0, w.SelTag[1] = c;
   p.drawing.output.PlotState = 1;
   DrawSelectedElements(p, 0);
-  EXPECT_EQ(w.Count, 1) << "kept";
+  EXPECT_EQ(w.SelCount, 1) << "kept";
   const std::vector<uint32_t> r = Raster();
   const auto red = std::count(r.begin(), r.end(), platform::RasterWord(0x0000FF));
   EXPECT_GT(red, 190) << "two 50-unit lines at two pixels a unit";

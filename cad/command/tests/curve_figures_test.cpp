@@ -1,0 +1,143 @@
+// The drag figures of curves: a chain of control points bent by the cursor.
+// Moving the cursor back and forth leaves no trace, whatever the figure does
+// to the chain between the draw and the erase call; the length readout
+// splits at the cursor; the inserted point of the polyline is taken out again.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/command/preview/rubber_band.h"
+#include "cad/geomutil/picking/drawing_scale.h"
+#include "cad/program.h"
+#include "platform/canvas.h"
+#include "testing/program_fixture.h"
+
+namespace {
+
+using namespace tamsu::command;
+
+struct CurveFigureTest : protamsu::testing::ProgramFixture {
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    UseOwnTools();
+    canvas.Resize(200, 100);
+    p.drawing.devices.CadPict = &canvas;
+    p.viewScale.BaseUnitsPerPixel = 1;
+    tamsu::geomutil::SetDrawingScale(p);  // x -100..100, y -50..50
+    p.settings.CurveSectionCount = 4;
+    auto& r = p.command.record;
+    r.StepCount = 4;
+    r.CurrentStep = 3;
+    r.StepKinds = {8, 8, kStepPoint, kStepPoint};
+  }
+  void Chain(std::initializer_list<std::pair<float, float>> points) {
+    tamsu::store::ChainBuffer& c = p.work.Chain;
+    c.Count = 0;
+    for (auto [x, y] : points) {
+      ++c.Count;
+      c.X[c.Count] = c.OldX[c.Count] = x;
+      c.Y[c.Count] = c.OldY[c.Count] = y;
+      c.PenFlag[c.Count] = c.Count > 1;
+      c.SectionEnd[c.Count] = c.Fixed[c.Count] = 0;
+    }
+    c.Fixed[1] = c.Fixed[c.Count] = 1;
+  }
+  std::vector<uint32_t> Raster() const { return {canvas.Pixels(), canvas.Pixels() + 200 * 100}; }
+  void Show(float x, float y) {
+    auto& rb = p.command.rubber;
+    rb.RubberBandPoint = {x, y};
+    DrawRubberBand(p, x, y);
+    rb.RubberBandShown = 1;
+  }
+};
+
+TEST_F(CurveFigureTest, EveryDragLeavesNoTrace) {
+  const int16_t kCodes[] = {94, 95, 96, 99, 121, 122, 123, 124, 125, 141, 142, 143, 144, 145, 151, 182};
+  for (int16_t guide : {0, 1}) {
+    for (int16_t code : kCodes) {
+      SCOPED_TRACE(testing::Message() << "code " << code << " guide " << guide);
+      Chain({{-60, 0}, {-20, 30}, {20, -30}, {60, 0}});
+      p.work.Chain.ChainPickPosition = 2;
+      auto& in = p.command.input;
+      in.StepElement = {2, 3, 0, 2, 0, 0, 0, 0, 0, 0, 0, 2};
+      in.StepJournalX[0] = -20, in.StepJournalY[0] = 30;
+      p.command.rubber.RubberBandLine = {1, 0, 5, 0, 0, 0, 0, 0, 0};
+      p.shell.layout.CursorShape = guide;
+      p.shell.MessToolbarMode = 22;
+      p.command.record.StepOps[2] = code;
+      const std::vector<uint32_t> before = Raster();
+      for (float x : {-10.0f, 0.0f, 10.0f}) {
+        Show(x, 10);
+        EXPECT_NE(Raster(), before) << "the bent curve is shown";
+        EraseRubberBand(p);
+      }
+      EXPECT_EQ(Raster(), before);
+      EXPECT_EQ(p.work.Chain.Count, 4);
+    }
+  }
+}
+
+TEST_F(CurveFigureTest, TheInsertedPointShowsOnlyInTheGeneratedCurve) {
+  Chain({{-60, 0}, {-20, 30}, {20, -30}, {60, 0}});
+  p.command.input.StepElement = {2, 3};
+  p.command.record.StepOps[2] = 125;
+  Show(0, 40);
+  EXPECT_EQ(p.work.Chain.Count, 4);
+  EXPECT_EQ(p.work.Chain.X[3], 20);
+  bool through = false;
+  const auto& a = p.work.Aux;
+  for (int i = 1; i <= a.Count; ++i) through |= a.X[i] == 0 && a.Y[i] == 40;
+  EXPECT_TRUE(through);
+  EraseRubberBand(p);
+  // A full chain has no room: its curve is shown without the point.
+  auto& c = p.work.Chain;
+  c.Count = tamsu::store::kWorkBufferSize;
+  Show(0, 40);
+  EXPECT_EQ(c.Count, tamsu::store::kWorkBufferSize);
+  EraseRubberBand(p);
+  Chain({{-60, 0}, {60, 0}});
+}
+
+TEST_F(CurveFigureTest, TheLengthReadoutSplitsAtTheCursor) {
+  Chain({{-60, 0}, {-20, 0}, {20, 0}, {60, 0}});
+  p.command.input.StepElement = {0, 4};
+  p.command.record.StepOps[2] = 122;  // the last point follows the cursor
+  p.shell.MessToolbarMode = 22;
+  Show(60, 0);
+  ASSERT_GT(p.work.Aux.Count, 1);
+  const float fx = p.work.Aux.X[1], fy = p.work.Aux.Y[1];
+  EraseRubberBand(p);
+  // With the cursor on the first generated point L1 is 0.
+  p.command.input.StepElement = {0, 1};
+  Show(fx, fy);
+  EXPECT_EQ(p.shell.InfoPanels[0].rfind("L1:0,", 0), 0u) << p.shell.InfoPanels[0];
+  EraseRubberBand(p);
+}
+
+TEST_F(CurveFigureTest, AJunctionMovesAlongItsLineAndALineWithoutDirectionKeepsTheCursor) {
+  Chain({{-60, 0}, {-20, 30}, {20, -30}, {60, 0}});
+  auto& c = p.work.Chain;
+  c.ChainMarks = {2, 2, 0};
+  p.command.input.StepElement = {2};
+  p.command.input.StepJournalX[0] = -20, p.command.input.StepJournalY[0] = 30;
+  p.command.record.StepOps[2] = 121;
+  // The second line wins: x = 5 for the first, y = 7 for the second.
+  p.command.rubber.RubberBandLine = {1, 0, 5, 0, 1, 7, 0, 0, 0};
+  Show(-10, 12);
+  bool along = false;
+  for (int i = 1; i <= p.work.Aux.Count; ++i) along |= p.work.Aux.X[i] == -10 && p.work.Aux.Y[i] == 7;
+  EXPECT_TRUE(along);
+  EXPECT_EQ(c.X[2], -20) << "the chain keeps its unmoved point";
+  EraseRubberBand(p);
+  p.command.rubber.RubberBandLine = {0, 0, 5, 0, 0, 7, 0, 0, 0};
+  Show(-10, 12);
+  bool cursor = false;
+  for (int i = 1; i <= p.work.Aux.Count; ++i) cursor |= p.work.Aux.X[i] == -10 && p.work.Aux.Y[i] == 12;
+  EXPECT_TRUE(cursor);
+  EraseRubberBand(p);
+  c.ChainMarks = {0, 0, 0};
+}
+
+}  // namespace

@@ -1,0 +1,344 @@
+// The workspace selection driven from a test palette: the buttons define
+// the "Wks" commands with the steps their palettes give them, the drawing is
+// made by the segment and point commands on journaled layer 8, picks are
+// clicks and frame corners typed points.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/drafting/segment_palette.h"
+#include "cad/drafting/tests/drafting_fixture.h"
+#include "cad/grading/replay.h"
+#include "cad/program.h"
+#include "cad/store/element_store.h"
+#include "cad/workspace/workspace.h"
+#include "testing/replay_harness.h"
+
+namespace tamsu::workspace {
+namespace {
+
+using Step = protamsu::testing::CommandDriver::Step;
+constexpr int16_t P = command::kStepPoint;
+constexpr int16_t E = 6;  // a pick
+
+// A store dump without its layer line: the layer's in-use flag is set by
+// the regeneration, not by the commands compared.
+std::string Elements(const std::string& dump) { return dump.substr(dump.find('\n')); }
+
+struct SelectionTest : drafting::testing::DraftingTest {
+  void SetUp() override {
+    DraftingTest::SetUp();
+    grading::RegisterReplayRecords(p);
+    RegisterWorkspace(p);
+  }
+
+  // The commands of the selection palettes, as their buttons define them.
+  void Press(std::string_view verb) {
+    const std::string name = "Wks_" + std::string(verb);
+    struct Row { std::string_view verb; std::vector<Step> steps; };
+    const Step corner{P, "", "Not Same Prev. 1Pt", 71};
+    const std::vector<Row> rows = {
+        {"FramePt", {{P}, corner}},  {"FrameCr", {{P}, corner}},  {"FrameEle", {{P}, corner}},  {"FramePats", {{P}, corner}},
+        {"EachPt", {{E, "02 Pt"}}},  {"EachSeg", {{E, "04 Sgm"}}}, {"ContiCrv", {{E, "04 Sgm"}}},
+        {"SelPat", {{E, "04 Sm Sgm Ac Arc Cir"}}},
+    };
+    for (const Row& r : rows) {
+      if (r.verb != verb) continue;
+      run.Define(name, std::span<const Step>(r.steps.data(), r.steps.size()), 1);
+      return;
+    }
+    // A command without steps runs at once.
+    command::ClearCommand(p);
+    p.command.record.CommandName = name;
+    p.command.record.StepCount = 0;
+    command::BeginCommand(p);
+    command::ExecuteCommand(p);
+  }
+  void Frame(std::string_view verb, std::string_view a, std::string_view b) {
+    Press(verb);
+    run.Type(a);
+    run.Type(b);
+  }
+  void Pick(std::string_view verb, float x, float y) {
+    Press(verb);
+    run.Click(x, y);
+  }
+  // A polyline of one pattern drawn by the segment commands.
+  void Polyline(std::initializer_list<std::string_view> points) {
+    auto it = points.begin();
+    drafting::PressSegmentButton(p, "MvSgm");
+    run.Type(*it++);
+    drafting::PressSegmentButton(p, "DwSgm");
+    for (; it != points.end(); ++it) run.Type(*it);
+    command::ClearCommand(p);
+  }
+  void Point(std::string_view at) {
+    run.Define("Pt_Absolute", {{P}}, 1);
+    run.Type(at);
+    command::ClearCommand(p);
+  }
+  void Circle(std::string_view radius, std::string_view centre) {
+    run.Define("Cr_RadCnt", {{command::kStepValue, "", "> 0"}, {P, "", "", 41}}, 2);
+    run.Type(radius);
+    run.Type(centre);
+    command::ClearCommand(p);
+  }
+  // The vertices of the layer's first object after its service elements:
+  // type and value, in ring order.
+  std::vector<std::pair<int16_t, float>> Outline() const {
+    const store::ElementStore& s = p.store;
+    std::vector<std::pair<int16_t, float>> out;
+    const int16_t h = p.layers.LayerObjectFirst[8];
+    for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+      out.emplace_back(s.ElemType[e], s.ElemValue[e]);
+      if (e == store::ObjectEnd(s, h)) break;
+    }
+    return out;
+  }
+  const WorkspaceSelection& Sel() const { return p.workspace.Selection; }
+  int16_t VertexAt(float x, float y) const {
+    const store::ElementStore& s = p.store;
+    for (int e = -32768; e <= 32767; ++e)
+      if ((s.ElemType[e] == store::ElemOutlineVertex) && s.ElemX[e] == x && s.ElemY[e] == y) return static_cast<int16_t>(e);
+    return 0;
+  }
+};
+
+TEST_F(SelectionTest, DuplicatesAreRefusedWithMessage46) {
+  Point("5,5");
+  Pick("EachPt", 5, 5);
+  ASSERT_EQ(Sel().SelCount, 1);
+  const size_t lines = NewLines().size();
+  run.Click(5, 5);  // the repeat step picks the same point again
+  EXPECT_EQ(Sel().SelCount, 1);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(), kMsgAlreadySelected);
+  EXPECT_EQ(NewLines().size(), lines) << "a refused pick is not journaled";
+}
+
+TEST_F(SelectionTest, RunsThatShareASegmentAreDuplicates) {
+  Polyline({"0,0", "10,0", "20,0", "30,0"});
+  // A single segment, then the whole polyline: refused.
+  Pick("EachSeg", 15, 0);
+  ASSERT_EQ(Sel().SelCount, 2);
+  messages.clear();
+  Pick("ContiCrv", 25, 0);
+  EXPECT_EQ(Sel().SelCount, 2);
+  EXPECT_EQ(messages, std::vector<int16_t>{kMsgAlreadySelected});
+  // The other order: the polyline first, then one of its segments.
+  Press("ClsAllSel");
+  Pick("ContiCrv", 25, 0);
+  ASSERT_EQ(Sel().SelCount, 2);
+  messages.clear();
+  Pick("EachSeg", 5, 0);
+  EXPECT_EQ(Sel().SelCount, 2);
+  EXPECT_EQ(messages, std::vector<int16_t>{kMsgAlreadySelected});
+  // A whole pattern and one of its segments are different entries.
+  Press("ClsAllSel");
+  Pick("SelPat", 5, 0);
+  Pick("EachSeg", 5, 0);
+  EXPECT_EQ(Sel().SelCount, 3);
+}
+
+TEST_F(SelectionTest, SinglePicksStopAbove511Entries) {
+  Point("5,5");
+  auto& w = p.workspace.Selection;
+  w.SelCount = 512;
+  for (int i = 1; i <= 512; ++i) w.SelNode[i] = 1, w.SelOwner[i] = 0;
+  messages.clear();
+  Pick("EachPt", 5, 5);
+  EXPECT_EQ(w.SelCount, 512);
+  EXPECT_TRUE(messages.empty());
+  w.SelCount = 0;
+}
+
+TEST_F(SelectionTest, ElementFrameTakesRunsInside) {
+  Polyline({"0,0", "10,0", "20,0", "30,0", "40,0"});
+  const int16_t b = VertexAt(10, 0), d = VertexAt(30, 0);
+  // Corners given right to left and top to bottom select the same.
+  Frame("FrameEle", "35,5", "5,-5");
+  ASSERT_EQ(Sel().SelCount, 2);
+  EXPECT_EQ(Sel().SelNode[1], b);
+  EXPECT_EQ(Sel().SelNode[2], d);
+  // A frame that also catches an item selected before adds nothing.
+  messages.clear();
+  run.Type("-5,5");
+  run.Type("25,-5");
+  EXPECT_EQ(Sel().SelCount, 2);
+  EXPECT_EQ(messages, std::vector<int16_t>{kMsgAlreadySelected});
+}
+
+TEST_F(SelectionTest, AFrameThatWouldFillTheListIsRefusedWhole) {
+  Point("5,5");
+  Point("6,6");
+  auto& w = p.workspace.Selection;
+  w.SelCount = kWorkspaceSelectionSize - 1;  // entries naming nothing of the frame
+  for (int i = 1; i <= w.SelCount; ++i) w.SelNode[i] = 0, w.SelOwner[i] = 0;
+  messages.clear();
+  Frame("FramePt", "0,0", "10,10");
+  EXPECT_EQ(w.SelCount, kWorkspaceSelectionSize - 1);
+  EXPECT_EQ(messages, std::vector<int16_t>{kMsgSelectionFull});
+  w.SelCount = 0;
+}
+
+TEST_F(SelectionTest, ADroppedSelectionLeavesOnlyNo0) {
+  Point("5,5");
+  const size_t before = NewLines().size();
+  Pick("EachPt", 5, 5);
+  EXPECT_EQ(NewLines().size(), before) << "the pick goes to the side journal";
+  Point("7,7");  // a command of another family drops the selection
+  const std::vector<std::string> lines = NewLines();
+  ASSERT_GT(lines.size(), before);
+  EXPECT_EQ(lines[before], "0,\"No=0\",0,0,0");
+  EXPECT_EQ(Sel().SelCount, 0);
+  // "Wks_ClsAllSel" writes no record of its own.
+  Pick("EachPt", 5, 5);
+  const size_t n = NewLines().size();
+  Press("ClsAllSel");
+  const std::vector<std::string> after = NewLines();
+  ASSERT_EQ(after.size(), n + 1);
+  EXPECT_EQ(after.back(), "0,\"No=0\",0,0,0");
+}
+
+TEST_F(SelectionTest, DelAllSelCopiesThePicksUnderItsOwnNumber) {
+  Polyline({"0,0", "10,0", "20,0", "30,0"});
+  const size_t before = NewLines().size();
+  Pick("EachSeg", 15, 0);
+  Press("DelAllSel");
+  const std::vector<std::string> lines = NewLines();
+  ASSERT_GE(lines.size(), before + 3);
+  const size_t k = lines.size() - 3;  // the pick's two lines, then the delete's record
+  const std::string number = std::to_string(p.layers.LayerCommandCount[8]);
+  EXPECT_EQ(lines[k], "0,\"Wks_EachSeg\",1,1," + number);
+  EXPECT_EQ(lines[k + 2], "0,\"Wks_DelAllSel\",0,0," + number);
+  // The middle segment went; the rest of the line starts pen-up at 20.
+  EXPECT_EQ(VertexAt(10, 0) != 0, true);
+  const int16_t c = VertexAt(20, 0);
+  ASSERT_NE(c, 0);
+  EXPECT_EQ(p.store.ElemValue[c], 0);
+
+  protamsu::testing::ReplayHarness replay{p};
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(Elements(o.replayed), Elements(o.live));
+  EXPECT_EQ(Elements(o.again), Elements(o.live));
+  EXPECT_EQ(o.ring, "");
+}
+
+TEST_F(SelectionTest, FramesReplayFromTheirRecords) {
+  Point("5,5");
+  Point("6,6");
+  Point("50,50");
+  Frame("FramePt", "10,10", "0,0");
+  ASSERT_EQ(Sel().SelCount, 2);
+  Press("DelAllSel");
+  const std::vector<std::string> lines = NewLines();
+  int records = 0;
+  for (const std::string& l : lines) records += l.rfind("-84,0,", 0) == 0;
+  EXPECT_EQ(records, 2);
+  protamsu::testing::ReplayHarness replay{p};
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(Elements(o.replayed), Elements(o.live));
+  EXPECT_EQ(o.ring, "");
+}
+
+TEST_F(SelectionTest, AnUnknownVerbIsRefusedAndNotJournaled) {
+  const size_t before = NewLines().size();
+  messages.clear();
+  Press("NoSuchVerb");
+  EXPECT_EQ(messages, std::vector<int16_t>{kMsgUnknownVerb});
+  EXPECT_EQ(NewLines().size(), before);
+}
+
+TEST_F(SelectionTest, ContiCrvOnARunWithoutALastVertexAddsNothing) {
+  Point("5,5");
+  drafting::PressSegmentButton(p, "MvSgm");
+  run.Type("0,0");
+  command::ClearCommand(p);
+  const int16_t lone = VertexAt(0, 0);
+  ASSERT_NE(lone, 0);
+  p.command.record.CommandName = "Wks_ContiCrv";
+  command::ClearCommand(p);
+  run.Define("Wks_ContiCrv", {{E, "04 Sgm"}}, 1);
+  p.command.input.StepPickElement[0] = lone;
+  p.command.input.StepPickObject[0] = p.store.CurrentObject;
+  p.command.record.CommandVerb = "ContiCrv";
+  RunWorkspaceCommand(p);
+  EXPECT_EQ(Sel().SelCount, 0);
+  EXPECT_EQ(p.command.record.CommandDone, 0);
+}
+
+TEST_F(SelectionTest, CircleFramesTakeOnlyWholeCircles) {
+  Circle("5", "0,0");    // touches the frame from inside
+  Circle("5", "18,0");   // crosses its right edge
+  Frame("FrameCr", "-5,-5", "20,5");
+  ASSERT_EQ(Sel().SelCount, 1);
+  EXPECT_EQ(p.store.ElemX[Sel().SelNode[1]], 0);
+}
+
+TEST_F(SelectionTest, ClassClearsDropTheSelectionOnlyWhenItEmpties) {
+  Point("5,5");
+  Polyline({"0,0", "10,0", "20,0"});
+  Pick("EachPt", 5, 5);
+  Pick("EachSeg", 15, 0);
+  ASSERT_EQ(Sel().SelCount, 3);
+  const size_t before = NewLines().size();
+  Press("ClsSelEle");  // the point stays: the clear is recorded in the side journal
+  EXPECT_EQ(Sel().SelCount, 1);
+  std::vector<std::string> lines = NewLines();
+  EXPECT_EQ(lines.size(), before);
+  Press("ClsSelGeo");
+  EXPECT_EQ(Sel().SelCount, 0);
+  lines = NewLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "0,\"No=0\",0,0,0");
+}
+
+TEST_F(SelectionTest, ANotchLineReplacesTheSelectedRun) {
+  Polyline({"0,0", "10,0", "20,0", "30,0", "40,0"});
+  Pick("EachSeg", 15, 0);  // the segment from (10, 0) to (20, 0)
+  Press("PracChnNotch");
+  EXPECT_EQ(Sel().SelCount, 0);
+  const std::vector<std::pair<int16_t, float>> want = {
+      {31, 0}, {31, 1}, {64, 0}, {64, 6}, {31, 0}, {31, 1}, {31, 1},
+  };
+  EXPECT_EQ(Outline(), want);
+}
+
+TEST_F(SelectionTest, OtherNotchTurnsEverythingButTheRun) {
+  Polyline({"0,0", "10,0", "20,0", "30,0", "40,0"});
+  Pick("EachSeg", 15, 0);
+  Press("OtherChnNotch");
+  const std::vector<std::pair<int16_t, float>> want = {
+      {64, 0}, {64, 6}, {31, 0}, {31, 1}, {64, 0}, {64, 6}, {64, 6},
+  };
+  EXPECT_EQ(Outline(), want);
+  const store::ElementStore& s = p.store;
+  for (int16_t e = s.ElemNext[store::ServiceElement(s, p.layers.LayerObjectFirst[8], 4)];;
+       e = s.ElemNext[e]) {
+    const int32_t colour = s.ElemAttr[e] / 10;
+    EXPECT_EQ(colour, s.ElemType[e] == 31 ? p.shell.layout.PatternColour : p.shell.layout.TextColour);
+    if (e == store::ObjectEnd(s, p.layers.LayerObjectFirst[8])) break;
+  }
+}
+
+}  // namespace
+}  // namespace tamsu::workspace
+
+namespace tamsu::workspace {
+namespace {
+
+TEST_F(SelectionTest, TheFrameOfPatFrameMergeSelectsWithoutEndingTheCommand) {
+  Polyline({"0,0", "10,0", "20,0"});
+  run.Define("Pat_FrameMerge", {{P}, {P, "", "Not Same Prev. 1Pt", 71}, {command::kStepString, "", "", -8}});
+  run.Type("-5,-5");
+  run.Type("25,5");  // step 3 begins: the frame is made
+  EXPECT_EQ(Sel().SelCount, 2);
+  EXPECT_EQ(p.command.record.CommandDone, 0);
+  EXPECT_EQ(p.command.record.CurrentStep, 3);
+  command::ClearCommand(p);
+}
+
+}  // namespace
+}  // namespace tamsu::workspace
