@@ -148,7 +148,7 @@ void SetupFabricScroll(Program& p) {
     hs.value = std::clamp<int32_t>(ScrollInt(v.FabricScrollValue), hs.min, hs.max);
     f->Get("FabricVScroll").visible = false;
     ui::Control& info = f->Get("InfoMess");
-    if (info.panels.size() >= 3) info.Panel(3).text = "1";
+    if (info.panels.size() >= 3) info.Panel(3).text = std::string(1, '1');  // not from a literal: gcc 12 warns falsely on that copy
   }
   v.MarkerUnitsPerPixel = v.FabricUnitsPerPixel;
   const MarkerWindow& w = v.MarkerViewWindow;
