@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+namespace tamsu {
+struct Program;
+}
+
 namespace tamsu::files {
 
 // The merge in progress. Only MergeState -1 (the graph-file reader merges a
@@ -26,10 +30,24 @@ struct GarmentDivision {
   int16_t FileDivideLength = 0;
 };
 
+// The shell's drawing reset (ResetDrawingData), which an open that replaces
+// the drawing calls; the shell registers it at start-up.
+using DrawingReset = void (*)(Program& p, int16_t mode);
+
 // The graph file last opened and a merge in progress.
 struct FilesState {
-  int16_t GraphFileVersion = 6;
+  int16_t GraphFileVersion = 6;   // the version whose rules the journal lines being read follow
+  int16_t GraphWriteVersion = 6;  // the version a save writes
   std::string StyleName, ExchangeBaseName, GraphFileName;
+  // Whether a save embeds the settings and the size table (the graph-file
+  // window's IncludeSetChk and IncludeSizChk).
+  int16_t IncludeSetup = 0;
+  int16_t IncludeSize = 0;
+  // The background picture of the drawing (the picture window LoadPic):
+  // 0 none, 1 loaded in the window, -1 chosen but not loaded.
+  std::string PicturePath;
+  int16_t PictureState = 0;
+  DrawingReset ResetDrawing = nullptr;
   MergeOffsets merge;
   int16_t MergeLastPoint = 0, MergeLastObject = 0;  // the layer's last point and object before the merge
 

@@ -18,6 +18,7 @@
 #include "cad/pieces/crossing_figures.h"
 #include "cad/pieces/pieces.h"
 #include "cad/plot/paper.h"
+#include "cad/files/graph_files.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
 #include "cad/words/messages.h"
@@ -166,6 +167,7 @@ void RegisterSubsystems(Program& p) {
   plot::RegisterPaperFigures(p);
   grading::RegisterReplayRecords(p);
   grading::RegisterEngineCalls(p);
+  files::RegisterDrawingReset(p, ResetDrawingData);
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
 }
