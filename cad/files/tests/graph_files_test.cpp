@@ -3,10 +3,15 @@
 // rescue files and damaged files, and the caption and recent drawings.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "cad/files/graph_file_format.h"
+#include "cad/grading/size_table.h"
+#include "cad/settings/settings_state.h"
 #include "cad/files/tests/files_fixture.h"
 #include "cad/geomutil/text_store.h"
 #include "cad/store/layers.h"
@@ -98,6 +103,103 @@ TEST_F(FilesTest, SaveNewOpenSaveGivesTheSameBytesAndTheSameDrawing) {
   EXPECT_EQ(Bytes("Coat2.Gph"), first);
   EXPECT_EQ(Recent(1), Path("Coat2.Gph"));
   EXPECT_EQ(Recent(2), Path("Coat.Gph"));
+}
+
+// The golden files of the record forms: tests/golden/<name>. With
+// PROTAMSU_WRITE_GOLDEN set the test writes them instead of reading them.
+std::string GoldenPath(const std::string& name) {
+  const char* root = std::getenv("PROTAMSU_SOURCE_DIR");
+  return std::string(root ? root : ".") + "/cad/files/tests/golden/" + name;
+}
+void ExpectGolden(const std::string& name, const std::string& bytes) {
+  if (std::getenv("PROTAMSU_WRITE_GOLDEN")) {
+    std::ofstream(GoldenPath(name), std::ios::binary) << bytes;
+    return;
+  }
+  std::ifstream in(GoldenPath(name), std::ios::binary);
+  EXPECT_EQ(bytes, std::string(std::istreambuf_iterator<char>(in), {})) << name;
+}
+
+// A size table of two sizes and one code.
+void TwoSizes(Program& p) {
+  grading::SizeTable& t = p.sizeTable;
+  t.SizeCount = 2;
+  t.SizeNames = {"36", "38"};
+  t.CodeCount = 1;
+  t.CodeNames = {"Waist"};
+  t.Value(1, 1) = 70;
+  t.Value(1, 2) = 74.5f;
+  t.CurrentSize = t.BaseSize = 1;
+  grading::BuildUsedSizeList(p);
+}
+
+TEST_F(FilesTest, TheDrawingOfEveryFormWritesItsGoldenFile) {
+  DrawEveryForm();
+  Save("Every.Gph");
+  ExpectGolden("Every.Gph", Bytes("Every.Gph"));
+}
+
+// Embedded settings and size table, the style and exchange names and the
+// grading methods.
+TEST_F(FilesTest, EmbeddedBlocksCarryTheDrawingsUnitsAndSizesNotThisMachinesDevices) {
+  DrawEveryForm();
+  TwoSizes(p);
+  p.settings.UnitName = "in";
+  p.settings.UnitFactor = 25.4f;
+  p.files.IncludeSetup = p.files.IncludeSize = 1;
+  p.files.StyleName = "Coat";
+  p.files.ExchangeBaseName = "Ex";
+  p.pieces.PieceGradeMethod = 1;
+  Save("Embedded.Gph");
+  const std::string saved = Bytes("Embedded.Gph");
+  ExpectGolden("Embedded.Gph", saved);
+  const std::vector<std::string> lines = Lines(saved);
+  EXPECT_EQ(lines[0], "6,\"Setup.set\",\"Size.siz\",\"\"");
+  EXPECT_EQ(lines[1], "999,\"Start Save Setup File\"");
+  EXPECT_TRUE(Has(lines, "0,0,0,\"Coat\",\"Ex\",\"\""));
+  EXPECT_TRUE(Has(lines, "0,-2,0,1,0,0"));
+
+  // Another machine's values: its units are the drawing's, its devices stay.
+  p.settings.UnitName = "cm";
+  p.settings.UnitFactor = 10;
+  p.settings.PlotterSetupTable[1].Path = "\\\\server\\plot";
+  p.settings.PlotFolder = "C:\\Plots\\";
+  p.files.IncludeSetup = p.files.IncludeSize = 0;
+  p.pieces.PieceGradeMethod = 0;
+  grading::ClearSizeTables(p, 1);
+  p.store.DrawingChanged = 0;
+  Open("Embedded.Gph");
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(p.settings.UnitName, "in");
+  EXPECT_EQ(p.settings.UnitFactor, 25.4f);
+  EXPECT_EQ(p.settings.PlotterSetupTable[1].Path, "\\\\server\\plot");
+  EXPECT_EQ(p.settings.PlotFolder, "C:\\Plots\\");
+  EXPECT_EQ(p.files.IncludeSetup, 1);
+  EXPECT_EQ(p.files.IncludeSize, 1);
+  EXPECT_EQ(p.sizeTable.SizeCount, 2);
+  EXPECT_EQ(p.sizeTable.Value(1, 2), 74.5f);
+  EXPECT_EQ(p.files.StyleName, "Coat");
+  EXPECT_EQ(p.pieces.PieceGradeMethod, 1);
+  p.settings.PlotterSetupTable[1].Path.clear();
+  p.settings.PlotFolder = std::string(settings::kDefaultPlotFolder);
+  Save("Again.Gph");
+  EXPECT_EQ(Bytes("Again.Gph"), saved);
+}
+
+// A golden file opened and saved again gives its own bytes.
+TEST_F(FilesTest, GoldenFilesOpenAndSaveToTheirOwnBytes) {
+  for (const char* name : {"Every.Gph", "Embedded.Gph"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(GoldenPath(name), std::ios::binary);
+    const std::string golden{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(golden.empty());
+    PutGraph(name, golden);
+    p.store.DrawingChanged = 0;
+    Open(name);
+    EXPECT_TRUE(messages.empty());
+    Save("Copy.Gph");
+    EXPECT_EQ(Bytes("Copy.Gph"), golden);
+  }
 }
 
 TEST_F(FilesTest, TheSaveNameTakesItsExtensionFromTheFileNamesLastDot) {
