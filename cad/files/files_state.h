@@ -46,6 +46,7 @@ struct FilesState {
   // The background picture of the drawing (the picture window LoadPic):
   // 0 none, 1 loaded in the window, -1 chosen but not loaded.
   std::string PicturePath;
+  std::string GarmentFilePath;    // the garment file chosen last this run
   int16_t PictureState = 0;
   DrawingReset ResetDrawing = nullptr;
   MergeOffsets merge;

@@ -154,6 +154,8 @@ const std::vector<Row>& Catalogue() {
                                          LB, R(words::kWordReplaySkipped + 2)}},
       {kMsgNotBuilt, kExclamation, {R(words::kWordNotBuilt), LB, V(Item::Extra)}},
       {kMsgRedoLost, kExclamation, {R(words::kWordRedoLost)}},
+      {kMsgGarmentPieceCounts, kExclamation, {R(words::kWordGarmentPieceCounts), V(Item::Extra), LB,
+                                              R(words::kWordGarmentPieceCounts + 1)}},
       {kMsgPreparedError, kError, {V(Item::Prepared)}, {}, {}, false},
       {kMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };
