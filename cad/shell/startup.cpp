@@ -18,6 +18,7 @@
 #include "cad/pieces/crossing_figures.h"
 #include "cad/pieces/pieces.h"
 #include "cad/plot/paper.h"
+#include "cad/files/file_windows.h"
 #include "cad/files/graph_files.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
@@ -168,6 +169,7 @@ void RegisterSubsystems(Program& p) {
   grading::RegisterReplayRecords(p);
   grading::RegisterEngineCalls(p);
   files::RegisterDrawingReset(p, ResetDrawingData);
+  files::RegisterFileWindows(p);
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
 }
