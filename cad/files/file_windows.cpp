@@ -7,6 +7,7 @@
 
 #include "cad/command/command.h"
 #include "cad/command/help.h"
+#include "cad/files/files_internal.h"
 #include "cad/files/garment_files.h"
 #include "cad/files/graph_files.h"
 #include "cad/geomutil/text_util.h"
@@ -51,14 +52,7 @@ bool StartButton(Program& p, int16_t help) {
   return p.command.BusyMode == 0;
 }
 
-std::string Word(Program& p, int16_t n) {
-  try {
-    words::WordFileScope file(p, p.settings.EnglishWords, words::kDomainTamsu, words::MissingWordFile::ReadsEmpty);
-    return words::ReadWordCaption(p, n);
-  } catch (const vb::Error&) {
-    return {};
-  }
-}
+std::string Word(Program& p, int16_t n) { return FileWord(p, words::kDomainTamsu, n); }
 
 // A garment option box and the flag it sets.
 struct OptionBox {

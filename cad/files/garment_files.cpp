@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "cad/files/files_internal.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/text_store.h"
 #include "cad/geomutil/text_util.h"
@@ -38,22 +39,9 @@ constexpr int16_t kWordSaving = 304, kWordSaved = 305;  // File
 constexpr int16_t kMsgPieceCountsDiffer = words::kMsgGarmentPieceCounts;
 constexpr double kDegree = 0.017453292519943278;  // as the marker program has always turned
 
-std::string Word(Program& p, std::string_view domain, int16_t n) {
-  try {
-    words::WordFileScope file(p, p.settings.EnglishWords, domain, words::MissingWordFile::ReadsEmpty);
-    return words::ReadWordCaption(p, n);
-  } catch (const vb::Error&) {
-    return {};
-  }
-}
-
-void ShowStatus(Program& p, const std::string& text) {
-  if (ui::Control* op = geomutil::MainWindowControl(p, "OpMess")) op->Panel(1).text = text;
-}
-
-void LetEventsRun(Program& p) {
-  if (p.os) ui::DoEvents(p.os->windows);
-}
+std::string Word(Program& p, std::string_view domain, int16_t n) { return FileWord(p, domain, n); }
+void ShowStatus(Program& p, const std::string& text) { ShowFileStatus(p, text); }
+void LetEventsRun(Program& p) { LetFileEventsRun(p); }
 
 // The split label of a text record: text proper, height, angle, place and
 // style value.
@@ -125,6 +113,7 @@ struct SizeFile {
 };
 
 struct Run {
+  explicit Run(Program& q) : p(q) {}
   Program& p;
   std::string fileChar, groupChar;
   bool turn = false;
@@ -374,7 +363,7 @@ void WriteGarment(Program& p, const std::string& base, const std::string& fileCh
                   const std::vector<std::string>& groups) {
   grading::SizeTable& t = p.sizeTable;
   std::vector<SizeFile> sizes;
-  Run run{p};
+  Run run(p);
   run.fileChar = fileChar;
   for (int16_t k = 0; k < t.UsedSizeCount && sizes.size() < 225; ++k) {
     const int16_t size = t.UsedSizeList[static_cast<size_t>(k)];

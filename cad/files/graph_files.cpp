@@ -9,6 +9,7 @@
 
 #include "cad/command/command.h"
 #include "cad/command/journal.h"
+#include "cad/files/files_internal.h"
 #include "cad/files/graph_file_format.h"
 #include "cad/geomutil/macro_renumber.h"
 #include "cad/geomutil/text_store.h"
@@ -56,22 +57,9 @@ constexpr int16_t kPictureWindow = 7;  // in the pop-up stack
 constexpr int16_t kMsgLayerInUse = 1;
 constexpr int16_t kMsgSaveSizeFile = 70;
 
-std::string Word(Program& p, std::string_view domain, int16_t n) {
-  try {
-    words::WordFileScope file(p, p.settings.EnglishWords, domain, words::MissingWordFile::ReadsEmpty);
-    return words::ReadWordCaption(p, n);
-  } catch (const vb::Error&) {
-    return {};
-  }
-}
-
-void ShowStatus(Program& p, const std::string& text) {
-  if (ui::Control* op = geomutil::MainWindowControl(p, "OpMess")) op->Panel(1).text = text;
-}
-
-void LetEventsRun(Program& p) {
-  if (p.os) ui::DoEvents(p.os->windows);
-}
+std::string Word(Program& p, std::string_view domain, int16_t n) { return FileWord(p, domain, n); }
+void ShowStatus(Program& p, const std::string& text) { ShowFileStatus(p, text); }
+void LetEventsRun(Program& p) { LetFileEventsRun(p); }
 
 ui::Form* MainForm(Program& p) { return p.os ? ui::FindForm(p.os->windows, geomutil::kMainWindow) : nullptr; }
 
@@ -656,6 +644,23 @@ void ApplyRecords(Program& p, const GraphFile& g, const std::array<std::vector<s
 }
 
 }  // namespace
+
+std::string FileWord(Program& p, std::string_view domain, int16_t n) {
+  try {
+    words::WordFileScope file(p, p.settings.EnglishWords, domain, words::MissingWordFile::ReadsEmpty);
+    return words::ReadWordCaption(p, n);
+  } catch (const vb::Error&) {
+    return {};
+  }
+}
+
+void ShowFileStatus(Program& p, const std::string& text) {
+  if (ui::Control* op = geomutil::MainWindowControl(p, "OpMess")) op->Panel(1).text = text;
+}
+
+void LetFileEventsRun(Program& p) {
+  if (p.os) ui::DoEvents(p.os->windows);
+}
 
 std::string GraphFileWithExtension(std::string_view name) {
   const size_t slash = name.find_last_of('\\');
