@@ -1,6 +1,7 @@
 // cad/files: the graph-file and outside-format windows (file_windows.h).
 #include "cad/files/file_windows.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -35,6 +36,10 @@ constexpr std::string_view kGraphWindow = "GFileFrm";
 constexpr std::string_view kOutsideWindow = "OutsideFrm";
 constexpr std::string_view kGraphFilter = "Graph File|*.Gph|All File|*.*|";
 constexpr int16_t kWordDeleteTitle = 210;  // Tamsu
+constexpr int16_t kWordPictureTitle = 200, kWordPictureCaption = 3;
+constexpr int16_t kPictureWindowNumber = 7;  // in the pop-up stack
+constexpr float kPictureMinWidth = 1800, kPictureMinHeight = 1200;
+constexpr float kSplashWidth = 480 * 15, kSplashHeight = 300 * 15;  // twips
 
 ui::Form* Window(Program& p, std::string_view name) { return p.os ? ui::FindForm(p.os->windows, name) : nullptr; }
 
@@ -133,6 +138,8 @@ void UntickInclude(Program& p, bool setup) {
   }
 }
 
+void LoadBackgroundPicture(Program& p);
+
 void DesignGraphWindow(Program& p, ui::Form& f) {
   f.caption = "Graph";
   f.borderStyle = ui::BorderStyle::None;
@@ -162,6 +169,10 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
   button("DelGraph", "Delete", [](Program& q) {
     if (StartButton(q, 1404)) DeleteGraphFile(q);
   });
+  Add(f, ui::Kind::CommandButton, "LoadBase", "Load Base", top).on.Click = [&p](ui::Control&) {
+    command::CancelCommand(p);
+    if (p.command.BusyMode == 0) LoadBackgroundPicture(p);
+  };
   ui::Control& frame2 = Add(f, ui::Kind::Frame, "Frame2", "*.DXF", top);
   ui::Control& frame1 = Add(f, ui::Kind::Frame, "Frame1", "Pcs for Vudo", top);
   for (const OptionBox& o : kOptionBoxes) {
@@ -196,6 +207,89 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
     if (ui::Control* c = w.Find("IncludeSizChk")) c->value = p.files.IncludeSize;
   };
   f.on.Unload = [&p](ui::Form&, int16_t&) { command::CancelCommand(p); };
+}
+
+// Asks for a picture file in the Open dialog, starting at `path` or the
+// settings' picture folder; nothing when cancelled.
+std::string ChoosePicture(Program& p, const std::string& path) {
+  ui::FileDialogRequest rq;
+  rq.title = Word(p, kWordPictureTitle);
+  rq.filter = "All File|*.*|";
+  rq.fileName = geomutil::FileNameOfPath(path);
+  rq.initDir = path.empty() ? p.settings.PictureFolder : geomutil::FolderOfPath(path);
+  rq.fileMustExist = true;
+  words::ShowPopupWindow(p, -999);
+  const ui::FileDialogResult r = p.os->dialogs.FileDialog(rq);
+  words::ShowPopupWindow(p, 0);
+  return r.ok ? r.fileName : std::string();
+}
+
+// The picture window's inner area fits its picture, and it is at least
+// 1800 x 1200 twips.
+void FitPictureWindow(Program& p, ui::Form& w) {
+  if (w.windowState != ui::WindowState::Normal) return;
+  float width = w.width, height = w.height;
+  if (const ui::Control* pic = w.Find("Picture1")) {
+    height += pic->height - ui::ClientHeight(p.os->windows, w);
+    width += pic->width - ui::ClientWidth(p.os->windows, w);
+  }
+  ui::Move(p.os->windows, w, w.left, w.top, std::max(width, kPictureMinWidth), std::max(height, kPictureMinHeight));
+}
+
+void ShowPictureIn(Program& p, ui::Form& w) {
+  FilesState& f = p.files;
+  w.caption = Word(p, kWordPictureCaption) + "  " + f.PicturePath;
+  if (ui::Control* pic = w.Find("Picture1")) pic->picture = f.PicturePath;
+  f.PictureState = 1;
+  FitPictureWindow(p, w);
+}
+
+void DesignPictureWindow(Program& p, ui::Form& f) {
+  f.caption = "Picture";
+  f.borderStyle = ui::BorderStyle::SizableToolWindow;
+  ui::Control& pic = f.Add(ui::Kind::PictureBox, "Picture1");
+  pic.left = pic.top = 0;
+  // The size of the start-up picture, which the same window shows first.
+  pic.width = kSplashWidth;
+  pic.height = kSplashHeight;
+  f.width = kSplashWidth;
+  f.height = kSplashHeight;
+  ui::Control& name = f.Add(ui::Kind::CommandButton, "PicName");
+  name.left = name.top = 0;
+  name.width = name.height = 240;
+  name.visible = false;
+  pic.on.GotFocus = [&f](ui::Control&) { f.Get("PicName").visible = true; };
+  pic.on.LostFocus = [&f](ui::Control&) { f.Get("PicName").visible = false; };
+  name.on.Click = [&p, &f](ui::Control&) {
+    command::CancelCommand(p);
+    if (p.command.BusyMode != 0) return;
+    p.files.PictureState = 0;
+    const std::string chosen = ChoosePicture(p, p.files.PicturePath);
+    if (chosen.empty()) return;
+    p.files.PicturePath = chosen;
+    ShowPictureIn(p, f);
+  };
+  // A picture loaded again fits the window to it; one already shown keeps
+  // the place and size the drawing's file gave the window.
+  f.on.Activate = [&p](ui::Form& w) {
+    if (!p.files.PicturePath.empty() && p.files.PictureState == -1) ShowPictureIn(p, w);
+  };
+  f.on.Unload = [&p](ui::Form&, int16_t&) {
+    words::ShowPopupWindow(p, -kPictureWindowNumber);
+    if (p.files.PictureState == 1) p.files.PictureState = -1;
+  };
+}
+
+// The background picture laid under the drawing area.
+void LoadBackgroundPicture(Program& p) {
+  p.files.PictureState = 0;
+  const std::string chosen = ChoosePicture(p, p.files.PicturePath);
+  if (chosen.empty()) return;
+  p.files.PicturePath = chosen;
+  if (ui::Form* w = Window(p, "LoadPic")) w->caption = Word(p, kWordPictureCaption) + "  " + chosen;
+  if (ui::Form* main = Window(p, "Tamsu"))
+    if (ui::Control* area = main->Find("CadPict")) area->picture = chosen;
+  p.files.PictureState = 1;
 }
 
 void DesignOutsideWindow(Program& p, ui::Form& f) {
@@ -251,6 +345,7 @@ void RegisterFileWindows(Program& p) {
   if (!p.os) return;
   ui::Register(p.os->windows, std::string(kGraphWindow), [&p](ui::Form& f) { DesignGraphWindow(p, f); });
   ui::Register(p.os->windows, std::string(kOutsideWindow), [&p](ui::Form& f) { DesignOutsideWindow(p, f); });
+  ui::Register(p.os->windows, "LoadPic", [&p](ui::Form& f) { DesignPictureWindow(p, f); });
 }
 
 }  // namespace tamsu::files

@@ -137,5 +137,38 @@ TEST_F(WindowTest, ButtonsOfExchangeFormatsSayTheyAreNotInThisBuild) {
   }
 }
 
+// The background picture: a file that names one shows it in the picture
+// window at its place, the save writes it back, and the window keeps the
+// picture across a close.
+TEST_F(WindowTest, TheDrawingsPictureComesWithItsFile) {
+  DrawEveryForm();
+  Save("Pic.Gph");
+  std::string bytes = Bytes("Pic.Gph");
+  const std::string field = "C:\\ProTamsu\\DazEdev\\Picture\\a.jpg,120,240,3000,2000";
+  bytes.replace(bytes.find(",\"\"\r\n"), 3, ",\"" + field + "\"");
+  PutGraph("Pic.Gph", bytes);
+  messageRecorder.answer = 6;
+  Open("Pic.Gph");
+  ui::Form* pic = ui::FindForm(t.ui, "LoadPic");
+  ASSERT_NE(pic, nullptr);
+  EXPECT_TRUE(pic->visible);
+  EXPECT_EQ(pic->left, 120);
+  EXPECT_EQ(pic->width, 3000);
+  EXPECT_EQ(p.files.PicturePath, "C:\\ProTamsu\\DazEdev\\Picture\\a.jpg");
+  EXPECT_EQ(p.files.PictureState, 1);
+  EXPECT_EQ(pic->Get("Picture1").picture, p.files.PicturePath);
+  Save("Pic2.Gph");
+  EXPECT_EQ(Bytes("Pic2.Gph"), bytes);
+
+  ui::Unload(t.ui, *pic);
+  EXPECT_EQ(p.files.PictureState, -1);
+  ui::Form& again = ui::Load(t.ui, "LoadPic");
+  ui::Show(t.ui, again);
+  ui::DeliverPending(t.ui);
+  EXPECT_EQ(p.files.PictureState, 1);
+  EXPECT_GE(again.width, 1800);
+  EXPECT_GE(again.height, 1200);
+}
+
 }  // namespace
 }  // namespace tamsu::files
