@@ -305,6 +305,31 @@ void DesignOutsideWindow(Program& p, ui::Form& f) {
   Add(f, ui::Kind::CommandButton, "SaveGraph", "Save", top).on.Click = [&p](ui::Control&) {
     if (StartButton(p, 1403) && !DrawingEmpty(p)) SaveGraphFile(p);
   };
+  static constexpr std::string_view kChoices[] = {"UsePcsFileOpt", "AllPcsOpt", "UsePcsNameOpt"};
+  static constexpr std::string_view kChoiceCaptions[] = {"File Name (~)", "All Pieces", "Same Piece Name"};
+  for (int16_t k = 0; k < 3; ++k)
+    Add(f, ui::Kind::OptionButton, kChoices[k], kChoiceCaptions[k], top).on.Click = [&p, k](ui::Control&) {
+      p.files.GerberPieceChoice = k;
+    };
+  struct Box {
+    std::string_view control, caption;
+    int16_t FilesState::*flag;
+  };
+  static constexpr Box kBoxes[] = {
+      {"SewToStiChk", "Sewing Line as Piece", &FilesState::GerberSewLineAsPiece},
+      {"ReGradeNoChk", "Renumber Grades", &FilesState::GerberRenumberGrades},
+      {"AltVtxChk", "Unset as Curve", &FilesState::GerberUnsetAsCurve},
+      {"GrdVtxChk", "Grade as End", &FilesState::GerberGradeAsEnd},
+  };
+  for (const Box& b : kBoxes)
+    Add(f, ui::Kind::CheckBox, b.control, b.caption, top).on.Click = [&p, &b](ui::Control& c) {
+      p.files.*b.flag = c.value != 0 ? 1 : 0;
+    };
+  // Opened again, the window shows the options chosen earlier in the run.
+  f.on.Load = [&p](ui::Form& w) {
+    for (const Box& b : kBoxes) w.Get(b.control).value = p.files.*b.flag;
+    for (int16_t k = 0; k < 3; ++k) w.Get(kChoices[k]).value = p.files.GerberPieceChoice == k ? 1 : 0;
+  };
 }
 
 }  // namespace

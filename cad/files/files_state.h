@@ -61,6 +61,13 @@ struct FilesState {
   int16_t MarkSymbol = 1;          // "Symbox"
   int16_t MarkPieceText = 1;       // "Pcs Text"
   int16_t MarkGrainDirection = 1;  // "Grain Direct"
+
+  // The Gerber import's options (the outside-format window), for the run.
+  int16_t GerberPieceChoice = 0;     // 0 by file name up to "~", 1 all pieces, 2 the same piece name
+  int16_t GerberSewLineAsPiece = 0;  // the sewing line is taken as the piece
+  int16_t GerberRenumberGrades = 0;  // the grade names are numbered anew
+  int16_t GerberUnsetAsCurve = 0;    // points without a setting become curve points
+  int16_t GerberGradeAsEnd = 0;      // grade points become end points
 };
 
 }  // namespace tamsu::files

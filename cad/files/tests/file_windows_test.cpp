@@ -137,6 +137,24 @@ TEST_F(WindowTest, ButtonsOfExchangeFormatsSayTheyAreNotInThisBuild) {
   }
 }
 
+TEST_F(WindowTest, TheOutsideWindowKeepsItsOptionsForTheRun) {
+  ui::Form& outside = ui::Load(t.ui, "OutsideFrm");
+  ui::Show(t.ui, outside);
+  uit::Click(t.ui, outside.Get("AllPcsOpt"));
+  uit::Click(t.ui, outside.Get("SewToStiChk"));
+  EXPECT_EQ(p.files.GerberPieceChoice, 1);
+  EXPECT_EQ(p.files.GerberSewLineAsPiece, 1);
+  ui::Unload(t.ui, outside);
+  ui::Form& again = ui::Load(t.ui, "OutsideFrm");
+  EXPECT_EQ(again.Get("AllPcsOpt").value, 1);
+  EXPECT_EQ(again.Get("UsePcsFileOpt").value, 0);
+  EXPECT_EQ(again.Get("SewToStiChk").value, 1);
+  // Save on an empty drawing does nothing and asks nothing.
+  ui::Show(t.ui, again);
+  uit::Click(t.ui, again.Get("SaveGraph"));
+  EXPECT_TRUE(fs::is_empty(graph));
+}
+
 // The background picture: a file that names one shows it in the picture
 // window at its place, the save writes it back, and the window keeps the
 // picture across a close.
