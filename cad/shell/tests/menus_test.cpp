@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cad/shell/startup.h"
+#include "platform/activation.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/shell/toolbars.h"
 #include "cad/store/element_store.h"
@@ -103,7 +104,8 @@ TEST_F(MenusTest, ItemsOfAbsentOwnersAreDisabledAndGiveNoAction) {
 // gone is told and taken off the list.
 TEST_F(MenusTest, TheRecentDrawingsOpenTheFilesTheyName) {
   fs::create_directories(drive / "ProTamsu" / "Graph");
-  UseOwnTools();
+  p.shell.ToolsObject = platform::CreateTools(platform::kClassIdVorlixTools);
+  p.tools = p.shell.ToolsObject.get();
   ResetDrawingData(p, 0);
   tamsu::command::SelectLayer(p, 2, 0);
   tamsu::store::AddPoint(p, tamsu::store::ElemPoint, 1, 2, 0, 0);
