@@ -20,6 +20,8 @@
 #include "cad/pieces/parallel_curve.h"
 #include "cad/pieces/pieces.h"
 #include "cad/plot/paper.h"
+#include "cad/files/file_windows.h"
+#include "cad/files/graph_files.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
 #include "cad/words/messages.h"
@@ -181,6 +183,8 @@ void RegisterSubsystems(Program& p) {
   workspace::RegisterWorkspace(p);
   drafting::RegisterCurveWindow(p);
   drafting::RegisterCurveEdits(p);
+  files::RegisterDrawingReset(p, ResetDrawingData);
+  files::RegisterFileWindows(p);
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
 }

@@ -160,6 +160,8 @@ const std::vector<Row>& Catalogue() {
       {140, kExclamation, {R(words::kWordJunctionKept)}},
       {kMsgParallelCurveFull, kExclamation,
        {R(words::kWordParallelCurveFull), LB, R(words::kWordParallelCurveFull + 1)}},
+      {kMsgGarmentPieceCounts, kExclamation, {R(words::kWordGarmentPieceCounts), V(Item::Extra), LB,
+                                              R(words::kWordGarmentPieceCounts + 1)}},
       {kMsgPreparedError, kError, {V(Item::Prepared)}, {}, {}, false},
       {kMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };

@@ -14,6 +14,7 @@
 #include "cad/command/help.h"
 #include "cad/digitizer/digitizer.h"
 #include "cad/files/graph_files.h"
+#include "cad/grading/current_size.h"
 #include "cad/grading/grading.h"
 #include "cad/grading/history.h"
 #include "cad/grading/grade_measure.h"
@@ -107,8 +108,7 @@ const NotBuiltRow kNotBuilt[] = {
     {"shell::SnapFrm",
      [](Program& p) { tamsu::shell::DrawingAreaMouseDown(p, platform::ui::kRightButton, 0, 0, 0); }},
     // The parameter toolbar: the rescued drawing and the Swift Key dialog.
-    {"files::OpenGraphFile", [](Program& p) { tamsu::files::OpenGraphFile(p, 0); }},
-    {"files::SaveGraphFile", [](Program& p) { tamsu::files::SaveGraphFile(p); }},
+    // The graph-file reader, when the file makes another size current.
     {"settings::SwiftFrm", [](Program& p) { tamsu::shell::ClickParaToolbarButton(p, 45); }},
 };
 
