@@ -35,6 +35,11 @@ struct PiecesState {
   float FacingValue = 0;            // the facing window's width
   float FacingMirrorAngle = 0;  // degrees: the mirror angle the facing executor keeps for the running facing command
 
+  // The ends of the cut or facing line being built (cut_crossings.h).
+  int16_t CrossingVertex[2] = {0, 0};  // the outline element at cut end 1 and 2; 0 none found
+  int16_t DirectionFlag = 0;           // -1 the ends kept their order, 0 exchanged
+  float TrimDistance = 0;              // a corner trim line's distance from its reference vertex, turned frame
+
   int16_t PolyId = 0;           // the trace curve chosen, 0 none
   std::vector<int16_t> PolyNo;  // points of trace curve id at [id - 1]; 0 empty
 

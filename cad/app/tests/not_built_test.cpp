@@ -52,10 +52,6 @@ const NotBuiltRow kNotBuilt[] = {
     {"command::StartCurveInterlude", [](Program& p) { tamsu::command::StartCurveInterlude(p); }},
     {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
     // pieces: what the pick validation and the trace checks reach by a code.
-    {"pieces::IntersectLineWithPiece", [](Program& p) { tamsu::pieces::IntersectLineWithPiece(p, 0, 0, 1, 0, 0, 1); }},
-    {"pieces::IntersectAngleLineWithOutline",
-     [](Program& p) { tamsu::pieces::IntersectAngleLineWithOutline(p, 0, 45, 0, 0); }},
-    {"pieces::TrimPieceCorner", [](Program& p) { tamsu::pieces::TrimPieceCorner(p, 45, 0, 0, 0); }},
     {"pieces::SelectPieceUnderCursor", [](Program& p) { tamsu::pieces::SelectPieceUnderCursor(p); }},
     {"pieces::MapTraceCurve", [](Program& p) { tamsu::pieces::MapTraceCurve(p, 0, 0, 1, 1); }},
     // digitizer: the ArrDigi slots and the grade data of the grade-point pick.
