@@ -16,6 +16,7 @@
 #include "cad/drafting/segment_palette.h"
 #include "cad/grading/replay.h"
 #include "cad/pieces/crossing_figures.h"
+#include "cad/pieces/piece_commands.h"
 #include "cad/pieces/pieces.h"
 #include "cad/plot/paper.h"
 #include "cad/program.h"
@@ -166,6 +167,8 @@ void RegisterSubsystems(Program& p) {
   plot::RegisterPaperFigures(p);
   grading::RegisterReplayRecords(p);
   grading::RegisterEngineCalls(p);
+  // After grading's records: the piece executor restores -10 and -22 itself.
+  pieces::RegisterPieceCommands(p);
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
 }

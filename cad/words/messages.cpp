@@ -154,6 +154,9 @@ const std::vector<Row>& Catalogue() {
                                          LB, R(words::kWordReplaySkipped + 2)}},
       {kMsgNotBuilt, kExclamation, {R(words::kWordNotBuilt), LB, V(Item::Extra)}},
       {kMsgRedoLost, kExclamation, {R(words::kWordRedoLost)}},
+      {146, kExclamation, {R(300), LB, V(Item::Extra), LB, R(301)}},
+      {147, kExclamation, {R(302), LB, R(303)}},
+      {148, kExclamation, {R(304), LB, R(305)}},
       {kMsgPreparedError, kError, {V(Item::Prepared)}, {}, {}, false},
       {kMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };
