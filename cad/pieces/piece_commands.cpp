@@ -273,11 +273,13 @@ bool FinishPcs(Program& p) {
   if (Journaled(p)) {
     WriteSectionCount(p);
     WriteRecord(p, store::kLayerJournalFile, store::JournalLine().Int(-10).Int(0));
-    if (store::SideJournalOpen(p)) {
+    // The palette closes the side journal before finish; its lines are
+    // copied whether it is still open or not.
+    if (!p.journals.SideJournalPath.empty()) {
       try {
         store::CopyMacroRenumbered(p);
       } catch (const vb::Error& e) {
-        words::ShowMessage(p, words::kMsgPreparedError, e.description);
+        if (e.number != vb::kErrFileNotFound) words::ShowMessage(p, words::kMsgPreparedError, e.description);
       }
     }
     p.command.SideJournalLayer = 0;  // finish itself goes to the layer journal

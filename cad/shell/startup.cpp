@@ -11,6 +11,7 @@
 #include "cad/command/command.h"
 #include "cad/digitizer/digitizer.h"
 #include "cad/drafting/drafting.h"
+#include "cad/drafting/easy_palette.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/drafting/palettes.h"
 #include "cad/drafting/segment_palette.h"
@@ -159,6 +160,7 @@ void RegisterSubsystems(Program& p) {
   drafting::RegisterExecutors(p);
   drafting::RegisterPalettes(p);
   drafting::RegisterSegmentPalette(p);
+  drafting::RegisterEasyPiecePalette(p);
   pieces::RegisterCheckRuleTests(p);
   pieces::RegisterEngineCalls(p);
   digitizer::RegisterGradePointPick(p);
