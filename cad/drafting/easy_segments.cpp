@@ -176,9 +176,19 @@ struct Picked {
   int16_t f = 0;
   Point2 a, b;
 };
+// A vertex pick names the vertex snapped to; the segment it ends, when it
+// starts none, is the segment meant.
+int16_t SegmentOfVertex(const Program& p, int16_t e) {
+  const store::ElementStore& s = p.store;
+  const int16_t next = s.ElemNext[e], prev = s.ElemPrev[e];
+  const bool starts = s.ElemType[next] == ElemEasySegmentVertex && s.ElemValue[next] == 1;
+  if (!starts && s.ElemValue[e] == 1 && s.ElemType[prev] == ElemEasySegmentVertex) return prev;
+  return e;
+}
+
 Picked PickedSegment(const Program& p, int n) {
   Picked s;
-  s.f = StepElement(p, n);
+  s.f = SegmentOfVertex(p, StepElement(p, n));
   s.a = Position(p, s.f);
   s.b = Position(p, p.store.ElemNext[s.f]);
   return s;
@@ -303,7 +313,6 @@ bool Divide(Program& p, FinalElement& f) {
   const float n = StepValue(p, 1);
   const Picked s = PickedSegment(p, 2);
   if (!(n > 1)) return false;
-  RemoveEasySegment(p, s.f);
   const float dx = (s.a.x - s.b.x) / n, dy = (s.a.y - s.b.y) / n;
   MakePoint(p, ElemEasySegmentVertex, s.a.x, s.a.y, 0);
   for (int i = 1; static_cast<float>(i) < n; ++i) {
@@ -312,6 +321,9 @@ bool Divide(Program& p, FinalElement& f) {
     MakePoint(p, ElemEasySegmentVertex, x, y, 0);
   }
   MakePoint(p, ElemEasySegmentVertex, s.b.x, s.b.y, 1);
+  // The old segment goes after the pieces are made, so that the layer never
+  // stands empty in between (an emptied layer starts its journal count anew).
+  RemoveEasySegment(p, s.f);
   f.pending = false;
   return true;
 }
@@ -436,11 +448,13 @@ bool CurveOutput(Program& p, Remove removeOld) {
   store::ClearWorkBuffers(p, 1, 2, 0);
   const store::AuxPointBuffer& a = p.work.Aux;
   if (a.Count < 2) return false;
-  removeOld();
   for (int16_t i = 1; i <= a.Count; ++i) {
     const int16_t code = a.PointMark[i];
     MakePoint(p, ElemEasyCurveVertex, a.X[i], a.Y[i], i == 1 ? 0.0f : (code != 0 ? static_cast<float>(code) : 1.0f));
   }
+  // The old geometry goes after the new is made, so that the layer never
+  // stands empty in between (an emptied layer starts its journal count anew).
+  removeOld();
   store::ClearAuxPointBuffer(p);
   return true;
 }
@@ -579,8 +593,8 @@ bool DelCtrlPt(Program& p, FinalElement& f) {
     return CurveOutput(p, [&] { RemoveLoadedCurve(p); });
   }
   const Point2 a = C(p, 1), b = C(p, 2);
-  RemoveLoadedCurve(p);
   Segment(p, a, b);
+  RemoveLoadedCurve(p);
   store::ClearWorkBuffers(p, 1, 2, 1);
   return true;
 }
