@@ -12,7 +12,9 @@
 #include "cad/drafting/easy_palette.h"
 #include "cad/drafting/easy_segments.h"
 #include "cad/drafting/tests/drafting_fixture.h"
+#include "cad/geomutil/check_rules.h"
 #include "cad/grading/replay.h"
+#include "cad/pieces/piece_commands.h"
 #include "testing/replay_harness.h"
 
 namespace tamsu::drafting {
@@ -253,6 +255,71 @@ TEST_F(EasyTest, EasyEnterGivesTheValueStepItsEntryOperation) {
   EXPECT_EQ(p.command.record.CommandName, "EsSg_PtPtDist");
   PressEasyPieceButton(p, "MovePts");
   EXPECT_EQ(p.command.record.CommandName, "EsCv_MovePts1");
+}
+
+}  // namespace
+}  // namespace tamsu::drafting
+
+namespace tamsu::drafting {
+namespace {
+
+TEST_F(EasyTest, EveryButtonStartsItsCommandWithKnownRules) {
+  pieces::RegisterPieceCommands(p);  // the "Easy Pcs Make" frame's executor
+  for (const PaletteButton& b : EasyPiecePalette()) {
+    SCOPED_TRACE(std::string(b.control));
+    for (const PaletteStep& s : b.steps) {
+      if (!s.check.empty()) {
+        EXPECT_TRUE(geomutil::IsKnownCheckRule(s.check)) << s.check;
+      }
+    }
+    command::ClearCommand(p);
+    p.command.BusyMode = command::kBusyNone;
+    messages.clear();
+    PressEasyPieceButton(p, b.control);
+    EXPECT_EQ(Refusals(), 0);
+    if (b.form != ButtonForm::Stepped) continue;
+    EXPECT_EQ(p.command.record.CommandName, b.command);
+    EXPECT_EQ(p.command.record.StepCount, StepCountOf(b));
+    EXPECT_EQ(p.command.record.RepeatStep, b.repeat);
+  }
+}
+
+TEST_F(EasyTest, ConstructionButtonsKeepTheBusyModeAndClsPtsDropsIt) {
+  PressEasyPieceButton(p, "SelCtrlPt");
+  EXPECT_EQ(p.command.BusyMode, command::kBusyPieceConstruction);
+  EXPECT_EQ(p.command.record.CommandName, "EsPcs_SelCtrlPt");
+  p.command.BusyMode = command::kBusyCurveCreation;
+  PressEasyPieceButton(p, "SelCtrlPt");
+  EXPECT_EQ(p.command.BusyMode, command::kBusyCurveCreation) << "refused in a curve creation";
+  p.command.BusyMode = command::kBusyPieceConstruction;
+  p.drawing.TempPoints.Count = 2;
+  const std::vector<std::string> before = run.Journal();
+  PressEasyPieceButton(p, "ClsPts");
+  EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
+  EXPECT_EQ(p.command.SideJournalLayer, 0);
+  EXPECT_EQ(p.drawing.TempPoints.Count, 0);
+  EXPECT_EQ(p.command.record.StepCount, 0) << "no command in progress";
+  EXPECT_EQ(run.Journal(), before) << "nothing journaled";
+}
+
+TEST_F(EasyTest, PaletteLayoutsBoxesAndClosing) {
+  namespace ui = platform::ui;
+  RegisterEasyPiecePalette(p);
+  ui::Form& f = ui::Load(t.ui, std::string(kEasyPieceForm));
+  EXPECT_FALSE(f.Get("DelAllCrv").visible) << "segment work on load";
+  EXPECT_TRUE(f.Get("ScrAllEsSg").visible);
+  PressEasyPieceButton(p, "IsrCtrlPt2");
+  EXPECT_TRUE(f.Get("DelAllCrv").visible) << "curve work";
+  EXPECT_FALSE(f.Get("ScrAllEsSg").visible);
+  EXPECT_EQ(f.Get("DelEsSg").top, f.Get("Divide").top) << "DelEsSg beside Divide";
+  ui::SetValue(t.ui, f.Get("ViewSegVtx"), 1);
+  f.Get("ViewSegVtx").on.Click(f.Get("ViewSegVtx"));
+  EXPECT_EQ(p.pieces.ViewEasyVertices, 1);
+  p.drawing.TempPoints.Count = 3;
+  p.command.BusyMode = command::kBusyPieceConstruction;
+  ui::Unload(t.ui, f);
+  EXPECT_EQ(p.command.BusyMode, command::kBusyNone) << "closing ends the construction";
+  EXPECT_EQ(p.drawing.TempPoints.Count, 0);
 }
 
 }  // namespace
