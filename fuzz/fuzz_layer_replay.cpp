@@ -3,6 +3,7 @@
 // regrade does for one size.
 #include "cad/drafting/executor_frame.h"
 #include "cad/grading/replay.h"
+#include "cad/pieces/piece_commands.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "fuzz/fuzz_drive.h"
@@ -25,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   t.CurrentSize = t.BaseSize = 2;
   tamsu::drafting::RegisterExecutors(*p);
   tamsu::grading::RegisterReplayRecords(*p);
+  tamsu::pieces::RegisterPieceCommands(*p);  // the piece executor and its records -10, -22, 7
   p->command.BusyMode = tamsu::command::kBusyReplay;
   tamsu::grading::ReplayLayerMacro(*p);
   return 0;

@@ -111,7 +111,11 @@ BuildFrame BeginPieceBuild(Program& p) {
 // line; the markers erased and the list emptied; no piece current after.
 void BuildPiece(Program& p, const BuildFrame& f) {
   store::ShowSectionCount(p);
+  // The rebuild switches numbering off and on for the generated points; the
+  // layer's numbering is put back as it was, also after a replay.
+  const int16_t numbering = p.store.NumberingLayer;
   store::RebuildCurveObject(p, p.pieces.PieceGradeMethod, store::KindPiece);
+  p.store.NumberingLayer = numbering;
   const int16_t h = p.store.CurrentObject;
   store::DrawTempPoints(p, 0);
   if (h != 0) {
@@ -145,6 +149,8 @@ bool AddControlPoint(Program& p, bool followSnap) {
       }
   }
   const int16_t n = ++t.Count;
+  // Finish copies the side journal only into the construction it served.
+  if (n == 1) p.pieces.ConstructionSideJournaled = store::SideJournalOpen(p) ? 1 : 0;
   Slot s = pick;
   if (n == 1) {
     s.shape = kShapeStart, s.graded = 1;
@@ -275,15 +281,18 @@ bool FinishPcs(Program& p) {
     WriteRecord(p, store::kLayerJournalFile, store::JournalLine().Int(-10).Int(0));
     // The palette closes the side journal before finish; its lines are
     // copied whether it is still open or not.
-    if (!p.journals.SideJournalPath.empty()) {
+    if (p.pieces.ConstructionSideJournaled != 0 && !p.journals.SideJournalPath.empty()) {
       try {
         store::CopyMacroRenumbered(p);
       } catch (const vb::Error& e) {
         if (e.number != vb::kErrFileNotFound) words::ShowMessage(p, words::kMsgPreparedError, e.description);
       }
     }
-    p.command.SideJournalLayer = 0;  // finish itself goes to the layer journal
   }
+  p.pieces.ConstructionSideJournaled = 0;
+  // Finish itself goes to the layer journal, and a replayed construction
+  // (whose commands opened the side journal again) leaves it closed too.
+  p.command.SideJournalLayer = 0;
   int16_t none = 0, aux = 0;
   store::DrawHighlightMarkers(p, 0, none, 0, none, p.work.Aux.Count, aux);
   store::ClearAuxPointBuffer(p);

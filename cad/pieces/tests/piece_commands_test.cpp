@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,46 @@ TEST_F(PieceCommandTest, RefusalsChangeNothingAndJournalNothing) {
   EXPECT_EQ(messages, std::vector<int16_t>{148});
   EXPECT_EQ(t.Count, pieces::kMaxControlPoints + 1);
   EXPECT_EQ(NewLines(), before);
+}
+
+// A point between two grade points follows them by the grade method: the
+// size's positions of the grade points, the journaled base positions of all.
+TEST_F(PieceCommandTest, ReplayInAnotherSizeFollowsTheGradePoints) {
+  auto& t = p.sizeTable;
+  t.SizeCount = 3;
+  t.CodeCount = 1;
+  t.SizeNames = {"S", "M", "L"};
+  t.CodeNames = {"A"};
+  for (int16_t s = 1; s <= 3; ++s) t.Value(1, s) = 10.0f * s;
+  t.CurrentSize = t.BaseSize = 1;
+  p.settings.CurveSectionCount = 1;
+  const struct {
+    int16_t method;
+    float x, y;  // control point 2 in size 3
+  } kCases[] = {{0, 15, 6}, {1, 15, 2}};  // similar: turned and scaled; X,Y ratio: Y keeps its place
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.method);
+    p.pieces.PieceGradeMethod = c.method;
+    t.CurrentSize = 1;
+    std::filesystem::remove(temp / "Layer8.Mac");
+    store::WriteLayerMacroHeader(p);
+    replay.Regenerate();  // an empty layer from the empty journal
+    ControlPoint("0,0");
+    ControlPoint("5,2");
+    ControlPoint("A,0", 2);
+    ControlPoint("A,10", 3);
+    Finish();
+    ASSERT_EQ(Outline().size(), 5u);
+    EXPECT_EQ(Outline()[1], (V{5, 2, 1, 2}));
+    t.CurrentSize = 3;
+    replay.Regenerate();
+    const std::vector<V> v = Outline();
+    ASSERT_EQ(v.size(), 5u);
+    EXPECT_NEAR(v[1].x, c.x, 1e-4);
+    EXPECT_NEAR(v[1].y, c.y, 1e-4);
+    EXPECT_NEAR(v[2].x, 30, 1e-4) << "the grade point takes the size's position";
+    EXPECT_NEAR(v[3].y, 10, 1e-4);
+  }
 }
 
 }  // namespace
