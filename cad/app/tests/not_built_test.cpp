@@ -20,6 +20,7 @@
 #include "cad/grading/grade_measure.h"
 #include "cad/grading/size_grid.h"
 #include "cad/grading/size_table.h"
+#include "cad/pieces/piece_commands.h"
 #include "cad/pieces/pieces.h"
 #include "cad/program.h"
 #include "cad/store/digi_lists.h"
@@ -69,6 +70,10 @@ const NotBuiltRow kNotBuilt[] = {
      [](Program& p) { tamsu::pieces::IntersectAngleLineWithOutline(p, 0, 45, 0, 0); }},
     {"pieces::TrimPieceCorner", [](Program& p) { tamsu::pieces::TrimPieceCorner(p, 45, 0, 0, 0); }},
     {"pieces::MapTraceCurve", [](Program& p) { tamsu::pieces::MapTraceCurve(p, 0, 0, 1, 1); }},
+    // pieces: the executor's blocks of the trace, cut and facing prefixes.
+    {"pieces::RunTraceBlock", [](Program& p) { tamsu::pieces::RunTraceBlock(p); }},
+    {"pieces::RunCutBlock", [](Program& p) { tamsu::pieces::RunCutBlock(p); }},
+    {"pieces::RunFacingBlock", [](Program& p) { tamsu::pieces::RunFacingBlock(p); }},
     // digitizer: the ArrDigi slots and the grade data of the grade-point pick.
     {"digitizer::DeselectArrDigiSlot", [](Program& p) { tamsu::digitizer::DeselectArrDigiSlot(p, 0); }},
     {"digitizer::DrawArrDigiThumbnail", [](Program& p) { tamsu::digitizer::DrawArrDigiThumbnail(p, 0); }},
