@@ -411,7 +411,7 @@ void Record(Program& p, const store::JournalLine& line) {
 
 void RecordSections(Program& p) {
   if (Journaling(p))
-    Record(p, store::JournalLine().Int(-21).Int(p.drafting.CurveStyleFlag).Int(p.settings.CurveSectionCount));
+    Record(p, store::JournalLine().Int(-21).Int(p.work.CurveModeFlag).Int(p.settings.CurveSectionCount));
 }
 
 bool FreePoint(const Program& p, int n) { return p.command.input.StepSnapKind[static_cast<size_t>(n - 1)] == 0; }

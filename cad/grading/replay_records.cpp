@@ -468,10 +468,18 @@ bool ReferencePoints(Program& p, ReplayRun&, vb::TextReader& f) {
   return true;
 }
 
-// -21: the curve style and section count of the curve command that follows.
+// -21: the curve style and section count of the curve command that follows
+// (the curve edits, the easy curves and the piece curves write it).
 bool CurveSections(Program& p, ReplayRun&, vb::TextReader& f) {
-  p.drafting.CurveStyleFlag = static_cast<int16_t>(f.InputSingle());
+  p.work.CurveModeFlag = static_cast<int16_t>(f.InputSingle());
   p.settings.CurveSectionCount = f.InputInteger();
+  return true;
+}
+
+// -10: the Shift state of the pick that follows (a polyline point of the
+// curve window, a control point of a piece).
+bool PickShiftState(Program& p, ReplayRun&, vb::TextReader& f) {
+  p.shell.PickShift = f.InputInteger();
   return true;
 }
 
@@ -563,6 +571,7 @@ void RegisterReplayRecords(Program& p) {
   RegisterReplayRecord(p, -2, MoveOffset);
   RegisterReplayRecord(p, -3, ReferencePoints);
   RegisterReplayRecord(p, -21, CurveSections);
+  RegisterReplayRecord(p, -10, PickShiftState);
 }
 
 }  // namespace tamsu::grading

@@ -387,12 +387,6 @@ void RunPieceBlock(Program& p) {
 
 // ---- Replay records ---------------------------------------------------------------------
 
-// -10: the shift mask of the control point that follows.
-bool ReplayShiftMask(Program& p, grading::ReplayRun&, vb::TextReader& f) {
-  p.shell.PickShift = f.InputInteger();
-  return true;
-}
-
 // -22: the section count of the piece command that follows.
 bool ReplaySectionCount(Program& p, grading::ReplayRun&, vb::TextReader& f) {
   f.InputSingle();  // 0; older lines wrote the curve style here
@@ -421,7 +415,6 @@ bool ReplayControlPoint(Program& p, grading::ReplayRun&, vb::TextReader& f) {
 
 void RegisterPieceCommands(Program& p) {
   command::RegisterExecutor(p, command::ExecutorId::RunPcsCommand, RunPcsCommand);
-  grading::RegisterReplayRecord(p, -10, ReplayShiftMask);
   grading::RegisterReplayRecord(p, -22, ReplaySectionCount);
   grading::RegisterReplayRecord(p, 7, ReplayControlPoint);
 }

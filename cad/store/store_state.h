@@ -356,7 +356,7 @@ struct WorkBuffers {
   ChainBuffer Chain;
   AuxPointBuffer Aux;
   TempPointMoves TempMoves;
-  int16_t CurveModeFlag = 0;    // kept with CurveSectionCount in the journal records -21 and -22
+  int16_t CurveModeFlag = 0;    // the curve palettes' style, kept with CurveSectionCount in -21 and CadPara.Stp
   float LegacyGrainAngle = 0;   // degrees, noted in version-4 drawings by the grain-angle command
 };
 
