@@ -5,6 +5,7 @@
 #include "cad/drafting/curve_window.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/grading/replay.h"
+#include "cad/pieces/piece_commands.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/workspace/workspace.h"
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tamsu::workspace::RegisterWorkspace(*p);
   tamsu::drafting::RegisterCurveWindow(*p);
   tamsu::drafting::RegisterCurveEdits(*p);
+  tamsu::pieces::RegisterPieceCommands(*p);  // the piece executor and its records -10, -22, 7
   p->command.BusyMode = tamsu::command::kBusyReplay;
   tamsu::grading::ReplayLayerMacro(*p);
   return 0;

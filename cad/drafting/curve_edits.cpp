@@ -175,11 +175,16 @@ bool MoveControlPoint(Program& p, bool carry) {
     if (e == store::ObjectEnd(s, s.CurrentObject)) break;
   }
   for (int16_t e : after) store::DeleteObjectVertex(p, e);
-  auto& offset = p.drafting.CurveMoveOffset;
+  // The move is journaled as its offset (-2), which a replay reads back
+  // into the replay's offset.
+  grading::GradingState& g = p.grading;
+  std::array<float, 2> offset{g.ReplayOffsetX, g.ReplayOffsetY};
   if (!Replaying(p)) {
     WriteSectionRecord(p);
     offset = {in.StepX[2] - c.X[k], in.StepY[2] - c.Y[k]};
     AppendLayerLine(p, store::JournalLine().Int(-2).Single(offset[0]).Single(offset[1]).text());
+  } else {
+    g.ReplayTransformMode = 0;
   }
   c.X[k] += offset[0];
   c.Y[k] += offset[1];
@@ -285,19 +290,6 @@ void Design(Program& p, ui::Form& f) {
 // ---- Entry operations and replay records ------------------------------------------------------
 
 // -21: the style flag and the section count of the curve command after it.
-bool SectionRecord(Program& p, grading::ReplayRun&, vb::TextReader& f) {
-  p.work.CurveModeFlag = f.InputInteger();
-  p.settings.CurveSectionCount = f.InputInteger();
-  return true;
-}
-
-// -2: the offset of the control point the next curve move moves.
-bool OffsetRecord(Program& p, grading::ReplayRun&, vb::TextReader& f) {
-  p.drafting.CurveMoveOffset[0] = f.InputSingle();
-  p.drafting.CurveMoveOffset[1] = f.InputSingle();
-  return true;
-}
-
 // -102: the command the curve drawn next is handed to. The curve's Pol lines
 // follow: as the window's opening did live, the polyline starts empty.
 bool PendingRecord(Program& p, grading::ReplayRun&, vb::TextReader& f) {
@@ -329,8 +321,6 @@ void RegisterCurveEdits(Program& p) {
     int16_t c = 0, o = 0, a = 5;
     store::DrawHighlightMarkers(q, 0, c, 0, o, q.work.Aux.Count, a);
   });
-  grading::RegisterReplayRecord(p, -21, SectionRecord);
-  grading::RegisterReplayRecord(p, -2, OffsetRecord);
   grading::RegisterReplayRecord(p, -102, PendingRecord);
   if (p.os) ui::Register(p.os->windows, std::string(kForm), [&p](ui::Form& f) { Design(p, f); });
 }

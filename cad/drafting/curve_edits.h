@@ -11,7 +11,7 @@
 //   Crv_MovePts     one control point moved, its neighbours carried along
 // Journal records, before the command record, on a journaled layer:
 //   -21, CurveModeFlag, CurveSectionCount   ThroughVtx, OpenCrv, CloseCrv, MovePt, MovePts
-//   -2, dx, dy (CurveMoveOffset)            MovePt, MovePts (live only)
+//   -2, dx, dy (the replay's offset)         MovePt, MovePts (live only)
 //   -102, PendingCurveCommand               OpenCrv, CloseCrv, then the copied Pol lines
 // Crv_SectionNo is never journalled.
 #pragma once

@@ -398,12 +398,6 @@ void Design(Program& p, ui::Form& f) {
   };
 }
 
-// -10: the Shift state of the next polyline point.
-bool ShiftRecord(Program& p, grading::ReplayRun&, vb::TextReader& f) {
-  p.shell.PickShift = f.InputInteger();
-  return true;
-}
-
 }  // namespace
 
 bool RunPolylineBranch(Program& p) {
@@ -413,7 +407,6 @@ bool RunPolylineBranch(Program& p) {
 
 void RegisterCurveWindow(Program& p) {
   RegisterFamilyBranch(p, GeoPatFamily::Polyline, RunPolylineBranch);
-  grading::RegisterReplayRecord(p, -10, ShiftRecord);
   // 121: the polyline point picked at step 1 keeps its place before the drag.
   command::RegisterStepOperation(p, 121, [](Program& q, int16_t) {
     const int16_t k = PickedPoint(q, 1);

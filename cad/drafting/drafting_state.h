@@ -76,10 +76,8 @@ struct DraftingState {
   // keeps the waiting command's name here too, and a "Pol" command counts to
   // the family "Pat" when it begins with "Crv", else to "Pcs".
   std::string PendingCurveCommand;
-  std::array<float, 2> CurveMoveOffset{};  // dx, dy of the last moved control point (record -2)
   int16_t ViewControlPoints = 0;           // "View Ctrl Pt": the drawing marks curves' control points
   // Kept in CadPara.Stp.
-  int16_t CurveStyleFlag = 0;       // the curve palette's style
   int16_t ArcStepMode = 0;          // how arcs and circles are cut into steps
   int16_t ArcStepValue = 0;         // the step of that mode
   float HatchAngle2 = 0, HatchSpacing2 = 0;  // the cross hatch's second angle and spacing

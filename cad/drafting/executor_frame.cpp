@@ -1,4 +1,5 @@
 // cad/drafting: the executor frame (contract in executor_frame.h).
+#include "cad/drafting/easy_segments.h"
 #include "cad/drafting/executor_frame.h"
 
 #include "cad/drafting/branches.h"
@@ -80,6 +81,8 @@ void RegisterExecutors(Program& p) {
   RegisterFamilyBranch(p, F::Arc, RunArcBranch);
   RegisterFamilyBranch(p, F::Segment, RunSegmentBranch);
   RegisterFamilyBranch(p, F::Pattern, RunPatternBranch);
+  RegisterFamilyBranch(p, F::EasySegment, RunEasySegmentBranch);
+  RegisterFamilyBranch(p, F::EasyCurve, RunEasyCurveBranch);
 }
 
 void RegisterFamilyBranch(Program& p, GeoPatFamily family, FamilyBranch branch) {

@@ -91,7 +91,8 @@ void LoadOutlineBuffer(Program& p, int16_t object, int16_t mode) {
   }
   o.Count = 0;
   p.crossings.Count = 0;
-  if (end == 0 || start == 0) return;
+  // An empty outline ends at the fourth service element: nothing to load.
+  if (end == 0 || start == 0 || end == store::ServiceElement(s, object, 4)) return;
   // One turn of the ring at most: a run whose end is never met stops there.
   int16_t e = start;
   do {

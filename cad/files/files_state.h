@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+namespace tamsu {
+struct Program;
+}
+
 namespace tamsu::files {
 
 // The merge in progress. Only MergeState -1 (the graph-file reader merges a
@@ -26,10 +30,25 @@ struct GarmentDivision {
   int16_t FileDivideLength = 0;
 };
 
+// The shell's drawing reset (ResetDrawingData), which an open that replaces
+// the drawing calls; the shell registers it at start-up.
+using DrawingReset = void (*)(Program& p, int16_t mode);
+
 // The graph file last opened and a merge in progress.
 struct FilesState {
-  int16_t GraphFileVersion = 6;
+  int16_t GraphFileVersion = 6;   // the version whose rules the journal lines being read follow
+  int16_t GraphWriteVersion = 6;  // the version a save writes
   std::string StyleName, ExchangeBaseName, GraphFileName;
+  // Whether a save embeds the settings and the size table (the graph-file
+  // window's IncludeSetChk and IncludeSizChk).
+  int16_t IncludeSetup = 0;
+  int16_t IncludeSize = 0;
+  // The background picture of the drawing (the picture window LoadPic):
+  // 0 none, 1 loaded in the window, -1 chosen but not loaded.
+  std::string PicturePath;
+  std::string GarmentFilePath;    // the garment file chosen last this run
+  int16_t PictureState = 0;
+  DrawingReset ResetDrawing = nullptr;
   MergeOffsets merge;
   int16_t MergeLastPoint = 0, MergeLastObject = 0;  // the layer's last point and object before the merge
 
@@ -42,6 +61,13 @@ struct FilesState {
   int16_t MarkSymbol = 1;          // "Symbox"
   int16_t MarkPieceText = 1;       // "Pcs Text"
   int16_t MarkGrainDirection = 1;  // "Grain Direct"
+
+  // The Gerber import's options (the outside-format window), for the run.
+  int16_t GerberPieceChoice = 0;     // 0 by file name up to "~", 1 all pieces, 2 the same piece name
+  int16_t GerberSewLineAsPiece = 0;  // the sewing line is taken as the piece
+  int16_t GerberRenumberGrades = 0;  // the grade names are numbered anew
+  int16_t GerberUnsetAsCurve = 0;    // points without a setting become curve points
+  int16_t GerberGradeAsEnd = 0;      // grade points become end points
 };
 
 }  // namespace tamsu::files

@@ -1,11 +1,819 @@
-// cad/files: the graph files, not built yet (graph_files.h).
+// cad/files: saving and opening graph files, the caption and the recent
+// drawings (graph_files.h; the layout is in graph_file_format.h).
 #include "cad/files/graph_files.h"
 
-#include "cad/words/not_built.h"
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/command/journal.h"
+#include "cad/files/files_internal.h"
+#include "cad/files/graph_file_format.h"
+#include "cad/geomutil/macro_renumber.h"
+#include "cad/geomutil/text_store.h"
+#include "cad/geomutil/text_util.h"
+#include "cad/geomutil/view_scale.h"
+#include "cad/grading/current_size.h"
+#include "cad/grading/grading.h"
+#include "cad/grading/replay.h"
+#include "cad/grading/size_table.h"
+#include "cad/program.h"
+#include "cad/settings/settings.h"
+#include "cad/store/chains.h"
+#include "cad/store/draw_objects.h"
+#include "cad/store/element_store.h"
+#include "cad/store/formula_lists.h"
+#include "cad/store/journal_file.h"
+#include "cad/store/layers.h"
+#include "cad/store/output_device.h"
+#include "cad/store/size_cache.h"
+#include "cad/words/messages.h"
+#include "cad/words/popups.h"
+#include "cad/words/words.h"
+#include "common/vb_error.h"
+#include "common/vb_text_file.h"
+#include "common/vb_value.h"
+#include "platform/services.h"
+#include "platform/ui_dialogs.h"
+#include "platform/ui_model.h"
 
 namespace tamsu::files {
 
-void OpenGraphFile(Program& p, int16_t) { words::RefuseNotBuilt(p, "files::OpenGraphFile"); }
-void SaveGraphFile(Program& p) { words::RefuseNotBuilt(p, "files::SaveGraphFile"); }
+namespace {
+
+namespace ui = platform::ui;
+using store::ElementStore;
+
+constexpr std::string_view kGraphFilter = "Graph File|*.Gph|All File|*.*|";
+constexpr std::string_view kCaptionSeparator = " - ";
+constexpr std::string_view kRescueTemp = "C:\\ProTamsu\\Temp\\Layer";
+// Words of the main window (Tamsu) and of the file windows (File).
+constexpr int16_t kWordPictureCaption = 3, kWordOpenTitle = 208, kWordSaveTitle = 209;
+constexpr int16_t kWordReading = 302, kWordRead = 303;
+constexpr int16_t kWordSaving = 304, kWordSaved = 305;
+constexpr int16_t kPictureWindow = 7;  // in the pop-up stack
+constexpr int16_t kMsgLayerInUse = 1;
+constexpr int16_t kMsgSaveSizeFile = 70;
+
+std::string Word(Program& p, std::string_view domain, int16_t n) { return FileWord(p, domain, n); }
+void ShowStatus(Program& p, const std::string& text) { ShowFileStatus(p, text); }
+void LetEventsRun(Program& p) { LetFileEventsRun(p); }
+
+ui::Form* MainForm(Program& p) { return p.os ? ui::FindForm(p.os->windows, geomutil::kMainWindow) : nullptr; }
+
+// The picture window when the program has one.
+ui::Form* PictureWindow(Program& p) {
+  if (!p.os) return nullptr;
+  ui::Ui& u = p.os->windows;
+  if (ui::Form* f = ui::FindForm(u, "LoadPic")) return f;
+  if (u.designs.find("LoadPic") == u.designs.end()) return nullptr;
+  return &ui::Load(u, "LoadPic");
+}
+
+std::string LayerRescueFile(int16_t n) { return std::string(kRescueTemp) + vb::CStr(n) + "Temp.Mac"; }
+
+std::vector<std::string> ReadLines(std::string_view path) {
+  vb::TextReader r(path);
+  std::vector<std::string> lines;
+  while (!r.Eof()) lines.push_back(r.LineInput());
+  return lines;
+}
+
+// The drawing has changes a replacement would lose.
+bool UnsavedChanges(const Program& p) {
+  return (p.store.DrawingChanged != 0 && p.store.FreeElementCount != store::kFreeCountAfterReset) ||
+         p.shell.SizeTableChanged != 0;
+}
+
+// The file chosen in the Open or Save dialog; nothing when cancelled.
+std::optional<std::string> ChooseGraphFile(Program& p, bool save) {
+  if (!p.os) return std::nullopt;
+  ui::FileDialogRequest rq;
+  rq.save = save;
+  rq.title = Word(p, words::kDomainTamsu, save ? kWordSaveTitle : kWordOpenTitle);
+  rq.filter = std::string(kGraphFilter);
+  const std::string& name = p.files.GraphFileName;
+  rq.fileName = geomutil::FileNameOfPath(name);
+  rq.initDir = name.empty() ? p.settings.GraphFolder : geomutil::FolderOfPath(name);
+  rq.fileMustExist = !save;
+  words::ShowPopupWindow(p, -999);
+  const ui::FileDialogResult r = p.os->dialogs.FileDialog(rq);
+  words::ShowPopupWindow(p, 0);
+  if (!r.ok || r.fileName.empty()) return std::nullopt;
+  return r.fileName;
+}
+
+void ReportFailure(Program& p, const vb::Error& e) {
+  words::ShowMessage(p, words::kMsgPreparedError, e.description);
+}
+
+/* ---- Writing ---------------------------------------------------------- */
+
+// The place of element e in object h: 0 the header, 1..4 the service
+// elements, then the vertices; 0 for an element outside it.
+int32_t PlaceInObject(const ElementStore& s, int16_t h, int16_t e) {
+  if (e == 0) return 0;
+  const int16_t last = store::ObjectEnd(s, h);
+  int32_t place = 0;
+  for (int16_t x = h;; x = s.ElemNext[x], ++place) {
+    if (x == e) return place;
+    if (x == last || place > 65536) return 0;
+  }
+}
+
+void WritePlain(vb::TextWriter& w, const ElementStore& s, int16_t e, int32_t attr) {
+  w.Write(s.ElemType[e], attr, s.ElemNumber[e], s.ElemX[e], s.ElemY[e], s.ElemValue[e]);
+}
+
+void WriteEndMarker(vb::TextWriter& w) {
+  constexpr int16_t z = 0;
+  w.Write(z, int32_t{0}, z, 0.0f, 0.0f, 0.0f);
+}
+
+// A text of the text store for a record field; "" for 0.
+std::string TextOf(Program& p, float n) { return n == 0 ? std::string() : geomutil::ReadTextRecord(p, n); }
+
+void WriteVertex(Program& p, vb::TextWriter& w, int16_t v) {
+  const ElementStore& s = p.store;
+  const int16_t type = s.ElemType[v];
+  if (type == store::ElemTextAnchor || type == store::ElemTextLine) {
+    w.Write(type, s.ElemAttr[v], s.ElemNumber[v], TextOf(p, s.ElemX[v]), s.ElemY[v], s.ElemValue[v]);
+  } else if (type == store::ElemPieceTextVertex) {
+    std::string value;
+    if (s.ElemValue[v] > 0) {
+      value = geomutil::ReadTextRecord(p, s.ElemValue[v]);
+      // One character would read back as the number it spells.
+      if (value.size() < 2) value += ' ';
+    } else {
+      value = "0+" + vb::CStr(s.ElemValue[v]);
+    }
+    w.Write(type, s.ElemAttr[v], s.ElemNumber[v], s.ElemX[v], s.ElemY[v], value);
+  } else {
+    WritePlain(w, s, v, s.ElemAttr[v]);
+  }
+}
+
+void WriteObject(Program& p, vb::TextWriter& w, int16_t h) {
+  const ElementStore& s = p.store;
+  const int16_t last = store::ObjectEnd(s, h);
+  const int16_t kind = s.ElemType[h];
+  WritePlain(w, s, h, PlaceInObject(s, h, last));
+  int16_t e = h;
+  for (int k = 1; k <= 4; ++k) {
+    e = s.ElemNext[e];
+    // A service element of the object's kind names its section's end; one
+    // of another type holds data of its own (an annotation's parameters).
+    const int32_t attr = s.ElemType[e] == kind ? PlaceInObject(s, h, static_cast<int16_t>(s.ElemAttr[e])) : s.ElemAttr[e];
+    if (k == 4 && (kind == store::KindPiece || kind == store::KindDigitizedPiece))
+      w.Write(s.ElemType[e], attr, s.ElemNumber[e], TextOf(p, s.ElemX[e]), TextOf(p, s.ElemY[e]), TextOf(p, s.ElemValue[e]));
+    else
+      WritePlain(w, s, e, attr);
+  }
+  while (e != last) {
+    e = s.ElemNext[e];
+    WriteVertex(p, w, e);
+  }
+  WriteEndMarker(w);
+}
+
+void WriteFreeLayer(Program& p, vb::TextWriter& w, int16_t n) {
+  const ElementStore& s = p.store;
+  const store::LayerTable& lt = p.layers;
+  if (lt.LayerPointFirst[n] != 0) {
+    constexpr int16_t z = 0;
+    w.Write(int16_t{8}, int32_t{0}, z, 0.0f, 0.0f, 0.0f);
+    for (int16_t e = lt.LayerPointFirst[n];; e = s.ElemNext[e]) {
+      WritePlain(w, s, e, s.ElemAttr[e]);
+      if (e == lt.LayerPointLast[n]) break;
+    }
+    WriteEndMarker(w);
+  }
+  if (lt.LayerObjectFirst[n] == 0) return;
+  for (int16_t h = lt.LayerObjectFirst[n];; h = store::NextObjectHeader(s, h)) {
+    // An object of its header and service elements only leaves no trace.
+    int16_t fourth = h;
+    for (int k = 0; k < 4; ++k) fourth = s.ElemNext[fourth];
+    if (fourth != store::ObjectEnd(s, h)) WriteObject(p, w, h);
+    if (h == lt.LayerObjectLast[n]) break;
+  }
+}
+
+// The journal block of layer n as the reader keeps it, so that a drawing
+// opened and saved again gives the same bytes: the last six colour and line
+// records of the preamble first, then its other lines, then the rest with
+// the reader's rules applied, the end record among them.
+void WriteJournalBlock(Program& p, vb::TextWriter& w, int16_t n) {
+  const std::vector<std::string> lines = ReadLines(store::LayerMacroFile(n));
+  size_t i = 0;
+  std::vector<std::string> window, others;
+  for (; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (IsCommandRecord(line)) break;
+    if (line.starts_with("-1,") || line.starts_with("-6,")) {
+      window.push_back(line);
+      if (window.size() > 6) window.erase(window.begin());
+    } else {
+      others.push_back(line);
+    }
+  }
+  for (const std::string& line : window) w.Print(geomutil::ReorderSnapLine(line));
+  for (const std::string& line : others) w.Print(geomutil::ReorderSnapLine(line));
+  std::vector<std::string> body(lines.begin() + static_cast<std::ptrdiff_t>(i), lines.end());
+  body.push_back(vb::WriteRecord(int16_t{0}, "UsPcs=0" + p.command.SessionDateStamp, int16_t{0}, int16_t{0}, int16_t{0}));
+  for (const KeptLine& k : KeepJournalLines(body)) w.Print(k.renumber ? geomutil::ReorderSnapLine(k.text) : k.text);
+  w.Write("0-0");
+}
+
+// The whole file into `w`; raises the first fault.
+void WriteGraphFile(Program& p, vb::TextWriter& w) {
+  FilesState& f = p.files;
+  std::string picture;
+  if (ui::Form* pic = PictureWindow(p); pic && pic->visible && !f.PicturePath.empty())
+    picture = f.PicturePath + "," + vb::CStr(vb::CInt(pic->left)) + "," + vb::CStr(vb::CInt(pic->top)) + "," +
+              vb::CStr(vb::CInt(pic->width)) + "," + vb::CStr(vb::CInt(pic->height));
+  if (f.GraphWriteVersion == 0) f.GraphWriteVersion = kGraphWriteVersion;
+  const std::string& setupPath = p.settings.SetupFilePath;
+  const std::string& sizePath = p.sizeTable.SizeFilePath;
+  const std::string setupRef = f.IncludeSetup != 0 ? geomutil::FileNameOfPath(setupPath) : setupPath;
+  const std::string sizeRef = f.IncludeSize != 0 ? geomutil::FileNameOfPath(sizePath) : sizePath;
+  w.Write(f.GraphWriteVersion, setupRef, sizeRef, picture);
+  // A block is written exactly where the reader looks for one: an empty
+  // reference names none.
+  if (NamesEmbeddedBlock(setupRef, f.GraphWriteVersion)) settings::WriteSetupFile(p, w);
+  if (NamesEmbeddedBlock(sizeRef, f.GraphWriteVersion)) grading::WriteSizeFile(p, 2, &w);
+  // The free-list head is written 0: the reader ignores it, and a drawing
+  // saved twice gives the same bytes.
+  w.Write(int16_t{0}, int32_t{0}, int16_t{0}, f.StyleName, f.ExchangeBaseName, "");
+  const int16_t digitize = p.digitizer.GradeRatioMode, piece = p.pieces.PieceGradeMethod;
+  if (digitize + piece != 0) w.Write(int16_t{0}, int16_t{-2}, digitize, piece, int16_t{0}, int16_t{0});
+  const store::LayerTable& lt = p.layers;
+  for (int16_t n = 1; n <= 12; ++n) {
+    if (lt.LayerPointFirst[n] == 0 && lt.LayerObjectFirst[n] == 0) continue;
+    w.Write(int16_t{1}, int32_t{0}, int32_t{0}, static_cast<float>(n), int32_t{0}, int16_t{0});
+    if (n < store::kFirstJournaledLayer)
+      WriteFreeLayer(p, w, n);
+    else
+      WriteJournalBlock(p, w, n);
+  }
+}
+
+/* ---- Reading ---------------------------------------------------------- */
+
+// The values a drawing's embedded settings may set: its units, styles and
+// fonts, never a device, port, folder, path or network value of this
+// machine.
+void TakeDrawingSettings(settings::Settings& to, const settings::Settings& from) {
+  to.InchEighthsOption = from.InchEighthsOption;
+  to.DisplayDigits = from.DisplayDigits;
+  to.UnitName = from.UnitName;
+  to.UnitFactor = from.UnitFactor;
+  to.AngleFactor = from.AngleFactor;
+  to.AngleUnitName = from.AngleUnitName;
+  to.CurveSectionCount = from.CurveSectionCount;
+  to.DefaultSectionCount = from.DefaultSectionCount;
+  to.DrawingScale = from.DrawingScale;
+  to.DimTextSize = from.DimTextSize;
+  to.TextDirection = from.TextDirection;
+  to.TextCharSpacing = from.TextCharSpacing;
+  to.TextLineSpacing = from.TextLineSpacing;
+  to.TextWidth = from.TextWidth;
+  to.TextHeight = from.TextHeight;
+  to.TextAngle = from.TextAngle;
+  to.TextKind = from.TextKind;
+  to.HatchConnect = from.HatchConnect;
+  to.HatchNearConnect = from.HatchNearConnect;
+  to.HatchAngle = from.HatchAngle;
+  to.HatchSpacing = from.HatchSpacing;
+  to.HatchKind = from.HatchKind;
+  to.SeamValue = from.SeamValue;
+  to.NotchKind = from.NotchKind;
+  to.NotchValue = from.NotchValue;
+  to.PieceNameSize = from.PieceNameSize;
+  to.PieceNameTextKind = from.PieceNameTextKind;
+  to.PieceStyleFont = from.PieceStyleFont;
+}
+
+// The path a reference names: a full path as it stands; a bare name in
+// `folder` (an embedded block is kept under its own name there). Empty for
+// a bare name that is no plain file name.
+std::string ReferencedPath(const std::string& ref, const std::string& folder) {
+  if (ref.find('\\') != std::string::npos) return ref;
+  if (ref.find_first_of("/:") != std::string::npos || ref == "." || ref == "..") return {};
+  return folder + ref;
+}
+
+void ReadSettingsSection(Program& p, const GraphFile& g) {
+  settings::Settings& s = p.settings;
+  FilesState& f = p.files;
+  if (g.setupRef.empty() || (g.setupRef == s.SetupFilePath && g.setupRef.find('\\') != std::string::npos)) return;
+  try {
+    if (!g.setupEmbedded) {
+      const std::string path = ReferencedPath(g.setupRef, s.SetupFolder);
+      if (path.empty()) return;
+      f.IncludeSetup = 0;
+      s.SetupFilePath = path;
+      settings::ReadSetupFile(p);
+    } else {
+      f.IncludeSetup = 1;
+      settings::Settings read = s;
+      vb::TextReader r = vb::TextReader::FromBytes(g.setupBlock);
+      settings::ReadSetupFile(p, r, read);
+      TakeDrawingSettings(s, read);
+      settings::UpdateDisplayScale(p);
+    }
+  } catch (const vb::Error&) {
+    // The rest of this section only is abandoned.
+  }
+  if (!p.os) return;
+  if (ui::Form* plot = ui::FindForm(p.os->windows, "PlotFrm"); plot && plot->visible)
+    if (ui::Control* b = plot->Find("InputPaperLw"))
+      b->caption = "L" + vb::CStr(vb::CLng(s.PaperLength)) + ",W" + vb::CStr(vb::CLng(s.PaperWidth));
+}
+
+void ReadSizeSection(Program& p, const GraphFile& g, int16_t mode) {
+  grading::SizeTable& t = p.sizeTable;
+  if (g.sizeRef.empty() || (g.sizeRef == t.SizeFilePath && g.sizeRef.find('\\') != std::string::npos)) return;
+  const std::string path = ReferencedPath(g.sizeRef, p.settings.SizeFolder);
+  if (path.empty()) return;
+  try {
+    t.SizeFilePath = path;
+    const int16_t remembered = t.CurrentSize;
+    int16_t readMode = g.sizeEmbedded ? 3 : 1;
+    if (g.sizeEmbedded) p.files.IncludeSize = 1;  // never cleared here
+    if (mode == 2)
+      ++readMode;
+    else
+      grading::ClearSizeTables(p, -2);
+    if (g.sizeEmbedded) {
+      vb::TextReader r = vb::TextReader::FromBytes(g.sizeBlock);
+      grading::ReadSizeFile(p, readMode, &r);
+    } else {
+      grading::ReadSizeFile(p, readMode);
+    }
+    // A drawing being added to has journaled layers that must follow the
+    // size the file made current; a replaced drawing is still empty.
+    if (t.CurrentSize != remembered && (mode == 2 || mode == 3)) {
+      const int16_t made = t.CurrentSize;
+      t.CurrentSize = remembered;
+      grading::SetCurrentSize(p, made, t.SizeCount);
+    }
+  } catch (const vb::Error&) {
+  }
+}
+
+void ReadPictureSection(Program& p, const GraphFile& g) {
+  FilesState& f = p.files;
+  ui::Form* w = PictureWindow(p);
+  if (w) ui::Hide(p.os->windows, *w);
+  if (f.PictureState == 1) f.PictureState = 0;
+  if (g.picture.empty()) return;
+  const PictureField field = SplitPictureField(g.picture);
+  f.PicturePath = field.path;
+  if (field.path.empty()) return;
+  f.PictureState = -1;
+  if (!w) return;
+  w->topmost = true;
+  float geometry[4] = {w->left, w->top, w->width, w->height};
+  for (size_t k = 0; k < 4; ++k)
+    if (field.given[k]) geometry[k] = field.values[k];
+  ui::Move(p.os->windows, *w, geometry[0], geometry[1], geometry[2], geometry[3]);
+  w->caption = Word(p, words::kDomainTamsu, kWordPictureCaption) + "  " + field.path;
+  if (ui::Control* pic = w->Find("Picture1")) pic->picture = field.path;
+  f.PictureState = 1;
+  words::ShowPopupWindow(p, kPictureWindow);
+  ui::Show(p.os->windows, *w);
+}
+
+// Adds an element record's fields to element e as stored (the store gave it
+// a number and an attribute of its own).
+void TakeRecord(ElementStore& s, int16_t e, const GraphRecord& r) {
+  s.ElemAttr[e] = r.attr;
+  s.ElemNumber[e] = r.number;
+  s.ElemX[e] = r.x;
+  s.ElemY[e] = r.y;
+  s.ElemValue[e] = r.value;
+}
+
+// A new text record holding `text`; 0 for the empty text.
+float NewTextRecord(Program& p, const std::string& text) {
+  if (text.empty()) return 0;
+  geomutil::TextStore& ts = p.geomutil.Texts;
+  const float n = ts.TextStoreCount + 1;
+  geomutil::WriteTextRecord(p, n, text);
+  ts.TextStoreCount = n;
+  return n;
+}
+
+void RaiseCounter(int16_t& counter, int32_t number) {
+  if (number > counter && number <= 32767) counter = static_cast<int16_t>(number);
+}
+
+void ReadPoints(Program& p, const GraphItem& item) {
+  ElementStore& s = p.store;
+  const int16_t l = p.layers.CurrentLayer;
+  for (const GraphRecord& r : item.points) {
+    const int16_t e = store::AddPoint(p, r.type, r.x, r.y, r.value, 1);
+    if (e == 0) vb::Raise(vb::kErrOverflow, "The drawing holds more elements than the store can take.");
+    TakeRecord(s, e, r);
+    RaiseCounter(p.layers.LayerPointCounter[l], r.number);
+  }
+}
+
+void ReadObject(Program& p, const GraphObject& o) {
+  ElementStore& s = p.store;
+  store::BeginObject(p, o.kind);
+  const int16_t h = s.CurrentObject;
+  if (h == 0) vb::Raise(vb::kErrOverflow, "The drawing holds more elements than the store can take.");
+  s.ElemNumber[h] = o.number >= -32768 && o.number <= 32767 ? static_cast<int16_t>(o.number) : int16_t{0};
+  RaiseCounter(p.layers.LayerObjectCounter[p.layers.CurrentLayer], o.number);
+  s.ElemX[h] = o.x;
+  s.ElemY[h] = o.y;
+  s.ElemValue[h] = o.value;
+  std::array<int16_t, 4> service{};
+  int16_t e = h;
+  for (size_t k = 0; k < 4; ++k) service[k] = e = s.ElemNext[e];
+  for (size_t k = 0; k < 4; ++k) {
+    const GraphRecord& r = o.services[k];
+    const int16_t x = service[k];
+    s.ElemX[x] = r.x;
+    s.ElemY[x] = r.y;
+    s.ElemValue[x] = r.value;
+    if (r.form == RecordForm::Labels) {
+      s.ElemX[x] = NewTextRecord(p, r.texts[0]);
+      s.ElemY[x] = NewTextRecord(p, r.texts[1]);
+      s.ElemValue[x] = NewTextRecord(p, r.texts[2]);
+    }
+    // The data elements of annotations keep their type and colour.
+    if (r.type != o.kind && r.type != 0) {
+      s.ElemType[x] = r.type;
+      s.ElemAttr[x] = r.attr;
+    }
+  }
+  const int16_t macro = p.command.MacroLayer;
+  p.command.MacroLayer = 0;
+  for (const GraphRecord& r : o.vertices) {
+    GraphRecord v = r;
+    if (r.form == RecordForm::Text) {
+      v.x = NewTextRecord(p, r.texts[0]);
+    } else if (r.form == RecordForm::PieceText) {
+      const std::string& t = r.texts[0];
+      if (t.starts_with("0+"))
+        v.value = static_cast<float>(vb::Val(std::string_view(t).substr(2)));
+      else if (t.size() < 2)
+        v.value = static_cast<float>(vb::Val(t));
+      else
+        v.value = NewTextRecord(p, t);
+    }
+    float value = v.value;
+    const int16_t made = store::AddObjectVertex(p, v.type, v.x, v.y, value, 0);
+    if (made == 0) {
+      p.command.MacroLayer = macro;
+      vb::Raise(vb::kErrOverflow, "The drawing holds more elements than the store can take.");
+    }
+    TakeRecord(s, made, v);
+  }
+  p.command.MacroLayer = macro;
+  for (size_t k = 0; k < 4; ++k) s.ElemNumber[service[k]] = o.services[k].number;
+  store::DrawObjectOfKind(p, h, -1);
+  s.CurrentObject = 0;
+}
+
+bool HoldsData(const Program& p, int16_t n) {
+  return p.layers.LayerPointFirst[n] != 0 || p.layers.LayerObjectFirst[n] != 0;
+}
+
+// Rebuilds the current journaled layer from its journal, as a regrade does
+// for one size.
+void ReplayLayer(Program& p, int16_t version) {
+  auto& c = p.command;
+  auto& l = p.layers;
+  const int16_t n = l.CurrentLayer;
+  c.BusyMode = command::kBusyReplay;
+  struct Idle {
+    Program& p;
+    ~Idle() { p.command.BusyMode = 0; }
+  } idle{p};
+  store::DrawLayerElements(p, 0);
+  l.LayerPointCounter[n] = l.LayerObjectCounter[n] = l.LayerCommandCount[n] = 0;
+  LetEventsRun(p);
+  c.ReplayState = {c.JournalLayer, c.JournalLayer};
+  c.JournalLayer = c.MacroLayer = 0;
+  grading::ReplayLayerMacro(p);
+  c.ReplayState = {0, 0};
+  c.JournalLayer = c.MacroLayer = n;
+  store::DrawLayerElements(p, -1);
+  LetEventsRun(p);
+  p.files.GraphFileVersion = version;
+  c.BusyMode = 0;
+  if (c.AutoCurveJournaled == 2) {
+    command::WriteJournalValueRecord(p, -71, 0);
+    c.AutoCurveJournaled = 0;
+  }
+  if (p.grading.ReplaySelectionCount != 0) {
+    p.workspace.Selection.Count = p.grading.ReplaySelectionCount;
+    command::CancelCommand(p);
+  }
+}
+
+// The lowest journaled layer holding neither points nor objects; 0 none.
+int16_t LowestFreeJournaledLayer(const Program& p) {
+  for (int16_t n = store::kFirstJournaledLayer; n <= store::kLastJournaledLayer; ++n)
+    if (!HoldsData(p, n)) return n;
+  return 0;
+}
+
+void ReadJournaledLayer(Program& p, const GraphFile& g, int16_t n, const std::vector<std::string>& journal) {
+  if (HoldsData(p, n)) {
+    p.messages.ClashingLayer = n;
+    p.messages.SuggestedLayer = LowestFreeJournaledLayer(p);
+    words::ShowMessage(p, kMsgLayerInUse);
+    const std::string& answer = p.messages.MessageInputText;
+    for (char d = '1'; d <= '6'; ++d)
+      if (answer.find(d) != std::string::npos) {
+        n = static_cast<int16_t>(6 + (d - '0'));
+        break;
+      }
+  }
+  command::SelectLayer(p, n, 0);
+  if (p.layers.CurrentLayer != n) vb::Raise(vb::kErrPathFileAccess, "Layer " + vb::CStr(n) + " could not be made current.");
+  MergeOffsets& m = p.files.merge;
+  const bool merging = p.layers.LayerInUse[n] == 1 || HoldsData(p, n);
+  std::vector<std::string> out;
+  if (merging) {
+    out.push_back(vb::WriteRecord(int16_t{-1000}, int16_t{1}, int16_t{0}));
+    m.MergeState = -1;
+    m.MergeCommandOffset = p.layers.LayerCommandCount[n];
+    m.MergePointOffset = p.layers.LayerPointCounter[n];
+    m.MergeObjectOffset = p.layers.LayerObjectCounter[n];
+  }
+  struct MergeEnd {
+    MergeOffsets& m;
+    ~MergeEnd() { m = MergeOffsets{}; }
+  } end{m};
+  if (g.version == 4) out.push_back(vb::WriteRecord(int16_t{-1002}, int16_t{4}));
+  size_t i = 0;
+  for (; i < journal.size(); ++i) {
+    out.push_back(geomutil::RenumberMacroLine(p, journal[i]));
+    if (IsCommandRecord(journal[i])) break;
+  }
+  if (i < journal.size()) {
+    std::vector<std::string> body(journal.begin() + static_cast<std::ptrdiff_t>(i), journal.end());
+    std::vector<KeptLine> kept = KeepJournalLines(body);
+    for (size_t k = 1; k < kept.size(); ++k)  // the first is the command record copied above
+      out.push_back(kept[k].renumber ? geomutil::RenumberMacroLine(p, kept[k].text) : kept[k].text);
+  }
+  if (g.version == 4) out.push_back(vb::WriteRecord(int16_t{-1002}, int16_t{6}));
+  if (merging) out.push_back(vb::WriteRecord(int16_t{-1001}, int16_t{0}, int16_t{0}));
+  store::AppendJournalLines(p, store::kLayerJournalFile, out);
+  m = MergeOffsets{};
+  ReplayLayer(p, g.version);
+}
+
+// The rescue file: each flagged layer gets its journal back from its
+// start-up copy and is replayed.
+void RestoreRescuedLayers(Program& p, const GraphFile& g, const GraphItem& item,
+                          const std::array<std::vector<std::string>, 6>& copies) {
+  for (int16_t n = 7; n <= 12; ++n) {
+    const size_t k = static_cast<size_t>(n - 7);
+    if (item.rescueFlags[k] == 0) continue;
+    {
+      vb::TextWriter w(store::LayerMacroFile(n), vb::TextWriter::Mode::Replace);
+      for (const std::string& line : copies[k]) w.Print(line);
+      w.Close();
+    }
+    store::SwapSizeGeometry(p, 1);
+    p.layers.CurrentLayer = n;
+    p.store.CurrentObject = 0;
+    p.store.InsertAnchors[1] = 0;
+    store::ClearTempPoints(p);
+    p.command.MacroLayer = p.command.JournalLayer = p.store.NumberingLayer = n;
+    p.journals.LayerMacroPath = store::LayerMacroFile(n);
+    p.journals.SideJournalPath = std::string(store::kSideJournalPath);
+    store::RedrawBuffers(p);
+    ReplayLayer(p, g.version);
+  }
+}
+
+void ResetForOpen(Program& p) {
+  if (p.files.ResetDrawing) {
+    p.files.ResetDrawing(p, 1);
+    return;
+  }
+  // Without the shell (a test of this subsystem): the store and the layer.
+  if (store::StoreResetNeeded(p)) store::ResetElementStore(p, 1);
+  const int16_t n = p.layers.CurrentLayer;
+  p.layers.CurrentLayer = 0;
+  command::SelectLayer(p, n, 0);
+  p.files.StyleName.clear();
+}
+
+// The records of a parsed file into the drawing. Raises the first fault.
+void ApplyRecords(Program& p, const GraphFile& g, const std::array<std::vector<std::string>, 6>& rescue) {
+  FilesState& f = p.files;
+  p.digitizer.GradeRatioMode = 0;
+  p.pieces.PieceGradeMethod = 0;
+  for (const GraphItem& item : g.items) {
+    switch (item.kind) {
+      case GraphItem::Kind::DrawingLine:
+        f.StyleName = item.style;
+        f.ExchangeBaseName = item.exchange;
+        break;
+      case GraphItem::Kind::GradeMethods:
+        p.digitizer.GradeRatioMode = item.digitizeMethod;
+        p.pieces.PieceGradeMethod = item.pieceMethod;
+        break;
+      case GraphItem::Kind::Rescue:
+        f.StyleName = item.style;
+        f.ExchangeBaseName = item.exchange;
+        f.GraphFileName = item.graphName;
+        RestoreRescuedLayers(p, g, item, rescue);
+        break;
+      case GraphItem::Kind::LayerHeader:
+        if (item.layer < 1 || item.layer > 12) vb::Raise(vb::kErrSubscript, "The file names layer " + vb::CStr(item.layer) + ".");
+        if (item.layer >= store::kFirstJournaledLayer)
+          ReadJournaledLayer(p, g, item.layer, item.journal);
+        else
+          command::SelectLayer(p, item.layer, 0);
+        break;
+      case GraphItem::Kind::Points: ReadPoints(p, item); break;
+      case GraphItem::Kind::Object: ReadObject(p, item.object); break;
+    }
+  }
+}
+
+}  // namespace
+
+std::string FileWord(Program& p, std::string_view domain, int16_t n) {
+  try {
+    words::WordFileScope file(p, p.settings.EnglishWords, domain, words::MissingWordFile::ReadsEmpty);
+    return words::ReadWordCaption(p, n);
+  } catch (const vb::Error&) {
+    return {};
+  }
+}
+
+void ShowFileStatus(Program& p, const std::string& text) {
+  if (ui::Control* op = geomutil::MainWindowControl(p, "OpMess")) op->Panel(1).text = text;
+}
+
+void LetFileEventsRun(Program& p) {
+  if (p.os) ui::DoEvents(p.os->windows);
+}
+
+std::string GraphFileWithExtension(std::string_view name) {
+  const size_t slash = name.find_last_of('\\');
+  const size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+  const size_t dot = name.find_last_of('.');
+  if (dot == std::string_view::npos || dot < start) return std::string(name) + ".Gph";
+  const std::string_view ext = name.substr(dot + 1);
+  auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+  if (ext.size() == 3 && lower(ext[0]) == 'g' && lower(ext[1]) == 'p' && lower(ext[2]) == 'h') return std::string(name);
+  return std::string(name.substr(0, dot + 1)) + "Gph";
+}
+
+void SaveGraphFile(Program& p) {
+  FilesState& f = p.files;
+  grading::SizeTable& t = p.sizeTable;
+  if (t.SizeFilePath.find('\\') != std::string::npos && t.SizeModified != 0 && f.IncludeSize == 0) {
+    words::ShowMessage(p, kMsgSaveSizeFile);
+    if (p.messages.MessageAnswer == ui::kAnswerYes) {
+      grading::WriteSizeFile(p, 1);
+      grading::ReadSizeFile(p, 1);
+    }
+  }
+  const std::optional<std::string> chosen = ChooseGraphFile(p, true);
+  if (!chosen) return;  // cancelled: nothing written, the name kept
+  f.GraphFileName = GraphFileWithExtension(*chosen);
+  ShowStatus(p, Word(p, words::kDomainFile, kWordSaving));
+  LetEventsRun(p);
+  ShowFileNameInCaption(p);
+  try {
+    vb::TextWriter w(f.GraphFileName, vb::TextWriter::Mode::Replace);
+    WriteGraphFile(p, w);
+    w.Close();
+    p.store.DrawingChanged = 0;
+    UpdateRecentGraphMenu(p, 1);
+  } catch (const vb::Error& e) {
+    // The old file stays as it was and the drawing keeps its unsaved mark.
+    ReportFailure(p, e);
+    UpdateRecentGraphMenu(p, -1);
+  }
+  words::ShowPopupWindow(p, 0);
+  ShowStatus(p, Word(p, words::kDomainFile, kWordSaved));
+  LetEventsRun(p);
+}
+
+void OpenGraphFile(Program& p, int16_t mode) {
+  if (p.command.BusyMode != 0) return;
+  FilesState& f = p.files;
+  if ((mode == 0 || mode == 1) && UnsavedChanges(p)) {
+    words::ShowMessage(p, words::kMsgUnsavedChanges);
+    if (p.messages.MessageAnswer != ui::kAnswerYes) return;
+  }
+  const std::string previousName = f.GraphFileName;
+  if (mode == 1 || mode == 2) {
+    const std::optional<std::string> chosen = ChooseGraphFile(p, false);
+    if (!chosen) return;
+    f.GraphFileName = *chosen;
+  }
+  // The whole file is read and checked before the drawing changes.
+  GraphFile g;
+  std::array<std::vector<std::string>, 6> rescue;
+  try {
+    std::string bytes;
+    for (const std::string& line : ReadLines(f.GraphFileName)) bytes += line + "\r\n";
+    g = ParseGraphFile(std::move(bytes));
+    for (const GraphItem& item : g.items)
+      if (item.kind == GraphItem::Kind::Rescue)
+        for (int16_t n = 7; n <= 12; ++n)
+          if (item.rescueFlags[static_cast<size_t>(n - 7)] != 0) rescue[static_cast<size_t>(n - 7)] = ReadLines(LayerRescueFile(n));
+  } catch (const vb::Error& e) {
+    ReportFailure(p, e);
+    UpdateRecentGraphMenu(p, -1);
+    f.GraphFileName = previousName;  // the drawing shown is still the one of this name
+    words::ShowPopupWindow(p, 0);
+    return;
+  }
+  ShowFileNameInCaption(p);
+  ShowStatus(p, Word(p, words::kDomainFile, kWordReading));
+  LetEventsRun(p);
+  if (mode == 0 || mode == 1) ResetForOpen(p);
+  f.GraphFileVersion = g.version == 0 ? kGraphWriteVersion : g.version;
+  ReadSettingsSection(p, g);
+  ReadSizeSection(p, g, mode);
+  ReadPictureSection(p, g);
+  if (p.drawing.output.ViewProcessMode != 0) LetEventsRun(p);
+  try {
+    ApplyRecords(p, g, rescue);
+  } catch (const vb::Error& e) {
+    // What was read before the fault stays in the drawing.
+    p.command.BusyMode = 0;
+    ReportFailure(p, e);
+    UpdateRecentGraphMenu(p, -1);
+    words::ShowPopupWindow(p, 0);
+    f.GraphFileVersion = kGraphWriteVersion;
+    return;
+  }
+  p.store.CurrentObject = 0;
+  if (p.shell.UndoWindowOpen) store::LoadUndoList(p);
+  if (p.shell.FormulaWindowOpen) store::LoadFormulaList(p);
+  f.GraphFileVersion = f.GraphWriteVersion = kGraphWriteVersion;
+  ShowStatus(p, Word(p, words::kDomainFile, kWordRead));
+  LetEventsRun(p);
+  p.store.DrawingChanged = 0;
+  UpdateRecentGraphMenu(p, 1);
+}
+
+/* ---- The caption and the recent drawings ------------------------------ */
+
+void ShowFileNameInCaption(Program& p) {
+  ui::Form* main = MainForm(p);
+  if (!main) return;
+  std::string caption = main->caption;
+  for (size_t at = caption.find(kCaptionSeparator); at != std::string::npos; at = caption.find(kCaptionSeparator))
+    caption.erase(0, at + kCaptionSeparator.size());
+  main->caption = p.files.GraphFileName + std::string(kCaptionSeparator) + caption;
+}
+
+void UpdateRecentGraphMenu(Program& p, int16_t direction) {
+  const std::string& name = p.files.GraphFileName;
+  ui::Form* main = MainForm(p);
+  if (name.empty() || !main) return;
+  std::array<ui::MenuItem*, 4> items{};
+  for (size_t k = 0; k < 4; ++k) {
+    items[k] = main->FindMenu("FileName" + std::to_string(k + 1));
+    if (!items[k]) return;
+  }
+  auto take = [&](size_t to, size_t from) {
+    items[to]->caption = items[from]->caption;
+    items[to]->visible = items[from]->visible;
+  };
+  if (direction >= 0) {
+    size_t at = 3;  // the name itself, or the fourth that falls off
+    for (size_t k = 0; k < 4; ++k)
+      if (items[k]->caption == name) {
+        at = k;
+        break;
+      }
+    for (size_t k = at; k > 0; --k) take(k, k - 1);
+    items[0]->caption = name;
+    items[0]->visible = true;
+    return;
+  }
+  size_t at = 4;
+  for (size_t k = 0; k < 4; ++k)
+    if (items[k]->caption == name) {
+      at = k;
+      break;
+    }
+  if (at == 4) return;
+  for (size_t k = at; k < 3; ++k) take(k, k + 1);
+  items[3]->caption.clear();
+  items[3]->visible = false;
+}
+
+void RegisterDrawingReset(Program& p, DrawingReset reset) { p.files.ResetDrawing = reset; }
 
 }  // namespace tamsu::files

@@ -1,8 +1,21 @@
-// cad/files: the graph files. Not built yet beyond the state: the shell's
-// buttons and the recent drawings call the reader here.
+// cad/files: saving and opening drawings as graph files (the layout is in
+// graph_file_format.h), the main window's caption and its four recent
+// drawings.
+//
+// A save writes a temporary file beside the target and renames it over the
+// old one: a failed save (a folder that cannot be written, a journal that
+// cannot be read) keeps the old file and the drawing's unsaved mark, and
+// shows message 1000. An open reads and checks the whole file before it
+// changes anything: a missing or damaged file leaves the drawing as it was
+// (message 1000, its name off the recent list). A cancelled dialog changes
+// nothing.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cad/files/files_state.h"
 
 namespace tamsu {
 struct Program;
@@ -10,11 +23,28 @@ struct Program;
 
 namespace tamsu::files {
 
-// Opens the graph file GraphFileName in place of the drawing (mode 0, no
-// file dialog). It asks message 6 first when the drawing has unsaved
-// changes, for every caller.
+// Opens a graph file. Nothing while BusyMode is not 0. Modes 0 and 1 ask
+// message 6 first when the drawing has unsaved changes (for every caller),
+// and replace the drawing; 2 and 3 add the file to it. Modes 0 and 3 read
+// GraphFileName as the caller set it, 1 and 2 ask in the Open dialog.
 void OpenGraphFile(Program& p, int16_t mode);
-// Saves the drawing to a graph file chosen in the save dialog.
+// Saves the drawing to a graph file chosen in the Save dialog.
 void SaveGraphFile(Program& p);
+
+// The name a save writes for `name`: the extension after the last dot of
+// its file name becomes "Gph" (an existing "gph" keeps its case); a name
+// without one gets ".Gph".
+std::string GraphFileWithExtension(std::string_view name);
+
+// The main window's caption: GraphFileName, " - ", and the caption after
+// its last " - ".
+void ShowFileNameInCaption(Program& p);
+// direction >= 0 puts GraphFileName first in the recent drawings
+// FileName1..4 (a name there moves up); below 0 removes it. Nothing for an
+// empty name.
+void UpdateRecentGraphMenu(Program& p, int16_t direction);
+
+// Gives the open the shell's drawing reset (see DrawingReset).
+void RegisterDrawingReset(Program& p, DrawingReset reset);
 
 }  // namespace tamsu::files

@@ -135,29 +135,27 @@ void UpdateObjectBounds(Program& p, int16_t h) {
 }
 
 float SignedChainArea(const Program& p, int16_t h) {
+  if (h == 0) return 0;
   const ElementStore& s = p.store;
-  const int16_t from = store::ServiceElement(s, h, 4);
-  const int16_t last = store::SectionEnd(s, h, 1);
+  const int16_t s1 = store::ServiceElement(s, h, 1), s4 = store::ServiceElement(s, h, 4);
+  const int16_t lastOutline = static_cast<int16_t>(s.ElemAttr[s1]);
+  const int16_t lastSeam = static_cast<int16_t>(s.ElemAttr[s.ElemNext[s1]]);
+  const bool seam = p.pieces.AreaInclSeam != 0 && lastSeam != 0;
+  const int16_t from = seam ? lastOutline : s4;  // the chain starts after this element
+  const int16_t last = seam ? lastSeam : lastOutline;
   if (last == 0 || last == from) return 0;
-  double sum = 0;
-  bool any = false;
-  float fx = 0, fy = 0, px = 0, py = 0;
-  int16_t e = from;
-  for (int n = 0; n < kRingLength; ++n) {
+  int16_t e = s.ElemNext[from];
+  float px = s.ElemX[e], py = s.ElemY[e];
+  float sum = 0;
+  // Every element of the chain, up to and with its last; a closed chain
+  // repeats its first point, so no closing term is added.
+  for (int n = 0; n < kRingLength && e != last; ++n) {
     e = s.ElemNext[e];
-    const int16_t t = s.ElemType[e];
-    if (t == store::ElemOutlineVertex || t == store::ElemCurveVertex) {
-      const float x = s.ElemX[e], y = s.ElemY[e];
-      if (any)
-        sum += static_cast<double>(x - px) * (y + py);
-      else
-        fx = x, fy = y, any = true;
-      px = x, py = y;
-    }
-    if (e == last) break;
+    const float x = s.ElemX[e], y = s.ElemY[e];
+    sum += (x - px) * (py + y);
+    px = x, py = y;
   }
-  if (any) sum += static_cast<double>(fx - px) * (fy + py);
-  return static_cast<float>(sum / 2);
+  return sum / 2;
 }
 
 }  // namespace tamsu::geomutil

@@ -29,9 +29,13 @@ void RegisterExtentMeasurers(Program& p, DimensionMeasurer dimension, TextFramer
 // no element id.
 void UpdateObjectBounds(Program& p, int16_t h);
 
-// The signed area of object h's outline (section 1), closed from its last
-// vertex back to its first: the trapezoid sum, halved. Positive when the
-// outline runs clockwise.
+// The signed area of object h's chain: the trapezoid sum (x - x0)(y0 + y)
+// over every element from the first after the fourth service element to the
+// last outline vertex, halved; with AreaInclSeam on and a seam chain, over
+// the seam chain instead. No closing term: a closed chain repeats its first
+// point. Positive when the chain runs clockwise (y up); 0 for h = 0 or an
+// empty chain. Kept here, beside UpdateObjectBounds which stores it; the
+// piece, seam and measure commands call it for orientation and area.
 float SignedChainArea(const Program& p, int16_t h);
 
 }  // namespace tamsu::geomutil

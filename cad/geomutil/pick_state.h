@@ -88,6 +88,10 @@ struct PieceAreaTable {
 struct PickState {
   // Left by the searches.
   float SegmentFootX = 0, SegmentFootY = 0;  // foot of the perpendicular on the nearest segment
+  // The point snap of the piece commands (pieces::PickPointNearCursor): the
+  // position its caller asks about and the chain point it snapped to.
+  float PickCursorX = 0, PickCursorY = 0;
+  float PickFoundX = 0, PickFoundY = 0;
 
   PieceAreaTable AreaTable;
 

@@ -161,6 +161,12 @@ struct GradingState {
   int16_t ReplaySelectionCount = 0;  // the WorkspaceSelection count
   int16_t ReplayCurrentObject = 0;   // the CurrentObject as the journal left it
   ReplayRecordTable replayRecords;   // filled at start-up (RegisterReplayRecords)
+  // What the records -2 and -3 leave for the command after them: the code
+  // (-2, -3; 0 none, and the command that uses it clears it), the offset of
+  // -2 and the two reference points of -3 as the live command had them.
+  int16_t ReplayTransformMode = 0;
+  float ReplayOffsetX = 0, ReplayOffsetY = 0;
+  std::array<float, 4> ReplayPoints{};  // x1, y1, x2, y2
 };
 
 }  // namespace tamsu::grading

@@ -451,6 +451,38 @@ bool LayoutVersion(Program& p, ReplayRun&, vb::TextReader& f) {
   return true;
 }
 
+// -2: the offset of a free move, for the command that follows.
+bool MoveOffset(Program& p, ReplayRun&, vb::TextReader& f) {
+  GradingState& g = p.grading;
+  g.ReplayOffsetX = f.InputSingle();
+  g.ReplayOffsetY = f.InputSingle();
+  g.ReplayTransformMode = -2;
+  return true;
+}
+
+// -3: the two reference points of a free point, as the live command had them.
+bool ReferencePoints(Program& p, ReplayRun&, vb::TextReader& f) {
+  GradingState& g = p.grading;
+  for (float& v : g.ReplayPoints) v = f.InputSingle();
+  g.ReplayTransformMode = -3;
+  return true;
+}
+
+// -21: the curve style and section count of the curve command that follows
+// (the curve edits, the easy curves and the piece curves write it).
+bool CurveSections(Program& p, ReplayRun&, vb::TextReader& f) {
+  p.work.CurveModeFlag = static_cast<int16_t>(f.InputSingle());
+  p.settings.CurveSectionCount = f.InputInteger();
+  return true;
+}
+
+// -10: the Shift state of the pick that follows (a polyline point of the
+// curve window, a control point of a piece).
+bool PickShiftState(Program& p, ReplayRun&, vb::TextReader& f) {
+  p.shell.PickShift = f.InputInteger();
+  return true;
+}
+
 // ---- Records of owners not built yet ------------------------------------------
 
 // Field layouts: i 16-bit, l 32-bit, b 8-bit, s single, t string.
@@ -465,9 +497,9 @@ constexpr Layout kDropped[] = {
     {121, "iiiiiissssss"}, {122, "iiiiiissssss"},
     // parameters of the piece, seam, dart, translation, text, hatch,
     // dimension, workspace and digitizer commands, and the replay's own
-    {-1, "il"}, {-2, "ss"}, {-3, "ssss"}, {-4, "ssssss"}, {-5, "ssssssss"}, {-6, "ii"}, {-7, "iii"},
+    {-1, "il"}, {-4, "ssssss"}, {-5, "ssssssss"}, {-6, "ii"}, {-7, "iii"},
     {-8, "i"}, {-9, "it"}, {-10, "i"}, {-15, "ssil"}, {-16, "i"}, {-17, "ii"}, {-18, "sssssssssssss"},
-    {-20, "lllbbbbt"}, {-21, "si"}, {-22, "si"}, {-24, "ss"}, {-25, "isssssi"}, {-26, "sssii"},
+    {-20, "lllbbbbt"}, {-22, "si"}, {-24, "ss"}, {-25, "isssssi"}, {-26, "sssii"},
     {-27, "ii"}, {-28, "ss"}, {-31, "s"}, {-32, "s"}, {-33, "issi"}, {-34, "t"}, {-36, "s"}, {-37, "t"},
     {-38, "iii"}, {-40, "i"}, {-41, "is"}, {-42, "it"}, {-43, "is"}, {-44, "s"}, {-46, "s"}, {-47, "i"},
     {-51, "i"}, {-52, "ss"}, {-61, "i"}, {-62, "i"}, {-63, "i"}, {-64, "ssii"}, {-65, "i"}, {-66, "s"},
@@ -536,6 +568,10 @@ void RegisterReplayRecords(Program& p) {
   RegisterReplayRecord(p, -1000, MergeOpen);
   RegisterReplayRecord(p, -1001, MergeClose);
   RegisterReplayRecord(p, -1002, LayoutVersion);
+  RegisterReplayRecord(p, -2, MoveOffset);
+  RegisterReplayRecord(p, -3, ReferencePoints);
+  RegisterReplayRecord(p, -21, CurveSections);
+  RegisterReplayRecord(p, -10, PickShiftState);
 }
 
 }  // namespace tamsu::grading

@@ -6,6 +6,7 @@
 #include "cad/pieces/compare_size.h"
 #include "cad/geomutil/check_rules.h"
 #include "cad/geomutil/picking/pick_validation.h"
+#include "cad/store/draw_objects.h"
 #include "cad/words/not_built.h"
 
 namespace tamsu::pieces {
@@ -19,17 +20,8 @@ void RegisterEngineCalls(Program& p) {
   geomutil::RegisterCursorSelection(p, SelectPieceUnderCursor);
   command::RegisterTraceCurveMap(p, MapTraceCurve);
   RegisterCompareSizeOps(p);
+  store::RegisterGrainLinePlacer(p, SetPointAngleAndCross);
 }
-
-void IntersectLineWithPiece(Program& p, float, float, float, float, float, float) {
-  words::RefuseNotBuilt(p, "pieces::IntersectLineWithPiece");
-}
-
-void IntersectAngleLineWithOutline(Program& p, int16_t, float, float, float) {
-  words::RefuseNotBuilt(p, "pieces::IntersectAngleLineWithOutline");
-}
-
-void TrimPieceCorner(Program& p, float, float, float, int16_t) { words::RefuseNotBuilt(p, "pieces::TrimPieceCorner"); }
 
 void MapTraceCurve(Program& p, float, float, float, float) { words::RefuseNotBuilt(p, "pieces::MapTraceCurve"); }
 

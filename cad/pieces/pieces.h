@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "cad/pieces/cut_crossings.h"
+
 namespace tamsu {
 struct Program;
 }
@@ -19,26 +21,9 @@ namespace tamsu::pieces {
 void RegisterCheckRuleTests(Program& p);
 
 // Registers SelectPieceUnderCursor with the pick validation, MapTraceCurve
-// with the command engine's trace checks and the compare-size view's entry
-// operations.
+// with the command engine's trace checks, the compare-size view's entry
+// operations and SetPointAngleAndCross with the store's grain line.
 void RegisterEngineCalls(Program& p);
-
-// Fills the CrossingList with the crossings of the outline and the line
-// through (x1, y1), (x2, y2) near (x3, y3), shifted by `offset` to both sides
-// (mode 31), and returns how many there are. The left side of P1 -> P2 is
-// scanned first, the right one when that gives fewer than two; with two or
-// more, the stretch nearest (x3, y3) comes first. No current piece: none.
-int16_t IntersectOffsetLineWithOutline(Program& p, int16_t mode, float x1, float y1, float x2, float y2, float x3,
-                                       float y3, float offset);
-
-// The crossings of the rule "Ino > 1", each into the CrossingList, keeping
-// the two nearest to (x, y) when there are two or more: the line through
-// (x1, y1), (x2, y2) with the CurrentObject's outline; the line through
-// (x, y) at `angle` degrees with the outline of `object`; the line at
-// `angle` with the CurrentObject's seam outline near `element`.
-void IntersectLineWithPiece(Program& p, float x1, float y1, float x2, float y2, float x, float y);
-void IntersectAngleLineWithOutline(Program& p, int16_t object, float angle, float x, float y);
-void TrimPieceCorner(Program& p, float angle, float x, float y, int16_t element);
 
 // For a command that wants a selected piece (PreselectKind 6), with "Auto
 // Sel. Pcs" on: the piece of the current layer under the cursor becomes the

@@ -60,6 +60,12 @@ struct PiecesState {
   CompareViewState CompareView;
   int16_t SinglePieceRedraw = 0;  // a switch redraws only the current piece; 0 clears and redraws all
 
+  // The ends of the cut or facing line being built (cut_crossings.h).
+  int16_t CrossingVertex[2] = {0, 0};  // the outline element at cut end 1 and 2; 0 none found
+  int16_t DirectionFlag = 0;           // -1 the ends kept their order, 0 exchanged
+  float TrimDistance = 0;              // a corner trim line's distance from its reference vertex, turned frame
+  int16_t ConstructionSideJournaled = 0;  // the piece under construction journals to the side journal
+
   int16_t PolyId = 0;           // the trace curve chosen, 0 none
   std::vector<int16_t> PolyNo;  // points of trace curve id at [id - 1]; 0 empty
 

@@ -111,7 +111,7 @@ const Line kLines[] = {
    I([](Program& p) -> int16_t& { return p.plot.ColourPrintFlag; }),
    T([](Program& p) -> std::string& { return p.plot.PictureFileName; }), D, D, D},
   // 8: curves, arcs, control points, relative coordinates
-  {I([](Program& p) -> int16_t& { return p.drafting.CurveStyleFlag; }),
+  {I([](Program& p) -> int16_t& { return p.work.CurveModeFlag; }),
    I([](Program& p) -> int16_t& { return p.settings.CurveSectionCount; }),
    I([](Program& p) -> int16_t& { return p.drafting.ArcStepMode; }),
    I([](Program& p) -> int16_t& { return p.drafting.ArcStepValue; }),

@@ -7,6 +7,7 @@
 
 #include "cad/command/command.h"
 #include "cad/command/help.h"
+#include "cad/files/graph_files.h"
 #include "cad/program.h"
 #include "cad/shell/help_window.h"
 #include "cad/shell/main_window.h"
@@ -124,6 +125,19 @@ void PlaceAtDrawingArea(Program& p, ui::Form& f) {
   ui::Move(p.os->windows, f, main.left + m.DrawAreaLeftOffset, main.top + m.DrawAreaTopOffset, f.width, f.height);
 }
 
+// A recent drawing: the file its caption names replaces the drawing (the
+// reader asks about unsaved changes itself).
+void OpenRecentDrawing(Program& p, ui::MenuItem& item) {
+  command::CancelCommand(p);
+  if (p.command.HelpWindowVisible) {
+    command::ShowMenuCodeHelp(p, 1100);
+    return;
+  }
+  if (p.command.BusyMode != 0 || item.caption.empty()) return;
+  p.files.GraphFileName = item.caption;
+  files::OpenGraphFile(p, 0);
+}
+
 }  // namespace
 
 void NewGraph(Program& p) {
@@ -149,6 +163,8 @@ void AddMenus(Program& p, ui::Form& f) {
         item.Click = [&p, code](ui::MenuItem&) { ShowToolForm(p, code); };
       } else if (line.name == "NewGraph") {
         item.Click = [&p](ui::MenuItem&) { NewGraph(p); };
+      } else if (line.name.starts_with("FileName")) {
+        item.Click = [&p](ui::MenuItem& m) { OpenRecentDrawing(p, m); };
       } else if (line.name == "EndCmd") {
         item.Click = [&p](ui::MenuItem&) { OnEndCmd(p); };
       } else if (line.name == "UndoPartMnu") {
@@ -165,10 +181,8 @@ void AddMenus(Program& p, ui::Form& f) {
 }
 
 void UpdateMenuOwners(Program&, ui::Form& f) {
-  // The graph-file reader and the demo are not part of the program: their
-  // items give no action.
-  for (std::string_view name : {"FileName1", "FileName2", "FileName3", "FileName4", "Demo"})
-    f.Menu(name).enabled = false;
+  // The demo is not part of the program: its item gives no action.
+  f.Menu("Demo").enabled = false;
 }
 
 void ShowScreenLayoutDialog(Program& p) {

@@ -12,14 +12,18 @@
 #include "cad/command/command.h"
 #include "cad/digitizer/digitizer.h"
 #include "cad/drafting/drafting.h"
+#include "cad/drafting/easy_palette.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/drafting/palettes.h"
 #include "cad/drafting/segment_palette.h"
 #include "cad/grading/replay.h"
 #include "cad/pieces/crossing_figures.h"
 #include "cad/pieces/parallel_curve.h"
+#include "cad/pieces/piece_commands.h"
 #include "cad/pieces/pieces.h"
 #include "cad/plot/paper.h"
+#include "cad/files/file_windows.h"
+#include "cad/files/graph_files.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
 #include "cad/words/messages.h"
@@ -166,6 +170,7 @@ void RegisterSubsystems(Program& p) {
   drafting::RegisterExecutors(p);
   drafting::RegisterPalettes(p);
   drafting::RegisterSegmentPalette(p);
+  drafting::RegisterEasyPiecePalette(p);
   pieces::RegisterCheckRuleTests(p);
   pieces::RegisterEngineCalls(p);
   digitizer::RegisterGradePointPick(p);
@@ -181,6 +186,10 @@ void RegisterSubsystems(Program& p) {
   workspace::RegisterWorkspace(p);
   drafting::RegisterCurveWindow(p);
   drafting::RegisterCurveEdits(p);
+  files::RegisterDrawingReset(p, ResetDrawingData);
+  files::RegisterFileWindows(p);
+  // After grading's records: the piece executor restores -10 and -22 itself.
+  pieces::RegisterPieceCommands(p);
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
 }

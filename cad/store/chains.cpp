@@ -127,7 +127,7 @@ void LoadCurveToTempPoints(Program& p, int16_t h) {
       // Only into a layer journal that is open: file 3 of layer 0 would be the side journal.
       if (p.store.NumberingLayer > 6 && p.command.JournalLayer >= kFirstJournaledLayer) {
         const std::string line =
-            JournalLine().Int(-22).Int(p.work.CurveModeFlag).Int(sections).text();
+            JournalLine().Int(-22).Int(0).Int(sections).text();  // -22, 0, count, as the piece commands write it
         try {
           AppendJournalLines(p, kLayerJournalFile, {line});
         } catch (const vb::Error& e) {

@@ -401,41 +401,6 @@ struct ObjectPainter {
   }
 };
 
-// Crossings of the line through (x, y) at `angle` with the segments of the
-// outline vertices (type 31) of h: the two nearest to (x, y), nearest first.
-int Cross(const Program& p, int16_t h, float angle, float x, float y, float cx[2], float cy[2]) {
-  const ElementStore& s = p.store;
-  const double r = angle * vorlix::DegreeFactor;
-  const double dx = std::cos(r), dy = std::sin(r);
-  struct Hit {
-    double t;
-    float x, y;
-  };
-  std::vector<Hit> hits;
-  const int16_t end = ObjectEnd(s, h), s4 = ServiceElement(s, h, 4), e1 = SectionEnd(s, h, 1);
-  if (e1 == 0) return 0;
-  for (int16_t v = s4; v != e1 && v != end;) {
-    const int16_t b = v;
-    v = s.ElemNext[v];
-    if (s.ElemType[v] != ElemOutlineVertex || s.ElemType[b] != ElemOutlineVertex || PenDigit(s.ElemValue[v]) == 0)
-      continue;
-    const double ax = s.ElemX[b], ay = s.ElemY[b], ex = s.ElemX[v] - ax, ey = s.ElemY[v] - ay;
-    const double den = dx * ey - dy * ex;
-    if (den == 0) continue;
-    const double wx = ax - x, wy = ay - y;
-    const double t = (wx * ey - wy * ex) / den;  // along the grain line
-    const double u = (wx * dy - wy * dx) / den;  // along the segment
-    if (u < 0 || u >= 1) continue;               // a shared corner counts once
-    hits.push_back({std::fabs(t), static_cast<float>(x + t * dx), static_cast<float>(y + t * dy)});
-  }
-  if (hits.size() < 2) return static_cast<int>(hits.size());
-  for (size_t i = 0; i < 2; ++i)
-    for (size_t j = i + 1; j < hits.size(); ++j)
-      if (hits[j].t < hits[i].t) std::swap(hits[i], hits[j]);
-  for (int i = 0; i < 2; ++i) cx[i] = hits[static_cast<size_t>(i)].x, cy[i] = hits[static_cast<size_t>(i)].y;
-  return 2;
-}
-
 }  // namespace
 
 void DrawObject(Program& p, int16_t h, int16_t colour) { ObjectPainter{p, h, colour}.Draw(); }
@@ -462,39 +427,13 @@ void DrawGrainAndLabels(Program& p, int16_t h, int16_t colour, const PiecePlacem
   o.GrainAndLabels();
 }
 
+void RegisterGrainLinePlacer(Program& p, GrainLinePlacer place) { p.redraw.objects.PlaceGrainLine = place; }
+
 void SetPointAngleAndCross(Program& p, int16_t h, float angle, float x, float y, float fraction) {
-  ElementStore& s = p.store;
-  const int16_t s2 = ServiceElement(s, h, 2), s3 = ServiceElement(s, h, 3);
-  s.ElemValue[s2] = angle;
-  float cx[2], cy[2];
-  if (Cross(p, h, angle, x, y, cx, cy) < 2) {
-    // Through the centre of the outline's own extent.
-    bool any = false;
-    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    const int16_t end = ObjectEnd(s, h), e1 = SectionEnd(s, h, 1);
-    for (int16_t v = ServiceElement(s, h, 4); e1 != 0 && v != e1 && v != end;) {
-      v = s.ElemNext[v];
-      if (s.ElemType[v] != ElemOutlineVertex) continue;
-      const float vx = s.ElemX[v], vy = s.ElemY[v];
-      if (!any || vx < x0) x0 = vx;
-      if (!any || vx > x1) x1 = vx;
-      if (!any || vy < y0) y0 = vy;
-      if (!any || vy > y1) y1 = vy;
-      any = true;
-    }
-    if (!any || Cross(p, h, angle, (x0 + x1) / 2, (y0 + y1) / 2, cx, cy) < 2) return;
-  }
-  // C1 is the crossing the direction points to: from C2 to C1 within 90 degrees of it.
-  const double r = angle * vorlix::DegreeFactor;
-  if ((cx[0] - cx[1]) * std::cos(r) + (cy[0] - cy[1]) * std::sin(r) < 0) {
-    std::swap(cx[0], cx[1]);
-    std::swap(cy[0], cy[1]);
-  }
-  const float ddx = cx[1] - cx[0], ddy = cy[1] - cy[0];
-  s.ElemX[s2] = cx[0] + fraction * ddx;
-  s.ElemY[s2] = cy[0] + fraction * ddy;
-  s.ElemX[s3] = cx[1] - fraction * ddx;
-  s.ElemY[s3] = cy[1] - fraction * ddy;
+  if (GrainLinePlacer place = p.redraw.objects.PlaceGrainLine)
+    place(p, h, angle, x, y, fraction);
+  else
+    words::RefuseNotBuilt(p, "pieces::SetPointAngleAndCross");
 }
 
 bool SetDefaultGrainLine(Program& p, int16_t h) {

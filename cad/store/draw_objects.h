@@ -69,8 +69,11 @@ bool SetDefaultGrainLine(Program& p, int16_t h);
 // Stores the angle (degrees) as the grain direction of h and lays the grain
 // line through (x, y) at that angle between the outline crossings, each end
 // moved inward by `fraction` of the chord; with fewer than two crossings it
-// tries once more through the centre of the outline's extent, then leaves
-// the ends as they were.
+// tries once more through the centre of the outline vertices' box, then
+// leaves the ends as they were. The crossing is the piece family's
+// (pieces::SetPointAngleAndCross, the scan that the cuts use too), which it
+// registers at start-up; unregistered, message 135.
 void SetPointAngleAndCross(Program& p, int16_t h, float angle, float x, float y, float fraction);
+void RegisterGrainLinePlacer(Program& p, GrainLinePlacer place);
 
 }  // namespace tamsu::store

@@ -3,7 +3,8 @@
 // the circle prompts also serve the pattern circles of CirFrm), and of the
 // Swift Key dialog SwiftFrm (group 4). Item 0 puts
 // the palette's captions and tool tips on it; any other item the prompts of
-// one command. Groups and items of other palettes are not read here yet.
+// one command. Group 3 puts the words of the easy-piece palette EasyPcsFrm
+// on it (item 0). Groups and items of other palettes are not read here yet.
 #include "cad/words/form_words.h"
 
 #include "cad/program.h"
@@ -56,6 +57,25 @@ constexpr ControlWord kCircleWords[] = {
 constexpr PromptItem kCirclePrompts[] = {
     {1, 190, 191}, {2, 193, 194}, {3, 196, 197}, {4, 199, 201}, {5, 203, 204}, {6, 206, 208},
     {7, 210, 211}, {8, 213, 215}, {9, 217, 219}, {10, 221, 221}, {11, 223, 223},
+};
+
+// EasyPcsFrm: the window, its two boxes and three frames, then the tool
+// tips of its picture buttons.
+constexpr ControlWord kEasyPieceWords[] = {
+    {300, "", Caption},             {301, "ViewSegVtx", Caption},   {302, "EasyEnterChk", Caption},
+    {303, "SegmentFrame", Caption}, {304, "CurveFrame", Caption},   {305, "EasyPcsFrame", Caption},
+    {306, "PtPtEsSg", Tip},         {307, "HrznVrtcEsSg", Tip},     {308, "RectangleEsSg", Tip},
+    {309, "HalfRectXY", Tip},       {310, "HalfRectYX", Tip},       {311, "AngHypEsSg", Tip},
+    {312, "CpyParaEsSg", Tip},      {313, "AlongEsSg", Tip},        {314, "ToEsSg", Tip},
+    {315, "PtPtDist", Tip},         {316, "HrznVrtcDist", Tip},     {317, "RectangleDist", Tip},
+    {318, "CpyParaDist", Tip},      {319, "AlongDist", Tip},        {320, "ToDist", Tip},
+    {321, "OnDist", Tip},           {339, "TwoDist", Tip},          {322, "Divide", Tip},
+    {338, "DividePts", Tip},        {323, "Symmetry", Tip},         {324, "DelEsSg", Tip},
+    {325, "ScrAllEsSg", Tip},       {326, "IsrCtrlPt2", Tip},       {327, "IsrCtrlPt", Tip},
+    {328, "DelCtrlPt", Tip},        {329, "MovePt", Tip},           {330, "MovePts", Tip},
+    {331, "DelCrv", Tip},           {332, "DelAllCrv", Tip},        {333, "SelCtrlPt", Tip},
+    {334, "VtxPt", Tip},            {335, "FinishPcs", Tip},        {336, "ClsPts", Tip},
+    {337, "DelPcs", Tip},
 };
 
 // The Swift Key dialog: its caption, the two list frames, the switch key's
@@ -112,6 +132,11 @@ void GeometryWords(Program& p, int16_t group, int16_t item, WordPromptRange& ran
       } else {
         PromptRange(kCirclePrompts, item, range);
       }
+      break;
+    case 3:
+      // The prompts of the easy commands (items 1 to 36) are not in the
+      // word files yet; their steps show no prompt.
+      if (item == 0) PutWords(p, LoadedForm(p, "EasyPcsFrm"), kEasyPieceWords);
       break;
     case 4:
       if (item == 0) SwiftKeyWords(p, LoadedForm(p, "SwiftFrm"));

@@ -44,6 +44,7 @@ inline constexpr int16_t kMsgReplaySkipped = 134;     // a replay skipped journa
 inline constexpr int16_t kMsgNotBuilt = 135;           // a command whose part of the program is not there yet
 inline constexpr int16_t kMsgRedoLost = 136;           // a redo slot whose undone commands were not kept
 inline constexpr int16_t kMsgParallelCurveFull = 150;  // a parallel curve past its 5,120 points
+inline constexpr int16_t kMsgGarmentPieceCounts = 159;  // the sizes of a garment hold different piece counts, named as extra
 
 // Shows message `number` and waits for it to be closed. For 1000 and 1001 a
 // non-empty `extra` becomes PreparedMessageText first. A number the catalogue

@@ -14,11 +14,13 @@
 #include "cad/command/help.h"
 #include "cad/digitizer/digitizer.h"
 #include "cad/files/graph_files.h"
+#include "cad/grading/current_size.h"
 #include "cad/grading/grading.h"
 #include "cad/grading/history.h"
 #include "cad/grading/grade_measure.h"
 #include "cad/grading/size_grid.h"
 #include "cad/grading/size_table.h"
+#include "cad/pieces/piece_commands.h"
 #include "cad/pieces/pieces.h"
 #include "cad/program.h"
 #include "cad/store/digi_lists.h"
@@ -68,6 +70,10 @@ const NotBuiltRow kNotBuilt[] = {
      [](Program& p) { tamsu::pieces::IntersectAngleLineWithOutline(p, 0, 45, 0, 0); }},
     {"pieces::TrimPieceCorner", [](Program& p) { tamsu::pieces::TrimPieceCorner(p, 45, 0, 0, 0); }},
     {"pieces::MapTraceCurve", [](Program& p) { tamsu::pieces::MapTraceCurve(p, 0, 0, 1, 1); }},
+    // pieces: the executor's blocks of the trace, cut and facing prefixes.
+    {"pieces::RunTraceBlock", [](Program& p) { tamsu::pieces::RunTraceBlock(p); }},
+    {"pieces::RunCutBlock", [](Program& p) { tamsu::pieces::RunCutBlock(p); }},
+    {"pieces::RunFacingBlock", [](Program& p) { tamsu::pieces::RunFacingBlock(p); }},
     // digitizer: the ArrDigi slots and the grade data of the grade-point pick.
     {"digitizer::DeselectArrDigiSlot", [](Program& p) { tamsu::digitizer::DeselectArrDigiSlot(p, 0); }},
     {"digitizer::DrawArrDigiThumbnail", [](Program& p) { tamsu::digitizer::DrawArrDigiThumbnail(p, 0); }},
@@ -107,8 +113,6 @@ const NotBuiltRow kNotBuilt[] = {
     {"shell::SnapFrm",
      [](Program& p) { tamsu::shell::DrawingAreaMouseDown(p, platform::ui::kRightButton, 0, 0, 0); }},
     // The parameter toolbar: the rescued drawing and the Swift Key dialog.
-    {"files::OpenGraphFile", [](Program& p) { tamsu::files::OpenGraphFile(p, 0); }},
-    {"files::SaveGraphFile", [](Program& p) { tamsu::files::SaveGraphFile(p); }},
 };
 
 void PrintTo(const NotBuiltRow& row, std::ostream* out) { *out << row.what; }

@@ -1,5 +1,6 @@
 // The crossing figures of the piece cuts: each search starts from an empty
-// CrossingList, so crossings an earlier search left are never drawn.
+// CrossingList, so crossings an earlier search left are never drawn (here
+// there is no current piece, so the search finds none).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -54,8 +55,7 @@ TEST_F(CrossingFigureTest, AFigureStartsFromAnEmptyCrossingList) {
     command::DrawRubberBand(p, 5, 5);
     EXPECT_EQ(l.Count, 0) << c.code;
     EXPECT_EQ(std::vector<uint32_t>(canvas.Pixels(), canvas.Pixels() + 100 * 100), before) << c.code;
-    ASSERT_EQ(messages.size(), 1u) << c.code;  // the search itself is not built yet
-    EXPECT_NE(messageTexts[0].find(c.search), std::string::npos) << messageTexts[0];
+    EXPECT_TRUE(messages.empty()) << c.search << ": no current piece is no fault";
   }
 }
 

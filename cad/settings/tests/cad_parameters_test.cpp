@@ -51,7 +51,7 @@ void Unusual(Program& p) {
   p.plot.PlotFrameFlag = 1, p.plot.PaperRotation = 270, p.plot.PlotFileName = "C:\\Plots\\Shirt, long.Plt";
   p.plot.PlotOnlySaveFlag = 1, p.settings.PaperRatioLength = 1.0625f, p.settings.PaperRatioWidth = 0.99f;
   p.plot.PrintOrientation = 1, p.plot.ColourPrintFlag = 1, p.plot.PictureFileName = "C:\\Pic\\a.bmp";
-  p.drafting.CurveStyleFlag = 1, p.settings.CurveSectionCount = 7, p.drafting.ArcStepMode = 2;
+  p.work.CurveModeFlag = 1, p.settings.CurveSectionCount = 7, p.drafting.ArcStepMode = 2;
   p.drafting.ArcStepValue = 15, p.pieces.ViewPatternControlPoints = 1, p.digitizer.ViewMaxPcsOption = 1;
   p.drafting.RelativeCoordinates = 1, p.pieces.ViewSeamControlPoints = 1;
   p.digitizer.DependSizeOption = 1, p.digitizer.GradeDisplayIncrement = 1, p.digitizer.GradeInputIncrement = 1;

@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "cad/shell/startup.h"
+#include "platform/activation.h"
 #include "cad/shell/tool_forms.h"
+#include "cad/shell/toolbars.h"
+#include "cad/store/element_store.h"
+#include "cad/command/command.h"
 #include "cad/words/popups.h"
 #include "shell_fixture.h"
 
@@ -82,12 +87,42 @@ TEST_F(MenusTest, EveryToolItemOpensTheWindowOfItsCode) {
 }
 
 TEST_F(MenusTest, ItemsOfAbsentOwnersAreDisabledAndGiveNoAction) {
-  for (const char* item : {"FileName1", "FileName2", "FileName3", "FileName4", "Demo"}) {
+  for (const char* item : {"Demo"}) {
     EXPECT_FALSE(Main().Menu(item).enabled) << item;
     Pick(item);  // no box, no window
   }
   EXPECT_EQ(t.windows.log.size(), 0u);
   EXPECT_TRUE(Main().Menu("ScreenMnu").enabled);
+}
+
+// A drawing saved from the toolbar goes to the top of the recent drawings
+// and into the caption; its item opens it again, and an item whose file is
+// gone is told and taken off the list.
+TEST_F(MenusTest, TheRecentDrawingsOpenTheFilesTheyName) {
+  fs::create_directories(drive / "ProTamsu" / "Graph");
+  p.shell.ToolsObject = platform::CreateTools(platform::kClassIdVorlixTools);
+  p.tools = p.shell.ToolsObject.get();
+  ResetDrawingData(p, 0);
+  tamsu::command::SelectLayer(p, 2, 0);
+  tamsu::store::AddPoint(p, tamsu::store::ElemPoint, 1, 2, 0, 0);
+  t.windows.ExpectFile("C:\\ProTamsu\\Graph\\Shirt.Gph");
+  ClickCmmdToolbarButton(p, 6);
+  ui::MenuItem& first = Main().Menu("FileName1");
+  EXPECT_EQ(first.caption, "C:\\ProTamsu\\Graph\\Shirt.Gph");
+  EXPECT_TRUE(first.visible && first.enabled);
+  EXPECT_EQ(Main().caption.rfind("C:\\ProTamsu\\Graph\\Shirt.Gph - ", 0), 0u) << Main().caption;
+
+  ResetDrawingData(p, 1);
+  EXPECT_EQ(p.layers.LayerPointFirst[2], 0);
+  Pick("FileName1");
+  ASSERT_NE(p.layers.LayerPointFirst[2], 0);
+  EXPECT_EQ(p.store.ElemY[p.layers.LayerPointFirst[2]], 2);
+
+  fs::remove(drive / "ProTamsu" / "Graph" / "Shirt.Gph");
+  t.windows.ExpectMessage(1, "not found");
+  Pick("FileName1");
+  EXPECT_FALSE(Main().Menu("FileName1").visible);
+  EXPECT_NE(p.layers.LayerPointFirst[2], 0) << "the drawing stays";
 }
 
 TEST_F(MenusTest, RoutineItemsActOutsideHelpMode) {

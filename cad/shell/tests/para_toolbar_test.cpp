@@ -185,8 +185,8 @@ TEST_F(ParaToolbarTest, ScopeSizeListAndRescue) {
   EXPECT_FALSE(sizes.visible);
 
   // Rescue opens the rescue copy through the graph-file reader, which asks
-  // about unsaved changes itself.
-  t.windows.ExpectMessage(1, "files::OpenGraphFile");
+  // about unsaved changes itself; without a rescue copy it says so.
+  t.windows.ExpectMessage(1, "not found");
   Click(44);
   EXPECT_EQ(p.files.GraphFileName, "C:\\ProTamsu\\Temp\\Temp.Gph");
 }

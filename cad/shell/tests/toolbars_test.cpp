@@ -68,14 +68,9 @@ TEST_F(ToolbarsTest, EveryCommandToolbarButtonOpensItsCodeOrRunsItsRoutine) {
       EXPECT_TRUE(shell::ToolFormVisible(p, c.code)) << c.button;
     }
   }
-  // Routines whose owners are not built say so.
-  const struct { int16_t button; const char* refused; } kRoutines[] = {
-      {5, "files::OpenGraphFile"},
-  };
-  for (const auto& c : kRoutines) {
-    t.windows.ExpectMessage(1, c.refused);
-    Cmmd(c.button);
-  }
+  // Open asks for the graph file; cancelled, nothing changes.
+  t.windows.ExpectFileCancel();
+  Cmmd(5);
   Cmmd(13);  // grades all layers: with no layer drawn on, nothing to replay and nothing asked
   EXPECT_EQ(p.command.BusyMode, 0);
   Cmmd(6);  // an empty drawing is not saved: nothing is asked

@@ -1,0 +1,41 @@
+// cad/drafting: the easy-piece palette EasyPcsFrm (caption "Easy Pcs",
+// menu code 2200). Its "Segment" frame starts the easy-segment commands,
+// its "Curve" frame the easy-curve commands and its "Easy Pcs Make" frame
+// the piece commands that build a piece from the picked vertices (family
+// "EsPcs", the piece executor). "Easy Enter" (EasyEnterChk) gives the first
+// value step of the segment commands its value-entry operation; "View Easy
+// Vtx." (ViewSegVtx) marks the vertices of easy segments and curves.
+//
+// The frames have two layouts: 1 for segment work (the curve frame down to
+// its first two rows, DelCrv moved into them, DelAllCrv hidden), 2 for
+// curve work (the segment frame reduced, DelEsSg beside Divide, ScrAllEsSg
+// hidden). A segment button (but DelEsSg and ScrAllEsSg) lays out 1, a
+// curve button (but DelCrv and DelAllCrv) 2, before its command starts.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "cad/drafting/executor_frame.h"
+
+namespace tamsu {
+struct Program;
+}
+
+namespace tamsu::drafting {
+
+inline constexpr std::string_view kEasyPieceForm = "EasyPcsFrm";
+
+std::span<const PaletteButton> EasyPiecePalette();
+
+// Registers the design of EasyPcsFrm.
+void RegisterEasyPiecePalette(Program& p);
+
+// The handler of the EasyPcsFrm button `control`.
+void PressEasyPieceButton(Program& p, std::string_view control);
+
+// Lays the frames out for segment work (1) or curve work (2).
+void SetEasyPieceFormState(Program& p, int16_t state);
+
+}  // namespace tamsu::drafting

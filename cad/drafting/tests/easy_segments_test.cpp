@@ -1,0 +1,326 @@
+// The easy segments and curves through the easy-piece palette: each command's
+// strokes, the decisions it journals (-11, -12, -21, -3, -2), the refusal of
+// a segment without length, the removal rule, and every journal replayed
+// to the same store.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cad/drafting/easy_palette.h"
+#include "cad/drafting/easy_segments.h"
+#include "cad/drafting/tests/drafting_fixture.h"
+#include "cad/geomutil/check_rules.h"
+#include "cad/grading/replay.h"
+#include "cad/pieces/piece_commands.h"
+#include "testing/replay_harness.h"
+
+namespace tamsu::drafting {
+namespace {
+
+using testing::DraftingTest;
+
+struct Vx {
+  int16_t type;
+  float x, y, value;
+  bool operator==(const Vx&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Vx& v) {
+  return o << "{" << v.type << " (" << v.x << ", " << v.y << ") " << v.value << "}";
+}
+
+struct EasyTest : DraftingTest {
+  protamsu::testing::ReplayHarness replay{p};
+  void SetUp() override {
+    DraftingTest::SetUp();
+    grading::RegisterReplayRecords(p);
+    p.layers.LayerInUse[8] = 1;
+    p.settings.CurveSectionCount = 3;
+  }
+  // Presses the button and answers its steps: "x,y" typed, "@x,y" clicked.
+  void Run(std::string_view control, std::initializer_list<std::string_view> inputs) {
+    PressEasyPieceButton(p, control);
+    for (std::string_view in : inputs) {
+      if (in.starts_with("@")) {
+        const std::string s(in.substr(1));
+        const size_t comma = s.find(',');
+        const int16_t kept = p.viewScale.SnapMode;
+        p.viewScale.SnapMode = 0;
+        run.Click(std::stof(s.substr(0, comma)), std::stof(s.substr(comma + 1)));
+        p.viewScale.SnapMode = kept;
+      } else {
+        run.Type(in);
+      }
+    }
+  }
+  std::vector<Vx> Made() const {
+    std::vector<Vx> out;
+    for (int16_t e : Points()) out.push_back({p.store.ElemType[e], p.store.ElemX[e], p.store.ElemY[e], p.store.ElemValue[e]});
+    return out;
+  }
+  // The parameter records among the new journal lines.
+  std::vector<std::string> Records() const {
+    std::vector<std::string> out;
+    for (const std::string& l : NewLines())
+      if (l.starts_with("-1") || l.starts_with("-2") || l.starts_with("-3")) out.push_back(l);
+    return out;
+  }
+  void ExpectReplayGivesTheSame(const char* what) {
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live) << what;
+    EXPECT_EQ(o.again, o.live) << what;
+    EXPECT_EQ(o.ring, "") << what;
+  }
+  // Messages other than the previews of other parts answering not built yet.
+  size_t Refusals() const {
+    size_t n = 0;
+    for (int16_t m : messages) n += m != 135;
+    return n;
+  }
+  void Fresh() {
+    command::ClearCommand(p);
+    store::DrawLayerElements(p, 0);
+    auto& l = p.layers;
+    l.LayerPointCounter[8] = l.LayerObjectCounter[8] = l.LayerCommandCount[8] = 0;
+    l.LayerInUse[8] = 1;
+    std::filesystem::remove(temp / "Layer8.Mac");
+    store::WriteLayerMacroHeader(p);
+    header = run.Journal();
+    messages.clear();
+  }
+};
+
+constexpr int16_t S = store::ElemEasySegmentVertex, Cv = store::ElemEasyCurveVertex;
+
+TEST_F(EasyTest, SegmentCommandsMakeTheirStrokesAndJournalTheirDecisions) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string_view, std::vector<std::string_view>>> presses;
+    std::vector<Vx> made;  // the last press's vertices after the earlier ones' (which come first)
+    std::vector<std::string> records;
+  } kCases[] = {
+      {"PtPtEsSg", {{"PtPtEsSg", {"0,0", "3,4"}}}, {{S, 0, 0, 0}, {S, 3, 4, 1}}, {}},
+      {"PtPtDist", {{"PtPtDist", {"0,0", "3,4", "10"}}}, {{S, 0, 0, 0}, {S, 6, 8, 1}}, {}},
+      {"HrznVrtcEsSg equal: vertical", {{"HrznVrtcEsSg", {"0,0", "2,2"}}}, {{S, 0, 0, 0}, {S, 0, 2, 1}}, {}},
+      {"HrznVrtcEsSg horizontal", {{"HrznVrtcEsSg", {"0,0", "3,2"}}}, {{S, 0, 0, 0}, {S, 3, 0, 1}}, {}},
+      {"HrznVrtcDist left", {{"HrznVrtcDist", {"0,0", "-5,1", "4"}}}, {{S, 0, 0, 0}, {S, -4, 0, 1}}, {"-11,3"}},
+      {"HrznVrtcDist down", {{"HrznVrtcDist", {"0,0", "1,-5", "4"}}}, {{S, 0, 0, 0}, {S, 0, -4, 1}}, {"-11,4"}},
+      {"RectangleDist",
+       {{"RectangleDist", {"0,0", "-1,-1", "2", "3"}}},
+       {{S, 0, 0, 0}, {S, -2, 0, 1}, {S, -2, 0, 0}, {S, -2, -3, 1}, {S, -2, -3, 0}, {S, 0, -3, 1}, {S, 0, -3, 0}, {S, 0, 0, 1}},
+       {"-11,3"}},
+      {"AngHypEsSg left side, length 0 is the base's",
+       {{"AngHypEsSg", {"0,0", "10,0", "5,5", "90", "0"}}},
+       {{S, 0, 0, 0}, {S, 0, 10, 1}},
+       {"-11,1"}},
+      {"TwoDist below", {{"TwoDist", {"0,0", "6,0", "3,-1", "5", "5"}}}, {{S, 0, 0, 0}, {S, 3, -4, 1}, {S, 6, 0, 0}, {S, 3, -4, 1}}, {"-11,2"}},
+      {"CpyParaDist",
+       {{"PtPtEsSg", {"0,0", "10,0"}}, {"CpyParaDist", {"@5,0", "5,-3", "2"}}},
+       {{S, 0, 0, 0}, {S, 10, 0, 1}, {S, 0, -2, 0}, {S, 10, -2, 1}},
+       {"-11,-1"}},
+      {"AlongDist at the second vertex, beyond",
+       {{"PtPtEsSg", {"0,0", "10,0"}}, {"AlongDist", {"@10,0", "15,0", "3"}}},
+       {{S, 0, 0, 0}, {S, 10, 0, 1}, {S, 10, 0, 0}, {S, 13, 0, 1}},
+       {"-12,1,-1"}},
+      {"AlongDist at the first vertex, along",
+       {{"PtPtEsSg", {"0,0", "10,0"}}, {"AlongDist", {"@0,0", "5,1", "3"}}},
+       {{S, 0, 0, 0}, {S, 10, 0, 1}, {S, 0, 0, 0}, {S, 3, 0, 1}},
+       {"-12,0,1"}},
+      {"OnDist the nearer crossing",
+       {{"PtPtEsSg", {"-10,3", "10,3"}}, {"OnDist", {"0,0", "@4,3", "5"}}},
+       {{S, -10, 3, 0}, {S, 10, 3, 1}, {S, 0, 0, 0}, {S, 4, 3, 1}},
+       {"-11,1"}},
+      {"Divide by 3",
+       {{"PtPtEsSg", {"0,0", "9,0"}}, {"Divide", {"3", "@4,0"}}},
+       {{S, 0, 0, 0}, {S, 3, 0, 1}, {S, 3, 0, 0}, {S, 6, 0, 1}, {S, 6, 0, 0}, {S, 9, 0, 1}},
+       {}},
+      {"Divide by 2.5",
+       {{"PtPtEsSg", {"0,0", "9,0"}}, {"Divide", {"2.5", "@4,0"}}},
+       {{S, 0, 0, 0}, {S, 3.6f, 0, 1}, {S, 3.6f, 0, 0}, {S, 7.2f, 0, 1}, {S, 7.2f, 0, 0}, {S, 9, 0, 1}},
+       {}},
+      {"DelEsSg",
+       {{"PtPtEsSg", {"0,0", "9,0"}}, {"PtPtEsSg", {"0,5", "9,5"}}, {"DelEsSg", {"@4,0"}}},
+       {{S, 0, 5, 0}, {S, 9, 5, 1}},
+       {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    for (const auto& [control, inputs] : c.presses) {
+      PressEasyPieceButton(p, control);
+      for (std::string_view in : inputs) {
+        if (in.starts_with("@")) {
+          const std::string s(in.substr(1));
+          const size_t comma = s.find(',');
+          const int16_t kept = p.viewScale.SnapMode;
+          p.viewScale.SnapMode = 0;
+          run.Click(std::stof(s.substr(0, comma)), std::stof(s.substr(comma + 1)));
+          p.viewScale.SnapMode = kept;
+        } else {
+          run.Type(in);
+        }
+      }
+    }
+    EXPECT_EQ(Refusals(), 0);
+    const std::vector<Vx> made = Made();
+    ASSERT_EQ(made.size(), c.made.size());
+    for (size_t i = 0; i < made.size(); ++i) {
+      EXPECT_EQ(made[i].type, c.made[i].type) << i;
+      EXPECT_NEAR(made[i].x, c.made[i].x, 1e-4) << i;
+      EXPECT_NEAR(made[i].y, c.made[i].y, 1e-4) << i;
+      EXPECT_EQ(made[i].value, c.made[i].value) << i;
+    }
+    EXPECT_EQ(Records(), c.records);
+    ExpectReplayGivesTheSame(c.what);
+  }
+}
+
+TEST_F(EasyTest, AngHypJournalsTheLengthItTook) {
+  Run("AngHypEsSg", {"0,0", "10,0", "5,5", "90", "0"});
+  const std::vector<std::string> lines = NewLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "3,10") << "the length taken, not the 0 typed";
+}
+
+TEST_F(EasyTest, ASegmentWithoutLengthIsRefused) {
+  store::DrawLayerElements(p, 0);
+  MakePoint(p, S, 1, 1, 0);
+  MakePoint(p, S, 1, 1, 1);
+  header = run.Journal();
+  for (std::string_view control : {"CpyParaDist", "AlongEsSg", "IsrCtrlPt"}) {
+    SCOPED_TRACE(control);
+    messages.clear();
+    const size_t before = Made().size();
+    PressEasyPieceButton(p, control);
+    const int16_t kept = p.viewScale.SnapMode;
+    p.viewScale.SnapMode = 0;
+    run.Click(1, 1);
+    p.viewScale.SnapMode = kept;
+    run.Type("5,5");
+    if (std::string_view(control) == "CpyParaDist") run.Type("2");
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), kMsgNoLine), 1);
+    EXPECT_EQ(Refusals(), 1u);
+    EXPECT_EQ(Made().size(), before);
+    EXPECT_TRUE(NewLines().empty()) << NewLines().front();
+  }
+}
+
+TEST_F(EasyTest, RemovingTheMiddleOfAStrokeKeepsItsEnds) {
+  MakePoint(p, S, 0, 0, 0);
+  const int16_t b = MakePoint(p, S, 1, 0, 1);
+  MakePoint(p, S, 2, 0, 1);
+  MakePoint(p, S, 3, 0, 1);
+  RemoveEasySegment(p, b);
+  EXPECT_EQ(Made(), (std::vector<Vx>{{S, 0, 0, 0}, {S, 1, 0, 1}, {S, 2, 0, 0}, {S, 3, 0, 1}}));
+}
+
+TEST_F(EasyTest, CurveThroughAFreePointFollowsItsEnds) {
+  Run("IsrCtrlPt2", {"0,0", "10,0", "@5,3"});
+  const std::vector<Vx> made = Made();
+  ASSERT_EQ(made.size(), 7u);  // two spans of three sections
+  EXPECT_EQ(made[0], (Vx{Cv, 0, 0, 0}));
+  EXPECT_EQ(made[3], (Vx{Cv, 5, 3, 2}));
+  EXPECT_EQ(made[6], (Vx{Cv, 10, 0, 3}));
+  for (size_t i : {1u, 2u, 4u, 5u}) EXPECT_EQ(made[i].value, 1) << i;
+  EXPECT_EQ(Records(), (std::vector<std::string>{"-21,0,3", "-3,0,0,10,0"}));
+  ExpectReplayGivesTheSame("IsrCtrlPt2");
+}
+
+TEST_F(EasyTest, CurveEditsAndReplays) {
+  Run("PtPtEsSg", {"0,0", "10,0"});
+  Run("IsrCtrlPt", {"@5,0", "5,2"});  // the segment becomes a curve
+  std::vector<Vx> made = Made();
+  ASSERT_FALSE(made.empty());
+  for (const Vx& v : made) EXPECT_EQ(v.type, Cv);
+  EXPECT_EQ(made.front(), (Vx{Cv, 0, 0, 0}));
+  EXPECT_EQ(made.back(), (Vx{Cv, 10, 0, 3}));
+  Run("MovePt", {"@0,0", "@-1,1"});  // the first control point, freely: -2
+  EXPECT_EQ(Records().back(), "-2,-1,1");
+  made = Made();
+  EXPECT_EQ(made.front(), (Vx{Cv, -1, 1, 0}));
+  Run("DelCtrlPt", {"@5,2"});  // three control points: a segment is left
+  EXPECT_EQ(Made(), (std::vector<Vx>{{S, -1, 1, 0}, {S, 10, 0, 1}}));
+  EXPECT_EQ(Records().back(), "-21,0,3") << "the count the delete used";
+  ExpectReplayGivesTheSame("curve edits");
+}
+
+TEST_F(EasyTest, EasyEnterGivesTheValueStepItsEntryOperation) {
+  PressEasyPieceButton(p, "PtPtDist");
+  EXPECT_EQ(p.command.record.StepOps[2], 0);
+  p.command.valueEntry.EasyEnterOn = 1;
+  PressEasyPieceButton(p, "PtPtDist");
+  EXPECT_EQ(p.command.record.StepOps[2], -201);
+  EXPECT_EQ(p.command.record.CommandName, "EsSg_PtPtDist");
+  PressEasyPieceButton(p, "MovePts");
+  EXPECT_EQ(p.command.record.CommandName, "EsCv_MovePts1");
+}
+
+}  // namespace
+}  // namespace tamsu::drafting
+
+namespace tamsu::drafting {
+namespace {
+
+TEST_F(EasyTest, EveryButtonStartsItsCommandWithKnownRules) {
+  pieces::RegisterPieceCommands(p);  // the "Easy Pcs Make" frame's executor
+  for (const PaletteButton& b : EasyPiecePalette()) {
+    SCOPED_TRACE(std::string(b.control));
+    for (const PaletteStep& s : b.steps) {
+      if (!s.check.empty()) {
+        EXPECT_TRUE(geomutil::IsKnownCheckRule(s.check)) << s.check;
+      }
+    }
+    command::ClearCommand(p);
+    p.command.BusyMode = command::kBusyNone;
+    messages.clear();
+    PressEasyPieceButton(p, b.control);
+    EXPECT_EQ(Refusals(), 0);
+    if (b.form != ButtonForm::Stepped) continue;
+    EXPECT_EQ(p.command.record.CommandName, b.command);
+    EXPECT_EQ(p.command.record.StepCount, StepCountOf(b));
+    EXPECT_EQ(p.command.record.RepeatStep, b.repeat);
+  }
+}
+
+TEST_F(EasyTest, ConstructionButtonsKeepTheBusyModeAndClsPtsDropsIt) {
+  PressEasyPieceButton(p, "SelCtrlPt");
+  EXPECT_EQ(p.command.BusyMode, command::kBusyPieceConstruction);
+  EXPECT_EQ(p.command.record.CommandName, "EsPcs_SelCtrlPt");
+  p.command.BusyMode = command::kBusyCurveCreation;
+  PressEasyPieceButton(p, "SelCtrlPt");
+  EXPECT_EQ(p.command.BusyMode, command::kBusyCurveCreation) << "refused in a curve creation";
+  p.command.BusyMode = command::kBusyPieceConstruction;
+  p.drawing.TempPoints.Count = 2;
+  const std::vector<std::string> before = run.Journal();
+  PressEasyPieceButton(p, "ClsPts");
+  EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
+  EXPECT_EQ(p.command.SideJournalLayer, 0);
+  EXPECT_EQ(p.drawing.TempPoints.Count, 0);
+  EXPECT_EQ(p.command.record.StepCount, 0) << "no command in progress";
+  EXPECT_EQ(run.Journal(), before) << "nothing journaled";
+}
+
+TEST_F(EasyTest, PaletteLayoutsBoxesAndClosing) {
+  namespace ui = platform::ui;
+  RegisterEasyPiecePalette(p);
+  ui::Form& f = ui::Load(t.ui, std::string(kEasyPieceForm));
+  EXPECT_FALSE(f.Get("DelAllCrv").visible) << "segment work on load";
+  EXPECT_TRUE(f.Get("ScrAllEsSg").visible);
+  PressEasyPieceButton(p, "IsrCtrlPt2");
+  EXPECT_TRUE(f.Get("DelAllCrv").visible) << "curve work";
+  EXPECT_FALSE(f.Get("ScrAllEsSg").visible);
+  EXPECT_EQ(f.Get("DelEsSg").top, f.Get("Divide").top) << "DelEsSg beside Divide";
+  ui::SetValue(t.ui, f.Get("ViewSegVtx"), 1);
+  f.Get("ViewSegVtx").on.Click(f.Get("ViewSegVtx"));
+  EXPECT_EQ(p.pieces.ViewEasyVertices, 1);
+  p.drawing.TempPoints.Count = 3;
+  p.command.BusyMode = command::kBusyPieceConstruction;
+  ui::Unload(t.ui, f);
+  EXPECT_EQ(p.command.BusyMode, command::kBusyNone) << "closing ends the construction";
+  EXPECT_EQ(p.drawing.TempPoints.Count, 0);
+}
+
+}  // namespace
+}  // namespace tamsu::drafting

@@ -1,0 +1,376 @@
+// cad/files: the graph-file and outside-format windows (file_windows.h).
+#include "cad/files/file_windows.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "cad/command/command.h"
+#include "cad/command/help.h"
+#include "cad/files/files_internal.h"
+#include "cad/files/garment_files.h"
+#include "cad/files/graph_files.h"
+#include "cad/geomutil/text_util.h"
+#include "cad/grading/grading.h"
+#include "cad/program.h"
+#include "cad/settings/settings.h"
+#include "cad/store/store_state.h"
+#include "cad/words/messages.h"
+#include "cad/words/not_built.h"
+#include "cad/words/popups.h"
+#include "cad/words/words.h"
+#include "common/vb_error.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+#include "platform/ui_dialogs.h"
+#include "platform/ui_model.h"
+
+namespace tamsu::files {
+
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr std::string_view kGraphWindow = "GFileFrm";
+constexpr std::string_view kOutsideWindow = "OutsideFrm";
+constexpr std::string_view kGraphFilter = "Graph File|*.Gph|All File|*.*|";
+constexpr int16_t kWordDeleteTitle = 210;  // Tamsu
+constexpr int16_t kWordPictureTitle = 200, kWordPictureCaption = 3;
+constexpr int16_t kPictureWindowNumber = 7;  // in the pop-up stack
+constexpr float kPictureMinWidth = 1800, kPictureMinHeight = 1200;
+constexpr float kSplashWidth = 480 * 15, kSplashHeight = 300 * 15;  // twips
+
+ui::Form* Window(Program& p, std::string_view name) { return p.os ? ui::FindForm(p.os->windows, name) : nullptr; }
+
+// The drawing holds no element since its reset.
+bool DrawingEmpty(const Program& p) { return p.store.FreeElementCount == store::kFreeCountAfterReset; }
+
+// A button of the window: the command in progress ends; in help mode only
+// the help of its code (0: none) is shown. True when the button may act.
+bool StartButton(Program& p, int16_t help) {
+  command::CancelCommand(p);
+  if (help != 0 && p.command.HelpWindowVisible) {
+    command::ShowMenuCodeHelp(p, help);
+    return false;
+  }
+  return p.command.BusyMode == 0;
+}
+
+std::string Word(Program& p, int16_t n) { return FileWord(p, words::kDomainTamsu, n); }
+
+// A garment option box and the flag it sets.
+struct OptionBox {
+  std::string_view control, caption;
+  int16_t FilesState::*flag;
+  int16_t help;
+  bool outline;  // one of the three outline options: the boxes are shown again
+};
+constexpr OptionBox kOptionBoxes[] = {
+    {"PcsXorSeam", "Seam Xor Pcs", &FilesState::MarkSeamXorPiece, 1405, true},
+    {"IncludePcs", "Piece", &FilesState::MarkPiece, 1406, true},
+    {"IncludeSti", "Seam", &FilesState::MarkSeam, 1407, true},
+    {"IncludeNoc", "Notch", &FilesState::MarkNotch, 1408, false},
+    {"IncludeSym", "Symbox", &FilesState::MarkSymbol, 1409, false},
+    {"IncludePcsTxt", "Pcs Text", &FilesState::MarkPieceText, 0, false},
+    {"GrainDirect", "Grain Direct", &FilesState::MarkGrainDirection, 1410, false},
+};
+
+// The buttons whose routines are not part of this build.
+struct RefusedButton {
+  std::string_view control, caption, routine;
+};
+constexpr RefusedButton kRefusedGraphButtons[] = {
+    {"LoadHPGLGraph", "HPGL", "files::ImportHpglFile"},
+    {"LoadAAMAGraph", "AAMA", "dxf::ImportAamaDxf"},
+    {"LoadTIIPGraph", "TIIP", "dxf::ImportTiipDxf"},
+    {"LoadACADGraph", "ACAD", "dxf::ImportAcadDxf"},
+    {"SaveAAMADXF", "AAMA", "dxf::ExportAamaDxf"},
+    {"SaveTIIPDXF", "TIIP", "dxf::ExportTiipDxf"},
+    {"SaveLectraDXF", "Lectra", "dxf::ExportR12Dxf"},
+    {"SaveACADDXF", "ACAD", "dxf::ExportR12Dxf"},
+    {"SaveMold", "Mold", "files::SaveTemplateGarment"},
+    {"DiviGroup", "DivideGroup", "files::Fil_DiviGroup"},
+    {"DiviFile", "Divide File", "files::Fil_DiviFile"},
+};
+constexpr RefusedButton kRefusedOutsideButtons[] = {
+    {"LoadTmp", "Gerber *.tmp", "files::ImportGerberPieces"},
+    {"LoadPce", "Gerber *.pce", "files::ImportGerberPieces"},
+    {"LoadIba", "Lectra *.iba", "files::ImportLectraIba"},
+};
+
+ui::Control& Add(ui::Form& f, ui::Kind kind, std::string_view name, std::string_view caption, float& top,
+                 ui::Control* frame = nullptr) {
+  ui::Control& c = f.Add(kind, std::string(name), frame);
+  c.caption = std::string(caption);
+  c.left = 60;
+  c.top = top;
+  c.width = 1620;
+  c.height = 300;
+  top += 330;
+  return c;
+}
+
+// Unticking an include box of a drawing whose settings or size table came
+// embedded: the block is kept as a file of its own, or the option stays on.
+void UntickInclude(Program& p, bool setup) {
+  FilesState& f = p.files;
+  int16_t& flag = setup ? f.IncludeSetup : f.IncludeSize;
+  flag = 0;
+  std::string& path = setup ? p.settings.SetupFilePath : p.sizeTable.SizeFilePath;
+  if (path.empty() || path.find('\\') != std::string::npos) return;
+  const std::string folder = setup ? p.settings.SetupFolder : geomutil::FolderOfPath(f.GraphFileName);
+  words::ShowMessage(p, words::kMsgPreparedQuestion,
+                     std::string(setup ? "Auto Produce Setup File= " : "Auto Produce Size File= ") + folder + path +
+                         "\r\n, and Save ");
+  if (p.messages.MessageAnswer != ui::kAnswerYes) {
+    flag = 1;
+    if (ui::Form* w = Window(p, kGraphWindow))
+      if (ui::Control* box = w->Find(setup ? "IncludeSetChk" : "IncludeSizChk")) box->value = 1;
+    return;
+  }
+  path = folder + path;
+  if (setup) {
+    settings::WriteSetupFile(p);
+  } else {
+    grading::WriteSizeFile(p, 1);
+    p.sizeTable.SizeModified = 0;
+  }
+}
+
+void LoadBackgroundPicture(Program& p);
+
+void DesignGraphWindow(Program& p, ui::Form& f) {
+  f.caption = "Graph";
+  f.borderStyle = ui::BorderStyle::None;
+  float top = 60;
+  auto button = [&](std::string_view name, std::string_view caption, auto act) {
+    Add(f, ui::Kind::CommandButton, name, caption, top).on.Click = [&p, act](ui::Control&) { act(p); };
+  };
+  button("LoadGraph", "Load", [](Program& q) {
+    if (StartButton(q, 1401)) OpenGraphFile(q, 1);
+  });
+  button("AddLoadGraph", "Add Load", [](Program& q) {
+    if (StartButton(q, 1402)) OpenGraphFile(q, 2);
+  });
+  button("SaveGraph", "Save", [](Program& q) {
+    if (StartButton(q, 1403) && !DrawingEmpty(q)) SaveGraphFile(q);
+  });
+  for (bool setup : {true, false}) {
+    ui::Control& box = Add(f, ui::Kind::CheckBox, setup ? "IncludeSetChk" : "IncludeSizChk",
+                           setup ? "IncluSet" : "IncluSiz", top);
+    box.on.Click = [&p, setup](ui::Control& c) {
+      if (c.value != 0)
+        (setup ? p.files.IncludeSetup : p.files.IncludeSize) = 1;
+      else
+        UntickInclude(p, setup);
+    };
+  }
+  button("DelGraph", "Delete", [](Program& q) {
+    if (StartButton(q, 1404)) DeleteGraphFile(q);
+  });
+  Add(f, ui::Kind::CommandButton, "LoadBase", "Load Base", top).on.Click = [&p](ui::Control&) {
+    command::CancelCommand(p);
+    if (p.command.BusyMode == 0) LoadBackgroundPicture(p);
+  };
+  ui::Control& frame2 = Add(f, ui::Kind::Frame, "Frame2", "*.DXF", top);
+  ui::Control& frame1 = Add(f, ui::Kind::Frame, "Frame1", "Pcs for Vudo", top);
+  for (const OptionBox& o : kOptionBoxes) {
+    ui::Control& box = Add(f, ui::Kind::CheckBox, o.control, o.caption, top, &frame1);
+    box.on.Click = [&p, &o](ui::Control& c) {
+      if (o.help != 0 && p.command.HelpWindowVisible) {
+        command::ShowMenuCodeHelp(p, o.help);
+        return;
+      }
+      p.files.*o.flag = c.value != 0 ? 1 : 0;
+      if (o.outline) ShowGraphFileOptions(p);
+    };
+  }
+  button("SaveMark", "Save Garment", [](Program& q) {
+    if (StartButton(q, 1411) && !DrawingEmpty(q)) SaveGarmentFiles(q);
+  });
+  for (const RefusedButton& r : kRefusedGraphButtons) {
+    const bool dxf = r.control.find("DXF") != std::string_view::npos || r.control.find("AAMA") != std::string_view::npos ||
+                     r.control.find("TIIP") != std::string_view::npos || r.control.find("ACAD") != std::string_view::npos;
+    ui::Control& c = Add(f, r.control.starts_with("Divi") ? ui::Kind::CheckBox : ui::Kind::CommandButton, r.control,
+                         r.caption, top, dxf ? &frame2 : r.control == "LoadHPGLGraph" ? nullptr : &frame1);
+    const std::string routine(r.routine);
+    c.on.Click = [&p, routine](ui::Control& pressed) {
+      command::CancelCommand(p);
+      pressed.value = 0;
+      words::RefuseNotBuilt(p, routine);
+    };
+  }
+  f.on.Activate = [&p](ui::Form& w) {
+    ShowGraphFileOptions(p);
+    if (ui::Control* c = w.Find("IncludeSetChk")) c->value = p.files.IncludeSetup;
+    if (ui::Control* c = w.Find("IncludeSizChk")) c->value = p.files.IncludeSize;
+  };
+  f.on.Unload = [&p](ui::Form&, int16_t&) { command::CancelCommand(p); };
+}
+
+// Asks for a picture file in the Open dialog, starting at `path` or the
+// settings' picture folder; nothing when cancelled.
+std::string ChoosePicture(Program& p, const std::string& path) {
+  ui::FileDialogRequest rq;
+  rq.title = Word(p, kWordPictureTitle);
+  rq.filter = "All File|*.*|";
+  rq.fileName = geomutil::FileNameOfPath(path);
+  rq.initDir = path.empty() ? p.settings.PictureFolder : geomutil::FolderOfPath(path);
+  rq.fileMustExist = true;
+  words::ShowPopupWindow(p, -999);
+  const ui::FileDialogResult r = p.os->dialogs.FileDialog(rq);
+  words::ShowPopupWindow(p, 0);
+  return r.ok ? r.fileName : std::string();
+}
+
+// The picture window's inner area fits its picture, and it is at least
+// 1800 x 1200 twips.
+void FitPictureWindow(Program& p, ui::Form& w) {
+  if (w.windowState != ui::WindowState::Normal) return;
+  float width = w.width, height = w.height;
+  if (const ui::Control* pic = w.Find("Picture1")) {
+    height += pic->height - ui::ClientHeight(p.os->windows, w);
+    width += pic->width - ui::ClientWidth(p.os->windows, w);
+  }
+  ui::Move(p.os->windows, w, w.left, w.top, std::max(width, kPictureMinWidth), std::max(height, kPictureMinHeight));
+}
+
+void ShowPictureIn(Program& p, ui::Form& w) {
+  FilesState& f = p.files;
+  w.caption = Word(p, kWordPictureCaption) + "  " + f.PicturePath;
+  if (ui::Control* pic = w.Find("Picture1")) pic->picture = f.PicturePath;
+  f.PictureState = 1;
+  FitPictureWindow(p, w);
+}
+
+void DesignPictureWindow(Program& p, ui::Form& f) {
+  f.caption = "Picture";
+  f.borderStyle = ui::BorderStyle::SizableToolWindow;
+  ui::Control& pic = f.Add(ui::Kind::PictureBox, "Picture1");
+  pic.left = pic.top = 0;
+  // The size of the start-up picture, which the same window shows first.
+  pic.width = kSplashWidth;
+  pic.height = kSplashHeight;
+  f.width = kSplashWidth;
+  f.height = kSplashHeight;
+  ui::Control& name = f.Add(ui::Kind::CommandButton, "PicName");
+  name.left = name.top = 0;
+  name.width = name.height = 240;
+  name.visible = false;
+  pic.on.GotFocus = [&f](ui::Control&) { f.Get("PicName").visible = true; };
+  pic.on.LostFocus = [&f](ui::Control&) { f.Get("PicName").visible = false; };
+  name.on.Click = [&p, &f](ui::Control&) {
+    command::CancelCommand(p);
+    if (p.command.BusyMode != 0) return;
+    p.files.PictureState = 0;
+    const std::string chosen = ChoosePicture(p, p.files.PicturePath);
+    if (chosen.empty()) return;
+    p.files.PicturePath = chosen;
+    ShowPictureIn(p, f);
+  };
+  // A picture loaded again fits the window to it; one already shown keeps
+  // the place and size the drawing's file gave the window.
+  f.on.Activate = [&p](ui::Form& w) {
+    if (!p.files.PicturePath.empty() && p.files.PictureState == -1) ShowPictureIn(p, w);
+  };
+  f.on.Unload = [&p](ui::Form&, int16_t&) {
+    words::ShowPopupWindow(p, -kPictureWindowNumber);
+    if (p.files.PictureState == 1) p.files.PictureState = -1;
+  };
+}
+
+// The background picture laid under the drawing area.
+void LoadBackgroundPicture(Program& p) {
+  p.files.PictureState = 0;
+  const std::string chosen = ChoosePicture(p, p.files.PicturePath);
+  if (chosen.empty()) return;
+  p.files.PicturePath = chosen;
+  if (ui::Form* w = Window(p, "LoadPic")) w->caption = Word(p, kWordPictureCaption) + "  " + chosen;
+  if (ui::Form* main = Window(p, "Tamsu"))
+    if (ui::Control* area = main->Find("CadPict")) area->picture = chosen;
+  p.files.PictureState = 1;
+}
+
+void DesignOutsideWindow(Program& p, ui::Form& f) {
+  f.caption = "OutSide";
+  f.borderStyle = ui::BorderStyle::None;
+  float top = 60;
+  for (const RefusedButton& r : kRefusedOutsideButtons) {
+    const std::string routine(r.routine);
+    Add(f, ui::Kind::CommandButton, r.control, r.caption, top).on.Click = [&p, routine](ui::Control&) {
+      words::RefuseNotBuilt(p, routine);
+    };
+  }
+  Add(f, ui::Kind::CommandButton, "SaveGraph", "Save", top).on.Click = [&p](ui::Control&) {
+    if (StartButton(p, 1403) && !DrawingEmpty(p)) SaveGraphFile(p);
+  };
+  static constexpr std::string_view kChoices[] = {"UsePcsFileOpt", "AllPcsOpt", "UsePcsNameOpt"};
+  static constexpr std::string_view kChoiceCaptions[] = {"File Name (~)", "All Pieces", "Same Piece Name"};
+  for (int16_t k = 0; k < 3; ++k)
+    Add(f, ui::Kind::OptionButton, kChoices[k], kChoiceCaptions[k], top).on.Click = [&p, k](ui::Control&) {
+      p.files.GerberPieceChoice = k;
+    };
+  struct Box {
+    std::string_view control, caption;
+    int16_t FilesState::*flag;
+  };
+  static constexpr Box kBoxes[] = {
+      {"SewToStiChk", "Sewing Line as Piece", &FilesState::GerberSewLineAsPiece},
+      {"ReGradeNoChk", "Renumber Grades", &FilesState::GerberRenumberGrades},
+      {"AltVtxChk", "Unset as Curve", &FilesState::GerberUnsetAsCurve},
+      {"GrdVtxChk", "Grade as End", &FilesState::GerberGradeAsEnd},
+  };
+  for (const Box& b : kBoxes)
+    Add(f, ui::Kind::CheckBox, b.control, b.caption, top).on.Click = [&p, &b](ui::Control& c) {
+      p.files.*b.flag = c.value != 0 ? 1 : 0;
+    };
+  // Opened again, the window shows the options chosen earlier in the run.
+  f.on.Load = [&p](ui::Form& w) {
+    for (const Box& b : kBoxes) w.Get(b.control).value = p.files.*b.flag;
+    for (int16_t k = 0; k < 3; ++k) w.Get(kChoices[k]).value = p.files.GerberPieceChoice == k ? 1 : 0;
+  };
+}
+
+}  // namespace
+
+void ShowGraphFileOptions(Program& p) {
+  FilesState& f = p.files;
+  if (f.MarkSeamXorPiece == 0 && f.MarkPiece == 0 && f.MarkSeam == 0) f.MarkSeamXorPiece = f.MarkNotch = 1;
+  ui::Form* w = Window(p, kGraphWindow);
+  if (!w) return;
+  for (const OptionBox& o : kOptionBoxes)
+    if (ui::Control* box = w->Find(o.control)) box->value = f.*o.flag;
+  const GarmentDivision& d = p.garmentDivision;
+  if (ui::Control* box = w->Find("DiviGroup"); box && d.GroupDivideLength != 0) box->value = 1;
+  if (ui::Control* box = w->Find("DiviFile"); box && d.FileDivideLength != 0) box->value = 1;
+}
+
+void DeleteGraphFile(Program& p) {
+  if (!p.os) return;
+  ui::FileDialogRequest rq;
+  rq.title = Word(p, kWordDeleteTitle);
+  rq.filter = std::string(kGraphFilter);
+  const std::string& name = p.files.GraphFileName;
+  rq.fileName = geomutil::FileNameOfPath(name);
+  rq.initDir = name.empty() ? p.settings.GraphFolder : geomutil::FolderOfPath(name);
+  rq.fileMustExist = true;
+  words::ShowPopupWindow(p, -999);
+  const ui::FileDialogResult r = p.os->dialogs.FileDialog(rq);
+  words::ShowPopupWindow(p, 0);
+  if (!r.ok || r.fileName.empty()) return;
+  words::ShowMessage(p, words::kMsgDeleteFile, r.fileName);
+  if (p.messages.MessageAnswer != ui::kAnswerYes) return;
+  std::error_code ec;
+  std::filesystem::remove(platform::HostPath(r.fileName), ec);
+  if (ec) words::ShowMessage(p, words::kMsgPreparedError, ec.message());
+}
+
+void RegisterFileWindows(Program& p) {
+  if (!p.os) return;
+  ui::Register(p.os->windows, std::string(kGraphWindow), [&p](ui::Form& f) { DesignGraphWindow(p, f); });
+  ui::Register(p.os->windows, std::string(kOutsideWindow), [&p](ui::Form& f) { DesignOutsideWindow(p, f); });
+  ui::Register(p.os->windows, "LoadPic", [&p](ui::Form& f) { DesignPictureWindow(p, f); });
+}
+
+}  // namespace tamsu::files

@@ -1,0 +1,236 @@
+// cad/files: parsing the graph file and the journal rules both sides keep
+// (graph_file_format.h).
+#include "cad/files/graph_file_format.h"
+
+#include <cmath>
+
+#include "cad/files/files_state.h"
+#include "cad/geomutil/macro_renumber.h"
+#include "common/vb_error.h"
+#include "common/vb_value.h"
+#include "common/vb_text_file.h"
+
+namespace tamsu::files {
+
+namespace {
+
+using vb::TextReader;
+
+constexpr int16_t kTextAnchor = 51, kTextLine = 52, kPieceText = 65;
+constexpr int16_t kLayerHeaderCode = 1, kPointListCode = 8;
+
+bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+bool StartsWith(std::string_view s, std::string_view part) { return s.substr(0, part.size()) == part; }
+
+bool EndsJournalBlock(std::string_view line) { return line.size() < 6 && Contains(line, "0-0"); }
+
+// Reads lines of an embedded block up to and including the line that
+// begins with its end record; error 62 when the file ends first.
+std::string ReadBlockLines(TextReader& r, std::string_view endLine) {
+  std::string block;
+  for (;;) {
+    const std::string line = r.LineInput();  // error 62 at the end of the file
+    block += line + "\r\n";
+    if (StartsWith(line, endLine)) return block;
+  }
+}
+
+// The rest of an element record after its type, attribute and number.
+void ReadRecordRest(TextReader& r, GraphRecord& e) {
+  if (e.type == kTextAnchor || e.type == kTextLine) {
+    e.form = RecordForm::Text;
+    e.texts[0] = r.InputString();
+    r.Input(e.y, e.value);
+  } else if (e.type == kPieceText) {
+    e.form = RecordForm::PieceText;
+    r.Input(e.x, e.y);
+    e.texts[0] = r.InputString();
+  } else {
+    r.Input(e.x, e.y, e.value);
+  }
+}
+
+GraphRecord ReadPlainRecord(TextReader& r) {
+  GraphRecord e;
+  r.Input(e.type, e.attr, e.number, e.x, e.y, e.value);
+  return e;
+}
+
+bool EndsList(const GraphRecord& e) { return static_cast<int32_t>(e.type) == -e.attr; }
+
+void ReadPointList(TextReader& r, GraphItem& item) {
+  for (;;) {
+    GraphRecord e = ReadPlainRecord(r);
+    if (EndsList(e)) return;
+    item.points.push_back(e);
+  }
+}
+
+void ReadObject(TextReader& r, GraphObject& o) {
+  for (int k = 0; k < 3; ++k) o.services[static_cast<size_t>(k)] = ReadPlainRecord(r);
+  GraphRecord& fourth = o.services[3];
+  r.Input(fourth.type, fourth.attr, fourth.number);
+  if (o.services[2].type == 6 || o.services[2].type == 7) {
+    fourth.form = RecordForm::Labels;
+    for (std::string& t : fourth.texts) t = r.InputString();
+  } else {
+    r.Input(fourth.x, fourth.y, fourth.value);
+  }
+  for (;;) {
+    GraphRecord v;
+    r.Input(v.type, v.attr, v.number);
+    if (EndsList(v)) {
+      float rest = 0;
+      r.Input(rest, rest, rest);
+      return;
+    }
+    ReadRecordRest(r, v);
+    o.vertices.push_back(std::move(v));
+  }
+}
+
+// The journal lines of a layer block; each is checked as a merge reads it,
+// so a line the renumbering cannot take fails the whole file.
+void ReadJournalBlock(TextReader& r, GraphItem& item) {
+  const MergeOffsets check{-1, 0, 0, 0};
+  while (!r.Eof()) {
+    std::string line = r.LineInput();
+    if (EndsJournalBlock(line)) return;
+    item.journal.push_back(std::move(line));
+  }
+  for (const KeptLine& k : KeepJournalLines(item.journal))
+    if (k.renumber) geomutil::RenumberMacroLine(check, k.text, nullptr);
+}
+
+}  // namespace
+
+bool NamesEmbeddedBlock(std::string_view ref, int16_t version) {
+  return !ref.empty() && ref.find('\\') == std::string_view::npos && version >= 5;
+}
+
+bool IsCommandRecord(std::string_view line) { return StartsWith(line, "0,"); }
+
+GraphFile ParseGraphFile(std::string bytes) {
+  GraphFile g;
+  TextReader r = TextReader::FromBytes(std::move(bytes));
+  if (r.Eof()) return g;  // an empty file is an empty drawing
+  g.version = r.InputInteger();
+  if (g.version == 0) g.version = kGraphWriteVersion;
+  r.Input(g.setupRef, g.sizeRef, g.picture);
+  g.setupEmbedded = NamesEmbeddedBlock(g.setupRef, g.version);
+  g.sizeEmbedded = NamesEmbeddedBlock(g.sizeRef, g.version);
+  if (g.setupEmbedded) g.setupBlock = ReadBlockLines(r, kSetupBlockEndLine);
+  if (g.sizeEmbedded) g.sizeBlock = ReadBlockLines(r, kSizeBlockEndLine);
+
+  while (!r.Eof()) {
+    const int16_t code = r.InputInteger();
+    GraphItem item;
+    if (code == 0) {
+      const int32_t second = r.InputLong();
+      if (second == -2) {
+        item.kind = GraphItem::Kind::GradeMethods;
+        int16_t rest = 0;
+        r.Input(item.digitizeMethod, item.pieceMethod, rest, rest);
+      } else if (second == -1) {
+        item.kind = GraphItem::Kind::Rescue;
+        r.InputInteger();
+        r.Input(item.style, item.exchange, item.graphName);
+        for (float& f : item.rescueFlags) f = r.InputSingle();
+      } else {
+        item.kind = GraphItem::Kind::DrawingLine;
+        r.InputLong();
+        r.Input(item.style, item.exchange);
+        r.InputString();
+      }
+      g.items.push_back(std::move(item));
+      continue;
+    }
+    int32_t attr = 0, number = 0;
+    float f4 = 0, f5 = 0, f6 = 0;
+    r.Input(attr, number, f4, f5, f6);
+    if (code == kLayerHeaderCode) {
+      item.kind = GraphItem::Kind::LayerHeader;
+      if (!std::isfinite(f4) || std::fabs(f4) > 32767) vb::Raise(vb::kErrOverflow);
+      item.layer = vb::CInt(f4);
+      if (item.layer >= 7) ReadJournalBlock(r, item);
+    } else if (code >= 2 && code <= 7) {
+      item.kind = GraphItem::Kind::Object;
+      GraphObject& o = item.object;
+      o.kind = code;
+      o.number = number;
+      o.x = f4;
+      o.y = f5;
+      o.value = f6;
+      ReadObject(r, o);
+    } else if (code == kPointListCode) {
+      item.kind = GraphItem::Kind::Points;
+      ReadPointList(r, item);
+    } else {
+      continue;  // a record of no kind the reader knows: its fields are read and dropped
+    }
+    g.items.push_back(std::move(item));
+  }
+  return g;
+}
+
+PictureField SplitPictureField(std::string_view field) {
+  PictureField f;
+  size_t comma = field.find(',');
+  f.path = std::string(field.substr(0, comma));
+  for (size_t k = 0; k < 4 && comma != std::string_view::npos; ++k) {
+    const size_t start = comma + 1;
+    const size_t next = k < 3 ? field.find(',', start) : std::string_view::npos;
+    // Left, top and width count only when a comma follows them; height is
+    // the rest.
+    if (k < 3 && next == std::string_view::npos) break;
+    const std::string_view part = field.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start);
+    const double v = vb::Val(part);
+    if (std::isfinite(v) && std::fabs(v) <= 32767.5) {
+      f.given[k] = true;
+      f.values[k] = vb::CInt(v);
+    }
+    comma = next;
+  }
+  return f;
+}
+
+std::vector<KeptLine> KeepJournalLines(const std::vector<std::string>& lines) {
+  static constexpr std::string_view kMarkers[3] = {"No=0", "UsPat=0", "UsPcs=0"};
+  auto has = [](std::string_view line, int m) { return Contains(line, kMarkers[m]); };
+  auto anyMarker = [&](std::string_view line) { return has(line, 0) || has(line, 1) || has(line, 2); };
+  std::vector<KeptLine> out;
+  size_t i = 0;
+  const size_t n = lines.size();
+  while (i < n) {
+    std::string_view written = lines[i];
+    out.push_back({lines[i++], true});
+    if (Contains(written, "Dgt_Begin") || Contains(written, "AltPdg2")) {
+      while (i < n) {
+        written = lines[i];
+        out.push_back({lines[i++], false});
+        if (written.find("CE") <= 1) break;
+      }
+    }
+    if (anyMarker(written)) {
+      std::array<size_t, 3> remembered{n, n, n};
+      for (; i < n && anyMarker(lines[i]); ++i)
+        for (int m = 0; m < 3; ++m)
+          if (has(lines[i], m) && !has(written, m) && remembered[static_cast<size_t>(m)] == n) remembered[static_cast<size_t>(m)] = i;
+      for (size_t m = 0; m < 3; ++m) {
+        const size_t k = remembered[m];
+        bool again = false;
+        for (size_t e = 0; e < m; ++e) again = again || remembered[e] == k;
+        if (k < n && !again && lines[k].size() > 5) out.push_back({lines[k], true});
+      }
+    }
+    if (i < n && StartsWith(lines[i], "-1002,")) {
+      size_t j = i;
+      while (j < n && StartsWith(lines[j], "-1002,")) ++j;
+      out.push_back({lines[j - 1], false});
+      i = j;
+    }
+  }
+  return out;
+}
+
+}  // namespace tamsu::files

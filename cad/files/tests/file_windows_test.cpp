@@ -1,0 +1,192 @@
+// The graph-file window driven as the user drives it: open, add, save,
+// delete and the garment files through its buttons with scripted dialogs,
+// its option boxes, and the buttons whose routines are not in this build.
+#include "cad/files/file_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cad/files/tests/files_fixture.h"
+#include "platform/ui_test_backend.h"
+
+namespace tamsu::files {
+namespace {
+
+using testing::FilesTest;
+namespace fs = std::filesystem;
+namespace uit = platform::ui::test;
+namespace ui = platform::ui;
+
+struct WindowTest : FilesTest {
+  void SetUp() override {
+    FilesTest::SetUp();
+    RegisterFileWindows(p);
+    ui::Show(t.ui, ui::Load(t.ui, "GFileFrm"));
+    ui::DeliverPending(t.ui);
+  }
+  ui::Control& Box(std::string_view name) { return ui::FindForm(t.ui, "GFileFrm")->Get(name); }
+  void Press(std::string_view name) { uit::Click(t.ui, Box(name)); }
+};
+
+TEST_F(WindowTest, ItsButtonsSaveOpenAddAndDeleteGraphFiles) {
+  // An empty drawing is not saved: nothing is asked.
+  Press("SaveGraph");
+  DrawEveryForm();
+  const std::string layer8 = DumpLayer(8);
+  t.windows.ExpectFile(Path("Win.Gph"));
+  Press("SaveGraph");
+  const std::string saved = Bytes("Win.Gph");
+  ASSERT_FALSE(saved.empty());
+
+  messageRecorder.answer = 6;
+  t.windows.ExpectFile(Path("Win.Gph"));
+  Press("LoadGraph");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(DumpLayer(8), layer8);
+
+  // Adding the same file: its layer 8 is in use, the journal goes where
+  // message 1 says (no digit: merged into layer 8).
+  t.windows.ExpectFile(Path("Win.Gph"));
+  Press("AddLoadGraph");
+  EXPECT_EQ(messages, std::vector<int16_t>{1});
+  EXPECT_EQ(p.layers.LayerPointCounter[8], 4);
+
+  // Delete asks message 133 with the file's name; No keeps it, Yes deletes it.
+  messages.clear();
+  messageTexts.clear();
+  messageRecorder.answer = 7;
+  t.windows.ExpectFile(Path("Win.Gph"));
+  Press("DelGraph");
+  EXPECT_EQ(messages, std::vector<int16_t>{133});
+  EXPECT_EQ(messageTexts[0], Path("Win.Gph"));
+  EXPECT_TRUE(fs::exists(graph / "Win.Gph"));
+  messageRecorder.answer = 6;
+  t.windows.ExpectFile(Path("Win.Gph"));
+  Press("DelGraph");
+  EXPECT_FALSE(fs::exists(graph / "Win.Gph"));
+}
+
+TEST_F(WindowTest, TheIncludeBoxesSetTheFlagsTheSaveReads) {
+  DrawEveryForm();
+  Press("IncludeSetChk");
+  EXPECT_EQ(p.files.IncludeSetup, 1);
+  Save("Inc.Gph");
+  EXPECT_EQ(Bytes("Inc.Gph").substr(0, 13), "6,\"Setup.set\"");
+  // Settings that came embedded have no file of their own: unticking asks
+  // to make one, and No keeps the option on.
+  p.settings.SetupFilePath = "Setup.set";
+  messageRecorder.answer = 7;
+  Press("IncludeSetChk");
+  EXPECT_EQ(messages, std::vector<int16_t>{1001});
+  EXPECT_EQ(p.files.IncludeSetup, 1);
+  EXPECT_EQ(Box("IncludeSetChk").value, 1);
+  // A full path asks nothing.
+  messages.clear();
+  p.settings.SetupFilePath = "C:\\ProTamsu\\DazEdev\\Setup\\Setup.set";
+  Press("IncludeSetChk");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(p.files.IncludeSetup, 0);
+}
+
+TEST_F(WindowTest, TheOutlineOptionsNeverAllGoOff) {
+  p.files.MarkSeamXorPiece = 0;
+  p.files.MarkPiece = 1;
+  p.files.MarkSeam = 0;
+  p.files.MarkNotch = 0;
+  ShowGraphFileOptions(p);
+  Press("IncludePcs");  // the last outline option off
+  EXPECT_EQ(p.files.MarkPiece, 0);
+  EXPECT_EQ(p.files.MarkSeamXorPiece, 1);
+  EXPECT_EQ(p.files.MarkNotch, 1);
+  EXPECT_EQ(Box("PcsXorSeam").value, 1);
+  EXPECT_EQ(Box("IncludeNoc").value, 1);
+}
+
+TEST_F(WindowTest, TheGarmentButtonWritesTheGarmentFiles) {
+  DrawEveryForm();
+  fs::create_directories(drive / "ProTamsu" / "Garment");
+  t.windows.ExpectFile("C:\\ProTamsu\\Garment\\Win.Gar");
+  Press("SaveMark");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(fs::exists(drive / "ProTamsu" / "Garment" / "Win.Gar"));
+}
+
+TEST_F(WindowTest, ButtonsOfExchangeFormatsSayTheyAreNotInThisBuild) {
+  const struct {
+    const char* control;
+    const char* routine;
+  } kCases[] = {{"LoadHPGLGraph", "files::ImportHpglFile"}, {"SaveAAMADXF", "dxf::ExportAamaDxf"},
+                {"SaveLectraDXF", "dxf::ExportR12Dxf"},     {"SaveMold", "files::SaveTemplateGarment"},
+                {"DiviGroup", "files::Fil_DiviGroup"}};
+  for (const auto& c : kCases) {
+    messages.clear();
+    messageTexts.clear();
+    Press(c.control);
+    EXPECT_EQ(messages, std::vector<int16_t>{135}) << c.control;
+    EXPECT_EQ(messageTexts, std::vector<std::string>{c.routine}) << c.control;
+  }
+  EXPECT_EQ(Box("DiviGroup").value, 0);
+  ui::Form& outside = ui::Load(t.ui, "OutsideFrm");
+  ui::Show(t.ui, outside);
+  for (const char* c : {"LoadTmp", "LoadPce", "LoadIba"}) {
+    messages.clear();
+    uit::Click(t.ui, outside.Get(c));
+    EXPECT_EQ(messages, std::vector<int16_t>{135}) << c;
+  }
+}
+
+TEST_F(WindowTest, TheOutsideWindowKeepsItsOptionsForTheRun) {
+  ui::Form& outside = ui::Load(t.ui, "OutsideFrm");
+  ui::Show(t.ui, outside);
+  uit::Click(t.ui, outside.Get("AllPcsOpt"));
+  uit::Click(t.ui, outside.Get("SewToStiChk"));
+  EXPECT_EQ(p.files.GerberPieceChoice, 1);
+  EXPECT_EQ(p.files.GerberSewLineAsPiece, 1);
+  ui::Unload(t.ui, outside);
+  ui::Form& again = ui::Load(t.ui, "OutsideFrm");
+  EXPECT_EQ(again.Get("AllPcsOpt").value, 1);
+  EXPECT_EQ(again.Get("UsePcsFileOpt").value, 0);
+  EXPECT_EQ(again.Get("SewToStiChk").value, 1);
+  // Save on an empty drawing does nothing and asks nothing.
+  ui::Show(t.ui, again);
+  uit::Click(t.ui, again.Get("SaveGraph"));
+  EXPECT_TRUE(fs::is_empty(graph));
+}
+
+// The background picture: a file that names one shows it in the picture
+// window at its place, the save writes it back, and the window keeps the
+// picture across a close.
+TEST_F(WindowTest, TheDrawingsPictureComesWithItsFile) {
+  DrawEveryForm();
+  Save("Pic.Gph");
+  std::string bytes = Bytes("Pic.Gph");
+  const std::string field = "C:\\ProTamsu\\DazEdev\\Picture\\a.jpg,120,240,3000,2000";
+  bytes.replace(bytes.find(",\"\"\r\n"), 3, ",\"" + field + "\"");
+  PutGraph("Pic.Gph", bytes);
+  messageRecorder.answer = 6;
+  Open("Pic.Gph");
+  ui::Form* pic = ui::FindForm(t.ui, "LoadPic");
+  ASSERT_NE(pic, nullptr);
+  EXPECT_TRUE(pic->visible);
+  EXPECT_EQ(pic->left, 120);
+  EXPECT_EQ(pic->width, 3000);
+  EXPECT_EQ(p.files.PicturePath, "C:\\ProTamsu\\DazEdev\\Picture\\a.jpg");
+  EXPECT_EQ(p.files.PictureState, 1);
+  EXPECT_EQ(pic->Get("Picture1").picture, p.files.PicturePath);
+  Save("Pic2.Gph");
+  EXPECT_EQ(Bytes("Pic2.Gph"), bytes);
+
+  ui::Unload(t.ui, *pic);
+  EXPECT_EQ(p.files.PictureState, -1);
+  ui::Form& again = ui::Load(t.ui, "LoadPic");
+  ui::Show(t.ui, again);
+  ui::DeliverPending(t.ui);
+  EXPECT_EQ(p.files.PictureState, 1);
+  EXPECT_GE(again.width, 1800);
+  EXPECT_GE(again.height, 1200);
+}
+
+}  // namespace
+}  // namespace tamsu::files

@@ -1,0 +1,217 @@
+// The garment files for the marker program: the golden pair of a graded
+// drawing (the marker program's tests read the same files), the division
+// into garments, the turn to the grain line, the base and size names, and
+// the runs that write nothing.
+#include "cad/files/garment_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cad/files/tests/files_fixture.h"
+#include "cad/grading/size_table.h"
+#include "cad/store/size_cache.h"
+
+namespace tamsu::files {
+namespace {
+
+using testing::FilesTest;
+namespace fs = std::filesystem;
+
+// testing/fixtures/garments/<name>, which the marker program's tests read
+// too. With PROTAMSU_WRITE_GOLDEN set the test writes it.
+std::string FixturePath(const std::string& name) {
+  const char* root = std::getenv("PROTAMSU_SOURCE_DIR");
+  return std::string(root ? root : ".") + "/testing/fixtures/garments/" + name;
+}
+void ExpectFixture(const std::string& name, const std::string& bytes) {
+  if (std::getenv("PROTAMSU_WRITE_GOLDEN")) {
+    std::ofstream(FixturePath(name), std::ios::binary) << bytes;
+    return;
+  }
+  std::ifstream in(FixturePath(name), std::ios::binary);
+  EXPECT_EQ(bytes, std::string(std::istreambuf_iterator<char>(in), {})) << name;
+}
+
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> out;
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t end = bytes.find("\r\n", at);
+    out.push_back(bytes.substr(at, end - at));
+    if (end == std::string::npos) break;
+    at = end + 2;
+  }
+  return out;
+}
+
+struct GarmentTest : FilesTest {
+  fs::path garments = drive / "ProTamsu" / "Garment";
+  void SetUp() override {
+    FilesTest::SetUp();
+    fs::create_directories(garments);
+    grading::SizeTable& t = p.sizeTable;
+    t.SizeCount = 2;
+    t.SizeNames = {"36", "36/38"};
+    t.CurrentSize = t.BaseSize = 1;
+    grading::BuildUsedSizeList(p);
+  }
+  std::vector<std::string> categories = {"Front", "Lining", ""};
+  std::string Garment(const std::string& name) const { return ReadHost(garments / name); }
+
+  // A piece of the current layer: a w x h rectangle from (x0, 0) whose
+  // first outline point is a curve end on line style 2, a seam when asked,
+  // the grain at `angle`, `quantity` copies and a category label.
+  int16_t Piece(float x0, float w, float h, float angle, float quantity, const std::string& category, bool seam = false) {
+    store::BeginObject(p, store::KindPiece);
+    const int16_t piece = p.store.CurrentObject;
+    const float xs[] = {x0, x0 + w, x0 + w, x0}, ys[] = {0, 0, h, h};
+    for (int k = 0; k < 4; ++k) {
+      const int16_t v = Vertex(store::ElemOutlineVertex, xs[k], ys[k], k == 0 ? 11 : 1);
+      p.store.ElemAttr[v] = 52;
+    }
+    if (seam)
+      for (int k = 0; k < 4; ++k) Vertex(store::ElemSeamVertex, xs[k] - 1, ys[k] - 1, k == 0 ? 0 : 1);
+    Vertex(store::ElemNotchVertex, x0, h / 2, 0);
+    Vertex(store::ElemNotchVertex, x0 + 0.5f, h / 2, 1);
+    Vertex(store::ElemPieceTextVertex, x0 + 1, 1, Text("Front'`0.5'`0'`" + std::to_string(x0 + 1) + "'`1"));
+    store::ElementStore& s = p.store;
+    s.ElemX[piece] = x0;
+    s.ElemY[piece] = x0 + w;
+    const int16_t s1 = store::ServiceElement(s, piece, 1), s2 = store::ServiceElement(s, piece, 2);
+    const int16_t s3 = store::ServiceElement(s, piece, 3), s4 = store::ServiceElement(s, piece, 4);
+    s.ElemX[s1] = 0;
+    s.ElemY[s1] = h;
+    s.ElemX[s2] = x0 + w / 2;
+    s.ElemY[s2] = 1;
+    s.ElemValue[s2] = angle;
+    s.ElemX[s3] = x0 + w / 2;
+    s.ElemY[s3] = h - 1;
+    s.ElemValue[s3] = quantity;
+    s.ElemX[s4] = Text("Back'`1'`0'`" + std::to_string(x0) + "'`2'`258");
+    s.ElemY[s4] = category.empty() ? 0 : Text(category);
+    p.store.CurrentObject = 0;
+    return piece;
+  }
+
+  // Layer 8 graded: each size's pieces kept in the size cache as a regrade
+  // leaves them, the base size current.
+  void Graded(int pieces36 = 3, int pieces38 = 3) {
+    command::SelectLayer(p, 8, 0);
+    for (int16_t size = 1; size <= 2; ++size) {
+      p.sizeTable.CurrentSize = size;
+      store::SwapSizeGeometry(p, 0);
+      const float grow = size == 1 ? 0 : 2;
+      const int n = size == 1 ? pieces36 : pieces38;
+      for (int k = 0; k < n; ++k)
+        Piece(static_cast<float>(40 * k), 20 + grow, 30 + grow, k == 0 ? -90.0f : 0.0f, k == 1 ? -2.0f : 1.0f,
+              categories[static_cast<size_t>(k) % categories.size()], k == 2);
+      store::SwapSizeGeometry(p, 1);
+    }
+    p.sizeTable.CurrentSize = 1;
+    store::SwapSizeGeometry(p, 0);
+  }
+  void Save(const std::string& windowsPath) {
+    t.windows.ExpectFile(windowsPath);
+    SaveGarmentFiles(p);
+  }
+};
+
+TEST_F(GarmentTest, AGradedDrawingWritesItsGoldenGarment) {
+  Graded();
+  p.files.StyleName = "Shirt";
+  p.files.MarkGrainDirection = 1;
+  p.translate.UseLabelParams = 1;
+  Save("C:\\ProTamsu\\Garment\\Tamsu.Gar");
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  const std::string gar = Garment("Tamsu.Gar");
+  const std::vector<std::string> lines = Lines(gar);
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "6,10,0,2,3");
+  EXPECT_EQ(lines[1], "\"36\"");
+  EXPECT_EQ(lines[2], "\"36-38\"");  // 36/38: the slash would be a folder
+  EXPECT_EQ(lines[3], "0,\"Shirt\",\"\"");
+  EXPECT_EQ(lines[4], "107,\"C:\\ProTamsu\\DazEdev\\Setup\\Setup.set\",\"C:\\ProTamsu\\DazEdev\\Size\\Size.siz\"");
+  const std::vector<std::string> gam = Lines(Garment("Tamsu36.Gam"));
+  ASSERT_FALSE(gam.empty());
+  EXPECT_EQ(gam[0], "-360,1,101");  // angle -90, turned to the grain line
+  auto has = [&](const std::string& l) { return std::find(gam.begin(), gam.end(), l) != gam.end(); };
+  EXPECT_TRUE(has("-2,0,110"));
+  EXPECT_TRUE(has("2,1,0")) << "style 258";
+  EXPECT_TRUE(has("0,0,-1"));
+  // The curve end on line style 2 with a point number, in the cut outline
+  // and as the net inner line of the seamed piece.
+  bool cut = false, net = false;
+  for (const std::string& l : gam) {
+    cut = cut || l.ends_with(",2105");
+    net = net || l.ends_with(",2115");
+  }
+  EXPECT_TRUE(cut && net);
+  // After the run the base size is current and the layer as it was.
+  EXPECT_EQ(p.sizeTable.CurrentSize, 1);
+  EXPECT_EQ(p.layers.CurrentLayer, 8);
+  ExpectFixture("Tamsu.Gar", gar);
+  ExpectFixture("Tamsu36.Gam", Garment("Tamsu36.Gam"));
+  ExpectFixture("Tamsu36-38.Gam", Garment("Tamsu36-38.Gam"));
+}
+
+TEST_F(GarmentTest, AFileDivisionByCategoryWritesAGarmentForEachCharacter) {
+  Graded();
+  p.garmentDivision.FileDivideMode = 2;  // category
+  p.garmentDivision.FileDivideLength = 1;
+  Save("C:\\ProTamsu\\Garment\\Coat.Gar");
+  ASSERT_TRUE(messages.empty());
+  for (const char* f : {"Coat.Gar", "CoatF.Gar", "CoatL.Gar", "Coat36.Gam", "CoatF36.Gam", "CoatL36-38.Gam"})
+    EXPECT_FALSE(Garment(f).empty()) << f;
+  EXPECT_EQ(Lines(Garment("CoatF.Gar"))[0], "6,10,0,2,1");
+}
+
+TEST_F(GarmentTest, ABlankAtTheDivisionPositionIsNoCharacter) {
+  categories = {"F B", "Fur"};
+  Graded(2, 2);
+  p.garmentDivision.FileDivideMode = 2;
+  p.garmentDivision.FileDivideLength = 2;
+  Save("C:\\ProTamsu\\Garment\\Pad.Gar");
+  EXPECT_EQ(Lines(Garment("Pad.Gar"))[0], "6,10,0,2,1") << "the piece with the blank, once";
+  EXPECT_EQ(Lines(Garment("Padu.Gar"))[0], "6,10,0,2,1");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(garments)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Pad.Gar", "Pad36-38.Gam", "Pad36.Gam", "Padu.Gar", "Padu36-38.Gam",
+                                              "Padu36.Gam"}));
+}
+
+TEST_F(GarmentTest, DifferentPieceCountsOrACancelledDialogWriteNothing) {
+  Graded(3, 2);
+  Save("C:\\ProTamsu\\Garment\\Odd.Gar");
+  EXPECT_EQ(messages, std::vector<int16_t>{159});
+  EXPECT_NE(messageTexts[0].find("36-38"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(garments));
+  t.windows.ExpectFileCancel();
+  SaveGarmentFiles(p);
+  EXPECT_TRUE(fs::is_empty(garments));
+}
+
+TEST_F(GarmentTest, WithoutASizeTableTheNullSizeLastsOnlyForTheRun) {
+  p.sizeTable.SizeCount = 0;
+  p.sizeTable.SizeNames.clear();
+  p.sizeTable.CurrentSize = p.sizeTable.BaseSize = 0;
+  grading::BuildUsedSizeList(p);
+  Save("C:\\ProTamsu\\Garment\\Empty.Gar");
+  EXPECT_EQ(p.sizeTable.SizeCount, 0);
+  EXPECT_TRUE(p.sizeTable.SizeNames.empty() || p.sizeTable.SizeNames[0].empty());
+  EXPECT_EQ(Lines(Garment("Empty.Gar"))[0], "6,10,0,0,0");
+}
+
+TEST(GarmentNames, TheBaseNameEndsAtTheFileNamesLastDot) {
+  EXPECT_EQ(GarmentBaseName("C:\\Work.1\\Coat.Gar"), "C:\\Work.1\\Coat");
+  EXPECT_EQ(GarmentBaseName("C:\\Work\\Coat.v2.Gar"), "C:\\Work\\Coat.v2");
+  EXPECT_EQ(GarmentBaseName("C:\\Work.1\\Coat"), "C:\\Work.1\\Coat");
+}
+
+}  // namespace
+}  // namespace tamsu::files

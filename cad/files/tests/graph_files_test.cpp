@@ -1,0 +1,484 @@
+// Saving and opening graph files: the round trip of every record form to
+// the same bytes, the reader's treatment of texts, merges, version 4,
+// rescue files and damaged files, and the caption and recent drawings.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cad/files/graph_file_format.h"
+#include "cad/grading/size_table.h"
+#include "cad/settings/settings_state.h"
+#include "cad/files/tests/files_fixture.h"
+#include "cad/geomutil/text_store.h"
+#include "cad/store/layers.h"
+#include "common/vb_error.h"
+
+namespace tamsu::files {
+namespace {
+
+using testing::FilesTest;
+namespace fs = std::filesystem;
+
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    const size_t end = bytes.find("\r\n", at);
+    out.push_back(bytes.substr(at, end - at));
+    if (end == std::string::npos) break;
+    at = end + 2;
+  }
+  return out;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+  for (const std::string& l : lines)
+    if (l == line) return true;
+  return false;
+}
+
+// The element of layer 2 of `type`, the first one.
+int16_t FirstOfType(const Program& p, int16_t type) {
+  const store::ElementStore& s = p.store;
+  for (int16_t h = p.layers.LayerObjectFirst[2]; h != 0; h = store::NextObjectHeader(s, h)) {
+    for (int16_t e = h;; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == type && e != h) return e;
+      if (e == store::ObjectEnd(s, h)) break;
+    }
+    if (h == p.layers.LayerObjectLast[2]) break;
+  }
+  return 0;
+}
+
+TEST_F(FilesTest, SaveNewOpenSaveGivesTheSameBytesAndTheSameDrawing) {
+  DrawEveryForm();
+  const std::string layer8 = DumpLayer(8);
+  Save("Coat");  // the extension is added
+  const std::string first = Bytes("Coat.Gph");
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(p.files.GraphFileName, Path("Coat.Gph"));
+  EXPECT_EQ(p.store.DrawingChanged, 0);
+  EXPECT_EQ(Recent(1), Path("Coat.Gph"));
+  EXPECT_EQ(Main().caption, Path("Coat.Gph") + " - Tamsu");
+
+  // Forms of the file: texts in place of record numbers, the free-list head 0.
+  const std::vector<std::string> lines = Lines(first);
+  EXPECT_EQ(lines[0], "6,\"C:\\ProTamsu\\DazEdev\\Setup\\Setup.set\",\"C:\\ProTamsu\\DazEdev\\Size\\Size.siz\",\"\"");
+  EXPECT_EQ(lines[1], "0,0,0,\"\",\"\",\"\"");
+  EXPECT_TRUE(Has(lines, "1,0,0,2,0,0"));
+  EXPECT_TRUE(Has(lines, "1,0,0,8,0,0"));
+  bool anchor = false, seven = false, minusTwo = false, labels = false;
+  for (const std::string& l : lines) {
+    anchor = anchor || l.find("\"FRONT, size 38\",2,0.7") != std::string::npos;
+    seven = seven || l.find(",5,5,\"7 \"") != std::string::npos;
+    minusTwo = minusTwo || l.find(",6,6,\"0+-2\"") != std::string::npos;
+    labels = labels || l.find("\"Back\",\"\",\"cut 2\"") != std::string::npos;
+  }
+  EXPECT_TRUE(anchor && seven && minusTwo && labels) << first;
+  EXPECT_EQ(lines.back(), "\"0-0\"");
+  EXPECT_EQ(lines[lines.size() - 2], "0,\"UsPcs=0 [2026/12/29]\",0,0,0");
+
+  Open("Coat.Gph");
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(DumpLayer(8), layer8);
+  EXPECT_EQ(store::CheckRing(p), "");
+  // The texts came back as texts: the one-character piece text too.
+  const int16_t anchorElem = FirstOfType(p, store::ElemTextAnchor);
+  ASSERT_NE(anchorElem, 0);
+  EXPECT_EQ(geomutil::ReadTextRecord(p, p.store.ElemX[anchorElem]), "FRONT, size 38");
+  const int16_t pieceText = FirstOfType(p, store::ElemPieceTextVertex);
+  ASSERT_NE(pieceText, 0);
+  EXPECT_EQ(geomutil::ReadTextRecord(p, p.store.ElemValue[pieceText]), "7");
+  EXPECT_EQ(p.store.ElemValue[p.store.ElemNext[pieceText]], -2);
+  // The annotation's data element kept its type and colour.
+  const int16_t data = FirstOfType(p, 9);
+  ASSERT_NE(data, 0);
+  EXPECT_EQ(p.store.ElemAttr[data], 35);
+
+  Save("Coat2.Gph");
+  EXPECT_EQ(Bytes("Coat2.Gph"), first);
+  EXPECT_EQ(Recent(1), Path("Coat2.Gph"));
+  EXPECT_EQ(Recent(2), Path("Coat.Gph"));
+}
+
+// The golden files of the record forms: tests/golden/<name>. With
+// PROTAMSU_WRITE_GOLDEN set the test writes them instead of reading them.
+std::string GoldenPath(const std::string& name) {
+  const char* root = std::getenv("PROTAMSU_SOURCE_DIR");
+  return std::string(root ? root : ".") + "/cad/files/tests/golden/" + name;
+}
+void ExpectGolden(const std::string& name, const std::string& bytes) {
+  if (std::getenv("PROTAMSU_WRITE_GOLDEN")) {
+    std::ofstream(GoldenPath(name), std::ios::binary) << bytes;
+    return;
+  }
+  std::ifstream in(GoldenPath(name), std::ios::binary);
+  EXPECT_EQ(bytes, std::string(std::istreambuf_iterator<char>(in), {})) << name;
+}
+
+// A size table of two sizes and one code.
+void TwoSizes(Program& p) {
+  grading::SizeTable& t = p.sizeTable;
+  t.SizeCount = 2;
+  t.SizeNames = {"36", "38"};
+  t.CodeCount = 1;
+  t.CodeNames = {"Waist"};
+  t.Value(1, 1) = 70;
+  t.Value(1, 2) = 74.5f;
+  t.CurrentSize = t.BaseSize = 1;
+  grading::BuildUsedSizeList(p);
+}
+
+TEST_F(FilesTest, TheDrawingOfEveryFormWritesItsGoldenFile) {
+  DrawEveryForm();
+  Save("Every.Gph");
+  ExpectGolden("Every.Gph", Bytes("Every.Gph"));
+}
+
+// Embedded settings and size table, the style and exchange names and the
+// grading methods.
+TEST_F(FilesTest, EmbeddedBlocksCarryTheDrawingsUnitsAndSizesNotThisMachinesDevices) {
+  DrawEveryForm();
+  TwoSizes(p);
+  p.settings.UnitName = "in";
+  p.settings.UnitFactor = 25.4f;
+  p.files.IncludeSetup = p.files.IncludeSize = 1;
+  p.files.StyleName = "Coat";
+  p.files.ExchangeBaseName = "Ex";
+  p.pieces.PieceGradeMethod = 1;
+  Save("Embedded.Gph");
+  const std::string saved = Bytes("Embedded.Gph");
+  ExpectGolden("Embedded.Gph", saved);
+  const std::vector<std::string> lines = Lines(saved);
+  EXPECT_EQ(lines[0], "6,\"Setup.set\",\"Size.siz\",\"\"");
+  EXPECT_EQ(lines[1], "999,\"Start Save Setup File\"");
+  EXPECT_TRUE(Has(lines, "0,0,0,\"Coat\",\"Ex\",\"\""));
+  EXPECT_TRUE(Has(lines, "0,-2,0,1,0,0"));
+
+  // Another machine's values: its units are the drawing's, its devices stay.
+  p.settings.UnitName = "cm";
+  p.settings.UnitFactor = 10;
+  p.settings.PlotterSetupTable[1].Path = "\\\\server\\plot";
+  p.settings.PlotFolder = "C:\\Plots\\";
+  p.files.IncludeSetup = p.files.IncludeSize = 0;
+  p.pieces.PieceGradeMethod = 0;
+  grading::ClearSizeTables(p, 1);
+  p.store.DrawingChanged = 0;
+  Open("Embedded.Gph");
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(p.settings.UnitName, "in");
+  EXPECT_EQ(p.settings.UnitFactor, 25.4f);
+  EXPECT_EQ(p.settings.PlotterSetupTable[1].Path, "\\\\server\\plot");
+  EXPECT_EQ(p.settings.PlotFolder, "C:\\Plots\\");
+  EXPECT_EQ(p.files.IncludeSetup, 1);
+  EXPECT_EQ(p.files.IncludeSize, 1);
+  EXPECT_EQ(p.sizeTable.SizeCount, 2);
+  EXPECT_EQ(p.sizeTable.Value(1, 2), 74.5f);
+  EXPECT_EQ(p.files.StyleName, "Coat");
+  EXPECT_EQ(p.pieces.PieceGradeMethod, 1);
+  p.settings.PlotterSetupTable[1].Path.clear();
+  p.settings.PlotFolder = std::string(settings::kDefaultPlotFolder);
+  Save("Again.Gph");
+  EXPECT_EQ(Bytes("Again.Gph"), saved);
+}
+
+// A golden file opened and saved again gives its own bytes.
+TEST_F(FilesTest, GoldenFilesOpenAndSaveToTheirOwnBytes) {
+  for (const char* name : {"Every.Gph", "Embedded.Gph"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(GoldenPath(name), std::ios::binary);
+    const std::string golden{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(golden.empty());
+    PutGraph(name, golden);
+    p.store.DrawingChanged = 0;
+    Open(name);
+    EXPECT_TRUE(messages.empty());
+    Save("Copy.Gph");
+    EXPECT_EQ(Bytes("Copy.Gph"), golden);
+  }
+}
+
+TEST_F(FilesTest, TheSaveNameTakesItsExtensionFromTheFileNamesLastDot) {
+  const struct {
+    const char* in;
+    const char* out;
+  } kCases[] = {
+      {"C:\\G\\coat", "C:\\G\\coat.Gph"},     {"C:\\G\\coat.Gph", "C:\\G\\coat.Gph"},
+      {"C:\\G\\coat.gph", "C:\\G\\coat.gph"}, {"C:\\G\\coat.txt", "C:\\G\\coat.Gph"},
+      {"C:\\G.v2\\coat", "C:\\G.v2\\coat.Gph"}, {"C:\\G\\coat.", "C:\\G\\coat.Gph"},
+      {"C:\\G\\a.b.Gam", "C:\\G\\a.b.Gph"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(GraphFileWithExtension(c.in), c.out) << c.in;
+}
+
+TEST_F(FilesTest, CancelledDialogsChangeNothing) {
+  DrawEveryForm();
+  p.files.GraphFileName = Path("Old.Gph");
+  t.windows.ExpectFileCancel();
+  SaveGraphFile(p);
+  EXPECT_TRUE(fs::is_empty(graph));
+  EXPECT_EQ(p.files.GraphFileName, Path("Old.Gph"));
+  EXPECT_NE(p.store.DrawingChanged, 0);
+
+  const std::string before = store::DumpStore(p);
+  messageRecorder.answer = 6;  // the changes may go
+  t.windows.ExpectFileCancel();
+  OpenGraphFile(p, 1);
+  EXPECT_EQ(store::DumpStore(p), before);
+  EXPECT_EQ(p.files.GraphFileName, Path("Old.Gph"));
+}
+
+TEST_F(FilesTest, UnsavedChangesAreAskedOnceAndNoKeepsTheDrawing) {
+  DrawEveryForm();
+  Save("A.Gph");
+  const std::string saved = DumpLayer(2);
+  command::SelectLayer(p, 2, 0);
+  store::AddPoint(p, store::ElemPoint, 9, 9, 0, 0);
+  command::SelectLayer(p, 8, 0);
+  const std::string changed = store::DumpStore(p);
+  messageRecorder.answer = 7;
+  p.files.GraphFileName = Path("A.Gph");
+  OpenGraphFile(p, 0);
+  EXPECT_EQ(messages, std::vector<int16_t>{6});
+  EXPECT_EQ(store::DumpStore(p), changed);
+
+  messages.clear();
+  messageRecorder.answer = 6;
+  OpenGraphFile(p, 0);
+  EXPECT_EQ(messages, std::vector<int16_t>{6});
+  EXPECT_NE(DumpLayer(8).find("point 2 type 21 (5.5, -6.25)"), std::string::npos);
+  // The point added after the save is gone; the points saved are back.
+  EXPECT_EQ(DumpLayer(2).substr(0, DumpLayer(2).find("object")), saved.substr(0, saved.find("object")));
+}
+
+TEST_F(FilesTest, AMissingTruncatedOrDamagedFileLeavesTheDrawing) {
+  DrawEveryForm();
+  Save("Good.Gph");
+  const std::string good = Bytes("Good.Gph");
+  PutGraph("Cut.Gph", good.substr(0, good.size() / 2));
+  PutGraph("Junk.Gph", "6,\"a\",\"b\",\"\"\r\nnot a record\r\n");
+  PutGraph("Big.Gph", "6,\"\",\"\",\"\"\r\n1,0,0,99999,0,0\r\n");
+  p.files.GraphFileName = Path("Good.Gph");
+  p.store.DrawingChanged = 0;
+  const std::string before = store::DumpStore(p);
+  const std::string journal = Read("Layer8.Mac");
+  for (const char* name : {"Missing.Gph", "Cut.Gph", "Junk.Gph", "Big.Gph"}) {
+    SCOPED_TRACE(name);
+    messages.clear();
+    p.files.GraphFileName = Path(name);
+    UpdateRecentGraphMenu(p, 1);
+    OpenGraphFile(p, 0);
+    ASSERT_EQ(messages, std::vector<int16_t>{1000});
+    EXPECT_EQ(store::DumpStore(p), before);
+    EXPECT_EQ(Read("Layer8.Mac"), journal);
+    EXPECT_NE(Recent(1), Path(name));  // off the recent list
+    EXPECT_EQ(p.files.GraphFileName, Path(name)) << "the name of the drawing shown is kept";
+  }
+}
+
+TEST_F(FilesTest, AFailedSaveKeepsTheOldFileAndTheUnsavedMark) {
+  DrawEveryForm();
+  Save("Keep.Gph");
+  const std::string old = Bytes("Keep.Gph");
+  command::SelectLayer(p, 2, 0);
+  store::AddPoint(p, store::ElemPoint, 9, 9, 0, 0);
+  command::SelectLayer(p, 8, 0);
+  fs::remove(temp / "Layer8.Mac");  // a journal that cannot be read
+  Save("Keep.Gph");
+  EXPECT_EQ(messages, std::vector<int16_t>{1000});
+  EXPECT_EQ(Bytes("Keep.Gph"), old);
+  EXPECT_NE(p.store.DrawingChanged, 0);
+  EXPECT_EQ(fs::directory_iterator(graph)->path().filename(), "Keep.Gph") << "no temporary file is left";
+
+  messages.clear();
+  t.windows.ExpectFile("C:\\ProTamsu\\NoSuchFolder\\Coat.Gph");
+  SaveGraphFile(p);
+  EXPECT_EQ(messages, std::vector<int16_t>{1000});
+}
+
+struct MergeRecorder : words::MessageRecorder {
+  explicit MergeRecorder(Program& p) : p(p) {}
+  int16_t Shown(int16_t n, std::string_view) override {
+    shown.push_back(n);
+    if (n == 1) {
+      clashing = p.messages.ClashingLayer;
+      suggested = p.messages.SuggestedLayer;
+      p.messages.MessageInputText = reply;
+    }
+    return 6;
+  }
+  Program& p;
+  std::string reply;
+  std::vector<int16_t> shown;
+  int16_t clashing = 0, suggested = 0;
+};
+
+TEST_F(FilesTest, AddingAFileWhoseLayerIsInUseAsksWhereItGoes) {
+  DrawEveryForm();
+  Save("Points.Gph");
+  const struct {
+    const char* reply;
+    int16_t layer;
+  } kCases[] = {{"3", 9}, {"13", 7}, {"", 8}, {"layer 8", 8}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.reply);
+    // A fresh drawing: layer 8 with its two points.
+    p.files.ResetDrawing = nullptr;
+    p.store.DrawingChanged = 0;
+    messageRecorder.answer = 6;
+    Open("Points.Gph", 1);
+    MergeRecorder rec{p};
+    rec.reply = c.reply;
+    p.messages.Recorder = &rec;
+    Open("Points.Gph", 2);
+    p.messages.Recorder = &messageRecorder;
+    EXPECT_EQ(rec.shown, std::vector<int16_t>{1});
+    EXPECT_EQ(rec.clashing, 8);
+    EXPECT_EQ(rec.suggested, 7);
+    const std::string journal = Read("Layer" + std::to_string(c.layer) + ".Mac");
+    if (c.layer == 8) {
+      EXPECT_NE(journal.find("-1000,1,0\r\n"), std::string::npos);
+      EXPECT_NE(journal.find("-1001,0,0\r\n"), std::string::npos);
+      EXPECT_EQ(p.layers.LayerPointCounter[8], 4);
+    } else {
+      EXPECT_EQ(journal.find("-1000,"), std::string::npos);
+      EXPECT_EQ(p.layers.LayerPointCounter[c.layer], 2);
+    }
+    EXPECT_EQ(p.files.merge.MergeState, 0);
+  }
+}
+
+TEST_F(FilesTest, AVersionFourJournalIsFramedForTheOldRules) {
+  PutGraph("Old.Gph", "4,\"C:\\ProTamsu\\DazEdev\\Setup\\Setup.set\",\"C:\\ProTamsu\\DazEdev\\Size\\Size.siz\",\"\"\r\n"
+                      "0,0,0,\"Shirt\",\"\",\"\"\r\n1,0,0,9,0,0\r\n-1,1,7\r\n\"0-0\"\r\n");
+  messageRecorder.answer = 6;
+  Open("Old.Gph");
+  EXPECT_TRUE(messages.empty());
+  const std::vector<std::string> j = Lines(Read("Layer9.Mac"));
+  ASSERT_GE(j.size(), 3u);
+  EXPECT_EQ(j[j.size() - 3], "-1002,4");
+  EXPECT_EQ(j[j.size() - 2], "-1,1,7");
+  EXPECT_EQ(j.back(), "-1002,6");
+  EXPECT_EQ(p.files.StyleName, "Shirt");
+  EXPECT_EQ(p.files.GraphFileVersion, 6);
+}
+
+TEST_F(FilesTest, TheRescueFileRestoresEachFlaggedJournal) {
+  DrawEveryForm();
+  const std::string layer8 = DumpLayer(8);
+  fs::copy_file(temp / "Layer8.Mac", temp / "Layer8Temp.Mac");
+  tempDrive.Put(temp / "Temp.Gph",
+                "6,\"C:\\ProTamsu\\DazEdev\\Setup\\Setup.set\",\"C:\\ProTamsu\\DazEdev\\Size\\Size.siz\",\"\"\r\n"
+                "0,-1,0,\"Coat\",\"\",\"C:\\ProTamsu\\Graph\\Coat.Gph\"\r\n0,1,0,0,0,0\r\n");
+  messageRecorder.answer = 6;
+  p.files.GraphFileName = "C:\\ProTamsu\\Temp\\Temp.Gph";
+  OpenGraphFile(p, 0);
+  EXPECT_EQ(messages, std::vector<int16_t>{6});
+  EXPECT_EQ(DumpLayer(8), layer8);
+  EXPECT_EQ(p.layers.LayerObjectFirst[2], 0) << "the free layers are not in the rescue file";
+  EXPECT_EQ(p.files.GraphFileName, "C:\\ProTamsu\\Graph\\Coat.Gph");
+  EXPECT_EQ(p.files.StyleName, "Coat");
+  EXPECT_EQ(Main().caption, "C:\\ProTamsu\\Temp\\Temp.Gph - Tamsu");
+}
+
+TEST_F(FilesTest, APictureFieldGivesThePartsThatAreThere) {
+  const PictureField two = SplitPictureField("C:\\P\\a.jpg,120,240");
+  EXPECT_EQ(two.path, "C:\\P\\a.jpg");
+  EXPECT_EQ(two.given, (std::array<bool, 4>{true, false, false, false}));
+  EXPECT_EQ(two.values[0], 120);
+  const PictureField four = SplitPictureField("C:\\P\\a.jpg,120,240,3000,2000");
+  EXPECT_EQ(four.given, (std::array<bool, 4>{true, true, true, true}));
+  EXPECT_EQ(four.values, (std::array<int16_t, 4>{120, 240, 3000, 2000}));
+  EXPECT_EQ(SplitPictureField("C:\\P\\a.jpg").given, (std::array<bool, 4>{}));
+}
+
+// The journal rules both sides keep, on the lines after a command record.
+TEST(JournalRules, MarkerAndFrameRunsAreReduced) {
+  const auto texts = [](const std::vector<KeptLine>& kept) {
+    std::vector<std::string> out;
+    for (const KeptLine& k : kept) out.push_back(k.text);
+    return out;
+  };
+  // After a line with "No=0": of No=0, No=0, UsPat=0, No=0 only the first
+  // UsPat=0 line stays.
+  EXPECT_EQ(texts(KeepJournalLines({"0,\"No=0 a\",3", "0,\"No=0 b\"", "0,\"No=0 c\"", "0,\"UsPat=0 d\"",
+                                    "0,\"No=0 e\"", "3,1"})),
+            (std::vector<std::string>{"0,\"No=0 a\",3", "0,\"UsPat=0 d\"", "3,1"}));
+  // Runs of -1002 records keep their last.
+  EXPECT_EQ(texts(KeepJournalLines({"0,\"Pt_Absolute\",1", "-1002,4", "-1002,6", "3,1"})),
+            (std::vector<std::string>{"0,\"Pt_Absolute\",1", "-1002,6", "3,1"}));
+  // A digitize block is copied whole, markers and all.
+  const std::vector<std::string> block = {"0,\"Dgt_Begin\",1", "0,\"No=0\"", "0,\"No=0\"", " CE", "2,1"};
+  const std::vector<KeptLine> kept = KeepJournalLines(block);
+  EXPECT_EQ(texts(kept), block);
+  EXPECT_FALSE(kept[1].renumber);
+  // Reducing again changes nothing.
+  const std::vector<std::string> once = texts(KeepJournalLines({"0,\"No=0 a\"", "0,\"UsPcs=0 x\"", "0,\"UsPcs=0 y\""}));
+  EXPECT_EQ(texts(KeepJournalLines(once)), once);
+}
+
+TEST_F(FilesTest, ThePreambleKeepsItsLastSixColourLinesAndEveryOtherLine) {
+  command::SelectLayer(p, 8, 0);
+  {
+    vb::TextWriter w(store::LayerMacroFile(8), vb::TextWriter::Mode::Replace);
+    for (int k = 0; k < 10; ++k) w.Print("-1," + std::to_string(k) + ",5");
+    for (int k = 0; k < 30; ++k) w.Print("-21," + std::to_string(k) + ",3");
+    w.Close();
+  }
+  const drafting::PaletteButton* b = drafting::FindButton(drafting::PointPalette(), "Absolute");
+  Press(*b);
+  run.Type("1,1");
+  Save("Pre.Gph");
+  ASSERT_TRUE(messages.empty());
+  const std::vector<std::string> lines = Lines(Bytes("Pre.Gph"));
+  size_t at = 0;
+  while (lines[at] != "1,0,0,8,0,0") ++at;
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(lines[at + 1 + static_cast<size_t>(k)], "-1," + std::to_string(k + 4) + ",5");
+  for (int k = 0; k < 30; ++k) EXPECT_EQ(lines[at + 7 + static_cast<size_t>(k)], "-21," + std::to_string(k) + ",3");
+}
+
+TEST_F(FilesTest, TheRecentDrawingsMoveUpAndFallOff) {
+  for (const char* n : {"A", "B", "C", "D", "E"}) {
+    p.files.GraphFileName = Path(n);
+    UpdateRecentGraphMenu(p, 1);
+  }
+  auto list = [&] { return std::vector<std::string>{Recent(1), Recent(2), Recent(3), Recent(4)}; };
+  EXPECT_EQ(list(), (std::vector<std::string>{Path("E"), Path("D"), Path("C"), Path("B")}));
+  p.files.GraphFileName = Path("C");
+  UpdateRecentGraphMenu(p, 1);
+  EXPECT_EQ(list(), (std::vector<std::string>{Path("C"), Path("E"), Path("D"), Path("B")}));
+  p.files.GraphFileName = Path("E");
+  UpdateRecentGraphMenu(p, -1);
+  EXPECT_EQ(list(), (std::vector<std::string>{Path("C"), Path("D"), Path("B"), ""}));
+  EXPECT_FALSE(Main().Menu("FileName4").visible);
+  p.files.GraphFileName.clear();
+  UpdateRecentGraphMenu(p, 1);
+  UpdateRecentGraphMenu(p, -1);
+  EXPECT_EQ(list(), (std::vector<std::string>{Path("C"), Path("D"), Path("B"), ""}));
+}
+
+TEST_F(FilesTest, TheCaptionCarriesTheFileName) {
+  Main().caption = "C:\\a.Gph - Tamsu";
+  p.files.GraphFileName = "C:\\b.Gph";
+  ShowFileNameInCaption(p);
+  EXPECT_EQ(Main().caption, "C:\\b.Gph - Tamsu");
+  p.files.GraphFileName.clear();
+  ShowFileNameInCaption(p);
+  EXPECT_EQ(Main().caption, " - Tamsu");
+}
+
+TEST(GraphFileParse, DamagedRecordsFailTheWholeFile) {
+  for (const char* bytes : {"6,\"a\",\"b\",\"\"\r\n8,0,0,0,0,0\r\n21,5,1,0,0\r\n",  // a point list without its end
+                            "6,\"Setup.set\",\"\",\"\"\r\n999,\"Start Save Setup File\"\r\n6\r\n",  // a block without end
+                            "6,\"a\",\"b\",\"\"\r\n2,0,0,0,0,0\r\n2,0,0,0,0,0\r\n"}) {
+    EXPECT_THROW(ParseGraphFile(bytes), vb::Error) << bytes;
+  }
+  EXPECT_TRUE(ParseGraphFile("").items.empty());
+}
+
+}  // namespace
+}  // namespace tamsu::files

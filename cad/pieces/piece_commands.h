@@ -1,0 +1,50 @@
+// cad/pieces: RunPcsCommand, the executor of the piece prefixes "Pcs",
+// "EsPcs", "Tra", "Cut" and "Fac", and the verbs that build a piece from
+// control points picked one by one (the TempPointList is the piece under
+// construction, slot 1 first, its order the outline's direction) or at
+// once as a rectangle or an ellipse.
+//
+// The "Pcs"/"EsPcs" block is one table of verbs (piece_commands.cpp), each
+// accepted name a row, compared whole, the first match run; a verb returns
+// whether it took effect, and only then is CommandDone set and the command
+// journaled. A name in no row is refused with a message (146) and journals
+// nothing. Other verbs of the family add their rows to that table.
+//
+// Journal records of the construction (16-bit fields):
+//   -10, ClickShiftState   a control point marked by Shift or Ctrl (1..4),
+//                          to the side journal Layer0.Mac
+//   -10, 0                 finish, to the layer journal
+//   -22, 0, CurveSectionCount   finish, rectangle and ellipse, to the layer journal
+// While a piece is under construction its commands go to the side journal;
+// finish copies it into the layer journal under finish's own sequence
+// number. The replay restores both records and the control-point step
+// lines (7, position, number) of the editing verbs (RegisterPieceCommands).
+#pragma once
+
+#include <cstdint>
+
+namespace tamsu {
+struct Program;
+}
+
+namespace tamsu::pieces {
+
+inline constexpr int16_t kMsgSamePoint = 41;           // a control point where one already stands
+inline constexpr int16_t kMsgUnknownPieceVerb = 146;  // a piece command this program does not know
+inline constexpr int16_t kMsgControlPointsFull = 148;  // no control point can be inserted
+inline constexpr int16_t kMaxControlPoints = 2558;     // points a piece under construction may hold
+
+// Registers RunPcsCommand with the command engine and the replay's
+// restoring of the records -10 and -22 (after grading's own records).
+void RegisterPieceCommands(Program& p);
+
+// Runs the finished command of a piece prefix (see above).
+void RunPcsCommand(Program& p);
+
+// The blocks of the trace, cut and facing prefixes, not built yet: each
+// refuses with message 135.
+void RunTraceBlock(Program& p);
+void RunCutBlock(Program& p);
+void RunFacingBlock(Program& p);
+
+}  // namespace tamsu::pieces

@@ -1,0 +1,35 @@
+// fuzz: a graph file as the reader checks it and then opens it in place of
+// the drawing (mode 0): the store, the text store, the journals and the
+// replay of each journaled layer, with the drafting executors; a file that
+// opens is saved again.
+#include "cad/drafting/drafting.h"
+#include "cad/drafting/executor_frame.h"
+#include "cad/files/graph_file_format.h"
+#include "cad/files/graph_files.h"
+#include "cad/grading/grading.h"
+#include "cad/grading/replay.h"
+#include "cad/store/element_store.h"
+#include "common/vb_error.h"
+#include "fuzz/fuzz_drive.h"
+#include "geometry/tools_implementation.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static vorlix::ToolsImplementation tools;
+  const std::string_view bytes = protamsu::fuzz::Bytes(data, size);
+  try {
+    tamsu::files::ParseGraphFile(std::string(bytes));
+  } catch (const vb::Error&) {
+  }
+  protamsu::fuzz::Put("C:\\ProTamsu\\Temp\\Fuzz.Gph", bytes);
+  auto p = protamsu::fuzz::NewProgram();
+  p->tools = &tools;
+  tamsu::store::ResetElementStore(*p, 0);
+  p->layers.CurrentLayer = 7;
+  tamsu::drafting::RegisterDrawers(*p);
+  tamsu::drafting::RegisterExecutors(*p);
+  tamsu::grading::RegisterReplayRecords(*p);
+  tamsu::grading::RegisterEngineCalls(*p);
+  p->files.GraphFileName = "C:\\ProTamsu\\Temp\\Fuzz.Gph";
+  tamsu::files::OpenGraphFile(*p, 0);
+  return 0;
+}
