@@ -129,7 +129,7 @@ void DrawLayerElements(Program& p, int16_t mode) {
   ElementStore& s = p.store;
   LayerTable& lt = p.layers;
   const int16_t l = lt.CurrentLayer;
-  if (p.plot.MoldOutputPass == 1) {
+  if (p.plot.MoldPlotMode == 1) {
     // The mold output pass writes point triples; only the plot family, not
     // built yet, starts that pass.
     words::RefuseNotBuilt(p, "plot::WritePatternPointTriples");

@@ -229,7 +229,7 @@ struct OutputDeviceState {
   int16_t ViewProcessMode = 0;  // 0: nothing drawn during a replay; 1 "View Process"; 2 strokes collected
   int16_t PlotState = 0;        // -1 rubber band, 0 idle, 1 redraw, 2 plot stream
   int16_t PrintMode = 0;        // 0 screen, 1 printer colour, 2 printer black, 3/4 preview colour/black
-  int16_t PrinterPassFlag = 0;  // 1 while the plot workspace prints (small plus markers)
+  int16_t TrueSizeOutput = 0;  // 1 while the plot workspace prints (small plus markers)
 };
 
 // Print modes.
@@ -377,7 +377,7 @@ struct ObjectDrawingState {
   std::array<ObjectDrawer, kObjectKinds> ObjectDrawers{};  // by kind, from 2; the store fills its own at reset
   int16_t LabelCaptureCount = 0;    // 0 normally; 1 asks DrawObject to capture; +1 per label
   std::array<std::string, kCapturedLabelCount> CapturedLabels;  // in the form of a stored label
-  int16_t NcPieceCounter = 0;       // the last piece header "N" n "*D2*" of the cutter stream
+  int16_t GerberPieceCounter = 0;       // the last piece header "N" n "*D2*" of the cutter stream
 };
 
 // ---- Redraw ---------------------------------------------------------------------

@@ -43,7 +43,7 @@ const NotBuiltRow kNotBuilt[] = {
     {"plot::WritePatternPointTriples",
      [](Program& p) {
        p.layers.CurrentLayer = 7;
-       p.plot.MoldOutputPass = 1;
+       p.plot.MoldPlotMode = 1;
        tamsu::store::DrawLayerElements(p, 1);
      }},
     {"grading::PickSizeGridCell", [](Program& p) { tamsu::grading::PickSizeGridCell(p); }},
