@@ -17,6 +17,7 @@ struct PlotNestEntry {
   int16_t Size = 0;           // 1..225
   float OffsetX = 0, OffsetY = 0;
   int16_t NestRotation = 0;   // quarter turns 0..3
+  bool operator==(const PlotNestEntry&) const = default;
 };
 struct PlotNestList {
   int16_t Count = 0;
@@ -76,6 +77,7 @@ struct PlotState {
   std::array<float, 2> PlotDrawingSizeUnits{};  // the same over the plot scale
 
   PlotNestList PlotNest;  // the pieces placed for plotting
+  std::array<float, 2> ScaleFrameCentre{};  // the centre of a scaled plot's page window
 
   // Plot and print options kept in CadPara.Stp; exactly one of PlotFixPenFlag,
   // PlotRelativePenFlag and PlotColourPenFlag is 1.

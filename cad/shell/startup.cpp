@@ -18,6 +18,7 @@
 #include "cad/pieces/crossing_figures.h"
 #include "cad/pieces/pieces.h"
 #include "cad/plot/paper.h"
+#include "cad/plot/plot_commands.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
 #include "cad/words/messages.h"
@@ -164,6 +165,7 @@ void RegisterSubsystems(Program& p) {
   // The rubber-band figures of the piece cuts and the plot paper.
   pieces::RegisterCrossingFigures(p);
   plot::RegisterPaperFigures(p);
+  plot::RegisterPlotCommands(p);
   grading::RegisterReplayRecords(p);
   grading::RegisterEngineCalls(p);
   // The palettes the command engine shows again during a piece construction.
