@@ -93,6 +93,7 @@ class PlotJob {
   void HandOver(bool split);
   bool TakeSerialHandOver();
   void ClearBusy();
+  void KeepBusyWithJob();
   void StartProgram(std::string_view program, const std::vector<std::string>& args);
   void Finish();
 
@@ -137,7 +138,7 @@ void PlotJob::DrawPass() {
   for (int i = 0; i < n; ++i) {
     const PlotNestEntry e = s.PlotNest.Entries[static_cast<size_t>(i)];
     store::PlotObject(p_, e.PatternNumber, -1, e.Layer, e.Size, e.OffsetX, e.OffsetY, e.NestRotation);
-    if (s.PlotPass == 1 && s.PlotDraw1Cut1Flag != 0 && s.PlotPass < 2) {
+    if (s.PlotPass == 1 && s.PlotDraw1Cut1Flag != 0) {
       s.PlotPass = 2;
       writer_.SetPlotLineType(1, 0);
       store::PlotObject(p_, e.PatternNumber, -1, e.Layer, e.Size, e.OffsetX, e.OffsetY, e.NestRotation);
@@ -219,6 +220,17 @@ void PlotJob::ClearBusy() {
   busySet_ = false;
 }
 
+// Ports 4 to 8 name the job in the hand-over and keep the flag found.
+void PlotJob::KeepBusyWithJob() {
+  const platform::PlotHandOverRecord job = JobRecord(p_, port_);
+  handOver_.Release();
+  platform::TakePlotHandOver(handOver_, &job, platform::HandOverBusy::KeepBusy,
+                             [](platform::HandOverHold, const platform::PlotHandOverRecord&) {
+                               return platform::HandOverAnswer::Ignore;
+                             });
+  handOver_.Release();
+}
+
 bool PlotJob::TakeSerialHandOver() {
   const platform::PlotHandOverRecord job = JobRecord(p_, port_);
   const platform::HandOverResult r = platform::TakePlotHandOver(
@@ -242,14 +254,18 @@ void PlotJob::HandOver(bool split) {
   const int16_t type = p_.settings.CurrentPlotterType;
   if (streamPath_.empty()) return;
   if (port_ >= 1 && port_ <= 3) {
-    if (split && !busySet_ && !TakeSerialHandOver()) throw PlotFailure{"the plot was given up"};
+    // Each part of a split job takes the hand-over anew.
+    if (!busySet_ && !TakeSerialHandOver()) throw PlotFailure{"the plot was given up"};
     if (type != 0 || split) {
       StartProgram(folder_ + "Tolvane.exe", {streamPath_});
       // Tolvane clears the flag when it ends.
       busySet_ = false;
       senderStarted_ = true;
     } else if (s.PlotNcCutFlag == 0) {
-      std::ofstream dat(platform::HostPath(kPlottestFile), std::ios::binary | std::ios::trunc);
+      const std::filesystem::path datPath = platform::HostPath(kPlottestFile);
+      std::error_code ec;
+      std::filesystem::create_directories(datPath.parent_path(), ec);
+      std::ofstream dat(datPath, std::ios::binary | std::ios::trunc);
       dat << "COMM PLOTTER ON\r\nDEVICE COM" << port_ << ":\r\n";
       if (!dat) throw PlotFailure{"cannot write " + std::string(kPlottestFile)};
       StartProgram("ZEDEdod.exe", {platform::HostPath(streamPath_).string()});
@@ -382,6 +398,7 @@ bool PlotJob::Run() {
       HandOver(false);
     }
     ClearBusy();
+    if (port_ >= 4) KeepBusyWithJob();
     done = true;
   } catch (const PlotFailure& f) {
     words::ShowMessage(p, kMsgPlotFailed, f.why);

@@ -1,6 +1,11 @@
 // The plot job: the page window on the paper, the pages of a region, the
 // stream file and where it goes by port, the hand-over's busy flag on every
 // way out, the split of a job whose pens collide, and raw spooling.
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -123,7 +128,10 @@ TEST_F(PlotJobTest, APlotFileNamesTheFolderOfTheStream) {
 }
 
 TEST_F(PlotJobTest, PortFourKeepsTheFileOrSpoolsItRaw) {
+  Busy(1);  // a serial plot of the marker program is still with its sender
   Plot(1);
+  EXPECT_EQ(HandOver().PlotHandOverBusy, 1) << "ports 4 to 8 keep the flag found";
+  EXPECT_EQ(HandOver().PlotPortCode, 4);
   EXPECT_NE(Stream().find("IN;\r\nSP1;\r\n"), std::string::npos);
   EXPECT_TRUE(queue->Jobs.empty());
   p.plot.PlotRawSpoolFlag = 1;
@@ -220,6 +228,62 @@ TEST_F(PlotJobTest, ASerialPlotStartsTolvaneWithTheStream) {
   EXPECT_TRUE(messages.empty());
   // The sender clears the flag when it ends; until then the job leaves it set.
   EXPECT_EQ(HandOver().PlotHandOverBusy, 1);
+}
+
+// The whole road to a serial plotter: the busy hand-over is asked about, our
+// sender starts with the stream's path, the plotter on a pseudo-terminal
+// gets the stream without its line ends, paced by XOFF and XON, and the
+// sender frees the hand-over when it ends.
+TEST_F(PlotJobTest, ACom1PlotReachesThePlotterThroughTolvane) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  setenv("PROTAMSU_COM1", ::ptsname(master), 1);
+  setenv("PROTAMSU_PROGRAMS", PROTAMSU_SENDER_DIR, 1);
+  std::ofstream(platform::HostPath("C:\\ProTamsu\\DazEdev\\Dora\\ComConfig.Stp"), std::ios::binary)
+      << "1,12,0,3,0,0,0,0\r\n0,12,0,3,0,0,0,0\r\n0,0,0,0,0,0,1,0\r\n";  // Add Check
+  Piece(0, 0, 100, 80, 90, 1, 8);
+  p.store.CurrentObject = 0;
+  Port(1, 2);
+  Busy(1);
+  messageRecorder.answer = platform::ui::kAnswerIgnore;
+  Plot(1);
+  EXPECT_EQ(messages, (std::vector<int16_t>{29}));
+  std::string want;
+  for (char c : Stream())
+    if (c != '\r' && c != '\n') want += c;
+  ASSERT_GT(want.size(), 40u);
+  const auto reads = [&](size_t n, int ms) {
+    std::string got;
+    for (int t = 0; got.size() < n && t < ms / 10; ++t) {
+      pollfd pf{master, POLLIN, 0};
+      if (::poll(&pf, 1, 10) <= 0) continue;
+      char buf[4096];
+      const ssize_t k = ::read(master, buf, sizeof buf);
+      if (k > 0) got.append(buf, static_cast<size_t>(k));
+    }
+    return got;
+  };
+  std::string got = reads(1, 5000);
+  const char xoff = 19, xon = 17;
+  ASSERT_EQ(::write(master, &xoff, 1), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  got += reads(want.size(), 100);
+  EXPECT_EQ(reads(1, 300), "") << "held after XOFF";
+  ASSERT_EQ(::write(master, &xon, 1), 1);
+  got += reads(want.size() - got.size(), 5000);
+  EXPECT_EQ(got, want);
+  int16_t busy = 1;
+  for (int t = 0; t < 500 && busy != 0; ++t) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::string error;
+    if (auto r = platform::ReadPlotHandOver(1000, &error)) busy = r->PlotHandOverBusy;
+  }
+  EXPECT_EQ(busy, 0);
+  unsetenv("PROTAMSU_PROGRAMS");
+  unsetenv("PROTAMSU_COM1");
+  ::close(master);
 }
 
 TEST_F(PlotJobTest, FailuresAreToldAndLeaveNothingBusy) {
