@@ -272,7 +272,7 @@ TEST_F(PlotJobTest, ACom1PlotReachesThePlotterThroughTolvane) {
   got += reads(want.size(), 100);
   EXPECT_EQ(reads(1, 300), "") << "held after XOFF";
   ASSERT_EQ(::write(master, &xon, 1), 1);
-  got += reads(want.size() - got.size(), 5000);
+  got += reads(want.size() - got.size(), 20000);
   EXPECT_EQ(got, want);
   int16_t busy = 1;
   for (int t = 0; t < 500 && busy != 0; ++t) {

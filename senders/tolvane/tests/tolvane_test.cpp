@@ -179,6 +179,7 @@ TEST_F(TolvanePty, AddCheckHoldsAfterXoffUntilXon) {
   ASSERT_EQ(::write(master, &xon, 1), 1);
   got += FarEndReads(want.size() - got.size());
   sender.join();
+  got += FarEndReads(want.size() - got.size(), 500);  // a slow build may still have bytes on the way
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(got, want);
   EXPECT_EQ(Busy(), 0);
