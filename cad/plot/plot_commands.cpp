@@ -11,6 +11,7 @@
 #include "cad/command/executors.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/plot/dialects.h"
+#include "cad/plot/mold_triples.h"
 #include "cad/plot/paper.h"
 #include "cad/program.h"
 #include "cad/store/draw_elements.h"
@@ -305,6 +306,7 @@ void RunPlotWorkspaceCommand(Program& p) {
 
 void RegisterPlotCommands(Program& p) {
   command::RegisterExecutor(p, command::ExecutorId::RunPlotWorkspaceCommand, RunPlotWorkspaceCommand);
+  p.redraw.objects.WriteMoldLayer = WritePatternPointTriples;
 }
 
 }  // namespace tamsu::plot

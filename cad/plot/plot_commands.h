@@ -36,7 +36,8 @@ void RunPlotWorkspaceCommand(Program& p);
 // taken off: exactly four numbers, else false.
 bool ParsePaperReply(std::string_view reply, float out[4]);
 
-// Registers RunPlotWorkspaceCommand with the command engine.
+// Registers RunPlotWorkspaceCommand with the command engine and the mold
+// output pass with the drawing pass.
 void RegisterPlotCommands(Program& p);
 
 }  // namespace tamsu::plot

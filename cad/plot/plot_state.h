@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+namespace vb {
+class TextWriter;
+}
+
 namespace tamsu::plot {
 
 // One piece placed for plotting. Entries 0..Count-1 are used.
@@ -100,6 +104,12 @@ struct PlotState {
   float PaperAspectQuotient = 1;     // the job's paper aspect over the drawing picture's
   float GerberMaxStepX = 0;          // the largest X step of a cutter stream, for its trailer
   float CutLineDash = 0, CutLineGap = 0;  // the cut line type, drawing units; dash < 0: none
+
+  // The mold layout and the mold triples (WritePatternPointTriples).
+  int16_t MoldFileMode = 0;                 // 1: write triples to MoldFile; 0: draw
+  vb::TextWriter* MoldFile = nullptr;       // the garment file open for the molds (not owned)
+  std::array<float, 2> MoldLayoutOrigin{};  // the lower left corner of the next drawn mold
+  int16_t MoldCount = 0;                    // molds written in file mode
 };
 
 }  // namespace tamsu::plot

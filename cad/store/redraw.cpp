@@ -402,9 +402,12 @@ void LayerPass(Program& p, int16_t l) {
   const ElementStore& s = p.store;
   const LayerTable& lt = p.layers;
   if (p.plot.MoldPlotMode == 1) {
-    // The mold output pass writes point triples; only the plot family, not
-    // built yet, starts that pass.
-    words::RefuseNotBuilt(p, "plot::WritePatternPointTriples");
+    // The mold output pass lays out or writes the layer's molds (the plot
+    // family's writer); without it nothing would be drawn.
+    if (p.redraw.objects.WriteMoldLayer)
+      p.redraw.objects.WriteMoldLayer(p, l);
+    else
+      words::RefuseNotBuilt(p, "plot::WritePatternPointTriples");
     return;
   }
   auto forEachPoint = [&](auto fn) {

@@ -371,6 +371,9 @@ inline constexpr int kCapturedLabelCount = 3;
 // start-up (RegisterObjectDrawer). Every drawing of an object goes through
 // the drawer of its kind.
 using ObjectDrawer = void (*)(Program& p, int16_t header, int16_t colour);
+// Lays out or writes the molds of a layer while MoldPlotMode is 1 (the plot
+// family's WritePatternPointTriples, registered at start-up).
+using MoldLayerWriter = void (*)(Program& p, int16_t layer);
 inline constexpr int kObjectKinds = 6;  // kinds 2 (pattern) to 7 (digitized piece)
 
 struct ObjectDrawingState {
@@ -378,6 +381,7 @@ struct ObjectDrawingState {
   int16_t LabelCaptureCount = 0;    // 0 normally; 1 asks DrawObject to capture; +1 per label
   std::array<std::string, kCapturedLabelCount> CapturedLabels;  // in the form of a stored label
   int16_t GerberPieceCounter = 0;       // the last piece header "N" n "*D2*" of the cutter stream
+  MoldLayerWriter WriteMoldLayer = nullptr;  // the mold output pass of a layer
 };
 
 // ---- Redraw ---------------------------------------------------------------------

@@ -39,13 +39,6 @@ struct NotBuiltRow {
 
 // One row per refusing body, grouped by owner.
 const NotBuiltRow kNotBuilt[] = {
-    // plot: the mold output pass of a layer writes point triples.
-    {"plot::WritePatternPointTriples",
-     [](Program& p) {
-       p.layers.CurrentLayer = 7;
-       p.plot.MoldPlotMode = 1;
-       tamsu::store::DrawLayerElements(p, 1);
-     }},
     {"grading::PickSizeGridCell", [](Program& p) { tamsu::grading::PickSizeGridCell(p); }},
     {"command::ShowCommandHelp", [](Program& p) { tamsu::command::ShowCommandHelp(p); }},
     {"command::ShowMenuCodeHelp", [](Program& p) { tamsu::command::ShowMenuCodeHelp(p, 9999); }},
