@@ -473,6 +473,7 @@ bool RawSpooler::WritePrinter(int32_t handle, const void* data, int32_t length, 
   const auto it = open_.find(handle);
   if (it == open_.end() || !it->second.inDoc || length < 0 || (length > 0 && !data)) return false;
   it->second.bytes.append(static_cast<const char*>(data), size_t(length));
+  WriteLengths.push_back(length);
   if (written) *written = length;
   return true;
 }

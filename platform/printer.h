@@ -262,6 +262,10 @@ class RawSpooler {
   bool EndDocPrinter(int32_t handle);
   bool ClosePrinter(int32_t handle);  // an unfinished document is dropped
   const std::string& LastError() const { return lastError_; }
+  PrintQueue& Queue() { return queue_; }  // the queue the jobs go to (its default printer)
+  // The lengths of the writes of every document, in order, as a spooler's
+  // log lists them.
+  std::vector<int32_t> WriteLengths;
 
  private:
   struct Open {

@@ -362,17 +362,24 @@ int32_t sio_flowctrl(int32_t port, int32_t mode) {
   return s->line.SetFlowControl((mode & 3) != 0, (mode & 12) != 0) ? kSioOk : SystemFail(s->line);
 }
 
+// A device without modem lines (a pseudo-terminal, some adapters) lacks the
+// function rather than refusing it.
+static int32_t ModemLineFail(const SerialPort& line) {
+  const int e = line.LastSystemError();
+  return e == ENOTTY || e == EINVAL ? kSioNotSupported : SystemFail(line);
+}
+
 int32_t sio_DTR(int32_t port, int32_t on) {
   SioPort* s = OpenSioPort(port);
   if (!s) return kSioBadPort;
-  return s->line.SetDtr(on != 0) ? kSioOk : SystemFail(s->line);
+  return s->line.SetDtr(on != 0) ? kSioOk : ModemLineFail(s->line);
 }
 
 int32_t sio_RTS(int32_t port, int32_t on) {
   SioPort* s = OpenSioPort(port);
   if (!s) return kSioBadPort;
   if (s->line.HardwareFlow()) return kSioRtsByHardware;
-  return s->line.SetRts(on != 0) ? kSioOk : SystemFail(s->line);
+  return s->line.SetRts(on != 0) ? kSioOk : ModemLineFail(s->line);
 }
 
 int32_t sio_SetWriteTimeouts(int32_t port, int32_t milliseconds) {

@@ -3,7 +3,7 @@
 ones, never of a higher one.
 
 Layers, lowest first:
-  common < platform < geometry < cad/words < cad/geomutil < cad/store
+  common < platform < senders (the plot senders, programs of their own) < geometry < cad/words < cad/geomutil < cad/store
   < cad/geomutil/picking (the picks and the drawing scale, which read and
   draw the store) < cad/command < the families < cad/shell < cad/app < data, demo, bench,
   testing (tools and test support sit on top).
@@ -61,6 +61,7 @@ LAYERS = {
     "common": (0, "common"),
     "platform": (1, "platform"),
     "platform/qt": (2, "platform/qt"),
+    "senders": (2.5, "senders"),
     "geometry": (3, "geometry"),
     "cad/words": (4, "cad/words"),
     "cad/geomutil": (5, "cad/geomutil"),

@@ -23,6 +23,7 @@ constexpr Place kPlaces[] = {
     {"Setup", "", "C:\\ProTamsu\\DazEdev\\Setup\\"},
     {"Picture", ".png", "C:\\ProTamsu\\DazEdev\\Picture\\"},
     {"Picture", ".jpg", "C:\\ProTamsu\\DazEdev\\Picture\\"},
+    {"Dora", "", "C:\\ProTamsu\\DazEdev\\Dora\\"},  // the batch files and the senders' port set-up
 };
 constexpr const char* kWorkFolders[] = {"C:\\ProTamsu\\Temp\\", "C:\\ProTamsu\\DazEdev\\Dora\\",
                                         "C:\\ProTamsu\\DazEdev\\Size\\", "C:\\ProTamsu\\DazEdev\\Picture\\"};

@@ -24,6 +24,7 @@
 #include "cad/plot/paper.h"
 #include "cad/files/file_windows.h"
 #include "cad/files/graph_files.h"
+#include "cad/plot/plot_commands.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
 #include "cad/words/messages.h"
@@ -177,6 +178,7 @@ void RegisterSubsystems(Program& p) {
   // The rubber-band figures of the piece cuts and the plot paper.
   pieces::RegisterCrossingFigures(p);
   plot::RegisterPaperFigures(p);
+  plot::RegisterPlotCommands(p);
   grading::RegisterReplayRecords(p);
   pieces::RegisterParallelCurveRecords(p);  // after grading's, whose reader only drops -62
   grading::RegisterEngineCalls(p);

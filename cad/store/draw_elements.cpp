@@ -61,9 +61,9 @@ void SelectElementPen(Program& p, int16_t e, int32_t& colour) {
   DrawingState& d = p.drawing;
   d.DrawnLineStyle = static_cast<int16_t>(p.store.ElemAttr[e] % 10);
   if (d.output.PlotState > 1) {
-    if (p.plot.RelativePens != 0) {
+    if (p.plot.PlotRelativePenFlag != 0) {
       const int16_t k = PenClassOf(p, e);
-      int32_t pen = k < 0 ? 1 : p.plot.PenClassTable[static_cast<size_t>(k)];
+      int32_t pen = k < 0 ? 1 : p.plot.PlotClassPens[static_cast<size_t>(k)];
       // Pens 9 to 16 are plotted in the second pass as pens 1 to 8.
       if (pen > 8) {
         if (p.plot.PlotPass == 0) p.plot.PlotPass = 1;
@@ -155,8 +155,8 @@ struct ElementPainter {
           circle();
           break;
         case 8:
-          if (!(p.drawing.output.PlotState > 1 && p.plot.RelativePens != 0 &&
-                p.plot.PenClassTable[plot::kPenDrill] != 0))
+          if (!(p.drawing.output.PlotState > 1 && p.plot.PlotRelativePenFlag != 0 &&
+                p.plot.PlotClassPens[plot::kPenDrill] != 0))
             circle();
           break;
         case 9:
@@ -325,7 +325,7 @@ void DrawElement(Program& p, int16_t e, int32_t colour) {
   const bool otherPass = colour == -1 && p.plot.PlotPass > 0;
   const int16_t t = p.store.ElemType[e];
   const bool moldHidden =
-      p.plot.MoldOutputPass == 1 && t != ElemMoldVertex && t != ElemMoldText && t != ElemMoldLineVertex;
+      p.plot.MoldPlotMode == 1 && t != ElemMoldVertex && t != ElemMoldText && t != ElemMoldLineVertex;
   if (!otherPass && !moldHidden) ElementPainter{p, e, colour}.Draw();
   if (d.DrawnLineStyle != 0 && d.devices.CadPict) {
     d.devices.CadPict->DrawStyle = platform::kStyleSolid;

@@ -113,7 +113,7 @@ struct ObjectPainter {
     Ends(px, py, qx, qy);
     const int32_t c = Fixed(7);
     if (p.drawing.output.PlotState == 2)
-      PlotPen(p, p.plot.RelativePens != 0 ? ra::ClassPen(p, plot::kPenGeo) : c);
+      PlotPen(p, p.plot.PlotRelativePenFlag != 0 ? ra::ClassPen(p, plot::kPenGeo) : c);
     DrawLine(p, qx, qy, px, py, c);
     const float l = 10 / p.settings.UnitFactor;
     auto head = [&](float x, float y, float dir) {
@@ -159,7 +159,7 @@ struct ObjectPainter {
     }
     const OutputDeviceState& out = p.drawing.output;
     float H = p.settings.PieceNameHeight > 0 ? p.settings.PieceNameHeight
-              : (out.PlotState == 2 || out.PrinterPassFlag == 1) ? 10 / p.settings.UnitFactor
+              : (out.PlotState == 2 || out.TrueSizeOutput == 1) ? 10 / p.settings.UnitFactor
                                                                   : 50 / p.settings.UnitFactor;
     if (quantity != 1) {
       const std::string tail = "*" + vb::CStr(static_cast<int32_t>(quantity));
@@ -200,8 +200,8 @@ struct ObjectPainter {
       Label& l = *labels[i];
       if (out.PlotState == 2) {
         if (i == 0)
-          PlotPen(p, p.plot.RelativePens != 0 ? ra::ClassPen(p, plot::kPenGeo) : l.colour);
-        else if (p.plot.ColourPens != 0)
+          PlotPen(p, p.plot.PlotRelativePenFlag != 0 ? ra::ClassPen(p, plot::kPenGeo) : l.colour);
+        else if (p.plot.PlotColourPenFlag != 0)
           PlotPen(p, l.colour);
       }
       if (i > 0) {
@@ -336,7 +336,7 @@ struct ObjectPainter {
   void Draw() {
     if (h == 0) return;
     int16_t& pass = p.plot.PlotPass;
-    if (p.plot.MoldOutputPass == 1 && pass == 0) pass = 1;
+    if (p.plot.MoldPlotMode == 1 && pass == 0) pass = 1;
     const int16_t kind = s.ElemType[h];
     if (kind == 0) return;
     const int32_t endRef = s.ElemAttr[h];
@@ -364,9 +364,9 @@ struct ObjectPainter {
       }
     } restore{p, lineMode, lineMode};
 
-    if (p.plot.NcStreamOpen == 1 && p.plot.PlotNcCutFlag != 0 && p.settings.CurrentPlotterType == 0) {
-      ++st.NcPieceCounter;
-      if (p.drawing.devices.plot) p.drawing.devices.plot->WritePlotLine("N" + vb::CStr(st.NcPieceCounter) + "*D2*");
+    if (p.plot.PlotJobActive == 1 && p.plot.PlotNcCutFlag != 0 && p.settings.CurrentPlotterType == 0) {
+      ++st.GerberPieceCounter;
+      if (p.drawing.devices.plot) p.drawing.devices.plot->WritePlotLine("N" + vb::CStr(st.GerberPieceCounter) + "*D2*");
       const int32_t c = colour < 0 ? -1 : Fixed(colour);
       auto pick = [&](int16_t x) { return c < 0 ? OwnColour(p, x) : c; };
       if (s.ElemAttr[s2] == 0)

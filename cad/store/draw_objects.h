@@ -46,7 +46,7 @@ namespace tamsu::store {
 // Draws object h (kinds 2, 6 and 7; nothing for others, 0, a freed header,
 // a broken end reference or an object without vertices) in `colour`. The
 // drawing itself is left as it was, apart from DrawnObjectArea,
-// NcPieceCounter, PlotPass (raised to 1 for a mold pass) and the label
+// GerberPieceCounter, PlotPass (raised to 1 for a mold pass) and the label
 // capture.
 void DrawObject(Program& p, int16_t h, int16_t colour);
 

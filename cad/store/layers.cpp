@@ -130,10 +130,13 @@ void DrawLayerElements(Program& p, int16_t mode) {
   ElementStore& s = p.store;
   LayerTable& lt = p.layers;
   const int16_t l = lt.CurrentLayer;
-  if (p.plot.MoldOutputPass == 1) {
-    // The mold output pass writes point triples; only the plot family, not
-    // built yet, starts that pass.
-    words::RefuseNotBuilt(p, "plot::WritePatternPointTriples");
+  if (p.plot.MoldPlotMode == 1) {
+    // The mold output pass lays out or writes the layer's molds (the plot
+    // family's writer); without it nothing would be drawn.
+    if (p.redraw.objects.WriteMoldLayer)
+      p.redraw.objects.WriteMoldLayer(p, l);
+    else
+      words::RefuseNotBuilt(p, "plot::WritePatternPointTriples");
     return;
   }
 

@@ -316,7 +316,7 @@ void DrawPointMarker(Program& p, int16_t style, float x, float y, int32_t colour
   };
   switch (style) {
     case kMarkPlus: {
-      const float m = p.drawing.output.PrinterPassFlag != 0 ? 1.25f * q : 5 * q;
+      const float m = p.drawing.output.TrueSizeOutput != 0 ? 1.25f * q : 5 * q;
       DrawLine(p, x - m, y, x + m, y, colour);
       DrawLine(p, x, y - m, x, y + m, colour);
       break;

@@ -153,7 +153,7 @@ struct NestPainter {
     SelectElementPen(p, v, pen);
     if (p.plot.PlotPass > 0 && pen == -1) return;  // the element belongs to another pass
     const int16_t t = s.ElemType[v];
-    if (p.plot.MoldOutputPass == 1 && t != ElemMoldLineVertex) return;
+    if (p.plot.MoldPlotMode == 1 && t != ElemMoldLineVertex) return;
     const int16_t b = s.ElemPrev[v];
     const float value = s.ElemValue[v];
     const int16_t k = PenDigit(value);
@@ -205,8 +205,8 @@ struct NestPainter {
               DrawArc(p, bx, by, len, 0, 360, pen);
               break;
             case 8:
-              if (!(p.plot.PenClassTable[plot::kPenDrill] != 0 && p.drawing.output.PlotState >= 2 &&
-                    p.plot.RelativePens != 0))
+              if (!(p.plot.PlotClassPens[plot::kPenDrill] != 0 && p.drawing.output.PlotState >= 2 &&
+                    p.plot.PlotRelativePenFlag != 0))
                 DrawArc(p, bx, by, len, 0, 360, pen);
               break;
             case 9:
@@ -314,7 +314,7 @@ void PlotObject(Program& p, int16_t number, int16_t colour, int16_t layer, int16
                 int16_t rotation) {
   if (number == 0) return;
   int16_t& pass = p.plot.PlotPass;
-  if (p.plot.MoldOutputPass == 1 && pass == 0) pass = 1;
+  if (p.plot.MoldPlotMode == 1 && pass == 0) pass = 1;
   ElementStore& s = p.store;
   LayerTable& lt = p.layers;
   int16_t& currentSize = p.sizeTable.CurrentSize;
@@ -333,10 +333,10 @@ void PlotObject(Program& p, int16_t number, int16_t colour, int16_t layer, int16
 
   const int16_t h = geomutil::FindObjectByNumber(p, number);
   if (h != 0) {
-    if (p.plot.NcStreamOpen == 1 && p.plot.PlotNcCutFlag != 0 && p.settings.CurrentPlotterType == 0) {
-      ++p.redraw.objects.NcPieceCounter;
+    if (p.plot.PlotJobActive == 1 && p.plot.PlotNcCutFlag != 0 && p.settings.CurrentPlotterType == 0) {
+      ++p.redraw.objects.GerberPieceCounter;
       if (p.drawing.devices.plot)
-        p.drawing.devices.plot->WritePlotLine("N" + vb::CStr(p.redraw.objects.NcPieceCounter) + "*D2*");
+        p.drawing.devices.plot->WritePlotLine("N" + vb::CStr(p.redraw.objects.GerberPieceCounter) + "*D2*");
     }
     geomutil::ToggleLastPointMarker(p, 0, 0, -1);
     PiecePlacement at;

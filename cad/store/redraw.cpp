@@ -390,7 +390,7 @@ void ObjectStep(Program& p, int16_t layer, int16_t h) {
   }
   DrawObject(p, h, colour);
   int16_t& pass = p.plot.PlotPass;
-  if (pass != 1 || p.plot.DrawOneCutOne == 0) return;
+  if (pass != 1 || p.plot.PlotDraw1Cut1Flag == 0) return;
   pass = 2;
   PlotLineType(p, 1, 0);
   DrawObject(p, h, colour);
@@ -403,10 +403,13 @@ void ObjectStep(Program& p, int16_t layer, int16_t h) {
 void LayerPass(Program& p, int16_t l) {
   const ElementStore& s = p.store;
   const LayerTable& lt = p.layers;
-  if (p.plot.MoldOutputPass == 1) {
-    // The mold output pass writes point triples; only the plot family, not
-    // built yet, starts that pass.
-    words::RefuseNotBuilt(p, "plot::WritePatternPointTriples");
+  if (p.plot.MoldPlotMode == 1) {
+    // The mold output pass lays out or writes the layer's molds (the plot
+    // family's writer); without it nothing would be drawn.
+    if (p.redraw.objects.WriteMoldLayer)
+      p.redraw.objects.WriteMoldLayer(p, l);
+    else
+      words::RefuseNotBuilt(p, "plot::WritePatternPointTriples");
     return;
   }
   auto forEachPoint = [&](auto fn) {

@@ -24,7 +24,7 @@ inline int32_t Pen(const Program& p, int16_t i) { return geomutil::PenColour(i, 
 
 // Pen of a class (kPen*) as the first plot pass writes it: 1..8.
 inline int32_t ClassPen(const Program& p, int k) {
-  return ((p.plot.PenClassTable[static_cast<size_t>(k)] - 1) & 7) + 1;
+  return ((p.plot.PlotClassPens[static_cast<size_t>(k)] - 1) & 7) + 1;
 }
 
 }  // namespace tamsu::store::redraw_access

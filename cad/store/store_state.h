@@ -235,7 +235,7 @@ struct OutputDeviceState {
   int16_t ViewProcessMode = 0;  // 0: nothing drawn during a replay; 1 "View Process"; 2 strokes collected
   int16_t PlotState = 0;        // -1 rubber band, 0 idle, 1 redraw, 2 plot stream
   int16_t PrintMode = 0;        // 0 screen, 1 printer colour, 2 printer black, 3/4 preview colour/black
-  int16_t PrinterPassFlag = 0;  // 1 while the plot workspace prints (small plus markers)
+  int16_t TrueSizeOutput = 0;  // 1 while the plot workspace prints (small plus markers)
 };
 
 // Print modes.
@@ -376,6 +376,9 @@ inline constexpr int kCapturedLabelCount = 3;
 // start-up (RegisterObjectDrawer). Every drawing of an object goes through
 // the drawer of its kind.
 using ObjectDrawer = void (*)(Program& p, int16_t header, int16_t colour);
+// Lays out or writes the molds of a layer while MoldPlotMode is 1 (the plot
+// family's WritePatternPointTriples, registered at start-up).
+using MoldLayerWriter = void (*)(Program& p, int16_t layer);
 inline constexpr int kObjectKinds = 6;  // kinds 2 (pattern) to 7 (digitized piece)
 
 // The grain line laid across a piece's outline (SetPointAngleAndCross): the
@@ -386,8 +389,9 @@ struct ObjectDrawingState {
   std::array<ObjectDrawer, kObjectKinds> ObjectDrawers{};  // by kind, from 2; the store fills its own at reset
   int16_t LabelCaptureCount = 0;    // 0 normally; 1 asks DrawObject to capture; +1 per label
   std::array<std::string, kCapturedLabelCount> CapturedLabels;  // in the form of a stored label
-  int16_t NcPieceCounter = 0;       // the last piece header "N" n "*D2*" of the cutter stream
+  int16_t GerberPieceCounter = 0;       // the last piece header "N" n "*D2*" of the cutter stream
   GrainLinePlacer PlaceGrainLine = nullptr;  // see GrainLinePlacer
+  MoldLayerWriter WriteMoldLayer = nullptr;  // the mold output pass of a layer
 };
 
 // ---- Redraw ---------------------------------------------------------------------

@@ -193,10 +193,10 @@ TEST_F(PtyPair, SerialLibrarySendsReadsAndReportsItsCodes) {
   EXPECT_EQ(sio_flowctrl(1, 12), kSioOk);
   EXPECT_EQ(sio_flowctrl(1, 0), kSioOk);
   EXPECT_EQ(sio_flowctrl(1, 16), kSioBadParameter);
-  // A pseudo-terminal has no modem lines: the system refuses, with its text.
+  // A pseudo-terminal has no modem lines: the function is not there.
   const int32_t dtr = sio_DTR(1, 1);
   if (dtr != kSioOk) {
-    EXPECT_EQ(dtr, kSioSystemFail);
+    EXPECT_EQ(dtr, kSioNotSupported);
     EXPECT_FALSE(SioErrorText(dtr).empty());
   }
 

@@ -34,6 +34,8 @@ TEST_F(LayDataTest, LaysWhatIsMissingAndKeepsWhatTheUserHas) {
   EXPECT_TRUE(has("C:\\ProTamsu\\DazEdev\\Setup\\Screen.Stp"));
   EXPECT_TRUE(has("C:\\ProTamsu\\DazEdev\\Picture\\Kavrel.jpg"));  // the start-up splash
   EXPECT_FALSE(has("C:\\ProTamsu\\DazEdev\\Setup\\eScreen.Stp"));
+  for (const char* f : {"AutoCopy.Bat", "AutoCopy2.Bat", "AutoCopy3.Bat", "ComConfig.Stp"})
+    EXPECT_TRUE(has(std::string("C:\\ProTamsu\\DazEdev\\Dora\\") + f)) << f;
   EXPECT_EQ(Read(setup / "escreen.stp"), "the user's layout");
   for (const char* f : {"Temp", "DazEdev/Dora", "DazEdev/Size", "DazEdev/Picture"})
     EXPECT_TRUE(fs::is_directory(drive / "ProTamsu" / f)) << f;

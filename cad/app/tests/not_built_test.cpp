@@ -49,13 +49,6 @@ void Interlude(Program& p, const char* command) {
 
 // One row per refusing body, grouped by owner.
 const NotBuiltRow kNotBuilt[] = {
-    // plot: the mold output pass of a layer writes point triples.
-    {"plot::WritePatternPointTriples",
-     [](Program& p) {
-       p.layers.CurrentLayer = 7;
-       p.plot.MoldOutputPass = 1;
-       tamsu::store::DrawLayerElements(p, 1);
-     }},
     {"grading::RunGrdCommand", [](Program& p) { tamsu::grading::RunGrdCommand(p); }},
     // The set-ups of the curve interlude.
     {"command::SetUpClosedDartCurve", [](Program& p) { Interlude(p, "Dat_ModifyCloseDart"); }},

@@ -46,8 +46,8 @@ void Unusual(Program& p) {
   p.shell.UndoSaveOption = 1;
   p.settings.PaperLength = 812.5f, p.settings.PaperWidth = 160.25f;
   p.plot.PlotDrawingSize = {120.5f, 0.1f};
-  p.plot.PlotFixPenFlag = 1, p.plot.RelativePens = 0, p.plot.ColourPens = 0;
-  p.plot.PenClassTable = {1, 2, 3, 4, 5, 6};
+  p.plot.PlotFixPenFlag = 1, p.plot.PlotRelativePenFlag = 0, p.plot.PlotColourPenFlag = 0;
+  p.plot.PlotClassPens = {1, 2, 3, 4, 5, 6};
   p.plot.PlotFrameFlag = 1, p.plot.PaperRotation = 270, p.plot.PlotFileName = "C:\\Plots\\Shirt, long.Plt";
   p.plot.PlotOnlySaveFlag = 1, p.settings.PaperRatioLength = 1.0625f, p.settings.PaperRatioWidth = 0.99f;
   p.plot.PrintOrientation = 1, p.plot.ColourPrintFlag = 1, p.plot.PictureFileName = "C:\\Pic\\a.bmp";

@@ -133,7 +133,7 @@ TEST_F(DrawElements, LineTypeDigitSetsStyleOrWidthForOneElement) {
 TEST_F(DrawElements, PlotPassesFollowThePenTable) {
   BuildDrawing();
   auto& pens = p.plot;
-  pens.PenClassTable = {1, 10, 3, 4, 5, 6};  // "Pat" is pen 10
+  pens.PlotClassPens = {1, 10, 3, 4, 5, 6};  // "Pat" is pen 10
   Plot();
   pens.PlotPass = 0;
   for (int i = 0; i < 8; ++i) DrawElement(p, drawing[static_cast<size_t>(i)], kWhite);  // points, line, outline
@@ -153,7 +153,7 @@ TEST_F(DrawElements, PlotPassesFollowThePenTable) {
 
 TEST_F(DrawElements, PenClassOfEachElementType) {
   auto& pens = p.plot;
-  pens.PenClassTable = {1, 2, 3, 4, 5, 6};
+  pens.PlotClassPens = {1, 2, 3, 4, 5, 6};
   const int16_t e = Point(ElemPoint, 0, 0, 0);
   const struct {
     int16_t type;
@@ -169,7 +169,7 @@ TEST_F(DrawElements, PenClassOfEachElementType) {
     EXPECT_EQ(colour, c.pen) << c.type;
   }
   // Without relative pens the caller's colour is the pen.
-  pens.RelativePens = 0;
+  pens.PlotRelativePenFlag = 0;
   int32_t colour = 0x123456;
   SelectElementPen(p, e, colour);
   EXPECT_EQ(colour, 0x123456);
@@ -270,7 +270,7 @@ TEST_F(DrawElements, VertexRowsByType) {
   tamsu::geomutil::WriteTextRecord(p, 1, "A'`5'`0'`10'`20");
   const int16_t pt = Point(ElemPoint, 0, 0, 0);
   const int16_t moldText = Point(ElemMoldText, 0, 0, 1);
-  p.plot.MoldOutputPass = 1;
+  p.plot.MoldPlotMode = 1;
   p.pieces.ViewAllControlPoints = 1;
   Plot();
   DrawElement(p, pt, kWhite);

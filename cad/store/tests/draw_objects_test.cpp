@@ -18,7 +18,7 @@ using namespace tamsu::store;
 struct DrawObjects : RedrawFixture {
   void SetUp() override {
     RedrawFixture::SetUp();
-    p.plot.PenClassTable = {1, 2, 3, 4, 5, 6};
+    p.plot.PlotClassPens = {1, 2, 3, 4, 5, 6};
   }
   ObjectDrawingState& st() { return p.redraw.objects; }
 
@@ -236,7 +236,7 @@ TEST_F(DrawObjects, OutlineLengthsCycleThroughThreeColours) {
 TEST_F(DrawObjects, CutterStreamWritesTheHeaderAndOnlyTheSeam) {
   const int16_t h = Piece(0, 0, 100, 80);
   p.settings.CurrentPlotterType = 0;  // the cutter
-  p.plot.NcStreamOpen = 1;
+  p.plot.PlotJobActive = 1;
   p.plot.PlotNcCutFlag = 1;
   Plot();
   DrawObject(p, h, -1);

@@ -223,7 +223,7 @@ TEST_F(DrawPrimitives, MarkerStyles) {
   };
   for (const auto& c : kCases) {
     Plot();
-    p.drawing.output.PrinterPassFlag = c.printerPass;
+    p.drawing.output.TrueSizeOutput = c.printerPass;
     DrawPointMarker(p, c.style, 10, 10, 0xFFFFFF);
     EXPECT_EQ(Segments(), c.lines) << c.style;
     EXPECT_EQ(Arcs(), c.circles) << c.style;

@@ -38,7 +38,7 @@ struct RecordingDrawer {
     current = this;
     p.drawing.devices.plot = &plot;
     p.drawing.output.PlotState = 2;
-    p.plot.RelativePens = 0;
+    p.plot.PlotRelativePenFlag = 0;
     RegisterObjectDrawer(p, KindPiece, [](tamsu::Program& q, int16_t h, int16_t c) { Obj("object", q, h, c); });
     RegisterObjectDrawer(p, KindDimension,
                          [](tamsu::Program& q, int16_t h, int16_t c) { Obj("dimension", q, h, c); });

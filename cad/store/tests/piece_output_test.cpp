@@ -19,7 +19,7 @@ struct PieceOutput : RedrawFixture {
   void SetUp() override {
     RedrawFixture::SetUp();
     UseLayer(7);
-    p.plot.PenClassTable = {1, 2, 3, 4, 5, 6};
+    p.plot.PlotClassPens = {1, 2, 3, 4, 5, 6};
     p.drawing.ViewWindow = {-1000, 1000, -1000, 1000};
   }
   void Nest(int16_t number, int16_t size, float dx, float dy, int16_t rotation) {

@@ -134,8 +134,8 @@ TEST_F(Redraw, NothingWhileAJournalIsReplayed) {
 TEST_F(Redraw, CutPensGoToASecondPassAndNotchesToTheDrillPass) {
   const int16_t h = Piece(0, 0, 100, 80, 90, 1, 8);
   p.store.CurrentObject = 0;
-  p.plot.PenClassTable = {1, 10, 3, 4, 5, 6};  // the pattern pen cuts
-  p.plot.DrawOneCutOne = 1;
+  p.plot.PlotClassPens = {1, 10, 3, 4, 5, 6};  // the pattern pen cuts
+  p.plot.PlotDraw1Cut1Flag = 1;
   (void)h;
   Plot();
   RedrawAll(p);
@@ -192,7 +192,7 @@ TEST_F(Redraw, SelectionModeTwoKeepsOnlyObjects) {
   w.SelNode[2] = b, w.SelOwner[2] = 0;
   w.SelNode[3] = 0, w.SelOwner[3] = h, w.SelTag[3] = 2;
   Plot();
-  p.plot.RelativePens = 0;
+  p.plot.PlotRelativePenFlag = 0;
   DrawSelectedElements(p, 2);
   ASSERT_EQ(w.SelCount, 1);
   EXPECT_EQ(w.SelOwner[1], h);
@@ -274,7 +274,7 @@ TEST_F(Redraw, DigitizeViewShowsAxesAndDigitizedPiecesOnly) {
   platform::ui::Show(t.ui, platform::ui::Load(t.ui, "ArrDigi"));
   p.digitizer.SeeAllDigitizedPieces = 1;
   Plot();
-  p.plot.RelativePens = 0;
+  p.plot.PlotRelativePenFlag = 0;
   RedrawAll(p);
   int axes = 0;
   for (const PenSegment& s : PenSegments())
@@ -292,7 +292,7 @@ TEST_F(Redraw, MarkedRangesAreForgottenAfterTheirOwnColours) {
   for (int i = 0; i < 4; ++i) v[i] = Vertex(ElemOutlineVertex, -100.f + 50 * i, 0, i ? 1 : 0, kPointColour);
   p.redraw.MarkedRanges = {v[0], v[2], v[2], v[2]};  // range 2 is empty
   Plot();
-  p.plot.RelativePens = 0;
+  p.plot.PlotRelativePenFlag = 0;
   DrawMarkedRanges(p, 2);
   EXPECT_EQ(PenOf(-100, 0, -50, 0), 0x0000FF);
   EXPECT_EQ(PenOf(-50, 0, 0, 0), 0x0000FF);

@@ -1,0 +1,312 @@
+// cad/plot: the "Plt" commands (plot_commands.h).
+#include "cad/plot/plot_commands.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cad/command/executors.h"
+#include "cad/geomutil/text_util.h"
+#include "cad/plot/dialects.h"
+#include "cad/plot/mold_triples.h"
+#include "cad/plot/paper.h"
+#include "cad/program.h"
+#include "cad/store/draw_elements.h"
+#include "cad/store/output_device.h"
+#include "cad/store/piece_output.h"
+#include "cad/store/redraw.h"
+#include "platform/printer.h"
+#include "cad/words/form_words.h"
+#include "cad/words/messages.h"
+#include "common/vb_number.h"
+#include "common/vb_value.h"
+#include "platform/serial.h"
+#include "platform/services.h"
+#include "platform/ui_model.h"
+
+namespace tamsu::plot {
+
+namespace {
+
+constexpr int16_t kMsgPlotFailed = 25;
+
+float Value(const Program& p, int k) { return p.command.input.StepValue[static_cast<size_t>(k)]; }
+
+// Step 10 of the query: a draw size the paper covers is one page.
+void AdaptDrawSize(Program& p) {
+  auto& d = p.plot.PlotDrawingSize;
+  if (std::fabs(p.settings.PaperLength) > d[0]) d[0] = 0;
+  if (std::fabs(p.settings.PaperWidth) > d[1]) d[1] = 0;
+}
+
+bool IsNumber(std::string_view s) {
+  size_t i = 0;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  size_t digits = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  }
+  return digits > 0 && i == s.size();
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+void Events(Program& p) {
+  if (p.os) platform::ui::DoEvents(p.os->windows);
+}
+
+void QueryPaperSize(Program& p) {
+  const int16_t type = p.settings.CurrentPlotterType;
+  if (type == 0 || type == 6 || type == 7) return;
+  const auto& slot = p.settings.PlotterSetupTable[static_cast<size_t>(std::clamp<int16_t>(p.settings.CurrentPlotterSlot, 1, 3))];
+  const float steps = p.settings.UnitFactor * static_cast<float>(slot.Resolution) / 25.4f;
+  platform::SerialPort com;
+  if (!com.Open(slot.DeviceCode / 10, slot.CommSettings)) {
+    words::ShowMessage(p, kMsgPlotFailed, com.LastError());
+    return;
+  }
+  std::vector<std::string> out;
+  switch (type) {
+    case 1: case 3: out = {"IN;", "OP;"}; break;
+    case 4: out = {std::string(1, char{27}) + "%-1BBPIN", "IN;", "OH;"}; break;
+    case 5: out = {"OH;"}; break;
+    default: out = {"IN;", "OH;"}; break;
+  }
+  for (const std::string& o : out) {
+    if (com.Output(o, 1000) != static_cast<int32_t>(o.size())) {
+      com.Close();
+      words::ShowMessage(p, kMsgPlotFailed, "the plotter does not take the query");
+      return;
+    }
+  }
+  // The reply: until a line end, at most 256 bytes, at most 5 s.
+  std::string reply;
+  const auto start = std::chrono::steady_clock::now();
+  bool ended = false;
+  while (!ended) {
+    char buf[64];
+    const int32_t room = kPaperReplyLimit - static_cast<int32_t>(reply.size());
+    const int32_t n = com.Read(buf, std::min<int32_t>(room, sizeof buf));
+    if (n > 0) reply.append(buf, static_cast<size_t>(n));
+    if (!reply.empty() && (reply.back() == '\n' || reply.back() == '\r')) ended = true;
+    if (ended || n < 0 || static_cast<int32_t>(reply.size()) >= kPaperReplyLimit) break;
+    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kPaperReplyWaitMs)) break;
+    Events(p);
+    if (n == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  com.Close();
+  float v[4];
+  if (ended) {
+    reply.pop_back();
+    if (!reply.empty() && (reply.back() == '\n' || reply.back() == '\r')) reply.pop_back();
+  }
+  if (!ended || !ParsePaperReply(reply, v) || steps == 0) {
+    words::ShowMessage(p, kMsgPlotFailed, "the plotter gave no paper size");
+    return;
+  }
+  auto& e = p.plot.PaperExtent;
+  for (int k = 0; k < 4; ++k) e[static_cast<size_t>(k)] = v[k] / steps;
+  p.settings.PaperLength = e[2] - e[0];
+  p.settings.PaperWidth = e[3] - e[1];
+  words::LoadFileFormWords(p, 6, 10);
+  if (e[0] < 0) p.settings.PaperLength = -p.settings.PaperLength;
+  if (e[1] < 0) p.settings.PaperWidth = -p.settings.PaperWidth;
+  AdaptDrawSize(p);
+}
+
+// The frame and the region it covers in pages, in `colour`.
+void DrawFrame(Program& p, int32_t colour) {
+  const auto& r = p.plot.PlotFrameCorners;
+  store::DrawLine(p, r[0], r[1], r[2], r[1], colour);
+  store::DrawLine(p, r[2], r[1], r[2], r[3], colour);
+  store::DrawLine(p, r[2], r[3], r[0], r[3], colour);
+  store::DrawLine(p, r[0], r[3], r[0], r[1], colour);
+  const auto& d = p.plot.PlotDrawingSize;
+  if (d[0] > 0 || d[1] > 0) {
+    const auto& f = p.plot.PlotDrawingSizeUnits;
+    const float x1 = std::max(r[2], r[0] + f[0]), y1 = std::max(r[3], r[1] + f[1]);
+    store::DrawLine(p, r[0], r[1], x1, r[1], colour);
+    store::DrawLine(p, x1, r[1], x1, y1, colour);
+    store::DrawLine(p, x1, y1, r[0], y1, colour);
+    store::DrawLine(p, r[0], y1, r[0], r[1], colour);
+  }
+}
+
+void SetFrame(Program& p, bool scaled) {
+  const float f = scaled ? p.settings.DrawingScale : 1;
+  if (!(f > 0)) return;
+  const auto& d = p.plot.PlotDrawingSize;
+  p.plot.PlotDrawingSizeUnits = {d[0] / f, d[1] / f};
+  const int32_t back = p.shell.layout.BackgroundColour;
+  DrawFrame(p, geomutil::PenColour(0, back));
+  const float cx = p.command.input.StepX[0], cy = p.command.input.StepY[0];
+  p.plot.ScaleFrameCentre = {cx, cy};
+  SetPlotPaperExtent(p);
+  auto e = p.plot.PaperExtent;
+  if (p.plot.PaperRotation != 0) {
+    std::swap(e[0], e[1]);
+    std::swap(e[2], e[3]);
+  }
+  const float hw = (e[2] - e[0]) / 2 / f, hh = (e[3] - e[1]) / 2 / f;
+  p.plot.PlotFrameCorners = {cx - hw, cy - hh, cx + hw, cy + hh};
+  DrawFrame(p, geomutil::PenColour(6, back));
+}
+
+int16_t ObjectNumber(const Program& p, int16_t object) {
+  return object > 0 ? p.store.ElemNumber[object] : int16_t{0};
+}
+
+void NestPiece(Program& p) {
+  PlotNestList& n = p.plot.PlotNest;
+  if (n.Count >= kPlotNestSize) return;
+  const auto& in = p.command.input;
+  const int16_t number = ObjectNumber(p, in.StepPickObject[0]);
+  if (number == 0) return;
+  PlotNestEntry& e = n.Entries[static_cast<size_t>(n.Count)];
+  e.PatternNumber = number;
+  e.Layer = in.StepPickLayer[0];
+  e.Size = p.sizeTable.CurrentSize > 0 ? p.sizeTable.CurrentSize : p.sizeTable.BaseSize;
+  e.OffsetX = in.StepX[1] - in.StepX[0];
+  e.OffsetY = in.StepY[1] - in.StepY[0];
+  ++n.Count;
+  store::PlotObject(p, e.PatternNumber, 1, e.Layer, e.Size, e.OffsetX, e.OffsetY, e.NestRotation);
+}
+
+void MovePiece(Program& p) {
+  PlotNestList& n = p.plot.PlotNest;
+  const auto& in = p.command.input;
+  const int16_t k = in.StepElement[0];
+  if (k < 1 || k > n.Count) return;
+  PlotNestEntry& e = n.Entries[static_cast<size_t>(k - 1)];
+  store::PlotObject(p, e.PatternNumber, 0, e.Layer, e.Size, e.OffsetX, e.OffsetY, e.NestRotation);
+  e.OffsetX = in.StepX[1] - in.StepX[0];
+  e.OffsetY = in.StepY[1] - in.StepY[0];
+  store::PlotObject(p, e.PatternNumber, 1, e.Layer, e.Size, e.OffsetX, e.OffsetY, e.NestRotation);
+}
+
+// A practice print at 1:1: the page whose upper right corner was picked, on
+// the printer in the drawing unit.
+void PracticePrint(Program& p) {
+  if (!p.os) return;
+  platform::Printer& pr = p.os->printer;
+  const float uf = p.settings.UnitFactor;
+  if (uf == 1) pr.SetScaleMode(platform::kScaleMillimetres);
+  if (uf == 10) pr.SetScaleMode(platform::kScaleCentimetres);
+  if (uf == 25.4f) pr.SetScaleMode(platform::kScaleInches);
+  const store::ViewRect saved = p.drawing.ViewWindow;
+  const float savedPick = p.drawing.PickSize, savedDot = p.geomutil.UnitsPerPixel;
+  platform::Printer* savedPrinter = p.drawing.devices.printer;
+  const float x = p.command.input.StepX[0], y = p.command.input.StepY[0];
+  const float w = static_cast<float>(pr.ScaleWidth), h = static_cast<float>(std::fabs(pr.ScaleHeight));
+  try {
+    p.drawing.ViewWindow = {x - w, x, y - h, y};
+    if (p.viewScale.DrawingAreaPixelHeight > 0) {
+      p.drawing.PickSize = h / p.viewScale.DrawingAreaPixelHeight;
+      p.geomutil.UnitsPerPixel = p.drawing.PickSize;
+    }
+    pr.SetScaleMode(platform::kScaleUser);
+    pr.Scale(x - w, y, x, y - h);
+    p.drawing.devices.printer = &pr;
+    p.drawing.output.PrintMode = p.plot.ColourPrintFlag != 0 ? store::kPrintColour : store::kPrintBlack;
+    p.drawing.output.TrueSizeOutput = 1;
+    store::RedrawAll(p);
+    p.drawing.output.TrueSizeOutput = 0;
+    p.drawing.output.PrintMode = 0;
+    pr.EndDoc();
+  } catch (const std::exception& f) {
+    pr.KillDoc();
+    words::ShowMessage(p, kMsgPlotFailed, f.what());
+  }
+  p.drawing.output.TrueSizeOutput = 0;
+  p.drawing.output.PrintMode = 0;
+  pr.SetScaleMode(platform::kScaleTwips);
+  p.drawing.devices.printer = savedPrinter;
+  p.drawing.ViewWindow = saved;
+  p.drawing.PickSize = savedPick;
+  p.geomutil.UnitsPerPixel = savedDot;
+}
+
+}  // namespace
+
+bool ParsePaperReply(std::string_view reply, float out[4]) {
+  const bool commas = reply.find(',') != std::string_view::npos;
+  std::vector<std::string_view> fields;
+  size_t i = 0;
+  while (i <= reply.size()) {
+    size_t k = commas ? reply.find(',', i) : reply.find_first_of(" \t", i);
+    if (k == std::string_view::npos) k = reply.size();
+    const std::string_view f = Trim(reply.substr(i, k - i));
+    if (!commas && f.empty() && k < reply.size()) {
+      i = k + 1;
+      continue;  // runs of blanks separate once
+    }
+    fields.push_back(f);
+    i = k + 1;
+  }
+  if (fields.size() != 4) return false;
+  for (size_t k = 0; k < 4; ++k) {
+    if (!IsNumber(fields[k])) return false;
+    out[k] = static_cast<float>(vb::Val(fields[k]));
+  }
+  return true;
+}
+
+void RunPlotWorkspaceCommand(Program& p) {
+  p.command.MacroLayer = 0;  // the plot commands are never journaled
+  const std::string& verb = p.command.record.CommandVerb;
+  PlotState& s = p.plot;
+  if (verb == "PaperRotateChk") {
+    const float v = Value(p, 0);
+    if (v == 0) s.PaperRotation = 0;
+    if (v == 1) s.PaperRotation = 90;
+    if (v == 2) s.PaperRotation = 270;
+  } else if (verb == "GetPaperLw") {
+    QueryPaperSize(p);
+  } else if (verb == "InputPaperLw") {
+    if (Value(p, 0) != 0 && Value(p, 1) != 0) {
+      p.settings.PaperLength = Value(p, 0);
+      p.settings.PaperWidth = Value(p, 1);
+      SetPlotPaperExtent(p);
+      words::LoadFileFormWords(p, 6, 10);
+    }
+    AdaptDrawSize(p);
+  } else if (verb == "InputDrawLw") {
+    s.PlotDrawingSize = {0, 0};
+    const float l = Value(p, 0), w = Value(p, 1);
+    if (l <= 0 && w <= 0) return;
+    if (std::fabs(p.settings.PaperLength) > l && std::fabs(p.settings.PaperWidth) > w) return;
+    s.PlotDrawingSize = {l, w};
+  } else if (verb == "SetScaleFrame" || verb == "SetPlotFrame") {
+    SetFrame(p, verb == "SetScaleFrame");
+  } else if (verb == "SetCutLT") {
+    s.CutLineDash = Value(p, 0);
+    s.CutLineGap = Value(p, 1);
+  } else if (verb == "NestPcs") {
+    NestPiece(p);
+  } else if (verb == "MovePcs") {
+    MovePiece(p);
+  } else if (verb == "ClearNest") {
+    for (PlotNestEntry& e : s.PlotNest.Entries) e = PlotNestEntry{};
+    s.PlotNest.Count = 1;  // ClearPlotNest clears and redraws only a nest that held entries
+    store::ClearPlotNest(p);
+    s.PlotNest.Count = 0;
+  } else if (verb == "PracPrint") {
+    PracticePrint(p);
+  }
+}
+
+void RegisterPlotCommands(Program& p) {
+  command::RegisterExecutor(p, command::ExecutorId::RunPlotWorkspaceCommand, RunPlotWorkspaceCommand);
+  p.redraw.objects.WriteMoldLayer = WritePatternPointTriples;
+}
+
+}  // namespace tamsu::plot

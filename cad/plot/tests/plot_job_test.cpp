@@ -1,0 +1,331 @@
+// The plot job: the page window on the paper, the pages of a region, the
+// stream file and where it goes by port, the hand-over's busy flag on every
+// way out, the split of a job whose pens collide, and raw spooling.
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cad/plot/plot_job.h"
+#include "cad/store/tests/redraw_fixture.h"
+#include "platform/paths.h"
+#include "platform/plot_handover.h"
+#include "platform/ui_dialogs.h"
+
+namespace {
+
+using namespace tamsu;
+namespace fs = std::filesystem;
+
+constexpr const char* kStream = "C:\\ProTamsu\\DazEdev\\Dora\\Current.Plt";
+
+std::string ReadAll(const fs::path& f) {
+  std::ifstream in(f, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+size_t CountLine(const std::string& s, const std::string& line) {
+  size_t n = 0;
+  for (size_t i = s.find(line + "\r\n"); i != std::string::npos; i = s.find(line + "\r\n", i + 1))
+    if (i == 0 || s[i - 1] == '\n') ++n;
+  return n;
+}
+
+// Millimetres, 40 steps to the mm, a picture of 800 x 600 pixels showing
+// -200..200 by -150..150; paper 1000 x 500; the plotter HP7596A.
+struct PlotJobTest : storetest::RedrawFixture {
+  void SetUp() override {
+    RedrawFixture::SetUp();
+    p.drawing.devices.plot = nullptr;
+    p.settings.PlotFolder = "C:\\ProTamsu\\DazEdev\\Dora\\";
+    fs::create_directories(platform::HostPath(p.settings.PlotFolder));
+    p.settings.CurrentPlotterSlot = 1;
+    Port(4, 2);
+    p.settings.PlotterSetupTable[1].Resolution = 1016;
+    p.settings.PaperLength = 1000;
+    p.settings.PaperWidth = 500;
+    p.plot.PlotDrawingSize = {0, 0};
+    p.plot.PlotClassPens = {1, 2, 3, 4, 5, 0};
+  }
+  void Port(int16_t port, int16_t type) {
+    p.settings.PlotterSetupTable[1].DeviceCode = static_cast<int16_t>(port * 10 + type);
+    p.settings.CurrentPlotterType = type;
+  }
+  std::string Stream() const { return ReadAll(platform::HostPath(kStream)); }
+  void Plot(float scale) { plot::PlotToDevice(p, scale); }
+  platform::PlotHandOverRecord HandOver() {
+    std::string error;
+    auto r = platform::ReadPlotHandOver(1000, &error);
+    EXPECT_TRUE(r.has_value()) << error;
+    return r.value_or(platform::PlotHandOverRecord{});
+  }
+  void Busy(int16_t busy) {
+    platform::PlotHandOver h(1000);
+    ASSERT_TRUE(h.Lock());
+    ASSERT_TRUE(h.Write({1, 2, busy, "9600,N,7,2"}));
+  }
+};
+
+TEST_F(PlotJobTest, TheScreenIsStretchedToThePaper) {
+  Plot(0);  // paper 2:1 on a 4:3 picture: Q = 1.5
+  EXPECT_FLOAT_EQ(p.plot.StepTransform.OriginX, -300);  // a quarter of 400 more on each side
+  EXPECT_FLOAT_EQ(p.plot.StepTransform.BaseScale, 1000.0f / 600 * 40);
+  EXPECT_EQ(p.drawing.output.PlotState, 0);
+  EXPECT_FLOAT_EQ(p.drawing.ViewWindow.XMin, -200);  // the screen's view is back
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PlotJobTest, ARegionTakesAsManyPagesAsItReaches) {
+  p.settings.PaperLength = 100;
+  p.settings.PaperWidth = 50;
+  struct Case {
+    float length, width;
+    size_t pages;
+  };
+  const Case cases[] = {
+      {0, 0, 1}, {250, 0, 3}, {200.00005f, 0, 2}, {200.0002f, 0, 3}, {100, 100, 2}, {250, 75, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length * 1000 + c.width);
+    p.plot.PlotDrawingSize = {c.length, c.width};
+    Plot(1);
+    // "PG;" ends every page: the page advances and the trailer.
+    EXPECT_EQ(CountLine(Stream(), "PG;"), c.pages);
+  }
+}
+
+TEST_F(PlotJobTest, OnlySaveWithoutAFileWritesNoStreamButFreesTheHandOver) {
+  Port(1, 2);
+  p.plot.PlotOnlySaveFlag = 1;
+  Plot(1);
+  EXPECT_FALSE(fs::exists(platform::HostPath(kStream)));
+  const auto h = HandOver();
+  EXPECT_EQ(h.PlotHandOverBusy, 0);
+  EXPECT_EQ(h.PlotPortCode, 1);
+  EXPECT_EQ(h.SerialSettings, "9600,N,7,2");
+}
+
+TEST_F(PlotJobTest, APlotFileNamesTheFolderOfTheStream) {
+  fs::create_directories(platform::HostPath("C:\\Plots"));
+  p.plot.PlotFileName = "C:\\Plots\\Shirt.Plt";
+  Plot(1);
+  EXPECT_TRUE(fs::exists(platform::HostPath("C:\\Plots\\Current.Plt")));
+  EXPECT_FALSE(fs::exists(platform::HostPath("C:\\Plots\\Shirt.Plt")));
+  // Only Save writes the file itself.
+  p.plot.PlotOnlySaveFlag = 1;
+  Plot(1);
+  EXPECT_EQ(ReadAll(platform::HostPath("C:\\Plots\\Shirt.Plt")), ReadAll(platform::HostPath("C:\\Plots\\Current.Plt")));
+}
+
+TEST_F(PlotJobTest, PortFourKeepsTheFileOrSpoolsItRaw) {
+  Busy(1);  // a serial plot of the marker program is still with its sender
+  Plot(1);
+  EXPECT_EQ(HandOver().PlotHandOverBusy, 1) << "ports 4 to 8 keep the flag found";
+  EXPECT_EQ(HandOver().PlotPortCode, 4);
+  EXPECT_NE(Stream().find("IN;\r\nSP1;\r\n"), std::string::npos);
+  EXPECT_TRUE(queue->Jobs.empty());
+  p.plot.PlotRawSpoolFlag = 1;
+  Plot(1);
+  ASSERT_EQ(queue->Jobs.size(), 1u);
+  EXPECT_EQ(queue->Jobs[0].title, "Tamsu:Current.Plt");
+  EXPECT_EQ(queue->Jobs[0].format, platform::JobFormat::Raw);
+  EXPECT_EQ(ReadAll(queue->Jobs[0].file), Stream());
+}
+
+TEST_F(PlotJobTest, RawSpoolingWritesWholeBlocks) {
+  struct Case {
+    size_t bytes;
+    std::vector<int32_t> writes;
+  };
+  const Case cases[] = {{40000, {16384, 16384, 7232}}, {32768, {16384, 16384}}, {16385, {16384, 1}}, {0, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    std::ofstream(platform::HostPath("C:\\x.Plt"), std::ios::binary) << std::string(c.bytes, 'a');
+    spooler->WriteLengths.clear();
+    std::string error;
+    ASSERT_TRUE(plot::SendPlotFileRaw(p, "C:\\x.Plt", queue->DefaultPrinter(), &error)) << error;
+    EXPECT_EQ(spooler->WriteLengths, c.writes);
+    EXPECT_EQ(queue->Jobs.back().title, "Tamsu:x.Plt");
+  }
+  std::string error;
+  EXPECT_FALSE(plot::SendPlotFileRaw(p, "C:\\x.Plt", "No Such Printer", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(plot::SendPlotFileRaw(p, "C:\\missing.Plt", queue->DefaultPrinter(), &error));
+}
+
+TEST_F(PlotJobTest, CollidingPensSplitTheJobBeforeTheCutPass) {
+  Piece(0, 0, 100, 80, 90, 1, 8);
+  p.store.CurrentObject = 0;
+  p.plot.PlotRawSpoolFlag = 1;
+  struct Case {
+    std::array<int16_t, 6> pens;
+    std::vector<int16_t> messages;
+    size_t jobs;
+  };
+  const Case cases[] = {
+      {{1, 9, 3, 4, 5, 0}, {17, 18}, 2},   // Pat 9 is cut with pen 1, Geo's
+      {{1, 16, 8, 4, 5, 0}, {17, 18}, 2},  // Pat 16 with pen 8, Dim's
+      {{1, 10, 3, 4, 5, 0}, {}, 1},        // pen 2 is nobody else's
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pens[1]);
+    messages.clear();
+    queue->Jobs.clear();
+    p.plot.PlotClassPens = c.pens;
+    Plot(1);
+    EXPECT_EQ(messages, c.messages);
+    ASSERT_EQ(queue->Jobs.size(), c.jobs);
+    // The part after the split starts without a header.
+    if (c.jobs == 2) {
+      EXPECT_NE(ReadAll(queue->Jobs[1].file).substr(0, 4), "IN;\r");
+    }
+  }
+}
+
+TEST_F(PlotJobTest, ABusyHandOverIsAskedAbout) {
+  Port(1, 0);
+  p.plot.PlotNcCutFlag = 1;  // nothing is started for the cutter
+  Busy(1);
+  messageRecorder.answer = platform::ui::kAnswerAbort;
+  Plot(1);
+  EXPECT_EQ(messages, (std::vector<int16_t>{29}));
+  EXPECT_FALSE(fs::exists(platform::HostPath(kStream)));
+  EXPECT_EQ(HandOver().PlotHandOverBusy, 1);
+  messages.clear();
+  messageRecorder.answer = platform::ui::kAnswerIgnore;
+  Plot(1);
+  EXPECT_EQ(messages, (std::vector<int16_t>{29}));
+  EXPECT_TRUE(fs::exists(platform::HostPath(kStream)));
+  EXPECT_EQ(HandOver().PlotHandOverBusy, 0);
+}
+
+TEST_F(PlotJobTest, ASerialPlotStartsTolvaneWithTheStream) {
+  const fs::path bin = drive / "bin";
+  fs::create_directories(bin);
+  const fs::path args = drive / "args.txt";
+  {
+    std::ofstream s(bin / "tolvane");
+    s << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << args.string() << ".tmp' && mv '" << args.string() << ".tmp' '"
+      << args.string() << "'\n";
+  }
+  fs::permissions(bin / "tolvane", fs::perms::owner_all);
+  setenv("PROTAMSU_PROGRAMS", bin.c_str(), 1);
+  Port(1, 2);
+  Plot(1);
+  unsetenv("PROTAMSU_PROGRAMS");
+  for (int i = 0; i < 200 && !fs::exists(args); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(ReadAll(args), std::string(kStream) + "\n");
+  EXPECT_TRUE(messages.empty());
+  // The sender clears the flag when it ends; until then the job leaves it set.
+  EXPECT_EQ(HandOver().PlotHandOverBusy, 1);
+}
+
+// The whole road to a serial plotter: the busy hand-over is asked about, our
+// sender starts with the stream's path, the plotter on a pseudo-terminal
+// gets the stream without its line ends, paced by XOFF and XON, and the
+// sender frees the hand-over when it ends.
+TEST_F(PlotJobTest, ACom1PlotReachesThePlotterThroughTolvane) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  setenv("PROTAMSU_COM1", ::ptsname(master), 1);
+  setenv("PROTAMSU_PROGRAMS", PROTAMSU_SENDER_DIR, 1);
+  std::ofstream(platform::HostPath("C:\\ProTamsu\\DazEdev\\Dora\\ComConfig.Stp"), std::ios::binary)
+      << "1,12,0,3,0,0,0,0\r\n0,12,0,3,0,0,0,0\r\n0,0,0,0,0,0,1,0\r\n";  // Add Check
+  Piece(0, 0, 100, 80, 90, 1, 8);
+  p.store.CurrentObject = 0;
+  Port(1, 2);
+  Busy(1);
+  messageRecorder.answer = platform::ui::kAnswerIgnore;
+  Plot(1);
+  EXPECT_EQ(messages, (std::vector<int16_t>{29}));
+  std::string want;
+  for (char c : Stream())
+    if (c != '\r' && c != '\n') want += c;
+  ASSERT_GT(want.size(), 40u);
+  const auto reads = [&](size_t n, int ms) {
+    std::string got;
+    for (int t = 0; got.size() < n && t < ms / 10; ++t) {
+      pollfd pf{master, POLLIN, 0};
+      if (::poll(&pf, 1, 10) <= 0) continue;
+      char buf[4096];
+      const ssize_t k = ::read(master, buf, sizeof buf);
+      if (k > 0) got.append(buf, static_cast<size_t>(k));
+    }
+    return got;
+  };
+  std::string got = reads(1, 5000);
+  const char xoff = 19, xon = 17;
+  ASSERT_EQ(::write(master, &xoff, 1), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  got += reads(want.size(), 100);
+  EXPECT_EQ(reads(1, 300), "") << "held after XOFF";
+  ASSERT_EQ(::write(master, &xon, 1), 1);
+  got += reads(want.size() - got.size(), 20000);
+  EXPECT_EQ(got, want);
+  int16_t busy = 1;
+  for (int t = 0; t < 500 && busy != 0; ++t) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::string error;
+    if (auto r = platform::ReadPlotHandOver(1000, &error)) busy = r->PlotHandOverBusy;
+  }
+  EXPECT_EQ(busy, 0);
+  unsetenv("PROTAMSU_PROGRAMS");
+  unsetenv("PROTAMSU_COM1");
+  ::close(master);
+}
+
+TEST_F(PlotJobTest, FailuresAreToldAndLeaveNothingBusy) {
+  // No sender to start: message 25, the flag cleared, the screen as it was.
+  setenv("PROTAMSU_PROGRAMS", (drive / "nothing").c_str(), 1);
+  Port(1, 2);
+  Plot(1);
+  unsetenv("PROTAMSU_PROGRAMS");
+  EXPECT_EQ(messages, (std::vector<int16_t>{25}));
+  EXPECT_EQ(HandOver().PlotHandOverBusy, 0);
+  EXPECT_EQ(p.drawing.output.PlotState, 0);
+  EXPECT_EQ(p.plot.PlotJobActive, 0);
+  EXPECT_EQ(p.drawing.output.TrueSizeOutput, 0);
+  EXPECT_FLOAT_EQ(p.drawing.ViewWindow.XMax, 200);
+  // A stream that cannot be written.
+  messages.clear();
+  Port(4, 2);
+  fs::remove(platform::HostPath(kStream));
+  fs::create_directories(platform::HostPath(kStream));  // a folder where the file should be
+  Plot(1);
+  EXPECT_EQ(messages, (std::vector<int16_t>{25}));
+  // No paper: message 26 and nothing else.
+  messages.clear();
+  p.settings.PaperWidth = 0;
+  Plot(1);
+  EXPECT_EQ(messages, (std::vector<int16_t>{26}));
+}
+
+TEST_F(PlotJobTest, ThePlotFileIsChosenInASaveDialog) {
+  p.plot.PlotFileName = "C:\\Plots\\Old.Plt";
+  t.windows.ExpectFile("C:\\Plots\\New.Plt");
+  plot::ChoosePlotFileName(p);
+  ASSERT_FALSE(t.windows.log.empty());
+  const auto& r = t.windows.log.back().file;
+  EXPECT_TRUE(r.save);
+  EXPECT_EQ(r.initDir, "C:\\Plots\\");
+  EXPECT_EQ(r.fileName, "Old.Plt");
+  EXPECT_EQ(r.filter, "Plot File|*.Plt|All File|*.*|");
+  EXPECT_EQ(p.plot.PlotFileName, "C:\\Plots\\New.Plt");
+  t.windows.ExpectFileCancel();
+  plot::ChoosePlotFileName(p);
+  EXPECT_EQ(p.plot.PlotFileName, "C:\\Plots\\New.Plt");
+}
+
+}  // namespace

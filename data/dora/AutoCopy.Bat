@@ -1,0 +1,3 @@
+@ECHO OFF
+COPY Current.Plt LPT1
+EXIT

@@ -1,0 +1,3 @@
+@ECHO OFF
+COPY Current.Plt LPT2
+EXIT

@@ -1,0 +1,271 @@
+// senders/drovix: the batch plot sender (drovix.h).
+#include "senders/drovix/drovix.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include "platform/paths.h"
+#include "platform/plot_handover.h"
+#include "platform/printer.h"
+#include "platform/serial.h"
+
+namespace drovix {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool TimeUp(Clock::time_point since, int32_t limitMs) {
+  return Clock::now() - since > std::chrono::milliseconds(limitMs);
+}
+
+void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
+
+std::string NamePart(const std::string& path) {
+  const size_t k = path.find_last_of('\\');
+  return k == std::string::npos ? path : path.substr(k + 1);
+}
+
+bool EndsLine(const std::string& s) { return !s.empty() && (s.back() == '\n' || s.back() == '\r'); }
+
+}  // namespace
+
+Pacing PacingFor(Build build, int16_t plotterType) {
+  if (build == Build::Drovix || plotterType == 2 || plotterType == 7) return Pacing::ModemLines;
+  return plotterType == 6 ? Pacing::LineQuery : Pacing::PlotterQuery;
+}
+
+std::string_view PlotterQueryText(Build build) { return build == Build::Drovix2 ? "OF;" : "OE;"; }
+
+// ---- the serial line ----------------------------------------------------
+
+struct SerialPlotterLine::Impl {
+  platform::SerialPort port;
+};
+SerialPlotterLine::SerialPlotterLine() : impl_(new Impl) {}
+SerialPlotterLine::~SerialPlotterLine() { delete impl_; }
+bool SerialPlotterLine::Open(int32_t port, std::string_view settings, std::string* error) {
+  if (impl_->port.Open(port, settings)) return true;
+  *error = impl_->port.LastError();
+  return false;
+}
+void SerialPlotterLine::Close() { impl_->port.Close(); }
+bool SerialPlotterLine::Output(std::string_view text) {
+  return impl_->port.Output(text, kWaitLimitMs) == static_cast<int32_t>(text.size());
+}
+std::string SerialPlotterLine::Input() { return impl_->port.Input(); }
+bool SerialPlotterLine::ReadyToReceive() {
+  return impl_->port.Holding(platform::ModemLine::Dsr) && impl_->port.Holding(platform::ModemLine::Cts);
+}
+
+// ---- spooling -----------------------------------------------------------
+
+bool SpoolPlotFile(platform::RawSpooler& sp, const std::string& path, const std::string& printer, std::string* error) {
+  std::ifstream in(platform::HostPath(path), std::ios::binary);
+  if (!in) {
+    *error = "cannot read " + path;
+    return false;
+  }
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  int32_t h = 0;
+  if (!sp.OpenPrinterA(printer, &h)) {
+    *error = "no printer \"" + printer + "\"";
+    return false;
+  }
+  bool ok = sp.StartDocPrinterA(h, {"Drovix: " + NamePart(path), "", "RAW"}) > 0 && sp.StartPagePrinter(h);
+  constexpr size_t kBlock = 16384;
+  for (size_t at = 0; ok && at < bytes.size(); at += kBlock) {
+    const int32_t n = static_cast<int32_t>(std::min(kBlock, bytes.size() - at));
+    int32_t written = 0;
+    ok = sp.WritePrinter(h, bytes.data() + at, n, &written) && written == n;
+  }
+  ok = ok && sp.EndPagePrinter(h) && sp.EndDocPrinter(h);
+  if (!ok) *error = sp.LastError().empty() ? "the printer refused the plot" : sp.LastError();
+  sp.ClosePrinter(h);
+  return ok;
+}
+
+// ---- the batch ----------------------------------------------------------
+
+bool Batch::Add(std::string path) {
+  if (static_cast<int>(files_.size()) >= kMaxPlotFiles) return false;
+  files_.push_back(std::move(path));
+  return true;
+}
+
+std::vector<std::string> Batch::ListTexts() const {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < files_.size(); ++i) out.push_back(std::to_string(i + 1) + ":" + files_[i]);
+  return out;
+}
+
+void Batch::RunEvents() const {
+  if (events_) events_();
+}
+
+std::vector<std::string> Batch::Plot() {
+  std::vector<std::string> notSent;
+  if (files_.empty() || running_) return notSent;
+  running_ = true;
+  replyBuffer_.clear();
+  lineCounter_ = 0;
+  for (size_t i = 0; i < files_.size(); ++i) {
+    current_ = std::to_string(i + 1) + ":" + files_[i];
+    RunEvents();
+    std::string why;
+    if (!PlotFile(files_[i], &why)) notSent.push_back(files_[i] + ": " + why);
+  }
+  current_.clear();
+  running_ = false;
+  return notSent;
+}
+
+bool Batch::WaitReady(std::string* why) {
+  const Clock::time_point start = Clock::now();
+  while (!line_.ReadyToReceive()) {
+    if (TimeUp(start, waitMs_)) {
+      *why = "the plotter did not get ready";
+      return false;
+    }
+    RunEvents();
+    Pause();
+  }
+  return true;
+}
+
+// Reads the plotter's reply until its last character ends a line; with
+// `needAny` first until anything came at all.
+bool Batch::WaitReply(bool needAny, std::string* why) {
+  Clock::time_point start = Clock::now();
+  if (needAny) {
+    while (replyBuffer_.empty()) {
+      replyBuffer_ += line_.Input();
+      if (!replyBuffer_.empty()) break;
+      if (TimeUp(start, waitMs_)) {
+        *why = "the plotter did not answer";
+        return false;
+      }
+      RunEvents();
+      Pause();
+    }
+    start = Clock::now();
+  }
+  while (!EndsLine(replyBuffer_)) {
+    replyBuffer_ += line_.Input();
+    if (EndsLine(replyBuffer_)) break;
+    if (TimeUp(start, waitMs_)) {
+      *why = "the plotter did not answer";
+      return false;
+    }
+    RunEvents();
+    Pause();
+  }
+  replyBuffer_ = " ";
+  return true;
+}
+
+bool Batch::SendSerial(const std::string& text, int16_t type, std::string* why) {
+  const Pacing pacing = PacingFor(build_, type);
+  const std::string query(PlotterQueryText(build_));
+  if (pacing == Pacing::PlotterQuery) {
+    if (!line_.Output(query)) {
+      *why = "the plotter did not take the query";
+      return false;
+    }
+    replyBuffer_.clear();
+    if (!WaitReply(true, why)) return false;
+  }
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t k = text.find_first_of("\r\n", i);
+    if (k == std::string::npos) k = text.size();
+    const std::string line = text.substr(i, k - i);
+    i = k;
+    if (i < text.size() && text[i] == '\r') ++i;
+    if (i < text.size() && text[i] == '\n') ++i;
+    if (pacing == Pacing::ModemLines && !WaitReady(why)) return false;
+    if (!line_.Output(line)) {
+      *why = "the plotter did not take a line";
+      return false;
+    }
+    if (pacing == Pacing::ModemLines) continue;
+    lineCounter_ = static_cast<int16_t>((lineCounter_ + 1) % 8);
+    if (lineCounter_ != 0) continue;
+    if (!line_.Output(pacing == Pacing::LineQuery ? std::string(";:Q") : query)) {
+      *why = "the plotter did not take the query";
+      return false;
+    }
+    if (!WaitReply(false, why)) return false;
+  }
+  return true;
+}
+
+bool Batch::PlotFile(const std::string& path, std::string* why) {
+  std::string error;
+  const std::optional<platform::PlotHandOverRecord> found = platform::ReadPlotHandOver(10000, &error);
+  if (!found) {
+    *why = "no plot hand-over (" + error + ")";
+    return false;
+  }
+  const int16_t port = found->PlotPortCode;
+  if (port >= 5) return SpoolPlotFile(spooler_, path, printer_, why);
+  if (port == 4 || port < 1) {
+    *why = "the plotter is a plot file (port " + std::to_string(port) + ")";
+    return false;
+  }
+  // Wait while another program's plot is with a sender; hold the plotter.
+  platform::PlotHandOver h(10000);
+  const Clock::time_point start = Clock::now();
+  const platform::HandOverResult taken = platform::TakePlotHandOver(
+      h, &*found, platform::HandOverBusy::SetBusy,
+      [&](platform::HandOverHold, const platform::PlotHandOverRecord&) {
+        if (TimeUp(start, waitMs_)) return platform::HandOverAnswer::Abort;
+        RunEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return platform::HandOverAnswer::Retry;
+      });
+  h.Release();
+  if (taken != platform::HandOverResult::Written) {
+    *why = taken == platform::HandOverResult::Aborted ? "the plotter stayed busy" : h.Error;
+    return false;
+  }
+  bool ok = false;
+  std::ifstream in(platform::HostPath(path), std::ios::binary);
+  if (!in) {
+    *why = "cannot read " + path;
+  } else if (!line_.Open(port, found->SerialSettings, &error)) {
+    *why = error;
+  } else {
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    ok = SendSerial(text, found->PlotterType, why);
+    line_.Close();
+  }
+  platform::PlotHandOver done(10000);
+  platform::TakePlotHandOver(done, &*found, platform::HandOverBusy::ClearBusy,
+                             [](platform::HandOverHold, const platform::PlotHandOverRecord&) {
+                               return platform::HandOverAnswer::Ignore;
+                             });
+  return ok;
+}
+
+int RunDrovix(Build build, int argc, char** argv) {
+  platform::CupsQueue queue;
+  platform::RawSpooler spooler(queue);
+  SerialPlotterLine line;
+  Batch batch(build, line, spooler, queue.DefaultPrinter());
+  for (int i = 1; i < argc; ++i)
+    if (!batch.Add(argv[i])) std::fprintf(stderr, "Drovix: more than %d files; %s and after are left out\n", kMaxPlotFiles, argv[i]);
+  const std::vector<std::string> notSent = batch.Plot();
+  if (notSent.empty()) return 0;
+  std::fprintf(stderr, "Drovix: not sent:\n");
+  for (const std::string& s : notSent) std::fprintf(stderr, "  %s\n", s.c_str());
+  return 1;
+}
+
+}  // namespace drovix

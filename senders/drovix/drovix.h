@@ -1,0 +1,119 @@
+// senders/drovix: the batch plot sender. It sends a list of plot files, one
+// after the other, to the plotter the hand-over file names: on COM1 to COM3
+// through the serial port with a pacing chosen by the build and the plotter
+// type, or, for ports 5 to 8, unchanged to the default printer as one raw
+// document each (SpoolPlotFile). Three programs share it:
+//
+//   drovix1  modem lines for types 2 and 7, ";:Q" after every eighth line
+//            for type 6, "OE;" for the others
+//   drovix2  as drovix1 with "OF;"
+//   drovix   modem lines for every type
+//
+// Every wait is timed (kWaitLimitMs, events run meanwhile). While it sends
+// to a serial plotter Drovix holds the hand-over busy, waiting first while
+// another program holds it, and frees it after each file. The files it
+// could not send are named together at the end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class RawSpooler;
+}
+
+namespace drovix {
+
+inline constexpr int32_t kWaitLimitMs = 120000;
+inline constexpr int kMaxPlotFiles = 512;
+
+enum class Build : uint8_t { Drovix1, Drovix2, Drovix };
+enum class Pacing : uint8_t { ModemLines, LineQuery, PlotterQuery };
+Pacing PacingFor(Build build, int16_t plotterType);
+// The query of PlotterQuery: "OE;" (Drovix1) or "OF;" (Drovix2).
+std::string_view PlotterQueryText(Build build);
+
+// The plotter's end of the serial line, as Drovix uses it.
+class PlotterLine {
+ public:
+  virtual ~PlotterLine() = default;
+  virtual bool Open(int32_t port, std::string_view settings, std::string* error) = 0;
+  virtual void Close() = 0;
+  virtual bool Output(std::string_view text) = 0;  // false when the line did not take it
+  virtual std::string Input() = 0;                 // what came since the last call
+  virtual bool ReadyToReceive() = 0;               // DSR and CTS both held
+};
+
+// The machine's serial ports.
+class SerialPlotterLine final : public PlotterLine {
+ public:
+  SerialPlotterLine();
+  ~SerialPlotterLine() override;
+  bool Open(int32_t port, std::string_view settings, std::string* error) override;
+  void Close() override;
+  bool Output(std::string_view text) override;
+  std::string Input() override;
+  bool ReadyToReceive() override;
+
+ private:
+  struct Impl;
+  Impl* impl_;
+};
+
+// Hands the file's bytes unchanged to the printer as one raw document named
+// "Drovix: " + its file name, in writes of at most 16384 bytes. False with
+// *error when the file cannot be read or a spooler call fails; the printer
+// is closed on every way out.
+bool SpoolPlotFile(platform::RawSpooler& spooler, const std::string& path, const std::string& printer,
+                   std::string* error);
+
+using Events = void (*)();
+
+class Batch {
+ public:
+  Batch(Build build, PlotterLine& line, platform::RawSpooler& spooler, std::string printer, Events events = nullptr,
+        int32_t waitLimitMs = kWaitLimitMs)
+      : build_(build), line_(line), spooler_(spooler), printer_(std::move(printer)), events_(events),
+        waitMs_(waitLimitMs) {}
+
+  // Adds a file to the list (at most 512); false when the list is full.
+  bool Add(std::string path);
+  const std::vector<std::string>& Files() const { return files_; }
+  // "n:path" for each file, as the list shows them.
+  std::vector<std::string> ListTexts() const;
+  // The file being plotted, "n:path"; empty between batches.
+  const std::string& Current() const { return current_; }
+
+  // Sends the whole list. Nothing with an empty list or while a batch runs.
+  // Returns each file not sent with the reason.
+  std::vector<std::string> Plot();
+
+ private:
+  bool PlotFile(const std::string& path, std::string* why);
+  bool SendSerial(const std::string& text, int16_t type, std::string* why);
+  bool WaitReady(std::string* why);
+  bool WaitReply(bool needAny, std::string* why);
+  void RunEvents() const;
+
+  Build build_;
+  PlotterLine& line_;
+  platform::RawSpooler& spooler_;
+  std::string printer_;
+  Events events_;
+  int32_t waitMs_;
+  std::vector<std::string> files_;
+  std::string current_;
+  bool running_ = false;
+  // Kept over the whole batch.
+  std::string replyBuffer_;
+  int16_t lineCounter_ = 0;
+};
+
+// The body of the three programs: the files of the command line as the
+// list, sent to the default printer of the machine's queues where the port
+// asks for one. Returns the exit code; the files not sent are told on `err`.
+int RunDrovix(Build build, int argc, char** argv);
+
+}  // namespace drovix

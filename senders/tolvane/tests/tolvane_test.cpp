@@ -1,0 +1,204 @@
+// Tolvane: the settings file and the settings text onto the port's rows,
+// the error texts and the title, and the automatic send to a plotter on a
+// pseudo-terminal: the lines joined without their ends, paced by XOFF and
+// XON with Add Check, and the hand-over's busy flag cleared at the end.
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/paths.h"
+#include "platform/plot_handover.h"
+#include "senders/tolvane/tolvane.h"
+#include "testing/temp_drive.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tolvane::PortConfig;
+
+std::vector<std::string> gTold;
+void Record(std::string_view title, std::string_view text) {
+  gTold.push_back(std::string(title) + ": " + std::string(text));
+}
+
+struct TolvaneTest : ::testing::Test {
+  protamsu::testing::TempDrive drive{"tolvane", {"ProTamsu/DazEdev/Dora"}};
+  void SetUp() override { gTold.clear(); }
+  void Put(std::string_view windowsPath, const std::string& text) {
+    std::ofstream(platform::HostPath(windowsPath), std::ios::binary) << text;
+  }
+};
+
+TEST_F(TolvaneTest, TheSettingsFileFillsTheRowsAndTheCodesFollow) {
+  struct Case {
+    std::string text;
+    bool whole;
+    PortConfig want;
+  };
+  PortConfig full;
+  full.Port = 2, full.BaudIndex = 13, full.ParityIndex = 1, full.DataBitsIndex = 3, full.StopBitsIndex = 1;
+  full.HardwareFlow = 1, full.SoftwareFlow = 0, full.RtsState = 1, full.DtrState = 1, full.AddCheck = 1;
+  tolvane::SetCodesFromRows(full);
+  PortConfig firstLine;  // the second line is damaged: only the first is kept
+  firstLine.Port = 2, firstLine.BaudIndex = 13, firstLine.ParityIndex = 1, firstLine.DataBitsIndex = 3,
+  firstLine.StopBitsIndex = 1;
+  tolvane::SetCodesFromRows(firstLine);
+  PortConfig portOnly;
+  portOnly.Port = 2;
+  tolvane::SetCodesFromRows(portOnly);
+  const Case cases[] = {
+      {"2,13,1,3,1,0,0,0\r\n0,13,24,3,4,0,0,0\r\n1,0,0,1,1,0,1,0\r\n", true, full},
+      {"2,13,1,3,1,0,0,0\r\n0,13,x,3,4,0,0,0\r\n1,0,0,1,1,0,1,0\r\n", false, firstLine},
+      {"2,99,1,3,1,0,0,0\r\n", false, portOnly},  // a row outside its table
+      {"2,13,1,3,1,0,0,0\r\n0,13,24\r\n", false, firstLine},
+      {"", false, PortConfig{}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Put(tolvane::kComConfigFile, c.text);
+    PortConfig got;
+    EXPECT_EQ(tolvane::LoadConfig(got), c.whole);
+    EXPECT_EQ(got, c.want);
+  }
+  // What is saved reads back the same.
+  std::string error;
+  ASSERT_TRUE(tolvane::SaveConfig(full, &error)) << error;
+  PortConfig back;
+  EXPECT_TRUE(tolvane::LoadConfig(back));
+  EXPECT_EQ(back, full);
+  EXPECT_EQ(tolvane::ConfigText(full), "2,13,1,3,1,0,0,0\r\n0,13,24,3,4,0,0,0\r\n1,0,0,1,1,0,1,0\r\n");
+}
+
+TEST_F(TolvaneTest, TheSettingsTextIsTakenByFields) {
+  struct Case {
+    std::string text;
+    std::array<int16_t, 4> rows, codes;
+  };
+  // From rows 5 (300), Odd, 6 bits, 1 stop bit.
+  const Case cases[] = {
+      {"9600,N,7,2", {12, 0, 2, 1}, {12, 0, 2, 4}},
+      {"19200,N,8,1", {13, 0, 3, 0}, {13, 0, 3, 0}},
+      {"9600,E,7,2", {12, 1, 2, 1}, {12, 24, 2, 4}},
+      {"4800,M,8,1", {10, 3, 3, 0}, {10, 40, 3, 0}},
+      {"115200, s ,8,2", {16, 4, 3, 1}, {16, 56, 3, 4}},
+      {"7200,N,8,1", {5, 0, 3, 0}, {5, 0, 3, 0}},     // 7200 cannot be set: the row stays
+      {"96000,X,9,3", {5, 2, 1, 0}, {5, 8, 1, 0}},    // nothing known: every row stays
+      {"19200", {13, 2, 1, 0}, {13, 8, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    PortConfig p;
+    p.BaudIndex = 5, p.ParityIndex = 2, p.DataBitsIndex = 1, p.StopBitsIndex = 0;
+    tolvane::ApplySettingsText(p, c.text);
+    EXPECT_EQ((std::array<int16_t, 4>{p.BaudIndex, p.ParityIndex, p.DataBitsIndex, p.StopBitsIndex}), c.rows);
+    EXPECT_EQ((std::array<int16_t, 4>{p.BaudCode, p.ParityCode, p.DataBitsCode, p.StopBitsCode}), c.codes);
+  }
+}
+
+TEST_F(TolvaneTest, ErrorTextsAndTitle) {
+  EXPECT_EQ(tolvane::PortErrorText(-1), "No such port or port not opened");
+  EXPECT_EQ(tolvane::PortErrorText(-12), "Write timeout has happened");
+  EXPECT_EQ(tolvane::PortErrorText(-3), "Unknown Error:-3");
+  PortConfig c;
+  tolvane::Sender s(c, Record);
+  EXPECT_EQ(s.Status(), "Tolvane");
+}
+
+// The plotter on the far end of a pseudo-terminal standing for COM1.
+struct TolvanePty : TolvaneTest {
+  int master = -1;
+  void SetUp() override {
+    TolvaneTest::SetUp();
+    master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    setenv("PROTAMSU_COM1", ::ptsname(master), 1);
+  }
+  void TearDown() override {
+    unsetenv("PROTAMSU_COM1");
+    if (master >= 0) ::close(master);
+  }
+  std::string FarEndReads(size_t want, int ms = 3000) {
+    std::string got;
+    for (int t = 0; got.size() < want && t < ms / 10; ++t) {
+      pollfd p{master, POLLIN, 0};
+      if (::poll(&p, 1, 10) <= 0) continue;
+      char buf[4096];
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n > 0) got.append(buf, static_cast<size_t>(n));
+    }
+    return got;
+  }
+  void HandOver(int16_t port, int16_t busy) {
+    platform::PlotHandOver h(1000);
+    ASSERT_TRUE(h.Lock());
+    ASSERT_TRUE(h.Write({port, 2, busy, "9600,N,8,1"}));
+  }
+  int16_t Busy() {
+    std::string error;
+    auto r = platform::ReadPlotHandOver(1000, &error);
+    return r ? r->PlotHandOverBusy : -1;
+  }
+};
+
+TEST_F(TolvanePty, TheStreamGoesWithoutItsLineEndsAndTheFlagIsCleared) {
+  HandOver(1, 1);
+  Put("C:\\ProTamsu\\DazEdev\\Dora\\Mine.Plt", "IN;\r\nSP1;\r\n\r\nPA10,10;\nPD;\r\n" + std::string(700, 'A') + "\r\n");
+  ASSERT_EQ(tolvane::RunTolvane("C:\\ProTamsu\\DazEdev\\Dora\\Mine.Plt", Record), 0) << gTold.front();
+  const std::string want = "IN;SP1;PA10,10;PD;" + std::string(700, 'A');
+  EXPECT_EQ(FarEndReads(want.size()), want);
+  EXPECT_TRUE(gTold.empty());
+  EXPECT_EQ(Busy(), 0);
+}
+
+TEST_F(TolvanePty, AddCheckHoldsAfterXoffUntilXon) {
+  HandOver(1, 1);
+  Put(tolvane::kComConfigFile, "1,12,0,3,0,0,0,0\r\n0,12,0,3,0,0,0,0\r\n0,0,0,0,0,0,1,0\r\n");
+  const std::string want = "IN;PA1,1;" + std::string(3000, 'B');
+  Put(tolvane::kDefaultStream, "IN;\r\nPA1,1;\r\n" + std::string(3000, 'B') + "\r\n");
+  int rc = -1;
+  std::thread sender([&] { rc = tolvane::RunTolvane("", Record); });
+  std::string got = FarEndReads(1);
+  const char xoff = 19, xon = 17;
+  ASSERT_EQ(::write(master, &xoff, 1), 1);  // the plotter is full
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  got += FarEndReads(want.size(), 100);  // what was on its way
+  EXPECT_LT(got.size(), want.size());
+  EXPECT_EQ(FarEndReads(1, 300), "") << "held while the last word is XOFF";
+  ASSERT_EQ(::write(master, &xon, 1), 1);
+  got += FarEndReads(want.size() - got.size());
+  sender.join();
+  got += FarEndReads(want.size() - got.size(), 500);  // a slow build may still have bytes on the way
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(Busy(), 0);
+}
+
+TEST_F(TolvanePty, APortAboveThreeIsToldAndSendsNothing) {
+  HandOver(5, 1);
+  Put(tolvane::kDefaultStream, "IN;\r\n");
+  EXPECT_EQ(tolvane::RunTolvane("", Record), 1);
+  ASSERT_EQ(gTold.size(), 1u);
+  EXPECT_EQ(FarEndReads(1, 100), "");
+  EXPECT_EQ(Busy(), 0);
+}
+
+TEST_F(TolvanePty, AMissingStreamIsToldAndFreesTheHandOver) {
+  HandOver(1, 1);
+  EXPECT_EQ(tolvane::RunTolvane("C:\\ProTamsu\\DazEdev\\Dora\\None.Plt", Record), 1);
+  ASSERT_EQ(gTold.size(), 1u);
+  EXPECT_EQ(Busy(), 0);
+}
+
+}  // namespace
