@@ -512,7 +512,7 @@ void ReplayLayer(Program& p, int16_t version) {
     c.AutoCurveJournaled = 0;
   }
   if (p.grading.ReplaySelectionCount != 0) {
-    p.workspace.Selection.Count = p.grading.ReplaySelectionCount;
+    p.workspace.Selection.SelCount = p.grading.ReplaySelectionCount;
     command::CancelCommand(p);
   }
 }

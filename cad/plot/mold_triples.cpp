@@ -120,7 +120,7 @@ void DrawItem(Program& p, const MoldItem& it, float ox, float oy, int32_t colour
 float MoldGap(const Program& p) { return p.settings.UnitFactor == 10 ? 2.5f : 1.0f; }
 
 void WritePatternPointTriples(Program& p, int16_t layer) {
-  p.workspace.Selection.Count = 0;  // the item table stands where the selection was
+  p.workspace.Selection.SelCount = 0;  // the item table stands where the selection was
   if (layer < 1 || layer > 13) return;
   std::vector<MoldItem> items = CollectItems(p, layer);
   if (items.empty()) return;

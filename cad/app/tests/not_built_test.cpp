@@ -57,11 +57,7 @@ const NotBuiltRow kNotBuilt[] = {
     {"pieces::StoreCutLine", [](Program& p) { Interlude(p, "Noc_CloseEdge"); }},
     {"pieces::BuildCutLinePolyline", [](Program& p) { Interlude(p, "Noc_CloseDarts"); }},
     {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
-    // pieces: what the pick validation and the trace checks reach by a code.
-    {"pieces::IntersectLineWithPiece", [](Program& p) { tamsu::pieces::IntersectLineWithPiece(p, 0, 0, 1, 0, 0, 1); }},
-    {"pieces::IntersectAngleLineWithOutline",
-     [](Program& p) { tamsu::pieces::IntersectAngleLineWithOutline(p, 0, 45, 0, 0); }},
-    {"pieces::TrimPieceCorner", [](Program& p) { tamsu::pieces::TrimPieceCorner(p, 45, 0, 0, 0); }},
+    // pieces: what the trace checks reach by a code.
     {"pieces::MapTraceCurve", [](Program& p) { tamsu::pieces::MapTraceCurve(p, 0, 0, 1, 1); }},
     // pieces: the executor's blocks of the trace, cut and facing prefixes.
     {"pieces::RunTraceBlock", [](Program& p) { tamsu::pieces::RunTraceBlock(p); }},
