@@ -19,6 +19,7 @@
 #include "cad/pieces/pieces.h"
 #include "cad/plot/paper.h"
 #include "cad/program.h"
+#include "cad/shell/aids/input_aids.h"
 #include "cad/shell/main_window.h"
 #include "cad/words/messages.h"
 #include "cad/words/popups.h"
@@ -169,6 +170,8 @@ void RegisterSubsystems(Program& p) {
   p.command.MainWindowWords = LoadMainWindowWords;
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
+  // A cancelled piece construction closes the piece palette's NewPiece frame.
+  command::RegisterBusyModeEnd(p, command::kBusyPieceConstruction, [](Program& q) { SetPieceFormState(q, 0); });
 }
 
 }  // namespace
@@ -191,6 +194,7 @@ bool StartProgram(Program& p) {
   RegisterPictureWindow(p);
   RegisterUndoForm(p);
   RegisterSnapshotWindows(p);
+  RegisterInputAids(p);
 
   p.command.SessionDateStamp = DateStamp();
   sh.SystemLocale = static_cast<int16_t>(platform::SystemLocaleId());
