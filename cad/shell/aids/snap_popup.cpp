@@ -36,11 +36,11 @@ constexpr int16_t kViewCodes[6] = {1, 3, 4, 9, 10, 8};
 void ChooseSnap(Program& p, const SnapChoice& s) {
   ui::Control* bar = MainWindow(p).Find("ParaToolbar");
   const int16_t before = SnapModeButton(p.viewScale.SnapMode);
-  const bool dependBefore = p.shell.DependMode != 0;
   if (command::SelectSnap(p, s.choice)) LoadMainWindowWords(p, 1, 11);
   if (!bar) return;
+  // The snap choice releases a dependency button itself; the snap buttons
+  // are pressed one at a time.
   if (s.paraButton != 15 && before != 0 && before != s.paraButton) bar->Button(before).value = 0;
-  if (s.paraButton != 15 && dependBefore && p.shell.DependMode == 0) bar->Button(15).value = 0;
   bar->Button(s.paraButton).value = 1;
 }
 

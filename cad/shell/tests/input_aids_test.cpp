@@ -272,7 +272,6 @@ TEST_F(InputAidsTest, TheGradeDataKeysSwitchBetweenTheXAndYSteps) {
   for (size_t k = 0; k < 3; ++k) r.StepKinds[k] = command::kStepValue;
   r.StepPrompts[1] = "X";
   r.StepPrompts[2] = "Y";
-  command::StartCommand(p);
   r.CurrentStep = 2;
   p.command.input.StepText[2] = "7";
   Line("1+2", 3);
@@ -329,14 +328,14 @@ TEST_F(EntryTest, EnterOnTheFirstFieldMovesOnAndOnTheLastSendsEveryField) {
 TEST_F(EntryTest, ARefusedValueStopsTheHandOverAndKeepsItsFieldAndTheRest) {
   Define(2);
   auto& r = p.command.record;
-  r.StepChecks[0] = "> 10";
+  r.StepChecks[0] = "> 1";
   Open(2);
-  Field(1).text = "4";
+  Field(1).text = "0.5";
   Field(2).text = "6";
   t.windows.ExpectMessage(1);
   ui::UserClick(t.ui, Form("EnterFrm")->Get("Dr", 1));
   ASSERT_NE(Form("EnterFrm"), nullptr);
-  EXPECT_EQ(Field(1).text, "4");
+  EXPECT_EQ(Field(1).text, "0.5");
   EXPECT_EQ(Field(2).text, "6");
   EXPECT_EQ(p.shell.EnterFieldIndex, 1);
   EXPECT_EQ(r.CurrentStep, 1);
@@ -405,17 +404,19 @@ TEST_F(InputAidsTest, EverySnapButtonActsAndClosesThePopUp) {
   } kSnaps[] = {{1, 0, 0, 5}, {2, 5, 0, 7}, {3, 6, 0, 8}, {4, 2, 0, 10}, {5, 4, 0, 12}, {6, -1, 1, 15}};
   for (const auto& c : kSnaps) {
     ui::Form& snap = ui::Load(t.ui, "SnapFrm");
+    ui::Show(t.ui, snap);
     ui::test::ClickButton(t.ui, snap.Get("SnapZoomToolbar"), c.button);
     if (c.snap >= 0) {
       EXPECT_EQ(p.viewScale.SnapMode, c.snap) << c.button;
     }
-    EXPECT_EQ(p.shell.DependMode, c.depend) << c.button;
+    EXPECT_EQ(p.viewScale.SpecialSnapButton == 1, c.depend == 1) << c.button;
     EXPECT_EQ(para.Button(c.paraButton).value, 1) << c.button;
     EXPECT_EQ(p.shell.PictureListSource, 2);
     EXPECT_EQ(Form("SnapFrm"), nullptr) << c.button;
   }
   auto click = [&](int16_t b) {
     ui::Form& snap = ui::Load(t.ui, "SnapFrm");
+    ui::Show(t.ui, snap);
     ui::test::ClickButton(t.ui, snap.Get("SnapZoomToolbar"), b);
     EXPECT_EQ(Form("SnapFrm"), nullptr) << b;
   };
