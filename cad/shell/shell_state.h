@@ -152,7 +152,6 @@ struct ShellState {
   int16_t PaletteActivating = 0;     // a palette is setting its controls: no clearing
   // The input aids (aids/input_aids.h).
   int16_t EnterFieldIndex = 0;       // entry field of EnterFrm being edited; 0 none
-  int16_t EnterFieldCount = 1;       // fields EnterFrm shows, 1 or 2
   int16_t EnterWindowReady = 0;      // EnterFrm's grid holds the code names
   int16_t WordPickerKind = 0;        // list SzWdFrm shows: 0 code names (or closed), 1 all, 2 user words, 3 rules
   int16_t UserWordCount = 0;         // words of UsWord.txt, counted once a run

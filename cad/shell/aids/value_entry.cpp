@@ -92,7 +92,7 @@ void FieldKeyPress(Program& p, ui::Control& box, int16_t& key) {
   if (key != ui::vk::kReturn && key != ui::vk::kTab) return;
   key = 0;
   ShellState& sh = p.shell;
-  if (box.index != sh.EnterFieldCount) {
+  if (box.index != std::clamp<int16_t>(p.command.valueEntry.EntryBoxCount, 1, 2)) {
     sh.EnterFieldIndex = static_cast<int16_t>(box.index + 1);
     if (ui::Control* next = box.form->Find("EnterTxt", sh.EnterFieldIndex)) ui::SetFocus(p.os->windows, *next);
     return;
@@ -192,7 +192,7 @@ void SendEnterFields(Program& p) {
   ui::Form* f = EntryWindow(p);
   if (!f) return;
   ShellState& sh = p.shell;
-  const int16_t count = std::clamp<int16_t>(sh.EnterFieldCount, 1, 2);
+  const int16_t count = std::clamp<int16_t>(p.command.valueEntry.EntryBoxCount, 1, 2);
   ui::Control& kbd = MainWindow(p).Get("Kbd");
   for (int16_t j = 1; j <= count; ++j) {
     ui::Control& box = f->Get("EnterTxt", j);

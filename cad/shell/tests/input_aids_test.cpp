@@ -291,7 +291,7 @@ TEST_F(InputAidsTest, TheGradeDataKeysSwitchBetweenTheXAndYSteps) {
 
 struct EntryTest : InputAidsTest {
   ui::Form& Open(int16_t fields) {
-    p.shell.EnterFieldCount = fields;
+    p.command.valueEntry.EntryBoxCount = fields;
     ui::Form& f = ui::Load(t.ui, "EnterFrm");
     ui::Show(t.ui, f);
     return f;
