@@ -316,7 +316,7 @@ TEST_F(EntryTest, EnterOnTheFirstFieldMovesOnAndOnTheLastSendsEveryField) {
   EXPECT_EQ(p.shell.EnterFieldIndex, 2);
   EXPECT_EQ(p.command.record.CurrentStep, 1);  // nothing sent yet
   ui::test::Type(t.ui, Field(2), "6");
-  ui::test::PressKey(t.ui, Field(2), ui::vk::kReturn);
+  ui::UserKeyPress(t.ui, Field(2), ui::vk::kReturn);  // the window goes with the key: no key-up reaches it
   EXPECT_EQ(Form("EnterFrm"), nullptr);
   EXPECT_EQ(p.shell.EnterFieldIndex, 0);
   EXPECT_EQ(p.command.record.CurrentStep, 3);
