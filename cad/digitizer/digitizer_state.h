@@ -35,6 +35,10 @@ struct ArrDigiSlotTable {
   int16_t CurrentFrame = 1;
 };
 
+// The grade-data entry: sizes 1..225, and the rule table file the word
+// picker lists.
+inline constexpr int kGradeEntrySizes = 225;
+
 struct DigitizerState {
   int16_t SeeAllDigitizedPieces = 0;  // "See All Pdg"
   int16_t DigitizedPieceObject = 0;   // the piece the digitize workspace works on
@@ -54,6 +58,16 @@ struct DigitizerState {
   int16_t GradeInputIncrement = 0;    // typed deltas are offsets (not 0) or steps (0)
   int16_t GradeRatioMode = 0;         // the arrange window's "Similar" 0 / "X,Y Ratio" 1
   int16_t ViewMaxPcsOption = 0;       // "ViewMaxPcs"
+
+  // The grade-data entry of the current grade point (the calculator's enter
+  // key proposes the stored deltas of GradeEntrySize).
+  int16_t GradeEntrySize = 0;         // size being entered, 1..225; 0 none
+  std::array<float, kGradeEntrySizes + 1> GradeDeltaX{}, GradeDeltaY{};  // GradeDeltaArrays, by size from 1
+
+  // The rule table file: its rules counted once the X and Y rows of one rule
+  // are taken together.
+  std::string RuleTableFileName;      // Windows path; empty when none
+  int16_t RuleNameCount = 0;
 };
 
 }  // namespace tamsu::digitizer

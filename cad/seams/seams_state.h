@@ -9,6 +9,10 @@ namespace tamsu::seams {
 
 struct SeamsState {
   float NotchLength = 0;        // the notch tick length, drawing units; 0 = 5 mm
+  int16_t NotchType = 1;        // kind of the next notch, 1 to 13
+  float ConcaveWidth = 0;       // opening of the V and U notches; 0 not set (twice the length)
+  float ButtonAngle = 0;        // direction of the button marks, degrees
+  int16_t ButtonAlign = 0;      // the button mark against its point: 0 left, 1 right, 2 centre
   int16_t SeamWidthsReady = 0;  // the per-point seam values of the TempPointList are set up
   // The rule names that go with SeamValue and NotchValue; empty for a plain number.
   std::string SeamValueName, NotchValueName;

@@ -248,7 +248,6 @@ void DrawingAreaDblClick(Program& p) {
   grading::ShowHistoryCommand(p, 1);
 }
 
-void ShowInputHelper(Program& p, int16_t) { words::RefuseNotBuilt(p, "shell::ShowInputHelper"); }
 
 void AttachDrawingArea(Program& p, ui::Form& f) {
   ui::Control& cad = f.Get("CadPict");

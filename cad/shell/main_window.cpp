@@ -450,6 +450,10 @@ constexpr TipRun kCmmdTips[] = {{60, 61, 1},  {62, 64, 4},  {65, 66, 8},  {97, 9
                                 {89, 92, 38}, {93, 93, 43}};
 constexpr TipRun kParaTips[] = {{228, 228, 1}, {229, 243, 3}, {244, 251, 19}, {252, 264, 28},
                                 {265, 265, 42}, {94, 95, 44}};
+// The snap pop-up's buttons share most records with ParaToolbar and KbdToolbar.
+constexpr TipRun kSnapTips[] = {{232, 232, 1},  {234, 235, 2},  {237, 237, 4},  {239, 239, 5},
+                                {241, 241, 6},  {267, 267, 7},  {266, 266, 8},  {263, 263, 9},
+                                {300, 300, 10}, {268, 269, 11}, {244, 244, 13}, {246, 250, 14}};
 constexpr TipRun kKbdTips[] = {{286, 292, 18}, {293, 296, 26}, {297, 298, 31}, {299, 300, 34}};
 
 void SetTips(Program& p, ui::Control& bar, std::span<const TipRun> runs) {
@@ -468,7 +472,11 @@ void MainWindowWordsBody(Program& p, ui::Form& f, int16_t group, int16_t item) {
   if (group != 1) return;
   switch (item) {
     case 0: SetTips(p, f.Get("CmmdToolbar"), kCmmdTips); break;
-    case 1: SetTips(p, f.Get("ParaToolbar"), kParaTips); break;
+    case 1:
+      SetTips(p, f.Get("ParaToolbar"), kParaTips);
+      if (ui::Form* snap = ui::FindForm(p.os->windows, "SnapFrm"))
+        if (ui::Control* bar = snap->Find("SnapZoomToolbar")) SetTips(p, *bar, kSnapTips);
+      break;
     case 2: {
       if (!p.settings.UiFontName.empty()) {
         for (std::string_view name : {"OpMess", "InfoMess", "Kbd", "CadPict"}) f.Get(name).fontName = p.settings.UiFontName;
@@ -523,6 +531,15 @@ void MainWindowWordsBody(Program& p, ui::Form& f, int16_t group, int16_t item) {
     case 11:
       for (int16_t k = 1; k <= kSnapKindWords; ++k)
         p.shell.SnapKindWords[static_cast<size_t>(k - 1)] = words::ReadWordRecord(p, static_cast<int16_t>(359 + k));
+      break;
+    case 20:
+    case 21:
+    case 22:
+      // The word picker's caption, the same words as KbdToolbar's buttons 26 to 28.
+      if (ui::Form* picker = ui::FindForm(p.os->windows, "SzWdFrm")) {
+        picker->caption = words::ReadWordRecord(p, static_cast<int16_t>(273 + item));
+        if (ui::Control* grid = picker->Find("Grid1")) grid->fontName = p.settings.UiFontName;
+      }
       break;
     default: break;
   }

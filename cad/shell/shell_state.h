@@ -155,7 +155,15 @@ struct ShellState {
   int16_t FormulaWindowOpen = 0;
   int16_t MoldWindowOpen = 0;
   int16_t PaletteActivating = 0;     // a palette is setting its controls: no clearing
+  // The input aids (aids/input_aids.h).
   int16_t EnterFieldIndex = 0;       // entry field of EnterFrm being edited; 0 none
+  int16_t EnterWindowReady = 0;      // EnterFrm's grid holds the code names
+  int16_t WordPickerKind = 0;        // list SzWdFrm shows: 0 code names (or closed), 1 all, 2 user words, 3 rules
+  int16_t UserWordCount = 0;         // words of UsWord.txt, counted once a run
+  struct PaletteFormState {
+    int16_t EasyPieceFormState = 0;  // layout last given to EasyPcsFrm: 0 its design, 1 segments, 2 curves
+    int16_t ShownNotchType = 0;      // notch type NotchFrm shows marked; 0 none
+  } paletteForms;
   int16_t FormulaKeyInMode = 0;      // entries of Kbd go to the formula window
   int16_t KbdFocusLost = 0;          // Kbd has lost the focus
   int16_t LastToolbarSource = 0;     // toolbar of the last click: 2 ParaToolbar or the snap pop-up, 3 MessToolbar, 4 KbdToolbar

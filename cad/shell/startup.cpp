@@ -26,6 +26,7 @@
 #include "cad/files/graph_files.h"
 #include "cad/plot/plot_commands.h"
 #include "cad/program.h"
+#include "cad/shell/aids/input_aids.h"
 #include "cad/shell/main_window.h"
 #include "cad/words/messages.h"
 #include "cad/words/popups.h"
@@ -194,6 +195,8 @@ void RegisterSubsystems(Program& p) {
   pieces::RegisterPieceCommands(p);
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
+  // A cancelled piece construction closes the piece palette's NewPiece frame.
+  command::RegisterBusyModeEnd(p, command::kBusyPieceConstruction, [](Program& q) { SetPieceFormState(q, 0); });
 }
 
 }  // namespace
@@ -219,6 +222,7 @@ bool StartProgram(Program& p) {
   RegisterSizeForm(p);
   RegisterSizeWordForm(p);
   RegisterSnapshotWindows(p);
+  RegisterInputAids(p);
 
   p.command.SessionDateStamp = DateStamp();
   sh.SystemLocale = static_cast<int16_t>(platform::SystemLocaleId());

@@ -24,6 +24,7 @@
 #include "cad/pieces/pieces.h"
 #include "cad/program.h"
 #include "cad/store/digi_lists.h"
+#include "cad/shell/aids/input_aids.h"
 #include "cad/shell/drawing_area.h"
 #include "cad/shell/para_toolbar.h"
 #include "cad/shell/toolbars.h"
@@ -76,11 +77,6 @@ const NotBuiltRow kNotBuilt[] = {
     // store: the lists of a digitized piece, which its redraw collects.
     {"store::CollectDigiPieceOutline", [](Program& p) { tamsu::store::CollectDigiPieceOutline(p, 0); }},
     // Busy modes cancelled while their owners have registered no end.
-    {"shell::SetPieceFormState",
-     [](Program& p) {
-       p.command.BusyMode = tamsu::command::kBusyPieceConstruction;
-       tamsu::command::CancelCommand(p);
-     }},
     {"digitizer::CloseDigitizerPort",
      [](Program& p) {
        p.command.BusyMode = tamsu::command::kBusyDigitizing;
@@ -98,9 +94,8 @@ const NotBuiltRow kNotBuilt[] = {
     // The drawing area: the history of a double click, the word picker and
     // the snap pop-up of the right button.
     {"grading::ShowHistoryCommand", [](Program& p) { tamsu::grading::ShowHistoryCommand(p, 1); }},
-    {"shell::ShowInputHelper", [](Program& p) { tamsu::shell::ShowInputHelper(p, 0); }},
-    {"shell::SnapFrm",
-     [](Program& p) { tamsu::shell::DrawingAreaMouseDown(p, platform::ui::kRightButton, 0, 0, 0); }},
+    // The snap pop-up's piece renumbering, until the translation executor knows it.
+    {"translate::Tan_ChangeID", [](Program& p) { tamsu::shell::ClickSnapButton(p, 12); }},
     // The parameter toolbar: the rescued drawing and the Swift Key dialog.
 };
 

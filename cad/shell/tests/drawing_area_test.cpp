@@ -154,12 +154,15 @@ TEST_F(DrawingAreaTest, TheRightButtonOpensTheSnapPopUpAtTheMouseInsideTheMainWi
   EXPECT_TRUE(snap->topmost);
   ui::Unload(t.ui, *snap);
 
-  // At a typed step the word picker, not built yet, answers; while a view
-  // command runs nothing opens.
+  // At a typed step the word picker of the code names opens instead; while
+  // a view command runs nothing opens.
   Define(command::kStepValue);
-  t.windows.ExpectMessage(1, "shell::ShowInputHelper");
   shell::DrawingAreaMouseDown(p, ui::kRightButton, 0, x, y);
   EXPECT_EQ(ui::FindForm(t.ui, "SnapFrm"), nullptr);
+  ui::Form* picker = ui::FindForm(t.ui, "SzWdFrm");
+  ASSERT_TRUE(picker && picker->visible);
+  EXPECT_EQ(p.shell.WordPickerKind, 0);
+  ui::Unload(t.ui, *picker);
   command::ClearCommand(p);
   p.command.ViewState = 2;
   shell::DrawingAreaMouseDown(p, ui::kRightButton, 0, x, y);

@@ -1,0 +1,575 @@
+// The input aids: the word picker's lists and places, the calculator's keys,
+// the value-entry window's fields, the snap pop-up's buttons and the palette
+// layouts. Values sent through them must reach the journal as if typed.
+#include "cad/shell/aids/input_aids.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "cad/command/command.h"
+#include "cad/digitizer/rule_table.h"
+#include "cad/shell/drawing_area.h"
+#include "cad/shell/toolbars.h"
+#include "cad/store/layers.h"
+#include "platform/paths.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using namespace tamsu;
+
+struct InputAidsTest : ShellFixture {
+  void SetUp() override {
+    ShellFixture::SetUp();
+    InstallWords();
+    shell::StartProgram(p);
+    ui::DeliverPending(t.ui);
+    command::SelectLayer(p, 8, 0);
+    command::RegisterExecutor(p, command::ExecutorId::RunDartCommand,
+                              [](Program& q) { q.command.record.CommandDone = 1; });
+  }
+  void Codes(std::vector<std::string> names) {
+    p.sizeTable.CodeNames = std::move(names);
+    p.sizeTable.CodeCount = static_cast<int16_t>(p.sizeTable.CodeNames.size());
+  }
+  void Kbd(int16_t b) { ui::UserToolButton(t.ui, Main().Get("KbdToolbar"), b); }
+  ui::Form* Form(const char* name) { return ui::FindForm(t.ui, name); }
+  ui::Grid& PickerGrid() { return Form("SzWdFrm")->Get("Grid1").grid; }
+  std::vector<std::string> Words() {
+    std::vector<std::string> w;
+    for (const std::string& c : PickerGrid().cells)
+      if (!c.empty()) w.push_back(c);
+    return w;
+  }
+  std::string Journal() const {
+    std::ifstream f(platform::HostPath(store::LayerMacroFile(8)), std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  }
+  // "Dat_Fake": `values` typed values, then a yes or no.
+  void Define(int16_t values = 1) {
+    command::ClearCommand(p);
+    auto& r = p.command.record;
+    r.CommandName = "Dat_Fake";
+    r.StepCount = static_cast<int16_t>(values + 1);
+    for (int16_t k = 0; k < values; ++k) r.StepKinds[static_cast<size_t>(k)] = command::kStepValue;
+    r.StepKinds[static_cast<size_t>(values)] = command::kStepString;
+    command::StartCommand(p);
+  }
+  ui::Control& KbdBox() { return Main().Get("Kbd"); }
+  void Line(const std::string& text, int32_t caret) {
+    ui::SetText(t.ui, KbdBox(), text);
+    KbdBox().selStart = caret;
+  }
+};
+
+// ---- The word picker ---------------------------------------------------------
+
+TEST_F(InputAidsTest, ThePickerListsByKindAndLeavesOutTheGradeRuleRows) {
+  Codes({});
+  Kbd(26);  // kind 1, an empty table: one empty row of ten
+  ASSERT_TRUE(Form("SzWdFrm") && Form("SzWdFrm")->visible);
+  EXPECT_EQ(PickerGrid().rows, 1);
+  EXPECT_EQ(PickerGrid().cols, 10);
+  EXPECT_TRUE(Words().empty());
+  EXPECT_EQ(Form("SzWdFrm")->caption, "Size Name");
+
+  Codes({"Xabc", "Xabcd", "yback", "Waist", "Y1234", "xy", "Hip"});
+  Kbd(26);
+  EXPECT_EQ(Words(), (std::vector<std::string>{"Xabc", "Xabcd", "yback", "Waist", "Y1234", "xy", "Hip"}));
+  shell::ShowInputHelper(p, 0);
+  EXPECT_EQ(Words(), (std::vector<std::string>{"Xabc", "Waist", "xy", "Hip"}));
+  EXPECT_EQ(p.shell.WordPickerKind, 0);
+
+  // Eleven names give two rows; the cells after the last are empty.
+  Codes({"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9", "a10", "a11"});
+  Kbd(26);
+  EXPECT_EQ(PickerGrid().rows, 2);
+  EXPECT_EQ(PickerGrid().TextMatrix(1, 0), "a11");
+  EXPECT_EQ(PickerGrid().TextMatrix(1, 1), "");
+  EXPECT_EQ(Form("SzWdFrm")->height, 2 * 285 + 405);
+  EXPECT_EQ(Form("SzWdFrm")->width, 7005);
+}
+
+TEST_F(InputAidsTest, UserWordsAreItemsOfTheFileAndChineseWordsTakeTwentyNarrowColumns) {
+  Kbd(27);  // no UsWord.txt: nothing is shown, and the next request looks again
+  EXPECT_EQ(Form("SzWdFrm"), nullptr);
+  Put("DazEdev/Setup/UsWord.txt", "Front,Back\r\n\"Sleeve, long\"\r\nCuff\r\n");
+  Kbd(27);
+  ASSERT_NE(Form("SzWdFrm"), nullptr);
+  EXPECT_EQ(Words(), (std::vector<std::string>{"Front", "Back", "Sleeve, long", "Cuff"}));
+  EXPECT_EQ(PickerGrid().cols, 10);
+  EXPECT_EQ(Form("SzWdFrm")->caption, "Word");
+  p.settings.EnglishWords = 0;
+  Kbd(27);
+  EXPECT_EQ(PickerGrid().cols, 20);
+  EXPECT_EQ(PickerGrid().colWidth[0], 345);
+  Codes({"Waist"});
+  Kbd(26);
+  EXPECT_EQ(PickerGrid().cols, 10);
+  EXPECT_EQ(PickerGrid().colWidth[0], 690);
+}
+
+TEST_F(InputAidsTest, RuleNamesTakeOneCellPerRuleAndNoMoreThanWereCounted) {
+  // No rule table: the file dialog comes first; cancelled, nothing opens.
+  t.windows.ExpectFileCancel();
+  Kbd(28);
+  EXPECT_EQ(Form("SzWdFrm"), nullptr);
+  EXPECT_EQ(t.windows.Unanswered(), 0u);
+
+  const std::string head = "1\r\n2,1,4,0,1,0,0\r\n\"S\"\r\n\"M\"\r\n";
+  Put("Rules.Siz", head + "\"X01\"\r\n0,1\r\n\"Y01\"\r\n0,2\r\n\"X02\"\r\n1,1\r\n\"Y02\"\r\n1,2\r\n");
+  t.windows.ExpectFile("C:\\ProTamsu\\Rules.Siz");
+  Kbd(28);
+  EXPECT_EQ(p.digitizer.RuleNameCount, 2);
+  ASSERT_NE(Form("SzWdFrm"), nullptr);
+  EXPECT_EQ(Words(), (std::vector<std::string>{"X01", "X02"}));
+  EXPECT_EQ(Form("SzWdFrm")->caption, "Rule Table");
+
+  // The file grew since it was counted: the picker shows the counted rules.
+  Put("Rules.Siz", head + "\"X01\"\r\n0,1\r\n\"X02\"\r\n0,2\r\n\"X03\"\r\n1,1\r\n");
+  Kbd(28);
+  EXPECT_EQ(Words(), (std::vector<std::string>{"X01", "X02"}));
+  digitizer::CountRuleFilePoints(p);
+  EXPECT_EQ(p.digitizer.RuleNameCount, 3);
+
+  // A broken head is no rule table: message 111, the one before stays.
+  Put("Bad.Siz", "nonsense\r\n");
+  p.digitizer.RuleNameCount = 0;
+  t.windows.ExpectFile("C:\\ProTamsu\\Bad.Siz");
+  t.windows.ExpectMessage(1, "cannot be read");
+  digitizer::OpenRuleTableFile(p);
+  EXPECT_EQ(p.digitizer.RuleTableFileName, "C:\\ProTamsu\\Rules.Siz");
+}
+
+TEST_F(InputAidsTest, ThePickerStandsBesideTheKeyboardLineOrAtThePickPointOnTheScreen) {
+  ui::Form& main = Main();
+  const auto& m = p.shell.metrics;
+  Codes({"Waist"});
+  Kbd(26);
+  ui::Form& picker = *Form("SzWdFrm");
+  EXPECT_EQ(picker.left, main.left + m.DrawAreaLeftOffset);
+  EXPECT_GT(picker.top, main.top);
+
+  // Docked at the bottom: the picker's bottom edge meets the keyboard toolbar's top edge.
+  p.shell.layout.KbdToolbarAtBottom = 1;
+  Kbd(26);
+  const float kbdTop = main.top + main.height - (m.WindowBorderPixels * 15 + main.Get("KbdToolbar").height);
+  EXPECT_FLOAT_EQ(picker.top + picker.height, kbdTop);
+
+  // Kind 0 at the pick point, the main window's corner added.
+  p.shell.layout.KbdToolbarAtBottom = 0;
+  ui::Move(t.ui, main, 1500, 900, main.width, main.height);
+  const store::ViewRect& w = p.drawing.ViewWindow;
+  p.shell.CursorX = (w.XMin + w.XMax) / 2;
+  p.shell.CursorY = (w.YMin + w.YMax) / 2;
+  shell::ShowInputHelper(p, 0);
+  const float q = p.drawing.PickSize;
+  const float h = main.Get("CadPictHScroll").value * 15.0f, v = main.Get("CadPictVScroll").value * 15.0f;
+  const float half = std::trunc(std::round(270 + m.FormFrameHeight) / 2);
+  EXPECT_FLOAT_EQ(picker.left, 1500 + (p.shell.CursorX - w.XMin) / q * 15 + m.DrawAreaLeftOffset - h - 3510);
+  EXPECT_FLOAT_EQ(picker.top, 900 + (w.YMax - p.shell.CursorY) / q * 15 + m.DrawAreaTopOffset - v - half);
+}
+
+TEST_F(InputAidsTest, TheCalculatorOpensRightOfThePicker) {
+  Codes({"Waist"});
+  Kbd(29);
+  ui::Form& calc = *Form("Calculator");
+  ASSERT_TRUE(calc.visible);
+  EXPECT_TRUE(calc.topmost);
+  const float left = calc.left, top = calc.top;
+  // The picker placed where the calculator stands pushes it to its right.
+  Kbd(26);
+  ui::Form& picker = *Form("SzWdFrm");
+  EXPECT_EQ(picker.left, left);
+  EXPECT_EQ(calc.left, picker.left + picker.width);
+  EXPECT_EQ(calc.top, top);
+  // Asked for while the picker shows a list, it opens to its right at once.
+  ui::Unload(t.ui, calc);
+  Kbd(29);
+  EXPECT_EQ(Form("Calculator")->left, picker.left + picker.width);
+  // The picker's unload forgets its kind.
+  ui::Unload(t.ui, picker);
+  EXPECT_EQ(p.shell.WordPickerKind, 0);
+}
+
+// ---- The calculator ------------------------------------------------------------
+
+TEST_F(InputAidsTest, CalculatorKeysEditTheCommandLineAtItsCaret) {
+  Kbd(29);
+  struct Case {
+    const char* text;
+    int32_t caret;
+    bool number;
+    int16_t key;
+    const char* after;
+    int32_t caretAfter;
+  };
+  const Case kCases[] = {
+      {"1234", 2, true, 7, "12734", 3},    // a digit at the caret
+      {"12", 0, true, 10, ".12", 1},       // in front of the text
+      {"12", 2, false, 1, "-(12)", 4},     // below the centre wraps, caret before ")"
+      {"-(12)", 4, false, 0, "+(12)", 4},  // above changes the sign
+      {"+(12)", 4, false, 3, "+(12)", 4},  // already that sign
+      {"12", 0, false, 4, "12", 0},        // delete at the start: nothing
+      {"12", 2, false, 4, "1", 1},
+      {"12", 1, false, 5, "", 0},          // clear
+      {"12", 2, false, 8, "12/8", 4},
+      {"12", 2, false, 11, "12*", 3},
+  };
+  for (const Case& c : kCases) {
+    Line(c.text, c.caret);
+    if (c.number) shell::ClickCalculatorNumber(p, c.key);
+    else shell::ClickCalculatorOperator(p, c.key);
+    EXPECT_EQ(KbdBox().text, c.after) << c.text << " key " << c.key;
+    EXPECT_EQ(KbdBox().selStart, c.caretAfter) << c.text << " key " << c.key;
+  }
+  // With a selection the centre key still removes one character.
+  Line("1234", 3);
+  KbdBox().selLength = 2;
+  ui::UserClick(t.ui, Form("Calculator")->Get("Dr", 4));
+  EXPECT_EQ(KbdBox().text, "124");
+}
+
+TEST_F(InputAidsTest, CalculatorEnterJournalsTheLineAsTypedAndTheSecondKeyFillsDown) {
+  const std::string before = Journal();
+  Define();
+  Line("2*3", 3);
+  Kbd(18);
+  Kbd(20);  // "N"
+  const std::string typed = Journal().substr(before.size());
+  ASSERT_FALSE(typed.empty());
+
+  Kbd(29);
+  Define();
+  Line("", 0);
+  ui::Form& calc = *Form("Calculator");
+  ui::UserClick(t.ui, calc.Get("Nm", 2));
+  ui::UserClick(t.ui, calc.Get("Dr", 11));
+  ui::UserClick(t.ui, calc.Get("Nm", 3));
+  ui::UserClick(t.ui, calc.Get("Nm", 12));
+  EXPECT_EQ(p.shell.FillDownEntry, 1);
+  ASSERT_EQ(p.command.record.CurrentStep, 2);
+  Kbd(20);
+  const std::string viaCalculator = Journal().substr(before.size() + typed.size());
+  auto body = [](const std::string& j) { return j.substr(j.find("\r\n")); };  // after the dated head line
+  EXPECT_EQ(body(viaCalculator), body(typed));
+  Define();
+  Line("4", 1);
+  shell::ClickCalculatorNumber(p, 11);
+  EXPECT_EQ(p.shell.FillDownEntry, 0);
+}
+
+TEST_F(InputAidsTest, TheGradeDataKeysSwitchBetweenTheXAndYSteps) {
+  Kbd(29);
+  command::ClearCommand(p);
+  auto& r = p.command.record;
+  r.CommandName = "Gda_SetGrdDa";
+  r.StepCount = 3;
+  for (size_t k = 0; k < 3; ++k) r.StepKinds[k] = command::kStepValue;
+  r.StepPrompts[1] = "X";
+  r.StepPrompts[2] = "Y";
+  r.CurrentStep = 2;
+  p.command.input.StepText[2] = "7";
+  Line("1+2", 3);
+  shell::ClickCalculatorOperator(p, 0);  // above the centre: X taken, Y shown, then signed
+  EXPECT_EQ(r.CurrentStep, 3);
+  EXPECT_EQ(p.command.input.StepText[1], "1+2");
+  EXPECT_FLOAT_EQ(p.command.input.StepValue[1], 3);
+  EXPECT_EQ(Main().Get("OpMess").Panel(1).text, "3' Y");
+  EXPECT_EQ(KbdBox().text, "+(7)");
+  shell::ClickCalculatorOperator(p, 2);  // left: back to X
+  EXPECT_EQ(r.CurrentStep, 2);
+  EXPECT_EQ(p.command.input.StepText[2], "+(7)");
+  EXPECT_EQ(KbdBox().text, "-(1+2)");
+}
+
+// ---- The value-entry window --------------------------------------------------------
+
+struct EntryTest : InputAidsTest {
+  ui::Form& Open(int16_t fields) {
+    p.command.valueEntry.EntryBoxCount = fields;
+    ui::Form& f = ui::Load(t.ui, "EnterFrm");
+    ui::Show(t.ui, f);
+    return f;
+  }
+  ui::Control& Field(int16_t i) { return Form("EnterFrm")->Get("EnterTxt", i); }
+};
+
+TEST_F(EntryTest, EnterOnTheFirstFieldMovesOnAndOnTheLastSendsEveryField) {
+  const std::string before = Journal();
+  Define(2);
+  Line("5", 1);
+  Kbd(18);
+  Line("6", 1);
+  Kbd(18);
+  Kbd(20);
+  const std::string typed = Journal().substr(before.size());
+
+  Define(2);
+  Open(2);
+  ui::test::Type(t.ui, Field(1), "5");
+  ui::test::PressKey(t.ui, Field(1), ui::vk::kReturn);
+  EXPECT_EQ(p.shell.EnterFieldIndex, 2);
+  EXPECT_EQ(p.command.record.CurrentStep, 1);  // nothing sent yet
+  ui::test::Type(t.ui, Field(2), "6");
+  ui::UserKeyPress(t.ui, Field(2), ui::vk::kReturn);  // the window goes with the key: no key-up reaches it
+  EXPECT_EQ(Form("EnterFrm"), nullptr);
+  EXPECT_EQ(p.shell.EnterFieldIndex, 0);
+  EXPECT_EQ(p.command.record.CurrentStep, 3);
+  Kbd(20);
+  auto body = [](const std::string& j) { return j.substr(j.find("\r\n")); };
+  EXPECT_EQ(body(Journal().substr(before.size() + typed.size())), body(typed));
+}
+
+TEST_F(EntryTest, ARefusedValueStopsTheHandOverAndKeepsItsFieldAndTheRest) {
+  Define(2);
+  auto& r = p.command.record;
+  r.StepChecks[0] = "> 1";
+  Open(2);
+  Field(1).text = "0.5";
+  Field(2).text = "6";
+  t.windows.ExpectMessage(1);
+  ui::UserClick(t.ui, Form("EnterFrm")->Get("Dr", 1));
+  ASSERT_NE(Form("EnterFrm"), nullptr);
+  EXPECT_EQ(Field(1).text, "0.5");
+  EXPECT_EQ(Field(2).text, "6");
+  EXPECT_EQ(p.shell.EnterFieldIndex, 1);
+  EXPECT_EQ(r.CurrentStep, 1);
+  // Mended, both go; an empty field is sent as 0.
+  Field(1).text = "12";
+  Field(2).text = "";
+  ui::UserClick(t.ui, Form("EnterFrm")->Get("Dr", 1));
+  EXPECT_EQ(Form("EnterFrm"), nullptr);
+  EXPECT_EQ(r.CurrentStep, 3);
+  EXPECT_FLOAT_EQ(p.command.input.StepValue[1], 0);
+}
+
+TEST_F(EntryTest, TheKeypadAndTheGridInsertAtTheCaretAndTheCaptionShowsTheValue) {
+  ui::Form& f = Open(1);
+  ui::Grid& g = f.Get("Grid1").grid;
+  g.fixedRows = g.fixedCols = 0;
+  g.Resize(1, 10);
+  g.SetTextMatrix(0, 0, "W");
+  ui::UserClick(t.ui, f.Get("Nm", 1));
+  ui::UserClick(t.ui, f.Get("Nm", 2));
+  ui::UserClick(t.ui, f.Get("Dr", 6));
+  ui::UserClick(t.ui, f.Get("Nm", 3));
+  EXPECT_EQ(Field(1).text, "12+3");
+  EXPECT_EQ(f.caption, "12+3 = 15");
+  Field(1).text = "W:12+3";
+  Field(1).selStart = 6;
+  shell::ShowEnterValue(p);
+  EXPECT_EQ(f.caption, "W:12+3 = 15");
+  Field(1).text = "";
+  Field(1).selStart = 0;
+  ui::test::ClickCell(t.ui, f.Get("Grid1"), 0, 0);
+  ui::UserClick(t.ui, f.Get("Nm", 5));
+  EXPECT_EQ(Field(1).text, "W5");
+  EXPECT_EQ(f.caption, "W5 = Error");
+  ui::UserClick(t.ui, f.Get("Dr", 2));  // delete left
+  EXPECT_EQ(Field(1).text, "W");
+  Field(1).selStart = 0;
+  ui::UserClick(t.ui, f.Get("Dr", 2));  // at the start: nothing
+  EXPECT_EQ(Field(1).text, "W");
+  ui::UserClick(t.ui, f.Get("Dr", 3));
+  EXPECT_EQ(Field(1).text, "");
+}
+
+TEST_F(EntryTest, UnloadClearsTheFieldIndexAlsoInAReplay) {
+  ui::Form& f = Open(1);
+  p.shell.EnterWindowReady = 1;
+  p.shell.EnterFieldIndex = 1;
+  p.command.BusyMode = command::kBusyReplay;
+  ui::Unload(t.ui, f);
+  p.command.BusyMode = 0;
+  EXPECT_EQ(p.shell.EnterFieldIndex, 0);
+  EXPECT_EQ(p.shell.EnterWindowReady, 1);  // the replay leaves the rest
+  ui::Form& g = Open(1);
+  p.shell.EnterFieldIndex = 1;
+  ui::Unload(t.ui, g);
+  EXPECT_EQ(p.shell.EnterFieldIndex, 0);
+  EXPECT_EQ(p.shell.EnterWindowReady, 0);
+}
+
+// ---- The snap pop-up ------------------------------------------------------------------
+
+TEST_F(InputAidsTest, EverySnapButtonActsAndClosesThePopUp) {
+  ui::Control& para = Main().Get("ParaToolbar");
+  const struct {
+    int16_t button, snap, depend, paraButton;
+  } kSnaps[] = {{1, 0, 0, 5}, {2, 5, 0, 7}, {3, 6, 0, 8}, {4, 2, 0, 10}, {5, 4, 0, 12}, {6, -1, 1, 15}};
+  for (const auto& c : kSnaps) {
+    ui::Form& snap = ui::Load(t.ui, "SnapFrm");
+    ui::Show(t.ui, snap);
+    ui::test::ClickButton(t.ui, snap.Get("SnapZoomToolbar"), c.button);
+    if (c.snap >= 0) {
+      EXPECT_EQ(p.viewScale.SnapMode, c.snap) << c.button;
+    }
+    EXPECT_EQ(p.viewScale.SpecialSnapButton == 1, c.depend == 1) << c.button;
+    EXPECT_EQ(para.Button(c.paraButton).value, 1) << c.button;
+    EXPECT_EQ(p.shell.PictureListSource, 2);
+    EXPECT_EQ(Form("SnapFrm"), nullptr) << c.button;
+  }
+  auto click = [&](int16_t b) {
+    ui::Form& snap = ui::Load(t.ui, "SnapFrm");
+    ui::Show(t.ui, snap);
+    ui::test::ClickButton(t.ui, snap.Get("SnapZoomToolbar"), b);
+    EXPECT_EQ(Form("SnapFrm"), nullptr) << b;
+  };
+  auto& s = p.shell.layout.switches;
+  s.ShowAllLayers = 0;
+  s.ShowGrading = 0;
+  p.shell.ShownGradedSize = 2;
+  click(8);
+  EXPECT_EQ(s.ShowAllLayers, 1);
+  EXPECT_EQ(s.ShowGrading, 0);  // on for that redraw only
+  EXPECT_EQ(p.shell.ShownGradedSize, 0);
+  p.shell.ShownGradedSize = 2;
+  s.ShowAllLayers = 0;
+  click(9);
+  EXPECT_EQ(s.ShowAllLayers, 1);
+  EXPECT_EQ(p.shell.ShownGradedSize, 0);
+
+  Define();
+  click(10);
+  EXPECT_EQ(p.command.record.StepCount, 0);
+  EXPECT_EQ(p.shell.PictureListSource, 4);
+
+  // The piece renumbering is refused at the click and journals nothing.
+  const std::string before = Journal();
+  t.windows.ExpectMessage(1, "translate::Tan_ChangeID");
+  click(12);
+  EXPECT_EQ(Journal(), before);
+  EXPECT_EQ(t.windows.Unanswered(), 0u);
+
+  // Button 18 is ParaToolbar's overall view.
+  p.drawing.ViewWindow = {-1, 1, -1, 1};
+  ui::test::ClickButton(t.ui, para, 25);
+  const store::ViewRect overall = p.drawing.ViewWindow;
+  p.drawing.ViewWindow = {-1, 1, -1, 1};
+  click(18);
+  EXPECT_EQ(p.drawing.ViewWindow.XMin, overall.XMin);
+  EXPECT_EQ(p.drawing.ViewWindow.YMax, overall.YMax);
+
+  click(11);
+  EXPECT_EQ(p.command.record.CommandName, "Pcs_SelPcs");
+  EXPECT_EQ(p.command.record.StepPickModes[0], "06 Sm Sgm");
+  EXPECT_EQ(p.command.record.PreselectKind, 0);
+}
+
+TEST_F(InputAidsTest, TheSnapButtonsTakeTheirTipsFromTheMainWindowWords) {
+  ui::Form& snap = ui::Load(t.ui, "SnapFrm");
+  ui::Control& bar = snap.Get("SnapZoomToolbar");
+  EXPECT_EQ(bar.Button(7).toolTip, "Cancel the command and grade the layer");
+  EXPECT_EQ(bar.Button(18).toolTip, Main().Get("ParaToolbar").Button(25).toolTip);
+  EXPECT_EQ(bar.Button(10).toolTip, Main().Get("KbdToolbar").Button(35).toolTip);
+}
+
+// ---- Palette states ---------------------------------------------------------------------
+
+TEST_F(InputAidsTest, TheEasyPieceLayoutChangesOnceAndNotDuringAReplay) {
+  ui::Register(t.ui, "EasyPcsFrm", [](ui::Form& f) {
+    for (const char* n : {"SegmentFrame", "CurveFrame", "EasyPcsFrame"}) f.Add(ui::Kind::Frame, n);
+    for (const char* n : {"DelEsSg", "ScrAllEsSg"}) f.Add(ui::Kind::Image, n, f.Find("SegmentFrame"));
+    for (const char* n : {"DelCrv", "DelAllCrv"}) f.Add(ui::Kind::Image, n, f.Find("CurveFrame"));
+  });
+  ui::Form& f = ui::Load(t.ui, "EasyPcsFrm");
+  p.command.ReplayState[0] = 1;
+  shell::SetEasyPieceFormState(p, 1);  // stored, not applied
+  p.command.ReplayState[0] = 0;
+  shell::SetEasyPieceFormState(p, 1);
+  EXPECT_TRUE(f.Get("DelAllCrv").visible);
+  EXPECT_EQ(f.Get("SegmentFrame").height, 375);  // the design's
+  shell::SetEasyPieceFormState(p, 2);
+  EXPECT_EQ(f.Get("SegmentFrame").height, 288 * 15);
+  EXPECT_EQ(f.Get("DelEsSg").top, 3720);
+  EXPECT_EQ(f.Get("DelEsSg").left, 1140);
+  EXPECT_FALSE(f.Get("ScrAllEsSg").visible);
+  EXPECT_EQ(f.Get("CurveFrame").top, 322 * 15);
+  EXPECT_TRUE(f.Get("DelAllCrv").visible);
+  shell::SetEasyPieceFormState(p, 1);
+  EXPECT_EQ(f.Get("CurveFrame").height, 96 * 15);
+  EXPECT_EQ(f.Get("DelCrv").left, 1140);
+  EXPECT_FALSE(f.Get("DelAllCrv").visible);
+  EXPECT_EQ(f.Get("EasyPcsFrame").top, 458 * 15);
+}
+
+TEST_F(InputAidsTest, ThePieceFrameOpensClosesAndRestacksWhatFollows) {
+  ui::Register(t.ui, "PieceFrm", [](ui::Form& f) {
+    ui::Control& np = f.Add(ui::Kind::Frame, "NewPiece");
+    np.top = 150;
+    for (const char* n : {"CtrlPt", "VtxPt", "GrdPt", "MovePt", "IsrCtrlPt", "DelCtrlPt", "ClsPts", "FinishPcs"})
+      f.Add(ui::Kind::Image, n, &np);
+    for (const char* n : {"RelXYRect", "Alter", "ChnSymbol", "ChnNotch", "DelPcs", "RelXYEllipse", "ScrAllPcs"})
+      f.Add(ui::Kind::Image, n).height = 300;
+  });
+  ui::Form& f = ui::Load(t.ui, "PieceFrm");
+  shell::SetPieceFormState(p, 1);
+  EXPECT_EQ(f.Get("NewPiece").backColor, 0x00FF80FF);
+  EXPECT_TRUE(f.Get("FinishPcs").visible);
+  EXPECT_EQ(f.Get("NewPiece").height, 137 * 15);
+  EXPECT_EQ(f.Get("RelXYRect").top, 150 + 137 * 15 + 45);
+  EXPECT_EQ(f.Get("Alter").top, f.Get("RelXYRect").top + 300 + 45);
+  EXPECT_EQ(f.Get("RelXYEllipse").top, f.Get("RelXYRect").top);
+  EXPECT_EQ(f.Get("ScrAllPcs").top, f.Get("DelPcs").top);
+  f.Get("DelPcs").top = 0;
+  shell::SetPieceFormState(p, 5);  // neither colour nor tools, but restacked
+  EXPECT_EQ(f.Get("NewPiece").backColor, 0x00FF80FF);
+  EXPECT_NE(f.Get("DelPcs").top, 0);
+  // A cancelled piece construction closes it.
+  p.command.BusyMode = command::kBusyPieceConstruction;
+  command::CancelCommand(p);
+  EXPECT_EQ(f.Get("NewPiece").backColor, 0x00C0FFC0);
+  EXPECT_FALSE(f.Get("VtxPt").visible);
+  EXPECT_TRUE(f.Get("CtrlPt").visible);
+}
+
+TEST_F(InputAidsTest, OnlyNotchTypesWithAPictureAreMarked) {
+  ui::Register(t.ui, "NotchFrm", [](ui::Form& f) {
+    ui::Control& list = f.Add(ui::Kind::Toolbar, "NotchList");
+    for (int k = 1; k <= 26; ++k) list.imageList.push_back("N" + std::to_string(k));
+    for (int16_t k = 1; k <= 13; ++k)
+      if (k != 10) f.Add(ui::Kind::Image, "NocTp", nullptr, k);
+    f.Add(ui::Kind::Label, "NocTypLab");
+  });
+  ui::Form& f = ui::Load(t.ui, "NotchFrm");
+  p.seams.NotchType = 3;
+  shell::MarkCurrentNotchType(p);
+  EXPECT_EQ(f.Get("NocTp", 3).picture, "N6");
+  p.seams.NotchType = 10;  // no picture: the old one is unmarked, nothing marked
+  shell::MarkCurrentNotchType(p);
+  EXPECT_EQ(f.Get("NocTp", 3).picture, "N5");
+  EXPECT_EQ(p.shell.paletteForms.ShownNotchType, 0);
+  p.seams.NotchType = 12;
+  shell::MarkCurrentNotchType(p);
+  EXPECT_EQ(f.Get("NocTp", 12).picture, "N24");
+  p.seams.NotchType = 0;
+  shell::MarkCurrentNotchType(p);
+  EXPECT_EQ(f.Get("NocTp", 12).picture, "N23");
+}
+
+TEST_F(InputAidsTest, TheNotchLabelShowsTheLengthAndByTypeTheWidthOrTheButtonValues) {
+  p.settings.UnitFactor = 1;
+  const struct {
+    int16_t type;
+    float width, angle;
+    int16_t side;
+    const char* label;
+  } kCases[] = {{3, 0, 0, 0, "5,10"}, {13, 4, 0, 0, "5,4"}, {11, 0, 2, 2, "5,2,Center"},
+                {7, 0, 1.5f, 3, "5,1.5,"}, {12, 0, 0, 0, "5,0,Left"}, {1, 9, 9, 1, "5"}};
+  p.seams.NotchLength = 5;
+  for (const auto& c : kCases) {
+    p.seams.NotchType = c.type;
+    p.seams.ConcaveWidth = c.width;
+    p.seams.ButtonAngle = c.angle;
+    p.seams.ButtonAlign = c.side;
+    EXPECT_EQ(shell::NotchTypeLabelText(p), c.label) << c.type;
+  }
+}
+
+}  // namespace
+}  // namespace shelltest
