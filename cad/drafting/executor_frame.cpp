@@ -1,5 +1,6 @@
 // cad/drafting: the executor frame (contract in executor_frame.h).
 #include "cad/drafting/executor_frame.h"
+#include "cad/drafting/texts.h"
 
 #include "cad/drafting/branches.h"
 #include "cad/drafting/patterns.h"
@@ -80,6 +81,7 @@ void RegisterExecutors(Program& p) {
   RegisterFamilyBranch(p, F::Arc, RunArcBranch);
   RegisterFamilyBranch(p, F::Segment, RunSegmentBranch);
   RegisterFamilyBranch(p, F::Pattern, RunPatternBranch);
+  RegisterTextCommands(p);
 }
 
 void RegisterFamilyBranch(Program& p, GeoPatFamily family, FamilyBranch branch) {
@@ -180,6 +182,7 @@ void RunPaletteButton(Program& p, const PaletteButton& b, std::string_view pictu
   auto& r = c.record;
   command::ClearCommand(p);
   r.CommandName = std::string(b.command);
+  r.PreselectKind = b.preselect;
   if (b.form != ButtonForm::Stepped) {
     if (b.form == ButtonForm::ScratchAll) {
       if (c.HelpWindowVisible) {

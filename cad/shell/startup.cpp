@@ -14,6 +14,8 @@
 #include "cad/drafting/executor_frame.h"
 #include "cad/drafting/palettes.h"
 #include "cad/drafting/segment_palette.h"
+#include "cad/drafting/texts.h"
+#include "cad/geomutil/numeric.h"
 #include "cad/grading/replay.h"
 #include "cad/pieces/crossing_figures.h"
 #include "cad/pieces/pieces.h"
@@ -155,6 +157,7 @@ void WritePlotHandOver(Program& p) {
 void RegisterSubsystems(Program& p) {
   if (p.os) p.drawing.devices.CadPict = &p.os->drawing;
   drafting::RegisterDrawers(p);
+  p.words.ToDisplayUnits = geomutil::ToDisplayUnits;
   drafting::RegisterExecutors(p);
   drafting::RegisterPalettes(p);
   drafting::RegisterSegmentPalette(p);
@@ -165,6 +168,7 @@ void RegisterSubsystems(Program& p) {
   pieces::RegisterCrossingFigures(p);
   plot::RegisterPaperFigures(p);
   grading::RegisterReplayRecords(p);
+  drafting::RegisterTextRecords(p);  // over grading's readers that only drop them
   grading::RegisterEngineCalls(p);
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);

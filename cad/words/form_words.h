@@ -1,7 +1,8 @@
 // cad/words: the loaders that put the words of the palettes and dialogs on
 // their controls, and of a palette's steps into StepPrompts (group, item).
-// The geometry loader serves PtFrm and LnCrFrm (groups 0 to 2) and the
-// pattern loader CirFrm and ArcFrm (groups 1 and 2); the other groups and
+// The geometry loader serves PtFrm and LnCrFrm (groups 0 to 2), the
+// pattern loader CirFrm and ArcFrm (groups 1 and 2) and the annotation
+// loader TextFrm (group 1); the other groups and
 // loaders are not built yet: until they are, a form keeps its design
 // captions and a command the prompts its palette wrote. They run on every
 // palette shown and every step prompted, so they answer without a message;
@@ -24,5 +25,9 @@ void LoadPieceFormWords(Program& p, int16_t group, int16_t item);
 void LoadAnnotationFormWords(Program& p, int16_t group, int16_t item);
 void LoadWorkspaceFormWords(Program& p, int16_t group, int16_t item);
 void LoadUndoFormWords(Program& p, int16_t group, int16_t item);
+
+// Show the current parameters again on the annotation palettes that are
+// visible (group 1, item 100 for TextFrm).
+void RefreshTextFormWords(Program& p);
 
 }  // namespace tamsu::words

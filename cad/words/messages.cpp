@@ -154,6 +154,9 @@ const std::vector<Row>& Catalogue() {
                                          LB, R(words::kWordReplaySkipped + 2)}},
       {kMsgNotBuilt, kExclamation, {R(words::kWordNotBuilt), LB, V(Item::Extra)}},
       {kMsgRedoLost, kExclamation, {R(words::kWordRedoLost)}},
+      {kMsgHatchStoreFull, kExclamation, {R(words::kWordHatchStoreFull), LB, R(words::kWordHatchStoreFull + 1)}},
+      {kMsgFontChoice, kInput, {R(words::kWordFontChoice)}, {R(words::kWordFontChoice + 1)}, {V(Item::Extra)}},
+      {kMsgNoSuchFont, kError, {R(words::kWordNoSuchFont), V(Item::Extra), R(words::kWordNoSuchFont + 1)}},
       {kMsgPreparedError, kError, {V(Item::Prepared)}, {}, {}, false},
       {kMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };

@@ -68,6 +68,9 @@ inline constexpr int16_t kWordNotBuilt = 269;           // Mess: the line of mes
 inline constexpr int16_t kWordDeleteFile = 270;        // Mess: message 133 before and after the path
 inline constexpr int16_t kWordReplaySkipped = 265;     // Mess: message 134 after the count, and its two further lines
 inline constexpr int16_t kWordRedoLost = 272;          // Mess: message 136
+inline constexpr int16_t kWordHatchStoreFull = 285;    // Mess: the two lines of message 141
+inline constexpr int16_t kWordFontChoice = 287;        // Mess: prompt and title of message 142
+inline constexpr int16_t kWordNoSuchFont = 289;        // Mess: message 143 before and after the name
 
 // What an open finds when the file itself is missing (its folder exists).
 enum class MissingWordFile {

@@ -1,0 +1,82 @@
+// cad/words: LoadAnnotationFormWords, the words of the annotation palettes.
+// Group 1 is the text palette TextFrm: item 0 its captions, items 1 to 13
+// the prompts of its commands, item 100 its parameter labels. The groups
+// of the dimension and hatch palettes are not read here yet: those windows
+// keep their design words.
+#include "cad/words/form_words.h"
+
+#include <string>
+
+#include "cad/program.h"
+#include "cad/words/palette_words.h"
+#include "common/vb_number.h"
+
+namespace tamsu::words {
+
+namespace {
+
+using namespace palette;
+using enum Part;
+
+constexpr ControlWord kTextWords[] = {
+    {100, "", Caption},           {101, "SelTex", Caption},     {102, "EntTex", Caption},
+    {103, "EditTex", Caption},    {104, "MoveTex", Caption},    {105, "AddFrame", Caption},
+    {106, "DelFrame", Caption},   {107, "TexArrow", Caption},   {108, "DelTexArrow", Caption},
+    {109, "TtfFontPara", Caption}, {110, "VaryTexPara", Caption}, {111, "GetTexPara", Caption},
+    {112, "EditTexPara", Caption}, {113, "DelTex", Caption},    {114, "ScrAllTex", Caption},
+};
+constexpr PromptItem kTextPrompts[] = {
+    {1, 120, 120}, {2, 122, 123}, {3, 125, 125}, {4, 126, 126},  {5, 128, 128},  {6, 130, 130},  {7, 132, 133},
+    {8, 135, 135}, {9, 146, 151}, {10, 152, 152}, {11, 154, 154}, {12, 156, 156}, {13, 158, 158},
+};
+
+std::string Length(const Program& p, float x) {
+  return vb::CStr(p.words.ToDisplayUnits ? p.words.ToDisplayUnits(p, x) : x);
+}
+
+void SetCaption(platform::ui::Form* f, std::string_view control, std::string text) {
+  if (!f) return;
+  if (platform::ui::Control* c = f->Find(control)) c->caption = std::move(text);
+}
+
+void TextLabels(Program& p) {
+  platform::ui::Form* f = LoadedForm(p, "TextFrm");
+  const settings::Settings& s = p.settings;
+  int16_t direction = 137;
+  if (s.TextDirection >= 1 && s.TextDirection <= 3) direction = static_cast<int16_t>(137 + s.TextDirection);
+  SetCaption(f, "TexLab1", ReadWordRecord(p, direction));
+  SetCaption(f, "TexLab2", ReadWordRecord(p, 141) + Length(p, s.TextCharSpacing) + "," + ReadWordRecord(p, 142) +
+                               Length(p, s.TextLineSpacing));
+  SetCaption(f, "TexLab3", ReadWordRecord(p, 143) + Length(p, s.TextWidth) + "," + ReadWordRecord(p, 144) +
+                               Length(p, s.TextHeight) + "," + ReadWordRecord(p, 145) + vb::CStr(s.TextAngle));
+}
+
+void AnnotationWords(Program& p, int16_t group, int16_t item, WordPromptRange& range) {
+  if (group != 1) return;
+  if (item == 100) return TextLabels(p);
+  if (item != 0) {
+    PromptRange(kTextPrompts, item, range);
+    return;
+  }
+  platform::ui::Form* f = LoadedForm(p, "TextFrm");
+  PutFont(p, f,
+          {"SelTex", "EntTex", "EditTex", "MoveTex", "AddFrame", "DelFrame", "TexArrow", "DelTexArrow", "TtfFontPara",
+           "LabLen", "VaryTexPara", "GetTexPara", "EditTexPara", "TexLab1", "TexLab2", "TexLab3", "DelTex",
+           "ScrAllTex"});
+  PutWords(p, f, kTextWords);
+}
+
+}  // namespace
+
+void LoadAnnotationFormWords(Program& p, int16_t group, int16_t item) {
+  if (p.words.FormWords) return p.words.FormWords->Loaded(kDomainAnn, group, item);  // a test takes the ask
+  RunWordLoader(p, p.settings.EnglishWords, kDomainAnn, p.command.record.StepPrompts,
+                [&](WordPromptRange& range) { AnnotationWords(p, group, item, range); });
+}
+
+void RefreshTextFormWords(Program& p) {
+  const platform::ui::Form* f = LoadedForm(p, "TextFrm");
+  if (f && f->visible) LoadAnnotationFormWords(p, 1, 100);
+}
+
+}  // namespace tamsu::words
