@@ -1,7 +1,5 @@
 // cad/drafting: the annotation drawing the store and the extents hand their
-// objects to. Texts and hatches are drawn by texts.cpp and hatches.cpp; the
-// dimension bodies answer neutrally until dimensions are built: no
-// dimension object is made before then.
+// objects to: dimensions.cpp, texts.cpp and hatches.cpp draw them.
 #include "cad/drafting/drafting.h"
 
 #include "cad/drafting/texts.h"
@@ -21,11 +19,6 @@ void RegisterDrawers(Program& p) {
   geomutil::RegisterExtentMeasurers(p, MeasureDimension, TextFrameCorners);
 }
 
-// No dimension is on the drawing to draw.
-void DrawDimensionElement(Program&, int16_t, int16_t) {}
-
-// Measuring passes: a dimension keeps the extent it has.
-void MeasureDimension(Program&, int16_t, int32_t) {}
 
 // A text's extent is its frame box, whether the frame is drawn or not.
 bool TextFrameCorners(Program& p, int16_t h, std::array<float, 4>& x, std::array<float, 4>& y) {

@@ -3,6 +3,7 @@
 #include "cad/drafting/texts.h"
 
 #include "cad/drafting/branches.h"
+#include "cad/drafting/dimensions.h"
 #include "cad/drafting/patterns.h"
 #include "cad/drafting/segments.h"
 
@@ -82,6 +83,7 @@ void RegisterExecutors(Program& p) {
   RegisterFamilyBranch(p, F::Segment, RunSegmentBranch);
   RegisterFamilyBranch(p, F::Pattern, RunPatternBranch);
   RegisterTextCommands(p);
+  RegisterDimensionCommands(p);
 }
 
 void RegisterFamilyBranch(Program& p, GeoPatFamily family, FamilyBranch branch) {

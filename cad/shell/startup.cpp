@@ -10,6 +10,7 @@
 
 #include "cad/command/command.h"
 #include "cad/digitizer/digitizer.h"
+#include "cad/drafting/dimensions.h"
 #include "cad/drafting/drafting.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/drafting/palettes.h"
@@ -158,6 +159,7 @@ void RegisterSubsystems(Program& p) {
   if (p.os) p.drawing.devices.CadPict = &p.os->drawing;
   drafting::RegisterDrawers(p);
   p.words.ToDisplayUnits = geomutil::ToDisplayUnits;
+  p.words.RoundForDisplay = geomutil::RoundForDisplay;
   drafting::RegisterExecutors(p);
   drafting::RegisterPalettes(p);
   drafting::RegisterSegmentPalette(p);
@@ -169,6 +171,7 @@ void RegisterSubsystems(Program& p) {
   plot::RegisterPaperFigures(p);
   grading::RegisterReplayRecords(p);
   drafting::RegisterTextRecords(p);  // over grading's readers that only drop them
+  drafting::RegisterDimensionRecords(p);
   grading::RegisterEngineCalls(p);
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);

@@ -146,7 +146,7 @@ std::string CheckRing(const Program& p) {
           // Texts keep their parameters in services 2 to 4 (type 51) and
           // have two sections; hatches in services 2 and 3 (type 55) and one.
           const int16_t kind = s.ElemType[h];
-          const int16_t data = kind == KindText ? ElemTextAnchor : kind == KindHatch ? int16_t{55} : kind;
+          const int16_t data = kind == KindText ? ElemTextAnchor : kind == KindHatch ? ElemHatchLine : kind;
           const int sections = kind == KindText ? 2 : kind == KindHatch ? 1 : 4;
           size_t lastEnd = 0;
           for (int k = 1; k <= 4; ++k) {

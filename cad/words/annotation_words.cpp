@@ -1,8 +1,8 @@
 // cad/words: LoadAnnotationFormWords, the words of the annotation palettes.
-// Group 1 is the text palette TextFrm: item 0 its captions, items 1 to 13
-// the prompts of its commands, item 100 its parameter labels. The groups
-// of the dimension and hatch palettes are not read here yet: those windows
-// keep their design words.
+// Group 0 is the dimension palette DimFrm, group 1 the text palette
+// TextFrm: item 0 their captions, the other items the prompts of their
+// commands, item 100 their parameter labels. The group of the hatch
+// palette is not read here yet: that window keeps its design words.
 #include "cad/words/form_words.h"
 
 #include <string>
@@ -17,6 +17,16 @@ namespace {
 
 using namespace palette;
 using enum Part;
+
+constexpr ControlWord kDimensionWords[] = {
+    {1, "", Caption},          {2, "Horizontal", Tip},    {3, "Vertical", Tip},     {4, "Slant", Tip},
+    {5, "CrvLen", Tip},        {6, "Angle", Caption},     {7, "Radius", Caption},   {8, "VaryDimPara", Caption},
+    {9, "GetDimPara", Caption}, {10, "EditDimPara", Caption}, {11, "DelDim", Caption}, {12, "ScrAllDims", Caption},
+};
+constexpr PromptItem kDimensionPrompts[] = {
+    {1, 20, 22}, {2, 24, 26}, {3, 28, 30}, {4, 32, 34}, {5, 36, 37}, {6, 40, 41},
+    {7, 72, 73}, {8, 75, 75}, {9, 77, 77}, {10, 79, 79}, {11, 81, 81},
+};
 
 constexpr ControlWord kTextWords[] = {
     {100, "", Caption},           {101, "SelTex", Caption},     {102, "EntTex", Caption},
@@ -51,7 +61,26 @@ void TextLabels(Program& p) {
                                Length(p, s.TextHeight) + "," + ReadWordRecord(p, 145) + vb::CStr(s.TextAngle));
 }
 
+void DimensionLabels(Program& p) {
+  platform::ui::Form* f = LoadedForm(p, "DimFrm");
+  const settings::Settings& s = p.settings;
+  SetCaption(f, "DimLab1", ReadWordRecord(p, 70) + vb::CStr(p.words.RoundForDisplay ? p.words.RoundForDisplay(p, s.DimTextSize) : s.DimTextSize));
+  SetCaption(f, "DimLab2", ReadWordRecord(p, 71) + vb::CStr(s.DisplayDigits));
+}
+
 void AnnotationWords(Program& p, int16_t group, int16_t item, WordPromptRange& range) {
+  if (group == 0) {
+    if (item == 100) return DimensionLabels(p);
+    if (item != 0) {
+      PromptRange(kDimensionPrompts, item, range);
+      return;
+    }
+    platform::ui::Form* f = LoadedForm(p, "DimFrm");
+    PutFont(p, f, {"Angle", "Radius", "VaryDimPara", "GetDimPara", "EditDimPara", "DimLab1", "DimLab2", "DelDim",
+                   "ScrAllDims"});
+    PutWords(p, f, kDimensionWords);
+    return;
+  }
   if (group != 1) return;
   if (item == 100) return TextLabels(p);
   if (item != 0) {
@@ -72,6 +101,11 @@ void LoadAnnotationFormWords(Program& p, int16_t group, int16_t item) {
   if (p.words.FormWords) return p.words.FormWords->Loaded(kDomainAnn, group, item);  // a test takes the ask
   RunWordLoader(p, p.settings.EnglishWords, kDomainAnn, p.command.record.StepPrompts,
                 [&](WordPromptRange& range) { AnnotationWords(p, group, item, range); });
+}
+
+void RefreshDimFormWords(Program& p) {
+  const platform::ui::Form* f = LoadedForm(p, "DimFrm");
+  if (f && f->visible) LoadAnnotationFormWords(p, 0, 100);
 }
 
 void RefreshTextFormWords(Program& p) {

@@ -27,7 +27,8 @@ void LoadWorkspaceFormWords(Program& p, int16_t group, int16_t item);
 void LoadUndoFormWords(Program& p, int16_t group, int16_t item);
 
 // Show the current parameters again on the annotation palettes that are
-// visible (group 1, item 100 for TextFrm).
+// visible (group 1, item 100 for TextFrm; group 0, item 100 for DimFrm).
 void RefreshTextFormWords(Program& p);
+void RefreshDimFormWords(Program& p);
 
 }  // namespace tamsu::words

@@ -45,6 +45,7 @@ struct WordsState {
   WordFile File17;  // the one word file open at a time
   FormWordsRecorder* FormWords = nullptr;  // none: the loaders answer themselves
   DisplayUnits ToDisplayUnits = nullptr;
+  DisplayUnits RoundForDisplay = nullptr;  // a value rounded to DisplayDigits as shown
   bool MessFileFaultReported = false;  // a damaged message file was told once this run
 };
 
