@@ -1,7 +1,11 @@
 // fuzz: a layer journal replayed from the input: Layer8.Mac laid on the
 // drive and rebuilt by ReplayLayerMacro with the drafting executors, as a
 // regrade does for one size.
+#include "cad/drafting/dimensions.h"
+#include "cad/drafting/drafting.h"
 #include "cad/drafting/executor_frame.h"
+#include "cad/drafting/hatches.h"
+#include "cad/drafting/texts.h"
 #include "cad/grading/replay.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
@@ -24,7 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   t.Value(1, 2) = 20;
   t.CurrentSize = t.BaseSize = 2;
   tamsu::drafting::RegisterExecutors(*p);
+  tamsu::drafting::RegisterDrawers(*p);
   tamsu::grading::RegisterReplayRecords(*p);
+  tamsu::drafting::RegisterTextRecords(*p);
+  tamsu::drafting::RegisterDimensionRecords(*p);
+  tamsu::drafting::RegisterHatchRecords(*p);
   p->command.BusyMode = tamsu::command::kBusyReplay;
   tamsu::grading::ReplayLayerMacro(*p);
   return 0;

@@ -4,6 +4,7 @@
 
 #include "cad/drafting/branches.h"
 #include "cad/drafting/dimensions.h"
+#include "cad/drafting/hatches.h"
 #include "cad/drafting/patterns.h"
 #include "cad/drafting/segments.h"
 
@@ -84,6 +85,7 @@ void RegisterExecutors(Program& p) {
   RegisterFamilyBranch(p, F::Pattern, RunPatternBranch);
   RegisterTextCommands(p);
   RegisterDimensionCommands(p);
+  RegisterHatchCommands(p);
 }
 
 void RegisterFamilyBranch(Program& p, GeoPatFamily family, FamilyBranch branch) {

@@ -5,7 +5,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cad/command/command.h"
+#include "cad/command/executors.h"
+#include "cad/command/help.h"
 #include "cad/drafting/drafting.h"
+#include "cad/geomutil/extents.h"
+#include "cad/grading/replay.h"
+#include "cad/store/element_store.h"
+#include "cad/store/journal_file.h"
+#include "cad/words/form_words.h"
+#include "cad/words/not_built.h"
+#include "common/vb_error.h"
+#include "common/vb_text_file.h"
+#include "platform/services.h"
+#include "platform/ui_model.h"
 #include "cad/drafting/outline_buffer.h"
 #include "cad/geomutil/lookups.h"
 #include "cad/geomutil/text_util.h"
@@ -261,6 +274,289 @@ void HatchFigureLines(Program& p, const store::HatchFigure& f, float angle, floa
   float kind = 1;
   GenerateHatchLines(p, angle, spacing, kind, colour);
   o.Count = kept;
+}
+
+// ---- The commands ---------------------------------------------------------------
+
+namespace {
+
+bool Journaled(const Program& p) { return p.command.MacroLayer > 6 && !Replaying(p); }
+
+// -26 and, for two sets with a second spacing, -28.
+void JournalHatchParameters(Program& p) {
+  if (!Journaled(p)) return;
+  const settings::Settings& s = p.settings;
+  const DraftingState& d = p.drafting;
+  std::vector<std::string> lines = {store::JournalLine()
+                                        .Int(-26)
+                                        .Single(s.HatchAngle)
+                                        .Single(s.HatchSpacing)
+                                        .Single(s.HatchKind)
+                                        .Int(d.ArcStepMode)
+                                        .Int(d.ArcStepValue)
+                                        .text()};
+  if (s.HatchKind == 2 && d.HatchSpacing2 > 0)
+    lines.push_back(store::JournalLine().Int(-28).Single(d.HatchAngle2).Single(d.HatchSpacing2).text());
+  try {
+    store::AppendJournalLines(p, store::kLayerJournalFile, lines);
+  } catch (const vb::Error& e) {
+    words::ShowMessage(p, words::kMsgPreparedError, e.description);
+  }
+}
+
+float KindOf(float v) { return v == 0 ? 0.0f : v == 2 ? 2.0f : 1.0f; }
+
+bool ReplayHatchParameters(Program& p, grading::ReplayRun&, vb::TextReader& f) {
+  const float angle = f.InputSingle(), spacing = f.InputSingle(), kind = f.InputSingle();
+  const int16_t mode = f.InputInteger(), value = f.InputInteger();
+  settings::Settings& s = p.settings;
+  s.HatchAngle = angle;
+  s.HatchSpacing = spacing;
+  s.HatchKind = KindOf(kind);
+  p.drafting.ArcStepMode = mode;
+  p.drafting.ArcStepValue = value;
+  return true;
+}
+
+bool ReplaySecondSet(Program& p, grading::ReplayRun&, vb::TextReader& f) {
+  const float angle = f.InputSingle(), spacing = f.InputSingle();
+  p.drafting.HatchAngle2 = angle;
+  p.drafting.HatchSpacing2 = spacing;
+  return true;
+}
+
+bool ReplayConnectFlags(Program& p, grading::ReplayRun&, vb::TextReader& f) {
+  const int16_t connect = f.InputInteger(), near = f.InputInteger();
+  p.settings.HatchConnect = connect != 0 ? int16_t{1} : int16_t{0};
+  p.settings.HatchNearConnect = near != 0 ? int16_t{1} : int16_t{0};
+  return true;
+}
+
+float TypedAngle(const Program& p, float v) {
+  return p.settings.AngleFactor == 1 ? static_cast<float>(v / kDegree) : v;
+}
+
+struct HatchCommand {
+  Program& p;
+  const command::StepInputBuffer& in = p.command.input;
+  settings::Settings& set = p.settings;
+  DraftingState& d = p.drafting;
+  store::ElementStore& st = p.store;
+
+  int16_t Picked() const {
+    const int16_t h = in.StepPickObject[0];
+    return h != 0 && st.ElemType[h] == store::KindHatch ? h : int16_t{0};
+  }
+  int16_t S(int16_t h, int k) const { return store::ServiceElement(st, h, k); }
+
+  // The hatch selection is the workspace's, which is not built yet: a
+  // selection that holds anything is not the hatch commands' to clear.
+  void ReleaseSelection() { p.command.SideJournalLayer = 0; }
+
+  bool ArcSections() {
+    const float v = in.StepValue[0];
+    if (v == 1 || v == 2) {
+      d.ArcStepMode = static_cast<int16_t>(v);
+      d.ArcStepValue = static_cast<int16_t>(std::clamp(std::floor(in.StepValue[1]), -32768.0f, 32767.0f));
+    } else {
+      d.ArcStepMode = 0;
+    }
+    p.command.MacroLayer = 0;
+    return true;
+  }
+  bool Vary() {
+    set.HatchAngle = TypedAngle(p, in.StepValue[0]);
+    set.HatchSpacing = in.StepValue[1];
+    set.HatchKind = KindOf(in.StepValue[2]);
+    p.command.MacroLayer = 0;
+    return true;
+  }
+  bool VarySecond() {
+    d.HatchAngle2 = TypedAngle(p, in.StepValue[0]);
+    d.HatchSpacing2 = in.StepValue[1];
+    if (d.HatchSpacing2 == 0) d.HatchAngle2 = 90;
+    p.command.MacroLayer = 0;
+    return true;
+  }
+  bool Get() {
+    const int16_t h = Picked();
+    if (h == 0) return false;
+    const int16_t s2 = S(h, 2), s3 = S(h, 3);
+    set.HatchAngle = st.ElemX[s2];
+    set.HatchSpacing = st.ElemY[s2];
+    set.HatchKind = KindOf(std::nearbyint(st.ElemValue[s2]));
+    d.ArcStepMode = st.ElemNumber[s2];
+    d.ArcStepValue = st.ElemNumber[s3];
+    d.HatchAngle2 = st.ElemX[s3];
+    d.HatchSpacing2 = st.ElemY[s3];
+    p.command.MacroLayer = 0;
+    return true;
+  }
+  bool Edit() {
+    const int16_t h = Picked();
+    if (h == 0) return false;
+    ReleaseSelection();
+    JournalHatchParameters(p);
+    DrawHatchElement(p, h, 0);
+    const int16_t s2 = S(h, 2), s3 = S(h, 3);
+    st.ElemAttr[s2] = p.shell.layout.HatchColour * 10 + p.shell.layout.LineType;
+    st.ElemX[s2] = set.HatchAngle;
+    st.ElemY[s2] = set.HatchSpacing;
+    st.ElemValue[s2] = set.HatchKind;
+    st.ElemNumber[s2] = d.ArcStepMode;
+    st.ElemNumber[s3] = d.ArcStepValue;
+    st.ElemX[s3] = d.HatchAngle2;
+    st.ElemY[s3] = d.HatchSpacing2;
+    DrawHatchElement(p, h, -1);
+    return true;
+  }
+  bool Delete() {
+    const int16_t h = Picked();
+    if (h == 0) return false;
+    ReleaseSelection();
+    DrawHatchElement(p, h, 0);
+    store::DeleteObject(p, h);
+    if (st.CurrentObject == h) st.CurrentObject = 0;
+    return true;
+  }
+  bool ScratchAll() {
+    ReleaseSelection();
+    store::DeleteObjectsOfKind(p, store::KindHatch);
+    return true;
+  }
+  // The selecting verbs and the completion fill and read the hatch
+  // selection, which the workspace does not offer yet.
+  bool NotBuilt(std::string_view what) {
+    words::RefuseNotBuilt(p, what);
+    return false;
+  }
+
+  bool Run(std::string_view verb) {
+    if (verb == "ArcSecNo") return ArcSections();
+    if (verb == "VaryHatPara") return Vary();
+    if (verb == "VaryHatPara1") return VarySecond();
+    if (verb == "GetHatPara") return Get();
+    if (verb == "EditHatPara") return Edit();
+    if (verb == "DelHat") return Delete();
+    if (verb == "ScrAllHats") return ScratchAll();
+    if (verb == "SelEle" || verb == "SelPart" || verb == "SelPoly" || verb == "SelPcs" || verb == "SnapPos")
+      return NotBuilt("drafting::RunHatchCommand " + std::string(verb));
+    if (verb == "HatCmp") {
+      BuildHatchObject(p);
+      return false;
+    }
+    return true;  // a verb of the family it does not know does nothing
+  }
+};
+
+constexpr int16_t PS = command::kStepPoint, VS = command::kStepValue, ES = command::kStepElementPair;
+constexpr std::string_view kPickHatch = "08 Sm Sgm Ac Arc Cir";
+
+constexpr PaletteButton Hat(std::string_view control, std::string_view caption, std::string_view command,
+                            std::array<PaletteStep, command::kMaxSteps> steps, int16_t repeat, int16_t item,
+                            ButtonForm form = ButtonForm::Stepped, int16_t question = 0, int16_t help = 0) {
+  return {control, caption, command, steps, repeat, words::LoadAnnotationFormWords, 2, item, form, question, help};
+}
+
+constexpr PaletteButton kHatch[] = {
+    Hat("ArcScn", "Arc Sections", "Hat_ArcSecNo", {{{VS, "Arc Section", "Integer 0~2"}, {VS, "", "> 1"}}}, 0, 1),
+    Hat("SelEle", "Select Element", "Hat_SelEle", {{{ES, "04 Sgm Arc Cir"}}}, 1, 2),
+    Hat("SelPoly", "Select Polygon", "Hat_SelPoly", {{{ES, "04 Sgm"}}}, 1, 3),
+    Hat("SelPart", "Select Part Poly", "Hat_SelPart", {{{ES, "04 Sm"}, {ES, "04 Sm", "Not Same Prev. Search"}}}, 1, 4),
+    Hat("SnapPos", "Snap Position", "Hat_SnapPos", {{{PS}}}, 1, 5),
+    Hat("SelPcs", "Select Piece", "Hat_SelPcs", {{{ES, "06 Sm Sgm"}}}, 1, 7),
+    Hat("HatCmp", "Hatch Complete", "Hat_HatCmp", {}, 0, 9, ButtonForm::Stepless),
+    Hat("VaryHatPara", "Vary Hat's Para", "Hat_VaryHatPara", {{{VS, "NoDcAv"}, {VS, "", "> 0"}, {VS, "", "Integer 0~2"}}}, 0,
+        10),
+    Hat("GetHatPara", "Get Para of Hat", "Hat_GetHatPara", {{{ES, kPickHatch}}}, 0, 11),
+    Hat("EditHatPara", "Edit Para", "Hat_EditHatPara", {{{ES, kPickHatch}}}, 1, 12),
+    Hat("VaryHatPara1", "Vary 2nd Ang.", "Hat_VaryHatPara1", {{{VS, "NoDcAv"}, {VS, "", ">= 0"}}}, 0, 13),
+    Hat("DelHat", "Delete One Hat", "Hat_DelHat", {{{ES, kPickHatch}}}, 1, 14),
+    Hat("ScrAllHat", "Scratch All Hat", "Hat_ScrAllHats", {}, 0, 15, ButtonForm::ScratchAll, kMsgScratchAllHatches, 7205),
+};
+
+void Design(Program& p, platform::ui::Form& f) {
+  namespace ui = platform::ui;
+  f.caption = "Hatch";
+  f.borderStyle = ui::BorderStyle::None;
+  float top = 60;
+  auto place = [&](ui::Control& c) {
+    c.left = 60;
+    c.top = top;
+    c.width = 1620;
+    c.height = 330;
+    top += 360;
+  };
+  for (const PaletteButton& b : kHatch) {
+    ui::Control& c = f.Add(ui::Kind::CommandButton, std::string(b.control));
+    c.caption = std::string(b.caption);
+    place(c);
+    const std::string control(b.control);
+    c.on.Click = [&p, control](ui::Control&) { PressHatchButton(p, control); };
+  }
+  const struct {
+    ui::Kind kind;
+    const char* name;
+    const char* caption;
+  } extras[] = {{ui::Kind::CheckBox, "Conn", "Connect"},     {ui::Kind::CheckBox, "Near", "Near Connect"},
+                {ui::Kind::CommandButton, "ClsSel", "Clear Select"}, {ui::Kind::Label, "ScnLab", ""},
+                {ui::Kind::Label, "ParaLab1", ""},           {ui::Kind::Label, "ParaLab2", ""},
+                {ui::Kind::Label, "ParaLab3", ""}};
+  for (const auto& x : extras) {
+    ui::Control& c = f.Add(x.kind, x.name);
+    c.caption = x.caption;
+    place(c);
+    const std::string control(x.name);
+    c.on.Click = [&p, control](ui::Control&) { PressHatchButton(p, control); };
+  }
+}
+
+}  // namespace
+
+void BuildHatchObject(Program& p) { words::RefuseNotBuilt(p, "drafting::BuildHatchObject"); }
+
+void RunHatchCommand(Program& p) {
+  auto& r = p.command.record;
+  HatchCommand h{p};
+  r.CommandDone = h.Run(r.CommandVerb) ? int16_t{1} : int16_t{0};
+}
+
+std::span<const PaletteButton> HatchPalette() { return kHatch; }
+
+void PressHatchButton(Program& p, std::string_view control) {
+  auto& c = p.command;
+  const struct {
+    std::string_view control;
+    int16_t help;
+  } helps[] = {{"ScnLab", 7201}, {"Conn", 7202}, {"Near", 7203}, {"ClsSel", 7204}};
+  for (const auto& h : helps) {
+    if (h.control != control) continue;
+    if (control == "ClsSel") command::ClearCommand(p);
+    if (c.HelpWindowVisible) return command::ShowMenuCodeHelp(p, h.help);
+    if (control == "ClsSel") return words::RefuseNotBuilt(p, "drafting::PressHatchButton ClsSel");
+    const platform::ui::Form* f = p.os ? platform::ui::FindForm(p.os->windows, "HatchFrm") : nullptr;
+    const platform::ui::Control* box = f ? const_cast<platform::ui::Form*>(f)->Find(control) : nullptr;
+    const int16_t v = box && box->value != 0 ? int16_t{1} : int16_t{0};
+    (control == "Conn" ? p.settings.HatchConnect : p.settings.HatchNearConnect) = v;
+    return;
+  }
+  if (const PaletteButton* b = FindButton(kHatch, control)) {
+    RunPaletteButton(p, *b);
+    // The prompt of the second step comes with the answer of the first.
+    if (control == "ArcScn" && c.record.CommandName == b->command) c.record.StepPrompts[1].clear();
+  }
+}
+
+void RegisterHatchCommands(Program& p) {
+  command::RegisterExecutor(p, command::ExecutorId::RunHatchCommand, RunHatchCommand);
+  if (!p.os) return;
+  platform::ui::Register(p.os->windows, "HatchFrm", [&p](platform::ui::Form& f) { Design(p, f); });
+}
+
+void RegisterHatchRecords(Program& p) {
+  grading::RegisterReplayRecord(p, -26, ReplayHatchParameters);
+  grading::RegisterReplayRecord(p, -27, ReplayConnectFlags);
+  grading::RegisterReplayRecord(p, -28, ReplaySecondSet);
 }
 
 }  // namespace tamsu::drafting

@@ -14,9 +14,18 @@
 //   the selection item it came from: 1 joins it to the boundary before.
 // Regions follow the even-odd rule: where two boundaries overlap the area
 // inside both stays empty.
+//
+// The hatch commands ("Hat_") are run by RunHatchCommand; a new or edited
+// hatch writes the records -26 (angle, spacing, kind, arc-step mode and
+// value) and, for two sets with a second spacing, -28 (second angle and
+// spacing); the selection items write -27 (the connect flags).
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "cad/drafting/executor_frame.h"
 
 namespace tamsu {
 struct Program;
@@ -33,5 +42,23 @@ namespace tamsu::drafting {
 // storing stops at the buffer's end with message 141. Fewer than 4 points:
 // nothing.
 void GenerateHatchLines(Program& p, float angle, float spacing, float& kind, int32_t pen);
+
+inline constexpr int16_t kMsgScratchAllHatches = 57;  // the question of "Scratch All Hat"
+
+// Makes a hatch object from the hatch selection and the current parameters.
+// The hatch selection belongs to the workspace selection, not built yet:
+// refused as not there.
+void BuildHatchObject(Program& p);
+
+// The executor of the family "Hat".
+void RunHatchCommand(Program& p);
+// The hatch palette HatchFrm, and the handler of its control `control`
+// (also the check boxes Conn and Near and the button ClsSel).
+std::span<const PaletteButton> HatchPalette();
+void PressHatchButton(Program& p, std::string_view control);
+// Registers RunHatchCommand and the HatchFrm design.
+void RegisterHatchCommands(Program& p);
+// Registers the replay of the records -26, -27 and -28; after grading's own.
+void RegisterHatchRecords(Program& p);
 
 }  // namespace tamsu::drafting

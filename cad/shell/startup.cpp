@@ -12,6 +12,7 @@
 #include "cad/digitizer/digitizer.h"
 #include "cad/drafting/dimensions.h"
 #include "cad/drafting/drafting.h"
+#include "cad/drafting/hatches.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/drafting/palettes.h"
 #include "cad/drafting/segment_palette.h"
@@ -172,6 +173,7 @@ void RegisterSubsystems(Program& p) {
   grading::RegisterReplayRecords(p);
   drafting::RegisterTextRecords(p);  // over grading's readers that only drop them
   drafting::RegisterDimensionRecords(p);
+  drafting::RegisterHatchRecords(p);
   grading::RegisterEngineCalls(p);
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);

@@ -18,6 +18,7 @@
 #include "cad/grading/history.h"
 #include "cad/grading/size_table.h"
 #include "cad/pieces/pieces.h"
+#include "cad/drafting/hatches.h"
 #include "cad/program.h"
 #include "cad/store/digi_lists.h"
 #include "cad/shell/drawing_area.h"
@@ -47,6 +48,7 @@ const NotBuiltRow kNotBuilt[] = {
        tamsu::store::DrawLayerElements(p, 1);
      }},
     {"grading::PickSizeGridCell", [](Program& p) { tamsu::grading::PickSizeGridCell(p); }},
+    {"drafting::BuildHatchObject", [](Program& p) { tamsu::drafting::BuildHatchObject(p); }},
     {"command::ShowCommandHelp", [](Program& p) { tamsu::command::ShowCommandHelp(p); }},
     {"command::ShowMenuCodeHelp", [](Program& p) { tamsu::command::ShowMenuCodeHelp(p, 9999); }},
     {"command::StartCurveInterlude", [](Program& p) { tamsu::command::StartCurveInterlude(p); }},

@@ -219,5 +219,67 @@ TEST_F(AnnotationsTest, DimensionsKeepTheSettingsAndAreNotDrawnInAnUnshownReplay
   EXPECT_EQ(canvas.ChangeCount(), before);
 }
 
+TEST_F(AnnotationsTest, HatchParametersAreSetTakenAndGiven) {
+  auto issue = [&](std::string_view verb, std::initializer_list<float> values) {
+    auto& r = p.command.record;
+    r.CommandName = "Hat_" + std::string(verb);
+    r.CommandVerb = std::string(verb);
+    r.CommandDone = 0;
+    p.command.MacroLayer = 8;
+    size_t i = 0;
+    for (float v : values) p.command.input.StepValue[i++] = v;
+    RunHatchCommand(p);
+    return r.CommandDone != 0;
+  };
+  ASSERT_TRUE(issue("VaryHatPara", {30, 5, 2}));
+  EXPECT_EQ(p.settings.HatchKind, 2.0f);
+  EXPECT_EQ(p.command.MacroLayer, 0) << "not journaled";
+  ASSERT_TRUE(issue("VaryHatPara", {30, 5, 7}));
+  EXPECT_EQ(p.settings.HatchKind, 1.0f);
+  ASSERT_TRUE(issue("VaryHatPara1", {45, 0}));
+  EXPECT_EQ(p.drafting.HatchAngle2, 90) << "no second spacing: at right angles";
+  p.drafting.ArcStepValue = 12;
+  ASSERT_TRUE(issue("ArcSecNo", {0, 40}));
+  EXPECT_EQ(p.drafting.ArcStepMode, 0);
+  EXPECT_EQ(p.drafting.ArcStepValue, 12);
+  ASSERT_TRUE(issue("ArcSecNo", {2, 40.7f}));
+  EXPECT_EQ(p.drafting.ArcStepMode, 2);
+  EXPECT_EQ(p.drafting.ArcStepValue, 40);
+
+  // Given to a hatch: the records -26 and -28 go before the command.
+  const int16_t h = Hatch(0, 10, 1);
+  Rectangle(0, 0, 100, 50);
+  p.store.CurrentObject = 0;
+  p.settings.HatchKind = 2;
+  p.drafting.HatchAngle2 = 15;
+  p.drafting.HatchSpacing2 = 4;
+  p.command.input.StepPickObject[0] = h;
+  ASSERT_TRUE(issue("EditHatPara", {}));
+  const std::vector<std::string> j = NewLines();
+  ASSERT_EQ(j.size(), 2u);
+  EXPECT_EQ(j[0], "-26,30,5,2,2,40");
+  EXPECT_EQ(j[1], "-28,15,4");
+  const int16_t s3 = store::ServiceElement(p.store, h, 3);
+  EXPECT_EQ(p.store.ElemNumber[s3], 40);
+  EXPECT_EQ(p.store.ElemY[s3], 4);
+  // Taken back from it.
+  p.settings.HatchSpacing = 1;
+  ASSERT_TRUE(issue("GetHatPara", {}));
+  EXPECT_EQ(p.settings.HatchSpacing, 5);
+  EXPECT_EQ(p.drafting.HatchAngle2, 15);
+}
+
+TEST_F(AnnotationsTest, HatchSelectionCommandsAnswerThatTheyAreNotThereYet) {
+  auto& r = p.command.record;
+  for (std::string_view verb : {"SelEle", "SnapPos", "HatCmp"}) {
+    messages.clear();
+    r.CommandVerb = std::string(verb);
+    r.CommandDone = 0;
+    RunHatchCommand(p);
+    EXPECT_EQ(r.CommandDone, 0) << verb;
+    EXPECT_EQ(messages, (std::vector<int16_t>{words::kMsgNotBuilt})) << verb;
+  }
+}
+
 }  // namespace
 }  // namespace tamsu::drafting
