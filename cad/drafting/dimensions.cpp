@@ -10,6 +10,7 @@
 #include "cad/command/command.h"
 #include "cad/command/executors.h"
 #include "cad/command/help.h"
+#include "cad/drafting/annotation_forms.h"
 #include "cad/drafting/drafting.h"
 #include "cad/geomutil/mouse_pick.h"
 #include "cad/grading/replay.h"
@@ -44,12 +45,6 @@ struct Point {
   float x = 0, y = 0;
 };
 
-// Glyph strokes go to whatever device is current.
-struct DeviceGlyphs final : geomutil::GlyphOutput {
-  Program& p;
-  explicit DeviceGlyphs(Program& program) : p(program) {}
-  void GlyphLine(float x1, float y1, float x2, float y2, int32_t pen) override { store::DrawLine(p, x1, y1, x2, y2, pen); }
-};
 
 struct Dimension {
   Dimension(Program& program, int32_t c) : p(program), colour(c) {}
@@ -538,29 +533,10 @@ constexpr PaletteButton kDimension[] = {
 
 void Design(Program& p, platform::ui::Form& f) {
   namespace ui = platform::ui;
-  f.caption = "Dim";
-  f.borderStyle = ui::BorderStyle::None;
-  float top = 60;
-  auto place = [&](ui::Control& c) {
-    c.left = 60;
-    c.top = top;
-    c.width = 1620;
-    c.height = 330;
-    top += 360;
-  };
-  for (const PaletteButton& b : kDimension) {
-    ui::Control& c = f.Add(ui::Kind::CommandButton, std::string(b.control));
-    c.caption = std::string(b.caption.empty() ? b.control : b.caption);
-    place(c);
-    const std::string control(b.control);
-    c.on.Click = [&p, control](ui::Control& pressed) { PressDimensionButton(p, control, pressed.picture); };
-  }
-  for (std::string_view label : {"DimLab1", "DimLab2"}) {
-    ui::Control& c = f.Add(ui::Kind::Label, std::string(label));
-    place(c);
-    const std::string control(label);
-    c.on.Click = [&p, control](ui::Control&) { PressDimensionButton(p, control); };
-  }
+  PaletteLayout layout(p, f, "Dim", PressDimensionButton);
+  for (const PaletteButton& b : kDimension)
+    layout.Add(ui::Kind::CommandButton, b.control, b.caption.empty() ? b.control : b.caption);
+  for (std::string_view label : {"DimLab1", "DimLab2"}) layout.Add(ui::Kind::Label, label, "");
   f.on.Activate = [&p](ui::Form&) { words::RefreshDimFormWords(p); };
 }
 

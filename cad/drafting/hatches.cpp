@@ -8,6 +8,7 @@
 #include "cad/command/command.h"
 #include "cad/command/executors.h"
 #include "cad/command/help.h"
+#include "cad/drafting/annotation_forms.h"
 #include "cad/drafting/drafting.h"
 #include "cad/geomutil/extents.h"
 #include "cad/grading/replay.h"
@@ -475,40 +476,21 @@ constexpr PaletteButton kHatch[] = {
     Hat("ScrAllHat", "Scratch All Hat", "Hat_ScrAllHats", {}, 0, 15, ButtonForm::ScratchAll, kMsgScratchAllHatches, 7205),
 };
 
+void PressHatch(Program& p, std::string_view control, std::string_view) { PressHatchButton(p, control); }
+
 void Design(Program& p, platform::ui::Form& f) {
   namespace ui = platform::ui;
-  f.caption = "Hatch";
-  f.borderStyle = ui::BorderStyle::None;
-  float top = 60;
-  auto place = [&](ui::Control& c) {
-    c.left = 60;
-    c.top = top;
-    c.width = 1620;
-    c.height = 330;
-    top += 360;
-  };
-  for (const PaletteButton& b : kHatch) {
-    ui::Control& c = f.Add(ui::Kind::CommandButton, std::string(b.control));
-    c.caption = std::string(b.caption);
-    place(c);
-    const std::string control(b.control);
-    c.on.Click = [&p, control](ui::Control&) { PressHatchButton(p, control); };
-  }
+  PaletteLayout layout(p, f, "Hatch", PressHatch);
+  for (const PaletteButton& b : kHatch) layout.Add(ui::Kind::CommandButton, b.control, b.caption);
   const struct {
     ui::Kind kind;
     const char* name;
     const char* caption;
-  } extras[] = {{ui::Kind::CheckBox, "Conn", "Connect"},     {ui::Kind::CheckBox, "Near", "Near Connect"},
+  } extras[] = {{ui::Kind::CheckBox, "Conn", "Connect"},           {ui::Kind::CheckBox, "Near", "Near Connect"},
                 {ui::Kind::CommandButton, "ClsSel", "Clear Select"}, {ui::Kind::Label, "ScnLab", ""},
-                {ui::Kind::Label, "ParaLab1", ""},           {ui::Kind::Label, "ParaLab2", ""},
+                {ui::Kind::Label, "ParaLab1", ""},                 {ui::Kind::Label, "ParaLab2", ""},
                 {ui::Kind::Label, "ParaLab3", ""}};
-  for (const auto& x : extras) {
-    ui::Control& c = f.Add(x.kind, x.name);
-    c.caption = x.caption;
-    place(c);
-    const std::string control(x.name);
-    c.on.Click = [&p, control](ui::Control&) { PressHatchButton(p, control); };
-  }
+  for (const auto& x : extras) layout.Add(x.kind, x.name, x.caption);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "cad/command/executors.h"
 #include "cad/command/help.h"
 #include "cad/command/stepops/step_ops.h"
+#include "cad/drafting/annotation_forms.h"
 #include "cad/drafting/drafting.h"
 #include "cad/drafting/hatches.h"
 #include "cad/geomutil/extents.h"
@@ -100,12 +101,6 @@ int16_t DirectionOf(float v) {
 
 std::string LineText(Program& p, float record) { return geomutil::ReadTextRecord(p, record); }
 
-// Glyph strokes go to whatever device is current.
-struct DeviceGlyphs final : geomutil::GlyphOutput {
-  Program& p;
-  explicit DeviceGlyphs(Program& program) : p(program) {}
-  void GlyphLine(float x1, float y1, float x2, float y2, int32_t pen) override { store::DrawLine(p, x1, y1, x2, y2, pen); }
-};
 
 // The pen of element e in colour mode `mode`; below 0 when the pass skips it.
 int32_t PenOf(Program& p, int16_t e, int16_t mode) {
@@ -688,34 +683,15 @@ constexpr struct {
 } kTextLabels[] = {{"TtfFontPara", "True Type Font", 7101}, {"TexLab1", "", 7102}, {"TexLab2", "", 7103},
                    {"TexLab3", "", 7104}};
 
+void PressText(Program& p, std::string_view control, std::string_view) { PressTextButton(p, control); }
+
 void Design(Program& p, platform::ui::Form& f) {
   namespace ui = platform::ui;
-  f.caption = "Text";
-  f.borderStyle = ui::BorderStyle::None;
-  float top = 60;
-  auto place = [&](ui::Control& c) {
-    c.left = 60;
-    c.top = top;
-    c.width = 1620;
-    c.height = 330;
-    top += 360;
-  };
-  for (const PaletteButton& b : kText) {
-    ui::Control& c = f.Add(ui::Kind::CommandButton, std::string(b.control));
-    c.caption = std::string(b.caption);
-    place(c);
-    const std::string control(b.control);
-    c.on.Click = [&p, control](ui::Control&) { PressTextButton(p, control); };
-  }
-  for (const auto& l : kTextLabels) {
-    ui::Control& c = f.Add(l.caption.empty() ? ui::Kind::Label : ui::Kind::CommandButton, std::string(l.control));
-    c.caption = std::string(l.caption);
-    place(c);
-    const std::string control(l.control);
-    c.on.Click = [&p, control](ui::Control&) { PressTextButton(p, control); };
-  }
-  ui::Control& len = f.Add(ui::Kind::Label, "LabLen");
-  len.visible = false;
+  PaletteLayout layout(p, f, "Text", PressText);
+  for (const PaletteButton& b : kText) layout.Add(ui::Kind::CommandButton, b.control, b.caption);
+  for (const auto& l : kTextLabels)
+    layout.Add(l.caption.empty() ? ui::Kind::Label : ui::Kind::CommandButton, l.control, l.caption);
+  f.Add(ui::Kind::Label, "LabLen").visible = false;
   f.on.Activate = [&p](ui::Form&) { words::RefreshTextFormWords(p); };
 }
 
