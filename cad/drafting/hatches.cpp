@@ -362,6 +362,7 @@ struct HatchCommand {
     } else {
       d.ArcStepMode = 0;
     }
+    words::RefreshHatchFormWords(p);
     p.command.MacroLayer = 0;
     return true;
   }
@@ -369,6 +370,7 @@ struct HatchCommand {
     set.HatchAngle = TypedAngle(p, in.StepValue[0]);
     set.HatchSpacing = in.StepValue[1];
     set.HatchKind = KindOf(in.StepValue[2]);
+    words::RefreshHatchFormWords(p);
     p.command.MacroLayer = 0;
     return true;
   }
@@ -376,6 +378,7 @@ struct HatchCommand {
     d.HatchAngle2 = TypedAngle(p, in.StepValue[0]);
     d.HatchSpacing2 = in.StepValue[1];
     if (d.HatchSpacing2 == 0) d.HatchAngle2 = 90;
+    words::RefreshHatchFormWords(p);
     p.command.MacroLayer = 0;
     return true;
   }
@@ -390,6 +393,7 @@ struct HatchCommand {
     d.ArcStepValue = st.ElemNumber[s3];
     d.HatchAngle2 = st.ElemX[s3];
     d.HatchSpacing2 = st.ElemY[s3];
+    words::RefreshHatchFormWords(p);
     p.command.MacroLayer = 0;
     return true;
   }
@@ -491,6 +495,7 @@ void Design(Program& p, platform::ui::Form& f) {
                 {ui::Kind::Label, "ParaLab1", ""},                 {ui::Kind::Label, "ParaLab2", ""},
                 {ui::Kind::Label, "ParaLab3", ""}};
   for (const auto& x : extras) layout.Add(x.kind, x.name, x.caption);
+  f.on.Activate = [&p](ui::Form&) { words::RefreshHatchFormWords(p); };
 }
 
 }  // namespace

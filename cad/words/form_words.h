@@ -27,8 +27,9 @@ void LoadWorkspaceFormWords(Program& p, int16_t group, int16_t item);
 void LoadUndoFormWords(Program& p, int16_t group, int16_t item);
 
 // Show the current parameters again on the annotation palettes that are
-// visible (group 1, item 100 for TextFrm; group 0, item 100 for DimFrm).
+// visible (item 100 of group 0 for DimFrm, 1 for TextFrm, 2 for HatchFrm).
 void RefreshTextFormWords(Program& p);
 void RefreshDimFormWords(Program& p);
+void RefreshHatchFormWords(Program& p);
 
 }  // namespace tamsu::words
