@@ -228,6 +228,30 @@ TEST_F(TextsTest, DeleteArrowPickedOnItsMiddleStrokeRemovesThatArrowOnly) {
   EXPECT_FLOAT_EQ(p.store.ElemX[left[2]], -10);
 }
 
+TEST_F(TextsTest, DeleteArrowOfAVersionFourDrawingTakesTheTextOfThePick) {
+  Enter("0,0", {"A"});
+  const int16_t h = Texts().back();
+  Select(h);
+  Press("TexArrow");
+  for (const char* pt : {"5,5", "10,5"}) run.Type(pt);
+  command::ClearCommand(p);
+  ASSERT_EQ(Elements(h, store::ElemOutlineVertex).size(), 2u);
+  // Drawings of version 4 name the text by the pick itself, nothing selected.
+  p.files.GraphFileVersion = 4;
+  p.store.CurrentObject = 0;
+  auto& in = p.command.input;
+  in.StepPickObject[0] = h;
+  in.StepPickElement[0] = Elements(h, store::ElemOutlineVertex).back();
+  auto& r = p.command.record;
+  r.CommandName = "Txt_DelTexArrow";
+  r.CommandVerb = "DelTexArrow";
+  r.CurrentStep = 1;
+  RunTextCommand(p);
+  EXPECT_EQ(r.CommandDone, 1);
+  EXPECT_TRUE(Elements(h, store::ElemOutlineVertex).empty());
+  EXPECT_EQ(Lines(h), (std::vector<std::string>{"A"}));
+}
+
 TEST_F(TextsTest, VaryTextParametersTakesAWholeDirectionAndIsNotJournaled) {
   Press("VaryTexPara");
   for (const char* v : {"2", "0.1", "0.2", "1", "2", "30"}) run.Type(v);
