@@ -86,6 +86,10 @@ TEST_F(AnnotationWordsTest, ParameterLabelsFollowTheCommandsThatChangeThem) {
   ui::Show(t.ui, hatch);
   PressHatchButton(p, "VaryHatPara");
   for (const char* v : {"45", "2.5", "2"}) run.Type(v);
+  EXPECT_EQ(p.settings.HatchKind, 2) << "the command ran";
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(hatch.Get("ScnLab").caption, "Arc sections: automatic");
+  EXPECT_EQ(hatch.Get("Conn").value, 0);
   EXPECT_EQ(hatch.Get("ParaLab1").caption, "Ag:45,Wd:2.5");
   EXPECT_EQ(hatch.Get("ParaLab2").caption, "Two sets of lines");
   EXPECT_TRUE(hatch.Get("ParaLab3").visible);
