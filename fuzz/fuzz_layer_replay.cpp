@@ -1,9 +1,14 @@
 // fuzz: a layer journal replayed from the input: Layer8.Mac laid on the
 // drive and rebuilt by ReplayLayerMacro with the drafting executors, the
-// curve commands and the workspace selection, as a regrade does for one size.
+// curve, text, dimension and hatch commands and the workspace selection,
+// as a regrade does for one size.
 #include "cad/drafting/curve_edits.h"
 #include "cad/drafting/curve_window.h"
+#include "cad/drafting/dimensions.h"
+#include "cad/drafting/drafting.h"
 #include "cad/drafting/executor_frame.h"
+#include "cad/drafting/hatches.h"
+#include "cad/drafting/texts.h"
 #include "cad/grading/replay.h"
 #include "cad/pieces/piece_commands.h"
 #include "cad/store/element_store.h"
@@ -28,11 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   t.Value(1, 2) = 20;
   t.CurrentSize = t.BaseSize = 2;
   tamsu::drafting::RegisterExecutors(*p);
+  tamsu::drafting::RegisterDrawers(*p);
   tamsu::grading::RegisterReplayRecords(*p);
   tamsu::workspace::RegisterWorkspace(*p);
   tamsu::drafting::RegisterCurveWindow(*p);
   tamsu::drafting::RegisterCurveEdits(*p);
   tamsu::pieces::RegisterPieceCommands(*p);  // the piece executor and its records -10, -22, 7
+  tamsu::drafting::RegisterTextRecords(*p);
+  tamsu::drafting::RegisterDimensionRecords(*p);
+  tamsu::drafting::RegisterHatchRecords(*p);
   p->command.BusyMode = tamsu::command::kBusyReplay;
   tamsu::grading::ReplayLayerMacro(*p);
   return 0;

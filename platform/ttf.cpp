@@ -293,4 +293,20 @@ int32_t SelectTTF(OutlineFonts& fonts, const FontChooser& choose, LogFont& font)
   return 1;
 }
 
+bool ChooseFamilyByName(const std::vector<std::string>& families, std::string_view typed, LogFont& font) {
+  const size_t a = typed.find_first_not_of(' '), b = typed.find_last_not_of(' ');
+  if (a == std::string_view::npos) return false;
+  typed = typed.substr(a, b - a + 1);
+  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : static_cast<char>(c); };
+  for (const std::string& f : families) {
+    if (f.size() != typed.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < f.size() && same; ++i) same = lower(static_cast<unsigned char>(f[i])) == lower(static_cast<unsigned char>(typed[i]));
+    if (!same) continue;
+    SetFaceName(font, f);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace platform

@@ -91,4 +91,10 @@ using FontChooser = std::function<bool(const std::vector<std::string>& families,
 // dialog was cancelled, leaving `font` unchanged.
 int32_t SelectTTF(OutlineFonts& fonts, const FontChooser& choose, LogFont& font);
 
+// The font dialog's stand-in where no font dialog is offered: the family of
+// `families` named `typed` (letter case aside, blanks around it cut) becomes
+// the face of `font`, weight, italic and character set kept; false, `font`
+// unchanged, when no family has that name.
+bool ChooseFamilyByName(const std::vector<std::string>& families, std::string_view typed, LogFont& font);
+
 }  // namespace platform

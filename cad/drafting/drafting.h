@@ -39,7 +39,7 @@ void DrawArrowHead(Program& p, float x1, float y1, float x2, float y2, float siz
 // Computes and stores the extent of dimension h (drawing it with `colour`
 // in measuring mode).
 void MeasureDimension(Program& p, int16_t h, int32_t colour);
-// The four corners of text h's frame box; false when it has none.
-bool ComputeTextFrame(Program& p, int16_t h, std::array<float, 4>& x, std::array<float, 4>& y);
+// The four corners of text h's frame box (texts.h); false when h is no text.
+bool TextFrameCorners(Program& p, int16_t h, std::array<float, 4>& x, std::array<float, 4>& y);
 
 }  // namespace tamsu::drafting

@@ -62,6 +62,16 @@ struct RepeatMemory {
   float Element = 0, SecondElement = 0;  // the two elements that met there, as singles
 };
 
+// The text commands' own font, kept while TextFontRecord is borrowed for
+// drawing other texts, and the place Txt_EditTex has reached.
+struct SavedTextFontRecord {
+  int16_t EditLine = 0;  // the text line Txt_EditTex edits next
+  int16_t HeldEnd = 0;   // the object's end reference while Txt_EditTex works on a shortened text
+  // Height, width, weight, italic, charset, quality, pitch and family and
+  // the face name; an empty face: nothing saved yet.
+  platform::LogFont Font;
+};
+
 struct DraftingState {
   std::array<FamilyBranch, kGeoPatFamilyCount> branches{};  // by GeoPatFamily; null = not built
   // Sides and rounded values of the records -11, -12, -13: slot n at [n - 1].
@@ -82,8 +92,15 @@ struct DraftingState {
   int16_t ArcStepValue = 0;         // the step of that mode
   float HatchAngle2 = 0, HatchSpacing2 = 0;  // the cross hatch's second angle and spacing
   platform::LogFont TextFontRecord;  // the TrueType font of the text commands
-  platform::LogFont SharedTextParams;  // the text commands' own font, put back after a text
+  SavedTextFontRecord SavedTextFont;  // the text commands' own font, put back after a text
   std::string MeasuringLabelFont;      // the face of the text palette's measuring label LabLen
+  int16_t TextFontActive = 0;  // the text commands work with a TrueType font of their own
+  std::string TextFontName;    // its face name as a plain text
+  // The shared scratch point: a text's anchor, advanced line by line, so
+  // that after a text is drawn it holds where a further line would begin.
+  float WorkPointX = 0, WorkPointY = 0;
+  // A character's outline parked while it is filled.
+  OutlineBuffer SecondOutlineBuffer;
 };
 
 }  // namespace tamsu::drafting

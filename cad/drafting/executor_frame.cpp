@@ -1,8 +1,11 @@
 // cad/drafting: the executor frame (contract in executor_frame.h).
 #include "cad/drafting/easy_segments.h"
 #include "cad/drafting/executor_frame.h"
+#include "cad/drafting/texts.h"
 
 #include "cad/drafting/branches.h"
+#include "cad/drafting/dimensions.h"
+#include "cad/drafting/hatches.h"
 #include "cad/drafting/patterns.h"
 #include "cad/drafting/segments.h"
 
@@ -83,6 +86,9 @@ void RegisterExecutors(Program& p) {
   RegisterFamilyBranch(p, F::Pattern, RunPatternBranch);
   RegisterFamilyBranch(p, F::EasySegment, RunEasySegmentBranch);
   RegisterFamilyBranch(p, F::EasyCurve, RunEasyCurveBranch);
+  RegisterTextCommands(p);
+  RegisterDimensionCommands(p);
+  RegisterHatchCommands(p);
 }
 
 void RegisterFamilyBranch(Program& p, GeoPatFamily family, FamilyBranch branch) {
@@ -183,6 +189,7 @@ void RunPaletteButton(Program& p, const PaletteButton& b, std::string_view pictu
   auto& r = c.record;
   command::ClearCommand(p);
   r.CommandName = std::string(b.command);
+  r.PreselectKind = b.preselect;
   if (b.form != ButtonForm::Stepped) {
     if (b.form == ButtonForm::ScratchAll) {
       if (c.HelpWindowVisible) {

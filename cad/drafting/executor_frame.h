@@ -134,6 +134,7 @@ struct PaletteButton {
   ButtonForm form = ButtonForm::Stepped;
   int16_t question = 0;  // ScratchAll: the Yes/No message
   int16_t helpCode = 0;  // ScratchAll: the menu code whose help Hp shows
+  int16_t preselect = 0;  // the PreselectKind the command asks for (4 a text); 0 none
 };
 
 // Number of steps of a row (its leading steps of non-zero kind).

@@ -11,11 +11,15 @@
 
 #include "cad/command/command.h"
 #include "cad/digitizer/digitizer.h"
+#include "cad/drafting/dimensions.h"
 #include "cad/drafting/drafting.h"
 #include "cad/drafting/easy_palette.h"
+#include "cad/drafting/hatches.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/drafting/palettes.h"
 #include "cad/drafting/segment_palette.h"
+#include "cad/drafting/texts.h"
+#include "cad/geomutil/numeric.h"
 #include "cad/grading/replay.h"
 #include "cad/pieces/crossing_figures.h"
 #include "cad/pieces/parallel_curve.h"
@@ -169,6 +173,8 @@ void WritePlotHandOver(Program& p) {
 void RegisterSubsystems(Program& p) {
   if (p.os) p.drawing.devices.CadPict = &p.os->drawing;
   drafting::RegisterDrawers(p);
+  p.words.ToDisplayUnits = geomutil::ToDisplayUnits;
+  p.words.RoundForDisplay = geomutil::RoundForDisplay;
   drafting::RegisterExecutors(p);
   drafting::RegisterPalettes(p);
   drafting::RegisterSegmentPalette(p);
@@ -182,6 +188,9 @@ void RegisterSubsystems(Program& p) {
   plot::RegisterPlotCommands(p);
   grading::RegisterReplayRecords(p);
   pieces::RegisterParallelCurveRecords(p);  // after grading's, whose reader only drops -62
+  drafting::RegisterTextRecords(p);  // over grading's readers that only drop them
+  drafting::RegisterDimensionRecords(p);
+  drafting::RegisterHatchRecords(p);
   grading::RegisterEngineCalls(p);
   grading::RegisterSizeGrid(p);
   p.command.MainWindowWords = LoadMainWindowWords;

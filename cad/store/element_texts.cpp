@@ -163,7 +163,7 @@ void LoadPieceTextFont(Program& p) {
 
 // The text commands' own font is put back, when they have one.
 void RestoreTextCommandsFont(Program& p) {
-  const platform::LogFont& s = p.drafting.SharedTextParams;
+  const platform::LogFont& s = p.drafting.SavedTextFont.Font;
   if (platform::FaceNameOf(s).empty()) return;
   platform::LogFont& f = p.settings.OutlineFont;
   f.Height = s.Height;

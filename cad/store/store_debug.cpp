@@ -143,10 +143,17 @@ std::string CheckRing(const Program& p) {
         if (elems.size() < 5) return fail((layer + ": object shorter than its service elements").c_str(), h);
         if (s.ElemType[h] != KindDimension) {
           // Section after section: the ends that are set never go backwards.
+          // Texts keep their parameters in services 2 to 4 (type 51) and
+          // have two sections; hatches in services 2 and 3 (type 55) and one.
+          const int16_t kind = s.ElemType[h];
+          const int16_t data = kind == KindText ? ElemTextAnchor : kind == KindHatch ? ElemHatchLine : kind;
+          const int sections = kind == KindText ? 2 : kind == KindHatch ? 1 : 4;
           size_t lastEnd = 0;
           for (int k = 1; k <= 4; ++k) {
             const int16_t svc = elems[static_cast<size_t>(k)];
-            if (s.ElemType[svc] != s.ElemType[h]) return fail((layer + ": service element of another kind").c_str(), svc);
+            const bool typed = s.ElemType[svc] == kind || (k > 1 && s.ElemType[svc] == data);
+            if (!typed) return fail((layer + ": service element of another kind").c_str(), svc);
+            if (k > sections) continue;
             const int16_t end = static_cast<int16_t>(s.ElemAttr[svc]);
             if (end == 0) continue;
             const size_t at = static_cast<size_t>(std::find(elems.begin(), elems.end(), end) - elems.begin());

@@ -60,6 +60,13 @@ inline constexpr int16_t ElemOutlineVertex = 31;
 inline constexpr int16_t ElemArcVertex = 32;     // the element after it holds the angles
 inline constexpr int16_t ElemCircleVertex = 33;
 inline constexpr int16_t ElemCurveVertex = 34;
+// The data elements of dimensions (services 2 to 4 of a dimension object).
+inline constexpr int16_t ElemDimCurveLength = 41;
+inline constexpr int16_t ElemDimHorizontal = 42;
+inline constexpr int16_t ElemDimVertical = 43;
+inline constexpr int16_t ElemDimSlant = 44;
+inline constexpr int16_t ElemDimAngle = 45;
+inline constexpr int16_t ElemDimRadius = 46;
 inline constexpr int16_t ElemTextAnchor = 51;
 inline constexpr int16_t ElemTextLine = 52;
 inline constexpr int16_t ElemHatchLine = 55;

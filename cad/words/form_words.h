@@ -1,7 +1,8 @@
 // cad/words: the loaders that put the words of the palettes and dialogs on
 // their controls, and of a palette's steps into StepPrompts (group, item).
 // The geometry loader serves PtFrm and LnCrFrm (groups 0 to 2), the
-// pattern loader SegFrm, CirFrm, ArcFrm and CrvFrm (groups 0 to 3) and the
+// pattern loader SegFrm, CirFrm, ArcFrm and CrvFrm (groups 0 to 3), the
+// annotation loader TextFrm, DimFrm and HatchFrm (groups 0 to 2) and the
 // curve-window loader CreateCrvFrm (group 3 of the main-window words); the
 // other groups and
 // loaders are not built yet: until they are, a form keeps its design
@@ -28,5 +29,11 @@ void LoadWorkspaceFormWords(Program& p, int16_t group, int16_t item);
 void LoadUndoFormWords(Program& p, int16_t group, int16_t item);
 // Group 3 of the main-window words: the curve-creation window CreateCrvFrm.
 void LoadCurveWindowWords(Program& p, int16_t group, int16_t item);
+
+// Show the current parameters again on the annotation palettes that are
+// visible (item 100 of group 0 for DimFrm, 1 for TextFrm, 2 for HatchFrm).
+void RefreshTextFormWords(Program& p);
+void RefreshDimFormWords(Program& p);
+void RefreshHatchFormWords(Program& p);
 
 }  // namespace tamsu::words

@@ -43,6 +43,9 @@ inline constexpr int16_t kMsgDeleteFile = 133;         // "Delete the file ...?"
 inline constexpr int16_t kMsgReplaySkipped = 134;     // a replay skipped journal lines, the count as extra
 inline constexpr int16_t kMsgNotBuilt = 135;           // a command whose part of the program is not there yet
 inline constexpr int16_t kMsgRedoLost = 136;           // a redo slot whose undone commands were not kept
+inline constexpr int16_t kMsgHatchStoreFull = 141;     // stored hatch lines filled the AuxPointBuffer
+inline constexpr int16_t kMsgFontChoice = 142;         // input box: the face name of the text font, the current as extra
+inline constexpr int16_t kMsgNoSuchFont = 143;         // no installed font has the name given as extra
 inline constexpr int16_t kMsgParallelCurveFull = 150;  // a parallel curve past its 5,120 points
 inline constexpr int16_t kMsgGarmentPieceCounts = 159;  // the sizes of a garment hold different piece counts, named as extra
 

@@ -11,6 +11,10 @@
 
 #include "common/vb_record_file.h"
 
+namespace tamsu {
+struct Program;
+}
+
 namespace tamsu::words {
 
 // ---- Word files ------------------------------------------------------------------
@@ -32,9 +36,16 @@ struct FormWordsRecorder {
   virtual ~FormWordsRecorder() = default;
 };
 
+// A length as the parameter labels show it (inch-eighths notation when
+// active); the geometry utilities register theirs at start-up, none shows
+// the value as it stands.
+using DisplayUnits = float (*)(const Program& p, float x);
+
 struct WordsState {
   WordFile File17;  // the one word file open at a time
   FormWordsRecorder* FormWords = nullptr;  // none: the loaders answer themselves
+  DisplayUnits ToDisplayUnits = nullptr;
+  DisplayUnits RoundForDisplay = nullptr;  // a value rounded to DisplayDigits as shown
   bool MessFileFaultReported = false;  // a damaged message file was told once this run
 };
 

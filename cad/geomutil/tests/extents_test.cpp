@@ -103,7 +103,7 @@ TEST_F(Extents, DimensionIsMeasuredByItsOwnerAndKeepsItsArea) {
         q.settings.DisplayDigits = 5;
         q.store.ElemX[d] = -1;
       },
-      tamsu::drafting::ComputeTextFrame);
+      tamsu::drafting::TextFrameCorners);
   p.settings.DisplayDigits = 2;
   UpdateObjectBounds(p, h);
   EXPECT_EQ(colour, 0x00FF00);
@@ -127,10 +127,10 @@ TEST_F(Extents, TextStartsFromItsFrameAndAddsItsOutline) {
   EXPECT_EQ(Extent(h), (std::array<float, 4>{0, 30, -4, 5}));
   EXPECT_EQ(p.store.ElemValue[h], 10);  // the middle of the frame
 
-  // Without the frame (the drafting commands not built: their measurer has
-  // none) only the outline counts: no box at the origin, and the header's
-  // value is kept.
-  tamsu::drafting::RegisterDrawers(p);
+  // Without a frame (the framer has none) only the outline counts: no box
+  // at the origin, and the header's value is kept.
+  tamsu::geomutil::RegisterExtentMeasurers(p, tamsu::drafting::MeasureDimension,
+                          [](tamsu::Program&, int16_t, std::array<float, 4>&, std::array<float, 4>&) { return false; });
   UpdateObjectBounds(p, h);
   EXPECT_EQ(Extent(h), (std::array<float, 4>{30, 30, -4, -4}));
   EXPECT_EQ(p.store.ElemValue[h], 10);

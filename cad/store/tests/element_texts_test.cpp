@@ -235,9 +235,9 @@ TEST_F(ElementTextTest, TheTextCommandsFontIsPutBackAfterDrawing) {
   EXPECT_EQ(p.settings.OutlineFont.Height, -2000);
   EXPECT_EQ(p.settings.OutlineFont.Weight, 700);
 
-  platform::SetFaceName(p.drafting.SharedTextParams, "DejaVu Serif");
-  p.drafting.SharedTextParams.Height = -300;
-  p.drafting.SharedTextParams.Weight = 400;
+  platform::SetFaceName(p.drafting.SavedTextFont.Font, "DejaVu Serif");
+  p.drafting.SavedTextFont.Font.Height = -300;
+  p.drafting.SavedTextFont.Font.Weight = 400;
   Run(kTextSplitAndDraw, Record({"A", "10", "0", "0", "0"}));
   EXPECT_EQ(platform::FaceNameOf(p.settings.OutlineFont), "DejaVu Serif");
   EXPECT_EQ(p.settings.OutlineFont.Height, -300);

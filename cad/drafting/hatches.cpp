@@ -1,0 +1,549 @@
+// cad/drafting: the hatch-line generator, the drawing of hatch objects and
+// the hatching of the pieces' symbol figures (hatches.h).
+#include "cad/drafting/hatches.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cad/command/command.h"
+#include "cad/command/executors.h"
+#include "cad/command/help.h"
+#include "cad/drafting/annotation_forms.h"
+#include "cad/drafting/drafting.h"
+#include "cad/geomutil/extents.h"
+#include "cad/grading/replay.h"
+#include "cad/store/element_store.h"
+#include "cad/store/journal_file.h"
+#include "cad/words/form_words.h"
+#include "cad/words/not_built.h"
+#include "common/vb_error.h"
+#include "common/vb_text_file.h"
+#include "platform/services.h"
+#include "platform/ui_model.h"
+#include "cad/drafting/outline_buffer.h"
+#include "cad/geomutil/lookups.h"
+#include "cad/geomutil/text_util.h"
+#include "cad/geomutil/view_scale.h"
+#include "cad/program.h"
+#include "cad/store/draw_elements.h"
+#include "cad/store/output_device.h"
+#include "cad/words/messages.h"
+
+namespace tamsu::drafting {
+
+namespace {
+
+constexpr double kDegree = 0.017453292519943278;
+constexpr int16_t kMaxBoundaryPoints = kOutlineLoadLimit;  // a boundary beyond it is not drawn
+
+// Appends a point to the OutlineBuffer.
+void Append(OutlineBuffer& o, float x, float y, int16_t pen) {
+  ++o.Count;
+  o.X[o.Count] = x;
+  o.Y[o.Count] = y;
+  o.Pen[o.Count] = pen;
+}
+
+// Two positions differ when the thousandfold of a coordinate difference has
+// a whole part.
+bool Differ(float x1, float y1, float x2, float y2) {
+  return std::trunc((x1 - x2) * 1000.0f) != 0 || std::trunc((y1 - y2) * 1000.0f) != 0;
+}
+
+// The boundary of a hatch object assembled in the OutlineBuffer, with the
+// stretches far outside the view collapsed.
+struct Boundary {
+  Program& p;
+  OutlineBuffer& o;
+  bool inside;
+  float startX = 0, startY = 0;
+  bool left = false, right = false, below = false, above = false;
+  bool overflow = false;
+
+  void Move(float x, float y) {
+    if (o.Count > kMaxBoundaryPoints) {
+      overflow = true;
+      return;
+    }
+    Append(o, x, y, 0);
+    startX = x;
+    startY = y;
+    left = right = below = above = false;
+  }
+  void Clip(float x, float y) {
+    const store::ViewRect& w = p.drawing.ViewWindow;
+    if ((left && x < w.XMin) || (right && x > w.XMax) || (below && y < w.YMin) || (above && y > w.YMax)) {
+      --o.Count;  // the run beyond that side becomes one stretch
+      return;
+    }
+    const float lx = o.X[o.Count], ly = o.Y[o.Count];
+    left = lx < w.XMin && x < w.XMin;
+    right = lx > w.XMax && x > w.XMax;
+    below = ly < w.YMin && y < w.YMin;
+    above = ly > w.YMax && y > w.YMax;
+  }
+  void Draw(float x, float y) {
+    if (o.Count == 0) return Move(x, y);
+    if (!inside) Clip(x, y);
+    Append(o, x, y, o.Count >= kMaxBoundaryPoints ? int16_t{0} : int16_t{1});
+  }
+  void Join(float x, float y) {
+    if (Differ(x, y, o.X[o.Count], o.Y[o.Count])) Draw(x, y);
+  }
+  void Close() {
+    if (o.Count == 0) return;
+    if (o.Count > kMaxBoundaryPoints) {
+      overflow = true;
+      return;
+    }
+    if (Differ(o.X[o.Count], o.Y[o.Count], startX, startY)) {
+      Append(o, startX, startY, 1);
+    } else {
+      o.X[o.Count] = startX;
+      o.Y[o.Count] = startY;
+      o.Pen[o.Count] = 1;
+    }
+  }
+  // A point that begins a stretch: a move, a join or a close and a move.
+  void Begin(float x, float y, bool connect) {
+    if (o.Count == 0) return Move(x, y);
+    if (connect) return Join(x, y);
+    Close();
+    if (!overflow) Move(x, y);
+  }
+  void ArcPoints(int16_t mode, int16_t value, float cx, float cy, float r, float from, float to) {
+    int16_t k = 1;
+    float step = 0;
+    ArcStepCount(p, mode, value, r, from, to, k, step);
+    for (int16_t i = 1; i < k && !overflow; ++i) {
+      const double a = (from + i * step) * kDegree;
+      Draw(cx + r * static_cast<float>(std::cos(a)), cy + r * static_cast<float>(std::sin(a)));
+    }
+    const double a = to * kDegree;
+    Draw(cx + r * static_cast<float>(std::cos(a)), cy + r * static_cast<float>(std::sin(a)));
+  }
+};
+
+}  // namespace
+
+void GenerateHatchLines(Program& p, float angle, float spacing, float& kind, int32_t pen) {
+  OutlineBuffer& o = p.outline;
+  if (o.Count < 4) return;
+  o.Pen[1] = 0;
+  const float pick = p.drawing.PickSize;
+  float c = static_cast<float>(std::cos(angle * kDegree)), s = static_cast<float>(std::sin(angle * kDegree));
+  if (kind == 0 || spacing < pick) {
+    kind = 0;
+    spacing = pick;
+    c = 1;
+    s = 0;
+  }
+  if (!(spacing > 0) || !std::isfinite(spacing)) return;  // a damaged object: no endless scan
+  const bool turned = angle != 0 && kind > 0;
+  if (turned) RotateOutlineBuffer(p, c, s);
+  float ymin = o.Y[1], ymax = o.Y[1];
+  for (int i = 2; i <= o.Count; ++i) {
+    ymin = std::min(ymin, o.Y[i]);
+    ymax = std::max(ymax, o.Y[i]);
+  }
+  float y = ymin + spacing;
+  if (pen == -1) {
+    const auto& in = p.command.input;
+    const float t = -in.StepX[3] * s + in.StepY[3] * c - ymin;
+    y = ymin + t - std::floor(t / spacing) * spacing;
+  }
+  if (kind == 0 && p.drawing.output.PlotState < 2) {
+    // Dense lines through the middle of the pixel rows.
+    const float y1 = std::trunc(y / pick) * pick + pick / 2;
+    y = y1 > y ? y1 - pick : y1;
+  }
+  store::AuxPointBuffer& aux = p.work.Aux;
+  aux.Count = 0;
+  bool full = false;
+  CrossingList& x = p.crossings;
+  while (y <= ymax && !full) {
+    IntersectScanLine(p, y);
+    const int n = x.Count;
+    if (n > 2) std::sort(x.X.begin() + 1, x.X.begin() + 1 + n);
+    for (int k = 1; k + 1 <= n; k += 2) {
+      const auto i = static_cast<size_t>(k), j = static_cast<size_t>(k + 1);
+      const float x1 = x.X[i] * c - y * s, y1 = x.X[i] * s + y * c;
+      const float x2 = x.X[j] * c - y * s, y2 = x.X[j] * s + y * c;
+      if (pen != -1) {
+        store::DrawLine(p, x1, y1, x2, y2, pen);
+        continue;
+      }
+      if (aux.Count + 2 > store::kWorkBufferSize) {
+        full = true;
+        break;
+      }
+      aux.X[aux.Count + 1] = x1;
+      aux.Y[aux.Count + 1] = y1;
+      aux.X[aux.Count + 2] = x2;
+      aux.Y[aux.Count + 2] = y2;
+      aux.Count = static_cast<int16_t>(aux.Count + 2);
+    }
+    y += spacing;
+  }
+  if (turned) RotateOutlineBuffer(p, c, -s);
+  if (pen == -1) {
+    p.command.record.FamilyColour = p.shell.layout.PatternColour;
+    if (full) words::ShowMessage(p, words::kMsgHatchStoreFull);
+  }
+}
+
+void DrawHatchElement(Program& p, int16_t h, int16_t mode) {
+  store::ElementStore& s = p.store;
+  store::OutputDeviceState& out = p.drawing.output;
+  if (out.ViewProcessMode == 0 && p.command.ReplayState[0] != 0) return;
+  if (h == 0 || s.ElemType[h] != store::KindHatch) return;
+  if (out.PlotState != 0 && !geomutil::ObjectInView(p, h)) return;
+  if (out.PlotState == 0) geomutil::ToggleLastPointMarker(p, 0, 0, -1);
+  const store::ViewRect& w = p.drawing.ViewWindow;
+  const int16_t s1 = store::ServiceElement(s, h, 1), s2 = store::ServiceElement(s, h, 2),
+                s3 = store::ServiceElement(s, h, 3), s4 = store::ServiceElement(s, h, 4);
+  Boundary b{p, p.outline, s.ElemX[h] >= w.XMin && s.ElemY[h] <= w.XMax && s.ElemX[s1] >= w.YMin &&
+                               s.ElemY[s1] <= w.YMax};
+  int32_t colour = mode < 0 ? s.ElemAttr[s2] / 10 : geomutil::PenColour(mode, p.shell.layout.BackgroundColour);
+  store::SelectElementPen(p, s2, colour);
+  const int16_t style = p.drawing.DrawnLineStyle;
+  if (colour >= 0) {
+    const float angle = s.ElemX[s2], spacing = s.ElemY[s2];
+    float kind = s.ElemValue[s2];
+    const int16_t stepMode = s.ElemNumber[s2], stepValue = s.ElemNumber[s3];
+    const float angle2 = s.ElemX[s3], spacing2 = s.ElemY[s3];
+    OutlineBuffer& o = p.outline;
+    o.Count = 0;
+    const int16_t last = store::ObjectEnd(s, h);
+    for (int16_t e = s4; e != last && !b.overflow;) {
+      e = s.ElemNext[e];
+      const bool connect = s.ElemAttr[e] / 10 == 1;
+      switch (s.ElemType[e]) {
+        case store::ElemOutlineVertex:
+          if (std::nearbyint(s.ElemValue[e]) != 0 && o.Count > 0)
+            b.Draw(s.ElemX[e], s.ElemY[e]);
+          else
+            b.Begin(s.ElemX[e], s.ElemY[e], connect);
+          break;
+        case store::ElemArcVertex: {
+          if (e == last) break;
+          const int16_t a = s.ElemNext[e];
+          const float cx = s.ElemX[e], cy = s.ElemY[e], r = s.ElemValue[e];
+          const float from = s.ElemX[a], to = s.ElemY[a];
+          b.Begin(cx + r * static_cast<float>(std::cos(from * kDegree)),
+                  cy + r * static_cast<float>(std::sin(from * kDegree)), connect);
+          if (!b.overflow) b.ArcPoints(stepMode, stepValue, cx, cy, r, from, to);
+          e = a;
+          break;
+        }
+        case store::ElemCircleVertex: {
+          const float cx = s.ElemX[e], cy = s.ElemY[e], r = s.ElemValue[e];
+          b.Close();
+          if (!b.overflow) b.Move(cx + r, cy);
+          if (!b.overflow) b.ArcPoints(stepMode, stepValue, cx, cy, r, 0, 360);
+          break;
+        }
+        default: break;
+      }
+    }
+    if (!b.overflow) b.Close();
+    if (!b.overflow) {
+      GenerateHatchLines(p, angle, spacing, kind, colour);
+      if (kind == 2) {
+        if (spacing2 > 0) GenerateHatchLines(p, angle2, spacing2, kind, colour);
+        else GenerateHatchLines(p, angle + 90, spacing, kind, colour);
+      }
+    }
+    o.Count = 0;
+  }
+  if (style != 0 && out.PlotState <= 1 && p.drawing.devices.CadPict) {
+    p.drawing.devices.CadPict->DrawStyle = 0;
+    p.drawing.devices.CadPict->DrawWidth = 1;
+  }
+  if (out.PlotState == 0) geomutil::ToggleLastPointMarker(p, 0, 0, 0);
+}
+
+// A symbol figure: one closed chain, hatched with one set of lines.
+void HatchFigureLines(Program& p, const store::HatchFigure& f, float angle, float spacing, int32_t colour) {
+  OutlineBuffer& o = p.outline;
+  const int16_t kept = o.Count;
+  o.Count = 0;
+  const size_t n = std::min(f.X.size(), f.Y.size());
+  for (size_t i = 0; i < n && o.Count < kMaxBoundaryPoints; ++i)
+    Append(o, f.X[i], f.Y[i], i == 0 ? int16_t{0} : int16_t{1});
+  if (n > 0 && Differ(f.X[0], f.Y[0], f.X[n - 1], f.Y[n - 1])) Append(o, f.X[0], f.Y[0], 1);
+  float kind = 1;
+  GenerateHatchLines(p, angle, spacing, kind, colour);
+  o.Count = kept;
+}
+
+// ---- The commands ---------------------------------------------------------------
+
+namespace {
+
+bool Journaled(const Program& p) { return p.command.MacroLayer > 6 && !Replaying(p); }
+
+// -26 and, for two sets with a second spacing, -28.
+void JournalHatchParameters(Program& p) {
+  if (!Journaled(p)) return;
+  const settings::Settings& s = p.settings;
+  const DraftingState& d = p.drafting;
+  std::vector<std::string> lines = {store::JournalLine()
+                                        .Int(-26)
+                                        .Single(s.HatchAngle)
+                                        .Single(s.HatchSpacing)
+                                        .Single(s.HatchKind)
+                                        .Int(d.ArcStepMode)
+                                        .Int(d.ArcStepValue)
+                                        .text()};
+  if (s.HatchKind == 2 && d.HatchSpacing2 > 0)
+    lines.push_back(store::JournalLine().Int(-28).Single(d.HatchAngle2).Single(d.HatchSpacing2).text());
+  try {
+    store::AppendJournalLines(p, store::kLayerJournalFile, lines);
+  } catch (const vb::Error& e) {
+    words::ShowMessage(p, words::kMsgPreparedError, e.description);
+  }
+}
+
+float KindOf(float v) { return v == 0 ? 0.0f : v == 2 ? 2.0f : 1.0f; }
+
+bool ReplayHatchParameters(Program& p, grading::ReplayRun&, vb::TextReader& f) {
+  const float angle = f.InputSingle(), spacing = f.InputSingle(), kind = f.InputSingle();
+  const int16_t mode = f.InputInteger(), value = f.InputInteger();
+  settings::Settings& s = p.settings;
+  s.HatchAngle = angle;
+  s.HatchSpacing = spacing;
+  s.HatchKind = KindOf(kind);
+  p.drafting.ArcStepMode = mode;
+  p.drafting.ArcStepValue = value;
+  return true;
+}
+
+bool ReplaySecondSet(Program& p, grading::ReplayRun&, vb::TextReader& f) {
+  const float angle = f.InputSingle(), spacing = f.InputSingle();
+  p.drafting.HatchAngle2 = angle;
+  p.drafting.HatchSpacing2 = spacing;
+  return true;
+}
+
+bool ReplayConnectFlags(Program& p, grading::ReplayRun&, vb::TextReader& f) {
+  const int16_t connect = f.InputInteger(), near = f.InputInteger();
+  p.settings.HatchConnect = connect != 0 ? int16_t{1} : int16_t{0};
+  p.settings.HatchNearConnect = near != 0 ? int16_t{1} : int16_t{0};
+  return true;
+}
+
+float TypedAngle(const Program& p, float v) {
+  return p.settings.AngleFactor == 1 ? static_cast<float>(v / kDegree) : v;
+}
+
+struct HatchCommand {
+  Program& p;
+  const command::StepInputBuffer& in = p.command.input;
+  settings::Settings& set = p.settings;
+  DraftingState& d = p.drafting;
+  store::ElementStore& st = p.store;
+
+  int16_t Picked() const {
+    const int16_t h = in.StepPickObject[0];
+    return h != 0 && st.ElemType[h] == store::KindHatch ? h : int16_t{0};
+  }
+  int16_t S(int16_t h, int k) const { return store::ServiceElement(st, h, k); }
+
+  // The hatch selection is the workspace's, which is not built yet: a
+  // selection that holds anything is not the hatch commands' to clear.
+  void ReleaseSelection() { p.command.SideJournalLayer = 0; }
+
+  bool ArcSections() {
+    const float v = in.StepValue[0];
+    if (v == 1 || v == 2) {
+      d.ArcStepMode = static_cast<int16_t>(v);
+      d.ArcStepValue = static_cast<int16_t>(std::clamp(std::floor(in.StepValue[1]), -32768.0f, 32767.0f));
+    } else {
+      d.ArcStepMode = 0;
+    }
+    words::RefreshHatchFormWords(p);
+    p.command.MacroLayer = 0;
+    return true;
+  }
+  bool Vary() {
+    set.HatchAngle = TypedAngle(p, in.StepValue[0]);
+    set.HatchSpacing = in.StepValue[1];
+    set.HatchKind = KindOf(in.StepValue[2]);
+    words::RefreshHatchFormWords(p);
+    p.command.MacroLayer = 0;
+    return true;
+  }
+  bool VarySecond() {
+    d.HatchAngle2 = TypedAngle(p, in.StepValue[0]);
+    d.HatchSpacing2 = in.StepValue[1];
+    if (d.HatchSpacing2 == 0) d.HatchAngle2 = 90;
+    words::RefreshHatchFormWords(p);
+    p.command.MacroLayer = 0;
+    return true;
+  }
+  bool Get() {
+    const int16_t h = Picked();
+    if (h == 0) return false;
+    const int16_t s2 = S(h, 2), s3 = S(h, 3);
+    set.HatchAngle = st.ElemX[s2];
+    set.HatchSpacing = st.ElemY[s2];
+    set.HatchKind = KindOf(std::nearbyint(st.ElemValue[s2]));
+    d.ArcStepMode = st.ElemNumber[s2];
+    d.ArcStepValue = st.ElemNumber[s3];
+    d.HatchAngle2 = st.ElemX[s3];
+    d.HatchSpacing2 = st.ElemY[s3];
+    words::RefreshHatchFormWords(p);
+    p.command.MacroLayer = 0;
+    return true;
+  }
+  bool Edit() {
+    const int16_t h = Picked();
+    if (h == 0) return false;
+    ReleaseSelection();
+    JournalHatchParameters(p);
+    DrawHatchElement(p, h, 0);
+    const int16_t s2 = S(h, 2), s3 = S(h, 3);
+    st.ElemAttr[s2] = p.shell.layout.HatchColour * 10 + p.shell.layout.LineType;
+    st.ElemX[s2] = set.HatchAngle;
+    st.ElemY[s2] = set.HatchSpacing;
+    st.ElemValue[s2] = set.HatchKind;
+    st.ElemNumber[s2] = d.ArcStepMode;
+    st.ElemNumber[s3] = d.ArcStepValue;
+    st.ElemX[s3] = d.HatchAngle2;
+    st.ElemY[s3] = d.HatchSpacing2;
+    DrawHatchElement(p, h, -1);
+    return true;
+  }
+  bool Delete() {
+    const int16_t h = Picked();
+    if (h == 0) return false;
+    ReleaseSelection();
+    DrawHatchElement(p, h, 0);
+    store::DeleteObject(p, h);
+    if (st.CurrentObject == h) st.CurrentObject = 0;
+    return true;
+  }
+  bool ScratchAll() {
+    ReleaseSelection();
+    store::DeleteObjectsOfKind(p, store::KindHatch);
+    return true;
+  }
+  // The selecting verbs and the completion fill and read the hatch
+  // selection, which the workspace does not offer yet.
+  bool NotBuilt(std::string_view what) {
+    words::RefuseNotBuilt(p, what);
+    return false;
+  }
+
+  bool Run(std::string_view verb) {
+    if (verb == "ArcSecNo") return ArcSections();
+    if (verb == "VaryHatPara") return Vary();
+    if (verb == "VaryHatPara1") return VarySecond();
+    if (verb == "GetHatPara") return Get();
+    if (verb == "EditHatPara") return Edit();
+    if (verb == "DelHat") return Delete();
+    if (verb == "ScrAllHats") return ScratchAll();
+    if (verb == "SelEle" || verb == "SelPart" || verb == "SelPoly" || verb == "SelPcs" || verb == "SnapPos")
+      return NotBuilt("drafting::RunHatchCommand " + std::string(verb));
+    if (verb == "HatCmp") {
+      BuildHatchObject(p);
+      return false;
+    }
+    return true;  // a verb of the family it does not know does nothing
+  }
+};
+
+constexpr int16_t PS = command::kStepPoint, VS = command::kStepValue, ES = command::kStepElementPair;
+constexpr std::string_view kPickHatch = "08 Sm Sgm Ac Arc Cir";
+
+constexpr PaletteButton Hat(std::string_view control, std::string_view caption, std::string_view command,
+                            std::array<PaletteStep, command::kMaxSteps> steps, int16_t repeat, int16_t item,
+                            ButtonForm form = ButtonForm::Stepped, int16_t question = 0, int16_t help = 0) {
+  return {control, caption, command, steps, repeat, words::LoadAnnotationFormWords, 2, item, form, question, help};
+}
+
+constexpr PaletteButton kHatch[] = {
+    Hat("ArcScn", "Arc Sections", "Hat_ArcSecNo", {{{VS, "Arc Section", "Integer 0~2"}, {VS, "", "> 1"}}}, 0, 1),
+    Hat("SelEle", "Select Element", "Hat_SelEle", {{{ES, "04 Sgm Arc Cir"}}}, 1, 2),
+    Hat("SelPoly", "Select Polygon", "Hat_SelPoly", {{{ES, "04 Sgm"}}}, 1, 3),
+    Hat("SelPart", "Select Part Poly", "Hat_SelPart", {{{ES, "04 Sm"}, {ES, "04 Sm", "Not Same Prev. Search"}}}, 1, 4),
+    Hat("SnapPos", "Snap Position", "Hat_SnapPos", {{{PS}}}, 1, 5),
+    Hat("SelPcs", "Select Piece", "Hat_SelPcs", {{{ES, "06 Sm Sgm"}}}, 1, 7),
+    Hat("HatCmp", "Hatch Complete", "Hat_HatCmp", {}, 0, 9, ButtonForm::Stepless),
+    Hat("VaryHatPara", "Vary Hat's Para", "Hat_VaryHatPara", {{{VS, "NoDcAv"}, {VS, "", "> 0"}, {VS, "", "Integer 0~2"}}}, 0,
+        10),
+    Hat("GetHatPara", "Get Para of Hat", "Hat_GetHatPara", {{{ES, kPickHatch}}}, 0, 11),
+    Hat("EditHatPara", "Edit Para", "Hat_EditHatPara", {{{ES, kPickHatch}}}, 1, 12),
+    Hat("VaryHatPara1", "Vary 2nd Ang.", "Hat_VaryHatPara1", {{{VS, "NoDcAv"}, {VS, "", ">= 0"}}}, 0, 13),
+    Hat("DelHat", "Delete One Hat", "Hat_DelHat", {{{ES, kPickHatch}}}, 1, 14),
+    Hat("ScrAllHat", "Scratch All Hat", "Hat_ScrAllHats", {}, 0, 15, ButtonForm::ScratchAll, kMsgScratchAllHatches, 7205),
+};
+
+void PressHatch(Program& p, std::string_view control, std::string_view) { PressHatchButton(p, control); }
+
+void Design(Program& p, platform::ui::Form& f) {
+  namespace ui = platform::ui;
+  PaletteLayout layout(p, f, "Hatch", PressHatch);
+  for (const PaletteButton& b : kHatch) layout.Add(ui::Kind::CommandButton, b.control, b.caption);
+  const struct {
+    ui::Kind kind;
+    const char* name;
+    const char* caption;
+  } extras[] = {{ui::Kind::CheckBox, "Conn", "Connect"},           {ui::Kind::CheckBox, "Near", "Near Connect"},
+                {ui::Kind::CommandButton, "ClsSel", "Clear Select"}, {ui::Kind::Label, "ScnLab", ""},
+                {ui::Kind::Label, "ParaLab1", ""},                 {ui::Kind::Label, "ParaLab2", ""},
+                {ui::Kind::Label, "ParaLab3", ""}};
+  for (const auto& x : extras) layout.Add(x.kind, x.name, x.caption);
+  f.on.Activate = [&p](ui::Form&) { words::RefreshHatchFormWords(p); };
+}
+
+}  // namespace
+
+void BuildHatchObject(Program& p) { words::RefuseNotBuilt(p, "drafting::BuildHatchObject"); }
+
+void RunHatchCommand(Program& p) {
+  auto& r = p.command.record;
+  HatchCommand h{p};
+  r.CommandDone = h.Run(r.CommandVerb) ? int16_t{1} : int16_t{0};
+}
+
+std::span<const PaletteButton> HatchPalette() { return kHatch; }
+
+void PressHatchButton(Program& p, std::string_view control) {
+  auto& c = p.command;
+  const struct {
+    std::string_view control;
+    int16_t help;
+  } helps[] = {{"ScnLab", 7201}, {"Conn", 7202}, {"Near", 7203}, {"ClsSel", 7204}};
+  for (const auto& h : helps) {
+    if (h.control != control) continue;
+    if (control == "ClsSel") command::ClearCommand(p);
+    if (c.HelpWindowVisible) return command::ShowMenuCodeHelp(p, h.help);
+    if (control == "ClsSel") return words::RefuseNotBuilt(p, "drafting::PressHatchButton ClsSel");
+    const platform::ui::Form* f = p.os ? platform::ui::FindForm(p.os->windows, "HatchFrm") : nullptr;
+    const platform::ui::Control* box = f ? const_cast<platform::ui::Form*>(f)->Find(control) : nullptr;
+    const int16_t v = box && box->value != 0 ? int16_t{1} : int16_t{0};
+    (control == "Conn" ? p.settings.HatchConnect : p.settings.HatchNearConnect) = v;
+    return;
+  }
+  if (const PaletteButton* b = FindButton(kHatch, control)) {
+    RunPaletteButton(p, *b);
+    // The prompt of the second step comes with the answer of the first.
+    if (control == "ArcScn" && c.record.CommandName == b->command) c.record.StepPrompts[1].clear();
+  }
+}
+
+void RegisterHatchCommands(Program& p) {
+  command::RegisterExecutor(p, command::ExecutorId::RunHatchCommand, RunHatchCommand);
+  if (!p.os) return;
+  platform::ui::Register(p.os->windows, "HatchFrm", [&p](platform::ui::Form& f) { Design(p, f); });
+}
+
+void RegisterHatchRecords(Program& p) {
+  grading::RegisterReplayRecord(p, -26, ReplayHatchParameters);
+  grading::RegisterReplayRecord(p, -27, ReplayConnectFlags);
+  grading::RegisterReplayRecord(p, -28, ReplaySecondSet);
+}
+
+}  // namespace tamsu::drafting
