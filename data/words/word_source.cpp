@@ -17,8 +17,9 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Converts UTF-8 text into codePage; refuses what the code page cannot hold.
-std::string Encode(const std::string& utf8, const std::string& codePage, int record) {
+}  // namespace
+
+std::string EncodeText(const std::string& utf8, const std::string& codePage) {
   iconv_t cd = iconv_open(codePage.c_str(), "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("unknown code page " + codePage);
   std::unique_ptr<void, int (*)(iconv_t)> closer(cd, iconv_close);
@@ -27,13 +28,10 @@ std::string Encode(const std::string& utf8, const std::string& codePage, int rec
   char* pout = out.data();
   size_t nin = in.size(), nout = out.size();
   if (iconv(cd, &pin, &nin, &pout, &nout) == static_cast<size_t>(-1))
-    throw std::runtime_error("record " + std::to_string(record) + ": text \"" + utf8 +
-                             "\" cannot be written in " + codePage);
+    throw std::runtime_error("text \"" + utf8 + "\" cannot be written in " + codePage);
   out.resize(out.size() - nout);
   return out;
 }
-
-}  // namespace
 
 std::map<int, std::string> ParseWordSource(std::string_view text, std::string_view sourceName) {
   std::map<int, std::string> records;
@@ -88,7 +86,12 @@ std::string EncodeWordFile(const std::map<int, std::string>& records, const std:
   if (records.empty()) return {};
   std::string bytes(static_cast<size_t>(records.rbegin()->first) * kRecordLength, '\0');
   for (const auto& [n, text] : records) {
-    const std::string encoded = Encode(text, codePage, n);
+    std::string encoded;
+    try {
+      encoded = EncodeText(text, codePage);
+    } catch (const std::runtime_error& e) {
+      throw std::runtime_error("record " + std::to_string(n) + ": " + e.what());
+    }
     if (encoded.size() > static_cast<size_t>(kTextBytes))
       throw std::runtime_error("record " + std::to_string(n) + ": text \"" + text + "\" is " +
                                std::to_string(encoded.size()) + " bytes in " + codePage + ", at most 63 fit");

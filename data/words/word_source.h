@@ -31,4 +31,8 @@ std::map<int, std::string> ParseWordSource(std::string_view text, std::string_vi
 // once encoded.
 std::string EncodeWordFile(const std::map<int, std::string>& records, const std::string& codePage);
 
+// UTF-8 text in codePage (an iconv name). Throws std::runtime_error for a
+// text the code page cannot hold.
+std::string EncodeText(const std::string& utf8, const std::string& codePage);
+
 }  // namespace words_data
