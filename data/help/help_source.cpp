@@ -88,14 +88,8 @@ std::vector<Help> ParseHelpSource(std::string_view text, const std::string& sour
   std::vector<Help> helps;
   std::map<std::string, int> seen;
   int line = 0;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view s = text.substr(pos, end - pos);
-    pos = end + 1;
+  for (std::string_view s : words_data::SourceLines(text)) {
     ++line;
-    if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
     s = Trim(s);
     if (s.empty() || s[0] == '#') continue;
     if (s[0] == '[') {

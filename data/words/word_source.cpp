@@ -33,17 +33,25 @@ std::string EncodeText(const std::string& utf8, const std::string& codePage) {
   return out;
 }
 
-std::map<int, std::string> ParseWordSource(std::string_view text, std::string_view sourceName) {
-  std::map<int, std::string> records;
-  int line = 0;
+std::vector<std::string_view> SourceLines(std::string_view text) {
+  std::vector<std::string_view> lines;
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
     std::string_view s = text.substr(pos, end - pos);
     pos = end + 1;
-    ++line;
     if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
+    lines.push_back(s);
+  }
+  return lines;
+}
+
+std::map<int, std::string> ParseWordSource(std::string_view text, std::string_view sourceName) {
+  std::map<int, std::string> records;
+  int line = 0;
+  for (std::string_view s : SourceLines(text)) {
+    ++line;
     size_t i = 0;
     while (i < s.size() && IsBlank(s[i])) ++i;
     if (i == s.size() || s[i] == '#') continue;

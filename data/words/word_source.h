@@ -13,8 +13,12 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace words_data {
+
+// The lines of a source, numbered from 1, without their LF or CRLF ends.
+std::vector<std::string_view> SourceLines(std::string_view text);
 
 inline constexpr int kRecordLength = 128;  // bytes a record
 inline constexpr int kTextBytes = 63;      // text bytes before the NUL that ends the field
