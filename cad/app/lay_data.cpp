@@ -24,6 +24,9 @@ constexpr Place kPlaces[] = {
     {"Picture", ".png", "C:\\ProTamsu\\DazEdev\\Picture\\"},
     {"Picture", ".jpg", "C:\\ProTamsu\\DazEdev\\Picture\\"},
     {"Dora", "", "C:\\ProTamsu\\DazEdev\\Dora\\"},  // the batch files and the senders' port set-up
+    // The help files are named by their command, without an ending.
+    {"eHelp", "", "C:\\ProTamsu\\DazEdev\\eHelp\\"},
+    {"cHelp", "", "C:\\ProTamsu\\DazEdev\\cHelp\\"},
 };
 constexpr const char* kWorkFolders[] = {"C:\\ProTamsu\\Temp\\", "C:\\ProTamsu\\DazEdev\\Dora\\",
                                         "C:\\ProTamsu\\DazEdev\\Size\\", "C:\\ProTamsu\\DazEdev\\Picture\\"};

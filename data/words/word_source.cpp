@@ -17,8 +17,9 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Converts UTF-8 text into codePage; refuses what the code page cannot hold.
-std::string Encode(const std::string& utf8, const std::string& codePage, int record) {
+}  // namespace
+
+std::string EncodeText(const std::string& utf8, const std::string& codePage) {
   iconv_t cd = iconv_open(codePage.c_str(), "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("unknown code page " + codePage);
   std::unique_ptr<void, int (*)(iconv_t)> closer(cd, iconv_close);
@@ -27,25 +28,30 @@ std::string Encode(const std::string& utf8, const std::string& codePage, int rec
   char* pout = out.data();
   size_t nin = in.size(), nout = out.size();
   if (iconv(cd, &pin, &nin, &pout, &nout) == static_cast<size_t>(-1))
-    throw std::runtime_error("record " + std::to_string(record) + ": text \"" + utf8 +
-                             "\" cannot be written in " + codePage);
+    throw std::runtime_error("text \"" + utf8 + "\" cannot be written in " + codePage);
   out.resize(out.size() - nout);
   return out;
 }
 
-}  // namespace
-
-std::map<int, std::string> ParseWordSource(std::string_view text, std::string_view sourceName) {
-  std::map<int, std::string> records;
-  int line = 0;
+std::vector<std::string_view> SourceLines(std::string_view text) {
+  std::vector<std::string_view> lines;
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
     std::string_view s = text.substr(pos, end - pos);
     pos = end + 1;
-    ++line;
     if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
+    lines.push_back(s);
+  }
+  return lines;
+}
+
+std::map<int, std::string> ParseWordSource(std::string_view text, std::string_view sourceName) {
+  std::map<int, std::string> records;
+  int line = 0;
+  for (std::string_view s : SourceLines(text)) {
+    ++line;
     size_t i = 0;
     while (i < s.size() && IsBlank(s[i])) ++i;
     if (i == s.size() || s[i] == '#') continue;
@@ -88,7 +94,12 @@ std::string EncodeWordFile(const std::map<int, std::string>& records, const std:
   if (records.empty()) return {};
   std::string bytes(static_cast<size_t>(records.rbegin()->first) * kRecordLength, '\0');
   for (const auto& [n, text] : records) {
-    const std::string encoded = Encode(text, codePage, n);
+    std::string encoded;
+    try {
+      encoded = EncodeText(text, codePage);
+    } catch (const std::runtime_error& e) {
+      throw std::runtime_error("record " + std::to_string(n) + ": " + e.what());
+    }
     if (encoded.size() > static_cast<size_t>(kTextBytes))
       throw std::runtime_error("record " + std::to_string(n) + ": text \"" + text + "\" is " +
                                std::to_string(encoded.size()) + " bytes in " + codePage + ", at most 63 fit");

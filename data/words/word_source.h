@@ -13,8 +13,12 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace words_data {
+
+// The lines of a source, numbered from 1, without their LF or CRLF ends.
+std::vector<std::string_view> SourceLines(std::string_view text);
 
 inline constexpr int kRecordLength = 128;  // bytes a record
 inline constexpr int kTextBytes = 63;      // text bytes before the NUL that ends the field
@@ -30,5 +34,9 @@ std::map<int, std::string> ParseWordSource(std::string_view text, std::string_vi
 // for a text that the code page cannot hold or that is longer than 63 bytes
 // once encoded.
 std::string EncodeWordFile(const std::map<int, std::string>& records, const std::string& codePage);
+
+// UTF-8 text in codePage (an iconv name). Throws std::runtime_error for a
+// text the code page cannot hold.
+std::string EncodeText(const std::string& utf8, const std::string& codePage);
 
 }  // namespace words_data

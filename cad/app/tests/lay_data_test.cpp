@@ -33,6 +33,8 @@ TEST_F(LayDataTest, LaysWhatIsMissingAndKeepsWhatTheUserHas) {
   EXPECT_TRUE(has("C:\\ProTamsu\\DazEdev\\Setup\\Setup.set"));
   EXPECT_TRUE(has("C:\\ProTamsu\\DazEdev\\Setup\\Screen.Stp"));
   EXPECT_TRUE(has("C:\\ProTamsu\\DazEdev\\Picture\\Kavrel.jpg"));  // the start-up splash
+  EXPECT_TRUE(has("C:\\ProTamsu\\DazEdev\\eHelp\\Mnu_Point"));
+  EXPECT_TRUE(has("C:\\ProTamsu\\DazEdev\\cHelp\\Pt_Middle"));
   EXPECT_FALSE(has("C:\\ProTamsu\\DazEdev\\Setup\\eScreen.Stp"));
   for (const char* f : {"AutoCopy.Bat", "AutoCopy2.Bat", "AutoCopy3.Bat", "ComConfig.Stp"})
     EXPECT_TRUE(has(std::string("C:\\ProTamsu\\DazEdev\\Dora\\") + f)) << f;

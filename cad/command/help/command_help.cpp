@@ -166,11 +166,14 @@ void LoadCommandHelpFile(Program& p) {
     SetExamplePicture(p, *hp, example);
     if (n == 0) {  // a command without steps: its one prompt belongs to the explanation
       SetText(*hp, "TextContiNo", "");
-      std::string explain = TextOf(*hp, "TextExplain");
-      if (!explain.empty()) explain += ", ";
-      if (s == 1)
-        if (const ui::Control* d = hp->Find("D", 1)) explain += d->text;
-      SetText(*hp, "TextExplain", explain);
+      // Only a prompt is joined on: a file without one keeps its explanation
+      // as written, so loading and saving it again changes nothing.
+      const ui::Control* d = s == 1 ? hp->Find("D", 1) : nullptr;
+      if (d && !d->text.empty()) {
+        std::string explain = TextOf(*hp, "TextExplain");
+        if (!explain.empty()) explain += ", ";
+        SetText(*hp, "TextExplain", explain + d->text);
+      }
       s = 0;
     }
     for (int16_t i = static_cast<int16_t>(s + 1); i <= kMaxSteps; ++i) ShowRow(*hp, i, false);

@@ -131,6 +131,15 @@ TEST_F(HelpWindowTest, TheFileReplacesTheRecordsStepsAndItsOldFolder) {
   EXPECT_EQ(C("TextExplain").text, "Draws, Click");
   EXPECT_EQ(C("TextContiNo").text, "");
   EXPECT_EQ(VisibleRows(), std::vector<int16_t>{});
+
+  // No steps and no record: the explanation stays as written, so saving it
+  // again writes the same file.
+  const std::string stepless = "\"X\"\r\n0,0,0\r\n\"\"\r\n\"Draws\"\r\n\"\"\r\n\"\"\r\n";
+  HelpFile("Ln_Xaxis", stepless);
+  ShowCommandHelp(p);
+  EXPECT_EQ(C("TextExplain").text, "Draws");
+  tamsu::shell::SaveCommandHelpFile(p);
+  EXPECT_EQ(Get("DazEdev/eHelp/Ln_Xaxis"), stepless);
 }
 
 TEST_F(HelpWindowTest, AMissingOrDamagedFileEmptiesTheTextsAndKeepsTheRows) {

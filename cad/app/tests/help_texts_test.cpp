@@ -1,0 +1,118 @@
+// The help files laid with the program: each one reads into the help window
+// and SAVE Help writes it back byte for byte, in both languages; the menu
+// codes' help files are all there; and a palette command's file shows the
+// steps its own definition gives it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "cad/app/lay_data.h"
+#include "cad/command/help.h"
+#include "cad/drafting/executor_frame.h"
+#include "cad/drafting/palettes.h"
+#include "cad/drafting/segment_palette.h"
+#include "cad/shell/help_window.h"
+#include "cad/shell/tests/shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+struct HelpTextsTest : ShellFixture {
+  ui::Form* hp = nullptr;
+
+  void SetUp() override {
+    ShellFixture::SetUp();
+    tamsu::app::LayDataFiles(PROTAMSU_DATA_DIR);
+    ui::Register(t.ui, "Hp", [this](ui::Form& f) { tamsu::shell::DesignHelpWindow(p, f); });
+    hp = &ui::Load(t.ui, "Hp");
+    ui::Show(t.ui, *hp);
+    p.command.HelpWindowVisible = true;
+  }
+  ui::Control& C(const char* name, int16_t index = -1) { return hp->Get(name, index); }
+};
+
+struct Language {
+  int16_t english;
+  const char* folder;
+};
+constexpr Language kLanguages[] = {{1, "eHelp"}, {0, "cHelp"}};
+
+TEST_F(HelpTextsTest, EveryLaidHelpFileSavedAgainIsTheSameBytes) {
+  for (const Language& l : kLanguages) {
+    p.settings.EnglishWords = l.english;
+    const fs::path folder = Host(std::string("DazEdev/") + l.folder);
+    size_t files = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+      const std::string name = e.path().filename().string();
+      const std::string laid = Get(std::string("DazEdev/") + l.folder + "/" + name);
+      C("SaveName").caption = name;
+      tamsu::command::LoadCommandHelpFile(p);
+      EXPECT_FALSE(C("TextCaption").text.empty()) << l.folder << "/" << name << " did not read";
+      EXPECT_FALSE(C("TextExplain").text.empty()) << l.folder << "/" << name;
+      tamsu::shell::SaveCommandHelpFile(p);
+      EXPECT_EQ(Get(std::string("DazEdev/") + l.folder + "/" + name), laid) << l.folder << "/" << name;
+      ++files;
+    }
+    EXPECT_GT(files, 0u) << l.folder;
+  }
+}
+
+// Each menu code whose help is a "Mnu_" name finds its text in both languages.
+TEST_F(HelpTextsTest, EveryMenuItemHasItsHelpText) {
+  for (const Language& l : kLanguages) {
+    p.settings.EnglishWords = l.english;
+    std::set<std::string> names;
+    for (int16_t code = 0; code <= 9999; ++code) {
+      tamsu::command::ShowMenuCodeHelp(p, code);
+      const std::string& name = C("SaveName").caption;
+      if (!name.starts_with("Mnu_") || !names.insert(name).second) continue;
+      EXPECT_FALSE(C("TextCaption").text.empty()) << l.folder << " " << code << " " << name;
+    }
+    EXPECT_TRUE(names.contains("Mnu_Point") && names.contains("Mnu_Helps")) << l.folder;
+  }
+}
+
+// The rows a palette command's help file shows are those its button sets up:
+// prompt from the words, input kind, entry operation, check and pick mode,
+// and the continue number.
+TEST_F(HelpTextsTest, APaletteCommandsStepsAreItsDefinitions) {
+  using namespace tamsu::drafting;
+  const std::span<const PaletteButton> palettes[] = {PointPalette(), LineCirclePalette(), PatternCirclePalette(),
+                                                      ArcPalette(), SegmentPalette()};
+  for (const Language& l : kLanguages) {
+    p.settings.EnglishWords = l.english;
+    std::set<std::string_view> seen;  // a command on two buttons has the first one's help
+    for (std::span<const PaletteButton> palette : palettes) {
+      for (const PaletteButton& b : palette) {
+        EXPECT_TRUE(fs::exists(Host(std::string("DazEdev/") + l.folder + "/" + std::string(b.command))))
+            << l.folder << " " << b.command;
+        if (b.form != ButtonForm::Stepped || !seen.insert(b.command).second) continue;
+        RunPaletteButton(p, b);
+        const auto& r = p.command.record;
+        const std::string where = std::string(l.folder) + " " + std::string(b.command);
+        ASSERT_EQ(C("SaveName").caption, b.command) << where;
+        EXPECT_FALSE(C("TextCaption").text.empty()) << where;
+        ASSERT_EQ(p.command.help.HelpRowCount, r.StepCount) << where;
+        EXPECT_EQ(C("TextContiNo").text, std::to_string(b.repeat)) << where;
+        for (int16_t i = 1; i <= r.StepCount; ++i) {
+          const auto k = static_cast<size_t>(i - 1);
+          EXPECT_EQ(C("D", i).text, r.StepPrompts[k]) << where << " step " << i;
+          EXPECT_FALSE(r.StepPrompts[k].empty()) << where << " step " << i;
+          EXPECT_EQ(p.command.help.HelpStepKinds[k], b.steps[k].kind) << where << " step " << i;
+          EXPECT_EQ(p.command.help.HelpStepOps[k], b.steps[k].op) << where << " step " << i;
+          EXPECT_EQ(C("Ck", i).caption, b.steps[k].check) << where << " step " << i;
+          EXPECT_EQ(C("Cd", i).caption, b.steps[k].pickMode) << where << " step " << i;
+          EXPECT_TRUE(C("D", i).visible) << where << " step " << i;
+        }
+        if (r.StepCount < 12) {
+          EXPECT_FALSE(C("D", static_cast<int16_t>(r.StepCount + 1)).visible) << where;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace shelltest
