@@ -72,7 +72,12 @@ struct SavedTextFontRecord {
   platform::LogFont Font;
 };
 
+// The easy palette's two layouts (segment frame or curve frame opened), which
+// the shell's palette states lay out; registered at start-up.
+using EasyPieceLayoutSetter = void (*)(Program& p, int16_t state);
+
 struct DraftingState {
+  EasyPieceLayoutSetter EasyPieceLayout = nullptr;
   std::array<FamilyBranch, kGeoPatFamilyCount> branches{};  // by GeoPatFamily; null = not built
   // Sides and rounded values of the records -11, -12, -13: slot n at [n - 1].
   // Live, the executors set them; a replay fills them from the record before

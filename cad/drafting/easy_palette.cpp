@@ -99,7 +99,6 @@ Frame FrameOf(std::string_view control) {
   return Frame::Piece;
 }
 
-ui::Form* Palette(Program& p) { return p.os ? ui::FindForm(p.os->windows, kEasyPieceForm) : nullptr; }
 
 // Erases and empties what a piece under construction shows: the work
 // buffers' markers and the control points.
@@ -223,34 +222,9 @@ void PressEasyPieceButton(Program& p, std::string_view control) {
 }
 
 void SetEasyPieceFormState(Program& p, int16_t state) {
-  ui::Form* f = Palette(p);
-  if (!f) return;
-  const auto at = [&](std::string_view name) { return f->Find(std::string(name)); };
-  ui::Control* seg = at("SegmentFrame");
-  ui::Control* crv = at("CurveFrame");
-  ui::Control* delCrv = at("DelCrv");
-  ui::Control* delAllCrv = at("DelAllCrv");
-  ui::Control* delEsSg = at("DelEsSg");
-  ui::Control* scrAll = at("ScrAllEsSg");
-  ui::Control* divide = at("Divide");
-  if (!seg || !crv || !delCrv || !delAllCrv || !delEsSg || !scrAll || !divide) return;
-  const float row = 405, full = 240 + 6 * row + 60, reduced = 240 + 2 * row + 60;
-  if (state == 1) {
-    seg->height = full;
-    crv->height = reduced;
-    delCrv->left = 60 + 3 * row, delCrv->top = crv->top + 240 + row;  // into the first two rows
-    delAllCrv->visible = false;
-    scrAll->visible = true;
-    delEsSg->left = 60 + row, delEsSg->top = seg->top + 240 + 5 * row;
-  } else if (state == 2) {
-    seg->height = 240 + 5 * row + 60;
-    crv->height = full;
-    delEsSg->left = divide->left + row, delEsSg->top = divide->top;  // beside Divide
-    scrAll->visible = false;
-    delCrv->left = 60, delCrv->top = crv->top + 240 + row;
-    delAllCrv->visible = true;
-    delAllCrv->left = 60 + row, delAllCrv->top = delCrv->top;
-  }
+  // The two layouts are the shell's palette states; without a shell (a test
+  // of the palette alone) the palette keeps its design.
+  if (p.drafting.EasyPieceLayout) p.drafting.EasyPieceLayout(p, state);
 }
 
 }  // namespace tamsu::drafting

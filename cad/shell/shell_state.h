@@ -128,7 +128,6 @@ struct ShellState {
   std::string LineBreak = "\r\n";
   int16_t AutoFocus = 1;             // Kbd does not hold the focus
   int16_t SizeGridNavigation = 0;    // 1: the arrow keys in Kbd walk the size grid (set by the grid's click)
-  int16_t InputHelperMode = 0;       // the word picker SzWdFrm: 0 as filled, 1 code names, 2 user words, 3 rule names
   int16_t FillDownEntry = 0;         // a typed grade value goes to this and every following size
   // The position being handled and the status bar.
   float CursorX = 0, CursorY = 0;           // drawing position of the click, move or digitizer point

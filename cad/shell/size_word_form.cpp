@@ -28,7 +28,7 @@ constexpr int32_t kSchemeColour = 0xA0A040, kPlainColour = 0x808000;
 ui::Form* Picker(Program& p) { return p.os ? ui::FindForm(p.os->windows, kPicker) : nullptr; }
 
 float CellWidth(const Program& p) {
-  return p.shell.InputHelperMode == 2 && p.settings.EnglishWords == 0 ? kNarrowCellWidth : kCellWidth;
+  return p.shell.WordPickerKind == 2 && p.settings.EnglishWords == 0 ? kNarrowCellWidth : kCellWidth;
 }
 
 // The cell under (x, y), when inside the grid; made current.
@@ -49,7 +49,7 @@ std::string ValueText(const Program& p, float v) {
 }
 
 void Close(Program& p) {
-  p.shell.InputHelperMode = 0;
+  p.shell.WordPickerKind = 0;
   words::ShowPopupWindow(p, -kSizeWordPopup);
 }
 
@@ -83,7 +83,7 @@ void SizeWordMouseMove(Program& p, float x, float y) {
   ui::Form* f = Picker(p);
   if (!f) return;
   ui::Grid& g = f->Get("Grid1").grid;
-  const int16_t mode = p.shell.InputHelperMode;
+  const int16_t mode = p.shell.WordPickerKind;
   if (mode == 3 || !CellAt(p, g, x, y)) return;
   const std::string& word = g.TextMatrix(g.row, g.col);
   if (mode == 2) {
@@ -108,7 +108,7 @@ void SizeWordMouseDown(Program& p, float x, float y) {
   const std::string word = g.TextMatrix(g.row, g.col);
   if (word.empty()) return;
   ui::Control* kbd = geomutil::MainWindowControl(p, "Kbd");
-  const int16_t mode = p.shell.InputHelperMode;
+  const int16_t mode = p.shell.WordPickerKind;
   if (mode == 3) {
     if (kbd) kbd->text = word;
     geomutil::AcceptKeyboardEntry(p, word);

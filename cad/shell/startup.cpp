@@ -194,6 +194,7 @@ void RegisterSubsystems(Program& p) {
   grading::RegisterEngineCalls(p);
   grading::RegisterSizeGrid(p);
   p.command.MainWindowWords = LoadMainWindowWords;
+  p.drafting.EasyPieceLayout = SetEasyPieceFormState;
   // After grading's records: the selection's and the curves' records are read here.
   workspace::RegisterWorkspace(p);
   drafting::RegisterCurveWindow(p);

@@ -305,13 +305,14 @@ TEST_F(EasyTest, ConstructionButtonsKeepTheBusyModeAndClsPtsDropsIt) {
 TEST_F(EasyTest, PaletteLayoutsBoxesAndClosing) {
   namespace ui = platform::ui;
   RegisterEasyPiecePalette(p);
+  // The shell lays the two layouts out; the palette asks for the right one.
+  static std::vector<int16_t> layouts;
+  layouts.clear();
+  p.drafting.EasyPieceLayout = [](Program&, int16_t state) { layouts.push_back(state); };
   ui::Form& f = ui::Load(t.ui, std::string(kEasyPieceForm));
-  EXPECT_FALSE(f.Get("DelAllCrv").visible) << "segment work on load";
-  EXPECT_TRUE(f.Get("ScrAllEsSg").visible);
+  EXPECT_EQ(layouts, std::vector<int16_t>{1}) << "segment work on load";
   PressEasyPieceButton(p, "IsrCtrlPt2");
-  EXPECT_TRUE(f.Get("DelAllCrv").visible) << "curve work";
-  EXPECT_FALSE(f.Get("ScrAllEsSg").visible);
-  EXPECT_EQ(f.Get("DelEsSg").top, f.Get("Divide").top) << "DelEsSg beside Divide";
+  EXPECT_EQ(layouts.back(), 2) << "curve work";
   ui::SetValue(t.ui, f.Get("ViewSegVtx"), 1);
   f.Get("ViewSegVtx").on.Click(f.Get("ViewSegVtx"));
   EXPECT_EQ(p.pieces.ViewEasyVertices, 1);

@@ -472,6 +472,7 @@ TEST_F(InputAidsTest, TheSnapButtonsTakeTheirTipsFromTheMainWindowWords) {
 // ---- Palette states ---------------------------------------------------------------------
 
 TEST_F(InputAidsTest, TheEasyPieceLayoutChangesOnceAndNotDuringAReplay) {
+  if (ui::Form* shown = ui::FindForm(t.ui, "EasyPcsFrm")) ui::Unload(t.ui, *shown);  // the palette's own design
   ui::Register(t.ui, "EasyPcsFrm", [](ui::Form& f) {
     for (const char* n : {"SegmentFrame", "CurveFrame", "EasyPcsFrame"}) f.Add(ui::Kind::Frame, n);
     for (const char* n : {"DelEsSg", "ScrAllEsSg"}) f.Add(ui::Kind::Image, n, f.Find("SegmentFrame"));

@@ -28,7 +28,7 @@ struct SizeWordFormTest : ShellFixture {
   }
   // The picker filled as its filler does: `count` words, ten a row.
   ui::Form& Picker(int16_t mode, int count) {
-    p.shell.InputHelperMode = mode;
+    p.shell.WordPickerKind = mode;
     ui::Form& f = ui::Load(t.ui, "SzWdFrm");
     ui::Grid& g = f.Get("Grid1").grid;
     g.Resize((count + 9) / 10, 10);
@@ -67,7 +67,7 @@ TEST_F(SizeWordFormTest, AClickTypesTheWordAndMode0Closes) {
   shell::SizeWordMouseDown(p, 700, 100);
   EXPECT_EQ(kbd.text, "2*ChestW1");
   EXPECT_EQ(ui::FindForm(t.ui, "SzWdFrm"), nullptr);
-  EXPECT_EQ(p.shell.InputHelperMode, 0);
+  EXPECT_EQ(p.shell.WordPickerKind, 0);
 }
 
 }  // namespace
