@@ -130,7 +130,6 @@ void RefreshSizeForm(Program& p) {
 
 namespace {
 
-constexpr int16_t kWordGroup = 2;
 constexpr int16_t kMsgBadEntry = 10;
 
 std::string FileWord(Program& p, int16_t n) {
