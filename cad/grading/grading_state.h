@@ -161,6 +161,9 @@ struct GradingState {
   int16_t ReplaySelectionCount = 0;  // the WorkspaceSelection count
   int16_t ReplayCurrentObject = 0;   // the CurrentObject as the journal left it
   ReplayRecordTable replayRecords;   // filled at start-up (RegisterReplayRecords)
+  // The steps of the command last shown in the undo window (ShowHistoryCommand).
+  int16_t HistoryStepCount = 0;    // its step count
+  int16_t HistoryFormulaStep = 0;  // the step whose line holds the chosen formula; 0 none
 };
 
 }  // namespace tamsu::grading

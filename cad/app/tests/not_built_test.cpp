@@ -15,7 +15,6 @@
 #include "cad/digitizer/digitizer.h"
 #include "cad/files/graph_files.h"
 #include "cad/grading/grading.h"
-#include "cad/grading/history.h"
 #include "cad/grading/grade_measure.h"
 #include "cad/grading/size_grid.h"
 #include "cad/grading/size_table.h"
@@ -92,9 +91,7 @@ const NotBuiltRow kNotBuilt[] = {
        r.StepOps[0] = 94;
        tamsu::command::RunStepOperation(p);
      }},
-    // The drawing area: the history of a double click, the word picker and
-    // the snap pop-up of the right button.
-    {"grading::ShowHistoryCommand", [](Program& p) { tamsu::grading::ShowHistoryCommand(p, 1); }},
+    // The drawing area: the word picker and the snap pop-up of the right button.
     {"shell::ShowInputHelper", [](Program& p) { tamsu::shell::ShowInputHelper(p, 0); }},
     {"shell::SnapFrm",
      [](Program& p) { tamsu::shell::DrawingAreaMouseDown(p, platform::ui::kRightButton, 0, 0, 0); }},

@@ -121,6 +121,21 @@ TEST_F(UndoTest, UndoLastDoesNothingOnALayerWithoutJournal) {
   EXPECT_EQ(p.layers.LayerCommandCount[8], 1);
 }
 
+// A click on the command list shows the chosen command's step in row 1, and
+// the window takes one row of 270 twips for it.
+TEST_F(UndoTest, ChoosingACommandShowsItsSteps) {
+  for (int k = 1; k <= 2; ++k) DrawPoint(k);
+  ui::UserMenu(t.ui, Main().Menu("UndoPartMnu"));
+  ui::Form* f = ui::FindForm(t.ui, "UndoFrm");
+  ASSERT_TRUE(f);
+  ui::UserSelect(t.ui, f->Get("CmmdName"), 1);
+  const std::string row = f->Get("D", 1).text;
+  EXPECT_NE(row.find(" : ( 2,4 )  [ 2,4 ]"), std::string::npos) << row;
+  EXPECT_EQ(p.grading.HistoryStepCount, 1);
+  EXPECT_GT(f->height, 900);
+  EXPECT_LT(f->height, 2000);
+}
+
 TEST_F(UndoTest, DelPartCutsFromTheChosenCommandAndRetrieveAppendsTheSavedCutRenumbered) {
   for (int k = 1; k <= 5; ++k) DrawPoint(k);
   const std::string five = Journal();
