@@ -13,6 +13,7 @@
 #include "cad/grading/grading.h"
 #include "cad/grading/replay.h"
 #include "cad/grading/size_table.h"
+#include "cad/grading/value_entry.h"
 #include "cad/program.h"
 #include "cad/store/journal_file.h"
 #include "cad/store/layers.h"
@@ -238,6 +239,9 @@ void GradeAllLayers(Program& p) {
   });
 }
 
-void RegisterEngineCalls(Program& p) { store::RegisterSizeRegenerator(p, RegenerateSize); }
+void RegisterEngineCalls(Program& p) {
+  store::RegisterSizeRegenerator(p, RegenerateSize);
+  p.command.showValueEntry = ShowValueEntryForm;
+}
 
 }  // namespace tamsu::grading

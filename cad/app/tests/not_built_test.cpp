@@ -16,6 +16,7 @@
 #include "cad/files/graph_files.h"
 #include "cad/grading/grading.h"
 #include "cad/grading/grade_measure.h"
+#include "cad/grading/value_entry.h"
 #include "cad/grading/size_grid.h"
 #include "cad/grading/size_table.h"
 #include "cad/pieces/pieces.h"
@@ -91,6 +92,8 @@ const NotBuiltRow kNotBuilt[] = {
        r.StepOps[0] = 94;
        tamsu::command::RunStepOperation(p);
      }},
+    // The value-entry window of the typed-value step operations.
+    {"shell::EnterFrm", [](Program& p) { tamsu::grading::ShowValueEntryForm(p, 1); }},
     // The drawing area: the word picker and the snap pop-up of the right button.
     {"shell::ShowInputHelper", [](Program& p) { tamsu::shell::ShowInputHelper(p, 0); }},
     {"shell::SnapFrm",
