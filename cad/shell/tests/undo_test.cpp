@@ -136,6 +136,33 @@ TEST_F(UndoTest, ChoosingACommandShowsItsSteps) {
   EXPECT_LT(f->height, 2000);
 }
 
+// The formula window lists the typed coordinates; an edit that keeps the
+// number is marked and "Update" writes it back and regenerates the size; an
+// edit of the number is not taken.
+TEST_F(UndoTest, AnEditedFormulaIsWrittenBackByUpdate) {
+  for (int k = 1; k <= 2; ++k) DrawPoint(k);
+  ui::UserMenu(t.ui, Main().Menu("FormulaMnu"));
+  ui::Form* f = ui::FindForm(t.ui, "FormulaFrm");
+  ASSERT_TRUE(f && f->visible);
+  EXPECT_EQ(p.shell.FormulaKeyInMode, 1);
+  ui::Control& list = f->Get("Formula");
+  ASSERT_EQ(list.items, (std::vector<std::string>{"1:1,2", "2:2,4"}));
+  ui::UserSelect(t.ui, list, 1);
+  ASSERT_EQ(p.formulas.FormulaIndex, 1);
+  ui::SetText(t.ui, list, "3:2,4");
+  EXPECT_EQ(list.text, "2:2,4") << "the number before the colon stays";
+  EXPECT_EQ(p.formulas.FormulaChanged, 0);
+  ui::SetText(t.ui, list, "2:7,9");
+  EXPECT_EQ(p.formulas.FormulaEntries[1], "@2:7,9");
+  ui::UserClick(t.ui, f->Get("FinishModForm"));
+  EXPECT_NE(Journal().find("101,7,9,\"7,9\""), std::string::npos) << Journal();
+  EXPECT_EQ(list.items, (std::vector<std::string>{"1:1,2", "2:7,9"}));
+  EXPECT_EQ(p.command.BusyMode, 0);
+  ui::Unload(t.ui, *f);
+  EXPECT_EQ(p.shell.FormulaKeyInMode, 0);
+  EXPECT_EQ(p.shell.FormulaWindowOpen, 0);
+}
+
 TEST_F(UndoTest, DelPartCutsFromTheChosenCommandAndRetrieveAppendsTheSavedCutRenumbered) {
   for (int k = 1; k <= 5; ++k) DrawPoint(k);
   const std::string five = Journal();
