@@ -15,6 +15,7 @@
 #include "cad/shell/main_window.h"
 #include "cad/shell/toolbars.h"
 #include "cad/store/formula_lists.h"
+#include "cad/words/form_words.h"
 #include "cad/words/messages.h"
 #include "cad/words/popups.h"
 #include "common/vb_error.h"
@@ -116,9 +117,11 @@ void Update(Program& p, ui::Form& f) {
   c.BusyMode = command::kBusyReplay;
   try {
     if (p.formulas.FormulaChanged) {
+      words::LoadUndoFormWords(p, 2, 1);
       p.formulas.FormulaChanged = 0;
       store::SaveFormulaList(p);
       grading::RegenerateSize(p, p.sizeTable.CurrentSize);
+      words::LoadUndoFormWords(p, 2, 2);
     }
     store::LoadFormulaList(p);
   } catch (const vb::Error& e) {
@@ -152,6 +155,7 @@ void Design(Program& p, ui::Form& f) {
     ClearCommandLine(p);
   };
   f.on.Activate = [&p](ui::Form& form) {
+    words::LoadUndoFormWords(p, 2, 0);
     p.shell.FormulaWindowOpen = 1;
     if (form.Get("Formula").items.empty()) {
       try {

@@ -24,6 +24,5 @@ void LoadDigitizeFormWords(Program& p, int16_t group, int16_t item) { Asked(p, k
 void LoadPieceFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainPcs, group, item); }
 void LoadAnnotationFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainAnn, group, item); }
 void LoadWorkspaceFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainWks, group, item); }
-void LoadUndoFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainUndo, group, item); }
 
 }  // namespace tamsu::words

@@ -140,6 +140,7 @@ TEST_F(UndoTest, ChoosingACommandShowsItsSteps) {
 // number is marked and "Update" writes it back and regenerates the size; an
 // edit of the number is not taken.
 TEST_F(UndoTest, AnEditedFormulaIsWrittenBackByUpdate) {
+  fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / "eUndo.Mnu", Host("DazEdev/Menu/eUndo.Mnu"));
   for (int k = 1; k <= 2; ++k) DrawPoint(k);
   ui::UserMenu(t.ui, Main().Menu("FormulaMnu"));
   ui::Form* f = ui::FindForm(t.ui, "FormulaFrm");
@@ -158,6 +159,8 @@ TEST_F(UndoTest, AnEditedFormulaIsWrittenBackByUpdate) {
   EXPECT_NE(Journal().find("101,7,9,\"7,9\""), std::string::npos) << Journal();
   EXPECT_EQ(list.items, (std::vector<std::string>{"1:1,2", "2:7,9"}));
   EXPECT_EQ(p.command.BusyMode, 0);
+  EXPECT_EQ(f->caption, "List All Formula");
+  EXPECT_EQ(f->Get("Formula").fontSize, 12);  // the words were put on it
   ui::Unload(t.ui, *f);
   EXPECT_EQ(p.shell.FormulaKeyInMode, 0);
   EXPECT_EQ(p.shell.FormulaWindowOpen, 0);
