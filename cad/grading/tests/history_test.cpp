@@ -96,6 +96,32 @@ TEST_F(History, TheChosenCommandSelectsItsEntriesInBothLists) {
   EXPECT_EQ(p.grading.HistoryFormulaStep, 2);
 }
 
+// Word files whose record k reads prefix + k.
+void NumberedWords(const std::filesystem::path& file, const std::string& prefix) {
+  std::string bytes(400 * 128, '\0');
+  for (int k = 1; k <= 400; ++k) {
+    const std::string t = prefix + std::to_string(k);
+    bytes.replace(static_cast<size_t>(k - 1) * 128, t.size(), t);
+  }
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Point steps are labelled with the parameter toolbar's tips by snap kind
+// (records 226 + button), a kind-9 point on one free element with button 14's.
+TEST_F(History, PointStepsTakeTheToolTipOfTheirSnapKind) {
+  NumberedWords(drive / "ProTamsu" / "DazEdev" / "Menu" / "eTamsu.Mnu", "T");
+  NumberedWords(drive / "ProTamsu" / "DazEdev" / "Menu" / "eUndo.Mnu", "U");
+  Put("Layer8.Mac", {R"(0,"Ln_Line",4,0,1)", "1,9,1,2,5,0,0,0,5", "1,9,1,2,5,0,0,3,5", "1,2,1,2,0,0,0,0,0",
+                     "3,4"});
+  undo->Get("CmmdName").text = "1:Line";
+  ShowHistoryCommand(p, 0);
+  EXPECT_EQ(Box(1), "T240 : ( 1,2 )  [ 0, 5 ]  [ 0, 5 ]");
+  EXPECT_EQ(Box(2).substr(0, 6), "T232 :");
+  EXPECT_EQ(Box(3).substr(0, 6), "T236 :");
+  EXPECT_EQ(Box(4), "U30 4  [  ]");
+}
+
 TEST_F(History, AnEmptyListOrAMissingJournalShowsNothing) {
   undo->Get("D", 1).text = "kept";
   ShowHistoryCommand(p, 0);
