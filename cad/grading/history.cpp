@@ -10,6 +10,7 @@
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/picking/nearest_element.h"
 #include "cad/program.h"
+#include "cad/store/journal_file.h"
 #include "cad/words/words.h"
 #include "common/vb_error.h"
 #include "common/vb_number.h"
@@ -58,14 +59,6 @@ bool WholeNumber(std::string_view s) {
   for (; i < s.size(); ++i)
     if (s[i] < '0' || s[i] > '9') return false;
   return true;
-}
-
-bool StartsBlock(std::string_view name) {
-  return name.find("AltPdg2") != std::string_view::npos || name.find("Dgt_Begin") != std::string_view::npos;
-}
-
-bool EndsBlock(std::string_view line) {
-  return line.substr(0, 2) == "CE" || (line.size() >= 3 && line.substr(1, 2) == "CE");
 }
 
 std::string I(int v) { return std::to_string(v); }
@@ -230,8 +223,8 @@ void ShowSteps(Program& p, int16_t t, ui::Form* undo) {
         r.CommandName = name;
         r.StepCount = steps;
         r.RepeatStep = repeat;
-        if (StartsBlock(name))
-          while (!in.Eof() && !EndsBlock(in.LineInput())) {
+        if (store::StartsDigitizedBlock(name))
+          while (!in.Eof() && !store::EndsDigitizedBlock(in.LineInput())) {
           }
         current = 0;
         if (q == t && undo) {
