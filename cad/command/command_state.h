@@ -89,7 +89,11 @@ struct ValueEntryForm {
   int16_t EntryBoxCount = 0;                 // entry boxes the form shows, 1 or 2
   std::array<int16_t, 2> EnterImgPicture{};  // picture of EnterImg(1), EnterImg(2); 0 none
   bool EnterImg2Visible = false;
+  int16_t ValueEntryShown = 0;  // shown and its grid filled; its unload clears it
 };
+// Lays out and shows EnterFrm for 1 or 2 values; filled at start-up by the
+// grading family (grading::ShowValueEntryForm).
+using ValueEntryShower = void (*)(Program&, int16_t boxes);
 // EasyEnterList pictures.
 inline constexpr int16_t kPictureHorizontal = 2;  // x: a horizontal distance
 inline constexpr int16_t kPictureVertical = 3;    // y: a vertical distance
@@ -360,6 +364,7 @@ struct CommandState {
   RubberBandState rubber;           // the preview of the next pick
   StepOpTable stepOps = CoreStepOpTable();  // entry operations by code
   ValueEntryForm valueEntry;        // the floating value-entry form EnterFrm
+  ValueEntryShower showValueEntry = nullptr;
 
   ExecutorTable executors;          // family executors, registered by their subsystems
   std::array<ToolFormSlot, kToolFormSlots> toolForms{};  // palettes by menu code, registered by the shell

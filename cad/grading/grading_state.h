@@ -167,6 +167,10 @@ struct GradingState {
   int16_t ReplayTransformMode = 0;
   float ReplayOffsetX = 0, ReplayOffsetY = 0;
   std::array<float, 4> ReplayPoints{};  // x1, y1, x2, y2
+
+  // The steps of the command last shown in the undo window (ShowHistoryCommand).
+  int16_t HistoryStepCount = 0;    // its step count
+  int16_t HistoryFormulaStep = 0;  // the step whose line holds the chosen formula; 0 none
 };
 
 }  // namespace tamsu::grading

@@ -1,8 +1,15 @@
-// cad/grading: the history of an element. Not built yet: the drawing area's
-// double click calls it.
+// cad/grading: the history of a command. ShowHistoryCommand finds one command
+// of the current layer's journal and writes one line per step into the undo
+// window's step boxes D(1..12): the command chosen in the undo window's list
+// (mode 0), the command that made the element under the cursor (mode 1), or
+// the command of the formula chosen in the formula window (mode 2). It then
+// selects that command's entries in the two lists. It overwrites the command
+// record and ends with ClearCommand: its callers cancel the command first.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace tamsu {
 struct Program;
@@ -10,9 +17,11 @@ struct Program;
 
 namespace tamsu::grading {
 
-// Finds the element at PickPoint by the snap mode and selects the journal
-// command that created it in the command list and the formula list, with
-// its values (mode 1).
 void ShowHistoryCommand(Program& p, int16_t mode);
+
+// The command number a list entry names: the text before its first ":"
+// (past the first character), after its last "@"; 0 when that is no
+// positive number.
+int16_t HistoryCommandNumber(std::string_view entry);
 
 }  // namespace tamsu::grading

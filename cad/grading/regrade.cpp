@@ -14,6 +14,7 @@
 #include "cad/grading/replay.h"
 #include "cad/grading/size_table.h"
 #include "cad/grading/working_values.h"
+#include "cad/grading/value_entry.h"
 #include "cad/program.h"
 #include "cad/store/journal_file.h"
 #include "cad/store/layers.h"
@@ -239,6 +240,9 @@ void GradeAllLayers(Program& p) {
   });
 }
 
-void RegisterEngineCalls(Program& p) { store::RegisterSizeRegenerator(p, RegenerateSize, ResetExecutorWorkingValues); }
+void RegisterEngineCalls(Program& p) {
+  store::RegisterSizeRegenerator(p, RegenerateSize, ResetExecutorWorkingValues);
+  p.command.showValueEntry = ShowValueEntryForm;
+}
 
 }  // namespace tamsu::grading

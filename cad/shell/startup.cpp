@@ -41,6 +41,7 @@
 #include "cad/shell/grade_form.h"
 #include "cad/shell/size_form.h"
 #include "cad/shell/size_word_form.h"
+#include "cad/shell/formula_form.h"
 #include "cad/shell/undo_form.h"
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/geomutil/view_scale.h"
@@ -228,6 +229,7 @@ bool StartProgram(Program& p) {
   RegisterMainWindow(p);
   RegisterPictureWindow(p);
   RegisterUndoForm(p);
+  RegisterFormulaForm(p);
   RegisterGradeForm(p);
   RegisterSizeForm(p);
   RegisterSizeWordForm(p);

@@ -54,11 +54,11 @@ void UnloadGradeDataWindow(Program& p) {
   if (ui::Form* f = ui::FindForm(p.os->windows, "ModGrdData"); f && f->visible) ui::Unload(p.os->windows, *f);
 }
 
+}  // namespace
+
 void SetKbPictPicture(Program& p, int16_t image) {
   MainWindow(p).Get("KBPict").picture = std::string(kFormulaPictures) + "0" + std::to_string(image) + ".png";
 }
-
-}  // namespace
 
 void ClickCmmdToolbarButton(Program& p, int16_t button) {
   if (button < 1 || button > 43) return;

@@ -32,6 +32,8 @@ void ClickCmmdToolbarButton(Program& p, int16_t button);
 void ClickKbdToolbarButton(Program& p, int16_t button);
 // KBPict: the command line feeds the formula list, or the command again.
 void ClickKbPict(Program& p);
+// The command line's picture: 1 plain, 2 the formula image.
+void SetKbPictPicture(Program& p, int16_t image);
 
 // Undoes the last command group of the current layer into the redo ring.
 void UndoLastCommand(Program& p);

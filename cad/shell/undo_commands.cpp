@@ -6,6 +6,7 @@
 
 #include "cad/command/command.h"
 #include "cad/command/help.h"
+#include "cad/grading/history.h"
 #include "cad/grading/undo.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
@@ -219,7 +220,9 @@ void Design(Program& p, ui::Form& f) {
     words::ShowPopupWindow(p, -kUndoPopup);
   };
   list.on.Click = [&p](ui::Control&) {
-    if (p.command.BusyMode != command::kBusyReplay) command::CancelCommand(p);
+    if (p.command.BusyMode == command::kBusyReplay) return;
+    command::CancelCommand(p);
+    grading::ShowHistoryCommand(p, 0);
   };
   f.Get("DelPart").on.Click = [&p, &f](ui::Control&) { ClickDelPart(p, f); };
   f.Get("UndoSave").on.Click = [&p](ui::Control& box) {

@@ -26,18 +26,10 @@ std::vector<std::string> ReadJournal(Program& p) {
   return lines;
 }
 
-bool StartsBlock(std::string_view name) {
-  return name.find("AltPdg2") != std::string_view::npos || name.find("Dgt_Begin") != std::string_view::npos;
-}
-
-bool EndsBlock(std::string_view line) {
-  return line.substr(0, 2) == "CE" || (line.size() >= 3 && line.substr(1, 2) == "CE");
-}
-
 // Index of the line after the block that follows the command record at i.
 size_t SkipBlock(const std::vector<std::string>& lines, size_t i) {
   size_t j = i + 1;
-  while (j < lines.size() && !EndsBlock(lines[j])) ++j;
+  while (j < lines.size() && !EndsDigitizedBlock(lines[j])) ++j;
   return j < lines.size() ? j + 1 : j;
 }
 
@@ -141,7 +133,7 @@ void LoadUndoList(Program& p) {
       vb::TextReader r = vb::TextReader::FromBytes(lines[i]);
       if (r.InputString() != "0") continue;
       const CommandRecordLine c = ReadCommandRecord(r);
-      if (StartsBlock(c.name)) i = SkipBlock(lines, i) - 1;
+      if (StartsDigitizedBlock(c.name)) i = SkipBlock(lines, i) - 1;
       if (c.sequence != 0) list.push_back(Entry(c.sequence, DisplayName(p, c)));
     }
   } catch (const vb::Error&) {
@@ -174,7 +166,7 @@ static void ListFormulas(Program& p, const std::vector<std::string>& lines, int1
     if (code == "0") {
       const CommandRecordLine c = ReadCommandRecord(r);
       sequence = c.sequence;
-      if (StartsBlock(c.name)) i = SkipBlock(lines, i) - 1;
+      if (StartsDigitizedBlock(c.name)) i = SkipBlock(lines, i) - 1;
     } else if (code == "2" || code == "12") {
       float value = 0;
       std::string text;
@@ -210,7 +202,7 @@ void SaveFormulaList(Program& p) {
         comma == std::string::npos ? std::string_view() : std::string_view(line).substr(0, comma + 1);
     if (head == "0,") {
       out.Print(line);
-      if (StartsBlock(line)) {
+      if (StartsDigitizedBlock(line)) {
         const size_t end = SkipBlock(lines, i);
         for (size_t j = i + 1; j < end; ++j) out.Print(lines[j]);
         i = end - 1;

@@ -23,6 +23,5 @@ void LoadFileFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDoma
 void LoadDigitizeFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainPdg, group, item); }
 void LoadPieceFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainPcs, group, item); }
 void LoadWorkspaceFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainWks, group, item); }
-void LoadUndoFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainUndo, group, item); }
 
 }  // namespace tamsu::words

@@ -16,8 +16,8 @@
 #include "cad/files/graph_files.h"
 #include "cad/grading/current_size.h"
 #include "cad/grading/grading.h"
-#include "cad/grading/history.h"
 #include "cad/grading/grade_measure.h"
+#include "cad/grading/value_entry.h"
 #include "cad/grading/size_grid.h"
 #include "cad/grading/size_table.h"
 #include "cad/pieces/piece_commands.h"
@@ -93,9 +93,8 @@ const NotBuiltRow kNotBuilt[] = {
        r.StepOps[0] = 94;
        tamsu::command::RunStepOperation(p);
      }},
-    // The drawing area: the history of a double click, the word picker and
-    // the snap pop-up of the right button.
-    {"grading::ShowHistoryCommand", [](Program& p) { tamsu::grading::ShowHistoryCommand(p, 1); }},
+    // The value-entry window of the typed-value step operations.
+    {"shell::EnterFrm", [](Program& p) { tamsu::grading::ShowValueEntryForm(p, 1); }},
     // The snap pop-up's piece renumbering, until the translation executor knows it.
     {"translate::Tan_ChangeID", [](Program& p) { tamsu::shell::ClickSnapButton(p, 12); }},
     // The parameter toolbar: the rescued drawing and the Swift Key dialog.

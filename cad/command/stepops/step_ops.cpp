@@ -62,7 +62,8 @@ void ShowValueEntry(Program& p, int16_t code) {
     if (l.code != code) continue;
     auto& form = p.command.valueEntry;
     form.EntryBoxCount = l.boxes;
-    ShowForm(p, kValueEntryForm);
+    if (p.command.showValueEntry) p.command.showValueEntry(p, l.boxes);
+    else ShowForm(p, kValueEntryForm);
     form.EnterImgPicture = {l.first, l.second};
     form.EnterImg2Visible = l.boxes == 2;
     return;

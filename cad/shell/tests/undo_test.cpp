@@ -121,6 +121,51 @@ TEST_F(UndoTest, UndoLastDoesNothingOnALayerWithoutJournal) {
   EXPECT_EQ(p.layers.LayerCommandCount[8], 1);
 }
 
+// A click on the command list shows the chosen command's step in row 1, and
+// the window takes one row of 270 twips for it.
+TEST_F(UndoTest, ChoosingACommandShowsItsSteps) {
+  for (int k = 1; k <= 2; ++k) DrawPoint(k);
+  ui::UserMenu(t.ui, Main().Menu("UndoPartMnu"));
+  ui::Form* f = ui::FindForm(t.ui, "UndoFrm");
+  ASSERT_TRUE(f);
+  ui::UserSelect(t.ui, f->Get("CmmdName"), 1);
+  const std::string row = f->Get("D", 1).text;
+  EXPECT_NE(row.find(" : ( 2,4 )  [ 2,4 ]"), std::string::npos) << row;
+  EXPECT_EQ(p.grading.HistoryStepCount, 1);
+  EXPECT_GT(f->height, 900);
+  EXPECT_LT(f->height, 2000);
+}
+
+// The formula window lists the typed coordinates; an edit that keeps the
+// number is marked and "Update" writes it back and regenerates the size; an
+// edit of the number is not taken.
+TEST_F(UndoTest, AnEditedFormulaIsWrittenBackByUpdate) {
+  fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / "eUndo.Mnu", Host("DazEdev/Menu/eUndo.Mnu"));
+  for (int k = 1; k <= 2; ++k) DrawPoint(k);
+  ui::UserMenu(t.ui, Main().Menu("FormulaMnu"));
+  ui::Form* f = ui::FindForm(t.ui, "FormulaFrm");
+  ASSERT_TRUE(f && f->visible);
+  EXPECT_EQ(p.shell.FormulaKeyInMode, 1);
+  ui::Control& list = f->Get("Formula");
+  ASSERT_EQ(list.items, (std::vector<std::string>{"1:1,2", "2:2,4"}));
+  ui::UserSelect(t.ui, list, 1);
+  ASSERT_EQ(p.formulas.FormulaIndex, 1);
+  ui::SetText(t.ui, list, "3:2,4");
+  EXPECT_EQ(list.text, "2:2,4") << "the number before the colon stays";
+  EXPECT_EQ(p.formulas.FormulaChanged, 0);
+  ui::SetText(t.ui, list, "2:7,9");
+  EXPECT_EQ(p.formulas.FormulaEntries[1], "@2:7,9");
+  ui::UserClick(t.ui, f->Get("FinishModForm"));
+  EXPECT_NE(Journal().find("101,7,9,\"7,9\""), std::string::npos) << Journal();
+  EXPECT_EQ(list.items, (std::vector<std::string>{"1:1,2", "2:7,9"}));
+  EXPECT_EQ(p.command.BusyMode, 0);
+  EXPECT_EQ(f->caption, "List All Formula");
+  EXPECT_EQ(f->Get("Formula").fontSize, 12);  // the words were put on it
+  ui::Unload(t.ui, *f);
+  EXPECT_EQ(p.shell.FormulaKeyInMode, 0);
+  EXPECT_EQ(p.shell.FormulaWindowOpen, 0);
+}
+
 TEST_F(UndoTest, DelPartCutsFromTheChosenCommandAndRetrieveAppendsTheSavedCutRenumbered) {
   for (int k = 1; k <= 5; ++k) DrawPoint(k);
   const std::string five = Journal();
