@@ -97,7 +97,6 @@ const NotBuiltRow kNotBuilt[] = {
     {"shell::EnterFrm", [](Program& p) { tamsu::grading::ShowValueEntryForm(p, 1); }},
     // The snap pop-up's piece renumbering, until the translation executor knows it.
     {"translate::Tan_ChangeID", [](Program& p) { tamsu::shell::ClickSnapButton(p, 12); }},
-    // The parameter toolbar: the rescued drawing and the Swift Key dialog.
 };
 
 void PrintTo(const NotBuiltRow& row, std::ostream* out) { *out << row.what; }
