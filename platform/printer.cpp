@@ -10,9 +10,11 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 
 #include "common/vb_error.h"
+#include "platform/paths.h"
 #include "platform/ui_codepage.h"
 
 namespace platform {
@@ -497,5 +499,31 @@ bool RawSpooler::EndDocPrinter(int32_t handle) {
 }
 
 bool RawSpooler::ClosePrinter(int32_t handle) { return open_.erase(handle) == 1; }
+
+bool SpoolFileRaw(RawSpooler& sp, const std::string& windowsPath, const std::string& documentName,
+                  const std::string& printerName, std::string* error) {
+  std::ifstream in(HostPath(windowsPath), std::ios::binary);
+  if (!in) {
+    *error = "cannot read " + windowsPath;
+    return false;
+  }
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  int32_t h = 0;
+  if (!sp.OpenPrinterA(printerName, &h)) {
+    *error = "no printer \"" + printerName + "\"";
+    return false;
+  }
+  bool ok = sp.StartDocPrinterA(h, {documentName, "", "RAW"}) > 0 && sp.StartPagePrinter(h);
+  constexpr size_t kBlock = 16384;
+  for (size_t at = 0; ok && at < bytes.size(); at += kBlock) {
+    const int32_t n = static_cast<int32_t>(std::min(kBlock, bytes.size() - at));
+    int32_t written = 0;
+    ok = sp.WritePrinter(h, bytes.data() + at, n, &written) && written == n;
+  }
+  ok = ok && sp.EndPagePrinter(h) && sp.EndDocPrinter(h);
+  if (!ok) *error = sp.LastError().empty() ? "the printer refused the plot" : sp.LastError();
+  sp.ClosePrinter(h);
+  return ok;
+}
 
 }  // namespace platform

@@ -282,4 +282,10 @@ class RawSpooler {
   std::string lastError_;
 };
 
+// Sends the file at `windowsPath` to `printerName` as one raw document named
+// `documentName`, in writes of 16,384 bytes. False with the reason in *error;
+// the printer is always closed.
+bool SpoolFileRaw(RawSpooler& spooler, const std::string& windowsPath, const std::string& documentName,
+                  const std::string& printerName, std::string* error);
+
 }  // namespace platform

@@ -458,31 +458,9 @@ bool SendPlotFileRaw(Program& p, const std::string& path, const std::string& pri
     *error = "no printer";
     return false;
   }
-  platform::RawSpooler& sp = p.os->spooler;
   const size_t k = path.find_last_of('\\');
   const std::string name = k == std::string::npos ? path : path.substr(k + 1);
-  std::ifstream in(platform::HostPath(path), std::ios::binary);
-  if (!in) {
-    *error = "cannot read " + path;
-    return false;
-  }
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  int32_t h = 0;
-  if (!sp.OpenPrinterA(printerName, &h)) {
-    *error = "no printer \"" + printerName + "\"";
-    return false;
-  }
-  bool ok = sp.StartDocPrinterA(h, {"Tamsu:" + name, "", "RAW"}) > 0 && sp.StartPagePrinter(h);
-  constexpr size_t kBlock = 16384;
-  for (size_t at = 0; ok && at < bytes.size(); at += kBlock) {
-    const int32_t n = static_cast<int32_t>(std::min(kBlock, bytes.size() - at));
-    int32_t written = 0;
-    ok = sp.WritePrinter(h, bytes.data() + at, n, &written) && written == n;
-  }
-  ok = ok && sp.EndPagePrinter(h) && sp.EndDocPrinter(h);
-  if (!ok) *error = sp.LastError().empty() ? "the printer refused the plot" : sp.LastError();
-  sp.ClosePrinter(h);
-  return ok;
+  return platform::SpoolFileRaw(p.os->spooler, path, "Tamsu:" + name, printerName, error);
 }
 
 }  // namespace tamsu::plot

@@ -67,28 +67,7 @@ bool SerialPlotterLine::ReadyToReceive() {
 // ---- spooling -----------------------------------------------------------
 
 bool SpoolPlotFile(platform::RawSpooler& sp, const std::string& path, const std::string& printer, std::string* error) {
-  std::ifstream in(platform::HostPath(path), std::ios::binary);
-  if (!in) {
-    *error = "cannot read " + path;
-    return false;
-  }
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  int32_t h = 0;
-  if (!sp.OpenPrinterA(printer, &h)) {
-    *error = "no printer \"" + printer + "\"";
-    return false;
-  }
-  bool ok = sp.StartDocPrinterA(h, {"Drovix: " + NamePart(path), "", "RAW"}) > 0 && sp.StartPagePrinter(h);
-  constexpr size_t kBlock = 16384;
-  for (size_t at = 0; ok && at < bytes.size(); at += kBlock) {
-    const int32_t n = static_cast<int32_t>(std::min(kBlock, bytes.size() - at));
-    int32_t written = 0;
-    ok = sp.WritePrinter(h, bytes.data() + at, n, &written) && written == n;
-  }
-  ok = ok && sp.EndPagePrinter(h) && sp.EndDocPrinter(h);
-  if (!ok) *error = sp.LastError().empty() ? "the printer refused the plot" : sp.LastError();
-  sp.ClosePrinter(h);
-  return ok;
+  return platform::SpoolFileRaw(sp, path, "Drovix: " + NamePart(path), printer, error);
 }
 
 // ---- the batch ----------------------------------------------------------
