@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cad/program.h"
+#include "cad/words/form_words.h"
 #include "cad/words/not_built.h"
 #include "cad/words/popups.h"
 #include "platform/services.h"
@@ -44,6 +45,7 @@ void ShowValueEntryForm(Program& p, int16_t boxes) {
   if (!wasShown) {
     f = &ui::Load(u, kEnterForm);
     words::ShowPopupWindow(p, kEnterPopup);
+    words::LoadGeometryFormWords(p, 3, 60);  // the caption and the grid's font
   }
   std::vector<std::string> names;
   const auto& s = p.sizeTable;
@@ -72,7 +74,6 @@ void ShowValueEntryForm(Program& p, int16_t boxes) {
   if (!wasShown) {
     entry.ValueEntryShown = 1;
     if (ui::Control* g = f->Find("Grid1")) {
-      g->fontName = p.settings.UiFontName;
       g->fontSize = p.settings.EnglishWords ? 10 : 12;
       g->grid.fixedRows = g->grid.fixedCols = 0;
       g->grid.Resize(rows, 10);

@@ -62,7 +62,7 @@ void AddToolbar(ui::Form& f, const BarDesign& d) {
 std::vector<std::string> ImageList(std::string_view list, int count) {
   std::vector<std::string> files;
   for (int n = 1; n <= count; ++n) {
-    char number[8];
+    char number[12];
     std::snprintf(number, sizeof number, "%02d", n);
     files.push_back(std::string(kPictureFolder) + std::string(list) + number + ".png");
   }

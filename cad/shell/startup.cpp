@@ -175,6 +175,7 @@ void RegisterSubsystems(Program& p) {
   if (p.os) p.drawing.devices.CadPict = &p.os->drawing;
   drafting::RegisterDrawers(p);
   p.words.ToDisplayUnits = geomutil::ToDisplayUnits;
+  p.words.ShowStepPrompts = command::ShowStepPrompts;
   p.words.RoundForDisplay = geomutil::RoundForDisplay;
   drafting::RegisterExecutors(p);
   drafting::RegisterPalettes(p);

@@ -408,17 +408,14 @@ void BeginObject(Program& p, int16_t kind) {
   if (begun) WriteTempMacHeader(p);
 }
 
-int16_t AddObjectVertex(Program& p, int16_t type, float x, float y, float& value, int16_t flag) {
+namespace {
+
+int16_t AddVertex(Program& p, int16_t type, float x, float y, float& value, bool drawn, int16_t forced) {
   ElementStore& s = p.store;
   if (s.CurrentObject == 0) BeginObject(p, KindOfFamily(p.command.record.CommandFamily));
   const int16_t h = s.CurrentObject;
   if (h == 0) return 0;  // the store is full
 
-  int16_t forced = 0;
-  if (flag < 0 || flag > 1000) {
-    forced = static_cast<int16_t>(-flag);
-    flag = 0;
-  }
   const bool v4 = p.files.GraphFileVersion == 4;
   const int16_t oldEnd = ObjectEnd(s, h);
   int16_t anchor = s.InsertAnchors[1] != 0 ? s.InsertAnchors[1] : oldEnd;
@@ -502,7 +499,7 @@ int16_t AddObjectVertex(Program& p, int16_t type, float x, float y, float& value
   s.ElemValue[v] = value;
   StampCommandNumber(p, v);
 
-  if ((p.command.ReplayState[0] == 0 || p.drawing.output.ViewProcessMode != 0) && flag != 0) {
+  if ((p.command.ReplayState[0] == 0 || p.drawing.output.ViewProcessMode != 0) && drawn) {
     int16_t pen = 5;
     switch (type) {
       case ElemSeamVertex: pen = 3; break;
@@ -515,6 +512,17 @@ int16_t AddObjectVertex(Program& p, int16_t type, float x, float y, float& value
     Draw(p, v, geomutil::PenColour(pen, p.shell.layout.BackgroundColour));
   }
   return v;
+}
+
+}  // namespace
+
+int16_t AddObjectVertex(Program& p, int16_t type, float x, float y, float& value, int16_t flag) {
+  return AddVertex(p, type, x, y, value, flag > 0 && flag <= 1000, 0);
+}
+
+int16_t AddObjectVertexCarryingNumber(Program& p, int16_t type, float x, float y, float& value, int16_t number) {
+  if (number < 0) return 0;
+  return AddVertex(p, type, x, y, value, false, number);
 }
 
 namespace {

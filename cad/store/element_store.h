@@ -88,11 +88,16 @@ void DeletePointsOfType(Program& p, int16_t t);
 // taken and no object is current.
 void BeginObject(Program& p, int16_t kind);
 // Adds a vertex to the CurrentObject (beginning one by CommandFamily when
-// none is current) in the section its type belongs to. flag 0: not drawn;
-// flag < 0 or > 1000: not drawn and -flag is the forced number used while
-// numbering is off. value may be changed (a chain start is pen-up). Returns
-// the vertex (possibly an element it joined), 0 when the store is full.
+// none is current) in the section its type belongs to, numbered by its
+// run's counter while numbering is on. flag 1..1000: drawn; any other: not
+// drawn. value may be changed (a chain start is pen-up). Returns the vertex
+// (possibly an element it joined), 0 when the store is full.
 int16_t AddObjectVertex(Program& p, int16_t type, float x, float y, float& value, int16_t flag);
+// The same for a vertex copied with its number, never drawn: while
+// numbering is off it keeps `number` (0 = unnumbered) and the run's counter
+// is raised to at least it. A negative number is refused (0 returned,
+// nothing added): numbers below 0 never enter the store this way.
+int16_t AddObjectVertexCarryingNumber(Program& p, int16_t type, float x, float y, float& value, int16_t number);
 // Takes the CurrentObject out of the layer's object-list bounds; frees nothing.
 void RemoveObjectFromLayer(Program& p);
 // Removes v from the CurrentObject and frees it; the object goes with its last vertex.

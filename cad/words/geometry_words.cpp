@@ -4,7 +4,8 @@
 // Swift Key dialog SwiftFrm (group 4). Item 0 puts
 // the palette's captions and tool tips on it; any other item the prompts of
 // one command. Group 3 puts the words of the easy-piece palette EasyPcsFrm
-// on it (item 0). Groups and items of other palettes are not read here yet.
+// on it (item 0), the prompts of the easy commands (items 1 to 36) and the
+// value-entry window's caption (item 60).
 #include "cad/words/form_words.h"
 
 #include "cad/program.h"
@@ -78,6 +79,15 @@ constexpr ControlWord kEasyPieceWords[] = {
     {337, "DelPcs", Tip},
 };
 
+// The easy commands' prompts by item (13, 20, 28 to 30 and 33 have none).
+constexpr PromptItem kEasyPrompts[] = {
+    {1, 350, 351},  {2, 353, 355},  {3, 357, 358},  {4, 360, 362},  {5, 364, 365},  {6, 367, 370},
+    {7, 372, 373},  {8, 375, 377},  {9, 379, 380},  {10, 382, 384}, {11, 386, 387}, {12, 389, 391},
+    {14, 393, 395}, {15, 397, 401}, {16, 403, 404}, {17, 406, 407}, {18, 409, 409}, {19, 411, 411},
+    {21, 451, 453}, {22, 455, 456}, {23, 458, 458}, {24, 460, 461}, {25, 463, 464}, {26, 466, 466},
+    {27, 468, 468}, {31, 510, 510}, {32, 512, 512}, {34, 516, 516}, {35, 518, 518}, {36, 520, 524},
+};
+
 // The Swift Key dialog: its caption, the two list frames, the switch key's
 // label, the tips of the pictures that tell what an entry runs, its check
 // box and its button. No font is set.
@@ -134,9 +144,23 @@ void GeometryWords(Program& p, int16_t group, int16_t item, WordPromptRange& ran
       }
       break;
     case 3:
-      // The prompts of the easy commands (items 1 to 36) are not in the
-      // word files yet; their steps show no prompt.
-      if (item == 0) PutWords(p, LoadedForm(p, "EasyPcsFrm"), kEasyPieceWords);
+      if (item == 0) {
+        PutWords(p, LoadedForm(p, "EasyPcsFrm"), kEasyPieceWords);
+      } else if (item == 33) {
+        // ClsPts starts no command: its one text goes among the extra
+        // prompts and is shown at once.
+        p.command.record.ExtraPrompts[0] = ReadWordRecord(p, 514);
+        p.command.record.ExtraPromptCount = 1;
+        if (p.words.ShowStepPrompts) p.words.ShowStepPrompts(p);
+      } else if (item == 60) {
+        // The value-entry window shares the Easy Enter box's caption.
+        if (platform::ui::Form* f = LoadedForm(p, "EnterFrm")) {
+          f->caption = ReadWordRecord(p, 302);
+          PutFont(p, f, {"Grid1"});
+        }
+      } else {
+        PromptRange(kEasyPrompts, item, range);
+      }
       break;
     case 4:
       if (item == 0) SwiftKeyWords(p, LoadedForm(p, "SwiftFrm"));

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "cad/drafting/easy_palette.h"
 #include "cad/drafting/tests/drafting_fixture.h"
 #include "cad/words/form_words.h"
 
@@ -78,6 +79,51 @@ TEST_F(PaletteTest, AButtonLoadsThePromptsOfItsCommand) {
     ASSERT_EQ(r.StepCount, static_cast<int16_t>(c.prompts.size())) << c.control;
     for (size_t i = 0; i < c.prompts.size(); ++i) EXPECT_EQ(r.StepPrompts[i], c.prompts[i]) << c.control << " " << i;
   }
+}
+
+TEST_F(PaletteTest, TheEasyPaletteLoadsItsPromptsInBothLanguages) {
+  RegisterEasyPiecePalette(p);
+  const struct {
+    int16_t english;
+    const char* control;
+    std::vector<std::string> prompts;
+  } kCases[] = {
+      {1, "HrznVrtcDist", {"Pick the start point", "Pick the direction (horizontal or vertical)", "Enter the length"}},
+      {1, "HalfRectYX",  // shares RectangleDist's four prompts
+       {"Pick a corner of the rectangle", "Pick toward the opposite corner", "Enter the width (X)", "Enter the height (Y)"}},
+      {1, "TwoDist",
+       {"Pick the first point", "Pick the second point", "Pick the side", "Enter the first distance",
+        "Enter the second distance (0 or more)"}},
+      {1, "IsrCtrlPt2",
+       {"Pick the first point of the curve", "Pick the second point of the curve", "Pick the control point to insert"}},
+      {0, "DelEsSg", {"\xBF\xEF\xA8\xFA\xADn\xA7R\xB0\xA3\xA4\xA7\xC2\xB2\xA9\xF6\xBDu\xACq"}},
+  };
+  for (const auto& c : kCases) {
+    p.settings.EnglishWords = c.english;
+    PressEasyPieceButton(p, c.control);
+    const auto& r = p.command.record;
+    ASSERT_EQ(r.StepCount, static_cast<int16_t>(c.prompts.size())) << c.control;
+    for (size_t i = 0; i < c.prompts.size(); ++i) EXPECT_EQ(r.StepPrompts[i], c.prompts[i]) << c.control << " " << i;
+  }
+  // Clear Points starts no command: its one text is an extra prompt, shown
+  // at once; the step prompts keep theirs.
+  p.settings.EnglishWords = 1;
+  const std::string first = p.command.record.StepPrompts[0];
+  words::LoadGeometryFormWords(p, 3, 33);
+  EXPECT_EQ(p.command.record.ExtraPrompts[0], "The control points are cleared");
+  EXPECT_EQ(p.command.record.ExtraPromptCount, 1);
+  EXPECT_EQ(p.command.record.StepPrompts[0], first);
+  // The value-entry window takes the Easy Enter box's caption and the UI
+  // font on its grid; the easy palette keeps its own caption.
+  ui::Register(t.ui, "EnterFrm", [](ui::Form& f) { f.Add(ui::Kind::Grid, "Grid1"); });
+  ui::Form& enter = ui::Load(t.ui, "EnterFrm");
+  ui::Form& easy = Palette("EasyPcsFrm");
+  easy.caption = "kept";
+  p.settings.UiFontName = "Face";
+  words::LoadGeometryFormWords(p, 3, 60);
+  EXPECT_EQ(enter.caption, "Easy Enter");
+  EXPECT_EQ(enter.Get("Grid1").fontName, "Face");
+  EXPECT_EQ(easy.caption, "kept");
 }
 
 TEST_F(PaletteTest, StepLessButtonsInHelpModeRunNothing) {

@@ -50,8 +50,8 @@ struct ParallelCurveTest : protamsu::testing::ProgramFixture {
         if (static_cast<size_t>(u) == i) numbered = false;
       float value = 2;
       const float x = mirrored ? -pts[i].x : pts[i].x;
-      tamsu::store::AddObjectVertex(p, tamsu::store::ElemOutlineVertex, x, pts[i].y, value,
-                                    numbered ? static_cast<int16_t>(-(++n)) : int16_t{0});
+      tamsu::store::AddObjectVertexCarryingNumber(p, tamsu::store::ElemOutlineVertex, x, pts[i].y, value,
+                                                  numbered ? ++n : int16_t{0});
     }
     const int16_t h = p.store.CurrentObject;
     tamsu::store::LoadCurveToTempPoints(p, h);
@@ -397,7 +397,7 @@ TEST_F(ParallelCurveTest, SeamChainInMode6) {
   Piece(kRectangle, false);
   for (Pt q : std::vector<Pt>{{-1, -1}, {21, -1}, {21, 11}, {-1, 11}, {-1, -1}}) {
     float value = 2;
-    tamsu::store::AddObjectVertex(p, tamsu::store::ElemSeamVertex, q.x, q.y, value, -10001);
+    tamsu::store::AddObjectVertexCarryingNumber(p, tamsu::store::ElemSeamVertex, q.x, q.y, value, 10001);
   }
   ASSERT_TRUE(Build(6));
   ExpectCurve({{-2, -2}, {22, -2}, {22, 12}, {-2, 12}, {-2, -2}}, false);

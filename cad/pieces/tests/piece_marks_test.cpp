@@ -30,7 +30,7 @@ struct PieceMarksTest : protamsu::testing::ProgramFixture {
     int16_t n = 0;
     for (auto [x, y] : std::initializer_list<std::pair<float, float>>{{0, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}) {
       float value = 2;
-      tamsu::store::AddObjectVertex(p, tamsu::store::ElemOutlineVertex, x, y, value, static_cast<int16_t>(-(++n)));
+      tamsu::store::AddObjectVertexCarryingNumber(p, tamsu::store::ElemOutlineVertex, x, y, value, ++n);
     }
   }
   // Notch vertices with these third values; returns their ids.

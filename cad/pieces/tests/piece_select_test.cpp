@@ -28,7 +28,7 @@ struct PieceSelectTest : protamsu::testing::ProgramFixture {
     int16_t n = 0;
     for (auto [x, y] : std::initializer_list<std::pair<float, float>>{{0, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}) {
       float value = 2;
-      tamsu::store::AddObjectVertex(p, tamsu::store::ElemOutlineVertex, x, y, value, static_cast<int16_t>(-(++n)));
+      tamsu::store::AddObjectVertexCarryingNumber(p, tamsu::store::ElemOutlineVertex, x, y, value, ++n);
     }
   }
   // Seam vertices numbered as listed (0: a generated, unnumbered one).
@@ -36,8 +36,8 @@ struct PieceSelectTest : protamsu::testing::ProgramFixture {
     float x = 0;
     for (int16_t number : numbers) {
       float value = 1;
-      seam.push_back(tamsu::store::AddObjectVertex(p, tamsu::store::ElemSeamVertex, x, -1, value,
-                                                   static_cast<int16_t>(-number)));
+      seam.push_back(tamsu::store::AddObjectVertexCarryingNumber(p, tamsu::store::ElemSeamVertex, x, -1, value,
+                                                                 number));
       x += 1;
     }
   }

@@ -307,11 +307,20 @@ TEST_F(Store, ForcedNumbersWhileNumberingIsOff) {
   p.store.NumberingLayer = 0;
   BeginObject(p, KindPattern);
   float v = 1;
-  const int16_t a = AddObjectVertex(p, ElemCurveVertex, 0, 0, v, -7);
+  const int16_t a = AddObjectVertexCarryingNumber(p, ElemCurveVertex, 0, 0, v, 7);
   EXPECT_EQ(p.store.ElemNumber[a], 7);
   EXPECT_EQ(p.store.ElemNumber[ServiceElement(p.store, p.store.CurrentObject, 1)], 7);
   v = 1;
   EXPECT_EQ(p.store.ElemNumber[AddObjectVertex(p, ElemCurveVertex, 0, 0, v, 1)], 0);
+  // A negative number is refused whole; a flag past 1000 only means "not
+  // drawn" and carries no number.
+  const int16_t end = ObjectEnd(p.store, p.store.CurrentObject);
+  v = 1;
+  EXPECT_EQ(AddObjectVertexCarryingNumber(p, ElemCurveVertex, 0, 0, v, -3), 0);
+  EXPECT_EQ(ObjectEnd(p.store, p.store.CurrentObject), end);
+  v = 1;
+  EXPECT_EQ(p.store.ElemNumber[AddObjectVertex(p, ElemCurveVertex, 0, 0, v, 5000)], 0);
+  EXPECT_EQ(p.store.ElemNumber[ServiceElement(p.store, p.store.CurrentObject, 1)], 7);
 }
 
 TEST_F(Store, VertexCounterWrapsPast32767) {
