@@ -124,6 +124,12 @@ struct GradingState {
   // [0]..[2] the undo counters kept across grading, [3] the step count the
   // replay last stepped on, [4] ModifySeamMode as last journaled.
   std::array<int16_t, 5> GradeSaveSlots{};
+  // The demo slide show (the shell's) sets DemoRunning while it runs; a
+  // mouse press in the drawing area then sets DemoStopRequested. The replay
+  // lets window events run before each record while the show runs and ends
+  // when it sees the request.
+  int16_t DemoRunning = 0;
+  int16_t DemoStopRequested = 0;
 
   // Options of the grade and size windows, kept in CadPara.Stp.
   int16_t PlusGD = 0;             // "Plus": the sizes above the base size

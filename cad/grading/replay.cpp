@@ -229,6 +229,10 @@ void Replay(Program& p, ReplayRun& run) {
   }
   try {
     while (!journal->Eof()) {
+      if (p.grading.DemoRunning == 1) {
+        if (p.os) platform::ui::DoEvents(p.os->windows);
+        if (p.grading.DemoStopRequested == 1) break;
+      }
       vb::TextReader fields = vb::TextReader::FromBytes(journal->LineInput());
       const std::optional<int16_t> code = RecordCode(fields);
       if (!code) continue;

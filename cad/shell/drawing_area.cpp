@@ -252,6 +252,7 @@ void DrawingAreaDblClick(Program& p) {
 void AttachDrawingArea(Program& p, ui::Form& f) {
   ui::Control& cad = f.Get("CadPict");
   cad.on.MouseDown = [&p](ui::Control&, ui::MouseEvent& e) {
+    if (p.grading.DemoRunning == 1) p.grading.DemoStopRequested = 1;  // any button ends the demo
     float x = 0, y = 0;
     if (DrawingPoint(p, e, x, y)) DrawingAreaMouseDown(p, e.button, e.shift, x, y);
   };

@@ -249,7 +249,6 @@ void DesignMainWindow(Program& p, ui::Form& f) {
     first.top = 2 * kTw;
     first.left = 6 * kTw;
     ReadRecentDrawings(form);
-    UpdateMenuOwners(p, form);
   };
   f.on.Activate = [&p](ui::Form&) { FollowMainWindowMove(p); };
   f.on.Resize = [&p](ui::Form&) { ResizeMainWindow(p); };

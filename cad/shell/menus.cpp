@@ -9,6 +9,7 @@
 #include "cad/command/help.h"
 #include "cad/files/graph_files.h"
 #include "cad/program.h"
+#include "cad/shell/demo.h"
 #include "cad/shell/help_window.h"
 #include "cad/shell/main_window.h"
 #include "cad/shell/screen_dialog.h"
@@ -171,6 +172,8 @@ void AddMenus(Program& p, ui::Form& f) {
         item.Click = [&p](ui::MenuItem&) { UndoPartCommand(p); };
       } else if (line.name == "UndoLastMnu") {
         item.Click = [&p](ui::MenuItem&) { UndoLastCommand(p); };
+      } else if (line.name == "Demo") {
+        item.Click = [&p](ui::MenuItem&) { RunDemo(p); };
       } else if (line.name == "FormulaMnu") {
         item.Click = [&p](ui::MenuItem&) { OnFormula(p); };
       } else if (line.name == "ScreenMnu") {
@@ -178,11 +181,6 @@ void AddMenus(Program& p, ui::Form& f) {
       }
     }
   }
-}
-
-void UpdateMenuOwners(Program&, ui::Form& f) {
-  // The demo is not part of the program: its item gives no action.
-  f.Menu("Demo").enabled = false;
 }
 
 void ShowScreenLayoutDialog(Program& p) {

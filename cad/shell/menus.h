@@ -1,13 +1,9 @@
 // cad/shell: the main menu of Tamsu. Almost every item opens the palette or
 // dialog of its menu code through ShowToolForm; the recent drawings, New
-// Graphy, END, the undo items, ExitCmmd, Edit Screen and Help run routines
-// of their own. Help mode is the time the help window Hp is shown: the items
-// that test it then show the help of their code instead of acting (Edit
-// Screen and ExitCmmd act first).
-//
-// Items whose owner is not part of the program are disabled: the recent
-// drawings (the graph-file reader), Demo, Undo Last and Undo Part, and Edit
-// Screen while no screen-layout dialog ScrnFrm is registered.
+// Graphy, END, Demo (demo.h), the undo items, ExitCmmd, Edit Screen and Help
+// run routines of their own. Help mode is the time the help window Hp is
+// shown: the items that test it then show the help of their code instead of
+// acting (Edit Screen and ExitCmmd act first).
 #pragma once
 
 #include <cstdint>
@@ -28,9 +24,6 @@ inline constexpr int16_t kPopupScreenDialog = 10;
 
 // Builds the menu bar of the main window with every item's handler.
 void AddMenus(Program& p, platform::ui::Form& f);
-// Enables the items whose owner is registered and disables the others; the
-// main window's Load runs it.
-void UpdateMenuOwners(Program& p, platform::ui::Form& f);
 
 // "New Graphy" (the menu item and the command toolbar's button): ends the
 // command; in help mode shows the help of code 1100; when no command is busy

@@ -66,7 +66,6 @@ struct MenusTest : ShellFixture {
   std::string HelpShown() { return ui::FindForm(t.ui, "Hp")->Get("SaveName").caption; }
   void RegisterScreenDialog() {
     ui::Register(t.ui, "ScrnFrm", [](ui::Form& f) { f.borderStyle = ui::BorderStyle::FixedToolWindow; });
-    UpdateMenuOwners(p, Main());
   }
 };
 
@@ -84,15 +83,6 @@ TEST_F(MenusTest, EveryToolItemOpensTheWindowOfItsCode) {
       EXPECT_TRUE(Shown(popup)) << c.item;
     }
   }
-}
-
-TEST_F(MenusTest, ItemsOfAbsentOwnersAreDisabledAndGiveNoAction) {
-  for (const char* item : {"Demo"}) {
-    EXPECT_FALSE(Main().Menu(item).enabled) << item;
-    Pick(item);  // no box, no window
-  }
-  EXPECT_EQ(t.windows.log.size(), 0u);
-  EXPECT_TRUE(Main().Menu("ScreenMnu").enabled);
 }
 
 // A drawing saved from the toolbar goes to the top of the recent drawings

@@ -1,0 +1,108 @@
+// The demo slide show: which files of the demo folder it shows, help mode,
+// an empty folder, and a mouse press in the drawing area ending the show
+// while a drawing is regraded.
+#include "cad/shell/demo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/command/router.h"
+#include "cad/drafting/palettes.h"
+#include "cad/drafting/segment_palette.h"
+#include "cad/files/graph_files.h"
+#include "platform/paths.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using namespace tamsu;
+
+struct DemoTest : ShellFixture {
+  void SetUp() override {
+    ShellFixture::SetUp();
+    InstallWords();
+    shell::StartProgram(p);
+    ui::DeliverPending(t.ui);
+    fs::create_directories(Demo());
+  }
+  fs::path Demo() const { return platform::HostPath(shell::kDemoFolder); }
+  void Touch(const std::string& name) const { tempDrive.Put(Demo() / name, "x"); }
+};
+
+TEST_F(DemoTest, TheListTakesDemoDrawingsInListOrderAndKeepsThirty) {
+  for (const char* name : {"shirtdm.gph", "DM1.GPH", "plain.gph", "dm.txt", "d_m.Gph", "aDmX.Gph", "skirtDM.gph.bak"})
+    Touch(name);
+  EXPECT_EQ(shell::DemoDrawings(), (std::vector<std::string>{"aDmX.Gph", "DM1.GPH", "shirtdm.gph"}));
+
+  fs::remove_all(Demo());
+  fs::create_directories(Demo());
+  for (int k = 1; k <= 35; ++k) Touch("DM" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ".Gph");
+  const std::vector<std::string> list = shell::DemoDrawings();
+  ASSERT_EQ(list.size(), shell::kDemoListSize);
+  EXPECT_EQ(list[28], "DM29.Gph");
+  EXPECT_EQ(list.back(), "DM35.Gph");  // every later match takes the 30th place
+}
+
+TEST_F(DemoTest, HelpModeExplainsAndAnEmptyFolderEndsAtOnce) {
+  p.command.HelpWindowVisible = true;
+  p.shell.layout.switches.ShowGrading = 0;
+  shell::RunDemo(p);
+  EXPECT_EQ(p.shell.layout.switches.ShowGrading, 0) << "help mode starts nothing";
+  p.command.HelpWindowVisible = false;
+
+  Touch("readme.txt");
+  shell::RunDemo(p);
+  EXPECT_EQ(p.shell.layout.switches.ShowAllLayers, 1);
+  EXPECT_EQ(p.shell.layout.switches.ShowGrading, 1);
+  EXPECT_EQ(p.grading.DemoRunning, 0);
+  EXPECT_EQ(p.grading.DemoStopRequested, 0);
+}
+
+TEST_F(DemoTest, APressInTheDrawingAreaEndsTheShowDuringARegrade) {
+  auto& s = p.sizeTable;
+  s.SizeCount = 1;
+  s.SizeNames = {"M"};
+  s.CurrentSize = s.BaseSize = 1;
+  command::SelectLayer(p, 8, 0);
+  p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+  drafting::PressPaletteButton(p, "PtFrm", "Absolute");
+  command::OnValueEntered(p, "1,2");
+  command::ClearCommand(p);
+  drafting::PressSegmentButton(p, "SingleSgm");
+  command::OnValueEntered(p, "1,1");
+  command::OnValueEntered(p, "2,3");
+  command::ClearCommand(p);
+  ASSERT_NE(p.layers.LayerPointFirst[8], 0);
+  ASSERT_NE(p.layers.LayerObjectFirst[8], 0);
+  t.windows.ExpectFile(std::string(shell::kDemoFolder) + "ShirtDM.Gph");
+  files::SaveGraphFile(p);
+  ASSERT_TRUE(fs::exists(Demo() / "ShirtDM.Gph"));
+
+  // The press arrives while the replay lets events run (the open lets them
+  // run too: there the press waits for the next DoEvents); without it the
+  // show would go on pass after pass.
+  bool pressed = false;
+  std::string status;
+  std::function<void()> user = [&] {
+    if (p.command.BusyMode != command::kBusyReplay) return t.windows.DuringDoEvents(user);
+    pressed = true;
+    status = Main().Get("InfoMess").Panel(1).text;
+    ui::UserMouse(t.ui, Main().Get("CadPict"), ui::MouseAction::Down, ui::kLeftButton, 0, 5, 5);
+  };
+  t.windows.DuringDoEvents(user);
+  shell::RunDemo(p);
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(status, "Demo 1 , 1");
+  EXPECT_EQ(p.grading.DemoRunning, 0);
+  EXPECT_EQ(p.grading.DemoStopRequested, 0);
+  EXPECT_EQ(p.files.GraphFileName, std::string(shell::kDemoFolder) + "ShirtDM.Gph");
+}
+
+}  // namespace
+}  // namespace shelltest
