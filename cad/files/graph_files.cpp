@@ -81,12 +81,6 @@ std::vector<std::string> ReadLines(std::string_view path) {
   return lines;
 }
 
-// The drawing has changes a replacement would lose.
-bool UnsavedChanges(const Program& p) {
-  return (p.store.DrawingChanged != 0 && p.store.FreeElementCount != store::kFreeCountAfterReset) ||
-         p.shell.SizeTableChanged != 0;
-}
-
 // The file chosen in the Open or Save dialog; nothing when cancelled.
 std::optional<std::string> ChooseGraphFile(Program& p, bool save) {
   if (!p.os) return std::nullopt;
@@ -703,6 +697,11 @@ void SaveGraphFile(Program& p) {
   words::ShowPopupWindow(p, 0);
   ShowStatus(p, Word(p, words::kDomainFile, kWordSaved));
   LetEventsRun(p);
+}
+
+bool UnsavedChanges(const Program& p) {
+  return (p.store.DrawingChanged != 0 && p.store.FreeElementCount != store::kFreeCountAfterReset) ||
+         p.shell.SizeTableChanged != 0;
 }
 
 void OpenGraphFile(Program& p, int16_t mode) {

@@ -30,6 +30,9 @@ namespace tamsu::files {
 void OpenGraphFile(Program& p, int16_t mode);
 // Saves the drawing to a graph file chosen in the Save dialog.
 void SaveGraphFile(Program& p);
+// The drawing or the size table has changes that replacing the drawing
+// would lose (what message 6 asks about).
+bool UnsavedChanges(const Program& p);
 
 // The name a save writes for `name`: the extension after the last dot of
 // its file name becomes "Gph" (an existing "gph" keeps its case); a name

@@ -9,6 +9,7 @@
 #include "cad/files/graph_files.h"
 #include "cad/grading/grading.h"
 #include "cad/program.h"
+#include "cad/words/messages.h"
 #include "common/vb_string.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -63,21 +64,30 @@ std::vector<std::string> DemoDrawings() {
 }
 
 void RunDemo(Program& p) {
+  auto& g = p.grading;
+  if (g.DemoRunning == 1) return;  // a click on the item while the show runs
   if (p.command.HelpWindowVisible) {
     command::ShowMenuCodeHelp(p, kDemoHelp);
     return;
   }
   const std::vector<std::string> list = DemoDrawings();
-  auto& g = p.grading;
+  if (list.empty()) return;
+  // The user's drawing is asked about once; the demo drawings' own changes
+  // are never asked about.
+  if (files::UnsavedChanges(p)) {
+    words::ShowMessage(p, words::kMsgUnsavedChanges);
+    if (p.messages.MessageAnswer != platform::ui::kAnswerYes) return;
+  }
   p.shell.layout.switches.ShowAllLayers = 1;
   p.shell.layout.switches.ShowGrading = 1;
   g.DemoRunning = 1;
   g.DemoStopRequested = 0;
-  p.store.FreeElementCount = 0;  // the first open resets everything
-  for (int pass = 1; pass <= kDemoPasses && !list.empty() && !Stopped(p); ++pass) {
+  for (int pass = 1; pass <= kDemoPasses && !Stopped(p); ++pass) {
     for (size_t k = 1; k <= list.size() && !Stopped(p); ++k) {
       ShowPass(p, pass, k);
       p.files.GraphFileName = std::string(kDemoFolder) + list[k - 1];
+      p.store.DrawingChanged = 0;
+      p.shell.SizeTableChanged = 0;
       p.drawing.output.ViewProcessMode = g.ViewProcessMode = 1;
       files::OpenGraphFile(p, 0);
       p.drawing.output.ViewProcessMode = g.ViewProcessMode = 0;

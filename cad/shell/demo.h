@@ -21,7 +21,9 @@ inline constexpr size_t kDemoListSize = 30;
 // a name that, in upper case, ends in ".GPH" and holds "DM". A match past
 // the 30th takes the 30th place.
 std::vector<std::string> DemoDrawings();
-// The Click of the "Demo" item: the whole show.
+// The Click of the "Demo" item: the whole show. Nothing in help mode (its
+// help instead), while the show runs, without a demo drawing, or when the
+// user keeps a drawing with unsaved changes (message 6, asked once).
 void RunDemo(Program& p);
 
 }  // namespace tamsu::shell

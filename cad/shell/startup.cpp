@@ -344,8 +344,8 @@ void ShutDownProgram(Program& p) {
 
 bool RequestClose(Program& p) {
   if (p.shell.ShuttingDown) return true;
-  const bool drawingChanged = p.store.DrawingChanged != 0 && p.store.FreeElementCount != store::kFreeCountAfterReset;
-  if (drawingChanged || p.shell.SizeTableChanged != 0) {
+  if (p.grading.DemoRunning == 1) p.grading.DemoStopRequested = 1;  // END and closing end the demo first
+  if (files::UnsavedChanges(p)) {
     words::ShowMessage(p, words::kMsgUnsavedChanges);
     if (p.messages.MessageAnswer != ui::kAnswerYes) return false;
   }

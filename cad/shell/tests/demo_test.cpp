@@ -49,19 +49,27 @@ TEST_F(DemoTest, TheListTakesDemoDrawingsInListOrderAndKeepsThirty) {
   EXPECT_EQ(list.back(), "DM35.Gph");  // every later match takes the 30th place
 }
 
-TEST_F(DemoTest, HelpModeExplainsAndAnEmptyFolderEndsAtOnce) {
-  p.command.HelpWindowVisible = true;
+TEST_F(DemoTest, HelpModeNoDemoDrawingAndNoToTheQuestionChangeNothing) {
   p.shell.layout.switches.ShowGrading = 0;
+  p.command.HelpWindowVisible = true;
+  Touch("ShirtDM.Gph");
   shell::RunDemo(p);
   EXPECT_EQ(p.shell.layout.switches.ShowGrading, 0) << "help mode starts nothing";
   p.command.HelpWindowVisible = false;
 
+  fs::remove(Demo() / "ShirtDM.Gph");
   Touch("readme.txt");
   shell::RunDemo(p);
-  EXPECT_EQ(p.shell.layout.switches.ShowAllLayers, 1);
-  EXPECT_EQ(p.shell.layout.switches.ShowGrading, 1);
+  EXPECT_EQ(p.shell.layout.switches.ShowGrading, 0) << "no demo drawing";
+
+  // Unsaved changes are asked about once, before anything changes.
+  Touch("ShirtDM.Gph");
+  p.shell.SizeTableChanged = 1;
+  t.windows.ExpectMessage(ui::kAnswerNo);
+  shell::RunDemo(p);
+  EXPECT_EQ(p.shell.layout.switches.ShowGrading, 0);
+  EXPECT_EQ(p.shell.SizeTableChanged, 1);
   EXPECT_EQ(p.grading.DemoRunning, 0);
-  EXPECT_EQ(p.grading.DemoStopRequested, 0);
 }
 
 TEST_F(DemoTest, APressInTheDrawingAreaEndsTheShowDuringARegrade) {
@@ -93,6 +101,7 @@ TEST_F(DemoTest, APressInTheDrawingAreaEndsTheShowDuringARegrade) {
     if (p.command.BusyMode != command::kBusyReplay) return t.windows.DuringDoEvents(user);
     pressed = true;
     status = Main().Get("InfoMess").Panel(1).text;
+    shell::RunDemo(p);  // the item again while the show runs: ignored
     ui::UserMouse(t.ui, Main().Get("CadPict"), ui::MouseAction::Down, ui::kLeftButton, 0, 5, 5);
   };
   t.windows.DuringDoEvents(user);
