@@ -176,6 +176,7 @@ void RegisterSubsystems(Program& p) {
   drafting::RegisterDrawers(p);
   p.words.ToDisplayUnits = geomutil::ToDisplayUnits;
   p.words.RoundForDisplay = geomutil::RoundForDisplay;
+  p.words.ShowStepPrompts = command::ShowStepPrompts;
   drafting::RegisterExecutors(p);
   drafting::RegisterPalettes(p);
   drafting::RegisterSegmentPalette(p);
