@@ -31,6 +31,12 @@ void LoadUndoFormWords(Program& p, int16_t group, int16_t item);
 // Group 3 of the main-window words: the curve-creation window CreateCrvFrm.
 void LoadCurveWindowWords(Program& p, int16_t group, int16_t item);
 
+// The elimination mode on the label EliminateLab of the cut (n = 1),
+// facing (2) or seam (3) window, or of all three (0), each only while that
+// window is shown: item n + 100 of the piece words' group 4. Another n
+// changes nothing.
+void ShowPiecePrompt(Program& p, int16_t n);
+
 // Show the current parameters again on the annotation palettes that are
 // visible (item 100 of group 0 for DimFrm, 1 for TextFrm, 2 for HatchFrm).
 void RefreshTextFormWords(Program& p);

@@ -9,6 +9,7 @@
 // window's words on it, the other items the prompts of one command or one
 // other text. The dart, translation, seam, notch and symbol groups (6 to
 // 10) are not read here yet: those palettes keep their design words.
+#include <cstdint>
 #include <string>
 
 #include "cad/program.h"
@@ -548,6 +549,12 @@ void LoadPieceFormWords(Program& p, int16_t group, int16_t item) {
   if (p.words.FormWords) return p.words.FormWords->Loaded(kDomainPcs, group, item);  // a test takes the ask
   RunWordLoader(p, p.settings.EnglishWords, kDomainPcs, p.command.record.StepPrompts,
                 [&](WordPromptRange& range) { PieceWords(p, group, item, range); });
+}
+
+void ShowPiecePrompt(Program& p, int16_t n) {
+  // Items below 100 are prompts, and n + 100 must stay an item number.
+  if (n < 0 || n > INT16_MAX - kFirstLabelItem) return;
+  LoadPieceFormWords(p, 4, static_cast<int16_t>(n + kFirstLabelItem));
 }
 
 }  // namespace tamsu::words

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "cad/geomutil/numeric.h"
 #include "cad/program.h"
 #include "cad/words/form_words.h"
 #include "cad/words/words.h"
@@ -395,6 +397,34 @@ TEST_F(PieceWords, EliminationLabelsReachOnlyTheWindowsShown) {
   LoadPieceFormWords(p, 4, 100);
   EXPECT_EQ(labels(), (std::vector<std::string>{"e318", "Special", "e318"}));
   EXPECT_EQ(Prompt(1), "old");
+}
+
+TEST_F(PieceWords, ShowPiecePromptAsksTheLabelOfItsWindow) {
+  ui::Form& cut = Window("CutFrm", {"EliminateLab"});
+  ui::Form& facing = Window("FacingFrm", {"EliminateLab"});
+  p.settings.PendingEliminateMode = 3;
+  tamsu::words::ShowPiecePrompt(p, 2);
+  EXPECT_EQ(cut.Get("EliminateLab").caption, "design");
+  EXPECT_EQ(facing.Get("EliminateLab").caption, "e321");
+  for (int16_t n : {-99, -1, INT16_MAX}) tamsu::words::ShowPiecePrompt(p, n);
+  EXPECT_EQ(Prompt(1), "old") << "no n reaches a prompt item";
+  tamsu::words::ShowPiecePrompt(p, 0);
+  EXPECT_EQ(cut.Get("EliminateLab").caption, "e321");
+}
+
+TEST_F(PieceWords, LengthsOnLabelsFollowTheInchEighths) {
+  p.words.ToDisplayUnits = tamsu::geomutil::ToDisplayUnits;
+  p.settings.InchEighthsOption = 1;
+  ui::Form& cut = Window("CutFrm", {"KeepSeamChk"});
+  ui::Form& context = Window("ContextFrm", {"ParaLab"});
+  p.pieces.KeepSeamOn = 1;
+  p.pieces.KeepSeamWidth = 2.5f;
+  LoadPieceFormWords(p, 4, 20);
+  EXPECT_EQ(cut.Get("KeepSeamChk").caption, "e348 : 2.4") << "two and four eighths";
+  p.settings.PieceNameSize = 2.5f;
+  p.settings.PieceNameAngle = 45.5f;
+  LoadPieceFormWords(p, 11, 100);
+  EXPECT_EQ(context.Get("ParaLab").caption, "e9392.4,e94045.5") << "the angle stays decimal";
 }
 
 TEST_F(PieceWords, ThePieceNameLabelShowsSizeAndAngle) {
