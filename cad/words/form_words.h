@@ -2,10 +2,11 @@
 // their controls, and of a palette's steps into StepPrompts (group, item).
 // The geometry loader serves PtFrm and LnCrFrm (groups 0 to 2), the
 // pattern loader SegFrm, CirFrm, ArcFrm and CrvFrm (groups 0 to 3), the
-// annotation loader TextFrm, DimFrm and HatchFrm (groups 0 to 2) and the
-// curve-window loader CreateCrvFrm (group 3 of the main-window words); the
-// other groups and
-// loaders are not built yet: until they are, a form keeps its design
+// annotation loader TextFrm, DimFrm and HatchFrm (groups 0 to 2), the
+// piece loader the piece, trace, modify, measure, cut, facing, piece-text
+// and grain palettes and the piece tables (groups 0 to 5 and 11 to 15) and
+// the curve-window loader CreateCrvFrm (group 3 of the main-window words);
+// the other groups and loaders are not built yet: until they are, a form keeps its design
 // captions and a command the prompts its palette wrote. They run on every
 // palette shown and every step prompted, so they answer without a message;
 // one each time would bury the work.
@@ -29,6 +30,12 @@ void LoadWorkspaceFormWords(Program& p, int16_t group, int16_t item);
 void LoadUndoFormWords(Program& p, int16_t group, int16_t item);
 // Group 3 of the main-window words: the curve-creation window CreateCrvFrm.
 void LoadCurveWindowWords(Program& p, int16_t group, int16_t item);
+
+// The elimination mode on the label EliminateLab of the cut (n = 1),
+// facing (2) or seam (3) window, or of all three (0), each only while that
+// window is shown: item n + 100 of the piece words' group 4. Another n
+// changes nothing.
+void ShowPiecePrompt(Program& p, int16_t n);
 
 // Show the current parameters again on the annotation palettes that are
 // visible (item 100 of group 0 for DimFrm, 1 for TextFrm, 2 for HatchFrm).

@@ -40,16 +40,17 @@ struct FormWordsRecorder {
 // active); the geometry utilities register theirs at start-up, none shows
 // the value as it stands.
 using DisplayUnits = float (*)(const Program& p, float x);
-// Shows the current step prompts (the engine's, registered at start-up):
-// some loader items put a text among them and show it at once.
-using PromptShower = void (*)(Program& p);
+// Shows the step prompts of the current command again, with its extra
+// prompts (the command engine's ShowStepPrompts, registered at start-up);
+// none: a loader that changes them leaves the showing to its caller.
+using ShowPrompts = void (*)(Program& p);
 
 struct WordsState {
   WordFile File17;  // the one word file open at a time
   FormWordsRecorder* FormWords = nullptr;  // none: the loaders answer themselves
   DisplayUnits ToDisplayUnits = nullptr;
   DisplayUnits RoundForDisplay = nullptr;  // a value rounded to DisplayDigits as shown
-  PromptShower ShowStepPrompts = nullptr;
+  ShowPrompts ShowStepPrompts = nullptr;
   bool MessFileFaultReported = false;  // a damaged message file was told once this run
 };
 
