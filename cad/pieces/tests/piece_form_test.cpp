@@ -404,6 +404,48 @@ TEST_F(PieceFormTest, AReplayedConversionIsSkippedAndKeepsThePiece) {
   for (int16_t m : messages) EXPECT_NE(m, pieces::kMsgConversionNotBuilt);
 }
 
+TEST_F(PieceFormTest, AutoSelectJournalsTheReleaseTheSelectionAndItsStepAndReplays) {
+  Rectangle("0,0", "20", "10");
+  Rectangle("100,0", "20", "10");
+  const std::vector<int16_t> both = Pieces();
+  ASSERT_EQ(both.size(), 2u);
+  Tick("AutoSelectPcs", 1);
+  p.command.SessionDateStamp = " [2026/12/29]";
+  // A command that wants a piece: its first pick takes the piece there.
+  auto want = [&] {
+    command::ClearCommand(p);
+    auto& r = p.command.record;
+    r.CommandName = "Pcs_Test";
+    r.StepCount = 1;
+    r.StepKinds[0] = command::kStepControlPoint;
+    r.RepeatStep = 0;
+    r.PreselectKind = 6;
+    command::StartCommand(p);
+  };
+  const size_t before = run.Journal().size();
+  want();
+  run.Click(20, 5);
+  EXPECT_EQ(p.store.CurrentObject, both[0]);
+  want();
+  run.Click(120, 5);
+  EXPECT_EQ(p.store.CurrentObject, both[1]);
+  command::ClearCommand(p);
+  const std::vector<std::string> j = run.Journal();
+  ASSERT_GE(j.size(), before + 5);
+  EXPECT_EQ(j[before].rfind("0,\"Pcs_SelPcs\",1,0,", 0), 0u) << j[before];
+  EXPECT_EQ(j[before + 1].rfind("6,", 0), 0u) << j[before + 1];
+  EXPECT_EQ(j[before + 2], "0,\"UsPcs=0 [2026/12/29]\",0,0,0");
+  EXPECT_EQ(j[before + 3].rfind("0,\"Pcs_SelPcs\",1,0,", 0), 0u) << j[before + 3];
+  EXPECT_EQ(j[before + 4].rfind("6,", 0), 0u) << j[before + 4];
+  const int16_t second = p.store.ElemNumber[both[1]];
+  messages.clear();
+  ExpectReplayGivesTheSame();
+  EXPECT_TRUE(messages.empty()) << "the replayed selections are known verbs";
+  const int16_t left = p.grading.ReplayCurrentObject;
+  ASSERT_NE(left, 0) << "the replay selects as the live picks did";
+  EXPECT_EQ(p.store.ElemNumber[left], second);
+}
+
 // ---- Finished pieces and their marks --------------------------------------------------
 
 // A piece of the layer built outside the journal, with a notch run and a
