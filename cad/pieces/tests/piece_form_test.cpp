@@ -404,6 +404,51 @@ TEST_F(PieceFormTest, AReplayedConversionIsSkippedAndKeepsThePiece) {
   for (int16_t m : messages) EXPECT_NE(m, pieces::kMsgConversionNotBuilt);
 }
 
+TEST_F(PieceFormTest, InHelpModeTheControlsExplainAndChangeNothing) {
+  Press("CtrlPt");
+  run.Type("0,0");
+  run.Type("20,0");
+  run.Type("20,10");
+  Rectangle("100,0", "20", "10");
+  Press("CtrlPt");
+  run.Type("0,0");
+  run.Type("20,0");
+  run.Type("20,10");
+  const std::vector<std::string> before = run.Journal();
+  p.command.HelpWindowVisible = true;
+  const struct {
+    std::string_view control, shown;
+  } kHelp[] = {{"ScnLab", "Pcs_SectionNoLabel"}, {"ClsPts", "Pcs_ClearPts"}, {"ScrAllPcs", "Pcs_ScrAllPcs"}};
+  for (const auto& c : kHelp) {
+    Press(c.control);
+    EXPECT_EQ(p.command.record.CommandName, c.shown) << c.control;
+  }
+  pieces::ClickPieceFormOption(p, "ViewCtrl", 1);
+  EXPECT_EQ(p.command.record.CommandName, "Pcs_ViewControl");
+  EXPECT_EQ(p.pieces.ViewPatternControls, 0);
+  EXPECT_TRUE(messages.empty()) << "ScrAllPcs asks nothing in help mode";
+  EXPECT_EQ(p.drawing.TempPoints.Count, 3) << "ClsPts dropped nothing";
+  // FinishPcs ends the construction state but builds nothing.
+  Press("FinishPcs");
+  EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
+  EXPECT_EQ(layouts.back(), 0);
+  EXPECT_EQ(Pieces().size(), 1u);
+  EXPECT_EQ(run.Journal(), before);
+}
+
+TEST_F(PieceFormTest, ConstructionButtonsAreRefusedWhileACurveIsCreated) {
+  p.command.BusyMode = command::kBusyCurveCreation;
+  for (std::string_view control : {"CtrlPt", "RelXYRect", "RelXYEllipse"}) {
+    messages.clear();
+    Press(control);
+    ASSERT_FALSE(messages.empty()) << control;
+    EXPECT_EQ(messages.front(), 12) << control << ": refused in curve creation";
+    EXPECT_EQ(p.command.record.StepCount, 0) << control;
+    EXPECT_EQ(p.command.BusyMode, command::kBusyCurveCreation) << control;
+  }
+  EXPECT_TRUE(layouts.empty());
+}
+
 TEST_F(PieceFormTest, AutoSelectJournalsTheReleaseTheSelectionAndItsStepAndReplays) {
   Rectangle("0,0", "20", "10");
   Rectangle("100,0", "20", "10");
