@@ -20,6 +20,7 @@
 #include "cad/geomutil/view_scale.h"
 #include "cad/grading/replay.h"
 #include "cad/pieces/piece_commands.h"
+#include "cad/pieces/piece_marks.h"
 #include "cad/pieces/pieces.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
@@ -306,7 +307,7 @@ TEST_F(PieceFormTest, ChangeSectRewritesTheSectionRecordsAndRegenerates) {
   EXPECT_EQ(p.store.ElemValue[h], 30);
   p.settings.CurveSectionCount = 8;
   p.sizeTable.SizeCount = 1, p.sizeTable.CurrentSize = 1, p.sizeTable.BaseSize = 1;
-  EXPECT_TRUE(pieces::ChangeSectionCount(p));
+  Press("ChnSect");
   EXPECT_EQ(NewLines().front(), "-22,0,8");
   EXPECT_EQ(p.command.display.StatusPrompt, "Finish Change");
   EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
@@ -632,6 +633,28 @@ TEST_F(MarkTest, AOneVertexMarkIsRefusedAndNothingChanges) {
   EXPECT_EQ(p.store.ElemValue[notch[1]], 10) << "the third values are put back";
   for (const std::string& line : run.Journal())
     EXPECT_EQ(line.find("ChnNotchToPcs"), std::string::npos) << "a refused conversion is not journaled";
+}
+
+TEST_F(MarkTest, ARunPastTheSavedValuesIsRefusedBeforeAnythingIsDeleted) {
+  Build();
+  // One notch run of 5,121 points after the piece's marks.
+  store::ElementStore& s = p.store;
+  p.store.CurrentObject = piece;
+  Add(store::ElemNotchVertex, 0, 40, 0, 0);
+  for (int i = 1; i <= pieces::kMarkRunCapacity; ++i) Add(store::ElemNotchVertex, static_cast<float>(i) / 100, 40, 1, 0);
+  p.store.CurrentObject = 0;
+  const int notches = CountOfType(piece, store::ElemNotchVertex);
+  const std::string before = store::DumpStore(p);
+  p.store.CurrentObject = piece;
+  run.Define("Pcs_ChnNotchToPcs", {{command::kStepValue}});  // a replayed command's inputs, as the replay fills them
+  p.command.input.StepPickObject[0] = piece;
+  p.command.input.StepElement[1] = s.ElemPrev[store::ObjectEnd(s, piece)];
+  messages.clear();
+  run.Type("1");
+  EXPECT_EQ(messages, std::vector<int16_t>{pieces::kMsgMarkNotAPiece});
+  EXPECT_EQ(CountOfType(piece, store::ElemNotchVertex), notches);
+  EXPECT_EQ(Pieces().size(), 1u);
+  EXPECT_EQ(store::DumpStore(p), before) << "no third value was changed";
 }
 
 TEST_F(MarkTest, RemovingMarksAndSelectingThroughTheJournal) {
