@@ -132,7 +132,9 @@ void PressRow(Program& p, const PaletteButton& b) {
     return drafting::RunPaletteButton(p, b);  // which puts the button's picture into Hp
   }
   if (control == "ChnSymbol") {
-    // The prompts stand until the piece words are put over them.
+    // The prompts stand until the piece words are put over them; the
+    // command in progress is ended first, so that its clearing keeps them.
+    command::ClearCommand(p);
     c.record.StepPrompts[0] = "Select Piece";
     c.record.StepPrompts[1] = "Select One Symbol";
   }

@@ -27,6 +27,7 @@
 #include "cad/store/layers.h"
 #include "cad/store/journal_file.h"
 #include "cad/store/store_debug.h"
+#include "cad/words/words.h"
 #include "common/vb_text_file.h"
 #include "cad/translate/translate.h"
 #include "platform/ui_model.h"
@@ -165,6 +166,35 @@ TEST_F(PieceFormTest, EveryButtonDefinesItsCommandWithThePieceWords) {
   for (std::string_view control : {"ScnLab", "ChnSect", "ClsPts", "PcsAltPdg", "PcsAllAltPdg", "ViewCtrl",
                                    "ViewSeamCtrl", "ViewAllCtrl", "AutoSelectPcs", "GrdMthSimilar", "GrdMthRatio"})
     EXPECT_NE(form->Find(std::string(control)), nullptr) << control;
+}
+
+TEST_F(PieceFormTest, TheWordsOfTheWindowAtShowAndOfEachCommandAreAsked) {
+  struct Recorder : words::FormWordsRecorder {
+    std::vector<std::pair<int16_t, int16_t>> asked;
+    void Loaded(std::string_view domain, int16_t group, int16_t item) override {
+      if (domain == words::kDomainPcs) asked.emplace_back(group, item);
+    }
+  } recorder;
+  p.words.FormWords = &recorder;
+  ui::Unload(t.ui, *form);
+  form = &ui::Load(t.ui, pieces::kPieceForm);
+  EXPECT_EQ(recorder.asked, (std::vector<std::pair<int16_t, int16_t>>{{0, 0}}));
+  const struct {
+    std::string_view control;
+    int16_t item;
+  } kAsked[] = {{"SectionNo", 1}, {"CtrlPt", 2}, {"ClsPts", 5}, {"DelPcs", 7}, {"ChnNotch", 11}, {"RelXYRect", 16}};
+  for (const auto& c : kAsked) {
+    recorder.asked.clear();
+    Press(c.control);
+    EXPECT_EQ(recorder.asked, (std::vector<std::pair<int16_t, int16_t>>{{0, c.item}})) << c.control;
+  }
+  command::ClearCommand(p);
+  // The symbol's prompts stand before the words, after a command of more steps.
+  Press("RelXYRect");
+  Press("ChnSymbol");
+  EXPECT_EQ(p.command.record.StepPrompts[0], "Select Piece");
+  EXPECT_EQ(p.command.record.StepPrompts[1], "Select One Symbol");
+  p.words.FormWords = nullptr;
 }
 
 TEST_F(PieceFormTest, AConstructionOpensTheFrameAndFinishClosesIt) {
