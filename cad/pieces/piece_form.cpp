@@ -108,6 +108,12 @@ void PressRow(Program& p, const PaletteButton& b) {
     return;
   }
   if (EditsConstruction(control)) {
+    // Only a piece construction is put aside for the edit, never a curve
+    // creation or a digitizing.
+    if (c.BusyMode >= command::kBusyCurveCreation) {
+      command::ClearCommand(p);
+      return command::RefuseCommandInMode(p);
+    }
     c.BusyMode = command::kBusyNone;
     drafting::RunPaletteButton(p, b);
     c.BusyMode = command::kBusyPieceConstruction;

@@ -469,7 +469,7 @@ TEST_F(PieceFormTest, InHelpModeTheControlsExplainAndChangeNothing) {
 
 TEST_F(PieceFormTest, ConstructionButtonsAreRefusedWhileACurveIsCreated) {
   p.command.BusyMode = command::kBusyCurveCreation;
-  for (std::string_view control : {"CtrlPt", "RelXYRect", "RelXYEllipse"}) {
+  for (std::string_view control : {"CtrlPt", "RelXYRect", "RelXYEllipse", "VtxPt", "MovePt", "DelCtrlPt"}) {
     messages.clear();
     Press(control);
     ASSERT_FALSE(messages.empty()) << control;
