@@ -1,7 +1,7 @@
 // fuzz: a layer journal replayed from the input: Layer8.Mac laid on the
 // drive and rebuilt by ReplayLayerMacro with the drafting executors, the
-// curve, text, dimension and hatch commands and the workspace selection,
-// as a regrade does for one size.
+// curve, text, dimension and hatch commands, the piece and translation
+// executors and the workspace selection, as a regrade does for one size.
 #include "cad/drafting/curve_edits.h"
 #include "cad/drafting/curve_window.h"
 #include "cad/drafting/dimensions.h"
@@ -13,6 +13,7 @@
 #include "cad/pieces/piece_commands.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
+#include "cad/translate/translate.h"
 #include "cad/workspace/workspace.h"
 #include "fuzz/fuzz_drive.h"
 #include "geometry/tools_implementation.h"
@@ -38,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tamsu::workspace::RegisterWorkspace(*p);
   tamsu::drafting::RegisterCurveWindow(*p);
   tamsu::drafting::RegisterCurveEdits(*p);
-  tamsu::pieces::RegisterPieceCommands(*p);  // the piece executor and its records -10, -22, 7
+  tamsu::pieces::RegisterPieceCommands(*p);  // the piece executor and its records -10, -22, 7, 106, 9, 10
+  tamsu::translate::RegisterTranslationCommands(*p);
   tamsu::drafting::RegisterTextRecords(*p);
   tamsu::drafting::RegisterDimensionRecords(*p);
   tamsu::drafting::RegisterHatchRecords(*p);

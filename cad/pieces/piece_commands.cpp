@@ -12,6 +12,9 @@
 #include "cad/geomutil/lookups.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/grading/replay.h"
+#include "cad/pieces/cut_crossings.h"
+#include "cad/pieces/piece_form.h"
+#include "cad/pieces/piece_marks.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
 #include "cad/store/curves.h"
@@ -355,6 +358,110 @@ bool DelPcs(Program& p) {
   return true;
 }
 
+// ---- Finished pieces and their marks ---------------------------------------------------
+
+// The piece picked at step 1; 0 when it is no piece.
+int16_t PickedPiece(const Program& p) {
+  const int16_t h = p.command.input.StepPickObject[0];
+  return h != 0 && p.store.ElemType[h] == store::KindPiece ? h : int16_t{0};
+}
+
+bool SelPcs(Program& p) {
+  const int16_t h = PickedPiece(p);
+  if (h == 0) return false;
+  SelectPiece(p, h);
+  return true;
+}
+
+bool ScrAllPcs(Program& p) {
+  store::ElementStore& s = p.store;
+  if (s.CurrentObject != 0 && s.ElemType[s.CurrentObject] == store::KindPiece) {
+    store::DrawTempPoints(p, 0);
+    s.CurrentObject = 0;
+  }
+  DeleteAllPieces(p);
+  return true;
+}
+
+// The removal verbs: nothing happens to a piece without that range, and the
+// command still counts as done.
+template <void (*Remove)(Program&, int16_t)>
+bool RemoveFromPiece(Program& p) {
+  const int16_t h = PickedPiece(p);
+  if (h == 0) return false;
+  Remove(p, h);
+  return true;
+}
+
+// Puts back the third values a refused run had.
+void RestoreMarkRun(Program& p, const MarkRun& run) {
+  store::ElementStore& s = p.store;
+  int16_t v = run.First;
+  for (size_t i = 0; i < run.Saved.size() && v != 0; ++i, v = s.ElemNext[v]) s.ElemValue[v] = run.Saved[i];
+}
+
+// "ChnNotchToPcs", "ChnSymbolToPcs": the notch or symbol run picked at step
+// 2 becomes a new piece and leaves the piece of step 1.
+bool MarkToPiece(Program& p) {
+  store::ElementStore& s = p.store;
+  const int16_t source = PickedPiece(p);
+  const int16_t vertex = p.command.input.StepElement[1];
+  if (source == 0) return false;
+  const bool notch = p.command.record.CommandVerb.find("Notch") != std::string::npos;
+  s.CurrentObject = source;
+  MarkRun run;
+  const bool collected = CollectMarkRun(p, vertex, notch, run);
+  // A piece needs at least two points of the mark; a refusal changes nothing.
+  if (!collected || p.work.Aux.Count < 2) {
+    if (collected) RestoreMarkRun(p, run);
+    store::ClearAuxPointBuffer(p);
+    if (!p.command.ReplayState[0]) words::ShowMessage(p, kMsgMarkNotAPiece);
+    return false;
+  }
+  const store::AuxPointBuffer& a = p.work.Aux;
+  store::DrawTempPoints(p, 0);
+  store::DrawObject(p, source, 0);
+  store::BeginObject(p, store::KindPiece);
+  const int16_t piece = s.CurrentObject;
+  s.ElemValue[piece] = s.ElemValue[source];
+  int16_t& numbering = s.NumberingLayer;
+  int16_t& reissued = p.command.ReplayState[1];
+  const int16_t keptNumbering = numbering, keptReissued = reissued;
+  auto add = [&p](float x, float y, float value) { store::AddObjectVertex(p, store::ElemOutlineVertex, x, y, value, 0); };
+  add(a.X[1], a.Y[1], 0);
+  for (int i = 2; i < a.Count; ++i) {
+    if (a.X[i] == a.X[i - 1] && a.Y[i] == a.Y[i - 1]) continue;
+    const bool numbered = a.PointMark[i] != 0;
+    numbering = numbered ? keptNumbering : int16_t{0};
+    reissued = numbered ? keptReissued : int16_t{0};
+    add(a.X[i], a.Y[i], a.SectionMark[i] != 0 ? 2.0f : 1.0f);
+  }
+  numbering = keptNumbering;
+  reissued = keptReissued;
+  const int n = a.Count;
+  add(a.X[n], a.Y[n], 2);
+  if (a.X[n] != a.X[1] || a.Y[n] != a.Y[1]) add(a.X[1], a.Y[1], 2);
+  geomutil::UpdateObjectBounds(p, piece);
+  s.ElemValue[store::ServiceElement(s, piece, 2)] = s.ElemValue[store::ServiceElement(s, source, 2)];
+  SetPointAngleAtMidpoint(p, piece);
+  store::DrawObject(p, piece, -1);
+  s.CurrentObject = source;
+  geomutil::UpdateObjectBounds(p, source);
+  RemoveMarkRun(p, run);
+  store::DrawObject(p, source, -1);
+  store::ClearAuxPointBuffer(p);
+  s.CurrentObject = 0;
+  return true;
+}
+
+// The conversions into digitized pieces wait for the digitizer's builder:
+// refused, nothing deleted; a replayed one is skipped.
+bool ConvertToDigitized(Program& p) {
+  p.command.MacroLayer = 0;
+  if (!p.command.ReplayState[0]) words::ShowMessage(p, kMsgConversionNotBuilt);
+  return false;
+}
+
 // ---- The verb table ------------------------------------------------------------------
 
 using PcsVerb = bool (*)(Program&);  // true: the verb took effect
@@ -371,6 +478,15 @@ constexpr PcsVerbRow kPcsVerbs[] = {
     {"VtxPt", VtxPt},         {"GrdPt", GrdPt},          {"MovePt", MovePt},       {"IsrCtrlPt", IsrCtrlPt},
     {"DelCtrlPt", DelCtrlPt}, {"RelXYRect", RelXYRect}, {"RelXYEllipse", RelXYEllipse},
     {"FinishPcs", FinishPcs}, {"Finish Pcs", FinishPcs}, {"DelPcs", DelPcs},
+    // Finished pieces and their marks.
+    {"SelPcs", SelPcs},
+    {"PcsAltPdg", ConvertToDigitized}, {"AllAltPdg", ConvertToDigitized},
+    {"PcsAltPdg1", ConvertToDigitized}, {"PcsAltPdg2", ConvertToDigitized},
+    {"AllAltPdg1", ConvertToDigitized}, {"AllAltPdg2", ConvertToDigitized},
+    {"ChnNotchToPcs", MarkToPiece}, {"ChnSymbolToPcs", MarkToPiece},
+    {"ScrAllPcs", ScrAllPcs},
+    {"DelSeam", RemoveFromPiece<DeleteSeam>}, {"DelNotch", RemoveFromPiece<DeleteNotches>},
+    {"DelSymbol", RemoveFromPiece<DeleteSymbols>}, {"DelSymbol1", RemoveFromPiece<DeleteSymbolsKeepTexts>},
 };
 
 void RunPieceBlock(Program& p) {
@@ -411,12 +527,48 @@ bool ReplayControlPoint(Program& p, grading::ReplayRun&, vb::TextReader& f) {
   return true;
 }
 
+// The next step of the command being re-issued.
+size_t NextReplayStep(Program& p) {
+  auto& r = p.command.record;
+  if (r.CurrentStep >= command::kMaxSteps) vb::Raise(vb::kErrSubscript, "Subscript out of range: step");
+  return static_cast<size_t>(r.CurrentStep++);
+}
+
+// 106: a piece picked at a selection step, by its number and the number of
+// the element picked on it; it becomes the current piece, as the live pick
+// makes it.
+bool ReplayPieceSelection(Program& p, grading::ReplayRun&, vb::TextReader& f) {
+  const int16_t pieceNumber = f.InputInteger(), elementNumber = f.InputInteger();
+  const size_t i = NextReplayStep(p);
+  const int16_t h = geomutil::FindObjectByNumber(p, pieceNumber);
+  auto& in = p.command.input;
+  in.StepPickObject[i] = h;
+  in.StepPickElement[i] = h != 0 ? geomutil::FindObjectVertex(p, h, elementNumber) : int16_t{0};
+  if (h != 0) {
+    p.store.CurrentObject = h;
+    store::LoadCurveToTempPoints(p, h);
+  }
+  return true;
+}
+
+// 9, 10: a notch or symbol vertex of the current piece, by its number.
+bool ReplayMarkVertex(Program& p, grading::ReplayRun&, vb::TextReader& f) {
+  const int16_t number = f.InputInteger();
+  const size_t i = NextReplayStep(p);
+  const int16_t h = p.store.CurrentObject;
+  p.command.input.StepElement[i] = h != 0 && number != 0 ? geomutil::FindObjectVertex(p, h, number) : int16_t{0};
+  return true;
+}
+
 }  // namespace
 
 void RegisterPieceCommands(Program& p) {
   command::RegisterExecutor(p, command::ExecutorId::RunPcsCommand, RunPcsCommand);
   grading::RegisterReplayRecord(p, -22, ReplaySectionCount);
   grading::RegisterReplayRecord(p, 7, ReplayControlPoint);
+  grading::RegisterReplayRecord(p, 106, ReplayPieceSelection);
+  grading::RegisterReplayRecord(p, 9, ReplayMarkVertex);
+  grading::RegisterReplayRecord(p, 10, ReplayMarkVertex);
 }
 
 void RunPcsCommand(Program& p) {

@@ -10,6 +10,14 @@
 // journaled. A name in no row is refused with a message (146) and journals
 // nothing. Other verbs of the family add their rows to that table.
 //
+// The verbs on finished pieces (piece_marks.h): "SelPcs", "ChnNotchToPcs"
+// and "ChnSymbolToPcs" (the run becomes a new piece and leaves its piece; a
+// run that cannot is refused with message 163 and nothing changes),
+// "ScrAllPcs", "DelSeam", "DelNotch", "DelSymbol", "DelSymbol1". The
+// conversions into digitized pieces ("PcsAltPdg", "AllAltPdg" and their
+// forms 1 and 2) wait for the digitizer's builder: refused with message
+// 160, nothing deleted or journaled; a replayed one is skipped.
+//
 // Journal records of the construction (16-bit fields):
 //   -10, ClickShiftState   a control point marked by Shift or Ctrl (1..4),
 //                          to the side journal Layer0.Mac
@@ -33,9 +41,12 @@ inline constexpr int16_t kMsgSamePoint = 41;           // a control point where 
 inline constexpr int16_t kMsgUnknownPieceVerb = 146;  // a piece command this program does not know
 inline constexpr int16_t kMsgControlPointsFull = 148;  // no control point can be inserted
 inline constexpr int16_t kMaxControlPoints = 2558;     // points a piece under construction may hold
+inline constexpr int16_t kMsgMarkNotAPiece = 163;      // a notch or symbol run that cannot become a piece
 
 // Registers RunPcsCommand with the command engine and the replay's
-// restoring of the records -10 and -22 (after grading's own records).
+// restoring of the records -10 and -22 and of the step lines 7 (a control
+// point), 106 (a piece selected at a step) and 9, 10 (a notch or symbol
+// vertex of it), after grading's own records.
 void RegisterPieceCommands(Program& p);
 
 // Runs the finished command of a piece prefix (see above).

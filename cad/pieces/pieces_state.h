@@ -10,7 +10,14 @@
 
 #include "common/vb_array.h"
 
+namespace tamsu {
+struct Program;
+}
+
 namespace tamsu::pieces {
+
+// The shell's layout of PieceFrm's "New Piece" frame: 0 closed, 1 open.
+using PieceFormLayoutSetter = void (*)(Program& p, int16_t state);
 
 // The per-control-point inputs of the parallel curve builder, by
 // TempPointList position 1..5,120; its callers fill them before each build.
@@ -25,11 +32,11 @@ struct CompareViewState {
 };
 
 struct PiecesState {
-  // The control-point views.
+  // The control-point views; the first two are kept in CadPara.Stp.
   int16_t ViewEasyVertices = 0;
-  int16_t ViewPatternControlPoints = 0;
-  int16_t ViewSeamControlPoints = 0;
-  int16_t ViewAllControlPoints = 0;
+  int16_t ViewPatternControls = 0;  // PieceFrm's "ViewPatCtrl": markers on numbered outline vertices
+  int16_t ViewSeamControls = 0;     // "ViewSemCtrl": markers on numbered seam vertices
+  int16_t ViewAllControls = 0;      // "ViewAllCtrl": markers on every numbered vertex
 
   // The measure and modify palettes (MeasureFrm, ModifyFrm).
   int16_t ShowSegmentLengths = 0;   // "Disp. Length"
@@ -65,6 +72,9 @@ struct PiecesState {
   int16_t DirectionFlag = 0;           // -1 the ends kept their order, 0 exchanged
   float TrimDistance = 0;              // a corner trim line's distance from its reference vertex, turned frame
   int16_t ConstructionSideJournaled = 0;  // the piece under construction journals to the side journal
+
+  // The piece palette (piece_form.h).
+  PieceFormLayoutSetter PieceFormLayout = nullptr;  // filled by the shell; null: the design stays
 
   int16_t PolyId = 0;           // the trace curve chosen, 0 none
   std::vector<int16_t> PolyNo;  // points of trace curve id at [id - 1]; 0 empty

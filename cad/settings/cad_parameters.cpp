@@ -115,10 +115,10 @@ const Line kLines[] = {
    I([](Program& p) -> int16_t& { return p.settings.CurveSectionCount; }),
    I([](Program& p) -> int16_t& { return p.drafting.ArcStepMode; }),
    I([](Program& p) -> int16_t& { return p.drafting.ArcStepValue; }),
-   I([](Program& p) -> int16_t& { return p.pieces.ViewPatternControlPoints; }),
+   I([](Program& p) -> int16_t& { return p.pieces.ViewPatternControls; }),
    I([](Program& p) -> int16_t& { return p.digitizer.ViewMaxPcsOption; }),
    I([](Program& p) -> int16_t& { return p.drafting.RelativeCoordinates; }),
-   I([](Program& p) -> int16_t& { return p.pieces.ViewSeamControlPoints; })},
+   I([](Program& p) -> int16_t& { return p.pieces.ViewSeamControls; })},
   // 9: the tablet frame (not kept), the grade data's forms and methods
   {D, I([](Program& p) -> int16_t& { return p.digitizer.DependSizeOption; }),
    I([](Program& p) -> int16_t& { return p.digitizer.GradeDisplayIncrement; }),

@@ -24,6 +24,7 @@
 #include "cad/pieces/crossing_figures.h"
 #include "cad/pieces/parallel_curve.h"
 #include "cad/pieces/piece_commands.h"
+#include "cad/pieces/piece_form.h"
 #include "cad/pieces/pieces.h"
 #include "cad/plot/paper.h"
 #include "cad/files/file_windows.h"
@@ -43,6 +44,7 @@
 #include "cad/shell/size_word_form.h"
 #include "cad/shell/formula_form.h"
 #include "cad/shell/undo_form.h"
+#include "cad/translate/translate.h"
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/store/chains.h"
@@ -205,6 +207,9 @@ void RegisterSubsystems(Program& p) {
   files::RegisterFileWindows(p);
   // After grading's records: the piece executor restores -10 and -22 itself.
   pieces::RegisterPieceCommands(p);
+  pieces::RegisterPiecePalette(p);
+  p.pieces.PieceFormLayout = SetPieceFormState;
+  translate::RegisterTranslationCommands(p);
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
   // A cancelled piece construction closes the piece palette's NewPiece frame.

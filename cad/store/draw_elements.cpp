@@ -121,7 +121,7 @@ struct ElementPainter {
     float size = 0, angle = 0, tx = 0, ty = 0;
     int32_t c = colour;
     DrawElementText(p, kTextSplitAndDraw, text, size, angle, tx, ty, c);
-    if (p.pieces.ViewAllControlPoints) Mark(kMarkSmallCircle, tx, ty, colour);
+    if (p.pieces.ViewAllControls) Mark(kMarkSmallCircle, tx, ty, colour);
   }
 
   void EasyVertex(int16_t markStyle, bool markVertex) const {
@@ -168,7 +168,7 @@ struct ElementPainter {
           break;
       }
     }
-    Numbered(p.pieces.ViewAllControlPoints != 0, digit != 0);
+    Numbered(p.pieces.ViewAllControls != 0, digit != 0);
   }
 
   void Symbol() const {
@@ -181,7 +181,7 @@ struct ElementPainter {
         LineFromPrev();
     }
     if (NotchCode(value)) DrawVertexNotch(p, e, colour);
-    if (p.pieces.ViewAllControlPoints && s.ElemNumber[e] != 0) {
+    if (p.pieces.ViewAllControls && s.ElemNumber[e] != 0) {
       if (value != 0)
         Mark(kMarkSmallCircle, x, y, colour);
       else
@@ -252,7 +252,7 @@ struct ElementPainter {
           if (!PrevIs(ElemMoldVertex)) return;
           LineFromPrev();
         }
-        if (p.pieces.ViewAllControlPoints && s.ElemNumber[e] != 0) {
+        if (p.pieces.ViewAllControls && s.ElemNumber[e] != 0) {
           if (digit != 0)
             Mark(kMarkSmallCircle, x, y, colour);
           else
@@ -266,7 +266,7 @@ struct ElementPainter {
         if (mode == 3) return;
         if (digit != 0 && PrevIs(ElemOutlineVertex)) LineFromPrev();
         if (NotchCode(value)) DrawVertexNotch(p, e, colour);
-        Numbered(p.pieces.ViewPatternControlPoints || p.pieces.ViewAllControlPoints, true);
+        Numbered(p.pieces.ViewPatternControls || p.pieces.ViewAllControls, true);
         break;
       case ElemArcVertex:
         // The first of the pair holds the centre and the radius, this one the angles.
@@ -282,13 +282,13 @@ struct ElementPainter {
       case ElemCurveVertex:
         if (mode == 3) return;
         if (Code(value) != 0 && PrevIs(ElemCurveVertex)) LineFromPrev();
-        if ((p.pieces.ViewPatternControlPoints || p.pieces.ViewAllControlPoints) && value != 1) Mark(kMarkSmallCircle, x, y, colour);
+        if ((p.pieces.ViewPatternControls || p.pieces.ViewAllControls) && value != 1) Mark(kMarkSmallCircle, x, y, colour);
         break;
       case ElemSeamVertex:
         if (mode == 4) return;
         if (digit != 0 && PrevIs(ElemSeamVertex)) LineFromPrev();
         if (NotchCode(value)) DrawVertexNotch(p, e, colour);
-        Numbered(p.pieces.ViewSeamControlPoints || p.pieces.ViewAllControlPoints, true);
+        Numbered(p.pieces.ViewSeamControls || p.pieces.ViewAllControls, true);
         break;
       case ElemSymbolVertex:
         Symbol();

@@ -166,8 +166,8 @@ struct NestPainter {
         if (mode == (t == ElemOutlineVertex ? 3 : 4)) return;
         if (k != 0 && s.ElemType[b] == t) Line(b, v, pen);
         if (r == 1) NotchTick(v, pen);
-        const int16_t own = t == ElemOutlineVertex ? p.pieces.ViewPatternControlPoints : p.pieces.ViewSeamControlPoints;
-        if ((own != 0 || p.pieces.ViewAllControlPoints != 0) && numbered) Marker(v, pen);
+        const int16_t own = t == ElemOutlineVertex ? p.pieces.ViewPatternControls : p.pieces.ViewSeamControls;
+        if ((own != 0 || p.pieces.ViewAllControls != 0) && numbered) Marker(v, pen);
         break;
       }
       case ElemSymbolVertex:
@@ -180,7 +180,7 @@ struct NestPainter {
             Line(b, v, pen);
         }
         if (r == 1) NotchTick(v, pen);
-        if (p.pieces.ViewAllControlPoints != 0 && numbered) Marker(v, pen);
+        if (p.pieces.ViewAllControls != 0 && numbered) Marker(v, pen);
         break;
       case ElemNotchVertex:
         if (p.shell.layout.switches.ShowNotches == 0) return;
@@ -218,7 +218,7 @@ struct NestPainter {
               break;
           }
         }
-        if (p.pieces.ViewAllControlPoints != 0 && numbered) Marker(v, pen);
+        if (p.pieces.ViewAllControls != 0 && numbered) Marker(v, pen);
         break;
       case ElemPieceTextVertex:
         if (p.shell.layout.switches.ShowLabels == 0) return;
@@ -230,7 +230,7 @@ struct NestPainter {
           angle += at.Turn();
           at.Apply(x, y);
           DrawElementText(p, kTextDraw, text, size, angle, x, y, colour);
-          if (p.pieces.ViewAllControlPoints != 0) DrawPointMarker(p, kMarkSmallCircle, x, y, pen);
+          if (p.pieces.ViewAllControls != 0) DrawPointMarker(p, kMarkSmallCircle, x, y, pen);
         } else if (value < 0) {
           Line(b, v, pen);
           if (value == -2) {

@@ -168,6 +168,10 @@ const std::vector<Row>& Catalogue() {
        {R(words::kWordParallelCurveFull), LB, R(words::kWordParallelCurveFull + 1)}},
       {kMsgGarmentPieceCounts, kExclamation, {R(words::kWordGarmentPieceCounts), V(Item::Extra), LB,
                                               R(words::kWordGarmentPieceCounts + 1)}},
+      {160, kExclamation, {R(342), LB, R(343)}},
+      {161, kExclamation, {R(344), LB, V(Item::Extra), LB, R(345)}},
+      {162, kError, {R(346), LB, V(Item::Extra), LB, R(347)}},
+      {163, kExclamation, {R(348), LB, R(349)}},
       {kMsgPreparedError, kError, {V(Item::Prepared)}, {}, {}, false},
       {kMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };

@@ -52,8 +52,8 @@ void Unusual(Program& p) {
   p.plot.PlotOnlySaveFlag = 1, p.settings.PaperRatioLength = 1.0625f, p.settings.PaperRatioWidth = 0.99f;
   p.plot.PrintOrientation = 1, p.plot.ColourPrintFlag = 1, p.plot.PictureFileName = "C:\\Pic\\a.bmp";
   p.work.CurveModeFlag = 1, p.settings.CurveSectionCount = 7, p.drafting.ArcStepMode = 2;
-  p.drafting.ArcStepValue = 15, p.pieces.ViewPatternControlPoints = 1, p.digitizer.ViewMaxPcsOption = 1;
-  p.drafting.RelativeCoordinates = 1, p.pieces.ViewSeamControlPoints = 1;
+  p.drafting.ArcStepValue = 15, p.pieces.ViewPatternControls = 1, p.digitizer.ViewMaxPcsOption = 1;
+  p.drafting.RelativeCoordinates = 1, p.pieces.ViewSeamControls = 1;
   p.digitizer.DependSizeOption = 1, p.digitizer.GradeDisplayIncrement = 1, p.digitizer.GradeInputIncrement = 1;
   p.pieces.PieceGradeMethod = 1, p.digitizer.GradeRatioMode = 1;
   p.workspace.ModifyNotchMode = 2, p.digitizer.SeeAllDigitizedPieces = 1, p.workspace.IncludePointsOption = 1;

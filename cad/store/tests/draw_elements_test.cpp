@@ -271,7 +271,7 @@ TEST_F(DrawElements, VertexRowsByType) {
   const int16_t pt = Point(ElemPoint, 0, 0, 0);
   const int16_t moldText = Point(ElemMoldText, 0, 0, 1);
   p.plot.MoldPlotMode = 1;
-  p.pieces.ViewAllControlPoints = 1;
+  p.pieces.ViewAllControls = 1;
   Plot();
   DrawElement(p, pt, kWhite);
   EXPECT_TRUE(Segments().empty());
