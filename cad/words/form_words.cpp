@@ -1,7 +1,7 @@
 // cad/words: the form word loaders not built yet (form_words.h). The forms
 // keep their design words meanwhile; a recorder set by a test sees each ask.
-// The geometry, pattern and annotation loaders are in geometry_words.cpp,
-// pattern_words.cpp and annotation_words.cpp.
+// The file, geometry, pattern and annotation loaders are in file_words.cpp,
+// geometry_words.cpp, pattern_words.cpp and annotation_words.cpp.
 #include "cad/words/form_words.h"
 
 #include <string_view>
@@ -19,7 +19,6 @@ void Asked(Program& p, std::string_view domain, int16_t group, int16_t item) {
 
 }  // namespace
 
-void LoadFileFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainFile, group, item); }
 void LoadDigitizeFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainPdg, group, item); }
 void LoadPieceFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainPcs, group, item); }
 void LoadWorkspaceFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainWks, group, item); }
