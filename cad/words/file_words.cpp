@@ -291,7 +291,9 @@ void SizeWords(Program& p, int16_t item, WordPromptRange& range) {
       if (row < 1 || row > kMaxSizes || col < 1 || col > kMaxCodes)
         vb::Raise(vb::kErrSubscript, "Subscript out of range: no size or code in the current cell");
       const grading::SizeTable& t = p.sizeTable;
-      first = "(" + NameAt(t.SizeNames, row) + "," + NameAt(t.CodeNames, col) + ")," + ReadWordRecord(p, 230);
+      // The grid lists the sizes in use: its row n shows the n-th of them.
+      const int32_t size = row <= t.UsedSizeCount ? t.UsedSizeList[static_cast<size_t>(row - 1)] : row;
+      first = "(" + NameAt(t.SizeNames, size) + "," + NameAt(t.CodeNames, col) + ")," + ReadWordRecord(p, 230);
       return;
     }
     case 30: {
