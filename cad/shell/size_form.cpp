@@ -198,7 +198,7 @@ void Design(Program& p, ui::Form& f) {
   grid.width = 433 * ui::kTwipsPerPixel;
   grid.height = 209 * ui::kTwipsPerPixel;
   f.Add(ui::Kind::Label, "BCpale").caption = "BackColor";
-  for (const char* name : {"InToCm", "CmToIn", "Load", "save", "DelFile", "DelData", "OldData", "UnitLab", "CurrentCode"})
+  for (const char* name : {"InToCm", "CmToIn", "LOAD", "Save", "DelFile", "DelData", "OldData", "UnitLab", "CurrentCode"})
     f.Add(ui::Kind::Image, name);
   f.Add(ui::Kind::Label, "OldDatas");
   f.Add(ui::Kind::Label, "UnitLabs");
@@ -264,8 +264,8 @@ void Design(Program& p, ui::Form& f) {
     }
     ConvertUnit(p, 1 / 2.54f, 25.4f, "in");
   };
-  f.Get("Load").on.Click = [&p](ui::Control&) { LoadSizeFile(p); };
-  f.Get("save").on.Click = [&p](ui::Control&) { SaveSizeFile(p); };
+  f.Get("LOAD").on.Click = [&p](ui::Control&) { LoadSizeFile(p); };
+  f.Get("Save").on.Click = [&p](ui::Control&) { SaveSizeFile(p); };
   f.Get("DelFile").on.Click = [&p](ui::Control&) { DeleteFile(p); };
   f.Get("DelData").on.Click = [&p](ui::Control&) { ClearCodes(p); };
   for (const char* name : {"OldData", "OldDatas"}) f.Get(name).on.Click = [&p](ui::Control&) { PasteOldCellText(p); };
