@@ -63,6 +63,20 @@ TEST_F(FileWordsCallersTest, WindowsShowTheirWordsWhenShown) {
   EXPECT_NE(ChineseRecord(310), "Grade");
 }
 
+TEST_F(FileWordsCallersTest, TheGraphWindowShowsTheDivideSettingsWithoutStartingAnything) {
+  p.garmentDivision = {2, 12, 0, 5};  // a file position without its source is no setting
+  ui::Form& graph = Shown(1400, "GFileFrm");
+  EXPECT_EQ(graph.Get("DiviGroup").value, 1);
+  EXPECT_EQ(p.garmentDivision.FileDivideLength, 0);
+  EXPECT_EQ(graph.Get("DiviFile").value, 0);
+  EXPECT_EQ(t.windows.Unanswered(), 0u);
+  // The tick the words set ran no click (its refusal would show a box); the
+  // user's click still reaches the box.
+  t.windows.ExpectMessage(ui::kAnswerOk, "Fil_DiviGroup");
+  ui::UserClick(t.ui, graph.Get("DiviGroup"));
+  EXPECT_EQ(graph.Get("DiviGroup").value, 0);
+}
+
 TEST_F(FileWordsCallersTest, TheSizeGridButtonsTakeTheirPrompts) {
   Shown(1300, "SizeFrm");
   auto& s = p.sizeTable;
