@@ -66,6 +66,14 @@ void Tick(Program& p, ui::Control* box, bool on) {
   if (!on && box->value != 0) ui::SetValue(p.os->windows, *box, 0);
 }
 
+// A setting on its check box: the caption is the record with the setting
+// behind it, and the box is ticked while the setting is on.
+void ShowOnBox(Program& p, ui::Control* box, int16_t record, const std::string& setting, bool on) {
+  std::string caption = ReadWordRecord(p, record) + setting;
+  if (box) box->caption = std::move(caption);
+  Tick(p, box, on);
+}
+
 std::string Number(int16_t n) { return vb::CStr(n); }
 
 std::string Length(const Program& p, float x) {
@@ -406,16 +414,9 @@ void GraphWindow(Program& p) {
 // Items 3 and 4: the divide setting on its check box.
 void ShowDivision(Program& p, std::string_view box, int16_t record, int16_t& source, int16_t& position) {
   if (source == 0) position = 0;
-  ui::Control* c = Find(LoadedForm(p, "GFileFrm"), box);
-  if (position != 0) {
-    std::string caption = ReadWordRecord(p, record) + " (" + Number(source) + "," + Number(position) + ")";
-    if (c) c->caption = std::move(caption);
-    Tick(p, c, true);
-  } else {
-    std::string caption = ReadWordRecord(p, record);
-    if (c) c->caption = std::move(caption);
-    Tick(p, c, false);
-  }
+  const bool on = position != 0;
+  ShowOnBox(p, Find(LoadedForm(p, "GFileFrm"), box), record, on ? " (" + Number(source) + "," + Number(position) + ")" : "",
+            on);
 }
 
 void GraphWords(Program& p, int16_t item, WordPromptRange& range) {
@@ -569,17 +570,9 @@ void PaperSize(Program& p) {
 }
 
 void PlotRotation(Program& p) {
-  ui::Control* box = Find(LoadedForm(p, "PlotFrm"), "PaperRotateChk");
   const int16_t rotation = p.plot.PaperRotation;
-  if (rotation != 0) {
-    std::string caption = ReadWordRecord(p, 444) + Number(rotation);
-    if (box) box->caption = std::move(caption);
-    Tick(p, box, true);
-  } else {
-    std::string caption = ReadWordRecord(p, 405);
-    if (box) box->caption = std::move(caption);
-    Tick(p, box, false);
-  }
+  ShowOnBox(p, Find(LoadedForm(p, "PlotFrm"), "PaperRotateChk"), rotation != 0 ? 444 : 405,
+            rotation != 0 ? Number(rotation) : "", rotation != 0);
 }
 
 void PlotWords(Program& p, int16_t item, WordPromptRange& range) {
