@@ -28,6 +28,12 @@ namespace tamsu::grading {
 
 namespace {
 
+// The size window's File words: the prompts of a grid cell, the corner
+// cell and the caption with the size file.
+constexpr int16_t kSizeWordGroup = 2;
+constexpr int16_t kWordsCodeName = 20, kWordsSizeName = 21, kWordsValue = 22;
+constexpr int16_t kWordsCornerCell = 30, kWordsCaption = 40;
+
 namespace ui = platform::ui;
 
 const std::string kNoName;
@@ -123,7 +129,11 @@ void RefreshSizeForm(Program& p) {
   if (!g) return;
   SetSizeGridDimensions(p);
   g->row = g->col = 0;
-  g->SetTextMatrix(0, 0, p.sizeTable.GridCornerWord);
+  // The corner cell shows the corner word of the File words (item 30),
+  // which a chart in grid layout begins with; then the caption (item 40).
+  words::LoadFileFormWords(p, kSizeWordGroup, kWordsCornerCell);
+  p.sizeTable.GridCornerWord = g->TextMatrix(0, 0);
+  words::LoadFileFormWords(p, kSizeWordGroup, kWordsCaption);
   if (ui::Form* f = ui::FindForm(p.os->windows, kSizeForm))
     if (ui::Control* box = f->Find("InchEighths")) box->value = p.settings.InchEighthsOption;
   DrawSizeGrid(p);
@@ -133,9 +143,6 @@ namespace {
 
 constexpr int16_t kMsgBadEntry = 10;
 
-// The size window's File words: the prompts of a grid cell.
-constexpr int16_t kSizeWordGroup = 2;
-constexpr int16_t kWordsCodeName = 20, kWordsSizeName = 21, kWordsValue = 22;
 
 ui::Control* FormControl(Program& p, std::string_view name) {
   if (!p.os) return nullptr;

@@ -90,6 +90,14 @@ TEST_F(FileWordsCallersTest, TheSizeGridButtonsTakeTheirPrompts) {
   EXPECT_EQ(p.command.record.StepPrompts[1], "Copy it to size number");
   grading::RunSizeGridButton(p, "RowData");
   EXPECT_EQ(Status(), "Value for the row") << "a button without a command shows it in the status bar";
+  // The refresh puts the corner word in the corner cell; a chart in grid
+  // layout begins with it.
+  p.settings.EnglishWords = 0;
+  grading::RefreshSizeForm(p);
+  const ui::Grid& grid = ui::FindForm(t.ui, "SizeFrm")->Get("Grid1").grid;
+  EXPECT_EQ(grid.TextMatrix(0, 0), ChineseRecord(232));
+  EXPECT_EQ(p.sizeTable.GridCornerWord, ChineseRecord(232));
+  EXPECT_EQ(ui::FindForm(t.ui, "SizeFrm")->caption.substr(0, ChineseRecord(169).size()), ChineseRecord(169));
 }
 
 TEST_F(FileWordsCallersTest, SavingAndReadingADrawingShowTheirStatus) {
