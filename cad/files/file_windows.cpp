@@ -16,6 +16,7 @@
 #include "cad/program.h"
 #include "cad/settings/settings.h"
 #include "cad/store/store_state.h"
+#include "cad/words/form_words.h"
 #include "cad/words/messages.h"
 #include "cad/words/not_built.h"
 #include "cad/words/popups.h"
@@ -140,6 +141,29 @@ void UntickInclude(Program& p, bool setup) {
 
 void LoadBackgroundPicture(Program& p);
 
+// The divide settings on their check boxes (the File words' items 3 and 4),
+// with the boxes' clicks held off so that a tick set here starts nothing;
+// on activation only a setting in use is shown again.
+void ShowDivisions(Program& p, ui::Form& w, bool always) {
+  constexpr int16_t kWordGroup = 4, kWordsGroupDivision = 3, kWordsFileDivision = 4;
+  const GarmentDivision& d = p.garmentDivision;
+  const struct {
+    std::string_view box;
+    int16_t item;
+    bool inUse;
+  } kBoxes[] = {{"DiviGroup", kWordsGroupDivision, d.GroupDivideLength != 0},
+                {"DiviFile", kWordsFileDivision, d.FileDivideLength != 0}};
+  for (const auto& b : kBoxes) {
+    if (!always && !b.inUse) continue;
+    ui::Control* box = w.Find(b.box);
+    if (!box) continue;
+    auto click = std::move(box->on.Click);
+    box->on.Click = nullptr;
+    words::LoadFileFormWords(p, kWordGroup, b.item);
+    box->on.Click = std::move(click);
+  }
+}
+
 void DesignGraphWindow(Program& p, ui::Form& f) {
   f.caption = "Graph";
   f.borderStyle = ui::BorderStyle::None;
@@ -201,8 +225,10 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
       words::RefuseNotBuilt(p, routine);
     };
   }
+  f.on.Load = [&p](ui::Form& w) { ShowDivisions(p, w, true); };
   f.on.Activate = [&p](ui::Form& w) {
     ShowGraphFileOptions(p);
+    ShowDivisions(p, w, false);
     if (ui::Control* c = w.Find("IncludeSetChk")) c->value = p.files.IncludeSetup;
     if (ui::Control* c = w.Find("IncludeSizChk")) c->value = p.files.IncludeSize;
   };

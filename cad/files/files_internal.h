@@ -16,8 +16,6 @@ namespace tamsu::files {
 // The caption of word n of `domain` in the user's language; "" when the
 // file or the record is missing.
 std::string FileWord(Program& p, std::string_view domain, int16_t n);
-// The text of the first panel of the main window's status bar.
-void ShowFileStatus(Program& p, const std::string& text);
 // Lets pending window events run.
 void LetFileEventsRun(Program& p);
 

@@ -15,6 +15,7 @@
 #include "cad/program.h"
 #include "cad/store/element_texts.h"
 #include "cad/store/size_cache.h"
+#include "cad/words/form_words.h"
 #include "cad/words/messages.h"
 #include "cad/words/popups.h"
 #include "cad/words/words.h"
@@ -35,12 +36,11 @@ using store::ElementStore;
 constexpr std::string_view kGarmentFilter = "Graph File|*.Gar|All File|*.*|";
 constexpr int16_t kGarmentVersion = 6;
 constexpr int16_t kWordGarmentTitle = 211;  // Tamsu
-constexpr int16_t kWordSaving = 304, kWordSaved = 305;  // File
+constexpr int16_t kWordGroup = 4, kWordSaving = 10, kWordSaved = 11;  // File words: the write in the status bar
 constexpr int16_t kMsgPieceCountsDiffer = words::kMsgGarmentPieceCounts;
 constexpr double kDegree = 0.017453292519943278;  // as the marker program has always turned
 
 std::string Word(Program& p, std::string_view domain, int16_t n) { return FileWord(p, domain, n); }
-void ShowStatus(Program& p, const std::string& text) { ShowFileStatus(p, text); }
 void LetEventsRun(Program& p) { LetFileEventsRun(p); }
 
 // The split label of a text record: text proper, height, angle, place and
@@ -423,7 +423,7 @@ void SaveGarmentFiles(Program& p) {
   const std::optional<std::string> chosen = ChooseGarmentFile(p);
   if (!chosen) return;  // cancelled: nothing written
   p.files.GarmentFilePath = *chosen;
-  ShowStatus(p, Word(p, words::kDomainFile, kWordSaving));
+  words::LoadFileFormWords(p, kWordGroup, kWordSaving);
   LetEventsRun(p);
   const std::string base = GarmentBaseName(*chosen);
   NullSize null{p};
@@ -440,7 +440,7 @@ void SaveGarmentFiles(Program& p) {
   }
   BringInSize(p, t.BaseSize);
   p.layers.CurrentLayer = noted;
-  ShowStatus(p, Word(p, words::kDomainFile, kWordSaved));
+  words::LoadFileFormWords(p, kWordGroup, kWordSaved);
   LetEventsRun(p);
 }
 

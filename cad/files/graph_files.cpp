@@ -29,6 +29,7 @@
 #include "cad/store/layers.h"
 #include "cad/store/output_device.h"
 #include "cad/store/size_cache.h"
+#include "cad/words/form_words.h"
 #include "cad/words/messages.h"
 #include "cad/words/popups.h"
 #include "cad/words/words.h"
@@ -51,14 +52,15 @@ constexpr std::string_view kCaptionSeparator = " - ";
 constexpr std::string_view kRescueTemp = "C:\\ProTamsu\\Temp\\Layer";
 // Words of the main window (Tamsu) and of the file windows (File).
 constexpr int16_t kWordPictureCaption = 3, kWordOpenTitle = 208, kWordSaveTitle = 209;
-constexpr int16_t kWordReading = 302, kWordRead = 303;
-constexpr int16_t kWordSaving = 304, kWordSaved = 305;
+// The File words' items of the graph-file window that show a read or a
+// write in the status bar.
+constexpr int16_t kWordGroup = 4;
+constexpr int16_t kWordReading = 1, kWordRead = 2, kWordSaving = 10, kWordSaved = 11;
 constexpr int16_t kPictureWindow = 7;  // in the pop-up stack
 constexpr int16_t kMsgLayerInUse = 1;
 constexpr int16_t kMsgSaveSizeFile = 70;
 
 std::string Word(Program& p, std::string_view domain, int16_t n) { return FileWord(p, domain, n); }
-void ShowStatus(Program& p, const std::string& text) { ShowFileStatus(p, text); }
 void LetEventsRun(Program& p) { LetFileEventsRun(p); }
 
 ui::Form* MainForm(Program& p) { return p.os ? ui::FindForm(p.os->windows, geomutil::kMainWindow) : nullptr; }
@@ -648,10 +650,6 @@ std::string FileWord(Program& p, std::string_view domain, int16_t n) {
   }
 }
 
-void ShowFileStatus(Program& p, const std::string& text) {
-  if (ui::Control* op = geomutil::MainWindowControl(p, "OpMess")) op->Panel(1).text = text;
-}
-
 void LetFileEventsRun(Program& p) {
   if (p.os) ui::DoEvents(p.os->windows);
 }
@@ -680,7 +678,7 @@ void SaveGraphFile(Program& p) {
   const std::optional<std::string> chosen = ChooseGraphFile(p, true);
   if (!chosen) return;  // cancelled: nothing written, the name kept
   f.GraphFileName = GraphFileWithExtension(*chosen);
-  ShowStatus(p, Word(p, words::kDomainFile, kWordSaving));
+  words::LoadFileFormWords(p, kWordGroup, kWordSaving);
   LetEventsRun(p);
   ShowFileNameInCaption(p);
   try {
@@ -695,7 +693,7 @@ void SaveGraphFile(Program& p) {
     UpdateRecentGraphMenu(p, -1);
   }
   words::ShowPopupWindow(p, 0);
-  ShowStatus(p, Word(p, words::kDomainFile, kWordSaved));
+  words::LoadFileFormWords(p, kWordGroup, kWordSaved);
   LetEventsRun(p);
 }
 
@@ -736,7 +734,7 @@ void OpenGraphFile(Program& p, int16_t mode) {
     return;
   }
   ShowFileNameInCaption(p);
-  ShowStatus(p, Word(p, words::kDomainFile, kWordReading));
+  words::LoadFileFormWords(p, kWordGroup, kWordReading);
   LetEventsRun(p);
   if (mode == 0 || mode == 1) ResetForOpen(p);
   f.GraphFileVersion = g.version == 0 ? kGraphWriteVersion : g.version;
@@ -759,7 +757,7 @@ void OpenGraphFile(Program& p, int16_t mode) {
   if (p.shell.UndoWindowOpen) store::LoadUndoList(p);
   if (p.shell.FormulaWindowOpen) store::LoadFormulaList(p);
   f.GraphFileVersion = f.GraphWriteVersion = kGraphWriteVersion;
-  ShowStatus(p, Word(p, words::kDomainFile, kWordRead));
+  words::LoadFileFormWords(p, kWordGroup, kWordRead);
   LetEventsRun(p);
   p.store.DrawingChanged = 0;
   UpdateRecentGraphMenu(p, 1);

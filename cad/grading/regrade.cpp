@@ -35,31 +35,13 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr int16_t kStatusWordGroup = 5;  // the grade dialog's group of the "File" words
-constexpr int16_t kWordGradingLayer = 340, kWordGradingAllLayers = 342, kWordGradingDone = 344;
-constexpr int16_t kWordSizeBefore = 370, kWordSizeAfter = 371;            // around the size being graded
-constexpr int16_t kWordRegeneratedBefore = 373, kWordRegeneratedAfter = 374;  // around a regenerated size
+// The grade window's File words that show the grading in the status bar.
+constexpr int16_t kStatusWordGroup = 5;
+constexpr int16_t kWordGradingLayer = 1, kWordGradingAllLayers = 2, kWordGradingDone = 3;
+constexpr int16_t kWordSizeGrading = 11, kWordSizeRegenerated = 12;  // with the CurrentSize's name
 constexpr int16_t kHelpGradeLayer = 1507, kHelpGradeAllLayers = 1508;
 
-// One word of the "File" word file; empty when the file or record is missing.
-std::string FileWord(Program& p, int16_t n) {
-  words::LoadFileFormWords(p, kStatusWordGroup, n);
-  try {
-    words::WordFileScope file(p, p.settings.EnglishWords, words::kDomainFile, words::MissingWordFile::ReadsEmpty);
-    return words::ReadWordRecord(p, n);
-  } catch (const vb::Error&) {
-    return {};
-  }
-}
-
-// The first panel of the main window's status bar.
-void ShowStatus(Program& p, const std::string& text) {
-  if (ui::Control* op = geomutil::MainWindowControl(p, "OpMess")) op->Panel(1).text = text;
-}
-
-void ShowSizeStatus(Program& p, int16_t before, int16_t after) {
-  ShowStatus(p, FileWord(p, before) + SizeName(p, p.sizeTable.CurrentSize) + FileWord(p, after));
-}
+void ShowStatus(Program& p, int16_t item) { words::LoadFileFormWords(p, kStatusWordGroup, item); }
 
 // Lets the grade dialog's stop and step choices reach the replay.
 void LetEventsRun(Program& p) {
@@ -160,10 +142,10 @@ void RunGrading(Program& p, int16_t help, int16_t startWord, Grade grade) {
   if (c.BusyMode != command::kBusyNone) return;
   const bool timed = TimeSwitchTicked(p);
   const Clock::time_point start = Clock::now();
-  ShowStatus(p, FileWord(p, startWord));
+  ShowStatus(p, startWord);
   LetEventsRun(p);
   grade();
-  ShowStatus(p, FileWord(p, kWordGradingDone));
+  ShowStatus(p, kWordGradingDone);
   LetEventsRun(p);
   if (timed && TimeSwitchTicked(p)) ShowElapsedTime(p, start);
 }
@@ -186,7 +168,7 @@ void RegradeAllSizes(Program& p) {
   for (int16_t i = 1; i <= t.UsedSizeCount; ++i) {
     t.CurrentSizePosition = i;
     t.CurrentSize = t.UsedSizeList[static_cast<size_t>(i - 1)];
-    ShowSizeStatus(p, kWordSizeBefore, kWordSizeAfter);
+    ShowStatus(p, kWordSizeGrading);
     LetEventsRun(p);
     store::SwapSizeGeometry(p, 0);
     store::DrawLayerElements(p, 0);
@@ -196,7 +178,7 @@ void RegradeAllSizes(Program& p) {
     store::DrawLayerElements(p, static_cast<int16_t>(t.CurrentSize + 1));
   }
   ReturnToBaseSize(p);
-  ShowStatus(p, FileWord(p, kWordGradingDone));
+  ShowStatus(p, kWordGradingDone);
 }
 
 void RegenerateSize(Program& p, int16_t size) {
@@ -208,7 +190,7 @@ void RegenerateSize(Program& p, int16_t size) {
   store::SwapSizeGeometry(p, 1);
   t.CurrentSize = size;
   t.CurrentSizePosition = t.UsedSizePosition[static_cast<size_t>(size - 1)];
-  ShowSizeStatus(p, kWordSizeBefore, kWordSizeAfter);
+  ShowStatus(p, kWordSizeGrading);
   store::SwapSizeGeometry(p, 0);
   const int16_t trace = p.traces.GradeTraceMode;
   p.traces.GradeTraceMode = 0;
@@ -218,7 +200,7 @@ void RegenerateSize(Program& p, int16_t size) {
   ReplayCurrentSize(p);
   store::SwapSizeGeometry(p, 1);
   store::DrawLayerElements(p, -1);
-  ShowSizeStatus(p, kWordRegeneratedBefore, kWordRegeneratedAfter);
+  ShowStatus(p, kWordSizeRegenerated);
   ReturnToBaseSize(p);
 }
 

@@ -13,6 +13,7 @@
 #include "cad/grading/size_switch.h"
 #include "cad/grading/size_table.h"
 #include "cad/program.h"
+#include "cad/words/form_words.h"
 #include "cad/words/messages.h"
 #include "cad/words/not_built.h"
 #include "cad/words/words.h"
@@ -26,6 +27,12 @@
 namespace tamsu::grading {
 
 namespace {
+
+// The size window's File words: the prompts of a grid cell, the corner
+// cell and the caption with the size file.
+constexpr int16_t kSizeWordGroup = 2;
+constexpr int16_t kWordsCodeName = 20, kWordsSizeName = 21, kWordsValue = 22;
+constexpr int16_t kWordsCornerCell = 30, kWordsCaption = 40;
 
 namespace ui = platform::ui;
 
@@ -122,7 +129,11 @@ void RefreshSizeForm(Program& p) {
   if (!g) return;
   SetSizeGridDimensions(p);
   g->row = g->col = 0;
-  g->SetTextMatrix(0, 0, p.sizeTable.GridCornerWord);
+  // The corner cell shows the corner word of the File words (item 30),
+  // which a chart in grid layout begins with; then the caption (item 40).
+  words::LoadFileFormWords(p, kSizeWordGroup, kWordsCornerCell);
+  p.sizeTable.GridCornerWord = g->TextMatrix(0, 0);
+  words::LoadFileFormWords(p, kSizeWordGroup, kWordsCaption);
   if (ui::Form* f = ui::FindForm(p.os->windows, kSizeForm))
     if (ui::Control* box = f->Find("InchEighths")) box->value = p.settings.InchEighthsOption;
   DrawSizeGrid(p);
@@ -132,14 +143,6 @@ namespace {
 
 constexpr int16_t kMsgBadEntry = 10;
 
-std::string FileWord(Program& p, int16_t n) {
-  try {
-    words::WordFileScope file(p, p.settings.EnglishWords, words::kDomainFile, words::MissingWordFile::ReadsEmpty);
-    return words::ReadWordRecord(p, n);
-  } catch (const vb::Error&) {
-    return {};
-  }
-}
 
 ui::Control* FormControl(Program& p, std::string_view name) {
   if (!p.os) return nullptr;
@@ -209,20 +212,18 @@ void StartSizeDataCommand(Program& p) {
   r.StepCount = 1;
   r.CurrentStep = 1;
   r.RepeatStep = 1;
-  const SizeTable& t = p.sizeTable;
-  std::string prompt;
+  // The prompt names the code of a heading cell, the size of a name cell,
+  // or both for a value.
   if (g->row == 0) {
     r.StepKinds[0] = command::kStepString;
-    prompt = FileWord(p, 224) + " " + std::to_string(g->col) + " " + FileWord(p, 225);
+    words::LoadFileFormWords(p, kSizeWordGroup, kWordsCodeName);
   } else if (g->col == 0) {
     r.StepKinds[0] = command::kStepString;
-    prompt = FileWord(p, 227) + " " + std::to_string(g->row) + " " + FileWord(p, 228);
+    words::LoadFileFormWords(p, kSizeWordGroup, kWordsSizeName);
   } else {
     r.StepKinds[0] = command::kStepValue;
-    const int16_t code = static_cast<int16_t>(std::min<int32_t>(g->col, kMaxCodes));
-    prompt = "(" + SizeName(p, SizeOfRow(t, g->row)) + "," + CodeName(p, code) + ")," + FileWord(p, 230);
+    words::LoadFileFormWords(p, kSizeWordGroup, kWordsValue);
   }
-  r.StepPrompts[0] = prompt;
   r.StepPickModes[0].clear();
 }
 
@@ -376,18 +377,18 @@ struct GridButton {
   std::string_view button;
   int16_t mode;
   std::string_view command;
-  int16_t steps, word1, word2;
+  int16_t steps, words;  // the File words' prompt item of the size window, 0 none
 };
 constexpr GridButton kGridButtons[] = {
-    {"CtiAddCode", -1, "", 0, 0, 0},           {"AddCode", 1, "", 0, 0, 0},
-    {"CtiAddSize", -2, "", 0, 0, 0},           {"AddSize", 2, "", 0, 0, 0},
-    {"InsCode", 1, "Siz_InsCode", 1, 200, 0},  {"InsSize", 2, "Siz_InsSize", 1, 206, 0},
-    {"CpyCode", 1, "Siz_CpyCode", 2, 218, 219}, {"CpySize", 2, "Siz_CpySize", 2, 221, 222},
-    {"ReviseCode", 1, "Siz_RvsCode", 1, 202, 0}, {"ReviseSize", 2, "Siz_RvsSize", 1, 208, 0},
-    {"DelCode", 1, "Siz_DelCode", 1, 204, 0},  {"DelSize", 2, "Siz_DelSize", 1, 210, 0},
-    {"RowData", 1, "", 0, 212, 0},             {"Row1Data", 5, "", 0, 212, 0},
-    {"ColumnData", 2, "", 0, 214, 0},          {"Column1Data", 6, "", 0, 214, 0},
-    {"EachData", 0, "", 0, 216, 0},
+    {"CtiAddCode", -1, "", 0, 0},          {"AddCode", 1, "", 0, 0},
+    {"CtiAddSize", -2, "", 0, 0},          {"AddSize", 2, "", 0, 0},
+    {"InsCode", 1, "Siz_InsCode", 1, 1},   {"InsSize", 2, "Siz_InsSize", 1, 4},
+    {"CpyCode", 1, "Siz_CpyCode", 2, 10},  {"CpySize", 2, "Siz_CpySize", 2, 11},
+    {"ReviseCode", 1, "Siz_RvsCode", 1, 2}, {"ReviseSize", 2, "Siz_RvsSize", 1, 5},
+    {"DelCode", 1, "Siz_DelCode", 1, 3},   {"DelSize", 2, "Siz_DelSize", 1, 6},
+    {"RowData", 1, "", 0, 7},              {"Row1Data", 5, "", 0, 7},
+    {"ColumnData", 2, "", 0, 8},           {"Column1Data", 6, "", 0, 8},
+    {"EachData", 0, "", 0, 9},
 };
 
 // Whether one more size fits: 225 in the main table; an extra table keeps
@@ -405,10 +406,12 @@ bool CodeFits(const Program& p) {
   return t.CodeCount < (t.ActiveSizeTable == 0 ? kMaxCodes : kMaxExtraCodes);
 }
 
-void ShowPrompt(Program& p, int16_t word) {
-  if (word == 0) return;
+// A button that starts no command shows its prompt in the status bar.
+void ShowPrompt(Program& p, int16_t words) {
+  if (words == 0) return;
+  words::LoadFileFormWords(p, kSizeWordGroup, words);
   if (ui::Control* op = geomutil::MainWindowControl(p, "OpMess"); op && !op->panels.empty())
-    op->Panel(1).text = FileWord(p, word);
+    op->Panel(1).text = p.command.record.StepPrompts[0];
 }
 
 }  // namespace
@@ -448,7 +451,7 @@ void RunSizeGridButton(Program& p, std::string_view button) {
     return;
   }
   if (b->command.empty()) {
-    ShowPrompt(p, b->word1);
+    ShowPrompt(p, b->words);
     return;
   }
   auto& r = p.command.record;
@@ -458,8 +461,8 @@ void RunSizeGridButton(Program& p, std::string_view button) {
   for (int16_t k = 0; k < b->steps; ++k) {
     r.StepKinds[static_cast<size_t>(k)] = command::kStepValueUnjournaled;
     r.StepPickModes[static_cast<size_t>(k)].clear();
-    r.StepPrompts[static_cast<size_t>(k)] = FileWord(p, k == 0 ? b->word1 : b->word2);
   }
+  words::LoadFileFormWords(p, kSizeWordGroup, b->words);
   command::StartCommand(p);
 }
 

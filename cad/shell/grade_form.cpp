@@ -32,7 +32,7 @@ namespace ui = platform::ui;
 constexpr std::string_view kGradeForm = "GradeFrm";
 constexpr int16_t kWordGroup = 5;
 constexpr int16_t kWordsOneSizeAllLayers = 15, kWordsExtraTables = 16;  // the label words' items
-constexpr int16_t kWordClearingLayer = 346, kWordLayerCleared = 348;
+constexpr int16_t kWordClearingLayer = 4, kWordLayerCleared = 5;  // the status items of the deletion
 constexpr int16_t kUndoFormCode = 9000, kFormulaFormCode = 9100;
 constexpr int16_t kKeyS = 83;
 constexpr float kTwipsPerPixel = 15;
@@ -63,17 +63,7 @@ bool ShowsHelp(Program& p, int16_t code) {
 
 bool Busy(const Program& p) { return p.command.BusyMode != command::kBusyNone; }
 
-void Status(Program& p, int16_t word) {
-  words::LoadFileFormWords(p, kWordGroup, word);
-  std::string text;
-  try {
-    words::WordFileScope file(p, p.settings.EnglishWords, words::kDomainFile, words::MissingWordFile::ReadsEmpty);
-    text = words::ReadWordRecord(p, word);
-  } catch (const vb::Error&) {
-  }
-  if (ui::Form* f = ui::FindForm(Windows(p), "Tamsu"))
-    if (ui::Control* op = f->Find("OpMess"); op && !op->panels.empty()) op->Panel(1).text = text;
-}
+void Status(Program& p, int16_t item) { words::LoadFileFormWords(p, kWordGroup, item); }
 
 // A stepping replay shows its progress in the command and formula lists.
 void ShowStepLists(Program& p, ui::Form& f) {

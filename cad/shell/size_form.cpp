@@ -30,9 +30,10 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr std::string_view kSizeFilter = "Size File|*.Siz|Code File|*.Cod|All File|*.*|";
-constexpr int16_t kWordGroup = 4;
-constexpr int16_t kTitleLoad = 4, kTitleSave = 6, kTitleDelete = 7;
-constexpr int16_t kWordCaption = 169;
+// The file dialog's titles are main-window words 200 + item; the caption
+// with the size file is item 40 of the size window's File words.
+constexpr int16_t kTitleWords = 200, kTitleLoad = 4, kTitleSave = 6, kTitleDelete = 7;
+constexpr int16_t kWordGroup = 2, kWordsFileCaption = 40;
 constexpr int16_t kMsgClearCodes = 50, kMsgNotInches = 114, kMsgNotCentimetres = 115;
 constexpr int16_t kSizeToolButton = 2;
 constexpr int32_t kSchemes[6][2] = {{0x808000, 0xC0C0C0}, {0xA0A040, 0xD0D0D0}, {0xC0C000, 0xE0E0E0},
@@ -45,10 +46,10 @@ ui::Ui& Windows(Program& p) { return p.os->windows; }
 ui::Form* SizeForm(Program& p) { return ui::FindForm(Windows(p), grading::kSizeForm); }
 bool Busy(const Program& p) { return p.command.BusyMode != command::kBusyNone; }
 
-std::string FileWord(Program& p, int16_t n) {
+std::string TitleWord(Program& p, int16_t item) {
   try {
-    words::WordFileScope file(p, p.settings.EnglishWords, words::kDomainFile, words::MissingWordFile::ReadsEmpty);
-    return words::ReadWordRecord(p, n);
+    words::WordFileScope file(p, p.settings.EnglishWords, words::kDomainTamsu, words::MissingWordFile::ReadsEmpty);
+    return words::ReadWordRecord(p, static_cast<int16_t>(kTitleWords + item));
   } catch (const vb::Error&) {
     return {};
   }
@@ -59,8 +60,7 @@ std::optional<std::string> ChooseSizeFile(Program& p, int16_t titleItem, bool sa
   auto& t = p.sizeTable;
   ui::FileDialogRequest r;
   r.save = save;
-  words::LoadFileFormWords(p, kWordGroup, titleItem);
-  r.title = FileWord(p, titleItem);
+  r.title = TitleWord(p, titleItem);
   r.filter = std::string(kSizeFilter);
   const size_t slash = t.SizeFilePath.rfind('\\');
   if (t.SizeFilePath.empty() || slash == std::string::npos) {
@@ -79,7 +79,7 @@ std::optional<std::string> ChooseSizeFile(Program& p, int16_t titleItem, bool sa
   words::ShowPopupWindow(p, 0);
   if (!chosen.ok || chosen.fileName.empty()) return std::nullopt;
   t.SizeFilePath = chosen.fileName;
-  if (ui::Form* f = SizeForm(p)) f->caption = FileWord(p, kWordCaption) + "  " + chosen.fileName;
+  words::LoadFileFormWords(p, kWordGroup, kWordsFileCaption);
   return chosen.fileName;
 }
 
@@ -198,7 +198,7 @@ void Design(Program& p, ui::Form& f) {
   grid.width = 433 * ui::kTwipsPerPixel;
   grid.height = 209 * ui::kTwipsPerPixel;
   f.Add(ui::Kind::Label, "BCpale").caption = "BackColor";
-  for (const char* name : {"InToCm", "CmToIn", "Load", "save", "DelFile", "DelData", "OldData", "UnitLab", "CurrentCode"})
+  for (const char* name : {"InToCm", "CmToIn", "LOAD", "Save", "DelFile", "DelData", "OldData", "UnitLab", "CurrentCode"})
     f.Add(ui::Kind::Image, name);
   f.Add(ui::Kind::Label, "OldDatas");
   f.Add(ui::Kind::Label, "UnitLabs");
@@ -264,8 +264,8 @@ void Design(Program& p, ui::Form& f) {
     }
     ConvertUnit(p, 1 / 2.54f, 25.4f, "in");
   };
-  f.Get("Load").on.Click = [&p](ui::Control&) { LoadSizeFile(p); };
-  f.Get("save").on.Click = [&p](ui::Control&) { SaveSizeFile(p); };
+  f.Get("LOAD").on.Click = [&p](ui::Control&) { LoadSizeFile(p); };
+  f.Get("Save").on.Click = [&p](ui::Control&) { SaveSizeFile(p); };
   f.Get("DelFile").on.Click = [&p](ui::Control&) { DeleteFile(p); };
   f.Get("DelData").on.Click = [&p](ui::Control&) { ClearCodes(p); };
   for (const char* name : {"OldData", "OldDatas"}) f.Get(name).on.Click = [&p](ui::Control&) { PasteOldCellText(p); };

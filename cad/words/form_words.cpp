@@ -1,8 +1,8 @@
 // cad/words: the form word loaders not built yet (form_words.h). The forms
 // keep their design words meanwhile; a recorder set by a test sees each ask.
-// The geometry, pattern, annotation and piece loaders are in
-// geometry_words.cpp, pattern_words.cpp, annotation_words.cpp and
-// piece_words.cpp.
+// The file, geometry, pattern, annotation and piece loaders are in
+// file_words.cpp, geometry_words.cpp, pattern_words.cpp,
+// annotation_words.cpp and piece_words.cpp.
 #include "cad/words/form_words.h"
 
 #include <string_view>
@@ -20,7 +20,6 @@ void Asked(Program& p, std::string_view domain, int16_t group, int16_t item) {
 
 }  // namespace
 
-void LoadFileFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainFile, group, item); }
 void LoadDigitizeFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainPdg, group, item); }
 void LoadWorkspaceFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainWks, group, item); }
 

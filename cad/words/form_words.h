@@ -1,6 +1,9 @@
 // cad/words: the loaders that put the words of the palettes and dialogs on
 // their controls, and of a palette's steps into StepPrompts (group, item).
-// The geometry loader serves PtFrm and LnCrFrm (groups 0 to 2), the
+// The file loader serves LoadPic, SetFrm and ButtonFrm, SizeFrm, ScrnFrm,
+// GFileFrm, GradeFrm, PlotFrm, PrintFrm, Hp and OutsideFrm (groups 0 to 9)
+// with the status texts of file, grading and plotting work; the
+// geometry loader serves PtFrm and LnCrFrm (groups 0 to 2), the
 // pattern loader SegFrm, CirFrm, ArcFrm and CrvFrm (groups 0 to 3), the
 // annotation loader TextFrm, DimFrm and HatchFrm (groups 0 to 2), the
 // piece loader the piece, trace, modify, measure, cut, facing, piece-text

@@ -4,6 +4,8 @@
 // user was, and the journals are not written.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <string>
 #include <utility>
@@ -134,6 +136,9 @@ TEST_F(RegradeTest, RegenerateSizeRebuildsOneSizeAndReturnsToTheBase) {
   const std::string base = store::DumpStore(p);
   const std::vector<std::string> journal = run.Journal();
   p.command.BusyMode = command::kBusyReplay;
+  const std::filesystem::path menu = drive / "ProTamsu" / "DazEdev" / "Menu";
+  std::filesystem::create_directories(menu);
+  std::filesystem::copy_file(std::filesystem::path(PROTAMSU_WORD_DIR) / "eFile.Mnu", menu / "eFile.Mnu");
   // Sizes outside the table change nothing, not even the status panel.
   ui::Control& op = ui::FindForm(t.ui, geomutil::kMainWindow)->Get("OpMess");
   op.Panel(1).text = "before";
@@ -144,7 +149,7 @@ TEST_F(RegradeTest, RegenerateSizeRebuildsOneSizeAndReturnsToTheBase) {
   p.command.BusyMode = command::kBusyNone;
   EXPECT_EQ(KeptPoint(9, 4), std::make_pair(42.0f, 0.0f));
   EXPECT_EQ(store::CacheSlot(p, 5, 9).Cached, 0);  // no other size
-  EXPECT_EQ(op.Panel(1).text, "L");                  // words 373 and 374 around the size's name
+  EXPECT_EQ(op.Panel(1).text, "Size L is regenerated");  // words 373 and 374 around the size's name
   EXPECT_EQ(p.sizeTable.CurrentSize, 3);
   EXPECT_EQ(store::DumpStore(p), base);
   EXPECT_EQ(run.Journal(), journal);

@@ -73,7 +73,7 @@ TEST_F(SizeFormTest, ALoadedFileWhoseCurrentSizeIsThreeRegeneratesForIt) {
   p.sizeTable.CurrentSize = p.sizeTable.BaseSize = 1;
   ui::Form& f = Sizes();
   t.windows.ExpectFile("C:\\ProTamsu\\DazEdev\\Size\\Three.Siz");
-  ui::UserClick(t.ui, f.Get("Load"));
+  ui::UserClick(t.ui, f.Get("LOAD"));
   EXPECT_EQ(p.sizeTable.CurrentSize, 3);
   EXPECT_EQ(FirstX(), 30.0f);
 }
