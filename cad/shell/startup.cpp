@@ -30,6 +30,7 @@
 #include "cad/files/graph_files.h"
 #include "cad/plot/plot_commands.h"
 #include "cad/plot/plot_form.h"
+#include "cad/plot/print_form.h"
 #include "cad/program.h"
 #include "cad/shell/aids/input_aids.h"
 #include "cad/shell/main_window.h"
@@ -189,6 +190,7 @@ void RegisterSubsystems(Program& p) {
   plot::RegisterPaperFigures(p);
   plot::RegisterPlotCommands(p);
   plot::RegisterPlotWindow(p);
+  plot::RegisterPrintWindow(p);
   grading::RegisterReplayRecords(p);
   pieces::RegisterParallelCurveRecords(p);  // after grading's, whose reader only drops -62
   drafting::RegisterTextRecords(p);  // over grading's readers that only drop them

@@ -146,6 +146,7 @@ const std::vector<Row>& Catalogue() {
       {113, kError, {R(246)}},
       {114, kError, {R(247)}},
       {115, kError, {R(248)}},
+      {123, kError, {R(374)}},  // the print window found no printer
       {130, kError, {R(260)}},
       {131, kError, {Lit(" > 512")}, {}, {}, false},
       {kMsgAlreadyRunning, kError, {R(words::kWordAlreadyRunning), LB, R(words::kWordAlreadyRunning + 1)}},
@@ -168,6 +169,7 @@ const std::vector<Row>& Catalogue() {
        {R(words::kWordParallelCurveFull), LB, R(words::kWordParallelCurveFull + 1)}},
       {kMsgGarmentPieceCounts, kExclamation, {R(words::kWordGarmentPieceCounts), V(Item::Extra), LB,
                                               R(words::kWordGarmentPieceCounts + 1)}},
+      {176, kError, {R(375), LB, V(Item::Extra)}},  // a print job the printer did not take, and why
       {kMsgPreparedError, kError, {V(Item::Prepared)}, {}, {}, false},
       {kMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };
