@@ -100,6 +100,32 @@ TEST_F(PrintFormTest, ThePrinterButtonPrintsTheVisibleDrawingAsOnePdf) {
   EXPECT_EQ(queue->Jobs.size(), 1u);
 }
 
+// The view (-200..200 by -150..150 on 800 x 600 pixels) keeps its
+// proportions: a narrower page extends it downwards from its top, a wider
+// one to the right of its left edge.
+TEST_F(PrintFormTest, TheViewIsFittedToThePageFromItsTopLeftCorner) {
+  Piece(-100, -80, 100, 80, 90, 1, 8);
+  p.store.CurrentObject = 0;
+  Open();
+  const platform::Printer& pr = p.os->printer;
+  const double a4 = 16838.0 / 11906.0;  // the page's height over its width
+  struct Case {
+    const char* option;
+    double width, height;
+  };
+  const Case cases[] = {{"FormSizOpt", 400, -400 * a4}, {"PaperSizOpt", 300 * a4, -300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    Press(c.option);
+    Press("PrintAct");
+    EXPECT_NEAR(pr.ScaleLeft, -200, 1e-3);
+    EXPECT_NEAR(pr.ScaleTop, 150, 1e-3);
+    EXPECT_NEAR(pr.ScaleWidth, c.width, 0.5);
+    EXPECT_NEAR(pr.ScaleHeight, c.height, 0.5);
+  }
+  EXPECT_EQ(queue->Jobs.size(), 2u);
+}
+
 TEST_F(PrintFormTest, ThePracticePrintIsACommandOfOnePoint) {
   Piece(-100, -80, 100, 80, 90, 1, 8);
   p.store.CurrentObject = 0;
