@@ -13,6 +13,7 @@
 #include "cad/plot/dialects.h"
 #include "cad/plot/mold_triples.h"
 #include "cad/plot/paper.h"
+#include "cad/plot/plot_form.h"
 #include "cad/program.h"
 #include "cad/store/draw_elements.h"
 #include "cad/store/output_device.h"
@@ -177,6 +178,8 @@ void NestPiece(Program& p) {
   e.Size = p.sizeTable.CurrentSize > 0 ? p.sizeTable.CurrentSize : p.sizeTable.BaseSize;
   e.OffsetX = in.StepX[1] - in.StepX[0];
   e.OffsetY = in.StepY[1] - in.StepY[0];
+  // The angle chosen in the plot window; none chosen keeps the slot's.
+  if (const int rot = NestRotationChosen(p); rot >= 0 && rot <= 3) e.NestRotation = static_cast<int16_t>(rot);
   ++n.Count;
   store::PlotObject(p, e.PatternNumber, 1, e.Layer, e.Size, e.OffsetX, e.OffsetY, e.NestRotation);
 }

@@ -436,11 +436,12 @@ void PlotToDevice(Program& p, float& scale) {
   job.Run();
 }
 
-void ChoosePlotFileName(Program& p) {
+void ChoosePlotFileName(Program& p, std::string_view title) {
   if (!p.os) return;
   const std::string& f = p.plot.PlotFileName;
   platform::ui::FileDialogRequest r;
   r.save = true;
+  r.title = std::string(title);
   r.filter = "Plot File|*.Plt|All File|*.*|";
   r.initDir = f.empty() ? p.settings.PlotFolder : FolderPart(f);
   r.fileName = f.substr(FolderPart(f).size());

@@ -29,8 +29,9 @@ namespace tamsu::plot {
 // the paper's size / scale around ScaleFrameCentre.
 void PlotToDevice(Program& p, float& scale);
 
-// Asks for PlotFileName in a save dialog; a cancelled dialog keeps it.
-void ChoosePlotFileName(Program& p);
+// Asks for PlotFileName in a save dialog titled `title` (empty: the
+// dialog's own); a cancelled dialog keeps it.
+void ChoosePlotFileName(Program& p, std::string_view title = {});
 
 // Sends the file unchanged as one raw job to printerName, in writes of at
 // most 16384 bytes. False with *error set when the file cannot be read or a

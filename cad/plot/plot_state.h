@@ -91,6 +91,7 @@ struct PlotState {
   int16_t PlotOnlySaveFlag = 0;  // "Only Save": write PlotFileName, send nothing
   int16_t KeepClipFlag = 0;      // "Keep Clip": the help window's example box holds a print clip
   int16_t PlotRawSpoolFlag = 0;  // "Dora Lpt/Usb": ports 4 to 8 spool the stream raw
+  int16_t PrinterChosen = 0;     // 1 once the print window found the current printer in its list
   int16_t PrintOrientation = 0;  // "Form Size" 0 (portrait), "Paper Size" 1 (landscape)
   int16_t ColourPrintFlag = 0;   // "Color Print"
   std::string PictureFileName;   // "Picture File": a bitmap file, or empty

@@ -30,6 +30,8 @@
 #include "cad/files/file_windows.h"
 #include "cad/files/graph_files.h"
 #include "cad/plot/plot_commands.h"
+#include "cad/plot/plot_form.h"
+#include "cad/plot/print_form.h"
 #include "cad/program.h"
 #include "cad/shell/aids/input_aids.h"
 #include "cad/shell/main_window.h"
@@ -190,6 +192,8 @@ void RegisterSubsystems(Program& p) {
   pieces::RegisterCrossingFigures(p);
   plot::RegisterPaperFigures(p);
   plot::RegisterPlotCommands(p);
+  plot::RegisterPlotWindow(p);
+  plot::RegisterPrintWindow(p);
   grading::RegisterReplayRecords(p);
   pieces::RegisterParallelCurveRecords(p);  // after grading's, whose reader only drops -62
   drafting::RegisterTextRecords(p);  // over grading's readers that only drop them

@@ -146,6 +146,7 @@ const std::vector<Row>& Catalogue() {
       {113, kError, {R(246)}},
       {114, kError, {R(247)}},
       {115, kError, {R(248)}},
+      {123, kError, {R(374)}},  // the print window found no printer
       {130, kError, {R(260)}},
       {131, kError, {Lit(" > 512")}, {}, {}, false},
       {kMsgAlreadyRunning, kError, {R(words::kWordAlreadyRunning), LB, R(words::kWordAlreadyRunning + 1)}},
@@ -172,6 +173,7 @@ const std::vector<Row>& Catalogue() {
       {161, kExclamation, {R(344), LB, V(Item::Extra), LB, R(345)}},
       {162, kError, {R(346), LB, V(Item::Extra), LB, R(347)}},
       {163, kExclamation, {R(348), LB, R(349)}},
+      {176, kError, {R(375), LB, V(Item::Extra)}},  // a print job the printer did not take, and why
       {kMsgPreparedError, kError, {V(Item::Prepared)}, {}, {}, false},
       {kMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };

@@ -314,6 +314,20 @@ bool Sender::SendPlotFile(std::string_view path) {
   return ok;
 }
 
+void Sender::PutChar(unsigned char ch) {
+  if (open_) platform::sio_putch(c_.Port, ch);
+}
+
+std::string FileNamePart(std::string_view path) {
+  const size_t k = path.find_last_of('\\');
+  return std::string(k == std::string_view::npos ? path : path.substr(k + 1));
+}
+
+std::string FolderPart(std::string_view path) {
+  const size_t k = path.find_last_of('\\');
+  return k == std::string_view::npos ? std::string() : std::string(path.substr(0, k + 1));
+}
+
 int RunTolvane(std::string_view streamPath, Notify notify) {
   std::string error;
   const std::optional<platform::PlotHandOverRecord> h = platform::ReadPlotHandOver(10000, &error);

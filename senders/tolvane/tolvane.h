@@ -85,6 +85,9 @@ class Sender {
   bool SendPlotFile(std::string_view path);
   // The window title: the name, and the line while the port is open.
   std::string Status() const;
+  // One character typed at the terminal, sent as it is (nothing while the
+  // port is closed).
+  void PutChar(unsigned char ch);
 
  private:
   bool PortFailed(const char* routine, int32_t code);
@@ -96,6 +99,11 @@ class Sender {
   bool open_ = false;
   char lastReceived_ = 0;
 };
+
+// The parts of a Windows path: the text after its last backslash (all of
+// it without one), and the text up to and including it ("" without one).
+std::string FileNamePart(std::string_view path);
+std::string FolderPart(std::string_view path);
 
 // The automatic send of `tolvane`: the stream `streamPath` (empty: the
 // default), to the port and settings of the hand-over file; the busy flag

@@ -21,6 +21,7 @@
 #include "cad/grading/size_grid.h"
 #include "cad/grading/size_table.h"
 #include "cad/pieces/piece_commands.h"
+#include "cad/plot/print_form.h"
 #include "cad/pieces/pieces.h"
 #include "cad/drafting/hatches.h"
 #include "cad/program.h"
@@ -94,6 +95,9 @@ const NotBuiltRow kNotBuilt[] = {
        tamsu::command::RunStepOperation(p);
      }},
     // The value-entry window of the typed-value step operations.
+    // plot: the size table on the printer and as a .csv file.
+    {"plot::PrintSizeTable", [](Program& p) { tamsu::plot::PrintSizeTable(p); }},
+    {"plot::ExportSizeTable", [](Program& p) { tamsu::plot::ExportSizeTable(p); }},
     {"shell::EnterFrm", [](Program& p) { tamsu::grading::ShowValueEntryForm(p, 1); }},
     // The snap pop-up's piece renumbering, until the translation executor knows it.
     {"translate::Tan_ChangeID", [](Program& p) { tamsu::shell::ClickSnapButton(p, 12); }},

@@ -18,6 +18,7 @@
 
 #include "cad/command/command.h"
 #include "cad/plot/plot_commands.h"
+#include "cad/plot/plot_form.h"
 #include "cad/store/layers.h"
 #include "platform/paths.h"
 #include "platform/serial.h"
@@ -27,7 +28,6 @@
 namespace {
 
 using namespace tamsu;
-using Step = protamsu::testing::CommandDriver::Step;
 
 // The plotter: answers the query's last command with `reply`.
 struct PlotterPty {
@@ -220,12 +220,12 @@ TEST_F(PlotCommandTest, PlotCommandsJournalNothing) {
   };
   const std::string before = journal();
   protamsu::testing::CommandDriver run{p};
-  run.Define("Plt_SetCutLT", {Step(command::kStepValue), Step(command::kStepValue)});
+  plot::PressPlotCommandButton(p, "SetCutLT");  // as the plot window defines it
   run.Type("5");
   run.Type("2");
   EXPECT_EQ(p.plot.CutLineDash, 5);
   EXPECT_EQ(p.plot.CutLineGap, 2);
-  run.Define("Plt_InputPaperLw", {Step(command::kStepValue), Step(command::kStepValue)});
+  plot::PressPlotCommandButton(p, "InputPaperLw");
   run.Type("700");
   run.Type("400");
   EXPECT_EQ(p.settings.PaperLength, 700);

@@ -1,0 +1,338 @@
+// cad/plot: the print window PrintFrm (print_form.h).
+#include "cad/plot/print_form.h"
+
+#include <array>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "cad/command/command.h"
+#include "cad/command/help.h"
+#include "cad/command/stepops/step_ops.h"
+#include "cad/geomutil/text_util.h"
+#include "cad/geomutil/view_scale.h"
+#include "cad/plot/dialects.h"
+#include "cad/plot/plot_job.h"
+#include "cad/program.h"
+#include "cad/store/redraw.h"
+#include "cad/words/form_words.h"
+#include "cad/words/messages.h"
+#include "cad/words/not_built.h"
+#include "cad/words/popups.h"
+#include "cad/words/words.h"
+#include "common/vb_error.h"
+#include "common/vb_number.h"
+#include "platform/services.h"
+#include "platform/ui_model.h"
+
+namespace tamsu::plot {
+
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr int16_t kMsgNoPrinter = 123, kMsgNoPictureFile = 102, kMsgPrintFailed = 176;
+constexpr int16_t kWordPictureFileTitle = 213;  // Tamsu: the title of the picture file dialog
+constexpr std::string_view kPictureFolder = "C:\\ProTamsu\\DazEdev\\Example\\";
+constexpr std::string_view kPictureFilter = "Print File|*.bmp|All File|*.*|";
+
+ui::Form* Window(Program& p) { return p.os ? ui::FindForm(p.os->windows, kPrintWindow) : nullptr; }
+
+bool ShowsHelp(Program& p, int16_t help) {
+  if (help == 0 || !p.command.HelpWindowVisible) return false;
+  command::ShowMenuCodeHelp(p, help);
+  return true;
+}
+
+std::string TamsuWord(Program& p, int16_t n) {
+  try {
+    words::WordFileScope file(p, p.settings.EnglishWords, words::kDomainTamsu, words::MissingWordFile::ReadsEmpty);
+    return words::ReadWordCaption(p, n);
+  } catch (const vb::Error&) {
+    return {};
+  }
+}
+
+void ShowStatus(Program& p, const std::string& text) {
+  if (ui::Control* op = geomutil::MainWindowControl(p, "OpMess")) op->Panel(1).text = text;
+}
+
+// The printer's unit follows the drawing's; metres and feet keep its own.
+void FollowDrawingUnit(Program& p) {
+  platform::Printer& pr = p.os->printer;
+  const float uf = p.settings.UnitFactor;
+  if (uf == 1) pr.SetScaleMode(platform::kScaleMillimetres);
+  if (uf == 10) pr.SetScaleMode(platform::kScaleCentimetres);
+  if (uf == 25.4f) pr.SetScaleMode(platform::kScaleInches);
+}
+
+double TwoDecimals(double v) { return std::floor(v * 100 + 0.5) / 100; }
+
+void ChoosePrinter(Program& p, ui::Control& list) {
+  if (list.listIndex < 0 || list.listIndex >= static_cast<int32_t>(list.items.size())) return;
+  platform::Printer& pr = p.os->printer;
+  const std::string& name = list.items[static_cast<size_t>(list.listIndex)];
+  if (!pr.ChoosePrinter(name)) return;
+  ShowStatus(p, pr.Device().DeviceName);
+  FollowDrawingUnit(p);
+  if (ui::Form* f = Window(p))
+    f->Get("PrintLWLab").caption = "L" + vb::CStr(TwoDecimals(pr.ScaleWidth)) + ",W" +
+                                   vb::CStr(TwoDecimals(std::fabs(pr.ScaleHeight)));
+}
+
+// A one- or two-step command of the window, after the command in progress.
+struct Steps {
+  std::string_view command;
+  int16_t steps, kind, op;
+  std::string_view check;
+  int16_t promptItem;
+};
+
+void StartWindowCommand(Program& p, const Steps& s) {
+  auto& r = p.command.record;
+  r.CommandName = std::string(s.command);
+  r.StepCount = s.steps;
+  r.RepeatStep = 0;
+  for (size_t k = 0; k < r.StepKinds.size(); ++k) {
+    const bool used = k < static_cast<size_t>(s.steps);
+    r.StepKinds[k] = used ? s.kind : int16_t{0};
+    r.StepOps[k] = used ? s.op : int16_t{0};
+    r.StepPickModes[k].clear();
+    r.StepChecks[k] = used ? std::string(s.check) : std::string();
+    r.StepPrompts[k].clear();
+  }
+  words::LoadFileFormWords(p, 7, s.promptItem);
+  command::StartCommand(p);
+}
+
+void PracticePrintButton(Program& p) {
+  command::CancelCommand(p);
+  if (ShowsHelp(p, 1710) || p.command.BusyMode != command::kBusyNone) return;
+  if (p.plot.PrinterChosen == 0) {
+    words::ShowMessage(p, kMsgNoPrinter);
+    return;
+  }
+  platform::Printer& pr = p.os->printer;
+  // The page is oriented first, so that its size in the drawing unit is the
+  // size of the page the practice print goes on.
+  pr.SetOrientation(static_cast<int16_t>(p.plot.PrintOrientation + 1));
+  pr.ForeColor = 0;
+  FollowDrawingUnit(p);
+  if (pr.ScaleWidth == 0 || pr.ScaleHeight == 0) {
+    ReportMissingPaperSize(p);
+    return;
+  }
+  StartWindowCommand(p, {"Plt_PracPrint", 1, command::kStepPoint, 194, "", 4});
+}
+
+void ChoosePictureFile(Program& p) {
+  command::CancelCommand(p);
+  if (ShowsHelp(p, 1720)) return;
+  std::string& name = p.plot.PictureFileName;
+  try {
+    platform::ui::FileDialogRequest r;
+    r.save = true;
+    r.title = TamsuWord(p, kWordPictureFileTitle);
+    r.filter = std::string(kPictureFilter);
+    const std::string folder = FolderPart(name);
+    r.initDir = name.empty() ? std::string(kPictureFolder) : folder;
+    r.fileName = name.substr(folder.size());
+    words::ShowPopupWindow(p, words::kPopupHideAll);
+    const platform::ui::FileDialogResult got = p.os->dialogs.FileDialog(r);
+    words::ShowPopupWindow(p, words::kPopupShowAll);
+    if (got.ok && !got.fileName.empty()) {
+      name = got.fileName;
+      if (ui::Form* f = Window(p)) f->Get("PictFileLab").caption = geomutil::FileNameOfPath(name);
+    }
+  } catch (const std::exception&) {
+    // The name stays; the pop-up windows come back below.
+  }
+  words::ShowPopupWindow(p, words::kPopupShowAll);
+}
+
+void SavePictureButton(Program& p) {
+  command::CancelCommand(p);
+  ui::Form* f = Window(p);
+  const ui::Control* label = f ? f->Find("PictFileLab") : nullptr;
+  if (!label || label->caption.empty()) {
+    words::ShowMessage(p, kMsgNoPictureFile);
+    return;
+  }
+  StartWindowCommand(p, {"Lpt_SavePict", 1, command::kStepPoint, 78, "", 2});
+}
+
+void ShowSettings(Program& p, ui::Form& f) {
+  ui::Ui& u = p.os->windows;
+  const PlotState& s = p.plot;
+  ui::SetValue(u, f.Get(s.PrintOrientation == 0 ? "FormSizOpt" : "PaperSizOpt"), 1);
+  ui::SetValue(u, f.Get("ColorPrintChk"), s.ColourPrintFlag != 0);
+  f.Get("PictFileLab").caption = geomutil::FileNameOfPath(s.PictureFileName);
+  ui::SetValue(u, f.Get("KeepClipChk"), s.KeepClipFlag != 0);
+}
+
+void DesignPrintWindow(Program& p, ui::Form& f) {
+  f.caption = "Printer";
+  f.borderStyle = ui::BorderStyle::None;
+  float top = 60;
+  auto add = [&f, &top](ui::Kind kind, std::string_view name, std::string_view caption,
+                        ui::Control* frame = nullptr) -> ui::Control& {
+    ui::Control& c = f.Add(kind, std::string(name), frame);
+    c.caption = std::string(caption);
+    c.left = 60;
+    c.top = frame ? top - frame->top : top;
+    c.width = frame ? 1500 : 1620;
+    c.height = 300;
+    top += 330;
+    return c;
+  };
+  ui::Control& list = add(ui::Kind::ComboBox, "PrintCmb", "");
+  list.comboStyle = 2;
+  list.on.Click = [&p](ui::Control& c) { ChoosePrinter(p, c); };
+  add(ui::Kind::Label, "PrintLWLab", "");
+
+  struct Option {
+    std::string_view name, caption;
+    int16_t orientation, help;
+  };
+  for (const Option o : {Option{"FormSizOpt", "Form Size", 0, 1701}, Option{"PaperSizOpt", "Paper Size", 1, 1702}})
+    add(ui::Kind::OptionButton, o.name, o.caption).on.Click = [&p, o](ui::Control& c) {
+      if (c.value != 1 || ShowsHelp(p, o.help)) return;
+      p.plot.PrintOrientation = o.orientation;
+    };
+  add(ui::Kind::CheckBox, "ColorPrintChk", "Color Print").on.Click = [&p](ui::Control& c) {
+    if (ShowsHelp(p, 1704)) return;
+    p.plot.ColourPrintFlag = static_cast<int16_t>(c.value);
+  };
+  add(ui::Kind::CommandButton, "PrintAct", "Printer").on.Click = [&p](ui::Control&) {
+    command::CancelCommand(p);
+    if (ShowsHelp(p, 1710)) return;
+    PrintVisibleDrawing(p);
+  };
+  add(ui::Kind::CommandButton, "PracPrint", "Print Practic").on.Click = [&p](ui::Control&) { PracticePrintButton(p); };
+  add(ui::Kind::CommandButton, "SizeTable", "Size Table").on.Click = [&p](ui::Control&) {
+    command::CancelCommand(p);
+    if (ShowsHelp(p, 1711) || p.plot.PrinterChosen == 0 || p.command.BusyMode != command::kBusyNone) return;
+    PrintSizeTable(p);
+  };
+  add(ui::Kind::CommandButton, "SaveSizeTable", "Save Size Table").on.Click = [&p](ui::Control&) {
+    command::CancelCommand(p);
+    ExportSizeTable(p);
+  };
+
+  ui::Control& help = add(ui::Kind::Frame, "Frame0", "Help");
+  help.height = 2 * 330 + 300;
+  add(ui::Kind::CheckBox, "KeepClipChk", "Keep Clip", &help).on.Click = [&p](ui::Control& c) {
+    p.plot.KeepClipFlag = static_cast<int16_t>(c.value);
+  };
+  add(ui::Kind::CommandButton, "ClipExample", "Clip Example", &help).on.Click = [&p](ui::Control&) {
+    command::CancelCommand(p);
+    StartWindowCommand(p, {"Lpt_ClipExample", 1, command::kStepPoint, 76, "", 1});
+  };
+  top += 300;
+
+  ui::Control& picture = add(ui::Kind::Frame, "Frame1", "Picture");
+  picture.height = 4 * 330 + 300;
+  add(ui::Kind::CommandButton, "InputPictLw", "Picture Size", &picture).on.Click = [&p](ui::Control&) {
+    command::CancelCommand(p);
+    StartWindowCommand(p, {"Lpt_InputPictLw", 2, command::kStepValue, 0, "> 0", 3});
+  };
+  add(ui::Kind::CommandButton, "PictFiNa", "Picture File", &picture).on.Click = [&p](ui::Control&) {
+    ChoosePictureFile(p);
+  };
+  add(ui::Kind::Label, "PictFileLab", "", &picture);
+  add(ui::Kind::CommandButton, "SavePict", "Save Picture", &picture).on.Click = [&p](ui::Control&) {
+    SavePictureButton(p);
+  };
+
+  f.on.Load = [&p](ui::Form& w) {
+    command::CancelCommand(p);
+    ui::Control& printers = w.Get("PrintCmb");
+    ui::ClearList(printers);
+    platform::Printer& pr = p.os->printer;
+    const std::string current = pr.Device().DeviceName;
+    int32_t chosen = -1;
+    for (const platform::PrinterInfo& i : pr.Printers()) {
+      if (i.DeviceName == current) chosen = static_cast<int32_t>(printers.items.size());
+      ui::AddItem(printers, i.DeviceName);
+    }
+    if (chosen >= 0) {
+      ui::SetListIndex(p.os->windows, printers, chosen);
+      p.plot.PrinterChosen = 1;
+    }
+  };
+  f.on.Activate = [&p](ui::Form& w) { ShowSettings(p, w); };
+  f.on.Unload = [&p](ui::Form&, int16_t&) { command::CancelCommand(p); };
+}
+
+// Step operation 194 of Plt_PracPrint: the printer page, in the unit the
+// window set, with the cursor at its corner of greatest x and y.
+void SetPrintPageFrame(Program& p, int16_t) {
+  if (!p.os) return;
+  const double w = p.os->printer.ScaleWidth, h = std::fabs(p.os->printer.ScaleHeight);
+  auto& r = p.command.rubber;
+  r.RubberBandAnchorX = {0, static_cast<float>(-w), static_cast<float>(-w), 0};
+  r.RubberBandAnchorY = {0, 0, static_cast<float>(-h), static_cast<float>(-h)};
+}
+
+}  // namespace
+
+void PrintVisibleDrawing(Program& p) {
+  if (!p.os || p.plot.PrinterChosen == 0 || p.command.BusyMode != command::kBusyNone) return;
+  platform::Printer& pr = p.os->printer;
+  const store::ViewRect v = p.drawing.ViewWindow;
+  platform::Printer* savedPrinter = p.drawing.devices.printer;
+  try {
+    // The page is oriented before its size is read: the drawing is fitted
+    // to the page it goes on.
+    pr.SetOrientation(static_cast<int16_t>(p.plot.PrintOrientation + 1));
+    pr.SetScaleMode(platform::kScalePixels);
+    pr.ForeColor = 0;
+    const double wp = pr.ScaleWidth, hp = pr.ScaleHeight;
+    pr.SetScaleMode(platform::kScaleUser);
+    double left = v.XMin, top = v.YMax;
+    if (p.shell.layout.DrawAreaOption != 0) {
+      const ui::Control* cad = geomutil::MainWindowControl(p, "CadPict");
+      const ui::Control* hs = geomutil::MainWindowControl(p, "CadPictHScroll");
+      const ui::Control* vs = geomutil::MainWindowControl(p, "CadPictVScroll");
+      if (cad && hs && vs && cad->width > 0 && cad->height > 0) {
+        left = v.XMin + (v.XMax - v.XMin) * hs->value / (cad->width / ui::kTwipsPerPixel);
+        top = v.YMax - (v.YMax - v.YMin) * vs->value / (cad->height / ui::kTwipsPerPixel);
+      }
+    }
+    const double pageRatio = wp / hp;
+    const auto& g = p.viewScale;
+    const double areaRatio = g.DrawingAreaPixelHeight > 0 && g.DrawingAreaPixelWidth > 0
+                                 ? static_cast<double>(g.DrawingAreaPixelWidth) / g.DrawingAreaPixelHeight
+                                 : pageRatio;
+    double width = v.XMax - v.XMin, height = v.YMin - v.YMax;
+    if (pageRatio > areaRatio) width = pageRatio * width / areaRatio;
+    else height = areaRatio * height / pageRatio;
+    pr.Scale(left, top, left + width, top + height);
+    p.drawing.devices.printer = &pr;
+    p.drawing.output.PrintMode = p.plot.ColourPrintFlag != 0 ? store::kPrintColour : store::kPrintBlack;
+    store::RedrawAll(p);
+    p.drawing.output.PrintMode = 0;
+    p.drawing.devices.printer = savedPrinter;
+    pr.EndDoc();
+  } catch (const std::exception& e) {
+    // The screen takes the drawing again; the user is told the page did not
+    // go, rather than waiting at the printer for it.
+    p.drawing.output.PrintMode = 0;
+    p.drawing.devices.printer = savedPrinter;
+    pr.KillDoc();
+    words::ShowMessage(p, kMsgPrintFailed, e.what());
+  }
+  p.drawing.output.PrintMode = 0;
+  p.drawing.devices.printer = savedPrinter;
+}
+
+void PrintSizeTable(Program& p) { words::RefuseNotBuilt(p, "plot::PrintSizeTable"); }
+void ExportSizeTable(Program& p) { words::RefuseNotBuilt(p, "plot::ExportSizeTable"); }
+
+void RegisterPrintWindow(Program& p) {
+  command::RegisterStepOperation(p, 194, SetPrintPageFrame);
+  if (!p.os) return;
+  ui::Register(p.os->windows, std::string(kPrintWindow), [&p](ui::Form& f) { DesignPrintWindow(p, f); });
+}
+
+}  // namespace tamsu::plot

@@ -1,0 +1,369 @@
+// The plot window driven as the user drives it: the pen mode and the pen of
+// each class as the settings hold them, the rotation and frame commands it
+// defines, the mold plot, its plot buttons writing the stream; and the plot
+// job's questions a window user meets: message 19 before the drill part of
+// a split job, and a retry at a busy hand-over.
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/plot/plot_commands.h"
+#include "cad/plot/plot_form.h"
+#include "cad/plot/plot_job.h"
+#include "cad/store/tests/redraw_fixture.h"
+#include "platform/paths.h"
+#include "platform/plot_handover.h"
+#include "platform/ui_test_backend.h"
+#include "testing/command_driver.h"
+
+namespace {
+
+using namespace tamsu;
+namespace fs = std::filesystem;
+namespace ui = platform::ui;
+namespace uit = platform::ui::test;
+
+constexpr const char* kStream = "C:\\ProTamsu\\DazEdev\\Dora\\Current.Plt";
+
+std::string ReadAll(const fs::path& f) {
+  std::ifstream in(f, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct PlotFormTest : storetest::RedrawFixture {
+  void SetUp() override {
+    RedrawFixture::SetUp();
+    p.drawing.devices.plot = nullptr;
+    plot::RegisterPlotCommands(p);
+    plot::RegisterPlotWindow(p);
+    p.settings.PlotFolder = "C:\\ProTamsu\\DazEdev\\Dora\\";
+    fs::create_directories(platform::HostPath(p.settings.PlotFolder));
+    p.settings.CurrentPlotterSlot = 1;
+    Port(4, 2);
+    p.settings.PlotterSetupTable[1].Resolution = 1016;
+    p.settings.PaperLength = 1000;
+    p.settings.PaperWidth = 500;
+    p.plot.PlotFixPenFlag = p.plot.PlotColourPenFlag = p.plot.PlotRelativePenFlag = 0;
+  }
+  void Port(int16_t port, int16_t type) {
+    p.settings.PlotterSetupTable[1].DeviceCode = static_cast<int16_t>(port * 10 + type);
+    p.settings.CurrentPlotterType = type;
+  }
+  // Opens the window as the tool-form manager does: shown, its words, then
+  // what it does on activation. The pen lists are the words' (group 6):
+  // where no word file filled them they are filled here the same way.
+  ui::Form& Open() {
+    ui::Form& f = ui::Load(t.ui, plot::kPlotWindow);
+    ui::Show(t.ui, f);
+    for (const char* name : {"SelGeoPen", "SelPatPen", "SelDimPen", "SelTexPen", "SelHatPen", "SelDrillPen"}) {
+      ui::Control& list = f.Get(name);
+      if (!list.items.empty()) continue;
+      const bool drill = std::string(name) == "SelDrillPen";
+      if (drill) ui::AddItem(list, "0");
+      for (const char* w : {drill ? "Drill" : "Pen", "Knife"})
+        for (int n = 1; n <= 8; ++n) ui::AddItem(list, std::string(w) + " " + std::to_string(n));
+    }
+    f.on.Activate(f);
+    ui::DeliverPending(t.ui);
+    return f;
+  }
+  ui::Control& Box(std::string_view name) { return ui::FindForm(t.ui, plot::kPlotWindow)->Get(name); }
+  void Press(std::string_view name) { uit::Click(t.ui, Box(name)); }
+  platform::PlotHandOverRecord HandOver() {
+    std::string error;
+    auto r = platform::ReadPlotHandOver(1000, &error);
+    EXPECT_TRUE(r.has_value()) << error;
+    return r.value_or(platform::PlotHandOverRecord{});
+  }
+  void Busy(int16_t busy) {
+    platform::PlotHandOver h(1000);
+    ASSERT_TRUE(h.Lock());
+    ASSERT_TRUE(h.Write({1, 2, busy, "9600,N,7,2"}));
+  }
+};
+
+TEST_F(PlotFormTest, TheWindowShowsThePensTheSettingsHold) {
+  // A fresh settings file: no pen mode, pens out of range.
+  p.plot.PlotClassPens = {0, 17, 3, 16, -2, 0};
+  ui::Form& f = Open();
+  EXPECT_EQ(p.plot.PlotFixPenFlag, 1);
+  EXPECT_EQ(Box("FixPenOpt").value, 1);
+  EXPECT_FALSE(Box("SelGeoPen").visible) << "the pen block is for relative pens";
+  EXPECT_EQ(p.plot.PlotClassPens, (std::array<int16_t, 6>{7, 5, 3, 16, 6, 0}));
+  EXPECT_EQ(Box("SelGeoPen").listIndex, 6);
+  EXPECT_EQ(Box("SelTexPen").listIndex, 15);
+  EXPECT_EQ(Box("SelDrillPen").listIndex, 0);
+  EXPECT_EQ(Box("NestRot").items, (std::vector<std::string>{"0", "90", "180", "270"}));
+  EXPECT_EQ(Box("NestRot").listIndex, 0);
+
+  // Relative pens show the block; the first entries are pen 1 and no drill.
+  Press("RelPenOpt");
+  EXPECT_EQ(p.plot.PlotRelativePenFlag, 1);
+  EXPECT_EQ(p.plot.PlotFixPenFlag, 0);
+  EXPECT_TRUE(Box("SelPatPen").visible);
+  EXPECT_FALSE(Box("Frame1").visible);
+  uit::ChooseItem(t.ui, Box("SelPatPen"), 0);
+  uit::ChooseItem(t.ui, Box("SelDrillPen"), 9);
+  EXPECT_EQ(p.plot.PlotClassPens[1], 1);
+  EXPECT_EQ(p.plot.PlotClassPens[5], 9);
+  uit::ChooseItem(t.ui, Box("SelDrillPen"), 0);
+  EXPECT_EQ(p.plot.PlotClassPens[5], 0);
+
+  // "Finish Set Rel.Pen" hides the block and keeps the mode; a press on
+  // "Relative Pen" brings it back.
+  Press("FinishSetRelPen");
+  EXPECT_FALSE(Box("SelPatPen").visible);
+  EXPECT_TRUE(Box("Frame1").visible);
+  EXPECT_EQ(p.plot.PlotRelativePenFlag, 1);
+  Press("RelPenOpt");
+  EXPECT_TRUE(Box("SelPatPen").visible);
+
+  // The boxes store their flags; shown again, the window shows them.
+  Press("ColorPenOpt");
+  EXPECT_EQ(p.plot.PlotColourPenFlag, 1);
+  EXPECT_EQ(p.plot.PlotRelativePenFlag, 0);
+  for (const char* b : {"PlotFrameChk", "OnlySaveChk", "PlotLptUsb", "NCCutChk", "Dw1Cut1Chk"}) Press(b);
+  EXPECT_EQ(p.plot.PlotFrameFlag, 1);
+  EXPECT_EQ(p.plot.PlotOnlySaveFlag, 1);
+  EXPECT_EQ(p.plot.PlotRawSpoolFlag, 1);
+  EXPECT_EQ(p.plot.PlotNcCutFlag, 1);
+  EXPECT_EQ(p.plot.PlotDraw1Cut1Flag, 1);
+  p.plot.PlotOnlySaveFlag = 0;
+  f.on.Activate(f);
+  EXPECT_EQ(Box("OnlySaveChk").value, 0);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PlotFormTest, InHelpModeTheControlsExplainThemselves) {
+  Open();
+  p.command.HelpWindowVisible = true;
+  Press("PlotFrameChk");
+  EXPECT_EQ(p.plot.PlotFrameFlag, 0);
+  const int16_t pat = p.plot.PlotClassPens[1];
+  uit::ChooseItem(t.ui, Box("SelPatPen"), 3);
+  EXPECT_EQ(p.plot.PlotClassPens[1], pat) << "a class list in help mode changes nothing";
+  Press("ClearNest");  // no steps: not carried out
+  Press("PlotScreen");
+  EXPECT_FALSE(fs::exists(platform::HostPath(kStream)));
+  p.command.HelpWindowVisible = false;
+}
+
+TEST_F(PlotFormTest, PaperRotationIsAskedAndUntickingTurnsItOff) {
+  Open();
+  protamsu::testing::CommandDriver run{p};
+  Press("PaperRotateChk");
+  const auto& r = p.command.record;
+  EXPECT_EQ(r.CommandName, "Plt_PaperRotateChk");
+  EXPECT_EQ(r.StepCount, 1);
+  EXPECT_EQ(r.StepChecks[0], "Integer 0~2");
+  EXPECT_EQ(r.StepOps[0], -93);
+  run.Type("3");
+  EXPECT_EQ(p.plot.PaperRotation, 0) << "3 is no rotation";
+  run.Type("2");
+  EXPECT_EQ(p.plot.PaperRotation, 270);
+  Press("PaperRotateChk");  // unticked
+  EXPECT_EQ(p.plot.PaperRotation, 0);
+  EXPECT_NE(p.command.record.CommandName, "Plt_PaperRotateChk");
+}
+
+TEST_F(PlotFormTest, TheButtonsDefineTheirCommands) {
+  Open();
+  struct Case {
+    const char* button;
+    const char* command;
+    int16_t steps;
+    std::array<int16_t, 2> kinds, ops;
+    const char* check;
+    int16_t repeat;
+  };
+  const Case cases[] = {
+      {"InputPaperLw", "Plt_InputPaperLw", 2, {2, 2}, {0, 0}, "", 0},
+      {"InputDrawLw", "Plt_InputDrawLw", 2, {2, 2}, {0, 0}, "", 0},
+      {"SetCutLT", "Plt_SetCutLT", 2, {2, 2}, {0, 0}, "", 0},
+      {"SetScaleFrame", "Plt_SetScaleFrame", 1, {1, 0}, {75, 0}, "", 0},
+      {"SetPlotFrame", "Plt_SetPlotFrame", 1, {1, 0}, {74, 0}, "", 0},
+      {"NestPcs", "Plt_NestPcs", 2, {6, 1}, {0, 177}, "All Pattern", 1},
+      {"MovePcs", "Plt_MovePcs", 2, {6, 1}, {0, 178}, "Nest Pattern", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    Press(c.button);
+    const auto& r = p.command.record;
+    EXPECT_EQ(r.CommandName, c.command);
+    EXPECT_EQ(r.StepCount, c.steps);
+    for (size_t k = 0; k < 2; ++k) {
+      EXPECT_EQ(r.StepKinds[k], c.kinds[k]);
+      EXPECT_EQ(r.StepOps[k], c.ops[k]);
+    }
+    EXPECT_EQ(r.StepChecks[0], c.check);
+    EXPECT_EQ(r.RepeatStep, c.repeat);
+  }
+  // Typed through the window's command, the paper changes.
+  protamsu::testing::CommandDriver run{p};
+  Press("InputPaperLw");
+  run.Type("1200");
+  run.Type("900");
+  EXPECT_EQ(p.settings.PaperLength, 1200);
+  EXPECT_EQ(p.settings.PaperWidth, 900);
+  // No paper: the frames are refused with message 26 and start nothing.
+  command::CancelCommand(p);
+  p.settings.PaperLength = 0;
+  Press("SetPlotFrame");
+  EXPECT_EQ(messages, std::vector<int16_t>{26});
+  EXPECT_NE(p.command.record.CommandName, "Plt_SetPlotFrame");
+}
+
+TEST_F(PlotFormTest, TheMoldPlotStartsAtTheMoldGap) {
+  Open();
+  p.settings.PaperLength = 0;  // the job refuses itself: the layout origin stays as set
+  struct Case {
+    float unitFactor, gap;
+  };
+  for (const Case c : {Case{10, 2.5f}, Case{1, 1}, Case{25.4f, 1}}) {
+    p.settings.UnitFactor = c.unitFactor;
+    Press("PlotMold");
+    EXPECT_EQ(p.plot.MoldLayoutOrigin, (std::array<float, 2>{c.gap, c.gap}));
+    EXPECT_EQ(p.plot.MoldPlotMode, 0);
+  }
+}
+
+TEST_F(PlotFormTest, ItsPlotButtonsWriteTheStreamAndThePlotFile) {
+  Piece(0, 0, 100, 80, 90, 1, 8);
+  p.store.CurrentObject = 0;
+  Open();
+  Press("Plot11");
+  const std::string stream = ReadAll(platform::HostPath(kStream));
+  EXPECT_EQ(stream.substr(0, 5), "IN;\r\n");
+  EXPECT_NE(stream.find("PD"), std::string::npos);
+  // "Dora Screen" fits the screen: another page window, another stream.
+  Press("PlotScreen");
+  EXPECT_NE(ReadAll(platform::HostPath(kStream)), stream);
+  // The plot file through its dialog, then Only Save writes it alone.
+  t.windows.ExpectFile("C:\\Plots\\Mine.Plt");
+  Press("PltFilName");
+  EXPECT_EQ(p.plot.PlotFileName, "C:\\Plots\\Mine.Plt");
+  EXPECT_EQ(Box("PltFilLab").caption, "Mine.Plt");
+  Press("OnlySaveChk");
+  Press("Plot11");
+  EXPECT_EQ(ReadAll(platform::HostPath("C:\\Plots\\Mine.Plt")), stream);
+  // A cancelled dialog keeps the name.
+  t.windows.ExpectFileCancel();
+  Press("PltFilName");
+  EXPECT_EQ(p.plot.PlotFileName, "C:\\Plots\\Mine.Plt");
+  EXPECT_TRUE(messages.empty());
+}
+
+// "Dora 1:1" to a plotter on COM1: our sender takes the stream to the
+// plotter on a pseudo-terminal without its line ends and frees the hand-over.
+TEST_F(PlotFormTest, ItsPlotButtonReachesASerialPlotter) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  setenv("PROTAMSU_COM1", ::ptsname(master), 1);
+  setenv("PROTAMSU_PROGRAMS", PROTAMSU_SENDER_DIR, 1);
+  Piece(0, 0, 100, 80, 90, 1, 8);
+  p.store.CurrentObject = 0;
+  Port(1, 2);
+  Open();
+  Press("Plot11");
+  EXPECT_TRUE(messages.empty());
+  std::string want;
+  for (char c : ReadAll(platform::HostPath(kStream)))
+    if (c != '\r' && c != '\n') want += c;
+  ASSERT_GT(want.size(), 40u);
+  std::string got;
+  for (int t = 0; got.size() < want.size() && t < 1000; ++t) {
+    pollfd pf{master, POLLIN, 0};
+    if (::poll(&pf, 1, 10) <= 0) continue;
+    char buf[4096];
+    const ssize_t k = ::read(master, buf, sizeof buf);
+    if (k > 0) got.append(buf, static_cast<size_t>(k));
+  }
+  EXPECT_EQ(got, want);
+  int16_t busy = 1;
+  for (int t = 0; t < 500 && busy != 0; ++t) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::string error;
+    if (auto r = platform::ReadPlotHandOver(1000, &error)) busy = r->PlotHandOverBusy;
+  }
+  EXPECT_EQ(busy, 0);
+  unsetenv("PROTAMSU_PROGRAMS");
+  unsetenv("PROTAMSU_COM1");
+  ::close(master);
+}
+
+// Relative pens where Pat 9 is cut with pen 1, the drill pen: the part
+// before the drill pass goes first and message 19 asks for the drill.
+TEST_F(PlotFormTest, ADrillPenInUseSplitsTheJobWithMessage19) {
+  Piece(0, 0, 100, 80, 90, 1, 8);
+  p.store.CurrentObject = 0;
+  p.plot.PlotRelativePenFlag = 1;
+  p.plot.PlotClassPens = {2, 9, 3, 4, 5, 1};
+  Open();
+  Press("PlotLptUsb");  // each part is spooled as it is finished
+  Press("Plot11");
+  EXPECT_EQ(messages, std::vector<int16_t>{19});
+  ASSERT_EQ(queue->Jobs.size(), 2u);
+  EXPECT_EQ(ReadAll(queue->Jobs[0].file).substr(0, 5), "IN;\r\n");
+  EXPECT_NE(ReadAll(queue->Jobs[1].file).substr(0, 5), "IN;\r\n");
+  // Without the collision one job and no message.
+  messages.clear();
+  queue->Jobs.clear();
+  p.plot.PlotClassPens = {2, 9, 3, 4, 5, 6};
+  Press("Plot11");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(queue->Jobs.size(), 1u);
+}
+
+// A busy hand-over answered with retry looks again: the other program has
+// finished meanwhile, so the job goes on and leaves the flag clear.
+TEST_F(PlotFormTest, ARetryAtABusyHandOverLooksAgain) {
+  struct RetryOnce : words::MessageRecorder {
+    PlotFormTest& f;
+    int asked = 0;
+    explicit RetryOnce(PlotFormTest& t) : f(t) {}
+    int16_t Shown(int16_t n, std::string_view) override {
+      f.messages.push_back(n);
+      if (n == 29 && ++asked == 1) {
+        f.Busy(0);  // the sender ends while the question is open
+        return ui::kAnswerRetry;
+      }
+      return ui::kAnswerAbort;
+    }
+  } recorder{*this};
+  p.messages.Recorder = &recorder;
+  Port(1, 0);
+  Open();
+  Press("NCCutChk");  // the cutter: nothing is started
+  Busy(1);
+  Press("Plot11");
+  EXPECT_EQ(messages, std::vector<int16_t>{29});
+  EXPECT_EQ(recorder.asked, 1);
+  EXPECT_TRUE(fs::exists(platform::HostPath(kStream)));
+  EXPECT_EQ(HandOver().PlotHandOverBusy, 0);
+  // Still busy at the retry: asked again, abort writes nothing.
+  fs::remove(platform::HostPath(kStream));
+  recorder.asked = 1;
+  messages.clear();
+  Busy(1);
+  Press("Plot11");
+  EXPECT_EQ(messages, std::vector<int16_t>{29});
+  EXPECT_FALSE(fs::exists(platform::HostPath(kStream)));
+  p.messages.Recorder = &messageRecorder;
+}
+
+}  // namespace

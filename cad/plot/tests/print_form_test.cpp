@@ -1,0 +1,176 @@
+// The print window driven as the user drives it: the printer list and the
+// page in the drawing unit, the orientation, the visible drawing printed as
+// one PDF job, the practice print's command, the picture commands and what
+// each refuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/plot/plot_commands.h"
+#include "cad/plot/print_form.h"
+#include "cad/store/tests/redraw_fixture.h"
+#include "platform/ui_test_backend.h"
+#include "testing/command_driver.h"
+
+namespace {
+
+using namespace tamsu;
+namespace fs = std::filesystem;
+namespace ui = platform::ui;
+namespace uit = platform::ui::test;
+
+std::string ReadAll(const fs::path& f) {
+  std::ifstream in(f, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct PrintFormTest : storetest::RedrawFixture {
+  void SetUp() override {
+    RedrawFixture::SetUp();
+    plot::RegisterPlotCommands(p);
+    plot::RegisterPrintWindow(p);
+    p.settings.UnitFactor = 1;
+  }
+  ui::Form& Open() {
+    ui::Form& f = ui::Load(t.ui, plot::kPrintWindow);
+    ui::Show(t.ui, f);
+    f.on.Activate(f);
+    ui::DeliverPending(t.ui);
+    return f;
+  }
+  ui::Control& Box(std::string_view name) { return ui::FindForm(t.ui, plot::kPrintWindow)->Get(name); }
+  void Press(std::string_view name) { uit::Click(t.ui, Box(name)); }
+};
+
+TEST_F(PrintFormTest, ThePrinterListAndThePageInTheDrawingUnit) {
+  Open();
+  EXPECT_EQ(Box("PrintCmb").items, std::vector<std::string>{"Folder Printer"});
+  EXPECT_EQ(Box("PrintCmb").listIndex, 0);
+  EXPECT_EQ(p.plot.PrinterChosen, 1);
+  // A4 printable in millimetres, two decimals.
+  EXPECT_EQ(p.os->printer.ScaleMode(), platform::kScaleMillimetres);
+  EXPECT_EQ(Box("PrintLWLab").caption, "L210.01,W297");
+  // Metres leave the printer in the unit it has.
+  ui::Unload(t.ui, *ui::FindForm(t.ui, plot::kPrintWindow));
+  p.os->printer.SetScaleMode(platform::kScaleInches);
+  p.settings.UnitFactor = 1000;
+  Open();
+  EXPECT_EQ(p.os->printer.ScaleMode(), platform::kScaleInches);
+  EXPECT_EQ(Box("PrintLWLab").caption, "L8.27,W11.69");
+}
+
+TEST_F(PrintFormTest, TheOptionsStoreTheirSettings) {
+  p.plot.PrintOrientation = 1;
+  p.plot.PictureFileName = "C:\\Pictures\\Front.bmp";
+  Open();
+  EXPECT_EQ(Box("PaperSizOpt").value, 1);
+  EXPECT_EQ(Box("PictFileLab").caption, "Front.bmp");
+  Press("FormSizOpt");
+  EXPECT_EQ(p.plot.PrintOrientation, 0);
+  Press("ColorPrintChk");
+  EXPECT_EQ(p.plot.ColourPrintFlag, 1);
+  Press("KeepClipChk");
+  EXPECT_EQ(p.plot.KeepClipFlag, 1);
+}
+
+TEST_F(PrintFormTest, ThePrinterButtonPrintsTheVisibleDrawingAsOnePdf) {
+  Piece(-100, -80, 100, 80, 90, 1, 8);
+  p.store.CurrentObject = 0;
+  Open();
+  Press("PaperSizOpt");
+  Press("PrintAct");
+  ASSERT_EQ(queue->Jobs.size(), 1u);
+  EXPECT_EQ(queue->Jobs[0].format, platform::JobFormat::Pdf);
+  const std::string pdf = ReadAll(queue->Jobs[0].file);
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  const size_t box = pdf.find("/MediaBox [");
+  ASSERT_NE(box, std::string::npos);
+  EXPECT_EQ(pdf.substr(box, 18), "/MediaBox [ 0 0 84") << "a landscape A4 page: " << pdf.substr(box, 40);
+  EXPECT_EQ(p.os->printer.Orientation(), platform::kLandscape);
+  EXPECT_EQ(p.drawing.output.PrintMode, 0);
+  EXPECT_TRUE(messages.empty());
+  // No printer chosen: nothing is printed.
+  p.plot.PrinterChosen = 0;
+  Press("PrintAct");
+  EXPECT_EQ(queue->Jobs.size(), 1u);
+}
+
+// The view (-200..200 by -150..150 on 800 x 600 pixels) keeps its
+// proportions: a narrower page extends it downwards from its top, a wider
+// one to the right of its left edge.
+TEST_F(PrintFormTest, TheViewIsFittedToThePageFromItsTopLeftCorner) {
+  Piece(-100, -80, 100, 80, 90, 1, 8);
+  p.store.CurrentObject = 0;
+  Open();
+  const platform::Printer& pr = p.os->printer;
+  const double a4 = 16838.0 / 11906.0;  // the page's height over its width
+  struct Case {
+    const char* option;
+    double width, height;
+  };
+  const Case cases[] = {{"FormSizOpt", 400, -400 * a4}, {"PaperSizOpt", 300 * a4, -300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    Press(c.option);
+    Press("PrintAct");
+    EXPECT_NEAR(pr.ScaleLeft, -200, 1e-3);
+    EXPECT_NEAR(pr.ScaleTop, 150, 1e-3);
+    EXPECT_NEAR(pr.ScaleWidth, c.width, 0.5);
+    EXPECT_NEAR(pr.ScaleHeight, c.height, 0.5);
+  }
+  EXPECT_EQ(queue->Jobs.size(), 2u);
+}
+
+TEST_F(PrintFormTest, ThePracticePrintIsACommandOfOnePoint) {
+  Piece(-100, -80, 100, 80, 90, 1, 8);
+  p.store.CurrentObject = 0;
+  Open();
+  Press("PracPrint");
+  const auto& r = p.command.record;
+  EXPECT_EQ(r.CommandName, "Plt_PracPrint");
+  EXPECT_EQ(r.StepCount, 1);
+  EXPECT_EQ(r.StepKinds[0], command::kStepPoint);
+  EXPECT_EQ(r.StepOps[0], 194);
+  protamsu::testing::CommandDriver run{p};
+  run.Click(100, 80);
+  ASSERT_EQ(queue->Jobs.size(), 1u);
+  // Without a printer: message 123 and no command.
+  command::CancelCommand(p);
+  p.plot.PrinterChosen = 0;
+  Press("PracPrint");
+  EXPECT_EQ(messages, std::vector<int16_t>{123}) << (messageTexts.empty() ? "" : messageTexts[0]);
+  EXPECT_NE(p.command.record.CommandName, "Plt_PracPrint");
+}
+
+TEST_F(PrintFormTest, ThePictureCommandsAndTheirRefusals) {
+  Open();
+  Press("SavePict");
+  EXPECT_EQ(messages, std::vector<int16_t>{102});
+  EXPECT_NE(p.command.record.CommandName, "Lpt_SavePict");
+  messages.clear();
+  t.windows.ExpectFile("C:\\Pictures\\Clip.bmp");
+  Press("PictFiNa");
+  EXPECT_EQ(p.plot.PictureFileName, "C:\\Pictures\\Clip.bmp");
+  EXPECT_EQ(Box("PictFileLab").caption, "Clip.bmp");
+  t.windows.ExpectFileCancel();
+  Press("PictFiNa");
+  EXPECT_EQ(p.plot.PictureFileName, "C:\\Pictures\\Clip.bmp");
+  Press("SavePict");
+  EXPECT_EQ(p.command.record.CommandName, "Lpt_SavePict");
+  EXPECT_EQ(p.command.record.StepOps[0], 78);
+  Press("ClipExample");
+  EXPECT_EQ(p.command.record.CommandName, "Lpt_ClipExample");
+  EXPECT_EQ(p.command.record.StepOps[0], 76);
+  Press("InputPictLw");
+  EXPECT_EQ(p.command.record.CommandName, "Lpt_InputPictLw");
+  EXPECT_EQ(p.command.record.StepCount, 2);
+  EXPECT_EQ(p.command.record.StepChecks[1], "> 0");
+  EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace
