@@ -4,6 +4,7 @@
 #include "cad/drafting/texts.h"
 
 #include "cad/drafting/branches.h"
+#include "cad/drafting/deletes.h"
 #include "cad/drafting/dimensions.h"
 #include "cad/drafting/hatches.h"
 #include "cad/drafting/patterns.h"
@@ -84,6 +85,7 @@ void RegisterExecutors(Program& p) {
   RegisterFamilyBranch(p, F::Arc, RunArcBranch);
   RegisterFamilyBranch(p, F::Segment, RunSegmentBranch);
   RegisterFamilyBranch(p, F::Pattern, RunPatternBranch);
+  RegisterFamilyBranch(p, F::Delete, RunDeleteBranch);
   RegisterFamilyBranch(p, F::EasySegment, RunEasySegmentBranch);
   RegisterFamilyBranch(p, F::EasyCurve, RunEasyCurveBranch);
   RegisterTextCommands(p);

@@ -307,16 +307,29 @@ void JournalHatchParameters(Program& p) {
 
 float KindOf(float v) { return v == 0 ? 0.0f : v == 2 ? 2.0f : 1.0f; }
 
+// -26 is written by the hatch commands and by the pattern conversions,
+// before their command records. Both cut arcs by the arc steps, which are
+// set at once; the hatch values wait for the command of the block: a hatch
+// command takes them (TakePendingHatchParameters), a conversion drops them,
+// so that replaying a conversion never changes the hatch parameters.
 bool ReplayHatchParameters(Program& p, grading::ReplayRun&, vb::TextReader& f) {
   const float angle = f.InputSingle(), spacing = f.InputSingle(), kind = f.InputSingle();
   const int16_t mode = f.InputInteger(), value = f.InputInteger();
-  settings::Settings& s = p.settings;
-  s.HatchAngle = angle;
-  s.HatchSpacing = spacing;
-  s.HatchKind = KindOf(kind);
+  p.drafting.PendingHatchParameters = {true, angle, spacing, kind};
   p.drafting.ArcStepMode = mode;
   p.drafting.ArcStepValue = value;
   return true;
+}
+
+void TakePendingHatchParameters(Program& p) {
+  auto& pending = p.drafting.PendingHatchParameters;
+  if (!pending.pending) return;
+  pending.pending = false;
+  if (!Replaying(p)) return;
+  settings::Settings& s = p.settings;
+  s.HatchAngle = pending.angle;
+  s.HatchSpacing = pending.spacing;
+  s.HatchKind = KindOf(pending.kind);
 }
 
 bool ReplaySecondSet(Program& p, grading::ReplayRun&, vb::TextReader& f) {
@@ -504,6 +517,7 @@ void BuildHatchObject(Program& p) { words::RefuseNotBuilt(p, "drafting::BuildHat
 
 void RunHatchCommand(Program& p) {
   auto& r = p.command.record;
+  TakePendingHatchParameters(p);
   HatchCommand h{p};
   r.CommandDone = h.Run(r.CommandVerb) ? int16_t{1} : int16_t{0};
 }

@@ -168,6 +168,8 @@ const std::vector<Row>& Catalogue() {
        {R(words::kWordParallelCurveFull), LB, R(words::kWordParallelCurveFull + 1)}},
       {kMsgGarmentPieceCounts, kExclamation, {R(words::kWordGarmentPieceCounts), V(Item::Extra), LB,
                                               R(words::kWordGarmentPieceCounts + 1)}},
+      {kMsgChainTooLong, kExclamation, {R(words::kWordChainTooLong), LB, R(words::kWordChainTooLong + 1)}},
+      {kMsgChainGap, kExclamation, {R(words::kWordChainGap), LB, R(words::kWordChainGap + 1)}},
       {kMsgPreparedError, kError, {V(Item::Prepared)}, {}, {}, false},
       {kMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };
