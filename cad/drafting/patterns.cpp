@@ -332,6 +332,8 @@ bool ConvertPicked(Program& p, FinalElement& f) {
   const int16_t h = p.command.input.StepPickObject[0];
   p.drafting.PendingHatchParameters.pending = false;  // the record before this command is not the hatch's
   if (!IsPattern(p, h)) return false;
+  // A pattern the chaining refuses is kept and nothing is journaled.
+  if (!BuildPatternChain(p, h)) return false;
   JournalArcSteps(p);
   return ConvertPatternToPiece(p, h);
 }
