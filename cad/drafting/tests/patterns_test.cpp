@@ -12,7 +12,9 @@
 #include "cad/drafting/patterns.h"
 #include "cad/drafting/segment_palette.h"
 #include "cad/drafting/tests/drafting_fixture.h"
+#include "cad/geomutil/extents.h"
 #include "cad/grading/replay.h"
+#include "cad/store/journal_file.h"
 #include "cad/words/messages.h"
 #include "cad/workspace/workspace.h"
 #include "testing/replay_harness.h"
@@ -227,6 +229,50 @@ TEST_F(PatternTest, DividingTakesThePartsInsideTheFrame) {
     if (l.starts_with("-83")) records.push_back(l);
   EXPECT_EQ(records.size(), 2u);
   ExpectReplayGivesTheSame("divide");
+}
+
+TEST_F(PatternTest, AFullDivideListLeavesTheRunItCollectsWhole) {
+  // 255 stretches fill the 510 entries; the run after them stays, all of it.
+  float v = 0;
+  for (int i = 0; i < 255; ++i) {
+    store::AddObjectVertex(p, O, static_cast<float>(i), 0, v = 0, 0);
+    store::AddObjectVertex(p, O, static_cast<float>(i), 1, v = 1, 0);
+  }
+  store::AddObjectVertex(p, O, 300, 0, v = 0, 0);
+  store::AddObjectVertex(p, O, 300, 1, v = 1, 0);
+  store::AddObjectVertex(p, O, 300, 2, v = 1, 0);
+  const int16_t h = p.store.CurrentObject;
+  ASSERT_NE(h, 0);
+  geomutil::UpdateObjectBounds(p, h);
+  Del("DivPat", {"@300,1.5", "-1,-1", "301,3"});
+  const std::vector<Vx> kept = Elements(h);
+  EXPECT_EQ(kept, (std::vector<Vx>{{O, 300, 0, 0}, {O, 300, 1, 1}, {O, 300, 2, 1}}));
+  const std::vector<int16_t> patterns = Objects(store::KindPattern);
+  ASSERT_EQ(patterns.size(), 2u);
+  EXPECT_EQ(Elements(patterns[1]).size(), 510u);
+}
+
+TEST_F(PatternTest, TheHatchParameterRecordIsReadForTheCommandOfItsBlock) {
+  Point(100, 100);
+  const struct {
+    std::string command;
+    float angle;  // HatchAngle after the replay
+  } kCases[] = {{"Pat_PatAllAltPcs", 7}, {"Hat_ScrAllHats", 30}};  // the journal grows case by case
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.command);
+    store::AppendJournalLines(p, store::kLayerJournalFile,
+                              {"-26,30,5,2,2,40", "0,\"" + c.command + "\",0,0," +
+                                                      std::to_string(p.layers.LayerCommandCount[8] + 1)});
+    ++p.layers.LayerCommandCount[8];
+    p.settings.HatchAngle = 7;
+    p.drafting.ArcStepMode = 0;
+    messages.clear();
+    replay.Regenerate();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(p.settings.HatchAngle, c.angle);
+    EXPECT_EQ(p.drafting.ArcStepMode, 2) << "the arc steps are taken for both";
+    EXPECT_EQ(p.drafting.ArcStepValue, 40);
+  }
 }
 
 TEST_F(PatternTest, FrameMergeReplaysFromItsRecords) {
