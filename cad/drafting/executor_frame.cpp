@@ -8,6 +8,7 @@
 #include "cad/drafting/dimensions.h"
 #include "cad/drafting/hatches.h"
 #include "cad/drafting/patterns.h"
+#include "cad/drafting/segment_step_ops.h"
 #include "cad/drafting/segments.h"
 
 #include <cmath>
@@ -91,6 +92,7 @@ void RegisterExecutors(Program& p) {
   RegisterTextCommands(p);
   RegisterDimensionCommands(p);
   RegisterHatchCommands(p);
+  RegisterSegmentStepOperations(p);
 }
 
 void RegisterFamilyBranch(Program& p, GeoPatFamily family, FamilyBranch branch) {
