@@ -128,6 +128,7 @@ struct DraftingState {
   // that after a text is drawn it holds where a further line would begin.
   float WorkPointX = 0, WorkPointY = 0;
   DeletedElementRecord DeletedElement;
+  int16_t PolygonStart = 0;  // the ChainBuffer number of the first point of the polygon being snapped
   std::vector<TextPoint> TextPointBuffer;  // filled and emptied by a pattern conversion
   // The last hatch parameter record (-26) a replay read, until the command
   // whose block it is in takes it: a hatch command takes the hatch values,

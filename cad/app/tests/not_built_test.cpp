@@ -22,7 +22,6 @@
 #include "cad/grading/size_table.h"
 #include "cad/pieces/piece_commands.h"
 #include "cad/pieces/pieces.h"
-#include "cad/drafting/hatches.h"
 #include "cad/program.h"
 #include "cad/store/digi_lists.h"
 #include "cad/shell/aids/input_aids.h"
@@ -58,7 +57,6 @@ const NotBuiltRow kNotBuilt[] = {
     {"command::SetUpMultiPieceCurve", [](Program& p) { Interlude(p, "Dat_ModifyConn2PcsDR"); }},
     {"pieces::StoreCutLine", [](Program& p) { Interlude(p, "Noc_CloseEdge"); }},
     {"pieces::BuildCutLinePolyline", [](Program& p) { Interlude(p, "Noc_CloseDarts"); }},
-    {"drafting::BuildHatchObject", [](Program& p) { tamsu::drafting::BuildHatchObject(p); }},
     {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
     // pieces: what the trace checks reach by a code.
     {"pieces::MapTraceCurve", [](Program& p) { tamsu::pieces::MapTraceCurve(p, 0, 0, 1, 1); }},

@@ -427,5 +427,49 @@ TEST_F(PatternTest, AlterAllConvertsEveryPattern) {
   ExpectReplayGivesTheSame("alter all");
 }
 
+// ---- Hatches from the selection ------------------------------------------------
+
+struct HatchTest : PatternTest {
+  void Hat(std::string_view control, std::initializer_list<std::string_view> inputs = {}) {
+    PressHatchButton(p, control);
+    Answer(inputs);
+    command::ClearCommand(p);
+  }
+  std::vector<Vx> Boundary() const {
+    const std::vector<int16_t> hatches = Objects(store::KindHatch);
+    return hatches.empty() ? std::vector<Vx>{} : Elements(hatches.back());
+  }
+};
+
+TEST_F(HatchTest, ASelectedRectangleIsHatchedAndReplays) {
+  Point(200, 200);
+  Run({"0,0", "100,0", "100,50", "0,50", "0,0"});
+  Hat("SelPoly", {"@50,0"});
+  EXPECT_EQ(p.workspace.Selection.SelCount, 2);
+  Hat("HatCmp");
+  EXPECT_EQ(Boundary(), (std::vector<Vx>{{O, 0, 0, 0}, {O, 100, 0, 1}, {O, 100, 50, 1}, {O, 0, 50, 1}, {O, 0, 0, 1}}));
+  EXPECT_EQ(p.workspace.Selection.SelCount, 0);
+  bool selected = false, completed = false;
+  for (const std::string& l : NewLines()) {
+    selected = selected || l.starts_with("0,\"Hat_SelPoly\"");
+    completed = completed || l.starts_with("0,\"Hat_HatCmp\"");
+  }
+  EXPECT_TRUE(selected) << "the side journal went into the layer's";
+  EXPECT_TRUE(completed);
+  ExpectReplayGivesTheSame("selected rectangle");
+}
+
+TEST_F(HatchTest, ASnappedPolygonRefusesARepeatedPointAndReplays) {
+  Point(200, 200);
+  messages.clear();
+  Hat("SnapPos", {"0,0", "10,0", "10,10", "10,10"});
+  EXPECT_EQ(messages, (std::vector<int16_t>{kMsgRepeatedPoint}));
+  EXPECT_EQ(p.work.Chain.Count, 3);
+  Hat("HatCmp");
+  EXPECT_EQ(Boundary(), (std::vector<Vx>{{O, 0, 0, 0}, {O, 10, 0, 1}, {O, 10, 10, 1}}));
+  EXPECT_EQ(p.work.Chain.Count, 0);
+  ExpectReplayGivesTheSame("snapped polygon");
+}
+
 }  // namespace
 }  // namespace tamsu::drafting
