@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "cad/geomutil/extents.h"
 #include "cad/grading/replay.h"
 #include "cad/store/journal_file.h"
+#include "cad/words/form_words.h"
 #include "cad/words/messages.h"
 #include "cad/workspace/workspace.h"
 #include "testing/replay_harness.h"
@@ -425,6 +427,51 @@ TEST_F(PatternTest, AlterAllConvertsEveryPattern) {
   EXPECT_TRUE(Objects(store::KindPattern).empty());
   EXPECT_EQ(Objects(store::KindPiece).size(), 2u);
   ExpectReplayGivesTheSame("alter all");
+}
+
+// ---- The palette and its words --------------------------------------------------
+
+struct DeletePaletteTest : PatternTest {
+  void SetUp() override {
+    PatternTest::SetUp();
+    namespace fs = std::filesystem;
+    const fs::path menu = drive / "ProTamsu" / "DazEdev" / "Menu";
+    fs::create_directories(menu);
+    for (const char* file : {"ePat.Mnu", "cPat.Mnu", "eAnn.Mnu", "cAnn.Mnu"})
+      fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / file, menu / file);
+    RegisterDeletePalette(p);
+  }
+};
+
+TEST_F(DeletePaletteTest, WordsInBothLanguagesAndTheArcSectionLabel) {
+  namespace ui = platform::ui;
+  const struct {
+    int16_t english;
+    std::string form, merge;
+  } kCases[] = {
+      {1, "Delete Element", "Merge Pattern"},
+      {0, "\xA7\x52\xB0\xA3\xA4\xB8\xAF\xC0", "\xA6\x58\xA8\xD6\xAA\xA9\xAB\xAC"},
+  };
+  for (const auto& c : kCases) {
+    p.settings.EnglishWords = c.english;
+    ui::Form& f = ui::Load(t.ui, "DelEleFrm");
+    words::LoadPatternFormWords(p, 4, 0);
+    EXPECT_EQ(f.caption, c.form) << c.english;
+    EXPECT_EQ(f.Get("MergePat").caption, c.merge) << c.english;
+    ui::Unload(t.ui, f);
+  }
+  p.settings.EnglishWords = 1;
+  ui::Form& f = ui::Load(t.ui, "DelEleFrm");
+  f.visible = true;
+  p.drafting.ArcStepMode = 2;
+  p.drafting.ArcStepValue = 5;
+  words::RefreshHatchFormWords(p);
+  EXPECT_EQ(f.Get("ScnLab").caption, "Arc sections:5");
+  PressDeletePaletteButton(p, "FrameMerge");
+  EXPECT_EQ(p.command.record.StepPrompts[2], "Y to merge the parts inside the frame");
+  PressDeletePaletteButton(p, "PatAltPcs");
+  EXPECT_EQ(p.command.record.StepPrompts[0], "Pattern to add the curve to") << "the curve palette's item 1";
+  command::ClearCommand(p);
 }
 
 // ---- Hatches from the selection ------------------------------------------------
