@@ -214,6 +214,34 @@ TEST_F(PatternTest, MergeMovesOnePatternBehindTheOther) {
   EXPECT_EQ(p.store.ElemAttr[store::ObjectEnd(p.store, b)], 0x0000FF * 10 + 2);
 }
 
+TEST_F(PatternTest, MergeAndDeleteReplay) {
+  Point(200, 200);
+  Run({"0,0", "10,0"});
+  NewPattern();
+  Run({"0,20", "10,20"});
+  NewPattern();
+  Run({"50,50", "60,50"});
+  Del("MergePat", {"@5,0", "@5,20"});
+  Del("DelPat", {"@55,50"});
+  ASSERT_EQ(Objects(store::KindPattern).size(), 1u);
+  EXPECT_EQ(Elements(Objects(store::KindPattern)[0]).size(), 4u);
+  ExpectReplayGivesTheSame("merge and delete");
+}
+
+TEST_F(PatternTest, AChainPastTheWorkBufferIsRefused) {
+  float v = 0;
+  for (int i = 0; i <= store::kWorkBufferSize; ++i)
+    store::AddObjectVertex(p, O, static_cast<float>(i % 100), static_cast<float>(i / 100), v = i == 0 ? 0.0f : 1.0f, 0);
+  const int16_t h = p.store.CurrentObject;
+  geomutil::UpdateObjectBounds(p, h);
+  messages.clear();
+  p.command.input.StepPickObject[0] = h;
+  EXPECT_FALSE(ConvertPatternToPiece(p, h));
+  EXPECT_EQ(messages, (std::vector<int16_t>{words::kMsgChainTooLong}));
+  EXPECT_EQ(p.store.ElemType[h], store::KindPattern) << "the pattern is kept";
+  EXPECT_EQ(p.work.Aux.Count, 0);
+}
+
 TEST_F(PatternTest, DividingTakesThePartsInsideTheFrame) {
   Run({"0,0", "10,0", "20,0", "30,0"});
   const int16_t h = p.store.CurrentObject;
