@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/vb_array.h"
 #include "platform/ttf.h"
@@ -72,6 +73,28 @@ struct SavedTextFontRecord {
   platform::LogFont Font;
 };
 
+// What the last element deletion removed, enough to put it back. The
+// elements are named by id; the record is checked before every use (its
+// object still a pattern of the current layer, its anchor inside it) and
+// emptied when a command deletes its object.
+struct DeletedElementRecord {
+  int16_t object = 0;        // the CurrentObject when the element was deleted
+  int16_t objectNumber = 0;  // its ElemNumber: a header freed and taken again is not the same object
+  int16_t anchor = 0;        // the element after which the element goes back; 0 nothing to undo
+  int16_t type = 0;          // 31, 34, 32 or 33; 0 when nothing that can be put back was removed
+  int32_t attr = 0;          // colour * 10 + line style of the element
+  float x = 0, y = 0, value = 0;     // its first vertex
+  float x2 = 0, y2 = 0, value2 = 0;  // the element after it
+  bool objectGone = false;   // the deletion took the pattern's last element: undo makes a new pattern
+};
+
+// A piece-text point a pattern carries into its piece: the TextPointBuffer
+// of the pattern conversion (at most kWorkBufferSize points).
+struct TextPoint {
+  float X = 0, Y = 0;
+  int16_t Code = 0;  // the TextStore record
+};
+
 // The easy palette's two layouts (segment frame or curve frame opened), which
 // the shell's palette states lay out; registered at start-up.
 using EasyPieceLayoutSetter = void (*)(Program& p, int16_t state);
@@ -104,6 +127,16 @@ struct DraftingState {
   // The shared scratch point: a text's anchor, advanced line by line, so
   // that after a text is drawn it holds where a further line would begin.
   float WorkPointX = 0, WorkPointY = 0;
+  DeletedElementRecord DeletedElement;
+  int16_t PolygonStart = 0;  // the ChainBuffer number of the first point of the polygon being snapped
+  std::vector<TextPoint> TextPointBuffer;  // filled and emptied by a pattern conversion
+  // The last hatch parameter record (-26) a replay read, until the command
+  // whose block it is in takes it: a hatch command takes the hatch values,
+  // a pattern conversion only the arc steps, which the reader set at once.
+  struct PendingHatchRecord {
+    bool pending = false;
+    float angle = 0, spacing = 0, kind = 0;
+  } PendingHatchParameters;  // the last deletion of the "Del" commands
   // A character's outline parked while it is filled.
   OutlineBuffer SecondOutlineBuffer;
 };

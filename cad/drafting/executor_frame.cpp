@@ -4,9 +4,11 @@
 #include "cad/drafting/texts.h"
 
 #include "cad/drafting/branches.h"
+#include "cad/drafting/deletes.h"
 #include "cad/drafting/dimensions.h"
 #include "cad/drafting/hatches.h"
 #include "cad/drafting/patterns.h"
+#include "cad/drafting/segment_step_ops.h"
 #include "cad/drafting/segments.h"
 
 #include <cmath>
@@ -84,11 +86,13 @@ void RegisterExecutors(Program& p) {
   RegisterFamilyBranch(p, F::Arc, RunArcBranch);
   RegisterFamilyBranch(p, F::Segment, RunSegmentBranch);
   RegisterFamilyBranch(p, F::Pattern, RunPatternBranch);
+  RegisterFamilyBranch(p, F::Delete, RunDeleteBranch);
   RegisterFamilyBranch(p, F::EasySegment, RunEasySegmentBranch);
   RegisterFamilyBranch(p, F::EasyCurve, RunEasyCurveBranch);
   RegisterTextCommands(p);
   RegisterDimensionCommands(p);
   RegisterHatchCommands(p);
+  RegisterSegmentStepOperations(p);
 }
 
 void RegisterFamilyBranch(Program& p, GeoPatFamily family, FamilyBranch branch) {

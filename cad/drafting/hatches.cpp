@@ -12,7 +12,11 @@
 #include "cad/drafting/drafting.h"
 #include "cad/geomutil/extents.h"
 #include "cad/grading/replay.h"
+#include "cad/store/chains.h"
 #include "cad/store/element_store.h"
+#include "cad/store/layers.h"
+#include "cad/store/redraw.h"
+#include "cad/workspace/curve_runs.h"
 #include "cad/store/journal_file.h"
 #include "cad/words/form_words.h"
 #include "cad/words/not_built.h"
@@ -307,16 +311,29 @@ void JournalHatchParameters(Program& p) {
 
 float KindOf(float v) { return v == 0 ? 0.0f : v == 2 ? 2.0f : 1.0f; }
 
+// -26 is written by the hatch commands and by the pattern conversions,
+// before their command records. Both cut arcs by the arc steps, which are
+// set at once; the hatch values wait for the command of the block: a hatch
+// command takes them (TakePendingHatchParameters), a conversion drops them,
+// so that replaying a conversion never changes the hatch parameters.
 bool ReplayHatchParameters(Program& p, grading::ReplayRun&, vb::TextReader& f) {
   const float angle = f.InputSingle(), spacing = f.InputSingle(), kind = f.InputSingle();
   const int16_t mode = f.InputInteger(), value = f.InputInteger();
-  settings::Settings& s = p.settings;
-  s.HatchAngle = angle;
-  s.HatchSpacing = spacing;
-  s.HatchKind = KindOf(kind);
+  p.drafting.PendingHatchParameters = {true, angle, spacing, kind};
   p.drafting.ArcStepMode = mode;
   p.drafting.ArcStepValue = value;
   return true;
+}
+
+void TakePendingHatchParameters(Program& p) {
+  auto& pending = p.drafting.PendingHatchParameters;
+  if (!pending.pending) return;
+  pending.pending = false;
+  if (!Replaying(p)) return;
+  settings::Settings& s = p.settings;
+  s.HatchAngle = pending.angle;
+  s.HatchSpacing = pending.spacing;
+  s.HatchKind = KindOf(pending.kind);
 }
 
 bool ReplaySecondSet(Program& p, grading::ReplayRun&, vb::TextReader& f) {
@@ -350,9 +367,116 @@ struct HatchCommand {
   }
   int16_t S(int16_t h, int k) const { return store::ServiceElement(st, h, k); }
 
-  // The hatch selection is the workspace's, which is not built yet: a
-  // selection that holds anything is not the hatch commands' to clear.
-  void ReleaseSelection() { p.command.SideJournalLayer = 0; }
+  // The hatch selection and the snapped polygons let go.
+  void ReleaseSelection() {
+    if (p.workspace.Selection.SelCount != 0) store::DrawSelectedElements(p, 0);
+    store::ClearChainBuffer(p);
+    p.command.SideJournalLayer = 0;
+  }
+
+  // -27 into the side journal: the flags the next item is taken with.
+  void JournalConnectFlags() {
+    if (p.command.MacroLayer <= 6 || Replaying(p)) return;
+    try {
+      store::AppendJournalLines(
+          p, store::kSideJournalFile,
+          {store::JournalLine().Int(-27).Int(set.HatchConnect).Int(set.HatchNearConnect).text()});
+    } catch (const vb::Error& e) {
+      words::ShowMessage(p, words::kMsgPreparedError, e.description);
+    }
+  }
+  void AppendEntry(int16_t node, int16_t owner) {
+    workspace::WorkspaceSelection& w = p.workspace.Selection;
+    ++w.SelCount;
+    w.SelNode[w.SelCount] = node;
+    w.SelOwner[w.SelCount] = owner;
+    w.SelTag[w.SelCount] = set.HatchConnect;
+    w.SelAux[w.SelCount] = static_cast<double>(set.HatchNearConnect);
+  }
+  // One boundary item from `start` to `end`, shown in red; false when the
+  // selection holds no more.
+  bool AddItem(int16_t start, int16_t end) {
+    if (start == 0 || p.workspace.Selection.SelCount > workspace::kSinglePickLimit) return false;
+    const int16_t owner = in.StepPickObject[0];
+    const int32_t red = geomutil::PenColour(2, p.shell.layout.BackgroundColour);
+    if (st.ElemType[start] == store::ElemCircleVertex) {
+      store::DrawElement(p, start, red);
+    } else {
+      for (int16_t e = start, guard = 0; e != end && guard < store::kElemHi; ++guard) {
+        e = st.ElemNext[e];
+        store::DrawElement(p, e, red);
+      }
+    }
+    JournalConnectFlags();
+    AppendEntry(start, owner);
+    const int16_t t = st.ElemType[start];
+    if (t == store::ElemOutlineVertex || t == store::ElemCurveVertex) AppendEntry(end, owner);
+    return true;
+  }
+  bool SelectElement() {
+    const int16_t e = in.StepPickElement[0];
+    if (e == 0 || in.StepPickObject[0] == 0) return false;
+    return AddItem(e, st.ElemType[e] == store::ElemCircleVertex ? e : st.ElemNext[e]);
+  }
+  bool SelectPart() {
+    const int16_t a = in.StepPickElement[0], b = in.StepPickElement[1];
+    if (a == 0 || b == 0 || a == b || in.StepPickObject[0] != in.StepPickObject[1]) return false;
+    int16_t first = 0, last = 0;
+    workspace::MatchCurveRunEnds(p, a, b, first, last);
+    if (first == 0 || last == 0) return false;
+    return AddItem(first, last);
+  }
+  // The whole run the pick lies on; a pick without a run adds nothing.
+  bool SelectRun() {
+    auto& input = p.command.input;
+    const int16_t h = input.StepPickObject[0];
+    if (h == 0) return false;
+    if (input.StepPickElement[0] == 0) input.StepPickElement[0] = st.ElemNext[S(h, 4)];
+    int16_t first = 0, last = 0;
+    workspace::FindCurveRunEnds(p, input.StepPickElement[0], first, last);
+    if (first == 0 || last == 0) return false;
+    return AddItem(first, last);
+  }
+  // One point of the polygon being snapped.
+  bool SnapPosition() {
+    store::ChainBuffer& c = p.work.Chain;
+    workspace::WorkspaceSelection& w = p.workspace.Selection;
+    if (c.Count > workspace::kSinglePickLimit || w.SelCount > workspace::kSinglePickLimit) return false;
+    const float x = in.StepX[0], y = in.StepY[0];
+    const bool firstRun = p.command.record.RecordFromStep == 0;
+    const int16_t start = firstRun ? static_cast<int16_t>(c.Count + 1) : d.PolygonStart;
+    if (!firstRun && c.Count >= start && c.X[c.Count] == x && c.Y[c.Count] == y && !Replaying(p)) {
+      words::ShowMessage(p, kMsgRepeatedPoint);
+      return false;
+    }
+    if (firstRun) {
+      JournalConnectFlags();
+      d.PolygonStart = start;
+      AppendEntry(0, start);
+      AppendEntry(0, start);
+    }
+    ++c.Count;
+    c.X[c.Count] = x;
+    c.Y[c.Count] = y;
+    c.PenFlag[c.Count] = c.Count == d.PolygonStart ? int16_t{0} : int16_t{1};
+    c.SectionEnd[c.Count] = c.Fixed[c.Count] = 0;
+    w.SelOwner[w.SelCount] = c.Count;
+    int16_t chain = 2, o = 0, a = 0;
+    store::DrawHighlightMarkers(p, c.Count, chain, 0, o, 0, a);
+    return true;
+  }
+  bool Complete() {
+    if (p.workspace.Selection.SelCount != 0) BuildHatchObject(p);
+    if (p.command.MacroLayer > 6 && !Replaying(p)) {
+      try {
+        if (store::SideJournalOpen(p)) store::CopyMacroRenumbered(p);
+      } catch (const vb::Error& e) {
+        words::ShowMessage(p, words::kMsgPreparedError, e.description);
+      }
+    }
+    p.command.SideJournalLayer = 0;
+    return true;
+  }
 
   bool ArcSections() {
     const float v = in.StepValue[0];
@@ -429,12 +553,6 @@ struct HatchCommand {
     store::DeleteObjectsOfKind(p, store::KindHatch);
     return true;
   }
-  // The selecting verbs and the completion fill and read the hatch
-  // selection, which the workspace does not offer yet.
-  bool NotBuilt(std::string_view what) {
-    words::RefuseNotBuilt(p, what);
-    return false;
-  }
 
   bool Run(std::string_view verb) {
     if (verb == "ArcSecNo") return ArcSections();
@@ -444,12 +562,11 @@ struct HatchCommand {
     if (verb == "EditHatPara") return Edit();
     if (verb == "DelHat") return Delete();
     if (verb == "ScrAllHats") return ScratchAll();
-    if (verb == "SelEle" || verb == "SelPart" || verb == "SelPoly" || verb == "SelPcs" || verb == "SnapPos")
-      return NotBuilt("drafting::RunHatchCommand " + std::string(verb));
-    if (verb == "HatCmp") {
-      BuildHatchObject(p);
-      return false;
-    }
+    if (verb == "SelEle") return SelectElement();
+    if (verb == "SelPart") return SelectPart();
+    if (verb == "SelPoly" || verb == "SelPcs") return SelectRun();
+    if (verb == "SnapPos") return SnapPosition();
+    if (verb == "HatCmp") return Complete();
     return true;  // a verb of the family it does not know does nothing
   }
 };
@@ -500,10 +617,158 @@ void Design(Program& p, platform::ui::Form& f) {
 
 }  // namespace
 
-void BuildHatchObject(Program& p) { words::RefuseNotBuilt(p, "drafting::BuildHatchObject"); }
+namespace {
+
+struct Ends {
+  float ax = 0, ay = 0, bx = 0, by = 0;
+  bool has = false;
+};
+
+// The start and end of the item at entry i (a circle has none).
+Ends ItemEnds(const Program& p, int i) {
+  const store::ElementStore& s = p.store;
+  const workspace::WorkspaceSelection& w = p.workspace.Selection;
+  const store::ChainBuffer& c = p.work.Chain;
+  const int16_t node = w.SelNode[i];
+  Ends e;
+  if (node == 0) {
+    const int16_t a = w.SelOwner[i], b = i < w.SelCount ? w.SelOwner[i + 1] : a;
+    if (a < 1 || b < 1 || a > c.Count || b > c.Count) return e;
+    return {c.X[a], c.Y[a], c.X[b], c.Y[b], true};
+  }
+  const int16_t t = s.ElemType[node];
+  if (t == store::ElemArcVertex) {
+    const int16_t g = s.ElemNext[node];
+    const double r = s.ElemValue[node];
+    return {static_cast<float>(s.ElemX[node] + r * std::cos(s.ElemX[g] * kDegree)),
+            static_cast<float>(s.ElemY[node] + r * std::sin(s.ElemX[g] * kDegree)),
+            static_cast<float>(s.ElemX[node] + r * std::cos(s.ElemY[g] * kDegree)),
+            static_cast<float>(s.ElemY[node] + r * std::sin(s.ElemY[g] * kDegree)), true};
+  }
+  if (t == store::ElemOutlineVertex || t == store::ElemCurveVertex) {
+    const int16_t last = i < w.SelCount ? w.SelNode[i + 1] : node;
+    return {s.ElemX[node], s.ElemY[node], s.ElemX[last], s.ElemY[last], true};
+  }
+  return e;
+}
+
+// Entries the item at entry i takes.
+int ItemSize(const Program& p, int i) {
+  const int16_t node = p.workspace.Selection.SelNode[i];
+  if (node == 0) return 2;
+  const int16_t t = p.store.ElemType[node];
+  return t == store::ElemOutlineVertex || t == store::ElemCurveVertex ? 2 : 1;
+}
+
+float Distance(float x1, float y1, float x2, float y2) { return static_cast<float>(std::hypot(x2 - x1, y2 - y1)); }
+
+void AddBoundary(Program& p, int16_t type, float x, float y, float value) { MakeVertex(p, type, x, y, value, 0); }
+
+}  // namespace
+
+void BuildHatchObject(Program& p) {
+  workspace::WorkspaceSelection& w = p.workspace.Selection;
+  const int n = w.SelCount;
+  if (n == 0) return;
+  JournalHatchParameters(p);
+  store::ElementStore& s = p.store;
+  const settings::Settings& set = p.settings;
+  const DraftingState& d = p.drafting;
+  const int16_t anchor = s.InsertAnchors[1];
+  s.InsertAnchors[1] = 0;
+  p.command.record.FamilyColour = p.shell.layout.HatchColour;
+  store::BeginObject(p, store::KindHatch);
+  const int16_t h = s.CurrentObject;
+  if (h == 0) {
+    s.InsertAnchors[1] = anchor;
+    return;
+  }
+  const int16_t s2 = store::ServiceElement(s, h, 2), s3 = store::ServiceElement(s, h, 3);
+  s.ElemType[s2] = s.ElemType[s3] = store::ElemHatchLine;
+  s.ElemAttr[s2] = p.command.record.FamilyColour * 10 + p.shell.layout.LineType;
+  s.ElemX[s2] = set.HatchAngle;
+  s.ElemY[s2] = set.HatchSpacing;
+  s.ElemValue[s2] = set.HatchKind;
+  s.ElemNumber[s2] = d.ArcStepMode;
+  s.ElemX[s3] = d.HatchAngle2;
+  s.ElemY[s3] = d.HatchSpacing2;
+  s.ElemNumber[s3] = d.ArcStepValue;
+
+  // The first item is walked away from the second, so that it ends next to it.
+  float rx = 0, ry = 0;
+  if (n > 1) {
+    const int second = 1 + ItemSize(p, 1);
+    const Ends a = ItemEnds(p, 1);
+    const Ends b = second <= n ? ItemEnds(p, second) : Ends{};
+    if (a.has && b.has) {
+      const float dd[] = {Distance(b.ax, b.ay, a.ax, a.ay), Distance(b.bx, b.by, a.ax, a.ay),
+                          Distance(b.ax, b.ay, a.bx, a.by), Distance(b.bx, b.by, a.bx, a.by)};
+      int best = 0;
+      for (int k = 1; k < 4; ++k)
+        if (dd[k] < dd[best]) best = k;
+      if (best < 2) rx = a.bx, ry = a.by;
+      else rx = a.ax, ry = a.ay;
+    }
+  }
+  const store::ChainBuffer& c = p.work.Chain;
+  for (int i = 1; i <= n; i += ItemSize(p, i)) {
+    const int16_t node = w.SelNode[i];
+    if (node != 0 && s.ElemType[node] == store::ElemCircleVertex) continue;
+    const Ends e = ItemEnds(p, i);
+    if (!e.has) continue;
+    const int16_t connect = w.SelTag[i];
+    p.command.record.FamilyColour = connect;
+    const bool nearWalk = std::get_if<double>(&w.SelAux[i]) && std::get<double>(w.SelAux[i]) != 0;
+    const bool forward = !nearWalk || Distance(e.bx, e.by, rx, ry) > Distance(e.ax, e.ay, rx, ry);
+    if (node == 0) {
+      const int16_t a = w.SelOwner[i], b = w.SelOwner[i + 1];
+      if (a == b) {
+        if (connect == 1) AddBoundary(p, store::ElemOutlineVertex, c.X[a], c.Y[a], 0);
+        continue;
+      }
+      const int step = forward ? 1 : -1;
+      for (int k = forward ? a : b, m = 0;; k += step, ++m) {
+        AddBoundary(p, store::ElemOutlineVertex, c.X[k], c.Y[k], m == 0 ? 0.0f : 1.0f);
+        if (k == (forward ? b : a)) break;
+      }
+      rx = forward ? c.X[b] : c.X[a];
+      ry = forward ? c.Y[b] : c.Y[a];
+    } else if (s.ElemType[node] == store::ElemArcVertex) {
+      const int16_t g = s.ElemNext[node];
+      AddBoundary(p, store::ElemArcVertex, s.ElemX[node], s.ElemY[node], s.ElemValue[node]);
+      AddBoundary(p, store::ElemArcVertex, forward ? s.ElemX[g] : s.ElemY[g], forward ? s.ElemY[g] : s.ElemX[g], -1);
+      rx = forward ? e.bx : e.ax;
+      ry = forward ? e.by : e.ay;
+    } else {
+      const int16_t last = w.SelNode[i + 1];
+      const int16_t from = forward ? node : last, to = forward ? last : node;
+      for (int16_t v = from, m = 0, guard = 0; guard < store::kElemHi; ++m, ++guard) {
+        AddBoundary(p, store::ElemOutlineVertex, s.ElemX[v], s.ElemY[v], m == 0 ? 0.0f : 1.0f);
+        if (v == to) break;
+        v = forward ? s.ElemNext[v] : s.ElemPrev[v];
+      }
+      rx = s.ElemX[to];
+      ry = s.ElemY[to];
+    }
+  }
+  for (int i = 1; i <= n; i += ItemSize(p, i)) {
+    const int16_t node = w.SelNode[i];
+    if (node == 0 || s.ElemType[node] != store::ElemCircleVertex) continue;
+    p.command.record.FamilyColour = w.SelTag[i];
+    AddBoundary(p, store::ElemCircleVertex, s.ElemX[node], s.ElemY[node], s.ElemValue[node]);
+  }
+  p.command.record.FamilyColour = p.shell.layout.HatchColour;
+  geomutil::UpdateObjectBounds(p, h);
+  DrawHatchElement(p, h, -1);
+  s.CurrentObject = 0;
+  s.InsertAnchors[1] = anchor;
+  store::DrawSelectedElements(p, 0);
+  store::ClearChainBuffer(p);
+}
 
 void RunHatchCommand(Program& p) {
   auto& r = p.command.record;
+  TakePendingHatchParameters(p);
   HatchCommand h{p};
   r.CommandDone = h.Run(r.CommandVerb) ? int16_t{1} : int16_t{0};
 }
@@ -520,7 +785,19 @@ void PressHatchButton(Program& p, std::string_view control) {
     if (h.control != control) continue;
     if (control == "ClsSel") command::ClearCommand(p);
     if (c.HelpWindowVisible) return command::ShowMenuCodeHelp(p, h.help);
-    if (control == "ClsSel") return words::RefuseNotBuilt(p, "drafting::PressHatchButton ClsSel");
+    if (control == "ClsSel") {
+      words::LoadAnnotationFormWords(p, 2, 8);
+      if (p.workspace.Selection.SelCount != 0) store::DrawSelectedElements(p, 0);
+      store::ClearChainBuffer(p);
+      if (c.MacroLayer > 6) {
+        try {
+          store::ReopenSideJournal(p);
+        } catch (const vb::Error& e) {
+          words::ShowMessage(p, words::kMsgPreparedError, e.description);
+        }
+      }
+      return;
+    }
     const platform::ui::Form* f = p.os ? platform::ui::FindForm(p.os->windows, "HatchFrm") : nullptr;
     const platform::ui::Control* box = f ? const_cast<platform::ui::Form*>(f)->Find(control) : nullptr;
     const int16_t v = box && box->value != 0 ? int16_t{1} : int16_t{0};

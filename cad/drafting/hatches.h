@@ -44,10 +44,18 @@ namespace tamsu::drafting {
 void GenerateHatchLines(Program& p, float angle, float spacing, float& kind, int32_t pen);
 
 inline constexpr int16_t kMsgScratchAllHatches = 57;  // the question of "Scratch All Hat"
+inline constexpr int16_t kMsgRepeatedPoint = 41;       // a snapped point repeats the one before
 
-// Makes a hatch object from the hatch selection and the current parameters.
-// The hatch selection belongs to the workspace selection, not built yet:
-// refused as not there.
+// The hatch selection is the WorkspaceSelection: an item takes one entry (an
+// arc or circle: its vertex) or two (a run: its first and last vertex; a
+// snapped polygon: node 0, owner the ChainBuffer numbers of its first and
+// last point); SelTag holds the item's connect flag, SelAux its near flag.
+// The selecting commands journal into the side journal, which "Hat_HatCmp"
+// moves into the layer journal, so that a replay selects again first.
+
+// Makes a hatch object from the hatch selection and the current parameters,
+// journals the parameters, draws it and empties the selection and the
+// ChainBuffer. Nothing for an empty selection.
 void BuildHatchObject(Program& p);
 
 // The executor of the family "Hat".

@@ -17,6 +17,7 @@
 #include "cad/drafting/hatches.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/drafting/palettes.h"
+#include "cad/drafting/patterns.h"
 #include "cad/drafting/segment_palette.h"
 #include "cad/drafting/texts.h"
 #include "cad/geomutil/numeric.h"
@@ -183,6 +184,7 @@ void RegisterSubsystems(Program& p) {
   p.words.RoundForDisplay = geomutil::RoundForDisplay;
   drafting::RegisterExecutors(p);
   drafting::RegisterPalettes(p);
+  drafting::RegisterDeletePalette(p);
   drafting::RegisterSegmentPalette(p);
   drafting::RegisterEasyPiecePalette(p);
   pieces::RegisterCheckRuleTests(p);
@@ -199,6 +201,7 @@ void RegisterSubsystems(Program& p) {
   drafting::RegisterTextRecords(p);  // over grading's readers that only drop them
   drafting::RegisterDimensionRecords(p);
   drafting::RegisterHatchRecords(p);
+  drafting::RegisterPatternRecords(p);
   grading::RegisterEngineCalls(p);
   grading::RegisterSizeGrid(p);
   p.command.MainWindowWords = LoadMainWindowWords;

@@ -2,8 +2,7 @@
 // Group 0 is the dimension palette DimFrm, group 1 the text palette
 // TextFrm, group 2 the hatch palette HatchFrm: item 0 their captions, the
 // other items the prompts of their commands, item 100 their parameter
-// labels. Item 101 (the arc-section label of DelEleFrm) is not read yet:
-// that window is not built.
+// labels; item 101 the arc-section label of the delete palette DelEleFrm.
 #include "cad/words/form_words.h"
 
 #include <string>
@@ -92,15 +91,21 @@ std::string Rounded(Program& p, float x, bool angle) {
   return t;
 }
 
-void HatchLabels(Program& p) {
-  platform::ui::Form* f = LoadedForm(p, "HatchFrm");
-  if (!f) return;
-  const settings::Settings& s = p.settings;
+// The arc-section label of HatchFrm and DelEleFrm.
+void ArcSectionLabel(Program& p, platform::ui::Form* f) {
   const drafting::DraftingState& d = p.drafting;
   std::string scan = ReadWordRecord(p, 218);
   if (d.ArcStepMode == 1) scan = ReadWordRecord(p, 219) + vb::CStr(d.ArcStepValue);
   if (d.ArcStepMode == 2) scan = ReadWordRecord(p, 220) + vb::CStr(d.ArcStepValue);
   SetCaption(f, "ScnLab", scan);
+}
+
+void HatchLabels(Program& p) {
+  platform::ui::Form* f = LoadedForm(p, "HatchFrm");
+  if (!f) return;
+  const settings::Settings& s = p.settings;
+  const drafting::DraftingState& d = p.drafting;
+  ArcSectionLabel(p, f);
   if (platform::ui::Control* c = f->Find("Conn")) c->value = s.HatchConnect;
   if (platform::ui::Control* c = f->Find("Near")) c->value = s.HatchNearConnect;
   SetCaption(f, "ParaLab1", ReadWordRecord(p, 221) + Rounded(p, s.HatchAngle, true) + "," + ReadWordRecord(p, 222) +
@@ -128,6 +133,9 @@ void AnnotationWords(Program& p, int16_t group, int16_t item, WordPromptRange& r
       case 21: p.command.record.StepPrompts[1] = ReadWordRecord(p, 212); return;
       case 22: p.command.record.StepPrompts[1] = ReadWordRecord(p, 215); return;
       case 100: return HatchLabels(p);
+      case 101:
+        if (platform::ui::Form* f = LoadedForm(p, "DelEleFrm")) ArcSectionLabel(p, f);
+        return;
       default: PromptRange(kHatchPrompts, item, range); return;
     }
   }
@@ -173,6 +181,8 @@ void RefreshDimFormWords(Program& p) {
 void RefreshHatchFormWords(Program& p) {
   const platform::ui::Form* f = LoadedForm(p, "HatchFrm");
   if (f && f->visible) LoadAnnotationFormWords(p, 2, 100);
+  const platform::ui::Form* d = LoadedForm(p, "DelEleFrm");
+  if (d && d->visible) LoadAnnotationFormWords(p, 2, 101);
 }
 
 void RefreshTextFormWords(Program& p) {

@@ -174,6 +174,8 @@ const std::vector<Row>& Catalogue() {
       {162, kError, {R(346), LB, V(Item::Extra), LB, R(347)}},
       {163, kExclamation, {R(348), LB, R(349)}},
       {176, kError, {R(375), LB, V(Item::Extra)}},  // a print job the printer did not take, and why
+      {kMsgChainTooLong, kExclamation, {R(words::kWordChainTooLong), LB, R(words::kWordChainTooLong + 1)}},
+      {kMsgChainGap, kExclamation, {R(words::kWordChainGap), LB, R(words::kWordChainGap + 1)}},
       {kMsgPreparedError, kError, {V(Item::Prepared)}, {}, {}, false},
       {kMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };

@@ -48,6 +48,8 @@ inline constexpr int16_t kMsgFontChoice = 142;         // input box: the face na
 inline constexpr int16_t kMsgNoSuchFont = 143;         // no installed font has the name given as extra
 inline constexpr int16_t kMsgParallelCurveFull = 150;  // a parallel curve past its 5,120 points
 inline constexpr int16_t kMsgGarmentPieceCounts = 159;  // the sizes of a garment hold different piece counts, named as extra
+inline constexpr int16_t kMsgChainTooLong = 168;  // a pattern's chained outline passes the work buffer
+inline constexpr int16_t kMsgChainGap = 169;      // a pattern's parts lie 10,000 units or more apart
 
 // Shows message `number` and waits for it to be closed. For 1000 and 1001 a
 // non-empty `extra` becomes PreparedMessageText first. A number the catalogue

@@ -1,8 +1,8 @@
 // cad/words: LoadPatternFormWords, the words of the segment palette SegFrm
 // (group 0), the pattern-circle palette CirFrm (group 1), the arc palette
-// ArcFrm (group 2) and the curve palette CrvFrm (group 3). Item 0 puts the
-// palette's captions and tool tips on it; any other item the prompts of one
-// command. Groups of other palettes are not read here yet.
+// ArcFrm (group 2), the curve palette CrvFrm (group 3) and the delete
+// palette DelEleFrm (group 4). Item 0 puts the palette's captions and tool
+// tips on it; any other item the prompts of one command.
 #include "cad/words/form_words.h"
 
 #include "cad/program.h"
@@ -59,6 +59,19 @@ constexpr ControlWord kCurveWords[] = {
 };
 constexpr PromptItem kCurvePrompts[] = {{1, 190, 190}, {2, 191, 191}, {3, 192, 193}, {5, 194, 196}, {6, 197, 199}};
 
+constexpr ControlWord kDeleteWords[] = {
+    {220, "", Caption},             {221, "SelPat", Caption},      {222, "DivEle", Caption},
+    {223, "DelOneEle", Caption},    {224, "DelPrevious", Caption}, {225, "DelNext", Caption},
+    {226, "DelLast", Caption},      {227, "UndoDel", Caption},     {228, "MergePat", Caption},
+    {229, "FrameMerge", Caption},   {230, "DivPat", Caption},      {231, "DelPat", Caption},
+    {232, "ScrAllPats", Caption},   {233, "Alter", Caption},       {234, "ArcScn", Caption},
+    {235, "PatAltPcs", Caption},    {236, "PatAllAltPcs", Caption},
+};
+constexpr PromptItem kDeletePrompts[] = {
+    {1, 240, 240}, {2, 242, 242}, {3, 244, 244},  {4, 246, 246},  {5, 248, 248},  {6, 250, 250},
+    {7, 252, 252}, {8, 254, 255}, {9, 257, 259},  {10, 261, 263}, {11, 265, 265}, {12, 267, 267},
+};
+
 void Palette(Program& p, std::string_view form, std::span<const ControlWord> words,
              std::span<const PromptItem> prompts, int16_t item, WordPromptRange& range) {
   if (item != 0) {
@@ -79,6 +92,13 @@ void PatternWords(Program& p, int16_t group, int16_t item, WordPromptRange& rang
     case 1: Palette(p, "CirFrm", kPatternCircleWords, kPatternCirclePrompts, item, range); break;
     case 2: Palette(p, "ArcFrm", kArcWords, kArcPrompts, item, range); break;
     case 3: Palette(p, "CrvFrm", kCurveWords, kCurvePrompts, item, range); break;
+    case 4:
+      if (item == 0)
+        PutFont(p, LoadedForm(p, "DelEleFrm"),
+                {"DivEle", "DelOneEle", "DelPrevious", "DelNext", "DelLast", "UndoDel", "MergePat", "FrameMerge",
+                 "DivPat", "DelPat", "ScrAllPats", "Alter", "ArcScn", "ScnLab", "PatAltPcs", "PatAllAltPcs"});
+      Palette(p, "DelEleFrm", kDeleteWords, kDeletePrompts, item, range);
+      break;
     default: break;
   }
 }

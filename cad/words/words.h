@@ -77,6 +77,8 @@ inline constexpr int16_t kWordCurveFull = 276;         // Mess: message 139
 inline constexpr int16_t kWordJunctionKept = 277;      // Mess: message 140
 inline constexpr int16_t kWordParallelCurveFull = 312;  // Mess: the two lines of message 150
 inline constexpr int16_t kWordGarmentPieceCounts = 340;  // Mess: message 159 before the sizes, and its second line
+inline constexpr int16_t kWordChainTooLong = 358;  // Mess: the two lines of message 168
+inline constexpr int16_t kWordChainGap = 360;      // Mess: the two lines of message 169
 
 // What an open finds when the file itself is missing (its folder exists).
 enum class MissingWordFile {

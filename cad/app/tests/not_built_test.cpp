@@ -23,7 +23,6 @@
 #include "cad/pieces/piece_commands.h"
 #include "cad/plot/print_form.h"
 #include "cad/pieces/pieces.h"
-#include "cad/drafting/hatches.h"
 #include "cad/program.h"
 #include "cad/store/digi_lists.h"
 #include "cad/shell/aids/input_aids.h"
@@ -59,7 +58,6 @@ const NotBuiltRow kNotBuilt[] = {
     {"command::SetUpMultiPieceCurve", [](Program& p) { Interlude(p, "Dat_ModifyConn2PcsDR"); }},
     {"pieces::StoreCutLine", [](Program& p) { Interlude(p, "Noc_CloseEdge"); }},
     {"pieces::BuildCutLinePolyline", [](Program& p) { Interlude(p, "Noc_CloseDarts"); }},
-    {"drafting::BuildHatchObject", [](Program& p) { tamsu::drafting::BuildHatchObject(p); }},
     {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
     // pieces: what the trace checks reach by a code.
     {"pieces::MapTraceCurve", [](Program& p) { tamsu::pieces::MapTraceCurve(p, 0, 0, 1, 1); }},

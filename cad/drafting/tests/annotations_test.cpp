@@ -269,15 +269,18 @@ TEST_F(AnnotationsTest, HatchParametersAreSetTakenAndGiven) {
   EXPECT_EQ(p.drafting.HatchAngle2, 15);
 }
 
-TEST_F(AnnotationsTest, HatchSelectionCommandsAnswerThatTheyAreNotThereYet) {
-  auto& r = p.command.record;
-  for (std::string_view verb : {"SelEle", "SnapPos", "HatCmp"}) {
-    messages.clear();
-    r.CommandVerb = std::string(verb);
-    r.CommandDone = 0;
+TEST_F(AnnotationsTest, ASelectionWithoutARunAddsNothing) {
+  float r = 5;
+  store::AddObjectVertex(p, store::ElemCircleVertex, 0, 0, r, 0);
+  auto& rec = p.command.record;
+  for (std::string_view verb : {"SelPoly", "SelPcs"}) {
+    rec.CommandVerb = std::string(verb);
+    rec.CommandDone = 0;
+    p.command.input.StepPickObject[0] = p.store.CurrentObject;
+    p.command.input.StepPickElement[0] = 0;
     RunHatchCommand(p);
-    EXPECT_EQ(r.CommandDone, 0) << verb;
-    EXPECT_EQ(messages, (std::vector<int16_t>{words::kMsgNotBuilt})) << verb;
+    EXPECT_EQ(rec.CommandDone, 0) << verb;
+    EXPECT_EQ(p.workspace.Selection.SelCount, 0) << verb;
   }
 }
 
