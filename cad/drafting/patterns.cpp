@@ -427,37 +427,8 @@ void Design(Program& p, platform::ui::Form& f) {
   f.on.Activate = [&p](ui::Form&) { words::RefreshHatchFormWords(p); };
 }
 
-// 106: an object picked at a step that makes it current (object number,
-// element number). As the live pick does, the object becomes the
-// CurrentObject, a piece with its control points loaded; one that is not
-// found asks whether the replay goes on (message 83).
-bool ReplayObjectPick(Program& p, grading::ReplayRun& run, vb::TextReader& f) {
-  auto& r = p.command.record;
-  auto& in = p.command.input;
-  const int16_t objectNumber = f.InputInteger(), elementNumber = f.InputInteger();
-  if (r.CurrentStep >= command::kMaxSteps) vb::Raise(vb::kErrSubscript, "Subscript out of range: step");
-  const size_t i = static_cast<size_t>(r.CurrentStep++);
-  const int16_t h = objectNumber != 0 ? geomutil::FindObjectByNumber(p, objectNumber) : int16_t{0};
-  run.LastObject = h;
-  in.StepPickObject[i] = h;
-  in.StepPickElement[i] = h != 0 ? geomutil::FindObjectVertex(p, h, elementNumber) : int16_t{0};
-  if (h == 0) {
-    words::ShowMessage(p, 83);
-    if (p.messages.MessageAnswer != platform::ui::kAnswerYes) return false;
-    p.messages.MessageAnswer = -1;
-    return true;
-  }
-  store::ElementStore& s = p.store;
-  s.InsertAnchors[1] = 0;
-  s.CurrentObject = h;
-  if (s.ElemType[h] == store::KindPiece || s.ElemType[h] == store::KindDigitizedPiece)
-    store::LoadCurveToTempPoints(p, h);
-  return true;
-}
-
 }  // namespace
 
-void RegisterPatternRecords(Program& p) { grading::RegisterReplayRecord(p, 106, ReplayObjectPick); }
 
 bool RunPatternBranch(Program& p) {
   FinalElement f;

@@ -38,9 +38,6 @@ bool RunPatternBranch(Program& p);
 // The buttons of DelEleFrm and the handler of its control `control`.
 std::span<const PaletteButton> DeletePalette();
 void PressDeletePaletteButton(Program& p, std::string_view control, std::string_view picture = {});
-// Registers the replay of the object picks of kind 106 (after grading's
-// records, whose reader only dropped them).
-void RegisterPatternRecords(Program& p);
 // Registers the DelEleFrm design.
 void RegisterDeletePalette(Program& p);
 

@@ -15,6 +15,7 @@
 #include "cad/geomutil/mouse_pick.h"
 #include "cad/grading/replay.h"
 #include "cad/program.h"
+#include "cad/store/chains.h"
 #include "cad/store/store_state.h"
 #include "cad/words/messages.h"
 #include "common/vb_error.h"
@@ -327,6 +328,30 @@ bool PickedElement(Program& p, ReplayRun& run, vb::TextReader& f) {
   return true;
 }
 
+// 106: an object picked at a step that makes it current (object number,
+// element number): as the live pick does, it becomes the CurrentObject, a
+// piece or digitized piece with its control points loaded.
+bool CurrentObjectPick(Program& p, ReplayRun& run, vb::TextReader& f) {
+  auto& in = p.command.input;
+  const int16_t objectNumber = f.InputInteger(), elementNumber = f.InputInteger();
+  const size_t i = NextStep(p);
+  const int16_t h = objectNumber != 0 ? geomutil::FindObjectByNumber(p, objectNumber) : int16_t{0};
+  run.LastObject = h;
+  in.StepPickObject[i] = h;
+  in.StepPickElement[i] = h != 0 ? geomutil::FindObjectVertex(p, h, elementNumber) : int16_t{0};
+  if (h == 0) {
+    if (!GoOn(p, kMsgPickNotFound)) return false;
+    p.messages.MessageAnswer = -1;
+    return true;
+  }
+  store::ElementStore& s = p.store;
+  s.InsertAnchors[1] = 0;
+  s.CurrentObject = h;
+  if (s.ElemType[h] == store::KindPiece || s.ElemType[h] == store::KindDigitizedPiece)
+    store::LoadCurveToTempPoints(p, h);
+  return true;
+}
+
 // 8: a raw value.
 bool RawValue(Program& p, ReplayRun&, vb::TextReader& f) {
   const int16_t v = f.InputInteger();
@@ -493,7 +518,7 @@ struct Layout {
 constexpr Layout kDropped[] = {
     // step inputs of the piece, seam, notch and digitizer commands
     {7, "ii"}, {9, "i"}, {10, "i"}, {11, "ii"}, {13, "i"}, {15, "ii"}, {16, "i"}, {21, "l"},
-    {106, "ii"}, {206, "ii"}, {107, "iiissssss"}, {108, "iiiiiissssss"}, {109, "iiiiiissssss"},
+    {206, "ii"}, {107, "iiissssss"}, {108, "iiiiiissssss"}, {109, "iiiiiissssss"},
     {121, "iiiiiissssss"}, {122, "iiiiiissssss"},
     // parameters of the piece, seam, dart, translation, text, hatch,
     // dimension, workspace and digitizer commands, and the replay's own
@@ -562,6 +587,7 @@ void RegisterReplayRecords(Program& p) {
   RegisterReplayRecord(p, 101, TypedPoint);
   RegisterReplayRecord(p, -101, PointOffset);
   RegisterReplayRecord(p, -14, NextStepObject);
+  RegisterReplayRecord(p, 106, CurrentObjectPick);
   RegisterReplayRecord(p, -11, DraftingSides<1>);
   RegisterReplayRecord(p, -12, DraftingSides<2>);
   RegisterReplayRecord(p, -13, DraftingSides<3>);

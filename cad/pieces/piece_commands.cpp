@@ -534,23 +534,6 @@ size_t NextReplayStep(Program& p) {
   return static_cast<size_t>(r.CurrentStep++);
 }
 
-// 106: a piece picked at a selection step, by its number and the number of
-// the element picked on it; it becomes the current piece, as the live pick
-// makes it.
-bool ReplayPieceSelection(Program& p, grading::ReplayRun&, vb::TextReader& f) {
-  const int16_t pieceNumber = f.InputInteger(), elementNumber = f.InputInteger();
-  const size_t i = NextReplayStep(p);
-  const int16_t h = geomutil::FindObjectByNumber(p, pieceNumber);
-  auto& in = p.command.input;
-  in.StepPickObject[i] = h;
-  in.StepPickElement[i] = h != 0 ? geomutil::FindObjectVertex(p, h, elementNumber) : int16_t{0};
-  if (h != 0) {
-    p.store.CurrentObject = h;
-    store::LoadCurveToTempPoints(p, h);
-  }
-  return true;
-}
-
 // 9, 10: a notch or symbol vertex of the current piece, by its number.
 bool ReplayMarkVertex(Program& p, grading::ReplayRun&, vb::TextReader& f) {
   const int16_t number = f.InputInteger();
@@ -566,7 +549,6 @@ void RegisterPieceCommands(Program& p) {
   command::RegisterExecutor(p, command::ExecutorId::RunPcsCommand, RunPcsCommand);
   grading::RegisterReplayRecord(p, -22, ReplaySectionCount);
   grading::RegisterReplayRecord(p, 7, ReplayControlPoint);
-  grading::RegisterReplayRecord(p, 106, ReplayPieceSelection);
   grading::RegisterReplayRecord(p, 9, ReplayMarkVertex);
   grading::RegisterReplayRecord(p, 10, ReplayMarkVertex);
 }

@@ -201,7 +201,6 @@ void RegisterSubsystems(Program& p) {
   drafting::RegisterTextRecords(p);  // over grading's readers that only drop them
   drafting::RegisterDimensionRecords(p);
   drafting::RegisterHatchRecords(p);
-  drafting::RegisterPatternRecords(p);
   grading::RegisterEngineCalls(p);
   grading::RegisterSizeGrid(p);
   p.command.MainWindowWords = LoadMainWindowWords;

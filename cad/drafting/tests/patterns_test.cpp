@@ -47,7 +47,6 @@ struct PatternTest : DraftingTest {
     grading::RegisterReplayRecords(p);
     RegisterHatchRecords(p);
     workspace::RegisterWorkspace(p);
-    RegisterPatternRecords(p);
     p.layers.LayerInUse[8] = 1;
     p.settings.CurveSectionCount = 1;
   }
