@@ -18,6 +18,7 @@
 #include "cad/grading/replay.h"
 #include "cad/store/size_cache.h"
 #include "cad/store/store_debug.h"
+#include "testing/replay_harness.h"
 
 namespace tamsu::grading {
 namespace {
@@ -199,6 +200,20 @@ TEST_F(GradeMeasureTest, PositionGivesTheChangeFromTheLastSizeThatHasThePoint) {
   EXPECT_EQ(run.Journal(), journal);
 }
 
+TEST_F(GradeMeasureTest, MeasuringChangesNothingTheReplayRebuilds) {
+  protamsu::testing::ReplayHarness replay{p};
+  const auto before = replay.LiveAgainstReplay();
+  Measure(kMeasureHorizont);
+  Measure(kMeasurePosition);
+  command::ClearCommand(p);
+  const auto after = replay.LiveAgainstReplay();
+  EXPECT_EQ(after.live, before.live) << "the store as the regrade left it";
+  EXPECT_EQ(after.replayed, before.replayed);
+  EXPECT_EQ(after.again, before.replayed);
+  EXPECT_EQ(after.ring, "");
+  EXPECT_EQ(after.journalAfter, journal);
+}
+
 TEST_F(GradeMeasureTest, PicksThatCannotBeMeasuredDoNothing) {
   // Two free points are no vertices of one piece: "Interval" makes no row
   // and shows no window.
@@ -218,6 +233,69 @@ TEST_F(GradeMeasureTest, PicksThatCannotBeMeasuredDoNothing) {
   EXPECT_EQ(p.grading.GradeMeasureCount, 0);
   EXPECT_EQ(ui::FindForm(t.ui, "ModGrdData"), nullptr);
   EXPECT_EQ(p.command.MacroLayer, 0);
+}
+
+// "Interval" along the outline of a piece whose eight vertices lie on a
+// line one unit of the size apart (z in size z), in every size's copy.
+struct IntervalTest : GradeMeasureTest {
+  void SetUp() override {
+    GradeMeasureTest::SetUp();
+    auto& l = p.layers;
+    const int16_t counter = l.LayerObjectCounter[8];
+    for (int16_t z = 1; z <= 5; ++z) {
+      p.sizeTable.CurrentSize = z;
+      store::SwapSizeGeometry(p, 0);
+      l.LayerObjectCounter[8] = counter;  // the same piece number in every size
+      store::BeginObject(p, store::KindPiece);
+      for (int k = 0; k < 8; ++k) {
+        float value = k == 0 ? 0.0f : 1.0f;
+        store::AddObjectVertex(p, store::ElemOutlineVertex, static_cast<float>(k * z), 100, value, 0);
+      }
+      p.store.CurrentObject = 0;
+      store::SwapSizeGeometry(p, 1);
+    }
+    p.sizeTable.CurrentSize = 3;
+    store::SwapSizeGeometry(p, 0);
+    piece = l.LayerObjectLast[8];
+  }
+  // The k-th outline vertex (from 1) of the piece in the store.
+  int16_t Vertex(int k) const {
+    int16_t e = store::ServiceElement(p.store, piece, 4);
+    for (int i = 0; i < k; ++i) e = p.store.ElemNext[e];
+    return e;
+  }
+  void Interval(int a, int b) {
+    piece = p.layers.LayerObjectLast[8];  // loading a size's copy may place it anew
+    command::ClearCommand(p);
+    p.command.record.CommandName = "Grd_Interval";
+    command::BeginCommand(p);
+    auto& in = p.command.input;
+    in.StepPickObject[0] = in.StepPickObject[1] = piece;
+    in.StepPickElement[0] = Vertex(a);
+    in.StepPickElement[1] = Vertex(b);
+    RunGrdCommand(p);
+  }
+  int16_t piece = 0;
+};
+
+TEST_F(IntervalTest, MeasuresAlongTheRunTheShorterWay) {
+  ASSERT_NE(piece, 0);
+  ASSERT_EQ(p.store.ElemNumber[Vertex(8)], 8) << "numbered vertices";
+  const struct {
+    int a, b;
+    float units;  // the length in size 1
+    const char* why;
+  } kCases[] = {
+      {1, 3, 2, "along the run"},
+      {3, 1, 2, "picked backwards"},
+      {4, 4, 7, "the same vertex twice: the whole run"},
+      {1, 6, 2, "past the middle: from there to the run's end"},
+  };
+  for (const auto& c : kCases) {
+    Interval(c.a, c.b);
+    for (int16_t z = 1; z <= 5; ++z) EXPECT_NEAR(Row(1, z), c.units * z, 1e-4f) << c.why << ", size " << z;
+  }
+  EXPECT_EQ(p.grading.GradeMeasureCount, 4);
 }
 
 }  // namespace
