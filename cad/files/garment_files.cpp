@@ -473,53 +473,48 @@ std::string GarmentBaseName(std::string_view path) {
   return std::string(path.substr(0, dot));
 }
 
-void SaveGarmentFiles(Program& p) {
+namespace {
+
+// The frame both garment savers share: the dialog (cancelled: nothing is
+// written), the status texts, the stand-in size, one garment per character
+// of the file division, and the base size and layer back at the end.
+template <typename WriteOne>
+void SaveGarments(Program& p, WriteOne writeOne) {
   const std::optional<std::string> chosen = ChooseGarmentFile(p);
-  if (!chosen) return;  // cancelled: nothing written
+  if (!chosen) return;
   p.files.GarmentFilePath = *chosen;
   ShowStatus(p, Word(p, words::kDomainFile, kWordSaving));
   LetEventsRun(p);
   const std::string base = GarmentBaseName(*chosen);
   NullSize null{p};
-  grading::SizeTable& t = p.sizeTable;
   const GarmentDivision& d = p.garmentDivision;
   const int16_t noted = p.layers.CurrentLayer;
   store::SwapSizeGeometry(p, 1);
   try {
     const std::vector<std::string> files = DivisionSet(p, d.FileDivideMode, d.FileDivideLength);
     const std::vector<std::string> groups = DivisionSet(p, d.GroupDivideMode, d.GroupDivideLength);
-    for (const std::string& f : files) WriteGarment(p, base, f, groups);
+    for (const std::string& f : files) writeOne(base, f, groups);
   } catch (const vb::Error& e) {
     words::ShowMessage(p, words::kMsgPreparedError, e.description);
   }
-  BringInSize(p, t.BaseSize);
+  BringInSize(p, p.sizeTable.BaseSize);
   p.layers.CurrentLayer = noted;
   ShowStatus(p, Word(p, words::kDomainFile, kWordSaved));
   LetEventsRun(p);
 }
 
+}  // namespace
+
+void SaveGarmentFiles(Program& p) {
+  SaveGarments(p, [&p](const std::string& base, const std::string& f, const std::vector<std::string>& groups) {
+    WriteGarment(p, base, f, groups);
+  });
+}
+
 void SaveTemplateGarment(Program& p) {
-  const std::optional<std::string> chosen = ChooseGarmentFile(p);
-  if (!chosen) return;  // cancelled: nothing written
-  p.files.GarmentFilePath = *chosen;
-  ShowStatus(p, Word(p, words::kDomainFile, kWordSaving));
-  LetEventsRun(p);
-  const std::string base = GarmentBaseName(*chosen);
-  NullSize null{p};
-  grading::SizeTable& t = p.sizeTable;
-  const GarmentDivision& d = p.garmentDivision;
-  const int16_t noted = p.layers.CurrentLayer;
-  try {
-    const std::vector<std::string> files = DivisionSet(p, d.FileDivideMode, d.FileDivideLength);
-    const std::vector<std::string> groups = DivisionSet(p, d.GroupDivideMode, d.GroupDivideLength);
-    for (const std::string& f : files) WriteMoldGarment(p, base, f, groups.size());
-  } catch (const vb::Error& e) {
-    words::ShowMessage(p, words::kMsgPreparedError, e.description);
-    BringInSize(p, t.BaseSize);
-    p.layers.CurrentLayer = noted;
-  }
-  ShowStatus(p, Word(p, words::kDomainFile, kWordSaved));
-  LetEventsRun(p);
+  SaveGarments(p, [&p](const std::string& base, const std::string& f, const std::vector<std::string>& groups) {
+    WriteMoldGarment(p, base, f, groups.size());
+  });
 }
 
 void SaveMoldGarment(Program& p) {
