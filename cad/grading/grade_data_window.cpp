@@ -8,6 +8,7 @@
 #include "cad/command/command.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/program.h"
+#include "cad/words/form_words.h"
 #include "cad/words/popups.h"
 #include "platform/services.h"
 #include "platform/ui_model.h"
@@ -61,6 +62,19 @@ void ApplyGridDeltas(Program& p, ui::Form& f) {
   ui::Unload(p.os->windows, f);
 }
 
+// A press in the grid of the edit view: the typed values go into its cells.
+void StartCellEntry(Program& p) {
+  command::ClearCommand(p);
+  auto& r = p.command.record;
+  r.CommandName = "Gda_ChnGrdDa";
+  r.StepCount = 1;
+  r.StepKinds[0] = command::kStepString;
+  r.StepPrompts[0] = "Value of the cell";
+  words::LoadDigitizeFormWords(p, 4, 2);
+  r.RepeatStep = 1;
+  command::StartCommand(p);
+}
+
 void Design(Program& p, ui::Form& f) {
   f.caption = "Modify Grading Data";
   f.borderStyle = ui::BorderStyle::FixedToolWindow;
@@ -74,6 +88,9 @@ void Design(Program& p, ui::Form& f) {
   f.Add(ui::Kind::Label, "Label3");
   f.Add(ui::Kind::Label, "nbLab").caption = "n.b.";
   f.Get("OkProperty").on.Click = [&p, &f](ui::Control&) { ApplyGridDeltas(p, f); };
+  f.Get("Grid1").on.MouseDown = [&p, &f](ui::Control&, ui::MouseEvent&) {
+    if (f.Get("OkProperty").visible) StartCellEntry(p);
+  };
   f.Get("CancelProperty").on.Click = [&p, &f](ui::Control&) {
     ui::Ui& u = p.os->windows;
     ui::Unload(u, f);
