@@ -837,7 +837,17 @@ void UserGridCell(Ui& ui, Control& c, int32_t row, int32_t col) {
     if (!Begin(ui, c) || row < 0 || row >= c.grid.rows || col < 0 || col >= c.grid.cols) return;
     c.grid.row = row;
     c.grid.col = col;
+    c.grid.selRow = c.grid.selCol = -1;
     Call(ui, c, kClick, c.on.Click);
+    AfterEvent(ui);
+  });
+}
+
+void UserGridBlock(Ui& ui, Control& c, int32_t selRow, int32_t selCol) {
+  return Guard(ui, [&] {
+    if (!Begin(ui, c) || selRow < 0 || selRow >= c.grid.rows || selCol < 0 || selCol >= c.grid.cols) return;
+    c.grid.selRow = selRow;
+    c.grid.selCol = selCol;
     AfterEvent(ui);
   });
 }

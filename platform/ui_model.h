@@ -127,6 +127,9 @@ struct Grid {
   int32_t rows = 2, cols = 2;
   int32_t fixedRows = 1, fixedCols = 1;
   int32_t row = 1, col = 1;   // the current cell
+  // The other corner of a block the user selected from the current cell;
+  // -1: no block (the selection is the current cell). A click collapses it.
+  int32_t selRow = -1, selCol = -1;
   bool redraw = true;         // false while filling: the backend waits
   std::vector<float> colWidth;  // twips per column, 0 = backend default
   std::vector<std::string> cells = std::vector<std::string>(4);  // rows x cols, row by row
@@ -476,6 +479,7 @@ void UserCaret(Ui& ui, Control& c, int32_t selStart, int32_t selLength);
 void UserSelect(Ui& ui, Control& c, int32_t listIndex);     // list and combo boxes
 void UserScroll(Ui& ui, Control& c, int32_t value, bool dragging);  // Scroll while dragging, else Change
 void UserGridCell(Ui& ui, Control& c, int32_t row, int32_t col);    // current cell, then Click
+void UserGridBlock(Ui& ui, Control& c, int32_t selRow, int32_t selCol);  // drags a block from the current cell
 void UserTab(Ui& ui, Control& c, int16_t tab);
 void UserToolButton(Ui& ui, Control& c, int16_t button);    // check/group state, then ButtonClick
 void UserToolMenu(Ui& ui, Control& c, int16_t button, int16_t entry);

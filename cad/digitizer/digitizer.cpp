@@ -20,6 +20,5 @@ void FillSizeGridWithGradeRule(Program& p, int16_t) {
   words::RefuseNotBuilt(p, "digitizer::FillSizeGridWithGradeRule");
 }
 void LoadGradePointDeltas(Program& p) { words::RefuseNotBuilt(p, "digitizer::LoadGradePointDeltas"); }
-void ShowGradeDataGrid(Program& p, int16_t) { words::RefuseNotBuilt(p, "digitizer::ShowGradeDataGrid"); }
 
 }  // namespace tamsu::digitizer

@@ -42,11 +42,16 @@ void SelectArrDigiSlot(Program& p, int16_t slot);
 // piece `header` in the GradePointLabelMode; its rule rows located and their
 // values loaded unconverted into the work deltas; the size grid filled with
 // the current rule (mode -1: every size); the per-size deltas of the located
-// rows loaded; the grade-data window shown (mode 1) with its grid filled.
+// rows loaded.
 void FormatGradePointLabel(Program& p, int16_t header, int16_t point);
 void LocateGradePointRule(Program& p);
 void FillSizeGridWithGradeRule(Program& p, int16_t mode);
 void LoadGradePointDeltas(Program& p);
+// The grade-data window ModGrdData, shown top-most beside the main window
+// as pop-up window 8 and filled: mode 2 the "(L) - (S)" table of the grade
+// deltas by size, mode 3 and above the "Length" table of the grade
+// measurements (the newest six rows). Modes 0 and 1, the grade data of a
+// digitized point, are not built yet and answer with message 135.
 void ShowGradeDataGrid(Program& p, int16_t mode);
 // Moves ModGrdData's Grid1 to GradeDataCell when that cell lies inside the
 // grid; without the window nothing happens.

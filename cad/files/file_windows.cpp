@@ -38,6 +38,9 @@ constexpr std::string_view kOutsideWindow = "OutsideFrm";
 constexpr std::string_view kGraphFilter = "Graph File|*.Gph|All File|*.*|";
 constexpr int16_t kWordDeleteTitle = 210;  // Tamsu
 constexpr int16_t kWordPictureTitle = 200, kWordPictureCaption = 3;
+constexpr int16_t kDivisionWordGroup = 4;  // the graph window's words
+constexpr int16_t kDivisionGroupCaption = 3, kDivisionFileCaption = 4;
+constexpr int16_t kDivisionGroupPrompts = 5, kDivisionFilePrompts = 6;
 constexpr int16_t kPictureWindowNumber = 7;  // in the pop-up stack
 constexpr float kPictureMinWidth = 1800, kPictureMinHeight = 1200;
 constexpr float kSplashWidth = 480 * 15, kSplashHeight = 300 * 15;  // twips
@@ -90,9 +93,6 @@ constexpr RefusedButton kRefusedGraphButtons[] = {
     {"SaveTIIPDXF", "TIIP", "dxf::ExportTiipDxf"},
     {"SaveLectraDXF", "Lectra", "dxf::ExportR12Dxf"},
     {"SaveACADDXF", "ACAD", "dxf::ExportR12Dxf"},
-    {"SaveMold", "Mold", "files::SaveTemplateGarment"},
-    {"DiviGroup", "DivideGroup", "files::Fil_DiviGroup"},
-    {"DiviFile", "Divide File", "files::Fil_DiviFile"},
 };
 constexpr RefusedButton kRefusedOutsideButtons[] = {
     {"LoadTmp", "Gerber *.tmp", "files::ImportGerberPieces"},
@@ -145,23 +145,47 @@ void LoadBackgroundPicture(Program& p);
 // with the boxes' clicks held off so that a tick set here starts nothing;
 // on activation only a setting in use is shown again.
 void ShowDivisions(Program& p, ui::Form& w, bool always) {
-  constexpr int16_t kWordGroup = 4, kWordsGroupDivision = 3, kWordsFileDivision = 4;
   const GarmentDivision& d = p.garmentDivision;
   const struct {
     std::string_view box;
     int16_t item;
     bool inUse;
-  } kBoxes[] = {{"DiviGroup", kWordsGroupDivision, d.GroupDivideLength != 0},
-                {"DiviFile", kWordsFileDivision, d.FileDivideLength != 0}};
+  } kBoxes[] = {{"DiviGroup", kDivisionGroupCaption, d.GroupDivideLength != 0},
+                {"DiviFile", kDivisionFileCaption, d.FileDivideLength != 0}};
   for (const auto& b : kBoxes) {
     if (!always && !b.inUse) continue;
     ui::Control* box = w.Find(b.box);
     if (!box) continue;
     auto click = std::move(box->on.Click);
     box->on.Click = nullptr;
-    words::LoadFileFormWords(p, kWordGroup, b.item);
+    words::LoadFileFormWords(p, kDivisionWordGroup, b.item);
     box->on.Click = std::move(click);
   }
+}
+
+// "DivideGroup" and "Divide File": ticked, the command that asks for the
+// label kind and the character position; unticked, the division is off.
+// The box shows the result when the command ends (the entry operation's
+// undo puts its caption and tick).
+void ChooseDivision(Program& p, bool group, bool ticked) {
+  command::ClearCommand(p);
+  if (!ticked) {
+    (group ? p.garmentDivision.GroupDivideLength : p.garmentDivision.FileDivideLength) = 0;
+    words::LoadFileFormWords(p, kDivisionWordGroup, group ? kDivisionGroupCaption : kDivisionFileCaption);
+    return;
+  }
+  auto& r = p.command.record;
+  r.CommandName = group ? "Fil_DiviGroup" : "Fil_DiviFile";
+  r.StepCount = 2;
+  r.StepKinds[0] = r.StepKinds[1] = command::kStepValue;
+  r.StepChecks[0] = "Integer 0~3";
+  r.StepChecks[1] = ">= 0";
+  r.StepOps[1] = group ? int16_t{-90} : int16_t{-91};
+  r.StepPrompts[0] = "Label of the division (1 piece name, 2 category, 3 annotation)";
+  r.StepPrompts[1] = "Position of the character in the label (1 to 40)";
+  words::LoadFileFormWords(p, kDivisionWordGroup, group ? kDivisionGroupPrompts : kDivisionFilePrompts);
+  r.RepeatStep = 0;
+  command::StartCommand(p);
 }
 
 void DesignGraphWindow(Program& p, ui::Form& f) {
@@ -213,6 +237,14 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
   button("SaveMark", "Save Garment", [](Program& q) {
     if (StartButton(q, 1411) && !DrawingEmpty(q)) SaveGarmentFiles(q);
   });
+  Add(f, ui::Kind::CommandButton, "SaveMold", "Mold", top, &frame1).on.Click = [&p](ui::Control&) {
+    if (StartButton(p, 0) && !DrawingEmpty(p)) SaveMoldGarment(p);
+  };
+  for (bool group : {true, false}) {
+    ui::Control& box = Add(f, ui::Kind::CheckBox, group ? "DiviGroup" : "DiviFile",
+                           group ? "DivideGroup" : "Divide File", top, &frame1);
+    box.on.Click = [&p, group](ui::Control& c) { ChooseDivision(p, group, c.value != 0); };
+  }
   for (const RefusedButton& r : kRefusedGraphButtons) {
     const bool dxf = r.control.find("DXF") != std::string_view::npos || r.control.find("AAMA") != std::string_view::npos ||
                      r.control.find("TIIP") != std::string_view::npos || r.control.find("ACAD") != std::string_view::npos;

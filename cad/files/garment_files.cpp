@@ -12,6 +12,7 @@
 #include "cad/geomutil/text_util.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/grading/size_table.h"
+#include "cad/plot/mold_triples.h"
 #include "cad/program.h"
 #include "cad/store/element_texts.h"
 #include "cad/store/size_cache.h"
@@ -357,6 +358,8 @@ void BringInSize(Program& p, int16_t size) {
   }
 }
 
+void WriteGarmentFile(Program& p, const std::string& path, const std::vector<std::string>& names, int16_t pieces);
+
 // One garment: its size files in memory, then written when every size holds
 // as many pieces as the others.
 void WriteGarment(Program& p, const std::string& base, const std::string& fileChar,
@@ -392,11 +395,18 @@ void WriteGarment(Program& p, const std::string& base, const std::string& fileCh
     return;
   }
   for (const SizeFile& f : sizes) WriteLines(base + fileChar + f.name + ".Gam", f.lines);
+  std::vector<std::string> names;
+  for (const SizeFile& f : sizes) names.push_back(f.name);
+  WriteGarmentFile(p, base + fileChar + ".Gar", names, sizes.empty() ? int16_t{0} : sizes.back().pieces);
+}
+
+// The .Gar of a garment whose size files are `names`, each holding `pieces`
+// blocks.
+void WriteGarmentFile(Program& p, const std::string& path, const std::vector<std::string>& names, int16_t pieces) {
   std::vector<std::string> gar;
-  const int16_t pieces = sizes.empty() ? int16_t{0} : sizes.back().pieces;
   gar.push_back(vb::WriteRecord(kGarmentVersion, p.settings.UnitFactor, p.settings.InchEighthsOption,
-                                static_cast<int16_t>(sizes.size()), pieces));
-  for (const SizeFile& f : sizes) gar.push_back(vb::WriteRecord(f.name));
+                                static_cast<int16_t>(names.size()), pieces));
+  for (const std::string& n : names) gar.push_back(vb::WriteRecord(n));
   if (!p.files.StyleName.empty()) gar.push_back(vb::WriteRecord(int16_t{0}, p.files.StyleName, ""));
   gar.push_back(vb::WriteRecord(int16_t{107}, p.settings.SetupFilePath, p.sizeTable.SizeFilePath));
   if (p.os && !p.files.PicturePath.empty())
@@ -406,7 +416,51 @@ void WriteGarment(Program& p, const std::string& base, const std::string& fileCh
                                         vb::CStr(vb::CInt(pic->top)) + "," + vb::CStr(vb::CInt(pic->width)) + "," +
                                         vb::CStr(vb::CInt(pic->height)),
                                     ""));
-  WriteLines(base + fileChar + ".Gar", gar);
+  WriteLines(path, gar);
+}
+
+// One mold garment: a size file for every used size whose layers 7 to 12
+// hold an object, with that size's mold blocks once per group character
+// (the molds have no division of their own); the .Gar counts the blocks of
+// one pass, which is what the marker reads.
+void WriteMoldGarment(Program& p, const std::string& base, const std::string& fileChar, size_t groups) {
+  grading::SizeTable& t = p.sizeTable;
+  const int16_t noted = p.layers.CurrentLayer;
+  store::SwapSizeGeometry(p, 1);
+  std::vector<std::string> names;
+  auto& plot = p.plot;
+  plot.MoldCount = 0;
+  for (int16_t k = 0; k < t.UsedSizeCount && names.size() < 225; ++k) {
+    const int16_t size = t.UsedSizeList[static_cast<size_t>(k)];
+    BringInSize(p, size);
+    bool content = false;
+    for (int16_t l = store::kFirstJournaledLayer; l <= store::kLastJournaledLayer; ++l) content = content || p.layers.LayerObjectFirst[l] != 0;
+    if (!content) continue;
+    names.push_back(geomutil::PathToDashedName(grading::SizeName(p, size)));
+    vb::TextWriter file(base + fileChar + names.back() + ".Gam", vb::TextWriter::Mode::Replace);
+    plot.MoldFile = &file;
+    try {
+      for (size_t g = 0; g < groups; ++g) {
+        plot.MoldCount = 0;
+        for (int16_t l = store::kFirstJournaledLayer; l <= store::kLastJournaledLayer; ++l) {
+          p.layers.CurrentLayer = l;
+          store::SwapSizeGeometry(p, 0);
+          if (p.layers.LayerObjectFirst[l] == 0) continue;
+          LetEventsRun(p);
+          plot::WritePatternPointTriples(p, l);
+          LetEventsRun(p);
+        }
+      }
+    } catch (...) {
+      plot.MoldFile = nullptr;
+      throw;
+    }
+    plot.MoldFile = nullptr;
+    file.Close();
+  }
+  BringInSize(p, t.BaseSize);
+  p.layers.CurrentLayer = noted;
+  WriteGarmentFile(p, base + fileChar + ".Gar", names, plot.MoldCount);
 }
 
 }  // namespace
@@ -419,29 +473,64 @@ std::string GarmentBaseName(std::string_view path) {
   return std::string(path.substr(0, dot));
 }
 
-void SaveGarmentFiles(Program& p) {
+namespace {
+
+// The frame both garment savers share: the dialog (cancelled: nothing is
+// written), the status texts, the stand-in size, one garment per character
+// of the file division, and the base size and layer back at the end.
+template <typename WriteOne>
+void SaveGarments(Program& p, WriteOne writeOne) {
   const std::optional<std::string> chosen = ChooseGarmentFile(p);
-  if (!chosen) return;  // cancelled: nothing written
+  if (!chosen) return;
   p.files.GarmentFilePath = *chosen;
   words::LoadFileFormWords(p, kWordGroup, kWordSaving);
   LetEventsRun(p);
   const std::string base = GarmentBaseName(*chosen);
   NullSize null{p};
-  grading::SizeTable& t = p.sizeTable;
   const GarmentDivision& d = p.garmentDivision;
   const int16_t noted = p.layers.CurrentLayer;
   store::SwapSizeGeometry(p, 1);
   try {
     const std::vector<std::string> files = DivisionSet(p, d.FileDivideMode, d.FileDivideLength);
     const std::vector<std::string> groups = DivisionSet(p, d.GroupDivideMode, d.GroupDivideLength);
-    for (const std::string& f : files) WriteGarment(p, base, f, groups);
+    for (const std::string& f : files) writeOne(base, f, groups);
   } catch (const vb::Error& e) {
     words::ShowMessage(p, words::kMsgPreparedError, e.description);
   }
-  BringInSize(p, t.BaseSize);
+  BringInSize(p, p.sizeTable.BaseSize);
   p.layers.CurrentLayer = noted;
   words::LoadFileFormWords(p, kWordGroup, kWordSaved);
   LetEventsRun(p);
+}
+
+}  // namespace
+
+void SaveGarmentFiles(Program& p) {
+  SaveGarments(p, [&p](const std::string& base, const std::string& f, const std::vector<std::string>& groups) {
+    WriteGarment(p, base, f, groups);
+  });
+}
+
+void SaveTemplateGarment(Program& p) {
+  SaveGarments(p, [&p](const std::string& base, const std::string& f, const std::vector<std::string>& groups) {
+    WriteMoldGarment(p, base, f, groups.size());
+  });
+}
+
+void SaveMoldGarment(Program& p) {
+  auto& plot = p.plot;
+  auto& settings = p.settings;
+  // The mold plot's state: the whole paper around the origin, saving only,
+  // the molds written as point triples.
+  const float length = settings.PaperLength, width = settings.PaperWidth;
+  const int16_t onlySave = plot.PlotOnlySaveFlag;
+  settings.PaperLength = -3000, settings.PaperWidth = -1000;
+  plot.PlotOnlySaveFlag = 1;
+  plot.MoldPlotMode = plot.MoldFileMode = 1;
+  SaveTemplateGarment(p);
+  plot.PlotOnlySaveFlag = onlySave;
+  settings.PaperLength = length, settings.PaperWidth = width;
+  plot.MoldPlotMode = plot.MoldFileMode = 0;
 }
 
 }  // namespace tamsu::files

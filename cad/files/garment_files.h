@@ -38,6 +38,19 @@ namespace tamsu::files {
 // run. A fault shows message 1000; the files written before it stay.
 void SaveGarmentFiles(Program& p);
 
+// The garment files of the drawing's molds: the dialog, names, divisions,
+// size loop and .Gar of SaveGarmentFiles, with every mold of layers 7 to 12
+// one block of the size files (plot::WritePatternPointTriples, which needs
+// the mold mode of the plot pass: SaveMoldGarment). A size file holds the
+// blocks once per group character of the division, and the .Gar counts the
+// blocks of one pass. A layer without objects hands no molds over. A fault
+// shows message 1000; the files written before it stay.
+void SaveTemplateGarment(Program& p);
+// The file window's "SaveMold": SaveTemplateGarment in the state of a mold
+// plot (the paper around the origin, saving only, the molds written as
+// triples), which is put back afterwards.
+void SaveMoldGarment(Program& p);
+
 // The base of a garment's file names: the chosen path without the
 // extension after the last dot of its file name.
 std::string GarmentBaseName(std::string_view path);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,10 @@ struct ExtraSizeTable {
 
 inline constexpr int16_t kRedoSlots = 6;  // LayerRedo1.Mac .. LayerRedo6.Mac
 
+// A cell of GradeMeasureTable whose size could not take the measure (a pick
+// not found there): shown empty, and sums and steps with it stay empty.
+inline constexpr float kNoMeasure = std::numeric_limits<float>::quiet_NaN();
+
 // ---- The layer-journal replay (replay.h) ------------------------------------
 
 // The record handlers of the replay, by MacroRecordCode (-1002..206). A
@@ -151,8 +156,9 @@ struct GradingState {
   GridCell PendingCell{-1, -1};
   float PendingCellValue = 0;
   int16_t AddingSizes = 0, AddingCodes = 0;
-  // The grade measurements: up to six rows of per-size results, each with
-  // its label.
+  // The grade measurements: up to six rows of per-size results, row 1
+  // (at [0]) the newest, each with its label; kNoMeasure where a size could
+  // not take the measure.
   std::array<std::array<float, kMaxSizes>, 6> GradeMeasureTable{};
   std::array<std::string, 6> GradeMeasureLabels;
   int16_t ExchangeBlocksWritten = 0;

@@ -11,6 +11,7 @@
 #include "cad/command/journal.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/grading/grading.h"
+#include "cad/grading/grade_measure.h"
 #include "cad/grading/replay.h"
 #include "cad/grading/size_table.h"
 #include "cad/grading/working_values.h"
@@ -225,6 +226,7 @@ void GradeAllLayers(Program& p) {
 void RegisterEngineCalls(Program& p) {
   store::RegisterSizeRegenerator(p, RegenerateSize, ResetExecutorWorkingValues);
   p.command.showValueEntry = ShowValueEntryForm;
+  command::RegisterExecutor(p, command::ExecutorId::RunGrdCommand, RunGrdCommand);
 }
 
 }  // namespace tamsu::grading

@@ -13,6 +13,8 @@
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/geomutil/lookups.h"
 #include "cad/geomutil/mouse_pick.h"
+#include "cad/geomutil/numeric.h"
+#include "cad/geomutil/text_util.h"
 #include "cad/grading/replay.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
@@ -449,6 +451,24 @@ bool DraftingSides(Program& p, ReplayRun&, vb::TextReader& f) {
   return true;
 }
 
+// -34: the default seam width typed as a formula, evaluated again with the
+// size being made; a formula that no longer evaluates (a code deleted from
+// the table) keeps the width and loses its text, without a message.
+bool SeamWidthFormula(Program& p, ReplayRun&, vb::TextReader& f) {
+  auto& seams = p.seams;
+  seams.DefaultSeamFormula = f.InputString();
+  geomutil::EvaluationInputs in;
+  in.eighths = geomutil::EighthsActive(p);
+  in.unitsPerPixel = p.geomutil.UnitsPerPixel;
+  in.sizes = &p.sizeTable;
+  in.currentSize = p.sizeTable.CurrentSize;
+  in.doubleByte = geomutil::DoubleByteTexts(p);
+  const geomutil::Evaluation e = geomutil::EvaluateText(in, seams.DefaultSeamFormula);
+  if (e.ok) seams.DefaultSeamWidth = e.value;
+  else seams.DefaultSeamFormula.clear();
+  return true;
+}
+
 // -1000: opens a merge block; -1001 closes it.
 bool MergeOpen(Program& p, ReplayRun&, vb::TextReader& f) {
   const int16_t mode = f.InputInteger();
@@ -525,7 +545,7 @@ constexpr Layout kDropped[] = {
     {-1, "il"}, {-4, "ssssss"}, {-5, "ssssssss"}, {-6, "ii"}, {-7, "iii"},
     {-8, "i"}, {-9, "it"}, {-10, "i"}, {-15, "ssil"}, {-16, "i"}, {-17, "ii"}, {-18, "sssssssssssss"},
     {-20, "lllbbbbt"}, {-22, "si"}, {-24, "ss"}, {-25, "isssssi"}, {-26, "sssii"},
-    {-27, "ii"}, {-28, "ss"}, {-31, "s"}, {-32, "s"}, {-33, "issi"}, {-34, "t"}, {-36, "s"}, {-37, "t"},
+    {-27, "ii"}, {-28, "ss"}, {-31, "s"}, {-32, "s"}, {-33, "issi"}, {-36, "s"}, {-37, "t"},
     {-38, "iii"}, {-40, "i"}, {-41, "is"}, {-42, "it"}, {-43, "is"}, {-44, "s"}, {-46, "s"}, {-47, "i"},
     {-51, "i"}, {-52, "ss"}, {-61, "i"}, {-62, "i"}, {-63, "i"}, {-64, "ssii"}, {-65, "i"}, {-66, "s"},
     {-67, "i"}, {-68, "iis"}, {-69, "iit"}, {-71, "i"}, {-72, "s"}, {-73, "i"}, {-75, "i"}, {-76, "i"},
@@ -598,6 +618,7 @@ void RegisterReplayRecords(Program& p) {
   RegisterReplayRecord(p, -3, ReferencePoints);
   RegisterReplayRecord(p, -21, CurveSections);
   RegisterReplayRecord(p, -10, PickShiftState);
+  RegisterReplayRecord(p, -34, SeamWidthFormula);
 }
 
 }  // namespace tamsu::grading

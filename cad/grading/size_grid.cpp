@@ -406,6 +406,37 @@ bool CodeFits(const Program& p) {
   return t.CodeCount < (t.ActiveSizeTable == 0 ? kMaxCodes : kMaxExtraCodes);
 }
 
+// "DelSize" on a block of cells, at once: a block over every size deletes
+// its codes; any other block sets its values to 0. False when no block is
+// selected (the button then starts its command); a block reaching past the
+// table's limits or starting in the name row or column is ignored.
+bool DeleteSizeGridBlock(Program& p, ui::Grid& g) {
+  if (g.selRow < 0 || g.selCol < 0 || (g.selRow == g.row && g.selCol == g.col)) return false;
+  const int32_t r1 = std::min(g.row, g.selRow), r2 = std::max(g.row, g.selRow);
+  const int32_t c1 = std::min(g.col, g.selCol), c2 = std::max(g.col, g.selCol);
+  g.selRow = g.selCol = -1;
+  ++g.revision;
+  if (r1 < 1 || c1 < 1 || r2 > kMaxSizes || c2 > kMaxCodes) return true;
+  SizeTable& t = p.sizeTable;
+  const int32_t lastCode = std::min<int32_t>(c2, t.CodeCount);
+  if (r1 == 1 && r2 >= t.SizeCount) {
+    for (int32_t c = lastCode; c >= c1; --c) SetSizeOrCodeName(p, 0, static_cast<int16_t>(c), "");
+    CompactCodeNames(p);
+    t.SizeModified = 2;
+    RefreshSizeForm(p);
+    return true;
+  } else {
+    for (int32_t r = r1; r <= r2; ++r) {
+      const int16_t s = SizeOfRow(t, r);
+      if (s == 0) continue;
+      for (int32_t c = c1; c <= lastCode; ++c) t.Value(static_cast<int16_t>(c), s) = 0;
+    }
+    t.SizeModified = 1;
+  }
+  DrawSizeGrid(p);
+  return true;
+}
+
 // A button that starts no command shows its prompt in the status bar.
 void ShowPrompt(Program& p, int16_t words) {
   if (words == 0) return;
@@ -424,6 +455,7 @@ void RunSizeGridButton(Program& p, std::string_view button) {
     if (k.button == button) b = &k;
   ui::Grid* g = SizeGrid(p);
   if (!b || !g) return;
+  if (b->button == "DelSize" && p.sizeTable.UseCodeOption == 0 && DeleteSizeGridBlock(p, *g)) return;
   ClearUseCodeOption(p);
   auto& gs = p.grading;
   SizeTable& t = p.sizeTable;

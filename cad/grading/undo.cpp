@@ -11,9 +11,12 @@
 #include "cad/store/journal_file.h"
 #include "cad/store/layers.h"
 #include "cad/store/store_state.h"
+#include "cad/words/form_words.h"
 #include "cad/words/messages.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
+#include "platform/services.h"
+#include "platform/ui_model.h"
 
 namespace tamsu::grading {
 
@@ -140,6 +143,13 @@ bool UndoLayerCommands(Program& p) {
   GradingState& g = p.grading;
   auto& c = p.command;
   if (p.sizeTable.SizeCount == 0 || p.sizeTable.CurrentSize == 0 || c.BusyMode != 0) return false;
+  // The status panel says a cut runs, and when it is over, on every way out.
+  words::LoadUndoFormWords(p, 0, 0);
+  if (p.os) platform::ui::DoEvents(p.os->windows);
+  struct Finished {
+    Program& p;
+    ~Finished() { words::LoadUndoFormWords(p, 0, 1); }
+  } finished{p};
   const int16_t layer = p.layers.CurrentLayer;
   const std::string journal = store::LayerMacroFile(layer);
   int32_t target = g.RedoDepth != 0 ? g.RedoTargets[static_cast<size_t>(g.RedoDepth - 1)] : g.UndoTarget;

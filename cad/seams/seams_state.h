@@ -16,6 +16,11 @@ struct SeamsState {
   int16_t SeamWidthsReady = 0;  // the per-point seam values of the TempPointList are set up
   // The rule names that go with SeamValue and NotchValue; empty for a plain number.
   std::string SeamValueName, NotchValueName;
+  // The default seam width of a seam edit, and the text it was typed as when
+  // that was a formula (a size code or an expression; empty for a number),
+  // which the journal keeps (-34) so that each size evaluates it again.
+  float DefaultSeamWidth = 0;
+  std::string DefaultSeamFormula;
 };
 
 }  // namespace tamsu::seams

@@ -15,6 +15,7 @@
 #include "cad/shell/main_window.h"
 #include "cad/shell/toolbars.h"
 #include "cad/store/formula_lists.h"
+#include "cad/store/traces.h"
 #include "cad/words/form_words.h"
 #include "cad/words/messages.h"
 #include "cad/words/popups.h"
@@ -115,6 +116,18 @@ void Update(Program& p, ui::Form& f) {
   if (c.BusyMode != command::kBusyNone) return;
   command::CancelCommand(p);
   c.BusyMode = command::kBusyReplay;
+  // With the DeBug trace on, the regeneration is compared with its record.
+  const bool tracing = p.traces.GradeTraceMode != 0;
+  if (tracing) {
+    try {
+      store::BeginDebugCompare(p);
+    } catch (const vb::Error& e) {
+      p.traces.GradeTraceMode = 1;
+      c.BusyMode = command::kBusyNone;
+      words::ShowMessage(p, words::kMsgPreparedError, e.description);
+      return;
+    }
+  }
   try {
     if (p.formulas.FormulaChanged) {
       words::LoadUndoFormWords(p, 2, 1);
@@ -130,6 +143,7 @@ void Update(Program& p, ui::Form& f) {
   FillList(p, f);
   c.BusyMode = command::kBusyNone;
   grading::ShowHistoryCommand(p, 0);
+  if (tracing) store::EndDebugCompare(p);
 }
 
 void Design(Program& p, ui::Form& f) {

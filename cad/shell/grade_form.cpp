@@ -327,8 +327,9 @@ void Design(Program& p, ui::Form& f) {
     if (!ShowsHelp(p, 1511)) TickPlusMinus(p, f, false);
   };
   f.Get("DspLS").on.Click = [&p](ui::Control& c) { p.grading.GradeShowIncrements = static_cast<int16_t>(c.value); };
-  for (const char* name : {"PositionGD", "PosPosGD", "HorizontGD", "VerticalGD", "IntervalGD"})
-    f.Get(name).on.Click = [&p](ui::Control&) { grading::RunGrdCommand(p); };
+  const char* const kMeasurePictures[] = {"PositionGD", "PosPosGD", "HorizontGD", "VerticalGD", "IntervalGD"};
+  for (int16_t verb = grading::kMeasurePosition; verb <= grading::kMeasureInterval; ++verb)
+    f.Get(kMeasurePictures[verb]).on.Click = [&p, verb](ui::Control&) { grading::StartGradeMeasure(p, verb); };
   f.Get("ClsGraph").on.Click = [&p](ui::Control&) { ClearWithQuestion(p, 1520, 67, 2); };
   f.Get("DelAllLay").on.Click = [&p](ui::Control&) { ClearWithQuestion(p, 1522, 62, 1); };
   f.Get("DelOneLay").on.Click = [&p](ui::Control&) { DeleteOneLayer(p); };

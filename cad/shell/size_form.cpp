@@ -271,7 +271,15 @@ void Design(Program& p, ui::Form& f) {
   for (const char* name : {"OldData", "OldDatas"}) f.Get(name).on.Click = [&p](ui::Control&) { PasteOldCellText(p); };
   for (const char* name : kGridButtons)
     f.Get(name).on.Click = [&p, name](ui::Control&) { grading::RunSizeGridButton(p, name); };
-  grid.on.Click = [&p](ui::Control& c) { grading::SizeGridMouseDown(p, c.grid.row, c.grid.col); };
+  grid.on.Click = [&p](ui::Control& c) {
+    // A new cell after a deletion by block: the table is only changed now.
+    if (p.sizeTable.SizeModified == 2) p.sizeTable.SizeModified = 1;
+    grading::SizeGridMouseDown(p, c.grid.row, c.grid.col);
+  };
+  // The entry modes that walk one row or column keep no block.
+  grid.on.MouseUp = [&p](ui::Control& c, ui::MouseEvent&) {
+    if (p.grading.GridEntryMode >= 3) c.grid.selRow = c.grid.selCol = -1;
+  };
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // cad/shell: start-up, shut-down, the main window's first state and the
 // drawing reset (startup.h).
+#include "cad/grading/grade_data_window.h"
 #include "cad/grading/grading.h"
 #include "cad/grading/size_grid.h"
 #include "cad/shell/startup.h"
@@ -203,6 +204,7 @@ void RegisterSubsystems(Program& p) {
   drafting::RegisterHatchRecords(p);
   grading::RegisterEngineCalls(p);
   grading::RegisterSizeGrid(p);
+  grading::RegisterGradeDataWindow(p);
   p.command.MainWindowWords = LoadMainWindowWords;
   p.drafting.EasyPieceLayout = SetEasyPieceFormState;
   // After grading's records: the selection's and the curves' records are read here.

@@ -665,10 +665,21 @@ ControlView& QtWindows::Impl::MakeControl(Control& c, QWidget* parent) {
       t->horizontalHeader()->hide();
       t->verticalHeader()->hide();
       t->verticalHeader()->setDefaultSectionSize(Px(240));
-      t->setSelectionMode(QAbstractItemView::SingleSelection);
+      t->setSelectionMode(QAbstractItemView::ContiguousSelection);
       t->setEditTriggers(QAbstractItemView::NoEditTriggers);
       QObject::connect(t, &QTableView::clicked, this,
                        user([this](Control& x, const QModelIndex& i) { UserGridCell(*ui, x, i.row(), i.column()); }));
+      // A dragged block: its corner opposite the current cell.
+      QObject::connect(t->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                       user([this, t](Control& x, const QItemSelection&, const QItemSelection&) {
+                         const QItemSelection all = t->selectionModel()->selection();
+                         const QModelIndex at = t->selectionModel()->currentIndex();
+                         if (all.isEmpty() || !at.isValid()) return;
+                         const QItemSelectionRange& r = all.first();
+                         if (r.top() == r.bottom() && r.left() == r.right()) return;
+                         UserGridBlock(*ui, x, at.row() == r.top() ? r.bottom() : r.top(),
+                                       at.column() == r.left() ? r.right() : r.left());
+                       }));
       QObject::connect(t->selectionModel(), &QItemSelectionModel::currentChanged, this,
                        user([](Control& x, const QModelIndex& i, const QModelIndex&) {
                          x.grid.row = i.row();  // keyboard moves: no Click
@@ -982,6 +993,9 @@ void QtWindows::Impl::SyncControl(Control& c, ControlView& v) {
         t->setCurrentIndex(v.grid->index(v.gridRow = g.row, v.gridCol = g.col));
         t->viewport()->update();
       }
+      // The program collapsed a block: the view keeps only the current cell.
+      if (g.selRow < 0 && t->selectionModel()->selectedIndexes().size() > 1)
+        t->selectionModel()->select(t->selectionModel()->currentIndex(), QItemSelectionModel::ClearAndSelect);
       break;
     }
     case Kind::TabStrip: {

@@ -51,7 +51,6 @@ void Interlude(Program& p, const char* command) {
 
 // One row per refusing body, grouped by owner.
 const NotBuiltRow kNotBuilt[] = {
-    {"grading::RunGrdCommand", [](Program& p) { tamsu::grading::RunGrdCommand(p); }},
     // The set-ups of the curve interlude.
     {"command::SetUpClosedDartCurve", [](Program& p) { Interlude(p, "Dat_ModifyCloseDart"); }},
     {"command::SetUpConnectionCurve", [](Program& p) { Interlude(p, "Dat_ModifyConnPcs"); }},

@@ -10,6 +10,7 @@
 
 #include "cad/files/tests/files_fixture.h"
 #include "platform/ui_test_backend.h"
+#include "testing/command_driver.h"
 
 namespace tamsu::files {
 namespace {
@@ -113,13 +114,37 @@ TEST_F(WindowTest, TheGarmentButtonWritesTheGarmentFiles) {
   EXPECT_TRUE(fs::exists(drive / "ProTamsu" / "Garment" / "Win.Gar"));
 }
 
+TEST_F(WindowTest, TheDivisionBoxesAskForLabelAndPosition) {
+  protamsu::testing::CommandDriver run{p};
+  for (bool group : {true, false}) {
+    const char* box = group ? "DiviGroup" : "DiviFile";
+    const size_t journal = run.Journal().size();
+    Press(box);
+    const auto& r = p.command.record;
+    ASSERT_EQ(r.CommandName, group ? "Fil_DiviGroup" : "Fil_DiviFile");
+    EXPECT_EQ(r.StepCount, 2);
+    EXPECT_EQ(r.StepChecks[0], "Integer 0~3");
+    EXPECT_EQ(r.StepOps[1], group ? -90 : -91);
+    run.Type("2");
+    run.Type("5");
+    const auto& d = p.garmentDivision;
+    EXPECT_EQ(group ? d.GroupDivideMode : d.FileDivideMode, 2) << box;
+    EXPECT_EQ(group ? d.GroupDivideLength : d.FileDivideLength, 5) << box;
+    EXPECT_EQ(run.Journal().size(), journal) << "never journaled";
+    // Unticked: the division is off, its label kind kept.
+    Box(box).value = 1;
+    Press(box);
+    EXPECT_EQ(group ? d.GroupDivideLength : d.FileDivideLength, 0) << box;
+    EXPECT_EQ(group ? d.GroupDivideMode : d.FileDivideMode, 2) << box;
+  }
+}
+
 TEST_F(WindowTest, ButtonsOfExchangeFormatsSayTheyAreNotInThisBuild) {
   const struct {
     const char* control;
     const char* routine;
   } kCases[] = {{"LoadHPGLGraph", "files::ImportHpglFile"}, {"SaveAAMADXF", "dxf::ExportAamaDxf"},
-                {"SaveLectraDXF", "dxf::ExportR12Dxf"},     {"SaveMold", "files::SaveTemplateGarment"},
-                {"DiviGroup", "files::Fil_DiviGroup"}};
+                {"SaveLectraDXF", "dxf::ExportR12Dxf"}};
   for (const auto& c : kCases) {
     messages.clear();
     messageTexts.clear();
@@ -127,7 +152,6 @@ TEST_F(WindowTest, ButtonsOfExchangeFormatsSayTheyAreNotInThisBuild) {
     EXPECT_EQ(messages, std::vector<int16_t>{135}) << c.control;
     EXPECT_EQ(messageTexts, std::vector<std::string>{c.routine}) << c.control;
   }
-  EXPECT_EQ(Box("DiviGroup").value, 0);
   ui::Form& outside = ui::Load(t.ui, "OutsideFrm");
   ui::Show(t.ui, outside);
   for (const char* c : {"LoadTmp", "LoadPce", "LoadIba"}) {

@@ -213,5 +213,74 @@ TEST(GarmentNames, TheBaseNameEndsAtTheFileNamesLastDot) {
   EXPECT_EQ(GarmentBaseName("C:\\Work.1\\Coat"), "C:\\Work.1\\Coat");
 }
 
+// Molds: each size's copy of layer 8 holds one piece and two mold
+// rectangles (the second, smaller one drawn first), growing with the size.
+struct MoldGarmentTest : GarmentTest {
+  void Rectangle(float x0, float y0, float w, float h) {
+    const float xs[] = {x0, x0 + w, x0 + w, x0, x0}, ys[] = {y0, y0, y0 + h, y0 + h, y0};
+    for (int k = 0; k < 5; ++k) store::AddPoint(p, store::ElemMoldVertex, xs[k], ys[k], k ? 1.0f : 0.0f, 0);
+  }
+  void MoldsGraded() {
+    command::SelectLayer(p, 8, 0);
+    for (int16_t size = 1; size <= 2; ++size) {
+      p.sizeTable.CurrentSize = size;
+      store::SwapSizeGeometry(p, 0);
+      const float grow = size == 1 ? 0 : 2;
+      Piece(0, 20, 30, 0, 1, "Front");
+      Rectangle(200, 0, 10 + grow, 5);
+      Rectangle(100, 0, 40 + grow, 20);
+      store::SwapSizeGeometry(p, 1);
+    }
+    p.sizeTable.CurrentSize = 1;
+    store::SwapSizeGeometry(p, 0);
+  }
+  size_t Count(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+  }
+};
+
+TEST_F(MoldGarmentTest, EveryMoldIsABlockAroundItsCentre) {
+  MoldsGraded();
+  p.settings.PaperLength = 120;
+  p.plot.PlotOnlySaveFlag = 0;
+  t.windows.ExpectFile("C:\\ProTamsu\\Garment\\Mold.Gar");
+  SaveMoldGarment(p);
+  ASSERT_TRUE(messages.empty());
+  const std::vector<std::string> gar = Lines(Garment("Mold.Gar"));
+  ASSERT_GE(gar.size(), 3u);
+  EXPECT_EQ(gar[0], "6,10,0,2,2");
+  EXPECT_EQ(gar[2], "\"36-38\"");
+  const std::vector<std::string> small = Lines(Garment("Mold36.Gam")), large = Lines(Garment("Mold36-38.Gam"));
+  ASSERT_FALSE(small.empty());
+  EXPECT_EQ(small[0], "-20,20,100") << "the larger mold first, relative to its centre";
+  EXPECT_EQ(large[0], "-21,21,100");
+  EXPECT_EQ(Count(small, "0,0,-1"), 2u);
+  // The plot state is the user's again; the base size is current.
+  EXPECT_EQ(p.settings.PaperLength, 120);
+  EXPECT_EQ(p.plot.PlotOnlySaveFlag, 0);
+  EXPECT_EQ(p.plot.MoldFileMode, 0);
+  EXPECT_EQ(p.plot.MoldFile, nullptr);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 1);
+  EXPECT_EQ(p.layers.CurrentLayer, 8);
+}
+
+TEST_F(MoldGarmentTest, AGroupDivisionRepeatsTheMoldsAndCountsOnePass) {
+  MoldsGraded();
+  p.garmentDivision.GroupDivideMode = 2;  // category: "" and "F"
+  p.garmentDivision.GroupDivideLength = 1;
+  t.windows.ExpectFile("C:\\ProTamsu\\Garment\\Grp.Gar");
+  SaveMoldGarment(p);
+  EXPECT_EQ(Lines(Garment("Grp.Gar"))[0], "6,10,0,2,2");
+  EXPECT_EQ(Count(Lines(Garment("Grp36.Gam")), "0,0,-1"), 4u);
+}
+
+TEST_F(MoldGarmentTest, ACancelledDialogWritesNothing) {
+  MoldsGraded();
+  t.windows.ExpectFileCancel();
+  SaveMoldGarment(p);
+  EXPECT_TRUE(fs::is_empty(garments));
+  EXPECT_EQ(p.plot.MoldFileMode, 0);
+}
+
 }  // namespace
 }  // namespace tamsu::files

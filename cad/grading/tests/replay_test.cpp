@@ -220,5 +220,21 @@ TEST_F(ReplayTest, MergeBlocksAndTheLayoutVersionStandAsTheirLastRecords) {
   EXPECT_EQ(p.files.GraphFileVersion, 4);
 }
 
+// The seam width typed as a formula follows the size being made; one that
+// no longer evaluates keeps the width and loses its text, without a message.
+TEST_F(ReplayTest, ASeamWidthFormulaIsEvaluatedInTheSizeBeingMade) {
+  auto& seams = p.seams;
+  for (int16_t size : {1, 3}) {
+    p.sizeTable.CurrentSize = size;
+    Replay({kXaxis, "-34,\"A/10+0.5\""});
+    EXPECT_EQ(seams.DefaultSeamWidth, size + 0.5f) << size;
+    EXPECT_EQ(seams.DefaultSeamFormula, "A/10+0.5");
+  }
+  Replay({kXaxis, "-34,\"Gone*2\""});
+  EXPECT_EQ(seams.DefaultSeamWidth, 3.5f);
+  EXPECT_EQ(seams.DefaultSeamFormula, "");
+  EXPECT_EQ(messages, std::vector<int16_t>{});
+}
+
 }  // namespace
 }  // namespace tamsu::grading

@@ -185,5 +185,48 @@ TEST_F(SizeGridTest, DeletingACodeByClickingItsColumn) {
   EXPECT_EQ(p.sizeTable.SizeModified, 2);
 }
 
+// "DelSize" on a dragged block acts at once: a block over every size
+// deletes its codes, any other block clears its values; a block in the name
+// row or column, or with the code option on, starts the command instead or
+// is ignored.
+TEST_F(SizeGridTest, DelSizeOnABlockClearsItsValuesOrDeletesItsCodes) {
+  auto& s = p.sizeTable;
+  s.CodeCount = 3;
+  s.CodeNames = {"Chest", "Waist", "Hip"};
+  for (int16_t c = 1; c <= 3; ++c)
+    for (int16_t z = 1; z <= 5; ++z) s.Value(c, z) = 10.0f * c + z;
+  RefreshSizeForm(p);
+  auto block = [&](int32_t row, int32_t col, int32_t selRow, int32_t selCol) {
+    Grid().row = row, Grid().col = col;
+    Grid().selRow = selRow, Grid().selCol = selCol;
+  };
+
+  block(4, 3, 2, 2);  // sizes S..L of Waist and Hip
+  RunSizeGridButton(p, "DelSize");
+  EXPECT_EQ(p.command.record.CommandName, "") << "acts at once";
+  EXPECT_EQ(s.Value(2, 2), 0);
+  EXPECT_EQ(s.Value(3, 4), 0);
+  EXPECT_EQ(s.Value(2, 5), 25) << "XL is outside the block";
+  EXPECT_EQ(s.Value(1, 3), 13);
+  EXPECT_EQ(Grid().TextMatrix(3, 2), "0");
+  EXPECT_EQ(Grid().selRow, -1) << "the block is gone";
+  EXPECT_EQ(s.CodeCount, 3);
+
+  block(1, 1, 5, 2);  // every size of Chest and Waist
+  RunSizeGridButton(p, "DelSize");
+  EXPECT_EQ(s.CodeCount, 1);
+  EXPECT_EQ(CodeName(p, 1), "Hip");
+  EXPECT_EQ(s.SizeModified, 2);
+
+  block(0, 1, 3, 1);  // from the name row: ignored
+  RunSizeGridButton(p, "DelSize");
+  EXPECT_EQ(s.CodeCount, 1);
+  EXPECT_EQ(p.command.record.CommandName, "");
+
+  block(2, 1, -1, -1);  // no block: the command waits for a column
+  RunSizeGridButton(p, "DelSize");
+  EXPECT_EQ(p.command.record.CommandName, "Siz_DelSize");
+}
+
 }  // namespace
 }  // namespace tamsu::grading

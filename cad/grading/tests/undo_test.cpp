@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
+#include "cad/words/form_words.h"
+#include "cad/words/words.h"
 #include "testing/program_fixture.h"
 
 namespace {
@@ -114,6 +117,41 @@ TEST_F(UndoCut, AMissingStoredPartChangesNothing) {
   EXPECT_EQ(Get("Layer8.Mac"), kJournal);
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back(), 1000);
+}
+
+}  // namespace
+
+namespace {
+
+// The status words of a cut: "Undo" group 0, item 0 when it starts and item
+// 1 when it ends, also when the journal cannot be cut.
+struct StatusRecorder : tamsu::words::FormWordsRecorder {
+  std::vector<std::string> asked;
+  void Loaded(std::string_view domain, int16_t group, int16_t item) override {
+    asked.push_back(std::string(domain) + " " + std::to_string(group) + "," + std::to_string(item));
+  }
+};
+
+TEST_F(UndoCut, TheStatusSaysWhenACutStartsAndEnds) {
+  StatusRecorder words;
+  p.words.FormWords = &words;
+  const std::string undo(tamsu::words::kDomainUndo);
+  Put("Layer8.Mac", kJournal);
+  p.grading.UndoTarget = 3;
+  p.grading.CutOrdinal = 3;
+  ASSERT_TRUE(tamsu::grading::UndoLayerCommands(p));
+  EXPECT_EQ(words.asked, (std::vector<std::string>{undo + " 0,0", undo + " 0,1"}));
+
+  words.asked.clear();
+  std::filesystem::remove(temp / "Layer8.Mac");
+  EXPECT_FALSE(tamsu::grading::UndoLayerCommands(p));
+  EXPECT_EQ(words.asked, (std::vector<std::string>{undo + " 0,0", undo + " 0,1"}));
+
+  words.asked.clear();
+  p.command.BusyMode = tamsu::command::kBusyReplay;
+  EXPECT_FALSE(tamsu::grading::UndoLayerCommands(p));
+  EXPECT_TRUE(words.asked.empty()) << "refused before it starts";
+  p.words.FormWords = nullptr;
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 #include "cad/command/command.h"
 #include "cad/command/router.h"
 #include "cad/drafting/palettes.h"
+#include "cad/grading/grading.h"
 #include "cad/grading/undo.h"
 #include "cad/shell/toolbars.h"
 #include "cad/store/layers.h"
+#include "cad/store/traces.h"
 #include "platform/paths.h"
 #include "shell_fixture.h"
 
@@ -164,6 +166,32 @@ TEST_F(UndoTest, AnEditedFormulaIsWrittenBackByUpdate) {
   ui::Unload(t.ui, *f);
   EXPECT_EQ(p.shell.FormulaKeyInMode, 0);
   EXPECT_EQ(p.shell.FormulaWindowOpen, 0);
+}
+
+TEST_F(UndoTest, UpdateComparesTheRegenerationWithTheDebugRecord) {
+  for (int k = 1; k <= 2; ++k) DrawPoint(k);
+  p.command.BusyMode = command::kBusyReplay;
+  store::BeginDebugRecording(p);
+  grading::RegenerateSize(p, 1);
+  store::EndDebugRecording(p, 1);
+  p.command.BusyMode = command::kBusyNone;
+  const int32_t recorded = p.traces.DebugRecordNumber;
+  ASSERT_GT(recorded, 0);
+
+  ui::UserMenu(t.ui, Main().Menu("FormulaMnu"));
+  ui::Form* f = ui::FindForm(t.ui, "FormulaFrm");
+  ASSERT_TRUE(f);
+  ui::Control& list = f->Get("Formula");
+  ui::UserSelect(t.ui, list, 1);
+  ui::SetText(t.ui, list, "2:7,9");
+  ui::UserClick(t.ui, f->Get("FinishModForm"));
+  // The same points were made again: compared to the end, no difference,
+  // and the trace is ticked and closed again.
+  EXPECT_EQ(p.traces.DebugRecordNumber, recorded);
+  EXPECT_EQ(p.traces.TraceMismatchCommand, 0);
+  EXPECT_EQ(p.traces.GradeTraceMode, 1);
+  EXPECT_FALSE(p.traces.DebugFile.IsOpen());
+  EXPECT_NE(Journal().find("101,7,9,\"7,9\""), std::string::npos);
 }
 
 TEST_F(UndoTest, DelPartCutsFromTheChosenCommandAndRetrieveAppendsTheSavedCutRenumbered) {
