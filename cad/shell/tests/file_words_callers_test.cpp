@@ -70,11 +70,15 @@ TEST_F(FileWordsCallersTest, TheGraphWindowShowsTheDivideSettingsWithoutStarting
   EXPECT_EQ(p.garmentDivision.FileDivideLength, 0);
   EXPECT_EQ(graph.Get("DiviFile").value, 0);
   EXPECT_EQ(t.windows.Unanswered(), 0u);
-  // The tick the words set ran no click (its refusal would show a box); the
-  // user's click still reaches the box.
-  t.windows.ExpectMessage(ui::kAnswerOk, "Fil_DiviGroup");
+  // The tick the words set ran no click (it would have started the
+  // division's command); the user's clicks still reach the box: off, then on
+  // again, which asks for the division anew.
+  EXPECT_EQ(p.command.record.CommandName, "");
   ui::UserClick(t.ui, graph.Get("DiviGroup"));
   EXPECT_EQ(graph.Get("DiviGroup").value, 0);
+  EXPECT_EQ(p.garmentDivision.GroupDivideLength, 0);
+  ui::UserClick(t.ui, graph.Get("DiviGroup"));
+  EXPECT_EQ(p.command.record.CommandName, "Fil_DiviGroup");
 }
 
 TEST_F(FileWordsCallersTest, TheSizeGridButtonsTakeTheirPrompts) {
