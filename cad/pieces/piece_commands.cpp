@@ -1,6 +1,7 @@
 // cad/pieces: the piece executor and the construction verbs
 // (piece_commands.h).
 #include "cad/pieces/piece_commands.h"
+#include "cad/pieces/piece_marks.h"
 
 #include <cmath>
 #include <span>
@@ -355,6 +356,17 @@ bool DelPcs(Program& p) {
   return true;
 }
 
+// The piece picked at step 1 becomes the current piece: the pre-selection
+// of the cut and facing commands, re-issued by a replay.
+bool SelPcs(Program& p) {
+  const int16_t h = p.command.input.StepPickObject[0];
+  if (h == 0 || p.store.ElemType[h] != store::KindPiece) return false;
+  if (p.store.CurrentObject == h) return true;
+  if (p.store.CurrentObject != 0) store::DrawObject(p, p.store.CurrentObject, -1);
+  SelectPiece(p, h);
+  return true;
+}
+
 // ---- The verb table ------------------------------------------------------------------
 
 using PcsVerb = bool (*)(Program&);  // true: the verb took effect
@@ -371,6 +383,8 @@ constexpr PcsVerbRow kPcsVerbs[] = {
     {"VtxPt", VtxPt},         {"GrdPt", GrdPt},          {"MovePt", MovePt},       {"IsrCtrlPt", IsrCtrlPt},
     {"DelCtrlPt", DelCtrlPt}, {"RelXYRect", RelXYRect}, {"RelXYEllipse", RelXYEllipse},
     {"FinishPcs", FinishPcs}, {"Finish Pcs", FinishPcs}, {"DelPcs", DelPcs},
+    // The pre-selection of the cut and facing commands.
+    {"SelPcs", SelPcs},
 };
 
 void RunPieceBlock(Program& p) {
@@ -428,7 +442,5 @@ void RunPcsCommand(Program& p) {
 }
 
 void RunTraceBlock(Program& p) { words::RefuseNotBuilt(p, "pieces::RunTraceBlock"); }
-void RunCutBlock(Program& p) { words::RefuseNotBuilt(p, "pieces::RunCutBlock"); }
-void RunFacingBlock(Program& p) { words::RefuseNotBuilt(p, "pieces::RunFacingBlock"); }
 
 }  // namespace tamsu::pieces

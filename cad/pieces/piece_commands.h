@@ -41,9 +41,9 @@ void RegisterPieceCommands(Program& p);
 // Runs the finished command of a piece prefix (see above).
 void RunPcsCommand(Program& p);
 
-// The blocks of the trace, cut and facing prefixes, not built yet: each
-// refuses with message 135.
+// The block of the trace prefix, not built yet: it refuses with message 135.
 void RunTraceBlock(Program& p);
+// The blocks of the cut and facing prefixes (piece_cut.h).
 void RunCutBlock(Program& p);
 void RunFacingBlock(Program& p);
 

@@ -47,7 +47,7 @@ struct PiecesState {
   std::string KeepSeamRuleName;     // the rule its width came from; empty: a number
   int16_t KeepNotchTens = 0, KeepNotchUnits = 0;  // the keep-notch option's two digits
   float FacingValue = 0;            // the facing window's width
-  float FacingMirrorAngle = 0;  // degrees: the mirror angle the facing executor keeps for the running facing command
+  float MirrorAngle = 0;  // degrees: the facings' mirror axis ("Fac_MirrAng", record -66)
 
   // The parallel curve builder's inputs (parallel_curve.h).
   ParallelArray<float> SegmentWidth;  // width of the run from control point k to k + 1

@@ -23,6 +23,7 @@
 #include "cad/grading/replay.h"
 #include "cad/pieces/crossing_figures.h"
 #include "cad/pieces/parallel_curve.h"
+#include "cad/pieces/piece_cut.h"
 #include "cad/pieces/piece_commands.h"
 #include "cad/pieces/pieces.h"
 #include "cad/plot/paper.h"
@@ -189,6 +190,7 @@ void RegisterSubsystems(Program& p) {
   plot::RegisterPlotCommands(p);
   grading::RegisterReplayRecords(p);
   pieces::RegisterParallelCurveRecords(p);  // after grading's, whose reader only drops -62
+  pieces::RegisterCutRecords(p);  // -61, -66, -68, -69, over grading's droppers
   drafting::RegisterTextRecords(p);  // over grading's readers that only drop them
   drafting::RegisterDimensionRecords(p);
   drafting::RegisterHatchRecords(p);
