@@ -12,6 +12,7 @@
 #include "cad/geomutil/text_store.h"
 #include "cad/grading/replay.h"
 #include "cad/pieces/cut_crossings.h"
+#include "cad/pieces/cut_form.h"
 #include "cad/pieces/parallel_curve.h"
 #include "cad/pieces/piece_commands.h"
 #include "cad/pieces/piece_marks.h"
@@ -81,6 +82,7 @@ void KeepSeam(Program& p) {
 void Eliminate(Program& p) {
   const float v = StepValue(p, 1);
   p.settings.PendingEliminateMode = v > 0 && v < 5 ? static_cast<int16_t>(v) : int16_t{0};
+  ShowPiecePrompt(p, 0);
   p.command.MacroLayer = 0;
   p.command.record.CommandDone = 1;
 }

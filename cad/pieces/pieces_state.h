@@ -47,6 +47,7 @@ struct PiecesState {
   std::string KeepSeamRuleName;     // the rule its width came from; empty: a number
   int16_t KeepNotchTens = 0, KeepNotchUnits = 0;  // the keep-notch option's two digits
   float FacingValue = 0;            // the facing window's width
+  int16_t FormActivating = 0;  // a palette puts the options on its controls: their handlers wait
   float MirrorAngle = 0;  // degrees: the facings' mirror axis ("Fac_MirrAng", record -66)
 
   // The parallel curve builder's inputs (parallel_curve.h).

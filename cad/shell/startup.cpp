@@ -22,6 +22,7 @@
 #include "cad/geomutil/numeric.h"
 #include "cad/grading/replay.h"
 #include "cad/pieces/crossing_figures.h"
+#include "cad/pieces/cut_form.h"
 #include "cad/pieces/parallel_curve.h"
 #include "cad/pieces/piece_cut.h"
 #include "cad/pieces/piece_commands.h"
@@ -181,6 +182,7 @@ void RegisterSubsystems(Program& p) {
   drafting::RegisterPalettes(p);
   drafting::RegisterSegmentPalette(p);
   drafting::RegisterEasyPiecePalette(p);
+  pieces::RegisterCutPalettes(p);
   pieces::RegisterCheckRuleTests(p);
   pieces::RegisterEngineCalls(p);
   digitizer::RegisterGradePointPick(p);

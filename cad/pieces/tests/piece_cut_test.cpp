@@ -17,6 +17,7 @@
 #include "cad/geomutil/text_store.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/grading/replay.h"
+#include "cad/pieces/cut_form.h"
 #include "cad/pieces/parallel_curve.h"
 #include "cad/pieces/piece_commands.h"
 #include "cad/pieces/piece_split.h"
@@ -64,6 +65,7 @@ struct CutTest : protamsu::testing::ProgramFixture {
     pieces::RegisterCutRecords(p);
     pieces::RegisterPieceCommands(p);
     pieces::RegisterEngineCalls(p);
+    pieces::RegisterCheckRuleTests(p);
     p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
     p.settings.CurveSectionCount = 1;
     p.settings.UnitFactor = 10;
@@ -335,6 +337,98 @@ TEST_F(CutTest, MirrorAngleByItsMethods) {
   Command("Fac_MirrAng", {{kStepValue}, {kStepValue}}, {"0", "1.5708"});
   EXPECT_NEAR(p.pieces.MirrorAngle, 90, 1e-2);
   EXPECT_EQ(run.Journal(), before) << "settings are not journaled";
+}
+
+// ---- The palettes ------------------------------------------------------------------------
+
+struct CutFormTest : CutTest {
+  ui::Form* cut = nullptr;
+  void SetUp() override {
+    CutTest::SetUp();
+    pieces::RegisterCutPalettes(p);
+    cut = &ui::Load(t.ui, pieces::kCutForm);
+  }
+  void Press(std::string_view control, std::string_view form = pieces::kCutForm) {
+    ui::Control* c = ui::FindForm(t.ui, form)->Find(control);
+    ASSERT_NE(c, nullptr) << control;
+    if (c->kind == ui::Kind::CheckBox) c->value = c->value != 0 ? 0 : 1;
+    c->on.Click(*c);
+  }
+};
+
+TEST_F(CutFormTest, PallLnDistThroughThePaletteCutsTheRectangle) {
+  Rectangle();
+  Press("PallLnDist");
+  EXPECT_EQ(p.command.record.CommandName, "Cut_PallLnDist");
+  for (const char* in : {"0,0", "10,0", "0,0", "2", "Y"}) run.Type(in);
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{0, 0, 10, 2}, {0, 2, 10, 6}}));
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(CutFormTest, DistanceMissingThePieceIsRefusedAtItsStep) {
+  Rectangle();
+  Press("PallLnDist");
+  for (const char* in : {"0,0", "10,0", "0,0", "20"}) run.Type(in);
+  EXPECT_EQ(p.command.record.CurrentStep, 4) << "the distance step stays open";
+  EXPECT_FALSE(messages.empty());
+}
+
+TEST_F(CutFormTest, CheckBoxesSetTheOptions) {
+  Press("SetApartChk");
+  EXPECT_EQ(p.pieces.SetApartOption, 1);
+  Press("KeepNotchChk");
+  EXPECT_EQ(p.pieces.KeepNotchUnits, 2);
+  EXPECT_EQ(p.pieces.KeepNotchTens, 4);
+  Press("KeepNotchChk");
+  EXPECT_EQ(p.pieces.KeepNotchUnits, 0);
+  // Ticking Keep Seam asks for the width; unticking clears it without a command.
+  Press("KeepSeamChk");
+  EXPECT_EQ(p.command.record.CommandName, "Cut_KeepSeam");
+  run.Type("1.5");
+  EXPECT_EQ(p.pieces.KeepSeamOn, 1);
+  EXPECT_EQ(p.pieces.KeepSeamWidth, 1.5f);
+  command::ClearCommand(p);
+  Press("KeepSeamChk");
+  EXPECT_EQ(p.pieces.KeepSeamOn, 0);
+}
+
+TEST_F(CutFormTest, HelpWindowOpenOnlyShowsHelp) {
+  p.command.HelpWindowVisible = true;
+  Press("SetApartChk");
+  EXPECT_EQ(p.pieces.SetApartOption, 0);
+  EXPECT_EQ(cut->Find("SetApartChk")->value, 0) << "the box shows the option again";
+}
+
+TEST_F(CutFormTest, ActivationTicksKeepNotchLeftAtOne) {
+  ui::Unload(t.ui, *cut);
+  p.pieces.KeepNotchUnits = 1, p.pieces.KeepNotchTens = 0;
+  p.pieces.SetApartOption = 1;
+  cut = &ui::Load(t.ui, pieces::kCutForm);
+  EXPECT_EQ(cut->Find("KeepNotchChk")->value, 1);
+  EXPECT_EQ(cut->Find("SetApartChk")->value, 1);
+  EXPECT_EQ(p.pieces.KeepNotchUnits, 2);
+  EXPECT_EQ(p.pieces.KeepNotchTens, 4);
+}
+
+TEST_F(CutFormTest, ConnectingButtonsRefuseWithAMessage) {
+  for (const char* control : {"MirrConn", "ConnTwo"}) {
+    messages.clear();
+    Press(control);
+    EXPECT_EQ(messages, (std::vector<int16_t>{pieces::kMsgNotTranslatedYet})) << control;
+  }
+}
+
+TEST_F(CutFormTest, FacingPaletteShowsTheMirrorAngle) {
+  p.pieces.MirrorAngle = 90;
+  ui::Form& f = ui::Load(t.ui, pieces::kFacingForm);
+  EXPECT_EQ(f.Find("MirrAngLab")->caption, "Deg = 90");
+  Press("MirrAng", pieces::kFacingForm);
+  EXPECT_EQ(p.command.record.CommandName, "Fac_MirrAng");
+}
+
+TEST_F(CutFormTest, FreeCurveWithoutAPieceCancelsThePreselection) {
+  Press("FreeCrv");
+  EXPECT_EQ(messages, (std::vector<int16_t>{14}));
 }
 
 }  // namespace
