@@ -61,7 +61,6 @@ const NotBuiltRow kNotBuilt[] = {
     {"drafting::BuildHatchObject", [](Program& p) { tamsu::drafting::BuildHatchObject(p); }},
     {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
     // pieces: what the trace checks reach by a code.
-    {"pieces::MapTraceCurve", [](Program& p) { tamsu::pieces::MapTraceCurve(p, 0, 0, 1, 1); }},
     // pieces: the executor's blocks of the trace, cut and facing prefixes.
     {"pieces::RunTraceBlock", [](Program& p) { tamsu::pieces::RunTraceBlock(p); }},
     // digitizer: the ArrDigi slots and the grade data of the grade-point pick.
