@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "cad/grading/replay.h"
 #include "cad/pieces/piece_geometry.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
@@ -114,7 +115,30 @@ bool WriteCurve(Program& p, int16_t slot) {
   return true;
 }
 
+bool ReplayMappingMode(Program& p, grading::ReplayRun&, vb::TextReader& f) {
+  p.pieces.TraceCurveOption = f.InputInteger();
+  p.work.Aux.Count = 0;
+  return true;
+}
+
+// A journal holding more points than the buffer is damaged: its replay ends
+// with the error rather than laying a curve cut short.
+bool ReplayCurvePoint(Program& p, grading::ReplayRun&, vb::TextReader& f) {
+  store::AuxPointBuffer& a = p.work.Aux;
+  const float x = f.InputSingle(), y = f.InputSingle();
+  const int16_t number = f.InputInteger(), pen = f.InputInteger();
+  if (a.Count >= store::kWorkBufferSize) vb::Raise(vb::kErrSubscript, "Subscript out of range: curve point");
+  const int16_t i = ++a.Count;
+  a.X[i] = x, a.Y[i] = y, a.PointMark[i] = number, a.SectionMark[i] = pen, a.FixedMark[i] = 0;
+  return true;
+}
+
 }  // namespace
+
+void RegisterTraceRecords(Program& p) {
+  grading::RegisterReplayRecord(p, -63, ReplayMappingMode);
+  grading::RegisterReplayRecord(p, -64, ReplayCurvePoint);
+}
 
 std::string TraceSlotPath(int16_t slot) {
   return std::string(kTraceFolder) + "Poly" + std::to_string(slot) + ".Cuv";

@@ -82,6 +82,12 @@ void MapTraceCurve(Program& p, float ax, float ay, float bx, float by);
 // PolylineBufferA.
 void PrepareTraceCurve(Program& p);
 
+// The replay's readers of the laid curve's records (after grading's own):
+//   -63, TraceMappingMode (the pieces' TraceCurveOption: 0 Reference,
+//        1 Mapping Onto); the AuxPointBuffer is emptied
+//   -64, X, Y, AuxNumber, AuxPen: one point appended
+void RegisterTraceRecords(Program& p);
+
 // The AuxPointBuffer segment nearest to PickCursorX/Y within 64 pixels,
 // its foot into PickFoundX/Y; 0 for none.
 int16_t NearestWorkSegment(Program& p);

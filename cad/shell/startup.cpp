@@ -27,6 +27,7 @@
 #include "cad/pieces/piece_cut.h"
 #include "cad/pieces/piece_commands.h"
 #include "cad/pieces/pieces.h"
+#include "cad/pieces/trace_store.h"
 #include "cad/plot/paper.h"
 #include "cad/files/file_windows.h"
 #include "cad/files/graph_files.h"
@@ -193,6 +194,7 @@ void RegisterSubsystems(Program& p) {
   grading::RegisterReplayRecords(p);
   pieces::RegisterParallelCurveRecords(p);  // after grading's, whose reader only drops -62
   pieces::RegisterCutRecords(p);  // -61, -66, -68, -69, over grading's droppers
+  pieces::RegisterTraceRecords(p);  // -63, -64
   drafting::RegisterTextRecords(p);  // over grading's readers that only drop them
   drafting::RegisterDimensionRecords(p);
   drafting::RegisterHatchRecords(p);

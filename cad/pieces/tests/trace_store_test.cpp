@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "cad/grading/replay.h"
 #include "cad/program.h"
+#include "common/vb_text_file.h"
 #include "testing/program_fixture.h"
 
 namespace {
@@ -181,6 +183,28 @@ TEST_F(TraceStoreTest, NearestWorkSegment) {
   EXPECT_EQ(pieces::NearestWorkSegment(p), 1);
   p.pick.PickCursorX = 5, p.pick.PickCursorY = -7;
   EXPECT_EQ(pieces::NearestWorkSegment(p), 0) << "farther than 64 pixels";
+}
+
+TEST_F(TraceStoreTest, ReplayRestoresTheLaidCurve) {
+  grading::RegisterReplayRecords(p);
+  pieces::RegisterTraceRecords(p);
+  auto& a = p.work.Aux;
+  a.Count = 5;
+  const auto read = [&](int16_t code, const std::string& fields) {
+    vb::TextReader f = vb::TextReader::FromBytes(fields);
+    grading::ReplayRun run;
+    return p.grading.replayRecords.entries[static_cast<size_t>(code - grading::kReplayLowestCode)](p, run, f);
+  };
+  ASSERT_TRUE(read(-63, "1"));
+  EXPECT_EQ(p.pieces.TraceCurveOption, 1);
+  EXPECT_EQ(a.Count, 0);
+  ASSERT_TRUE(read(-64, "1.5,2,-1,1"));
+  ASSERT_TRUE(read(-64, "3,4,0,0"));
+  EXPECT_EQ(a.Count, 2);
+  EXPECT_EQ(a.X[1], 1.5f);
+  EXPECT_EQ(a.PointMark[1], -1);
+  EXPECT_EQ(a.SectionMark[1], 1);
+  EXPECT_EQ(a.Y[2], 4);
 }
 
 }  // namespace
