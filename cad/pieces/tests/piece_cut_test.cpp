@@ -222,6 +222,52 @@ TEST_F(CutTest, ParallelCurveCutsABandAlongTheStretch) {
   ExpectReplayGivesTheSame();
 }
 
+TEST_F(CutTest, TaperCurveKeepsTheStartWidthAtTheFirstPick) {
+  struct Case {
+    float fromX, toX;  // control points picked, in this order
+  };
+  for (const Case c : {Case{0, 10}, Case{10, 0}}) {
+    SetUp();
+    Rectangle();
+    run.Define("Cut_IncParallelCrv",
+               {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}, {kStepValue}, {kStepString}});
+    run.Click(c.fromX, 0);
+    run.Click(c.toX, 0);
+    run.Type("1");
+    run.Type("3");
+    run.Type("Y");
+    const auto pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 2u) << c.fromX;
+    // The band is 1 wide at the first pick and 3 at the second.
+    const Pts band = Section(pieces[0], 1);
+    float atFirst = -1, atSecond = -1;
+    for (auto [x, y] : band) {
+      if (std::fabs(x - c.fromX) < 1e-3 && y > 0) atFirst = y;
+      if (std::fabs(x - c.toX) < 1e-3 && y > 0) atSecond = y;
+    }
+    EXPECT_NEAR(atFirst, 1, 1e-3) << c.fromX;
+    EXPECT_NEAR(atSecond, 3, 1e-3) << c.fromX;
+    ExpectReplayGivesTheSame();
+  }
+}
+
+TEST_F(CutTest, FacingAlongAParallelCurveReplays) {
+  Rectangle();
+  p.pieces.MirrorAngle = 0;
+  run.Define("Fac_ParallelCrv",
+             {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}, {kStepControlPoint}, {kStepPoint}});
+  run.Click(0, 0);
+  run.Click(10, 0);
+  run.Type("1");
+  run.Click(0, 0);  // the side: the band along the bottom edge
+  run.Type("0,0");
+  const auto pieces = Pieces();
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(BoxOf(pieces[0]), (Box{0, 0, 10, 6}));
+  EXPECT_EQ(BoxOf(pieces[1]), (Box{0, -1, 10, 0})) << "the band mirrored about y = 0";
+  ExpectReplayGivesTheSame();
+}
+
 TEST_F(CutTest, OverlongCutLineIsRefusedWithItsMessage) {
   Rectangle();
   auto& a = p.work.Aux;
