@@ -36,7 +36,7 @@ int PenClass(float v) { return static_cast<int>(std::nearbyint(v)) % 10; }
 class Carrier {
  public:
   Carrier(Program& p, int16_t mode, int16_t source, float dx, float dy)
-      : p_(p), s_(p.store), mode_(mode), source_(source), dx_(dx), dy_(dy) {}
+      : p_(p), s_(p.store), clip_(p.redraw.PolylineBufferB), mode_(mode), source_(source), dx_(dx), dy_(dy) {}
 
   bool Run() {
     if (p_.files.GraphFileVersion == 4 && mode_ == 1) {
@@ -44,11 +44,14 @@ class Carrier {
       return true;
     }
     if (!BuildClip()) return false;
-    if (!Collect()) return false;
-    if (!list_.empty()) Tidy();
-    if (KeepNotch() == 2) RewritePenCodes();
-    Emit();
-    return true;
+    const bool collected = Collect();
+    if (collected) {
+      if (!list_.empty()) Tidy();
+      if (KeepNotch() == 2) RewritePenCodes();
+      Emit();
+    }
+    clip_.Count = 0;
+    return collected;
   }
 
  private:
@@ -93,18 +96,23 @@ class Carrier {
 
   // ---- The boundary ------------------------------------------------------------------
 
-  // The new piece's seam chain, else its outline, in the source's position.
+  // The new piece's seam chain, else its outline, in the source's position,
+  // into SplitClipPolygon.
   bool BuildClip() {
     const int16_t h = s_.CurrentObject;
-    clip_.clear();
+    clip_.Count = 0;
     const int16_t outlineEnd = store::SectionEnd(s_, h, 1);
     const int16_t seamEnd = store::SectionEnd(s_, h, 2);
     int16_t from = store::ServiceElement(s_, h, 4), to = outlineEnd;
     if (seamEnd != 0) from = outlineEnd, to = seamEnd;
     if (from == to) return true;
     for (int16_t e = s_.ElemNext[from];; e = s_.ElemNext[e]) {
-      if (static_cast<int>(clip_.size()) >= kSplitClipCapacity) return false;
-      clip_.push_back({s_.ElemX[e] - dx_, s_.ElemY[e] - dy_});
+      if (clip_.Count >= kSplitClipCapacity) {
+        clip_.Count = 0;
+        return false;
+      }
+      const int16_t k = ++clip_.Count;
+      clip_.X[k] = s_.ElemX[e] - dx_, clip_.Y[k] = s_.ElemY[e] - dy_, clip_.Pen[k] = 1;
       if (e == to) break;
     }
     return true;
@@ -112,10 +120,10 @@ class Carrier {
 
   // On the boundary or inside by the ray towards +x.
   bool Inside(float px, float py) const {
-    const size_t n = clip_.size();
+    const int16_t n = clip_.Count;
     bool odd = false;
-    for (size_t j = 1; j < n; ++j) {
-      const float Ax = clip_[j - 1].x, Ay = clip_[j - 1].y, Bx = clip_[j].x, By = clip_[j].y;
+    for (int16_t j = 2; j <= n; ++j) {
+      const float Ax = clip_.X[j - 1], Ay = clip_.Y[j - 1], Bx = clip_.X[j], By = clip_.Y[j];
       const float ax = Ax - px, ay = Ay - py, bx = Bx - px, by = By - py;
       if (std::fabs(std::fabs(ax) + std::fabs(bx) - std::fabs(Ax - Bx)) < 0.0001f &&
           std::fabs(std::fabs(ay) + std::fabs(by) - std::fabs(Ay - By)) < 0.0001f) {
@@ -133,7 +141,7 @@ class Carrier {
       }
       if ((ay == 0 && by == 0) || (ax == 0 && bx == 0) || ay * by > 0) continue;
       if (ay == 0) {
-        const float before = j == 1 ? clip_[n - 2].y : clip_[j - 2].y;
+        const float before = j == 2 ? clip_.Y[n - 1] : clip_.Y[j - 2];
         if ((before - Ay) * (By - Ay) < 0) continue;
       }
       if (ax > 0 && bx > 0) {
@@ -336,16 +344,12 @@ class Carrier {
     store::AddObjectVertex(p_, store::ElemPieceTextVertex, c.x + dx_, c.y + dy_, record, 0);
   }
 
-  struct Pt {
-    float x, y;
-  };
-
   Program& p_;
   ElementStore& s_;
+  drafting::OutlineBuffer& clip_;  // SplitClipPolygon
   const int16_t mode_;
   const int16_t source_;
   const float dx_, dy_;
-  std::vector<Pt> clip_;  // SplitClipPolygon
   std::vector<Carried> list_;  // CarriedMarkList
   bool full_ = false;
   float c_[3][2] = {};

@@ -61,7 +61,8 @@ SplitResult SplitPieceAlongCurve(Program& p, int16_t mode, int16_t source);
 // by (dx, dy), the shift the CurrentObject was built with; a figure crossing
 // the boundary is cut there. Each carried piece text gets a new TextStore
 // record. `mode` is the split's. False when the marks or the boundary pass
-// their lists: nothing carried.
+// their lists: nothing carried. The boundary is held in SplitClipPolygon,
+// the redraw state's PolylineBufferB, emptied when the step ends.
 bool CarryPieceMarks(Program& p, int16_t mode, int16_t source, float dx, float dy);
 
 }  // namespace tamsu::pieces
