@@ -5,11 +5,14 @@
 #include <cmath>
 #include <string>
 
+#include "cad/command/preview/rubber_band.h"
+#include "cad/command/stepops/step_ops.h"
 #include "cad/grading/replay.h"
 #include "cad/pieces/piece_geometry.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
 #include "cad/store/curves.h"
+#include "cad/store/output_device.h"
 #include "cad/store/redraw.h"
 #include "cad/words/messages.h"
 #include "common/vb_error.h"
@@ -133,7 +136,39 @@ bool ReplayCurvePoint(Program& p, grading::ReplayRun&, vb::TextReader& f) {
   return true;
 }
 
+// -82: the current curve shown for editing.
+void ShowTraceCurve(Program& p, int16_t) { DrawTraceCurve(p); }
+
+// -84: the centred curve laid at the point of step 1.
+void PlaceTraceCurve(Program& p, int16_t) {
+  store::AuxPointBuffer& a = p.work.Aux;
+  const float x = p.command.input.StepX[0], y = p.command.input.StepY[0];
+  for (int16_t i = 1; i <= a.Count; ++i) a.X[i] += x, a.Y[i] += y;
+  int16_t none = 0, red = kCurveColour;
+  store::DrawHighlightMarkers(p, 0, none, 0, none, a.Count, red);
+}
+
+// The previews of -81 (mirror) and -83 (mapped) are the PreviewChain's.
+void ErasePreview(Program& p, int16_t) { PreviewTraceCurve(p, 0); }
+
+// 173: the centred curve at the cursor.
+void TraceCurveFigure(Program& p, float x, float y) {
+  const store::AuxPointBuffer& a = p.work.Aux;
+  const int32_t colour = p.shell.RubberBandColour;
+  if (a.Count >= 2) store::DrawLine(p, a.X[1] + x, a.Y[1] + y, a.X[2] + x, a.Y[2] + y, colour);
+  for (int16_t i = 3; i <= a.Count; ++i)
+    if (a.PointMark[i] >= 0) store::DrawLine(p, a.X[i - 1] + x, a.Y[i - 1] + y, a.X[i] + x, a.Y[i] + y, colour);
+}
+
 }  // namespace
+
+void RegisterTraceOperations(Program& p) {
+  command::RegisterStepOperation(p, -82, ShowTraceCurve);
+  command::RegisterStepOperation(p, -84, PlaceTraceCurve);
+  command::RegisterStepUndo(p, -81, ErasePreview);
+  command::RegisterStepUndo(p, -83, ErasePreview);
+  command::RegisterStepFigure(p, 173, TraceCurveFigure);
+}
 
 void RegisterTraceRecords(Program& p) {
   grading::RegisterReplayRecord(p, -63, ReplayMappingMode);

@@ -88,6 +88,13 @@ void PrepareTraceCurve(Program& p);
 //   -64, X, Y, AuxNumber, AuxPen: one point appended
 void RegisterTraceRecords(Program& p);
 
+// Registers with the command engine what placing a trace curve needs: the
+// entry operations -82 (DrawTraceCurve) and -84 (the centred curve moved to
+// the point of step 1 and drawn), the undo of the previews of -81 and -83,
+// and the rubber-band figure 173 (the centred curve at the cursor; a point
+// with AuxNumber -1 starts a new stroke).
+void RegisterTraceOperations(Program& p);
+
 // The AuxPointBuffer segment nearest to PickCursorX/Y within 64 pixels,
 // its foot into PickFoundX/Y; 0 for none.
 int16_t NearestWorkSegment(Program& p);

@@ -195,6 +195,7 @@ void RegisterSubsystems(Program& p) {
   pieces::RegisterParallelCurveRecords(p);  // after grading's, whose reader only drops -62
   pieces::RegisterCutRecords(p);  // -61, -66, -68, -69, over grading's droppers
   pieces::RegisterTraceRecords(p);  // -63, -64
+  pieces::RegisterTraceOperations(p);
   drafting::RegisterTextRecords(p);  // over grading's readers that only drop them
   drafting::RegisterDimensionRecords(p);
   drafting::RegisterHatchRecords(p);

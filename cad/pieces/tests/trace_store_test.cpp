@@ -207,4 +207,28 @@ TEST_F(TraceStoreTest, ReplayRestoresTheLaidCurve) {
   EXPECT_EQ(a.Y[2], 4);
 }
 
+TEST_F(TraceStoreTest, PreparedCurveIsLaidAtTheFirstPick) {
+  Write("Poly0.Cuv", "3,4,2\r\n");
+  Write("Poly1.Cuv", "0,0,-1\r\n4,2,9\r\n2,4,1\r\n");
+  ASSERT_TRUE(ReadWriteTraceSlot(p, 1, 0, 0));
+  p.pieces.CurrentTraceSlot = 1;
+  pieces::PrepareTraceCurve(p);
+  auto& a = p.work.Aux;
+  ASSERT_EQ(a.Count, 3);
+  EXPECT_EQ(a.X[1], -2);  // centred on the middle of the box (2, 2)
+  EXPECT_EQ(a.Y[1], -2);
+  EXPECT_EQ(a.PointMark[1], 1);
+  EXPECT_EQ(a.PointMark[2], -1) << "a stroke starts";
+  EXPECT_EQ(a.SectionMark[2], 1);
+  EXPECT_EQ(a.PointMark[3], 1);
+  EXPECT_EQ(a.SectionMark[3], 0);
+  pieces::RegisterTraceOperations(p);
+  p.command.input.StepX[0] = 10, p.command.input.StepY[0] = 20;
+  const auto op = p.command.stepOps.ops[static_cast<size_t>(-84 - command::kStepOpLowest)];
+  ASSERT_NE(op, nullptr);
+  op(p, -84);
+  EXPECT_EQ(a.X[1], 8);
+  EXPECT_EQ(a.Y[3], 22);
+}
+
 }  // namespace
