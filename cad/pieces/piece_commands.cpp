@@ -23,7 +23,6 @@
 #include "cad/store/output_device.h"
 #include "cad/store/redraw.h"
 #include "cad/words/messages.h"
-#include "cad/words/not_built.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
 
@@ -441,6 +440,5 @@ void RunPcsCommand(Program& p) {
   else if (prefix == "Fac") RunFacingBlock(p);
 }
 
-void RunTraceBlock(Program& p) { words::RefuseNotBuilt(p, "pieces::RunTraceBlock"); }
 
 }  // namespace tamsu::pieces

@@ -41,7 +41,8 @@ void RegisterPieceCommands(Program& p);
 // Runs the finished command of a piece prefix (see above).
 void RunPcsCommand(Program& p);
 
-// The block of the trace prefix, not built yet: it refuses with message 135.
+// The block of the trace prefix (trace_commands.cpp): "SetLength", "MirrTra"
+// and "DelTra"; the tracing and laying verbs refuse with message 135.
 void RunTraceBlock(Program& p);
 // The blocks of the cut and facing prefixes (piece_cut.h).
 void RunCutBlock(Program& p);

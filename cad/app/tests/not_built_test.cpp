@@ -62,7 +62,10 @@ const NotBuiltRow kNotBuilt[] = {
     {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
     // pieces: what the trace checks reach by a code.
     // pieces: the executor's blocks of the trace, cut and facing prefixes.
-    {"pieces::RunTraceBlock", [](Program& p) { tamsu::pieces::RunTraceBlock(p); }},
+    {"pieces::Tra_CrvToCut", [](Program& p) {
+       p.command.record.CommandVerb = "CrvToCut";
+       tamsu::pieces::RunTraceBlock(p);
+     }},
     // digitizer: the ArrDigi slots and the grade data of the grade-point pick.
     {"digitizer::DeselectArrDigiSlot", [](Program& p) { tamsu::digitizer::DeselectArrDigiSlot(p, 0); }},
     {"digitizer::DrawArrDigiThumbnail", [](Program& p) { tamsu::digitizer::DrawArrDigiThumbnail(p, 0); }},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cad/grading/replay.h"
+#include "cad/pieces/piece_commands.h"
 #include "cad/program.h"
 #include "common/vb_text_file.h"
 #include "testing/program_fixture.h"
@@ -229,6 +230,62 @@ TEST_F(TraceStoreTest, PreparedCurveIsLaidAtTheFirstPick) {
   op(p, -84);
   EXPECT_EQ(a.X[1], 8);
   EXPECT_EQ(a.Y[3], 22);
+}
+
+// ---- The commands that change the store ------------------------------------------------
+
+struct TraceCommandTest : TraceStoreTest {
+  void Run(std::string_view verb, std::string_view confirm = "Y") {
+    auto& r = p.command.record;
+    r.CommandPrefix = "Tra", r.CommandVerb = std::string(verb), r.CommandDone = 0;
+    p.command.input.StepText[0] = std::string(confirm);
+    pieces::RunPcsCommand(p);
+  }
+  void OneCurve() {
+    Write("Poly0.Cuv", "3,4,2\r\n");
+    Write("Poly1.Cuv", "0,0,-1\r\n5,3,1\r\n10,0,-1\r\n");
+    ASSERT_TRUE(ReadWriteTraceSlot(p, 1, 0, 0));
+    p.pieces.CurrentTraceSlot = 1;
+  }
+};
+
+TEST_F(TraceCommandTest, MirrorKeepsTheEndsAndRewritesTheCurve) {
+  OneCurve();
+  Run("MirrTra", "N");
+  EXPECT_EQ(p.command.record.CommandDone, 0);
+  Run("MirrTra");
+  EXPECT_EQ(p.command.record.CommandDone, 1);
+  EXPECT_EQ(Read("Poly1.Cuv"), "0,0,-1\r\n5,-3,1\r\n10,0,-1\r\n");
+  EXPECT_EQ(Read("Poly0.Cuv"), "3,4,2\r\n") << "the index is not rewritten";
+}
+
+TEST_F(TraceCommandTest, DeleteEmptiesTheSlotAndKeepsItsFile) {
+  OneCurve();
+  Run("DelTra");
+  EXPECT_EQ(p.pieces.CurrentTraceSlot, 0);
+  EXPECT_EQ(Count(1), 0);
+  EXPECT_EQ(Read("Poly0.Cuv").substr(0, 7), "0,0,0\r\n");
+  EXPECT_TRUE(fs::exists(folder / "Poly1.Cuv"));
+  EXPECT_EQ(p.command.MacroLayer, 0) << "not journaled";
+}
+
+TEST_F(TraceCommandTest, DeleteThatCannotWriteTheIndexKeepsTheSlot) {
+  OneCurve();
+  fs::remove_all(folder);
+  Run("DelTra");
+  EXPECT_EQ(p.command.record.CommandDone, 0);
+  EXPECT_EQ(p.pieces.CurrentTraceSlot, 1);
+  EXPECT_EQ(Count(1), 3);
+  EXPECT_EQ(messages, (std::vector<int16_t>{pieces::kMsgTraceWriteFailed}));
+}
+
+TEST_F(TraceCommandTest, SetLengthCalibratesInDrawingUnits) {
+  auto& in = p.command.input;
+  in.StepX[0] = 0, in.StepY[0] = 0, in.StepX[1] = 3, in.StepY[1] = 4, in.StepValue[2] = 10;
+  p.viewScale.CurrentZoom = 3;  // the zoom plays no part
+  Run("SetLength");
+  EXPECT_FLOAT_EQ(p.shell.TraceLengthRatio, 2);
+  EXPECT_EQ(p.command.record.CommandDone, 1);
 }
 
 }  // namespace
