@@ -78,8 +78,8 @@ void RewriteTraceCheck(Program& p, int id) {
   auto& in = c.input;
   // A trace curve is chosen and holds two points or more.
   const auto& k = p.pieces;
-  const bool available = k.PolyId > 0 && static_cast<size_t>(k.PolyId) <= k.PolyNo.size() &&
-                         k.PolyNo[static_cast<size_t>(k.PolyId - 1)] >= 2;
+  const bool available = k.CurrentTraceSlot >= 1 && k.CurrentTraceSlot <= pieces::kTraceSlots &&
+                         k.TraceSlotPointCount[static_cast<size_t>(k.CurrentTraceSlot - 1)] >= 2;
   if (!available) {
     if (id == 4) r.StepPrompts[3].clear();
     words::LoadPieceFormWords(p, 1, 23);

@@ -127,7 +127,7 @@ bool TypedValuePasses(Program& p, std::string_view rule, float v) {
                                                               in.StepValue[3]);
       return n > 1;
     }
-    case CheckRule::TraceCurveChosen: return p.pieces.PolyId != 0;
+    case CheckRule::TraceCurveChosen: return p.pieces.CurrentTraceSlot != 0;
     case CheckRule::TraceCurveHasPoints:
       return p.pieces.TraceCurveHasPoints();
     default: return true;

@@ -1,6 +1,7 @@
 // cad/pieces: the piece executor and the construction verbs
 // (piece_commands.h).
 #include "cad/pieces/piece_commands.h"
+#include "cad/pieces/piece_marks.h"
 
 #include <cmath>
 #include <span>
@@ -25,7 +26,6 @@
 #include "cad/store/output_device.h"
 #include "cad/store/redraw.h"
 #include "cad/words/messages.h"
-#include "cad/words/not_built.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
 
@@ -561,8 +561,5 @@ void RunPcsCommand(Program& p) {
   else if (prefix == "Fac") RunFacingBlock(p);
 }
 
-void RunTraceBlock(Program& p) { words::RefuseNotBuilt(p, "pieces::RunTraceBlock"); }
-void RunCutBlock(Program& p) { words::RefuseNotBuilt(p, "pieces::RunCutBlock"); }
-void RunFacingBlock(Program& p) { words::RefuseNotBuilt(p, "pieces::RunFacingBlock"); }
 
 }  // namespace tamsu::pieces

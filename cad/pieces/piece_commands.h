@@ -52,9 +52,10 @@ void RegisterPieceCommands(Program& p);
 // Runs the finished command of a piece prefix (see above).
 void RunPcsCommand(Program& p);
 
-// The blocks of the trace, cut and facing prefixes, not built yet: each
-// refuses with message 135.
+// The block of the trace prefix (trace_commands.cpp): "SetLength", "MirrTra"
+// and "DelTra"; the tracing and laying verbs refuse with message 135.
 void RunTraceBlock(Program& p);
+// The blocks of the cut and facing prefixes (piece_cut.h).
 void RunCutBlock(Program& p);
 void RunFacingBlock(Program& p);
 

@@ -4,10 +4,10 @@
 
 #include "cad/command/command.h"
 #include "cad/pieces/compare_size.h"
+#include "cad/pieces/trace_store.h"
 #include "cad/geomutil/check_rules.h"
 #include "cad/geomutil/picking/pick_validation.h"
 #include "cad/store/draw_objects.h"
-#include "cad/words/not_built.h"
 
 namespace tamsu::pieces {
 
@@ -22,7 +22,5 @@ void RegisterEngineCalls(Program& p) {
   RegisterCompareSizeOps(p);
   store::RegisterGrainLinePlacer(p, SetPointAngleAndCross);
 }
-
-void MapTraceCurve(Program& p, float, float, float, float) { words::RefuseNotBuilt(p, "pieces::MapTraceCurve"); }
 
 }  // namespace tamsu::pieces

@@ -1,6 +1,4 @@
-// cad/pieces: the piece construction commands. Not built yet, but for the
-// crossing search of the rule "Ino > 1": the procedures its neighbours call
-// answer with message 135 until they are. At start-up it
+// cad/pieces: the piece construction commands' registrations. At start-up it
 // registers with the lower subsystems what they reach by a code or a name:
 // the crossing computations of the check rule "Ino > 1", the selection of
 // the piece under the cursor and the trace checks' preview.
@@ -21,7 +19,7 @@ namespace tamsu::pieces {
 void RegisterCheckRuleTests(Program& p);
 
 // Registers SelectPieceUnderCursor with the pick validation, MapTraceCurve
-// with the command engine's trace checks, the compare-size view's entry
+// (trace_store.h) with the command engine's trace checks, the compare-size view's entry
 // operations and SetPointAngleAndCross with the store's grain line.
 void RegisterEngineCalls(Program& p);
 
@@ -35,9 +33,5 @@ void RegisterEngineCalls(Program& p);
 // the compare size, or ends with message 110 when it has none there.
 // (piece_select.cpp)
 void SelectPieceUnderCursor(Program& p);
-
-// Draws the current trace curve carried so that its first point lies on
-// (x1, y1) and its last on (x2, y2), as the preview of a trace check.
-void MapTraceCurve(Program& p, float x1, float y1, float x2, float y2);
 
 }  // namespace tamsu::pieces

@@ -3,6 +3,7 @@
 // chosen.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,6 +23,8 @@ using PieceFormLayoutSetter = void (*)(Program& p, int16_t state);
 // The per-control-point inputs of the parallel curve builder, by
 // TempPointList position 1..5,120; its callers fill them before each build.
 inline constexpr int kParallelPoints = 5120;
+inline constexpr int16_t kTraceSlots = 36;  // slots of the trace-curve store
+
 template <class T>
 using ParallelArray = vb::VbArray<T, 1, kParallelPoints>;
 
@@ -54,7 +57,8 @@ struct PiecesState {
   std::string KeepSeamRuleName;     // the rule its width came from; empty: a number
   int16_t KeepNotchTens = 0, KeepNotchUnits = 0;  // the keep-notch option's two digits
   float FacingValue = 0;            // the facing window's width
-  float FacingMirrorAngle = 0;  // degrees: the mirror angle the facing executor keeps for the running facing command
+  int16_t FormActivating = 0;  // a palette puts the options on its controls: their handlers wait
+  float MirrorAngle = 0;  // degrees: the facings' mirror axis ("Fac_MirrAng", record -66)
 
   // The parallel curve builder's inputs (parallel_curve.h).
   ParallelArray<float> SegmentWidth;  // width of the run from control point k to k + 1
@@ -76,12 +80,17 @@ struct PiecesState {
   // The piece palette (piece_form.h).
   PieceFormLayoutSetter PieceFormLayout = nullptr;  // filled by the shell; null: the design stays
 
-  int16_t PolyId = 0;           // the trace curve chosen, 0 none
-  std::vector<int16_t> PolyNo;  // points of trace curve id at [id - 1]; 0 empty
+  // The trace-curve store (trace_store.h), slot k at [k - 1].
+  int16_t CurrentTraceSlot = 0;                               // the slot chosen, 1..36; 0 none
+  std::array<int16_t, kTraceSlots> TraceSlotPointCount{};     // points of each slot's curve; below 2 empty
+  std::array<int16_t, kTraceSlots> TraceSlotFormat{};         // 4; 0: its pen codes are read as 0
+  std::array<int16_t, kTraceSlots> TraceSlotSections{};       // the section count it was stored with
+  float TracePlaceIncrement = 0.1f, TracePlaceZoom = 1, TracePlaceAngle = 0;  // the placement keys' steps
 
   // A trace curve is chosen and it has points.
   bool TraceCurveHasPoints() const {
-    return PolyId > 0 && static_cast<size_t>(PolyId) <= PolyNo.size() && PolyNo[static_cast<size_t>(PolyId - 1)] != 0;
+    return CurrentTraceSlot >= 1 && CurrentTraceSlot <= kTraceSlots &&
+           TraceSlotPointCount[static_cast<size_t>(CurrentTraceSlot - 1)] != 0;
   }
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cad/program.h"
+#include "cad/words/form_words.h"
 #include "cad/settings/settings.h"
 #include "cad/store/journal_file.h"
 #include "common/vb_error.h"
@@ -69,6 +70,7 @@ void FlushPendingJournalMark(Program& p) {
   if (p.command.MacroLayer > 6 && mode != 0)
     store::AppendJournalLines(p, store::kLayerJournalFile, {vb::WriteRecord(kEliminateRecord, mode)});
   mode = 0;
+  words::ShowPiecePrompt(p, 0);  // the palettes' Eliminate labels show the level gone
 }
 
 }  // namespace tamsu::settings

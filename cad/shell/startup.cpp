@@ -24,10 +24,13 @@
 #include "cad/geomutil/numeric.h"
 #include "cad/grading/replay.h"
 #include "cad/pieces/crossing_figures.h"
+#include "cad/pieces/cut_form.h"
 #include "cad/pieces/parallel_curve.h"
+#include "cad/pieces/piece_cut.h"
 #include "cad/pieces/piece_commands.h"
 #include "cad/pieces/piece_form.h"
 #include "cad/pieces/pieces.h"
+#include "cad/pieces/trace_store.h"
 #include "cad/plot/paper.h"
 #include "cad/files/file_windows.h"
 #include "cad/files/graph_files.h"
@@ -188,6 +191,7 @@ void RegisterSubsystems(Program& p) {
   drafting::RegisterDeletePalette(p);
   drafting::RegisterSegmentPalette(p);
   drafting::RegisterEasyPiecePalette(p);
+  pieces::RegisterCutPalettes(p);
   pieces::RegisterCheckRuleTests(p);
   pieces::RegisterEngineCalls(p);
   digitizer::RegisterGradePointPick(p);
@@ -199,6 +203,9 @@ void RegisterSubsystems(Program& p) {
   plot::RegisterPrintWindow(p);
   grading::RegisterReplayRecords(p);
   pieces::RegisterParallelCurveRecords(p);  // after grading's, whose reader only drops -62
+  pieces::RegisterCutRecords(p);  // -61, -66, -68, -69, over grading's droppers
+  pieces::RegisterTraceRecords(p);  // -63, -64
+  pieces::RegisterTraceOperations(p);
   drafting::RegisterTextRecords(p);  // over grading's readers that only drop them
   drafting::RegisterDimensionRecords(p);
   drafting::RegisterHatchRecords(p);

@@ -161,6 +161,14 @@ const std::vector<Row>& Catalogue() {
       {146, kExclamation, {R(300), LB, V(Item::Extra), LB, R(301)}},
       {147, kExclamation, {R(302), LB, R(303)}},
       {148, kExclamation, {R(304), LB, R(305)}},
+      // The cut and facing commands.
+      {196, kExclamation, {R(414), LB, R(415)}},
+      {197, kExclamation, {R(416), LB, R(417)}},
+      {198, kExclamation, {R(418), V(Item::Extra), LB, R(419)}},
+      // The trace-curve store.
+      {199, kExclamation, {R(420), LB, V(Item::Extra), LB, R(421)}},
+      {200, kExclamation, {R(422), LB, V(Item::Extra), LB, R(423)}},
+      {201, kExclamation, {R(424), LB, V(Item::Extra), LB, R(425)}},
       {137, kExclamation, {R(words::kWordSelectionFull), LB, R(words::kWordSelectionFull + 1)}},
       {138, kExclamation, {R(words::kWordUnknownWksVerb), LB, V(Item::Extra)}},
       {139, kExclamation, {R(words::kWordCurveFull)}},

@@ -59,11 +59,11 @@ const NotBuiltRow kNotBuilt[] = {
     {"pieces::BuildCutLinePolyline", [](Program& p) { Interlude(p, "Noc_CloseDarts"); }},
     {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
     // pieces: what the trace checks reach by a code.
-    {"pieces::MapTraceCurve", [](Program& p) { tamsu::pieces::MapTraceCurve(p, 0, 0, 1, 1); }},
     // pieces: the executor's blocks of the trace, cut and facing prefixes.
-    {"pieces::RunTraceBlock", [](Program& p) { tamsu::pieces::RunTraceBlock(p); }},
-    {"pieces::RunCutBlock", [](Program& p) { tamsu::pieces::RunCutBlock(p); }},
-    {"pieces::RunFacingBlock", [](Program& p) { tamsu::pieces::RunFacingBlock(p); }},
+    {"pieces::Tra_CrvToCut", [](Program& p) {
+       p.command.record.CommandVerb = "CrvToCut";
+       tamsu::pieces::RunTraceBlock(p);
+     }},
     // digitizer: the ArrDigi slots and the grade data of the grade-point pick.
     {"digitizer::DeselectArrDigiSlot", [](Program& p) { tamsu::digitizer::DeselectArrDigiSlot(p, 0); }},
     {"digitizer::DrawArrDigiThumbnail", [](Program& p) { tamsu::digitizer::DrawArrDigiThumbnail(p, 0); }},

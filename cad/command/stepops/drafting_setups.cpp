@@ -138,7 +138,7 @@ void ElementDirection(Program& p, int16_t code) {
 }
 
 // 25: the mirror angle of the running facing command.
-void FacingDirection(Program& p, int16_t) { SetDirection(p, p.pieces.FacingMirrorAngle * kDegree); }
+void FacingDirection(Program& p, int16_t) { SetDirection(p, p.pieces.MirrorAngle * kDegree); }
 
 // 26: the mirror angle typed in step 2, degrees.
 void MirrorDirection(Program& p, int16_t) { SetDirection(p, V(p, 2) * kDegree); }

@@ -123,7 +123,7 @@ TEST_F(SetUpTest, ElementStepsTakeWhatTheStoreHolds) {
   s.CurrentObject = 500, s.ElemType[500] = tamsu::store::KindPattern;
   s.InsertAnchors[1] = 501, s.ElemType[501] = tamsu::store::ElemOutlineVertex;
   s.ElemX[501] = 7, s.ElemY[501] = -8;
-  p.pieces.FacingMirrorAngle = 150;
+  p.pieces.MirrorAngle = 150;
   const float r = 1 / std::sqrt(2.0f);
   const struct {
     int16_t code, element;

@@ -96,8 +96,8 @@ TEST_F(CommandTest, TraceChecksLoadTheirPromptsAndMapTheCurveOnlyWhenOneIsLoaded
     SCOPED_TRACE(std::string(c.mode) + (c.loaded ? " loaded" : " none"));
     words_.clear();
     mapped.clear();
-    p_->pieces.PolyId = c.loaded ? 1 : 0;  // the trace curve chosen, with its two points
-    p_->pieces.PolyNo = {2};
+    p_->pieces.CurrentTraceSlot = c.loaded ? 1 : 0;  // the trace curve chosen, with its two points
+    p_->pieces.TraceSlotPointCount = {2};
     Define("Tra_CrvToFac", {{kStepPoint}, {kStepPoint, 0, c.mode}, {kStepPoint}, {kStepPoint, 0, "", "Side"}});
     p_->command.input.StepElement[0] = 2;
     Pick(1, 1, 2);

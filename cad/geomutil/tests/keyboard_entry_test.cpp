@@ -189,8 +189,8 @@ TEST_F(KeyboardTest, CrossingAndTraceCurveRules) {
     SCOPED_TRACE(c.rule);
     messages.clear();
     crossings = c.crossings;
-    p.pieces.PolyId = c.polyId;
-    p.pieces.PolyNo = {0, c.polyNo, 0};
+    p.pieces.CurrentTraceSlot = c.polyId;
+    p.pieces.TraceSlotPointCount = {0, c.polyNo, 0};
     Command({{command::kStepPoint}, {command::kStepPoint}, {command::kStepPoint}, {command::kStepValue, c.rule},
              {command::kStepValue}},
             4);

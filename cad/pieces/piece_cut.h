@@ -1,0 +1,62 @@
+// cad/pieces: the "Cut" and "Fac" blocks of the piece executor. A cut
+// replaces the current piece by the two parts a cut line divides it into; a
+// facing adds the part on the side the user marks, mirrored about an axis
+// through a picked point at MirrorAngle, and keeps the piece.
+//
+// Cut lines: "PallLnDist" (parallel to two points through a third, shifted),
+// "PallLnSnap" (parallel through a point), "AngLnSnap" (at an angle through
+// a point), "ParallelCrv" and "IncParallelCrv" (a constant or tapering
+// offset of an outline stretch), "FreeCrv" (the curve window's curve),
+// "NotchCurve" and "SymbolCurve" (a mark of the piece). "KeepSeam",
+// "Eliminate" and "Fac_MirrAng" only set options and are not journaled;
+// their values travel in the records of the next cut or facing.
+//
+// Journal records written before the command record (16-bit integers):
+//   -68, KeepNotchKind*10 + KeepNotch, KeepSeam, KeepSeamWidth
+//   -69, the same with the width's expression text        (typed as one)
+//   -61, SetApart                                          (cuts)
+//   -66, MirrorAngle                                       (facings)
+//   -102, the curve command, then the curve's side journal (free curves)
+//   -62, the loop elimination level                        (offset builds)
+// The replay reads -61, -66, -68 and -69 back into the options
+// (RegisterCutRecords).
+//
+// A cut or facing that cannot be made changes nothing and is not journaled:
+// a cut line that misses the outline, an offset of fewer than two points, a
+// cut line of more than 512 inner points (message 196) or marks that would
+// not fit the new pieces (message 197).
+#pragma once
+
+#include <cstdint>
+
+namespace tamsu {
+struct Program;
+}
+
+namespace tamsu::pieces {
+
+inline constexpr int16_t kMsgCutLineTooLong = 196;   // a cut line past kCutLineCapacity inner points
+inline constexpr int16_t kMsgCutMarksTooMany = 197;  // the marks to carry pass their list
+inline constexpr int16_t kMsgNotTranslatedYet = 198;  // MirrConn and ConnTwo wait for the translation commands
+
+inline constexpr int16_t kSetApartRecord = -61;
+inline constexpr int16_t kMirrorAngleRecord = -66;
+inline constexpr int16_t kKeepSeamRecord = -68;
+inline constexpr int16_t kKeepSeamTextRecord = -69;
+inline constexpr int16_t kCurveCommandRecord = -102;
+
+// The cut line in the AuxPointBuffer (or straight: crossings 1 and 2) cuts
+// the CurrentObject into two new pieces ("Tra_CrvToCut" uses it too).
+// `freeCurve`: the curve window's side journal follows the records. False
+// when nothing was cut.
+bool RunCutExecution(Program& p, bool freeCurve);
+
+// The facing of the CurrentObject on the side of TempPointList slot `side`,
+// mirrored about the line through (mx, my) at MirrorAngle. False when
+// nothing was made.
+bool RunFacingExecution(Program& p, int16_t side, float mx, float my, bool freeCurve);
+
+// The replay's readers of -61, -66, -68 and -69 (after grading's own).
+void RegisterCutRecords(Program& p);
+
+}  // namespace tamsu::pieces

@@ -1,0 +1,480 @@
+// The cut and facing commands through the command engine on a journaled
+// layer: the parts they make, their records, the refusals, and every
+// journal replayed gives the same store.
+#include "cad/pieces/piece_cut.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/geomutil/picking/drawing_scale.h"
+#include "cad/geomutil/text_store.h"
+#include "cad/geomutil/view_scale.h"
+#include "cad/grading/replay.h"
+#include "cad/pieces/cut_form.h"
+#include "cad/pieces/parallel_curve.h"
+#include "cad/pieces/piece_commands.h"
+#include "cad/pieces/piece_split.h"
+#include "cad/pieces/pieces.h"
+#include "cad/program.h"
+#include "cad/store/element_store.h"
+#include "cad/store/layers.h"
+#include "platform/ui_model.h"
+#include "testing/command_driver.h"
+#include "testing/program_fixture.h"
+#include "testing/replay_harness.h"
+
+namespace {
+
+using namespace tamsu;
+namespace ui = platform::ui;
+using command::kStepControlPoint, command::kStepElementPair, command::kStepPoint, command::kStepString,
+    command::kStepValue;
+using Pts = std::vector<std::pair<float, float>>;
+using Step = protamsu::testing::CommandDriver::Step;
+
+struct CutTest : protamsu::testing::ProgramFixture {
+  CutTest() : ProgramFixture(800, 400) {}
+  protamsu::testing::CommandDriver run{p};
+  protamsu::testing::ReplayHarness replay{p};
+  std::vector<std::string> header;
+
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    UseOwnTools();
+    ui::Register(t.ui, std::string(geomutil::kMainWindow), [](ui::Form& f) {
+      f.Add(ui::Kind::TextBox, "Kbd");
+      f.Add(ui::Kind::StatusBar, "XYMess").panels.resize(2);
+      f.Add(ui::Kind::StatusBar, "InfoMess").panels.resize(2);
+      f.Add(ui::Kind::Toolbar, "ParaToolbar").buttons.resize(45);
+    });
+    ui::Load(t.ui, geomutil::kMainWindow);
+    p.drawing.devices.CadPict = &canvas;
+    p.viewScale.BaseUnitsPerPixel = 1;
+    store::ResetElementStore(p, 0);
+    command::SelectLayer(p, 8, 0);
+    geomutil::SetDrawingScale(p);
+    grading::RegisterReplayRecords(p);
+    pieces::RegisterParallelCurveRecords(p);
+    pieces::RegisterCutRecords(p);
+    pieces::RegisterPieceCommands(p);
+    pieces::RegisterEngineCalls(p);
+    pieces::RegisterCheckRuleTests(p);
+    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+    p.settings.CurveSectionCount = 1;
+    p.settings.UnitFactor = 10;
+    p.layers.LayerInUse[8] = 1;
+    geomutil::OpenTextStore(p);
+  }
+
+  // The 10 x 6 rectangle, selected as the current piece.
+  void Rectangle() {
+    run.Define("Pcs_RelXYRect", {{kStepPoint}, {kStepValue}, {kStepValue}});
+    run.Type("0,0");
+    run.Type("10");
+    run.Type("6");
+    Select(5, 0);
+    header = run.Journal();
+  }
+  void Select(float x, float y) {
+    run.Define("Pcs_SelPcs", {{kStepElementPair, "06 Sm Sgm"}});
+    run.Click(x, y);
+  }
+  // Answers the steps in order: "x,y" points and values typed, texts as they are.
+  void Command(std::string_view name, std::initializer_list<Step> steps, std::initializer_list<std::string> inputs) {
+    run.Define(name, steps);
+    for (const std::string& in : inputs) run.Type(in);
+  }
+  void PallLnDist(std::string_view prefix, float d, std::string_view confirm = "Y") {
+    Command(std::string(prefix) + "_PallLnDist", {{kStepPoint}, {kStepPoint}, {kStepPoint}, {kStepValue}, {kStepString}},
+            {"0,0", "10,0", "0,0", vb::CStr(d), std::string(confirm)});
+  }
+
+  std::vector<std::string> NewLines() const {
+    std::vector<std::string> all = run.Journal();
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(header.size(), all.size())), all.end()};
+  }
+
+  // The pieces of the layer, each as its outline's box: x0, y0, x1, y1.
+  struct Box {
+    float x0, y0, x1, y1;
+    bool operator==(const Box&) const = default;
+  };
+  std::vector<int16_t> Pieces() const {
+    std::vector<int16_t> out;
+    const auto& l = p.layers;
+    for (int16_t h = l.LayerObjectFirst[8]; h != 0;) {
+      out.push_back(h);
+      if (h == l.LayerObjectLast[8]) break;
+      h = store::NextObjectHeader(p.store, h);
+    }
+    return out;
+  }
+  Pts Section(int16_t h, int k) const {
+    Pts out;
+    const int16_t end = store::SectionEnd(p.store, h, k);
+    if (end == 0) return out;
+    int16_t e = k == 1 ? store::ServiceElement(p.store, h, 4) : store::SectionEnd(p.store, h, k - 1);
+    while (e != end) {
+      e = p.store.ElemNext[e];
+      out.emplace_back(p.store.ElemX[e], p.store.ElemY[e]);
+    }
+    return out;
+  }
+  Box BoxOf(int16_t h, int k = 1) const {
+    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (auto [x, y] : Section(h, k)) {
+      b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y);
+      b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+    }
+    auto r = [](float v) { return std::round(v * 1000) / 1000; };
+    return {r(b.x0), r(b.y0), r(b.x1), r(b.y1)};
+  }
+  std::vector<Box> Boxes(int k = 1) const {
+    std::vector<Box> out;
+    for (int16_t h : Pieces()) out.push_back(BoxOf(h, k));
+    std::sort(out.begin(), out.end(), [](const Box& a, const Box& b) {
+      return std::tie(a.y0, a.x0, a.y1, a.x1) < std::tie(b.y0, b.x0, b.y1, b.x1);
+    });
+    return out;
+  }
+
+  void ExpectReplayGivesTheSame() {
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+    EXPECT_EQ(o.again, o.live);
+    EXPECT_EQ(o.ring, "");
+    EXPECT_EQ(o.journalAfter, o.journalBefore);
+  }
+};
+
+TEST_F(CutTest, ParallelLineAtADistanceCutsTheRectangleInTwo) {
+  Rectangle();
+  PallLnDist("Cut", 2);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{0, 0, 10, 2}, {0, 2, 10, 6}}));
+  EXPECT_EQ(p.store.CurrentObject, 0);
+  const auto lines = NewLines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "-68,0,0,0");
+  EXPECT_EQ(lines[1], "-61,0");
+  EXPECT_NE(lines[2].find("Cut_PallLnDist"), std::string::npos);
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(CutTest, AngleLineThroughAPoint) {
+  Rectangle();
+  Command("Cut_AngLnSnap", {{kStepValue}, {kStepPoint}, {kStepString}}, {"90", "3,1", "Y"});
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{0, 0, 3, 6}, {3, 0, 10, 6}}));
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(CutTest, SetApartAndKeepSeamTravelInTheRecords) {
+  Rectangle();
+  p.pieces.SetApartOption = 1;
+  p.pieces.KeepNotchUnits = 2, p.pieces.KeepNotchTens = 4;
+  Command("Cut_KeepSeam", {{kStepValue}}, {"1.5"});
+  EXPECT_EQ(run.Journal().size(), header.size()) << "the setting itself is not journaled";
+  PallLnDist("Cut", 2);
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{0, 0, 10, 2}, {0, 4, 10, 8}}));
+  const auto lines = NewLines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "-68,42,1,1.5");
+  EXPECT_EQ(lines[1], "-61,1");
+  // The replay restores the options from the records, whatever the palette holds now.
+  p.pieces.SetApartOption = 0;
+  p.pieces.KeepSeamWidth = 0;
+  ExpectReplayGivesTheSame();
+  EXPECT_EQ(p.pieces.SetApartOption, 1);
+  EXPECT_EQ(p.pieces.KeepSeamWidth, 1.5f);
+  EXPECT_EQ(p.pieces.KeepNotchTens, 4);
+}
+
+TEST_F(CutTest, ConfirmationOtherThanYesChangesNothing) {
+  Rectangle();
+  PallLnDist("Cut", 2, "N");
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{0, 0, 10, 6}}));
+  EXPECT_EQ(NewLines(), std::vector<std::string>{});
+}
+
+TEST_F(CutTest, LineMissingThePieceChangesNothing) {
+  Rectangle();
+  PallLnDist("Cut", 20);
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{0, 0, 10, 6}}));
+  EXPECT_EQ(NewLines(), std::vector<std::string>{});
+}
+
+TEST_F(CutTest, ParallelCurveCutsABandAlongTheStretch) {
+  Rectangle();
+  // Control points 1 (0, 0) and 2 (10, 0): the bottom edge.
+  run.Define("Cut_ParallelCrv", {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}, {kStepString}});
+  run.Click(0, 0);
+  run.Click(10, 0);
+  run.Type("1");
+  run.Type("Y");
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{0, 0, 10, 1}, {0, 1, 10, 6}}));
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(CutTest, TaperCurveKeepsTheStartWidthAtTheFirstPick) {
+  struct Case {
+    float fromX, toX;  // control points picked, in this order
+  };
+  for (const Case c : {Case{0, 10}, Case{10, 0}}) {
+    SetUp();
+    Rectangle();
+    run.Define("Cut_IncParallelCrv",
+               {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}, {kStepValue}, {kStepString}});
+    run.Click(c.fromX, 0);
+    run.Click(c.toX, 0);
+    run.Type("1");
+    run.Type("3");
+    run.Type("Y");
+    const auto pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 2u) << c.fromX;
+    // The band is 1 wide at the first pick and 3 at the second.
+    const Pts band = Section(pieces[0], 1);
+    float atFirst = -1, atSecond = -1;
+    for (auto [x, y] : band) {
+      if (std::fabs(x - c.fromX) < 1e-3 && y > 0) atFirst = y;
+      if (std::fabs(x - c.toX) < 1e-3 && y > 0) atSecond = y;
+    }
+    EXPECT_NEAR(atFirst, 1, 1e-3) << c.fromX;
+    EXPECT_NEAR(atSecond, 3, 1e-3) << c.fromX;
+    ExpectReplayGivesTheSame();
+  }
+}
+
+TEST_F(CutTest, FacingAlongAParallelCurveReplays) {
+  Rectangle();
+  p.pieces.MirrorAngle = 0;
+  run.Define("Fac_ParallelCrv",
+             {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}, {kStepControlPoint}, {kStepPoint}});
+  run.Click(0, 0);
+  run.Click(10, 0);
+  run.Type("1");
+  run.Click(0, 0);  // the side: the band along the bottom edge
+  run.Type("0,0");
+  const auto pieces = Pieces();
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(BoxOf(pieces[0]), (Box{0, 0, 10, 6}));
+  EXPECT_EQ(BoxOf(pieces[1]), (Box{0, -1, 10, 0})) << "the band mirrored about y = 0";
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(CutTest, OverlongCutLineIsRefusedWithItsMessage) {
+  Rectangle();
+  auto& a = p.work.Aux;
+  a.Count = pieces::kCutLineCapacity + 3;
+  for (int16_t i = 1; i <= a.Count; ++i) {
+    a.X[i] = 10 - 10.0f * (i - 1) / (a.Count - 1);
+    a.Y[i] = 3 + (i % 2) * 0.01f;
+    a.PointMark[i] = 0, a.SectionMark[i] = 0;
+  }
+  a.Y[1] = a.Y[a.Count] = 3;
+  EXPECT_FALSE(pieces::RunCutExecution(p, false));
+  EXPECT_EQ(messages, (std::vector<int16_t>{pieces::kMsgCutLineTooLong}));
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{0, 0, 10, 6}}));
+}
+
+TEST_F(CutTest, ConnectingCommandsAreRefusedWithAMessage) {
+  Rectangle();
+  for (const char* name : {"Cut_MirrConn", "Cut_ConnTwo"}) {
+    messages.clear();
+    Command(name, {{kStepString}}, {"Y"});
+    EXPECT_EQ(messages, (std::vector<int16_t>{pieces::kMsgNotTranslatedYet})) << name;
+  }
+  EXPECT_EQ(NewLines(), std::vector<std::string>{});
+}
+
+// ---- Facings ---------------------------------------------------------------------------
+
+TEST_F(CutTest, FacingMirrorsTheUpperStripAndKeepsThePiece) {
+  Rectangle();
+  const int16_t h = p.store.CurrentObject;
+  // A symbol of value 2, a piece text and the grain at 30 degrees.
+  float v = 0;
+  store::AddObjectVertex(p, store::ElemSymbolVertex, 2, 5, v, 0);
+  v = 2;
+  store::AddObjectVertex(p, store::ElemSymbolVertex, 3, 5, v, 0);
+  geomutil::WriteTextRecord(p, 1, "Top'`1'`0'`4'`5");
+  p.geomutil.Texts.TextStoreCount = 1;
+  v = 1;
+  store::AddObjectVertex(p, store::ElemPieceTextVertex, 4, 5, v, 0);
+  p.pieces.KeepNotchUnits = 1, p.pieces.KeepNotchTens = 0;  // carried as they are
+  p.pieces.MirrorAngle = 0;
+  Command("Fac_PallLnDist", {{kStepPoint}, {kStepPoint}, {kStepPoint}, {kStepValue}, {kStepControlPoint}, {kStepPoint}},
+          {"0,0", "10,0", "0,0", "2"});
+  run.Click(10, 6);  // a corner of the upper part
+  run.Type("0,4");
+  const auto pieces = Pieces();
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(BoxOf(pieces[0]), (Box{0, 0, 10, 6})) << "the piece stays";
+  EXPECT_EQ(BoxOf(pieces[1]), (Box{0, 2, 10, 6}));
+  // The symbol mirrored about y = 4 with 2 and 3 exchanged, the text on a record of its own.
+  std::vector<std::pair<float, float>> symbol;
+  std::vector<float> values;
+  for (int16_t e = pieces[1]; e != store::ObjectEnd(p.store, pieces[1]);) {
+    e = p.store.ElemNext[e];
+    if (p.store.ElemType[e] == store::ElemSymbolVertex) {
+      symbol.emplace_back(p.store.ElemX[e], p.store.ElemY[e]);
+      values.push_back(p.store.ElemValue[e]);
+    }
+    if (p.store.ElemType[e] == store::ElemPieceTextVertex) {
+      EXPECT_EQ(p.store.ElemY[e], 3);
+      EXPECT_GT(p.store.ElemValue[e], 1);
+    }
+  }
+  EXPECT_EQ(symbol, (Pts{{2, 3}, {3, 3}}));
+  EXPECT_EQ(values.back(), 3);
+  EXPECT_EQ(geomutil::ReadTextRecord(p, 1), "Top'`1'`0'`4'`5") << "the piece's own text stays";
+  EXPECT_EQ(store::SectionEnd(p.store, h, 4) != 0, true) << "the piece keeps its marks";
+}
+
+TEST_F(CutTest, FacingReplaysWithItsRecords) {
+  Rectangle();
+  p.pieces.KeepNotchUnits = 2, p.pieces.KeepNotchTens = 4;
+  Command("Fac_MirrAng", {{kStepValue}, {kStepValue}}, {"0", "0"});
+  Command("Fac_PallLnDist", {{kStepPoint}, {kStepPoint}, {kStepPoint}, {kStepValue}, {kStepControlPoint}, {kStepPoint}},
+          {"0,0", "10,0", "0,0", "2"});
+  run.Click(10, 6);
+  run.Type("0,4");
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{0, 0, 10, 6}, {0, 2, 10, 6}}));
+  const auto lines = NewLines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "-68,42,0,0");
+  EXPECT_EQ(lines[1], "-66,0");
+  EXPECT_NE(lines[2].find("Fac_PallLnDist"), std::string::npos);
+  p.pieces.MirrorAngle = 45;
+  ExpectReplayGivesTheSame();
+  EXPECT_EQ(p.pieces.MirrorAngle, 0) << "restored from -66";
+}
+
+TEST_F(CutTest, FacingMirrorsTheGrainAngle) {
+  struct Case {
+    float grain, expected;
+  };
+  for (const Case c : {Case{30, 150}, Case{-30, -150}}) {
+    SetUp();
+    Rectangle();
+    p.store.ElemValue[store::ServiceElement(p.store, p.store.CurrentObject, 2)] = c.grain;
+    p.pieces.MirrorAngle = 90;
+    Command("Fac_AngLnSnap", {{kStepValue}, {kStepPoint}, {kStepControlPoint}, {kStepPoint}}, {"90", "3,1"});
+    run.Click(0, 6);
+    run.Type("3,0");
+    const auto pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(BoxOf(pieces[1]), (Box{3, 0, 6, 6})) << c.grain;
+    EXPECT_NEAR(p.store.ElemValue[store::ServiceElement(p.store, pieces[1], 2)], c.expected, 1e-3) << c.grain;
+  }
+}
+
+TEST_F(CutTest, MirrorAngleByItsMethods) {
+  const auto before = run.Journal();
+  Command("Fac_MirrAng", {{kStepValue}, {kStepPoint}, {kStepPoint}}, {"2", "0,0", "0,-1"});
+  EXPECT_NEAR(p.pieces.MirrorAngle, 270, 1e-3);
+  p.settings.AngleFactor = 1;
+  Command("Fac_MirrAng", {{kStepValue}, {kStepValue}}, {"0", "1.5708"});
+  EXPECT_NEAR(p.pieces.MirrorAngle, 90, 1e-2);
+  EXPECT_EQ(run.Journal(), before) << "settings are not journaled";
+}
+
+// ---- The palettes ------------------------------------------------------------------------
+
+struct CutFormTest : CutTest {
+  ui::Form* cut = nullptr;
+  void SetUp() override {
+    CutTest::SetUp();
+    pieces::RegisterCutPalettes(p);
+    cut = &ui::Load(t.ui, pieces::kCutForm);
+  }
+  void Press(std::string_view control, std::string_view form = pieces::kCutForm) {
+    ui::Control* c = ui::FindForm(t.ui, form)->Find(control);
+    ASSERT_NE(c, nullptr) << control;
+    if (c->kind == ui::Kind::CheckBox) c->value = c->value != 0 ? 0 : 1;
+    c->on.Click(*c);
+  }
+};
+
+TEST_F(CutFormTest, PallLnDistThroughThePaletteCutsTheRectangle) {
+  Rectangle();
+  Press("PallLnDist");
+  EXPECT_EQ(p.command.record.CommandName, "Cut_PallLnDist");
+  for (const char* in : {"0,0", "10,0", "0,0", "2", "Y"}) run.Type(in);
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{0, 0, 10, 2}, {0, 2, 10, 6}}));
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(CutFormTest, DistanceMissingThePieceIsRefusedAtItsStep) {
+  Rectangle();
+  Press("PallLnDist");
+  for (const char* in : {"0,0", "10,0", "0,0", "20"}) run.Type(in);
+  EXPECT_EQ(p.command.record.CurrentStep, 4) << "the distance step stays open";
+  EXPECT_FALSE(messages.empty());
+}
+
+TEST_F(CutFormTest, CheckBoxesSetTheOptions) {
+  Press("SetApartChk");
+  EXPECT_EQ(p.pieces.SetApartOption, 1);
+  Press("KeepNotchChk");
+  EXPECT_EQ(p.pieces.KeepNotchUnits, 2);
+  EXPECT_EQ(p.pieces.KeepNotchTens, 4);
+  Press("KeepNotchChk");
+  EXPECT_EQ(p.pieces.KeepNotchUnits, 0);
+  // Ticking Keep Seam asks for the width; unticking clears it without a command.
+  Press("KeepSeamChk");
+  EXPECT_EQ(p.command.record.CommandName, "Cut_KeepSeam");
+  run.Type("1.5");
+  EXPECT_EQ(p.pieces.KeepSeamOn, 1);
+  EXPECT_EQ(p.pieces.KeepSeamWidth, 1.5f);
+  command::ClearCommand(p);
+  Press("KeepSeamChk");
+  EXPECT_EQ(p.pieces.KeepSeamOn, 0);
+}
+
+TEST_F(CutFormTest, HelpWindowOpenOnlyShowsHelp) {
+  p.command.HelpWindowVisible = true;
+  Press("SetApartChk");
+  EXPECT_EQ(p.pieces.SetApartOption, 0);
+  EXPECT_EQ(cut->Find("SetApartChk")->value, 0) << "the box shows the option again";
+}
+
+TEST_F(CutFormTest, ActivationTicksKeepNotchLeftAtOne) {
+  ui::Unload(t.ui, *cut);
+  p.pieces.KeepNotchUnits = 1, p.pieces.KeepNotchTens = 0;
+  p.pieces.SetApartOption = 1;
+  cut = &ui::Load(t.ui, pieces::kCutForm);
+  EXPECT_EQ(cut->Find("KeepNotchChk")->value, 1);
+  EXPECT_EQ(cut->Find("SetApartChk")->value, 1);
+  EXPECT_EQ(p.pieces.KeepNotchUnits, 2);
+  EXPECT_EQ(p.pieces.KeepNotchTens, 4);
+}
+
+TEST_F(CutFormTest, ConnectingButtonsRefuseWithAMessage) {
+  for (const char* control : {"MirrConn", "ConnTwo"}) {
+    messages.clear();
+    Press(control);
+    EXPECT_EQ(messages, (std::vector<int16_t>{pieces::kMsgNotTranslatedYet})) << control;
+  }
+}
+
+TEST_F(CutFormTest, FacingPaletteShowsTheMirrorAngle) {
+  p.pieces.MirrorAngle = 90;
+  ui::Form& f = ui::Load(t.ui, pieces::kFacingForm);
+  EXPECT_EQ(f.Find("MirrAngLab")->caption, "Deg = 90");
+  Press("MirrAng", pieces::kFacingForm);
+  EXPECT_EQ(p.command.record.CommandName, "Fac_MirrAng");
+}
+
+TEST_F(CutFormTest, FreeCurveWithoutAPieceCancelsThePreselection) {
+  Press("FreeCrv");
+  EXPECT_EQ(messages, (std::vector<int16_t>{14}));
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+// The split of a piece along a cut line and the marks carried into its
+// parts.
+#include "cad/pieces/piece_split.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cad/geomutil/text_store.h"
+#include "cad/pieces/tests/piece_builder.h"
+#include "cad/program.h"
+#include "cad/store/element_store.h"
+
+namespace {
+
+using piecetest::Pts;
+using tamsu::pieces::SplitPieceAlongCurve;
+using tamsu::pieces::SplitResult;
+namespace store = tamsu::store;
+
+struct SplitTest : piecetest::PieceTest {
+  int16_t src = 0;
+  void SetUp() override {
+    PieceTest::SetUp();
+    p.command.MacroLayer = 7;  // a journaled layer numbers its vertices
+    p.store.NumberingLayer = 7;
+    p.settings.UnitFactor = 10;
+  }
+  // The 10 x 6 rectangle, with a seam 1 outside when `seam`.
+  void Rectangle(bool seam = false) {
+    const Pts outline{{0, 0}, {10, 0}, {10, 6}, {0, 6}, {0, 0}};
+    const Pts seamPts{{-1, -1}, {11, -1}, {11, 7}, {-1, 7}, {-1, -1}};
+    src = Piece(outline, seam ? seamPts : Pts{});
+  }
+  // The horizontal cut at y from the right edge to the left.
+  void CutAtY(float y) {
+    p.crossings.Count = 2;
+    p.crossings.X[1] = 10, p.crossings.Y[1] = y;
+    p.crossings.X[2] = 0, p.crossings.Y[2] = y;
+    p.pieces.CrossingVertex[0] = Vertex(src, 2);
+    p.pieces.CrossingVertex[1] = Vertex(src, 4);
+    p.pieces.DirectionFlag = -1;
+    p.work.Aux.Count = 0;
+  }
+  // The points of section k (1 outline, 2 seam) of h.
+  Pts Section(int16_t h, int k) const {
+    Pts out;
+    const int16_t end = store::SectionEnd(p.store, h, k);
+    if (end == 0) return out;
+    int16_t e = k == 1 ? store::ServiceElement(p.store, h, 4) : store::SectionEnd(p.store, h, 1);
+    while (e != end) {
+      e = p.store.ElemNext[e];
+      out.emplace_back(p.store.ElemX[e], p.store.ElemY[e]);
+    }
+    return out;
+  }
+  std::vector<float> Values(int16_t h, int k) const {
+    std::vector<float> out;
+    const int16_t end = store::SectionEnd(p.store, h, k);
+    int16_t e = k == 1 ? store::ServiceElement(p.store, h, 4) : store::SectionEnd(p.store, h, k - 1);
+    while (e != end) {
+      e = p.store.ElemNext[e];
+      out.push_back(p.store.ElemValue[e]);
+    }
+    return out;
+  }
+  int16_t Split(int16_t mode) {
+    EXPECT_EQ(SplitPieceAlongCurve(p, mode, src), SplitResult::Built);
+    return p.store.CurrentObject;
+  }
+};
+
+TEST_F(SplitTest, StraightCutMakesBothParts) {
+  Rectangle();
+  CutAtY(2);
+  const int16_t lower = Split(1);
+  EXPECT_EQ(Section(lower, 1), (Pts{{0, 0}, {10, 0}, {10, 2}, {0, 2}, {0, 0}}));
+  EXPECT_EQ(Values(lower, 1).front(), 0);
+  const int16_t upper = Split(2);
+  EXPECT_EQ(Section(upper, 1), (Pts{{10, 2}, {10, 6}, {0, 6}, {0, 2}, {10, 2}}));
+  EXPECT_EQ(Values(upper, 1).front(), 0);
+  // The source stays as it was.
+  EXPECT_EQ(Section(src, 1), (Pts{{0, 0}, {10, 0}, {10, 6}, {0, 6}, {0, 0}}));
+  // Copied vertices keep their numbers, the crossings get new ones.
+  EXPECT_EQ(p.store.ElemNumber[Vertex(lower, 2)], 2);
+  EXPECT_GT(p.store.ElemNumber[Vertex(lower, 3)], 5);
+}
+
+TEST_F(SplitTest, CutLineIsInsertedOnceEachWayAndPutBack) {
+  Rectangle();
+  CutAtY(2);
+  auto& a = p.work.Aux;
+  a.Count = 2;
+  a.X[1] = 7, a.Y[1] = 3, a.PointMark[1] = 1, a.SectionMark[1] = 1;
+  a.X[2] = 3, a.Y[2] = 1, a.PointMark[2] = 0, a.SectionMark[2] = 0;
+  const int16_t lower = Split(1);
+  EXPECT_EQ(Section(lower, 1), (Pts{{0, 0}, {10, 0}, {10, 2}, {7, 3}, {3, 1}, {0, 2}, {0, 0}}));
+  EXPECT_EQ(Values(lower, 1)[3], 2);  // the pen flag
+  EXPECT_EQ(Values(lower, 1)[4], 1);
+  EXPECT_EQ(a.Count, 2);
+  EXPECT_EQ(a.X[1], 7);
+  EXPECT_EQ(p.pieces.DirectionFlag, 0);
+  const int16_t upper = Split(2);
+  EXPECT_EQ(Section(upper, 1), (Pts{{10, 2}, {10, 6}, {0, 6}, {0, 2}, {3, 1}, {7, 3}, {10, 2}}));
+  EXPECT_EQ(Values(upper, 1)[5], 2);
+}
+
+TEST_F(SplitTest, SetApartMovesTheInBetweenPartAway) {
+  Rectangle();
+  p.pieces.SetApartOption = 1;
+  CutAtY(2);
+  const int16_t lower = Split(1);
+  EXPECT_EQ(Section(lower, 1).front(), (std::pair<float, float>{0, 0}));
+  const int16_t upper = Split(2);
+  EXPECT_EQ(Section(upper, 1), (Pts{{10, 4}, {10, 8}, {0, 8}, {0, 4}, {10, 4}}));
+}
+
+TEST_F(SplitTest, SlantedCutSetsApartSquareToTheChord) {
+  Rectangle();
+  p.pieces.SetApartOption = 1;
+  // From (10, 1) on the right edge to (0, 5) on the left.
+  CutAtY(0);
+  p.crossings.Y[1] = 1, p.crossings.Y[2] = 5;
+  Split(1);
+  const int16_t upper = Split(2);
+  const auto first = Section(upper, 1).front();
+  const float dx = first.first - 10, dy = first.second - 1;
+  EXPECT_NEAR(std::hypot(dx, dy), 2, 1e-5);
+  EXPECT_NEAR(dx * -10 + dy * 4, 0, 1e-4);  // square to the chord
+  EXPECT_GT(dy, 0);                          // towards the upper part
+}
+
+TEST_F(SplitTest, KeptSeamRunsAlongTheCut) {
+  Rectangle(true);
+  p.pieces.KeepSeamOn = 1;
+  p.pieces.KeepSeamWidth = 1;
+  CutAtY(2);
+  const int16_t lower = Split(1);
+  EXPECT_EQ(Section(lower, 2), (Pts{{-1, -1}, {11, -1}, {11, 3}, {-1, 3}, {-1, -1}}));
+  EXPECT_EQ(Values(lower, 2).front(), 0);
+  const int16_t upper = Split(2);
+  // The upper part's seam is closed and runs at y = 1 along the cut.
+  const Pts seam = Section(upper, 2);
+  ASSERT_GE(seam.size(), 5u);
+  EXPECT_EQ(seam.front(), seam.back());
+  int atCut = 0;
+  for (auto [x, y] : seam) atCut += y == 1;
+  EXPECT_GE(atCut, 2);
+}
+
+TEST_F(SplitTest, SeamGivenUpWhenTheParallelLineMissesTheSourceSeam) {
+  // The source seam does not reach the cut's side: the parallel line's ends
+  // find nothing to lengthen to.
+  src = Piece({{0, 0}, {10, 0}, {10, 6}, {0, 6}, {0, 0}}, {{20, 20}, {30, 20}, {30, 30}, {20, 20}});
+  p.pieces.KeepSeamOn = 1;
+  p.pieces.KeepSeamWidth = 1;
+  CutAtY(2);
+  const int16_t lower = Split(1);
+  EXPECT_EQ(store::SectionEnd(p.store, lower, 2), 0);
+  EXPECT_EQ(Section(lower, 1).size(), 5u);
+}
+
+TEST_F(SplitTest, OverlongCutLineIsRefusedBeforeAPieceIsBegun) {
+  Rectangle();
+  CutAtY(2);
+  p.work.Aux.Count = tamsu::pieces::kCutLineCapacity + 1;
+  const int16_t objects = p.layers.LayerObjectCounter[1];
+  EXPECT_EQ(SplitPieceAlongCurve(p, 1, src), SplitResult::CutLineTooLong);
+  EXPECT_EQ(p.layers.LayerObjectCounter[1], objects);
+}
+
+TEST_F(SplitTest, LabelsGetTextRecordsOfTheirOwn) {
+  Rectangle();
+  tamsu::geomutil::OpenTextStore(p);
+  tamsu::geomutil::WriteTextRecord(p, 1, "Front'`2'`0'`1'`1");
+  p.geomutil.Texts.TextStoreCount = 1;
+  p.store.ElemX[store::ServiceElement(p.store, src, 4)] = 1;
+  CutAtY(2);
+  const int16_t lower = Split(1);
+  const float record = p.store.ElemX[store::ServiceElement(p.store, lower, 4)];
+  EXPECT_EQ(record, 2);
+  EXPECT_EQ(p.geomutil.Texts.TextStoreCount, 2);
+  EXPECT_EQ(tamsu::geomutil::ReadTextRecord(p, record), "Front");
+  EXPECT_EQ(p.store.ElemY[store::ServiceElement(p.store, lower, 4)], 0);
+}
+
+// ---- Carried marks -----------------------------------------------------------------
+
+struct CarryTest : SplitTest {
+  // A mark figure of `type` through the points, its first value 0 and the
+  // others `pen`.
+  void Mark(int16_t type, const Pts& pts, float pen = 1) {
+    p.store.CurrentObject = src;
+    bool first = true;
+    for (auto [x, y] : pts) {
+      float v = first ? 0 : pen;
+      const int16_t e = store::AddObjectVertex(p, type, x, y, v, 0);
+      p.store.ElemValue[e] = first ? 0 : pen;
+      first = false;
+    }
+  }
+  // The points of the marks (type) of h.
+  Pts Marks(int16_t h, int16_t type) const {
+    Pts out;
+    for (int16_t e = h; e != store::ObjectEnd(p.store, h);) {
+      e = p.store.ElemNext[e];
+      if (p.store.ElemType[e] == type) out.emplace_back(p.store.ElemX[e], p.store.ElemY[e]);
+    }
+    return out;
+  }
+};
+
+TEST_F(CarryTest, MarksAreClippedAtTheCut) {
+  Rectangle();
+  Mark(store::ElemNotchVertex, {{5, 0}, {5, 1}});       // lower part only
+  Mark(store::ElemSymbolVertex, {{4, 1}, {4, 4}});      // straddles the cut
+  Mark(store::ElemSymbolVertex, {{8, 5}, {9, 5}});      // upper part only
+  p.pieces.KeepNotchUnits = 2, p.pieces.KeepNotchTens = 4;
+  CutAtY(2);
+  const int16_t lower = Split(1);
+  EXPECT_EQ(Marks(lower, store::ElemNotchVertex), (Pts{{5, 0}, {5, 1}}));
+  EXPECT_EQ(Marks(lower, store::ElemSymbolVertex), (Pts{{4, 1}, {4, 2}}));
+  const int16_t upper = Split(2);
+  EXPECT_TRUE(Marks(upper, store::ElemNotchVertex).empty());
+  EXPECT_EQ(Marks(upper, store::ElemSymbolVertex), (Pts{{4, 2}, {4, 4}, {8, 5}, {9, 5}}));
+}
+
+TEST_F(CarryTest, SegmentThroughThePieceBecomesAFigureAndMovesWithIt) {
+  Rectangle();
+  Mark(store::ElemSymbolVertex, {{5, 1}, {5, 7}});  // from the lower part out past the top
+  p.pieces.KeepNotchUnits = 1;
+  p.pieces.SetApartOption = 1;
+  CutAtY(2);
+  Split(1);
+  const int16_t upper = Split(2);
+  EXPECT_EQ(Marks(upper, store::ElemSymbolVertex), (Pts{{5, 4}, {5, 8}}));
+}
+
+TEST_F(CarryTest, PieceTextsGetNewRecordsAndLinesStay) {
+  Rectangle();
+  tamsu::geomutil::OpenTextStore(p);
+  tamsu::geomutil::WriteTextRecord(p, 1, "Note'`1'`0'`2'`4");
+  p.geomutil.Texts.TextStoreCount = 1;
+  p.store.CurrentObject = src;
+  float v = 1;
+  store::AddObjectVertex(p, store::ElemPieceTextVertex, 2, 4, v, 0);
+  float line = 0;
+  store::AddObjectVertex(p, store::ElemPieceTextVertex, 2, 5, line, 0);
+  p.pieces.KeepNotchUnits = 2;
+  p.pieces.SetApartOption = 1;
+  CutAtY(2);
+  const int16_t lower = Split(1);
+  EXPECT_TRUE(Marks(lower, store::ElemPieceTextVertex).empty());
+  const int16_t upper = Split(2);
+  EXPECT_EQ(Marks(upper, store::ElemPieceTextVertex), (Pts{{2, 6}}));
+  EXPECT_EQ(p.geomutil.Texts.TextStoreCount, 2);
+  EXPECT_EQ(tamsu::geomutil::ReadTextRecord(p, 2), "Note'`1'`0'`2'`6");
+  EXPECT_EQ(tamsu::geomutil::ReadTextRecord(p, 1), "Note'`1'`0'`2'`4");  // the source's own stays
+}
+
+}  // namespace
