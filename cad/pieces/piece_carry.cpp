@@ -81,7 +81,7 @@ class Carrier {
     for (int16_t e = s_.ElemNext[RunStart()];; e = s_.ElemNext[e]) {
       Style(e);
       float v = s_.ElemValue[e];
-      store::AddObjectVertex(p_, s_.ElemType[e], s_.ElemX[e], s_.ElemY[e], v, static_cast<int16_t>(-s_.ElemNumber[e]));
+      store::AddObjectVertexCarryingNumber(p_, s_.ElemType[e], s_.ElemX[e], s_.ElemY[e], v, s_.ElemNumber[e]);
       if (e == last) break;
     }
     Numbering(true);
@@ -316,8 +316,8 @@ class Carrier {
       if (keep) Numbering(c.value == 0 || c.value == 6 ? (Kind() <= 3 || c.number == 0) : false);
       if (list_.size() < 2) continue;
       float v = c.value;
-      store::AddObjectVertex(p_, s_.ElemType[c.element], c.x + dx_, c.y + dy_, v,
-                             keep ? static_cast<int16_t>(-c.number) : int16_t{0});
+      store::AddObjectVertexCarryingNumber(p_, s_.ElemType[c.element], c.x + dx_, c.y + dy_, v,
+                                           keep ? c.number : int16_t{0});
     }
     Numbering(true);
   }

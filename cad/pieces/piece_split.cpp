@@ -73,8 +73,8 @@ class Splitter {
  private:
   // ---- Numbering and copying ----------------------------------------------------
 
-  // Vertices are numbered from the piece's counters while on; off, they get
-  // the number passed.
+  // Vertices are numbered from the piece's counters while on; off, they
+  // carry the number passed (0 unnumbered).
   void Numbering(bool on) {
     if (on) {
       s_.NumberingLayer = p_.command.MacroLayer;
@@ -86,14 +86,14 @@ class Splitter {
   }
 
   int16_t Add(int16_t type, float x, float y, float value, int16_t number) {
-    return store::AddObjectVertex(p_, type, x + dx_, y + dy_, value, number);
+    return store::AddObjectVertexCarryingNumber(p_, type, x + dx_, y + dy_, value, number);
   }
 
   // v into the new piece with its number, colour and line style.
   void Copy(int16_t v) {
     p_.command.record.FamilyColour = s_.ElemAttr[v] / 10;
     p_.shell.layout.LineType = static_cast<int16_t>(s_.ElemAttr[v] % 10);
-    Add(s_.ElemType[v], s_.ElemX[v], s_.ElemY[v], s_.ElemValue[v], static_cast<int16_t>(-s_.ElemNumber[v]));
+    Add(s_.ElemType[v], s_.ElemX[v], s_.ElemY[v], s_.ElemValue[v], s_.ElemNumber[v]);
   }
 
   bool Coincides(int k, int16_t v) const {
@@ -230,7 +230,7 @@ class Splitter {
                                                         : store::SectionEnd(s_, source_, 2);
     if (p_.files.GraphFileVersion == 4) {
       Numbering(false);
-      AddCrossing(1, -1);
+      AddCrossing(1, 1);
     } else {
       AddCrossing(1);
     }

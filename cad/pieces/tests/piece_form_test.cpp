@@ -531,7 +531,7 @@ struct MarkTest : PieceFormTest {
   std::vector<int16_t> notch, symbol;
 
   int16_t Add(int16_t type, float x, float y, float value, int16_t number) {
-    return store::AddObjectVertex(p, type, x, y, value, static_cast<int16_t>(-number));
+    return store::AddObjectVertexCarryingNumber(p, type, x, y, value, number);
   }
   void Build() {
     notch.clear(), symbol.clear();
