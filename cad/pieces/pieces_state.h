@@ -36,6 +36,11 @@ struct PiecesState {
   int16_t MeasureSeam = 0;          // lengths along the seam line
   int16_t AreaInclSeam = 0;         // "AreaInclSeam": the area table measures the seam-allowance outline
 
+  // The modify executor (piece_modify.h).
+  int16_t ModifySeamOption = 0;     // 1 "Modify Seam": the commands work on the seam line; 0 "Modify Piece"
+  int16_t ReloadPoints = 0;         // the running edit added or deleted vertices: reload the list at its end
+  int16_t JournalCompareSize = 0;   // the size of record -9: a per-size move replays in that size only
+
   // Options of the piece windows, kept in CadPara.Stp.
   int16_t PieceGradeMethod = 0;     // the piece window's "Similar" 0 / "X,Y Ratio" 1
   int16_t TraceCurveOption = 0;     // how the piece commands use a trace curve

@@ -160,6 +160,8 @@ const std::vector<Row>& Catalogue() {
       {146, kExclamation, {R(300), LB, V(Item::Extra), LB, R(301)}},
       {147, kExclamation, {R(302), LB, R(303)}},
       {148, kExclamation, {R(304), LB, R(305)}},
+      {188, kExclamation, {R(398), LB, R(399)}},
+      {189, kExclamation, {R(400), LB, R(401)}},
       {137, kExclamation, {R(words::kWordSelectionFull), LB, R(words::kWordSelectionFull + 1)}},
       {138, kExclamation, {R(words::kWordUnknownWksVerb), LB, V(Item::Extra)}},
       {139, kExclamation, {R(words::kWordCurveFull)}},
