@@ -23,6 +23,7 @@
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
+#include "common/vb_text_file.h"
 #include "platform/ui_model.h"
 #include "testing/command_driver.h"
 #include "testing/program_fixture.h"
@@ -176,6 +177,270 @@ TEST_F(ModifyTest, MovingTheFirstCornerMovesTheClosingPointAndReplays) {
   EXPECT_EQ(c.back(), (V{-2, -1, 5})) << "the closing point follows the first";
   EXPECT_FALSE(JournalHas("-2,")) << "a typed target is no free pick";
   ExpectReplayGivesTheSame();
+}
+
+}  // namespace
+
+namespace {
+
+// The journal with one line replaced, as a changed pattern gives it.
+void ReplaceJournalLine(const tamsu::Program& p, const std::string& from, const std::string& to) {
+  const std::string path = tamsu::store::LayerMacroFile(p.layers.CurrentLayer);
+  std::vector<std::string> lines;
+  {
+    vb::TextReader in(path);
+    while (!in.Eof()) lines.push_back(in.LineInput());
+  }
+  bool found = false;
+  for (std::string& l : lines)
+    if (l == from) l = to, found = true;
+  ASSERT_TRUE(found) << from;
+  vb::TextWriter out(path);
+  for (const std::string& l : lines) out.Print(l);
+}
+
+}  // namespace
+
+namespace {
+
+struct FreeMoveTest : ModifyTest {
+  // A free click at (x, y).
+  void Free(float x, float y) {
+    p.viewScale.SnapMode = 0;
+    run.Click(x, y);
+    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+  }
+};
+
+TEST_F(FreeMoveTest, AFreelyMovedCornerKeepsItsOffsetWhenThePieceChanges) {
+  Square();
+  Select();
+  run.Define("Mod_MovePt", {{kStepControlPoint}, {kStepPoint}});
+  run.Click(10, 0);
+  Free(12, -1);
+  EXPECT_TRUE(JournalHas("-2,2,-1")) << "the corner's offset";
+  ExpectReplayGivesTheSame();
+  // The pattern changes: the corner stood at (20, 0).
+  ReplaceJournalLine(p, "101,10,0,\"10,0\"", "101,20,0,\"20,0\"");
+  replay.Regenerate();
+  p.store.CurrentObject = p.layers.LayerObjectLast[8];
+  EXPECT_EQ(Controls()[1], (V{22, -1, 2})) << "the same offset from the corner's new place";
+}
+
+TEST_F(FreeMoveTest, AFreelyMovedCurvePointFollowsItsNeighbours) {
+  Build({{"0,0", 1}, {"10,0", 1}, {"10,10", 0}, {"0,10", 1}});
+  Select();
+  const auto& t = p.drawing.TempPoints;
+  ASSERT_EQ(t.PenCode[3] % 10, 1);
+  run.Define("Mod_MovePt", {{kStepControlPoint}, {kStepPoint}});
+  run.Click(t.X[3], t.Y[3]);
+  Free(12, 12);
+  EXPECT_TRUE(JournalHas("-3,10,0,0,10")) << "the two neighbouring control points";
+  EXPECT_FALSE(JournalHas("-2,"));
+  ExpectReplayGivesTheSame();
+  // Both neighbours twice as far from the first point: the point follows
+  // the similarity that carries them.
+  ReplaceJournalLine(p, "101,10,0,\"10,0\"", "101,20,0,\"20,0\"");
+  ReplaceJournalLine(p, "101,0,10,\"0,10\"", "101,0,20,\"0,20\"");
+  replay.Regenerate();
+  p.store.CurrentObject = p.layers.LayerObjectLast[8];
+  const V moved = Controls()[2];
+  EXPECT_NEAR(moved.x, 24, 1e-3);
+  EXPECT_NEAR(moved.y, 24, 1e-3);
+}
+
+TEST_F(ModifyTest, ARangeBeyondItsMovedPointWorksOnTheSpanThroughTheClosingPoint) {
+  Build({{"0,0", 1}, {"10,0", 1}, {"20,0", 1}, {"30,0", 1}, {"40,0", 1},
+         {"40,10", 1}, {"30,10", 1}, {"20,10", 1}, {"10,10", 1}});
+  Select();
+  const auto& t = p.drawing.TempPoints;
+  ASSERT_EQ(t.Count, 10);
+  const std::vector<V> before = Controls();
+  Mod("MovePts", {{kStepControlPoint}, {kStepControlPoint}, {kStepControlPoint}, {kStepPoint}},
+      {C(1), C(5), C(8), T("20,15")});
+  ASSERT_EQ(p.command.record.CommandDone, 1);
+  const std::vector<V> after = Controls();
+  for (int i : {0, 1, 2, 3, 4, 9}) EXPECT_EQ(after[i], before[i]) << "control point " << i + 1 << " stays";
+  EXPECT_EQ(after[7], (V{20, 15, 8}));
+  for (int i : {5, 6, 8}) EXPECT_NE(after[i], before[i]) << "control point " << i + 1 << " is carried";
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(ModifyTest, DirectMovesAlongAPerpendicularOrATypedLength) {
+  Square();
+  Select();
+  // Along the direction (0,0) -> (10,10) through control point 2 at (10,0).
+  Mod("DirectMove", {{kStepPoint}, {kStepPoint}, {kStepControlPoint}, {kStepPoint}},
+      {T("0,0"), T("10,10"), C(2), T("15,5")});
+  EXPECT_EQ(Controls()[1], (V{15, 5, 2}));
+  // Against the direction by a negative length.
+  Mod("DirectLengs", {{kStepPoint}, {kStepPoint}, {kStepControlPoint}, {kStepControlPoint}, {kStepControlPoint},
+                      {kStepValue}},
+      {T("0,0"), T("0,10"), C(1), C(4), C(3), T("-4")});
+  ASSERT_EQ(p.command.record.CommandDone, 1);
+  EXPECT_NEAR(Controls()[2].x, 10, 1e-4);
+  EXPECT_NEAR(Controls()[2].y, 6, 1e-4);
+  for (const std::string& l : Lines()) EXPECT_FALSE(l.starts_with("-2,") || l.starts_with("-3,")) << l;
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(ModifyTest, RefusedMovesChangeNeitherPieceNorJournal) {
+  Square();
+  Select();
+  const std::vector<V> before = Controls();
+  const std::vector<std::string> journal = Lines();
+  // Two coincident picks give no direction.
+  Mod("DirectMove", {{kStepPoint}, {kStepPoint}, {kStepControlPoint}, {kStepPoint}},
+      {T("3,3"), T("3,3"), C(2), T("15,5")});
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], pieces::kMsgDirectionUndefined);
+  // A target on a neighbour.
+  Mod("MovePt", {{kStepControlPoint}, {kStepPoint}}, {C(2), T("10,10")});
+  // A point range whose moved point is a range end.
+  Mod("RelXGrds", {{kStepPoint}, {kStepControlPoint}, {kStepValue}, {kStepControlPoint}, {kStepControlPoint}},
+      {T("0,0"), C(2), T("3"), C(2), C(4)});
+  EXPECT_EQ(Controls(), before);
+  EXPECT_EQ(Lines(), journal);
+}
+
+TEST_F(ModifyTest, AlterVtxSplitsACurveRunAndMergesItAgain) {
+  Build({{"0,0", 1}, {"10,0", 0}, {"20,5", 0}, {"10,10", 0}, {"0,10", 1}});
+  Select();
+  const int whole = OutlineVertexCount();
+  Mod("AlterVtx", {{kStepControlPoint}}, {C(3)});
+  EXPECT_EQ(p.drawing.TempPoints.PenCode[3] % 10, 2);
+  const int16_t v = p.drawing.TempPoints.VertexElement[3];
+  EXPECT_EQ(static_cast<int>(p.store.ElemValue[v]) % 10, 2);
+  EXPECT_EQ(OutlineVertexCount(), whole) << "both halves regenerated in place";
+  const std::vector<V> corner = Controls();
+  Mod("AlterVtx", {{kStepControlPoint}}, {C(3)});
+  EXPECT_EQ(p.drawing.TempPoints.PenCode[3] % 10, 1);
+  EXPECT_EQ(Controls(), corner) << "control points stay where they are";
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(ModifyTest, InsertsRenumberSequentialControlPoints) {
+  Square();
+  Select();
+  Mod("IsrCtrlPt", {{kStepControlPoint}, {kStepControlPoint}, {kStepPoint}}, {C(2), C(3), T("12,5")});
+  ASSERT_EQ(p.drawing.TempPoints.Count, 6);
+  std::vector<V> c = Controls();
+  ASSERT_EQ(c.size(), 6u);
+  EXPECT_EQ(c[2], (V{12, 5, 3}));
+  EXPECT_EQ(c[3].number, 4) << "later points renumbered";
+  EXPECT_EQ(c[5].number, 6);
+  // Three more evenly on the chord from 1 to 2 (before the run is smoothed
+  // the chord points are exactly a quarter apart; the run is straight here).
+  Mod("IsrCtrlsPt", {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}}, {C(1), C(2), T("3")});
+  c = Controls();
+  ASSERT_EQ(c.size(), 9u);
+  for (int j = 1; j <= 3; ++j) EXPECT_NEAR(c[static_cast<size_t>(j)].x, 2.5f * static_cast<float>(j), 0.01) << j;
+  for (int16_t i = 0; i < 9; ++i) EXPECT_EQ(c[static_cast<size_t>(i)].number, i + 1);
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(ModifyTest, InsertsThatDoNotFitAreRefusedWithAMessage) {
+  Square();
+  Select();
+  const std::vector<std::string> journal = Lines();
+  Mod("IsrCtrlsPt", {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}}, {C(1), C(2), T("2555")});
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], pieces::kMsgPointsDoNotFit);
+  EXPECT_EQ(p.drawing.TempPoints.Count, 5);
+  EXPECT_EQ(Lines(), journal);
+}
+
+TEST_F(ModifyTest, DeleteAndIntervalMoveKeepTheOutlineClosed) {
+  Build({{"0,0", 1}, {"10,0", 1}, {"10,10", 1}, {"5,12", 1}, {"0,10", 1}});
+  Select();
+  Mod("DelCtrlPt", {{kStepControlPoint}}, {C(4)});
+  ASSERT_EQ(p.drawing.TempPoints.Count, 5);
+  EXPECT_EQ(Controls(), (std::vector<V>{{0, 0, 1}, {10, 0, 2}, {10, 10, 3}, {0, 10, 4}, {0, 0, 5}}));
+  // Deleting the first or the closing point is refused.
+  Mod("DelCtrlPt", {{kStepControlPoint}}, {C(1)});
+  EXPECT_EQ(p.drawing.TempPoints.Count, 5);
+  Mod("ItvMoveX", {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}}, {C(4), C(5), T("3")});
+  const std::vector<V> c = Controls();
+  EXPECT_EQ(c.front(), (V{3, 0, 1})) << "the first vertex moves with the closing one";
+  EXPECT_EQ(c.back(), (V{3, 0, 5}));
+  EXPECT_EQ(c[3], (V{3, 10, 4}));
+  EXPECT_EQ(c[1], (V{10, 0, 2}));
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(ModifyTest, AxisGradesSetTheDistanceAboutTheMidpoint) {
+  Build({{"0,0", 1}, {"4,0", 1}, {"4,10", 1}, {"0,10", 1}});
+  Select();
+  Mod("XGrd", {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}}, {C(1), C(2), T("10")});
+  std::vector<V> c = Controls();
+  EXPECT_EQ(c[0].x, -3);
+  EXPECT_EQ(c[1].x, 7);
+  EXPECT_EQ(c[4].x, -3) << "the closing point follows";
+  // Equal coordinates: step 1's point below, step 2's above.
+  Mod("YGrd", {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}}, {C(2), C(1), T("4")});
+  c = Controls();
+  EXPECT_EQ(c[1].y, -2);
+  EXPECT_EQ(c[0].y, 2);
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(ModifyTest, RelativeGradesPlaceAPointFromAReference) {
+  Square();
+  Select();
+  Mod("RelXGrd", {{kStepPoint}, {kStepControlPoint}, {kStepValue}}, {T("20,3"), C(3), T("-5")});
+  EXPECT_EQ(Controls()[2], (V{15, 3, 3}));
+  Mod("RelXYGrds", {{kStepPoint}, {kStepControlPoint}, {kStepValue}, {kStepValue}, {kStepControlPoint},
+                    {kStepControlPoint}},
+      {T("0,0"), C(3), T("12"), T("12"), C(4), C(2)});
+  ASSERT_EQ(p.command.record.CommandDone, 1) << "the range given in reverse";
+  EXPECT_EQ(Controls()[2], (V{12, 12, 3}));
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(ModifyTest, RangeScalesThePieceKeepingTheEdgeOfTheSign) {
+  Square();
+  Select();
+  Mod("Range", {{kStepValue}, {kStepValue}}, {T("-20"), T("5")});
+  const std::vector<V> c = Controls();
+  EXPECT_EQ(c[0], (V{-10, 0, 1})) << "the right edge stays";
+  EXPECT_EQ(c[2], (V{10, 5, 3}));
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(ModifyTest, PerSizeMovesBelongToTheirSize) {
+  p.sizeTable.SizeNames = {"S", "M"};
+  p.sizeTable.SizeCount = 2;
+  p.sizeTable.CurrentSize = 1;
+  Square();
+  Select();
+  Mod("MoveUsCoPt", {{kStepControlPoint}, {kStepPoint}}, {C(3), T("12,12")});
+  EXPECT_TRUE(JournalHas("-9,1,\"S\""));
+  ExpectReplayGivesTheSame();
+  p.sizeTable.CurrentSize = 2;
+  replay.Regenerate();
+  p.store.CurrentObject = p.layers.LayerObjectLast[8];
+  EXPECT_EQ(Controls()[2], (V{10, 10, 3})) << "another size keeps the point";
+}
+
+TEST_F(ModifyTest, AStretchGradeRecordsTheStretchAndRebuildsItFromTheEnds) {
+  Build({{"0,0", 1}, {"10,0", 1}, {"15,5", 0}, {"10,10", 1}, {"0,10", 1}});
+  Select();
+  const std::vector<V> before = Controls();
+  Mod("ChnCacuGrdMth", {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}}, {C(2), C(4), T("2")});
+  ASSERT_EQ(p.command.record.CommandDone, 1);
+  EXPECT_TRUE(JournalHas("-77,"));
+  int records = 0;
+  for (const std::string& l : Lines()) records += l.starts_with("-78,") ? 1 : 0;
+  EXPECT_EQ(records, 1 + 2 * 3) << "both ends and every vertex between them";
+  EXPECT_EQ(Controls(), before) << "the stretch as recorded";
+  ExpectReplayGivesTheSame();
+  // The stretch's end moves by (0, 4): spread, the curve point takes half.
+  ReplaceJournalLine(p, "101,10,10,\"10,10\"", "101,10,14,\"10,14\"");
+  replay.Regenerate();
+  p.store.CurrentObject = p.layers.LayerObjectLast[8];
+  const V mid = Controls()[2];
+  EXPECT_NEAR(mid.x, 15, 1e-4);
+  EXPECT_NEAR(mid.y, 7, 1e-4);
 }
 
 }  // namespace
