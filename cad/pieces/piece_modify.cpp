@@ -12,6 +12,7 @@
 #include "cad/geomutil/extents.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/spline.h"
+#include "cad/geomutil/text_store.h"
 #include "cad/grading/replay.h"
 #include "cad/pieces/piece_select.h"
 #include "cad/program.h"
@@ -25,6 +26,8 @@
 #include "cad/words/messages.h"
 #include "cad/words/not_built.h"
 #include "common/vb_error.h"
+#include "common/vb_number.h"
+#include "common/vb_value.h"
 #include "common/vb_text_file.h"
 #include "geometry/tools.h"
 
@@ -836,6 +839,46 @@ bool ChnCacuGrdMth(Program& p) {
   return CommonEnd(p);
 }
 
+// A label or piece text of record n with its anchor scaled, written to a
+// new record (another piece may share the old one); returns the record to
+// refer to, n itself when the text has no placement.
+float RescaledText(Program& p, float n, float ox, float oy, float kx, float ky) {
+  const std::string record = geomutil::ReadTextRecord(p, n);
+  std::vector<std::string> fields;
+  const std::string_view sep = store::kTextFieldSeparator;
+  for (size_t from = 0;;) {
+    const size_t at = record.find(sep, from);
+    fields.push_back(record.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    if (at == std::string::npos) break;
+    from = at + sep.size();
+  }
+  if (fields.size() < 5) return n;
+  const auto number = [](const std::string& t) -> float {
+    try {
+      const double d = vb::Val(t);
+      return std::isfinite(d) && std::fabs(d) < 3.4e38 ? static_cast<float>(d) : 0.0f;
+    } catch (const vb::Error&) {
+      return 0.0f;
+    }
+  };
+  if (!(number(fields[1]) > 0)) return n;
+  const float x = (number(fields[3]) - ox) * kx + ox, y = (number(fields[4]) - oy) * ky + oy;
+  fields[3] = vb::CStr(x);
+  fields[4] = vb::CStr(y);
+  std::string text = fields[0];
+  for (size_t i = 1; i < fields.size(); ++i) text += std::string(sep) + fields[i];  // the colour stays too
+  geomutil::TextStore& ts = p.geomutil.Texts;
+  const float fresh = ts.TextStoreCount + 1;
+  try {
+    geomutil::WriteTextRecord(p, fresh, text);
+  } catch (const vb::Error& e) {
+    words::ShowMessage(p, words::kMsgPreparedError, e.description);
+    return n;
+  }
+  ts.TextStoreCount = fresh;
+  return fresh;
+}
+
 // Range: the piece scaled to |W| by |H|, a positive value keeping the edge
 // of least coordinate.
 bool Range(Program& p) {
@@ -856,8 +899,12 @@ bool Range(Program& p) {
   scale(store::ServiceElement(st, h, 2));
   scale(store::ServiceElement(st, h, 3));
   const int16_t s4 = store::ServiceElement(st, h, 4), end = store::ObjectEnd(st, h);
-  for (int16_t e = st.ElemNext[s4], n = 0; e != 0 && n < kWalkLimit; e = st.ElemNext[e], ++n) {
+  if (st.ElemX[s4] != 0) st.ElemX[s4] = RescaledText(p, st.ElemX[s4], ox, oy, kx, ky);
+  if (st.ElemY[s4] != 0) st.ElemY[s4] = RescaledText(p, st.ElemY[s4], ox, oy, kx, ky);
+  for (int16_t e = st.ElemNext[s4], n = 0; e != 0 && n < kWalkLimit && s4 != end; e = st.ElemNext[e], ++n) {
     scale(e);
+    if (st.ElemType[e] == store::ElemPieceTextVertex && st.ElemValue[e] > 0)
+      st.ElemValue[e] = RescaledText(p, st.ElemValue[e], ox, oy, kx, ky);
     if (e == end) break;
   }
   p.pieces.ReloadPoints = 1;

@@ -13,6 +13,7 @@
 #include "cad/command/command.h"
 #include "cad/command/executors.h"
 #include "cad/geomutil/picking/drawing_scale.h"
+#include "cad/geomutil/text_store.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/grading/replay.h"
 #include "cad/pieces/piece_commands.h"
@@ -405,6 +406,23 @@ TEST_F(ModifyTest, RangeScalesThePieceKeepingTheEdgeOfTheSign) {
   EXPECT_EQ(c[0], (V{-10, 0, 1})) << "the right edge stays";
   EXPECT_EQ(c[2], (V{10, 5, 3}));
   ExpectReplayGivesTheSame();
+}
+
+TEST_F(ModifyTest, RangeWritesEachMovedLabelToANewRecord) {
+  Square();
+  Select();
+  geomutil::OpenTextStore(p);
+  const std::string S(store::kTextFieldSeparator);
+  const std::string label = "Front" + S + "2" + S + "30" + S + "5" + S + "5" + S + "255";
+  geomutil::WriteTextRecord(p, 1, label);
+  p.geomutil.Texts.TextStoreCount = 1;
+  const int16_t s4 = store::ServiceElement(p.store, p.store.CurrentObject, 4);
+  p.store.ElemX[s4] = 1;
+  Mod("Range", {{kStepValue}, {kStepValue}}, {T("20"), T("-5")});
+  EXPECT_EQ(geomutil::ReadTextRecord(p, 1), label) << "a label another piece may share stays";
+  ASSERT_EQ(p.store.ElemX[s4], 2);
+  EXPECT_EQ(geomutil::ReadTextRecord(p, 2), "Front" + S + "2" + S + "30" + S + "10" + S + "7.5" + S + "255")
+      << "height, angle and colour kept, the anchor scaled";
 }
 
 TEST_F(ModifyTest, PerSizeMovesBelongToTheirSize) {
