@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cad/command/executors.h"
+#include "cad/drafting/fillets.h"
 #include "cad/geomutil/extents.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/spline.h"
@@ -17,6 +18,7 @@
 #include "cad/pieces/piece_select.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
+#include "cad/store/curves.h"
 #include "cad/store/draw_elements.h"
 #include "cad/store/draw_objects.h"
 #include "cad/store/element_store.h"
@@ -915,7 +917,102 @@ bool NotBuilt(Program& p, std::string_view what) {
   words::RefuseNotBuilt(p, what);
   return false;
 }
-bool Bend(Program& p) { return NotBuilt(p, "pieces::Bend"); }
+// "Bend", "BendCorner": corner k rounded. The typed length t is how far
+// the bend starts from the corner along each edge; the drafting fillet takes
+// the radius R = t tan(theta / 2) for the corner's angle theta. Five control
+// points on the arc make the bend, its first on the corner's vertex.
+bool Bend(Program& p) {
+  TempPointList& t = p.drawing.TempPoints;
+  store::ElementStore& st = p.store;
+  auto& in = p.command.input;
+  int16_t k = ControlPoint(p, 2);
+  if (k == t.Count) k = 1;
+  if (k == 0 || t.Count < 3) return false;
+  const int16_t C = t.VertexElement[k];
+  const int16_t P = k == 1 ? st.ElemPrev[t.VertexElement[t.Count]] : st.ElemPrev[C], N = st.ElemNext[C];
+  if (C == 0 || P == 0 || N == 0) return false;
+  const Pt c{st.ElemX[C], st.ElemY[C]}, a{st.ElemX[P], st.ElemY[P]}, b{st.ElemX[N], st.ElemY[N]};
+  const float length = Value(p, 1);
+  const double ax = a.x - c.x, ay = a.y - c.y, bx = b.x - c.x, by = b.y - c.y;
+  const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+  if (!(length > 0) || la == 0 || lb == 0 || length >= la || length >= lb) {
+    words::ShowMessage(p, kMsgBendDoesNotFit);
+    return false;
+  }
+  const double theta = std::acos(std::clamp((ax * bx + ay * by) / (la * lb), -1.0, 1.0));
+  if (geomutil::FixThousandths(static_cast<float>(std::sin(theta))) == 0) {
+    words::ShowMessage(p, kMsgBendDoesNotFit);  // no corner there
+    return false;
+  }
+  ErasePiece(p);
+  // The fillet reads the steps of the drafting bend; this command's own
+  // steps are put back for its journal.
+  const auto keptInput = in;
+  in.StepValue[0] = static_cast<float>(length * std::tan(theta / 2));
+  in.StepPickElement[1] = P, in.StepPickElement[2] = C;
+  in.StepPickObject[1] = in.StepPickObject[2] = st.CurrentObject;
+  SetPick(p, 2, {(a.x + c.x) / 2, (a.y + c.y) / 2});
+  SetPick(p, 3, {(b.x + c.x) / 2, (b.y + c.y) / 2});
+  SetPick(p, 4, c);
+  drafting::FilletWork w;
+  const bool found = drafting::FindFilletCentre(p, w) && drafting::TrimToFillet(p, w);
+  in = keptInput;
+  store::AuxPointBuffer& aux = p.work.Aux;
+  if (!found || aux.Count != 5) {
+    aux.Count = 0;
+    words::ShowMessage(p, kMsgBendDoesNotFit);
+    RedrawModifiedPiece(p);
+    return false;
+  }
+  const Pt start{aux.X[1], aux.Y[1]}, centre{aux.X[2], aux.Y[2]}, end{aux.X[5], aux.Y[5]};
+  const float radius = aux.X[3], a0 = aux.X[4], a1 = aux.Y[4];
+  store::ChainBuffer& chain = p.work.Chain;
+  store::ClearChainBuffer(p);
+  chain.Count = 5;
+  for (int16_t i = 1; i <= 5; ++i) {
+    Pt q = i == 1 ? start : end;
+    if (i > 1 && i < 5) {
+      const float angle = (a0 + (a1 - a0) * static_cast<float>(i - 1) / 4.0f) * kDegreesToRadians;
+      q = {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
+    }
+    chain.X[i] = chain.OldX[i] = q.x;
+    chain.Y[i] = chain.OldY[i] = q.y;
+    chain.PenFlag[i] = i > 1 ? 1 : 0;
+  }
+  chain.SectionEnd[5] = 1;
+  store::RegenerateCurve(p, 0);
+  if (aux.Count < 2) {
+    store::ClearChainBuffer(p);
+    aux.Count = 0;
+    RedrawModifiedPiece(p);
+    return false;
+  }
+  int16_t anchor = C;
+  if (k == 1) {
+    st.ElemX[C] = end.x, st.ElemY[C] = end.y;
+    anchor = t.VertexElement[t.Count];
+  }
+  st.ElemX[anchor] = start.x, st.ElemY[anchor] = start.y;
+  st.InsertAnchors[1] = anchor;
+  if (SeamMode(p)) p.command.record.FamilyColour = p.shell.layout.DimensionColour;
+  for (int16_t j = 2; j < aux.Count; ++j) {
+    if (aux.PointMark[j] != 0) {
+      AddVertex(p, aux.X[j], aux.Y[j], 1, 0);
+    } else {
+      NumberingSuspended off(p);
+      AddVertex(p, aux.X[j], aux.Y[j], 1, 0);
+    }
+    if (SeamMode(p)) p.command.record.FamilyColour = p.shell.layout.DimensionColour;
+  }
+  AddVertex(p, aux.X[aux.Count], aux.Y[aux.Count], 2, 0);
+  p.command.record.FamilyColour = p.shell.layout.PatternColour;
+  st.InsertAnchors[1] = 0;
+  store::ClearChainBuffer(p);
+  p.outline.Count = 0;
+  store::ClearAuxPointBuffer(p);
+  p.pieces.ReloadPoints = 1;
+  return CommonEnd(p);
+}
 bool ChangePart(Program& p) { return NotBuilt(p, "pieces::ChangePart"); }
 
 bool XGrd(Program& p) { return AxisGrade(p, true); }

@@ -33,6 +33,7 @@ namespace tamsu::pieces {
 
 inline constexpr int16_t kMsgPointsDoNotFit = 188;  // more inserted control points than the list takes
 inline constexpr int16_t kMsgDirectionUndefined = 189;  // the two picks of a direction coincide
+inline constexpr int16_t kMsgBendDoesNotFit = 190;  // no bend of the typed length fits the corner
 
 // Registers RunPcsModifyCommand with the command engine and the replay's
 // restoring of the records -9, -71, -77 and -78 (after grading's readers).

@@ -5,6 +5,7 @@
 // free move keeps its place to the piece when the piece itself changes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <iostream>
 #include <string>
@@ -367,6 +368,40 @@ TEST_F(ModifyTest, DeleteAndIntervalMoveKeepTheOutlineClosed) {
   EXPECT_EQ(c[3], (V{3, 10, 4}));
   EXPECT_EQ(c[1], (V{10, 0, 2}));
   ExpectReplayGivesTheSame();
+}
+
+struct BendTest : ModifyTest, ::testing::WithParamInterface<int16_t> {};
+
+TEST_P(BendTest, RoundsACornerFromTheTypedLength) {
+  const int16_t k = GetParam();
+  Square();
+  Select();
+  Mod("Bend", {{kStepValue}, {kStepControlPoint}}, {T("2"), C(k)});
+  ASSERT_EQ(p.command.record.CommandDone, 1);
+  const std::vector<V> c = Controls();
+  ASSERT_EQ(c.size(), 9u) << "four more control points";
+  // The corner at (10, 0) (or (0, 0)) rounded by a quarter circle of radius 2.
+  const float cx = k == 2 ? 8 : 2, cy = 2;
+  int onArc = 0;
+  for (const V& v : c) {
+    EXPECT_FALSE(v.x == (k == 2 ? 10 : 0) && v.y == 0) << "the corner is gone";
+    if (std::fabs(std::hypot(v.x - cx, v.y - cy) - 2) < 1e-3) ++onArc;
+  }
+  EXPECT_EQ(onArc, k == 2 ? 5 : 6) << "the bend's five points (the closing one twice)";
+  EXPECT_EQ(c.front().x, c.back().x) << "the outline stays closed";
+  EXPECT_EQ(c.front().y, c.back().y);
+  ExpectReplayGivesTheSame();
+}
+
+INSTANTIATE_TEST_SUITE_P(Corners, BendTest, ::testing::Values(int16_t{2}, int16_t{1}));
+
+TEST_F(ModifyTest, ABendLongerThanAnEdgeIsRefused) {
+  Square();
+  Select();
+  const std::vector<V> before = Controls();
+  Mod("Bend", {{kStepValue}, {kStepControlPoint}}, {T("12"), C(2)});
+  EXPECT_EQ(messages, std::vector<int16_t>{pieces::kMsgBendDoesNotFit});
+  EXPECT_EQ(Controls(), before);
 }
 
 TEST_F(ModifyTest, AxisGradesSetTheDistanceAboutTheMidpoint) {
