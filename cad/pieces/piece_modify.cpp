@@ -1086,6 +1086,7 @@ void RegisterModifyCommands(Program& p) {
   grading::RegisterReplayRecord(p, -71, ReplaySeamOption);
   grading::RegisterReplayRecord(p, -77, ReplayStretchStart);
   grading::RegisterReplayRecord(p, -78, ReplayStretchVertex);
+  command::RegisterSeamModeQuery(p, [](const Program& q) { return SeamMode(q); });
 }
 
 void RunPcsModifyCommand(Program& p) {

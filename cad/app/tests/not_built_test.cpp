@@ -20,6 +20,7 @@
 #include "cad/grading/value_entry.h"
 #include "cad/grading/size_grid.h"
 #include "cad/grading/size_table.h"
+#include "cad/pieces/modify_form.h"
 #include "cad/pieces/piece_commands.h"
 #include "cad/pieces/pieces.h"
 #include "cad/drafting/hatches.h"
@@ -66,6 +67,13 @@ const NotBuiltRow kNotBuilt[] = {
     {"pieces::RunTraceBlock", [](Program& p) { tamsu::pieces::RunTraceBlock(p); }},
     {"pieces::RunCutBlock", [](Program& p) { tamsu::pieces::RunCutBlock(p); }},
     {"pieces::RunFacingBlock", [](Program& p) { tamsu::pieces::RunFacingBlock(p); }},
+    // pieces: the modify palette's part replacement and connected-piece buttons.
+    {"pieces::ChangePart",
+     [](Program& p) {
+       p.command.AutoSelectPiece = 1;
+       tamsu::pieces::PressModifyButton(p, "ChnPart");
+     }},
+    {"Dat_ModifyConnPcs", [](Program& p) { tamsu::pieces::PressModifyButton(p, "ModifyConnPcs"); }},
     // digitizer: the ArrDigi slots and the grade data of the grade-point pick.
     {"digitizer::DeselectArrDigiSlot", [](Program& p) { tamsu::digitizer::DeselectArrDigiSlot(p, 0); }},
     {"digitizer::DrawArrDigiThumbnail", [](Program& p) { tamsu::digitizer::DrawArrDigiThumbnail(p, 0); }},
