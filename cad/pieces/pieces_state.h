@@ -3,6 +3,7 @@
 // chosen.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -40,6 +41,7 @@ struct PiecesState {
   int16_t ModifySeamOption = 0;     // 1 "Modify Seam": the commands work on the seam line; 0 "Modify Piece"
   int16_t ReloadPoints = 0;         // the running edit added or deleted vertices: reload the list at its end
   int16_t JournalCompareSize = 0;   // the size of record -9: a per-size move replays in that size only
+  std::array<int16_t, 2> NotchCounterCache{};  // the piece and last notch vertex the notch counter was counted for
   int16_t FormActivating = 0;       // a palette puts its option values on its controls: their clicks do nothing
 
   // Options of the piece windows, kept in CadPara.Stp.

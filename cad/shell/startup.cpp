@@ -26,6 +26,7 @@
 #include "cad/pieces/piece_commands.h"
 #include "cad/pieces/modify_form.h"
 #include "cad/pieces/piece_modify.h"
+#include "cad/pieces/piece_notches.h"
 #include "cad/pieces/pieces.h"
 #include "cad/plot/paper.h"
 #include "cad/files/file_windows.h"
@@ -208,6 +209,7 @@ void RegisterSubsystems(Program& p) {
   pieces::RegisterPieceCommands(p);
   pieces::RegisterModifyCommands(p);  // the modify executor restores -9, -71, -77 and -78
   pieces::RegisterModifyPalette(p);
+  pieces::RegisterNotchRecords(p);
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
   // A cancelled piece construction closes the piece palette's NewPiece frame.
