@@ -2,11 +2,17 @@
 #include "cad/pieces/modify_form.h"
 
 #include <string>
+#include <utility>
 
 #include "cad/command/command.h"
 #include "cad/command/help.h"
+#include "cad/command/stepops/step_ops.h"
 #include "cad/grading/size_table.h"
 #include "cad/pieces/compare_size.h"
+#include "cad/pieces/piece_select.h"
+#include "cad/store/output_device.h"
+#include "cad/store/redraw.h"
+#include "geometry/tools.h"
 #include "cad/program.h"
 #include "cad/words/form_words.h"
 #include "cad/words/messages.h"
@@ -309,6 +315,54 @@ void SetModifySeamOption(Program& p, int16_t option) {
     if (ui::Control* c = f->Find(option != 0 ? "MeaSti" : "MeaPat")) ui::SetValue(p.os->windows, *c, 1);
   if (ui::Form* f = Loaded(p, kModifyForm))
     if (ui::Control* c = f->Find(option != 0 ? "ModSti" : "ModPat")) ui::SetValue(p.os->windows, *c, 1);
+}
+
+namespace {
+
+// The seam check: the seam's control points of the current piece; a piece
+// without a seam puts both palettes back to editing the outline, and the
+// command goes on with the outline's points.
+void SeamCheck(Program& p) {
+  if (p.store.CurrentObject == 0) return;
+  int16_t last = 0;
+  CollectPieceControlPoints(p, last, 1);
+  if (last != 0) return;
+  if (p.os) {
+    Activating busy(p);
+    for (const auto& [form, option] : {std::pair{kModifyForm, "ModPat"}, std::pair{std::string_view("MeasureFrm"), "MeaPat"}}) {
+      ui::Ui& u = p.os->windows;
+      if (!ui::FindForm(u, form) && u.designs.find(form) == u.designs.end()) continue;
+      if (ui::Control* c = ui::Load(u, form).Find(option)) ui::SetValue(u, *c, 1);
+    }
+  }
+  p.pieces.ModifySeamOption = 0;
+}
+
+// The run between the control points of steps 1 and 2 (the whole chain
+// when they are one), marked in red.
+void MarkRun(Program& p) {
+  const store::TempPointList& t = p.drawing.TempPoints;
+  const auto& in = p.command.input;
+  int16_t a = in.StepElement[0], b = in.StepElement[1];
+  if (t.Count < 1 || a < 1 || b < 1 || a > t.Count || b > t.Count) return;
+  p.tools->SwapPt(t.Count, a, b);
+  if (a == b) a = 1, b = t.Count;
+  p.redraw.MarkedRanges = {t.VertexElement[a], t.VertexElement[b], 0, 0};
+  store::DrawMarkedRanges(p, 2);
+}
+
+}  // namespace
+
+void RegisterModifyStepOps(Program& p) {
+  command::RegisterStepOperation(p, -53, [](Program& q, int16_t) { SeamCheck(q); });
+  command::RegisterStepOperation(p, -54, [](Program& q, int16_t) {
+    if (q.store.CurrentObject == 0) return;
+    int16_t which = 1;
+    MoveCompareSizePoint(q, which);
+    SeamCheck(q);
+  });
+  command::RegisterStepOperation(p, -71, [](Program& q, int16_t) { MarkRun(q); });
+  command::RegisterStepOperation(p, -70, [](Program& q, int16_t) { store::DrawMarkedRanges(q, 0); });
 }
 
 void PressModifyButton(Program& p, std::string_view control) {

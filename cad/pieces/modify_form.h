@@ -32,6 +32,13 @@ std::span<const drafting::PaletteButton> ModifyPalette();
 // Registers the design of ModifyFrm.
 void RegisterModifyPalette(Program& p);
 
+// Registers the entry operations of the modify and measure commands: -53
+// (the seam's control points; a piece without seam goes back to the
+// outline), -54 (the compare size, then as -53), -71 (the run between the
+// control points of steps 1 and 2 marked) and -70 (the marked runs
+// forgotten). After the compare-size view's own, which -54 replaces.
+void RegisterModifyStepOps(Program& p);
+
 // The handler of the ModifyFrm command button `control`.
 void PressModifyButton(Program& p, std::string_view control);
 

@@ -209,6 +209,7 @@ void RegisterSubsystems(Program& p) {
   pieces::RegisterPieceCommands(p);
   pieces::RegisterModifyCommands(p);  // the modify executor restores -9, -71, -77 and -78
   pieces::RegisterModifyPalette(p);
+  pieces::RegisterModifyStepOps(p);  // after the compare-size view's -54
   pieces::RegisterNotchRecords(p);
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);

@@ -6,12 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "cad/command/command.h"
 #include "cad/command/executors.h"
+#include "cad/command/stepops/step_ops.h"
 #include "cad/pieces/piece_modify.h"
 #include "cad/store/chains.h"
+#include "cad/store/layers.h"
+#include "cad/pieces/piece_select.h"
+#include "common/vb_text_file.h"
 #include "cad/pieces/tests/piece_builder.h"
 #include "cad/words/messages.h"
 #include "platform/ui_model.h"
@@ -34,6 +40,14 @@ struct ModifyFormTest : piecetest::PieceTest {
     store::LoadCurveToTempPoints(p, piece);
   }
   int16_t piece = 0;
+  // The entry operation `code` of a first step.
+  void Op(int16_t code) {
+    auto& r = p.command.record;
+    r.StepCount = 1;
+    r.CurrentStep = 1;
+    r.StepOps[0] = code;
+    command::RunStepOperation(p);
+  }
   ui::Form& Form() {
     ui::Form& f = ui::Load(t.ui, pieces::kModifyForm);
     ui::Show(t.ui, f);
@@ -92,6 +106,76 @@ TEST_F(ModifyFormTest, InsertedPointsAreMovedNextOnTheChainBeingEdited) {
     EXPECT_EQ(r.CommandName, "Mod_MovePt") << seam;
     EXPECT_EQ(r.StepOps[0], seam ? -53 : 0) << seam;
   }
+}
+
+TEST_F(ModifyFormTest, TheSeamCheckFallsBackToTheOutlineOnAPieceWithoutSeam) {
+  pieces::RegisterModifyStepOps(p);
+  ui::Form& f = Form();
+  pieces::SetModifySeamOption(p, 1);
+  ASSERT_EQ(f.Get("ModSti").value, 1);
+  Op(-53);
+  EXPECT_EQ(p.pieces.ModifySeamOption, 0);
+  EXPECT_EQ(f.Get("ModPat").value, 1);
+  EXPECT_EQ(p.drawing.TempPoints.Count, 4) << "the outline's points stay";
+  // With a seam the seam's control points come.
+  const int16_t h = Piece({{0, 0}, {10, 0}, {10, 10}, {0, 0}}, {{1, 1}, {9, 1}, {9, 9}, {1, 8}, {1, 1}});
+  p.store.CurrentObject = h;
+  pieces::SetModifySeamOption(p, 1);
+  Op(-54);
+  EXPECT_EQ(p.pieces.ModifySeamOption, 1);
+  EXPECT_EQ(p.drawing.TempPoints.Count, 5);
+  EXPECT_EQ(p.drawing.TempPoints.X[2], 9);
+}
+
+TEST_F(ModifyFormTest, MarkingARunTakesTheWholeChainForOnePoint) {
+  pieces::RegisterModifyStepOps(p);
+  const auto& t = p.drawing.TempPoints;
+  auto& in = p.command.input;
+  in.StepElement[0] = 3, in.StepElement[1] = 2;
+  Op(-71);
+  EXPECT_EQ(p.redraw.MarkedRanges, (std::array<int16_t, 4>{t.VertexElement[2], t.VertexElement[3], 0, 0}));
+  in.StepElement[0] = in.StepElement[1] = 2;
+  Op(-71);
+  EXPECT_EQ(p.redraw.MarkedRanges, (std::array<int16_t, 4>{t.VertexElement[1], t.VertexElement[4], 0, 0}));
+  Op(-70);
+  EXPECT_EQ(p.redraw.MarkedRanges, (std::array<int16_t, 4>{}));
+}
+
+TEST_F(ModifyFormTest, InSeamModeTheSeamLineIsEditedAndTheRecordSaysSo) {
+  command::SelectLayer(p, 8, 0);
+  p.command.MacroLayer = 8;
+  const int16_t h = Piece({{0, 0}, {10, 0}, {10, 10}, {0, 0}}, {{1, 1}, {9, 1}, {9, 9}, {1, 8}, {1, 1}});
+  pieces::SetModifySeamOption(p, 1);
+  int16_t last = 0;
+  pieces::CollectPieceControlPoints(p, last, 0);
+  ASSERT_EQ(p.drawing.TempPoints.Count, 5);
+  auto& r = p.command.record;
+  r.CommandVerb = "MovePt";
+  auto& in = p.command.input;
+  in.StepElement[0] = 2;
+  in.StepX[1] = 8, in.StepY[1] = 2, in.StepSnapKind[1] = 10;
+  r.CommandDone = 0;
+  pieces::RunPcsModifyCommand(p);
+  ASSERT_EQ(r.CommandDone, 1);
+  int seam = 0, outline = 0;
+  bool moved = false;
+  for (int16_t e = p.store.ElemNext[h];; e = p.store.ElemNext[e]) {
+    if (p.store.ElemType[e] == store::ElemSeamVertex) ++seam;
+    if (p.store.ElemType[e] == store::ElemOutlineVertex) ++outline;
+    if (p.store.ElemNumber[e] == 10002) moved = p.store.ElemX[e] == 8 && p.store.ElemY[e] == 2;
+    if (e == store::ObjectEnd(p.store, h)) break;
+  }
+  EXPECT_TRUE(moved);
+  EXPECT_EQ(seam, 1 + 4 * 3) << "the seam curve generated, its samples seam vertices";
+  EXPECT_EQ(outline, 4) << "the outline stays";
+  EXPECT_EQ(p.drawing.TempPoints.Count, 5) << "the seam's points reloaded";
+  EXPECT_EQ(p.drawing.TempPoints.VertexNumber[2], 10002);
+  EXPECT_EQ(p.command.AutoCurveJournaled, 2);
+  std::vector<std::string> lines;
+  vb::TextReader f(store::LayerMacroFile(8));
+  while (!f.Eof()) lines.push_back(f.LineInput());
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "-71,1");
 }
 
 TEST_F(ModifyFormTest, ConnectedPieceButtonsRefuseUntilTheDartCommandsExist) {
