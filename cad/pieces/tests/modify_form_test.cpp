@@ -178,6 +178,50 @@ TEST_F(ModifyFormTest, InSeamModeTheSeamLineIsEditedAndTheRecordSaysSo) {
   EXPECT_EQ(lines.back(), "-71,1");
 }
 
+// A version-4 drawing numbers every vertex of a piece from one counter; an
+// insert or a delete in the outline moves the numbers after it.
+TEST_F(ModifyFormTest, Version4InsertsAndDeletesRenumberThePieceAfterTheOutline) {
+  p.files.GraphFileVersion = 4;
+  const int16_t h = Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {{1, 1}, {9, 1}});
+  const int16_t s1 = store::ServiceElement(p.store, h, 1);
+  const auto numbers = [&] {
+    std::vector<int16_t> out;
+    for (int16_t e = store::ServiceElement(p.store, h, 4);;) {
+      e = p.store.ElemNext[e];
+      if (p.store.ElemNumber[e] != 0) out.push_back(p.store.ElemNumber[e]);
+      if (e == store::ObjectEnd(p.store, h)) break;
+    }
+    return out;
+  };
+  // The seam continues the outline's numbers; the counter is the highest.
+  int16_t n = 6;
+  for (int16_t e = store::SectionEnd(p.store, h, 1);;) {
+    e = p.store.ElemNext[e];
+    p.store.ElemNumber[e] = n++;
+    if (e == store::ObjectEnd(p.store, h)) break;
+  }
+  p.store.ElemNumber[s1] = 7;
+  store::LoadCurveToTempPoints(p, h);
+  for (int16_t k = 1; k <= 5; ++k) p.drawing.TempPoints.PenCode[k] = 2;
+  auto& r = p.command.record;
+  auto& in = p.command.input;
+  // The counter stands on no control point: the numbering is not sequential.
+  EXPECT_FALSE(pieces::NumberingIsSequential(p));
+  p.store.ElemNumber[s1] = 5;
+  EXPECT_TRUE(pieces::NumberingIsSequential(p));
+  r.CommandVerb = "IsrCtrlPt";
+  in.StepElement[0] = 2, in.StepElement[1] = 3;
+  in.StepX[2] = 12, in.StepY[2] = 5, in.StepSnapKind[2] = 10;
+  pieces::RunPcsModifyCommand(p);
+  EXPECT_EQ(numbers(), (std::vector<int16_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(p.store.ElemNumber[s1], 6);
+  r.CommandVerb = "DelCtrlPt";
+  in.StepElement[0] = 3;
+  pieces::RunPcsModifyCommand(p);
+  EXPECT_EQ(numbers(), (std::vector<int16_t>{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(p.store.ElemNumber[s1], 5);
+}
+
 TEST_F(ModifyFormTest, ConnectedPieceButtonsRefuseUntilTheDartCommandsExist) {
   ui::Form& f = Form();
   for (const char* name : {"ModifyConnPcs", "ModifyConn2PcsDR", "ModifyUsCoConn"}) {

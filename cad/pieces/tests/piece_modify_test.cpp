@@ -475,6 +475,29 @@ TEST_F(ModifyTest, PerSizeMovesBelongToTheirSize) {
   EXPECT_EQ(Controls()[2], (V{10, 10, 3})) << "another size keeps the point";
 }
 
+struct StretchMethodTest : ModifyTest, ::testing::WithParamInterface<int> {};
+
+// The stretch's end moves from (10, 10) to (12, 14) in the changed pattern.
+TEST_P(StretchMethodTest, EachMethodRebuildsTheStretchFromItsRecordedShape) {
+  const int method = GetParam();
+  Build({{"0,0", 1}, {"10,0", 1}, {"15,5", 0}, {"10,10", 1}, {"0,10", 1}});
+  Select();
+  Mod("ChnCacuGrdMth", {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}},
+      {C(2), C(4), T(std::to_string(method))});
+  ASSERT_EQ(p.command.record.CommandDone, 1);
+  ExpectReplayGivesTheSame();
+  ReplaceJournalLine(p, "101,10,10,\"10,10\"", "101,12,14,\"12,14\"");
+  replay.Regenerate();
+  p.store.CurrentObject = p.layers.LayerObjectLast[8];
+  const V mid = Controls()[2];
+  const V want[] = {{18, 6, 3}, {15, 7, 3}, {16, 7, 3}};  // similar, X,Y ratio (no X span), spread
+  EXPECT_NEAR(mid.x, want[method].x, 1e-3);
+  EXPECT_NEAR(mid.y, want[method].y, 1e-3);
+  EXPECT_EQ(Controls()[3], (V{12, 14, 4})) << "the ends keep their places";
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, StretchMethodTest, ::testing::Values(0, 1, 2));
+
 TEST_F(ModifyTest, AStretchGradeRecordsTheStretchAndRebuildsItFromTheEnds) {
   Build({{"0,0", 1}, {"10,0", 1}, {"15,5", 0}, {"10,10", 1}, {"0,10", 1}});
   Select();
