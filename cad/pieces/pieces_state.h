@@ -25,6 +25,20 @@ struct CompareViewState {
   int16_t Hold = 0;         // -1: back at the base size for a moment, the next move returns
 };
 
+// The cut-line list of the closing commands (cut_lines.h): four points a
+// cut line, entries 4k - 3 .. 4k of cut line k, and what each was picked on.
+inline constexpr int kCutLinePoints = 24;
+struct CutLinePick {
+  int16_t SnapKind = 0;
+  float BaseX = 0, BaseY = 0;
+  std::array<int16_t, 4> Numbers{};  // ElemNumber of the picked object and its three elements
+  float Third = 0;                   // the third element's value
+};
+struct CutLineList {
+  std::array<float, kCutLinePoints + 1> X{}, Y{};  // entry 0 unused
+  std::array<CutLinePick, kCutLinePoints + 1> Pick{};
+};
+
 struct PiecesState {
   // The control-point views.
   int16_t ViewEasyVertices = 0;
@@ -42,6 +56,7 @@ struct PiecesState {
   int16_t ReloadPoints = 0;         // the running edit added or deleted vertices: reload the list at its end
   int16_t JournalCompareSize = 0;   // the size of record -9: a per-size move replays in that size only
   std::array<int16_t, 2> NotchCounterCache{};  // the piece and last notch vertex the notch counter was counted for
+  CutLineList CutLines;
   int16_t FormActivating = 0;       // a palette puts its option values on its controls: their clicks do nothing
 
   // Options of the piece windows, kept in CadPara.Stp.

@@ -24,6 +24,7 @@
 #include "cad/pieces/crossing_figures.h"
 #include "cad/pieces/parallel_curve.h"
 #include "cad/pieces/piece_commands.h"
+#include "cad/pieces/cut_lines.h"
 #include "cad/pieces/modify_form.h"
 #include "cad/pieces/piece_modify.h"
 #include "cad/pieces/piece_notches.h"
@@ -211,6 +212,7 @@ void RegisterSubsystems(Program& p) {
   pieces::RegisterModifyPalette(p);
   pieces::RegisterModifyStepOps(p);  // after the compare-size view's -54
   pieces::RegisterNotchRecords(p);
+  pieces::RegisterCutLineSetUps(p);
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
   // A cancelled piece construction closes the piece palette's NewPiece frame.

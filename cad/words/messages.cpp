@@ -163,6 +163,7 @@ const std::vector<Row>& Catalogue() {
       {188, kExclamation, {R(398), LB, R(399)}},
       {189, kExclamation, {R(400), LB, R(401)}},
       {190, kExclamation, {R(402), LB, R(403)}},
+      {191, kExclamation, {R(404), LB, R(405)}},
       {137, kExclamation, {R(words::kWordSelectionFull), LB, R(words::kWordSelectionFull + 1)}},
       {138, kExclamation, {R(words::kWordUnknownWksVerb), LB, V(Item::Extra)}},
       {139, kExclamation, {R(words::kWordCurveFull)}},

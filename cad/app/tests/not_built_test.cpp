@@ -57,7 +57,6 @@ const NotBuiltRow kNotBuilt[] = {
     {"command::SetUpClosedDartCurve", [](Program& p) { Interlude(p, "Dat_ModifyCloseDart"); }},
     {"command::SetUpConnectionCurve", [](Program& p) { Interlude(p, "Dat_ModifyConnPcs"); }},
     {"command::SetUpMultiPieceCurve", [](Program& p) { Interlude(p, "Dat_ModifyConn2PcsDR"); }},
-    {"pieces::StoreCutLine", [](Program& p) { Interlude(p, "Noc_CloseEdge"); }},
     {"pieces::BuildCutLinePolyline", [](Program& p) { Interlude(p, "Noc_CloseDarts"); }},
     {"drafting::BuildHatchObject", [](Program& p) { tamsu::drafting::BuildHatchObject(p); }},
     {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
