@@ -222,6 +222,26 @@ TEST_F(ModifyFormTest, Version4InsertsAndDeletesRenumberThePieceAfterTheOutline)
   EXPECT_EQ(p.store.ElemNumber[s1], 5);
 }
 
+TEST_F(ModifyFormTest, APieceWithoutSectionCountRegeneratesWithTheDefault) {
+  const int16_t h = Piece({{0, 0}, {10, 0}, {15, 5}, {10, 10}, {0, 10}, {0, 0}});
+  p.store.ElemValue[h] = 0;  // an old drawing's header without a count
+  store::LoadCurveToTempPoints(p, h);
+  p.settings.CurveSectionCount = 0;
+  auto& t = p.drawing.TempPoints;
+  for (int16_t k : {1, 2, 4, 5, 6}) t.PenCode[k] = 2;
+  auto& r = p.command.record;
+  auto& in = p.command.input;
+  r.CommandVerb = "MovePt";
+  in.StepElement[0] = 3;
+  in.StepX[1] = 16, in.StepY[1] = 6, in.StepSnapKind[1] = 10;
+  pieces::RunPcsModifyCommand(p);
+  ASSERT_EQ(r.CommandDone, 1);
+  int vertices = 0;
+  for (int16_t e = store::ServiceElement(p.store, h, 4); e != store::SectionEnd(p.store, h, 1); e = p.store.ElemNext[e])
+    ++vertices;
+  EXPECT_EQ(vertices, 6 + 2 * (p.settings.DefaultSectionCount - 1)) << "the curve's two spans sampled by the default";
+}
+
 TEST_F(ModifyFormTest, ConnectedPieceButtonsRefuseUntilTheDartCommandsExist) {
   ui::Form& f = Form();
   for (const char* name : {"ModifyConnPcs", "ModifyConn2PcsDR", "ModifyUsCoConn"}) {
