@@ -45,6 +45,13 @@ constexpr PaletteButton B(std::string_view control, std::string_view command,
   return {control, "", command, steps, repeat, words::LoadPieceFormWords, 2, item, ButtonForm::Stepped, 0, 0, preselect};
 }
 
+// BendCorner, which the other commands start, has prompts of its own.
+void BendCornerPrompts(Program& p, int16_t, int16_t) {
+  auto& prompts = p.command.record.StepPrompts;
+  prompts[0] = "Input Length Between Corner and Bend";
+  prompts[1] = "Select Corner Pt";
+}
+
 constexpr PaletteButton kButtons[] = {
     B("SelPcs", "Pcs_SelPcs", {{{E, "06 Sm Sgm"}}}, 0, 1, 0),
     B("MovePt", "Mod_MovePt", {{{K, "", "", kSeamOp}, {P, "", "", 141}}}, 1, 3),
@@ -56,7 +63,8 @@ constexpr PaletteButton kButtons[] = {
       {{{P, "", "<> 0", kSeamOp}, {P, "", k1Pt}, {K, kVtx}, {K, kVtx, kSel}, {K, "", kSel2}, {V}}}, 5, 15),
     B("AlterVtx", "Mod_AlterVtx", {{{K, "", "> 1", kSeamOp}}}, 1, 9),
     B("Bend", "Mod_Bend", {{{V, "", "> 0", kSeamOp}, {K, kVtx}}}, 2, 13),
-    B("BendCorner", "Mod_BendCorner", {{{V, "", "> 0", kSeamOp}, {K, kVtx}}}, 2, 13),
+    {"BendCorner", "", "Mod_BendCorner", {{{V, "", "> 0", kSeamOp}, {K, kVtx}}}, 2, BendCornerPrompts, 2, 13,
+     ButtonForm::Stepped, 0, 0, kPieceSelection},
     B("IsrCtrlPt", "Mod_IsrCtrlPt", {{{K, "", "", kSeamOp}, {K, "", "Neighbor"}, {P, "", "", 144}}}, 1, 10),
     B("IsrCtrlsPt", "Mod_IsrCtrlsPt", {{{K, "", "", kSeamOp}, {K, "", "Neighbor"}, {V, "", "> 1"}}}, 0, 11),
     B("DelCtrlPt", "Mod_DelCtrlPt", {{{K, "", "> 1", kSeamOp}}}, 1, 12),

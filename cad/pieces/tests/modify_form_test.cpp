@@ -242,6 +242,14 @@ TEST_F(ModifyFormTest, APieceWithoutSectionCountRegeneratesWithTheDefault) {
   EXPECT_EQ(vertices, 6 + 2 * (p.settings.DefaultSectionCount - 1)) << "the curve's two spans sampled by the default";
 }
 
+TEST_F(ModifyFormTest, BendCornerHasItsOwnPrompts) {
+  pieces::PressModifyButton(p, "BendCorner");
+  const auto& r = p.command.record;
+  EXPECT_EQ(r.CommandName, "Mod_BendCorner");
+  EXPECT_EQ(r.StepPrompts[0], "Input Length Between Corner and Bend");
+  EXPECT_EQ(r.StepPrompts[1], "Select Corner Pt");
+}
+
 TEST_F(ModifyFormTest, ConnectedPieceButtonsRefuseUntilTheDartCommandsExist) {
   ui::Form& f = Form();
   for (const char* name : {"ModifyConnPcs", "ModifyConn2PcsDR", "ModifyUsCoConn"}) {
