@@ -1,7 +1,8 @@
 // fuzz: a layer journal replayed from the input: Layer8.Mac laid on the
 // drive and rebuilt by ReplayLayerMacro with the drafting executors, the
-// curve, text, dimension and hatch commands, the piece and translation
-// executors and the workspace selection, as a regrade does for one size.
+// curve, text, dimension and hatch commands, the piece, piece modify and
+// translation executors and the workspace selection, as a regrade does for
+// one size.
 #include "cad/drafting/curve_edits.h"
 #include "cad/drafting/curve_window.h"
 #include "cad/drafting/dimensions.h"
@@ -10,7 +11,10 @@
 #include "cad/drafting/hatches.h"
 #include "cad/drafting/texts.h"
 #include "cad/grading/replay.h"
+#include "cad/pieces/modify_form.h"
 #include "cad/pieces/piece_commands.h"
+#include "cad/pieces/piece_modify.h"
+#include "cad/pieces/piece_notches.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/translate/translate.h"
@@ -39,8 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tamsu::workspace::RegisterWorkspace(*p);
   tamsu::drafting::RegisterCurveWindow(*p);
   tamsu::drafting::RegisterCurveEdits(*p);
-  tamsu::pieces::RegisterPieceCommands(*p);  // the piece executor and its records -10, -22, 7, 106, 9, 10
+  tamsu::pieces::RegisterPieceCommands(*p);  // the piece executor and its records -10, -22, 7, 9, 10
   tamsu::translate::RegisterTranslationCommands(*p);
+  tamsu::pieces::RegisterModifyCommands(*p);  // the modify executor and its records -9, -71, -77, -78
+  tamsu::pieces::RegisterModifyStepOps(*p);
+  tamsu::pieces::RegisterNotchRecords(*p);
   tamsu::drafting::RegisterTextRecords(*p);
   tamsu::drafting::RegisterDimensionRecords(*p);
   tamsu::drafting::RegisterHatchRecords(*p);

@@ -228,7 +228,8 @@ void ClearCommand(Program& p) {
       r.CommandName = "Mod_MovePt";
       r.StepCount = 2;
       r.StepKinds[0] = kStepControlPoint;
-      r.StepOps[0] = c.AutoCurveMode != 0 ? -53 : 0;
+      // As the MovePt button gives it: the seam's control points in seam mode.
+      r.StepOps[0] = c.SeamModeQuery && c.SeamModeQuery(p) ? -53 : 0;
       r.StepKinds[1] = kStepPoint;
       r.StepOps[1] = 141;
       words::LoadPieceFormWords(p, 2, 3);

@@ -346,6 +346,10 @@ struct CommandState {
   int16_t DrawingCursorIndex = 0;   // cursor image of the drawing area; 0 = choose again
   int16_t AutoCurveMode = 0;        // the "Auto Curve" setting
   int16_t AutoCurveJournaled = 0;   // 2 after an executor journaled -71 with 1
+  // The piece modify commands work on the seam line: the Mod_MovePt that
+  // follows Mod_IsrCtrlsPt takes the seam's entry operation then. Registered
+  // by the piece family (RegisterSeamModeQuery); none: the outline.
+  bool (*SeamModeQuery)(const Program&) = nullptr;
 
   // Journaling. Commands are journaled only while MacroLayer is above 6.
   int16_t MacroLayer = 0;           // journaling switch of the current command

@@ -146,7 +146,8 @@ void StartCurveInterlude(Program& p) {
     }
   } else if (name == "Noc_CloseEdge") {
     ResetFirstPass(p);
-    if (!RunSetUp(p, CurveSetUp::StoreCutLine)) return ClearCommand(p);
+    // A refused cut line (a seventh) empties the list and ends the command.
+    if (!RunSetUp(p, CurveSetUp::StoreCutLine) || c.interlude.CutLineCount == 0) return ClearCommand(p);
   }
   if (disable) DisableCurveButtons(p);
   c.display.StatusPrompt.clear();

@@ -21,4 +21,6 @@ std::string_view ExecutorName(ExecutorId id) {
 
 void RegisterExecutor(Program& p, ExecutorId id, Executor run) { p.command.executors[id] = run; }
 
+void RegisterSeamModeQuery(Program& p, bool (*query)(const Program&)) { p.command.SeamModeQuery = query; }
+
 }  // namespace tamsu::command

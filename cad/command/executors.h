@@ -18,6 +18,8 @@ namespace tamsu::command {
 // The executor's procedure name ("RunDartCommand"), for messages.
 std::string_view ExecutorName(ExecutorId id);
 void RegisterExecutor(Program& p, ExecutorId id, Executor run);
+// The piece family's answer whether its modify commands edit the seam line.
+void RegisterSeamModeQuery(Program& p, bool (*query)(const Program&));
 // True when the current command's family has a registered executor (the
 // replay re-issues only such commands).
 bool CommandHasExecutor(const Program& p);

@@ -34,6 +34,20 @@ struct CompareViewState {
   int16_t Hold = 0;         // -1: back at the base size for a moment, the next move returns
 };
 
+// The cut-line list of the closing commands (cut_lines.h): four points a
+// cut line, entries 4k - 3 .. 4k of cut line k, and what each was picked on.
+inline constexpr int kCutLinePoints = 24;
+struct CutLinePick {
+  int16_t SnapKind = 0;
+  float BaseX = 0, BaseY = 0;
+  std::array<int16_t, 4> Numbers{};  // ElemNumber of the picked object and its three elements
+  float Third = 0;                   // the third element's value
+};
+struct CutLineList {
+  std::array<float, kCutLinePoints + 1> X{}, Y{};  // entry 0 unused
+  std::array<CutLinePick, kCutLinePoints + 1> Pick{};
+};
+
 struct PiecesState {
   // The control-point views; the first two are kept in CadPara.Stp.
   int16_t ViewEasyVertices = 0;
@@ -46,6 +60,14 @@ struct PiecesState {
   int16_t MeasureSeam = 0;          // lengths along the seam line
   int16_t AreaInclSeam = 0;         // "AreaInclSeam": the area table measures the seam-allowance outline
 
+  // The modify executor (piece_modify.h).
+  int16_t ModifySeamOption = 0;     // 1 "Modify Seam": the commands work on the seam line; 0 "Modify Piece"
+  int16_t ReloadPoints = 0;         // the running edit added or deleted vertices: reload the list at its end
+  int16_t JournalCompareSize = 0;   // the size of record -9: a per-size move replays in that size only
+  std::array<int16_t, 2> NotchCounterCache{};  // the piece and last notch vertex the notch counter was counted for
+  CutLineList CutLines;
+  int16_t FormActivating = 0;       // a piece palette puts its option values on its controls: their clicks do nothing
+
   // Options of the piece windows, kept in CadPara.Stp.
   int16_t PieceGradeMethod = 0;     // the piece window's "Similar" 0 / "X,Y Ratio" 1
   int16_t TraceCurveOption = 0;     // how the piece commands use a trace curve
@@ -57,7 +79,6 @@ struct PiecesState {
   std::string KeepSeamRuleName;     // the rule its width came from; empty: a number
   int16_t KeepNotchTens = 0, KeepNotchUnits = 0;  // the keep-notch option's two digits
   float FacingValue = 0;            // the facing window's width
-  int16_t FormActivating = 0;  // a palette puts the options on its controls: their handlers wait
   float MirrorAngle = 0;  // degrees: the facings' mirror axis ("Fac_MirrAng", record -66)
 
   // The parallel curve builder's inputs (parallel_curve.h).

@@ -13,6 +13,7 @@ struct SeamsState {
   float ConcaveWidth = 0;       // opening of the V and U notches; 0 not set (twice the length)
   float ButtonAngle = 0;        // direction of the button marks, degrees
   int16_t ButtonAlign = 0;      // the button mark against its point: 0 left, 1 right, 2 centre
+  float YLength = 0;            // the hook of notch shapes 5 and 6; 0 or less = 5 mm
   int16_t SeamWidthsReady = 0;  // the per-point seam values of the TempPointList are set up
   // The rule names that go with SeamValue and NotchValue; empty for a plain number.
   std::string SeamValueName, NotchValueName;

@@ -29,6 +29,10 @@
 #include "cad/pieces/piece_cut.h"
 #include "cad/pieces/piece_commands.h"
 #include "cad/pieces/piece_form.h"
+#include "cad/pieces/cut_lines.h"
+#include "cad/pieces/modify_form.h"
+#include "cad/pieces/piece_modify.h"
+#include "cad/pieces/piece_notches.h"
 #include "cad/pieces/pieces.h"
 #include "cad/pieces/trace_store.h"
 #include "cad/plot/paper.h"
@@ -225,6 +229,11 @@ void RegisterSubsystems(Program& p) {
   pieces::RegisterPiecePalette(p);
   p.pieces.PieceFormLayout = SetPieceFormState;
   translate::RegisterTranslationCommands(p);
+  pieces::RegisterModifyCommands(p);  // the modify executor restores -9, -71, -77 and -78
+  pieces::RegisterModifyPalette(p);
+  pieces::RegisterModifyStepOps(p);  // after the compare-size view's -54
+  pieces::RegisterNotchRecords(p);
+  pieces::RegisterCutLineSetUps(p);
   // The palettes the command engine shows again during a piece construction.
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
   // A cancelled piece construction closes the piece palette's NewPiece frame.

@@ -161,6 +161,10 @@ const std::vector<Row>& Catalogue() {
       {146, kExclamation, {R(300), LB, V(Item::Extra), LB, R(301)}},
       {147, kExclamation, {R(302), LB, R(303)}},
       {148, kExclamation, {R(304), LB, R(305)}},
+      {188, kExclamation, {R(398), LB, R(399)}},
+      {189, kExclamation, {R(400), LB, R(401)}},
+      {190, kExclamation, {R(402), LB, R(403)}},
+      {191, kExclamation, {R(404), LB, R(405)}},
       // The cut and facing commands.
       {196, kExclamation, {R(414), LB, R(415)}},
       {197, kExclamation, {R(416), LB, R(417)}},

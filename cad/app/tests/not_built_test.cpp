@@ -20,6 +20,7 @@
 #include "cad/grading/value_entry.h"
 #include "cad/grading/size_grid.h"
 #include "cad/grading/size_table.h"
+#include "cad/pieces/modify_form.h"
 #include "cad/pieces/piece_commands.h"
 #include "cad/plot/print_form.h"
 #include "cad/pieces/pieces.h"
@@ -55,15 +56,20 @@ const NotBuiltRow kNotBuilt[] = {
     {"command::SetUpClosedDartCurve", [](Program& p) { Interlude(p, "Dat_ModifyCloseDart"); }},
     {"command::SetUpConnectionCurve", [](Program& p) { Interlude(p, "Dat_ModifyConnPcs"); }},
     {"command::SetUpMultiPieceCurve", [](Program& p) { Interlude(p, "Dat_ModifyConn2PcsDR"); }},
-    {"pieces::StoreCutLine", [](Program& p) { Interlude(p, "Noc_CloseEdge"); }},
     {"pieces::BuildCutLinePolyline", [](Program& p) { Interlude(p, "Noc_CloseDarts"); }},
     {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
-    // pieces: what the trace checks reach by a code.
     // pieces: the executor's blocks of the trace, cut and facing prefixes.
     {"pieces::Tra_CrvToCut", [](Program& p) {
        p.command.record.CommandVerb = "CrvToCut";
        tamsu::pieces::RunTraceBlock(p);
      }},
+    // pieces: the modify palette's part replacement and connected-piece buttons.
+    {"pieces::ChangePart",
+     [](Program& p) {
+       p.command.AutoSelectPiece = 1;
+       tamsu::pieces::PressModifyButton(p, "ChnPart");
+     }},
+    {"Dat_ModifyConnPcs", [](Program& p) { tamsu::pieces::PressModifyButton(p, "ModifyConnPcs"); }},
     // digitizer: the ArrDigi slots and the grade data of the grade-point pick.
     {"digitizer::DeselectArrDigiSlot", [](Program& p) { tamsu::digitizer::DeselectArrDigiSlot(p, 0); }},
     {"digitizer::DrawArrDigiThumbnail", [](Program& p) { tamsu::digitizer::DrawArrDigiThumbnail(p, 0); }},

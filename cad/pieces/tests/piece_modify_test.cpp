@@ -1,0 +1,522 @@
+// The piece modify executor through the command engine on a journaled
+// layer: moves of single points and ranges (free, snapped, direct, per
+// size), inserts, deletes, kind changes, interval moves and the point
+// grading commands; every journal replayed gives the same store, and a
+// free move keeps its place to the piece when the piece itself changes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/command/executors.h"
+#include "cad/geomutil/picking/drawing_scale.h"
+#include "cad/geomutil/text_store.h"
+#include "cad/geomutil/view_scale.h"
+#include "cad/grading/replay.h"
+#include "cad/pieces/piece_commands.h"
+#include "cad/pieces/piece_marks.h"
+#include "cad/pieces/piece_modify.h"
+#include "cad/pieces/pieces.h"
+#include "cad/program.h"
+#include "cad/store/element_store.h"
+#include "cad/store/layers.h"
+#include "cad/store/store_debug.h"
+#include "common/vb_text_file.h"
+#include "platform/ui_model.h"
+#include "testing/command_driver.h"
+#include "testing/program_fixture.h"
+#include "testing/replay_harness.h"
+
+namespace {
+
+using namespace tamsu;
+namespace ui = platform::ui;
+using command::kStepControlPoint, command::kStepElementPair, command::kStepPoint, command::kStepValue;
+using Step = protamsu::testing::CommandDriver::Step;
+
+// The piece palette's selection, which this family's table does not hold
+// yet: the picked piece becomes the current one.
+void RunPcsWithSelection(Program& p) {
+  auto& r = p.command.record;
+  if (r.CommandVerb == "SelPcs") {
+    const int16_t h = p.command.input.StepPickObject[0];
+    if (h == 0) return;
+    pieces::SelectPiece(p, h);
+    r.CommandDone = 1;
+    return;
+  }
+  pieces::RunPcsCommand(p);
+}
+
+struct ModifyTest : protamsu::testing::ProgramFixture {
+  ModifyTest() : ProgramFixture(800, 400) {}
+  protamsu::testing::CommandDriver run{p};
+  protamsu::testing::ReplayHarness replay{p};
+
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    UseOwnTools();
+    ui::Register(t.ui, std::string(geomutil::kMainWindow), [](ui::Form& f) {
+      f.Add(ui::Kind::TextBox, "Kbd");
+      f.Add(ui::Kind::StatusBar, "XYMess").panels.resize(2);
+      f.Add(ui::Kind::StatusBar, "InfoMess").panels.resize(2);
+      f.Add(ui::Kind::Toolbar, "ParaToolbar").buttons.resize(45);
+    });
+    ui::Load(t.ui, geomutil::kMainWindow);
+    p.drawing.devices.CadPict = &canvas;
+    p.viewScale.BaseUnitsPerPixel = 1;
+    store::ResetElementStore(p, 0);
+    command::SelectLayer(p, 8, 0);
+    geomutil::SetDrawingScale(p);
+    grading::RegisterReplayRecords(p);
+    pieces::RegisterPieceCommands(p);
+    pieces::RegisterModifyCommands(p);
+    pieces::RegisterEngineCalls(p);
+    command::RegisterExecutor(p, command::ExecutorId::RunPcsCommand, RunPcsWithSelection);
+    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+    p.settings.CurveSectionCount = 3;
+    p.layers.LayerInUse[8] = 1;
+  }
+
+  // A piece through the typed points; shift 1 makes a corner.
+  void Build(const std::vector<std::pair<std::string, int16_t>>& points) {
+    for (const auto& [xy, shift] : points) {
+      run.Define("Pcs_CtrlPt", {{kStepPoint}});
+      p.shell.PickShift = shift;
+      run.Type(xy);
+    }
+    command::ClearCommand(p);
+    p.command.record.CommandName = "Pcs_FinishPcs";
+    p.command.record.StepCount = 0;
+    command::BeginCommand(p);
+    command::ExecuteCommand(p);
+  }
+  // The square 0..10 with corners (closing point at 0,0).
+  void Square() { Build({{"0,0", 1}, {"10,0", 1}, {"10,10", 1}, {"0,10", 1}}); }
+  // The layer's last piece selected by a pick on its first span.
+  void Select() {
+    run.Define("Pcs_SelPcs", {{kStepElementPair, "06 Sm Sgm"}});
+    const int16_t h = p.layers.LayerObjectLast[8];
+    const int16_t a = p.store.ElemNext[store::ServiceElement(p.store, h, 4)], b = p.store.ElemNext[a];
+    run.Click((p.store.ElemX[a] + p.store.ElemX[b]) / 2, (p.store.ElemY[a] + p.store.ElemY[b]) / 2);
+  }
+
+  // A "Mod_" command: its steps and the inputs given in order (a control
+  // point by its list position "#k", a typed value or point otherwise).
+  struct In {
+    std::string text;
+    int16_t control = 0;
+  };
+  static In C(int16_t k) { return {"", k}; }
+  static In T(std::string s) { return {std::move(s), 0}; }
+  void Mod(std::string_view verb, std::initializer_list<Step> steps, std::initializer_list<In> inputs) {
+    run.Define("Mod_" + std::string(verb), steps);
+    for (const In& i : inputs) {
+      if (i.control != 0) {
+        const auto& t = p.drawing.TempPoints;
+        run.Click(t.X[i.control], t.Y[i.control]);
+      } else {
+        run.Type(i.text);
+      }
+    }
+  }
+
+  struct V {
+    float x, y;
+    int16_t number;
+    bool operator==(const V&) const = default;
+  };
+  // The outline's numbered vertices (the control points).
+  std::vector<V> Controls() const {
+    std::vector<V> out;
+    const int16_t h = p.store.CurrentObject != 0 ? p.store.CurrentObject : p.layers.LayerObjectLast[8];
+    const int16_t last = store::SectionEnd(p.store, h, 1);
+    for (int16_t e = store::ServiceElement(p.store, h, 4); e != last && last != 0;) {
+      e = p.store.ElemNext[e];
+      if (p.store.ElemNumber[e] != 0) out.push_back({p.store.ElemX[e], p.store.ElemY[e], p.store.ElemNumber[e]});
+    }
+    return out;
+  }
+  int OutlineVertexCount() const {
+    int n = 0;
+    const int16_t h = p.store.CurrentObject;
+    const int16_t last = store::SectionEnd(p.store, h, 1);
+    for (int16_t e = store::ServiceElement(p.store, h, 4); e != last && last != 0; ++n) e = p.store.ElemNext[e];
+    return n;
+  }
+
+  std::vector<std::string> Lines() const { return run.Journal(); }
+  bool JournalHas(std::string_view prefix) const {
+    for (const std::string& l : Lines())
+      if (l.starts_with(prefix)) return true;
+    return false;
+  }
+
+  // As a regrade does, the command and the selection end first.
+  void ExpectReplayGivesTheSame() {
+    command::CancelCommand(p);
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+    EXPECT_EQ(o.again, o.live);
+    EXPECT_EQ(o.ring, "");
+    EXPECT_EQ(o.journalAfter, o.journalBefore);
+  }
+};
+
+TEST_F(ModifyTest, MovingTheFirstCornerMovesTheClosingPointAndReplays) {
+  Square();
+  Select();
+  ASSERT_EQ(p.drawing.TempPoints.Count, 5);
+  Mod("MovePt", {{kStepControlPoint}, {kStepPoint}}, {C(1), T("-2,-1")});
+  EXPECT_EQ(p.command.record.CommandDone, 1);
+  const std::vector<V> c = Controls();
+  ASSERT_EQ(c.size(), 5u);
+  EXPECT_EQ(c.front(), (V{-2, -1, 1}));
+  EXPECT_EQ(c.back(), (V{-2, -1, 5})) << "the closing point follows the first";
+  EXPECT_FALSE(JournalHas("-2,")) << "a typed target is no free pick";
+  ExpectReplayGivesTheSame();
+}
+
+}  // namespace
+
+namespace {
+
+// The journal with one line replaced, as a changed pattern gives it.
+void ReplaceJournalLine(const tamsu::Program& p, const std::string& from, const std::string& to) {
+  const std::string path = tamsu::store::LayerMacroFile(p.layers.CurrentLayer);
+  std::vector<std::string> lines;
+  {
+    vb::TextReader in(path);
+    while (!in.Eof()) lines.push_back(in.LineInput());
+  }
+  bool found = false;
+  for (std::string& l : lines)
+    if (l == from) l = to, found = true;
+  ASSERT_TRUE(found) << from;
+  vb::TextWriter out(path);
+  for (const std::string& l : lines) out.Print(l);
+}
+
+}  // namespace
+
+namespace {
+
+struct FreeMoveTest : ModifyTest {
+  // A free click at (x, y).
+  void Free(float x, float y) {
+    p.viewScale.SnapMode = 0;
+    run.Click(x, y);
+    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+  }
+};
+
+TEST_F(FreeMoveTest, AFreelyMovedCornerKeepsItsOffsetWhenThePieceChanges) {
+  Square();
+  Select();
+  run.Define("Mod_MovePt", {{kStepControlPoint}, {kStepPoint}});
+  run.Click(10, 0);
+  Free(12, -1);
+  EXPECT_TRUE(JournalHas("-2,2,-1")) << "the corner's offset";
+  ExpectReplayGivesTheSame();
+  // The pattern changes: the corner stood at (20, 0).
+  ReplaceJournalLine(p, "101,10,0,\"10,0\"", "101,20,0,\"20,0\"");
+  replay.Regenerate();
+  p.store.CurrentObject = p.layers.LayerObjectLast[8];
+  EXPECT_EQ(Controls()[1], (V{22, -1, 2})) << "the same offset from the corner's new place";
+}
+
+TEST_F(FreeMoveTest, AFreelyMovedCurvePointFollowsItsNeighbours) {
+  Build({{"0,0", 1}, {"10,0", 1}, {"10,10", 0}, {"0,10", 1}});
+  Select();
+  const auto& t = p.drawing.TempPoints;
+  ASSERT_EQ(t.PenCode[3] % 10, 1);
+  run.Define("Mod_MovePt", {{kStepControlPoint}, {kStepPoint}});
+  run.Click(t.X[3], t.Y[3]);
+  Free(12, 12);
+  EXPECT_TRUE(JournalHas("-3,10,0,0,10")) << "the two neighbouring control points";
+  EXPECT_FALSE(JournalHas("-2,"));
+  ExpectReplayGivesTheSame();
+  // Both neighbours twice as far from the first point: the point follows
+  // the similarity that carries them.
+  ReplaceJournalLine(p, "101,10,0,\"10,0\"", "101,20,0,\"20,0\"");
+  ReplaceJournalLine(p, "101,0,10,\"0,10\"", "101,0,20,\"0,20\"");
+  replay.Regenerate();
+  p.store.CurrentObject = p.layers.LayerObjectLast[8];
+  const V moved = Controls()[2];
+  EXPECT_NEAR(moved.x, 24, 1e-3);
+  EXPECT_NEAR(moved.y, 24, 1e-3);
+}
+
+TEST_F(ModifyTest, ARangeBeyondItsMovedPointWorksOnTheSpanThroughTheClosingPoint) {
+  Build({{"0,0", 1}, {"10,0", 1}, {"20,0", 1}, {"30,0", 1}, {"40,0", 1},
+         {"40,10", 1}, {"30,10", 1}, {"20,10", 1}, {"10,10", 1}});
+  Select();
+  const auto& t = p.drawing.TempPoints;
+  ASSERT_EQ(t.Count, 10);
+  const std::vector<V> before = Controls();
+  Mod("MovePts", {{kStepControlPoint}, {kStepControlPoint}, {kStepControlPoint}, {kStepPoint}},
+      {C(1), C(5), C(8), T("20,15")});
+  ASSERT_EQ(p.command.record.CommandDone, 1);
+  const std::vector<V> after = Controls();
+  for (int i : {0, 1, 2, 3, 4, 9}) EXPECT_EQ(after[i], before[i]) << "control point " << i + 1 << " stays";
+  EXPECT_EQ(after[7], (V{20, 15, 8}));
+  for (int i : {5, 6, 8}) EXPECT_NE(after[i], before[i]) << "control point " << i + 1 << " is carried";
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(ModifyTest, DirectMovesAlongAPerpendicularOrATypedLength) {
+  Square();
+  Select();
+  // Along the direction (0,0) -> (10,10) through control point 2 at (10,0).
+  Mod("DirectMove", {{kStepPoint}, {kStepPoint}, {kStepControlPoint}, {kStepPoint}},
+      {T("0,0"), T("10,10"), C(2), T("15,5")});
+  EXPECT_EQ(Controls()[1], (V{15, 5, 2}));
+  // Against the direction by a negative length.
+  Mod("DirectLengs", {{kStepPoint}, {kStepPoint}, {kStepControlPoint}, {kStepControlPoint}, {kStepControlPoint},
+                      {kStepValue}},
+      {T("0,0"), T("0,10"), C(1), C(4), C(3), T("-4")});
+  ASSERT_EQ(p.command.record.CommandDone, 1);
+  EXPECT_NEAR(Controls()[2].x, 10, 1e-4);
+  EXPECT_NEAR(Controls()[2].y, 6, 1e-4);
+  for (const std::string& l : Lines()) EXPECT_FALSE(l.starts_with("-2,") || l.starts_with("-3,")) << l;
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(ModifyTest, RefusedMovesChangeNeitherPieceNorJournal) {
+  Square();
+  Select();
+  const std::vector<V> before = Controls();
+  const std::vector<std::string> journal = Lines();
+  // Two coincident picks give no direction.
+  Mod("DirectMove", {{kStepPoint}, {kStepPoint}, {kStepControlPoint}, {kStepPoint}},
+      {T("3,3"), T("3,3"), C(2), T("15,5")});
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], pieces::kMsgDirectionUndefined);
+  // A target on a neighbour.
+  Mod("MovePt", {{kStepControlPoint}, {kStepPoint}}, {C(2), T("10,10")});
+  // A point range whose moved point is a range end.
+  Mod("RelXGrds", {{kStepPoint}, {kStepControlPoint}, {kStepValue}, {kStepControlPoint}, {kStepControlPoint}},
+      {T("0,0"), C(2), T("3"), C(2), C(4)});
+  EXPECT_EQ(Controls(), before);
+  EXPECT_EQ(Lines(), journal);
+}
+
+TEST_F(ModifyTest, AlterVtxSplitsACurveRunAndMergesItAgain) {
+  Build({{"0,0", 1}, {"10,0", 0}, {"20,5", 0}, {"10,10", 0}, {"0,10", 1}});
+  Select();
+  const int whole = OutlineVertexCount();
+  Mod("AlterVtx", {{kStepControlPoint}}, {C(3)});
+  EXPECT_EQ(p.drawing.TempPoints.PenCode[3] % 10, 2);
+  const int16_t v = p.drawing.TempPoints.VertexElement[3];
+  EXPECT_EQ(static_cast<int>(p.store.ElemValue[v]) % 10, 2);
+  EXPECT_EQ(OutlineVertexCount(), whole) << "both halves regenerated in place";
+  const std::vector<V> corner = Controls();
+  Mod("AlterVtx", {{kStepControlPoint}}, {C(3)});
+  EXPECT_EQ(p.drawing.TempPoints.PenCode[3] % 10, 1);
+  EXPECT_EQ(Controls(), corner) << "control points stay where they are";
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(ModifyTest, InsertsRenumberSequentialControlPoints) {
+  Square();
+  Select();
+  Mod("IsrCtrlPt", {{kStepControlPoint}, {kStepControlPoint}, {kStepPoint}}, {C(2), C(3), T("12,5")});
+  ASSERT_EQ(p.drawing.TempPoints.Count, 6);
+  std::vector<V> c = Controls();
+  ASSERT_EQ(c.size(), 6u);
+  EXPECT_EQ(c[2], (V{12, 5, 3}));
+  EXPECT_EQ(c[3].number, 4) << "later points renumbered";
+  EXPECT_EQ(c[5].number, 6);
+  // Three more evenly on the chord from 1 to 2 (before the run is smoothed
+  // the chord points are exactly a quarter apart; the run is straight here).
+  Mod("IsrCtrlsPt", {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}}, {C(1), C(2), T("3")});
+  c = Controls();
+  ASSERT_EQ(c.size(), 9u);
+  for (int j = 1; j <= 3; ++j) EXPECT_NEAR(c[static_cast<size_t>(j)].x, 2.5f * static_cast<float>(j), 0.01) << j;
+  for (int16_t i = 0; i < 9; ++i) EXPECT_EQ(c[static_cast<size_t>(i)].number, i + 1);
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(ModifyTest, InsertsThatDoNotFitAreRefusedWithAMessage) {
+  Square();
+  Select();
+  const std::vector<std::string> journal = Lines();
+  Mod("IsrCtrlsPt", {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}}, {C(1), C(2), T("2555")});
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], pieces::kMsgPointsDoNotFit);
+  EXPECT_EQ(p.drawing.TempPoints.Count, 5);
+  EXPECT_EQ(Lines(), journal);
+}
+
+TEST_F(ModifyTest, DeleteAndIntervalMoveKeepTheOutlineClosed) {
+  Build({{"0,0", 1}, {"10,0", 1}, {"10,10", 1}, {"5,12", 1}, {"0,10", 1}});
+  Select();
+  Mod("DelCtrlPt", {{kStepControlPoint}}, {C(4)});
+  ASSERT_EQ(p.drawing.TempPoints.Count, 5);
+  EXPECT_EQ(Controls(), (std::vector<V>{{0, 0, 1}, {10, 0, 2}, {10, 10, 3}, {0, 10, 4}, {0, 0, 5}}));
+  // Deleting the first or the closing point is refused.
+  Mod("DelCtrlPt", {{kStepControlPoint}}, {C(1)});
+  EXPECT_EQ(p.drawing.TempPoints.Count, 5);
+  Mod("ItvMoveX", {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}}, {C(4), C(5), T("3")});
+  const std::vector<V> c = Controls();
+  EXPECT_EQ(c.front(), (V{3, 0, 1})) << "the first vertex moves with the closing one";
+  EXPECT_EQ(c.back(), (V{3, 0, 5}));
+  EXPECT_EQ(c[3], (V{3, 10, 4}));
+  EXPECT_EQ(c[1], (V{10, 0, 2}));
+  ExpectReplayGivesTheSame();
+}
+
+struct BendTest : ModifyTest, ::testing::WithParamInterface<int16_t> {};
+
+TEST_P(BendTest, RoundsACornerFromTheTypedLength) {
+  const int16_t k = GetParam();
+  Square();
+  Select();
+  Mod("Bend", {{kStepValue}, {kStepControlPoint}}, {T("2"), C(k)});
+  ASSERT_EQ(p.command.record.CommandDone, 1);
+  const std::vector<V> c = Controls();
+  ASSERT_EQ(c.size(), 9u) << "four more control points";
+  // The corner at (10, 0) (or (0, 0)) rounded by a quarter circle of radius 2.
+  const float cx = k == 2 ? 8 : 2, cy = 2;
+  int onArc = 0;
+  for (const V& v : c) {
+    EXPECT_FALSE(v.x == (k == 2 ? 10 : 0) && v.y == 0) << "the corner is gone";
+    if (std::fabs(std::hypot(v.x - cx, v.y - cy) - 2) < 1e-3) ++onArc;
+  }
+  EXPECT_EQ(onArc, k == 2 ? 5 : 6) << "the bend's five points (the closing one twice)";
+  EXPECT_EQ(c.front().x, c.back().x) << "the outline stays closed";
+  EXPECT_EQ(c.front().y, c.back().y);
+  ExpectReplayGivesTheSame();
+}
+
+INSTANTIATE_TEST_SUITE_P(Corners, BendTest, ::testing::Values(int16_t{2}, int16_t{1}));
+
+TEST_F(ModifyTest, ABendLongerThanAnEdgeIsRefused) {
+  Square();
+  Select();
+  const std::vector<V> before = Controls();
+  Mod("Bend", {{kStepValue}, {kStepControlPoint}}, {T("12"), C(2)});
+  EXPECT_EQ(messages, std::vector<int16_t>{pieces::kMsgBendDoesNotFit});
+  EXPECT_EQ(Controls(), before);
+}
+
+TEST_F(ModifyTest, AxisGradesSetTheDistanceAboutTheMidpoint) {
+  Build({{"0,0", 1}, {"4,0", 1}, {"4,10", 1}, {"0,10", 1}});
+  Select();
+  Mod("XGrd", {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}}, {C(1), C(2), T("10")});
+  std::vector<V> c = Controls();
+  EXPECT_EQ(c[0].x, -3);
+  EXPECT_EQ(c[1].x, 7);
+  EXPECT_EQ(c[4].x, -3) << "the closing point follows";
+  // Equal coordinates: step 1's point below, step 2's above.
+  Mod("YGrd", {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}}, {C(2), C(1), T("4")});
+  c = Controls();
+  EXPECT_EQ(c[1].y, -2);
+  EXPECT_EQ(c[0].y, 2);
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(ModifyTest, RelativeGradesPlaceAPointFromAReference) {
+  Square();
+  Select();
+  Mod("RelXGrd", {{kStepPoint}, {kStepControlPoint}, {kStepValue}}, {T("20,3"), C(3), T("-5")});
+  EXPECT_EQ(Controls()[2], (V{15, 3, 3}));
+  Mod("RelXYGrds", {{kStepPoint}, {kStepControlPoint}, {kStepValue}, {kStepValue}, {kStepControlPoint},
+                    {kStepControlPoint}},
+      {T("0,0"), C(3), T("12"), T("12"), C(4), C(2)});
+  ASSERT_EQ(p.command.record.CommandDone, 1) << "the range given in reverse";
+  EXPECT_EQ(Controls()[2], (V{12, 12, 3}));
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(ModifyTest, RangeScalesThePieceKeepingTheEdgeOfTheSign) {
+  Square();
+  Select();
+  Mod("Range", {{kStepValue}, {kStepValue}}, {T("-20"), T("5")});
+  const std::vector<V> c = Controls();
+  EXPECT_EQ(c[0], (V{-10, 0, 1})) << "the right edge stays";
+  EXPECT_EQ(c[2], (V{10, 5, 3}));
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(ModifyTest, RangeWritesEachMovedLabelToANewRecord) {
+  Square();
+  Select();
+  geomutil::OpenTextStore(p);
+  const std::string S(store::kTextFieldSeparator);
+  const std::string label = "Front" + S + "2" + S + "30" + S + "5" + S + "5" + S + "255";
+  geomutil::WriteTextRecord(p, 1, label);
+  p.geomutil.Texts.TextStoreCount = 1;
+  const int16_t s4 = store::ServiceElement(p.store, p.store.CurrentObject, 4);
+  p.store.ElemX[s4] = 1;
+  Mod("Range", {{kStepValue}, {kStepValue}}, {T("20"), T("-5")});
+  EXPECT_EQ(geomutil::ReadTextRecord(p, 1), label) << "a label another piece may share stays";
+  ASSERT_EQ(p.store.ElemX[s4], 2);
+  EXPECT_EQ(geomutil::ReadTextRecord(p, 2), "Front" + S + "2" + S + "30" + S + "10" + S + "7.5" + S + "255")
+      << "height, angle and colour kept, the anchor scaled";
+}
+
+TEST_F(ModifyTest, PerSizeMovesBelongToTheirSize) {
+  p.sizeTable.SizeNames = {"S", "M"};
+  p.sizeTable.SizeCount = 2;
+  p.sizeTable.CurrentSize = 1;
+  Square();
+  Select();
+  Mod("MoveUsCoPt", {{kStepControlPoint}, {kStepPoint}}, {C(3), T("12,12")});
+  EXPECT_TRUE(JournalHas("-9,1,\"S\""));
+  ExpectReplayGivesTheSame();
+  p.sizeTable.CurrentSize = 2;
+  replay.Regenerate();
+  p.store.CurrentObject = p.layers.LayerObjectLast[8];
+  EXPECT_EQ(Controls()[2], (V{10, 10, 3})) << "another size keeps the point";
+}
+
+struct StretchMethodTest : ModifyTest, ::testing::WithParamInterface<int> {};
+
+// The stretch's end moves from (10, 10) to (12, 14) in the changed pattern.
+TEST_P(StretchMethodTest, EachMethodRebuildsTheStretchFromItsRecordedShape) {
+  const int method = GetParam();
+  Build({{"0,0", 1}, {"10,0", 1}, {"15,5", 0}, {"10,10", 1}, {"0,10", 1}});
+  Select();
+  Mod("ChnCacuGrdMth", {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}},
+      {C(2), C(4), T(std::to_string(method))});
+  ASSERT_EQ(p.command.record.CommandDone, 1);
+  ExpectReplayGivesTheSame();
+  ReplaceJournalLine(p, "101,10,10,\"10,10\"", "101,12,14,\"12,14\"");
+  replay.Regenerate();
+  p.store.CurrentObject = p.layers.LayerObjectLast[8];
+  const V mid = Controls()[2];
+  const V want[] = {{18, 6, 3}, {15, 7, 3}, {16, 7, 3}};  // similar, X,Y ratio (no X span), spread
+  EXPECT_NEAR(mid.x, want[method].x, 1e-3);
+  EXPECT_NEAR(mid.y, want[method].y, 1e-3);
+  EXPECT_EQ(Controls()[3], (V{12, 14, 4})) << "the ends keep their places";
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, StretchMethodTest, ::testing::Values(0, 1, 2));
+
+TEST_F(ModifyTest, AStretchGradeRecordsTheStretchAndRebuildsItFromTheEnds) {
+  Build({{"0,0", 1}, {"10,0", 1}, {"15,5", 0}, {"10,10", 1}, {"0,10", 1}});
+  Select();
+  const std::vector<V> before = Controls();
+  Mod("ChnCacuGrdMth", {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}}, {C(2), C(4), T("2")});
+  ASSERT_EQ(p.command.record.CommandDone, 1);
+  EXPECT_TRUE(JournalHas("-77,"));
+  int records = 0;
+  for (const std::string& l : Lines()) records += l.starts_with("-78,") ? 1 : 0;
+  EXPECT_EQ(records, 1 + 2 * 3) << "both ends and every vertex between them";
+  EXPECT_EQ(Controls(), before) << "the stretch as recorded";
+  ExpectReplayGivesTheSame();
+  // The stretch's end moves by (0, 4): spread, the curve point takes half.
+  ReplaceJournalLine(p, "101,10,10,\"10,10\"", "101,10,14,\"10,14\"");
+  replay.Regenerate();
+  p.store.CurrentObject = p.layers.LayerObjectLast[8];
+  const V mid = Controls()[2];
+  EXPECT_NEAR(mid.x, 15, 1e-4);
+  EXPECT_NEAR(mid.y, 7, 1e-4);
+}
+
+}  // namespace
