@@ -17,6 +17,7 @@
 #include "cad/drafting/executor_frame.h"
 #include "cad/drafting/palettes.h"
 #include "cad/drafting/segment_palette.h"
+#include "cad/shell/aids/input_aids.h"
 #include "cad/shell/help_window.h"
 #include "cad/shell/tests/shell_fixture.h"
 
@@ -182,6 +183,23 @@ TEST_F(HelpTextsTest, EveryPaletteControlFindsItsHelp) {
     for (const char* name : {"EsSg_TwoDist", "EsPcs_FinishPcs", "Crv_MovePt", "Pol_IsrPolyPt", "Dim_ScrAllDims",
                              "Tex_EntTex", "Hat_HatCmp", "Hat_SectionNoLabel"})
       EXPECT_TRUE(named.contains(name)) << l.folder << " " << name;
+  }
+}
+
+// The piece selection the snap pop-up starts shows its help with its one
+// row, in both languages.
+TEST_F(HelpTextsTest, TheSnapPopupsPieceSelectionShowsItsHelp) {
+  for (const Language& l : kLanguages) {
+    p.settings.EnglishWords = l.english;
+    tamsu::shell::ClickSnapButton(p, 11);
+    const auto& r = p.command.record;
+    ASSERT_EQ(C("SaveName").caption, "Pcs_SelPcs") << l.folder;
+    EXPECT_FALSE(C("TextCaption").text.empty()) << l.folder;
+    ASSERT_EQ(p.command.help.HelpRowCount, r.StepCount) << l.folder;
+    EXPECT_EQ(p.command.help.HelpStepKinds[0], r.StepKinds[0]) << l.folder;
+    EXPECT_EQ(C("Cd", 1).caption, r.StepPickModes[0]) << l.folder;
+    EXPECT_FALSE(C("D", 1).text.empty()) << l.folder;
+    EXPECT_FALSE(C("D", 2).visible) << l.folder;
   }
 }
 
