@@ -79,6 +79,22 @@ TEST_F(HelpTextsTest, EveryMenuItemHasItsHelpText) {
   }
 }
 
+// The controls of the palettes that show the help of their code find it in
+// both languages: curve, curve window, piece, annotation and workspace codes.
+TEST_F(HelpTextsTest, ThePaletteControlsCodesHaveTheirHelpTexts) {
+  constexpr int16_t kCodes[] = {3301, 3302, 3303, 3304, 3501, 3502, 5003, 5005, 7001, 7002, 7003, 7101, 7102,
+                                7103, 7104, 7105, 7201, 7202, 7203, 7204, 7205, 8101, 8102, 8301, 8302, 8303, 8304};
+  for (const Language& l : kLanguages) {
+    p.settings.EnglishWords = l.english;
+    for (int16_t code : kCodes) {
+      tamsu::command::ShowMenuCodeHelp(p, code);
+      EXPECT_FALSE(C("SaveName").caption.empty()) << l.folder << " " << code;
+      EXPECT_FALSE(C("TextCaption").text.empty()) << l.folder << " " << code << " " << C("SaveName").caption;
+      EXPECT_FALSE(C("TextExplain").text.empty()) << l.folder << " " << code << " " << C("SaveName").caption;
+    }
+  }
+}
+
 // The rows a palette command's help file shows are those its button sets up:
 // prompt from the words, input kind, entry operation, check and pick mode,
 // and the continue number.
