@@ -110,7 +110,8 @@ void Design(Program& p, ui::Form& f) {
       img.toolTip = std::string(kFunctionTips[static_cast<size_t>(i)]);
       // An entry with an action of its own shows its picture of SwiftList.
       if (!img.toolTip.empty())
-        img.picture = "C:\\ProTamsu\\DazEdev\\Picture\\SwiftList" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".png";
+        img.picture = "C:\\ProTamsu\\DazEdev\\Picture\\SwiftList" + std::string(i < 10 ? "0" : "") +
+                      std::to_string(i) + ".png";
     }
     ui::Control& box = Place(f.Add(ui::Kind::TextBox, "SwiftKeyTxt", nullptr, i), 2040, top, 1680, 255);
     box.borderStyle = 1;

@@ -167,7 +167,8 @@ TEST_F(HelpTextsTest, EveryPaletteControlFindsItsHelp) {
         C("SaveName").caption.clear();
         // These look for what they work on before anything else, also in
         // help mode, and say that the empty drawing holds none.
-        if (kRefusedInAnEmptyDrawing.contains(std::string(palette) + "." + c->name)) t.windows.ExpectMessage(ui::kAnswerOk);
+        if (kRefusedInAnEmptyDrawing.contains(std::string(palette) + "." + c->name))
+          t.windows.ExpectMessage(ui::kAnswerOk);
         c->on.Click(*c);
         const std::string name = C("SaveName").caption;
         if (name.empty()) continue;  // a control without a help of its own

@@ -90,7 +90,8 @@ TEST_F(PictureFilesTest, EveryPictureAFormDesignNamesIsLaid) {
     EXPECT_TRUE(fs::is_regular_file(host)) << where << ": " << file;
     lists.insert(file.substr(0, file.find_last_not_of("0123456789.png") + 1));
   }
-  for (const char* list : {"CmmdList", "ParaList", "SnapZoomList", "SwiftList", "EnterNm", "EnterDr", "CalcNm", "CalcDr"})
+  for (const char* list :
+       {"CmmdList", "ParaList", "SnapZoomList", "SwiftList", "EnterNm", "EnterDr", "CalcNm", "CalcDr"})
     EXPECT_TRUE(lists.contains(std::string(kProgramFolder) + "DazEdev\\Picture\\" + list)) << list;
 }
 

@@ -83,9 +83,12 @@ void PutValueEntryPictures(Program& p) {
     platform::ui::Control* img = f->Find("EnterImg", i);
     if (!img) continue;
     const int16_t n = form.EnterImgPicture[static_cast<size_t>(i - 1)];
-    img->picture = n >= 1 && n <= 99 ? "C:\\ProTamsu\\DazEdev\\Picture\\EasyEnterList" + std::string(n < 10 ? "0" : "") +
-                                           std::to_string(n) + ".png"
-                                     : std::string();
+    if (n < 1 || n > 99) {
+      img->picture.clear();
+      continue;
+    }
+    img->picture = "C:\\ProTamsu\\DazEdev\\Picture\\EasyEnterList" + std::string(n < 10 ? "0" : "") +
+                   std::to_string(n) + ".png";
   }
 }
 
