@@ -105,9 +105,14 @@ void Design(Program& p, ui::Form& f) {
   Place(f.Add(ui::Kind::Label, "FunctionLbl", nullptr, 0), 120, 120, 1500, 255).caption = "Switch Key";
   for (int16_t i = 0; i < kSwiftKeyEntries; ++i) {
     const float top = 120 + static_cast<float>(i) * 255;
-    if (i >= 1 && i < static_cast<int16_t>(kFunctionTips.size()))
-      Place(f.Add(ui::Kind::Image, "FunctionImg", nullptr, i), 1680, top, 240, 240).toolTip =
-          std::string(kFunctionTips[static_cast<size_t>(i)]);
+    if (i >= 1 && i < static_cast<int16_t>(kFunctionTips.size())) {
+      ui::Control& img = Place(f.Add(ui::Kind::Image, "FunctionImg", nullptr, i), 1680, top, 240, 240);
+      img.toolTip = std::string(kFunctionTips[static_cast<size_t>(i)]);
+      // An entry with an action of its own shows its picture of SwiftList.
+      if (!img.toolTip.empty())
+        img.picture = "C:\\ProTamsu\\DazEdev\\Picture\\SwiftList" + std::string(i < 10 ? "0" : "") +
+                      std::to_string(i) + ".png";
+    }
     ui::Control& box = Place(f.Add(ui::Kind::TextBox, "SwiftKeyTxt", nullptr, i), 2040, top, 1680, 255);
     box.borderStyle = 1;
     box.text = std::string(kDesignTexts[static_cast<size_t>(i)]);

@@ -103,6 +103,8 @@ constexpr Letter kLetters[] = {
     {'s', "4 3 1 3 0 4 1 5 3 5 4 6 3 7 0 7"},
     {'t', "1 1 1 6 2 7 3 7 ; 0 3 3 3"},
     {'u', "0 3 0 6 1 7 3 7 4 6 ; 4 3 4 7"},
+    {'x', "0 3 4 7 ; 4 3 0 7"},
+    {'y', "0 3 2 7 ; 4 3 1 9"},
 };
 
 void Text(platform::Canvas& c, double x, double y, double h, const std::string& words, int32_t colour) {

@@ -6,6 +6,8 @@
 
 #include "cad/command/internal.h"
 #include "cad/words/not_built.h"
+#include "platform/services.h"
+#include "platform/ui_model.h"
 
 namespace tamsu::command {
 
@@ -66,11 +68,29 @@ void ShowValueEntry(Program& p, int16_t code) {
     else ShowForm(p, kValueEntryForm);
     form.EnterImgPicture = {l.first, l.second};
     form.EnterImg2Visible = l.boxes == 2;
+    PutValueEntryPictures(p);
     return;
   }
 }
 
 }  // namespace
+
+void PutValueEntryPictures(Program& p) {
+  platform::ui::Form* f = p.os ? platform::ui::FindForm(p.os->windows, kValueEntryForm) : nullptr;
+  if (!f) return;
+  const auto& form = p.command.valueEntry;
+  for (int16_t i = 1; i <= 2; ++i) {
+    platform::ui::Control* img = f->Find("EnterImg", i);
+    if (!img) continue;
+    const int16_t n = form.EnterImgPicture[static_cast<size_t>(i - 1)];
+    if (n < 1 || n > 99) {
+      img->picture.clear();
+      continue;
+    }
+    img->picture = "C:\\ProTamsu\\DazEdev\\Picture\\EasyEnterList" + std::string(n < 10 ? "0" : "") +
+                   std::to_string(n) + ".png";
+  }
+}
 
 bool IsStepOpCode(int16_t code) { return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes); }
 

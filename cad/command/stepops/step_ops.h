@@ -34,6 +34,10 @@ bool RegisterStepUndo(Program& p, int16_t code, StepUndo undo);
 // registered either, so it ran nowhere and left nothing to undo.
 void RunStepUndo(Program& p, int16_t code);
 
+// Puts the EasyEnterList pictures that ValueEntryForm names on EnterImg(1)
+// and EnterImg(2) of the loaded value-entry window; a picture 0 shows none.
+void PutValueEntryPictures(Program& p);
+
 // Puts the rubber-band set-ups of the drafting steps into the table
 // (drafting_setups.cpp); part of every new program's table.
 void AddDraftingSetUps(StepOpTable& table);

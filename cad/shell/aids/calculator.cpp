@@ -200,6 +200,7 @@ void DesignCalculator(Program& p, ui::Form& f) {
     key.width = k.width;
     key.height = 315;
     key.toolTip = k.label;
+    key.picture = KeyPicture("Calc", k.number, k.index);
     if (k.number) key.on.Click = [&p](ui::Control& c) { ClickCalculatorNumber(p, c.index); };
     else key.on.Click = [&p](ui::Control& c) { ClickCalculatorOperator(p, c.index); };
   }

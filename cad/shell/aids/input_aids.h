@@ -81,4 +81,9 @@ void ShowNotchTypeLabel(Program& p);
 // The text ShowNotchTypeLabel shows.
 std::string NotchTypeLabelText(const Program& p);
 
+// The picture file of a key of a keypad ("Enter" EnterFrm's, "Calc" the
+// Calculator's): <keypad>Nm<nn>.png for a number key, <keypad>Dr<nn>.png
+// for an operator key, nn its index.
+std::string KeyPicture(std::string_view keypad, bool number, int16_t index);
+
 }  // namespace tamsu::shell

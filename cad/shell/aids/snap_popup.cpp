@@ -110,7 +110,8 @@ void DesignSnapPopup(Program& p, ui::Form& f) {
   f.startUp = ui::StartUp::Manual;
   ui::Control& bar = f.Add(ui::Kind::Toolbar, "SnapZoomToolbar");
   for (int16_t k = 1; k <= kSnapButtons; ++k) {
-    bar.imageList.push_back(std::string(kSnapPictures) + std::to_string(k) + ".png");
+    // The picture files are numbered in two digits, as every image list's.
+    bar.imageList.push_back(std::string(kSnapPictures) + (k < 10 ? "0" : "") + std::to_string(k) + ".png");
     ui::ToolButton b;
     b.image = k;
     bar.buttons.push_back(b);

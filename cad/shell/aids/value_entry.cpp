@@ -2,6 +2,7 @@
 // operations of the easy-segment commands show and fill it; here are its
 // controls and what they do.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "cad/command/command.h"
@@ -56,6 +57,16 @@ constexpr Key kKeypad[4][5] = {
     {{false, 8, "*"}, {true, 1, "1"}, {true, 2, "2"}, {true, 3, "3"}, {false, 3, "Clear"}},
     {{false, 9, "/"}, {true, 0, "0"}, {true, 10, "."}, {false, 2, "Del"}, {false, 1, "Enter"}},
 };
+
+}  // namespace
+
+std::string KeyPicture(std::string_view keypad, bool number, int16_t index) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%s%02d.png", number ? "Nm" : "Dr", index);
+  return "C:\\ProTamsu\\DazEdev\\Picture\\" + std::string(keypad) + name;
+}
+
+namespace {
 
 void ClickOperator(Program& p, int16_t i) {
   ui::Form* f = EntryWindow(p);
@@ -154,6 +165,7 @@ void DesignValueEntryWindow(Program& p, ui::Form& f) {
       ui::Control& key = Place(f, ui::Kind::Image, k.number ? "Nm" : "Dr", k.index, kKeyColumns[c], kKeyRows[r],
                                c == 4 ? 360 : 300, 315);
       key.toolTip = k.label;
+      key.picture = KeyPicture("Enter", k.number, k.index);
       if (k.number) {
         key.on.Click = [&p](ui::Control& b) { InsertEnterText(p, b.index == 10 ? "." : std::to_string(b.index)); };
       } else {
