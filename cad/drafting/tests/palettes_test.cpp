@@ -88,15 +88,13 @@ TEST_F(PaletteTest, TheEasyPaletteLoadsItsPromptsInBothLanguages) {
     const char* control;
     std::vector<std::string> prompts;
   } kCases[] = {
-      {1, "HrznVrtcDist", {"Pick the start point", "Pick the direction (horizontal or vertical)", "Enter the length"}},
-      {1, "HalfRectYX",  // shares RectangleDist's four prompts
-       {"Pick a corner of the rectangle", "Pick toward the opposite corner", "Enter the width (X)", "Enter the height (Y)"}},
+      {1, "HrznVrtcDist", {"First point", "Direction", "Length"}},
+      {1, "HalfRectYX", {"First corner", "Direction", "Width", "Height"}},  // shares RectangleDist's four prompts
       {1, "TwoDist",
-       {"Pick the first point", "Pick the second point", "Pick the side", "Enter the first distance",
-        "Enter the second distance (0 or more)"}},
-      {1, "IsrCtrlPt2",
-       {"Pick the first point of the curve", "Pick the second point of the curve", "Pick the control point to insert"}},
-      {0, "DelEsSg", {"\xBF\xEF\xA8\xFA\xADn\xA7R\xB0\xA3\xA4\xA7\xC2\xB2\xA9\xF6\xBDu\xACq"}},
+       {"First point", "Second point", "Side of the meeting point", "Distance from the first point",
+        "Distance from the second point"}},
+      {1, "IsrCtrlPt2", {"First end point", "Second end point", "Point the curve passes through"}},
+      {0, "DelEsSg", {"\xADn\xA7R\xB0\xA3\xAA\xBA\xC2\xB2\xA9\xF6\xBDu\xACq"}},
   };
   for (const auto& c : kCases) {
     p.settings.EnglishWords = c.english;
