@@ -177,6 +177,8 @@ inline constexpr int16_t kStepValueList = 4;
 inline constexpr int16_t kStepString = 5;
 inline constexpr int16_t kStepElementPair = 6;
 inline constexpr int16_t kStepControlPoint = 7;
+inline constexpr int16_t kStepNotchVertex = 9;    // a notch vertex of the current piece
+inline constexpr int16_t kStepSymbolVertex = 10;  // a symbol vertex of the current piece
 inline constexpr int16_t kStepPieceSelection = 106;
 inline constexpr int16_t kStepDigiPieceSelection = 206;
 

@@ -61,7 +61,7 @@ bool StartButton(Program& p, int16_t help) {
   return p.command.BusyMode == 0;
 }
 
-std::string Word(Program& p, int16_t n) { return FileWord(p, words::kDomainTamsu, n); }
+std::string Word(Program& p, int16_t n) { return words::ReadOneCaption(p, words::kDomainTamsu, n); }
 
 // A garment option box and the flag it sets.
 struct OptionBox {

@@ -1,6 +1,5 @@
 // cad/files: what the file routines of this folder share and no other
-// folder calls: a word of a word file, the status bar's first panel and the
-// pending window events.
+// folder calls: the status bar's first panel and the pending window events.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +12,6 @@ struct Program;
 
 namespace tamsu::files {
 
-// The caption of word n of `domain` in the user's language; "" when the
-// file or the record is missing.
-std::string FileWord(Program& p, std::string_view domain, int16_t n);
 // Lets pending window events run.
 void LetFileEventsRun(Program& p);
 

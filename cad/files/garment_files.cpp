@@ -41,7 +41,7 @@ constexpr int16_t kWordGroup = 4, kWordSaving = 10, kWordSaved = 11;  // File wo
 constexpr int16_t kMsgPieceCountsDiffer = words::kMsgGarmentPieceCounts;
 constexpr double kDegree = 0.017453292519943278;  // as the marker program has always turned
 
-std::string Word(Program& p, std::string_view domain, int16_t n) { return FileWord(p, domain, n); }
+std::string Word(Program& p, std::string_view domain, int16_t n) { return words::ReadOneCaption(p, domain, n); }
 void LetEventsRun(Program& p) { LetFileEventsRun(p); }
 
 // The split label of a text record: text proper, height, angle, place and

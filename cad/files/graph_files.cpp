@@ -60,7 +60,7 @@ constexpr int16_t kPictureWindow = 7;  // in the pop-up stack
 constexpr int16_t kMsgLayerInUse = 1;
 constexpr int16_t kMsgSaveSizeFile = 70;
 
-std::string Word(Program& p, std::string_view domain, int16_t n) { return FileWord(p, domain, n); }
+std::string Word(Program& p, std::string_view domain, int16_t n) { return words::ReadOneCaption(p, domain, n); }
 void LetEventsRun(Program& p) { LetFileEventsRun(p); }
 
 ui::Form* MainForm(Program& p) { return p.os ? ui::FindForm(p.os->windows, geomutil::kMainWindow) : nullptr; }
@@ -640,15 +640,6 @@ void ApplyRecords(Program& p, const GraphFile& g, const std::array<std::vector<s
 }
 
 }  // namespace
-
-std::string FileWord(Program& p, std::string_view domain, int16_t n) {
-  try {
-    words::WordFileScope file(p, p.settings.EnglishWords, domain, words::MissingWordFile::ReadsEmpty);
-    return words::ReadWordCaption(p, n);
-  } catch (const vb::Error&) {
-    return {};
-  }
-}
 
 void LetFileEventsRun(Program& p) {
   if (p.os) ui::DoEvents(p.os->windows);

@@ -25,7 +25,7 @@ using drafting::PaletteStep;
 
 constexpr int16_t P = command::kStepPoint, V = command::kStepValue, S = command::kStepString,
                   E = command::kStepElementPair, K = command::kStepControlPoint;
-constexpr int16_t kStepNotch = 9, kStepSymbol = 10;
+constexpr int16_t kStepNotch = command::kStepNotchVertex, kStepSymbol = command::kStepSymbolVertex;
 constexpr int16_t kPiece = 6;  // the pre-selection: a current piece
 constexpr std::string_view k1Pt = "Not Same Prev. 1Pt", kSel = "Not Same Prev. Sel.", kIno = "Ino > 1",
                            kLevel = "Integer 0~4", kNoDc = "NoDcAv";

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "cad/command/executors.h"
+#include "cad/command/stepops/step_ops.h"
 #include "cad/geomutil/extents.h"
 #include "cad/geomutil/lookups.h"
 #include "cad/geomutil/view_scale.h"
@@ -551,6 +552,8 @@ void RegisterPieceCommands(Program& p) {
   grading::RegisterReplayRecord(p, 7, ReplayControlPoint);
   grading::RegisterReplayRecord(p, 9, ReplayMarkVertex);
   grading::RegisterReplayRecord(p, 10, ReplayMarkVertex);
+  for (int16_t code : {int16_t{-62}, int16_t{-61}})
+    command::RegisterStepOperation(p, code, [](Program& q, int16_t) { ReleaseCurrentPiece(q); });
 }
 
 void RunPcsCommand(Program& p) {

@@ -31,7 +31,7 @@ using drafting::PaletteStep;
 
 constexpr int16_t P = command::kStepPoint, V = command::kStepValue, E = command::kStepElementPair,
                   K = command::kStepControlPoint, S = command::kStepPieceSelection;
-constexpr int16_t kStepNotch = 9, kStepSymbol = 10;  // a notch or symbol vertex of the current piece
+constexpr int16_t kStepNotch = command::kStepNotchVertex, kStepSymbol = command::kStepSymbolVertex;
 constexpr std::string_view kPiecePick = "06 Sm Sgm";
 
 constexpr int16_t kHelpSectionLabel = 5001, kHelpViewControls = 5002, kHelpClearPoints = 5003,

@@ -2,6 +2,8 @@
 // (piece_marks.h).
 #include "cad/pieces/piece_marks.h"
 
+#include "cad/command/journal.h"
+#include "cad/geomutil/extents.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
 #include "cad/store/draw_objects.h"
@@ -26,6 +28,18 @@ void SelectPiece(Program& p, int16_t piece) {
   store::DrawObject(p, piece, kSelectionColour);
   store::DrawTempPoints(p, 1);
   if (p.drawing.output.PlotState <= 1 && p.shell.MoldWindowOpen) store::DrawTemplate(p, 1);
+}
+
+void ReleaseCurrentPiece(Program& p) {
+  store::ElementStore& s = p.store;
+  const int16_t h = s.CurrentObject;
+  if (h == 0) return;
+  geomutil::UpdateObjectBounds(p, h);
+  store::DrawTempPoints(p, 0);
+  store::DrawObject(p, h, -1);
+  s.InsertAnchors[1] = 0;
+  s.CurrentObject = 0;
+  command::WriteJournalWord(p, "UsPat=0");
 }
 
 void DeleteAllPieces(Program& p) { store::DeleteObjectsOfKind(p, store::KindPiece); }

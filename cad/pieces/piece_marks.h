@@ -36,6 +36,12 @@ struct MarkRun {
 // is open.
 void SelectPiece(Program& p, int16_t piece);
 
+// Entry operations -62 and -61: the current piece, if any, is released: its
+// bounds brought up to date, its control points dropped, drawn in its own
+// colour; nothing is current and, on a journaled layer, "UsPat=0" is
+// journaled.
+void ReleaseCurrentPiece(Program& p);
+
 // "ScrAllPcs": every piece of the current layer is erased and deleted.
 void DeleteAllPieces(Program& p);
 

@@ -88,15 +88,6 @@ bool ShowsHelp(Program& p, int16_t help) {
   return true;
 }
 
-std::string TamsuWord(Program& p, int16_t n) {
-  try {
-    words::WordFileScope file(p, p.settings.EnglishWords, words::kDomainTamsu, words::MissingWordFile::ReadsEmpty);
-    return words::ReadWordCaption(p, n);
-  } catch (const vb::Error&) {
-    return {};
-  }
-}
-
 // Normal layout: frame, rotation and nest; pen layout: the pen block.
 void ShowPenBlock(ui::Form& f, bool pens) {
   for (const PenRow& r : kPenRows) {
@@ -123,7 +114,7 @@ void ChoosePlotFile(Program& p) {
   if (ShowsHelp(p, 1622)) return;
   ui::Form* f = Window(p);
   try {
-    const std::string title = TamsuWord(p, kWordPlotFileTitle);
+    const std::string title = words::ReadOneCaption(p, words::kDomainTamsu, kWordPlotFileTitle);
     words::ShowPopupWindow(p, words::kPopupHideAll);
     ChoosePlotFileName(p, title);
     words::ShowPopupWindow(p, words::kPopupShowAll);
@@ -262,10 +253,12 @@ void DesignPlotWindow(Program& p, ui::Form& f) {
     const std::pair<std::string_view, std::string_view> kNestButtons[] = {
         {"NestPcs", "Select Pcs"}, {"MovePcs", "Move Pcs"}, {"ClearNest", "Clear"}};
     float row = 1;
-    for (const auto& [name, caption] : kNestButtons)
-      inNest(ui::Kind::CommandButton, name, caption, row++).on.Click = [&p, name](ui::Control&) {
+    for (const auto& b : kNestButtons) {
+      const std::string_view name = b.first;  // clang before 16 cannot capture a structured binding
+      inNest(ui::Kind::CommandButton, name, b.second, row++).on.Click = [&p, name](ui::Control&) {
         PressPlotCommandButton(p, name);
       };
+    }
   }
 
   button("PltFilName", "Dora File Name").on.Click = [&p](ui::Control&) { ChoosePlotFile(p); };

@@ -44,15 +44,6 @@ bool ShowsHelp(Program& p, int16_t help) {
   return true;
 }
 
-std::string TamsuWord(Program& p, int16_t n) {
-  try {
-    words::WordFileScope file(p, p.settings.EnglishWords, words::kDomainTamsu, words::MissingWordFile::ReadsEmpty);
-    return words::ReadWordCaption(p, n);
-  } catch (const vb::Error&) {
-    return {};
-  }
-}
-
 void ShowStatus(Program& p, const std::string& text) {
   if (ui::Control* op = geomutil::MainWindowControl(p, "OpMess")) op->Panel(1).text = text;
 }
@@ -132,7 +123,7 @@ void ChoosePictureFile(Program& p) {
   try {
     platform::ui::FileDialogRequest r;
     r.save = true;
-    r.title = TamsuWord(p, kWordPictureFileTitle);
+    r.title = words::ReadOneCaption(p, words::kDomainTamsu, kWordPictureFileTitle);
     r.filter = std::string(kPictureFilter);
     const std::string folder = FolderPart(name);
     r.initDir = name.empty() ? std::string(kPictureFolder) : folder;

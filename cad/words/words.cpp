@@ -68,6 +68,15 @@ std::string ReadWordCaption(Program& p, int16_t n) {
   return t;
 }
 
+std::string ReadOneCaption(Program& p, std::string_view domain, int16_t n) {
+  try {
+    WordFileScope file(p, p.settings.EnglishWords, domain, MissingWordFile::ReadsEmpty);
+    return ReadWordCaption(p, n);
+  } catch (const vb::Error&) {
+    return {};
+  }
+}
+
 std::string ReadWordTip(Program& p, int16_t n) {
   std::string t = ReadWordRecord(p, n);
   const size_t at = SeparatorAt(t);

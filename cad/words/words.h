@@ -122,6 +122,11 @@ std::string ReadWordRecord(Program& p, int16_t n);
 // whole text when it has none.
 std::string ReadWordCaption(Program& p, int16_t n);
 
+// The caption part of record n of `domain` in the current language, its
+// word file opened and closed around the read; the empty text when the file
+// or the record cannot be read (a window's words are worth no message).
+std::string ReadOneCaption(Program& p, std::string_view domain, int16_t n);
+
 // The tool-tip part of record n: the text after its first separator (later
 // separators stay in it), or the whole text when it has none.
 std::string ReadWordTip(Program& p, int16_t n);

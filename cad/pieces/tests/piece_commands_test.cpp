@@ -15,6 +15,7 @@
 #include "cad/grading/replay.h"
 #include "cad/pieces/piece_commands.h"
 #include "cad/pieces/pieces.h"
+#include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
@@ -29,33 +30,11 @@ using namespace tamsu;
 namespace ui = platform::ui;
 using command::kStepControlPoint, command::kStepPoint, command::kStepValue;
 
-struct PieceCommandTest : protamsu::testing::ProgramFixture {
-  PieceCommandTest() : ProgramFixture(800, 400) {}
-  protamsu::testing::CommandDriver run{p};
-  protamsu::testing::ReplayHarness replay{p};
+struct PieceCommandTest : piecetest::JournaledPieceTest {
   std::vector<std::string> header;
 
   void SetUp() override {
-    ProgramFixture::SetUp();
-    UseOwnTools();
-    ui::Register(t.ui, std::string(geomutil::kMainWindow), [](ui::Form& f) {
-      f.Add(ui::Kind::TextBox, "Kbd");
-      f.Add(ui::Kind::StatusBar, "XYMess").panels.resize(2);
-      f.Add(ui::Kind::StatusBar, "InfoMess").panels.resize(2);
-      f.Add(ui::Kind::Toolbar, "ParaToolbar").buttons.resize(45);
-    });
-    ui::Load(t.ui, geomutil::kMainWindow);
-    p.drawing.devices.CadPict = &canvas;
-    p.viewScale.BaseUnitsPerPixel = 1;
-    store::ResetElementStore(p, 0);
-    command::SelectLayer(p, 8, 0);
-    geomutil::SetDrawingScale(p);
-    grading::RegisterReplayRecords(p);
-    pieces::RegisterPieceCommands(p);
-    pieces::RegisterEngineCalls(p);
-    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
-    p.settings.CurveSectionCount = 3;
-    p.layers.LayerInUse[8] = 1;  // a layer drawn on
+    JournaledPieceTest::SetUp();
     header = run.Journal();
   }
 

@@ -22,6 +22,7 @@
 #include "cad/pieces/piece_commands.h"
 #include "cad/pieces/piece_split.h"
 #include "cad/pieces/pieces.h"
+#include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
@@ -39,37 +40,16 @@ using command::kStepControlPoint, command::kStepElementPair, command::kStepPoint
 using Pts = std::vector<std::pair<float, float>>;
 using Step = protamsu::testing::CommandDriver::Step;
 
-struct CutTest : protamsu::testing::ProgramFixture {
-  CutTest() : ProgramFixture(800, 400) {}
-  protamsu::testing::CommandDriver run{p};
-  protamsu::testing::ReplayHarness replay{p};
+struct CutTest : piecetest::JournaledPieceTest {
   std::vector<std::string> header;
 
   void SetUp() override {
-    ProgramFixture::SetUp();
-    UseOwnTools();
-    ui::Register(t.ui, std::string(geomutil::kMainWindow), [](ui::Form& f) {
-      f.Add(ui::Kind::TextBox, "Kbd");
-      f.Add(ui::Kind::StatusBar, "XYMess").panels.resize(2);
-      f.Add(ui::Kind::StatusBar, "InfoMess").panels.resize(2);
-      f.Add(ui::Kind::Toolbar, "ParaToolbar").buttons.resize(45);
-    });
-    ui::Load(t.ui, geomutil::kMainWindow);
-    p.drawing.devices.CadPict = &canvas;
-    p.viewScale.BaseUnitsPerPixel = 1;
-    store::ResetElementStore(p, 0);
-    command::SelectLayer(p, 8, 0);
-    geomutil::SetDrawingScale(p);
-    grading::RegisterReplayRecords(p);
+    JournaledPieceTest::SetUp();
     pieces::RegisterParallelCurveRecords(p);
     pieces::RegisterCutRecords(p);
-    pieces::RegisterPieceCommands(p);
-    pieces::RegisterEngineCalls(p);
     pieces::RegisterCheckRuleTests(p);
-    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
     p.settings.CurveSectionCount = 1;
     p.settings.UnitFactor = 10;
-    p.layers.LayerInUse[8] = 1;
     geomutil::OpenTextStore(p);
   }
 

@@ -22,6 +22,7 @@
 #include "cad/pieces/piece_commands.h"
 #include "cad/pieces/piece_marks.h"
 #include "cad/pieces/pieces.h"
+#include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
@@ -43,31 +44,12 @@ using command::kStepElementPair;
 
 std::vector<int16_t> layouts;  // the states the palette asked of the shell
 
-struct PieceFormTest : protamsu::testing::ProgramFixture {
-  PieceFormTest() : ProgramFixture(800, 400) {}
-  protamsu::testing::CommandDriver run{p};
-  protamsu::testing::ReplayHarness replay{p};
+struct PieceFormTest : piecetest::JournaledPieceTest {
   std::vector<std::string> header;
   ui::Form* form = nullptr;
 
   void SetUp() override {
-    ProgramFixture::SetUp();
-    UseOwnTools();
-    ui::Register(t.ui, std::string(geomutil::kMainWindow), [](ui::Form& f) {
-      f.Add(ui::Kind::TextBox, "Kbd");
-      f.Add(ui::Kind::StatusBar, "XYMess").panels.resize(2);
-      f.Add(ui::Kind::StatusBar, "InfoMess").panels.resize(2);
-      f.Add(ui::Kind::Toolbar, "ParaToolbar").buttons.resize(45);
-    });
-    ui::Load(t.ui, geomutil::kMainWindow);
-    p.drawing.devices.CadPict = &canvas;
-    p.viewScale.BaseUnitsPerPixel = 1;
-    store::ResetElementStore(p, 0);
-    command::SelectLayer(p, 8, 0);
-    geomutil::SetDrawingScale(p);
-    grading::RegisterReplayRecords(p);
-    pieces::RegisterPieceCommands(p);
-    pieces::RegisterEngineCalls(p);
+    JournaledPieceTest::SetUp();
     translate::RegisterTranslationCommands(p);
     pieces::RegisterPiecePalette(p);
     layouts.clear();
@@ -75,9 +57,6 @@ struct PieceFormTest : protamsu::testing::ProgramFixture {
     form = &ui::Load(t.ui, pieces::kPieceForm);
     ui::Show(t.ui, *form);
     layouts.clear();
-    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
-    p.settings.CurveSectionCount = 3;
-    p.layers.LayerInUse[8] = 1;
     header = run.Journal();
   }
 

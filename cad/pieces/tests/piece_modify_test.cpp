@@ -21,6 +21,7 @@
 #include "cad/pieces/piece_marks.h"
 #include "cad/pieces/piece_modify.h"
 #include "cad/pieces/pieces.h"
+#include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
@@ -52,34 +53,12 @@ void RunPcsWithSelection(Program& p) {
   pieces::RunPcsCommand(p);
 }
 
-struct ModifyTest : protamsu::testing::ProgramFixture {
-  ModifyTest() : ProgramFixture(800, 400) {}
-  protamsu::testing::CommandDriver run{p};
-  protamsu::testing::ReplayHarness replay{p};
+struct ModifyTest : piecetest::JournaledPieceTest {
 
   void SetUp() override {
-    ProgramFixture::SetUp();
-    UseOwnTools();
-    ui::Register(t.ui, std::string(geomutil::kMainWindow), [](ui::Form& f) {
-      f.Add(ui::Kind::TextBox, "Kbd");
-      f.Add(ui::Kind::StatusBar, "XYMess").panels.resize(2);
-      f.Add(ui::Kind::StatusBar, "InfoMess").panels.resize(2);
-      f.Add(ui::Kind::Toolbar, "ParaToolbar").buttons.resize(45);
-    });
-    ui::Load(t.ui, geomutil::kMainWindow);
-    p.drawing.devices.CadPict = &canvas;
-    p.viewScale.BaseUnitsPerPixel = 1;
-    store::ResetElementStore(p, 0);
-    command::SelectLayer(p, 8, 0);
-    geomutil::SetDrawingScale(p);
-    grading::RegisterReplayRecords(p);
-    pieces::RegisterPieceCommands(p);
+    JournaledPieceTest::SetUp();
     pieces::RegisterModifyCommands(p);
-    pieces::RegisterEngineCalls(p);
     command::RegisterExecutor(p, command::ExecutorId::RunPcsCommand, RunPcsWithSelection);
-    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
-    p.settings.CurveSectionCount = 3;
-    p.layers.LayerInUse[8] = 1;
   }
 
   // A piece through the typed points; shift 1 makes a corner.
