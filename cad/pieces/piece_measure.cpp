@@ -352,7 +352,166 @@ bool NotBuiltYet(Program& p, std::string_view what) {
   words::RefuseNotBuilt(p, what);
   return false;
 }
-bool FixItv(Program& p) { return NotBuiltYet(p, "pieces::FixItv"); }
+// ---- The fixed-interval fit ---------------------------------------------------------
+
+// The stretch being fitted: its ends, its length L towards the target T over
+// the least length c, and the scalings done.
+struct Fit {
+  int16_t from = 0, to = 0, anchor = 0, end = 0;
+  float L = 0, prevL = 0, T = 0, c = 0;
+  int scalings = 0;
+  bool xAxis = false;
+};
+
+void Remeasure(const Program& p, Fit& f) {
+  f.prevL = f.L;
+  f.L = 0;
+  StretchLength(p, f.from, f.to, f.L);
+}
+
+// Applies g to every vertex strictly between the two ends along the
+// stretch; the elements of positions n and 1 move together.
+template <class G>
+void ForInnerVertices(Program& p, const Fit& f, G g) {
+  const auto& st = p.store;
+  const int16_t n = p.drawing.TempPoints.Count;
+  const auto walk = [&](int16_t a, int16_t b, bool withLast) {
+    int16_t e = st.ElemNext[a];
+    for (int guard = 0; e != 0 && guard < kWalkLimit; ++guard, e = st.ElemNext[e]) {
+      if (e == b && !withLast) return;
+      g(e);
+      if (e == b) return;
+    }
+  };
+  if (f.from < f.to) {
+    walk(Elem(p, f.from), Elem(p, f.to), false);
+    return;
+  }
+  const bool fromClosing = f.from == n;  // the closing point is an end: the first point stays with it
+  if (!fromClosing) walk(Elem(p, f.from), Elem(p, n), f.to != 1);
+  if (f.to > 1) {
+    if (!fromClosing) g(Elem(p, 1));
+    walk(Elem(p, 1), Elem(p, f.to), false);
+  }
+}
+
+void ScaleAboutChord(Program& p, Fit& f) {
+  ++f.scalings;
+  const auto& t = p.drawing.TempPoints;
+  const float ax = t.X[f.from], ay = t.Y[f.from], bx = t.X[f.to], by = t.Y[f.to];
+  const float kx = geomutil::FixThousandths(ax - bx), ky = geomutil::FixThousandths(ay - by);
+  const float m = kx != 0 && ky != 0 ? (ay - by) / (ax - bx) : 0.0f;
+  const float r = std::sqrt(f.T * f.T - f.c * f.c) / std::sqrt(f.L * f.L - f.c * f.c);
+  auto& st = p.store;
+  ForInnerVertices(p, f, [&](int16_t e) {
+    const float vx = st.ElemX[e], vy = st.ElemY[e];
+    float fx = ax, fy = ay;
+    if (kx != 0 && ky != 0) {
+      fx = (m * ax + vx / m - ay + vy) / (m + 1 / m);
+      fy = (fx - ax) * m + ay;
+    } else if (kx == 0 && ky != 0) {
+      fy = vy;
+    } else if (ky == 0 && kx != 0) {
+      fx = vx;
+    }
+    st.ElemX[e] = fx + (vx - fx) * r;
+    st.ElemY[e] = fy + (vy - fy) * r;
+  });
+  Remeasure(p, f);
+}
+
+void ScaleAlongAxis(Program& p, Fit& f) {
+  ++f.scalings;
+  const auto& t = p.drawing.TempPoints;
+  const float ox = t.X[f.anchor], oy = t.Y[f.anchor];
+  const float r = std::fabs(f.T / f.L);
+  auto& st = p.store;
+  const auto scale = [&](int16_t e) {
+    if (f.xAxis) {
+      st.ElemX[e] = ox + (st.ElemX[e] - ox) * r;
+    } else {
+      st.ElemY[e] = oy + (st.ElemY[e] - oy) * r;
+    }
+  };
+  const int16_t last = Elem(p, f.end);
+  int16_t e = Elem(p, f.anchor);
+  const bool forward = f.anchor < f.end;
+  for (int guard = 0; e != last && e != 0 && guard < kWalkLimit; ++guard) {
+    e = forward ? st.ElemNext[e] : st.ElemPrev[e];
+    scale(e);
+  }
+  if (!forward && f.end == 1) {
+    const int16_t n = p.drawing.TempPoints.Count, closing = Elem(p, n), first = Elem(p, 1);
+    st.ElemX[closing] = st.ElemX[first];
+    st.ElemY[closing] = st.ElemY[first];
+  }
+  Remeasure(p, f);
+}
+
+// Repeats the scaling until the length is within 0.0005 of the target, 360
+// scalings are done, or a scaling moves the length the wrong way.
+void FitStretch(Program& p, Fit& f, bool axis) {
+  f.scalings = 0;
+  const auto more = [&](float gap) { return gap > 0.0005f && (axis || f.L > f.c) && f.scalings < 360; };
+  if (f.L - f.T > 0) {
+    while (more(f.L - f.T)) {
+      axis ? ScaleAlongAxis(p, f) : ScaleAboutChord(p, f);
+      if (!(f.L < f.prevL)) break;
+    }
+  } else {
+    while (more(f.T - f.L)) {
+      axis ? ScaleAlongAxis(p, f) : ScaleAboutChord(p, f);
+      if (!(f.L > f.prevL)) break;
+    }
+  }
+}
+
+bool FixItv(Program& p) {
+  const std::string& verb = p.command.record.CommandVerb;
+  const bool three = verb.find("3Pts") != std::string::npos;
+  const bool axis = verb.find("Move") != std::string::npos;
+  if (!HasControlPoints(p, three ? 3 : 2) || p.store.CurrentObject == 0) return false;
+  Fit f;
+  f.xAxis = verb.find("MoveX") != std::string::npos;
+  f.T = Value(p, three ? 4 : 3);
+  if (three && axis) {
+    int16_t a = ControlPoint(p, 1), c3 = ControlPoint(p, 3);
+    if (a > c3) p.tools->SwapI(a, c3);
+    const int16_t b = ControlPoint(p, 2);
+    if (!(a < b && b < c3)) return false;
+    f.from = a, f.to = c3, f.anchor = ControlPoint(p, 2), f.end = ControlPoint(p, 3);
+  } else if (three) {
+    ThreePointStretch(p, f.from, f.to);
+  } else {
+    f.from = ControlPoint(p, 1), f.to = ControlPoint(p, 2);
+    OrderStretchEnds(p, f.from, f.to);
+    f.anchor = ControlPoint(p, 1), f.end = ControlPoint(p, 2);
+  }
+  StretchLength(p, f.from, f.to, f.L);
+  const auto& st = p.store;
+  const int16_t a = Elem(p, f.from), b = Elem(p, f.to);
+  if (axis) {
+    f.c = f.xAxis ? std::fabs(st.ElemY[a] - st.ElemY[b]) : std::fabs(st.ElemX[a] - st.ElemX[b]);
+    if (f.L == 0) return false;  // no ratio to scale by
+  } else {
+    f.c = geomutil::VectorLength(st.ElemX[b] - st.ElemX[a], st.ElemY[b] - st.ElemY[a]);
+    if (f.L <= f.c) return false;  // already straight
+  }
+  if (f.T <= f.c) {
+    if (!Replaying(p)) return false;
+    f.T = f.c;  // this size cannot take the length: the stretch is made as short as it goes
+  }
+  const int16_t h = p.store.CurrentObject;
+  store::DrawTempPoints(p, 2);
+  store::DrawObject(p, h, 0);
+  FitStretch(p, f, axis);
+  store::LoadCurveToTempPoints(p, h);
+  p.store.InsertAnchors[1] = 0;
+  geomutil::UpdateObjectBounds(p, h);
+  store::DrawObject(p, h, kSelectionColour);
+  store::DrawTempPoints(p, 1);
+  return true;
+}
 bool ParallelGrade(Program& p) { return NotBuiltYet(p, "pieces::ParallelGrade"); }
 
 // ---- The common end ------------------------------------------------------------------

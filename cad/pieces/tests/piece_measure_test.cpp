@@ -294,4 +294,81 @@ TEST_F(MeasureTest, PointsAlongTheOutlineReplay) {
   ExpectReplayGivesTheSame();
 }
 
+// A roof: 0,0 - 4,3 - 8,0 - 8,-5 - 0,-5; the stretch 1..3 is 10 long over a chord of 8.
+struct FixItvTest : MeasureTest {
+  void Roof() { Build({{"0,0", 1}, {"4,3", 1}, {"8,0", 1}, {"8,-5", 1}, {"0,-5", 1}}); }
+  void Fix(std::string_view verb, std::initializer_list<int16_t> points, std::string_view length) {
+    std::vector<protamsu::testing::CommandDriver::Step> steps(points.size(), {kStepControlPoint});
+    steps.emplace_back(kStepValue, "", "> 0");
+    run.Define("Mea_" + std::string(verb), std::span(steps.data(), steps.size()));
+    const auto& t = p.drawing.TempPoints;
+    for (int16_t k : points) run.Click(t.X[k], t.Y[k]);
+    run.Type(length);
+  }
+  float Length(int16_t a, int16_t b) {
+    float l = 0;
+    pieces::StretchLength(p, a, b, l);
+    return l;
+  }
+  std::pair<float, float> At(int16_t k) {
+    const int16_t e = p.drawing.TempPoints.VertexElement[k];
+    return {p.store.ElemX[e], p.store.ElemY[e]};
+  }
+};
+
+TEST_F(FixItvTest, TheChordFitScalesTheHeightAndKeepsTheEnds) {
+  Roof();
+  Select();
+  ASSERT_EQ(p.drawing.TempPoints.Count, 6);
+  Fix("FixItv", {3, 1}, "9");  // descending picks fit the same stretch
+  EXPECT_EQ(p.command.record.CommandDone, 1);
+  EXPECT_NEAR(Length(1, 3), 9, 0.0005);
+  EXPECT_EQ(At(1), (std::pair<float, float>{0, 0}));
+  EXPECT_EQ(At(3), (std::pair<float, float>{8, 0}));
+  EXPECT_NEAR(At(2).first, 4, 1e-5);
+  EXPECT_NEAR(At(2).second, std::sqrt(17.0f) / 2, 1e-4) << "height times sqrt(81 - 64) / sqrt(100 - 64)";
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(FixItvTest, TheAxisFitSlidesTheEndAlongX) {
+  Roof();
+  Select();
+  Fix("FixItvMoveX", {1, 3}, "12");
+  EXPECT_NEAR(Length(1, 3), 12, 0.0005);
+  EXPECT_EQ(At(1), (std::pair<float, float>{0, 0}));
+  EXPECT_EQ(At(3).second, 0) << "the end slides horizontally";
+  EXPECT_GT(At(3).first, 8);
+  EXPECT_EQ(At(2).second, 3);
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(FixItvTest, ATargetNotLongerThanTheChordOrAStraightStretchChangesNothing) {
+  Roof();
+  Select();
+  const std::vector<std::string> before = run.Journal();
+  const auto vertex = At(2);
+  Fix("FixItv", {1, 3}, "7");   // shorter than the chord
+  EXPECT_EQ(p.command.record.CommandDone, 0);
+  Fix("FixItv", {3, 4}, "9");   // a straight stretch
+  EXPECT_EQ(p.command.record.CommandDone, 0);
+  Fix("FixItv3PtsMoveY", {1, 5, 3}, "9");  // the middle point outside
+  EXPECT_EQ(p.command.record.CommandDone, 0);
+  EXPECT_EQ(At(2), vertex);
+  EXPECT_EQ(At(4), (std::pair<float, float>{8, -5}));
+  EXPECT_EQ(run.Journal(), before);
+}
+
+TEST_F(FixItvTest, ThroughTheClosingPointTheFirstAndLastVertexMoveTogether) {
+  // 0,0 is the middle of the stretch 4..2 through the closing point.
+  Build({{"0,0", 1}, {"4,-3", 1}, {"4,-8", 1}, {"-4,-8", 1}, {"-4,-3", 1}});
+  Select();
+  ASSERT_EQ(p.drawing.TempPoints.Count, 6);
+  Fix("FixItv3Pts", {2, 1, 5}, "9");
+  EXPECT_NEAR(Length(5, 2), 9, 0.0005);
+  EXPECT_EQ(At(1), At(6));
+  EXPECT_NEAR(At(1).second, -3 + std::sqrt(17.0f) / 2, 1e-4);
+  EXPECT_EQ(At(2), (std::pair<float, float>{4, -3}));
+  ExpectReplayGivesTheSame();
+}
+
 }  // namespace
