@@ -1,0 +1,100 @@
+// The measure palette: every button starts its command with its steps, the
+// point-count option picks the two- or three-point form, seam mode gives the
+// first control-point step the seam's entry operation, and activating the
+// palette puts the options on it without running their clicks.
+#include "cad/pieces/measure_form.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cad/command/command.h"
+#include "cad/pieces/modify_form.h"
+#include "cad/pieces/piece_measure.h"
+#include "cad/pieces/tests/piece_builder.h"
+#include "cad/store/chains.h"
+#include "platform/ui_model.h"
+
+namespace {
+
+using namespace tamsu;
+namespace ui = platform::ui;
+
+struct MeasureFormTest : piecetest::PieceTest {
+  void SetUp() override {
+    PieceTest::SetUp();
+    pieces::RegisterModifyPalette(p);
+    pieces::RegisterMeasurePalette(p);
+    piece = Piece({{0, 0}, {10, 0}, {10, 10}, {0, 0}});
+    Reselect();
+  }
+  void Reselect() {
+    p.store.CurrentObject = piece;
+    store::LoadCurveToTempPoints(p, piece);
+  }
+  int16_t piece = 0;
+  ui::Form& Form() {
+    ui::Form& f = ui::Load(t.ui, pieces::kMeasureForm);
+    ui::Show(t.ui, f);
+    return f;
+  }
+};
+
+TEST_F(MeasureFormTest, EveryButtonStartsItsCommand) {
+  ui::Form& f = Form();
+  for (const drafting::PaletteButton& b : pieces::MeasurePalette()) {
+    std::string control(b.control);
+    const bool three = control.back() == '3';
+    if (three) control.pop_back();
+    ASSERT_NE(f.Find(control), nullptr) << control;
+    p.pieces.MeasureControlPoints = three ? 1 : 0;
+    messages.clear();
+    Reselect();
+    if (f.Get(control).visible) ui::UserClick(t.ui, f.Get(control));
+    else pieces::PressMeasureButton(p, control);
+    const auto& r = p.command.record;
+    EXPECT_EQ(r.CommandName, b.command) << b.control;
+    EXPECT_EQ(r.StepCount, drafting::StepCountOf(b)) << b.control;
+    EXPECT_EQ(r.RepeatStep, b.repeat) << b.control;
+    EXPECT_TRUE(messages.empty()) << b.control;
+  }
+}
+
+TEST_F(MeasureFormTest, ThreeControlPointsAndSeamMode) {
+  Form();
+  p.pieces.MeasureControlPoints = 1;
+  pieces::PressMeasureButton(p, "MeasItv");
+  EXPECT_EQ(p.command.record.CommandName, "Mea_MeasItv3Pts");
+  EXPECT_EQ(p.command.record.StepCount, 3);
+  EXPECT_EQ(p.command.record.RepeatStep, 1);
+  const struct {
+    const char* control;
+    int16_t seam;
+  } kCases[] = {{"MeasItv", -53}, {"AlongItv", -53}, {"DivItv", -53}, {"FixItv", -53}, {"ParallelGrade", 0}};
+  for (int16_t seam : {0, 1}) {
+    pieces::SetModifySeamOption(p, seam);
+    for (const auto& c : kCases) {
+      pieces::PressMeasureButton(p, c.control);
+      EXPECT_EQ(p.command.record.StepOps[0], seam ? c.seam : 0) << c.control << " " << seam;
+    }
+  }
+}
+
+TEST_F(MeasureFormTest, ActivatingPutsTheOptionsOnTheControls) {
+  p.pieces.MeasureControlPoints = 7;  // not a choice: counts as two
+  p.pieces.ModifySeamOption = 1;
+  p.pieces.AreaInclSeam = 1;
+  ui::Form& f = Form();
+  EXPECT_EQ(p.pieces.MeasureControlPoints, 0);
+  EXPECT_EQ(f.Get("Meas2Pts").value, 1);
+  EXPECT_EQ(f.Get("MeaSti").value, 1);
+  EXPECT_EQ(f.Get("AreaInclSeamChk").value, 1);
+  EXPECT_EQ(p.pieces.ModifySeamOption, 1) << "the option clicks did nothing while activating";
+  ui::UserClick(t.ui, f.Get("MeaPat"));
+  EXPECT_EQ(p.pieces.ModifySeamOption, 0);
+  p.command.HelpWindowVisible = true;
+  ui::UserClick(t.ui, f.Get("MeaSti"));
+  EXPECT_EQ(p.pieces.ModifySeamOption, 0) << "with help open the click shows help only";
+}
+
+}  // namespace
