@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cad/command/executors.h"
 #include "cad/geomutil/extents.h"
@@ -11,6 +12,7 @@
 #include "cad/geomutil/numeric.h"
 #include "cad/grading/size_grid.h"
 #include "cad/grading/size_table.h"
+#include "cad/pieces/piece_geometry.h"
 #include "cad/pieces/piece_select.h"
 #include "cad/program.h"
 #include "cad/store/draw_objects.h"
@@ -20,7 +22,6 @@
 #include "cad/store/output_device.h"
 #include "cad/store/redraw.h"
 #include "cad/words/messages.h"
-#include "cad/words/not_built.h"
 #include "common/vb_error.h"
 #include "common/vb_number.h"
 #include "common/vb_string.h"
@@ -347,11 +348,6 @@ bool DivAng(Program& p) {
   return true;
 }
 
-bool NotBuiltYet(Program& p, std::string_view what) {
-  p.command.MacroLayer = 0;
-  words::RefuseNotBuilt(p, what);
-  return false;
-}
 // ---- The fixed-interval fit ---------------------------------------------------------
 
 // The stretch being fitted: its ends, its length L towards the target T over
@@ -512,7 +508,119 @@ bool FixItv(Program& p) {
   store::DrawTempPoints(p, 1);
   return true;
 }
-bool ParallelGrade(Program& p) { return NotBuiltYet(p, "pieces::ParallelGrade"); }
+// ---- The parallel grade ---------------------------------------------------------------
+
+// One vertex of the stretch: where it is and the elements it is written to
+// (two for the closing vertex a stretch through the closing point shares
+// with the first).
+struct StretchEntry {
+  float x = 0, y = 0;
+  int16_t number = 0;
+  int16_t elem = 0, alsoElem = 0;
+};
+
+void CopyStretch(const Program& p, int16_t from, int16_t to, std::vector<StretchEntry>& out) {
+  const auto& st = p.store;
+  int16_t e = Elem(p, from);
+  const int16_t last = Elem(p, to);
+  for (int guard = 0; e != 0 && guard < kWalkLimit; ++guard, e = st.ElemNext[e]) {
+    out.push_back({st.ElemX[e], st.ElemY[e], st.ElemNumber[e], e, 0});
+    if (e == last) return;
+  }
+}
+
+// The stretch of the three control points, in chain order.
+std::vector<StretchEntry> GradeStretch(Program& p) {
+  int16_t a = ControlPoint(p, 1), c = ControlPoint(p, 3);
+  if (a > c) p.tools->SwapI(a, c);
+  const int16_t b = ControlPoint(p, 2), n = p.drawing.TempPoints.Count;
+  std::vector<StretchEntry> out;
+  if (a < b && b < c) {
+    CopyStretch(p, a, c, out);
+    return out;
+  }
+  CopyStretch(p, c, n, out);
+  if (a > 1) {
+    // The closing vertex and the first share one entry.
+    const int16_t closing = out.empty() ? int16_t{0} : out.back().elem;
+    if (!out.empty()) out.pop_back();
+    const size_t at = out.size();
+    CopyStretch(p, 1, a, out);
+    if (at < out.size()) out[at].alsoElem = closing;
+  }
+  return out;
+}
+
+float Distance(float ax, float ay, float bx, float by) { return geomutil::VectorLength(bx - ax, by - ay); }
+
+bool ParallelGrade(Program& p) {
+  if (!HasControlPoints(p, 3) || p.store.CurrentObject == 0) return false;
+  std::vector<StretchEntry> v = GradeStretch(p);
+  if (!Replaying(p)) {
+    if (Journaled(p)) {
+      WriteRecord(p, store::JournalLine().Int(-77).Int(p.sizeTable.CurrentSize));
+      for (const StretchEntry& e : v) WriteRecord(p, store::JournalLine().Int(-78).Single(e.x).Single(e.y).Int(e.number));
+    }
+    return true;
+  }
+  const store::AuxPointBuffer& rec = p.work.Aux;
+  const int m = rec.Count;
+  const size_t k = v.size();
+  if (m < 2 || k < 3) return true;  // no recorded shape, or no inner vertex to move
+  float fx = 0, fy = 0;
+  PerpendicularFoot(rec.X[1], rec.Y[1], rec.X[2], rec.Y[2], v[0].x, v[0].y, fx, fy);
+  const float d0 = Distance(v[0].x, v[0].y, fx, fy);
+  PerpendicularFoot(rec.X[m], rec.Y[m], rec.X[m - 1], rec.Y[m - 1], v[k - 1].x, v[k - 1].y, fx, fy);
+  const float d1 = Distance(v[k - 1].x, v[k - 1].y, fx, fy);
+  if (d0 < 0.0001f && d1 < 0.0001f) {
+    p.command.record.CommandDone = 1;  // on the recorded shape already
+    return false;
+  }
+  float ls = 0;
+  for (size_t i = 1; i < k; ++i) ls += Distance(v[i - 1].x, v[i - 1].y, v[i].x, v[i].y);
+  if (ls == 0) return true;  // all at one place: no ratio along the stretch
+  const std::vector<StretchEntry> copied = v;
+  float s = 0;
+  int start = 1;
+  for (size_t i = 1; i + 1 < k; ++i) {
+    const float px = copied[i].x, py = copied[i].y;
+    s += Distance(copied[i - 1].x, copied[i - 1].y, px, py);
+    const float offset = d0 + (d1 - d0) * s / ls;
+    const auto place = [&](float footX, float footY) {
+      const float dist = Distance(px, py, footX, footY);
+      if (dist == 0) return false;  // on the segment's line: no side to move to
+      v[i].x = footX + (px - footX) * offset / dist;
+      v[i].y = footY + (py - footY) * offset / dist;
+      return true;
+    };
+    bool found = false;
+    for (int j = start; j < m && !found; ++j) {
+      const float ax = rec.X[j], ay = rec.Y[j], bx = rec.X[j + 1], by = rec.Y[j + 1];
+      PerpendicularFoot(ax, ay, bx, by, px, py, fx, fy);
+      const float ex = std::fabs(ax - fx) + std::fabs(bx - fx) - std::fabs(ax - bx);
+      const float ey = std::fabs(ay - fy) + std::fabs(by - fy) - std::fabs(ay - by);
+      if (!(ex < 0.0001f && ey < 0.0001f)) continue;
+      if (place(fx, fy)) found = true, start = j;
+    }
+    if (found) continue;
+    start = 1;
+    float best = ls;
+    for (int j = 1; j < m; ++j) {
+      PerpendicularFoot(rec.X[j], rec.Y[j], rec.X[j + 1], rec.Y[j + 1], px, py, fx, fy);
+      const float toA = Distance(fx, fy, rec.X[j], rec.Y[j]), toB = Distance(fx, fy, rec.X[j + 1], rec.Y[j + 1]);
+      if (best > toA && place(fx, fy)) best = toA;
+      if (best > toB && place(fx, fy)) best = toB;
+    }
+  }
+  auto& st = p.store;
+  for (const StretchEntry& e : v)
+    for (int16_t el : {e.elem, e.alsoElem})
+      if (el != 0) st.ElemX[el] = e.x, st.ElemY[el] = e.y;
+  const int16_t h = p.store.CurrentObject;
+  if (p.pieces.ModifySeamOption == 0) store::LoadCurveToTempPoints(p, h);
+  geomutil::UpdateObjectBounds(p, h);
+  return true;
+}
 
 // ---- The common end ------------------------------------------------------------------
 

@@ -22,7 +22,6 @@
 #include "cad/grading/size_table.h"
 #include "cad/pieces/modify_form.h"
 #include "cad/pieces/piece_commands.h"
-#include "cad/pieces/piece_measure.h"
 #include "cad/plot/print_form.h"
 #include "cad/pieces/pieces.h"
 #include "cad/program.h"
@@ -71,12 +70,6 @@ const NotBuiltRow kNotBuilt[] = {
        tamsu::pieces::PressModifyButton(p, "ChnPart");
      }},
     {"Dat_ModifyConnPcs", [](Program& p) { tamsu::pieces::PressModifyButton(p, "ModifyConnPcs"); }},
-    // pieces: the measure palette's parallel grade.
-    {"pieces::ParallelGrade",
-     [](Program& p) {
-       p.command.record.CommandVerb = "ParallelGrade";
-       tamsu::pieces::RunMeaCommand(p);
-     }},
     // digitizer: the ArrDigi slots and the grade data of the grade-point pick.
     {"digitizer::DeselectArrDigiSlot", [](Program& p) { tamsu::digitizer::DeselectArrDigiSlot(p, 0); }},
     {"digitizer::DrawArrDigiThumbnail", [](Program& p) { tamsu::digitizer::DrawArrDigiThumbnail(p, 0); }},

@@ -116,4 +116,53 @@ TEST_F(MeasureFormTest, TheAreaTableFollowsTheSeamOption) {
   EXPECT_FLOAT_EQ(table.Area[1], 12) << "refreshed at once with the seam line";
 }
 
+// The parallel grade run as a replay does, on a recorded straight stretch
+// 0,0 - 5,0 - 10,0.
+struct ParallelGradeTest : piecetest::PieceTest {
+  void Grade(const piecetest::Pts& outline, std::initializer_list<std::pair<float, float>> recorded) {
+    piece = Piece(outline);
+    LoadTempPoints(piece, std::vector<int16_t>(outline.size(), 2));
+    auto& aux = p.work.Aux;
+    aux.Count = 0;
+    for (auto [x, y] : recorded) {
+      ++aux.Count;
+      aux.X[aux.Count] = x, aux.Y[aux.Count] = y;
+    }
+    auto& in = p.command.input;
+    in.StepElement[0] = 1, in.StepElement[1] = 2, in.StepElement[2] = 3;
+    p.command.record.CommandVerb = "ParallelGrade";
+    p.command.ReplayState[1] = 1;
+    pieces::RunMeaCommand(p);
+    p.command.ReplayState[1] = 0;
+  }
+  std::pair<float, float> At(int i) const {
+    const int16_t e = Vertex(piece, i);
+    return {p.store.ElemX[e], p.store.ElemY[e]};
+  }
+  int16_t piece = 0;
+};
+
+TEST_F(ParallelGradeTest, TheOffsetChangesLinearlyFromEndToEnd) {
+  // d0 = 0, d1 = 2; the vertex halfway along the stretch ends 1 from the line.
+  Grade({{0, 0}, {4.6f, 3}, {10, 2}, {10, -5}, {0, -5}, {0, 0}}, {{0, 0}, {5, 0}, {10, 0}});
+  EXPECT_EQ(p.command.record.CommandDone, 1);
+  EXPECT_NEAR(At(2).first, 4.6f, 1e-5);
+  EXPECT_NEAR(At(2).second, 1, 1e-5);
+  EXPECT_EQ(At(3), (std::pair<float, float>{10, 2})) << "the ends stay";
+}
+
+TEST_F(ParallelGradeTest, EndsOnTheRecordedShapeLeaveTheStretch) {
+  Grade({{0, 0}, {4, 3}, {10, 0}, {10, -5}, {0, -5}, {0, 0}}, {{0, 0}, {5, 0}, {10, 0}});
+  EXPECT_EQ(p.command.record.CommandDone, 1);
+  EXPECT_EQ(At(2), (std::pair<float, float>{4, 3}));
+}
+
+TEST_F(ParallelGradeTest, AVertexBeyondEverySegmentFollowsTheNearestEnd) {
+  // The foot of 12,3 falls past the recorded end: it follows the last segment's line.
+  Grade({{0, 0}, {12, 3}, {10, 2}, {10, -5}, {0, -5}, {0, 0}}, {{0, 0}, {5, 0}, {10, 0}});
+  EXPECT_NEAR(At(2).first, 12, 1e-5);
+  EXPECT_GT(At(2).second, 0);
+  EXPECT_LT(At(2).second, 3);
+}
+
 }  // namespace

@@ -371,4 +371,16 @@ TEST_F(FixItvTest, ThroughTheClosingPointTheFirstAndLastVertexMoveTogether) {
   ExpectReplayGivesTheSame();
 }
 
+TEST_F(MeasureTest, ParallelGradeRecordsItsStretchAndReplays) {
+  Rectangle();
+  Select();
+  Controls("ParallelGrade", {1, 2, 3});
+  EXPECT_EQ(p.command.record.CommandDone, 1);
+  const auto lines = run.Journal();
+  int vertices = 0;
+  for (const std::string& l : lines) vertices += l.starts_with("-78,") ? 1 : 0;
+  EXPECT_EQ(vertices, 3);
+  ExpectReplayGivesTheSame();
+}
+
 }  // namespace
