@@ -383,4 +383,28 @@ TEST_F(MeasureTest, ParallelGradeRecordsItsStretchAndReplays) {
   ExpectReplayGivesTheSame();
 }
 
+TEST_F(MeasureTest, DivItvPlacesOneLessThanAWholeCountAndRoundsAFraction) {
+  Rectangle();
+  Select();
+  const struct {
+    const char* parts;
+    std::vector<float> x;
+  } kCases[] = {{"4", {2.5f, 5, 7.5f}}, {"2.5", {4, 8}}, {"3.5", {10 / 3.5f, 20 / 3.5f, 30 / 3.5f, 40 / 3.5f}}};
+  for (const auto& c : kCases) {
+    store::ResetElementStore(p, 0);
+    command::SelectLayer(p, 8, 0);
+    Rectangle();
+    Select();
+    run.Define("Mea_DivItv", {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}});
+    run.Click(0, 0);
+    run.Click(10, 0);
+    run.Type(c.parts);
+    std::vector<float> got;
+    for (int e = 1; e <= decltype(p.store.ElemType)::kHi; ++e)
+      if (p.store.ElemType[e] == store::ElemPoint) got.push_back(p.store.ElemX[e]);
+    ASSERT_EQ(got.size(), c.x.size()) << c.parts;
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.x[i], 1e-4) << c.parts << " " << i;
+  }
+}
+
 }  // namespace
