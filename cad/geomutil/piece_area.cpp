@@ -22,7 +22,6 @@ namespace {
 using namespace tamsu::store;
 
 constexpr int kPieceWordGroup = 15;
-constexpr size_t kFirstHeadPrompt = 7;  // StepPrompts entries 8..12 hold the five column words
 constexpr std::string_view kNameSeparator = "'`";
 constexpr float kFirstColumnTwips = 585;
 constexpr int16_t kPenGrid = 0, kPenStart = 2, kPenOutline = 5;
@@ -145,8 +144,7 @@ std::string Number(float x) { return vb::CStr(x); }
 void ShowPieceAreaTable(Program& p) {
   PieceAreaTable& t = p.pick.AreaTable;
   words::LoadPieceFormWords(p, kPieceWordGroup, 0);
-  const auto& words = p.command.record.StepPrompts;
-  const auto word = [&](size_t k) { return words[kFirstHeadPrompt + k]; };
+  const auto word = [&](size_t k) { return p.words.TableHeadings[k]; };
   t.Preview.clear();
   t.Header.clear();
   t.Name.clear();

@@ -60,6 +60,11 @@ struct PiecesState {
   int16_t MeasureSeam = 0;          // lengths along the seam line
   int16_t AreaInclSeam = 0;         // "AreaInclSeam": the area table measures the seam-allowance outline
 
+  // The measure executor (piece_measure.h).
+  int16_t MeasureCode = 0;          // the size-table code the measures fill; 0 none ("NewSiNa")
+  float LastMeasure = 0;            // the last length measured: the base of "Add" without a code
+  float AreaTotal = 0;              // the area shown by "EachArea" and "AddArea"
+
   // The modify executor (piece_modify.h).
   int16_t ModifySeamOption = 0;     // 1 "Modify Seam": the commands work on the seam line; 0 "Modify Piece"
   int16_t ReloadPoints = 0;         // the running edit added or deleted vertices: reload the list at its end

@@ -31,6 +31,8 @@
 #include "cad/pieces/piece_form.h"
 #include "cad/pieces/cut_lines.h"
 #include "cad/pieces/modify_form.h"
+#include "cad/pieces/measure_form.h"
+#include "cad/pieces/piece_measure.h"
 #include "cad/pieces/piece_modify.h"
 #include "cad/pieces/piece_notches.h"
 #include "cad/pieces/pieces.h"
@@ -231,6 +233,8 @@ void RegisterSubsystems(Program& p) {
   translate::RegisterTranslationCommands(p);
   pieces::RegisterModifyCommands(p);  // the modify executor restores -9, -71, -77 and -78
   pieces::RegisterModifyPalette(p);
+  pieces::RegisterMeasureCommands(p);
+  pieces::RegisterMeasurePalette(p);
   pieces::RegisterModifyStepOps(p);  // after the compare-size view's -54
   pieces::RegisterNotchRecords(p);
   pieces::RegisterCutLineSetUps(p);

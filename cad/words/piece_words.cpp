@@ -246,9 +246,8 @@ constexpr PromptItem kGrainPrompts[] = {
     {9, 1113, 1113}, {12, 1350, 1350}, {13, 1352, 1355}, {14, 1357, 1358}, {15, 1360, 1360}, {16, 1362, 1362},
 };
 
-// The five column headings of a table window go into StepPrompts 8 to 12,
-// where the grid-filling code reads them.
-constexpr size_t kFirstHeading = 7;
+// The five column headings of a table window go into TableHeadings, where
+// the grid-filling code reads them.
 constexpr int16_t kPieceTextHeadings[] = {1098, 1091, 1092, 1093, 1094};
 constexpr int16_t kPieceUseHeadings[] = {1098, 1099, 1094, 1100, 1091};
 constexpr int16_t kPieceAreaHeadings[] = {1098, 1091, 1080, 1081, 1082};
@@ -287,7 +286,7 @@ bool ChineseLocale(const Program& p) {
 }
 
 void Headings(Program& p, const int16_t (&records)[5]) {
-  for (size_t k = 0; k < 5; ++k) p.command.record.StepPrompts[kFirstHeading + k] = ReadWordRecord(p, records[k]);
+  for (size_t k = 0; k < 5; ++k) p.words.TableHeadings[k] = ReadWordRecord(p, records[k]);
 }
 
 // ---- Groups with more than words --------------------------------------------------------

@@ -52,6 +52,10 @@ struct WordsState {
   DisplayUnits RoundForDisplay = nullptr;  // a value rounded to DisplayDigits as shown
   ShowPrompts ShowStepPrompts = nullptr;
   bool MessFileFaultReported = false;  // a damaged message file was told once this run
+  // The five column headings of the piece table windows (piece text, piece
+  // use, piece areas), kept apart from the step prompts of the command in
+  // progress, which a table filled meanwhile must not overwrite.
+  std::array<std::string, 5> TableHeadings{};
 };
 
 // ---- Numbered messages -------------------------------------------------------------

@@ -25,7 +25,7 @@ struct PieceArea : PickFixture {
     void Loaded(std::string_view, int16_t group, int16_t) override {
       if (group != 15) return;
       const char* words[] = {"No", "Name", "Area", "Perim", "Total"};
-      for (size_t k = 0; k < 5; ++k) p.command.record.StepPrompts[7 + k] = words[k];
+      for (size_t k = 0; k < 5; ++k) p.words.TableHeadings[k] = words[k];
     }
     tamsu::Program& p;
   } headWords{p};

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -189,9 +190,7 @@ TEST_F(PieceWords, EachWindowTakesItsRecordsInBothLanguages) {
       }
     }
     EXPECT_EQ(Prompt(1), "old") << w.form << ": a window's words prompt nothing";
-    if (w.group < 13) {
-      EXPECT_EQ(Prompt(8), "old") << w.form;
-    }
+    EXPECT_EQ(Prompt(8), "old") << w.form << ": the table headings are kept apart";
     ui::Unload(t.ui, f);
   }
 }
@@ -285,16 +284,28 @@ TEST_F(PieceWords, SomeItemsWriteSingleEntries) {
       {5, 5, {"old", "e381", "e382", "old", "old", "old", "old", "old", "old", "old", "old", "old"}},
       {5, 9, {"e403 4.Special", "old", "old", "old", "old", "old", "old", "old", "old", "old", "old", "old"}},
       {11, 21, {"e1135", "e1136", "e953", "old", "old", "old", "old", "old", "old", "old", "old", "old"}},
-      // The table headings go into entries 8 to 12.
-      {13, 0, {"old", "old", "old", "old", "old", "old", "old", "e1098", "e1091", "e1092", "e1093", "e1094"}},
-      {14, 0, {"old", "old", "old", "old", "old", "old", "old", "e1098", "e1099", "e1094", "e1100", "e1091"}},
-      {15, 0, {"old", "old", "old", "old", "old", "old", "old", "e1098", "e1091", "e1080", "e1081", "e1082"}},
   };
   for (const auto& c : kCases) {
     for (std::string& s : p.command.record.StepPrompts) s = "old";
     LoadPieceFormWords(p, c.group, c.item);
     const std::vector<std::string> got(p.command.record.StepPrompts.begin(), p.command.record.StepPrompts.end());
     EXPECT_EQ(got, c.want) << c.group << "/" << c.item;
+  }
+  // The table headings go into their own array; the prompts stay.
+  const struct {
+    int16_t group;
+    std::array<std::string, 5> want;
+  } kTables[] = {
+      {13, {"e1098", "e1091", "e1092", "e1093", "e1094"}},
+      {14, {"e1098", "e1099", "e1094", "e1100", "e1091"}},
+      {15, {"e1098", "e1091", "e1080", "e1081", "e1082"}},
+  };
+  for (const auto& c : kTables) {
+    for (std::string& s : p.command.record.StepPrompts) s = "old";
+    p.words.TableHeadings = {};
+    LoadPieceFormWords(p, c.group, 0);
+    EXPECT_EQ(p.words.TableHeadings, c.want) << c.group;
+    for (const std::string& s : p.command.record.StepPrompts) EXPECT_EQ(s, "old") << c.group;
   }
 }
 

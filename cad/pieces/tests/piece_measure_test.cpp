@@ -1,0 +1,410 @@
+// The measure executor through the command engine on a journaled layer:
+// measure codes chosen by name, lengths written into the size table of the
+// size in hand (and of every size on replay), stretches along the outline,
+// the inclination of a segment, piece areas and points along the outline.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/command/executors.h"
+#include "cad/geomutil/picking/drawing_scale.h"
+#include "cad/geomutil/view_scale.h"
+#include "cad/grading/replay.h"
+#include "cad/geomutil/numeric.h"
+#include "cad/grading/size_table.h"
+#include "cad/pieces/piece_commands.h"
+#include "cad/pieces/piece_marks.h"
+#include "cad/pieces/piece_measure.h"
+#include "cad/pieces/piece_modify.h"
+#include "cad/pieces/piece_select.h"
+#include "cad/pieces/pieces.h"
+#include "cad/program.h"
+#include "cad/store/element_store.h"
+#include "cad/store/layers.h"
+#include "common/vb_number.h"
+#include "platform/ui_model.h"
+#include "testing/command_driver.h"
+#include "testing/program_fixture.h"
+#include "testing/replay_harness.h"
+
+namespace {
+
+using namespace tamsu;
+namespace ui = platform::ui;
+using command::kStepControlPoint, command::kStepElementPair, command::kStepPoint, command::kStepString,
+    command::kStepValue;
+
+void RunPcsWithSelection(Program& p) {
+  auto& r = p.command.record;
+  if (r.CommandVerb == "SelPcs") {
+    const int16_t h = p.command.input.StepPickObject[0];
+    if (h == 0) return;
+    pieces::SelectPiece(p, h);
+    r.CommandDone = 1;
+    return;
+  }
+  pieces::RunPcsCommand(p);
+}
+
+struct MeasureTest : protamsu::testing::ProgramFixture {
+  MeasureTest() : ProgramFixture(800, 400) {}
+  protamsu::testing::CommandDriver run{p};
+  protamsu::testing::ReplayHarness replay{p};
+
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    UseOwnTools();
+    ui::Register(t.ui, std::string(geomutil::kMainWindow), [](ui::Form& f) {
+      f.Add(ui::Kind::TextBox, "Kbd");
+      f.Add(ui::Kind::StatusBar, "XYMess").panels.resize(2);
+      f.Add(ui::Kind::StatusBar, "InfoMess").panels.resize(2);
+      f.Add(ui::Kind::Toolbar, "ParaToolbar").buttons.resize(45);
+    });
+    ui::Load(t.ui, geomutil::kMainWindow);
+    ui::Register(t.ui, "MeasureFrm", [](ui::Form& f) {
+      f.Add(ui::Kind::Label, pieces::kMeasureLabel);
+      f.Add(ui::Kind::Label, pieces::kAreaLabel);
+    });
+    ui::Load(t.ui, "MeasureFrm");
+    p.drawing.devices.CadPict = &canvas;
+    p.viewScale.BaseUnitsPerPixel = 1;
+    store::ResetElementStore(p, 0);
+    command::SelectLayer(p, 8, 0);
+    geomutil::SetDrawingScale(p);
+    grading::RegisterReplayRecords(p);
+    pieces::RegisterPieceCommands(p);
+    pieces::RegisterModifyCommands(p);
+    pieces::RegisterMeasureCommands(p);
+    pieces::RegisterEngineCalls(p);
+    command::RegisterExecutor(p, command::ExecutorId::RunPcsCommand, RunPcsWithSelection);
+    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+    p.settings.CurveSectionCount = 3;
+    p.layers.LayerInUse[8] = 1;
+    auto& s = p.sizeTable;
+    s.SizeCount = 3;
+    s.SizeNames = {"S", "M", "L"};
+    s.CodeCount = 2;
+    s.CodeNames = {"Bust", ""};
+    s.CurrentSize = 1;
+    s.BaseSize = 1;
+    grading::BuildUsedSizeList(p);
+  }
+
+  void Build(const std::vector<std::pair<std::string, int16_t>>& points) {
+    for (const auto& [xy, shift] : points) {
+      run.Define("Pcs_CtrlPt", {{kStepPoint}});
+      p.shell.PickShift = shift;
+      run.Type(xy);
+    }
+    command::ClearCommand(p);
+    p.command.record.CommandName = "Pcs_FinishPcs";
+    p.command.record.StepCount = 0;
+    command::BeginCommand(p);
+    command::ExecuteCommand(p);
+  }
+  // The rectangle 0..10 x 0..6 with corners; control points 1..5, 5 on 1.
+  void Rectangle() { Build({{"0,0", 1}, {"10,0", 1}, {"10,6", 1}, {"0,6", 1}}); }
+  void Select() {
+    run.Define("Pcs_SelPcs", {{kStepElementPair, "06 Sm Sgm"}});
+    const int16_t h = p.layers.LayerObjectLast[8];
+    const int16_t a = p.store.ElemNext[store::ServiceElement(p.store, h, 4)], b = p.store.ElemNext[a];
+    run.Click((p.store.ElemX[a] + p.store.ElemX[b]) / 2, (p.store.ElemY[a] + p.store.ElemY[b]) / 2);
+  }
+  void Controls(std::string_view verb, std::initializer_list<int16_t> points) {
+    std::vector<protamsu::testing::CommandDriver::Step> steps(points.size(), {kStepControlPoint});
+    run.Define("Mea_" + std::string(verb), std::span(steps.data(), steps.size()));
+    const auto& t = p.drawing.TempPoints;
+    for (int16_t k : points) run.Click(t.X[k], t.Y[k]);
+  }
+  void NewSiNa(std::string_view name) {
+    run.Define("Mea_NewSiNa", {{kStepString}});
+    run.Type(name);
+  }
+  std::string Label(const char* name) {
+    ui::Form* f = ui::FindForm(t.ui, "MeasureFrm");
+    return f->Find(name)->caption;
+  }
+  float& Cell(int16_t code, int16_t size) { return p.sizeTable.Value(code, size); }
+
+  void ExpectReplayGivesTheSame() {
+    command::CancelCommand(p);
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+    EXPECT_EQ(o.again, o.live);
+    EXPECT_EQ(o.ring, "");
+    EXPECT_EQ(o.journalAfter, o.journalBefore);
+  }
+};
+
+TEST_F(MeasureTest, NewSiNaTakesAnExistingNameOverAnEarlierUnnamedCode) {
+  p.sizeTable.CodeCount = 7;
+  p.sizeTable.CodeNames = {"A", "B", "", "D", "E", "F", "Waist"};
+  NewSiNa("  Waist ");
+  EXPECT_EQ(p.pieces.MeasureCode, 7);
+  EXPECT_EQ(grading::CodeName(p, 3), "") << "the unnamed code is given back";
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(), 38);
+  EXPECT_EQ(Label(pieces::kMeasureLabel), "Waist: 0");
+}
+
+TEST_F(MeasureTest, NewSiNaNamesTheFirstFreeCodeOrAppendsOneAndRefusesABadName) {
+  NewSiNa("Hip");
+  EXPECT_EQ(p.pieces.MeasureCode, 2) << "the unnamed code 2 takes the name";
+  EXPECT_EQ(grading::CodeName(p, 2), "Hip");
+  NewSiNa("Seat");
+  EXPECT_EQ(p.pieces.MeasureCode, 3);
+  EXPECT_EQ(p.sizeTable.CodeCount, 3);
+  EXPECT_EQ(grading::CodeName(p, 3), "Seat");
+  NewSiNa("1bad");
+  EXPECT_EQ(p.pieces.MeasureCode, 0);
+  EXPECT_EQ(p.sizeTable.CodeCount, 3) << "no code is left behind";
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(), 10);
+  const auto lines = run.Journal();
+  NewSiNa("   ");
+  EXPECT_EQ(p.command.record.CommandDone, 0);
+  EXPECT_EQ(run.Journal(), lines) << "an empty name is not journaled";
+  EXPECT_EQ(Label(pieces::kMeasureLabel), "");
+}
+
+TEST_F(MeasureTest, AnIntervalFillsTheCodeInEverySizeOnReplay) {
+  Rectangle();
+  Select();
+  ASSERT_EQ(p.drawing.TempPoints.Count, 5);
+  NewSiNa("Bust");
+  Controls("MeasItv", {1, 3});
+  // From the first point into the second half: through the closing point.
+  EXPECT_FLOAT_EQ(Cell(1, 1), 16);
+  EXPECT_EQ(Label(pieces::kMeasureLabel), "Bust: 16");
+  EXPECT_EQ(p.pieces.LastMeasure, 16);
+  bool journaled = false;
+  for (const std::string& l : run.Journal()) journaled = journaled || l.find("Mea_MeasItv") != std::string::npos;
+  EXPECT_TRUE(journaled);
+  ExpectReplayGivesTheSame();
+  p.sizeTable.CurrentSize = 2;
+  replay.Regenerate();
+  EXPECT_FLOAT_EQ(Cell(1, 2), 16) << "the journaled measure runs in this size too";
+}
+
+TEST_F(MeasureTest, StretchesByTheirOrderingRules) {
+  Rectangle();
+  Select();
+  struct Case {
+    const char* verb;
+    std::vector<int16_t> points;
+    float length;
+  } cases[] = {
+      {"MeasItv", {2, 2}, 32},       // the same point twice: the whole outline
+      {"MeasItv", {3, 2}, 6},        // descending picks: the same stretch
+      {"MeasItv", {2, 3}, 6},
+      {"MeasItv3Pts", {2, 3, 4}, 16},  // the middle point inside
+      {"MeasItv3Pts", {2, 1, 4}, 16},  // the middle point outside: through the closing point
+      {"MeasItv3Pts", {4, 1, 2}, 16},
+  };
+  for (const Case& c : cases) {
+    std::vector<protamsu::testing::CommandDriver::Step> steps(c.points.size(), {kStepControlPoint});
+    run.Define("Mea_" + std::string(c.verb), std::span(steps.data(), steps.size()));
+    for (int16_t k : c.points) run.Click(p.drawing.TempPoints.X[k], p.drawing.TempPoints.Y[k]);
+    EXPECT_FLOAT_EQ(p.pieces.LastMeasure, c.length) << c.verb << " " << c.points[0] << c.points[1];
+  }
+  EXPECT_EQ(p.redraw.MarkedRanges[2], p.drawing.TempPoints.VertexElement[1]) << "two ranges through the closing point";
+}
+
+TEST_F(MeasureTest, AddMeasuresAccumulateWithoutACodeAndAreNotJournaled) {
+  const auto before = run.Journal();
+  for (const char* verb : {"Mea_AddMeasLeng", "Mea_AddMeasLeng"}) {
+    run.Define(verb, {{kStepPoint}, {kStepPoint}});
+    run.Type("0,0");
+    run.Type("3,4");
+  }
+  EXPECT_FLOAT_EQ(p.pieces.LastMeasure, 10);
+  EXPECT_EQ(Label(pieces::kMeasureLabel), "10");
+  EXPECT_EQ(run.Journal(), before);
+  // With a code, "AddMeasLeng" adds to the code's value in this size.
+  NewSiNa("Bust");
+  Cell(1, 1) = 100;
+  run.Define("Mea_AddMeasLeng", {{kStepPoint}, {kStepPoint}});
+  run.Type("0,0");
+  run.Type("6,8");
+  EXPECT_FLOAT_EQ(Cell(1, 1), 110);
+}
+
+TEST_F(MeasureTest, AnglesOfSegmentsAndAreasOfPieces) {
+  Build({{"0,0", 1}, {"10,0", 1}, {"10,6", 1}});
+  const int16_t h = p.layers.LayerObjectLast[8];
+  const int16_t first = p.store.ElemNext[store::ServiceElement(p.store, h, 4)];
+  run.Define("Mea_EachArea", {{kStepElementPair, "06 Sm Sgm"}});
+  run.Click(5, 0);
+  EXPECT_FLOAT_EQ(p.pieces.AreaTotal, 30);
+  run.Define("Mea_AddArea", {{kStepElementPair, "06 Sm Sgm"}});
+  run.Click(5, 0);
+  EXPECT_FLOAT_EQ(p.pieces.AreaTotal, 60);
+  EXPECT_EQ(Label(pieces::kAreaLabel), "60");
+  EXPECT_EQ(p.store.CurrentObject, h);
+  // The segment named by its first vertex: 10,0 -> 10,6 is vertical.
+  const int16_t second = p.store.ElemNext[first];
+  p.command.input.StepPickElement[0] = second;
+  p.command.record.CommandVerb = "MeasAng";
+  pieces::RunMeaCommand(p);
+  EXPECT_EQ(Label(pieces::kMeasureLabel), "90");
+  const int16_t third = p.store.ElemNext[second];  // 10,6 -> 0,0 falls to the left
+  p.command.input.StepPickElement[0] = third;
+  pieces::RunMeaCommand(p);
+  EXPECT_EQ(Label(pieces::kMeasureLabel), vb::CStr(geomutil::RoundForDisplay(p, std::atan(0.6f) / 0.017453292f)));
+}
+
+TEST_F(MeasureTest, PointsAlongTheOutlineReplay) {
+  Rectangle();
+  Select();
+  const auto points = [&] {
+    std::vector<std::pair<float, float>> out;
+    for (int e = 1; e <= decltype(p.store.ElemType)::kHi; ++e)
+      if (p.store.ElemType[e] == store::ElemPoint) out.emplace_back(p.store.ElemX[e], p.store.ElemY[e]);
+    return out;
+  };
+  // AlongItv from 2 towards 3 by 4; from 3 back towards 2 by 1 (at 10,5).
+  const auto along = [&](int16_t a, int16_t b, const char* s) {
+    run.Define("Mea_AlongItv", {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}});
+    run.Click(p.drawing.TempPoints.X[a], p.drawing.TempPoints.Y[a]);
+    run.Click(p.drawing.TempPoints.X[b], p.drawing.TempPoints.Y[b]);
+    run.Type(s);
+  };
+  along(2, 3, "4");
+  along(3, 2, "1");
+  run.Define("Mea_DivItv", {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}});
+  run.Click(10, 0);
+  run.Click(0, 0);  // 2 to 1: the stretch 1..2, 10 long
+  run.Type("2.5");
+  run.Define("Mea_DivAng", {{kStepControlPoint}, {kStepValue}});
+  run.Click(10, 0);
+  run.Type("1");
+  const auto got = points();
+  const std::vector<std::pair<float, float>> want = {{10, 4}, {10, 5}, {4, 0}, {8, 0}};
+  ASSERT_EQ(got.size(), 5u);
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_NEAR(got[i].first, want[i].first, 1e-5) << i;
+    EXPECT_NEAR(got[i].second, want[i].second, 1e-5) << i;
+  }
+  EXPECT_NEAR(got[4].first, 10 - std::sqrt(0.5f), 1e-5) << "on the corner's bisector, inside";
+  EXPECT_NEAR(got[4].second, std::sqrt(0.5f), 1e-5);
+  ExpectReplayGivesTheSame();
+}
+
+// A roof: 0,0 - 4,3 - 8,0 - 8,-5 - 0,-5; the stretch 1..3 is 10 long over a chord of 8.
+struct FixItvTest : MeasureTest {
+  void Roof() { Build({{"0,0", 1}, {"4,3", 1}, {"8,0", 1}, {"8,-5", 1}, {"0,-5", 1}}); }
+  void Fix(std::string_view verb, std::initializer_list<int16_t> points, std::string_view length) {
+    std::vector<protamsu::testing::CommandDriver::Step> steps(points.size(), {kStepControlPoint});
+    steps.emplace_back(kStepValue, "", "> 0");
+    run.Define("Mea_" + std::string(verb), std::span(steps.data(), steps.size()));
+    const auto& t = p.drawing.TempPoints;
+    for (int16_t k : points) run.Click(t.X[k], t.Y[k]);
+    run.Type(length);
+  }
+  float Length(int16_t a, int16_t b) {
+    float l = 0;
+    pieces::StretchLength(p, a, b, l);
+    return l;
+  }
+  std::pair<float, float> At(int16_t k) {
+    const int16_t e = p.drawing.TempPoints.VertexElement[k];
+    return {p.store.ElemX[e], p.store.ElemY[e]};
+  }
+};
+
+TEST_F(FixItvTest, TheChordFitScalesTheHeightAndKeepsTheEnds) {
+  Roof();
+  Select();
+  ASSERT_EQ(p.drawing.TempPoints.Count, 6);
+  Fix("FixItv", {3, 1}, "9");  // descending picks fit the same stretch
+  EXPECT_EQ(p.command.record.CommandDone, 1);
+  EXPECT_NEAR(Length(1, 3), 9, 0.0005);
+  EXPECT_EQ(At(1), (std::pair<float, float>{0, 0}));
+  EXPECT_EQ(At(3), (std::pair<float, float>{8, 0}));
+  EXPECT_NEAR(At(2).first, 4, 1e-5);
+  EXPECT_NEAR(At(2).second, std::sqrt(17.0f) / 2, 1e-4) << "height times sqrt(81 - 64) / sqrt(100 - 64)";
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(FixItvTest, TheAxisFitSlidesTheEndAlongX) {
+  Roof();
+  Select();
+  Fix("FixItvMoveX", {1, 3}, "12");
+  EXPECT_NEAR(Length(1, 3), 12, 0.0005);
+  EXPECT_EQ(At(1), (std::pair<float, float>{0, 0}));
+  EXPECT_EQ(At(3).second, 0) << "the end slides horizontally";
+  EXPECT_GT(At(3).first, 8);
+  EXPECT_EQ(At(2).second, 3);
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(FixItvTest, ATargetNotLongerThanTheChordOrAStraightStretchChangesNothing) {
+  Roof();
+  Select();
+  const std::vector<std::string> before = run.Journal();
+  const auto vertex = At(2);
+  Fix("FixItv", {1, 3}, "7");   // shorter than the chord
+  EXPECT_EQ(p.command.record.CommandDone, 0);
+  Fix("FixItv", {3, 4}, "9");   // a straight stretch
+  EXPECT_EQ(p.command.record.CommandDone, 0);
+  Fix("FixItv3PtsMoveY", {1, 5, 3}, "9");  // the middle point outside
+  EXPECT_EQ(p.command.record.CommandDone, 0);
+  EXPECT_EQ(At(2), vertex);
+  EXPECT_EQ(At(4), (std::pair<float, float>{8, -5}));
+  EXPECT_EQ(run.Journal(), before);
+}
+
+TEST_F(FixItvTest, ThroughTheClosingPointTheFirstAndLastVertexMoveTogether) {
+  // 0,0 is the middle of the stretch 4..2 through the closing point.
+  Build({{"0,0", 1}, {"4,-3", 1}, {"4,-8", 1}, {"-4,-8", 1}, {"-4,-3", 1}});
+  Select();
+  ASSERT_EQ(p.drawing.TempPoints.Count, 6);
+  Fix("FixItv3Pts", {2, 1, 5}, "9");
+  EXPECT_NEAR(Length(5, 2), 9, 0.0005);
+  EXPECT_EQ(At(1), At(6));
+  EXPECT_NEAR(At(1).second, -3 + std::sqrt(17.0f) / 2, 1e-4);
+  EXPECT_EQ(At(2), (std::pair<float, float>{4, -3}));
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(MeasureTest, ParallelGradeRecordsItsStretchAndReplays) {
+  Rectangle();
+  Select();
+  Controls("ParallelGrade", {1, 2, 3});
+  EXPECT_EQ(p.command.record.CommandDone, 1);
+  const auto lines = run.Journal();
+  int vertices = 0;
+  for (const std::string& l : lines) vertices += l.starts_with("-78,") ? 1 : 0;
+  EXPECT_EQ(vertices, 3);
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(MeasureTest, DivItvPlacesOneLessThanAWholeCountAndRoundsAFraction) {
+  Rectangle();
+  Select();
+  const struct {
+    const char* parts;
+    std::vector<float> x;
+  } kCases[] = {{"4", {2.5f, 5, 7.5f}}, {"2.5", {4, 8}}, {"3.5", {10 / 3.5f, 20 / 3.5f, 30 / 3.5f, 40 / 3.5f}}};
+  for (const auto& c : kCases) {
+    store::ResetElementStore(p, 0);
+    command::SelectLayer(p, 8, 0);
+    Rectangle();
+    Select();
+    run.Define("Mea_DivItv", {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}});
+    run.Click(0, 0);
+    run.Click(10, 0);
+    run.Type(c.parts);
+    std::vector<float> got;
+    for (int e = 1; e <= decltype(p.store.ElemType)::kHi; ++e)
+      if (p.store.ElemType[e] == store::ElemPoint) got.push_back(p.store.ElemX[e]);
+    ASSERT_EQ(got.size(), c.x.size()) << c.parts;
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.x[i], 1e-4) << c.parts << " " << i;
+  }
+}
+
+}  // namespace
