@@ -2,10 +2,10 @@
 // commands that calibrate the mouse trace and change the trace-curve store
 // (trace_store.h), and the verbs that lay the current curve onto the
 // current piece: as a cut ("CrvToCut"), a facing ("CrvToFac") or a symbol
-// ("CrvToSym"). A laid curve is journaled as -63 (the placement mode) and
+// ("CrvToSym") or as a new stretch of outline ("CrvToMod"). A laid curve is journaled as -63 (the placement mode) and
 // one -64 per point, so that a replay lays the same curve onto the same two
-// points of every size. The tracing verbs and "CrvToMod" are not built yet
-// and refuse by name.
+// points of every size. The tracing verbs are not built yet and refuse by
+// name.
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -14,7 +14,11 @@
 #include "cad/pieces/piece_commands.h"
 #include "cad/pieces/piece_cut.h"
 #include "cad/pieces/piece_select.h"
+#include "cad/geomutil/extents.h"
 #include "cad/store/chains.h"
+#include "cad/store/draw_objects.h"
+#include "cad/store/element_store.h"
+#include "cad/store/output_device.h"
 #include "cad/store/journal_file.h"
 #include "cad/pieces/trace_store.h"
 #include "cad/program.h"
@@ -207,6 +211,72 @@ bool CurveToFacing(Program& p) {
   return RunFacingExecution(p, in.StepElement[side], in.StepX[side + 1], in.StepY[side + 1], false);
 }
 
+// "CrvToMod": the outline between two control points replaced by the
+// curve, its interior control points numbered (value 2 at a corner, 1 where
+// smooth), its other points unnumbered; the two control points stay.
+bool CurveToModify(Program& p) {
+  const auto& in = p.command.input;
+  store::AuxPointBuffer& a = p.work.Aux;
+  if (!Replaying(p)) {
+    if (Mapping(p) && !Confirmed(p, 3)) return false;
+    if (!PlaceCurve(p, false)) return false;
+  }
+  const int16_t h = p.store.CurrentObject;
+  const auto& list = p.drawing.TempPoints;
+  const size_t first = Mapping(p) ? 0 : 1;
+  int16_t i1 = in.StepElement[first], i2 = in.StepElement[first + 1];
+  const int16_t n = list.Count;
+  if (h == 0 || a.Count < 2 || i1 < 1 || i1 > n || i2 < 1 || i2 > n || i1 == i2) return false;
+  const float x1 = list.X[i1], y1 = list.Y[i1], x2 = list.X[i2], y2 = list.Y[i2];
+  if (Replaying(p) && p.files.GraphFileVersion == 4 &&
+      std::hypot(a.X[1] - x1, a.Y[1] - y1) > std::hypot(a.X[1] - x2, a.Y[1] - y2))
+    for (int16_t i = 1, j = a.Count; i < j; ++i, --j) std::swap(a.X[i], a.X[j]), std::swap(a.Y[i], a.Y[j]);
+  store::DrawTempPoints(p, 2);
+  store::DrawObject(p, h, 0);
+  float bx1 = a.X[1], by1 = a.Y[1], bx2 = a.X[a.Count], by2 = a.Y[a.Count], tx1 = x1, ty1 = y1, tx2 = x2, ty2 = y2;
+  p.tools->Depend(0, bx1, by1, bx2, by2);
+  p.tools->Depend(1, tx1, ty1, tx2, ty2);
+  // The outline is closed: control point 1 is also control point n.
+  if (i2 > n / 2 && i1 == 1) i1 = n;
+  if (i1 > n / 2 && i2 == 1) i2 = n;
+  const bool forwards = i1 < i2;
+  if (!forwards) p.tools->SwapPt(n, i1, i2);
+  const int16_t v1 = list.VertexElement[i1], v2 = list.VertexElement[i2];
+  auto& s = p.store;
+  for (int16_t e = s.ElemNext[v1]; e != v2 && e != 0 && e != v1;) {
+    const int16_t next = s.ElemNext[e];
+    store::DeleteObjectVertex(p, e);
+    e = next;
+  }
+  if (p.files.GraphFileVersion == 4) {
+    s.ElemValue[v1] = i1 == 1 ? 0.0f : 2.0f;
+    s.ElemValue[v2] = 2;
+  }
+  s.InsertAnchors[1] = v1;
+  const int16_t numbering = s.NumberingLayer, replayed = p.command.ReplayState[1];
+  const auto add = [&](int16_t i) {
+    float x = 0, y = 0;
+    p.tools->Depend(2, a.X[i], a.Y[i], x, y);
+    const bool numbered = a.PointMark[i] != 0;
+    s.NumberingLayer = numbered ? p.command.MacroLayer : int16_t{0};
+    p.command.ReplayState[1] = numbered ? p.command.ReplayState[0] : int16_t{0};
+    float value = numbered && a.SectionMark[i] != 0 ? 2.0f : 1.0f;
+    store::AddObjectVertex(p, 31, x, y, value, 0);
+    s.NumberingLayer = numbering, p.command.ReplayState[1] = replayed;
+  };
+  if (forwards)
+    for (int16_t i = 2; i < a.Count; ++i) add(i);
+  else
+    for (int16_t i = static_cast<int16_t>(a.Count - 1); i >= 2; --i) add(i);
+  store::ClearWorkBuffers(p, 0, 0, 1);
+  s.InsertAnchors[1] = 0;
+  store::LoadCurveToTempPoints(p, h);
+  geomutil::UpdateObjectBounds(p, h);
+  store::DrawObject(p, h, 5);
+  store::DrawTempPoints(p, 1);
+  return true;
+}
+
 // "CrvToSym": in Reference mode the curve stays where it was clicked down;
 // a replay carries it by the positions the journal recorded for the two
 // reference points onto their positions in the size being drawn.
@@ -240,6 +310,8 @@ void RunTraceBlock(Program& p) {
     done = MirrorTrace(p);
   } else if (verb == "DelTra") {
     done = DeleteTrace(p);
+  } else if (verb == "CrvToMod") {
+    done = CurveToModify(p);
   } else if (verb == "CrvToCut") {
     done = CurveToCut(p);
   } else if (verb == "CrvToFac") {
@@ -248,7 +320,7 @@ void RunTraceBlock(Program& p) {
     done = CurveToSymbol(p);
   } else {
     static constexpr std::string_view kNotBuilt[] = {"TraCrv",    "PartPcs",  "TraPcsSym", "FrameTraPcsSym",
-                                                     "ModifyTra", "CrvToMod"};
+                                                     "ModifyTra"};
     for (std::string_view v : kNotBuilt)
       if (v == verb) {
         words::RefuseNotBuilt(p, "pieces::Tra_" + verb);

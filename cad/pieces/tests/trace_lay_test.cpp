@@ -208,6 +208,23 @@ TEST_F(LayTest, MappedCurveCutsThePieceAlongItAndReplays) {
   ExpectReplayGivesTheSame();
 }
 
+TEST_F(LayTest, MappedCurveReplacesTheOutlineBetweenTwoControlPoints) {
+  Rectangle();
+  StoreCurve();
+  p.pieces.TraceCurveOption = 1;
+  run.Define("Tra_CrvToMod", {{kStepControlPoint}, {kStepControlPoint, "Check Trace Id2"}, {kStepString}});
+  run.Click(10, 0);
+  run.Click(10, 6);
+  run.Type("Y");
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  // The bow turned onto the right edge: its inner point bulges inwards to (9.4, 3).
+  const std::string dump = replay.LiveAgainstReplay().live;
+  EXPECT_NE(dump.find("type 31 (9.4, 3) value 1"), std::string::npos) << dump;
+  EXPECT_EQ(p.drawing.TempPoints.Count, 6) << "a control point more";
+  EXPECT_EQ(Records("-64").size(), 3u);
+  ExpectReplayGivesTheSame();
+}
+
 TEST_F(LayTest, CurveAsSymbolInBothModesReplays) {
   for (int16_t mode : {1, 0}) {
     SetUp();
