@@ -225,6 +225,23 @@ TEST_F(LayTest, MappedCurveReplacesTheOutlineBetweenTwoControlPoints) {
   ExpectReplayGivesTheSame();
 }
 
+TEST_F(LayTest, MappedCurveFacingAsksNoConfirmationAndReplays) {
+  Rectangle();
+  StoreCurve();
+  p.pieces.TraceCurveOption = 1;
+  p.pieces.MirrorAngle = 0;
+  run.Define("Tra_CrvToFac", {{kStepPoint}, {kStepPoint, "Check Trace Id4"}, {kStepControlPoint}, {kStepPoint}});
+  run.Type("-1,2");
+  run.Type("11,2");
+  run.Click(10, 6);  // a corner of the upper part
+  run.Type("0,4");
+  const auto pieces = Pieces();
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(BoxOf(pieces[0]), (Box{0, 0, 10, 6})) << "the piece stays";
+  EXPECT_EQ(Records("-63").size(), 1u);
+  ExpectReplayGivesTheSame();
+}
+
 TEST_F(LayTest, CurveAsSymbolInBothModesReplays) {
   for (int16_t mode : {1, 0}) {
     SetUp();
