@@ -144,6 +144,25 @@ TEST_F(TraceFormTest, ChoosingASlotWhileTheFirstStepWaitsCompletesTheSetUp) {
   EXPECT_EQ(R().StepOps[4], 25);
 }
 
+TEST_F(TraceFormTest, AnotherSlotWhileAMappedCommandWaitsIsMappedOntoTheSamePicks) {
+  ui::Form& f = Palette();
+  p.pieces.TraceCurveOption = 1;
+  Choose(1);
+  Click(f, "CrvToCut");
+  auto& in = p.command.input;
+  in.StepX[0] = 1, in.StepY[0] = 1, in.StepX[1] = 1, in.StepY[1] = 5;
+  p.command.record.CurrentStep = 3;  // waiting for its "Y"
+  pieces::ChooseTraceSlot(p, 2);
+  EXPECT_EQ(R().CommandName, "Tra_CrvToCut") << "still waiting";
+  EXPECT_EQ(R().StepOps[2], -83);
+  const auto& preview = p.redraw.PolylineBufferA;
+  ASSERT_EQ(preview.Count, 2) << "slot 2's two points";
+  EXPECT_NEAR(preview.X[1], 1, 1e-5);
+  EXPECT_NEAR(preview.Y[1], 1, 1e-5);
+  EXPECT_NEAR(preview.X[2], 1, 1e-5);
+  EXPECT_NEAR(preview.Y[2], 5, 1e-5);
+}
+
 TEST_F(TraceFormTest, AnotherSlotAfterTheCurveWasLaidDownEndsTheCommand) {
   ui::Form& f = Palette();
   Choose(1);
