@@ -6,10 +6,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/vb_array.h"
+#include "platform/canvas.h"
 
 namespace tamsu {
 struct Program;
@@ -111,6 +113,8 @@ struct PiecesState {
   std::array<int16_t, kTraceSlots> TraceSlotPointCount{};     // points of each slot's curve; below 2 empty
   std::array<int16_t, kTraceSlots> TraceSlotFormat{};         // 4; 0: its pen codes are read as 0
   std::array<int16_t, kTraceSlots> TraceSlotSections{};       // the section count it was stored with
+  // The stored-curve window's 36 previews (trace_form.h), kept while it is hidden.
+  std::array<std::unique_ptr<platform::Canvas>, kTraceSlots> TracePreviewBoxes;
   float TracePlaceIncrement = 0.1f, TracePlaceZoom = 1, TracePlaceAngle = 0;  // the placement keys' steps
 
   // A trace curve is chosen and it has points.

@@ -9,6 +9,7 @@
 #include "cad/command/stepops/step_ops.h"
 #include "cad/grading/replay.h"
 #include "cad/pieces/piece_geometry.h"
+#include "cad/pieces/trace_form.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
 #include "cad/store/curves.h"
@@ -189,9 +190,8 @@ bool ReadWriteTraceSlot(Program& p, int16_t mode, int16_t slot, int16_t draw) {
   bool ok = true;
   if (mode == 1) ok = ReadCurve(p, slot);
   else if (mode == -1) ok = WriteCurve(p, slot);
-  // The previews belong to the stored-curve window, which draws them from
-  // TracePreviewOf when it shows the slot.
-  (void)draw;
+  // A slot a damaged file emptied shows an empty box.
+  DrawTraceSlotBox(p, slot, ok ? draw : int16_t{0});
   return ok;
 }
 

@@ -25,6 +25,7 @@
 #include "cad/grading/replay.h"
 #include "cad/pieces/crossing_figures.h"
 #include "cad/pieces/cut_form.h"
+#include "cad/pieces/trace_form.h"
 #include "cad/pieces/parallel_curve.h"
 #include "cad/pieces/piece_cut.h"
 #include "cad/pieces/piece_commands.h"
@@ -198,6 +199,7 @@ void RegisterSubsystems(Program& p) {
   drafting::RegisterSegmentPalette(p);
   drafting::RegisterEasyPiecePalette(p);
   pieces::RegisterCutPalettes(p);
+  pieces::RegisterTracePalette(p);
   pieces::RegisterCheckRuleTests(p);
   pieces::RegisterEngineCalls(p);
   digitizer::RegisterGradePointPick(p);

@@ -59,8 +59,8 @@ const NotBuiltRow kNotBuilt[] = {
     {"pieces::BuildCutLinePolyline", [](Program& p) { Interlude(p, "Noc_CloseDarts"); }},
     {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
     // pieces: the executor's blocks of the trace, cut and facing prefixes.
-    {"pieces::Tra_CrvToCut", [](Program& p) {
-       p.command.record.CommandVerb = "CrvToCut";
+    {"pieces::Tra_ModifyTra", [](Program& p) {
+       p.command.record.CommandVerb = "ModifyTra";
        tamsu::pieces::RunTraceBlock(p);
      }},
     // pieces: the modify palette's part replacement and connected-piece buttons.
