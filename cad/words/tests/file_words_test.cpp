@@ -24,7 +24,7 @@ namespace ui = platform::ui;
 constexpr int16_t kEnglish = 1, kChinese = 0;
 
 // A control of a window the test makes: its name, array index and kind.
-struct Spec {
+struct ControlDesign {
   std::string_view name;
   int16_t index = -1;
   ui::Kind kind = ui::Kind::CommandButton;
@@ -49,10 +49,10 @@ struct FileWordsTest : protamsu::testing::ProgramFixture {
   }
 
   // Loads a window of the given controls.
-  ui::Form& Make(std::string_view name, std::initializer_list<Spec> controls) {
-    std::vector<Spec> list(controls);
+  ui::Form& Make(std::string_view name, std::initializer_list<ControlDesign> controls) {
+    std::vector<ControlDesign> list(controls);
     ui::Register(t.ui, std::string(name), [list](ui::Form& f) {
-      for (const Spec& s : list) f.Add(s.kind, std::string(s.name), nullptr, s.index);
+      for (const ControlDesign& s : list) f.Add(s.kind, std::string(s.name), nullptr, s.index);
     });
     return ui::Load(t.ui, name);
   }
