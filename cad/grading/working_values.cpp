@@ -6,6 +6,14 @@
 namespace tamsu::grading {
 
 void ResetExecutorWorkingValues(Program& p) {
+  // The cut and facing windows' options: a replay must not inherit what the
+  // user last ticked; the journal's own records set them again.
+  p.pieces.SetApartOption = 0;
+  p.pieces.KeepSeamOn = 0;
+  p.pieces.KeepSeamWidth = 0;
+  p.pieces.KeepSeamRuleName.clear();
+  p.pieces.KeepNotchTens = 0;
+  p.pieces.KeepNotchUnits = 0;
   p.work.LegacyGrainAngle = 0;
   p.translate.DoubleGrainFlag = 1;
   p.curve.CurveControlPoints.Count = 0;

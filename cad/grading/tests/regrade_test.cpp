@@ -163,7 +163,7 @@ TEST_F(RegradeTest, TheLayerSwitchRegeneratesTheCurrentSize) {
   EXPECT_EQ(p.store.ElemX[p.layers.LayerPointFirst[8]], 70.0f);
 }
 
-// The grain and curve values one command leaves for the next start afresh
+// The cut and facing options, the grain and curve values one command leaves for the next start afresh
 // on a fresh journaled layer and at every replay, as the live drawing had
 // them when its first command ran.
 TEST_F(RegradeTest, AFreshLayerAndAReplayStartTheWorkingValuesAfresh) {
@@ -173,12 +173,23 @@ TEST_F(RegradeTest, AFreshLayerAndAReplayStartTheWorkingValuesAfresh) {
     p.translate.DoubleGrainFlag = -1;
     p.curve.CurveControlPoints.Count = 7;
     p.crossings.Count = 3;
+    p.pieces.SetApartOption = 1;
+    p.pieces.KeepSeamOn = 1;
+    p.pieces.KeepSeamWidth = 1.5f;
+    p.pieces.KeepSeamRuleName = "S1";
+    p.pieces.KeepNotchTens = 1;
+    p.pieces.KeepNotchUnits = 2;
   };
   const auto expectFresh = [&](const char* what) {
     EXPECT_EQ(p.work.LegacyGrainAngle, 0) << what;
     EXPECT_EQ(p.translate.DoubleGrainFlag, 1) << what;
     EXPECT_EQ(p.curve.CurveControlPoints.Count, 0) << what;
     EXPECT_EQ(p.crossings.Count, 0) << what;
+    EXPECT_EQ(p.pieces.SetApartOption, 0) << what;
+    EXPECT_EQ(p.pieces.KeepSeamOn, 0) << what;
+    EXPECT_EQ(p.pieces.KeepSeamWidth, 0) << what;
+    EXPECT_EQ(p.pieces.KeepSeamRuleName, "") << what;
+    EXPECT_EQ(p.pieces.KeepNotchTens + p.pieces.KeepNotchUnits, 0) << what;
   };
   dirty();
   command::SelectLayer(p, 10, 0);
