@@ -3,6 +3,7 @@
 // takes it off the screen, and the command replays to the same store.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@ namespace {
 
 using namespace tamsu;
 namespace ui = platform::ui;
+using command::kStepControlPoint;
 
 struct CurvePaletteTest : piecetest::CutTest {
   void SetUp() override {
@@ -126,6 +128,37 @@ TEST_F(CurvePaletteTest, ClearingTheCommandAtItsConfirmationErasesThePreview) {
   EXPECT_EQ(p.work.Aux.Count, 0);
   EXPECT_LE(RedPixels(), before);
   EXPECT_EQ(Pieces().size(), 1u);
+}
+
+// ---- Commands of the symbol and translation palettes, defined here ----------------------------
+
+TEST_F(CurvePaletteTest, SymbolTaperFromAPointToTheFirstRunsToTheListsEnd) {
+  Rectangle();
+  const int16_t n = p.drawing.TempPoints.Count;
+  ASSERT_GE(n, 4);
+  run.Define("Sym_IncParallelCrv-1",
+             {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}, {kStepValue}, {kStepString, "", "", -23}});
+  run.Click(10, 6);  // control point 3
+  run.Click(0, 0);   // control point 1: the list's end
+  run.Type("1");
+  run.Type("2");
+  ExpectPreviewAt(5, 2);
+  EXPECT_EQ(p.pieces.TaperWidth[3], 1);
+  EXPECT_EQ(p.pieces.TaperWidth[n], 2);
+  EXPECT_EQ(p.pieces.TaperKey[1], 0);
+}
+
+TEST_F(CurvePaletteTest, MirrorLineAcrossThePieceIsShownBetweenItsCrossings) {
+  Rectangle();
+  run.Define("Sym_MirrorPartPcs", {{kStepPoint}, {kStepPoint}, {kStepString, "", "", 77}});
+  run.Type("5,1");
+  run.Type("5,2");
+  EXPECT_EQ(p.command.record.CurrentStep, 3);
+  ASSERT_EQ(p.crossings.Count, 2);
+  EXPECT_NEAR(p.crossings.X[1], 5, 1e-4);
+  EXPECT_NEAR(std::fabs(p.crossings.Y[2] - p.crossings.Y[1]), 6, 1e-4);
+  EXPECT_GT(RedPixels(), 0);
+  EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace
