@@ -18,6 +18,7 @@
 #include "cad/command/stepops/step_ops.h"
 #include "cad/geomutil/picking/drawing_scale.h"
 #include "cad/pieces/tests/piece_builder.h"
+#include "cad/store/draw_objects.h"
 #include "cad/store/element_store.h"
 
 namespace {
@@ -31,14 +32,6 @@ struct NotchWalkTest : piecetest::PieceTest {
     PieceTest::SetUp();
     p.viewScale.BaseUnitsPerPixel = 1;
     geomutil::SetDrawingScale(p);
-    // "Noc_Walks" as its palette will define it.
-    auto& r = p.command.record;
-    r.CommandName = "Noc_Walks";
-    r.CommandVerb = "Walks";
-    r.StepCount = 7;
-    r.RepeatStep = 5;
-    r.StepKinds = {1, 1, 1, 1, 2, 1, 2};
-    r.StepOps = {0, 0, 0, 0, 0, 181, 0};
     square = Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
     other = Piece({{20, 0}, {40, 0}, {40, 20}, {20, 20}, {20, 0}});
   }
@@ -50,8 +43,16 @@ struct NotchWalkTest : piecetest::PieceTest {
     in.StepPickObject[static_cast<size_t>(k - 1)] = h;
     in.StepPickElement[static_cast<size_t>(k - 1)] = Vertex(h, i);
   }
+  // Step 6 of "Noc_Walks" as its palette will define it becomes current.
   void Prepare() {
-    p.command.record.CurrentStep = 6;
+    auto& r = p.command.record;
+    r.CommandName = "Noc_Walks";
+    r.CommandVerb = "Walks";
+    r.StepCount = 7;
+    r.RepeatStep = 5;
+    r.StepKinds = {1, 1, 1, 1, 2, 1, 2};
+    r.StepOps = {0, 0, 0, 0, 0, 181, 0};
+    r.CurrentStep = 6;
     command::RunStepOperation(p);
   }
   std::vector<XY> Outline() const {
@@ -259,6 +260,20 @@ TEST_F(NotchWalkTest, ARepeatedPointIsSteppedOver) {
     EXPECT_TRUE(std::isfinite(p.work.Aux.X[i]) && std::isfinite(p.work.Aux.Y[i])) << i;
   Erase();
   EXPECT_EQ(Raster(), before);
+}
+
+TEST_F(NotchWalkTest, ClearingTheCommandCoversTheYellowWalks) {
+  for (const auto& [a1, a2] : {std::pair{1, 3}, std::pair{3, 1}}) {
+    SCOPED_TRACE(a1);
+    store::DrawObject(p, square, -1);
+    store::DrawObject(p, other, -1);
+    const std::vector<uint32_t> drawn = Raster();
+    Pick(1, square, a1), Pick(2, square, a2), Pick(3, other, 2), Pick(4, other, 4);
+    Prepare();
+    ASSERT_NE(Raster(), drawn) << "the walks are shown";
+    command::ClearCommand(p);
+    EXPECT_EQ(Raster(), drawn);
+  }
 }
 
 TEST_F(NotchWalkTest, ClearingTheCommandEmptiesTheBuffers) {
