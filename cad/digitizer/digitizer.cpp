@@ -12,6 +12,15 @@ void DrawArrDigiThumbnail(Program& p, int16_t) { words::RefuseNotBuilt(p, "digit
 void SetTabletFrameOrigin(Program& p) { words::RefuseNotBuilt(p, "digitizer::SetTabletFrameOrigin"); }
 void SelectArrDigiSlot(Program& p, int16_t) { words::RefuseNotBuilt(p, "digitizer::SelectArrDigiSlot"); }
 
+void FindDigiCurveRunEnds(Program& p, int16_t, int16_t& first, int16_t& last) {
+  first = last = 0;
+  words::RefuseNotBuilt(p, "digitizer::FindDigiCurveRunEnds");
+}
+void CopyDigiOutlineStretch(Program& p, int16_t, int16_t& result, int16_t, int16_t) {
+  result = 0;
+  words::RefuseNotBuilt(p, "digitizer::CopyDigiOutlineStretch");
+}
+
 void FormatGradePointLabel(Program& p, int16_t, int16_t) {
   words::RefuseNotBuilt(p, "digitizer::FormatGradePointLabel");
 }

@@ -25,6 +25,12 @@ void RegisterGradePointPick(Program& p);
 // Dir,Rto") as the point to store.
 bool PickGradePoint(Program& p);
 
+// The curve run of digitized-outline vertex `vertex`: its first and last
+// vertex (0, 0 when none); and the ChainBuffer filled from first to last
+// with `result` the chain entry nearest to the vertex (0 none).
+void FindDigiCurveRunEnds(Program& p, int16_t vertex, int16_t& first, int16_t& last);
+void CopyDigiOutlineStretch(Program& p, int16_t vertex, int16_t& result, int16_t first, int16_t last);
+
 // Shows the arrangement window ArrDigi and selects the current tablet frame.
 void ShowArrDigiPalette(Program& p);
 

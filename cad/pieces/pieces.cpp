@@ -5,6 +5,7 @@
 #include "cad/command/command.h"
 #include "cad/pieces/compare_size.h"
 #include "cad/pieces/preview_piece_curves.h"
+#include "cad/pieces/preview_chains.h"
 #include "cad/pieces/trace_store.h"
 #include "cad/geomutil/check_rules.h"
 #include "cad/geomutil/picking/pick_validation.h"
@@ -22,6 +23,7 @@ void RegisterEngineCalls(Program& p) {
   command::RegisterTraceCurveMap(p, MapTraceCurve);
   RegisterCompareSizeOps(p);
   RegisterPieceCurvePreviews(p);
+  RegisterChainPreviews(p);
   store::RegisterGrainLinePlacer(p, SetPointAngleAndCross);
 }
 

@@ -94,6 +94,10 @@ struct PiecesState {
   ParallelArray<int16_t> TaperKey;    // at a key: 1 ends the running taper, else starts one
   ParallelArray<int16_t> CornerKind;  // corner at k: 1, 2, -1, -2 hems; 7, 8+ steps; else plain
 
+  // The notch walk's polyline: the points of the ChainBuffer's OldX/OldY
+  // while they hold a list of their own (notch_walk.h).
+  int16_t ChainSavedCount = 0;
+
   // The compare-size view (compare_size.h).
   int16_t CompareSizeShown = 0;  // 1 while the store holds the CompareSize for the compare view
   CompareViewState CompareView;

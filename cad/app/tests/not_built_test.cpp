@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -80,6 +81,17 @@ const NotBuiltRow kNotBuilt[] = {
     {"digitizer::FillSizeGridWithGradeRule", [](Program& p) { tamsu::digitizer::FillSizeGridWithGradeRule(p, -1); }},
     {"digitizer::LoadGradePointDeltas", [](Program& p) { tamsu::digitizer::LoadGradePointDeltas(p); }},
     {"digitizer::ShowGradeDataGrid", [](Program& p) { tamsu::digitizer::ShowGradeDataGrid(p, 1); }},
+    // digitizer: the curve run of a digitized vertex that the control-point drag loads.
+    {"digitizer::FindDigiCurveRunEnds",
+     [](Program& p) {
+       int16_t first = 0, last = 0;
+       tamsu::digitizer::FindDigiCurveRunEnds(p, 0, first, last);
+     }},
+    {"digitizer::CopyDigiOutlineStretch",
+     [](Program& p) {
+       int16_t result = 0;
+       tamsu::digitizer::CopyDigiOutlineStretch(p, 0, result, 0, 0);
+     }},
     // store: the lists of a digitized piece, which its redraw collects.
     {"store::CollectDigiPieceOutline", [](Program& p) { tamsu::store::CollectDigiPieceOutline(p, 0); }},
     // Busy modes cancelled while their owners have registered no end.
