@@ -4,6 +4,7 @@
 
 #include "cad/command/command.h"
 #include "cad/pieces/compare_size.h"
+#include "cad/pieces/preview_outlines.h"
 #include "cad/pieces/trace_store.h"
 #include "cad/geomutil/check_rules.h"
 #include "cad/geomutil/picking/pick_validation.h"
@@ -21,6 +22,7 @@ void RegisterEngineCalls(Program& p) {
   command::RegisterTraceCurveMap(p, MapTraceCurve);
   RegisterCompareSizeOps(p);
   store::RegisterGrainLinePlacer(p, SetPointAngleAndCross);
+  RegisterOutlinePreviews(p);
 }
 
 }  // namespace tamsu::pieces
