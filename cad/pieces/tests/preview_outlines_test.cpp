@@ -22,7 +22,9 @@
 #include "cad/pieces/preview_outlines.h"
 #include "cad/store/draw_objects.h"
 #include "cad/pieces/tests/piece_builder.h"
+#include "cad/plot/plot_commands.h"
 #include "cad/plot/plot_form.h"
+#include "cad/pieces/tests/journaled_piece_test.h"
 #include "platform/canvas.h"
 #include "platform/ui_model.h"
 #include "testing/replay_harness.h"
@@ -316,6 +318,26 @@ TEST_F(OutlinePreviewTest, ThePieceToNestLeavesTheScreenAndTurnsByTheNestAngle) 
   EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(OutlinePreviewTest, APieceOfAnotherLayerIsFoundByItsNumberThere) {
+  const int16_t here = Piece({{0, 0}, {4, 0}, {4, 4}});  // number 1 of layer 1
+  p.layers.CurrentLayer = 2;
+  const int16_t there = Piece({{10, 10}, {30, 10}, {30, 20}});
+  ASSERT_EQ(p.store.ElemNumber[there], 1);
+  p.layers.CurrentLayer = 1;
+  p.sizeTable.BaseSize = p.sizeTable.CurrentSize = 3;
+  auto& in = p.command.input;
+  // The pick's number, not its header, names the piece in the pick's layer.
+  in.StepPickObject[0] = here, in.StepPickLayer[0] = 2;
+  Enter(177);
+  ExpectOutline(Outline(), {{10, 10, 0}, {30, 10, 1}, {30, 20, 1}}, "layer 2's piece number 1");
+  EXPECT_EQ(p.layers.CurrentLayer, 1);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 3);
+  // A pick that names nothing drags nothing.
+  in.StepPickObject[0] = 0;
+  Enter(177);
+  EXPECT_EQ(p.outline.Count, 0);
+}
+
 TEST_F(OutlinePreviewTest, ASymbolIsLoadedWithItsPenCodesAndForEditingAsAChain) {
   const int16_t h = Piece({{0, 0}, {40, 0}, {40, 40}});
   const int16_t first = AddVertex(store::ElemSymbolVertex, 1, 1, 10);
@@ -506,6 +528,63 @@ TEST_F(SegmentPaletteOutlineTest, TheCopiedSegmentsFollowTheCursorAtTheirLastSte
   EXPECT_EQ(o.replayed, o.live);
   EXPECT_EQ(o.again, o.live);
   EXPECT_EQ(o.ring, "");
+}
+
+// ---- Through the plot window ----------------------------------------------------
+
+struct NestPaletteTest : piecetest::JournaledPieceTest {
+  void SetUp() override {
+    JournaledPieceTest::SetUp();
+    plot::RegisterPlotCommands(p);
+    plot::RegisterPlotWindow(p);
+    p.shell.RubberBandColour = kBand;
+    p.shell.layout.CursorShape = 0;
+  }
+};
+
+TEST_F(NestPaletteTest, ThePieceToNestAndTheNestedPieceAreDraggedByTheirCentres) {
+  using namespace tamsu::store;
+  BeginObject(p, KindPiece);
+  const int16_t h = p.store.CurrentObject;
+  int16_t i = 0;
+  for (auto [x, y] : Pts{{0, 0}, {40, 0}, {40, 20}, {0, 20}, {0, 0}}) {
+    float value = i == 0 ? 0.0f : 1.0f;
+    const int16_t e = AddObjectVertex(p, ElemOutlineVertex, x, y, value, 0);
+    p.store.ElemValue[e] = i == 0 ? 0 : 1;
+    p.store.ElemNumber[e] = ++i;
+  }
+  geomutil::UpdateObjectBounds(p, h);
+  platform::ui::Form& window = platform::ui::Load(t.ui, plot::kPlotWindow);
+  window.Get("NestRot").listIndex = 1;  // "90"
+  const auto& in = p.command.input;
+
+  plot::PressPlotCommandButton(p, "NestPcs");
+  run.Click(20, 0);
+  ASSERT_EQ(p.command.record.CurrentStep, 2);
+  EXPECT_EQ(in.StepX[0], 20);
+  EXPECT_EQ(in.StepY[0], 10);
+  // A quarter turn counter-clockwise about the centre (20, 10).
+  std::vector<Point> got;
+  for (int k = 1; k <= p.outline.Count; ++k) got.emplace_back(p.outline.X[k], p.outline.Y[k], p.outline.Pen[k]);
+  ExpectOutline(got, {{30, -10, 0}, {30, 30, 1}, {10, 30, 1}, {10, -10, 1}, {30, -10, 1}}, "NestPcs");
+  run.Type("120,60");
+  ASSERT_EQ(p.plot.PlotNest.Count, 1);
+  EXPECT_EQ(p.plot.PlotNest.Entries[0].OffsetX, 100);
+  EXPECT_EQ(p.plot.PlotNest.Entries[0].OffsetY, 50);
+  EXPECT_EQ(p.plot.PlotNest.Entries[0].NestRotation, 1);
+
+  plot::PressPlotCommandButton(p, "MovePcs");
+  run.Click(120, 60);  // the nested piece's centre
+  ASSERT_EQ(p.command.record.CurrentStep, 2);
+  EXPECT_EQ(in.StepPickElement[0], 1);
+  got.clear();
+  for (int k = 1; k <= p.outline.Count; ++k) got.emplace_back(p.outline.X[k], p.outline.Y[k], p.outline.Pen[k]);
+  ExpectOutline(got, {{30, -10, 0}, {30, 30, 1}, {10, 30, 1}, {10, -10, 1}, {30, -10, 1}}, "MovePcs");
+  EXPECT_EQ(in.StepX[0], 20);
+  EXPECT_EQ(in.StepY[0], 10);
+  command::ClearCommand(p);
+  EXPECT_EQ(p.outline.Count, 0);
+  EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 }  // namespace
