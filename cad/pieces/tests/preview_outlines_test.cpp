@@ -249,6 +249,13 @@ TEST_F(OutlinePreviewTest, SegmentsRunsAndStretchesOfARun) {
   Enter(176, 4, 4);
   ExpectOutline(Outline(), stretch, "176 two objects");
 
+  // A run that stops at its start: the start alone.
+  p.store.ElemValue[v4] = 0;
+  in.StepPickElement[0] = v4;
+  Enter(175, 3, 3);
+  ExpectOutline(Outline(), {{0, 10, 1}}, "175: a lone start");
+  p.store.ElemValue[v4] = 1;
+
   // A segment command puts a selection away first.
   p.workspace.Selection.SelCount = 1;
   p.workspace.Selection.SelNode[1] = v2;
