@@ -65,7 +65,7 @@ void AppendRun(Program& p, int16_t from, int16_t to) {
   }
 }
 
-// The redraw of a selection a segment command leaves on the screen.
+// A selection left from before goes back to its own colours and is emptied.
 void PutSelectionAway(Program& p) {
   if (p.workspace.Selection.SelCount > 0) store::DrawSelectedElements(p, 0);
 }
