@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -537,9 +538,9 @@ TEST_F(SegmentPaletteOutlineTest, TheCopiedSegmentsFollowTheCursorAtTheirLastSte
   EXPECT_EQ(o.ring, "");
 }
 
-// ---- Through the plot window ----------------------------------------------------
+// ---- Through the plot window and test commands, on a journaled layer -----------
 
-struct NestPaletteTest : piecetest::JournaledPieceTest {
+struct JournaledOutlineTest : piecetest::JournaledPieceTest {
   void SetUp() override {
     JournaledPieceTest::SetUp();
     plot::RegisterPlotCommands(p);
@@ -549,7 +550,7 @@ struct NestPaletteTest : piecetest::JournaledPieceTest {
   }
 };
 
-TEST_F(NestPaletteTest, ThePieceToNestAndTheNestedPieceAreDraggedByTheirCentres) {
+TEST_F(JournaledOutlineTest, ThePieceToNestAndTheNestedPieceAreDraggedByTheirCentres) {
   using namespace tamsu::store;
   BeginObject(p, KindPiece);
   const int16_t h = p.store.CurrentObject;
@@ -592,6 +593,69 @@ TEST_F(NestPaletteTest, ThePieceToNestAndTheNestedPieceAreDraggedByTheirCentres)
   command::ClearCommand(p);
   EXPECT_EQ(p.outline.Count, 0);
   EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+
+// ---- Through test commands of the families still to come ---------------------
+
+TEST_F(JournaledOutlineTest, TheMoveGrainAndTurnCommandsShowTheirPreviewAtTheStepThatCarriesTheCode) {
+  using namespace tamsu::store;
+  using Step = protamsu::testing::CommandDriver::Step;
+  BeginObject(p, KindPiece);
+  const int16_t h = p.store.CurrentObject;
+  int16_t n = 0;
+  for (auto [x, y] : Pts{{0, 0}, {40, 0}, {40, 20}, {0, 0}}) {
+    float value = n == 0 ? 0.0f : 1.0f;
+    const int16_t e = AddObjectVertex(p, ElemOutlineVertex, x, y, value, 0);
+    p.store.ElemValue[e] = n == 0 ? 0 : 1;
+    p.store.ElemNumber[e] = ++n;
+  }
+  geomutil::UpdateObjectBounds(p, h);
+  const int16_t g1 = p.store.ElemNext[p.store.ElemNext[h]], g2 = p.store.ElemNext[g1];
+  p.store.ElemX[g1] = 10, p.store.ElemY[g1] = 10, p.store.ElemX[g2] = 30, p.store.ElemY[g2] = 10;
+  const std::vector<Point> outline = {{0, 0, 0}, {40, 0, 1}, {40, 20, 1}, {0, 0, 1}};
+  const std::vector<Point> grain = {{10, 10, 1}, {30, 10, 1}};
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<const char*> typed;  // up to the step of the preview
+    const std::vector<Point>* buffer;
+  } kCases[] = {
+      {"Tan_Move", {Step(command::kStepPoint), Step(command::kStepPoint, "", "", 171)}, {"5,5"}, &outline},
+      {"Tan_MoveGrain",
+       {Step(command::kStepPoint), Step(command::kStepPoint, "", "", 172), Step(command::kStepValue, "", "Integer 0~3")},
+       {"20,10"},
+       &grain},
+      {"Tan_SnapGrain",
+       {Step(command::kStepValue, "", "Integer 0~2"), Step(command::kStepPoint, "", "", 179),
+        Step(command::kStepValue, "", "Integer 0~3")},
+       {"1"},
+       &grain},
+      {"Tan_RotateMoveAng",
+       {Step(command::kStepPoint), Step(command::kStepPoint), Step(command::kStepPoint, "", "", 183)},
+       {"0,0", "10,0"},
+       &outline},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    p.store.CurrentObject = h;
+    p.outline.Count = 0;
+    run.Define(c.name, std::span<const Step>(c.steps));
+    for (const char* v : c.typed) run.Type(v);
+    ASSERT_EQ(p.command.record.CurrentStep, static_cast<int16_t>(c.typed.size() + 1));
+    std::vector<Point> got;
+    for (int k = 1; k <= p.outline.Count; ++k) got.emplace_back(p.outline.X[k], p.outline.Y[k], p.outline.Pen[k]);
+    ExpectOutline(got, *c.buffer, c.name);
+    const std::vector<uint32_t> before(canvas.Pixels(), canvas.Pixels() + 800 * 400);
+    p.command.rubber.RubberBandPoint = {-100, 60};
+    command::DrawRubberBand(p, -100, 60);
+    p.command.rubber.RubberBandShown = 1;
+    EXPECT_NE(std::vector<uint32_t>(canvas.Pixels(), canvas.Pixels() + 800 * 400), before) << "the preview is shown";
+    command::EraseRubberBand(p);
+    EXPECT_EQ(std::vector<uint32_t>(canvas.Pixels(), canvas.Pixels() + 800 * 400), before);
+    command::ClearCommand(p);
+    EXPECT_EQ(p.outline.Count, 0);
+  }
 }
 
 }  // namespace
