@@ -658,4 +658,39 @@ TEST_F(JournaledOutlineTest, TheMoveGrainAndTurnCommandsShowTheirPreviewAtTheSte
   }
 }
 
+
+TEST_F(JournaledOutlineTest, ASymbolPickedOnThePieceIsDraggedFromTheStepAfterThePick) {
+  using namespace tamsu::store;
+  using Step = protamsu::testing::CommandDriver::Step;
+  BeginObject(p, KindPiece);
+  const int16_t h = p.store.CurrentObject;
+  const auto vertex = [&](int16_t type, float x, float y, float value, int16_t number) {
+    float v = value;
+    const int16_t e = AddObjectVertex(p, type, x, y, v, 0);
+    p.store.ElemValue[e] = value;
+    p.store.ElemNumber[e] = number;
+    return e;
+  };
+  int16_t n = 0;
+  for (auto [x, y] : Pts{{0, 0}, {80, 0}, {80, 60}, {0, 0}}) {
+    const float pen = n == 0 ? 0.0f : 1.0f;
+    vertex(ElemOutlineVertex, x, y, pen, ++n);
+  }
+  vertex(ElemSymbolVertex, 20, 20, 0, kSymbolNumberBase + 1);
+  vertex(ElemSymbolVertex, 30, 20, 1, kSymbolNumberBase + 2);
+  vertex(ElemSymbolVertex, 30, 30, 9, kSymbolNumberBase + 3);
+  vertex(ElemSymbolVertex, 40, 30, 1, kSymbolNumberBase + 4);
+  geomutil::UpdateObjectBounds(p, h);
+  p.store.CurrentObject = h;
+  run.Define("Sym_MoveSymbol", {Step(command::kStepSymbolVertex), Step(command::kStepPoint, "", "", 180)}, 1);
+  run.Click(30.5f, 29.5f);  // the symbol's third vertex
+  ASSERT_EQ(p.command.record.CurrentStep, 2);
+  std::vector<Point> got;
+  for (int k = 1; k <= p.outline.Count; ++k) got.emplace_back(p.outline.X[k], p.outline.Y[k], p.outline.Pen[k]);
+  ExpectOutline(got, {{20, 20, 0}, {30, 20, 1}, {30, 30, 9}, {40, 30, 1}}, "the whole symbol");
+  command::ClearCommand(p);
+  EXPECT_EQ(p.outline.Count, 0);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
 }  // namespace
