@@ -155,7 +155,7 @@ TEST_F(OutlinePreviewTest, AGrainLineIsHeldAtTheFractionOfStepOne) {
     SCOPED_TRACE(c.t);
     AtStep(179, 2, 3);
     p.command.input.StepValue[0] = c.t;
-    p.command.input.StepX[0] = -40;  // the point of step 1 plays no part
+    p.command.input.StepX[0] = -40;  // the point of step 1 is not read
     Buffer({{0, 0, 1}, {20, 10, 1}});
     const std::vector<uint32_t> before = Raster();
     Draw(30, 30);
