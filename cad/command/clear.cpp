@@ -93,7 +93,7 @@ void UndoStepOperation(Program& p, int16_t code) {
     RedrawBuffersIfInUse(p);
   } else if (In(code, {122, 123, 124, 141, 142, 143, 144, 145, 151})) {
     if (BuffersInUse(p) && p.drawing.TempPoints.Count > 0 && CurrentObjectOf(p) != 0) RedrawBuffersNow(p);
-  } else if (In(code, {171, 172, 174, 175, 176, 177, 178, 179, 180, 183})) {
+  } else if (In(code, {171, 172, 174, 175, 176, 177, 178, 179, 180, 183, 195})) {
     // The OutlineBuffer only, by its count: it is emptied when it holds more
     // than one point.
     store::ClearWorkBuffers(p, 0, p.outline.Count, 0);

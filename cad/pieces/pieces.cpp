@@ -6,6 +6,7 @@
 #include "cad/pieces/compare_size.h"
 #include "cad/pieces/preview_piece_curves.h"
 #include "cad/pieces/preview_chains.h"
+#include "cad/pieces/preview_outlines.h"
 #include "cad/pieces/trace_store.h"
 #include "cad/geomutil/check_rules.h"
 #include "cad/geomutil/picking/pick_validation.h"
@@ -25,6 +26,7 @@ void RegisterEngineCalls(Program& p) {
   RegisterPieceCurvePreviews(p);
   RegisterChainPreviews(p);
   store::RegisterGrainLinePlacer(p, SetPointAngleAndCross);
+  RegisterOutlinePreviews(p);
 }
 
 }  // namespace tamsu::pieces

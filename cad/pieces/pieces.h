@@ -20,7 +20,8 @@ void RegisterCheckRuleTests(Program& p);
 
 // Registers SelectPieceUnderCursor with the pick validation, MapTraceCurve
 // (trace_store.h) with the command engine's trace checks, the compare-size view's entry
-// operations and SetPointAngleAndCross with the store's grain line.
+// operations, SetPointAngleAndCross with the store's grain line and the
+// dragged outlines' loaders and figures (preview_outlines.h).
 void RegisterEngineCalls(Program& p);
 
 // For a command that wants a selected piece (PreselectKind 6), with "Auto
