@@ -20,7 +20,8 @@ void RegisterCheckRuleTests(Program& p);
 
 // Registers SelectPieceUnderCursor with the pick validation, MapTraceCurve
 // (trace_store.h) with the command engine's trace checks, the compare-size view's entry
-// operations and SetPointAngleAndCross with the store's grain line.
+// operations, the anchor and grade-entry operations (preview_anchors.h) and
+// SetPointAngleAndCross with the store's grain line.
 void RegisterEngineCalls(Program& p);
 
 // For a command that wants a selected piece (PreselectKind 6), with "Auto
