@@ -13,6 +13,7 @@
 #include "cad/command/command.h"
 #include "cad/command/help.h"
 #include "cad/digitizer/digitizer.h"
+#include "cad/digitizer/rule_table.h"
 #include "cad/files/graph_files.h"
 #include "cad/grading/current_size.h"
 #include "cad/grading/grading.h"
@@ -80,6 +81,7 @@ const NotBuiltRow kNotBuilt[] = {
     {"digitizer::FillSizeGridWithGradeRule", [](Program& p) { tamsu::digitizer::FillSizeGridWithGradeRule(p, -1); }},
     {"digitizer::LoadGradePointDeltas", [](Program& p) { tamsu::digitizer::LoadGradePointDeltas(p); }},
     {"digitizer::ShowGradeDataGrid", [](Program& p) { tamsu::digitizer::ShowGradeDataGrid(p, 1); }},
+    {"digitizer::ReadGradeRuleFromFile", [](Program& p) { tamsu::digitizer::ReadGradeRuleFromFile(p, "X-Front"); }},
     // store: the lists of a digitized piece, which its redraw collects.
     {"store::CollectDigiPieceOutline", [](Program& p) { tamsu::store::CollectDigiPieceOutline(p, 0); }},
     // Busy modes cancelled while their owners have registered no end.
