@@ -331,7 +331,6 @@ struct CommandState {
 
   CrossingSegment CrossingSegmentFirst, CrossingSegmentSecond;  // the two crossing picks
   std::array<int16_t, 7> CopyPictureSlots{};  // [k] 1 while window CpyPictFrm<k> shows a copy (k 1..6)
-  float StepWorkValue = 0;          // first of the StepWorkValues: the angle of ops 163, 164
   int16_t StepFirstRunFlag = 0;     // step operations 12, 16, 17 prepare once while it is 0
 
   // Modes.

@@ -5,6 +5,7 @@
 
 #include "cad/program.h"
 #include "cad/words/messages.h"
+#include "cad/words/not_built.h"
 #include "cad/words/popups.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
@@ -84,6 +85,10 @@ void OpenRuleTableFile(Program& p) {
     }
   }
   words::ShowPopupWindow(p, words::kPopupShowAll);
+}
+
+void ReadGradeRuleFromFile(Program& p, const std::string&) {
+  words::RefuseNotBuilt(p, "digitizer::ReadGradeRuleFromFile");
 }
 
 }  // namespace tamsu::digitizer

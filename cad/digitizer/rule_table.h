@@ -30,4 +30,8 @@ void OpenRuleTableFile(Program& p);
 // A file that cannot be read counts the rules read before the fault.
 void CountRuleFilePoints(Program& p);
 
+// Loads the X and Y rows of the rule `label` of the file RuleTableFileName
+// into the per-size grade deltas. Not built yet: answers with message 135.
+void ReadGradeRuleFromFile(Program& p, const std::string& label);
+
 }  // namespace tamsu::digitizer

@@ -7,6 +7,7 @@
 #include "cad/pieces/preview_piece_curves.h"
 #include "cad/pieces/preview_chains.h"
 #include "cad/pieces/preview_outlines.h"
+#include "cad/pieces/preview_anchors.h"
 #include "cad/pieces/trace_store.h"
 #include "cad/geomutil/check_rules.h"
 #include "cad/geomutil/picking/pick_validation.h"
@@ -25,6 +26,7 @@ void RegisterEngineCalls(Program& p) {
   RegisterCompareSizeOps(p);
   RegisterPieceCurvePreviews(p);
   RegisterChainPreviews(p);
+  RegisterAnchorPreviews(p);
   store::RegisterGrainLinePlacer(p, SetPointAngleAndCross);
   RegisterOutlinePreviews(p);
 }

@@ -20,8 +20,8 @@ void RegisterCheckRuleTests(Program& p);
 
 // Registers SelectPieceUnderCursor with the pick validation, MapTraceCurve
 // (trace_store.h) with the command engine's trace checks, the compare-size view's entry
-// operations, SetPointAngleAndCross with the store's grain line and the
-// dragged outlines' loaders and figures (preview_outlines.h).
+// operations, SetPointAngleAndCross with the store's grain line, and the
+// previews' step operations and figures (preview_*.h, notch_walk.h).
 void RegisterEngineCalls(Program& p);
 
 // For a command that wants a selected piece (PreselectKind 6), with "Auto

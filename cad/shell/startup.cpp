@@ -46,6 +46,7 @@
 #include "cad/plot/print_form.h"
 #include "cad/program.h"
 #include "cad/shell/aids/input_aids.h"
+#include "cad/shell/drawing_area.h"
 #include "cad/shell/main_window.h"
 #include "cad/words/messages.h"
 #include "cad/words/popups.h"
@@ -232,6 +233,7 @@ void RegisterSubsystems(Program& p) {
   pieces::RegisterPieceCommands(p);
   pieces::RegisterPiecePalette(p);
   p.pieces.PieceFormLayout = SetPieceFormState;
+  p.pieces.InputHelper = ShowInputHelper;
   translate::RegisterTranslationCommands(p);
   pieces::RegisterModifyCommands(p);  // the modify executor restores -9, -71, -77 and -78
   pieces::RegisterModifyPalette(p);

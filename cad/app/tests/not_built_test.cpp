@@ -14,6 +14,7 @@
 #include "cad/command/command.h"
 #include "cad/command/help.h"
 #include "cad/digitizer/digitizer.h"
+#include "cad/digitizer/rule_table.h"
 #include "cad/files/graph_files.h"
 #include "cad/grading/current_size.h"
 #include "cad/grading/grading.h"
@@ -92,6 +93,7 @@ const NotBuiltRow kNotBuilt[] = {
        int16_t result = 0;
        tamsu::digitizer::CopyDigiOutlineStretch(p, 0, result, 0, 0);
      }},
+    {"digitizer::ReadGradeRuleFromFile", [](Program& p) { tamsu::digitizer::ReadGradeRuleFromFile(p, "X-Front"); }},
     // store: the lists of a digitized piece, which its redraw collects.
     {"store::CollectDigiPieceOutline", [](Program& p) { tamsu::store::CollectDigiPieceOutline(p, 0); }},
     // Busy modes cancelled while their owners have registered no end.

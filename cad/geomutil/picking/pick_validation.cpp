@@ -149,7 +149,10 @@ struct Pick {
         break;
       case 163: case 164:
         if (!ino.TrimPieceCorner) return NotRegistered("pieces::TrimPieceCorner");
-        ino.TrimPieceCorner(p, p.command.StepWorkValue, cx, cy, tempElement(p.command.record.StepOps[i] == 163 ? 0 : 1));
+        // The trim angle the step's operation gave the preview: the pick is
+        // checked against the line the user saw.
+        ino.TrimPieceCorner(p, p.command.rubber.RubberBandLine[0], cx, cy,
+                            tempElement(p.command.record.StepOps[i] == 163 ? 0 : 1));
         break;
       default: break;
     }

@@ -355,7 +355,7 @@ TEST_F(PickValidation, InoAboveOneCountsTheCrossingsOfTheEntryOperationsComputat
     in.StepValue[0] = 30;
     in.StepElement[0] = 1, in.StepElement[1] = 2;
     p.command.record.StepOps[2] = c.code;
-    p.command.StepWorkValue = 45;
+    p.command.rubber.RubberBandLine[0] = 45;  // the trim angle of 163 and 164
     p.store.CurrentObject = 7;
     TempPoints({{0, 0}, {1, 0}});
     p.drawing.TempPoints.VertexElement[1] = 101;
