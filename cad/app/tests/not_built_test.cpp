@@ -63,12 +63,7 @@ const NotBuiltRow kNotBuilt[] = {
        p.command.record.CommandVerb = "ModifyTra";
        tamsu::pieces::RunTraceBlock(p);
      }},
-    // pieces: the modify palette's part replacement and connected-piece buttons.
-    {"pieces::ChangePart",
-     [](Program& p) {
-       p.command.AutoSelectPiece = 1;
-       tamsu::pieces::PressModifyButton(p, "ChnPart");
-     }},
+    // pieces: the modify palette's connected-piece buttons.
     {"Dat_ModifyConnPcs", [](Program& p) { tamsu::pieces::PressModifyButton(p, "ModifyConnPcs"); }},
     // digitizer: the ArrDigi slots and the grade data of the grade-point pick.
     {"digitizer::DeselectArrDigiSlot", [](Program& p) { tamsu::digitizer::DeselectArrDigiSlot(p, 0); }},

@@ -499,3 +499,86 @@ TEST_F(ModifyTest, AStretchGradeRecordsTheStretchAndRebuildsItFromTheEnds) {
 }
 
 }  // namespace
+
+#include "cad/drafting/curve_edits.h"
+#include "cad/drafting/curve_window.h"
+#include "cad/drafting/executor_frame.h"
+#include "cad/pieces/modify_form.h"
+
+namespace {
+
+// The part replacement through the curve window: ChnPart opens it, the
+// curve is drawn and closed, the two control points are picked and the
+// answer typed.
+struct ChangePartTest : ModifyTest {
+  void SetUp() override {
+    ModifyTest::SetUp();
+    drafting::RegisterExecutors(p);
+    drafting::RegisterCurveWindow(p);
+    drafting::RegisterCurveEdits(p);
+    pieces::RegisterModifyPalette(p);
+    command::RegisterExecutor(p, command::ExecutorId::RunPcsCommand, RunPcsWithSelection);
+    pieces::RegisterModifyCommands(p);
+  }
+  void Replace(std::initializer_list<std::string_view> curve, int16_t s, int16_t e, std::string answer) {
+    pieces::PressModifyButton(p, "ChnPart");
+    drafting::PressCurveWindowButton(p, "DigiPoly");
+    for (std::string_view at : curve) run.Type(at);
+    drafting::PressCurveWindowButton(p, "ExitPoly");
+    ASSERT_EQ(p.command.record.CommandName, "Mod_ChangePart");
+    const auto& t = p.drawing.TempPoints;
+    const float ex = t.X[e], ey = t.Y[e];
+    run.Click(t.X[s], t.Y[s]);
+    run.Click(ex, ey);
+    run.Type(answer);
+  }
+  std::vector<std::pair<float, float>> Points() const {
+    std::vector<std::pair<float, float>> out;
+    for (const V& v : Controls()) out.emplace_back(v.x, v.y);
+    return out;
+  }
+};
+
+TEST_F(ChangePartTest, TheCurveReplacesThePartBetweenTwoControlPointsAndReplays) {
+  Square();
+  Select();
+  Replace({"10,0", "14,5", "10,10"}, 2, 3, "Y");
+  EXPECT_EQ(p.command.record.CommandDone, 1);
+  EXPECT_EQ(Points(), (std::vector<std::pair<float, float>>{{0, 0}, {10, 0}, {14, 5}, {10, 10}, {0, 10}, {0, 0}}));
+  EXPECT_EQ(p.drawing.TempPoints.Count, 6);
+  EXPECT_TRUE(JournalHas("-22,0,3"));
+  EXPECT_TRUE(JournalHas("-102,\"Mod_ChangePart\""));
+  EXPECT_TRUE(JournalHas("0,\"Pol_DigiPoly\""));
+  EXPECT_EQ(p.work.Aux.Count, 0);
+  EXPECT_EQ(p.work.Chain.Count, 0);
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(ChangePartTest, ACurveDrawnTheOtherWayRoundIsTurnedAndFittedOntoItsEnds) {
+  Square();
+  Select();
+  // Drawn from near the second point to near the first: turned round, its
+  // ends put onto the control points.
+  Replace({"10,11", "14,5", "10,-1"}, 2, 3, "Y");
+  const auto pts = Points();
+  ASSERT_EQ(pts.size(), 6u);
+  EXPECT_EQ(pts[1], (std::pair<float, float>{10, 0}));
+  EXPECT_EQ(pts[3], (std::pair<float, float>{10, 10}));
+  EXPECT_GT(pts[2].first, 12);
+  EXPECT_NEAR(pts[2].second, 5, 1e-3);
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(ChangePartTest, AnotherAnswerChangesNeitherPieceNorJournal) {
+  Square();
+  Select();
+  const auto before = Points();
+  const std::vector<std::string> journal = Lines();
+  Replace({"10,0", "14,5", "10,10"}, 2, 3, "N");
+  EXPECT_EQ(p.command.record.CommandDone, 0);
+  EXPECT_EQ(Points(), before);
+  EXPECT_EQ(Lines(), journal);
+  EXPECT_EQ(p.work.Aux.Count, 0);
+}
+
+}  // namespace
