@@ -48,6 +48,9 @@ struct CutLinePick {
 struct CutLineList {
   std::array<float, kCutLinePoints + 1> X{}, Y{};  // entry 0 unused
   std::array<CutLinePick, kCutLinePoints + 1> Pick{};
+  // By point of the dart preview (the redraw's PolylineBufferA, entry 0
+  // unused): non-zero where the point is a numbered vertex.
+  std::vector<int32_t> PreviewControl;
 };
 
 struct PiecesState {

@@ -56,7 +56,6 @@ const NotBuiltRow kNotBuilt[] = {
     {"command::SetUpClosedDartCurve", [](Program& p) { Interlude(p, "Dat_ModifyCloseDart"); }},
     {"command::SetUpConnectionCurve", [](Program& p) { Interlude(p, "Dat_ModifyConnPcs"); }},
     {"command::SetUpMultiPieceCurve", [](Program& p) { Interlude(p, "Dat_ModifyConn2PcsDR"); }},
-    {"pieces::BuildCutLinePolyline", [](Program& p) { Interlude(p, "Noc_CloseDarts"); }},
     {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
     // pieces: the executor's blocks of the trace, cut and facing prefixes.
     {"pieces::Tra_ModifyTra", [](Program& p) {
