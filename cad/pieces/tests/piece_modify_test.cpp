@@ -569,6 +569,21 @@ TEST_F(ChangePartTest, ACurveDrawnTheOtherWayRoundIsTurnedAndFittedOntoItsEnds) 
   ExpectReplayGivesTheSame();
 }
 
+TEST_F(ChangePartTest, InAVersion4DrawingBothEndsBecomeCorners) {
+  Build({{"0,0", 1}, {"10,0", 0}, {"12,5", 0}, {"10,10", 0}, {"0,10", 1}});
+  Select();
+  p.files.GraphFileVersion = 4;
+  Replace({"10,0", "16,5", "10,10"}, 2, 4, "Y");
+  ASSERT_EQ(p.command.record.CommandDone, 1);
+  const auto& t = p.drawing.TempPoints;
+  ASSERT_EQ(t.Count, 6);
+  for (int16_t k : {2, 4}) {
+    const int16_t v = t.VertexElement[k];
+    EXPECT_EQ(std::lrint(p.store.ElemValue[v]) % 10, 2) << k;
+  }
+  EXPECT_NEAR(t.X[3], 16, 1e-4);
+}
+
 TEST_F(ChangePartTest, AnotherAnswerChangesNeitherPieceNorJournal) {
   Square();
   Select();
