@@ -63,6 +63,20 @@ void BuildPolyline(Program& p) {
   }
 }
 
+// The pick of step `step` (1-based) as a stored point of the list.
+void StorePick(Program& p, size_t entry, int step) {
+  const auto& in = p.command.input;
+  const store::ElementStore& s = p.store;
+  const size_t at = static_cast<size_t>(step - 1);
+  CutLinePick& pick = p.pieces.CutLines.Pick[entry];
+  pick.SnapKind = in.StepSnapKind[at];
+  pick.BaseX = in.StepX[at], pick.BaseY = in.StepY[at];
+  const int16_t elements[] = {in.StepPickObject[at], in.StepPickElement[at], in.StepPickElement2[at],
+                              in.StepPickElement3[at]};
+  for (size_t e = 0; e < 4; ++e) pick.Numbers[e] = elements[e] != 0 ? s.ElemNumber[elements[e]] : int16_t{0};
+  pick.Third = in.StepPickElement3[at] != 0 ? s.ElemValue[in.StepPickElement3[at]] : 0.0f;
+}
+
 }  // namespace
 
 void StoreCutLine(Program& p) {
@@ -75,17 +89,10 @@ void StoreCutLine(Program& p) {
   const int16_t n = ++count;
   CutLineList& c = p.pieces.CutLines;
   const auto& in = p.command.input;
-  const store::ElementStore& s = p.store;
   for (int step = 2; step <= 5; ++step) {
     const size_t i = static_cast<size_t>(4 * n - 3 + step - 2), at = static_cast<size_t>(step - 1);
     c.X[i] = in.StepX[at], c.Y[i] = in.StepY[at];
-    CutLinePick& pick = c.Pick[i];
-    pick.SnapKind = in.StepSnapKind[at];
-    pick.BaseX = in.StepX[at], pick.BaseY = in.StepY[at];
-    const int16_t elements[] = {in.StepPickObject[at], in.StepPickElement[at], in.StepPickElement2[at],
-                                in.StepPickElement3[at]};
-    for (size_t e = 0; e < 4; ++e) pick.Numbers[e] = elements[e] != 0 ? s.ElemNumber[elements[e]] : int16_t{0};
-    pick.Third = in.StepPickElement3[at] != 0 ? s.ElemValue[in.StepPickElement3[at]] : 0.0f;
+    StorePick(p, i, step);
   }
   BuildPolyline(p);
   int16_t green = kGreen, none = 0;
@@ -111,20 +118,6 @@ int16_t SlotElement(const Program& p, int16_t k) {
 }
 
 Pt ElementAt(const Program& p, int16_t e) { return {p.store.ElemX[e], p.store.ElemY[e]}; }
-
-// The pick of step `step` (1-based) as a stored point of the list.
-void StorePick(Program& p, size_t entry, int step) {
-  const auto& in = p.command.input;
-  const store::ElementStore& s = p.store;
-  const size_t at = static_cast<size_t>(step - 1);
-  CutLinePick& pick = p.pieces.CutLines.Pick[entry];
-  pick.SnapKind = in.StepSnapKind[at];
-  pick.BaseX = in.StepX[at], pick.BaseY = in.StepY[at];
-  const int16_t elements[] = {in.StepPickObject[at], in.StepPickElement[at], in.StepPickElement2[at],
-                              in.StepPickElement3[at]};
-  for (size_t e = 0; e < 4; ++e) pick.Numbers[e] = elements[e] != 0 ? s.ElemNumber[elements[e]] : int16_t{0};
-  pick.Third = in.StepPickElement3[at] != 0 ? s.ElemValue[in.StepPickElement3[at]] : 0.0f;
-}
 
 // Where a dart's three points stand in the preview chain (0: not reached).
 struct DartInChain {
