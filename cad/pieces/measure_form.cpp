@@ -90,7 +90,7 @@ struct Activating {
 void Activate(Program& p, ui::Form& f) {
   Activating busy(p);
   ui::Ui& u = p.os->windows;
-  if (p.pieces.MeasureCode != 0)
+  if (p.sizeTable.TargetCode != 0)
     if (ui::Control* c = f.Find(kMeasureLabel)) c->caption = MeasureCodeCaption(p);
   if (ui::Control* c = f.Find(p.pieces.ModifySeamOption != 0 ? "MeaSti" : "MeaPat")) ui::SetValue(u, *c, 1);
   if (ui::Control* c = f.Find("DispLengChk")) ui::SetValue(u, *c, p.pieces.ShowSegmentLengths != 0 ? 1 : 0);

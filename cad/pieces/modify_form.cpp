@@ -199,7 +199,14 @@ void ChangePartButton(Program& p) {
     command::CancelPreselection(p);
     return;
   }
-  words::RefuseNotBuilt(p, "pieces::ChangePart");
+  if (c.BusyMode == command::kBusyNone) {
+    p.drafting.PendingCurveCommand = "Mod_ChangePart";
+    command::ShowCreateCurveForm(p);
+  } else if (c.BusyMode == command::kBusyCurveCreation) {
+    command::StartCommand(p);
+  } else {
+    command::RefuseCommandInMode(p);
+  }
 }
 
 void Design(Program& p, ui::Form& f) {

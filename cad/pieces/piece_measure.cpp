@@ -83,8 +83,14 @@ void MarkTableModified(Program& p) {
   if (p.command.MacroLayer + p.command.ReplayState[1] != 0) p.sizeTable.SizeModified = 1;
 }
 
+// The size window's grid shows the table as the measure left it; a replay
+// leaves that to the regeneration that runs it, once for all sizes.
+void ShowTableChange(Program& p) {
+  if (p.command.ReplayState[0] == 0) grading::DrawSizeGrid(p);
+}
+
 int16_t MeasureCode(const Program& p) {
-  const int16_t c = p.pieces.MeasureCode;
+  const int16_t c = p.sizeTable.TargetCode;
   return c >= 1 && c <= p.sizeTable.CodeCount ? c : int16_t{0};
 }
 
@@ -103,6 +109,7 @@ void ShowMeasure(Program& p, float value) {
     p.command.input.StepValue[0] = value;
     grading::SetSizeValue(p, 1, p.sizeTable.CurrentSize, code, value);
     MarkTableModified(p);
+    ShowTableChange(p);
   } else {
     p.command.MacroLayer = 0;  // shown, not journaled
   }
@@ -165,14 +172,14 @@ bool HasControlPoints(const Program& p, int steps) {
 bool NewSiNa(Program& p) {
   auto& in = p.command.input;
   auto& t = p.sizeTable;
-  p.pieces.MeasureCode = 0;
+  p.sizeTable.TargetCode = 0;
   const std::string text = vb::Trim(in.StepText[0]);
   in.StepText[0] = text;
   if (text.empty()) {
     SetLabel(p, kMeasureLabel, "");
     return false;
   }
-  int16_t& code = p.pieces.MeasureCode;
+  int16_t& code = p.sizeTable.TargetCode;
   for (int16_t i = 1; i <= t.CodeCount; ++i) {
     if (grading::CodeName(p, i) == text) {
       if (code != 0) grading::SetSizeOrCodeName(p, 0, code, "");
@@ -196,6 +203,7 @@ bool NewSiNa(Program& p) {
   if (code != 0) {
     grading::SetSizeOrCodeName(p, 0, code, text);
     MarkTableModified(p);
+    ShowTableChange(p);
     SetLabel(p, kMeasureLabel, MeasureCodeCaption(p));
   }
   return true;

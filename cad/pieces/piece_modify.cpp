@@ -23,10 +23,11 @@
 #include "cad/store/draw_objects.h"
 #include "cad/store/element_store.h"
 #include "cad/store/journal_file.h"
+#include "cad/store/layers.h"
+#include "cad/store/redraw.h"
 #include "cad/store/output_device.h"
 #include "cad/store/traces.h"
 #include "cad/words/messages.h"
-#include "cad/words/not_built.h"
 #include "common/vb_error.h"
 #include "common/vb_number.h"
 #include "common/vb_value.h"
@@ -912,10 +913,6 @@ bool Range(Program& p) {
   return CommonEnd(p);
 }
 
-bool NotBuilt(Program& p, std::string_view what) {
-  words::RefuseNotBuilt(p, what);
-  return false;
-}
 // "Bend", "BendCorner": corner k rounded. The typed length t is how far
 // the bend starts from the corner along each edge; the drafting fillet takes
 // the radius R = t tan(theta / 2) for the corner's angle theta. Five control
@@ -1012,7 +1009,90 @@ bool Bend(Program& p) {
   p.pieces.ReloadPoints = 1;
   return CommonEnd(p);
 }
-bool ChangePart(Program& p) { return NotBuilt(p, "pieces::ChangePart"); }
+// The curve of the curve window fitted between control points s and e: a
+// curve drawn from e towards s is turned round, its ends put onto the two
+// points and its inner points carried along. Live as in a replay, so that
+// the piece a replay gives is the one the user saw.
+void FitCurveBetween(Program& p, int16_t s, int16_t e) {
+  store::ChainBuffer& c = p.work.Chain;
+  grading::GradingState& g = p.grading;
+  if (c.Count < 2) return;
+  const Pt a = At(p, s), b = At(p, e);
+  const auto dist = [&](Pt q) { return std::hypot(c.X[1] - q.x, c.Y[1] - q.y); };
+  if (dist(a) > dist(b)) store::ReverseChainBuffer(p);
+  if (Replaying(p) && g.ReplayTransformMode == -3) {
+    c.OldX[1] = g.ReplayPoints[0], c.OldY[1] = g.ReplayPoints[1];
+    c.OldX[c.Count] = g.ReplayPoints[2], c.OldY[c.Count] = g.ReplayPoints[3];
+    g.ReplayTransformMode = 0;
+  }
+  c.X[1] = a.x, c.Y[1] = a.y;
+  c.X[c.Count] = b.x, c.Y[c.Count] = b.y;
+  store::RegenerateCurve(p, 1);
+}
+
+// "ChangePart": the part between control points s and e replaced by the
+// curve made in the curve window (its chain in the ChainBuffer, its points in
+// the AuxPointBuffer), on the answer "Y" of step 3. The curve's control
+// points become control points of the piece, its other points unnumbered
+// vertices.
+bool ChangePart(Program& p) {
+  TempPointList& t = p.drawing.TempPoints;
+  store::ElementStore& st = p.store;
+  store::ChainBuffer& chain = p.work.Chain;
+  store::AuxPointBuffer& aux = p.work.Aux;
+  int16_t none = 0, none2 = 0, none3 = 0;
+  store::DrawHighlightMarkers(p, chain.Count, none, p.outline.Count, none2, aux.Count, none3);
+  int16_t s = ControlPoint(p, 1), e = ControlPoint(p, 2);
+  const auto drop = [&]() {
+    store::ClearChainBuffer(p);
+    p.outline.Count = 0;
+    store::ClearAuxPointBuffer(p);
+    return false;
+  };
+  if (s == 0 || e == 0 || s == e) return drop();
+  OrderSpan(p, s, e);
+  if (chain.Count >= 2) FitCurveBetween(p, s, e);
+  store::ClearChainBuffer(p);
+  p.outline.Count = 0;
+  if (aux.Count < 2 || p.command.input.StepText[2] != "Y") return drop();
+  const int16_t first = t.VertexElement[s], last = t.VertexElement[e];
+  if (first == 0 || last == 0) return drop();
+  ErasePiece(p);
+  if (Journaled(p)) {
+    WriteRecord(p, store::JournalLine().Int(-22).Int(0).Int(p.settings.CurveSectionCount));
+    WriteRecord(p, store::JournalLine().Int(-102).Str(p.drafting.PendingCurveCommand));
+    try {
+      store::CopyMacroRenumbered(p);
+    } catch (const vb::Error& err) {
+      if (err.number != vb::kErrFileNotFound) words::ShowMessage(p, words::kMsgPreparedError, err.description);
+    }
+  }
+  if (p.files.GraphFileVersion == 4) {
+    SetVertexPen(p, e, 2);
+    SetVertexPen(p, s, s == 1 ? 0 : 2);
+  }
+  // The vertices strictly between s and e go.
+  for (int n = 0; n < kWalkLimit; ++n) {
+    const int16_t el = st.ElemNext[first];
+    if (el == last || el == 0 || el == first) break;
+    store::DeleteObjectVertex(p, el);
+  }
+  st.InsertAnchors[1] = first;
+  for (int16_t j = 2; j < aux.Count; ++j) {
+    if (aux.PointMark[j] != 0) {
+      if (SeamMode(p)) p.command.record.FamilyColour = p.shell.layout.DimensionColour;
+      AddVertex(p, aux.X[j], aux.Y[j], aux.SectionMark[j] != 0 ? 2.0f : 1.0f, 0);
+    } else {
+      NumberingSuspended off(p);
+      AddVertex(p, aux.X[j], aux.Y[j], 1, 0);
+    }
+  }
+  p.command.record.FamilyColour = p.shell.layout.PatternColour;
+  st.InsertAnchors[1] = 0;
+  store::ClearAuxPointBuffer(p);
+  p.pieces.ReloadPoints = 1;
+  return CommonEnd(p);
+}
 
 bool XGrd(Program& p) { return AxisGrade(p, true); }
 bool YGrd(Program& p) { return AxisGrade(p, false); }

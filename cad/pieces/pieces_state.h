@@ -51,6 +51,9 @@ struct CutLinePick {
 struct CutLineList {
   std::array<float, kCutLinePoints + 1> X{}, Y{};  // entry 0 unused
   std::array<CutLinePick, kCutLinePoints + 1> Pick{};
+  // By point of the dart preview (the redraw's PolylineBufferA, entry 0
+  // unused): non-zero where the point is a numbered vertex.
+  std::vector<int32_t> PreviewControl;
 };
 
 struct PiecesState {
@@ -66,7 +69,8 @@ struct PiecesState {
   int16_t AreaInclSeam = 0;         // "AreaInclSeam": the area table measures the seam-allowance outline
 
   // The measure executor (piece_measure.h).
-  int16_t MeasureCode = 0;          // the size-table code the measures fill; 0 none ("NewSiNa")
+  // The code the measures fill ("NewSiNa") is the size table's TargetCode,
+  // which goes and comes back with its table when the active table changes.
   float LastMeasure = 0;            // the last length measured: the base of "Add" without a code
   float AreaTotal = 0;              // the area shown by "EachArea" and "AddArea"
 

@@ -165,6 +165,8 @@ const std::vector<Row>& Catalogue() {
       {189, kExclamation, {R(400), LB, R(401)}},
       {190, kExclamation, {R(402), LB, R(403)}},
       {191, kExclamation, {R(404), LB, R(405)}},
+      {204, kExclamation, {R(430), LB, R(431)}},
+      {205, kExclamation, {R(432), LB, R(433)}},
       // The cut and facing commands.
       {196, kExclamation, {R(414), LB, R(415)}},
       {197, kExclamation, {R(416), LB, R(417)}},

@@ -58,19 +58,13 @@ const NotBuiltRow kNotBuilt[] = {
     {"command::SetUpClosedDartCurve", [](Program& p) { Interlude(p, "Dat_ModifyCloseDart"); }},
     {"command::SetUpConnectionCurve", [](Program& p) { Interlude(p, "Dat_ModifyConnPcs"); }},
     {"command::SetUpMultiPieceCurve", [](Program& p) { Interlude(p, "Dat_ModifyConn2PcsDR"); }},
-    {"pieces::BuildCutLinePolyline", [](Program& p) { Interlude(p, "Noc_CloseDarts"); }},
     {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
     // pieces: the executor's blocks of the trace, cut and facing prefixes.
     {"pieces::Tra_ModifyTra", [](Program& p) {
        p.command.record.CommandVerb = "ModifyTra";
        tamsu::pieces::RunTraceBlock(p);
      }},
-    // pieces: the modify palette's part replacement and connected-piece buttons.
-    {"pieces::ChangePart",
-     [](Program& p) {
-       p.command.AutoSelectPiece = 1;
-       tamsu::pieces::PressModifyButton(p, "ChnPart");
-     }},
+    // pieces: the modify palette's connected-piece buttons.
     {"Dat_ModifyConnPcs", [](Program& p) { tamsu::pieces::PressModifyButton(p, "ModifyConnPcs"); }},
     // digitizer: the ArrDigi slots and the grade data of the grade-point pick.
     {"digitizer::DeselectArrDigiSlot", [](Program& p) { tamsu::digitizer::DeselectArrDigiSlot(p, 0); }},

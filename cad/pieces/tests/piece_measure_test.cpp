@@ -15,6 +15,8 @@
 #include "cad/geomutil/view_scale.h"
 #include "cad/grading/replay.h"
 #include "cad/geomutil/numeric.h"
+#include "cad/grading/size_grid.h"
+#include "cad/grading/size_switch.h"
 #include "cad/grading/size_table.h"
 #include "cad/pieces/piece_commands.h"
 #include "cad/pieces/piece_marks.h"
@@ -144,7 +146,7 @@ TEST_F(MeasureTest, NewSiNaTakesAnExistingNameOverAnEarlierUnnamedCode) {
   p.sizeTable.CodeCount = 7;
   p.sizeTable.CodeNames = {"A", "B", "", "D", "E", "F", "Waist"};
   NewSiNa("  Waist ");
-  EXPECT_EQ(p.pieces.MeasureCode, 7);
+  EXPECT_EQ(p.sizeTable.TargetCode, 7);
   EXPECT_EQ(grading::CodeName(p, 3), "") << "the unnamed code is given back";
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back(), 38);
@@ -153,14 +155,14 @@ TEST_F(MeasureTest, NewSiNaTakesAnExistingNameOverAnEarlierUnnamedCode) {
 
 TEST_F(MeasureTest, NewSiNaNamesTheFirstFreeCodeOrAppendsOneAndRefusesABadName) {
   NewSiNa("Hip");
-  EXPECT_EQ(p.pieces.MeasureCode, 2) << "the unnamed code 2 takes the name";
+  EXPECT_EQ(p.sizeTable.TargetCode, 2) << "the unnamed code 2 takes the name";
   EXPECT_EQ(grading::CodeName(p, 2), "Hip");
   NewSiNa("Seat");
-  EXPECT_EQ(p.pieces.MeasureCode, 3);
+  EXPECT_EQ(p.sizeTable.TargetCode, 3);
   EXPECT_EQ(p.sizeTable.CodeCount, 3);
   EXPECT_EQ(grading::CodeName(p, 3), "Seat");
   NewSiNa("1bad");
-  EXPECT_EQ(p.pieces.MeasureCode, 0);
+  EXPECT_EQ(p.sizeTable.TargetCode, 0);
   EXPECT_EQ(p.sizeTable.CodeCount, 3) << "no code is left behind";
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back(), 10);
@@ -188,6 +190,43 @@ TEST_F(MeasureTest, AnIntervalFillsTheCodeInEverySizeOnReplay) {
   p.sizeTable.CurrentSize = 2;
   replay.Regenerate();
   EXPECT_FLOAT_EQ(Cell(1, 2), 16) << "the journaled measure runs in this size too";
+}
+
+TEST_F(MeasureTest, AStoredMeasureShowsInTheOpenSizeGrid) {
+  ui::Register(t.ui, std::string(grading::kSizeForm), [](ui::Form& f) {
+    f.Add(ui::Kind::Grid, std::string(grading::kSizeGrid));
+    f.Add(ui::Kind::Label, "OldDatas");
+  });
+  ui::Load(t.ui, grading::kSizeForm);
+  grading::RefreshSizeForm(p);
+  ui::Grid& grid = ui::FindForm(t.ui, grading::kSizeForm)->Get(grading::kSizeGrid).grid;
+  Rectangle();
+  Select();
+  NewSiNa("Waist");
+  EXPECT_EQ(grid.TextMatrix(0, 2), "Waist") << "the code's new name in the header";
+  Controls("MeasItv", {1, 2});
+  EXPECT_EQ(grid.TextMatrix(1, 2), "10") << "the value in the current size's row";
+  EXPECT_EQ(grid.TextMatrix(2, 2), "0");
+}
+
+TEST_F(MeasureTest, TheMeasureCodeStaysWithItsSizeTable) {
+  Rectangle();
+  Select();
+  grading::SwitchSizeTable(p, 1);
+  auto& s = p.sizeTable;
+  s.SizeCount = 2;
+  s.SizeNames = {"36", "38"};
+  s.CurrentSize = s.BaseSize = 1;
+  NewSiNa("Hem");
+  const int16_t hem = s.TargetCode;
+  ASSERT_GE(hem, 1);
+  grading::SwitchSizeTable(p, 2);
+  EXPECT_EQ(s.TargetCode, 0) << "the other extra table has no measure code yet";
+  grading::SwitchSizeTable(p, 1);
+  ASSERT_EQ(s.TargetCode, hem) << "back with its table";
+  Controls("MeasItv", {1, 2});
+  EXPECT_FLOAT_EQ(Cell(hem, 1), 10);
+  EXPECT_EQ(Label(pieces::kMeasureLabel), "Hem: 10");
 }
 
 TEST_F(MeasureTest, StretchesByTheirOrderingRules) {

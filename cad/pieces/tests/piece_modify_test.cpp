@@ -499,3 +499,217 @@ TEST_F(ModifyTest, AStretchGradeRecordsTheStretchAndRebuildsItFromTheEnds) {
 }
 
 }  // namespace
+
+#include "cad/drafting/curve_edits.h"
+#include "cad/drafting/curve_window.h"
+#include "cad/drafting/executor_frame.h"
+#include "cad/pieces/modify_form.h"
+
+namespace {
+
+// The part replacement through the curve window: ChnPart opens it, the
+// curve is drawn and closed, the two control points are picked and the
+// answer typed.
+struct ChangePartTest : ModifyTest {
+  void SetUp() override {
+    ModifyTest::SetUp();
+    drafting::RegisterExecutors(p);
+    drafting::RegisterCurveWindow(p);
+    drafting::RegisterCurveEdits(p);
+    pieces::RegisterModifyPalette(p);
+    command::RegisterExecutor(p, command::ExecutorId::RunPcsCommand, RunPcsWithSelection);
+    pieces::RegisterModifyCommands(p);
+  }
+  void Replace(std::initializer_list<std::string_view> curve, int16_t s, int16_t e, std::string answer) {
+    pieces::PressModifyButton(p, "ChnPart");
+    drafting::PressCurveWindowButton(p, "DigiPoly");
+    for (std::string_view at : curve) run.Type(at);
+    drafting::PressCurveWindowButton(p, "ExitPoly");
+    ASSERT_EQ(p.command.record.CommandName, "Mod_ChangePart");
+    const auto& t = p.drawing.TempPoints;
+    const float ex = t.X[e], ey = t.Y[e];
+    run.Click(t.X[s], t.Y[s]);
+    run.Click(ex, ey);
+    run.Type(answer);
+  }
+  std::vector<std::pair<float, float>> Points() const {
+    std::vector<std::pair<float, float>> out;
+    for (const V& v : Controls()) out.emplace_back(v.x, v.y);
+    return out;
+  }
+};
+
+TEST_F(ChangePartTest, TheCurveReplacesThePartBetweenTwoControlPointsAndReplays) {
+  Square();
+  Select();
+  Replace({"10,0", "14,5", "10,10"}, 2, 3, "Y");
+  EXPECT_EQ(p.command.record.CommandDone, 1);
+  EXPECT_EQ(Points(), (std::vector<std::pair<float, float>>{{0, 0}, {10, 0}, {14, 5}, {10, 10}, {0, 10}, {0, 0}}));
+  EXPECT_EQ(p.drawing.TempPoints.Count, 6);
+  EXPECT_TRUE(JournalHas("-22,0,3"));
+  EXPECT_TRUE(JournalHas("-102,\"Mod_ChangePart\""));
+  EXPECT_TRUE(JournalHas("0,\"Pol_DigiPoly\""));
+  EXPECT_EQ(p.work.Aux.Count, 0);
+  EXPECT_EQ(p.work.Chain.Count, 0);
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(ChangePartTest, ACurveDrawnTheOtherWayRoundIsTurnedAndFittedOntoItsEnds) {
+  Square();
+  Select();
+  // Drawn from near the second point to near the first: turned round, its
+  // ends put onto the control points.
+  Replace({"10,11", "14,5", "10,-1"}, 2, 3, "Y");
+  const auto pts = Points();
+  ASSERT_EQ(pts.size(), 6u);
+  EXPECT_EQ(pts[1], (std::pair<float, float>{10, 0}));
+  EXPECT_EQ(pts[3], (std::pair<float, float>{10, 10}));
+  EXPECT_GT(pts[2].first, 12);
+  EXPECT_NEAR(pts[2].second, 5, 1e-3);
+  ExpectReplayGivesTheSame();
+}
+
+TEST_F(ChangePartTest, InAVersion4DrawingBothEndsBecomeCorners) {
+  Build({{"0,0", 1}, {"10,0", 0}, {"12,5", 0}, {"10,10", 0}, {"0,10", 1}});
+  Select();
+  p.files.GraphFileVersion = 4;
+  Replace({"10,0", "16,5", "10,10"}, 2, 4, "Y");
+  ASSERT_EQ(p.command.record.CommandDone, 1);
+  const auto& t = p.drawing.TempPoints;
+  ASSERT_EQ(t.Count, 6);
+  for (int16_t k : {2, 4}) {
+    const int16_t v = t.VertexElement[k];
+    EXPECT_EQ(std::lrint(p.store.ElemValue[v]) % 10, 2) << k;
+  }
+  EXPECT_NEAR(t.X[3], 16, 1e-4);
+}
+
+TEST_F(ChangePartTest, AnotherAnswerChangesNeitherPieceNorJournal) {
+  Square();
+  Select();
+  const auto before = Points();
+  const std::vector<std::string> journal = Lines();
+  Replace({"10,0", "14,5", "10,10"}, 2, 3, "N");
+  EXPECT_EQ(p.command.record.CommandDone, 0);
+  EXPECT_EQ(Points(), before);
+  EXPECT_EQ(Lines(), journal);
+  EXPECT_EQ(p.work.Aux.Count, 0);
+}
+
+}  // namespace
+
+#include "cad/pieces/tests/piece_builder.h"
+
+namespace {
+
+// Journals of graph-file version 4 (record -1002 with 4 before the
+// commands): an insert or delete into sequential numbering also moves the
+// piece's counter and every numbered vertex after the outline.
+struct Version4JournalTest : ModifyTest {
+  // The counter the outline's control points are numbered from.
+  int16_t Counter() const {
+    return p.store.ElemNumber[store::ServiceElement(p.store, p.layers.LayerObjectLast[8], 1)];
+  }
+  // The journal as an old drawing left it: version 4 from its first command on.
+  void MakeVersion4() {
+    const std::string path = store::LayerMacroFile(p.layers.CurrentLayer);
+    std::vector<std::string> lines;
+    {
+      vb::TextReader in(path);
+      while (!in.Eof()) lines.push_back(in.LineInput());
+    }
+    vb::TextWriter out(path);
+    bool done = false;
+    for (const std::string& l : lines) {
+      if (!done && (l.starts_with("0,") || l.starts_with("-"))) out.Print("-1002,4"), done = true;
+      out.Print(l);
+    }
+  }
+};
+
+TEST_F(Version4JournalTest, InsertsAndDeletesKeepTheCounterOnTheLastControlPoint) {
+  Square();
+  Select();
+  Mod("IsrCtrlPt", {{kStepControlPoint}, {kStepControlPoint}, {kStepPoint}}, {C(2), C(3), T("12,5")});
+  Mod("DelCtrlPt", {{kStepControlPoint}}, {C(4)});
+  Mod("IsrCtrlsPt", {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}}, {C(1), C(2), T("2")});
+  command::CancelCommand(p);
+  const std::vector<V> live = Controls();
+  const int16_t liveCounter = Counter();
+  MakeVersion4();
+  replay.Regenerate();
+  EXPECT_EQ(p.files.GraphFileVersion, 4);
+  p.store.CurrentObject = p.layers.LayerObjectLast[8];
+  const std::vector<V> old = Controls();
+  ASSERT_EQ(old.size(), live.size());
+  for (size_t i = 0; i < old.size(); ++i) {
+    EXPECT_EQ(old[i].number, static_cast<int16_t>(i + 1)) << i;
+    EXPECT_NEAR(old[i].x, live[i].x, 1e-4) << i;
+    EXPECT_NEAR(old[i].y, live[i].y, 1e-4) << i;
+  }
+  // The delete gave its number back: the counter stands on the last point.
+  EXPECT_EQ(liveCounter, static_cast<int16_t>(live.size() + 1));
+  EXPECT_EQ(Counter(), static_cast<int16_t>(old.size()));
+}
+
+// The version-4 branches on a piece with a seam after its outline.
+struct Version4PieceTest : piecetest::PieceTest {
+  void SetUp() override {
+    PieceTest::SetUp();
+    pieces::RegisterModifyCommands(p);
+    p.files.GraphFileVersion = 4;
+    p.settings.CurveSectionCount = 1;
+    h = Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {{1, 1}, {9, 1}, {9, 9}, {1, 9}, {1, 1}});
+    LoadTempPoints(h, {2, 2, 2, 2, 2});
+    counter() = 5;
+  }
+  int16_t& counter() { return p.store.ElemNumber[store::ServiceElement(p.store, h, 1)]; }
+  std::vector<int16_t> Numbers(int16_t type) const {
+    std::vector<int16_t> out;
+    const auto& s = p.store;
+    for (int16_t e = s.ElemNext[h];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == type && s.ElemNumber[e] != 0) out.push_back(s.ElemNumber[e]);
+      if (e == store::ObjectEnd(s, h)) break;
+    }
+    return out;
+  }
+  void Run(const char* verb, std::initializer_list<int16_t> controls, float x = 0, float y = 0) {
+    auto& in = p.command.input;
+    p.command.record.CommandVerb = verb;
+    p.command.record.CommandDone = 0;
+    size_t i = 0;
+    for (int16_t k : controls) in.StepElement[i++] = k;
+    in.StepX[i] = x, in.StepY[i] = y, in.StepSnapKind[i] = 1;
+    pieces::RunPcsModifyCommand(p);
+  }
+  int16_t h = 0;
+};
+
+TEST_F(Version4PieceTest, SequentialNumberingMovesTheSeamNumbersAndTheCounter) {
+  ASSERT_TRUE(pieces::NumberingIsSequential(p));
+  Run("IsrCtrlPt", {2, 3}, 12, 5);
+  ASSERT_EQ(p.command.record.CommandDone, 1);
+  EXPECT_EQ(Numbers(store::ElemOutlineVertex), (std::vector<int16_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(Numbers(store::ElemSeamVertex), (std::vector<int16_t>{10002, 10003, 10004, 10005, 10006}));
+  EXPECT_EQ(counter(), 6);
+  Run("DelCtrlPt", {3});
+  ASSERT_EQ(p.command.record.CommandDone, 1);
+  EXPECT_EQ(Numbers(store::ElemOutlineVertex), (std::vector<int16_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(Numbers(store::ElemSeamVertex), (std::vector<int16_t>{10001, 10002, 10003, 10004, 10005}));
+  EXPECT_EQ(counter(), 5);
+}
+
+TEST_F(Version4PieceTest, ACounterOffTheControlPointsNumbersNewPointsFromIt) {
+  counter() = 9;  // a version-4 piece whose counter stands on none of its points
+  EXPECT_FALSE(pieces::NumberingIsSequential(p));
+  Run("IsrCtrlPt", {2, 3}, 12, 5);
+  ASSERT_EQ(p.command.record.CommandDone, 1);
+  EXPECT_EQ(Numbers(store::ElemOutlineVertex), (std::vector<int16_t>{1, 2, 10, 3, 4, 5}));
+  EXPECT_EQ(Numbers(store::ElemSeamVertex), (std::vector<int16_t>{10001, 10002, 10003, 10004, 10005}));
+  EXPECT_EQ(counter(), 10);
+  Run("DelCtrlPt", {3});
+  EXPECT_EQ(Numbers(store::ElemOutlineVertex), (std::vector<int16_t>{1, 2, 3, 4, 5})) << "the others keep theirs";
+  EXPECT_EQ(Numbers(store::ElemSeamVertex), (std::vector<int16_t>{10001, 10002, 10003, 10004, 10005}));
+}
+
+}  // namespace

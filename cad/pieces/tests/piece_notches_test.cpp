@@ -232,4 +232,39 @@ TEST_F(NotchTest, TheNotchCounterFollowsTheHighestNotchNumber) {
   EXPECT_EQ(p.store.ElemNumber[s3], 20050);
 }
 
+// A version-4 journal replayed onto a piece whose notch counter lags behind
+// its notches (a merged drawing): the new notch is numbered on from the
+// highest notch; a later drawing trusts the counter.
+TEST_F(NotchTest, AVersion4ReplayNumbersANewNotchOnFromTheHighest) {
+  const struct {
+    int16_t version;
+    int16_t first;
+  } kCases[] = {{4, 20051}, {6, 20002}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.version);
+    store::ResetElementStore(p, 0);
+    p.pieces.NotchCounterCache = {0, 0};
+    p.files.GraphFileVersion = 6;
+    const int16_t h = Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    const int16_t s3 = store::ServiceElement(p.store, h, 3);
+    p.seams.NotchType = 2;
+    Crossings(5, 0, 5, 3);
+    int16_t mode = 2;
+    pieces::BuildOutlineMark(p, mode);
+    const int16_t old = static_cast<int16_t>(p.store.ElemAttr[s3]);
+    p.store.ElemNumber[old] = 20050;
+    p.store.ElemNumber[s3] = 20001;
+    p.files.GraphFileVersion = c.version;
+    p.command.ReplayState[1] = 1;  // the journal's lines are re-issued: vertices are numbered
+    Crossings(10, 5, 7, 5);
+    mode = 2;
+    pieces::BuildOutlineMark(p, mode);
+    p.command.ReplayState[1] = 0;
+    const int16_t last = static_cast<int16_t>(p.store.ElemAttr[s3]);
+    ASSERT_NE(last, old);
+    EXPECT_EQ(p.store.ElemNumber[last], c.first) << "the new notch's numbered point";
+    EXPECT_EQ(p.store.ElemNumber[s3], c.first) << "the counter on it";
+  }
+}
+
 }  // namespace
