@@ -6,6 +6,7 @@
 #include "cad/program.h"
 #include "cad/store/redraw.h"
 #include "cad/words/messages.h"
+#include "cad/words/not_built.h"
 #include "geometry/tools.h"
 
 namespace tamsu::pieces {
@@ -79,6 +80,8 @@ void StoreCutLine(Program& p) {
   int16_t green = kGreen, none = 0;
   store::DrawBufferChain(p, 0, none, p.redraw.PolylineBufferB.Count, green);
 }
+
+void IntersectCutLinesWithOutline(Program& p) { words::RefuseNotBuilt(p, "pieces::IntersectCutLinesWithOutline"); }
 
 void RegisterCutLineSetUps(Program& p) {
   command::RegisterCurveSetUp(p, command::CurveSetUp::StoreCutLine, [](Program& q, int16_t) { StoreCutLine(q); });

@@ -28,6 +28,11 @@ inline constexpr int16_t kMsgTooManyCutLines = 191;  // a seventh cut line
 // the command).
 void StoreCutLine(Program& p);
 
+// The finished curve (the AuxPointBuffer) cut at every stored cut line and
+// laid back onto the open piece, into the OutlineBuffer. Not built yet: it
+// refuses with message 135.
+void IntersectCutLinesWithOutline(Program& p);
+
 // Registers StoreCutLine as the curve interlude's set-up.
 void RegisterCutLineSetUps(Program& p);
 

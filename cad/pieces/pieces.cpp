@@ -4,6 +4,7 @@
 
 #include "cad/command/command.h"
 #include "cad/pieces/compare_size.h"
+#include "cad/pieces/preview_seams.h"
 #include "cad/pieces/trace_store.h"
 #include "cad/geomutil/check_rules.h"
 #include "cad/geomutil/picking/pick_validation.h"
@@ -20,6 +21,7 @@ void RegisterEngineCalls(Program& p) {
   geomutil::RegisterCursorSelection(p, SelectPieceUnderCursor);
   command::RegisterTraceCurveMap(p, MapTraceCurve);
   RegisterCompareSizeOps(p);
+  RegisterSeamPreviews(p);
   store::RegisterGrainLinePlacer(p, SetPointAngleAndCross);
 }
 

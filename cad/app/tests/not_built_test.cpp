@@ -20,6 +20,7 @@
 #include "cad/grading/value_entry.h"
 #include "cad/grading/size_grid.h"
 #include "cad/grading/size_table.h"
+#include "cad/pieces/cut_lines.h"
 #include "cad/pieces/modify_form.h"
 #include "cad/pieces/piece_commands.h"
 #include "cad/plot/print_form.h"
@@ -58,6 +59,8 @@ const NotBuiltRow kNotBuilt[] = {
     {"command::SetUpMultiPieceCurve", [](Program& p) { Interlude(p, "Dat_ModifyConn2PcsDR"); }},
     {"pieces::BuildCutLinePolyline", [](Program& p) { Interlude(p, "Noc_CloseDarts"); }},
     {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
+    // pieces: the closing curve cut at the cut lines, which the closing previews show.
+    {"pieces::IntersectCutLinesWithOutline", [](Program& p) { tamsu::pieces::IntersectCutLinesWithOutline(p); }},
     // pieces: the executor's blocks of the trace, cut and facing prefixes.
     {"pieces::Tra_ModifyTra", [](Program& p) {
        p.command.record.CommandVerb = "ModifyTra";
