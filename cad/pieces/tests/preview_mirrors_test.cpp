@@ -8,14 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "cad/command/command.h"
+#include "cad/drafting/curve_window.h"
+#include "cad/drafting/executor_frame.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/pieces/tests/preview_fixture.h"
 #include "cad/store/draw_objects.h"
 #include "cad/store/output_device.h"
 #include "cad/store/redraw.h"
 #include "cad/words/messages.h"
+#include "testing/command_driver.h"
 
 namespace {
 
@@ -231,6 +237,40 @@ TEST_F(ClosingPreviewTest, TheGuidesAndBuffersGoBeforeTheClosedCurveIsShown) {
     EXPECT_GT(p.work.Aux.Count, 2) << "the regenerated curve";
     EXPECT_GT(Count(kCyan), 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The edge closing driven as the user drives it: its curve drawn in the
+// curve window, whose finish sets up the one step that carries -34.
+struct ClosingCommandTest : PreviewTest {
+  protamsu::testing::CommandDriver run{p};
+  void SetUp() override {
+    PreviewTest::SetUp();
+    drafting::RegisterExecutors(p);  // the polyline points of the curve window
+    drafting::RegisterCurveWindow(p);
+    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+  }
+};
+
+TEST_F(ClosingCommandTest, TheCurveWindowsFinishShowsTheClosedCurveOnThePiece) {
+  Piece(kOctagon);
+  p.drafting.PendingCurveCommand = "Noc_CloseEdge";
+  command::ShowCreateCurveForm(p);
+  drafting::PressCurveWindowButton(p, "DigiPoly");
+  for (const char* at : {"1,-8", "10,-4", "19,-8"}) run.Type(at);
+  ASSERT_EQ(p.work.Chain.Count, 3);
+  canvas.Cls();
+  drafting::PressCurveWindowButton(p, "ExitPoly");
+  const auto& r = p.command.record;
+  EXPECT_EQ(r.CommandName, "Noc_CloseEdge");
+  ASSERT_EQ(r.StepCount, 1);
+  EXPECT_EQ(r.StepOps[0], -34);
+  EXPECT_GT(p.work.Aux.Count, 2) << "the curve regenerated";
+  EXPECT_GT(Count(kCyan), 0) << "the piece shown";
+  EXPECT_EQ(messageTexts, std::vector<std::string>{"pieces::IntersectCutLinesWithOutline"});
 }
 
 }  // namespace
