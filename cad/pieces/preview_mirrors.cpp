@@ -121,7 +121,7 @@ void MirrorSection(Program& p, int16_t) {
   store::ChainBuffer& chain = p.work.Chain;
   drafting::OutlineBuffer& guide = p.redraw.PolylineBufferA;
   drafting::OutlineBuffer& axis = p.redraw.PolylineBufferB;
-  store::ClearChainBuffer(p);
+  chain.Count = 0;  // each point is written whole, flags and all
   guide.Count = 0;
   const float sx = forward ? ax : bx, sy = forward ? ay : by;
   AddChainPoint(chain, sx, sy, 0, 1);
@@ -174,8 +174,8 @@ void GrainLine(Program& p, int16_t code) {
     x1 = o.X[1] + dx, y1 = o.Y[1] + dy;
     x2 = o.X[2] + dx, y2 = o.Y[2] + dy;
   }
-  store::ClearChainBuffer(p);
   store::ChainBuffer& c = p.work.Chain;
+  c.Count = 0;
   AddChainPoint(c, x1, y1, 0, 0);
   AddChainPoint(c, x2, y2, 1, 0);
   int16_t red = kRed, none = 0;

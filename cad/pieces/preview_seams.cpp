@@ -118,6 +118,7 @@ void FinishSeamLine(Program& p, int16_t) {
 // -36: the inner parallel curve of a symbol between the control points of
 // steps 1 and 2, at the distance typed at step 3.
 void SymbolParallelRun(Program& p, int16_t) {
+  if (!p.tools) return command::ClearCommand(p);
   const auto& in = p.command.input;
   int16_t a = in.StepElement[0], b = in.StepElement[1];
   const int16_t count = p.drawing.TempPoints.Count;
