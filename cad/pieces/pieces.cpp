@@ -8,6 +8,7 @@
 #include "cad/pieces/preview_chains.h"
 #include "cad/pieces/preview_outlines.h"
 #include "cad/pieces/preview_anchors.h"
+#include "cad/pieces/preview_seams.h"
 #include "cad/pieces/trace_store.h"
 #include "cad/geomutil/check_rules.h"
 #include "cad/geomutil/picking/pick_validation.h"
@@ -27,6 +28,7 @@ void RegisterEngineCalls(Program& p) {
   RegisterPieceCurvePreviews(p);
   RegisterChainPreviews(p);
   RegisterAnchorPreviews(p);
+  RegisterSeamPreviews(p);
   store::RegisterGrainLinePlacer(p, SetPointAngleAndCross);
   RegisterOutlinePreviews(p);
 }

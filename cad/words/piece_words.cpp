@@ -8,7 +8,8 @@
 // to 15 the piece-text, piece-use and piece-area tables. Item 0 puts a
 // window's words on it, the other items the prompts of one command or one
 // other text. The dart, translation, seam, notch and symbol groups (6 to
-// 10) are not read here yet: those palettes keep their design words.
+// 10) are not read here yet: those palettes keep their design words; of
+// group 8 only item 20 is, the seam warning's words.
 #include <cstdint>
 #include <string>
 
@@ -91,6 +92,7 @@ constexpr int16_t kTraceCurveChosen = 129;    // item 21: step 3 with a stored c
 constexpr int16_t kTraceNoCurve = 134;        // item 23: step 3 without one
 constexpr int16_t kTabletTraceExtras = 136;   // item 30: four texts while tracing on the tablet
 constexpr int16_t kMouseTraceExtras = 140;    // item 31: four texts while tracing with the mouse
+constexpr int16_t kSeamDroppedWords = 685;    // group 8 item 20: the dropped-points warning
 
 // ---- Group 2, ModifyFrm ------------------------------------------------------------
 
@@ -514,6 +516,13 @@ void PieceWords(Program& p, int16_t group, int16_t item, WordPromptRange& range)
         case 20: return KeepSeamBox(p, "FacingFrm", kFacingKeepSeamOff);
         default: PromptRange(kFacingPrompts, item, range); return;
       }
+    case 8:
+      // Item 20: the three words of the warning that a seam line dropped points.
+      if (item == 20) {
+        for (int16_t k = 0; k < 3; ++k)
+          r.ExtraPrompts[static_cast<size_t>(k)] = ReadWordRecord(p, static_cast<int16_t>(kSeamDroppedWords + k));
+      }
+      return;
     case 11:
       if (item == 0) return ContextWords(p);
       if (item == 21) {

@@ -22,6 +22,7 @@
 #include "cad/grading/value_entry.h"
 #include "cad/grading/size_grid.h"
 #include "cad/grading/size_table.h"
+#include "cad/pieces/cut_lines.h"
 #include "cad/pieces/modify_form.h"
 #include "cad/pieces/piece_commands.h"
 #include "cad/plot/print_form.h"
@@ -59,6 +60,7 @@ const NotBuiltRow kNotBuilt[] = {
     {"command::SetUpConnectionCurve", [](Program& p) { Interlude(p, "Dat_ModifyConnPcs"); }},
     {"command::SetUpMultiPieceCurve", [](Program& p) { Interlude(p, "Dat_ModifyConn2PcsDR"); }},
     {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
+    // pieces: the closing curve cut at the cut lines, which the closing previews show.
     // pieces: the executor's blocks of the trace, cut and facing prefixes.
     {"pieces::Tra_ModifyTra", [](Program& p) {
        p.command.record.CommandVerb = "ModifyTra";
