@@ -58,11 +58,6 @@ const NotBuiltRow kNotBuilt[] = {
     {"command::SetUpMultiPieceCurve", [](Program& p) { Interlude(p, "Dat_ModifyConn2PcsDR"); }},
     {"pieces::BuildCutLinePolyline", [](Program& p) { Interlude(p, "Noc_CloseDarts"); }},
     {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
-    // pieces: the executor's blocks of the trace, cut and facing prefixes.
-    {"pieces::Tra_ModifyTra", [](Program& p) {
-       p.command.record.CommandVerb = "ModifyTra";
-       tamsu::pieces::RunTraceBlock(p);
-     }},
     // pieces: the modify palette's part replacement and connected-piece buttons.
     {"pieces::ChangePart",
      [](Program& p) {

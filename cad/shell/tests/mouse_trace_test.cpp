@@ -3,6 +3,8 @@
 // three points or more, and the placing keys' ladder, turn and scale.
 #include "cad/shell/mouse_trace.h"
 
+#include "cad/pieces/trace_record.h"
+
 #include "cad/command/command.h"
 #include "cad/shell/drawing_area.h"
 #include "shell_fixture.h"
@@ -49,26 +51,29 @@ TEST_F(MouseTraceTest, ThreeClicksAndCtrlStoreTheCurve) {
   EXPECT_EQ(p.shell.MouseTraceActive, 0);
 }
 
-TEST_F(MouseTraceTest, TwoPointsStoreNothingARepeatIsRefusedAndAltOnlyRedraws) {
+TEST_F(MouseTraceTest, TwoPointsStoreNothingARepeatIsRefusedAndAltDiscards) {
   Click(1, 1);
   t.windows.ExpectMessage(1, "already");
   Click(1, 1);
   EXPECT_EQ(p.work.Chain.Count, 1);
   Click(2, 2);
-  const int16_t curve = p.work.Aux.Count;
+  Click(5, 5);
   Click(3, 3, ui::kAltMask);
-  EXPECT_EQ(p.work.Chain.Count, 2);  // the trace is kept
-  EXPECT_EQ(p.work.Aux.Count, curve);
+  EXPECT_EQ(p.work.Chain.Count, 0);  // the points so far are discarded
+  EXPECT_EQ(p.work.Aux.Count, 0);
+  EXPECT_EQ(p.command.BusyMode, command::kBusyDigitizing) << "the trace goes on";
+  Click(1, 1);
+  Click(2, 2);
   Click(4, 4, ui::kCtrlMask);
   EXPECT_EQ(p.command.record.StepCount, 0);  // a straight line of two points is not stored
   EXPECT_EQ(p.command.BusyMode, 0);
 }
 
 TEST_F(MouseTraceTest, The511thClickAddsNothing) {
-  for (int k = 0; k < shell::kTraceMaxPoints; ++k) Click(static_cast<float>(k % 40), static_cast<float>(k / 40));
-  ASSERT_EQ(p.work.Chain.Count, shell::kTraceMaxPoints);
+  for (int k = 0; k < pieces::kTraceChainPoints; ++k) Click(static_cast<float>(k % 40), static_cast<float>(k / 40));
+  ASSERT_EQ(p.work.Chain.Count, pieces::kTraceChainPoints);
   Click(100, 100);
-  EXPECT_EQ(p.work.Chain.Count, shell::kTraceMaxPoints);
+  EXPECT_EQ(p.work.Chain.Count, pieces::kTraceChainPoints);
 }
 
 TEST_F(MouseTraceTest, PlacingKeysClimbTheLadderTurnAndScale) {
