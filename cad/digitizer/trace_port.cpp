@@ -1,7 +1,9 @@
 // cad/digitizer: the tracing device's port and records (trace_port.h).
 #include "cad/digitizer/trace_port.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -26,13 +28,13 @@ constexpr size_t kLongestText = 4096;
 float FieldNumber(const std::string& record, int16_t start, int16_t length, const char* name) {
   std::string_view t;
   if (start >= 1 && static_cast<size_t>(start - 1) < record.size())
-    t = std::string_view(record).substr(static_cast<size_t>(start - 1), static_cast<size_t>(length));
+    t = std::string_view(record).substr(static_cast<size_t>(start - 1), static_cast<size_t>(std::max<int16_t>(length, 0)));
   while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
   while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
   if (!t.empty() && t.front() == '+') t.remove_prefix(1);
   float v = 0;
   const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (t.empty() || ec != std::errc() || end != t.data() + t.size())
+  if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v))
     vb::Raise(vb::kErrTypeMismatch, std::string("Type mismatch: the ") + name + " field \"" + std::string(t) + "\"");
   return v;
 }
@@ -67,6 +69,27 @@ DigitizerRecordLayout BuildRecordLayout(std::string_view format, int16_t resolut
     --l.YStart, ++l.YLength;
   }
   return l;
+}
+
+bool CutTraceRecord(const DigitizerRecordLayout& l, std::string_view text, const std::array<std::string, 16>& buttons,
+                    int16_t buttonMode, float& x, float& y, std::string& key) {
+  const auto length = static_cast<size_t>(l.RecordLength > 0 ? l.RecordLength : 0);
+  const std::string record(text.size() > length ? text.substr(text.size() - length) : text);
+  const float scale = l.Scale != 0 ? l.Scale : 1;
+  const float fx = FieldNumber(record, l.XStart, l.XLength, "X") / scale;
+  const float fy = FieldNumber(record, l.YStart, l.YLength, "Y") / scale;
+  std::string raw;
+  if (l.FStart >= 1 && static_cast<size_t>(l.FStart - 1) < record.size())
+    raw = record.substr(static_cast<size_t>(l.FStart - 1), static_cast<size_t>(std::max<int16_t>(l.FLength, 0)));
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const int entries = buttonMode / 10;
+  for (int i = 0; i <= entries && i < static_cast<int>(buttons.size()); ++i)
+    if (buttons[static_cast<size_t>(i)] == raw) {
+      x = fx, y = fy;
+      key = std::string(1, kHex[i]);
+      return true;
+    }
+  return false;
 }
 
 void OpenTraceDigitizerPort(Program& p, int16_t& result) {
@@ -111,23 +134,14 @@ void ReadTraceDigitizerRecord(Program& p) {
   }
   const std::string text = pending.substr(0, end + 2);
   pending.erase(0, end + 2);
-  const std::string record = text.size() > length ? text.substr(text.size() - length) : text;
-  const float x = FieldNumber(record, l.XStart, l.XLength, "X") / l.Scale;
-  const float y = FieldNumber(record, l.YStart, l.YLength, "Y") / l.Scale;
-  std::string raw;
-  if (l.FStart >= 1 && static_cast<size_t>(l.FStart - 1) < record.size())
-    raw = record.substr(static_cast<size_t>(l.FStart - 1), static_cast<size_t>(l.FLength));
+  float x = 0, y = 0;
+  std::string key;
   const settings::Settings& s = p.settings;
-  const int entries = s.TraceButtonMode / 10;
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  for (int i = 0; i <= entries && i < static_cast<int>(s.TraceButtonTable.size()); ++i)
-    if (s.TraceButtonTable[static_cast<size_t>(i)] == raw) {
-      command::StepInputBuffer& in = p.command.input;
-      in.StepX[0] = x - p.digitizer.TabletFrameOffsetX;
-      in.StepY[0] = y - p.digitizer.TabletFrameOffsetY;
-      in.StepText[0] = std::string(1, kHex[i]);
-      return;
-    }
+  if (!CutTraceRecord(l, text, s.TraceButtonTable, s.TraceButtonMode, x, y, key)) return;
+  command::StepInputBuffer& in = p.command.input;
+  in.StepX[0] = x - p.digitizer.TabletFrameOffsetX;
+  in.StepY[0] = y - p.digitizer.TabletFrameOffsetY;
+  in.StepText[0] = key;
 }
 
 void CloseTraceDigitizerPort(Program& p) {

@@ -11,7 +11,9 @@
 // button table; entry i is the key "0".."9", "A".."F" of hexadecimal digit i.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "cad/digitizer/digitizer_state.h"
@@ -27,6 +29,14 @@ inline constexpr int16_t kMsgPortNotOpened = 27;  // the device's port cannot be
 // The layout a record format gives, with counts per drawing unit =
 // resolution (lines per inch) x unitFactor / 25.4.
 DigitizerRecordLayout BuildRecordLayout(std::string_view format, int16_t resolution, float unitFactor);
+
+// One record of the tracing device (its end characters included) cut by
+// the layout: the position in drawing units and the key of its button
+// (buttons: the table's entries 0 .. mode \ 10). False for a button of no
+// key; a field that holds no number raises error 13 (vb::Error).
+bool CutTraceRecord(const DigitizerRecordLayout& layout, std::string_view record,
+                    const std::array<std::string, 16>& buttons, int16_t buttonMode, float& x, float& y,
+                    std::string& key);
 
 // Opens the tracing device's port (TraceInputSetup: COM<code \ 10> with its
 // settings), sends "P" and builds the record layout. result 0 on success;

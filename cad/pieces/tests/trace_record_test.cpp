@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "cad/digitizer/trace_port.h"
+#include "cad/pieces/trace_form.h"
+#include "common/vb_error.h"
 #include "cad/pieces/tests/cut_fixture.h"
 #include "cad/pieces/trace_store.h"
 
@@ -252,6 +254,41 @@ TEST(TraceRecordLayout, TemplatesGiveTheirFields) {
     EXPECT_EQ(l.FLength, c.fl) << c.format;
     EXPECT_NEAR(l.Scale, 393.7008f, 1e-3f);
   }
+}
+
+TEST(TraceRecordLayout, RecordsGiveThePositionAndTheKeyOfTheirButton) {
+  const std::array<std::string, 16> buttons{"0", "1", "2", "3", "x4"};
+  const auto plain = digitizer::BuildRecordLayout("XXXX,YYYY,FCL", 254, 10);
+  const auto sign = digitizer::BuildRecordLayout("sXXXXX,sYYYYY,FF,TCL", 254, 10);
+  float x = 0, y = 0;
+  std::string key;
+  ASSERT_TRUE(digitizer::CutTraceRecord(plain, "1234,0567,2\r\n", buttons, 30, x, y, key));
+  EXPECT_FLOAT_EQ(x, 12.34f);
+  EXPECT_FLOAT_EQ(y, 5.67f);
+  EXPECT_EQ(key, "2");
+  ASSERT_TRUE(digitizer::CutTraceRecord(sign, "-01234,+00567,x4,T\r\n", buttons, 150, x, y, key));
+  EXPECT_FLOAT_EQ(x, -12.34f);
+  EXPECT_FLOAT_EQ(y, 5.67f);
+  EXPECT_EQ(key, "4");
+  key.clear();
+  EXPECT_FALSE(digitizer::CutTraceRecord(sign, "-01234,+00567,x4,T\r\n", buttons, 30, x, y, key))
+      << "a 4-button cursor has no fifth key";
+  EXPECT_FALSE(digitizer::CutTraceRecord(plain, "1234,0567,7\r\n", buttons, 30, x, y, key));
+  EXPECT_EQ(key, "");
+  EXPECT_THROW(digitizer::CutTraceRecord(plain, "12a4,0567,1\r\n", buttons, 30, x, y, key), vb::Error);
+  EXPECT_THROW(digitizer::CutTraceRecord(plain, "\r\n", buttons, 30, x, y, key), vb::Error);
+}
+
+TEST_F(TraceRecordTest, TraceButtonStartsTheTrace) {
+  pieces::PressTraceFormControl(p, "TraCrv");
+  EXPECT_EQ(p.command.BusyMode, command::kBusyDigitizing);
+  EXPECT_EQ(p.shell.MouseTraceActive, 1);
+  pieces::PressTraceFormControl(p, "TraCrv");  // a trace already runs
+  EXPECT_EQ(p.command.BusyMode, command::kBusyDigitizing);
+  command::RegisterBusyModeEnd(p, command::kBusyDigitizing, digitizer::EndDigitizing);  // as at start-up
+  command::CancelCommand(p);  // Esc
+  EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
+  EXPECT_EQ(p.shell.MouseTraceActive, 0);
 }
 
 // ---- Copies from the piece -----------------------------------------------------------
