@@ -9,10 +9,12 @@
 #include <thread>
 
 #include "cad/command/command_state.h"
+#include "cad/geomutil/numeric.h"
 #include "cad/program.h"
 #include "cad/words/messages.h"
 #include "cad/words/not_built.h"
 #include "common/vb_error.h"
+#include "common/vb_number.h"
 #include "platform/services.h"
 #include "platform/ui_model.h"
 
@@ -72,7 +74,7 @@ DigitizerRecordLayout BuildRecordLayout(std::string_view format, int16_t resolut
 }
 
 bool CutTraceRecord(const DigitizerRecordLayout& l, std::string_view text, const std::array<std::string, 16>& buttons,
-                    int16_t buttonMode, float& x, float& y, std::string& key) {
+                    int16_t buttonMode, float& x, float& y, std::string& key, std::string* rawCode) {
   const auto length = static_cast<size_t>(l.RecordLength > 0 ? l.RecordLength : 0);
   const std::string record(text.size() > length ? text.substr(text.size() - length) : text);
   const float scale = l.Scale != 0 ? l.Scale : 1;
@@ -87,6 +89,7 @@ bool CutTraceRecord(const DigitizerRecordLayout& l, std::string_view text, const
     if (buttons[static_cast<size_t>(i)] == raw) {
       x = fx, y = fy;
       key = std::string(1, kHex[i]);
+      if (rawCode) *rawCode = raw;
       return true;
     }
   return false;
@@ -135,13 +138,18 @@ void ReadTraceDigitizerRecord(Program& p) {
   const std::string text = pending.substr(0, end + 2);
   pending.erase(0, end + 2);
   float x = 0, y = 0;
-  std::string key;
+  std::string key, raw;
   const settings::Settings& s = p.settings;
-  if (!CutTraceRecord(l, text, s.TraceButtonTable, s.TraceButtonMode, x, y, key)) return;
+  if (!CutTraceRecord(l, text, s.TraceButtonTable, s.TraceButtonMode, x, y, key, &raw)) return;
   command::StepInputBuffer& in = p.command.input;
   in.StepX[0] = x - p.digitizer.TabletFrameOffsetX;
   in.StepY[0] = y - p.digitizer.TabletFrameOffsetY;
   in.StepText[0] = key;
+  if (p.shell.MessToolbarMode == 22) {
+    p.shell.InfoPanels[0] = "Button:" + raw + "|" + key;
+    p.shell.InfoPanels[1] = vb::CStr(geomutil::RoundForDisplay(p, in.StepX[0])) + "," +
+                            vb::CStr(geomutil::RoundForDisplay(p, in.StepY[0]));
+  }
 }
 
 void CloseTraceDigitizerPort(Program& p) {

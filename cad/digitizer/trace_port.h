@@ -36,7 +36,7 @@ DigitizerRecordLayout BuildRecordLayout(std::string_view format, int16_t resolut
 // key; a field that holds no number raises error 13 (vb::Error).
 bool CutTraceRecord(const DigitizerRecordLayout& layout, std::string_view record,
                     const std::array<std::string, 16>& buttons, int16_t buttonMode, float& x, float& y,
-                    std::string& key);
+                    std::string& key, std::string* raw = nullptr);
 
 // Opens the tracing device's port (TraceInputSetup: COM<code \ 10> with its
 // settings), sends "P" and builds the record layout. result 0 on success;
@@ -45,8 +45,9 @@ void OpenTraceDigitizerPort(Program& p, int16_t& result);
 
 // While BusyMode is 3: waits, letting window events run, for the next whole
 // record and puts its position into StepX, StepY of step 1 and its key into
-// StepText of step 1; a record whose button is not in the table is passed
-// over. Otherwise it closes the port. A port that fails or closes while it
+// StepText of step 1, shown in InfoMess ("Button:" raw code "|" key, and
+// X,Y) in its pick-details view; a record whose button is not in the table
+// is passed over. Otherwise it closes the port. A port that fails or closes while it
 // waits, or a field that holds no number, raises the error (vb::Error).
 void ReadTraceDigitizerRecord(Program& p);
 

@@ -200,8 +200,11 @@ TEST_F(DigitizerTraceTest, KeysTakeSmoothPointsAndCornersStartAgainAndEnd) {
       "0000,0000,1\r\n0400,0300,2\r\n0400,0300,1\r\n"  // the last again: message 41
       "0800,0000,7\r\n"                                  // a button of no key
       "0800,0000,1\r\n0800,0000,3\r\n");
+  p.shell.MessToolbarMode = 22;  // the pick-details view
   pieces::StartTrace(p);
   EXPECT_EQ(device.heard, "P");
+  EXPECT_EQ(p.shell.InfoPanels[0], "Button:3|3");
+  EXPECT_EQ(p.shell.InfoPanels[1], "8,0");
   EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
   EXPECT_FALSE(p.digitizer.DigCom->IsOpen());
   const auto& c = p.work.Chain;
