@@ -380,5 +380,23 @@ TEST_F(TraceRecordTest, MovedControlPointRegeneratesTheStoredCurve) {
   EXPECT_EQ(p.command.MacroLayer, 0) << "not journaled";
 }
 
+TEST_F(TraceRecordTest, ControlPointPickedOnTheDrawnCurveIsMovedAndTheCommandRepeats) {
+  Write("Poly0.Cuv", "0,0,0\r\n3,4,2\r\n");
+  Write("Poly2.Cuv", "0,0,-1\r\n5,3,1\r\n10,0,-1\r\n");
+  ASSERT_TRUE(pieces::ReadWriteTraceSlot(p, 1, 0, 0));
+  ASSERT_TRUE(pieces::ReadWriteTraceSlot(p, 1, 2, 0));  // as when the slot was chosen
+  pieces::RegisterTraceOperations(p);
+  const auto before = run.Journal();
+  run.Define("Tra_ModifyTra", {{8, "", "", -82}, {kStepPoint, "", "", 124}}, 1);
+  ASSERT_EQ(p.work.Chain.Count, 3) << "the control points drawn for the pick";
+  run.Click(5, 3);
+  run.Type("5,6");
+  const auto lines = Lines("Poly2.Cuv");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "5,6,1"), lines.end());
+  EXPECT_EQ(p.command.record.CurrentStep, 1) << "the next point may be picked";
+  EXPECT_EQ(p.work.Chain.Y[2], 6) << "drawn again from the stored curve";
+  EXPECT_EQ(run.Journal(), before);
+}
+
 }  // namespace
 }  // namespace piecetest
