@@ -4,8 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/serial.h"
 
 namespace tamsu::digitizer {
 
@@ -39,6 +42,15 @@ struct ArrDigiSlotTable {
 // picker lists.
 inline constexpr int kGradeEntrySizes = 225;
 
+// Where a device's record holds the position and the button, 1-based, and
+// its counts per drawing unit; built from the device's record format when
+// its port opens (one for both devices).
+struct DigitizerRecordLayout {
+  int16_t RecordLength = 0;
+  int16_t XStart = 0, XLength = 0, YStart = 0, YLength = 0, FStart = 0, FLength = 0;
+  float Scale = 0;
+};
+
 struct DigitizerState {
   int16_t SeeAllDigitizedPieces = 0;  // "See All Pdg"
   int16_t DigitizedPieceObject = 0;   // the piece the digitize workspace works on
@@ -68,6 +80,13 @@ struct DigitizerState {
   // are taken together.
   std::string RuleTableFileName;      // Windows path; empty when none
   int16_t RuleNameCount = 0;
+
+  // The tracing device: its port (the trace palette's DigCom), open only
+  // while a trace runs, and the record layout of the device last opened.
+  std::shared_ptr<platform::SerialPort> DigCom;
+  std::string DigComPending;  // received after the last record taken
+  DigitizerRecordLayout RecordLayout;
+  float TabletFrameOffsetX = 0, TabletFrameOffsetY = 0;  // subtracted from every tablet position
 };
 
 }  // namespace tamsu::digitizer

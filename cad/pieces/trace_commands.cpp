@@ -4,8 +4,7 @@
 // current piece: as a cut ("CrvToCut"), a facing ("CrvToFac") or a symbol
 // ("CrvToSym") or as a new stretch of outline ("CrvToMod"). A laid curve is journaled as -63 (the placement mode) and
 // one -64 per point, so that a replay lays the same curve onto the same two
-// points of every size. The tracing verbs are not built yet and refuse by
-// name.
+// points of every size. The tracing and copying verbs are trace_record.h's.
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -20,6 +19,7 @@
 #include "cad/store/element_store.h"
 #include "cad/store/output_device.h"
 #include "cad/store/journal_file.h"
+#include "cad/pieces/trace_record.h"
 #include "cad/pieces/trace_store.h"
 #include "cad/program.h"
 #include "cad/words/messages.h"
@@ -319,13 +319,7 @@ void RunTraceBlock(Program& p) {
   } else if (verb == "CrvToSym") {
     done = CurveToSymbol(p);
   } else {
-    static constexpr std::string_view kNotBuilt[] = {"TraCrv",    "PartPcs",  "TraPcsSym", "FrameTraPcsSym",
-                                                     "ModifyTra"};
-    for (std::string_view v : kNotBuilt)
-      if (v == verb) {
-        words::RefuseNotBuilt(p, "pieces::Tra_" + verb);
-        return;
-      }
+    RunTraceRecordVerb(p, verb, done);
   }
   if (done) r.CommandDone = 1;
 }

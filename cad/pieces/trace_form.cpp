@@ -9,6 +9,7 @@
 #include "cad/command/help.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/store/redraw.h"
+#include "cad/pieces/trace_record.h"
 #include "cad/pieces/trace_store.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
@@ -334,11 +335,7 @@ void PressTraceFormControl(Program& p, std::string_view control) {
   }
   if (control == "TraCrv") {
     // Tracing does not explain itself in help mode: it starts at once.
-    command::ClearCommand(p);
-    p.command.record.CommandName = "Tra_TraCrv";
-    p.command.record.StepCount = 0;
-    command::BeginCommand(p);
-    command::ExecuteCommand(p);
+    StartTrace(p);
     return;
   }
   if (const TraceButton* b = FindTraceButton(control)) StartTraceButton(p, *b);

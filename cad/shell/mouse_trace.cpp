@@ -8,6 +8,7 @@
 #include "cad/command/preview/rubber_band.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/view_scale.h"
+#include "cad/pieces/trace_record.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
 #include "cad/store/chains.h"
@@ -24,62 +25,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int16_t kMsgPointListed = 41;  // the point already is in the list
-constexpr int16_t kEndTraceOperation = -87;
 constexpr std::array<float, 6> kLadder = {0.01f, 0.05f, 0.1f, 0.5f, 1, 5};
-
-void Erase(Program& p) {
-  int16_t none = 0, erase = 0;
-  store::DrawHighlightMarkers(p, 0, none, 0, none, p.work.Aux.Count, erase);
-}
-
-// Ctrl: the trace ends; a curve of three points or more is stored by
-// "Tra_TraCrv", whose one step takes its name.
-void EndTrace(Program& p) {
-  p.command.BusyMode = command::kBusyNone;
-  p.shell.MouseTraceActive = 0;
-  command::ClearCommand(p);
-  if (p.work.Aux.Count < 3) {
-    store::RedrawBuffers(p);
-    return;
-  }
-  command::CommandRecord& r = p.command.record;
-  r.CommandName = "Tra_TraCrv";
-  r.StepCount = 1;
-  r.StepKinds[0] = command::kStepString;
-  r.StepOps[0] = kEndTraceOperation;
-  words::LoadPieceFormWords(p, 1, 11);
-  r.RepeatStep = 0;
-  command::StartCommand(p);
-}
-
-void AddTracePoint(Program& p, float x, float y, int16_t shift) {
-  store::ChainBuffer& c = p.work.Chain;
-  const int16_t n = c.Count;
-  bool listed = false;
-  for (int16_t k = n > 2 ? static_cast<int16_t>(n - 1) : int16_t{1}; k <= n; ++k)
-    if (c.X[k] == x && c.Y[k] == y) {
-      words::ShowMessage(p, kMsgPointListed);
-      listed = true;
-    }
-  if (listed) return;
-  geomutil::ToggleLastPointMarker(p, 0, 0, -1);
-  Erase(p);
-  store::ClearWorkBuffers(p, 0, 0, p.work.Aux.Count);
-  if (n < kTraceMaxPoints) {
-    const int16_t m = static_cast<int16_t>(n + 1);
-    c.Count = m;
-    c.X[m] = c.OldX[m] = x;
-    c.Y[m] = c.OldY[m] = y;
-    c.SectionEnd[m] = shift == ui::kShiftMask ? 1 : 0;  // a corner
-    c.PenFlag[m] = m > 1 ? 1 : 0;
-    c.Fixed[m] = 1;
-    if (m > 2) c.Fixed[n] = 0;  // only the first and the last point are anchors
-  }
-  store::RegenerateCurve(p, 1);
-  int16_t none = 0, red = 2;
-  store::DrawHighlightMarkers(p, 0, none, 0, none, p.work.Aux.Count, red);
-}
 
 float Rounded(Program& p, float v) {
   p.settings.EighthsDisplayOff = 1;
@@ -100,18 +46,15 @@ void TakeMouseTracePoint(Program& p, int16_t shift) {
   // Drawing units: the trace scale alone, whatever the zoom.
   const float x = p.shell.CursorX * p.shell.TraceLengthRatio, y = p.shell.CursorY * p.shell.TraceLengthRatio;
   switch (shift) {
-    case ui::kAltMask: {
-      // Only a redraw: the store's RedrawBuffers would also empty the
-      // buffers, and with them the trace.
-      geomutil::ToggleLastPointMarker(p, 0, 0, -1);
-      Erase(p);
-      int16_t none = 0, red = 2;
-      store::DrawHighlightMarkers(p, 0, none, 0, none, p.work.Aux.Count, red);
-      break;
-    }
+    case ui::kAltMask: pieces::DiscardTracePoints(p); break;
     case 0:
-    case ui::kShiftMask: AddTracePoint(p, x, y, shift); break;
-    case ui::kCtrlMask: EndTrace(p); break;
+    case ui::kShiftMask: pieces::TakeTracePoint(p, x, y, shift == ui::kShiftMask); break;
+    case ui::kCtrlMask:
+      p.command.BusyMode = command::kBusyNone;
+      p.shell.MouseTraceActive = 0;
+      command::ClearCommand(p);
+      pieces::EndTrace(p);
+      break;
     default: break;
   }
 }

@@ -2,10 +2,9 @@
 //
 // Mouse trace (BusyMode 3 with MouseTraceActive, started by the trace
 // palette): each left click adds PickPoint x TraceLengthRatio, in drawing
-// units, to the ChainBuffer (at most 510 points; Shift marks a corner) and
-// the curve through the points is drawn from the AuxPointBuffer; Alt only
-// redraws; Ctrl ends the trace and, with three curve points or more, starts
-// "Tra_TraCrv" to store it.
+// units, as a new traced point (pieces/trace_record.h; Shift marks a
+// corner); Alt discards the points traced so far; Ctrl ends the trace and,
+// with three curve points or more, starts "Tra_TraCrv" to store it.
 //
 // Trace placing (step 1 of a trace command with entry operation 173): the
 // arrow keys turn (Left, Right) and scale (Up, Down) the TraceShape by
@@ -21,7 +20,6 @@ struct Program;
 
 namespace tamsu::shell {
 
-inline constexpr int16_t kTraceMaxPoints = 510;
 inline constexpr int16_t kTracePlacingOperation = 173;
 
 // A left click of the mouse trace; shift sums Shift 1, Ctrl 2, Alt 4.

@@ -12,6 +12,7 @@
 
 #include "cad/command/command.h"
 #include "cad/digitizer/digitizer.h"
+#include "cad/digitizer/trace_port.h"
 #include "cad/drafting/dimensions.h"
 #include "cad/drafting/drafting.h"
 #include "cad/drafting/easy_palette.h"
@@ -246,6 +247,7 @@ void RegisterSubsystems(Program& p) {
   for (int16_t code : {int16_t{5000}, int16_t{2200}}) command::RegisterToolForm(p, code, ShowToolForm, ToolFormVisible);
   // A cancelled piece construction closes the piece palette's NewPiece frame.
   command::RegisterBusyModeEnd(p, command::kBusyPieceConstruction, [](Program& q) { SetPieceFormState(q, 0); });
+  command::RegisterBusyModeEnd(p, command::kBusyDigitizing, digitizer::EndDigitizing);
 }
 
 }  // namespace

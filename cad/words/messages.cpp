@@ -175,6 +175,8 @@ const std::vector<Row>& Catalogue() {
       {199, kExclamation, {R(420), LB, V(Item::Extra), LB, R(421)}},
       {200, kExclamation, {R(422), LB, V(Item::Extra), LB, R(423)}},
       {201, kExclamation, {R(424), LB, V(Item::Extra), LB, R(425)}},
+      // Recording stored curves.
+      {206, kExclamation, {R(434), LB, V(Item::Extra), LB, R(435)}},
       {137, kExclamation, {R(words::kWordSelectionFull), LB, R(words::kWordSelectionFull + 1)}},
       {138, kExclamation, {R(words::kWordUnknownWksVerb), LB, V(Item::Extra)}},
       {139, kExclamation, {R(words::kWordCurveFull)}},

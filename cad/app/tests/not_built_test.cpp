@@ -60,12 +60,6 @@ const NotBuiltRow kNotBuilt[] = {
     {"command::SetUpConnectionCurve", [](Program& p) { Interlude(p, "Dat_ModifyConnPcs"); }},
     {"command::SetUpMultiPieceCurve", [](Program& p) { Interlude(p, "Dat_ModifyConn2PcsDR"); }},
     {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
-    // pieces: the closing curve cut at the cut lines, which the closing previews show.
-    // pieces: the executor's blocks of the trace, cut and facing prefixes.
-    {"pieces::Tra_ModifyTra", [](Program& p) {
-       p.command.record.CommandVerb = "ModifyTra";
-       tamsu::pieces::RunTraceBlock(p);
-     }},
     // pieces: the modify palette's connected-piece buttons.
     {"Dat_ModifyConnPcs", [](Program& p) { tamsu::pieces::PressModifyButton(p, "ModifyConnPcs"); }},
     // digitizer: the ArrDigi slots and the grade data of the grade-point pick.

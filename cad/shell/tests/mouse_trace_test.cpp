@@ -1,9 +1,17 @@
 // The mouse trace and trace placing: traced points in drawing units, the
-// refused repeat, the 510-point limit, the Ctrl-click that stores a curve of
-// three points or more, and the placing keys' ladder, turn and scale.
+// refused repeat, the Alt-click that discards the points, the 510-point
+// limit, the Ctrl-click that stores a curve of three points or more after
+// "Y", and the placing keys' ladder, turn and scale.
 #include "cad/shell/mouse_trace.h"
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "cad/command/command.h"
+#include "cad/command/router.h"
+#include "cad/pieces/trace_form.h"
+#include "cad/pieces/trace_record.h"
 #include "cad/shell/drawing_area.h"
 #include "shell_fixture.h"
 
@@ -49,26 +57,55 @@ TEST_F(MouseTraceTest, ThreeClicksAndCtrlStoreTheCurve) {
   EXPECT_EQ(p.shell.MouseTraceActive, 0);
 }
 
-TEST_F(MouseTraceTest, TwoPointsStoreNothingARepeatIsRefusedAndAltOnlyRedraws) {
+TEST_F(MouseTraceTest, TwoPointsStoreNothingARepeatIsRefusedAndAltDiscards) {
   Click(1, 1);
   t.windows.ExpectMessage(1, "already");
   Click(1, 1);
   EXPECT_EQ(p.work.Chain.Count, 1);
   Click(2, 2);
-  const int16_t curve = p.work.Aux.Count;
+  Click(5, 5);
   Click(3, 3, ui::kAltMask);
-  EXPECT_EQ(p.work.Chain.Count, 2);  // the trace is kept
-  EXPECT_EQ(p.work.Aux.Count, curve);
+  EXPECT_EQ(p.work.Chain.Count, 0);  // the points so far are discarded
+  EXPECT_EQ(p.work.Aux.Count, 0);
+  EXPECT_EQ(p.command.BusyMode, command::kBusyDigitizing) << "the trace goes on";
+  Click(1, 1);
+  Click(2, 2);
   Click(4, 4, ui::kCtrlMask);
   EXPECT_EQ(p.command.record.StepCount, 0);  // a straight line of two points is not stored
   EXPECT_EQ(p.command.BusyMode, 0);
 }
 
+TEST_F(MouseTraceTest, TraceFromThePaletteButtonIsStoredAfterYes) {
+  namespace fs = std::filesystem;
+  fs::create_directories(Host("DazEdev/Poly"));
+  p.command.BusyMode = command::kBusyNone;
+  p.shell.MouseTraceActive = 0;
+  p.settings.TraceInputSetup.DeviceCode = 11;  // COM1, the mouse
+  p.pieces.CurrentTraceSlot = 4;
+  pieces::PressTraceFormControl(p, "TraCrv");
+  ASSERT_EQ(p.shell.MouseTraceActive, 1);
+  Click(7, 7);
+  Click(8, 8, ui::kAltMask);  // the first attempt discarded
+  Click(0, 0);
+  Click(3, 2, ui::kShiftMask);
+  Click(6, 0);
+  Click(6, 0, ui::kCtrlMask);
+  ASSERT_EQ(p.command.record.CommandName, "Tra_TraCrv");
+  command::OnValueEntered(p, "Y");
+  const int16_t n = p.pieces.TraceSlotPointCount[3];
+  ASSERT_GE(n, 3);
+  std::ifstream f(Host("DazEdev/Poly/Poly4.Cuv"), std::ios::binary);
+  std::string first;
+  std::getline(f, first);
+  EXPECT_EQ(first, "0,0,-1\r");
+  EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
+}
+
 TEST_F(MouseTraceTest, The511thClickAddsNothing) {
-  for (int k = 0; k < shell::kTraceMaxPoints; ++k) Click(static_cast<float>(k % 40), static_cast<float>(k / 40));
-  ASSERT_EQ(p.work.Chain.Count, shell::kTraceMaxPoints);
+  for (int k = 0; k < pieces::kTraceChainPoints; ++k) Click(static_cast<float>(k % 40), static_cast<float>(k / 40));
+  ASSERT_EQ(p.work.Chain.Count, pieces::kTraceChainPoints);
   Click(100, 100);
-  EXPECT_EQ(p.work.Chain.Count, shell::kTraceMaxPoints);
+  EXPECT_EQ(p.work.Chain.Count, pieces::kTraceChainPoints);
 }
 
 TEST_F(MouseTraceTest, PlacingKeysClimbTheLadderTurnAndScale) {
