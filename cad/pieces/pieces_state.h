@@ -120,6 +120,11 @@ struct PiecesState {
   // centred shape they start from is the PreviewChain's (PolylineBufferA).
   float TracePlaceIncrement = 0.1f, TracePlaceZoom = 1, TracePlaceAngle = 0;
 
+  // A trace curve is chosen and it has two points or more: one to lay.
+  bool TraceCurveAvailable() const {
+    return CurrentTraceSlot >= 1 && CurrentTraceSlot <= kTraceSlots &&
+           TraceSlotPointCount[static_cast<size_t>(CurrentTraceSlot - 1)] >= 2;
+  }
   // A trace curve is chosen and it has points.
   bool TraceCurveHasPoints() const {
     return CurrentTraceSlot >= 1 && CurrentTraceSlot <= kTraceSlots &&
