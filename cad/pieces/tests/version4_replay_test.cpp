@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/pieces/piece_marks.h"
 #include "cad/pieces/tests/cut_fixture.h"
 #include "cad/pieces/trace_store.h"
 #include "cad/program.h"
@@ -50,7 +51,10 @@ struct Version4Test : piecetest::CutTest {
   }
   // The layer's journal replaced by `lines`, read as a drawing of `version`:
   // the graph file's version is known before its journals are replayed.
+  // No piece is chosen then: the control points of the live one would stay
+  // in the list the replayed control-point commands add to.
   void Replay(const Lines& lines, int16_t version) {
+    pieces::ReleaseCurrentPiece(p);
     p.files.GraphFileVersion = version;
     {
       vb::TextWriter out(store::LayerMacroFile(p.layers.CurrentLayer));
@@ -61,45 +65,38 @@ struct Version4Test : piecetest::CutTest {
   }
 };
 
-// Replays one old cut after another on the piece.
-void Version4Test_RunCuts(Version4Test& t, const std::vector<std::pair<const char*, Lines>>& cuts,
-                          const std::vector<std::vector<piecetest::CutTest::Box>>& boxes) {
-  for (size_t k = 0; k < cuts.size(); ++k) {
-    Lines lines = cuts[k].second;
-    lines.insert(lines.begin(), "-1002,4");  // the piece as this program builds it, the cut as an old file holds it
-    t.Replay(t.With(lines), 6);
-    EXPECT_EQ(t.Boxes(), boxes[k]) << cuts[k].first;
-    t.p.drafting.MacroParameters = {0, 0, 0};
-  }
-}
-
-const Lines kThroughPoint = {"-68,0,0,0", "-61,0", "0,\"Cut_PallLnSnap\",4,0,3", "7,2,0", "7,3,0", "101,3,1,\"3,1\"", "5,\"Y\""};
-// From 3 to 4 through 5, 2 to the left: y = 1. Picked 4 first, the two
-// points are put in order all the same.
-const Lines kAtDistance = {"-68,0,0,0", "-61,0", "0,\"Cut_PallLnDist\",5,0,3", "7,4,0", "7,3,0", "7,5,0", "3,2", "5,\"Y\""};
-// The old journals' first entry parameter turns the side: y = 5.
-const Lines kOtherSide = {"-11,1", "-68,0,0,0", "-61,0", "0,\"Cut_PallLnDist\",5,0,3", "7,4,0", "7,3,0", "7,5,0", "3,2", "5,\"Y\""};
-
+// Old cuts replayed on the piece as this program builds it, each with its
+// own lines as an old file holds them (read from the version record on).
 TEST_F(Version4Test, ParallelCutsTakeTheirLinesFromControlPoints) {
   CornerPiece();
   ASSERT_GE(p.drawing.TempPoints.Count, 5);
   ASSERT_EQ(p.drawing.TempPoints.Y[5], 3);
-  // Past the first old cut after the live drawing (see the disabled case below).
-  Lines first = kThroughPoint;
-  first.insert(first.begin(), "-1002,4");
-  Replay(With(first), 6);
-  // Parallel to 2 to 3 through (3, 1): x = 3.
-  Version4Test_RunCuts(*this, {{"parallel through a point", kThroughPoint}, {"parallel at a distance", kAtDistance},
-                               {"the other side", kOtherSide}},
-                       {{{0, 0, 3, 6}, {3, 0, 10, 6}}, {{0, 0, 10, 1}, {0, 1, 10, 6}}, {{0, 0, 10, 5}, {0, 5, 10, 6}}});
-}
-
-// The first old cut replayed after the live drawing splits the piece into
-// a part of a single point: left open, the split's numbering of an old
-// drawing is suspected.
-TEST_F(Version4Test, DISABLED_TheFirstOldCutAfterLiveDrawingSplitsAsTheLaterOnes) {
-  CornerPiece();
-  Version4Test_RunCuts(*this, {{"parallel at a distance", kAtDistance}}, {{{0, 0, 10, 1}, {0, 1, 10, 6}}});
+  const struct {
+    const char* what;
+    Lines lines;
+    std::vector<Box> boxes;
+  } kCases[] = {
+      // Parallel to 2 to 3 through (3, 1): x = 3.
+      {"parallel through a point",
+       {"0,\"Cut_PallLnSnap\",4,0,3", "7,2,0", "7,3,0", "101,3,1,\"3,1\"", "5,\"Y\""},
+       {{0, 0, 3, 6}, {3, 0, 10, 6}}},
+      // From 3 to 4 through 5, 2 to the left: y = 1. Picked 4 first, the two
+      // points are put in order all the same.
+      {"parallel at a distance",
+       {"0,\"Cut_PallLnDist\",5,0,3", "7,4,0", "7,3,0", "7,5,0", "3,2", "5,\"Y\""},
+       {{0, 0, 10, 1}, {0, 1, 10, 6}}},
+      // The old journals' first entry parameter turns the side: y = 5.
+      {"the other side",
+       {"-11,1", "0,\"Cut_PallLnDist\",5,0,3", "7,4,0", "7,3,0", "7,5,0", "3,2", "5,\"Y\""},
+       {{0, 0, 10, 5}, {0, 5, 10, 6}}},
+  };
+  for (const auto& c : kCases) {
+    Lines lines = {"-1002,4", "-68,0,0,0", "-61,0"};
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    Replay(With(lines), 6);
+    EXPECT_EQ(Boxes(), c.boxes) << c.what;
+    p.drafting.MacroParameters = {0, 0, 0};
+  }
 }
 
 // A facing in such a drawing keeps no notches whatever its records say; a
