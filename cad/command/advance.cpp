@@ -76,11 +76,7 @@ void RewriteTraceCheck(Program& p, int id) {
   auto& c = p.command;
   auto& r = c.record;
   auto& in = c.input;
-  // A trace curve is chosen and holds two points or more.
-  const auto& k = p.pieces;
-  const bool available = k.CurrentTraceSlot >= 1 && k.CurrentTraceSlot <= pieces::kTraceSlots &&
-                         k.TraceSlotPointCount[static_cast<size_t>(k.CurrentTraceSlot - 1)] >= 2;
-  if (!available) {
+  if (!p.pieces.TraceCurveAvailable()) {
     if (id == 4) r.StepPrompts[3].clear();
     words::LoadPieceFormWords(p, 1, 23);
     return;

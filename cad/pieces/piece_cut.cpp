@@ -117,7 +117,8 @@ bool StraightLine(Program& p, std::string_view verb) {
     float x1 = StepX(p, 1), y1 = StepY(p, 1), x2 = StepX(p, 2), y2 = StepY(p, 2), x = StepX(p, 3), y = StepY(p, 3);
     float d = StepValue(p, 4);
     if (Version4Replay(p)) {
-      if (In(p).StepJournalValue[0] != 0) d = -d;
+      // The side came as the first entry parameter (-11..-13) of the old journals.
+      if (p.drafting.MacroParameters[0] != 0) d = -d;
       int16_t p1 = StepSlot(p, 1), p2 = StepSlot(p, 2);
       const int16_t p3 = StepSlot(p, 3);
       p.tools->SwapPt(t.Count, p1, p2);

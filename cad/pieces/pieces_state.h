@@ -128,8 +128,16 @@ struct PiecesState {
   std::array<int16_t, kTraceSlots> TraceSlotSections{};       // the section count it was stored with
   // The stored-curve window's 36 previews (trace_form.h), kept while it is hidden.
   std::array<std::unique_ptr<platform::Canvas>, kTraceSlots> TracePreviewBoxes;
-  float TracePlaceIncrement = 0.1f, TracePlaceZoom = 1, TracePlaceAngle = 0;  // the placement keys' steps
+  // The placement keys of a curve being laid (the drawing area's keys): their
+  // step, the curve's scale and turn (degrees, -360..360); the unturned
+  // centred shape they start from is the PreviewChain's (PolylineBufferA).
+  float TracePlaceIncrement = 0.1f, TracePlaceZoom = 1, TracePlaceAngle = 0;
 
+  // A trace curve is chosen and it has two points or more: one to lay.
+  bool TraceCurveAvailable() const {
+    return CurrentTraceSlot >= 1 && CurrentTraceSlot <= kTraceSlots &&
+           TraceSlotPointCount[static_cast<size_t>(CurrentTraceSlot - 1)] >= 2;
+  }
   // A trace curve is chosen and it has points.
   bool TraceCurveHasPoints() const {
     return CurrentTraceSlot >= 1 && CurrentTraceSlot <= kTraceSlots &&

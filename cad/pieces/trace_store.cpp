@@ -7,6 +7,7 @@
 
 #include "cad/command/preview/rubber_band.h"
 #include "cad/command/stepops/step_ops.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/grading/replay.h"
 #include "cad/pieces/piece_geometry.h"
 #include "cad/pieces/trace_form.h"
@@ -20,6 +21,8 @@
 #include "common/vb_number.h"
 #include "common/vb_text_file.h"
 #include "geometry/tools.h"
+#include "platform/services.h"
+#include "platform/ui_model.h"
 
 namespace tamsu::pieces {
 
@@ -135,6 +138,15 @@ bool ReplayCurvePoint(Program& p, grading::ReplayRun&, vb::TextReader& f) {
   const int16_t i = ++a.Count;
   a.X[i] = x, a.Y[i] = y, a.PointMark[i] = number, a.SectionMark[i] = pen, a.FixedMark[i] = 0;
   return true;
+}
+
+// The placement keys are the drawing area's: it takes the keyboard.
+void FocusDrawingArea(Program& p) {
+  namespace ui = platform::ui;
+  if (!p.os) return;
+  ui::Form* main = ui::FindForm(p.os->windows, geomutil::kMainWindow);
+  ui::Control* cad = main ? main->Find("CadPict") : nullptr;
+  if (cad && main->visible && cad->visible && cad->enabled) ui::SetFocus(p.os->windows, *cad);
 }
 
 // -82: the current curve shown for editing.
@@ -295,6 +307,8 @@ void MapTraceCurve(Program& p, float ax, float ay, float bx, float by) {
 }
 
 void PrepareTraceCurve(Program& p) {
+  if (p.command.rubber.RubberBandShown != 0) command::EraseRubberBand(p);
+  FocusDrawingArea(p);
   PiecesState& ps = p.pieces;
   ps.TracePlaceIncrement = 0.1f, ps.TracePlaceZoom = 1, ps.TracePlaceAngle = 0;
   const int16_t slot = ps.CurrentTraceSlot;

@@ -79,7 +79,10 @@ void MapTraceCurve(Program& p, float ax, float ay, float bx, float by);
 // Reads the current curve and puts it, centred on the origin, into the
 // AuxPointBuffer for placement (AuxNumber 1 a control point, -1 a stroke
 // start; AuxPen 1 at corners and stroke starts) and its shape into
-// PolylineBufferA.
+// PolylineBufferA, where the drawing area's placement keys turn and scale
+// it from (their increment, zoom and angle start again at 0.1, 1 and 0).
+// A shown rubber band is erased first and the drawing area takes the
+// keyboard.
 void PrepareTraceCurve(Program& p);
 
 // The replay's readers of the laid curve's records (after grading's own):

@@ -60,8 +60,8 @@ void TakeMouseTracePoint(Program& p, int16_t shift) {
 }
 
 void TracePlacingKey(Program& p, int16_t keyCode) {
-  ShellState& sh = p.shell;
-  float& step = sh.TracePlaceStep;
+  pieces::PiecesState& ps = p.pieces;
+  float& step = ps.TracePlaceIncrement;
   size_t at = kLadder.size();
   for (size_t k = 0; k < kLadder.size(); ++k)
     if (kLadder[k] == step) at = k;
@@ -74,26 +74,29 @@ void TracePlacingKey(Program& p, int16_t keyCode) {
     command::EraseRubberBand(p);
     switch (keyCode) {
       case ui::vk::kLeft:
-        sh.TracePlaceAngle = Rounded(p, sh.TracePlaceAngle + step);
-        if (sh.TracePlaceAngle > 360) sh.TracePlaceAngle -= 360;
+        ps.TracePlaceAngle = Rounded(p, ps.TracePlaceAngle + step);
+        if (ps.TracePlaceAngle > 360) ps.TracePlaceAngle -= 360;
         break;
-      case ui::vk::kUp: sh.TracePlaceScale = Rounded(p, sh.TracePlaceScale + step); break;
+      case ui::vk::kUp: ps.TracePlaceZoom = Rounded(p, ps.TracePlaceZoom + step); break;
       case ui::vk::kRight:
-        sh.TracePlaceAngle = Rounded(p, sh.TracePlaceAngle - step);
-        if (sh.TracePlaceAngle < -360) sh.TracePlaceAngle += 360;
+        ps.TracePlaceAngle = Rounded(p, ps.TracePlaceAngle - step);
+        if (ps.TracePlaceAngle < -360) ps.TracePlaceAngle += 360;
         break;
       default:
-        sh.TracePlaceScale = Rounded(p, sh.TracePlaceScale - step);
-        if (sh.TracePlaceScale <= 0) sh.TracePlaceScale = 0.01f;
+        ps.TracePlaceZoom = Rounded(p, ps.TracePlaceZoom - step);
+        if (ps.TracePlaceZoom <= 0) ps.TracePlaceZoom = 0.01f;
         break;
     }
-    const double a = sh.TracePlaceAngle * 0.017453292519943278;
+    // From the centred shape PrepareTraceCurve kept, so that turns and
+    // scalings do not add up their rounding.
+    const double a = ps.TracePlaceAngle * 0.017453292519943278;
     const float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
+    const drafting::OutlineBuffer& shape = p.redraw.PolylineBufferA;
     store::AuxPointBuffer& aux = p.work.Aux;
-    for (int16_t i = 1; i <= aux.Count && static_cast<size_t>(i) <= sh.TraceShapeX.size(); ++i) {
-      const float sx = sh.TraceShapeX[static_cast<size_t>(i - 1)], sy = sh.TraceShapeY[static_cast<size_t>(i - 1)];
-      aux.X[i] = (c * sx - s * sy) * sh.TracePlaceScale;
-      aux.Y[i] = (c * sy + s * sx) * sh.TracePlaceScale;
+    for (int16_t i = 1; i <= aux.Count; ++i) {
+      const float sx = shape.X[i], sy = shape.Y[i];
+      aux.X[i] = (c * sx - s * sy) * ps.TracePlaceZoom;
+      aux.Y[i] = (c * sy + s * sx) * ps.TracePlaceZoom;
     }
     command::DrawRubberBand(p, rb.RubberBandPoint[0], rb.RubberBandPoint[1]);
     rb.RubberBandShown = 1;
@@ -106,8 +109,9 @@ void ShowTracePlacing(Program& p) {
   ui::Form* f = ui::FindForm(p.os->windows, kMainWindow);
   if (!f) return;
   ui::Control& info = f->Get("InfoMess");
-  info.Panel(1).text = "Inc=" + vb::CStr(p.shell.TracePlaceStep);
-  info.Panel(2).text = "Z=" + vb::CStr(p.shell.TracePlaceScale) + ",R=" + vb::CStr(p.shell.TracePlaceAngle);
+  const pieces::PiecesState& ps = p.pieces;
+  info.Panel(1).text = "Inc=" + vb::CStr(ps.TracePlaceIncrement);
+  info.Panel(2).text = "Z=" + vb::CStr(ps.TracePlaceZoom) + ",R=" + vb::CStr(ps.TracePlaceAngle);
 }
 
 }  // namespace tamsu::shell

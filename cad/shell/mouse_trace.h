@@ -7,9 +7,11 @@
 // with three curve points or more, starts "Tra_TraCrv" to store it.
 //
 // Trace placing (step 1 of a trace command with entry operation 173): the
-// arrow keys turn (Left, Right) and scale (Up, Down) the TraceShape by
-// TracePlaceStep, which Home, Shift and Page Up move up the ladder 0.01,
-// 0.05, 0.1, 0.5, 1, 5 (round from 5 to 0.01) and Page Down down it.
+// arrow keys turn (Left +, Right -) by TracePlaceAngle and scale (Up, Down)
+// by TracePlaceZoom the centred shape PrepareTraceCurve kept in the
+// PreviewChain, into the AuxPointBuffer, by TracePlaceIncrement, which Home,
+// Shift and Page Up move up the ladder 0.01, 0.05, 0.1, 0.5, 1, 5 (round
+// from 5 to 0.01) and Page Down down it (the pieces' placement state).
 #pragma once
 
 #include <cstdint>

@@ -121,10 +121,6 @@ struct ShellState {
   float TraceLengthRatio = 1;
   // The mouse trace and the placing of a stored trace curve.
   int16_t MouseTraceActive = 0;      // 1 while a trace curve is drawn with the mouse (BusyMode 3)
-  float TracePlaceStep = 0.1f;       // step of the arrow keys: 0.01, 0.05, 0.1, 0.5, 1 or 5
-  float TracePlaceScale = 1;         // scale of the curve being placed
-  float TracePlaceAngle = 0;         // its turn, degrees, -360..360
-  std::vector<float> TraceShapeX, TraceShapeY;  // its points round the centre of its extent, unturned
   std::string LineBreak = "\r\n";
   int16_t AutoFocus = 1;             // Kbd does not hold the focus
   int16_t SizeGridNavigation = 0;    // 1: the arrow keys in Kbd walk the size grid (set by the grid's click)

@@ -261,4 +261,39 @@ TEST_F(CarryTest, PieceTextsGetNewRecordsAndLinesStay) {
   EXPECT_EQ(tamsu::geomutil::ReadTextRecord(p, 1), "Note'`1'`0'`2'`4");  // the source's own stays
 }
 
+// A drawing read from a version-4 graph file: the part outside the cut
+// takes every notch of the source as it was read (unclipped) and no other
+// mark; the part between the cut ends takes none, and its first
+// vertex, the cut's first end, is numbered 1.
+TEST_F(CarryTest, Version4DrawingsCarryTheNotchesAsReadIntoTheOuterPartOnly) {
+  p.files.GraphFileVersion = 4;
+  Rectangle();
+  Mark(store::ElemNotchVertex, {{5, 0}, {5, 1}});  // lower part
+  Mark(store::ElemNotchVertex, {{6, 5}, {6, 6}});  // upper part: clipped away in later drawings
+  Mark(store::ElemSymbolVertex, {{4, 1}, {4, 4}});
+  p.pieces.KeepNotchUnits = 2, p.pieces.KeepNotchTens = 4;
+  CutAtY(2);
+  const int16_t lower = Split(1);
+  EXPECT_EQ(Marks(lower, store::ElemNotchVertex), (Pts{{5, 0}, {5, 1}, {6, 5}, {6, 6}}));
+  EXPECT_TRUE(Marks(lower, store::ElemSymbolVertex).empty());
+  const int16_t upper = Split(2);
+  EXPECT_TRUE(Marks(upper, store::ElemNotchVertex).empty());
+  EXPECT_TRUE(Marks(upper, store::ElemSymbolVertex).empty());
+  const int16_t first = p.store.ElemNext[store::ServiceElement(p.store, upper, 4)];
+  EXPECT_EQ(p.store.ElemNumber[first], 1);
+
+  // The same cut in a later drawing clips and carries into both parts.
+  SetUp();
+  p.files.GraphFileVersion = 6;
+  Rectangle();
+  Mark(store::ElemNotchVertex, {{5, 0}, {5, 1}});
+  Mark(store::ElemNotchVertex, {{6, 5}, {6, 6}});
+  p.pieces.KeepNotchUnits = 2, p.pieces.KeepNotchTens = 4;
+  CutAtY(2);
+  EXPECT_EQ(Marks(Split(1), store::ElemNotchVertex), (Pts{{5, 0}, {5, 1}}));
+  const int16_t later = Split(2);
+  EXPECT_EQ(Marks(later, store::ElemNotchVertex), (Pts{{6, 5}, {6, 6}}));
+  EXPECT_NE(p.store.ElemNumber[p.store.ElemNext[store::ServiceElement(p.store, later, 4)]], 1);
+}
+
 }  // namespace

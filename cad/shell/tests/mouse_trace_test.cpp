@@ -1,7 +1,8 @@
 // The mouse trace and trace placing: traced points in drawing units, the
 // refused repeat, the Alt-click that discards the points, the 510-point
 // limit, the Ctrl-click that stores a curve of three points or more after
-// "Y", and the placing keys' ladder, turn and scale.
+// "Y", and the placing keys' ladder, turn and scale of a stored curve being
+// laid.
 #include "cad/shell/mouse_trace.h"
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "cad/command/router.h"
 #include "cad/pieces/trace_form.h"
 #include "cad/pieces/trace_record.h"
+#include "cad/pieces/trace_store.h"
 #include "cad/shell/drawing_area.h"
 #include "shell_fixture.h"
 
@@ -109,40 +111,106 @@ TEST_F(MouseTraceTest, The511thClickAddsNothing) {
 }
 
 TEST_F(MouseTraceTest, PlacingKeysClimbTheLadderTurnAndScale) {
-  auto& sh = p.shell;
+  auto& ps = p.pieces;
   const struct { float from; int16_t key; float to; } kLadder[] = {
       {5, ui::vk::kPrior, 0.01f}, {0.01f, ui::vk::kNext, 5}, {0.1f, ui::vk::kHome, 0.5f},
       {1, ui::vk::kShift, 5},     {0.05f, ui::vk::kNext, 0.01f}, {0.3f, ui::vk::kPrior, 0.3f},
   };
   for (const auto& c : kLadder) {
-    sh.TracePlaceStep = c.from;
+    ps.TracePlaceIncrement = c.from;
     shell::TracePlacingKey(p, c.key);
-    EXPECT_EQ(sh.TracePlaceStep, c.to) << c.from << " " << c.key;
+    EXPECT_EQ(ps.TracePlaceIncrement, c.to) << c.from << " " << c.key;
   }
-  sh.TraceShapeX = {1, 0};
-  sh.TraceShapeY = {0, 2};
+  auto& shape = p.redraw.PolylineBufferA;
+  shape.X[1] = 1, shape.Y[1] = 0, shape.X[2] = 0, shape.Y[2] = 2;
   p.work.Aux.Count = 2;
-  sh.TracePlaceStep = 1;
-  sh.TracePlaceAngle = 359.5f;
+  ps.TracePlaceIncrement = 1;
+  ps.TracePlaceAngle = 359.5f;
   shell::TracePlacingKey(p, ui::vk::kLeft);
-  EXPECT_FLOAT_EQ(sh.TracePlaceAngle, 0.5f);
-  sh.TracePlaceAngle = 89;
+  EXPECT_FLOAT_EQ(ps.TracePlaceAngle, 0.5f);
+  ps.TracePlaceAngle = 89;
   shell::TracePlacingKey(p, ui::vk::kLeft);  // 90: the shape turns a quarter
   EXPECT_NEAR(p.work.Aux.X[1], 0, 1e-6);
   EXPECT_NEAR(p.work.Aux.Y[1], 1, 1e-6);
   EXPECT_NEAR(p.work.Aux.X[2], -2, 1e-6);
-  sh.TracePlaceScale = 0.05f;
-  sh.TracePlaceStep = 0.1f;
+  ps.TracePlaceZoom = 0.05f;
+  ps.TracePlaceIncrement = 0.1f;
   shell::TracePlacingKey(p, ui::vk::kDown);
-  EXPECT_FLOAT_EQ(sh.TracePlaceScale, 0.01f);
+  EXPECT_FLOAT_EQ(ps.TracePlaceZoom, 0.01f);
   ui::Control& info = Main().Get("InfoMess");
   EXPECT_EQ(info.Panel(1).text, "Inc=0.1");
   EXPECT_EQ(info.Panel(2).text, "Z=0.01,R=90");
   // Another information view: the keys still act but the panels stay.
   p.shell.MessToolbarMode = 24;
   shell::TracePlacingKey(p, ui::vk::kUp);
-  EXPECT_FLOAT_EQ(sh.TracePlaceScale, 0.11f);
+  EXPECT_FLOAT_EQ(ps.TracePlaceZoom, 0.11f);
   EXPECT_EQ(info.Panel(2).text, "Z=0.01,R=90");
+}
+
+// A stored curve made ready for laying, then the drawing area's own keys:
+// each turn and scaling starts again from the centred shape, the click lays
+// the curve where it was put down, and the next curve starts unturned.
+TEST_F(MouseTraceTest, TheDrawingAreasKeysTurnAndScaleAStoredCurveBeingLaid) {
+  p.command.BusyMode = command::kBusyNone;
+  p.shell.MouseTraceActive = 0;
+  const fs::path folder = Host("DazEdev/Poly");
+  fs::create_directories(folder);
+  std::string index = "3,4,1\r\n";
+  for (int s = 2; s <= pieces::kTraceSlots; ++s) index += "0,0,0\r\n";
+  std::ofstream(folder / "Poly0.Cuv", std::ios::binary) << index;
+  std::ofstream(folder / "Poly1.Cuv", std::ios::binary) << "0,0,-1\r\n4,2,1\r\n8,0,-1\r\n";
+  ASSERT_TRUE(pieces::ReadWriteTraceSlot(p, 1, 0, 0));
+  p.pieces.CurrentTraceSlot = 1;
+  p.pieces.TracePlaceAngle = 30, p.pieces.TracePlaceZoom = 3, p.pieces.TracePlaceIncrement = 5;
+  pieces::PrepareTraceCurve(p);
+  EXPECT_EQ(p.pieces.TracePlaceIncrement, 0.1f);
+  EXPECT_EQ(p.pieces.TracePlaceZoom, 1);
+  EXPECT_EQ(p.pieces.TracePlaceAngle, 0);
+  const auto& a = p.work.Aux;
+  ASSERT_EQ(a.Count, 3);
+  EXPECT_EQ(a.X[1], -4);  // centred on its extent's middle (4, 1)
+  EXPECT_EQ(a.Y[2], 1);
+
+  auto& r = p.command.record;
+  r.CommandName = "Tra_CrvToSym";
+  r.StepCount = 3;
+  r.StepKinds[0] = r.StepKinds[1] = r.StepKinds[2] = command::kStepPoint;
+  r.StepOps[0] = shell::kTracePlacingOperation;
+  r.StepOps[1] = -84;
+  r.RepeatStep = 0;
+  command::StartCommand(p);
+  ASSERT_TRUE(shell::TracePlacing(p));
+  ui::Control& cad = Main().Get("CadPict");
+  for (int16_t key : {ui::vk::kPrior, ui::vk::kHome, ui::vk::kPrior})  // 0.1 up to 5
+    ui::UserKeyDown(t.ui, cad, key, 0);
+  EXPECT_EQ(p.pieces.TracePlaceIncrement, 5);
+  for (int k = 0; k < 18; ++k) ui::UserKeyDown(t.ui, cad, ui::vk::kLeft, 0);  // 90 degrees in steps of 5
+  ui::UserKeyDown(t.ui, cad, ui::vk::kUp, 0);  // zoom 6
+  EXPECT_EQ(p.pieces.TracePlaceAngle, 90);
+  EXPECT_EQ(p.pieces.TracePlaceZoom, 6);
+  // (-4, -1) turned a quarter and six times as large.
+  EXPECT_NEAR(a.X[1], 6, 1e-4);
+  EXPECT_NEAR(a.Y[1], -24, 1e-4);
+  EXPECT_NEAR(a.X[2], -6, 1e-4);
+  EXPECT_NEAR(a.Y[2], 0, 1e-4);
+
+  // Put down at (100, 50).
+  p.shell.CursorX = 100, p.shell.CursorY = 50;
+  p.command.input.StepX[0] = 100, p.command.input.StepY[0] = 50;
+  command::AdvanceStep(p);
+  EXPECT_EQ(r.CurrentStep, 2);
+  EXPECT_NEAR(a.X[1], 106, 1e-3);
+  EXPECT_NEAR(a.Y[1], 26, 1e-3);
+  EXPECT_FALSE(shell::TracePlacing(p)) << "past the first step the keys are the shortcuts' again";
+  const float x1 = a.X[1];
+  ui::UserKeyDown(t.ui, cad, ui::vk::kLeft, 0);
+  EXPECT_EQ(a.X[1], x1);
+
+  command::ClearCommand(p);
+  pieces::PrepareTraceCurve(p);
+  EXPECT_EQ(p.pieces.TracePlaceAngle, 0);
+  EXPECT_EQ(a.X[1], -4);
+  EXPECT_EQ(a.Y[1], -1);
 }
 
 }  // namespace
