@@ -23,7 +23,7 @@
 #include "cad/plot/plot_commands.h"
 #include "cad/plot/plot_form.h"
 #include "cad/plot/plot_job.h"
-#include "cad/store/tests/redraw_fixture.h"
+#include "cad/plot/tests/plotter_fixture.h"
 #include "platform/paths.h"
 #include "platform/plot_handover.h"
 #include "platform/ui_test_backend.h"
@@ -36,31 +36,14 @@ namespace fs = std::filesystem;
 namespace ui = platform::ui;
 namespace uit = platform::ui::test;
 
-constexpr const char* kStream = "C:\\ProTamsu\\DazEdev\\Dora\\Current.Plt";
+using plottest::kStream;
 
-std::string ReadAll(const fs::path& f) {
-  std::ifstream in(f, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-struct PlotFormTest : storetest::RedrawFixture {
+struct PlotFormTest : plottest::PlotterFixture {
   void SetUp() override {
-    RedrawFixture::SetUp();
-    p.drawing.devices.plot = nullptr;
+    PlotterFixture::SetUp();
     plot::RegisterPlotCommands(p);
     plot::RegisterPlotWindow(p);
-    p.settings.PlotFolder = "C:\\ProTamsu\\DazEdev\\Dora\\";
-    fs::create_directories(platform::HostPath(p.settings.PlotFolder));
-    p.settings.CurrentPlotterSlot = 1;
-    Port(4, 2);
-    p.settings.PlotterSetupTable[1].Resolution = 1016;
-    p.settings.PaperLength = 1000;
-    p.settings.PaperWidth = 500;
     p.plot.PlotFixPenFlag = p.plot.PlotColourPenFlag = p.plot.PlotRelativePenFlag = 0;
-  }
-  void Port(int16_t port, int16_t type) {
-    p.settings.PlotterSetupTable[1].DeviceCode = static_cast<int16_t>(port * 10 + type);
-    p.settings.CurrentPlotterType = type;
   }
   // Opens the window as the tool-form manager does: shown, its words, then
   // what it does on activation. The pen lists are the words' (group 6):
@@ -82,17 +65,6 @@ struct PlotFormTest : storetest::RedrawFixture {
   }
   ui::Control& Box(std::string_view name) { return ui::FindForm(t.ui, plot::kPlotWindow)->Get(name); }
   void Press(std::string_view name) { uit::Click(t.ui, Box(name)); }
-  platform::PlotHandOverRecord HandOver() {
-    std::string error;
-    auto r = platform::ReadPlotHandOver(1000, &error);
-    EXPECT_TRUE(r.has_value()) << error;
-    return r.value_or(platform::PlotHandOverRecord{});
-  }
-  void Busy(int16_t busy) {
-    platform::PlotHandOver h(1000);
-    ASSERT_TRUE(h.Lock());
-    ASSERT_TRUE(h.Write({1, 2, busy, "9600,N,7,2"}));
-  }
 };
 
 TEST_F(PlotFormTest, TheWindowShowsThePensTheSettingsHold) {
@@ -245,12 +217,12 @@ TEST_F(PlotFormTest, ItsPlotButtonsWriteTheStreamAndThePlotFile) {
   p.store.CurrentObject = 0;
   Open();
   Press("Plot11");
-  const std::string stream = ReadAll(platform::HostPath(kStream));
+  const std::string stream = Stream();
   EXPECT_EQ(stream.substr(0, 5), "IN;\r\n");
   EXPECT_NE(stream.find("PD"), std::string::npos);
   // "Dora Screen" fits the screen: another page window, another stream.
   Press("PlotScreen");
-  EXPECT_NE(ReadAll(platform::HostPath(kStream)), stream);
+  EXPECT_NE(Stream(), stream);
   // The plot file through its dialog, then Only Save writes it alone.
   t.windows.ExpectFile("C:\\Plots\\Mine.Plt");
   Press("PltFilName");
@@ -258,7 +230,7 @@ TEST_F(PlotFormTest, ItsPlotButtonsWriteTheStreamAndThePlotFile) {
   EXPECT_EQ(Box("PltFilLab").caption, "Mine.Plt");
   Press("OnlySaveChk");
   Press("Plot11");
-  EXPECT_EQ(ReadAll(platform::HostPath("C:\\Plots\\Mine.Plt")), stream);
+  EXPECT_EQ(ReadHost(platform::HostPath("C:\\Plots\\Mine.Plt")), stream);
   // A cancelled dialog keeps the name.
   t.windows.ExpectFileCancel();
   Press("PltFilName");
@@ -282,7 +254,7 @@ TEST_F(PlotFormTest, ItsPlotButtonReachesASerialPlotter) {
   Press("Plot11");
   EXPECT_TRUE(messages.empty());
   std::string want;
-  for (char c : ReadAll(platform::HostPath(kStream)))
+  for (char c : Stream())
     if (c != '\r' && c != '\n') want += c;
   ASSERT_GT(want.size(), 40u);
   std::string got;
@@ -318,8 +290,8 @@ TEST_F(PlotFormTest, ADrillPenInUseSplitsTheJobWithMessage19) {
   Press("Plot11");
   EXPECT_EQ(messages, std::vector<int16_t>{19});
   ASSERT_EQ(queue->Jobs.size(), 2u);
-  EXPECT_EQ(ReadAll(queue->Jobs[0].file).substr(0, 5), "IN;\r\n");
-  EXPECT_NE(ReadAll(queue->Jobs[1].file).substr(0, 5), "IN;\r\n");
+  EXPECT_EQ(ReadHost(queue->Jobs[0].file).substr(0, 5), "IN;\r\n");
+  EXPECT_NE(ReadHost(queue->Jobs[1].file).substr(0, 5), "IN;\r\n");
   // Without the collision one job and no message.
   messages.clear();
   queue->Jobs.clear();

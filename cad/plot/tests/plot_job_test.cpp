@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "cad/plot/plot_job.h"
-#include "cad/store/tests/redraw_fixture.h"
+#include "cad/plot/tests/plotter_fixture.h"
 #include "platform/paths.h"
 #include "platform/plot_handover.h"
 #include "platform/ui_dialogs.h"
@@ -28,12 +28,8 @@ namespace {
 using namespace tamsu;
 namespace fs = std::filesystem;
 
-constexpr const char* kStream = "C:\\ProTamsu\\DazEdev\\Dora\\Current.Plt";
+using plottest::kStream;
 
-std::string ReadAll(const fs::path& f) {
-  std::ifstream in(f, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 size_t CountLine(const std::string& s, const std::string& line) {
   size_t n = 0;
   for (size_t i = s.find(line + "\r\n"); i != std::string::npos; i = s.find(line + "\r\n", i + 1))
@@ -43,37 +39,13 @@ size_t CountLine(const std::string& s, const std::string& line) {
 
 // Millimetres, 40 steps to the mm, a picture of 800 x 600 pixels showing
 // -200..200 by -150..150; paper 1000 x 500; the plotter HP7596A.
-struct PlotJobTest : storetest::RedrawFixture {
+struct PlotJobTest : plottest::PlotterFixture {
   void SetUp() override {
-    RedrawFixture::SetUp();
-    p.drawing.devices.plot = nullptr;
-    p.settings.PlotFolder = "C:\\ProTamsu\\DazEdev\\Dora\\";
-    fs::create_directories(platform::HostPath(p.settings.PlotFolder));
-    p.settings.CurrentPlotterSlot = 1;
-    Port(4, 2);
-    p.settings.PlotterSetupTable[1].Resolution = 1016;
-    p.settings.PaperLength = 1000;
-    p.settings.PaperWidth = 500;
+    PlotterFixture::SetUp();
     p.plot.PlotDrawingSize = {0, 0};
     p.plot.PlotClassPens = {1, 2, 3, 4, 5, 0};
   }
-  void Port(int16_t port, int16_t type) {
-    p.settings.PlotterSetupTable[1].DeviceCode = static_cast<int16_t>(port * 10 + type);
-    p.settings.CurrentPlotterType = type;
-  }
-  std::string Stream() const { return ReadAll(platform::HostPath(kStream)); }
   void Plot(float scale) { plot::PlotToDevice(p, scale); }
-  platform::PlotHandOverRecord HandOver() {
-    std::string error;
-    auto r = platform::ReadPlotHandOver(1000, &error);
-    EXPECT_TRUE(r.has_value()) << error;
-    return r.value_or(platform::PlotHandOverRecord{});
-  }
-  void Busy(int16_t busy) {
-    platform::PlotHandOver h(1000);
-    ASSERT_TRUE(h.Lock());
-    ASSERT_TRUE(h.Write({1, 2, busy, "9600,N,7,2"}));
-  }
 };
 
 TEST_F(PlotJobTest, TheScreenIsStretchedToThePaper) {
@@ -124,7 +96,7 @@ TEST_F(PlotJobTest, APlotFileNamesTheFolderOfTheStream) {
   // Only Save writes the file itself.
   p.plot.PlotOnlySaveFlag = 1;
   Plot(1);
-  EXPECT_EQ(ReadAll(platform::HostPath("C:\\Plots\\Shirt.Plt")), ReadAll(platform::HostPath("C:\\Plots\\Current.Plt")));
+  EXPECT_EQ(ReadHost(platform::HostPath("C:\\Plots\\Shirt.Plt")), ReadHost(platform::HostPath("C:\\Plots\\Current.Plt")));
 }
 
 TEST_F(PlotJobTest, PortFourKeepsTheFileOrSpoolsItRaw) {
@@ -139,7 +111,7 @@ TEST_F(PlotJobTest, PortFourKeepsTheFileOrSpoolsItRaw) {
   ASSERT_EQ(queue->Jobs.size(), 1u);
   EXPECT_EQ(queue->Jobs[0].title, "Tamsu:Current.Plt");
   EXPECT_EQ(queue->Jobs[0].format, platform::JobFormat::Raw);
-  EXPECT_EQ(ReadAll(queue->Jobs[0].file), Stream());
+  EXPECT_EQ(ReadHost(queue->Jobs[0].file), Stream());
 }
 
 TEST_F(PlotJobTest, RawSpoolingWritesWholeBlocks) {
@@ -187,7 +159,7 @@ TEST_F(PlotJobTest, CollidingPensSplitTheJobBeforeTheCutPass) {
     ASSERT_EQ(queue->Jobs.size(), c.jobs);
     // The part after the split starts without a header.
     if (c.jobs == 2) {
-      EXPECT_NE(ReadAll(queue->Jobs[1].file).substr(0, 4), "IN;\r");
+      EXPECT_NE(ReadHost(queue->Jobs[1].file).substr(0, 4), "IN;\r");
     }
   }
 }
@@ -224,7 +196,7 @@ TEST_F(PlotJobTest, ASerialPlotStartsTolvaneWithTheStream) {
   Plot(1);
   unsetenv("PROTAMSU_PROGRAMS");
   for (int i = 0; i < 200 && !fs::exists(args); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(ReadAll(args), std::string(kStream) + "\n");
+  EXPECT_EQ(ReadHost(args), std::string(kStream) + "\n");
   EXPECT_TRUE(messages.empty());
   // The sender clears the flag when it ends; until then the job leaves it set.
   EXPECT_EQ(HandOver().PlotHandOverBusy, 1);
