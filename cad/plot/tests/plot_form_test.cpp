@@ -241,41 +241,19 @@ TEST_F(PlotFormTest, ItsPlotButtonsWriteTheStreamAndThePlotFile) {
 // "Dora 1:1" to a plotter on COM1: our sender takes the stream to the
 // plotter on a pseudo-terminal without its line ends and frees the hand-over.
 TEST_F(PlotFormTest, ItsPlotButtonReachesASerialPlotter) {
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(::grantpt(master), 0);
-  ASSERT_EQ(::unlockpt(master), 0);
-  setenv("PROTAMSU_COM1", ::ptsname(master), 1);
-  setenv("PROTAMSU_PROGRAMS", PROTAMSU_SENDER_DIR, 1);
+  int master = -1;
+  ASSERT_NO_FATAL_FAILURE(OpenSerialPlotter(master));
   Piece(0, 0, 100, 80, 90, 1, 8);
   p.store.CurrentObject = 0;
   Port(1, 2);
   Open();
   Press("Plot11");
   EXPECT_TRUE(messages.empty());
-  std::string want;
-  for (char c : Stream())
-    if (c != '\r' && c != '\n') want += c;
+  const std::string want = StreamWithoutLineEnds();
   ASSERT_GT(want.size(), 40u);
-  std::string got;
-  for (int t = 0; got.size() < want.size() && t < 1000; ++t) {
-    pollfd pf{master, POLLIN, 0};
-    if (::poll(&pf, 1, 10) <= 0) continue;
-    char buf[4096];
-    const ssize_t k = ::read(master, buf, sizeof buf);
-    if (k > 0) got.append(buf, static_cast<size_t>(k));
-  }
-  EXPECT_EQ(got, want);
-  int16_t busy = 1;
-  for (int t = 0; t < 500 && busy != 0; ++t) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::string error;
-    if (auto r = platform::ReadPlotHandOver(1000, &error)) busy = r->PlotHandOverBusy;
-  }
-  EXPECT_EQ(busy, 0);
-  unsetenv("PROTAMSU_PROGRAMS");
-  unsetenv("PROTAMSU_COM1");
-  ::close(master);
+  EXPECT_EQ(ReadPlotter(master, want.size(), 10000), want);
+  EXPECT_EQ(BusyAfterSender(), 0);
+  CloseSerialPlotter(master);
 }
 
 // Relative pens where Pat 9 is cut with pen 1, the drill pen: the part

@@ -207,12 +207,8 @@ TEST_F(PlotJobTest, ASerialPlotStartsTolvaneWithTheStream) {
 // gets the stream without its line ends, paced by XOFF and XON, and the
 // sender frees the hand-over when it ends.
 TEST_F(PlotJobTest, ACom1PlotReachesThePlotterThroughTolvane) {
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(::grantpt(master), 0);
-  ASSERT_EQ(::unlockpt(master), 0);
-  setenv("PROTAMSU_COM1", ::ptsname(master), 1);
-  setenv("PROTAMSU_PROGRAMS", PROTAMSU_SENDER_DIR, 1);
+  int master = -1;
+  ASSERT_NO_FATAL_FAILURE(OpenSerialPlotter(master));
   std::ofstream(platform::HostPath("C:\\ProTamsu\\DazEdev\\Dora\\ComConfig.Stp"), std::ios::binary)
       << "1,12,0,3,0,0,0,0\r\n0,12,0,3,0,0,0,0\r\n0,0,0,0,0,0,1,0\r\n";  // Add Check
   Piece(0, 0, 100, 80, 90, 1, 8);
@@ -222,21 +218,9 @@ TEST_F(PlotJobTest, ACom1PlotReachesThePlotterThroughTolvane) {
   messageRecorder.answer = platform::ui::kAnswerIgnore;
   Plot(1);
   EXPECT_EQ(messages, (std::vector<int16_t>{29}));
-  std::string want;
-  for (char c : Stream())
-    if (c != '\r' && c != '\n') want += c;
+  const std::string want = StreamWithoutLineEnds();
   ASSERT_GT(want.size(), 40u);
-  const auto reads = [&](size_t n, int ms) {
-    std::string got;
-    for (int t = 0; got.size() < n && t < ms / 10; ++t) {
-      pollfd pf{master, POLLIN, 0};
-      if (::poll(&pf, 1, 10) <= 0) continue;
-      char buf[4096];
-      const ssize_t k = ::read(master, buf, sizeof buf);
-      if (k > 0) got.append(buf, static_cast<size_t>(k));
-    }
-    return got;
-  };
+  const auto reads = [master](size_t n, int ms) { return ReadPlotter(master, n, ms); };
   std::string got = reads(1, 5000);
   const char xoff = 19, xon = 17;
   ASSERT_EQ(::write(master, &xoff, 1), 1);
@@ -246,16 +230,8 @@ TEST_F(PlotJobTest, ACom1PlotReachesThePlotterThroughTolvane) {
   ASSERT_EQ(::write(master, &xon, 1), 1);
   got += reads(want.size() - got.size(), 20000);
   EXPECT_EQ(got, want);
-  int16_t busy = 1;
-  for (int t = 0; t < 500 && busy != 0; ++t) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::string error;
-    if (auto r = platform::ReadPlotHandOver(1000, &error)) busy = r->PlotHandOverBusy;
-  }
-  EXPECT_EQ(busy, 0);
-  unsetenv("PROTAMSU_PROGRAMS");
-  unsetenv("PROTAMSU_COM1");
-  ::close(master);
+  EXPECT_EQ(BusyAfterSender(), 0);
+  CloseSerialPlotter(master);
 }
 
 TEST_F(PlotJobTest, FailuresAreToldAndLeaveNothingBusy) {
