@@ -2,13 +2,12 @@
 // (digitizer.h), which the pick validation runs for step kinds 207 and 307.
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "cad/digitizer/digitizer.h"
 #include "cad/geomutil/check_rules.h"
-#include "cad/geomutil/numeric.h"
 #include "cad/geomutil/picking/nearest_element.h"
+#include "cad/geomutil/picking/nearest_entry.h"
 #include "cad/geomutil/picking/pick_validation.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
@@ -47,25 +46,6 @@ struct Step {
   }
 };
 
-// The nearest of `count` entries within the running tolerance t, into the
-// step's ControlIndex; pointAt(j, x, y) gives entry j, false passes it over.
-// Of equal distances the entry met first wins.
-template <class PointAt>
-void NearestEntry(Step& s, int16_t count, float& t, PointAt pointAt) {
-  const float cx = s.CursorX(), cy = s.CursorY();
-  for (int16_t j = 1; j <= count && j > 0; ++j) {
-    float x = 0, y = 0;
-    if (!pointAt(j, x, y)) continue;
-    if (std::fabs(x - cx) < t && std::fabs(y - cy) < t) {
-      const float d = geomutil::VectorLength(x - cx, y - cy);
-      if (d < t) {
-        s.ControlIndex() = j;
-        t = d;
-      }
-    }
-  }
-}
-
 int16_t Count(size_t n) { return static_cast<int16_t>(std::min<size_t>(n, 32767)); }
 
 // The list GradePointLabelMode names, searched with the running tolerance.
@@ -74,9 +54,11 @@ void NearestListPoint(Step& s, float& t) {
   const int16_t mode = p.digitizer.GradePointLabelMode;
   s.in.StepGradePointMode[s.i] = mode;
   const DigiBlockLists& lists = p.digitizer.DigiLists;
+  const float cx = s.CursorX(), cy = s.CursorY();
+  int16_t& index = s.ControlIndex();
   switch (mode) {
     case kListDigiOutline:
-      NearestEntry(s, Count(lists.outline.size()), t, [&](int16_t j, float& x, float& y) {
+      geomutil::NearestEntry(cx, cy, Count(lists.outline.size()), t, index, [&](int16_t j, float& x, float& y) {
         const auto& o = lists.outline[static_cast<size_t>(j - 1)];
         x = o.x;
         y = o.y;
@@ -84,7 +66,7 @@ void NearestListPoint(Step& s, float& t) {
       });
       break;
     case kListDigiGradePoints:
-      NearestEntry(s, Count(lists.grade.size()), t, [&](int16_t j, float& x, float& y) {
+      geomutil::NearestEntry(cx, cy, Count(lists.grade.size()), t, index, [&](int16_t j, float& x, float& y) {
         x = lists.grade[static_cast<size_t>(j - 1)].x;
         y = lists.grade[static_cast<size_t>(j - 1)].y;
         return true;
@@ -92,29 +74,17 @@ void NearestListPoint(Step& s, float& t) {
       break;
     case kListAuxPoints: {
       const store::AuxPointBuffer& a = p.work.Aux;
-      NearestEntry(s, a.Count, t, [&](int16_t j, float& x, float& y) {
-        x = a.X[j];
-        y = a.Y[j];
-        return true;
-      });
+      geomutil::NearestListEntry(cx, cy, a.X, a.Y, a.Count, t, index);
       break;
     }
     case kListChain: {
       const store::ChainBuffer& c = p.work.Chain;
-      NearestEntry(s, c.Count, t, [&](int16_t j, float& x, float& y) {
-        x = c.X[j];
-        y = c.Y[j];
-        return true;
-      });
+      geomutil::NearestListEntry(cx, cy, c.X, c.Y, c.Count, t, index);
       break;
     }
     default: {
       const store::TempPointList& tp = p.drawing.TempPoints;
-      NearestEntry(s, tp.Count, t, [&](int16_t j, float& x, float& y) {
-        x = tp.X[j];
-        y = tp.Y[j];
-        return true;
-      });
+      geomutil::NearestListEntry(cx, cy, tp.X, tp.Y, tp.Count, t, index);
     }
   }
 }

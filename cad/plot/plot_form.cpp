@@ -10,6 +10,7 @@
 #include "cad/geomutil/text_util.h"
 #include "cad/plot/dialects.h"
 #include "cad/plot/plot_job.h"
+#include "cad/plot/window_column.h"
 #include "cad/program.h"
 #include "cad/words/form_words.h"
 #include "cad/words/popups.h"
@@ -183,16 +184,8 @@ void DesignPlotWindow(Program& p, ui::Form& f) {
   f.caption = "Plotter";
   f.borderStyle = ui::BorderStyle::None;
   float top = 60;
-  auto add = [&f, &top](ui::Kind kind, std::string_view name, std::string_view caption,
-                        ui::Control* frame = nullptr) -> ui::Control& {
-    ui::Control& c = f.Add(kind, std::string(name), frame);
-    c.caption = std::string(caption);
-    c.left = 60;
-    c.top = top;
-    c.width = 1620;
-    c.height = 300;
-    top += 330;
-    return c;
+  auto add = [&f, &top](ui::Kind kind, std::string_view name, std::string_view caption) -> ui::Control& {
+    return AddColumnControl(f, top, kind, name, caption);
   };
   auto button = [&](std::string_view name, std::string_view caption) -> ui::Control& {
     return add(ui::Kind::CommandButton, name, caption);

@@ -13,6 +13,7 @@
 #include "cad/geomutil/view_scale.h"
 #include "cad/plot/dialects.h"
 #include "cad/plot/plot_job.h"
+#include "cad/plot/window_column.h"
 #include "cad/program.h"
 #include "cad/store/redraw.h"
 #include "cad/words/form_words.h"
@@ -167,14 +168,7 @@ void DesignPrintWindow(Program& p, ui::Form& f) {
   float top = 60;
   auto add = [&f, &top](ui::Kind kind, std::string_view name, std::string_view caption,
                         ui::Control* frame = nullptr) -> ui::Control& {
-    ui::Control& c = f.Add(kind, std::string(name), frame);
-    c.caption = std::string(caption);
-    c.left = 60;
-    c.top = frame ? top - frame->top : top;
-    c.width = frame ? 1500 : 1620;
-    c.height = 300;
-    top += 330;
-    return c;
+    return AddColumnControl(f, top, kind, name, caption, frame);
   };
   ui::Control& list = add(ui::Kind::ComboBox, "PrintCmb", "");
   list.comboStyle = 2;

@@ -10,6 +10,7 @@
 #include "cad/settings/settings.h"
 #include "cad/store/chains.h"
 #include "cad/words/messages.h"
+#include "common/setup_fields.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
 #include "common/vb_value.h"
@@ -30,10 +31,6 @@ uint8_t InputByte(TextReader& r) {
   const int16_t v = r.InputInteger();
   if (v < 0 || v > 255) vb::Raise(vb::kErrOverflow);
   return static_cast<uint8_t>(v);
-}
-
-void Drop(TextReader& r, int n) {
-  for (int i = 0; i < n; ++i) r.InputString();
 }
 
 // A unit or angle factor of 0 would divide every value by zero: it is a
@@ -59,13 +56,6 @@ void SplitButtonTable(std::string joined, int16_t mode, std::array<std::string, 
   table = t;
 }
 
-std::string JoinButtonTable(int16_t mode, const std::array<std::string, 16>& table) {
-  const int n = std::clamp(mode / 10, 0, 15);
-  std::string s = table[0];
-  for (int i = 1; i <= n; ++i) s += "~" + table[static_cast<size_t>(i)];
-  return s;
-}
-
 void ReadInputDevice(TextReader& r, InputDeviceSetup& d) {
   r.Input(d.DeviceCode, d.CommSettings, d.TabletSizeIndex, d.Resolution, d.DigitizerRecordFormat);
 }
@@ -78,7 +68,7 @@ void ReadFontName(TextReader& r, SettingsFont& f) {
   f.FaceName = r.InputString();
   f.CharSet = InputByte(r);
   f.Height = r.InputInteger();
-  Drop(r, 1);
+  vb::SkipFields(r, 1);
 }
 
 void ReadFontStyle(TextReader& r, SettingsFont& f) {
@@ -104,35 +94,35 @@ void ReadVersion6(TextReader& r, Settings& s) {
   SplitButtonTable(r.InputString(), s.TraceButtonMode, s.TraceButtonTable);
   s.DigitizerButtonMode = r.InputInteger();
   SplitButtonTable(r.InputString(), s.DigitizerButtonMode, s.DigitizerButtonTable);
-  Drop(r, 1);
+  vb::SkipFields(r, 1);
   r.Input(s.SetupFolder, s.SizeFolder, s.PictureFolder, s.GraphFolder, s.GarmentFolder, s.MarkerFolder);
   s.PlotFolder = r.InputString();
-  Drop(r, 5);
+  vb::SkipFields(r, 5);
   r.Input(s.DimTextSize, s.DisplayDigits);
   r.Input(s.TextDirection, s.TextCharSpacing, s.TextLineSpacing);
   r.Input(s.TextWidth, s.TextHeight, s.TextAngle, s.TextKind);
   r.Input(s.HatchConnect, s.HatchNearConnect, s.HatchAngle, s.HatchSpacing, s.HatchKind);
   r.Input(s.PaperRatioLength, s.PaperRatioWidth);
-  Drop(r, 4);
+  vb::SkipFields(r, 4);
   r.Input(s.SeamValue);
   r.Input(s.NotchKind, s.NotchValue);
   r.Input(s.CurveSectionCount, s.PieceNameSize, s.PieceNameTextKind);
-  Drop(r, 3);
+  vb::SkipFields(r, 3);
   r.Input(s.LoadRotChk, s.ClothWidth, s.DspNameChk, s.TailLineChk);
   r.Input(s.DspCodChk, s.DspNumChk, s.DspCorChk);
   if (!r.Eof()) {
     r.Input(s.DspGrainChk, s.DspCtxChk, s.LoadRotation);
-    Drop(r, 3);
+    vb::SkipFields(r, 3);
     ReadFontName(r, s.PieceStyleFont);
     ReadFontStyle(r, s.PieceStyleFont);
   }
   if (!r.Eof()) {
-    Drop(r, 6);
+    vb::SkipFields(r, 6);
     ReadFontName(r, s.DisplayFont);
     ReadFontStyle(r, s.DisplayFont);
   }
   if (!r.Eof() && r.InputInteger() != kGroupAbsent) {
-    Drop(r, 4);
+    vb::SkipFields(r, 4);
     s.CurrentPlotterSlot = r.InputInteger();
     ReadPlotter(r, s.PlotterSetupTable[2]);
     ReadPlotter(r, s.PlotterSetupTable[3]);
@@ -143,15 +133,15 @@ void ReadVersion6(TextReader& r, Settings& s) {
 void ReadOldLayout(TextReader& r, Settings& s, float scale) {
   s.DrawingScale = scale;
   s.PaperSizeIndex = r.InputInteger();
-  Drop(r, 2);
+  vb::SkipFields(r, 2);
   s.UnitFactor = InputFactor(r);
   s.AngleFactor = InputFactor(r);
-  Drop(r, 2);
+  vb::SkipFields(r, 2);
   int16_t trace = 0, digitizer = 0, plotter = 0;
   r.Input(trace, digitizer, plotter);
-  Drop(r, 1);
+  vb::SkipFields(r, 1);
   r.Input(s.UnitName, s.AngleUnitName);
-  Drop(r, 2);
+  vb::SkipFields(r, 2);
   std::string traceComm, digitizerComm, plotterComm;
   r.Input(traceComm, digitizerComm, plotterComm);
   for (const UnitChoice& u : kUnitTable)
@@ -193,29 +183,29 @@ void ReadOldLayout(TextReader& r, Settings& s, float scale) {
 
   if (r.Eof()) return;
   s.DrawingCount = r.InputLong();
-  Drop(r, 2);
+  vb::SkipFields(r, 2);
   if (r.Eof()) return;
-  Drop(r, 2);
+  vb::SkipFields(r, 2);
   if (r.Eof()) return;
   r.Input(s.SetupFolder, s.SizeFolder, s.PictureFolder, s.GraphFolder);
-  Drop(r, 3);
+  vb::SkipFields(r, 3);
   r.Input(s.GarmentFolder, s.MarkerFolder);
   if (r.Eof()) return;
-  Drop(r, 8);
+  vb::SkipFields(r, 8);
   r.Input(s.DimTextSize, s.DisplayDigits);
-  Drop(r, 1);
+  vb::SkipFields(r, 1);
   r.Input(s.TextDirection, s.TextCharSpacing, s.TextLineSpacing, s.TextWidth, s.TextHeight, s.TextAngle, s.TextKind);
   s.TextKind = s.TextKind == 0 ? int16_t{2} : s.TextKind == 1 ? int16_t{0} : s.TextKind == -1 ? int16_t{1} : s.TextKind;
   r.Input(s.HatchConnect, s.HatchNearConnect, s.HatchAngle, s.HatchSpacing, s.HatchKind);
   s.HatchConnect = static_cast<int16_t>(std::abs(s.HatchConnect));
   s.HatchNearConnect = static_cast<int16_t>(std::abs(s.HatchNearConnect));
-  Drop(r, 6);
+  vb::SkipFields(r, 6);
   r.Input(s.PaperLength, s.PaperWidth, s.SeamValue);
-  Drop(r, 1);
+  vb::SkipFields(r, 1);
   r.Input(s.NotchKind, s.NotchValue);
-  Drop(r, 6);
+  vb::SkipFields(r, 6);
   r.Input(s.LoadRotChk, s.ClothWidth);
-  Drop(r, 1);
+  vb::SkipFields(r, 1);
   r.Input(s.TailLineChk, s.DspCodChk, s.DspNumChk, s.DspCorChk);
 }
 
@@ -235,7 +225,7 @@ void ReadLayout(TextReader& r, Settings& s, bool block) {
     s.DrawingCount = r.InputLong();
   }
   ReadVersion6(r, s);
-  if (block) Drop(r, 2);
+  if (block) vb::SkipFields(r, 2);
 }
 
 // What every read leaves true of the values, whether it ended early or not:
@@ -288,8 +278,8 @@ void WriteLayout(TextWriter& w, const Settings& s) {
   WriteInputDevice(w, s.DigitizerSetup);
   WritePlotter(w, s.PlotterSetupTable[1]);
   w.Write(s.PaperLength, s.PaperWidth);
-  w.Write(s.EnglishWords, s.SetupReserved, s.TraceButtonMode, JoinButtonTable(s.TraceButtonMode, s.TraceButtonTable),
-          s.DigitizerButtonMode, JoinButtonTable(s.DigitizerButtonMode, s.DigitizerButtonTable));
+  w.Write(s.EnglishWords, s.SetupReserved, s.TraceButtonMode, vb::JoinButtonList(s.TraceButtonMode, s.TraceButtonTable),
+          s.DigitizerButtonMode, vb::JoinButtonList(s.DigitizerButtonMode, s.DigitizerButtonTable));
   w.Write("");
   w.Write(s.SetupFolder, s.SizeFolder, s.PictureFolder, s.GraphFolder, s.GarmentFolder, s.MarkerFolder);
   w.Write(s.PlotFolder, "", "", "", z, z);
@@ -342,7 +332,7 @@ void ReadSetupFile(Program& p) {
 
 void ReadSetupFile(Program&, TextReader& file, Settings& into) {
   Settings read = into;
-  Drop(file, 2);  // the start record
+  vb::SkipFields(file, 2);  // the start record
   ReadLayout(file, read, true);
   ApplyReadDefaults(read);
   into = read;

@@ -12,6 +12,7 @@
 #include "cad/grading/grading.h"
 #include "cad/grading/history.h"
 #include "cad/program.h"
+#include "cad/shell/grade_form.h"
 #include "cad/shell/main_window.h"
 #include "cad/shell/toolbars.h"
 #include "cad/store/formula_lists.h"
@@ -115,19 +116,10 @@ void Update(Program& p, ui::Form& f) {
   }
   if (c.BusyMode != command::kBusyNone) return;
   command::CancelCommand(p);
-  c.BusyMode = command::kBusyReplay;
   // With the DeBug trace on, the regeneration is compared with its record.
   const bool tracing = p.traces.GradeTraceMode != 0;
-  if (tracing) {
-    try {
-      store::BeginDebugCompare(p);
-    } catch (const vb::Error& e) {
-      p.traces.GradeTraceMode = 1;
-      c.BusyMode = command::kBusyNone;
-      words::ShowMessage(p, words::kMsgPreparedError, e.description);
-      return;
-    }
-  }
+  if (!StartDebugCompare(p)) return;
+  c.BusyMode = command::kBusyReplay;
   try {
     if (p.formulas.FormulaChanged) {
       words::LoadUndoFormWords(p, 2, 1);

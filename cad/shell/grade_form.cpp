@@ -129,15 +129,7 @@ void ChooseOneLayerSize(Program& p, ui::Form& f, ui::Control& list) {
   g.GradeMeasureCount = 0;
   g.GradeFormSize = p.sizeTable.UsedSizeList[static_cast<size_t>(list.listIndex)];
   const bool tracing = p.traces.GradeTraceMode != 0;
-  if (tracing) {
-    try {
-      store::BeginDebugCompare(p);
-    } catch (const vb::Error& e) {
-      p.traces.GradeTraceMode = 1;
-      words::ShowMessage(p, words::kMsgPreparedError, e.description);
-      return;
-    }
-  }
+  if (!StartDebugCompare(p)) return;
   RegenerateFormSize(p);
   if (tracing) store::EndDebugCompare(p);
 }
@@ -356,6 +348,18 @@ void Design(Program& p, ui::Form& f) {
 }
 
 }  // namespace
+
+bool StartDebugCompare(Program& p) {
+  if (p.traces.GradeTraceMode == 0) return true;
+  try {
+    store::BeginDebugCompare(p);
+  } catch (const vb::Error& e) {
+    p.traces.GradeTraceMode = 1;
+    words::ShowMessage(p, words::kMsgPreparedError, e.description);
+    return false;
+  }
+  return true;
+}
 
 void RegisterGradeForm(Program& p) {
   ui::Ui& u = Windows(p);

@@ -22,4 +22,11 @@ inline constexpr int16_t kGradeFormCode = 1500;
 
 void RegisterGradeForm(Program& p);
 
+// With the DeBug trace on (GradeTraceMode not 0), starts comparing a
+// regeneration with the trace's record; the caller ends it with
+// store::EndDebugCompare. False when the record will not open: the error is
+// shown and the trace is back at mode 1. True, doing nothing, while the
+// trace is off.
+bool StartDebugCompare(Program& p);
+
 }  // namespace tamsu::shell

@@ -6,20 +6,13 @@
 
 #include <cfloat>
 
+#include "common/tests/error_of.h"
 #include "common/vb_error.h"
 #include "testing/temp_drive.h"
 
 namespace {
 
-template <class F>
-int ErrorOf(F f) {
-  try {
-    f();
-  } catch (const vb::Error& e) {
-    return e.number;
-  }
-  return 0;
-}
+using commontest::ErrorOf;
 
 struct RecordFile : ::testing::Test {
   protamsu::testing::TempDrive drive{"common", {"ProTamsu/Temp"}};

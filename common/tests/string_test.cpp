@@ -3,19 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "common/tests/error_of.h"
 #include "common/vb_error.h"
 
 namespace {
 
-template <class F>
-int ErrorOf(F f) {
-  try {
-    f();
-  } catch (const vb::Error& e) {
-    return e.number;
-  }
-  return 0;
-}
+using commontest::ErrorOf;
 
 TEST(String, MidLeftRightCountBytesFromOne) {
   EXPECT_EQ(vb::Mid("Layer7.Mac", 6), "7.Mac");

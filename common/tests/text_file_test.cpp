@@ -8,21 +8,14 @@
 
 #include <csignal>
 
+#include "common/tests/error_of.h"
 #include "common/vb_error.h"
 #include "common/vb_record_file.h"
 #include "testing/temp_drive.h"
 
 namespace {
 
-template <class F>
-int ErrorOf(F f) {
-  try {
-    f();
-  } catch (const vb::Error& e) {
-    return e.number;
-  }
-  return 0;
-}
+using commontest::ErrorOf;
 
 constexpr const char* kFile = "C:\\ProTamsu\\Temp\\Test.Stp";
 

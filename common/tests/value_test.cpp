@@ -7,20 +7,12 @@
 #include <cmath>
 #include <limits>
 
+#include "common/tests/error_of.h"
 #include "common/vb_error.h"
 
 namespace {
 
-// Runs f and returns the VB error number it raised, 0 when it raised none.
-template <class F>
-int ErrorOf(F f) {
-  try {
-    f();
-  } catch (const vb::Error& e) {
-    return e.number;
-  }
-  return 0;
-}
+using commontest::ErrorOf;
 
 TEST(Value, CIntRoundsHalfToEvenAndOverflowsAsError6) {
   const struct { double in; int want; } kCases[] = {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "common/setup_fields.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
 #include "common/vb_value.h"
@@ -26,11 +27,6 @@ constexpr int32_t kEndOfSlots = 999;
 constexpr int32_t kOldLayoutLimit = 3000;
 constexpr int32_t kFontRecordHeight = -2000;
 
-// A field read and dropped.
-void Skip(vb::TextReader& r, int n = 1) {
-  for (int k = 0; k < n; ++k) r.InputString();
-}
-
 // A button list of Setup.set: the codes of entries 0 to word / 10, joined
 // by "~". Fewer entries than the word announces, or more than 16, is a fault.
 void ParseButtonList(int16_t word, const std::string& list, std::array<std::string, kButtonEntries>& table) {
@@ -45,19 +41,9 @@ void ParseButtonList(int16_t word, const std::string& list, std::array<std::stri
   }
 }
 
-std::string JoinButtonList(int16_t word, const std::array<std::string, kButtonEntries>& table) {
-  const int last = std::clamp(word / 10, 0, kButtonEntries - 1);
-  std::string t;
-  for (int k = 0; k <= last; ++k) {
-    if (k) t += '~';
-    t += table[static_cast<size_t>(k)];
-  }
-  return t;
-}
-
 void ReadFont(vb::TextReader& r, MarkerFont& f) {
   r.Input(f.FaceName, f.Charset, f.Height);
-  Skip(r);
+  vb::SkipFields(r);
   r.Input(f.Weight, f.Italic, f.Quality, f.PitchAndFamily);
 }
 
@@ -93,7 +79,7 @@ void ReadVersion6(Program& p, vb::TextReader& r) {
   r.Input(s.MarkerEnglishFlag, s.PatternFlag, s.TraceButtonWord, traceList, s.DigitizerButtonWord, digitizerList);
   ParseButtonList(s.TraceButtonWord, traceList, s.TraceButtonTable);
   ParseButtonList(s.DigitizerButtonWord, digitizerList, s.DigitizerButtonTable);
-  Skip(r);
+  vb::SkipFields(r);
   r.Input(s.SetupFolder, s.SizeFolder, s.PictureFolder, s.GraphFolder, s.GarmentFolder, s.MarkerFolder);
   r.Input(s.PlotFolder, s.PatternPlotTexts[0], s.PatternPlotTexts[1], s.PatternPlotTexts[2],
           s.PatternPlotValues[0], s.PatternPlotValues[1]);
@@ -102,29 +88,29 @@ void ReadVersion6(Program& p, vb::TextReader& r) {
   r.Input(s.TextWidth, s.TextHeight, s.TextAngle, s.TextType);
   r.Input(s.ConnectFlag, s.NearFlag, s.HatchAngle, s.HatchWidth, s.HatchType);
   r.Input(s.PlotPaperRatioL, s.PlotPaperRatioW);
-  Skip(r, 4);
+  vb::SkipFields(r, 4);
   r.Input(s.SeamValue);
   r.Input(s.NotchType, s.NotchValue);
   r.Input(s.Section, s.NameSize, s.PieceTextType);
-  Skip(r, 3);
+  vb::SkipFields(r, 3);
   r.Input(s.LoadRotateFlag, p.fabric.FabricWidth, s.DspNameFlag, s.TailLineFlag);
   r.Input(s.DspCodeMode, s.DspNumMode, s.PaintPiecesFlag);
   s.DspStyleFlag = s.DspNameFlag;
   if (r.Eof()) return;
   r.Input(s.DspGrainMode, s.DspContextFlags[0], s.LoadRotation);
-  Skip(r, 3);
+  vb::SkipFields(r, 3);
   if (s.DspGrainMode == -1) s.DspGrainMode = 3;
   s.LoadRotateFlag = s.LoadRotation != 0 ? 1 : 0;
   s.LoadRotation = DecodeLoadRotation(s.LoadRotation);
   ReadFont(r, s.PieceTextFont);
   for (size_t k = 1; k <= 3; ++k) s.DspContextFlags[k] = s.DspContextFlags[0];
   if (r.Eof()) return;
-  Skip(r, 6);
+  vb::SkipFields(r, 6);
   ReadFont(r, s.DisplayFont);
   if (r.Eof()) return;
   int32_t first = 0;
   r.Input(first);
-  Skip(r, 4);
+  vb::SkipFields(r, 4);
   int16_t slot = 0;
   r.Input(slot);
   if (first == kEndOfSlots) return;
@@ -139,14 +125,14 @@ void ReadOldLayout(Program& p, vb::TextReader& r, float drawingScale) {
   MarkerSettings& s = p.shell.settings;
   s.DrawingScale = drawingScale;
   r.Input(s.PaperSizeIndex);
-  Skip(r, 2);
+  vb::SkipFields(r, 2);
   r.Input(s.MarkerUnitFactor, s.AngleFactor);
-  Skip(r, 2);
+  vb::SkipFields(r, 2);
   MarkerPlotterSetup& plot = s.PlotterSetupTable[1];
   r.Input(s.TraceInputSetup.PackedCode, s.DigitizerSetup.PackedCode, plot.PackedCode);
-  Skip(r);
+  vb::SkipFields(r);
   r.Input(s.UnitName, s.AngleName);
-  Skip(r, 2);
+  vb::SkipFields(r, 2);
   r.Input(s.TraceInputSetup.CommSettings, s.DigitizerSetup.CommSettings, plot.CommSettings);
 
   s.UnitName = UnitNameOf(s.MarkerUnitFactor, s.UnitName);
@@ -190,27 +176,27 @@ void ReadOldLayout(Program& p, vb::TextReader& r, float drawingScale) {
 
   if (!r.Eof()) {
     r.Input(s.DrawingCount);
-    Skip(r, 2);
+    vb::SkipFields(r, 2);
   }
-  if (!r.Eof()) Skip(r, 2);
+  if (!r.Eof()) vb::SkipFields(r, 2);
   if (!r.Eof()) {
     r.Input(s.SetupFolder, s.SizeFolder, s.PictureFolder, s.GraphFolder);
-    Skip(r, 3);
+    vb::SkipFields(r, 3);
     r.Input(s.GarmentFolder, s.MarkerFolder);
   }
   if (!r.Eof()) {
-    Skip(r, 8);
+    vb::SkipFields(r, 8);
     r.Input(s.DimensionTextSize, s.DimensionDecimals);
-    Skip(r);
+    vb::SkipFields(r);
     r.Input(s.TextDirection, s.CharDistance, s.RowDistance, s.TextWidth, s.TextHeight, s.TextAngle, s.TextType);
     r.Input(s.ConnectFlag, s.NearFlag, s.HatchAngle, s.HatchWidth, s.HatchType);
-    Skip(r, 6);
+    vb::SkipFields(r, 6);
     r.Input(s.PlotPaperLength, s.PlotPaperWidth, s.SeamValue);
-    Skip(r);
+    vb::SkipFields(r);
     r.Input(s.NotchType, s.NotchValue);
-    Skip(r, 6);
+    vb::SkipFields(r, 6);
     r.Input(s.LoadRotateFlag, p.fabric.FabricWidth);
-    Skip(r);
+    vb::SkipFields(r);
     r.Input(s.TailLineFlag, s.DspCodeMode, s.DspNumMode, s.PaintPiecesFlag);
     s.TextType = s.TextType == 0 ? int16_t{2} : s.TextType == 1 ? int16_t{0} : s.TextType == -1 ? int16_t{1}
                                                                                            : s.TextType;
@@ -331,8 +317,9 @@ bool MkWriteSettingsFile(Program& p) {
     device(s.DigitizerSetup);
     slot(s.PlotterSetupTable[1]);
     w.Write(s.PlotPaperLength, s.PlotPaperWidth);
-    w.Write(s.MarkerEnglishFlag, s.PatternFlag, s.TraceButtonWord, JoinButtonList(s.TraceButtonWord, s.TraceButtonTable),
-            s.DigitizerButtonWord, JoinButtonList(s.DigitizerButtonWord, s.DigitizerButtonTable));
+    w.Write(s.MarkerEnglishFlag, s.PatternFlag, s.TraceButtonWord,
+            vb::JoinButtonList(s.TraceButtonWord, s.TraceButtonTable), s.DigitizerButtonWord,
+            vb::JoinButtonList(s.DigitizerButtonWord, s.DigitizerButtonTable));
     w.Write(std::string());
     w.Write(s.SetupFolder, s.SizeFolder, s.PictureFolder, s.GraphFolder, s.GarmentFolder, s.MarkerFolder);
     w.Write(s.PlotFolder, s.PatternPlotTexts[0], s.PatternPlotTexts[1], s.PatternPlotTexts[2],
@@ -367,44 +354,44 @@ void ReadMarkParaFile(Program& p) {
   try {
     vb::TextReader r(kMarkParaFile);
     r.Input(s.LoadRotateFlag, s.LoadRotation);
-    Skip(r, 2);
+    vb::SkipFields(r, 2);
     r.Input(p.pieces.AssortMode, s.GarDspQuantity, s.GarOneArtOneCor);
-    Skip(r);
+    vb::SkipFields(r);
     s.LoadRotateFlag = s.LoadRotation == 0 ? 0 : 1;
     s.LoadRotation = DecodeLoadRotation(s.LoadRotation);
     r.Input(s.PlotPaperLength, s.PlotPaperWidth);
-    Skip(r, 2);
+    vb::SkipFields(r, 2);
     r.Input(s.MkFixPenFlag, s.MkRelativePenFlag, s.MkColorPenFlag);
-    Skip(r, 2);
+    vb::SkipFields(r, 2);
     for (size_t k = 1; k <= 5; ++k) r.Input(s.MkPlotPenTable[k]);
-    Skip(r, 3);
+    vb::SkipFields(r, 3);
     r.Input(s.PlotPaperRotation, s.MkPlotFileName, s.MkPlotOnlySaveFlag, s.PlotPaperRatioL, s.PlotPaperRatioW,
             s.MkPlotRawSpoolFlag);
-    Skip(r);
+    vb::SkipFields(r);
     r.Input(s.MkPrintMode);
-    Skip(r, 2);
+    vb::SkipFields(r, 2);
     r.Input(s.MkColorPrintFlag, s.MkPrintPictureFile);
-    Skip(r, 3);
+    vb::SkipFields(r, 3);
     r.Input(p.shell.TextSizeFactor, s.FixDirection, s.FixAssortFlag);
-    Skip(r, 5);
+    vb::SkipFields(r, 5);
     r.Input(s.DspNameFlag, s.DspCodeMode, s.DspNumMode, s.DspGrainMode, s.DspStyleFlag);
-    Skip(r, 3);
+    vb::SkipFields(r, 3);
     if (s.DspGrainMode == -1) s.DspGrainMode = 3;
-    Skip(r);
+    vb::SkipFields(r);
     r.Input(s.TailLineFlag, s.PaintPiecesFlag, s.StockLabelOption, s.DspContextFlags[1], s.DspContextFlags[2],
             s.DspContextFlags[3]);
-    Skip(r);
+    vb::SkipFields(r);
     r.Input(s.LatticeOptions[0], s.LatticeOptions[1], s.LatticeOptions[2], s.ShowOverlapFlag);
-    Skip(r, 4);
+    vb::SkipFields(r, 4);
     r.Input(s.CopyAllCodesFlag);
-    Skip(r, 7);
+    vb::SkipFields(r, 7);
     r.Input(s.ContextCheckNotch);
-    Skip(r);
+    vb::SkipFields(r);
     r.Input(s.PartViewGrid, s.PartDrawGrid, s.PartGridSize);
-    Skip(r);
+    vb::SkipFields(r);
     r.Input(s.PartViewMirror);
-    Skip(r);
-    Skip(r, 8);
+    vb::SkipFields(r);
+    vb::SkipFields(r, 8);
   } catch (const vb::Error&) {
     // A missing or short file leaves the options it did not reach.
   }

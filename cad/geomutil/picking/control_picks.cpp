@@ -8,6 +8,7 @@
 
 #include "cad/geomutil/check_rules.h"
 #include "cad/geomutil/numeric.h"
+#include "cad/geomutil/picking/nearest_entry.h"
 #include "cad/geomutil/picking/pick_validation.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
@@ -47,33 +48,6 @@ struct Step {
   float& CursorY() { return p.shell.CursorY; }
   bool ShowDetails() const { return p.shell.MessToolbarMode == 22; }
 };
-
-// The nearest entry of a list within the running tolerance t, into the
-// step's ControlIndex. pointAt(j, x, y) gives entry j; false passes it over.
-template <class PointAt>
-void NearestEntry(Step& s, int16_t count, float& t, PointAt pointAt) {
-  const float cx = s.CursorX(), cy = s.CursorY();
-  for (int16_t j = 1; j <= count && j > 0; ++j) {
-    float x = 0, y = 0;
-    if (!pointAt(j, x, y)) continue;
-    if (std::fabs(x - cx) < t && std::fabs(y - cy) < t) {
-      const float d = VectorLength(x - cx, y - cy);
-      if (d < t) {
-        s.ControlIndex() = j;
-        t = d;
-      }
-    }
-  }
-}
-
-void NearestTempPoint(Step& s, float& t) {
-  const TempPointList& tp = s.p.drawing.TempPoints;
-  NearestEntry(s, tp.Count, t, [&](int16_t j, float& x, float& y) {
-    x = tp.X[j];
-    y = tp.Y[j];
-    return true;
-  });
-}
 
 // The entries of step -1 (p) and of this step (q) are neighbours on the
 // TempPointList's outline of n entries.
@@ -151,7 +125,7 @@ bool PickTempPoint(Program& p) {
   if (tp.Count == 0) return false;  // ValidatePick answers an empty list before asking
   s.ControlIndex() = 0;
   float t = kListReachPixels * p.geomutil.UnitsPerPixel;
-  NearestTempPoint(s, t);
+  NearestListEntry(s.CursorX(), s.CursorY(), tp.X, tp.Y, tp.Count, t, s.ControlIndex());
   const int16_t i = s.ControlIndex();
   if (i == 0) return s.Refuse(kMsgNoListPoint);
   if (s.PickMode() == "Vtx" && tp.PenCode[i] == 1) return s.Refuse(kMsgPickRuleBroken);
@@ -174,11 +148,7 @@ bool PickChainPoint(Program& p) {
   const ChainBuffer& c = p.work.Chain;
   s.ControlIndex() = 0;
   float t = kListReachPixels * p.geomutil.UnitsPerPixel;
-  NearestEntry(s, c.Count, t, [&](int16_t j, float& x, float& y) {
-    x = c.X[j];
-    y = c.Y[j];
-    return true;
-  });
+  NearestListEntry(s.CursorX(), s.CursorY(), c.X, c.Y, c.Count, t, s.ControlIndex());
   if (const CheckRuleEntry* rule = s.Rule()) {
     if (rule->rule == CheckRule::TraceCurveHasPoints && !p.pieces.TraceCurveHasPoints())
       return s.Refuse(kMsgPickRuleBroken);

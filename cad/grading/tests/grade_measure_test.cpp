@@ -11,11 +11,11 @@
 
 #include "cad/command/command.h"
 #include "cad/drafting/palettes.h"
-#include "cad/drafting/tests/drafting_fixture.h"
 #include "cad/grading/grade_data_window.h"
 #include "cad/grading/grade_measure.h"
 #include "cad/grading/grading.h"
 #include "cad/grading/replay.h"
+#include "cad/grading/tests/grading_fixture.h"
 #include "cad/store/size_cache.h"
 #include "cad/store/store_debug.h"
 #include "testing/replay_harness.h"
@@ -25,25 +25,10 @@ namespace {
 
 namespace ui = platform::ui;
 
-struct GradeMeasureTest : drafting::testing::DraftingTest {
+struct GradeMeasureTest : testing::FiveSizeTest {
   void SetUp() override {
-    DraftingTest::SetUp();
-    RegisterReplayRecords(p);
-    RegisterEngineCalls(p);
+    FiveSizeTest::SetUp();
     RegisterGradeDataWindow(p);
-    ui::FindForm(t.ui, geomutil::kMainWindow)->Add(ui::Kind::StatusBar, "OpMess").panels.resize(1);
-    auto& s = p.sizeTable;
-    s.SizeCount = 5;
-    s.CodeCount = 3;
-    s.SizeNames = {"XS", "S", "M", "L", "XL"};
-    s.CodeNames = {"*Use", "A", "B"};
-    for (int16_t z = 1; z <= 5; ++z) {
-      s.Value(1, z) = 1;
-      s.Value(2, z) = 10.0f * z;
-      s.Value(3, z) = 0.5f * z;
-    }
-    s.CurrentSize = s.BaseSize = 3;
-    p.sizeCache.VirtualData = 1;
     // P1 at (A, B), P2 at the origin; in the base size P1 is (30, 1.5).
     Point("A,B");
     Point("0,0");
@@ -51,12 +36,6 @@ struct GradeMeasureTest : drafting::testing::DraftingTest {
     messages.clear();
     journal = run.Journal();
     base = store::DumpStore(p);
-  }
-
-  void Point(std::string_view typed) {
-    drafting::PressPaletteButton(p, "PtFrm", "Absolute");
-    run.Type(typed);
-    command::ClearCommand(p);
   }
 
   // A measurement of P1 to P2 as the grade window's picture starts it.

@@ -13,9 +13,9 @@
 
 #include "cad/command/command.h"
 #include "cad/drafting/palettes.h"
-#include "cad/drafting/tests/drafting_fixture.h"
 #include "cad/grading/grading.h"
 #include "cad/grading/replay.h"
+#include "cad/grading/tests/grading_fixture.h"
 #include "cad/store/size_cache.h"
 #include "cad/store/store_debug.h"
 
@@ -24,41 +24,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-struct RegradeTest : drafting::testing::DraftingTest {
-  void SetUp() override {
-    DraftingTest::SetUp();
-    RegisterReplayRecords(p);
-    RegisterEngineCalls(p);
-    ui::FindForm(t.ui, geomutil::kMainWindow)->Add(ui::Kind::StatusBar, "OpMess").panels.resize(1);
-    // Code 1 marks the sizes in use; A and B are the measurements.
-    auto& s = p.sizeTable;
-    s.SizeCount = 5;
-    s.CodeCount = 3;
-    s.SizeNames = {"XS", "S", "M", "L", "XL"};
-    s.CodeNames = {"*Use", "A", "B"};
-    for (int16_t z = 1; z <= 5; ++z) {
-      s.Value(1, z) = 1;
-      s.Value(2, z) = 10.0f * z;
-      s.Value(3, z) = 0.5f * z;
-    }
-    s.CurrentSize = s.BaseSize = 3;
-    p.sizeCache.VirtualData = 1;
-  }
-
-  void Point(std::string_view typed) {
-    drafting::PressPaletteButton(p, "PtFrm", "Absolute");
-    run.Type(typed);
-    command::ClearCommand(p);
-  }
-
-  // Layer 8 holds a point at (A, B), layer 9 one at (A + 2, 0); layer 9 is
-  // current.
-  void DrawTwoLayers() {
-    Point("A,B");
-    command::SelectLayer(p, 9, 0);
-    Point("A+2,0");
-  }
-
+struct RegradeTest : testing::FiveSizeTest {
   // The first point of `layer` as its copy of `size` holds it; the store is
   // given back its base size afterwards.
   std::pair<float, float> KeptPoint(int16_t layer, int16_t size) {

@@ -14,9 +14,9 @@
 #include "cad/command/command.h"
 #include "cad/drafting/palettes.h"
 #include "cad/drafting/segment_palette.h"
-#include "cad/drafting/tests/drafting_fixture.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/grading/replay.h"
+#include "cad/grading/tests/grading_fixture.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/words/messages.h"
@@ -40,15 +40,11 @@ struct ReplayHarnessTest : drafting::testing::DraftingTest {
     RegisterReplayRecords(p);
     // Two codes over three sizes; the drawing is made in size 2.
     auto& t = p.sizeTable;
-    t.SizeCount = 3;
-    t.CodeCount = 2;
-    t.SizeNames = {"S", "M", "L"};
-    t.CodeNames = {"A", "B"};
+    testing::NameSizes(t, {"S", "M", "L"}, {"A", "B"}, 2);
     for (int16_t s = 1; s <= 3; ++s) {
       t.Value(1, s) = 10.0f * s;
       t.Value(2, s) = 1.5f + s;
     }
-    t.CurrentSize = t.BaseSize = 2;
   }
 
   void Draw(const Button& press) {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cad/drafting/tests/drafting_fixture.h"
 #include "cad/grading/replay.h"
+#include "cad/grading/tests/grading_fixture.h"
 #include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
 #include "cad/words/messages.h"
@@ -26,13 +26,8 @@ struct ReplayTest : drafting::testing::DraftingTest {
   void SetUp() override {
     DraftingTest::SetUp();
     RegisterReplayRecords(p);
-    auto& t = p.sizeTable;
-    t.SizeCount = 3;
-    t.CodeCount = 1;
-    t.SizeNames = {"S", "M", "L"};
-    t.CodeNames = {"A"};
-    for (int16_t s = 1; s <= 3; ++s) t.Value(1, s) = 10.0f * s;
-    t.CurrentSize = t.BaseSize = 2;
+    testing::NameSizes(p.sizeTable, {"S", "M", "L"}, {"A"}, 2);
+    for (int16_t s = 1; s <= 3; ++s) p.sizeTable.Value(1, s) = 10.0f * s;
   }
 
   // Replaces the journal by its opening lines and `lines`, and replays it

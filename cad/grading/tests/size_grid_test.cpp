@@ -10,6 +10,7 @@
 #include "cad/geomutil/view_scale.h"
 #include "cad/grading/size_grid.h"
 #include "cad/grading/size_table.h"
+#include "cad/grading/tests/grading_fixture.h"
 #include "cad/program.h"
 #include "platform/ui_model.h"
 #include "testing/command_driver.h"
@@ -36,12 +37,7 @@ struct SizeGridTest : protamsu::testing::ProgramFixture {
     });
     ui::Load(t.ui, kSizeForm);
     RegisterSizeGrid(p);
-    auto& s = p.sizeTable;
-    s.SizeCount = 5;
-    s.CodeCount = 2;
-    s.SizeNames = {"XS", "S", "M", "L", "XL"};
-    s.CodeNames = {"Chest", "Waist"};
-    s.CurrentSize = s.BaseSize = 3;
+    testing::NameSizes(p.sizeTable, {"XS", "S", "M", "L", "XL"}, {"Chest", "Waist"}, 3);
     RefreshSizeForm(p);
   }
   ui::Grid& Grid() { return ui::FindForm(t.ui, kSizeForm)->Get(kSizeGrid).grid; }

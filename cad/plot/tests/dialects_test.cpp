@@ -24,11 +24,6 @@ namespace {
 using namespace tamsu;
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& f) {
-  std::ifstream in(f, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // Millimetres, 1016 lines per inch (40 steps to the mm), paper 914 x 600
 // plotted at 1:1 from a page window at the origin.
 struct DialectTest : protamsu::testing::ProgramFixture {
@@ -136,7 +131,7 @@ TEST_F(DialectTest, TheFixtureMatchesItsStreamInEveryDialect) {
     Paper(914, 600);
     const std::string got = Fixture();
     if (update) std::ofstream(dir / c.file, std::ios::binary) << got;
-    EXPECT_EQ(got, ReadAll(dir / c.file));
+    EXPECT_EQ(got, ReadHost(dir / c.file));
   }
 }
 
@@ -460,7 +455,7 @@ TEST_F(DialectTest, Hp2xxReadsOurHpgl) {
     const std::string cmd = "cd '" + drive.string() + "' && hp2xx -m hpgl -f out.hpgl '" + in.string() + "' > '" +
                             report.string() + "' 2>&1 < /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    const std::string r = ReadAll(report);
+    const std::string r = ReadHost(report);
     const std::regex ignored(R"(([A-Z][A-Z]): ignored)"), unexpected(R"(Unexpected event\(s\):\s+([0-9]+))"),
         range(R"(Coordinate range: \((-?[0-9.e+]+), (-?[0-9.e+]+)\) \.\.\. \((-?[0-9.e+]+), (-?[0-9.e+]+)\))");
     for (std::sregex_iterator i(r.begin(), r.end(), ignored), e; i != e; ++i) {

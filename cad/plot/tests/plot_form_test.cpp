@@ -23,7 +23,7 @@
 #include "cad/plot/plot_commands.h"
 #include "cad/plot/plot_form.h"
 #include "cad/plot/plot_job.h"
-#include "cad/store/tests/redraw_fixture.h"
+#include "cad/plot/tests/plotter_fixture.h"
 #include "platform/paths.h"
 #include "platform/plot_handover.h"
 #include "platform/ui_test_backend.h"
@@ -36,31 +36,14 @@ namespace fs = std::filesystem;
 namespace ui = platform::ui;
 namespace uit = platform::ui::test;
 
-constexpr const char* kStream = "C:\\ProTamsu\\DazEdev\\Dora\\Current.Plt";
+using plottest::kStream;
 
-std::string ReadAll(const fs::path& f) {
-  std::ifstream in(f, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-struct PlotFormTest : storetest::RedrawFixture {
+struct PlotFormTest : plottest::PlotterFixture {
   void SetUp() override {
-    RedrawFixture::SetUp();
-    p.drawing.devices.plot = nullptr;
+    PlotterFixture::SetUp();
     plot::RegisterPlotCommands(p);
     plot::RegisterPlotWindow(p);
-    p.settings.PlotFolder = "C:\\ProTamsu\\DazEdev\\Dora\\";
-    fs::create_directories(platform::HostPath(p.settings.PlotFolder));
-    p.settings.CurrentPlotterSlot = 1;
-    Port(4, 2);
-    p.settings.PlotterSetupTable[1].Resolution = 1016;
-    p.settings.PaperLength = 1000;
-    p.settings.PaperWidth = 500;
     p.plot.PlotFixPenFlag = p.plot.PlotColourPenFlag = p.plot.PlotRelativePenFlag = 0;
-  }
-  void Port(int16_t port, int16_t type) {
-    p.settings.PlotterSetupTable[1].DeviceCode = static_cast<int16_t>(port * 10 + type);
-    p.settings.CurrentPlotterType = type;
   }
   // Opens the window as the tool-form manager does: shown, its words, then
   // what it does on activation. The pen lists are the words' (group 6):
@@ -82,17 +65,6 @@ struct PlotFormTest : storetest::RedrawFixture {
   }
   ui::Control& Box(std::string_view name) { return ui::FindForm(t.ui, plot::kPlotWindow)->Get(name); }
   void Press(std::string_view name) { uit::Click(t.ui, Box(name)); }
-  platform::PlotHandOverRecord HandOver() {
-    std::string error;
-    auto r = platform::ReadPlotHandOver(1000, &error);
-    EXPECT_TRUE(r.has_value()) << error;
-    return r.value_or(platform::PlotHandOverRecord{});
-  }
-  void Busy(int16_t busy) {
-    platform::PlotHandOver h(1000);
-    ASSERT_TRUE(h.Lock());
-    ASSERT_TRUE(h.Write({1, 2, busy, "9600,N,7,2"}));
-  }
 };
 
 TEST_F(PlotFormTest, TheWindowShowsThePensTheSettingsHold) {
@@ -245,12 +217,12 @@ TEST_F(PlotFormTest, ItsPlotButtonsWriteTheStreamAndThePlotFile) {
   p.store.CurrentObject = 0;
   Open();
   Press("Plot11");
-  const std::string stream = ReadAll(platform::HostPath(kStream));
+  const std::string stream = Stream();
   EXPECT_EQ(stream.substr(0, 5), "IN;\r\n");
   EXPECT_NE(stream.find("PD"), std::string::npos);
   // "Dora Screen" fits the screen: another page window, another stream.
   Press("PlotScreen");
-  EXPECT_NE(ReadAll(platform::HostPath(kStream)), stream);
+  EXPECT_NE(Stream(), stream);
   // The plot file through its dialog, then Only Save writes it alone.
   t.windows.ExpectFile("C:\\Plots\\Mine.Plt");
   Press("PltFilName");
@@ -258,7 +230,7 @@ TEST_F(PlotFormTest, ItsPlotButtonsWriteTheStreamAndThePlotFile) {
   EXPECT_EQ(Box("PltFilLab").caption, "Mine.Plt");
   Press("OnlySaveChk");
   Press("Plot11");
-  EXPECT_EQ(ReadAll(platform::HostPath("C:\\Plots\\Mine.Plt")), stream);
+  EXPECT_EQ(ReadHost(platform::HostPath("C:\\Plots\\Mine.Plt")), stream);
   // A cancelled dialog keeps the name.
   t.windows.ExpectFileCancel();
   Press("PltFilName");
@@ -269,41 +241,19 @@ TEST_F(PlotFormTest, ItsPlotButtonsWriteTheStreamAndThePlotFile) {
 // "Dora 1:1" to a plotter on COM1: our sender takes the stream to the
 // plotter on a pseudo-terminal without its line ends and frees the hand-over.
 TEST_F(PlotFormTest, ItsPlotButtonReachesASerialPlotter) {
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(::grantpt(master), 0);
-  ASSERT_EQ(::unlockpt(master), 0);
-  setenv("PROTAMSU_COM1", ::ptsname(master), 1);
-  setenv("PROTAMSU_PROGRAMS", PROTAMSU_SENDER_DIR, 1);
+  int master = -1;
+  ASSERT_NO_FATAL_FAILURE(OpenSerialPlotter(master));
   Piece(0, 0, 100, 80, 90, 1, 8);
   p.store.CurrentObject = 0;
   Port(1, 2);
   Open();
   Press("Plot11");
   EXPECT_TRUE(messages.empty());
-  std::string want;
-  for (char c : ReadAll(platform::HostPath(kStream)))
-    if (c != '\r' && c != '\n') want += c;
+  const std::string want = StreamWithoutLineEnds();
   ASSERT_GT(want.size(), 40u);
-  std::string got;
-  for (int t = 0; got.size() < want.size() && t < 1000; ++t) {
-    pollfd pf{master, POLLIN, 0};
-    if (::poll(&pf, 1, 10) <= 0) continue;
-    char buf[4096];
-    const ssize_t k = ::read(master, buf, sizeof buf);
-    if (k > 0) got.append(buf, static_cast<size_t>(k));
-  }
-  EXPECT_EQ(got, want);
-  int16_t busy = 1;
-  for (int t = 0; t < 500 && busy != 0; ++t) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::string error;
-    if (auto r = platform::ReadPlotHandOver(1000, &error)) busy = r->PlotHandOverBusy;
-  }
-  EXPECT_EQ(busy, 0);
-  unsetenv("PROTAMSU_PROGRAMS");
-  unsetenv("PROTAMSU_COM1");
-  ::close(master);
+  EXPECT_EQ(ReadPlotter(master, want.size(), 10000), want);
+  EXPECT_EQ(BusyAfterSender(), 0);
+  CloseSerialPlotter(master);
 }
 
 // Relative pens where Pat 9 is cut with pen 1, the drill pen: the part
@@ -318,8 +268,8 @@ TEST_F(PlotFormTest, ADrillPenInUseSplitsTheJobWithMessage19) {
   Press("Plot11");
   EXPECT_EQ(messages, std::vector<int16_t>{19});
   ASSERT_EQ(queue->Jobs.size(), 2u);
-  EXPECT_EQ(ReadAll(queue->Jobs[0].file).substr(0, 5), "IN;\r\n");
-  EXPECT_NE(ReadAll(queue->Jobs[1].file).substr(0, 5), "IN;\r\n");
+  EXPECT_EQ(ReadHost(queue->Jobs[0].file).substr(0, 5), "IN;\r\n");
+  EXPECT_NE(ReadHost(queue->Jobs[1].file).substr(0, 5), "IN;\r\n");
   // Without the collision one job and no message.
   messages.clear();
   queue->Jobs.clear();

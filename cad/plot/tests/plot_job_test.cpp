@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "cad/plot/plot_job.h"
-#include "cad/store/tests/redraw_fixture.h"
+#include "cad/plot/tests/plotter_fixture.h"
 #include "platform/paths.h"
 #include "platform/plot_handover.h"
 #include "platform/ui_dialogs.h"
@@ -28,12 +28,8 @@ namespace {
 using namespace tamsu;
 namespace fs = std::filesystem;
 
-constexpr const char* kStream = "C:\\ProTamsu\\DazEdev\\Dora\\Current.Plt";
+using plottest::kStream;
 
-std::string ReadAll(const fs::path& f) {
-  std::ifstream in(f, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 size_t CountLine(const std::string& s, const std::string& line) {
   size_t n = 0;
   for (size_t i = s.find(line + "\r\n"); i != std::string::npos; i = s.find(line + "\r\n", i + 1))
@@ -43,37 +39,13 @@ size_t CountLine(const std::string& s, const std::string& line) {
 
 // Millimetres, 40 steps to the mm, a picture of 800 x 600 pixels showing
 // -200..200 by -150..150; paper 1000 x 500; the plotter HP7596A.
-struct PlotJobTest : storetest::RedrawFixture {
+struct PlotJobTest : plottest::PlotterFixture {
   void SetUp() override {
-    RedrawFixture::SetUp();
-    p.drawing.devices.plot = nullptr;
-    p.settings.PlotFolder = "C:\\ProTamsu\\DazEdev\\Dora\\";
-    fs::create_directories(platform::HostPath(p.settings.PlotFolder));
-    p.settings.CurrentPlotterSlot = 1;
-    Port(4, 2);
-    p.settings.PlotterSetupTable[1].Resolution = 1016;
-    p.settings.PaperLength = 1000;
-    p.settings.PaperWidth = 500;
+    PlotterFixture::SetUp();
     p.plot.PlotDrawingSize = {0, 0};
     p.plot.PlotClassPens = {1, 2, 3, 4, 5, 0};
   }
-  void Port(int16_t port, int16_t type) {
-    p.settings.PlotterSetupTable[1].DeviceCode = static_cast<int16_t>(port * 10 + type);
-    p.settings.CurrentPlotterType = type;
-  }
-  std::string Stream() const { return ReadAll(platform::HostPath(kStream)); }
   void Plot(float scale) { plot::PlotToDevice(p, scale); }
-  platform::PlotHandOverRecord HandOver() {
-    std::string error;
-    auto r = platform::ReadPlotHandOver(1000, &error);
-    EXPECT_TRUE(r.has_value()) << error;
-    return r.value_or(platform::PlotHandOverRecord{});
-  }
-  void Busy(int16_t busy) {
-    platform::PlotHandOver h(1000);
-    ASSERT_TRUE(h.Lock());
-    ASSERT_TRUE(h.Write({1, 2, busy, "9600,N,7,2"}));
-  }
 };
 
 TEST_F(PlotJobTest, TheScreenIsStretchedToThePaper) {
@@ -124,7 +96,7 @@ TEST_F(PlotJobTest, APlotFileNamesTheFolderOfTheStream) {
   // Only Save writes the file itself.
   p.plot.PlotOnlySaveFlag = 1;
   Plot(1);
-  EXPECT_EQ(ReadAll(platform::HostPath("C:\\Plots\\Shirt.Plt")), ReadAll(platform::HostPath("C:\\Plots\\Current.Plt")));
+  EXPECT_EQ(ReadHost(platform::HostPath("C:\\Plots\\Shirt.Plt")), ReadHost(platform::HostPath("C:\\Plots\\Current.Plt")));
 }
 
 TEST_F(PlotJobTest, PortFourKeepsTheFileOrSpoolsItRaw) {
@@ -139,7 +111,7 @@ TEST_F(PlotJobTest, PortFourKeepsTheFileOrSpoolsItRaw) {
   ASSERT_EQ(queue->Jobs.size(), 1u);
   EXPECT_EQ(queue->Jobs[0].title, "Tamsu:Current.Plt");
   EXPECT_EQ(queue->Jobs[0].format, platform::JobFormat::Raw);
-  EXPECT_EQ(ReadAll(queue->Jobs[0].file), Stream());
+  EXPECT_EQ(ReadHost(queue->Jobs[0].file), Stream());
 }
 
 TEST_F(PlotJobTest, RawSpoolingWritesWholeBlocks) {
@@ -187,7 +159,7 @@ TEST_F(PlotJobTest, CollidingPensSplitTheJobBeforeTheCutPass) {
     ASSERT_EQ(queue->Jobs.size(), c.jobs);
     // The part after the split starts without a header.
     if (c.jobs == 2) {
-      EXPECT_NE(ReadAll(queue->Jobs[1].file).substr(0, 4), "IN;\r");
+      EXPECT_NE(ReadHost(queue->Jobs[1].file).substr(0, 4), "IN;\r");
     }
   }
 }
@@ -224,7 +196,7 @@ TEST_F(PlotJobTest, ASerialPlotStartsTolvaneWithTheStream) {
   Plot(1);
   unsetenv("PROTAMSU_PROGRAMS");
   for (int i = 0; i < 200 && !fs::exists(args); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(ReadAll(args), std::string(kStream) + "\n");
+  EXPECT_EQ(ReadHost(args), std::string(kStream) + "\n");
   EXPECT_TRUE(messages.empty());
   // The sender clears the flag when it ends; until then the job leaves it set.
   EXPECT_EQ(HandOver().PlotHandOverBusy, 1);
@@ -235,12 +207,8 @@ TEST_F(PlotJobTest, ASerialPlotStartsTolvaneWithTheStream) {
 // gets the stream without its line ends, paced by XOFF and XON, and the
 // sender frees the hand-over when it ends.
 TEST_F(PlotJobTest, ACom1PlotReachesThePlotterThroughTolvane) {
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(::grantpt(master), 0);
-  ASSERT_EQ(::unlockpt(master), 0);
-  setenv("PROTAMSU_COM1", ::ptsname(master), 1);
-  setenv("PROTAMSU_PROGRAMS", PROTAMSU_SENDER_DIR, 1);
+  int master = -1;
+  ASSERT_NO_FATAL_FAILURE(OpenSerialPlotter(master));
   std::ofstream(platform::HostPath("C:\\ProTamsu\\DazEdev\\Dora\\ComConfig.Stp"), std::ios::binary)
       << "1,12,0,3,0,0,0,0\r\n0,12,0,3,0,0,0,0\r\n0,0,0,0,0,0,1,0\r\n";  // Add Check
   Piece(0, 0, 100, 80, 90, 1, 8);
@@ -250,21 +218,9 @@ TEST_F(PlotJobTest, ACom1PlotReachesThePlotterThroughTolvane) {
   messageRecorder.answer = platform::ui::kAnswerIgnore;
   Plot(1);
   EXPECT_EQ(messages, (std::vector<int16_t>{29}));
-  std::string want;
-  for (char c : Stream())
-    if (c != '\r' && c != '\n') want += c;
+  const std::string want = StreamWithoutLineEnds();
   ASSERT_GT(want.size(), 40u);
-  const auto reads = [&](size_t n, int ms) {
-    std::string got;
-    for (int t = 0; got.size() < n && t < ms / 10; ++t) {
-      pollfd pf{master, POLLIN, 0};
-      if (::poll(&pf, 1, 10) <= 0) continue;
-      char buf[4096];
-      const ssize_t k = ::read(master, buf, sizeof buf);
-      if (k > 0) got.append(buf, static_cast<size_t>(k));
-    }
-    return got;
-  };
+  const auto reads = [master](size_t n, int ms) { return ReadPlotter(master, n, ms); };
   std::string got = reads(1, 5000);
   const char xoff = 19, xon = 17;
   ASSERT_EQ(::write(master, &xoff, 1), 1);
@@ -274,16 +230,8 @@ TEST_F(PlotJobTest, ACom1PlotReachesThePlotterThroughTolvane) {
   ASSERT_EQ(::write(master, &xon, 1), 1);
   got += reads(want.size() - got.size(), 20000);
   EXPECT_EQ(got, want);
-  int16_t busy = 1;
-  for (int t = 0; t < 500 && busy != 0; ++t) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::string error;
-    if (auto r = platform::ReadPlotHandOver(1000, &error)) busy = r->PlotHandOverBusy;
-  }
-  EXPECT_EQ(busy, 0);
-  unsetenv("PROTAMSU_PROGRAMS");
-  unsetenv("PROTAMSU_COM1");
-  ::close(master);
+  EXPECT_EQ(BusyAfterSender(), 0);
+  CloseSerialPlotter(master);
 }
 
 TEST_F(PlotJobTest, FailuresAreToldAndLeaveNothingBusy) {

@@ -24,11 +24,6 @@ namespace fs = std::filesystem;
 namespace ui = platform::ui;
 namespace uit = platform::ui::test;
 
-std::string ReadAll(const fs::path& f) {
-  std::ifstream in(f, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 struct PrintFormTest : storetest::RedrawFixture {
   void SetUp() override {
     RedrawFixture::SetUp();
@@ -86,7 +81,7 @@ TEST_F(PrintFormTest, ThePrinterButtonPrintsTheVisibleDrawingAsOnePdf) {
   Press("PrintAct");
   ASSERT_EQ(queue->Jobs.size(), 1u);
   EXPECT_EQ(queue->Jobs[0].format, platform::JobFormat::Pdf);
-  const std::string pdf = ReadAll(queue->Jobs[0].file);
+  const std::string pdf = ReadHost(queue->Jobs[0].file);
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
   const size_t box = pdf.find("/MediaBox [");
   ASSERT_NE(box, std::string::npos);

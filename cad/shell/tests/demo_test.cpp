@@ -26,9 +26,7 @@ using namespace tamsu;
 struct DemoTest : ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
-    InstallWords();
-    shell::StartProgram(p);
-    ui::DeliverPending(t.ui);
+    StartWithWords();
     fs::create_directories(Demo());
   }
   fs::path Demo() const { return platform::HostPath(shell::kDemoFolder); }

@@ -23,9 +23,7 @@ using namespace tamsu;
 struct DrawingAreaTest : ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
-    InstallWords();
-    shell::StartProgram(p);
-    ui::DeliverPending(t.ui);
+    StartWithWords();
   }
   ui::Control& Cad() { return Main().Get("CadPict"); }
   // The drawing point of pixel (px, py) of CadPict.

@@ -23,24 +23,8 @@ using namespace tamsu;
 struct GradeFormTest : ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
-    InstallWords();
-    shell::StartProgram(p);
-    ui::DeliverPending(t.ui);
-    auto& s = p.sizeTable;
-    s.SizeCount = 3;
-    s.CodeCount = 1;
-    s.SizeNames = {"S", "M", "L"};
-    s.CodeNames = {"A"};
-    for (int16_t z = 1; z <= 3; ++z) s.Value(1, z) = 10.0f * z;
-    s.CurrentSize = s.BaseSize = 2;
-    p.sizeCache.VirtualData = 1;
-    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
-  }
-  void Point(int16_t layer, const std::string& typed) {
-    command::SelectLayer(p, layer, 0);
-    drafting::PressPaletteButton(p, "PtFrm", "Absolute");
-    command::OnValueEntered(p, typed);
-    command::ClearCommand(p);
+    StartWithWords();
+    ThreeSizes("A", 2);
   }
   ui::Form& Grade() {
     shell::ShowToolForm(p, shell::kGradeFormCode);
@@ -64,8 +48,8 @@ struct GradeFormTest : ShellFixture {
 };
 
 TEST_F(GradeFormTest, OneSizeInAllLayersRegeneratesEachLayerInUse) {
-  Point(7, "A,0");
-  Point(9, "A+1,0");
+  TypedPoint(7, "A,0");
+  TypedPoint(9, "A+1,0");
   ui::Form& f = Grade();
   ui::Control& list = f.Get("GradeNum");
   EXPECT_TRUE(list.visible);
@@ -81,7 +65,7 @@ TEST_F(GradeFormTest, OneSizeInAllLayersRegeneratesEachLayerInUse) {
 }
 
 TEST_F(GradeFormTest, OneSizeInTheCurrentLayer) {
-  Point(8, "A,0");
+  TypedPoint(8, "A,0");
   ui::Form& f = Grade();
   ui::UserSelect(t.ui, f.Get("GradeCode"), 0);
   EXPECT_EQ(KeptX(8, 1), 10.0f);
@@ -119,7 +103,7 @@ TEST_F(GradeFormTest, WithAnExtraTableTheAllLayersListGoesAndTheControlsMoveUp) 
 }
 
 TEST_F(GradeFormTest, DebugRecordsTheCurrentSizeThenASizeIsCompared) {
-  Point(8, "A,0");
+  TypedPoint(8, "A,0");
   ui::Form& f = Grade();
   ui::UserClick(t.ui, f.Get("DeBugChk"));
   EXPECT_EQ(p.traces.GradeTraceMode, 1);
@@ -135,7 +119,7 @@ TEST_F(GradeFormTest, DebugRecordsTheCurrentSizeThenASizeIsCompared) {
 }
 
 TEST_F(GradeFormTest, DeleteOneLayerEmptiesItInEverySize) {
-  Point(8, "A,0");
+  TypedPoint(8, "A,0");
   ui::Form& f = Grade();
   ui::UserSelect(t.ui, f.Get("GradeCode"), 0);
   ui::UserSelect(t.ui, f.Get("GradeCode"), 2);

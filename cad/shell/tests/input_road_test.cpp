@@ -21,9 +21,7 @@ using namespace tamsu;
 struct InputRoadTest : ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
-    InstallWords();
-    shell::StartProgram(p);
-    ui::DeliverPending(t.ui);
+    StartWithWords();
     command::SelectLayer(p, 8, 0);  // a journaled layer
     command::RegisterExecutor(p, command::ExecutorId::RunDartCommand,
                               [](Program& q) { q.command.record.CommandDone = 1; });

@@ -25,9 +25,7 @@ using namespace tamsu;
 struct MouseTraceTest : ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
-    InstallWords();
-    shell::StartProgram(p);
-    ui::DeliverPending(t.ui);
+    StartWithWords();
     p.command.BusyMode = command::kBusyDigitizing;
     p.shell.MouseTraceActive = 1;
   }

@@ -24,9 +24,7 @@ using shell::ClickParaToolbarButton;
 struct ParaToolbarTest : ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
-    InstallWords();
-    shell::StartProgram(p);
-    ui::DeliverPending(t.ui);
+    StartWithWords();
   }
   ui::Control& Bar() { return Main().Get("ParaToolbar"); }
   void Click(int16_t b) { ui::UserToolButton(t.ui, Bar(), b); }

@@ -16,9 +16,7 @@ using namespace tamsu;
 struct PiecePaletteTest : ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
-    InstallWords();
-    shell::StartProgram(p);
-    ui::DeliverPending(t.ui);
+    StartWithWords();
     command::SelectLayer(p, 8, 0);
   }
 };

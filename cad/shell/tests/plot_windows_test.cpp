@@ -19,9 +19,7 @@ namespace {
 struct PlotWindowsTest : ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
-    InstallWords();
-    tamsu::shell::StartProgram(p);
-    ui::DeliverPending(t.ui);
+    StartWithWords();
   }
   ui::Form* Shown(std::string_view name) {
     ui::Form* f = ui::FindForm(t.ui, name);

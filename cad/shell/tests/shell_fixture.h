@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <string>
 
+#include "cad/command/command.h"
+#include "cad/command/router.h"
+#include "cad/drafting/palettes.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
 #include "cad/shell/startup.h"
@@ -45,6 +49,33 @@ struct ShellFixture : protamsu::testing::ProgramFixture {
     Put("DazEdev/Menu/" + file, bytes);
   }
   ui::Form& Main() { return tamsu::shell::MainWindow(p); }
+  // The program started on the installed English words, its start-up
+  // events delivered.
+  void StartWithWords() {
+    InstallWords();
+    tamsu::shell::StartProgram(p);
+    ui::DeliverPending(t.ui);
+  }
+  // Sizes S, M and L of one code valued 10, 20 and 30, `base` current and
+  // base, every size's copy kept; points are typed as coordinates.
+  void ThreeSizes(const std::string& code, int16_t base) {
+    auto& s = p.sizeTable;
+    s.SizeCount = 3;
+    s.CodeCount = 1;
+    s.SizeNames = {"S", "M", "L"};
+    s.CodeNames = {code};
+    for (int16_t z = 1; z <= 3; ++z) s.Value(1, z) = 10.0f * z;
+    s.CurrentSize = s.BaseSize = base;
+    p.sizeCache.VirtualData = 1;
+    p.viewScale.SnapMode = tamsu::geomutil::kSnapTypedCoordinates;
+  }
+  // An "Absolute" point typed in `layer`.
+  void TypedPoint(int16_t layer, const std::string& typed) {
+    tamsu::command::SelectLayer(p, layer, 0);
+    tamsu::drafting::PressPaletteButton(p, "PtFrm", "Absolute");
+    tamsu::command::OnValueEntered(p, typed);
+    tamsu::command::ClearCommand(p);
+  }
 };
 
 }  // namespace shelltest

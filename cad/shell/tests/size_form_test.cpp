@@ -24,25 +24,10 @@ using namespace tamsu;
 struct SizeFormTest : ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
-    InstallWords();
-    shell::StartProgram(p);
-    ui::DeliverPending(t.ui);
-    auto& s = p.sizeTable;
-    s.SizeCount = 3;
-    s.CodeCount = 1;
-    s.SizeNames = {"S", "M", "L"};
-    s.CodeNames = {"Chest"};
-    for (int16_t z = 1; z <= 3; ++z) s.Value(1, z) = 10.0f * z;
-    s.CurrentSize = s.BaseSize = 1;
-    p.sizeCache.VirtualData = 1;
-    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+    StartWithWords();
+    ThreeSizes("Chest", 1);
   }
-  void Point(const std::string& typed) {
-    command::SelectLayer(p, 8, 0);
-    drafting::PressPaletteButton(p, "PtFrm", "Absolute");
-    command::OnValueEntered(p, typed);
-    command::ClearCommand(p);
-  }
+  void Point(const std::string& typed) { TypedPoint(8, typed); }
   ui::Form& Sizes() {
     shell::ShowToolForm(p, shell::kSizeFormCode);
     ui::DeliverPending(t.ui);

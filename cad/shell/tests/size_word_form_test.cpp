@@ -15,9 +15,7 @@ using namespace tamsu;
 struct SizeWordFormTest : ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
-    InstallWords();
-    shell::StartProgram(p);
-    ui::DeliverPending(t.ui);
+    StartWithWords();
     auto& s = p.sizeTable;
     s.SizeCount = 2;
     s.CodeCount = 2;

@@ -20,9 +20,7 @@ using namespace tamsu;
 struct ToolbarsTest : ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
-    InstallWords();
-    shell::StartProgram(p);
-    ui::DeliverPending(t.ui);
+    StartWithWords();
     command::SelectLayer(p, 8, 0);
     command::RegisterExecutor(p, command::ExecutorId::RunDartCommand,
                               [](Program& q) { q.command.record.CommandDone = 1; });

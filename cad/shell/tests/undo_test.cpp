@@ -25,9 +25,7 @@ using namespace tamsu;
 struct UndoTest : ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
-    InstallWords();
-    shell::StartProgram(p);
-    ui::DeliverPending(t.ui);
+    StartWithWords();
     auto& s = p.sizeTable;
     s.SizeCount = 1;
     s.SizeNames = {"M"};
