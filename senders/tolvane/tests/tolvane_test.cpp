@@ -165,11 +165,8 @@ TEST_F(TolvanePty, TheStreamGoesWithoutItsLineEndsAndTheFlagIsCleared) {
 TEST_F(TolvanePty, AddCheckHoldsAfterXoffUntilXon) {
   HandOver(1, 1);
   Put(tolvane::kComConfigFile, "1,12,0,3,0,0,0,0\r\n0,12,0,3,0,0,0,0\r\n0,0,0,0,0,0,1,0\r\n");
-  // Long enough that the sender cannot be done before the XOFF reaches it,
-  // however the two threads are scheduled on a loaded machine.
-  const std::string body(60000, 'B');
-  const std::string want = "IN;PA1,1;" + body;
-  Put(tolvane::kDefaultStream, "IN;\r\nPA1,1;\r\n" + body + "\r\n");
+  const std::string want = "IN;PA1,1;" + std::string(3000, 'B');
+  Put(tolvane::kDefaultStream, "IN;\r\nPA1,1;\r\n" + std::string(3000, 'B') + "\r\n");
   int rc = -1;
   std::thread sender([&] { rc = tolvane::RunTolvane("", Record); });
   std::string got = FarEndReads(1);
@@ -180,7 +177,7 @@ TEST_F(TolvanePty, AddCheckHoldsAfterXoffUntilXon) {
   EXPECT_LT(got.size(), want.size());
   EXPECT_EQ(FarEndReads(1, 300), "") << "held while the last word is XOFF";
   ASSERT_EQ(::write(master, &xon, 1), 1);
-  got += FarEndReads(want.size() - got.size(), 60000);
+  got += FarEndReads(want.size() - got.size());
   sender.join();
   got += FarEndReads(want.size() - got.size(), 500);  // a slow build may still have bytes on the way
   EXPECT_EQ(rc, 0);
