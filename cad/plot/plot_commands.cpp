@@ -187,7 +187,9 @@ void NestPiece(Program& p) {
 void MovePiece(Program& p) {
   PlotNestList& n = p.plot.PlotNest;
   const auto& in = p.command.input;
-  const int16_t k = in.StepElement[0];
+  // The nest pick leaves the entry's number (1-based) where an element pick
+  // leaves its element.
+  const int16_t k = in.StepPickElement[0];
   if (k < 1 || k > n.Count) return;
   PlotNestEntry& e = n.Entries[static_cast<size_t>(k - 1)];
   store::PlotObject(p, e.PatternNumber, 0, e.Layer, e.Size, e.OffsetX, e.OffsetY, e.NestRotation);

@@ -203,7 +203,7 @@ TEST_F(PlotCommandTest, TheNestHoldsAtMost64AndMovesOnlyItsOwn) {
   const plot::PlotNestList before = p.plot.PlotNest;
   Run("NestPcs");
   EXPECT_EQ(p.plot.PlotNest.Count, 64);
-  p.command.input.StepElement[0] = 65;
+  p.command.input.StepPickElement[0] = 65;
   Run("MovePcs");
   EXPECT_EQ(p.plot.PlotNest.Entries, before.Entries);
   Run("ClearNest");

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cad/command/command.h"
+#include "cad/pieces/preview_outlines.h"
 #include "cad/plot/plot_commands.h"
 #include "cad/plot/plot_form.h"
 #include "cad/plot/plot_job.h"
@@ -196,6 +197,51 @@ TEST_F(PlotFormTest, TheButtonsDefineTheirCommands) {
   Press("SetPlotFrame");
   EXPECT_EQ(messages, std::vector<int16_t>{26});
   EXPECT_NE(p.command.record.CommandName, "Plt_SetPlotFrame");
+}
+
+// "Select Pcs" nests two pieces; "Move Pcs" picks one at its nested place
+// and moves that entry alone, its centre to the point given.
+TEST_F(PlotFormTest, MovePcsMovesTheNestedPieceThatWasPicked) {
+  pieces::RegisterOutlinePreviews(p);  // the drag outlines of the nest steps
+  Piece(0, 0, 100, 80);    // centre (50, 40)
+  Piece(200, 0, 300, 80);  // centre (250, 40)
+  p.store.CurrentObject = 0;
+  Open();
+  protamsu::testing::CommandDriver run{p};
+  Press("NestPcs");
+  run.Click(0, 40);  // on the first piece's left edge
+  run.Click(500, 300);
+  run.Click(300, 40);  // on the second's right edge
+  run.Click(1100, 300);
+  const auto& nest = p.plot.PlotNest;
+  ASSERT_EQ(nest.Count, 2);
+  const auto offsets = [&](int k) {
+    const auto& e = nest.Entries[static_cast<size_t>(k)];
+    return std::array<float, 2>{e.OffsetX, e.OffsetY};
+  };
+  EXPECT_EQ(offsets(0), (std::array<float, 2>{450, 260}));
+  EXPECT_EQ(offsets(1), (std::array<float, 2>{850, 260}));
+
+  Press("MovePcs");
+  EXPECT_EQ(p.command.record.CommandName, "Plt_MovePcs");
+  run.Click(1090, 310);  // near the second nested centre
+  EXPECT_EQ(p.command.record.CurrentStep, 2) << "the nested piece was not found";
+  run.Click(700, 100);
+  EXPECT_EQ(offsets(1), (std::array<float, 2>{450, 60}));
+  EXPECT_EQ(offsets(0), (std::array<float, 2>{450, 260})) << "only the picked entry moves";
+
+  // Repeated from step 1: the first entry now, onto the second's old place.
+  run.Click(505, 295);
+  run.Click(1100, 300);
+  EXPECT_EQ(offsets(0), (std::array<float, 2>{1050, 260}));
+  EXPECT_EQ(offsets(1), (std::array<float, 2>{450, 60}));
+
+  // Far from every nested piece the pick is refused and nothing moves.
+  messages.clear();
+  run.Click(-3000, -3000);
+  EXPECT_EQ(messages, std::vector<int16_t>{32});
+  EXPECT_EQ(p.command.record.CurrentStep, 1);
+  EXPECT_EQ(offsets(0), (std::array<float, 2>{1050, 260}));
 }
 
 TEST_F(PlotFormTest, TheMoldPlotStartsAtTheMoldGap) {
