@@ -1,9 +1,10 @@
 // Journals of drawings read from version-4 graph files, replayed: the cuts'
 // straight lines built from control points (the side of a parallel cut from
 // the old entry parameter), a facing that carries no marks and numbers the
-// kept piece from the journal's recorded counter, and a stored curve laid onto an outline in the order of its target points, with the
-// old vertex values at its ends. Each journal is a live one with the lines
-// an old file held in place of the new ones.
+// kept piece from the journal's recorded counter, and a stored curve laid
+// onto an outline in the order of its target points, with the old vertex
+// values at its ends. Each journal is a live one with the lines an old file
+// held in place of the new ones.
 #include <gtest/gtest.h>
 
 #include <cmath>
