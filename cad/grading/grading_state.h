@@ -179,6 +179,12 @@ struct GradingState {
   int16_t ReplayTransformMode = 0;
   float ReplayOffsetX = 0, ReplayOffsetY = 0;
   std::array<float, 4> ReplayPoints{};  // x1, y1, x2, y2
+  // The two vertex counters of record -17, which drawings of version 4
+  // journal with their dart and translation commands; the second is the
+  // point-number counter from which a piece's new vertices are numbered.
+  // Each replay starts them at 0, so that no layer takes them from another.
+  int16_t RecordedCounterFirst = 0;
+  int16_t RecordedCounterSecond = 0;
 
   // The steps of the command last shown in the undo window (ShowHistoryCommand).
   int16_t HistoryStepCount = 0;    // its step count

@@ -528,6 +528,15 @@ bool PickShiftState(Program& p, ReplayRun&, vb::TextReader& f) {
   return true;
 }
 
+// -17: the two vertex counters of an old drawing, kept for the commands
+// after it that number a piece's vertices from them.
+bool RecordedCounters(Program& p, ReplayRun&, vb::TextReader& f) {
+  GradingState& g = p.grading;
+  g.RecordedCounterFirst = f.InputInteger();
+  g.RecordedCounterSecond = f.InputInteger();
+  return true;
+}
+
 // ---- Records of owners not built yet ------------------------------------------
 
 // Field layouts: i 16-bit, l 32-bit, b 8-bit, s single, t string.
@@ -543,7 +552,7 @@ constexpr Layout kDropped[] = {
     // parameters of the piece, seam, dart, translation, text, hatch,
     // dimension, workspace and digitizer commands, and the replay's own
     {-1, "il"}, {-4, "ssssss"}, {-5, "ssssssss"}, {-6, "ii"}, {-7, "iii"},
-    {-8, "i"}, {-9, "it"}, {-10, "i"}, {-15, "ssil"}, {-16, "i"}, {-17, "ii"}, {-18, "sssssssssssss"},
+    {-8, "i"}, {-9, "it"}, {-10, "i"}, {-15, "ssil"}, {-16, "i"}, {-18, "sssssssssssss"},
     {-20, "lllbbbbt"}, {-22, "si"}, {-24, "ss"}, {-25, "isssssi"}, {-26, "sssii"},
     {-27, "ii"}, {-28, "ss"}, {-31, "s"}, {-32, "s"}, {-33, "issi"}, {-36, "s"}, {-37, "t"},
     {-38, "iii"}, {-40, "i"}, {-41, "is"}, {-42, "it"}, {-43, "is"}, {-44, "s"}, {-46, "s"}, {-47, "i"},
@@ -618,6 +627,7 @@ void RegisterReplayRecords(Program& p) {
   RegisterReplayRecord(p, -3, ReferencePoints);
   RegisterReplayRecord(p, -21, CurveSections);
   RegisterReplayRecord(p, -10, PickShiftState);
+  RegisterReplayRecord(p, -17, RecordedCounters);
   RegisterReplayRecord(p, -34, SeamWidthFormula);
 }
 

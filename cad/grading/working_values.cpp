@@ -18,6 +18,8 @@ void ResetExecutorWorkingValues(Program& p) {
   p.translate.DoubleGrainFlag = 1;
   p.curve.CurveControlPoints.Count = 0;
   p.crossings.Count = 0;
+  p.grading.RecordedCounterFirst = 0;
+  p.grading.RecordedCounterSecond = 0;
 }
 
 }  // namespace tamsu::grading

@@ -420,6 +420,10 @@ bool RunFacingExecution(Program& p, int16_t side, float mx, float my, bool freeC
     p.store.CurrentObject = old;
     return false;
   }
+  // An old drawing numbered the kept piece's later vertices from the
+  // counter its journal recorded, not from the one the split leaves.
+  const int16_t counter = p.grading.RecordedCounterSecond;
+  if (Version4Replay(p) && counter >= 1) p.store.ElemNumber[store::ServiceElement(s, old, 1)] = counter;
   WriteKeepRecords(p);
   if (freeCurve) WriteCurveRecords(p);
   WriteRecord(p, store::JournalLine().Int(kMirrorAngleRecord).Single(ps.MirrorAngle));

@@ -1,9 +1,10 @@
 // Journals of drawings read from version-4 graph files, replayed: the cuts'
 // straight lines built from control points (the side of a parallel cut from
-// the old entry parameter), a facing that carries no marks, and a stored
-// curve laid onto an outline in the order of its target points, with the
-// old vertex values at its ends. Each journal is a live one with the lines
-// an old file held in place of the new ones.
+// the old entry parameter), a facing that carries no marks and numbers the
+// kept piece from the journal's recorded counter, and a stored curve laid
+// onto an outline in the order of its target points, with the old vertex
+// values at its ends. Each journal is a live one with the lines an old file
+// held in place of the new ones.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -117,6 +118,66 @@ TEST_F(Version4Test, FacingsCarryNoMarks) {
   Replay(live, 4);
   EXPECT_EQ(p.pieces.KeepNotchUnits, 0);
   EXPECT_EQ(Boxes(), (std::vector<Box>{{0, 0, 10, 6}, {0, 2, 10, 6}})) << "the facing is made all the same";
+}
+
+// The facing y = 2..6 of the rectangle made live, with nothing journaled
+// before it but the rectangle, and its journal.
+struct Version4CounterTest : Version4Test {
+  Lines live;
+  void SetUp() override {
+    Version4Test::SetUp();
+    Rectangle();
+    Command("Fac_MirrAng", {{kStepValue}, {kStepValue}}, {"0", "0"});
+    Command("Fac_PallLnDist",
+            {{kStepPoint}, {kStepPoint}, {kStepPoint}, {kStepValue}, {kStepControlPoint}, {kStepPoint}},
+            {"0,0", "10,0", "0,0", "2"});
+    run.Click(10, 6);
+    run.Type("0,4");
+    live = run.Journal();
+  }
+  // The counter the kept rectangle numbers its next vertices from.
+  int16_t KeptCounter() const {
+    for (int16_t h : Pieces())
+      if (BoxOf(h) == Box{0, 0, 10, 6}) return p.store.ElemNumber[store::ServiceElement(p.store, h, 1)];
+    ADD_FAILURE() << "the rectangle was not kept";
+    return -1;
+  }
+};
+
+// An old drawing's facing gives the kept piece the point-number counter of
+// the -17 record read last; a counter under 1, a later drawing, or a record
+// that comes only after the facing leave the counter the split left.
+TEST_F(Version4CounterTest, AFacingTakesTheRecordedPointCounter) {
+  Replay(live, 4);
+  const int16_t own = KeptCounter();
+  ASSERT_NE(own, 40);
+  Replay(live, 6);
+  ASSERT_EQ(KeptCounter(), own) << "the split numbers the same in both versions";
+  const struct {
+    const char* what;
+    Lines records;
+    bool before;  // before the facing's records, else after its command record
+    int16_t version;
+    int16_t counter;
+  } kCases[] = {
+      {"a version-4 record", {"-17,9,40"}, true, 4, 40},
+      {"the record read last counts", {"-17,9,40", "-17,7,41"}, true, 4, 41},
+      {"a counter of 0", {"-17,9,0"}, true, 4, own},
+      {"a negative counter", {"-17,40,-3"}, true, 4, own},
+      {"a later drawing", {"-17,9,40"}, true, 6, own},
+      {"the record after the facing", {"-17,9,40"}, false, 4, own},
+  };
+  for (const auto& c : kCases) {
+    Lines lines = live;
+    lines.insert(c.before ? lines.begin() + static_cast<std::ptrdiff_t>(header.size()) : lines.end(),
+                 c.records.begin(), c.records.end());
+    // Twice: the second replay starts from no recorded counter again.
+    for (int pass = 1; pass <= 2; ++pass) {
+      Replay(lines, c.version);
+      EXPECT_EQ(Boxes(), (std::vector<Box>{{0, 0, 10, 6}, {0, 2, 10, 6}})) << c.what;
+      EXPECT_EQ(KeptCounter(), c.counter) << c.what << ", replay " << pass;
+    }
+  }
 }
 
 // "Tra_CrvToMod" mapped onto control points 2 and 3 of the rectangle's
