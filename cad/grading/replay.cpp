@@ -11,10 +11,8 @@
 #include <string_view>
 
 #include "cad/command/command.h"
-#include "cad/geomutil/extents.h"
 #include "cad/grading/working_values.h"
 #include "cad/program.h"
-#include "cad/store/draw_objects.h"
 #include "cad/store/layers.h"
 #include "cad/store/output_device.h"
 #include "cad/words/messages.h"
@@ -195,13 +193,6 @@ void EndReplay(Program& p, const ReplayRun& run) {
   p.grading.ReplaySelectionCount = p.workspace.Selection.SelCount;
   p.grading.ReplayCurrentObject = p.store.CurrentObject;
   for (auto& t : p.grading.ExtraSizeTables) t.ExtraCurrentSize = t.ExtraBaseSize;
-  // The piece the journal left current is let go with its control points,
-  // or the user's next control point would join them.
-  if (const int16_t h = p.store.CurrentObject; h != 0) {
-    geomutil::UpdateObjectBounds(p, h);
-    store::DrawTempPoints(p, 0);
-    store::DrawObject(p, h, -1);
-  }
   p.store.CurrentObject = 0;
   p.store.InsertAnchors[1] = 0;
   if (run.SkippedLines > 0) words::ShowMessage(p, words::kMsgReplaySkipped, std::to_string(run.SkippedLines));

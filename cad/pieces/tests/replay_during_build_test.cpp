@@ -15,11 +15,9 @@
 #include <vector>
 
 #include "cad/command/command.h"
-#include "cad/command/executors.h"
 #include "cad/grading/current_size.h"
 #include "cad/grading/grading.h"
 #include "cad/grading/undo.h"
-#include "cad/pieces/piece_commands.h"
 #include "cad/pieces/piece_marks.h"
 #include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/program.h"
@@ -195,43 +193,6 @@ TEST_F(ReplayInHandTest, AnUndoWhileAPieceIsBeingBuiltRebuildsOnlyWhatStays) {
   EXPECT_EQ(Store(), first);
   EXPECT_EQ(p.drawing.TempPoints.Count, 0);
   EXPECT_EQ(store::CheckRing(p), "");
-}
-
-// The piece palette's selection, which the family's table does not hold
-// yet: the picked piece becomes the current one.
-void RunPcsWithSelection(Program& p) {
-  auto& r = p.command.record;
-  if (r.CommandVerb == "SelPcs") {
-    const int16_t h = p.command.input.StepPickObject[0];
-    if (h == 0) return;
-    pieces::SelectPiece(p, h);
-    r.CommandDone = 1;
-    return;
-  }
-  pieces::RunPcsCommand(p);
-}
-
-TEST_F(ReplayInHandTest, APieceTheJournalLeavesSelectedIsLetGoWithItsControlPoints) {
-  command::RegisterExecutor(p, command::ExecutorId::RunPcsCommand, RunPcsWithSelection);
-  ControlPoint("0,0");
-  ControlPoint("10,0");
-  ControlPoint("10,10");
-  Finish();
-  run.Define("Pcs_SelPcs", {{command::kStepElementPair, "06 Sm Sgm"}});
-  run.Click(5, 0);
-  ASSERT_NE(p.store.CurrentObject, 0);
-  ASSERT_EQ(p.drawing.TempPoints.Count, 4);
-
-  replay.Regenerate();
-
-  EXPECT_EQ(p.store.CurrentObject, 0);
-  EXPECT_NE(p.grading.ReplayCurrentObject, 0) << "kept for the caller";
-  EXPECT_EQ(p.drawing.TempPoints.Count, 0);
-  ControlPoint("20,0");
-  ControlPoint("30,0");
-  ControlPoint("30,10");
-  Finish();
-  EXPECT_EQ(Outlines(), (std::vector<int>{4, 4}));
 }
 
 }  // namespace
