@@ -40,6 +40,9 @@ class ReplayHarness {
   // Empties the current layer as a regrade does before a size (its
   // elements freed, its numbering from the start) and replays its journal
   // in the program's CurrentSize, with journaling off and the engine busy.
+  // As in every regeneration of the program, a piece being built or
+  // selected is dropped by the replay itself, before the journal's first
+  // command: the harness holds nothing back from it.
   void Regenerate() {
     auto& c = p_.command;
     auto& l = p_.layers;

@@ -14,6 +14,7 @@
 #include "cad/grading/working_values.h"
 #include "cad/program.h"
 #include "cad/store/layers.h"
+#include "cad/store/output_device.h"
 #include "cad/words/messages.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
@@ -166,6 +167,10 @@ void DeriveExtraSizes(Program& p) {
 void StartReplay(Program& p) {
   DeriveExtraSizes(p);
   ResetExecutorWorkingValues(p);
+  // The journal's pieces are built from an empty TempPointList: a piece the
+  // user is building or has selected is dropped from it (its markers
+  // erased), else the first replayed control points would join its points.
+  store::DrawTempPoints(p, 0);
   p.store.CurrentObject = 0;
   p.store.InsertAnchors[1] = 0;
   p.grading.ReplaySelectionCount = 0;

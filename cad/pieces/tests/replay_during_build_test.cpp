@@ -1,0 +1,198 @@
+// A replay while the user has a piece in hand: one being built from control
+// points, or a finished one selected (its vertices in the TempPointList).
+// Every road that regenerates the layer (the size regenerator of the size
+// switch, the layer switch and the formula window, the grade button, undo,
+// the test harness) rebuilds the journal's pieces from an empty
+// TempPointList: no piece takes the points in hand, none is added, and a
+// piece built afterwards journals and replays cleanly.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/grading/current_size.h"
+#include "cad/grading/grading.h"
+#include "cad/grading/undo.h"
+#include "cad/pieces/piece_marks.h"
+#include "cad/pieces/tests/journaled_piece_test.h"
+#include "cad/program.h"
+#include "cad/store/element_store.h"
+#include "cad/store/layers.h"
+#include "cad/store/store_debug.h"
+
+namespace {
+
+using namespace tamsu;
+using command::kStepPoint;
+
+struct ReplayInHandTest : piecetest::JournaledPieceTest {
+  void SetUp() override {
+    JournaledPieceTest::SetUp();
+    grading::RegisterEngineCalls(p);
+    auto& t = p.sizeTable;
+    t.SizeCount = 3;
+    t.CodeCount = 2;
+    t.SizeNames = {"S", "M", "L"};
+    t.CodeNames = {"*Use", "A"};
+    for (int16_t s = 1; s <= 3; ++s) t.Value(1, s) = 1, t.Value(2, s) = 10.0f * s;
+    t.CurrentSize = t.BaseSize = 1;
+    p.sizeCache.VirtualData = 1;
+  }
+
+  // An empty layer 8 with an empty journal.
+  void Fresh() {
+    store::ResetElementStore(p, 0);
+    command::SelectLayer(p, 8, 0);
+    std::filesystem::remove(temp / "Layer8.Mac");
+    store::WriteLayerMacroHeader(p);
+    p.layers.LayerInUse[8] = 1;
+  }
+  void ControlPoint(std::string_view xy) {
+    run.Define("Pcs_CtrlPt", {{kStepPoint}});
+    p.shell.PickShift = 1;  // a corner
+    run.Type(xy);
+  }
+  void Finish() {
+    command::ClearCommand(p);
+    p.command.record.CommandName = "Pcs_FinishPcs";
+    p.command.record.StepCount = 0;
+    command::BeginCommand(p);
+    command::ExecuteCommand(p);
+  }
+  // The store as DumpStore shows it, less the layers' in-use flags: a
+  // regrade leaves a layer's flag as the emptying before its last size
+  // left it, which is not what these tests look at.
+  std::string Store() const {
+    static const std::regex inUse(", in use [0-9]+");
+    return std::regex_replace(store::DumpStore(p), inUse, "");
+  }
+  // The pieces of layer 8 and the outline vertex count of each.
+  std::vector<int> Outlines() const {
+    std::vector<int> out;
+    const auto& s = p.store;
+    const int16_t first = p.layers.LayerObjectFirst[8];
+    for (int16_t h = first; h != 0;) {
+      if (s.ElemType[h] == store::KindPiece) {
+        int n = 0;
+        const int16_t last = store::SectionEnd(s, h, 1);
+        for (int16_t e = store::ServiceElement(s, h, 4); e != last && last != 0; e = s.ElemNext[e]) ++n;
+        out.push_back(n);
+      }
+      h = store::NextObjectHeader(s, h);
+      if (h == first) break;
+    }
+    return out;
+  }
+};
+
+// The roads into a replay of the current layer, as the user reaches them.
+struct Road {
+  const char* name;
+  void (*go)(ReplayInHandTest&);
+};
+const Road kRoads[] = {
+    {"harness", [](ReplayInHandTest& t) { t.replay.Regenerate(); }},
+    {"size switch", [](ReplayInHandTest& t) { grading::SetCurrentSize(t.p, 2, 3); }},
+    {"grade button", [](ReplayInHandTest& t) { grading::GradeCurrentLayer(t.p); }},
+    {"grade all layers", [](ReplayInHandTest& t) { grading::GradeAllLayers(t.p); }},
+    {"layer switch",
+     [](ReplayInHandTest& t) {
+       command::SelectLayer(t.p, 9, 0);
+       command::SelectLayer(t.p, 8, 0);
+     }},
+};
+
+TEST_F(ReplayInHandTest, APieceBeingBuiltIsNotAddedToTheReplayedPieces) {
+  for (const Road& road : kRoads) {
+    SCOPED_TRACE(road.name);
+    Fresh();
+    ControlPoint("0,0");
+    ControlPoint("10,0");
+    ControlPoint("10,10");
+    ControlPoint("0,10");
+    Finish();
+    ASSERT_EQ(Outlines(), std::vector<int>{5});
+    const std::string built = Store();
+    const std::vector<std::string> journal = run.Journal();
+    ControlPoint("20,0");
+    ControlPoint("30,0");
+    ASSERT_EQ(p.drawing.TempPoints.Count, 2);
+
+    road.go(*this);
+
+    EXPECT_EQ(Outlines(), std::vector<int>{5}) << "the replayed square keeps its own four corners";
+    EXPECT_EQ(Store(), built);
+    EXPECT_EQ(p.drawing.TempPoints.Count, 0) << "the replay starts from an empty list and leaves it so";
+    EXPECT_EQ(run.Journal(), journal);
+    EXPECT_EQ(store::CheckRing(p), "");
+
+    // The piece is started again and finished: it stands alone and replays.
+    ControlPoint("20,0");
+    ControlPoint("30,0");
+    ControlPoint("30,10");
+    Finish();
+    EXPECT_EQ(Outlines(), (std::vector<int>{5, 4}));
+    const std::string live = Store();
+    replay.Regenerate();
+    EXPECT_EQ(Store(), live);
+  }
+}
+
+TEST_F(ReplayInHandTest, ASelectedPieceIsNotAddedToTheReplayedPieces) {
+  for (const Road& road : kRoads) {
+    SCOPED_TRACE(road.name);
+    Fresh();
+    ControlPoint("0,0");
+    ControlPoint("10,0");
+    ControlPoint("10,10");
+    Finish();
+    ControlPoint("20,0");
+    ControlPoint("30,0");
+    ControlPoint("30,10");
+    ControlPoint("20,10");
+    Finish();
+    ASSERT_EQ(Outlines(), (std::vector<int>{4, 5}));
+    pieces::SelectPiece(p, p.layers.LayerObjectFirst[8]);
+    ASSERT_EQ(p.drawing.TempPoints.Count, 4);
+
+    road.go(*this);
+
+    EXPECT_EQ(Outlines(), (std::vector<int>{4, 5}));
+    EXPECT_EQ(store::CheckRing(p), "");
+    const std::string live = Store();
+    replay.Regenerate();
+    EXPECT_EQ(Store(), live);
+    EXPECT_EQ(Outlines(), (std::vector<int>{4, 5}));
+  }
+}
+
+TEST_F(ReplayInHandTest, AnUndoWhileAPieceIsBeingBuiltRebuildsOnlyWhatStays) {
+  ControlPoint("0,0");
+  ControlPoint("10,0");
+  ControlPoint("10,10");
+  Finish();
+  const std::string first = Store();
+  ControlPoint("20,0");
+  ControlPoint("30,0");
+  ControlPoint("30,10");
+  Finish();
+  ASSERT_EQ(Outlines(), (std::vector<int>{4, 4}));
+  ControlPoint("40,0");
+  ControlPoint("50,0");
+  auto& g = p.grading;
+  g.UndoTarget = g.CutOrdinal = 2;  // the second piece and all after it
+
+  ASSERT_TRUE(grading::UndoLayerCommands(p));
+
+  EXPECT_EQ(Outlines(), std::vector<int>{4});
+  EXPECT_EQ(Store(), first);
+  EXPECT_EQ(p.drawing.TempPoints.Count, 0);
+  EXPECT_EQ(store::CheckRing(p), "");
+}
+
+}  // namespace
