@@ -96,6 +96,10 @@ struct ProgramFixture : ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
+  // Puts the bytes into a host file, replacing it.
+  void WriteHost(const std::filesystem::path& path, const std::string& bytes) const {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
 };
 
 }  // namespace protamsu::testing

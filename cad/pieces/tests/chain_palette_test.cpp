@@ -30,18 +30,6 @@ struct ChainPaletteTest : piecetest::JournaledPieceTest {
     pieces::RegisterModifyCommands(p);
     pieces::RegisterModifyPalette(p);
     pieces::RegisterPiecePalette(p);
-    command::RegisterExecutor(p, command::ExecutorId::RunPcsCommand, RunPcsWithSelection);
-  }
-  // The selection, which the piece executor does not hold yet.
-  static void RunPcsWithSelection(Program& p) {
-    auto& r = p.command.record;
-    if (r.CommandVerb == "SelPcs") {
-      if (p.command.input.StepPickObject[0] == 0) return;
-      pieces::SelectPiece(p, p.command.input.StepPickObject[0]);
-      r.CommandDone = 1;
-      return;
-    }
-    pieces::RunPcsCommand(p);
   }
   void Points(const std::vector<std::pair<std::string, int16_t>>& points) {
     for (const auto& [xy, shift] : points) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cad/command/command.h"
 #include "cad/geomutil/picking/drawing_scale.h"
@@ -52,6 +54,29 @@ struct JournaledPieceTest : protamsu::testing::ProgramFixture {
     p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
     p.settings.CurveSectionCount = 3;
     p.layers.LayerInUse[8] = 1;  // a layer drawn on
+  }
+
+  // A piece through the typed points, finished; shift 1 makes a corner.
+  void Build(const std::vector<std::pair<std::string, int16_t>>& points) {
+    using namespace tamsu;
+    for (const auto& [xy, shift] : points) {
+      run.Define("Pcs_CtrlPt", {{command::kStepPoint}});
+      p.shell.PickShift = shift;
+      run.Type(xy);
+    }
+    command::ClearCommand(p);
+    p.command.record.CommandName = "Pcs_FinishPcs";
+    p.command.record.StepCount = 0;
+    command::BeginCommand(p);
+    command::ExecuteCommand(p);
+  }
+  // The layer's last piece selected by a pick on its first span.
+  void Select() {
+    using namespace tamsu;
+    run.Define("Pcs_SelPcs", {{command::kStepElementPair, "06 Sm Sgm"}});
+    const int16_t h = p.layers.LayerObjectLast[8];
+    const int16_t a = p.store.ElemNext[store::ServiceElement(p.store, h, 4)], b = p.store.ElemNext[a];
+    run.Click((p.store.ElemX[a] + p.store.ElemX[b]) / 2, (p.store.ElemY[a] + p.store.ElemY[b]) / 2);
   }
 };
 

@@ -28,6 +28,7 @@
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "common/vb_number.h"
+#include "cad/pieces/tests/journaled_piece_test.h"
 #include "platform/ui_model.h"
 #include "testing/command_driver.h"
 #include "testing/program_fixture.h"
@@ -40,52 +41,16 @@ namespace ui = platform::ui;
 using command::kStepControlPoint, command::kStepElementPair, command::kStepPoint, command::kStepString,
     command::kStepValue;
 
-void RunPcsWithSelection(Program& p) {
-  auto& r = p.command.record;
-  if (r.CommandVerb == "SelPcs") {
-    const int16_t h = p.command.input.StepPickObject[0];
-    if (h == 0) return;
-    pieces::SelectPiece(p, h);
-    r.CommandDone = 1;
-    return;
-  }
-  pieces::RunPcsCommand(p);
-}
-
-struct MeasureTest : protamsu::testing::ProgramFixture {
-  MeasureTest() : ProgramFixture(800, 400) {}
-  protamsu::testing::CommandDriver run{p};
-  protamsu::testing::ReplayHarness replay{p};
-
+struct MeasureTest : piecetest::JournaledPieceTest {
   void SetUp() override {
-    ProgramFixture::SetUp();
-    UseOwnTools();
-    ui::Register(t.ui, std::string(geomutil::kMainWindow), [](ui::Form& f) {
-      f.Add(ui::Kind::TextBox, "Kbd");
-      f.Add(ui::Kind::StatusBar, "XYMess").panels.resize(2);
-      f.Add(ui::Kind::StatusBar, "InfoMess").panels.resize(2);
-      f.Add(ui::Kind::Toolbar, "ParaToolbar").buttons.resize(45);
-    });
-    ui::Load(t.ui, geomutil::kMainWindow);
+    JournaledPieceTest::SetUp();
     ui::Register(t.ui, "MeasureFrm", [](ui::Form& f) {
       f.Add(ui::Kind::Label, pieces::kMeasureLabel);
       f.Add(ui::Kind::Label, pieces::kAreaLabel);
     });
     ui::Load(t.ui, "MeasureFrm");
-    p.drawing.devices.CadPict = &canvas;
-    p.viewScale.BaseUnitsPerPixel = 1;
-    store::ResetElementStore(p, 0);
-    command::SelectLayer(p, 8, 0);
-    geomutil::SetDrawingScale(p);
-    grading::RegisterReplayRecords(p);
-    pieces::RegisterPieceCommands(p);
     pieces::RegisterModifyCommands(p);
     pieces::RegisterMeasureCommands(p);
-    pieces::RegisterEngineCalls(p);
-    command::RegisterExecutor(p, command::ExecutorId::RunPcsCommand, RunPcsWithSelection);
-    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
-    p.settings.CurveSectionCount = 3;
-    p.layers.LayerInUse[8] = 1;
     auto& s = p.sizeTable;
     s.SizeCount = 3;
     s.SizeNames = {"S", "M", "L"};
@@ -96,26 +61,8 @@ struct MeasureTest : protamsu::testing::ProgramFixture {
     grading::BuildUsedSizeList(p);
   }
 
-  void Build(const std::vector<std::pair<std::string, int16_t>>& points) {
-    for (const auto& [xy, shift] : points) {
-      run.Define("Pcs_CtrlPt", {{kStepPoint}});
-      p.shell.PickShift = shift;
-      run.Type(xy);
-    }
-    command::ClearCommand(p);
-    p.command.record.CommandName = "Pcs_FinishPcs";
-    p.command.record.StepCount = 0;
-    command::BeginCommand(p);
-    command::ExecuteCommand(p);
-  }
   // The rectangle 0..10 x 0..6 with corners; control points 1..5, 5 on 1.
   void Rectangle() { Build({{"0,0", 1}, {"10,0", 1}, {"10,6", 1}, {"0,6", 1}}); }
-  void Select() {
-    run.Define("Pcs_SelPcs", {{kStepElementPair, "06 Sm Sgm"}});
-    const int16_t h = p.layers.LayerObjectLast[8];
-    const int16_t a = p.store.ElemNext[store::ServiceElement(p.store, h, 4)], b = p.store.ElemNext[a];
-    run.Click((p.store.ElemX[a] + p.store.ElemX[b]) / 2, (p.store.ElemY[a] + p.store.ElemY[b]) / 2);
-  }
   void Controls(std::string_view verb, std::initializer_list<int16_t> points) {
     std::vector<protamsu::testing::CommandDriver::Step> steps(points.size(), {kStepControlPoint});
     run.Define("Mea_" + std::string(verb), std::span(steps.data(), steps.size()));

@@ -41,48 +41,15 @@ using Step = protamsu::testing::CommandDriver::Step;
 
 // The piece palette's selection, which this family's table does not hold
 // yet: the picked piece becomes the current one.
-void RunPcsWithSelection(Program& p) {
-  auto& r = p.command.record;
-  if (r.CommandVerb == "SelPcs") {
-    const int16_t h = p.command.input.StepPickObject[0];
-    if (h == 0) return;
-    pieces::SelectPiece(p, h);
-    r.CommandDone = 1;
-    return;
-  }
-  pieces::RunPcsCommand(p);
-}
-
 struct ModifyTest : piecetest::JournaledPieceTest {
 
   void SetUp() override {
     JournaledPieceTest::SetUp();
     pieces::RegisterModifyCommands(p);
-    command::RegisterExecutor(p, command::ExecutorId::RunPcsCommand, RunPcsWithSelection);
   }
 
-  // A piece through the typed points; shift 1 makes a corner.
-  void Build(const std::vector<std::pair<std::string, int16_t>>& points) {
-    for (const auto& [xy, shift] : points) {
-      run.Define("Pcs_CtrlPt", {{kStepPoint}});
-      p.shell.PickShift = shift;
-      run.Type(xy);
-    }
-    command::ClearCommand(p);
-    p.command.record.CommandName = "Pcs_FinishPcs";
-    p.command.record.StepCount = 0;
-    command::BeginCommand(p);
-    command::ExecuteCommand(p);
-  }
   // The square 0..10 with corners (closing point at 0,0).
   void Square() { Build({{"0,0", 1}, {"10,0", 1}, {"10,10", 1}, {"0,10", 1}}); }
-  // The layer's last piece selected by a pick on its first span.
-  void Select() {
-    run.Define("Pcs_SelPcs", {{kStepElementPair, "06 Sm Sgm"}});
-    const int16_t h = p.layers.LayerObjectLast[8];
-    const int16_t a = p.store.ElemNext[store::ServiceElement(p.store, h, 4)], b = p.store.ElemNext[a];
-    run.Click((p.store.ElemX[a] + p.store.ElemX[b]) / 2, (p.store.ElemY[a] + p.store.ElemY[b]) / 2);
-  }
 
   // A "Mod_" command: its steps and the inputs given in order (a control
   // point by its list position "#k", a typed value or point otherwise).
@@ -517,7 +484,7 @@ struct ChangePartTest : ModifyTest {
     drafting::RegisterCurveWindow(p);
     drafting::RegisterCurveEdits(p);
     pieces::RegisterModifyPalette(p);
-    command::RegisterExecutor(p, command::ExecutorId::RunPcsCommand, RunPcsWithSelection);
+    command::RegisterExecutor(p, command::ExecutorId::RunPcsCommand, pieces::RunPcsCommand);
     pieces::RegisterModifyCommands(p);
   }
   void Replace(std::initializer_list<std::string_view> curve, int16_t s, int16_t e, std::string answer) {

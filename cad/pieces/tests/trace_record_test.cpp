@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -41,16 +40,8 @@ struct TraceRecordTest : CutTest {
     p.pieces.CurrentTraceSlot = 2;
     p.settings.TraceInputSetup.DeviceCode = 11;  // the mouse
   }
-  std::string Read(const std::string& name) const {
-    std::ifstream f(folder / name, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream f(folder / name, std::ios::binary);
-    f << bytes;
-  }
+  std::string Read(const std::string& name) const { return ReadHost(folder / name); }
+  void Write(const std::string& name, const std::string& bytes) const { WriteHost(folder / name, bytes); }
   // The lines of a file without their line ends.
   std::vector<std::string> Lines(const std::string& name) const {
     std::vector<std::string> out;

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,16 +29,8 @@ struct TraceStoreTest : protamsu::testing::ProgramFixture {
     folder = drive / "ProTamsu" / "DazEdev" / "Poly";
     fs::create_directories(folder);
   }
-  std::string Read(const std::string& name) const {
-    std::ifstream f(folder / name, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream f(folder / name, std::ios::binary);
-    f << bytes;
-  }
+  std::string Read(const std::string& name) const { return ReadHost(folder / name); }
+  void Write(const std::string& name, const std::string& bytes) const { WriteHost(folder / name, bytes); }
   int16_t Count(int16_t slot) const { return p.pieces.TraceSlotPointCount[static_cast<size_t>(slot - 1)]; }
 };
 
