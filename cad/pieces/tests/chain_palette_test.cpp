@@ -31,26 +31,6 @@ struct ChainPaletteTest : piecetest::JournaledPieceTest {
     pieces::RegisterModifyPalette(p);
     pieces::RegisterPiecePalette(p);
   }
-  void Points(const std::vector<std::pair<std::string, int16_t>>& points) {
-    for (const auto& [xy, shift] : points) {
-      run.Define("Pcs_CtrlPt", {{kStepPoint}});
-      p.shell.PickShift = shift;
-      run.Type(xy);
-    }
-  }
-  void Finish() {
-    command::ClearCommand(p);
-    p.command.record.CommandName = "Pcs_FinishPcs";
-    p.command.record.StepCount = 0;
-    command::BeginCommand(p);
-    command::ExecuteCommand(p);
-  }
-  void Select() {
-    run.Define("Pcs_SelPcs", {{kStepElementPair, "06 Sm Sgm"}});
-    const int16_t h = p.layers.LayerObjectLast[8];
-    const int16_t a = p.store.ElemNext[store::ServiceElement(p.store, h, 4)], b = p.store.ElemNext[a];
-    run.Click((p.store.ElemX[a] + p.store.ElemX[b]) / 2, (p.store.ElemY[a] + p.store.ElemY[b]) / 2);
-  }
   void ClickControl(int16_t k) { run.Click(p.drawing.TempPoints.X[k], p.drawing.TempPoints.Y[k]); }
   std::vector<uint32_t> Raster() const { return {canvas.Pixels(), canvas.Pixels() + 800 * 400}; }
   // The preview at (x, y) drawn and erased again leaves the drawing as it was.
@@ -89,8 +69,8 @@ struct ModifyDragTest : ChainPaletteTest, ::testing::WithParamInterface<DragCase
 
 TEST_P(ModifyDragTest, TheChainIsLoadedAtThePlacingStepAndTheCommandReplays) {
   const DragCase& c = GetParam();
-  Points({{"0,0", 1}, {"100,0", 1}, {"100,100", 1}, {"0,100", 1}});
-  Finish();
+  TypeControlPoints({{"0,0", 1}, {"100,0", 1}, {"100,100", 1}, {"0,100", 1}});
+  FinishPiece();
   Select();
   messages.clear();
   pieces::PressModifyButton(p, c.control);

@@ -56,19 +56,28 @@ struct JournaledPieceTest : protamsu::testing::ProgramFixture {
     p.layers.LayerInUse[8] = 1;  // a layer drawn on
   }
 
-  // A piece through the typed points, finished; shift 1 makes a corner.
-  void Build(const std::vector<std::pair<std::string, int16_t>>& points) {
+  // Control points of the piece being built, typed; shift 1 makes a corner.
+  void TypeControlPoints(const std::vector<std::pair<std::string, int16_t>>& points) {
     using namespace tamsu;
     for (const auto& [xy, shift] : points) {
       run.Define("Pcs_CtrlPt", {{command::kStepPoint}});
       p.shell.PickShift = shift;
       run.Type(xy);
     }
+  }
+  // The piece being built finished.
+  void FinishPiece() {
+    using namespace tamsu;
     command::ClearCommand(p);
     p.command.record.CommandName = "Pcs_FinishPcs";
     p.command.record.StepCount = 0;
     command::BeginCommand(p);
     command::ExecuteCommand(p);
+  }
+  // A piece through the typed points, finished.
+  void Build(const std::vector<std::pair<std::string, int16_t>>& points) {
+    TypeControlPoints(points);
+    FinishPiece();
   }
   // The layer's last piece selected by a pick on its first span.
   void Select() {

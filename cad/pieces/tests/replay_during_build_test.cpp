@@ -57,13 +57,6 @@ struct ReplayInHandTest : piecetest::JournaledPieceTest {
     p.shell.PickShift = 1;  // a corner
     run.Type(xy);
   }
-  void Finish() {
-    command::ClearCommand(p);
-    p.command.record.CommandName = "Pcs_FinishPcs";
-    p.command.record.StepCount = 0;
-    command::BeginCommand(p);
-    command::ExecuteCommand(p);
-  }
   // The store as DumpStore shows it, less the layers' in-use flags: a
   // regrade leaves a layer's flag as the emptying before its last size
   // left it, which is not what these tests look at.
@@ -115,7 +108,7 @@ TEST_F(ReplayInHandTest, APieceBeingBuiltIsNotAddedToTheReplayedPieces) {
     ControlPoint("10,0");
     ControlPoint("10,10");
     ControlPoint("0,10");
-    Finish();
+    FinishPiece();
     ASSERT_EQ(Outlines(), std::vector<int>{5});
     const std::string built = Store();
     const std::vector<std::string> journal = run.Journal();
@@ -135,7 +128,7 @@ TEST_F(ReplayInHandTest, APieceBeingBuiltIsNotAddedToTheReplayedPieces) {
     ControlPoint("20,0");
     ControlPoint("30,0");
     ControlPoint("30,10");
-    Finish();
+    FinishPiece();
     EXPECT_EQ(Outlines(), (std::vector<int>{5, 4}));
     const std::string live = Store();
     replay.Regenerate();
@@ -150,12 +143,12 @@ TEST_F(ReplayInHandTest, ASelectedPieceIsNotAddedToTheReplayedPieces) {
     ControlPoint("0,0");
     ControlPoint("10,0");
     ControlPoint("10,10");
-    Finish();
+    FinishPiece();
     ControlPoint("20,0");
     ControlPoint("30,0");
     ControlPoint("30,10");
     ControlPoint("20,10");
-    Finish();
+    FinishPiece();
     ASSERT_EQ(Outlines(), (std::vector<int>{4, 5}));
     pieces::SelectPiece(p, p.layers.LayerObjectFirst[8]);
     ASSERT_EQ(p.drawing.TempPoints.Count, 4);
@@ -175,12 +168,12 @@ TEST_F(ReplayInHandTest, AnUndoWhileAPieceIsBeingBuiltRebuildsOnlyWhatStays) {
   ControlPoint("0,0");
   ControlPoint("10,0");
   ControlPoint("10,10");
-  Finish();
+  FinishPiece();
   const std::string first = Store();
   ControlPoint("20,0");
   ControlPoint("30,0");
   ControlPoint("30,10");
-  Finish();
+  FinishPiece();
   ASSERT_EQ(Outlines(), (std::vector<int>{4, 4}));
   ControlPoint("40,0");
   ControlPoint("50,0");
