@@ -11,6 +11,7 @@
 #include "cad/command/help.h"
 #include "cad/digitizer/digitizer.h"
 #include "cad/words/form_words.h"
+#include "cad/words/not_built.h"
 #include "platform/services.h"
 
 namespace tamsu::shell {
@@ -44,17 +45,52 @@ constexpr ToolFormEntry kToolForms[] = {
 
 constexpr int16_t kOutsideFrm = 1450;
 
+struct PopupEntry {
+  int16_t code;
+  std::string_view form;
+};
+constexpr PopupEntry kPopupForms[] = {
+    {1000, "LoadPic"}, {1200, "SetFrm"}, {1300, "SizeFrm"}, {9000, "UndoFrm"}, {9100, "FormulaFrm"},
+};
+
+// The pop-up window of a code; empty for a code that opens none.
+std::string_view PopupWindowOf(int16_t code) {
+  for (const PopupEntry& e : kPopupForms)
+    if (e.code == code) return e.form;
+  return {};
+}
+
+// The window a code opens, pop-up or palette; empty for a code of neither table.
+std::string_view WindowOf(int16_t code) {
+  if (std::string_view popup = PopupWindowOf(code); !popup.empty()) return popup;
+  const ToolFormEntry* e = FindToolForm(code);
+  return e ? e->form : std::string_view{};
+}
+
 bool InDigitizingGroup(int16_t code) { return code == 4000 || code == 4100 || code == 4200; }
 
 ui::Ui& Windows(Program& p) { return p.os->windows; }
 
+bool Designed(Program& p, std::string_view name) {
+  ui::Ui& u = Windows(p);
+  return ui::FindForm(u, name) || u.designs.find(name) != u.designs.end();
+}
+
 // The form of a palette or pop-up window, loaded when needed; null when the
 // form is not part of the program (no design registered for it).
 ui::Form* FormOf(Program& p, std::string_view name) {
+  if (!Designed(p, name)) return nullptr;
   ui::Ui& u = Windows(p);
   if (ui::Form* f = ui::FindForm(u, name)) return f;
-  if (u.designs.find(name) == u.designs.end()) return nullptr;
   return &ui::Load(u, name);
+}
+
+// The form of a pop-up code, or message 135 naming it when the program has
+// no such window.
+ui::Form* PopupFormOf(Program& p, std::string_view name) {
+  ui::Form* f = FormOf(p, name);
+  if (!f) words::RefuseNotBuilt(p, name);
+  return f;
 }
 
 void LoadWords(Program& p, WordLoader loader, int16_t group, int16_t item) {
@@ -86,7 +122,7 @@ void ShowPopupForm(Program& p, int16_t code) {
   const float dialogHeight = (p.shell.DialogFrameHeight + 257) * ui::kTwipsPerPixel;
   switch (code) {
     case 1000: {
-      ui::Form* f = FormOf(p, "LoadPic");
+      ui::Form* f = PopupFormOf(p, "LoadPic");
       if (!f) return;
       f->topmost = true;
       ui::Move(u, *f, left, top, std::max(f->width, 1800.0f), std::max(f->height, 1200.0f));
@@ -96,7 +132,7 @@ void ShowPopupForm(Program& p, int16_t code) {
       return;
     }
     case 1200: {
-      ui::Form* f = FormOf(p, "SetFrm");
+      ui::Form* f = PopupFormOf(p, "SetFrm");
       if (!f) return;
       f->topmost = true;
       ui::Move(u, *f, left + 2400, top, 7800, dialogHeight);
@@ -110,7 +146,7 @@ void ShowPopupForm(Program& p, int16_t code) {
       return;
     }
     case 1300: {
-      ui::Form* f = FormOf(p, "SizeFrm");
+      ui::Form* f = PopupFormOf(p, "SizeFrm");
       if (!f) return;
       f->topmost = true;
       if (f->windowState == ui::WindowState::Normal) ui::Move(u, *f, left + 2400, top, 7800, dialogHeight);
@@ -121,7 +157,7 @@ void ShowPopupForm(Program& p, int16_t code) {
       return;
     }
     case 9000: {
-      ui::Form* f = FormOf(p, "UndoFrm");
+      ui::Form* f = PopupFormOf(p, "UndoFrm");
       if (!f) return;
       f->topmost = true;
       p.shell.ToolCaptionHeight = CaptionPixels(p, *f);
@@ -132,7 +168,7 @@ void ShowPopupForm(Program& p, int16_t code) {
       return;
     }
     case 9100: {
-      ui::Form* f = FormOf(p, "FormulaFrm");
+      ui::Form* f = PopupFormOf(p, "FormulaFrm");
       if (!f) return;
       f->topmost = true;
       const ui::Form* undo = FormOf(p, "UndoFrm");  // its width places the list beside it
@@ -260,9 +296,22 @@ bool ToolFormVisible(Program& p, int16_t code) {
   return f && f->visible;
 }
 
+bool ToolFormDesigned(Program& p, int16_t code) {
+  if (code == kHideToolForms || code == kRelayToolForms) return true;
+  if (!p.os) return false;
+  const std::string_view form = WindowOf(code);
+  return !form.empty() && Designed(p, form);
+}
+
 void ShowToolForm(Program& p, int16_t code) {
   if (!p.os) return;
-  if (code == 1000 || code == 1200 || code == 1300 || code == 9000 || code == 9100) {
+  if (!ToolFormDesigned(p, code)) {
+    // Nothing moves: the palettes standing stay, and the user is told.
+    const std::string_view form = WindowOf(code);
+    words::RefuseNotBuilt(p, form.empty() ? "shell::ShowToolForm " + std::to_string(code) : std::string(form));
+    return;
+  }
+  if (!PopupWindowOf(code).empty()) {
     ShowPopupForm(p, code);
     return;
   }
