@@ -306,8 +306,10 @@ bool ToolFormDesigned(Program& p, int16_t code) {
 void ShowToolForm(Program& p, int16_t code) {
   if (!p.os) return;
   if (!ToolFormDesigned(p, code)) {
-    // Nothing moves: the palettes standing stay, and the user is told.
+    // Nothing moves: the palettes standing stay, and the user is told. In
+    // help mode a palette's help is shown as for one that opens.
     const std::string_view form = WindowOf(code);
+    if (FindToolForm(code) && p.command.HelpWindowVisible) command::ShowMenuCodeHelp(p, code);
     words::RefuseNotBuilt(p, form.empty() ? "shell::ShowToolForm " + std::to_string(code) : std::string(form));
     return;
   }
