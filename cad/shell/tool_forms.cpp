@@ -85,14 +85,6 @@ ui::Form* FormOf(Program& p, std::string_view name) {
   return &ui::Load(u, name);
 }
 
-// The form of a pop-up code, or message 135 naming it when the program has
-// no such window.
-ui::Form* PopupFormOf(Program& p, std::string_view name) {
-  ui::Form* f = FormOf(p, name);
-  if (!f) words::RefuseNotBuilt(p, name);
-  return f;
-}
-
 void LoadWords(Program& p, WordLoader loader, int16_t group, int16_t item) {
   if (group < 0) return;
   switch (loader) {
@@ -115,6 +107,7 @@ float AreaLeft(Program& p, const ui::Form& main) { return main.left + p.shell.me
 // The frame of a form in pixels: its outer height less its client height.
 float CaptionPixels(Program& p, const ui::Form& f) { return (f.height - ui::ClientHeight(Windows(p), f)) / ui::kTwipsPerPixel; }
 
+// A pop-up form whose design ShowToolForm has found.
 void ShowPopupForm(Program& p, int16_t code) {
   ui::Ui& u = Windows(p);
   ui::Form& main = MainWindow(p);
@@ -122,7 +115,7 @@ void ShowPopupForm(Program& p, int16_t code) {
   const float dialogHeight = (p.shell.DialogFrameHeight + 257) * ui::kTwipsPerPixel;
   switch (code) {
     case 1000: {
-      ui::Form* f = PopupFormOf(p, "LoadPic");
+      ui::Form* f = FormOf(p, "LoadPic");
       if (!f) return;
       f->topmost = true;
       ui::Move(u, *f, left, top, std::max(f->width, 1800.0f), std::max(f->height, 1200.0f));
@@ -132,7 +125,7 @@ void ShowPopupForm(Program& p, int16_t code) {
       return;
     }
     case 1200: {
-      ui::Form* f = PopupFormOf(p, "SetFrm");
+      ui::Form* f = FormOf(p, "SetFrm");
       if (!f) return;
       f->topmost = true;
       ui::Move(u, *f, left + 2400, top, 7800, dialogHeight);
@@ -146,7 +139,7 @@ void ShowPopupForm(Program& p, int16_t code) {
       return;
     }
     case 1300: {
-      ui::Form* f = PopupFormOf(p, "SizeFrm");
+      ui::Form* f = FormOf(p, "SizeFrm");
       if (!f) return;
       f->topmost = true;
       if (f->windowState == ui::WindowState::Normal) ui::Move(u, *f, left + 2400, top, 7800, dialogHeight);
@@ -157,7 +150,7 @@ void ShowPopupForm(Program& p, int16_t code) {
       return;
     }
     case 9000: {
-      ui::Form* f = PopupFormOf(p, "UndoFrm");
+      ui::Form* f = FormOf(p, "UndoFrm");
       if (!f) return;
       f->topmost = true;
       p.shell.ToolCaptionHeight = CaptionPixels(p, *f);
@@ -168,7 +161,7 @@ void ShowPopupForm(Program& p, int16_t code) {
       return;
     }
     case 9100: {
-      ui::Form* f = PopupFormOf(p, "FormulaFrm");
+      ui::Form* f = FormOf(p, "FormulaFrm");
       if (!f) return;
       f->topmost = true;
       const ui::Form* undo = FormOf(p, "UndoFrm");  // its width places the list beside it
