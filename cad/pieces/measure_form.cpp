@@ -11,6 +11,7 @@
 #include "cad/pieces/piece_measure.h"
 #include "cad/program.h"
 #include "cad/words/form_words.h"
+#include "cad/words/not_built.h"
 #include "cad/words/popups.h"
 #include "platform/services.h"
 #include "platform/ui_model.h"
@@ -114,7 +115,10 @@ void ShowPieceAreas(Program& p) {
   command::ClearCommand(p);
   if (!p.os) return;
   ui::Ui& u = p.os->windows;
-  if (!ui::FindForm(u, "DspPcsArea") && u.designs.find("DspPcsArea") == u.designs.end()) return;
+  if (!ui::FindForm(u, "DspPcsArea") && u.designs.find("DspPcsArea") == u.designs.end()) {
+    words::RefuseNotBuilt(p, "DspPcsArea");  // the table's window is not part of the program yet
+    return;
+  }
   ui::Form& f = ui::Load(u, "DspPcsArea");
   f.topmost = true;
   float left = 1200, top = 0;

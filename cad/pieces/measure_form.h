@@ -4,7 +4,8 @@
 // Modify palette's choice too), two or three control points for the
 // interval and fit buttons, the lengths shown on the pieces and whether
 // areas take the seam line. SiNaLab shows the current measure, AreaLab the
-// area; "ShowPcsArea" opens the piece area table DspPcsArea.
+// area; "ShowPcsArea" opens the piece area table DspPcsArea (message 135
+// naming it while the program has no such window).
 //
 // In seam mode the first control-point step of the interval, along, divide
 // and fit buttons carries entry operation -53 (the seam's control points).

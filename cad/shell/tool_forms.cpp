@@ -11,6 +11,7 @@
 #include "cad/command/help.h"
 #include "cad/digitizer/digitizer.h"
 #include "cad/words/form_words.h"
+#include "cad/words/not_built.h"
 #include "platform/services.h"
 
 namespace tamsu::shell {
@@ -44,16 +45,43 @@ constexpr ToolFormEntry kToolForms[] = {
 
 constexpr int16_t kOutsideFrm = 1450;
 
+struct PopupEntry {
+  int16_t code;
+  std::string_view form;
+};
+constexpr PopupEntry kPopupForms[] = {
+    {1000, "LoadPic"}, {1200, "SetFrm"}, {1300, "SizeFrm"}, {9000, "UndoFrm"}, {9100, "FormulaFrm"},
+};
+
+// The pop-up window of a code; empty for a code that opens none.
+std::string_view PopupWindowOf(int16_t code) {
+  for (const PopupEntry& e : kPopupForms)
+    if (e.code == code) return e.form;
+  return {};
+}
+
+// The window a code opens, pop-up or palette; empty for a code of neither table.
+std::string_view WindowOf(int16_t code) {
+  if (std::string_view popup = PopupWindowOf(code); !popup.empty()) return popup;
+  const ToolFormEntry* e = FindToolForm(code);
+  return e ? e->form : std::string_view{};
+}
+
 bool InDigitizingGroup(int16_t code) { return code == 4000 || code == 4100 || code == 4200; }
 
 ui::Ui& Windows(Program& p) { return p.os->windows; }
 
+bool Designed(Program& p, std::string_view name) {
+  ui::Ui& u = Windows(p);
+  return ui::FindForm(u, name) || u.designs.find(name) != u.designs.end();
+}
+
 // The form of a palette or pop-up window, loaded when needed; null when the
 // form is not part of the program (no design registered for it).
 ui::Form* FormOf(Program& p, std::string_view name) {
+  if (!Designed(p, name)) return nullptr;
   ui::Ui& u = Windows(p);
   if (ui::Form* f = ui::FindForm(u, name)) return f;
-  if (u.designs.find(name) == u.designs.end()) return nullptr;
   return &ui::Load(u, name);
 }
 
@@ -79,6 +107,7 @@ float AreaLeft(Program& p, const ui::Form& main) { return main.left + p.shell.me
 // The frame of a form in pixels: its outer height less its client height.
 float CaptionPixels(Program& p, const ui::Form& f) { return (f.height - ui::ClientHeight(Windows(p), f)) / ui::kTwipsPerPixel; }
 
+// A pop-up form whose design ShowToolForm has found.
 void ShowPopupForm(Program& p, int16_t code) {
   ui::Ui& u = Windows(p);
   ui::Form& main = MainWindow(p);
@@ -260,9 +289,24 @@ bool ToolFormVisible(Program& p, int16_t code) {
   return f && f->visible;
 }
 
+bool ToolFormDesigned(Program& p, int16_t code) {
+  if (code == kHideToolForms || code == kRelayToolForms) return true;
+  if (!p.os) return false;
+  const std::string_view form = WindowOf(code);
+  return !form.empty() && Designed(p, form);
+}
+
 void ShowToolForm(Program& p, int16_t code) {
   if (!p.os) return;
-  if (code == 1000 || code == 1200 || code == 1300 || code == 9000 || code == 9100) {
+  if (!ToolFormDesigned(p, code)) {
+    // Nothing moves: the palettes standing stay, and the user is told. In
+    // help mode a palette's help is shown as for one that opens.
+    const std::string_view form = WindowOf(code);
+    if (FindToolForm(code) && p.command.HelpWindowVisible) command::ShowMenuCodeHelp(p, code);
+    words::RefuseNotBuilt(p, form.empty() ? "shell::ShowToolForm " + std::to_string(code) : std::string(form));
+    return;
+  }
+  if (!PopupWindowOf(code).empty()) {
     ShowPopupForm(p, code);
     return;
   }

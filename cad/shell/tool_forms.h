@@ -12,7 +12,9 @@
 //     recorded in the pop-up stack; the slots are not touched.
 // Code 0 takes the visible palettes off the screen and keeps their codes;
 // -1 lays the slots out again from the kept codes (nothing while slot 0 is
-// empty). Any other code takes slot 0 and shows nothing there.
+// empty). A code whose window the program has no design for, and a code of
+// neither kind, is refused with message 135 naming the window (or the code):
+// no slot, header or toolbar button changes, so what stands keeps standing.
 //
 // Slot geometry (twips on the screen), main window Tamsu, i the slot; the
 // palette stands there, its position relative to CmmdArea's client origin:
@@ -56,6 +58,10 @@ struct ToolFormEntry {
 
 // The palette of a code, or null when the code is no stacked palette.
 const ToolFormEntry* FindToolForm(int16_t code);
+
+// Whether ShowToolForm acts on `code`: 0, -1, or a palette or pop-up code
+// whose window has a design in the program.
+bool ToolFormDesigned(Program& p, int16_t code);
 
 // Shows the palette or pop-up form of `code` as described above. Errors of
 // the window system go to the caller.

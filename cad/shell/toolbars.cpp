@@ -49,6 +49,17 @@ void ShowList(Program& p, int16_t code) {
   if (p.command.MacroLayer >= 7 && p.sizeTable.SizeCount != 0 && p.sizeTable.CurrentSize != 0) ShowToolForm(p, code);
 }
 
+// A palette or dialog the program refuses: the press the window system gave
+// the button is taken back and the button of the palette standing is shown
+// pressed again, so the toolbar still tells what stands in the command area.
+void PutBackRefusedButton(Program& p, int16_t button) {
+  ui::Control& bar = MainWindow(p).Get("CmmdToolbar");
+  ui::ToolButton& b = bar.Button(button);
+  if (b.style != ui::ToolButton::Check && b.style != ui::ToolButton::Group) return;
+  b.value = 0;
+  if (const int16_t pressed = p.shell.CmmdToolbarPressedButton) bar.Button(pressed).value = 1;
+}
+
 // Buttons 34 and 35 first close the grade-data window.
 void UnloadGradeDataWindow(Program& p) {
   if (ui::Form* f = ui::FindForm(p.os->windows, "ModGrdData"); f && f->visible) ui::Unload(p.os->windows, *f);
@@ -63,6 +74,7 @@ void SetKbPictPicture(Program& p, int16_t image) {
 void ClickCmmdToolbarButton(Program& p, int16_t button) {
   if (button < 1 || button > 43) return;
   if (const int16_t code = kCmmdCodes[button]) {
+    if (!ToolFormDesigned(p, code)) PutBackRefusedButton(p, button);
     ShowToolForm(p, code);
     return;
   }

@@ -48,13 +48,6 @@ TEST(TamsuSmoke, StartsShowsItsMainWindowAndEndsThroughEnd) {
   EXPECT_EQ(main->caption, "Tamsu");
 
   // A palette stands inside the command area, not as a window of its own.
-  ui::Register(app.ui, "PtFrm", [](ui::Form& f) {
-    f.borderStyle = ui::BorderStyle::None;
-    f.caption = "Point";
-    for (int16_t i = 0; i < 4; ++i)
-      f.Add(ui::Kind::CommandButton, "PtCmd", nullptr, i).caption = "Point " + std::to_string(i + 1);
-    ui::StackUnplaced(f, nullptr);
-  });
   tamsu::shell::ShowToolForm(*app.program, 2000);
   app.qt.Refresh();
   ui::Form* palette = ui::FindForm(app.ui, "PtFrm");

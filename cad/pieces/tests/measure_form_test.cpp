@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cad/command/command.h"
 #include "cad/pieces/modify_form.h"
@@ -97,23 +98,19 @@ TEST_F(MeasureFormTest, ActivatingPutsTheOptionsOnTheControls) {
   EXPECT_EQ(p.pieces.ModifySeamOption, 0) << "with help open the click shows help only";
 }
 
-TEST_F(MeasureFormTest, TheAreaTableFollowsTheSeamOption) {
-  p.store.CurrentObject = 0;
-  const int16_t seamed = Piece({{20, 0}, {24, 0}, {24, 2}, {20, 0}}, {{19, -1}, {25, -1}, {25, 3}, {19, -1}});
-  (void)seamed;
-  ui::Register(t.ui, "DspPcsArea", [](ui::Form& f) { f.Add(ui::Kind::Grid, "PcsTextGrid"); });
+// The piece area table has no window in the program yet: "Piece Areas"
+// names it with message 135 and opens nothing; the seam check still takes
+// the option.
+TEST_F(MeasureFormTest, PieceAreasNamesItsMissingWindow) {
   ui::Form& f = Form();
+  messages.clear();
   ui::UserClick(t.ui, f.Get("ShowPcsArea"));
-  ui::Form* area = ui::FindForm(t.ui, "DspPcsArea");
-  ASSERT_NE(area, nullptr);
-  EXPECT_TRUE(area->visible);
-  EXPECT_TRUE(area->topmost);
-  const auto& table = p.pick.AreaTable;
-  ASSERT_EQ(table.RowCount, 2);
-  EXPECT_FLOAT_EQ(table.Area[1], 4);
+  ASSERT_EQ(messages, (std::vector<int16_t>{135}));
+  EXPECT_EQ(messageTexts.back(), "DspPcsArea");
+  EXPECT_EQ(ui::FindForm(t.ui, "DspPcsArea"), nullptr);
+  EXPECT_EQ(p.pick.AreaTable.RowCount, 0);
   ui::UserClick(t.ui, f.Get("AreaInclSeamChk"));
   EXPECT_EQ(p.pieces.AreaInclSeam, 1);
-  EXPECT_FLOAT_EQ(table.Area[1], 12) << "refreshed at once with the seam line";
 }
 
 // The parallel grade run as a replay does, on a recorded straight stretch

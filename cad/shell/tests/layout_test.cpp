@@ -121,7 +121,8 @@ struct ToolFormsTest : LayoutTest {
   std::vector<std::string> loads;  // forms whose Load ran, in order
   void SetUp() override {
     LayoutTest::SetUp();
-    for (int16_t code : {1400, 1450, 2000, 2100, 4000, 4100, 5000, 8300}) {
+    // Stand-ins that count their loads, for palettes the program has.
+    for (int16_t code : {1400, 1450, 2000, 2100, 5000}) {
       const std::string name(FindToolForm(code)->form);
       ui::Register(t.ui, name, [this, name](ui::Form& f) {
         f.borderStyle = ui::BorderStyle::None;
@@ -129,7 +130,7 @@ struct ToolFormsTest : LayoutTest {
         f.on.Load = [this, name](ui::Form&) { loads.push_back(name); };
       });
     }
-    for (const char* name : {"UndoFrm", "FormulaFrm", "LoadPic", "SetFrm", "SizeFrm"})
+    for (const char* name : {"UndoFrm", "FormulaFrm", "LoadPic", "SizeFrm"})
       ui::Register(t.ui, name, [](ui::Form& f) { f.borderStyle = ui::BorderStyle::SizableToolWindow; });
     ui::Form& f = LayOut();
     f.left = 3000;
@@ -187,16 +188,27 @@ TEST_F(ToolFormsTest, OpeningPushesTheSlotsOnAndReleasesTheLastVisible) {
   EXPECT_EQ(p.shell.CmmdToolbarPressedButton, 23);  // slot 0's, the lowest with a button
 }
 
-TEST_F(ToolFormsTest, DigitizingPalettesReplacingEachOtherAreOnlyHidden) {
-  // Each digitizing palette asks for the arrangement window of the
-  // digitizer, which is not built: it names itself.
-  for (int i = 0; i < 2; ++i) t.windows.ExpectMessage(1, "digitizer::ShowArrDigiPalette");
-  ShowToolForm(p, 4000);
-  ShowToolForm(p, 4100);
-  ASSERT_NE(Form(4000), nullptr);
-  EXPECT_FALSE(Form(4000)->visible);
-  ShowToolForm(p, 2000);  // another palette unloads it
-  EXPECT_EQ(Form(4100), nullptr);
+// A palette or dialog the program has no window for is named by message
+// 135 and moves nothing: the palettes standing, their headers and the
+// pressed button stay. A digitizing palette asks for no arrangement window.
+TEST_F(ToolFormsTest, AWindowWithoutADesignIsNamedAndMovesNothing) {
+  p.shell.layout.CmmdAreaOption = 1;
+  LayoutMainWindow(p);
+  ShowToolForm(p, 2000);
+  ShowToolForm(p, 5000);
+  loads.clear();
+  for (const auto& [code, form] : {std::pair<int16_t, const char*>{4000, "ArrangeFrm"}, {8300, "ConversionFrm"},
+                                   {1200, "SetFrm"}}) {
+    t.windows.ExpectMessage(ui::kAnswerOk, form);
+    ShowToolForm(p, code);
+    EXPECT_EQ(Slots(), (std::array<int16_t, 3>{5000, 2000, 0})) << code;
+    EXPECT_EQ(ui::FindForm(t.ui, form), nullptr);
+  }
+  EXPECT_TRUE(loads.empty()) << "no palette was loaded again";
+  EXPECT_TRUE(Form(2000)->visible && Form(5000)->visible);
+  EXPECT_EQ(Main().Get("DspCmmdLabel", 1).caption, "PtFrm words");
+  EXPECT_EQ(p.shell.CmmdToolbarPressedButton, 23);
+  EXPECT_EQ(Main().Get("CmmdToolbar").Button(23).value, 1);
 }
 
 TEST_F(ToolFormsTest, CodesThatLeaveHeadersAndButtonsAlone) {
@@ -206,11 +218,12 @@ TEST_F(ToolFormsTest, CodesThatLeaveHeadersAndButtonsAlone) {
   EXPECT_TRUE(Form(1450)->visible);
   EXPECT_EQ(Main().Get("DspCmmdLabel", 0).caption, "");
   EXPECT_EQ(p.shell.CmmdToolbarPressedButton, 0);
-  ShowToolForm(p, 1234);  // no palette: takes slot 0, shows nothing
-  EXPECT_EQ(Slots(), (std::array<int16_t, 3>{1234, 1450, 0}));
-  EXPECT_EQ(Form(1450), nullptr);
+  t.windows.ExpectMessage(ui::kAnswerOk, "ShowToolForm 1234");
+  ShowToolForm(p, 1234);  // no window of either kind: named, and the slots stay
+  EXPECT_EQ(Slots(), (std::array<int16_t, 3>{1450, 0, 0}));
+  EXPECT_TRUE(Form(1450)->visible);
   const auto before = Slots();
-  for (int16_t code : {9000, 9100, 1000, 1200, 1300}) ShowToolForm(p, code);
+  for (int16_t code : {9000, 9100, 1000, 1300}) ShowToolForm(p, code);
   EXPECT_EQ(Slots(), before);
 }
 
@@ -245,6 +258,11 @@ TEST_F(ToolFormsTest, InHelpModePalettesOpenAndShowTheirHelp) {
   }
   for (int16_t code : {1000, 9000, 0}) ShowToolForm(p, code);  // no help for the pop-up forms or for 0
   EXPECT_EQ(Form(2000), nullptr);                     // 0 took it off the screen
+  // A palette the program has no window for shows its help, and is named.
+  t.windows.ExpectMessage(ui::kAnswerOk, "SeamFrm");
+  ShowToolForm(p, 5800);
+  EXPECT_EQ(p.command.record.CommandName, "Mnu_Seam");
+  EXPECT_EQ(Slots()[0], 2000);
 }
 
 TEST_F(ToolFormsTest, PalettesMoveWithTheWindowWhereverItMoves) {

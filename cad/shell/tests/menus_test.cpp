@@ -1,5 +1,5 @@
-// The main menu: every item's action, its help in help mode and the items
-// whose owner is not part of the program.
+// The main menu's routine items and their help in help mode, on the program
+// as the user starts it (the windows of the other items: windows_open_test).
 #include "cad/shell/menus.h"
 
 #include <string>
@@ -19,37 +19,13 @@ namespace {
 
 using namespace tamsu::shell;
 
-// Items that open the palette or dialog of their menu code.
-struct CodeItem {
-  const char* item;
-  int16_t code;
-};
-constexpr CodeItem kCodeItems[] = {
-    {"LoadPicture", 1000}, {"SetMnu", 1200},   {"SizeMnu", 1300},    {"GraphMnu", 1400}, {"OutsideMnu", 1450},
-    {"GradeMnu", 1500},    {"PlotMnu", 1600},  {"PrintMnu", 1700},   {"TemplateMnu", 1800}, {"PtMnu", 2000},
-    {"LnMnu", 2100},       {"CrMnu", 2200},    {"SegMnu", 3000},     {"CirMnu", 3200},   {"ArcMnu", 3100},
-    {"CrvMnu", 3300},      {"DelEleMnu", 3400}, {"ArraMnu", 4000},   {"BgnMnu", 4100},   {"GdDaMnu", 4200},
-    {"NewMnu", 5000},      {"TracMnu", 5100},  {"ModiMnu", 5200},    {"MeasMnu", 5300},  {"CutMnu", 5400},
-    {"FacMnu", 5500},      {"DartMnu", 5600},  {"TransMnu", 5700},   {"SeamMnu", 5800},  {"NotchMnu", 5900},
-    {"SymbolMnu", 6000},   {"CtxtMnu", 6100},  {"GrainMnu", 6200},   {"DimMnu", 7000},   {"TextMnu", 7100},
-    {"HatchMnu", 7200},    {"SelGeoMnu", 8000}, {"SelEleMnu", 8100}, {"SelPatMnu", 8200}, {"CvsMnu", 8300},
-};
-constexpr const char* kPopupForms[] = {"LoadPic", "SetFrm", "SizeFrm", "UndoFrm", "FormulaFrm"};
-
 struct MenusTest : ShellFixture {
+  // The program as the user starts it, with its own windows.
   void SetUp() override {
     ShellFixture::SetUp();
-    InstallWords();
-    for (const CodeItem& c : kCodeItems)
-      if (const ToolFormEntry* e = FindToolForm(c.code))
-        ui::Register(t.ui, std::string(e->form), [](ui::Form& f) { f.borderStyle = ui::BorderStyle::None; });
-    for (const char* name : kPopupForms)
-      ui::Register(t.ui, name, [](ui::Form& f) { f.borderStyle = ui::BorderStyle::SizableToolWindow; });
-    RegisterMainWindow(p);
+    StartWithWords();
     ui::Form& f = Main();
-    f.left = 3000, f.top = 1500, f.width = 1008 * 15, f.height = 796 * 15;
-    LayoutMainWindow(p);
-    ui::Show(t.ui, f);
+    ui::Move(t.ui, f, 3000, 1500, 1008 * 15, 796 * 15);
     ui::DeliverPending(t.ui);
   }
   void Pick(const char* item) { ui::UserMenu(t.ui, Main().Menu(item)); }
@@ -64,26 +40,7 @@ struct MenusTest : ShellFixture {
     EXPECT_EQ(HelpShown(), "Mnu_Helps");
   }
   std::string HelpShown() { return ui::FindForm(t.ui, "Hp")->Get("SaveName").caption; }
-  void RegisterScreenDialog() {
-    ui::Register(t.ui, "ScrnFrm", [](ui::Form& f) { f.borderStyle = ui::BorderStyle::FixedToolWindow; });
-  }
 };
-
-TEST_F(MenusTest, EveryToolItemOpensTheWindowOfItsCode) {
-  for (const CodeItem& c : kCodeItems) {
-    // The digitizing palettes bring the digitizer's arrangement window, not
-    // part of the program yet.
-    if (c.code >= 4000 && c.code <= 4200) t.windows.ExpectMessage(1, "digitizer::ShowArrDigiPalette");
-    Pick(c.item);
-    const ToolFormEntry* e = FindToolForm(c.code);
-    if (e) {
-      EXPECT_TRUE(ToolFormVisible(p, c.code)) << c.item;
-    } else {
-      const char* popup = c.code == 1000 ? "LoadPic" : c.code == 1200 ? "SetFrm" : "SizeFrm";
-      EXPECT_TRUE(Shown(popup)) << c.item;
-    }
-  }
-}
 
 // A drawing saved from the toolbar goes to the top of the recent drawings
 // and into the caption; its item opens it again, and an item whose file is
@@ -130,7 +87,6 @@ TEST_F(MenusTest, RoutineItemsActOutsideHelpMode) {
   Pick("FormulaMnu");
   EXPECT_TRUE(Shown("FormulaFrm"));
   // Edit Screen opens the dialog at the drawing area's corner, pop-up 10.
-  RegisterScreenDialog();
   Pick("ScreenMnu");
   ui::Form* scrn = ui::FindForm(t.ui, "ScrnFrm");
   ASSERT_NE(scrn, nullptr);
@@ -144,7 +100,6 @@ TEST_F(MenusTest, RoutineItemsActOutsideHelpMode) {
 }
 
 TEST_F(MenusTest, InHelpModeTheRoutineItemsShowTheirHelp) {
-  RegisterScreenDialog();
   EnterHelpMode();
   ui::Form* hp = ui::FindForm(t.ui, "Hp");
   ASSERT_NE(hp, nullptr);

@@ -1,6 +1,6 @@
-// The command and keyboard toolbars: every command-toolbar button's action
-// and its help in help mode, the buttons whose owner is not built, and the
-// keyboard toolbar's buttons taking a command's typed steps to its journal.
+// The command and keyboard toolbars: the command-toolbar buttons' routines
+// and their help in help mode, and the keyboard toolbar's buttons taking a
+// command's typed steps to its journal.
 #include "cad/shell/toolbars.h"
 
 #include <fstream>
@@ -47,25 +47,8 @@ struct ToolbarsTest : ShellFixture {
   }
 };
 
-TEST_F(ToolbarsTest, EveryCommandToolbarButtonOpensItsCodeOrRunsItsRoutine) {
-  const struct { int16_t button, code; } kPalettes[] = {
-      {1, 1200},  {2, 1300},  {4, 1400},  {8, 1600},  {9, 1700},  {10, 1800}, {12, 1500}, {15, 2000},
-      {16, 2100}, {17, 2200}, {19, 4000}, {20, 4100}, {21, 4200}, {23, 5000}, {24, 5200}, {25, 5300},
-      {26, 5400}, {27, 5500}, {28, 5600}, {29, 5700}, {30, 5800}, {31, 5900}, {32, 6000}, {33, 6100},
-      {34, 6200}, {36, 8300},
-  };
-  for (const auto& c : kPalettes) {
-    const shell::ToolFormEntry* e = shell::FindToolForm(c.code);
-    if (!e) continue;  // a dialog of the settings or sizes, a pop-up window
-    ui::Register(t.ui, std::string(e->form), [](ui::Form& f) { f.borderStyle = ui::BorderStyle::None; });
-  }
-  for (const auto& c : kPalettes) {
-    if (c.code >= 4000 && c.code <= 4200) t.windows.ExpectMessage(1, "digitizer::ShowArrDigiPalette");
-    Cmmd(c.button);
-    if (shell::FindToolForm(c.code)) {
-      EXPECT_TRUE(shell::ToolFormVisible(p, c.code)) << c.button;
-    }
-  }
+// The buttons that open windows: windows_open_test.
+TEST_F(ToolbarsTest, TheFileGradeAndRedoButtonsRunTheirRoutines) {
   // Open asks for the graph file; cancelled, nothing changes.
   t.windows.ExpectFileCancel();
   Cmmd(5);
