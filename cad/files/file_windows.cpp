@@ -305,7 +305,9 @@ bool IsPictureFile(const std::string& path) {
   std::array<char, 44> head{};
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   const std::string_view b(head.data(), static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-  const auto at = [&b](size_t offset, std::string_view sig) { return b.substr(std::min(offset, b.size())).starts_with(sig); };
+  const auto at = [&b](size_t offset, std::string_view sig) {
+    return b.substr(std::min(offset, b.size())).starts_with(sig);
+  };
   using namespace std::string_view_literals;
   return at(0, "BM") || at(0, "GIF87a") || at(0, "GIF89a") || at(0, "\xFF\xD8\xFF") ||
          at(0, "\x89PNG\r\n\x1A\n") || at(0, "\0\0\1\0"sv) || at(0, "\0\0\2\0"sv) ||

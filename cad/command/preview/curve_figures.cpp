@@ -225,7 +225,8 @@ void TracePoint(Program& p, float x, float y) {
   const auto& ps = p.pieces;
   const int16_t slot = ps.CurrentTraceSlot;
   if (slot < 1 || slot > static_cast<int16_t>(ps.TraceSlotPointCount.size())) return;
-  const int16_t n = std::min<int16_t>(ps.TraceSlotPointCount[static_cast<size_t>(slot - 1)], drafting::kOutlineBufferSize);
+  const int16_t n =
+      std::min<int16_t>(ps.TraceSlotPointCount[static_cast<size_t>(slot - 1)], drafting::kOutlineBufferSize);
   drafting::OutlineBuffer& o = p.outline;
   const drafting::OutlineBuffer& guide = p.redraw.PolylineBufferA;
   for (int16_t i = 1; i <= n; ++i) o.X[i] = guide.X[i], o.Y[i] = guide.Y[i], o.Pen[i] = guide.Pen[i];
