@@ -2,7 +2,9 @@
 #include "cad/files/file_windows.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -44,6 +46,7 @@ constexpr int16_t kDivisionGroupPrompts = 5, kDivisionFilePrompts = 6;
 constexpr int16_t kPictureWindowNumber = 7;  // in the pop-up stack
 constexpr float kPictureMinWidth = 1800, kPictureMinHeight = 1200;
 constexpr float kSplashWidth = 480 * 15, kSplashHeight = 300 * 15;  // twips
+constexpr int16_t kMsgNotAPicture = 228;  // a chosen file is no picture, its path as extra
 
 ui::Form* Window(Program& p, std::string_view name) { return p.os ? ui::FindForm(p.os->windows, name) : nullptr; }
 
@@ -294,6 +297,34 @@ void FitPictureWindow(Program& p, ui::Form& w) {
   ui::Move(p.os->windows, w, w.left, w.top, std::max(width, kPictureMinWidth), std::max(height, kPictureMinHeight));
 }
 
+// A file in one of the picture formats the windows show (bitmap, icon and
+// cursor, metafile, GIF, JPEG, PNG), told by its first bytes; a file that
+// cannot be read is none.
+bool IsPictureFile(const std::string& path) {
+  std::ifstream in(platform::HostPath(path), std::ios::binary);
+  std::array<char, 44> head{};
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  const std::string_view b(head.data(), static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  const auto at = [&b](size_t offset, std::string_view sig) {
+    return b.substr(std::min(offset, b.size())).starts_with(sig);
+  };
+  using namespace std::string_view_literals;
+  return at(0, "BM") || at(0, "GIF87a") || at(0, "GIF89a") || at(0, "\xFF\xD8\xFF") ||
+         at(0, "\x89PNG\r\n\x1A\n") || at(0, "\0\0\1\0"sv) || at(0, "\0\0\2\0"sv) ||
+         at(0, "\xD7\xCD\xC6\x9A") || at(0, "\1\0\x09\0"sv) || at(0, "\2\0\x09\0"sv) ||
+         (at(0, "\1\0\0\0"sv) && at(40, " EMF"));
+}
+
+// The chosen file becomes the picture when it is one; otherwise the choice
+// ends as the error path ends it: the name is kept, no picture is loaded
+// (PictureState stays 0) and the message names the file.
+bool TakePicture(Program& p, const std::string& chosen) {
+  p.files.PicturePath = chosen;
+  if (IsPictureFile(chosen)) return true;
+  words::ShowMessage(p, kMsgNotAPicture, chosen);
+  return false;
+}
+
 void ShowPictureIn(Program& p, ui::Form& w) {
   FilesState& f = p.files;
   w.caption = Word(p, kWordPictureCaption) + "  " + f.PicturePath;
@@ -323,8 +354,7 @@ void DesignPictureWindow(Program& p, ui::Form& f) {
     if (p.command.BusyMode != 0) return;
     p.files.PictureState = 0;
     const std::string chosen = ChoosePicture(p, p.files.PicturePath);
-    if (chosen.empty()) return;
-    p.files.PicturePath = chosen;
+    if (chosen.empty() || !TakePicture(p, chosen)) return;
     ShowPictureIn(p, f);
   };
   // A picture loaded again fits the window to it; one already shown keeps
@@ -342,8 +372,7 @@ void DesignPictureWindow(Program& p, ui::Form& f) {
 void LoadBackgroundPicture(Program& p) {
   p.files.PictureState = 0;
   const std::string chosen = ChoosePicture(p, p.files.PicturePath);
-  if (chosen.empty()) return;
-  p.files.PicturePath = chosen;
+  if (chosen.empty() || !TakePicture(p, chosen)) return;
   if (ui::Form* w = Window(p, "LoadPic")) w->caption = Word(p, kWordPictureCaption) + "  " + chosen;
   if (ui::Form* main = Window(p, "Tamsu"))
     if (ui::Control* area = main->Find("CadPict")) area->picture = chosen;

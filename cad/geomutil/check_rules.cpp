@@ -7,6 +7,7 @@
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/program.h"
+#include "cad/words/not_built.h"
 
 namespace tamsu::geomutil {
 
@@ -91,6 +92,41 @@ bool IsKnownCheckRule(std::string_view name) { return name.empty() || FindCheckR
 
 void RegisterCrossingSearch(Program& p, CrossingSearch search) { p.keyboard.IntersectOffsetLineWithOutline = search; }
 
+int16_t StepCrossingCount(Program& p, float x, float y) {
+  const InoCrossings& ino = p.pick.inoCrossings;
+  const auto& in = p.command.input;
+  const auto& r = p.command.record;
+  if (r.CurrentStep < 1 || r.CurrentStep > command::kMaxSteps) return p.crossings.Count;
+  const int16_t op = r.StepOps[static_cast<size_t>(r.CurrentStep - 1)];
+  const auto& tp = p.drawing.TempPoints;
+  const auto tempElement = [&](size_t stepEntry) {
+    const int16_t k = in.StepElement[stepEntry];
+    return k >= 1 && k <= tp.Count ? tp.VertexElement[k] : int16_t{0};
+  };
+  const auto notRegistered = [&p](std::string_view what) {
+    words::RefuseNotBuilt(p, what);
+    return int16_t{-1};
+  };
+  switch (op) {
+    case 161:
+      if (!ino.IntersectLineWithPiece) return notRegistered("pieces::IntersectLineWithPiece");
+      ino.IntersectLineWithPiece(p, in.StepX[0], in.StepY[0], in.StepX[1], in.StepY[1], x, y);
+      break;
+    case 162:
+      if (!ino.IntersectAngleLineWithOutline) return notRegistered("pieces::IntersectAngleLineWithOutline");
+      ino.IntersectAngleLineWithOutline(p, p.store.CurrentObject, in.StepValue[0], x, y);
+      break;
+    case 163: case 164:
+      if (!ino.TrimPieceCorner) return notRegistered("pieces::TrimPieceCorner");
+      // The trim angle the step's operation gave the preview: the point is
+      // checked against the line the user saw.
+      ino.TrimPieceCorner(p, p.command.rubber.RubberBandLine[0], x, y, tempElement(op == 163 ? 0 : 1));
+      break;
+    default: break;
+  }
+  return p.crossings.Count;
+}
+
 bool TypedValuePasses(Program& p, std::string_view rule, float v) {
   const CheckRuleEntry* e = FindCheckRule(rule);
   if (!e || !(e->tests & kTestsTypedValue)) return true;
@@ -121,6 +157,13 @@ bool TypedValuePasses(Program& p, std::string_view rule, float v) {
     case CheckRule::LargerThanPreviousValue: return hasPrevious && std::fabs(v) > std::fabs(previous);
     case CheckRule::OneOfValuesNonZero: return hasPrevious && (v != 0 || previous != 0);
     case CheckRule::TwoCrossings: {
+      // A typed point crosses as a click there would; the offset-line
+      // crossing belongs to the typed distance of a value step.
+      if (step >= 1 && step <= command::kMaxSteps &&
+          p.command.record.StepKinds[static_cast<size_t>(step - 1)] == command::kStepPoint) {
+        const size_t i = static_cast<size_t>(step - 1);
+        return StepCrossingCount(p, in.StepX[i], in.StepY[i]) >= 2;
+      }
       if (!k.IntersectOffsetLineWithOutline) return false;  // no outline to cross
       const int16_t n = k.IntersectOffsetLineWithOutline(p, 31, in.StepX[0], in.StepY[0], in.StepX[1],
                                                               in.StepY[1], in.StepX[2], in.StepY[2],

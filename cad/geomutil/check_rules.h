@@ -106,8 +106,17 @@ inline constexpr int16_t kMsgCheckRefused = 21;  // a typed entry broke its step
 
 // Tests the current step's typed value v against `rule` as the keyboard entry
 // does: the rules that compare with a previous value refuse at step 1; "Ino >
-// 1" runs the crossing computation of the steps 1 to 4 first. A rule that no
+// 1" runs the crossing computation of the steps 1 to 4 first, or at a typed
+// point the computation a click there runs (StepCrossingCount). A rule that no
 // typed value tests accepts. Changes nothing but the CrossingList.
 bool TypedValuePasses(Program& p, std::string_view rule, float v);
+
+// The crossing computation of "Ino > 1" at a point step, chosen by the
+// current step's entry operation (161 the line through the points of steps
+// 1 and 2, 162 the line at step 1's angle, 163 and 164 the corner at the
+// control point of step 1 or 2; any other computes nothing), with the point
+// (x, y); then the CrossingList's count. A clicked and a typed point are
+// checked alike. -1 when the computation is not registered (message 135).
+int16_t StepCrossingCount(Program& p, float x, float y);
 
 }  // namespace tamsu::geomutil

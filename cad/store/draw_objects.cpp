@@ -232,7 +232,15 @@ struct ObjectPainter {
     }
   }
 
+  // The last-point box off the screen before lines are drawn here directly:
+  // every element drawn shows it again when it ends, and a line drawn over
+  // the exclusive-or box would be spoilt when the box is taken off.
+  void HideBox() const {
+    if (p.drawing.output.PlotState == 0) geomutil::ToggleLastPointMarker(p, 0, 0, -1);
+  }
+
   void GrainAndLabels() {
+    HideBox();
     if (p.drawing.output.PlotState == 2) {
       p.drawing.DrawnLineStyle = 0;
       PlotLineType(p, 0, 0);
@@ -347,10 +355,15 @@ struct ObjectPainter {
     if (st.LabelCaptureCount > 1) st.LabelCaptureCount = 0;
     const OutputDeviceState& out = p.drawing.output;
     if (p.command.ReplayState[0] != 0 && out.ViewProcessMode == 0 && st.LabelCaptureCount == 0) return;
+    // The last-point box is off the screen while the object is drawn, and
+    // afterwards as it was before: a box the call did not find shown is not
+    // left shown, or drawing and then erasing the object would leave it (and,
+    // drawn exclusive-or over the yellow seam, in blue).
+    const bool boxShown = p.viewScale.LastPointShown != 0;
     if (out.PlotState != 0) {
       if (h != s.CurrentObject && !geomutil::ObjectInView(p, h)) return;
     } else {
-      geomutil::ToggleLastPointMarker(p, 0, 0, -1);
+      HideBox();
     }
     // Every way out from here puts back the box and the piece line mode.
     int16_t& lineMode = p.shell.layout.switches.PieceDisplayMode;
@@ -358,11 +371,12 @@ struct ObjectPainter {
       Program& p;
       int16_t& mode;
       int16_t kept;
+      bool box;
       ~Restore() {
         mode = kept;
-        if (p.drawing.output.PlotState == 0) geomutil::ToggleLastPointMarker(p, 0, 0, 0);
+        if (p.drawing.output.PlotState == 0) geomutil::ToggleLastPointMarker(p, 0, 0, box ? 0 : -1);
       }
-    } restore{p, lineMode, lineMode};
+    } restore{p, lineMode, lineMode, boxShown};
 
     if (p.plot.PlotJobActive == 1 && p.plot.PlotNcCutFlag != 0 && p.settings.CurrentPlotterType == 0) {
       ++st.GerberPieceCounter;
@@ -392,12 +406,16 @@ struct ObjectPainter {
     if (!(pass >= 2 || graded)) GrainAndLabels();
     if (st.LabelCaptureCount > 0) return;
     if (pass == 3) {
+      HideBox();
       DrillMarks();
       return;
     }
     if (lineMode == 1) lineMode = s.ElemAttr[s2] != 0 ? 3 : 4;
     Sections();
-    if (pass < 2 && p.pieces.ShowSegmentLengths != 0) Lengths();
+    if (pass < 2 && p.pieces.ShowSegmentLengths != 0) {
+      HideBox();
+      Lengths();
+    }
   }
 };
 

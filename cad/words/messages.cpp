@@ -177,6 +177,8 @@ const std::vector<Row>& Catalogue() {
       {201, kExclamation, {R(424), LB, V(Item::Extra), LB, R(425)}},
       // Recording stored curves.
       {206, kExclamation, {R(434), LB, V(Item::Extra), LB, R(435)}},
+      // A background picture chosen that is no picture.
+      {228, kExclamation, {R(456), LB, V(Item::Extra), LB, R(457)}},
       {137, kExclamation, {R(words::kWordSelectionFull), LB, R(words::kWordSelectionFull + 1)}},
       {138, kExclamation, {R(words::kWordUnknownWksVerb), LB, V(Item::Extra)}},
       {139, kExclamation, {R(words::kWordCurveFull)}},

@@ -12,7 +12,7 @@
 //   121                   the polyline point of step 1 (along its junction line), put back after
 //   122, 141, 151, 182    the entry StepElement of step 2
 //   123                   the same, made fixed; carrying the fixed stretches
-//   124                   the entry StepElement of step 1
+//   124                   the entry StepElement of step 1; the stored curve kept in the OutlineBuffer
 //   125                   a point inserted before the larger of steps 1 and 2, taken out after
 //   142                   StepElement of step 12, along line 1 unless the verb moves freely
 //   143                   StepElement of step 4, along line 1
@@ -215,8 +215,22 @@ void InsertedPoint(Program& p, float x, float y) {
   DrawGeneratedCurve(p, x, y);
 }
 
-// 124: the trace curve's point of step 1.
-void TracePoint(Program& p, float x, float y) { StepEntry<1>(p, x, y); }
+// 124: the trace curve's point of step 1. The regeneration writes the
+// OutlineBuffer, which holds the current stored curve while its point is
+// dragged: the curve is put back from the copy the curve's drawing keeps in
+// the GuidePolyline.
+void TracePoint(Program& p, float x, float y) {
+  StepEntry<1>(p, x, y);
+  if (!DrawCall(p)) return;
+  const auto& ps = p.pieces;
+  const int16_t slot = ps.CurrentTraceSlot;
+  if (slot < 1 || slot > static_cast<int16_t>(ps.TraceSlotPointCount.size())) return;
+  const int16_t n =
+      std::min<int16_t>(ps.TraceSlotPointCount[static_cast<size_t>(slot - 1)], drafting::kOutlineBufferSize);
+  drafting::OutlineBuffer& o = p.outline;
+  const drafting::OutlineBuffer& guide = p.redraw.PolylineBufferA;
+  for (int16_t i = 1; i <= n; ++i) o.X[i] = guide.X[i], o.Y[i] = guide.Y[i], o.Pen[i] = guide.Pen[i];
+}
 
 // 142: the control point of step 12, along line 1 unless the verb moves it freely.
 void ModifyPoints(Program& p, float x, float y) {

@@ -212,5 +212,50 @@ TEST_F(WindowTest, TheDrawingsPictureComesWithItsFile) {
   EXPECT_GE(again.height, 1200);
 }
 
+// A picture chosen in the picture window or for the drawing area is shown
+// and marked loaded; a file that is no picture keeps its name but loads
+// nothing (state 0) and is named in message 228.
+TEST_F(WindowTest, AChosenFileThatIsNoPictureIsNotTakenAsLoaded) {
+  const fs::path folder = drive / "ProTamsu" / "DazEdev" / "Picture";
+  tempDrive.Put(folder / "a.bmp", std::string("BM\x46\0\0\0", 6) + std::string(64, '\0'));
+  tempDrive.Put(folder / "b.png", std::string("\x89PNG\r\n\x1A\n", 8) + std::string(64, '\0'));
+  tempDrive.Put(folder / "notes.bmp", "not a picture\r\n");
+  tempDrive.Put(folder / "empty.jpg", "");
+  struct Case {
+    const char* file;
+    bool picture;
+  };
+  const Case cases[] = {{"a.bmp", true}, {"b.png", true}, {"notes.bmp", false}, {"empty.jpg", false}};
+  for (const bool window : {true, false}) {
+    for (const Case& c : cases) {
+      const std::string path = "C:\\ProTamsu\\DazEdev\\Picture\\" + std::string(c.file);
+      const std::string what = std::string(window ? "PicName " : "LoadBase ") + c.file;
+      p.files.PictureState = -1;
+      messages.clear();
+      messageTexts.clear();
+      t.windows.ExpectFile(path);
+      if (window) {
+        ui::Form& pic = ui::Load(t.ui, "LoadPic");
+        ui::Show(t.ui, pic);
+        ui::DeliverPending(t.ui);
+        p.files.PictureState = -1;
+        pic.Get("PicName").visible = true;
+        uit::Click(t.ui, pic.Get("PicName"));
+        if (c.picture) {
+          EXPECT_EQ(pic.Get("Picture1").picture, path) << what;
+        }
+      } else {
+        Press("LoadBase");
+      }
+      EXPECT_EQ(p.files.PicturePath, path) << what;
+      EXPECT_EQ(p.files.PictureState, c.picture ? 1 : 0) << what;
+      EXPECT_EQ(messages, c.picture ? std::vector<int16_t>{} : std::vector<int16_t>{228}) << what;
+      if (!c.picture) {
+        EXPECT_EQ(messageTexts, std::vector<std::string>{path}) << what;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tamsu::files

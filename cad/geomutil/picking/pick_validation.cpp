@@ -92,7 +92,7 @@ struct Pick {
       case CheckRule::NotSamePrevPosition:
         return !Same(CursorX(), CursorY(), p.keyboard.LastPickX, p.keyboard.LastPickY) || Refuse(kMsgSamePoint);
       case CheckRule::TwoCrossings: {
-        const int16_t crossings = CrossingsFound();
+        const int16_t crossings = StepCrossingCount(p, CursorX(), CursorY());
         if (crossings < 0) return false;  // message 135 told why
         return crossings >= 2 || Refuse(kMsgPickRuleBroken);
       }
@@ -120,43 +120,6 @@ struct Pick {
       default:
         return true;
     }
-  }
-
-  // Message 135 for a crossing computation nobody registered; -1.
-  int16_t NotRegistered(std::string_view what) {
-    words::RefuseNotBuilt(p, what);
-    return -1;
-  }
-
-  // The crossing computation the step's entry operation names, then the
-  // CrossingList's count; -1 when the computation is not available.
-  int16_t CrossingsFound() {
-    const InoCrossings& ino = p.pick.inoCrossings;
-    const float cx = CursorX(), cy = CursorY();
-    const TempPointList& tp = p.drawing.TempPoints;
-    const auto tempElement = [&](size_t stepEntry) {
-      const int16_t k = in.StepElement[stepEntry];
-      return k >= 1 && k <= tp.Count ? tp.VertexElement[k] : int16_t{0};
-    };
-    switch (p.command.record.StepOps[i]) {
-      case 161:
-        if (!ino.IntersectLineWithPiece) return NotRegistered("pieces::IntersectLineWithPiece");
-        ino.IntersectLineWithPiece(p, in.StepX[0], in.StepY[0], in.StepX[1], in.StepY[1], cx, cy);
-        break;
-      case 162:
-        if (!ino.IntersectAngleLineWithOutline) return NotRegistered("pieces::IntersectAngleLineWithOutline");
-        ino.IntersectAngleLineWithOutline(p, p.store.CurrentObject, in.StepValue[0], cx, cy);
-        break;
-      case 163: case 164:
-        if (!ino.TrimPieceCorner) return NotRegistered("pieces::TrimPieceCorner");
-        // The trim angle the step's operation gave the preview: the pick is
-        // checked against the line the user saw.
-        ino.TrimPieceCorner(p, p.command.rubber.RubberBandLine[0], cx, cy,
-                            tempElement(p.command.record.StepOps[i] == 163 ? 0 : 1));
-        break;
-      default: break;
-    }
-    return p.crossings.Count;
   }
 
   float PickSpan(size_t j) const {

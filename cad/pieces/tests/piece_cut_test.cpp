@@ -63,6 +63,46 @@ TEST_F(CutTest, AngleLineThroughAPoint) {
   ExpectReplayGivesTheSame();
 }
 
+// The point of an angle line must put the line across the piece: a typed
+// point is checked by the same crossing of the line at step 1's angle as a
+// click there, on the palettes' own steps.
+TEST_F(CutTest, TypedAndClickedPointsOfTheAngleLineAreCheckedAlike) {
+  pieces::RegisterCutPalettes(p);
+  struct Case {
+    bool typed;
+    float x, y;
+    bool crosses;
+    int16_t refusal;  // the message a point off the piece gets
+  };
+  const Case cases[] = {
+      {true, 3, 1, true, 0}, {false, 3, 1, true, 0}, {true, 20, 1, false, 21}, {false, 20, 1, false, 36}};
+  for (const Case& c : cases) {
+    SetUp();
+    Rectangle();
+    pieces::PressCutFormControl(p, pieces::kCutForm, "AngLnSnap");
+    run.Type("90");
+    ASSERT_EQ(p.command.record.CurrentStep, 2);
+    messages.clear();
+    if (c.typed) {
+      run.Type(vb::CStr(c.x) + "," + vb::CStr(c.y));
+    } else {
+      p.viewScale.SnapMode = 0;  // a free click
+      run.Click(c.x, c.y);
+    }
+    const auto where = ::testing::Message() << (c.typed ? "typed " : "clicked ") << c.x << "," << c.y;
+    if (!c.crosses) {
+      EXPECT_EQ(p.command.record.CurrentStep, 2) << where;
+      EXPECT_EQ(messages, std::vector<int16_t>{c.refusal}) << where;
+      continue;
+    }
+    ASSERT_EQ(p.command.record.CurrentStep, 3) << where;
+    EXPECT_TRUE(messages.empty()) << where << ": message " << messages.front();
+    run.Type("Y");
+    EXPECT_EQ(Boxes(), (std::vector<Box>{{0, 0, 3, 6}, {3, 0, 10, 6}})) << where;
+    ExpectReplayGivesTheSame();
+  }
+}
+
 TEST_F(CutTest, SetApartAndKeepSeamTravelInTheRecords) {
   Rectangle();
   p.pieces.SetApartOption = 1;

@@ -14,8 +14,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "cad/command/router.h"
 #include "cad/digitizer/trace_port.h"
 #include "cad/pieces/trace_form.h"
 #include "common/vb_error.h"
@@ -387,6 +389,36 @@ TEST_F(TraceRecordTest, ControlPointPickedOnTheDrawnCurveIsMovedAndTheCommandRep
   EXPECT_EQ(p.command.record.CurrentStep, 1) << "the next point may be picked";
   EXPECT_EQ(p.work.Chain.Y[2], 6) << "drawn again from the stored curve";
   EXPECT_EQ(run.Journal(), before);
+}
+
+// While the picked point follows the cursor the stored curve stays the
+// current curve: the regenerated preview does not take its place in the
+// OutlineBuffer, so the curve's own uses during the drag see the curve.
+TEST_F(TraceRecordTest, DraggingAControlPointKeepsTheCurrentCurve) {
+  Write("Poly0.Cuv", "0,0,0\r\n3,4,2\r\n");
+  Write("Poly2.Cuv", "0,0,-1\r\n5,3,1\r\n10,0,-1\r\n");
+  ASSERT_TRUE(pieces::ReadWriteTraceSlot(p, 1, 0, 0));
+  ASSERT_TRUE(pieces::ReadWriteTraceSlot(p, 1, 2, 0));
+  pieces::RegisterTraceOperations(p);
+  run.Define("Tra_ModifyTra", {{8, "", "", -82}, {kStepPoint, "", "", 124}}, 1);
+  run.Click(5, 3);
+  ASSERT_EQ(p.command.record.CurrentStep, 2);
+  const float x[] = {0, 5, 10}, y[] = {0, 3, 0};
+  const int16_t pen[] = {-1, 1, -1};
+  for (const auto& [cx, cy] : {std::pair{5.f, 6.f}, std::pair{4.f, 8.f}}) {
+    command::OnMouseMove(p, cx, cy);
+    EXPECT_EQ(p.work.Chain.Y[2], cy) << "the picked point follows the cursor";
+    const store::AuxPointBuffer& a = p.work.Aux;
+    bool previewed = false;
+    for (int16_t i = 1; i <= a.Count; ++i) previewed = previewed || (a.X[i] == cx && a.Y[i] == cy);
+    EXPECT_TRUE(previewed) << "the bent curve runs through the cursor";
+    for (int16_t i = 1; i <= 3; ++i) {
+      EXPECT_EQ(p.outline.X[i], x[i - 1]) << i << " at " << cx << "," << cy;
+      EXPECT_EQ(p.outline.Y[i], y[i - 1]) << i << " at " << cx << "," << cy;
+      EXPECT_EQ(p.outline.Pen[i], pen[i - 1]) << i << " at " << cx << "," << cy;
+    }
+  }
+  EXPECT_EQ(pieces::CurrentTracePointCount(p), 3);
 }
 
 }  // namespace

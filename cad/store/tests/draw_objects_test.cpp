@@ -6,8 +6,11 @@
 #include "cad/pieces/pieces.h"
 #include "cad/store/tests/redraw_fixture.h"
 
+#include "cad/geomutil/text_util.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/store/draw_objects.h"
 #include "common/vb_number.h"
+#include "platform/canvas.h"
 #include "platform/printer.h"
 
 namespace storetest {
@@ -199,6 +202,50 @@ TEST_F(DrawObjects, ColourZeroErasesEveryPart) {
   EXPECT_GT(Lit(), 500);
   DrawObject(p, h, 0);
   EXPECT_EQ(Lit(), 0);
+}
+
+// On the drawing area the last-point box (exclusive-or) is taken off for the
+// call and put back as it was: drawn over the yellow seam it would show blue
+// pixels on a piece drawn in cyan, and erasing the piece would leave it. The
+// box shown or hidden, on the seam, on an outline corner and on a length
+// chord; with the outline lengths, which are drawn after the vertices.
+TEST_F(DrawObjects, DrawingAndErasingLeaveTheLastPointBoxAsItWas) {
+  struct Case {
+    float x, y;
+    bool shown, lengths;
+  };
+  const Case cases[] = {{110, -90, false, false}, {-100, -80, false, false}, {110, -90, true, false},
+                        {-100, -80, true, false}, {100, 0, false, true},     {100, 0, true, true},
+                        {0, -80, true, true},     {110, 0, false, true}};
+  const uint32_t blue = platform::RasterWord(tamsu::geomutil::PenColour(6, 0));
+  for (const Case& c : cases) {
+    SetUp();
+    p.pieces.ViewPatternControls = 1;
+    p.pieces.ShowSegmentLengths = c.lengths ? 1 : 0;
+    const int16_t h = Piece(-100, -80, 100, 80, 90, c.lengths ? 2 : 1);
+    for (int16_t e = p.store.ElemNext[h]; e != p.store.ElemAttr[h];) {
+      e = p.store.ElemNext[e];
+      p.store.ElemNumber[e] = 1;  // every vertex a control point with its mark
+    }
+    tamsu::geomutil::ToggleLastPointMarker(p, c.x, c.y, 1);
+    if (!c.shown) tamsu::geomutil::ToggleLastPointMarker(p, 0, 0, -1);
+    const auto where = ::testing::Message() << c.x << "," << c.y << (c.shown ? " shown" : " hidden")
+                                            << (c.lengths ? " with lengths" : "");
+    const std::vector<uint32_t> before = Raster();
+    DrawObject(p, h, 5);
+    EXPECT_EQ(p.viewScale.LastPointShown != 0, c.shown) << where;
+    if (!c.shown) {
+      // Blue only on the first segment, y = -80 (rows 460 +- 1 with its marks).
+      const std::vector<uint32_t> r = Raster();
+      int stray = 0;
+      for (size_t i = 0; i < r.size(); ++i)
+        if ((r[i] & 0xFFFFFFu) == (blue & 0xFFFFFFu) && (i / 800 < 455 || i / 800 > 465)) ++stray;
+      EXPECT_EQ(stray, 0) << where;
+    }
+    DrawObject(p, h, 0);
+    EXPECT_EQ(p.viewScale.LastPointShown != 0, c.shown) << where;
+    EXPECT_TRUE(Raster() == before) << where;
+  }
 }
 
 TEST_F(DrawObjects, ReplayDrawsNothingButCaptureStillWorks) {
