@@ -108,10 +108,15 @@ void LoadSizeFile(Program& p) {
 
 void SaveSizeFile(Program& p) {
   command::CancelCommand(p);
+  const std::string heldPath = p.sizeTable.SizeFilePath;
   if (Busy(p) || !ChooseSizeFile(p, kTitleSave, true)) return;
   SelectMainTable(p);
-  grading::WriteSizeFile(p, 1);
-  grading::ReadSizeFile(p, 1);
+  // A table that could not be written stays as edited, still marked
+  // modified, and keeps naming the file it came from.
+  if (grading::WriteSizeFile(p, 1))
+    grading::ReadSizeFile(p, 1);
+  else
+    p.sizeTable.SizeFilePath = heldPath;
   grading::RefreshSizeForm(p);
   grading::FillSizeCombos(p);
 }
