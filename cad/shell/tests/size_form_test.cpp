@@ -2,7 +2,7 @@
 // loaded file regenerates the drawing; the unit conversions refuse the
 // wrong unit; the use-code box adds its "*" code; the colour schemes cycle;
 // closing only hides the window; a file is deleted only on Yes; a save that
-// fails keeps the table as edited.
+// fails keeps the table as edited, and a damaged file loaded changes nothing.
 #include <sys/resource.h>
 
 #include <csignal>
@@ -184,6 +184,35 @@ TEST_F(SizeFormTest, ASaveThatFailsKeepsTheTableAsEdited) {
   EXPECT_EQ(s.SizeModified, 0);
   EXPECT_EQ(s.Value(1, 2), 99.0f);
   EXPECT_EQ(s.SizeFilePath, "C:\\ProTamsu\\DazEdev\\Size\\New.Siz");
+}
+
+// Loading a damaged or cut file keeps the table, the extra tables and the
+// file name, and message 1000 names the file.
+TEST_F(SizeFormTest, ADamagedFileLoadedLeavesEveryTableAsItWas) {
+  auto& s = p.sizeTable;
+  s.SizeFilePath = "C:\\ProTamsu\\DazEdev\\Size\\Size.siz";
+  auto& x = p.grading.ExtraSizeTables[0];
+  x.ExtraSizeCount = 1;
+  x.ExtraSizeNames = {"160"};
+  x.ExtraCodeCount = 1;
+  x.ExtraCodeNames = {"Height"};
+  x.Value(1, 1) = 160;
+  x.ExtraCurrentSize = 1;
+  Put("DazEdev/Size/Cut.Siz", "6\r\n2,1,1,0,10,0,0\r\n\"S\"\r\n\"M\"\r\n\"Chest\"\r\n1\r\n");
+  Put("DazEdev/Size/Junk.Siz", "\x01\x02 not a size file");
+  ui::Form& f = Sizes();
+  for (const char* name : {"Cut.Siz", "Junk.Siz"}) {
+    SCOPED_TRACE(name);
+    t.windows.ExpectFile(std::string("C:\\ProTamsu\\DazEdev\\Size\\") + name);
+    t.windows.ExpectMessage(ui::kAnswerOk, name);
+    ui::UserClick(t.ui, f.Get("LOAD"));
+    EXPECT_EQ(s.SizeCount, 3);
+    EXPECT_EQ(grading::SizeName(p, 3), "L");
+    EXPECT_EQ(s.Value(1, 3), 30.0f);
+    EXPECT_EQ(x.ExtraSizeCount, 1);
+    EXPECT_EQ(x.Value(1, 1), 160.0f);
+    EXPECT_EQ(s.SizeFilePath, "C:\\ProTamsu\\DazEdev\\Size\\Size.siz");
+  }
 }
 
 }  // namespace
