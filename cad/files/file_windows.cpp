@@ -127,19 +127,24 @@ void UntickInclude(Program& p, bool setup) {
   words::ShowMessage(p, words::kMsgPreparedQuestion,
                      std::string(setup ? "Auto Produce Setup File= " : "Auto Produce Size File= ") + folder + path +
                          "\r\n, and Save ");
-  if (p.messages.MessageAnswer != ui::kAnswerYes) {
+  const auto keepIncluded = [&] {
     flag = 1;
     if (ui::Form* w = Window(p, kGraphWindow))
       if (ui::Control* box = w->Find(setup ? "IncludeSetChk" : "IncludeSizChk")) box->value = 1;
+  };
+  if (p.messages.MessageAnswer != ui::kAnswerYes) {
+    keepIncluded();
     return;
   }
+  const std::string embedded = path;
   path = folder + path;
-  if (setup) {
-    settings::WriteSetupFile(p);
-  } else {
-    grading::WriteSizeFile(p, 1);
-    p.sizeTable.SizeModified = 0;
+  const bool written = setup ? settings::WriteSetupFile(p) : grading::WriteSizeFile(p, 1);
+  if (!written) {  // told already; the block stays in the drawing
+    path = embedded;
+    keepIncluded();
+    return;
   }
+  if (!setup) p.sizeTable.SizeModified = 0;
 }
 
 void LoadBackgroundPicture(Program& p);

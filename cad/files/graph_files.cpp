@@ -661,10 +661,8 @@ void SaveGraphFile(Program& p) {
   grading::SizeTable& t = p.sizeTable;
   if (t.SizeFilePath.find('\\') != std::string::npos && t.SizeModified != 0 && f.IncludeSize == 0) {
     words::ShowMessage(p, kMsgSaveSizeFile);
-    if (p.messages.MessageAnswer == ui::kAnswerYes) {
-      grading::WriteSizeFile(p, 1);
-      grading::ReadSizeFile(p, 1);
-    }
+    // A table that could not be written stays as edited and marked.
+    if (p.messages.MessageAnswer == ui::kAnswerYes && grading::WriteSizeFile(p, 1)) grading::ReadSizeFile(p, 1);
   }
   const std::optional<std::string> chosen = ChooseGraphFile(p, true);
   if (!chosen) return;  // cancelled: nothing written, the name kept

@@ -24,11 +24,14 @@ namespace tamsu::grading {
 //   3     -                               embedded block from `file6`, replacing
 //   4     -                               embedded block from `file6`, merged
 // A SizeFilePath holding ".csv" is read as a size chart whatever the mode.
-// A write fault shows message 1000 and leaves an own file as it was; a read
-// fault ends the read where it happened, keeping what was read, and shows
-// nothing (a missing Size.siz at start-up is no fault).
-void WriteSizeFile(Program& p, int16_t mode, vb::TextWriter* file5 = nullptr);
-void ReadSizeFile(Program& p, int16_t mode, vb::TextReader* file6 = nullptr);
+// Both answer false on a fault, after message 1000 has named SizeFilePath.
+// A failed write leaves an own file as it was and the table as it is (the
+// embedded block raises instead: the caller owns its file). A failed read
+// (a missing file, a field of the wrong kind, a count out of range, a file
+// cut inside a record) leaves the tables, the unit and SizeModified as they
+// were; a file that ends after a whole code record is read as far as it goes.
+bool WriteSizeFile(Program& p, int16_t mode, vb::TextWriter* file5 = nullptr);
+bool ReadSizeFile(Program& p, int16_t mode, vb::TextReader* file6 = nullptr);
 
 // 0 keeps UndoTarget, RetrieveBase and RetrieveAvailable in GradeSaveSlots
 // before grading switches layers (which clears them); any other mode puts

@@ -25,6 +25,7 @@
 // layout (first line: the size names from field 6 on; a line per code: its
 // name in field 4, its values from field 6 on).
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -123,6 +124,9 @@ struct SizeRead {
   std::vector<std::string> oldNames;  // merging: the size names held before
   int16_t oldCodes = 0;     // merging: the code count held before
   std::unordered_map<std::string, int16_t> codeByName;  // merging: the first code of each name
+  // The file's unit, taken only once the whole file was read.
+  std::optional<int16_t> eighths;
+  float unitFactor = 0;
 };
 
 // A merging read moves grade-point names by the offsets of the layer they
@@ -230,12 +234,12 @@ void ReadBody(Program& p, SizeRead& r, int16_t mode, vb::TextReader& in) {
   CheckedCount(sizes, kMaxSizes);
   CheckedCount(codes, kMaxCodes);
   t.CurrentSize = current;
-  p.settings.InchEighthsOption = eighths;
+  r.eighths = eighths;
+  r.unitFactor = factor;
   if (mode != 0) {
     extras[0].ExtraSizeCount = extra1 > kMaxExtraSizes || extra1 < 0 ? int16_t{0} : extra1;
     extras[1].ExtraSizeCount = extra2 > kMaxExtraSizes || extra2 < 0 ? int16_t{0} : extra2;
   }
-  AdoptUnit(p, factor);
 
   t.SizeCount = sizes;
   for (int16_t s = 1; s <= sizes; ++s) SetSizeOrCodeName(p, s, 0, in.InputString());
@@ -361,46 +365,52 @@ void FinishRead(Program& p, const SizeRead& r, int16_t rememberedSizes) {
 
 }  // namespace
 
-void WriteSizeFile(Program& p, int16_t mode, vb::TextWriter* file5) {
+bool WriteSizeFile(Program& p, int16_t mode, vb::TextWriter* file5) {
   CompactSizeNames(p);
   CompactCodeNames(p);
+  if (mode == 2) {  // the caller owns the file and reports its faults
+    file5->Write(kBlockMark, "Start Save Size File");
+    WriteBody(p, *file5, mode);
+    file5->Write(kBlockMark, "End Save Size File");
+    return true;
+  }
   try {
-    if (mode == 2) {
-      file5->Write(kBlockMark, "Start Save Size File");
-      WriteBody(p, *file5, mode);
-      file5->Write(kBlockMark, "End Save Size File");
-      return;
-    }
     vb::TextWriter out(p.sizeTable.SizeFilePath, vb::TextWriter::Mode::Replace);
     WriteBody(p, out, mode);
     out.Close();
+    return true;
   } catch (const vb::Error& e) {
-    words::ShowMessage(p, words::kMsgPreparedError, e.description);
+    words::ShowMessage(p, words::kMsgPreparedError, p.sizeTable.SizeFilePath + ": " + e.description);
+    return false;
   }
 }
 
-void ReadSizeFile(Program& p, int16_t mode, vb::TextReader* file6) {
+bool ReadSizeFile(Program& p, int16_t mode, vb::TextReader* file6) {
   SizeTable& t = p.sizeTable;
+  // The read fills the table in place; a fault puts back what was held, so
+  // a damaged file never leaves a table cut or emptied.
+  SizeTable heldTable = t;
+  std::array<ExtraSizeTable, 2> heldExtras = p.grading.ExtraSizeTables;
   SizeRead r;
   r.merging = mode == 2 || mode == 4;
   const int16_t rememberedSizes = t.SizeCount;
   const bool chart = t.SizeFilePath.find(".csv") != std::string::npos;
-  if (r.merging && !chart) {
-    r.heldCodes = r.oldCodes = t.CodeCount;
-    for (int16_t c = t.CodeCount; c >= 1; --c) r.codeByName[CodeName(p, c)] = c;
-    for (int16_t s = 1; s <= t.SizeCount; ++s) r.oldNames.push_back(SizeName(p, s));
-    t.SizeNames.clear();
-    t.SizeCount = 0;
-    for (ExtraSizeTable& x : p.grading.ExtraSizeTables) {
-      x.ExtraSizeNames.clear();
-      x.ExtraSizeCount = 0;
-    }
-    r.pointOffset = p.layers.LayerPointCounter[7];
-    r.pieceOffset = p.layers.LayerObjectCounter[7];
-  } else if (!chart) {
-    ClearSizeTables(p, 1);
-  }
   try {
+    if (r.merging && !chart) {
+      r.heldCodes = r.oldCodes = t.CodeCount;
+      for (int16_t c = t.CodeCount; c >= 1; --c) r.codeByName[CodeName(p, c)] = c;
+      for (int16_t s = 1; s <= t.SizeCount; ++s) r.oldNames.push_back(SizeName(p, s));
+      t.SizeNames.clear();
+      t.SizeCount = 0;
+      for (ExtraSizeTable& x : p.grading.ExtraSizeTables) {
+        x.ExtraSizeNames.clear();
+        x.ExtraSizeCount = 0;
+      }
+      r.pointOffset = p.layers.LayerPointCounter[7];
+      r.pieceOffset = p.layers.LayerObjectCounter[7];
+    } else if (!chart) {
+      ClearSizeTables(p, 1);
+    }
     if (chart) {
       r.merging = false;
       vb::TextReader in(t.SizeFilePath);
@@ -411,11 +421,17 @@ void ReadSizeFile(Program& p, int16_t mode, vb::TextReader* file6) {
       vb::TextReader in(t.SizeFilePath);
       ReadBody(p, r, mode, in);
     }
-  } catch (const vb::Error&) {
-    // A broken or short file keeps what was read before the fault.
+  } catch (const vb::Error& e) {
+    t = std::move(heldTable);
+    p.grading.ExtraSizeTables = std::move(heldExtras);
+    words::ShowMessage(p, words::kMsgPreparedError, t.SizeFilePath + ": " + e.description);
+    return false;
   }
+  if (r.eighths) p.settings.InchEighthsOption = *r.eighths;
+  AdoptUnit(p, r.unitFactor);
   if (chart) r.heldCodes = t.CodeCount;
   if (mode != 0 || chart) FinishRead(p, r, rememberedSizes);
+  return true;
 }
 
 }  // namespace tamsu::grading

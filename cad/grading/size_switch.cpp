@@ -74,8 +74,9 @@ void ParkExtraTable(Program& p, int16_t k) {
   SizeTable& t = p.sizeTable;
   const std::string path = t.SizeFilePath;
   t.SizeFilePath = std::string(kExtraTableWorkFiles[k - 1]);
-  WriteSizeFile(p, 0);
-  ReadSizeFile(p, 0);
+  // Read back only what was written: an older work copy would replace the
+  // table. Unwritten, the store takes the table as it is held.
+  if (WriteSizeFile(p, 0)) ReadSizeFile(p, 0);
   t.SizeFilePath = path;
   ExtraSizeTable& x = p.grading.ExtraSizeTables[static_cast<size_t>(k - 1)];
   x.ExtraSizeCount = std::min(t.SizeCount, kMaxExtraSizes);
@@ -102,7 +103,7 @@ void BringInMainTable(Program& p) {
   SizeTable& t = p.sizeTable;
   const std::string path = t.SizeFilePath;
   t.SizeFilePath = std::string(kMainTableWorkFile);
-  ReadSizeFile(p, 0);
+  if (!ReadSizeFile(p, 0)) ClearSizeTables(p, 1);  // told; the active table is parked already
   t.SizeFilePath = path;
   std::vector<std::string> remembered(static_cast<size_t>(t.SizeCount));
   for (int16_t s = 1; s <= t.SizeCount; ++s) remembered[static_cast<size_t>(s - 1)] = SizeName(p, s);
@@ -162,12 +163,15 @@ void FillList(const Program& p, ui::Control& list) {
   list.text = SizeName(p, t.CurrentSize);
 }
 
-void ParkMainTable(Program& p) {
+// False (told) when the work file could not be written: the main table
+// lives only there while an extra table is active.
+bool ParkMainTable(Program& p) {
   SizeTable& t = p.sizeTable;
   const std::string path = t.SizeFilePath;
   t.SizeFilePath = std::string(kMainTableWorkFile);
-  WriteSizeFile(p, 0);
+  const bool parked = WriteSizeFile(p, 0);
   t.SizeFilePath = path;
+  return parked;
 }
 
 void FinishSwitch(Program& p) {
@@ -187,8 +191,14 @@ void FinishSwitch(Program& p) {
 void SwitchSizeTable(Program& p, int16_t table) {
   SizeTable& t = p.sizeTable;
   if (table == t.ActiveSizeTable || table < 0 || table > 2) return;
-  if (t.ActiveSizeTable == 0) ParkMainTable(p);
-  else ParkExtraTable(p, t.ActiveSizeTable);
+  if (t.ActiveSizeTable == 0 && !ParkMainTable(p)) {
+    // The main table stays active; the options show it again.
+    if (ui::Form* f = LoadedForm(p, kSizeForm))
+      for (int16_t k = 0; k <= 2; ++k)
+        if (ui::Control* option = f->Find("NumTpy", k)) option->value = k == 0;
+    return;
+  }
+  if (t.ActiveSizeTable != 0) ParkExtraTable(p, t.ActiveSizeTable);
   t.ActiveSizeTable = table;
   if (table == 0) BringInMainTable(p);
   else BringInExtraTable(p, table);

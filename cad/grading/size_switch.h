@@ -32,7 +32,9 @@ inline constexpr std::string_view kExtraTableWorkFiles[2] = {"C:\\ProTamsu\\Temp
 // was active is parked in its work file (and, an extra table, its store).
 // Back in the main table with sizes in both extra tables, the main sizes
 // are their combinations "name1-name2", table 2 varying fastest, and every
-// value stays with its size name. Nothing for the table already active.
+// value stays with its size name. Nothing for the table already active;
+// nothing either, after message 1000, when the main table cannot be parked
+// (its work file cannot be written).
 void SwitchSizeTable(Program& p, int16_t table);
 
 // "MixNuTp": the main table takes the combined sizes and every code of both

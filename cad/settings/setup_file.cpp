@@ -26,6 +26,7 @@ using vb::TextWriter;
 
 constexpr int16_t kGroupAbsent = 999;
 constexpr int16_t kLastButtonMode = 159;
+constexpr int16_t kLastPaperSizeIndex = 4;  // A0..A4
 
 uint8_t InputByte(TextReader& r) {
   const int16_t v = r.InputInteger();
@@ -230,8 +231,13 @@ void ReadLayout(TextReader& r, Settings& s, bool block) {
 
 // What every read leaves true of the values, whether it ended early or not:
 // a plotter slot and a plot folder to use, a curve section count of at
-// least 1 and its default, and fonts with a face and a weight.
+// least 1 and its default, a drawing scale above 0 and a screen paper of
+// the list (the display scale divides by both), and fonts with a face and
+// a weight.
 void ApplyReadDefaults(Settings& s) {
+  const Settings defaults;
+  if (!(s.DrawingScale > 0) || !std::isfinite(s.DrawingScale)) s.DrawingScale = defaults.DrawingScale;
+  if (s.PaperSizeIndex < 0 || s.PaperSizeIndex > kLastPaperSizeIndex) s.PaperSizeIndex = defaults.PaperSizeIndex;
   if (s.LoadRotation == 0 && s.LoadRotChk != 0) s.LoadRotation = 90;
   if (s.CurrentPlotterSlot == 0) s.CurrentPlotterSlot = 1;
   if (s.PlotFolder.empty()) s.PlotFolder = kDefaultPlotFolder;

@@ -91,12 +91,20 @@ void SelectMainTable(Program& p) {
 
 void LoadSizeFile(Program& p) {
   command::CancelCommand(p);
-  if (Busy(p) || !ChooseSizeFile(p, kTitleLoad, false)) return;
   auto& t = p.sizeTable;
+  const std::string heldPath = t.SizeFilePath;
+  if (Busy(p) || !ChooseSizeFile(p, kTitleLoad, false)) return;
   SelectMainTable(p);
+  // A file that cannot be read leaves every table and the file name as they
+  // were (the read has told).
+  const auto heldExtras = p.grading.ExtraSizeTables;
   grading::ClearSizeTables(p, -2);
   const int16_t sizes = t.SizeCount, current = t.CurrentSize;
-  grading::ReadSizeFile(p, 1);
+  if (!grading::ReadSizeFile(p, 1)) {
+    p.grading.ExtraSizeTables = heldExtras;
+    t.SizeFilePath = heldPath;
+    return;
+  }
   grading::RefreshSizeForm(p);
   grading::FillSizeCombos(p);
   if (t.CurrentSize != current) {
@@ -108,10 +116,15 @@ void LoadSizeFile(Program& p) {
 
 void SaveSizeFile(Program& p) {
   command::CancelCommand(p);
+  const std::string heldPath = p.sizeTable.SizeFilePath;
   if (Busy(p) || !ChooseSizeFile(p, kTitleSave, true)) return;
   SelectMainTable(p);
-  grading::WriteSizeFile(p, 1);
-  grading::ReadSizeFile(p, 1);
+  // A table that could not be written stays as edited, still marked
+  // modified, and keeps naming the file it came from.
+  if (grading::WriteSizeFile(p, 1))
+    grading::ReadSizeFile(p, 1);
+  else
+    p.sizeTable.SizeFilePath = heldPath;
   grading::RefreshSizeForm(p);
   grading::FillSizeCombos(p);
 }

@@ -3,12 +3,14 @@
 #include "cad/grading/grade_data_window.h"
 #include "cad/grading/grading.h"
 #include "cad/grading/size_grid.h"
+#include "cad/grading/size_table.h"
 #include "cad/shell/startup.h"
 
 #include <ctime>
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "cad/command/command.h"
 #include "cad/digitizer/digitizer.h"
@@ -316,7 +318,14 @@ static void StartBehindTheSplash(Program& p) {
     grading::WriteSizeFile(p, 0);
   }
   p.sizeTable.SizeFilePath = p.settings.SizeFolder + "Size.siz";
-  grading::ReadSizeFile(p, 1);
+  std::error_code noTable;
+  if (std::filesystem::exists(platform::HostPath(p.sizeTable.SizeFilePath), noTable)) {
+    grading::ReadSizeFile(p, 1);
+  } else {  // no start-up table is no fault: the program starts with an empty one
+    grading::ClearSizeTables(p, 1);
+    grading::BuildUsedSizeList(p);
+    p.sizeTable.SizeModified = 0;
+  }
 
   // No layer is current before the first one is selected (layer 7, below).
   p.layers.CurrentLayer = 0;

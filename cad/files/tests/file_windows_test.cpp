@@ -1,6 +1,7 @@
 // The graph-file window driven as the user drives it: open, add, save,
 // delete and the garment files through its buttons with scripted dialogs,
-// its option boxes, and the buttons whose routines are not in this build.
+// its option boxes (an embedded table that cannot be kept as a file stays
+// embedded), and the buttons whose routines are not in this build.
 #include "cad/files/file_windows.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,34 @@ TEST_F(WindowTest, TheIncludeBoxesSetTheFlagsTheSaveReads) {
   Press("IncludeSetChk");
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(p.files.IncludeSetup, 0);
+}
+
+// A size table that came embedded and cannot be kept as a file of its own
+// (a folder in the file's place) stays embedded: the option stays on, the
+// table keeps its name and its modified mark, and message 1000 tells.
+TEST_F(WindowTest, AnEmbeddedTableThatCannotBeKeptAsAFileStaysIncluded) {
+  Press("IncludeSizChk");
+  ASSERT_EQ(p.files.IncludeSize, 1);
+  p.files.GraphFileName = Path("Coat.Gph");
+  p.sizeTable.SizeFilePath = "Coat.Siz";
+  p.sizeTable.SizeModified = 1;
+  fs::create_directories(graph / "Coat.Siz");
+  messageRecorder.answer = 6;
+  Press("IncludeSizChk");
+  EXPECT_EQ(messages, (std::vector<int16_t>{1001, 1000}));
+  EXPECT_EQ(p.files.IncludeSize, 1);
+  EXPECT_EQ(Box("IncludeSizChk").value, 1);
+  EXPECT_EQ(p.sizeTable.SizeFilePath, "Coat.Siz");
+  EXPECT_EQ(p.sizeTable.SizeModified, 1);
+
+  fs::remove(graph / "Coat.Siz");
+  messages.clear();
+  Press("IncludeSizChk");
+  EXPECT_EQ(messages, std::vector<int16_t>{1001});
+  EXPECT_EQ(p.files.IncludeSize, 0);
+  EXPECT_EQ(p.sizeTable.SizeFilePath, Path("Coat.Siz"));
+  EXPECT_EQ(p.sizeTable.SizeModified, 0);
+  EXPECT_TRUE(fs::is_regular_file(graph / "Coat.Siz"));
 }
 
 TEST_F(WindowTest, TheOutlineOptionsNeverAllGoOff) {

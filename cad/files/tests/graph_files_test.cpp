@@ -2,7 +2,9 @@
 // the same bytes, the reader's treatment of texts, merges, version 4,
 // rescue files and damaged files, and the caption and recent drawings.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -298,6 +300,54 @@ TEST_F(FilesTest, AFailedSaveKeepsTheOldFileAndTheUnsavedMark) {
   t.windows.ExpectFile("C:\\ProTamsu\\NoSuchFolder\\Coat.Gph");
   SaveGraphFile(p);
   EXPECT_EQ(messages, std::vector<int16_t>{1000});
+}
+
+// Saving a drawing whose size table was edited, answering Yes to saving the
+// table too, on a size file that cannot be written (a folder in its place)
+// and on a full disk (a file size limit stands in): the table stays as
+// edited and marked, message 1000 names the size file, the old file stays.
+TEST_F(FilesTest, ASizeTableThatCannotBeSavedWithTheDrawingStaysAsEdited) {
+  DrawEveryForm();
+  const fs::path sizes = drive / "ProTamsu" / "DazEdev" / "Size";
+  fs::create_directories(sizes / "Folder.siz");
+  const std::string old = "6\r\n1,1,1,0,10,0,0\r\n\"S\"\r\n\"Old\"\r\n5\r\n";
+  tempDrive.Put(sizes / "Size.siz", old);
+  grading::SizeTable& table = p.sizeTable;
+  for (const char* name : {"Folder.siz", "Size.siz"}) {
+    SCOPED_TRACE(name);
+    const bool full = std::string(name) == "Size.siz";
+    table.SizeFilePath = std::string("C:\\ProTamsu\\DazEdev\\Size\\") + name;
+    table.SizeCount = 30;
+    table.CodeCount = 1;
+    table.SizeNames.assign(30, "S");
+    for (int16_t z = 1; z <= 30; ++z) table.SizeNames[static_cast<size_t>(z - 1)] += std::to_string(z);
+    table.CodeNames = {"Chest"};
+    table.Value(1, 2) = 99;
+    table.SizeModified = 1;
+    messages.clear();
+    messageTexts.clear();
+    messageRecorder.answer = 6;  // Yes: save the table too
+    t.windows.ExpectFile(Path("Sized.Gph"));
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 200;
+    if (full) {
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    SaveGraphFile(p);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[1], 1000);
+    EXPECT_NE(messageTexts[1].find(name), std::string::npos) << messageTexts[1];
+    EXPECT_EQ(table.SizeCount, 30);
+    EXPECT_EQ(table.Value(1, 2), 99.0f);
+    EXPECT_EQ(grading::CodeName(p, 1), "Chest");
+    EXPECT_EQ(table.SizeModified, 1);
+    EXPECT_EQ(ReadHost(sizes / "Size.siz"), old);
+  }
 }
 
 struct MergeRecorder : words::MessageRecorder {

@@ -1,9 +1,13 @@
 // Making another size current regenerates every journaled layer in use for
 // it; the exchange blocks of a journal are put back in place of the old ones
 // block for block, or not at all; the three size tables switch, combine and
-// keep every value with its size name.
+// keep every value with its size name, and a table that cannot be parked is
+// not lost.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -339,6 +343,39 @@ TEST_F(SizeSwitchTest, CombiningNeedsSizesInBothExtraTables) {
   p.grading.ExtraSizeTables[1].ExtraSizeCount = 0;
   CombineExtraTables(p);
   EXPECT_EQ(Names(), (std::vector<std::string>{"170-92", "160-84"}));
+}
+
+// A main table whose work file cannot be written (a folder in its place)
+// stays active and whole; an extra table parked on a full disk (a file size
+// limit stands in) goes to its store as held, not as its older work file.
+TEST_F(SizeSwitchTest, ATableThatCannotBeParkedIsNotLost) {
+  std::filesystem::create_directories(temp / "Temp.Siz");
+  SwitchSizeTable(p, 1);
+  EXPECT_EQ(p.sizeTable.ActiveSizeTable, 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"170-92", "160-84"}));
+  EXPECT_EQ(p.sizeTable.Value(1, 1), 106);
+  EXPECT_EQ(messages, std::vector<int16_t>{1000});
+
+  std::filesystem::remove(temp / "Temp.Siz");
+  SwitchSizeTable(p, 1);
+  ASSERT_EQ(p.sizeTable.ActiveSizeTable, 1);
+  p.sizeTable.Value(1, 2) = 86;  // edited while active
+  WriteHost(temp / "Temp1.Siz", "6\r\n1,1,1,0,10,0,0\r\n\"Old\"\r\n\"Stale\"\r\n1\r\n");
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 10;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  SwitchSizeTable(p, 0);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(p.sizeTable.ActiveSizeTable, 0);
+  ExtraSizeTable& x = p.grading.ExtraSizeTables[0];
+  EXPECT_EQ(x.ExtraSizeNames, (std::vector<std::string>{"160", "170"}));
+  EXPECT_EQ(x.ExtraCodeNames, std::vector<std::string>{"Chest"});
+  EXPECT_EQ(x.Value(1, 2), 86);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"160-84", "160-88", "160-92", "170-84", "170-88", "170-92"}));
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 // The size file: its layout and code order, byte-for-byte round trips of
 // the own file, the work copy and the embedded block, merging reads, short
-// and damaged files, and the two chart layouts.
+// files, damaged files and failed writes that change nothing, and the two
+// chart layouts.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <array>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 
 #include "cad/grading/grading.h"
@@ -167,25 +172,127 @@ TEST_F(SizeFileTest, MergingKeepsValuesUnderTheirSizeNamesAndRenumbersGradePoint
   EXPECT_EQ(t.SizeModified, 0);
 }
 
-TEST_F(SizeFileTest, ShortAndDamagedFilesKeepWhatWasReadBeforeTheFault) {
+// A file that ends after a whole code record is read as far as it goes; an
+// extra table claiming more than 20 sizes is dropped, the rest read.
+TEST_F(SizeFileTest, AFileEndingAfterAWholeCodeIsReadAsFarAsItGoes) {
   auto& t = p.sizeTable;
   const struct { const char* bytes; int16_t sizes, codes; const char* why; } kCases[] = {
       {"6\r\n2,1,3,0,10,0,0\r\n\"S\"\r\n\"M\"\r\n\"A\"\r\n1,2\r\n\"B\"\r\n3,4\r\n", 2, 2, "a code missing at the end"},
-      {"6\r\n2,1,2,0,10,0,0\r\n\"S\"\r\n\"M\"\r\n\"A\"\r\n1,x\r\n", 2, 1, "a value that is no number"},
-      {"6\r\n300,1,2,0,10,0,0\r\n\"S\"\r\n", 0, 0, "more sizes than a table holds"},
-      {"6\r\n2,1,-4,0,10,0,0\r\n\"S\"\r\n", 0, 0, "a negative code count"},
       {"6\r\n1,1,1,0,10,25,0\r\n\"S\"\r\n\"A\"\r\n1\r\n", 1, 1, "an extra table of more than 20 sizes is dropped"},
-      {"", 0, 0, "an empty file"},
   };
   for (const auto& c : kCases) {
-    Put("Bad.Siz", c.bytes);
-    Load(1, "Bad.Siz");
+    Put("Short.Siz", c.bytes);
+    p.sizeTable.SizeFilePath = Path("Short.Siz");
+    EXPECT_TRUE(tamsu::grading::ReadSizeFile(p, 1)) << c.why;
     EXPECT_EQ(t.SizeCount, c.sizes) << c.why;
     EXPECT_EQ(t.CodeCount, c.codes) << c.why;
     EXPECT_EQ(p.grading.ExtraSizeTables[0].ExtraSizeCount, 0) << c.why;
   }
-  Load(1, "Missing.Siz");
   EXPECT_TRUE(messages.empty());
+}
+
+// What a read may change: the tables, the unit and the modified mark.
+struct HeldSizes {
+  tamsu::grading::SizeTable table;
+  std::array<tamsu::grading::ExtraSizeTable, 2> extras;
+  float unit;
+  int16_t eighths;
+  explicit HeldSizes(const tamsu::Program& p)
+      : table(p.sizeTable), extras(p.grading.ExtraSizeTables), unit(p.settings.UnitFactor),
+        eighths(p.settings.InchEighthsOption) {}
+  // The names and values of the sizes and codes in use (the vectors may
+  // grow unseen).
+  static std::vector<float> Cells(const tamsu::grading::SizeTable& t) {
+    std::vector<float> cells;
+    for (int16_t c = 1; c <= t.CodeCount; ++c)
+      for (int16_t s = 1; s <= t.SizeCount; ++s) {
+        const size_t i = static_cast<size_t>(c - 1) * tamsu::grading::kMaxSizes + static_cast<size_t>(s - 1);
+        cells.push_back(i < t.values.size() ? t.values[i] : 0.0f);
+      }
+    return cells;
+  }
+  static std::vector<std::string> Names(const tamsu::grading::SizeTable& t) {
+    std::vector<std::string> names;
+    for (int16_t s = 1; s <= t.SizeCount; ++s) names.push_back(t.SizeNames.at(static_cast<size_t>(s - 1)));
+    for (int16_t c = 1; c <= t.CodeCount; ++c) names.push_back(t.CodeNames.at(static_cast<size_t>(c - 1)));
+    return names;
+  }
+  bool operator==(const HeldSizes& o) const {
+    const auto same = [](const tamsu::grading::ExtraSizeTable& a, const tamsu::grading::ExtraSizeTable& b) {
+      return a.ExtraSizeCount == b.ExtraSizeCount && a.ExtraSizeNames == b.ExtraSizeNames &&
+             a.ExtraCodeCount == b.ExtraCodeCount && a.ExtraCodeNames == b.ExtraCodeNames &&
+             a.ExtraSizeValues == b.ExtraSizeValues && a.ExtraCurrentSize == b.ExtraCurrentSize;
+    };
+    const auto& a = table;
+    const auto& b = o.table;
+    return a.SizeCount == b.SizeCount && a.CodeCount == b.CodeCount && Names(a) == Names(b) &&
+           Cells(a) == Cells(b) && a.CurrentSize == b.CurrentSize &&
+           a.BaseSize == b.BaseSize && a.SizeModified == b.SizeModified && a.SizeFilePath == b.SizeFilePath &&
+           same(extras[0], o.extras[0]) && same(extras[1], o.extras[1]) && unit == o.unit && eighths == o.eighths;
+  }
+};
+
+// A damaged, cut or missing file, loaded, merged or embedded in a drawing,
+// leaves the table and the extra tables as they were, still marked as
+// edited, and message 1000 names the file.
+TEST_F(SizeFileTest, ADamagedFileLeavesTheTablesAsTheyWereAndIsTold) {
+  const std::string head = "6\r\n2,1,2,1,25.4,0,0\r\n\"S\"\r\n\"M\"\r\n";
+  const struct { std::string bytes; const char* why; } kCases[] = {
+      {"this is no size file\r\n", "junk"},
+      {"", "an empty file"},
+      {"6\r\nNaN,1,2,0,10,0,0\r\n\"S\"\r\n", "a count that is no number"},
+      {"6\r\n99999,1,2,0,10,0,0\r\n\"S\"\r\n", "a count no 16-bit integer holds"},
+      {"6\r\n226,1,2,0,10,0,0\r\n\"S\"\r\n", "more sizes than a table holds"},
+      {"6\r\n2,1,15001,0,10,0,0\r\n\"S\"\r\n", "more codes than a table holds"},
+      {"6\r\n2,1,-4,0,10,0,0\r\n\"S\"\r\n\"M\"\r\n", "a negative code count"},
+      {head + "\"A\"\r\n1,x\r\n\"B\"\r\n3,4\r\n", "a value that is no number"},
+      {head + "\"A\"\r\n1,NaN\r\n\"B\"\r\n3,4\r\n", "a value NaN"},
+      {head + "\"A\"\r\n1,1e39\r\n\"B\"\r\n3,4\r\n", "a value no single holds"},
+      {head + "\"A\"\r\n1,2\r\n\"B\"\r\n3\r\n", "cut inside a code's values"},
+      {"6\r\n2,1,1,0,10,2,0\r\n\"S\"\r\n\"M\"\r\n\"A\"\r\n1,2\r\n1,1,0,0,0,0\r\n\"160\"\r\n", "cut inside an extra table"},
+      {"6\r\n2,1,1,0,10,1,0\r\n\"S\"\r\n\"M\"\r\n\"A\"\r\n1,2\r\n1,501,0,0,0,0\r\n\"160\"\r\n", "too many extra codes"},
+  };
+  auto& x = p.grading.ExtraSizeTables[0];
+  for (const auto& c : kCases)
+    for (int16_t mode : {int16_t{1}, int16_t{2}, int16_t{3}, int16_t{4}}) {
+      Table(p, 3, {"Chest", "Hip"});
+      p.sizeTable.SizeModified = 1;  // edited since it was read
+      x.ExtraSizeCount = 1;
+      x.ExtraSizeNames = {"160"};
+      x.ExtraCodeCount = 1;
+      x.ExtraCodeNames = {"Height"};
+      x.Value(1, 1) = 160;
+      x.ExtraCurrentSize = 1;
+      p.settings.UnitFactor = 10;
+      p.settings.InchEighthsOption = 0;
+      messages.clear();
+      messageTexts.clear();
+      bool read = true;
+      Put("Bad.Siz", c.bytes);
+      p.sizeTable.SizeFilePath = Path("Bad.Siz");
+      const HeldSizes before(p);
+      if (mode <= 2) {
+        read = tamsu::grading::ReadSizeFile(p, mode);
+      } else {
+        vb::TextReader in = vb::TextReader::FromBytes("999,\"Start Save Size File\"\r\n" + c.bytes);
+        read = tamsu::grading::ReadSizeFile(p, mode, &in);
+      }
+      EXPECT_FALSE(read) << c.why << ", mode " << mode;
+      EXPECT_TRUE(HeldSizes(p) == before) << c.why << ", mode " << mode;
+      ASSERT_EQ(messages.size(), 1u) << c.why << ", mode " << mode;
+      EXPECT_EQ(messages[0], tamsu::words::kMsgPreparedError);
+      EXPECT_NE(messageTexts[0].find("Bad.Siz"), std::string::npos) << messageTexts[0];
+    }
+  // A missing file, and a chart that is a folder, likewise.
+  for (const char* name : {"Missing.Siz", "Folder.csv"}) {
+    std::filesystem::create_directories(platform::HostPath(Path("Folder.csv")));
+    messages.clear();
+    p.sizeTable.SizeFilePath = Path(name);
+    const HeldSizes before(p);
+    EXPECT_FALSE(tamsu::grading::ReadSizeFile(p, 1)) << name;
+    EXPECT_TRUE(HeldSizes(p) == before) << name;
+    EXPECT_EQ(messages, std::vector<int16_t>{tamsu::words::kMsgPreparedError}) << name;
+  }
 }
 
 TEST_F(SizeFileTest, UnitIsAdoptedFromTheFileUnlessItIsZero) {
@@ -222,12 +329,45 @@ TEST_F(SizeFileTest, ChartsAreReadInTheGridOrTheChartLayout) {
   }
 }
 
-TEST_F(SizeFileTest, AWriteThatFailsShowsItsError) {
-  Table(p, 2, {"Chest"});
-  p.sizeTable.SizeFilePath = "C:\\NoSuchFolder\\A.Siz";
-  tamsu::grading::WriteSizeFile(p, 1);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], tamsu::words::kMsgPreparedError);
+// A write that fails (no folder, a folder in the file's place, a full disk,
+// for which a file size limit stands in) answers false, names the file in
+// message 1000, keeps the old file and changes nothing in the table.
+TEST_F(SizeFileTest, AWriteThatFailsKeepsTheFileAndTheTableAndIsTold) {
+  Table(p, 25, {"Chest", "Hip", "Waist", "Neck"});
+  p.sizeTable.BaseSize = 2;
+  p.sizeTable.SizeModified = 1;
+  Put("Old.Siz", "old\r\n");
+  std::filesystem::create_directories(platform::HostPath(Path("Folder.Siz")));
+  const struct { std::string path; bool full; } kCases[] = {
+      {"C:\\NoSuchFolder\\A.Siz", false},
+      {Path("Folder.Siz"), false},
+      {Path("Old.Siz"), true},
+      {Path("New.Siz"), true},
+  };
+  for (const auto& c : kCases) {
+    messages.clear();
+    messageTexts.clear();
+    p.sizeTable.SizeFilePath = c.path;
+    const HeldSizes before(p);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 200;
+    if (c.full) {
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    const bool written = tamsu::grading::WriteSizeFile(p, 1);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written) << c.path;
+    EXPECT_TRUE(HeldSizes(p) == before) << c.path;
+    ASSERT_EQ(messages.size(), 1u) << c.path;
+    EXPECT_EQ(messages[0], tamsu::words::kMsgPreparedError);
+    EXPECT_NE(messageTexts[0].find(c.path), std::string::npos) << messageTexts[0];
+  }
+  EXPECT_EQ(Read("Old.Siz"), "old\r\n");
+  EXPECT_FALSE(std::filesystem::exists(platform::HostPath(Path("New.Siz"))));
 }
 
 }  // namespace

@@ -222,6 +222,33 @@ TEST_F(SetupFileTest, TheReaderTakesEveryVersionAndEndsAtAFault) {
   }
 }
 
+// A drawing scale not above 0 and a screen paper outside A0..A4 take their
+// defaults, from the file and from a drawing's block, as a section count
+// below 1 does; the values in range are taken as they stand.
+TEST_F(SetupFileTest, AScaleOrScreenPaperOutOfRangeTakesItsDefault) {
+  const struct { const char* line; float scale; int16_t paper; } kCases[] = {
+      {"60000,0,0,0,0", 1, 0},        {"60000,-0.25,2,0,0", 1, 2}, {"60000,0.25,-2,0,0", 0.25f, 0},
+      {"60000,0.1,5,0,0", 0.1f, 0},    {"60000,0.002,4,0,0", 0.002f, 4},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    p.settings = Settings{};
+    p.settings.SetupFilePath = kSetup;
+    const std::string file = WithLine(2, c.line);
+    PutSetup(file);
+    st::ReadSetupFile(p);
+    EXPECT_EQ(p.settings.DrawingScale, c.scale);
+    EXPECT_EQ(p.settings.PaperSizeIndex, c.paper);
+    EXPECT_EQ(p.settings.UnitFactor, 10) << "the rest of the file is read";
+    PutSetup("999,\"Start Save Setup File\"\r\n" + file + "999,\"End Save Setup File\"\r\n", kOther);
+    vb::TextReader r(kOther);
+    Settings into;
+    st::ReadSetupFile(p, r, into);
+    EXPECT_EQ(into.DrawingScale, c.scale);
+    EXPECT_EQ(into.PaperSizeIndex, c.paper);
+  }
+}
+
 TEST_F(SetupFileTest, AWriteThatCannotBeDoneKeepsTheOldFile) {
   PutSetup("old");
   p.settings.UnitFactor = 0;

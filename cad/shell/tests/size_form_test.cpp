@@ -1,7 +1,11 @@
 // The size window: the current size chosen in its list or brought by a
 // loaded file regenerates the drawing; the unit conversions refuse the
 // wrong unit; the use-code box adds its "*" code; the colour schemes cycle;
-// closing only hides the window; a file is deleted only on Yes.
+// closing only hides the window; a file is deleted only on Yes; a save that
+// fails keeps the table as edited, and a damaged file loaded changes nothing.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -132,6 +136,82 @@ TEST_F(SizeFormTest, AFileIsDeletedOnlyOnYes) {
     t.windows.ExpectMessage(answer, "Old.Siz");
     ui::UserClick(t.ui, f.Get("DelFile"));
     EXPECT_EQ(fs::exists(Host("DazEdev/Size/Old.Siz")), answer == ui::kAnswerNo);
+  }
+}
+
+// The table saved from the window on a file that cannot be written (a
+// folder in its place), on a full disk (a file size limit stands in) over
+// the old file and under a new name: the table stays as edited, still
+// marked modified and naming its old file, the old file stays, message
+// 1000 names the file; a save that works reads the table back unmarked.
+TEST_F(SizeFormTest, ASaveThatFailsKeepsTheTableAsEdited) {
+  auto& s = p.sizeTable;
+  s.SizeFilePath = "C:\\ProTamsu\\DazEdev\\Size\\Old.Siz";
+  fs::create_directories(Host("DazEdev/Size/Folder.Siz"));
+  ASSERT_TRUE(grading::WriteSizeFile(p, 1));
+  const std::string old = Get("DazEdev/Size/Old.Siz");
+  for (int16_t z = 4; z <= 30; ++z) grading::AppendSize(p);
+  for (int16_t z = 1; z <= 30; ++z) grading::SetSizeOrCodeName(p, z, 0, "Z" + std::to_string(z));
+  s.Value(1, 2) = 99;  // edited since the file was read
+  ui::Form& f = Sizes();
+  const struct { const char* name; bool full; } kCases[] = {{"Folder.Siz", false}, {"Old.Siz", true}, {"New.Siz", true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = std::string("C:\\ProTamsu\\DazEdev\\Size\\") + c.name;
+    t.windows.ExpectFile(path);
+    t.windows.ExpectMessage(ui::kAnswerOk, c.name);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 200;
+    if (c.full) {
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    ui::UserClick(t.ui, f.Get("Save"));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(s.SizeCount, 30);
+    EXPECT_EQ(grading::SizeName(p, 30), "Z30");
+    EXPECT_EQ(s.Value(1, 2), 99.0f);
+    EXPECT_EQ(s.SizeModified, 1);
+    EXPECT_EQ(s.SizeFilePath, "C:\\ProTamsu\\DazEdev\\Size\\Old.Siz");
+    EXPECT_EQ(Get("DazEdev/Size/Old.Siz"), old);
+    EXPECT_FALSE(fs::exists(Host("DazEdev/Size/New.Siz")));
+  }
+  t.windows.ExpectFile("C:\\ProTamsu\\DazEdev\\Size\\New.Siz");
+  ui::UserClick(t.ui, f.Get("Save"));
+  EXPECT_EQ(s.SizeModified, 0);
+  EXPECT_EQ(s.Value(1, 2), 99.0f);
+  EXPECT_EQ(s.SizeFilePath, "C:\\ProTamsu\\DazEdev\\Size\\New.Siz");
+}
+
+// Loading a damaged or cut file keeps the table, the extra tables and the
+// file name, and message 1000 names the file.
+TEST_F(SizeFormTest, ADamagedFileLoadedLeavesEveryTableAsItWas) {
+  auto& s = p.sizeTable;
+  s.SizeFilePath = "C:\\ProTamsu\\DazEdev\\Size\\Size.siz";
+  auto& x = p.grading.ExtraSizeTables[0];
+  x.ExtraSizeCount = 1;
+  x.ExtraSizeNames = {"160"};
+  x.ExtraCodeCount = 1;
+  x.ExtraCodeNames = {"Height"};
+  x.Value(1, 1) = 160;
+  x.ExtraCurrentSize = 1;
+  Put("DazEdev/Size/Cut.Siz", "6\r\n2,1,1,0,10,0,0\r\n\"S\"\r\n\"M\"\r\n\"Chest\"\r\n1\r\n");
+  Put("DazEdev/Size/Junk.Siz", "\x01\x02 not a size file");
+  ui::Form& f = Sizes();
+  for (const char* name : {"Cut.Siz", "Junk.Siz"}) {
+    SCOPED_TRACE(name);
+    t.windows.ExpectFile(std::string("C:\\ProTamsu\\DazEdev\\Size\\") + name);
+    t.windows.ExpectMessage(ui::kAnswerOk, name);
+    ui::UserClick(t.ui, f.Get("LOAD"));
+    EXPECT_EQ(s.SizeCount, 3);
+    EXPECT_EQ(grading::SizeName(p, 3), "L");
+    EXPECT_EQ(s.Value(1, 3), 30.0f);
+    EXPECT_EQ(x.ExtraSizeCount, 1);
+    EXPECT_EQ(x.Value(1, 1), 160.0f);
+    EXPECT_EQ(s.SizeFilePath, "C:\\ProTamsu\\DazEdev\\Size\\Size.siz");
   }
 }
 
