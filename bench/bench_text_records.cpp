@@ -5,7 +5,9 @@
 // under 10 ms, so 225 replays stay within a couple of seconds of reading.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/vb_number.h"
 #include "common/vb_text_file.h"
@@ -29,14 +31,32 @@ void WriteJournal() {
   w.Close();
 }
 
-void BM_NumberTextOfSingles(benchmark::State& state) {
-  float x = 0.1f;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(vb::NumberText(x));
-    x = x * 1.0001f + 0.37f;
+// Coordinates as a drawing holds them: computed values from a thousandth to
+// ten thousand, of every digit count, cycled so that none grows out of range.
+template <class T>
+std::vector<T> Coordinates() {
+  std::vector<T> v(4096);
+  uint32_t seed = 7;
+  for (T& x : v) {
+    seed = seed * 1664525u + 1013904223u;
+    x = static_cast<T>(seed % 10000000) / static_cast<T>(1 << (seed >> 28)) / 3;
   }
+  return v;
+}
+
+void BM_NumberTextOfSingles(benchmark::State& state) {
+  const std::vector<float> values = Coordinates<float>();
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(vb::NumberText(values[i++ & 4095]));
 }
 BENCHMARK(BM_NumberTextOfSingles);
+
+void BM_NumberTextOfDoubles(benchmark::State& state) {
+  const std::vector<double> values = Coordinates<double>();
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(vb::NumberText(values[i++ & 4095]));
+}
+BENCHMARK(BM_NumberTextOfDoubles);
 
 void BM_WriteJournal(benchmark::State& state) {
   Drive();

@@ -1,48 +1,266 @@
 // common: number text (see vb_number.h for the forms).
+//
+// Every form starts from a number's decimal digits: the correctly rounded
+// ones at a given count (CStr, and NumberText's slow path), or the shortest
+// that read back (NumberText's fast path, which is taken only where it
+// gives the same digits as the correctly rounded count would). The digits
+// are laid out in a buffer on the stack; the text is built once.
 #include "common/vb_number.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 namespace vb {
 
+namespace {
+
+// A finite, non-zero number as decimal digits: value = d1.d2d3... x 10^exponent.
+struct Decimal {
+  char digits[24];  // significant digits, no point, trailing zeros dropped
+  int count = 0;    // how many of `digits` are used (at least 1)
+  int exponent = 0;
+  bool negative = false;
+};
+
+// The digits of a text that std::to_chars wrote in scientific form.
+Decimal FromScientific(const char* p, const char* end) {
+  Decimal d;
+  if (*p == '-') { d.negative = true; ++p; }
+  for (; *p != 'e'; ++p)
+    if (*p != '.') d.digits[d.count++] = *p;
+  while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+  ++p;
+  const bool below = *p == '-';
+  ++p;  // the exponent's sign is always written
+  for (; p < end; ++p) d.exponent = d.exponent * 10 + (*p - '0');
+  if (below) d.exponent = -d.exponent;
+  return d;
+}
+
+// x correctly rounded to `digits` significant digits; rounding may carry
+// into the exponent (9.9999999 becomes 1.000000e+01).
+Decimal Rounded(double x, int digits) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, digits - 1);
+  return FromScientific(buf, r.ptr);
+}
+
+template <class T>
+Decimal Shortest(T x) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+  return FromScientific(buf, r.ptr);
+}
+
+// Lays d out as CStr shows a number of at most `limit` significant digits:
+// exponent form below 1E-4 or from 10^limit on, with a signed exponent of
+// at least two digits. Returns the end of what it wrote (at most 32 bytes).
+char* LayOut(const Decimal& d, int limit, char* out) {
+  if (d.negative) *out++ = '-';
+  if (d.exponent < -4 || d.exponent >= limit) {
+    *out++ = d.digits[0];
+    if (d.count > 1) {
+      *out++ = '.';
+      out = std::copy(d.digits + 1, d.digits + d.count, out);
+    }
+    *out++ = 'E';
+    *out++ = d.exponent < 0 ? '-' : '+';
+    const int a = std::abs(d.exponent);
+    if (a >= 100) *out++ = static_cast<char>('0' + a / 100);
+    *out++ = static_cast<char>('0' + a / 10 % 10);
+    *out++ = static_cast<char>('0' + a % 10);
+    return out;
+  }
+  if (d.exponent < 0) {
+    *out++ = '0';
+    *out++ = '.';
+    out = std::fill_n(out, -d.exponent - 1, '0');
+    return std::copy(d.digits, d.digits + d.count, out);
+  }
+  const int whole = d.exponent + 1;
+  if (d.count <= whole) {
+    out = std::copy(d.digits, d.digits + d.count, out);
+    return std::fill_n(out, whole - d.count, '0');
+  }
+  out = std::copy(d.digits, d.digits + whole, out);
+  *out++ = '.';
+  return std::copy(d.digits + whole, d.digits + d.count, out);
+}
+
+std::string Text(const Decimal& d, int limit) {
+  char buf[48];
+  return std::string(buf, LayOut(d, limit, buf));
+}
+
 // The shortest form of x with at most `digits` significant digits, as CStr
-// gives it. The digits are the correctly rounded decimal ones of x.
-static std::string GeneralForm(double x, int digits) {
+// gives it.
+std::string GeneralForm(double x, int digits) {
   if (std::isnan(x)) return "-1.#IND";
   if (std::isinf(x)) return x < 0 ? "-1.#INF" : "1.#INF";
   if (x == 0) return "0";  // also -0, which VB never shows
-
-  // d.dddddde+xx with exactly `digits` digits, in no locale; rounding may
-  // carry into the exponent (9.9999999 becomes 1.000000e+01).
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, digits - 1);
-  const std::string_view s(buf, static_cast<size_t>(r.ptr - buf));  // -d.dddddde+xx
-  const bool negative = s[0] == '-';
-  const size_t e = s.find('e');
-  int exponent = 0;
-  std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exponent);
-  std::string mantissa;  // the significant digits, trailing zeros dropped
-  for (size_t i = negative ? 1 : 0; i < e; ++i)
-    if (s[i] != '.') mantissa += s[i];
-  while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
-
-  std::string out = negative ? "-" : "";
-  if (exponent < -4 || exponent >= digits) {
-    out += mantissa[0];
-    if (mantissa.size() > 1) out += "." + mantissa.substr(1);
-    char ex[16];
-    std::snprintf(ex, sizeof ex, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    return out + ex;
-  }
-  if (exponent < 0) return out + "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
-  const size_t whole = static_cast<size_t>(exponent) + 1;
-  if (mantissa.size() <= whole) return out + mantissa + std::string(whole - mantissa.size(), '0');
-  return out + mantissa.substr(0, whole) + "." + mantissa.substr(whole);
+  return Text(Rounded(x, digits), digits);
 }
+
+// Powers of ten from 1E-27 to 1E+27: the positive ones exact in an 80-bit
+// long double (5^27 < 2^64), the negative ones within a rounding or two.
+constexpr int kExactTens = 27;
+constexpr auto kTens = [] {
+  std::array<long double, 2 * kExactTens + 1> t{};
+  long double ten = 1;
+  for (int i = 0; i <= kExactTens; ++i, ten *= 10) {
+    t[kExactTens + i] = ten;
+    t[kExactTens - i] = 1 / ten;
+  }
+  return t;
+}();
+long double Ten(int power) { return kTens[power + kExactTens]; }
+
+// Whether the shortest digits s of x are also x correctly rounded to
+// `digits` significant digits (halves to even, as std::to_chars rounds): x
+// is scaled so that the grid of those digits has a spacing of 1, and s must
+// be the grid point nearest to it. False where the test cannot tell; the
+// caller then rounds.
+bool IsNearestOnGrid(double x, const Decimal& s, int digits) {
+  if constexpr (std::numeric_limits<long double>::digits < 64) {
+    return false;  // no wider type to measure the distance in
+  } else {
+    const int k = digits - 1 - s.exponent;  // x * 10^k has `digits` whole digits
+    if (k < -kExactTens || k > kExactTens) return false;
+    const long double ax = std::fabs(static_cast<long double>(x));
+    const long double t = ax * Ten(k);
+    const long double slack = t * 0x1p-62L;  // the rounding of t, generously
+    // s's digits on that grid, as a whole number.
+    uint64_t grid = 0;
+    for (int i = 0; i < digits; ++i) grid = grid * 10 + static_cast<uint64_t>(i < s.count ? s.digits[i] - '0' : 0);
+    // x must lie in s's decade: only a power of ten can lie above x with x
+    // below it (any other s would have that power between it and x, and the
+    // power would be the shorter digits).
+    const long double decade = kTens[kExactTens + digits - 1];
+    if (t < decade + slack) {
+      if (t <= decade - slack) return false;
+      if (k < 0 || std::fmal(ax, Ten(k), -t) != 0) return false;  // t not exact: cannot tell
+      if (t < decade) return false;
+    }
+    const long double d = std::fabs(t - static_cast<long double>(grid));
+    if (d + slack < 0.5L) return true;
+    if (d - slack > 0.5L) return false;
+    // Near a half: decided only where t is exact (a power of ten that is
+    // exact, and a product that needs no rounding).
+    if (k < 0 || std::fmal(ax, Ten(k), -t) != 0) return false;
+    if (d != 0.5L) return d < 0.5L;
+    return grid % 2 == 0;  // a tie goes to the even digit
+  }
+}
+
+// The shortest of CStr's form and the longer ones that reads back, through
+// Val (and CSng for a Single), to x itself: typed values keep the text they
+// always had, a computed value comes back bit for bit.
+double ReadBack(const std::string& text) {
+  double v = 0;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
+
+// NumberText's digits for x whose shortest round-trip digits take `count`
+// digits: `least` (7 or 15) when the shortest fit in it, else that count.
+template <class T>
+char* FastNumberText(T x, int least, char* out) {
+  const Decimal s = Shortest(x);
+  const int digits = std::max(s.count, least);
+  if (!IsNearestOnGrid(static_cast<double>(x), s, digits)) return nullptr;
+  return LayOut(s, digits, out);
+}
+
+// Powers of ten that a double holds exactly.
+constexpr int kDoubleTens = 22;
+constexpr auto kDoubleTen = [] {
+  std::array<double, kDoubleTens + 1> t{};
+  double ten = 1;
+  for (int i = 0; i <= kDoubleTens; ++i, ten *= 10) t[i] = ten;
+  return t;
+}();
+
+// A Single's digits found in double arithmetic, without a digit generator:
+// at each count from 7 to 9, x scaled to that many whole digits is rounded
+// (halves to even) and kept if it reads back. A Single has 24 significant
+// bits, so the scaling is exact or its rounding is measured with fma; true
+// only where every step is certain, else the caller takes another way.
+char* ScaledSingleText(float x, char* out) {
+  const uint32_t bits = std::bit_cast<uint32_t>(x);
+  const int binary = static_cast<int>(bits >> 23 & 0xFF) - 127;
+  if (binary == -127) return nullptr;  // subnormal: rare enough for the other ways
+  const double ax = std::fabs(static_cast<double>(x));
+  // The decimal exponent from the binary one (log10(2) ~ 1233 / 4096); it may
+  // be one too small, which the rounding below finds and corrects.
+  int exponent = binary * 1233 >> 12;
+  for (int digits = 7; digits <= 9; ++digits) {
+    uint64_t n = 0;
+    for (int tries = 0;; ++tries) {
+      const int k = digits - 1 - exponent;
+      if (k < -kDoubleTens || k > kDoubleTens || tries > 2) return nullptr;
+      const double power = kDoubleTen[std::abs(k)];
+      const double t = k >= 0 ? ax * power : ax / power;
+      // 24 bits times 5^k (at most 28 bits up to k = 12) need no rounding.
+      const double error = k >= 0 && k <= 12 ? 0
+                           : k >= 0          ? std::fma(ax, power, -t)
+                                             : -std::fma(t, power, -ax) / power;
+      const double whole = std::floor(t);
+      const double fraction = t - whole;
+      if (error == 0 && fraction == 0.5) n = static_cast<uint64_t>(whole) + (static_cast<uint64_t>(whole) & 1);
+      else if (std::fabs(fraction - 0.5) > 2 * std::fabs(error) + t * 0x1p-52) n = static_cast<uint64_t>(fraction > 0.5 ? whole + 1 : whole);
+      else return nullptr;  // too near a half to tell
+      const uint64_t low = static_cast<uint64_t>(kDoubleTen[digits - 1]), high = low * 10;
+      if (n < low) { --exponent; continue; }
+      if (n > high) { ++exponent; continue; }
+      if (n == high) { n = low; ++exponent; }  // rounded up into the next decade
+      break;
+    }
+    // What Val reads from these digits: one correctly rounded operation.
+    const int k = digits - 1 - exponent;
+    if (k < -kDoubleTens || k > kDoubleTens) return nullptr;
+    const double back = k >= 0 ? static_cast<double>(n) / kDoubleTen[k] : static_cast<double>(n) * kDoubleTen[-k];
+    if (static_cast<float>(back) != std::fabs(x)) continue;
+    Decimal d;
+    d.negative = x < 0;
+    d.exponent = exponent;
+    d.count = static_cast<int>(std::to_chars(d.digits, d.digits + sizeof d.digits, n).ptr - d.digits);
+    while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+    return LayOut(d, digits, out);
+  }
+  return nullptr;
+}
+
+// Strictly: the correctly rounded digits at the least count, else at the
+// next, else at the most that any value needs.
+std::string SlowNumberText(double x) {
+  for (int digits = 15; digits < 17; ++digits) {
+    std::string text = GeneralForm(x, digits);
+    if (ReadBack(text) == x) return text;
+  }
+  return GeneralForm(x, 17);
+}
+
+std::string SlowNumberText(float x) {
+  for (int digits = 7; digits < 9; ++digits) {
+    std::string text = GeneralForm(static_cast<double>(x), digits);
+    if (static_cast<float>(ReadBack(text)) == x) return text;
+  }
+  return GeneralForm(static_cast<double>(x), 9);
+}
+
+}  // namespace
+
+std::string CStr(double x) { return GeneralForm(x, 15); }
+std::string CStr(float x) { return GeneralForm(static_cast<double>(x), 7); }
+std::string CStr(int32_t x) { return std::to_string(x); }
+std::string CStr(int16_t x) { return std::to_string(x); }
+std::string CStr(bool x) { return x ? "True" : "False"; }
 
 // Str's form of a CStr text: a blank for the sign of a number that is not
 // negative, and no "0" before the decimal point.
@@ -53,43 +271,39 @@ static std::string StrForm(std::string s) {
   return negative ? s : " " + s;
 }
 
-std::string CStr(double x) { return GeneralForm(x, 15); }
-std::string CStr(float x) { return GeneralForm(static_cast<double>(x), 7); }
-std::string CStr(int32_t x) { return std::to_string(x); }
-std::string CStr(int16_t x) { return std::to_string(x); }
-std::string CStr(bool x) { return x ? "True" : "False"; }
-
 std::string Str(double x) { return StrForm(CStr(x)); }
 std::string Str(float x) { return StrForm(CStr(x)); }
 std::string Str(int32_t x) { return StrForm(CStr(x)); }
 std::string Str(int16_t x) { return StrForm(CStr(x)); }
 
-// The shortest of CStr's form and the longer ones that reads back, through
-// Val (and CSng for a Single), to x itself: typed values keep the text they
-// always had, a computed value comes back bit for bit.
-static double ReadBack(const std::string& text) {
-  double v = 0;
-  std::from_chars(text.data(), text.data() + text.size(), v);
-  return v;
+// The correctly rounded digits at the least count that reads back are the
+// shortest round-trip digits whenever those lie nearest to x on that count's
+// grid, which is nearly always; the few others take the strict way.
+void AppendNumberText(std::string& out, double x) {
+  char buf[48];
+  if (!std::isfinite(x)) out += CStr(x);
+  else if (x == 0) out += '0';
+  else if (const char* end = FastNumberText(x, 15, buf)) out.append(buf, static_cast<size_t>(end - buf));
+  else out += SlowNumberText(x);
 }
 
-std::string NumberText(double x) {
-  if (!std::isfinite(x)) return CStr(x);
-  for (int digits = 15; digits < 17; ++digits) {
-    std::string text = GeneralForm(x, digits);
-    if (ReadBack(text) == x) return text;
-  }
-  return GeneralForm(x, 17);
+void AppendNumberText(std::string& out, float x) {
+  char buf[48];
+  const char* end;
+  if (!std::isfinite(x)) out += CStr(x);
+  else if (x == 0) out += '0';
+  else if ((end = ScaledSingleText(x, buf)) || (end = FastNumberText(x, 7, buf))) out.append(buf, static_cast<size_t>(end - buf));
+  else out += SlowNumberText(x);
 }
 
-std::string NumberText(float x) {
-  if (!std::isfinite(x)) return CStr(x);
-  for (int digits = 7; digits < 9; ++digits) {
-    std::string text = GeneralForm(static_cast<double>(x), digits);
-    if (static_cast<float>(ReadBack(text)) == x) return text;
-  }
-  return GeneralForm(static_cast<double>(x), 9);
+void AppendNumberText(std::string& out, int32_t x) {
+  char buf[16];
+  out.append(buf, std::to_chars(buf, buf + sizeof buf, x).ptr);
 }
+void AppendNumberText(std::string& out, int16_t x) { AppendNumberText(out, int32_t{x}); }
+
+std::string NumberText(double x) { std::string s; AppendNumberText(s, x); return s; }
+std::string NumberText(float x) { std::string s; AppendNumberText(s, x); return s; }
 std::string NumberText(int32_t x) { return CStr(x); }
 std::string NumberText(int16_t x) { return CStr(x); }
 

@@ -62,5 +62,11 @@ std::string NumberText(float x);
 std::string NumberText(int32_t x);
 std::string NumberText(int16_t x);
 std::string NumberText(bool) = delete;  // Write # gives #TRUE# / #FALSE#, a journal an Integer
+// The same, added at the end of `out` (no text of its own on the way).
+void AppendNumberText(std::string& out, double x);
+void AppendNumberText(std::string& out, float x);
+void AppendNumberText(std::string& out, int32_t x);
+void AppendNumberText(std::string& out, int16_t x);
+void AppendNumberText(std::string&, bool) = delete;
 
 }  // namespace vb

@@ -221,19 +221,26 @@ std::string TextReader::InputString() {
   return out;
 }
 
-std::string TextReader::NumberToken() {
+// The next number field's text: up to a blank, comma or line end; a quoted
+// field is its text. Unquoted, it is a view into the file's data, valid until
+// the next read.
+std::string_view TextReader::NumberToken(std::string& quoted) {
   while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t' || AtLineEnd())) ++pos_;
   if (Eof()) Raise(kErrInputPastEnd);
-  if (data_[pos_] == '"') return InputString();  // a quoted number reads as its text
+  if (data_[pos_] == '"') {  // a quoted number reads as its text
+    quoted = InputString();
+    return quoted;
+  }
   const size_t end = data_.find_first_of(" \t,\r\n", pos_);
-  std::string token = data_.substr(pos_, end == std::string::npos ? std::string::npos : end - pos_);
+  const std::string_view token =
+      std::string_view(data_).substr(pos_, end == std::string::npos ? std::string::npos : end - pos_);
   pos_ = end == std::string::npos ? data_.size() : end;
   SkipToDelimiter();
   return token;
 }
 
 // The value of a number field, as Input # gives it.
-static double FieldValue(const std::string& token) {
+static double FieldValue(std::string_view token) {
   if (token == "#TRUE#") return -1;
   if (token == "#FALSE#") return 0;
   size_t i = 0;
@@ -247,7 +254,10 @@ static double FieldValue(const std::string& token) {
   return Val(token);
 }
 
-double TextReader::InputDouble() { return FieldValue(NumberToken()); }
+double TextReader::InputDouble() {
+  std::string quoted;
+  return FieldValue(NumberToken(quoted));
+}
 float TextReader::InputSingle() { return CSng(InputDouble()); }
 int16_t TextReader::InputInteger() { return CInt(InputDouble()); }
 int32_t TextReader::InputLong() { return CLng(InputDouble()); }

@@ -40,10 +40,10 @@ void AppendWriteField(std::string& line, std::string_view text);
 inline void AppendWriteField(std::string& line, const std::string& text) { AppendWriteField(line, std::string_view(text)); }
 inline void AppendWriteField(std::string& line, const char* text) { AppendWriteField(line, std::string_view(text)); }
 void AppendWriteField(std::string& line, bool b);
-inline void AppendWriteField(std::string& line, int16_t x) { line += NumberText(x) + ","; }
-inline void AppendWriteField(std::string& line, int32_t x) { line += NumberText(x) + ","; }
-inline void AppendWriteField(std::string& line, float x) { line += NumberText(x) + ","; }
-inline void AppendWriteField(std::string& line, double x) { line += NumberText(x) + ","; }
+inline void AppendWriteField(std::string& line, int16_t x) { AppendNumberText(line, x); line += ','; }
+inline void AppendWriteField(std::string& line, int32_t x) { AppendNumberText(line, x); line += ','; }
+inline void AppendWriteField(std::string& line, float x) { AppendNumberText(line, x); line += ','; }
+inline void AppendWriteField(std::string& line, double x) { AppendNumberText(line, x); line += ','; }
 }  // namespace detail
 
 // The text of one Write # record, without its line end: what
@@ -95,7 +95,9 @@ class TextWriter {
   // Write #f, a, b, c: one record; Write() alone writes an empty line.
   template <class... Fields>
   void Write(const Fields&... fields) {
-    Emit(WriteRecord(fields...) + "\r\n");
+    std::string line = WriteRecord(fields...);
+    line += "\r\n";
+    Emit(line);
   }
 
   // Print #f, items: values (texts, numbers, booleans) and the separators
@@ -189,7 +191,7 @@ class TextReader {
   bool AtLineEnd() const;
   void SkipLineEnd();
   void SkipToDelimiter();
-  std::string NumberToken();
+  std::string_view NumberToken(std::string& quoted);
 
   std::string data_;
   size_t pos_ = 0;

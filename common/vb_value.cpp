@@ -100,7 +100,19 @@ double RadixValue(ValCursor& c, int radix) {
 
 }  // namespace
 
+// Plain decimals ("-12.5", ".5", "1.5E-05"), the form of every number the
+// suite writes, read straight through when nothing else is in the text.
+static bool PlainDecimal(std::string_view s, double& v) {
+  const size_t first = !s.empty() && s[0] == '-' ? 1 : 0;
+  if (first >= s.size() || !((s[first] >= '0' && s[first] <= '9') || s[first] == '.')) return false;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+  if (v == 0) v = 0;  // VB has no negative zero
+  return true;
+}
+
 Double Val(std::string_view s) {
+  if (double v; PlainDecimal(s, v)) return v;
   ValCursor c{s};
   if (c.Peek() == '&') {
     c.Next();

@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <cstdint>
 #include <cstring>
 
@@ -121,6 +127,83 @@ TEST(Number, EveryValueReadsBackBitForBitFromItsText) {
     double d;
     std::memcpy(&d, &wide, sizeof d);
     ASSERT_EQ(ThroughText(d), d) << vb::NumberText(d);
+  }
+}
+
+// The texts files have always held for values at the edges of the forms:
+// subnormals, the exponent thresholds, ties on the last digit, the ends of
+// the exact whole numbers. Any change in how the digits are found must keep
+// them byte for byte.
+TEST(Number, FileTextOfAwkwardValuesIsUnchanged) {
+  const struct { float in; const char* text; } kSingles[] = {
+      {0x1p-149f, "1.401298E-45"},      {0x1.4p-146f, "1.401298E-44"},  {0x1p-126f, "1.1754944E-38"},
+      {0x1.4f8b58p-17f, "1E-05"},       {0x1.a36e2ep-14f, "0.0001"},    {0x1.02e85ap-13f, "0.00012345678"},
+      {0x1.c6bf52p+49f, "1E+15"},       {0x1p+24f, "16777216"},         {0x1.fffffep+23f, "16777215"},
+      {-0.0f, "0"},                     {0x1.312cfep+23f, "9999999"},   {0x1.312dp+23f, "1E+07"},
+      {0x1.869ffep+16f, "99999.99"},    {0x1.e847fep+19f, "999999.94"}, {0x1.5028p+7f, "168.07812"},
+      {0x1.8p-2f, "0.375"},             {0x1.2a05f2p+33f, "1E+10"},     {0x1p+33f, "8.589935E+09"},
+      {0x1.2a05fp+33f, "9.999999E+09"}, {-0x1.5028p+7f, "-168.07812"},
+      {0x1.00038cp+33f, "8.590399E+09"},  // shorter digits read back, but are not the nearest seven
+  };
+  for (auto c : kSingles) EXPECT_EQ(vb::NumberText(c.in), c.text) << c.text;
+  const struct { double in; const char* text; } kDoubles[] = {
+      {0x0.0000000000001p-1022, "4.94065645841247E-324"}, {0x1p-1022, "2.2250738585072014E-308"},
+      {0x1.4f8b588e368f1p-17, "1E-05"},     {0x1.a36e2eb1c432cp-14, "9.999999999999999E-05"},
+      {0x1.a36e2eb1c432dp-14, "0.0001"},    {0x1.c6bf52634p+49, "1E+15"},
+      {0x1.c6bf52633fff8p+49, "999999999999999"}, {0x1.1c37937e08p+53, "1E+16"},
+      {0x1.000001p+24, "16777217"},         {-0.0, "0"},
+      {0x1.9999999999999p-1, "0.7999999999999999"}, {0x1.b69b4ba630f35p+56, "1.2345678901234568E+17"},
+      {0x1.0f0cf064dd592p+73, "1E+22"},     {0x1.52d02c7e14af6p+76, "1E+23"},
+      {0x1p-3, "0.125"},                    {0x1.a36e2eb1c432dp-16, "2.5E-05"},
+  };
+  for (auto c : kDoubles) EXPECT_EQ(vb::NumberText(c.in), c.text) << c.text;
+}
+
+// The significant digits and decimal exponent of a number text.
+std::pair<std::string, int> DigitsOf(std::string_view text) {
+  std::string digits;
+  int exponent = 0, point = -1;
+  size_t i = text[0] == '-' ? 1 : 0;
+  for (; i < text.size() && text[i] != 'E' && text[i] != 'e'; ++i) {
+    if (text[i] == '.') point = static_cast<int>(digits.size());
+    else digits += text[i];
+  }
+  if (i < text.size()) exponent = std::atoi(std::string(text.substr(i + 1)).c_str());
+  if (point < 0) point = static_cast<int>(digits.size());
+  const size_t lead = std::min(digits.find_first_not_of('0'), digits.size());
+  exponent += point - static_cast<int>(lead) - 1;
+  digits.erase(0, lead);
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+  return {digits, exponent};
+}
+
+// The rule itself, against the C library's correctly rounded digits: the
+// least count (7 or 15, then one or two more) whose rounding reads back.
+template <class T>
+std::pair<std::string, int> RuleDigits(T x, int least, int most) {
+  char buf[64];
+  for (int digits = least;; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, static_cast<double>(x));
+    if (digits == most || static_cast<T>(std::strtod(buf, nullptr)) == x) return DigitsOf(buf);
+  }
+}
+
+TEST(Number, FileTextDigitsAreTheLeastCorrectlyRoundedThatReadBack) {
+  uint64_t seed = 99;
+  for (int i = 0; i < 300000; ++i) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    float x;
+    uint32_t bits = static_cast<uint32_t>(seed >> 32) & 0x7F7FFFFFu;
+    if (i % 3 == 0) bits = std::bit_cast<uint32_t>(static_cast<float>(seed % 100000000) / 8192);  // short binary fractions: ties
+    std::memcpy(&x, &bits, sizeof x);
+    if (x == 0) continue;
+    ASSERT_EQ(DigitsOf(vb::NumberText(x)), RuleDigits(x, 7, 9)) << vb::NumberText(x);
+    double d;
+    const uint64_t wide = (seed ^ (seed << 29)) & 0x7FEFFFFFFFFFFFFFull;
+    std::memcpy(&d, &wide, sizeof d);
+    if (i % 3 == 0) d = static_cast<double>(seed % 1000000000000ull) / 1024;
+    if (d == 0) continue;
+    ASSERT_EQ(DigitsOf(vb::NumberText(d)), RuleDigits(d, 15, 17)) << vb::NumberText(d);
   }
 }
 
