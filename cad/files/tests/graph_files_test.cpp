@@ -385,6 +385,24 @@ TEST_F(FilesTest, AFailedSaveKeepsTheOldFileAndTheUnsavedMark) {
   EXPECT_EQ(messages, std::vector<int16_t>{1000});
 }
 
+// A save killed mid-way left its temporary file; the next save of that
+// drawing takes it away and leaves another drawing's.
+TEST_F(FilesTest, ASaveRemovesTheTemporaryFileAKilledSaveOfItLeft) {
+  long gone = 0;  // pid_max: no process has it
+  std::ifstream("/proc/sys/kernel/pid_max") >> gone;
+  ASSERT_GT(gone, 1);
+  const std::string stale = "Coat.Gph." + std::to_string(gone) + ".0.tmp";
+  const std::string other = "Vest.Gph." + std::to_string(gone) + ".0.tmp";
+  PutGraph(stale, "6,\"half");
+  PutGraph(other, "6,\"half");
+  DrawEveryForm();
+  Save("Coat.Gph");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_FALSE(fs::exists(graph / stale));
+  EXPECT_TRUE(fs::exists(graph / other));
+  EXPECT_TRUE(fs::exists(graph / "Coat.Gph"));
+}
+
 struct MergeRecorder : words::MessageRecorder {
   explicit MergeRecorder(Program& p) : p(p) {}
   int16_t Shown(int16_t n, std::string_view) override {
