@@ -1,9 +1,14 @@
 // common: sequential text files (see vb_text_file.h for the forms).
 #include "common/vb_text_file.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 #include "common/vb_error.h"
@@ -23,8 +28,69 @@ static FileHandle::Open OpenFor(TextWriter::Mode mode) {
   return mode == TextWriter::Mode::Append ? FileHandle::Open::Append : FileHandle::Open::Write;
 }
 
+// The temporary files of this process that a writer still holds open: a
+// second writer of the same target must not take one for a stale file.
+static std::mutex openTemporariesLock;
+static std::set<fs::path> openTemporaries;
+
+static void HoldTemporary(const fs::path& temp) {
+  const std::lock_guard<std::mutex> lock(openTemporariesLock);
+  openTemporaries.insert(temp);
+}
+static void ReleaseTemporary(const fs::path& temp) {
+  const std::lock_guard<std::mutex> lock(openTemporariesLock);
+  openTemporaries.erase(temp);
+}
+static bool HeldTemporary(const fs::path& temp) {
+  const std::lock_guard<std::mutex> lock(openTemporariesLock);
+  return openTemporaries.count(temp) != 0;
+}
+
+// The process id in a temporary file's name "<target>.<pid>.<n>.tmp" of
+// this target; 0 for any other name.
+static long TemporaryOwner(const std::string& name, const std::string& target) {
+  constexpr std::string_view kEnd = ".tmp";
+  if (name.size() <= target.size() + 1 + kEnd.size() || name.compare(0, target.size(), target) != 0 ||
+      name[target.size()] != '.' || name.compare(name.size() - kEnd.size(), kEnd.size(), kEnd) != 0)
+    return 0;
+  const std::string numbers = name.substr(target.size() + 1, name.size() - target.size() - 1 - kEnd.size());
+  const size_t dot = numbers.find('.');
+  if (dot == std::string::npos) return 0;
+  const std::string pid = numbers.substr(0, dot), attempt = numbers.substr(dot + 1);
+  auto digits = [](const std::string& t) {
+    return !t.empty() && t.size() <= 10 && t.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (!digits(pid) || !digits(attempt)) return 0;
+  return std::strtol(pid.c_str(), nullptr, 10);
+}
+
+static bool ProcessAlive(long pid) {
+  if (pid <= 0 || pid > 0x7fffffffL) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// Removes the temporary files that a killed save of `target` left beside
+// it: those of a process that is gone, and those of this process that no
+// writer holds. A live process's file is its save in progress and stays.
+static void RemoveStaleTemporaries(const fs::path& target) {
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  const std::string name = target.filename().string();
+  const long self = static_cast<long>(::getpid());
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const long owner = TemporaryOwner(it->path().filename().string(), name);
+    std::error_code kind;
+    if (owner == 0 || !it->is_regular_file(kind)) continue;
+    const fs::path temp = target.parent_path() / it->path().filename();
+    if (owner == self ? HeldTemporary(temp) : ProcessAlive(owner)) continue;
+    fs::remove(it->path(), kind);  // one that cannot go is left; the save goes on
+  }
+}
+
 // A temporary name beside `target` that no other file has.
 static FileHandle OpenTemporaryBeside(const fs::path& target) {
+  RemoveStaleTemporaries(target);
   for (int attempt = 0;; ++attempt) {
     char suffix[48];
     std::snprintf(suffix, sizeof suffix, ".%ld.%d.tmp", static_cast<long>(::getpid()), attempt);
@@ -32,7 +98,9 @@ static FileHandle OpenTemporaryBeside(const fs::path& target) {
     temp += suffix;
     std::error_code ec;
     if (fs::exists(temp, ec)) continue;
-    return FileHandle(temp, FileHandle::Open::NewExclusive);
+    FileHandle file(temp, FileHandle::Open::NewExclusive);
+    HoldTemporary(temp);
+    return file;
   }
 }
 
@@ -60,6 +128,7 @@ TextWriter::~TextWriter() {
     file_ = FileHandle();
     std::error_code ec;
     fs::remove(temp, ec);
+    ReleaseTemporary(temp);
     return;
   }
   try {
@@ -107,14 +176,15 @@ void TextWriter::Close() {
     file_ = FileHandle();
     std::error_code ec;
     fs::remove(temp, ec);
+    ReleaseTemporary(temp);
     throw;
   }
   std::error_code ec;
   fs::rename(temp, target_, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    Raise(kErrPathFileAccess);
-  }
+  const bool renamed = !ec;
+  if (!renamed) fs::remove(temp, ec);
+  ReleaseTemporary(temp);
+  if (!renamed) Raise(kErrPathFileAccess);
 }
 
 void detail::AppendWriteField(std::string& line, std::string_view text) {

@@ -155,6 +155,9 @@ class TextReader {
   // EOF(): nothing left to read. A single Ctrl+Z ending the file, as old
   // editors left it, counts as its end.
   bool Eof() const { return pos_ >= data_.size(); }
+  // Nothing but blanks and line ends left: every record has been read, and a
+  // further field would be read past the end.
+  bool OnlyBlanksLeft() const { return data_.find_first_not_of(" \t\r\n", pos_) == std::string::npos; }
   int64_t Lof() const { return lof_; }
 
   // Line Input #.

@@ -6,6 +6,7 @@
 
 #include "cad/files/files_state.h"
 #include "cad/geomutil/macro_renumber.h"
+#include "cad/store/store_state.h"
 #include "common/vb_error.h"
 #include "common/vb_value.h"
 #include "common/vb_text_file.h"
@@ -89,6 +90,22 @@ void ReadObject(TextReader& r, GraphObject& o) {
   }
 }
 
+// The service records of an object: each of the kind itself (0 is read as
+// the kind) or of the data the kind keeps there. Any other type would put
+// its attribute where the store expects a section end, an element of
+// anywhere in the ring.
+void CheckServiceRecords(const GraphObject& o) {
+  for (size_t k = 0; k < o.services.size(); ++k) {
+    const int16_t type = o.services[k].type;
+    if (type == 0 || store::ServiceTypeFits(o.kind, static_cast<int>(k + 1), type)) continue;
+    vb::Raise(vb::kErrInvalidCall, "Damaged object record: service element " + vb::CStr(static_cast<int16_t>(k + 1)) +
+                                       " of an object of kind " + vb::CStr(o.kind) + " has type " + vb::CStr(type));
+  }
+}
+
+// The versions the reader knows (0 is read as the current one).
+bool KnownVersion(int16_t version) { return (version >= 0 && version <= kGraphWriteVersion) || version == kImportGraphVersion; }
+
 // The journal lines of a layer block; each is checked as a merge reads it,
 // so a line the renumbering cannot take fails the whole file.
 void ReadJournalBlock(TextReader& r, GraphItem& item) {
@@ -115,6 +132,8 @@ GraphFile ParseGraphFile(std::string bytes) {
   TextReader r = TextReader::FromBytes(std::move(bytes));
   if (r.Eof()) return g;  // an empty file is an empty drawing
   g.version = r.InputInteger();
+  // A later program's layout read as this one's would be taken apart wrongly.
+  if (!KnownVersion(g.version)) vb::Raise(vb::kErrInvalidCall, "Unknown drawing file version " + vb::CStr(g.version));
   if (g.version == 0) g.version = kGraphWriteVersion;
   r.Input(g.setupRef, g.sizeRef, g.picture);
   g.setupEmbedded = NamesEmbeddedBlock(g.setupRef, g.version);
@@ -152,6 +171,7 @@ GraphFile ParseGraphFile(std::string bytes) {
       item.kind = GraphItem::Kind::LayerHeader;
       if (!std::isfinite(f4) || std::fabs(f4) > 32767) vb::Raise(vb::kErrOverflow);
       item.layer = vb::CInt(f4);
+      if (item.layer < 1 || item.layer > 12) vb::Raise(vb::kErrSubscript, "The file names layer " + vb::CStr(item.layer) + ".");
       if (item.layer >= 7) ReadJournalBlock(r, item);
     } else if (code >= 2 && code <= 7) {
       item.kind = GraphItem::Kind::Object;
@@ -162,6 +182,7 @@ GraphFile ParseGraphFile(std::string bytes) {
       o.y = f5;
       o.value = f6;
       ReadObject(r, o);
+      CheckServiceRecords(o);
     } else if (code == kPointListCode) {
       item.kind = GraphItem::Kind::Points;
       ReadPointList(r, item);

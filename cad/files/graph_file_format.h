@@ -28,9 +28,11 @@
 //   piece service 4 type, attr, number, name, category, annotation
 //   type 65         type, attr, number, X, Y, text or "0+" value
 // A list ends at the first record whose type is its negated attribute.
-// Object headers and service elements name elements by their place in the
-// object (header 0, services 1..4, vertices from 5); the free-list head is
-// written 0. Readers ignore both.
+// Object headers and the service elements that end a section name elements
+// by their place in the object (header 0, services 1..4, vertices from 5);
+// the free-list head is written 0. Readers ignore both: the store rebuilds
+// the ends from the vertices. A service element holding data (a text's or
+// a hatch's parameters, a dimension's values) keeps its type and attribute.
 #pragma once
 
 #include <array>
@@ -93,7 +95,9 @@ bool NamesEmbeddedBlock(std::string_view ref, int16_t version);
 
 // Parses a whole graph file. Raises vb::Error (13, 6, 62 ...) for any record
 // that cannot be read as the format says, so nothing half read reaches the
-// drawing; journal lines are checked as the merge will read them.
+// drawing; journal lines are checked as the merge will read them. Also
+// refused: a version other than 0 to 6 and 8, a layer outside 1 to 12, and
+// an object service record of a type its kind does not keep there.
 GraphFile ParseGraphFile(std::string bytes);
 
 // The picture field: path, then left, top, width, height where given

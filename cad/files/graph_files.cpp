@@ -105,6 +105,11 @@ void ReportFailure(Program& p, const vb::Error& e) {
   words::ShowMessage(p, words::kMsgPreparedError, e.description);
 }
 
+// A drawing that could not be opened: its name, then what was wrong.
+void ReportOpenFailure(Program& p, const std::string& name, const vb::Error& e) {
+  words::ShowMessage(p, words::kMsgPreparedError, name + p.shell.LineBreak + e.description);
+}
+
 /* ---- Writing ---------------------------------------------------------- */
 
 // The place of element e in object h: 0 the header, 1..4 the service
@@ -159,9 +164,11 @@ void WriteObject(Program& p, vb::TextWriter& w, int16_t h) {
   int16_t e = h;
   for (int k = 1; k <= 4; ++k) {
     e = s.ElemNext[e];
-    // A service element of the object's kind names its section's end; one
-    // of another type holds data of its own (an annotation's parameters).
-    const int32_t attr = s.ElemType[e] == kind ? PlaceInObject(s, h, static_cast<int16_t>(s.ElemAttr[e])) : s.ElemAttr[e];
+    // A service element that ends a section names it by its place (its id
+    // means nothing in another drawing); one past the sections of another
+    // type holds data of its own (an annotation's parameters).
+    const bool endsSection = k <= store::ObjectSectionCount(kind) || s.ElemType[e] == kind;
+    const int32_t attr = endsSection ? PlaceInObject(s, h, static_cast<int16_t>(s.ElemAttr[e])) : s.ElemAttr[e];
     if (k == 4 && (kind == store::KindPiece || kind == store::KindDigitizedPiece))
       w.Write(s.ElemType[e], attr, s.ElemNumber[e], TextOf(p, s.ElemX[e]), TextOf(p, s.ElemY[e]), TextOf(p, s.ElemValue[e]));
     else
@@ -441,10 +448,11 @@ void ReadObject(Program& p, const GraphObject& o) {
       s.ElemY[x] = NewTextRecord(p, r.texts[1]);
       s.ElemValue[x] = NewTextRecord(p, r.texts[2]);
     }
-    // The data elements of annotations keep their type and colour.
+    // The data elements of annotations keep their type and colour; a
+    // section's end is the store's, made as the vertices come.
     if (r.type != o.kind && r.type != 0) {
       s.ElemType[x] = r.type;
-      s.ElemAttr[x] = r.attr;
+      if (static_cast<int>(k) >= store::ObjectSectionCount(o.kind)) s.ElemAttr[x] = r.attr;
     }
   }
   const int16_t macro = p.command.MacroLayer;
@@ -716,7 +724,7 @@ void OpenGraphFile(Program& p, int16_t mode) {
         for (int16_t n = 7; n <= 12; ++n)
           if (item.rescueFlags[static_cast<size_t>(n - 7)] != 0) rescue[static_cast<size_t>(n - 7)] = ReadLines(LayerRescueFile(n));
   } catch (const vb::Error& e) {
-    ReportFailure(p, e);
+    ReportOpenFailure(p, f.GraphFileName, e);
     UpdateRecentGraphMenu(p, -1);
     f.GraphFileName = previousName;  // the drawing shown is still the one of this name
     words::ShowPopupWindow(p, 0);
@@ -736,7 +744,7 @@ void OpenGraphFile(Program& p, int16_t mode) {
   } catch (const vb::Error& e) {
     // What was read before the fault stays in the drawing.
     p.command.BusyMode = 0;
-    ReportFailure(p, e);
+    ReportOpenFailure(p, f.GraphFileName, e);
     UpdateRecentGraphMenu(p, -1);
     words::ShowPopupWindow(p, 0);
     f.GraphFileVersion = kGraphWriteVersion;

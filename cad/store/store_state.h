@@ -436,6 +436,32 @@ inline int16_t ServiceElement(const ElementStore& s, int16_t h, int k) {
 inline int16_t SectionEnd(const ElementStore& s, int16_t h, int k) {
   return static_cast<int16_t>(s.ElemAttr[ServiceElement(s, h, k)]);
 }
+// How many of an object's service elements end a section of its vertices:
+// patterns and pieces four, texts two (anchor and lines, outline), hatches
+// and dimensions one. The others hold data of their own.
+inline int ObjectSectionCount(int16_t kind) {
+  switch (kind) {
+    case KindPattern:
+    case KindPiece:
+    case KindDigitizedPiece: return 4;
+    case KindText: return 2;
+    default: return 1;
+  }
+}
+// Whether service element k (1..4) of an object of `kind` may have `type`:
+// the kind itself, or from the second on the data a kind keeps there (texts
+// their parameters, type 51; hatches theirs, 55; dimensions a data element
+// of any type).
+inline bool ServiceTypeFits(int16_t kind, int k, int16_t type) {
+  if (type == kind) return true;
+  if (k < 2) return false;
+  switch (kind) {
+    case KindText: return type == ElemTextAnchor;
+    case KindHatch: return type == ElemHatchLine;
+    case KindDimension: return type != 0;
+    default: return false;
+  }
+}
 // The header after h in its object run (meaningful only before the run's last).
 inline int16_t NextObjectHeader(const ElementStore& s, int16_t h) { return s.ElemNext[ObjectEnd(s, h)]; }
 // The pen digit of a vertex: its value rounded half to even, modulo 10 (sign

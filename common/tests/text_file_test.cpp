@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <fstream>
+#include <unistd.h>
 
 #include "common/tests/error_of.h"
 #include "common/vb_error.h"
@@ -315,6 +317,50 @@ TEST_F(TextFile, ReplacePutsTheNewFileInPlaceOnlyOnClose) {
   int files = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(c / "ProTamsu" / "Temp")) ++files;
   EXPECT_EQ(files, 1);
+}
+
+// A save killed mid-way leaves its temporary file beside the target; the
+// next save of that target removes those of gone processes and those of
+// this one that no writer holds, and leaves the rest: other targets' files,
+// names not of the pattern, a live process's save in progress.
+TEST_F(TextFile, ReplaceRemovesStaleTemporariesOfItsTargetOnly) {
+  const auto temp = c / "ProTamsu" / "Temp";
+  // pid_max is above every process id: no process has it.
+  long gone = 0;
+  std::ifstream("/proc/sys/kernel/pid_max") >> gone;
+  ASSERT_GT(gone, 1);
+  const std::string self = std::to_string(::getpid()), parent = std::to_string(::getppid());
+  const std::string dead = std::to_string(gone);
+  const struct {
+    std::string name;
+    bool stays;
+  } kFiles[] = {
+      {"Test.Stp." + dead + ".0.tmp", false},
+      {"Test.Stp." + dead + ".12.tmp", false},
+      {"Test.Stp." + self + ".3.tmp", false},  // this process, no writer holds it
+      {"Test.Stp." + parent + ".0.tmp", true},  // a live process's save
+      {"Other.Stp." + dead + ".0.tmp", true},
+      {"Test.Stpx." + dead + ".0.tmp", true},
+      {"Test.Stp." + dead + ".tmp", true},
+      {"Test.Stp.a" + dead + ".0.tmp", true},
+      {"Test.Stp." + dead + ".0.tmp.keep", true},
+  };
+  for (const auto& f : kFiles) drive.Put(temp / f.name, "half a file");
+  {
+    // A writer of this process still open: its file is no stale one.
+    vb::TextWriter open(kFile, vb::TextWriter::Mode::Replace);
+    vb::TextWriter f(kFile, vb::TextWriter::Mode::Replace);
+    f.Write("new");
+    f.Close();
+    int held = 0;
+    for (const auto& e : std::filesystem::directory_iterator(temp))
+      held += e.path().filename().string().starts_with("Test.Stp." + self + ".") ? 1 : 0;
+    EXPECT_EQ(held, 1) << "the open writer's file";
+    open.Write("newer");
+    open.Close();
+  }
+  EXPECT_EQ(drive.Get(temp / "Test.Stp"), "\"newer\"\r\n");
+  for (const auto& f : kFiles) EXPECT_EQ(std::filesystem::exists(temp / f.name), f.stays) << f.name;
 }
 
 TEST_F(TextFile, ReplaceReachesTheExistingNameWhateverItsCase) {

@@ -375,12 +375,12 @@ void ClearTail(Program& q) {
   }
 }
 
-// A list of (line, kind, value) records up to 0, 0, 0; true when one was read.
-bool ReadKindList(vb::TextReader& r, CellTable<int16_t>& table) {
-  bool any = false;
+// A list of (line, kind, value) records up to 0, 0, 0; `any` is set once a
+// record has been read, also when the list then breaks off.
+void ReadKindList(vb::TextReader& r, CellTable<int16_t>& table, bool& any) {
   for (;;) {
     const int16_t a = In16(r), k = In16(r), v = In16(r);
-    if (a == 0 && k == 0) return any;
+    if (a == 0 && k == 0) return;
     table(k, a) = v;
     any = true;
   }
@@ -398,10 +398,12 @@ void ReadCurrentTail(Program& q, vb::TextReader& r, ReadOutcome& out) {
   MarkerPieceSet& m = q.pieces;
   command::MarkerFabric& f = q.fabric;
   shell::MarkerSettings& s = q.shell.settings;
-  bool copiesRead = false, quantitiesRead = false;
+  bool copiesRead = false, quantitiesRead = false, mirrorsRead = false;
   int stage = 0;  // the last group read whole
   try {
-    auto more = [&r] { return !r.Eof(); };
+    // A group is read when the file holds more than blanks at its start;
+    // the end of the file inside it is a cut file.
+    auto more = [&r] { return !r.OnlyBlanksLeft(); };
     if (more()) f.TotalBedLength = InF(r), stage = 13;
     if (more()) {
       for (;;) {
@@ -440,7 +442,7 @@ void ReadCurrentTail(Program& q, vb::TextReader& r, ReadOutcome& out) {
     }
     if (more()) q.lattice.XOrigin = InF(r), q.lattice.YOrigin = InF(r), stage = 19;
     if (more()) q.display.LabelLayoutMode = In16(r), stage = 20;
-    if (more()) copiesRead = ReadKindList(r, m.KindCopies), stage = 21;
+    if (more()) ReadKindList(r, m.KindCopies, copiesRead), stage = 21;
     if (more()) {
       for (;;) {
         const int16_t a = In16(r), k = In16(r);
@@ -452,7 +454,7 @@ void ReadCurrentTail(Program& q, vb::TextReader& r, ReadOutcome& out) {
       }
       stage = 22;
     }
-    if (more()) ReadKindList(r, m.SlotMirror), stage = 23;
+    if (more()) ReadKindList(r, m.SlotMirror, mirrorsRead), stage = 23;
     if (more()) m.DependentDataFlag = In16(r), stage = 24;
     if (more()) {
       for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) {
@@ -505,7 +507,7 @@ void ReadCurrentTail(Program& q, vb::TextReader& r, ReadOutcome& out) {
       for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) label(m.Piece(n).AnnotationLabel);
       stage = 33;
     }
-    if (more()) quantitiesRead = ReadKindList(r, m.KindQuantity), stage = 34;
+    if (more()) ReadKindList(r, m.KindQuantity, quantitiesRead), stage = 34;
     if (more()) {
       for (;;) {
         const int16_t a = In16(r);
@@ -522,7 +524,7 @@ void ReadCurrentTail(Program& q, vb::TextReader& r, ReadOutcome& out) {
       }
     }
   } catch (const vb::Error& e) {
-    if (e.number != vb::kErrInputPastEnd) out.partial = e.description;
+    out.partial = e.description;
   }
   if (!copiesRead) DefaultKindList(q, m.KindCopies);
   if (!quantitiesRead) DefaultKindList(q, m.KindQuantity);
@@ -640,7 +642,11 @@ void ReadInto(Program& q, const std::string& path, ReadOutcome& out) {
   float unit = InF(r);
   int16_t codes = In16(r), lines = In16(r);
   m.GarmentKindCount = In16(r);
-  const bool old = type >= 1 && type <= 5;
+  // A layout of a later program, read as this one's, would be taken apart
+  // wrongly.
+  if (type < 1 || type > kCurrentMarkerType)
+    vb::Raise(vb::kErrInvalidCall, "Unknown marker file type " + vb::CStr(type));
+  const bool old = type <= 5;
   if (old) {
     s.MkInchEighthsFlag = codes < 0 ? 1 : 0;
     m.KindCopiesChanged = lines < 0 ? 1 : 0;
@@ -839,7 +845,8 @@ bool ReadMarkerFile(Program& p) {
   try {
     ReadInto(*q, p.pieces.MarkerFileName, out);
   } catch (const vb::Error& e) {
-    words::MarkerMessage(p, words::kMkMsgPreparedError, e.description);
+    words::MarkerMessage(p, words::kMkMsgPreparedError,
+                         p.pieces.MarkerFileName + p.words.messages.LineBreak + e.description);
     return false;
   }
   std::swap(p.pieces, q->pieces);

@@ -10,12 +10,13 @@
 //
 // Writing goes to a temporary file renamed over the old one: a failed write
 // (disk full, no folder) keeps the old file and shows message 1000.
-// Reading checks the whole file (types, counts and indexes inside the
-// tables, every piece's points inside the store, text groups whole) before
-// anything of the marker changes: a missing or damaged file shows message
-// 1000 and leaves the marker as it was. In the current layout a fault after
-// record 12 other than the end of the file keeps what was read and says the
-// file was read only in part (message 85).
+// Reading checks the whole file (a file type of 1 to 6, counts and indexes
+// inside the tables, every piece's points inside the store, text groups
+// whole) before anything of the marker changes: a missing or damaged file
+// shows message 1000 naming it and leaves the marker as it was. In the
+// current layout the file may end between the records after record 12; a
+// fault there, the end of the file inside a record or list included, keeps
+// what was read and says the file was read only in part (message 85).
 #pragma once
 
 #include <cstdint>

@@ -282,6 +282,91 @@ TEST_F(FilesTest, AMissingTruncatedOrDamagedFileLeavesTheDrawing) {
   }
 }
 
+// Each case damages one record of a good file: a service record of a type
+// its object does not keep there (its attribute would be taken as the
+// section's end, an element anywhere in the ring), or a version the reader
+// does not know.
+TEST_F(FilesTest, DamagedServiceRecordsAndUnknownVersionsLeaveTheDrawingAndNameTheFile) {
+  DrawEveryForm();
+  Save("Good.Gph");
+  const std::string good = Bytes("Good.Gph");
+  const struct {
+    const char* what;
+    const char* from;
+    const char* to;
+  } kCases[] = {
+      {"pattern service 2 as a vertex", "2,7,3,0,0,0\r\n2,0,0,0,0,0", "2,7,3,0,0,0\r\n31,0,0,0,0,0"},
+      {"piece outline end naming element 8", "6,8,4,0,0,0", "9,8,4,0,0,0"},
+      {"text outline end naming element 3", "4,5,1,0,0,0\r\n4,0,0,0,0,0", "4,5,1,0,0,0\r\n62,3,0,0,0,0"},
+      {"dimension vertex section as data", "3,6,2,0,0,0", "41,6,2,0,0,0"},
+      {"version 7", "6,\"C:", "7,\"C:"},
+      {"version 9", "6,\"C:", "9,\"C:"},
+      {"version -1", "6,\"C:", "-1,\"C:"},
+  };
+  p.files.GraphFileName = Path("Good.Gph");
+  p.store.DrawingChanged = 0;
+  const std::string before = store::DumpStore(p);
+  const std::string journal = Read("Layer8.Mac");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::string bad = good;
+    const size_t at = bad.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    bad.replace(at, std::string(c.from).size(), c.to);
+    PutGraph("Bad.Gph", bad);
+    messages.clear();
+    messageTexts.clear();
+    p.files.GraphFileName = Path("Bad.Gph");
+    OpenGraphFile(p, 0);
+    ASSERT_EQ(messages, std::vector<int16_t>{1000});
+    EXPECT_NE(messageTexts[0].find(Path("Bad.Gph")), std::string::npos) << messageTexts[0];
+    EXPECT_EQ(store::DumpStore(p), before);
+    EXPECT_EQ(store::CheckRing(p), "");
+    EXPECT_EQ(Read("Layer8.Mac"), journal);
+  }
+  // The data a dimension keeps in its services, of a type of its own, opens.
+  messages.clear();
+  Open("Good.Gph");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(store::CheckRing(p), "");
+}
+
+// A text's outline section ends at service element 2, which holds the
+// text's parameters (type 51): the end goes into the file as a place, not
+// as an element id of this drawing, and the store rebuilds it on reading.
+TEST_F(FilesTest, ATextsOutlineSectionSurvivesSaveAndReopen) {
+  command::SelectLayer(p, 2, 0);
+  store::BeginObject(p, store::KindText);
+  const int16_t h = p.store.CurrentObject;
+  for (int k = 2; k <= 4; ++k) p.store.ElemType[store::ServiceElement(p.store, h, k)] = store::ElemTextAnchor;
+  Vertex(store::ElemTextAnchor, Text("AB"), 2, 0.7f);
+  Vertex(store::ElemOutlineVertex, 1, 2, 0);
+  Vertex(store::ElemOutlineVertex, 3, 2, 1);
+  p.store.CurrentObject = 0;
+  command::SelectLayer(p, 8, 0);
+  ASSERT_EQ(store::CheckRing(p), "");
+  // The anchor's X is a text record, numbered anew on reading.
+  auto withoutAnchor = [this] {
+    std::string layer = DumpLayer(2);
+    const size_t at = layer.find("    vertex 1 type 51");
+    if (at != std::string::npos) layer.erase(at, layer.find('\n', at) - at);
+    return layer;
+  };
+  const std::string layer2 = withoutAnchor();
+  Save("Text.Gph");
+  const std::string first = Bytes("Text.Gph");
+  EXPECT_TRUE(Has(Lines(first), "51,7,10002,0,0,0")) << first;  // the outline ends at the object's place 7
+  p.store.DrawingChanged = 0;
+  Open("Text.Gph");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(store::CheckRing(p), "");
+  EXPECT_EQ(withoutAnchor(), layer2);
+  const int16_t anchor = p.store.ElemNext[store::ServiceElement(p.store, p.layers.LayerObjectFirst[2], 4)];
+  EXPECT_EQ(geomutil::ReadTextRecord(p, p.store.ElemX[anchor]), "AB");
+  Save("Text2.Gph");
+  EXPECT_EQ(Bytes("Text2.Gph"), first);
+}
+
 TEST_F(FilesTest, AFailedSaveKeepsTheOldFileAndTheUnsavedMark) {
   DrawEveryForm();
   Save("Keep.Gph");
@@ -348,6 +433,24 @@ TEST_F(FilesTest, ASizeTableThatCannotBeSavedWithTheDrawingStaysAsEdited) {
     EXPECT_EQ(table.SizeModified, 1);
     EXPECT_EQ(ReadHost(sizes / "Size.siz"), old);
   }
+}
+
+// A save killed mid-way left its temporary file; the next save of that
+// drawing takes it away and leaves another drawing's.
+TEST_F(FilesTest, ASaveRemovesTheTemporaryFileAKilledSaveOfItLeft) {
+  long gone = 0;  // pid_max: no process has it
+  std::ifstream("/proc/sys/kernel/pid_max") >> gone;
+  ASSERT_GT(gone, 1);
+  const std::string stale = "Coat.Gph." + std::to_string(gone) + ".0.tmp";
+  const std::string other = "Vest.Gph." + std::to_string(gone) + ".0.tmp";
+  PutGraph(stale, "6,\"half");
+  PutGraph(other, "6,\"half");
+  DrawEveryForm();
+  Save("Coat.Gph");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_FALSE(fs::exists(graph / stale));
+  EXPECT_TRUE(fs::exists(graph / other));
+  EXPECT_TRUE(fs::exists(graph / "Coat.Gph"));
 }
 
 struct MergeRecorder : words::MessageRecorder {

@@ -521,6 +521,67 @@ TEST_F(MarkerFileTest, AFaultInTheTailKeepsWhatWasReadAndSaysSo) {
   EXPECT_EQ(p.pieces.KindQuantity(1, 1), 1);  // not reached: the default
 }
 
+// The file may end between the records after the display options; ending
+// inside one, or inside a list before its end record, is a cut file: what
+// was read stays and message 85 says so.
+TEST_F(MarkerFileTest, TheTailMayEndBetweenRecordsButACutInsideOneIsTold) {
+  BuildLaidMarker(p);
+  p.pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Tail.Mak";
+  ASSERT_TRUE(files::WriteMarkerFile(p));
+  const std::string good = Get("Temp/Tail.Mak");
+  auto upTo = [&good](const std::string& text) {
+    const size_t at = good.find(text);
+    EXPECT_NE(at, std::string::npos) << text;
+    return good.substr(0, at + text.size());
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool told;
+    int16_t beds, copies11;  // bed count, KindCopies of line 1 kind 1 once read
+  } kCases[] = {
+      {"after the display options", upTo("\"\",\"\",3,11\r\n"), false, 0, 1},
+      {"after the beds", upTo("50,120\r\n"), false, 2, 1},
+      {"after a copy list", upTo("2,3,2\r\n0,0,0\r\n"), false, 2, 2},
+      {"after the beds and blank lines", upTo("50,120\r\n") + "\r\n \r\n", false, 2, 1},
+      {"inside the bed list", upTo("\r\n2\r\n100,100\r\n"), true, 1, 1},
+      {"inside a bed record", upTo("\r\n2\r\n100,"), true, 0, 1},
+      {"inside the copy list", upTo("1,2,4\r\n"), true, 2, 2},
+      {"inside a label text", upTo("1,90,-3,5,\"Fr"), true, 2, 2},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Put("Temp/Tail.Mak", c.bytes);
+    if (c.told) t.windows.ExpectMessage(1, "only in part");
+    ASSERT_TRUE(files::ReadMarkerFile(p));
+    EXPECT_EQ(t.windows.Unanswered(), 0u);
+    EXPECT_EQ(p.pieces.MarkerPieceCount, 16);
+    EXPECT_EQ(p.fabric.BedCount, c.beds);
+    EXPECT_EQ(p.pieces.KindCopies(1, 1), c.copies11);
+  }
+}
+
+// A type no layout of this program has is refused, not read as the current
+// layout: the message names the file and the marker stays.
+TEST_F(MarkerFileTest, AnUnknownFileTypeIsRefusedNamingTheFile) {
+  BuildLaidMarker(p);
+  Save("C:\\ProTamsu\\Temp\\Good.Mak");
+  const std::string good = Get("Temp/Good.Mak");
+  const std::string before = Dump();
+  for (const char* type : {"7", "0", "-6", "60"}) {
+    SCOPED_TRACE(type);
+    std::string bytes = good;
+    const size_t at = bytes.find(",6,10,");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 3, std::string(",") + type + ",");
+    Put("Temp/Type.Mak", bytes);
+    p.pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Type.Mak";
+    t.windows.ExpectMessage(1, "C:\\ProTamsu\\Temp\\Type.Mak");
+    EXPECT_FALSE(files::ReadMarkerFile(p));
+    EXPECT_EQ(Dump(), before);
+  }
+}
+
 }  // namespace
 
 namespace {
