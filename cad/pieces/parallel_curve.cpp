@@ -133,6 +133,10 @@ class Builder {
   void MarkedPassOne();
   void MarkedPassTwo();
   bool GlobalPass();
+  int LastPartner(int i) const;
+  double LoopArea(float x, float y, int a, int b) const;
+  bool BodyLiesBetween(int i, int j, float x, float y) const;
+  void KeepRunBetween(int i, int j, float x, float y);
   bool FindCrossing(int from, int& fi, int& fj, float& fx, float& fy, bool skip, float sx, float sy) const;
   bool Crossing(int i, int j, int& jj, float& x, float& y) const;
   void TrimAtOutline();
@@ -166,6 +170,7 @@ class Builder {
   // cross nothing but the two segments at changedAt_ (Pc-1 Pc, Pc Pc+1),
   // which the last removal made; 0: nothing known.
   int cleanBelow_ = 0, changedAt_ = 0;
+  double chainTurn_ = 0;  // 1 or -1: the way round the source chain runs (shoelace sign); 0 unknown
 
   Line l0_, l1_, l2_;
   int cur_ = 0, prev_ = 0;  // the current vertex and the one before it in the walk
@@ -541,14 +546,32 @@ bool Builder::Crossing(int i, int j, int& jj, float& x, float& y) const {
     x = (ax1 + bx0) / 2;
     y = (ay1 + by0) / 2;
   }
-  const bool inside = (ax0 == ax1 || Within(ax0, ax1, x, tol)) && (ay0 == ay1 || Within(ay0, ay1, y, tol)) &&
-                      (bx0 == bx1 || Within(bx0, bx1, x, tol)) && (by0 == by1 || Within(by0, by1, y, tol));
-  if (!inside) return false;
+  auto inside = [&](float px, float py) {
+    return (ax0 == ax1 || Within(ax0, ax1, px, tol)) && (ay0 == ay1 || Within(ay0, ay1, py, tol)) &&
+           (bx0 == bx1 || Within(bx0, bx1, px, tol)) && (by0 == by1 || Within(by0, by1, py, tol));
+  };
+  if (!inside(x, y)) {
+    // On a closed curve the runs may overlap the other way round: B comes
+    // back over A's start, the loop passing through the curve's start.
+    if (!parallel || !closed_) return false;
+    x = (ax0 + bx1) / 2;
+    y = (ay0 + by1) / 2;
+    if (!inside(x, y)) return false;
+  }
   if (parallel) {
     x = bx1, y = by1;
     jj = j + 1;
   }
   return true;
+}
+
+// The last B a segment A = Pi-1 Pi is tried against. An open curve's last
+// segment is never B; a closed curve's closing segment is one like any
+// other (a loop may run through the curve's start), except against the
+// first segment, which it touches at P1.
+int Builder::LastPartner(int i) const {
+  const int n = aux_.Count;
+  return closed_ && i >= 3 ? n : n - 1;
 }
 
 // The first pair of non-touching segments Pi-1 Pi and Pj-1 Pj (i from
@@ -557,13 +580,12 @@ bool Builder::Crossing(int i, int j, int& jj, float& x, float& y) const {
 // removal changed can cross, so only those are tried there; the answer is
 // the pair a full search would find.
 bool Builder::FindCrossing(int from, int& fi, int& fj, float& fx, float& fy, bool skip, float sx, float sy) const {
-  const int n = aux_.Count;
   const float* X = aux_.X.v.data();  // point k at [k - 1]
   const float* Y = aux_.Y.v.data();
-  for (int i = std::max(from + 1, 2); i <= n - 3; ++i) {
+  for (int i = std::max(from + 1, 2); i + 2 <= LastPartner(i); ++i) {
     const bool known = i < cleanBelow_;
     const int jFrom = known ? std::max(i + 2, changedAt_) : i + 2;
-    const int jTo = known ? std::min(n - 1, changedAt_ + 1) : n - 1;
+    const int jTo = known ? std::min(LastPartner(i), changedAt_ + 1) : LastPartner(i);
     const float axlo = std::min(X[i - 2], X[i - 1]), axhi = std::max(X[i - 2], X[i - 1]);
     const float aylo = std::min(Y[i - 2], Y[i - 1]), ayhi = std::max(Y[i - 2], Y[i - 1]);
     for (int j = jFrom; j <= jTo; ++j) {
@@ -582,6 +604,70 @@ bool Builder::FindCrossing(int from, int& fi, int& fj, float& fx, float& fy, boo
   return false;
 }
 
+// Twice the signed area of the closed polygon (x, y), Pa .. Pb, in the
+// shoelace sense; a run that passes Pn goes on after P1 (the closing point
+// repeats P1).
+double Builder::LoopArea(float x, float y, int a, int b) const {
+  const int n = aux_.Count;
+  if (b == n) b = 1;
+  double sum = 0, px = x, py = y;
+  for (int k = a, guard = 0; guard <= n; ++guard) {
+    sum += px * aux_.Y[k] - aux_.X[k] * py;
+    px = aux_.X[k], py = aux_.Y[k];
+    if (k == b) break;
+    k = k < n - 1 ? k + 1 : 1;
+  }
+  return sum + (px * y - x * py);
+}
+
+// A crossing of a closed curve parts it in two: meeting point, Pi .. Pj-1
+// (the run between the pair), and meeting point, Pj .. Pn = P1 .. Pi-1 (the
+// run round its start). Which of them is the loop does not depend on where
+// the curve starts: the body is the part whose area, taken the way round
+// the source chain runs, is the larger. True when that is the run between.
+bool Builder::BodyLiesBetween(int i, int j, float x, float y) const {
+  const int n = aux_.Count;
+  if (!closed_ || i < 2 || j > n + 1) return false;
+  const double between = LoopArea(x, y, i, j - 1) * chainTurn_;
+  const double round = LoopArea(x, y, j < n ? j : j - (n - 1), i - 1) * chainTurn_;
+  return between > round;
+}
+
+// The body is meeting point, Pi .. Pj-1: the run round the start goes. The
+// meeting point comes first and again as the closing copy; it takes the
+// number and pen flag of the last numbered point cut out (walking from Pj
+// round to Pi-1), and the closing copy keeps the closing point's.
+void Builder::KeepRunBetween(int i, int j, float x, float y) {
+  const int n = aux_.Count;
+  int16_t number = 0, pen = 1;
+  const int stop = j < n ? j : j - (n - 1);  // Pn is P1 again
+  for (int k = i - 1, guard = 0; guard < n; ++guard) {
+    if (aux_.PointMark[k] != 0) {
+      number = aux_.PointMark[k], pen = aux_.SectionMark[k];
+      break;
+    }
+    if (k == stop) break;
+    k = k > 1 ? k - 1 : n - 1;
+  }
+  const int16_t closeNumber = aux_.PointMark[n], closePen = aux_.SectionMark[n];
+  const int kept = j - i;  // Pi .. Pj-1
+  for (int k = 0; k < kept; ++k) {
+    aux_.X[2 + k] = aux_.X[i + k];
+    aux_.Y[2 + k] = aux_.Y[i + k];
+    aux_.PointMark[2 + k] = aux_.PointMark[i + k];
+    aux_.SectionMark[2 + k] = aux_.SectionMark[i + k];
+    aux_.FixedMark[2 + k] = aux_.FixedMark[i + k];
+  }
+  const int last = kept + 2;
+  aux_.X[1] = aux_.X[last] = x;
+  aux_.Y[1] = aux_.Y[last] = y;
+  aux_.PointMark[1] = number, aux_.SectionMark[1] = pen, aux_.FixedMark[1] = 0;
+  aux_.PointMark[last] = closeNumber, aux_.SectionMark[last] = closePen, aux_.FixedMark[last] = 0;
+  for (int k = last + 1; k <= n; ++k) aux_.PointMark[k] = aux_.SectionMark[k] = 0, aux_.FixedMark[k] = 0;
+  aux_.Count = static_cast<int16_t>(last);
+  removed_ += n - last;
+}
+
 // Cuts out the loop closed by the first pair of crossing segments; false
 // when there is none.
 bool Builder::GlobalPass() {
@@ -592,6 +678,11 @@ bool Builder::GlobalPass() {
   int i2 = 0, j2 = 0;
   float x2 = 0, y2 = 0;
   if (FindCrossing(i - 1, i2, j2, x2, y2, true, x, y)) i = i2, j = j2, x = x2, y = y2;
+  if (BodyLiesBetween(i, j, x, y)) {
+    KeepRunBetween(i, j, x, y);
+    cleanBelow_ = changedAt_ = 0;  // every point moved: nothing is known
+    return true;
+  }
   // Segments before the first one found cross nothing; the removal below
   // changes only the two at Pi.
   cleanBelow_ = std::min(firstFound, i - 1);
@@ -726,6 +817,14 @@ bool Builder::Run(int16_t& first, int16_t& last) {
   }
   spike_ = 16 * widest;
 
+  if (closed_) {
+    double sum = 0;
+    for (int i = 0; i < m_; ++i) {
+      const int k = Next(i);
+      sum += static_cast<double>(x_[i]) * y_[k] - static_cast<double>(x_[k]) * y_[i];
+    }
+    chainTurn_ = sum > 0 ? 1 : (sum < 0 ? -1 : 0);
+  }
   // Orientation: a positive width inside in the open modes and mode 2.
   sign_ = geomutil::SignedChainArea(p_, s_.CurrentObject) >= 0 ? 1.0f : -1.0f;
   if (mode_ == 1 || mode_ == 6) sign_ = -sign_;
