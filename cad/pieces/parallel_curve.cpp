@@ -136,6 +136,7 @@ class Builder {
   int LastPartner(int i) const;
   double LoopArea(float x, float y, int a, int b) const;
   bool BodyLiesBetween(int i, int j, float x, float y) const;
+  bool CutsBody(float x, float y, int a, int b) const;
   void KeepRunBetween(int i, int j, float x, float y);
   bool FindCrossing(int from, int& fi, int& fj, float& fx, float& fy, bool skip, float sx, float sy) const;
   bool Crossing(int i, int j, int& jj, float& x, float& y) const;
@@ -502,6 +503,7 @@ void Builder::MarkedPassTwo() {
       if (forward) {
         if (i + k + 2 > aux_.Count) break;
         if (meetSegment(i - 1, i, i + 1 + k, i + 2 + k, x, y)) {
+          if (CutsBody(x, y, i, i + 1 + k)) break;
           aux_.X[i] = x;
           aux_.Y[i] = y;
           RemovePoints(i + 1, k + 1);
@@ -510,6 +512,7 @@ void Builder::MarkedPassTwo() {
       } else {
         if (i - k - 1 < 1) break;
         if (meetSegment(i + 2, i + 1, i - k, i - k - 1, x, y)) {
+          if (CutsBody(x, y, i - k, i + 1)) break;
           aux_.X[i - k] = x;
           aux_.Y[i - k] = y;
           RemovePoints(i - k + 1, k + 1);
@@ -618,6 +621,13 @@ double Builder::LoopArea(float x, float y, int a, int b) const {
     k = k < n - 1 ? k + 1 : 1;
   }
   return sum + (px * y - x * py);
+}
+
+// Whether cutting the run Pa .. Pb out of a closed curve, the meeting
+// point (x, y) standing for it, would take the body and leave the loop.
+bool Builder::CutsBody(float x, float y, int a, int b) const {
+  if (!closed_ || a < 2 || b >= aux_.Count) return false;
+  return LoopArea(x, y, a, b) * chainTurn_ > LoopArea(x, y, b + 1, a - 1) * chainTurn_;
 }
 
 // A crossing of a closed curve parts it in two: meeting point, Pi .. Pj-1

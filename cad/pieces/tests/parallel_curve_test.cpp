@@ -535,7 +535,9 @@ TEST_F(SeamStartTest, SlotAndVNotchGiveOneSeamFromEveryStart) {
   // A slot 2 wide and 6 deep and a V notch, each at a width whose offset
   // crosses itself over them; at levels 1 and 3 (and 4 for the slot: its
   // squaring leaves a V's tip as the walk met it) the loop goes and the
-  // seam is the rectangle round the piece.
+  // seam is the rectangle round the piece. At level 4 the turned slot
+  // started at (20, 10) has its squaring reach round the whole piece: it
+  // gives up there rather than cut the body out.
   const std::vector<Pt> slotted = {{0, 0}, {20, 0}, {20, 10}, {11, 10}, {11, 4}, {9, 4}, {9, 10}, {0, 10}};
   const std::vector<Pt> vNotched = {{0, 0}, {20, 0}, {20, 10}, {12, 10}, {10, 4}, {8, 10}, {0, 10}};
   const std::vector<Pt> rectangle = {{-3, -3}, {23, -3}, {23, 13}, {-3, 13}};
@@ -553,7 +555,6 @@ TEST_F(SeamStartTest, SlotAndVNotchGiveOneSeamFromEveryStart) {
       // Turned off the axes, where the runs along the top edge meet only
       // as near-collinear overlaps, one of them the closing segment when
       // the outline starts beside the slot.
-      if (level == 4) continue;
       std::vector<Pt> turned;
       for (Pt q : *outline) turned.push_back({q.x * 0.8f - q.y * 0.6f, q.x * 0.6f + q.y * 0.8f});
       const std::vector<Pt> turnedSeam = Seam(turned, 0, false, 3, level);
