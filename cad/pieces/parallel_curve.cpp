@@ -138,6 +138,9 @@ class Builder {
   bool BodyLiesBetween(int i, int j, float x, float y) const;
   bool CutsBody(float x, float y, int a, int b) const;
   void KeepRunBetween(int i, int j, float x, float y);
+  void SegmentBoxes();
+  void CollectCandidates();
+  void SortByLeftEnd(int lo, int n);
   bool FindCrossing(int from, int& fi, int& fj, float& fx, float& fy, bool skip, float sx, float sy) const;
   bool Crossing(int i, int j, int& jj, float& x, float& y) const;
   void TrimAtOutline();
@@ -171,6 +174,13 @@ class Builder {
   // cross nothing but the two segments at changedAt_ (Pc-1 Pc, Pc Pc+1),
   // which the last removal made; 0: nothing known.
   int cleanBelow_ = 0, changedAt_ = 0;
+  struct Box {
+    float xlo, xhi, ylo, yhi;
+  };
+  std::vector<Box> box_;                       // by segment k (Pk-1 Pk)
+  std::vector<int> order_;                     // segments by their x ranges
+  std::vector<int> bucketStart_, bucketFill_;  // the sort's buckets
+  std::vector<uint64_t> pairs_;                // candidate pairs (i << 32 | j), in search order
   double chainTurn_ = 0;  // 1 or -1: the way round the source chain runs (shoelace sign); 0 unknown
 
   Line l0_, l1_, l2_;
@@ -577,32 +587,109 @@ int Builder::LastPartner(int i) const {
   return closed_ && i >= 3 ? n : n - 1;
 }
 
-// The first pair of non-touching segments Pi-1 Pi and Pj-1 Pj (i from
-// from + 1, then j, in order) that cross; with `skip`, pairs that meet at
-// (sx, sy) are passed over. Below cleanBelow_ only the segments the last
-// removal changed can cross, so only those are tried there; the answer is
-// the pair a full search would find.
-bool Builder::FindCrossing(int from, int& fi, int& fj, float& fx, float& fy, bool skip, float sx, float sy) const {
-  const float* X = aux_.X.v.data();  // point k at [k - 1]
-  const float* Y = aux_.Y.v.data();
-  for (int i = std::max(from + 1, 2); i + 2 <= LastPartner(i); ++i) {
-    const bool known = i < cleanBelow_;
-    const int jFrom = known ? std::max(i + 2, changedAt_) : i + 2;
-    const int jTo = known ? std::min(LastPartner(i), changedAt_ + 1) : LastPartner(i);
-    const float axlo = std::min(X[i - 2], X[i - 1]), axhi = std::max(X[i - 2], X[i - 1]);
-    const float aylo = std::min(Y[i - 2], Y[i - 1]), ayhi = std::max(Y[i - 2], Y[i - 1]);
-    for (int j = jFrom; j <= jTo; ++j) {
-      // The ranges apart: the common case, tried before anything else.
-      if (std::max(X[j - 2], X[j - 1]) < axlo || std::min(X[j - 2], X[j - 1]) > axhi ||
-          std::max(Y[j - 2], Y[j - 1]) < aylo || std::min(Y[j - 2], Y[j - 1]) > ayhi)
-        continue;
-      float x, y;
-      int jj;
-      if (!Crossing(i, j, jj, x, y)) continue;
-      if (skip && x == sx && y == sy) continue;
-      fi = i, fj = jj, fx = x, fy = y;
-      return true;
+// Segment k is Pk-1 Pk; its coordinate ranges.
+void Builder::SegmentBoxes() {
+  const int n = aux_.Count;
+  box_.resize(static_cast<size_t>(n) + 1);
+  for (int k = 2; k <= n; ++k) {
+    const float x0 = aux_.X[k - 1], x1 = aux_.X[k], y0 = aux_.Y[k - 1], y1 = aux_.Y[k];
+    box_[static_cast<size_t>(k)] = {std::min(x0, x1), std::max(x0, x1), std::min(y0, y1), std::max(y0, y1)};
+  }
+}
+
+// order_ becomes the segments lo .. n by the left end of their x ranges
+// (ties by number): a bucket sort over the ranges' span, each bucket then
+// sorted on its own, as a curve's segments spread along it.
+void Builder::SortByLeftEnd(int lo, int n) {
+  const int count = n - lo + 1;
+  order_.assign(static_cast<size_t>(std::max(count, 0)), 0);
+  if (count <= 0) return;
+  float minX = box_[static_cast<size_t>(lo)].xlo, maxX = minX;
+  for (int k = lo; k <= n; ++k) {
+    minX = std::min(minX, box_[static_cast<size_t>(k)].xlo);
+    maxX = std::max(maxX, box_[static_cast<size_t>(k)].xlo);
+  }
+  const double span = static_cast<double>(maxX) - minX;
+  auto bucketOf = [&](int k) {
+    if (!(span > 0)) return 0;
+    const double t = (static_cast<double>(box_[static_cast<size_t>(k)].xlo) - minX) / span;
+    return std::min(count - 1, static_cast<int>(t * count));
+  };
+  bucketStart_.assign(static_cast<size_t>(count) + 1, 0);
+  for (int k = lo; k <= n; ++k) ++bucketStart_[static_cast<size_t>(bucketOf(k)) + 1];
+  for (int b = 0; b < count; ++b) bucketStart_[static_cast<size_t>(b) + 1] += bucketStart_[static_cast<size_t>(b)];
+  bucketFill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+  for (int k = lo; k <= n; ++k) order_[static_cast<size_t>(bucketFill_[static_cast<size_t>(bucketOf(k))]++)] = k;
+  auto before = [this](int a, int b) {
+    const float xa = box_[static_cast<size_t>(a)].xlo, xb = box_[static_cast<size_t>(b)].xlo;
+    return xa < xb || (xa == xb && a < b);
+  };
+  for (int b = 0; b < count; ++b) {
+    const auto first = order_.begin() + bucketStart_[static_cast<size_t>(b)];
+    const auto last = order_.begin() + bucketStart_[static_cast<size_t>(b) + 1];
+    if (last - first > 1) std::sort(first, last, before);
+  }
+}
+
+// The pairs of segments the search may try whose coordinate ranges
+// overlap, in its order (i, then j). Below cleanBelow_ only the segments
+// the last removal changed can cross, so only those are taken there; from
+// cleanBelow_ on a sweep over the segments sorted by their x ranges finds
+// the overlapping pairs without trying every pair. A curve with a point
+// that is not a number tries every pair, as ranges do not sort then.
+void Builder::CollectCandidates() {
+  const int n = aux_.Count;
+  pairs_.clear();
+  SegmentBoxes();
+  auto key = [](int i, int j) { return (static_cast<uint64_t>(i) << 32) | static_cast<uint32_t>(j); };
+  auto apart = [this](int a, int b) {
+    const Box& A = box_[static_cast<size_t>(a)];
+    const Box& B = box_[static_cast<size_t>(b)];
+    return B.xhi < A.xlo || B.xlo > A.xhi || B.yhi < A.ylo || B.ylo > A.yhi;
+  };
+  for (int i = 2; i < cleanBelow_ && i + 2 <= LastPartner(i); ++i)
+    for (int j = std::max(i + 2, changedAt_); j <= std::min(LastPartner(i), changedAt_ + 1); ++j)
+      if (!apart(i, j)) pairs_.push_back(key(i, j));
+  const int lo = std::max(2, cleanBelow_);
+  bool finite = true;
+  for (int k = lo; k <= n && finite; ++k) finite = std::isfinite(aux_.X[k]) && std::isfinite(aux_.Y[k]);
+  if (!finite) {
+    for (int i = lo; i + 2 <= LastPartner(i); ++i)
+      for (int j = i + 2; j <= LastPartner(i); ++j)
+        if (!apart(i, j)) pairs_.push_back(key(i, j));
+    std::sort(pairs_.begin(), pairs_.end());
+    return;
+  }
+  SortByLeftEnd(lo, n);
+  for (size_t a = 0; a < order_.size(); ++a) {
+    const int ka = order_[a];
+    const Box& A = box_[static_cast<size_t>(ka)];
+    for (size_t b = a + 1; b < order_.size(); ++b) {
+      const int kb = order_[b];
+      const Box& B = box_[static_cast<size_t>(kb)];
+      if (B.xlo > A.xhi) break;
+      if (B.yhi < A.ylo || B.ylo > A.yhi) continue;
+      const int i = std::min(ka, kb), j = std::max(ka, kb);
+      if (j < i + 2 || j > LastPartner(i)) continue;
+      pairs_.push_back(key(i, j));
     }
+  }
+  std::sort(pairs_.begin(), pairs_.end());
+}
+
+// The first pair of non-touching segments Pi-1 Pi and Pj-1 Pj (i from
+// from + 1, then j, in order) that cross, among the pass's candidates; with
+// `skip`, pairs that meet at (sx, sy) are passed over.
+bool Builder::FindCrossing(int from, int& fi, int& fj, float& fx, float& fy, bool skip, float sx, float sy) const {
+  const uint64_t start = static_cast<uint64_t>(std::max(from + 1, 2)) << 32;
+  for (auto it = std::lower_bound(pairs_.begin(), pairs_.end(), start); it != pairs_.end(); ++it) {
+    const int i = static_cast<int>(*it >> 32), j = static_cast<int>(*it & 0xffffffffu);
+    float x, y;
+    int jj;
+    if (!Crossing(i, j, jj, x, y)) continue;
+    if (skip && x == sx && y == sy) continue;
+    fi = i, fj = jj, fx = x, fy = y;
+    return true;
   }
   return false;
 }
@@ -683,6 +770,7 @@ void Builder::KeepRunBetween(int i, int j, float x, float y) {
 bool Builder::GlobalPass() {
   int i = 0, j = 0;
   float x = 0, y = 0;
+  CollectCandidates();
   if (!FindCrossing(1, i, j, x, y, false, 0, 0)) return false;
   const int firstFound = i;
   int i2 = 0, j2 = 0;

@@ -602,7 +602,8 @@ TEST_F(SeamStartTest, RandomNotchedOutlinesGiveOneSeamFromEveryStart) {
       pts.push_back(at(t + half, 0));
     }
     for (int16_t level : {1, 3}) {
-      SCOPED_TRACE(testing::Message() << "round " << round << " level " << level << " width " << width << " outline " << Text(pts));
+      SCOPED_TRACE(testing::Message() << "round " << round << " level " << level << " width " << width
+                                      << " outline " << Text(pts));
       ExpectSameFromEveryStart(pts, width, level);
     }
   }
