@@ -122,12 +122,15 @@ void BM_ParallelOutline(benchmark::State& state) {
   const float width = 10;
   Fixture f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), width);
   const auto level = static_cast<int16_t>(state.range(2));
-  int16_t removed = f.Build(level);
+  int removed = f.Build(level);
   if (removed < 0 || !f.AtWidth(width)) {
     state.SkipWithError("the parallel curve is not built at the width from the outline");
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(removed = f.Build(level));
+  for (auto _ : state) {
+    removed = f.Build(level);
+    benchmark::DoNotOptimize(removed);
+  }
   state.SetItemsProcessed(state.iterations() * f.p->work.Aux.Count);
   state.counters["removed"] = removed;
 }
