@@ -652,7 +652,7 @@ void Builder::CollectCandidates() {
       if (!apart(i, j)) pairs_.push_back(key(i, j));
   const int lo = std::max(2, cleanBelow_);
   bool finite = true;
-  for (int k = lo; k <= n && finite; ++k) finite = std::isfinite(aux_.X[k]) && std::isfinite(aux_.Y[k]);
+  for (int k = lo - 1; k <= n && finite; ++k) finite = std::isfinite(aux_.X[k]) && std::isfinite(aux_.Y[k]);
   if (!finite) {
     for (int i = lo; i + 2 <= LastPartner(i); ++i)
       for (int j = i + 2; j <= LastPartner(i); ++j)
