@@ -133,6 +133,14 @@ class Builder {
   void MarkedPassOne();
   void MarkedPassTwo();
   bool GlobalPass();
+  int LastPartner(int i) const;
+  double LoopArea(float x, float y, int a, int b) const;
+  bool BodyLiesBetween(int i, int j, float x, float y) const;
+  bool CutsBody(float x, float y, int a, int b) const;
+  void KeepRunBetween(int i, int j, float x, float y);
+  void SegmentBoxes();
+  void CollectCandidates();
+  void SortByLeftEnd(int lo, int n);
   bool FindCrossing(int from, int& fi, int& fj, float& fx, float& fy, bool skip, float sx, float sy) const;
   bool Crossing(int i, int j, int& jj, float& x, float& y) const;
   void TrimAtOutline();
@@ -166,6 +174,14 @@ class Builder {
   // cross nothing but the two segments at changedAt_ (Pc-1 Pc, Pc Pc+1),
   // which the last removal made; 0: nothing known.
   int cleanBelow_ = 0, changedAt_ = 0;
+  struct Box {
+    float xlo, xhi, ylo, yhi;
+  };
+  std::vector<Box> box_;                       // by segment k (Pk-1 Pk)
+  std::vector<int> order_;                     // segments by their x ranges
+  std::vector<int> bucketStart_, bucketFill_;  // the sort's buckets
+  std::vector<uint64_t> pairs_;                // candidate pairs (i << 32 | j), in search order
+  double chainTurn_ = 0;  // 1 or -1: the way round the source chain runs (shoelace sign); 0 unknown
 
   Line l0_, l1_, l2_;
   int cur_ = 0, prev_ = 0;  // the current vertex and the one before it in the walk
@@ -497,6 +513,7 @@ void Builder::MarkedPassTwo() {
       if (forward) {
         if (i + k + 2 > aux_.Count) break;
         if (meetSegment(i - 1, i, i + 1 + k, i + 2 + k, x, y)) {
+          if (CutsBody(x, y, i, i + 1 + k)) break;
           aux_.X[i] = x;
           aux_.Y[i] = y;
           RemovePoints(i + 1, k + 1);
@@ -505,6 +522,7 @@ void Builder::MarkedPassTwo() {
       } else {
         if (i - k - 1 < 1) break;
         if (meetSegment(i + 2, i + 1, i - k, i - k - 1, x, y)) {
+          if (CutsBody(x, y, i - k, i + 1)) break;
           aux_.X[i - k] = x;
           aux_.Y[i - k] = y;
           RemovePoints(i - k + 1, k + 1);
@@ -541,9 +559,18 @@ bool Builder::Crossing(int i, int j, int& jj, float& x, float& y) const {
     x = (ax1 + bx0) / 2;
     y = (ay1 + by0) / 2;
   }
-  const bool inside = (ax0 == ax1 || Within(ax0, ax1, x, tol)) && (ay0 == ay1 || Within(ay0, ay1, y, tol)) &&
-                      (bx0 == bx1 || Within(bx0, bx1, x, tol)) && (by0 == by1 || Within(by0, by1, y, tol));
-  if (!inside) return false;
+  auto inside = [&](float px, float py) {
+    return (ax0 == ax1 || Within(ax0, ax1, px, tol)) && (ay0 == ay1 || Within(ay0, ay1, py, tol)) &&
+           (bx0 == bx1 || Within(bx0, bx1, px, tol)) && (by0 == by1 || Within(by0, by1, py, tol));
+  };
+  if (!inside(x, y)) {
+    // On a closed curve the runs may overlap the other way round: B comes
+    // back over A's start, the loop passing through the curve's start.
+    if (!parallel || !closed_) return false;
+    x = (ax0 + bx1) / 2;
+    y = (ay0 + by1) / 2;
+    if (!inside(x, y)) return false;
+  }
   if (parallel) {
     x = bx1, y = by1;
     jj = j + 1;
@@ -551,35 +578,191 @@ bool Builder::Crossing(int i, int j, int& jj, float& x, float& y) const {
   return true;
 }
 
-// The first pair of non-touching segments Pi-1 Pi and Pj-1 Pj (i from
-// from + 1, then j, in order) that cross; with `skip`, pairs that meet at
-// (sx, sy) are passed over. Below cleanBelow_ only the segments the last
-// removal changed can cross, so only those are tried there; the answer is
-// the pair a full search would find.
-bool Builder::FindCrossing(int from, int& fi, int& fj, float& fx, float& fy, bool skip, float sx, float sy) const {
+// The last B a segment A = Pi-1 Pi is tried against. An open curve's last
+// segment is never B; a closed curve's closing segment is one like any
+// other (a loop may run through the curve's start), except against the
+// first segment, which it touches at P1.
+int Builder::LastPartner(int i) const {
   const int n = aux_.Count;
-  const float* X = aux_.X.v.data();  // point k at [k - 1]
-  const float* Y = aux_.Y.v.data();
-  for (int i = std::max(from + 1, 2); i <= n - 3; ++i) {
-    const bool known = i < cleanBelow_;
-    const int jFrom = known ? std::max(i + 2, changedAt_) : i + 2;
-    const int jTo = known ? std::min(n - 1, changedAt_ + 1) : n - 1;
-    const float axlo = std::min(X[i - 2], X[i - 1]), axhi = std::max(X[i - 2], X[i - 1]);
-    const float aylo = std::min(Y[i - 2], Y[i - 1]), ayhi = std::max(Y[i - 2], Y[i - 1]);
-    for (int j = jFrom; j <= jTo; ++j) {
-      // The ranges apart: the common case, tried before anything else.
-      if (std::max(X[j - 2], X[j - 1]) < axlo || std::min(X[j - 2], X[j - 1]) > axhi ||
-          std::max(Y[j - 2], Y[j - 1]) < aylo || std::min(Y[j - 2], Y[j - 1]) > ayhi)
-        continue;
-      float x, y;
-      int jj;
-      if (!Crossing(i, j, jj, x, y)) continue;
-      if (skip && x == sx && y == sy) continue;
-      fi = i, fj = jj, fx = x, fy = y;
-      return true;
+  return closed_ && i >= 3 ? n : n - 1;
+}
+
+// Segment k is Pk-1 Pk; its coordinate ranges.
+void Builder::SegmentBoxes() {
+  const int n = aux_.Count;
+  box_.resize(static_cast<size_t>(n) + 1);
+  for (int k = 2; k <= n; ++k) {
+    const float x0 = aux_.X[k - 1], x1 = aux_.X[k], y0 = aux_.Y[k - 1], y1 = aux_.Y[k];
+    box_[static_cast<size_t>(k)] = {std::min(x0, x1), std::max(x0, x1), std::min(y0, y1), std::max(y0, y1)};
+  }
+}
+
+// order_ becomes the segments lo .. n by the left end of their x ranges
+// (ties by number): a bucket sort over the ranges' span, each bucket then
+// sorted on its own, as a curve's segments spread along it.
+void Builder::SortByLeftEnd(int lo, int n) {
+  const int count = n - lo + 1;
+  order_.assign(static_cast<size_t>(std::max(count, 0)), 0);
+  if (count <= 0) return;
+  float minX = box_[static_cast<size_t>(lo)].xlo, maxX = minX;
+  for (int k = lo; k <= n; ++k) {
+    minX = std::min(minX, box_[static_cast<size_t>(k)].xlo);
+    maxX = std::max(maxX, box_[static_cast<size_t>(k)].xlo);
+  }
+  const double span = static_cast<double>(maxX) - minX;
+  auto bucketOf = [&](int k) {
+    if (!(span > 0)) return 0;
+    const double t = (static_cast<double>(box_[static_cast<size_t>(k)].xlo) - minX) / span;
+    return std::min(count - 1, static_cast<int>(t * count));
+  };
+  bucketStart_.assign(static_cast<size_t>(count) + 1, 0);
+  for (int k = lo; k <= n; ++k) ++bucketStart_[static_cast<size_t>(bucketOf(k)) + 1];
+  for (int b = 0; b < count; ++b) bucketStart_[static_cast<size_t>(b) + 1] += bucketStart_[static_cast<size_t>(b)];
+  bucketFill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+  for (int k = lo; k <= n; ++k) order_[static_cast<size_t>(bucketFill_[static_cast<size_t>(bucketOf(k))]++)] = k;
+  auto before = [this](int a, int b) {
+    const float xa = box_[static_cast<size_t>(a)].xlo, xb = box_[static_cast<size_t>(b)].xlo;
+    return xa < xb || (xa == xb && a < b);
+  };
+  for (int b = 0; b < count; ++b) {
+    const auto first = order_.begin() + bucketStart_[static_cast<size_t>(b)];
+    const auto last = order_.begin() + bucketStart_[static_cast<size_t>(b) + 1];
+    if (last - first > 1) std::sort(first, last, before);
+  }
+}
+
+// The pairs of segments the search may try whose coordinate ranges
+// overlap, in its order (i, then j). Below cleanBelow_ only the segments
+// the last removal changed can cross, so only those are taken there; from
+// cleanBelow_ on a sweep over the segments sorted by their x ranges finds
+// the overlapping pairs without trying every pair. A curve with a point
+// that is not a number tries every pair, as ranges do not sort then.
+void Builder::CollectCandidates() {
+  const int n = aux_.Count;
+  pairs_.clear();
+  SegmentBoxes();
+  auto key = [](int i, int j) { return (static_cast<uint64_t>(i) << 32) | static_cast<uint32_t>(j); };
+  auto apart = [this](int a, int b) {
+    const Box& A = box_[static_cast<size_t>(a)];
+    const Box& B = box_[static_cast<size_t>(b)];
+    return B.xhi < A.xlo || B.xlo > A.xhi || B.yhi < A.ylo || B.ylo > A.yhi;
+  };
+  for (int i = 2; i < cleanBelow_ && i + 2 <= LastPartner(i); ++i)
+    for (int j = std::max(i + 2, changedAt_); j <= std::min(LastPartner(i), changedAt_ + 1); ++j)
+      if (!apart(i, j)) pairs_.push_back(key(i, j));
+  const int lo = std::max(2, cleanBelow_);
+  bool finite = true;
+  for (int k = lo - 1; k <= n && finite; ++k) finite = std::isfinite(aux_.X[k]) && std::isfinite(aux_.Y[k]);
+  if (!finite) {
+    for (int i = lo; i + 2 <= LastPartner(i); ++i)
+      for (int j = i + 2; j <= LastPartner(i); ++j)
+        if (!apart(i, j)) pairs_.push_back(key(i, j));
+    std::sort(pairs_.begin(), pairs_.end());
+    return;
+  }
+  SortByLeftEnd(lo, n);
+  for (size_t a = 0; a < order_.size(); ++a) {
+    const int ka = order_[a];
+    const Box& A = box_[static_cast<size_t>(ka)];
+    for (size_t b = a + 1; b < order_.size(); ++b) {
+      const int kb = order_[b];
+      const Box& B = box_[static_cast<size_t>(kb)];
+      if (B.xlo > A.xhi) break;
+      if (B.yhi < A.ylo || B.ylo > A.yhi) continue;
+      const int i = std::min(ka, kb), j = std::max(ka, kb);
+      if (j < i + 2 || j > LastPartner(i)) continue;
+      pairs_.push_back(key(i, j));
     }
   }
+  std::sort(pairs_.begin(), pairs_.end());
+}
+
+// The first pair of non-touching segments Pi-1 Pi and Pj-1 Pj (i from
+// from + 1, then j, in order) that cross, among the pass's candidates; with
+// `skip`, pairs that meet at (sx, sy) are passed over.
+bool Builder::FindCrossing(int from, int& fi, int& fj, float& fx, float& fy, bool skip, float sx, float sy) const {
+  const uint64_t start = static_cast<uint64_t>(std::max(from + 1, 2)) << 32;
+  for (auto it = std::lower_bound(pairs_.begin(), pairs_.end(), start); it != pairs_.end(); ++it) {
+    const int i = static_cast<int>(*it >> 32), j = static_cast<int>(*it & 0xffffffffu);
+    float x, y;
+    int jj;
+    if (!Crossing(i, j, jj, x, y)) continue;
+    if (skip && x == sx && y == sy) continue;
+    fi = i, fj = jj, fx = x, fy = y;
+    return true;
+  }
   return false;
+}
+
+// Twice the signed area of the closed polygon (x, y), Pa .. Pb, in the
+// shoelace sense; a run that passes Pn goes on after P1 (the closing point
+// repeats P1).
+double Builder::LoopArea(float x, float y, int a, int b) const {
+  const int n = aux_.Count;
+  if (b == n) b = 1;
+  double sum = 0, px = x, py = y;
+  for (int k = a, guard = 0; guard <= n; ++guard) {
+    sum += px * aux_.Y[k] - aux_.X[k] * py;
+    px = aux_.X[k], py = aux_.Y[k];
+    if (k == b) break;
+    k = k < n - 1 ? k + 1 : 1;
+  }
+  return sum + (px * y - x * py);
+}
+
+// Whether cutting the run Pa .. Pb out of a closed curve, the meeting
+// point (x, y) standing for it, would take the body and leave the loop.
+bool Builder::CutsBody(float x, float y, int a, int b) const {
+  if (!closed_ || a < 2 || b >= aux_.Count) return false;
+  return LoopArea(x, y, a, b) * chainTurn_ > LoopArea(x, y, b + 1, a - 1) * chainTurn_;
+}
+
+// A crossing of a closed curve parts it in two: meeting point, Pi .. Pj-1
+// (the run between the pair), and meeting point, Pj .. Pn = P1 .. Pi-1 (the
+// run round its start). Which of them is the loop does not depend on where
+// the curve starts: the body is the part whose area, taken the way round
+// the source chain runs, is the larger. True when that is the run between.
+bool Builder::BodyLiesBetween(int i, int j, float x, float y) const {
+  const int n = aux_.Count;
+  if (!closed_ || i < 2 || j > n + 1) return false;
+  const double between = LoopArea(x, y, i, j - 1) * chainTurn_;
+  const double round = LoopArea(x, y, j < n ? j : j - (n - 1), i - 1) * chainTurn_;
+  return between > round;
+}
+
+// The body is meeting point, Pi .. Pj-1: the run round the start goes. The
+// meeting point comes first and again as the closing copy; it takes the
+// number and pen flag of the last numbered point cut out (walking from Pj
+// round to Pi-1), and the closing copy keeps the closing point's.
+void Builder::KeepRunBetween(int i, int j, float x, float y) {
+  const int n = aux_.Count;
+  int16_t number = 0, pen = 1;
+  const int stop = j < n ? j : j - (n - 1);  // Pn is P1 again
+  for (int k = i - 1, guard = 0; guard < n; ++guard) {
+    if (aux_.PointMark[k] != 0) {
+      number = aux_.PointMark[k], pen = aux_.SectionMark[k];
+      break;
+    }
+    if (k == stop) break;
+    k = k > 1 ? k - 1 : n - 1;
+  }
+  const int16_t closeNumber = aux_.PointMark[n], closePen = aux_.SectionMark[n];
+  const int kept = j - i;  // Pi .. Pj-1
+  for (int k = 0; k < kept; ++k) {
+    aux_.X[2 + k] = aux_.X[i + k];
+    aux_.Y[2 + k] = aux_.Y[i + k];
+    aux_.PointMark[2 + k] = aux_.PointMark[i + k];
+    aux_.SectionMark[2 + k] = aux_.SectionMark[i + k];
+    aux_.FixedMark[2 + k] = aux_.FixedMark[i + k];
+  }
+  const int last = kept + 2;
+  aux_.X[1] = aux_.X[last] = x;
+  aux_.Y[1] = aux_.Y[last] = y;
+  aux_.PointMark[1] = number, aux_.SectionMark[1] = pen, aux_.FixedMark[1] = 0;
+  aux_.PointMark[last] = closeNumber, aux_.SectionMark[last] = closePen, aux_.FixedMark[last] = 0;
+  for (int k = last + 1; k <= n; ++k) aux_.PointMark[k] = aux_.SectionMark[k] = 0, aux_.FixedMark[k] = 0;
+  aux_.Count = static_cast<int16_t>(last);
+  removed_ += n - last;
 }
 
 // Cuts out the loop closed by the first pair of crossing segments; false
@@ -587,11 +770,17 @@ bool Builder::FindCrossing(int from, int& fi, int& fj, float& fx, float& fy, boo
 bool Builder::GlobalPass() {
   int i = 0, j = 0;
   float x = 0, y = 0;
+  CollectCandidates();
   if (!FindCrossing(1, i, j, x, y, false, 0, 0)) return false;
   const int firstFound = i;
   int i2 = 0, j2 = 0;
   float x2 = 0, y2 = 0;
   if (FindCrossing(i - 1, i2, j2, x2, y2, true, x, y)) i = i2, j = j2, x = x2, y = y2;
+  if (BodyLiesBetween(i, j, x, y)) {
+    KeepRunBetween(i, j, x, y);
+    cleanBelow_ = changedAt_ = 0;  // every point moved: nothing is known
+    return true;
+  }
   // Segments before the first one found cross nothing; the removal below
   // changes only the two at Pi.
   cleanBelow_ = std::min(firstFound, i - 1);
@@ -726,6 +915,14 @@ bool Builder::Run(int16_t& first, int16_t& last) {
   }
   spike_ = 16 * widest;
 
+  if (closed_) {
+    double sum = 0;
+    for (int i = 0; i < m_; ++i) {
+      const int k = Next(i);
+      sum += static_cast<double>(x_[i]) * y_[k] - static_cast<double>(x_[k]) * y_[i];
+    }
+    chainTurn_ = sum > 0 ? 1 : (sum < 0 ? -1 : 0);
+  }
   // Orientation: a positive width inside in the open modes and mode 2.
   sign_ = geomutil::SignedChainArea(p_, s_.CurrentObject) >= 0 ? 1.0f : -1.0f;
   if (mode_ == 1 || mode_ == 6) sign_ = -sign_;

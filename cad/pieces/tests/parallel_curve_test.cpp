@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -451,6 +452,159 @@ TEST_F(ParallelCurveTest, VNotchAtEachLoopLevel) {
           ExpectCurve({{-3, -3}, {23, -3}, {23, 13}, {-3, 13}, {-3, -3}}, mirrored);
           break;
       }
+    }
+  }
+}
+
+}  // namespace
+namespace {
+
+// A closed curve as a polygon: no closing copy, no repeated point and no
+// point on the straight run between its neighbours, starting at its lowest
+// point (then leftmost) and running the way it was built.
+std::vector<Pt> AsPolygon(std::vector<Pt> c, float tol) {
+  if (c.size() > 1) c.pop_back();
+  auto near = [tol](Pt a, Pt b) { return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol; };
+  for (bool changed = true; changed && c.size() > 2;) {
+    changed = false;
+    for (size_t k = 0; k < c.size() && c.size() > 2; ++k) {
+      const Pt a = c[(k + c.size() - 1) % c.size()], q = c[k], b = c[(k + 1) % c.size()];
+      const float len = std::hypot(b.x - a.x, b.y - a.y);
+      const bool between = (q.x - a.x) * (b.x - a.x) + (q.y - a.y) * (b.y - a.y) >= -tol * len &&
+                           (q.x - b.x) * (a.x - b.x) + (q.y - b.y) * (a.y - b.y) >= -tol * len;
+      const bool onLine = len > 0 && std::fabs((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x)) <= tol * len;
+      if (near(a, q) || (onLine && between)) {
+        c.erase(c.begin() + static_cast<std::ptrdiff_t>(k));
+        changed = true;
+      }
+    }
+  }
+  size_t low = 0;
+  for (size_t k = 1; k < c.size(); ++k)
+    if (c[k].y < c[low].y - tol || (std::fabs(c[k].y - c[low].y) <= tol && c[k].x < c[low].x)) low = k;
+  std::rotate(c.begin(), c.begin() + static_cast<std::ptrdiff_t>(low), c.end());
+  return c;
+}
+
+std::string Text(const std::vector<Pt>& c) {
+  std::ostringstream t;
+  t.precision(9);
+  for (const Pt& q : c) t << "{" << q.x << ", " << q.y << "}, ";
+  return t.str();
+}
+
+struct SeamStartTest : ParallelCurveTest {
+  // The seam (mode 1) of the outline `pts` started at its vertex `start`,
+  // walked backwards when `reversed`, as a polygon running the way `pts`
+  // runs.
+  std::vector<Pt> Seam(const std::vector<Pt>& pts, size_t start, bool reversed, float width, int16_t level) {
+    std::vector<Pt> outline(pts.begin() + static_cast<std::ptrdiff_t>(start), pts.end());
+    outline.insert(outline.end(), pts.begin(), pts.begin() + static_cast<std::ptrdiff_t>(start));
+    if (reversed) std::reverse(outline.begin() + 1, outline.end());
+    Piece(outline, false);  // a new piece each time, the current object
+    Widths(width);
+    p.settings.PendingEliminateMode = level;
+    if (!Build(1)) return {};
+    std::vector<Pt> c = Curve();
+    if (reversed) std::reverse(c.begin(), c.end());
+    return AsPolygon(c, 1e-3f);
+  }
+
+  // From every start vertex and both ways round, the same polygon as from
+  // the first vertex, walked forwards.
+  void ExpectSameFromEveryStart(const std::vector<Pt>& pts, float width, int16_t level) {
+    tamsu::store::ResetElementStore(p, 0);
+    const std::vector<Pt> want = Seam(pts, 0, false, width, level);
+    ASSERT_GE(want.size(), 3u);
+    for (bool reversed : {false, true}) {
+      for (size_t start = 0; start < pts.size(); ++start) {
+        const std::vector<Pt> got = Seam(pts, start, reversed, width, level);
+        SCOPED_TRACE(testing::Message() << "start " << start << (reversed ? " reversed" : "") << "\nwant "
+                                        << Text(want) << "\ngot  " << Text(got));
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t k = 0; k < want.size(); ++k) {
+          EXPECT_NEAR(got[k].x, want[k].x, 2e-3f) << "point " << k;
+          EXPECT_NEAR(got[k].y, want[k].y, 2e-3f) << "point " << k;
+        }
+      }
+    }
+  }
+};
+
+TEST_F(SeamStartTest, SlotAndVNotchGiveOneSeamFromEveryStart) {
+  // A slot 2 wide and 6 deep and a V notch, each at a width whose offset
+  // crosses itself over them; at levels 1 and 3 (and 4 for the slot: its
+  // squaring leaves a V's tip as the walk met it) the loop goes and the
+  // seam is the rectangle round the piece. At level 4 the turned slot
+  // started at (20, 10) has its squaring reach round the whole piece: it
+  // gives up there rather than cut the body out.
+  const std::vector<Pt> slotted = {{0, 0}, {20, 0}, {20, 10}, {11, 10}, {11, 4}, {9, 4}, {9, 10}, {0, 10}};
+  const std::vector<Pt> vNotched = {{0, 0}, {20, 0}, {20, 10}, {12, 10}, {10, 4}, {8, 10}, {0, 10}};
+  const std::vector<Pt> rectangle = {{-3, -3}, {23, -3}, {23, 13}, {-3, 13}};
+  for (int16_t level : {1, 3, 4}) {
+    for (const auto* outline : {&slotted, &vNotched}) {
+      if (level == 4 && outline == &vNotched) continue;
+      SCOPED_TRACE(testing::Message() << "level " << level << (outline == &slotted ? " slot" : " V notch"));
+      ExpectSameFromEveryStart(*outline, 3, level);
+      const std::vector<Pt> got = Seam(*outline, 0, false, 3, level);
+      ASSERT_EQ(got.size(), rectangle.size()) << Text(got);
+      for (size_t k = 0; k < got.size(); ++k) {
+        EXPECT_NEAR(got[k].x, rectangle[k].x, 1e-3f);
+        EXPECT_NEAR(got[k].y, rectangle[k].y, 1e-3f);
+      }
+      // Turned off the axes, where the runs along the top edge meet only
+      // as near-collinear overlaps, one of them the closing segment when
+      // the outline starts beside the slot.
+      std::vector<Pt> turned;
+      for (Pt q : *outline) turned.push_back({q.x * 0.8f - q.y * 0.6f, q.x * 0.6f + q.y * 0.8f});
+      const std::vector<Pt> turnedSeam = Seam(turned, 0, false, 3, level);
+      EXPECT_EQ(turnedSeam.size(), rectangle.size()) << Text(turnedSeam);
+      ExpectSameFromEveryStart(turned, 3, level);
+    }
+  }
+}
+
+
+TEST_F(SeamStartTest, RandomNotchedOutlinesGiveOneSeamFromEveryStart) {
+  // A round piece of 5 to 12 edges with a V notch or a slot cut into one or
+  // two of its edges, narrower than twice the width, so its offset crosses
+  // itself there.
+  std::mt19937 rng(41);
+  std::uniform_real_distribution<float> r(0, 1);
+  for (int round = 0; round < 24; ++round) {
+    const int n = 5 + static_cast<int>(r(rng) * 8);
+    std::vector<Pt> base;
+    const float turn = r(rng);
+    for (int i = 0; i < n; ++i) {
+      const float a = 6.2831853f * (static_cast<float>(i) + turn + (r(rng) - 0.5f) * 0.4f) / static_cast<float>(n);
+      const float rad = 20 + r(rng) * 3;
+      base.push_back({rad * std::cos(a), rad * std::sin(a)});
+    }
+    const float width = 1.5f + r(rng) * 2;
+    const int notches = 1 + static_cast<int>(r(rng) * 2);
+    std::vector<Pt> pts;
+    for (int i = 0; i < n; ++i) {
+      const Pt a = base[static_cast<size_t>(i)], b = base[static_cast<size_t>((i + 1) % n)];
+      pts.push_back(a);
+      if (i % (n / notches) != 0) continue;
+      // Along the edge (ux, uy), inwards (vx, vy) for a counter-clockwise outline.
+      const float len = std::hypot(b.x - a.x, b.y - a.y), ux = (b.x - a.x) / len, uy = (b.y - a.y) / len;
+      const float vx = -uy, vy = ux;
+      const float t = len * (0.35f + r(rng) * 0.3f), half = width * (0.2f + r(rng) * 0.6f), depth = 3 + r(rng) * 5;
+      auto at = [&](float along, float in) { return Pt{a.x + ux * along + vx * in, a.y + uy * along + vy * in}; };
+      pts.push_back(at(t - half, 0));
+      if (r(rng) < 0.5f) {
+        pts.push_back(at(t, depth));
+      } else {
+        pts.push_back(at(t - half, depth));
+        pts.push_back(at(t + half, depth));
+      }
+      pts.push_back(at(t + half, 0));
+    }
+    for (int16_t level : {1, 3}) {
+      SCOPED_TRACE(testing::Message() << "round " << round << " level " << level << " width " << width
+                                      << " outline " << Text(pts));
+      ExpectSameFromEveryStart(pts, width, level);
     }
   }
 }
