@@ -1,7 +1,9 @@
 // fuzz: what every target shares. One temporary drive C for the whole run,
 // with the ProTamsu folders, on which each input is laid as the file its
-// reader opens; and a fresh Program for each input, whose messages are
-// counted away instead of shown.
+// reader opens (scripts/fuzz.sh puts it in memory, where the writers' flushes
+// cost nothing); a fresh Program for each input of a reader, and for the
+// targets that draw one Program for the run, reset for each input as the New
+// command resets it. Their messages are counted away instead of shown.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +13,7 @@
 #include <string_view>
 
 #include "cad/program.h"
+#include "cad/shell/startup.h"
 #include "platform/paths.h"
 #include "testing/temp_drive.h"
 
@@ -54,6 +57,28 @@ inline tamsu::Program* NewProgram() {
   }
   program->messages.Recorder = &silent;
   return program.get();
+}
+
+// The Program of the targets that draw: made once for the run, `setUp`
+// giving it the target's tools and executors, and for every input emptied as
+// the New command does (ResetDrawingData, mode 1: the store, its ring and the
+// size cache, the current layer with a fresh journal, the settings read
+// again, the style name). Building the ring and the size cache's pool anew,
+// tens of megabytes, held these targets to about ten inputs a second. What
+// New keeps (the size table, the registered executors) the target sets for
+// every input itself or leaves as setUp made it.
+template <class SetUp>
+tamsu::Program& DrawingProgram(SetUp setUp) {
+  static SilentMessages silent;
+  static tamsu::Program& program = [&]() -> tamsu::Program& {
+    Drive();
+    static tamsu::Program p;
+    p.messages.Recorder = &silent;
+    setUp(p);
+    return p;
+  }();
+  tamsu::shell::ResetDrawingData(program, 1);
+  return program;
 }
 
 }  // namespace protamsu::fuzz

@@ -1,16 +1,18 @@
 // fuzz: the pattern program's garment files as Vudo reads them. The first
 // byte chooses the file and the layout: a .Gar through its reader, or a
 // .Gam of garment version 3 or 6 built into the piece set through
-// BuildMarkerPieceSet for a line of two garments of one code.
+// BuildMarkerPieceSet for a line of two garments of one code. One Program
+// for the run, put back for every input (fuzz_marker.h), its piece set
+// emptied as a garment load empties it.
 #include "common/vb_error.h"
-#include "fuzz/fuzz_drive.h"
+#include "fuzz/fuzz_marker.h"
 #include "marker/files/garment_format.h"
 #include "marker/files/garments.h"
+#include "marker/files/piece_set.h"
 #include "marker/program.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  protamsu::fuzz::Drive();
   const std::string_view bytes = protamsu::fuzz::Bytes(data + 1, size - 1);
   if ((data[0] & 1) == 0) {
     try {
@@ -20,11 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
   }
-  auto p = std::make_unique<marker::Program>();
-  struct Silent : marker::words::MarkerMessageRecorder {
-    int16_t Shown(int16_t, std::string_view) override { return 0; }
-  } silent;
-  p->words.messages.Recorder = &silent;
+  marker::Program* p = &protamsu::fuzz::FreshMarkerProgram();
+  // The piece set emptied as Vudo empties it before it loads garments; what
+  // that clear keeps the build overwrites.
+  marker::files::ClearMarkerCodeTables(*p, marker::files::kClearAll);
   auto& m = p->pieces;
   protamsu::fuzz::Put("C:\\ProTamsu\\Temp\\FuzzM.Gam", bytes);
   m.GarmentCodeCount = 1;

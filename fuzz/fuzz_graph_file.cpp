@@ -1,7 +1,8 @@
 // fuzz: a graph file as the reader checks it and then opens it in place of
 // the drawing (mode 0): the store, the text store, the journals and the
 // replay of each journaled layer, with the drafting executors; a file that
-// opens is saved again.
+// opens is saved again. One Program for the run, emptied before every input
+// as New empties it (fuzz_drive.h).
 #include "cad/drafting/drafting.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/files/graph_file_format.h"
@@ -20,16 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tamsu::files::ParseGraphFile(std::string(bytes));
   } catch (const vb::Error&) {
   }
+  tamsu::Program& p = protamsu::fuzz::DrawingProgram([](tamsu::Program& q) {
+    q.tools = &tools;
+    tamsu::store::ResetElementStore(q, 0);
+    tamsu::drafting::RegisterDrawers(q);
+    tamsu::drafting::RegisterExecutors(q);
+    tamsu::grading::RegisterReplayRecords(q);
+    tamsu::grading::RegisterEngineCalls(q);
+  });
   protamsu::fuzz::Put("C:\\ProTamsu\\Temp\\Fuzz.Gph", bytes);
-  auto p = protamsu::fuzz::NewProgram();
-  p->tools = &tools;
-  tamsu::store::ResetElementStore(*p, 0);
-  p->layers.CurrentLayer = 7;
-  tamsu::drafting::RegisterDrawers(*p);
-  tamsu::drafting::RegisterExecutors(*p);
-  tamsu::grading::RegisterReplayRecords(*p);
-  tamsu::grading::RegisterEngineCalls(*p);
-  p->files.GraphFileName = "C:\\ProTamsu\\Temp\\Fuzz.Gph";
-  tamsu::files::OpenGraphFile(*p, 0);
+  p.files.GraphFileName = "C:\\ProTamsu\\Temp\\Fuzz.Gph";
+  tamsu::files::OpenGraphFile(p, 0);
   return 0;
 }

@@ -2,7 +2,8 @@
 // drive and rebuilt by ReplayLayerMacro with the drafting executors, the
 // curve, text, dimension and hatch commands, the piece, piece modify and
 // translation executors and the workspace selection, as a regrade does for
-// one size.
+// one size. One Program for the run, emptied before every input as New
+// empties it (fuzz_drive.h).
 #include "cad/drafting/curve_edits.h"
 #include "cad/drafting/curve_window.h"
 #include "cad/drafting/dimensions.h"
@@ -24,12 +25,28 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static vorlix::ToolsImplementation tools;
-  protamsu::fuzz::Put(tamsu::store::LayerMacroFile(8), protamsu::fuzz::Bytes(data, size));
-  auto p = protamsu::fuzz::NewProgram();
-  p->tools = &tools;
-  tamsu::store::ResetElementStore(*p, 0);
-  p->layers.CurrentLayer = 8;
-  auto& t = p->sizeTable;
+  tamsu::Program& p = protamsu::fuzz::DrawingProgram([](tamsu::Program& q) {
+    q.tools = &tools;
+    tamsu::store::ResetElementStore(q, 0);
+    q.layers.CurrentLayer = 8;
+    tamsu::drafting::RegisterExecutors(q);
+    tamsu::drafting::RegisterDrawers(q);
+    tamsu::grading::RegisterReplayRecords(q);
+    tamsu::workspace::RegisterWorkspace(q);
+    tamsu::drafting::RegisterCurveWindow(q);
+    tamsu::drafting::RegisterCurveEdits(q);
+    tamsu::pieces::RegisterPieceCommands(q);  // the piece executor and its records -10, -22, 7, 9, 10
+    tamsu::translate::RegisterTranslationCommands(q);
+    tamsu::pieces::RegisterModifyCommands(q);  // the modify executor and its records -9, -71, -77, -78
+    tamsu::pieces::RegisterModifyStepOps(q);
+    tamsu::pieces::RegisterNotchRecords(q);
+    tamsu::drafting::RegisterTextRecords(q);
+    tamsu::drafting::RegisterDimensionRecords(q);
+    tamsu::drafting::RegisterHatchRecords(q);
+  });
+  // New keeps the size table: a fresh one for every input.
+  auto& t = p.sizeTable;
+  t = tamsu::grading::SizeTable{};
   t.SizeCount = 2;
   t.CodeCount = 1;
   t.CodeNames = {"A"};
@@ -37,21 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   t.Value(1, 1) = 10;
   t.Value(1, 2) = 20;
   t.CurrentSize = t.BaseSize = 2;
-  tamsu::drafting::RegisterExecutors(*p);
-  tamsu::drafting::RegisterDrawers(*p);
-  tamsu::grading::RegisterReplayRecords(*p);
-  tamsu::workspace::RegisterWorkspace(*p);
-  tamsu::drafting::RegisterCurveWindow(*p);
-  tamsu::drafting::RegisterCurveEdits(*p);
-  tamsu::pieces::RegisterPieceCommands(*p);  // the piece executor and its records -10, -22, 7, 9, 10
-  tamsu::translate::RegisterTranslationCommands(*p);
-  tamsu::pieces::RegisterModifyCommands(*p);  // the modify executor and its records -9, -71, -77, -78
-  tamsu::pieces::RegisterModifyStepOps(*p);
-  tamsu::pieces::RegisterNotchRecords(*p);
-  tamsu::drafting::RegisterTextRecords(*p);
-  tamsu::drafting::RegisterDimensionRecords(*p);
-  tamsu::drafting::RegisterHatchRecords(*p);
-  p->command.BusyMode = tamsu::command::kBusyReplay;
-  tamsu::grading::ReplayLayerMacro(*p);
+  // After New, which gave layer 8 a fresh journal: the input is the journal.
+  protamsu::fuzz::Put(tamsu::store::LayerMacroFile(8), protamsu::fuzz::Bytes(data, size));
+  p.command.BusyMode = tamsu::command::kBusyReplay;
+  tamsu::grading::ReplayLayerMacro(p);
+  p.command.BusyMode = tamsu::command::kBusyNone;  // as the regrade that started the replay ends it
   return 0;
 }

@@ -1,8 +1,9 @@
 // fuzz: Vudo's own files read through the readers the program uses:
 // Setup.set (both layouts), MarkPara.Stp, MarkScrn.Stp and MText.fil. The
-// first byte chooses which file the rest becomes.
+// first byte chooses which file the rest becomes. One Program for the run,
+// put back for every input as fuzz_marker.h says.
 #include "common/vb_error.h"
-#include "fuzz/fuzz_drive.h"
+#include "fuzz/fuzz_marker.h"
 #include "marker/program.h"
 #include "marker/shell/screen_layout.h"
 #include "marker/shell/settings_files.h"
@@ -10,13 +11,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  protamsu::fuzz::Drive();
   const std::string_view bytes = protamsu::fuzz::Bytes(data + 1, size - 1);
-  auto p = std::make_unique<marker::Program>();
-  struct Silent : marker::words::MarkerMessageRecorder {
-    int16_t Shown(int16_t, std::string_view) override { return 0; }
-  } silent;
-  p->words.messages.Recorder = &silent;
+  marker::Program* p = &protamsu::fuzz::FreshMarkerProgram();
+  // Of the piece set these readers write only the assortment mode (Setup.set)
+  // and the work point list (the stroke texts): those are put back.
+  p->pieces.AssortMode = protamsu::fuzz::UntouchedMarkerProgram().pieces.AssortMode;
+  p->pieces.ImportBuffer = protamsu::fuzz::UntouchedMarkerProgram().pieces.ImportBuffer;
   p->shell.SetupFilePath = "C:\\ProTamsu\\DazEdev\\Setup\\Setup.set";
   switch (data[0] & 3) {
     case 0:

@@ -2,7 +2,8 @@
 // and SetPlot.Stp (the plot hand-over, read before start-up rewrites it),
 // both met by a whole start-up and shut-down on the test window system. The
 // first byte picks the file, the rest is the file; each input gets a fresh
-// drive with the installed English words.
+// drive with the installed English words and a fresh Program, which takes
+// over the size cache's pool of the last one.
 #include <dlfcn.h>
 
 #include <filesystem>
@@ -41,13 +42,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   protamsu::fuzz::Put(file, protamsu::fuzz::Bytes(data + 1, size - 1));
 
   platform::ui::test::TestUi t;
+  // A small screen: the drawing area's raster is laid and cleared at its
+  // size, and at the test screen's 1280 x 1024 that cost more than the files.
+  t.windows.screenWidth = 640;
+  t.windows.screenHeight = 480;
   platform::Canvas canvas{64, 64};
   platform::FolderQueue queue(drive.Host("printed"));
   platform::Printer printer(queue);
   platform::RawSpooler spooler(queue);
   platform::Services os{t.ui, t.windows, canvas, printer, spooler};
   protamsu::fuzz::SilentMessages silent;
+  // The size cache's pool (some forty megabytes) goes from one program to the
+  // next: start-up's reset puts it back as a new program's first reset
+  // leaves it, and no record is read before a copy writes it. Making it anew
+  // held this target to a few inputs a second.
+  static tamsu::store::SizeGeometryCache cache;
   auto p = std::make_unique<tamsu::Program>();
+  p->sizeCache = std::move(cache);
   p->os = &os;
   p->messages.Recorder = &silent;
   try {
@@ -57,5 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } catch (const vb::Error&) {
   }
+  cache = std::move(p->sizeCache);
   return 0;
 }

@@ -28,6 +28,9 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PROTAMSU_ROOT/scripts/lsan.supp}
 export QT_QPA_PLATFORM=offscreen
+# The targets' temporary drives are kept in memory: the writers flush every
+# file they close, which on a disk costs more than most readers.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 mkdir -p "$build/artifacts" "$build/logs"
 failed=()
 run() {

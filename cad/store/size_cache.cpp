@@ -50,6 +50,7 @@ int32_t RecordsNeeded(const ElementStore& s, const LayerTable& lt, int16_t l) {
 
 void CopyToPool(SizeGeometryCache& c, const ElementStore& s, int16_t e) {
   PoolRecord& r = c.Pool[static_cast<size_t>(c.PoolHead)];
+  c.PoolInResetOrder = false;
   r.Type = s.ElemType[e];
   r.Command = s.ElemCommand[e];
   r.Attr = s.ElemAttr[e];
@@ -302,8 +303,13 @@ void ResetSizeGeometryCache(Program& p) {
   if (c.Pool.empty()) c.Pool.resize(kPoolRecords + 1);  // once; never resized again
   for (SizeCacheSlot& sl : c.Slots) sl = SizeCacheSlot{};
   c.CachedLayer = c.CachedSize = 0;
-  for (int32_t i = 1; i < kPoolRecords; ++i) c.Pool[static_cast<size_t>(i)].Next = i + 1;
-  c.Pool[kPoolRecords].Next = 1;
+  // Relinking a chain no copy has touched would write the same million links
+  // again, on every new drawing and every regrade.
+  if (!c.PoolInResetOrder) {
+    for (int32_t i = 1; i < kPoolRecords; ++i) c.Pool[static_cast<size_t>(i)].Next = i + 1;
+    c.Pool[kPoolRecords].Next = 1;
+    c.PoolInResetOrder = true;
+  }
   c.PoolHead = 1;
   c.PoolLast = c.PoolTail = kPoolRecords;
   c.PoolFreeCount = kPoolRecords;

@@ -225,6 +225,7 @@ struct SizeGeometryCache {
   int16_t VirtualData = 0;           // 1 pool mode, 0 bounds mode
   int16_t CachedLayer = 0;           // the pair whose pool copy the store holds now; 0 none
   int16_t CachedSize = 0;
+  bool PoolInResetOrder = false;     // no copy since the last reset: the chain still runs 1, 2, 3 ...
 };
 
 // ---- The output device and the temporary points ---------------------------------

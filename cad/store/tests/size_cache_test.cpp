@@ -134,6 +134,35 @@ TEST_F(Cache, BoundsModeNotesListsAndCounters) {
 
 // Runs of several sizes freed from the front, the middle and the back of the
 // saved runs: every other size still comes back whole.
+// A reset puts the chain back in order whatever the copies did to it, and
+// again after a reset that found it untouched.
+TEST_F(Cache, ResetGivesTheChainBackInOrder) {
+  for (int round = 0; round < 2; ++round) {
+    for (int16_t size = 1; size <= 3; ++size) {
+      Restore(size);
+      Fill(static_cast<float>(size) * 100);
+      Save(size);
+    }
+    Restore(2);
+    Save(2);  // the first copy of size 2 leaves the middle of the chain
+    ResetElementStore(p, 0);
+    ResetElementStore(p, 0);  // nothing copied in between
+    UseLayer(7);
+    p.sizeTable.CurrentSize = 1;
+    Fill(20);
+    for (int i = 0; i < 12; ++i) AddPoint(p, ElemCircle, 0, 0, static_cast<float>(i), 0);
+    const std::string want = Dump();
+    Save(1);
+    const int32_t used = kPoolRecords - p.sizeCache.PoolFreeCount;
+    EXPECT_EQ(p.sizeCache.PoolHead, used + 1) << round;  // records 1, 2, 3 ... as in a new program
+    Restore(2);
+    Restore(1);
+    EXPECT_EQ(Dump(), want) << round;
+    ResetElementStore(p, 0);
+    UseLayer(7);
+  }
+}
+
 TEST_F(Cache, FreedRunsLeaveTheOtherRunsWhole) {
   std::vector<std::string> want(6);
   for (int16_t size = 1; size <= 5; ++size) {
