@@ -80,3 +80,33 @@ void FindPieceOverlaps(Program& p, int16_t& piece, int16_t& mode);
 void OffsetPieceOutline(Program& p, int16_t& mode, int16_t& count);
 
 }  // namespace marker::placement
+
+namespace marker::placement {
+
+// The piece picks of the running command, at MarkerPickPoint.
+
+// The laid piece whose placed outline holds MarkerPickPoint becomes
+// CurrentMarkerPiece (the last laid of several, the one drawn on top);
+// 0 when none does.
+void PickMarkerPiece(Program& p);
+
+// The vertex nearest to MarkerPickPoint of the laid pieces (mode 0; any
+// other mode only CurrentMarkerPiece) whose box, widened by the search
+// distance, holds the point: outline vertices with MarkerSnapMode 1, every
+// point of the piece with 2. The search starts at the fabric width. The
+// slot found goes into the current step's StepVertices entry, 0 for none.
+void SnapToPieceVertex(Program& p, int16_t mode);
+
+// Moves the selection, or CurrentMarkerPiece when none is selected, by
+// MoveDeltaX, MoveDeltaY: positions, placed points and boxes.
+void MoveSelectionBy(Program& p);
+
+// The placed outline of CurrentMarkerPiece, unchanged, into slots 1..Count
+// of PieceOutlineBuffer, closed (the first point repeated at the end when
+// it is not there), at most 25600 points.
+void LoadPieceOutlineBuffer(Program& p);
+
+// True when (x, y) lies inside the placed outline of `piece` (even-odd).
+bool PointInPlacedOutline(const Program& p, int16_t piece, float x, float y);
+
+}  // namespace marker::placement

@@ -163,6 +163,9 @@ struct ShellState {
   int16_t LengthDisplayMode = 0;  // 0 inches or centimetres, 1 yards, 2 yards and inches
   bool ShuttingDown = false;
   int16_t FormLoadingFlag = 0;    // 1 while a form copies values into its controls: no view is cleared or drawn
+  std::string StatusUnitText;     // the unit of the last length status
+  int16_t ShownMirror = 0, ShownFreeDrop = 0, ShownSlideMode = 0;  // what the tool images show
+  int16_t FreeDrop = 0, SlideMode = 0;  // the rotate/mirror tool's drop options
   MarkerSettings settings;
   ScreenSettings screen;
   ScreenLayout layout;
