@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "marker/command/typed_values.h"
 #include "marker/program.h"
 #include "marker/shell/panels.h"
 #include "marker/view/draw.h"
@@ -31,9 +32,7 @@ void SetOpMess(Program& p, const std::string& text) {
 
 // Typed steps take the keyboard box's focus.
 void FocusForStep(Program& p) {
-  if (!StepWaitsForTyping(p)) return;
-  if (ui::Form* f = Main(p))
-    if (ui::Control* kbd = f->Find("Kbd"); kbd && kbd->visible && kbd->enabled) ui::SetFocus(p.os->windows, *kbd);
+  if (StepWaitsForTyping(p)) FocusKbd(p);
 }
 
 // The step prompts in the menu of PssToolbar's first button.

@@ -112,7 +112,7 @@ void PickForCommand(Program& p) {
   placement::PickMarkerPiece(p);
   files::MarkerPieceSet& m = p.pieces;
   const size_t step = static_cast<size_t>(s.CurrentStep);
-  if (s.Check[step] == "<= kMarkNum" && m.CurrentMarkerPiece > m.MarkerPieceCount) m.CurrentMarkerPiece = 0;
+  if (s.Check[step] == "<= kMarkNum" && m.CurrentMarkerPiece > m.GarmentPieceCount) m.CurrentMarkerPiece = 0;
   if (!Current(p)) {
     EndMarkerCommand(p);
     return;

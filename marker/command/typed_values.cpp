@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/expression.h"
+#include "common/vb_error.h"
 #include "common/vb_number.h"
 #include "marker/command/engine.h"
 #include "marker/program.h"
@@ -68,6 +69,16 @@ bool MarkerCheckRuleAccepts(std::string_view rule, float v) {
   if (rule == "Integer > 0") return Whole(v) && v > 0;
   if (rule == "Integer 1~100") return Whole(v) && v >= 1 && v <= 100;
   return true;
+}
+
+void FocusKbd(Program& p) {
+  ui::Control* kbd = MainControl(p, "Kbd");
+  if (!kbd) return;
+  try {
+    ui::SetFocus(p.os->windows, *kbd);
+  } catch (const vb::Error&) {
+    // A box not shown yet takes the focus when its window is shown.
+  }
 }
 
 std::string KbdText(Program& p) {

@@ -42,6 +42,9 @@ bool MarkerCheckRuleAccepts(std::string_view rule, float v);
 // Closes the current typed step with the text of Kbd.
 void MkAcceptKbdValue(Program& p);
 
+// Kbd takes the focus when it can (its window shown, the box usable).
+void FocusKbd(Program& p);
+
 // The text of the keyboard box Kbd, "" without the main window; and setting it.
 std::string KbdText(Program& p);
 void SetKbdText(Program& p, std::string text);

@@ -47,9 +47,7 @@ void BeginViewStep(Program& p, int16_t item, int16_t state) {
   s.CurrentStep = 1;
   s.MarkerViewState = state;
   ShowViewPrompt(p, 1);
-  if (state == 1 || state == 7)
-    if (ui::Control* kbd = MainControl(p, "Kbd"); kbd && kbd->visible && kbd->enabled)
-      ui::SetFocus(p.os->windows, *kbd);
+  if (state == 1 || state == 7) FocusKbd(p);
 }
 
 void FinishView(Program& p) {
