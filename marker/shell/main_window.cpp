@@ -202,6 +202,7 @@ void AddControls(Program& p, ui::Form& f) {
                                            "Key In",  "Mirror 0", "Mirror vertical", "Mirror horizontal",
                                            "No Overlay", "Overlay", "No Slide", "Slide", "Out", "", ""};
   for (int16_t i = 0; i <= 16; ++i) f.Add(ui::Kind::Image, "ImageRotMir", &rtmr, i).toolTip = kRoles[i];
+  AddMarkerToolbarButtons(p, f);
 }
 
 }  // namespace

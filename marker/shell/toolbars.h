@@ -6,13 +6,28 @@
 // to "3" as the text (EnterLabel).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace marker {
 struct Program;
 }
+namespace platform::ui {
+struct Form;
+}
 
 namespace marker::shell {
+
+// The buttons of CmmdToolbar (30), ParaToolbar (48) and PssToolbar (43)
+// with their pictures (MkCmmdList, MkParaList, MkPssList of the picture
+// folder) and styles, and the handlers of the three toolbars and the four
+// scroll bars. Called once as the main window is designed.
+void AddMarkerToolbarButtons(Program& p, platform::ui::Form& f);
+
+// The actions of the buttons, as a click on them runs them.
+void CmmdToolbarClick(Program& p, int16_t button);
+void ParaToolbarClick(Program& p, int16_t button);
+void PssToolbarClick(Program& p, int16_t button);
 
 // UseMess panels 3 (the current piece's angle, at most 6 characters) and 4
 // (its mirror state: "0", "--" for 1, "|" for 2), empty with no piece.
