@@ -11,6 +11,7 @@
 #include "marker/shell/quit.h"
 #include "marker/shell/panels.h"
 #include "marker/shell/screen_layout.h"
+#include "marker/shell/stock_panel.h"
 #include "marker/shell/toolbars.h"
 #include "marker/view/marker_window.h"
 #include "marker/view/views.h"
@@ -168,6 +169,7 @@ void AddControls(Program& p, ui::Form& f) {
   cod.width = 800 * kTw;
   cod.height = 24 * kTw;
   f.Add(ui::Kind::HScrollBar, "ArrScroll").visible = false;
+  AddStockPanelControls(p, f);
 
   ui::Control& fabric = f.Add(ui::Kind::PictureBox, "FabricPict");
   fabric.scale.mode = ui::Scale::Pixels;

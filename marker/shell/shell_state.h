@@ -148,6 +148,12 @@ struct ScreenLayout {
   int32_t BackgroundColour = 0;    // pen 0: the background of FabricPict
 };
 
+// What the stock panel laid its pictures out for.
+struct StockLayoutState {
+  float BoxWidth = 0, BoxHeight = 0;  // the reference box, marker units
+  int16_t LaidOutCode = 0;            // 0: the next full redraw lays the pictures out again
+};
+
 struct ShellState {
   platform::ToolsPtr MarkerToolsObject;  // the one Tools object, from start to exit
   std::optional<platform::InstanceLock> Instance;  // Vudo's hold on the drive
@@ -166,6 +172,9 @@ struct ShellState {
   std::string StatusUnitText;     // the unit of the last length status
   int16_t ShownMirror = 0, ShownFreeDrop = 0, ShownSlideMode = 0;  // what the tool images show
   int16_t FreeDrop = 0, SlideMode = 0;  // the rotate/mirror tool's drop options
+  StockLayoutState stock;
+  int16_t CurrentCodePieceCount = 0;  // pieces of a garment of the line the stock panel shows
+  int16_t DspArrange = 0;         // "Arrange Pcs": stock pictures by descending area
   MarkerSettings settings;
   ScreenSettings screen;
   ScreenLayout layout;
