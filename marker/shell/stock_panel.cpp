@@ -82,6 +82,7 @@ platform::Canvas& PictureCanvas(Program& p, ui::Control& picture, int16_t s) {
   const int32_t h = static_cast<int32_t>(kPictureHeight);
   if (!c) c = std::make_unique<platform::Canvas>(w, h);
   else if (c->Width() != w || c->Height() != h) c->Resize(w, h);
+  c->ScaleLeft = 0, c->ScaleTop = 0, c->ScaleWidth = w, c->ScaleHeight = h;  // its pixels
   c->BackColor = p.shell.layout.BackgroundColour;
   picture.raster = &c->View();
   return *c;
