@@ -238,6 +238,8 @@ void RegisterMarkerWindow(Program& p) {
         ui::Move(u, form, 0, 0, s.FixedWindowWidth, s.FixedWindowHeight);
         if (resized) return;  // the move raised Resize at the fixed size
       }
+      if (p.pieces.GarmentCodeCount != 0) RefreshStockPanel(p);
+      else LayoutStockPanel(p);
       LayoutMarkerToolbars(p);
       ui::DoEvents(u);
     };
