@@ -556,6 +556,8 @@ TEST_F(MarkerFileTest, AMarkerOpenedFromTheToolbarShowsItsPiecesAndStock) {
   for (size_t k = 0; k < p.shell.screen.PenColourTable.size(); ++k)
     p.shell.screen.PenColourTable[k] = static_cast<int32_t>(0x203040 + k);
   files::ClearMarkerCodeTables(p, files::kClearAll);
+  for (int16_t s = 1; s <= 200; ++s) main.Get("ArrP", s).visible = false, main.Get("N", s).caption.clear();
+  for (int16_t b = 1; b <= 80; ++b) main.Get("CoNaOp", b).visible = false;
   fabric.BackColor = 0;
   fabric.Cls();
   t.windows.ExpectFile("C:\\ProTamsu\\Temp\\Shown.Mak");
