@@ -63,6 +63,13 @@ struct PlacementDrawing {
 };
 PlacementDrawing& Drawing();
 
+// Where the used length and the efficiency are shown; the shell fills it
+// as the main window is made (UpdateMarkerLength then shows them in UseMess).
+struct PlacementStatus {
+  void (*ShowLength)(Program& p) = nullptr;
+};
+PlacementStatus& Status();
+
 // Tests every laid piece (index 0) or one piece against the others and
 // rebuilds PieceOverlapList; mode 1 redraws the pieces of each pair.
 void FindPieceOverlaps(Program& p, int16_t& piece, int16_t& mode);

@@ -14,6 +14,7 @@
 #include "marker/command/view_command.h"
 #include "marker/files/garments.h"
 #include "marker/files/marker_file.h"
+#include "marker/placement/placement.h"
 #include "marker/program.h"
 #include "marker/shell/panels.h"
 #include "marker/view/marker_window.h"
@@ -185,6 +186,11 @@ std::string LengthStatusText(Program& p) {
 
 void FormatLengthStatus(Program& p) { SetPanel(p, "UseMess", 1, LengthStatusText(p)); }
 
+void ShowMarkerLengthStatus(Program& p) {
+  FormatLengthStatus(p);
+  SetPanel(p, "UseMess", 2, Number(static_cast<float>(std::round(p.fabric.Efficiency * 100) / 100)) + " %");
+}
+
 void EnterArrow(Program& p) {
   const int16_t state = p.steps.MarkerViewState;
   if (state == 1 || state == 7) {
@@ -219,6 +225,7 @@ void EnterLabel(Program& p, const std::string& text) {
 }
 
 void AddMarkerToolbarButtons(Program& p, ui::Form& f) {
+  placement::Status().ShowLength = ShowMarkerLengthStatus;
   ui::Control& cmmd = f.Get("CmmdToolbar");
   DesignBar(cmmd, "MkCmmdList", 30,
             {{1, S::Plain, true},  {3, S::Group, true},  {4, S::Plain, true},  {6, S::Group, true},

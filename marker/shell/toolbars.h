@@ -38,6 +38,8 @@ void RefreshMarkerToolbars(Program& p);
 // ";" and the same in yards; on a bed with its number and "B:" in front.
 std::string LengthStatusText(Program& p);
 void FormatLengthStatus(Program& p);
+// The length (FormatLengthStatus) and the efficiency ("82.5 %") in UseMess.
+void ShowMarkerLengthStatus(Program& p);
 
 void EnterArrow(Program& p);
 void EnterLabel(Program& p, const std::string& text);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "marker/command/engine.h"
+#include "marker/placement/placement.h"
 #include "marker/shell/main_window.h"
 #include "marker/shell/toolbars.h"
 #include "marker/words/words.h"
@@ -64,6 +65,28 @@ TEST_F(ToolbarTest, TheLengthStatusFollowsUnitModeAndBed) {
     FormatLengthStatus(p);
     EXPECT_EQ(Bar("UseMess").Panel(1).text, c.want) << c.length << " " << c.label << " mode " << c.mode;
   }
+}
+
+TEST_F(ToolbarTest, TheMarkerLengthShowsItselfWithTheEfficiency) {
+  p.shell.settings.MarkerUnitFactor = 10;
+  p.shell.settings.DimensionDecimals = 1;
+  auto& m = p.pieces;
+  m.MarkerPieceCount = m.GarmentPieceCount = 1;
+  auto& piece = m.Piece(1);
+  piece.FirstPoint = marker::files::kFirstGarmentSlot;
+  const float xs[] = {0, 40, 40, 0, 0}, ys[] = {0, 0, 50, 50, 0};
+  for (int k = 0; k < 5; ++k) {
+    const size_t at = marker::files::PointStore::At(piece.FirstPoint + k);
+    m.MarkerPointStore.SourceX[at] = xs[k], m.MarkerPointStore.SourceY[at] = ys[k];
+  }
+  piece.OutlineCount = 5;
+  piece.LaidFlag = 1;
+  piece.PosX = 10;
+  marker::placement::PlacePieceGeometry(p, 1);
+  marker::placement::ComputePieceAreaPerimeter(p, 0);
+  marker::placement::UpdateMarkerLength(p);  // 50 long; 2000 of 100 x 50
+  EXPECT_EQ(Bar("UseMess").Panel(1).text, "50cm");
+  EXPECT_EQ(Bar("UseMess").Panel(2).text, "40 %");
 }
 
 TEST_F(ToolbarTest, TheCurrentPieceShowsItsAngleAndMirror) {
