@@ -171,6 +171,7 @@ struct ShellState {
   int16_t FormLoadingFlag = 0;    // 1 while a form copies values into its controls: no view is cleared or drawn
   std::string StatusUnitText;     // the unit of the last length status
   int16_t ShownMirror = 0, ShownFreeDrop = 0, ShownSlideMode = 0;  // what the tool images show
+  std::array<int16_t, 17> ImageDown{};  // 1: ImageRotMir(i) shows pressed, a pixel lower
   int16_t FreeDrop = 0, SlideMode = 0;  // the rotate/mirror tool's drop options
   StockLayoutState stock;
   int16_t CurrentCodePieceCount = 0;  // pieces of a garment of the line the stock panel shows

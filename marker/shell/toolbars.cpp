@@ -133,6 +133,53 @@ void PageFabric(Program& p, bool forward) {
   left = std::max(left, -static_cast<float>(bar.max) * ui::kTwipsPerPixel);
   ui::SetValue(p.os->windows, bar, static_cast<int32_t>(std::lround(-left / ui::kTwipsPerPixel)));
 }
+
+// A tool image pressed sits one pixel lower than raised.
+void PressImage(Program& p, int16_t image, bool pressed) {
+  ui::Form* f = p.os ? ui::FindForm(p.os->windows, "Marker") : nullptr;
+  ui::Control* img = f ? f->Find("ImageRotMir", image) : nullptr;
+  int16_t& down = p.shell.ImageDown[static_cast<size_t>(image)];
+  if (!img || (down != 0) == pressed) return;
+  img->top += (pressed ? 1.0f : -1.0f) * ui::kTwipsPerPixel;
+  down = pressed ? 1 : 0;
+}
+
+void PressButton(Program& p, int16_t button) {
+  ui::Control* para = MainControl(p, "ParaToolbar");
+  if (!para || static_cast<int16_t>(para->buttons.size()) < button) return;
+  para->Button(button).value = 1;
+  // The others of its group come up.
+  static constexpr int16_t kGroups[][3] = {{38, 39, 40}, {42, 43, 0}, {45, 46, 0}};
+  for (const auto& g : kGroups)
+    if (g[0] == button || g[1] == button || g[2] == button)
+      for (int16_t b : g)
+        if (b != 0 && b != button && static_cast<int16_t>(para->buttons.size()) >= b) para->Button(b).value = 0;
+}
+
+// Mirror state m: its image (7 for 0, 8 for 2, 9 for 1) and option button
+// (38, 39, 40) pressed, the others raised.
+void ShowMirror(Program& p, int16_t m) {
+  const int16_t image = m == 2 ? 8 : m == 1 ? 9 : 7;
+  for (int16_t i : {7, 8, 9}) PressImage(p, i, i == image);
+  PressButton(p, static_cast<int16_t>(image + 31));
+}
+
+// FreeDrop and SlideMode: images 10/11 and 12/13, buttons 42/43 and 45/46.
+void ShowDropOptions(Program& p) {
+  ShellState& s = p.shell;
+  if (s.FreeDrop != s.ShownFreeDrop) {
+    s.ShownFreeDrop = s.FreeDrop;
+    PressImage(p, 10, s.FreeDrop == 0);
+    PressImage(p, 11, s.FreeDrop != 0);
+    PressButton(p, s.FreeDrop != 0 ? 43 : 42);
+  }
+  if (s.SlideMode != s.ShownSlideMode) {
+    s.ShownSlideMode = s.SlideMode;
+    PressImage(p, 12, s.SlideMode == 0);
+    PressImage(p, 13, s.SlideMode != 0);
+    PressButton(p, s.SlideMode != 0 ? 46 : 45);
+  }
+}
 }  // namespace
 
 void RefreshMarkerToolbars(Program& p) {
@@ -141,6 +188,10 @@ void RefreshMarkerToolbars(Program& p) {
   if (k < 1 || k > m.MarkerPieceCount) {
     SetPanel(p, "UseMess", 3, "");
     SetPanel(p, "UseMess", 4, "");
+    // The mirror state the option buttons show, the images untouched.
+    if (ui::Control* para = MainControl(p, "ParaToolbar"); para && para->buttons.size() >= 40)
+      p.shell.ShownMirror = para->Button(39).value != 0 ? int16_t{2} : para->Button(40).value != 0 ? int16_t{1} : int16_t{0};
+    ShowDropOptions(p);
     return;
   }
   files::MarkerPiece& mp = m.MarkerPieceTable[static_cast<size_t>(k)];
@@ -150,7 +201,11 @@ void RefreshMarkerToolbars(Program& p) {
   if (a >= 360) a -= 360;
   SetPanel(p, "UseMess", 3, Number(a).substr(0, 6));
   SetPanel(p, "UseMess", 4, mp.MirrorFlags == 1 ? "--" : mp.MirrorFlags == 2 ? "|" : "0");
-  p.shell.ShownMirror = mp.MirrorFlags;
+  if (mp.MirrorFlags != p.shell.ShownMirror) {
+    p.shell.ShownMirror = mp.MirrorFlags;
+    ShowMirror(p, mp.MirrorFlags);
+  }
+  ShowDropOptions(p);
 }
 
 std::string LengthStatusText(Program& p) {

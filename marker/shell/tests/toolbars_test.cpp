@@ -108,8 +108,22 @@ TEST_F(ToolbarTest, TheCurrentPieceShowsItsAngleAndMirror) {
     EXPECT_EQ(Bar("UseMess").Panel(4).text, c.mirrorText) << c.angle;
     EXPECT_FLOAT_EQ(m.Piece(1).PieceAngle, c.stored);
   }
+  // The last piece was mirrored (2): its image and option button are pressed.
+  ui::Control& para = Bar("ParaToolbar");
+  EXPECT_EQ(para.Button(39).value, 1);
+  EXPECT_EQ(para.Button(38).value, 0);
+  EXPECT_EQ(p.shell.ImageDown[8], 1);
+  EXPECT_EQ(p.shell.ImageDown[9], 0);
+  const float top8 = run->Window().Get("ImageRotMir", 8).top;
+  RefreshMarkerToolbars(p);  // nothing changed: nothing moves
+  EXPECT_FLOAT_EQ(run->Window().Get("ImageRotMir", 8).top, top8);
+  p.shell.SlideMode = 1;
+  RefreshMarkerToolbars(p);
+  EXPECT_EQ(para.Button(46).value, 1);
+  EXPECT_EQ(para.Button(45).value, 0);
   m.CurrentMarkerPiece = 0;
   RefreshMarkerToolbars(p);
+  EXPECT_EQ(p.shell.ShownMirror, 2);  // read back from the option buttons
   EXPECT_EQ(Bar("UseMess").Panel(3).text, "");
   EXPECT_EQ(Bar("UseMess").Panel(4).text, "");
 }
