@@ -5,6 +5,7 @@
 #include "command_fixture.h"
 #include "marker/command/view_command.h"
 #include "marker/shell/toolbars.h"
+#include "marker/words/words.h"
 
 namespace commandtest {
 namespace {
@@ -16,12 +17,12 @@ TEST_F(ViewCommands, EachModeShowsItsPromptsInBothLanguages) {
   const struct {
     int16_t mode;
     const char* english;
-    const char* chinese;  // the Big5 record as the word file holds it
+    int16_t record;  // of the main window's words
   } kCases[] = {
-      {1, "1' Type the zoom factor (1 to 64)", nullptr}, {2, "1' Click the first corner", nullptr},
-      {3, "1' Click the point to zoom at", nullptr},     {4, "1' Click the point to zoom at", nullptr},
-      {5, "1' Click where the palette goes", nullptr},   {6, "1' Click the new centre of the view", nullptr},
-      {7, "1' Type where the frame starts", nullptr},
+      {1, "1' Type the zoom factor (1 to 64)", 89}, {2, "1' Click the first corner", 92},
+      {3, "1' Click the point to zoom at", 93},     {4, "1' Click the point to zoom at", 93},
+      {5, "1' Click where the palette goes", 95},   {6, "1' Click the new centre of the view", 98},
+      {7, "1' Type where the frame starts", 99},
   };
   const std::string before = run->Dump();
   for (char language : {'e', 'c'}) {
@@ -30,8 +31,18 @@ TEST_F(ViewCommands, EachModeShowsItsPromptsInBothLanguages) {
       MarkerViewCommand(p, c.mode);
       EXPECT_EQ(p.steps.MarkerViewState, c.mode);
       const std::string prompt = run->Prompt();
-      if (language == 'e') EXPECT_EQ(prompt, c.english) << c.mode;
-      else EXPECT_TRUE(prompt.size() > 3 && prompt.rfind("1' ", 0) == 0 && prompt != c.english) << c.mode;
+      if (language == 'e') {
+        EXPECT_EQ(prompt, c.english) << c.mode;
+      } else {
+        std::string word;
+        {
+          marker::words::MarkerWordScope file(p, marker::words::kDomainMark);
+          word = marker::words::ReadMarkerWord(p, c.record);
+        }
+        EXPECT_FALSE(word.empty()) << c.mode;
+        EXPECT_EQ(prompt, "1' " + word) << c.mode;
+        EXPECT_NE(prompt, c.english) << c.mode;
+      }
       EndMarkerCommand(p);
       EXPECT_EQ(p.steps.MarkerViewState, 0);
     }
