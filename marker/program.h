@@ -28,6 +28,7 @@ struct Program {
   files::MarkerPieceSet pieces;      // the codes, lines and pieces of the marker
   command::MarkerFabric fabric;      // fabric width and length limit
   command::MarkerStepTable steps;    // the running command's steps
+  command::MarkerCommandTables commandTables;  // the routines behind keywords and step codes
   output::OutputState output;       // the NC view switch
   view::MarkerCanvases canvases;     // the rasters of the main window's pictures
   view::MarkerView view;             // frame, view window and scales

@@ -58,7 +58,7 @@ struct MarkerFixture : ::testing::Test {
   // The built word files of Vudo in language 'e' or 'c'; the English flag follows.
   void InstallWords(char language) {
     namespace fs = std::filesystem;
-    for (const char* d : {"Mark", "MakMess", "MakFile"}) {
+    for (const char* d : {"Mark", "MakMess", "MakFile", "MakCtxt"}) {
       const std::string name = std::string(1, language) + d + ".Mnu";
       if (fs::exists(fs::path(PROTAMSU_WORD_DIR) / name))
         fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / name, Host("DazEdev/Menu/") / name,

@@ -1,218 +1,41 @@
-// cad/geomutil: the expression evaluator (see expression.h).
+// cad/geomutil: Tamsu's side of the common evaluator (see expression.h):
+// its size-table codes, settings and message.
 #include "cad/geomutil/expression.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <cmath>
+#include <span>
+#include <string>
 
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/grading/grading_state.h"
 #include "cad/program.h"
 #include "cad/words/messages.h"
+#include "common/expression.h"
 
 namespace tamsu::geomutil {
 
-// ---- Tokens ----------------------------------------------------------------
-
-static bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-static bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-static bool IsNameStart(unsigned char c) { return c >= 128 || IsLetter(c); }
-static bool IsNamePart(unsigned char c) { return IsNameStart(c) || IsDigit(c) || c == '.'; }
-static bool IsNumberPart(unsigned char c) { return IsDigit(c) || c == '.'; }
-static bool IsOperatorChar(char c) {
-  return c == '+' || c == '-' || c == '*' || c == '/' || c == '^' || c == '(' || c == ')';
-}
-
-struct TokenList {
-  std::array<std::string_view, kMaxTokens> items;
-  int count = 0;
-};
-
-// Splits the text into tokens; false when it holds more than 40. With
-// doubleByte a double-byte character is read whole, so a second byte that
-// looks like "^" or a letter stays inside its name.
-static bool Tokenize(std::string_view text, bool doubleByte, TokenList& out) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    size_t end = i + 1;
-    if (IsNameStart(c)) {
-      end = i + CharacterBytes(text, i, doubleByte);
-      while (end < text.size() && IsNamePart(static_cast<unsigned char>(text[end])))
-        end += CharacterBytes(text, end, doubleByte);
-    } else if (IsNumberPart(c)) {
-      while (end < text.size() && IsNumberPart(static_cast<unsigned char>(text[end]))) ++end;
-    } else if (!IsOperatorChar(text[i])) {
-      i = end;  // a separator
-      continue;
-    }
-    if (out.count == kMaxTokens) return false;
-    out.items[static_cast<size_t>(out.count++)] = text.substr(i, end - i);
-    i = end;
-  }
-  return true;
-}
-
-// ---- Evaluation ------------------------------------------------------------
-
 namespace {
 
-struct Level {
-  int values = 0;     // operands of this level so far
-  int operators = 0;  // binary operators of this level so far
-};
-
-class Parser {
- public:
-  Parser(const EvaluationInputs& in, const TokenList& t) : in_(in), t_(t) {}
-
-  bool Run(float& value) {
-    if (t_.count == 0) return false;
-    Level top;
-    if (!Sum(top, 1, value)) return false;
-    return pos_ == t_.count;  // a ")" without its "(" stops the sum early
-  }
-  bool codeUsed = false;
-
- private:
-  const EvaluationInputs& in_;
-  const TokenList& t_;
-  int pos_ = 0;
-
-  bool AtEnd() const { return pos_ >= t_.count; }
-  char Peek() const { return AtEnd() ? '\0' : t_.items[static_cast<size_t>(pos_)][0]; }
-  bool PeekSign() const { return Peek() == '+' || Peek() == '-'; }
-
-  static bool Finite(float v) { return std::isfinite(v); }
-
-  bool CountOperator(Level& l) { return ++l.operators <= kMaxLevelOperators; }
-  bool CountValue(Level& l) { return ++l.values <= kMaxLevelValues; }
-
-  bool Sum(Level& l, int depth, float& out) {
-    float acc = 0;
-    char op = '+';
-    if (PeekSign()) {  // a leading sign acts on a value 0 of the level
-      if (!CountValue(l) || !CountOperator(l)) return false;
-      op = Peek();
-      ++pos_;
-    }
-    for (;;) {
-      float term = 0;
-      if (!Product(l, depth, term)) return false;
-      acc = op == '+' ? acc + term : acc - term;
-      if (!Finite(acc)) return false;
-      if (!PeekSign()) {
-        out = acc;
-        return true;
-      }
-      op = Peek();
-      ++pos_;
-      if (!CountOperator(l)) return false;
-    }
-  }
-
-  bool Product(Level& l, int depth, float& out) {
-    if (!Factor(l, depth, out)) return false;
-    while (Peek() == '*' || Peek() == '/') {
-      const char op = Peek();
-      ++pos_;
-      if (!CountOperator(l)) return false;
-      float rhs = 0;
-      if (!Factor(l, depth, rhs)) return false;
-      if (op == '/' && rhs == 0) return false;
-      out = op == '*' ? out * rhs : out / rhs;
-      if (!Finite(out)) return false;
-    }
-    return true;
-  }
-
-  // Takes the signs directly after an operator: they belong to the operand
-  // that follows. True when they negate it.
-  bool TakeSigns() {
-    bool negative = false;
-    for (; PeekSign(); ++pos_)
-      if (Peek() == '-') negative = !negative;
-    return negative;
-  }
-
-  bool Factor(Level& l, int depth, float& out) {
-    const bool negative = TakeSigns();
-    if (!Power(l, depth, out)) return false;
-    if (negative) out = -out;
-    return true;
-  }
-
-  bool Power(Level& l, int depth, float& out) {
-    if (!Operand(l, depth, out)) return false;
-    while (Peek() == '^') {
-      ++pos_;
-      if (!CountOperator(l)) return false;
-      const bool negative = TakeSigns();
-      float exponent = 0;
-      if (!Operand(l, depth, exponent)) return false;
-      if (negative) exponent = -exponent;
-      const double r = std::pow(static_cast<double>(out), static_cast<double>(exponent));
-      out = static_cast<float>(r);
-      if (!std::isfinite(r) || !Finite(out)) return false;
-    }
-    return true;
-  }
-
-  bool Operand(Level& l, int depth, float& out) {
-    if (AtEnd()) return false;  // an operator without an operand
-    const std::string_view tok = t_.items[static_cast<size_t>(pos_)];
-    const auto c = static_cast<unsigned char>(tok[0]);
-    if (!CountValue(l)) return false;
-    ++pos_;
-    if (tok == "(") {
-      if (depth + 1 > kMaxLevels) return false;
-      Level inner;
-      if (!Sum(inner, depth + 1, out)) return false;
-      if (Peek() == ')') ++pos_;
-      else if (!AtEnd()) return false;
-      return true;
-    }
-    if (IsNameStart(c)) return Name(tok, out);
-    if (IsNumberPart(c)) return Number(tok, out);
-    return false;  // ")" or an operator where an operand belongs
-  }
-
-  bool Number(std::string_view tok, float& out) {
-    if (tok.find('.') != tok.rfind('.') || tok == ".") return false;
-    double d = 0;
-    const auto r = std::from_chars(tok.data(), tok.data() + tok.size(), d, std::chars_format::fixed);
-    if (r.ec != std::errc() || r.ptr != tok.data() + tok.size()) return false;
-    out = static_cast<float>(d);
-    if (!Finite(out)) return false;
-    if (in_.eighths) out = FromEighthsNotation(out);
-    return true;
-  }
-
-  bool Name(std::string_view tok, float& out) {
-    if (tok == "PI" || tok == "Pi" || tok == "pi") {
-      out = kPi;
-      return true;
-    }
-    if (tok == "DOT" || tok == "Dot" || tok == "dot") {
-      out = in_.unitsPerPixel;
-      return true;
-    }
-    const grading::SizeTable* t = in_.sizes;
-    const int16_t size = in_.currentSize;
-    if (!t || size < 1 || size > grading::kMaxSizes) return false;
+// The size-table codes of the current size, as the common evaluator reads
+// them: code k's value for size s is values[k * kMaxSizes + s - 1].
+common::ExpressionResult EvaluateWithSizes(const EvaluationInputs& in, std::string_view text) {
+  common::ExpressionInputs c;
+  c.eighths = in.eighths;
+  c.unitsPerPixel = in.unitsPerPixel;
+  c.doubleByte = in.doubleByte;
+  common::ExpressionCodes codes;
+  const grading::SizeTable* t = in.sizes;
+  if (t && in.currentSize >= 1 && in.currentSize <= grading::kMaxSizes) {
     const size_t n = std::min(t->CodeNames.size(), static_cast<size_t>(std::max<int16_t>(t->CodeCount, 0)));
-    for (size_t k = 0; k < n; ++k) {
-      if (t->CodeNames[k] != tok) continue;
-      const size_t at = k * grading::kMaxSizes + static_cast<size_t>(size - 1);
-      out = at < t->values.size() ? t->values[at] : 0.0f;  // a value never set is 0
-      codeUsed = true;
-      return true;
-    }
-    return false;
+    codes.names = std::span<const std::string>(t->CodeNames.data(), n);
+    codes.values = std::span<const float>(t->values.data(), t->values.size());
+    codes.stride = grading::kMaxSizes;
+    codes.column = static_cast<size_t>(in.currentSize - 1);
+    c.codes = &codes;
   }
-};
+  return common::EvaluateExpressionText(c, text);
+}
 
 }  // namespace
 
@@ -226,14 +49,10 @@ Evaluation EvaluateText(const EvaluationInputs& in, std::string_view text) {
     e.ok = e.codeUsed = true;
     return e;
   }
-  TokenList tokens;
-  if (!Tokenize(text, in.doubleByte, tokens)) return e;
-  Parser parser(in, tokens);
-  float value = 0;
-  if (!parser.Run(value)) return e;
-  e.ok = true;
-  e.codeUsed = parser.codeUsed;
-  e.value = value;
+  const common::ExpressionResult r = EvaluateWithSizes(in, text);
+  e.ok = r.ok;
+  e.codeUsed = r.codeUsed;
+  e.value = r.value;
   return e;
 }
 

@@ -1,37 +1,27 @@
-// cad/geomutil: the expression evaluator. Wherever a number is typed (command
+// cad/geomutil: Tamsu's use of the expression evaluator (common/expression.h,
+// where its grammar and limits are). Wherever a number is typed (command
 // line, entry and formula windows, settings and size dialogs, element texts)
 // and wherever a journal or formula list is replayed, the text is evaluated
-// here: numbers, + - * / ^, parentheses, the constants PI and DOT (one screen
-// pixel in drawing units) and the code names of the size table, whose values
-// for the current size make a typed measurement follow the sizes.
-//
-// Grammar (precedence from loose to tight, each level associating to the left):
-//   sum     = [sign] product { ("+" | "-") product }     a leading sign acts on 0
-//   product = factor { ("*" | "/") factor }
-//   factor  = [sign] power                               a sign after an operator
-//   power   = operand { "^" [sign] operand }              binds tighter than * and /
-//   operand = number | name | "(" sum [")"]               a ")" missing at the end is supplied
-// Blanks and characters that are no part of a token (comma, "=" ...) only
-// separate tokens. Two operands side by side, an operator without an operand,
-// a ")" without its "(" and a text of no tokens are refused.
-//
-// Fixed working limits: 40 tokens, 12 levels of parentheses, 20 operands and
-// 19 operators per level.
+// here, with DOT one screen pixel in drawing units and the code names of the
+// size table, whose values for the current size make a typed measurement
+// follow the sizes.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+
+#include "common/expression.h"
 
 namespace tamsu { struct Program; }
 namespace tamsu::grading { struct SizeTable; }
 
 namespace tamsu::geomutil {
 
-inline constexpr int kMaxTokens = 40;
-inline constexpr int kMaxLevels = 12;
-inline constexpr int kMaxLevelValues = 20;
-inline constexpr int kMaxLevelOperators = 19;
-inline constexpr float kPi = 3.1415927f;  // pi in single precision
+inline constexpr int kMaxTokens = common::kMaxExpressionTokens;
+inline constexpr int kMaxLevels = common::kMaxExpressionLevels;
+inline constexpr int kMaxLevelValues = common::kMaxExpressionLevelValues;
+inline constexpr int kMaxLevelOperators = common::kMaxExpressionLevelOperators;
+inline constexpr float kPi = common::kExpressionPi;
 inline constexpr int16_t kMsgBadExpression = 23;
 
 struct Evaluation {

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace marker {
+struct Program;
+}
+
 namespace marker::command {
 
 struct MarkerFabric {
@@ -21,6 +25,7 @@ struct MarkerFabric {
   int16_t BedCount = 0;          // at most 100
   std::array<float, 101> BedLength{}, BedWidth{};
   float TotalBedLength = 0;
+  int16_t CurrentBed = 0;        // the bed under the mouse, 0 none
   // What UpdateMarkerLength finds.
   float PatternArea = 0;         // the laid pieces' areas
   float PatternPerimeter = 0;
@@ -112,15 +117,83 @@ struct PieceRangeGroups {
       std::vector<std::array<int16_t, kMaxRangeGroups + 1>>(kMaxRangeGroups + 1);
 };
 
-// The steps of the running marker command; only the current step so far.
+// The input kinds of a step.
+inline constexpr int16_t kStepTracked = 0;   // a point only followed, nothing stored
+inline constexpr int16_t kStepPoint = 1;
+inline constexpr int16_t kStepValue = 2;
+inline constexpr int16_t kStepText = 3;
+inline constexpr int16_t kStepList = 4;
+inline constexpr int16_t kStepAnswer = 5;    // a text, most often Y or N
+inline constexpr int16_t kStepPickUp = 6;    // pick a piece up and carry it
+inline constexpr int16_t kStepDrop = 7;      // drop the carried piece
+inline constexpr int16_t kStepNotch = 8;     // a notch of the current piece
+inline constexpr int16_t kStepPiece = 106;   // a piece for the command
+
+inline constexpr int16_t kMaxMarkerSteps = 12;
+inline constexpr int16_t kMaxTypedList = 6;
+
+// The steps of the running marker command. Entries 1..12 of the per-step
+// arrays are steps 1..12; entry 0 is unused.
 struct MarkerStepTable {
   std::string MarkerCommandKeyword;  // the running command, empty when idle
   float MarkerPickPoint[2]{};        // the last point picked on the marker (x, y)
   int16_t CurrentStep = 0;
   int16_t StepCount = 0;
+  int16_t RepeatStep = 0;            // 0: the command ends after it ran; n: step n takes the next input
+  std::array<int16_t, 13> Kind{};    // the input kind of each step
+  std::array<std::string, 13> Mode{};   // "NoDcAv": typed numbers stay decimal
+  std::array<std::string, 13> Check{};  // the check rule of a typed value
+  std::array<int16_t, 13> Code{};    // the entry operation run when the step becomes current
+  std::array<std::string, 13> Prompt{};
+  std::array<float, 13> Value{};     // the typed value
+  std::array<std::string, 13> Text{};   // the typed text: Y/N answers are read from it
   std::array<float, 13> PickX{}, PickY{};  // the pick of each step 1..12
-  int16_t StepFeedbackShown = 0;     // the XOR feedback of the current step is on the fabric view
+  // Up to six typed values of a list step, entries 1..Count.
+  int16_t TypedCount = 0;
+  std::array<float, kMaxTypedList + 1> TypedList{};
+  // The snapped vertex of each step (a MarkerPointStore slot, 0 none);
+  // entry 0 the vertex by which the carried piece was grabbed.
+  std::array<int32_t, 13> StepVertices{};
+  std::array<int16_t, 13> StepNotches{};   // the notch ordinal picked in a notch step, 0 none
+  int16_t StepFeedbackShown = 0;     // the XOR feedback is drawn: 1 on the fabric view, 2 on the overview
+  float FeedbackX = 0, FeedbackY = 0;  // where it was drawn
+  int32_t FeedbackColour = 0xFF40FF; // RGB(255, 64, 255); the carried piece's pen while one is carried
+  int16_t CarryState = 0;            // 1 while the current piece is carried, 2 while a line follows the mouse
+  float SlideAnchorX = 0, SlideAnchorY = 0;  // where the line of carry state 2 starts
+  int16_t CarryShiftPending = 0;     // 2: the grab shift is still to be applied at the next click
+  int16_t MarkerSnapMode = 0;        // 0 free, 1 piece vertices, 2 all vertices, 9 the lattice
+  int16_t PanelActionFlag = 0;       // the running command came from a side panel that closes after it
+  int16_t PanelPinned = 0;           // the pin: side panels and the palette stay open
   std::array<std::string, 13> MarkerViewPrompts{};  // entries 1 to 12, staged beside the step prompts
+  int16_t MarkerViewState = 0;       // the pending view command (MarkerViewCommand)
+  int16_t ViewPanFlag = 0;
+  float ViewOffsetX = 0, ViewOffsetY = 0;  // view mode 5: the click's offset inside the palette
+  float ViewZoom = 1;                // the zoom of the fabric view, 1 to 64
+  float ViewFactor = 0;              // view mode 1: the typed factor awaiting its centre
+  float ViewFirstX = 0, ViewFirstY = 0;  // view mode 2: the first corner
+};
+
+// The routines behind the keywords and step codes. The engine owns the
+// tables; each owner fills its rows when Vudo starts. A row without a
+// routine refuses with message 83 naming its owner.
+using MarkerCommandRoutine = void (*)(Program& p);
+using MarkerStepRoutine = void (*)(Program& p, int16_t code);
+
+struct MarkerKeywordRow {
+  std::string keyword;
+  MarkerCommandRoutine run = nullptr;
+  std::string owner;  // named by the refusal while run is null
+};
+struct MarkerStepCodeRow {
+  int16_t code = 0;
+  MarkerStepRoutine run = nullptr;
+  std::string owner;
+};
+struct MarkerCommandTables {
+  std::vector<MarkerKeywordRow> keywords;
+  MarkerCommandRoutine autoLay = nullptr;  // every keyword that begins with "Auto_"
+  std::string autoLayOwner = "placement::RunAutoMarkCommand";
+  std::vector<MarkerStepCodeRow> stepCodes;
 };
 
 }  // namespace marker::command

@@ -12,6 +12,7 @@
 #include "marker/files/garments.h"
 #include "marker/placement/placement.h"
 #include "marker/program.h"
+#include "marker/shell/stock_panel.h"
 #include "marker/view/texts.h"
 
 namespace marker::files {
@@ -415,6 +416,7 @@ void Builder::Write(int16_t refresh) {
     placement::ComputePieceAreaPerimeter(p_, 0);
     m_.CurrentMarkerPiece = 0;
     m_.CurrentStyleCode = m_.AssortLineCount;
+    shell::RefreshStockPanel(p_);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "marker/files/garments.h"
 #include "marker/files/piece_set.h"
 #include "marker/program.h"
+#include "marker/shell/stock_panel.h"
 #include "marker/shell/settings_files.h"
 #include "marker/shell/startup.h"
 #include "marker/view/marker_window.h"
@@ -222,6 +223,7 @@ void LoadGarmentsIntoMarker(Program& p) {
   if (m.GarmentCodeCount > 0) m.Code(1).CodePointsPerGarment = TrialBuild(p);
   AfterTrial(p);
   Finish(p);
+  shell::LayoutStockPanel(p);
 }
 
 void AddGarmentsToMarker(Program& p) {

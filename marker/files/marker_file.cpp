@@ -19,6 +19,7 @@
 #include "marker/program.h"
 #include "marker/shell/settings_files.h"
 #include "marker/shell/startup.h"
+#include "marker/shell/stock_panel.h"
 #include "marker/view/marker_window.h"
 #include "marker/view/numeric.h"
 #include "marker/view/texts.h"
@@ -771,6 +772,8 @@ void AfterRead(Program& p, const ReadOutcome& out) {
   view::ResetMarkerFrame(p);
   placement::UpdateMarkerLength(p);
   view::FillMarkerCodeList(p);
+  shell::LayoutStockPanel(p);
+  shell::RefreshStockPanel(p);
   Status(p, kStatusRead);
 }
 

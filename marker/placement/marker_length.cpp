@@ -24,6 +24,11 @@ PlacementDrawing& Drawing() {
   return table;
 }
 
+PlacementStatus& Status() {
+  static PlacementStatus table;
+  return table;
+}
+
 void UpdateMarkerLength(Program& p) {
   files::MarkerPieceSet& m = p.pieces;
   const files::PointStore& s = m.MarkerPointStore;
@@ -51,6 +56,7 @@ void UpdateMarkerLength(Program& p) {
   f.PatternArea = area;
   f.PatternPerimeter = perimeter;
   f.Efficiency = used != 0 && f.FabricWidth != 0 ? area / f.FabricWidth / used * 100 : 0;
+  if (Status().ShowLength) Status().ShowLength(p);
 }
 
 void DrawMarkerEndLine(Program& p) {

@@ -63,6 +63,13 @@ struct PlacementDrawing {
 };
 PlacementDrawing& Drawing();
 
+// Where the used length and the efficiency are shown; the shell fills it
+// as the main window is made (UpdateMarkerLength then shows them in UseMess).
+struct PlacementStatus {
+  void (*ShowLength)(Program& p) = nullptr;
+};
+PlacementStatus& Status();
+
 // Tests every laid piece (index 0) or one piece against the others and
 // rebuilds PieceOverlapList; mode 1 redraws the pieces of each pair.
 void FindPieceOverlaps(Program& p, int16_t& piece, int16_t& mode);
@@ -78,5 +85,35 @@ void FindPieceOverlaps(Program& p, int16_t& piece, int16_t& mode);
 // no corner to start from, or setting 0, gives no offset points: the caller
 // keeps its outline.
 void OffsetPieceOutline(Program& p, int16_t& mode, int16_t& count);
+
+}  // namespace marker::placement
+
+namespace marker::placement {
+
+// The piece picks of the running command, at MarkerPickPoint.
+
+// The laid piece whose placed outline holds MarkerPickPoint becomes
+// CurrentMarkerPiece (the last laid of several, the one drawn on top);
+// 0 when none does.
+void PickMarkerPiece(Program& p);
+
+// The vertex nearest to MarkerPickPoint of the laid pieces (mode 0; any
+// other mode only CurrentMarkerPiece) whose box, widened by the search
+// distance, holds the point: outline vertices with MarkerSnapMode 1, every
+// point of the piece with 2. The search starts at the fabric width. The
+// slot found goes into the current step's StepVertices entry, 0 for none.
+void SnapToPieceVertex(Program& p, int16_t mode);
+
+// Moves the selection, or CurrentMarkerPiece when none is selected, by
+// MoveDeltaX, MoveDeltaY: positions, placed points and boxes.
+void MoveSelectionBy(Program& p);
+
+// The placed outline of CurrentMarkerPiece, unchanged, into slots 1..Count
+// of PieceOutlineBuffer, closed (the first point repeated at the end when
+// it is not there), at most 25600 points.
+void LoadPieceOutlineBuffer(Program& p);
+
+// True when (x, y) lies inside the placed outline of `piece` (even-odd).
+bool PointInPlacedOutline(const Program& p, int16_t piece, float x, float y);
 
 }  // namespace marker::placement

@@ -3,11 +3,16 @@
 
 #include <algorithm>
 
+#include "marker/command/engine.h"
+#include "marker/command/step_picks.h"
+#include "marker/command/view_command.h"
 #include "marker/files/marker_file.h"
 #include "marker/program.h"
 #include "marker/shell/quit.h"
 #include "marker/shell/panels.h"
 #include "marker/shell/screen_layout.h"
+#include "marker/shell/stock_panel.h"
+#include "marker/shell/toolbars.h"
 #include "marker/view/marker_window.h"
 #include "marker/view/views.h"
 #include "marker/words/messages.h"
@@ -69,9 +74,7 @@ void AddMenus(Program& p, ui::Form& f) {
   f.AddMenu("RetStep", "ReDo").Click = [&p](ui::MenuItem&) {
     words::RefuseNotBuilt(p, "placement::RedoPlacementStep");
   };
-  f.AddMenu("ExitCommand", "ExitCmmd").Click = [&p](ui::MenuItem&) {
-    words::RefuseNotBuilt(p, "command::EndMarkerCommand");
-  };
+  f.AddMenu("ExitCommand", "ExitCmmd").Click = [&p](ui::MenuItem&) { command::EndMarkerCommand(p); };
   f.AddMenu("SaveTemp", "Save Temp").Click = [&p](ui::MenuItem&) {
     files::SaveTempMarker(p);
   };
@@ -91,6 +94,29 @@ void FollowPictureSize(Program& p, ui::Control& c, platform::Canvas* canvas) {
   view::ResetFabricView(p);
   view::ClearMarkerViews(p);
   view::RedrawMarker(p);
+}
+
+// A left press on the fabric view or the overview, in marker units: a
+// pending view command takes it, else the current step.
+void MarkerPress(Program& p, const ui::MouseEvent& e) {
+  if (e.button != ui::kLeftButton) return;
+  p.steps.MarkerPickPoint[0] = e.x;
+  p.steps.MarkerPickPoint[1] = e.y;
+  const int16_t view = p.steps.MarkerViewState;
+  if (view != 0) {
+    if (view != 1 && view != 7) command::MarkerViewCommand(p, -1);
+    return;
+  }
+  command::HandleMarkerStepPick(p);
+}
+
+// The mouse over the fabric view or the overview: the carried piece or the
+// slide line follows it.
+void MarkerMove(Program& p, const ui::MouseEvent& e) {
+  command::MarkerStepTable& s = p.steps;
+  if (s.CarryState == 0) return;
+  if (s.StepFeedbackShown != 0) command::DrawMarkerStepFeedback(p, s.FeedbackX, s.FeedbackY);
+  command::DrawMarkerStepFeedback(p, e.x, e.y);
 }
 
 void AddControls(Program& p, ui::Form& f) {
@@ -126,6 +152,11 @@ void AddControls(Program& p, ui::Form& f) {
   kbd.left = 324 * kTw;
   kbd.width = 160 * kTw;
   kbd.height = 22 * kTw;
+  kbd.on.KeyPress = [&p](ui::Control&, int16_t& key) {
+    if (key == 13 || key == 9) EnterArrow(p);
+  };
+  kbd.on.GotFocus = [&p](ui::Control&) { p.shell.KbdFocusLost = 0; };
+  kbd.on.LostFocus = [&p](ui::Control&) { p.shell.KbdFocusLost = 1; };
   ui::Control& line = f.Add(ui::Kind::PictureBox, "LinePict");
   line.backColor = 0x7F7F7F;
   line.height = kTw;
@@ -138,6 +169,7 @@ void AddControls(Program& p, ui::Form& f) {
   cod.width = 800 * kTw;
   cod.height = 24 * kTw;
   f.Add(ui::Kind::HScrollBar, "ArrScroll").visible = false;
+  AddStockPanelControls(p, f);
 
   ui::Control& fabric = f.Add(ui::Kind::PictureBox, "FabricPict");
   fabric.scale.mode = ui::Scale::Pixels;
@@ -145,6 +177,8 @@ void AddControls(Program& p, ui::Form& f) {
   fabric.backColor = 0;
   if (p.canvases.FabricPict) fabric.raster = &p.canvases.FabricPict->View();
   fabric.on.Resize = [&p](ui::Control& c) { FollowPictureSize(p, c, p.canvases.FabricPict); };
+  fabric.on.MouseDown = [&p](ui::Control&, ui::MouseEvent& e) { MarkerPress(p, e); };
+  fabric.on.MouseMove = [&p](ui::Control&, ui::MouseEvent& e) { MarkerMove(p, e); };
   f.Add(ui::Kind::HScrollBar, "FabricHScroll").on.Change = [&p](ui::Control&) { view::FabricScrolled(p); };
   f.Add(ui::Kind::VScrollBar, "FabricVScroll").visible = false;
 
@@ -154,6 +188,8 @@ void AddControls(Program& p, ui::Form& f) {
   over.backColor = 0;
   if (p.canvases.oView) over.raster = &p.canvases.oView->View();
   over.on.Resize = [&p](ui::Control& c) { FollowPictureSize(p, c, p.canvases.oView); };
+  over.on.MouseDown = [&p](ui::Control&, ui::MouseEvent& e) { MarkerPress(p, e); };
+  over.on.MouseMove = [&p](ui::Control&, ui::MouseEvent& e) { MarkerMove(p, e); };
   f.Add(ui::Kind::HScrollBar, "oViewScroll").on.Change = [&p](ui::Control&) { view::OverviewScrolled(p); };
 
   // The rotate/mirror palette: 17 images over its picture, hidden until a
@@ -168,6 +204,7 @@ void AddControls(Program& p, ui::Form& f) {
                                            "Key In",  "Mirror 0", "Mirror vertical", "Mirror horizontal",
                                            "No Overlay", "Overlay", "No Slide", "Slide", "Out", "", ""};
   for (int16_t i = 0; i <= 16; ++i) f.Add(ui::Kind::Image, "ImageRotMir", &rtmr, i).toolTip = kRoles[i];
+  AddMarkerToolbarButtons(p, f);
 }
 
 }  // namespace
@@ -201,6 +238,8 @@ void RegisterMarkerWindow(Program& p) {
         ui::Move(u, form, 0, 0, s.FixedWindowWidth, s.FixedWindowHeight);
         if (resized) return;  // the move raised Resize at the fixed size
       }
+      if (p.pieces.GarmentCodeCount != 0) RefreshStockPanel(p);
+      else LayoutStockPanel(p);
       LayoutMarkerToolbars(p);
       ui::DoEvents(u);
     };

@@ -148,6 +148,12 @@ struct ScreenLayout {
   int32_t BackgroundColour = 0;    // pen 0: the background of FabricPict
 };
 
+// What the stock panel laid its pictures out for.
+struct StockLayoutState {
+  float BoxWidth = 0, BoxHeight = 0;  // the reference box, marker units
+  int16_t LaidOutCode = 0;            // 0: the next full redraw lays the pictures out again
+};
+
 struct ShellState {
   platform::ToolsPtr MarkerToolsObject;  // the one Tools object, from start to exit
   std::optional<platform::InstanceLock> Instance;  // Vudo's hold on the drive
@@ -163,6 +169,13 @@ struct ShellState {
   int16_t LengthDisplayMode = 0;  // 0 inches or centimetres, 1 yards, 2 yards and inches
   bool ShuttingDown = false;
   int16_t FormLoadingFlag = 0;    // 1 while a form copies values into its controls: no view is cleared or drawn
+  std::string StatusUnitText;     // the unit of the last length status
+  int16_t ShownMirror = 0, ShownFreeDrop = 0, ShownSlideMode = 0;  // what the tool images show
+  std::array<int16_t, 17> ImageDown{};  // 1: ImageRotMir(i) shows pressed, a pixel lower
+  int16_t FreeDrop = 0, SlideMode = 0;  // the rotate/mirror tool's drop options
+  StockLayoutState stock;
+  int16_t CurrentCodePieceCount = 0;  // pieces of a garment of the line the stock panel shows
+  int16_t DspArrange = 0;         // "Arrange Pcs": stock pictures by descending area
   MarkerSettings settings;
   ScreenSettings screen;
   ScreenLayout layout;

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "common/vb_error.h"
+#include "marker/command/engine.h"
 #include "marker/program.h"
 #include "marker/shell/main_window.h"
 #include "marker/shell/screen_layout.h"
@@ -93,6 +94,7 @@ bool MarkerMain(Program& p) {
   ui::DoEvents(u);
 
   view::RegisterPlacementDrawing();
+  command::RegisterMarkerCommands(p);
   RegisterMarkerWindow(p);
   RegisterScreenDialog(p);
   sh.SetupFilePath = std::string(kSetupFile);

@@ -63,7 +63,7 @@ template <class Draw>
 void WithEcho(Program& p, Draw draw) {
   draw();
   MarkerView& v = p.view;
-  if (v.OverviewEcho != 1 || v.OverviewPass != 0 || v.PlotPassState < 0) return;
+  if (v.OverviewEcho != 1 || v.OverviewPass != 0 || v.PlotPassState < 0 || v.StockTextTarget != 0) return;
   const MarkerWindow window = v.MarkerViewWindow;
   const float upp = v.MarkerUnitsPerPixel;
   v.MarkerViewWindow = v.OverviewWindow;
@@ -77,7 +77,9 @@ void WithEcho(Program& p, Draw draw) {
 
 void SegmentToTarget(Program& p, float x1, float y1, float x2, float y2, int32_t colour) {
   const MarkerView& v = p.view;
-  if (v.OverviewPass == 1) {
+  if (v.StockTextTarget > 0 && static_cast<size_t>(v.StockTextTarget) < p.canvases.Stock.size()) {
+    if (platform::Canvas* c = p.canvases.Stock[static_cast<size_t>(v.StockTextTarget)].get()) c->Line(x1, y1, x2, y2, colour);
+  } else if (v.OverviewPass == 1) {
     if (p.canvases.oView) p.canvases.oView->Line(x1, y1, x2, y2, colour);
   } else if (v.PlotPassState > 1) {
     if (p.canvases.Plot) p.canvases.Plot->PlotSegment(x1, y1, x2, y2);

@@ -355,12 +355,36 @@ void Turn(placement::PieceOutlineBuffer& b, double c, double s) {
 
 }  // namespace
 
+namespace {
+
+// The outline in the buffer, in pixels of stock picture `picture`, filled
+// one scan line a pixel in MkPenColour(pen).
+void FillStockPicture(Program& p, int16_t picture, int16_t pen) {
+  placement::PieceOutlineBuffer& b = p.outline;
+  if (picture < 1 || static_cast<size_t>(picture) >= p.canvases.Stock.size() || b.Count < 3) return;
+  platform::Canvas* canvas = p.canvases.Stock[static_cast<size_t>(picture)].get();
+  if (!canvas) return;
+  float ymin = b.Y[1], ymax = b.Y[1];
+  for (int32_t i = 2; i <= b.Count; ++i)
+    ymin = std::min(ymin, b.Y[static_cast<size_t>(i)]), ymax = std::max(ymax, b.Y[static_cast<size_t>(i)]);
+  const int32_t colour = MkPenColour(p, pen);
+  ScanCrossingList& list = p.crossings;
+  for (float y = ymin + 0.01f; y < ymax; y += 1) {
+    float at = y;
+    Crossings(p, at, 0);
+    std::sort(list.X, list.X + list.Count);
+    for (int16_t i = 0; i + 1 < list.Count; i += 2) canvas->Line(list.X[i], at, list.X[i + 1], at, colour);
+  }
+}
+
+}  // namespace
+
 void DrawRotatedPoints(Program& p, int16_t mode, int16_t pen, float angle) {
+  placement::PieceOutlineBuffer& b = p.outline;
   if (mode < 0) {
-    words::RefuseNotBuilt(p, "shell::DrawStockPieces");
+    FillStockPicture(p, static_cast<int16_t>(-mode), pen);
     return;
   }
-  placement::PieceOutlineBuffer& b = p.outline;
   if (b.Count < 2) return;
   const double ra = angle * kDegToRad;
   const double c = std::cos(ra), s = std::sin(ra);

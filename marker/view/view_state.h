@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/vb_stroke_font.h"
 #include "platform/canvas.h"
@@ -21,6 +22,9 @@ struct MarkerCanvases {
   // The plot stream a plot pass draws into (PlotPassState above 1), opened
   // by the marker output's plot routine; it writes the plotter's language.
   platform::PlotStream* Plot = nullptr;
+  // The stock pictures ArrP(1..200) of the stock panel, made by the panel
+  // as it lays them out (entry 0 unused).
+  std::vector<std::unique_ptr<platform::Canvas>> Stock = std::vector<std::unique_ptr<platform::Canvas>>(201);
 };
 
 // xmin, xmax, ymin, ymax in marker units.
@@ -48,6 +52,7 @@ struct MarkerView {
   int16_t OverviewPass = 0;       // 1 while the repetition runs
   int16_t PlotPassState = 0;      // 2 while the plot stream is written, -1 for XOR feedback
   int16_t MkEighthsDisplayOff = 0; // values stay decimal meanwhile, whatever MkInchEighthsFlag says
+  int16_t StockTextTarget = 0;    // 1..200: lines go to that stock picture, in its pixels, unechoed
 };
 
 inline constexpr int16_t kScanCrossings = 32;

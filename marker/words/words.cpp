@@ -1,6 +1,9 @@
 // marker/words: Vudo's word files and the main window's loader (words.h).
 #include "marker/words/words.h"
 
+#include <array>
+#include <initializer_list>
+
 #include "common/vb_error.h"
 #include "common/vb_word_file.h"
 #include "marker/program.h"
@@ -74,6 +77,59 @@ void RunMarkerWordLoader(Program& p, std::string_view domain, const std::functio
   }
 }
 
+namespace {
+
+// Tool tips of toolbar buttons `buttons`, from record `first` on; a button
+// the toolbar does not have yet is skipped, its record still counted.
+void ButtonTips(Program& p, ui::Form& f, std::string_view bar, std::initializer_list<int16_t> buttons, int16_t first) {
+  ui::Control* c = f.Find(bar);
+  int16_t record = first;
+  for (int16_t b : buttons) {
+    const std::string text = ReadMarkerWord(p, record++);
+    if (c && b >= 1 && b <= static_cast<int16_t>(c->buttons.size())) c->Button(b).toolTip = text;
+  }
+}
+
+void PanelTips(Program& p, ui::Form& f, std::string_view bar, int16_t count, int16_t first) {
+  ui::Control* c = f.Find(bar);
+  for (int16_t k = 1; k <= count; ++k) {
+    const std::string text = ReadMarkerWord(p, static_cast<int16_t>(first + k - 1));
+    if (c && k <= static_cast<int16_t>(c->panels.size())) c->Panel(k).toolTip = text;
+  }
+}
+
+// Group 2: item 0 CmmdToolbar, 1 ParaToolbar with its two status bars, 2
+// PssToolbar with OpMess, KBPict and Kbd.
+void LoadToolbarTips(Program& p, ui::Form& f, int16_t item) {
+  if (item == 0) {
+    ButtonTips(p, f, "CmmdToolbar", {1, 3, 4, 6, 7, 8, 9, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 23, 25, 26, 27, 28, 30},
+               60);
+  } else if (item == 1) {
+    ButtonTips(p, f, "ParaToolbar", {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 22, 24}, 120);
+    PanelTips(p, f, "UseMess", 4, 140);
+    PanelTips(p, f, "InfoMess", 3, 144);
+    ButtonTips(p, f, "ParaToolbar", {25, 27, 28, 29, 30, 31, 32, 33, 38, 39, 40, 42, 43, 45, 46, 48}, 147);
+  } else if (item == 2) {
+    ButtonTips(p, f, "PssToolbar", {1}, 170);
+    const std::string op = ReadMarkerWord(p, 171), pict = ReadMarkerWord(p, 172), kbd = ReadMarkerWord(p, 173);
+    if (ui::Control* c = f.Find("OpMess")) c->toolTip = op;
+    if (ui::Control* c = f.Find("KBPict")) c->toolTip = pict;
+    if (ui::Control* c = f.Find("Kbd")) c->toolTip = kbd;
+    ButtonTips(p, f, "PssToolbar", {37, 38, 39, 40, 41, 42, 43}, 174);
+  }
+}
+
+// Group 3: the view command's prompts into MarkerViewPrompts 1 and 2.
+void LoadViewPrompts(Program& p, int16_t item) {
+  static constexpr int16_t kFirst[] = {89, 92, 95, 98, 99};
+  if (item < 0 || item > 4) return;
+  std::array<std::string, 13>& v = p.steps.MarkerViewPrompts;
+  v[1] = ReadMarkerWord(p, kFirst[item]);
+  if (item <= 1) v[2] = ReadMarkerWord(p, static_cast<int16_t>(kFirst[item] + 1));
+}
+
+}  // namespace
+
 void LoadMarkerMainWords(Program& p, int16_t group, int16_t item) {
   RunMarkerWordLoader(p, kDomainMark, [&] {
     if (group == 1 && item == 1) {
@@ -82,9 +138,24 @@ void LoadMarkerMainWords(Program& p, int16_t group, int16_t item) {
         p.words.InfoGridWords[k] = ReadMarkerWord(p, kRecords[k]);
       return;
     }
-    if (group != 0 || !p.os) return;
+    if (group == 3) {
+      LoadViewPrompts(p, item);
+      return;
+    }
+    if (group != 0 && group != 2 && group != 4) return;
+    if (!p.os) return;
     ui::Form* f = ui::FindForm(p.os->windows, "Marker");
     if (!f) return;
+    if (group == 2) {
+      LoadToolbarTips(p, *f, item);
+      return;
+    }
+    if (group == 4) {
+      if (item >= 0 && item <= 2)
+        if (ui::Control* op = f->Find("OpMess"); op && !op->panels.empty())
+          op->panels[0].text = ReadMarkerWord(p, static_cast<int16_t>(100 + 2 * item));
+      return;
+    }
     f->caption = ReadMarkerWord(p, 1);
     int16_t record = 2;
     for (std::string_view name : kMainMenus) {

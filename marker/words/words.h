@@ -79,4 +79,11 @@ void LoadMarkerMainWords(Program& p, int16_t group, int16_t item);
 // items load nothing yet but still open and close the file.
 void LoadMarkerFileWords(Program& p, int16_t group, int16_t item);
 
+// The prompts of the commands the command windows start (domain MakCtxt):
+// for a (group, item) of the prompt table, step prompts 1 to 4 as it names
+// them, or the one-line message in OpMess's first panel for a command
+// without steps. The bed-length items join the bed number in. Other
+// groups and items load nothing yet but still open and close the file.
+void LoadMarkerCommandWords(Program& p, int16_t group, int16_t item);
+
 }  // namespace marker::words

@@ -10,10 +10,8 @@
 
 #include "marker/placement/placement.h"
 #include "marker/program.h"
-#include "marker/shell/stock_panel.h"
 #include "marker/view/redraw.h"
 #include "marker/view/marker_window.h"
-#include "marker/view/piece_drawing.h"
 #include "marker/words/messages.h"
 #include "testing/temp_drive.h"
 
@@ -27,29 +25,6 @@ struct NotBuiltRow {
 };
 
 const NotBuiltRow kNotBuilt[] = {
-    {"shell::DrawStockPieces",
-     [](Program& p) {
-       p.outline.Count = 3;
-       marker::view::DrawRotatedPoints(p, -1, 2, 0);
-     }},
-    {"shell::LayoutStockPanel", [](Program& p) { marker::shell::LayoutStockPanel(p); }},
-    {"shell::RefreshStockPanel",
-     [](Program& p) {
-       p.pieces.GarmentCodeCount = 1;
-       p.pieces.CurrentStyleCode = 1;
-       marker::shell::RefreshStockPanel(p);
-     }},
-    {"shell::DrawStockPieces",
-     [](Program& p) {
-       p.pieces.CurrentStyleCode = 1;
-       int16_t all = 0;
-       marker::shell::DrawStockPieces(p, all);
-     }},
-    {"shell::UpdateStockCountLabels",
-     [](Program& p) {
-       p.pieces.CurrentStyleCode = 1;
-       marker::shell::UpdateStockCountLabels(p);
-     }},
     {"placement::FindPieceOverlaps",
      [](Program& p) {
        int16_t all = 0, mode = 0;

@@ -48,7 +48,9 @@ TEST(VudoSmoke, StartsShowsMarkerKeepsASecondVudoOffAndEndsThroughEnd) {
   if (const char* shot = getenv("PROTAMSU_SCREENSHOT")) app.qt.Grab(*main).save(shot);
   // The marker is drawn: the ruler ticks stand on the fabric's bottom edge,
   // two pixels above the fabric view's bottom.
-  EXPECT_EQ(app.fabric.Height(), static_cast<int32_t>(main->Get("FabricPict").height / 15));
+  int32_t fabricW = 0, fabricH = 0;  // the picture's pixels, to the nearest, as the window system counts them
+  ui::ClientPixels(main->Get("FabricPict"), fabricW, fabricH);
+  EXPECT_EQ(app.fabric.Height(), fabricH);
   EXPECT_EQ(app.fabric.PixelColour(0, app.fabric.Height() - 5), marker::view::MkPenColour(*app.program, 11));
   EXPECT_EQ(app.qt.WidgetOf(main->Get("FabricPict"))->height(), app.fabric.Height());
 

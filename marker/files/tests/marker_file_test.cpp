@@ -21,6 +21,7 @@
 #include "marker/view/texts.h"
 #include "marker/words/words.h"
 #include "marker/view/views.h"
+#include "platform/ui_test_backend.h"
 #include "testing/marker_fixture.h"
 
 namespace {
@@ -598,6 +599,44 @@ TEST_F(MarkerFileTest, TheFuzzSeedsReadWhole) {
     EXPECT_TRUE(files::ReadMarkerFile(p));
     EXPECT_EQ(p.pieces.MarkerPieceCount, 1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Button 7 of the command toolbar opens a saved marker: its laid pieces are
+// drawn on the fabric view and the stock panel shows the last line's pieces
+// with what is left of them.
+TEST_F(MarkerFileTest, AMarkerOpenedFromTheToolbarShowsItsPiecesAndStock) {
+  BuildLaidMarker(p);
+  Save("C:\\ProTamsu\\Temp\\Shown.Mak");
+  marker::shell::RegisterMarkerWindow(p);
+  platform::ui::Form& main = marker::shell::MarkerWindow(p);
+  platform::ui::Show(t.ui, main);
+  for (size_t k = 0; k < p.shell.screen.PenColourTable.size(); ++k)
+    p.shell.screen.PenColourTable[k] = static_cast<int32_t>(0x203040 + k);
+  files::ClearMarkerCodeTables(p, files::kClearAll);
+  for (int16_t s = 1; s <= 200; ++s) main.Get("ArrP", s).visible = false, main.Get("N", s).caption.clear();
+  for (int16_t b = 1; b <= 80; ++b) main.Get("CoNaOp", b).visible = false;
+  fabric.BackColor = 0;
+  fabric.Cls();
+  t.windows.ExpectFile("C:\\ProTamsu\\Temp\\Shown.Mak");
+  platform::ui::test::ClickButton(t.ui, main.Get("CmmdToolbar"), 7);
+  const auto& m = p.pieces;
+  ASSERT_EQ(m.CurrentStyleCode, m.AssortLineCount);
+  ASSERT_GT(m.AssortLineCount, 0);
+  int lit = 0;
+  for (int32_t y = 0; y < fabric.Height(); ++y)
+    for (int32_t x = 0; x < fabric.Width(); ++x) lit += fabric.PixelColour(x, y) != 0;
+  EXPECT_GT(lit, 0);
+  const int16_t line = m.CurrentStyleCode;
+  for (int16_t s = 1; s <= m.AssortLines[size_t(line)].LinePieceCount; ++s) {
+    EXPECT_TRUE(main.Get("ArrP", s).visible) << s;
+    EXPECT_EQ(main.Get("N", s).caption, std::to_string(m.SlotStock(m.StockSlotOrder(s, line), line))) << s;
+  }
+  EXPECT_TRUE(main.Get("CoNaOp", line).visible);
+  EXPECT_EQ(main.Get("CoNaOp", line).caption, m.AssortLines[size_t(line)].LineCodeName);
 }
 
 }  // namespace

@@ -143,10 +143,11 @@ TEST_F(ScreenTest, TheDialogHidesMenusOrToolbarButNeverBoth) {
 
   ui::test::Click(t.ui, d.Get("SameLevelChk"));
   EXPECT_EQ(p.shell.screen.StockSameLevelFlag, 1);
-  // "Top" of the piece stock lays the stock panel out again: not there yet.
-  t.windows.ExpectMessage(1, "shell::LayoutStockPanel");
+  // "Top" of the piece stock lays the stock panel out again, under the top bars.
   ui::test::Click(t.ui, d.Get("StockPcsTopChk"));
   EXPECT_EQ(p.shell.screen.StockPanelTop, 1);
+  EXPECT_TRUE(main.Get("ArrP", 1).visible);
+  EXPECT_LT(TopPx(main, "ArrPcs"), TopPx(main, "FabricPict"));
 
   ui::test::Click(t.ui, d.Get("FixMarkFrm"));
   EXPECT_EQ(p.shell.screen.FixedWindowWidth, vb::CInt(main.width));
