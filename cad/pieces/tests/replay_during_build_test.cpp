@@ -188,4 +188,51 @@ TEST_F(ReplayInHandTest, AnUndoWhileAPieceIsBeingBuiltRebuildsOnlyWhatStays) {
   EXPECT_EQ(store::CheckRing(p), "");
 }
 
+// A journal that ends with a piece selected leaves that piece current when
+// it is replayed; every road of the user's lets it go at the end with its
+// control points and journals the release, so the user's next control point
+// starts a piece of its own, live and replayed. The undo of a piece built
+// after the selection ends so too. (The harness replays without journaling
+// the release: it is no road of the user's.)
+TEST_F(ReplayInHandTest, AfterAReplayTheNextControlPointStartsAPieceOfItsOwn) {
+  std::vector<Road> ways(std::begin(kRoads) + 1, std::end(kRoads));
+  ways.push_back({"undo of the piece built after the selection", [](ReplayInHandTest& t) {
+                    t.ControlPoint("20,0");
+                    t.ControlPoint("30,0");
+                    t.ControlPoint("30,10");
+                    t.FinishPiece();
+                    ASSERT_EQ(t.Outlines(), (std::vector<int>{5, 4}));
+                    auto& g = t.p.grading;
+                    g.UndoTarget = g.CutOrdinal = 3;  // finish, selection, the second piece
+                    ASSERT_TRUE(grading::UndoLayerCommands(t.p));
+                  }});
+  for (const Road& way : ways) {
+    SCOPED_TRACE(way.name);
+    Fresh();
+    ControlPoint("0,0");
+    ControlPoint("10,0");
+    ControlPoint("10,10");
+    ControlPoint("0,10");
+    FinishPiece();
+    Select();  // journaled: its replay makes the square current again
+    ASSERT_EQ(p.drawing.TempPoints.Count, 5);  // its vertices, the closing one too
+
+    way.go(*this);
+
+    EXPECT_EQ(Outlines(), std::vector<int>{5});
+    EXPECT_EQ(p.store.CurrentObject, 0);
+    EXPECT_EQ(p.drawing.TempPoints.Count, 0);
+    ControlPoint("40,0");
+    EXPECT_EQ(p.drawing.TempPoints.Count, 1) << "the first point of a new piece";
+    ControlPoint("50,0");
+    ControlPoint("50,10");
+    FinishPiece();
+    EXPECT_EQ(Outlines(), (std::vector<int>{5, 4}));
+    EXPECT_EQ(store::CheckRing(p), "");
+    const std::string live = Store();
+    replay.Regenerate();
+    EXPECT_EQ(Store(), live);
+  }
+}
+
 }  // namespace
