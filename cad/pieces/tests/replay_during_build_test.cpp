@@ -24,6 +24,9 @@
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
+#include "cad/drafting/executor_frame.h"
+#include "cad/workspace/workspace.h"
+#include "common/vb_text_file.h"
 
 namespace {
 
@@ -232,6 +235,52 @@ TEST_F(ReplayInHandTest, AfterAReplayTheNextControlPointStartsAPieceOfItsOwn) {
     const std::string live = Store();
     replay.Regenerate();
     EXPECT_EQ(Store(), live);
+  }
+}
+
+// A workspace selection the user is gathering has its commands in the side
+// journal; the journal's control points reopen the side journal when they
+// are replayed. After a grade or a size switch the side journal holds the
+// user's selection as before, still in use, and the selection is not
+// dropped.
+TEST_F(ReplayInHandTest, ASelectionInProgressKeepsItsSideJournalAcrossARegeneration) {
+  drafting::RegisterExecutors(p);
+  workspace::RegisterWorkspace(p);
+  const auto sideJournal = [this] {
+    std::vector<std::string> lines;
+    vb::TextReader in(p.journals.SideJournalPath);
+    while (!in.Eof()) lines.push_back(in.LineInput());
+    return lines;
+  };
+  for (const Road& road : kRoads) {
+    if (std::string_view(road.name) == "harness" || std::string_view(road.name) == "layer switch") continue;
+    SCOPED_TRACE(road.name);
+    Fresh();
+    ControlPoint("0,0");
+    ControlPoint("10,0");
+    ControlPoint("10,10");
+    FinishPiece();
+    run.Define("Pt_Absolute", {{kStepPoint}}, 1);
+    run.Type("30,30");
+    command::ClearCommand(p);
+    run.Define("Wks_EachPt", {{6, "02 Pt"}}, 1);
+    run.Click(30, 30);
+    ASSERT_EQ(p.workspace.Selection.SelCount, 1);
+    const int16_t side = p.command.SideJournalLayer;
+    ASSERT_NE(side, 0);
+    const std::vector<std::string> gathered = sideJournal();
+    ASSERT_FALSE(gathered.empty());
+    const std::vector<std::string> journal = run.Journal();
+
+    road.go(*this);
+
+    EXPECT_EQ(p.command.SideJournalLayer, side);
+    EXPECT_EQ(sideJournal(), gathered);
+    EXPECT_EQ(p.workspace.Selection.SelCount, 1);
+    EXPECT_EQ(run.Journal(), journal);
+    // The next road starts from no selection.
+    p.workspace.Selection.SelCount = 0;
+    p.command.SideJournalLayer = 0;
   }
 }
 
