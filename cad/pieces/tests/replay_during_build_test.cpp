@@ -284,4 +284,64 @@ TEST_F(ReplayInHandTest, ASelectionInProgressKeepsItsSideJournalAcrossARegenerat
   }
 }
 
+// A layer that holds elements is in use (LayerInUse 1) after whatever put
+// them there: the live commands, the undo's replay, a grade, a size switch
+// and a layer switch alike; a layer holding only pieces as much as one
+// with points.
+TEST_F(ReplayInHandTest, ALayerWithElementsIsInUseAfterEveryRoad) {
+  drafting::RegisterExecutors(p);
+  using Draw = void (*)(ReplayInHandTest&);
+  const Draw piece = [](ReplayInHandTest& t) {
+    t.ControlPoint("0,0");
+    t.ControlPoint("10,0");
+    t.ControlPoint("10,10");
+    t.FinishPiece();
+  };
+  const Draw point = [](ReplayInHandTest& t) {
+    t.run.Define("Pt_Absolute", {{kStepPoint}}, 1);
+    t.run.Type("30,30");
+    command::ClearCommand(t.p);
+  };
+  const struct {
+    const char* what;
+    std::vector<Draw> draws;
+  } kDrawings[] = {
+      {"points only", {point, point}},
+      {"pieces only", {piece, piece}},
+      {"a point and a piece", {point, piece}},
+  };
+  const Road kWays[] = {
+      {"the live commands", [](ReplayInHandTest&) {}},
+      {"undo of the last command",
+       [](ReplayInHandTest& t) {
+         auto& g = t.p.grading;
+         g.UndoTarget = g.CutOrdinal = t.p.layers.LayerCommandCount[8];
+         ASSERT_TRUE(grading::UndoLayerCommands(t.p));
+       }},
+      {"size switch", [](ReplayInHandTest& t) { grading::SetCurrentSize(t.p, 2, 3); }},
+      {"grade button", [](ReplayInHandTest& t) { grading::GradeCurrentLayer(t.p); }},
+      {"grade all layers", [](ReplayInHandTest& t) { grading::GradeAllLayers(t.p); }},
+      {"layer switch",
+       [](ReplayInHandTest& t) {
+         command::SelectLayer(t.p, 9, 0);
+         command::SelectLayer(t.p, 8, 0);
+       }},
+  };
+  for (const auto& drawing : kDrawings) {
+    for (const Road& way : kWays) {
+      SCOPED_TRACE(std::string(drawing.what) + ", " + way.name);
+      p.sizeTable.CurrentSize = p.sizeTable.BaseSize = 1;
+      Fresh();
+      p.layers.LayerInUse[8] = 0;  // a fresh layer, not drawn on yet
+      for (Draw d : drawing.draws) d(*this);
+      ASSERT_TRUE(p.layers.LayerPointFirst[8] != 0 || p.layers.LayerObjectFirst[8] != 0);
+
+      way.go(*this);
+
+      EXPECT_TRUE(p.layers.LayerPointFirst[8] != 0 || p.layers.LayerObjectFirst[8] != 0);
+      EXPECT_EQ(p.layers.LayerInUse[8], 1);
+    }
+  }
+}
+
 }  // namespace
