@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,13 +59,8 @@ struct ReplayInHandTest : piecetest::JournaledPieceTest {
     p.shell.PickShift = 1;  // a corner
     run.Type(xy);
   }
-  // The store as DumpStore shows it, less the layers' in-use flags: a
-  // regrade leaves a layer's flag as the emptying before its last size
-  // left it, which is not what these tests look at.
-  std::string Store() const {
-    static const std::regex inUse(", in use [0-9]+");
-    return std::regex_replace(store::DumpStore(p), inUse, "");
-  }
+  // The store as DumpStore shows it, the layers' in-use flags with it.
+  std::string Store() const { return store::DumpStore(p); }
   // The pieces of layer 8 and the outline vertex count of each.
   std::vector<int> Outlines() const {
     std::vector<int> out;
