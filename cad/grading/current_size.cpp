@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cad/command/command.h"
+#include "cad/geomutil/lookups.h"
 #include "cad/grading/grading.h"
 #include "cad/grading/size_switch.h"
 #include "cad/grading/size_table.h"
@@ -193,6 +194,10 @@ void SetCurrentSize(Program& p, int16_t size, int16_t sizeCount) {
   }
   command::SelectLayer(p, remembered, 1);
   RegenerateLayer(p, size, sizeCount);
+  // A restore from the pool leaves the object it rebuilt last current; the
+  // object in hand after the switch is the one the regeneration left (none
+  // when it let the journal's go), found again by its number.
+  const int16_t held = p.store.CurrentObject != 0 ? p.store.ElemNumber[p.store.CurrentObject] : int16_t{0};
   for (int16_t n = store::kFirstJournaledLayer; n <= store::kLastJournaledLayer; ++n) {
     l.CurrentLayer = n;
     store::SwapSizeGeometry(p, 1);
@@ -205,6 +210,7 @@ void SetCurrentSize(Program& p, int16_t size, int16_t sizeCount) {
     store::SwapSizeGeometry(p, 0);
   }
   l.CurrentLayer = remembered;
+  p.store.CurrentObject = held != 0 ? geomutil::FindObjectByNumber(p, held) : int16_t{0};
   SaveRestoreUndoCounters(p, 1);
   BuildUsedSizeList(p);
   FillSizeCombos(p);

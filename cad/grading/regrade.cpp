@@ -163,6 +163,8 @@ void RegradeAllSizes(Program& p) {
   auto& t = p.sizeTable;
   if (p.command.MacroLayer < 7 || t.SizeCount == 0) return;
   TempMacHold hold(p);
+  // Until the journal's own current object is let go at the base size.
+  UserWorkHold user(p);
   BuildUsedSizeList(p);
   p.shell.ShownGradedSize = 0;
   store::SwapSizeGeometry(p, 1);
@@ -186,6 +188,7 @@ void RegenerateSize(Program& p, int16_t size) {
   auto& t = p.sizeTable;
   if (p.command.MacroLayer < 7 || t.SizeCount == 0 || size < 1 || size > t.SizeCount) return;
   TempMacHold hold(p);
+  UserWorkHold user(p);
   p.shell.ShownGradedSize = 0;
   LetEventsRun(p);
   store::SwapSizeGeometry(p, 1);

@@ -6,13 +6,16 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cad/command/command.h"
 #include "cad/grading/working_values.h"
 #include "cad/program.h"
+#include "cad/store/draw_objects.h"
 #include "cad/store/layers.h"
 #include "cad/store/output_device.h"
 #include "cad/words/messages.h"
@@ -164,6 +167,48 @@ void DeriveExtraSizes(Program& p) {
   }
 }
 
+void TakeUserWork(Program& p, UserWork& u) {
+  u.taken = true;
+  // A hatch or workspace selection in progress has its commands in the side
+  // journal, which a replayed construction would empty. A construction in
+  // hand is dropped by the replay (its points are not the journal's).
+  u.SideJournalLayer = p.pieces.ConstructionSideJournaled == 0 ? p.command.SideJournalLayer : int16_t{0};
+  u.colours = p.shell.layout;
+  const std::string& side = p.journals.SideJournalPath;
+  if (u.SideJournalLayer == 0 || side.empty()) return;
+  try {
+    vb::TextReader in(side);
+    std::vector<std::string> lines;
+    while (!in.Eof()) lines.push_back(in.LineInput());
+    u.sideLines = std::move(lines);
+  } catch (const vb::Error& e) {
+    if (e.number != vb::kErrFileNotFound) words::ShowMessage(p, words::kMsgPreparedError, e.description);
+  }
+}
+
+void GiveBackUserWork(Program& p, UserWork& u) {
+  if (!u.taken) return;
+  u.taken = false;
+  shell::ScreenLayout& layout = p.shell.layout;
+  layout.BackgroundColour = u.colours.BackgroundColour;
+  layout.GeometryColour = u.colours.GeometryColour;
+  layout.PatternColour = u.colours.PatternColour;
+  layout.HatchColour = u.colours.HatchColour;
+  layout.DimensionColour = u.colours.DimensionColour;
+  layout.TextColour = u.colours.TextColour;
+  layout.LineType = u.colours.LineType;
+  if (u.SideJournalLayer == 0) return;
+  p.command.SideJournalLayer = u.SideJournalLayer;
+  if (!u.sideLines) return;
+  try {
+    vb::TextWriter out(p.journals.SideJournalPath, vb::TextWriter::Mode::Replace);
+    for (const std::string& line : *u.sideLines) out.Print(line);
+    out.Close();
+  } catch (const vb::Error& e) {
+    words::ShowMessage(p, words::kMsgPreparedError, e.description);
+  }
+}
+
 void StartReplay(Program& p) {
   DeriveExtraSizes(p);
   ResetExecutorWorkingValues(p);
@@ -193,12 +238,21 @@ void EndReplay(Program& p, const ReplayRun& run) {
   p.grading.ReplaySelectionCount = p.workspace.Selection.SelCount;
   p.grading.ReplayCurrentObject = p.store.CurrentObject;
   for (auto& t : p.grading.ExtraSizeTables) t.ExtraCurrentSize = t.ExtraBaseSize;
+  // The object the journal left current is let go with its control points,
+  // or the user's next control point would join them.
+  if (const int16_t h = p.store.CurrentObject; h != 0) store::DrawObject(p, h, -1);
+  store::DrawTempPoints(p, 0);
   p.store.CurrentObject = 0;
   p.store.InsertAnchors[1] = 0;
   if (run.SkippedLines > 0) words::ShowMessage(p, words::kMsgReplaySkipped, std::to_string(run.SkippedLines));
 }
 
 }  // namespace
+
+UserWorkHold::UserWorkHold(Program& p) : p_(p), work_(std::make_unique<UserWork>()) {
+  TakeUserWork(p, *work_);
+}
+UserWorkHold::~UserWorkHold() { GiveBackUserWork(p_, *work_); }
 
 void RegisterReplayRecord(Program& p, int16_t code, ReplayRecord handler) {
   if (code < kReplayLowestCode || code > kReplayHighestCode) return;
@@ -213,6 +267,7 @@ void ReplayLayerMacro(Program& p) {
   c.MacroLayer = c.JournalLayer = 0;
   c.ReplayState = {1, 1};
   ReplayRun run;
+  UserWorkHold user(p);
   StartReplay(p);
   Replay(p, run);
   EndReplay(p, run);
@@ -240,7 +295,12 @@ void Replay(Program& p, ReplayRun& run) {
       }
       vb::TextReader fields = vb::TextReader::FromBytes(journal->LineInput());
       const std::optional<int16_t> code = RecordCode(fields);
-      if (!code) continue;
+      // A line whose code is damaged, or one no reader of this program
+      // knows, is passed over and counted with the skipped lines.
+      if (!code) {
+        ++run.SkippedLines;
+        continue;
+      }
       // A step line of a skipped command, or a positive code no handler
       // reads, is dropped with no end-of-command test.
       if (*code > 0 && run.Skipping) {
@@ -253,7 +313,10 @@ void Replay(Program& p, ReplayRun& run) {
       } else if (*code >= kReplayLowestCode && *code <= kReplayHighestCode) {
         handler = p.grading.replayRecords.entries[static_cast<size_t>(*code - kReplayLowestCode)];
       }
-      if (!handler) continue;
+      if (!handler) {
+        ++run.SkippedLines;
+        continue;
+      }
       if (!handler(p, run, fields)) break;
       if (*code < 0) continue;
       if (!EndOfCommand(p, run)) break;

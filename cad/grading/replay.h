@@ -14,8 +14,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "cad/grading/grading_state.h"
+#include "cad/shell/shell_state.h"
 
 namespace tamsu {
 struct Program;
@@ -39,6 +44,30 @@ struct ReplayRun {
 // failure ends the replay with its message (80 to 86); what the commands
 // before it built stays.
 void ReplayLayerMacro(Program& p);
+
+// What the user has in hand when a replay starts: the side journal of a
+// hatch or workspace selection in progress and the colours and line type
+// last chosen. A replay builds from neither (its commands reopen the side
+// journal and take the journal's colours); the hold keeps them aside and
+// gives them back whole when it ends, so that after a replay, a regrade, a
+// size switch or an undo the user goes on where they were.
+struct UserWork {
+  bool taken = false;
+  int16_t SideJournalLayer = 0;  // 0: no selection in progress
+  std::optional<std::vector<std::string>> sideLines;  // Layer0.Mac while a side journal is in use
+  shell::ScreenLayout colours;
+};
+class UserWorkHold {
+ public:
+  explicit UserWorkHold(Program& p);
+  ~UserWorkHold();
+  UserWorkHold(const UserWorkHold&) = delete;
+  UserWorkHold& operator=(const UserWorkHold&) = delete;
+
+ private:
+  Program& p_;
+  std::unique_ptr<UserWork> work_;
+};
 
 // Registers the handler of a record code; codes outside -1002..206 are
 // ignored.

@@ -4,6 +4,8 @@
 // state records; and, by their field layout, the records of owners not
 // built yet, which are read (so a damaged one ends the replay) and dropped.
 #include <array>
+#include <cstdio>
+#include <initializer_list>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -14,7 +16,10 @@
 #include "cad/geomutil/lookups.h"
 #include "cad/geomutil/mouse_pick.h"
 #include "cad/geomutil/numeric.h"
+#include "cad/geomutil/picking/point_snap.h"
 #include "cad/geomutil/text_util.h"
+#include "cad/geomutil/view_scale.h"
+#include "cad/command/router.h"
 #include "cad/grading/replay.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
@@ -24,7 +29,9 @@
 #include "common/vb_number.h"
 #include "common/vb_text_file.h"
 #include "geometry/tools.h"
+#include "platform/services.h"
 #include "platform/ui_dialogs.h"
+#include "platform/ui_model.h"
 
 namespace tamsu::grading {
 
@@ -34,6 +41,8 @@ constexpr int16_t kMsgPointNotRecomputed = 81;
 constexpr int16_t kMsgTextNotEvaluated = 82;
 constexpr int16_t kMsgPickNotFound = 83;
 constexpr int16_t kMaxChoice = 32;
+constexpr int16_t kLineTypes = 8;        // the picture list's line types, 0-based in the journal
+constexpr int16_t kLineTypePicture = 6;  // PictColor(6) of the main window shows the line type
 
 // Message `n`; true when the user chose to go on.
 bool GoOn(Program& p, int16_t n) {
@@ -108,6 +117,33 @@ bool CrossTwo(Program& p, Work& w, int16_t e1, int16_t e2) {
   }
   if (ch <= 0) return false;
   TakeSolution(w, ch, x1, y1, x2, y2);
+  return true;
+}
+
+// The crossing of element e with the outline of piece h that the journal
+// names: the crossing count it journaled (0: not kept) and its choice,
+// -1000 - k for the k-th crossing along a line, k for a circle's. A count
+// that changed, or a choice beyond the crossings, takes the crossing nearest
+// the raw position. False when the outline is not crossed (a line needs two).
+bool CrossWithOutline(Program& p, Work& w, int16_t h, int16_t e, int16_t journaledCount, int16_t& count) {
+  const auto& s = p.store;
+  if (s.ElemType[h] != store::KindPiece && s.ElemType[h] != store::KindDigitizedPiece) return false;
+  const geomutil::OutlineCrossings c = geomutil::CrossOutline(p, h, e);
+  const auto n = static_cast<int>(c.points.size());
+  count = static_cast<int16_t>(n);
+  if (n == 0 || (c.line && n < 2)) return false;
+  int k = w.choice < -1000 ? -1000 - w.choice : std::abs(static_cast<int>(w.choice));
+  if (journaledCount != 0 && journaledCount != n) k = 0;
+  if (k < 1 || k > n) {
+    double best = 0;
+    for (int j = 0; j < n; ++j) {
+      const double d = std::hypot(c.points[static_cast<size_t>(j)].first - w.rawX,
+                                  c.points[static_cast<size_t>(j)].second - w.rawY);
+      if (j == 0 || d < best) best = d, k = j + 1;
+    }
+  }
+  w.x = c.points[static_cast<size_t>(k - 1)].first;
+  w.y = c.points[static_cast<size_t>(k - 1)].second;
   return true;
 }
 
@@ -198,16 +234,27 @@ bool Recompute(Program& p, ReplayRun& run, size_t i, Work& w, int16_t kind, int1
         const int16_t n = p.store.ElemNext[e1];
         w.x = (p.store.ElemX[e1] + p.store.ElemX[n]) / 2;
         w.y = (p.store.ElemY[e1] + p.store.ElemY[n]) / 2;
+      } else if (o1 != 0) {
+        int16_t count = 0;
+        ok = CrossWithOutline(p, w, o1, e2, 0, count);
       } else {
-        // The crossing with a piece's outline needs the piece subsystem.
-        ok = o1 == 0 && CrossTwo(p, w, e1, e2);
+        ok = CrossTwo(p, w, e1, e2);
       }
       break;
-    case 4:
-      // The crossing of an element with a piece's outline: the piece
-      // subsystem's outline is not built, so the point cannot be found.
-      ok = false;
+    case 4: {
+      // The crossing of a construction element with a piece's outline; the
+      // element 1 field holds the crossing count of the live pick.
+      if (o1n != 0) {
+        o1 = geomutil::FindObjectByNumber(p, o1n);
+        run.LastObject = o1;
+      } else {
+        o1 = run.LastObject;
+      }
+      e2 = e2n != 0 ? geomutil::FindPointByNumber(p, e2n) : int16_t{0};
+      const int16_t t = e2 != 0 ? p.store.ElemType[e2] : int16_t{0};
+      ok = o1 != 0 && t >= store::ElemInfiniteLine && t <= store::ElemEasyCurveVertex && CrossWithOutline(p, w, o1, e2, e1n, e1);
       break;
+    }
     default:
       break;  // a free or typed point keeps its position
   }
@@ -227,7 +274,9 @@ bool SnapPoint(Program& p, ReplayRun& run, vb::TextReader& f) {
   const float rawX = f.InputSingle(), rawY = f.InputSingle();
   const int16_t e2n = f.InputInteger(), o2n = f.InputInteger(), choice = f.InputInteger();
   const int16_t o1n = f.InputInteger(), e1n = f.InputInteger();
-  if (choice > kMaxChoice || choice < -kMaxChoice)
+  // An outline crossing along a line is journaled as -1000 - k.
+  const int magnitude = std::abs(kind == 4 && choice < -1000 ? choice + 1000 : static_cast<int>(choice));
+  if (magnitude > kMaxChoice)
     vb::Raise(vb::kErrSubscript, "Subscript out of range: solution " + std::to_string(choice));
   const size_t i = NextStep(p);
   in.StepSnapKind[i] = kind;
@@ -469,6 +518,69 @@ bool SeamWidthFormula(Program& p, ReplayRun&, vb::TextReader& f) {
   return true;
 }
 
+// -1: a colour slot and its colour, as the picture list journals a colour
+// chosen between commands. Slot 0 is the background; 1 to 5 the colours of
+// construction geometry, pattern lines, hatching, dimensions and texts,
+// which the next command's family takes. A command in progress (one that
+// repeats) takes the colour only when the slot is its family's, as it does
+// when the colour is chosen live.
+struct ColourSlot {
+  int32_t shell::ScreenLayout::*colour;
+  std::initializer_list<std::string_view> families;
+};
+const ColourSlot kColourSlots[] = {
+    {&shell::ScreenLayout::BackgroundColour, {}},
+    {&shell::ScreenLayout::GeometryColour, {"Geo"}},
+    {&shell::ScreenLayout::PatternColour, {"Pcs", "Pat", "Pdg", "Wks"}},
+    {&shell::ScreenLayout::HatchColour, {"Hat"}},
+    {&shell::ScreenLayout::DimensionColour, {"Dim"}},
+    {&shell::ScreenLayout::TextColour, {"Tex"}},
+};
+bool ColourRecord(Program& p, ReplayRun&, vb::TextReader& f) {
+  const int16_t slot = f.InputInteger();
+  const int32_t value = f.InputLong();
+  shell::ScreenLayout& layout = p.shell.layout;
+  if (slot == 0 && value != layout.BackgroundColour) {
+    layout.BackgroundColour = value;
+    if (p.os) {
+      p.os->drawing.BackColor = value;
+      platform::ui::Form* main = platform::ui::FindForm(p.os->windows, geomutil::kMainWindow);
+      if (platform::ui::Control* pict = main ? main->Find("CadPict") : nullptr) pict->backColor = value;
+      command::SetDrawingCursor(p);
+    }
+    return true;
+  }
+  // Colours of older journals were written at level 170.
+  const int32_t colour = geomutil::RaiseColourLevel170(value);
+  if (slot < 1 || slot >= static_cast<int16_t>(std::size(kColourSlots))) return true;
+  const ColourSlot& c = kColourSlots[slot];
+  layout.*c.colour = colour;
+  for (std::string_view family : c.families)
+    if (p.command.record.CommandFamily == family) p.command.record.FamilyColour = colour;
+  return true;
+}
+
+// -6: the line type chosen in the picture list between commands. One the
+// list does not hold is a damaged line: skipped and counted, the line type
+// kept.
+bool LineTypeRecord(Program& p, ReplayRun& run, vb::TextReader& f) {
+  f.InputInteger();
+  const int16_t lineType = f.InputInteger();
+  if (lineType < 0 || lineType >= kLineTypes) {
+    ++run.SkippedLines;
+    return true;
+  }
+  p.shell.layout.LineType = lineType;
+  if (!p.os) return true;
+  platform::ui::Form* main = platform::ui::FindForm(p.os->windows, geomutil::kMainWindow);
+  if (platform::ui::Control* pict = main ? main->Find("PictColor", kLineTypePicture) : nullptr) {
+    char name[64];
+    std::snprintf(name, sizeof name, "C:\\ProTamsu\\DazEdev\\Picture\\LnTpList%02d.png", lineType + 1);
+    pict->picture = name;
+  }
+  return true;
+}
+
 // -1000: opens a merge block; -1001 closes it.
 bool MergeOpen(Program& p, ReplayRun&, vb::TextReader& f) {
   const int16_t mode = f.InputInteger();
@@ -551,7 +663,7 @@ constexpr Layout kDropped[] = {
     {121, "iiiiiissssss"}, {122, "iiiiiissssss"},
     // parameters of the piece, seam, dart, translation, text, hatch,
     // dimension, workspace and digitizer commands, and the replay's own
-    {-1, "il"}, {-4, "ssssss"}, {-5, "ssssssss"}, {-6, "ii"}, {-7, "iii"},
+    {-4, "ssssss"}, {-5, "ssssssss"}, {-7, "iii"},
     {-8, "i"}, {-9, "it"}, {-10, "i"}, {-15, "ssil"}, {-16, "i"}, {-18, "sssssssssssss"},
     {-20, "lllbbbbt"}, {-22, "si"}, {-24, "ss"}, {-25, "isssssi"}, {-26, "sssii"},
     {-27, "ii"}, {-28, "ss"}, {-31, "s"}, {-32, "s"}, {-33, "issi"}, {-36, "s"}, {-37, "t"},
@@ -629,6 +741,8 @@ void RegisterReplayRecords(Program& p) {
   RegisterReplayRecord(p, -10, PickShiftState);
   RegisterReplayRecord(p, -17, RecordedCounters);
   RegisterReplayRecord(p, -34, SeamWidthFormula);
+  RegisterReplayRecord(p, -1, ColourRecord);
+  RegisterReplayRecord(p, -6, LineTypeRecord);
 }
 
 }  // namespace tamsu::grading

@@ -29,6 +29,7 @@
 #include "cad/words/messages.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
+#include "platform/ui_dialogs.h"
 
 namespace tamsu::pieces {
 
@@ -38,6 +39,7 @@ using store::TempPointList;
 
 constexpr float kDegreesToRadians = 0.017453292519943278f;
 constexpr int16_t kShapeStart = 0, kShapeCurve = 1, kShapeCorner = 2;
+constexpr int16_t kMsgMarkVertexNotFound = 85;  // a replayed notch or symbol vertex is not in the piece
 
 bool Replaying(const Program& p) { return p.command.ReplayState[1] != 0; }
 bool Journaled(const Program& p) { return p.command.MacroLayer > 6; }
@@ -535,12 +537,36 @@ size_t NextReplayStep(Program& p) {
   return static_cast<size_t>(r.CurrentStep++);
 }
 
-// 9, 10: a notch or symbol vertex of the current piece, by its number.
+// The vertex of `type` in the current piece numbered `number`; 0 when none.
+int16_t MarkVertexNumbered(Program& p, int16_t number, int16_t type) {
+  int16_t h = p.store.CurrentObject;
+  if (h == 0 || number == 0) return 0;
+  const int16_t e = geomutil::FindElementInPattern(p, 0, h, number, type);
+  return e != 0 && p.store.ElemType[e] == type ? e : int16_t{0};
+}
+
+// 9, 10: a notch (9) or symbol (10) vertex of the current piece, by its
+// number. In another size, or after marks were added or removed before it,
+// the vertex may carry a neighbouring number: the numbers next to the
+// journaled one are tried, nearest first, below before above, and only
+// vertices of the mark's own type count. A vertex not found asks message
+// 85: No ends the replay, Yes skips this command.
+template <int16_t kType>
 bool ReplayMarkVertex(Program& p, grading::ReplayRun&, vb::TextReader& f) {
   const int16_t number = f.InputInteger();
   const size_t i = NextReplayStep(p);
-  const int16_t h = p.store.CurrentObject;
-  p.command.input.StepElement[i] = h != 0 && number != 0 ? geomutil::FindObjectVertex(p, h, number) : int16_t{0};
+  int16_t e = 0;
+  for (const int d : {0, -1, -2, 1, -3, 2}) {
+    const int n = number + d;
+    if (n < -32768 || n > 32767) continue;
+    e = MarkVertexNumbered(p, static_cast<int16_t>(n), kType);
+    if (e != 0) break;
+  }
+  p.command.input.StepElement[i] = e;
+  if (e != 0) return true;
+  words::ShowMessage(p, kMsgMarkVertexNotFound);
+  if (p.messages.MessageAnswer != platform::ui::kAnswerYes) return false;
+  p.messages.MessageAnswer = -1;
   return true;
 }
 
@@ -550,8 +576,8 @@ void RegisterPieceCommands(Program& p) {
   command::RegisterExecutor(p, command::ExecutorId::RunPcsCommand, RunPcsCommand);
   grading::RegisterReplayRecord(p, -22, ReplaySectionCount);
   grading::RegisterReplayRecord(p, 7, ReplayControlPoint);
-  grading::RegisterReplayRecord(p, 9, ReplayMarkVertex);
-  grading::RegisterReplayRecord(p, 10, ReplayMarkVertex);
+  grading::RegisterReplayRecord(p, command::kStepNotchVertex, ReplayMarkVertex<store::ElemNotchVertex>);
+  grading::RegisterReplayRecord(p, command::kStepSymbolVertex, ReplayMarkVertex<store::ElemSymbolVertex>);
   for (int16_t code : {int16_t{-62}, int16_t{-61}})
     command::RegisterStepOperation(p, code, [](Program& q, int16_t) { ReleaseCurrentPiece(q); });
 }

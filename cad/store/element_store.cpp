@@ -34,6 +34,13 @@ bool NumberingOn(Program& p) { return p.store.NumberingLayer + p.command.ReplayS
 bool LayerHasPoints(Program& p, int16_t l) { return p.layers.LayerPointFirst[l] != 0; }
 bool LayerHasObjects(Program& p, int16_t l) { return p.layers.LayerObjectFirst[l] != 0; }
 
+// A journaled layer whose point or object list is begun is in use, however
+// the element came (a live command, a replay, a restore from the pool); the
+// flag goes back to 0 only when both lists are emptied.
+void MarkLayerInUse(Program& p, int16_t l) {
+  if (l >= kFirstJournaledLayer && l <= kLastJournaledLayer) p.layers.LayerInUse[l] = 1;
+}
+
 // Panel 1 of the main window's status bar InfoMess shows the free count
 // while the message toolbar's free-count view (23) is chosen.
 void ShowCount(Program& p) {
@@ -263,6 +270,7 @@ int16_t AddPoint(Program& p, int16_t type, float x, float y, float value, int16_
     int16_t n = s.ElemNumber[pt];
     TraceDebugNumber(p, n);
   }
+  if (begun) MarkLayerInUse(p, l);
   // Temp.Mac is written last: a file error then finds the list whole.
   if (begun) WriteTempMacHeader(p);
   return pt;
@@ -405,6 +413,7 @@ void BeginObject(Program& p, int16_t kind) {
   s.ElemAttr[taken[1]] = taken[4];  // the empty outline section ends at service element 4
   lt.LayerObjectLast[l] = hdr;
   if (p.files.GraphFileVersion == 4 && kind == KindDigitizedPiece) s.KeepPointNumbers = 1;
+  if (begun) MarkLayerInUse(p, l);
   if (begun) WriteTempMacHeader(p);
 }
 

@@ -289,6 +289,8 @@ void RestorePool(Program& p, const SizeCacheSlot& sl, int16_t size, int16_t l) {
   }
   FindChainEnd(s, lt, l, chainFirst, chain.ChainFirstElement);
   FindChainEnd(s, lt, l, chainLast, chain.ChainLastElement);
+  // The emptying before the restore cleared the layer's in-use flag.
+  if (lt.LayerPointFirst[l] != 0 || lt.LayerObjectFirst[l] != 0) lt.LayerInUse[l] = 1;
   if (begunList) WriteTempMacHeader(p);
 }
 

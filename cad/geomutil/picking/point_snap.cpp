@@ -110,80 +110,17 @@ struct Snap {
     return k + 1;
   }
 
-  // The crossing of the outline of piece h with geometry element e2.
+  // The crossing of the outline of piece h with geometry element e2 nearest
+  // to the cursor; Pt1 their count, Result which one (-1000 - k on a line).
   int16_t PieceCrossing(int16_t h, int16_t e2) {
-    const ElementStore& s = p.store;
-    struct OutlinePoint { float x, y; bool pen; };
-    std::vector<OutlinePoint> o;
-    const int16_t end = static_cast<int16_t>(s.ElemAttr[ServiceElement(s, h, 1)]);
-    int16_t e = ServiceElement(s, h, 4);
-    for (int guard = 0; e != end && guard < 65536 && static_cast<int>(o.size()) < kMaxOutlinePoints; ++guard) {
-      e = s.ElemNext[e];
-      if (s.ElemType[e] == ElemOutlineVertex) o.push_back({s.ElemX[e], s.ElemY[e], s.ElemValue[e] != 0});
-    }
-    std::vector<std::pair<float, float>> crossings;
-
-    if (!IsCircleElement(s.ElemType[e2])) {
-      float a = 0, b = 0, c = 0;
-      ElementLineCoefficients(p, e2, a, b, c);
-      const float n = VectorLength(a, b);
-      if (n == 0) return 0;
-      const float cs = b / n, sn = -a / n;
-      float px = 0, py = 0;
-      if (FixTenThousandths(b) == 0)
-        px = c / a;
-      else
-        py = c / b;
-      // Turn the outline so that the line lies horizontal at y0, then cut.
-      const float y0 = -px * sn + py * cs;
-      std::vector<float> xs;
-      for (size_t j = 1; j < o.size(); ++j) {
-        if (!o[j].pen) continue;
-        const float xa = o[j - 1].x * cs + o[j - 1].y * sn, ya = o[j - 1].y * cs - o[j - 1].x * sn;
-        const float xb = o[j].x * cs + o[j].y * sn, yb = o[j].y * cs - o[j].x * sn;
-        if ((ya <= y0 && y0 < yb) || (yb <= y0 && y0 < ya)) {
-          if (static_cast<int>(xs.size()) < kMaxCrossings) xs.push_back(xa + (y0 - ya) * (xb - xa) / (yb - ya));
-        }
-      }
-      if (xs.size() < 2) return 0;
-      std::sort(xs.begin(), xs.end());
-      for (float x : xs) crossings.emplace_back(x * cs - y0 * sn, y0 * cs + x * sn);
-      const size_t k = NearestCrossing(crossings);
-      cx = crossings[k - 1].first;
-      cy = crossings[k - 1].second;
-      Result() = static_cast<int16_t>(-1000 - static_cast<int>(k));
-      Pt1() = static_cast<int16_t>(crossings.size());
-      return 1;
-    }
-
-    // A circle: the crossings of each outline segment that leaves or enters it.
-    const float ccx = s.ElemX[e2], ccy = s.ElemY[e2], r = s.ElemValue[e2];
-    const auto inside = [&](const OutlinePoint& q) { return VectorLength(q.x - ccx, q.y - ccy) < r; };
-    for (size_t j = 1; j < o.size() && static_cast<int>(crossings.size()) < kMaxCrossings; ++j) {
-      const OutlinePoint &u = o[j - 1], &w = o[j];
-      if (inside(u) && inside(w)) continue;
-      const float a = u.y - w.y, b = w.x - u.x, c = a * w.x + b * w.y;
-      if (a == 0 && b == 0) continue;  // a segment of no length
-      int16_t ch = 0;
-      float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-      p.tools->LnCir(a, b, c, ccx, ccy, r, ch, x1, y1, x2, y2);
-      const std::pair<float, float> found[2] = {{x1, y1}, {x2, y2}};
-      for (int m = 0; m < ch && m < 2; ++m) {
-        const float x = found[m].first, y = found[m].second;  // clang 14 cannot capture bindings
-        using pick_geometry::Excess;
-        if (Excess(u.x, w.x, x) > 0.001f || Excess(u.y, w.y, y) > 0.001f) continue;  // beyond the segment
-        const bool again = std::any_of(crossings.begin(), crossings.end(), [&](const auto& q) {
-          return FixThousandths(q.first - x) == 0 && FixThousandths(q.second - y) == 0;
-        });  // a crossing at a vertex belongs to both its segments
-        if (!again && static_cast<int>(crossings.size()) < kMaxCrossings) crossings.emplace_back(x, y);
-      }
-    }
-    Pt1() = static_cast<int16_t>(crossings.size());
-    if (crossings.empty()) return 0;
-    const size_t k = NearestCrossing(crossings);
-    cx = crossings[k - 1].first;
-    cy = crossings[k - 1].second;
-    Result() = static_cast<int16_t>(k);
+    const OutlineCrossings c = CrossOutline(p, h, e2);
+    if (c.line && c.points.size() < 2) return 0;
+    Pt1() = static_cast<int16_t>(c.points.size());
+    if (c.points.empty()) return 0;
+    const size_t k = NearestCrossing(c.points);
+    cx = c.points[k - 1].first;
+    cy = c.points[k - 1].second;
+    Result() = static_cast<int16_t>(c.line ? -1000 - static_cast<int>(k) : static_cast<int>(k));
     return 1;
   }
 
@@ -207,6 +144,72 @@ struct Snap {
 float ToGrid(float v, float step) { return step == 0 ? v : std::floor((v + step / 2) / step) * step; }
 
 }  // namespace
+
+OutlineCrossings CrossOutline(Program& p, int16_t h, int16_t e2) {
+  const ElementStore& s = p.store;
+  struct OutlinePoint { float x, y; bool pen; };
+  std::vector<OutlinePoint> o;
+  const int16_t end = static_cast<int16_t>(s.ElemAttr[ServiceElement(s, h, 1)]);
+  int16_t e = ServiceElement(s, h, 4);
+  for (int guard = 0; e != end && guard < 65536 && static_cast<int>(o.size()) < kMaxOutlinePoints; ++guard) {
+    e = s.ElemNext[e];
+    if (s.ElemType[e] == ElemOutlineVertex) o.push_back({s.ElemX[e], s.ElemY[e], s.ElemValue[e] != 0});
+  }
+  OutlineCrossings out;
+  std::vector<std::pair<float, float>>& crossings = out.points;
+
+  if (!IsCircleElement(s.ElemType[e2])) {
+    out.line = true;
+    float a = 0, b = 0, c = 0;
+    ElementLineCoefficients(p, e2, a, b, c);
+    const float n = VectorLength(a, b);
+    if (n == 0) return out;
+    const float cs = b / n, sn = -a / n;
+    float px = 0, py = 0;
+    if (FixTenThousandths(b) == 0)
+      px = c / a;
+    else
+      py = c / b;
+    // Turn the outline so that the line lies horizontal at y0, then cut.
+    const float y0 = -px * sn + py * cs;
+    std::vector<float> xs;
+    for (size_t j = 1; j < o.size(); ++j) {
+      if (!o[j].pen) continue;
+      const float xa = o[j - 1].x * cs + o[j - 1].y * sn, ya = o[j - 1].y * cs - o[j - 1].x * sn;
+      const float xb = o[j].x * cs + o[j].y * sn, yb = o[j].y * cs - o[j].x * sn;
+      if ((ya <= y0 && y0 < yb) || (yb <= y0 && y0 < ya)) {
+        if (static_cast<int>(xs.size()) < kMaxCrossings) xs.push_back(xa + (y0 - ya) * (xb - xa) / (yb - ya));
+      }
+    }
+    std::sort(xs.begin(), xs.end());
+    for (float x : xs) crossings.emplace_back(x * cs - y0 * sn, y0 * cs + x * sn);
+    return out;
+  }
+
+  // A circle: the crossings of each outline segment that leaves or enters it.
+  const float ccx = s.ElemX[e2], ccy = s.ElemY[e2], r = s.ElemValue[e2];
+  const auto inside = [&](const OutlinePoint& q) { return VectorLength(q.x - ccx, q.y - ccy) < r; };
+  for (size_t j = 1; j < o.size() && static_cast<int>(crossings.size()) < kMaxCrossings; ++j) {
+    const OutlinePoint &u = o[j - 1], &w = o[j];
+    if (inside(u) && inside(w)) continue;
+    const float a = u.y - w.y, b = w.x - u.x, c = a * w.x + b * w.y;
+    if (a == 0 && b == 0) continue;  // a segment of no length
+    int16_t ch = 0;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    p.tools->LnCir(a, b, c, ccx, ccy, r, ch, x1, y1, x2, y2);
+    const std::pair<float, float> found[2] = {{x1, y1}, {x2, y2}};
+    for (int m = 0; m < ch && m < 2; ++m) {
+      const float x = found[m].first, y = found[m].second;  // clang 14 cannot capture bindings
+      using pick_geometry::Excess;
+      if (Excess(u.x, w.x, x) > 0.001f || Excess(u.y, w.y, y) > 0.001f) continue;  // beyond the segment
+      const bool again = std::any_of(crossings.begin(), crossings.end(), [&](const auto& q) {
+        return FixThousandths(q.first - x) == 0 && FixThousandths(q.second - y) == 0;
+      });  // a crossing at a vertex belongs to both its segments
+      if (!again && static_cast<int>(crossings.size()) < kMaxCrossings) crossings.emplace_back(x, y);
+    }
+  }
+  return out;
+}
 
 int16_t SnapPickedPoint(Program& p) {
   const int16_t step = p.command.record.CurrentStep;

@@ -27,6 +27,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace tamsu {
 struct Program;
@@ -38,5 +40,15 @@ namespace tamsu::geomutil {
 // none (the cursor stands, except after an arc rejected the crossing it
 // chose: it then holds that crossing).
 int16_t SnapPickedPoint(Program& p);
+
+// The crossings of the outline of piece `piece` (its pen segments for a
+// line) with geometry element `element`: a line's in order along it, a
+// circle's in outline order, at most 32. The snap of mode 4 takes the one
+// nearest the cursor; the replay the one the journal names.
+struct OutlineCrossings {
+  bool line = false;                                // the element is line-like
+  std::vector<std::pair<float, float>> points;      // drawing coordinates
+};
+OutlineCrossings CrossOutline(Program& p, int16_t piece, int16_t element);
 
 }  // namespace tamsu::geomutil

@@ -17,9 +17,12 @@
 #include "cad/geomutil/view_scale.h"
 #include "cad/grading/replay.h"
 #include "cad/grading/tests/grading_fixture.h"
+#include "cad/shell/picture_list.h"
+#include "cad/shell/shell_state.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/words/messages.h"
+#include "platform/ui_test_backend.h"
 #include "testing/replay_harness.h"
 
 namespace tamsu::grading {
@@ -198,6 +201,60 @@ TEST_F(ReplayHarnessTest, AnotherSizeFollowsItsFormulasAndTheDrawingSizeComesBac
   p.sizeTable.CurrentSize = 2;
   replay.Regenerate();
   EXPECT_EQ(store::DumpStore(p), live);
+}
+
+// Colours and line types chosen in the picture list between commands are
+// journaled there; the replay gives every element the colour and line type
+// it was drawn in, in the base size and in another one, and the user's last
+// choices stand afterwards.
+TEST_F(ReplayHarnessTest, ColoursAndLineTypesChosenBetweenCommandsReplay) {
+  platform::ui::Form* main = platform::ui::FindForm(t.ui, geomutil::kMainWindow);
+  for (int16_t i = 0; i <= 6; ++i) main->Add(platform::ui::Kind::PictureBox, "PictColor", nullptr, i);
+  // Picture i of the colour view: 1 construction geometry, 2 pattern lines.
+  const auto colour = [this](int16_t picture, int32_t c) {
+    t.windows.ExpectColour(c);
+    shell::PickColourOrLineType(p, picture);
+  };
+  const auto lineType = [this](int16_t n) {
+    p.shell.PictureListSource = 3;
+    shell::ApplyPictureListPick(p, n);
+  };
+  const auto draw = [&] {
+    FreshLayer();
+    auto& layout = p.shell.layout;
+    layout.GeometryColour = 0x0000FF;
+    layout.LineType = 0;
+    FreshLayer();  // its opening lines name the colours the drawing starts in
+    Draw({"PtFrm", "Absolute", {"A,B"}});
+    colour(1, 0x123456);
+    Draw({"LnCrFrm", "Xaxis", {}});
+    lineType(3);
+    Draw({"LnCrFrm", "RadCnt", {"A", "0,0"}});
+    colour(1, 0x00FF00);
+    lineType(5);
+    Draw({"PtFrm", "Absolute", {"1,A"}});
+    colour(1, 0x00AAAA);  // the last choice, after the last command
+    return store::DumpStore(p);
+  };
+  std::string live[4];
+  for (const int16_t size : {int16_t{3}, int16_t{2}}) {
+    SCOPED_TRACE(size);
+    p.sizeTable.CurrentSize = size;
+    live[size] = draw();
+    EXPECT_EQ(Refusals(), 0);
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_NE(o.live.find("attr 11930462"), std::string::npos) << o.live;  // the circle: 0x123456, line type 2
+    EXPECT_EQ(o.replayed, o.live);
+    EXPECT_EQ(o.again, o.live);
+    EXPECT_EQ(p.shell.layout.GeometryColour, 0x00AAAA);
+    EXPECT_EQ(p.shell.layout.LineType, 4);
+  }
+  // The base size's journal regraded in size 3: as drawn live there.
+  p.sizeTable.CurrentSize = 3;
+  replay.Regenerate();
+  EXPECT_EQ(store::DumpStore(p), live[3]);
+  EXPECT_EQ(p.shell.layout.GeometryColour, 0x00AAAA);
+  EXPECT_EQ(p.shell.layout.LineType, 4);
 }
 
 }  // namespace

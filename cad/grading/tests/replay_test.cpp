@@ -67,22 +67,29 @@ TEST_F(ReplayTest, WhenCommandsRun) {
     std::string_view what;
     std::vector<std::string> lines;
     std::vector<std::string> made;
+    std::string skipped = "";  // the count message 134 gives; "" no message
   } kCases[] = {
       {"an empty journal", {}, {}},
       {"no steps: at once", {kXaxis}, {kXaxisMade}},
       {"sequence 0: begun, never run", {"0,\"Ln_Xaxis\",0,0,0", "0,\"No=0\",0,0,0"}, {}},
       {"ends inside a command", {"0,\"Pt_Absolute\",2,0,1", "101,1,2,\"1,2\""}, {}},
-      {"a line with a fraction is skipped whole", {"1.5,\"junk\"", kXaxis, "x,1"}, {kXaxisMade}},
+      {"damaged codes are skipped whole and counted",
+       {"1.5,\"junk\"", kXaxis, "x,1", "NaN,1,2", "40000,1"}, {kXaxisMade}, "4"},
       {"a repeated step", {"0,\"Pt_Absolute\",1,1,1", "101,1,2,\"1,2\"", "101,3,4,\"3,4\"", "101,9,9,\"A,5\""},
        {"21 1 2 0", "21 3 4 0", "21 20 5 0"}},
-      {"a positive code no one reads is ignored", {"0,\"Pt_Absolute\",1,0,1", "50,1", "101,1,2,\"1,2\"", "50,1"},
-       {"21 1 2 0"}},
+      {"codes no one reads are passed over and counted",
+       {"0,\"Pt_Absolute\",1,0,1", "50,1", "101,1,2,\"1,2\"", "777,1", "-19,1", "-5000,2"}, {"21 1 2 0"}, "4"},
       {"records of owners not built are dropped", {"-33,7,1,2,0", "-91,2,1,2", kXaxis, "-71,0"}, {kXaxisMade}},
   };
   for (const auto& c : kCases) {
     Replay(c.lines);
     EXPECT_EQ(Made(), c.made) << c.what;
-    EXPECT_EQ(messages, std::vector<int16_t>{}) << c.what;
+    if (c.skipped.empty()) {
+      EXPECT_EQ(messages, std::vector<int16_t>{}) << c.what;
+    } else {
+      ASSERT_EQ(messages, std::vector<int16_t>{words::kMsgReplaySkipped}) << c.what;
+      EXPECT_EQ(messageTexts[0], c.skipped) << c.what;
+    }
     EXPECT_EQ(p.command.record.CurrentStep, 1) << c.what;
     EXPECT_EQ(store::CheckRing(p), "") << c.what;
   }

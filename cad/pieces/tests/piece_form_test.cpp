@@ -628,6 +628,77 @@ TEST_F(MarkTest, TheJournalOfAConversionReplaysToTheSameStore) {
   ExpectConversionReplays("ChnSymbol", 30, 20);
 }
 
+// A notch picked at its corner is journaled by the corner's number. When
+// marks were added or removed before it, the notch carries neighbouring
+// numbers: the replay tries one below, two below, one above, three below
+// and two above, in that order, and converts the notch the user picked, not
+// the one beside it. With none of them in the piece message 85 asks, and No
+// ends the replay with the piece as it was.
+TEST_F(MarkTest, ARenumberedNotchReplaysOntoTheNotchPicked) {
+  store::ResetElementStore(p, 0);
+  command::SelectLayer(p, 8, 0);
+  Build();
+  const size_t before = run.Journal().size();
+  Press("ChnNotch");
+  run.Click(40, 15);
+  run.Click(12, 4);
+  const std::vector<std::string> j = run.Journal();
+  const std::vector<std::string> lines(j.begin() + static_cast<std::ptrdiff_t>(before), j.end());
+  ASSERT_EQ(lines.back(), "9,20002");
+
+  struct Case {
+    const char* what;
+    int16_t picked[3], beside[3];  // the numbers of the picked notch and of a second one
+    bool found;
+  };
+  const Case kCases[] = {
+      {"as journaled", {20001, 20002, 20003}, {20004, 20005, 20006}, true},
+      {"one below", {20000, 20001, 19999}, {20003, 20004, 20005}, true},
+      {"two below", {19997, 20000, 19996}, {20003, 20004, 20005}, true},
+      {"one above", {20010, 20003, 20011}, {20004, 20006, 20007}, true},
+      {"three below", {20010, 19999, 20011}, {20004, 20020, 20021}, true},
+      {"two above", {20010, 20004, 20011}, {20005, 20020, 20021}, true},
+      {"none near", {20010, 20011, 20012}, {20020, 20021, 20022}, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    store::ResetElementStore(p, 0);
+    command::SelectLayer(p, 8, 0);
+    Build();
+    p.store.CurrentObject = piece;
+    const int16_t second[3] = {Add(store::ElemNotchVertex, 30, 0, 0, 20004), Add(store::ElemNotchVertex, 32, 4, 6, 20005),
+                               Add(store::ElemNotchVertex, 34, 0, 1, 20006)};
+    p.store.CurrentObject = 0;
+    for (int k = 0; k < 3; ++k) {
+      p.store.ElemNumber[notch[static_cast<size_t>(k)]] = c.picked[k];
+      p.store.ElemNumber[second[k]] = c.beside[k];
+    }
+    {
+      vb::TextWriter w(store::LayerMacroFile(8), vb::TextWriter::Mode::Replace);
+      for (const std::string& l : header) w.Print(l);
+      for (const std::string& l : lines) w.Print(l);
+      w.Close();
+    }
+    p.layers.LayerCommandCount[8] = 0;
+    messages.clear();
+    p.command.BusyMode = command::kBusyReplay;
+    grading::ReplayLayerMacro(p);
+    p.command.BusyMode = command::kBusyNone;
+    if (c.found) {
+      EXPECT_EQ(messages, std::vector<int16_t>{});
+      EXPECT_EQ(Pieces().size(), 2u);
+      if (Pieces().size() != 2u) continue;
+      EXPECT_EQ(Outline(Pieces().back()), (std::vector<V>{{10, 0, 0}, {12, 4, 2}, {14, 0, 2}, {10, 0, 2}}));
+      EXPECT_EQ(CountOfType(piece, store::ElemNotchVertex), 3) << "the notch beside stays";
+      EXPECT_EQ(p.store.ElemX[second[1]], 32);
+    } else {
+      EXPECT_EQ(messages, std::vector<int16_t>{85});
+      EXPECT_EQ(Pieces().size(), 1u);
+      EXPECT_EQ(CountOfType(piece, store::ElemNotchVertex), 6);
+    }
+  }
+}
+
 TEST_F(MarkTest, AOneVertexMarkIsRefusedAndNothingChanges) {
   Build();
   // The notch shortened to its start: the next vertex begins the symbol.

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +23,9 @@
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
+#include "cad/drafting/executor_frame.h"
+#include "cad/workspace/workspace.h"
+#include "common/vb_text_file.h"
 
 namespace {
 
@@ -57,13 +59,8 @@ struct ReplayInHandTest : piecetest::JournaledPieceTest {
     p.shell.PickShift = 1;  // a corner
     run.Type(xy);
   }
-  // The store as DumpStore shows it, less the layers' in-use flags: a
-  // regrade leaves a layer's flag as the emptying before its last size
-  // left it, which is not what these tests look at.
-  std::string Store() const {
-    static const std::regex inUse(", in use [0-9]+");
-    return std::regex_replace(store::DumpStore(p), inUse, "");
-  }
+  // The store as DumpStore shows it, the layers' in-use flags with it.
+  std::string Store() const { return store::DumpStore(p); }
   // The pieces of layer 8 and the outline vertex count of each.
   std::vector<int> Outlines() const {
     std::vector<int> out;
@@ -186,6 +183,159 @@ TEST_F(ReplayInHandTest, AnUndoWhileAPieceIsBeingBuiltRebuildsOnlyWhatStays) {
   EXPECT_EQ(Store(), first);
   EXPECT_EQ(p.drawing.TempPoints.Count, 0);
   EXPECT_EQ(store::CheckRing(p), "");
+}
+
+// A journal that ends with a piece selected leaves that piece current when
+// it is replayed; every road of the user's lets it go at the end with its
+// control points and journals the release, so the user's next control point
+// starts a piece of its own, live and replayed. The undo of a piece built
+// after the selection ends so too. (The harness replays without journaling
+// the release: it is no road of the user's.)
+TEST_F(ReplayInHandTest, AfterAReplayTheNextControlPointStartsAPieceOfItsOwn) {
+  std::vector<Road> ways(std::begin(kRoads) + 1, std::end(kRoads));
+  ways.push_back({"undo of the piece built after the selection", [](ReplayInHandTest& t) {
+                    t.ControlPoint("20,0");
+                    t.ControlPoint("30,0");
+                    t.ControlPoint("30,10");
+                    t.FinishPiece();
+                    ASSERT_EQ(t.Outlines(), (std::vector<int>{5, 4}));
+                    auto& g = t.p.grading;
+                    g.UndoTarget = g.CutOrdinal = 3;  // finish, selection, the second piece
+                    ASSERT_TRUE(grading::UndoLayerCommands(t.p));
+                  }});
+  for (const Road& way : ways) {
+    SCOPED_TRACE(way.name);
+    Fresh();
+    ControlPoint("0,0");
+    ControlPoint("10,0");
+    ControlPoint("10,10");
+    ControlPoint("0,10");
+    FinishPiece();
+    Select();  // journaled: its replay makes the square current again
+    ASSERT_EQ(p.drawing.TempPoints.Count, 5);  // its vertices, the closing one too
+
+    way.go(*this);
+
+    EXPECT_EQ(Outlines(), std::vector<int>{5});
+    EXPECT_EQ(p.store.CurrentObject, 0);
+    EXPECT_EQ(p.drawing.TempPoints.Count, 0);
+    ControlPoint("40,0");
+    EXPECT_EQ(p.drawing.TempPoints.Count, 1) << "the first point of a new piece";
+    ControlPoint("50,0");
+    ControlPoint("50,10");
+    FinishPiece();
+    EXPECT_EQ(Outlines(), (std::vector<int>{5, 4}));
+    EXPECT_EQ(store::CheckRing(p), "");
+    const std::string live = Store();
+    replay.Regenerate();
+    EXPECT_EQ(Store(), live);
+  }
+}
+
+// A workspace selection the user is gathering has its commands in the side
+// journal; the journal's control points reopen the side journal when they
+// are replayed. After a grade or a size switch the side journal holds the
+// user's selection as before, still in use, and the selection is not
+// dropped.
+TEST_F(ReplayInHandTest, ASelectionInProgressKeepsItsSideJournalAcrossARegeneration) {
+  drafting::RegisterExecutors(p);
+  workspace::RegisterWorkspace(p);
+  const auto sideJournal = [this] {
+    std::vector<std::string> lines;
+    vb::TextReader in(p.journals.SideJournalPath);
+    while (!in.Eof()) lines.push_back(in.LineInput());
+    return lines;
+  };
+  for (const Road& road : kRoads) {
+    if (std::string_view(road.name) == "harness" || std::string_view(road.name) == "layer switch") continue;
+    SCOPED_TRACE(road.name);
+    Fresh();
+    ControlPoint("0,0");
+    ControlPoint("10,0");
+    ControlPoint("10,10");
+    FinishPiece();
+    run.Define("Pt_Absolute", {{kStepPoint}}, 1);
+    run.Type("30,30");
+    command::ClearCommand(p);
+    run.Define("Wks_EachPt", {{6, "02 Pt"}}, 1);
+    run.Click(30, 30);
+    ASSERT_EQ(p.workspace.Selection.SelCount, 1);
+    const int16_t side = p.command.SideJournalLayer;
+    ASSERT_NE(side, 0);
+    const std::vector<std::string> gathered = sideJournal();
+    ASSERT_FALSE(gathered.empty());
+    const std::vector<std::string> journal = run.Journal();
+
+    road.go(*this);
+
+    EXPECT_EQ(p.command.SideJournalLayer, side);
+    EXPECT_EQ(sideJournal(), gathered);
+    EXPECT_EQ(p.workspace.Selection.SelCount, 1);
+    EXPECT_EQ(run.Journal(), journal);
+    // The next road starts from no selection.
+    p.workspace.Selection.SelCount = 0;
+    p.command.SideJournalLayer = 0;
+  }
+}
+
+// A layer that holds elements is in use (LayerInUse 1) after whatever put
+// them there: the live commands, the undo's replay, a grade, a size switch
+// and a layer switch alike; a layer holding only pieces as much as one
+// with points.
+TEST_F(ReplayInHandTest, ALayerWithElementsIsInUseAfterEveryRoad) {
+  drafting::RegisterExecutors(p);
+  using Draw = void (*)(ReplayInHandTest&);
+  const Draw piece = [](ReplayInHandTest& t) {
+    t.ControlPoint("0,0");
+    t.ControlPoint("10,0");
+    t.ControlPoint("10,10");
+    t.FinishPiece();
+  };
+  const Draw point = [](ReplayInHandTest& t) {
+    t.run.Define("Pt_Absolute", {{kStepPoint}}, 1);
+    t.run.Type("30,30");
+    command::ClearCommand(t.p);
+  };
+  const struct {
+    const char* what;
+    std::vector<Draw> draws;
+  } kDrawings[] = {
+      {"points only", {point, point}},
+      {"pieces only", {piece, piece}},
+      {"a point and a piece", {point, piece}},
+  };
+  const Road kWays[] = {
+      {"the live commands", [](ReplayInHandTest&) {}},
+      {"undo of the last command",
+       [](ReplayInHandTest& t) {
+         auto& g = t.p.grading;
+         g.UndoTarget = g.CutOrdinal = t.p.layers.LayerCommandCount[8];
+         ASSERT_TRUE(grading::UndoLayerCommands(t.p));
+       }},
+      {"size switch", [](ReplayInHandTest& t) { grading::SetCurrentSize(t.p, 2, 3); }},
+      {"grade button", [](ReplayInHandTest& t) { grading::GradeCurrentLayer(t.p); }},
+      {"grade all layers", [](ReplayInHandTest& t) { grading::GradeAllLayers(t.p); }},
+      {"layer switch",
+       [](ReplayInHandTest& t) {
+         command::SelectLayer(t.p, 9, 0);
+         command::SelectLayer(t.p, 8, 0);
+       }},
+  };
+  for (const auto& drawing : kDrawings) {
+    for (const Road& way : kWays) {
+      SCOPED_TRACE(std::string(drawing.what) + ", " + way.name);
+      p.sizeTable.CurrentSize = p.sizeTable.BaseSize = 1;
+      Fresh();
+      p.layers.LayerInUse[8] = 0;  // a fresh layer, not drawn on yet
+      for (Draw d : drawing.draws) d(*this);
+      ASSERT_TRUE(p.layers.LayerPointFirst[8] != 0 || p.layers.LayerObjectFirst[8] != 0);
+
+      way.go(*this);
+
+      EXPECT_TRUE(p.layers.LayerPointFirst[8] != 0 || p.layers.LayerObjectFirst[8] != 0);
+      EXPECT_EQ(p.layers.LayerInUse[8], 1);
+    }
+  }
 }
 
 }  // namespace

@@ -109,10 +109,11 @@ TEST_F(LayTest, MappedCurveReplacesTheOutlineBetweenTwoControlPoints) {
   run.Click(10, 6);
   run.Type("Y");
   EXPECT_TRUE(messages.empty()) << messages.front();
+  // The piece in hand has a control point more (a replay lets it go).
+  EXPECT_EQ(p.drawing.TempPoints.Count, 6) << "a control point more";
   // The bow turned onto the right edge: its inner point bulges inwards to (9.4, 3).
   const std::string dump = replay.LiveAgainstReplay().live;
   EXPECT_NE(dump.find("type 31 (9.4, 3) value 1"), std::string::npos) << dump;
-  EXPECT_EQ(p.drawing.TempPoints.Count, 6) << "a control point more";
   EXPECT_EQ(Records("-64").size(), 3u);
   ExpectReplayGivesTheSame();
 }
