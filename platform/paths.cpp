@@ -2,6 +2,7 @@
 #include "platform/paths.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -101,6 +102,13 @@ fs::path HostPath(std::string_view p) {
   fs::path out = root;
   for (const std::string& name : SplitNames(rest)) out = AppendName(out, name, exists);
   return out;
+}
+
+FileIdentity IdentityOf(std::string_view windowsPath) {
+  struct stat st {};
+  if (::stat(HostPath(windowsPath).c_str(), &st) != 0) return {};
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
+          static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 // written, so new files get the case the program gave them.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -22,5 +23,17 @@ std::filesystem::path DriveRoot(char letter);
 // taken from the current directory ("\x" from the root of drive C). A host
 // absolute path (starting with '/') passes through unchanged.
 std::filesystem::path HostPath(std::string_view windowsPath);
+
+// What tells one version of a file from another: a file replaced (a new
+// inode) or written (a new size or time) has another identity. All zero
+// when the file does not exist.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t size = 0;
+  int64_t modified = 0;  // nanoseconds since the epoch
+  bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity IdentityOf(std::string_view windowsPath);
 
 }  // namespace platform

@@ -211,11 +211,22 @@ void WriteTempMacHeader(Program& p) {
   int16_t used[6];
   for (int16_t l = kFirstJournaledLayer; l <= kLastJournaledLayer; ++l)
     used[l - kFirstJournaledLayer] = (lt.LayerPointFirst[l] != 0 || lt.LayerObjectFirst[l] != 0) ? 1 : 0;
+  const std::string lines[] = {
+      vb::WriteRecord(int16_t{6}, p.settings.SetupFilePath, p.sizeTable.SizeFilePath, ""),
+      vb::WriteRecord(int16_t{0}, int16_t{-1}, int16_t{0}, p.files.StyleName, p.files.ExchangeBaseName,
+                      p.files.GraphFileName),
+      vb::WriteRecord(used[0], used[1], used[2], used[3], used[4], used[5]),
+  };
+  const std::string text = lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r\n";
+  LayerJournals& j = p.journals;
+  if (text == j.TempMacText && j.TempMacWritten.inode != 0 && platform::IdentityOf(kTempMacPath) == j.TempMacWritten)
+    return;
+  j.TempMacText.clear();  // until the new file is whole
   vb::TextWriter w(kTempMacPath, vb::TextWriter::Mode::Replace);
-  w.Write(int16_t{6}, p.settings.SetupFilePath, p.sizeTable.SizeFilePath, "");
-  w.Write(int16_t{0}, int16_t{-1}, int16_t{0}, p.files.StyleName, p.files.ExchangeBaseName, p.files.GraphFileName);
-  w.Write(used[0], used[1], used[2], used[3], used[4], used[5]);
+  for (const std::string& line : lines) w.Print(line);
   w.Close();
+  j.TempMacText = text;
+  j.TempMacWritten = platform::IdentityOf(kTempMacPath);
 }
 
 void HoldTempMac(Program& p, int16_t hold) {

@@ -16,6 +16,7 @@
 
 #include "cad/drafting/drafting_state.h"
 #include "common/vb_array.h"
+#include "platform/paths.h"
 #include "common/vb_file_handle.h"
 #include "platform/ttf.h"
 
@@ -166,6 +167,11 @@ struct LayerJournals {
   // hold ends instead, with the state the regrade leaves.
   int16_t TempMacHeld = 0;      // 1 while a regrade holds the rewrites
   bool TempMacPending = false;  // a rewrite was held
+  // Temp.Mac as this program last wrote it. A rewrite with the same text
+  // onto the same file is skipped: each costs a sync and a rename, and a
+  // size regenerates the header it already has.
+  std::string TempMacText;                // what was written
+  platform::FileIdentity TempMacWritten;  // the file just after
 };
 
 // ---- Grade traces ---------------------------------------------------------------

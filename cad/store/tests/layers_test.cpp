@@ -6,11 +6,13 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <functional>
 
 #include "cad/words/messages.h"
 #include "cad/store/draw_objects.h"
 #include "common/vb_error.h"
+#include "platform/paths.h"
 #include "platform/plot_recorder.h"
 #include "store_fixture.h"
 
@@ -293,6 +295,36 @@ TEST_F(Layers, TempMacCarriesTheGraphFileOpeningAndTheUsedLayers) {
   EXPECT_THAT(Read("Temp.Mac"), testing::EndsWith("\r\n0,0,0,0,0,1\r\n"));
   // Rewritten whole through a file renamed over the old one: nothing else is left behind.
   EXPECT_EQ(std::distance(fs::directory_iterator(temp), fs::directory_iterator()), 1);
+}
+
+// A header that would come out as the one on disk is not written again (each
+// write is a sync and a rename), but a changed header is, and so is one whose
+// file was replaced or removed by someone else since.
+TEST_F(Layers, TempMacIsRewrittenOnlyWhenItWouldChange) {
+  UseLayer(8);
+  AddPoint(p, ElemPoint, 0, 0, 0, 0);
+  const fs::path file = temp / "Temp.Mac";
+  const auto inode = [&] { return platform::IdentityOf("C:\\ProTamsu\\Temp\\Temp.Mac").inode; };
+  const uint64_t first = inode();
+  ASSERT_NE(first, 0u);
+  WriteTempMacHeader(p);
+  EXPECT_EQ(inode(), first) << "the same header is not renamed over itself";
+
+  p.files.StyleName = "Vest";
+  WriteTempMacHeader(p);
+  EXPECT_NE(inode(), first);
+  EXPECT_THAT(Read("Temp.Mac"), testing::HasSubstr("\"Vest\""));
+
+  const std::string kept = Read("Temp.Mac");
+  fs::remove(file);
+  WriteTempMacHeader(p);
+  EXPECT_EQ(Read("Temp.Mac"), kept) << "a removed header is written again";
+  {
+    std::ofstream other(file, std::ios::binary | std::ios::trunc);
+    other << "6,\"\",\"\",\"\"\r\n";
+  }
+  WriteTempMacHeader(p);
+  EXPECT_EQ(Read("Temp.Mac"), kept) << "a header written by someone else is written again";
 }
 
 // Every list that begins or empties rewrites the used-layer flags, objects as well as points.
