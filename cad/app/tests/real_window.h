@@ -18,9 +18,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -61,12 +63,7 @@ class RealWindow {
     // A box the program asks is read and closed with its Escape answer, so
     // an unexpected question shows in Boxes() instead of holding the test.
     answerer_ = new QTimer;
-    QObject::connect(answerer_, &QTimer::timeout, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        boxes_.push_back(box->text().toStdString());
-        box->reject();
-      }
-    });
+    QObject::connect(answerer_, &QTimer::timeout, [this] { AnswerModal(); });
     answerer_->start(20);
     started_ = app_->Start();
     Settle();
@@ -79,8 +76,19 @@ class RealWindow {
   RealWindow& operator=(const RealWindow&) = delete;
 
   bool Started() const { return started_; }
-  // The texts of the boxes shown so far; each was closed unanswered.
+  // The texts of the boxes shown so far. Each takes the next answer queued
+  // by AnswerBox, or is closed unanswered.
   const std::vector<std::string>& Boxes() const { return boxes_; }
+  void AnswerBox(QMessageBox::StandardButton answer) { boxAnswers_.push_back(answer); }
+  // The next file dialog chooses this file of the drive (a path from the
+  // drive's root, "ProTamsu/Graph/a.Gph"); without one it is cancelled.
+  void AnswerFileDialog(const std::string& drivePath) { fileAnswers_.push_back(drivePath); }
+  struct SeenDialog {
+    std::string title, folder;  // folder: the host folder it opened in
+    QStringList filters;
+  };
+  const std::vector<SeenDialog>& FileDialogs() const { return fileDialogs_; }
+  const std::filesystem::path& Drive() const { return temp_.Root(); }
   Language language() const { return language_; }
   TamsuApp& App() { return *app_; }
   Program& P() { return *app_->program; }
@@ -250,6 +258,34 @@ class RealWindow {
   }
 
  private:
+  void AnswerModal() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      boxes_.push_back(box->text().toStdString());
+      QAbstractButton* b = boxAnswers_.empty() ? nullptr : box->button(boxAnswers_.front());
+      if (!boxAnswers_.empty()) boxAnswers_.erase(boxAnswers_.begin());
+      if (b) b->click();
+      else box->reject();
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      // Answered on the tick after it is first seen, once it has read its folder.
+      if (dialog != seenDialog_) {
+        seenDialog_ = dialog;
+        fileDialogs_.push_back({dialog->windowTitle().toStdString(), dialog->directory().absolutePath().toStdString(),
+                                dialog->nameFilters()});
+        return;
+      }
+      seenDialog_ = nullptr;
+      if (fileAnswers_.empty()) return dialog->reject();
+      const std::filesystem::path file = temp_.Root() / fileAnswers_.front();
+      fileAnswers_.erase(fileAnswers_.begin());
+      std::filesystem::create_directories(file.parent_path());
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      if (!name) return dialog->reject();
+      name->setText(QString::fromStdString(file.string()));  // a whole path typed into the name box
+      QTest::keyClick(name, Qt::Key_Return);
+    }
+  }
+
   // The word files follow the setup's language switch, the first number of
   // its ninth line (1 English, 0 Chinese).
   void ChooseChineseWords() {
@@ -272,6 +308,10 @@ class RealWindow {
   std::unique_ptr<TamsuApp> app_;
   QTimer* answerer_ = nullptr;  // made after the application, gone after it
   std::vector<std::string> boxes_;
+  std::vector<QMessageBox::StandardButton> boxAnswers_;
+  std::vector<std::string> fileAnswers_;
+  std::vector<SeenDialog> fileDialogs_;
+  QFileDialog* seenDialog_ = nullptr;  // the dialog waiting for its answer
   bool started_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -63,6 +64,7 @@ void StartCircleByRadius(RealWindow& w) {
 struct Case {
   const char* fault;
   std::function<void(RealWindow&)> run;
+  size_t boxes = 0;  // the questions the case answers; any other box is a fault
 };
 
 const Case kCases[] = {
@@ -156,6 +158,35 @@ const Case kCases[] = {
        EXPECT_LE(snap->height() - bottom, 8) << "empty below the buttons";
        EXPECT_TRUE(w.CutControls(snap).empty());
      }},
+    {"after File > New the title no longer names the last file, and a save asks nothing of an untouched size table",
+     [](RealWindow& w) {
+       StartSingleSegment(w);
+       w.ClickDrawing({120, 90});
+       w.ClickDrawing({260, 150});
+       w.Key(Qt::Key_Escape);
+       const std::string fresh = w.Window(tamsu::shell::kMainWindow)->windowTitle().toStdString();
+       w.AnswerFileDialog("ProTamsu/Graph/first.Gph");
+       ClickToolbarButton(w, "CmmdToolbar", 6);
+       EXPECT_TRUE(std::filesystem::exists(w.Drive() / "ProTamsu/Graph/first.Gph"));
+       const std::string saved = w.Window(tamsu::shell::kMainWindow)->windowTitle().toStdString();
+       EXPECT_NE(saved.find("first.Gph"), std::string::npos) << saved;
+       w.AnswerBox(QMessageBox::Yes);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
+       EXPECT_EQ(w.Window(tamsu::shell::kMainWindow)->windowTitle().toStdString(), fresh);
+       // A new drawing saved, with the size window opened and closed
+       // untouched on the way: still no question of the size table.
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
+       if (w.Window("SizeFrm")) w.Window("SizeFrm")->close();
+       w.Settle();
+       StartSingleSegment(w);
+       w.ClickDrawing({100, 60});
+       w.ClickDrawing({200, 60});
+       w.Key(Qt::Key_Escape);
+       w.AnswerFileDialog("ProTamsu/Graph/second.Gph");
+       ClickToolbarButton(w, "CmmdToolbar", 6);
+       EXPECT_TRUE(std::filesystem::exists(w.Drive() / "ProTamsu/Graph/second.Gph"));
+     },
+     1},  // the question of a new drawing
 };
 
 class RealWindowTest : public ::testing::TestWithParam<RealWindow::Language> {};
@@ -166,7 +197,7 @@ TEST_P(RealWindowTest, TheUserSeesAndDoesWhatEachCaseNames) {
     RealWindow w(GetParam());
     ASSERT_TRUE(w.Started());
     c.run(w);
-    EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+    EXPECT_EQ(w.Boxes().size(), c.boxes) << (w.Boxes().empty() ? "" : w.Boxes().back());
   }
 }
 
