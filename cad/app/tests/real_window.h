@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -113,6 +114,16 @@ class RealWindow {
 
   // ---- The user's input --------------------------------------------------------
 
+  // A top entry of the main window's menu bar that is a command of its own.
+  bool ChooseMenu(std::string_view top) {
+    Settle();
+    QAction* action = app_->qt.ActionOf(Main().Menu(top));
+    auto* bar = app_->qt.WidgetOf(Main())->findChild<QMenuBar*>();
+    if (!action || !bar) return false;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+    Settle();
+    return true;
+  }
   // A menu of the main window: a click on the top entry in the menu bar, then
   // on the item in the menu that opens.
   bool ChooseMenu(std::string_view top, std::string_view item) {
@@ -187,6 +198,13 @@ class RealWindow {
     const auto labels = bar ? bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly) : QList<QLabel*>();
     if (panel < 1 || panel > labels.size()) return "<no panel " + std::to_string(panel) + ">";
     return labels[panel - 1]->text().trimmed().toStdString();
+  }
+  // What a text widget shows (UTF-8): a line, a text box, a label.
+  static std::string TextShown(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().toStdString();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return e->toPlainText().toStdString();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
+    return "<no text widget>";
   }
   // A text of the model in the user's language as the screen shows it.
   std::string Shown(std::string_view modelText) const { return platform::ui::AnsiToUtf8(modelText, app_->ui.codePage); }

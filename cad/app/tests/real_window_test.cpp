@@ -118,6 +118,19 @@ const Case kCases[] = {
        EXPECT_EQ(w.MessageField(), "");
        EXPECT_EQ(w.P().command.record.StepCount, 0);
      }},
+    {"the help of a repeating command tells how it ends as it does end: End Command or Esc",
+     [](RealWindow& w) {
+       ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
+       ASSERT_TRUE(w.ChooseMenu("Helps"));
+       ASSERT_TRUE(w.Visible("Hp"));
+       ASSERT_TRUE(w.ClickControl("SegFrm", "SingleSgm"));
+       const std::string note = RealWindow::TextShown(w.Widget(*w.Form("Hp"), "Textnb"));
+       EXPECT_NE(note.find("Esc"), std::string::npos) << note;
+       EXPECT_EQ(note.find(w.language() == RealWindow::Chinese ? "\xE5\x8F\xB3\xE9\x8D\xB5" : "right click"),
+                 std::string::npos)
+           << "a right click opens the snap pop-up: " << note;
+       EXPECT_EQ(w.MessageField(), "") << "in help mode the command is explained, not run";
+     }},
     {"a right click at a point step opens the snap pop-up and the command goes on",
      [](RealWindow& w) {
        StartSingleSegment(w);
