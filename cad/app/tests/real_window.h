@@ -191,6 +191,20 @@ class RealWindow {
 
   // Panel 1 of OpMess, the message field, as the screen shows it (UTF-8).
   std::string MessageField() { return PanelText("OpMess", 1); }
+  // The drop-down prompt list of MessToolbar's first button: the entries it
+  // shows when opened.
+  std::vector<std::string> PromptList() {
+    Settle();
+    std::vector<std::string> out;
+    QWidget* bar = Widget(Main(), "MessToolbar");
+    for (QToolButton* b : bar ? bar->findChildren<QToolButton*>() : QList<QToolButton*>()) {
+      if (!b->menu()) continue;
+      for (QAction* a : b->menu()->actions())
+        if (a->isVisible()) out.push_back(a->text().toStdString());
+      break;
+    }
+    return out;
+  }
   // A panel (from 1) of a main-window status bar as the screen shows it.
   std::string PanelText(std::string_view statusBar, int panel) {
     Settle();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "cad/app/tests/real_window.h"
 #include "cad/command/command_state.h"
@@ -77,6 +78,7 @@ const Case kCases[] = {
        const std::string second = w.MessageField();
        ExpectPrompt(w, second, "2");
        EXPECT_NE(TextOf(second), TextOf(first));
+       EXPECT_EQ(w.PromptList(), (std::vector<std::string>{first, second})) << "the list of all the steps";
        const QImage before = w.Drawing();
        w.ClickDrawing({260, 150});
        EXPECT_NE(w.Drawing(), before) << "the segment was drawn";
