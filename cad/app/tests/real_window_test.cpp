@@ -113,6 +113,13 @@ const Case kCases[] = {
        EXPECT_EQ(w.MessageField(), "");
        EXPECT_EQ(w.P().command.record.StepCount, 0);
      }},
+    {"Escape right after a palette button ends the command, wherever the focus went",
+     [](RealWindow& w) {
+       StartSingleSegment(w);
+       w.Key(Qt::Key_Escape);
+       EXPECT_EQ(w.MessageField(), "") << "focus on " << w.Focus()->metaObject()->className();
+       EXPECT_EQ(w.P().command.record.StepCount, 0);
+     }},
     {"End Command ends the command",
      [](RealWindow& w) {
        StartSingleSegment(w);
