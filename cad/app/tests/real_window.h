@@ -36,6 +36,7 @@
 #include <QWidget>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -249,6 +250,11 @@ class RealWindow {
   std::vector<std::string> CutControls(QWidget* root) {
     Settle();
     std::vector<std::string> cut;
+    std::map<const QWidget*, std::string> names;  // the model's name of each widget
+    for (auto& f : app_->ui.forms)
+      for (auto& c : f->controls)
+        if (QWidget* w = app_->qt.WidgetOf(*c))
+          names[w] = c->name + (c->index >= 0 ? "(" + std::to_string(c->index) + ")" : "");
     const QRect window = root->window()->rect();
     for (QWidget* w : root->findChildren<QWidget*>()) {
       if (!w->isVisibleTo(root)) continue;
@@ -275,7 +281,7 @@ class RealWindow {
       const int needW = text.trimmed().isEmpty() ? 0 : fm.horizontalAdvance(text) + extra;
       const int needH = text.trimmed().isEmpty() ? 0 : fm.ascent() + fm.descent();
       if (needW > w->width() || needH > w->height() || outside)
-        cut.push_back(w->objectName().toStdString() + " '" + text.toStdString() + "' needs " +
+        cut.push_back(names[w] + " '" + text.toStdString() + "' needs " +
                       std::to_string(needW) + " x " + std::to_string(needH) + ", has " + std::to_string(w->width()) +
                       " x " + std::to_string(w->height()) + (outside ? ", reaches outside its window" : ""));
     }

@@ -162,6 +162,22 @@ const Case kCases[] = {
          EXPECT_NE(w.PanelText("XYMess", 2), zoom) << "the zoom shown (button " << button << ")";
        }
      }},
+    {"the drafting palettes open from their menus with every label whole",
+     [](RealWindow& w) {
+       const struct { const char *menu, *item, *form; } kPalettes[] = {
+           {"GeoMnu", "PtMnu", "PtFrm"},      {"GeoMnu", "LnMnu", "LnCrFrm"},    {"PatMnu", "SegMnu", "SegFrm"},
+           {"PatMnu", "CirMnu", "CirFrm"},    {"PatMnu", "ArcMnu", "ArcFrm"},    {"PatMnu", "CrvMnu", "CrvFrm"},
+           {"PatMnu", "DelEleMnu", "DelEleFrm"}, {"AnnoMnu", "DimMnu", "DimFrm"}, {"AnnoMnu", "TextMnu", "TextFrm"},
+           {"AnnoMnu", "HatchMnu", "HatchFrm"},
+       };
+       for (const auto& c : kPalettes) {
+         ASSERT_TRUE(w.ChooseMenu(c.menu, c.item)) << c.item;
+         QWidget* palette = w.Window(c.form);
+         ASSERT_TRUE(palette && palette->isVisible()) << c.form;
+         const std::vector<std::string> cut = w.CutControls(palette);
+         EXPECT_TRUE(cut.empty()) << c.form << ": " << cut.front();
+       }
+     }},
     {"the snap pop-up is sized to its buttons: each whole, nothing empty below",
      [](RealWindow& w) {
        w.ClickDrawing({200, 150}, Qt::RightButton);
