@@ -142,6 +142,7 @@ void AdvanceStep(Program& p) {
   }
   if (r.CurrentStep < 1 || r.CurrentStep > kMaxSteps) return;
   c.display.StatusPrompt = std::to_string(r.CurrentStep) + "' " + r.StepPrompts[r.CurrentStep - 1];
+  ShowPromptDisplay(p);
   if (r.StepOps[r.CurrentStep - 1] != 0) RunStepOperation(p);
   FocusInputForStep(p, r.CurrentStep);
 }

@@ -199,6 +199,7 @@ void ClearCommand(Program& p) {
   }
   EraseRubberBand(p);
   c.display.StatusPrompt.clear();
+  ShowPromptDisplay(p);
   c.savedView.CurrentStep = 0;  // a cleared command has nothing a view operation should bring back
   if (r.StepCount == 0 && c.ViewState == 0) return;
   c.ViewState = 0;

@@ -35,6 +35,10 @@ void StartCommand(Program& p);
 void BeginCommand(Program& p);
 // Shows the current step's prompt in panel 1 and the list of all prompts.
 void ShowStepPrompts(Program& p);
+// Puts the prompt display on the main window as it stands: the status
+// prompt into panel 1 of OpMess, the prompt items into the drop-down list of
+// MessToolbar's first button. Nothing without a main window.
+void ShowPromptDisplay(Program& p);
 // restore 0 puts the command aside into HeldCommand; any other value brings it back.
 void HoldCommandSteps(Program& p, int16_t restore);
 // Replaces the command by a one-step selection when its pre-selection is not met.

@@ -151,6 +151,7 @@ void StartCurveInterlude(Program& p) {
   }
   if (disable) DisableCurveButtons(p);
   c.display.StatusPrompt.clear();
+  ShowPromptDisplay(p);
   ShowCreateCurveForm(p);
   if (p.os) ui::DoEvents(p.os->windows);
   if (mode >= 3) {

@@ -10,11 +10,13 @@
 #include "cad/words/form_words.h"
 #include "cad/words/messages.h"
 #include "cad/geomutil/text_util.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/store/chains.h"
 #include "cad/store/draw_objects.h"
 #include "cad/store/layers.h"
 #include "cad/store/output_device.h"
 #include "cad/store/redraw.h"
+#include "platform/ui_model.h"
 
 namespace tamsu::command {
 
@@ -220,6 +222,21 @@ void ShowStepPrompts(Program& p) {
     d.PromptItems[i] = "   " + r.ExtraPrompts[i];
   }
   r.ExtraPromptCount = 0;
+  ShowPromptDisplay(p);
+}
+
+void ShowPromptDisplay(Program& p) {
+  const PromptDisplay& d = p.command.display;
+  if (platform::ui::Control* op = geomutil::MainWindowControl(p, "OpMess"); op && !op->panels.empty())
+    op->Panel(1).text = d.StatusPrompt;
+  platform::ui::Control* bar = geomutil::MainWindowControl(p, "MessToolbar");
+  if (!bar || bar->buttons.empty()) return;
+  auto& menu = bar->Button(1).menu;
+  if (menu.size() < kMaxSteps) menu.resize(kMaxSteps);
+  for (size_t i = 0; i < kMaxSteps; ++i) {
+    menu[i].text = d.PromptItems[i];
+    menu[i].visible = d.PromptItemVisible[i];
+  }
 }
 
 void HoldCommandSteps(Program& p, int16_t restore) {

@@ -326,6 +326,7 @@ bool ChangeSectionCount(Program& p) {
   command::CommandState& c = p.command;
   command::CancelCommand(p);
   c.display.StatusPrompt = "Change Number of Curve Section";
+  command::ShowPromptDisplay(p);
   const int16_t layer = p.layers.CurrentLayer;
   try {
     const std::string journal = store::LayerMacroFile(layer);
@@ -347,6 +348,7 @@ bool ChangeSectionCount(Program& p) {
     return false;
   }
   c.display.StatusPrompt = "Finish Change";
+  command::ShowPromptDisplay(p);
   return true;
 }
 

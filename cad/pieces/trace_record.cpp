@@ -289,6 +289,7 @@ void StartTrace(Program& p) {
   if (!SlotCurrent(p)) {
     words::LoadPieceFormWords(p, 1, 23);
     c.display.StatusPrompt = c.record.StepPrompts[2];
+    command::ShowPromptDisplay(p);
     return;
   }
   if (c.BusyMode == command::kBusyDigitizing) return;

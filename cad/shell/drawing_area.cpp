@@ -11,10 +11,12 @@
 #include "cad/geomutil/view_scale.h"
 #include "cad/grading/history.h"
 #include "cad/program.h"
+#include "cad/shell/aids/input_aids.h"
 #include "cad/shell/main_window.h"
 #include "cad/shell/mouse_trace.h"
 #include "cad/shell/swift_keys.h"
 #include "cad/shell/tool_forms.h"
+#include "cad/shell/toolbars.h"
 #include "cad/words/not_built.h"
 #include "common/vb_number.h"
 #include "common/vb_value.h"
@@ -96,8 +98,10 @@ void OpenSnapWindow(Program& p) {
   const float left = main.left + (p.shell.CursorX - w.XMin) / q * kTw + m.DrawAreaLeftOffset -
                      static_cast<float>(s.h) * kTw - 1080;
   snap->topmost = true;
-  ui::Move(p.os->windows, *snap, left, top, kSnapWindowWidth, kSnapWindowHeight);
+  // The size is the design's, which holds every button whole.
+  ui::Move(p.os->windows, *snap, left, top, snap->width, snap->height);
   ui::Show(p.os->windows, *snap);
+  FitSnapPopupToButtons(*snap);  // the frame is known once the window is up
 }
 
 void ScrollTo(Program& p, bool horizontal, int32_t value) {
@@ -268,9 +272,12 @@ void AttachDrawingArea(Program& p, ui::Form& f) {
     if (TracePlacing(p)) ShowTracePlacing(p);
   };
   cad.on.LostFocus = [&p](ui::Control&) { p.shell.DrawAreaFocusLost = true; };
-  // The area's own keys: the shortcut keys first, then those of trace placing.
+  // The area's own keys: the shortcut keys first, then Escape, which ends
+  // the command as in the command line, then those of trace placing.
   cad.on.KeyDown = [&p](ui::Control&, ui::KeyEvent& e) {
-    if (!DispatchSwiftKey(p, e.keyCode, e.shift) && TracePlacing(p)) TracePlacingKey(p, e.keyCode);
+    if (DispatchSwiftKey(p, e.keyCode, e.shift)) return;
+    if (e.keyCode == ui::vk::kEscape) return EndCommand(p);
+    if (TracePlacing(p)) TracePlacingKey(p, e.keyCode);
   };
   ui::Control& hs = f.Get("CadPictHScroll");
   ui::Control& vs = f.Get("CadPictVScroll");

@@ -26,8 +26,6 @@ namespace tamsu::shell {
 
 // CursorList images the drawing area shows.
 inline constexpr int16_t kPanCursorImage = 9, kSnapTargetCursorImage = 12;
-// The size of the snap pop-up SnapFrm (twips).
-inline constexpr float kSnapWindowWidth = 2175, kSnapWindowHeight = 1380;
 
 // Gives CadPict and its scroll bars their handlers (the main window's design).
 void AttachDrawingArea(Program& p, platform::ui::Form& f);

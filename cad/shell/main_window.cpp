@@ -198,10 +198,12 @@ void DesignMainWindow(Program& p, ui::Form& f) {
   // AutoFocus: the line does not hold the focus, so a step may give it.
   line.on.GotFocus = [&p](ui::Control&) { p.shell.AutoFocus = 0; };
   line.on.LostFocus = [&p](ui::Control&) { p.shell.AutoFocus = 1; };
-  // The shortcut keys come first, then the arrow keys over a grid being
-  // filled; the line's own keys are the engine's.
+  // The shortcut keys come first, then Escape, which ends the command, then
+  // the arrow keys over a grid being filled; the line's own keys are the
+  // engine's.
   line.on.KeyDown = [&p](ui::Control&, ui::KeyEvent& e) {
     if (DispatchSwiftKey(p, e.keyCode, e.shift)) return;
+    if (e.keyCode == ui::vk::kEscape) return EndCommand(p);
     WalkGridByArrowKey(p, e.keyCode);
   };
   // A click into the line gives the arrow keys back to its text.

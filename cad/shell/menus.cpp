@@ -149,7 +149,15 @@ void NewGraph(Program& p) {
   }
   if (p.command.BusyMode != 0) return;
   words::ShowMessage(p, words::kMsgNewDrawing);
-  if (p.messages.MessageAnswer == ui::kAnswerYes) ResetDrawingData(p, 1);
+  if (p.messages.MessageAnswer != ui::kAnswerYes) return;
+  ResetDrawingData(p, 1);
+  // The new drawing has no file yet: the caption stops naming the last one,
+  // and a save asks for a name instead of offering the old file's.
+  p.files.GraphFileName.clear();
+  ui::Form& main = MainWindow(p);
+  constexpr std::string_view kSeparator = " - ";
+  if (const size_t at = main.caption.rfind(kSeparator); at != std::string::npos)
+    main.caption.erase(0, at + kSeparator.size());
 }
 
 void AddMenus(Program& p, ui::Form& f) {

@@ -98,6 +98,11 @@ void ClickCmmdToolbarButton(Program& p, int16_t button) {
   }
 }
 
+void EndCommand(Program& p) {
+  UnloadGradeDataWindow(p);
+  command::ClearCommand(p);
+}
+
 void ClickKbdToolbarButton(Program& p, int16_t button) {
   ShellState& sh = p.shell;
   sh.PictureListSource = 4;  // a zoom window of button 31 fills a snapshot window
@@ -122,10 +127,7 @@ void ClickKbdToolbarButton(Program& p, int16_t button) {
       command::CancelCommand(p);
       ShowToolForm(p, kHideToolForms);
       break;
-    case 35:
-      UnloadGradeDataWindow(p);
-      command::ClearCommand(p);
-      break;
+    case 35: EndCommand(p); break;
     default: break;
   }
 }

@@ -30,6 +30,10 @@ void AttachToolbars(Program& p, platform::ui::Form& f);
 
 void ClickCmmdToolbarButton(Program& p, int16_t button);
 void ClickKbdToolbarButton(Program& p, int16_t button);
+// End Command (KbdToolbar button 35): the grade-data window goes and the
+// command in progress ends. Escape in the command line or the drawing area
+// does the same.
+void EndCommand(Program& p);
 // KBPict: the command line feeds the formula list, or the command again.
 void ClickKbPict(Program& p);
 // The command line's picture: 1 plain, 2 the formula image.

@@ -129,7 +129,7 @@ void AnnotationWords(Program& p, int16_t group, int16_t item, WordPromptRange& r
         PutWords(p, f, kHatchWords);
         return;
       }
-      case 8: p.command.display.StatusPrompt = ReadWordRecord(p, 196); return;
+      case 8: ShowStatusPrompt(p, ReadWordRecord(p, 196)); return;
       case 21: p.command.record.StepPrompts[1] = ReadWordRecord(p, 212); return;
       case 22: p.command.record.StepPrompts[1] = ReadWordRecord(p, 215); return;
       case 100: return HatchLabels(p);

@@ -36,7 +36,7 @@ void CurveWindowWords(Program& p, int16_t item, WordPromptRange& range) {
     return;
   }
   if (item == 1 || item == 8) {
-    p.command.display.StatusPrompt = ReadWordRecord(p, item == 1 ? int16_t{160} : int16_t{181});
+    ShowStatusPrompt(p, ReadWordRecord(p, item == 1 ? int16_t{160} : int16_t{181}));
     return;
   }
   PromptRange(kCurveWindowPrompts, item, range);

@@ -50,4 +50,11 @@ platform::ui::Form* LoadedForm(Program& p, std::string_view name) {
   return p.os ? platform::ui::FindForm(p.os->windows, name) : nullptr;
 }
 
+void ShowStatusPrompt(Program& p, std::string text) {
+  platform::ui::Form* main = LoadedForm(p, "Tamsu");
+  platform::ui::Control* op = main ? main->Find("OpMess") : nullptr;
+  if (op && !op->panels.empty()) op->Panel(1).text = text;
+  p.command.display.StatusPrompt = std::move(text);
+}
+
 }  // namespace tamsu::words::palette

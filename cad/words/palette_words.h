@@ -38,5 +38,8 @@ void PutFont(Program& p, platform::ui::Form* f, std::initializer_list<std::strin
 bool PromptRange(std::span<const PromptItem> items, int16_t item, WordPromptRange& range);
 // The loaded form `name`, or nullptr.
 platform::ui::Form* LoadedForm(Program& p, std::string_view name);
+// A status text of the command's prompt display, shown at once in panel 1
+// of the main window's OpMess.
+void ShowStatusPrompt(Program& p, std::string text);
 
 }  // namespace tamsu::words::palette

@@ -424,7 +424,7 @@ void PieceWords(Program& p, int16_t group, int16_t item, WordPromptRange& range)
                        "ChnNotch"});
         PutWords(p, f, kPieceWords);
       } else if (item == 5) {
-        p.command.display.StatusPrompt = ReadWordRecord(p, kClearPointsStatus);
+        ShowStatusPrompt(p, ReadWordRecord(p, kClearPointsStatus));
       } else {
         PromptRange(kPiecePrompts, item, range);
       }

@@ -1420,6 +1420,13 @@ QWidget* QtWindows::WidgetOf(const Form& form) const {
   return it == impl_->forms.end() ? nullptr : it->second->window;
 }
 
+QAction* QtWindows::ActionOf(const MenuItem& item) const {
+  for (const auto& [id, form] : impl_->forms)
+    for (const auto& [itemId, action] : form->actions)
+      if (itemId == item.id) return action;
+  return nullptr;
+}
+
 QImage QtWindows::Grab(Form& form) {
   Refresh();
   QApplication::processEvents();

@@ -63,6 +63,9 @@ void ClickCalculatorOperator(Program& p, int16_t k);
 
 // ---- SnapFrm ------------------------------------------------------------------
 void DesignSnapPopup(Program& p, platform::ui::Form& f);
+// Sizes the pop-up to its toolbar's buttons in the window system's frame,
+// keeping its place; a form without SnapZoomToolbar keeps its size.
+void FitSnapPopupToButtons(platform::ui::Form& f);
 // Button 1..18 of SnapZoomToolbar: its action, then the pop-up is unloaded.
 void ClickSnapButton(Program& p, int16_t button);
 

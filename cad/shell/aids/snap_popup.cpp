@@ -104,6 +104,18 @@ void ClickSnapButton(Program& p, int16_t button) {
   if (ui::Form* f = p.os ? ui::FindForm(p.os->windows, kSnapPopup) : nullptr) ui::Unload(p.os->windows, *f);
 }
 
+void FitSnapPopupToButtons(ui::Form& f) {
+  ui::Control* bar = f.Find("SnapZoomToolbar");
+  if (!bar || bar->buttons.empty() || !f.ui) return;
+  // One row, each button whole, and nothing empty below them.
+  float left = 0, width = 0;
+  ui::ButtonSpan(*bar, static_cast<int16_t>(bar->buttons.size()), left, width);
+  const ui::FrameMetrics m = f.ui->backend.Frame(f);
+  const float frameX = static_cast<float>(2 * m.border) * ui::kTwipsPerPixel;
+  const float frameY = static_cast<float>(m.caption + 2 * m.border + m.menuBar) * ui::kTwipsPerPixel;
+  ui::Move(*f.ui, f, f.left, f.top, left + width + 4 * ui::kTwipsPerPixel + frameX, bar->height + frameY);
+}
+
 void DesignSnapPopup(Program& p, ui::Form& f) {
   f.caption = "Snap / Redraw / Zoom";
   f.borderStyle = ui::BorderStyle::FixedToolWindow;
@@ -117,6 +129,8 @@ void DesignSnapPopup(Program& p, ui::Form& f) {
     bar.buttons.push_back(b);
   }
   ui::SetAlign(f, bar, ui::Align::Top);
+  bar.height = bar.buttonHeight + 4 * ui::kTwipsPerPixel;
+  FitSnapPopupToButtons(f);
   bar.on.ButtonClick = [&p](ui::Control&, int16_t button) { ClickSnapButton(p, button); };
   f.on.Load = [&p](ui::Form&) { LoadMainWindowWords(p, 1, 1); };
 }

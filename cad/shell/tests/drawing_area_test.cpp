@@ -147,8 +147,8 @@ TEST_F(DrawingAreaTest, TheRightButtonOpensTheSnapPopUpAtTheMouseInsideTheMainWi
   const store::ViewRect& w = p.drawing.ViewWindow;
   EXPECT_FLOAT_EQ(snap->left, main.left + (x - w.XMin) / q * 15 + m.DrawAreaLeftOffset - h * 15 - 1080);
   EXPECT_FLOAT_EQ(snap->top, main.top + (w.YMax - y) / q * 15 + m.DrawAreaTopOffset - v * 15 - 825);
-  EXPECT_EQ(snap->width, shell::kSnapWindowWidth);
-  EXPECT_EQ(snap->height, shell::kSnapWindowHeight);
+  EXPECT_EQ(snap->width, 4800);  // the size its design gives
+  EXPECT_EQ(snap->height, 3600);
   EXPECT_TRUE(snap->topmost);
   ui::Unload(t.ui, *snap);
 

@@ -331,9 +331,12 @@ TEST_F(PieceWords, AFailedExtraPromptShowsNothingAndKeepsTheCount) {
 }
 
 TEST_F(PieceWords, DroppingThePointsOfAPieceTellsItInTheStatusBar) {
+  ui::Register(t.ui, "Tamsu", [](ui::Form& f) { f.Add(ui::Kind::StatusBar, "OpMess").panels.resize(1); });
+  ui::Form& main = ui::Load(t.ui, "Tamsu");
   p.settings.EnglishWords = 0;
   LoadPieceFormWords(p, 0, 5);
   EXPECT_EQ(p.command.display.StatusPrompt, "c35");
+  EXPECT_EQ(main.Get("OpMess").Panel(1).text, "c35") << "on the screen at once";
   EXPECT_EQ(Prompt(1), "old");
 }
 

@@ -1,0 +1,356 @@
+// cad/app/tests: the real-window harness. RealWindow starts Tamsu as the
+// user gets it (the Qt window system, offscreen; the program's own designs
+// and the installed words, in English or Chinese, on a temporary drive),
+// drives it with Qt's own mouse and key events at the widgets' positions,
+// and reads back what the user would see: the message field, the windows
+// shown and their geometry, controls whose label or picture does not fit,
+// and a picture of the drawing area.
+//
+//   RealWindow w(RealWindow::Chinese);
+//   w.ChooseMenu("PatMnu", "SegMnu");          // the model's names find the widgets
+//   w.ClickControl("SegFrm", "SingleSgm");
+//   EXPECT_EQ(w.MessageField().rfind("1' ", 0), 0u);
+//   w.ClickDrawing({100, 80});
+//   w.Key(Qt::Key_Escape);
+#pragma once
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cad/app/app.h"
+#include "cad/app/lay_data.h"
+#include "cad/shell/main_window.h"
+#include "platform/ui_codepage.h"
+#include "testing/temp_drive.h"
+
+namespace tamsu::app::testing {
+
+namespace ui = platform::ui;
+
+class RealWindow {
+ public:
+  enum Language { English, Chinese };
+
+  explicit RealWindow(Language language) : language_(language) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    LayDataFiles(PROTAMSU_DATA_DIR);
+    if (language == Chinese) ChooseChineseWords();
+    app_ = std::make_unique<TamsuApp>(argc_, argv_);
+    // A box the program asks is read and closed with its Escape answer, so
+    // an unexpected question shows in Boxes() instead of holding the test.
+    answerer_ = new QTimer;
+    QObject::connect(answerer_, &QTimer::timeout, [this] { AnswerModal(); });
+    answerer_->start(20);
+    started_ = app_->Start();
+    Settle();
+  }
+  ~RealWindow() {
+    delete answerer_;
+    app_.reset();
+  }
+  RealWindow(const RealWindow&) = delete;
+  RealWindow& operator=(const RealWindow&) = delete;
+
+  bool Started() const { return started_; }
+  // The texts of the boxes shown so far. Each takes the next answer queued
+  // by AnswerBox, or is closed unanswered.
+  const std::vector<std::string>& Boxes() const { return boxes_; }
+  void AnswerBox(QMessageBox::StandardButton answer) { boxAnswers_.push_back(answer); }
+  // The next file dialog chooses this file of the drive (a path from the
+  // drive's root, "ProTamsu/Graph/a.Gph"); without one it is cancelled.
+  void AnswerFileDialog(const std::string& drivePath) { fileAnswers_.push_back(drivePath); }
+  struct SeenDialog {
+    std::string title, folder;  // folder: the host folder it opened in
+    QStringList filters;
+  };
+  const std::vector<SeenDialog>& FileDialogs() const { return fileDialogs_; }
+  const std::filesystem::path& Drive() const { return temp_.Root(); }
+  Language language() const { return language_; }
+  TamsuApp& App() { return *app_; }
+  Program& P() { return *app_->program; }
+  ui::Form& Main() { return *ui::FindForm(app_->ui, shell::kMainWindow); }
+  ui::Form* Form(std::string_view name) { return ui::FindForm(app_->ui, name); }
+  QWidget* Widget(ui::Form& f, std::string_view control, int16_t index = -1) {
+    ui::Control* c = f.Find(control, index);
+    return c ? app_->qt.WidgetOf(*c) : nullptr;
+  }
+  QWidget* Window(std::string_view form) {
+    ui::Form* f = Form(form);
+    return f ? app_->qt.WidgetOf(*f) : nullptr;
+  }
+
+  // Lets the screen follow the model and the queued events run.
+  void Settle() {
+    for (int i = 0; i < 3; ++i) {
+      QApplication::processEvents();
+      app_->qt.Refresh();
+    }
+  }
+
+  // ---- The user's input --------------------------------------------------------
+
+  // A top entry of the main window's menu bar that is a command of its own.
+  bool ChooseMenu(std::string_view top) {
+    Settle();
+    QAction* action = app_->qt.ActionOf(Main().Menu(top));
+    auto* bar = app_->qt.WidgetOf(Main())->findChild<QMenuBar*>();
+    if (!action || !bar) return false;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+    Settle();
+    return true;
+  }
+  // A menu of the main window: a click on the top entry in the menu bar, then
+  // on the item in the menu that opens.
+  bool ChooseMenu(std::string_view top, std::string_view item) {
+    Settle();
+    QAction* topAction = app_->qt.ActionOf(Main().Menu(top));
+    QAction* itemAction = app_->qt.ActionOf(Main().Menu(item));
+    auto* bar = Main().menus.empty() ? nullptr : app_->qt.WidgetOf(Main())->findChild<QMenuBar*>();
+    if (!topAction || !itemAction || !bar) return false;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(topAction).center());
+    Settle();
+    QMenu* menu = topAction->menu();
+    if (!menu || !menu->isVisible()) return false;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(itemAction).center());
+    Settle();
+    return true;
+  }
+
+  // A click at a widget's position (its middle unless given).
+  // The event goes to the widget under the point, as the window system's would.
+  void Click(QWidget* w, QPoint at = {-1, -1}, Qt::MouseButton button = Qt::LeftButton) {
+    if (!w) return;
+    if (at == QPoint(-1, -1)) at = w->rect().center();
+    if (QWidget* under = w->childAt(at)) {
+      at = under->mapFrom(w, at);
+      w = under;
+    }
+    QTest::mouseMove(w, at);
+    QTest::mouseClick(w, button, {}, at);
+    Settle();
+  }
+  bool ClickControl(std::string_view form, std::string_view control, int16_t index = -1) {
+    ui::Form* f = Form(form);
+    QWidget* w = f ? Widget(*f, control, index) : nullptr;
+    if (!w || !w->isVisible()) return false;
+    Click(w);
+    return true;
+  }
+  // A click in the drawing area, in its pixels; the pointer moves there first.
+  void ClickDrawing(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+    QWidget* cad = Widget(Main(), "CadPict");
+    QTest::mouseMove(cad, at);
+    Settle();
+    Click(cad, at, button);
+  }
+  // A key or a text to whatever holds the focus.
+  void Key(Qt::Key key) {
+    QTest::keyClick(Focus(), key);
+    Settle();
+  }
+  void Type(std::string_view text) {
+    QTest::keyClicks(Focus(), QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+    Settle();
+  }
+  void FocusOn(QWidget* w) {
+    w->activateWindow();
+    w->setFocus(Qt::OtherFocusReason);
+    Settle();
+  }
+  QWidget* Focus() {
+    QWidget* w = QApplication::focusWidget();
+    return w ? w : app_->qt.WidgetOf(Main());
+  }
+
+  // ---- What the user sees --------------------------------------------------------
+
+  // Panel 1 of OpMess, the message field, as the screen shows it (UTF-8).
+  std::string MessageField() { return PanelText("OpMess", 1); }
+  // The drop-down prompt list of MessToolbar's first button: the entries it
+  // shows when opened.
+  std::vector<std::string> PromptList() {
+    Settle();
+    std::vector<std::string> out;
+    QWidget* bar = Widget(Main(), "MessToolbar");
+    for (QToolButton* b : bar ? bar->findChildren<QToolButton*>() : QList<QToolButton*>()) {
+      if (!b->menu()) continue;
+      for (QAction* a : b->menu()->actions())
+        if (a->isVisible()) out.push_back(a->text().toStdString());
+      break;
+    }
+    return out;
+  }
+  // A panel (from 1) of a main-window status bar as the screen shows it.
+  std::string PanelText(std::string_view statusBar, int panel) {
+    Settle();
+    QWidget* bar = Widget(Main(), statusBar);
+    const auto labels = bar ? bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly) : QList<QLabel*>();
+    if (panel < 1 || panel > labels.size()) return "<no panel " + std::to_string(panel) + ">";
+    return labels[panel - 1]->text().trimmed().toStdString();
+  }
+  // What a text widget shows (UTF-8): a line, a text box, a label.
+  static std::string TextShown(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().toStdString();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return e->toPlainText().toStdString();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
+    return "<no text widget>";
+  }
+  // A text of the model in the user's language as the screen shows it.
+  std::string Shown(std::string_view modelText) const { return platform::ui::AnsiToUtf8(modelText, app_->ui.codePage); }
+
+  // The windows on the screen (not the panels standing in the command area).
+  struct ShownWindow {
+    std::string form, title;
+    QRect geometry;
+  };
+  std::vector<ShownWindow> VisibleWindows() {
+    Settle();
+    std::vector<ShownWindow> out;
+    for (auto& f : app_->ui.forms) {
+      QWidget* w = app_->qt.WidgetOf(*f);
+      if (w && w->isWindow() && w->isVisible()) out.push_back({f->name, w->windowTitle().toStdString(), w->geometry()});
+    }
+    return out;
+  }
+  bool Visible(std::string_view form) {
+    Settle();
+    QWidget* w = Window(form);
+    return w && w->isVisible();
+  }
+
+  // Every shown control under `root` whose label is wider or taller than its
+  // widget, or whose widget reaches beyond the window: "name 'text' needs
+  // W x H, has w x h". Empty when every label and picture is whole.
+  std::vector<std::string> CutControls(QWidget* root) {
+    Settle();
+    std::vector<std::string> cut;
+    std::map<const QWidget*, std::string> names;  // the model's name of each widget
+    for (auto& f : app_->ui.forms)
+      for (auto& c : f->controls)
+        if (QWidget* w = app_->qt.WidgetOf(*c))
+          names[w] = c->name + (c->index >= 0 ? "(" + std::to_string(c->index) + ")" : "");
+    const QRect window = root->window()->rect();
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(root)) continue;
+      QString text;
+      int extra = 0;
+      if (auto* b = qobject_cast<QCheckBox*>(w)) {
+        text = b->text();
+        extra = w->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) +
+                w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
+      } else if (auto* r = qobject_cast<QRadioButton*>(w)) {
+        text = r->text();
+        extra = w->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
+                w->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
+      } else if (auto* p = qobject_cast<QPushButton*>(w)) {
+        text = p->text();
+        extra = 4;
+      } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (!l->wordWrap() && l->pixmap().isNull()) text = l->text();
+      }
+      text.remove('&');
+      const QRect inWindow(w->mapTo(root->window(), QPoint(0, 0)), w->size());
+      const bool outside = qobject_cast<QAbstractButton*>(w) && !window.contains(inWindow);
+      const QFontMetrics fm(w->font());
+      const int needW = text.trimmed().isEmpty() ? 0 : fm.horizontalAdvance(text) + extra;
+      const int needH = text.trimmed().isEmpty() ? 0 : fm.ascent() + fm.descent();
+      if (needW > w->width() || needH > w->height() || outside)
+        cut.push_back(names[w] + " '" + text.toStdString() + "' needs " +
+                      std::to_string(needW) + " x " + std::to_string(needH) + ", has " + std::to_string(w->width()) +
+                      " x " + std::to_string(w->height()) + (outside ? ", reaches outside its window" : ""));
+    }
+    return cut;
+  }
+
+  // The drawing area as the screen shows it.
+  QImage Drawing() {
+    Settle();
+    QWidget* cad = Widget(Main(), "CadPict");
+    return cad ? cad->grab().toImage() : QImage();
+  }
+
+ private:
+  void AnswerModal() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      boxes_.push_back(box->text().toStdString());
+      QAbstractButton* b = boxAnswers_.empty() ? nullptr : box->button(boxAnswers_.front());
+      if (!boxAnswers_.empty()) boxAnswers_.erase(boxAnswers_.begin());
+      if (b) b->click();
+      else box->reject();
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      // Answered on the tick after it is first seen, once it has read its folder.
+      if (dialog != seenDialog_) {
+        seenDialog_ = dialog;
+        fileDialogs_.push_back({dialog->windowTitle().toStdString(), dialog->directory().absolutePath().toStdString(),
+                                dialog->nameFilters()});
+        return;
+      }
+      seenDialog_ = nullptr;
+      if (fileAnswers_.empty()) return dialog->reject();
+      const std::filesystem::path file = temp_.Root() / fileAnswers_.front();
+      fileAnswers_.erase(fileAnswers_.begin());
+      std::filesystem::create_directories(file.parent_path());
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      if (!name) return dialog->reject();
+      name->setText(QString::fromStdString(file.string()));  // a whole path typed into the name box
+      QTest::keyClick(name, Qt::Key_Return);
+    }
+  }
+
+  // The word files follow the setup's language switch, the first number of
+  // its ninth line (1 English, 0 Chinese).
+  void ChooseChineseWords() {
+    const std::filesystem::path setup = temp_.Root() / "ProTamsu/DazEdev/Setup/Setup.set";
+    std::ifstream in(setup, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    size_t at = 0;
+    for (int line = 1; line < 9 && at != std::string::npos; ++line) at = text.find('\n', at) + 1;
+    if (at != std::string::npos && at < text.size() && text[at] == '1') text[at] = '0';
+    temp_.Put("ProTamsu/DazEdev/Setup/Setup.set", text);
+  }
+
+  protamsu::testing::TempDrive temp_{"tamsu_real_window"};
+  Language language_;
+  int argc_ = 1;
+  char name_[6] = "tamsu";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<TamsuApp> app_;
+  QTimer* answerer_ = nullptr;  // made after the application, gone after it
+  std::vector<std::string> boxes_;
+  std::vector<QMessageBox::StandardButton> boxAnswers_;
+  std::vector<std::string> fileAnswers_;
+  std::vector<SeenDialog> fileDialogs_;
+  QFileDialog* seenDialog_ = nullptr;  // the dialog waiting for its answer
+  bool started_ = false;
+};
+
+}  // namespace tamsu::app::testing

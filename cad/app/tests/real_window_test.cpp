@@ -1,0 +1,245 @@
+// Tamsu in the real window, as a pattern maker meets it: each row of the
+// table is something the user must see or be able to do, driven through Qt's
+// own mouse and key events on the offscreen window system and read back from
+// the widgets, in English and in Chinese.
+#include <gtest/gtest.h>
+
+#include <QToolButton>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cad/app/tests/real_window.h"
+#include "cad/command/command_state.h"
+
+namespace {
+
+using tamsu::app::testing::RealWindow;
+namespace ui = platform::ui;
+
+bool HasNonAscii(const std::string& s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// "n' text": the prompt of step n, in the user's language.
+std::string StepOf(const std::string& shown) {
+  const size_t mark = shown.find("' ");
+  return mark == std::string::npos ? std::string() : shown.substr(0, mark);
+}
+std::string TextOf(const std::string& shown) {
+  const size_t mark = shown.find("' ");
+  return mark == std::string::npos ? shown : shown.substr(mark + 2);
+}
+
+// A prompt the user can read: the step's number and a text of the language.
+void ExpectPrompt(RealWindow& w, const std::string& shown, const std::string& step) {
+  EXPECT_EQ(StepOf(shown), step) << shown;
+  const std::string text = TextOf(shown);
+  EXPECT_FALSE(text.empty()) << shown;
+  if (w.language() == RealWindow::Chinese) EXPECT_TRUE(HasNonAscii(text)) << shown;
+  else EXPECT_FALSE(HasNonAscii(text)) << shown;
+}
+
+// A button of a main-window toolbar, clicked where the screen shows it.
+void ClickToolbarButton(RealWindow& w, const char* toolbar, int16_t button) {
+  ui::Control& bar = w.Main().Get(toolbar);
+  float left = 0, width = 0;
+  ui::ButtonSpan(bar, button, left, width);
+  w.Click(w.Widget(w.Main(), toolbar),
+          QPoint(static_cast<int>((left + width / 2) / ui::kTwipsPerPixel), static_cast<int>(bar.buttonHeight / 2 / ui::kTwipsPerPixel) + 2));
+}
+
+void StartSingleSegment(RealWindow& w) {
+  ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
+  ASSERT_TRUE(w.ClickControl("SegFrm", "SingleSgm"));
+}
+
+void StartCircleByRadius(RealWindow& w) {
+  ASSERT_TRUE(w.ChooseMenu("PatMnu", "CirMnu"));
+  ASSERT_TRUE(w.ClickControl("CirFrm", "RadCnt"));
+}
+
+struct Case {
+  const char* fault;
+  std::function<void(RealWindow&)> run;
+  size_t boxes = 0;  // the questions the case answers; any other box is a fault
+};
+
+const Case kCases[] = {
+    {"every step of a segment shows its prompt, and it changes with the step",
+     [](RealWindow& w) {
+       StartSingleSegment(w);
+       const std::string first = w.MessageField();
+       ExpectPrompt(w, first, "1");
+       w.ClickDrawing({120, 90});
+       const std::string second = w.MessageField();
+       ExpectPrompt(w, second, "2");
+       EXPECT_NE(TextOf(second), TextOf(first));
+       EXPECT_EQ(w.PromptList(), (std::vector<std::string>{first, second})) << "the list of all the steps";
+       const QImage before = w.Drawing();
+       w.ClickDrawing({260, 150});
+       EXPECT_NE(w.Drawing(), before) << "the segment was drawn";
+       EXPECT_EQ(w.MessageField(), first) << "the command goes on from step 1";
+     }},
+    {"a circle by a typed radius prompts for the radius, then for the centre",
+     [](RealWindow& w) {
+       StartCircleByRadius(w);
+       ExpectPrompt(w, w.MessageField(), "1");
+       EXPECT_EQ(w.Focus(), w.Widget(w.Main(), "Kbd")) << "a typed step takes the command line";
+       w.Type("25");
+       w.Key(Qt::Key_Return);
+       ExpectPrompt(w, w.MessageField(), "2");
+       const QImage before = w.Drawing();
+       w.ClickDrawing({200, 160});
+       EXPECT_NE(w.Drawing(), before) << "the circle was drawn";
+     }},
+    {"Escape in the command line ends the command",
+     [](RealWindow& w) {
+       StartCircleByRadius(w);
+       ASSERT_EQ(w.Focus(), w.Widget(w.Main(), "Kbd"));
+       w.Key(Qt::Key_Escape);
+       EXPECT_EQ(w.MessageField(), "");
+       EXPECT_EQ(w.P().command.record.StepCount, 0);
+     }},
+    {"Escape in the drawing area ends the command",
+     [](RealWindow& w) {
+       StartSingleSegment(w);
+       w.ClickDrawing({120, 90});
+       w.FocusOn(w.Widget(w.Main(), "CadPict"));
+       w.Key(Qt::Key_Escape);
+       EXPECT_EQ(w.MessageField(), "");
+       EXPECT_EQ(w.P().command.record.StepCount, 0);
+     }},
+    {"Escape right after a palette button ends the command, wherever the focus went",
+     [](RealWindow& w) {
+       StartSingleSegment(w);
+       w.Key(Qt::Key_Escape);
+       EXPECT_EQ(w.MessageField(), "") << "focus on " << w.Focus()->metaObject()->className();
+       EXPECT_EQ(w.P().command.record.StepCount, 0);
+     }},
+    {"End Command ends the command",
+     [](RealWindow& w) {
+       StartSingleSegment(w);
+       ClickToolbarButton(w, "KbdToolbar", 35);
+       EXPECT_EQ(w.MessageField(), "");
+       EXPECT_EQ(w.P().command.record.StepCount, 0);
+     }},
+    {"the help of a repeating command tells how it ends as it does end: End Command or Esc",
+     [](RealWindow& w) {
+       ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
+       ASSERT_TRUE(w.ChooseMenu("Helps"));
+       ASSERT_TRUE(w.Visible("Hp"));
+       ASSERT_TRUE(w.ClickControl("SegFrm", "SingleSgm"));
+       const std::string note = RealWindow::TextShown(w.Widget(*w.Form("Hp"), "Textnb"));
+       EXPECT_NE(note.find("Esc"), std::string::npos) << note;
+       EXPECT_EQ(note.find(w.language() == RealWindow::Chinese ? "\xE5\x8F\xB3\xE9\x8D\xB5" : "right click"),
+                 std::string::npos)
+           << "a right click opens the snap pop-up: " << note;
+       EXPECT_EQ(w.MessageField(), "") << "in help mode the command is explained, not run";
+     }},
+    {"a right click at a point step opens the snap pop-up and the command goes on",
+     [](RealWindow& w) {
+       StartSingleSegment(w);
+       w.ClickDrawing({120, 90});
+       const std::string prompt = w.MessageField();
+       w.ClickDrawing({200, 120}, Qt::RightButton);
+       EXPECT_TRUE(w.Visible("SnapFrm"));
+       EXPECT_EQ(w.MessageField(), prompt);
+       EXPECT_EQ(w.P().command.record.CurrentStep, 2);
+     }},
+    {"zoom in and zoom out ask for a click at the centre",
+     [](RealWindow& w) {
+       for (int16_t button : {21, 22}) {
+         ClickToolbarButton(w, "ParaToolbar", button);
+         const std::string prompt = w.MessageField();
+         ExpectPrompt(w, prompt, "1");
+         const std::string zoom = w.PanelText("XYMess", 2);
+         w.ClickDrawing({200, 150});
+         EXPECT_EQ(w.MessageField(), "") << button;
+         EXPECT_NE(w.PanelText("XYMess", 2), zoom) << "the zoom shown (button " << button << ")";
+       }
+     }},
+    {"the drafting palettes open from their menus with every label whole",
+     [](RealWindow& w) {
+       const struct { const char *menu, *item, *form; } kPalettes[] = {
+           {"GeoMnu", "PtMnu", "PtFrm"},      {"GeoMnu", "LnMnu", "LnCrFrm"},    {"PatMnu", "SegMnu", "SegFrm"},
+           {"PatMnu", "CirMnu", "CirFrm"},    {"PatMnu", "ArcMnu", "ArcFrm"},    {"PatMnu", "CrvMnu", "CrvFrm"},
+           {"PatMnu", "DelEleMnu", "DelEleFrm"}, {"AnnoMnu", "DimMnu", "DimFrm"}, {"AnnoMnu", "TextMnu", "TextFrm"},
+           {"AnnoMnu", "HatchMnu", "HatchFrm"},
+       };
+       for (const auto& c : kPalettes) {
+         ASSERT_TRUE(w.ChooseMenu(c.menu, c.item)) << c.item;
+         QWidget* palette = w.Window(c.form);
+         ASSERT_TRUE(palette && palette->isVisible()) << c.form;
+         const std::vector<std::string> cut = w.CutControls(palette);
+         EXPECT_TRUE(cut.empty()) << c.form << ": " << cut.front();
+       }
+     }},
+    {"the snap pop-up is sized to its buttons: each whole, nothing empty below",
+     [](RealWindow& w) {
+       w.ClickDrawing({200, 150}, Qt::RightButton);
+       ASSERT_TRUE(w.Visible("SnapFrm"));
+       QWidget* snap = w.Window("SnapFrm");
+       const auto buttons = snap->findChildren<QToolButton*>();
+       ASSERT_EQ(buttons.size(), 18);
+       int bottom = 0;
+       for (QToolButton* b : buttons) {
+         const QRect r(b->mapTo(snap, QPoint(0, 0)), b->size());
+         EXPECT_TRUE(snap->rect().contains(r)) << "button at " << r.x() << "," << r.y() << " in a window of "
+                                              << snap->width() << " x " << snap->height();
+         EXPECT_GE(b->iconSize().width(), 16);
+         bottom = std::max(bottom, r.bottom());
+       }
+       EXPECT_LE(snap->height() - bottom, 8) << "empty below the buttons";
+       EXPECT_TRUE(w.CutControls(snap).empty());
+     }},
+    {"after File > New the title no longer names the last file, and a save asks nothing of an untouched size table",
+     [](RealWindow& w) {
+       StartSingleSegment(w);
+       w.ClickDrawing({120, 90});
+       w.ClickDrawing({260, 150});
+       w.Key(Qt::Key_Escape);
+       const std::string fresh = w.Window(tamsu::shell::kMainWindow)->windowTitle().toStdString();
+       w.AnswerFileDialog("ProTamsu/Graph/first.Gph");
+       ClickToolbarButton(w, "CmmdToolbar", 6);
+       EXPECT_TRUE(std::filesystem::exists(w.Drive() / "ProTamsu/Graph/first.Gph"));
+       const std::string saved = w.Window(tamsu::shell::kMainWindow)->windowTitle().toStdString();
+       EXPECT_NE(saved.find("first.Gph"), std::string::npos) << saved;
+       w.AnswerBox(QMessageBox::Yes);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
+       EXPECT_EQ(w.Window(tamsu::shell::kMainWindow)->windowTitle().toStdString(), fresh);
+       // A new drawing saved, with the size window opened and closed
+       // untouched on the way: still no question of the size table.
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
+       if (w.Window("SizeFrm")) w.Window("SizeFrm")->close();
+       w.Settle();
+       StartSingleSegment(w);
+       w.ClickDrawing({100, 60});
+       w.ClickDrawing({200, 60});
+       w.Key(Qt::Key_Escape);
+       w.AnswerFileDialog("ProTamsu/Graph/second.Gph");
+       ClickToolbarButton(w, "CmmdToolbar", 6);
+       EXPECT_TRUE(std::filesystem::exists(w.Drive() / "ProTamsu/Graph/second.Gph"));
+     },
+     1},  // the question of a new drawing
+};
+
+class RealWindowTest : public ::testing::TestWithParam<RealWindow::Language> {};
+
+TEST_P(RealWindowTest, TheUserSeesAndDoesWhatEachCaseNames) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.fault);
+    RealWindow w(GetParam());
+    ASSERT_TRUE(w.Started());
+    c.run(w);
+    EXPECT_EQ(w.Boxes().size(), c.boxes) << (w.Boxes().empty() ? "" : w.Boxes().back());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RealWindowTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
+                         [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
+
+}  // namespace
