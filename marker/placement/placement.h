@@ -58,8 +58,12 @@ void DrawMarkerEndLine(Program& p);
 
 // How placement draws its few lines; the marker drawing fills it at start.
 // pen: a pen index; direct: on the fabric view only, unclipped, not echoed.
+// FillBuffer: the polygon in slots 1..Count of PieceOutlineBuffer filled on
+// the fabric view; Piece: DrawMarkerPiece.
 struct PlacementDrawing {
   void (*Line)(Program& p, float x1, float y1, float x2, float y2, int16_t pen, bool direct) = nullptr;
+  void (*FillBuffer)(Program& p, int16_t pen) = nullptr;
+  void (*Piece)(Program& p, int16_t piece, int16_t mode) = nullptr;
 };
 PlacementDrawing& Drawing();
 
@@ -70,8 +74,12 @@ struct PlacementStatus {
 };
 PlacementStatus& Status();
 
-// Tests every laid piece (index 0) or one piece against the others and
-// rebuilds PieceOverlapList; mode 1 redraws the pieces of each pair.
+// Tests every pair of laid pieces (piece 0) or the pairs holding `piece`
+// and rebuilds PieceOverlapList: the area two outlines share, pairs whose
+// boxes overlap by 0.01 mm or less skipped, areas under 0.001 square units
+// dropped. Mode 1 fills each shared region in pen 2 on the fabric view and
+// redraws both pieces of every listed pair highlighted; other modes draw
+// nothing.
 void FindPieceOverlaps(Program& p, int16_t& piece, int16_t& mode);
 
 // The overlap allowance: the closed outline in slots 1..count of

@@ -32,12 +32,17 @@ struct MarkerSelection {
 };
 
 // The overlapping pairs of laid pieces, largest area first: entries
-// 0..Count-1, at most 100.
+// 0..Count-1, at most 100, each with its own two pieces (First the lower)
+// and area. Partial is 1 when more pairs overlapped than the list holds or
+// a pair was too complex to measure and counts its boxes' common area;
+// TotalArea sums every overlapping pair, listed or not.
 inline constexpr int16_t kMaxOverlaps = 100;
 struct PieceOverlapList {
   int16_t Count = 0;
   std::array<int16_t, kMaxOverlaps> First{}, Second{};
   std::array<float, kMaxOverlaps> Area{};
+  int16_t Partial = 0;
+  float TotalArea = 0;
 };
 
 // What locating a notch and matching a drop leave for their callers.
