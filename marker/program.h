@@ -41,6 +41,7 @@ struct Program {
   placement::MatchResults matched;         // the located notch and the last drop's match
   placement::MarkerSelection selection;    // MarkerSelection
   placement::PieceOverlapList overlaps;    // PieceOverlapList
+  placement::BumpContactState bump;        // BumpContactState
   command::WorkPolyline work;              // WorkPolyline
   command::StoredMeasures measures;        // StoredMeasures
   command::PieceGapTable gaps;             // PieceGapTable and PieceGapSetting

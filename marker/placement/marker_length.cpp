@@ -5,7 +5,6 @@
 
 #include "marker/placement/placement.h"
 #include "marker/program.h"
-#include "marker/words/messages.h"
 
 namespace marker::placement {
 
@@ -92,11 +91,6 @@ void DrawMarkerEndLine(Program& p) {
   }
   if (f.EndLineX > 0 && tail && inside(f.EndLineX + px))
     Line(p, f.EndLineX + px, v.YMin, f.EndLineX + px, v.YMax, kEndLinePen, true);
-}
-
-void FindPieceOverlaps(Program& p, int16_t& /*piece*/, int16_t& /*mode*/) {
-  p.overlaps.Count = 0;
-  words::RefuseNotBuilt(p, "placement::FindPieceOverlaps");
 }
 
 }  // namespace marker::placement

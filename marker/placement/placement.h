@@ -58,8 +58,12 @@ void DrawMarkerEndLine(Program& p);
 
 // How placement draws its few lines; the marker drawing fills it at start.
 // pen: a pen index; direct: on the fabric view only, unclipped, not echoed.
+// FillBuffer: the polygon in slots 1..Count of PieceOutlineBuffer filled on
+// the fabric view; Piece: DrawMarkerPiece.
 struct PlacementDrawing {
   void (*Line)(Program& p, float x1, float y1, float x2, float y2, int16_t pen, bool direct) = nullptr;
+  void (*FillBuffer)(Program& p, int16_t pen) = nullptr;
+  void (*Piece)(Program& p, int16_t piece, int16_t mode) = nullptr;
 };
 PlacementDrawing& Drawing();
 
@@ -70,9 +74,46 @@ struct PlacementStatus {
 };
 PlacementStatus& Status();
 
-// Tests every laid piece (index 0) or one piece against the others and
-// rebuilds PieceOverlapList; mode 1 redraws the pieces of each pair.
+// Tests every pair of laid pieces (piece 0) or the pairs holding `piece`
+// and rebuilds PieceOverlapList: the area two outlines share, pairs whose
+// boxes overlap by 0.01 mm or less skipped, areas under 0.001 square units
+// dropped. Mode 1 fills each shared region in pen 2 on the fabric view and
+// redraws both pieces of every listed pair highlighted; other modes draw
+// nothing.
 void FindPieceOverlaps(Program& p, int16_t& piece, int16_t& mode);
+
+// The box of the selection (the union of its pieces' boxes) or, with none
+// selected, of CurrentMarkerPiece, with its centre; every side moved in by
+// the first allowance while it applies to all pieces.
+struct SelectionBox {
+  float XMin = 0, XMax = 0, YMin = 0, YMax = 0, CX = 0, CY = 0;
+};
+SelectionBox GetSelectionBox(const Program& p);
+
+// Draws the selection, or CurrentMarkerPiece when none is selected: mode 2
+// greyed, 1 highlighted, 0 normal (and the selection emptied), -1 erased.
+void DrawSelection(Program& p, int16_t mode);
+
+// Pushes the selection (count 1 and CurrentMarkerPiece for one piece) in
+// direction `a` (degrees: 0 toward smaller x, 90 larger y, 180 larger x,
+// 270 smaller y) until it touches a laid piece, the frame or the edge of
+// its bed, then slides it along what it touches while the slide heads
+// within 90 degrees of the push. The caller takes the moving pieces off
+// the fabric (laid flag 0) for the push, clears SlidFromTouch, and after it
+// restores CurrentMarkerPiece and the laid flags, redraws and updates the
+// length.
+void BumpPiece(Program& p, float a);
+// Mode 0 the push, 1 one slide step along a: BumpTravel, the contact, the
+// pieces moved.
+void ComputeBumpTravel(Program& p, int16_t mode, float a);
+// The slide direction after a contact (mode 0) or a slide step (mode 1):
+// a in, the push direction, out the slide's; SlideState, ContactMode and
+// the contact's vertices set.
+void NextSlideDirection(Program& p, int16_t mode, float& a);
+// Piece `piece`'s outline turned into the push frame of a as the moving
+// (role 0) or obstacle (role 1) outline, pieces taken clockwise and the
+// frame (piece 0) counter-clockwise whichever way they are stored.
+void BuildBumpOutline(Program& p, int16_t role, int16_t piece, float a);
 
 // The overlap allowance: the closed outline in slots 1..count of
 // PieceOutlineBuffer moved sideways by the allowance of PieceGapSetting

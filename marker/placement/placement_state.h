@@ -32,12 +32,48 @@ struct MarkerSelection {
 };
 
 // The overlapping pairs of laid pieces, largest area first: entries
-// 0..Count-1, at most 100.
+// 0..Count-1, at most 100, each with its own two pieces (First the lower)
+// and area. Partial is 1 when more pairs overlapped than the list holds or
+// a pair was too complex to measure and counts its boxes' common area;
+// TotalArea sums every overlapping pair, listed or not.
 inline constexpr int16_t kMaxOverlaps = 100;
 struct PieceOverlapList {
   int16_t Count = 0;
   std::array<int16_t, kMaxOverlaps> First{}, Second{};
   std::array<float, kMaxOverlaps> Area{};
+  int16_t Partial = 0;
+  float TotalArea = 0;
+};
+
+// One outline turned into a push's frame (the push runs toward smaller x'):
+// slots 1..Count of X and Y, the placed points in the same order in PX and
+// PY, the monotone chains as (start, end) vertex pairs, the box.
+inline constexpr int32_t kBumpOutlineSlots = 25600;
+inline constexpr int16_t kBumpChainEntries = 5120;
+struct BumpOutline {
+  int32_t Count = 0;
+  std::vector<float> X = std::vector<float>(kBumpOutlineSlots + 2), Y = std::vector<float>(kBumpOutlineSlots + 2);
+  std::vector<float> PX = std::vector<float>(kBumpOutlineSlots + 2), PY = std::vector<float>(kBumpOutlineSlots + 2);
+  int16_t ChainCount = 0;
+  std::vector<int16_t> Chains = std::vector<int16_t>(kBumpChainEntries + 2);
+  float XMin = 0, XMax = 0, YMin = 0, YMax = 0;
+  bool Unpushable = false;  // past the slots or the chain entries
+};
+
+// What one push keeps between its steps (BumpPiece).
+struct BumpContactState {
+  float BumpTravel = 0;     // the travel of the current step, zero or negative
+  float BumpCandidate = 0;  // the best travel found so far in the step
+  int16_t ContactPiece = 0;
+  int16_t ContactMode = 0;  // 1 an obstacle vertex on a moving edge, 2 a moving vertex on an obstacle edge, 3 vertex on vertex
+  int16_t MovingVertex = 0, ObstacleVertex = 0;
+  int16_t SlideState = 0;   // 0 none, 1 and 2 turned to either side, 3 free
+  int16_t ContactChanged = 0;
+  int16_t NextPiece = 0, NextMode = 0, NextMoving = 0, NextObstacle = 0;  // NextContact
+  int16_t ErasePending = 0;
+  int16_t SlidFromTouch = 0;  // cleared and read by the callers
+  int16_t ContactChanges = 0, SlideSteps = 0, LastSlideState = 0;
+  BumpOutline Moving, Obstacle;
 };
 
 // What locating a notch and matching a drop leave for their callers.

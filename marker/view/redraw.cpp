@@ -286,7 +286,12 @@ RedrawHooks& Hooks() {
   return hooks;
 }
 
-void RegisterPlacementDrawing() { placement::Drawing().Line = PlacementLine; }
+void RegisterPlacementDrawing() {
+  placement::PlacementDrawing& d = placement::Drawing();
+  d.Line = PlacementLine;
+  d.FillBuffer = [](Program& p, int16_t pen) { DrawRotatedPoints(p, 0, pen, 0); };
+  d.Piece = DrawMarkerPiece;
+}
 
 void ClearMarkerViews(Program& p) {
   if (p.shell.FormLoadingFlag == 1) return;

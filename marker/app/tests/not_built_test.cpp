@@ -25,11 +25,6 @@ struct NotBuiltRow {
 };
 
 const NotBuiltRow kNotBuilt[] = {
-    {"placement::FindPieceOverlaps",
-     [](Program& p) {
-       int16_t all = 0, mode = 0;
-       marker::placement::FindPieceOverlaps(p, all, mode);
-     }},
     {"view::RedrawImportedDrawing",
      [](Program& p) {
        p.pieces.MarkerPieceCount = 1;

@@ -1,0 +1,127 @@
+// The push to contact: where a pushed piece ends and what it touched.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "marker/placement/placement.h"
+#include "marker/program.h"
+
+namespace {
+
+using marker::Program;
+namespace placement = marker::placement;
+namespace files = marker::files;
+
+struct P {
+  float x, y;
+};
+using Shape = std::vector<P>;
+
+Shape Rect(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}}; }  // clockwise
+Shape Reversed(Shape s) {
+  std::reverse(s.begin(), s.end());
+  return s;
+}
+
+// Sets piece n's outline (closed by repeating its first point) as its
+// source about its first point and lays it with its reference point there.
+void Put(Program& p, int16_t n, const Shape& s, int32_t& slot) {
+  files::MarkerPieceSet& m = p.pieces;
+  files::MarkerPiece& piece = m.Piece(n);
+  piece.FirstPoint = slot;
+  piece.OutlineCount = static_cast<int16_t>(s.size() + 1);
+  piece.XMin = piece.YMin = 1e9f, piece.XMax = piece.YMax = -1e9f;
+  piece.PosX = s[0].x, piece.PosY = s[0].y;
+  for (size_t k = 0; k <= s.size(); ++k) {
+    const P q{s[k % s.size()].x - piece.PosX, s[k % s.size()].y - piece.PosY};
+    const size_t at = files::PointStore::At(slot++);
+    m.MarkerPointStore.SourceX[at] = q.x, m.MarkerPointStore.SourceY[at] = q.y;
+    m.MarkerPointStore.PointKind[at] = 1;
+    piece.XMin = std::min(piece.XMin, q.x), piece.XMax = std::max(piece.XMax, q.x);
+    piece.YMin = std::min(piece.YMin, q.y), piece.YMax = std::max(piece.YMax, q.y);
+  }
+  piece.LaidFlag = 1;
+  placement::PlacePieceGeometry(p, n);
+}
+
+// A 200 x 100 frame, counter-clockwise, the moving piece 1 and obstacles.
+std::unique_ptr<Program> Marker(const Shape& moving, const std::vector<Shape>& obstacles) {
+  auto p = std::make_unique<Program>();
+  p->fabric.MarkerLengthLimit = 1000;
+  p->fabric.FabricWidth = 100;
+  files::MarkerPieceSet& m = p->pieces;
+  files::MarkerPiece& frame = m.MarkerPieceTable[0];
+  frame.FirstPoint = files::kFirstPointSlot;
+  frame.OutlineCount = 5;
+  const float xs[] = {0, 200, 200, 0, 0}, ys[] = {0, 0, 100, 100, 0};
+  for (int k = 0; k < 5; ++k) {
+    const size_t at = files::PointStore::At(files::kFirstPointSlot + k);
+    m.MarkerPointStore.PlacedX[at] = xs[k], m.MarkerPointStore.PlacedY[at] = ys[k];
+  }
+  frame.PlacedXMin = 0, frame.PlacedXMax = 200, frame.PlacedYMin = 0, frame.PlacedYMax = 100;
+  int32_t slot = files::kFirstGarmentSlot;
+  m.MarkerPieceCount = static_cast<int16_t>(1 + obstacles.size());
+  Put(*p, 1, moving, slot);
+  for (size_t k = 0; k < obstacles.size(); ++k) Put(*p, static_cast<int16_t>(k + 2), obstacles[k], slot);
+  return p;
+}
+
+// Pushes piece 1 as the arrow keys do.
+void Push(Program& p, float a) {
+  p.selection.Count = 1;
+  p.selection.Pieces[1] = 1;
+  p.pieces.CurrentMarkerPiece = 1;
+  p.pieces.Piece(1).LaidFlag = 0;
+  p.bump.SlidFromTouch = 0;
+  placement::BumpPiece(p, a);
+  p.pieces.Piece(1).LaidFlag = 1;
+  p.pieces.CurrentMarkerPiece = 1;
+}
+
+TEST(VudoBump, PushesEndWhereThePieceTouches) {
+  const Shape square = Rect(50, 40, 60, 50);
+  const Shape slope = {{0, 0}, {0, 20}, {20, 0}};  // clockwise, its long edge facing up and right
+  struct Case {
+    std::string what;
+    Shape moving;
+    std::vector<Shape> obstacles;
+    float a;
+    int beds;
+    float xmin, ymin;
+    int16_t contact;
+  } cases[] = {
+      {"to the frame's start", square, {}, 0, 0, 0, 40, 0},
+      {"to a piece", square, {Rect(20, 30, 30, 60)}, 0, 0, 30, 40, 2},
+      {"to a piece stored counter-clockwise", square, {Reversed(Rect(20, 30, 30, 60))}, 0, 0, 30, 40, 2},
+      {"counter-clockwise to a piece", Reversed(square), {Rect(20, 30, 30, 60)}, 0, 0, 30, 40, 2},
+      {"a gap under 0.005 is touching", Rect(30.003f, 40, 40.003f, 50), {Rect(20, 30, 30, 60)}, 0, 0, 30.003f, 40, 2},
+      {"a piece behind is no obstacle", square, {Rect(70, 30, 80, 60)}, 0, 0, 0, 40, 0},
+      {"to the frame's end", square, {}, 180, 0, 190, 40, 0},
+      {"to the fabric's top", square, {}, 90, 0, 50, 90, 0},
+      {"to the fabric's bottom", square, {}, 270, 0, 50, 0, 0},
+      {"to the bed's width", square, {}, 90, 1, 50, 60, 0},
+      {"to the bed's start", Rect(150, 40, 160, 50), {}, 0, 1, 100, 40, 0},
+      {"to the bed's end", square, {}, 180, 1, 90, 40, 0},
+      {"up a slope to the frame", Rect(30, 5, 40, 15), {slope}, 0, 0, 0, 20, 0},
+      {"up a slope stored counter-clockwise", Rect(30, 5, 40, 15), {Reversed(slope)}, 0, 0, 0, 20, 0},
+      {"beside the slope down to the fabric's bottom", Rect(30, 25, 40, 35), {Reversed(slope), Rect(0, 40, 10, 100)}, 270, 0, 30, 0, 0},
+  };
+  for (const Case& c : cases) {
+    auto p = Marker(c.moving, c.obstacles);
+    if (c.beds) {
+      p->fabric.BedCount = 2;
+      p->fabric.BedLength[1] = 100, p->fabric.BedWidth[1] = 70;
+      p->fabric.BedLength[2] = 100, p->fabric.BedWidth[2] = 100;
+    }
+    Push(*p, c.a);
+    const files::MarkerPiece& m = p->pieces.Piece(1);
+    EXPECT_NEAR(m.PlacedXMin, c.xmin, 1e-3) << c.what;
+    EXPECT_NEAR(m.PlacedYMin, c.ymin, 1e-3) << c.what;
+    EXPECT_EQ(p->bump.ContactPiece, c.contact) << c.what;
+  }
+}
+
+}  // namespace
