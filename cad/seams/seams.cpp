@@ -18,6 +18,7 @@
 #include "cad/pieces/piece_marks.h"
 #include "cad/pieces/piece_select.h"
 #include "cad/program.h"
+#include "cad/seams/seam_form.h"
 #include "cad/settings/settings.h"
 #include "cad/store/chains.h"
 #include "cad/store/draw_objects.h"
@@ -115,6 +116,7 @@ bool SeamVal(Program& p) {
   sm.DefaultSeamWidth = in.StepValue[0];
   sm.DefaultSeamFormula = in.StepValueHasText[0] != 0 ? in.StepText[0] : std::string();
   sm.SeamWidthsReady = 0;  // the next seam command starts again from the new width
+  ShowDefaultSeamWidth(p);
   p.command.MacroLayer = 0;
   return true;
 }
