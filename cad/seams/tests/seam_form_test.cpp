@@ -17,6 +17,7 @@ namespace {
 
 using namespace tamsu;
 namespace fs = std::filesystem;
+namespace ui = platform::ui;
 
 struct SeamFormTest : shelltest::ShellFixture {
   void SetUp() override {
@@ -46,9 +47,10 @@ TEST_F(SeamFormTest, MenuItemAndToolbarButtonOpenItWithItsWords) {
   ui::UserToolButton(t.ui, Toolbar(), 30);
   ASSERT_NE(Seam(), nullptr);
   EXPECT_TRUE(Seam()->visible);
-  EXPECT_EQ(Seam()->caption, "縫份");
-  EXPECT_EQ(Seam()->Get("FinishSeam").caption, "完成縫份");
-  EXPECT_EQ(Seam()->Get("CheckStiVal").toolTip, "檢查縫份寬度");
+  // The Chinese words are shown in Big5: "縫份", "完成縫份", "檢查縫份寬度".
+  EXPECT_EQ(Seam()->caption, "\xC1\x5F\xA5\xF7");
+  EXPECT_EQ(Seam()->Get("FinishSeam").caption, "\xA7\xB9\xA6\xA8\xC1\x5F\xA5\xF7");
+  EXPECT_EQ(Seam()->Get("CheckStiVal").toolTip, "\xC0\xCB\xAC\x64\xC1\x5F\xA5\xF7\xBC\x65\xAB\xD7");
 }
 
 TEST_F(SeamFormTest, EachButtonStartsItsCommand) {
