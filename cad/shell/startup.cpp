@@ -41,6 +41,8 @@
 #include "cad/pieces/piece_notches.h"
 #include "cad/pieces/pieces.h"
 #include "cad/pieces/trace_store.h"
+#include "cad/seams/seam_form.h"
+#include "cad/seams/seams.h"
 #include "cad/plot/paper.h"
 #include "cad/files/file_windows.h"
 #include "cad/files/graph_files.h"
@@ -238,6 +240,8 @@ void RegisterSubsystems(Program& p) {
   p.pieces.PieceFormLayout = SetPieceFormState;
   p.pieces.InputHelper = ShowInputHelper;
   translate::RegisterTranslationCommands(p);
+  seams::RegisterSeamPalette(p);
+  seams::RegisterSeamCommands(p);  // after grading's records: -34 and -16 are read here
   pieces::RegisterModifyCommands(p);  // the modify executor restores -9, -71, -77 and -78
   pieces::RegisterModifyPalette(p);
   pieces::RegisterMeasureCommands(p);

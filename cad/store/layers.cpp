@@ -99,7 +99,10 @@ void ReopenSideJournal(Program& p) {
     w.Close();
     p.command.SideJournalLayer = layer;
   }
+  // An emptied side journal restarts the seam edit too: nothing may be
+  // built live from per-point values the journal no longer holds.
   p.command.StepFirstRunFlag = 0;
+  p.seams.SeamWidthsReady = 0;
 }
 
 void CopyMacroRenumbered(Program& p) {

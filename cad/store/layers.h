@@ -40,7 +40,8 @@ std::string LayerMacroFile(int16_t n);
 // is regenerated for the current size unless noRegenerate; an empty one gets
 // a new journal holding the seven opening lines.
 void SwitchLayer(Program& p, int16_t n, int16_t noRegenerate);
-// Restarts the side journal empty when NumberingLayer is journaled.
+// Restarts the side journal empty when NumberingLayer is journaled; the
+// step operations prepare again and the seam edit closes.
 void ReopenSideJournal(Program& p);
 // Appends the side journal to the current layer's journal; the sequence
 // placeholder 0 of each command record becomes LayerCommandCount + 1.

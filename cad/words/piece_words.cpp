@@ -7,9 +7,9 @@
 // piece-text palette ContextFrm, 12 the grain and mold palette GrainFrm, 13
 // to 15 the piece-text, piece-use and piece-area tables. Item 0 puts a
 // window's words on it, the other items the prompts of one command or one
-// other text. The dart, translation, seam, notch and symbol groups (6 to
-// 10) are not read here yet: those palettes keep their design words; of
-// group 8 only item 20 is, the seam warning's words.
+// other text. Group 8 is the seam palette SeamFrm (item 20 the words of
+// the seam warning). The dart, translation, notch and symbol groups (6, 7,
+// 9, 10) are not read here yet: those palettes keep their design words.
 #include <cstdint>
 #include <string>
 
@@ -93,6 +93,24 @@ constexpr int16_t kTraceNoCurve = 134;        // item 23: step 3 without one
 constexpr int16_t kTabletTraceExtras = 136;   // item 30: four texts while tracing on the tablet
 constexpr int16_t kMouseTraceExtras = 140;    // item 31: four texts while tracing with the mouse
 constexpr int16_t kSeamDroppedWords = 685;    // group 8 item 20: the dropped-points warning
+
+// ---- Group 8, SeamFrm ------------------------------------------------------------
+
+constexpr ControlWord kSeamWords[] = {
+    {630, "", Caption},           {631, "SelPcs", Caption},     {632, "Frame2", Caption},
+    {633, "SeamVal", Caption},    {634, "ChnVal", Caption},     {635, "TaperVal", Caption},
+    {636, "CnrHem", Tip},         {637, "EdgeHem", Tip},        {638, "Ptotrude", Tip},
+    {639, "Eliminate", Caption},  {640, "FinishSeam", Caption}, {641, "SwapSeam", Caption},
+    {642, "TrimCnr", Tip},        {643, "TrimAng", Tip},        {644, "TrimLeng", Tip},
+    {645, "TrimSide", Tip},       {646, "CutSide", Tip},        {647, "TrimPleatCnr", Tip},
+    {648, "SeamFacing", Tip},     {649, "CheckStiVal", Tip},    {650, "DelSeam", Tip},
+};
+constexpr PromptItem kSeamPrompts[] = {
+    {1, 662, 662},  {2, 663, 663},  {3, 664, 666},  {4, 668, 671},  {5, 673, 675},  {6, 677, 679},
+    {7, 681, 682},  {9, 689, 689},  {10, 691, 691}, {11, 693, 694}, {12, 696, 698}, {13, 699, 702},
+    {14, 703, 704}, {15, 705, 705}, {16, 706, 706}, {17, 707, 707}, {18, 708, 709},
+};
+constexpr int16_t kSeamEliminatePrompt = 684;  // item 8, the prompt of the level with the special one
 
 // ---- Group 2, ModifyFrm ------------------------------------------------------------
 
@@ -517,10 +535,19 @@ void PieceWords(Program& p, int16_t group, int16_t item, WordPromptRange& range)
         default: PromptRange(kFacingPrompts, item, range); return;
       }
     case 8:
-      // Item 20: the three words of the warning that a seam line dropped points.
-      if (item == 20) {
+      if (item == 0) {
+        ui::Form* f = LoadedForm(p, "SeamFrm");
+        PutFont(p, f, {"SelPcs", "Frame2", "SeamVal", "SeamValLab", "ChnVal", "TaperVal", "Eliminate", "EliminateLab",
+                       "FinishSeam", "SwapSeam", "StiValLab"});
+        PutWords(p, f, kSeamWords);
+      } else if (item == 8) {
+        r.StepPrompts[0] = ReadWordRecord(p, kSeamEliminatePrompt) + std::string(kSpecialMode);
+      } else if (item == 20) {
+        // The three words of the warning that a seam line dropped points.
         for (int16_t k = 0; k < 3; ++k)
           r.ExtraPrompts[static_cast<size_t>(k)] = ReadWordRecord(p, static_cast<int16_t>(kSeamDroppedWords + k));
+      } else {
+        PromptRange(kSeamPrompts, item, range);
       }
       return;
     case 11:

@@ -259,9 +259,9 @@ TEST_F(ToolFormsTest, InHelpModePalettesOpenAndShowTheirHelp) {
   for (int16_t code : {1000, 9000, 0}) ShowToolForm(p, code);  // no help for the pop-up forms or for 0
   EXPECT_EQ(Form(2000), nullptr);                     // 0 took it off the screen
   // A palette the program has no window for shows its help, and is named.
-  t.windows.ExpectMessage(ui::kAnswerOk, "SeamFrm");
-  ShowToolForm(p, 5800);
-  EXPECT_EQ(p.command.record.CommandName, "Mnu_Seam");
+  t.windows.ExpectMessage(ui::kAnswerOk, "SymFrm");
+  ShowToolForm(p, 6000);
+  EXPECT_EQ(p.command.record.CommandName, "Mnu_Symbol");
   EXPECT_EQ(Slots()[0], 2000);
 }
 

@@ -1,0 +1,51 @@
+// cad/seams: RunSeamNotchSymbolCommand, the executor of the prefixes "Sem"
+// (seam allowance), "Noc" (notches) and "Sym" (symbols).
+//
+// A seam edit: the first "Sem" command on a piece gives every control point
+// the default width (DefaultSeamWidth), no taper and a plain corner, and
+// begins an empty side journal (SeamWidthsReady then 1). The editing verbs
+// "ChnVal", "TaperVal"/"TaperVal1", "CnrHem", "EdgeHem" and "Ptotrude"
+// change only the per-point values of PiecesState and journal themselves
+// into the side journal. The settings "SeamVal" and "Eliminate" are never
+// journaled. The finishing verbs "FinishSeam", "SwapPatSeam"/"SwapPatSeam1",
+// "InwardSymbol" and "SeamExpand", answered "Y", build the line first; only
+// when it holds points do they write to the layer journal
+//   -32, DefaultSeamWidth        (or -34, DefaultSeamFormula for a formula)
+//   the side journal's lines
+//   -62, level                   (when a loop elimination level is set)
+// before the engine's own command record, replace what they build and
+// release the piece. An empty build changes and journals nothing.
+//
+// The replay restores -32 and -34 (the width, a formula evaluated for the
+// size being made, and every side of the current piece reset) and -16 (the
+// outline counter of a version-4 drawing).
+//
+// Verbs not built yet (the corner trims, the width check, the notch and
+// symbol verbs) refuse with message 135 naming the command; nothing changes
+// and nothing is journaled.
+#pragma once
+
+#include <cstdint>
+
+namespace tamsu {
+struct Program;
+}
+
+namespace tamsu::seams {
+
+inline constexpr int16_t kSeamWidthRecord = -32;
+inline constexpr int16_t kSeamFormulaRecord = -34;
+inline constexpr int16_t kOutlineCounterRecord = -16;
+
+// Registers the executor and the replay readers of -32, -34 and -16 (after
+// grading's, which -34 and -16 replace).
+void RegisterSeamCommands(Program& p);
+
+// Runs the finished "Sem", "Noc" or "Sym" command (see above).
+void RunSeamNotchSymbolCommand(Program& p);
+
+// Gives every control point of the TempPointList the default width, no
+// taper and a plain corner; the seam edit is open afterwards.
+void ResetSeamValues(Program& p);
+
+}  // namespace tamsu::seams
