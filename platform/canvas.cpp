@@ -248,14 +248,12 @@ bool Canvas::Resize(int32_t width, int32_t height) {
   return true;
 }
 
-PixelPoint Canvas::ToPixel(double x, double y) const {
-  const double px = std::nearbyint((x - ScaleLeft) * width_ / ScaleWidth);
-  const double py = std::nearbyint((y - ScaleTop) * height_ / ScaleHeight);
+PixelPoint Canvas::FarPixel(double fx, double fy) {
   auto clamp = [](double v) {
     if (std::isnan(v)) return int32_t(0);
-    return int32_t(std::clamp(v, -2147483648.0, 2147483647.0));
+    return int32_t(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
   };
-  return {clamp(px), clamp(py)};
+  return {clamp(fx), clamp(fy)};
 }
 
 void Canvas::Cls() {
@@ -326,12 +324,16 @@ void Canvas::Line(double x1, double y1, double x2, double y2, int32_t colour) {
 }
 
 void Canvas::DrawSegment(double ax, double ay, double bx, double by, const Stroke& s) {
-  if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) return;
-  if (std::max({std::fabs(ax), std::fabs(ay), std::fabs(bx), std::fabs(by)}) > kPixelBound &&
-      !CutToSquare(ax, ay, bx, by, kCutBound))
-    return;
-  DrawPixelLine(int64_t(std::nearbyint(ax)), int64_t(std::nearbyint(ay)), int64_t(std::nearbyint(bx)),
-                int64_t(std::nearbyint(by)), s);
+  // One test for the usual segment: all four within the bound (a NaN fails
+  // it). Only the others are checked for infinities and cut.
+  if (!(std::fabs(ax) <= kPixelBound && std::fabs(ay) <= kPixelBound && std::fabs(bx) <= kPixelBound &&
+        std::fabs(by) <= kPixelBound)) {
+    if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) return;
+    if (!CutToSquare(ax, ay, bx, by, kCutBound)) return;
+  }
+  static_assert(kPixelBound <= kRoundBound);
+  DrawPixelLine(int64_t(RoundHalfEven(ax)), int64_t(RoundHalfEven(ay)), int64_t(RoundHalfEven(bx)),
+                int64_t(RoundHalfEven(by)), s);
 }
 
 void Canvas::PSet(double x, double y) { PSet(x, y, ForeColor); }
