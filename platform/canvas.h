@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,11 @@ class Canvas {
   int32_t selectedPen_ = 0;
   PixelPoint gdiPosition_;        // the device context's current position
   std::vector<int64_t> scratch_;  // pixel indices of one compound call
+  // Line's pixel factors width / ScaleWidth and height / ScaleHeight, with
+  // the scale they were taken for (NaN: none yet).
+  double factorScaleWidth_ = std::numeric_limits<double>::quiet_NaN();
+  double factorScaleHeight_ = std::numeric_limits<double>::quiet_NaN();
+  double factorX_ = 0, factorY_ = 0;
 };
 
 // The pixels of many points under one user scale, each exactly the one
@@ -226,6 +232,24 @@ class PixelMap {
     if (ax < kFar && ay < kFar && std::fabs(gx - rx) < 0.5 - ax * kUnits && std::fabs(gy - ry) < 0.5 - ay * kUnits)
       return {int32_t(rx), int32_t(ry)};
     return canvas_.ToPixel(x, y);
+  }
+
+  // The products a pixel's points surely have, less the margin in which the
+  // shortcut is unsure; empty for a pixel far off.
+  struct Cell {
+    double xLo = 1, xHi = 0, yLo = 1, yHi = 0;
+  };
+  Cell CellOf(PixelPoint q) const {
+    constexpr double kUnits = 0x1p-49, kFar = 0x1p29;
+    const double nx = q.x, ny = q.y;
+    if (!(std::fabs(nx) < kFar && std::fabs(ny) < kFar)) return {};
+    const double mx = 0.5 - (std::fabs(nx) + 1) * kUnits, my = 0.5 - (std::fabs(ny) + 1) * kUnits;
+    return {nx - mx, nx + mx, ny - my, ny + my};
+  }
+  // True when (x, y) surely maps to the pixel of `cell`; false tells nothing.
+  bool Inside(const Cell& cell, double x, double y) const {
+    const double gx = (x - left_) * kx_, gy = (y - top_) * ky_;
+    return gx > cell.xLo && gx < cell.xHi && gy > cell.yLo && gy < cell.yHi;
   }
 
  private:
