@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <new>
 #include <numbers>
 
@@ -243,19 +244,18 @@ bool Canvas::Resize(int32_t width, int32_t height) {
   if (width > kMaxCanvasSide || height > kMaxCanvasSide) return false;
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
+  factorScaleWidth_ = factorScaleHeight_ = std::numeric_limits<double>::quiet_NaN();  // the factors are taken anew
   pixels_.assign(size_t(width_) * size_t(height_), RasterWord(BackColor));
   Changed();
   return true;
 }
 
-PixelPoint Canvas::ToPixel(double x, double y) const {
-  const double px = std::nearbyint((x - ScaleLeft) * width_ / ScaleWidth);
-  const double py = std::nearbyint((y - ScaleTop) * height_ / ScaleHeight);
+PixelPoint Canvas::FarPixel(double fx, double fy) {
   auto clamp = [](double v) {
     if (std::isnan(v)) return int32_t(0);
-    return int32_t(std::clamp(v, -2147483648.0, 2147483647.0));
+    return int32_t(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
   };
-  return {clamp(px), clamp(py)};
+  return {clamp(fx), clamp(fy)};
 }
 
 void Canvas::Cls() {
@@ -315,23 +315,55 @@ void Canvas::DrawPixelLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const
 
 void Canvas::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, ForeColor); }
 
+namespace {
+
+// The pixel of a product g = t * (size / scale) that surely rounds as the
+// quotient t * size / scale does: the two differ by under 4.01 units in the
+// last place of g, so a g further than 16 units from every half pixel and
+// well inside the pixel bound rounds the same (and is not cut).
+bool SurePixel(double g, int64_t& n) {
+  const double a = std::fabs(g);
+  const double r = Canvas::RoundHalfEven(g);
+  if (!(a < kCutBound) || !(std::fabs(g - r) < 0.5 - a * 0x1p-49)) return false;
+  n = int64_t(r);
+  return true;
+}
+
+}  // namespace
+
 void Canvas::Line(double x1, double y1, double x2, double y2, int32_t colour) {
   Touched();
   CurrentX = x2;
   CurrentY = y2;
   const int32_t width = std::max<int32_t>(DrawWidth, 1);
   const Stroke s{RasterWord(colour), DrawMode == kDrawModeXor, EffectiveStyle(DrawStyle, width), width};
+  // The scale's factors are kept between calls; a line whose pixels are
+  // sure from them needs no division.
+  if (ScaleWidth != factorScaleWidth_ || ScaleHeight != factorScaleHeight_) {
+    factorScaleWidth_ = ScaleWidth, factorScaleHeight_ = ScaleHeight;
+    factorX_ = width_ / ScaleWidth, factorY_ = height_ / ScaleHeight;
+  }
+  int64_t ax, ay, bx, by;
+  if (SurePixel((x1 - ScaleLeft) * factorX_, ax) && SurePixel((y1 - ScaleTop) * factorY_, ay) &&
+      SurePixel((x2 - ScaleLeft) * factorX_, bx) && SurePixel((y2 - ScaleTop) * factorY_, by)) {
+    DrawPixelLine(ax, ay, bx, by, s);
+    return;
+  }
   DrawSegment((x1 - ScaleLeft) * width_ / ScaleWidth, (y1 - ScaleTop) * height_ / ScaleHeight,
               (x2 - ScaleLeft) * width_ / ScaleWidth, (y2 - ScaleTop) * height_ / ScaleHeight, s);
 }
 
 void Canvas::DrawSegment(double ax, double ay, double bx, double by, const Stroke& s) {
-  if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) return;
-  if (std::max({std::fabs(ax), std::fabs(ay), std::fabs(bx), std::fabs(by)}) > kPixelBound &&
-      !CutToSquare(ax, ay, bx, by, kCutBound))
-    return;
-  DrawPixelLine(int64_t(std::nearbyint(ax)), int64_t(std::nearbyint(ay)), int64_t(std::nearbyint(bx)),
-                int64_t(std::nearbyint(by)), s);
+  // One test for the usual segment: all four within the bound (a NaN fails
+  // it). Only the others are checked for infinities and cut.
+  if (!(std::fabs(ax) <= kPixelBound && std::fabs(ay) <= kPixelBound && std::fabs(bx) <= kPixelBound &&
+        std::fabs(by) <= kPixelBound)) {
+    if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) return;
+    if (!CutToSquare(ax, ay, bx, by, kCutBound)) return;
+  }
+  static_assert(kPixelBound <= kRoundBound);
+  DrawPixelLine(int64_t(RoundHalfEven(ax)), int64_t(RoundHalfEven(ay)), int64_t(RoundHalfEven(bx)),
+                int64_t(RoundHalfEven(by)), s);
 }
 
 void Canvas::PSet(double x, double y) { PSet(x, y, ForeColor); }

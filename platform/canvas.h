@@ -28,8 +28,10 @@
 // 0xFFRRGGBB words, the layout image libraries call RGB32.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -148,8 +150,26 @@ class Canvas {
   const ui::RasterView& View() const { return view_; }
   // The VB colour of pixel (px, py); -1 outside the raster.
   int32_t PixelColour(int32_t px, int32_t py) const;
-  // The pixel a user coordinate maps to, by the rules above.
-  PixelPoint ToPixel(double x, double y) const;
+  // The pixel a user coordinate maps to, by the rules above. Inline: the
+  // marker view asks it for every point of a whole-marker redraw.
+  PixelPoint ToPixel(double x, double y) const {
+    const double fx = (x - ScaleLeft) * width_ / ScaleWidth;
+    const double fy = (y - ScaleTop) * height_ / ScaleHeight;
+    constexpr double kInt = 2147483647.0;
+    if (std::fabs(fx) <= kInt && std::fabs(fy) <= kInt)
+      return {int32_t(RoundHalfEven(fx)), int32_t(RoundHalfEven(fy))};
+    return FarPixel(fx, fy);
+  }
+
+  // Rounds to the nearest integer, halves to even, as std::nearbyint does
+  // in the default rounding mode, for |v| up to kRoundBound: adding
+  // 1.5 * 2^52 leaves no bits below the unit, so the addition itself rounds.
+  // An addition and a subtraction, and no library call.
+  static double RoundHalfEven(double v) {
+    constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
+    return (v + kShift) - kShift;
+  }
+  static constexpr double kRoundBound = double(int64_t{1} << 51);
 
  private:
   struct Pen {
@@ -159,6 +179,10 @@ class Canvas {
     bool live = false;
   };
   struct Stroke;  // style, width, colour and mode of one drawing call
+
+  // ToPixel of a pixel coordinate beyond the int32 range, infinite or NaN:
+  // clamped to the range, NaN to 0.
+  static PixelPoint FarPixel(double fx, double fy);
 
   // A segment in pixel coordinates, rounded to pixels; far ends cut first.
   void DrawSegment(double ax, double ay, double bx, double by, const Stroke& s);
@@ -177,6 +201,60 @@ class Canvas {
   int32_t selectedPen_ = 0;
   PixelPoint gdiPosition_;        // the device context's current position
   std::vector<int64_t> scratch_;  // pixel indices of one compound call
+  // Line's pixel factors width / ScaleWidth and height / ScaleHeight, with
+  // the scale they were taken for (NaN: none yet).
+  double factorScaleWidth_ = std::numeric_limits<double>::quiet_NaN();
+  double factorScaleHeight_ = std::numeric_limits<double>::quiet_NaN();
+  double factorX_ = 0, factorY_ = 0;
+};
+
+// The pixels of many points under one user scale, each exactly the one
+// ToPixel gives, without its two divisions a point: the scale's factors are
+// taken once, and a point whose product lies too near a half pixel for the
+// shortcut to be sure of its rounding is asked of ToPixel. For one drawing
+// pass: the canvas's scale and size must not change while it is used.
+class PixelMap {
+ public:
+  explicit PixelMap(const Canvas& canvas)
+      : canvas_(canvas),
+        left_(canvas.ScaleLeft),
+        top_(canvas.ScaleTop),
+        kx_(canvas.Width() / canvas.ScaleWidth),
+        ky_(canvas.Height() / canvas.ScaleHeight) {}
+  PixelPoint operator()(double x, double y) const {
+    // ToPixel's quotient and this product differ by under 4.01 units in the
+    // last place of the product; a product further than 16 such units from
+    // every half pixel therefore rounds as the quotient does.
+    const double gx = (x - left_) * kx_, gy = (y - top_) * ky_;
+    const double rx = Canvas::RoundHalfEven(gx), ry = Canvas::RoundHalfEven(gy);
+    constexpr double kUnits = 0x1p-49, kFar = 0x1p30;
+    const double ax = std::fabs(gx), ay = std::fabs(gy);
+    if (ax < kFar && ay < kFar && std::fabs(gx - rx) < 0.5 - ax * kUnits && std::fabs(gy - ry) < 0.5 - ay * kUnits)
+      return {int32_t(rx), int32_t(ry)};
+    return canvas_.ToPixel(x, y);
+  }
+
+  // The products a pixel's points surely have, less the margin in which the
+  // shortcut is unsure; empty for a pixel far off.
+  struct Cell {
+    double xLo = 1, xHi = 0, yLo = 1, yHi = 0;
+  };
+  Cell CellOf(PixelPoint q) const {
+    constexpr double kUnits = 0x1p-49, kFar = 0x1p29;
+    const double nx = q.x, ny = q.y;
+    if (!(std::fabs(nx) < kFar && std::fabs(ny) < kFar)) return {};
+    const double mx = 0.5 - (std::fabs(nx) + 1) * kUnits, my = 0.5 - (std::fabs(ny) + 1) * kUnits;
+    return {nx - mx, nx + mx, ny - my, ny + my};
+  }
+  // True when (x, y) surely maps to the pixel of `cell`; false tells nothing.
+  bool Inside(const Cell& cell, double x, double y) const {
+    const double gx = (x - left_) * kx_, gy = (y - top_) * ky_;
+    return gx > cell.xLo && gx < cell.xHi && gy > cell.yLo && gy < cell.yHi;
+  }
+
+ private:
+  const Canvas& canvas_;
+  double left_, top_, kx_, ky_;
 };
 
 // Writes the raster as an 8-bit RGB PNG. On failure returns false with the

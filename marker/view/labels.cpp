@@ -50,13 +50,24 @@ bool Chord(Program& p, const MarkerPiece& piece, int axis, float& v1, float& v2)
   ScanCrossingList& list = p.crossings;
   list.Count = 0;
   float* slots = axis == 0 ? list.X : list.Y;
-  for (int32_t k = piece.FirstPoint + 1; k < piece.FirstPoint + piece.OutlineCount; ++k) {
-    const size_t a = PointStore::At(k - 1), b = PointStore::At(k);
-    const float pa = axis == 0 ? st.SourceY[a] : st.SourceX[a], pb = axis == 0 ? st.SourceY[b] : st.SourceX[b];
-    const float qa = axis == 0 ? st.SourceX[a] : st.SourceY[a], qb = axis == 0 ? st.SourceX[b] : st.SourceY[b];
-    if (!((pa <= 0 && pb > 0) || (pb < 0 && pa >= 0))) continue;
-    const float v = pa == pb ? qa : qa - (qa - qb) / (pa - pb) * pa;
-    if (list.Count < kMaxChordCrossings) slots[list.Count++] = v;
+  const int32_t first = piece.FirstPoint, last = piece.FirstPoint + piece.OutlineCount - 1;
+  if (last > first) {
+    // The slots' range is checked once; the walk then reads the arrays
+    // (a label is placed for every piece of every redraw).
+    const size_t base = PointStore::At(first);
+    PointStore::At(last);
+    const float* const along = (axis == 0 ? st.SourceY : st.SourceX).data() + base;
+    const float* const across = (axis == 0 ? st.SourceX : st.SourceY).data() + base;
+    const size_t steps = static_cast<size_t>(last - first);
+    int16_t count = list.Count;
+    for (size_t i = 1; i <= steps; ++i) {
+      const float pa = along[i - 1], pb = along[i];
+      if (!((pa <= 0 && pb > 0) || (pb < 0 && pa >= 0))) continue;
+      const float qa = across[i - 1], qb = across[i];
+      const float v = pa == pb ? qa : qa - (qa - qb) / (pa - pb) * pa;
+      if (count < kMaxChordCrossings) slots[count++] = v;
+    }
+    list.Count = count;
   }
   if (list.Count < 2) return false;
   std::sort(slots, slots + list.Count);

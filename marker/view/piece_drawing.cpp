@@ -95,6 +95,9 @@ struct Pass {
   }
 
   void Run();
+  void ScreenOutline(platform::Canvas& c, int32_t o1, int32_t o2);
+  void OverviewOutline(platform::Canvas& c, int32_t o1, int32_t o2, float pixel);
+  void Inner(int32_t o2);  // what follows the outline: the inner points and the labels
   void Symbols(int32_t i1, int32_t i2);
   void NotchMarks(int32_t i1, int32_t i2);
   void TextWithArrows(int32_t k);
@@ -126,6 +129,21 @@ void Pass::Run() {
   float pixel = 0;
   if (keepStyle && p.view.OverviewPass == 1 && p.canvases.oView && p.canvases.oView->Width() > 0)
     pixel = (p.view.OverviewWindow.XMax - p.view.OverviewWindow.XMin) / static_cast<float>(p.canvases.oView->Width());
+  // An inside piece on the screen goes straight to the fabric raster.
+  platform::Canvas* const screen = inside && p.view.OverviewPass != 1 && p.view.MarkerOutputMode < 4 &&
+                                           p.view.PlotPassState <= 1
+                                       ? p.canvases.FabricPict
+                                       : nullptr;
+  const bool inStore = o1 >= files::kFirstPointSlot && o2 <= files::kLastPointSlot;
+  if (screen && inStore) {
+    ScreenOutline(*screen, o1, o2);
+    Inner(o2);
+    return;
+  }
+  if (pixel > 0 && inStore) {
+    OverviewOutline(*p.canvases.oView, o1, o2, pixel);
+    return;
+  }
   float fromX = X(o1), fromY = Y(o1);
   for (int32_t k = o1 + 1; k <= o2; ++k) {
     if (!keepStyle) Style(k);
@@ -140,6 +158,77 @@ void Pass::Run() {
     Tick(k);
   }
   if (p.view.OverviewPass == 1) return;
+  Inner(o2);
+}
+
+// Steps whose two ends fall on the same pixel draw nothing on the raster
+// (see platform/canvas.h), so they are left out, their line style and notch
+// tick still taken: not a pixel changes. On a whole-marker view nearly
+// every step is one. The slots o1..o2 are known to be in the store.
+void Pass::ScreenOutline(platform::Canvas& c, int32_t o1, int32_t o2) {
+  const size_t a = PointStore::At(o1), count = static_cast<size_t>(o2 - o1) + 1;
+  const float* const x = st.PlacedX.data() + a;
+  const float* const y = st.PlacedY.data() + a;
+  const int16_t* const kind = st.PlacedKind.data() + a;
+  const int16_t* const style = st.PointStyle.data() + a;
+  const int16_t* const digit = st.PlacedDigit.data() + a;
+  const platform::PixelMap pixelOf(c);
+  platform::PixelPoint at = pixelOf(x[0], y[0]);
+  platform::PixelMap::Cell cell = pixelOf.CellOf(at);
+  // The end of the last step left out, where its line would have left the
+  // canvas's current point; set before anything else may draw.
+  size_t leftOut = 0;
+  auto settle = [&] {
+    if (leftOut != 0) c.CurrentX = x[leftOut], c.CurrentY = y[leftOut], leftOut = 0;
+  };
+  for (size_t i = 1; i < count; ++i) {
+    const int32_t k = o1 + static_cast<int32_t>(i);
+    if (style[i] != lineStyle) Style(k);
+    if (kind[i] == 0) {
+      at = pixelOf(x[i], y[i]);
+      cell = pixelOf.CellOf(at);
+    } else if (i + 1 < count && pixelOf.Inside(cell, x[i], y[i])) {
+      leftOut = i;
+    } else {
+      const platform::PixelPoint to = pixelOf(x[i], y[i]);
+      if (to != at || i + 1 == count) {
+        c.Line(x[i - 1], y[i - 1], x[i], y[i], pen.colour);
+        leftOut = 0;
+      } else {
+        leftOut = i;
+      }
+      if (to != at) at = to, cell = pixelOf.CellOf(at);
+    }
+    if (digit[i] != 0) {
+      settle();
+      DrawMarkerNotch(p, n, k, pen.colour);
+    }
+  }
+  settle();
+}
+
+// The overview's outline of an inside piece: steps that stay inside one
+// pixel of the last line's end are joined into the next line. The slots
+// o1..o2 are known to be in the store.
+void Pass::OverviewOutline(platform::Canvas& c, int32_t o1, int32_t o2, float pixel) {
+  const size_t a = PointStore::At(o1), count = static_cast<size_t>(o2 - o1) + 1;
+  const float* const x = st.PlacedX.data() + a;
+  const float* const y = st.PlacedY.data() + a;
+  const int16_t* const kind = st.PlacedKind.data() + a;
+  const int16_t* const digit = st.PlacedDigit.data() + a;
+  float fromX = x[0], fromY = y[0];
+  for (size_t i = 1; i < count; ++i) {
+    if (kind[i] == 0) {
+      fromX = x[i], fromY = y[i];
+    } else if (i + 1 == count || std::fabs(x[i] - fromX) >= pixel || std::fabs(y[i] - fromY) >= pixel) {
+      c.Line(fromX, fromY, x[i], y[i], pen.colour);
+      fromX = x[i], fromY = y[i];
+    }
+    if (digit[i] != 0) DrawMarkerNotch(p, n, o1 + static_cast<int32_t>(i), pen.colour);
+  }
+}
+
+void Pass::Inner(int32_t o2) {
   const int32_t i1 = o2 + 1, i2 = o2 + piece.InnerCount;
   const bool paint = p.display.DspPaintOption != 0;
   SetPen(paint ? -1 : 12);

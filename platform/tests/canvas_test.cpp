@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <fstream>
 #include <functional>
 #include <numbers>
@@ -341,4 +343,106 @@ TEST(CanvasView, ARasterAboveTheCapIsRefused) {
   EXPECT_EQ(c.Width(), platform::kMaxCanvasSide);
   const Canvas big(2000000, 5);
   EXPECT_EQ(big.Width(), platform::kMaxCanvasSide);
+}
+
+namespace {
+
+// The mapping Line and ToPixel used before their shortcuts: two divisions
+// and nearbyint a point. Kept here as the reference they must match.
+double PreviousQuotient(double v, double origin, int32_t size, double scale) { return (v - origin) * size / scale; }
+platform::PixelPoint PreviousToPixel(const Canvas& c, double x, double y) {
+  auto clamp = [](double v) {
+    if (std::isnan(v)) return int32_t(0);
+    return int32_t(std::clamp(v, -2147483648.0, 2147483647.0));
+  };
+  return {clamp(std::nearbyint(PreviousQuotient(x, c.ScaleLeft, c.Width(), c.ScaleWidth))),
+          clamp(std::nearbyint(PreviousQuotient(y, c.ScaleTop, c.Height(), c.ScaleHeight)))};
+}
+
+// Random user scales and points, many of them on or a hair off half pixels.
+struct ScaleAndPoints {
+  std::mt19937_64 rng;
+  explicit ScaleAndPoints(uint64_t seed) : rng(seed) {}
+  double Uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); }
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+  void Scale(Canvas& c) {
+    const double widths[] = {double(c.Width()), c.Width() / 4.0, c.Width() * 3.7, -double(c.Width()), Uniform(1, 5000)};
+    const double heights[] = {-double(c.Height()), c.Height() / 8.0, -c.Height() * 0.3, Uniform(-900, -1)};
+    c.ScaleLeft = Pick(2) ? Pick(64) / 8.0 - 4 : Uniform(-1000, 1000);
+    c.ScaleTop = Pick(2) ? Pick(64) / 8.0 : Uniform(-1000, 1000);
+    c.ScaleWidth = widths[Pick(5)];
+    c.ScaleHeight = heights[Pick(4)];
+  }
+  // A user coordinate along one axis, mostly near the raster.
+  double Coordinate(double origin, int32_t size, double scale) {
+    const double pixel = Pick(4) == 0 ? Uniform(-size, 2.0 * size) : Pick(3 * size) - size + 0.5;
+    double v = origin + pixel * scale / size;
+    switch (Pick(4)) {
+      case 0: v = std::nextafter(v, Pick(2) ? 1e300 : -1e300); break;     // a hair off
+      case 1: v = double(float(v)); break;                                // as the views pass floats
+      case 2: v = origin + std::round(pixel * 16) / 16 * scale / size; break;  // a grid of sixteenths
+      default: break;
+    }
+    return v;
+  }
+};
+
+}  // namespace
+
+TEST(CanvasLine, UserLinesDrawThePixelsOfThePreviousMapping) {
+  // Each user line against a GDI line between the pixels the previous
+  // mapping gave its ends, in XOR so a pixel set twice shows too.
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    ScaleAndPoints r(seed);
+    Canvas lines = Blank(61, 43), reference = Blank(61, 43);
+    r.Scale(lines);
+    const int16_t widths[] = {1, 1, 2, 3};
+    lines.DrawMode = reference.DrawMode = platform::kDrawModeXor;
+    for (int n = 0; n < 300; ++n) {
+      lines.DrawStyle = int16_t(r.Pick(5));
+      lines.DrawWidth = widths[r.Pick(4)];
+      const int32_t colour = 0x010203 * (1 + r.Pick(60));
+      const double x1 = r.Coordinate(lines.ScaleLeft, 61, lines.ScaleWidth);
+      const double y1 = r.Coordinate(lines.ScaleTop, 43, lines.ScaleHeight);
+      const double x2 = r.Coordinate(lines.ScaleLeft, 61, lines.ScaleWidth);
+      const double y2 = r.Coordinate(lines.ScaleTop, 43, lines.ScaleHeight);
+      lines.Line(x1, y1, x2, y2, colour);
+      const platform::PixelPoint a = PreviousToPixel(lines, x1, y1), b = PreviousToPixel(lines, x2, y2);
+      const int32_t pen = reference.CreatePen(lines.DrawStyle, lines.DrawWidth, colour);
+      reference.SelectObject(pen);
+      reference.MoveToEx(a.x, a.y, nullptr);
+      reference.LineTo(b.x, b.y);
+      reference.SelectObject(0);
+      reference.DeleteObject(pen);
+      if (n % 20 == 19) {
+        ASSERT_EQ(Copy(lines), Copy(reference)) << "after line " << n;
+      }
+    }
+  }
+}
+
+TEST(CanvasScale, ToPixelAndPixelMapGiveThePreviousMappingsPixels) {
+  for (uint64_t seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE(seed);
+    ScaleAndPoints r(seed);
+    Canvas c(97, 55);
+    r.Scale(c);
+    const platform::PixelMap map(c);
+    for (int n = 0; n < 2000; ++n) {
+      double x = r.Coordinate(c.ScaleLeft, 97, c.ScaleWidth), y = r.Coordinate(c.ScaleTop, 55, c.ScaleHeight);
+      if (n % 100 == 7) x = std::nan("");
+      if (n % 100 == 8) y = -HUGE_VAL;
+      if (n % 100 == 9) x = 1e300;
+      if (n % 100 == 10) y = c.ScaleTop + 2147483647.4 * c.ScaleHeight / 55;  // beyond int32 pixels
+      const platform::PixelPoint want = PreviousToPixel(c, x, y);
+      ASSERT_EQ(c.ToPixel(x, y), want) << x << " " << y;
+      ASSERT_EQ(map(x, y), want) << x << " " << y;
+      // A point its cell says is inside maps to that pixel.
+      const double x2 = r.Coordinate(c.ScaleLeft, 97, c.ScaleWidth), y2 = r.Coordinate(c.ScaleTop, 55, c.ScaleHeight);
+      if (map.Inside(map.CellOf(want), x2, y2)) {
+        ASSERT_EQ(PreviousToPixel(c, x2, y2), want) << x2 << " " << y2;
+      }
+    }
+  }
 }
