@@ -6,6 +6,7 @@
 #include "marker/shell/main_window.h"
 #include "marker/words/forms.h"
 #include "marker/words/messages.h"
+#include "marker/words/words.h"
 #include "platform/services.h"
 
 namespace marker::shell {
@@ -19,13 +20,16 @@ struct PanelRow {
   std::string_view window;
   int16_t formNumber;
   int16_t toolbarButton;
+  // The command-word groups loaded, item 0, after the panel shows.
+  int16_t words[2] = {-1, -1};
 };
 
 constexpr PanelRow kPanels[] = {
     {1400, "GarFileFrm", 30, 3},  {1500, "MarkFileFrm", 31, 6}, {1600, "PlotFrm", 32, 11},
-    {1700, "PrintFrm", 33, 12},   {2000, "FabricFrm", 40, 14},  {2100, "ContextFrm", 41, 15},
-    {2300, "LatticeFrm", 42, 16}, {2400, "CpyPcsFrm", 43, 17},  {2500, "PartFrm", 44, 18},
-    {2600, "GroupFrm", 45, 19},   {2700, "AutoFrm", 46, 20},    {2800, "MeasureFrm", 47, 21},
+    {1700, "PrintFrm", 33, 12},   {2000, "FabricFrm", 40, 14, {0, 2}},
+    {2100, "ContextFrm", 41, 15, {1, -1}}, {2300, "LatticeFrm", 42, 16}, {2400, "CpyPcsFrm", 43, 17, {4, -1}},
+    {2500, "PartFrm", 44, 18, {5, -1}},    {2600, "GroupFrm", 45, 19, {6, -1}}, {2700, "AutoFrm", 46, 20, {7, -1}},
+    {2800, "MeasureFrm", 47, 21, {8, -1}},
 };
 constexpr int16_t kMeasurePanel = 2800;
 
@@ -111,6 +115,8 @@ void ShowSidePanel(Program& p, int16_t& code) {
     ui::Form& f = ui::Load(u, r->window);
     ShowTopmost(p, f, sh.FabricScreenX + 1920, sh.FabricScreenY + 240, r->formNumber);
     sh.PanelToolbarButton = r->toolbarButton;
+    for (int16_t group : r->words)
+      if (group >= 0) words::LoadMarkerCommandWords(p, group, 0);
   }
   ui::DoEvents(u);
   ui::DoEvents(u);

@@ -37,4 +37,9 @@ void ShowSidePanel(Program& p, int16_t& code);
 // built yet. Returns false when refused.
 bool ShowToolWindow(Program& p, std::string_view name, int16_t formNumber);
 
+// The fabric panel FabricFrm: the box "Arrange Pcs" (DspArrange) orders the
+// stock pictures by area from the stock panel's next layout; its fabric and
+// bed buttons refuse with message 83 naming their command until built.
+void RegisterFabricPanel(Program& p);
+
 }  // namespace marker::shell

@@ -7,6 +7,7 @@
 #include "marker/command/engine.h"
 #include "marker/program.h"
 #include "marker/shell/main_window.h"
+#include "marker/shell/panels.h"
 #include "marker/shell/screen_layout.h"
 #include "marker/shell/settings_files.h"
 #include "marker/view/views.h"
@@ -97,6 +98,7 @@ bool MarkerMain(Program& p) {
   command::RegisterMarkerCommands(p);
   RegisterMarkerWindow(p);
   RegisterScreenDialog(p);
+  RegisterFabricPanel(p);
   sh.SetupFilePath = std::string(kSetupFile);
   LoadShippedSettings(p);
   MkReadSettingsFile(p, MarkParaRead::Always);

@@ -1,5 +1,6 @@
 // marker/words: the prompts of the command windows' commands (words.h).
 #include <array>
+#include <initializer_list>
 #include <string>
 
 #include "marker/program.h"
@@ -36,6 +37,57 @@ constexpr PromptRow kPrompts[] = {
     {8, 5, {344, 345}},     {8, 6, {347, 348}},     {8, 7, {350, 351}},
 };
 
+// A window's words, item 0: the font on every control of `fonts`, then
+// the caption (record `caption`), then each control of `words` its record.
+// A control in `fonts` only keeps its caption.
+struct WordAt {
+  const char* name;
+  int16_t record;
+};
+struct WindowWords {
+  int16_t group;
+  const char* window;
+  int16_t caption;
+  std::initializer_list<const char*> fonts;
+  std::initializer_list<WordAt> words;
+};
+
+// The fabric panel is loaded twice when shown: its fabric part (group 0),
+// then its bed part (group 2), whose caption stays.
+const WindowWords kWindows[] = {
+    {0,
+     "FabricFrm",
+     1,
+     {"FabricWidth", "SlantFabric", "ShrinkWidth", "ShrinkLength", "DspArrange"},
+     {{"FabricWidth", 2}, {"SlantFabric", 3}, {"ShrinkWidth", 4}, {"ShrinkLength", 5}, {"DspArrange", 8}}},
+    {2,
+     "FabricFrm",
+     70,
+     {"BedLW", "ModBedLW", "AddBedLW", "SameBedLW", "DelBedLW"},
+     {{"BedLW", 71}, {"ModBedLW", 72}, {"AddBedLW", 73}, {"DelBedLW", 74}}},
+    {1, "ContextFrm", 30, {}, {}},
+    {3, "LatticeFrm", 100, {}, {}},
+    {4, "CpyPcsFrm", 150, {}, {}},
+    {5, "PartFrm", 165, {}, {}},
+    {6, "GroupFrm", 210, {}, {}},
+    {7, "AutoFrm", 240, {}, {}},
+    {8, "MeasureFrm", 320, {}, {}},
+};
+
+// A control the window lacks ends the call, as an unreadable record does.
+void LoadWindowWords(Program& p, int16_t group) {
+  if (!p.os) return;
+  for (const WindowWords& w : kWindows) {
+    if (w.group != group) continue;
+    ui::Form* f = ui::FindForm(p.os->windows, w.window);
+    if (!f) return;
+    for (const char* name : w.fonts) f->Get(name).fontName = p.shell.settings.DisplayFont.FaceName;
+    f->caption = ReadMarkerWord(p, w.caption);
+    for (const WordAt& c : w.words) f->Get(c.name).caption = ReadMarkerWord(p, c.record);
+    return;
+  }
+}
+
 void Status(Program& p, const std::string& text) {
   ui::Form* f = p.os ? ui::FindForm(p.os->windows, "Marker") : nullptr;
   if (ui::Control* op = f ? f->Find("OpMess") : nullptr; op && !op->panels.empty()) op->panels[0].text = text;
@@ -53,6 +105,7 @@ void BedPrompts(Program& p, int16_t a, int16_t b, int16_t c) {
 
 void LoadMarkerCommandWords(Program& p, int16_t group, int16_t item) {
   RunMarkerWordLoader(p, kDomainMakCtxt, [&] {
+    if (item == 0) return LoadWindowWords(p, group);
     if (group == 2 && item == 1) return BedPrompts(p, 80, 81, 82);
     if (group == 2 && item == 3) return BedPrompts(p, 87, 88, 89);
     if (group == 3 && item == 3) {

@@ -79,7 +79,13 @@ void LoadMarkerMainWords(Program& p, int16_t group, int16_t item);
 // items load nothing yet but still open and close the file.
 void LoadMarkerFileWords(Program& p, int16_t group, int16_t item);
 
-// The prompts of the commands the command windows start (domain MakCtxt):
+// The words of the command windows and the prompts of the commands they
+// start (domain MakCtxt). Item 0 a window's words: group 0 the fabric part
+// of FabricFrm (fonts, caption, its four buttons and "Arrange Pcs"), 2 its
+// bed part (fonts, the caption that stays, four buttons); groups 1 and 3 to
+// 8 only the caption of their window (ContextFrm, LatticeFrm, CpyPcsFrm,
+// PartFrm, GroupFrm, AutoFrm, MeasureFrm) while their controls are not
+// built. Other items:
 // for a (group, item) of the prompt table, step prompts 1 to 4 as it names
 // them, or the one-line message in OpMess's first panel for a command
 // without steps. The bed-length items join the bed number in. Other

@@ -9,8 +9,10 @@
 
 #include "marker/files/files_state.h"
 #include "marker/shell/main_window.h"
+#include "marker/shell/panels.h"
 #include "marker/shell/stock_panel.h"
 #include "platform/services.h"
+#include "platform/ui_test_backend.h"
 #include "testing/marker_fixture.h"
 
 namespace {
@@ -76,7 +78,12 @@ struct StockTest : protamsu::testing::MarkerFixture {
 };
 
 TEST_F(StockTest, ArrangePcsOrdersByAreaAndTheLinesOfAGarmentShareIt) {
-  p.shell.DspArrange = 1;
+  // Ticked on the fabric panel.
+  RegisterFabricPanel(p);
+  int16_t fabricPanel = 2000;
+  ShowSidePanel(p, fabricPanel);
+  ui::Control& arrange = ui::FindForm(t.ui, "FabricFrm")->Get("DspArrange");
+  ui::test::Click(t.ui, arrange);
   // Areas 50, 30, 40, 10, 30: of the equal kinds 2 and 5 the higher comes first.
   const std::vector<std::pair<float, float>> kinds = {{10, 5}, {6, 5}, {8, 5}, {2, 5}, {5, 6}};
   AddLine("Shirt", kinds, 1);
@@ -92,7 +99,8 @@ TEST_F(StockTest, ArrangePcsOrdersByAreaAndTheLinesOfAGarmentShareIt) {
   EXPECT_EQ(m.StockSlotOrder(1, 3), 2);
   EXPECT_EQ(m.StockSlotOrder(2, 3), 1);
   // Without it every kind shows in its own picture.
-  p.shell.DspArrange = 0;
+  ui::test::Click(t.ui, arrange);
+  EXPECT_EQ(p.shell.DspArrange, 0);
   p.shell.stock.LaidOutCode = 0;
   Show(1);
   for (int16_t s = 1; s <= 5; ++s) EXPECT_EQ(m.StockSlotOrder(s, 1), s);

@@ -1,0 +1,82 @@
+// The fabric panel: its words in both languages when docked, the box
+// showing the setting, and the refusal of the commands not built yet.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "marker/shell/main_window.h"
+#include "marker/shell/panels.h"
+#include "marker/words/messages.h"
+#include "platform/services.h"
+#include "platform/ui_test_backend.h"
+#include "testing/marker_fixture.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using namespace marker::shell;
+
+struct FabricPanelTest : protamsu::testing::MarkerFixture {
+  struct Recorder : marker::words::MarkerMessageRecorder {
+    std::vector<std::pair<int16_t, std::string>> shown;
+    int16_t Shown(int16_t n, std::string_view extra) override {
+      shown.emplace_back(n, std::string(extra));
+      return 0;
+    }
+  } messages;
+  void SetUp() override {
+    MarkerFixture::SetUp();
+    p.words.messages.Recorder = &messages;
+    RegisterMarkerWindow(p);
+    ui::Show(t.ui, MarkerWindow(p));
+    RegisterFabricPanel(p);
+  }
+  ui::Form& Dock() {
+    int16_t code = 2000;
+    ShowSidePanel(p, code);
+    return *ui::FindForm(t.ui, "FabricFrm");
+  }
+};
+
+TEST_F(FabricPanelTest, DockingLoadsTheFabricAndThenTheBedWords) {
+  const struct {
+    char language;
+    const char *caption, *width, *arrange, *bed;
+  } kCases[] = {{'e', "Fabric and Beds", "Fabric Width", "Arrange Pcs", "Bed L/W"},
+                // "布料與床", "布寬", "衣片排序", "床長寬" in Big5
+                {'c', "\xA5\xAC\xAE\xC6\xBB\x50\xA7\xC9", "\xA5\xAC\xBC\x65", "\xA6\xE7\xA4\xF9\xB1\xC6\xA7\xC7", "\xA7\xC9\xAA\xF8\xBC\x65"}};
+  for (const auto& c : kCases) {
+    InstallWords(c.language);
+    p.shell.settings.DisplayFont.FaceName = std::string("Font-") + c.language;
+    ui::Form& f = Dock();
+    EXPECT_EQ(f.caption, c.caption) << c.language;
+    EXPECT_EQ(f.Get("FabricWidth").caption, c.width) << c.language;
+    EXPECT_EQ(f.Get("DspArrange").caption, c.arrange) << c.language;
+    EXPECT_EQ(f.Get("BedLW").caption, c.bed) << c.language;
+    // SameBedLW takes the font only; MoveBedL and Simulate neither.
+    EXPECT_EQ(f.Get("SameBedLW").caption, "Same Bed") << c.language;
+    EXPECT_EQ(f.Get("SameBedLW").fontName, p.shell.settings.DisplayFont.FaceName) << c.language;
+    EXPECT_NE(f.Get("Simulate").fontName, p.shell.settings.DisplayFont.FaceName) << c.language;
+    EXPECT_EQ(f.Get("MoveBedL").caption, "Move Bed") << c.language;
+    int16_t none = 0;
+    ShowSidePanel(p, none);
+  }
+}
+
+TEST_F(FabricPanelTest, TheBoxShowsTheSettingAndTheCommandsNotBuiltRefuse) {
+  p.shell.DspArrange = 1;
+  ui::Form& f = Dock();
+  EXPECT_EQ(f.Get("DspArrange").value, 1);
+  EXPECT_EQ(p.shell.DspArrange, 1);
+  for (const char* name : {"FabricWidth", "BedLW", "Simulate"}) {
+    messages.shown.clear();
+    ui::test::Click(t.ui, f.Get(name));
+    ASSERT_EQ(messages.shown.size(), 1u) << name;
+    EXPECT_EQ(messages.shown[0].first, marker::words::kMkMsgNotBuilt) << name;
+    EXPECT_EQ(messages.shown[0].second, name);
+  }
+}
+
+}  // namespace
