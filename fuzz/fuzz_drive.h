@@ -2,8 +2,8 @@
 // with the ProTamsu folders, on which each input is laid as the file its
 // reader opens (scripts/fuzz.sh puts it in memory, where the writers' flushes
 // cost nothing); a fresh Program for each input of a reader, and for the
-// targets that draw one Program for the run, reset for each input as the New
-// command resets it. Their messages are counted away instead of shown.
+// targets that draw one Program for the run, reset after each input as the
+// New command resets it. Their messages are counted away instead of shown.
 #pragma once
 
 #include <cstddef>
@@ -59,26 +59,42 @@ inline tamsu::Program* NewProgram() {
   return program.get();
 }
 
+// One input's hold on the Program of the targets that draw; the Program is
+// emptied as New empties it when the input ends.
+class DrawingInput {
+ public:
+  explicit DrawingInput(tamsu::Program& program) : p(program) {}
+  DrawingInput(const DrawingInput&) = delete;
+  DrawingInput& operator=(const DrawingInput&) = delete;
+  ~DrawingInput() { tamsu::shell::ResetDrawingData(p, 1); }
+  tamsu::Program& p;
+};
+
 // The Program of the targets that draw: made once for the run, `setUp`
-// giving it the target's tools and executors, and for every input emptied as
-// the New command does (ResetDrawingData, mode 1: the store, its ring and the
-// size cache, the current layer with a fresh journal, the settings read
-// again, the style name). Building the ring and the size cache's pool anew,
-// tens of megabytes, held these targets to about ten inputs a second. What
-// New keeps (the size table, the registered executors) the target sets for
-// every input itself or leaves as setUp made it.
+// giving it the target's tools and executors, and emptied as the New
+// command does (ResetDrawingData, mode 1: the store, its ring and the size
+// cache, the current layer with a fresh journal, the settings read again,
+// the style name) once made and then at the end of every input, so that
+// every input starts from an emptied Program. Building the ring and the size
+// cache's pool anew, tens of megabytes, held these targets to about ten
+// inputs a second. The emptying ends the input rather than starting the
+// next so that what the input built is freed within it: an input that
+// allocates more than it frees is taken by libFuzzer for a leak and the
+// whole heap is searched again, which cost these targets a third of their
+// time. What New keeps (the size table, the registered executors) the
+// target sets for every input itself or leaves as setUp made it.
 template <class SetUp>
-tamsu::Program& DrawingProgram(SetUp setUp) {
+DrawingInput DrawingProgram(SetUp setUp) {
   static SilentMessages silent;
   static tamsu::Program& program = [&]() -> tamsu::Program& {
     Drive();
     static tamsu::Program p;
     p.messages.Recorder = &silent;
     setUp(p);
+    tamsu::shell::ResetDrawingData(p, 1);
     return p;
   }();
-  tamsu::shell::ResetDrawingData(program, 1);
-  return program;
+  return DrawingInput(program);
 }
 
 }  // namespace protamsu::fuzz

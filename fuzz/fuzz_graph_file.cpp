@@ -1,8 +1,8 @@
 // fuzz: a graph file as the reader checks it and then opens it in place of
 // the drawing (mode 0): the store, the text store, the journals and the
 // replay of each journaled layer, with the drafting executors; a file that
-// opens is saved again. One Program for the run, emptied before every input
-// as New empties it (fuzz_drive.h).
+// opens is saved again. One Program for the run, emptied as New empties it
+// at the end of every input (fuzz_drive.h).
 #include "cad/drafting/drafting.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/files/graph_file_format.h"
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tamsu::files::ParseGraphFile(std::string(bytes));
   } catch (const vb::Error&) {
   }
-  tamsu::Program& p = protamsu::fuzz::DrawingProgram([](tamsu::Program& q) {
+  const protamsu::fuzz::DrawingInput input = protamsu::fuzz::DrawingProgram([](tamsu::Program& q) {
     q.tools = &tools;
     tamsu::store::ResetElementStore(q, 0);
     tamsu::drafting::RegisterDrawers(q);
@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tamsu::grading::RegisterReplayRecords(q);
     tamsu::grading::RegisterEngineCalls(q);
   });
+  tamsu::Program& p = input.p;
   protamsu::fuzz::Put("C:\\ProTamsu\\Temp\\Fuzz.Gph", bytes);
   p.files.GraphFileName = "C:\\ProTamsu\\Temp\\Fuzz.Gph";
   tamsu::files::OpenGraphFile(p, 0);

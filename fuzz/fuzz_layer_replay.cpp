@@ -2,8 +2,8 @@
 // drive and rebuilt by ReplayLayerMacro with the drafting executors, the
 // curve, text, dimension and hatch commands, the piece, piece modify and
 // translation executors and the workspace selection, as a regrade does for
-// one size. One Program for the run, emptied before every input as New
-// empties it (fuzz_drive.h).
+// one size. One Program for the run, emptied as New empties it at the end
+// of every input (fuzz_drive.h).
 #include "cad/drafting/curve_edits.h"
 #include "cad/drafting/curve_window.h"
 #include "cad/drafting/dimensions.h"
@@ -25,7 +25,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static vorlix::ToolsImplementation tools;
-  tamsu::Program& p = protamsu::fuzz::DrawingProgram([](tamsu::Program& q) {
+  const protamsu::fuzz::DrawingInput input = protamsu::fuzz::DrawingProgram([](tamsu::Program& q) {
     q.tools = &tools;
     tamsu::store::ResetElementStore(q, 0);
     q.layers.CurrentLayer = 8;
@@ -44,6 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tamsu::drafting::RegisterDimensionRecords(q);
     tamsu::drafting::RegisterHatchRecords(q);
   });
+  tamsu::Program& p = input.p;
+  // New keeps the text store's count: the texts of every input would take
+  // new records after the last input's, and the kept texts grow without end
+  // (libFuzzer takes that for a leak and searches the heap again). Every
+  // input numbers its texts from 1, as in a started program.
+  p.geomutil.Texts.TextStoreCount = 0;
   // New keeps the size table: a fresh one for every input.
   auto& t = p.sizeTable;
   t = tamsu::grading::SizeTable{};

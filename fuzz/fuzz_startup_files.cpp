@@ -1,73 +1,106 @@
 // fuzz: GraphFile.Stp (the recent drawings, read when the main window loads)
 // and SetPlot.Stp (the plot hand-over, read before start-up rewrites it),
-// both met by a whole start-up and shut-down on the test window system. The
-// first byte picks the file, the rest is the file; each input gets a fresh
-// drive with the installed English words and a fresh Program, which takes
-// over the size cache's pool of the last one.
-#include <dlfcn.h>
-
+// each met by the reader start-up runs: ReadRecentDrawings on the main
+// window, and the hand-over start-up takes to rewrite the file from plotter
+// set-up 1 keeping its busy flag. The first byte picks the file, the rest is
+// the file. One program for the run on the test window system, its main
+// window loaded once with the installed English words; before every input
+// the recent-drawing items are put back as a start finds them (the design
+// and the words, before the file is read). A whole start-up and shut-down
+// for every input held this target to a few dozen inputs a second.
+#include <array>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "cad/program.h"
+#include "cad/shell/main_window.h"
 #include "cad/shell/startup.h"
 #include "common/vb_error.h"
 #include "fuzz/fuzz_drive.h"
-#include "geometry/vorlix_build_dir.h"
-#include "platform/plot_handover.h"
 #include "platform/canvas.h"
+#include "platform/plot_handover.h"
 #include "platform/printer.h"
 #include "platform/services.h"
 #include "platform/ui_test_backend.h"
 
 namespace fs = std::filesystem;
+namespace ui = platform::ui;
 
-// The fuzzer keeps the coverage counters of every instrumented library where
-// the library is mapped; activation lets libvorlix.so go with its Tools at
-// shut-down, which would take them away under it. Held here for the run, the
-// library stays (activation loads it from the same folder).
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  dlopen((std::string(kVorlixBuildDir) + "/libvorlix.so").c_str(), RTLD_NOW | RTLD_NODELETE);
-  return 0;
+namespace {
+
+struct StartUp {
+  ui::test::TestUi t;
+  platform::Canvas canvas{64, 64};
+  platform::FolderQueue queue{protamsu::fuzz::Drive().Host("printed")};
+  platform::Printer printer{queue};
+  platform::RawSpooler spooler{queue};
+  platform::Services os{t.ui, t.windows, canvas, printer, spooler};
+  protamsu::fuzz::SilentMessages silent;
+  tamsu::Program p;
+  ui::Form* main = nullptr;
+  // FileName1..4 as the window loaded them without the file: what the
+  // reader sets of them.
+  struct Recent {
+    std::string caption;
+    bool visible = false;
+  };
+  std::array<Recent, 4> recent;
+
+  StartUp() {
+    for (const char* w : {"eMess.Mnu", "eTamsu.Mnu"})
+      fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / w, protamsu::fuzz::Drive().Root() / "ProTamsu/DazEdev/Menu" / w,
+                    fs::copy_options::overwrite_existing);
+    fs::remove(platform::HostPath(tamsu::shell::kGraphFileList));
+    p.os = &os;
+    p.messages.Recorder = &silent;
+    tamsu::shell::RegisterMainWindow(p);
+    main = &tamsu::shell::MainWindow(p);
+    for (size_t k = 0; k < recent.size(); ++k) recent[k] = {Item(k).caption, Item(k).visible};
+  }
+  ui::MenuItem& Item(size_t k) { return main->Menu("FileName" + std::to_string(k + 1)); }
+};
+
+StartUp& Started() {
+  static StartUp s;
+  return s;
 }
+
+// The hand-over as start-up takes it (WritePlotHandOver): plotter set-up 1,
+// the busy flag kept; a hand-over held elsewhere is given up, as the silent
+// message box answers.
+void TakeHandOverAsStartUp(tamsu::Program& p) {
+  const auto& s = p.settings.PlotterSetupTable[1];
+  platform::PlotHandOverRecord line;
+  line.PlotPortCode = static_cast<int16_t>(s.DeviceCode / 10);
+  line.PlotterType = p.settings.CurrentPlotterType;
+  line.SerialSettings = s.CommSettings;
+  platform::PlotHandOver h;
+  platform::TakePlotHandOver(h, &line, platform::HandOverBusy::KeepBusy,
+                             [](platform::HandOverHold, const platform::PlotHandOverRecord&) {
+                               return platform::HandOverAnswer::Abort;
+                             });
+  h.Release();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  protamsu::testing::TempDrive drive{
-      "fuzz_startup", {"ProTamsu/Temp", "ProTamsu/DazEdev/Setup", "ProTamsu/DazEdev/Menu", "ProTamsu/DazEdev/Dora"}};
-  for (const char* w : {"eMess.Mnu", "eTamsu.Mnu"})
-    fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / w, drive.Root() / "ProTamsu/DazEdev/Menu" / w);
-  const std::string_view file = (data[0] & 1) ? platform::kPlotHandOverFile : tamsu::shell::kGraphFileList;
+  StartUp& s = Started();
+  const bool plot = (data[0] & 1) != 0;
+  const std::string_view file = plot ? platform::kPlotHandOverFile : tamsu::shell::kGraphFileList;
   protamsu::fuzz::Put(file, protamsu::fuzz::Bytes(data + 1, size - 1));
-
-  platform::ui::test::TestUi t;
-  // A small screen: the drawing area's raster is laid and cleared at its
-  // size, and at the test screen's 1280 x 1024 that cost more than the files.
-  t.windows.screenWidth = 640;
-  t.windows.screenHeight = 480;
-  platform::Canvas canvas{64, 64};
-  platform::FolderQueue queue(drive.Host("printed"));
-  platform::Printer printer(queue);
-  platform::RawSpooler spooler(queue);
-  platform::Services os{t.ui, t.windows, canvas, printer, spooler};
-  protamsu::fuzz::SilentMessages silent;
-  // The size cache's pool (some forty megabytes) goes from one program to the
-  // next: start-up's reset puts it back as a new program's first reset
-  // leaves it, and no record is read before a copy writes it. Making it anew
-  // held this target to a few inputs a second.
-  static tamsu::store::SizeGeometryCache cache;
-  auto p = std::make_unique<tamsu::Program>();
-  p->sizeCache = std::move(cache);
-  p->os = &os;
-  p->messages.Recorder = &silent;
   try {
-    if (tamsu::shell::StartProgram(*p)) {
-      platform::ui::DeliverPending(t.ui);
-      tamsu::shell::ShutDownProgram(*p);
+    if (plot) {
+      TakeHandOverAsStartUp(s.p);
+    } else {
+      for (size_t k = 0; k < s.recent.size(); ++k) {
+        s.Item(k).caption = s.recent[k].caption;
+        s.Item(k).visible = s.recent[k].visible;
+      }
+      tamsu::shell::ReadRecentDrawings(*s.main);
     }
   } catch (const vb::Error&) {
   }
-  cache = std::move(p->sizeCache);
   return 0;
 }

@@ -628,7 +628,11 @@ bool ReferencePoints(Program& p, ReplayRun&, vb::TextReader& f) {
 // -21: the curve style and section count of the curve command that follows
 // (the curve edits, the easy curves and the piece curves write it).
 bool CurveSections(Program& p, ReplayRun&, vb::TextReader& f) {
-  p.work.CurveModeFlag = static_cast<int16_t>(f.InputSingle());
+  // The style is written as a Single and taken whole, as it always was; a
+  // damaged value past an Integer is an overflow, not a wrapped style.
+  const float style = f.InputSingle();
+  if (!(style > -32769.0f && style < 32768.0f)) vb::Raise(vb::kErrOverflow);
+  p.work.CurveModeFlag = static_cast<int16_t>(style);
   p.settings.CurveSectionCount = f.InputInteger();
   return true;
 }

@@ -813,7 +813,7 @@ bool ChnCacuGrdMth(Program& p) {
     if (method == 0)
       SetTransform(p, {aux.X[1], aux.Y[1]}, {aux.X[n], aux.Y[n]}, {st.ElemX[first], st.ElemY[first]},
                    {st.ElemX[last], st.ElemY[last]});
-    int16_t k = 1;
+    int k = 1;  // may pass 32767 on a long walk: its places are only read up to n
     for (int16_t cur = st.ElemNext[first], guard = 0; cur != 0 && cur != last && guard < kWalkLimit;
          cur = st.ElemNext[cur], ++guard) {
       ++k;

@@ -118,21 +118,6 @@ void Placeholder(ui::Control& bar, int16_t button, float widthTw) {
   b.visible = widthTw > 0;
 }
 
-// The four recent drawings from GraphFile.Stp into FileName1..4; reading
-// stops at the first failure. Items with an empty caption are hidden, so are
-// those whose name is no usable path.
-void ReadRecentDrawings(ui::Form& f) {
-  try {
-    vb::TextReader r(kGraphFileList);
-    for (int16_t k = 1; k <= 4; ++k) f.Menu("FileName" + std::to_string(k)).caption = RecentDrawingName(r.InputString());
-  } catch (const vb::Error&) {
-  }
-  for (int16_t k = 1; k <= 4; ++k) {
-    ui::MenuItem& m = f.Menu("FileName" + std::to_string(k));
-    m.visible = !m.caption.empty();
-  }
-}
-
 void DesignMainWindow(Program& p, ui::Form& f) {
   f.caption = "Tamsu";
   f.borderStyle = ui::BorderStyle::Sizable;
@@ -300,6 +285,18 @@ void RegisterMainWindow(Program& p) {
 }
 
 ui::Form& MainWindow(Program& p) { return ui::Load(p.os->windows, kMainWindow); }
+
+void ReadRecentDrawings(ui::Form& f) {
+  try {
+    vb::TextReader r(kGraphFileList);
+    for (int16_t k = 1; k <= 4; ++k) f.Menu("FileName" + std::to_string(k)).caption = RecentDrawingName(r.InputString());
+  } catch (const vb::Error&) {
+  }
+  for (int16_t k = 1; k <= 4; ++k) {
+    ui::MenuItem& m = f.Menu("FileName" + std::to_string(k));
+    m.visible = !m.caption.empty();
+  }
+}
 
 void LayoutMainWindow(Program& p) {
   ui::Ui& u = p.os->windows;

@@ -44,6 +44,11 @@ inline constexpr int kSlotPixels = 120;  // one palette column of the command ar
 void RegisterMainWindow(Program& p);
 // The main window, loaded (hidden, its Load handler run) when it is not.
 platform::ui::Form& MainWindow(Program& p);
+// The four recent drawings from GraphFile.Stp into the items FileName1..4
+// of the main window `f`, as its Load handler reads them at start-up:
+// reading stops at the first failure; an item with an empty caption is
+// hidden, so is one whose name is no usable path.
+void ReadRecentDrawings(platform::ui::Form& f);
 
 // Lays the main window out (nothing while it is minimised).
 void LayoutMainWindow(Program& p);

@@ -2,9 +2,9 @@
 #include "marker/files/marker_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -218,6 +218,131 @@ struct ReadOutcome {
   float oldUnitFactor = 0;
 };
 
+// The read is staged apart from the marker, which takes it only once the
+// file has been read whole. The stage holds what the file holds and no more:
+// a copy of the marker's piece set and point store is tens of megabytes, and
+// making one for every read cost more than reading most files.
+
+// A cell table's writes in the order the read makes them, put over the
+// marker's emptied table by the commit.
+template <class T>
+struct StagedCells {
+  struct Write {
+    int16_t kind, code;
+    T value;
+  };
+  std::vector<Write> writes;
+  T& operator()(int kind, int code) {
+    CellTable<T>::Index(kind, code);  // a cell outside the table stops the reading as it would there
+    writes.push_back({static_cast<int16_t>(kind), static_cast<int16_t>(code), T{}});
+    return writes.back().value;
+  }
+  void ApplyTo(CellTable<T>& table) {
+    for (Write& w : writes) table(w.kind, w.code) = std::move(w.value);
+  }
+};
+
+// One point of a piece as read, for its slot of the point store.
+struct StagedPoint {
+  int32_t slot = 0;
+  float x = 0, y = 0;
+  int16_t kind = 0, style = 0, digit = 0;
+};
+
+// The piece set as the read leaves it: the codes and lines whole (a few
+// kilobytes), the pieces read so far and their points, the cells set.
+struct StagedPieceSet {
+  explicit StagedPieceSet(const MarkerPieceSet& marker) : base(marker), codes(marker.MarkerCodeTable) {}
+
+  const MarkerPieceSet& base;  // the marker, for what the file leaves of each piece
+  std::string GarmentBaseName, MarkerLabel;
+  int16_t GarmentKindCount = 0, KindCopiesChanged = 0, GarmentCodeCount = 0, AssortLineCount = 0;
+  int16_t MarkerPieceCount = 0, GarmentPieceCount = 0, DependentDataFlag = 0;
+  std::array<MarkerCode, kMaxMarkerCodes + 1> codes;  // the codes stay but for what the file sets
+  std::array<AssortLine, kMaxAssortLines + 1> lines{};  // every line emptied
+  std::vector<MarkerPiece> pieces;  // pieces 1.. as read
+  std::vector<StagedPoint> points;
+  StagedCells<int16_t> SlotStock, KindCopies, KindQuantity, SlotMirror;
+  StagedCells<std::string> CodeKindTextA, CodeKindTextB, SlotTextA, SlotTextB;
+
+  MarkerCode& Code(int c) {
+    if (c < 0 || c > kMaxMarkerCodes) OutOfRange("code");
+    return codes[static_cast<size_t>(c)];
+  }
+  AssortLine& Line(int j) {
+    if (j < 0 || j > kMaxAssortLines) OutOfRange("assortment line");
+    return lines[static_cast<size_t>(j)];
+  }
+  MarkerPiece& Piece(int n) {
+    if (n < 1 || static_cast<size_t>(n) > pieces.size()) OutOfRange("piece");
+    return pieces[static_cast<size_t>(n - 1)];
+  }
+  // The next piece, as the marker has it after the clears of a read.
+  MarkerPiece& AddPiece() {
+    MarkerPiece piece = base.MarkerPieceTable[pieces.size() + 1];
+    ClearReadPiece(piece);
+    pieces.push_back(std::move(piece));
+    return pieces.back();
+  }
+  StagedPoint& Point(int32_t slot) {
+    PointStore::At(slot);  // the store's own check
+    points.push_back({});
+    points.back().slot = slot;
+    return points.back();
+  }
+
+  // What the clears of a read (the line clear and the tail's) take from a
+  // piece.
+  static void ClearReadPiece(MarkerPiece& piece) {
+    piece.PosX = piece.PosY = piece.PieceAngle = 0;
+    piece.MirrorFlags = piece.LaidFlag = 0;
+    piece.FixAssortAngle = 0;
+    piece.FixAssortFlags = 0;
+    piece.GrainAngle = 0;
+    piece.GrainStart = piece.GrainEnd = {};
+    piece.NameLabel = piece.CategoryLabel = piece.AnnotationLabel = LabelRecord{};
+    piece.PieceNote.clear();  // not kept in the file
+  }
+};
+
+// The work polyline's points as read.
+struct StagedWork {
+  struct Point {
+    float x = 0, y = 0;
+    int16_t pen = 0;
+  };
+  std::vector<Point> points;  // points 1.. of the polyline
+};
+
+// The match groups as read; the reference offsets of each entry and line,
+// put over an empty table by the commit.
+struct StagedMatch {
+  struct Ref {
+    size_t at = 0;  // entry * kMatchLines + line
+    float dx = 0, dy = 0, angle = 0;
+    int16_t mirror = 0;
+  };
+  int16_t GroupCount = 0;
+  decltype(command::MatchGroupTable::CodeValue) CodeValue{};
+  decltype(command::MatchGroupTable::Mode) Mode{};
+  decltype(command::MatchGroupTable::EntrySlot) EntrySlot{};
+  std::vector<Ref> refs;
+};
+
+// Every owner the read fills, each small; the fabric, settings, display and
+// lattice start as the marker's.
+struct Stage {
+  explicit Stage(const Program& p)
+      : pieces(p.pieces), fabric(p.fabric), settings(p.shell.settings), display(p.display), lattice(p.lattice) {}
+  StagedPieceSet pieces;
+  command::MarkerFabric fabric;
+  shell::MarkerSettings settings;
+  command::MarkerDisplayOptions display;
+  command::MarkerLattice lattice;
+  StagedMatch match;  // a read starts from an empty table
+  StagedWork work;
+};
+
 int16_t In16(vb::TextReader& r) { return r.InputInteger(); }
 int32_t In32(vb::TextReader& r) { return r.InputLong(); }
 float InF(vb::TextReader& r) { return r.InputSingle(); }
@@ -234,12 +359,11 @@ void SplitOldText(const std::string& text, std::string& a, std::string& b) {
   }
 }
 
-void ReadPieces(Program& q, vb::TextReader& r, bool old, ReadOutcome& out) {
-  MarkerPieceSet& m = q.pieces;
-  PointStore& s = m.MarkerPointStore;
-  const float unit = q.shell.settings.MarkerUnitFactor;
+void ReadPieces(Stage& q, vb::TextReader& r, bool old, ReadOutcome& out) {
+  StagedPieceSet& m = q.pieces;
+  const float unit = q.settings.MarkerUnitFactor;
   for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) {
-    MarkerPiece& piece = m.Piece(n);
+    MarkerPiece& piece = m.AddPiece();
     piece.FirstPoint = In32(r);
     piece.OutlineCount = In16(r);
     piece.InnerCount = In16(r);
@@ -257,9 +381,10 @@ void ReadPieces(Program& q, vb::TextReader& r, bool old, ReadOutcome& out) {
     piece.XMin = InF(r);
     piece.YMax = InF(r);
     piece.YMin = InF(r);
+    const int32_t first = piece.FirstPoint;
     int16_t lastKind = 0;
     for (int32_t k = 0; k < count; ++k) {
-      const size_t at = PointStore::At(piece.FirstPoint + k);
+      const int32_t slot = first + k;
       if (old) {
         float x = InF(r), y = InF(r);
         int16_t kind = 0;
@@ -269,47 +394,48 @@ void ReadPieces(Program& q, vb::TextReader& r, bool old, ReadOutcome& out) {
           bool lift = false;
           if (x > 16000) x -= 20000, lift = true;
           if (y > 16000) y -= 20000, lift = true;
-          const size_t before = at - 1;
           if (k == piece.OutlineCount) kind = 20;
           else if (lift) kind = 21;
           else if (lastKind == 20) {
-            if (x == s.SourceX[before] && y == s.SourceY[before]) kind = 29, x += 3 / unit;
+            // The point before is this piece's last one, the last staged.
+            const StagedPoint& before = m.points.back();
+            if (x == before.x && y == before.y) kind = 29, x += 3 / unit;
             else kind = 23;
           } else kind = 20;
         }
-        s.SourceX[at] = x, s.SourceY[at] = y;
-        s.PointKind[at] = kind, s.PointDigit[at] = 0, s.PointStyle[at] = 0;
+        StagedPoint& point = m.Point(slot);
+        point.x = x, point.y = y, point.kind = kind;
         lastKind = kind;
         continue;
       }
-      s.SourceX[at] = InF(r);
-      s.SourceY[at] = InF(r);
+      StagedPoint& point = m.Point(slot);
+      point.x = InF(r);
+      point.y = InF(r);
       const int16_t code = In16(r);
-      s.PointStyle[at] = static_cast<int16_t>(code / 1000);
+      point.style = static_cast<int16_t>(code / 1000);
       const int16_t rest = static_cast<int16_t>(code % 1000);
-      s.PointDigit[at] = static_cast<int16_t>(rest / 100);
-      s.PointKind[at] = static_cast<int16_t>(rest % 100);
-      if (s.PointKind[at] == kCheckNotchKind) out.sawCheckNotch = true;
-      if (s.PointKind[at] != kTextKind) continue;
+      point.digit = static_cast<int16_t>(rest / 100);
+      point.kind = static_cast<int16_t>(rest % 100);
+      if (point.kind == kCheckNotchKind) out.sawCheckNotch = true;
+      if (point.kind != kTextKind) continue;
       Bound(k + 2 < count, "text group of a piece");
-      const size_t second = at + 1, third = at + 2;
-      s.SourceX[second] = InF(r);
-      s.SourceY[second] = InF(r);
-      s.PointKind[second] = In16(r);
-      s.PointDigit[second] = s.PointStyle[second] = 0;
+      StagedPoint& second = m.Point(slot + 1);
+      second.x = InF(r);
+      second.y = InF(r);
+      second.kind = In16(r);
       out.texts.push_back(InS(r));
       Bound(out.texts.size() <= 32767, "texts");
-      s.SourceX[third] = static_cast<float>(out.texts.size());
-      s.SourceY[third] = InF(r);
-      s.PointKind[third] = In16(r);
-      s.PointDigit[third] = s.PointStyle[third] = 0;
+      StagedPoint& third = m.Point(slot + 2);
+      third.x = static_cast<float>(out.texts.size());
+      third.y = InF(r);
+      third.kind = In16(r);
       k += 2;
     }
   }
 }
 
-void ReadMatchGroups(Program& q, vb::TextReader& r, bool old) {
-  command::MatchGroupTable& g = q.match;
+void ReadMatchGroups(Stage& q, vb::TextReader& r, bool old) {
+  StagedMatch& g = q.match;
   command::MarkerLattice& l = q.lattice;
   l.XOffsetCount = In16(r);
   l.YOffsetCount = In16(r);
@@ -337,48 +463,52 @@ void ReadMatchGroups(Program& q, vb::TextReader& r, bool old) {
     const bool perLine = !old && slot < 0;
     if (slot < 0) slot = static_cast<int16_t>(-slot);
     g.EntrySlot[static_cast<size_t>(e)] = slot;
-    auto at = [e](int16_t a) { return static_cast<size_t>(e) * command::kMatchLines + static_cast<size_t>(a); };
+    const size_t firstRef = g.refs.size();
     for (int16_t a = 1; a <= lines; ++a) {
-      g.RefDx[at(a)] = InF(r);
-      g.RefDy[at(a)] = InF(r);
+      StagedMatch::Ref ref;
+      ref.at = static_cast<size_t>(e) * command::kMatchLines + static_cast<size_t>(a);
+      ref.dx = InF(r);
+      ref.dy = InF(r);
       if (perLine) {
-        g.RefAngle[at(a)] = InF(r);
-        g.RefMirror[at(a)] = In16(r);
+        ref.angle = InF(r);
+        ref.mirror = In16(r);
       }
+      g.refs.push_back(ref);
     }
     if (!perLine) {
       const float angle = InF(r);
       const int16_t mirror = In16(r);
-      for (int16_t a = 1; a <= lines; ++a) g.RefAngle[at(a)] = angle, g.RefMirror[at(a)] = mirror;
+      for (size_t i = firstRef; i < g.refs.size(); ++i) g.refs[i].angle = angle, g.refs[i].mirror = mirror;
     }
   }
 }
 
-// The tables records 13 to 36 fill, emptied before they are read.
-void ClearTail(Program& q) {
-  MarkerPieceSet& m = q.pieces;
+// What records 13 to 36 fill of the staged codes, lines and fabric, emptied
+// before they are read; the commit empties the marker's cells and pieces
+// (ClearTailTables).
+void ClearStagedTail(Stage& q) {
+  StagedPieceSet& m = q.pieces;
   for (int16_t c = 1; c <= kMaxMarkerCodes; ++c) m.Code(c).CodeStyleName.clear();
   for (int16_t a = 1; a <= kMaxAssortLines; ++a) m.Line(a).LineStyleName.clear();
-  for (auto* t : {&m.CodeKindTextA, &m.CodeKindTextB, &m.SlotTextA, &m.SlotTextB})
-    std::fill(t->cells.begin(), t->cells.end(), std::string());
-  for (auto* t : {&m.KindCopies, &m.KindQuantity, &m.SlotMirror}) std::fill(t->cells.begin(), t->cells.end(), 0);
   command::MarkerFabric& f = q.fabric;
   f.TotalBedLength = 0;
   f.BedCount = 0;
   f.BedLength.fill(0);
   f.BedWidth.fill(0);
-  for (int16_t n = 1; n <= kMaxMarkerPieces; ++n) {
-    MarkerPiece& piece = m.Piece(n);
-    piece.GrainAngle = 0;
-    piece.GrainStart = piece.GrainEnd = {};
-    piece.NameLabel = piece.CategoryLabel = piece.AnnotationLabel = LabelRecord{};
-    piece.PieceNote.clear();  // not kept in the file
-  }
+}
+
+// The marker's cells and pieces that records 13 to 36 fill, emptied before
+// the staged read goes over them.
+void ClearTailTables(MarkerPieceSet& m) {
+  for (auto* t : {&m.CodeKindTextA, &m.CodeKindTextB, &m.SlotTextA, &m.SlotTextB})
+    for (std::string& cell : t->cells) cell.clear();
+  for (auto* t : {&m.KindCopies, &m.KindQuantity, &m.SlotMirror}) std::fill(t->cells.begin(), t->cells.end(), 0);
+  for (int16_t n = 1; n <= kMaxMarkerPieces; ++n) StagedPieceSet::ClearReadPiece(m.Piece(n));
 }
 
 // A list of (line, kind, value) records up to 0, 0, 0; `any` is set once a
 // record has been read, also when the list then breaks off.
-void ReadKindList(vb::TextReader& r, CellTable<int16_t>& table, bool& any) {
+void ReadKindList(vb::TextReader& r, StagedCells<int16_t>& table, bool& any) {
   for (;;) {
     const int16_t a = In16(r), k = In16(r), v = In16(r);
     if (a == 0 && k == 0) return;
@@ -387,18 +517,18 @@ void ReadKindList(vb::TextReader& r, CellTable<int16_t>& table, bool& any) {
   }
 }
 
-void DefaultKindList(Program& q, CellTable<int16_t>& table) {
-  MarkerPieceSet& m = q.pieces;
+void DefaultKindList(Stage& q, StagedCells<int16_t>& table) {
+  StagedPieceSet& m = q.pieces;
   for (int16_t a = 1; a <= m.AssortLineCount; ++a) {
     const int16_t kinds = a <= kMaxMarkerCodes ? m.Code(a).CodeKindCount : 0;
     for (int16_t k = 1; k <= kinds; ++k) table(k, a) = 1;
   }
 }
 
-void ReadCurrentTail(Program& q, vb::TextReader& r, ReadOutcome& out) {
-  MarkerPieceSet& m = q.pieces;
+void ReadCurrentTail(Stage& q, vb::TextReader& r, ReadOutcome& out) {
+  StagedPieceSet& m = q.pieces;
   command::MarkerFabric& f = q.fabric;
-  shell::MarkerSettings& s = q.shell.settings;
+  shell::MarkerSettings& s = q.settings;
   bool copiesRead = false, quantitiesRead = false, mirrorsRead = false;
   int stage = 0;  // the last group read whole
   try {
@@ -479,16 +609,17 @@ void ReadCurrentTail(Program& q, vb::TextReader& r, ReadOutcome& out) {
       stage = 27;
     }
     if (more()) {
-      command::WorkPolyline& work = q.work;
+      std::vector<StagedWork::Point>& work = q.work.points;
       const int16_t count = In16(r);
       Bound(count >= 0, "work polyline points");
       s.FixAssortFlag = In16(r);
       s.FixDirection = In16(r);
       for (int16_t i = 1; i <= count; ++i) {
-        work.X[static_cast<size_t>(i)] = InF(r);
-        work.Y[static_cast<size_t>(i)] = InF(r);
-        work.Pen[static_cast<size_t>(i)] = In16(r);
-        work.Count = i;
+        StagedWork::Point point;
+        point.x = InF(r);
+        point.y = InF(r);
+        point.pen = In16(r);
+        work.push_back(point);
       }
       stage = 29;
     }
@@ -533,8 +664,8 @@ void ReadCurrentTail(Program& q, vb::TextReader& r, ReadOutcome& out) {
   if (q.display.LabelLayoutMode == -1) q.display.LabelLayoutMode = 3;
 }
 
-void ReadOldTail(Program& q, vb::TextReader& r) {
-  MarkerPieceSet& m = q.pieces;
+void ReadOldTail(Stage& q, vb::TextReader& r) {
+  StagedPieceSet& m = q.pieces;
   command::MarkerFabric& f = q.fabric;
   auto more = [&r] { return !r.Eof(); };
   auto setKindTexts = [&](int16_t c, int16_t k, const std::string& text) {
@@ -620,20 +751,20 @@ void ReadOldTail(Program& q, vb::TextReader& r) {
   }
 }
 
-// Reads the whole file into q (a copy of the marker's owners); raises on a
-// fault up to record 12 and in the older layouts.
-void ReadInto(Program& q, const std::string& path, ReadOutcome& out) {
-  MarkerPieceSet& m = q.pieces;
-  shell::MarkerSettings& s = q.shell.settings;
+// Reads the whole file into the stage; raises on a fault up to record 12 and
+// in the older layouts.
+void ReadInto(Stage& q, const std::string& path, ReadOutcome& out) {
+  StagedPieceSet& m = q.pieces;
+  shell::MarkerSettings& s = q.settings;
   command::MarkerFabric& f = q.fabric;
   command::MarkerDisplayOptions& d = q.display;
-  shell::InitMarkerScale(q);
-  ClearMarkerCodeTables(q, kClearLines);
-  m.MarkerDrawingFlag = m.DependentDataFlag = 0;
+  // As the marker's scale and its line clear leave them; the lines, the
+  // pieces and their counts start empty in the stage.
+  if (s.MarkerUnitFactor == 0) s.MarkerUnitFactor = 10;
+  f.UsedLength = 0;
+  f.ShrinkFactorX = f.ShrinkFactorY = 1;
   s.FixDirection = s.FixAssortFlag = 0;
   f.SlantMode = 0, f.SlantValue = 0, f.SlantOffset = 0;
-  q.work.Count = 0;
-  q.match = command::MatchGroupTable{};
   q.lattice.XOffsetCount = q.lattice.YOffsetCount = 0;
   out.oldUnitFactor = s.MarkerUnitFactor;
 
@@ -737,17 +868,74 @@ void ReadInto(Program& q, const std::string& path, ReadOutcome& out) {
     std::vector<std::string> codeStyles, lineStyles;
     for (int16_t c = 1; c <= codes; ++c) codeStyles.push_back(m.Code(c).CodeStyleName);
     for (int16_t a = 1; a <= lines; ++a) lineStyles.push_back(m.Line(a).LineStyleName);
-    ClearTail(q);
+    ClearStagedTail(q);
     for (int16_t c = 1; c <= codes; ++c) m.Code(c).CodeStyleName = codeStyles[static_cast<size_t>(c - 1)];
     for (int16_t a = 1; a <= lines; ++a) m.Line(a).LineStyleName = lineStyles[static_cast<size_t>(a - 1)];
     ReadOldTail(q, r);
   } else {
-    ClearTail(q);
+    ClearStagedTail(q);
     ReadCurrentTail(q, r, out);
   }
   if (f.BedCount != 0) {
     f.TotalBedLength = 0;
     for (int16_t i = 1; i <= f.BedCount; ++i) f.TotalBedLength += f.BedLength[static_cast<size_t>(i)];
+  }
+}
+
+// Puts the stage into the marker: the clears a read makes, then what the
+// file held, each table's writes in the order they were read.
+void Commit(Program& p, Stage& q) {
+  MarkerPieceSet& m = p.pieces;
+  StagedPieceSet& n = q.pieces;
+  ClearMarkerCodeTables(p, kClearLines);
+  ClearTailTables(m);
+  m.GarmentBaseName = std::move(n.GarmentBaseName);
+  m.MarkerLabel = std::move(n.MarkerLabel);
+  m.GarmentKindCount = n.GarmentKindCount;
+  m.KindCopiesChanged = n.KindCopiesChanged;
+  m.GarmentCodeCount = n.GarmentCodeCount;
+  m.AssortLineCount = n.AssortLineCount;
+  m.MarkerPieceCount = n.MarkerPieceCount;
+  m.GarmentPieceCount = n.GarmentPieceCount;
+  m.DependentDataFlag = n.DependentDataFlag;
+  m.MarkerDrawingFlag = 0;
+  m.MarkerCodeTable = std::move(n.codes);
+  m.AssortLines = std::move(n.lines);
+  for (size_t i = 0; i < n.pieces.size(); ++i) m.Piece(static_cast<int>(i + 1)) = std::move(n.pieces[i]);
+  PointStore& s = m.MarkerPointStore;
+  for (const StagedPoint& point : n.points) {
+    const size_t at = PointStore::At(point.slot);
+    s.SourceX[at] = point.x, s.SourceY[at] = point.y;
+    s.PointKind[at] = point.kind, s.PointStyle[at] = point.style, s.PointDigit[at] = point.digit;
+  }
+  n.SlotStock.ApplyTo(m.SlotStock);
+  n.KindCopies.ApplyTo(m.KindCopies);
+  n.KindQuantity.ApplyTo(m.KindQuantity);
+  n.SlotMirror.ApplyTo(m.SlotMirror);
+  n.CodeKindTextA.ApplyTo(m.CodeKindTextA);
+  n.CodeKindTextB.ApplyTo(m.CodeKindTextB);
+  n.SlotTextA.ApplyTo(m.SlotTextA);
+  n.SlotTextB.ApplyTo(m.SlotTextB);
+  p.fabric = q.fabric;
+  p.shell.settings = q.settings;
+  p.display = q.display;
+  p.lattice = q.lattice;
+  command::MatchGroupTable& g = p.match;
+  g = command::MatchGroupTable{};
+  g.GroupCount = q.match.GroupCount;
+  g.CodeValue = q.match.CodeValue;
+  g.Mode = q.match.Mode;
+  g.EntrySlot = q.match.EntrySlot;
+  for (const StagedMatch::Ref& ref : q.match.refs) {
+    g.RefDx[ref.at] = ref.dx, g.RefDy[ref.at] = ref.dy;
+    g.RefAngle[ref.at] = ref.angle, g.RefMirror[ref.at] = ref.mirror;
+  }
+  command::WorkPolyline& work = p.work;
+  work.Count = static_cast<int16_t>(q.work.points.size());
+  for (size_t i = 0; i < q.work.points.size(); ++i) {
+    work.X[i + 1] = q.work.points[i].x;
+    work.Y[i + 1] = q.work.points[i].y;
+    work.Pen[i + 1] = q.work.points[i].pen;
   }
 }
 
@@ -833,38 +1021,23 @@ bool WriteMarkerFile(Program& p) {
 
 bool ReadMarkerFile(Program& p) {
   Status(p, kStatusReading);
-  // The file is read into a copy of the owners it fills; the marker takes
-  // them only once the file has been read whole.
-  auto q = std::make_unique<Program>();
-  q->pieces = p.pieces;
-  q->fabric = p.fabric;
-  q->shell.settings = p.shell.settings;
-  q->view = p.view;
-  q->display = p.display;
-  q->lattice = p.lattice;
-  q->match = p.match;
-  q->work = p.work;
+  // The file is read into a stage apart from the marker; the marker takes it
+  // only once the file has been read whole.
   ReadOutcome out;
+  Stage q(p);
   try {
-    ReadInto(*q, p.pieces.MarkerFileName, out);
+    ReadInto(q, p.pieces.MarkerFileName, out);
   } catch (const vb::Error& e) {
     words::MarkerMessage(p, words::kMkMsgPreparedError,
                          p.pieces.MarkerFileName + p.words.messages.LineBreak + e.description);
     return false;
   }
-  std::swap(p.pieces, q->pieces);
-  p.fabric = q->fabric;
-  const float oldUnit = out.oldUnitFactor, newUnit = q->shell.settings.MarkerUnitFactor;
-  p.shell.settings = q->shell.settings;
+  Commit(p, q);
+  const float oldUnit = out.oldUnitFactor, newUnit = p.shell.settings.MarkerUnitFactor;
   if (newUnit != 0) {
     p.shell.settings.PlotPaperLength *= oldUnit / newUnit;
     p.shell.settings.PlotPaperWidth *= oldUnit / newUnit;
   }
-  p.display = q->display;
-  p.lattice = q->lattice;
-  std::swap(p.match, q->match);
-  std::swap(p.work, q->work);
-  q.reset();
   view::ClearMarkerViews(p);
   p.texts.MkTextCount = 0;
   for (const std::string& text : out.texts) {

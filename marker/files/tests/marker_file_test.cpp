@@ -356,6 +356,25 @@ TEST_F(MarkerFileTest, TheLoadRotationIsWrittenAsStored) {
   }
 }
 
+// A read leaves nothing of the marker it replaces but the assortment
+// quantities entered, which no file keeps: a whole one-piece file read over
+// the laid marker (its labels, style names, mirrors, beds, lattice, match
+// groups and work line) gives what it gives read into a new marker.
+TEST_F(MarkerFileTest, AFileReadOverALaidMarkerGivesWhatItGivesOnANewOne) {
+  Put("Temp/Small.Mak", SmallFile("\"\",90,0,0,0,0", "1", "-1\r\n1,2\r\n3,1\r\n", "\"\",\"\",3,11", ""));
+  p.pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Small.Mak";
+  ASSERT_TRUE(files::ReadMarkerFile(p));
+  p.pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Whole.Mak";
+  ASSERT_TRUE(files::WriteMarkerFile(p));  // with every record of the tail
+  ASSERT_TRUE(files::ReadMarkerFile(p));
+  const std::string onNew = Dump();
+  BuildLaidMarker(p);
+  for (int16_t c = 1; c <= files::kMaxMarkerCodes; ++c) p.pieces.Code(c).CodeAssortCount = 0;
+  p.pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Whole.Mak";
+  ASSERT_TRUE(files::ReadMarkerFile(p));
+  EXPECT_EQ(Dump(), onNew);
+}
+
 TEST_F(MarkerFileTest, ATextGroupComesBackUnderTheNextTextRecord) {
   BuildLaidMarker(p);
   p.pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Text.Mak";
