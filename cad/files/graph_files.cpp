@@ -444,6 +444,7 @@ void ReadObject(Program& p, const GraphObject& o) {
     // The data elements of annotations keep their type and colour.
     if (r.type != o.kind && r.type != 0) {
       s.ElemType[x] = r.type;
+      store::NoteKindChanged(s);
       s.ElemAttr[x] = r.attr;
     }
   }
