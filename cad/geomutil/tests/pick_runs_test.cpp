@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -154,8 +155,14 @@ struct PickRuns : PickFixture {
       r.Usable = false;
     }
   }
-  void UseTheRuns() {
-    for (auto& r : p.store.PickRuns.Layers) r.Built = false;
+  // The search along the ring, the runs as they stand set aside meanwhile.
+  PickResult RunAlongTheRing(const Search& s) {
+    PickRunIndex kept;
+    std::swap(kept, p.store.PickRuns);
+    WalkTheRing();
+    const PickResult r = Run(s);
+    std::swap(kept, p.store.PickRuns);
+    return r;
   }
 
   // Cursors at random, on the grid, and on elements of the store.
@@ -172,8 +179,8 @@ struct PickRuns : PickFixture {
     return c;
   }
 
-  // Every search at every cursor picks through the runs what it picks along
-  // the ring.
+  // Every search at every cursor picks through the runs, as the store's
+  // changes left them, what it picks along the ring.
   void ExpectRunsPickAsTheRing(const char* stage, int cursors) {
     SCOPED_TRACE(stage);
     const auto at = Cursors(cursors);
@@ -181,10 +188,8 @@ struct PickRuns : PickFixture {
       int differences = 0;
       for (auto [x, y] : at) {
         Cursor(x, y);
-        WalkTheRing();
-        const PickResult ring = Run(s);
-        UseTheRuns();
         const PickResult runs = Run(s);
+        const PickResult ring = RunAlongTheRing(s);
         if (!(runs == ring) && ++differences <= 3)
           ADD_FAILURE() << s.what << " at " << x << "," << y << "\n runs: " << runs << "\n ring: " << ring;
       }
@@ -274,8 +279,7 @@ TEST_F(PickRuns, ALineOrCircleJustInsideTheSecondsDistanceIsTaken) {
     const Search s{"lists", 1, {.pointKinds = 1, .lineKinds = 1, .circleKinds = 1}};
     const PickResult runs = Run(s);
     EXPECT_EQ(runs.el2, late);
-    WalkTheRing();
-    EXPECT_EQ(runs, Run(s));
+    EXPECT_EQ(runs, RunAlongTheRing(s));
   }
 }
 
