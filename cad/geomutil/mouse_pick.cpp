@@ -64,6 +64,8 @@ struct Hover {
   Candidate best, second;
   int16_t obj = 0;
   std::vector<int32_t> candidates{};  // the block being tested, positions in the layer's runs
+  std::vector<int32_t> secondPass{};  // what the first pass listed for the second
+  bool secondPassReady = false;
 
   std::string Word(int k) const {
     return k >= 1 && k <= shell::kSnapKindWords ? p.shell.SnapKindWords[static_cast<size_t>(k - 1)] : std::string{};
@@ -132,18 +134,24 @@ struct Hover {
       return;
     }
     // The runs: only the elements the tests could still accept (pick_runs.h).
+    // The thresholds carry over from the first pass to the second and only
+    // shrink, so the first pass lists what either pass could accept, and the
+    // second tests that list again instead of scanning the runs once more.
+    if (pass != 0 && secondPassReady) {
+      for (const int32_t i : secondPass) PointElement(r->PointIds[static_cast<size_t>(i)], last);
+      return;
+    }
     PointRunCursor c;
     const auto count = static_cast<int32_t>(r->PointIds.size());
-    // Points, vertices and circles are tried first; lines and segments in the second pass.
-    const uint8_t classes =
-        pass == 0 ? PickClassBit(kPickClassPoint) | PickClassBit(kPickClassVertex) | PickClassBit(kPickClassCircle) |
-                        PickClassBit(kPickClassOther)
-                  : PickClassBit(kPickClassVertex) | PickClassBit(kPickClassLine) | PickClassBit(kPickClassOther);
+    secondPass.clear();
     for (int32_t from = 0; from < count; from += kPickBlock) {
       candidates.clear();
-      PointCandidates(s, *r, c, std::min(count, from + kPickBlock), classes, cx, cy, best2, candidates);
+      PointCandidates(s, *r, c, std::min(count, from + kPickBlock), kAllPickClasses,
+                      kVertexBox | kVertexSegment | kVertexMidpoint, cx, cy, best2, candidates);
       for (const int32_t i : candidates) PointElement(r->PointIds[static_cast<size_t>(i)], last);
+      secondPass.insert(secondPass.end(), candidates.begin(), candidates.end());
     }
+    secondPassReady = pass == 0;
   }
   void PointWalk(int16_t e, int16_t last) {
     for (int guard = 0; guard < 65536; ++guard) {

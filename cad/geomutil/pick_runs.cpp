@@ -49,19 +49,30 @@ inline double WideReachSquared(float reach) {
   return wide * wide * 1.0001;
 }
 
-// Scans the class run `pos` from `i` up to position `to`, listing the
-// positions keep(at, e) keeps; skipping it when the class is not asked for.
+// Scans the run of class cls from `i` up to position `to`, listing the
+// positions whose element e (and the element n after it) keep(e, n) keeps;
+// skipping them when the class is not asked for.
 template <class Keep>
-void ScanClass(const std::vector<int16_t>& ids, const std::vector<int32_t>& pos, size_t& i, int32_t to, bool asked,
-               std::vector<int32_t>& out, Keep keep) {
-  if (!asked) {
-    while (i < pos.size() && pos[i] < to) ++i;
-    return;
+void ScanClass(const LayerPickRuns& r, uint8_t cls, size_t& i, int32_t to, bool asked, std::vector<int32_t>& out,
+               Keep keep) {
+  const std::vector<int32_t>& pos = r.PointClassPos[cls];
+  const int16_t* ids = r.PointClassIds[cls].data();
+  const int16_t* next = r.PointClassNext[cls].data();
+  const size_t end = static_cast<size_t>(std::lower_bound(pos.begin() + static_cast<std::ptrdiff_t>(i), pos.end(), to) -
+                                         pos.begin());
+  if (asked && end > i) {
+    // Every position is written and the write point moves past the kept ones.
+    const size_t o = out.size();
+    out.resize(o + (end - i));
+    int32_t* w = out.data() + o;
+    const int32_t* p = pos.data();
+    for (size_t k = i; k < end; ++k) {
+      *w = p[k];
+      w += keep(ids[k], next[k]) ? 1 : 0;
+    }
+    out.resize(static_cast<size_t>(w - out.data()));
   }
-  for (; i < pos.size() && pos[i] < to; ++i) {
-    const int32_t at = pos[i];
-    if (keep(at, ids[static_cast<size_t>(at)])) out.push_back(at);
-  }
+  i = end;
 }
 
 void LayOut(const ElementStore& s, const LayerTable& L, int16_t l, LayerPickRuns& r) {
@@ -74,6 +85,8 @@ void LayOut(const ElementStore& s, const LayerTable& L, int16_t l, LayerPickRuns
   r.Usable = false;
   r.PointIds.clear();
   for (auto& c : r.PointClassPos) c.clear();
+  for (auto& c : r.PointClassIds) c.clear();
+  for (auto& c : r.PointClassNext) c.clear();
   r.ObjectIds.clear();
   r.Objects.clear();
 
@@ -81,9 +94,13 @@ void LayOut(const ElementStore& s, const LayerTable& L, int16_t l, LayerPickRuns
     int16_t e = r.PointFirst;
     for (int guard = 0;; ++guard) {
       if (guard >= kRingIds) return;
-      r.PointClassPos[PointClassOf(s.ElemType[e])].push_back(static_cast<int32_t>(r.PointIds.size()));
+      const uint8_t k = PointClassOf(s.ElemType[e]);
+      r.PointClassPos[k].push_back(static_cast<int32_t>(r.PointIds.size()));
+      r.PointClassIds[k].push_back(e);
       r.PointIds.push_back(e);
-      if (e == r.PointLast) break;
+      const bool closed = e == r.PointLast;
+      r.PointClassNext[k].push_back(closed ? int16_t{0} : s.ElemNext[e]);
+      if (closed) break;
       e = s.ElemNext[e];
     }
   }
@@ -134,43 +151,45 @@ void DropLayerRuns(ElementStore& s, int16_t layer) {
 }
 
 void PointCandidates(const ElementStore& s, const LayerPickRuns& r, PointRunCursor& c, int32_t to, uint8_t classes,
-                     float cx, float cy, float reach, std::vector<int32_t>& out) {
+                     uint8_t vertexTests, float cx, float cy, float reach, std::vector<int32_t>& out) {
   const size_t first = out.size();
-  const std::vector<int16_t>& ids = r.PointIds;
-  const auto lastPos = static_cast<int32_t>(ids.size()) - 1;
-  const auto& pos = r.PointClassPos;
+  // The arrays by element id (ids run from -32768).
+  const float* X = &s.ElemX[0];
+  const float* Y = &s.ElemY[0];
+  const float* V = &s.ElemValue[0];
   auto& at = c.at;
   const auto asked = [&](uint8_t k) { return (classes & (1u << k)) != 0; };
-  const double wide2 = WideReachSquared(reach);
-  ScanClass(ids, pos[kPickClassPoint], at[kPickClassPoint], to, asked(kPickClassPoint), out,
-            [&](int32_t, int16_t e) { return !BoxMisses(s.ElemX[e], s.ElemY[e], cx, cy, reach); });
-  ScanClass(ids, pos[kPickClassVertex], at[kPickClassVertex], to, asked(kPickClassVertex), out, [&](int32_t i, int16_t e) {
-    const float x = s.ElemX[e], y = s.ElemY[e];
-    if (!BoxMisses(x, y, cx, cy, reach)) return true;
-    if (i >= lastPos) return false;
-    const int16_t n = ids[static_cast<size_t>(i) + 1];
-    const float xn = s.ElemX[n], yn = s.ElemY[n];
-    // The live snap also tries the segment's midpoint.
-    return !SegmentBoxMisses(x, y, xn, yn, cx, cy, reach) || !BoxMisses((x + xn) / 2, (y + yn) / 2, cx, cy, reach);
+  const double wide2 = WideReachSquared(reach), wide = std::sqrt(wide2);
+  ScanClass(r, kPickClassPoint, at[kPickClassPoint], to, asked(kPickClassPoint), out,
+            [&](int16_t e, int16_t) { return !BoxMisses(X[e], Y[e], cx, cy, reach); });
+  const bool box = (vertexTests & kVertexBox) != 0, segment = (vertexTests & kVertexSegment) != 0,
+             midpoint = (vertexTests & kVertexMidpoint) != 0;
+  ScanClass(r, kPickClassVertex, at[kPickClassVertex], to, asked(kPickClassVertex), out, [&](int16_t e, int16_t n) {
+    const float x = X[e], y = Y[e];
+    if (box && !BoxMisses(x, y, cx, cy, reach)) return true;
+    if (n == 0) return false;  // the run's last: no segment
+    const float xn = X[n], yn = Y[n];
+    return (segment && !SegmentBoxMisses(x, y, xn, yn, cx, cy, reach)) ||
+           (midpoint && !BoxMisses((x + xn) / 2, (y + yn) / 2, cx, cy, reach));
   });
-  ScanClass(ids, pos[kPickClassLine], at[kPickClassLine], to, asked(kPickClassLine), out, [&](int32_t, int16_t e) {
-    const float a = s.ElemX[e], b = s.ElemY[e];
+  ScanClass(r, kPickClassLine, at[kPickClassLine], to, asked(kPickClassLine), out, [&](int16_t e, int16_t) {
+    const float a = X[e], b = Y[e];
     const float n2 = b * b + a * a;
     if (n2 == 0) return false;  // no line: the searches pass it over
-    const auto num = static_cast<double>(std::fabs(a * cx + b * cy - s.ElemValue[e]));
+    const auto num = static_cast<double>(std::fabs(a * cx + b * cy - V[e]));
     return !(num * num > wide2 * static_cast<double>(n2));
   });
-  ScanClass(ids, pos[kPickClassCircle], at[kPickClassCircle], to, asked(kPickClassCircle), out, [&](int32_t, int16_t e) {
+  ScanClass(r, kPickClassCircle, at[kPickClassCircle], to, asked(kPickClassCircle), out, [&](int16_t e, int16_t) {
     // |dist - radius| beyond the reach: dist outside radius -/+ the wide reach.
-    const auto dx = static_cast<double>(s.ElemX[e] - cx), dy = static_cast<double>(s.ElemY[e] - cy);
+    const auto dx = static_cast<double>(X[e] - cx), dy = static_cast<double>(Y[e] - cy);
     const double d2 = dx * dx + dy * dy;
-    const double wide = std::sqrt(wide2), rad = std::fabs(static_cast<double>(s.ElemValue[e]));
+    const double rad = std::fabs(static_cast<double>(V[e]));
     const double outer = (rad + wide) * 1.0001, inner = (rad - wide) * 0.9999;
     if (d2 > outer * outer) return false;
     return !(inner > 0 && d2 < inner * inner);
   });
-  ScanClass(ids, pos[kPickClassOther], at[kPickClassOther], to, asked(kPickClassOther), out,
-            [](int32_t, int16_t) { return true; });
+  ScanClass(r, kPickClassOther, at[kPickClassOther], to, asked(kPickClassOther), out,
+            [](int16_t, int16_t) { return true; });
   std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
 }
 

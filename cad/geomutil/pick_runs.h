@@ -32,6 +32,12 @@ const store::LayerPickRuns* LayerRuns(store::ElementStore& s, const store::Layer
 // Lays the runs of `layer` out again at their next use.
 void DropLayerRuns(store::ElementStore& s, int16_t layer);
 
+// The tests a search makes of the vertex class: a point at the vertex, the
+// segment to the next element, the segment's midpoint.
+inline constexpr uint8_t kVertexBox = 1;
+inline constexpr uint8_t kVertexSegment = 2;
+inline constexpr uint8_t kVertexMidpoint = 4;
+
 // The classes a search asks for, as bits 1 << kPickClass...
 inline constexpr uint8_t kAllPickClasses = (1u << store::kPickClasses) - 1;
 inline constexpr uint8_t PickClassBit(uint8_t k) { return static_cast<uint8_t>(1u << k); }
@@ -46,9 +52,10 @@ struct PointRunCursor {
 // of (cx, cy): a point within the reach box, a segment to the next element
 // whose box the reach meets, a line or circle not farther than the reach. A
 // ring walk's tie within 0.0001 of the best is kept in too. Only the
-// classes asked for are listed.
+// classes asked for are listed, and vertices for the tests asked for.
 void PointCandidates(const store::ElementStore& s, const store::LayerPickRuns& r, PointRunCursor& c, int32_t to,
-                     uint8_t classes, float cx, float cy, float reach, std::vector<int32_t>& out);
+                     uint8_t classes, uint8_t vertexTests, float cx, float cy, float reach,
+                     std::vector<int32_t>& out);
 
 // The same for the elements of an object after its service elements, to
 // the segment tests that stop at its end. The boxes cover point and

@@ -126,6 +126,8 @@ struct LayerPickRuns {
   bool Usable = false;  // false when the runs did not close as the layer table says
   std::vector<int16_t> PointIds;                                 // the point run in ring order
   std::array<std::vector<int32_t>, kPickClasses> PointClassPos;  // positions in PointIds by class
+  std::array<std::vector<int16_t>, kPickClasses> PointClassIds;  // the elements there
+  std::array<std::vector<int16_t>, kPickClasses> PointClassNext;  // the element after each; 0 after the last
   std::vector<int16_t> ObjectIds;                                // the object run in ring order
   std::vector<PickObjectRun> Objects;                            // its objects in order
 };

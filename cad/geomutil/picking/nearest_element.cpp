@@ -289,7 +289,8 @@ struct Search {
       const auto count = static_cast<int32_t>(r->PointIds.size());
       for (int32_t from = 0; from < count; from += kPickBlock) {
         candidates.clear();
-        PointCandidates(s, *r, c, std::min(count, from + kPickBlock), kAllPickClasses, cx, cy, d2, candidates);
+        PointCandidates(s, *r, c, std::min(count, from + kPickBlock), kAllPickClasses, kVertexBox | kVertexSegment, cx, cy, d2,
+                        candidates);
         for (const int32_t i : candidates) PointListElement(r->PointIds[static_cast<size_t>(i)], last);
       }
     }
