@@ -94,11 +94,14 @@ void LayOut(const ElementStore& s, const LayerTable& L, int16_t l, LayerPickRuns
     int16_t e = r.PointFirst;
     for (int guard = 0;; ++guard) {
       if (guard >= kRingIds) return;
-      const uint8_t k = PointClassOf(s.ElemType[e]);
+      const bool closed = e == r.PointLast;
+      uint8_t k = PointClassOf(s.ElemType[e]);
+      // A segment joins two vertices of one kind only: a vertex before
+      // another kind, or the last, is tested as a point alone.
+      if (k == kPickClassVertex && (closed || s.ElemType[s.ElemNext[e]] != s.ElemType[e])) k = kPickClassPoint;
       r.PointClassPos[k].push_back(static_cast<int32_t>(r.PointIds.size()));
       r.PointClassIds[k].push_back(e);
       r.PointIds.push_back(e);
-      const bool closed = e == r.PointLast;
       r.PointClassNext[k].push_back(closed ? int16_t{0} : s.ElemNext[e]);
       if (closed) break;
       e = s.ElemNext[e];

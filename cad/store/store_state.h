@@ -103,8 +103,9 @@ inline constexpr int16_t kDeleteSymbolsKeepTexts = -63;
 // and the element kinds as they were at LayoutChanges == BuiltAt, with the
 // layer table's bounds below; object ends are checked on every scan. The store owns them beside the ring they mirror: only the store
 // relinks, and every search of every folder above reads the same runs.
-inline constexpr uint8_t kPickClassPoint = 0;   // points and mold texts: a box around them
-inline constexpr uint8_t kPickClassVertex = 1;  // easy-segment, easy-curve and mold vertices: and their segment
+inline constexpr uint8_t kPickClassPoint = 0;   // points, mold texts, vertices before another kind: a box
+inline constexpr uint8_t kPickClassVertex = 1;  // easy-segment, easy-curve and mold vertices before their like:
+                                                // a box, the segment to the next, its midpoint
 inline constexpr uint8_t kPickClassLine = 2;    // infinite lines
 inline constexpr uint8_t kPickClassCircle = 3;  // circles
 inline constexpr uint8_t kPickClassOther = 4;   // anything else: always scanned
