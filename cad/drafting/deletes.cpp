@@ -135,6 +135,7 @@ void DivideElement(Program& p, int16_t v, float px, float py, int16_t previousPa
       const float cx = s.ElemX[v], cy = s.ElemY[v], r = s.ElemValue[v];
       Erase(p, v);
       s.ElemType[v] = store::ElemArcVertex;
+      store::NoteKindChanged(s);
       store::StampCommandNumber(p, v);
       s.InsertAnchors[1] = v;
       AddVertex(p, store::ElemArcVertex, 0, a, -1, 1);

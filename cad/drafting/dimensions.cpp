@@ -373,6 +373,7 @@ struct DimCommand {
     for (int k = 1; k <= 3; ++k) {
       const int16_t e = Data(p, h, k);
       st.ElemType[e] = kind;
+      store::NoteKindChanged(st);
       st.ElemAttr[e] = attr;
       if (const Point* q = pts[k - 1]) {
         st.ElemX[e] = q->x;

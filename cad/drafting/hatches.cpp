@@ -685,6 +685,7 @@ void BuildHatchObject(Program& p) {
   }
   const int16_t s2 = store::ServiceElement(s, h, 2), s3 = store::ServiceElement(s, h, 3);
   s.ElemType[s2] = s.ElemType[s3] = store::ElemHatchLine;
+  store::NoteKindChanged(s);
   s.ElemAttr[s2] = p.command.record.FamilyColour * 10 + p.shell.layout.LineType;
   s.ElemX[s2] = set.HatchAngle;
   s.ElemY[s2] = set.HatchSpacing;

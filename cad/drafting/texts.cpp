@@ -374,6 +374,7 @@ struct TextCommand {
       if (h == 0) return false;
       const int16_t s2 = Service(p, h, 2), s3 = Service(p, h, 3), s4 = Service(p, h, 4);
       st.ElemType[s2] = st.ElemType[s3] = st.ElemType[s4] = store::ElemTextAnchor;
+      store::NoteKindChanged(st);
       st.ElemX[s2] = set.TextCharSpacing;
       st.ElemY[s2] = set.TextLineSpacing;
       st.ElemValue[s2] = set.TextDirection;

@@ -452,6 +452,7 @@ void ReadObject(Program& p, const GraphObject& o) {
     // section's end is the store's, made as the vertices come.
     if (r.type != o.kind && r.type != 0) {
       s.ElemType[x] = r.type;
+      store::NoteKindChanged(s);
       if (static_cast<int>(k) >= store::ObjectSectionCount(o.kind)) s.ElemAttr[x] = r.attr;
     }
   }

@@ -2,11 +2,14 @@
 
 #include "cad/geomutil/mouse_pick.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/pick_geometry.h"
+#include "cad/geomutil/pick_runs.h"
 #include "cad/program.h"
 
 namespace tamsu::geomutil {
@@ -54,12 +57,15 @@ struct Candidate {
 // One hover search. Pass 0 points, 1 lines, 2 a segment's midpoint.
 struct Hover {
   Program& p;
-  const ElementStore& s;
+  ElementStore& s;
   float cx, cy;
   float best1, best2;
   int pass = 0;
   Candidate best, second;
   int16_t obj = 0;
+  std::vector<int32_t> candidates{};  // the block being tested, positions in the layer's runs
+  std::vector<int32_t> secondPass{};  // what the first pass listed for the second
+  bool secondPassReady = false;
 
   std::string Word(int k) const {
     return k >= 1 && k <= shell::kSnapKindWords ? p.shell.SnapKindWords[static_cast<size_t>(k - 1)] : std::string{};
@@ -118,25 +124,59 @@ struct Hover {
       e = s.ElemNext[s.ClearedLastPoint];
     }
     obj = 0;
+    if (s.ClearedLastPoint != 0) {
+      PointWalk(e, last);
+      return;
+    }
+    const LayerPickRuns* r = LayerRuns(s, L, layer);
+    if (r == nullptr) {
+      PointWalk(e, last);
+      return;
+    }
+    // The runs: only the elements the tests could still accept (pick_runs.h).
+    // The thresholds carry over from the first pass to the second and only
+    // shrink, so the first pass lists what either pass could accept, and the
+    // second tests that list again instead of scanning the runs once more.
+    if (pass != 0 && secondPassReady) {
+      for (const int32_t i : secondPass) PointElement(r->PointIds[static_cast<size_t>(i)], last);
+      return;
+    }
+    PointRunCursor c;
+    const auto count = static_cast<int32_t>(r->PointIds.size());
+    secondPass.clear();
+    for (int32_t from = 0; from < count; from += kPickBlock) {
+      candidates.clear();
+      PointCandidates(s, *r, c, std::min(count, from + kPickBlock), kAllPickClasses,
+                      kVertexBox | kVertexSegment | kVertexMidpoint, cx, cy, best2, candidates);
+      for (const int32_t i : candidates) PointElement(r->PointIds[static_cast<size_t>(i)], last);
+      secondPass.insert(secondPass.end(), candidates.begin(), candidates.end());
+    }
+    secondPassReady = pass == 0;
+  }
+  void PointWalk(int16_t e, int16_t last) {
     for (int guard = 0; guard < 65536; ++guard) {
-      const int16_t t = s.ElemType[e];
-      if (pass == 0) {
-        if (t == ElemPoint || t == ElemEasySegmentVertex) PointTest(s.ElemX[e], s.ElemY[e], e);
-        if (t == ElemEasyCurveVertex && s.ElemValue[e] != 1.0f) PointTest(s.ElemX[e], s.ElemY[e], e);
-        if (t == ElemCircle) CircleTest(e);
-      } else {
-        if (t == ElemInfiniteLine) LineTest(e);
-        if (t == ElemEasySegmentVertex) SegmentTest(e, last);
-      }
+      PointElement(e, last);
       if (e == last) break;
-      const int16_t n = s.ElemNext[e];
-      if (pass == 0 && t == ElemEasySegmentVertex && s.ElemType[n] == ElemEasySegmentVertex && s.ElemValue[n] != 0) {
-        // A drawn easy segment: its midpoint, the later vertex standing for it.
-        pass = 2;
-        PointTest((s.ElemX[e] + s.ElemX[n]) / 2, (s.ElemY[e] + s.ElemY[n]) / 2, n);
-        pass = 0;
-      }
-      e = n;
+      e = s.ElemNext[e];
+    }
+  }
+  void PointElement(int16_t e, int16_t last) {
+    const int16_t t = s.ElemType[e];
+    if (pass == 0) {
+      if (t == ElemPoint || t == ElemEasySegmentVertex) PointTest(s.ElemX[e], s.ElemY[e], e);
+      if (t == ElemEasyCurveVertex && s.ElemValue[e] != 1.0f) PointTest(s.ElemX[e], s.ElemY[e], e);
+      if (t == ElemCircle) CircleTest(e);
+    } else {
+      if (t == ElemInfiniteLine) LineTest(e);
+      if (t == ElemEasySegmentVertex) SegmentTest(e, last);
+    }
+    if (e == last) return;
+    const int16_t n = s.ElemNext[e];
+    if (pass == 0 && t == ElemEasySegmentVertex && s.ElemType[n] == ElemEasySegmentVertex && s.ElemValue[n] != 0) {
+      // A drawn easy segment: its midpoint, the later vertex standing for it.
+      pass = 2;
+      PointTest((s.ElemX[e] + s.ElemX[n]) / 2, (s.ElemY[e] + s.ElemY[n]) / 2, n);
+      pass = 0;
     }
   }
 
@@ -144,7 +184,32 @@ struct Hover {
     const LayerTable& L = p.layers;
     const int16_t layer = L.CurrentLayer;
     if (L.LayerObjectFirst[layer] == 0) return;
-    int16_t h = s.ClearedObject != 0 ? s.ClearedObject : L.LayerObjectFirst[layer];
+    const LayerPickRuns* r = s.ClearedObject == 0 ? LayerRuns(s, L, layer) : nullptr;
+    if (r == nullptr) {
+      PieceWalk(s.ClearedObject != 0 ? s.ClearedObject : L.LayerObjectFirst[layer]);
+      return;
+    }
+    for (const PickObjectRun& o : r->Objects) {
+      if (!ObjectRunHolds(s, o)) {  // its kind or end changed under the runs: along the ring from here
+        DropLayerRuns(s, layer);
+        PieceWalk(o.Header);
+        return;
+      }
+      if (o.Kind != KindPiece && o.Kind != KindDigitizedPiece) continue;
+      if (!PieceInReach(o.Header)) continue;
+      const int16_t end = ObjectEnd(s, o.Header);
+      obj = o.Header;
+      candidates.clear();
+      // Every test here is a point's or a segment's, so the boxes cover an
+      // object of any vertex kinds.
+      ObjectCandidates(s, *r, o, cx, cy, best2, candidates);
+      for (const int32_t i : candidates) PieceElement(r->ObjectIds[static_cast<size_t>(i)], end);
+    }
+  }
+  // The pieces from h to the layer's last, along the ring.
+  void PieceWalk(int16_t h) {
+    const LayerTable& L = p.layers;
+    const int16_t layer = L.CurrentLayer;
     for (int guard = 0; guard < 65536; ++guard) {
       const int16_t kind = s.ElemType[h];
       if (kind == KindPiece || kind == KindDigitizedPiece) ScanPiece(h);
@@ -152,25 +217,29 @@ struct Hover {
       h = NextObjectHeader(s, h);
     }
   }
-  void ScanPiece(int16_t h) {
+  bool PieceInReach(int16_t h) const {
     const int16_t s1 = s.ElemNext[h];
-    if (h != s.CurrentObject &&
-        !(cx + best2 >= s.ElemX[h] && s.ElemY[h] + best2 >= cx && cy + best2 >= s.ElemX[s1] &&
-          s.ElemY[s1] + best2 >= cy))
-      return;
+    return h == s.CurrentObject || (cx + best2 >= s.ElemX[h] && s.ElemY[h] + best2 >= cx &&
+                                    cy + best2 >= s.ElemX[s1] && s.ElemY[s1] + best2 >= cy);
+  }
+  void ScanPiece(int16_t h) {
+    if (!PieceInReach(h)) return;
     const int16_t end = ObjectEnd(s, h);
     int16_t e = ServiceElement(s, h, 4);
     obj = h;
     for (int guard = 0; e != end && guard < 65536; ++guard) {
       e = s.ElemNext[e];
-      const int16_t t = s.ElemType[e];
-      if (pass == 0) {
-        const bool target = t == ElemOutlineVertex || t == ElemSeamVertex || t == ElemSymbolVertex ||
-                            t == ElemNotchVertex || (t == ElemPieceTextVertex && s.ElemValue[e] > 0);
-        if (target && s.ElemNumber[e] != 0) PointTest(s.ElemX[e], s.ElemY[e], e);
-      } else if (t == ElemOutlineVertex) {
-        SegmentTest(e, end);
-      }
+      PieceElement(e, end);
+    }
+  }
+  void PieceElement(int16_t e, int16_t end) {
+    const int16_t t = s.ElemType[e];
+    if (pass == 0) {
+      const bool target = t == ElemOutlineVertex || t == ElemSeamVertex || t == ElemSymbolVertex ||
+                          t == ElemNotchVertex || (t == ElemPieceTextVertex && s.ElemValue[e] > 0);
+      if (target && s.ElemNumber[e] != 0) PointTest(s.ElemX[e], s.ElemY[e], e);
+    } else if (t == ElemOutlineVertex) {
+      SegmentTest(e, end);
     }
   }
 
@@ -233,7 +302,7 @@ void HandleMousePick(Program& p) {
   if (step < 1 || step > command::kMaxSteps) return;
   const auto i = static_cast<size_t>(step - 1);
   auto& in = p.command.input;
-  const ElementStore& s = p.store;
+  ElementStore& s = p.store;
   const float reach = kHoverReachPixels * p.drawing.PickSize;
   Hover h{p, s, p.shell.CursorX, p.shell.CursorY, reach, reach, 0, {}, {}, 0};
 

@@ -89,6 +89,7 @@ void RefuseFullStore(Program& p) {
 void InitServiceElement(Program& p, int16_t e, int16_t kind, int k) {
   ElementStore& s = p.store;
   s.ElemType[e] = kind;
+  NoteKindChanged(s);
   s.ElemAttr[e] = 0;
   s.ElemNumber[e] = 0;
   s.ElemX[e] = 0;
@@ -139,6 +140,7 @@ void ResetElementStore(Program& p, int16_t mode) {
   const vorlix::LinkArray prev = p.tools->oFw();
   std::copy(next.v.begin(), next.v.end(), s.ElemNext.v.begin());
   std::copy(prev.v.begin(), prev.v.end(), s.ElemPrev.v.begin());
+  ++s.LayoutChanges;
   s.ElemType.Erase();
   // The kept runs are taken out of the new free list in their old order and
   // placed one behind the other in front of the free head, as new lists
@@ -180,6 +182,7 @@ void ResetElementStore(Program& p, int16_t mode) {
 void RelinkElement(Program& p, int16_t e, int16_t a) {
   ElementStore& s = p.store;
   assert(e != 0 && e != a);
+  ++s.LayoutChanges;
   s.ElemNext[s.ElemPrev[e]] = s.ElemNext[e];
   s.ElemPrev[s.ElemNext[e]] = s.ElemPrev[e];
   s.ElemNext[e] = s.ElemNext[a];
@@ -212,6 +215,7 @@ void FreeElement(Program& p, int16_t e) {
   s.FreeListTail = e;
   if (e != t) RelinkElement(p, e, t);
   s.ElemType[e] = 0;
+  NoteKindChanged(s);
   s.FreeElementCount += 1;
   ShowCount(p);
   s.DrawingChanged = 1;
@@ -254,6 +258,7 @@ int16_t AddPoint(Program& p, int16_t type, float x, float y, float value, int16_
   if (anchor == lt.LayerPointLast[l]) lt.LayerPointLast[l] = pt;
   if (s.InsertAnchors[0] != 0) s.InsertAnchors[0] = pt;
   s.ElemType[pt] = type;
+  NoteKindChanged(s);
   s.ElemAttr[pt] = p.command.record.FamilyColour * 10 + p.shell.layout.LineType;
   s.ElemX[pt] = x;
   s.ElemY[pt] = y;
@@ -356,6 +361,7 @@ void BeginObject(Program& p, int16_t kind) {
     if ((hk == 0 || hk == KindPattern || IsPiece(hk)) && ObjectEnd(s, h) == ServiceElement(s, h, 4)) {
       s.CurrentObject = h;
       s.ElemType[h] = kind;
+      NoteKindChanged(s);
       s.ElemX[h] = s.ElemY[h] = s.ElemValue[h] = 0;
       StampCommandNumber(p, h);
       int16_t e = h;
@@ -406,6 +412,7 @@ void BeginObject(Program& p, int16_t kind) {
   s.CurrentObject = hdr;
   lt.LayerObjectCounter[l] += 1;
   s.ElemType[hdr] = kind;
+  NoteKindChanged(s);
   s.ElemAttr[hdr] = taken[4];
   s.ElemNumber[hdr] = lt.LayerObjectCounter[l];
   s.ElemX[hdr] = s.ElemY[hdr] = s.ElemValue[hdr] = 0;
@@ -502,6 +509,7 @@ int16_t AddVertex(Program& p, int16_t type, float x, float y, float& value, bool
     }
   }
   s.ElemType[v] = type;
+  NoteKindChanged(s);
   s.ElemAttr[v] = p.command.record.FamilyColour * 10 + p.shell.layout.LineType;
   s.ElemX[v] = x;
   s.ElemY[v] = y;

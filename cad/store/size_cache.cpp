@@ -67,6 +67,7 @@ void CopyToPool(SizeGeometryCache& c, const ElementStore& s, int16_t e) {
 
 void CopyFromPool(ElementStore& s, const PoolRecord& r, int16_t e) {
   s.ElemType[e] = r.Type;
+  NoteKindChanged(s);
   s.ElemCommand[e] = r.Command;
   s.ElemAttr[e] = r.Attr;
   s.ElemNumber[e] = r.Number;

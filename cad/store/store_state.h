@@ -96,6 +96,48 @@ inline constexpr int16_t kDeleteNotches = 64;
 inline constexpr int16_t kDeleteSymbols = 63;
 inline constexpr int16_t kDeleteSymbolsKeepTexts = -63;
 
+// ---- Pick runs ------------------------------------------------------------------
+// A layer's runs of the ring laid out as arrays, so that the pick searches
+// scan them by element kind instead of following ElemNext. They hold ids
+// and positions only, never coordinates, numbers or values, which the
+// searches read from the element arrays as they go. They stand for the ring
+// and the element kinds as they were at LayoutChanges == BuiltAt, with the
+// layer table's bounds below; object ends are checked on every scan. The store owns them beside the ring they mirror: only the store
+// relinks, and every search of every folder above reads the same runs.
+inline constexpr uint8_t kPickClassPoint = 0;   // points, mold texts, vertices before another kind: a box
+inline constexpr uint8_t kPickClassVertex = 1;  // easy-segment, easy-curve and mold vertices before their like:
+                                                // a box, the segment to the next, its midpoint
+inline constexpr uint8_t kPickClassLine = 2;    // infinite lines
+inline constexpr uint8_t kPickClassCircle = 3;  // circles
+inline constexpr uint8_t kPickClassOther = 4;   // anything else: always scanned
+inline constexpr int kPickClasses = 5;
+
+struct PickObjectRun {
+  int16_t Header = 0;
+  int16_t Kind = 0;         // ElemType of the header when laid out
+  int32_t End = 0;          // its end reference then
+  int32_t FirstPos = 0;     // position of the first element after service element 4
+  int32_t EndPos = 0;       // position of the end reference
+  bool Plain = true;        // no arc or circle vertices: the box test covers every element
+};
+
+struct LayerPickRuns {
+  bool Built = false;
+  uint32_t BuiltAt = 0;
+  int16_t PointFirst = 0, PointLast = 0, ObjectFirst = 0, ObjectLast = 0;
+  bool Usable = false;  // false when the runs did not close as the layer table says
+  std::vector<int16_t> PointIds;                                 // the point run in ring order
+  std::array<std::vector<int32_t>, kPickClasses> PointClassPos;  // positions in PointIds by class
+  std::array<std::vector<int16_t>, kPickClasses> PointClassIds;  // the elements there
+  std::array<std::vector<int16_t>, kPickClasses> PointClassNext;  // the element after each; 0 after the last
+  std::vector<int16_t> ObjectIds;                                // the object run in ring order
+  std::vector<PickObjectRun> Objects;                            // its objects in order
+};
+
+struct PickRunIndex {
+  std::array<LayerPickRuns, kLayerCount + 1> Layers;  // by layer, [0] unused
+};
+
 // The element arrays and the free list. Sizes: 65,536 entries each.
 struct ElementStore {
   ElementArray<int16_t> ElemType;     // type code; object kind for headers and service elements; 0 free
@@ -127,7 +169,14 @@ struct ElementStore {
   int16_t ClearedObjectEnd = 0;          // its end reference at that clearing
   int16_t NumberingLayer = 0;            // points and vertices are numbered while this + ReplayState[1] != 0
   int16_t KeepPointNumbers = 0;          // version-4 drawings keep point numbers across an emptied list
+
+  // Counts the changes of the ring's links and of element kinds: every
+  // relink, every rebuild and every kind set on an element (NoteKindChanged).
+  // The pick runs are laid out for one value of it.
+  uint32_t LayoutChanges = 1;
+  PickRunIndex PickRuns;  // see PickRunIndex
 };
+
 
 // The regeneration of a journaled layer for a size, by journal replay
 // (grading's RegenerateSize), which the layer switch calls; registered at
@@ -429,6 +478,10 @@ struct RedrawState {
 };
 
 // ---- Walking ----------------------------------------------------------------
+// Whoever sets an element's ElemType calls this, so that the pick runs laid
+// out by kind are laid out again.
+inline void NoteKindChanged(ElementStore& s) { ++s.LayoutChanges; }
+
 // Queries of the arrays alone, read by every layer that walks the store.
 
 // The end reference of an object header: its last element.

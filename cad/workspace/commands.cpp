@@ -353,6 +353,7 @@ void Restyle(Program& p, int16_t v, int32_t colour, int16_t type) {
   ElementStore& s = p.store;
   s.ElemAttr[v] = colour * 10 + p.shell.layout.LineType;
   s.ElemType[v] = type;
+  store::NoteKindChanged(s);
   store::StampCommandNumber(p, v);
 }
 
@@ -379,6 +380,7 @@ void ConvertRun(Program& p, int16_t v, int16_t e, int16_t type, int32_t colour, 
       }
     }
     s.ElemType[w] = type;
+    store::NoteKindChanged(s);
     store::StampCommandNumber(p, w);
   }
   if (e == store::ObjectEnd(s, owner)) return;
@@ -416,6 +418,7 @@ bool ChainToNotch(Program& p, bool practical) {
       s.CurrentObject = h;
       ForEachVertex(s, h, [&](int16_t v) {
         p.shell.layout.LineType = static_cast<int16_t>(s.ElemAttr[v] % 10);
+        store::NoteKindChanged(s);
         switch (s.ElemType[v]) {
           case store::ElemOutlineVertex:
             s.ElemAttr[v] = layout.TextColour * 10 + layout.LineType;

@@ -2,11 +2,14 @@
 
 #include "cad/geomutil/picking/nearest_element.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "cad/geomutil/lookups.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/pick_geometry.h"
+#include "cad/geomutil/pick_runs.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/piece_output.h"
@@ -29,7 +32,7 @@ constexpr int16_t kKindOfMode[7] = {KindPattern, KindPattern, KindPiece, KindHat
 // the walk stands.
 struct Search {
   Program& p;
-  const ElementStore& s;
+  ElementStore& s;
   const NearestKinds& k;
   float cx, cy;
   float d1, d2;
@@ -37,6 +40,7 @@ struct Search {
   int16_t secObj = 0, secEl = 0;
   int16_t tieObj = 0, tieEl = 0;
   int16_t layer = 0, obj = 0;
+  std::vector<int32_t> candidates{};  // the block being tested, positions in the layer's runs
 
   void Accept(float d, int16_t e) {
     if (FixTenThousandths(d - d1) == 0) {
@@ -117,18 +121,29 @@ struct Search {
   void Walk(int16_t h, int16_t start) {
     const int16_t end = ObjectEnd(s, h);
     int16_t e = start;
-    for (int guard = 0; e != end && guard < 65536; ++guard) {
-      e = s.ElemNext[e];
-      if (k.vertexKinds != 0 && VertexQualifies(e)) PointTest(s.ElemX[e], s.ElemY[e], e);
-      if (k.segmentKinds != 0 && SegmentQualifies(e)) SegmentTest(e, end);
-      if (s.ElemType[e] == ElemArcVertex) {
-        if (k.arcEnds != 0) ArcEndTest(e);
-        if (k.arcCurves != 0) ArcTest(e);
-        if ((k.arcEnds != 0 || k.arcCurves != 0) && e != end) e = s.ElemNext[e];  // the angle element
-        continue;
-      }
-      if (k.circleVertices != 0 && s.ElemType[e] == ElemCircleVertex) CircleTest(e);
+    for (int guard = 0; e != end && guard < 65536; ++guard) e = WalkElement(s.ElemNext[e], end);
+  }
+  // The tests of one element of the walk; returns where the walk goes on
+  // from (past an arc's angle element).
+  int16_t WalkElement(int16_t e, int16_t end) {
+    if (k.vertexKinds != 0 && VertexQualifies(e)) PointTest(s.ElemX[e], s.ElemY[e], e);
+    if (k.segmentKinds != 0 && SegmentQualifies(e)) SegmentTest(e, end);
+    if (s.ElemType[e] == ElemArcVertex) {
+      if (k.arcEnds != 0) ArcEndTest(e);
+      if (k.arcCurves != 0) ArcTest(e);
+      if ((k.arcEnds != 0 || k.arcCurves != 0) && e != end) e = s.ElemNext[e];  // the angle element
+      return e;
     }
+    if (k.circleVertices != 0 && s.ElemType[e] == ElemCircleVertex) CircleTest(e);
+    return e;
+  }
+  // The walk of a plain object from its runs: only the elements its tests
+  // could still accept (pick_runs.h).
+  void WalkRuns(const LayerPickRuns& r, const PickObjectRun& o) {
+    candidates.clear();
+    ObjectCandidates(s, r, o, cx, cy, d2, candidates);
+    const int16_t end = ObjectEnd(s, o.Header);
+    for (const int32_t i : candidates) WalkElement(r.ObjectIds[static_cast<size_t>(i)], end);
   }
 
   // True when a plot-nest entry places h itself: the nest draws it apart.
@@ -158,13 +173,21 @@ struct Search {
     return false;
   }
 
-  void ObjectScan(int16_t h) {
+  // False when the object is passed over: placed by the plot nest, or its
+  // box too far from the cursor.
+  bool ObjectInReach(int16_t h) {
     obj = h;
-    if (PlacedInNest(h)) return;
+    if (PlacedInNest(h)) return false;
     const int16_t s1 = s.ElemNext[h];
     if (h != s.CurrentObject) {
-      if (cx < s.ElemX[h] - d2 || cx > s.ElemY[h] + d2 || cy < s.ElemX[s1] - d2 || cy > s.ElemY[s1] + d2) return;
+      if (cx < s.ElemX[h] - d2 || cx > s.ElemY[h] + d2 || cy < s.ElemX[s1] - d2 || cy > s.ElemY[s1] + d2)
+        return false;
     }
+    return true;
+  }
+  void ObjectScan(int16_t h) {
+    if (!ObjectInReach(h)) return;
+    const int16_t s1 = s.ElemNext[h];
     const int16_t kind = s.ElemType[h];
     const auto centre = [&] {
       PointTestNoBox((s.ElemX[h] + s.ElemY[h]) / 2, (s.ElemX[s1] + s.ElemY[s1]) / 2, s1);
@@ -211,12 +234,35 @@ struct Search {
     for (int16_t l = allLayers ? 1 : L.CurrentLayer; l <= (allLayers ? 12 : L.CurrentLayer); ++l) {
       if (L.LayerObjectFirst[l] == 0) continue;
       layer = l;
-      int16_t h = L.LayerObjectFirst[l];
-      for (int guard = 0; guard < 65536; ++guard) {
-        if (s.ElemType[h] == kind) ObjectScan(h);
-        if (h == L.LayerObjectLast[l]) break;
-        h = NextObjectHeader(s, h);
+      // Patterns and pieces are walked from the layer's runs; texts,
+      // dimensions and hatches, which test more than their vertices, along
+      // the ring.
+      const bool walkedByRuns = kind == KindPattern || kind == KindPiece || kind == KindDigitizedPiece;
+      const LayerPickRuns* r = walkedByRuns ? LayerRuns(s, L, l) : nullptr;
+      if (r == nullptr) {
+        ObjectWalk(kind, L.LayerObjectFirst[l], L.LayerObjectLast[l]);
+        continue;
       }
+      for (const PickObjectRun& o : r->Objects) {
+        if (!ObjectRunHolds(s, o)) {  // its kind or end changed under the runs: along the ring from here
+          DropLayerRuns(s, l);
+          ObjectWalk(kind, o.Header, L.LayerObjectLast[l]);
+          break;
+        }
+        if (o.Kind != kind || !ObjectInReach(o.Header)) continue;
+        if (o.Plain)
+          WalkRuns(*r, o);
+        else
+          Walk(o.Header, ServiceElement(s, o.Header, 4));
+      }
+    }
+  }
+  // The objects of the kind from h to the layer's last, along the ring.
+  void ObjectWalk(int16_t kind, int16_t h, int16_t last) {
+    for (int guard = 0; guard < 65536; ++guard) {
+      if (s.ElemType[h] == kind) ObjectScan(h);
+      if (h == last) break;
+      h = NextObjectHeader(s, h);
     }
   }
 
@@ -231,13 +277,29 @@ struct Search {
       int16_t e = L.LayerPointFirst[l];
       if (s.ClearedLastPoint != 0) {
         if (s.ClearedLastPoint == last) continue;
-        e = s.ElemNext[s.ClearedLastPoint];
+        PointListWalk(s.ElemNext[s.ClearedLastPoint], last);
+        continue;
       }
-      for (int guard = 0; guard < 65536; ++guard) {
-        PointListElement(e, last);
-        if (e == last) break;
-        e = s.ElemNext[e];
+      const LayerPickRuns* r = LayerRuns(s, L, l);
+      if (r == nullptr) {
+        PointListWalk(e, last);
+        continue;
       }
+      PointRunCursor c;
+      const auto count = static_cast<int32_t>(r->PointIds.size());
+      for (int32_t from = 0; from < count; from += kPickBlock) {
+        candidates.clear();
+        PointCandidates(s, *r, c, std::min(count, from + kPickBlock), kAllPickClasses, kVertexBox | kVertexSegment, cx, cy, d2,
+                        candidates);
+        for (const int32_t i : candidates) PointListElement(r->PointIds[static_cast<size_t>(i)], last);
+      }
+    }
+  }
+  void PointListWalk(int16_t e, int16_t last) {
+    for (int guard = 0; guard < 65536; ++guard) {
+      PointListElement(e, last);
+      if (e == last) break;
+      e = s.ElemNext[e];
     }
   }
   void PointListElement(int16_t e, int16_t last) {

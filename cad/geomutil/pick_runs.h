@@ -1,0 +1,72 @@
+// cad/geomutil: the pick runs of a layer (store_state.h) and the scans over
+// them that the nearest-element search and the live snap share.
+//
+// A search goes over a layer's runs a block at a time. For each block it
+// first lists the elements any of its tests could still accept, with the
+// thresholds it holds at the block's start, by a tight scan of each kind's
+// run; then it runs its own tests on those elements alone, in ring order.
+// The thresholds only shrink as a search goes on, so an element left out
+// would have been passed over by every test the search makes of it: the
+// search finds the same elements, in the same order, as a walk of the ring.
+//
+// The runs hold ids and positions only; an object whose end changed under
+// them is walked along the ring, with everything after it (ObjectRunHolds).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "cad/store/store_state.h"
+
+namespace tamsu::geomutil {
+
+// Objects are scanned whole; point runs in blocks of this many positions.
+inline constexpr int32_t kPickBlock = 512;
+
+// The runs of `layer` as the ring stands, laid out again when the ring or the
+// layer's bounds changed since they were laid out; nullptr when the layer's
+// runs do not close as its table says (the searches then walk the ring).
+const store::LayerPickRuns* LayerRuns(store::ElementStore& s, const store::LayerTable& L, int16_t layer);
+// Lays the runs of `layer` out again at their next use.
+void DropLayerRuns(store::ElementStore& s, int16_t layer);
+
+// The tests a search makes of the vertex class: a point at the vertex, the
+// segment to the next element, the segment's midpoint.
+inline constexpr uint8_t kVertexBox = 1;
+inline constexpr uint8_t kVertexSegment = 2;
+inline constexpr uint8_t kVertexMidpoint = 4;
+
+// The classes a search asks for, as bits 1 << kPickClass...
+inline constexpr uint8_t kAllPickClasses = (1u << store::kPickClasses) - 1;
+inline constexpr uint8_t PickClassBit(uint8_t k) { return static_cast<uint8_t>(1u << k); }
+
+// Where a scan of a point run stands in each kind's run.
+struct PointRunCursor {
+  std::array<size_t, store::kPickClasses> at{};
+};
+
+// Appends to `out`, in ring order, the positions below `to` of the point run
+// (from where `c` stands) whose element a test could accept within `reach`
+// of (cx, cy): a point within the reach box, a segment to the next element
+// whose box the reach meets, a line or circle not farther than the reach. A
+// ring walk's tie within 0.0001 of the best is kept in too. Only the
+// classes asked for are listed, and vertices for the tests asked for.
+void PointCandidates(const store::ElementStore& s, const store::LayerPickRuns& r, PointRunCursor& c, int32_t to,
+                     uint8_t classes, uint8_t vertexTests, float cx, float cy, float reach,
+                     std::vector<int32_t>& out);
+
+// The same for the elements of an object after its service elements, to
+// the segment tests that stop at its end. The boxes cover point and
+// segment tests only: a search that tests arcs or circle vertices walks an
+// object that is not Plain along the ring.
+void ObjectCandidates(const store::ElementStore& s, const store::LayerPickRuns& r, const store::PickObjectRun& o,
+                      float cx, float cy, float reach, std::vector<int32_t>& out);
+
+// True while o still has the kind and end it was laid out with.
+inline bool ObjectRunHolds(const store::ElementStore& s, const store::PickObjectRun& o) {
+  return s.ElemType[o.Header] == o.Kind && s.ElemAttr[o.Header] == o.End;
+}
+
+}  // namespace tamsu::geomutil

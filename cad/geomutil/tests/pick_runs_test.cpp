@@ -1,0 +1,287 @@
+// The pick runs: the nearest-element search and the live snap scan a
+// layer's runs by kind, and must pick what a walk of the ring picks, for
+// every cursor, on a full store, and again after the store changes under
+// the runs (elements added, freed, moved to another layer, kinds set,
+// coordinates moved), in pool mode with a nested piece, and across layers.
+//
+// The reference is the searches' own walk of the ring, which they take for a
+// layer whose runs stand laid out but unusable (WalkTheRing).
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <random>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "cad/geomutil/mouse_pick.h"
+#include "cad/geomutil/pick_runs.h"
+#include "cad/geomutil/picking/nearest_element.h"
+#include "cad/geomutil/tests/pick_fixture.h"
+
+namespace geomutiltest {
+namespace {
+
+using namespace tamsu::store;
+using namespace tamsu::geomutil;
+
+// Everything a search leaves: the step's pick entry, the segment foot and the
+// status panels.
+struct PickResult {
+  int16_t layer, obj, el, num, obj2, el2, num2, obj3, el3;
+  float x, y, footX, footY;
+  std::string panel1, panel2;
+  bool operator==(const PickResult&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const PickResult& r) {
+  return os << "layer " << r.layer << " pick " << r.obj << "/" << r.el << "#" << r.num << " second " << r.obj2
+            << "/" << r.el2 << "#" << r.num2 << " tie " << r.obj3 << "/" << r.el3 << " at " << r.x << "," << r.y
+            << " foot " << r.footX << "," << r.footY << " [" << r.panel1 << "][" << r.panel2 << "]";
+}
+
+struct Search {
+  const char* what;
+  int16_t mode;  // -1 the live snap
+  NearestKinds kinds;
+};
+
+const Search kSearches[] = {
+    {"live snap", -1, {}},
+    {"point lists", 1, {.pointKinds = 1, .lineKinds = 1, .circleKinds = 1}},
+    {"molds and points", 1, {.pointKinds = 5, .lineKinds = 1}},
+    {"mold vertices and texts", 2, {.pointKinds = 3}},
+    {"patterns and lists", 1, {.pointKinds = 1, .lineKinds = 1, .vertexKinds = 2, .segmentKinds = 2}},
+    {"piece vertices", 6, {.vertexKinds = 1}},
+    {"piece vertices and segments", 5, {.vertexKinds = 2, .segmentKinds = 2}},
+    {"pieces with arcs and circles", 6,
+     {.vertexKinds = 1, .segmentKinds = 1, .arcEnds = 1, .arcCurves = 1, .circleVertices = 1}},
+    {"digitized pieces", 13, {.vertexKinds = 2, .segmentKinds = 1}},
+};
+
+struct PickRuns : PickFixture {
+  std::mt19937 rng{20261229};
+
+  float Coord(float span) {
+    // Half the coordinates on a coarse grid, so that elements and cursors
+    // meet at equal distances and the ties decide.
+    std::uniform_real_distribution<float> u(0, span);
+    const float v = u(rng);
+    return (rng() & 1) != 0 ? std::round(v * 2) / 2 : v;
+  }
+
+  void AddListElement(float span) {
+    const float x = Coord(span), y = Coord(span);
+    switch (rng() % 9) {
+      case 0: Point(x, y); break;
+      case 1: Line(static_cast<float>(rng() % 3) - 1, static_cast<float>(rng() % 2), x); break;  // some a = b = 0
+      case 2: Circle(x, y, static_cast<float>(rng() % 4)); break;
+      case 3: Element(ElemEasyCurveVertex, x, y, static_cast<float>(rng() % 3)); break;
+      case 4: Element(ElemMoldVertex, x, y, static_cast<float>(rng() % 2)); break;
+      case 5: Element(ElemMoldText, x, y, 0); break;
+      default: Element(ElemEasySegmentVertex, x, y, static_cast<float>(rng() % 2)); break;
+    }
+  }
+
+  // An object of the kind around a random centre: an outline, a seam, a
+  // notch, a symbol and a piece text; an arc and a circle vertex when asked.
+  int16_t AddObject(int16_t kind, float span, bool arcs) {
+    const int16_t h = Object(kind);
+    const float cx = Coord(span), cy = Coord(span);
+    const int n = 8 + static_cast<int>(rng() % 30);
+    for (int k = 0; k <= n; ++k) {
+      const double a = 2 * 3.14159265358979 * k / n;
+      Vertex(k % 7 == 3 ? ElemCurveVertex : ElemOutlineVertex, cx + 3 * static_cast<float>(std::cos(a)),
+             cy + 2 * static_cast<float>(std::sin(a)), k ? 2.0f : 0.0f);
+    }
+    if (arcs) {
+      Vertex(ElemArcVertex, cx, cy, 1.5f);
+      Vertex(ElemArcVertex, 10, 200, -1);
+      Vertex(ElemCircleVertex, cx + 1, cy, 0.5f);
+    }
+    if (kind == KindPiece || kind == KindDigitizedPiece) {
+      for (int k = 0; k <= 4; ++k)
+        Vertex(ElemSeamVertex, cx + (k == 1 || k == 2 ? 4.0f : -4.0f), cy + (k == 2 || k == 3 ? 3.0f : -3.0f),
+               k ? 1.0f : 0.0f);
+      Vertex(ElemNotchVertex, cx + 3, cy, 0);
+      Vertex(ElemSymbolVertex, cx, cy + 1, 0);
+      Vertex(ElemPieceTextVertex, cx - 1, cy, static_cast<float>(rng() % 2));
+    }
+    UpdateObjectBounds(p, h);
+    return h;
+  }
+
+  // A store near full: point lists and objects on layers 1 and 2.
+  void FillStore(int listElements, int objects) {
+    for (int16_t l : {int16_t{2}, int16_t{1}}) {
+      p.layers.CurrentLayer = l;
+      const int share = l == 1 ? 4 : 1;
+      for (int i = 0; i < listElements * share / 5; ++i) AddListElement(200);
+      const int16_t kinds[] = {KindPiece, KindPattern, KindDigitizedPiece, KindPiece};
+      for (int i = 0; i < objects * share / 5; ++i) AddObject(kinds[i % 4], 200, i % 11 == 5);
+    }
+  }
+
+  PickResult Run(const Search& s) {
+    auto& in = In();
+    in.StepPickLayer[0] = in.StepPickObject[0] = in.StepPickElement[0] = in.StepPickNumber[0] = -7;
+    in.StepPickObject2[0] = in.StepPickElement2[0] = in.StepPickNumber2[0] = -7;
+    in.StepPickObject3[0] = in.StepPickElement3[0] = -7;
+    in.StepX[0] = in.StepY[0] = -7;
+    p.pick.SegmentFootX = p.pick.SegmentFootY = -7;
+    p.shell.InfoPanels[0] = p.shell.InfoPanels[1] = "-";
+    if (s.mode < 0)
+      HandleMousePick(p);
+    else
+      FindNearestElement(p, s.mode, s.kinds);
+    return {in.StepPickLayer[0], in.StepPickObject[0], in.StepPickElement[0], in.StepPickNumber[0],
+            in.StepPickObject2[0], in.StepPickElement2[0], in.StepPickNumber2[0], in.StepPickObject3[0],
+            in.StepPickElement3[0], in.StepX[0], in.StepY[0], p.pick.SegmentFootX, p.pick.SegmentFootY,
+            p.shell.InfoPanels[0], p.shell.InfoPanels[1]};
+  }
+
+  // Makes the searches walk the ring on every layer: the runs stand laid out
+  // for the store as it is, but unusable.
+  void WalkTheRing() {
+    for (int16_t l = 1; l <= kLayerCount; ++l) {
+      LayerPickRuns& r = p.store.PickRuns.Layers[static_cast<size_t>(l)];
+      r.Built = true;
+      r.BuiltAt = p.store.LayoutChanges;
+      r.PointFirst = p.layers.LayerPointFirst[l];
+      r.PointLast = p.layers.LayerPointLast[l];
+      r.ObjectFirst = p.layers.LayerObjectFirst[l];
+      r.ObjectLast = p.layers.LayerObjectLast[l];
+      r.Usable = false;
+    }
+  }
+  // The search along the ring, the runs as they stand set aside meanwhile.
+  PickResult RunAlongTheRing(const Search& s) {
+    PickRunIndex kept;
+    std::swap(kept, p.store.PickRuns);
+    WalkTheRing();
+    const PickResult r = Run(s);
+    std::swap(kept, p.store.PickRuns);
+    return r;
+  }
+
+  // Cursors at random, on the grid, and on elements of the store.
+  std::vector<std::pair<float, float>> Cursors(int n) {
+    std::vector<std::pair<float, float>> c;
+    for (int i = 0; i < n; ++i) {
+      if (i % 4 == 3) {
+        const auto e = static_cast<int16_t>(rng() % 60000 + 1);
+        c.emplace_back(p.store.ElemX[e], p.store.ElemY[e]);
+      } else {
+        c.emplace_back(Coord(210) - 5, Coord(210) - 5);
+      }
+    }
+    return c;
+  }
+
+  // Every search at every cursor picks through the runs, as the store's
+  // changes left them, what it picks along the ring.
+  void ExpectRunsPickAsTheRing(const char* stage, int cursors) {
+    SCOPED_TRACE(stage);
+    const auto at = Cursors(cursors);
+    for (const Search& s : kSearches) {
+      int differences = 0;
+      for (auto [x, y] : at) {
+        Cursor(x, y);
+        const PickResult runs = Run(s);
+        const PickResult ring = RunAlongTheRing(s);
+        if (!(runs == ring) && ++differences <= 3)
+          ADD_FAILURE() << s.what << " at " << x << "," << y << "\n runs: " << runs << "\n ring: " << ring;
+      }
+      EXPECT_EQ(differences, 0) << s.what;
+    }
+  }
+};
+
+TEST_F(PickRuns, RunsPickWhatTheRingWalkPicksOnAFullStoreAndAfterItChanges) {
+  FillStore(30000, 700);
+  p.layers.CurrentLayer = 1;
+  ASSERT_LT(p.store.FreeElementCount, 16000) << "a store near full";
+  ExpectRunsPickAsTheRing("full store", 80);
+
+  // All layers shown: the odd modes search layers 1 and 2.
+  p.shell.layout.switches.ShowAllLayers = 1;
+  ExpectRunsPickAsTheRing("all layers", 40);
+  p.shell.layout.switches.ShowAllLayers = 0;
+
+  // Elements freed from the lists and the objects, and added behind.
+  for (int i = 0; i < 400; ++i) {
+    const int16_t e = static_cast<int16_t>(p.layers.LayerPointFirst[1] + static_cast<int16_t>(rng() % 20000));
+    if (p.store.ElemType[e] >= ElemPoint && p.store.ElemType[e] <= ElemMoldText) DeletePoint(p, e);
+  }
+  DeleteObject(p, NextObjectHeader(p.store, p.layers.LayerObjectFirst[1]));
+  for (int i = 0; i < 300; ++i) AddListElement(200);
+  AddObject(KindPiece, 200, true);
+  ExpectRunsPickAsTheRing("freed and added", 60);
+
+  // Moved to another layer: points freed on layer 1 and made again on layer 2,
+  // whose runs then lead.
+  for (int i = 0; i < 200; ++i) {
+    const int16_t e = p.layers.LayerPointLast[1];
+    const float x = p.store.ElemX[e], y = p.store.ElemY[e];
+    const int16_t t = p.store.ElemType[e];
+    DeletePoint(p, e);
+    p.layers.CurrentLayer = 2;
+    Element(t, x, y, 0);
+    p.layers.CurrentLayer = 1;
+  }
+  p.shell.layout.switches.ShowAllLayers = 1;
+  ExpectRunsPickAsTheRing("moved between layers", 40);
+  p.shell.layout.switches.ShowAllLayers = 0;
+
+  // Kinds set in place, as restyling does, and coordinates moved, which the
+  // runs do not hold.
+  for (int i = 0; i < 300; ++i) {
+    const auto e = static_cast<int16_t>(p.layers.LayerPointFirst[1] + static_cast<int16_t>(rng() % 20000));
+    const int16_t t = p.store.ElemType[e];
+    if (t >= ElemPoint && t <= ElemMoldText) p.store.ElemType[e] = static_cast<int16_t>(ElemPoint + rng() % 7);
+    p.store.ElemX[e] += 3;
+  }
+  NoteKindChanged(p.store);
+  ExpectRunsPickAsTheRing("kinds set and points moved", 60);
+}
+
+TEST_F(PickRuns, RunsPickWhatTheRingWalkPicksWithANestedPieceInPoolMode) {
+  FillStore(3000, 200);
+  p.layers.CurrentLayer = 1;
+  const int16_t h = NextObjectHeader(p.store, p.layers.LayerObjectFirst[1]);
+  p.sizeCache.VirtualData = 1;
+  p.plot.PlotNest.Count = 1;
+  p.plot.PlotNest.Entries[0] = {p.store.ElemNumber[h], 1, p.sizeTable.CurrentSize, 0, 0, 0};
+  ExpectRunsPickAsTheRing("pool mode, one piece nested", 60);
+}
+
+// A line or circle a later block brings just inside the second's distance
+// is taken as the second, as along the ring.
+TEST_F(PickRuns, ALineOrCircleJustInsideTheSecondsDistanceIsTaken) {
+  const struct {
+    const char* what;
+    int16_t type;
+    float x, y, value;
+  } kCases[] = {
+      {"line", ElemInfiniteLine, 1, 0, 2.99999f},  // x = 2.99999
+      {"circle", ElemCircle, 0, 5.99999f, 3},      // its curve 2.99999 away
+      {"line seen slanted", ElemInfiniteLine, 3, 4, 14.99995f},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ResetElementStore(p, 0);
+    Point(1, 0);  // the best
+    Point(0, 3);  // the second: 3 away
+    for (int i = 0; i < 2 * kPickBlock; ++i) Point(500, 500);
+    const int16_t late = Element(c.type, c.x, c.y, c.value);
+    Cursor(0, 0);
+    const Search s{"lists", 1, {.pointKinds = 1, .lineKinds = 1, .circleKinds = 1}};
+    const PickResult runs = Run(s);
+    EXPECT_EQ(runs.el2, late);
+    EXPECT_EQ(runs, RunAlongTheRing(s));
+  }
+}
+
+}  // namespace
+}  // namespace geomutiltest
