@@ -349,6 +349,7 @@ bool SwapPatSeam(Program& p) {
   s.ElemNumber[s1] = 0;
   const int32_t attr = p.shell.layout.DimensionColour * 10 + p.shell.layout.LineType;
   if (e != 0) {
+    store::NoteKindChanged(s);  // the picks' runs are laid out again
     for (int16_t v = s.ElemNext[s4];; v = s.ElemNext[v]) {
       s.ElemType[v] = store::ElemSeamVertex;
       s.ElemAttr[v] = attr;
