@@ -22,7 +22,10 @@ function(protamsu_tests name)
   add_executable(${name}_tests ${srcs})
   target_link_libraries(${name}_tests PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   add_test(NAME ${name} COMMAND ${name}_tests)
+  # A home folder of the tests' own: a test that reaches a drive by its
+  # default place finds an empty one, never the user's drive_c with its
+  # words and settings.
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PROTAMSU_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PROTAMSU_SOURCE_DIR=${CMAKE_SOURCE_DIR};HOME=${CMAKE_CURRENT_BINARY_DIR}/test-home"
     TIMEOUT 600)
 endfunction()
