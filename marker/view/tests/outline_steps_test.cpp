@@ -33,7 +33,8 @@ struct Pt {
 struct OutlineSteps : protamsu::testing::MarkerFixture {
   void SetUp() override {
     MarkerFixture::SetUp();
-    for (int k = 0; k < 14; ++k) p.shell.screen.PenColourTable[static_cast<size_t>(k)] = 0x000010 * (k + 1) + 0x1000;
+    auto& pens = p.shell.screen.PenColourTable;
+    for (size_t k = 0; k < pens.size(); ++k) pens[k] = 0x000010 * static_cast<int32_t>(k + 1) + 0x1000;
     p.shell.layout.BackgroundColour = kBack;
     p.shell.settings.MarkerUnitFactor = 1;
     p.view.OverviewEcho = 0;
