@@ -69,6 +69,11 @@ class UserWorkHold {
   std::unique_ptr<UserWork> work_;
 };
 
+// -34: the default seam width typed as a formula, evaluated again for the
+// size being made; one that no longer evaluates keeps the width and loses
+// its text. The seam family's reader of -34 reads it through this one.
+bool ReadSeamWidthFormula(Program& p, ReplayRun& run, vb::TextReader& f);
+
 // Registers the handler of a record code; codes outside -1002..206 are
 // ignored.
 void RegisterReplayRecord(Program& p, int16_t code, ReplayRecord handler);

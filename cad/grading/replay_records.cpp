@@ -500,24 +500,6 @@ bool DraftingSides(Program& p, ReplayRun&, vb::TextReader& f) {
   return true;
 }
 
-// -34: the default seam width typed as a formula, evaluated again with the
-// size being made; a formula that no longer evaluates (a code deleted from
-// the table) keeps the width and loses its text, without a message.
-bool SeamWidthFormula(Program& p, ReplayRun&, vb::TextReader& f) {
-  auto& seams = p.seams;
-  seams.DefaultSeamFormula = f.InputString();
-  geomutil::EvaluationInputs in;
-  in.eighths = geomutil::EighthsActive(p);
-  in.unitsPerPixel = p.geomutil.UnitsPerPixel;
-  in.sizes = &p.sizeTable;
-  in.currentSize = p.sizeTable.CurrentSize;
-  in.doubleByte = geomutil::DoubleByteTexts(p);
-  const geomutil::Evaluation e = geomutil::EvaluateText(in, seams.DefaultSeamFormula);
-  if (e.ok) seams.DefaultSeamWidth = e.value;
-  else seams.DefaultSeamFormula.clear();
-  return true;
-}
-
 // -1: a colour slot and its colour, as the picture list journals a colour
 // chosen between commands. Slot 0 is the background; 1 to 5 the colours of
 // construction geometry, pattern lines, hatching, dimensions and texts,
@@ -716,6 +698,24 @@ bool DropMoveList(Program&, ReplayRun&, vb::TextReader& f) {
 
 }  // namespace
 
+// -34: the default seam width typed as a formula, evaluated again with the
+// size being made; a formula that no longer evaluates (a code deleted from
+// the table) keeps the width and loses its text, without a message.
+bool ReadSeamWidthFormula(Program& p, ReplayRun&, vb::TextReader& f) {
+  auto& seams = p.seams;
+  seams.DefaultSeamFormula = f.InputString();
+  geomutil::EvaluationInputs in;
+  in.eighths = geomutil::EighthsActive(p);
+  in.unitsPerPixel = p.geomutil.UnitsPerPixel;
+  in.sizes = &p.sizeTable;
+  in.currentSize = p.sizeTable.CurrentSize;
+  in.doubleByte = geomutil::DoubleByteTexts(p);
+  const geomutil::Evaluation e = geomutil::EvaluateText(in, seams.DefaultSeamFormula);
+  if (e.ok) seams.DefaultSeamWidth = e.value;
+  else seams.DefaultSeamFormula.clear();
+  return true;
+}
+
 void RegisterReplayRecords(Program& p) {
   RegisterDropped(p, std::make_index_sequence<std::size(kDropped)>());
   RegisterReplayRecord(p, -91, DropMoveList);
@@ -744,7 +744,7 @@ void RegisterReplayRecords(Program& p) {
   RegisterReplayRecord(p, -21, CurveSections);
   RegisterReplayRecord(p, -10, PickShiftState);
   RegisterReplayRecord(p, -17, RecordedCounters);
-  RegisterReplayRecord(p, -34, SeamWidthFormula);
+  RegisterReplayRecord(p, -34, ReadSeamWidthFormula);
   RegisterReplayRecord(p, -1, ColourRecord);
   RegisterReplayRecord(p, -6, LineTypeRecord);
 }

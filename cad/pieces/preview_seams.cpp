@@ -29,31 +29,6 @@ int16_t WidthCount(const Program& p) {
   return static_cast<int16_t>(std::clamp<int>(p.drawing.TempPoints.Count, 0, kParallelPoints));
 }
 
-// Every control point gets width w, no taper and a plain corner.
-void SetWidths(Program& p, float w) {
-  PiecesState& ps = p.pieces;
-  for (int16_t k = 1; k <= WidthCount(p); ++k) {
-    ps.SegmentWidth[k] = w;
-    ps.TaperWidth[k] = 0;
-    ps.CornerKind[k] = 0;
-    ps.TaperKey[k] = 0;
-  }
-}
-
-// The seam widths of the piece, once: a new side journal is begun for the
-// seam command's own records.
-void SetUpSeamWidths(Program& p) {
-  if (p.seams.SeamWidthsReady != 0) return;
-  SetWidths(p, p.seams.DefaultSeamWidth);
-  try {
-    store::ReopenSideJournal(p);
-  } catch (const vb::Error& e) {
-    words::ShowMessage(p, words::kMsgPreparedError, e.description);
-  }
-  p.command.SideJournalLayer = 0;
-  p.seams.SeamWidthsReady = 1;
-}
-
 void ShowCurve(Program& p) {
   int16_t none = 0, red = kSeamColour;
   store::DrawHighlightMarkers(p, 0, none, 0, none, p.work.Aux.Count, red);
@@ -128,12 +103,34 @@ void SymbolParallelRun(Program& p, int16_t) {
     if (b == 1) b = count;  // on to the last point of the closed chain
     else p.tools->SwapI(a, b);
   }
-  SetWidths(p, in.StepValue[2]);
+  SetSeamWidths(p, in.StepValue[2]);
   if (!Build(p, -2, a, b)) return;
   ShowCurve(p);
 }
 
 }  // namespace
+
+void SetSeamWidths(Program& p, float w) {
+  PiecesState& ps = p.pieces;
+  for (int16_t k = 1; k <= WidthCount(p); ++k) {
+    ps.SegmentWidth[k] = w;
+    ps.TaperWidth[k] = 0;
+    ps.CornerKind[k] = 0;
+    ps.TaperKey[k] = 0;
+  }
+}
+
+void SetUpSeamWidths(Program& p) {
+  if (p.seams.SeamWidthsReady != 0) return;
+  SetSeamWidths(p, p.seams.DefaultSeamWidth);
+  try {
+    store::ReopenSideJournal(p);
+  } catch (const vb::Error& e) {
+    words::ShowMessage(p, words::kMsgPreparedError, e.description);
+  }
+  p.command.SideJournalLayer = 0;
+  p.seams.SeamWidthsReady = 1;
+}
 
 void RegisterSeamPreviews(Program& p) {
   command::RegisterStepOperation(p, -56, SeamLine);

@@ -35,6 +35,14 @@ namespace tamsu::pieces {
 // whose whole text the operation prepares from the piece words 685 to 687.
 inline constexpr int16_t kMsgSeamPointsDropped = 217;
 
+// Every control point of the current piece gets width w, no taper and a
+// plain corner.
+void SetSeamWidths(Program& p, float w);
+// The seam widths of the piece, once (while SeamWidthsReady is 0): every
+// point at DefaultSeamWidth, the side journal begun anew for the seam
+// command's own records, SeamWidthsReady set. The seam edit opens here.
+void SetUpSeamWidths(Program& p);
+
 // Registers the seam-line previews above and the mirror, grain-line and
 // closing-curve previews (preview_mirrors.h) with the command engine.
 void RegisterSeamPreviews(Program& p);

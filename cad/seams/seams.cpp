@@ -17,6 +17,7 @@
 #include "cad/pieces/parallel_curve.h"
 #include "cad/pieces/piece_marks.h"
 #include "cad/pieces/piece_select.h"
+#include "cad/pieces/preview_seams.h"
 #include "cad/program.h"
 #include "cad/seams/seam_form.h"
 #include "cad/settings/settings.h"
@@ -61,17 +62,7 @@ int16_t Whole(const Program& p, int k) {
 }
 
 // The first "Sem" command of a piece opens the seam edit.
-void OpenSeamEdit(Program& p) {
-  if (p.seams.SeamWidthsReady != 0) return;
-  ResetSeamValues(p);
-  try {
-    store::ReopenSideJournal(p);
-  } catch (const vb::Error& e) {
-    words::ShowMessage(p, words::kMsgPreparedError, e.description);
-  }
-  p.command.SideJournalLayer = 0;
-  p.seams.SeamWidthsReady = 1;
-}
+void OpenSeamEdit(Program& p) { pieces::SetUpSeamWidths(p); }
 
 // ---- The side journal ---------------------------------------------------------
 
@@ -436,18 +427,8 @@ bool ReplaySeamWidth(Program& p, grading::ReplayRun&, vb::TextReader& f) {
 
 // -34: the formula evaluated again for the size being made; one that no
 // longer evaluates keeps the width and loses its text.
-bool ReplaySeamFormula(Program& p, grading::ReplayRun&, vb::TextReader& f) {
-  auto& sm = p.seams;
-  sm.DefaultSeamFormula = f.InputString();
-  geomutil::EvaluationInputs in;
-  in.eighths = geomutil::EighthsActive(p);
-  in.unitsPerPixel = p.geomutil.UnitsPerPixel;
-  in.sizes = &p.sizeTable;
-  in.currentSize = p.sizeTable.CurrentSize;
-  in.doubleByte = geomutil::DoubleByteTexts(p);
-  const geomutil::Evaluation e = geomutil::EvaluateText(in, sm.DefaultSeamFormula);
-  if (e.ok) sm.DefaultSeamWidth = e.value;
-  else sm.DefaultSeamFormula.clear();
+bool ReplaySeamFormula(Program& p, grading::ReplayRun& run, vb::TextReader& f) {
+  grading::ReadSeamWidthFormula(p, run, f);
   OpenFromJournal(p);
   return true;
 }
@@ -466,16 +447,7 @@ bool ReplayOutlineCounter(Program& p, grading::ReplayRun&, vb::TextReader& f) {
 
 }  // namespace
 
-void ResetSeamValues(Program& p) {
-  pieces::PiecesState& ps = p.pieces;
-  const float w = p.seams.DefaultSeamWidth;
-  for (int16_t k = 1; k <= PointCount(p); ++k) {
-    ps.SegmentWidth[k] = w;
-    ps.TaperWidth[k] = 0;
-    ps.CornerKind[k] = 0;
-    ps.TaperKey[k] = 0;
-  }
-}
+void ResetSeamValues(Program& p) { pieces::SetSeamWidths(p, p.seams.DefaultSeamWidth); }
 
 void RegisterSeamCommands(Program& p) {
   command::RegisterExecutor(p, command::ExecutorId::RunSeamNotchSymbolCommand, RunSeamNotchSymbolCommand);
