@@ -2,9 +2,7 @@
 // the same bytes, the reader's treatment of texts, merges, version 4,
 // rescue files and damaged files, and the caption and recent drawings.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -18,6 +16,7 @@
 #include "cad/geomutil/text_store.h"
 #include "cad/store/layers.h"
 #include "common/vb_error.h"
+#include "testing/full_disk.h"
 
 namespace tamsu::files {
 namespace {
@@ -413,17 +412,10 @@ TEST_F(FilesTest, ASizeTableThatCannotBeSavedWithTheDrawingStaysAsEdited) {
     messageTexts.clear();
     messageRecorder.answer = 6;  // Yes: save the table too
     t.windows.ExpectFile(Path("Sized.Gph"));
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 200;
-    if (full) {
-      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    {
+      const protamsu::testing::FullDisk disk(200, full);
+      SaveGraphFile(p);
     }
-    SaveGraphFile(p);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
     ASSERT_GE(messages.size(), 2u);
     EXPECT_EQ(messages[1], 1000);
     EXPECT_NE(messageTexts[1].find(name), std::string::npos) << messageTexts[1];

@@ -4,9 +4,7 @@
 // keep every value with its size name, and a table that cannot be parked is
 // not lost.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +22,7 @@
 #include "cad/grading/tests/grading_fixture.h"
 #include "cad/store/size_cache.h"
 #include "cad/store/store_debug.h"
+#include "testing/full_disk.h"
 
 namespace tamsu::grading {
 namespace {
@@ -361,15 +360,10 @@ TEST_F(SizeSwitchTest, ATableThatCannotBeParkedIsNotLost) {
   ASSERT_EQ(p.sizeTable.ActiveSizeTable, 1);
   p.sizeTable.Value(1, 2) = 86;  // edited while active
   WriteHost(temp / "Temp1.Siz", "6\r\n1,1,1,0,10,0,0\r\n\"Old\"\r\n\"Stale\"\r\n1\r\n");
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 10;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  SwitchSizeTable(p, 0);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  {
+    const protamsu::testing::FullDisk disk(10);
+    SwitchSizeTable(p, 0);
+  }
   EXPECT_EQ(p.sizeTable.ActiveSizeTable, 0);
   ExtraSizeTable& x = p.grading.ExtraSizeTables[0];
   EXPECT_EQ(x.ExtraSizeNames, (std::vector<std::string>{"160", "170"}));

@@ -3,10 +3,8 @@
 // files, damaged files and failed writes that change nothing, and the two
 // chart layouts.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <array>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -17,6 +15,7 @@
 #include "common/vb_text_file.h"
 #include "platform/paths.h"
 #include "testing/program_fixture.h"
+#include "testing/full_disk.h"
 
 namespace {
 
@@ -349,17 +348,11 @@ TEST_F(SizeFileTest, AWriteThatFailsKeepsTheFileAndTheTableAndIsTold) {
     messageTexts.clear();
     p.sizeTable.SizeFilePath = c.path;
     const HeldSizes before(p);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 200;
-    if (c.full) {
-      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool written = true;
+    {
+      const protamsu::testing::FullDisk disk(200, c.full);
+      written = tamsu::grading::WriteSizeFile(p, 1);
     }
-    const bool written = tamsu::grading::WriteSizeFile(p, 1);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(written) << c.path;
     EXPECT_TRUE(HeldSizes(p) == before) << c.path;
     ASSERT_EQ(messages.size(), 1u) << c.path;

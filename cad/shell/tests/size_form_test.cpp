@@ -3,9 +3,7 @@
 // wrong unit; the use-code box adds its "*" code; the colour schemes cycle;
 // closing only hides the window; a file is deleted only on Yes; a save that
 // fails keeps the table as edited, and a damaged file loaded changes nothing.
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "cad/shell/tool_forms.h"
 #include "cad/store/layers.h"
 #include "shell_fixture.h"
+#include "testing/full_disk.h"
 
 namespace shelltest {
 namespace {
@@ -160,17 +159,10 @@ TEST_F(SizeFormTest, ASaveThatFailsKeepsTheTableAsEdited) {
     const std::string path = std::string("C:\\ProTamsu\\DazEdev\\Size\\") + c.name;
     t.windows.ExpectFile(path);
     t.windows.ExpectMessage(ui::kAnswerOk, c.name);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 200;
-    if (c.full) {
-      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    {
+      const protamsu::testing::FullDisk disk(200, c.full);
+      ui::UserClick(t.ui, f.Get("Save"));
     }
-    ui::UserClick(t.ui, f.Get("Save"));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(s.SizeCount, 30);
     EXPECT_EQ(grading::SizeName(p, 30), "Z30");
     EXPECT_EQ(s.Value(1, 2), 99.0f);
