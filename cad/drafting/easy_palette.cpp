@@ -159,7 +159,7 @@ void Design(Program& p, ui::Form& f) {
     int i = 0;
     for (const PaletteButton& b : fr.rows) {
       ui::Control& c = f.Add(ui::Kind::CommandButton, std::string(b.control));
-      c.caption = std::string(b.control);  // until the palette's words are put on it
+      MakePictureButton(c);
       c.left = 60 + static_cast<float>(i % 4) * 405, c.top = first + static_cast<float>(i / 4) * 405;
       c.width = c.height = 375;
       const std::string control(b.control);

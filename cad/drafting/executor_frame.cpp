@@ -182,6 +182,11 @@ void DeletePickedPoint(Program& p) {
 
 // ---- Palette buttons ------------------------------------------------------------------
 
+void MakePictureButton(platform::ui::Control& c) {
+  c.picture = "C:\\ProTamsu\\DazEdev\\Picture\\Btn" + c.name + ".png";
+  c.caption.clear();
+}
+
 int16_t StepCountOf(const PaletteButton& b) {
   int16_t n = 0;
   while (n < command::kMaxSteps && b.steps[static_cast<size_t>(n)].kind != 0) ++n;

@@ -29,6 +29,10 @@
 #include "cad/drafting/drafting_state.h"
 #include "cad/words/form_words.h"
 
+namespace platform::ui {
+struct Control;
+}
+
 namespace tamsu {
 struct Program;
 }
@@ -144,5 +148,10 @@ int16_t StepCountOf(const PaletteButton& b);
 void RunPaletteButton(Program& p, const PaletteButton& b, std::string_view picture = {});
 // The row of `control` among rows; nullptr when none.
 const PaletteButton* FindButton(std::span<const PaletteButton> rows, std::string_view control);
+
+// Makes `c` a picture button: it shows Picture\Btn<its name>.png (drawn from
+// data/pictures/palette_buttons.txt) and no caption; the palette's words give
+// its tip. Buttons of one name show one picture on every palette.
+void MakePictureButton(platform::ui::Control& c);
 
 }  // namespace tamsu::drafting

@@ -229,10 +229,30 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
     command::CancelCommand(p);
     if (p.command.BusyMode == 0) LoadBackgroundPicture(p);
   };
-  ui::Control& frame2 = Add(f, ui::Kind::Frame, "Frame2", "*.DXF", top);
-  ui::Control& frame1 = Add(f, ui::Kind::Frame, "Frame1", "Pcs for Vudo", top);
+  // A frame holds its controls below its caption and grows to hold them;
+  // the DXF buttons stand two to a row.
+  const auto frameAt = [&](std::string_view name, std::string_view caption) -> ui::Control& {
+    ui::Control& frame = Add(f, ui::Kind::Frame, name, caption, top);
+    frame.height = 240;
+    return frame;
+  };
+  const auto inFrame = [&](ui::Control& frame, ui::Kind kind, std::string_view name, std::string_view caption,
+                           int column = -1) -> ui::Control& {
+    float inner = frame.height;
+    ui::Control& c = Add(f, kind, name, caption, inner, &frame);
+    c.width = frame.width - 120;
+    if (column >= 0) {
+      c.width = (frame.width - 150) / 2;
+      c.left = 60 + static_cast<float>(column) * (c.width + 30);
+      if (column == 1) c.top -= 330, inner -= 330;
+    }
+    frame.height = inner + 30;
+    top = frame.top + frame.height + 30;
+    return c;
+  };
+  ui::Control& frame1 = frameAt("Frame1", "Pcs for Vudo");
   for (const OptionBox& o : kOptionBoxes) {
-    ui::Control& box = Add(f, ui::Kind::CheckBox, o.control, o.caption, top, &frame1);
+    ui::Control& box = inFrame(frame1, ui::Kind::CheckBox, o.control, o.caption);
     box.on.Click = [&p, &o](ui::Control& c) {
       if (o.help != 0 && p.command.HelpWindowVisible) {
         command::ShowMenuCodeHelp(p, o.help);
@@ -242,22 +262,25 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
       if (o.outline) ShowGraphFileOptions(p);
     };
   }
-  button("SaveMark", "Save Garment", [](Program& q) {
-    if (StartButton(q, 1411) && !DrawingEmpty(q)) SaveGarmentFiles(q);
-  });
-  Add(f, ui::Kind::CommandButton, "SaveMold", "Mold", top, &frame1).on.Click = [&p](ui::Control&) {
+  inFrame(frame1, ui::Kind::CommandButton, "SaveMark", "Save Garment").on.Click = [&p](ui::Control&) {
+    if (StartButton(p, 1411) && !DrawingEmpty(p)) SaveGarmentFiles(p);
+  };
+  inFrame(frame1, ui::Kind::CommandButton, "SaveMold", "Mold").on.Click = [&p](ui::Control&) {
     if (StartButton(p, 0) && !DrawingEmpty(p)) SaveMoldGarment(p);
   };
   for (bool group : {true, false}) {
-    ui::Control& box = Add(f, ui::Kind::CheckBox, group ? "DiviGroup" : "DiviFile",
-                           group ? "DivideGroup" : "Divide File", top, &frame1);
+    ui::Control& box = inFrame(frame1, ui::Kind::CheckBox, group ? "DiviGroup" : "DiviFile",
+                               group ? "DivideGroup" : "Divide File");
     box.on.Click = [&p, group](ui::Control& c) { ChooseDivision(p, group, c.value != 0); };
   }
+  ui::Control* frame2 = nullptr;
+  int column = 0;
   for (const RefusedButton& r : kRefusedGraphButtons) {
-    const bool dxf = r.control.find("DXF") != std::string_view::npos || r.control.find("AAMA") != std::string_view::npos ||
-                     r.control.find("TIIP") != std::string_view::npos || r.control.find("ACAD") != std::string_view::npos;
-    ui::Control& c = Add(f, r.control.starts_with("Divi") ? ui::Kind::CheckBox : ui::Kind::CommandButton, r.control,
-                         r.caption, top, dxf ? &frame2 : r.control == "LoadHPGLGraph" ? nullptr : &frame1);
+    const bool dxf = r.control != "LoadHPGLGraph";
+    if (dxf && !frame2) frame2 = &frameAt("Frame2", "*.DXF");
+    ui::Control& c = dxf ? inFrame(*frame2, ui::Kind::CommandButton, r.control, r.caption, column)
+                         : Add(f, ui::Kind::CommandButton, r.control, r.caption, top);
+    if (dxf) column = 1 - column;
     const std::string routine(r.routine);
     c.on.Click = [&p, routine](ui::Control& pressed) {
       command::CancelCommand(p);

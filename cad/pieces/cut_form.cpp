@@ -231,6 +231,7 @@ void Design(Program& p, ui::Form& f, std::string_view form) {
       c.backColor = 0xC0FFC0;  // pale green (&H00BBGGRR)
       continue;
     }
+    if (pl.kind == ui::Kind::CommandButton && pl.caption.empty()) drafting::MakePictureButton(c);
     if (pl.kind == ui::Kind::Label) {
       c.caption.clear();
       c.backColor = 0xFFFFFF;

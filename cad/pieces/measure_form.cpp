@@ -166,7 +166,8 @@ void Design(Program& p, ui::Form& f) {
   points("Meas2Pts", "2 Ctrl Pts", 870, 0);
   points("Meas3Pts", "3 Ctrl Pts", 1140, 1);
   const auto picture = [&](const char* name, float left, float top, ui::Control* in) -> ui::Control& {
-    ui::Control& c = add(ui::Kind::CommandButton, name, name, left, top, 540, 540, in);
+    ui::Control& c = add(ui::Kind::CommandButton, name, "", left, top, 540, 540, in);
+    drafting::MakePictureButton(c);
     button(c);
     return c;
   };

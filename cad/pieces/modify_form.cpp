@@ -236,8 +236,8 @@ void Design(Program& p, ui::Form& f) {
   top += 60;
   const auto picture = [&](ui::Control* parent, std::string_view name, float left, float at) -> ui::Control& {
     ui::Control& c = f.Add(ui::Kind::CommandButton, std::string(name));
-    c.caption = std::string(name);  // until the palette's words are put on it
     c.left = left, c.top = at, c.width = c.height = 540;
+    drafting::MakePictureButton(c);
     c.container = parent;
     const std::string control(name);
     c.on.Click = [&p, control](ui::Control&) { PressModifyButton(p, control); };
@@ -291,17 +291,18 @@ void Design(Program& p, ui::Form& f) {
   ui::Control& chnGrd = f.Add(ui::Kind::CommandButton, "ChnCacuGrdMth");
   chnGrd.caption = "Chn.Grd.Mth.";
   chnGrd.container = &one;
-  chnGrd.left = 60, chnGrd.top = 240, chnGrd.width = 1080, chnGrd.height = 330;
+  // One above the other: each caption needs more than half the frame.
+  chnGrd.left = 60, chnGrd.top = 240, chnGrd.width = 2220, chnGrd.height = 300;
   chnGrd.on.Click = [&p](ui::Control&) { PressModifyButton(p, "ChnCacuGrdMth"); };
   ui::Control& reset = f.Add(ui::Kind::CommandButton, "ResetGrd");
   reset.caption = "Reset Grd.Pt";
   reset.container = &one;
-  reset.left = 1200, reset.top = 240, reset.width = 1080, reset.height = 330;
+  reset.left = 60, reset.top = 570, reset.width = 2220, reset.height = 300;
   reset.on.Click = [&p](ui::Control&) { PressModifyButton(p, "ResetGrd"); };
   k = 0;
   for (std::string_view name : kGradeButtons) {
     if (name == "ChnCacuGrdMth" || name == "ResetGrd") continue;
-    picture(&one, name, 60 + static_cast<float>(k % 4) * 570, 630 + static_cast<float>(k / 4) * 570);
+    picture(&one, name, 60 + static_cast<float>(k % 4) * 570, 930 + static_cast<float>(k / 4) * 570);
     ++k;
   }
   f.on.Load = [&p](ui::Form& form) {

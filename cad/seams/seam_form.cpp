@@ -5,6 +5,7 @@
 
 #include "cad/command/command.h"
 #include "cad/command/help.h"
+#include "cad/drafting/executor_frame.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/program.h"
 #include "cad/words/form_words.h"
@@ -117,9 +118,8 @@ void Design(Program& p, ui::Form& f) {
     c.on.Click = [&p, control](ui::Control&) { PressSeamButton(p, control); };
     return &c;
   };
-  // Picture buttons show their name until the palette's pictures are drawn.
   const auto picture = [&](std::string_view name, float left, float top, ui::Control* parent = nullptr) {
-    button(name, name, {left, top, 540, 540}, parent);
+    drafting::MakePictureButton(*button(name, "", {left, top, 540, 540}, parent));
   };
   button("SelPcs", "Select Piece", {0, 30, 1740, 315});
   ui::Control& frame = Put(f, ui::Kind::Frame, "Frame2", "Seam Allow", {0, 420, 1740, 4080});

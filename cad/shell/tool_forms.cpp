@@ -277,6 +277,8 @@ void LayoutSlots(Program& p, int16_t requested) {
 
 }  // namespace
 
+std::span<const ToolFormEntry> ToolForms() { return kToolForms; }
+
 const ToolFormEntry* FindToolForm(int16_t code) {
   for (const ToolFormEntry& e : kToolForms)
     if (e.code == code) return &e;

@@ -30,6 +30,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace tamsu {
@@ -58,6 +59,8 @@ struct ToolFormEntry {
 
 // The palette of a code, or null when the code is no stacked palette.
 const ToolFormEntry* FindToolForm(int16_t code);
+// Every palette of the command area, by menu code.
+std::span<const ToolFormEntry> ToolForms();
 
 // Whether ShowToolForm acts on `code`: 0, -1, or a palette or pop-up code
 // whose window has a design in the program.

@@ -70,6 +70,46 @@ QColor VbColour(int32_t c, const QColor& fallback) {
 
 int32_t FromQColour(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
+// The font a control's model names: the interface font, its family and size
+// where the model sets them.
+QFont ModelFont(const QString& family, float size) {
+  QFont font = QApplication::font();
+  if (!family.isEmpty()) font.setFamily(family);
+  if (size > 0) font.setPointSizeF(size);
+  return font;
+}
+
+// The designs were laid out for a narrower interface font than this
+// platform's: a caption wider than its control is drawn in a smaller font,
+// down to 8 pixels, so that the user reads it whole; one that fits keeps the
+// model's font.
+void FitCaption(Kind kind, QWidget* w, QString text, QFont font) {
+  int extra = 0;
+  switch (kind) {
+    case Kind::CheckBox:
+      extra = w->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) +
+              w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
+      break;
+    case Kind::OptionButton:
+      extra = w->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
+              w->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
+      break;
+    case Kind::CommandButton:
+      if (!static_cast<QPushButton*>(w)->icon().isNull()) return;
+      extra = std::max(4, w->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w));
+      break;
+    case Kind::Label:
+      if (static_cast<QLabel*>(w)->wordWrap()) return;
+      break;
+    default: return;
+  }
+  text.replace("&&", "\x01").remove('&').replace("\x01", "&");
+  int px = QFontInfo(font).pixelSize();
+  const int room = w->width() - extra;
+  while (px > 8 && !text.trimmed().isEmpty() && QFontMetrics(font).size(0, text).width() > room) font.setPixelSize(--px);
+  if (font != w->font()) w->setFont(font);
+}
+
 int16_t ButtonOf(Qt::MouseButton b) {
   switch (b) {
     case Qt::LeftButton: return kLeftButton;
@@ -790,14 +830,13 @@ void QtWindows::Impl::SyncControl(Control& c, ControlView& v) {
   const bool first = v.first;
   v.first = false;
   const QRect geometry(Px(c.left), Px(c.top), std::max(0, Px(c.width)), std::max(0, Px(c.height)));
-  if (first || geometry != v.geometry) w->setGeometry(v.geometry = geometry);
+  const bool moved = first || geometry != v.geometry;
+  if (moved) w->setGeometry(v.geometry = geometry);
   if (first || c.enabled != v.enabled) w->setEnabled(v.enabled = c.enabled);
   if (first || c.toolTip != v.toolTip) w->setToolTip(Q(v.toolTip = c.toolTip));
-  if (first || c.fontName != v.fontName || c.fontSize != v.fontSize) {
-    QFont font = QApplication::font();
-    if (!c.fontName.empty()) font.setFamily(Q(c.fontName));
-    if (c.fontSize > 0) font.setPointSizeF(c.fontSize);
-    w->setFont(font);
+  const bool fontChanged = first || c.fontName != v.fontName || c.fontSize != v.fontSize;
+  if (fontChanged) {
+    w->setFont(ModelFont(Q(c.fontName), c.fontSize));
     v.fontName = c.fontName;
     v.fontSize = c.fontSize;
   }
@@ -1084,6 +1123,8 @@ void QtWindows::Impl::SyncControl(Control& c, ControlView& v) {
     }
     case Kind::Timer: break;
   }
+  if (moved || fontChanged || captionChanged || pictureChanged)
+    FitCaption(c.kind, w, Q(c.caption), ModelFont(Q(c.fontName), c.fontSize));
   if (first || c.visible != v.visible) w->setVisible(v.visible = c.visible);
 }
 

@@ -4,6 +4,7 @@
 // the widgets, in English and in Chinese.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QToolButton>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "cad/app/tests/real_window.h"
 #include "cad/command/command_state.h"
+#include "cad/shell/tool_forms.h"
 
 namespace {
 
@@ -177,6 +179,24 @@ const Case kCases[] = {
          const std::vector<std::string> cut = w.CutControls(palette);
          EXPECT_TRUE(cut.empty()) << c.form << ": " << cut.front();
        }
+     }},
+    {"every palette of the command area opens with every label and picture whole",
+     [](RealWindow& w) {
+       int shown = 0;
+       for (const tamsu::shell::ToolFormEntry& e : tamsu::shell::ToolForms()) {
+         if (!tamsu::shell::ToolFormDesigned(w.P(), e.code)) continue;  // refused by name until built
+         tamsu::shell::ShowToolForm(w.P(), e.code);
+         QWidget* palette = w.Window(e.form);
+         ASSERT_TRUE(palette && palette->isVisible()) << e.form;
+         ++shown;
+         for (const std::string& cut : w.CutControls(palette)) ADD_FAILURE() << e.form << ": " << cut;
+         for (QPushButton* b : palette->findChildren<QPushButton*>()) {
+           if (b->isVisibleTo(palette) && b->text().isEmpty()) {
+             EXPECT_FALSE(b->icon().isNull()) << e.form << ": a picture button without its picture";
+           }
+         }
+       }
+       EXPECT_GE(shown, 20);
      }},
     {"the snap pop-up is sized to its buttons: each whole, nothing empty below",
      [](RealWindow& w) {
