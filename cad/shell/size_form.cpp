@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cad/command/command.h"
+#include "cad/drafting/executor_frame.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/grading/current_size.h"
 #include "cad/grading/grading.h"
@@ -195,28 +196,102 @@ void ConvertUnit(Program& p, float factor, float unitFactor, const char* unitNam
   t.SizeModified = 1;
 }
 
+// The window in pixels: two rows of options above the grid (48 pixels with
+// the grid's margin), the file and grid pictures in a strip of 79 pixels at
+// its right, three to a row; the strip follows the window's right edge.
+constexpr float kPx = ui::kTwipsPerPixel;
+constexpr float kStripWidth = 79, kTopRows = 48, kMinClientHeight = 257, kMinWidthTwips = 7800;
+constexpr const char* kStrip[][3] = {
+    {"LOAD", "Save", "DelFile"},         {"DelData", "CmToIn", "CurrentCode"}, {"CtiAddCode", "AddCode", "InsCode"},
+    {"CpyCode", "ReviseCode", "DelCode"}, {"CtiAddSize", "AddSize", "InsSize"}, {"CpySize", "ReviseSize", "DelSize"},
+    {"RowData", "Row1Data", "ColumnData"}, {"Column1Data", "EachData", nullptr},
+};
+
+void Place(ui::Control& c, float left, float top, float width, float height) {
+  c.left = left * kPx, c.top = top * kPx, c.width = width * kPx, c.height = height * kPx;
+}
+
+// The strip's pictures at the client's right edge; InToCm shares CmToIn's place.
+void PlaceStrip(ui::Form& f, float clientWidth) {
+  const float x = clientWidth / kPx - kStripWidth + 4;
+  for (int r = 0; r < static_cast<int>(std::size(kStrip)); ++r)
+    for (int k = 0; k < 3; ++k)
+      if (const char* name = kStrip[r][k]) Place(f.Get(name), x + static_cast<float>(k) * 25, 2 + static_cast<float>(r) * 25, 24, 24);
+  ui::Control &toCm = f.Get("InToCm"), &toIn = f.Get("CmToIn");
+  toCm.left = toIn.left, toCm.top = toIn.top, toCm.width = toIn.width, toCm.height = toIn.height;
+}
+
+// The resize: the grid grows with the window up to its cells, the window
+// keeps room for the options and the strip.
+void ResizeSizeForm(Program& p, ui::Form& f) {
+  ui::Ui& u = Windows(p);
+  ui::Control& grid = f.Get(grading::kSizeGrid);
+  const ui::Grid& g = grid.grid;
+  const float clientH = ui::ClientHeight(u, f) / kPx, clientW = ui::ClientWidth(u, f) / kPx;
+  if (clientH >= kMinClientHeight)
+    grid.height = std::min(static_cast<float>(g.rows) * 19 + 19, clientH - kTopRows) * kPx;
+  else if (f.windowState == ui::WindowState::Normal)
+    ui::Move(u, f, f.left, f.top, f.width, f.height + (kMinClientHeight - clientH) * kPx);
+  if (f.width >= kMinWidthTwips)
+    grid.width = std::min(static_cast<float>(g.cols) * 46 + 19, clientW - kStripWidth) * kPx;
+  else if (f.windowState == ui::WindowState::Normal)
+    ui::Move(u, f, f.left, f.top, kMinWidthTwips, f.height);
+  PlaceStrip(f, ui::ClientWidth(u, f));
+}
+
+// Typing after a click on a cell goes into the keyboard line: the mouse over
+// the window gives it the focus while a typed step waits.
+void FocusKeyboardLineForTypedStep(Program& p) {
+  const auto& r = p.command.record;
+  if (r.CurrentStep < 1 || r.CurrentStep > r.StepCount) return;
+  const int16_t kind = r.StepKinds[static_cast<size_t>(r.CurrentStep - 1)];
+  if (kind < 2 || kind > 5) return;
+  ui::Form* main = ui::FindForm(Windows(p), kMainWindow);
+  ui::Control* kbd = main ? main->Find("Kbd") : nullptr;
+  if (!kbd || !kbd->visible || !kbd->enabled || Windows(p).focus == kbd) return;
+  ui::SetFocus(Windows(p), *kbd);
+}
+
 void Design(Program& p, ui::Form& f) {
   f.caption = "Size";
   f.borderStyle = ui::BorderStyle::SizableToolWindow;
-  f.width = 7800;
+  f.width = kMinWidthTwips;
+  f.height = (kMinClientHeight + 30) * kPx;
   static constexpr const char* kTables[] = {"Co", "Nu", "Tp"};
-  for (int16_t k = 0; k <= 2; ++k) f.Add(ui::Kind::OptionButton, "NumTpy", nullptr, k).caption = kTables[k];
-  f.Add(ui::Kind::CommandButton, "MixNuTp").caption = "MixNuTp";
-  f.Add(ui::Kind::CheckBox, "AddSizVal").caption = "AddVal";
-  f.Add(ui::Kind::CheckBox, "SelUseCode");
-  f.Add(ui::Kind::CheckBox, "Chk").caption = ".8=1 in";
+  for (int16_t k = 0; k <= 2; ++k) {
+    ui::Control& option = f.Add(ui::Kind::OptionButton, "NumTpy", nullptr, k);
+    option.caption = kTables[k];
+    Place(option, 4 + static_cast<float>(k) * 40, 2, 38, 19);
+  }
+  Place(f.Add(ui::Kind::CommandButton, "MixNuTp"), 126, 1, 62, 21);
+  f.Get("MixNuTp").caption = "MixNuTp";
+  ui::Control& addVal = f.Add(ui::Kind::CheckBox, "AddSizVal");
+  addVal.caption = "AddVal";
+  Place(addVal, 194, 2, 74, 19);
+  Place(f.Add(ui::Kind::CheckBox, "SelUseCode"), 270, 2, 90, 19);
+  ui::Control& eighths = f.Add(ui::Kind::CheckBox, "Chk");
+  eighths.caption = ".8=1 in";
+  Place(eighths, 364, 20, 70, 19);
   ui::Control& current = f.Add(ui::Kind::ComboBox, "ICurrent");
   current.comboStyle = 2;
+  Place(current, 364, 1, 68, 19);
   ui::Control& grid = f.Add(ui::Kind::Grid, std::string(grading::kSizeGrid));
-  grid.width = 433 * ui::kTwipsPerPixel;
-  grid.height = 209 * ui::kTwipsPerPixel;
-  f.Add(ui::Kind::Label, "BCpale").caption = "BackColor";
+  Place(grid, 4, 44, 433, 209);
+  ui::Control& colour = f.Add(ui::Kind::Label, "BCpale");
+  colour.caption = "BackColor";
+  Place(colour, 4, 24, 72, 17);
   for (const char* name : {"InToCm", "CmToIn", "LOAD", "Save", "DelFile", "DelData", "OldData", "UnitLab", "CurrentCode"})
-    f.Add(ui::Kind::Image, name);
-  f.Add(ui::Kind::Label, "OldDatas");
-  f.Add(ui::Kind::Label, "UnitLabs");
+    drafting::MakePictureButton(f.Add(ui::Kind::Image, name));
+  Place(f.Get("OldData"), 80, 22, 20, 20);
+  ui::Control& old = f.Add(ui::Kind::Label, "OldDatas");
+  Place(old, 102, 24, 160, 17);
+  Place(f.Get("UnitLab"), 266, 22, 20, 20);
+  Place(f.Add(ui::Kind::Label, "UnitLabs"), 288, 24, 70, 17);
   f.Add(ui::Kind::Label, "LabLen").visible = false;
-  for (const char* name : kGridButtons) f.Add(ui::Kind::Image, name);
+  for (const char* name : kGridButtons) drafting::MakePictureButton(f.Add(ui::Kind::Image, name));
+  PlaceStrip(f, f.width);
+  f.on.Resize = [&p](ui::Form& form) { ResizeSizeForm(p, form); };
+  grid.on.MouseMove = [&p](ui::Control&, ui::MouseEvent&) { FocusKeyboardLineForTypedStep(p); };
 
   f.on.Load = [&p](ui::Form& form) {
     command::CancelCommand(p);
@@ -227,8 +302,10 @@ void Design(Program& p, ui::Form& f) {
     p.grading.LastGridCell = {static_cast<int16_t>(g.row), static_cast<int16_t>(g.col)};
     form.Get("OldDatas").caption = g.TextMatrix(g.row, g.col);
     grading::FillSizeCombos(p);
+    ResizeSizeForm(p, form);
   };
   f.on.Activate = [&p](ui::Form& form) {
+    ResizeSizeForm(p, form);  // the window's frame is known once it is shown
     ShowSizeFormUnits(p);
     form.Get("AddSizVal").value = p.sizeTable.SizeExtrapolate;
     form.Get("SelUseCode").value = p.sizeTable.UseCodeOption;

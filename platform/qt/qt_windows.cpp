@@ -725,7 +725,9 @@ ControlView& QtWindows::Impl::MakeControl(Control& c, QWidget* parent) {
                          x.grid.row = i.row();  // keyboard moves: no Click
                          x.grid.col = i.column();
                        }));
+      Watch(t, id);  // its focus and keys; the mouse reaches the viewport
       Watch(t->viewport(), id);
+      t->viewport()->setMouseTracking(true);  // moves without a button reach MouseMove
       v.w = t;
       break;
     }
@@ -1353,7 +1355,12 @@ void QtWindows::Impl::Refresh() {
     shownFocus = ui->focus;
     shownFocusId = ui->focus ? ui->focus->id : 0;
     if (ui->focus)
-      if (ControlView* cv = ViewOf(*ui->focus); cv && cv->w) cv->w->setFocus(Qt::OtherFocusReason);
+      if (ControlView* cv = ViewOf(*ui->focus); cv && cv->w) {
+        // The focus moved to another window (a click in a pop-up gives the
+        // main window's keyboard line the focus): that window becomes active.
+        if (QWidget* window = cv->w->window(); window && !window->isActiveWindow()) window->activateWindow();
+        cv->w->setFocus(Qt::OtherFocusReason);
+      }
   }
 }
 

@@ -4,7 +4,11 @@
 // the widgets, in English and in Chinese.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
@@ -179,6 +183,50 @@ const Case kCases[] = {
          const std::vector<std::string> cut = w.CutControls(palette);
          EXPECT_TRUE(cut.empty()) << c.form << ": " << cut.front();
        }
+     }},
+    {"the size window shows its grid, options and pictures whole, and takes sizes and values typed after a click on a cell",
+     [](RealWindow& w) {
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
+       QWidget* window = w.Window("SizeFrm");
+       ASSERT_TRUE(window && window->isVisible());
+       EXPECT_TRUE(w.CutControls(window).empty()) << w.CutControls(window).front();
+       // Nothing lies over another, and every picture is drawn.
+       std::vector<QRect> taken;
+       for (QWidget* c : window->findChildren<QWidget*>()) {
+         if (!c->isVisibleTo(window) || c->parentWidget() != window->findChild<QWidget*>() || c->width() == 0) continue;
+         const QRect r(c->mapTo(window, QPoint(0, 0)), c->size());
+         EXPECT_TRUE(window->rect().contains(r)) << c->metaObject()->className() << " reaches outside the window";
+         for (const QRect& other : taken) EXPECT_FALSE(r.intersects(other)) << c->metaObject()->className() << " overlaps";
+         taken.push_back(r);
+         if (auto* l = qobject_cast<QLabel*>(c); l && l->text().isEmpty() && l->width() == 24)
+           EXPECT_FALSE(l->pixmap().isNull()) << "a picture of the size window without its picture";
+       }
+       auto* grid = window->findChild<QTableView*>();
+       ASSERT_TRUE(grid);
+       // The keyboard line takes what is typed once the mouse is over the window again.
+       const auto type = [&](const char* text) {
+         QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), grid->viewport()->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+         QApplication::sendEvent(grid->viewport(), &move);
+         w.Settle();
+         w.Type(text);
+         w.Key(Qt::Key_Return);
+       };
+       ASSERT_TRUE(w.ClickControl("SizeFrm", "AddCode"));  // a size, its name asked for
+       type("S");
+       ASSERT_TRUE(w.ClickControl("SizeFrm", "AddCode"));
+       type("M");
+       ASSERT_TRUE(w.ClickControl("SizeFrm", "AddSize"));  // a code
+       type("Hip");
+       const QRect cell = grid->visualRect(grid->model()->index(1, 1));
+       w.Click(grid->viewport(), cell.center());
+       type("46");
+       const auto& t = w.P().sizeTable;
+       EXPECT_EQ(t.SizeCount, 2);
+       EXPECT_EQ(t.CodeCount, 1);
+       EXPECT_EQ(grid->model()->data(grid->model()->index(2, 0)).toString(), "M");
+       EXPECT_EQ(grid->model()->data(grid->model()->index(0, 1)).toString(), "Hip");
+       EXPECT_EQ(grid->model()->data(grid->model()->index(1, 1)).toString(), "46");
      }},
     {"every palette of the command area opens with every label and picture whole",
      [](RealWindow& w) {
