@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cad/command/command_state.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/grading/replay.h"
 #include "cad/program.h"
 #include "cad/store/journal_file.h"
@@ -60,12 +61,14 @@ void WriteLines(std::string_view file, const std::vector<std::string>& lines, si
 void Regenerate(Program& p) {
   auto& l = p.layers;
   const int16_t n = l.CurrentLayer;
+  geomutil::ToggleLastPointMarker(p, 0, 0, -1);  // it may mark a point of the commands cut
   store::DrawLayerElements(p, 0);
   l.LayerPointCounter[n] = l.LayerObjectCounter[n] = l.LayerCommandCount[n] = 0;
   const int16_t busy = p.command.BusyMode;
   p.command.BusyMode = command::kBusyReplay;
   ReplayLayerMacro(p);
   p.command.BusyMode = busy;
+  store::DrawLayerElements(p, -1);  // the replay draws nothing: the screen shows the kept drawing
 }
 
 // The journal split at the cut: what stays (the first `keep` lines of

@@ -51,20 +51,41 @@ int16_t GroupStart(const std::vector<std::string>& list, size_t i) {
   return static_cast<int16_t>(i + 1);
 }
 
+// An undo regenerates the current size from the layer's journal: where
+// there is no journal or no size it can do nothing, and the user is told so
+// rather than left with a menu item that does nothing.
+constexpr int16_t kMsgLayerNotJournaled = 244, kMsgUndoNeedsSize = 245, kMsgNothingToUndo = 246;
+
+bool UndoPossible(Program& p) {
+  if (p.command.MacroLayer < 7) {
+    words::ShowMessage(p, kMsgLayerNotJournaled);
+    return false;
+  }
+  if (p.sizeTable.SizeCount == 0 || p.sizeTable.CurrentSize == 0) {
+    words::ShowMessage(p, kMsgUndoNeedsSize);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void UndoLastCommand(Program& p) {
   auto& c = p.command;
-  if (c.MacroLayer < 7) return;
+  if (c.MacroLayer < 7) {
+    UndoPossible(p);
+    return;
+  }
   command::CancelCommand(p);
   if (c.HelpWindowVisible) {
     command::ShowMenuCodeHelp(p, 9200);
     return;
   }
-  if (c.BusyMode != 0) return;
+  if (c.BusyMode != 0 || !UndoPossible(p)) return;
   store::LoadUndoList(p);
   const std::vector<std::string>& list = c.UndoCommandList;
   const int16_t first = list.empty() ? int16_t{0} : GroupStart(list, list.size() - 1);
+  if (first == 0) words::ShowMessage(p, kMsgNothingToUndo);
   if (first != 0) {
     grading::GradingState& g = p.grading;
     const int16_t depth = g.RedoDepth, oldest = g.RedoOldest;
@@ -263,8 +284,7 @@ void UndoPartCommand(Program& p) {
     command::ShowMenuCodeHelp(p, 9000);
     return;
   }
-  if (c.BusyMode == 0 && c.MacroLayer > 6 && p.sizeTable.SizeCount != 0 && p.sizeTable.CurrentSize != 0)
-    ShowToolForm(p, 9000);
+  if (c.BusyMode == 0 && UndoPossible(p)) ShowToolForm(p, 9000);
 }
 
 }  // namespace tamsu::shell

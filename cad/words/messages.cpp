@@ -179,6 +179,10 @@ const std::vector<Row>& Catalogue() {
       {206, kExclamation, {R(434), LB, V(Item::Extra), LB, R(435)}},
       // A background picture chosen that is no picture.
       {228, kExclamation, {R(456), LB, V(Item::Extra), LB, R(457)}},
+      // What an undo cannot do.
+      {244, kExclamation, {R(488), LB, R(489)}},
+      {245, kExclamation, {R(490), LB, R(491)}},
+      {246, kExclamation, {R(492)}},
       {137, kExclamation, {R(words::kWordSelectionFull), LB, R(words::kWordSelectionFull + 1)}},
       {138, kExclamation, {R(words::kWordUnknownWksVerb), LB, V(Item::Extra)}},
       {139, kExclamation, {R(words::kWordCurveFull)}},

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include "cad/app/tests/real_window.h"
 #include "cad/command/command_state.h"
 #include "cad/shell/tool_forms.h"
+#include "cad/store/store_debug.h"
 
 namespace {
 
@@ -66,6 +68,18 @@ void StartSingleSegment(RealWindow& w) {
 void StartCircleByRadius(RealWindow& w) {
   ASSERT_TRUE(w.ChooseMenu("PatMnu", "CirMnu"));
   ASSERT_TRUE(w.ClickControl("CirFrm", "RadCnt"));
+}
+
+// Typed into the keyboard line after the mouse came over the size window's
+// grid again, as a user's hand does after a click there; then Enter.
+void TypeIntoSizeWindow(RealWindow& w, const char* text) {
+  auto* grid = w.Window("SizeFrm")->findChild<QTableView*>();
+  QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), grid->viewport()->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(grid->viewport(), &move);
+  w.Settle();
+  w.Type(text);
+  w.Key(Qt::Key_Return);
 }
 
 struct Case {
@@ -198,29 +212,21 @@ const Case kCases[] = {
          EXPECT_TRUE(window->rect().contains(r)) << c->metaObject()->className() << " reaches outside the window";
          for (const QRect& other : taken) EXPECT_FALSE(r.intersects(other)) << c->metaObject()->className() << " overlaps";
          taken.push_back(r);
-         if (auto* l = qobject_cast<QLabel*>(c); l && l->text().isEmpty() && l->width() == 24)
+         if (auto* l = qobject_cast<QLabel*>(c); l && l->text().isEmpty() && l->width() == 24) {
            EXPECT_FALSE(l->pixmap().isNull()) << "a picture of the size window without its picture";
+         }
        }
        auto* grid = window->findChild<QTableView*>();
        ASSERT_TRUE(grid);
-       // The keyboard line takes what is typed once the mouse is over the window again.
-       const auto type = [&](const char* text) {
-         QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), grid->viewport()->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
-                          Qt::NoButton, Qt::NoModifier);
-         QApplication::sendEvent(grid->viewport(), &move);
-         w.Settle();
-         w.Type(text);
-         w.Key(Qt::Key_Return);
-       };
        ASSERT_TRUE(w.ClickControl("SizeFrm", "AddCode"));  // a size, its name asked for
-       type("S");
+       TypeIntoSizeWindow(w, "S");
        ASSERT_TRUE(w.ClickControl("SizeFrm", "AddCode"));
-       type("M");
+       TypeIntoSizeWindow(w, "M");
        ASSERT_TRUE(w.ClickControl("SizeFrm", "AddSize"));  // a code
-       type("Hip");
+       TypeIntoSizeWindow(w, "Hip");
        const QRect cell = grid->visualRect(grid->model()->index(1, 1));
        w.Click(grid->viewport(), cell.center());
-       type("46");
+       TypeIntoSizeWindow(w, "46");
        const auto& t = w.P().sizeTable;
        EXPECT_EQ(t.SizeCount, 2);
        EXPECT_EQ(t.CodeCount, 1);
@@ -228,6 +234,67 @@ const Case kCases[] = {
        EXPECT_EQ(grid->model()->data(grid->model()->index(0, 1)).toString(), "Hip");
        EXPECT_EQ(grid->model()->data(grid->model()->index(1, 1)).toString(), "46");
      }},
+    {"undo tells why it can do nothing without a size; with one, undo removes the last command and redo brings it back",
+     [](RealWindow& w) {
+       const auto segment = [&](QPoint a, QPoint b) {
+         StartSingleSegment(w);
+         w.ClickDrawing(a);
+         w.ClickDrawing(b);
+         w.Key(Qt::Key_Escape);
+       };
+       segment({120, 90}, {260, 150});
+       ASSERT_TRUE(w.ChooseMenu("Undo", "UndoLastMnu"));
+       ASSERT_TRUE(w.ChooseMenu("Undo", "UndoPartMnu"));
+       ASSERT_EQ(w.Boxes().size(), 2u);
+       for (const std::string& box : w.Boxes()) EXPECT_FALSE(box.empty());
+       EXPECT_FALSE(w.Visible("UndoFrm"));
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
+       ASSERT_TRUE(w.ClickControl("SizeFrm", "AddCode"));
+       TypeIntoSizeWindow(w, "M");
+       w.Window("SizeFrm")->close();
+       w.Settle();
+       ASSERT_EQ(w.P().sizeTable.SizeCount, 1);
+       // Something is drawn in the few pixels round a point of the screen.
+       const auto inked = [&](QPoint at) {
+         const QImage shown = w.Drawing();
+         const QRgb back = shown.pixel(5, 5);
+         for (int dx = -2; dx <= 2; ++dx)
+           for (int dy = -2; dy <= 2; ++dy)
+             if (shown.pixel(at + QPoint(dx, dy)) != back) return true;
+         return false;
+       };
+       const QPoint first{190, 120}, second{200, 210};  // the segments' middles
+       const int16_t commands = w.P().layers.LayerCommandCount[w.P().layers.CurrentLayer];
+       segment({100, 200}, {300, 220});
+       ASSERT_TRUE(inked(second));
+       ui::Control& bar = w.Main().Get("CmmdToolbar");
+       EXPECT_FALSE(bar.Button(39).enabled) << "redo before any undo";
+       std::string undone, redone;
+       for (int round = 0; round < 2; ++round) {
+         ASSERT_TRUE(w.ChooseMenu("Undo", "UndoLastMnu"));
+         const std::string u = tamsu::store::DumpStore(w.P());
+         EXPECT_NE(u.find("object 1 "), std::string::npos);
+         EXPECT_EQ(u.find("object 2 "), std::string::npos) << "the last segment is gone";
+         EXPECT_EQ(w.P().layers.LayerCommandCount[w.P().layers.CurrentLayer], commands);
+         EXPECT_TRUE(inked(first)) << "the kept segment is drawn again";
+         EXPECT_FALSE(inked(second)) << "the undone one is not";
+         EXPECT_TRUE(bar.Button(39).enabled) << "redo after the undo";
+         ClickToolbarButton(w, "CmmdToolbar", 39);
+         const std::string r = tamsu::store::DumpStore(w.P());
+         EXPECT_NE(r.find("object 2 "), std::string::npos) << "redo brings it back";
+         EXPECT_TRUE(inked(first));
+         EXPECT_TRUE(inked(second));
+         if (round == 1) {
+           EXPECT_EQ(u, undone);
+           EXPECT_EQ(r, redone);
+         }
+         undone = u, redone = r;
+       }
+       ASSERT_TRUE(w.ChooseMenu("Undo", "UndoPartMnu"));
+       EXPECT_TRUE(w.Visible("UndoFrm")) << "Undo Part opens its window";
+       EXPECT_EQ(w.Boxes().size(), 2u);
+     },
+     2},
     {"every palette of the command area opens with every label and picture whole",
      [](RealWindow& w) {
        int shown = 0;

@@ -80,7 +80,8 @@ TEST_F(UndoTest, SevenUndosKeepTheNewestSixAndRedoBringsThemBackNewestFirst) {
 }
 
 TEST_F(UndoTest, TheRingMovesOnlyWhenLinesWereCutAndANewCommandEndsIt) {
-  UndoByMenu();  // an empty journal: nothing to cut
+  t.windows.ExpectMessage(1, "no command to undo");
+  UndoByMenu();  // an empty journal: nothing to cut, and the user is told
   EXPECT_EQ(p.grading.RedoDepth, 0);
   EXPECT_FALSE(RedoOn());
   DrawPoint(1);
@@ -112,10 +113,12 @@ TEST_F(UndoTest, RedoRefusesASlotWhoseFileIsGoneOrWasNeverWritten) {
   EXPECT_FALSE(RedoOn());
 }
 
-TEST_F(UndoTest, UndoLastDoesNothingOnALayerWithoutJournal) {
+TEST_F(UndoTest, UndoLastDoesNothingOnALayerWithoutJournalAndSaysSo) {
   DrawPoint(1);
   command::SelectLayer(p, 2, 0);
+  t.windows.ExpectMessage(1, "keeps no command journal");
   UndoByMenu();
+  t.windows.ExpectMessage(1, "keeps no command journal");
   Cmmd(38);
   EXPECT_EQ(p.grading.RedoDepth, 0);
   EXPECT_EQ(p.layers.LayerCommandCount[8], 1);
