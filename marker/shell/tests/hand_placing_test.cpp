@@ -153,12 +153,12 @@ TEST_F(HandTest, SixteenUndosAndSixteenRedosGiveBackEachMarker) {
   for (int16_t n = 1; n <= 4; ++n) Lay(n, 10.0f * n, 10);
   Open();
   std::vector<std::string> dumps{run->Dump()};
-  // Seventeen pushes: the oldest falls out of the ring.
-  const int16_t keys[] = {37, 38, 39, 40};
+  // Seventeen pushes, up and down in turn, each moving its piece: the
+  // oldest falls out of the ring.
   for (int i = 0; i < 17; ++i) {
     const int16_t n = static_cast<int16_t>(i % 4 + 1);
     run->Move(Piece(n).PosX + 2, Piece(n).PosY + 2);
-    Key(keys[i % 4]);
+    Key(i / 4 % 2 == 0 ? ui::vk::kUp : ui::vk::kDown);
     dumps.push_back(run->Dump());
   }
   for (int i = 16; i >= 1; --i) {
@@ -173,6 +173,13 @@ TEST_F(HandTest, SixteenUndosAndSixteenRedosGiveBackEachMarker) {
   }
   Menu("RetStep");
   EXPECT_EQ(run->Dump(), dumps[17]);
+  // A push after three undos: nothing is left to redo.
+  for (int i = 0; i < 3; ++i) Menu("DelStep");
+  run->Move(Piece(2).PosX + 2, Piece(2).PosY + 2);
+  Key(39);
+  const std::string pushed = run->Dump();
+  Menu("RetStep");
+  EXPECT_EQ(run->Dump(), pushed);
 }
 
 TEST_F(HandTest, ArrowsPushThePieceUnderTheMouseAndCtrlNudgesItOneMillimetre) {
