@@ -451,3 +451,38 @@ TEST_F(HandTest, DeletingACopyClosesUpThePiecesAndRenumbersTheRing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HandTest, APressOnAGroupStartsItsCommandWithItsPromptInBothLanguages) {
+  AddLine({{10, 10}, {10, 10}, {10, 10}}, 1);
+  for (int16_t n = 1; n <= 3; ++n) Lay(n, 15.0f * n, 10);
+  Open();
+  p.ranges.Count = 1;
+  p.ranges.Groups[1][0] = 2, p.ranges.Groups[1][1] = 1, p.ranges.Groups[1][2] = 3;
+  const struct {
+    char language;
+    int16_t slide;
+    const char *keyword, *prompt;
+  } kCases[] = {{'e', 0, "MoveGp", "1' Click where the group goes"},
+                {'e', 1, "SlideGp", "1' Click the point the group is pushed toward"},
+                {'c', 0, "MoveGp", "1' \xC2\x49\xBF\xEF\xB8\x73\xB2\xD5\xAD\x6E\xA9\xF1\xAA\xBA\xA6\xEC\xB8\x6D"}};
+  for (const auto& c : kCases) {
+    InstallWords(c.language);
+    p.shell.SlideMode = c.slide;
+    t.windows.ExpectMessage(ui::kAnswerOk);  // the group's move itself is not in Vudo yet
+    run->Click(50, 15);
+    EXPECT_EQ(p.steps.MarkerCommandKeyword, c.keyword);
+    EXPECT_EQ(p.selection.Count, 2);
+    EXPECT_EQ(p.steps.CarryState, 0);
+    EXPECT_EQ(run->Prompt(), c.prompt) << c.language << c.slide;
+    marker::command::EndMarkerCommand(p);
+  }
+  // A piece of no group is carried alone.
+  p.shell.SlideMode = 0;
+  run->Click(35, 15);
+  EXPECT_EQ(p.steps.CarryState, 1);
+  EXPECT_EQ(p.pieces.CurrentMarkerPiece, 2);
+}
+
+}  // namespace
