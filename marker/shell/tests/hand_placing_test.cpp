@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "marker/files/marker_file.h"
 #include "marker/files/piece_set.h"
 #include "marker/placement/placement.h"
 #include "marker/shell/hand_placing.h"
@@ -483,6 +484,52 @@ TEST_F(HandTest, APressOnAGroupStartsItsCommandWithItsPromptInBothLanguages) {
   run->Click(35, 15);
   EXPECT_EQ(p.steps.CarryState, 1);
   EXPECT_EQ(p.pieces.CurrentMarkerPiece, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HandTest, AHandLaidMarkerSavesOpensAndSavesAgainByteForByte) {
+  InstallWords('e');
+  AddLine({{10, 10}, {12, 8}, {6, 14}}, 2);
+  p.fabric.MarkerLengthLimit = 16000;  // what a read sets for centimetres
+  Open();
+  Take(1), run->Click(40, 30);
+  Take(2), run->Click(70, 20);
+  Take(3), run->Click(90, 60);
+  run->Move(Piece(3).PosX + 1, Piece(3).PosY + 1);
+  Key(38);
+  run->Move(Piece(2).PosX + 1, Piece(2).PosY + 1);
+  Key(ui::vk::kSpace);
+  t.windows.ExpectFile("C:\\ProTamsu\\Temp\\Hand.Mak");
+  files::SaveMarkerFile(p);
+  const std::string first = Get("Temp/Hand.Mak");
+  ASSERT_FALSE(first.empty());
+  t.windows.ExpectFile("C:\\ProTamsu\\Temp\\Hand.Mak");
+  files::OpenMarkerFile(p);
+  t.windows.ExpectFile("C:\\ProTamsu\\Temp\\Again.Mak");
+  files::SaveMarkerFile(p);
+  EXPECT_EQ(Get("Temp/Again.Mak"), first);
+}
+
+TEST_F(HandTest, TheSaveTellsTheTotalOverlapAndAListThatIsNotComplete) {
+  InstallWords('e');
+  p.shell.settings.ShowOverlapFlag = 1;
+  AddLine({{10, 10}, {10, 10}, {10, 10}}, 1);
+  Lay(1, 20, 20);
+  Lay(2, 25, 20);  // 5 x 10 over piece 1
+  Lay(3, 27, 25);  // 8 x 5 over piece 2, 3 x 5 over piece 1
+  Open();
+  t.windows.ExpectMessage(ui::kAnswerOk, "1,2\r\nArea:50\r\nTotal overlap area:105");
+  t.windows.ExpectFileCancel();
+  files::SaveMarkerFile(p);
+  // Fifteen pieces on one place: 105 pairs, more than the list holds.
+  AddLine(std::vector<std::pair<float, float>>(12, {4, 4}), 1);
+  for (int16_t n = 1; n <= 15; ++n) Lay(n, 50, 50);
+  t.windows.ExpectMessage(ui::kAnswerOk, "Total overlap area:1932\r\nMore pairs overlap than listed");
+  t.windows.ExpectFileCancel();
+  files::SaveMarkerFile(p);
 }
 
 }  // namespace
