@@ -590,8 +590,10 @@ void ActRtMr(Program& p, int16_t& code) {
     const bool shown = s.CarryState == 2;  // a piece waiting for its push lies drawn
     if (shown) Draw(p, k, 0);
     if (TurnOrMirror(p, f)) {
-      placement::PlacePieceGeometry(p, k);
       if (p.shell.settings.FixAssortFlag != 0) placement::MoveAssortPartners(p);
+      else view::ApplyMatchTurnRule(p);
+      m.CurrentMarkerPiece = k;
+      placement::PlacePieceGeometry(p, k);
     }
     if (shown) Draw(p, k, 1);
   }
@@ -761,6 +763,9 @@ void StockPictureClick(Program& p, int16_t picture) {
   if (n > m.MarkerPieceCount || m.Piece(static_cast<int>(n)).LaidFlag != 0) return;
   const int16_t k = static_cast<int16_t>(n);
   m.CurrentMarkerPiece = k;
+  view::TakeMatchTurn(p);
+  m.CurrentMarkerPiece = k;
+  placement::PlacePieceGeometry(p, k);
   --m.SlotStock(kind, c);
   if (m.SlotStock(kind, c) == 0) {
     int16_t all = 0;

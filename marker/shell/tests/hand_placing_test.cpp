@@ -533,3 +533,52 @@ TEST_F(HandTest, TheSaveTellsTheTotalOverlapAndAListThatIsNotComplete) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HandTest, TurnsFollowTheMatchOfTheFirstGarmentAndAStockPieceTakesIt) {
+  AddLine({{10, 10}, {10, 10}}, 2);  // pieces 1, 2 of garment 1; 3, 4 of garment 2
+  Lay(1, 20, 20);
+  Lay(3, 50, 20);
+  Open();
+  marker::command::MatchGroupTable& g = p.match;
+  g.GroupCount = 1;
+  g.CodeValue[1] = 1 * 100 + 2;
+  g.Mode[1] = 1;
+  g.EntrySlot[1] = 1, g.EntrySlot[2] = 2;
+  const size_t e1 = 1 * 81 + 1, e2 = 2 * 81 + 1;
+  g.RefDx[e1] = 3, g.RefDy[e1] = 4;
+  g.RefAngle[e2] = 90, g.RefMirror[e2] = 1;
+  p.pieces.CurrentMarkerPiece = 1;
+  Act(21);  // garment 1 turned half round: the match follows, its offsets flip
+  EXPECT_EQ(Piece(1).PieceAngle, 180);
+  EXPECT_EQ(g.RefAngle[e1], 180);
+  EXPECT_EQ(g.RefDx[e1], -3);
+  EXPECT_EQ(g.RefDy[e1], -4);
+  Act(2);  // a quarter turn is taken back
+  EXPECT_EQ(Piece(1).PieceAngle, 180);
+  Act(12);  // a mirror at the match's angle stays
+  EXPECT_EQ(Piece(1).MirrorFlags, 1);
+  Act(10);
+  p.pieces.CurrentMarkerPiece = 3;
+  Act(12);  // but not on another garment's piece
+  EXPECT_EQ(Piece(3).MirrorFlags, 0);
+  Act(21);  // another garment's piece keeps the match of the first
+  EXPECT_EQ(Piece(3).PieceAngle, 180);
+  Act(5);
+  EXPECT_EQ(Piece(3).PieceAngle, 180);
+  EXPECT_EQ(g.RefDx[e1], -3);
+  // With "Fix 180" the rule does not act.
+  p.shell.settings.FixDirection = 180;
+  Act(1);
+  EXPECT_EQ(Piece(3).PieceAngle, 0);
+  p.shell.settings.FixDirection = 0;
+  p.pieces.CurrentMarkerPiece = 0;
+  // Out of stock, kind 2 lies as its match says.
+  Take(2);
+  EXPECT_EQ(p.pieces.CurrentMarkerPiece, 2);
+  EXPECT_EQ(Piece(2).PieceAngle, 90);
+  EXPECT_EQ(Piece(2).MirrorFlags, 1);
+}
+
+}  // namespace
