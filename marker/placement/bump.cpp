@@ -147,7 +147,9 @@ void ChainPair(BumpContactState& b, int32_t a1, int32_t a2, int32_t b1, int32_t 
       if (m < a2 && YM(m + 1) < YO(n)) break;
       if (SkippedByFollow(b, r, m, n)) continue;
       auto vertexOnVertex = [&] {
-        if (m == a2 || n == b2) return;
+        // A chain's top vertex touches only at the other chain's top: below
+        // it the two spans meet, above it they part.
+        if ((m == a2) != (n == b2)) return;
         Record(b, XO(n) - XM(m), 3, m, n, f);
       };
       bool applied = false;
