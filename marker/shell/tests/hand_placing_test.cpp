@@ -15,6 +15,7 @@
 #include "marker/shell/hand_placing.h"
 #include "marker/shell/screen_layout.h"
 #include "marker/shell/stock_panel.h"
+#include "marker/view/redraw.h"
 #include "marker/view/views.h"
 #include "platform/services.h"
 #include "platform/ui_test_backend.h"
@@ -579,6 +580,48 @@ TEST_F(HandTest, TurnsFollowTheMatchOfTheFirstGarmentAndAStockPieceTakesIt) {
   EXPECT_EQ(p.pieces.CurrentMarkerPiece, 2);
   EXPECT_EQ(Piece(2).PieceAngle, 90);
   EXPECT_EQ(Piece(2).MirrorFlags, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HandTest, TheDialTurnsTheCarriedPieceAndTheStockTipNamesThePiece) {
+  AddLine({{10, 10}, {10, 10}}, 1);
+  Piece(1).NameLabel.Text = "Front";
+  Piece(1).AnnotationLabel.Text = "Cut 2";
+  p.pieces.SlotTextB(1, 1) = "Left";  // the kind's default sub-name
+  Open();
+  ui::Control& picture = main->Get("ArrP", 1);
+  ui::UserMouse(t.ui, picture, ui::MouseAction::Move, 0, 0, 5, 5);
+  EXPECT_EQ(picture.toolTip, "Front  /  Left  /  Cut 2");
+  Take(1);
+  ASSERT_EQ(p.steps.CarryState, 1);
+  ui::Control& fabric = main->Get("FabricPict");
+  int32_t w = 0, h = 0;
+  ui::ClientPixels(fabric, w, h);
+  ui::test::ClickAt(t.ui, fabric, ui::kRightButton, 0, w / 2.0f, h / 2.0f);
+  ui::Control& tool = main->Get("RtMr");
+  ASSERT_TRUE(tool.visible);
+  ui::test::ClickAt(t.ui, tool, ui::kLeftButton, 0, 50, 96);  // inside the dial: turning on
+  EXPECT_EQ(p.placing.DialRotation, 1);
+  ui::UserMouse(t.ui, tool, ui::MouseAction::Move, 0, 0, 46, 86);  // straight above the centre
+  EXPECT_FLOAT_EQ(Piece(1).PieceAngle, 90);
+  ui::UserMouse(t.ui, tool, ui::MouseAction::Move, 0, 0, 36, 96);  // to its left
+  EXPECT_FLOAT_EQ(Piece(1).PieceAngle, 180);
+  // With "Fix 90" the dial does not turn.
+  p.shell.settings.FixDirection = 90;
+  ui::UserMouse(t.ui, tool, ui::MouseAction::Move, 0, 0, 46, 86);
+  EXPECT_FLOAT_EQ(Piece(1).PieceAngle, 180);
+  p.shell.settings.FixDirection = 0;
+  // The redraw keeps the carried outline for the feedback.
+  p.outline.Count = 0;
+  marker::view::RedrawMarker(p);
+  EXPECT_EQ(p.outline.Count, 5);
+  // A drop ends the dial's turning.
+  run->Click(60, 50);
+  EXPECT_EQ(p.placing.DialRotation, 0);
+  EXPECT_FLOAT_EQ(Piece(1).PieceAngle, 180);
 }
 
 }  // namespace
