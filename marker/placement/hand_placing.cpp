@@ -118,6 +118,7 @@ void PushUndoStep(Program& p) {
   // What was ahead of an undone step is no longer a future of this one.
   r.StepsBack = static_cast<int16_t>(std::min<int>(r.StepsBack + 1, kUndoSteps));
   r.StepsAhead = 0;
+  Entry(r, 0) = {};  // one step a change: the next change opens its own
 }
 
 void EmptyUndoRing(Program& p) { p.placing.Undo = {}; }

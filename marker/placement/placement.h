@@ -136,8 +136,8 @@ void OffsetPieceOutline(Program& p, int16_t& mode, int16_t& count);
 // position, angle and flags, before a change.
 void BeginUndoStep(Program& p);
 // Closes the open step after the change: the next entry gets it with the
-// piece's place now as its after values; the steps that an undo had left
-// ahead are dropped. Nothing without an open step.
+// piece's place now as its after values, and entry 0 is emptied; the steps
+// that an undo had left ahead are dropped. Nothing without an open step.
 void PushUndoStep(Program& p);
 // No step to undo or redo (an automatic lay, "RepeatGp").
 void EmptyUndoRing(Program& p);

@@ -173,9 +173,10 @@ void PushByKey(Program& p, bool carried, float a) {
   if (carried && p.steps.CarryState == 1) {
     mp.PosX = p.steps.MarkerPickPoint[0], mp.PosY = p.steps.MarkerPickPoint[1];
     placement::PlacePieceGeometry(p, k);
-  } else if (carried) {
+  } else if (carried && p.steps.CarryState == 2) {
     Draw(p, k, 0);  // waiting for its push, it is drawn where it lies
   } else {
+    if (carried) Draw(p, k, 0);  // current but lying where it is
     placement::BeginUndoStep(p);
   }
   LiftAlone(p, k);

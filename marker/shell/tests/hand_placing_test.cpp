@@ -625,3 +625,27 @@ TEST_F(HandTest, TheDialTurnsTheCarriedPieceAndTheStockTipNamesThePiece) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HandTest, EndingACommandPutsAPieceCarriedFromStockBackIntoStock) {
+  AddLine({{10, 10}}, 2);
+  Open();
+  Take(1);
+  ASSERT_EQ(Stock(1), 1);
+  Menu("DelStep");  // undo ends the carry first; nothing is recorded yet
+  EXPECT_EQ(p.steps.CarryState, 0);
+  EXPECT_EQ(Piece(1).LaidFlag, 0);
+  EXPECT_EQ(Stock(1), 2);
+  EXPECT_EQ(main->Get("N", 1).caption, "2");
+  Take(1);
+  run->Click(30, 30);
+  Take(1);
+  EXPECT_EQ(p.pieces.CurrentMarkerPiece, 2);
+  ui::test::ClickButton(t.ui, main->Get("CmmdToolbar"), 27);  // the end-command button
+  EXPECT_EQ(Piece(2).LaidFlag, 0);
+  EXPECT_EQ(Piece(1).LaidFlag, 1);
+  EXPECT_EQ(Stock(1), 1);
+}
+
+}  // namespace
