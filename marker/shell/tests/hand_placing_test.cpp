@@ -649,3 +649,37 @@ TEST_F(HandTest, EndingACommandPutsAPieceCarriedFromStockBackIntoStock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HandTest, TheMouseFollowsTheBedsAndRedrawsNothingAtTheSamePointAndTheNcViewTakesNoClick) {
+  AddLine({{10, 10}}, 1);
+  Lay(1, 20, 20);
+  p.fabric.BedCount = 2;
+  p.fabric.BedLength[1] = 40, p.fabric.BedWidth[1] = 60;
+  p.fabric.BedLength[2] = 60, p.fabric.BedWidth[2] = 100;
+  Open();
+  const struct {
+    float x, y;
+    int16_t bed;
+  } kPoints[] = {{10, 30, 1}, {10, 70, 0}, {50, 70, 2}, {30, 50, 1}, {120, 10, 0}};
+  for (const auto& c : kPoints) {
+    run->Move(c.x, c.y);
+    EXPECT_EQ(p.fabric.CurrentBed, c.bed) << c.x << "," << c.y;
+  }
+  run->Click(25, 25);
+  ASSERT_EQ(p.steps.CarryState, 1);
+  run->Move(60, 60);
+  EXPECT_EQ(p.steps.StepFeedbackShown, 1);
+  const uint64_t drawn = fabric.ChangeCount();
+  run->Move(60, 60);
+  EXPECT_EQ(fabric.ChangeCount(), drawn);
+  run->Click(60, 60);
+  ASSERT_EQ(p.steps.CarryState, 0);
+  p.output.ViewNcOption = 1;
+  run->Click(65, 65);
+  EXPECT_EQ(p.steps.CarryState, 0);
+  EXPECT_EQ(p.pieces.CurrentMarkerPiece, 0);
+}
+
+}  // namespace
