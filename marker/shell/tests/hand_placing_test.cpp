@@ -683,3 +683,28 @@ TEST_F(HandTest, TheMouseFollowsTheBedsAndRedrawsNothingAtTheSamePointAndTheNcVi
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HandTest, TheMiddleButtonPansTheFabricView) {
+  AddLine({{10, 10}}, 1);
+  Open();
+  ui::Control& fabric = main->Get("FabricPict");
+  ui::Control& scroll = main->Get("FabricHScroll");
+  ASSERT_GT(scroll.max, 20);
+  ui::SetValue(t.ui, scroll, 10);
+  int32_t w = 0, h = 0;
+  ui::ClientPixels(fabric, w, h);
+  ui::UserMouse(t.ui, fabric, ui::MouseAction::Down, ui::kMiddleButton, 0, 30, 20);
+  EXPECT_EQ(p.placing.CursorPicture, 9);
+  ui::UserMouse(t.ui, fabric, ui::MouseAction::Move, ui::kMiddleButton, 0, 26, 20);  // 4 pixels left
+  EXPECT_EQ(scroll.value, 14);
+  ui::UserMouse(t.ui, fabric, ui::MouseAction::Move, ui::kMiddleButton, 0, 29, 20);
+  EXPECT_EQ(scroll.value, 11);
+  ui::UserMouse(t.ui, fabric, ui::MouseAction::Up, ui::kMiddleButton, 0, 29, 20);
+  ui::UserMouse(t.ui, fabric, ui::MouseAction::Move, 0, 0, 20, 20);
+  EXPECT_EQ(p.placing.CursorPicture, 1);
+  EXPECT_EQ(scroll.value, 11);
+}
+
+}  // namespace
