@@ -42,6 +42,7 @@ struct Program {
   placement::MarkerSelection selection;    // MarkerSelection
   placement::PieceOverlapList overlaps;    // PieceOverlapList
   placement::BumpContactState bump;        // BumpContactState
+  placement::HandPlacingState placing;     // PlacementUndoRing and the hand-laying flags
   command::WorkPolyline work;              // WorkPolyline
   command::StoredMeasures measures;        // StoredMeasures
   command::PieceGapTable gaps;             // PieceGapTable and PieceGapSetting

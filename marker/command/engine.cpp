@@ -5,7 +5,9 @@
 
 #include "marker/command/typed_values.h"
 #include "marker/program.h"
+#include "marker/placement/placement.h"
 #include "marker/shell/panels.h"
+#include "marker/shell/stock_panel.h"
 #include "marker/view/draw.h"
 #include "marker/view/piece_drawing.h"
 #include "marker/view/redraw.h"
@@ -137,9 +139,17 @@ void EndMarkerCommand(Program& p) {
   files::MarkerPieceSet& m = p.pieces;
   const int16_t piece = m.CurrentMarkerPiece;
   if (s.CarryState == 1 && piece >= 1 && piece <= m.MarkerPieceCount) {
-    // The carried piece never left its place: it is only drawn again there.
+    // The carried piece never left its place: it is only drawn again there;
+    // one taken from stock goes back to it.
     s.CarryState = 0;
-    view::DrawMarkerPiece(p, piece, 1);
+    const files::MarkerPiece& mp = m.MarkerPieceTable[static_cast<size_t>(piece)];
+    if (mp.PosX == 0 && mp.PosY == 0) {
+      placement::DeleteCopiedPiece(p);
+      shell::UpdateStockCountLabels(p);
+      m.CurrentMarkerPiece = 0;
+    } else {
+      view::DrawMarkerPiece(p, piece, 1);
+    }
   }
   s.CarryState = 0;
   s.FeedbackColour = 0xFF40FF;

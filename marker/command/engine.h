@@ -35,7 +35,7 @@ void StartMarkerStep(Program& p);
 void AdvanceMarkerStep(Program& p);
 
 // Ends the running command: the feedback is erased, a carried piece goes
-// back where it lay, the work polyline is erased, the prompts and step
+// back where it lay (one taken from stock back to stock), the work polyline is erased, the prompts and step
 // tables are cleared (current step 1, count 0), the keyword emptied and
 // the views redrawn. The plot window's boxes of step codes -93 and -94 get
 // their words again.

@@ -1086,9 +1086,13 @@ void SaveMarkerFile(Program& p) {
       const std::string& br = p.words.messages.LineBreak;
       words::LoadMarkerMainWords(p, 1, 1);
       const auto& w = p.words.InfoGridWords;
-      words::MarkerMessage(p, words::kMkMsgPreparedError,
-                           w[3] + br + w[4] + ":" + vb::CStr(o.First[0]) + "," + vb::CStr(o.Second[0]) + br + w[5] +
-                               ":" + vb::CStr(view::MkRoundThousandths(o.Area[0])));
+      // The largest pair, then the area of every pair; a list that is not
+      // complete or not exact says so.
+      p.words.messages.MarkerMessageText = w[3] + br + w[4] + ":" + vb::CStr(o.First[0]) + "," +
+                                           vb::CStr(o.Second[0]) + br + w[5] + ":" +
+                                           vb::CStr(view::MkRoundThousandths(o.Area[0]));
+      words::MarkerMessage(p, o.Partial != 0 ? words::kMkMsgOverlapPartial : words::kMkMsgOverlapTotal,
+                           vb::CStr(view::MkRoundThousandths(o.TotalArea)));
     }
   }
   std::string chosen;

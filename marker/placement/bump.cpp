@@ -22,14 +22,6 @@ constexpr float kFlat = 0.0005f;   // a vertex this close in y' to another count
 constexpr int16_t kMaxBumpBeds = 20;
 constexpr int16_t kMaxSlideSteps = 99, kMaxContactChanges = 9;
 
-// The push frame of the current call: centre and the truncated cosine and
-// sine of the direction.
-struct PushFrame {
-  float cx = 0, cy = 0;
-  double c = 1, s = 0;
-};
-PushFrame frame;
-
 double Truncated(double v) { return std::trunc(v * 100000) / 100000; }
 
 void SinCos(float a, double& c, double& s) {
@@ -155,7 +147,9 @@ void ChainPair(BumpContactState& b, int32_t a1, int32_t a2, int32_t b1, int32_t 
       if (m < a2 && YM(m + 1) < YO(n)) break;
       if (SkippedByFollow(b, r, m, n)) continue;
       auto vertexOnVertex = [&] {
-        if (m == a2 || n == b2) return;
+        // A chain's top vertex touches only at the other chain's top: below
+        // it the two spans meet, above it they part.
+        if ((m == a2) != (n == b2)) return;
         Record(b, XO(n) - XM(m), 3, m, n, f);
       };
       bool applied = false;
@@ -189,7 +183,7 @@ void ChainDistance(BumpContactState& b, const FollowRules& r, Found& f) {
 }
 
 // The placed point of vertex v of a built outline (the push frame undone).
-void Placed(const BumpOutline& o, int32_t v, float& x, float& y) {
+void Placed(const PushFrame& frame, const BumpOutline& o, int32_t v, float& x, float& y) {
   const double xt = o.X[static_cast<size_t>(v)] - frame.cx, yt = o.Y[static_cast<size_t>(v)] - frame.cy;
   // The truncated cosine and sine are not quite a rotation: undo the turn
   // by solving its 2 x 2 system.
@@ -220,7 +214,7 @@ void Orient(BumpOutline& o, bool clockwise) {
   }
 }
 
-void TurnIntoFrame(BumpOutline& o) {
+void TurnIntoFrame(const PushFrame& frame, BumpOutline& o) {
   for (int32_t k = 1; k <= o.Count; ++k) {
     const double x = o.X[static_cast<size_t>(k)] - frame.cx, y = o.Y[static_cast<size_t>(k)] - frame.cy;
     o.X[static_cast<size_t>(k)] = static_cast<float>(x * frame.c - y * frame.s + frame.cx);
@@ -274,6 +268,7 @@ void BuildBumpOutline(Program& p, int16_t role, int16_t piece, float a) {
   const files::MarkerPieceSet& m = p.pieces;
   const files::MarkerPiece& mp = m.MarkerPieceTable[static_cast<size_t>(std::clamp<int16_t>(piece, 0, m.MarkerPieceCount))];
   const files::PointStore& s = m.MarkerPointStore;
+  PushFrame& frame = b.Frame;
   SinCos(a, frame.c, frame.s);
   o.Unpushable = false;
   o.Count = 0;
@@ -306,7 +301,7 @@ void BuildBumpOutline(Program& p, int16_t role, int16_t piece, float a) {
       if (mp.PlacedXMin < start + length && start + length < mp.PlacedXMax) o.X[2] = o.X[3] = start + length;
     }
   }
-  TurnIntoFrame(o);
+  TurnIntoFrame(p.bump.Frame, o);
   // The allowance: an obstacle of the list by its own value, the moving
   // pieces by the first while it applies to all.
   command::PieceGapTable& g = p.gaps;
@@ -336,7 +331,7 @@ void BuildBumpOutline(Program& p, int16_t role, int16_t piece, float a) {
   if (role == 1 && o.Unpushable && o.Count != 5) {
     asBox();
     Orient(o, true);
-    TurnIntoFrame(o);
+    TurnIntoFrame(p.bump.Frame, o);
     o.XMin = o.XMax = o.X[1], o.YMin = o.YMax = o.Y[1];
     for (int32_t k = 2; k <= o.Count; ++k) {
       o.XMin = std::min(o.XMin, o.X[static_cast<size_t>(k)]), o.XMax = std::max(o.XMax, o.X[static_cast<size_t>(k)]);
@@ -350,6 +345,7 @@ void ComputeBumpTravel(Program& p, int16_t mode, float a) {
   BumpContactState& b = p.bump;
   files::MarkerPieceSet& m = p.pieces;
   const SelectionBox box = GetSelectionBox(p);
+  PushFrame& frame = b.Frame;
   frame.cx = box.CX, frame.cy = box.CY;
   SinCos(a, frame.c, frame.s);
   const files::MarkerPiece& fr = m.MarkerPieceTable[0];
@@ -485,7 +481,7 @@ void NextSlideDirection(Program& p, int16_t mode, float& a) {
   BumpContactState& b = p.bump;
   const float a0 = a;
   const SelectionBox box = GetSelectionBox(p);
-  frame.cx = box.CX, frame.cy = box.CY;
+  b.Frame.cx = box.CX, b.Frame.cy = box.CY;
   BuildBumpOutline(p, 0, p.pieces.CurrentMarkerPiece, a0);
   const int16_t keepGap = p.gaps.PieceGapSetting;
   if (keepGap > 0) p.gaps.PieceGapSetting = 0;
@@ -520,14 +516,14 @@ void NextSlideDirection(Program& p, int16_t mode, float& a) {
   };
   auto movingEdge = [&](int32_t v) {
     float x1, y1, x2, y2;
-    Placed(M, wrapA(v), x1, y1);
-    Placed(M, wrapA(v + 1), x2, y2);
+    Placed(p.bump.Frame, M, wrapA(v), x1, y1);
+    Placed(p.bump.Frame, M, wrapA(v + 1), x2, y2);
     return turn(x1, y1, x2, y2);
   };
   auto contactEdge = [&](int32_t v, int32_t to) {
     float x1, y1, x2, y2;
-    Placed(O, wrapB(v), x1, y1);
-    Placed(O, wrapB(to), x2, y2);
+    Placed(p.bump.Frame, O, wrapB(v), x1, y1);
+    Placed(p.bump.Frame, O, wrapB(to), x2, y2);
     return turn(x1, y1, x2, y2);
   };
   Turn tm{}, to{};

@@ -69,8 +69,11 @@ PlacementDrawing& Drawing();
 
 // Where the used length and the efficiency are shown; the shell fills it
 // as the main window is made (UpdateMarkerLength then shows them in UseMess).
+// StockChanged: a piece came back to the stock of the line shown, whose
+// pictures and counts are drawn again.
 struct PlacementStatus {
   void (*ShowLength)(Program& p) = nullptr;
+  void (*StockChanged)(Program& p) = nullptr;
 };
 PlacementStatus& Status();
 
@@ -126,6 +129,46 @@ void BuildBumpOutline(Program& p, int16_t role, int16_t piece, float a);
 // no corner to start from, or setting 0, gives no offset points: the caller
 // keeps its outline.
 void OffsetPieceOutline(Program& p, int16_t& mode, int16_t& count);
+
+// Laying by hand.
+
+// The open step (entry 0 of the undo ring): CurrentMarkerPiece and its
+// position, angle and flags, before a change.
+void BeginUndoStep(Program& p);
+// Closes the open step after the change: the next entry gets it with the
+// piece's place now as its after values, and entry 0 is emptied; the steps
+// that an undo had left ahead are dropped. Nothing without an open step.
+void PushUndoStep(Program& p);
+// No step to undo or redo (an automatic lay, "RepeatGp").
+void EmptyUndoRing(Program& p);
+
+// CurrentMarkerPiece off the fabric: an added copy removes the pair of
+// copies that holds it from the pieces and the point store, the pieces
+// behind it moving up by two (the undo ring's entries of the pair are
+// cleared, later pieces renumbered, as are the range groups and the
+// selection); a garment piece gets position, angle, flags and the
+// "Fix Assort" values 0, laid flag 0, its placed points again and, when it
+// was laid, one more in its slot's stock (the line's pictures redrawn when
+// that stock became 1 on the line shown).
+void DeleteCopiedPiece(Program& p);
+
+// The selection becomes the range group that holds `piece`; unchanged
+// when none does.
+void SelectPieceGroup(Program& p, int16_t piece);
+
+// The selection pushed toward the marker start (BumpPiece at 0 degrees),
+// except a drop the matching moved, which keeps its match; it leaves no
+// correction offset (MoveDeltaX, MoveDeltaY 0).
+void SlideToContact(Program& p);
+
+// The laid pieces of CurrentMarkerPiece's line and garment copy moved by
+// MoveDeltaX, MoveDeltaY (the current piece's move) and drawn there.
+void MoveAssortPartners(Program& p);
+
+// After a whole redraw: a carried piece is erased where it lay and its
+// outline loaded for the feedback; a piece waiting for its push has the
+// feedback line start at its position.
+void ResumePieceDrag(Program& p);
 
 }  // namespace marker::placement
 

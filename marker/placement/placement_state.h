@@ -60,6 +60,13 @@ struct BumpOutline {
   bool Unpushable = false;  // past the slots or the chain entries
 };
 
+// The push frame of the current push: centre and the truncated cosine and
+// sine of the direction.
+struct PushFrame {
+  float cx = 0, cy = 0;
+  double c = 1, s = 0;
+};
+
 // What one push keeps between its steps (BumpPiece).
 struct BumpContactState {
   float BumpTravel = 0;     // the travel of the current step, zero or negative
@@ -74,6 +81,7 @@ struct BumpContactState {
   int16_t SlidFromTouch = 0;  // cleared and read by the callers
   int16_t ContactChanges = 0, SlideSteps = 0, LastSlideState = 0;
   BumpOutline Moving, Obstacle;
+  PushFrame Frame;
 };
 
 // What locating a notch and matching a drop leave for their callers.
@@ -81,6 +89,39 @@ struct MatchResults {
   float MoveDeltaX = 0, MoveDeltaY = 0;  // the located notch, or the move of the selection
   int16_t MatchApplied = 0;              // 1 when the last drop was moved to match
   int16_t CurrentMatchMode = 0;          // the direction used: 1 y, 2 x, 3 both
+};
+
+// One hand placement: the piece and its place before and after it. A
+// position of (0, 0) is the stock.
+struct UndoEntry {
+  int16_t UndoPiece = 0;  // 0: never written, or its piece was removed
+  float BeforeX = 0, BeforeY = 0, BeforeAngle = 0;
+  int16_t BeforeFlags = 0;
+  float AfterX = 0, AfterY = 0, AfterAngle = 0;
+  int16_t AfterFlags = 0;
+};
+
+// The last 16 hand placements. Entry 0 is the open step; entries 1..16
+// the recorded ones, UndoPosition the one done last (0 none). StepsBack
+// steps at and before it can be undone, StepsAhead after it redone, so
+// undo stops at the oldest step still held and redo at the newest.
+inline constexpr int16_t kUndoSteps = 16;
+struct PlacementUndoRing {
+  int16_t UndoPosition = 0;
+  int16_t StepsBack = 0, StepsAhead = 0;
+  std::array<UndoEntry, kUndoSteps + 1> Entries{};
+};
+
+// What laying by hand keeps between events: the undo ring, the key
+// toggles, the pan, the rotate/mirror tool's dial.
+struct HandPlacingState {
+  PlacementUndoRing Undo;
+  int16_t DialRotation = 0;             // moving inside the dial turns the carried piece
+  int16_t MirrorKeyOn = 0, FlipKeyOn = 0;  // Page Up and Page Down
+  int16_t SavedLaidFlag = 0;            // of the piece being pushed
+  float PanStartX = 0, PanStartY = 0;
+  int16_t CursorPicture = 1;            // 1 normal, 9 pan
+  int16_t TipPicture = 0;               // the stock picture whose tip was set last
 };
 
 }  // namespace marker::placement

@@ -8,6 +8,7 @@
 #include "marker/command/view_command.h"
 #include "marker/files/marker_file.h"
 #include "marker/program.h"
+#include "marker/shell/hand_placing.h"
 #include "marker/shell/quit.h"
 #include "marker/shell/panels.h"
 #include "marker/shell/screen_layout.h"
@@ -53,7 +54,7 @@ void AddMenus(Program& p, ui::Form& f) {
   Separator(file, "FileSep3");
   file.Add("Relay", "Relay").Click = [&p](ui::MenuItem&) {
     words::MarkerMessage(p, words::kMkMsgRelay);
-    if (p.words.messages.MarkerMessageAnswer == ui::kAnswerYes) view::ReleaseAllPieces(p);
+    if (p.words.messages.MarkerMessageAnswer == ui::kAnswerYes) ReleaseAllPieces(p);
   };
   Separator(file, "FileSep4");
   file.Add("EndCmd", "END").Click = [&p](ui::MenuItem&) { RequestMarkerClose(p); };
@@ -68,12 +69,8 @@ void AddMenus(Program& p, ui::Form& f) {
   PanelItem(p, layout, "AutoMark", "Auto Marker", 2700);
   PanelItem(p, layout, "MeasureMnu", "Measure", 2800);
 
-  f.AddMenu("DelStep", "UnDo").Click = [&p](ui::MenuItem&) {
-    words::RefuseNotBuilt(p, "placement::UndoPlacementStep");
-  };
-  f.AddMenu("RetStep", "ReDo").Click = [&p](ui::MenuItem&) {
-    words::RefuseNotBuilt(p, "placement::RedoPlacementStep");
-  };
+  f.AddMenu("DelStep", "UnDo").Click = [&p](ui::MenuItem&) { UndoPlacementStep(p); };
+  f.AddMenu("RetStep", "ReDo").Click = [&p](ui::MenuItem&) { RedoPlacementStep(p); };
   f.AddMenu("ExitCommand", "ExitCmmd").Click = [&p](ui::MenuItem&) { command::EndMarkerCommand(p); };
   f.AddMenu("SaveTemp", "Save Temp").Click = [&p](ui::MenuItem&) {
     files::SaveTempMarker(p);
@@ -94,29 +91,6 @@ void FollowPictureSize(Program& p, ui::Control& c, platform::Canvas* canvas) {
   view::ResetFabricView(p);
   view::ClearMarkerViews(p);
   view::RedrawMarker(p);
-}
-
-// A left press on the fabric view or the overview, in marker units: a
-// pending view command takes it, else the current step.
-void MarkerPress(Program& p, const ui::MouseEvent& e) {
-  if (e.button != ui::kLeftButton) return;
-  p.steps.MarkerPickPoint[0] = e.x;
-  p.steps.MarkerPickPoint[1] = e.y;
-  const int16_t view = p.steps.MarkerViewState;
-  if (view != 0) {
-    if (view != 1 && view != 7) command::MarkerViewCommand(p, -1);
-    return;
-  }
-  command::HandleMarkerStepPick(p);
-}
-
-// The mouse over the fabric view or the overview: the carried piece or the
-// slide line follows it.
-void MarkerMove(Program& p, const ui::MouseEvent& e) {
-  command::MarkerStepTable& s = p.steps;
-  if (s.CarryState == 0) return;
-  if (s.StepFeedbackShown != 0) command::DrawMarkerStepFeedback(p, s.FeedbackX, s.FeedbackY);
-  command::DrawMarkerStepFeedback(p, e.x, e.y);
 }
 
 void AddControls(Program& p, ui::Form& f) {
@@ -177,8 +151,9 @@ void AddControls(Program& p, ui::Form& f) {
   fabric.backColor = 0;
   if (p.canvases.FabricPict) fabric.raster = &p.canvases.FabricPict->View();
   fabric.on.Resize = [&p](ui::Control& c) { FollowPictureSize(p, c, p.canvases.FabricPict); };
-  fabric.on.MouseDown = [&p](ui::Control&, ui::MouseEvent& e) { MarkerPress(p, e); };
-  fabric.on.MouseMove = [&p](ui::Control&, ui::MouseEvent& e) { MarkerMove(p, e); };
+  fabric.on.MouseDown = [&p](ui::Control&, ui::MouseEvent& e) { FabricMouseDown(p, e); };
+  fabric.on.MouseMove = [&p](ui::Control&, ui::MouseEvent& e) { FabricMouseMove(p, e); };
+  fabric.on.KeyDown = [&p](ui::Control&, ui::KeyEvent& e) { FabricKeyDown(p, e.keyCode, e.shift); };
   f.Add(ui::Kind::HScrollBar, "FabricHScroll").on.Change = [&p](ui::Control&) { view::FabricScrolled(p); };
   f.Add(ui::Kind::VScrollBar, "FabricVScroll").visible = false;
 
@@ -188,8 +163,8 @@ void AddControls(Program& p, ui::Form& f) {
   over.backColor = 0;
   if (p.canvases.oView) over.raster = &p.canvases.oView->View();
   over.on.Resize = [&p](ui::Control& c) { FollowPictureSize(p, c, p.canvases.oView); };
-  over.on.MouseDown = [&p](ui::Control&, ui::MouseEvent& e) { MarkerPress(p, e); };
-  over.on.MouseMove = [&p](ui::Control&, ui::MouseEvent& e) { MarkerMove(p, e); };
+  over.on.MouseDown = [&p](ui::Control&, ui::MouseEvent& e) { OverviewMouseDown(p, e); };
+  over.on.MouseMove = [&p](ui::Control&, ui::MouseEvent& e) { OverviewMouseMove(p, e); };
   f.Add(ui::Kind::HScrollBar, "oViewScroll").on.Change = [&p](ui::Control&) { view::OverviewScrolled(p); };
 
   // The rotate/mirror palette: 17 images over its picture, hidden until a
@@ -200,10 +175,16 @@ void AddControls(Program& p, ui::Form& f) {
   rtmr.width = 130 * kTw;
   rtmr.height = 180 * kTw;
   if (p.canvases.RtMr) rtmr.raster = &p.canvases.RtMr->View();
+  rtmr.on.MouseDown = [&p](ui::Control&, ui::MouseEvent& e) { RtMrMouseDown(p, e); };
+  rtmr.on.MouseMove = [&p](ui::Control&, ui::MouseEvent& e) { RtMrMouseMove(p, e); };
   static constexpr const char* kRoles[] = {"0",       "90",      "180",        "270",     "+1",    "-1",
                                            "Key In",  "Mirror 0", "Mirror vertical", "Mirror horizontal",
                                            "No Overlay", "Overlay", "No Slide", "Slide", "Out", "", ""};
-  for (int16_t i = 0; i <= 16; ++i) f.Add(ui::Kind::Image, "ImageRotMir", &rtmr, i).toolTip = kRoles[i];
+  for (int16_t i = 0; i <= 16; ++i) {
+    ui::Control& image = f.Add(ui::Kind::Image, "ImageRotMir", &rtmr, i);
+    image.toolTip = kRoles[i];
+    image.on.Click = [&p, i](ui::Control&) { ImageRotMirClick(p, i); };
+  }
   AddMarkerToolbarButtons(p, f);
 }
 

@@ -8,6 +8,7 @@
 
 #include "marker/placement/placement.h"
 #include "marker/program.h"
+#include "marker/shell/hand_placing.h"
 #include "marker/shell/main_window.h"
 #include "marker/shell/screen_layout.h"
 #include "marker/view/numeric.h"
@@ -290,6 +291,8 @@ void AddStockPanelControls(Program& p, ui::Form& f) {
   for (int16_t s = 1; s <= kMaxStockPictures; ++s) {
     ui::Control& picture = f.Add(ui::Kind::PictureBox, "ArrP", &pcs, s);
     picture.scale.mode = ui::Scale::Pixels;
+    picture.on.Click = [&p, s](ui::Control&) { StockPictureClick(p, s); };
+    picture.on.MouseMove = [&p, s](ui::Control&, ui::MouseEvent&) { StockPictureMove(p, s); };
     picture.width = kFirstWidth * kTw;
     picture.height = kPictureHeight * kTw;
     picture.visible = false;

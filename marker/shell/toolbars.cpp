@@ -16,7 +16,9 @@
 #include "marker/files/marker_file.h"
 #include "marker/placement/placement.h"
 #include "marker/program.h"
+#include "marker/shell/hand_placing.h"
 #include "marker/shell/panels.h"
+#include "marker/shell/stock_panel.h"
 #include "marker/view/marker_window.h"
 #include "marker/view/numeric.h"
 #include "marker/view/redraw.h"
@@ -281,6 +283,11 @@ void EnterLabel(Program& p, const std::string& text) {
 
 void AddMarkerToolbarButtons(Program& p, ui::Form& f) {
   placement::Status().ShowLength = ShowMarkerLengthStatus;
+  placement::Status().StockChanged = [](Program& p) {
+    int16_t all = 0;
+    DrawStockPieces(p, all);
+    UpdateStockCountLabels(p);
+  };
   ui::Control& cmmd = f.Get("CmmdToolbar");
   DesignBar(cmmd, "MkCmmdList", 30,
             {{1, S::Plain, true},  {3, S::Group, true},  {4, S::Plain, true},  {6, S::Group, true},
@@ -362,10 +369,10 @@ void CmmdToolbarClick(Program& p, int16_t button) {
     case 23:
       command::EndMarkerCommand(p);
       words::MarkerMessage(p, words::kMkMsgRelay);
-      if (p.words.messages.MarkerMessageAnswer == ui::kAnswerYes) view::ReleaseAllPieces(p);
+      if (p.words.messages.MarkerMessageAnswer == ui::kAnswerYes) ReleaseAllPieces(p);
       return;
-    case 25: command::CancelMarkerCommand(p); words::RefuseNotBuilt(p, "placement::UndoPlacementStep"); return;
-    case 26: command::CancelMarkerCommand(p); words::RefuseNotBuilt(p, "placement::RedoPlacementStep"); return;
+    case 25: UndoPlacementStep(p); return;
+    case 26: RedoPlacementStep(p); return;
     case 27: command::EndMarkerCommand(p); return;
     case 30: command::CancelMarkerCommand(p); files::RestoreTempMarker(p); return;
     default: return;
@@ -419,9 +426,19 @@ void ParaToolbarClick(Program& p, int16_t button) {
       return;
     case 24: SetBarMode(p, bar, true); return;
     case 25: SetBarMode(p, bar, false); return;
-    default:
-      if (button >= 27 && button <= 48 && bar.Button(button).image != 0) words::RefuseNotBuilt(p, "placement::ActRtMr");
+    default: {
+      // Buttons 27 to 48: the rotate/mirror tool's actions.
+      static constexpr struct {
+        int16_t button, code;
+      } kActions[] = {{27, 1}, {28, 2}, {29, 3}, {30, 4}, {31, 5}, {32, 6}, {33, 7}, {38, 10}, {39, 11},
+                      {40, 12}, {42, 15}, {43, 16}, {45, 17}, {46, 18}, {48, 20}};
+      for (const auto& a : kActions)
+        if (a.button == button && bar.Button(button).image != 0) {
+          int16_t code = a.code;
+          ActRtMr(p, code);
+        }
       return;
+    }
   }
 }
 

@@ -71,12 +71,6 @@ void FillMarkerCodeList(Program& p) {
   if (q <= capacity) assort.text = std::to_string(q);
 }
 
-void ReleaseAllPieces(Program& p) {
-  if (p.pieces.MarkerPieceCount == 0) return;
-  // Taking laid pieces off the fabric and deleting copies is the placement's.
-  words::RefuseNotBuilt(p, "placement::DeleteCopiedPiece");
-}
-
 void DrawRotMirPalette(Program& p, int16_t what) {
   if (what != 0 && what != 3) return;
   if (what == 0)

@@ -1,6 +1,6 @@
-// marker/view: three services of Marker's window: the capacity of the code
-// chosen in the garment window, taking every piece off the fabric, and the
-// rotate/mirror palette.
+// marker/view: two services of Marker's window: the capacity of the code
+// chosen in the garment window and the rotate/mirror palette. (Taking every
+// piece off the fabric is the shell's ReleaseAllPieces, hand_placing.h.)
 #pragma once
 
 #include <cstdint>
@@ -21,10 +21,6 @@ int16_t MarkerCodeCapacity(Program& p);
 // capacity) and shows the chosen code's quantity when it fits. Nothing while
 // the codes are empty.
 void FillMarkerCodeList(Program& p);
-
-// Takes every piece off the fabric: copies are deleted, garment pieces go
-// back to stock, then the frame is set up again. Nothing without pieces.
-void ReleaseAllPieces(Program& p);
 
 // 0 paints RtMr and then sets its images by FixDirection; 3 only sets the
 // images; other values do nothing.

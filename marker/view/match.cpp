@@ -1,6 +1,7 @@
 // marker/view: match marks and matching after a drop (match.h).
 #include "marker/view/match.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -196,6 +197,61 @@ void ApplyMatchAfterDrop(Program& p, float& x, float& y) {
     p.matched.CurrentMatchMode = mode;
     return;
   }
+}
+
+namespace {
+
+// Every match entry of the groups of CurrentMarkerPiece's garment that
+// holds its slot, with the piece's line and garment copy.
+template <class Visit>
+void PartnerEntries(Program& p, Visit visit) {
+  files::MarkerPieceSet& m = p.pieces;
+  const command::MatchGroupTable& t = p.match;
+  const int16_t current = m.CurrentMarkerPiece;
+  if (t.GroupCount == 0 || current < 1 || current > m.MarkerPieceCount) return;
+  placement::DecodePieceNumber(p, current);
+  const int16_t line = m.CurrentPieceLine, garment = m.CurrentPieceGarment, slot = m.CurrentPieceSlot;
+  if (line <= 0 || line >= command::kMatchLines) return;
+  for (int16_t g = 1; g <= std::min(t.GroupCount, command::kMaxMatchGroups); ++g) {
+    if (!SameGarment(p, GroupLine(t, g), line)) continue;
+    int16_t first = 0, last = 0;
+    Entries(t, g, first, last);
+    for (int16_t e = std::max<int16_t>(first, 1); e <= std::min(last, command::kMaxMatchEntries); ++e)
+      if (t.EntrySlot[static_cast<size_t>(e)] == slot) visit(Ref(e, line), garment);
+  }
+}
+
+}  // namespace
+
+void TakeMatchTurn(Program& p) {
+  files::MarkerPieceSet& m = p.pieces;
+  PartnerEntries(p, [&](size_t r, int16_t) {
+    files::MarkerPiece& piece = m.Piece(m.CurrentMarkerPiece);
+    piece.PieceAngle = p.match.RefAngle[r];
+    piece.MirrorFlags = p.match.RefMirror[r];
+  });
+}
+
+void ApplyMatchTurnRule(Program& p) {
+  if (p.shell.settings.FixDirection == 180) return;
+  files::MarkerPieceSet& m = p.pieces;
+  command::MatchGroupTable& t = p.match;
+  PartnerEntries(p, [&](size_t r, int16_t garment) {
+    files::MarkerPiece& piece = m.Piece(m.CurrentMarkerPiece);
+    const double turn = std::fmod(std::nearbyint(static_cast<double>(piece.PieceAngle) - t.RefAngle[r]), 180.0);
+    if (turn == 0 && garment == 1) {
+      // The first garment's piece sets the match: a half turn flips its offsets.
+      if (t.RefAngle[r] != piece.PieceAngle) {
+        t.RefAngle[r] = piece.PieceAngle;
+        t.RefMirror[r] = piece.MirrorFlags;
+        t.RefDx[r] = -t.RefDx[r];
+        t.RefDy[r] = -t.RefDy[r];
+      }
+    } else {
+      piece.PieceAngle = t.RefAngle[r];
+      piece.MirrorFlags = t.RefMirror[r];
+    }
+  });
 }
 
 }  // namespace marker::view

@@ -29,6 +29,18 @@ void DrawMatchGroupMark(Program& p, int16_t piece, int16_t pen);
 // Fabric" for a piece higher than the fabric is wide and drops it anyway.
 void ApplyMatchAfterDrop(Program& p, float& x, float& y);
 
+// The match angle and flags of CurrentMarkerPiece's partner entries (the
+// match groups of its garment that hold its slot) become the piece's, the
+// last entry deciding: a piece taken from stock lies as its match says.
+void TakeMatchTurn(Program& p);
+
+// After a turn or mirror of CurrentMarkerPiece alone (not with "Fix
+// 180"): a piece of garment copy 1 turned by a multiple of 180 degrees from
+// an entry's match angle sets that entry (angle, flags, and the offsets
+// negated when the angle changed); any other turn is taken back to the
+// entry's angle and flags.
+void ApplyMatchTurnRule(Program& p);
+
 // The lattice snap: v moved to the closest value of t's phase in a repeat
 // of pitch P (unchanged for P 0).
 float LatticeSnap(float v, float t, float P);

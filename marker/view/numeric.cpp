@@ -22,6 +22,15 @@ float RoundTo(double scale, float v) { return static_cast<float>(std::floor(scal
 
 float MkRoundThousandths(float x) { return RoundTo(1000, x); }
 
+void MkRoundCursorXY(float& x, float& y) {
+  auto round = [](float v) {
+    const float a = std::fabs(v);
+    return RoundTo(a < 100 ? 1000 : a < 1000 ? 100 : 10, v);
+  };
+  x = round(x);
+  y = round(y);
+}
+
 float MkRoundHundredths(const Program& p, float x) {
   return RoundTo(100, Eighths(p) ? common::ToEighthsNotation(x) : x);
 }

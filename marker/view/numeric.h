@@ -15,6 +15,9 @@ namespace marker::view {
 
 // Int(x * 1000 + 0.5) / 1000: halves go up, also below zero.
 float MkRoundThousandths(float x);
+// The cursor read-out: each coordinate below 100 to 3 decimals, below 1000
+// to 2, else to 1, halves up.
+void MkRoundCursorXY(float& x, float& y);
 // Two decimals, of the eighths notation when it is shown.
 float MkRoundHundredths(const Program& p, float x);
 // DimensionDecimals decimals; in the eighths notation an eighths digit of 8

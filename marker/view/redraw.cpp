@@ -380,6 +380,7 @@ void RedrawMarker(Program& p) {
     DrawMarkerMeasures(p, sm.Mode[e]);
   }
   DrawWorkPolyline(p, 1);
+  placement::ResumePieceDrag(p);
 }
 
 void DrawWorkPolyline(Program& p, int16_t pen) {

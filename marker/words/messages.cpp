@@ -66,6 +66,8 @@ const std::vector<Row>& Catalogue() {
       {kMkMsgNotBuilt, ui::kOkOnly + ui::kExclamation, {R(55), LB, V(Item::Extra)}},
       {kMkMsgGarmentSettings, kQuestion, {R(62), LB, V(Item::Extra)}},
       {kMkMsgMarkerPartRead, ui::kOkOnly + ui::kExclamation, {R(64), LB, R(65), LB, V(Item::Extra)}},
+      {kMkMsgOverlapTotal, kError, {V(Item::Prepared), LB, R(66), Lit(":"), V(Item::Extra)}},
+      {kMkMsgOverlapPartial, kError, {V(Item::Prepared), LB, R(66), Lit(":"), V(Item::Extra), LB, R(67)}},
       {kMkMsgPreparedError, kError, {V(Item::Prepared)}},
       {kMkMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };

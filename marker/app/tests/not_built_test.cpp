@@ -11,7 +11,6 @@
 #include "marker/placement/placement.h"
 #include "marker/program.h"
 #include "marker/view/redraw.h"
-#include "marker/view/marker_window.h"
 #include "marker/words/messages.h"
 #include "testing/temp_drive.h"
 
@@ -31,11 +30,6 @@ const NotBuiltRow kNotBuilt[] = {
        p.pieces.MarkerPieceTable[1].LaidFlag = 1;
        p.pieces.MarkerDrawingFlag = 1;
        marker::view::RedrawMarker(p);
-     }},
-    {"placement::DeleteCopiedPiece",
-     [](Program& p) {
-       p.pieces.MarkerPieceCount = 1;
-       marker::view::ReleaseAllPieces(p);
      }},
 };
 

@@ -95,6 +95,8 @@ TEST(VudoBump, PushesEndWhereThePieceTouches) {
   } cases[] = {
       {"to the frame's start", square, {}, 0, 0, 0, 40, 0},
       {"to a piece", square, {Rect(20, 30, 30, 60)}, 0, 0, 30, 40, 2},
+      {"to a piece as high", square, {Rect(20, 40, 30, 50)}, 0, 0, 30, 40, 2},
+      {"to a piece as wide, upward", square, {Rect(50, 70, 60, 80)}, 90, 0, 50, 60, 2},
       {"to a piece stored counter-clockwise", square, {Reversed(Rect(20, 30, 30, 60))}, 0, 0, 30, 40, 2},
       {"counter-clockwise to a piece", Reversed(square), {Rect(20, 30, 30, 60)}, 0, 0, 30, 40, 2},
       {"a gap under 0.005 is touching", Rect(30.003f, 40, 40.003f, 50), {Rect(20, 30, 30, 60)}, 0, 0, 30.003f, 40, 2},

@@ -142,24 +142,6 @@ TEST_F(ToolbarTest, SnapButtonsAndTheLatticeFallBack) {
   EXPECT_EQ(para.Button(2).value, 0);
 }
 
-TEST_F(ToolbarTest, ButtonsNotWiredYetRefuseNamingTheirRoutine) {
-  const struct {
-    const char* bar;
-    int16_t button;
-    const char* named;
-  } kCases[] = {{"CmmdToolbar", 25, "placement::UndoPlacementStep"},
-                {"CmmdToolbar", 26, "placement::RedoPlacementStep"},
-                {"ParaToolbar", 27, "placement::ActRtMr"},
-                {"ParaToolbar", 48, "placement::ActRtMr"}};
-  for (const auto& c : kCases) {
-    messages.shown.clear();
-    ui::test::ClickButton(t.ui, Bar(c.bar), c.button);
-    ASSERT_EQ(messages.shown.size(), 1u) << c.button;
-    EXPECT_EQ(messages.shown[0].first, 83);
-    EXPECT_EQ(messages.shown[0].second, c.named);
-  }
-}
-
 TEST_F(ToolbarTest, EndButtonAndAnswerButtonsCloseTheCommand) {
   run->Define("GridVal", {{kStepValue, "> 0"}, {kStepValue}});
   ui::Control& pss = Bar("PssToolbar");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "geometry/tools_implementation.h"
+#include "marker/shell/hand_placing.h"
 #include "marker/shell/startup.h"
 #include "marker/view/marker_window.h"
 #include "testing/marker_fixture.h"
@@ -104,7 +105,7 @@ TEST_F(WindowTest, ThePaletteShowsWhatFixDirectionAllows) {
 TEST_F(WindowTest, ReleasingWithoutPiecesDoesNothingAndRelayAsksFirst) {
   InstallWords('e');
   ASSERT_TRUE(marker::shell::MarkerMain(p));
-  ReleaseAllPieces(p);
+  marker::shell::ReleaseAllPieces(p);
   EXPECT_TRUE(t.windows.log.empty());
   t.windows.ExpectMessage(ui::kAnswerNo, "Take every piece off the fabric?");
   ui::test::ClickMenu(t.ui, *ui::FindForm(t.ui, "Marker"), "Relay");

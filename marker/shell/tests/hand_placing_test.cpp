@@ -1,0 +1,710 @@
+// Laying pieces by hand through the main window: the stock pick and the
+// drop, the arrow keys' push and the Ctrl nudge, the undo ring behind UnDo
+// and ReDo, the rotate/mirror codes and their rules, the tool and the
+// toolbar buttons, and Relay.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "marker/files/marker_file.h"
+#include "marker/files/piece_set.h"
+#include "marker/placement/placement.h"
+#include "marker/shell/hand_placing.h"
+#include "marker/shell/screen_layout.h"
+#include "marker/shell/stock_panel.h"
+#include "marker/view/redraw.h"
+#include "marker/view/views.h"
+#include "platform/services.h"
+#include "platform/ui_test_backend.h"
+#include "testing/marker_command_driver.h"
+#include "testing/marker_fixture.h"
+
+namespace {
+
+namespace ui = platform::ui;
+namespace files = marker::files;
+namespace placement = marker::placement;
+using namespace marker::shell;
+
+struct HandTest : protamsu::testing::MarkerFixture {
+  std::unique_ptr<protamsu::testing::MarkerCommandDriver> run;
+  ui::Form* main = nullptr;
+  int32_t slot = files::kFirstGarmentSlot;
+
+  void SetUp() override {
+    MarkerFixture::SetUp();
+    p.fabric.FabricWidth = 100;
+    p.fabric.MarkerLengthLimit = 5000;  // the frame starts at 0
+    p.shell.settings.MarkerUnitFactor = 10;
+    p.shell.FreeDrop = 1;  // a drop stays where it lands unless a case says otherwise
+    run = std::make_unique<protamsu::testing::MarkerCommandDriver>(p);
+    main = &run->Window();
+  }
+
+  // A line of `kinds` w x h rectangles (reference point at the lower left
+  // corner, stored clockwise) and `copies` garments.
+  void AddLine(const std::vector<std::pair<float, float>>& kinds, int16_t copies) {
+    files::MarkerPieceSet& m = p.pieces;
+    const int16_t line = ++m.AssortLineCount;
+    files::AssortLine& l = m.Line(line);
+    l.LineGarmentBase = "Shirt";
+    l.LineCodeName = "C" + std::to_string(line);
+    l.LinePieceCount = static_cast<int16_t>(kinds.size());
+    l.LineGarmentCount = copies;
+    for (int16_t g = 1; g <= copies; ++g)
+      for (const auto& [w, h] : kinds) AddPiece(w, h);
+    m.GarmentPieceCount = m.MarkerPieceCount;
+    for (int16_t k = 1; k <= l.LinePieceCount; ++k) m.SlotStock(k, line) = copies;
+  }
+  int16_t AddPiece(float w, float h) {
+    files::MarkerPieceSet& m = p.pieces;
+    const int16_t n = ++m.MarkerPieceCount;
+    files::MarkerPiece& piece = m.Piece(n);
+    piece.FirstPoint = slot;
+    const float xs[] = {0, 0, w, w, 0}, ys[] = {0, h, h, 0, 0};
+    for (int i = 0; i < 5; ++i) {
+      const size_t at = files::PointStore::At(slot++);
+      m.MarkerPointStore.SourceX[at] = xs[i], m.MarkerPointStore.SourceY[at] = ys[i];
+      m.MarkerPointStore.PointKind[at] = 1;
+    }
+    piece.OutlineCount = 5;
+    piece.XMin = 0, piece.XMax = w, piece.YMin = 0, piece.YMax = h;
+    piece.PieceArea = w * h;
+    placement::PlacePieceGeometry(p, n);
+    return n;
+  }
+  // The frame and the views for the pieces set; the line shown.
+  void Open(int16_t line = 1) {
+    marker::view::ResetMarkerFrame(p);
+    p.pieces.CurrentStyleCode = line;
+    RefreshStockPanel(p);
+  }
+  // Piece n laid at (x, y) as a hand drop leaves it.
+  void Lay(int16_t n, float x, float y) {
+    files::MarkerPiece& piece = p.pieces.Piece(n);
+    piece.PosX = x, piece.PosY = y;
+    piece.LaidFlag = 1;
+    placement::PlacePieceGeometry(p, n);
+    placement::RecountStockPieces(p);
+  }
+  files::MarkerPiece& Piece(int16_t n) { return p.pieces.Piece(n); }
+  int16_t Stock(int16_t kind, int16_t line = 1) { return p.pieces.SlotStock(kind, line); }
+  void Key(int16_t key, int16_t shift = 0) { ui::test::PressKey(t.ui, main->Get("FabricPict"), key, shift); }
+  void Menu(const char* name) { ui::test::ClickMenu(t.ui, *main, name); }
+  void Take(int16_t picture) { ui::test::Click(t.ui, main->Get("ArrP", picture)); }
+  void Act(int16_t code) { ActRtMr(p, code); }
+};
+
+constexpr float kTol = 0.02f;  // a click's point through the view's pixels
+
+TEST_F(HandTest, APieceTakenFromStockIsDroppedAtTheClickAndUndoRedoWalkIt) {
+  AddLine({{10, 10}, {20, 10}}, 2);
+  Open();
+  Take(1);
+  EXPECT_EQ(p.steps.CarryState, 1);
+  EXPECT_EQ(p.pieces.CurrentMarkerPiece, 1);
+  EXPECT_EQ(Stock(1), 1);
+  EXPECT_EQ(main->Get("N", 1).caption, "1");
+  run->Click(50, 40);
+  EXPECT_EQ(p.steps.CarryState, 0);
+  EXPECT_EQ(p.pieces.CurrentMarkerPiece, 0);
+  EXPECT_NEAR(Piece(1).PosX, 50, kTol);
+  EXPECT_NEAR(Piece(1).PosY, 40, kTol);
+  EXPECT_EQ(Piece(1).LaidFlag, 1);
+  EXPECT_EQ(p.pieces.MarkerModified, 1);
+  EXPECT_GT(p.fabric.UsedLength, 59);
+  // The second copy is the one the picture gives next.
+  Take(1);
+  EXPECT_EQ(p.pieces.CurrentMarkerPiece, 3);
+  EXPECT_EQ(Stock(1), 0);
+  // Taking another piece while one is carried puts the carried one back.
+  Take(2);
+  EXPECT_EQ(Piece(3).LaidFlag, 0);
+  EXPECT_EQ(Stock(1), 1);
+  EXPECT_EQ(p.pieces.CurrentMarkerPiece, 2);
+  run->Click(10, 10);
+  // Undo: the second drop back to stock, then the first.
+  Menu("DelStep");
+  EXPECT_EQ(Piece(2).LaidFlag, 0);
+  EXPECT_EQ(Stock(2), 2);
+  Menu("DelStep");
+  EXPECT_EQ(Piece(1).LaidFlag, 0);
+  EXPECT_EQ(Piece(1).PosX, 0);
+  EXPECT_EQ(Stock(1), 2);
+  EXPECT_EQ(main->Get("N", 1).caption, "2");
+  Menu("DelStep");  // nothing older is held
+  EXPECT_EQ(Stock(1), 2);
+  // Redo takes the piece out of stock again, to where it was dropped.
+  Menu("RetStep");
+  EXPECT_EQ(Piece(1).LaidFlag, 1);
+  EXPECT_NEAR(Piece(1).PosX, 50, kTol);
+  EXPECT_EQ(Stock(1), 1);
+  // A new step drops what an undo had left ahead of it.
+  Take(2);
+  run->Click(30, 60);
+  Menu("RetStep");
+  EXPECT_NEAR(Piece(2).PosX, 30, kTol);
+  EXPECT_EQ(Stock(2), 1);
+}
+
+TEST_F(HandTest, SixteenUndosAndSixteenRedosGiveBackEachMarker) {
+  AddLine({{5, 5}, {5, 5}, {5, 5}, {5, 5}}, 1);
+  for (int16_t n = 1; n <= 4; ++n) Lay(n, 10.0f * n, 10);
+  Open();
+  std::vector<std::string> dumps{run->Dump()};
+  // Seventeen pushes, up and down in turn, each moving its piece: the
+  // oldest falls out of the ring.
+  for (int i = 0; i < 17; ++i) {
+    const int16_t n = static_cast<int16_t>(i % 4 + 1);
+    run->Move(Piece(n).PosX + 2, Piece(n).PosY + 2);
+    Key(i / 4 % 2 == 0 ? ui::vk::kUp : ui::vk::kDown);
+    dumps.push_back(run->Dump());
+  }
+  for (int i = 16; i >= 1; --i) {
+    Menu("DelStep");
+    EXPECT_EQ(run->Dump(), dumps[size_t(i)]) << "undo to step " << i;
+  }
+  Menu("DelStep");  // the first push is no longer held
+  EXPECT_EQ(run->Dump(), dumps[1]);
+  for (int i = 2; i <= 17; ++i) {
+    Menu("RetStep");
+    EXPECT_EQ(run->Dump(), dumps[size_t(i)]) << "redo to step " << i;
+  }
+  Menu("RetStep");
+  EXPECT_EQ(run->Dump(), dumps[17]);
+  // A push after three undos: nothing is left to redo.
+  for (int i = 0; i < 3; ++i) Menu("DelStep");
+  run->Move(Piece(2).PosX + 2, Piece(2).PosY + 2);
+  Key(39);
+  const std::string pushed = run->Dump();
+  Menu("RetStep");
+  EXPECT_EQ(run->Dump(), pushed);
+}
+
+TEST_F(HandTest, ArrowsPushThePieceUnderTheMouseAndCtrlNudgesItOneMillimetre) {
+  AddLine({{10, 10}, {10, 30}}, 1);
+  Lay(1, 50, 40);
+  Lay(2, 20, 30);
+  Open();
+  run->Move(100, 90);
+  Key(37);  // nothing under the mouse
+  EXPECT_EQ(Piece(1).PosX, 50);
+  EXPECT_EQ(p.placing.Undo.UndoPosition, 0);
+  run->Move(55, 45);
+  Key(37);
+  EXPECT_NEAR(Piece(1).PosX, 30, 1e-3);
+  EXPECT_EQ(p.placing.Undo.UndoPosition, 1);
+  EXPECT_EQ(p.pieces.CurrentMarkerPiece, 0);
+  EXPECT_EQ(p.pieces.MarkerModified, 1);
+  p.pieces.MarkerModified = 0;
+  // Ctrl: one millimetre is 0.1 centimetre; the move is one undo step.
+  run->Move(35, 45);
+  Key(ui::vk::kUp, 2);
+  EXPECT_NEAR(Piece(1).PosY, 40.1f, 1e-4);
+  EXPECT_EQ(p.placing.Undo.UndoPosition, 2);
+  EXPECT_EQ(p.pieces.MarkerModified, 1);
+  Menu("DelStep");
+  EXPECT_NEAR(Piece(1).PosY, 40, 1e-4);
+  // Ctrl with an arrow while a piece is carried does nothing.
+  run->Click(35, 45);
+  ASSERT_EQ(p.steps.CarryState, 1);
+  Key(ui::vk::kLeft, 2);
+  EXPECT_NEAR(Piece(1).PosX, 30, 1e-3);
+  // An arrow while carried sets the piece at the mouse and pushes it.
+  run->Move(60, 80);
+  Key(40);
+  EXPECT_EQ(p.steps.CarryState, 0);
+  EXPECT_NEAR(Piece(1).PosX, 60, kTol);
+  EXPECT_NEAR(Piece(1).PosY, 0, 1e-3);
+}
+
+TEST_F(HandTest, TurnAndMirrorCodesFollowFixDirectionAndFixAssort) {
+  AddLine({{10, 10}}, 1);
+  Lay(1, 50, 40);
+  Open();
+  // Per rule: which codes act (angle 45 and flags 0 before each).
+  const struct {
+    int16_t fix, assort;
+    std::vector<int16_t> acting;
+  } kRules[] = {{0, 0, {1, 2, 3, 4, 5, 6, 10, 11, 12, 21}},
+                {180, 0, {1, 3}},
+                {90, 0, {1, 2, 3, 4}},
+                {-180, 0, {1, 2, 3, 4, 5, 6, 21}},
+                {360, 0, {}},
+                {0, -1, {5, 6}}};
+  const int16_t codes[] = {1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 19, 21};
+  for (const auto& r : kRules) {
+    p.shell.settings.FixDirection = r.fix;
+    p.shell.settings.FixAssortFlag = r.assort;
+    for (int16_t code : codes) {
+      Piece(1).PieceAngle = 45;
+      Piece(1).MirrorFlags = code == 10 ? 1 : 0;
+      p.pieces.CurrentMarkerPiece = 1;
+      Act(code);
+      const bool acted = Piece(1).PieceAngle != 45 || Piece(1).MirrorFlags != (code == 10 ? 1 : 0);
+      EXPECT_EQ(acted, std::find(r.acting.begin(), r.acting.end(), code) != r.acting.end())
+          << "fix " << r.fix << " assort " << r.assort << " code " << code;
+    }
+  }
+  p.shell.settings.FixDirection = 0;
+  p.shell.settings.FixAssortFlag = 0;
+  p.pieces.CurrentMarkerPiece = 1;
+  const struct {
+    float before;
+    int16_t code;
+    float after;
+  } kTurns[] = {{359.6f, 5, 1}, {0, 6, 359}, {12.5f, 5, 14}, {13.5f, 21, 194}, {270, 21, 90}, {10, 3, 180}};
+  for (const auto& c : kTurns) {
+    Piece(1).PieceAngle = c.before;
+    Act(c.code);
+    EXPECT_FLOAT_EQ(Piece(1).PieceAngle, c.after) << c.before << " code " << c.code;
+  }
+  // A typed angle is kept as typed.
+  t.windows.ExpectInput("12.5");
+  Act(7);
+  EXPECT_FLOAT_EQ(Piece(1).PieceAngle, 12.5f);
+  t.windows.ExpectInput("");
+  Act(7);
+  EXPECT_FLOAT_EQ(Piece(1).PieceAngle, 12.5f);
+  // The mirror codes: 12 state 1, 11 state 2, 10 state 0; placed y negated by 1.
+  Act(12);
+  EXPECT_EQ(Piece(1).MirrorFlags, 1);
+  Act(11);
+  EXPECT_EQ(Piece(1).MirrorFlags, 2);
+  Act(10);
+  EXPECT_EQ(Piece(1).MirrorFlags, 0);
+}
+
+TEST_F(HandTest, KeysTurnAPieceWhereItLiesAsOneUndoStep) {
+  AddLine({{10, 20}}, 1);
+  Lay(1, 50, 40);
+  Open();
+  run->Move(52, 45);
+  Key(32);  // Space: 180
+  EXPECT_EQ(Piece(1).PieceAngle, 180);
+  EXPECT_EQ(p.pieces.CurrentMarkerPiece, 0);
+  // Placed again: the turned outline lies below and left of the reference point.
+  EXPECT_NEAR(Piece(1).PlacedXMax, 50, 1e-3);
+  EXPECT_NEAR(Piece(1).PlacedYMin, 20, 1e-3);
+  auto overIt = [&] {
+    const auto& q = Piece(1);
+    run->Move((q.PlacedXMin + q.PlacedXMax) / 2, (q.PlacedYMin + q.PlacedYMax) / 2);
+  };
+  overIt();
+  Key(33);  // Page Up: mirror on
+  EXPECT_EQ(Piece(1).MirrorFlags, 1);
+  overIt();
+  Key(33);  // and off
+  EXPECT_EQ(Piece(1).MirrorFlags, 0);
+  overIt();
+  Key(ui::vk::kOemPlus);
+  EXPECT_EQ(Piece(1).PieceAngle, 181);
+  for (int i = 0; i < 4; ++i) Menu("DelStep");
+  EXPECT_EQ(Piece(1).PieceAngle, 0);
+  EXPECT_EQ(Piece(1).MirrorFlags, 0);
+  EXPECT_NEAR(Piece(1).PlacedXMin, 50, 1e-3);
+}
+
+TEST_F(HandTest, TheToolOpensAtARightClickAndItsImagesAndTheToolbarAct) {
+  AddLine({{10, 10}, {10, 10}}, 1);
+  Lay(1, 50, 40);
+  Open();
+  ui::Control& tool = main->Get("RtMr");
+  ui::Control& fabric = main->Get("FabricPict");
+  ASSERT_FALSE(tool.visible);
+  run->Click(55, 45);  // carried
+  ASSERT_EQ(p.steps.CarryState, 1);
+  int32_t w = 0, h = 0;
+  ui::ClientPixels(fabric, w, h);
+  ui::test::ClickAt(t.ui, fabric, ui::kRightButton, 0, w / 2.0f, h / 2.0f);
+  EXPECT_TRUE(tool.visible);
+  Piece(1).PieceAngle = 30;
+  ui::test::Click(t.ui, main->Get("ImageRotMir", 4));  // +1: the tool stays
+  EXPECT_EQ(Piece(1).PieceAngle, 31);
+  EXPECT_TRUE(tool.visible);
+  ui::test::Click(t.ui, main->Get("ImageRotMir", 2));  // 180, and the tool closes
+  EXPECT_EQ(Piece(1).PieceAngle, 180);
+  EXPECT_FALSE(tool.visible);
+  // The pin keeps it open.
+  ui::test::ClickAt(t.ui, fabric, ui::kRightButton, 0, w / 2.0f, h / 2.0f);
+  ui::test::Click(t.ui, main->Get("ImageRotMir", 16));
+  ui::test::Click(t.ui, main->Get("ImageRotMir", 0));
+  EXPECT_EQ(Piece(1).PieceAngle, 0);
+  EXPECT_TRUE(tool.visible);
+  ui::test::Click(t.ui, main->Get("ImageRotMir", 15));
+  EXPECT_FALSE(tool.visible);
+  // The parameter toolbar: 28 sets 90, 43 FreeDrop on, 42 off.
+  ui::Control& para = main->Get("ParaToolbar");
+  ui::test::ClickButton(t.ui, para, 28);
+  EXPECT_EQ(Piece(1).PieceAngle, 90);
+  ui::test::ClickButton(t.ui, para, 42);
+  EXPECT_EQ(p.shell.FreeDrop, 0);
+  ui::test::ClickButton(t.ui, para, 43);
+  EXPECT_EQ(p.shell.FreeDrop, 1);
+  // 48 returns the carried piece to stock, as a step of its own that redo repeats.
+  ui::test::ClickButton(t.ui, para, 48);
+  EXPECT_EQ(Piece(1).LaidFlag, 0);
+  EXPECT_EQ(Stock(1), 1);
+  EXPECT_EQ(p.steps.CarryState, 0);
+  ui::Control& cmmd = main->Get("CmmdToolbar");
+  ui::test::ClickButton(t.ui, cmmd, 25);
+  EXPECT_EQ(Piece(1).LaidFlag, 1);
+  EXPECT_EQ(Piece(1).PosX, 50);
+  EXPECT_EQ(Stock(1), 0);
+  ui::test::ClickButton(t.ui, cmmd, 26);
+  EXPECT_EQ(Piece(1).LaidFlag, 0);
+  EXPECT_EQ(Stock(1), 1);
+}
+
+TEST_F(HandTest, ARightClickOnAnEmptyMarkerOpensTheScreenLayout) {
+  RegisterScreenDialog(p);  // as the start-up does
+  Open(0);
+  ui::Control& fabric = main->Get("FabricPict");
+  int32_t w = 0, h = 0;
+  ui::ClientPixels(fabric, w, h);
+  ui::test::ClickAt(t.ui, fabric, ui::kRightButton, 0, w / 2.0f, h / 2.0f);
+  ui::Form* screen = ui::FindForm(t.ui, "ScrnFrm");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->visible);
+  EXPECT_FALSE(main->Get("RtMr").visible);
+}
+
+TEST_F(HandTest, ADropSlidesToContactUnlessFreeAndTheOverviewDropIsAStep) {
+  AddLine({{10, 10}, {10, 30}}, 1);
+  Lay(2, 20, 30);
+  Open();
+  p.shell.FreeDrop = 0;
+  Take(1);
+  run->Click(60, 42);
+  EXPECT_NEAR(Piece(1).PosX, 30, 1e-3);  // slid to the piece at 20..30
+  EXPECT_NEAR(Piece(1).PosY, 42, kTol);
+  // Slide mode: a pick waits for the point it is pushed toward.
+  p.shell.SlideMode = 1;
+  run->Click(35, 45);
+  EXPECT_EQ(p.steps.CarryState, 2);
+  run->Click(35, 95);
+  EXPECT_NEAR(Piece(1).PosY, 90, 1e-3);
+  EXPECT_EQ(p.steps.CarryState, 0);
+  p.shell.SlideMode = 0;
+  p.shell.FreeDrop = 1;
+  p.pieces.MarkerModified = 0;
+  const int16_t before = p.placing.Undo.UndoPosition;
+  run->Click(Piece(1).PosX + 5, 95);
+  ASSERT_EQ(p.steps.CarryState, 1);
+  run->ClickOverview(70, 50);
+  EXPECT_EQ(p.steps.CarryState, 0);
+  EXPECT_EQ(p.pieces.MarkerModified, 1);
+  EXPECT_EQ(p.placing.Undo.UndoPosition, before + 1);
+}
+
+TEST_F(HandTest, RelayEmptiesAMarkerWithTwoPairsOfCopies) {
+  AddLine({{10, 10}, {10, 10}}, 2);
+  for (int16_t n = 1; n <= 3; ++n) Lay(n, 15.0f * n, 10);
+  for (int i = 0; i < 4; ++i) Lay(AddPiece(5, 5), 70.0f + 5 * i, 50);
+  ASSERT_EQ(p.pieces.MarkerPieceCount, 8);
+  Open();
+  EXPECT_EQ(Stock(1), 0);
+  t.windows.ExpectMessage(ui::kAnswerYes);
+  Menu("Relay");
+  EXPECT_EQ(p.pieces.MarkerPieceCount, 4);
+  for (int16_t n = 1; n <= 4; ++n) {
+    EXPECT_EQ(Piece(n).LaidFlag, 0) << n;
+    EXPECT_EQ(Piece(n).PosX, 0) << n;
+  }
+  EXPECT_EQ(Stock(1), 2);
+  EXPECT_EQ(Stock(2), 2);
+  EXPECT_EQ(main->Get("N", 1).caption, "2");
+  EXPECT_EQ(p.fabric.UsedLength, 0);
+}
+
+TEST_F(HandTest, DeletingACopyClosesUpThePiecesAndRenumbersTheRing) {
+  AddLine({{10, 10}}, 1);
+  const int16_t a = AddPiece(4, 4), b = AddPiece(4, 4), c = AddPiece(6, 6), d = AddPiece(7, 7);
+  ASSERT_EQ(a, 2);
+  for (int16_t n : {int16_t{1}, a, b, c, d}) Lay(n, 10.0f * n, 10);
+  Open();
+  // Steps for pieces 1, 2 (of the removed pair) and 4 (which moves up to 2).
+  for (int16_t n : {int16_t{1}, a, c}) {
+    run->Move(Piece(n).PosX + 1, Piece(n).PosY + 1);
+    Key(38);
+  }
+  const float cx = Piece(c).PosX, cy = Piece(c).PosY;
+  p.pieces.CurrentMarkerPiece = b;
+  placement::DeleteCopiedPiece(p);
+  ASSERT_EQ(p.pieces.MarkerPieceCount, 3);
+  EXPECT_EQ(Piece(2).PosX, cx);
+  EXPECT_EQ(Piece(2).PosY, cy);
+  EXPECT_EQ(Piece(2).FirstPoint, files::kFirstGarmentSlot + 5);
+  EXPECT_EQ(Piece(3).FirstPoint, files::kFirstGarmentSlot + 10);
+  const size_t corner = files::PointStore::At(Piece(3).FirstPoint + 2);
+  EXPECT_EQ(p.pieces.MarkerPointStore.SourceX[corner], 7);
+  const auto& ring = p.placing.Undo.Entries;
+  EXPECT_EQ(ring[1].UndoPiece, 1);
+  EXPECT_EQ(ring[2].UndoPiece, 0);
+  EXPECT_EQ(ring[3].UndoPiece, 2);
+  // Undo passes over the cleared entry: the second undo is piece 1's.
+  Menu("DelStep");
+  EXPECT_EQ(Piece(2).PosY, 10);
+  Menu("DelStep");
+  EXPECT_EQ(Piece(1).PosY, 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HandTest, APressOnAGroupStartsItsCommandWithItsPromptInBothLanguages) {
+  AddLine({{10, 10}, {10, 10}, {10, 10}}, 1);
+  for (int16_t n = 1; n <= 3; ++n) Lay(n, 15.0f * n, 10);
+  Open();
+  p.ranges.Count = 1;
+  p.ranges.Groups[1][0] = 2, p.ranges.Groups[1][1] = 1, p.ranges.Groups[1][2] = 3;
+  const struct {
+    char language;
+    int16_t slide;
+    const char *keyword, *prompt;
+  } kCases[] = {{'e', 0, "MoveGp", "1' Click where the group goes"},
+                {'e', 1, "SlideGp", "1' Click the point the group is pushed toward"},
+                {'c', 0, "MoveGp", "1' \xC2\x49\xBF\xEF\xB8\x73\xB2\xD5\xAD\x6E\xA9\xF1\xAA\xBA\xA6\xEC\xB8\x6D"}};
+  for (const auto& c : kCases) {
+    InstallWords(c.language);
+    p.shell.SlideMode = c.slide;
+    t.windows.ExpectMessage(ui::kAnswerOk);  // the group's move itself is not in Vudo yet
+    run->Click(50, 15);
+    EXPECT_EQ(p.steps.MarkerCommandKeyword, c.keyword);
+    EXPECT_EQ(p.selection.Count, 2);
+    EXPECT_EQ(p.steps.CarryState, 0);
+    EXPECT_EQ(run->Prompt(), c.prompt) << c.language << c.slide;
+    marker::command::EndMarkerCommand(p);
+  }
+  // A piece of no group is carried alone.
+  p.shell.SlideMode = 0;
+  run->Click(35, 15);
+  EXPECT_EQ(p.steps.CarryState, 1);
+  EXPECT_EQ(p.pieces.CurrentMarkerPiece, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HandTest, AHandLaidMarkerSavesOpensAndSavesAgainByteForByte) {
+  InstallWords('e');
+  AddLine({{10, 10}, {12, 8}, {6, 14}}, 2);
+  p.fabric.MarkerLengthLimit = 16000;  // what a read sets for centimetres
+  Open();
+  Take(1), run->Click(40, 30);
+  Take(2), run->Click(70, 20);
+  Take(3), run->Click(90, 60);
+  run->Move(Piece(3).PosX + 1, Piece(3).PosY + 1);
+  Key(38);
+  run->Move(Piece(2).PosX + 1, Piece(2).PosY + 1);
+  Key(ui::vk::kSpace);
+  t.windows.ExpectFile("C:\\ProTamsu\\Temp\\Hand.Mak");
+  files::SaveMarkerFile(p);
+  const std::string first = Get("Temp/Hand.Mak");
+  ASSERT_FALSE(first.empty());
+  t.windows.ExpectFile("C:\\ProTamsu\\Temp\\Hand.Mak");
+  files::OpenMarkerFile(p);
+  t.windows.ExpectFile("C:\\ProTamsu\\Temp\\Again.Mak");
+  files::SaveMarkerFile(p);
+  EXPECT_EQ(Get("Temp/Again.Mak"), first);
+}
+
+TEST_F(HandTest, TheSaveTellsTheTotalOverlapAndAListThatIsNotComplete) {
+  InstallWords('e');
+  p.shell.settings.ShowOverlapFlag = 1;
+  AddLine({{10, 10}, {10, 10}, {10, 10}}, 1);
+  Lay(1, 20, 20);
+  Lay(2, 25, 20);  // 5 x 10 over piece 1
+  Lay(3, 27, 25);  // 8 x 5 over piece 2, 3 x 5 over piece 1
+  Open();
+  t.windows.ExpectMessage(ui::kAnswerOk, "1,2\r\nArea:50\r\nTotal overlap area:105");
+  t.windows.ExpectFileCancel();
+  files::SaveMarkerFile(p);
+  // Fifteen pieces on one place: 105 pairs, more than the list holds.
+  AddLine(std::vector<std::pair<float, float>>(12, {4, 4}), 1);
+  for (int16_t n = 1; n <= 15; ++n) Lay(n, 50, 50);
+  t.windows.ExpectMessage(ui::kAnswerOk, "Total overlap area:1932\r\nMore pairs overlap than listed");
+  t.windows.ExpectFileCancel();
+  files::SaveMarkerFile(p);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HandTest, TurnsFollowTheMatchOfTheFirstGarmentAndAStockPieceTakesIt) {
+  AddLine({{10, 10}, {10, 10}}, 2);  // pieces 1, 2 of garment 1; 3, 4 of garment 2
+  Lay(1, 20, 20);
+  Lay(3, 50, 20);
+  Open();
+  marker::command::MatchGroupTable& g = p.match;
+  g.GroupCount = 1;
+  g.CodeValue[1] = 1 * 100 + 2;
+  g.Mode[1] = 1;
+  g.EntrySlot[1] = 1, g.EntrySlot[2] = 2;
+  const size_t e1 = 1 * 81 + 1, e2 = 2 * 81 + 1;
+  g.RefDx[e1] = 3, g.RefDy[e1] = 4;
+  g.RefAngle[e2] = 90, g.RefMirror[e2] = 1;
+  p.pieces.CurrentMarkerPiece = 1;
+  Act(21);  // garment 1 turned half round: the match follows, its offsets flip
+  EXPECT_EQ(Piece(1).PieceAngle, 180);
+  EXPECT_EQ(g.RefAngle[e1], 180);
+  EXPECT_EQ(g.RefDx[e1], -3);
+  EXPECT_EQ(g.RefDy[e1], -4);
+  Act(2);  // a quarter turn is taken back
+  EXPECT_EQ(Piece(1).PieceAngle, 180);
+  Act(12);  // a mirror at the match's angle stays
+  EXPECT_EQ(Piece(1).MirrorFlags, 1);
+  Act(10);
+  p.pieces.CurrentMarkerPiece = 3;
+  Act(12);  // but not on another garment's piece
+  EXPECT_EQ(Piece(3).MirrorFlags, 0);
+  Act(21);  // another garment's piece keeps the match of the first
+  EXPECT_EQ(Piece(3).PieceAngle, 180);
+  Act(5);
+  EXPECT_EQ(Piece(3).PieceAngle, 180);
+  EXPECT_EQ(g.RefDx[e1], -3);
+  // With "Fix 180" the rule does not act.
+  p.shell.settings.FixDirection = 180;
+  Act(1);
+  EXPECT_EQ(Piece(3).PieceAngle, 0);
+  p.shell.settings.FixDirection = 0;
+  p.pieces.CurrentMarkerPiece = 0;
+  // Out of stock, kind 2 lies as its match says.
+  Take(2);
+  EXPECT_EQ(p.pieces.CurrentMarkerPiece, 2);
+  EXPECT_EQ(Piece(2).PieceAngle, 90);
+  EXPECT_EQ(Piece(2).MirrorFlags, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HandTest, TheDialTurnsTheCarriedPieceAndTheStockTipNamesThePiece) {
+  AddLine({{10, 10}, {10, 10}}, 1);
+  Piece(1).NameLabel.Text = "Front";
+  Piece(1).AnnotationLabel.Text = "Cut 2";
+  p.pieces.SlotTextB(1, 1) = "Left";  // the kind's default sub-name
+  Open();
+  ui::Control& picture = main->Get("ArrP", 1);
+  ui::UserMouse(t.ui, picture, ui::MouseAction::Move, 0, 0, 5, 5);
+  EXPECT_EQ(picture.toolTip, "Front  /  Left  /  Cut 2");
+  Take(1);
+  ASSERT_EQ(p.steps.CarryState, 1);
+  ui::Control& fabric = main->Get("FabricPict");
+  int32_t w = 0, h = 0;
+  ui::ClientPixels(fabric, w, h);
+  ui::test::ClickAt(t.ui, fabric, ui::kRightButton, 0, w / 2.0f, h / 2.0f);
+  ui::Control& tool = main->Get("RtMr");
+  ASSERT_TRUE(tool.visible);
+  ui::test::ClickAt(t.ui, tool, ui::kLeftButton, 0, 50, 96);  // inside the dial: turning on
+  EXPECT_EQ(p.placing.DialRotation, 1);
+  ui::UserMouse(t.ui, tool, ui::MouseAction::Move, 0, 0, 46, 86);  // straight above the centre
+  EXPECT_FLOAT_EQ(Piece(1).PieceAngle, 90);
+  ui::UserMouse(t.ui, tool, ui::MouseAction::Move, 0, 0, 36, 96);  // to its left
+  EXPECT_FLOAT_EQ(Piece(1).PieceAngle, 180);
+  // With "Fix 90" the dial does not turn.
+  p.shell.settings.FixDirection = 90;
+  ui::UserMouse(t.ui, tool, ui::MouseAction::Move, 0, 0, 46, 86);
+  EXPECT_FLOAT_EQ(Piece(1).PieceAngle, 180);
+  p.shell.settings.FixDirection = 0;
+  // The redraw keeps the carried outline for the feedback.
+  p.outline.Count = 0;
+  marker::view::RedrawMarker(p);
+  EXPECT_EQ(p.outline.Count, 5);
+  // A drop ends the dial's turning.
+  run->Click(60, 50);
+  EXPECT_EQ(p.placing.DialRotation, 0);
+  EXPECT_FLOAT_EQ(Piece(1).PieceAngle, 180);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HandTest, EndingACommandPutsAPieceCarriedFromStockBackIntoStock) {
+  AddLine({{10, 10}}, 2);
+  Open();
+  Take(1);
+  ASSERT_EQ(Stock(1), 1);
+  Menu("DelStep");  // undo ends the carry first; nothing is recorded yet
+  EXPECT_EQ(p.steps.CarryState, 0);
+  EXPECT_EQ(Piece(1).LaidFlag, 0);
+  EXPECT_EQ(Stock(1), 2);
+  EXPECT_EQ(main->Get("N", 1).caption, "2");
+  Take(1);
+  run->Click(30, 30);
+  Take(1);
+  EXPECT_EQ(p.pieces.CurrentMarkerPiece, 2);
+  ui::test::ClickButton(t.ui, main->Get("CmmdToolbar"), 27);  // the end-command button
+  EXPECT_EQ(Piece(2).LaidFlag, 0);
+  EXPECT_EQ(Piece(1).LaidFlag, 1);
+  EXPECT_EQ(Stock(1), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HandTest, TheMouseFollowsTheBedsAndRedrawsNothingAtTheSamePointAndTheNcViewTakesNoClick) {
+  AddLine({{10, 10}}, 1);
+  Lay(1, 20, 20);
+  p.fabric.BedCount = 2;
+  p.fabric.BedLength[1] = 40, p.fabric.BedWidth[1] = 60;
+  p.fabric.BedLength[2] = 60, p.fabric.BedWidth[2] = 100;
+  Open();
+  const struct {
+    float x, y;
+    int16_t bed;
+  } kPoints[] = {{10, 30, 1}, {10, 70, 0}, {50, 70, 2}, {30, 50, 1}, {120, 10, 0}};
+  for (const auto& c : kPoints) {
+    run->Move(c.x, c.y);
+    EXPECT_EQ(p.fabric.CurrentBed, c.bed) << c.x << "," << c.y;
+  }
+  run->Click(25, 25);
+  ASSERT_EQ(p.steps.CarryState, 1);
+  run->Move(60, 60);
+  EXPECT_EQ(p.steps.StepFeedbackShown, 1);
+  const uint64_t drawn = fabric.ChangeCount();
+  run->Move(60, 60);
+  EXPECT_EQ(fabric.ChangeCount(), drawn);
+  run->Click(60, 60);
+  ASSERT_EQ(p.steps.CarryState, 0);
+  p.output.ViewNcOption = 1;
+  run->Click(65, 65);
+  EXPECT_EQ(p.steps.CarryState, 0);
+  EXPECT_EQ(p.pieces.CurrentMarkerPiece, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HandTest, TheMiddleButtonPansTheFabricView) {
+  AddLine({{10, 10}}, 1);
+  Open();
+  ui::Control& fabric = main->Get("FabricPict");
+  ui::Control& scroll = main->Get("FabricHScroll");
+  ASSERT_GT(scroll.max, 20);
+  ui::SetValue(t.ui, scroll, 10);
+  int32_t w = 0, h = 0;
+  ui::ClientPixels(fabric, w, h);
+  ui::UserMouse(t.ui, fabric, ui::MouseAction::Down, ui::kMiddleButton, 0, 30, 20);
+  EXPECT_EQ(p.placing.CursorPicture, 9);
+  ui::UserMouse(t.ui, fabric, ui::MouseAction::Move, ui::kMiddleButton, 0, 26, 20);  // 4 pixels left
+  EXPECT_EQ(scroll.value, 14);
+  ui::UserMouse(t.ui, fabric, ui::MouseAction::Move, ui::kMiddleButton, 0, 29, 20);
+  EXPECT_EQ(scroll.value, 11);
+  ui::UserMouse(t.ui, fabric, ui::MouseAction::Up, ui::kMiddleButton, 0, 29, 20);
+  ui::UserMouse(t.ui, fabric, ui::MouseAction::Move, 0, 0, 20, 20);
+  EXPECT_EQ(p.placing.CursorPicture, 1);
+  EXPECT_EQ(scroll.value, 11);
+}
+
+}  // namespace
