@@ -189,6 +189,85 @@ TEST_F(DartCommandTest, AReusedVertexIsRenumberedAndThePickedNumberJournaled) {
   ReplaysAlike();
 }
 
+// OpenDart1 reshapes the side after the dart: the corner (40, 0) moves so
+// that it keeps its distances from the opened leg end and from the fixed
+// end (40, 30). OpenDart2 opens the dart evenly about (25, 0) and reshapes
+// both sides alike; a second side whose control point is not on it leaves
+// the first side as it was too.
+TEST_F(DartCommandTest, OpenDart1And2ReshapeTheSidesToFollowTheLegs) {
+  Piece(false);
+  const size_t before = Outline().size();
+  Press("OpenDart1", {"25,0", "25,20", "15", "4", "@40,30", "@40,0"});
+  std::vector<Vertex> v = Outline();
+  ASSERT_EQ(v.size(), before + 3);
+  size_t i = 0;
+  while (i < v.size() && !(v[i].x == 20 && v[i].y == 0)) ++i;
+  ASSERT_LT(i + 5, v.size());
+  const Vertex leg = v[i + 3], corner = v[i + 4], fixed = v[i + 5];
+  EXPECT_EQ(fixed.x, 40);
+  EXPECT_EQ(fixed.y, 30);
+  EXPECT_NEAR(std::hypot(corner.x - leg.x, corner.y - leg.y), 15, 1e-3) << "the corner keeps its distance from the leg";
+  EXPECT_NEAR(std::hypot(corner.x - 40, corner.y - 30), 30, 1e-3);
+  EXPECT_GT(std::fabs(corner.x - 40) + std::fabs(corner.y), 0.01) << "the corner moved";
+  ReplaysAlike();
+
+  Fresh();
+  Piece(false);
+  Press("OpenDart2", {"25,0", "25,20", "15", "4", "@40,30", "@40,0", "@0,30", "@20,0"});
+  v = Outline();
+  ASSERT_EQ(v.size(), before + 3);
+  EXPECT_EQ(p.command.record.CommandName, "");
+  ReplaysAlike();
+
+  Fresh();
+  Piece(false);
+  const std::string store = store::DumpStore(p);
+  const std::vector<std::string> journal = replay.Journal();
+  Press("OpenDart2", {"25,0", "25,20", "15", "4", "@40,30", "@40,0", "@0,30", "@40,0"});
+  EXPECT_EQ(store::DumpStore(p), store) << "the second side refused: neither side changes";
+  EXPECT_EQ(replay.Journal(), journal);
+}
+
+// The previews of step 5: -25 the legs from the picked point and the tip
+// on their bisector, -37 the two legs either side of it and the middle line
+// along it; a dart that cannot be built ends the command, nothing drawn.
+TEST_F(DartCommandTest, ThePreviewsShowTheDartOrEndTheCommand) {
+  const struct {
+    const char* control;
+    const char* width;
+    bool shown;
+  } kCases[] = {
+      {"OpenDart", "4", true}, {"OpenDart1", "-4", true}, {"OpenDart2", "4", true},
+      {"OpenDart", "40", false}, {"OpenDart2", "-40", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.control) + " " + c.width);
+    Fresh();
+    Piece(false);
+    p.outline.Count = 0;
+    Press(c.control, {"25,0", "25,20", "15", c.width});
+    const drafting::OutlineBuffer& o = p.outline;
+    if (!c.shown) {
+      EXPECT_EQ(p.command.record.CommandName, "") << "the command ends";
+      EXPECT_EQ(o.Count, 0);
+      continue;
+    }
+    EXPECT_EQ(p.command.record.CurrentStep, 5);
+    ASSERT_EQ(o.Count, 3);
+    // Half the opening of a dart 4 wide on legs of 20: asin(0.1).
+    const float w = std::fabs(std::stof(c.width));
+    EXPECT_NEAR(std::hypot(o.X[1] - o.X[3], o.Y[1] - o.Y[3]), w, 1e-3);
+    EXPECT_NEAR(std::hypot(o.X[1] - 25, o.Y[1] - 20), 20, 1e-3);
+    EXPECT_NEAR(std::hypot(o.X[3] - 25, o.Y[3] - 20), 20, 1e-3);
+    const float half = std::asin(0.1f);
+    const float sign = std::string_view(c.control) == "OpenDart2" ? 0.0f : (c.width[0] == '-' ? -1.0f : 1.0f);
+    EXPECT_NEAR(o.X[2], 25 + sign * 15 * std::sin(half), 1e-3);
+    EXPECT_NEAR(o.Y[2], 20 - 15 * std::cos(sign * half), 1e-3);
+    EXPECT_EQ(o.Pen[2], 1);
+    EXPECT_EQ(o.Pen[3], 1);
+  }
+}
+
 // OpenDart3: the dart on the centre line through (20, 0) with its tip at
 // (20, 12), its base through (0, 4); at a vertex with no opening it adds
 // four vertices.
@@ -215,6 +294,8 @@ TEST_F(DartCommandTest, TurningClosingFoldingAndTuckingReplayAlike) {
       // A second dart of width 3 at the top; the old one stays.
       {"Rotate1to2", {"10,30", "20,10", "8", "@20,10", "@22,0", "0", "3"}, 3, 0},
       {"CloseDart", {"@0,30", "20,10", "@20,10", "@22,0"}, -2, 0},
+      // The dart closed into a new one at (40, 30): its apex on the bisector of the widened legs.
+      {"Rotate2in1", {"@40,30", "20,10", "8", "@20,10", "@22,0"}, -2, 0},
       {"FoldDart", {"@18,0", "@22,0", "20,10", "0"}, 0, 6},
       {"FoldDart1", {"@18,0", "20,10", "@22,0", "20,11", "1"}, 0, 6},
       // Three tucks along the top side close the dart.
