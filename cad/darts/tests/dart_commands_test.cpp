@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "cad/darts/dart_form.h"
+#include "cad/seams/seams.h"
 #include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/store/element_store.h"
 #include "cad/store/store_debug.h"
 #include "cad/words/messages.h"
+#include "common/vb_text_file.h"
 
 namespace {
 
@@ -373,6 +375,52 @@ TEST_F(DartCommandTest, RefusalsLeaveStoreAndJournalUnchanged) {
     EXPECT_EQ(store::DumpStore(p), store);
     EXPECT_EQ(replay.Journal(), journal);
   }
+}
+
+// A tuck stretch from control point 1 to the last, which stand on the
+// same place, has no length to divide by: refused with message 232 before
+// anything changes; in a replay without a message.
+TEST_F(DartCommandTest, AStretchOfNoLengthRefusesTheTucks) {
+  Piece(true);
+  const std::string store = store::DumpStore(p);
+  auto& r = p.command.record;
+  auto& in = p.command.input;
+  r.CommandName = "Dat_TuckDart", r.CommandVerb = "TuckDart", r.CommandDone = 0, r.StepCount = 9;
+  const int16_t kinds[] = {7, 7, 2, 2, 2, 1, 7, 7, 2};
+  for (size_t i = 0; i < 9; ++i) r.StepKinds[i] = kinds[i];
+  const int16_t last = p.drawing.TempPoints.Count;
+  in.StepElement[0] = 1, in.StepElement[1] = last, in.StepElement[6] = 3, in.StepElement[7] = 4;
+  in.StepValue[2] = 5, in.StepValue[3] = 3, in.StepValue[4] = 10, in.StepValue[8] = 0;
+  in.StepX[5] = 20, in.StepY[5] = 10;
+  for (const int16_t replaying : {0, 1}) {
+    SCOPED_TRACE(replaying);
+    messages.clear();
+    p.command.ReplayState[1] = replaying;
+    darts::RunDartCommand(p);
+    EXPECT_EQ(r.CommandDone, 0);
+    EXPECT_EQ(store::DumpStore(p), store);
+    EXPECT_EQ(messages.size(), replaying ? 0u : 1u);
+    if (!replaying && !messages.empty()) {
+      EXPECT_EQ(messages[0], darts::kMsgDartRefused);
+    }
+  }
+  p.command.ReplayState[1] = 0;
+}
+
+// Record -16 in a replay, read while the piece is selected: the piece's
+// vertex counter takes its number n and the second recorded counter n - 2.
+TEST_F(DartCommandTest, RecordMinus16SetsTheSelectedPiecesCounter) {
+  seams::RegisterSeamCommands(p);
+  Piece(true);
+  {
+    vb::TextWriter w(store::LayerMacroFile(8), vb::TextWriter::Mode::Append);
+    w.Print("-16,40");
+    w.Close();
+  }
+  replay.Regenerate();
+  EXPECT_EQ(p.grading.RecordedCounterFirst, 40);
+  EXPECT_EQ(p.grading.RecordedCounterSecond, 38);
+  EXPECT_EQ(p.store.ElemNumber[store::ServiceElement(p.store, PieceId(), 1)], 40);
 }
 
 // A verb of a command to come refuses live with message 135; one of no
