@@ -308,10 +308,21 @@ TEST_F(DartCommandTest, TurningClosingFoldingAndTuckingReplayAlike) {
     Fresh();
     Piece(true);
     const size_t before = Outline().size();
+    const store::ElementStore& st = p.store;
+    const int16_t grain = store::ServiceElement(st, PieceId(), 2);
+    const float grainX = st.ElemX[grain], grainY = st.ElemY[grain];
     Press(c.control, c.inputs);
     EXPECT_EQ(p.command.record.CommandName, "") << "the command ran to its end";
+    EXPECT_EQ(st.ElemX[grain], grainX) << "only the outline turns";
+    EXPECT_EQ(st.ElemY[grain], grainY);
     EXPECT_EQ(static_cast<int>(Outline().size()), static_cast<int>(before) + c.outlineChange);
     EXPECT_EQ(static_cast<int>(Symbols().size()), c.symbols);
+    // The outline stays closed: a turned run that passes the last vertex
+    // goes on with the first, which closes it.
+    const std::vector<Vertex> v = Outline();
+    ASSERT_FALSE(v.empty());
+    EXPECT_NEAR(v.front().x, v.back().x, 1e-3);
+    EXPECT_NEAR(v.front().y, v.back().y, 1e-3);
     if (std::string_view(c.control) != "Rotate1to2") {
       EXPECT_FALSE(Has(Outline(), 20, 10)) << "the dart's apex goes";
     }
