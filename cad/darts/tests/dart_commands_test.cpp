@@ -357,6 +357,30 @@ TEST_F(DartCommandTest, ThreeTucksShareTheDartAngle) {
   }
 }
 
+// The fold mark's legs are 24 mm long, a third of the dart's leg when that
+// is under 72 mm; the mark runs from the first leg's end through the fold
+// point to the second's.
+TEST_F(DartCommandTest, TheFoldMarkIs24MillimetresOrAThirdOfAShortLeg) {
+  const struct {
+    float unitFactor;  // millimetres a drawing unit
+    float markLength;
+  } kCases[] = {{10, 2.4f}, {1, std::hypot(2.0f, 10.0f) / 3}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.unitFactor);
+    Fresh();
+    p.settings.UnitFactor = c.unitFactor;
+    Piece(true);
+    Press("FoldDart", {"@18,0", "@22,0", "20,10", "0"});
+    const std::vector<Vertex> m = Symbols();
+    ASSERT_EQ(m.size(), 6u);
+    EXPECT_NEAR(std::hypot(m[0].x - 18, m[0].y), c.markLength, 1e-3);
+    EXPECT_NEAR(std::hypot(m[4].x - 22, m[4].y), c.markLength, 1e-3);
+    EXPECT_EQ(m[1].x, 18);
+    EXPECT_EQ(m[3].x, 22);
+    EXPECT_EQ(m[5].x, m[0].x);
+  }
+}
+
 // A refused command leaves the store and the journal as they were: the
 // preview ends a dart as wide as twice its leg, "N" declines, OpenDart3's
 // half width reaching its tip, a new dart wider than twice its distance, a
