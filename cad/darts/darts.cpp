@@ -761,6 +761,18 @@ Outcome RunVerb(Dart& d, std::string_view verb) {
   return TuckDart(d);
 }
 
+// The elements a verb may add: a full store must not leave half a dart.
+int32_t ElementsNeeded(const Program& p, std::string_view verb) {
+  if (verb == "OpenDart3") return 5;
+  if (verb == "FoldDart" || verb == "FoldDart1") return 7;
+  if (verb == "TuckDart") {
+    const float n = std::floor(p.command.input.StepValue[3]);
+    return n >= 1 && n <= kMaxTucks ? static_cast<int32_t>(n) * 9 : 0;
+  }
+  if (verb == "Rotate2in1" || verb == "CloseDart") return 0;
+  return 3;
+}
+
 bool Built(std::string_view verb) {
   for (std::string_view v : {"OpenDart", "OpenDart1", "OpenDart2", "OpenDart3", "RotateDart", "Rotate1to2",
                              "Rotate2in1", "CloseDart", "FoldDart", "FoldDart1", "TuckDart"})
@@ -785,6 +797,10 @@ void RunDartCommand(Program& p) {
   }
   const int16_t h = p.store.CurrentObject;
   if (h == 0 || !p.tools || store::SectionEnd(p.store, h, 1) == 0) return;
+  if (p.store.FreeElementCount - ElementsNeeded(p, verb) < store::kFreeCountFloor) {
+    words::ShowMessage(p, store::kMsgStoreFull);
+    return;
+  }
   Dart d(p, h);
   const int16_t kept = p.command.input.KeepPickNumbers;
   const Outcome o = RunVerb(d, verb);

@@ -458,6 +458,18 @@ TEST_F(DartCommandTest, RecordMinus16SetsTheSelectedPiecesCounter) {
   EXPECT_EQ(p.store.ElemNumber[store::ServiceElement(p.store, PieceId(), 1)], 40);
 }
 
+// A store too full for the dart's new vertices refuses with message 16
+// before anything changes.
+TEST_F(DartCommandTest, AFullStoreRefusesBeforeTheFirstChange) {
+  Piece(true);
+  const std::string store = store::DumpStore(p);
+  p.store.FreeElementCount = store::kFreeCountFloor + 2;
+  Press("FoldDart", {"@18,0", "@22,0", "20,10", "0"});
+  p.store.FreeElementCount = store::kFreeCountAfterReset;
+  EXPECT_EQ(store::DumpStore(p), store);
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), store::kMsgStoreFull), 1);
+}
+
 // A verb of a command to come refuses live with message 135; one of no
 // command is done and changes nothing.
 TEST_F(DartCommandTest, VerbsNotBuiltRefuseAndUnknownVerbsDoNothing) {
