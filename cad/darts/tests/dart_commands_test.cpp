@@ -330,6 +330,34 @@ TEST_F(DartCommandTest, TurningClosingFoldingAndTuckingReplayAlike) {
   }
 }
 
+// Rotate1to2 measures the new dart's width at the new place (step 6 value
+// 0) or at the old dart's leg end (1), and turns the old dart's apex back by
+// half the new angle about the pivot, which keeps its distance.
+TEST_F(DartCommandTest, Rotate1to2MeasuresItsWidthWhereAsked) {
+  const float d0 = std::hypot(10.0f - 20, 30.0f - 12), dB = std::hypot(22.0f - 20, 0.0f - 12);
+  const struct {
+    const char* reference;
+    float chord;  // of the new dart at the new place
+  } kCases[] = {{"0", 3}, {"1", 3 * d0 / dB}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.reference);
+    Fresh();
+    Piece(true);
+    Press("Rotate1to2", {"10,30", "20,12", "8", "@20,10", "@22,0", c.reference, "3"});
+    const std::vector<Vertex> v = Outline();
+    size_t i = 0;
+    while (i < v.size() && !(v[i].x == 10 && v[i].y == 30)) ++i;
+    ASSERT_LT(i + 2, v.size());
+    EXPECT_NEAR(std::hypot(v[i + 2].x - 10, v[i + 2].y - 30), c.chord, 1e-3);
+    for (const Vertex& q : v) {
+      if (q.number != 3) continue;  // the old dart's apex, turned about the pivot
+      EXPECT_GT(std::fabs(q.x - 20), 1e-3);
+      EXPECT_NEAR(std::hypot(q.x - 20, q.y - 12), 2, 1e-3);
+    }
+    ReplaysAlike();
+  }
+}
+
 // Three tucks over a dart of 9 degrees: three pairs of tuck vertices, each
 // pair 3 degrees apart about the pivot.
 TEST_F(DartCommandTest, ThreeTucksShareTheDartAngle) {
