@@ -55,13 +55,15 @@ struct DartCommandTest : piecetest::JournaledPieceTest {
     p.settings.CurveSectionCount = 1;
   }
 
-  // A 40 x 30 piece (its right side graded by A) with a corner at (20, 0)
-  // and a dart of apex (20, 10) between (18, 0) and (22, 0) when `dart`.
-  void Piece(bool dart) {
+  // A 40 x 30 piece (its right side typed with the size code A unless not
+  // `graded`) with a corner at (20, 0) and a dart of apex (20, 10) between
+  // (18, 0) and (22, 0) when `dart`.
+  void Piece(bool dart, bool graded = true) {
+    const std::string right = graded ? "40+A" : "40";
     if (dart)
-      Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {"40+A,0", 1}, {"40+A,30", 1}, {"0,30", 1}});
+      Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {right + ",0", 1}, {right + ",30", 1}, {"0,30", 1}});
     else
-      Build({{"0,0", 1}, {"20,0", 1}, {"40+A,0", 1}, {"40+A,30", 1}, {"0,30", 1}});
+      Build({{"0,0", 1}, {"20,0", 1}, {right + ",0", 1}, {right + ",30", 1}, {"0,30", 1}});
     Select();
   }
 
@@ -160,6 +162,36 @@ TEST_F(DartCommandTest, OpenDartCutsTheDartItsWidthAndTipDistanceGive) {
     EXPECT_NEAR(std::hypot(tip.x - 25, tip.y - 20), std::stof(c.tip), 1e-3);
     EXPECT_NEAR(std::hypot(tip.x - a.x, tip.y - a.y), std::hypot(tip.x - b.x, tip.y - b.y), 1e-3);
     ReplaysAlike();
+  }
+}
+
+// The journal drawn in the base size and regraded into size L makes what
+// the same commands drawn live in size L make, with the dart's values typed
+// as size codes.
+TEST_F(DartCommandTest, TheBaseJournalRegradedIsTheLiveDrawingOfAnotherSize) {
+  const struct {
+    bool dart;
+    const char* control;
+    std::vector<std::string> inputs;
+  } kCases[] = {
+      {false, "OpenDart", {"25,0", "25,20", "15", "A+2", "Y"}},
+      {true, "TuckDart", {"@40,30", "@0,30", "A+5", "3", "10", "20,10", "@20,10", "@22,0", "1"}},
+      {true, "RotateDart", {"10,30", "20,10", "A+8", "@20,10", "@22,0"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.control);
+    std::string live;
+    for (const int16_t size : {int16_t{3}, int16_t{1}}) {
+      Fresh();
+      p.sizeTable.CurrentSize = size;
+      Piece(c.dart, false);
+      Press(c.control, c.inputs);
+      EXPECT_EQ(p.command.record.CommandName, "");
+      if (size == 3) live = store::DumpStore(p);
+    }
+    p.sizeTable.CurrentSize = 3;
+    replay.Regenerate();
+    EXPECT_EQ(store::DumpStore(p), live);
   }
 }
 
