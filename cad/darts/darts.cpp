@@ -63,7 +63,6 @@ struct Dart {
   int16_t Leg[3] = {0, 0, 0};        // LegVertices 1 and 2
   Pt pivot;                          // DartPivot
   float a1 = 0, a2 = 0;              // LegAngles, degrees
-  int16_t legsSwapped = 0;           // LegsSwapped
   int16_t afterSecond = 0;           // AfterSecondLeg
 
   Dart(Program& q, int16_t piece) : p(q), s(q.store), t(*q.tools), h(piece) {}
@@ -167,7 +166,6 @@ void OrderLegEnds(Dart& d) {
     if (d.MetBeforeLast(d.Leg[2], d.Leg[1])) {
       d.SwapCL(1, 2);
       d.SwapLegs();
-      d.legsSwapped = 1;
     }
     return;
   }
@@ -176,7 +174,6 @@ void OrderLegEnds(Dart& d) {
   const float d2 = (c2.x - v.x) * (c2.x - v.x) + (c2.y - v.y) * (c2.y - v.y);
   if (d1 > d2) {
     d.SwapCL(1, 2);
-    d.legsSwapped = 1;
   }
 }
 
@@ -491,6 +488,7 @@ Outcome RotateDart(Dart& d, bool keepOld) {
   d.s.InsertAnchors[1] = V0;
   const Pt v0 = d.At(V0);
   d.Add(P0);
+  // The vertex the new leg end doubles goes, unless the old dart still needs it.
   if (v0.x == P0.x && v0.y == P0.y && V0 != legs.a && V0 != legs.first && V0 != legs.second)
     store::DeleteObjectVertex(d.p, V0);
   d.Add(T);

@@ -5,9 +5,10 @@
 // Every command works on the CurrentObject's outline (its numbered vertices
 // are the TempPointList's control points) and writes no journal records of
 // its own: when it takes effect it sets CommandDone and the engine journals
-// its steps. The OpenDart commands journal the element numbers their first
-// two picks had before the command renumbered a reused vertex
-// (StepPickNumber, StepPickNumber2 with KeepPickNumbers).
+// its steps. Every point pick is journaled by the element numbers it had
+// when picked (StepPickNumber, StepPickNumber2 with KeepPickNumbers), so a
+// vertex the command deletes or renumbers (a reused first leg end takes the
+// piece's next number) is found again in the replay.
 //
 // A command that cannot be built ends unchanged and not done. The Parts'
 // refusals are silent; a length the command would divide by, or a square
