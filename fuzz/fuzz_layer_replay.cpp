@@ -1,9 +1,10 @@
 // fuzz: a layer journal replayed from the input: Layer8.Mac laid on the
 // drive and rebuilt by ReplayLayerMacro with the drafting executors, the
-// curve, text, dimension and hatch commands, the piece, piece modify and
-// translation executors and the workspace selection, as a regrade does for
-// one size. One Program for the run, emptied as New empties it at the end
+// curve, text, dimension and hatch commands, the piece, piece modify,
+// translation, seam and dart executors and the workspace selection, as a
+// regrade does for one size. One Program for the run, emptied as New empties it at the end
 // of every input (fuzz_drive.h).
+#include "cad/darts/darts.h"
 #include "cad/drafting/curve_edits.h"
 #include "cad/drafting/curve_window.h"
 #include "cad/drafting/dimensions.h"
@@ -16,6 +17,7 @@
 #include "cad/pieces/piece_commands.h"
 #include "cad/pieces/piece_modify.h"
 #include "cad/pieces/piece_notches.h"
+#include "cad/seams/seams.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/translate/translate.h"
@@ -43,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tamsu::drafting::RegisterTextRecords(q);
     tamsu::drafting::RegisterDimensionRecords(q);
     tamsu::drafting::RegisterHatchRecords(q);
+    tamsu::seams::RegisterSeamCommands(q);  // after grading's records: -34 and -16
+    tamsu::darts::RegisterDartCommands(q);
   });
   tamsu::Program& p = input.p;
   // New keeps the text store's count: the texts of every input would take

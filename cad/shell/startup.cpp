@@ -41,6 +41,8 @@
 #include "cad/pieces/piece_notches.h"
 #include "cad/pieces/pieces.h"
 #include "cad/pieces/trace_store.h"
+#include "cad/darts/dart_form.h"
+#include "cad/darts/darts.h"
 #include "cad/seams/seam_form.h"
 #include "cad/seams/seams.h"
 #include "cad/plot/paper.h"
@@ -242,6 +244,8 @@ void RegisterSubsystems(Program& p) {
   translate::RegisterTranslationCommands(p);
   seams::RegisterSeamPalette(p);
   seams::RegisterSeamCommands(p);  // after grading's records: -34 and -16 are read here
+  darts::RegisterDartPalette(p);
+  darts::RegisterDartCommands(p);
   pieces::RegisterModifyCommands(p);  // the modify executor restores -9, -71, -77 and -78
   pieces::RegisterModifyPalette(p);
   pieces::RegisterMeasureCommands(p);

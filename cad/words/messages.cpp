@@ -183,6 +183,8 @@ const std::vector<Row>& Catalogue() {
       {244, kExclamation, {R(488), LB, R(489)}},
       {245, kExclamation, {R(490), LB, R(491)}},
       {246, kExclamation, {R(492)}},
+      // A dart with a leg or stretch of no length.
+      {232, kExclamation, {R(464), LB, R(465)}},
       {137, kExclamation, {R(words::kWordSelectionFull), LB, R(words::kWordSelectionFull + 1)}},
       {138, kExclamation, {R(words::kWordUnknownWksVerb), LB, V(Item::Extra)}},
       {139, kExclamation, {R(words::kWordCurveFull)}},

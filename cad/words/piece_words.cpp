@@ -112,6 +112,29 @@ constexpr PromptItem kSeamPrompts[] = {
 };
 constexpr int16_t kSeamEliminatePrompt = 684;  // item 8, the prompt of the level with the special one
 
+// ---- Group 6, DartFrm (item 20: the prompts of ExpandSymbol) -----------------------
+
+constexpr ControlWord kDartWords[] = {
+    {430, "", Caption},              {431, "SelPcs", Caption},        {432, "OpenDart", Tip},
+    {433, "RotateDart", Tip},        {434, "Rotate1to2", Tip},        {435, "Rotate2in1", Tip},
+    {436, "CloseDart", Tip},         {437, "FoldDart", Tip},          {438, "FoldDart1", Tip},
+    {439, "GatherDart", Tip},        {440, "TuckDart", Tip},          {441, "Frame1", Caption},
+    {442, "AutoCrvChk", Caption},    {443, "ModClosedDart", Tip},     {444, "ModClosedDarts", Tip},
+    {446, "ExpandWidth", Tip},       {447, "ExpandHigh", Tip},        {448, "ExpandLine", Tip},
+    {449, "ExpandLines", Tip},       {450, "ExpandCurve", Tip},       {451, "ParallelPleat", Tip},
+    {452, "PosPosPleat", Tip},       {1160, "OpenDart1", Tip},        {1161, "OpenDart2", Tip},
+    {1164, "OpenDart3", Tip},        {1162, "SurplusDart", Tip},      {1165, "ExpandSymbol", Tip},
+    {1163, "ExpandAverage", Tip},    {1166, "OppositePleat", Tip},
+};
+constexpr PromptItem kDartPrompts[] = {
+    {1, 453, 453},   {2, 454, 458},   {3, 459, 463},   {4, 464, 470},   {5, 471, 475},   {6, 476, 479},
+    {7, 480, 483},   {8, 489, 494},   {9, 495, 503},   {10, 504, 507},  {11, 508, 513},  {12, 514, 519},
+    {13, 520, 523},  {14, 524, 527},  {15, 528, 531},  {16, 532, 538},  {17, 539, 549},  {18, 551, 559},
+    {19, 484, 488},  {21, 1170, 1175}, {22, 1177, 1184}, {23, 1186, 1188}, {24, 1190, 1196}, {25, 1200, 1204},
+    {26, 1205, 1207},
+};
+constexpr int16_t kExpandSymbolPrompts[] = {897, 530, 531};  // item 20, straight into entries 1 to 3
+
 // ---- Group 2, ModifyFrm ------------------------------------------------------------
 
 constexpr ControlWord kModifyWords[] = {
@@ -534,6 +557,17 @@ void PieceWords(Program& p, int16_t group, int16_t item, WordPromptRange& range)
         case 20: return KeepSeamBox(p, "FacingFrm", kFacingKeepSeamOff);
         default: PromptRange(kFacingPrompts, item, range); return;
       }
+    case 6:
+      if (item == 0) {
+        ui::Form* f = LoadedForm(p, "DartFrm");
+        PutFont(p, f, {"SelPcs", "Frame1", "AutoCrvChk"});
+        PutWords(p, f, kDartWords);
+      } else if (item == 20) {
+        for (size_t k = 0; k < 3; ++k) r.StepPrompts[k] = ReadWordRecord(p, kExpandSymbolPrompts[k]);
+      } else {
+        PromptRange(kDartPrompts, item, range);
+      }
+      return;
     case 8:
       if (item == 0) {
         ui::Form* f = LoadedForm(p, "SeamFrm");

@@ -13,6 +13,8 @@
 
 #include "cad/command/command.h"
 #include "cad/command/help.h"
+#include "cad/darts/dart_form.h"
+#include "cad/darts/darts.h"
 #include "cad/digitizer/digitizer.h"
 #include "cad/digitizer/rule_table.h"
 #include "cad/files/graph_files.h"
@@ -62,6 +64,27 @@ const NotBuiltRow kNotBuilt[] = {
     {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
     // pieces: the modify palette's connected-piece buttons.
     {"Dat_ModifyConnPcs", [](Program& p) { tamsu::pieces::PressModifyButton(p, "ModifyConnPcs"); }},
+    // darts: the palette's buttons of the commands to come, and their verbs in the executor.
+    {"Dat_GatherDart", [](Program& p) { tamsu::darts::PressDartButton(p, "GatherDart"); }},
+    {"Dat_SurplusDart", [](Program& p) { tamsu::darts::PressDartButton(p, "SurplusDart"); }},
+    {"Dat_ModifyCloseDart", [](Program& p) { tamsu::darts::PressDartButton(p, "ModClosedDart"); }},
+    {"Dat_ModifyCloseDarts", [](Program& p) { tamsu::darts::PressDartButton(p, "ModClosedDarts"); }},
+    {"Dat_ExpandWidth", [](Program& p) { tamsu::darts::PressDartButton(p, "ExpandWidth"); }},
+    {"Dat_ExpandHigh", [](Program& p) { tamsu::darts::PressDartButton(p, "ExpandHigh"); }},
+    {"Dat_ExpandLine2", [](Program& p) { tamsu::darts::PressDartButton(p, "ExpandLine"); }},
+    {"Dat_ExpandLines2", [](Program& p) { tamsu::darts::PressDartButton(p, "ExpandLines"); }},
+    {"Dat_ExpandAverage", [](Program& p) { tamsu::darts::PressDartButton(p, "ExpandAverage"); }},
+    {"Dat_ExpandCurve2", [](Program& p) { tamsu::darts::PressDartButton(p, "ExpandCurve"); }},
+    {"Dat_ExpandSymbol", [](Program& p) { tamsu::darts::PressDartButton(p, "ExpandSymbol"); }},
+    {"Dat_ParallelPleat2", [](Program& p) { tamsu::darts::PressDartButton(p, "ParallelPleat"); }},
+    {"Dat_PosPosPleat2", [](Program& p) { tamsu::darts::PressDartButton(p, "PosPosPleat"); }},
+    {"Dat_OppositePleat", [](Program& p) { tamsu::darts::PressDartButton(p, "OppositePleat"); }},
+    {"Dat_ModifyConnPcsD",
+     [](Program& p) {
+       p.command.record.CommandName = "Dat_ModifyConnPcsD";
+       p.command.record.CommandVerb = "ModifyConnPcsD";
+       tamsu::darts::RunDartCommand(p);
+     }},
     // digitizer: the ArrDigi slots and the grade data of the grade-point pick.
     {"digitizer::DeselectArrDigiSlot", [](Program& p) { tamsu::digitizer::DeselectArrDigiSlot(p, 0); }},
     {"digitizer::DrawArrDigiThumbnail", [](Program& p) { tamsu::digitizer::DrawArrDigiThumbnail(p, 0); }},

@@ -11,6 +11,7 @@
 
 #include "cad/app/lay_data.h"
 #include "cad/command/stepops/step_ops.h"
+#include "cad/darts/dart_form.h"
 #include "cad/drafting/curve_edits.h"
 #include "cad/drafting/curve_window.h"
 #include "cad/drafting/easy_palette.h"
@@ -71,6 +72,7 @@ TEST_F(PictureFilesTest, EveryPictureAFormDesignNamesIsLaid) {
   drafting::RegisterEasyPiecePalette(p);
   drafting::RegisterCurveWindow(p);
   drafting::RegisterCurveEdits(p);
+  darts::RegisterDartPalette(p);
   shell::RegisterInputAids(p);
   shell::RegisterSwiftKeyDialog(p);
   shell::RegisterMainWindow(p);
@@ -79,7 +81,7 @@ TEST_F(PictureFilesTest, EveryPictureAFormDesignNamesIsLaid) {
   ui::Register(t.ui, "Hp", [this](ui::Form& f) { shell::DesignHelpWindow(p, f); });
   std::vector<std::string> names;
   for (const auto& [name, design] : t.ui.designs) names.push_back(name);
-  for (const char* expected : {"SnapFrm", "EnterFrm", "Calculator", "SwiftFrm", "EasyPcsFrm"})
+  for (const char* expected : {"SnapFrm", "EnterFrm", "Calculator", "SwiftFrm", "EasyPcsFrm", "DartFrm"})
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
   std::vector<std::pair<std::string, std::string>> files;
   for (const std::string& name : names) Collect(ui::Load(t.ui, name), files);
@@ -91,7 +93,7 @@ TEST_F(PictureFilesTest, EveryPictureAFormDesignNamesIsLaid) {
     lists.insert(file.substr(0, file.find_last_not_of("0123456789.png") + 1));
   }
   for (const char* list :
-       {"CmmdList", "ParaList", "SnapZoomList", "SwiftList", "EnterNm", "EnterDr", "CalcNm", "CalcDr"})
+       {"CmmdList", "ParaList", "SnapZoomList", "SwiftList", "EnterNm", "EnterDr", "CalcNm", "CalcDr", "DartList"})
     EXPECT_TRUE(lists.contains(std::string(kProgramFolder) + "DazEdev\\Picture\\" + list)) << list;
 }
 

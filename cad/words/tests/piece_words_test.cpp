@@ -140,6 +140,12 @@ const WindowCase kWindows[] = {
       {357, "AngLnSnap", true}, {359, "Eliminate", false}, {364, "SymbolCurve", true}},
      {"KeepSeamChk", "MirrAngLab", "EliminateLab"},
      {"KeepSeamChk", "MirrAngLab", "EliminateLab"}},
+    {6, "DartFrm",
+     {{430, "", false}, {431, "SelPcs", false}, {432, "OpenDart", true}, {440, "TuckDart", true},
+      {441, "Frame1", false}, {442, "AutoCrvChk", false}, {444, "ModClosedDarts", true}, {446, "ExpandWidth", true},
+      {452, "PosPosPleat", true}, {1160, "OpenDart1", true}, {1164, "OpenDart3", true}, {1166, "OppositePleat", true}},
+     {"SelPcs", "Frame1", "AutoCrvChk"},
+     {}},
     {11, "ContextFrm",
      {{910, "", false}, {917, "Style", false}, {925, "PcsText", false}, {930, "PcsTextArrow", false},
       {931, "DelPcsTextArrow", false}, {933, "SetPcsUseCmmd", false}},
@@ -253,7 +259,8 @@ TEST_F(PieceWords, PromptItemsFillTheirRangeAndLeaveTheEntriesAfterIt) {
       {2, 27, 1060, 1062}, {2, 32, 1252, 1263}, {3, 1, 241, 241}, {3, 7, 255, 257}, {3, 12, 267, 269},
       {3, 16, 276, 279}, {4, 1, 300, 300},  {4, 2, 302, 306},  {4, 10, 336, 341}, {4, 19, 349, 349},
       {5, 6, 385, 390}, {5, 11, 414, 419}, {5, 19, 349, 349},  {11, 7, 942, 943}, {11, 19, 955, 957},
-      {12, 13, 1352, 1355}, {12, 16, 1362, 1362},
+      {12, 13, 1352, 1355}, {12, 16, 1362, 1362}, {6, 1, 453, 453}, {6, 2, 454, 458}, {6, 9, 495, 503},
+      {6, 11, 508, 513}, {6, 19, 484, 488}, {6, 21, 1170, 1175}, {6, 22, 1177, 1184}, {6, 26, 1205, 1207},
   };
   for (int16_t english : {1, 0}) {
     p.settings.EnglishWords = english;
@@ -284,6 +291,7 @@ TEST_F(PieceWords, SomeItemsWriteSingleEntries) {
       {5, 5, {"old", "e381", "e382", "old", "old", "old", "old", "old", "old", "old", "old", "old"}},
       {5, 9, {"e403 4.Special", "old", "old", "old", "old", "old", "old", "old", "old", "old", "old", "old"}},
       {11, 21, {"e1135", "e1136", "e953", "old", "old", "old", "old", "old", "old", "old", "old", "old"}},
+      {6, 20, {"e897", "e530", "e531", "old", "old", "old", "old", "old", "old", "old", "old", "old"}},
   };
   for (const auto& c : kCases) {
     for (std::string& s : p.command.record.StepPrompts) s = "old";
@@ -463,7 +471,7 @@ TEST_F(PieceWords, UnlistedGroupsAndItemsChangeNothing) {
   const struct {
     int16_t group, item;
   } kUnlisted[] = {{16, 0}, {-1, 0}, {0, 17}, {1, 16}, {1, 22}, {2, 2}, {2, 18}, {3, 11}, {4, 8},
-                   {5, 14}, {11, 3}, {11, 13}, {12, 6}, {12, 11}, {13, 1}, {14, 2}, {15, 1}, {6, 1}};
+                   {5, 14}, {11, 3}, {11, 13}, {12, 6}, {12, 11}, {13, 1}, {14, 2}, {15, 1}, {6, 27}};
   for (const auto& c : kUnlisted) {
     LoadPieceFormWords(p, c.group, c.item);
     EXPECT_FALSE(p.words.File17.IsOpen) << c.group << "/" << c.item;
@@ -553,6 +561,8 @@ TEST_F(PieceWords, TheInstalledFilesHoldEveryRecordTheLoaderReads) {
   span(970, 977), span(980, 992), span(1090, 1097), span(1101, 1107), span(1110, 1111);  // GrainFrm, tables
   span(1113, 1113), span(1330, 1342), span(1350, 1350), span(1352, 1355), span(1357, 1358), span(1360, 1360);
   span(1362, 1362);
+  span(430, 444), span(446, 513), span(1160, 1166), span(1170, 1175), span(1177, 1184);  // DartFrm
+  span(1186, 1188), span(1190, 1196), span(1200, 1207);
   std::vector<std::string> empty;
   for (int16_t english : {1, 0}) {
     tamsu::words::WordFileScope file(p, english, tamsu::words::kDomainPcs, tamsu::words::MissingWordFile::Fail);

@@ -1,0 +1,50 @@
+// cad/darts: RunDartCommand, the executor of the prefix "Dat" (family
+// "Pcs"): darts opened, turned, closed, folded and tucked in the outline of
+// the current piece, and the previews -25 and -37 of the opening steps.
+//
+// Every command works on the CurrentObject's outline (its numbered vertices
+// are the TempPointList's control points) and writes no journal records of
+// its own: when it takes effect it sets CommandDone and the engine journals
+// its steps. Every point pick is journaled by the element numbers it had
+// when picked (StepPickNumber, StepPickNumber2 with KeepPickNumbers), so a
+// vertex the command deletes or renumbers (a reused first leg end takes the
+// piece's next number) is found again in the replay.
+//
+// A command that cannot be built ends unchanged and not done. The Parts'
+// refusals are silent; a length the command would divide by, or a square
+// root of a negative, found zero or negative before the first change (a
+// zero leg, a fold apex on its leg end, a zero tuck stretch) also refuses,
+// live with message 232, in a replay silently. A command that finds its
+// second side unbuildable after computing the first (OpenDart2) changes
+// neither side.
+//
+// The verbs of the gather, surplus, closed-dart, connected-piece, expansion
+// and pleat commands are not built here yet: live they refuse with message
+// 135 naming the command; a replayed one is skipped. A verb of no command
+// at all is done at once and changes nothing.
+#pragma once
+
+#include <cstdint>
+
+namespace tamsu {
+struct Program;
+}
+
+namespace tamsu::darts {
+
+inline constexpr int16_t kMsgDartRefused = 232;  // the piece cannot take the dart; left as it was
+
+// Registers the executor and the entry operations -25 and -37.
+void RegisterDartCommands(Program& p);
+
+// Runs the finished "Dat" command (see above).
+void RunDartCommand(Program& p);
+
+// The entry operations: -25 the opened dart of "Dat_OpenDart" and
+// "Dat_OpenDart1", -37 the symmetric dart of "Dat_OpenDart2", both drawn from
+// the OutlineBuffer in red. A dart that cannot be built ends the command
+// (ClearCommand) with nothing drawn.
+void PreviewOpenedDart(Program& p, int16_t code);
+void PreviewSymmetricDart(Program& p, int16_t code);
+
+}  // namespace tamsu::darts

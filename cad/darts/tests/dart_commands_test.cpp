@@ -1,0 +1,551 @@
+// The dart commands on a journaled layer, started from the palette's
+// buttons: what each makes of the piece, the replay making the same in the
+// base size and in another size (the piece is graded by a size code), and
+// the refusals leaving store and journal as they were.
+#include "cad/darts/darts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cad/darts/dart_form.h"
+#include "cad/seams/seams.h"
+#include "cad/pieces/tests/journaled_piece_test.h"
+#include "cad/store/element_store.h"
+#include "cad/store/store_debug.h"
+#include "cad/words/messages.h"
+#include "common/vb_text_file.h"
+
+namespace {
+
+using namespace tamsu;
+namespace cmd = tamsu::command;
+
+constexpr int16_t kSnapVertex = 6;  // a click takes the nearest vertex
+
+struct Vertex {
+  float x, y;
+  int16_t number;
+};
+
+struct DartCommandTest : piecetest::JournaledPieceTest {
+  // A fresh program for the next case of a table.
+  void Fresh() {
+    auto fresh = std::make_unique<tamsu::Program>();
+    *prog = std::move(*fresh);
+    messages.clear();
+    messageTexts.clear();
+    SetUp();
+  }
+
+  void SetUp() override {
+    JournaledPieceTest::SetUp();
+    darts::RegisterDartCommands(p);
+    auto& t = p.sizeTable;
+    t.SizeCount = 3;
+    t.CodeCount = 1;
+    t.SizeNames = {"S", "M", "L"};
+    t.CodeNames = {"A"};
+    for (int16_t s = 1; s <= 3; ++s) t.Value(1, s) = static_cast<float>(2 * (s - 1));  // A: 0, 2, 4
+    t.CurrentSize = t.BaseSize = 1;
+    p.settings.CurveSectionCount = 1;
+  }
+
+  // A 40 x 30 piece (its right side typed with the size code A unless not
+  // `graded`) with a corner at (20, 0) and a dart of apex (20, 10) between
+  // (18, 0) and (22, 0) when `dart`.
+  void Piece(bool dart, bool graded = true) {
+    const std::string right = graded ? "40+A" : "40";
+    if (dart)
+      Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {right + ",0", 1}, {right + ",30", 1}, {"0,30", 1}});
+    else
+      Build({{"0,0", 1}, {"20,0", 1}, {right + ",0", 1}, {right + ",30", 1}, {"0,30", 1}});
+    Select();
+  }
+
+  // A palette button, then its inputs: "@x,y" a click there, else typed.
+  void Press(const char* control, const std::vector<std::string>& inputs) {
+    darts::PressDartButton(p, control);
+    ASSERT_EQ(p.command.record.CommandName.rfind("Dat_", 0), 0u) << control;
+    for (const std::string& in : inputs) {
+      if (in[0] == '@') {
+        const size_t comma = in.find(',');
+        p.viewScale.SnapMode = kSnapVertex;
+        run.Click(std::stof(in.substr(1, comma - 1)), std::stof(in.substr(comma + 1)));
+        p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+      } else {
+        run.Type(in);
+      }
+    }
+  }
+
+  int16_t PieceId() const { return p.layers.LayerObjectLast[8]; }
+  std::vector<Vertex> Section(int k) const {
+    std::vector<Vertex> out;
+    const store::ElementStore& s = p.store;
+    const int16_t h = PieceId();
+    if (h == 0) return out;
+    const int16_t last = store::SectionEnd(s, h, k);
+    if (last == 0) return out;
+    int16_t e = k == 1 ? store::ServiceElement(s, h, 4) : store::SectionEnd(s, h, k - 1);
+    if (e == 0) e = store::SectionEnd(s, h, 1);
+    do {
+      e = s.ElemNext[e];
+      out.push_back({s.ElemX[e], s.ElemY[e], s.ElemNumber[e]});
+    } while (e != last && out.size() < 1000);
+    return out;
+  }
+  std::vector<Vertex> Outline() const { return Section(1); }
+  std::vector<Vertex> Symbols() const { return Section(4); }
+
+  // Live against two replays in the base size, then the journal in size L,
+  // twice alike, with a sound ring.
+  void ReplaysAlike() {
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+    EXPECT_EQ(o.again, o.live);
+    EXPECT_EQ(o.ring, "");
+    EXPECT_EQ(o.journalAfter, o.journalBefore);
+    const size_t base = Outline().size();
+    p.sizeTable.CurrentSize = 3;
+    replay.Regenerate();
+    const std::string large = store::DumpStore(p);
+    EXPECT_EQ(Outline().size(), base) << "the size L makes the same dart";
+    replay.Regenerate();
+    EXPECT_EQ(store::DumpStore(p), large);
+    EXPECT_EQ(store::CheckRing(p), "");
+    p.sizeTable.CurrentSize = 1;
+  }
+};
+
+
+bool Has(const std::vector<Vertex>& v, float x, float y, float tol = 1e-3f) {
+  for (const Vertex& q : v)
+    if (std::fabs(q.x - x) < tol && std::fabs(q.y - y) < tol) return true;
+  return false;
+}
+
+// The dart opened at (25, 0) about (25, 20): legs of 20, their ends |w|
+// apart, the tip on their bisector at the tip distance; a negative width
+// opens it towards the other side, a tip distance of 0 puts the tip on the
+// pivot.
+TEST_F(DartCommandTest, OpenDartCutsTheDartItsWidthAndTipDistanceGive) {
+  const struct {
+    const char* width;
+    const char* tip;
+    float otherLegX;  // sign of the second leg's side
+  } kCases[] = {{"4", "15", 1}, {"-4", "15", -1}, {"4", "0", 1}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.width) + " " + c.tip);
+    Fresh();
+    Piece(false);
+    const size_t before = Outline().size();
+    Press("OpenDart", {"25,0", "25,20", c.tip, c.width, "Y"});
+    const std::vector<Vertex> v = Outline();
+    ASSERT_EQ(v.size(), before + 3);
+    // The three new vertices follow the corner (20, 0).
+    size_t i = 0;
+    while (i < v.size() && !(v[i].x == 20 && v[i].y == 0)) ++i;
+    ASSERT_LT(i + 3, v.size());
+    const Vertex a = v[i + 1], tip = v[i + 2], b = v[i + 3];
+    const float w = std::fabs(std::stof(c.width));
+    EXPECT_NEAR(std::hypot(a.x - 25, a.y - 20), 20, 1e-3);
+    EXPECT_NEAR(std::hypot(b.x - 25, b.y - 20), 20, 1e-3);
+    EXPECT_NEAR(std::hypot(a.x - b.x, a.y - b.y), w, 1e-3);
+    EXPECT_LT(a.x, b.x) << "the legs in ring order";
+    EXPECT_TRUE(c.otherLegX > 0 ? std::fabs(a.x - 25) < 1e-3 : std::fabs(b.x - 25) < 1e-3)
+        << "the picked point is the first leg end of a positive width, the second of a negative one";
+    EXPECT_NEAR(std::hypot(tip.x - 25, tip.y - 20), std::stof(c.tip), 1e-3);
+    EXPECT_NEAR(std::hypot(tip.x - a.x, tip.y - a.y), std::hypot(tip.x - b.x, tip.y - b.y), 1e-3);
+    ReplaysAlike();
+  }
+}
+
+// The journal drawn in the base size and regraded into size L makes what
+// the same commands drawn live in size L make, with the dart's values typed
+// as size codes.
+TEST_F(DartCommandTest, TheBaseJournalRegradedIsTheLiveDrawingOfAnotherSize) {
+  const struct {
+    bool dart;
+    const char* control;
+    std::vector<std::string> inputs;
+  } kCases[] = {
+      {false, "OpenDart", {"25,0", "25,20", "15", "A+2", "Y"}},
+      {true, "TuckDart", {"@40,30", "@0,30", "A+5", "3", "10", "20,10", "@20,10", "@22,0", "1"}},
+      {true, "RotateDart", {"10,30", "20,10", "A+8", "@20,10", "@22,0"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.control);
+    std::string live;
+    for (const int16_t size : {int16_t{3}, int16_t{1}}) {
+      Fresh();
+      p.sizeTable.CurrentSize = size;
+      Piece(c.dart, false);
+      Press(c.control, c.inputs);
+      EXPECT_EQ(p.command.record.CommandName, "");
+      if (size == 3) live = store::DumpStore(p);
+    }
+    p.sizeTable.CurrentSize = 3;
+    replay.Regenerate();
+    EXPECT_EQ(store::DumpStore(p), live);
+  }
+}
+
+// A first leg end on an existing vertex keeps that vertex, which takes the
+// piece's next number; the journal keeps the number the click picked, so
+// the replay finds the same vertex again.
+TEST_F(DartCommandTest, AReusedVertexIsRenumberedAndThePickedNumberJournaled) {
+  Piece(false);
+  const std::vector<Vertex> before = Outline();
+  const int16_t counter = p.store.ElemNumber[store::ServiceElement(p.store, PieceId(), 1)];
+  int16_t old = 0;
+  for (const Vertex& v : before)
+    if (v.x == 20 && v.y == 0) old = v.number;
+  ASSERT_NE(old, 0);
+  Press("OpenDart", {"@20,0", "20,20", "15", "4", "Y"});
+  const std::vector<Vertex> after = Outline();
+  ASSERT_EQ(after.size(), before.size() + 2) << "only the tip and the second leg end are new";
+  for (const Vertex& v : after) {
+    if (v.x == 20 && v.y == 0) {
+      EXPECT_EQ(v.number, counter + 1);
+    }
+  }
+  const std::vector<std::string> j = replay.Journal();
+  size_t k = 0;
+  while (k < j.size() && j[k].find("Dat_OpenDart") == std::string::npos) ++k;
+  ASSERT_LT(k + 1, j.size());
+  const std::string step1 = j[k + 1];
+  EXPECT_EQ(step1.substr(step1.rfind(',') + 1), std::to_string(old)) << step1;
+  ReplaysAlike();
+}
+
+// OpenDart1 reshapes the side after the dart: the corner (40, 0) moves so
+// that it keeps its distances from the opened leg end and from the fixed
+// end (40, 30). OpenDart2 opens the dart evenly about (25, 0) and reshapes
+// both sides alike; a second side whose control point is not on it leaves
+// the first side as it was too.
+TEST_F(DartCommandTest, OpenDart1And2ReshapeTheSidesToFollowTheLegs) {
+  Piece(false);
+  const size_t before = Outline().size();
+  Press("OpenDart1", {"25,0", "25,20", "15", "4", "@40,30", "@40,0"});
+  std::vector<Vertex> v = Outline();
+  ASSERT_EQ(v.size(), before + 3);
+  size_t i = 0;
+  while (i < v.size() && !(v[i].x == 20 && v[i].y == 0)) ++i;
+  ASSERT_LT(i + 5, v.size());
+  const Vertex leg = v[i + 3], corner = v[i + 4], fixed = v[i + 5];
+  EXPECT_EQ(fixed.x, 40);
+  EXPECT_EQ(fixed.y, 30);
+  EXPECT_NEAR(std::hypot(corner.x - leg.x, corner.y - leg.y), 15, 1e-3) << "the corner keeps its distance from the leg";
+  EXPECT_NEAR(std::hypot(corner.x - 40, corner.y - 30), 30, 1e-3);
+  EXPECT_GT(std::fabs(corner.x - 40) + std::fabs(corner.y), 0.01) << "the corner moved";
+  ReplaysAlike();
+
+  Fresh();
+  Piece(false);
+  Press("OpenDart2", {"25,0", "25,20", "15", "4", "@40,30", "@40,0", "@0,30", "@20,0"});
+  v = Outline();
+  ASSERT_EQ(v.size(), before + 3);
+  EXPECT_EQ(p.command.record.CommandName, "");
+  ReplaysAlike();
+
+  Fresh();
+  Piece(false);
+  const std::string store = store::DumpStore(p);
+  const std::vector<std::string> journal = replay.Journal();
+  Press("OpenDart2", {"25,0", "25,20", "15", "4", "@40,30", "@40,0", "@0,30", "@40,0"});
+  EXPECT_EQ(store::DumpStore(p), store) << "the second side refused: neither side changes";
+  EXPECT_EQ(replay.Journal(), journal);
+}
+
+// The previews of step 5: -25 the legs from the picked point and the tip
+// on their bisector, -37 the two legs either side of it and the middle line
+// along it; a dart that cannot be built ends the command, nothing drawn.
+TEST_F(DartCommandTest, ThePreviewsShowTheDartOrEndTheCommand) {
+  const struct {
+    const char* control;
+    const char* width;
+    bool shown;
+  } kCases[] = {
+      {"OpenDart", "4", true}, {"OpenDart1", "-4", true}, {"OpenDart2", "4", true},
+      {"OpenDart", "40", false}, {"OpenDart2", "-40", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.control) + " " + c.width);
+    Fresh();
+    Piece(false);
+    p.outline.Count = 0;
+    Press(c.control, {"25,0", "25,20", "15", c.width});
+    const drafting::OutlineBuffer& o = p.outline;
+    if (!c.shown) {
+      EXPECT_EQ(p.command.record.CommandName, "") << "the command ends";
+      EXPECT_EQ(o.Count, 0);
+      continue;
+    }
+    EXPECT_EQ(p.command.record.CurrentStep, 5);
+    ASSERT_EQ(o.Count, 3);
+    // Half the opening of a dart 4 wide on legs of 20: asin(0.1).
+    const float w = std::fabs(std::stof(c.width));
+    EXPECT_NEAR(std::hypot(o.X[1] - o.X[3], o.Y[1] - o.Y[3]), w, 1e-3);
+    EXPECT_NEAR(std::hypot(o.X[1] - 25, o.Y[1] - 20), 20, 1e-3);
+    EXPECT_NEAR(std::hypot(o.X[3] - 25, o.Y[3] - 20), 20, 1e-3);
+    const float half = std::asin(0.1f);
+    const float sign = std::string_view(c.control) == "OpenDart2" ? 0.0f : (c.width[0] == '-' ? -1.0f : 1.0f);
+    EXPECT_NEAR(o.X[2], 25 + sign * 15 * std::sin(half), 1e-3);
+    EXPECT_NEAR(o.Y[2], 20 - 15 * std::cos(sign * half), 1e-3);
+    EXPECT_EQ(o.Pen[2], 1);
+    EXPECT_EQ(o.Pen[3], 1);
+  }
+}
+
+// OpenDart3: the dart on the centre line through (20, 0) with its tip at
+// (20, 12), its base through (0, 4); at a vertex with no opening it adds
+// four vertices.
+TEST_F(DartCommandTest, OpenDart3BuildsTheDartOnItsCentreLine) {
+  Piece(false);
+  const size_t before = Outline().size();
+  Press("OpenDart3", {"@20,0", "20,12", "0,4", "2", "0"});
+  const std::vector<Vertex> v = Outline();
+  ASSERT_EQ(v.size(), before + 4);
+  EXPECT_TRUE(Has(v, 18, 4) && Has(v, 22, 4) && Has(v, 20, 12)) << "Q1, Q2 and the tip";
+  ReplaysAlike();
+}
+
+// The commands on an existing dart: what is left of it, and the replay.
+TEST_F(DartCommandTest, TurningClosingFoldingAndTuckingReplayAlike) {
+  const struct {
+    const char* control;
+    std::vector<std::string> inputs;
+    int outlineChange;  // vertices gained
+    int symbols;        // symbol vertices made
+  } kCases[] = {
+      // The dart moved to (10, 30) on the top side: the old one goes, the new one comes.
+      {"RotateDart", {"10,30", "20,10", "8", "@20,10", "@22,0"}, 1, 0},
+      // A second dart of width 3 at the top; the old one stays.
+      {"Rotate1to2", {"10,30", "20,10", "8", "@20,10", "@22,0", "0", "3"}, 3, 0},
+      {"CloseDart", {"@0,30", "20,10", "@20,10", "@22,0"}, -2, 0},
+      // The dart closed into a new one at (40, 30): its apex on the bisector of the widened legs.
+      {"Rotate2in1", {"@40,30", "20,10", "8", "@20,10", "@22,0"}, -2, 0},
+      {"FoldDart", {"@18,0", "@22,0", "20,10", "0"}, 0, 6},
+      {"FoldDart1", {"@18,0", "20,10", "@22,0", "20,11", "1"}, 0, 6},
+      // Three tucks along the top side close the dart.
+      {"TuckDart", {"@40,30", "@0,30", "5", "3", "10", "20,10", "@20,10", "@22,0", "0"}, 3 * 3 - 2, 18},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.control);
+    Fresh();
+    Piece(true);
+    const size_t before = Outline().size();
+    const store::ElementStore& st = p.store;
+    const int16_t grain = store::ServiceElement(st, PieceId(), 2);
+    const float grainX = st.ElemX[grain], grainY = st.ElemY[grain];
+    Press(c.control, c.inputs);
+    EXPECT_EQ(p.command.record.CommandName, "") << "the command ran to its end";
+    EXPECT_EQ(st.ElemX[grain], grainX) << "only the outline turns";
+    EXPECT_EQ(st.ElemY[grain], grainY);
+    EXPECT_EQ(static_cast<int>(Outline().size()), static_cast<int>(before) + c.outlineChange);
+    EXPECT_EQ(static_cast<int>(Symbols().size()), c.symbols);
+    // The outline stays closed: a turned run that passes the last vertex
+    // goes on with the first, which closes it.
+    const std::vector<Vertex> v = Outline();
+    ASSERT_FALSE(v.empty());
+    EXPECT_NEAR(v.front().x, v.back().x, 1e-3);
+    EXPECT_NEAR(v.front().y, v.back().y, 1e-3);
+    if (std::string_view(c.control) != "Rotate1to2") {
+      EXPECT_FALSE(Has(Outline(), 20, 10)) << "the dart's apex goes";
+    }
+    ReplaysAlike();
+  }
+}
+
+// Rotate1to2 measures the new dart's width at the new place (step 6 value
+// 0) or at the old dart's leg end (1), and turns the old dart's apex back by
+// half the new angle about the pivot, which keeps its distance.
+TEST_F(DartCommandTest, Rotate1to2MeasuresItsWidthWhereAsked) {
+  const float d0 = std::hypot(10.0f - 20, 30.0f - 12), dB = std::hypot(22.0f - 20, 0.0f - 12);
+  const struct {
+    const char* reference;
+    float chord;  // of the new dart at the new place
+  } kCases[] = {{"0", 3}, {"1", 3 * d0 / dB}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.reference);
+    Fresh();
+    Piece(true);
+    Press("Rotate1to2", {"10,30", "20,12", "8", "@20,10", "@22,0", c.reference, "3"});
+    const std::vector<Vertex> v = Outline();
+    size_t i = 0;
+    while (i < v.size() && !(v[i].x == 10 && v[i].y == 30)) ++i;
+    ASSERT_LT(i + 2, v.size());
+    EXPECT_NEAR(std::hypot(v[i + 2].x - 10, v[i + 2].y - 30), c.chord, 1e-3);
+    for (const Vertex& q : v) {
+      if (q.number != 3) continue;  // the old dart's apex, turned about the pivot
+      EXPECT_GT(std::fabs(q.x - 20), 1e-3);
+      EXPECT_NEAR(std::hypot(q.x - 20, q.y - 12), 2, 1e-3);
+    }
+    ReplaysAlike();
+  }
+}
+
+// Three tucks over a dart of 9 degrees: three pairs of tuck vertices, each
+// pair 3 degrees apart about the pivot.
+TEST_F(DartCommandTest, ThreeTucksShareTheDartAngle) {
+  // The dart (18.4, 0)-(20, 10)-(21.6, 0) seen from (20, 10) opens by
+  // 2 atan(1.6 / 10), about 18.2 degrees; the one here is built to 9.
+  const float half = 4.5f * 0.017453292f, leg = 10;
+  const float dx = leg * std::sin(half), dy = leg * std::cos(half);
+  const std::string left = std::to_string(20 - dx) + "," + std::to_string(10 - dy);
+  const std::string right = std::to_string(20 + dx) + "," + std::to_string(10 - dy);
+  Build({{"0,0", 1}, {left, 1}, {"20,10", 1}, {right, 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  Select();
+  Press("TuckDart", {"@40,30", "@0,30", "5", "3", "10", "20,10", "@20,10", "@" + right, "0"});
+  EXPECT_EQ(p.command.record.CommandName, "");
+  // Tuck i: the point 5 + 10 (i - 1) from (40, 30), turned by (i - 1) and
+  // by i times 3 degrees about the pivot, its fold point between them; the
+  // first stays where it was.
+  const std::vector<Vertex> v = Outline();
+  size_t i = 0;
+  while (i < v.size() && !(v[i].x == 35 && v[i].y == 30)) ++i;
+  ASSERT_LT(i + 8, v.size());
+  const auto angle = [&](size_t k) { return std::atan2(v[k].y - 10, v[k].x - 20) * 57.29578f; };
+  for (int tuck = 0; tuck < 3; ++tuck) {
+    const size_t first = i + static_cast<size_t>(3 * tuck);
+    EXPECT_NEAR(angle(first + 2) - angle(first), 3, 0.01) << tuck;
+  }
+}
+
+// The fold mark's legs are 24 mm long, a third of the dart's leg when that
+// is under 72 mm; the mark runs from the first leg's end through the fold
+// point to the second's.
+TEST_F(DartCommandTest, TheFoldMarkIs24MillimetresOrAThirdOfAShortLeg) {
+  const struct {
+    float unitFactor;  // millimetres a drawing unit
+    float markLength;
+  } kCases[] = {{10, 2.4f}, {1, std::hypot(2.0f, 10.0f) / 3}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.unitFactor);
+    Fresh();
+    p.settings.UnitFactor = c.unitFactor;
+    Piece(true);
+    Press("FoldDart", {"@18,0", "@22,0", "20,10", "0"});
+    const std::vector<Vertex> m = Symbols();
+    ASSERT_EQ(m.size(), 6u);
+    EXPECT_NEAR(std::hypot(m[0].x - 18, m[0].y), c.markLength, 1e-3);
+    EXPECT_NEAR(std::hypot(m[4].x - 22, m[4].y), c.markLength, 1e-3);
+    EXPECT_EQ(m[1].x, 18);
+    EXPECT_EQ(m[3].x, 22);
+    EXPECT_EQ(m[5].x, m[0].x);
+  }
+}
+
+// A refused command leaves the store and the journal as they were: the
+// preview ends a dart as wide as twice its leg, "N" declines, OpenDart3's
+// half width reaching its tip, a new dart wider than twice its distance, a
+// fold apex on a leg end (no leg to measure the mark by), tucks off their
+// stretch.
+TEST_F(DartCommandTest, RefusalsLeaveStoreAndJournalUnchanged) {
+  const struct {
+    const char* control;
+    std::vector<std::string> inputs;
+    int messages;  // message 232
+  } kCases[] = {
+      {"OpenDart", {"21,0", "21,20", "15", "40", "Y"}, 0},
+      {"OpenDart", {"21,0", "21,20", "15", "4", "N"}, 0},
+      {"OpenDart3", {"@18,0", "20,2", "0,4", "6", "0"}, 0},
+      {"Rotate1to2", {"10,30", "20,10", "8", "@20,10", "@22,0", "0", "100"}, 0},
+      {"FoldDart", {"@18,0", "@22,0", "18,0", "0"}, 1},
+      {"TuckDart", {"@40,30", "@0,30", "5", "3", "100", "20,10", "@20,10", "@22,0", "0"}, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.control);
+    Fresh();
+    Piece(true);
+    const std::string store = store::DumpStore(p);
+    const std::vector<std::string> journal = replay.Journal();
+    Press(c.control, c.inputs);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), darts::kMsgDartRefused), c.messages);
+    EXPECT_EQ(store::DumpStore(p), store);
+    EXPECT_EQ(replay.Journal(), journal);
+  }
+}
+
+// A tuck stretch from control point 1 to the last, which stand on the
+// same place, has no length to divide by: refused with message 232 before
+// anything changes; in a replay without a message.
+TEST_F(DartCommandTest, AStretchOfNoLengthRefusesTheTucks) {
+  Piece(true);
+  const std::string store = store::DumpStore(p);
+  auto& r = p.command.record;
+  auto& in = p.command.input;
+  r.CommandName = "Dat_TuckDart", r.CommandVerb = "TuckDart", r.CommandDone = 0, r.StepCount = 9;
+  const int16_t kinds[] = {7, 7, 2, 2, 2, 1, 7, 7, 2};
+  for (size_t i = 0; i < 9; ++i) r.StepKinds[i] = kinds[i];
+  const int16_t last = p.drawing.TempPoints.Count;
+  in.StepElement[0] = 1, in.StepElement[1] = last, in.StepElement[6] = 3, in.StepElement[7] = 4;
+  in.StepValue[2] = 5, in.StepValue[3] = 3, in.StepValue[4] = 10, in.StepValue[8] = 0;
+  in.StepX[5] = 20, in.StepY[5] = 10;
+  for (const int16_t replaying : {0, 1}) {
+    SCOPED_TRACE(replaying);
+    messages.clear();
+    p.command.ReplayState[1] = replaying;
+    darts::RunDartCommand(p);
+    EXPECT_EQ(r.CommandDone, 0);
+    EXPECT_EQ(store::DumpStore(p), store);
+    EXPECT_EQ(messages.size(), replaying ? 0u : 1u);
+    if (!replaying && !messages.empty()) {
+      EXPECT_EQ(messages[0], darts::kMsgDartRefused);
+    }
+  }
+  p.command.ReplayState[1] = 0;
+}
+
+// Record -16 in a replay, read while the piece is selected: the piece's
+// vertex counter takes its number n and the second recorded counter n - 2.
+TEST_F(DartCommandTest, RecordMinus16SetsTheSelectedPiecesCounter) {
+  seams::RegisterSeamCommands(p);
+  Piece(true);
+  {
+    vb::TextWriter w(store::LayerMacroFile(8), vb::TextWriter::Mode::Append);
+    w.Print("-16,40");
+    w.Close();
+  }
+  replay.Regenerate();
+  EXPECT_EQ(p.grading.RecordedCounterFirst, 40);
+  EXPECT_EQ(p.grading.RecordedCounterSecond, 38);
+  EXPECT_EQ(p.store.ElemNumber[store::ServiceElement(p.store, PieceId(), 1)], 40);
+}
+
+// A store too full for the dart's new vertices refuses with message 16
+// before anything changes.
+TEST_F(DartCommandTest, AFullStoreRefusesBeforeTheFirstChange) {
+  Piece(true);
+  const std::string store = store::DumpStore(p);
+  p.store.FreeElementCount = store::kFreeCountFloor + 2;
+  Press("FoldDart", {"@18,0", "@22,0", "20,10", "0"});
+  p.store.FreeElementCount = store::kFreeCountAfterReset;
+  EXPECT_EQ(store::DumpStore(p), store);
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), store::kMsgStoreFull), 1);
+}
+
+// A verb of a command to come refuses live with message 135; one of no
+// command is done and changes nothing.
+TEST_F(DartCommandTest, VerbsNotBuiltRefuseAndUnknownVerbsDoNothing) {
+  Piece(true);
+  const std::string store = store::DumpStore(p);
+  auto& r = p.command.record;
+  r.CommandName = "Dat_GatherDart", r.CommandVerb = "GatherDart", r.CommandDone = 0;
+  darts::RunDartCommand(p);
+  EXPECT_EQ(r.CommandDone, 0);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], words::kMsgNotBuilt);
+  EXPECT_EQ(messageTexts[0], "Dat_GatherDart");
+  r.CommandName = "Dat_Nothing", r.CommandVerb = "Nothing";
+  darts::RunDartCommand(p);
+  EXPECT_EQ(r.CommandDone, 1);
+  EXPECT_EQ(store::DumpStore(p), store);
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// The dart palette in the started program: opened from its menu item and
+// its command-toolbar button, its words in English and in Chinese, every
+// button's command as a table, the "Auto Curve" box and the buttons of the
+// commands to come.
+#include "cad/darts/dart_form.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cad/command/command.h"
+#include "cad/shell/tests/shell_fixture.h"
+#include "cad/shell/tool_forms.h"
+#include "cad/words/messages.h"
+
+namespace {
+
+using namespace tamsu;
+namespace fs = std::filesystem;
+namespace ui = platform::ui;
+
+struct DartFormTest : shelltest::ShellFixture {
+  void SetUp() override {
+    ShellFixture::SetUp();
+    for (const char* w : {"ePcs.Mnu", "cPcs.Mnu", "cMess.Mnu", "cTamsu.Mnu"})
+      fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / w, Host("DazEdev/Menu/") / w);
+    StartWithWords();
+    command::SelectLayer(p, 8, 0);
+  }
+  ui::Form* Dart() { return ui::FindForm(t.ui, darts::kDartForm); }
+  ui::Control& Toolbar() { return Main().Get("CmmdToolbar"); }
+};
+
+TEST_F(DartFormTest, MenuItemAndToolbarButtonOpenItWithItsWords) {
+  ui::UserMenu(t.ui, Main().Menu("DartMnu"));
+  ASSERT_NE(Dart(), nullptr);
+  EXPECT_TRUE(Dart()->visible);
+  EXPECT_EQ(Dart()->caption, "Darts");
+  EXPECT_EQ(Dart()->Get("SelPcs").caption, "Select Piece");
+  EXPECT_EQ(Dart()->Get("AutoCrvChk").caption, "Auto Curve");
+  EXPECT_EQ(Dart()->Get("OpenDart").toolTip, "Open a dart at a point of the outline");
+  EXPECT_EQ(Dart()->Get("OppositePleat").toolTip, "Opposite pleats");
+  EXPECT_EQ(Toolbar().Button(28).value, 1);
+
+  ui::Unload(t.ui, *Dart());
+  shell::ShowToolForm(p, 2000);
+  p.settings.EnglishWords = 0;
+  ui::UserToolButton(t.ui, Toolbar(), 28);
+  ASSERT_NE(Dart(), nullptr);
+  EXPECT_TRUE(Dart()->visible);
+  // In Big5: "褶子", "選擇裁片", "在外框的一點開褶子", "自動曲線".
+  EXPECT_EQ(Dart()->caption, "\xC1\xB7\xA4\x6C");
+  EXPECT_EQ(Dart()->Get("SelPcs").caption, "\xBF\xEF\xBE\xDC\xB5\xF4\xA4\xF9");
+  EXPECT_EQ(Dart()->Get("OpenDart").toolTip,
+            "\xA6\x62\xA5\x7E\xAE\xD8\xAA\xBA\xA4\x40\xC2\x49\xB6\x7D\xC1\xB7\xA4\x6C");
+  EXPECT_EQ(Dart()->Get("AutoCrvChk").caption, "\xA6\xDB\xB0\xCA\xA6\xB1\xBD\x75");
+}
+
+TEST_F(DartFormTest, EachButtonStartsItsCommandWithItsPrompts) {
+  p.command.AutoSelectPiece = 1;  // the commands start without a piece asked first
+  shell::ShowToolForm(p, 5600);
+  ASSERT_NE(Dart(), nullptr);
+  const struct {
+    const char* control;
+    const char* command;
+    int16_t steps;
+    const char* firstPrompt;
+    const char* lastPrompt;
+    int16_t op;  // the entry operation of step 5
+  } kRows[] = {
+      {"SelPcs", "Pcs_SelPcs", 1, "Pick the piece", "Pick the piece", 0},
+      {"OpenDart", "Dat_OpenDart", 5, "Point of the outline where the dart opens", "Open the dart? (Y/N)", -25},
+      {"OpenDart1", "Dat_OpenDart1", 6, "Point of the outline where the dart opens",
+       "Control point of the side that keeps its distances", -25},
+      {"OpenDart2", "Dat_OpenDart2", 8, "Point of the outline where the dart opens", "Control point of the second side",
+       -37},
+      {"OpenDart3", "Dat_OpenDart3", 5, "Point of the outline on the dart's centre line", "Opening at the outline", 0},
+      {"RotateDart", "Dat_RotateDart", 5, "Point of the outline for the new dart", "Leg end of the dart to move", 0},
+      {"Rotate1to2", "Dat_Rotate1to2", 7, "Point of the outline for the new dart", "Width of the new dart", 0},
+      {"Rotate2in1", "Dat_Rotate2in1", 5, "Apex of the dart that takes the other", "Leg end of the dart to close", 0},
+      {"CloseDart", "Dat_CloseDart", 4, "Control point where the turned part ends", "Leg end of the dart", 0},
+      {"FoldDart", "Dat_FoldDart", 4, "First leg end of the dart", "Fold towards: 0.First leg 1.Second leg", 0},
+      {"FoldDart1", "Dat_FoldDart1", 5, "First leg end of the dart", "Fold towards: 0.First leg 1.Second leg", 0},
+      {"TuckDart", "Dat_TuckDart", 9, "Start of the tuck stretch", "Fold towards: 0.First leg 1.Second leg", 0},
+  };
+  for (const auto& r : kRows) {
+    SCOPED_TRACE(r.control);
+    ui::UserClick(t.ui, Dart()->Get(r.control));
+    const auto& rec = p.command.record;
+    EXPECT_EQ(rec.CommandName, r.command);
+    EXPECT_EQ(rec.StepCount, r.steps);
+    EXPECT_EQ(rec.RepeatStep, 0);
+    EXPECT_EQ(rec.PreselectKind, r.steps == 1 ? 0 : 6) << "a dart command asks for the piece first";
+    EXPECT_EQ(rec.StepPrompts[0], r.firstPrompt);
+    EXPECT_EQ(rec.StepPrompts[static_cast<size_t>(r.steps - 1)], r.lastPrompt);
+    if (r.steps >= 5) {
+      EXPECT_EQ(rec.StepOps[4], r.op);
+    }
+    command::ClearCommand(p);
+  }
+}
+
+// "Auto Curve" shows the engine's AutoCurveMode, a working state above 1 as
+// ticked; a click sets it, in help mode it shows its help and sets nothing.
+TEST_F(DartFormTest, AutoCurveShowsAndSetsTheEnginesMode) {
+  p.command.AutoCurveMode = 4;  // left by a curve built automatically
+  shell::ShowToolForm(p, 5600);
+  ASSERT_NE(Dart(), nullptr);
+  EXPECT_EQ(p.command.AutoCurveMode, 1);
+  EXPECT_EQ(Dart()->Get("AutoCrvChk").value, 1);
+  ui::UserClick(t.ui, Dart()->Get("AutoCrvChk"));
+  EXPECT_EQ(p.command.AutoCurveMode, 0);
+  p.command.HelpWindowVisible = true;
+  ui::UserClick(t.ui, Dart()->Get("AutoCrvChk"));
+  EXPECT_EQ(p.command.AutoCurveMode, 0) << "help mode changes nothing";
+  EXPECT_EQ(p.command.record.CommandName, "Dat_AutoCurve");
+  p.command.HelpWindowVisible = false;
+}
+
+// A button of a command to come names it with message 135 and starts nothing.
+TEST_F(DartFormTest, ALaterCommandsButtonRefusesAndStartsNothing) {
+  shell::ShowToolForm(p, 5600);
+  ASSERT_NE(Dart(), nullptr);
+  for (const char* control : {"GatherDart", "ExpandCurve", "ModClosedDarts"}) {
+    SCOPED_TRACE(control);
+    t.windows.ExpectMessage(ui::kAnswerOk, "Dat_");
+    ui::UserClick(t.ui, Dart()->Get(control));
+    EXPECT_EQ(p.command.record.StepCount, 0);
+    EXPECT_EQ(p.command.record.CommandName, "");
+  }
+  // Every picture button shows a picture of its own.
+  for (const auto& c : Dart()->controls)
+    if (c->width == 540) {
+      EXPECT_FALSE(c->picture.empty()) << c->name;
+      EXPECT_EQ(c->picture, darts::DartButtonPicture(c->name));
+    }
+}
+
+}  // namespace
