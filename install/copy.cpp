@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/ui_dialogs.h"
 #include "platform/ui_model.h"
 
 namespace install {
@@ -163,7 +164,11 @@ void RemoveOldWordFiles(Installer& in, const std::string& sourceFolder) {
 
 bool CopyOneFile(Installer& in, const std::string& sourceFile, const std::string& targetFile) {
   const fs::path source = platform::HostPath(sourceFile);
-  const fs::path target = platform::HostPath(targetFile);
+  fs::path target = platform::HostPath(targetFile);
+  // A file never takes the place of a folder whose name differs only in
+  // case (the program vudo beside the folder Vudo): it gets its own name.
+  std::error_code ec;
+  if (fs::is_directory(target, ec)) target = target.parent_path() / ui::FileTitle(targetFile);
   struct stat from {}, to {};
   if (::stat(source.c_str(), &from) != 0) return false;
   if (::lstat(target.c_str(), &to) == 0) {

@@ -45,9 +45,15 @@ const Shortcut kVudo{"Vudo.desktop", "Vudo", kWordVudoComment, kVudoProgram, kVu
 // A shortcut is made only to a program this run copied (or found as new as
 // the source's): its folder was read, its file was not refused, and it is
 // on the disk as a program.
+// The program's file: its own name in its folder (the folder Vudo beside
+// the program vudo differs only in case).
+fs::path ProgramFile(const Shortcut& s) {
+  return platform::HostPath(s.folder) / ui::FileTitle(s.program);
+}
+
 bool ProgramCopied(Installer& in, const Shortcut& s) {
   if (in.failedRows.count(s.row) || in.failedTargets.count(Upper(s.program))) return false;
-  const fs::path p = platform::HostPath(s.program);
+  const fs::path p = ProgramFile(s);
   std::error_code ec;
   return fs::is_regular_file(p, ec) && ::access(p.c_str(), X_OK) == 0;
 }
@@ -71,7 +77,7 @@ platform::DesktopEntry EntryOf(const Shortcut& s) {
   platform::DesktopEntry e;
   e.name = s.name;
   e.comment = std::string(EnglishWord(s.comment));
-  const std::string program = Absolute(platform::HostPath(s.program)).string();
+  const std::string program = Absolute(ProgramFile(s)).string();
   // The program finds its drive C only by the setting, so an entry for a
   // drive C other than the default one carries it.
   const char* setting = std::getenv("PROTAMSU_DRIVE_C");
