@@ -109,7 +109,6 @@ bool CopyFileKeepingTimes(const fs::path& source, const fs::path& target, std::s
   if (e == 0 && ::fchmod(out.fd, from.st_mode & 07777) != 0) e = errno;
   const struct timespec times[2] = {from.st_atim, from.st_mtim};
   if (e == 0 && ::futimens(out.fd, times) != 0) e = errno;
-  if (e == 0 && ::fsync(out.fd) != 0) e = errno;
   if (::close(out.fd) != 0 && e == 0) e = errno;
   out.fd = -1;
   if (e == 0 && std::rename(temp.c_str(), target.c_str()) != 0) e = errno;
