@@ -244,8 +244,11 @@ void DesignConflict(Installer& in, ui::Form& f) {
       {"lblHDDate", "", 1440, 2280, 4575},          {"lblHDSize", "", 1440, 2520, 4575},
   };
   for (const Row& r : kRows) Put(f, ui::Kind::Label, r.name, r.caption, r.left, r.top, r.width, 255);
-  f.Get("Label3").foreColor = 0x0000FF;
-  f.Get("Label3").width = 5715;
+  // The question is the widest line: it starts further left to fit in one.
+  ui::Control& question = f.Get("Label3");
+  question.foreColor = 0x0000FF;
+  question.left = 240;
+  question.width = 5835;
   struct Button { const char* name; int16_t word; float left; int16_t answer; };
   constexpr Button kButtons[] = {{"cmdYes", kWordYes, 720, 1}, {"cmdNo", kWordNo, 1920, 2},
                                  {"cmdYesAll", kWordYesAll, 3120, 3}, {"cmdNoAll", kWordNoAll, 4320, 4}};
