@@ -42,6 +42,10 @@ ui::Control& Put(ui::Form& f, ui::Kind kind, std::string name, std::string capti
 
 std::string W(const Installer& in, int16_t record) { return std::string(WordText(in, record)); }
 
+// Install's windows have no close box: the user leaves by Cancel or at the
+// end, never by closing a window (EndInstall closes them all).
+void KeepOpen(ui::Form&, int16_t& cancel) { cancel = 1; }
+
 // ---- frmBackGnd ------------------------------------------------------------
 
 void DesignBackGnd(Installer& in, ui::Form& f) {
@@ -50,6 +54,7 @@ void DesignBackGnd(Installer& in, ui::Form& f) {
   f.windowState = ui::WindowState::Maximized;
   f.startUp = ui::StartUp::Manual;
   f.backColor = kHighlight;
+  f.on.Unload = KeepOpen;
   ui::Control& title = Put(f, ui::Kind::Label, "Label1", W(in, kWordTitle), 240, 0, 9180, 1020);
   title.fontName = "Arial Black";
   title.fontSize = 36;
@@ -135,6 +140,7 @@ void DesignSel(Installer& in, ui::Form& f) {
   f.caption = W(in, kWordSelCaption);
   f.borderStyle = ui::BorderStyle::FixedDialog;
   f.startUp = ui::StartUp::Manual;
+  f.on.Unload = KeepOpen;
   auto font = [](ui::Control& c, float size) {
     c.fontName = "Arial";
     c.fontSize = size;
@@ -218,6 +224,7 @@ void DesignCopy(Installer& in, ui::Form& f) {
   f.caption = W(in, kWordCopyCaption);
   f.borderStyle = ui::BorderStyle::FixedDialog;
   f.startUp = ui::StartUp::Manual;
+  f.on.Unload = KeepOpen;
   ui::Control& label = Put(f, ui::Kind::Label, "Label1", W(in, kWordCopying), 240, 120, 870, 270);
   label.fontName = "Arial";
   label.fontSize = 12;
@@ -264,8 +271,7 @@ void DesignConflict(Installer& in, ui::Form& f) {
     c->fontName = in.chinese ? "\xB7s\xB2\xD3\xA9\xFA\xC5\xE9" : "Arial";  // 新細明體 in Big5
     c->fontSize = 9.75f;
   }
-  // Only its four buttons close it.
-  f.on.Unload = [](ui::Form&, int16_t& cancel) { cancel = 1; };
+  f.on.Unload = KeepOpen;  // only its four buttons close it
 }
 
 }  // namespace

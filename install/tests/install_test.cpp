@@ -397,6 +397,20 @@ TEST_F(InstallTest, TheConflictRuleAsksOnlyForOlderSourcesUntilAnAllAnswer) {
     std::string shown;
     u.windows.ExpectModal(std::string(install::kConflictWindow), [&](ui::Form& f) {
       shown = f.Get("lblFileName").caption;
+      ui::Form& copy = *ui::FindForm(u.ui, install::kCopyWindow);
+      EXPECT_TRUE(copy.visible);
+      EXPECT_TRUE(copy.topmost);
+      EXPECT_EQ(copy.left, 8190);
+      EXPECT_EQ(copy.top, 2280 + 6975 - 1995) << "its bottom level with the picture's";
+      EXPECT_EQ(copy.Get("StatusBar1").Panel(1).text, "C:\\ProTamsu\\DazEdev\\Poly\\newer.dat")
+          << "the file handled last";
+      const ui::Control& bar = copy.Get("ProgressBar1");
+      EXPECT_GT(bar.value, bar.max * 9 / 18) << "nine of the eighteen folders before Poly";
+      EXPECT_LT(bar.value, bar.max * 10 / 18);
+      ui::Form& back = *ui::FindForm(u.ui, install::kBackGndWindow);
+      EXPECT_TRUE(back.Get("Picture1").visible);
+      EXPECT_TRUE(back.Get("Label2", 7).visible);
+      EXPECT_FALSE(ui::FindForm(u.ui, install::kSelWindow)->visible);
       EXPECT_EQ(f.Get("Label3").caption, "This file is older than the one on the disk. Replace it?");
       EXPECT_EQ(f.Get("lblHDSize").caption, "0.00 KB");
       EXPECT_TRUE(f.topmost);
@@ -597,7 +611,9 @@ TEST_F(InstallTest, TheLocalePicksTheSourceVariantsAndTheWords) {
     for (const char* v : {"Taiwan", "China", "English"})
       cd.Put(std::string("ProTamsu/Kavrel/") + v + "Demo/Demo.Gph", v);
     Env local;
-    local.Set("LC_ALL", k.lang);
+    local.Set("LC_ALL", std::nullopt);
+    local.Set("LC_MESSAGES", std::nullopt);
+    local.Set("LANG", k.lang);
     uit::TestUi u;
     install::Installer i(u.ui, u.windows);
     install::RegisterInstallWindows(i);
@@ -755,19 +771,53 @@ TEST_F(InstallTest, OldWordFilesGoOnlyAfterTheMenuFolderCopiedWhole) {
 }
 
 // The two library names are never copied, in any case, but the status bar
-// still names them; the bar ends full.
+// still names them.
 TEST_F(InstallTest, TheLibraryNamesAreNeverCopiedButShown) {
   MakeCd({{"ProTamsu/Kavrel/tamsu", "#!/bin/sh\n"},
           {"ProTamsu/Pelvo/vudo", "#!/bin/sh\n"},
           {"ProTamsu/DazEdev/Example/Vorlix.dll", "x"},
           {"ProTamsu/DazEdev/Example/FONTOVA32.DLL", "x"},
           {"ProTamsu/DazEdev/Example/zz.txt", "z"}});
+  SetTime(d->Root() / "ProTamsu/DazEdev/Example/zz.txt", 1000);
+  c.Put("ProTamsu/DazEdev/Example/zz.txt", "the disk's");
   Start();
   Choose(Part::All, true);
-  std::vector<std::string> panel;
+  t.windows.ExpectModal(std::string(install::kConflictWindow), [this](ui::Form& f) {
+    EXPECT_EQ(ui::FindForm(t.ui, install::kCopyWindow)->Get("StatusBar1").Panel(1).text,
+              "C:\\ProTamsu\\DazEdev\\Example\\Vorlix.dll");
+    uit::Click(t.ui, f.Get("cmdYes"));
+  });
   t.windows.ExpectMessage(ui::kAnswerOk, "complete");
   PressSetup();
   EXPECT_EQ(Names(c.Root() / "ProTamsu/DazEdev/Example"), (std::set<std::string>{"zz.txt"}));
+  EXPECT_EQ(c.Get("ProTamsu/DazEdev/Example/zz.txt"), "z");
+}
+
+// The outside plot program's folders are made and copied only while it is
+// set up on this machine.
+TEST_F(InstallTest, TheOutsidePlotProgramsFoldersComeWithItsSetting) {
+  std::map<std::string, std::string> files = kSmallSuite;
+  files["Riredovi/System/Mparam/Plottest.dat"] = "plot";
+  MakeCd(files);
+  env.Set("PROTAMSU_PROGRAM_ZEDEDOD", "/bin/true");
+  Start();
+  t.windows.ExpectMessage(ui::kAnswerOk, "The installation is complete.");
+  PressSetup();
+  EXPECT_EQ(c.Get("Riredovi/System/Mparam/Plottest.dat"), "plot");
+  EXPECT_EQ(install::CopyPlan(Part::Vudo, false, true),
+            (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 20, 21}));
+}
+
+// Every word Install shows has its English and its Chinese text.
+TEST(InstallWords, EveryWordHasBothTexts) {
+  for (const char* lang : {"en_US.UTF-8", "zh_TW.UTF-8"}) {
+    Env env;
+    env.Set("LC_ALL", lang);
+    uit::TestUi u;
+    install::Installer in(u.ui, u.windows);
+    for (int16_t w = install::kWordTitle; w <= install::kWordVudoComment; ++w)
+      EXPECT_FALSE(install::WordText(in, w).empty()) << lang << " record " << w;
+  }
 }
 
 }  // namespace
