@@ -557,6 +557,9 @@ TEST_F(InstallTest, TheInstalledProgramsStartFromTheirEntriesAndEnd) {
     local.Set("PROTAMSU_DRIVE_C", std::nullopt);  // only the entry names the drive
     local.Set("PROTAMSU_PROGRAMS", std::nullopt);
     local.Set("PROTAMSU_LIB_DIR", std::nullopt);
+    // Ended by a signal, the program keeps no leak account; the sanitizer
+    // build's slow unwinder would trace Qt's every allocation as it starts.
+    local.Set("ASAN_OPTIONS", "detect_leaks=0:fast_unwind_on_malloc=1");
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     std::string envProgram = "/usr/bin/env";
     const int32_t pid = platform::SpawnProgram(args[0] == "env" ? fs::path(envProgram) : fs::path(args[0]), rest,
@@ -566,7 +569,7 @@ TEST_F(InstallTest, TheInstalledProgramsStartFromTheirEntriesAndEnd) {
     bool running = false;
     int status = 0;
     bool ended = false;
-    for (int tries = 0; tries < 300 && !running && !ended; ++tries) {
+    for (int tries = 0; tries < 1200 && !running && !ended; ++tries) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       if (::waitpid(pid, &status, WNOHANG) == pid) ended = true;
       const int fd = ::open(lockFile.c_str(), O_RDWR);
