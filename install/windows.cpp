@@ -168,7 +168,7 @@ void DesignSel(Installer& in, ui::Form& f) {
   select.on.Click = [&in](ui::Control& c) {
     ui::Form& w = *c.form;
     in.SourceDriveType = 0;
-    if (in.DirPath.empty()) in.DirPath = "C:\\";
+    if (in.DirPath.empty()) in.DirPath = "D:\\";  // the CD's drive: a copy of it is what is looked for
     FillDriveList(in, w.Get("SelDrive"));
     FillFolderList(in, w.Get("SetPathDir"));
     ui::Move(in.ui, w.Get("SelDrive"), 180, 180, 1185, 345);

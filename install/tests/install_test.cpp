@@ -314,7 +314,12 @@ TEST_F(InstallTest, AChosenFolderIsTheSourceUntilTheCdIsChosenAgain) {
     EXPECT_FALSE(sel.Get(n).visible) << n;
   ui::Control& drives = sel.Get("SelDrive");
   ui::Control& dirs = sel.Get("SetPathDir");
-  EXPECT_EQ(drives.text, "c:");
+  EXPECT_EQ(drives.text, "d:");
+  EXPECT_EQ(dirs.items.front(), "D:\\");
+  const auto cDrive = std::find(drives.items.begin(), drives.items.end(), "c:");
+  ASSERT_NE(cDrive, drives.items.end());
+  uit::ChooseItem(t.ui, drives, static_cast<int32_t>(cDrive - drives.items.begin()));
+  EXPECT_EQ(dirs.items, (std::vector<std::string>{"C:\\"})) << "drive C is empty";
   const auto it = std::find(drives.items.begin(), drives.items.end(), "d:");
   ASSERT_NE(it, drives.items.end());
   uit::ChooseItem(t.ui, drives, static_cast<int32_t>(it - drives.items.begin()));
@@ -325,6 +330,11 @@ TEST_F(InstallTest, AChosenFolderIsTheSourceUntilTheCdIsChosenAgain) {
   ui::UserDblClick(t.ui, dirs);
   EXPECT_EQ(dirs.items.front(), "D:\\Setup");
   EXPECT_EQ(dirs.items[1], "..");
+  uit::ChooseItem(t.ui, dirs, 1);
+  ui::UserDblClick(t.ui, dirs);
+  EXPECT_EQ(dirs.items.front(), "D:\\") << ".. goes up";
+  uit::ChooseItem(t.ui, dirs, static_cast<int32_t>(std::find(dirs.items.begin(), dirs.items.end(), "Setup") - dirs.items.begin()));
+  ui::UserDblClick(t.ui, dirs);
   uit::Click(t.ui, sel.Get("SetPathOK"));
   EXPECT_EQ(sel.Get("PathDirName").text, "D:\\Setup");
   EXPECT_TRUE(sel.Get("cmdSetup").visible);
@@ -336,6 +346,19 @@ TEST_F(InstallTest, AChosenFolderIsTheSourceUntilTheCdIsChosenAgain) {
   EXPECT_EQ(in->SourceSubPath, "Setup");
   EXPECT_EQ(c.Get("ProTamsu/DazEdev/Icon/FromFolder.png"), "folder");
   EXPECT_FALSE(fs::exists(c.Root() / "ProTamsu/DazEdev/Icon/FromCd.png"));
+}
+
+TEST_F(InstallTest, AChosenDriveRootIsTheSourceRootWithoutASubPath) {
+  MakeCd({{"ProTamsu/DazEdev/Icon/FromCd.png", "cd"}});
+  Start();
+  uit::Click(t.ui, Sel().Get("SelectOpt"));
+  uit::Click(t.ui, Sel().Get("SetPathOK"));
+  EXPECT_EQ(Sel().Get("PathDirName").text, "D:\\");
+  t.windows.ExpectMessage(ui::kAnswerOk, "not complete");
+  PressSetup();
+  EXPECT_EQ(in->SourceRoot, "d:\\");
+  EXPECT_EQ(in->SourceSubPath, "");
+  EXPECT_EQ(c.Get("ProTamsu/DazEdev/Icon/FromCd.png"), "cd");
 }
 
 TEST_F(InstallTest, TheCdChosenAfterAFolderIsTheSource) {
