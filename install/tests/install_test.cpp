@@ -25,6 +25,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/ui_test_backend.h"
+#include "testing/full_disk.h"
 #include "testing/temp_drive.h"
 
 namespace {
@@ -764,6 +765,25 @@ TEST_F(InstallTest, FaultsAreNamedInTheLastBoxAndNoEntryStartsAMissingProgram) {
     EXPECT_TRUE(i.ended);
     EXPECT_NE(i.exitCode, 0);
   }
+}
+
+// A disk that fills up: the file that does not fit is named, the disk
+// keeps its old copy whole, and no half file or temporary file is left.
+TEST_F(InstallTest, AFullDiskLeavesTheOldFileWholeAndNamesIt) {
+  std::map<std::string, std::string> files = kSmallSuite;
+  files["ProTamsu/DazEdev/Poly/big.dat"] = std::string(100000, 'n');
+  MakeCd(files);
+  c.Put("ProTamsu/DazEdev/Poly/big.dat", "old");
+  SetTime(c.Root() / "ProTamsu/DazEdev/Poly/big.dat", 1000);
+  Start();
+  t.windows.ExpectMessage(ui::kAnswerOk, "File not copied: C:\\ProTamsu\\DazEdev\\Poly\\big.dat");
+  {
+    const protamsu::testing::FullDisk full(50000);
+    PressSetup();
+  }
+  EXPECT_EQ(c.Get("ProTamsu/DazEdev/Poly/big.dat"), "old");
+  EXPECT_EQ(Names(c.Root() / "ProTamsu/DazEdev/Poly"), (std::set<std::string>{"big.dat"}));
+  EXPECT_EQ(LastBox().find("The installation is complete."), std::string::npos);
 }
 
 // Word files the source no longer holds go once the new ones are all in; a
