@@ -686,6 +686,22 @@ struct FaultScene {
   Env& env;
 };
 
+// On the default drive C the entries start the program itself; the drive
+// setting goes into them only for another drive.
+TEST_F(InstallTest, EntriesOnTheDefaultDriveNameNoDrive) {
+  MakeCd(kSmallSuite);
+  const fs::path drive = home.Root() / ".protamsu/drive_c";
+  fs::create_directories(drive);
+  env.Set("PROTAMSU_DRIVE_C", drive.string());
+  Start();
+  t.windows.ExpectMessage(ui::kAnswerOk, "The installation is complete.");
+  PressSetup();
+  const std::string entry = c.Get(Desktop() / "Vudo.desktop");
+  EXPECT_EQ(platform::DesktopExecArguments(Key(entry, "Exec")),
+            (std::vector<std::string>{(drive / "ProTamsu/Pelvo/vudo").string()}));
+  EXPECT_EQ(Validate(Desktop() / "Vudo.desktop"), "");
+}
+
 // Each fault is named in the last box in place of "complete", and no entry
 // starts a program that was not copied.
 TEST_F(InstallTest, FaultsAreNamedInTheLastBoxAndNoEntryStartsAMissingProgram) {
