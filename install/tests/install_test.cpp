@@ -239,7 +239,6 @@ TEST_F(InstallTest, CancelYesEndsWithNothingWrittenAndNoKeepsTheChoices) {
 // goes back to the choice, Cancel ends the program.
 TEST_F(InstallTest, ADriveWithoutTheSuiteAsksForTheCdAndWritesNothing) {
   const TempDrive empty("install_empty", {"Other"}, 'E');
-  const TempDrive other("install_other", {"Other"}, 'F');
   const struct {
     const char* name;
     std::string cdrom;
@@ -248,7 +247,7 @@ TEST_F(InstallTest, ADriveWithoutTheSuiteAsksForTheCdAndWritesNothing) {
       {"D's folder is missing", "D", (c.Root() / "no_such_folder").string()},
       {"no ProTamsu on D", "D", empty.Root().string()},
       {"no CD-ROM drive at all", "", empty.Root().string()},
-      {"a drive without the suite before an unreadable one", "FD", (c.Root() / "no_such_folder").string()},
+      {"a drive without the suite, then one without a disc", "EG", (c.Root() / "no_such_folder").string()},
   };
   for (const auto& k : kCases) {
     SCOPED_TRACE(k.name);
