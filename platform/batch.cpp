@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/paths.h"
 
 namespace fs = std::filesystem;
@@ -235,27 +236,11 @@ class Interpreter {
     return WholeFile(target, bytes, why);
   }
 
-  // Writes the file as a temporary file in its folder, renamed over it, so
-  // whoever picks files up from the folder never sees half of one.
+  // The file goes in whole (a temporary file renamed over it), so whoever
+  // picks files up from the folder never sees half of one; readable like any
+  // copy, not private like a temporary file.
   static bool WholeFile(const fs::path& target, const std::string& bytes, std::string* why) {
-    std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return *why = target.string() + " cannot be written: " + std::strerror(errno), false;
-    int e = 0;
-    for (size_t done = 0; done < bytes.size() && e == 0;) {
-      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-      if (n > 0) done += static_cast<size_t>(n);
-      else if (n < 0 && errno == EINTR) continue;
-      else e = n < 0 ? errno : EIO;
-    }
-    if (e == 0 && ::fchmod(fd, 0644) != 0) e = errno;  // readable like any copy, not private like a temp file
-    if (::close(fd) != 0 && e == 0) e = errno;
-    if (e == 0 && std::rename(temp.c_str(), target.c_str()) != 0) e = errno;
-    if (e != 0) {
-      ::unlink(temp.c_str());
-      return *why = target.string() + " cannot be written: " + std::strerror(e), false;
-    }
-    return true;
+    return WriteWholeFile(target, bytes, 0644, why);
   }
 
   bool ToParallelPort(int number, const std::string& title, const std::string& bytes, std::string* why) {

@@ -3,7 +3,8 @@
 ones, never of a higher one.
 
 Layers, lowest first:
-  common < platform < senders (the plot senders, programs of their own) < geometry < cad/words < cad/geomutil < cad/store
+  common < platform < senders and install (the plot senders and the installer,
+  programs of their own) < geometry < cad/words < cad/geomutil < cad/store
   < cad/geomutil/picking (the picks and the drawing scale, which read and
   draw the store) < cad/command < the families < cad/shell < cad/app < data, demo, bench,
   testing (tools and test support sit on top).
@@ -62,6 +63,7 @@ LAYERS = {
     "platform": (1, "platform"),
     "platform/qt": (2, "platform/qt"),
     "senders": (2.5, "senders"),
+    "install": (2.5, "install"),
     "geometry": (3, "geometry"),
     "cad/words": (4, "cad/words"),
     "cad/geomutil": (5, "cad/geomutil"),
@@ -258,6 +260,12 @@ SELF_TEST = [
     ("marker/program.h", "marker/shell/shell_state.h", True),
     ("marker/program.h", "marker/shell/startup.h", False),
     ("marker/words/words.cpp", "common/vb_word_file.h", True),
+    ("install/copy.cpp", "platform/files.h", True),
+    ("install/app/install_main.cpp", "platform/qt/qt_windows.h", True),
+    ("install/copy.cpp", "platform/qt/qt_windows.h", False),
+    ("install/setup.cpp", "cad/words/words.h", False),
+    ("install/windows.cpp", "geometry/tools.h", False),
+    ("platform/files.cpp", "install/install.h", False),
 ]
 
 

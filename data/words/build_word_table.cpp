@@ -1,7 +1,10 @@
-// data/words: build_word_table <source> <code page> <output>: writes a C++
-// source holding the texts of one word source, encoded as its word file
-// holds them, as the table kBuiltinMessWords (cad/words/builtin_words.h).
-// Run at build time, so the built-in texts are always those of the source.
+// data/words: build_word_table <source> <code page> <output> [<header>
+// <namespace> <table> <count>]: writes a C++ source holding the texts of one
+// word source, encoded as its word file holds them, as an array of
+// BuiltinWord named <table> with its length in <count>, declared in <header>
+// in <namespace>; without them, Tamsu's message table kBuiltinMessWords
+// (cad/words/builtin_words.h). Run at build time, so the built-in texts are
+// always those of the source.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,10 +35,15 @@ std::string Literal(const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: build_word_table <source> <code page> <output>\n");
+  if (argc != 4 && argc != 8) {
+    std::fprintf(stderr,
+                 "usage: build_word_table <source> <code page> <output> [<header> <namespace> <table> <count>]\n");
     return 2;
   }
+  const std::string header = argc == 8 ? argv[4] : "cad/words/builtin_words.h";
+  const std::string space = argc == 8 ? argv[5] : "tamsu::words";
+  const std::string table = argc == 8 ? argv[6] : "kBuiltinMessWords";
+  const std::string count = argc == 8 ? argv[7] : "kBuiltinMessWordCount";
   try {
     std::ifstream in(argv[1], std::ios::binary);
     if (!in) throw std::runtime_error(std::string("cannot read ") + argv[1]);
@@ -44,15 +52,15 @@ int main(int argc, char** argv) {
     const std::string file = words_data::EncodeWordFile(records, argv[2]);
     std::string out =
         "// Generated at build time from " + std::filesystem::path(argv[1]).filename().string() +
-        " by build_word_table; do not edit.\n#include \"cad/words/builtin_words.h\"\n\n"
-        "namespace tamsu::words {\n\nconst BuiltinWord kBuiltinMessWords[] = {\n";
+        " by build_word_table; do not edit.\n#include \"" + header + "\"\n\nnamespace " + space +
+        " {\n\nconst BuiltinWord " + table + "[] = {\n";
     for (const auto& [n, utf8] : records) {
       const std::string field = file.substr(static_cast<size_t>(n - 1) * words_data::kRecordLength,
                                             words_data::kTextBytes + 1);
       out += "    {" + std::to_string(n) + ", " + Literal(field.substr(0, field.find('\0'))) + "},\n";
     }
-    out += "};\nconst size_t kBuiltinMessWordCount = " + std::to_string(records.size()) +
-           ";\n\n}  // namespace tamsu::words\n";
+    out += "};\nconst size_t " + count + " = " + std::to_string(records.size()) + ";\n\n}  // namespace " + space +
+           "\n";
     const std::filesystem::path target = argv[3];
     const std::filesystem::path part = target.string() + ".part";
     {

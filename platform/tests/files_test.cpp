@@ -1,0 +1,107 @@
+// File lists and whole-file copies: what a list shows, what a copy keeps,
+// and that a refused or failed copy leaves the target as it was.
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include "testing/temp_drive.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FilesTest : ::testing::Test {
+  protamsu::testing::TempDrive drive{"files"};
+  fs::path At(const char* name) const { return drive.Host(name); }
+  static struct stat Stat(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st;
+  }
+  static void SetTime(const fs::path& p, time_t seconds, long nanoseconds) {
+    const struct timespec t[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), t, 0), 0);
+  }
+  std::vector<std::string> LeftInFolder() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(drive.Root())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(FilesTest, TheListHoldsFilesOnlyInNameOrderWithoutHiddenOnes) {
+  drive.Put("b.Mnu", "b");
+  drive.Put("A.Mnu", "a");
+  drive.Put(".hidden", "h");
+  drive.Put("sub/c.Mnu", "c");
+  fs::create_symlink(At("b.Mnu"), At("link"));
+  fs::create_symlink(At("sub"), At("folderlink"));
+  std::vector<std::string> names;
+  std::string why;
+  ASSERT_TRUE(platform::ListFiles(drive.Root(), &names, &why)) << why;
+  EXPECT_EQ(names, (std::vector<std::string>{"A.Mnu", "b.Mnu", "link"}));
+
+  EXPECT_FALSE(platform::ListFiles(At("missing"), &names, &why));
+  EXPECT_TRUE(names.empty());
+  EXPECT_NE(why.find("missing"), std::string::npos) << why;
+}
+
+TEST_F(FilesTest, ACopyKeepsBytesTimeAndModeAndReplacesTheTargetWhole) {
+  std::string bytes(200000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+  drive.Put("src", bytes);
+  ASSERT_EQ(::chmod(At("src").c_str(), 0750), 0);
+  SetTime(At("src"), 1000000000, 123456789);
+  drive.Put("dst", "old and longer than nothing");
+  const ino_t before = Stat(At("dst")).st_ino;
+  std::string why;
+  ASSERT_TRUE(platform::CopyFileKeepingTimes(At("src"), At("dst"), &why)) << why;
+  EXPECT_EQ(drive.Get("dst"), bytes);
+  const struct stat st = Stat(At("dst"));
+  EXPECT_EQ(st.st_mode & 07777, 0750u);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+  EXPECT_EQ(st.st_mtim.tv_nsec, 123456789);
+  EXPECT_NE(st.st_ino, before) << "a new file renamed in, not the old one rewritten";
+  EXPECT_EQ(LeftInFolder(), (std::vector<std::string>{"dst", "src"})) << "no temporary file is left";
+}
+
+TEST_F(FilesTest, ARefusedCopyLeavesTheTargetAsItWas) {
+  drive.Put("src", "new");
+  drive.Put("readonly", "kept");
+  ASSERT_EQ(::chmod(At("readonly").c_str(), 0444), 0);
+  fs::create_directories(At("folder"));
+  const struct { const char* source; const char* target; const char* reason; } kCases[] = {
+      {"src", "readonly", "read-only"},
+      {"src", "folder", "is a folder"},
+      {"missing", "readonly", "cannot be read"},
+      {"src", "src", "onto itself"},
+      {"src", "nofolder/x", "cannot be written"},
+  };
+  for (const auto& k : kCases) {
+    std::string why;
+    EXPECT_FALSE(platform::CopyFileKeepingTimes(At(k.source), At(k.target), &why)) << k.target;
+    EXPECT_NE(why.find(k.reason), std::string::npos) << why;
+  }
+  EXPECT_EQ(drive.Get("readonly"), "kept");
+  EXPECT_EQ(drive.Get("src"), "new");
+  EXPECT_EQ(LeftInFolder(), (std::vector<std::string>{"folder", "readonly", "src"}));
+}
+
+TEST_F(FilesTest, AWholeFileWriteGivesTheModeAndLeavesNothingBehindOnFailure) {
+  std::string why;
+  ASSERT_TRUE(platform::WriteWholeFile(At("f"), "text", 0755, &why)) << why;
+  EXPECT_EQ(drive.Get("f"), "text");
+  EXPECT_EQ(Stat(At("f")).st_mode & 07777, 0755u);
+  EXPECT_FALSE(platform::WriteWholeFile(At("none/f"), "text", 0644, &why));
+  EXPECT_NE(why.find("cannot be written"), std::string::npos) << why;
+}
+
+}  // namespace
