@@ -28,8 +28,12 @@ constexpr Place kPlaces[] = {
     {"eHelp", "", "C:\\ProTamsu\\DazEdev\\eHelp\\"},
     {"cHelp", "", "C:\\ProTamsu\\DazEdev\\cHelp\\"},
 };
-constexpr const char* kWorkFolders[] = {"C:\\ProTamsu\\Temp\\", "C:\\ProTamsu\\DazEdev\\Dora\\",
-                                        "C:\\ProTamsu\\DazEdev\\Size\\", "C:\\ProTamsu\\DazEdev\\Picture\\"};
+// The work folders, and those the default settings keep the user's files in,
+// where the file dialogs first open.
+constexpr const char* kWorkFolders[] = {"C:\\ProTamsu\\Temp\\",          "C:\\ProTamsu\\DazEdev\\Dora\\",
+                                        "C:\\ProTamsu\\DazEdev\\Size\\",  "C:\\ProTamsu\\DazEdev\\Picture\\",
+                                        "C:\\ProTamsu\\Graph\\",            "C:\\ProTamsu\\Garment\\",
+                                        "C:\\ProTamsu\\Marker\\"};
 
 void MakeFolder(const std::string& windowsFolder) {
   std::error_code ec;

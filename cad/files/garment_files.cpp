@@ -34,7 +34,8 @@ namespace {
 namespace ui = platform::ui;
 using store::ElementStore;
 
-constexpr std::string_view kGarmentFilter = "Graph File|*.Gar|All File|*.*|";
+// Named as Vudo names them: the dialog shows what the files are.
+constexpr std::string_view kGarmentFilter = "Garment(Pcs) File|*.Gar|All File|*.*|";
 constexpr int16_t kGarmentVersion = 6;
 constexpr int16_t kWordGarmentTitle = 211;  // Tamsu
 constexpr int16_t kWordGroup = 4, kWordSaving = 10, kWordSaved = 11;  // File words: the write in the status bar

@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <unordered_map>
 
 #include "platform/paths.h"
@@ -1643,7 +1644,15 @@ FileDialogResult QtWindows::FileDialog(const FileDialogRequest& request) {
     box.setNameFilters(filters);
     box.selectNameFilter(filters.value(std::clamp(request.filterIndex - 1, 0, static_cast<int>(filters.size()) - 1)));
   }
-  if (!request.initDir.empty()) box.setDirectory(QString::fromStdString(HostPath(request.initDir).string()));
+  if (!request.initDir.empty()) {
+    // A folder that is gone opens the nearest one above it that is there,
+    // never the folder the program happened to start in.
+    std::filesystem::path folder = HostPath(request.initDir);
+    std::error_code ec;
+    while (!folder.empty() && !std::filesystem::is_directory(folder, ec) && folder.has_relative_path())
+      folder = folder.parent_path();
+    box.setDirectory(QString::fromStdString(folder.string()));
+  }
   if (!request.fileName.empty()) box.selectFile(impl_->Q(FileTitle(request.fileName)));
   FileDialogResult r;
   if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return r;

@@ -295,6 +295,26 @@ const Case kCases[] = {
        EXPECT_EQ(w.Boxes().size(), 2u);
      },
      2},
+    {"the file dialogs open in the drive's folders and name their own file types",
+     [](RealWindow& w) {
+       StartSingleSegment(w);
+       w.ClickDrawing({120, 90});
+       w.ClickDrawing({260, 150});
+       w.Key(Qt::Key_Escape);
+       ClickToolbarButton(w, "CmmdToolbar", 6);  // save a new drawing: the save dialog, cancelled
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
+       ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveMark"));  // the garment files' dialog, cancelled
+       ASSERT_EQ(w.FileDialogs().size(), 2u);
+       const auto folder = [&](const char* sub) {
+         return std::filesystem::weakly_canonical(w.Drive() / sub).string();
+       };
+       EXPECT_EQ(std::filesystem::weakly_canonical(w.FileDialogs()[0].folder).string(), folder("ProTamsu/Graph"));
+       EXPECT_TRUE(w.FileDialogs()[0].filters.front().contains("*.Gph"));
+       const auto& garment = w.FileDialogs()[1];
+       EXPECT_TRUE(garment.filters.front().contains("*.Gar"));
+       EXPECT_FALSE(garment.filters.front().startsWith("Graph")) << garment.filters.front().toStdString();
+       EXPECT_NE(std::filesystem::weakly_canonical(garment.folder).string(), std::filesystem::current_path().string());
+     }},
     {"every palette of the command area opens with every label and picture whole",
      [](RealWindow& w) {
        int shown = 0;
