@@ -41,6 +41,7 @@
 #include "cad/pieces/piece_notches.h"
 #include "cad/pieces/pieces.h"
 #include "cad/pieces/trace_store.h"
+#include "cad/seams/notch_form.h"
 #include "cad/seams/seam_form.h"
 #include "cad/seams/seams.h"
 #include "cad/plot/paper.h"
@@ -241,6 +242,9 @@ void RegisterSubsystems(Program& p) {
   p.pieces.InputHelper = ShowInputHelper;
   translate::RegisterTranslationCommands(p);
   seams::RegisterSeamPalette(p);
+  seams::RegisterNotchPalette(p);
+  p.seams.MarkNotchType = MarkCurrentNotchType;
+  p.seams.ShowNotchLabel = ShowNotchTypeLabel;
   seams::RegisterSeamCommands(p);  // after grading's records: -34 and -16 are read here
   pieces::RegisterModifyCommands(p);  // the modify executor restores -9, -71, -77 and -78
   pieces::RegisterModifyPalette(p);
