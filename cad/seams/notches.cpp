@@ -7,6 +7,7 @@
 
 #include "cad/command/command.h"
 #include "cad/geomutil/extents.h"
+#include "cad/geomutil/lookups.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/pieces/cut_crossings.h"
 #include "cad/pieces/piece_geometry.h"
@@ -99,6 +100,17 @@ void SetCrossings(Program& p, Pt a, Pt b) {
   x.X[1] = a.x, x.Y[1] = a.y, x.X[2] = b.x, x.Y[2] = b.y;
 }
 Pt Crossing(const Program& p, int k) { return {p.crossings.X[k], p.crossings.Y[k]}; }
+
+float Distance(Pt a, Pt b) { return geomutil::VectorLength(a.x - b.x, a.y - b.y); }
+
+// The crossing pair nearest `from`, with the crossing nearer `from` first.
+// The pair comes ordered towards both ends of the line, which puts the far
+// crossing first when the other end lies nearer the cutting line.
+bool CrossFrom(Program& p, Pt from, Pt towards) {
+  if (!Cross(p, kCuttingLine, from, towards)) return false;
+  if (Distance(Crossing(p, 2), from) < Distance(Crossing(p, 1), from)) SetCrossings(p, Crossing(p, 2), Crossing(p, 1));
+  return true;
+}
 
 // Mode 1: the notch from crossing 1 towards crossing 2; mode 2: between them.
 void Mark(Program& p, int16_t mode) { pieces::BuildOutlineMark(p, mode); }
@@ -208,7 +220,7 @@ Pt PointOrControlPoint(const Program& p, int k) {
 }
 
 bool Dir2pt(Program& p) {
-  if (!Cross(p, kCuttingLine, PointOrControlPoint(p, 2), PointOrControlPoint(p, 1))) return false;
+  if (!CrossFrom(p, PointOrControlPoint(p, 2), PointOrControlPoint(p, 1))) return false;
   Mark(p, 1);
   return true;
 }
@@ -221,7 +233,7 @@ bool Dir2PtLen(Program& p) {
 
 bool Len2Pos(Program& p) {
   const Pt tip = StepPoint(p, 1);
-  if (!Cross(p, kCuttingLine, StepPoint(p, 2), tip)) return false;
+  if (!CrossFrom(p, StepPoint(p, 2), tip)) return false;
   const Pt base = Crossing(p, 1);
   p.crossings.X[2] = tip.x, p.crossings.Y[2] = tip.y;
   Mark(p, 2);
@@ -282,13 +294,21 @@ bool AlongCrv(Program& p) {
 
 // ---- The seam control points -------------------------------------------------------
 
-// Live, the seam's control points are collected again; false when the
-// piece has none.
+// The seam's control points collected again; false when the piece has
+// none. A replay reaches the command with the list its piece selection
+// loaded, the outline's: its picks are found again among the seam points by
+// the numbers the journal kept.
 bool SeamControlPoints(Program& p) {
-  if (p.command.ReplayState[1] != 0) return true;
   int16_t last = 0;
   pieces::CollectPieceControlPoints(p, last, 0);
-  return last != 0;
+  if (last == 0) return false;
+  if (p.command.ReplayState[1] == 0) return true;
+  auto& in = p.command.input;
+  for (size_t i = 0; i < 2; ++i) {
+    const int16_t k = in.StepElementNumber[i] != 0 ? geomutil::FindTempPoint(p, in.StepElementNumber[i]) : int16_t{0};
+    if (k != 0) in.StepElement[i] = k;
+  }
+  return true;
 }
 
 // The piece given its outline control points back after a seam command.
@@ -320,8 +340,7 @@ bool ParaSeam(Program& p) {
   const bool two = Cross(p, kSeamLine, {b.x - off.x, b.y - off.y}, {a.x - off.x, a.y - off.y});
   if (!one && !two) return false;
   // The line whose crossing lies nearer B; on equal distances the second.
-  const auto from = [&](Pt q) { return geomutil::VectorLength(q.x - b.x, q.y - b.y); };
-  if (one && (!two || from(Crossing(p, 1)) > from(first1))) SetCrossings(p, first1, second1);
+  if (one && (!two || Distance(Crossing(p, 1), b) > Distance(first1, b))) SetCrossings(p, first1, second1);
   Mark(p, 1);
   OutlineControlPointsBack(p);
   return true;

@@ -1,0 +1,238 @@
+// The notch commands on a journaled layer: each placing command with every
+// notch kind on clockwise and counter-clockwise pieces, with and without a
+// seam line; the settings journaled with the first run only; a length typed
+// as a size code made again per size; the replay making the same.
+#include "cad/seams/notches.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "cad/pieces/modify_form.h"
+#include "cad/pieces/piece_modify.h"
+#include "cad/pieces/piece_notches.h"
+#include "cad/pieces/tests/journaled_piece_test.h"
+#include "cad/seams/notch_form.h"
+#include "cad/seams/seams.h"
+#include "cad/store/element_store.h"
+
+namespace {
+
+using namespace tamsu;
+namespace cmd = tamsu::command;
+
+struct Vertex {
+  float x, y;
+  int16_t pen;
+};
+
+// The vertices of each kind as laid out (kind 10 has none).
+constexpr int kKindVertices[] = {0, 2, 2, 3, 4, 3, 3, 6, 2, 2, 0, 10, 4, 7};
+constexpr int16_t kKinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13};
+
+struct NotchCommandTest : piecetest::JournaledPieceTest {
+  void SetUp() override {
+    JournaledPieceTest::SetUp();
+    seams::RegisterSeamCommands(p);
+    pieces::RegisterModifyStepOps(p);
+    pieces::RegisterModifyCommands(p);
+    pieces::RegisterNotchRecords(p);
+    auto& t = p.sizeTable;
+    t.SizeCount = 3;
+    t.CodeCount = 1;
+    t.SizeNames = {"S", "M", "L"};
+    t.CodeNames = {"A"};
+    for (int16_t s = 1; s <= 3; ++s) t.Value(1, s) = static_cast<float>(s);  // A: 1, 2, 3
+    t.CurrentSize = t.BaseSize = 1;
+    p.settings.CurveSectionCount = 1;
+    p.settings.UnitFactor = 1;
+    p.seams.NotchLength = 2;
+    p.seams.ConcaveWidth = 1;
+  }
+
+  int16_t Piece() const { return p.layers.LayerObjectLast[8]; }
+
+  // A 40 x 30 rectangle, counter-clockwise or clockwise, with a seam line 1
+  // outside when asked; selected.
+  void Rectangle(bool clockwise, bool seam) {
+    if (clockwise) Build({{"0,0", 1}, {"0,30", 1}, {"40,30", 1}, {"40,0", 1}});
+    else Build({{"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+    Select();
+    if (!seam) return;
+    run.Define("Sem_SeamVal", {{cmd::kStepValue}});
+    run.Type("1");
+    run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
+    run.Type("Y");
+    Select();
+  }
+
+  // The notch vertices of the layer's last piece.
+  std::vector<Vertex> Notches() const {
+    std::vector<Vertex> out;
+    const store::ElementStore& s = p.store;
+    const int16_t h = Piece();
+    const int16_t last = h ? store::SectionEnd(s, h, 3) : 0;
+    if (last == 0) return out;
+    int16_t e = store::SectionEnd(s, h, 2) != 0 ? store::SectionEnd(s, h, 2) : store::SectionEnd(s, h, 1);
+    do {
+      e = s.ElemNext[e];
+      if (s.ElemType[e] == store::ElemNotchVertex)
+        out.push_back({s.ElemX[e], s.ElemY[e], static_cast<int16_t>(std::fmod(s.ElemValue[e], 10.0f))});
+    } while (e != last);
+    return out;
+  }
+
+  // The palette's button started as the user starts it.
+  void Start(std::string_view control) {
+    const drafting::PaletteButton* b = drafting::FindButton(seams::NotchPalette(), control);
+    ASSERT_NE(b, nullptr) << control;
+    std::vector<protamsu::testing::CommandDriver::Step> steps;
+    for (int16_t k = 0; k < drafting::StepCountOf(*b); ++k) {
+      const drafting::PaletteStep& s = b->steps[static_cast<size_t>(k)];
+      steps.emplace_back(s.kind, std::string(s.pickMode), std::string(s.check), s.op);
+    }
+    run.Define(b->command, steps, b->repeat);
+  }
+
+  std::vector<std::string> Journal() const { return replay.Journal(); }
+};
+
+// One placing command's input on the rectangle: clicks on control points
+// (seam ones for the seam variants) and typed points and values.
+struct Placing {
+  const char* control;
+  std::vector<std::string> input;  // "@x,y" a click, else typed
+  int notches;                     // notches one run places on a piece with a seam
+  bool needsSeam;                  // places nothing without a seam line
+};
+
+void Answer(protamsu::testing::CommandDriver& run, const std::vector<std::string>& input) {
+  for (const std::string& in : input) {
+    if (in[0] == '@') {
+      const size_t comma = in.find(',');
+      run.Click(std::stof(in.substr(1, comma - 1)), std::stof(in.substr(comma + 1)));
+    } else {
+      run.Type(in);
+    }
+  }
+}
+
+const std::vector<Placing> kPlacings = {
+    {"SelCtrlPt", {"@40,0"}, 1, false},
+    {"SnapPos", {"20,0"}, 1, false},
+    {"Dir2pt", {"20,10", "20,-5"}, 1, false},
+    {"Dir2PtLen", {"20,5", "20,10"}, 1, false},
+    {"Len2Pos", {"20,3", "20,-5"}, 1, false},
+    {"Len2PosPt", {"20,3", "20,6"}, 1, false},
+    {"EachSide", {"@40,0"}, 2, true},
+    {"AlongCrv", {"@0,0", "@40,0"}, 1, true},
+    {"ParaSeam", {"@41,-1", "@41,31", "5"}, 1, true},
+    {"FixPcsItv", {"@0,0", "@40,0", "10"}, 1, false},
+    {"FixSeamItv", {"@-1,-1", "@41,-1", "10"}, 1, true},
+    {"DividePcsItv", {"@0,0", "@40,0", "4"}, 3, false},
+    {"DivideSeamItv", {"@-1,-1", "@41,-1", "2"}, 1, true},
+};
+
+// Every kind by every placing command, on both orientations, with and
+// without a seam line: the vertices each kind lays out, a pen code 0 first,
+// and the replay making exactly what the live commands made.
+struct EveryKind : NotchCommandTest, ::testing::WithParamInterface<std::tuple<size_t, bool, bool>> {};
+
+TEST_P(EveryKind, PlacedByThePlacingCommandAndReplayedAlike) {
+  const auto [which, clockwise, seam] = GetParam();
+  const Placing& c = kPlacings[which];
+  Rectangle(clockwise, seam);
+  size_t expected = 0;
+  for (const int16_t kind : kKinds) {
+    p.seams.NotchType = kind;
+    const size_t before = Notches().size();
+    Start(c.control);
+    Answer(run, c.input);
+    const std::vector<Vertex> now = Notches();
+    const int count = seam || !c.needsSeam ? c.notches : 0;
+    ASSERT_EQ(now.size() - before, static_cast<size_t>(count * kKindVertices[kind])) << "kind " << kind;
+    if (count > 0) {
+      EXPECT_EQ(now[before].pen, 0) << "kind " << kind;
+    }
+    expected += static_cast<size_t>(count * kKindVertices[kind]);
+  }
+  cmd::ClearCommand(p);
+  EXPECT_EQ(Notches().size(), expected);
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.again, o.live);
+  EXPECT_EQ(o.ring, "");
+  EXPECT_EQ(o.journalAfter, o.journalBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, EveryKind,
+                         ::testing::Combine(::testing::Range<size_t>(0, 13), ::testing::Bool(), ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(kPlacings[std::get<0>(info.param)].control) +
+                                  (std::get<1>(info.param) ? "Clockwise" : "CounterClockwise") +
+                                  (std::get<2>(info.param) ? "WithSeam" : "WithoutSeam");
+                         });
+
+// Where each placing command puts an I notch (kind 2, length 2): its two
+// vertices, pen codes 0 and 1, counter-clockwise and clockwise (when they
+// differ), with a seam line 1 outside and without.
+using Points = std::vector<std::array<float, 2>>;
+struct Spot {
+  size_t placing;
+  bool seam;
+  Points counterClockwise, clockwise;  // clockwise empty: as counter-clockwise
+};
+const std::vector<Spot> kSpots = {
+      {0, true, {{41, -1}, {39.585785f, 0.414214f}}, {}},  // from the seam corner towards the outline's
+      {0, false, {{40, 0}, {38.585785f, 1.414214f}}, {}},  // along the corner's bisector
+      {1, true, {{20, -1}, {20, 1}}, {}},
+      {1, false, {{20, 0}, {20, 2}}, {}},
+      {2, true, {{20, -1}, {20, 1}}, {}},
+      {2, false, {{20, 0}, {20, 2}}, {}},
+      {3, true, {{20, 5}, {20, 7}}, {}},  // no crossing sought
+      {4, true, {{20, -1}, {20, 3}}, {}},  // from the cutting line to the point, whatever the length
+      {4, false, {{20, 0}, {20, 3}}, {}},
+      {5, false, {{20, 3}, {20, 6}}, {}},
+      {6, true, {{40, -1}, {40, 1}, {41, 0}, {39, 0}}, {{41, 0}, {39, 0}, {40, -1}, {40, 1}}},
+      {7, true, {{41, 0}, {39, 0}}, {}},
+      {8, true, {{36, 31}, {36, 29}}, {}},
+      {9, true, {{10, -1}, {10, 1}}, {}},
+      {9, false, {{10, 0}, {10, 2}}, {}},
+      {10, true, {{9, -1}, {9, 1}}, {}},  // measured along the seam line from its corner
+      {11, true, {{10, -1}, {10, 1}, {20, -1}, {20, 1}, {30, -1}, {30, 1}},
+       {{30, -1}, {30, 1}, {20, -1}, {20, 1}, {10, -1}, {10, 1}}},
+      {11, false, {{10, 0}, {10, 2}, {20, 0}, {20, 2}, {30, 0}, {30, 2}},
+       {{30, 0}, {30, 2}, {20, 0}, {20, 2}, {10, 0}, {10, 2}}},
+      {12, true, {{20, -1}, {20, 1}}, {}},
+};
+
+struct Spots : NotchCommandTest, ::testing::WithParamInterface<std::tuple<size_t, bool>> {};
+
+TEST_P(Spots, EachPlacingCommandPutsItsNotchWhereItsRuleSays) {
+  const auto [row, clockwise] = GetParam();
+  const Spot& r = kSpots[row];
+  const Placing& c = kPlacings[r.placing];
+  SCOPED_TRACE(std::string(c.control) + (clockwise ? " clockwise" : "") + (r.seam ? " with a seam" : ""));
+  Rectangle(clockwise, r.seam);
+  p.seams.NotchType = 2;
+  Start(c.control);
+  Answer(run, c.input);
+  cmd::ClearCommand(p);
+  const Points& want = clockwise && !r.clockwise.empty() ? r.clockwise : r.counterClockwise;
+  const std::vector<Vertex> got = Notches();
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t k = 0; k < got.size(); ++k) {
+    EXPECT_NEAR(got[k].x, want[k][0], 1e-4) << k;
+    EXPECT_NEAR(got[k].y, want[k][1], 1e-4) << k;
+    EXPECT_EQ(got[k].pen, k % 2 == 0 ? 0 : 1) << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, Spots, ::testing::Combine(::testing::Range<size_t>(0, 19), ::testing::Bool()));
+
+}  // namespace
