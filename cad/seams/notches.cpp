@@ -325,8 +325,7 @@ void OutlineControlPointsBack(Program& p) {
   }
 }
 
-bool ParaSeam(Program& p) {
-  if (!SeamControlPoints(p)) return false;
+bool ParaSeamOnList(Program& p) {
   const int16_t ea = Entry(p, 1), eb = Entry(p, 2);
   if (ea == 0 || eb == 0) return false;
   const Pt a = At(p, ElementOf(p, ea)), b = At(p, ElementOf(p, eb));
@@ -342,9 +341,22 @@ bool ParaSeam(Program& p) {
   // The line whose crossing lies nearer B; on equal distances the second.
   if (one && (!two || Distance(Crossing(p, 1), b) > Distance(first1, b))) SetCrossings(p, first1, second1);
   Mark(p, 1);
-  OutlineControlPointsBack(p);
   return true;
 }
+
+// A seam command on the seam's control points; the piece gets its outline
+// control points back, also when the command places nothing.
+bool OnSeamControlPoints(Program& p, bool (*place)(Program&)) {
+  if (!SeamControlPoints(p)) return false;
+  if (place(p)) {
+    OutlineControlPointsBack(p);
+    return true;
+  }
+  store::LoadCurveToTempPoints(p, p.store.CurrentObject);
+  return false;
+}
+
+bool ParaSeam(Program& p) { return OnSeamControlPoints(p, ParaSeamOnList); }
 
 // ---- Along paths -------------------------------------------------------------------
 
@@ -377,28 +389,24 @@ bool PlaceNotchAtPathDistance(Program& p, const Path& path, float d) {
 
 // The ends of a path command, the short way round the closing corner; false
 // when they name one corner, which leaves no path to measure along.
-bool PathEnds(Program& p, bool seam, int16_t& s, int16_t& e) {
-  if (seam && !SeamControlPoints(p)) return false;
+bool PathEnds(Program& p, int16_t& s, int16_t& e) {
   s = Entry(p, 1), e = Entry(p, 2);
   if (s == 0 || e == 0) return false;
   ShortWay(ListCount(p), s, e);
   return s != e;
 }
 
-bool FixItv(Program& p, bool seam) {
+bool FixPcsItv(Program& p) {
   int16_t s = 0, e = 0;
-  if (!PathEnds(p, seam, s, e)) return false;
+  if (!PathEnds(p, s, e)) return false;
   const Path path{ElementOf(p, s), ElementOf(p, e), e >= s, geomutil::SignedChainArea(p, p.store.CurrentObject)};
-  if (!PlaceNotchAtPathDistance(p, path, StepValue(p, 3))) return false;
-  if (seam) OutlineControlPointsBack(p);
-  return true;
+  return PlaceNotchAtPathDistance(p, path, StepValue(p, 3));
 }
-bool FixPcsItv(Program& p) { return FixItv(p, false); }
-bool FixSeamItv(Program& p) { return FixItv(p, true); }
+bool FixSeamItv(Program& p) { return OnSeamControlPoints(p, FixPcsItv); }
 
-bool DivideItv(Program& p, bool seam) {
+bool DividePcsItv(Program& p) {
   int16_t s = 0, e = 0;
-  if (!PathEnds(p, seam, s, e)) return false;
+  if (!PathEnds(p, s, e)) return false;
   if (e < s) std::swap(s, e);
   const Path path{ElementOf(p, s), ElementOf(p, e), true, geomutil::SignedChainArea(p, p.store.CurrentObject)};
   const float length = pieces::NodeChainLength(p, path.from, path.to);
@@ -406,11 +414,9 @@ bool DivideItv(Program& p, bool seam) {
   const int parts = static_cast<int>(k - 1);
   for (int i = 1; i <= parts; ++i)
     if (!PlaceNotchAtPathDistance(p, path, length * static_cast<float>(i) / k)) return false;
-  if (seam) OutlineControlPointsBack(p);
   return true;
 }
-bool DividePcsItv(Program& p) { return DivideItv(p, false); }
-bool DivideSeamItv(Program& p) { return DivideItv(p, true); }
+bool DivideSeamItv(Program& p) { return OnSeamControlPoints(p, DividePcsItv); }
 
 // ---- Dispatch ----------------------------------------------------------------------
 

@@ -19,6 +19,7 @@
 #include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/seams/notch_form.h"
 #include "cad/seams/seams.h"
+#include "cad/store/chains.h"
 #include "cad/store/element_store.h"
 
 namespace {
@@ -234,5 +235,138 @@ TEST_P(Spots, EachPlacingCommandPutsItsNotchWhereItsRuleSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, Spots, ::testing::Combine(::testing::Range<size_t>(0, 19), ::testing::Bool()));
+
+// The settings that shape a notch go to the journal before the first run of
+// a command only; a length typed as a size code is journaled as its text
+// and each size makes its own notch.
+TEST_F(NotchCommandTest, SettingsAreJournaledWithTheFirstRunAndALengthAsTextReplaysPerSize) {
+  Rectangle(false, true);
+  Start("Length");
+  run.Type("A");
+  EXPECT_EQ(p.seams.NotchValueName, "A");
+  EXPECT_EQ(p.seams.NotchLength, 1);
+  p.seams.NotchType = 3;
+  Start("SnapPos");
+  run.Type("10,0");
+  run.Type("20,0");  // the repeat
+  p.seams.NotchType = 12;
+  Start("SnapPos");
+  run.Type("30,0");
+  cmd::ClearCommand(p);
+  std::vector<std::string> records;
+  for (const std::string& l : Journal())
+    if (l.rfind("-4", 0) == 0 || l.rfind("0,\"Noc_", 0) == 0) records.push_back(l.substr(0, l.find(',', l.find(',') + 1)));
+  // The repeat adds its steps to the command's record and no settings.
+  const std::vector<std::string> want = {"-44,1", "-42,3", "0,\"Noc_SnapPos\"", "-43,0", "-42,12", "0,\"Noc_SnapPos\""};
+  EXPECT_EQ(records, want);
+  for (const std::string& l : Journal()) EXPECT_EQ(l.find("Noc_Length"), std::string::npos) << "settings are not journaled";
+
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  ASSERT_EQ(Notches().size(), 3u + 3u + 4u);
+  EXPECT_NEAR(Notches()[1].y, 0, 1e-4) << "the V's tip a length 1 inside the seam line";
+  p.sizeTable.CurrentSize = 3;
+  replay.Regenerate();
+  ASSERT_EQ(Notches().size(), 10u);
+  EXPECT_NEAR(Notches()[1].y, 2, 1e-4) << "size L's length 3";
+  EXPECT_NEAR(Notches()[9].x, 33, 1e-4) << "the button's stroke as long as size L's length";
+}
+
+// A command that finds no crossing, no outline point or no path changes and
+// journals nothing.
+TEST_F(NotchCommandTest, RefusalsLeaveStoreAndJournalUnchanged) {
+  Rectangle(false, true);
+  p.seams.NotchType = 2;
+  const struct {
+    const char* control;
+    std::vector<std::string> input;
+  } kCases[] = {
+      {"Dir2pt", {"100,100", "100,200"}},  // the line misses the piece
+      {"Len2Pos", {"100,100", "100,200"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.control);
+    const std::string before = store::DumpStore(p);
+    const std::vector<std::string> journal = Journal();
+    Start(c.control);
+    Answer(run, c.input);
+    cmd::ClearCommand(p);
+    EXPECT_EQ(store::DumpStore(p), before);
+    EXPECT_EQ(Journal(), journal);
+  }
+  // Entry 1 and the closing entry are one corner: no path between them.
+  for (const char* verb : {"Noc_FixPcsItv", "Noc_DividePcsItv", "Noc_FixSeamItv"}) {
+    SCOPED_TRACE(verb);
+    const std::string before = store::DumpStore(p);
+    const std::vector<std::string> journal = Journal();
+    cmd::ClearCommand(p);
+    auto& r = p.command.record;
+    r.CommandName = verb;
+    r.StepCount = 0;
+    auto& in = p.command.input;
+    in.StepElement[0] = 1;
+    in.StepElement[1] = p.drawing.TempPoints.Count;
+    in.StepValue[2] = 3;
+    cmd::BeginCommand(p);
+    cmd::ExecuteCommand(p);
+    EXPECT_EQ(r.CommandDone, 0);
+    EXPECT_EQ(Journal(), journal);
+    cmd::ClearCommand(p);
+    store::LoadCurveToTempPoints(p, p.store.CurrentObject);
+    EXPECT_EQ(store::DumpStore(p), before);
+  }
+}
+
+// The rules' edge cases: control point 1 and the closing point are one
+// corner; a distance before the path, past it, and a division into one.
+TEST_F(NotchCommandTest, PathAndCornerEdgeCases) {
+  Rectangle(false, false);
+  p.seams.NotchType = 2;
+  const int16_t n = p.drawing.TempPoints.Count;
+  const auto place = [&](const char* verb, int16_t a, int16_t b, float value) {
+    cmd::ClearCommand(p);
+    auto& r = p.command.record;
+    r.CommandName = verb;
+    r.StepCount = 0;
+    p.command.input.StepElement = {};
+    p.command.input.StepElement[0] = a;
+    p.command.input.StepElement[1] = b;
+    p.command.input.StepValue[2] = value;
+    cmd::BeginCommand(p);
+    cmd::ExecuteCommand(p);
+    return r.CommandDone;
+  };
+  const struct {
+    const char* verb;
+    int16_t a, b;
+    float value;
+    int16_t done;
+    std::vector<std::array<float, 4>> notches;  // each new notch's two vertices
+  } kCases[] = {
+      {"Noc_SelCtrlPt", 1, 0, 0, 1, {{0, 0, 1.414214f, 1.414214f}}},
+      {"Noc_SelCtrlPt", n, 0, 0, 1, {{0, 0, 1.414214f, 1.414214f}}},  // the same corner, the same bisector
+      {"Noc_FixPcsItv", 2, 3, -5, 0, {}},  // before the start: the normal there misses the piece
+      {"Noc_FixPcsItv", 2, 3, 35, 0, {}},  // past the end likewise
+      {"Noc_FixPcsItv", 2, 3, 0, 1, {{40, 0, 38, 0}}},  // at the start
+      {"Noc_FixPcsItv", 3, 2, 10, 1, {{40, 20, 38, 20}}},  // walked backwards, still inward
+      {"Noc_FixPcsItv", 1, 4, 10, 1, {{0, 10, 2, 10}}},  // 1 taken as n: backwards from the closing corner
+      {"Noc_DividePcsItv", 2, 3, 1, 1, {}},            // one part: no notch, done
+      {"Noc_DividePcsItv", 1, 2, 4, 1, {{10, 0, 10, 2}, {20, 0, 20, 2}, {30, 0, 30, 2}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.verb) + " " + std::to_string(c.a) + " " + std::to_string(c.b) + " " +
+                 std::to_string(c.value));
+    const size_t before = Notches().size();
+    EXPECT_EQ(place(c.verb, c.a, c.b, c.value), c.done);
+    const std::vector<Vertex> now = Notches();
+    ASSERT_EQ(now.size() - before, 2 * c.notches.size());
+    for (size_t k = 0; k < c.notches.size(); ++k) {
+      for (size_t j = 0; j < 2; ++j) {
+        EXPECT_NEAR(now[before + 2 * k + j].x, c.notches[k][2 * j], 2e-3) << k << " " << j;
+        EXPECT_NEAR(now[before + 2 * k + j].y, c.notches[k][2 * j + 1], 2e-3) << k << " " << j;
+      }
+    }
+  }
+}
 
 }  // namespace
