@@ -7,7 +7,6 @@
 
 #include "cad/command/command.h"
 #include "cad/geomutil/extents.h"
-#include "cad/geomutil/lookups.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/pieces/cut_crossings.h"
 #include "cad/pieces/piece_geometry.h"
@@ -15,6 +14,7 @@
 #include "cad/pieces/piece_select.h"
 #include "cad/program.h"
 #include "cad/seams/notch_form.h"
+#include "cad/seams/seam_chain.h"
 #include "cad/store/chains.h"
 #include "cad/store/draw_objects.h"
 #include "cad/store/element_store.h"
@@ -32,8 +32,6 @@ namespace {
 constexpr double kRadians = 0.017453292519943278;
 constexpr double kPi = 3.14159265358979;
 constexpr int16_t kSelectedColour = 5;
-constexpr int16_t kFirstJournaledLayer = 7;
-constexpr int16_t kSeamPickRecord = -71;
 // The chain of a crossing: the cutting line, the seam line alone, the outline.
 constexpr int16_t kCuttingLine = 0, kSeamLine = store::ElemSeamVertex, kOutline = store::ElemOutlineVertex;
 constexpr float kBisectorReach = 100;  // drawing units to the bisector's second point
@@ -73,22 +71,6 @@ bool Coincide(Pt a, Pt b) {
   return geomutil::FixThousandths(a.x - b.x) == 0 && geomutil::FixThousandths(a.y - b.y) == 0;
 }
 
-// The next (or previous) vertex of e's closed chain, the outline or the seam
-// line: past the closing vertex, which lies on the first, the walk goes on
-// from the first (before the first, from the closing one).
-int16_t StepOnChain(const Program& p, int16_t e, bool forward) {
-  const store::ElementStore& s = p.store;
-  const int16_t h = s.CurrentObject;
-  int16_t first = 0, last = 0;
-  if (s.ElemType[e] == store::ElemSeamVertex) {
-    first = s.ElemNext[store::SectionEnd(s, h, 1)], last = store::SectionEnd(s, h, 2);
-  } else {
-    first = s.ElemNext[store::ServiceElement(s, h, 4)], last = store::SectionEnd(s, h, 1);
-  }
-  if (forward) return e == last ? s.ElemNext[first] : s.ElemNext[e];
-  return e == first ? s.ElemPrev[last] : s.ElemPrev[e];
-}
-
 // The line P1-P2 with a chain of the current piece; true with a crossing pair.
 bool Cross(Program& p, int16_t chain, Pt a, Pt b) {
   pieces::CrossOutlineNearEnds(p, p.store.CurrentObject, chain, a.x, a.y, b.x, b.y);
@@ -121,14 +103,6 @@ bool MarkAtPoint(Program& p, Pt at) {
   SetCrossings(p, at, at);
   Mark(p, 1);
   return true;
-}
-
-void WriteRecord(Program& p, const store::JournalLine& line) {
-  try {
-    store::AppendJournalLines(p, store::kLayerJournalFile, {line.text()});
-  } catch (const vb::Error& e) {
-    words::ShowMessage(p, words::kMsgPreparedError, e.description);
-  }
 }
 
 // ---- The settings ----------------------------------------------------------------
@@ -294,23 +268,6 @@ bool AlongCrv(Program& p) {
 
 // ---- The seam control points -------------------------------------------------------
 
-// The seam's control points collected again; false when the piece has
-// none. A replay reaches the command with the list its piece selection
-// loaded, the outline's: its picks are found again among the seam points by
-// the numbers the journal kept.
-bool SeamControlPoints(Program& p) {
-  int16_t last = 0;
-  pieces::CollectPieceControlPoints(p, last, 0);
-  if (last == 0) return false;
-  if (p.command.ReplayState[1] == 0) return true;
-  auto& in = p.command.input;
-  for (size_t i = 0; i < 2; ++i) {
-    const int16_t k = in.StepElementNumber[i] != 0 ? geomutil::FindTempPoint(p, in.StepElementNumber[i]) : int16_t{0};
-    if (k != 0) in.StepElement[i] = k;
-  }
-  return true;
-}
-
 // The piece given its outline control points back after a seam command.
 void OutlineControlPointsBack(Program& p) {
   const int16_t h = p.store.CurrentObject;
@@ -319,10 +276,7 @@ void OutlineControlPointsBack(Program& p) {
   geomutil::UpdateObjectBounds(p, h);
   store::DrawObject(p, h, kSelectedColour);
   store::DrawTempPoints(p, 1);
-  if (p.command.MacroLayer >= kFirstJournaledLayer) {
-    WriteRecord(p, store::JournalLine().Int(kSeamPickRecord).Int(1));
-    p.command.AutoCurveJournaled = 2;
-  }
+  JournalSeamPicks(p);
 }
 
 bool ParaSeamOnList(Program& p) {
