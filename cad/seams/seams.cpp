@@ -21,6 +21,7 @@
 #include "cad/program.h"
 #include "cad/seams/notches.h"
 #include "cad/seams/seam_form.h"
+#include "cad/seams/trims.h"
 #include "cad/settings/settings.h"
 #include "cad/store/chains.h"
 #include "cad/store/draw_objects.h"
@@ -382,14 +383,13 @@ constexpr SeamVerbRow kSeamVerbs[] = {
     {"TaperVal1", TaperVal},      {"CnrHem", CnrHem},           {"EdgeHem", EdgeHem},
     {"Ptotrude", Ptotrude},       {"Eliminate", Eliminate},     {"FinishSeam", FinishSeam},
     {"SwapPatSeam", SwapPatSeam}, {"SwapPatSeam1", SwapPatSeam}, {"InwardSymbol", InwardSymbol},
-    {"SeamExpand", SeamExpand},
+    {"SeamExpand", SeamExpand},   {"TrimCnr", TrimCorner},      {"TrimCnr1", TrimCorner},
+    {"AngTrimCnr", TrimCorner},   {"AngTrimCnr1", TrimCorner},  {"LengTrimCnr", TrimCorner},
+    {"TrimSide", TrimCorner},     {"CutSide", TrimCorner},      {"CheckStiVal", CheckStiVal},
 };
 
 // The seam verbs this program does not carry out yet.
-constexpr std::string_view kSeamVerbsNotBuilt[] = {
-    "TrimCnr", "TrimCnr1", "AngTrimCnr", "AngTrimCnr1", "LengTrimCnr", "TrimSide",
-    "CutSide", "TrimPleatCnr", "SeamFacing", "CheckStiVal",
-};
+constexpr std::string_view kSeamVerbsNotBuilt[] = {"TrimPleatCnr", "SeamFacing"};
 
 // A refused verb changes nothing and is not journaled; a replayed one is
 // skipped without a message.
@@ -434,6 +434,12 @@ bool ReplaySeamFormula(Program& p, grading::ReplayRun& run, vb::TextReader& f) {
   return true;
 }
 
+// -72: the distance of the corner trim line that follows from its corner.
+bool ReplayTrimDistance(Program& p, grading::ReplayRun&, vb::TextReader& f) {
+  p.pieces.TrimDistance = f.InputSingle();
+  return true;
+}
+
 // -16: the outline counter of a version-4 drawing.
 bool ReplayOutlineCounter(Program& p, grading::ReplayRun&, vb::TextReader& f) {
   const int16_t n = f.InputInteger();
@@ -455,6 +461,7 @@ void RegisterSeamCommands(Program& p) {
   grading::RegisterReplayRecord(p, kSeamWidthRecord, ReplaySeamWidth);
   grading::RegisterReplayRecord(p, kSeamFormulaRecord, ReplaySeamFormula);
   grading::RegisterReplayRecord(p, kOutlineCounterRecord, ReplayOutlineCounter);
+  grading::RegisterReplayRecord(p, kTrimDistanceRecord, ReplayTrimDistance);
 }
 
 void RunSeamNotchSymbolCommand(Program& p) {
