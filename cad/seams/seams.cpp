@@ -386,10 +386,8 @@ constexpr SeamVerbRow kSeamVerbs[] = {
     {"SeamExpand", SeamExpand},   {"TrimCnr", TrimCorner},      {"TrimCnr1", TrimCorner},
     {"AngTrimCnr", TrimCorner},   {"AngTrimCnr1", TrimCorner},  {"LengTrimCnr", TrimCorner},
     {"TrimSide", TrimCorner},     {"CutSide", TrimCorner},      {"CheckStiVal", CheckStiVal},
+    {"TrimPleatCnr", TrimPleatCorner}, {"SeamFacing", SeamFacing},
 };
-
-// The seam verbs this program does not carry out yet.
-constexpr std::string_view kSeamVerbsNotBuilt[] = {"TrimPleatCnr", "SeamFacing"};
 
 // A refused verb changes nothing and is not journaled; a replayed one is
 // skipped without a message.
@@ -406,8 +404,6 @@ void RunSeamBlock(Program& p) {
     if (row.run(p)) r.CommandDone = 1;
     return;
   }
-  for (std::string_view name : kSeamVerbsNotBuilt)
-    if (name == r.CommandVerb) return RefuseVerb(p);
   r.CommandDone = 1;  // a seam verb of no row: done at once, journaled as it stands
 }
 

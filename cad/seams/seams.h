@@ -16,7 +16,8 @@
 // before the engine's own command record, replace what they build and
 // release the piece. An empty build changes and journals nothing.
 //
-// The corner and side trims and the width check are in trims.h, the "Noc"
+// The corner and side trims, the pleat corner, the seam facing and the
+// width check are in trims.h, the "Noc"
 // verbs in notches.h.
 //
 // The replay restores -32 and -34 (the width, a formula evaluated for the
@@ -24,8 +25,7 @@
 // outline counter of a version-4 drawing) and -72 (the distance of a corner
 // trim's line from its corner).
 //
-// Verbs not built yet (the pleat corner, the seam facing, the symbol verbs
-// and the notch edits) refuse with message 135 naming the command; nothing
+// Verbs not built yet (the symbol verbs and the notch edits) refuse with message 135 naming the command; nothing
 // changes and nothing is journaled.
 #pragma once
 

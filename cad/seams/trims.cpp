@@ -101,27 +101,6 @@ bool OnSegment(Pt a, Pt b, Pt q, float t) {
   return d1x + d2x - dx < t && d1y + d2y - dy < t && std::fabs(d1x * d2y - d2x * d1y) < (dx + dy) * t / 10;
 }
 
-// The segments of the run after `before` up to `last` that hold p1 and p2:
-// their first vertices in run order, with p1 and p2 put in the same order.
-// Returns how many were found (0 to 2).
-int FindSeamSegmentsOfCrossings(const Program& p, int16_t before, int16_t last, Pt& p1, Pt& p2, int16_t (&found)[2]) {
-  const store::ElementStore& s = p.store;
-  const float t = 0.02f / p.settings.UnitFactor;
-  int count = 0;
-  int16_t a = s.ElemNext[before];
-  for (int n = 0; n < kRingLength && a != last && a != 0; ++n) {
-    const int16_t b = s.ElemNext[a];
-    if (count == 0 && OnSegment(At(p, a), At(p, b), p1, t)) found[count++] = a;
-    if (OnSegment(At(p, a), At(p, b), p2, t)) {
-      found[count++] = a;
-      if (count == 1) std::swap(p1, p2);
-      if (count == 2) break;
-    }
-    a = b;
-  }
-  return count;
-}
-
 // Before the seam changes: the piece and its markers off the screen.
 void EraseCurrentPiece(Program& p) {
   store::DrawTempPoints(p, 2);
@@ -206,7 +185,7 @@ bool Cut(Program& p, int16_t c, bool apex, Pt z) {
   if (last == 0) return false;
   Pt p1 = Crossing(p, 1), p2 = Crossing(p, 2);
   int16_t found[2] = {0, 0};
-  if (FindSeamSegmentsOfCrossings(p, outlineEnd, last, p1, p2, found) < 2) return false;
+  if (FindSeamSegmentsOfCrossings(p, outlineEnd, last, p1.x, p1.y, p2.x, p2.y, found) < 2) return false;
   const int16_t first = s.ElemNext[outlineEnd];
   int16_t f1 = found[0], f2 = found[1];
   EraseCurrentPiece(p);
@@ -253,6 +232,27 @@ bool Cut(Program& p, int16_t c, bool apex, Pt z) {
 }
 
 }  // namespace
+
+int FindSeamSegmentsOfCrossings(const Program& p, int16_t before, int16_t last, float& x1, float& y1, float& x2,
+                                float& y2, int16_t (&found)[2]) {
+  const store::ElementStore& s = p.store;
+  const float t = 0.02f / p.settings.UnitFactor;
+  Pt p1{x1, y1}, p2{x2, y2};
+  int count = 0;
+  int16_t a = s.ElemNext[before];
+  for (int n = 0; n < kRingLength && a != last && a != 0; ++n) {
+    const int16_t b = s.ElemNext[a];
+    if (count == 0 && OnSegment(At(p, a), At(p, b), p1, t)) found[count++] = a;
+    if (OnSegment(At(p, a), At(p, b), p2, t)) {
+      found[count++] = a;
+      if (count == 1) std::swap(p1, p2);
+      if (count == 2) break;
+    }
+    a = b;
+  }
+  x1 = p1.x, y1 = p1.y, x2 = p2.x, y2 = p2.y;
+  return count;
+}
 
 bool TrimCorner(Program& p) {
   if (p.store.CurrentObject == 0 || !p.tools) return false;

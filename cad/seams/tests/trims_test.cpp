@@ -237,3 +237,62 @@ TEST_F(TrimTest, CheckStiValWithoutAParallelSeamSideMeasuresNothing) {
 }
 
 }  // namespace
+namespace {
+
+// The pleat corner: the corner moved to the apex between the two cut-back
+// sides, and the fold mark from the mirrored point on one side through the
+// outline corner to the other.
+TEST_F(TrimTest, TrimPleatCnrCutsBackToAnApexWithAFoldMark) {
+  Piece();
+  const size_t before = Seam().size();
+  run.Define("Sem_TrimPleatCnr", {{K, "", "", -53}, {V}}, 1);
+  run.Click(41, -1);
+  run.Type("0.5");
+  cmd::ClearCommand(p);
+  const Points seam = Seam();
+  ASSERT_EQ(seam.size(), before + 2);
+  // T1, the apex, T2 in seam order; the apex halfway between the two.
+  EXPECT_NEAR(seam[2][0], (seam[1][0] + seam[3][0]) / 2, 1e-3);
+  EXPECT_NEAR(seam[2][1], (seam[1][1] + seam[3][1]) / 2, 1e-3);
+  EXPECT_NEAR(seam[1][1], -1, 1e-3) << "T1 on the side before";
+  EXPECT_NEAR(seam[3][0], 41, 1e-3) << "T2 on the side after";
+  const store::ElementStore& s = p.store;
+  const int16_t h = p.layers.LayerObjectLast[8];
+  Points mark;
+  for (int16_t e = store::SectionEnd(s, h, 2); e != store::SectionEnd(s, h, 4);) {
+    e = s.ElemNext[e];
+    if (s.ElemType[e] == store::ElemSymbolVertex) mark.push_back({s.ElemX[e], s.ElemY[e]});
+  }
+  ExpectPoints(mark, {{39, -1}, {40, 0}, {41, 1}});
+  EXPECT_FALSE(From("-71,1").empty());
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.ring, "");
+}
+
+// The facing: the seam between two seam corners replaced by the mirror image
+// of the body side up to the facing edge; an edge that misses the seam
+// changes nothing.
+TEST_F(TrimTest, SeamFacingMirrorsTheBodySideAcrossTheFold) {
+  Piece();
+  const std::string before = store::DumpStore(p);
+  const std::vector<std::string> journal = Journal();
+  const auto facing = [&](const char* depth) {
+    run.Define("Sem_SeamFacing", {{K, "", "", -53}, {K}, {V}, {V}}, 0);
+    run.Click(41, -1);
+    run.Click(41, 31);
+    run.Type(depth);
+    run.Type(depth);
+    cmd::ClearCommand(p);
+  };
+  facing("100");
+  EXPECT_EQ(store::DumpStore(p), before);
+  EXPECT_EQ(Journal(), journal);
+  facing("5");
+  ExpectPoints(Seam(), {{-1, -1}, {41, -1}, {46, -1}, {46, 31}, {41, 31}, {-1, 31}, {-1, -1}});
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.ring, "");
+}
+
+}  // namespace
