@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/geomutil/reference_point.h"
 #include "cad/pieces/modify_form.h"
 #include "cad/pieces/piece_modify.h"
 #include "cad/pieces/tests/journaled_piece_test.h"
@@ -293,6 +294,65 @@ TEST_F(TrimTest, SeamFacingMirrorsTheBodySideAcrossTheFold) {
   const auto o = replay.LiveAgainstReplay();
   EXPECT_EQ(o.replayed, o.live);
   EXPECT_EQ(o.ring, "");
+}
+
+}  // namespace
+namespace {
+
+// The reference vertex of an element: the numbered outline or seam corner
+// nearest it, or the notch vertex on its side.
+TEST_F(TrimTest, ElementReferencePointFindsTheNearestNumberedVertex) {
+  Piece();
+  const store::ElementStore& s = p.store;
+  const int16_t h = p.store.CurrentObject;
+  const auto at = [&](int16_t type, float x, float y) {
+    for (int16_t e = h; e != store::ObjectEnd(s, h);) {
+      e = s.ElemNext[e];
+      if (s.ElemType[e] == type && s.ElemX[e] == x && s.ElemY[e] == y) return e;
+    }
+    return int16_t{0};
+  };
+  const int16_t seamCorner = at(store::ElemSeamVertex, 41, -1), outlineCorner = at(store::ElemOutlineVertex, 40, 0);
+  ASSERT_NE(seamCorner, 0);
+  int16_t r = -1;
+  geomutil::ElementReferencePoint(p, 0, h, seamCorner, r);
+  EXPECT_EQ(r, outlineCorner);
+  geomutil::ElementReferencePoint(p, 1, h, outlineCorner, r);
+  EXPECT_EQ(r, seamCorner);
+  r = -1;
+  geomutil::ElementReferencePoint(p, 0, 0, seamCorner, r);
+  EXPECT_EQ(r, -1) << "no piece: nothing done";
+  geomutil::ElementReferencePoint(p, 2, h, outlineCorner, r);
+  EXPECT_EQ(r, 0) << "no notch on the side";
+  // An I notch on the bottom seam side: its tip is no notch of the side,
+  // its base is.
+  p.seams.NotchType = 2;
+  p.seams.NotchLength = 2;
+  run.Define("Noc_SnapPos", {{P}}, 1);
+  run.Type("20,0");
+  cmd::ClearCommand(p);
+  const int16_t seamStart = at(store::ElemSeamVertex, -1, -1);
+  geomutil::ElementReferencePoint(p, 2, h, seamStart, r);
+  EXPECT_EQ(r, 0) << "the base has notch code 0, the tip lies off the side";
+  run.Define("Noc_Len2PosPt", {{P}, {P}}, 1);
+  run.Type("20,1");
+  run.Type("10,-1");  // a notch whose second vertex lies on the side
+  cmd::ClearCommand(p);
+  geomutil::ElementReferencePoint(p, 2, h, seamStart, r);
+  EXPECT_EQ(r, at(store::ElemNotchVertex, 10, -1));
+}
+
+// "AngTrimCnr1" reads the typed angle in the angle unit: radians when the
+// factor is 1.
+TEST_F(TrimTest, AngTrimCnr1TakesTheAngleUnit) {
+  Piece();
+  p.settings.AngleFactor = 1;
+  run.Define("Sem_AngTrimCnr1", {{V, "NoDcAv"}, {K, "", "", -53}, {P}}, 1);
+  run.Type("0.7853982");  // 45 degrees
+  run.Click(41, -1);
+  run.Type("40,-1");
+  cmd::ClearCommand(p);
+  ExpectPoints(Seam(), {{-1, -1}, {40, -1}, {41, 0}, {41, 31}, {-1, 31}, {-1, -1}});
 }
 
 }  // namespace
