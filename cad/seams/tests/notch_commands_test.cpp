@@ -370,3 +370,32 @@ TEST_F(NotchCommandTest, PathAndCornerEdgeCases) {
 }
 
 }  // namespace
+namespace {
+
+// The button angle in the angle unit: radians when the factor is 1; a
+// plain length empties its text.
+TEST_F(NotchCommandTest, SettingCommandsTakeTheirUnits) {
+  const struct {
+    float angleFactor;
+    const char* angle;
+    const char* align;
+    float degrees;
+    int16_t alignment;
+  } kCases[] = {{1, "1.5708", "2", 90.0002f, 2}, {0.017453292f, "1.5708", "1", 1.5708f, 1}};
+  for (const auto& c : kCases) {
+    p.settings.AngleFactor = c.angleFactor;
+    run.Define("Noc_ButtonAlign", {{cmd::kStepValue, "NoDcAv"}, {cmd::kStepValue, "", "Integer 0~2"}});
+    run.Type(c.angle);
+    run.Type(c.align);
+    EXPECT_NEAR(p.seams.ButtonAngle, c.degrees, 1e-3) << c.angle;
+    EXPECT_EQ(p.seams.ButtonAlign, c.alignment) << c.align;
+  }
+  p.seams.NotchValueName = "A";
+  Start("Length");
+  run.Type("3");
+  EXPECT_EQ(p.seams.NotchLength, 3);
+  EXPECT_EQ(p.seams.NotchValueName, "");
+  EXPECT_TRUE(Journal().empty() || Journal().back().find("Noc_") == std::string::npos) << "not journaled";
+}
+
+}  // namespace
