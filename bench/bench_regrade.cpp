@@ -1,7 +1,8 @@
 // Grading a drawing: a layer journal of 500 drafting commands (points typed
 // as formulas of size codes, and snapped onto earlier points) regraded over
 // 225 sizes in pool mode, and one size regenerated as the layer switch and
-// the size choice do.
+// the size choice do; a piece with a seam width typed as a size code, four
+// tapers and 20 notches regraded over the 225 sizes.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -12,6 +13,10 @@
 #include "cad/drafting/executor_frame.h"
 #include "cad/grading/grading.h"
 #include "cad/grading/replay.h"
+#include "cad/pieces/piece_commands.h"
+#include "cad/pieces/piece_notches.h"
+#include "cad/pieces/pieces.h"
+#include "cad/seams/seams.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
@@ -31,7 +36,7 @@ struct Drawing {
   std::unique_ptr<tamsu::Program> prog = std::make_unique<tamsu::Program>();
   tamsu::Program& p = *prog;
 
-  Drawing() {
+  explicit Drawing(bool seamedPiece = false) {
     p.tools = &tools;
     p.drawing.devices.CadPict = &canvas;
     tamsu::store::ResetElementStore(p, 0);
@@ -50,10 +55,15 @@ struct Drawing {
     t.CurrentSize = t.BaseSize = 100;
     p.sizeCache.VirtualData = 1;
     tamsu::command::SelectLayer(p, 8, 0);
+    std::ofstream j(drive.Root() / "ProTamsu" / "Temp" / "Layer8.Mac", std::ios::binary | std::ios::app);
+    p.layers.LayerInUse[8] = 1;
+    if (seamedPiece) {
+      SeamedPiece(j);
+      return;
+    }
     // The journal as the palettes write it: one point a command, typed as a
     // formula, or every third snapped onto the point made two commands
     // before, which the replay looks up by number in every size.
-    std::ofstream j(drive.Root() / "ProTamsu" / "Temp" / "Layer8.Mac", std::ios::binary | std::ios::app);
     for (int n = 1; n <= kCommands; ++n) {
       j << "0,\"Pt_Absolute\",1,1," << n << "\r\n";
       if (n % 3 == 0)
@@ -62,7 +72,42 @@ struct Drawing {
         j << "101,32,0,\"A*" << n % 7 << "+" << n << ",B-" << n % 11 << "\"\r\n";
     }
     j.close();
-    p.layers.LayerInUse[8] = 1;
+  }
+
+  // A 40 x 30 piece, its seam width a formula of the code A with a taper
+  // on each side, and five notches on each side.
+  void SeamedPiece(std::ofstream& j) {
+    tamsu::pieces::RegisterPieceCommands(p);
+    tamsu::pieces::RegisterEngineCalls(p);
+    tamsu::pieces::RegisterNotchRecords(p);
+    tamsu::seams::RegisterSeamCommands(p);
+    p.settings.CurveSectionCount = 1;
+    j << "-22,0,1\r\n-10,0\r\n";
+    for (const char* corner : {"0,0", "40,0", "40,30", "0,30"})
+      j << "-10,1\r\n0,\"Pcs_CtrlPt\",1,0,1\r\n101," << corner << ",\"" << corner << "\"\r\n";
+    j << "0,\"Pcs_FinishPcs\",0,0,1\r\n0,\"Pcs_SelPcs\",1,0,2\r\n6,1,1\r\n";
+    j << "-34,\"A/10\"\r\n";
+    for (int k = 1; k <= 4; ++k)
+      j << "0,\"Sem_TaperVal1\",4,1,3\r\n7," << k << "," << k << "\r\n7," << k + 1 << "," << k + 1
+        << "\r\n3,1\r\n3,2\r\n";
+    j << "0,\"Sem_FinishSeam\",1,0,3\r\n5,\"Y\"\r\n0,\"Pcs_SelPcs\",1,0,4\r\n6,1,1\r\n";
+    for (int k = 1; k <= 4; ++k)
+      j << "-41,2,0.5\r\n0,\"Noc_DividePcsItv\",3,1," << 4 + k << "\r\n7," << k << "," << k << "\r\n7," << k + 1
+        << "," << k + 1 << "\r\n3,6\r\n";
+    j.close();
+  }
+
+  // The notch vertices of the layer's last piece.
+  int Notches() const {
+    const tamsu::store::ElementStore& s = p.store;
+    const int16_t h = p.layers.LayerObjectLast[8];
+    const int16_t last = h != 0 ? tamsu::store::SectionEnd(s, h, 3) : int16_t{0};
+    int n = 0;
+    for (int16_t e = h; last != 0 && e != last && n < 32767;) {
+      e = s.ElemNext[e];
+      n += s.ElemType[e] == tamsu::store::ElemNotchVertex ? 1 : 0;
+    }
+    return n;
   }
 };
 
@@ -84,5 +129,13 @@ void BM_RegenerateSize(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RegenerateSize)->Unit(benchmark::kMillisecond);
+
+// Goal: under 300 ms for the 225 sizes (Release).
+void BM_RegradeSeamedPiece(benchmark::State& state) {
+  Drawing d(true);
+  for (auto _ : state) tamsu::grading::GradeCurrentLayer(d.p);
+  state.counters["notch_vertices"] = d.Notches();  // 40: twenty I notches
+}
+BENCHMARK(BM_RegradeSeamedPiece)->Unit(benchmark::kMillisecond);
 
 }  // namespace

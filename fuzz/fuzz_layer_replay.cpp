@@ -1,8 +1,8 @@
 // fuzz: a layer journal replayed from the input: Layer8.Mac laid on the
 // drive and rebuilt by ReplayLayerMacro with the drafting executors, the
-// curve, text, dimension and hatch commands, the piece, piece modify,
-// translation, seam and dart executors and the workspace selection, as a
-// regrade does for one size. One Program for the run, emptied as New empties it at the end
+// curve, text, dimension and hatch commands, the piece, piece modify and
+// translation executors, the seam and notch executor, the dart executor and
+// the workspace selection, as a regrade does for one size. One Program for the run, emptied as New empties it at the end
 // of every input (fuzz_drive.h).
 #include "cad/darts/darts.h"
 #include "cad/drafting/curve_edits.h"
@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tamsu::pieces::RegisterModifyCommands(q);  // the modify executor and its records -9, -71, -77, -78
     tamsu::pieces::RegisterModifyStepOps(q);
     tamsu::pieces::RegisterNotchRecords(q);
+    tamsu::seams::RegisterSeamCommands(q);  // the seam, notch and trim commands and -32, -34, -16, -72
     tamsu::drafting::RegisterTextRecords(q);
     tamsu::drafting::RegisterDimensionRecords(q);
     tamsu::drafting::RegisterHatchRecords(q);

@@ -9,6 +9,7 @@
 #include "cad/geomutil/lookups.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/pieces/piece_geometry.h"
+#include "cad/geomutil/reference_point.h"
 #include "cad/program.h"
 #include "cad/store/output_device.h"
 #include "cad/store/redraw.h"
@@ -170,7 +171,7 @@ void TrimPieceCorner(Program& p, float angle, float x, float y, int16_t element)
   if (piece == 0 || element == 0) return;
   int16_t ref = 0;
   if (p.command.record.CommandName.find("TrimCnr1") != std::string::npos) {
-    ref = element;  // the picked vertex itself
+    geomutil::ElementReferencePoint(p, 0, piece, element, ref);  // the numbered outline corner nearest it
   } else {
     ref = geomutil::FindObjectVertex(p, piece, static_cast<int16_t>(s.ElemNumber[element] - store::kSeamNumberBase));
   }

@@ -54,8 +54,9 @@ void SetPointAngleAndCross(Program& p, int16_t piece, float angle, float& cx, fl
 void SetPointAngleAtMidpoint(Program& p, int16_t piece);
 
 // The corner trim line at `angle` degrees with the CurrentObject's seam
-// chain. Its reference vertex is the picked `element` for "TrimCnr1"
-// commands, else the vertex numbered as the element less 10000; none: an
+// chain. Its reference vertex is the numbered outline vertex nearest the
+// picked `element` for "TrimCnr1" commands, else the vertex numbered as the
+// element less 10000; none: an
 // empty list. Live the line passes the cursor and TrimDistance keeps its
 // distance from the reference vertex in the turned frame; in a replay the
 // line lies TrimDistance from the vertex (made positive, then signed by

@@ -19,7 +19,9 @@
 #include "cad/pieces/piece_select.h"
 #include "cad/pieces/preview_seams.h"
 #include "cad/program.h"
+#include "cad/seams/notches.h"
 #include "cad/seams/seam_form.h"
+#include "cad/seams/trims.h"
 #include "cad/settings/settings.h"
 #include "cad/store/chains.h"
 #include "cad/store/draw_objects.h"
@@ -381,13 +383,10 @@ constexpr SeamVerbRow kSeamVerbs[] = {
     {"TaperVal1", TaperVal},      {"CnrHem", CnrHem},           {"EdgeHem", EdgeHem},
     {"Ptotrude", Ptotrude},       {"Eliminate", Eliminate},     {"FinishSeam", FinishSeam},
     {"SwapPatSeam", SwapPatSeam}, {"SwapPatSeam1", SwapPatSeam}, {"InwardSymbol", InwardSymbol},
-    {"SeamExpand", SeamExpand},
-};
-
-// The seam verbs this program does not carry out yet.
-constexpr std::string_view kSeamVerbsNotBuilt[] = {
-    "TrimCnr", "TrimCnr1", "AngTrimCnr", "AngTrimCnr1", "LengTrimCnr", "TrimSide",
-    "CutSide", "TrimPleatCnr", "SeamFacing", "CheckStiVal",
+    {"SeamExpand", SeamExpand},   {"TrimCnr", TrimCorner},      {"TrimCnr1", TrimCorner},
+    {"AngTrimCnr", TrimCorner},   {"AngTrimCnr1", TrimCorner},  {"LengTrimCnr", TrimCorner},
+    {"TrimSide", TrimCorner},     {"CutSide", TrimCorner},      {"CheckStiVal", CheckStiVal},
+    {"TrimPleatCnr", TrimPleatCorner}, {"SeamFacing", SeamFacing},
 };
 
 // A refused verb changes nothing and is not journaled; a replayed one is
@@ -405,8 +404,6 @@ void RunSeamBlock(Program& p) {
     if (row.run(p)) r.CommandDone = 1;
     return;
   }
-  for (std::string_view name : kSeamVerbsNotBuilt)
-    if (name == r.CommandVerb) return RefuseVerb(p);
   r.CommandDone = 1;  // a seam verb of no row: done at once, journaled as it stands
 }
 
@@ -433,6 +430,12 @@ bool ReplaySeamFormula(Program& p, grading::ReplayRun& run, vb::TextReader& f) {
   return true;
 }
 
+// -72: the distance of the corner trim line that follows from its corner.
+bool ReplayTrimDistance(Program& p, grading::ReplayRun&, vb::TextReader& f) {
+  p.pieces.TrimDistance = f.InputSingle();
+  return true;
+}
+
 // -16: the outline counter of a version-4 drawing.
 bool ReplayOutlineCounter(Program& p, grading::ReplayRun&, vb::TextReader& f) {
   const int16_t n = f.InputInteger();
@@ -454,12 +457,14 @@ void RegisterSeamCommands(Program& p) {
   grading::RegisterReplayRecord(p, kSeamWidthRecord, ReplaySeamWidth);
   grading::RegisterReplayRecord(p, kSeamFormulaRecord, ReplaySeamFormula);
   grading::RegisterReplayRecord(p, kOutlineCounterRecord, ReplayOutlineCounter);
+  grading::RegisterReplayRecord(p, kTrimDistanceRecord, ReplayTrimDistance);
 }
 
 void RunSeamNotchSymbolCommand(Program& p) {
   const std::string& prefix = p.command.record.CommandPrefix;
   if (prefix == "Sem") return RunSeamBlock(p);
-  if (prefix == "Noc" || prefix == "Sym") return RefuseVerb(p);
+  if (prefix == "Noc") return RunNotchBlock(p);
+  if (prefix == "Sym") return RefuseVerb(p);
   p.command.record.CommandDone = 1;
 }
 

@@ -16,13 +16,17 @@
 // before the engine's own command record, replace what they build and
 // release the piece. An empty build changes and journals nothing.
 //
-// The replay restores -32 and -34 (the width, a formula evaluated for the
-// size being made, and every side of the current piece reset) and -16 (the
-// outline counter of a version-4 drawing).
+// The corner and side trims, the pleat corner, the seam facing and the
+// width check are in trims.h, the "Noc"
+// verbs in notches.h.
 //
-// Verbs not built yet (the corner trims, the width check, the notch and
-// symbol verbs) refuse with message 135 naming the command; nothing changes
-// and nothing is journaled.
+// The replay restores -32 and -34 (the width, a formula evaluated for the
+// size being made, and every side of the current piece reset), -16 (the
+// outline counter of a version-4 drawing) and -72 (the distance of a corner
+// trim's line from its corner).
+//
+// Verbs not built yet (the symbol verbs and the notch edits) refuse with message 135 naming the command; nothing
+// changes and nothing is journaled.
 #pragma once
 
 #include <cstdint>
@@ -36,9 +40,10 @@ namespace tamsu::seams {
 inline constexpr int16_t kSeamWidthRecord = -32;
 inline constexpr int16_t kSeamFormulaRecord = -34;
 inline constexpr int16_t kOutlineCounterRecord = -16;
+inline constexpr int16_t kTrimDistanceRecord = -72;
 
-// Registers the executor and the replay readers of -32, -34 and -16 (after
-// grading's, which -34 and -16 replace).
+// Registers the executor and the replay readers of -32, -34, -16 and -72
+// (after grading's, which -34, -16 and -72 replace).
 void RegisterSeamCommands(Program& p);
 
 // Runs the finished "Sem", "Noc" or "Sym" command (see above).

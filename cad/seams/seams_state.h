@@ -5,7 +5,14 @@
 #include <cstdint>
 #include <string>
 
+namespace tamsu {
+struct Program;
+}
+
 namespace tamsu::seams {
+
+// The shell's routines of the notch palette's kind pictures and size label.
+using NotchFormRefresher = void (*)(Program& p);
 
 struct SeamsState {
   float NotchLength = 0;        // the notch tick length, drawing units; 0 = 5 mm
@@ -22,6 +29,8 @@ struct SeamsState {
   // which the journal keeps (-34) so that each size evaluates it again.
   float DefaultSeamWidth = 0;
   std::string DefaultSeamFormula;
+  // Filled by the shell: MarkCurrentNotchType and ShowNotchTypeLabel.
+  NotchFormRefresher MarkNotchType = nullptr, ShowNotchLabel = nullptr;
 };
 
 }  // namespace tamsu::seams

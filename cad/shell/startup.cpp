@@ -43,6 +43,7 @@
 #include "cad/pieces/trace_store.h"
 #include "cad/darts/dart_form.h"
 #include "cad/darts/darts.h"
+#include "cad/seams/notch_form.h"
 #include "cad/seams/seam_form.h"
 #include "cad/seams/seams.h"
 #include "cad/plot/paper.h"
@@ -243,6 +244,9 @@ void RegisterSubsystems(Program& p) {
   p.pieces.InputHelper = ShowInputHelper;
   translate::RegisterTranslationCommands(p);
   seams::RegisterSeamPalette(p);
+  seams::RegisterNotchPalette(p);
+  p.seams.MarkNotchType = MarkCurrentNotchType;
+  p.seams.ShowNotchLabel = ShowNotchTypeLabel;
   seams::RegisterSeamCommands(p);  // after grading's records: -34 and -16 are read here
   darts::RegisterDartPalette(p);
   darts::RegisterDartCommands(p);

@@ -8,10 +8,12 @@
 // to 15 the piece-text, piece-use and piece-area tables. Item 0 puts a
 // window's words on it, the other items the prompts of one command or one
 // other text. Group 8 is the seam palette SeamFrm (item 20 the words of
-// the seam warning). The dart, translation, notch and symbol groups (6, 7,
-// 9, 10) are not read here yet: those palettes keep their design words.
+// the seam warning), 9 the notch palette NotchFrm. The dart, translation
+// and symbol groups (6, 7, 10) are not read here yet: those palettes keep
+// their design words.
 #include <cstdint>
 #include <string>
+#include <span>
 
 #include "cad/program.h"
 #include "cad/words/form_words.h"
@@ -134,6 +136,45 @@ constexpr PromptItem kDartPrompts[] = {
     {26, 1205, 1207},
 };
 constexpr int16_t kExpandSymbolPrompts[] = {897, 530, 531};  // item 20, straight into entries 1 to 3
+// ---- Group 9, NotchFrm ------------------------------------------------------------
+
+constexpr ControlWord kNotchWords[] = {
+    {710, "", Caption},          {711, "SelPcs", Caption},      {712, "Length", Tip},
+    {1302, "ChnNocTtoI", Tip},   {1303, "ChnNocItoT", Tip},     {1304, "ChnNocUtoI", Tip},
+    {1305, "ChnNocItoU", Tip},   {1306, "ChnNocSeam3", Tip},    {1307, "ChnNocSeam4", Tip},
+    {1308, "ChnNocSeam13", Tip}, {713, "EachSide", Tip},        {714, "AlongCrv", Tip},
+    {715, "Dir2pt", Tip},        {716, "ParaSeam", Tip},        {717, "FixPcsItv", Tip},
+    {718, "FixSeamItv", Tip},    {719, "DividePcsItv", Tip},    {720, "DivideSeamItv", Tip},
+    {721, "SelCtrlPt", Tip},     {722, "SnapPos", Tip},         {723, "Walk", Tip},
+    {724, "Len2Pos", Tip},       {733, "OpenDartNotch", Tip},   {734, "OpenDart1Notch", Tip},
+    {725, "CloseEdge", Tip},     {726, "CloseDarts", Tip},      {727, "FoldDart", Tip},
+    {728, "PcsToSeam", Tip},     {729, "MoveNotch", Tip},       {730, "MirrorNotch", Tip},
+    {791, "SymToNoc", Caption},  {731, "DelOneNotch", Tip},     {732, "DelNotch", Tip},
+};
+// The kind pictures NocTp(1) to NocTp(9), then NocTp(11) to NocTp(13): kind
+// 10 has none.
+constexpr int16_t kNotchKindTips = 1290;
+constexpr PromptItem kNotchPrompts[] = {
+    {1, 735, 735},  {2, 736, 736},  {3, 737, 737},  {4, 738, 739},  {5, 740, 741},  {6, 742, 742},
+    {7, 744, 744},  {8, 746, 747},  {9, 749, 751},  {10, 752, 756}, {11, 757, 762}, {12, 763, 766},
+    {13, 767, 773}, {14, 774, 774}, {15, 776, 776}, {16, 778, 778}, {17, 780, 782}, {18, 784, 786},
+    {29, 793, 794}, {30, 797, 798}, {31, 799, 799}, {32, 795, 795}, {33, 796, 796}, {34, 787, 787},
+    {35, 788, 788}, {36, 789, 789}, {37, 790, 790}, {50, 792, 792},
+};
+
+void NotchWords(Program& p) {
+  ui::Form* f = LoadedForm(p, "NotchFrm");
+  PutFont(p, f, {"SelPcs", "NocTypLab"});
+  // The window caption, SelPcs and Length, the kind pictures, then the rest.
+  PutWords(p, f, std::span(kNotchWords).first(3));
+  int16_t record = kNotchKindTips;
+  for (int16_t k = 1; k <= 13; ++k) {
+    if (k == 10) continue;
+    std::string tip = ReadWordRecord(p, record++);
+    if (ui::Control* c = f ? f->Find("NocTp", k) : nullptr) c->toolTip = std::move(tip);
+  }
+  PutWords(p, f, std::span(kNotchWords).subspan(3));
+}
 
 // ---- Group 2, ModifyFrm ------------------------------------------------------------
 
@@ -583,6 +624,10 @@ void PieceWords(Program& p, int16_t group, int16_t item, WordPromptRange& range)
       } else {
         PromptRange(kSeamPrompts, item, range);
       }
+      return;
+    case 9:
+      if (item == 0) return NotchWords(p);
+      PromptRange(kNotchPrompts, item, range);
       return;
     case 11:
       if (item == 0) return ContextWords(p);

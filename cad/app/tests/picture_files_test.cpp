@@ -18,6 +18,7 @@
 #include "cad/drafting/executor_frame.h"
 #include "cad/drafting/palettes.h"
 #include "cad/drafting/segment_palette.h"
+#include "cad/seams/notch_form.h"
 #include "cad/shell/aids/input_aids.h"
 #include "cad/shell/help_window.h"
 #include "cad/shell/main_window.h"
@@ -78,10 +79,11 @@ TEST_F(PictureFilesTest, EveryPictureAFormDesignNamesIsLaid) {
   shell::RegisterMainWindow(p);
   shell::RegisterPictureList(p);
   shell::RegisterScreenLayoutDialog(p);
+  seams::RegisterNotchPalette(p);
   ui::Register(t.ui, "Hp", [this](ui::Form& f) { shell::DesignHelpWindow(p, f); });
   std::vector<std::string> names;
   for (const auto& [name, design] : t.ui.designs) names.push_back(name);
-  for (const char* expected : {"SnapFrm", "EnterFrm", "Calculator", "SwiftFrm", "EasyPcsFrm", "DartFrm"})
+  for (const char* expected : {"SnapFrm", "EnterFrm", "Calculator", "SwiftFrm", "EasyPcsFrm", "DartFrm", "NotchFrm"})
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
   std::vector<std::pair<std::string, std::string>> files;
   for (const std::string& name : names) Collect(ui::Load(t.ui, name), files);
@@ -93,7 +95,7 @@ TEST_F(PictureFilesTest, EveryPictureAFormDesignNamesIsLaid) {
     lists.insert(file.substr(0, file.find_last_not_of("0123456789.png") + 1));
   }
   for (const char* list :
-       {"CmmdList", "ParaList", "SnapZoomList", "SwiftList", "EnterNm", "EnterDr", "CalcNm", "CalcDr", "DartList"})
+       {"CmmdList", "ParaList", "SnapZoomList", "SwiftList", "EnterNm", "EnterDr", "CalcNm", "CalcDr", "DartList", "NotchList"})
     EXPECT_TRUE(lists.contains(std::string(kProgramFolder) + "DazEdev\\Picture\\" + list)) << list;
 }
 

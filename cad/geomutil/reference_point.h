@@ -1,0 +1,23 @@
+// cad/geomutil: ElementReferencePoint, the vertex of a piece that stands for
+// a given element: the seam and notch commands measure from it and the
+// corner trims place their cutting line by it.
+#pragma once
+
+#include <cstdint>
+
+namespace tamsu {
+struct Program;
+}
+
+namespace tamsu::geomutil {
+
+// The vertex of object h nearest to `element`, into result (0 when none;
+// result untouched when h or element is 0). Mode 0: the numbered outline
+// vertices, nearest the element's point; mode 1: the numbered seam vertices,
+// likewise (none when the piece has no seam line); mode 2: the notch
+// vertices with a notch code 1 to 6 that lie on the element's segment (from
+// it to its successor), nearest the segment's middle. The search reaches as
+// far as the object's width plus its height.
+void ElementReferencePoint(const Program& p, int16_t mode, int16_t h, int16_t element, int16_t& result);
+
+}  // namespace tamsu::geomutil

@@ -1,0 +1,413 @@
+// cad/seams: the notch settings and the notch placing commands (notches.h).
+#include "cad/seams/notches.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "cad/command/command.h"
+#include "cad/geomutil/extents.h"
+#include "cad/geomutil/numeric.h"
+#include "cad/pieces/cut_crossings.h"
+#include "cad/pieces/piece_geometry.h"
+#include "cad/pieces/piece_notches.h"
+#include "cad/pieces/piece_select.h"
+#include "cad/program.h"
+#include "cad/seams/notch_form.h"
+#include "cad/seams/seam_chain.h"
+#include "cad/store/chains.h"
+#include "cad/store/draw_objects.h"
+#include "cad/store/element_store.h"
+#include "cad/store/journal_file.h"
+#include "cad/store/output_device.h"
+#include "cad/words/messages.h"
+#include "cad/words/not_built.h"
+#include "common/vb_error.h"
+#include "geometry/tools.h"
+
+namespace tamsu::seams {
+
+namespace {
+
+constexpr double kRadians = 0.017453292519943278;
+constexpr double kPi = 3.14159265358979;
+constexpr int16_t kSelectedColour = 5;
+// The chain of a crossing: the cutting line, the seam line alone, the outline.
+constexpr int16_t kCuttingLine = 0, kSeamLine = store::ElemSeamVertex, kOutline = store::ElemOutlineVertex;
+constexpr float kBisectorReach = 100;  // drawing units to the bisector's second point
+
+struct Pt {
+  float x = 0, y = 0;
+};
+
+const command::StepInputBuffer& In(const Program& p) { return p.command.input; }
+Pt StepPoint(const Program& p, int k) {
+  const size_t i = static_cast<size_t>(k - 1);
+  return {In(p).StepX[i], In(p).StepY[i]};
+}
+float StepValue(const Program& p, int k) { return In(p).StepValue[static_cast<size_t>(k - 1)]; }
+
+int16_t ListCount(const Program& p) {
+  return static_cast<int16_t>(std::clamp<int>(p.drawing.TempPoints.Count, 0, store::kTempPointListSize));
+}
+// The TempPointList entry of the control point of step k; 0 when none.
+int16_t Entry(const Program& p, int k) {
+  const int16_t e = In(p).StepElement[static_cast<size_t>(k - 1)];
+  return e >= 1 && e <= ListCount(p) ? e : int16_t{0};
+}
+int16_t ElementOf(const Program& p, int16_t entry) { return p.drawing.TempPoints.VertexElement[entry]; }
+Pt At(const Program& p, int16_t element) { return {p.store.ElemX[element], p.store.ElemY[element]}; }
+
+float Angle(Program& p, Pt a, Pt b) {
+  float q = 0;
+  p.tools->Angles(a.x, a.y, b.x, b.y, q);
+  return q;
+}
+Pt Along(Pt a, double degrees, float length) {
+  return {a.x + length * static_cast<float>(std::cos(degrees * kRadians)),
+          a.y + length * static_cast<float>(std::sin(degrees * kRadians))};
+}
+bool Coincide(Pt a, Pt b) {
+  return geomutil::FixThousandths(a.x - b.x) == 0 && geomutil::FixThousandths(a.y - b.y) == 0;
+}
+
+// The line P1-P2 with a chain of the current piece; true with a crossing pair.
+bool Cross(Program& p, int16_t chain, Pt a, Pt b) {
+  pieces::CrossOutlineNearEnds(p, p.store.CurrentObject, chain, a.x, a.y, b.x, b.y);
+  return p.crossings.Count >= 2;
+}
+void SetCrossings(Program& p, Pt a, Pt b) {
+  drafting::CrossingList& x = p.crossings;
+  x.Count = 2;
+  x.X[1] = a.x, x.Y[1] = a.y, x.X[2] = b.x, x.Y[2] = b.y;
+}
+Pt Crossing(const Program& p, int k) { return {p.crossings.X[k], p.crossings.Y[k]}; }
+
+float Distance(Pt a, Pt b) { return geomutil::VectorLength(a.x - b.x, a.y - b.y); }
+
+// The crossing pair nearest `from`, with the crossing nearer `from` first.
+// The pair comes ordered towards both ends of the line, which puts the far
+// crossing first when the other end lies nearer the cutting line.
+bool CrossFrom(Program& p, Pt from, Pt towards) {
+  if (!Cross(p, kCuttingLine, from, towards)) return false;
+  if (Distance(Crossing(p, 2), from) < Distance(Crossing(p, 1), from)) SetCrossings(p, Crossing(p, 2), Crossing(p, 1));
+  return true;
+}
+
+// Mode 1: the notch from crossing 1 towards crossing 2; mode 2: between them.
+void Mark(Program& p, int16_t mode) { pieces::BuildOutlineMark(p, mode); }
+
+// Kinds 7 to 12 are marks built about their base point alone.
+bool MarkKind(const Program& p) { return p.seams.NotchType >= 7 && p.seams.NotchType <= 12; }
+bool MarkAtPoint(Program& p, Pt at) {
+  SetCrossings(p, at, at);
+  Mark(p, 1);
+  return true;
+}
+
+// ---- The settings ----------------------------------------------------------------
+
+bool Settled(Program& p) {
+  ShowNotchSizes(p);
+  p.command.MacroLayer = 0;
+  return true;
+}
+
+bool Length(Program& p) {
+  p.seams.NotchLength = StepValue(p, 1);
+  p.seams.NotchValueName = In(p).StepValueHasText[0] != 0 ? In(p).StepText[0] : std::string();
+  return Settled(p);
+}
+bool YLength(Program& p) {
+  p.seams.YLength = StepValue(p, 1);
+  return Settled(p);
+}
+bool ConcaveWidth(Program& p) {
+  p.seams.ConcaveWidth = StepValue(p, 1);
+  return Settled(p);
+}
+bool ButtonAlign(Program& p) {
+  const float angle = StepValue(p, 1);
+  p.seams.ButtonAngle = p.settings.AngleFactor == 1 ? static_cast<float>(angle / kRadians) : angle;
+  const float align = std::clamp(StepValue(p, 2), -32768.0f, 32767.0f);
+  p.seams.ButtonAlign = static_cast<int16_t>(std::nearbyint(align));
+  return Settled(p);
+}
+
+// ---- At points ---------------------------------------------------------------------
+
+// The outline point nearest the pick point and a point a unit along the
+// outline's normal there; false when no outline point is near.
+bool NormalAtNearestOutlineVertex(Program& p, Pt& p1, Pt& p2) {
+  const int16_t v = pieces::PickPointNearCursor(p, 1);
+  if (v == 0) return false;
+  float a = Angle(p, At(p, v), At(p, StepOnChain(p, v, true)));
+  a += geomutil::SignedChainArea(p, p.store.CurrentObject) >= 0 ? -90.0f : 90.0f;
+  p1 = {p.pick.PickFoundX, p.pick.PickFoundY};
+  p2 = Along(p1, a, 1);
+  return true;
+}
+
+bool SelCtrlPt(Program& p) {
+  const int16_t c = Entry(p, 1), n = ListCount(p);
+  if (c == 0) return false;
+  const Pt q{p.drawing.TempPoints.X[c], p.drawing.TempPoints.Y[c]};
+  if (MarkKind(p)) return MarkAtPoint(p, q);
+  int16_t seam = 0;
+  pieces::FindPieceElementById(p, p.drawing.TempPoints.VertexNumber[c], seam);
+  Pt p1 = q, p2;
+  if (seam != 0) {
+    p1 = At(p, seam), p2 = q;
+  } else {
+    // The corner's bisector; entry 1 and the closing entry are one corner.
+    const int16_t e = ElementOf(p, c);
+    const int16_t next = StepOnChain(p, e, true), before = StepOnChain(p, c == 1 ? ElementOf(p, n) : e, false);
+    float a1 = 0, a2 = 0;
+    geomutil::ArcEndAngles(*p.tools, q.x, q.y, p.store.ElemX[next], p.store.ElemY[next], q.x, q.y,
+                           p.store.ElemX[before], p.store.ElemY[before], a1, a2);
+    p2 = Along(q, (a1 + a2) / 2, kBisectorReach);
+  }
+  if (!Cross(p, kCuttingLine, p1, p2)) return false;
+  Mark(p, 1);
+  return true;
+}
+
+bool SnapOn(Program& p, int16_t chain) {
+  const Pt at = StepPoint(p, 1);
+  if (MarkKind(p)) return MarkAtPoint(p, at);
+  p.pick.PickCursorX = at.x, p.pick.PickCursorY = at.y;
+  Pt p1, p2;
+  if (!NormalAtNearestOutlineVertex(p, p1, p2) || !Cross(p, chain, p1, p2)) return false;
+  Mark(p, 1);
+  return true;
+}
+bool SnapPos(Program& p) { return SnapOn(p, kCuttingLine); }
+bool SnapPat(Program& p) { return SnapOn(p, kOutline); }
+
+// Version-4 drawings give the two points as control points.
+Pt PointOrControlPoint(const Program& p, int k) {
+  if (p.files.GraphFileVersion == 4) {
+    const int16_t e = Entry(p, k);
+    if (e != 0) return {p.drawing.TempPoints.X[e], p.drawing.TempPoints.Y[e]};
+  }
+  return StepPoint(p, k);
+}
+
+bool Dir2pt(Program& p) {
+  if (!CrossFrom(p, PointOrControlPoint(p, 2), PointOrControlPoint(p, 1))) return false;
+  Mark(p, 1);
+  return true;
+}
+
+bool Dir2PtLen(Program& p) {
+  SetCrossings(p, StepPoint(p, 1), StepPoint(p, 2));
+  Mark(p, 1);
+  return true;
+}
+
+bool Len2Pos(Program& p) {
+  const Pt tip = StepPoint(p, 1);
+  if (!CrossFrom(p, StepPoint(p, 2), tip)) return false;
+  const Pt base = Crossing(p, 1);
+  p.crossings.X[2] = tip.x, p.crossings.Y[2] = tip.y;
+  Mark(p, 2);
+  if (p.command.record.CommandVerb == "Ytype") {
+    // The second stroke from the tip, turned by the typed angle.
+    const double a = (Angle(p, base, tip) + StepValue(p, 3)) * kRadians - kPi;
+    const float arm = StepValue(p, 4);
+    SetCrossings(p, tip,
+                 {tip.x + arm * static_cast<float>(std::cos(a)), tip.y + arm * static_cast<float>(std::sin(a))});
+    Mark(p, 2);
+  }
+  return true;
+}
+
+bool Len2PosPt(Program& p) {
+  SetCrossings(p, StepPoint(p, 1), StepPoint(p, 2));
+  Mark(p, 2);
+  return true;
+}
+
+// ---- From outline sides ----------------------------------------------------------
+
+bool EachSide(Program& p) {
+  const int16_t c = Entry(p, 1), n = ListCount(p);
+  if (c == 0) return false;
+  int16_t e = ElementOf(p, c == n ? int16_t{1} : c);
+  if (!Cross(p, kSeamLine, At(p, e), At(p, StepOnChain(p, e, true)))) return false;
+  Mark(p, 1);
+  e = ElementOf(p, c == 1 ? n : c);
+  if (!Cross(p, kSeamLine, At(p, e), At(p, StepOnChain(p, e, false)))) return false;
+  Mark(p, 1);
+  return true;
+}
+
+// A pair of list positions that straddles the closing corner, taken the
+// short way: entry 1 becomes the closing entry n.
+void ShortWay(int16_t n, int16_t& a, int16_t& b) {
+  if (b > n / 2.0f && a == 1) a = n;
+  if (a > n / 2.0f && b == 1) b = n;
+}
+
+bool AlongCrv(Program& p) {
+  int16_t a = Entry(p, 1), b = Entry(p, 2);
+  const int16_t n = ListCount(p);
+  if (a == 0 || b == 0) return false;
+  ShortWay(n, a, b);
+  const bool forward = a >= b;
+  int16_t e = ElementOf(p, b), next = StepOnChain(p, e, forward);
+  // A vertex repeating B's place gives no direction: the next one does.
+  for (int guard = 0; Coincide(At(p, e), At(p, next)) && guard < store::kTempPointListSize * 8; ++guard) {
+    e = next;
+    next = StepOnChain(p, e, forward);
+  }
+  if (!Cross(p, kSeamLine, At(p, e), At(p, next))) return false;
+  Mark(p, 1);
+  return true;
+}
+
+// ---- The seam control points -------------------------------------------------------
+
+// The piece given its outline control points back after a seam command.
+void OutlineControlPointsBack(Program& p) {
+  const int16_t h = p.store.CurrentObject;
+  store::DrawTempPoints(p, 0);
+  store::LoadCurveToTempPoints(p, h);
+  geomutil::UpdateObjectBounds(p, h);
+  store::DrawObject(p, h, kSelectedColour);
+  store::DrawTempPoints(p, 1);
+  JournalSeamPicks(p);
+}
+
+bool ParaSeamOnList(Program& p) {
+  const int16_t ea = Entry(p, 1), eb = Entry(p, 2);
+  if (ea == 0 || eb == 0) return false;
+  const Pt a = At(p, ElementOf(p, ea)), b = At(p, ElementOf(p, eb));
+  const float d = StepValue(p, 3);
+  float dx = a.x - b.x, dy = a.y - b.y;
+  const float length = geomutil::VectorLength(dx, dy);
+  if (geomutil::FixThousandths(length) != 0) dx *= d / length, dy *= d / length;
+  const Pt off{dy, -dx};
+  const bool one = Cross(p, kSeamLine, {b.x + off.x, b.y + off.y}, {a.x + off.x, a.y + off.y});
+  const Pt first1 = Crossing(p, 1), second1 = Crossing(p, 2);
+  const bool two = Cross(p, kSeamLine, {b.x - off.x, b.y - off.y}, {a.x - off.x, a.y - off.y});
+  if (!one && !two) return false;
+  // The line whose crossing lies nearer B; on equal distances the second.
+  if (one && (!two || Distance(Crossing(p, 1), b) > Distance(first1, b))) SetCrossings(p, first1, second1);
+  Mark(p, 1);
+  return true;
+}
+
+// A seam command on the seam's control points; the piece gets its outline
+// control points back, also when the command places nothing.
+bool OnSeamControlPoints(Program& p, bool (*place)(Program&)) {
+  if (!SeamControlPoints(p)) return false;
+  if (place(p)) {
+    OutlineControlPointsBack(p);
+    return true;
+  }
+  store::LoadCurveToTempPoints(p, p.store.CurrentObject);
+  return false;
+}
+
+bool ParaSeam(Program& p) { return OnSeamControlPoints(p, ParaSeamOnList); }
+
+// ---- Along paths -------------------------------------------------------------------
+
+struct Path {
+  int16_t from = 0, to = 0;  // elements of the two ends
+  bool forward = true;
+  float sign = 0;  // the piece's orientation
+};
+
+// One notch where the normal at distance d along the path meets the cutting
+// line; false when it meets none (the command ends there).
+bool PlaceNotchAtPathDistance(Program& p, const Path& path, float d) {
+  int16_t e = path.from;
+  Pt start = At(p, e), end = start;
+  float run = 0, before = 0;
+  for (int guard = 0; e != path.to && guard < store::kTempPointListSize * 8; ++guard) {
+    before = run;
+    e = StepOnChain(p, e, path.forward);
+    start = end, end = At(p, e);
+    run += geomutil::VectorLength(end.x - start.x, end.y - start.y);
+    if (d < 0 || (before <= d && d < run)) break;
+  }
+  const float a = Angle(p, start, end);
+  const Pt q = Along(start, a, d - before);
+  const bool right = path.forward == (path.sign >= 0);
+  if (!Cross(p, kCuttingLine, q, Along(q, a + (right ? -90.0f : 90.0f), 1))) return false;
+  Mark(p, 1);
+  return true;
+}
+
+// The ends of a path command, the short way round the closing corner; false
+// when they name one corner, which leaves no path to measure along.
+bool PathEnds(Program& p, int16_t& s, int16_t& e) {
+  s = Entry(p, 1), e = Entry(p, 2);
+  if (s == 0 || e == 0) return false;
+  ShortWay(ListCount(p), s, e);
+  return s != e;
+}
+
+bool FixPcsItv(Program& p) {
+  int16_t s = 0, e = 0;
+  if (!PathEnds(p, s, e)) return false;
+  const Path path{ElementOf(p, s), ElementOf(p, e), e >= s, geomutil::SignedChainArea(p, p.store.CurrentObject)};
+  return PlaceNotchAtPathDistance(p, path, StepValue(p, 3));
+}
+bool FixSeamItv(Program& p) { return OnSeamControlPoints(p, FixPcsItv); }
+
+bool DividePcsItv(Program& p) {
+  int16_t s = 0, e = 0;
+  if (!PathEnds(p, s, e)) return false;
+  if (e < s) std::swap(s, e);
+  const Path path{ElementOf(p, s), ElementOf(p, e), true, geomutil::SignedChainArea(p, p.store.CurrentObject)};
+  const float length = pieces::NodeChainLength(p, path.from, path.to);
+  const float k = std::clamp(StepValue(p, 3), 1.0f, 32767.0f);
+  const int parts = static_cast<int>(k - 1);
+  for (int i = 1; i <= parts; ++i)
+    if (!PlaceNotchAtPathDistance(p, path, length * static_cast<float>(i) / k)) return false;
+  return true;
+}
+bool DivideSeamItv(Program& p) { return OnSeamControlPoints(p, DividePcsItv); }
+
+// ---- Dispatch ----------------------------------------------------------------------
+
+using NotchVerb = bool (*)(Program&);  // true: the command took effect
+struct NotchVerbRow {
+  std::string_view name;
+  NotchVerb run;
+};
+
+constexpr NotchVerbRow kNotchVerbs[] = {
+    {"Length", Length},          {"YLength", YLength},         {"ConcaveWidth", ConcaveWidth},
+    {"ButtonAlign", ButtonAlign}, {"SelCtrlPt", SelCtrlPt},    {"SnapPos", SnapPos},
+    {"SnapPat", SnapPat},        {"Dir2pt", Dir2pt},           {"Dir2PtLen", Dir2PtLen},
+    {"Len2Pos", Len2Pos},        {"Ytype", Len2Pos},           {"Len2PosPt", Len2PosPt},
+    {"EachSide", EachSide},      {"AlongCrv", AlongCrv},       {"ParaSeam", ParaSeam},
+    {"FixPcsItv", FixPcsItv},    {"FixSeamItv", FixSeamItv},   {"DividePcsItv", DividePcsItv},
+    {"DivideSeamItv", DivideSeamItv},
+};
+
+// The settings need no piece; every placing verb does.
+bool NeedsPiece(std::string_view verb) {
+  return verb != "Length" && verb != "YLength" && verb != "ConcaveWidth" && verb != "ButtonAlign";
+}
+
+}  // namespace
+
+void RunNotchBlock(Program& p) {
+  auto& r = p.command.record;
+  for (const NotchVerbRow& row : kNotchVerbs) {
+    if (row.name != r.CommandVerb) continue;
+    if (NeedsPiece(row.name) && (p.store.CurrentObject == 0 || !p.tools)) return;
+    if (row.run(p)) r.CommandDone = 1;
+    return;
+  }
+  // A notch edit not carried out yet: refused by name, nothing journaled.
+  p.command.MacroLayer = 0;
+  if (!p.command.ReplayState[0]) words::RefuseNotBuilt(p, r.CommandName);
+}
+
+}  // namespace tamsu::seams

@@ -1,0 +1,401 @@
+// The notch commands on a journaled layer: each placing command with every
+// notch kind on clockwise and counter-clockwise pieces, with and without a
+// seam line; the settings journaled with the first run only; a length typed
+// as a size code made again per size; the replay making the same.
+#include "cad/seams/notches.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "cad/pieces/modify_form.h"
+#include "cad/pieces/piece_modify.h"
+#include "cad/pieces/piece_notches.h"
+#include "cad/pieces/tests/journaled_piece_test.h"
+#include "cad/seams/notch_form.h"
+#include "cad/seams/seams.h"
+#include "cad/store/chains.h"
+#include "cad/store/element_store.h"
+
+namespace {
+
+using namespace tamsu;
+namespace cmd = tamsu::command;
+
+struct Vertex {
+  float x, y;
+  int16_t pen;
+};
+
+// The vertices of each kind as laid out (kind 10 has none).
+constexpr int kKindVertices[] = {0, 2, 2, 3, 4, 3, 3, 6, 2, 2, 0, 10, 4, 7};
+constexpr int16_t kKinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13};
+
+struct NotchCommandTest : piecetest::JournaledPieceTest {
+  void SetUp() override {
+    JournaledPieceTest::SetUp();
+    seams::RegisterSeamCommands(p);
+    pieces::RegisterModifyStepOps(p);
+    pieces::RegisterModifyCommands(p);
+    pieces::RegisterNotchRecords(p);
+    auto& t = p.sizeTable;
+    t.SizeCount = 3;
+    t.CodeCount = 1;
+    t.SizeNames = {"S", "M", "L"};
+    t.CodeNames = {"A"};
+    for (int16_t s = 1; s <= 3; ++s) t.Value(1, s) = static_cast<float>(s);  // A: 1, 2, 3
+    t.CurrentSize = t.BaseSize = 1;
+    p.settings.CurveSectionCount = 1;
+    p.settings.UnitFactor = 1;
+    p.seams.NotchLength = 2;
+    p.seams.ConcaveWidth = 1;
+  }
+
+  int16_t Piece() const { return p.layers.LayerObjectLast[8]; }
+
+  // A 40 x 30 rectangle, counter-clockwise or clockwise, with a seam line 1
+  // outside when asked; selected.
+  void Rectangle(bool clockwise, bool seam) {
+    if (clockwise) Build({{"0,0", 1}, {"0,30", 1}, {"40,30", 1}, {"40,0", 1}});
+    else Build({{"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+    Select();
+    if (!seam) return;
+    run.Define("Sem_SeamVal", {{cmd::kStepValue}});
+    run.Type("1");
+    run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
+    run.Type("Y");
+    Select();
+  }
+
+  // The notch vertices of the layer's last piece.
+  std::vector<Vertex> Notches() const {
+    std::vector<Vertex> out;
+    const store::ElementStore& s = p.store;
+    const int16_t h = Piece();
+    const int16_t last = h ? store::SectionEnd(s, h, 3) : 0;
+    if (last == 0) return out;
+    int16_t e = store::SectionEnd(s, h, 2) != 0 ? store::SectionEnd(s, h, 2) : store::SectionEnd(s, h, 1);
+    do {
+      e = s.ElemNext[e];
+      if (s.ElemType[e] == store::ElemNotchVertex)
+        out.push_back({s.ElemX[e], s.ElemY[e], static_cast<int16_t>(std::fmod(s.ElemValue[e], 10.0f))});
+    } while (e != last);
+    return out;
+  }
+
+  // The palette's button started as the user starts it.
+  void Start(std::string_view control) {
+    const drafting::PaletteButton* b = drafting::FindButton(seams::NotchPalette(), control);
+    ASSERT_NE(b, nullptr) << control;
+    std::vector<protamsu::testing::CommandDriver::Step> steps;
+    for (int16_t k = 0; k < drafting::StepCountOf(*b); ++k) {
+      const drafting::PaletteStep& s = b->steps[static_cast<size_t>(k)];
+      steps.emplace_back(s.kind, std::string(s.pickMode), std::string(s.check), s.op);
+    }
+    run.Define(b->command, steps, b->repeat);
+  }
+
+  std::vector<std::string> Journal() const { return replay.Journal(); }
+};
+
+// One placing command's input on the rectangle: clicks on control points
+// (seam ones for the seam variants) and typed points and values.
+struct Placing {
+  const char* control;
+  std::vector<std::string> input;  // "@x,y" a click, else typed
+  int notches;                     // notches one run places on a piece with a seam
+  bool needsSeam;                  // places nothing without a seam line
+};
+
+void Answer(protamsu::testing::CommandDriver& run, const std::vector<std::string>& input) {
+  for (const std::string& in : input) {
+    if (in[0] == '@') {
+      const size_t comma = in.find(',');
+      run.Click(std::stof(in.substr(1, comma - 1)), std::stof(in.substr(comma + 1)));
+    } else {
+      run.Type(in);
+    }
+  }
+}
+
+const std::vector<Placing> kPlacings = {
+    {"SelCtrlPt", {"@40,0"}, 1, false},
+    {"SnapPos", {"20,0"}, 1, false},
+    {"Dir2pt", {"20,10", "20,-5"}, 1, false},
+    {"Dir2PtLen", {"20,5", "20,10"}, 1, false},
+    {"Len2Pos", {"20,3", "20,-5"}, 1, false},
+    {"Len2PosPt", {"20,3", "20,6"}, 1, false},
+    {"EachSide", {"@40,0"}, 2, true},
+    {"AlongCrv", {"@0,0", "@40,0"}, 1, true},
+    {"ParaSeam", {"@41,-1", "@41,31", "5"}, 1, true},
+    {"FixPcsItv", {"@0,0", "@40,0", "10"}, 1, false},
+    {"FixSeamItv", {"@-1,-1", "@41,-1", "10"}, 1, true},
+    {"DividePcsItv", {"@0,0", "@40,0", "4"}, 3, false},
+    {"DivideSeamItv", {"@-1,-1", "@41,-1", "2"}, 1, true},
+};
+
+// Every kind by every placing command, on both orientations, with and
+// without a seam line: the vertices each kind lays out, a pen code 0 first,
+// and the replay making exactly what the live commands made.
+struct EveryKind : NotchCommandTest, ::testing::WithParamInterface<std::tuple<size_t, bool, bool>> {};
+
+TEST_P(EveryKind, PlacedByThePlacingCommandAndReplayedAlike) {
+  const auto [which, clockwise, seam] = GetParam();
+  const Placing& c = kPlacings[which];
+  Rectangle(clockwise, seam);
+  size_t expected = 0;
+  for (const int16_t kind : kKinds) {
+    p.seams.NotchType = kind;
+    const size_t before = Notches().size();
+    Start(c.control);
+    Answer(run, c.input);
+    const std::vector<Vertex> now = Notches();
+    const int count = seam || !c.needsSeam ? c.notches : 0;
+    ASSERT_EQ(now.size() - before, static_cast<size_t>(count * kKindVertices[kind])) << "kind " << kind;
+    if (count > 0) {
+      EXPECT_EQ(now[before].pen, 0) << "kind " << kind;
+    }
+    expected += static_cast<size_t>(count * kKindVertices[kind]);
+  }
+  cmd::ClearCommand(p);
+  EXPECT_EQ(Notches().size(), expected);
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.again, o.live);
+  EXPECT_EQ(o.ring, "");
+  EXPECT_EQ(o.journalAfter, o.journalBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, EveryKind,
+                         ::testing::Combine(::testing::Range<size_t>(0, 13), ::testing::Bool(), ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(kPlacings[std::get<0>(info.param)].control) +
+                                  (std::get<1>(info.param) ? "Clockwise" : "CounterClockwise") +
+                                  (std::get<2>(info.param) ? "WithSeam" : "WithoutSeam");
+                         });
+
+// Where each placing command puts an I notch (kind 2, length 2): its two
+// vertices, pen codes 0 and 1, counter-clockwise and clockwise (when they
+// differ), with a seam line 1 outside and without.
+using Points = std::vector<std::array<float, 2>>;
+struct Spot {
+  size_t placing;
+  bool seam;
+  Points counterClockwise, clockwise;  // clockwise empty: as counter-clockwise
+};
+const std::vector<Spot> kSpots = {
+      {0, true, {{41, -1}, {39.585785f, 0.414214f}}, {}},  // from the seam corner towards the outline's
+      {0, false, {{40, 0}, {38.585785f, 1.414214f}}, {}},  // along the corner's bisector
+      {1, true, {{20, -1}, {20, 1}}, {}},
+      {1, false, {{20, 0}, {20, 2}}, {}},
+      {2, true, {{20, -1}, {20, 1}}, {}},
+      {2, false, {{20, 0}, {20, 2}}, {}},
+      {3, true, {{20, 5}, {20, 7}}, {}},  // no crossing sought
+      {4, true, {{20, -1}, {20, 3}}, {}},  // from the cutting line to the point, whatever the length
+      {4, false, {{20, 0}, {20, 3}}, {}},
+      {5, false, {{20, 3}, {20, 6}}, {}},
+      {6, true, {{40, -1}, {40, 1}, {41, 0}, {39, 0}}, {{41, 0}, {39, 0}, {40, -1}, {40, 1}}},
+      {7, true, {{41, 0}, {39, 0}}, {}},
+      {8, true, {{36, 31}, {36, 29}}, {}},
+      {9, true, {{10, -1}, {10, 1}}, {}},
+      {9, false, {{10, 0}, {10, 2}}, {}},
+      {10, true, {{9, -1}, {9, 1}}, {}},  // measured along the seam line from its corner
+      {11, true, {{10, -1}, {10, 1}, {20, -1}, {20, 1}, {30, -1}, {30, 1}},
+       {{30, -1}, {30, 1}, {20, -1}, {20, 1}, {10, -1}, {10, 1}}},
+      {11, false, {{10, 0}, {10, 2}, {20, 0}, {20, 2}, {30, 0}, {30, 2}},
+       {{30, 0}, {30, 2}, {20, 0}, {20, 2}, {10, 0}, {10, 2}}},
+      {12, true, {{20, -1}, {20, 1}}, {}},
+};
+
+struct Spots : NotchCommandTest, ::testing::WithParamInterface<std::tuple<size_t, bool>> {};
+
+TEST_P(Spots, EachPlacingCommandPutsItsNotchWhereItsRuleSays) {
+  const auto [row, clockwise] = GetParam();
+  const Spot& r = kSpots[row];
+  const Placing& c = kPlacings[r.placing];
+  SCOPED_TRACE(std::string(c.control) + (clockwise ? " clockwise" : "") + (r.seam ? " with a seam" : ""));
+  Rectangle(clockwise, r.seam);
+  p.seams.NotchType = 2;
+  Start(c.control);
+  Answer(run, c.input);
+  cmd::ClearCommand(p);
+  const Points& want = clockwise && !r.clockwise.empty() ? r.clockwise : r.counterClockwise;
+  const std::vector<Vertex> got = Notches();
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t k = 0; k < got.size(); ++k) {
+    EXPECT_NEAR(got[k].x, want[k][0], 1e-4) << k;
+    EXPECT_NEAR(got[k].y, want[k][1], 1e-4) << k;
+    EXPECT_EQ(got[k].pen, k % 2 == 0 ? 0 : 1) << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, Spots, ::testing::Combine(::testing::Range<size_t>(0, 19), ::testing::Bool()));
+
+// The settings that shape a notch go to the journal before the first run of
+// a command only; a length typed as a size code is journaled as its text
+// and each size makes its own notch.
+TEST_F(NotchCommandTest, SettingsAreJournaledWithTheFirstRunAndALengthAsTextReplaysPerSize) {
+  Rectangle(false, true);
+  Start("Length");
+  run.Type("A");
+  EXPECT_EQ(p.seams.NotchValueName, "A");
+  EXPECT_EQ(p.seams.NotchLength, 1);
+  p.seams.NotchType = 3;
+  Start("SnapPos");
+  run.Type("10,0");
+  run.Type("20,0");  // the repeat
+  p.seams.NotchType = 12;
+  Start("SnapPos");
+  run.Type("30,0");
+  cmd::ClearCommand(p);
+  std::vector<std::string> records;
+  for (const std::string& l : Journal())
+    if (l.rfind("-4", 0) == 0 || l.rfind("0,\"Noc_", 0) == 0) records.push_back(l.substr(0, l.find(',', l.find(',') + 1)));
+  // The repeat adds its steps to the command's record and no settings.
+  const std::vector<std::string> want = {"-44,1", "-42,3", "0,\"Noc_SnapPos\"", "-43,0", "-42,12", "0,\"Noc_SnapPos\""};
+  EXPECT_EQ(records, want);
+  for (const std::string& l : Journal()) EXPECT_EQ(l.find("Noc_Length"), std::string::npos) << "settings are not journaled";
+
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  ASSERT_EQ(Notches().size(), 3u + 3u + 4u);
+  EXPECT_NEAR(Notches()[1].y, 0, 1e-4) << "the V's tip a length 1 inside the seam line";
+  p.sizeTable.CurrentSize = 3;
+  replay.Regenerate();
+  ASSERT_EQ(Notches().size(), 10u);
+  EXPECT_NEAR(Notches()[1].y, 2, 1e-4) << "size L's length 3";
+  EXPECT_NEAR(Notches()[9].x, 33, 1e-4) << "the button's stroke as long as size L's length";
+}
+
+// A command that finds no crossing, no outline point or no path changes and
+// journals nothing.
+TEST_F(NotchCommandTest, RefusalsLeaveStoreAndJournalUnchanged) {
+  Rectangle(false, true);
+  p.seams.NotchType = 2;
+  const struct {
+    const char* control;
+    std::vector<std::string> input;
+  } kCases[] = {
+      {"Dir2pt", {"100,100", "100,200"}},  // the line misses the piece
+      {"Len2Pos", {"100,100", "100,200"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.control);
+    const std::string before = store::DumpStore(p);
+    const std::vector<std::string> journal = Journal();
+    Start(c.control);
+    Answer(run, c.input);
+    cmd::ClearCommand(p);
+    EXPECT_EQ(store::DumpStore(p), before);
+    EXPECT_EQ(Journal(), journal);
+  }
+  // Entry 1 and the closing entry are one corner: no path between them.
+  for (const char* verb : {"Noc_FixPcsItv", "Noc_DividePcsItv", "Noc_FixSeamItv"}) {
+    SCOPED_TRACE(verb);
+    const std::string before = store::DumpStore(p);
+    const std::vector<std::string> journal = Journal();
+    cmd::ClearCommand(p);
+    auto& r = p.command.record;
+    r.CommandName = verb;
+    r.StepCount = 0;
+    auto& in = p.command.input;
+    in.StepElement[0] = 1;
+    in.StepElement[1] = p.drawing.TempPoints.Count;
+    in.StepValue[2] = 3;
+    cmd::BeginCommand(p);
+    cmd::ExecuteCommand(p);
+    EXPECT_EQ(r.CommandDone, 0);
+    EXPECT_EQ(Journal(), journal);
+    cmd::ClearCommand(p);
+    store::LoadCurveToTempPoints(p, p.store.CurrentObject);
+    EXPECT_EQ(store::DumpStore(p), before);
+  }
+}
+
+// The rules' edge cases: control point 1 and the closing point are one
+// corner; a distance before the path, past it, and a division into one.
+TEST_F(NotchCommandTest, PathAndCornerEdgeCases) {
+  Rectangle(false, false);
+  p.seams.NotchType = 2;
+  const int16_t n = p.drawing.TempPoints.Count;
+  const auto place = [&](const char* verb, int16_t a, int16_t b, float value) {
+    cmd::ClearCommand(p);
+    auto& r = p.command.record;
+    r.CommandName = verb;
+    r.StepCount = 0;
+    p.command.input.StepElement = {};
+    p.command.input.StepElement[0] = a;
+    p.command.input.StepElement[1] = b;
+    p.command.input.StepValue[2] = value;
+    cmd::BeginCommand(p);
+    cmd::ExecuteCommand(p);
+    return r.CommandDone;
+  };
+  const struct {
+    const char* verb;
+    int16_t a, b;
+    float value;
+    int16_t done;
+    std::vector<std::array<float, 4>> notches;  // each new notch's two vertices
+  } kCases[] = {
+      {"Noc_SelCtrlPt", 1, 0, 0, 1, {{0, 0, 1.414214f, 1.414214f}}},
+      {"Noc_SelCtrlPt", n, 0, 0, 1, {{0, 0, 1.414214f, 1.414214f}}},  // the same corner, the same bisector
+      {"Noc_FixPcsItv", 2, 3, -5, 0, {}},  // before the start: the normal there misses the piece
+      {"Noc_FixPcsItv", 2, 3, 35, 0, {}},  // past the end likewise
+      {"Noc_FixPcsItv", 2, 3, 0, 1, {{40, 0, 38, 0}}},  // at the start
+      {"Noc_FixPcsItv", 3, 2, 10, 1, {{40, 20, 38, 20}}},  // walked backwards, still inward
+      {"Noc_FixPcsItv", 1, 4, 10, 1, {{0, 10, 2, 10}}},  // 1 taken as n: backwards from the closing corner
+      {"Noc_DividePcsItv", 2, 3, 1, 1, {}},            // one part: no notch, done
+      {"Noc_DividePcsItv", 1, 2, 4, 1, {{10, 0, 10, 2}, {20, 0, 20, 2}, {30, 0, 30, 2}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.verb) + " " + std::to_string(c.a) + " " + std::to_string(c.b) + " " +
+                 std::to_string(c.value));
+    const size_t before = Notches().size();
+    EXPECT_EQ(place(c.verb, c.a, c.b, c.value), c.done);
+    const std::vector<Vertex> now = Notches();
+    ASSERT_EQ(now.size() - before, 2 * c.notches.size());
+    for (size_t k = 0; k < c.notches.size(); ++k) {
+      for (size_t j = 0; j < 2; ++j) {
+        EXPECT_NEAR(now[before + 2 * k + j].x, c.notches[k][2 * j], 2e-3) << k << " " << j;
+        EXPECT_NEAR(now[before + 2 * k + j].y, c.notches[k][2 * j + 1], 2e-3) << k << " " << j;
+      }
+    }
+  }
+}
+
+}  // namespace
+namespace {
+
+// The button angle in the angle unit: radians when the factor is 1; a
+// plain length empties its text.
+TEST_F(NotchCommandTest, SettingCommandsTakeTheirUnits) {
+  const struct {
+    float angleFactor;
+    const char* angle;
+    const char* align;
+    float degrees;
+    int16_t alignment;
+  } kCases[] = {{1, "1.5708", "2", 90.0002f, 2}, {0.017453292f, "1.5708", "1", 1.5708f, 1}};
+  for (const auto& c : kCases) {
+    p.settings.AngleFactor = c.angleFactor;
+    run.Define("Noc_ButtonAlign", {{cmd::kStepValue, "NoDcAv"}, {cmd::kStepValue, "", "Integer 0~2"}});
+    run.Type(c.angle);
+    run.Type(c.align);
+    EXPECT_NEAR(p.seams.ButtonAngle, c.degrees, 1e-3) << c.angle;
+    EXPECT_EQ(p.seams.ButtonAlign, c.alignment) << c.align;
+  }
+  p.seams.NotchValueName = "A";
+  Start("Length");
+  run.Type("3");
+  EXPECT_EQ(p.seams.NotchLength, 3);
+  EXPECT_EQ(p.seams.NotchValueName, "");
+  EXPECT_TRUE(Journal().empty() || Journal().back().find("Noc_") == std::string::npos) << "not journaled";
+}
+
+}  // namespace

@@ -1,0 +1,358 @@
+// The seam corner and side trims on a journaled layer: where each cuts, the
+// corner at the seam's start, the records (-72, -71) they journal, the
+// replay cutting each size at its own corner, the refusals; the seam-width
+// check.
+#include "cad/seams/trims.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cad/geomutil/reference_point.h"
+#include "cad/pieces/modify_form.h"
+#include "cad/pieces/piece_modify.h"
+#include "cad/pieces/tests/journaled_piece_test.h"
+#include "cad/seams/seams.h"
+#include "cad/store/element_store.h"
+#include "platform/ui_model.h"
+
+namespace {
+
+using namespace tamsu;
+namespace cmd = tamsu::command;
+namespace ui = platform::ui;
+
+using Points = std::vector<std::array<float, 2>>;
+
+struct TrimTest : piecetest::JournaledPieceTest {
+  void SetUp() override {
+    JournaledPieceTest::SetUp();
+    seams::RegisterSeamCommands(p);
+    pieces::RegisterModifyStepOps(p);
+    pieces::RegisterModifyCommands(p);
+    auto& t = p.sizeTable;
+    t.SizeCount = 3;
+    t.CodeCount = 1;
+    t.SizeNames = {"S", "M", "L"};
+    t.CodeNames = {"A"};
+    for (int16_t s = 1; s <= 3; ++s) t.Value(1, s) = static_cast<float>(s);  // A: 1, 2, 3
+    t.CurrentSize = t.BaseSize = 1;
+    p.settings.CurveSectionCount = 1;
+    p.settings.UnitFactor = 1;
+  }
+
+  // A 40 x 30 rectangle with a seam line as wide as the size code A.
+  void Piece(const std::vector<std::pair<std::string, int16_t>>& corners = {
+                 {"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}}) {
+    Build(corners);
+    Select();
+    run.Define("Sem_SeamVal", {{cmd::kStepValue}});
+    run.Type("A");
+    run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
+    run.Type("Y");
+    Select();
+  }
+
+  // The seam line of the layer's last piece.
+  Points Seam() const {
+    Points out;
+    const store::ElementStore& s = p.store;
+    const int16_t h = p.layers.LayerObjectLast[8];
+    const int16_t last = h ? store::SectionEnd(s, h, 2) : 0;
+    if (last == 0) return out;
+    int16_t e = store::SectionEnd(s, h, 1);
+    do {
+      e = s.ElemNext[e];
+      out.push_back({s.ElemX[e], s.ElemY[e]});
+    } while (e != last);
+    return out;
+  }
+
+  static void ExpectPoints(const Points& got, const Points& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < got.size(); ++k) {
+      EXPECT_NEAR(got[k][0], want[k][0], 1e-3) << k;
+      EXPECT_NEAR(got[k][1], want[k][1], 1e-3) << k;
+    }
+  }
+
+  std::vector<std::string> Journal() const { return replay.Journal(); }
+  std::vector<std::string> From(const std::string& head) const {
+    const std::vector<std::string> j = Journal();
+    auto it = std::find_if(j.begin(), j.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+    return {it, j.end()};
+  }
+
+  static constexpr int16_t K = cmd::kStepControlPoint, P = cmd::kStepPoint, V = cmd::kStepValue,
+                           T = cmd::kStepString;
+};
+
+// "TrimCnr1" through a point beside the corner: the cut square to the
+// corner's bisector; -72 and -71 journaled; each size cut at the same
+// distance from its own outline corner.
+TEST_F(TrimTest, TrimCnr1CutsEachSizeAtItsOwnCorner) {
+  Piece();
+  run.Define("Sem_TrimCnr1", {{K, "", "", -53}, {P}}, 1);
+  run.Click(41, -1);
+  run.Type("40,-1");
+  cmd::ClearCommand(p);
+  ExpectPoints(Seam(), {{-1, -1}, {40, -1}, {41, 0}, {41, 31}, {-1, 31}, {-1, -1}});
+  const std::vector<std::string> tail = From("-72");
+  ASSERT_GE(tail.size(), 6u);
+  EXPECT_EQ(tail[1], "-71,1");
+  EXPECT_EQ(tail[2].substr(0, 18), "0,\"Sem_TrimCnr1\",2");
+  EXPECT_EQ(tail.back(), "-71,0") << "the command cleared";
+
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.ring, "");
+  p.sizeTable.CurrentSize = 3;
+  replay.Regenerate();
+  ExpectPoints(Seam(), {{-3, -3}, {38, -3}, {43, 2}, {43, 33}, {-3, 33}, {-3, -3}});
+}
+
+// The corner at the seam's first vertex: the first and the closing vertex
+// both come to the first crossing and the seam stays closed.
+TEST_F(TrimTest, ACornerAtTheSeamsStartKeepsItClosed) {
+  Piece();
+  run.Define("Sem_TrimCnr1", {{K, "", "", -53}, {P}}, 1);
+  run.Click(-1, -1);
+  run.Type("0,-1");
+  cmd::ClearCommand(p);
+  const Points seam = Seam();
+  ExpectPoints(seam, {{0, -1}, {41, -1}, {41, 31}, {-1, 31}, {-1, 0}, {0, -1}});
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.ring, "");
+}
+
+// The side trims: along the outline sides prolonged, and moved out; a
+// distance of 0 cuts as "TrimSide" does.
+struct SideCase {
+  const char* command;
+  const char* distance;
+  Points corner;  // what replaces the seam corner (41, -1)
+};
+const SideCase kSideCases[] = {
+    {"Sem_TrimSide", "", {{40, -1}, {41, 0}}},
+    {"Sem_CutSide", "0", {{40, -1}, {41, 0}}},
+    {"Sem_CutSide", "0.5", {{40.5f, -1}, {40.5f, -0.5f}, {41, -0.5f}}},
+};
+struct SideTrim : TrimTest, ::testing::WithParamInterface<SideCase> {};
+
+TEST_P(SideTrim, FollowsTheOutlineSides) {
+  const SideCase& c = GetParam();
+  Piece();
+  if (*c.distance) run.Define(c.command, {{K}, {V}}, 1);
+  else run.Define(c.command, {{K}}, 1);
+  run.Click(40, 0);
+  if (*c.distance) run.Type(c.distance);
+  cmd::ClearCommand(p);
+  Points want = {{-1, -1}};
+  want.insert(want.end(), c.corner.begin(), c.corner.end());
+  want.insert(want.end(), {{41, 31}, {-1, 31}, {-1, -1}});
+  ExpectPoints(Seam(), want);
+  EXPECT_TRUE(From("-71").empty()) << "the outline's corners are picked";
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.ring, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SideTrim, ::testing::ValuesIn(kSideCases));
+
+// "LengTrimCnr" between the seam points at two lengths from the corner,
+// only on exactly "Y"; a line that misses changes nothing.
+TEST_F(TrimTest, LengthTrimAndRefusals) {
+  Piece();
+  const std::string before = store::DumpStore(p);
+  const std::vector<std::string> journal = Journal();
+  for (const char* answer : {"N", "Yes"}) {
+    run.Define("Sem_LengTrimCnr", {{V, "", "> 0"}, {V, "", "> 0"}, {K, "", "", -53}, {T}}, 1);
+    run.Type("2");
+    run.Type("3");
+    run.Click(41, -1);
+    run.Type(answer);
+    cmd::ClearCommand(p);
+    EXPECT_EQ(store::DumpStore(p), before) << answer;
+    EXPECT_EQ(Journal(), journal) << answer;
+  }
+  // The line far beside the piece crosses no seam.
+  run.Define("Sem_AngTrimCnr1", {{V, "NoDcAv"}, {K, "", "", -53}, {P}}, 1);
+  run.Type("0");
+  run.Click(41, -1);
+  run.Type("20,100");
+  cmd::ClearCommand(p);
+  EXPECT_EQ(store::DumpStore(p), before);
+  EXPECT_EQ(Journal(), journal);
+
+  run.Define("Sem_LengTrimCnr", {{V, "", "> 0"}, {V, "", "> 0"}, {K, "", "", -53}, {T}}, 1);
+  run.Type("2");
+  run.Type("3");
+  run.Click(41, -1);
+  run.Type("Y");
+  cmd::ClearCommand(p);
+  ExpectPoints(Seam(), {{-1, -1}, {39, -1}, {41, 2}, {41, 31}, {-1, 31}, {-1, -1}});
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+}
+
+// The width check: the distance of the parallel seam side from the picked
+// outline side, shown and not journaled; a seam without a side parallel to
+// the picked one measures nothing.
+TEST_F(TrimTest, CheckStiValMeasuresTheParallelSeamSide) {
+  ui::Register(t.ui, "SeamFrm", [](ui::Form& f) { f.Add(ui::Kind::Label, "StiValLab"); });
+  ui::Form& form = ui::Load(t.ui, "SeamFrm");
+  Piece();
+  const std::vector<std::string> journal = Journal();
+  run.Define("Sem_CheckStiVal", {{cmd::kStepElementPair, "06 Sm Sgm"}}, 1);
+  run.Click(20, 0);
+  EXPECT_EQ(form.Get("StiValLab").caption, "1");
+  EXPECT_EQ(Journal(), journal);
+}
+
+// A triangle whose bottom seam side tapers from 1 to 3: no seam side is
+// parallel to the bottom, and the walk ends after one turn, not done.
+TEST_F(TrimTest, CheckStiValWithoutAParallelSeamSideMeasuresNothing) {
+  ui::Register(t.ui, "SeamFrm", [](ui::Form& f) { f.Add(ui::Kind::Label, "StiValLab"); });
+  ui::Form& form = ui::Load(t.ui, "SeamFrm");
+  Build({{"0,0", 1}, {"40,0", 1}, {"20,30", 1}});
+  Select();
+  run.Define("Sem_SeamVal", {{cmd::kStepValue}});
+  run.Type("1");
+  run.Define("Sem_TaperVal1", {{K}, {K}, {V}, {V}}, 1);
+  run.Click(0, 0);
+  run.Click(40, 0);
+  run.Type("1");
+  run.Type("3");
+  run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
+  run.Type("Y");
+  form.Get("StiValLab").caption = "none";
+  run.Define("Sem_CheckStiVal", {{cmd::kStepElementPair, "06 Sm Sgm"}}, 1);
+  run.Click(20, 0);
+  EXPECT_EQ(form.Get("StiValLab").caption, "none");
+  EXPECT_EQ(p.command.record.CommandDone, 0);
+}
+
+}  // namespace
+namespace {
+
+// The pleat corner: the corner moved to the apex between the two cut-back
+// sides, and the fold mark from the mirrored point on one side through the
+// outline corner to the other.
+TEST_F(TrimTest, TrimPleatCnrCutsBackToAnApexWithAFoldMark) {
+  Piece();
+  const size_t before = Seam().size();
+  run.Define("Sem_TrimPleatCnr", {{K, "", "", -53}, {V}}, 1);
+  run.Click(41, -1);
+  run.Type("0.5");
+  cmd::ClearCommand(p);
+  const Points seam = Seam();
+  ASSERT_EQ(seam.size(), before + 2);
+  // T1, the apex, T2 in seam order; the apex halfway between the two.
+  EXPECT_NEAR(seam[2][0], (seam[1][0] + seam[3][0]) / 2, 1e-3);
+  EXPECT_NEAR(seam[2][1], (seam[1][1] + seam[3][1]) / 2, 1e-3);
+  EXPECT_NEAR(seam[1][1], -1, 1e-3) << "T1 on the side before";
+  EXPECT_NEAR(seam[3][0], 41, 1e-3) << "T2 on the side after";
+  const store::ElementStore& s = p.store;
+  const int16_t h = p.layers.LayerObjectLast[8];
+  Points mark;
+  for (int16_t e = store::SectionEnd(s, h, 2); e != store::SectionEnd(s, h, 4);) {
+    e = s.ElemNext[e];
+    if (s.ElemType[e] == store::ElemSymbolVertex) mark.push_back({s.ElemX[e], s.ElemY[e]});
+  }
+  ExpectPoints(mark, {{39, -1}, {40, 0}, {41, 1}});
+  EXPECT_FALSE(From("-71,1").empty());
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.ring, "");
+}
+
+// The facing: the seam between two seam corners replaced by the mirror image
+// of the body side up to the facing edge; an edge that misses the seam
+// changes nothing.
+TEST_F(TrimTest, SeamFacingMirrorsTheBodySideAcrossTheFold) {
+  Piece();
+  const std::string before = store::DumpStore(p);
+  const std::vector<std::string> journal = Journal();
+  const auto facing = [&](const char* depth) {
+    run.Define("Sem_SeamFacing", {{K, "", "", -53}, {K}, {V}, {V}}, 0);
+    run.Click(41, -1);
+    run.Click(41, 31);
+    run.Type(depth);
+    run.Type(depth);
+    cmd::ClearCommand(p);
+  };
+  facing("100");
+  EXPECT_EQ(store::DumpStore(p), before);
+  EXPECT_EQ(Journal(), journal);
+  facing("5");
+  ExpectPoints(Seam(), {{-1, -1}, {41, -1}, {46, -1}, {46, 31}, {41, 31}, {-1, 31}, {-1, -1}});
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.ring, "");
+}
+
+}  // namespace
+namespace {
+
+// The reference vertex of an element: the numbered outline or seam corner
+// nearest it, or the notch vertex on its side.
+TEST_F(TrimTest, ElementReferencePointFindsTheNearestNumberedVertex) {
+  Piece();
+  const store::ElementStore& s = p.store;
+  const int16_t h = p.store.CurrentObject;
+  const auto at = [&](int16_t type, float x, float y) {
+    for (int16_t e = h; e != store::ObjectEnd(s, h);) {
+      e = s.ElemNext[e];
+      if (s.ElemType[e] == type && s.ElemX[e] == x && s.ElemY[e] == y) return e;
+    }
+    return int16_t{0};
+  };
+  const int16_t seamCorner = at(store::ElemSeamVertex, 41, -1), outlineCorner = at(store::ElemOutlineVertex, 40, 0);
+  ASSERT_NE(seamCorner, 0);
+  int16_t r = -1;
+  geomutil::ElementReferencePoint(p, 0, h, seamCorner, r);
+  EXPECT_EQ(r, outlineCorner);
+  geomutil::ElementReferencePoint(p, 1, h, outlineCorner, r);
+  EXPECT_EQ(r, seamCorner);
+  r = -1;
+  geomutil::ElementReferencePoint(p, 0, 0, seamCorner, r);
+  EXPECT_EQ(r, -1) << "no piece: nothing done";
+  geomutil::ElementReferencePoint(p, 2, h, outlineCorner, r);
+  EXPECT_EQ(r, 0) << "no notch on the side";
+  // An I notch on the bottom seam side: its tip is no notch of the side,
+  // its base is.
+  p.seams.NotchType = 2;
+  p.seams.NotchLength = 2;
+  run.Define("Noc_SnapPos", {{P}}, 1);
+  run.Type("20,0");
+  cmd::ClearCommand(p);
+  const int16_t seamStart = at(store::ElemSeamVertex, -1, -1);
+  geomutil::ElementReferencePoint(p, 2, h, seamStart, r);
+  EXPECT_EQ(r, 0) << "the base has notch code 0, the tip lies off the side";
+  run.Define("Noc_Len2PosPt", {{P}, {P}}, 1);
+  run.Type("20,1");
+  run.Type("10,-1");  // a notch whose second vertex lies on the side
+  cmd::ClearCommand(p);
+  geomutil::ElementReferencePoint(p, 2, h, seamStart, r);
+  EXPECT_EQ(r, at(store::ElemNotchVertex, 10, -1));
+}
+
+// "AngTrimCnr1" reads the typed angle in the angle unit: radians when the
+// factor is 1.
+TEST_F(TrimTest, AngTrimCnr1TakesTheAngleUnit) {
+  Piece();
+  p.settings.AngleFactor = 1;
+  run.Define("Sem_AngTrimCnr1", {{V, "NoDcAv"}, {K, "", "", -53}, {P}}, 1);
+  run.Type("0.7853982");  // 45 degrees
+  run.Click(41, -1);
+  run.Type("40,-1");
+  cmd::ClearCommand(p);
+  ExpectPoints(Seam(), {{-1, -1}, {40, -1}, {41, 0}, {41, 31}, {-1, 31}, {-1, -1}});
+}
+
+}  // namespace
