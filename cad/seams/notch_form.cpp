@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cad/command/command.h"
+#include "cad/drafting/executor_frame.h"
 #include "cad/program.h"
 #include "cad/words/form_words.h"
 #include "cad/words/not_built.h"
@@ -152,9 +153,8 @@ void Design(Program& p, ui::Form& f) {
     c.on.Click = [&p, control](ui::Control&) { PressNotchButton(p, control); };
     return c;
   };
-  // Picture buttons show their name until the palette's pictures are drawn.
   const auto picture = [&](std::string_view name, int column, float top) {
-    button(name, name, {30 + 570 * static_cast<float>(column), top, 540, 540});
+    drafting::MakePictureButton(button(name, "", {30 + 570 * static_cast<float>(column), top, 540, 540}));
   };
   button("SelPcs", "Select Piece", {0, 30, 1740, 315});
   button("Length", "Length", {30, 420, 540, 315});
