@@ -1,9 +1,12 @@
 // marker/output: the state of plotting, printing and NC cutting. Plain data.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/plot_dialect.h"
 
 namespace marker::output {
 
@@ -29,6 +32,34 @@ struct NcCutPathTable {
   int16_t LookVertex = 0;          // "Look Vertex": every point circled
 };
 
+// The plot stream writers' memory: where the pen stands, what was last
+// written, the relative moves' carries and type 1's page shift. The scales
+// are OutputState's PlotStepX, PlotStepY.
+inline constexpr int16_t kLineTypeUnknown = -1;  // the next cut line type is always written
+struct MkPlotStreamState {
+  float OriginX = 0, OriginY = 0;  // the drawing point that maps to the offsets
+  float OffsetX = 0, OffsetY = 0;  // plotter units added to every absolute coordinate
+  platform::plot::RelativeStepState Relative;  // type 6: last position and carries
+  int16_t PenContinues = 0;        // the pen stands at LastX, LastY
+  float LastX = 0, LastY = 0;      // the end of the last segment, drawing units
+  int16_t CurrentPen = 0;          // the pen last asked for; 0 none
+  int16_t WrittenPen = 0;          // the pen written for it; -1 not plotted in this pass
+  int16_t CurrentLineType = kLineTypeUnknown;  // the cut line type last written, 0 off
+  float PageCount = 0, PageLength = 0;         // type 1: pages finished, plotter units a page
+};
+
+// The plot options of the plot window that the writers read.
+struct MkPlotOptions {
+  int16_t MkSetColorFlag = 0;                // "Set Color": pens 2 and 3 take the chosen colours
+  std::array<int32_t, 7> MkUserPenColours{};  // entries 1 to 6, RGB
+  int16_t MkPlotPass = 0;            // 0, 1 ordinary, 2 the cut-line pass, 3 the drill pass
+  int16_t MkSelfDrawLineTypes = 0;   // "Self Draw LT": 0 off, 1 solid, 2 dashes drawn by the writer
+  float MkLineTypeLength = 0;        // "Set LT Leng"; 0 the dialect's default
+  float MkCutLineDash = 0, MkCutLineGap = 0;  // "Set Cut LT"; dash 0 the default, below 0 none
+  int16_t MkKeepSegmentDirection = 0;  // 1: segments keep their direction (HP-GL export)
+  float MkPlotSizeValue = 0;         // type 4's "PS" value of a page change
+};
+
 struct OutputState {
   int16_t ViewNcOption = 0;  // 1 "View NC": the fabric view shows only the cut paths
   NcCutPathTable NcCutPath;
@@ -37,6 +68,8 @@ struct OutputState {
   int16_t OneLabelOption = 0;          // "OneLabel": printed pages carry the label once
   int16_t PrintCharsPerLine = 0;       // printer width in twips / 144
   std::string MarkerInfoNamesText, MarkerInfoFiguresText;
+  MkPlotStreamState PlotStream;
+  MkPlotOptions PlotOptions;
 };
 
 }  // namespace marker::output
