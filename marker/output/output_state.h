@@ -66,8 +66,13 @@ struct OutputState {
   float PlotStepX = 1, PlotStepY = 1;  // plotter steps per marker unit
   int16_t ModifyLabelOption = 0;       // "ModifyLabel": the information texts are not rebuilt
   int16_t OneLabelOption = 0;          // "OneLabel": printed pages carry the label once
+  int16_t AvgLabelOption = 0;          // "AvgLabel": the information line gives the length a garment
+  int16_t PlacementLabelOption = 0;    // "PlacementLabel": and the number of laid pieces
+  int16_t PrintPathOption = 0;         // "Print Path": the marker file with its folders
+  int16_t NetWidthOption = 0;          // "Net Width": the width the laid pieces take
   int16_t PrintCharsPerLine = 0;       // printer width in twips / 144
   std::string MarkerInfoNamesText, MarkerInfoFiguresText;
+  std::array<float, 4> PaperCorners{};  // the plotter paper: MinX, MinY, MaxX, MaxY (SetPlotPaperExtent)
   MkPlotStreamState PlotStream;
   MkPlotOptions PlotOptions;
 };

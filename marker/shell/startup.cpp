@@ -5,6 +5,7 @@
 
 #include "common/vb_error.h"
 #include "marker/command/engine.h"
+#include "marker/output/info_text.h"
 #include "marker/program.h"
 #include "marker/shell/main_window.h"
 #include "marker/shell/panels.h"
@@ -95,6 +96,7 @@ bool MarkerMain(Program& p) {
   ui::DoEvents(u);
 
   view::RegisterPlacementDrawing();
+  output::RegisterMarkerInfoText();
   command::RegisterMarkerCommands(p);
   RegisterMarkerWindow(p);
   RegisterScreenDialog(p);
