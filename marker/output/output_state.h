@@ -58,6 +58,25 @@ struct MkPlotOptions {
   float MkCutLineDash = 0, MkCutLineGap = 0;  // "Set Cut LT"; dash 0 the default, below 0 none
   int16_t MkKeepSegmentDirection = 0;  // 1: segments keep their direction (HP-GL export)
   float MkPlotSizeValue = 0;         // type 4's "PS" value of a page change
+  int16_t PlotNoFrameFlag = 0;       // "No Frame": no fabric edges, lattice, bed lines or labels
+  int16_t PlotDraw1Cut1Flag = 0;     // "Draw 1 Cut 1": each piece drawn, then cut
+  int16_t PlotMarkNameFlag = 0;      // "Marker Name": saved under the marker's name, not sent
+  float PlotScale = 0;               // "ScalePlot": the plot enlarged this many times; 0 none
+};
+
+// The working values of one plot run.
+struct MkPlotRun {
+  float PlotStepsPerUnit = 0;           // plotter units a display unit
+  std::array<float, 4> PlotBox{};       // the paper in plotter units: min x, min y, max x, max y
+  float PlotPageSpanX = 0, PlotPageSpanY = 0;  // the marker one page covers
+  float PageFeedLength = 0;             // plotter units fed at a page change (types 5, 6)
+  float UsedFraction = 1;               // the part of a row's last page the marker fills
+  int16_t PlotPageNumber = 0, FirstPlotPage = 0, PlotCopiesLeft = 0;
+  float PlotMargin = 0;                 // around the whole marker, display units
+  int16_t BedSelection = 0;             // the bed of a bed or mini plot, 0 none
+  int16_t HeaderFirstFlag = 1;          // the next header is the run's first
+  int16_t PlotPortCode = 0;             // of the current plotter set-up
+  std::string PlotFileFolder;           // ends in a backslash
 };
 
 struct OutputState {
@@ -73,6 +92,8 @@ struct OutputState {
   int16_t PrintCharsPerLine = 0;       // printer width in twips / 144
   std::string MarkerInfoNamesText, MarkerInfoFiguresText;
   std::array<float, 4> PaperCorners{};  // the plotter paper: MinX, MinY, MaxX, MaxY (SetPlotPaperExtent)
+  std::vector<std::string> BatchMarkerFiles;  // the batch plot window's list, up to 32
+  MkPlotRun PlotRun;
   MkPlotStreamState PlotStream;
   MkPlotOptions PlotOptions;
 };
