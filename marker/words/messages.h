@@ -32,7 +32,8 @@ inline constexpr int16_t kMkMsgRelay = 60;            // take every piece off th
 inline constexpr int16_t kMkMsgAlreadyRunning = 82;   // another Vudo holds the drive's work files
 inline constexpr int16_t kMkMsgNotBuilt = 83;         // a window or command not in Vudo yet
 inline constexpr int16_t kMkMsgGarmentSettings = 84;  // Yes/No: take the settings file a garment names
-inline constexpr int16_t kMkMsgMarkerPartRead = 85;  // a marker file read up to a fault in its tail
+inline constexpr int16_t kMkMsgMarkerPartRead = 85;
+inline constexpr int16_t kMkMsgNoSuchBed = 89;       // a bed plot of a bed not there or empty, with its number  // a marker file read up to a fault in its tail
 inline constexpr int16_t kMkMsgPreparedError = 1000;  // MarkerMessageText, OK
 inline constexpr int16_t kMkMsgPreparedQuestion = 1001;  // MarkerMessageText, Yes/No
 
