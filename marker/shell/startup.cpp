@@ -5,7 +5,7 @@
 
 #include "common/vb_error.h"
 #include "marker/command/engine.h"
-#include "marker/output/info_text.h"
+#include "marker/output/output_commands.h"
 #include "marker/program.h"
 #include "marker/shell/main_window.h"
 #include "marker/shell/panels.h"
@@ -96,8 +96,8 @@ bool MarkerMain(Program& p) {
   ui::DoEvents(u);
 
   view::RegisterPlacementDrawing();
-  output::RegisterMarkerInfoText();
   command::RegisterMarkerCommands(p);
+  output::RegisterMarkerOutput(p);
   RegisterMarkerWindow(p);
   RegisterScreenDialog(p);
   RegisterFabricPanel(p);
