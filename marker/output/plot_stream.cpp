@@ -441,6 +441,11 @@ void Plot::OneMarker() {
   run.PlotPageNumber = 0;
   run.FirstPlotPage = 0;
   p.view.PlotPassState = 2;
+  // The drawing's lines go to this plot's writer.
+  platform::PlotStream* const keptStream = p.canvases.Plot;
+  p.canvases.Plot = &w;
+  const int16_t keptEcho = p.view.OverviewEcho;
+  p.view.OverviewEcho = 0;
   const view::MarkerWindow keptView = v, keptFrame = frame;
   const std::string& k = Keyword(p);
   try {
@@ -467,10 +472,14 @@ void Plot::OneMarker() {
     }
   } catch (...) {
     p.view.PlotPassState = 0;
+    p.canvases.Plot = keptStream;
+    p.view.OverviewEcho = keptEcho;
     v = keptView, frame = keptFrame;
     throw;
   }
   p.view.PlotPassState = 0;
+  p.canvases.Plot = keptStream;
+  p.view.OverviewEcho = keptEcho;
   v = keptView, frame = keptFrame;
   if (p.view.FabricPictHeightPx > 0) {
     p.view.FabricUnitsPerPixel = (p.view.FrameBase.YMax - p.view.FrameBase.YMin) / p.view.FabricPictHeightPx;
