@@ -45,8 +45,30 @@ std::string YardsText(Program& p, float v) {
 
 }  // namespace
 
+float BedStart(const Program& p, int16_t bed) {
+  float start = 0;
+  for (int16_t b = 1; b < bed && b <= command::kMaxBeds; ++b) start += p.fabric.BedLength[static_cast<size_t>(b)];
+  return start;
+}
+
+void BedMeasures(const Program& p, int16_t bed, float& usedLength, float& efficiency) {
+  usedLength = efficiency = 0;
+  if (bed < 1 || bed > command::kMaxBeds) return;
+  const float start = BedStart(p, bed), length = p.fabric.BedLength[static_cast<size_t>(bed)];
+  const float width = p.fabric.BedWidth[static_cast<size_t>(bed)];
+  float far = start, area = 0;
+  const auto& m = p.pieces;
+  for (int16_t n = 1; n <= std::min(m.MarkerPieceCount, files::kMaxMarkerPieces); ++n) {
+    const files::MarkerPiece& piece = m.MarkerPieceTable[static_cast<size_t>(n)];
+    if (piece.LaidFlag <= 0 || piece.PlacedXMin < start || piece.PlacedXMin >= start + length) continue;
+    far = std::max(far, piece.PlacedXMax);
+    area += piece.PieceArea;
+  }
+  usedLength = std::min(far - start, length);
+  if (usedLength > 0 && width > 0) efficiency = area / (usedLength * width) * 100;
+}
+
 void BuildMarkerInfoText(Program& p, int16_t oneBed) {
-  (void)oneBed;
   const files::MarkerPieceSet& m = p.pieces;
   const command::MarkerFabric& f = p.fabric;
   const OutputState& o = p.output;
@@ -59,6 +81,28 @@ void BuildMarkerInfoText(Program& p, int16_t oneBed) {
     const files::AssortLine& line = m.AssortLines[static_cast<size_t>(c)];
     a += " ," + line.LineCodeName + ":" + vb::CStr(line.LineGarmentCount);
     garments += line.LineGarmentCount;
+  }
+  p.output.MarkerInfoNamesText = a;
+  if (f.BedCount > 0) {
+    const int16_t beds = std::min(f.BedCount, command::kMaxBeds);
+    std::string b;
+    if (p.steps.MarkerCommandKeyword.find("BedPlot") != std::string::npos || oneBed == 1) {
+      const int16_t bed = std::clamp<int16_t>(f.CurrentBed, 1, beds);
+      float used = 0, efficiency = 0;
+      BedMeasures(p, bed, used, efficiency);
+      b = "B:" + vb::CStr(f.CurrentBed) + " ,L=" + R(p, used) + unit + YardsText(p, used) + " ,W=" +
+          R(p, f.BedWidth[static_cast<size_t>(bed)]) + unit + " ,R=" + Decimal(p, efficiency) + "%";
+    } else {
+      for (int16_t bed = 1; bed <= beds; ++bed) {
+        float used = 0, efficiency = 0;
+        BedMeasures(p, bed, used, efficiency);
+        b += " ,B:" + vb::CStr(bed) + " ,L:" + R(p, used) + unit + YardsText(p, used) + " ,W:" +
+             R(p, f.BedWidth[static_cast<size_t>(bed)]) + unit + " ,R:" + Decimal(p, efficiency) + "%";
+      }
+      b.erase(0, 2);
+    }
+    p.output.MarkerInfoFiguresText = b;
+    return;
   }
   std::string b = "L=" + R(p, f.UsedLength) + unit + YardsText(p, f.UsedLength);
   b += ",W=" + R(p, f.FabricWidth);
@@ -83,7 +127,6 @@ void BuildMarkerInfoText(Program& p, int16_t oneBed) {
     }
     if (o.AvgLabelOption != 0) b += "  ,Avg:" + R(p, f.UsedLength / static_cast<float>(garments));
   }
-  p.output.MarkerInfoNamesText = a;
   p.output.MarkerInfoFiguresText = b;
 }
 

@@ -22,6 +22,13 @@ void BuildMarkerInfoText(Program& p, int16_t oneBed);
 // the size for a negative one (the plotter's origin in the paper's middle).
 void SetPlotPaperExtent(Program& p);
 
+// Where bed `bed` (1..BedCount) starts along the marker, and what the laid
+// pieces that start on it use of it: the length from its start to the
+// farthest of them (at most the bed's length) and their area in percent of
+// that length by the bed's width.
+float BedStart(const Program& p, int16_t bed);
+void BedMeasures(const Program& p, int16_t bed, float& usedLength, float& efficiency);
+
 // Makes BuildMarkerInfoText the one the redraw and the prints call.
 void RegisterMarkerInfoText();
 

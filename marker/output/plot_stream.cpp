@@ -53,24 +53,10 @@ int16_t WholeStep(const Program& p, int step) {
   if (!std::isfinite(v)) return 0;
   return static_cast<int16_t>(std::clamp<double>(std::nearbyint(v), -32768, 32767));
 }
-float BedStart(const Program& p, int16_t bed) {
-  float start = 0;
-  for (int16_t b = 1; b < bed && b <= command::kMaxBeds; ++b) start += p.fabric.BedLength[static_cast<size_t>(b)];
-  return start;
-}
-// The used length of `bed`: the farthest laid piece that starts on it,
-// measured from the bed's start, at most the bed's length.
 float BedUsedLength(const Program& p, int16_t bed) {
-  if (bed < 1 || bed > command::kMaxBeds) return 0;
-  const float start = BedStart(p, bed), length = p.fabric.BedLength[static_cast<size_t>(bed)];
-  float far = start;
-  const auto& m = p.pieces;
-  for (int16_t n = 1; n <= std::min(m.MarkerPieceCount, files::kMaxMarkerPieces); ++n) {
-    const files::MarkerPiece& piece = m.MarkerPieceTable[static_cast<size_t>(n)];
-    if (piece.LaidFlag <= 0 || piece.PlacedXMin < start || piece.PlacedXMin >= start + length) continue;
-    far = std::max(far, piece.PlacedXMax);
-  }
-  return std::min(far - start, length);
+  float used = 0, efficiency = 0;
+  BedMeasures(p, bed, used, efficiency);
+  return used;
 }
 void Events(Program& p) {
   if (p.os) platform::ui::DoEvents(p.os->windows);

@@ -121,3 +121,30 @@ TEST_F(InfoTextTest, PaperCorners) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InfoTextTest, BedsBedByBedOrTheOneBed) {
+  p.shell.LengthDisplayMode = 2;
+  auto& f = p.fabric;
+  f.BedCount = 2;
+  f.BedLength[1] = 100, f.BedWidth[1] = 60;
+  f.BedLength[2] = 80, f.BedWidth[2] = 50;
+  auto& t = p.pieces.MarkerPieceTable;
+  p.pieces.MarkerPieceCount = 3;
+  // Bed 1: pieces up to 50 of area 2400 (80 %); bed 2: one to 130 of area 600.
+  t[1].LaidFlag = 1, t[1].PlacedXMin = 0, t[1].PlacedXMax = 30, t[1].PieceArea = 1200;
+  t[2].LaidFlag = 1, t[2].PlacedXMin = 20, t[2].PlacedXMax = 50, t[2].PieceArea = 1200;
+  t[3].LaidFlag = 1, t[3].PlacedXMin = 110, t[3].PlacedXMax = 130, t[3].PieceArea = 600;
+  f.CurrentBed = 2;
+  BuildMarkerInfoText(p, 0);
+  EXPECT_EQ(Figures(), "B:1 ,L:50in,1ya14in ,W:60in ,R:80% ,B:2 ,L:30in,0ya30in ,W:50in ,R:40%");
+  EXPECT_EQ(f.CurrentBed, 2);
+  BuildMarkerInfoText(p, 1);
+  EXPECT_EQ(Figures(), "B:2 ,L=30in,0ya30in ,W=50in ,R=40%");
+  p.steps.MarkerCommandKeyword = "BedPlot";
+  BuildMarkerInfoText(p, 0);
+  EXPECT_EQ(Figures(), "B:2 ,L=30in,0ya30in ,W=50in ,R=40%");
+}
+
+}  // namespace
