@@ -205,6 +205,30 @@ TEST_F(PlotStreamTest, APlotFileOnlyPortNamesTheJobAndLeavesItFree) {
   EXPECT_EQ(r.PlotHandOverBusy, 0);
 }
 
+TEST_F(PlotStreamTest, RawSpoolingAndTheCopyBatchFilesByPort) {
+  FixtureMarker();
+  p.shell.settings.MkPlotRawSpoolFlag = 1;
+  Command("PracPlot", 1);
+  RunMarkerPlot(p);
+  EXPECT_TRUE(messages.shown.empty());
+  ASSERT_EQ(queue->Jobs.size(), 1u);
+  EXPECT_EQ(queue->Jobs[0].title, "Vudo:Current.Plt");
+  EXPECT_EQ(tempDrive.Get(queue->Jobs[0].file), Dora("Current.Plt"));
+  // LPT2 without "Dora Lpt/Usb": its batch file copies the plot into a folder.
+  p.shell.settings.MkPlotRawSpoolFlag = 0;
+  Plotter(6, 2);
+  std::filesystem::create_directories(Host("Queue"));
+  Put("DazEdev/Dora/AutoCopy2.Bat", "COPY /B Current.Plt C:\\ProTamsu\\Queue\r\n");
+  RunMarkerPlot(p);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(Get("Queue/Current.Plt"), Dora("Current.Plt"));
+  // A batch file that is not there: message 11 naming it.
+  std::filesystem::remove(Host("DazEdev/Dora/AutoCopy2.Bat"));
+  RunMarkerPlot(p);
+  ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{11});
+  EXPECT_NE(messages.shown[0].second.find("AutoCopy2.Bat"), std::string::npos) << messages.shown[0].second;
+}
+
 TEST_F(PlotStreamTest, ABusyHandOverAnsweredAbortWritesNothing) {
   FixtureMarker();
   Plotter(1, 2);
