@@ -114,7 +114,9 @@ void MkPlotStreamWriter::EmitPenMove(float x1, float y1, float x2, float y2) {
     const float shift = type == 1 ? PageShift() : 0;
     const float length = Distance(X1, Y1, X2, Y2);
     const double whole = std::isfinite(length) ? vb::CLng(std::fmin(length, 2e9f)) : 0;
-    const int32_t n = static_cast<int32_t>(whole) / 200 + 1;
+    // A segment of absurd length (a damaged marker) is not cut into more
+    // dashes than a plotter could ever draw.
+    const int32_t n = std::min<int32_t>(static_cast<int32_t>(whole) / 200 + 1, 100001);
     const float sx = (X2 - X1) / static_cast<float>(n), sy = (Y2 - Y1) / static_cast<float>(n);
     for (int32_t i = 1; i <= n; i += 2) {
       const float fi = static_cast<float>(i);
