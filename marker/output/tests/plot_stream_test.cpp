@@ -323,3 +323,59 @@ TEST_F(PlotStreamTest, ABatchPlotIsSentPacedAndASilentPlotterEndsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random pieces of every point kind, class and notch flag, in every plotter
+// type and pen mode: the plot ends, every line ends in CR LF, nothing but
+// plotter words.
+TEST_F(PlotStreamTest, RandomPiecesPlotInEveryType) {
+  uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+  for (int16_t n = 1; n <= 40; ++n) {
+    std::vector<plotrun::Pt> outline, inner;
+    const float x0 = static_cast<float>(next() % 200), y0 = static_cast<float>(next() % 60);
+    for (int k = 0; k < 6; ++k)
+      outline.push_back({x0 + static_cast<float>(next() % 30), y0 + static_cast<float>(next() % 20) - 5,
+                         static_cast<int16_t>(k == 0 ? 0 : 1), static_cast<int16_t>(next() % 4 == 0)});
+    for (int k = 0; k < 12; ++k)
+      inner.push_back({x0 + static_cast<float>(next() % 30), y0 + static_cast<float>(next() % 20),
+                       static_cast<int16_t>(next() % 72), static_cast<int16_t>(next() % 3 == 0)});
+    Piece(n, outline, inner);
+    auto& st = p.pieces.MarkerPointStore;
+    for (int32_t k = p.pieces.Piece(n).FirstPoint; k < p.pieces.Piece(n).FirstPoint + 18; ++k)
+      st.PointStyle[marker::files::PointStore::At(k)] = static_cast<int16_t>(next() % 14);
+  }
+  p.output.PlotOptions.PlotNoFrameFlag = 0;
+  p.fabric.BedCount = 2;
+  p.fabric.BedLength[1] = 120, p.fabric.BedWidth[1] = 60;
+  p.fabric.BedLength[2] = 120, p.fabric.BedWidth[2] = 50;
+  p.shell.settings.LatticeOptions[1] = 1;
+  p.lattice.XPitch = 17, p.lattice.XOffsetCount = 2, p.lattice.XOffsets[1] = 3, p.lattice.XOffsets[2] = 9;
+  p.lattice.YPitch = 11, p.lattice.YOffsetCount = 1;
+  for (int16_t type = 0; type <= 9; ++type)
+    for (int mode = 0; mode < 3; ++mode) {
+      Plotter(4, type);
+      auto& s = p.shell.settings;
+      s.MkRelativePenFlag = mode == 0;
+      s.MkColorPenFlag = mode == 1;
+      s.MkFixPenFlag = mode == 2;
+      s.MkPlotPenTable = {0, 9, 2, 10, 4, static_cast<int16_t>(mode == 0 ? 13 : 0)};
+      s.PlotPaperRotation = mode == 1 ? 90 : 0;
+      for (const char* k : {"PracPlot", "MiniPlot", "ContiPlot"}) {
+        const std::string text = [&] {
+          Plot(k, 2);
+          return Dora("Test.Plt");
+        }();
+        ASSERT_FALSE(text.empty()) << type << " " << k;
+        EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << type << " " << k;
+        size_t lines = 0;
+        for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos; ++at, ++lines)
+          ASSERT_EQ(text[at - 1], '\r') << type << " " << k;
+        EXPECT_EQ(text.find('\0'), std::string::npos);
+        EXPECT_GT(lines, 0u);
+      }
+    }
+}
+
+}  // namespace
