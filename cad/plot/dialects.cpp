@@ -48,23 +48,10 @@ constexpr char kEsc = 27;
 
 }  // namespace
 
-std::string PlainNumber(float v) { return vb::CStr(v); }
-
-std::string PaddedNumber(float v) {
-  std::string s = vb::CStr(std::fabs(v));
-  return (v < 0 ? "-" : " ") + s + " ";
-}
-
 bool PlotStreamWriter::Gerber() const { return Type(p_) == 0 && p_.plot.PlotNcCutFlag != 0; }
 
-float PlotStreamWriter::StepX(float x) const {
-  const PlotStepTransform& t = p_.plot.StepTransform;
-  return vb::Fix((x - t.OriginX) * t.ScaleX + t.OffsetX);
-}
-float PlotStreamWriter::StepY(float y) const {
-  const PlotStepTransform& t = p_.plot.StepTransform;
-  return vb::Fix((y - t.OriginY) * t.ScaleY + t.OffsetY);
-}
+float PlotStreamWriter::StepX(float x) const { return platform::plot::StepX(p_.plot.StepTransform, x); }
+float PlotStreamWriter::StepY(float y) const { return platform::plot::StepY(p_.plot.StepTransform, y); }
 
 void PlotStreamWriter::RaiseGerberMax(float x) {
   if (x > p_.plot.GerberMaxStepX) p_.plot.GerberMaxStepX = x;
@@ -72,23 +59,11 @@ void PlotStreamWriter::RaiseGerberMax(float x) {
 
 void PlotStreamWriter::RelativeSteps(float x, float y, float& sx, float& sy) {
   const PlotStepTransform& t = p_.plot.StepTransform;
-  RelativeMoveState& m = p_.plot.RelativeMove;
   const auto& v = p_.drawing.ViewWindow;
-  const float px = x - v.XMin, py = y - v.YMin;
-  const float dx = (px - m.PrevX) * t.ScaleX + m.CarryX;
-  sx = vb::Fix(dx);
-  m.CarryX = dx - sx;
-  const float dy = (py - m.PrevY) * t.ScaleY + m.CarryY;
-  sy = vb::Fix(dy);
-  m.CarryY = dy - sy;
-  m.PrevX = px;
-  m.PrevY = py;
+  platform::plot::RelativeSteps(p_.plot.RelativeMove, t.ScaleX, t.ScaleY, x - v.XMin, y - v.YMin, sx, sy);
 }
 
-void PlotStreamWriter::WritePlotLine(std::string_view line) {
-  text_.append(line);
-  text_.append("\r\n");
-}
+void PlotStreamWriter::WritePlotLine(std::string_view line) { platform::plot::AppendLine(text_, line); }
 
 void PlotStreamWriter::PlotSegment(float x1, float y1, float x2, float y2) {
   PlotPenState& pen = p_.plot.Pen;
@@ -116,12 +91,8 @@ void PlotStreamWriter::PlotSegment(float x1, float y1, float x2, float y2) {
     WritePlotLine("X" + PlainNumber(X2) + "Y" + PlainNumber(Y2) + "*");
     RaiseGerberMax(X2);
   } else {
-    if (move) {
-      WritePlotLine("PU;");
-      WritePlotLine("PA" + PlainNumber(X1) + "," + PlainNumber(Y1) + ";");
-      WritePlotLine("PD;");
-    }
-    WritePlotLine("PA" + PlainNumber(X2) + "," + PlainNumber(Y2) + ";");
+    if (move) platform::plot::AppendHpglPenUpMove(text_, X1, Y1);
+    WritePlotLine(platform::plot::HpglAbsolute(X2, Y2));
   }
   pen.LastX = x2;
   pen.LastY = y2;
@@ -138,9 +109,7 @@ void PlotStreamWriter::ArcPenUp(float x, float y) {
   } else if (type == 1) {
     WritePlotLine("PU" + PlainNumber(x) + "," + PlainNumber(y) + ";");
   } else {
-    WritePlotLine("PU;");
-    WritePlotLine("PA" + PlainNumber(x) + "," + PlainNumber(y) + ";");
-    WritePlotLine("PD;");
+    platform::plot::AppendHpglPenUpMove(text_, x, y);
   }
 }
 
@@ -154,7 +123,7 @@ void PlotStreamWriter::ArcPenDown(float x, float y) {
   } else if (type == 1) {
     WritePlotLine("PD" + PlainNumber(x) + "," + PlainNumber(y) + ";");
   } else {
-    WritePlotLine("PA" + PlainNumber(x) + "," + PlainNumber(y) + ";");
+    WritePlotLine(platform::plot::HpglAbsolute(x, y));
   }
 }
 
@@ -176,19 +145,11 @@ void PlotStreamWriter::PlotArc(float cx, float cy, float r, float a1, float a2) 
     return;
   }
   ArcPenUp(StepX(sx), StepY(sy));
-  // Chords of about the same length on paper whatever the radius.
-  const double q = 36.0 / std::sqrt(static_cast<double>((t.ScaleX + t.ScaleY) / 2 * r / 40));
-  double step = std::isfinite(q) && q < 1000 ? vb::CInt(q) : 30;
-  if (step < 2) step = 2;
-  if (step > 30) step = 30;
-  int32_t n = static_cast<int32_t>(std::floor(std::fabs(a2 - a1) / step + 0.5));
-  if (n < 1) n = 1;
-  const float d = (a2 - a1) / static_cast<float>(n);
-  for (int32_t i = 1; i < n; ++i) {
-    const float a = a1 + static_cast<float>(i) * d;
+  const int32_t n = platform::plot::ArcChordCount(r, t.ScaleX, t.ScaleY, a1, a2);
+  for (int32_t i = 1; i <= n; ++i) {
+    const float a = platform::plot::ArcChordAngle(a1, a2, n, i);
     ArcPenDown(StepX(cx + r * std::cos(Rad(a))), StepY(cy + r * std::sin(Rad(a))));
   }
-  ArcPenDown(StepX(cx + r * std::cos(Rad(a2))), StepY(cy + r * std::sin(Rad(a2))));
   p_.plot.Pen.PositionKnown = 0;
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/plot_dialect.h"
 #include "platform/plot_recorder.h"
 
 namespace tamsu {
@@ -33,11 +34,10 @@ namespace tamsu::plot {
 inline constexpr std::string_view kPlotterTypeNames[10] = {
     "DIZ", "HP7580B", "HP7596A", "HP7596B", "HP2848(HPGL/2)", "WILD", "LP7200", "LP4000", "AC1650", "XP1250"};
 
-// Plain number text: the shortest form of the single value, at most seven
-// significant digits (1234, -56, 43180.5).
-std::string PlainNumber(float v);
-// Padded number text: a blank or "-", the digits, one trailing blank (" 12 ").
-std::string PaddedNumber(float v);
+// The number forms of the shared plot core: plain (1234, -56, 43180.5) and
+// padded (" 12 ", "-7 ").
+using platform::plot::PaddedNumber;
+using platform::plot::PlainNumber;
 
 class PlotStreamWriter final : public platform::PlotStream {
  public:

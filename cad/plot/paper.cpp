@@ -6,16 +6,11 @@
 
 #include "cad/command/preview/rubber_band.h"
 #include "cad/program.h"
+#include "platform/plot_dialect.h"
 
 namespace tamsu::plot {
 
 namespace {
-
-// The span of one paper side: 0 to the size, or centred for a negative size.
-std::pair<float, float> PaperSpan(float size) {
-  if (size >= 0) return {0, size};
-  return {size / 2, -size / 2};
-}
 
 // 74, 75: the paper centred on the cursor, and the plot window from its
 // lower-left corner when one is set; 75 shows both at the drawing scale.
@@ -41,6 +36,8 @@ void PaperAtCursor(Program& p, float x, float y) {
 }
 
 }  // namespace
+
+using platform::plot::PaperSpan;
 
 void SetPlotPaperExtent(Program& p) {
   const auto [minX, maxX] = PaperSpan(p.settings.PaperLength);

@@ -24,7 +24,7 @@
 #include "cad/words/messages.h"
 #include "common/vb_number.h"
 #include "common/vb_value.h"
-#include "platform/serial.h"
+#include "platform/plot_paper.h"
 #include "platform/services.h"
 #include "platform/ui_model.h"
 
@@ -43,24 +43,6 @@ void AdaptDrawSize(Program& p) {
   if (std::fabs(p.settings.PaperWidth) > d[1]) d[1] = 0;
 }
 
-bool IsNumber(std::string_view s) {
-  size_t i = 0;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
-  size_t digits = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-  }
-  return digits > 0 && i == s.size();
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 void Events(Program& p) {
   if (p.os) platform::ui::DoEvents(p.os->windows);
 }
@@ -70,47 +52,13 @@ void QueryPaperSize(Program& p) {
   if (type == 0 || type == 6 || type == 7) return;
   const auto& slot = p.settings.PlotterSetupTable[static_cast<size_t>(std::clamp<int16_t>(p.settings.CurrentPlotterSlot, 1, 3))];
   const float steps = p.settings.UnitFactor * static_cast<float>(slot.Resolution) / 25.4f;
-  platform::SerialPort com;
-  if (!com.Open(slot.DeviceCode / 10, slot.CommSettings)) {
-    words::ShowMessage(p, kMsgPlotFailed, com.LastError());
+  float v[4];
+  std::string error;
+  if (!platform::plot::QueryPaperCorners(slot.DeviceCode / 10, slot.CommSettings, type, [&p] { Events(p); }, v, &error)) {
+    words::ShowMessage(p, kMsgPlotFailed, error);
     return;
   }
-  std::vector<std::string> out;
-  switch (type) {
-    case 1: case 3: out = {"IN;", "OP;"}; break;
-    case 4: out = {std::string(1, char{27}) + "%-1BBPIN", "IN;", "OH;"}; break;
-    case 5: out = {"OH;"}; break;
-    default: out = {"IN;", "OH;"}; break;
-  }
-  for (const std::string& o : out) {
-    if (com.Output(o, 1000) != static_cast<int32_t>(o.size())) {
-      com.Close();
-      words::ShowMessage(p, kMsgPlotFailed, "the plotter does not take the query");
-      return;
-    }
-  }
-  // The reply: until a line end, at most 256 bytes, at most 5 s.
-  std::string reply;
-  const auto start = std::chrono::steady_clock::now();
-  bool ended = false;
-  while (!ended) {
-    char buf[64];
-    const int32_t room = kPaperReplyLimit - static_cast<int32_t>(reply.size());
-    const int32_t n = com.Read(buf, std::min<int32_t>(room, sizeof buf));
-    if (n > 0) reply.append(buf, static_cast<size_t>(n));
-    if (!reply.empty() && (reply.back() == '\n' || reply.back() == '\r')) ended = true;
-    if (ended || n < 0 || static_cast<int32_t>(reply.size()) >= kPaperReplyLimit) break;
-    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kPaperReplyWaitMs)) break;
-    Events(p);
-    if (n == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  com.Close();
-  float v[4];
-  if (ended) {
-    reply.pop_back();
-    if (!reply.empty() && (reply.back() == '\n' || reply.back() == '\r')) reply.pop_back();
-  }
-  if (!ended || !ParsePaperReply(reply, v) || steps == 0) {
+  if (steps == 0) {
     words::ShowMessage(p, kMsgPlotFailed, "the plotter gave no paper size");
     return;
   }
@@ -241,29 +189,6 @@ void PracticePrint(Program& p) {
 }
 
 }  // namespace
-
-bool ParsePaperReply(std::string_view reply, float out[4]) {
-  const bool commas = reply.find(',') != std::string_view::npos;
-  std::vector<std::string_view> fields;
-  size_t i = 0;
-  while (i <= reply.size()) {
-    size_t k = commas ? reply.find(',', i) : reply.find_first_of(" \t", i);
-    if (k == std::string_view::npos) k = reply.size();
-    const std::string_view f = Trim(reply.substr(i, k - i));
-    if (!commas && f.empty() && k < reply.size()) {
-      i = k + 1;
-      continue;  // runs of blanks separate once
-    }
-    fields.push_back(f);
-    i = k + 1;
-  }
-  if (fields.size() != 4) return false;
-  for (size_t k = 0; k < 4; ++k) {
-    if (!IsNumber(fields[k])) return false;
-    out[k] = static_cast<float>(vb::Val(fields[k]));
-  }
-  return true;
-}
 
 void RunPlotWorkspaceCommand(Program& p) {
   p.command.MacroLayer = 0;  // the plot commands are never journaled

@@ -19,22 +19,21 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/plot_paper.h"
+
 namespace tamsu {
 struct Program;
 }
 
 namespace tamsu::plot {
 
-// How long the paper-size query waits for the plotter's reply, and the most
-// of it that is read.
-inline constexpr int32_t kPaperReplyWaitMs = 5000;
-inline constexpr int32_t kPaperReplyLimit = 256;
+// The paper query's wait and reply limit and its reply reader are the
+// shared plot core's.
+using platform::plot::kPaperReplyLimit;
+using platform::plot::kPaperReplyWaitMs;
+using platform::plot::ParsePaperReply;
 
 void RunPlotWorkspaceCommand(Program& p);
-
-// Reads a paper reply "X1,Y1,X2,Y2" (or blank-separated), its line end
-// taken off: exactly four numbers, else false.
-bool ParsePaperReply(std::string_view reply, float out[4]);
 
 // Registers RunPlotWorkspaceCommand with the command engine and the mold
 // output pass with the drawing pass.

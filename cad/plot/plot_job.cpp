@@ -22,6 +22,7 @@
 #include "platform/batch.h"
 #include "platform/paths.h"
 #include "platform/plot_handover.h"
+#include "platform/plot_port.h"
 #include "platform/printer.h"
 #include "platform/process.h"
 #include "platform/services.h"
@@ -34,7 +35,6 @@ namespace {
 
 constexpr int16_t kMsgPenCollision = 17, kMsgChangeCutPens = 18, kMsgChangeDrillPens = 19;
 constexpr int16_t kMsgPlotFailed = 25, kMsgHandOverBusy = 29;
-constexpr std::string_view kPlottestFile = "C:\\Riredovi\\System\\Mparam\\Plottest.dat";
 
 // A job's failure: message 25 names it.
 struct PlotFailure {
@@ -94,7 +94,6 @@ class PlotJob {
   bool TakeSerialHandOver();
   void ClearBusy();
   void KeepBusyWithJob();
-  void StartProgram(std::string_view program, const std::vector<std::string>& args);
   void Finish();
 
   Program& p_;
@@ -202,11 +201,6 @@ void PlotJob::WriteStreamFile() {
   if (!out) throw PlotFailure{"cannot write " + streamPath_};
 }
 
-void PlotJob::StartProgram(std::string_view program, const std::vector<std::string>& args) {
-  std::string error;
-  if (platform::StartWindowsProgram(program, args, folder_, &error) == 0) throw PlotFailure{error};
-}
-
 void PlotJob::ClearBusy() {
   if (!busySet_) return;
   platform::PlotHandOverRecord r = JobRecord(p_, port_);
@@ -253,41 +247,32 @@ void PlotJob::HandOver(bool split) {
   const PlotState& s = p_.plot;
   const int16_t type = p_.settings.CurrentPlotterType;
   if (streamPath_.empty()) return;
+  platform::PlotPortJob job;
+  job.PortCode = port_;
+  job.PlotterType = type;
+  job.RawSpool = s.PlotRawSpoolFlag != 0;
+  // A split job's parts go to Tolvane whatever the type.
+  job.OutsidePlotter = !split;
+  job.Folder = folder_;
+  job.DevicePath = Slot(p_).Path;
+  job.DocumentName = "Tamsu:" + streamPath_.substr(FolderPart(streamPath_).size());
+  std::string error;
   if (port_ >= 1 && port_ <= 3) {
     // Each part of a split job takes the hand-over anew.
     if (!busySet_ && !TakeSerialHandOver()) throw PlotFailure{"the plot was given up"};
-    if (type != 0 || split) {
-      StartProgram(folder_ + "Tolvane.exe", {streamPath_});
-      // Tolvane clears the flag when it ends.
-      busySet_ = false;
-      senderStarted_ = true;
-    } else if (s.PlotNcCutFlag == 0) {
-      const std::filesystem::path datPath = platform::HostPath(kPlottestFile);
-      std::error_code ec;
-      std::filesystem::create_directories(datPath.parent_path(), ec);
-      std::ofstream dat(datPath, std::ios::binary | std::ios::trunc);
-      dat << "COMM PLOTTER ON\r\nDEVICE COM" << port_ << ":\r\n";
-      if (!dat) throw PlotFailure{"cannot write " + std::string(kPlottestFile)};
-      StartProgram("ZEDEdod.exe", {platform::HostPath(streamPath_).string()});
+    const bool tolvane = type != 0 || split;
+    if (tolvane || s.PlotNcCutFlag == 0) {
+      if (!platform::StartPlotFileSender(p_.os, job, streamPath_, &error)) throw PlotFailure{error};
+      if (tolvane) {
+        // Tolvane clears the flag when it ends.
+        busySet_ = false;
+        senderStarted_ = true;
+      }
     }
     handOver_.Release();
     return;
   }
-  if (port_ >= 4 && port_ <= 8 && s.PlotRawSpoolFlag != 0) {
-    std::string printer = port_ == 8 ? Slot(p_).Path : std::string{};
-    if (port_ != 8 && p_.os) printer = p_.os->spooler.Queue().DefaultPrinter();
-    std::string error;
-    if (!SendPlotFileRaw(p_, streamPath_, printer, &error)) throw PlotFailure{error};
-    return;
-  }
-  static constexpr std::array<std::string_view, 4> kBatch = {"AutoCopy.Bat", "AutoCopy2.Bat", "AutoCopy3.Bat",
-                                                             "AutoCopyNet.Bat"};
-  if (port_ >= 5 && port_ <= 8 && p_.os) {
-    std::string error;
-    if (!platform::RunBatchFile(folder_ + std::string(kBatch[static_cast<size_t>(port_ - 5)]),
-                                p_.os->spooler.Queue(), &error))
-      throw PlotFailure{error};
-  }
+  if (!platform::StartPlotFileSender(p_.os, job, streamPath_, &error)) throw PlotFailure{error};
 }
 
 void PlotJob::Finish() {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/plot_dialect.h"
+
 namespace vb {
 class TextWriter;
 }
@@ -37,13 +39,13 @@ inline constexpr int kPenHatch = 4;  // "Hat/Sym"
 inline constexpr int kPenDrill = 5;  // "Drill"
 
 // Drawing units to plotter steps for the page being plotted
-// (ComputePlotStepTransform): X = Fix((x - OriginX) * ScaleX + OffsetX).
-struct PlotStepTransform {
+// (ComputePlotStepTransform): X = Fix((x - OriginX) * ScaleX + OffsetX);
+// ScaleX, ScaleY are BaseScale times the paper correction ratios, the
+// offsets the paper's minimum corner in steps (centred paper), the origin
+// the page window's minimum corner.
+struct PlotStepTransform : platform::plot::StepTransform {
   float StepsPerUnit = 0;  // UnitFactor * the slot's lines per inch / 25.4
   float BaseScale = 0;     // paper X extent / page window X extent * StepsPerUnit
-  float ScaleX = 0, ScaleY = 0;    // BaseScale times the paper correction ratios
-  float OffsetX = 0, OffsetY = 0;  // the paper's minimum corner in steps (centred paper)
-  float OriginX = 0, OriginY = 0;  // the page window's minimum corner
 };
 
 // Where the pen is and what it holds, for the life of the program.
@@ -58,10 +60,7 @@ struct PlotPenState {
 
 // The LP7200's relative moves: the last point relative to the view's minimum
 // corner and the fractions of a step not yet written.
-struct RelativeMoveState {
-  float PrevX = 0, PrevY = 0;
-  float CarryX = 0, CarryY = 0;
-};
+using RelativeMoveState = platform::plot::RelativeStepState;
 
 struct PlotState {
   int16_t PlotRelativePenFlag = 1;                        // "Relative Pen": pens by element class

@@ -1,7 +1,9 @@
 // marker/command: the command engine (engine.h).
 #include "marker/command/engine.h"
 
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "marker/command/typed_values.h"
 #include "marker/program.h"
@@ -22,6 +24,7 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr int16_t kPlotRotateCode = -93, kPlotLineTypeCode = -94;
+constexpr int16_t kPaperFrameCode = 74;  // "SetPlotFrame": the paper follows the cursor
 
 ui::Form* Main(Program& p) { return p.os ? ui::FindForm(p.os->windows, "Marker") : nullptr; }
 
@@ -198,8 +201,9 @@ void PrepareMarkerStep(Program& p) {
   if (!Running(s)) return;
   const int16_t code = s.Code[static_cast<size_t>(s.CurrentStep)];
   // 0 asks for nothing; -1 marks a piece already picked for the command;
-  // the plot window's codes act only when the command ends.
-  if (code == 0 || code == -1 || code == kPlotRotateCode || code == kPlotLineTypeCode) return;
+  // the plot window's codes act only when the command ends; the paper
+  // frame's code only draws its rubber band.
+  if (code == 0 || code == -1 || code == kPlotRotateCode || code == kPlotLineTypeCode || code == kPaperFrameCode) return;
   for (const MarkerStepCodeRow& r : p.commandTables.stepCodes) {
     if (r.code != code) continue;
     if (r.run) r.run(p, code);
@@ -250,6 +254,15 @@ void DrawMarkerStepFeedback(Program& p, float x, float y) {
       if (palette) p.canvases.RtMr->DrawMode = paletteMode;
     } else if (s.CarryState == 2) {
       view::MkDrawLine(p, s.SlideAnchorX, s.SlideAnchorY, x, y, colour);
+    } else if (Running(s) && s.Code[static_cast<size_t>(s.CurrentStep)] == kPaperFrameCode) {
+      // The plot paper centred on the cursor, turned with the paper.
+      const auto& set = p.shell.settings;
+      float hw = std::fabs(set.PlotPaperLength) / 2, hh = std::fabs(set.PlotPaperWidth) / 2;
+      if (set.PlotPaperRotation != 0) std::swap(hw, hh);
+      view::MkDrawLine(p, x - hw, y - hh, x + hw, y - hh, colour);
+      view::MkDrawLine(p, x + hw, y - hh, x + hw, y + hh, colour);
+      view::MkDrawLine(p, x + hw, y + hh, x - hw, y + hh, colour);
+      view::MkDrawLine(p, x - hw, y + hh, x - hw, y - hh, colour);
     }
     target->DrawMode = mode;
     v.PlotPassState = pass;

@@ -179,13 +179,6 @@ struct OwnerRow {
   const char* owner;
 };
 constexpr OwnerRow kOwners[] = {
-    {"PracPlot", "output::RunMarkerPlot"},     {"ScalePlot", "output::RunMarkerPlot"},
-    {"ContiPlot", "output::RunMarkerPlot"},    {"BedPlot", "output::RunMarkerPlot"},
-    {"MiniPlot", "output::RunMarkerPlot"},     {"MiniBedPlot", "output::RunMarkerPlot"},
-    {"SetPlotFrame", "output::RunMarkerPlot"}, {"PlotRolling", "output::RunMarkerPlot"},
-    {"PlotMold", "output::RunMarkerPlot"},     {"Drovix", "output::RunMarkerPlot"},
-    {"DrovixAll", "output::RunMarkerPlot"},    {"GetPaperLw", "output::QueryPlotterPaper"},
-    {"InputPaperLw", "output::QueryPlotterPaper"}, {"SetLTLengChk", "output::SetMarkerLineTypeLength"},
     {"AddNcNoc", "output::SaveNcUndoFile"},    {"MinSeg", "output::SaveNcUndoFile"},
     {"OverlayPart", "output::SaveNcUndoFile"}, {"OverlayOne", "output::SaveNcUndoFile"},
     {"CommonOne", "output::SaveNcUndoFile"},   {"CommonLine", "output::SaveNcUndoFile"},

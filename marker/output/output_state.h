@@ -1,9 +1,12 @@
 // marker/output: the state of plotting, printing and NC cutting. Plain data.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/plot_dialect.h"
 
 namespace marker::output {
 
@@ -29,14 +32,70 @@ struct NcCutPathTable {
   int16_t LookVertex = 0;          // "Look Vertex": every point circled
 };
 
+// The plot stream writers' memory: where the pen stands, what was last
+// written, the relative moves' carries and type 1's page shift. The scales
+// are OutputState's PlotStepX, PlotStepY.
+inline constexpr int16_t kLineTypeUnknown = -1;  // the next cut line type is always written
+struct MkPlotStreamState {
+  float OriginX = 0, OriginY = 0;  // the drawing point that maps to the offsets
+  float OffsetX = 0, OffsetY = 0;  // plotter units added to every absolute coordinate
+  platform::plot::RelativeStepState Relative;  // type 6: last position and carries
+  int16_t PenContinues = 0;        // the pen stands at LastX, LastY
+  float LastX = 0, LastY = 0;      // the end of the last segment, drawing units
+  int16_t CurrentPen = 0;          // the pen last asked for; 0 none
+  int16_t WrittenPen = 0;          // the pen written for it; -1 not plotted in this pass
+  int16_t CurrentLineType = kLineTypeUnknown;  // the cut line type last written, 0 off
+  float PageCount = 0, PageLength = 0;         // type 1: pages finished, plotter units a page
+};
+
+// The plot options of the plot window that the writers read.
+struct MkPlotOptions {
+  int16_t MkSetColorFlag = 0;                // "Set Color": pens 2 and 3 take the chosen colours
+  std::array<int32_t, 7> MkUserPenColours{};  // entries 1 to 6, RGB
+  int16_t MkPlotPass = 0;            // 0, 1 ordinary, 2 the cut-line pass, 3 the drill pass
+  int16_t MkSelfDrawLineTypes = 0;   // "Self Draw LT": 0 off, 1 solid, 2 dashes drawn by the writer
+  float MkLineTypeLength = 0;        // "Set LT Leng"; 0 the dialect's default
+  float MkCutLineDash = 0, MkCutLineGap = 0;  // "Set Cut LT"; dash 0 the default, below 0 none
+  int16_t MkKeepSegmentDirection = 0;  // 1: segments keep their direction (HP-GL export)
+  float MkPlotSizeValue = 0;         // type 4's "PS" value of a page change
+  int16_t PlotNoFrameFlag = 0;       // "No Frame": no fabric edges, lattice, bed lines or labels
+  int16_t PlotDraw1Cut1Flag = 0;     // "Draw 1 Cut 1": each piece drawn, then cut
+  int16_t PlotMarkNameFlag = 0;      // "Marker Name": saved under the marker's name, not sent
+  float PlotScale = 0;               // "ScalePlot": the plot enlarged this many times; 0 none
+};
+
+// The working values of one plot run.
+struct MkPlotRun {
+  float PlotStepsPerUnit = 0;           // plotter units a display unit
+  std::array<float, 4> PlotBox{};       // the paper in plotter units: min x, min y, max x, max y
+  float PlotPageSpanX = 0, PlotPageSpanY = 0;  // the marker one page covers
+  float PageFeedLength = 0;             // plotter units fed at a page change (types 5, 6)
+  float UsedFraction = 1;               // the part of a row's last page the marker fills
+  int16_t PlotPageNumber = 0, FirstPlotPage = 0, PlotCopiesLeft = 0;
+  float PlotMargin = 0;                 // around the whole marker, display units
+  int16_t BedSelection = 0;             // the bed of a bed or mini plot, 0 none
+  int16_t HeaderFirstFlag = 1;          // the next header is the run's first
+  int16_t PlotPortCode = 0;             // of the current plotter set-up
+  std::string PlotFileFolder;           // ends in a backslash
+};
+
 struct OutputState {
   int16_t ViewNcOption = 0;  // 1 "View NC": the fabric view shows only the cut paths
   NcCutPathTable NcCutPath;
   float PlotStepX = 1, PlotStepY = 1;  // plotter steps per marker unit
   int16_t ModifyLabelOption = 0;       // "ModifyLabel": the information texts are not rebuilt
   int16_t OneLabelOption = 0;          // "OneLabel": printed pages carry the label once
+  int16_t AvgLabelOption = 0;          // "AvgLabel": the information line gives the length a garment
+  int16_t PlacementLabelOption = 0;    // "PlacementLabel": and the number of laid pieces
+  int16_t PrintPathOption = 0;         // "Print Path": the marker file with its folders
+  int16_t NetWidthOption = 0;          // "Net Width": the width the laid pieces take
   int16_t PrintCharsPerLine = 0;       // printer width in twips / 144
   std::string MarkerInfoNamesText, MarkerInfoFiguresText;
+  std::array<float, 4> PaperCorners{};  // the plotter paper: MinX, MinY, MaxX, MaxY (SetPlotPaperExtent)
+  std::vector<std::string> BatchMarkerFiles;  // the batch plot window's list, up to 32
+  MkPlotRun PlotRun;
+  MkPlotStreamState PlotStream;
+  MkPlotOptions PlotOptions;
 };
 
 }  // namespace marker::output

@@ -5,6 +5,7 @@
 
 #include "common/vb_error.h"
 #include "marker/command/engine.h"
+#include "marker/output/output_commands.h"
 #include "marker/program.h"
 #include "marker/shell/main_window.h"
 #include "marker/shell/panels.h"
@@ -96,6 +97,7 @@ bool MarkerMain(Program& p) {
 
   view::RegisterPlacementDrawing();
   command::RegisterMarkerCommands(p);
+  output::RegisterMarkerOutput(p);
   RegisterMarkerWindow(p);
   RegisterScreenDialog(p);
   RegisterFabricPanel(p);

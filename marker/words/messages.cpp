@@ -26,7 +26,7 @@ constexpr int32_t kPlain = ui::kOkOnly;
 constexpr int32_t kInput = -1;
 
 struct Item {
-  enum Kind : uint8_t { Record, Break, Literal, Prepared, Extra } kind;
+  enum Kind : uint8_t { Record, Break, Literal, Prepared, Extra, ExtraLine } kind;
   int16_t record = 0;
   const char* text = "";
 };
@@ -48,9 +48,9 @@ const std::vector<Row>& Catalogue() {
       {kMkMsgRotationAngle, kInput, {R(1)}, {R(2)}},
       {5, kError, {R(13)}},
       {kMkMsgChangedMarker, kQuestion, {R(15)}},
-      {11, kError, {R(20), LB, R(21)}},
+      {11, kError, {R(20), LB, R(21), V(Item::ExtraLine)}},
       {12, kError, {R(22), LB, R(24)}},
-      {17, kError, {R(24)}},
+      {17, kError, {R(72), LB, R(73)}},
       {18, kError, {R(25)}},
       {19, kError, {R(26)}},
       {21, kError, {R(27)}},
@@ -65,6 +65,7 @@ const std::vector<Row>& Catalogue() {
       {kMkMsgAlreadyRunning, kError, {R(53), LB, R(54)}},
       {kMkMsgNotBuilt, ui::kOkOnly + ui::kExclamation, {R(55), LB, V(Item::Extra)}},
       {kMkMsgGarmentSettings, kQuestion, {R(62), LB, V(Item::Extra)}},
+      {kMkMsgNoSuchBed, kError, {R(74), LB, V(Item::Extra)}},
       {kMkMsgMarkerPartRead, ui::kOkOnly + ui::kExclamation, {R(64), LB, R(65), LB, V(Item::Extra)}},
       {kMkMsgOverlapTotal, kError, {V(Item::Prepared), LB, R(66), Lit(":"), V(Item::Extra)}},
       {kMkMsgOverlapPartial, kError, {V(Item::Prepared), LB, R(66), Lit(":"), V(Item::Extra), LB, R(67)}},
@@ -97,6 +98,9 @@ std::string Join(Program& p, const std::vector<Item>& items, std::string_view ex
       case Item::Literal: t += item.text; break;
       case Item::Prepared: t += p.words.messages.MarkerMessageText; break;
       case Item::Extra: t += extra; break;
+      case Item::ExtraLine:  // the reason on a line of its own, when there is one
+        if (!extra.empty()) t += p.words.messages.LineBreak + std::string(extra);
+        break;
     }
   }
   return t;

@@ -35,6 +35,7 @@ inline constexpr int16_t kMkMsgGarmentSettings = 84;  // Yes/No: take the settin
 inline constexpr int16_t kMkMsgMarkerPartRead = 85;  // a marker file read up to a fault in its tail
 inline constexpr int16_t kMkMsgOverlapTotal = 86;     // MarkerMessageText, then the total overlap `extra`
 inline constexpr int16_t kMkMsgOverlapPartial = 87;   // the same, and that some pairs are not measured exactly
+inline constexpr int16_t kMkMsgNoSuchBed = 89;        // a bed plot of a bed not there or empty, with its number
 inline constexpr int16_t kMkMsgPreparedError = 1000;  // MarkerMessageText, OK
 inline constexpr int16_t kMkMsgPreparedQuestion = 1001;  // MarkerMessageText, Yes/No
 

@@ -1,10 +1,14 @@
 // marker/words: Vudo's word files and the main window's loader (words.h).
 #include "marker/words/words.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <string>
 #include <initializer_list>
 
 #include "common/vb_error.h"
+#include "common/vb_number.h"
 #include "common/vb_word_file.h"
 #include "marker/program.h"
 #include "platform/services.h"
@@ -205,6 +209,43 @@ void LoadMarkerFilePanelWords(Program& p, int16_t item) {
   StatusWord(p, static_cast<int16_t>(222 + 2 * item));
 }
 
+// A paper size as PaperLWLab shows it: rounded, halves to even.
+std::string WholeSize(float v) {
+  if (!std::isfinite(v)) return "0";
+  return std::to_string(static_cast<long long>(std::nearbyint(std::clamp(static_cast<double>(v), -2147483648.0, 2147483647.0))));
+}
+
+// The plot window's paper size, status texts and caption.
+void LoadPlotWindowWords(Program& p, int16_t item) {
+  ui::Form* plot = ui::FindForm(p.os->windows, "PlotFrm");
+  const auto& s = p.shell.settings;
+  switch (item) {
+    case 5: {
+      if (ui::Form* f = ui::FindForm(p.os->windows, "Marker")) {
+        ui::Control& bar = f->Get("OpMess");
+        if (!bar.panels.empty())
+          bar.panels[0].text = ReadMarkerWord(p, 280) + vb::CStr(s.PlotPaperLength) + " ; " + ReadMarkerWord(p, 281) +
+                               vb::CStr(s.PlotPaperWidth);
+      }
+      if (!plot) return;
+      if (ui::Control* lab = plot->Find("PaperLWLab"))
+        lab->caption = "L" + WholeSize(s.PlotPaperLength) + ",W" + WholeSize(s.PlotPaperWidth);
+      if (ui::Control* button = plot->Find("InputPaperLw")) button->caption = ReadMarkerWord(p, 242);
+      return;
+    }
+    case 6: StatusWord(p, 283); return;
+    case 7: StatusWord(p, 284); return;
+    case 30: {
+      if (!plot) return;
+      const std::string& name = s.MkPlotFileName;
+      const size_t at = name.rfind('\\');
+      plot->caption = ReadMarkerWord(p, 240) + "  " + (at == std::string::npos ? name : name.substr(at + 1));
+      return;
+    }
+    default: return;
+  }
+}
+
 }  // namespace
 
 void LoadMarkerFileWords(Program& p, int16_t group, int16_t item) {
@@ -215,6 +256,10 @@ void LoadMarkerFileWords(Program& p, int16_t group, int16_t item) {
     }
     if (group == 3 && p.os) {
       LoadMarkerFilePanelWords(p, item);
+      return;
+    }
+    if (group == 4 && p.os) {
+      LoadPlotWindowWords(p, item);
       return;
     }
     if (group != 6 || !p.os) return;

@@ -25,14 +25,11 @@ bool TimeUp(Clock::time_point since, int32_t limitMs) {
   return Clock::now() - since > std::chrono::milliseconds(limitMs);
 }
 
-void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
 
 std::string NamePart(const std::string& path) {
   const size_t k = path.find_last_of('\\');
   return k == std::string::npos ? path : path.substr(k + 1);
 }
-
-bool EndsLine(const std::string& s) { return !s.empty() && (s.back() == '\n' || s.back() == '\r'); }
 
 }  // namespace
 
@@ -42,27 +39,6 @@ Pacing PacingFor(Build build, int16_t plotterType) {
 }
 
 std::string_view PlotterQueryText(Build build) { return build == Build::Drovix2 ? "OF;" : "OE;"; }
-
-// ---- the serial line ----------------------------------------------------
-
-struct SerialPlotterLine::Impl {
-  platform::SerialPort port;
-};
-SerialPlotterLine::SerialPlotterLine() : impl_(new Impl) {}
-SerialPlotterLine::~SerialPlotterLine() { delete impl_; }
-bool SerialPlotterLine::Open(int32_t port, std::string_view settings, std::string* error) {
-  if (impl_->port.Open(port, settings)) return true;
-  *error = impl_->port.LastError();
-  return false;
-}
-void SerialPlotterLine::Close() { impl_->port.Close(); }
-bool SerialPlotterLine::Output(std::string_view text) {
-  return impl_->port.Output(text, kWaitLimitMs) == static_cast<int32_t>(text.size());
-}
-std::string SerialPlotterLine::Input() { return impl_->port.Input(); }
-bool SerialPlotterLine::ReadyToReceive() {
-  return impl_->port.Holding(platform::ModemLine::Dsr) && impl_->port.Holding(platform::ModemLine::Cts);
-}
 
 // ---- spooling -----------------------------------------------------------
 
@@ -92,8 +68,7 @@ std::vector<std::string> Batch::Plot() {
   std::vector<std::string> notSent;
   if (files_.empty() || running_) return notSent;
   running_ = true;
-  replyBuffer_.clear();
-  lineCounter_ = 0;
+  send_.Reset();
   for (size_t i = 0; i < files_.size(); ++i) {
     current_ = std::to_string(i + 1) + ":" + files_[i];
     RunEvents();
@@ -105,84 +80,9 @@ std::vector<std::string> Batch::Plot() {
   return notSent;
 }
 
-bool Batch::WaitReady(std::string* why) {
-  const Clock::time_point start = Clock::now();
-  while (!line_.ReadyToReceive()) {
-    if (TimeUp(start, waitMs_)) {
-      *why = "the plotter did not get ready";
-      return false;
-    }
-    RunEvents();
-    Pause();
-  }
-  return true;
-}
-
-// Reads the plotter's reply until its last character ends a line; with
-// `needAny` first until anything came at all.
-bool Batch::WaitReply(bool needAny, std::string* why) {
-  Clock::time_point start = Clock::now();
-  if (needAny) {
-    while (replyBuffer_.empty()) {
-      replyBuffer_ += line_.Input();
-      if (!replyBuffer_.empty()) break;
-      if (TimeUp(start, waitMs_)) {
-        *why = "the plotter did not answer";
-        return false;
-      }
-      RunEvents();
-      Pause();
-    }
-    start = Clock::now();
-  }
-  while (!EndsLine(replyBuffer_)) {
-    replyBuffer_ += line_.Input();
-    if (EndsLine(replyBuffer_)) break;
-    if (TimeUp(start, waitMs_)) {
-      *why = "the plotter did not answer";
-      return false;
-    }
-    RunEvents();
-    Pause();
-  }
-  replyBuffer_ = " ";
-  return true;
-}
-
 bool Batch::SendSerial(const std::string& text, int16_t type, std::string* why) {
-  const Pacing pacing = PacingFor(build_, type);
-  const std::string query(PlotterQueryText(build_));
-  if (pacing == Pacing::PlotterQuery) {
-    if (!line_.Output(query)) {
-      *why = "the plotter did not take the query";
-      return false;
-    }
-    replyBuffer_.clear();
-    if (!WaitReply(true, why)) return false;
-  }
-  size_t i = 0;
-  while (i < text.size()) {
-    size_t k = text.find_first_of("\r\n", i);
-    if (k == std::string::npos) k = text.size();
-    const std::string line = text.substr(i, k - i);
-    i = k;
-    if (i < text.size() && text[i] == '\r') ++i;
-    if (i < text.size() && text[i] == '\n') ++i;
-    if (pacing == Pacing::ModemLines && !WaitReady(why)) return false;
-    if (!line_.Output(line)) {
-      *why = "the plotter did not take a line";
-      return false;
-    }
-    if (pacing == Pacing::ModemLines) continue;
-    lineCounter_ = static_cast<int16_t>((lineCounter_ + 1) % 8);
-    if (lineCounter_ != 0) continue;
-    if (!line_.Output(pacing == Pacing::LineQuery ? std::string(";:Q") : query)) {
-      *why = "the plotter did not take the query";
-      return false;
-    }
-    if (!WaitReply(false, why)) return false;
-  }
-  return true;
+  const platform::PacedSendLimits limits{waitMs_, waitMs_, waitMs_};
+  return send_.Send(text, PacingFor(build_, type), PlotterQueryText(build_), limits, why);
 }
 
 bool Batch::PlotFile(const std::string& path, std::string* why) {

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/plot_serial.h"
+
 namespace platform {
 class RawSpooler;
 }
@@ -30,37 +32,15 @@ inline constexpr int32_t kWaitLimitMs = 120000;
 inline constexpr int kMaxPlotFiles = 512;
 
 enum class Build : uint8_t { Drovix1, Drovix2, Drovix };
-enum class Pacing : uint8_t { ModemLines, LineQuery, PlotterQuery };
+using Pacing = platform::PlotPacing;
 Pacing PacingFor(Build build, int16_t plotterType);
 // The query of PlotterQuery: "OE;" (Drovix1) or "OF;" (Drovix2).
 std::string_view PlotterQueryText(Build build);
 
-// The plotter's end of the serial line, as Drovix uses it.
-class PlotterLine {
- public:
-  virtual ~PlotterLine() = default;
-  virtual bool Open(int32_t port, std::string_view settings, std::string* error) = 0;
-  virtual void Close() = 0;
-  virtual bool Output(std::string_view text) = 0;  // false when the line did not take it
-  virtual std::string Input() = 0;                 // what came since the last call
-  virtual bool ReadyToReceive() = 0;               // DSR and CTS both held
-};
-
-// The machine's serial ports.
-class SerialPlotterLine final : public PlotterLine {
- public:
-  SerialPlotterLine();
-  ~SerialPlotterLine() override;
-  bool Open(int32_t port, std::string_view settings, std::string* error) override;
-  void Close() override;
-  bool Output(std::string_view text) override;
-  std::string Input() override;
-  bool ReadyToReceive() override;
-
- private:
-  struct Impl;
-  Impl* impl_;
-};
+// The plotter's end of the serial line and the machine's serial ports, as
+// every paced plot send has them.
+using PlotterLine = platform::PlotterLine;
+using SerialPlotterLine = platform::SerialPlotterLine;
 
 // Hands the file's bytes unchanged to the printer as one raw document named
 // "Drovix: " + its file name, in writes of at most 16384 bytes. False with
@@ -93,8 +73,6 @@ class Batch {
  private:
   bool PlotFile(const std::string& path, std::string* why);
   bool SendSerial(const std::string& text, int16_t type, std::string* why);
-  bool WaitReady(std::string* why);
-  bool WaitReply(bool needAny, std::string* why);
   void RunEvents() const;
 
   Build build_;
@@ -106,9 +84,8 @@ class Batch {
   std::vector<std::string> files_;
   std::string current_;
   bool running_ = false;
-  // Kept over the whole batch.
-  std::string replyBuffer_;
-  int16_t lineCounter_ = 0;
+  // Its reply and eight-line count are kept over the whole batch.
+  platform::PacedPlotSend send_{line_, [this] { RunEvents(); }};
 };
 
 // The body of the three programs: the files of the command line as the

@@ -48,7 +48,7 @@ TEST_F(Engine, KeywordsAndStepCodesWithoutTheirRoutineRefuseNamingIt) {
     const char* named;
   } kCases[] = {
       {"NoSuchCommand", 0, "NoSuchCommand"},
-      {"PracPlot", 0, "output::RunMarkerPlot"},
+      {"NocDepth", 0, "output::SetNcNotchSize"},
       {"MinSeg", 0, "output::SaveNcUndoFile"},
       {"HPGLAddText", 0, "exchange::MkExportHpglPieces"},
       {"Auto_StartLay", 0, "placement::RunAutoMarkCommand"},
@@ -63,9 +63,9 @@ TEST_F(Engine, KeywordsAndStepCodesWithoutTheirRoutineRefuseNamingIt) {
   }
   EXPECT_EQ(runs, 0);
   // An owner's routine replaces its refusing row.
-  SetMarkerKeyword(p, "PracPlot", [](marker::Program&) { ++runs; });
+  SetMarkerKeyword(p, "NocDepth", [](marker::Program&) { ++runs; });
   messages.shown.clear();
-  run->Define("PracPlot", {{kStepValue}});
+  run->Define("NocDepth", {{kStepValue}});
   run->Type("1");
   EXPECT_EQ(runs, 1);
   EXPECT_TRUE(messages.shown.empty());

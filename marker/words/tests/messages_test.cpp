@@ -33,7 +33,8 @@ TEST_F(MessagesTest, EachBoxLeavesTheButtonPressed) {
       {29, ui::kAnswerIgnore, ui::kAbortRetryIgnore, "plot hand-over"},
       {11, ui::kAnswerOk, ui::kOkOnly + ui::kCritical, "does not answer.\r\nCheck the port"},
       {12, ui::kAnswerOk, ui::kOkOnly + ui::kCritical, "not known.\r\nSet the paper"},
-      {17, ui::kAnswerOk, ui::kOkOnly + ui::kCritical, "Set the paper length"},
+      {17, ui::kAnswerOk, ui::kOkOnly + ui::kCritical, "shares its holder with a pen.\r\nThe plot is sent in parts"},
+      {89, ui::kAnswerOk, ui::kOkOnly + ui::kCritical, "no bed of this number, or it is empty:\r\n"},
       {60, ui::kAnswerYes, ui::kYesNo + ui::kQuestion, "Take every piece"},
       {82, ui::kAnswerOk, ui::kOkOnly + ui::kCritical, "Another Vudo is running on this drive."},
   };
@@ -45,6 +46,8 @@ TEST_F(MessagesTest, EachBoxLeavesTheButtonPressed) {
   }
   t.windows.ExpectMessage(ui::kAnswerOk, "not available yet:\r\nGarFileFrm");
   RefuseNotBuilt(p, "GarFileFrm");
+  t.windows.ExpectMessage(ui::kAnswerOk, "and the plotter.\r\ncannot write C:\\x.Plt");
+  MarkerMessage(p, 11, "cannot write C:\\x.Plt");
   t.windows.ExpectMessage(ui::kAnswerOk, "Corners found = 12");
   MarkerMessage(p, 80, "12");
   t.windows.ExpectMessage(ui::kAnswerYes, "Auto Change 1 to 2");

@@ -1,0 +1,283 @@
+// marker/output: the plot driver and the batch plot's serial send
+// (plot_run.h).
+#include "marker/output/plot_run.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "common/vb_error.h"
+#include "marker/output/plot_piece.h"
+#include "marker/output/plot_stream.h"
+#include "marker/program.h"
+#include "marker/view/numeric.h"
+#include "marker/words/messages.h"
+#include "marker/words/words.h"
+#include "platform/paths.h"
+#include "platform/plot_handover.h"
+#include "platform/plot_port.h"
+#include "platform/plot_serial.h"
+#include "platform/services.h"
+#include "platform/ui_model.h"
+
+namespace marker::output {
+
+namespace {
+
+constexpr std::string_view kDoraFolder = "C:\\ProTamsu\\DazEdev\\Dora\\";
+constexpr int16_t kMsgPlotFailed = 11;
+constexpr int kBusyRetries = 200;
+constexpr int kBusyRetryMs = 3000;
+
+void Events(Program& p) {
+  if (p.os) platform::ui::DoEvents(p.os->windows);
+}
+
+const shell::MarkerPlotterSetup& Slot(const Program& p) {
+  const int16_t k = std::clamp<int16_t>(p.shell.settings.CurrentPlotterSlot, 1, 3);
+  return p.shell.settings.PlotterSetupTable[static_cast<size_t>(k)];
+}
+
+int16_t Whole(float v) {
+  if (!std::isfinite(v)) return 0;
+  return static_cast<int16_t>(std::clamp<double>(std::nearbyint(v), -32768, 32767));
+}
+
+// The marker's name: the file part of its path up to the first full stop.
+std::string MarkerName(const Program& p) {
+  std::string name = view::FileNameOfPath(p.pieces.MarkerFileName);
+  const size_t dot = name.find('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// A bed plot of a bed the marker has, with a length.
+bool BedThere(const Program& p) {
+  const std::string& k = p.steps.MarkerCommandKeyword;
+  if (k != "BedPlot" && k != "MiniBedPlot") return true;
+  const int16_t bed = Whole(p.steps.Value[1]);
+  const auto& f = p.fabric;
+  return bed >= 1 && bed <= f.BedCount && bed <= command::kMaxBeds && f.BedLength[static_cast<size_t>(bed)] != 0;
+}
+
+platform::PlotterLine* gBatchLine = nullptr;
+
+class MarkerPlotRun {
+ public:
+  explicit MarkerPlotRun(Program& p) : p_(p), file_(p) {}
+  void Run();
+
+ private:
+  void Fail(const std::string& why);
+  bool TakeBusy();
+  void ClearBusy();
+  void HandOver(const std::string& plotFile);
+  void Write(const std::string& name) { WriteMarkerPlotFile(p_, file_, name); }
+
+  Program& p_;
+  MarkerPlotFile file_;
+  platform::PlotHandOverRecord job_;
+  bool busySet_ = false;
+};
+
+void MarkerPlotRun::ClearBusy() {
+  if (!busySet_) return;
+  busySet_ = false;
+  platform::PlotHandOver h;
+  platform::TakePlotHandOver(h, &job_, platform::HandOverBusy::ClearBusy,
+                             [](platform::HandOverHold, const platform::PlotHandOverRecord&) {
+                               return platform::HandOverAnswer::Ignore;
+                             });
+}
+
+void MarkerPlotRun::Fail(const std::string& why) {
+  try {
+    file_.Close();
+  } catch (const PlotError&) {
+    // The reason already given is the one to tell.
+  }
+  ClearBusy();
+  words::MarkerMessage(p_, kMsgPlotFailed, why);
+}
+
+bool MarkerPlotRun::TakeBusy() {
+  int retries = 0;
+  const std::string& keyword = p_.steps.MarkerCommandKeyword;
+  platform::PlotHandOver h;
+  const platform::HandOverResult r = platform::TakePlotHandOver(
+      h, &job_, platform::HandOverBusy::SetBusy,
+      [&](platform::HandOverHold hold, const platform::PlotHandOverRecord&) {
+        if (hold == platform::HandOverHold::BusyFlag && keyword == "Drovix" && retries < kBusyRetries) {
+          // A batch waits for the plot before it; its first file asks
+          // after one wait.
+          ++retries;
+          const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyRetryMs);
+          while (std::chrono::steady_clock::now() < until) {
+            Events(p_);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          }
+          const auto& list = p_.output.BatchMarkerFiles;
+          if (list.empty() || p_.pieces.MarkerFileName != list.front()) return platform::HandOverAnswer::Retry;
+        }
+        words::MarkerMessage(p_, words::kMkMsgHandOverBusy);
+        switch (p_.words.messages.MarkerMessageAnswer) {
+          case 3: return platform::HandOverAnswer::Abort;
+          case 4: return platform::HandOverAnswer::Retry;
+          default: return platform::HandOverAnswer::Ignore;
+        }
+      });
+  if (r == platform::HandOverResult::Aborted) return false;
+  if (r == platform::HandOverResult::Failed) throw PlotError{h.Error};
+  busySet_ = true;
+  return true;
+}
+
+void MarkerPlotRun::HandOver(const std::string& plotFile) {
+  const int16_t port = p_.output.PlotRun.PlotPortCode;
+  const int16_t type = p_.shell.settings.MkPlotterType;
+  if (port >= 4 && port <= 8) {
+    StartPlotSender(p_, plotFile, port);
+    return;
+  }
+  if (port < 1 || port > 3) return;
+  if (type != 0 && p_.steps.MarkerCommandKeyword == "Drovix") {
+    platform::SerialPlotterLine serial;
+    platform::PlotterLine& line = gBatchLine ? *gBatchLine : serial;
+    std::string why;
+    if (!SendPlotFileSerial(p_, line, plotFile, port, &why)) throw PlotError{why};
+    return;
+  }
+  platform::PlotPortJob job;
+  job.PortCode = port;
+  job.PlotterType = type;
+  job.OutsidePlotter = true;
+  job.Folder = p_.output.PlotRun.PlotFileFolder;
+  std::string error;
+  if (!platform::StartPlotFileSender(p_.os, job, plotFile, &error)) throw PlotError{error};
+  // Tolvane clears the busy flag when it has sent the plot.
+  if (type != 0) busySet_ = false;
+}
+
+void MarkerPlotRun::Run() {
+  Program& p = p_;
+  auto& s = p.shell.settings;
+  MkPlotRun& run = p.output.PlotRun;
+  const std::string keyword = p.steps.MarkerCommandKeyword;
+  run = MkPlotRun{};
+  p.output.PlotOptions.MkPlotSizeValue = 0;
+  run.PlotStepsPerUnit = s.MarkerUnitFactor * static_cast<float>(Slot(p).Resolution) / 25.4f;
+  // A new run: the plotter's pen and line type are not known.
+  ForgetPlotPen(p);
+  if (s.PlotPaperLength == 0 || s.PlotPaperWidth == 0) {
+    ShowNoPaperSizeMessage(p);
+    return;
+  }
+  if (!BedThere(p)) {
+    words::MarkerMessage(p, words::kMkMsgNoSuchBed, std::to_string(Whole(p.steps.Value[1])));
+    return;
+  }
+  if (!(run.PlotStepsPerUnit > 0) || !std::isfinite(run.PlotStepsPerUnit)) {
+    words::MarkerMessage(p, kMsgPlotFailed, "the plotter set-up has no resolution");
+    return;
+  }
+  SetUpPlotPaper(p);
+  // The plot folder; the process's own folder stays as it is.
+  std::string folder = s.MkPlotFileName.empty() ? std::string(kDoraFolder) : view::FolderOfPath(s.MkPlotFileName);
+  if (folder.empty()) folder = std::string(kDoraFolder);
+  run.PlotFileFolder = folder;
+  words::LoadMarkerFileWords(p, 4, 6);
+  Events(p);
+  run.PlotPortCode = static_cast<int16_t>(Slot(p).PackedCode / 10);
+  job_ = {run.PlotPortCode, s.MkPlotterType, 0, Slot(p).CommSettings};
+  try {
+    if (p.output.PlotOptions.PlotMarkNameFlag != 0) {
+      const std::string name = folder + MarkerName(p);
+      if (keyword == "PracPlot" && p.steps.Value[1] > 1) {
+        const int16_t n = Whole(p.steps.Value[1]);
+        p.steps.Value[1] = 1;
+        for (int16_t i = 1; i <= n; ++i) {
+          s.MkPlotFileName = name + std::to_string(i) + ".Plt";
+          words::LoadMarkerFileWords(p, 4, 30);
+          Write(s.MkPlotFileName);
+        }
+      } else {
+        s.MkPlotFileName = name + ".Plt";
+        words::LoadMarkerFileWords(p, 4, 30);
+        Write(s.MkPlotFileName);
+      }
+      words::LoadMarkerFileWords(p, 4, 7);
+      return;
+    }
+    if (run.PlotPortCode < 4 && !TakeBusy()) return;
+    if (s.MkPlotOnlySaveFlag != 0) {
+      if (!s.MkPlotFileName.empty()) Write(s.MkPlotFileName);
+    } else {
+      const std::string plotFile = folder + "Current.Plt";
+      Write(plotFile);
+      Events(p);
+      HandOver(plotFile);
+    }
+  } catch (const PlotError& e) {
+    Fail(e.why);
+    return;
+  } catch (const vb::Error& e) {
+    Fail(e.what());
+    return;
+  } catch (const std::exception& e) {
+    Fail(e.what());
+    return;
+  }
+  Events(p);
+  if (busySet_) {
+    ClearBusy();
+  } else if (run.PlotPortCode >= 4) {
+    // The job is named; a sender still busy with a serial plot keeps its flag.
+    platform::PlotHandOver h;
+    platform::TakePlotHandOver(h, &job_, platform::HandOverBusy::KeepBusy,
+                               [](platform::HandOverHold, const platform::PlotHandOverRecord&) {
+                                 return platform::HandOverAnswer::Ignore;
+                               });
+  }
+  Events(p);
+  words::LoadMarkerFileWords(p, 4, 7);
+  Events(p);
+}
+
+}  // namespace
+
+platform::PlotterLine*& BatchPlotLine() { return gBatchLine; }
+
+bool SendPlotFileSerial(Program& p, platform::PlotterLine& line, const std::string& fileName, int16_t port,
+                        std::string* why) {
+  std::ifstream in(platform::HostPath(fileName), std::ios::binary);
+  if (!in) {
+    *why = "cannot read " + fileName;
+    return false;
+  }
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  std::string error;
+  if (!line.Open(port, Slot(p).CommSettings, &error)) {
+    *why = error;
+    return false;
+  }
+  const int16_t type = p.shell.settings.MkPlotterType;
+  const bool colon = type == 6 || type == 7;
+  // 300 polls of 10 ms for ";:Q"; for "OE;" 200 polls, then 300 without
+  // waiting, then a bound of our own for every later answer.
+  const platform::PacedSendLimits limits = colon ? platform::PacedSendLimits{3000, 3000, 3000}
+                                                 : platform::PacedSendLimits{2000, 3000, 120000};
+  platform::PacedPlotSend send(line, [&p] { Events(p); });
+  const bool ok =
+      send.Send(text, colon ? platform::PlotPacing::LineQuery : platform::PlotPacing::PlotterQuery, "OE;", limits, why);
+  line.Close();
+  Events(p);
+  return ok;
+}
+
+void RunMarkerPlot(Program& p) { MarkerPlotRun(p).Run(); }
+
+}  // namespace marker::output

@@ -1,0 +1,381 @@
+// A marker's plot stream by command and plotter type, and the plot driver:
+// the paper and bed checks, "Marker Name", the hand-over file, the port's
+// sender, a tool change in two parts, failures, the batch plot's paced send.
+#include "marker/output/plot_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "marker/output/plot_run.h"
+#include "marker/output/tests/plot_run_fixture.h"
+#include "platform/plot_handover.h"
+#include "platform/plot_serial.h"
+
+namespace {
+
+using marker::output::RunMarkerPlot;
+using plotrun::PlotRunFixture;
+using L = std::vector<std::string>;
+
+struct PlotStreamTest : PlotRunFixture {
+  // The plot of the current command as WriteMarkerPlotFile writes it.
+  L Plot(const std::string& keyword, float v1 = 0, float v2 = 0) {
+    Command(keyword, v1, v2);
+    auto& run = p.output.PlotRun;
+    run = {};
+    run.PlotStepsPerUnit = 400;
+    marker::output::ForgetPlotPen(p);
+    marker::output::SetUpPlotPaper(p);
+    marker::output::MarkerPlotFile file(p);
+    marker::output::WriteMarkerPlotFile(p, file, "C:\\ProTamsu\\DazEdev\\Dora\\Test.Plt");
+    return Lines(Dora("Test.Plt"));
+  }
+  platform::PlotHandOverRecord HandOver() {
+    std::string error;
+    auto r = platform::ReadPlotHandOver(1000, &error);
+    EXPECT_TRUE(r.has_value()) << error;
+    return r.value_or(platform::PlotHandOverRecord{});
+  }
+  void Busy(int16_t busy) {
+    platform::PlotHandOver h(1000);
+    ASSERT_TRUE(h.Lock());
+    ASSERT_TRUE(h.Write({1, 2, busy, "9600,N,7,2"}));
+  }
+};
+
+TEST_F(PlotStreamTest, CopiesHeadersAndTrailersBySheetAndRollPlotters) {
+  FixtureMarker();
+  // Type 2: one header for the run, every copy ended by its pen put away and a page.
+  L lines = Plot("PracPlot", 3);
+  EXPECT_EQ(L(lines.begin(), lines.begin() + 2), (L{"IN;", "LT;"}));
+  // The second row of each copy goes on the same sheet, right behind the first.
+  EXPECT_EQ(Count(lines, "IN;"), 1);
+  EXPECT_EQ(Count(lines, "SP0;"), 3);
+  EXPECT_EQ(L(lines.end() - 3, lines.end()), (L{"PU;", "SP0;", "PG;"}));
+  // Type 1: every copy starts with its header.
+  Plotter(4, 1);
+  lines = Plot("PracPlot", 2);
+  EXPECT_EQ(Count(lines, "PA;"), 2);
+  EXPECT_EQ(L(lines.begin(), lines.begin() + 3), (L{"IN;", "LT;", "PA;"}));
+  // Type 4: each page (one a row) sized to the marker still to come, 50 cm
+  // or 20000 units and one.
+  Plotter(4, 4);
+  lines = Plot("PracPlot", 1);
+  EXPECT_EQ(lines[0], "\x1b%-1BBPIN");
+  EXPECT_EQ(Count(lines, "PS20001,16000;"), 2);
+  // A marker shorter than the paper is wide: the length goes into the copy's end.
+  p.fabric.UsedLength = 30;
+  lines = Plot("PracPlot", 1);
+  EXPECT_EQ(Count(lines, "PS16400,16000;"), 2);
+  EXPECT_EQ(L(lines.end() - 2, lines.end()), (L{"PS12001;", "PG;"}));
+}
+
+TEST_F(PlotStreamTest, RowsOfPaperNarrowerThanTheFabric) {
+  FixtureMarker();
+  p.output.PlotOptions.PlotNoFrameFlag = 0;
+  const L lines = Plot("PracPlot", 1);
+  // Two rows (40 of 60); the second row's bottom edge is dashed.
+  EXPECT_EQ(Count(lines, "PG;"), 2);
+  EXPECT_GE(Count(lines, "LT2,1;"), 1);
+  // "No Frame": no edges at all, so no dashes.
+  p.output.PlotOptions.PlotNoFrameFlag = 1;
+  EXPECT_EQ(Count(Plot("PracPlot", 1), "LT2,1;"), 0);
+}
+
+TEST_F(PlotStreamTest, ContinuedPlotSkipsThePagesBeforeItsFirst) {
+  FixtureMarker();
+  // Two pages along the marker, one row.
+  p.shell.settings.PlotPaperLength = 30;
+  p.shell.settings.PlotPaperWidth = 70;
+  const L all = Plot("PracPlot", 1);
+  const L from2 = Plot("ContiPlot", 2);
+  // Page 1 is stepped over: no lines, no page feed, no header; its set-up
+  // words stay.
+  EXPECT_EQ(Count(all, "PG;"), 2);
+  EXPECT_EQ(Count(from2, "PG;"), 1);
+  EXPECT_EQ(Count(from2, "IN;"), 1);
+  ASSERT_GE(from2.size(), 4u);
+  EXPECT_EQ(L(from2.begin(), from2.begin() + 4), (L{"IN;", "LT;", "PU;SP1;", "PU;SP1;"}));
+  EXPECT_LT(Count(from2, "PD;"), Count(all, "PD;"));
+  EXPECT_GT(Count(from2, "PD;"), 0);
+}
+
+TEST_F(PlotStreamTest, RollingFeedsOnly) {
+  Plotter(4, 0);
+  EXPECT_EQ(Plot("PlotRolling"), (L{"PG;", "EF;"}));
+  Plotter(4, 1);
+  EXPECT_TRUE(Plot("PlotRolling").empty());
+  EXPECT_EQ(p.output.PlotStream.PageCount, 1);
+}
+
+TEST_F(PlotStreamTest, EveryPenIsWrittenAgainAfterAPageSetUp) {
+  Piece(1, {{10, 10, 0}, {50, 10, 1}, {50, 30, 1}, {10, 30, 1}, {10, 10, 1}}, {});
+  // Type 0 keeps its pen between pages but for the set-up's own "SP1;";
+  // the label pen is the OutLine pen, so a page ends with the pen the next
+  // one starts with.
+  Plotter(4, 0);
+  p.shell.settings.MkPlotPenTable = {0, 2, 2, 3, 4, 0};
+  p.shell.settings.PlotPaperLength = 30;
+  p.shell.settings.PlotPaperWidth = 70;
+  const L lines = Plot("PracPlot", 1);
+  EXPECT_EQ(Count(lines, "PG;"), 2);
+  EXPECT_EQ(Count(lines, "PU;SP2;"), 2);
+  // A new run forgets the pen too.
+  EXPECT_EQ(Count(Plot("PracPlot", 1), "PU;SP2;"), 2);
+}
+
+TEST_F(PlotStreamTest, TheHpglTypesAreReadByHp2xx) {
+  if (std::system("command -v hp2xx >/dev/null 2>&1") != 0) GTEST_SKIP() << "hp2xx is not installed";
+  FixtureMarker();
+  for (int16_t type : {0, 1, 2, 3, 4, 5, 8, 9}) {
+    Plotter(4, type);
+    Plot("PracPlot", 2);
+    const auto in = platform::HostPath("C:\\ProTamsu\\DazEdev\\Dora\\Test.Plt");
+    const auto log = in.parent_path() / "hp2xx.txt";
+    const std::string cmd = "cd '" + in.parent_path().string() + "' && hp2xx -m pbm -f out.pbm '" + in.string() +
+                            "' > '" + log.string() + "' 2>&1 < /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << type;
+    std::ifstream f(log);
+    const std::string r((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    for (size_t at = r.find(": ignored"); at != std::string::npos; at = r.find(": ignored", at + 1)) {
+      const std::string c = r.substr(at - 2, 2);
+      EXPECT_TRUE(c == "EF" || c == "FL" || c == "FF") << "type " << type << ": " << c;
+    }
+  }
+}
+
+TEST_F(PlotStreamTest, TheDriverChecksPaperAndBedBeforeAnyFile) {
+  FixtureMarker();
+  Plotter(1, 2);
+  p.shell.settings.PlotPaperWidth = 0;
+  Command("PracPlot", 1);
+  RunMarkerPlot(p);
+  EXPECT_EQ(messages.Numbers(), std::vector<int16_t>{12});
+  EXPECT_EQ(Dora("Current.Plt"), "(none)");
+  EXPECT_EQ(Dora("SetPlot.Stp"), "(none)");
+  p.shell.settings.PlotPaperWidth = 40;
+  p.fabric.BedCount = 1;
+  p.fabric.BedLength[1] = 50, p.fabric.BedWidth[1] = 60;
+  for (float bed : {0.0f, 2.0f}) {
+    messages.shown.clear();
+    Command("BedPlot", bed, 1);
+    RunMarkerPlot(p);
+    ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{89});
+    EXPECT_EQ(messages.shown[0].second, std::to_string(static_cast<int>(bed)));
+  }
+  p.fabric.BedLength[1] = 0;
+  messages.shown.clear();
+  Command("MiniBedPlot", 1);
+  RunMarkerPlot(p);
+  EXPECT_EQ(messages.Numbers(), std::vector<int16_t>{89});
+  EXPECT_EQ(Dora("Current.Plt"), "(none)");
+  EXPECT_EQ(Dora("SetPlot.Stp"), "(none)");
+}
+
+TEST_F(PlotStreamTest, MarkerNameWritesACopyAFileAndLeavesTheHandOver) {
+  FixtureMarker();
+  Plotter(1, 2);
+  p.output.PlotOptions.PlotMarkNameFlag = 1;
+  Command("PracPlot", 3);
+  RunMarkerPlot(p);
+  EXPECT_TRUE(messages.shown.empty());
+  for (const char* n : {"Shirt1.Plt", "Shirt2.Plt", "Shirt3.Plt"}) {
+    const L lines = Lines(Dora(n));
+    EXPECT_EQ(Count(lines, "SP0;"), 1) << n;  // one copy each
+  }
+  EXPECT_EQ(Dora("SetPlot.Stp"), "(none)");
+  EXPECT_EQ(p.shell.settings.MkPlotFileName, "C:\\ProTamsu\\DazEdev\\Dora\\Shirt3.Plt");
+}
+
+TEST_F(PlotStreamTest, APlotFileOnlyPortNamesTheJobAndLeavesItFree) {
+  FixtureMarker();
+  Command("PracPlot", 1);
+  RunMarkerPlot(p);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_NE(Dora("Current.Plt"), "(none)");
+  const auto r = HandOver();
+  EXPECT_EQ(r.PlotPortCode, 4);
+  EXPECT_EQ(r.PlotterType, 2);
+  EXPECT_EQ(r.PlotHandOverBusy, 0);
+}
+
+TEST_F(PlotStreamTest, RawSpoolingAndTheCopyBatchFilesByPort) {
+  FixtureMarker();
+  p.shell.settings.MkPlotRawSpoolFlag = 1;
+  Command("PracPlot", 1);
+  RunMarkerPlot(p);
+  EXPECT_TRUE(messages.shown.empty());
+  ASSERT_EQ(queue->Jobs.size(), 1u);
+  EXPECT_EQ(queue->Jobs[0].title, "Vudo:Current.Plt");
+  EXPECT_EQ(tempDrive.Get(queue->Jobs[0].file), Dora("Current.Plt"));
+  // LPT2 without "Dora Lpt/Usb": its batch file copies the plot into a folder.
+  p.shell.settings.MkPlotRawSpoolFlag = 0;
+  Plotter(6, 2);
+  std::filesystem::create_directories(Host("Queue"));
+  Put("DazEdev/Dora/AutoCopy2.Bat", "COPY /B Current.Plt C:\\ProTamsu\\Queue\r\n");
+  RunMarkerPlot(p);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(Get("Queue/Current.Plt"), Dora("Current.Plt"));
+  // A batch file that is not there: message 11 naming it.
+  std::filesystem::remove(Host("DazEdev/Dora/AutoCopy2.Bat"));
+  RunMarkerPlot(p);
+  ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{11});
+  EXPECT_NE(messages.shown[0].second.find("AutoCopy2.Bat"), std::string::npos) << messages.shown[0].second;
+}
+
+TEST_F(PlotStreamTest, ABusyHandOverAnsweredAbortWritesNothing) {
+  FixtureMarker();
+  Plotter(1, 2);
+  Busy(1);
+  const std::string before = Dora("SetPlot.Stp");
+  messages.answer = 3;
+  Command("PracPlot", 1);
+  RunMarkerPlot(p);
+  EXPECT_EQ(messages.Numbers(), std::vector<int16_t>{29});
+  EXPECT_EQ(Dora("Current.Plt"), "(none)");
+  EXPECT_EQ(Dora("SetPlot.Stp"), before);
+}
+
+TEST_F(PlotStreamTest, AFileThatCannotBeWrittenFreesTheHandOverAndSaysWhy) {
+  FixtureMarker();
+  Plotter(1, 2);
+  // Only Save into a "folder" that is a file.
+  Put("DazEdev/Dora/Block", "x");
+  p.shell.settings.MkPlotOnlySaveFlag = 1;
+  p.shell.settings.MkPlotFileName = "C:\\ProTamsu\\DazEdev\\Dora\\Block\\Out.Plt";
+  Command("PracPlot", 1);
+  RunMarkerPlot(p);
+  ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{11});
+  EXPECT_NE(messages.shown[0].second.find("Out.Plt"), std::string::npos);
+  EXPECT_EQ(HandOver().PlotHandOverBusy, 0);
+}
+
+TEST_F(PlotStreamTest, AToolSharingAPensHolderHandsThePlotOverInTwoParts) {
+  FixtureMarker();
+  Plotter(6, 2);
+  // The notch pen 10 is the cutter in the OutLine pen 2's holder.
+  p.shell.settings.MkPlotPenTable = {0, 1, 2, 10, 4, 0};
+  p.shell.settings.PlotPaperWidth = 70;  // one page
+  const auto lpt = tempDrive.Host("lpt2.out");
+  setenv("PROTAMSU_LPT2", lpt.c_str(), 1);
+  Put("DazEdev/Dora/AutoCopy2.Bat", "COPY /B Current.Plt LPT2\r\n");
+  Command("PracPlot", 1);
+  RunMarkerPlot(p);
+  unsetenv("PROTAMSU_LPT2");
+  EXPECT_EQ(messages.Numbers(), (std::vector<int16_t>{17, 18}));
+  const std::string sent = tempDrive.Get(lpt), last = Dora("Current.Plt");
+  // The first part ends before the cutting pass, the second holds it.
+  ASSERT_GT(sent.size(), last.size());
+  EXPECT_EQ(sent.substr(sent.size() - last.size()), last);
+  const L first = Lines(sent.substr(0, sent.size() - last.size()));
+  EXPECT_EQ(L(first.end() - 2, first.end()), (L{"PU;", "SP0;"}));
+  EXPECT_EQ(Count(first, "UL 7,400,5"), 0);
+  EXPECT_EQ(Count(Lines(last), "UL 7,400,5"), 1);
+}
+
+// The batch plot's paced send to a plotter that answers every "OE;".
+struct FakePlotter : platform::PlotterLine {
+  std::vector<std::string> out;
+  bool answers = true;
+  std::string pending;
+  bool Open(int32_t, std::string_view, std::string*) override { return true; }
+  void Close() override { closed = true; }
+  bool Output(std::string_view t) override {
+    out.emplace_back(t);
+    if (answers && t == "OE;") pending += "0\r";
+    return true;
+  }
+  std::string Input() override { return std::exchange(pending, {}); }
+  bool ReadyToReceive() override { return true; }
+  bool closed = false;
+};
+
+TEST_F(PlotStreamTest, ABatchPlotIsSentPacedAndASilentPlotterEndsIt) {
+  FixtureMarker();
+  Plotter(2, 2);
+  FakePlotter fake;
+  marker::output::BatchPlotLine() = &fake;
+  Command("Drovix", 0);
+  RunMarkerPlot(p);
+  EXPECT_TRUE(messages.shown.empty());
+  ASSERT_GT(fake.out.size(), 9u);
+  EXPECT_EQ(fake.out[0], "OE;");
+  for (size_t i = 1; i < fake.out.size(); ++i) EXPECT_EQ(fake.out[i] == "OE;", i % 9 == 0) << i;
+  EXPECT_TRUE(fake.closed);
+  EXPECT_EQ(HandOver().PlotHandOverBusy, 0);
+  // Silence: over within the first answer's 2 s, port closed, flag free.
+  FakePlotter silent;
+  silent.answers = false;
+  marker::output::BatchPlotLine() = &silent;
+  const auto start = std::chrono::steady_clock::now();
+  RunMarkerPlot(p);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  marker::output::BatchPlotLine() = nullptr;
+  EXPECT_EQ(messages.Numbers(), std::vector<int16_t>{11});
+  EXPECT_TRUE(silent.closed);
+  EXPECT_EQ(HandOver().PlotHandOverBusy, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Random pieces of every point kind, class and notch flag, in every plotter
+// type and pen mode: the plot ends, every line ends in CR LF, nothing but
+// plotter words.
+TEST_F(PlotStreamTest, RandomPiecesPlotInEveryType) {
+  uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+  for (int16_t n = 1; n <= 40; ++n) {
+    std::vector<plotrun::Pt> outline, inner;
+    const float x0 = static_cast<float>(next() % 200), y0 = static_cast<float>(next() % 60);
+    for (int k = 0; k < 6; ++k)
+      outline.push_back({x0 + static_cast<float>(next() % 30), y0 + static_cast<float>(next() % 20) - 5,
+                         static_cast<int16_t>(k == 0 ? 0 : 1), static_cast<int16_t>(next() % 4 == 0)});
+    for (int k = 0; k < 12; ++k)
+      inner.push_back({x0 + static_cast<float>(next() % 30), y0 + static_cast<float>(next() % 20),
+                       static_cast<int16_t>(next() % 72), static_cast<int16_t>(next() % 3 == 0)});
+    Piece(n, outline, inner);
+    auto& st = p.pieces.MarkerPointStore;
+    for (int32_t k = p.pieces.Piece(n).FirstPoint; k < p.pieces.Piece(n).FirstPoint + 18; ++k)
+      st.PointStyle[marker::files::PointStore::At(k)] = static_cast<int16_t>(next() % 14);
+  }
+  p.output.PlotOptions.PlotNoFrameFlag = 0;
+  p.fabric.BedCount = 2;
+  p.fabric.BedLength[1] = 120, p.fabric.BedWidth[1] = 60;
+  p.fabric.BedLength[2] = 120, p.fabric.BedWidth[2] = 50;
+  p.shell.settings.LatticeOptions[1] = 1;
+  p.lattice.XPitch = 17, p.lattice.XOffsetCount = 2, p.lattice.XOffsets[1] = 3, p.lattice.XOffsets[2] = 9;
+  p.lattice.YPitch = 11, p.lattice.YOffsetCount = 1;
+  for (int16_t type = 0; type <= 9; ++type)
+    for (int mode = 0; mode < 3; ++mode) {
+      Plotter(4, type);
+      auto& s = p.shell.settings;
+      s.MkRelativePenFlag = mode == 0;
+      s.MkColorPenFlag = mode == 1;
+      s.MkFixPenFlag = mode == 2;
+      s.MkPlotPenTable = {0, 9, 2, 10, 4, static_cast<int16_t>(mode == 0 ? 13 : 0)};
+      s.PlotPaperRotation = mode == 1 ? 90 : 0;
+      for (const char* k : {"PracPlot", "MiniPlot", "ContiPlot"}) {
+        const std::string text = [&] {
+          Plot(k, 2);
+          return Dora("Test.Plt");
+        }();
+        ASSERT_FALSE(text.empty()) << type << " " << k;
+        EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << type << " " << k;
+        size_t lines = 0;
+        for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos; ++at, ++lines)
+          ASSERT_EQ(text[at - 1], '\r') << type << " " << k;
+        EXPECT_EQ(text.find('\0'), std::string::npos);
+        EXPECT_GT(lines, 0u);
+      }
+    }
+}
+
+}  // namespace
