@@ -115,7 +115,7 @@ void SelectGradeDataGridCell(Program& p) {
   platform::ui::Control* c = f ? f->Find("Grid1") : nullptr;
   if (!c) return;
   platform::ui::Grid& g = c->grid;
-  const int32_t r = p.digitizer.GradeDataCellRow, col = p.digitizer.GradeDataCellCol;
+  const int32_t r = p.digitizer.GradeGridRow, col = p.digitizer.GradeGridCol;
   if (r < 0 || r >= g.rows || col < 0 || col >= g.cols) return;
   g.row = r, g.col = col;
   ++g.revision;

@@ -209,6 +209,7 @@ void RegisterSubsystems(Program& p) {
   pieces::RegisterCheckRuleTests(p);
   pieces::RegisterEngineCalls(p);
   digitizer::RegisterGradePointPick(p);
+  digitizer::RegisterArrDigiWindow(p);
   // The rubber-band figures of the piece cuts and the plot paper.
   pieces::RegisterCrossingFigures(p);
   plot::RegisterPaperFigures(p);
