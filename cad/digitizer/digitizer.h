@@ -90,14 +90,26 @@ void DeletePieceGradeRules(Program& p);
 // value += w(CurrentSize) - w(BaseSize), w the rule row as offsets.
 void AddRuleRowOffset(Program& p, int16_t row, float& value);
 
-// The grade-data window ModGrdData, shown top-most beside the main window
-// as pop-up window 8 and filled: mode 2 the "(L) - (S)" table of the grade
-// deltas by size, mode 3 and above the "Length" table of the grade
-// measurements (the newest six rows). Modes 0 and 1, the grade data of a
-// digitized point, are not built yet and answer with message 135.
+// The grade-data window ModGrdData, shown top-most at the corner of the
+// main window's client area as pop-up window 8 and filled: mode 0 the
+// current point's deltas after an entry (offsets with GradeInputIncrement),
+// mode 1 its rule values for modification with its labels, its rule note and
+// OK and Cancel, mode 2 the "(L) - (S)" table, mode 3 and above the
+// "Length" table of the grade measurements (the newest six rows).
 void ShowGradeDataGrid(Program& p, int16_t mode);
-// Moves ModGrdData's Grid1 to GradeDataCell when that cell lies inside the
-// grid; without the window nothing happens.
+// Puts ModGrdData's grid cursor on GradeGridRow and GradeGridCol (column 0:
+// both value columns), only inside a grid of SizeCount + 1 rows or more and
+// 3 columns or more.
 void SelectGradeDataGridCell(Program& p);
+// The steps of the grade-entry command by GradeMethod after the caller set
+// its name and step 1 (the grade-point pick): the value prompts with the size
+// pair; with argument 0 the steps too, then StartCommand. Fewer than 2
+// sizes: nothing.
+void BuildGradeEntrySteps(Program& p, int16_t argument);
+// The prompt of step `step` (1..12) becomes the word of the grade points'
+// element type.
+void SetGradePointPrompt(Program& p, int16_t step);
+// Empties the UnwGradeList.
+void ClearUnderwearProcessList(Program& p);
 
 }  // namespace tamsu::digitizer
