@@ -14,6 +14,12 @@ namespace tamsu::digitizer {
 
 // Registers PickGradePoint for the grade-point steps (kinds 207 and 307).
 void RegisterGradePointPick(Program& p);
+// Registers the replay's readers of the grade data of digitized points:
+// -91 and -92 the X and Y moves by size, -93 the point record (-90 its old
+// layout, the piece's header in place of its number), which writes the
+// point's rule rows again (formulas evaluated in every size; method 1 a
+// direction and lengths, method 2 a turned frame).
+void RegisterGradeDataRecords(Program& p);
 
 // The pick of a grade point of the current digitized piece, or of another
 // one (GradePointLabelMode names the list searched; "Put Grade Data" and

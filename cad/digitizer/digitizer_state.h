@@ -99,6 +99,7 @@ struct DigitizerState {
   // deltas of the current grade point.
   std::array<float, kGradeEntrySizes + 1> GradeWork{}, GradeDeltaX{}, GradeDeltaY{};
   UnderwearList UnwGradeList;         // the underwear operations recorded
+  float ReplayTurnAngle = 0;          // degrees: the frame of the last "Direction" point record replayed
 
   // The rule table file: its rules counted once the X and Y rows of one rule
   // are taken together.

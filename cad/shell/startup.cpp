@@ -217,6 +217,7 @@ void RegisterSubsystems(Program& p) {
   plot::RegisterPlotWindow(p);
   plot::RegisterPrintWindow(p);
   grading::RegisterReplayRecords(p);
+  digitizer::RegisterGradeDataRecords(p);  // -90 to -93
   pieces::RegisterParallelCurveRecords(p);  // after grading's, whose reader only drops -62
   pieces::RegisterCutRecords(p);  // -61, -66, -68, -69, over grading's droppers
   pieces::RegisterTraceRecords(p);  // -63, -64
