@@ -95,6 +95,14 @@ void GetRuleRowDeltas(Program& p, int16_t row, int16_t mode);
 void DeletePieceGradeRules(Program& p);
 // value += w(CurrentSize) - w(BaseSize), w the rule row as offsets.
 void AddRuleRowOffset(Program& p, int16_t row, float& value);
+// Moves the lists of the digitized piece whose code is GradePieceCode to
+// the CurrentSize by every rule row in the table: "X"/"Y" rows the
+// TempPointList's control points, "00" rows the grade points by label, and
+// by the point part "G" the grain line ends, "S" the AuxPointBuffer, "s"
+// the ChainBuffer, a number the marks. The lists as stored are saved first
+// (the TempPointList into its base copy, the others into GradedLists); at
+// the BaseSize nothing moves.
+void GradeDigitizedLists(Program& p);
 
 // The grade-data window ModGrdData, shown top-most at the corner of the
 // main window's client area as pop-up window 8 and filled: mode 0 the

@@ -65,6 +65,14 @@ struct UnderwearList {
   std::array<UnderwearEntry, kUnderwearEntries> Entries{};
 };
 
+// What GradeDigitizedLists saved of the lists before it moved them; its
+// caller puts them back after each size.
+struct GradedListCopies {
+  std::vector<DigiBlockLists::OutlinePoint> marks;
+  std::vector<DigiBlockLists::GradePoint> grade;
+  std::vector<float> auxX, auxY, chainX, chainY;
+};
+
 struct DigitizerState {
   int16_t SeeAllDigitizedPieces = 0;  // "See All Pdg"
   int16_t DigitizedPieceObject = 0;   // the piece the digitize workspace works on
@@ -99,6 +107,8 @@ struct DigitizerState {
   // deltas of the current grade point.
   std::array<float, kGradeEntrySizes + 1> GradeWork{}, GradeDeltaX{}, GradeDeltaY{};
   UnderwearList UnwGradeList;         // the underwear operations recorded
+  std::array<float, 4> GrainLineEnds{};  // the grain line of the digitized piece: x1, y1, x2, y2
+  GradedListCopies GradedLists;       // the lists as stored, while they are graded to a size
   float ReplayTurnAngle = 0;          // degrees: the frame of the last "Direction" point record replayed
 
   // The rule table file: its rules counted once the X and Y rows of one rule
