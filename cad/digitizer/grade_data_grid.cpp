@@ -10,6 +10,7 @@
 #include "cad/program.h"
 #include "cad/words/form_words.h"
 #include "cad/command/command.h"
+#include "cad/words/not_built.h"
 #include "cad/words/popups.h"
 #include "common/vb_number.h"
 #include "platform/services.h"
@@ -25,6 +26,7 @@ constexpr int16_t kPopupGradeData = 8;
 constexpr int kShownMeasures = 6;  // the rows of the measurement table
 constexpr int kRowsWithoutScroll = 20;
 constexpr int16_t kStepGradePoint = 207;
+constexpr std::string_view kGridForm = "ModGrdData";
 constexpr int16_t kOpRuleName = -96, kOpRulePoint = -97, kOpGradeValue = -98;
 
 // A value as the grid shows it; a measure a size could not take is empty.
@@ -44,7 +46,11 @@ const std::string& SizeName(const Program& p, int16_t s) {
 void ShowGradeDataGrid(Program& p, int16_t mode) {
   if (!p.os) return;
   ui::Ui& u = p.os->windows;
-  ui::Form& f = ui::Load(u, "ModGrdData");
+  if (!ui::FindForm(u, kGridForm) && !u.designs.contains(kGridForm)) {
+    words::RefuseNotBuilt(p, std::string(kGridForm));  // its design is the grading window's
+    return;
+  }
+  ui::Form& f = ui::Load(u, kGridForm);
   f.topmost = true;
   if (ui::Form* main = ui::FindForm(u, "Tamsu")) {
     // At the corner of the main window's client area.
@@ -144,7 +150,7 @@ void ShowGradeDataGrid(Program& p, int16_t mode) {
 
 void SelectGradeDataGridCell(Program& p) {
   if (!p.os) return;
-  ui::Form* f = ui::FindForm(p.os->windows, "ModGrdData");
+  ui::Form* f = ui::FindForm(p.os->windows, kGridForm);
   ui::Control* c = f ? f->Find("Grid1") : nullptr;
   if (!c) return;
   ui::Grid& g = c->grid;
@@ -171,8 +177,8 @@ void BuildGradeEntrySteps(Program& p, int16_t argument) {
     pair = SizeName(p, 2) + "-" + SizeName(p, 1) + ")";
   }
   d.GradeEntrySize = static_cast<int16_t>(d.GradeEntryFirstSize + 1);
-  if (p.os) {
-    ui::Form& f = ui::Load(p.os->windows, "ModGrdData");
+  if (p.os && (ui::FindForm(p.os->windows, kGridForm) || p.os->windows.designs.contains(kGridForm))) {
+    ui::Form& f = ui::Load(p.os->windows, kGridForm);  // loaded, not shown
     ui::Grid& g = f.Get("Grid1").grid;
     g.Resize(std::max<int32_t>(g.rows, n + 1), std::max<int32_t>(g.cols, 3));
   }

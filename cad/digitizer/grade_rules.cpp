@@ -96,11 +96,12 @@ void RefreshSizeGrid(Program& p) {
   grading::DrawSizeGrid(p);
 }
 
-// Moves rows [from, CodeCount - 1] one down, bottom first, and empties row
-// `from` with zero values.
+// Moves the rows from `from` to the last code in use one down, bottom
+// first, and empties row `from` with zero values; the caller counts the
+// new row (and has made sure the table has room for it).
 void OpenRow(Program& p, int16_t from) {
   grading::SizeTable& t = p.sizeTable;
-  for (int16_t r = static_cast<int16_t>(t.CodeCount - 1); r >= from; --r) {
+  for (int16_t r = t.CodeCount; r >= from; --r) {
     grading::SetSizeOrCodeName(p, 0, static_cast<int16_t>(r + 1), grading::CodeName(p, r));
     for (int16_t s = 1; s <= grading::kMaxSizes; ++s) t.Value(static_cast<int16_t>(r + 1), s) = t.Value(r, s);
   }
