@@ -51,7 +51,11 @@ int16_t& SlotEntry(Program& p, int16_t slot) {
 
 platform::Canvas& Picture(Program& p, int16_t slot) {
   auto& box = p.digitizer.SlotPictures[static_cast<size_t>(slot - 1)];
-  if (!box) box = std::make_unique<platform::Canvas>(kThumbWidth, kThumbHeight);
+  if (!box) {
+    box = std::make_unique<platform::Canvas>(kThumbWidth, kThumbHeight);
+    box->BackColor = kButtonFace;  // an empty slot shows the button face
+    box->Cls();
+  }
   return *box;
 }
 
@@ -173,7 +177,8 @@ void PlaceScrollBar(Program& p, ui::Form& f) {
 // Height of one row of slots, two or up to ten rows; the width stays.
 void Resize(Program& p, ui::Form& f) {
   ui::Ui& u = p.os->windows;
-  const float frame = std::round((f.height - ui::ClientHeight(u, f)) / ui::kTwipsPerPixel);
+  const ui::FrameMetrics m = u.backend.Frame(f);
+  const auto frame = static_cast<float>(2 * m.border + m.caption + m.menuBar);  // pixels
   const float oneRow = frame * ui::kTwipsPerPixel + kOneRowTwips;
   ui::Control& bar = f.Get("VScroll1");
   float height = oneRow;
