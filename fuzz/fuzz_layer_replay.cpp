@@ -1,9 +1,11 @@
 // fuzz: a layer journal replayed from the input: Layer8.Mac laid on the
 // drive and rebuilt by ReplayLayerMacro with the drafting executors, the
 // curve, text, dimension and hatch commands, the piece, piece modify and
-// translation executors and the workspace selection, as a regrade does for
+// translation executors, the grade data of digitized points and the
+// workspace selection, as a regrade does for
 // one size. One Program for the run, emptied as New empties it at the end
 // of every input (fuzz_drive.h).
+#include "cad/digitizer/digitizer.h"
 #include "cad/drafting/curve_edits.h"
 #include "cad/drafting/curve_window.h"
 #include "cad/drafting/dimensions.h"
@@ -32,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tamsu::drafting::RegisterExecutors(q);
     tamsu::drafting::RegisterDrawers(q);
     tamsu::grading::RegisterReplayRecords(q);
+    tamsu::digitizer::RegisterGradeDataRecords(q);  // -90 to -93
     tamsu::workspace::RegisterWorkspace(q);
     tamsu::drafting::RegisterCurveWindow(q);
     tamsu::drafting::RegisterCurveEdits(q);

@@ -118,13 +118,14 @@ void ScrollSizeGridToColumn(Program& p, int16_t column) {
   const auto width = [&](int32_t k) {
     return static_cast<size_t>(k) < g.colWidth.size() ? g.colWidth[static_cast<size_t>(k)] / 15 : 0.0f;
   };
+  const float shown = c->width / ui::kTwipsPerPixel;  // the grid's width in pixels
   int32_t k = column;
   float w = width(k);
-  while (k > 1 && c->width > w) {
+  while (k > 1 && shown > w) {
     --k;
     w += width(k);
   }
-  if (c->width > w) g.leftCol = k;
+  if (shown > w) g.leftCol = k;
   else if (p.sizeTable.CodeCount >= 9) g.leftCol = k + 3;
   ++g.revision;
 }
