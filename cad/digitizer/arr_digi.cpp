@@ -20,6 +20,7 @@
 #include "cad/store/output_device.h"
 #include "cad/store/redraw.h"
 #include "cad/words/form_words.h"
+#include "cad/words/not_built.h"
 #include "cad/words/popups.h"
 #include "platform/canvas.h"
 #include "platform/services.h"
@@ -334,6 +335,10 @@ void ShowArrDigiPalette(Program& p) {
   ui::Ui& u = p.os->windows;
   ui::Form* f = ui::FindForm(u, kForm);
   if (f && f->visible) return;
+  if (!f && !u.designs.contains(kForm)) {
+    words::RefuseNotBuilt(p, std::string(kForm));  // a program that registered no window of the digitizer
+    return;
+  }
   if (f) Arrive(p);
   else f = &ui::Load(u, kForm);  // its Load places it
   ui::Show(u, *f);

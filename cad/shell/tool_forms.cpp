@@ -304,7 +304,7 @@ void ShowToolForm(Program& p, int16_t code) {
     const std::string_view form = WindowOf(code);
     if (FindToolForm(code) && p.command.HelpWindowVisible) command::ShowMenuCodeHelp(p, code);
     // The digitizing items open their frames window, as when the palette stands.
-    if (InDigitizingGroup(code)) digitizer::ShowArrDigiPalette(p);
+    if (InDigitizingGroup(code) && Designed(p, "ArrDigi")) digitizer::ShowArrDigiPalette(p);
     words::RefuseNotBuilt(p, form.empty() ? "shell::ShowToolForm " + std::to_string(code) : std::string(form));
     return;
   }

@@ -106,6 +106,13 @@ TEST_F(GradeReplayTest, PointRecordsWriteTheirRuleRowsInEverySize) {
   }
 }
 
+TEST_F(GradeReplayTest, MoreMovesThanSizesEndTheReplayWithMessage80) {
+  p.messages.Recorder = &messageRecorder;
+  Replay({"-91,226", "-93,1,0,0,1,0,0,\"\",0,\"\""});
+  EXPECT_EQ(messages, (std::vector<int16_t>{80}));
+  EXPECT_EQ(p.sizeTable.CodeCount, 1) << "the point record after it is not read";
+}
+
 TEST_F(GradeReplayTest, WithIncrementsShownTheGridShowsOffsetsAndTheTableSteps) {
   shell::ShowToolForm(p, 1300);  // the size window
   ui::Form* f = ui::FindForm(t.ui, grading::kSizeForm);

@@ -109,7 +109,7 @@ TEST_F(GradeEntryTest, WithoutTheShellsAidsTheCalculatorRefusesByName) {
   Start();
   ExpectNoMessageOfItsOwn();
   run.Type("X-Front");
-  EXPECT_EQ(messageTexts, (std::vector<std::string>{"digitizer::ShowGradeDataGrid", "shell::ShowInputHelper"}));
+  EXPECT_EQ(messageTexts, (std::vector<std::string>{"ModGrdData", "shell::ShowInputHelper"}));
 }
 
 }  // namespace
