@@ -10,6 +10,7 @@
 #include "cad/digitizer/digitizer.h"
 #include "cad/digitizer/rule_table.h"
 #include "cad/shell/tests/shell_fixture.h"
+#include "cad/words/form_words.h"
 
 namespace {
 
@@ -212,6 +213,12 @@ TEST_F(GradeEntryTest, EntryStepsByMethodWithTheSizePair) {
     d.GradePointLabelMode = mode;
     digitizer::SetGradePointPrompt(p, 3);
     EXPECT_EQ(r.StepPrompts[2], mode == 0 ? "Pick a control point" : mode == 2 ? "Pick a reference point" : "kept");
+  }
+  // Items 100 and 113 name no step: nothing changes.
+  d.GradePointLabelMode = 0;
+  for (int16_t item : {int16_t{100}, int16_t{113}}) {
+    words::LoadDigitizeFormWords(p, 1, item);
+    EXPECT_EQ(r.StepPrompts[2], "kept") << item;
   }
   d.UnwGradeList.Count = 2;
   d.UnwGradeList.Entries[1].Operation = 9;
