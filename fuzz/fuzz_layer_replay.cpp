@@ -1,10 +1,12 @@
 // fuzz: a layer journal replayed from the input: Layer8.Mac laid on the
 // drive and rebuilt by ReplayLayerMacro with the drafting executors, the
 // curve, text, dimension and hatch commands, the piece, piece modify and
-// translation executors, the seam and notch executor, the dart executor and
-// the workspace selection, as a regrade does for one size. One Program for the run, emptied as New empties it at the end
+// translation executors, the seam and notch executor, the dart executor, the
+// grade data of digitized points and the workspace selection, as a regrade
+// does for one size. One Program for the run, emptied as New empties it at the end
 // of every input (fuzz_drive.h).
 #include "cad/darts/darts.h"
+#include "cad/digitizer/digitizer.h"
 #include "cad/drafting/curve_edits.h"
 #include "cad/drafting/curve_window.h"
 #include "cad/drafting/dimensions.h"
@@ -34,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tamsu::drafting::RegisterExecutors(q);
     tamsu::drafting::RegisterDrawers(q);
     tamsu::grading::RegisterReplayRecords(q);
+    tamsu::digitizer::RegisterGradeDataRecords(q);  // -90 to -93
     tamsu::workspace::RegisterWorkspace(q);
     tamsu::drafting::RegisterCurveWindow(q);
     tamsu::drafting::RegisterCurveEdits(q);
@@ -42,11 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tamsu::pieces::RegisterModifyCommands(q);  // the modify executor and its records -9, -71, -77, -78
     tamsu::pieces::RegisterModifyStepOps(q);
     tamsu::pieces::RegisterNotchRecords(q);
-    tamsu::seams::RegisterSeamCommands(q);  // the seam, notch and trim commands and -32, -34, -16, -72
     tamsu::drafting::RegisterTextRecords(q);
     tamsu::drafting::RegisterDimensionRecords(q);
     tamsu::drafting::RegisterHatchRecords(q);
-    tamsu::seams::RegisterSeamCommands(q);  // after grading's records: -34 and -16
+    tamsu::seams::RegisterSeamCommands(q);  // after grading's records: the seam, notch and trim commands, -32, -34, -16, -72
     tamsu::darts::RegisterDartCommands(q);
   });
   tamsu::Program& p = input.p;

@@ -1,5 +1,6 @@
-// fuzz: a rule table file as the word picker lists it and as its rules are
-// counted, and the same bytes as the user's word file.
+// fuzz: a rule table file as the word picker lists it, as its rules are
+// counted and as a rule's rows are read into the grade deltas of a table of
+// 8 sizes.
 #include "cad/digitizer/rule_table.h"
 #include "cad/program.h"
 #include "common/vb_error.h"
@@ -17,5 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   p->digitizer.RuleTableFileName = std::string(kPath);
   tamsu::digitizer::CountRuleFilePoints(*p);
+  p->sizeTable.SizeCount = 8;
+  for (const char* rule : {"X0503", "y0101", "", "X"}) tamsu::digitizer::ReadGradeRuleFromFile(*p, rule);
   return 0;
 }

@@ -127,6 +127,8 @@ struct Grid {
   int32_t rows = 2, cols = 2;
   int32_t fixedRows = 1, fixedCols = 1;
   int32_t row = 1, col = 1;   // the current cell
+  int32_t leftCol = 1;        // the first scrollable column shown
+  int16_t scrollBars = 3;     // 0 none, 1 horizontal, 2 vertical, 3 both
   // The other corner of a block the user selected from the current cell;
   // -1: no block (the selection is the current cell). A click collapses it.
   int32_t selRow = -1, selCol = -1;

@@ -1,7 +1,7 @@
-// cad/digitizer: the digitizer tablet, its arrangement window ArrDigi and the
-// digitized pieces. Not built yet beyond the grade-point pick: the procedures
-// its neighbours call answer with message 135 until it is. At start-up it
-// registers its grade-point pick with the pick validation.
+// cad/digitizer: the digitizer tablet, its arrangement window ArrDigi, the
+// grade-point labels and their rule rows in the size table, and the
+// grade-data grid. At start-up it registers its grade-point pick with the
+// pick validation and its windows.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,12 @@ namespace tamsu::digitizer {
 
 // Registers PickGradePoint for the grade-point steps (kinds 207 and 307).
 void RegisterGradePointPick(Program& p);
+// Registers the replay's readers of the grade data of digitized points:
+// -91 and -92 the X and Y moves by size, -93 the point record (-90 its old
+// layout, the piece's header in place of its number), which writes the
+// point's rule rows again (formulas evaluated in every size; method 1 a
+// direction and lengths, method 2 a turned frame).
+void RegisterGradeDataRecords(Program& p);
 
 // The pick of a grade point of the current digitized piece, or of another
 // one (GradePointLabelMode names the list searched; "Put Grade Data" and
@@ -25,42 +31,99 @@ void RegisterGradePointPick(Program& p);
 // Dir,Rto") as the point to store.
 bool PickGradePoint(Program& p);
 
+// The arrangement window ArrDigi ("Arrange DigiPcs Frame 1"): the tablet
+// frame buttons FrameOp 1..4 and the 100 slots ArrP of the current frame.
+// Registers its design (start-up).
+void RegisterArrDigiWindow(Program& p);
+// Shows ArrDigi, placed at the main window's lower right one row of slots
+// high, as pop-up window 1, and selects the current tablet frame; nothing
+// when it is shown already.
+void ShowArrDigiPalette(Program& p);
+void PlaceArrDigiPalette(Program& p);
+// Unmarks the slot, presses the current frame's button, sets the frame's
+// origin and redraws the drawing with no current object.
+void SelectTabletFrame(Program& p);
+// The thumbnails of the current frame redrawn, then TabletFrameOffset and
+// TabletFrameCentre of the current frame (tablet size by DigitizerSetup).
+void SetTabletFrameOrigin(Program& p);
+// The offset and centre of a tablet frame in drawing units.
+void TabletFrameGeometry(const Program& p, int16_t frame, float& offsetX, float& offsetY, float& centreX,
+                         float& centreY);
+// Header not 0: that piece drawn into the picture of CurrentArrDigiSlot;
+// header 0: every slot of the current frame (an entry whose piece is gone
+// is emptied). Mode below 1 clears first, mode 0 only clears.
+void DrawArrDigiThumbnail(Program& p, int16_t header, int16_t mode);
+// Unmarks the current slot and redraws its thumbnail; with keepDrawing 0 it
+// also lets the current object go.
+void DeselectArrDigiSlot(Program& p, int16_t keepDrawing);
+// Marks a slot and makes its digitized piece the current object.
+void SelectArrDigiSlot(Program& p, int16_t slot);
+
 // The curve run of digitized-outline vertex `vertex`: its first and last
-// vertex (0, 0 when none); and the ChainBuffer filled from first to last
-// with `result` the chain entry nearest to the vertex (0 none).
+// vertex (0, 0 when `vertex` is no outline vertex); each walk ends after
+// one turn of the ring. Then the ChainBuffer filled with the stretch from
+// `first` to `last` and `result` the entry nearest to the vertex (0 none
+// within 10,000 units).
 void FindDigiCurveRunEnds(Program& p, int16_t vertex, int16_t& first, int16_t& last);
 void CopyDigiOutlineStretch(Program& p, int16_t vertex, int16_t& result, int16_t first, int16_t last);
 
-// Shows the arrangement window ArrDigi and selects the current tablet frame.
-void ShowArrDigiPalette(Program& p);
-
-// The ArrDigi palette's slots: unmarks the current slot and redraws its
-// piece (mode 0 also erases the TempPointList markers); redraws the
-// thumbnails of the current tablet frame (slot 0 all of them); redraws them
-// and sets the drawing offset of the current frame; marks a slot and makes
-// its digitized piece the current piece.
-void DeselectArrDigiSlot(Program& p, int16_t mode);
-void DrawArrDigiThumbnail(Program& p, int16_t slot);
-void SetTabletFrameOrigin(Program& p);
-void SelectArrDigiSlot(Program& p, int16_t slot);
-
-// Grade data of a digitized piece's points: the label of point `point` of
-// piece `header` in the GradePointLabelMode; its rule rows located and their
-// values loaded unconverted into the work deltas; the size grid filled with
-// the current rule (mode -1: every size); the per-size deltas of the located
-// rows loaded.
+// Grade data of a digitized piece's points (GradeDeltaArrays). The label
+// of point `point` of piece `header` in the GradePointLabelMode into
+// GradePieceCode and GradePointPart; a piece number outside 0..1,949 or a
+// mode-2 position past the collected grade points gives no label (both
+// empty), for which no rule row is found or made. Rule rows are named "X"/"Y"
+// and the label in label modes 0 and 2, "x"/"y" in the others.
 void FormatGradePointLabel(Program& p, int16_t header, int16_t point);
+// GradeRuleRow = the label's first rule row (0 none); its rows loaded
+// unconverted into GX and GY; the size grid scrolled to it.
 void LocateGradePointRule(Program& p);
+// Finds the label's rule pair; mode > 0 makes what is missing (an empty row
+// inserted, or two free rows taken), mode != 0 names both rows. A table
+// without room, or a pair that would rename another code, makes nothing and
+// leaves GradeRuleRow 0.
 void FillSizeGridWithGradeRule(Program& p, int16_t mode);
+// GX and GY from the pair at GradeRuleRow, turned into offsets about the
+// CurrentSize with GradeInputIncrement on.
 void LoadGradePointDeltas(Program& p);
-// The grade-data window ModGrdData, shown top-most beside the main window
-// as pop-up window 8 and filled: mode 2 the "(L) - (S)" table of the grade
-// deltas by size, mode 3 and above the "Length" table of the grade
-// measurements (the newest six rows). Modes 0 and 1, the grade data of a
-// digitized point, are not built yet and answer with message 135.
+// Row >= 1 (mode > 0): a rule row ("X", "x", "Y", "y" or "#" first) copied
+// into the work array W. Row 0: W converted in place, mode -1 offsets into
+// size-to-size steps, mode 1 steps into offsets about the CurrentSize.
+void GetRuleRowDeltas(Program& p, int16_t row, int16_t mode);
+// Removes the rule rows of the CurrentObject's piece code in one pass:
+// names of 5 characters or more, "X", "Y", "x" or "y" first, characters 2
+// and 3 the code. Reference-point rows ("00") stay.
+void DeletePieceGradeRules(Program& p);
+// value += w(CurrentSize) - w(BaseSize), w the rule row as offsets.
+void AddRuleRowOffset(Program& p, int16_t row, float& value);
+// Moves the lists of the digitized piece whose code is GradePieceCode to
+// the CurrentSize by every rule row in the table: "X"/"Y" rows the
+// TempPointList's control points, "00" rows the grade points by label, and
+// by the point part "G" the grain line ends, "S" the AuxPointBuffer, "s"
+// the ChainBuffer, a number the marks. The lists as stored are saved first
+// (the TempPointList into its base copy, the others into GradedLists); at
+// the BaseSize nothing moves.
+void GradeDigitizedLists(Program& p);
+
+// The grade-data window ModGrdData, shown top-most at the corner of the
+// main window's client area as pop-up window 8 and filled: mode 0 the
+// current point's deltas after an entry (offsets with GradeInputIncrement),
+// mode 1 its rule values for modification with its labels, its rule note and
+// OK and Cancel, mode 2 the "(L) - (S)" table, mode 3 and above the
+// "Length" table of the grade measurements (the newest six rows).
 void ShowGradeDataGrid(Program& p, int16_t mode);
-// Moves ModGrdData's Grid1 to GradeDataCell when that cell lies inside the
-// grid; without the window nothing happens.
+// Puts ModGrdData's grid cursor on GradeGridRow and GradeGridCol (column 0:
+// both value columns), only inside a grid of SizeCount + 1 rows or more and
+// 3 columns or more.
 void SelectGradeDataGridCell(Program& p);
+// The steps of the grade-entry command by GradeMethod after the caller set
+// its name and step 1 (the grade-point pick): the value prompts with the size
+// pair; with argument 0 the steps too, then StartCommand. Fewer than 2
+// sizes: nothing.
+void BuildGradeEntrySteps(Program& p, int16_t argument);
+// The prompt of step `step` (1..12) becomes the word of the grade points'
+// element type.
+void SetGradePointPrompt(Program& p, int16_t step);
+// Empties the UnwGradeList.
+void ClearUnderwearProcessList(Program& p);
 
 }  // namespace tamsu::digitizer

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/canvas.h"
 #include "platform/serial.h"
 
 namespace tamsu::digitizer {
@@ -51,14 +52,40 @@ struct DigitizerRecordLayout {
   float Scale = 0;
 };
 
+// The underwear-grading operations recorded for one piece.
+inline constexpr int kUnderwearEntries = 100;
+struct UnderwearEntry {
+  int16_t Operation = 0;
+  std::array<int16_t, 3> Point{}, PointKind{};  // the picked points, each with the element type it was picked as
+  std::array<float, 2> Value{};
+  std::array<std::string, 2> Text{};            // the typed text of each value
+};
+struct UnderwearList {
+  int16_t Count = 0;
+  std::array<UnderwearEntry, kUnderwearEntries> Entries{};
+};
+
+// What GradeDigitizedLists saved of the lists before it moved them; its
+// caller puts them back after each size.
+struct GradedListCopies {
+  std::vector<DigiBlockLists::OutlinePoint> marks;
+  std::vector<DigiBlockLists::GradePoint> grade;
+  std::vector<float> auxX, auxY, chainX, chainY;
+};
+
 struct DigitizerState {
   int16_t SeeAllDigitizedPieces = 0;  // "See All Pdg"
   int16_t DigitizedPieceObject = 0;   // the piece the digitize workspace works on
   int16_t GradePointLabelMode = 0;   // the point list of a grade-point pick (kList* above; else TempPointList)
   int16_t SelectPointAndPiece = 0;   // "Sel. Pt / Pdg": grade picks may take another digitized piece
   int16_t OtherGradePiece = 0;       // digitized piece whose grade data is read; 0 none
-  int16_t GradeDataCellRow = 0, GradeDataCellCol = 0;  // GradeDataCell: the grade-data grid's current cell
-  std::string GradeLabelPiece, GradeLabelPoint;  // the grade label's piece and point parts
+  int16_t GradeGridRow = 0;          // the grade-data grid's cursor: its row (size)
+  int16_t GradeGridCol = 0;          // and column: 0 both value columns, 1 X, 2 Y
+  // The grade-point label of the last FormatGradePointLabel: its arguments
+  // and its two parts; both parts empty when the point has no label.
+  int16_t CurrentGradePiece = 0, CurrentGradePoint = 0;
+  std::string GradePieceCode, GradePointPart;
+  int16_t GradeRuleRow = 0;          // the label's first rule row in the size table; 0 none, -1 released
   DigiBlockLists DigiLists;          // the outline and grade-point lists of the piece last collected
   ArrDigiSlotTable ArrDigiSlots;     // what the ArrDigi palette shows, by tablet frame
 
@@ -74,7 +101,15 @@ struct DigitizerState {
   // The grade-data entry of the current grade point (the calculator's enter
   // key proposes the stored deltas of GradeEntrySize).
   int16_t GradeEntrySize = 0;         // size being entered, 1..225; 0 none
-  std::array<float, kGradeEntrySizes + 1> GradeDeltaX{}, GradeDeltaY{};  // GradeDeltaArrays, by size from 1
+  int16_t GradeEntryFirstSize = 0;    // 0 or 1: the entry starts on size GradeEntryFirstSize + 1
+  int16_t SecondEnterFlag = 0;        // "F": the value entered is copied into the following sizes
+  // GradeDeltaArrays, by size from 1: the rule work array W and the X and Y
+  // deltas of the current grade point.
+  std::array<float, kGradeEntrySizes + 1> GradeWork{}, GradeDeltaX{}, GradeDeltaY{};
+  UnderwearList UnwGradeList;         // the underwear operations recorded
+  std::array<float, 4> GrainLineEnds{};  // the grain line of the digitized piece: x1, y1, x2, y2
+  GradedListCopies GradedLists;       // the lists as stored, while they are graded to a size
+  float ReplayTurnAngle = 0;          // degrees: the frame of the last "Direction" point record replayed
 
   // The rule table file: its rules counted once the X and Y rows of one rule
   // are taken together.
@@ -86,7 +121,13 @@ struct DigitizerState {
   std::shared_ptr<platform::SerialPort> DigCom;
   std::string DigComPending;  // received after the last record taken
   DigitizerRecordLayout RecordLayout;
+  // The tablet's port (the digitize palette's DigCom), open while digitizing
+  // or the command area's definition runs.
+  std::shared_ptr<platform::SerialPort> TabletCom;
   float TabletFrameOffsetX = 0, TabletFrameOffsetY = 0;  // subtracted from every tablet position
+  float TabletFrameCentreX = 0, TabletFrameCentreY = 0;  // the middle of the current frame
+  int16_t CurrentArrDigiSlot = 0;     // the marked slot of ArrDigi; 0 none
+  std::array<std::unique_ptr<platform::Canvas>, kArrDigiSlots> SlotPictures;  // what each slot's ArrP shows
 };
 
 }  // namespace tamsu::digitizer

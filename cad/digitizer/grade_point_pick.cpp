@@ -129,7 +129,7 @@ void MakeCurrentDigitizedPiece(Program& p, int16_t h) {
     for (int16_t slot = 1; slot <= kArrDigiSlots; ++slot) {
       if (slots.SlotPiece[static_cast<size_t>(f)][static_cast<size_t>(slot)] != number) continue;
       if (slots.CurrentFrame != f) {
-        DrawArrDigiThumbnail(p, 0);
+        DrawArrDigiThumbnail(p, 0, 0);
         slots.CurrentFrame = f;
         ShowCurrentFrame(p, f);
         SetTabletFrameOrigin(p);
@@ -191,8 +191,8 @@ bool PickGradePoint(Program& p) {
   }
   if (s.ControlIndex() == 0) return s.Refuse(geomutil::kMsgNoListPoint);
   if (p.command.record.StepKinds[s.i] == 207 && p.shell.MessToolbarMode == 22) {
-    p.shell.InfoPanels[0] = "PatNo:" + p.digitizer.GradeLabelPiece;
-    p.shell.InfoPanels[1] = " Pt No:" + p.digitizer.GradeLabelPoint;
+    p.shell.InfoPanels[0] = "PatNo:" + p.digitizer.GradePieceCode;
+    p.shell.InfoPanels[1] = " Pt No:" + p.digitizer.GradePointPart;
   }
   const geomutil::CheckRuleEntry* rule = geomutil::FindCheckRule(p.command.record.StepChecks[s.i]);
   if (rule && rule->rule == geomutil::CheckRule::GradeSizeData) {

@@ -3,10 +3,11 @@
 
 #include <algorithm>
 
+#include "cad/geomutil/text_util.h"
 #include "cad/program.h"
 #include "cad/words/messages.h"
-#include "cad/words/not_built.h"
 #include "cad/words/popups.h"
+#include "cad/words/words.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
 #include "platform/services.h"
@@ -16,6 +17,8 @@ namespace tamsu::digitizer {
 namespace {
 
 constexpr int16_t kMsgRuleTableUnreadable = 111;
+constexpr int16_t kWordRuleTableTitle = 205;  // main-window words
+constexpr int16_t kMostSizes = kGradeEntrySizes;
 constexpr std::string_view kRuleTableFilter = "Rule Table File|*.Siz|Code File|*.Cod|All File|*.*|";
 
 std::string_view FromSecond(std::string_view name) { return name.size() > 1 ? name.substr(1) : std::string_view{}; }
@@ -28,14 +31,29 @@ size_t FieldCount(std::string_view line) {
 
 // Reads the names into `names` as far as the file goes; the caller keeps
 // what was read when it raises.
+// The head of a rule-table file: records 1 and 2 and the size names.
+struct Head {
+  int16_t sizes = 0, codes = 0;
+};
+Head ReadHead(vb::TextReader& in) {
+  Head h;
+  in.InputInteger();  // the file's version
+  h.sizes = in.InputInteger();
+  in.InputInteger();  // base size
+  h.codes = in.InputInteger();
+  for (int k = 0; k < 4; ++k) in.InputInteger();  // eighths, units, the extra tables
+  if (h.sizes < 0 || h.codes < 0) vb::Raise(vb::kErrSubscript, "Subscript out of range: a negative count");
+  for (int16_t s = 0; s < h.sizes; ++s) in.InputString();
+  return h;
+}
+
 void ReadInto(std::string_view windowsPath, std::vector<std::string>& names) {
   vb::TextReader in(windowsPath);
-  in.InputInteger();  // the file's version
-  const int16_t sizes = in.InputInteger();
-  for (int k = 0; k < 6; ++k) in.InputDouble();  // current size, codes, units, the extra tables
-  for (int16_t s = 0; s < sizes; ++s) in.InputString();
+  const Head head = ReadHead(in);
+  const int16_t sizes = head.sizes;
   std::string before;
-  while (!in.Eof()) {
+  // Only the main table's codes: extra tables after them are no rules.
+  for (int16_t code = 0; code < head.codes && !in.OnlyBlanksLeft(); ++code) {
     std::string name = in.InputString();
     // The row's values follow on lines of their own: skip as many as hold
     // one value per size (a size file breaks them every ten).
@@ -71,6 +89,14 @@ void OpenRuleTableFile(Program& p) {
   words::ShowPopupWindow(p, words::kPopupHideAll);
   DigitizerState& d = p.digitizer;
   platform::ui::FileDialogRequest request;
+  request.title = words::ReadOneCaption(p, words::kDomainTamsu, kWordRuleTableTitle);
+  // The file chosen before is offered again, in its folder.
+  if (!d.RuleTableFileName.empty()) {
+    request.fileName = geomutil::FileNameOfPath(d.RuleTableFileName);
+    request.initDir = geomutil::FolderOfPath(d.RuleTableFileName);
+  } else {
+    request.initDir = p.settings.SizeFolder;
+  }
   request.filter = std::string(kRuleTableFilter);
   request.fileMustExist = true;
   const platform::ui::FileDialogResult chosen = p.os->dialogs.FileDialog(request);
@@ -87,8 +113,33 @@ void OpenRuleTableFile(Program& p) {
   words::ShowPopupWindow(p, words::kPopupShowAll);
 }
 
-void ReadGradeRuleFromFile(Program& p, const std::string&) {
-  words::RefuseNotBuilt(p, "digitizer::ReadGradeRuleFromFile");
+bool ReadGradeRuleFromFile(Program& p, std::string_view rule) {
+  DigitizerState& d = p.digitizer;
+  if (d.RuleTableFileName.empty()) return true;  // no file: the deltas stay
+  auto gx = d.GradeDeltaX, gy = d.GradeDeltaY;
+  for (int16_t s = 1; s <= std::min<int16_t>(p.sizeTable.SizeCount, kGradeEntrySizes); ++s)
+    gx[static_cast<size_t>(s)] = gy[static_cast<size_t>(s)] = 0;
+  try {
+    vb::TextReader in(d.RuleTableFileName);
+    const Head head = ReadHead(in);
+    if (head.sizes > kMostSizes) vb::Raise(vb::kErrSubscript, "Subscript out of range: more than 225 sizes");
+    for (int16_t code = 0; code < head.codes && !in.OnlyBlanksLeft(); ++code) {
+      const std::string name = in.InputString();
+      const bool mine = FromSecond(name) == FromSecond(rule) && !name.empty();
+      auto* into = !mine ? nullptr : (name[0] == 'x' || name[0] == 'X') ? &gx : (name[0] == 'y' || name[0] == 'Y') ? &gy : nullptr;
+      for (int16_t s = 1; s <= head.sizes; ++s) {
+        const float v = in.InputSingle();
+        if (into) (*into)[static_cast<size_t>(s)] = v;
+      }
+    }
+  } catch (const vb::Error&) {
+    // A file that cannot be read gives no rule; the deltas stay as they were.
+    words::ShowMessage(p, kMsgRuleTableUnreadable);
+    return false;
+  }
+  d.GradeDeltaX = gx;
+  d.GradeDeltaY = gy;
+  return true;
 }
 
 }  // namespace tamsu::digitizer

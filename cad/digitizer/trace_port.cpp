@@ -12,7 +12,6 @@
 #include "cad/geomutil/numeric.h"
 #include "cad/program.h"
 #include "cad/words/messages.h"
-#include "cad/words/not_built.h"
 #include "common/vb_error.h"
 #include "common/vb_number.h"
 #include "platform/services.h"
@@ -161,12 +160,38 @@ void CloseTraceDigitizerPort(Program& p) {
   p.digitizer.DigComPending.clear();
 }
 
+void OpenDigitizerPort(Program& p, int16_t& result) {
+  result = 0;
+  const settings::InputDeviceSetup& d = p.settings.DigitizerSetup;
+  DigitizerState& st = p.digitizer;
+  if (!st.TabletCom) st.TabletCom = std::make_shared<platform::SerialPort>();
+  platform::SerialPort& port = *st.TabletCom;
+  st.DigComPending.clear();
+  if (port.Open(d.DeviceCode / 10, d.CommSettings)) {
+    st.RecordLayout = BuildRecordLayout(d.DigitizerRecordFormat, d.Resolution, p.settings.UnitFactor);
+    return;
+  }
+  const std::string why = port.LastError();
+  port.Close();
+  result = 1;
+  words::ShowMessage(p, kMsgPortNotOpened, why);
+}
+
+void CloseDigitizerPort(Program& p) {
+  if (p.shell.MouseTraceActive == 1) {
+    p.shell.MouseTraceActive = 0;
+    return;
+  }
+  if (p.digitizer.TabletCom) p.digitizer.TabletCom->Close();
+  p.digitizer.DigComPending.clear();
+}
+
 void EndDigitizing(Program& p) {
   if (p.shell.MouseTraceActive == 1 || (p.digitizer.DigCom && p.digitizer.DigCom->IsOpen())) {
     CloseTraceDigitizerPort(p);
     return;
   }
-  words::RefuseNotBuilt(p, "digitizer::CloseDigitizerPort");
+  CloseDigitizerPort(p);
 }
 
 }  // namespace tamsu::digitizer

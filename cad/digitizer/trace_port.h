@@ -55,8 +55,17 @@ void ReadTraceDigitizerRecord(Program& p);
 // (MouseTraceActive) it only ends that.
 void CloseTraceDigitizerPort(Program& p);
 
-// The end of BusyMode 3 (Esc): a running trace's device closed as above; the
-// tablet's port is not built yet and answers with message 135.
+// Opens the tablet's port (DigitizerSetup: COM<code \ 10> with its
+// settings) and builds the record layout from its template. result 0 on
+// success; 1 after message 27 (the port closed again).
+void OpenDigitizerPort(Program& p, int16_t& result);
+
+// Closes the tablet's port when it is open; while a trace is taken with the
+// mouse it only ends that.
+void CloseDigitizerPort(Program& p);
+
+// The end of BusyMode 3 (Esc): a running trace's device closed as above,
+// otherwise the tablet's port.
 void EndDigitizing(Program& p);
 
 }  // namespace tamsu::digitizer

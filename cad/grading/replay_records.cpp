@@ -657,7 +657,7 @@ constexpr Layout kDropped[] = {
     {-51, "i"}, {-52, "ss"}, {-61, "i"}, {-62, "i"}, {-63, "i"}, {-64, "ssii"}, {-65, "i"}, {-66, "s"},
     {-67, "i"}, {-68, "iis"}, {-69, "iit"}, {-71, "i"}, {-72, "s"}, {-73, "i"}, {-75, "i"}, {-76, "i"},
     {-77, "i"}, {-78, "ssi"}, {-79, "iiiss"}, {-80, "iiii"}, {-81, "iiii"}, {-82, "ii"}, {-83, "ii"},
-    {-84, "ii"}, {-85, "iii"}, {-86, "s"}, {-88, "ssss"}, {-90, "iiiiisisi"}, {-93, "iiiiisisi"},
+    {-84, "ii"}, {-85, "iii"}, {-86, "s"}, {-88, "ssss"},
     {-95, "iiiii"}, {-100, "t"}, {-102, "t"},
 };
 
@@ -688,14 +688,6 @@ void RegisterDropped(Program& p, std::index_sequence<K...>) {
   (RegisterReplayRecord(p, kDropped[K].code, DropByLayout<K>), ...);
 }
 
-// -91, -92: a count of sizes, then one move per size.
-bool DropMoveList(Program&, ReplayRun&, vb::TextReader& f) {
-  const int16_t n = f.InputInteger();
-  if (n < 0 || n > kMaxSizes) vb::Raise(vb::kErrSubscript, "Subscript out of range: size count");
-  for (int16_t k = 0; k < n; ++k) f.InputSingle();
-  return true;
-}
-
 }  // namespace
 
 // -34: the default seam width typed as a formula, evaluated again with the
@@ -718,8 +710,6 @@ bool ReadSeamWidthFormula(Program& p, ReplayRun&, vb::TextReader& f) {
 
 void RegisterReplayRecords(Program& p) {
   RegisterDropped(p, std::make_index_sequence<std::size(kDropped)>());
-  RegisterReplayRecord(p, -91, DropMoveList);
-  RegisterReplayRecord(p, -92, DropMoveList);
   RegisterReplayRecord(p, 1, SnapPoint);
   RegisterReplayRecord(p, 2, TypedText);
   RegisterReplayRecord(p, 12, DecimalText);

@@ -35,10 +35,10 @@ void ShowGradeEntryAids(Program& p, int16_t) {
 }
 
 // -97: the rule typed or picked at step 1, as it stands, in the grid
-// without OK and Cancel.
+// without OK and Cancel; a file that cannot be read shows none.
 void ShowNamedRule(Program& p, int16_t) {
   if (!RuleTableReady(p)) return;
-  digitizer::ReadGradeRuleFromFile(p, p.command.input.StepText[0]);
+  if (!digitizer::ReadGradeRuleFromFile(p, p.command.input.StepText[0])) return;
   digitizer::ShowGradeDataGrid(p, 0);
 }
 

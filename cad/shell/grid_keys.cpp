@@ -56,8 +56,8 @@ void WalkGridByArrowKey(Program& p, int16_t& keyCode) {
       case kDown: if (r < p.sizeTable.SizeCount) g->row = r + 1; break;
       default: break;
     }
-    p.digitizer.GradeDataCellRow = static_cast<int16_t>(g->row);
-    p.digitizer.GradeDataCellCol = static_cast<int16_t>(g->col);
+    p.digitizer.GradeGridRow = static_cast<int16_t>(g->row);
+    p.digitizer.GradeGridCol = static_cast<int16_t>(g->col);
     digitizer::SelectGradeDataGridCell(p);
     keyCode = kShift;
   }

@@ -212,6 +212,7 @@ void RegisterSubsystems(Program& p) {
   pieces::RegisterCheckRuleTests(p);
   pieces::RegisterEngineCalls(p);
   digitizer::RegisterGradePointPick(p);
+  digitizer::RegisterArrDigiWindow(p);
   // The rubber-band figures of the piece cuts and the plot paper.
   pieces::RegisterCrossingFigures(p);
   plot::RegisterPaperFigures(p);
@@ -219,6 +220,7 @@ void RegisterSubsystems(Program& p) {
   plot::RegisterPlotWindow(p);
   plot::RegisterPrintWindow(p);
   grading::RegisterReplayRecords(p);
+  digitizer::RegisterGradeDataRecords(p);  // -90 to -93
   pieces::RegisterParallelCurveRecords(p);  // after grading's, whose reader only drops -62
   pieces::RegisterCutRecords(p);  // -61, -66, -68, -69, over grading's droppers
   pieces::RegisterTraceRecords(p);  // -63, -64

@@ -305,6 +305,8 @@ void ShowToolForm(Program& p, int16_t code) {
     // help mode a palette's help is shown as for one that opens.
     const std::string_view form = WindowOf(code);
     if (FindToolForm(code) && p.command.HelpWindowVisible) command::ShowMenuCodeHelp(p, code);
+    // The digitizing items open their frames window, as when the palette stands.
+    if (InDigitizingGroup(code) && Designed(p, "ArrDigi")) digitizer::ShowArrDigiPalette(p);
     words::RefuseNotBuilt(p, form.empty() ? "shell::ShowToolForm " + std::to_string(code) : std::string(form));
     return;
   }

@@ -15,8 +15,6 @@
 #include "cad/command/help.h"
 #include "cad/darts/dart_form.h"
 #include "cad/darts/darts.h"
-#include "cad/digitizer/digitizer.h"
-#include "cad/digitizer/rule_table.h"
 #include "cad/files/graph_files.h"
 #include "cad/grading/current_size.h"
 #include "cad/grading/grading.h"
@@ -62,7 +60,6 @@ const NotBuiltRow kNotBuilt[] = {
     {"command::SetUpClosedDartCurve", [](Program& p) { Interlude(p, "Dat_ModifyCloseDart"); }},
     {"command::SetUpConnectionCurve", [](Program& p) { Interlude(p, "Dat_ModifyConnPcs"); }},
     {"command::SetUpMultiPieceCurve", [](Program& p) { Interlude(p, "Dat_ModifyConn2PcsDR"); }},
-    {"digitizer::ShowArrDigiPalette", [](Program& p) { tamsu::digitizer::ShowArrDigiPalette(p); }},
     // pieces: the modify palette's connected-piece buttons.
     {"Dat_ModifyConnPcs", [](Program& p) { tamsu::pieces::PressModifyButton(p, "ModifyConnPcs"); }},
     // darts: the palette's buttons of the commands to come, and their verbs in the executor.
@@ -105,36 +102,8 @@ const NotBuiltRow kNotBuilt[] = {
     {"Noc_ChnNocItoT", [](Program& p) { tamsu::seams::PressNotchButton(p, "ChnNocItoT"); }},
     {"Noc_ChnNocUtoI", [](Program& p) { tamsu::seams::PressNotchButton(p, "ChnNocUtoI"); }},
     {"Noc_ChnNocItoU", [](Program& p) { tamsu::seams::PressNotchButton(p, "ChnNocItoU"); }},
-    // digitizer: the ArrDigi slots and the grade data of the grade-point pick.
-    {"digitizer::DeselectArrDigiSlot", [](Program& p) { tamsu::digitizer::DeselectArrDigiSlot(p, 0); }},
-    {"digitizer::DrawArrDigiThumbnail", [](Program& p) { tamsu::digitizer::DrawArrDigiThumbnail(p, 0); }},
-    {"digitizer::SetTabletFrameOrigin", [](Program& p) { tamsu::digitizer::SetTabletFrameOrigin(p); }},
-    {"digitizer::SelectArrDigiSlot", [](Program& p) { tamsu::digitizer::SelectArrDigiSlot(p, 1); }},
-    {"digitizer::FormatGradePointLabel", [](Program& p) { tamsu::digitizer::FormatGradePointLabel(p, 0, 1); }},
-    {"digitizer::LocateGradePointRule", [](Program& p) { tamsu::digitizer::LocateGradePointRule(p); }},
-    {"digitizer::FillSizeGridWithGradeRule", [](Program& p) { tamsu::digitizer::FillSizeGridWithGradeRule(p, -1); }},
-    {"digitizer::LoadGradePointDeltas", [](Program& p) { tamsu::digitizer::LoadGradePointDeltas(p); }},
-    {"digitizer::ShowGradeDataGrid", [](Program& p) { tamsu::digitizer::ShowGradeDataGrid(p, 1); }},
-    // digitizer: the curve run of a digitized vertex that the control-point drag loads.
-    {"digitizer::FindDigiCurveRunEnds",
-     [](Program& p) {
-       int16_t first = 0, last = 0;
-       tamsu::digitizer::FindDigiCurveRunEnds(p, 0, first, last);
-     }},
-    {"digitizer::CopyDigiOutlineStretch",
-     [](Program& p) {
-       int16_t result = 0;
-       tamsu::digitizer::CopyDigiOutlineStretch(p, 0, result, 0, 0);
-     }},
-    {"digitizer::ReadGradeRuleFromFile", [](Program& p) { tamsu::digitizer::ReadGradeRuleFromFile(p, "X-Front"); }},
     // store: the lists of a digitized piece, which its redraw collects.
     {"store::CollectDigiPieceOutline", [](Program& p) { tamsu::store::CollectDigiPieceOutline(p, 0); }},
-    // Busy modes cancelled while their owners have registered no end.
-    {"digitizer::CloseDigitizerPort",
-     [](Program& p) {
-       p.command.BusyMode = tamsu::command::kBusyDigitizing;
-       tamsu::command::CancelCommand(p);
-     }},
     // An entry operation no subsystem registered.
     {"command::RunStepOperation 94",
      [](Program& p) {

@@ -79,7 +79,7 @@ TEST_F(ReplayTest, WhenCommandsRun) {
        {"21 1 2 0", "21 3 4 0", "21 20 5 0"}},
       {"codes no one reads are passed over and counted",
        {"0,\"Pt_Absolute\",1,0,1", "50,1", "101,1,2,\"1,2\"", "777,1", "-19,1", "-5000,2"}, {"21 1 2 0"}, "4"},
-      {"records of owners not built are dropped", {"-33,7,1,2,0", "-91,2,1,2", kXaxis, "-71,0"}, {kXaxisMade}},
+      {"records of owners not built are dropped", {"-33,7,1,2,0", "-95,2,1,2,0,0", kXaxis, "-71,0"}, {kXaxisMade}},
   };
   for (const auto& c : kCases) {
     Replay(c.lines);
@@ -110,7 +110,6 @@ TEST_F(ReplayTest, DamagedRecordsEndWithMessage80AndKeepWhatWasBuilt) {
       {"a field missing", "0,\"Ln_DelLn\",1,0,2\r\n6,0"},
       {"a text where a number stands", "0,\"Ln_DelLn\",1,0,2\r\n6,\"a\",1"},
       {"an offset for step 13", "-101,13,1,1"},
-      {"more moves than sizes", "-91,226"},
       {"an 8-bit field beyond 255", "-20,1,2,3,256,0,0,0,\"Arial\""},
   };
   for (const auto& c : kCases) {

@@ -61,12 +61,11 @@ TEST_F(GradeEntryTest, EachMethodShowsItsOwnAids) {
     std::string file;
     int16_t count;
     std::vector<int16_t> atStep1, atStep2;  // helper kinds asked for
-    std::vector<std::string> refused;       // the not-built owners reached
+    std::vector<int16_t> shown;             // the messages: 135 for the grid this program has no design of
   } kCases[] = {
-      {"X,Y: grid and calculator at step 2", 0, "", 0, {}, {4}, {"digitizer::ShowGradeDataGrid"}},
-      {"a method below Rule Table", 4, file, 3, {}, {4}, {"digitizer::ShowGradeDataGrid"}},
-      {"Rule Table: names, then the rule in the grid", 5, file, 3, {3}, {},
-       {"digitizer::ReadGradeRuleFromFile", "digitizer::ShowGradeDataGrid"}},
+      {"X,Y: grid and calculator at step 2", 0, "", 0, {}, {4}, {135}},
+      {"a method below Rule Table", 4, file, 3, {}, {4}, {135}},
+      {"Rule Table: names, then the rule; a file that is gone shows 111 and no grid", 5, file, 3, {3}, {}, {111}},
       {"Rule Table without a file", 5, "", 3, {}, {}, {}},
       {"Rule Table without rules", 5, file, 0, {}, {}, {}},
   };
@@ -84,8 +83,7 @@ TEST_F(GradeEntryTest, EachMethodShowsItsOwnAids) {
     ASSERT_EQ(p.command.record.CurrentStep, 2);
     EXPECT_EQ(p.command.input.StepText[0], "X-Front");
     EXPECT_EQ(helpers, c.atStep2);
-    EXPECT_EQ(messageTexts, c.refused);
-    for (int16_t m : messages) EXPECT_EQ(m, words::kMsgNotBuilt);
+    EXPECT_EQ(messages, c.shown);
     command::ClearCommand(p);
   }
 }
@@ -111,7 +109,7 @@ TEST_F(GradeEntryTest, WithoutTheShellsAidsTheCalculatorRefusesByName) {
   Start();
   ExpectNoMessageOfItsOwn();
   run.Type("X-Front");
-  EXPECT_EQ(messageTexts, (std::vector<std::string>{"digitizer::ShowGradeDataGrid", "shell::ShowInputHelper"}));
+  EXPECT_EQ(messageTexts, (std::vector<std::string>{"ModGrdData", "shell::ShowInputHelper"}));
 }
 
 }  // namespace

@@ -258,14 +258,13 @@ TEST_F(ChainLoadTest, APickOutsideTheListLoadsNothing) {
   EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(ChainLoadTest, ADigitizedCurveRunWaitsForTheDigitizer) {
+TEST_F(ChainLoadTest, AnElementThatIsNoDigitizedOutlineVertexLoadsNoCurveRun) {
   p.work.Chain.Count = 3;
   Element(1) = 5, Element(2) = 9;
   Run("MovePt", 151, 2);
   EXPECT_EQ(p.work.Chain.Count, 0);
   EXPECT_EQ(Element(2), 0);
-  ASSERT_EQ(messages, (std::vector<int16_t>{135}));
-  EXPECT_NE(messageTexts.front().find("digitizer::FindDigiCurveRunEnds"), std::string::npos);
+  EXPECT_TRUE(messages.empty());
 }
 
 // Each drag figure over the chain its operation loaded, drawn and drawn

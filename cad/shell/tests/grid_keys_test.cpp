@@ -69,8 +69,8 @@ TEST_F(GridKeysTest, TheGradeDataGridHasTwoValueColumnsAndStopsAtTheLastSize) {
     EXPECT_EQ(Press(c.key), 16);
     EXPECT_EQ(g.row, c.wantRow) << c.key << " at " << c.row << "," << c.col;
     EXPECT_EQ(g.col, c.wantCol) << c.key << " at " << c.row << "," << c.col;
-    EXPECT_EQ(p.digitizer.GradeDataCellRow, c.wantRow);
-    EXPECT_EQ(p.digitizer.GradeDataCellCol, c.wantCol);
+    EXPECT_EQ(p.digitizer.GradeGridRow, c.wantRow);
+    EXPECT_EQ(p.digitizer.GradeGridCol, c.wantCol);
   }
   EXPECT_TRUE(messages.empty());
 }

@@ -1,0 +1,246 @@
+// The tablet: its port opened on a pseudo-terminal with its template's
+// layout and closed by Esc while digitizing, the frames' offsets and
+// centres, and the ArrDigi window in the started program: opened by the
+// digitizing menu items at the main window's lower right in English and
+// Chinese, its height kept to whole rows of slots, its slots' thumbnails and
+// their selection.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "cad/command/command.h"
+#include "cad/digitizer/digitizer.h"
+#include "cad/digitizer/trace_port.h"
+#include "cad/shell/tests/shell_fixture.h"
+#include "cad/store/element_store.h"
+#include "testing/program_fixture.h"
+
+namespace {
+
+using namespace tamsu;
+namespace fs = std::filesystem;
+namespace ui = platform::ui;
+
+// A pseudo-terminal standing for the tablet on COM3.
+struct FakeTablet {
+  int master = -1;
+  FakeTablet() {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return;
+    setenv("PROTAMSU_COM3", ::ptsname(master), 1);
+  }
+  ~FakeTablet() {
+    unsetenv("PROTAMSU_COM3");
+    if (master >= 0) ::close(master);
+  }
+};
+
+struct TabletPortTest : protamsu::testing::ProgramFixture {};
+
+TEST_F(TabletPortTest, OpensWithItsTemplatesLayoutAndEscClosesIt) {
+  FakeTablet tablet;
+  ASSERT_GE(tablet.master, 0);
+  settings::InputDeviceSetup& d = p.settings.DigitizerSetup;
+  d.DeviceCode = 35;  // port 3, model 5
+  d.CommSettings = "9600,N,7,2";
+  d.Resolution = 1000;
+  d.DigitizerRecordFormat = "sXXXXX,sYYYYY,FF,TCL";
+  p.settings.TraceInputSetup.DigitizerRecordFormat = "XXXX,YYYY,FCL";
+  int16_t result = -1;
+  digitizer::OpenDigitizerPort(p, result);
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(messages.empty());
+  ASSERT_TRUE(p.digitizer.TabletCom && p.digitizer.TabletCom->IsOpen());
+  const digitizer::DigitizerRecordLayout& l = p.digitizer.RecordLayout;
+  EXPECT_EQ(l.RecordLength, 20);
+  EXPECT_EQ(l.XStart, 1);
+  EXPECT_EQ(l.XLength, 6);
+  EXPECT_EQ(l.YStart, 8);
+  EXPECT_EQ(l.FStart, 15);
+  EXPECT_EQ(l.FLength, 2);
+  EXPECT_NEAR(l.Scale, 393.7008f, 1e-3);
+
+  // Esc while digitizing ends the busy mode through its registered end.
+  command::RegisterBusyModeEnd(p, command::kBusyDigitizing, digitizer::EndDigitizing);
+  p.command.BusyMode = command::kBusyDigitizing;
+  command::CancelCommand(p);
+  EXPECT_FALSE(p.digitizer.TabletCom->IsOpen());
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(TabletPortTest, APortThatCannotOpenGivesMessage27) {
+  for (int16_t code : {int16_t{5}, int16_t{45}}) {  // port 0; COM4 names no device here
+    unsetenv("PROTAMSU_COM4");
+    messages.clear();
+    p.settings.DigitizerSetup.DeviceCode = code;
+    int16_t result = -1;
+    digitizer::OpenDigitizerPort(p, result);
+    EXPECT_EQ(result, 1) << code;
+    EXPECT_EQ(messages, (std::vector<int16_t>{27})) << code;
+    EXPECT_FALSE(p.digitizer.TabletCom->IsOpen());
+  }
+  // Closing while the mouse traces only ends the mouse trace.
+  p.shell.MouseTraceActive = 1;
+  digitizer::CloseDigitizerPort(p);
+  EXPECT_EQ(p.shell.MouseTraceActive, 0);
+}
+
+TEST_F(TabletPortTest, FrameOffsetsAndCentresByTabletSize) {
+  p.settings.UnitFactor = 10;  // centimetres
+  const struct {
+    int16_t index, frame;
+    float ox, oy, cx, cy;
+  } kCases[] = {
+      {3, 3, 91.44f, 60.96f, -45.72f, -30.48f}, {3, 1, 91.44f, 0, -45.72f, 30.48f},
+      {3, 2, 0, 0, 45.72f, 30.48f},             {3, 4, 0, 60.96f, 45.72f, -30.48f},
+      {3, 7, 0, 0, 45.72f, 30.48f},             {4, 3, 121.92f, 91.44f, -60.96f, -45.72f},
+      {9, 3, 121.92f, 91.44f, -60.96f, -45.72f}, {0, 1, 30.48f, 0, -15.24f, 15.24f},
+      {5, 4, 0, 111.76f, 76.2f, -55.88f},
+  };
+  for (const auto& c : kCases) {
+    p.settings.DigitizerSetup.TabletSizeIndex = c.index;
+    float ox = 0, oy = 0, cx = 0, cy = 0;
+    digitizer::TabletFrameGeometry(p, c.frame, ox, oy, cx, cy);
+    EXPECT_NEAR(ox, c.ox, 1e-3) << c.index << " " << c.frame;
+    EXPECT_NEAR(oy, c.oy, 1e-3) << c.index << " " << c.frame;
+    EXPECT_NEAR(cx, c.cx, 1e-3) << c.index << " " << c.frame;
+    EXPECT_NEAR(cy, c.cy, 1e-3) << c.index << " " << c.frame;
+  }
+}
+
+struct ArrDigiTest : shelltest::ShellFixture {
+  void SetUp() override {
+    ShellFixture::SetUp();
+    for (const char* w : {"ePdg.Mnu", "cPdg.Mnu", "cMess.Mnu", "cTamsu.Mnu"})
+      fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / w, Host("DazEdev/Menu/") / w);
+    StartWithWords();
+  }
+  ui::Form* ArrDigi() { return ui::FindForm(t.ui, "ArrDigi"); }
+  float FrameTwips(ui::Form& f) { return std::round((f.height - ui::ClientHeight(t.ui, f)) / 15) * 15; }
+  // A digitized piece of kind 7 with the outline given, its extent in the
+  // header and the element after it.
+  int16_t Piece(std::initializer_list<std::pair<float, float>> points) {
+    command::SelectLayer(p, 8, 0);
+    p.command.record.CommandFamily = "Pdg";
+    store::BeginObject(p, 7);
+    const int16_t h = p.store.CurrentObject;
+    float xmin = 1e9f, xmax = -1e9f, ymin = 1e9f, ymax = -1e9f;
+    for (const auto& [x, y] : points) {
+      float v = 1;
+      store::AddObjectVertex(p, store::ElemOutlineVertex, x, y, v, 0);
+      xmin = std::min(xmin, x), xmax = std::max(xmax, x), ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+    }
+    p.store.ElemX[h] = xmin, p.store.ElemY[h] = xmax;
+    p.store.ElemX[p.store.ElemNext[h]] = ymin, p.store.ElemY[p.store.ElemNext[h]] = ymax;
+    p.store.CurrentObject = 0;
+    return h;
+  }
+};
+
+TEST_F(ArrDigiTest, TheDigitizingMenuItemsShowItAtTheLowerRightInTheirLanguage) {
+  for (const char* menu : {"ArraMnu", "BgnMnu", "GdDaMnu"}) {
+    SCOPED_TRACE(menu);
+    if (ui::Form* f = ArrDigi()) ui::Unload(t.ui, *f);
+    t.windows.ExpectMessage(1, "Frm");  // the palette itself is another's work yet
+    ui::UserMenu(t.ui, Main().Menu(menu));
+    ui::DeliverPending(t.ui);
+    ui::Form* f = ArrDigi();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->visible);
+    EXPECT_TRUE(f->topmost);
+    ui::Form& m = Main();
+    EXPECT_EQ(f->width, 10620);
+    EXPECT_EQ(f->height, FrameTwips(*f) + 1065) << "one row of slots";
+    EXPECT_EQ(f->left, m.left + m.width - f->width);
+    EXPECT_EQ(f->top, m.top + m.height - f->height);
+    EXPECT_EQ(f->caption, "Frame");
+    EXPECT_EQ(f->Get("FrameOp", 3).caption, "Frame 3");
+    EXPECT_EQ(f->Get("ViewMaxPcs").caption, "Zoom to Piece");
+    EXPECT_EQ(f->Get("FrameOp", 1).value, 1);
+  }
+  ui::Unload(t.ui, *ArrDigi());
+  p.settings.EnglishWords = 0;
+  t.windows.ExpectMessage(1, "GrdDataFrm");
+  ui::UserMenu(t.ui, Main().Menu("GdDaMnu"));
+  ui::DeliverPending(t.ui);
+  ASSERT_NE(ArrDigi(), nullptr);
+  EXPECT_EQ(ArrDigi()->caption, "\xAE\xD8");  // "框" in Big5
+  EXPECT_EQ(ArrDigi()->Get("FrameOp", 2).caption, "\xAE\xD8 2");
+  EXPECT_EQ(ArrDigi()->Get("ViewMaxPcs").caption, "\xA9\xF1\xA4\x6A\xB5\xF4\xA4\xF9");
+}
+
+TEST_F(ArrDigiTest, ItsHeightKeepsToWholeRowsAndItsWidthStays) {
+  digitizer::ShowArrDigiPalette(p);
+  ui::Form& f = *ArrDigi();
+  const float one = FrameTwips(f) + 1065;
+  const struct {
+    float asked;
+    float want;
+    int32_t scrollMax;
+  } kCases[] = {
+      {one + 100, one, 468},             // below one row and the caption room
+      {one + 390 + 10, one + 780, 416},  // r = (h - one + 390) / 780 = 1
+      {one + 3 * 780, one + 3 * 780, 312},
+      {one + 20 * 780, one + 9 * 780, 0},  // at most nine rows more
+  };
+  for (const auto& c : kCases) {
+    ui::Move(t.ui, f, f.left, f.top, 5000, c.asked);
+    EXPECT_EQ(f.height, c.want) << c.asked;
+    EXPECT_EQ(f.width, 10620) << c.asked;
+    EXPECT_EQ(f.Get("VScroll1").max, c.scrollMax) << c.asked;
+  }
+  // The scroll bar moves the rows of slots.
+  ui::Move(t.ui, f, f.left, f.top, 10620, one);
+  ui::SetValue(t.ui, f.Get("VScroll1"), 52);
+  EXPECT_EQ(f.Get("ArrP", 11).top, (52 - 52 + 19) * 15);
+  EXPECT_EQ(f.Get("ArrP", 1).top, (0 - 52 + 19) * 15);
+}
+
+TEST_F(ArrDigiTest, SlotsDrawTheirPiecesSelectAndForgetDeletedOnes) {
+  const int16_t wide = Piece({{0, 0}, {30, 0}, {30, 20}, {0, 20}});
+  const int16_t flat = Piece({{5, 5}, {5, 5}});
+  auto& slots = p.digitizer.ArrDigiSlots;
+  slots.CurrentFrame = 1;
+  slots.SlotPiece[1][1] = p.store.ElemNumber[wide];
+  slots.SlotPiece[1][2] = p.store.ElemNumber[flat];
+  slots.SlotPiece[1][3] = 999;  // a piece deleted since
+  digitizer::ShowArrDigiPalette(p);
+  EXPECT_EQ(slots.SlotPiece[1][3], 0) << "the slot of a deleted piece is emptied";
+  ui::Form& f = *ArrDigi();
+  const platform::Canvas& pic = *p.digitizer.SlotPictures[0];
+  EXPECT_EQ(f.Get("ArrP", 1).raster, &pic.View());
+  // 30 x 20 is wider than 4:3: scaled by its width, k = 68 / (30 * 7/8 + HW / 8).
+  const geomutil::ViewScale& v = p.viewScale;
+  const float k = 68 / (30.0f * 7 / 8 + (v.FullXMax - v.FullXMin) / 8);
+  const int32_t px = static_cast<int32_t>(std::lround(15 * k + 34)), py = static_cast<int32_t>(std::lround(26 - 0 * k));
+  EXPECT_NE(pic.PixelColour(px, py), 0xC0C0C0) << "the outline's right edge crosses the middle row";
+  EXPECT_EQ(pic.PixelColour(1, 1), 0xC0C0C0);
+  // A piece without extent leaves its picture empty.
+  if (const platform::Canvas* empty = p.digitizer.SlotPictures[1].get()) {
+    for (int y = 0; y < 52; ++y)
+      for (int x = 0; x < 68; ++x) ASSERT_EQ(empty->PixelColour(x, y), 0xC0C0C0) << x << "," << y;
+  }
+
+  // A click on slot 1 selects its piece; the marked slot turns blue. The
+  // selection's executor is the digitized-piece edits' (not here yet).
+  t.windows.ExpectMessage(1, "Pdg_SelPdg");
+  ui::UserClick(t.ui, f.Get("ArrP", 1));
+  EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, 1);
+  EXPECT_EQ(p.store.CurrentObject, wide);
+  EXPECT_EQ(f.Get("ArrP", 1).backColor, 0xFF0000);
+  // The other frame: its empty slots, the mark and the piece let go.
+  ui::UserClick(t.ui, f.Get("FrameOp", 2));
+  EXPECT_EQ(slots.CurrentFrame, 2);
+  EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, 0);
+  EXPECT_EQ(p.store.CurrentObject, 0);
+  EXPECT_EQ(f.Get("ArrP", 1).backColor, 0xC0C0C0);
+  EXPECT_EQ(p.digitizer.TabletFrameOffsetX, 0);
+}
+
+}  // namespace
