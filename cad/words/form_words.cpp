@@ -2,7 +2,7 @@
 // keep their design words meanwhile; a recorder set by a test sees each ask.
 // The file, geometry, pattern, annotation and piece loaders are in
 // file_words.cpp, geometry_words.cpp, pattern_words.cpp,
-// annotation_words.cpp and piece_words.cpp.
+// annotation_words.cpp, piece_words.cpp and workspace_words.cpp.
 #include "cad/words/form_words.h"
 
 #include <string_view>
@@ -21,6 +21,5 @@ void Asked(Program& p, std::string_view domain, int16_t group, int16_t item) {
 }  // namespace
 
 void LoadDigitizeFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainPdg, group, item); }
-void LoadWorkspaceFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainWks, group, item); }
 
 }  // namespace tamsu::words

@@ -8,7 +8,9 @@
 // annotation loader TextFrm, DimFrm and HatchFrm (groups 0 to 2), the
 // piece loader the piece, trace, modify, measure, cut, facing, piece-text
 // and grain palettes and the piece tables (groups 0 to 5 and 11 to 15) and
-// the curve-window loader CreateCrvFrm (group 3 of the main-window words);
+// the curve-window loader CreateCrvFrm (group 3 of the main-window words),
+// the workspace loader SelGeoFrm, SelEleFrm, SelPatFrm and ConversionFrm
+// (groups 0 to 3);
 // the other groups and loaders are not built yet: until they are, a form keeps its design
 // captions and a command the prompts its palette wrote. They run on every
 // palette shown and every step prompted, so they answer without a message;

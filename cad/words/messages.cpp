@@ -179,6 +179,12 @@ const std::vector<Row>& Catalogue() {
       {206, kExclamation, {R(434), LB, V(Item::Extra), LB, R(435)}},
       // A background picture chosen that is no picture.
       {228, kExclamation, {R(456), LB, V(Item::Extra), LB, R(457)}},
+      // The workspace transforms and conversions: a mirror line of no
+      // length, runs past the conversion buffer, pieces whose seam offset
+      // could not be built (their names between the records).
+      {241, kExclamation, {R(482), LB, R(483)}},
+      {242, kExclamation, {R(484), LB, R(485)}},
+      {243, kExclamation, {R(486), LB, V(Item::Extra), LB, R(487)}},
       {137, kExclamation, {R(words::kWordSelectionFull), LB, R(words::kWordSelectionFull + 1)}},
       {138, kExclamation, {R(words::kWordUnknownWksVerb), LB, V(Item::Extra)}},
       {139, kExclamation, {R(words::kWordCurveFull)}},
