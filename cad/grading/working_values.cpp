@@ -20,6 +20,9 @@ void ResetExecutorWorkingValues(Program& p) {
   p.crossings.Count = 0;
   p.grading.RecordedCounterFirst = 0;
   p.grading.RecordedCounterSecond = 0;
+  // The selection names elements of the drawing being rebuilt: their ids
+  // go with it, and the journal's own selection commands select again.
+  p.workspace.Selection.SelCount = 0;
 }
 
 }  // namespace tamsu::grading

@@ -1,0 +1,235 @@
+// The transforms of the selection, started from the conversion palette's
+// rows on journaled layer 8: points and patterns are drawn by their
+// commands, so that every case can also be regenerated from its journal;
+// pieces with texts and marks are laid into the store for the store-dump
+// cases.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/drafting/executor_frame.h"
+#include "cad/drafting/segment_palette.h"
+#include "cad/geomutil/extents.h"
+#include "cad/geomutil/text_store.h"
+#include "cad/pieces/tests/journaled_piece_test.h"
+#include "cad/program.h"
+#include "cad/store/element_store.h"
+#include "cad/store/store_debug.h"
+#include "cad/workspace/conversion/conversion.h"
+#include "cad/workspace/workspace.h"
+
+namespace tamsu::workspace {
+namespace {
+
+constexpr int16_t P = command::kStepPoint;
+
+// A store dump without its layer line: the layer's in-use flag is set by
+// the regeneration, not by the commands compared.
+std::string Elements(const std::string& dump) { return dump.substr(dump.find('\n')); }
+
+struct TransformTest : piecetest::JournaledPieceTest {
+  std::vector<std::string> header;
+
+  void SetUp() override {
+    JournaledPieceTest::SetUp();
+    drafting::RegisterExecutors(p);
+    RegisterWorkspace(p);
+    RegisterConversionCommands(p);
+    auto& t = p.sizeTable;
+    t.SizeCount = 3;
+    t.SizeNames = {"S", "M", "L"};
+    t.CurrentSize = t.BaseSize = 1;
+    header = run.Journal();
+  }
+
+  std::vector<std::string> NewLines() const {
+    std::vector<std::string> all = run.Journal();
+    return {all.begin() + static_cast<std::ptrdiff_t>(header.size()), all.end()};
+  }
+  // A button of a workspace palette pressed.
+  void Press(std::string_view control, std::string_view form = "ConversionFrm") {
+    const drafting::PaletteButton* b = drafting::FindButton(WorkspacePalette(form), control);
+    ASSERT_NE(b, nullptr) << control;
+    drafting::RunPaletteButton(p, *b);
+  }
+  void Pick(std::string_view control, std::string_view form, float x, float y) {
+    Press(control, form);
+    run.Click(x, y);
+    command::ClearCommand(p);
+  }
+  void Do(std::string_view control, std::initializer_list<std::string_view> typed) {
+    Press(control);
+    for (std::string_view t : typed) run.Type(t);
+    command::ClearCommand(p);
+  }
+  void Point(std::string_view at) {
+    run.Define("Pt_Absolute", {{P}}, 1);
+    run.Type(at);
+    command::ClearCommand(p);
+  }
+  void Polyline(std::initializer_list<std::string_view> points) {
+    auto it = points.begin();
+    drafting::PressSegmentButton(p, "MvSgm");
+    run.Type(*it++);
+    drafting::PressSegmentButton(p, "DwSgm");
+    for (; it != points.end(); ++it) run.Type(*it);
+    command::ClearCommand(p);
+  }
+  // The layer's points (x, y) in list order.
+  std::vector<std::pair<float, float>> Points() const {
+    std::vector<std::pair<float, float>> out;
+    const store::ElementStore& s = p.store;
+    const int16_t first = p.layers.LayerPointFirst[8], last = p.layers.LayerPointLast[8];
+    if (first == 0) return out;
+    for (int16_t e = first;; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == store::ElemPoint) out.emplace_back(std::round(s.ElemX[e] * 1e4f) / 1e4f, std::round(s.ElemY[e] * 1e4f) / 1e4f);
+      if (e == last) break;
+    }
+    return out;
+  }
+  const WorkspaceSelection& Sel() const { return p.workspace.Selection; }
+  // Live and replayed stores agree, in the base size and in another.
+  void ExpectReplaysAlike() {
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(Elements(o.replayed), Elements(o.live));
+    EXPECT_EQ(Elements(o.again), Elements(o.live));
+    EXPECT_EQ(o.ring, "");
+    EXPECT_EQ(o.journalAfter, o.journalBefore);
+    p.sizeTable.CurrentSize = 2;
+    replay.Regenerate();
+    EXPECT_EQ(Elements(store::DumpStore(p)), Elements(o.live)) << "no size changes a transform";
+    p.sizeTable.CurrentSize = 1;
+  }
+};
+
+TEST_F(TransformTest, CopyJournalsTheOptionsThenTheSelectionThenItself) {
+  Point("5,5");
+  Polyline({"0,0", "10,0", "10,10"});
+  Pick("EachPt", "SelGeoFrm", 5, 5);
+  Pick("ContiCrv", "SelEleFrm", 5, 0);
+  ASSERT_EQ(Sel().SelCount, 3);
+  Do("Repeat", {"3"});
+  EXPECT_EQ(p.workspace.RepeatCount, 3);
+  const size_t before = NewLines().size();
+  Do("Copy", {"0,0", "10,0"});
+  EXPECT_EQ(Points(), (std::vector<std::pair<float, float>>{{5, 5}, {15, 5}, {25, 5}, {35, 5}}));
+  const std::vector<std::string> lines = NewLines();
+  ASSERT_GE(lines.size(), before + 6);
+  const std::string n = std::to_string(p.layers.LayerCommandCount[8]);
+  EXPECT_EQ(lines[before], "-80,1,0,3,0");
+  EXPECT_EQ(lines[before + 1], "0,\"Wks_EachPt\",1,1," + n);
+  EXPECT_EQ(lines[before + 3], "0,\"Wks_ContiCrv\",1,1," + n);
+  EXPECT_EQ(lines[before + 5], "0,\"Wks_Copy\",2,0," + n);
+  for (const std::string& l : lines) EXPECT_EQ(l.find("Wks_Repeat"), std::string::npos) << "Repeat is not journaled";
+  // The run's copies: three new patterns' worth of vertices in one new pattern.
+  int runs = 0;
+  for (int16_t h = p.layers.LayerObjectFirst[8]; h != 0; h = store::NextObjectHeader(p.store, h)) {
+    ++runs;
+    if (h == p.layers.LayerObjectLast[8]) break;
+  }
+  EXPECT_EQ(runs, 2) << "the source pattern and the one new pattern of the copies";
+  ExpectReplaysAlike();
+}
+
+TEST_F(TransformTest, RotateIncreaseAndRepeatCounts) {
+  Point("10,0");
+  Pick("EachPt", "SelGeoFrm", 10, 0);
+  Do("Repeat", {"4"});
+  Do("Rotates", {"90", "0,0"});
+  EXPECT_EQ(Points(), (std::vector<std::pair<float, float>>{{10, 0}, {0, 10}, {-10, 0}, {0, -10}, {10, 0}}));
+  Pick("ClsAllSel", "ConversionFrm", 0, 0);
+  Pick("EachPt", "SelGeoFrm", 10, 0);
+  Do("Repeat", {"2.7"});
+  EXPECT_EQ(p.workspace.RepeatCount, 2);
+  Do("Increase", {"2", "0,0"});
+  const auto pts = Points();
+  ASSERT_GE(pts.size(), 2u);
+  EXPECT_EQ(pts[pts.size() - 2], (std::pair<float, float>{20, 0}));
+  EXPECT_EQ(pts.back(), (std::pair<float, float>{40, 0}));
+  Do("Repeat", {"0.5"});
+  EXPECT_EQ(p.workspace.RepeatCount, 1);
+  ExpectReplaysAlike();
+}
+
+TEST_F(TransformTest, TheThreeOptionCombinationsLeaveTheSelectionAsTheySay) {
+  const struct {
+    int16_t keep, duplicate;
+    size_t points;
+    int16_t selected;  // entries after the copy
+    float firstSelectedX;
+  } kRows[] = {{0, 1, 1, 1, 15}, {0, 0, 1, 0, 0}, {1, 1, 2, 2, 5}};
+  for (const auto& r : kRows) {
+    SCOPED_TRACE(r.keep * 10 + r.duplicate);
+    store::ResetElementStore(p, 0);
+    command::SelectLayer(p, 8, 0);
+    Point("5,5");
+    p.workspace.KeepSelection = r.keep, p.workspace.DuplicateWorkspace = r.duplicate, p.workspace.RepeatCount = 1;
+    Pick("EachPt", "SelGeoFrm", 5, 5);
+    Do("Copy", {"0,0", "10,0"});
+    EXPECT_EQ(Points().size(), r.points);
+    ASSERT_EQ(Sel().SelCount, r.selected);
+    if (r.selected > 0) {
+      EXPECT_EQ(p.store.ElemX[Sel().SelNode[1]], r.firstSelectedX);
+    }
+    if (r.selected == 2) {
+      EXPECT_EQ(p.store.ElemX[Sel().SelNode[2]], 15);
+    }
+    Pick("ClsAllSel", "ConversionFrm", 0, 0);
+  }
+}
+
+TEST_F(TransformTest, MirrorThroughTwoPointsAndAZeroAxisRefused) {
+  Point("3,1");
+  Polyline({"20,0", "30,0"});
+  Pick("EachPt", "SelGeoFrm", 3, 1);
+  Pick("EachSeg", "SelEleFrm", 25, 0);
+  Do("Mirror", {"2", "0,0", "0,10"});
+  EXPECT_EQ(Points(), (std::vector<std::pair<float, float>>{{3, 1}, {-3, 1}}));
+  EXPECT_NE(store::DumpStore(p).find("-30"), std::string::npos) << "the segment reflected to -20 .. -30";
+  ExpectReplaysAlike();
+
+  // A mirror line of no length: refused, nothing made or journaled.
+  ASSERT_GT(Sel().SelCount, 0);  // the sources stay selected
+  const size_t lines = NewLines().size();
+  messages.clear();
+  auto& r = p.command.record;
+  auto& in = p.command.input;
+  command::ClearCommand(p);
+  r.CommandName = "Wks_Mirror";
+  r.StepCount = 0;
+  command::BeginCommand(p);
+  in.StepValue[0] = 1;
+  in.StepPickElement[1] = p.layers.LayerPointFirst[8];  // a point: a line of no direction
+  p.store.ElemX[in.StepPickElement[1]] = 0, p.store.ElemY[in.StepPickElement[1]] = 0;
+  const std::string pointMoved = store::DumpStore(p);
+  command::ExecuteCommand(p);
+  EXPECT_EQ(messages, std::vector<int16_t>{kMsgMirrorAxisEmpty});
+  EXPECT_EQ(store::DumpStore(p), pointMoved);
+  EXPECT_EQ(NewLines().size(), lines) << "nothing journaled";
+}
+
+TEST_F(TransformTest, IncreaseRefusesAFactorOfZeroAtItsStep) {
+  Point("5,5");
+  Pick("EachPt", "SelGeoFrm", 5, 5);
+  const std::string dump = store::DumpStore(p);
+  Press("Increase");
+  run.Type("0");
+  EXPECT_EQ(p.command.record.CurrentStep, 1) << "the step asks again";
+  command::ClearCommand(p);
+  EXPECT_EQ(store::DumpStore(p), dump);
+}
+
+TEST_F(TransformTest, AnEmptySelectionJournalsNothing) {
+  Point("5,5");
+  const size_t lines = NewLines().size();
+  Do("Copy", {"0,0", "10,0"});
+  EXPECT_EQ(NewLines().size(), lines);
+  EXPECT_EQ(Points().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tamsu::workspace
