@@ -330,7 +330,7 @@ void CopyObject(Program& p, const Transform& t, int16_t src, bool join) {
   if (h == 0) return;
   int16_t sv[5], dv[5];
   for (int k = 0; k <= 4; ++k) sv[k] = store::ServiceElement(s, src, k), dv[k] = store::ServiceElement(s, h, k);
-  for (int k = 0; k <= 4; ++k) s.ElemNumber[dv[k]] = s.ElemNumber[sv[k]];
+  for (int k = 1; k <= 4; ++k) s.ElemNumber[dv[k]] = s.ElemNumber[sv[k]];  // the header keeps its new number
   const bool copy = t.kind == Kind::Copy;
   // The extent: moved under Copy, recomputed by the others.
   for (int k = 0; k <= 1; ++k) {

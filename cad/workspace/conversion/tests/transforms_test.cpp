@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cad/command/command.h"
@@ -18,6 +19,7 @@
 #include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
+#include "cad/store/element_texts.h"
 #include "cad/store/store_debug.h"
 #include "cad/workspace/conversion/conversion.h"
 #include "cad/workspace/workspace.h"
@@ -42,6 +44,9 @@ struct TransformTest : piecetest::JournaledPieceTest {
     auto& t = p.sizeTable;
     t.SizeCount = 3;
     t.SizeNames = {"S", "M", "L"};
+    t.CodeCount = 1;
+    t.CodeNames = {"A"};
+    for (int16_t k = 1; k <= 3; ++k) t.Value(1, k) = static_cast<float>(k);  // A: 1, 2, 3
     t.CurrentSize = t.BaseSize = 1;
     header = run.Journal();
   }
@@ -229,6 +234,174 @@ TEST_F(TransformTest, AnEmptySelectionJournalsNothing) {
   Do("Copy", {"0,0", "10,0"});
   EXPECT_EQ(NewLines().size(), lines);
   EXPECT_EQ(Points().size(), 1u);
+}
+
+// ---- Whole objects, laid into the store --------------------------------------------
+
+struct ObjectTest : TransformTest {
+  float Text(const std::string& t) {
+    const float n = p.geomutil.Texts.TextStoreCount + 1;
+    geomutil::WriteTextRecord(p, n, t);
+    p.geomutil.Texts.TextStoreCount = n;
+    return n;
+  }
+  int16_t Vertex(int16_t type, float x, float y, float value, int16_t number) {
+    return store::AddObjectVertexCarryingNumber(p, type, x, y, value, number);
+  }
+  // A 40 x 30 piece at angle `angle` with a name label, a coloured piece
+  // text at the origin, one without a size, an expression and a symbol
+  // whose codes 2 and 3 a mirror swaps.
+  int16_t LayPiece(float angle) {
+    p.command.record.FamilyColour = p.shell.layout.PatternColour;
+    store::BeginObject(p, store::KindPiece);
+    const int16_t h = p.store.CurrentObject;
+    store::ElementStore& s = p.store;
+    const int16_t s2 = store::ServiceElement(s, h, 2), s4 = store::ServiceElement(s, h, 4);
+    s.ElemX[s2] = 20, s.ElemY[s2] = 15, s.ElemValue[s2] = angle;
+    s.ElemX[s4] = Text("Front'`5'`0'`2'`2");
+    int16_t n = 0;
+    for (auto [x, y] : {std::pair{0.f, 0.f}, {40.f, 0.f}, {40.f, 30.f}, {0.f, 30.f}, {0.f, 0.f}}) {
+      const float pen = n == 0 ? 0.f : 2.f;
+      Vertex(store::ElemOutlineVertex, x, y, pen, ++n);
+    }
+    Vertex(store::ElemSymbolVertex, 20, 10, 0, 25001);
+    Vertex(store::ElemSymbolVertex, 30, 10, 2, 25002);
+    Vertex(store::ElemSymbolVertex, 30, 20, 3, 25003);
+    Vertex(store::ElemPieceTextVertex, 0, 0, Text("Note'`10'`0'`0'`0'`255"), 25004);
+    Vertex(store::ElemPieceTextVertex, 1, 1, Text("Gone'`0'`0'`1'`1"), 25005);
+    Vertex(store::ElemPieceTextVertex, 2, 2, Text("A*2='`4'`0'`2'`2"), 25006);
+    geomutil::UpdateObjectBounds(p, h);
+    p.store.CurrentObject = 0;
+    return h;
+  }
+  int16_t Last() const { return p.layers.LayerObjectLast[8]; }
+  // (type, number, value) of the vertices of h.
+  std::vector<std::tuple<int16_t, int16_t, float>> Vertices(int16_t h) const {
+    std::vector<std::tuple<int16_t, int16_t, float>> out;
+    const store::ElementStore& s = p.store;
+    for (int16_t e = store::ServiceElement(s, h, 4); e != store::ObjectEnd(s, h);) {
+      e = s.ElemNext[e];
+      out.emplace_back(s.ElemType[e], s.ElemNumber[e], s.ElemValue[e]);
+    }
+    return out;
+  }
+  std::string Record(float n) { return geomutil::ReadTextRecord(p, n); }
+  int16_t PieceText(int16_t h, float x, float y) const {
+    const store::ElementStore& s = p.store;
+    for (int16_t e = store::ServiceElement(s, h, 4); e != store::ObjectEnd(s, h);) {
+      e = s.ElemNext[e];
+      if (s.ElemType[e] == store::ElemPieceTextVertex && std::fabs(s.ElemX[e] - x) < 1e-3 && std::fabs(s.ElemY[e] - y) < 1e-3)
+        return e;
+    }
+    return 0;
+  }
+};
+
+TEST_F(ObjectTest, ACopiedPieceKeepsItsNumbersAndGetsTextsOfItsOwn) {
+  const int16_t src = LayPiece(0);
+  const float texts = p.geomutil.Texts.TextStoreCount;
+  ASSERT_EQ(AddWholeObjectItem(p, src), AddResult::Added);
+  Do("Copy", {"0,0", "10,0"});
+  const int16_t h = Last();
+  ASSERT_NE(h, src);
+  EXPECT_NE(p.store.ElemNumber[h], p.store.ElemNumber[src]) << "a new object number";
+  std::vector<std::tuple<int16_t, int16_t, float>> from = Vertices(src), to = Vertices(h);
+  // The text without a size is left out; every other vertex keeps its number.
+  ASSERT_EQ(to.size(), from.size() - 1);
+  for (size_t i = 0, j = 0; i < from.size(); ++i) {
+    if (std::get<1>(from[i]) == 25005) continue;
+    EXPECT_EQ(std::get<1>(to[j]), std::get<1>(from[i]));
+    if (std::get<0>(from[i]) != store::ElemPieceTextVertex) {
+      EXPECT_EQ(std::get<2>(to[j]), std::get<2>(from[i]));
+    }
+    ++j;
+  }
+  // New records: the name label and the two texts copied, none for the one left out.
+  EXPECT_EQ(p.geomutil.Texts.TextStoreCount, texts + 3);
+  const float name = p.store.ElemX[store::ServiceElement(p.store, h, 4)];
+  EXPECT_GT(name, texts);
+  EXPECT_EQ(Record(name), "Front'`5'`0'`12'`2");
+  const int16_t note = PieceText(h, 10, 0);
+  ASSERT_NE(note, 0);
+  EXPECT_EQ(Record(p.store.ElemValue[note]), "Note'`10'`0'`10'`0'`255") << "the colour stays";
+  const int16_t sum = PieceText(h, 12, 2);
+  ASSERT_NE(sum, 0);
+  EXPECT_EQ(Record(p.store.ElemValue[sum]), "A*2=2'`4'`0'`12'`2") << "the expression's value written in";
+  EXPECT_EQ(Record(p.store.ElemValue[PieceText(src, 2, 2)]), "A*2='`4'`0'`2'`2") << "the source keeps its text";
+  // Under Copy the extent moves with the piece.
+  EXPECT_EQ(p.store.ElemX[h], 10);
+  EXPECT_EQ(p.store.ElemY[h], 50);
+}
+
+TEST_F(ObjectTest, AnglesKeepTheirSignAndAMirroredTextIsRaisedFirst) {
+  const int16_t src = LayPiece(-30);
+  AddWholeObjectItem(p, src);
+  Do("Rotates", {"45", "0,0"});
+  EXPECT_FLOAT_EQ(p.store.ElemValue[store::ServiceElement(p.store, Last(), 2)], -345);
+  // The mirror in the y axis (mode 0: 90 degrees through the origin).
+  Do("Mirror", {"0", "90", "0,0"});
+  const int16_t h = Last();
+  EXPECT_LT(p.store.ElemValue[store::ServiceElement(p.store, h, 2)], 0) << "a negative angle stays negative";
+  const int16_t note = PieceText(h, 0, 0);
+  ASSERT_NE(note, 0);
+  // Raised by its size to (0, 10), reflected onto itself, turned to 180.
+  std::string text = Record(p.store.ElemValue[note]);
+  float size = 0, angle = 0, x = 1, y = 0;
+  int32_t colour = 0;
+  store::DrawElementText(p, store::kTextSplit, text, size, angle, x, y, colour);
+  EXPECT_EQ(text, "Note");
+  EXPECT_EQ(size, 10);
+  EXPECT_FLOAT_EQ(angle, 180);
+  EXPECT_NEAR(x, 0, 1e-4);
+  EXPECT_NEAR(y, 10, 1e-4);
+  EXPECT_EQ(colour, 255);
+  std::vector<float> codes;
+  for (const auto& [type, number, value] : Vertices(h))
+    if (type == store::ElemSymbolVertex) codes.push_back(value);
+  EXPECT_EQ(codes, (std::vector<float>{0, 3, 2}));
+}
+
+TEST_F(ObjectTest, AMirroredTextObjectSwapsItsCodeAndTurnsItsAngle) {
+  const struct {
+    float code, mirrored;
+  } kCodes[] = {{0, 1}, {2, 3}, {1, 0}, {3, 2}};
+  for (const auto& c : kCodes) {
+    SCOPED_TRACE(c.code);
+    p.command.record.FamilyColour = p.shell.layout.TextColour;
+    store::BeginObject(p, store::KindText);
+    const int16_t src = p.store.CurrentObject;
+    store::ElementStore& s = p.store;
+    s.ElemValue[store::ServiceElement(s, src, 2)] = c.code;
+    s.ElemValue[store::ServiceElement(s, src, 3)] = 30;
+    Vertex(store::ElemTextAnchor, 5, 5, 1, 0);
+    Vertex(store::ElemTextLine, 7, 7, 2, 0);
+    geomutil::UpdateObjectBounds(p, src);
+    s.CurrentObject = 0;
+    AddWholeObjectItem(p, src);
+    Do("Mirror", {"0", "45", "0,0"});
+    const int16_t h = Last();
+    EXPECT_EQ(s.ElemValue[store::ServiceElement(s, h, 2)], c.mirrored);
+    EXPECT_FLOAT_EQ(s.ElemValue[store::ServiceElement(s, h, 3)], -60) << "(2 x 45 - 180) + 30";
+    const int16_t anchor = s.ElemNext[store::ServiceElement(s, h, 4)];
+    EXPECT_EQ(s.ElemX[anchor], 5) << "text vertices stay as they are";
+    Do("ClsAllSel", {});
+  }
+}
+
+TEST_F(ObjectTest, ShrinkScalesPiecesOnlyAndLetsTheRestGo) {
+  Point("100,100");
+  Pick("EachPt", "SelGeoFrm", 100, 100);
+  const int16_t src = LayPiece(0);
+  AddWholeObjectItem(p, src);
+  p.workspace.KeepSelection = 0, p.workspace.DuplicateWorkspace = 1;
+  Do("Shrink", {"2", "2"});
+  EXPECT_EQ(Points().size(), 1u) << "the point is neither copied nor deleted";
+  ASSERT_EQ(Sel().SelCount, 1);
+  const int16_t h = Sel().SelOwner[1];
+  EXPECT_NE(h, src);
+  EXPECT_EQ(p.store.ElemX[h], -20) << "scaled about the centre (20, 15)";
+  EXPECT_EQ(p.store.ElemY[h], 60);
+  EXPECT_EQ(p.layers.LayerObjectFirst[8], h) << "the source piece was deleted";
 }
 
 }  // namespace
