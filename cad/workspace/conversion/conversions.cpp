@@ -109,7 +109,10 @@ bool FinishPieceSeam(Program& p, int16_t h) {
   store::LoadCurveToTempPoints(p, h);
   pieces::SetSeamWidths(p, p.seams.DefaultSeamWidth);
   int16_t mode = 1, first = 0, last = 0;
-  const bool built = pieces::BuildParallelCurve(p, mode, first, last) && p.work.Aux.Count > 0;
+  // A piece without outline points has no offset (the builder would work
+  // on what its buffers held before).
+  const bool built = p.drawing.TempPoints.Count > 0 && pieces::BuildParallelCurve(p, mode, first, last) &&
+                     p.work.Aux.Count > 0;
   p.seams.SeamWidthsReady = 0;
   if (!built) return false;
   store::DrawObject(p, h, 0);
@@ -118,7 +121,11 @@ bool FinishPieceSeam(Program& p, int16_t h) {
   s.InsertAnchors[1] = 0;
   p.command.record.FamilyColour = p.shell.layout.DimensionColour;
   seams::AddBufferVertices(p, store::ElemSeamVertex);
-  store::RedrawBuffers(p);
+  // The buffers' markers erased and the buffers emptied, as RedrawBuffers
+  // does, but the selection kept: the next selected piece is finished too.
+  int16_t chain = 0, outline = 0, aux = 0;
+  store::DrawHighlightMarkers(p, p.work.Chain.Count, chain, p.outline.Count, outline, p.work.Aux.Count, aux);
+  store::ClearWorkBuffers(p, 1, 2, 1);
   store::DrawTempPoints(p, 0);
   geomutil::UpdateObjectBounds(p, h);
   store::DrawObject(p, h, -1);
