@@ -145,6 +145,20 @@ TEST_F(ConversionTest, OtherEntriesArePassedOverAndAnOverfullRunIsRefused) {
   EXPECT_EQ(NewLines().size(), journal);
 }
 
+TEST_F(ConversionTest, EditColorAndAMarklessConversionReplayAlike) {
+  Point("5,5");
+  Polyline({"0,0", "10,0", "10,10"});
+  p.shell.layout.GeometryColour = 0x123456;  // the screen colours changed since the drawing
+  Pick("EachPt", "SelGeoFrm", 5, 5);
+  Pick("ContiCrv", "SelEleFrm", 5, 0);
+  Convert("EditColor");
+  EXPECT_EQ(Sel().SelCount, 0);
+  EXPECT_EQ(p.store.ElemAttr[p.layers.LayerPointFirst[8]] / 10, 0x123456);
+  Pick("EachPt", "SelGeoFrm", 5, 5);
+  Convert("SymToPcsToSti");
+  ExpectReplaysAlike();
+}
+
 TEST_F(ConversionTest, AnEmptyEditColorIsJournaled) {
   Convert("EditColor");
   const std::vector<std::string> lines = NewLines();
