@@ -260,7 +260,8 @@ bool PieceConversion(Program& p, bool toSeamLine) {
     store::DrawObject(p, source, -1);
     return false;
   }
-  // The annotation label goes with the new piece, in a record of its own.
+  // The source's curve sections, and its annotation label in a record of its own.
+  s.ElemValue[h] = s.ElemValue[source];
   const float annotation = s.ElemValue[store::ServiceElement(s, source, 4)];
   if (annotation != 0) {
     try {

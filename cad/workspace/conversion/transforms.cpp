@@ -194,6 +194,7 @@ float TransformedText(Program& p, const Transform& t, float r, bool pieceText) {
 void CopyGeometry(Program& p, const Transform& t, int16_t e, bool join) {
   ElementStore& s = p.store;
   const int16_t type = s.ElemType[e];
+  if (type != store::ElemPoint && type != store::ElemInfiniteLine && type != store::ElemCircle) return;  // a mold range
   StyleFrom(p, e);
   float x = s.ElemX[e], y = s.ElemY[e], v = s.ElemValue[e];
   if (type == store::ElemInfiniteLine) {
@@ -280,9 +281,10 @@ void CopyElement(Program& p, const Transform& t, int k, bool join, ElementRun& r
   s.InsertAnchors[1] = 0;
   std::vector<int16_t> made;
   if (IsRun(type)) {
-    const int16_t last = w.SelNode[k + 1];
+    // The run from its first to its last vertex, never past its object's end.
+    const int16_t last = w.SelNode[k + 1], end = store::ObjectEnd(s, owner);
     made.push_back(AddCopiedVertex(p, t, v, 0));
-    for (int16_t e = v; e != last;) {
+    for (int16_t e = v; e != last && e != end;) {
       e = s.ElemNext[e];
       made.push_back(AddCopiedVertex(p, t, e, s.ElemValue[e]));
     }
@@ -542,6 +544,10 @@ void RepeatVerb(Program& p) {
 }
 
 bool TransformVerb(Program& p, const std::string& verb, bool& done) {
+  if (verb != "Copy" && verb != "Rotate" && verb != "Increase" && verb != "Shrink" && verb != "Mirror" &&
+      verb != "Rel2pts")
+    return false;
+  if (p.workspace.Selection.SelCount == 0) return true;  // nothing to transform, nothing journaled
   Transform t;
   if (verb == "Copy") {
     t.kind = Kind::Copy;
@@ -590,7 +596,7 @@ bool TransformVerb(Program& p, const std::string& verb, bool& done) {
       p.tools->Mirror(2, A, B, C, zero);
     }
     t.twoTheta = 2 * theta;
-  } else if (verb == "Rel2pts") {
+  } else {
     t.kind = Kind::Rel2pts;
     Point2 a = drafting::StepPoint(p, 1), b = drafting::StepPoint(p, 2);
     Point2 c = drafting::StepPoint(p, 3), d = drafting::StepPoint(p, 4);
@@ -600,10 +606,7 @@ bool TransformVerb(Program& p, const std::string& verb, bool& done) {
     float angle = 0, y1 = 0, x2 = 0, y2 = 0;
     p.tools->Depend(-1, angle, y1, x2, y2);
     t.a = angle;
-  } else {
-    return false;
   }
-  if (p.workspace.Selection.SelCount == 0) return true;  // nothing to transform, nothing journaled
   RunTransform(p, t);
   done = true;
   return true;

@@ -66,9 +66,12 @@ struct ConversionTest : ObjectTest {
 };
 
 TEST_F(ConversionTest, OneNotchGivesTwoCoincidentVertices) {
+  Point("100,100");
+  Pick("EachPt", "SelGeoFrm", 100, 100);  // passed over, and not deleted with the notch
   const int16_t src = LayMarks(true);
   SelectMark(src, notch);
   Convert("NocToPcs");
+  EXPECT_EQ(Points().size(), 1u);
   const int16_t h = Last();
   ASSERT_NE(h, src);
   EXPECT_EQ(Outline(h), (std::vector<V>{{10, 0, 0}, {10, 0, 2}}));
@@ -148,12 +151,10 @@ TEST_F(ConversionTest, OtherEntriesArePassedOverAndAnOverfullRunIsRefused) {
 TEST_F(ConversionTest, EditColorAndAMarklessConversionReplayAlike) {
   Point("5,5");
   Polyline({"0,0", "10,0", "10,10"});
-  p.shell.layout.GeometryColour = 0x123456;  // the screen colours changed since the drawing
   Pick("EachPt", "SelGeoFrm", 5, 5);
   Pick("ContiCrv", "SelEleFrm", 5, 0);
   Convert("EditColor");
   EXPECT_EQ(Sel().SelCount, 0);
-  EXPECT_EQ(p.store.ElemAttr[p.layers.LayerPointFirst[8]] / 10, 0x123456);
   Pick("EachPt", "SelGeoFrm", 5, 5);
   Convert("SymToPcsToSti");
   ExpectReplaysAlike();

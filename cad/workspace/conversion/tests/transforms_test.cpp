@@ -262,5 +262,51 @@ TEST_F(ObjectTest, ShrinkScalesPiecesOnlyAndLetsTheRestGo) {
   EXPECT_EQ(p.layers.LayerObjectFirst[8], h) << "the source piece was deleted";
 }
 
+TEST_F(ObjectTest, ArcsTakeMappedAnglesAndLinesKeepTheirDirection) {
+  // An arc of centre (10, 0), radius 5, from 0 to 90 degrees.
+  p.command.record.FamilyColour = p.shell.layout.PatternColour;
+  store::BeginObject(p, store::KindPattern);
+  const int16_t pattern = p.store.CurrentObject;
+  const int16_t arc = Vertex(store::ElemArcVertex, 10, 0, 5, 1);
+  Vertex(store::ElemArcVertex, 0, 90, -1, 2);
+  geomutil::UpdateObjectBounds(p, pattern);
+  p.store.CurrentObject = 0;
+  ASSERT_EQ(AddElementItem(p, pattern, arc, 0), AddResult::Added);
+  // The line x = 3 (a 1, b 0, c 3).
+  p.command.record.FamilyColour = p.shell.layout.GeometryColour;
+  const int16_t line = store::AddPoint(p, store::ElemInfiniteLine, 1, 0, 3, 0);
+  ASSERT_EQ(AddGeometryItem(p, line), AddResult::Added);
+  p.workspace.ElementMergeOption = 1;
+  const struct {
+    const char* control;
+    std::vector<std::string_view> typed;
+    float cx, cy, radius, start, end;  // the arc's copy
+    float a, b, c;                     // the line's copy
+  } kRows[] = {
+      {"Mirror", {"0", "90", "0,0"}, -10, 0, 5, 180, 90, 1, 0, -3},
+      {"Rotates", {"90", "0,0"}, 0, 10, 5, 90, 180, 0, 1, 3},
+      {"Increase", {"2", "0,0"}, 20, 0, 10, 0, 90, 1, 0, 6},
+      {"Copy", {"0,0", "4,0"}, 14, 0, 5, 0, 90, 1, 0, 7},
+  };
+  for (const auto& r : kRows) {
+    SCOPED_TRACE(r.control);
+    Press(r.control);
+    for (std::string_view t : r.typed) run.Type(t);
+    command::ClearCommand(p);
+    const store::ElementStore& s = p.store;
+    const int16_t copy = s.ElemPrev[store::ObjectEnd(s, pattern)], angles = store::ObjectEnd(s, pattern);
+    EXPECT_NEAR(s.ElemX[copy], r.cx, 1e-4);
+    EXPECT_NEAR(s.ElemY[copy], r.cy, 1e-4);
+    EXPECT_NEAR(s.ElemValue[copy], r.radius, 1e-4);
+    EXPECT_NEAR(s.ElemX[angles], r.start, 1e-4);
+    EXPECT_NEAR(s.ElemY[angles], r.end, 1e-4);
+    EXPECT_EQ(s.ElemValue[angles], -1);
+    const int16_t l = p.layers.LayerPointLast[8];
+    EXPECT_NEAR(s.ElemX[l], r.a, 1e-4);
+    EXPECT_NEAR(s.ElemY[l], r.b, 1e-4);
+    EXPECT_NEAR(s.ElemValue[l], r.c, 1e-4);
+  }
+}
+
 }  // namespace
 }  // namespace tamsu::workspace
