@@ -216,7 +216,7 @@ TEST_F(SeamTest, APieceWithoutAnOffsetKeepsItsSeamAndIsNamed) {
   // A second good piece after the first: every selected piece is finished.
   Build({{"100,0", 1}, {"140,0", 1}, {"140,30", 1}, {"100,30", 1}});
   const int16_t other = p.layers.LayerObjectLast[8];
-  // A piece of symbols only: no outline to offset.
+  // A piece of symbols only: no outline to offset,
   p.command.record.FamilyColour = p.shell.layout.PatternColour;
   store::BeginObject(p, store::KindPiece);
   const int16_t bad = p.store.CurrentObject;
@@ -224,6 +224,11 @@ TEST_F(SeamTest, APieceWithoutAnOffsetKeepsItsSeamAndIsNamed) {
   store::AddObjectVertexCarryingNumber(p, store::ElemSymbolVertex, 100, 100, v, 25001);
   v = 1;
   store::AddObjectVertexCarryingNumber(p, store::ElemSymbolVertex, 110, 100, v, 25002);
+  // and a seam line of its own, which it keeps.
+  v = 0;
+  store::AddObjectVertexCarryingNumber(p, store::ElemSeamVertex, 99, 99, v, 10001);
+  v = 1;
+  store::AddObjectVertexCarryingNumber(p, store::ElemSeamVertex, 111, 99, v, 10002);
   geomutil::UpdateObjectBounds(p, bad);
   p.store.CurrentObject = 0;
   AddWholeObjectItem(p, good);
@@ -231,10 +236,10 @@ TEST_F(SeamTest, APieceWithoutAnOffsetKeepsItsSeamAndIsNamed) {
   AddWholeObjectItem(p, other);
   messages.clear();
   Do("FinishSeam", {});
-  EXPECT_EQ(messages, std::vector<int16_t>{kMsgSeamNotBuilt});
+  ASSERT_EQ(messages, std::vector<int16_t>{kMsgSeamNotBuilt});
   EXPECT_FALSE(SeamXs(good).empty()) << "the other piece is finished";
   EXPECT_FALSE(SeamXs(other).empty());
-  EXPECT_TRUE(SeamXs(bad).empty());
+  EXPECT_EQ(SeamXs(bad), (std::vector<float>{99, 111}));
   EXPECT_NE(messageTexts.back().find("#"), std::string::npos) << "the piece is named";
   EXPECT_EQ(NewLines().back().rfind("0,\"Wks_FinishSeam\"", 0), 0u) << "journaled";
 }
