@@ -23,6 +23,7 @@
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/translate/translate.h"
+#include "cad/workspace/conversion/conversion.h"
 #include "cad/workspace/workspace.h"
 #include "fuzz/fuzz_drive.h"
 #include "geometry/tools_implementation.h"
@@ -38,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tamsu::grading::RegisterReplayRecords(q);
     tamsu::digitizer::RegisterGradeDataRecords(q);  // -90 to -93
     tamsu::workspace::RegisterWorkspace(q);
+    tamsu::workspace::RegisterConversionCommands(q);  // -80, the transforms and conversions
     tamsu::drafting::RegisterCurveWindow(q);
     tamsu::drafting::RegisterCurveEdits(q);
     tamsu::pieces::RegisterPieceCommands(q);  // the piece executor and its records -10, -22, 7, 9, 10

@@ -20,6 +20,11 @@ void ResetExecutorWorkingValues(Program& p) {
   p.crossings.Count = 0;
   p.grading.RecordedCounterFirst = 0;
   p.grading.RecordedCounterSecond = 0;
+  // A selection left by a transform or conversion (its side journal closed)
+  // comes back from the journal's own selection commands and names elements
+  // of the drawing being rebuilt: it is emptied, not selected twice. A
+  // selection still being gathered in its side journal stays.
+  if (p.command.SideJournalLayer == 0) p.workspace.Selection.SelCount = 0;
 }
 
 }  // namespace tamsu::grading

@@ -213,20 +213,6 @@ float PenOf(const store::AuxPointBuffer& a, int i) {
   return i == 1 ? 0.0f : 2.0f;
 }
 
-// The buffer's points added as vertices of `type`; seam vertices carry
-// their outline corner's number + 10000.
-void AddBuffer(Program& p, int16_t type) {
-  const store::AuxPointBuffer& a = p.work.Aux;
-  OwnNumbers own(p);
-  for (int i = 1; i <= a.Count; ++i) {
-    int16_t n = a.PointMark[i];
-    if (n < 0) n = 0;
-    if (type == store::ElemSeamVertex && n != 0 && n < 10000) n = static_cast<int16_t>(n + 10000);
-    float value = PenOf(a, i);
-    store::AddObjectVertexCarryingNumber(p, type, a.X[i], a.Y[i], value, n);
-  }
-}
-
 void HideCurrentPiece(Program& p) { store::DrawObject(p, p.store.CurrentObject, 0); }
 
 // The end of a finishing command: the piece drawn in its own colours and
@@ -299,7 +285,7 @@ void AddSeamFromBuffer(Program& p) {
   HideCurrentPiece(p);
   s.InsertAnchors[1] = 0;
   p.command.record.FamilyColour = p.shell.layout.DimensionColour;
-  AddBuffer(p, store::ElemSeamVertex);
+  AddBufferVertices(p, store::ElemSeamVertex);
   store::RedrawBuffers(p);
   ReleasePiece(p);
 }
@@ -353,7 +339,7 @@ bool SwapPatSeam(Program& p) {
   }
   s.InsertAnchors[1] = s4;
   p.command.record.FamilyColour = p.shell.layout.PatternColour;
-  AddBuffer(p, store::ElemOutlineVertex);
+  AddBufferVertices(p, store::ElemOutlineVertex);
   s.InsertAnchors[1] = 0;
   store::RedrawBuffers(p);
   ReleasePiece(p);
@@ -466,6 +452,18 @@ void RunSeamNotchSymbolCommand(Program& p) {
   if (prefix == "Noc") return RunNotchBlock(p);
   if (prefix == "Sym") return RefuseVerb(p);
   p.command.record.CommandDone = 1;
+}
+
+void AddBufferVertices(Program& p, int16_t type) {
+  const store::AuxPointBuffer& a = p.work.Aux;
+  OwnNumbers own(p);
+  for (int i = 1; i <= a.Count; ++i) {
+    int16_t n = a.PointMark[i];
+    if (n < 0) n = 0;
+    if (type == store::ElemSeamVertex && n != 0 && n < 10000) n = static_cast<int16_t>(n + 10000);
+    float value = PenOf(a, i);
+    store::AddObjectVertexCarryingNumber(p, type, a.X[i], a.Y[i], value, n);
+  }
 }
 
 }  // namespace tamsu::seams

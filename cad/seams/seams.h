@@ -53,4 +53,9 @@ void RunSeamNotchSymbolCommand(Program& p);
 // taper and a plain corner; the seam edit is open afterwards.
 void ResetSeamValues(Program& p);
 
+// The AuxPointBuffer's points added to the CurrentObject as vertices of
+// `type`, with the numbers the buffer gives (seam vertices their outline
+// corner's + 10000) and pen-up only at a curve's start; not drawn.
+void AddBufferVertices(Program& p, int16_t type);
+
 }  // namespace tamsu::seams

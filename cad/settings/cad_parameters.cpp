@@ -203,9 +203,9 @@ const Line kLines[] = {
    F([](Program& p) -> float& { return p.drafting.HatchSpacing2; }), D},
   // 24: workspace selection and conversion
   {I([](Program& p) -> int16_t& { return p.workspace.ElementMergeOption; }), D,
-   I([](Program& p) -> int16_t& { return p.workspace.KeepSelectOption; }),
-   I([](Program& p) -> int16_t& { return p.workspace.DuplicateWsOption; }),
-   I([](Program& p) -> int16_t& { return p.workspace.ConversionRepeatCount; }), D, D, D},
+   I([](Program& p) -> int16_t& { return p.workspace.KeepSelection; }),
+   I([](Program& p) -> int16_t& { return p.workspace.DuplicateWorkspace; }),
+   I([](Program& p) -> int16_t& { return p.workspace.RepeatCount; }), D, D, D},
   // 25
   {D, D, D, D, D, D, D, D},
   // 26: molds

@@ -251,9 +251,9 @@ void ApplyReadDefaults(Settings& s) {
 
 // The working values that depend on the settings, after every read.
 void RefreshAfterRead(Program& p) {
-  p.workspace.KeepSelectOption = 1;
-  p.workspace.DuplicateWsOption = 0;
-  p.workspace.ConversionRepeatCount = 1;
+  p.workspace.KeepSelection = 1;
+  p.workspace.DuplicateWorkspace = 0;
+  p.workspace.RepeatCount = 1;
   p.seams.SeamValueName.clear();
   p.seams.NotchValueName.clear();
   if (p.settings.UnitFactor != 25.4f) p.settings.InchEighthsOption = 0;

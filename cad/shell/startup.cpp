@@ -46,6 +46,7 @@
 #include "cad/seams/notch_form.h"
 #include "cad/seams/seam_form.h"
 #include "cad/seams/seams.h"
+#include "cad/workspace/conversion/conversion.h"
 #include "cad/plot/paper.h"
 #include "cad/files/file_windows.h"
 #include "cad/files/graph_files.h"
@@ -235,6 +236,8 @@ void RegisterSubsystems(Program& p) {
   p.drafting.EasyPieceLayout = SetEasyPieceFormState;
   // After grading's records: the selection's and the curves' records are read here.
   workspace::RegisterWorkspace(p);
+  workspace::RegisterConversionCommands(p);  // after grading's records: -80 is read here
+  workspace::RegisterWorkspacePalettes(p);
   drafting::RegisterCurveWindow(p);
   drafting::RegisterCurveEdits(p);
   files::RegisterDrawingReset(p, ResetDrawingData);

@@ -3,7 +3,7 @@
 // set by a test sees each ask.
 // The file, geometry, pattern, annotation and piece loaders are in
 // file_words.cpp, geometry_words.cpp, pattern_words.cpp,
-// annotation_words.cpp and piece_words.cpp.
+// annotation_words.cpp, piece_words.cpp and workspace_words.cpp.
 #include "cad/words/form_words.h"
 
 #include <string>
@@ -115,6 +115,5 @@ void LoadDigitizeFormWords(Program& p, int16_t group, int16_t item) {
   RunWordLoader(p, p.settings.EnglishWords, kDomainPdg, p.command.record.StepPrompts,
                 [&](WordPromptRange& range) { digitize::Words(p, group, item, range); });
 }
-void LoadWorkspaceFormWords(Program& p, int16_t group, int16_t item) { Asked(p, kDomainWks, group, item); }
 
 }  // namespace tamsu::words

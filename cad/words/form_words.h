@@ -11,6 +11,8 @@
 // the curve-window loader CreateCrvFrm (group 3 of the main-window words),
 // the digitize loader ArrDigi and ModGrdData (groups 3 and 4) with the
 // grade-entry prompts of group 1 (items 80 to 85, 101 to 112);
+// the workspace loader SelGeoFrm, SelEleFrm, SelPatFrm and ConversionFrm
+// (groups 0 to 3);
 // the other groups and loaders are not built yet: until they are, a form keeps its design
 // captions and a command the prompts its palette wrote. They run on every
 // palette shown and every step prompted, so they answer without a message;

@@ -185,6 +185,12 @@ const std::vector<Row>& Catalogue() {
       {246, kExclamation, {R(492)}},
       // A dart with a leg or stretch of no length.
       {232, kExclamation, {R(464), LB, R(465)}},
+      // The workspace transforms and conversions: a mirror line of no
+      // length, runs past the conversion buffer, pieces whose seam offset
+      // could not be built (their names between the records).
+      {241, kExclamation, {R(482), LB, R(483)}},
+      {242, kExclamation, {R(484), LB, R(485)}},
+      {243, kExclamation, {R(486), LB, V(Item::Extra), LB, R(487)}},
       {137, kExclamation, {R(words::kWordSelectionFull), LB, R(words::kWordSelectionFull + 1)}},
       {138, kExclamation, {R(words::kWordUnknownWksVerb), LB, V(Item::Extra)}},
       {139, kExclamation, {R(words::kWordCurveFull)}},

@@ -8,9 +8,10 @@
 // to 15 the piece-text, piece-use and piece-area tables. Item 0 puts a
 // window's words on it, the other items the prompts of one command or one
 // other text. Group 8 is the seam palette SeamFrm (item 20 the words of
-// the seam warning), 9 the notch palette NotchFrm. The dart, translation
-// and symbol groups (6, 7, 10) are not read here yet: those palettes keep
-// their design words.
+// the seam warning), 6 the dart palette DartFrm, 9 the notch palette
+// NotchFrm; of group 7 only item 9 is read, the prompts of "Wks_Shrink".
+// The translation and symbol groups (7, 10) are not read here yet: those
+// palettes keep their design words.
 #include <cstdint>
 #include <string>
 #include <span>
@@ -95,6 +96,10 @@ constexpr int16_t kTraceNoCurve = 134;        // item 23: step 3 without one
 constexpr int16_t kTabletTraceExtras = 136;   // item 30: four texts while tracing on the tablet
 constexpr int16_t kMouseTraceExtras = 140;    // item 31: four texts while tracing with the mouse
 constexpr int16_t kSeamDroppedWords = 685;    // group 8 item 20: the dropped-points warning
+
+// ---- Group 7, item 9: the shrink of the conversion palette ----------------------------
+
+constexpr PromptItem kShrinkPrompts[] = {{9, 602, 603}};
 
 // ---- Group 8, SeamFrm ------------------------------------------------------------
 
@@ -608,6 +613,10 @@ void PieceWords(Program& p, int16_t group, int16_t item, WordPromptRange& range)
       } else {
         PromptRange(kDartPrompts, item, range);
       }
+    case 7:
+      // Of the translation group only item 9 is read here: the prompts of
+      // "Wks_Shrink", the conversion palette's shrink.
+      if (item == 9) PromptRange(kShrinkPrompts, item, range);
       return;
     case 8:
       if (item == 0) {

@@ -91,9 +91,7 @@ void RunWorkspaceCommand(Program& p) {
   } else if (verb == "DelAllSel") {
     DeleteAllSelection(p);
     done = true;
-  } else {
-    // The transforms and conversions are not part of this program yet; they
-    // are refused like any verb the family does not know.
+  } else if (!p.workspace.ConsumingVerbs || !p.workspace.ConsumingVerbs(p, verb, done)) {
     RefuseUnknownVerb(p);
   }
   if (done) r.CommandDone = 1;

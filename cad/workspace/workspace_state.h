@@ -8,6 +8,10 @@
 
 #include "common/vb_array.h"
 
+namespace tamsu {
+struct Program;
+}
+
 namespace tamsu::workspace {
 
 // The selection list the workspace commands gather and the transforms,
@@ -38,17 +42,24 @@ struct WorkspaceSelection {
   vb::VbArray<SelAuxValue, 1, kWorkspaceSelectionSize> SelAux;    // hatch and mold values
 };
 
+// The transforms and conversions of the selection ("Copy" .. "NocToPcs"):
+// they build pieces and seams, so they live above the selection and are
+// handed in at start-up (RegisterConversionCommands). False: not one of them.
+using ConsumingVerbRunner = bool (*)(Program& p, const std::string& verb, bool& done);
+
 struct WorkspaceState {
   WorkspaceSelection Selection;  // the WorkspaceSelection
-  // Options of the conversion window; every settings read sets them to 1, 0, 1.
-  int16_t KeepSelectOption = 1;       // "Keep Select"
-  int16_t DuplicateWsOption = 0;      // "Duplicate Ws"
-  int16_t ConversionRepeatCount = 1;
+  // Options of the conversion window, journaled in -80 by every transform;
+  // every settings read sets them to 1, 0, 1.
+  int16_t KeepSelection = 1;       // "Keep Select": the sources stay (and stay selected)
+  int16_t DuplicateWorkspace = 0;  // "Duplicate Ws": the copies join the selection
+  int16_t RepeatCount = 1;         // copies of Copy, Rotate, Increase and Shrink
   // Kept in CadPara.Stp.
   int16_t ElementMergeOption = 0;   // "Merge" 1, "New Pattern" 0
   int16_t ModifyNotchMode = 0;      // the digitize-copy window's edit mode
   int16_t IncludePointsOption = 0;  // "Include Pt"
   int16_t DirectModifyOption = 0;   // "Direct Modi." 1, "After Grade" 0
+  ConsumingVerbRunner ConsumingVerbs = nullptr;  // see ConsumingVerbRunner; null: refused
 };
 
 }  // namespace tamsu::workspace

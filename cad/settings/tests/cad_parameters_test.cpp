@@ -78,8 +78,8 @@ void Unusual(Program& p) {
   p.settings.HatchConnect = 1, p.settings.HatchNearConnect = 1, p.settings.HatchAngle = 30;
   p.settings.HatchSpacing = 0.25f, p.settings.HatchKind = 2, p.drafting.HatchAngle2 = 120;
   p.drafting.HatchSpacing2 = 0.5f;
-  p.workspace.ElementMergeOption = 1, p.workspace.KeepSelectOption = 0, p.workspace.DuplicateWsOption = 1;
-  p.workspace.ConversionRepeatCount = 5;
+  p.workspace.ElementMergeOption = 1, p.workspace.KeepSelection = 0, p.workspace.DuplicateWorkspace = 1;
+  p.workspace.RepeatCount = 5;
   p.translate.MoldWidth = 12.5f, p.translate.MoldCornerRadius = 0.5f, p.translate.MoldFrameDistances = {1, 2, 3, 4};
 }
 

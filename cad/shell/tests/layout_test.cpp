@@ -197,7 +197,7 @@ TEST_F(ToolFormsTest, AWindowWithoutADesignIsNamedAndMovesNothing) {
   ShowToolForm(p, 2000);
   ShowToolForm(p, 5000);
   loads.clear();
-  for (const auto& [code, form] : {std::pair<int16_t, const char*>{4000, "ArrangeFrm"}, {8300, "ConversionFrm"},
+  for (const auto& [code, form] : {std::pair<int16_t, const char*>{4000, "ArrangeFrm"}, {1800, "TemplateFrm"},
                                    {1200, "SetFrm"}}) {
     t.windows.ExpectMessage(ui::kAnswerOk, form);
     ShowToolForm(p, code);

@@ -50,9 +50,9 @@ constexpr MenuRow kMenuRows[] = {
     {"NotchMnu", Opens("NotchFrm")},        {"SymbolMnu", Refuses("SymFrm")},
     {"CtxtMnu", Refuses("ContextFrm")},     {"GrainMnu", Refuses("GrainFrm")},
     {"DimMnu", Opens("DimFrm")},            {"TextMnu", Opens("TextFrm")},
-    {"HatchMnu", Opens("HatchFrm")},        {"SelGeoMnu", Refuses("SelGeoFrm")},
-    {"SelEleMnu", Refuses("SelEleFrm")},    {"SelPatMnu", Refuses("SelPatFrm")},
-    {"CvsMnu", Refuses("ConversionFrm")},   {"UndoPartMnu", Opens("UndoFrm")},
+    {"HatchMnu", Opens("HatchFrm")},        {"SelGeoMnu", Opens("SelGeoFrm")},
+    {"SelEleMnu", Opens("SelEleFrm")},    {"SelPatMnu", Opens("SelPatFrm")},
+    {"CvsMnu", Opens("ConversionFrm")},   {"UndoPartMnu", Opens("UndoFrm")},
     {"FormulaMnu", Opens("FormulaFrm")},    {"Helps", Opens("Hp")},
 };
 // Items that open no window: their routines have tests of their own
@@ -73,7 +73,7 @@ constexpr ButtonRow kButtonRows[] = {
     {25, Opens("MeasureFrm")},    {26, Opens("CutFrm")},        {27, Opens("FacingFrm")},
     {28, Opens("DartFrm")},     {29, Refuses("TransPcsFrm")}, {30, Opens("SeamFrm")},
     {31, Opens("NotchFrm")},    {32, Refuses("SymFrm")},      {33, Refuses("ContextFrm")},
-    {34, Refuses("GrainFrm")},    {36, Refuses("ConversionFrm")}, {40, Opens("UndoFrm")},
+    {34, Refuses("GrainFrm")},    {36, Opens("ConversionFrm")}, {40, Opens("UndoFrm")},
     {41, Opens("FormulaFrm")},    {43, Opens("Hp")},
 };
 // Buttons that open no window (file dialogs, grading, undo and redo): toolbars_test.
