@@ -613,6 +613,7 @@ void PieceWords(Program& p, int16_t group, int16_t item, WordPromptRange& range)
       } else {
         PromptRange(kDartPrompts, item, range);
       }
+      return;
     case 7:
       // Of the translation group only item 9 is read here: the prompts of
       // "Wks_Shrink", the conversion palette's shrink.

@@ -81,7 +81,7 @@ QFont ModelFont(const QString& family, float size) {
 }
 
 // The designs were laid out for a narrower interface font than this
-// platform's: a caption wider than its control is drawn in a smaller font,
+// platform's: a caption wider or taller than its control is drawn in a smaller font,
 // down to 8 pixels, so that the user reads it whole; one that fits keeps the
 // model's font.
 void FitCaption(Kind kind, QWidget* w, QString text, QFont font) {
@@ -107,7 +107,11 @@ void FitCaption(Kind kind, QWidget* w, QString text, QFont font) {
   text.replace("&&", "\x01").remove('&').replace("\x01", "&");
   int px = QFontInfo(font).pixelSize();
   const int room = w->width() - extra;
-  while (px > 8 && !text.trimmed().isEmpty() && QFontMetrics(font).size(0, text).width() > room) font.setPixelSize(--px);
+  const auto cut = [&] {
+    const QFontMetrics fm(font);
+    return fm.size(0, text).width() > room || (!text.contains('\n') && fm.ascent() + fm.descent() > w->height());
+  };
+  while (px > 8 && !text.trimmed().isEmpty() && cut()) font.setPixelSize(--px);
   if (font != w->font()) w->setFont(font);
 }
 
