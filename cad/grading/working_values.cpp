@@ -20,6 +20,8 @@ void ResetExecutorWorkingValues(Program& p) {
   p.crossings.Count = 0;
   p.grading.RecordedCounterFirst = 0;
   p.grading.RecordedCounterSecond = 0;
+  // A multi-line symbol's spacing comes from the journal's own -46.
+  p.seams.SymbolLineSpacing = 0;
 }
 
 }  // namespace tamsu::grading

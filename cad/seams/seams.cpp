@@ -20,6 +20,7 @@
 #include "cad/pieces/preview_seams.h"
 #include "cad/program.h"
 #include "cad/seams/seam_form.h"
+#include "cad/seams/symbols.h"
 #include "cad/settings/settings.h"
 #include "cad/store/chains.h"
 #include "cad/store/draw_objects.h"
@@ -459,7 +460,8 @@ void RegisterSeamCommands(Program& p) {
 void RunSeamNotchSymbolCommand(Program& p) {
   const std::string& prefix = p.command.record.CommandPrefix;
   if (prefix == "Sem") return RunSeamBlock(p);
-  if (prefix == "Noc" || prefix == "Sym") return RefuseVerb(p);
+  if (prefix == "Sym") return RunSymbolBlock(p);
+  if (prefix == "Noc") return RefuseVerb(p);
   p.command.record.CommandDone = 1;
 }
 

@@ -22,6 +22,12 @@ struct SeamsState {
   // which the journal keeps (-34) so that each size evaluates it again.
   float DefaultSeamWidth = 0;
   std::string DefaultSeamFormula;
+  // The bundle of a multi-line symbol: the distance between its lines
+  // (drawing units; 0 one line) and their count (1 with no spacing, at
+  // least 2 with one). The replay starts from no spacing and takes both from
+  // the records each drawing command journals.
+  float SymbolLineSpacing = 0;
+  int16_t SymbolLineCount = 0;
 };
 
 }  // namespace tamsu::seams

@@ -43,6 +43,8 @@
 #include "cad/pieces/trace_store.h"
 #include "cad/seams/seam_form.h"
 #include "cad/seams/seams.h"
+#include "cad/seams/symbol_form.h"
+#include "cad/seams/symbols.h"
 #include "cad/plot/paper.h"
 #include "cad/files/file_windows.h"
 #include "cad/files/graph_files.h"
@@ -242,6 +244,8 @@ void RegisterSubsystems(Program& p) {
   translate::RegisterTranslationCommands(p);
   seams::RegisterSeamPalette(p);
   seams::RegisterSeamCommands(p);  // after grading's records: -34 and -16 are read here
+  seams::RegisterSymbolPalette(p);
+  seams::RegisterSymbolRecords(p);  // after grading's records: -46, -47, -75 and -76 are read here
   pieces::RegisterModifyCommands(p);  // the modify executor restores -9, -71, -77 and -78
   pieces::RegisterModifyPalette(p);
   pieces::RegisterMeasureCommands(p);
