@@ -1,0 +1,383 @@
+// The symbol commands on a journaled layer: the bundle of parallel lines
+// around its base line, the parallel-line and curve symbols, the journal's
+// bundle and count records, the replay drawing the same in the base size
+// and in another size, and the refusals that change and journal nothing.
+#include "cad/seams/symbols.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cad/drafting/curve_edits.h"
+#include "cad/drafting/curve_window.h"
+#include "cad/drafting/executor_frame.h"
+#include "cad/pieces/modify_form.h"
+#include "cad/pieces/tests/journaled_piece_test.h"
+#include "cad/seams/seams.h"
+#include "cad/seams/symbol_form.h"
+#include "cad/store/element_store.h"
+
+namespace {
+
+using namespace tamsu;
+namespace cmd = tamsu::command;
+constexpr int16_t K = cmd::kStepControlPoint, V = cmd::kStepValue, T = cmd::kStepString, P = cmd::kStepPoint;
+
+struct Vertex {
+  float x, y, value;
+  int16_t number;
+};
+using Chain = std::vector<Vertex>;
+
+struct SymbolCommandTest : piecetest::JournaledPieceTest {
+  void SetUp() override {
+    JournaledPieceTest::SetUp();
+    drafting::RegisterExecutors(p);
+    drafting::RegisterCurveWindow(p);
+    drafting::RegisterCurveEdits(p);
+    seams::RegisterSeamCommands(p);
+    seams::RegisterSymbolRecords(p);
+    seams::RegisterSymbolPalette(p);
+    pieces::RegisterModifyStepOps(p);
+    auto& t = p.sizeTable;
+    t.SizeCount = 3;
+    t.CodeCount = 1;
+    t.SizeNames = {"S", "M", "L"};
+    t.CodeNames = {"A"};
+    for (int16_t s = 1; s <= 3; ++s) t.Value(1, s) = static_cast<float>(s);  // A: 1, 2, 3
+    t.CurrentSize = t.BaseSize = 1;
+    p.settings.CurveSectionCount = 1;
+  }
+
+  // A 40 x 30 rectangle, selected.
+  void Rectangle() {
+    Build({{"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+    Select();
+  }
+  int16_t Piece() const { return p.layers.LayerObjectLast[8]; }
+
+  // The symbol lines of the layer's last piece, one chain from each pen code 0.
+  std::vector<Chain> Symbols() const {
+    std::vector<Chain> out;
+    const store::ElementStore& s = p.store;
+    const int16_t h = Piece();
+    if (h == 0) return out;
+    const int16_t end = store::ObjectEnd(s, h);
+    for (int16_t e = store::ServiceElement(s, h, 4); e != end;) {
+      e = s.ElemNext[e];
+      if (s.ElemType[e] != store::ElemSymbolVertex) continue;
+      if (s.ElemValue[e] == 0 || out.empty()) out.emplace_back();
+      out.back().push_back({s.ElemX[e], s.ElemY[e], s.ElemValue[e], s.ElemNumber[e]});
+    }
+    return out;
+  }
+
+  void Bundle(const std::string& spacing, const std::string& count) {
+    run.Define("Sym_SymDblLin", {{V, "", ">= 0"}});
+    run.Type(spacing);
+    run.Define("Sym_SymDblQnt", {{V, "", "Integer > 0"}});
+    run.Type(count);
+  }
+  // A parallel line command from the control point at a to the one at b.
+  struct At {
+    float x, y;
+  };
+  void Parallel(const char* command, At a, At b, const std::string& distance,
+                const std::string& answer = "Y") {
+    run.Define(command, {{K}, {K}, {V}, {T}});
+    run.Click(a.x, a.y);
+    run.Click(b.x, b.y);
+    run.Type(distance);
+    run.Type(answer);
+  }
+  void Between(const char* a, const char* b, const std::string& distance) {
+    run.Define("Sym_ParallelIntCrv", {{P}, {P}, {V}});
+    run.Type(a);
+    run.Type(b);
+    run.Type(distance);
+  }
+
+  std::vector<std::string> Journal() const { return replay.Journal(); }
+  bool JournalHas(const std::string& line) const {
+    const auto j = Journal();
+    return std::find(j.begin(), j.end(), line) != j.end();
+  }
+  // The journal's lines from the first that starts with `head`.
+  std::vector<std::string> From(const std::string& head) const {
+    const std::vector<std::string> j = Journal();
+    auto it = std::find_if(j.begin(), j.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+    return {it, j.end()};
+  }
+  // The layer journal's line `from` rewritten as `to`.
+  void RewriteJournal(const std::string& from, const std::string& to) {
+    const std::filesystem::path f = temp / "Layer8.Mac";
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string bytes = ss.str();
+    size_t at = bytes.find("\n" + from + "\r");
+    if (at == std::string::npos) at = bytes.find("\n" + from + "\n");
+    ASSERT_NE(at, std::string::npos) << from;
+    bytes.replace(at + 1, from.size(), to);
+    std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes;
+  }
+
+  void ExpectReplayAlike() {
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+    EXPECT_EQ(o.again, o.live);
+    EXPECT_EQ(o.ring, "");
+    EXPECT_EQ(o.journalAfter, o.journalBefore);
+  }
+};
+
+// Every line of a chain at the same y: the bundle's lines along the bottom.
+std::vector<float> LevelsOf(const std::vector<Chain>& chains) {
+  std::vector<float> ys;
+  for (const Chain& c : chains) {
+    if (c.empty()) continue;
+    for (const Vertex& v : c) EXPECT_NEAR(v.y, c[0].y, 1e-4);
+    ys.push_back(c[0].y);
+  }
+  return ys;
+}
+
+TEST_F(SymbolCommandTest, OffsetPolylineMovesSidewaysAndInterpolatesCollinearJoints) {
+  auto& a = p.work.Aux;
+  const float xs[] = {0, 1, 10};
+  for (int i = 1; i <= 3; ++i) a.X[i] = xs[i - 1], a.Y[i] = 0;
+  a.Count = 3;
+  ASSERT_TRUE(seams::OffsetPolyline(p, 1));
+  const float want[][2] = {{0, 1}, {5, 1}, {10, 1}};
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_NEAR(p.outline.X[i], want[i - 1][0], 1e-5) << i;
+    EXPECT_NEAR(p.outline.Y[i], want[i - 1][1], 1e-5) << i;
+    EXPECT_EQ(p.outline.Pen[i], 0) << "the work flags are left at 0";
+  }
+  // A corner is a mitre; a negative distance goes to the right.
+  a.X[3] = 1, a.Y[3] = 10;
+  ASSERT_TRUE(seams::OffsetPolyline(p, -1));
+  EXPECT_NEAR(p.outline.X[2], 2, 1e-5);
+  EXPECT_NEAR(p.outline.Y[2], -1, 1e-5);
+  EXPECT_NEAR(p.outline.X[3], 2, 1e-5);
+  EXPECT_NEAR(p.outline.Y[3], 10, 1e-5);
+
+  // No side to move to: refused, nothing written.
+  p.outline.X[1] = 99;
+  const struct {
+    int count;
+    float x2, y2, x3, y3;
+  } kRefused[] = {{1, 0, 0, 0, 0}, {3, 0, 0, 10, 0}, {3, 5, 0, 5, 0}};
+  for (const auto& c : kRefused) {
+    a.Count = static_cast<int16_t>(c.count);
+    a.X[2] = c.x2, a.Y[2] = c.y2, a.X[3] = c.x3, a.Y[3] = c.y3;
+    EXPECT_FALSE(seams::OffsetPolyline(p, 1)) << c.count << " " << c.x2;
+    EXPECT_EQ(p.outline.X[1], 99);
+  }
+}
+
+// Bundles around the typed distance A (1 in the base size, 3 in size L):
+// only the first line is built with level 3, and the journal holds the
+// bundle and one -62 before the command.
+struct BundleCase {
+  const char* spacing;
+  const char* count;
+  std::vector<float> base, large;  // the lines' distances from the bottom
+};
+struct SymbolBundleTest : SymbolCommandTest, ::testing::WithParamInterface<BundleCase> {};
+
+TEST_P(SymbolBundleTest, LinesLieAroundTheDistanceAndReplayInEverySize) {
+  const BundleCase& c = GetParam();
+  Rectangle();
+  Bundle(c.spacing, c.count);
+  p.settings.PendingEliminateMode = 2;  // the user's level
+  Parallel("Sym_ParallelCrv-1", {0, 0}, {40, 0}, "A");
+  EXPECT_EQ(p.settings.PendingEliminateMode, 2) << "the user's level comes back";
+  std::vector<float> ys = LevelsOf(Symbols());
+  std::sort(ys.begin(), ys.end());
+  ASSERT_EQ(ys.size(), c.base.size());
+  for (size_t k = 0; k < ys.size(); ++k) EXPECT_NEAR(ys[k], c.base[k], 1e-4) << k;
+  const auto tail = From("-46");
+  ASSERT_GE(tail.size(), 4u);
+  EXPECT_EQ(tail[0], "-46," + std::string(c.spacing));
+  EXPECT_EQ(tail[1], std::string("-47,") + (std::string(c.spacing) == "0" ? "1" : c.count));
+  EXPECT_EQ(tail[2], "-62,3");
+  EXPECT_EQ(tail[3].substr(0, 24), "0,\"Sym_ParallelCrv-1\",4,");
+  for (const std::string& l : Journal()) EXPECT_EQ(l.find("SymDbl"), std::string::npos) << "never journaled";
+  p.settings.PendingEliminateMode = 0;
+  ExpectReplayAlike();
+  p.sizeTable.CurrentSize = 3;
+  replay.Regenerate();
+  ys = LevelsOf(Symbols());
+  std::sort(ys.begin(), ys.end());
+  ASSERT_EQ(ys.size(), c.large.size());
+  for (size_t k = 0; k < ys.size(); ++k) EXPECT_NEAR(ys[k], c.large[k], 1e-4) << k;
+  EXPECT_EQ(p.settings.PendingEliminateMode, 0) << "a replay leaves no level for the commands after it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundles, SymbolBundleTest,
+                         ::testing::Values(BundleCase{"2", "3", {-1, 1, 3}, {1, 3, 5}},
+                                           BundleCase{"1", "2", {0.5f, 1.5f}, {2.5f, 3.5f}},
+                                           BundleCase{"0", "5", {1}, {3}}));
+
+TEST_F(SymbolCommandTest, PickedOrderAndTaperedLines) {
+  Rectangle();  // entries 1 (0,0), 2 (40,0), 3 (40,30), 4 (0,30), 5 closing
+  // "-1" keeps the picked order; a second pick on entry 1 runs to the closing point.
+  Parallel("Sym_ParallelCrv-1", {0, 30}, {0, 0}, "2");
+  std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_NEAR(s[0].front().x, 2, 1e-4);
+  EXPECT_NEAR(s[0].back().x, 2, 1e-4) << "along the left side, from 4 to 5";
+  // A taper from 1 at the first pick to 5 at the second; "IncParallelCrv"
+  // turns the pair round and the distances follow their points.
+  run.Define("Sym_IncParallelCrv", {{K}, {K}, {V}, {V}, {T}});
+  run.Click(40, 0);
+  run.Click(0, 0);
+  run.Type("1");
+  run.Type("5");
+  run.Type("Y");
+  s = Symbols();
+  ASSERT_EQ(s.size(), 2u);
+  const Chain& taper = s[1];
+  const auto at = [&](float x) {
+    for (const Vertex& v : taper)
+      if (std::fabs(v.x - x) < 1e-3) return v.y;
+    return -1.0f;
+  };
+  EXPECT_NEAR(at(40), 1, 1e-3) << "the start distance stays with the point it was typed for";
+  EXPECT_NEAR(taper.front().y + taper.back().y, 6, 1e-3);
+  ExpectReplayAlike();
+}
+
+// "ParallelIntCrv" journals its point count; the replay fits every size's
+// stretch to it: the ends of the shortest segments go, or points are laid
+// on the last segment.
+TEST_F(SymbolCommandTest, TheStretchBetweenPicksKeepsItsRecordedCount) {
+  // A bottom side of unequal steps: the inner line has a point over each.
+  Build({{"0,0", 1}, {"4,0", 1}, {"5,0", 1}, {"9,0", 1}, {"11,0", 1}, {"16,0", 1}, {"19,0", 1}, {"40,0", 1},
+         {"40,30", 1}, {"0,30", 1}});
+  Select();
+  Between("3,2", "30,2", "2");
+  std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), 1u);
+  const size_t live = s[0].size();
+  ASSERT_GE(live, 6u);
+  EXPECT_NEAR(s[0].front().x, 3, 1e-3);
+  EXPECT_NEAR(s[0].back().x, 30, 1e-3);
+  EXPECT_TRUE(JournalHas("-76," + std::to_string(live)));
+  ExpectReplayAlike();
+
+  const struct {
+    int target;
+    std::vector<float> xs;
+  } kFits[] = {
+      // 3 4 5 9 11 16 19 30 live: the first of the shortest segments gives
+      // up its end each time: 4 (3..4), then 5 (3..5), then 11 (9..11).
+      {5, {3, 9, 16, 19, 30}},
+      // Two more on the last segment, at its thirds.
+      {10, {3, 4, 5, 9, 11, 16, 19, 22.666666f, 26.333334f, 30}},
+  };
+  std::string recorded = "-76," + std::to_string(live);
+  for (const auto& f : kFits) {
+    SCOPED_TRACE(f.target);
+    const std::string to = "-76," + std::to_string(f.target);
+    RewriteJournal(recorded, to);
+    recorded = to;
+    replay.Regenerate();
+    s = Symbols();
+    ASSERT_EQ(s.size(), 1u);
+    ASSERT_EQ(s[0].size(), f.xs.size());
+    for (size_t k = 0; k < f.xs.size(); ++k) EXPECT_NEAR(s[0][k].x, f.xs[k], 1e-3) << k;
+  }
+}
+
+TEST_F(SymbolCommandTest, ACurveSymbolAndItsBundleReplay) {
+  Rectangle();
+  Bundle("2", "3");
+  seams::PressSymbolButton(p, "Curve");
+  ASSERT_EQ(p.command.BusyMode, cmd::kBusyCurveCreation);
+  drafting::PressCurveWindowButton(p, "DigiPoly");
+  for (const char* at : {"5,10", "20,15", "35,10"}) run.Type(at);
+  drafting::PressCurveWindowButton(p, "ExitPoly");
+  EXPECT_EQ(p.command.record.CommandName, "Sym_Curve");
+  run.Type("Y");
+  const std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_EQ(s[0].size(), s[1].size());
+  // Centred on the curve: the first points lie 2 apart across it.
+  EXPECT_NEAR(std::hypot(s[0][0].x - s[1][0].x, s[0][0].y - s[1][0].y), 2, 1e-3);
+  EXPECT_NEAR((s[0][0].x + s[2][0].x) / 2, s[1][0].x, 1e-3);
+  const std::vector<std::string> j = Journal();
+  const auto at = [&](const std::string& head) {
+    return std::find_if(j.begin(), j.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; }) - j.begin();
+  };
+  EXPECT_LT(at("-21,"), at("-102,\"Sym_Curve\""));
+  EXPECT_LT(at("-102,"), at("0,\"Pol_DigiPoly\""));
+  EXPECT_LT(at("0,\"Pol_DigiPoly\""), at("-46,2"));
+  EXPECT_LT(at("-46,2"), at("-47,3"));
+  EXPECT_LT(at("-47,3"), at("0,\"Sym_Curve\""));
+  ExpectReplayAlike();
+  p.sizeTable.CurrentSize = 2;
+  replay.Regenerate();
+  EXPECT_EQ(Symbols().size(), 3u);
+}
+
+// "N", no parallel line, an end segment with no side: nothing is added and
+// nothing journaled, and the user's level comes back.
+TEST_F(SymbolCommandTest, RefusalsLeaveStoreAndJournalUnchanged) {
+  Rectangle();
+  Bundle("1", "2");
+  p.settings.PendingEliminateMode = 1;
+  const auto refused = [&](const char* what, auto&& command) {
+    SCOPED_TRACE(what);
+    const std::string before = store::DumpStore(p);
+    const std::vector<std::string> journal = Journal();
+    command();
+    cmd::ClearCommand(p);
+    EXPECT_EQ(store::DumpStore(p), before);
+    EXPECT_EQ(Journal(), journal);
+    EXPECT_EQ(p.settings.PendingEliminateMode, 1);
+    Select();
+  };
+  refused("N", [&] { Parallel("Sym_ParallelCrv-1", {0, 0}, {40, 0}, "2", "N"); });
+  refused("no seam line", [&] { Parallel("Sym_ParallelCrvToSti", {0, 0}, {40, 0}, "2"); });
+  refused("picks far from the line", [&] { Between("20,-500", "20,500", "2"); });
+  // The first foot on the inner line's corner: an end segment of no length.
+  refused("zero end segment", [&] { Between("30,10", "20,20", "10"); });
+}
+
+// Verbs of no command are done and change nothing; those not built yet
+// refuse by name.
+TEST_F(SymbolCommandTest, UnknownVerbsAreDoneAndUnbuiltOnesRefuse) {
+  Rectangle();
+  const struct {
+    const char* name;
+    bool refused;
+  } kVerbs[] = {{"Sym_MergeSymbol", false}, {"Sym_Nothing", false}, {"Sym_Hole", true}, {"Sym_TextAlongLn1", true}};
+  for (const auto& v : kVerbs) {
+    SCOPED_TRACE(v.name);
+    const auto drawing = [&] {
+      const std::string d = store::DumpStore(p);
+      return d.substr(d.find('\n'));  // without the layer's command count
+    };
+    const std::string before = drawing();
+    const std::vector<std::string> journal = Journal();
+    messages.clear();
+    cmd::ClearCommand(p);
+    p.command.record.CommandName = v.name;
+    p.command.record.StepCount = 0;
+    cmd::BeginCommand(p);
+    cmd::ExecuteCommand(p);
+    EXPECT_EQ(drawing(), before);
+    EXPECT_EQ(Journal().size(), journal.size() + (v.refused ? 0 : 1)) << "done verbs are journaled as they stand";
+    EXPECT_EQ(messages, v.refused ? std::vector<int16_t>{135} : std::vector<int16_t>{});
+  }
+}
+
+}  // namespace
