@@ -1,8 +1,8 @@
 // fuzz: a layer journal replayed from the input: Layer8.Mac laid on the
 // drive and rebuilt by ReplayLayerMacro with the drafting executors, the
 // curve, text, dimension and hatch commands, the piece, piece modify and
-// translation executors and the workspace selection, as a regrade does for
-// one size. One Program for the run, emptied as New empties it at the end
+// translation executors, the seam and symbol commands and the workspace
+// selection, as a regrade does for one size. One Program for the run, emptied as New empties it at the end
 // of every input (fuzz_drive.h).
 #include "cad/drafting/curve_edits.h"
 #include "cad/drafting/curve_window.h"
@@ -16,6 +16,8 @@
 #include "cad/pieces/piece_commands.h"
 #include "cad/pieces/piece_modify.h"
 #include "cad/pieces/piece_notches.h"
+#include "cad/seams/seams.h"
+#include "cad/seams/symbols.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/translate/translate.h"
@@ -43,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tamsu::drafting::RegisterTextRecords(q);
     tamsu::drafting::RegisterDimensionRecords(q);
     tamsu::drafting::RegisterHatchRecords(q);
+    tamsu::seams::RegisterSeamCommands(q);    // the seam executor and its records -32, -34, -16
+    tamsu::seams::RegisterSymbolRecords(q);   // -46, -47, -75, -76
   });
   tamsu::Program& p = input.p;
   // New keeps the text store's count: the texts of every input would take
