@@ -18,6 +18,7 @@
 #include "cad/pieces/trace_store.h"
 #include "cad/program.h"
 #include "cad/seams/symbol_form.h"
+#include "cad/seams/symbol_verbs.h"
 #include "cad/store/chains.h"
 #include "cad/store/curves.h"
 #include "cad/store/draw_objects.h"
@@ -35,18 +36,44 @@
 
 namespace tamsu::seams {
 
+namespace symbols {
+
+bool Journaled(const Program& p) { return p.command.MacroLayer >= kFirstJournaledLayer; }
+bool Replaying(const Program& p) { return p.command.ReplayState[1] != 0; }
+float& StepValue(Program& p, int k) { return p.command.input.StepValue[static_cast<size_t>(k - 1)]; }
+float StepX(const Program& p, int k) { return p.command.input.StepX[static_cast<size_t>(k - 1)]; }
+float StepY(const Program& p, int k) { return p.command.input.StepY[static_cast<size_t>(k - 1)]; }
+
+void AppendLines(Program& p, const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
+  try {
+    store::AppendJournalLines(p, store::kLayerJournalFile, lines);
+  } catch (const vb::Error& e) {
+    words::ShowMessage(p, words::kMsgPreparedError, e.description);
+  }
+}
+void AppendLine(Program& p, const std::string& line) { AppendLines(p, {line}); }
+
+void ErasePiece(Program& p) {
+  if (p.store.CurrentObject != 0) store::DrawObject(p, p.store.CurrentObject, 0);
+}
+void ShowPiece(Program& p) {
+  if (p.store.CurrentObject != 0) store::DrawObject(p, p.store.CurrentObject, kSelectedColour);
+}
+
+}  // namespace symbols
+
 namespace {
 
-constexpr int16_t kFirstJournaledLayer = 7;
+using namespace symbols;
+
 constexpr int16_t kBuildLevel = 3;  // the loop elimination of a symbol's parallel line
 constexpr int16_t kStretchCapacity = pieces::kParallelCurveCapacity;
 constexpr int16_t kCurveFlagRecord = -21, kCurveCommandRecord = -102;
 constexpr float kNoWidth = 0.0001f;  // a zero distance makes no parallel line
 
-bool Journaled(const Program& p) { return p.command.MacroLayer >= kFirstJournaledLayer; }
-bool Replaying(const Program& p) { return p.command.ReplayState[1] != 0; }
 const std::string& Verb(const Program& p) { return p.command.record.CommandVerb; }
-float& Value(Program& p, int k) { return p.command.input.StepValue[static_cast<size_t>(k - 1)]; }
+float& Value(Program& p, int k) { return StepValue(p, k); }
 bool Accepted(const Program& p, int k) { return p.command.input.StepText[static_cast<size_t>(k - 1)] == "Y"; }
 
 int16_t PointCount(const Program& p) {
@@ -57,15 +84,6 @@ int16_t PointCount(const Program& p) {
 bool ControlPoint(const Program& p, int k, int16_t& entry) {
   entry = p.command.input.StepElement[static_cast<size_t>(k - 1)];
   return entry >= 1 && entry <= PointCount(p);
-}
-
-void AppendLines(Program& p, const std::vector<std::string>& lines) {
-  if (lines.empty()) return;
-  try {
-    store::AppendJournalLines(p, store::kLayerJournalFile, lines);
-  } catch (const vb::Error& e) {
-    words::ShowMessage(p, words::kMsgPreparedError, e.description);
-  }
 }
 
 // The parameter records of one command, written only once it took effect,
@@ -137,7 +155,7 @@ class SymbolMark {
     while (store::ObjectEnd(s, piece_) != end_) store::DeleteObjectVertex(p_, store::ObjectEnd(s, piece_));
     for (int k = 1; k <= 4; ++k) s.ElemNumber[store::ServiceElement(s, piece_, k)] = counters_[static_cast<size_t>(k - 1)];
     geomutil::UpdateObjectBounds(p_, piece_);
-    store::DrawObject(p_, piece_, 5);
+    store::DrawObject(p_, piece_, kSelectedColour);
   }
 
  private:
@@ -548,13 +566,20 @@ constexpr SymbolVerbRow kSymbolVerbs[] = {
     {"IncParallelCrv", IncParallelCrv},
     {"IncParallelCrv-1", IncParallelCrv},
     {"ParallelIntCrv", ParallelIntCrv},
+    {"PallLnDist", PallLnDist},
+    {"SeamPallLnDist", PallLnDist},
+    {"Hatch", Hatch},
+    {"Hatch1", Hatch},
+    {"SeamHatch", Hatch},
+    {"SeamHatch1", Hatch},
+    {"Hole", Hole},
 };
 
 // The symbol verbs this program does not carry out yet.
 constexpr std::string_view kSymbolVerbsNotBuilt[] = {
     "Connect", "Extract", "Shrink", "Shrink01", "Shrink1", "Shrink11", "Elastic", "ParallelCling", "Symbol4",
     "Symbol5", "PressLining", "Symbol7", "Symbol70", "Symbol8", "Symbol80", "Symbol9", "Symbol90",
-    "MirrorPartPcs", "PallLnDist", "SeamPallLnDist", "Hatch", "Hatch1", "SeamHatch", "SeamHatch1", "Hole",
+    "MirrorPartPcs",
     "ChnPat", "ChnPcs", "ChnText", "ChnNotch", "ChnMold", "ModifySymbol", "ModifySymbol1", "ModifySymbol2",
     "ModifySymbol3", "InsertSymbol", "AlterVtxSymbol", "DelPtSymbol", "MoveSymbol", "CopySymbol",
     "DelOneSymbol", "AlongDivSymbol", "AlongDivSymbol1", "TextAlongLn", "TextAlongLn1",

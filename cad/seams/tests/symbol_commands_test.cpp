@@ -18,6 +18,7 @@
 #include "cad/drafting/curve_window.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/pieces/modify_form.h"
+#include "cad/pieces/parallel_curve.h"
 #include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/seams/seams.h"
 #include "cad/seams/symbol_form.h"
@@ -41,6 +42,7 @@ struct SymbolCommandTest : piecetest::JournaledPieceTest {
     drafting::RegisterExecutors(p);
     drafting::RegisterCurveWindow(p);
     drafting::RegisterCurveEdits(p);
+    pieces::RegisterParallelCurveRecords(p);
     seams::RegisterSeamCommands(p);
     seams::RegisterSymbolRecords(p);
     seams::RegisterSymbolPalette(p);
@@ -352,6 +354,112 @@ TEST_F(SymbolCommandTest, RefusalsLeaveStoreAndJournalUnchanged) {
   refused("zero end segment", [&] { Between("30,10", "20,20", "10"); });
 }
 
+TEST_F(SymbolCommandTest, HolesHaveSeventeenVerticesAtEveryRadius) {
+  Rectangle();
+  for (const char* radius : {"A", "0.001"}) {
+    run.Define("Sym_Hole", {{V}, {P}}, 2);
+    run.Type(radius);
+    run.Type("20,15");
+  }
+  std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), 2u);
+  for (const Chain& c : s) {
+    ASSERT_EQ(c.size(), 17u);
+    EXPECT_EQ(c[0].value, 0);
+    for (size_t k = 1; k < c.size(); ++k) EXPECT_EQ(c[k].value, 6) << k;
+    EXPECT_EQ(c.back().x, c.front().x) << "closed";
+    EXPECT_EQ(c.back().y, c.front().y);
+  }
+  EXPECT_NEAR(s[0][0].x, 21, 1e-5);
+  EXPECT_NEAR(s[0][4].y, 16, 1e-5) << "a quarter round";
+  ExpectReplayAlike();
+  p.sizeTable.CurrentSize = 3;
+  replay.Regenerate();
+  s = Symbols();
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_NEAR(s[0][0].x, 23, 1e-5) << "size L's radius";
+}
+
+TEST_F(SymbolCommandTest, ALineParallelToADirectionAtADistance) {
+  Rectangle();
+  const struct {
+    const char* verb;
+    const char* p3;
+    const char* d;
+    float y;
+  } kCases[] = {
+      {"Sym_PallLnDist", "20,5", "3", 8},
+      {"Sym_PallLnDist", "20,5", "0", 5},       // through P3, no other side tried
+      {"Sym_PallLnDist", "20,28", "5", 23},     // the positive side leaves the piece
+      {"Sym_SeamPallLnDist", "20,10", "4", 14},  // no seam line: the outline
+  };
+  for (const auto& c : kCases) {
+    run.Define(c.verb, {{P}, {P}, {P}, {V}}, 4);
+    run.Type("0,0");
+    run.Type("10,0");
+    run.Type(c.p3);
+    run.Type(c.d);
+  }
+  const std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), std::size(kCases));
+  for (size_t k = 0; k < s.size(); ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(s[k].size(), 2u);
+    EXPECT_EQ(s[k][0].value, 0);
+    EXPECT_EQ(s[k][1].value, 6);
+    EXPECT_NEAR(s[k][0].y, kCases[k].y, 1e-4);
+    EXPECT_NEAR(s[k][1].y, kCases[k].y, 1e-4);
+    EXPECT_NEAR(std::fabs(s[k][0].x - s[k][1].x), 40, 1e-4) << "from side to side";
+  }
+  ExpectReplayAlike();
+}
+
+// A crossed hatch journals the counts of both passes and keeps a block of
+// vertex numbers for them, so the symbols after it keep their numbers in a
+// size with fewer hatch lines (its spacing the size code A: 2 in the base
+// size, 3 in size L).
+TEST_F(SymbolCommandTest, ACrossedHatchKeepsTheLaterNumbersInEverySize) {
+  p.sizeTable.CurrentSize = p.sizeTable.BaseSize = 2;
+  Rectangle();
+  run.Define("Sym_Hatch1", {{V, "NoDcAv"}, {V}, {V}, {P}});
+  run.Type("0");
+  run.Type("A");
+  run.Type("2");
+  run.Type("1,1");
+  const std::vector<Chain> hatch = Symbols();
+  const size_t lines = hatch.size();
+  ASSERT_GE(lines, 10u);
+  for (const Chain& c : hatch) {
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0].value, 0);
+    EXPECT_EQ(c[1].value, 1);
+  }
+  EXPECT_EQ(p.command.input.StepValue[0], 0) << "the angle step keeps its typed value";
+  const auto tail = From("-76");
+  ASSERT_GE(tail.size(), 3u);
+  const int first = std::stoi(tail[0].substr(4)), second = std::stoi(tail[1].substr(4));
+  EXPECT_EQ(tail[1].substr(0, 4), "-75,");
+  EXPECT_EQ(static_cast<size_t>(first + second), 2 * lines);
+  EXPECT_EQ(tail[2].substr(0, 15), "0,\"Sym_Hatch1\",");
+  run.Define("Sym_Hole", {{V}, {P}}, 2);
+  run.Type("1");
+  run.Type("5,5");
+  cmd::ClearCommand(p);
+  const auto holeNumbers = [&] {
+    std::vector<int16_t> n;
+    const std::vector<Chain> s = Symbols();
+    for (const Vertex& v : s.back()) n.push_back(v.number);
+    return n;
+  };
+  const std::vector<int16_t> base = holeNumbers();
+  EXPECT_EQ(base.front(), 25000 + first + second + 2 * 30 + 1);
+  ExpectReplayAlike();
+  p.sizeTable.CurrentSize = 3;
+  replay.Regenerate();
+  EXPECT_LT(Symbols().size(), lines + 1) << "fewer hatch lines in size L";
+  EXPECT_EQ(holeNumbers(), base);
+}
+
 // Verbs of no command are done and change nothing; those not built yet
 // refuse by name.
 TEST_F(SymbolCommandTest, UnknownVerbsAreDoneAndUnbuiltOnesRefuse) {
@@ -359,7 +467,7 @@ TEST_F(SymbolCommandTest, UnknownVerbsAreDoneAndUnbuiltOnesRefuse) {
   const struct {
     const char* name;
     bool refused;
-  } kVerbs[] = {{"Sym_MergeSymbol", false}, {"Sym_Nothing", false}, {"Sym_Hole", true}, {"Sym_TextAlongLn1", true}};
+  } kVerbs[] = {{"Sym_MergeSymbol", false}, {"Sym_Nothing", false}, {"Sym_Elastic", true}, {"Sym_TextAlongLn1", true}};
   for (const auto& v : kVerbs) {
     SCOPED_TRACE(v.name);
     const auto drawing = [&] {
