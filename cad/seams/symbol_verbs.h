@@ -32,9 +32,47 @@ void AppendLine(Program& p, const std::string& line);
 void ErasePiece(Program& p);
 void ShowPiece(Program& p);
 
+// The parameter records of one command, written only once it took effect,
+// so that a refused command leaves the journal as it was.
+struct Records {
+  std::vector<std::string> lines;
+  template <class... F>
+  void Add(const Program& p, const F&... fields) {
+    if (Journaled(p)) lines.push_back(vb::WriteRecord(fields...));
+  }
+};
+
+// The user's loop elimination level kept while a symbol's parallel lines
+// are built with level 3, and given back on every way out.
+class BuildLevel {
+ public:
+  explicit BuildLevel(Program& p);
+  ~BuildLevel();
+  BuildLevel(const BuildLevel&) = delete;
+  BuildLevel& operator=(const BuildLevel&) = delete;
+
+ private:
+  Program& p_;
+  int16_t kept_;
+};
+
+// The parallel line's stretch between the control points of steps 1 and 2
+// at the step-3 distance, and the stretch of the closed parallel line at d
+// between the feet of the points of steps 1 and 2, into the AuxPointBuffer;
+// the level they were built with goes into r. False: no line.
+bool BuildParallelRun(Program& p, Records& r);
+bool ParallelStretchBetweenPicks(Program& p, Records& r, float d);
+
 // The verbs of the other files; true: the verb took effect.
 bool PallLnDist(Program& p);
 bool Hatch(Program& p);
 bool Hole(Program& p);
+bool Shrink(Program& p);
+bool Elastic(Program& p);
+bool ParallelCling(Program& p);
+bool CornerArrow(Program& p);
+bool DoubleLine(Program& p);
+bool PressLining(Program& p);
+bool HatchedBox(Program& p);
 
 }  // namespace tamsu::seams::symbols

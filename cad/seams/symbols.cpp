@@ -38,6 +38,8 @@ namespace tamsu::seams {
 
 namespace symbols {
 
+constexpr int16_t kBuildLevel = 3;  // the loop elimination of a symbol's parallel line
+
 bool Journaled(const Program& p) { return p.command.MacroLayer >= kFirstJournaledLayer; }
 bool Replaying(const Program& p) { return p.command.ReplayState[1] != 0; }
 float& StepValue(Program& p, int k) { return p.command.input.StepValue[static_cast<size_t>(k - 1)]; }
@@ -61,13 +63,23 @@ void ShowPiece(Program& p) {
   if (p.store.CurrentObject != 0) store::DrawObject(p, p.store.CurrentObject, kSelectedColour);
 }
 
+BuildLevel::BuildLevel(Program& p) : p_(p), kept_(p.settings.PendingEliminateMode) {
+  p.settings.PendingEliminateMode = kBuildLevel;
+}
+// In a replay the level after the command is the one its builds left (0):
+// every later build reads its own -62 there.
+BuildLevel::~BuildLevel() {
+  if (!Replaying(p_)) p_.settings.PendingEliminateMode = kept_;
+  else p_.settings.PendingEliminateMode = 0;
+  words::ShowPiecePrompt(p_, 0);
+}
+
 }  // namespace symbols
 
 namespace {
 
 using namespace symbols;
 
-constexpr int16_t kBuildLevel = 3;  // the loop elimination of a symbol's parallel line
 constexpr int16_t kStretchCapacity = pieces::kParallelCurveCapacity;
 constexpr int16_t kCurveFlagRecord = -21, kCurveCommandRecord = -102;
 constexpr float kNoWidth = 0.0001f;  // a zero distance makes no parallel line
@@ -85,16 +97,6 @@ bool ControlPoint(const Program& p, int k, int16_t& entry) {
   entry = p.command.input.StepElement[static_cast<size_t>(k - 1)];
   return entry >= 1 && entry <= PointCount(p);
 }
-
-// The parameter records of one command, written only once it took effect,
-// so that a refused command leaves the journal as it was.
-struct Records {
-  std::vector<std::string> lines;
-  template <class... F>
-  void Add(const Program& p, const F&... fields) {
-    if (Journaled(p)) lines.push_back(vb::WriteRecord(fields...));
-  }
-};
 
 void Normalise(Program& p) {
   auto& s = p.seams;
@@ -116,27 +118,6 @@ void NoteLevel(Program& p, Records& r) {
   level = 0;
   words::ShowPiecePrompt(p, 0);
 }
-
-// The user's elimination level kept around the symbol's builds. In a replay
-// the level after the command is the one its builds left (0): every later
-// build reads its own -62 there.
-class BuildLevel {
- public:
-  explicit BuildLevel(Program& p) : p_(p), kept_(p.settings.PendingEliminateMode) {
-    p.settings.PendingEliminateMode = kBuildLevel;
-  }
-  ~BuildLevel() {
-    if (!Replaying(p_)) p_.settings.PendingEliminateMode = kept_;
-    else p_.settings.PendingEliminateMode = 0;
-    words::ShowPiecePrompt(p_, 0);
-  }
-  BuildLevel(const BuildLevel&) = delete;
-  BuildLevel& operator=(const BuildLevel&) = delete;
-
- private:
-  Program& p_;
-  int16_t kept_;
-};
 
 // What the piece holds before a command adds its symbols, so that a command
 // that fails halfway can take its lines back with their vertex numbers.
@@ -307,9 +288,11 @@ bool EndOnSeam(Program& p, bool first) {
   return true;
 }
 
+}  // namespace
+
 // The line parallel to the outline between the control points of steps 1
 // and 2 at the step-3 distance into the AuxPointBuffer.
-bool BuildParallelRun(Program& p, Records& r) {
+bool symbols::BuildParallelRun(Program& p, Records& r) {
   if (Replaying(p) && Value(p, 3) == 0) Value(p, 3) = kNoWidth;
   else EraseWorkMarkers(p);
   int16_t i1 = 0, i2 = 0;
@@ -333,6 +316,8 @@ bool BuildParallelRun(Program& p, Records& r) {
   NoteLevel(p, r);
   return true;
 }
+
+namespace {
 
 // The run between the two control points with the distance changing from
 // step 3's at the first to step 4's at the second.
@@ -428,9 +413,11 @@ bool IncParallelCrv(Program& p) {
   return Drawn(p, mark, r, done);
 }
 
+}  // namespace
+
 // The stretch of the whole closed parallel line at distance d between the
 // feet of the two picked points.
-bool ParallelStretchBetweenPicks(Program& p, Records& r, float d) {
+bool symbols::ParallelStretchBetweenPicks(Program& p, Records& r, float d) {
   if (p.store.CurrentObject == 0 || !p.tools) return false;
   SetWidths(p, d);
   int16_t mode = 2, first = 0, last = 0;
@@ -480,6 +467,8 @@ bool ParallelStretchBetweenPicks(Program& p, Records& r, float d) {
   a.PointMark[count] = 1, a.SectionMark[count] = 1;
   return true;
 }
+
+namespace {
 
 // The stretch brought to the count the journal recorded: the shortest
 // segments give up their ends, or points are added along the last segment.
@@ -573,13 +562,26 @@ constexpr SymbolVerbRow kSymbolVerbs[] = {
     {"SeamHatch", Hatch},
     {"SeamHatch1", Hatch},
     {"Hole", Hole},
+    {"Shrink", Shrink},
+    {"Shrink01", Shrink},
+    {"Shrink1", Shrink},
+    {"Shrink11", Shrink},
+    {"Elastic", Elastic},
+    {"ParallelCling", ParallelCling},
+    {"Symbol4", CornerArrow},
+    {"Symbol5", DoubleLine},
+    {"PressLining", PressLining},
+    {"Symbol7", HatchedBox},
+    {"Symbol70", HatchedBox},
+    {"Symbol8", HatchedBox},
+    {"Symbol80", HatchedBox},
+    {"Symbol9", HatchedBox},
+    {"Symbol90", HatchedBox},
 };
 
 // The symbol verbs this program does not carry out yet.
 constexpr std::string_view kSymbolVerbsNotBuilt[] = {
-    "Connect", "Extract", "Shrink", "Shrink01", "Shrink1", "Shrink11", "Elastic", "ParallelCling", "Symbol4",
-    "Symbol5", "PressLining", "Symbol7", "Symbol70", "Symbol8", "Symbol80", "Symbol9", "Symbol90",
-    "MirrorPartPcs",
+    "Connect", "Extract", "MirrorPartPcs",
     "ChnPat", "ChnPcs", "ChnText", "ChnNotch", "ChnMold", "ModifySymbol", "ModifySymbol1", "ModifySymbol2",
     "ModifySymbol3", "InsertSymbol", "AlterVtxSymbol", "DelPtSymbol", "MoveSymbol", "CopySymbol",
     "DelOneSymbol", "AlongDivSymbol", "AlongDivSymbol1", "TextAlongLn", "TextAlongLn1",

@@ -22,6 +22,22 @@
 //   "ParallelIntCrv"    the stretch of the parallel line between two picks;
 //                       its point count is journaled (-76) and a replay
 //                       fits every size's stretch to it
+//   "PallLnDist", "SeamPallLnDist"
+//                       a line across the piece (or its seam line) parallel
+//                       to a direction at a distance from a point
+//   "Hatch1", "SeamHatch1" (and without the 1)
+//                       hatching of the piece or its seam area, once or
+//                       crossed; each pass journals its line count (-76,
+//                       -75) and keeps that many vertex numbers and 30 more
+//                       in every size, so later symbols keep their numbers
+//   "Hole"              a circle of 16 chords
+//   "Shrink", "Shrink01", "Shrink1", "Shrink11", "Elastic", "ParallelCling"
+//                       a wave (a zigzag) along a parallel stretch or
+//                       between two points; the division count is journaled
+//                       (-76) and every size draws as many
+//   "Symbol4", "Symbol5", "PressLining", "Symbol7" to "Symbol90"
+//                       a corner arrow, double and triple lines, boxes
+//                       standing on the outline, hatched
 // The parallel builds run with the loop elimination level 3 (journaled as
 // -62 by the first line of a bundle) and give the user's level back after.
 //
@@ -49,6 +65,8 @@ inline constexpr int16_t kSymbolSpacingRecord = -46;
 inline constexpr int16_t kSymbolCountRecord = -47;
 inline constexpr int16_t kFirstCountRecord = -76;
 inline constexpr int16_t kSecondCountRecord = -75;
+// A wave or zigzag mark of more divisions than one mark holds.
+inline constexpr int16_t kMsgTooManyDivisions = 235;
 
 // Registers the replay readers of -46, -47, -75 and -76 (after grading's).
 void RegisterSymbolRecords(Program& p);

@@ -179,6 +179,8 @@ const std::vector<Row>& Catalogue() {
       {206, kExclamation, {R(434), LB, V(Item::Extra), LB, R(435)}},
       // A background picture chosen that is no picture.
       {228, kExclamation, {R(456), LB, V(Item::Extra), LB, R(457)}},
+      // A wave mark of more divisions than a mark holds.
+      {235, kExclamation, {R(470), LB, R(471)}},
       {137, kExclamation, {R(words::kWordSelectionFull), LB, R(words::kWordSelectionFull + 1)}},
       {138, kExclamation, {R(words::kWordUnknownWksVerb), LB, V(Item::Extra)}},
       {139, kExclamation, {R(words::kWordCurveFull)}},

@@ -467,7 +467,7 @@ TEST_F(SymbolCommandTest, UnknownVerbsAreDoneAndUnbuiltOnesRefuse) {
   const struct {
     const char* name;
     bool refused;
-  } kVerbs[] = {{"Sym_MergeSymbol", false}, {"Sym_Nothing", false}, {"Sym_Elastic", true}, {"Sym_TextAlongLn1", true}};
+  } kVerbs[] = {{"Sym_MergeSymbol", false}, {"Sym_Nothing", false}, {"Sym_Connect", true}, {"Sym_TextAlongLn1", true}};
   for (const auto& v : kVerbs) {
     SCOPED_TRACE(v.name);
     const auto drawing = [&] {
