@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -458,6 +459,149 @@ TEST_F(SymbolCommandTest, ACrossedHatchKeepsTheLaterNumbersInEverySize) {
   replay.Regenerate();
   EXPECT_LT(Symbols().size(), lines + 1) << "fewer hatch lines in size L";
   EXPECT_EQ(holeNumbers(), base);
+}
+
+// The wave marks' division counts, with 1 mm a drawing unit.
+TEST_F(SymbolCommandTest, WaveMarksDivideTheirLength) {
+  p.settings.UnitFactor = 1;
+  Build({{"0,0", 1}, {"600,0", 1}, {"600,300", 1}, {"0,300", 1}});
+  Select();
+  const auto elastic = [&](const char* spacing, const char* a, const char* b) {
+    run.Define("Sym_Elastic", {{V}, {P}, {P}}, 2);
+    run.Type(spacing);
+    run.Type(a);
+    run.Type(b);
+  };
+  const auto shrink = [&](const char* verb, const char* a, const char* b) {
+    run.Define(verb, {{P}, {P}}, 1);
+    run.Type(a);
+    run.Type(b);
+  };
+  elastic("10", "10,100", "60,100");
+  elastic("12", "10,150", "60,150");
+  shrink("Sym_Shrink01", "50,0", "150,0");
+  shrink("Sym_Shrink01", "100,300", "500,300");
+  shrink("Sym_Shrink", "50,0", "150,0");
+  const struct {
+    size_t vertices;
+    const char* record;
+  } kMarks[] = {
+      {1 + 5 * 6, "-76,5"},    // 50 at 10: 5 divisions of six points each
+      {1 + 4 * 6, "-76,4"},    // 50 at 12: 4.17 rounds to 4
+      {1 + 10 * 6, "-76,10"},  // 100 mm: 20, then k = 1.67 raised to 2
+      {1 + 27 * 6, "-76,27"},  // 400 mm: 80, then k = 3.67 lowered to 3
+      {1 + 20 * 6, "-76,20"},  // the older name: 5 mm divisions
+  };
+  const std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), std::size(kMarks));
+  std::vector<std::string> records;
+  for (const std::string& l : Journal())
+    if (l.rfind("-76,", 0) == 0) records.push_back(l);
+  ASSERT_EQ(records.size(), std::size(kMarks));
+  for (size_t k = 0; k < s.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(s[k].size(), kMarks[k].vertices);
+    EXPECT_EQ(records[k], kMarks[k].record);
+    EXPECT_EQ(s[k][0].value, 0);
+    EXPECT_EQ(s[k].back().value, 6);
+  }
+  // The elastic's division points lie 10 apart; its first bump, of height
+  // 5, bulges to the left of the direction.
+  const Chain& e = s[0];
+  for (int d = 0; d <= 5; ++d) EXPECT_NEAR(e[static_cast<size_t>(6 * d)].x, 10 + 10 * d, 1e-3) << d;
+  EXPECT_NEAR(e[3].x, 15, 1e-3);
+  EXPECT_NEAR(e[3].y, 105, 1e-3);
+  EXPECT_NEAR(e[9].y, 95, 1e-3) << "the second to the right";
+  // The shrink mark lies 5 mm inside, 2.5 mm high.
+  EXPECT_NEAR(s[2][0].y, 5, 1e-3);
+  EXPECT_NEAR(s[2][3].y, 7.5, 1e-3);
+  ExpectReplayAlike();
+}
+
+TEST_F(SymbolCommandTest, ADivisionCountKeepsInEverySizeAndTooManyAreRefused) {
+  Rectangle();
+  run.Define("Sym_Elastic", {{V}, {P}, {P}}, 2);
+  run.Type("A");
+  run.Type("0,10");
+  run.Type("30,10");
+  ASSERT_EQ(Symbols().size(), 1u);
+  EXPECT_EQ(Symbols()[0].size(), 1u + 30 * 6);
+  // Too many divisions for one mark: message 235, nothing added or journaled.
+  const std::string before = store::DumpStore(p);
+  const std::vector<std::string> journal = Journal();
+  for (const char* spacing : {"0.001", "0.0000001"}) {
+    messages.clear();
+    run.Define("Sym_Elastic", {{V}, {P}, {P}}, 2);
+    run.Type(spacing);
+    run.Type("0,20");
+    run.Type("30,20");
+    EXPECT_EQ(messages, std::vector<int16_t>{seams::kMsgTooManyDivisions}) << spacing;
+  }
+  cmd::ClearCommand(p);
+  EXPECT_EQ(Journal(), journal);
+  const std::string after = store::DumpStore(p);
+  EXPECT_EQ(after.substr(after.find('\n')), before.substr(before.find('\n')));
+  ExpectReplayAlike();
+  p.sizeTable.CurrentSize = 3;
+  replay.Regenerate();
+  ASSERT_EQ(Symbols().size(), 1u);
+  EXPECT_EQ(Symbols()[0].size(), 1u + 30 * 6) << "the journaled count, each division 3 long";
+  EXPECT_NEAR(Symbols()[0][6].x, 1, 1e-4);
+}
+
+// The fixed marks, with 1 mm a drawing unit, on the 40 x 30 rectangle.
+TEST_F(SymbolCommandTest, ArrowsLinesAndBoxes) {
+  p.settings.UnitFactor = 1;
+  Rectangle();
+  run.Define("Sym_Symbol4", {{K}}, 1);
+  run.Click(0, 0);
+  run.Define("Sym_Symbol5", {{P}, {P}}, 1);
+  run.Type("20,10");
+  run.Type("20,-5");
+  run.Define("Sym_PressLining", {{P}, {P}}, 1);
+  run.Type("10,20");
+  run.Type("30,20");
+  run.Define("Sym_Symbol7", {{V}, {P}, {P}}, 2);
+  run.Type("4");
+  run.Type("10,0");
+  run.Type("30,0");
+  run.Define("Sym_Symbol90", {{V}, {P}, {P}}, 2);
+  run.Type("3");
+  run.Type("40,20");
+  run.Type("40,5");
+  const std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), 5u);
+  const auto expect = [](const Chain& c, std::vector<std::array<float, 3>> want) {
+    ASSERT_EQ(c.size(), want.size());
+    for (size_t k = 0; k < want.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_NEAR(c[k].x, want[k][0], 1e-3);
+      EXPECT_NEAR(c[k].y, want[k][1], 1e-3);
+      EXPECT_EQ(c[k].value, want[k][2]);
+    }
+  };
+  const float t = 7 / std::sqrt(2.0f);  // the tip 7 mm into the corner on its bisector
+  {
+    SCOPED_TRACE("corner arrow");
+    expect(s[0], {{t, t + 10, 0}, {t, t, 6}, {t + 10, t, 6}});
+  }
+  {
+    SCOPED_TRACE("double line from the outline to B");
+    expect(s[1], {{18, 0, 0}, {18, 10, 6}, {22, 0, 9}, {22, 10, 6}});
+  }
+  {
+    SCOPED_TRACE("triple line");
+    expect(s[2], {{10, 17, 0}, {30, 17, 6}, {30, 20, 9}, {10, 20, 6}, {10, 23, 9}, {30, 23, 6}});
+  }
+  {
+    SCOPED_TRACE("box on the outline");
+    expect(s[3], {{10, 0, 0}, {10, 4, 6}, {30, 4, 9}, {30, 0, 6}, {10, 0, 2}});
+  }
+  {
+    SCOPED_TRACE("box on the chord, its points in outline order");
+    expect(s[4], {{40, 5, 0}, {37, 5, 6}, {37, 20, 9}, {40, 20, 6}, {40, 5, 4}});
+  }
+  ExpectReplayAlike();
 }
 
 // Verbs of no command are done and change nothing; those not built yet
