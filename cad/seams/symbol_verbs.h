@@ -74,5 +74,15 @@ bool CornerArrow(Program& p);
 bool DoubleLine(Program& p);
 bool PressLining(Program& p);
 bool HatchedBox(Program& p);
+bool MoveSymbol(Program& p);
+bool CopySymbol(Program& p);
+bool DelOneSymbol(Program& p);
+bool AlongDivSymbol(Program& p);
+bool MirrorPartPcs(Program& p);
+bool ChnPcs(Program& p);
+bool ChnNotch(Program& p);
+bool ChnMold(Program& p);
+// Deletes the symbol of the vertex picked at step 1; false when none.
+bool DeletePickedSymbol(Program& p);
 
 }  // namespace tamsu::seams::symbols

@@ -577,14 +577,21 @@ constexpr SymbolVerbRow kSymbolVerbs[] = {
     {"Symbol80", HatchedBox},
     {"Symbol9", HatchedBox},
     {"Symbol90", HatchedBox},
+    {"MoveSymbol", MoveSymbol},
+    {"CopySymbol", CopySymbol},
+    {"DelOneSymbol", DelOneSymbol},
+    {"AlongDivSymbol", AlongDivSymbol},
+    {"AlongDivSymbol1", AlongDivSymbol},
+    {"MirrorPartPcs", MirrorPartPcs},
+    {"ChnPcs", ChnPcs},
+    {"ChnNotch", ChnNotch},
+    {"ChnMold", ChnMold},
 };
 
 // The symbol verbs this program does not carry out yet.
 constexpr std::string_view kSymbolVerbsNotBuilt[] = {
-    "Connect", "Extract", "MirrorPartPcs",
-    "ChnPat", "ChnPcs", "ChnText", "ChnNotch", "ChnMold", "ModifySymbol", "ModifySymbol1", "ModifySymbol2",
-    "ModifySymbol3", "InsertSymbol", "AlterVtxSymbol", "DelPtSymbol", "MoveSymbol", "CopySymbol",
-    "DelOneSymbol", "AlongDivSymbol", "AlongDivSymbol1", "TextAlongLn", "TextAlongLn1",
+    "Connect", "Extract", "ChnPat", "ChnText", "ModifySymbol", "ModifySymbol1", "ModifySymbol2", "ModifySymbol3",
+    "InsertSymbol", "AlterVtxSymbol", "DelPtSymbol", "TextAlongLn", "TextAlongLn1",
 };
 
 // ---- Replay records ----------------------------------------------------------------

@@ -604,6 +604,160 @@ TEST_F(SymbolCommandTest, ArrowsLinesAndBoxes) {
   ExpectReplayAlike();
 }
 
+// A line across the piece through (x, y), along x.
+void SymbolCommandTest_Line(SymbolCommandTest& t, const char* through) {
+  t.run.Define("Sym_PallLnDist", {{P}, {P}, {P}, {V}}, 4);
+  t.run.Type("0,0");
+  t.run.Type("10,0");
+  t.run.Type(through);
+  t.run.Type("0");
+  cmd::ClearCommand(t.p);
+}
+
+TEST_F(SymbolCommandTest, SymbolsMoveCopyAndGo) {
+  Rectangle();
+  SymbolCommandTest_Line(*this, "0,10");
+  SymbolCommandTest_Line(*this, "0,20");
+  std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), 2u);
+  const std::vector<int16_t> numbers = {s[0][0].number, s[0][1].number};
+  run.Define("Sym_MoveSymbol", {{cmd::kStepSymbolVertex}, {P}}, 1);
+  run.Click(40, 10);
+  run.Type("40,5");
+  run.Define("Sym_CopySymbol", {{cmd::kStepSymbolVertex}, {P}}, 1);
+  run.Click(0, 20);
+  run.Type("0,25");
+  run.Click(0, 20);  // picked again: a second copy on the first
+  run.Type("0,25");
+  s = Symbols();
+  ASSERT_EQ(s.size(), 4u);
+  EXPECT_EQ(s[0][0].y, 5);
+  EXPECT_EQ(s[0][1].y, 5);
+  EXPECT_EQ(s[0][0].number, numbers[0]) << "a moved symbol keeps its numbers";
+  EXPECT_EQ(s[0][1].number, numbers[1]);
+  EXPECT_EQ(s[2][0].y, 25);
+  EXPECT_EQ(s[3][0].y, 25);
+  EXPECT_EQ(s[2][1].value, 6);
+  EXPECT_NE(s[2][1].number, 0) << "a copy of a numbered vertex is numbered";
+  EXPECT_NE(s[2][1].number, s[1][1].number);
+  run.Define("Sym_DelOneSymbol", {{cmd::kStepSymbolVertex}}, 1);
+  run.Click(0, 5);
+  s = Symbols();
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_EQ(s[0][0].y, 20);
+  ExpectReplayAlike();
+}
+
+TEST_F(SymbolCommandTest, DivisionPointsAlongASymbol) {
+  Build({{"0,0", 1}, {"100,0", 1}, {"100,30", 1}, {"0,30", 1}});
+  Select();
+  SymbolCommandTest_Line(*this, "0,10");
+  const auto divide = [&](const char* verb, const char* a, const char* b, const char* n) {
+    run.Define(verb, {{cmd::kStepSymbolVertex}, {V}, {V}, {V}}, 1);
+    run.Click(0, 10);
+    run.Type(a);
+    run.Type(b);
+    run.Type(n);
+    cmd::ClearCommand(p);
+  };
+  const auto points = [&] {
+    std::vector<float> xs;
+    const auto& l = p.layers;
+    for (int16_t e = l.LayerPointFirst[8]; e != 0; e = p.store.ElemNext[e]) {
+      if (p.store.ElemType[e] == store::ElemPoint) xs.push_back(p.store.ElemX[e]);
+      if (e == l.LayerPointLast[8]) break;
+    }
+    std::sort(xs.begin(), xs.end());
+    return xs;
+  };
+  divide("Sym_AlongDivSymbol", "10", "10", "4");
+  const std::vector<float> want = {10, 30, 50, 70, 90};
+  ASSERT_EQ(points().size(), want.size());
+  for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(points()[k], want[k], 1e-3) << k;
+  divide("Sym_AlongDivSymbol", "60", "50", "2");  // the ends do not fit: nothing
+  EXPECT_EQ(points().size(), 5u);
+  divide("Sym_AlongDivSymbol", "0", "0", "3");  // b = 0: the last on the last vertex
+  EXPECT_EQ(points().size(), 9u);
+  EXPECT_NEAR(points().back(), 100, 1e-3);
+  ExpectReplayAlike();
+}
+
+TEST_F(SymbolCommandTest, AMirroredHalfClosesAlongTheMirrorLine) {
+  Rectangle();
+  const auto mirror = [&](float kx, float ky) {
+    run.Define("Sym_MirrorPartPcs", {{P}, {P}, {K}});
+    run.Type("20,-5");
+    run.Type("20,35");
+    run.Click(kx, ky);
+  };
+  mirror(0, 30);   // the left half onto the right
+  mirror(40, 0);   // the right half onto the left
+  const std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), 2u);
+  const auto expect = [](const Chain& c, std::vector<std::array<float, 2>> want) {
+    ASSERT_EQ(c.size(), want.size());
+    for (size_t k = 0; k < want.size(); ++k) {
+      EXPECT_NEAR(c[k].x, want[k][0], 1e-4) << k;
+      EXPECT_NEAR(c[k].y, want[k][1], 1e-4) << k;
+      EXPECT_EQ(c[k].value, k == 0 ? 0 : 6) << k;
+    }
+  };
+  expect(s[0], {{40, 0}, {20, 0}, {20, 30}, {40, 30}, {40, 0}});
+  expect(s[1], {{20, 30}, {20, 0}, {0, 0}, {0, 30}, {20, 30}});
+  ExpectReplayAlike();
+}
+
+TEST_F(SymbolCommandTest, OtherThingsBecomeSymbols) {
+  Build({{"50,0", 1}, {"60,0", 1}, {"60,10", 1}});
+  Rectangle();
+  // Another piece: its points, and it goes.
+  run.Define("Sym_ChnPcs", {{cmd::kStepElementPair, "06 Sm Sgm"}}, 1);
+  run.Click(55, 0);
+  cmd::ClearCommand(p);
+  std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].size(), 4u);
+  EXPECT_EQ(s[0][0].x, 50);
+  EXPECT_EQ(p.layers.LayerObjectFirst[8], p.layers.LayerObjectLast[8]) << "one piece left";
+  ExpectReplayAlike();
+
+  // Notches of codes 0, 7 and 0, 9: circles round their first points.
+  const int16_t h = Piece();
+  p.store.CurrentObject = h;
+  const auto notch = [&](float x, float y, float value) {
+    store::AddObjectVertex(p, store::ElemNotchVertex, x, y, value, 0);
+  };
+  notch(10, 10, 0);
+  notch(12, 10, 7);
+  notch(30, 10, 0);
+  notch(30, 13, 9);
+  run.Define("Sym_ChnNotch", {{cmd::kStepNotchVertex}}, 1);
+  run.Click(12, 10);
+  run.Click(30, 13);
+  s = Symbols();
+  ASSERT_EQ(s.size(), 3u);
+  const struct {
+    size_t points;
+    float cx, cy, r;
+  } kCircles[] = {{13, 10, 10, 2}, {17, 30, 10, 3}};
+  for (size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    const Chain& c = s[k + 1];
+    const auto& w = kCircles[k];
+    ASSERT_EQ(c.size(), w.points);
+    EXPECT_EQ(c[0].value, 0);
+    EXPECT_NEAR(c[0].x, w.cx + w.r, 1e-4);
+    for (size_t i = 0; i < 13; ++i)
+      EXPECT_NEAR(std::hypot(c[i].x - w.cx, c[i].y - w.cy), w.r, 1e-4) << i;
+    EXPECT_NEAR(c[12].x, w.cx + w.r, 1e-4) << "closed";
+  }
+  EXPECT_EQ(s[2][13].value, 9);
+  EXPECT_NEAR(s[2][14].x, 27, 1e-4);
+  EXPECT_EQ(s[2][15].value, 9);
+  EXPECT_NEAR(s[2][16].y, 7, 1e-4);
+  EXPECT_EQ(store::SectionEnd(p.store, h, 3), 0) << "the notches are gone";
+}
+
 // Verbs of no command are done and change nothing; those not built yet
 // refuse by name.
 TEST_F(SymbolCommandTest, UnknownVerbsAreDoneAndUnbuiltOnesRefuse) {
