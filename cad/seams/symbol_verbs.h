@@ -2,6 +2,7 @@
 // describes the commands). Internal to the seam, notch and symbol executor.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,11 +57,26 @@ class BuildLevel {
   int16_t kept_;
 };
 
+// What the piece holds before a command adds its marks, so that a command
+// that fails halfway takes back what it added, with the vertex counters.
+class SymbolMark {
+ public:
+  explicit SymbolMark(Program& p);
+  void TakeBack();
+
+ private:
+  Program& p_;
+  int16_t piece_;
+  int16_t end_ = 0;
+  std::array<int16_t, 4> counters_{};
+};
+
 // The parallel line's stretch between the control points of steps 1 and 2
 // at the step-3 distance, and the stretch of the closed parallel line at d
 // between the feet of the points of steps 1 and 2, into the AuxPointBuffer;
 // the level they were built with goes into r. False: no line.
-bool BuildParallelRun(Program& p, Records& r);
+// BuildParallelRun gives the two list entries in the order it ran them.
+bool BuildParallelRun(Program& p, Records& r, int16_t* first = nullptr, int16_t* second = nullptr);
 bool ParallelStretchBetweenPicks(Program& p, Records& r, float d);
 
 // The verbs of the other files; true: the verb took effect.
@@ -82,6 +98,7 @@ bool MirrorPartPcs(Program& p);
 bool ChnPcs(Program& p);
 bool ChnNotch(Program& p);
 bool ChnMold(Program& p);
+bool TextAlongLn(Program& p);
 // Deletes the symbol of the vertex picked at step 1; false when none.
 bool DeletePickedSymbol(Program& p);
 

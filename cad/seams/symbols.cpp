@@ -74,6 +74,23 @@ BuildLevel::~BuildLevel() {
   words::ShowPiecePrompt(p_, 0);
 }
 
+SymbolMark::SymbolMark(Program& p) : p_(p), piece_(p.store.CurrentObject) {
+  if (piece_ == 0) return;
+  const store::ElementStore& s = p.store;
+  end_ = store::ObjectEnd(s, piece_);
+  for (int k = 1; k <= 4; ++k) counters_[static_cast<size_t>(k - 1)] = s.ElemNumber[store::ServiceElement(s, piece_, k)];
+}
+
+void SymbolMark::TakeBack() {
+  store::ElementStore& s = p_.store;
+  if (piece_ == 0 || s.CurrentObject != piece_ || store::ObjectEnd(s, piece_) == end_) return;
+  store::DrawObject(p_, piece_, 0);
+  while (store::ObjectEnd(s, piece_) != end_) store::DeleteObjectVertex(p_, store::ObjectEnd(s, piece_));
+  for (int k = 1; k <= 4; ++k) s.ElemNumber[store::ServiceElement(s, piece_, k)] = counters_[static_cast<size_t>(k - 1)];
+  geomutil::UpdateObjectBounds(p_, piece_);
+  store::DrawObject(p_, piece_, kSelectedColour);
+}
+
 }  // namespace symbols
 
 namespace {
@@ -118,33 +135,6 @@ void NoteLevel(Program& p, Records& r) {
   level = 0;
   words::ShowPiecePrompt(p, 0);
 }
-
-// What the piece holds before a command adds its symbols, so that a command
-// that fails halfway can take its lines back with their vertex numbers.
-class SymbolMark {
- public:
-  explicit SymbolMark(Program& p) : p_(p), piece_(p.store.CurrentObject) {
-    if (piece_ == 0) return;
-    const store::ElementStore& s = p.store;
-    end_ = store::ObjectEnd(s, piece_);
-    for (int k = 1; k <= 4; ++k) counters_[static_cast<size_t>(k - 1)] = s.ElemNumber[store::ServiceElement(s, piece_, k)];
-  }
-  void TakeBack() {
-    store::ElementStore& s = p_.store;
-    if (piece_ == 0 || s.CurrentObject != piece_ || store::ObjectEnd(s, piece_) == end_) return;
-    store::DrawObject(p_, piece_, 0);
-    while (store::ObjectEnd(s, piece_) != end_) store::DeleteObjectVertex(p_, store::ObjectEnd(s, piece_));
-    for (int k = 1; k <= 4; ++k) s.ElemNumber[store::ServiceElement(s, piece_, k)] = counters_[static_cast<size_t>(k - 1)];
-    geomutil::UpdateObjectBounds(p_, piece_);
-    store::DrawObject(p_, piece_, kSelectedColour);
-  }
-
- private:
-  Program& p_;
-  int16_t piece_;
-  int16_t end_ = 0;
-  std::array<int16_t, 4> counters_{};
-};
 
 void EraseWorkMarkers(Program& p) {
   int16_t c = 0, o = 0, a = 0;
@@ -292,7 +282,7 @@ bool EndOnSeam(Program& p, bool first) {
 
 // The line parallel to the outline between the control points of steps 1
 // and 2 at the step-3 distance into the AuxPointBuffer.
-bool symbols::BuildParallelRun(Program& p, Records& r) {
+bool symbols::BuildParallelRun(Program& p, Records& r, int16_t* first, int16_t* second) {
   if (Replaying(p) && Value(p, 3) == 0) Value(p, 3) = kNoWidth;
   else EraseWorkMarkers(p);
   int16_t i1 = 0, i2 = 0;
@@ -314,6 +304,8 @@ bool symbols::BuildParallelRun(Program& p, Records& r) {
     return false;
   if (p.work.Aux.Count < 2) return false;
   NoteLevel(p, r);
+  if (first) *first = i1;
+  if (second) *second = i2;
   return true;
 }
 
@@ -395,7 +387,7 @@ bool ParallelCrv(Program& p) {
   bool done = false;
   {
     BuildLevel level(p);
-    done = BundleLoop(p, r, BuildParallelRun, {3});
+    done = BundleLoop(p, r, [](Program& q, Records& rr) { return BuildParallelRun(q, rr); }, {3});
   }
   return Drawn(p, mark, r, done);
 }
@@ -586,12 +578,14 @@ constexpr SymbolVerbRow kSymbolVerbs[] = {
     {"ChnPcs", ChnPcs},
     {"ChnNotch", ChnNotch},
     {"ChnMold", ChnMold},
+    {"TextAlongLn", TextAlongLn},
+    {"TextAlongLn1", TextAlongLn},
 };
 
 // The symbol verbs this program does not carry out yet.
 constexpr std::string_view kSymbolVerbsNotBuilt[] = {
     "Connect", "Extract", "ChnPat", "ChnText", "ModifySymbol", "ModifySymbol1", "ModifySymbol2", "ModifySymbol3",
-    "InsertSymbol", "AlterVtxSymbol", "DelPtSymbol", "TextAlongLn", "TextAlongLn1",
+    "InsertSymbol", "AlterVtxSymbol", "DelPtSymbol",
 };
 
 // ---- Replay records ----------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "cad/drafting/curve_edits.h"
 #include "cad/drafting/curve_window.h"
 #include "cad/drafting/executor_frame.h"
+#include "cad/geomutil/text_store.h"
 #include "cad/pieces/modify_form.h"
 #include "cad/pieces/parallel_curve.h"
 #include "cad/pieces/tests/journaled_piece_test.h"
@@ -758,6 +759,58 @@ TEST_F(SymbolCommandTest, OtherThingsBecomeSymbols) {
   EXPECT_EQ(store::SectionEnd(p.store, h, 3), 0) << "the notches are gone";
 }
 
+// "Sym_TextAlongLn1" with the piece-text window's three steps: one record
+// for the whole text, centred on the line 10 mm inside, and a leader with
+// an arrow from each control point.
+TEST_F(SymbolCommandTest, ATextAlongTheLineWithItsLeaders) {
+  p.settings.UnitFactor = 1;
+  Build({{"0,0", 1}, {"100,0", 1}, {"100,30", 1}, {"0,30", 1}});
+  Select();
+  const auto pieceTexts = [&] {
+    std::vector<Vertex> texts;
+    const store::ElementStore& st = p.store;
+    const int16_t h = Piece();
+    for (int16_t e = store::ServiceElement(st, h, 4); e != store::ObjectEnd(st, h);) {
+      e = st.ElemNext[e];
+      if (st.ElemType[e] == store::ElemPieceTextVertex) texts.push_back({st.ElemX[e], st.ElemY[e], st.ElemValue[e], 0});
+    }
+    return texts;
+  };
+  const size_t before = pieceTexts().size();  // the piece's own name and texts
+  const float records = p.geomutil.Texts.TextStoreCount;
+  run.Define("Sym_TextAlongLn1", {{K}, {K, "", "Not Same Prev. 1Pt"}, {T}}, 3);
+  run.Click(0, 0);
+  run.Click(100, 0);
+  run.Type("ABCD");
+  std::vector<Vertex> texts = pieceTexts();
+  texts.erase(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(before));
+  // The text, then each leader: its start (0) and six vertices that draw
+  // it (-1, the arrow -2); 12 leader vertices draw.
+  ASSERT_EQ(texts.size(), 15u);
+  EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const Vertex& v) { return v.value < 0; }), 12);
+  ASSERT_GT(texts[0].value, 0);
+  EXPECT_EQ(geomutil::ReadTextRecord(p, texts[0].value), "ABCD'`10'`0'`40'`5");
+  EXPECT_EQ(texts[0].x, 40);
+  EXPECT_EQ(texts[0].y, 5);
+  const float want[][3] = {{0, 0, 0},    {0, 10, -1},  {8, 10, -1},   {16, 10, -1},  {24, 10, -1},
+                           {32, 10, -1}, {40, 10, -2}, {100, 0, 0},   {100, 10, -1}, {92, 10, -1},
+                           {84, 10, -1}, {76, 10, -1}, {68, 10, -1},  {60, 10, -2}};
+  for (size_t k = 0; k + 1 < texts.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(texts[k + 1].x, want[k][0], 1e-4);
+    EXPECT_NEAR(texts[k + 1].y, want[k][1], 1e-4);
+    EXPECT_EQ(texts[k + 1].value, want[k][2]);
+  }
+  // The arrow of the second leader points at the end of the last character.
+  // A replay writes the text anew from where the text store stood.
+  const std::string live = store::DumpStore(p);
+  for (int pass = 0; pass < 2; ++pass) {
+    p.geomutil.Texts.TextStoreCount = records;
+    replay.Regenerate();
+    EXPECT_EQ(store::DumpStore(p), live) << pass;
+  }
+}
+
 // Verbs of no command are done and change nothing; those not built yet
 // refuse by name.
 TEST_F(SymbolCommandTest, UnknownVerbsAreDoneAndUnbuiltOnesRefuse) {
@@ -765,7 +818,7 @@ TEST_F(SymbolCommandTest, UnknownVerbsAreDoneAndUnbuiltOnesRefuse) {
   const struct {
     const char* name;
     bool refused;
-  } kVerbs[] = {{"Sym_MergeSymbol", false}, {"Sym_Nothing", false}, {"Sym_Connect", true}, {"Sym_TextAlongLn1", true}};
+  } kVerbs[] = {{"Sym_MergeSymbol", false}, {"Sym_Nothing", false}, {"Sym_Connect", true}, {"Sym_ModifySymbol3", true}};
   for (const auto& v : kVerbs) {
     SCOPED_TRACE(v.name);
     const auto drawing = [&] {
