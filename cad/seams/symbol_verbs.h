@@ -99,6 +99,10 @@ bool ChnPcs(Program& p);
 bool ChnNotch(Program& p);
 bool ChnMold(Program& p);
 bool TextAlongLn(Program& p);
+bool ModifySymbol(Program& p);
+bool InsertSymbol(Program& p);
+bool AlterVtxSymbol(Program& p);
+bool DelPtSymbol(Program& p);
 // Deletes the symbol of the vertex picked at step 1; false when none.
 bool DeletePickedSymbol(Program& p);
 

@@ -580,12 +580,18 @@ constexpr SymbolVerbRow kSymbolVerbs[] = {
     {"ChnMold", ChnMold},
     {"TextAlongLn", TextAlongLn},
     {"TextAlongLn1", TextAlongLn},
+    {"ModifySymbol", ModifySymbol},
+    {"ModifySymbol1", ModifySymbol},
+    {"ModifySymbol2", ModifySymbol},
+    {"ModifySymbol3", ModifySymbol},
+    {"InsertSymbol", InsertSymbol},
+    {"AlterVtxSymbol", AlterVtxSymbol},
+    {"DelPtSymbol", DelPtSymbol},
 };
 
 // The symbol verbs this program does not carry out yet.
 constexpr std::string_view kSymbolVerbsNotBuilt[] = {
-    "Connect", "Extract", "ChnPat", "ChnText", "ModifySymbol", "ModifySymbol1", "ModifySymbol2", "ModifySymbol3",
-    "InsertSymbol", "AlterVtxSymbol", "DelPtSymbol",
+    "Connect", "Extract", "ChnPat", "ChnText",
 };
 
 // ---- Replay records ----------------------------------------------------------------

@@ -811,6 +811,103 @@ TEST_F(SymbolCommandTest, ATextAlongTheLineWithItsLeaders) {
   }
 }
 
+// The control points of a curve symbol edited: they keep their numbers, a
+// free move is journaled against the neighbours (-3) or as an offset (-2).
+TEST_F(SymbolCommandTest, ACurveSymbolEditedThroughItsControlPoints) {
+  p.settings.CurveSectionCount = 4;  // generated points between the control points
+  Rectangle();
+  seams::PressSymbolButton(p, "Curve");
+  drafting::PressCurveWindowButton(p, "DigiPoly");
+  for (const char* at : {"5,10", "15,20", "25,10", "35,20"}) run.Type(at);
+  drafting::PressCurveWindowButton(p, "ExitPoly");
+  run.Type("Y");
+  const auto controls = [&] {
+    std::vector<Vertex> c;
+    const std::vector<Chain> s = Symbols();
+    if (s.empty()) return c;
+    for (const Vertex& v : s[0])
+      if (v.value != 1) c.push_back(v);
+    return c;
+  };
+  std::vector<Vertex> c = controls();
+  ASSERT_EQ(c.size(), 4u);
+  const std::vector<int16_t> numbers = {c[0].number, c[1].number, c[2].number, c[3].number};
+  for (int16_t n : numbers) EXPECT_NE(n, 0);
+  const auto lines = [&] { return Journal().size(); };
+  // A position clicked with no snap.
+  const auto Free = [&](float x, float y) {
+    const int16_t kept = p.viewScale.SnapMode;
+    p.viewScale.SnapMode = 0;
+    run.Click(x, y);
+    p.viewScale.SnapMode = kept;
+  };
+
+  // An inner point moved to a free position: -21 and -3 before the command.
+  run.Define("Sym_ModifySymbol3", {{cmd::kStepSymbolVertex}, {P}}, 1);
+  run.Click(15, 20);
+  Free(15, 24);
+  cmd::ClearCommand(p);
+  c = controls();
+  ASSERT_EQ(c.size(), 4u);
+  EXPECT_NEAR(c[1].y, 24, 1e-3);
+  for (size_t k = 0; k < 4; ++k) EXPECT_EQ(c[k].number, numbers[k]) << k;
+  auto tail = From("-3,");
+  ASSERT_GE(tail.size(), 2u);
+  EXPECT_EQ(tail[0], "-3,5,10,25,10") << "the neighbours";
+  EXPECT_EQ(tail[1].substr(0, 21), "0,\"Sym_ModifySymbol3\"");
+  EXPECT_EQ(From("-21,").size() > 0, true);
+
+  // The last point: its offset.
+  run.Define("Sym_ModifySymbol3", {{cmd::kStepSymbolVertex}, {P}}, 1);
+  run.Click(35, 20);
+  Free(37, 21);
+  cmd::ClearCommand(p);
+  EXPECT_EQ(From("-2,")[0], "-2,2,1");
+  EXPECT_NEAR(controls().back().x, 37, 1e-3);
+
+  // A point inserted after the second: the others keep their numbers.
+  const size_t before = lines();
+  run.Define("Sym_InsertSymbol", {{cmd::kStepSymbolVertex}, {P}}, 1);
+  run.Click(15, 24);
+  Free(20, 18);
+  cmd::ClearCommand(p);
+  EXPECT_GT(lines(), before);
+  c = controls();
+  ASSERT_EQ(c.size(), 5u);
+  EXPECT_EQ(c[0].number, numbers[0]);
+  EXPECT_EQ(c[1].number, numbers[1]);
+  EXPECT_EQ(c[3].number, numbers[2]);
+  EXPECT_EQ(c[4].number, numbers[3]);
+  EXPECT_NE(c[2].number, 0);
+  for (int16_t n : numbers) EXPECT_NE(c[2].number, n) << "the new point takes a new number";
+
+  // A smooth point made a corner; then removed.
+  run.Define("Sym_AlterVtxSymbol", {{cmd::kStepSymbolVertex}}, 1);
+  run.Click(20, 18);
+  cmd::ClearCommand(p);
+  EXPECT_EQ(controls()[2].value, 6);
+  run.Define("Sym_DelPtSymbol", {{cmd::kStepSymbolVertex}}, 1);
+  run.Click(20, 18);
+  cmd::ClearCommand(p);
+  c = controls();
+  ASSERT_EQ(c.size(), 4u);
+  for (size_t k = 0; k < 4; ++k) EXPECT_EQ(c[k].number, numbers[k]) << k;
+  ExpectReplayAlike();
+
+  // A generated point is no control point: nothing changes.
+  const std::string drawing = store::DumpStore(p);
+  const std::vector<std::string> journal = Journal();
+  const Chain line = Symbols().at(0);
+  const auto generated = std::find_if(line.begin(), line.end(), [](const Vertex& v) { return v.value == 1; });
+  ASSERT_NE(generated, line.end());
+  run.Define("Sym_DelPtSymbol", {{cmd::kStepSymbolVertex}}, 1);
+  p.command.input.StepElement[0] = 0;
+  run.Click(generated->x, generated->y);
+  cmd::ClearCommand(p);
+  EXPECT_EQ(Symbols().at(0).size(), line.size());
+  EXPECT_EQ(Journal(), journal);
+}
+
 // Verbs of no command are done and change nothing; those not built yet
 // refuse by name.
 TEST_F(SymbolCommandTest, UnknownVerbsAreDoneAndUnbuiltOnesRefuse) {
@@ -818,7 +915,7 @@ TEST_F(SymbolCommandTest, UnknownVerbsAreDoneAndUnbuiltOnesRefuse) {
   const struct {
     const char* name;
     bool refused;
-  } kVerbs[] = {{"Sym_MergeSymbol", false}, {"Sym_Nothing", false}, {"Sym_Connect", true}, {"Sym_ModifySymbol3", true}};
+  } kVerbs[] = {{"Sym_MergeSymbol", false}, {"Sym_Nothing", false}, {"Sym_Connect", true}, {"Sym_ChnPat", true}};
   for (const auto& v : kVerbs) {
     SCOPED_TRACE(v.name);
     const auto drawing = [&] {
