@@ -1,7 +1,7 @@
 // cad/seams: whole symbols moved, copied and deleted, division points
 // along a symbol, a mirrored part of the piece, and other things turned
 // into symbols ("Sym_MoveSymbol", "Sym_CopySymbol", "Sym_DelOneSymbol",
-// "Sym_AlongDivSymbol"(1), "Sym_MirrorPartPcs", "Sym_ChnPcs",
+// "Sym_AlongDivSymbol"(1), "Sym_MirrorPartPcs", "Sym_ChnPat", "Sym_ChnPcs",
 // "Sym_ChnNotch", "Sym_ChnMold").
 #include <array>
 #include <cmath>
@@ -11,6 +11,7 @@
 
 #include "cad/drafting/drafting_state.h"
 #include "cad/drafting/executor_frame.h"
+#include "cad/drafting/outline_buffer.h"
 #include "cad/geomutil/extents.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/pieces/cut_crossings.h"
@@ -20,6 +21,7 @@
 #include "cad/store/draw_objects.h"
 #include "cad/store/element_store.h"
 #include "cad/store/output_device.h"
+#include "common/vb_text_file.h"
 #include "geometry/tools.h"
 
 namespace tamsu::seams::symbols {
@@ -29,6 +31,7 @@ namespace {
 constexpr float kDegree = 0.017453292519943278f;
 constexpr int kWalkLimit = 32767;  // no run of a piece is longer
 constexpr int16_t kMoldVertex = 67;
+constexpr int16_t kChordRecord = -26;
 
 int16_t PenDigit(float value) { return static_cast<int16_t>(static_cast<int32_t>(value) % 10); }
 
@@ -293,6 +296,55 @@ bool ChnPcs(Program& p) {
   pieces::DrawPointBuffer(p, 0);
   store::DrawObject(p, other, 0);
   store::DeleteObject(p, other);
+  s.CurrentObject = h;
+  ShowPiece(p);
+  return true;
+}
+
+bool ChnPat(Program& p) {
+  store::ElementStore& s = p.store;
+  const int16_t h = s.CurrentObject;
+  const int16_t pattern = p.command.input.StepPickObject[0];
+  if (h == 0 || pattern <= 0 || pattern == h || s.ElemType[pattern] != store::KindPattern) return false;
+  const auto& st = p.settings;
+  const auto& d = p.drafting;
+  // The arcs are cut into the same chords in every size.
+  if (Journaled(p))
+    AppendLine(p, vb::WriteRecord(kChordRecord, st.HatchAngle, st.HatchSpacing, st.HatchKind, d.ArcStepMode,
+                                  d.ArcStepValue));
+  drafting::OutlineBuffer& o = p.outline;
+  o.Count = 0;
+  const auto put = [&](float x, float y, int16_t pen) {
+    if (o.Count >= drafting::kOutlineBufferSize) return;
+    ++o.Count;
+    o.X[o.Count] = x, o.Y[o.Count] = y, o.Pen[o.Count] = pen;
+  };
+  const int16_t end = store::ObjectEnd(s, pattern);
+  int16_t v = store::ServiceElement(s, pattern, 4);
+  for (int n = 0; v != end && n < kWalkLimit; ++n) {
+    v = s.ElemNext[v];
+    const int16_t type = s.ElemType[v];
+    if (type == store::ElemOutlineVertex || type == store::ElemCurveVertex) {
+      put(s.ElemX[v], s.ElemY[v], s.ElemValue[v] != 0 ? int16_t{1} : int16_t{0});
+    } else if (type == store::ElemCircleVertex || type == store::ElemArcVertex) {
+      const float cx = s.ElemX[v], cy = s.ElemY[v], r = s.ElemValue[v];
+      float start = 0, stop = 360;
+      if (type == store::ElemArcVertex && v != end) {
+        v = s.ElemNext[v];
+        start = s.ElemX[v], stop = s.ElemY[v];
+      }
+      int16_t chords = 0;
+      float step = 0;
+      drafting::ArcStepCount(p, d.ArcStepMode, d.ArcStepValue, r, start, stop, chords, step);
+      for (int k = 0; k <= chords; ++k) {
+        const float a = (start + static_cast<float>(k) * step) * kDegree;
+        put(cx + r * std::cos(a), cy + r * std::sin(a), k == 0 ? int16_t{0} : int16_t{1});
+      }
+    }
+  }
+  pieces::DrawPointBuffer(p, 0);
+  store::DrawObject(p, pattern, 0);
+  store::DeleteObject(p, pattern);
   s.CurrentObject = h;
   ShowPiece(p);
   return true;

@@ -95,6 +95,7 @@ bool CopySymbol(Program& p);
 bool DelOneSymbol(Program& p);
 bool AlongDivSymbol(Program& p);
 bool MirrorPartPcs(Program& p);
+bool ChnPat(Program& p);
 bool ChnPcs(Program& p);
 bool ChnNotch(Program& p);
 bool ChnMold(Program& p);

@@ -575,6 +575,7 @@ constexpr SymbolVerbRow kSymbolVerbs[] = {
     {"AlongDivSymbol", AlongDivSymbol},
     {"AlongDivSymbol1", AlongDivSymbol},
     {"MirrorPartPcs", MirrorPartPcs},
+    {"ChnPat", ChnPat},
     {"ChnPcs", ChnPcs},
     {"ChnNotch", ChnNotch},
     {"ChnMold", ChnMold},
@@ -591,10 +592,21 @@ constexpr SymbolVerbRow kSymbolVerbs[] = {
 
 // The symbol verbs this program does not carry out yet.
 constexpr std::string_view kSymbolVerbsNotBuilt[] = {
-    "Connect", "Extract", "ChnPat", "ChnText",
+    "Connect", "Extract", "ChnText",
 };
 
 // ---- Replay records ----------------------------------------------------------------
+
+// -26: the hatch settings and the arc chords a pattern turned into a symbol used.
+bool ReadChords(Program& p, grading::ReplayRun&, vb::TextReader& f) {
+  auto& st = p.settings;
+  st.HatchAngle = f.InputSingle();
+  st.HatchSpacing = f.InputSingle();
+  st.HatchKind = f.InputSingle();
+  p.drafting.ArcStepMode = f.InputInteger();
+  p.drafting.ArcStepValue = f.InputInteger();
+  return true;
+}
 
 bool ReadSpacing(Program& p, grading::ReplayRun&, vb::TextReader& f) {
   const float v = f.InputSingle();
@@ -654,6 +666,7 @@ bool OffsetPolyline(Program& p, float d) {
 }
 
 void RegisterSymbolRecords(Program& p) {
+  grading::RegisterReplayRecord(p, -26, ReadChords);
   grading::RegisterReplayRecord(p, kSymbolSpacingRecord, ReadSpacing);
   grading::RegisterReplayRecord(p, kSymbolCountRecord, ReadCount);
   grading::RegisterReplayRecord(p, kFirstCountRecord, ReadRecordedCount<0>);

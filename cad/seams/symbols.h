@@ -48,7 +48,8 @@
 // yet refuse with message 135 naming the command; a "Sym" verb of no
 // command at all ("MergeSymbol" among them) is done and changes nothing.
 //
-// The replay reads -46, -47, and -76 and -75 into the recorded counts of
+// The replay reads -26 (the arc chords of a pattern turned into a symbol),
+// -46, -47, and -76 and -75 into the recorded counts of
 // steps 1 and 2 of the StepInputBuffer (and into MacroParameters 1 and 2,
 // where the molds read them).
 #pragma once
@@ -68,7 +69,7 @@ inline constexpr int16_t kSecondCountRecord = -75;
 // A wave or zigzag mark of more divisions than one mark holds.
 inline constexpr int16_t kMsgTooManyDivisions = 235;
 
-// Registers the replay readers of -46, -47, -75 and -76 (after grading's).
+// Registers the replay readers of -26, -46, -47, -75 and -76 (after grading's).
 void RegisterSymbolRecords(Program& p);
 
 // Runs the "Sym" verb of the finished command.

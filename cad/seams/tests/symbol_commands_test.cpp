@@ -908,6 +908,42 @@ TEST_F(SymbolCommandTest, ACurveSymbolEditedThroughItsControlPoints) {
   EXPECT_EQ(Journal(), journal);
 }
 
+// A pattern's lines and circles become a symbol, its arcs cut into chords
+// by the settings journaled with the command (-26); the pattern goes.
+TEST_F(SymbolCommandTest, APatternBecomesASymbol) {
+  Rectangle();
+  const int16_t piece = p.store.CurrentObject;
+  store::BeginObject(p, store::KindPattern);
+  const int16_t pattern = p.store.CurrentObject;
+  const auto vertex = [&](int16_t type, float x, float y, float value) {
+    float v = value;
+    const int16_t e = store::AddObjectVertex(p, type, x, y, v, 0);
+    p.store.ElemValue[e] = value;
+  };
+  vertex(store::ElemOutlineVertex, 100, 100, 0);
+  vertex(store::ElemOutlineVertex, 110, 100, 1);
+  vertex(store::ElemCircleVertex, 120, 120, 5);
+  geomutil::UpdateObjectBounds(p, pattern);
+  p.store.CurrentObject = piece;
+  p.drafting.ArcStepMode = 2;  // k chords
+  p.drafting.ArcStepValue = 8;
+  run.Define("Sym_ChnPat", {{cmd::kStepElementPair, "04 Sm Sgm Ac Arc Cir"}}, 1);
+  run.Click(105, 100);
+  cmd::ClearCommand(p);
+  const std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), 2u) << "the line, and the circle from its own start";
+  ASSERT_EQ(s[0].size(), 2u);
+  EXPECT_EQ(s[0][1].value, 6);
+  ASSERT_EQ(s[1].size(), 9u) << "eight chords";
+  for (const Vertex& v : s[1]) EXPECT_NEAR(std::hypot(v.x - 120, v.y - 120), 5, 1e-4);
+  EXPECT_EQ(p.store.CurrentObject, piece);
+  EXPECT_EQ(p.layers.LayerObjectFirst[8], p.layers.LayerObjectLast[8]) << "the pattern is gone";
+  const auto tail = From("-26,");
+  ASSERT_GE(tail.size(), 2u);
+  EXPECT_EQ(tail[0], "-26,45,0.5,0,2,8");
+  EXPECT_EQ(tail[1].substr(0, 14), "0,\"Sym_ChnPat\"");
+}
+
 // Verbs of no command are done and change nothing; those not built yet
 // refuse by name.
 TEST_F(SymbolCommandTest, UnknownVerbsAreDoneAndUnbuiltOnesRefuse) {
@@ -915,7 +951,7 @@ TEST_F(SymbolCommandTest, UnknownVerbsAreDoneAndUnbuiltOnesRefuse) {
   const struct {
     const char* name;
     bool refused;
-  } kVerbs[] = {{"Sym_MergeSymbol", false}, {"Sym_Nothing", false}, {"Sym_Connect", true}, {"Sym_ChnPat", true}};
+  } kVerbs[] = {{"Sym_MergeSymbol", false}, {"Sym_Nothing", false}, {"Sym_Connect", true}, {"Sym_ChnText", true}};
   for (const auto& v : kVerbs) {
     SCOPED_TRACE(v.name);
     const auto drawing = [&] {
