@@ -894,15 +894,31 @@ TEST_F(SymbolCommandTest, ACurveSymbolEditedThroughItsControlPoints) {
   for (size_t k = 0; k < 4; ++k) EXPECT_EQ(c[k].number, numbers[k]) << k;
   ExpectReplayAlike();
 
-  // A generated point is no control point: nothing changes.
+  // A generated point is no control point: nothing changes. The pick of a
+  // symbol vertex offers only numbered ones, so the command is given it.
+  Select();
+  ASSERT_NE(p.store.CurrentObject, 0);
   const std::string drawing = store::DumpStore(p);
   const std::vector<std::string> journal = Journal();
   const Chain line = Symbols().at(0);
-  const auto generated = std::find_if(line.begin(), line.end(), [](const Vertex& v) { return v.value == 1; });
-  ASSERT_NE(generated, line.end());
-  run.Define("Sym_DelPtSymbol", {{cmd::kStepSymbolVertex}}, 1);
-  p.command.input.StepElement[0] = 0;
-  run.Click(generated->x, generated->y);
+  int16_t generated = 0;
+  const store::ElementStore& st = p.store;
+  for (int16_t e = store::ServiceElement(st, Piece(), 4); e != store::ObjectEnd(st, Piece()) && generated == 0;) {
+    e = st.ElemNext[e];
+    if (st.ElemType[e] == store::ElemSymbolVertex && st.ElemValue[e] == 1) generated = e;
+  }
+  ASSERT_NE(generated, 0);
+  for (const char* verb : {"DelPtSymbol", "AlterVtxSymbol", "ModifySymbol3", "InsertSymbol"}) {
+    SCOPED_TRACE(verb);
+    cmd::ClearCommand(p);
+    auto& r = p.command.record;
+    r.CommandName = std::string("Sym_") + verb, r.CommandPrefix = "Sym", r.CommandVerb = verb, r.CommandDone = 0;
+    p.command.input.StepElement[0] = generated;
+    p.command.input.StepX[1] = 30, p.command.input.StepY[1] = 25;
+    seams::RunSeamNotchSymbolCommand(p);
+    EXPECT_EQ(r.CommandDone, 0);
+    EXPECT_EQ(store::DumpStore(p).substr(store::DumpStore(p).find('\n')), drawing.substr(drawing.find('\n')));
+  }
   cmd::ClearCommand(p);
   EXPECT_EQ(Symbols().at(0).size(), line.size());
   EXPECT_EQ(Journal(), journal);
