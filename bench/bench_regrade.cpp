@@ -2,7 +2,8 @@
 // as formulas of size codes, and snapped onto earlier points) regraded over
 // 225 sizes in pool mode, and one size regenerated as the layer switch and
 // the size choice do; a piece with a seam width typed as a size code, four
-// tapers and 20 notches regraded over the 225 sizes.
+// tapers and 20 notches, and a piece with a crossed 2 mm hatch, a bundle of
+// three parallel lines and a shrink mark, regraded over the 225 sizes.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -13,10 +14,12 @@
 #include "cad/drafting/executor_frame.h"
 #include "cad/grading/grading.h"
 #include "cad/grading/replay.h"
+#include "cad/pieces/parallel_curve.h"
 #include "cad/pieces/piece_commands.h"
 #include "cad/pieces/piece_notches.h"
 #include "cad/pieces/pieces.h"
 #include "cad/seams/seams.h"
+#include "cad/seams/symbols.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
@@ -137,5 +140,64 @@ void BM_RegradeSeamedPiece(benchmark::State& state) {
   state.counters["notch_vertices"] = d.Notches();  // 40: twenty I notches
 }
 BENCHMARK(BM_RegradeSeamedPiece)->Unit(benchmark::kMillisecond);
+
+// A 400 x 300 mm piece whose width follows size code A, with its symbols.
+struct SymbolDrawing {
+  protamsu::testing::TempDrive drive{"bench_regrade_symbols", {"ProTamsu/Temp"}};
+  platform::Canvas canvas{800, 400};
+  vorlix::ToolsImplementation tools;
+  std::unique_ptr<tamsu::Program> prog = std::make_unique<tamsu::Program>();
+  tamsu::Program& p = *prog;
+
+  SymbolDrawing() {
+    p.tools = &tools;
+    p.drawing.devices.CadPict = &canvas;
+    p.settings.UnitFactor = 1;
+    tamsu::store::ResetElementStore(p, 0);
+    tamsu::grading::RegisterReplayRecords(p);
+    tamsu::grading::RegisterEngineCalls(p);
+    tamsu::pieces::RegisterParallelCurveRecords(p);
+    tamsu::pieces::RegisterPieceCommands(p);
+    tamsu::pieces::RegisterEngineCalls(p);
+    tamsu::seams::RegisterSeamCommands(p);
+    tamsu::seams::RegisterSymbolRecords(p);
+    auto& t = p.sizeTable;
+    t.SizeCount = kSizes;
+    t.CodeCount = 1;
+    t.CodeNames = {"A"};
+    for (int16_t s = 1; s <= kSizes; ++s) {
+      t.SizeNames.push_back("S" + std::to_string(s));
+      t.Value(1, s) = 300.0f + s;
+    }
+    t.CurrentSize = t.BaseSize = 100;
+    p.sizeCache.VirtualData = 1;
+    tamsu::command::SelectLayer(p, 8, 0);
+    std::ofstream j(drive.Root() / "ProTamsu" / "Temp" / "Layer8.Mac", std::ios::binary | std::ios::app);
+    const char* lines[] = {
+        "-22,0,1", "-10,1", "0,\"Pcs_CtrlPt\",1,0,1", "101,0,0,\"0,0\"", "-10,1", "0,\"Pcs_CtrlPt\",1,0,2",
+        "101,400,0,\"A,0\"", "-10,1", "0,\"Pcs_CtrlPt\",1,0,3", "101,400,300,\"A,300\"", "-10,1",
+        "0,\"Pcs_CtrlPt\",1,0,4", "101,0,300,\"0,300\"", "0,\"Pcs_FinishPcs\",0,0,5", "0,\"Pcs_SelPcs\",1,0,6",
+        "6,1,1",
+        // The crossed hatch, 2 mm apart.
+        "-76,175", "-75,200", "0,\"Sym_Hatch1\",4,0,7", "3,45", "3,2", "3,2", "101,10,10,\"10,10\"",
+        // Three lines 2 apart, 10 inside the bottom side.
+        "-46,2", "-47,3", "-62,3", "0,\"Sym_ParallelCrv-1\",4,0,8", "7,1,1", "7,2,2", "3,10", "5,\"Y\"",
+        // A shrink mark along the top.
+        "-62,3", "-76,20", "0,\"Sym_Shrink01\",2,1,9", "101,50,295,\"50,295\"", "101,350,295,\"350,295\"",
+    };
+    for (const char* l : lines) j << l << "\r\n";
+    j.close();
+    p.layers.LayerInUse[8] = 1;
+  }
+};
+
+void BM_RegradeSymbols(benchmark::State& state) {
+  SymbolDrawing d;
+  for (auto _ : state) tamsu::grading::GradeCurrentLayer(d.p);
+  const tamsu::store::ElementStore& s = d.p.store;
+  const int16_t h = d.p.layers.LayerObjectLast[8];
+  state.counters["vertices"] = h == 0 ? 0 : static_cast<double>(d.p.store.ElemNumber[tamsu::store::ServiceElement(s, h, 4)] - 25000);
+}
+BENCHMARK(BM_RegradeSymbols)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,9 +1,9 @@
 // fuzz: a layer journal replayed from the input: Layer8.Mac laid on the
 // drive and rebuilt by ReplayLayerMacro with the drafting executors, the
 // curve, text, dimension and hatch commands, the piece, piece modify and
-// translation executors, the seam and notch executor, the dart executor, the
-// grade data of digitized points and the workspace selection, as a regrade
-// does for one size. One Program for the run, emptied as New empties it at the end
+// translation executors, the seam, notch and symbol commands, the dart
+// executor, the grade data of digitized points and the workspace selection,
+// as a regrade does for one size. One Program for the run, emptied as New empties it at the end
 // of every input (fuzz_drive.h).
 #include "cad/darts/darts.h"
 #include "cad/digitizer/digitizer.h"
@@ -20,6 +20,7 @@
 #include "cad/pieces/piece_modify.h"
 #include "cad/pieces/piece_notches.h"
 #include "cad/seams/seams.h"
+#include "cad/seams/symbols.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/translate/translate.h"
@@ -52,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tamsu::drafting::RegisterHatchRecords(q);
     tamsu::seams::RegisterSeamCommands(q);  // after grading's records: the seam, notch and trim commands, -32, -34, -16, -72
     tamsu::darts::RegisterDartCommands(q);
+    tamsu::seams::RegisterSymbolRecords(q);  // -46, -47, -75, -76
   });
   tamsu::Program& p = input.p;
   // New keeps the text store's count: the texts of every input would take

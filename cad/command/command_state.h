@@ -238,6 +238,9 @@ struct StepInputBuffer {
   StepArray<int16_t> StepGradePointMode{};  // GradePointLabelMode in force when a grade point was picked
   StepArray<float> StepJournalValue{};
   std::array<float, 6> JournalValueList{};
+  // The count of points or divisions a command journaled for a step, which
+  // its replay makes again in every size.
+  StepArray<int16_t> StepRecordedCount{};
 };
 
 // What the main window shows of the command: panel 1 of the status bar OpMess

@@ -56,14 +56,18 @@ Evaluation EvaluateText(const EvaluationInputs& in, std::string_view text) {
   return e;
 }
 
-Evaluation EvaluateExpression(Program& p, std::string_view text) {
+Evaluation EvaluateExpressionQuietly(Program& p, std::string_view text) {
   EvaluationInputs in;
   in.eighths = EighthsActive(p);
   in.unitsPerPixel = p.geomutil.UnitsPerPixel;
   in.sizes = &p.sizeTable;
   in.currentSize = p.sizeTable.CurrentSize;
   in.doubleByte = DoubleByteTexts(p);
-  const Evaluation e = EvaluateText(in, text);
+  return EvaluateText(in, text);
+}
+
+Evaluation EvaluateExpression(Program& p, std::string_view text) {
+  const Evaluation e = EvaluateExpressionQuietly(p, text);
   if (!e.ok && p.shell.EnterFieldIndex == 0) words::ShowMessage(p, kMsgBadExpression);
   return e;
 }

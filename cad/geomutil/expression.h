@@ -47,5 +47,7 @@ Evaluation EvaluateText(const EvaluationInputs& in, std::string_view text);
 // shows message 23 unless an entry field of the entry window is being edited
 // (its caller reports the failure itself).
 Evaluation EvaluateExpression(Program& p, std::string_view text);
+// The same without the message: the caller keeps what it has on a failure.
+Evaluation EvaluateExpressionQuietly(Program& p, std::string_view text);
 
 }  // namespace tamsu::geomutil

@@ -25,6 +25,8 @@ void ResetExecutorWorkingValues(Program& p) {
   // of the drawing being rebuilt: it is emptied, not selected twice. A
   // selection still being gathered in its side journal stays.
   if (p.command.SideJournalLayer == 0) p.workspace.Selection.SelCount = 0;
+  // A multi-line symbol's spacing comes from the journal's own -46.
+  p.seams.SymbolLineSpacing = 0;
 }
 
 }  // namespace tamsu::grading

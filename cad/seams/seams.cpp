@@ -22,6 +22,7 @@
 #include "cad/seams/notches.h"
 #include "cad/seams/seam_form.h"
 #include "cad/seams/trims.h"
+#include "cad/seams/symbols.h"
 #include "cad/settings/settings.h"
 #include "cad/store/chains.h"
 #include "cad/store/draw_objects.h"
@@ -450,7 +451,7 @@ void RunSeamNotchSymbolCommand(Program& p) {
   const std::string& prefix = p.command.record.CommandPrefix;
   if (prefix == "Sem") return RunSeamBlock(p);
   if (prefix == "Noc") return RunNotchBlock(p);
-  if (prefix == "Sym") return RefuseVerb(p);
+  if (prefix == "Sym") return RunSymbolBlock(p);
   p.command.record.CommandDone = 1;
 }
 

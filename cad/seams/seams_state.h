@@ -31,6 +31,12 @@ struct SeamsState {
   std::string DefaultSeamFormula;
   // Filled by the shell: MarkCurrentNotchType and ShowNotchTypeLabel.
   NotchFormRefresher MarkNotchType = nullptr, ShowNotchLabel = nullptr;
+  // The bundle of a multi-line symbol: the distance between its lines
+  // (drawing units; 0 one line) and their count (1 with no spacing, at
+  // least 2 with one). The replay starts from no spacing and takes both from
+  // the records each drawing command journals.
+  float SymbolLineSpacing = 0;
+  int16_t SymbolLineCount = 0;
 };
 
 }  // namespace tamsu::seams

@@ -47,6 +47,8 @@
 #include "cad/seams/seam_form.h"
 #include "cad/seams/seams.h"
 #include "cad/workspace/conversion/conversion.h"
+#include "cad/seams/symbol_form.h"
+#include "cad/seams/symbols.h"
 #include "cad/plot/paper.h"
 #include "cad/files/file_windows.h"
 #include "cad/files/graph_files.h"
@@ -255,6 +257,8 @@ void RegisterSubsystems(Program& p) {
   seams::RegisterSeamCommands(p);  // after grading's records: -34 and -16 are read here
   darts::RegisterDartPalette(p);
   darts::RegisterDartCommands(p);
+  seams::RegisterSymbolPalette(p);
+  seams::RegisterSymbolRecords(p);  // after grading's records: -46, -47, -75 and -76 are read here
   pieces::RegisterModifyCommands(p);  // the modify executor restores -9, -71, -77 and -78
   pieces::RegisterModifyPalette(p);
   pieces::RegisterMeasureCommands(p);

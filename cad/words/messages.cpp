@@ -191,6 +191,8 @@ const std::vector<Row>& Catalogue() {
       {241, kExclamation, {R(482), LB, R(483)}},
       {242, kExclamation, {R(484), LB, R(485)}},
       {243, kExclamation, {R(486), LB, V(Item::Extra), LB, R(487)}},
+      // A wave mark of more divisions than a mark holds.
+      {235, kExclamation, {R(470), LB, R(471)}},
       {137, kExclamation, {R(words::kWordSelectionFull), LB, R(words::kWordSelectionFull + 1)}},
       {138, kExclamation, {R(words::kWordUnknownWksVerb), LB, V(Item::Extra)}},
       {139, kExclamation, {R(words::kWordCurveFull)}},

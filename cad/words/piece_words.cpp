@@ -9,8 +9,9 @@
 // window's words on it, the other items the prompts of one command or one
 // other text. Group 8 is the seam palette SeamFrm (item 20 the words of
 // the seam warning), 6 the dart palette DartFrm, 9 the notch palette
-// NotchFrm; of group 7 only item 9 is read, the prompts of "Wks_Shrink".
-// The translation and symbol groups (7, 10) are not read here yet: those
+// NotchFrm, 10 the symbol palette SymFrm; of group 7 only item 9 is read,
+// the prompts of "Wks_Shrink". The translation group (7) is not read here
+// yet: its palette keeps its design words.
 // palettes keep their design words.
 #include <cstdint>
 #include <string>
@@ -498,6 +499,47 @@ void PieceAreaTableWords(Program& p) {
   Headings(p, kPieceAreaHeadings);
 }
 
+// ---- Group 10, SymFrm --------------------------------------------------------------
+
+constexpr ControlWord kSymbolWords[] = {
+    {800, "", Caption},               {801, "SelPcs", Caption},          {802, "DblLin", Tip},
+    {802, "SymDblLinLab", Tip},       {877, "DblQnt", Tip},              {877, "SymDblQntLab", Tip},
+    {803, "Curve", Tip},              {804, "ParallelCrv", Tip},         {805, "ParallelIntCrv", Tip},
+    {805, "ParallelIntCrv1", Tip},    {806, "IncParallelCrv", Tip},      {1284, "ParallelCrvToSti", Tip},
+    {807, "Connect", Tip},            {808, "Extract", Tip},             {809, "Shrink", Tip},
+    {809, "Shrink1", Tip},            {815, "Elastic", Tip},             {816, "ParallelCling", Tip},
+    {810, "Symbol4", Tip},            {811, "Symbol5", Tip},             {824, "PressLining", Tip},
+    {812, "Symbol7", Tip},            {813, "Symbol8", Tip},             {814, "Symbol9", Tip},
+    {814, "Symbol90", Tip},           {817, "MirrorPartPcs", Tip},       {818, "Hatch", Tip},
+    {1270, "SeamHatch", Tip},         {1271, "PallLnDist", Tip},         {1272, "SeamPallLnDist", Tip},
+    {1285, "Hole", Tip},              {1273, "Frame2", Caption},         {1274, "Frame3", Caption},
+    {819, "ChnPat", Caption},         {820, "ChnPcs", Caption},          {821, "ChnText", Caption},
+    {1275, "ChnNotch", Caption},      {1283, "ChnMold", Caption},        {1276, "ModifySymbol", Caption},
+    {1277, "InsertSymbol", Caption},  {1282, "AlterVtxSymbol", Caption}, {1278, "DelPtSymbol", Caption},
+    {1279, "MoveSymbol", Caption},    {1280, "CopySymbol", Caption},     {1281, "AlongDivSymbol", Caption},
+    {822, "DelOneSymbol", Caption},   {823, "DelSymbol", Caption},
+};
+constexpr PromptItem kSymbolPrompts[] = {
+    {1, 825, 825},   {2, 826, 826},   {3, 827, 830},   {4, 849, 851},   {5, 831, 835},     {6, 837, 837},
+    {7, 839, 839},   {8, 841, 842},   {9, 844, 844},   {10, 846, 847},  {11, 854, 856},    {12, 858, 860},
+    {13, 864, 866},  {14, 868, 868},  {15, 869, 869},  {16, 870, 870},  {17, 880, 880},    {18, 882, 882},
+    {19, 884, 886},  {20, 888, 890},  {21, 892, 895},  {23, 900, 903},  {24, 871, 872},    {25, 897, 898},
+    {26, 897, 898},  {27, 873, 876},  {28, 1130, 1133}, {29, 1135, 1136}, {30, 877, 877}, {31, 878, 878},
+    {32, 905, 905},  {33, 906, 907},
+};
+
+void SymbolWords(Program& p, int16_t item, WordPromptRange& range) {
+  if (item != 0) {
+    PromptRange(kSymbolPrompts, item, range);
+    return;
+  }
+  ui::Form* f = LoadedForm(p, "SymFrm");
+  PutFont(p, f, {"SelPcs", "SymDblLinLab", "SymDblQntLab", "Frame2", "Frame3", "ChnPat", "ChnPcs", "ChnText",
+                 "ChnNotch", "ChnMold", "ModifySymbol", "InsertSymbol", "AlterVtxSymbol", "DelPtSymbol", "MoveSymbol",
+                 "CopySymbol", "MergeSymbol", "AlongDivSymbol", "DelOneSymbol", "DelSymbol"});
+  PutWords(p, f, kSymbolWords);
+}
+
 // ---- The groups ------------------------------------------------------------------------
 
 void PieceWords(Program& p, int16_t group, int16_t item, WordPromptRange& range) {
@@ -654,6 +696,7 @@ void PieceWords(Program& p, int16_t group, int16_t item, WordPromptRange& range)
       if (item == 0) return GrainWords(p);
       PromptRange(kGrainPrompts, item, range);
       return;
+    case 10: return SymbolWords(p, item, range);
     case 13:
       if (item == 0) PieceTextTableWords(p);
       return;

@@ -47,7 +47,7 @@ constexpr MenuRow kMenuRows[] = {
     {"MeasMnu", Opens("MeasureFrm")},       {"CutMnu", Opens("CutFrm")},
     {"FacMnu", Opens("FacingFrm")},         {"DartMnu", Opens("DartFrm")},
     {"TransMnu", Refuses("TransPcsFrm")},   {"SeamMnu", Opens("SeamFrm")},
-    {"NotchMnu", Opens("NotchFrm")},        {"SymbolMnu", Refuses("SymFrm")},
+    {"NotchMnu", Opens("NotchFrm")},        {"SymbolMnu", Opens("SymFrm")},
     {"CtxtMnu", Refuses("ContextFrm")},     {"GrainMnu", Refuses("GrainFrm")},
     {"DimMnu", Opens("DimFrm")},            {"TextMnu", Opens("TextFrm")},
     {"HatchMnu", Opens("HatchFrm")},        {"SelGeoMnu", Opens("SelGeoFrm")},
@@ -72,7 +72,7 @@ constexpr ButtonRow kButtonRows[] = {
     {21, Refuses("GrdDataFrm")},  {23, Opens("PieceFrm")},      {24, Opens("ModifyFrm")},
     {25, Opens("MeasureFrm")},    {26, Opens("CutFrm")},        {27, Opens("FacingFrm")},
     {28, Opens("DartFrm")},     {29, Refuses("TransPcsFrm")}, {30, Opens("SeamFrm")},
-    {31, Opens("NotchFrm")},    {32, Refuses("SymFrm")},      {33, Refuses("ContextFrm")},
+    {31, Opens("NotchFrm")},    {32, Opens("SymFrm")},         {33, Refuses("ContextFrm")},
     {34, Refuses("GrainFrm")},    {36, Opens("ConversionFrm")}, {40, Opens("UndoFrm")},
     {41, Opens("FormulaFrm")},    {43, Opens("Hp")},
 };

@@ -1,0 +1,991 @@
+// The symbol commands on a journaled layer: the bundle of parallel lines
+// around its base line, the parallel-line and curve symbols, the journal's
+// bundle and count records, the replay drawing the same in the base size
+// and in another size, and the refusals that change and journal nothing.
+#include "cad/seams/symbols.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cad/drafting/curve_edits.h"
+#include "cad/drafting/curve_window.h"
+#include "cad/drafting/executor_frame.h"
+#include "cad/geomutil/text_store.h"
+#include "cad/pieces/modify_form.h"
+#include "cad/pieces/parallel_curve.h"
+#include "cad/pieces/tests/journaled_piece_test.h"
+#include "cad/seams/seams.h"
+#include "cad/seams/symbol_form.h"
+#include "cad/store/element_store.h"
+
+namespace {
+
+using namespace tamsu;
+namespace cmd = tamsu::command;
+constexpr int16_t K = cmd::kStepControlPoint, V = cmd::kStepValue, T = cmd::kStepString, P = cmd::kStepPoint;
+
+struct Vertex {
+  float x, y, value;
+  int16_t number;
+};
+using Chain = std::vector<Vertex>;
+
+struct SymbolCommandTest : piecetest::JournaledPieceTest {
+  void SetUp() override {
+    JournaledPieceTest::SetUp();
+    drafting::RegisterExecutors(p);
+    drafting::RegisterCurveWindow(p);
+    drafting::RegisterCurveEdits(p);
+    pieces::RegisterParallelCurveRecords(p);
+    seams::RegisterSeamCommands(p);
+    seams::RegisterSymbolRecords(p);
+    seams::RegisterSymbolPalette(p);
+    pieces::RegisterModifyStepOps(p);
+    auto& t = p.sizeTable;
+    t.SizeCount = 3;
+    t.CodeCount = 1;
+    t.SizeNames = {"S", "M", "L"};
+    t.CodeNames = {"A"};
+    for (int16_t s = 1; s <= 3; ++s) t.Value(1, s) = static_cast<float>(s);  // A: 1, 2, 3
+    t.CurrentSize = t.BaseSize = 1;
+    p.settings.CurveSectionCount = 1;
+  }
+
+  // A 40 x 30 rectangle, selected.
+  void Rectangle() {
+    Build({{"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+    Select();
+  }
+  int16_t Piece() const { return p.layers.LayerObjectLast[8]; }
+
+  // The symbol lines of the layer's last piece, one chain from each pen code 0.
+  std::vector<Chain> Symbols() const {
+    std::vector<Chain> out;
+    const store::ElementStore& s = p.store;
+    const int16_t h = Piece();
+    if (h == 0) return out;
+    const int16_t end = store::ObjectEnd(s, h);
+    for (int16_t e = store::ServiceElement(s, h, 4); e != end;) {
+      e = s.ElemNext[e];
+      if (s.ElemType[e] != store::ElemSymbolVertex) continue;
+      if (s.ElemValue[e] == 0 || out.empty()) out.emplace_back();
+      out.back().push_back({s.ElemX[e], s.ElemY[e], s.ElemValue[e], s.ElemNumber[e]});
+    }
+    return out;
+  }
+
+  void Bundle(const std::string& spacing, const std::string& count) {
+    run.Define("Sym_SymDblLin", {{V, "", ">= 0"}});
+    run.Type(spacing);
+    run.Define("Sym_SymDblQnt", {{V, "", "Integer > 0"}});
+    run.Type(count);
+  }
+  // A parallel line command from the control point at a to the one at b.
+  struct At {
+    float x, y;
+  };
+  void Parallel(const char* command, At a, At b, const std::string& distance,
+                const std::string& answer = "Y") {
+    run.Define(command, {{K}, {K}, {V}, {T}});
+    run.Click(a.x, a.y);
+    run.Click(b.x, b.y);
+    run.Type(distance);
+    run.Type(answer);
+  }
+  void Between(const char* a, const char* b, const std::string& distance) {
+    run.Define("Sym_ParallelIntCrv", {{P}, {P}, {V}});
+    run.Type(a);
+    run.Type(b);
+    run.Type(distance);
+  }
+
+  std::vector<std::string> Journal() const { return replay.Journal(); }
+  bool JournalHas(const std::string& line) const {
+    const auto j = Journal();
+    return std::find(j.begin(), j.end(), line) != j.end();
+  }
+  // The journal's lines from the first that starts with `head`.
+  std::vector<std::string> From(const std::string& head) const {
+    const std::vector<std::string> j = Journal();
+    auto it = std::find_if(j.begin(), j.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+    return {it, j.end()};
+  }
+  // The layer journal's line `from` rewritten as `to`.
+  void RewriteJournal(const std::string& from, const std::string& to) {
+    const std::filesystem::path f = temp / "Layer8.Mac";
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string bytes = ss.str();
+    size_t at = bytes.find("\n" + from + "\r");
+    if (at == std::string::npos) at = bytes.find("\n" + from + "\n");
+    ASSERT_NE(at, std::string::npos) << from;
+    bytes.replace(at + 1, from.size(), to);
+    std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes;
+  }
+
+  void ExpectReplayAlike() {
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+    EXPECT_EQ(o.again, o.live);
+    EXPECT_EQ(o.ring, "");
+    EXPECT_EQ(o.journalAfter, o.journalBefore);
+  }
+};
+
+// Every line of a chain at the same y: the bundle's lines along the bottom.
+std::vector<float> LevelsOf(const std::vector<Chain>& chains) {
+  std::vector<float> ys;
+  for (const Chain& c : chains) {
+    if (c.empty()) continue;
+    for (const Vertex& v : c) EXPECT_NEAR(v.y, c[0].y, 1e-4);
+    ys.push_back(c[0].y);
+  }
+  return ys;
+}
+
+TEST_F(SymbolCommandTest, OffsetPolylineMovesSidewaysAndInterpolatesCollinearJoints) {
+  auto& a = p.work.Aux;
+  const float xs[] = {0, 1, 10};
+  for (int i = 1; i <= 3; ++i) a.X[i] = xs[i - 1], a.Y[i] = 0;
+  a.Count = 3;
+  ASSERT_TRUE(seams::OffsetPolyline(p, 1));
+  const float want[][2] = {{0, 1}, {5, 1}, {10, 1}};
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_NEAR(p.outline.X[i], want[i - 1][0], 1e-5) << i;
+    EXPECT_NEAR(p.outline.Y[i], want[i - 1][1], 1e-5) << i;
+    EXPECT_EQ(p.outline.Pen[i], 0) << "the work flags are left at 0";
+  }
+  // A corner is a mitre; a negative distance goes to the right.
+  a.X[3] = 1, a.Y[3] = 10;
+  ASSERT_TRUE(seams::OffsetPolyline(p, -1));
+  EXPECT_NEAR(p.outline.X[2], 2, 1e-5);
+  EXPECT_NEAR(p.outline.Y[2], -1, 1e-5);
+  EXPECT_NEAR(p.outline.X[3], 2, 1e-5);
+  EXPECT_NEAR(p.outline.Y[3], 10, 1e-5);
+
+  // No side to move to: refused, nothing written.
+  p.outline.X[1] = 99;
+  const struct {
+    int count;
+    float x2, y2, x3, y3;
+  } kRefused[] = {{1, 0, 0, 0, 0}, {3, 0, 0, 10, 0}, {3, 5, 0, 5, 0}};
+  for (const auto& c : kRefused) {
+    a.Count = static_cast<int16_t>(c.count);
+    a.X[2] = c.x2, a.Y[2] = c.y2, a.X[3] = c.x3, a.Y[3] = c.y3;
+    EXPECT_FALSE(seams::OffsetPolyline(p, 1)) << c.count << " " << c.x2;
+    EXPECT_EQ(p.outline.X[1], 99);
+  }
+}
+
+// Bundles around the typed distance A (1 in the base size, 3 in size L):
+// only the first line is built with level 3, and the journal holds the
+// bundle and one -62 before the command.
+struct BundleCase {
+  const char* spacing;
+  const char* count;
+  std::vector<float> base, large;  // the lines' distances from the bottom
+};
+struct SymbolBundleTest : SymbolCommandTest, ::testing::WithParamInterface<BundleCase> {};
+
+TEST_P(SymbolBundleTest, LinesLieAroundTheDistanceAndReplayInEverySize) {
+  const BundleCase& c = GetParam();
+  Rectangle();
+  Bundle(c.spacing, c.count);
+  p.settings.PendingEliminateMode = 2;  // the user's level
+  Parallel("Sym_ParallelCrv-1", {0, 0}, {40, 0}, "A");
+  EXPECT_EQ(p.settings.PendingEliminateMode, 2) << "the user's level comes back";
+  std::vector<float> ys = LevelsOf(Symbols());
+  std::sort(ys.begin(), ys.end());
+  ASSERT_EQ(ys.size(), c.base.size());
+  for (size_t k = 0; k < ys.size(); ++k) EXPECT_NEAR(ys[k], c.base[k], 1e-4) << k;
+  const auto tail = From("-46");
+  ASSERT_GE(tail.size(), 4u);
+  EXPECT_EQ(tail[0], "-46," + std::string(c.spacing));
+  EXPECT_EQ(tail[1], std::string("-47,") + (std::string(c.spacing) == "0" ? "1" : c.count));
+  EXPECT_EQ(tail[2], "-62,3");
+  EXPECT_EQ(tail[3].substr(0, 24), "0,\"Sym_ParallelCrv-1\",4,");
+  for (const std::string& l : Journal()) EXPECT_EQ(l.find("SymDbl"), std::string::npos) << "never journaled";
+  p.settings.PendingEliminateMode = 0;
+  ExpectReplayAlike();
+  p.sizeTable.CurrentSize = 3;
+  replay.Regenerate();
+  ys = LevelsOf(Symbols());
+  std::sort(ys.begin(), ys.end());
+  ASSERT_EQ(ys.size(), c.large.size());
+  for (size_t k = 0; k < ys.size(); ++k) EXPECT_NEAR(ys[k], c.large[k], 1e-4) << k;
+  EXPECT_EQ(p.settings.PendingEliminateMode, 0) << "a replay leaves no level for the commands after it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundles, SymbolBundleTest,
+                         ::testing::Values(BundleCase{"2", "3", {-1, 1, 3}, {1, 3, 5}},
+                                           BundleCase{"1", "2", {0.5f, 1.5f}, {2.5f, 3.5f}},
+                                           BundleCase{"0", "5", {1}, {3}}));
+
+TEST_F(SymbolCommandTest, PickedOrderAndTaperedLines) {
+  Rectangle();  // entries 1 (0,0), 2 (40,0), 3 (40,30), 4 (0,30), 5 closing
+  // "-1" keeps the picked order; a second pick on entry 1 runs to the closing point.
+  Parallel("Sym_ParallelCrv-1", {0, 30}, {0, 0}, "2");
+  std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_NEAR(s[0].front().x, 2, 1e-4);
+  EXPECT_NEAR(s[0].back().x, 2, 1e-4) << "along the left side, from 4 to 5";
+  // A taper from 1 at the first pick to 5 at the second; "IncParallelCrv"
+  // turns the pair round and the distances follow their points.
+  run.Define("Sym_IncParallelCrv", {{K}, {K}, {V}, {V}, {T}});
+  run.Click(40, 0);
+  run.Click(0, 0);
+  run.Type("1");
+  run.Type("5");
+  run.Type("Y");
+  s = Symbols();
+  ASSERT_EQ(s.size(), 2u);
+  const Chain& taper = s[1];
+  const auto at = [&](float x) {
+    for (const Vertex& v : taper)
+      if (std::fabs(v.x - x) < 1e-3) return v.y;
+    return -1.0f;
+  };
+  EXPECT_NEAR(at(40), 1, 1e-3) << "the start distance stays with the point it was typed for";
+  EXPECT_NEAR(taper.front().y + taper.back().y, 6, 1e-3);
+  ExpectReplayAlike();
+}
+
+// "ParallelIntCrv" journals its point count; the replay fits every size's
+// stretch to it: the ends of the shortest segments go, or points are laid
+// on the last segment.
+TEST_F(SymbolCommandTest, TheStretchBetweenPicksKeepsItsRecordedCount) {
+  // A bottom side of unequal steps: the inner line has a point over each.
+  Build({{"0,0", 1}, {"4,0", 1}, {"5,0", 1}, {"9,0", 1}, {"11,0", 1}, {"16,0", 1}, {"19,0", 1}, {"40,0", 1},
+         {"40,30", 1}, {"0,30", 1}});
+  Select();
+  Between("3,2", "30,2", "2");
+  std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), 1u);
+  const size_t live = s[0].size();
+  ASSERT_GE(live, 6u);
+  EXPECT_NEAR(s[0].front().x, 3, 1e-3);
+  EXPECT_NEAR(s[0].back().x, 30, 1e-3);
+  EXPECT_TRUE(JournalHas("-76," + std::to_string(live)));
+  ExpectReplayAlike();
+
+  const struct {
+    int target;
+    std::vector<float> xs;
+  } kFits[] = {
+      // 3 4 5 9 11 16 19 30 live: the first of the shortest segments gives
+      // up its end each time: 4 (3..4), then 5 (3..5), then 11 (9..11).
+      {5, {3, 9, 16, 19, 30}},
+      // Two more on the last segment, at its thirds.
+      {10, {3, 4, 5, 9, 11, 16, 19, 22.666666f, 26.333334f, 30}},
+  };
+  std::string recorded = "-76," + std::to_string(live);
+  for (const auto& f : kFits) {
+    SCOPED_TRACE(f.target);
+    const std::string to = "-76," + std::to_string(f.target);
+    RewriteJournal(recorded, to);
+    recorded = to;
+    replay.Regenerate();
+    s = Symbols();
+    ASSERT_EQ(s.size(), 1u);
+    ASSERT_EQ(s[0].size(), f.xs.size());
+    for (size_t k = 0; k < f.xs.size(); ++k) EXPECT_NEAR(s[0][k].x, f.xs[k], 1e-3) << k;
+  }
+}
+
+TEST_F(SymbolCommandTest, ACurveSymbolAndItsBundleReplay) {
+  Rectangle();
+  Bundle("2", "3");
+  seams::PressSymbolButton(p, "Curve");
+  ASSERT_EQ(p.command.BusyMode, cmd::kBusyCurveCreation);
+  drafting::PressCurveWindowButton(p, "DigiPoly");
+  for (const char* at : {"5,10", "20,15", "35,10"}) run.Type(at);
+  drafting::PressCurveWindowButton(p, "ExitPoly");
+  EXPECT_EQ(p.command.record.CommandName, "Sym_Curve");
+  run.Type("Y");
+  const std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_EQ(s[0].size(), s[1].size());
+  // Centred on the curve: the first points lie 2 apart across it.
+  EXPECT_NEAR(std::hypot(s[0][0].x - s[1][0].x, s[0][0].y - s[1][0].y), 2, 1e-3);
+  EXPECT_NEAR((s[0][0].x + s[2][0].x) / 2, s[1][0].x, 1e-3);
+  const std::vector<std::string> j = Journal();
+  const auto at = [&](const std::string& head) {
+    return std::find_if(j.begin(), j.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; }) - j.begin();
+  };
+  EXPECT_LT(at("-21,"), at("-102,\"Sym_Curve\""));
+  EXPECT_LT(at("-102,"), at("0,\"Pol_DigiPoly\""));
+  EXPECT_LT(at("0,\"Pol_DigiPoly\""), at("-46,2"));
+  EXPECT_LT(at("-46,2"), at("-47,3"));
+  EXPECT_LT(at("-47,3"), at("0,\"Sym_Curve\""));
+  ExpectReplayAlike();
+  p.sizeTable.CurrentSize = 2;
+  replay.Regenerate();
+  EXPECT_EQ(Symbols().size(), 3u);
+}
+
+// "N", no parallel line, an end segment with no side: nothing is added and
+// nothing journaled, and the user's level comes back.
+TEST_F(SymbolCommandTest, RefusalsLeaveStoreAndJournalUnchanged) {
+  Rectangle();
+  Bundle("1", "2");
+  p.settings.PendingEliminateMode = 1;
+  const auto refused = [&](const char* what, auto&& command) {
+    SCOPED_TRACE(what);
+    const std::string before = store::DumpStore(p);
+    const std::vector<std::string> journal = Journal();
+    command();
+    cmd::ClearCommand(p);
+    EXPECT_EQ(store::DumpStore(p), before);
+    EXPECT_EQ(Journal(), journal);
+    EXPECT_EQ(p.settings.PendingEliminateMode, 1);
+    Select();
+  };
+  refused("N", [&] { Parallel("Sym_ParallelCrv-1", {0, 0}, {40, 0}, "2", "N"); });
+  refused("no seam line", [&] { Parallel("Sym_ParallelCrvToSti", {0, 0}, {40, 0}, "2"); });
+  refused("picks far from the line", [&] { Between("20,-500", "20,500", "2"); });
+  // The first foot on the inner line's corner: an end segment of no length.
+  refused("zero end segment", [&] { Between("30,10", "20,20", "10"); });
+}
+
+TEST_F(SymbolCommandTest, HolesHaveSeventeenVerticesAtEveryRadius) {
+  Rectangle();
+  for (const char* radius : {"A", "0.001"}) {
+    run.Define("Sym_Hole", {{V}, {P}}, 2);
+    run.Type(radius);
+    run.Type("20,15");
+  }
+  std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), 2u);
+  for (const Chain& c : s) {
+    ASSERT_EQ(c.size(), 17u);
+    EXPECT_EQ(c[0].value, 0);
+    for (size_t k = 1; k < c.size(); ++k) EXPECT_EQ(c[k].value, 6) << k;
+    EXPECT_EQ(c.back().x, c.front().x) << "closed";
+    EXPECT_EQ(c.back().y, c.front().y);
+  }
+  EXPECT_NEAR(s[0][0].x, 21, 1e-5);
+  EXPECT_NEAR(s[0][4].y, 16, 1e-5) << "a quarter round";
+  ExpectReplayAlike();
+  p.sizeTable.CurrentSize = 3;
+  replay.Regenerate();
+  s = Symbols();
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_NEAR(s[0][0].x, 23, 1e-5) << "size L's radius";
+}
+
+TEST_F(SymbolCommandTest, ALineParallelToADirectionAtADistance) {
+  Rectangle();
+  const struct {
+    const char* verb;
+    const char* p3;
+    const char* d;
+    float y;
+  } kCases[] = {
+      {"Sym_PallLnDist", "20,5", "3", 8},
+      {"Sym_PallLnDist", "20,5", "0", 5},       // through P3, no other side tried
+      {"Sym_PallLnDist", "20,28", "5", 23},     // the positive side leaves the piece
+      {"Sym_SeamPallLnDist", "20,10", "4", 14},  // no seam line: the outline
+  };
+  for (const auto& c : kCases) {
+    run.Define(c.verb, {{P}, {P}, {P}, {V}}, 4);
+    run.Type("0,0");
+    run.Type("10,0");
+    run.Type(c.p3);
+    run.Type(c.d);
+  }
+  const std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), std::size(kCases));
+  for (size_t k = 0; k < s.size(); ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(s[k].size(), 2u);
+    EXPECT_EQ(s[k][0].value, 0);
+    EXPECT_EQ(s[k][1].value, 6);
+    EXPECT_NEAR(s[k][0].y, kCases[k].y, 1e-4);
+    EXPECT_NEAR(s[k][1].y, kCases[k].y, 1e-4);
+    EXPECT_NEAR(std::fabs(s[k][0].x - s[k][1].x), 40, 1e-4) << "from side to side";
+  }
+  ExpectReplayAlike();
+}
+
+// A crossed hatch journals the counts of both passes and keeps a block of
+// vertex numbers for them, so the symbols after it keep their numbers in a
+// size with fewer hatch lines (its spacing the size code A: 2 in the base
+// size, 3 in size L).
+TEST_F(SymbolCommandTest, ACrossedHatchKeepsTheLaterNumbersInEverySize) {
+  p.sizeTable.CurrentSize = p.sizeTable.BaseSize = 2;
+  Rectangle();
+  run.Define("Sym_Hatch1", {{V, "NoDcAv"}, {V}, {V}, {P}});
+  run.Type("0");
+  run.Type("A");
+  run.Type("2");
+  run.Type("1,1");
+  const std::vector<Chain> hatch = Symbols();
+  const size_t lines = hatch.size();
+  ASSERT_GE(lines, 10u);
+  for (const Chain& c : hatch) {
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0].value, 0);
+    EXPECT_EQ(c[1].value, 1);
+  }
+  EXPECT_EQ(p.command.input.StepValue[0], 0) << "the angle step keeps its typed value";
+  const auto tail = From("-76");
+  ASSERT_GE(tail.size(), 3u);
+  const int first = std::stoi(tail[0].substr(4)), second = std::stoi(tail[1].substr(4));
+  EXPECT_EQ(tail[1].substr(0, 4), "-75,");
+  EXPECT_EQ(static_cast<size_t>(first + second), 2 * lines);
+  EXPECT_EQ(tail[2].substr(0, 15), "0,\"Sym_Hatch1\",");
+  run.Define("Sym_Hole", {{V}, {P}}, 2);
+  run.Type("1");
+  run.Type("5,5");
+  cmd::ClearCommand(p);
+  const auto holeNumbers = [&] {
+    std::vector<int16_t> n;
+    const std::vector<Chain> s = Symbols();
+    for (const Vertex& v : s.back()) n.push_back(v.number);
+    return n;
+  };
+  const std::vector<int16_t> base = holeNumbers();
+  EXPECT_EQ(base.front(), 25000 + first + second + 2 * 30 + 1);
+  ExpectReplayAlike();
+  p.sizeTable.CurrentSize = 3;
+  replay.Regenerate();
+  EXPECT_LT(Symbols().size(), lines + 1) << "fewer hatch lines in size L";
+  EXPECT_EQ(holeNumbers(), base);
+}
+
+// The wave marks' division counts, with 1 mm a drawing unit.
+TEST_F(SymbolCommandTest, WaveMarksDivideTheirLength) {
+  p.settings.UnitFactor = 1;
+  Build({{"0,0", 1}, {"600,0", 1}, {"600,300", 1}, {"0,300", 1}});
+  Select();
+  const auto elastic = [&](const char* spacing, const char* a, const char* b) {
+    run.Define("Sym_Elastic", {{V}, {P}, {P}}, 2);
+    run.Type(spacing);
+    run.Type(a);
+    run.Type(b);
+  };
+  const auto shrink = [&](const char* verb, const char* a, const char* b) {
+    run.Define(verb, {{P}, {P}}, 1);
+    run.Type(a);
+    run.Type(b);
+  };
+  elastic("10", "10,100", "60,100");
+  elastic("12", "10,150", "60,150");
+  shrink("Sym_Shrink01", "50,0", "150,0");
+  shrink("Sym_Shrink01", "100,300", "500,300");
+  shrink("Sym_Shrink", "50,0", "150,0");
+  const struct {
+    size_t vertices;
+    const char* record;
+  } kMarks[] = {
+      {1 + 5 * 6, "-76,5"},    // 50 at 10: 5 divisions of six points each
+      {1 + 4 * 6, "-76,4"},    // 50 at 12: 4.17 rounds to 4
+      {1 + 10 * 6, "-76,10"},  // 100 mm: 20, then k = 1.67 raised to 2
+      {1 + 27 * 6, "-76,27"},  // 400 mm: 80, then k = 3.67 lowered to 3
+      {1 + 20 * 6, "-76,20"},  // the older name: 5 mm divisions
+  };
+  const std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), std::size(kMarks));
+  std::vector<std::string> records;
+  for (const std::string& l : Journal())
+    if (l.rfind("-76,", 0) == 0) records.push_back(l);
+  ASSERT_EQ(records.size(), std::size(kMarks));
+  for (size_t k = 0; k < s.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(s[k].size(), kMarks[k].vertices);
+    EXPECT_EQ(records[k], kMarks[k].record);
+    EXPECT_EQ(s[k][0].value, 0);
+    EXPECT_EQ(s[k].back().value, 6);
+  }
+  // The elastic's division points lie 10 apart; its first bump, of height
+  // 5, bulges to the left of the direction.
+  const Chain& e = s[0];
+  for (int d = 0; d <= 5; ++d) EXPECT_NEAR(e[static_cast<size_t>(6 * d)].x, 10 + 10 * d, 1e-3) << d;
+  EXPECT_NEAR(e[3].x, 15, 1e-3);
+  EXPECT_NEAR(e[3].y, 105, 1e-3);
+  EXPECT_NEAR(e[9].y, 95, 1e-3) << "the second to the right";
+  // The shrink mark lies 5 mm inside, 2.5 mm high.
+  EXPECT_NEAR(s[2][0].y, 5, 1e-3);
+  EXPECT_NEAR(s[2][3].y, 7.5, 1e-3);
+  ExpectReplayAlike();
+}
+
+TEST_F(SymbolCommandTest, ADivisionCountKeepsInEverySizeAndTooManyAreRefused) {
+  Rectangle();
+  run.Define("Sym_Elastic", {{V}, {P}, {P}}, 2);
+  run.Type("A");
+  run.Type("0,10");
+  run.Type("30,10");
+  ASSERT_EQ(Symbols().size(), 1u);
+  EXPECT_EQ(Symbols()[0].size(), 1u + 30 * 6);
+  // Too many divisions for one mark: message 235, nothing added or journaled.
+  const std::string before = store::DumpStore(p);
+  const std::vector<std::string> journal = Journal();
+  for (const char* spacing : {"0.001", "0.0000001"}) {
+    messages.clear();
+    run.Define("Sym_Elastic", {{V}, {P}, {P}}, 2);
+    run.Type(spacing);
+    run.Type("0,20");
+    run.Type("30,20");
+    EXPECT_EQ(messages, std::vector<int16_t>{seams::kMsgTooManyDivisions}) << spacing;
+  }
+  cmd::ClearCommand(p);
+  EXPECT_EQ(Journal(), journal);
+  const std::string after = store::DumpStore(p);
+  EXPECT_EQ(after.substr(after.find('\n')), before.substr(before.find('\n')));
+  ExpectReplayAlike();
+  p.sizeTable.CurrentSize = 3;
+  replay.Regenerate();
+  ASSERT_EQ(Symbols().size(), 1u);
+  EXPECT_EQ(Symbols()[0].size(), 1u + 30 * 6) << "the journaled count, each division 3 long";
+  EXPECT_NEAR(Symbols()[0][6].x, 1, 1e-4);
+}
+
+// The fixed marks, with 1 mm a drawing unit, on the 40 x 30 rectangle.
+TEST_F(SymbolCommandTest, ArrowsLinesAndBoxes) {
+  p.settings.UnitFactor = 1;
+  Rectangle();
+  run.Define("Sym_Symbol4", {{K}}, 1);
+  run.Click(0, 0);
+  run.Define("Sym_Symbol5", {{P}, {P}}, 1);
+  run.Type("20,10");
+  run.Type("20,-5");
+  run.Define("Sym_PressLining", {{P}, {P}}, 1);
+  run.Type("10,20");
+  run.Type("30,20");
+  run.Define("Sym_Symbol7", {{V}, {P}, {P}}, 2);
+  run.Type("4");
+  run.Type("10,0");
+  run.Type("30,0");
+  run.Define("Sym_Symbol90", {{V}, {P}, {P}}, 2);
+  run.Type("3");
+  run.Type("40,20");
+  run.Type("40,5");
+  const std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), 5u);
+  const auto expect = [](const Chain& c, std::vector<std::array<float, 3>> want) {
+    ASSERT_EQ(c.size(), want.size());
+    for (size_t k = 0; k < want.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_NEAR(c[k].x, want[k][0], 1e-3);
+      EXPECT_NEAR(c[k].y, want[k][1], 1e-3);
+      EXPECT_EQ(c[k].value, want[k][2]);
+    }
+  };
+  const float t = 7 / std::sqrt(2.0f);  // the tip 7 mm into the corner on its bisector
+  {
+    SCOPED_TRACE("corner arrow");
+    expect(s[0], {{t, t + 10, 0}, {t, t, 6}, {t + 10, t, 6}});
+  }
+  {
+    SCOPED_TRACE("double line from the outline to B");
+    expect(s[1], {{18, 0, 0}, {18, 10, 6}, {22, 0, 9}, {22, 10, 6}});
+  }
+  {
+    SCOPED_TRACE("triple line");
+    expect(s[2], {{10, 17, 0}, {30, 17, 6}, {30, 20, 9}, {10, 20, 6}, {10, 23, 9}, {30, 23, 6}});
+  }
+  {
+    SCOPED_TRACE("box on the outline");
+    expect(s[3], {{10, 0, 0}, {10, 4, 6}, {30, 4, 9}, {30, 0, 6}, {10, 0, 2}});
+  }
+  {
+    SCOPED_TRACE("box on the chord, its points in outline order");
+    expect(s[4], {{40, 5, 0}, {37, 5, 6}, {37, 20, 9}, {40, 20, 6}, {40, 5, 4}});
+  }
+  ExpectReplayAlike();
+}
+
+// A line across the piece through (x, y), along x.
+void SymbolCommandTest_Line(SymbolCommandTest& t, const char* through) {
+  t.run.Define("Sym_PallLnDist", {{P}, {P}, {P}, {V}}, 4);
+  t.run.Type("0,0");
+  t.run.Type("10,0");
+  t.run.Type(through);
+  t.run.Type("0");
+  cmd::ClearCommand(t.p);
+}
+
+TEST_F(SymbolCommandTest, SymbolsMoveCopyAndGo) {
+  Rectangle();
+  SymbolCommandTest_Line(*this, "0,10");
+  SymbolCommandTest_Line(*this, "0,20");
+  std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), 2u);
+  const std::vector<int16_t> numbers = {s[0][0].number, s[0][1].number};
+  run.Define("Sym_MoveSymbol", {{cmd::kStepSymbolVertex}, {P}}, 1);
+  run.Click(40, 10);
+  run.Type("40,5");
+  run.Define("Sym_CopySymbol", {{cmd::kStepSymbolVertex}, {P}}, 1);
+  run.Click(0, 20);
+  run.Type("0,25");
+  run.Click(0, 20);  // picked again: a second copy on the first
+  run.Type("0,25");
+  s = Symbols();
+  ASSERT_EQ(s.size(), 4u);
+  EXPECT_EQ(s[0][0].y, 5);
+  EXPECT_EQ(s[0][1].y, 5);
+  EXPECT_EQ(s[0][0].number, numbers[0]) << "a moved symbol keeps its numbers";
+  EXPECT_EQ(s[0][1].number, numbers[1]);
+  EXPECT_EQ(s[2][0].y, 25);
+  EXPECT_EQ(s[3][0].y, 25);
+  EXPECT_EQ(s[2][1].value, 6);
+  EXPECT_NE(s[2][1].number, 0) << "a copy of a numbered vertex is numbered";
+  EXPECT_NE(s[2][1].number, s[1][1].number);
+  run.Define("Sym_DelOneSymbol", {{cmd::kStepSymbolVertex}}, 1);
+  run.Click(0, 5);
+  s = Symbols();
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_EQ(s[0][0].y, 20);
+  ExpectReplayAlike();
+}
+
+TEST_F(SymbolCommandTest, DivisionPointsAlongASymbol) {
+  Build({{"0,0", 1}, {"100,0", 1}, {"100,30", 1}, {"0,30", 1}});
+  Select();
+  SymbolCommandTest_Line(*this, "0,10");
+  const auto divide = [&](const char* verb, const char* a, const char* b, const char* n) {
+    run.Define(verb, {{cmd::kStepSymbolVertex}, {V}, {V}, {V}}, 1);
+    run.Click(0, 10);
+    run.Type(a);
+    run.Type(b);
+    run.Type(n);
+    cmd::ClearCommand(p);
+  };
+  const auto points = [&] {
+    std::vector<float> xs;
+    const auto& l = p.layers;
+    for (int16_t e = l.LayerPointFirst[8]; e != 0; e = p.store.ElemNext[e]) {
+      if (p.store.ElemType[e] == store::ElemPoint) xs.push_back(p.store.ElemX[e]);
+      if (e == l.LayerPointLast[8]) break;
+    }
+    std::sort(xs.begin(), xs.end());
+    return xs;
+  };
+  divide("Sym_AlongDivSymbol", "10", "10", "4");
+  const std::vector<float> want = {10, 30, 50, 70, 90};
+  ASSERT_EQ(points().size(), want.size());
+  for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(points()[k], want[k], 1e-3) << k;
+  divide("Sym_AlongDivSymbol", "60", "50", "2");  // the ends do not fit: nothing
+  EXPECT_EQ(points().size(), 5u);
+  divide("Sym_AlongDivSymbol", "0", "0", "3");  // b = 0: the last on the last vertex
+  EXPECT_EQ(points().size(), 9u);
+  EXPECT_NEAR(points().back(), 100, 1e-3);
+  ExpectReplayAlike();
+}
+
+TEST_F(SymbolCommandTest, AMirroredHalfClosesAlongTheMirrorLine) {
+  Rectangle();
+  const auto mirror = [&](float kx, float ky) {
+    run.Define("Sym_MirrorPartPcs", {{P}, {P}, {K}});
+    run.Type("20,-5");
+    run.Type("20,35");
+    run.Click(kx, ky);
+  };
+  mirror(0, 30);   // the left half onto the right
+  mirror(40, 0);   // the right half onto the left
+  const std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), 2u);
+  const auto expect = [](const Chain& c, std::vector<std::array<float, 2>> want) {
+    ASSERT_EQ(c.size(), want.size());
+    for (size_t k = 0; k < want.size(); ++k) {
+      EXPECT_NEAR(c[k].x, want[k][0], 1e-4) << k;
+      EXPECT_NEAR(c[k].y, want[k][1], 1e-4) << k;
+      EXPECT_EQ(c[k].value, k == 0 ? 0 : 6) << k;
+    }
+  };
+  expect(s[0], {{40, 0}, {20, 0}, {20, 30}, {40, 30}, {40, 0}});
+  expect(s[1], {{20, 30}, {20, 0}, {0, 0}, {0, 30}, {20, 30}});
+  ExpectReplayAlike();
+}
+
+TEST_F(SymbolCommandTest, OtherThingsBecomeSymbols) {
+  Build({{"50,0", 1}, {"60,0", 1}, {"60,10", 1}});
+  Rectangle();
+  // Another piece: its points, and it goes.
+  run.Define("Sym_ChnPcs", {{cmd::kStepElementPair, "06 Sm Sgm"}}, 1);
+  run.Click(55, 0);
+  cmd::ClearCommand(p);
+  std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].size(), 4u);
+  EXPECT_EQ(s[0][0].x, 50);
+  EXPECT_EQ(p.layers.LayerObjectFirst[8], p.layers.LayerObjectLast[8]) << "one piece left";
+  ExpectReplayAlike();
+
+  // Notches of codes 0, 7 and 0, 9: circles round their first points.
+  const int16_t h = Piece();
+  p.store.CurrentObject = h;
+  const auto notch = [&](float x, float y, float value) {
+    store::AddObjectVertex(p, store::ElemNotchVertex, x, y, value, 0);
+  };
+  notch(10, 10, 0);
+  notch(12, 10, 7);
+  notch(30, 10, 0);
+  notch(30, 13, 9);
+  run.Define("Sym_ChnNotch", {{cmd::kStepNotchVertex}}, 1);
+  run.Click(12, 10);
+  run.Click(30, 13);
+  s = Symbols();
+  ASSERT_EQ(s.size(), 3u);
+  const struct {
+    size_t points;
+    float cx, cy, r;
+  } kCircles[] = {{13, 10, 10, 2}, {17, 30, 10, 3}};
+  for (size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    const Chain& c = s[k + 1];
+    const auto& w = kCircles[k];
+    ASSERT_EQ(c.size(), w.points);
+    EXPECT_EQ(c[0].value, 0);
+    EXPECT_NEAR(c[0].x, w.cx + w.r, 1e-4);
+    for (size_t i = 0; i < 13; ++i)
+      EXPECT_NEAR(std::hypot(c[i].x - w.cx, c[i].y - w.cy), w.r, 1e-4) << i;
+    EXPECT_NEAR(c[12].x, w.cx + w.r, 1e-4) << "closed";
+  }
+  EXPECT_EQ(s[2][13].value, 9);
+  EXPECT_NEAR(s[2][14].x, 27, 1e-4);
+  EXPECT_EQ(s[2][15].value, 9);
+  EXPECT_NEAR(s[2][16].y, 7, 1e-4);
+  EXPECT_EQ(store::SectionEnd(p.store, h, 3), 0) << "the notches are gone";
+}
+
+// "Sym_TextAlongLn1" with the piece-text window's three steps: one record
+// for the whole text, centred on the line 10 mm inside, and a leader with
+// an arrow from each control point.
+TEST_F(SymbolCommandTest, ATextAlongTheLineWithItsLeaders) {
+  p.settings.UnitFactor = 1;
+  Build({{"0,0", 1}, {"100,0", 1}, {"100,30", 1}, {"0,30", 1}});
+  Select();
+  const auto pieceTexts = [&] {
+    std::vector<Vertex> texts;
+    const store::ElementStore& st = p.store;
+    const int16_t h = Piece();
+    for (int16_t e = store::ServiceElement(st, h, 4); e != store::ObjectEnd(st, h);) {
+      e = st.ElemNext[e];
+      if (st.ElemType[e] == store::ElemPieceTextVertex) texts.push_back({st.ElemX[e], st.ElemY[e], st.ElemValue[e], 0});
+    }
+    return texts;
+  };
+  const size_t before = pieceTexts().size();  // the piece's own name and texts
+  const float records = p.geomutil.Texts.TextStoreCount;
+  run.Define("Sym_TextAlongLn1", {{K}, {K, "", "Not Same Prev. 1Pt"}, {T}}, 3);
+  run.Click(0, 0);
+  run.Click(100, 0);
+  run.Type("ABCD");
+  std::vector<Vertex> texts = pieceTexts();
+  texts.erase(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(before));
+  // The text, then each leader: its start (0) and six vertices that draw
+  // it (-1, the arrow -2); 12 leader vertices draw.
+  ASSERT_EQ(texts.size(), 15u);
+  EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const Vertex& v) { return v.value < 0; }), 12);
+  ASSERT_GT(texts[0].value, 0);
+  EXPECT_EQ(geomutil::ReadTextRecord(p, texts[0].value), "ABCD'`10'`0'`40'`5");
+  EXPECT_EQ(texts[0].x, 40);
+  EXPECT_EQ(texts[0].y, 5);
+  const float want[][3] = {{0, 0, 0},    {0, 10, -1},  {8, 10, -1},   {16, 10, -1},  {24, 10, -1},
+                           {32, 10, -1}, {40, 10, -2}, {100, 0, 0},   {100, 10, -1}, {92, 10, -1},
+                           {84, 10, -1}, {76, 10, -1}, {68, 10, -1},  {60, 10, -2}};
+  for (size_t k = 0; k + 1 < texts.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(texts[k + 1].x, want[k][0], 1e-4);
+    EXPECT_NEAR(texts[k + 1].y, want[k][1], 1e-4);
+    EXPECT_EQ(texts[k + 1].value, want[k][2]);
+  }
+  // The arrow of the second leader points at the end of the last character.
+  // A replay writes the text anew from where the text store stood.
+  const std::string live = store::DumpStore(p);
+  for (int pass = 0; pass < 2; ++pass) {
+    p.geomutil.Texts.TextStoreCount = records;
+    replay.Regenerate();
+    EXPECT_EQ(store::DumpStore(p), live) << pass;
+  }
+}
+
+// The control points of a curve symbol edited: they keep their numbers, a
+// free move is journaled against the neighbours (-3) or as an offset (-2).
+TEST_F(SymbolCommandTest, ACurveSymbolEditedThroughItsControlPoints) {
+  p.settings.CurveSectionCount = 4;  // generated points between the control points
+  Rectangle();
+  seams::PressSymbolButton(p, "Curve");
+  drafting::PressCurveWindowButton(p, "DigiPoly");
+  for (const char* at : {"5,10", "15,20", "25,10", "35,20"}) run.Type(at);
+  drafting::PressCurveWindowButton(p, "ExitPoly");
+  run.Type("Y");
+  const auto controls = [&] {
+    std::vector<Vertex> c;
+    const std::vector<Chain> s = Symbols();
+    if (s.empty()) return c;
+    for (const Vertex& v : s[0])
+      if (v.value != 1) c.push_back(v);
+    return c;
+  };
+  std::vector<Vertex> c = controls();
+  ASSERT_EQ(c.size(), 4u);
+  const std::vector<int16_t> numbers = {c[0].number, c[1].number, c[2].number, c[3].number};
+  for (int16_t n : numbers) EXPECT_NE(n, 0);
+  const auto lines = [&] { return Journal().size(); };
+  // A position clicked with no snap.
+  const auto Free = [&](float x, float y) {
+    const int16_t kept = p.viewScale.SnapMode;
+    p.viewScale.SnapMode = 0;
+    run.Click(x, y);
+    p.viewScale.SnapMode = kept;
+  };
+
+  // An inner point moved to a free position: -21 and -3 before the command.
+  run.Define("Sym_ModifySymbol3", {{cmd::kStepSymbolVertex}, {P}}, 1);
+  run.Click(15, 20);
+  Free(15, 24);
+  cmd::ClearCommand(p);
+  c = controls();
+  ASSERT_EQ(c.size(), 4u);
+  EXPECT_NEAR(c[1].y, 24, 1e-3);
+  for (size_t k = 0; k < 4; ++k) EXPECT_EQ(c[k].number, numbers[k]) << k;
+  auto tail = From("-3,");
+  ASSERT_GE(tail.size(), 2u);
+  EXPECT_EQ(tail[0], "-3,5,10,25,10") << "the neighbours";
+  EXPECT_EQ(tail[1].substr(0, 21), "0,\"Sym_ModifySymbol3\"");
+  EXPECT_EQ(From("-21,").size() > 0, true);
+
+  // The last point: its offset.
+  run.Define("Sym_ModifySymbol3", {{cmd::kStepSymbolVertex}, {P}}, 1);
+  run.Click(35, 20);
+  Free(37, 21);
+  cmd::ClearCommand(p);
+  EXPECT_EQ(From("-2,")[0], "-2,2,1");
+  EXPECT_NEAR(controls().back().x, 37, 1e-3);
+
+  // A point inserted after the second: the others keep their numbers.
+  const size_t before = lines();
+  run.Define("Sym_InsertSymbol", {{cmd::kStepSymbolVertex}, {P}}, 1);
+  run.Click(15, 24);
+  Free(20, 18);
+  cmd::ClearCommand(p);
+  EXPECT_GT(lines(), before);
+  c = controls();
+  ASSERT_EQ(c.size(), 5u);
+  EXPECT_EQ(c[0].number, numbers[0]);
+  EXPECT_EQ(c[1].number, numbers[1]);
+  EXPECT_EQ(c[3].number, numbers[2]);
+  EXPECT_EQ(c[4].number, numbers[3]);
+  EXPECT_NE(c[2].number, 0);
+  for (int16_t n : numbers) EXPECT_NE(c[2].number, n) << "the new point takes a new number";
+
+  // A smooth point made a corner; then removed.
+  run.Define("Sym_AlterVtxSymbol", {{cmd::kStepSymbolVertex}}, 1);
+  run.Click(20, 18);
+  cmd::ClearCommand(p);
+  EXPECT_EQ(controls()[2].value, 6);
+  run.Define("Sym_DelPtSymbol", {{cmd::kStepSymbolVertex}}, 1);
+  run.Click(20, 18);
+  cmd::ClearCommand(p);
+  c = controls();
+  ASSERT_EQ(c.size(), 4u);
+  for (size_t k = 0; k < 4; ++k) EXPECT_EQ(c[k].number, numbers[k]) << k;
+  ExpectReplayAlike();
+
+  // A generated point is no control point: nothing changes. The pick of a
+  // symbol vertex offers only numbered ones, so the command is given it.
+  Select();
+  ASSERT_NE(p.store.CurrentObject, 0);
+  const std::string drawing = store::DumpStore(p);
+  const std::vector<std::string> journal = Journal();
+  const Chain line = Symbols().at(0);
+  int16_t generated = 0;
+  const store::ElementStore& st = p.store;
+  for (int16_t e = store::ServiceElement(st, Piece(), 4); e != store::ObjectEnd(st, Piece()) && generated == 0;) {
+    e = st.ElemNext[e];
+    if (st.ElemType[e] == store::ElemSymbolVertex && st.ElemValue[e] == 1) generated = e;
+  }
+  ASSERT_NE(generated, 0);
+  for (const char* verb : {"DelPtSymbol", "AlterVtxSymbol", "ModifySymbol3", "InsertSymbol"}) {
+    SCOPED_TRACE(verb);
+    cmd::ClearCommand(p);
+    auto& r = p.command.record;
+    r.CommandName = std::string("Sym_") + verb, r.CommandPrefix = "Sym", r.CommandVerb = verb, r.CommandDone = 0;
+    p.command.input.StepElement[0] = generated;
+    p.command.input.StepX[1] = 30, p.command.input.StepY[1] = 25;
+    seams::RunSeamNotchSymbolCommand(p);
+    EXPECT_EQ(r.CommandDone, 0);
+    EXPECT_EQ(store::DumpStore(p).substr(store::DumpStore(p).find('\n')), drawing.substr(drawing.find('\n')));
+  }
+  cmd::ClearCommand(p);
+  EXPECT_EQ(Symbols().at(0).size(), line.size());
+  EXPECT_EQ(Journal(), journal);
+}
+
+// A pattern's lines and circles become a symbol, its arcs cut into chords
+// by the settings journaled with the command (-26); the pattern goes.
+TEST_F(SymbolCommandTest, APatternBecomesASymbol) {
+  Rectangle();
+  const int16_t piece = p.store.CurrentObject;
+  store::BeginObject(p, store::KindPattern);
+  const int16_t pattern = p.store.CurrentObject;
+  const auto vertex = [&](int16_t type, float x, float y, float value) {
+    float v = value;
+    const int16_t e = store::AddObjectVertex(p, type, x, y, v, 0);
+    p.store.ElemValue[e] = value;
+  };
+  vertex(store::ElemOutlineVertex, 100, 100, 0);
+  vertex(store::ElemOutlineVertex, 110, 100, 1);
+  vertex(store::ElemCircleVertex, 120, 120, 5);
+  geomutil::UpdateObjectBounds(p, pattern);
+  p.store.CurrentObject = piece;
+  p.drafting.ArcStepMode = 2;  // k chords
+  p.drafting.ArcStepValue = 8;
+  run.Define("Sym_ChnPat", {{cmd::kStepElementPair, "04 Sm Sgm Ac Arc Cir"}}, 1);
+  run.Click(105, 100);
+  cmd::ClearCommand(p);
+  const std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), 2u) << "the line, and the circle from its own start";
+  ASSERT_EQ(s[0].size(), 2u);
+  EXPECT_EQ(s[0][1].value, 6);
+  ASSERT_EQ(s[1].size(), 9u) << "eight chords";
+  for (const Vertex& v : s[1]) EXPECT_NEAR(std::hypot(v.x - 120, v.y - 120), 5, 1e-4);
+  EXPECT_EQ(p.store.CurrentObject, piece);
+  EXPECT_EQ(p.layers.LayerObjectFirst[8], p.layers.LayerObjectLast[8]) << "the pattern is gone";
+  const auto tail = From("-26,");
+  ASSERT_GE(tail.size(), 2u);
+  EXPECT_EQ(tail[0], "-26,45,0.5,0,2,8");
+  EXPECT_EQ(tail[1].substr(0, 14), "0,\"Sym_ChnPat\"");
+}
+
+// Verbs of no command are done and change nothing; those not built yet
+// refuse by name.
+TEST_F(SymbolCommandTest, UnknownVerbsAreDoneAndUnbuiltOnesRefuse) {
+  Rectangle();
+  const struct {
+    const char* name;
+    bool refused;
+  } kVerbs[] = {{"Sym_MergeSymbol", false}, {"Sym_Nothing", false}, {"Sym_Connect", true}, {"Sym_ChnText", true}};
+  for (const auto& v : kVerbs) {
+    SCOPED_TRACE(v.name);
+    const auto drawing = [&] {
+      const std::string d = store::DumpStore(p);
+      return d.substr(d.find('\n'));  // without the layer's command count
+    };
+    const std::string before = drawing();
+    const std::vector<std::string> journal = Journal();
+    messages.clear();
+    cmd::ClearCommand(p);
+    p.command.record.CommandName = v.name;
+    p.command.record.StepCount = 0;
+    cmd::BeginCommand(p);
+    cmd::ExecuteCommand(p);
+    EXPECT_EQ(drawing(), before);
+    EXPECT_EQ(Journal().size(), journal.size() + (v.refused ? 0 : 1)) << "done verbs are journaled as they stand";
+    EXPECT_EQ(messages, v.refused ? std::vector<int16_t>{135} : std::vector<int16_t>{});
+  }
+}
+
+}  // namespace
