@@ -376,13 +376,6 @@ constexpr SeamVerbRow kSeamVerbs[] = {
     {"TrimPleatCnr", TrimPleatCorner}, {"SeamFacing", SeamFacing},
 };
 
-// A refused verb changes nothing and is not journaled; a replayed one is
-// skipped without a message.
-void RefuseVerb(Program& p) {
-  p.command.MacroLayer = 0;
-  if (!p.command.ReplayState[0]) words::RefuseNotBuilt(p, p.command.record.CommandName);
-}
-
 void RunSeamBlock(Program& p) {
   auto& r = p.command.record;
   OpenSeamEdit(p);

@@ -6,6 +6,7 @@
 
 #include "cad/command/command.h"
 #include "cad/command/help.h"
+#include "cad/drafting/executor_frame.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/program.h"
 #include "cad/words/form_words.h"
@@ -158,7 +159,8 @@ ui::Control& Put(ui::Form& f, ui::Kind kind, std::string_view name, std::string_
                  ui::Control* parent = nullptr) {
   ui::Control& c = f.Add(kind, std::string(name));
   c.caption = std::string(caption);
-  c.left = at.left, c.top = at.top, c.width = at.width, c.height = at.height;
+  constexpr float px = ui::kTwipsPerPixel;  // the design is drawn in pixels
+  c.left = at.left * px, c.top = at.top * px, c.width = at.width * px, c.height = at.height * px;
   c.container = parent;
   if (kind != ui::Kind::Frame) c.fontName = "Times New Roman", c.fontSize = 12;
   return c;
@@ -168,7 +170,7 @@ ui::Control& Put(ui::Form& f, ui::Kind kind, std::string_view name, std::string_
 void Design(Program& p, ui::Form& f) {
   f.caption = "Symbol";
   f.borderStyle = ui::BorderStyle::None;
-  f.width = 116, f.height = 560;
+  f.width = 116 * ui::kTwipsPerPixel, f.height = 560 * ui::kTwipsPerPixel;
   const auto press = [&p](std::string_view name) {
     const std::string control(name);
     return [&p, control](ui::Control&) { PressSymbolButton(p, control); };
@@ -177,12 +179,13 @@ void Design(Program& p, ui::Form& f) {
     ui::Control& c = Put(f, ui::Kind::CommandButton, name, caption, at, parent);
     c.on.Click = press(name);
   };
-  // Picture buttons show their name until the palette's pictures are drawn;
-  // four a row.
+  // Picture buttons, four a row.
   const auto pictures = [&](std::initializer_list<std::string_view> names, float top, ui::Control* parent) {
     float left = 4, y = top;
     for (std::string_view n : names) {
-      button(n, n, {left, y, 27, 27}, parent);
+      ui::Control& c = Put(f, ui::Kind::CommandButton, n, "", {left, y, 27, 27}, parent);
+      c.on.Click = press(n);
+      drafting::MakePictureButton(c);
       left += 27;
       if (left > 100) left = 4, y += 27;
     }
@@ -257,12 +260,13 @@ void LayOutSymbolFrames(Program& p, bool editOpen) {
   ui::Control* one = f->Find("DelOneSymbol");
   ui::Control* all = f->Find("DelSymbol");
   if (!tool || !edit || !one || !all) return;
-  tool->top = 140;
-  tool->height = editOpen ? 19 : 285;
-  edit->height = editOpen ? 275 : 19;
-  edit->top = tool->top + tool->height + 6;
-  one->top = edit->top + edit->height + 6;
-  all->top = one->top + 20;
+  constexpr float px = ui::kTwipsPerPixel;
+  tool->top = 140 * px;
+  tool->height = (editOpen ? 19 : 285) * px;
+  edit->height = (editOpen ? 275 : 19) * px;
+  edit->top = tool->top + tool->height + 6 * px;
+  one->top = edit->top + edit->height + 6 * px;
+  all->top = one->top + 20 * px;
 }
 
 void ShowSymbolLineSettings(Program& p) {

@@ -257,7 +257,8 @@ class RealWindow {
           names[w] = c->name + (c->index >= 0 ? "(" + std::to_string(c->index) + ")" : "");
     const QRect window = root->window()->rect();
     for (QWidget* w : root->findChildren<QWidget*>()) {
-      if (!w->isVisibleTo(root)) continue;
+      // A control its collapsed frame hides wholly is not seen at all.
+      if (!w->isVisibleTo(root) || w->visibleRegion().isEmpty()) continue;
       QString text;
       int extra = 0;
       if (auto* b = qobject_cast<QCheckBox*>(w)) {

@@ -31,8 +31,9 @@ struct SymbolFormTest : shelltest::ShellFixture {
   }
   ui::Form* Sym() { return ui::FindForm(t.ui, seams::kSymbolForm); }
   ui::Control& Toolbar() { return Main().Get("CmmdToolbar"); }
-  float Top(const char* c) { return Sym()->Get(c).top; }
-  float Height(const char* c) { return Sym()->Get(c).height; }
+  // In the design's pixels.
+  float Top(const char* c) { return Sym()->Get(c).top / platform::ui::kTwipsPerPixel; }
+  float Height(const char* c) { return Sym()->Get(c).height / platform::ui::kTwipsPerPixel; }
 };
 
 TEST_F(SymbolFormTest, MenuItemAndToolbarButtonOpenItWithItsWords) {
