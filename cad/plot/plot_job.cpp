@@ -18,6 +18,7 @@
 #include "cad/store/redraw.h"
 #include "cad/words/form_words.h"
 #include "cad/words/messages.h"
+#include "cad/settings/settings_window.h"
 #include "common/vb_error.h"
 #include "platform/batch.h"
 #include "platform/paths.h"
@@ -284,6 +285,10 @@ void PlotJob::HandOver(bool split) {
                                                              "AutoCopyNet.Bat"};
   if (port_ >= 5 && port_ <= 8 && p_.os) {
     std::string error;
+    // The network copy goes to this job's own set-up, whatever another
+    // set-up wrote into the batch file last.
+    if (port_ == 8 && !settings::WriteNetworkCopyBatch(p_, p_.settings.CurrentPlotterSlot, folder_, &error))
+      throw PlotFailure{error};
     if (!platform::RunBatchFile(folder_ + std::string(kBatch[static_cast<size_t>(port_ - 5)]),
                                 p_.os->spooler.Queue(), &error))
       throw PlotFailure{error};

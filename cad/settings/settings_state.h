@@ -19,6 +19,7 @@ namespace tamsu::settings {
 struct SetupWindowState {
   int16_t FilledTab = -1;        // the page last filled; -1 refills the next
   int16_t FolderTarget = 0;      // the folder picker's path box, 1..7; 0 none
+  bool Filling = false;          // the window fills its controls: their events change nothing
   std::string PickerFolder;      // the folder the picker stands in
   void (*UnitsShown)(Program&) = nullptr;  // the size window shows a new unit
 };

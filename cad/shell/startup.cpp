@@ -51,6 +51,7 @@
 #include "cad/plot/plot_commands.h"
 #include "cad/plot/plot_form.h"
 #include "cad/plot/print_form.h"
+#include "cad/settings/settings_window.h"
 #include "cad/program.h"
 #include "cad/shell/aids/input_aids.h"
 #include "cad/shell/drawing_area.h"
@@ -217,6 +218,7 @@ void RegisterSubsystems(Program& p) {
   plot::RegisterPlotCommands(p);
   plot::RegisterPlotWindow(p);
   plot::RegisterPrintWindow(p);
+  settings::RegisterSettingsWindows(p, ShowSizeFormUnits);
   grading::RegisterReplayRecords(p);
   pieces::RegisterParallelCurveRecords(p);  // after grading's, whose reader only drops -62
   pieces::RegisterCutRecords(p);  // -61, -66, -68, -69, over grading's droppers
