@@ -242,7 +242,9 @@ void ClickPeri(Program& p, ui::Control& list) {
   p.settings.PeripheralChoice = k;
   if (k >= 2) p.settings.CurrentPlotterSlot = static_cast<int16_t>(k - 1);
   FillPeripheralTab(p);
-  if (ui::Form* b = Window(p, kButtonWindow)) ui::Hide(Windows(p), *b);
+  // The dialog belongs to the device that was chosen: closed, it also
+  // leaves the pop-up stack, so no message shows it again.
+  if (ui::Form* b = Window(p, kButtonWindow)) ui::Unload(Windows(p), *b);
 }
 
 void ClickDevice(Program& p, ui::Control& list) {
@@ -756,17 +758,17 @@ void DesignButtons(Program& p, ui::Form& f) {
   f.borderStyle = ui::BorderStyle::FixedToolWindow;
   f.startUp = ui::StartUp::Manual;
   f.width = 7800;
-  f.height = 2400;
+  f.height = 1500;
   constexpr const char* kMethods[] = {"Method 1", "Method 2", "Method 3", "Method 4", "DIZ"};
   for (int16_t k = 0; k <= 4; ++k) {
     ui::Control& o = f.Add(ui::Kind::OptionButton, "ButtRel", nullptr, k);
-    ui::Move(Windows(p), o, 60 + 1500.0f * k, 60, 1440, 255);
+    ui::Move(Windows(p), o, 60 + 1140.0f * k, 60, 1100, 255);
     o.caption = kMethods[k];
     o.on.Click = [&p](ui::Control& c) { ClickMethod(p, c); };
   }
   constexpr std::string_view kKeys = "0123456789ABCDEF";
   for (int16_t i = 0; i < 16; ++i) {
-    const float left = 60 + 960.0f * (i % 8), top = 420 + 600.0f * (i / 8);
+    const float left = 60 + 960.0f * (i % 8), top = 420 + 360.0f * (i / 8);
     ui::Control& label = f.Add(ui::Kind::Label, "Butt", nullptr, i);
     ui::Move(Windows(p), label, left, top, 450, 255);
     label.caption = std::string("~ ") + kKeys[static_cast<size_t>(i)];
@@ -778,11 +780,11 @@ void DesignButtons(Program& p, ui::Form& f) {
     };
   }
   ui::Control& ok = f.Add(ui::Kind::CommandButton, "FinishButtRel");
-  ui::Move(Windows(p), ok, 4800, 1680, 1200, 375);
+  ui::Move(Windows(p), ok, 5820, 30, 900, 315);
   ok.caption = "OK";
   ok.on.Click = [&p](ui::Control&) { FinishButtons(p); };
   ui::Control& cancel = f.Add(ui::Kind::CommandButton, "ExitButtRel");
-  ui::Move(Windows(p), cancel, 6120, 1680, 1200, 375);
+  ui::Move(Windows(p), cancel, 6780, 30, 900, 315);
   cancel.caption = "Cancel";
   cancel.on.Click = [&p](ui::Control&) {
     if (HelpAsked(p, kHelpCancel)) return;
@@ -796,7 +798,7 @@ void DesignButtons(Program& p, ui::Form& f) {
     const ui::Form* setup = Window(p, kSetupWindow);
     const float frame = form.height - ui::ClientHeight(Windows(p), form);
     const float left = setup ? setup->left : form.left, top = setup ? setup->top + setup->height : form.top;
-    const float height = frame + 1110 + 600;
+    const float height = frame + 1110;
     if (form.left != left || form.top != top || form.width != 7800 || form.height != height)
       ui::Move(Windows(p), form, left, top, 7800, height);
   };
@@ -892,7 +894,7 @@ void DesignSpecificationPage(Layout& L, ui::Control* page) {
   });
   L.Add(ui::Kind::Label, "Label27", &model, 1860, 1080, 800, 255, "Angle");
   L.List("SpecAngle", &model, 2700, 1040, 1620, ClickAngle);
-  ui::Control& plot = L.Add(ui::Kind::Frame, "PlotPaper", page, 60, 1560, 3600, 1560, "Plot Paper");
+  ui::Control& plot = L.Add(ui::Kind::Frame, "PlotPaper", page, 60, 1560, 3600, 1380, "Plot Paper");
   L.Add(ui::Kind::Label, "Label9", &plot, 60, 300, 900, 255, "Length");
   L.Box("PlotPaperL", &plot, 1000, 260, 1200);
   L.Box("PaperRatioL", &plot, 2280, 260, 1200);
@@ -901,13 +903,13 @@ void DesignSpecificationPage(Layout& L, ui::Control* page) {
   L.Box("PaperRatioW", &plot, 2280, 660, 1200);
   L.Button("OkPlotPaper", &plot, 1000, 1080, 1200, "OK", OkPlotPaper);
   L.Button("CancelPlotPaper", &plot, 2280, 1080, 1200, "Cancel", CancelPlotPaper);
-  ui::Control& fonts = L.Add(ui::Kind::Frame, "Frame10", page, 3720, 1560, 3660, 1560, "Fonts");
+  ui::Control& fonts = L.Add(ui::Kind::Frame, "Frame10", page, 3720, 1560, 3660, 1380, "Fonts");
   ui::Control& english = L.Add(ui::Kind::CheckBox, "EnglishVer", &fonts, 60, 240, 3000, 255, "English");
   english.on.Click = [&p](ui::Control& c) {
     if (!Filling(p)) p.settings.EnglishWords = static_cast<int16_t>(c.value != 0);
   };
   for (int16_t which = 0; which <= 1; ++which) {
-    const float top = 600 + 480.0f * which;
+    const float top = 560 + 400.0f * which;
     ui::Control& label = L.Add(ui::Kind::Label, which == 0 ? "Label22" : "Label23", &fonts, 60, top + 40, 1300, 255,
                                which == 0 ? "Piece Font" : "Display Font");
     ui::Control& box = L.Box(which == 0 ? "PcsStyFontTxt" : "DspFontTxt", &fonts, 1400, top, 2160);
@@ -916,64 +918,64 @@ void DesignSpecificationPage(Layout& L, ui::Control* page) {
   }
 }
 
+// The page is 2955 twips high: two frames side by side under the first
+// row, then hatches and texts beside the marker options.
 void DesignStylePage(Layout& L, ui::Control* page) {
-  Program& p = L.p;
-  L.Add(ui::Kind::Label, "Label8", page, 60, 100, 1100, 255, "Section");
-  L.Box("SectionTxt", page, 1200, 60);
-  L.Add(ui::Kind::Label, "Label12", page, 2200, 100, 1100, 255, "Piece Name");
-  L.Box("PcsNaTxt", page, 3340, 60);
-  L.Add(ui::Kind::Label, "Label13", page, 4340, 100, 1100, 255, "Piece Text");
-  L.List("PcsTxTpCbx", page, 5480, 60, 1500, nullptr);
-  ui::Control& seam = L.Add(ui::Kind::Frame, "Frame13", page, 60, 420, 7320, 600, "Seam and Notch");
+  L.Add(ui::Kind::Label, "Label8", page, 60, 100, 700, 255, "Section");
+  L.Box("SectionTxt", page, 780, 60, 560);
+  L.Add(ui::Kind::Label, "Label12", page, 1400, 100, 1000, 255, "Piece Name");
+  L.Box("PcsNaTxt", page, 2420, 60, 560);
+  L.Add(ui::Kind::Label, "Label13", page, 3040, 100, 900, 255, "Piece Text");
+  L.List("PcsTxTpCbx", page, 3960, 60, 1200, nullptr);
+  L.Button("OkProperty", page, 5280, 30, 1000, "OK", OkProperty);
+  L.Button("CancelProperty", page, 6360, 30, 1000, "Cancel", FillStyleTab);
+  ui::Control& seam = L.Add(ui::Kind::Frame, "Frame13", page, 60, 420, 3600, 900, "Seam and Notch");
   L.Add(ui::Kind::Label, "Label24", &seam, 60, 280, 600, 255, "Seam");
   L.Box("StiValTxt", &seam, 680, 240, 700);
   L.Add(ui::Kind::Label, "Label25", &seam, 1440, 280, 1100, 255, "Notch Type");
-  L.List("NocTpCbx", &seam, 2560, 240, 700, nullptr);
-  L.Add(ui::Kind::Label, "Label26", &seam, 3320, 280, 1100, 255, "Notch Size");
-  L.Box("NocValTxt", &seam, 4440, 240, 700);
-  ui::Control& hatch = L.Add(ui::Kind::Frame, "Frame12", page, 60, 1080, 7320, 1320, "Hatch and Text");
-  L.Add(ui::Kind::Label, "Label15", &hatch, 60, 280, 1100, 255, "Hatch Angle");
-  L.Box("HaAngTxt", &hatch, 1180, 240, 700);
-  L.Add(ui::Kind::Label, "Label16", &hatch, 1940, 280, 1100, 255, "Hatch Width");
-  L.Box("HaWidTxt", &hatch, 3060, 240, 700);
-  L.Add(ui::Kind::Label, "Label17", &hatch, 3820, 280, 1100, 255, "Hatch Type");
-  L.List("HaTpCbm", &hatch, 4940, 240, 1300, nullptr);
-  L.Add(ui::Kind::CheckBox, "Conn", &hatch, 6300, 200, 960, 255, "Connect");
-  L.Add(ui::Kind::CheckBox, "Near", &hatch, 6300, 480, 960, 255, "Near");
-  L.Add(ui::Kind::Label, "Label18", &hatch, 60, 640, 1100, 255, "Text Direction");
-  L.List("TxDirCbx", &hatch, 1180, 600, 1500, nullptr);
-  L.Add(ui::Kind::Label, "Label19", &hatch, 2740, 640, 1100, 255, "Word Spacing");
-  L.Box("TxDstWordTxt", &hatch, 3860, 600, 700);
-  L.Add(ui::Kind::Label, "Label20", &hatch, 4620, 640, 1100, 255, "Line Spacing");
-  L.Box("TxDstRowTxt", &hatch, 5740, 600, 700);
-  L.Add(ui::Kind::Label, "Label21", &hatch, 60, 1000, 1100, 255, "Text Size");
-  L.Box("TxWidTxt", &hatch, 1180, 960, 700);
-  L.Box("TxHigTxt", &hatch, 1940, 960, 700);
-  L.Box("TxAngTxt", &hatch, 2700, 960, 700);
-  L.List("TxTpCbx", &hatch, 3460, 960, 1500, nullptr);
-  ui::Control& dim = L.Add(ui::Kind::Frame, "Frame11", page, 60, 2460, 3600, 600, "Dimension");
-  L.Add(ui::Kind::Label, "Label11", &dim, 60, 280, 900, 255, "Dim Size");
-  L.Box("DimSizTxt", &dim, 980, 240, 700);
-  L.Add(ui::Kind::Label, "Label14", &dim, 1740, 280, 900, 255, "Decimals");
-  L.List("DimDecCbx", &dim, 2660, 240, 800, nullptr);
-  ui::Control& cloth = L.Add(ui::Kind::Frame, "Frame14", page, 3720, 2460, 3660, 1500, "Cloth");
+  L.List("NocTpCbx", &seam, 2560, 240, 900, nullptr);
+  L.Add(ui::Kind::Label, "Label26", &seam, 60, 600, 1100, 255, "Notch Size");
+  L.Box("NocValTxt", &seam, 1180, 560, 700);
+  ui::Control& dim = L.Add(ui::Kind::Frame, "Frame11", page, 3720, 420, 3660, 900, "Dimension");
+  L.Add(ui::Kind::Label, "Label11", &dim, 60, 280, 1000, 255, "Dim Size");
+  L.Box("DimSizTxt", &dim, 1080, 240, 700);
+  L.Add(ui::Kind::Label, "Label14", &dim, 60, 600, 1000, 255, "Decimals");
+  L.List("DimDecCbx", &dim, 1080, 560, 800, nullptr);
+  ui::Control& hatch = L.Add(ui::Kind::Frame, "Frame12", page, 60, 1380, 4800, 1560, "Hatch and Text");
+  L.Add(ui::Kind::Label, "Label15", &hatch, 60, 280, 1000, 255, "Hatch Angle");
+  L.Box("HaAngTxt", &hatch, 1080, 240, 500);
+  L.Add(ui::Kind::Label, "Label16", &hatch, 1640, 280, 1000, 255, "Hatch Width");
+  L.Box("HaWidTxt", &hatch, 2660, 240, 500);
+  L.Add(ui::Kind::Label, "Label17", &hatch, 3220, 280, 1500, 255, "Hatch Type");
+  L.List("HaTpCbm", &hatch, 60, 600, 1500, nullptr);
+  L.Add(ui::Kind::CheckBox, "Conn", &hatch, 1640, 620, 1400, 255, "Connect");
+  L.Add(ui::Kind::CheckBox, "Near", &hatch, 3220, 620, 1400, 255, "Near");
+  L.Add(ui::Kind::Label, "Label18", &hatch, 60, 980, 1000, 255, "Text Direction");
+  L.List("TxDirCbx", &hatch, 1080, 940, 1400, nullptr);
+  L.Add(ui::Kind::Label, "Label19", &hatch, 2540, 980, 1000, 255, "Word Spacing");
+  L.Box("TxDstWordTxt", &hatch, 3560, 940, 500);
+  L.Box("TxDstRowTxt", &hatch, 4120, 940, 500);
+  L.Add(ui::Kind::Label, "Label20", &hatch, 60, 1260, 700, 255, "Line Spacing");
+  L.Add(ui::Kind::Label, "Label21", &hatch, 780, 1260, 800, 255, "Text Size");
+  L.Box("TxWidTxt", &hatch, 1600, 1220, 500);
+  L.Box("TxHigTxt", &hatch, 2160, 1220, 500);
+  L.Box("TxAngTxt", &hatch, 2720, 1220, 500);
+  L.List("TxTpCbx", &hatch, 3280, 1220, 1340, nullptr);
+  ui::Control& cloth = L.Add(ui::Kind::Frame, "Frame14", page, 4920, 1380, 2460, 1560, "Cloth");
   L.Add(ui::Kind::Label, "Label28", &cloth, 60, 280, 1100, 255, "Cloth Width");
-  L.Box("ClothWidTxt", &cloth, 1180, 240, 900);
+  L.Box("ClothWidTxt", &cloth, 1180, 240, 1200);
   for (size_t k = 0; k < std::size(kMarkerBoxes); ++k)
-    L.Add(ui::Kind::CheckBox, kMarkerBoxes[k].box, &cloth, 60 + 1800.0f * static_cast<float>(k % 2),
-          600 + 220.0f * static_cast<float>(k / 2), 1740, 220, std::string(kMarkerBoxes[k].box));
-  L.Button("OkProperty", page, 60, 3120, 1200, "OK", OkProperty);
-  L.Button("CancelProperty", page, 1320, 3120, 1200, "Cancel", FillStyleTab);
-  (void)p;
+    L.Add(ui::Kind::CheckBox, kMarkerBoxes[k].box, &cloth, 60 + 1200.0f * static_cast<float>(k % 2),
+          600 + 230.0f * static_cast<float>(k / 2), 1160, 225, std::string(kMarkerBoxes[k].box));
 }
 
-void DesignPathPage(Layout& L, ui::Control* page, ui::Control* tabs) {
+void DesignPathPage(Layout& L, ui::Control* page) {
   Program& p = L.p;
-  ui::Control& folders = L.Add(ui::Kind::Frame, "Frame15", page, 60, 60, 7320, 3000, "Folders");
+  ui::Control& folders = L.Add(ui::Kind::Frame, "Frame15", page, 60, 60, 7320, 2880, "Folders");
   constexpr const char* kLabels[] = {"Setup File Path:", "Size File Path:", "Picture File Path:", "Graph File Path:",
                                      "Garment File Path:", "Marker File Path:", "Dora File Path:"};
   for (int16_t k = 1; k <= 7; ++k) {
-    const float top = 260 + 390.0f * (k - 1);
+    const float top = 260 + 370.0f * (k - 1);
     ui::Control& label = L.Add(ui::Kind::Label, "Label" + std::to_string(k), &folders, 60, top + 40, 1800, 255, kLabels[k - 1]);
     ui::Control& box = L.Box(kPathBoxes[k - 1], &folders, 1900, top, 5300);
     box.locked = true;
@@ -989,7 +991,6 @@ void DesignPathPage(Layout& L, ui::Control* page, ui::Control* tabs) {
   dirs.on.DblClick = [&p](ui::Control& c) { OpenFolder(p, c); };
   ui::Control& ok = L.Button("SetPathOK", nullptr, 6180, 420, 1200, "OK", PathOk);
   ok.visible = false;
-  (void)tabs;
 }
 
 void ShowPage(Program& p, ui::Form& f) {
@@ -1018,8 +1019,8 @@ void DesignSetup(Program& p, ui::Form& f) {
   DesignPeripheralPage(L, pages[0]);
   DesignSpecificationPage(L, pages[1]);
   DesignStylePage(L, pages[2]);
-  DesignPathPage(L, pages[3], &tab);
-  const float bottom = 60 + 225 * ui::kTwipsPerPixel + 60;
+  DesignPathPage(L, pages[3]);
+  const float bottom = 60 + 225 * ui::kTwipsPerPixel;
   L.Button("LOAD", nullptr, 60, bottom, 1200, "LOAD", LoadSetupFile);
   L.Button("Save", nullptr, 1320, bottom, 1200, "SAVE", SaveSetupFile);
   L.Button("DelFile", nullptr, 2580, bottom, 1200, "Delete", DeleteFile);
