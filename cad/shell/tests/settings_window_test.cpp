@@ -275,6 +275,15 @@ TEST_F(SettingsWindowTest, TheButtonDialogShowsAndKeepsTheStoredCodes) {
   EXPECT_EQ(Buttons(), nullptr);
   EXPECT_EQ(C("PeriButt16").value, 0);
   EXPECT_EQ(s.DigitizerButtonTable[0], "1");
+  // In help mode the controls show their help and change nothing.
+  test::Click(t.ui, C("PeriButt16"));
+  p.command.HelpWindowVisible = true;
+  test::Click(t.ui, Buttons()->Get("ButtRel", 0));
+  EXPECT_EQ(s.DigitizerButtonMode, 153);
+  EXPECT_EQ(p.command.record.CommandName, "Set_ButtRel");
+  test::Click(t.ui, Buttons()->Get("FinishButtRel"));
+  EXPECT_EQ(p.command.record.CommandName, "Set_FinishButtRel");
+  EXPECT_NE(Buttons(), nullptr);
   EXPECT_TRUE(t.windows.failures.empty());
 }
 
