@@ -2,6 +2,7 @@
 // pages in both languages, the peripherals and the network batch file, the
 // drawing and style pages with their refusals, the settings files, and the
 // digitizer-button dialog.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -299,6 +300,36 @@ TEST_F(SettingsWindowTest, TheFontChoiceKeepsTheFontWhenCancelled) {
   test::Click(t.ui, C("DspFontTxt"));
   EXPECT_EQ(t.windows.Unanswered(), 0u);
   EXPECT_TRUE(t.windows.failures.empty());
+}
+
+TEST_F(SettingsWindowTest, TheFolderPickerSetsAFolderAndClosingReleasesTheButton) {
+  fs::create_directories(Host("Plots/Week 1"));
+  p.settings.AutoSaveParameters = 1;
+  test::ClickButton(t.ui, Main().Get("CmmdToolbar"), 1);
+  ASSERT_NE(ui::FindForm(t.ui, "SetFrm"), nullptr);
+  EXPECT_TRUE(fs::exists(Host("DazEdev/Setup/CadPara.Stp"))) << "the ticked box keeps the working parameters";
+  Tab(4);
+  EXPECT_EQ(C("PathPlot").text, "C:\\ProTamsu\\DazEdev\\Dora\\");
+  test::Click(t.ui, C("Label7"));
+  EXPECT_TRUE(C("SetPathDir").visible);
+  EXPECT_FALSE(C("SSTab").visible);
+  ui::Control& dirs = C("SetPathDir");
+  auto open = [&](const std::string& entry) {
+    const auto it = std::find(dirs.items.begin(), dirs.items.end(), entry);
+    ASSERT_NE(it, dirs.items.end()) << entry;
+    test::ChooseItem(t.ui, dirs, static_cast<int32_t>(it - dirs.items.begin()));
+    ui::UserDblClick(t.ui, dirs);
+  };
+  open("..");
+  open("..");
+  open("Plots");
+  open("Week 1");
+  test::Click(t.ui, C("SetPathOK"));
+  EXPECT_TRUE(C("SSTab").visible);
+  EXPECT_EQ(p.settings.PlotFolder, "C:\\ProTamsu\\Plots\\Week 1\\");
+  EXPECT_EQ(C("PathPlot").text, p.settings.PlotFolder);
+  ui::Unload(t.ui, *ui::FindForm(t.ui, "SetFrm"));
+  EXPECT_EQ(Main().Get("CmmdToolbar").Button(1).value, 0);
 }
 
 }  // namespace
