@@ -56,6 +56,7 @@
 #include "cad/shell/aids/input_aids.h"
 #include "cad/shell/drawing_area.h"
 #include "cad/shell/main_window.h"
+#include "cad/shell/message_toolbar.h"
 #include "cad/words/messages.h"
 #include "cad/words/popups.h"
 #include "cad/shell/screen_file.h"
@@ -218,7 +219,7 @@ void RegisterSubsystems(Program& p) {
   plot::RegisterPlotCommands(p);
   plot::RegisterPlotWindow(p);
   plot::RegisterPrintWindow(p);
-  settings::RegisterSettingsWindows(p, ShowSizeFormUnits);
+  settings::RegisterSettingsWindows(p, ShowUnitInStatus);
   grading::RegisterReplayRecords(p);
   pieces::RegisterParallelCurveRecords(p);  // after grading's, whose reader only drops -62
   pieces::RegisterCutRecords(p);  // -61, -66, -68, -69, over grading's droppers

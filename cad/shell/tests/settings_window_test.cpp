@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cad/settings/settings_window.h"
+#include "cad/shell/message_toolbar.h"
 #include "platform/paths.h"
 #include "shell_fixture.h"
 
@@ -143,7 +144,9 @@ TEST_F(SettingsWindowTest, TheDrawingPageSetsUnitsScaleAndPaper) {
   Tab(2);
   EXPECT_EQ(C("SpecUnit").listIndex, 1);
   EXPECT_EQ(C("SpecScale").listIndex, 7) << "a scale below 1/500 shows 1 / 500";
+  test::ClickButton(t.ui, Main().Get("MessToolbar"), tamsu::shell::kViewDrawingInfo);
   Choose("SpecUnit", 4);  // in
+  EXPECT_EQ(Main().Get("InfoMess").Panel(3).text, "in");
   EXPECT_FLOAT_EQ(p.settings.UnitFactor, 25.4f);
   EXPECT_EQ(p.settings.UnitName, "in");
   EXPECT_FLOAT_EQ(p.settings.DxfResolutionFactor, 1);
