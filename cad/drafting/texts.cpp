@@ -15,6 +15,7 @@
 #include "cad/drafting/drafting.h"
 #include "cad/drafting/hatches.h"
 #include "cad/geomutil/extents.h"
+#include "cad/geomutil/font_choice.h"
 #include "cad/geomutil/glyphs.h"
 #include "cad/geomutil/lookups.h"
 #include "cad/geomutil/text_store.h"
@@ -931,17 +932,7 @@ void ChooseTextFont(Program& p) {
   if (c.BusyMode != command::kBusyNone) return;
   DraftingState& d = p.drafting;
   c.FontDialogOpen = -1;
-  if (!p.geomutil.Fonts) p.geomutil.Fonts = std::make_shared<platform::OutlineFonts>();
-  // The font dialog's stand-in: the face name typed into an input box.
-  const platform::FontChooser choose = [&p](const std::vector<std::string>& families, platform::LogFont& font) {
-    words::ShowMessage(p, words::kMsgFontChoice, platform::FaceNameOf(font));
-    const std::string typed = p.messages.MessageInputText;
-    if (typed.find_first_not_of(' ') == std::string::npos) return false;
-    if (platform::ChooseFamilyByName(families, typed, font)) return true;
-    words::ShowMessage(p, words::kMsgNoSuchFont, typed);
-    return false;
-  };
-  const int32_t chosen = platform::SelectTTF(*p.geomutil.Fonts, choose, d.TextFontRecord);
+  const int32_t chosen = geomutil::ChooseOutlineFont(p, d.TextFontRecord);
   d.TextFontActive = static_cast<int16_t>(chosen);
   c.FontDialogOpen = 0;
   if (chosen == 0) SaveRestoreTextParams(p, 1);

@@ -18,6 +18,7 @@
 #include "cad/store/redraw.h"
 #include "cad/words/form_words.h"
 #include "cad/words/messages.h"
+#include "cad/settings/settings_window.h"
 #include "common/vb_error.h"
 #include "platform/batch.h"
 #include "platform/paths.h"
@@ -272,6 +273,11 @@ void PlotJob::HandOver(bool split) {
     handOver_.Release();
     return;
   }
+  // The network copy goes to this job's own set-up, whatever another set-up
+  // wrote into the batch file last.
+  if (port_ == 8 && !job.RawSpool && p_.os &&
+      !settings::WriteNetworkCopyBatch(p_, p_.settings.CurrentPlotterSlot, folder_, &error))
+    throw PlotFailure{error};
   if (!platform::StartPlotFileSender(p_.os, job, streamPath_, &error)) throw PlotFailure{error};
 }
 

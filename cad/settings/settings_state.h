@@ -9,7 +9,20 @@
 
 #include "platform/ttf.h"
 
+namespace tamsu {
+struct Program;
+}
+
 namespace tamsu::settings {
+
+// What the settings window keeps between its events.
+struct SetupWindowState {
+  int16_t FilledTab = -1;        // the page last filled; -1 refills the next
+  int16_t FolderTarget = 0;      // the folder picker's path box, 1..7; 0 none
+  bool Filling = false;          // the window fills its controls: their events change nothing
+  std::string PickerFolder;      // the folder the picker stands in
+  void (*UnitsShown)(Program&) = nullptr;  // the size window shows a new unit
+};
 
 // The piece-text font chosen in the font dialog.
 struct PieceTextFontChoice {
@@ -100,6 +113,9 @@ struct Settings {
       {{}, {}, {12, "9600,N,7,2", 0, 1016, ""}, {13, "9600,N,7,2", 0, 1016, ""}}};  // slots 1..3; [0] unused
   int16_t CurrentPlotterSlot = 1;  // plotter set-up in use, 1..3
   int16_t CurrentPlotterType = 1;  // plotter type in use (set-up 1's code mod 10)
+  // The peripheral the settings window edits: 0 the tracing device, 1 the
+  // digitizer, 2..4 plotter set-ups 1..3. In no file.
+  int16_t PeripheralChoice = 0;
   // Cursor buttons: 30 + d (4 buttons) or 150 + d (16); mode \ 10 + 1 codes in use.
   int16_t TraceButtonMode = 30, DigitizerButtonMode = 30;
   std::array<std::string, 16> TraceButtonTable{"0", "1", "2", "3"};
@@ -152,6 +168,12 @@ struct Settings {
   // screen, 10 mm when plotting or printing on the plot workspace.
   float PieceNameHeight = 0;
   std::string UiFontName;          // font of the status bars and the command line; empty: the system's
+
+  // The factor a DXF import multiplies its coordinates by; the unit choice
+  // turns 1 into 10 going from inches to centimetres and back. In no file.
+  float DxfResolutionFactor = 1;
+
+  SetupWindowState SetupWindow;  // in no file
 
   // Working parameters (CadPara.Stp)
   int16_t PendingEliminateMode = 0;  // elimination mode 1..4 still to be journaled; 0 none

@@ -8,6 +8,7 @@
 #include "cad/geomutil/numeric.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
+#include "cad/shell/size_form.h"
 #include "cad/store/draw_elements.h"
 #include "cad/store/redraw.h"
 #include "cad/words/messages.h"
@@ -172,6 +173,13 @@ void ClickMessToolbarButton(Program& p, int16_t button) {
   for (std::string_view name : {"DspColor", "PictColor"})
     for (int16_t k = 0; k <= 6; ++k) f.Get(name, k).visible = false;
   ShowView(p, f, button);
+}
+
+void ShowUnitInStatus(Program& p) {
+  ShowSizeFormUnits(p);
+  if (p.shell.MessToolbarMode != kViewDrawingInfo || !p.os) return;
+  if (ui::Form* main = ui::FindForm(p.os->windows, "Tamsu"))
+    if (ui::Control* info = main->Find("InfoMess"); info && info->panels.size() >= 3) info->Panel(3).text = UnitText(p);
 }
 
 void ClickInfoMessPanel(Program& p) {

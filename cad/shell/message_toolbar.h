@@ -25,6 +25,8 @@ inline constexpr int16_t kViewPickDetails = 22, kViewDrawingInfo = 23, kViewPick
 void ClickMessToolbarButton(Program& p, int16_t button);
 // PanelClick of InfoMess: new values in views 24 and 25, nothing in the others.
 void ClickInfoMessPanel(Program& p);
+// A new drawing unit: the drawing-information view and the size window show it.
+void ShowUnitInStatus(Program& p);
 
 // Reads an answer of messages 0 and 2: two numbers split at the first comma,
 // or at the first blank when there is none. False for an unreadable answer

@@ -55,10 +55,12 @@
 #include "cad/plot/plot_commands.h"
 #include "cad/plot/plot_form.h"
 #include "cad/plot/print_form.h"
+#include "cad/settings/settings_window.h"
 #include "cad/program.h"
 #include "cad/shell/aids/input_aids.h"
 #include "cad/shell/drawing_area.h"
 #include "cad/shell/main_window.h"
+#include "cad/shell/message_toolbar.h"
 #include "cad/words/messages.h"
 #include "cad/words/popups.h"
 #include "cad/shell/screen_file.h"
@@ -222,6 +224,7 @@ void RegisterSubsystems(Program& p) {
   plot::RegisterPlotCommands(p);
   plot::RegisterPlotWindow(p);
   plot::RegisterPrintWindow(p);
+  settings::RegisterSettingsWindows(p, ShowUnitInStatus);
   grading::RegisterReplayRecords(p);
   digitizer::RegisterGradeDataRecords(p);  // -90 to -93
   pieces::RegisterParallelCurveRecords(p);  // after grading's, whose reader only drops -62

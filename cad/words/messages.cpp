@@ -183,6 +183,11 @@ const std::vector<Row>& Catalogue() {
       {244, kExclamation, {R(488), LB, R(489)}},
       {245, kExclamation, {R(490), LB, R(491)}},
       {246, kExclamation, {R(492)}},
+      // The settings window: a network name refused, the network batch file
+      // not written, a button code the settings file cannot keep.
+      {250, kExclamation, {R(500), LB, V(Item::Extra), LB, R(501)}},
+      {251, kError, {R(502), LB, V(Item::Extra), LB, R(503)}},
+      {252, kExclamation, {R(504), LB, R(505)}},
       // A dart with a leg or stretch of no length.
       {232, kExclamation, {R(464), LB, R(465)}},
       // The workspace transforms and conversions: a mirror line of no

@@ -24,7 +24,8 @@ struct MenuHelp {
 // By code, ascending; codes 9001 and 9002, 9101 and 9102 share a name.
 constexpr MenuHelp kMenuHelp[] = {
     {0, "Mnu_ExitCmmd"}, {100, "Mnu_EditScreen"}, {113, "Scr_SaveEditScreen"}, {1000, "Mnu_LoadPicture"},
-    {1100, "Mnu_NewGraph"}, {1200, "Mnu_SetUp"}, {1300, "Mnu_Size"}, {1301, "Siz_ContiAddCode"},
+    {1100, "Mnu_NewGraph"}, {1200, "Mnu_SetUp"}, {1250, "Set_ButtRel"}, {1251, "Set_Btt"},
+    {1252, "Set_Butt"}, {1253, "Set_FinishButtRel"}, {1254, "Set_ExitButtRel"}, {1300, "Mnu_Size"}, {1301, "Siz_ContiAddCode"},
     {1302, "Siz_AddCode"}, {1303, "Siz_ContiAddSize"}, {1304, "Siz_AddSize"}, {1400, "Mnu_Graph"},
     {1401, "Fil_LoadGraph"}, {1402, "Fil_AddLoadGraph"}, {1403, "Fil_SaveGraph"}, {1404, "Fil_DelGraph"},
     {1405, "Fil_PcsXorSeam"}, {1406, "Fil_IncludePcs"}, {1407, "Fil_IncludeSti"}, {1408, "Fil_IncludeNoc"},

@@ -277,3 +277,35 @@ TEST_F(PlotJobTest, ThePlotFileIsChosenInASaveDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// Port 8 writes the batch file for the job's own set-up before it runs it:
+// the stream reaches the network folder of that set-up, whatever another
+// set-up left in AutoCopyNet.Bat.
+TEST_F(PlotJobTest, ANetworkPlotCopiesTheStreamToItsOwnSetUpsFolder) {
+  const fs::path unc = drive / "unc";
+  fs::create_directories(unc / "srv2" / "Plot Share");
+  fs::create_directories(unc / "srv3" / "other");
+  setenv("PROTAMSU_UNC", unc.c_str(), 1);
+  tempDrive.Put(platform::HostPath("C:\\ProTamsu\\DazEdev\\Dora\\AutoCopyNet.Bat"),
+                "@ECHO OFF\r\nCOPY Current.Plt \\\\srv3\\other\r\nEXIT\r\n");
+  p.settings.PlotterSetupTable[2].Path = "\\\\srv2\\Plot Share";
+  p.settings.PlotterSetupTable[3].Path = "\\\\srv3\\other";
+  p.settings.CurrentPlotterSlot = 2;
+  p.settings.PlotterSetupTable[2].DeviceCode = 82;
+  p.settings.CurrentPlotterType = 2;
+  Plot(1);
+  unsetenv("PROTAMSU_UNC");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(ReadHost(unc / "srv2" / "Plot Share" / "Current.Plt"), Stream());
+  EXPECT_FALSE(fs::exists(unc / "srv3" / "other" / "Current.Plt"));
+  EXPECT_EQ(ReadHost(platform::HostPath("C:\\ProTamsu\\DazEdev\\Dora\\AutoCopyNet.Bat")),
+            "@ECHO OFF\r\nCOPY Current.Plt \"\\\\srv2\\Plot Share\"\r\nEXIT\r\n");
+  // A set-up without a network path plots nowhere and says why.
+  p.settings.PlotterSetupTable[2].Path.clear();
+  Plot(1);
+  EXPECT_EQ(messages, (std::vector<int16_t>{25}));
+}
+
+}  // namespace

@@ -32,7 +32,7 @@ struct MenuRow {
   Outcome outcome;
 };
 constexpr MenuRow kMenuRows[] = {
-    {"LoadPicture", Opens("LoadPic")},      {"SetMnu", Refuses("SetFrm")},
+    {"LoadPicture", Opens("LoadPic")},      {"SetMnu", Opens("SetFrm")},
     {"SizeMnu", Opens("SizeFrm")},          {"ScreenMnu", Opens("ScrnFrm")},
     {"GraphMnu", Opens("GFileFrm")},        {"OutsideMnu", Opens("OutsideFrm")},
     {"GradeMnu", Opens("GradeFrm")},        {"PlotMnu", Opens("PlotFrm")},
@@ -65,7 +65,7 @@ struct ButtonRow {
   Outcome outcome;
 };
 constexpr ButtonRow kButtonRows[] = {
-    {1, Refuses("SetFrm")},       {2, Opens("SizeFrm")},        {4, Opens("GFileFrm")},
+    {1, Opens("SetFrm")},       {2, Opens("SizeFrm")},        {4, Opens("GFileFrm")},
     {8, Opens("PlotFrm")},        {9, Opens("PrintFrm")},       {10, Refuses("TemplateFrm")},
     {12, Opens("GradeFrm")},      {15, Opens("PtFrm")},         {16, Opens("LnCrFrm")},
     {17, Opens("EasyPcsFrm")},    {19, Refuses("ArrangeFrm")},  {20, Refuses("GCopyFrm")},

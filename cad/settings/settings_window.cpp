@@ -1,0 +1,1148 @@
+// cad/settings: the settings window SetFrm and the button dialog ButtonFrm
+// (settings_window.h). Every control edits the settings of Program at once;
+// nothing is kept in the windows besides the page last filled and the
+// folder picker's target.
+#include "cad/settings/settings_window.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/command/help.h"
+#include "cad/geomutil/expression.h"
+#include "cad/geomutil/font_choice.h"
+#include "cad/geomutil/numeric.h"
+#include "cad/geomutil/text_util.h"
+#include "cad/program.h"
+#include "cad/settings/settings.h"
+#include "cad/words/form_words.h"
+#include "cad/words/words.h"
+#include "cad/words/messages.h"
+#include "cad/words/popups.h"
+#include "common/vb_error.h"
+#include "common/vb_number.h"
+#include "common/vb_string.h"
+#include "common/vb_value.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+#include "platform/ui_model.h"
+
+namespace tamsu::settings {
+
+namespace {
+
+namespace ui = platform::ui;
+namespace fs = std::filesystem;
+
+constexpr int16_t kPopupSetup = 11, kPopupButtons = 2;
+constexpr int16_t kTitleWords = 200, kTitleLoad = 1, kTitleSave = 2, kTitleDelete = 3;
+constexpr std::string_view kSetupFilter = "Setup File|*.SET|All File|*.*|";
+constexpr int16_t kHelpMethod = 1250, kHelpCode = 1251, kHelpLabel = 1252, kHelpOk = 1253, kHelpCancel = 1254;
+constexpr int16_t kPortNetwork = 7;  // PeriPort index of "NetWork"
+
+// ---- The device lists -------------------------------------------------------------
+
+using Texts = std::span<const std::string_view>;
+constexpr std::string_view kTraceModels[] = {"Keyboard", "Mouse", "GraphTec", "CalComp", "Summa"};
+constexpr std::string_view kDigitizerModels[] = {"KD3030", "CalComp 12in*12in", "NU2210", "GTCO", "CalComp", "Summa"};
+constexpr std::string_view kPlotterModels[] = {"HP7580B", "HP7596A", "HP7596B", "HP2848(HPGL/2)", "WILD",
+                                               "LP7200",  "LP4000",  "AC1650",  "XP1250",         "DIZ"};
+constexpr std::string_view kInputPorts[] = {"COM1", "COM2", "COM3", "COM4"};
+constexpr std::string_view kPlotPorts[] = {"COM1", "COM2", "COM3", "Save *.PLT", "LPT1", "LPT2", "LPT3", "NetWork"};
+constexpr std::string_view kCommSettings[] = {"9600,N,8,1", "9600,N,7,2", "9600,E,7,1", "9600,E,7,2",
+                                              "9600,O,8,1", "9600,O,8,2", "19200,N,8,1", "38400,N,8,1"};
+constexpr std::string_view kTabletSizes[] = {"12in*12in", "12in*18in", "18in*24in", "24in*36in", "36in*48in", "44in*60in"};
+constexpr std::string_view kPaperWidths[] = {"36in", "64in", "72in"};
+constexpr std::string_view kInputResolutions[] = {"200 lpi", "1000 lpi", "1016 lpi", "1270 lpi", "2540 lpi", "100 lpi"};
+constexpr std::string_view kPlotResolutions[] = {"1000 lpi", "1016 lpi", "2540 lpi"};
+constexpr std::string_view kRecordFormats[] = {"XXXX,YYYY,FCL", "FsXXXXXXSsYYYYYYCL", "FXXXXXSYYYYYCL",
+                                               "sXXXXX,sYYYYY,FF,TCL", "FXXXXYYYYL"};
+
+constexpr int32_t kDrawingCounts[] = {3000, 6000, 10000, 20000, 30000, 40000, 50000, 60000};
+constexpr float kDrawingScales[] = {1.0f, 0.25f, 1.0f / 6, 1.0f / 10, 1.0f / 30, 1.0f / 50, 1.0f / 100, 1.0f / 500};
+
+// The button codes of the five methods, buttons 0 to 15.
+constexpr std::array<std::array<std::string_view, 16>, 5> kMethodCodes{{
+    {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D", "E", "F"},
+    {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ":", ";", "<", "=", ">", "?"},
+    {"1", "2", "3", "4", "5", "6", "7", "8", "9", ":", ";", "<", "=", ">", "?", "@"},
+    {"14", "01", "02", "03", "05", "06", "07", "09", "10", "11", "13", "15", "04", "08", "12", "16"},
+    {"S", " ", "(", "@", "#", "&", "/", ":", "=", "E", "-", "!", "%", ">", "H", "T"},
+}};
+constexpr std::array<std::string_view, 4> kFourButtonMethod1 = {"1", "2", "4", "8"};
+
+// ---- Shared steps -------------------------------------------------------------------
+
+ui::Ui& Windows(Program& p) { return p.os->windows; }
+ui::Form* Window(Program& p, std::string_view name) { return p.os ? ui::FindForm(Windows(p), name) : nullptr; }
+ui::Control* Find(Program& p, std::string_view name, int16_t index = -1) {
+  ui::Form* f = Window(p, kSetupWindow);
+  return f ? f->Find(name, index) : nullptr;
+}
+bool Busy(const Program& p) { return p.command.BusyMode != command::kBusyNone; }
+bool Filling(const Program& p) { return p.settings.SetupWindow.Filling; }
+
+// A list's choice, a negative one first made 0.
+int32_t Chosen(Program& p, ui::Control& list) {
+  if (list.listIndex < 0 && !list.items.empty()) {
+    const bool held = p.settings.SetupWindow.Filling;
+    p.settings.SetupWindow.Filling = true;  // the click this raises is this one
+    ui::SetListIndex(Windows(p), list, 0);
+    p.settings.SetupWindow.Filling = held;
+  }
+  return std::max<int32_t>(list.listIndex, 0);
+}
+
+void Fill(ui::Control* list, Texts texts) {
+  if (!list) return;
+  ui::ClearList(*list);
+  for (std::string_view t : texts) ui::AddItem(*list, std::string(t));
+}
+void Select(Program& p, ui::Control* list, int32_t index) {
+  if (list && index >= -1 && index < static_cast<int32_t>(list->items.size())) ui::SetListIndex(Windows(p), *list, index);
+}
+void Text(Program& p, ui::Control* box, std::string text) {
+  if (box) ui::SetText(Windows(p), *box, std::move(text));
+}
+void Shown(ui::Control* c, bool visible) {
+  if (c) c->visible = visible;
+}
+void Enabled(ui::Control* c, bool enabled) {
+  if (c) c->enabled = enabled;
+}
+// A value shown in display units.
+std::string Length(const Program& p, float x) { return vb::CStr(geomutil::ToDisplayUnits(p, x)); }
+
+// The value of a typed box; false (and the evaluator's own message) when
+// it does not evaluate.
+bool Evaluate(Program& p, std::string_view name, float& value) {
+  ui::Control* box = Find(p, name);
+  if (!box) return false;
+  const geomutil::Evaluation e = geomutil::EvaluateExpression(p, box->text);
+  if (!e.ok) return false;
+  value = e.value;
+  return true;
+}
+
+int16_t ListChoice(Program& p, std::string_view name) {
+  ui::Control* list = Find(p, name);
+  return list ? static_cast<int16_t>(Chosen(p, *list)) : int16_t{0};
+}
+
+// The input device the page edits: the tracing device or the digitizer.
+InputDeviceSetup& InputDevice(Program& p) {
+  return p.settings.PeripheralChoice == 0 ? p.settings.TraceInputSetup : p.settings.DigitizerSetup;
+}
+PlotterSetup& PlotterSlot(Program& p) {
+  return p.settings.PlotterSetupTable[static_cast<size_t>(std::clamp<int16_t>(p.settings.CurrentPlotterSlot, 1, 3))];
+}
+bool PlotterChosen(const Program& p) { return p.settings.PeripheralChoice >= 2 && p.settings.PeripheralChoice <= 4; }
+
+// The button mode word and code table of the chosen input device.
+int16_t& ButtonMode(Program& p) {
+  return p.settings.PeripheralChoice == 1 ? p.settings.DigitizerButtonMode : p.settings.TraceButtonMode;
+}
+std::array<std::string, 16>& ButtonTable(Program& p) {
+  return p.settings.PeripheralChoice == 1 ? p.settings.DigitizerButtonTable : p.settings.TraceButtonTable;
+}
+
+void ReleaseSetupButton(Program& p) {
+  ui::Form* main = Window(p, "Tamsu");
+  ui::Control* bar = main ? main->Find("CmmdToolbar") : nullptr;
+  if (bar && !bar->buttons.empty()) bar->Button(1).value = 0;
+}
+
+// The plot window's paper caption, as a settings read leaves it.
+void ShowPlotPaper(Program& p) {
+  ui::Form* plot = Window(p, "PlotFrm");
+  if (!plot || !plot->visible) return;
+  ui::Control* b = plot->Find("InputPaperLw");
+  if (!b) return;
+  try {
+    b->caption = "L" + vb::CStr(vb::CInt(p.settings.PaperLength)) + ",W" + vb::CStr(vb::CInt(p.settings.PaperWidth));
+  } catch (const vb::Error&) {
+    // A paper past 16 bits keeps the caption it had.
+  }
+}
+
+// ---- Page 0: the peripherals --------------------------------------------------------
+
+void ShowNetworkBoxes(Program& p, bool network) {
+  for (std::string_view n : {"Frame20", "Frame21", "SetBatchFile", "AddressIP", "VirtualDevice"}) Enabled(Find(p, n), network);
+}
+void EmptyNetworkBoxes(Program& p) {
+  Text(p, Find(p, "AddressIP"), "");
+  Text(p, Find(p, "VirtualDevice"), "");
+}
+// The slot's network path into the two boxes; false when it does not parse.
+bool ShowNetworkPath(Program& p) {
+  std::string address, device;
+  if (!ParseNetworkPath(PlotterSlot(p).Path, address, device)) return false;
+  Text(p, Find(p, "AddressIP"), address);
+  Text(p, Find(p, "VirtualDevice"), device);
+  return true;
+}
+
+void FillInputDevice(Program& p) {
+  const bool trace = p.settings.PeripheralChoice == 0;
+  const InputDeviceSetup& d = InputDevice(p);
+  const Texts models = trace ? Texts(kTraceModels) : Texts(kDigitizerModels);
+  Fill(Find(p, "PeriDevice"), models);
+  Select(p, Find(p, "PeriDevice"), trace ? d.DeviceCode % 10 : d.DeviceCode % 10 - 1);
+  Fill(Find(p, "PeriPort"), kInputPorts);
+  Select(p, Find(p, "PeriPort"), d.DeviceCode / 10 - 1);
+  Fill(Find(p, "PeriSet"), Texts(kCommSettings).first(6));
+  Text(p, Find(p, "PeriSet"), d.CommSettings);
+  Fill(Find(p, "PeriSize"), kTabletSizes);
+  Select(p, Find(p, "PeriSize"), d.TabletSizeIndex);
+  Fill(Find(p, "PeriReso"), Texts(kInputResolutions).first(trace ? 5 : 6));
+  Text(p, Find(p, "PeriReso"), vb::CStr(d.Resolution) + " lpi");
+  for (std::string_view n : {"Frame20", "Frame21", "SetBatchFile"}) Shown(Find(p, n), false);
+  Shown(Find(p, "PeriFormatFrm"), true);
+  Fill(Find(p, "PeriFormat"), Texts(kRecordFormats).first(trace ? 4 : 5));
+  Text(p, Find(p, "PeriFormat"), d.DigitizerRecordFormat);
+  Shown(Find(p, "PeriButt4"), true);
+  Shown(Find(p, "PeriButt16"), true);
+}
+
+void FillPlotter(Program& p) {
+  const PlotterSetup& s = PlotterSlot(p);
+  const int16_t type = static_cast<int16_t>(s.DeviceCode % 10), port = static_cast<int16_t>(s.DeviceCode / 10);
+  Fill(Find(p, "PeriDevice"), kPlotterModels);
+  Select(p, Find(p, "PeriDevice"), type == 0 ? 9 : type - 1);
+  Fill(Find(p, "PeriPort"), kPlotPorts);
+  if (port != 0) Select(p, Find(p, "PeriPort"), port - 1);
+  Fill(Find(p, "PeriSet"), kCommSettings);
+  if (!s.CommSettings.empty()) Text(p, Find(p, "PeriSet"), s.CommSettings);
+  Fill(Find(p, "PeriSize"), kPaperWidths);
+  Select(p, Find(p, "PeriSize"), s.PaperWidthIndex);
+  Fill(Find(p, "PeriReso"), kPlotResolutions);
+  if (s.Resolution != 0) Text(p, Find(p, "PeriReso"), vb::CStr(s.Resolution) + " lpi");
+  Shown(Find(p, "PeriFormatFrm"), false);
+  for (std::string_view n : {"PeriButt4", "PeriButt16"})
+    if (ui::Control* b = Find(p, n)) b->value = 0, b->visible = false;
+  for (std::string_view n : {"Frame20", "Frame21", "SetBatchFile"}) Shown(Find(p, n), true);
+  const bool network = port - 1 == kPortNetwork;
+  ShowNetworkBoxes(p, network);
+  // Filling the page only shows the path; the batch file is written by
+  // "Set Batch File" and by the plot job.
+  if (network && ShowNetworkPath(p)) return;
+  EmptyNetworkBoxes(p);
+}
+
+void ClickPeri(Program& p, ui::Control& list) {
+  if (Filling(p)) return;
+  const int16_t k = static_cast<int16_t>(Chosen(p, list));
+  p.settings.PeripheralChoice = k;
+  if (k >= 2) p.settings.CurrentPlotterSlot = static_cast<int16_t>(k - 1);
+  FillPeripheralTab(p);
+  // The dialog belongs to the device that was chosen: closed, it also
+  // leaves the pop-up stack, so no message shows it again.
+  if (ui::Form* b = Window(p, kButtonWindow)) ui::Unload(Windows(p), *b);
+}
+
+void ClickDevice(Program& p, ui::Control& list) {
+  if (Filling(p)) return;
+  const int16_t k = static_cast<int16_t>(Chosen(p, list));
+  Settings& s = p.settings;
+  if (PlotterChosen(p)) {
+    const int16_t type = k == 9 ? int16_t{0} : static_cast<int16_t>(k + 1);
+    s.CurrentPlotterType = type;
+    PlotterSetup& slot = PlotterSlot(p);
+    slot.DeviceCode = static_cast<int16_t>(slot.DeviceCode / 10 * 10 + type);
+    return;
+  }
+  InputDeviceSetup& d = InputDevice(p);
+  d.DeviceCode = static_cast<int16_t>(d.DeviceCode / 10 * 10 + k + (s.PeripheralChoice == 1 ? 1 : 0));
+}
+
+void ClickPort(Program& p, ui::Control& list) {
+  if (Filling(p)) return;
+  const int16_t k = static_cast<int16_t>(Chosen(p, list));
+  if (!PlotterChosen(p)) {
+    InputDeviceSetup& d = InputDevice(p);
+    d.DeviceCode = static_cast<int16_t>(k * 10 + d.DeviceCode % 10 + 10);
+    return;
+  }
+  PlotterSetup& slot = PlotterSlot(p);
+  slot.DeviceCode = static_cast<int16_t>(k * 10 + slot.DeviceCode % 10 + 10);
+  const bool network = k == kPortNetwork;
+  ShowNetworkBoxes(p, network);
+  if (!network) return EmptyNetworkBoxes(p);
+  if (ShowNetworkPath(p)) return;
+  if (slot.Path.substr(0, std::min<size_t>(2, slot.Path.size())) != "\\\\") EmptyNetworkBoxes(p);
+}
+
+void ChangeCommSettings(Program& p, ui::Control& box) {
+  if (Filling(p)) return;
+  if (PlotterChosen(p)) PlotterSlot(p).CommSettings = box.text;
+  else InputDevice(p).CommSettings = box.text;
+}
+
+void ClickSize(Program& p, ui::Control& list) {
+  if (Filling(p)) return;
+  const int16_t k = static_cast<int16_t>(Chosen(p, list));
+  if (PlotterChosen(p)) PlotterSlot(p).PaperWidthIndex = k;
+  else InputDevice(p).TabletSizeIndex = k;
+}
+
+// "1016 lpi" stores 1016; a text before "lpi" that is no whole number from
+// 1 to 32767, and a text without "lpi", keep the resolution.
+void ChangeResolution(Program& p, ui::Control& box) {
+  if (Filling(p)) return;
+  const size_t at = box.text.find("lpi");
+  if (at == std::string::npos) return;
+  const std::string number = vb::Trim(box.text.substr(0, at));
+  if (number.empty() || number.size() > 5 || number.find_first_not_of("0123456789") != std::string::npos) return;
+  const int32_t n = std::stoi(number);
+  if (n < 1 || n > 32767) return;
+  if (PlotterChosen(p)) PlotterSlot(p).Resolution = static_cast<int16_t>(n);
+  else InputDevice(p).Resolution = static_cast<int16_t>(n);
+}
+
+void ChangeFormat(Program& p, ui::Control& box) {
+  if (Filling(p) || PlotterChosen(p)) return;
+  InputDevice(p).DigitizerRecordFormat = box.text;
+}
+
+void ShowButtonWindow(Program& p, int16_t tens) {
+  if (PlotterChosen(p)) return;
+  int16_t& mode = ButtonMode(p);
+  mode = static_cast<int16_t>(mode % 10 + tens);
+  ui::Form& b = ui::Load(Windows(p), kButtonWindow);
+  words::ShowPopupWindow(p, kPopupButtons);
+  if (b.visible) ui::UserActivate(Windows(p), b);  // the new button count shows at once
+  else ui::Show(Windows(p), b);
+}
+
+void ClickSetBatchFile(Program& p) {
+  const std::string address = Find(p, "AddressIP") ? Find(p, "AddressIP")->text : std::string();
+  const std::string device = Find(p, "VirtualDevice") ? Find(p, "VirtualDevice")->text : std::string();
+  for (const std::string* name : {&address, &device})
+    if (!ValidNetworkName(*name)) {
+      words::ShowMessage(p, kMsgBadNetworkName, *name);
+      return;
+    }
+  PlotterSetup& slot = PlotterSlot(p);
+  const std::string held = slot.Path;
+  slot.Path = "\\\\" + address + "\\" + device;
+  if (!WriteNetworkCopyBatch(p)) slot.Path = held;
+}
+
+// ---- Page 1: drawing, paper, units and fonts -------------------------------------------
+
+void FillSpecificationTab(Program& p) {
+  const Settings& s = p.settings;
+  int32_t count = 7;
+  for (int32_t k = 0; k < 7; ++k)
+    if (s.DrawingCount == kDrawingCounts[k]) count = k;
+  Select(p, Find(p, "SpecCount"), count);
+  // Largest first; a scale below 1/500 (which the list cannot set) shows "1 / 500".
+  int32_t scale = 7;
+  for (int32_t k = 7; k >= 0; --k)
+    if (s.DrawingScale >= kDrawingScales[k]) scale = k;
+  Select(p, Find(p, "SpecScale"), scale);
+  Select(p, Find(p, "SpecPaper"), s.PaperSizeIndex >= 0 && s.PaperSizeIndex <= 4 ? s.PaperSizeIndex : 0);
+  Select(p, Find(p, "SpecOrigin"), s.OriginChoice >= 0 && s.OriginChoice <= 4 ? s.OriginChoice : -1);
+  for (int32_t k = 0; k < 5; ++k)
+    if (s.UnitFactor == kUnitTable[k].Factor) Select(p, Find(p, "SpecUnit"), k);
+  Select(p, Find(p, "SpecAngle"), s.AngleFactor == 1 ? 1 : 0);
+  Text(p, Find(p, "PlotPaperL"), Length(p, s.PaperLength));
+  Text(p, Find(p, "PlotPaperW"), Length(p, s.PaperWidth));
+  Text(p, Find(p, "PaperRatioL"), vb::CStr(s.PaperRatioLength));
+  Text(p, Find(p, "PaperRatioW"), vb::CStr(s.PaperRatioWidth));
+  if (ui::Control* e = Find(p, "EnglishVer")) e->value = s.EnglishWords != 0 ? 1 : 0;
+  Text(p, Find(p, "PcsStyFontTxt"), s.PieceStyleFont.FaceName);
+  Text(p, Find(p, "DspFontTxt"), s.UiFontName);
+}
+
+void ClickCount(Program& p, ui::Control& list) {
+  if (!Filling(p)) p.settings.DrawingCount = kDrawingCounts[std::min<int32_t>(Chosen(p, list), 7)];
+}
+
+void ClickScale(Program& p, ui::Control& list) {
+  if (Filling(p)) return;
+  const float scale = kDrawingScales[std::min<int32_t>(Chosen(p, list), 7)];
+  if (scale == p.settings.DrawingScale) return;
+  p.settings.DrawingScale = scale;
+  UpdateDisplayScale(p);
+}
+
+void ClickPaper(Program& p, ui::Control& list) {
+  if (Filling(p)) return;
+  const int16_t k = static_cast<int16_t>(std::min<int32_t>(Chosen(p, list), 4));
+  if (k == p.settings.PaperSizeIndex) return;
+  p.settings.PaperSizeIndex = k;
+  UpdateDisplayScale(p);
+}
+
+void ClickUnit(Program& p, ui::Control& list) {
+  if (Filling(p)) return;
+  Settings& s = p.settings;
+  const int32_t k = std::min<int32_t>(Chosen(p, list), 4);
+  const float factor = kUnitTable[k].Factor;
+  if (factor == 10 && s.UnitFactor == 25.4f && s.DxfResolutionFactor == 1) s.DxfResolutionFactor = 10;
+  if (factor == 25.4f && s.UnitFactor == 10 && s.DxfResolutionFactor == 10) s.DxfResolutionFactor = 1;
+  const bool changed = factor != s.UnitFactor;
+  s.UnitFactor = factor;
+  s.UnitName = kUnitTable[k].Name;
+  if (s.SetupWindow.UnitsShown) s.SetupWindow.UnitsShown(p);
+  if (changed) UpdateDisplayScale(p);
+}
+
+void ClickAngle(Program& p, ui::Control& list) {
+  if (Filling(p)) return;
+  Settings& s = p.settings;
+  if (Chosen(p, list) > 0) {
+    s.AngleFactor = 1;
+    s.AngleUnitName = "Rad";
+  } else {
+    s.AngleFactor = static_cast<float>(3.14159265358979 / 180);
+    s.AngleUnitName = "Deg";
+  }
+}
+
+void OkPlotPaper(Program& p) {
+  Settings& s = p.settings;
+  float v = 0;
+  if (Evaluate(p, "PlotPaperL", v)) s.PaperLength = v;
+  if (Evaluate(p, "PlotPaperW", v)) s.PaperWidth = v;
+  const int16_t held = s.EighthsDisplayOff;
+  s.EighthsDisplayOff = 1;  // ratios are plain numbers
+  if (Evaluate(p, "PaperRatioL", v)) s.PaperRatioLength = v;
+  if (Evaluate(p, "PaperRatioW", v)) s.PaperRatioWidth = v;
+  s.EighthsDisplayOff = held;
+  ShowPlotPaper(p);
+}
+
+void CancelPlotPaper(Program& p) {
+  Text(p, Find(p, "PlotPaperL"), Length(p, p.settings.PaperLength));
+  Text(p, Find(p, "PlotPaperW"), Length(p, p.settings.PaperWidth));
+}
+
+// ---- Page 2: element styles and the marker options -------------------------------------
+
+struct MarkerBox {
+  std::string_view box;
+  int16_t Settings::*value;
+};
+constexpr MarkerBox kMarkerBoxes[] = {
+    {"LoadRotChk", &Settings::LoadRotChk}, {"TailLineChk", &Settings::TailLineChk}, {"DspCodChk", &Settings::DspCodChk},
+    {"DspNameChk", &Settings::DspNameChk}, {"DspNumChk", &Settings::DspNumChk},     {"DspCorChk", &Settings::DspCorChk},
+    {"DspGrainChk", &Settings::DspGrainChk}, {"DspCtxChk", &Settings::DspCtxChk},
+};
+
+void FillStyleTab(Program& p) {
+  Settings& s = p.settings;
+  Text(p, Find(p, "SectionTxt"), vb::CStr(s.CurveSectionCount));
+  Text(p, Find(p, "PcsNaTxt"), vb::CStr(s.PieceNameSize));
+  if (s.PieceNameTextKind < 0) s.PieceNameTextKind = 0;
+  Select(p, Find(p, "PcsTxTpCbx"), s.PieceNameTextKind <= 2 ? s.PieceNameTextKind : -1);
+  Text(p, Find(p, "StiValTxt"), vb::CStr(s.SeamValue));
+  if (s.NotchKind < 1) s.NotchKind = 1;
+  if (s.NotchKind < 4) Select(p, Find(p, "NocTpCbx"), s.NotchKind - 1);
+  Text(p, Find(p, "NocValTxt"), Length(p, s.NotchValue));
+  Text(p, Find(p, "HaAngTxt"), vb::CStr(s.HatchAngle));
+  Text(p, Find(p, "HaWidTxt"), Length(p, s.HatchSpacing));
+  if (s.HatchKind < 0 || s.HatchKind > 2) s.HatchKind = 0;
+  Select(p, Find(p, "HaTpCbm"), static_cast<int32_t>(s.HatchKind));
+  if (ui::Control* c = Find(p, "Conn")) c->value = s.HatchConnect != 0;
+  if (ui::Control* c = Find(p, "Near")) c->value = s.HatchNearConnect != 0;
+  if (s.TextDirection < 0) s.TextDirection = 0;
+  Select(p, Find(p, "TxDirCbx"), s.TextDirection <= 3 ? s.TextDirection : -1);
+  Text(p, Find(p, "TxDstWordTxt"), Length(p, s.TextCharSpacing));
+  Text(p, Find(p, "TxDstRowTxt"), Length(p, s.TextLineSpacing));
+  Text(p, Find(p, "TxWidTxt"), Length(p, s.TextWidth));
+  Text(p, Find(p, "TxHigTxt"), Length(p, s.TextHeight));
+  Text(p, Find(p, "TxAngTxt"), vb::CStr(s.TextAngle));
+  if (s.TextKind < 0) s.TextKind = 0;
+  Select(p, Find(p, "TxTpCbx"), s.TextKind <= 2 ? s.TextKind : -1);
+  Text(p, Find(p, "DimSizTxt"), Length(p, s.DimTextSize));
+  const int32_t digits = static_cast<int32_t>(s.DisplayDigits);
+  Select(p, Find(p, "DimDecCbx"), digits >= 0 && digits <= 7 ? digits : -1);
+  Text(p, Find(p, "ClothWidTxt"), Length(p, s.ClothWidth));
+  for (const MarkerBox& m : kMarkerBoxes)
+    if (ui::Control* c = Find(p, m.box)) c->value = std::abs(s.*m.value) != 0 ? 1 : 0;
+}
+
+int16_t BoxValue(Program& p, std::string_view name, int16_t held) {
+  ui::Control* c = Find(p, name);
+  return c ? static_cast<int16_t>(c->value != 0) : held;
+}
+
+// Counts, sizes, spacings and notch values are taken only above 0, as the
+// palettes take their steps; angles and the seam value take any value.
+void OkProperty(Program& p) {
+  Settings& s = p.settings;
+  float v = 0;
+  if (Evaluate(p, "SectionTxt", v)) {
+    const float n = std::round(v);
+    if (n > 0 && n <= 32767) s.CurveSectionCount = static_cast<int16_t>(n);
+  }
+  if (Evaluate(p, "PcsNaTxt", v) && v != 0) s.PieceNameSize = std::abs(v);
+  s.PieceNameTextKind = ListChoice(p, "PcsTxTpCbx");
+  if (Evaluate(p, "StiValTxt", v)) s.SeamValue = v;
+  s.NotchKind = static_cast<int16_t>(ListChoice(p, "NocTpCbx") + 1);
+  if (Evaluate(p, "NocValTxt", v) && v > 0) s.NotchValue = v;
+  const int16_t held = s.EighthsDisplayOff;
+  s.EighthsDisplayOff = 1;
+  if (Evaluate(p, "HaAngTxt", v)) s.HatchAngle = v;
+  s.EighthsDisplayOff = held;
+  if (Evaluate(p, "HaWidTxt", v) && v > 0) s.HatchSpacing = v;
+  s.HatchKind = ListChoice(p, "HaTpCbm");
+  s.HatchConnect = BoxValue(p, "Conn", s.HatchConnect);
+  s.HatchNearConnect = BoxValue(p, "Near", s.HatchNearConnect);
+  s.TextDirection = ListChoice(p, "TxDirCbx");
+  if (Evaluate(p, "TxDstWordTxt", v) && v > 0) s.TextCharSpacing = v;
+  if (Evaluate(p, "TxDstRowTxt", v) && v > 0) s.TextLineSpacing = v;
+  if (Evaluate(p, "TxWidTxt", v) && v > 0) s.TextWidth = v;
+  if (Evaluate(p, "TxHigTxt", v) && v > 0) s.TextHeight = v;
+  s.EighthsDisplayOff = 1;
+  if (Evaluate(p, "TxAngTxt", v)) s.TextAngle = v;
+  s.EighthsDisplayOff = held;
+  s.TextKind = ListChoice(p, "TxTpCbx");
+  if (Evaluate(p, "DimSizTxt", v) && v > 0) s.DimTextSize = v;
+  s.DisplayDigits = ListChoice(p, "DimDecCbx");
+  if (Evaluate(p, "ClothWidTxt", v) && v > 0) s.ClothWidth = v;
+  for (const MarkerBox& m : kMarkerBoxes) s.*m.value = BoxValue(p, m.box, s.*m.value);
+}
+
+// ---- Page 3: the folders ---------------------------------------------------------------
+
+constexpr std::string_view kPathBoxes[] = {"PathSetup", "PathSize", "PathPicture", "PathGraph",
+                                           "PathGarPat", "PathMarker", "PathPlot"};
+std::string& FolderOf(Settings& s, int16_t target) {
+  switch (target) {
+    case 1: return s.SetupFolder;
+    case 2: return s.SizeFolder;
+    case 3: return s.PictureFolder;
+    case 4: return s.GraphFolder;
+    case 5: return s.GarmentFolder;
+    case 6: return s.MarkerFolder;
+    default: return s.PlotFolder;
+  }
+}
+
+void FillPathTab(Program& p) {
+  for (int16_t k = 1; k <= 7; ++k) Text(p, Find(p, kPathBoxes[k - 1]), FolderOf(p.settings, k));
+}
+
+// The folder list: the folder itself, its parent, then its folders.
+void FillFolderList(Program& p) {
+  ui::Control* list = Find(p, "SetPathDir");
+  if (!list) return;
+  std::string& at = p.settings.SetupWindow.PickerFolder;
+  if (at.empty() || at.back() != '\\') at += '\\';
+  ui::ClearList(*list);
+  ui::AddItem(*list, at);
+  if (at.size() > 3) ui::AddItem(*list, "..");
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(platform::HostPath(at), ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_directory(ec)) names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  for (std::string& n : names) ui::AddItem(*list, std::move(n));
+}
+
+void FillDriveList(Program& p) {
+  ui::Control* drives = Find(p, "SetPathDrive");
+  if (!drives) return;
+  ui::ClearList(*drives);
+  std::error_code ec;
+  for (char d = 'A'; d <= 'Z'; ++d)
+    if (fs::is_directory(platform::DriveRoot(d), ec)) ui::AddItem(*drives, std::string(1, d) + ":");
+}
+
+void ShowPicker(Program& p, bool shown) {
+  for (std::string_view n : {"SetPathDrive", "SetPathDir", "SetPathOK"}) Shown(Find(p, n), shown);
+  Shown(Find(p, "SSTab"), !shown);
+}
+
+void PickFolder(Program& p, int16_t target) {
+  SetupWindowState& w = p.settings.SetupWindow;
+  w.FolderTarget = target;
+  w.PickerFolder = FolderOf(p.settings, target);
+  if (w.PickerFolder.size() < 2 || w.PickerFolder[1] != ':') w.PickerFolder = "C:\\";
+  FillDriveList(p);
+  if (ui::Control* drives = Find(p, "SetPathDrive")) {
+    const auto it = std::find_if(drives->items.begin(), drives->items.end(), [&](const std::string& d) {
+      return vb::UCase(d.substr(0, 1)) == vb::UCase(w.PickerFolder.substr(0, 1));
+    });
+    w.Filling = true;
+    if (it != drives->items.end()) ui::SetListIndex(Windows(p), *drives, static_cast<int32_t>(it - drives->items.begin()));
+    w.Filling = false;
+  }
+  FillFolderList(p);
+  ShowPicker(p, true);
+}
+
+void ChangeDrive(Program& p, ui::Control& drives) {
+  if (Filling(p) || drives.listIndex < 0) return;
+  p.settings.SetupWindow.PickerFolder = drives.items[static_cast<size_t>(drives.listIndex)].substr(0, 2) + "\\";
+  FillFolderList(p);
+}
+
+// A double click opens the folder of the entry.
+void OpenFolder(Program& p, ui::Control& list) {
+  if (list.listIndex <= 0) return;
+  std::string& at = p.settings.SetupWindow.PickerFolder;
+  const std::string entry = list.items[static_cast<size_t>(list.listIndex)];
+  if (entry == "..") {
+    const size_t cut = at.find_last_of('\\', at.size() - 2);
+    if (cut != std::string::npos) at.resize(cut + 1);
+  } else {
+    at += entry + "\\";
+  }
+  FillFolderList(p);
+}
+
+void PathOk(Program& p) {
+  SetupWindowState& w = p.settings.SetupWindow;
+  ShowPicker(p, false);
+  if (w.FolderTarget < 1 || w.FolderTarget > 7) return;
+  std::string folder = w.PickerFolder;
+  if (folder.empty() || folder.back() != '\\') folder += '\\';
+  Text(p, Find(p, kPathBoxes[w.FolderTarget - 1]), folder);
+  FolderOf(p.settings, w.FolderTarget) = folder;
+  w.FolderTarget = 0;
+}
+
+// ---- The settings file buttons ------------------------------------------------------
+
+std::string TitleWord(Program& p, int16_t item) {
+  try {
+    words::WordFileScope file(p, p.settings.EnglishWords, words::kDomainTamsu, words::MissingWordFile::ReadsEmpty);
+    return words::ReadWordRecord(p, static_cast<int16_t>(kTitleWords + item));
+  } catch (const vb::Error&) {
+    return {};
+  }
+}
+
+// The dialog of a file button; false when cancelled. SetupFilePath names
+// the chosen file after it.
+bool ChooseSetupFile(Program& p, int16_t titleItem, bool save) {
+  Settings& s = p.settings;
+  ui::FileDialogRequest r;
+  r.save = save;
+  r.title = TitleWord(p, titleItem);
+  r.filter = std::string(kSetupFilter);
+  r.initDir = s.SetupFolder;
+  r.fileName = geomutil::FileNameOfPath(s.SetupFilePath);
+  r.defaultExt = "SET";
+  words::ShowPopupWindow(p, -999);
+  ui::FileDialogResult chosen;
+  try {
+    chosen = p.os->dialogs.FileDialog(r);
+  } catch (const vb::Error&) {
+    chosen.ok = false;
+  }
+  words::ShowPopupWindow(p, 0);
+  if (!chosen.ok || chosen.fileName.empty()) return false;
+  s.SetupFilePath = chosen.fileName;
+  words::LoadFileFormWords(p, 1, 10);
+  return true;
+}
+
+void LoadSetupFile(Program& p) {
+  command::CancelCommand(p);
+  if (Busy(p) || !ChooseSetupFile(p, kTitleLoad, false)) return;
+  ReadSetupFile(p);
+  ShowPlotPaper(p);
+  p.settings.SetupWindow.FilledTab = -1;
+  FillSetupDialogTab(p);
+}
+
+void SaveSetupFile(Program& p) {
+  command::CancelCommand(p);
+  const std::string held = p.settings.SetupFilePath;
+  if (Busy(p) || !ChooseSetupFile(p, kTitleSave, true)) return;
+  if (WriteSetupFile(p)) return;
+  // The file was not written: the settings keep naming the one they came from.
+  p.settings.SetupFilePath = held;
+  words::LoadFileFormWords(p, 1, 10);
+}
+
+void DeleteFile(Program& p) {
+  command::CancelCommand(p);
+  const std::string held = p.settings.SetupFilePath;
+  if (Busy(p) || !ChooseSetupFile(p, kTitleDelete, false)) return;
+  DeleteSetupFile(p);
+  // The settings still come from the file they were read from, unless that
+  // was the one deleted.
+  if (vb::UCase(held) != vb::UCase(p.settings.SetupFilePath)) p.settings.SetupFilePath = held;
+  words::LoadFileFormWords(p, 1, 10);
+}
+
+// ---- The button dialog ------------------------------------------------------------------
+
+bool HelpAsked(Program& p, int16_t code) {
+  if (!p.command.HelpWindowVisible) return false;
+  command::ShowMenuCodeHelp(p, code);
+  return true;
+}
+
+ui::Control* ButtonBox(Program& p, int16_t i) {
+  ui::Form* f = Window(p, kButtonWindow);
+  return f ? f->Find("Btt", i) : nullptr;
+}
+
+// The codes of method m in the boxes (4-button mode: methods 0 and 1 only).
+void ShowMethodCodes(Program& p, int16_t m) {
+  const bool four = ButtonMode(p) / 10 == 3;
+  for (int16_t i = 0; i < 16; ++i) {
+    std::string code;
+    if (four) {
+      if (i > 3 || m > 1) return;
+      code = m == 0 ? std::string(kMethodCodes[0][static_cast<size_t>(i)]) : std::string(kFourButtonMethod1[static_cast<size_t>(i)]);
+    } else {
+      code = std::string(kMethodCodes[static_cast<size_t>(m)][static_cast<size_t>(i)]);
+    }
+    if (ui::Control* b = ButtonBox(p, i)) b->text = std::move(code);
+  }
+}
+
+void ClickMethod(Program& p, ui::Control& option) {
+  if (Filling(p) || HelpAsked(p, kHelpMethod)) return;
+  const int16_t m = option.index;
+  int16_t& mode = ButtonMode(p);
+  mode = static_cast<int16_t>(mode / 10 * 10 + m);
+  ShowMethodCodes(p, m);
+}
+
+void ActivateButtons(Program& p, ui::Form& f) {
+  ui::Control* four = Find(p, "PeriButt4");
+  const bool fourButtons = four && four->value != 0;
+  for (int16_t k = 2; k <= 3; ++k)
+    if (ui::Control* o = f.Find("ButtRel", k)) o->visible = o->enabled = !fourButtons;
+  for (int16_t i = 4; i < 16; ++i)
+    for (std::string_view n : {"Btt", "Butt"})
+      if (ui::Control* c = f.Find(n, i)) c->visible = c->enabled = !fourButtons;
+  if (p.settings.PeripheralChoice < 0) p.settings.PeripheralChoice = 0;
+  const int16_t m = static_cast<int16_t>(ButtonMode(p) % 10);
+  // A digit above 4 shows method 0's codes and stays until a method is clicked.
+  p.settings.SetupWindow.Filling = true;
+  for (int16_t k = 0; k <= 4; ++k)
+    if (ui::Control* o = f.Find("ButtRel", k)) o->value = k == m;
+  p.settings.SetupWindow.Filling = false;
+  ShowMethodCodes(p, m <= 4 ? m : int16_t{0});
+  // The stored codes stand over the method's, all sixteen, so that OK
+  // keeps what the hidden boxes hold.
+  const std::array<std::string, 16>& table = ButtonTable(p);
+  for (int16_t i = 0; i < 16; ++i)
+    if (ui::Control* b = ButtonBox(p, i)) b->text = table[static_cast<size_t>(i)];
+}
+
+void FinishButtons(Program& p) {
+  if (HelpAsked(p, kHelpOk)) return;
+  std::array<std::string, 16> codes;
+  for (int16_t i = 0; i < 16; ++i)
+    if (ui::Control* b = ButtonBox(p, i)) codes[static_cast<size_t>(i)] = b->text;
+  // The settings file keeps each code between double quotes.
+  for (const std::string& c : codes)
+    if (c.find('"') != std::string::npos) {
+      words::ShowMessage(p, kMsgBadButtonCode);
+      return;
+    }
+  ButtonTable(p) = codes;
+  if (ui::Form* f = Window(p, kButtonWindow)) ui::Unload(Windows(p), *f);
+}
+
+void DesignButtons(Program& p, ui::Form& f) {
+  f.caption = "Button Corresponding";
+  f.borderStyle = ui::BorderStyle::FixedToolWindow;
+  f.startUp = ui::StartUp::Manual;
+  f.width = 7800;
+  f.height = 1500;
+  constexpr const char* kMethods[] = {"Method 1", "Method 2", "Method 3", "Method 4", "DIZ"};
+  for (int16_t k = 0; k <= 4; ++k) {
+    ui::Control& o = f.Add(ui::Kind::OptionButton, "ButtRel", nullptr, k);
+    ui::Move(Windows(p), o, 60 + 1140.0f * k, 60, 1100, 255);
+    o.caption = kMethods[k];
+    o.on.Click = [&p](ui::Control& c) { ClickMethod(p, c); };
+  }
+  constexpr std::string_view kKeys = "0123456789ABCDEF";
+  for (int16_t i = 0; i < 16; ++i) {
+    const float left = 60 + 960.0f * (i % 8), top = 420 + 360.0f * (i / 8);
+    ui::Control& label = f.Add(ui::Kind::Label, "Butt", nullptr, i);
+    ui::Move(Windows(p), label, left, top, 450, 255);
+    label.caption = std::string("~ ") + kKeys[static_cast<size_t>(i)];
+    label.on.Click = [&p](ui::Control&) { HelpAsked(p, kHelpLabel); };
+    ui::Control& box = f.Add(ui::Kind::TextBox, "Btt", nullptr, i);
+    ui::Move(Windows(p), box, left + 450, top, 450, 285);
+    box.on.Change = [&p](ui::Control&) {
+      if (!Filling(p)) HelpAsked(p, kHelpCode);
+    };
+  }
+  ui::Control& ok = f.Add(ui::Kind::CommandButton, "FinishButtRel");
+  ui::Move(Windows(p), ok, 5820, 30, 900, 315);
+  ok.caption = "OK";
+  ok.on.Click = [&p](ui::Control&) { FinishButtons(p); };
+  ui::Control& cancel = f.Add(ui::Kind::CommandButton, "ExitButtRel");
+  ui::Move(Windows(p), cancel, 6780, 30, 900, 315);
+  cancel.caption = "Cancel";
+  cancel.on.Click = [&p](ui::Control&) {
+    if (HelpAsked(p, kHelpCancel)) return;
+    if (ui::Form* b = Window(p, kButtonWindow)) ui::Unload(Windows(p), *b);
+  };
+  f.on.Load = [&p](ui::Form& form) {
+    form.topmost = true;
+    words::LoadFileFormWords(p, 1, 2);
+  };
+  f.on.Resize = [&p](ui::Form& form) {
+    const ui::Form* setup = Window(p, kSetupWindow);
+    const float frame = form.height - ui::ClientHeight(Windows(p), form);
+    const float left = setup ? setup->left : form.left, top = setup ? setup->top + setup->height : form.top;
+    const float height = frame + 1110;
+    if (form.left != left || form.top != top || form.width != 7800 || form.height != height)
+      ui::Move(Windows(p), form, left, top, 7800, height);
+  };
+  f.on.Activate = [&p](ui::Form& form) { ActivateButtons(p, form); };
+  f.on.Unload = [&p](ui::Form&, int16_t&) {
+    for (std::string_view n : {"PeriButt4", "PeriButt16"})
+      if (ui::Control* b = Find(p, n)) b->value = 0;
+    words::ShowPopupWindow(p, -kPopupButtons);
+  };
+}
+
+// ---- The settings window's design -------------------------------------------------------
+
+struct Layout {
+  Program& p;
+  ui::Form& f;
+  ui::Control& Add(ui::Kind kind, std::string_view name, ui::Control* in, float left, float top, float width,
+                   float height, std::string caption = {}) {
+    ui::Control& c = f.Add(kind, std::string(name), in);
+    ui::Move(Windows(p), c, left, top, width, height);
+    c.caption = std::move(caption);
+    return c;
+  }
+  ui::Control& List(std::string_view name, ui::Control* in, float left, float top, float width,
+                    void (*click)(Program&, ui::Control&), bool editable = false) {
+    ui::Control& c = Add(ui::Kind::ComboBox, name, in, left, top, width, 315);
+    c.comboStyle = editable ? 0 : 2;
+    Program& q = p;
+    if (click) c.on.Click = [&q, click](ui::Control& x) { click(q, x); };
+    return c;
+  }
+  ui::Control& Box(std::string_view name, ui::Control* in, float left, float top, float width = 900) {
+    return Add(ui::Kind::TextBox, name, in, left, top, width, 315);
+  }
+  ui::Control& Button(std::string_view name, ui::Control* in, float left, float top, float width, std::string caption,
+                      void (*click)(Program&)) {
+    ui::Control& c = Add(ui::Kind::CommandButton, name, in, left, top, width, 375, std::move(caption));
+    Program& q = p;
+    c.on.Click = [&q, click](ui::Control&) { click(q); };
+    return c;
+  }
+};
+
+void DesignPeripheralPage(Layout& L, ui::Control* page) {
+  Program& p = L.p;
+  ui::Control& peri = L.Add(ui::Kind::Frame, "Frame1", page, 60, 60, 2400, 660, "Peripheral");
+  L.List("Peri", &peri, 120, 240, 2160, ClickPeri);
+  ui::Control& device = L.Add(ui::Kind::Frame, "Frame16", page, 2520, 60, 2400, 660, "Device");
+  L.List("PeriDevice", &device, 120, 240, 2160, ClickDevice);
+  ui::Control& port = L.Add(ui::Kind::Frame, "Frame18", page, 4980, 60, 2400, 660, "Port");
+  L.List("PeriPort", &port, 120, 240, 2160, ClickPort);
+  ui::Control& set = L.Add(ui::Kind::Frame, "Frame17", page, 60, 780, 2400, 660, "Set");
+  ui::Control& comm = L.List("PeriSet", &set, 120, 240, 2160, ChangeCommSettings, true);
+  comm.on.Change = [&p](ui::Control& c) { ChangeCommSettings(p, c); };
+  ui::Control& size = L.Add(ui::Kind::Frame, "Frame2", page, 2520, 780, 2400, 660, "Size");
+  L.List("PeriSize", &size, 120, 240, 2160, ClickSize);
+  ui::Control& reso = L.Add(ui::Kind::Frame, "Frame3", page, 4980, 780, 2400, 660, "Resolution");
+  ui::Control& resolution = L.List("PeriReso", &reso, 120, 240, 2160, ChangeResolution, true);
+  resolution.on.Change = [&p](ui::Control& c) { ChangeResolution(p, c); };
+  ui::Control& formats = L.Add(ui::Kind::Frame, "PeriFormatFrm", page, 60, 1500, 7320, 1020, "ASCII Formats");
+  ui::Control& format = L.List("PeriFormat", &formats, 120, 240, 3600, ChangeFormat, true);
+  format.on.Change = [&p](ui::Control& c) { ChangeFormat(p, c); };
+  ui::Control& four = L.Add(ui::Kind::OptionButton, "PeriButt4", &formats, 120, 660, 2400, 255, " 4-Button Output");
+  four.on.Click = [&p](ui::Control& c) {
+    if (!Filling(p) && c.value != 0) ShowButtonWindow(p, 30);
+  };
+  ui::Control& sixteen = L.Add(ui::Kind::OptionButton, "PeriButt16", &formats, 2640, 660, 2400, 255, "16-Button Output");
+  sixteen.on.Click = [&p](ui::Control& c) {
+    if (!Filling(p) && c.value != 0) ShowButtonWindow(p, 150);
+  };
+  ui::Control& ip = L.Add(ui::Kind::Frame, "Frame20", page, 60, 1500, 2400, 660, "IP");
+  L.Box("AddressIP", &ip, 120, 240, 2160);
+  ui::Control& virt = L.Add(ui::Kind::Frame, "Frame21", page, 2520, 1500, 2400, 660, "Virtual Device");
+  L.Box("VirtualDevice", &virt, 120, 240, 2160);
+  L.Button("SetBatchFile", page, 4980, 1640, 2400, "Set Batch File", ClickSetBatchFile);
+}
+
+void DesignSpecificationPage(Layout& L, ui::Control* page) {
+  Program& p = L.p;
+  ui::Control& model = L.Add(ui::Kind::Frame, "Frame4", page, 60, 60, 7320, 1440, "Model");
+  ui::Control& count = L.Add(ui::Kind::Frame, "Frame6", &model, 60, 240, 1740, 600, "Count");
+  L.List("SpecCount", &count, 60, 240, 1620, ClickCount);
+  ui::Control& paper = L.Add(ui::Kind::Frame, "Frame5", &model, 1860, 240, 1740, 600, "Paper");
+  L.List("SpecPaper", &paper, 60, 240, 1620, ClickPaper);
+  ui::Control& scale = L.Add(ui::Kind::Frame, "Frame8", &model, 3660, 240, 1740, 600, "Scale");
+  L.List("SpecScale", &scale, 60, 240, 1620, ClickScale);
+  ui::Control& unit = L.Add(ui::Kind::Frame, "Frame7", &model, 5460, 240, 1740, 600, "Unit");
+  L.List("SpecUnit", &unit, 60, 240, 1620, ClickUnit);
+  ui::Control& origin = L.Add(ui::Kind::Frame, "Frame9", &model, 60, 840, 1740, 600, "Origin");
+  // The choice is kept in the settings file; it has no other effect.
+  L.List("SpecOrigin", &origin, 60, 240, 1620, [](Program& q, ui::Control& c) {
+    if (!Filling(q)) q.settings.OriginChoice = static_cast<int16_t>(Chosen(q, c));
+  });
+  L.Add(ui::Kind::Label, "Label27", &model, 1860, 1080, 800, 255, "Angle");
+  L.List("SpecAngle", &model, 2700, 1040, 1620, ClickAngle);
+  ui::Control& plot = L.Add(ui::Kind::Frame, "PlotPaper", page, 60, 1560, 3600, 1380, "Plot Paper");
+  L.Add(ui::Kind::Label, "Label9", &plot, 60, 300, 900, 255, "Length");
+  L.Box("PlotPaperL", &plot, 1000, 260, 1200);
+  L.Box("PaperRatioL", &plot, 2280, 260, 1200);
+  L.Add(ui::Kind::Label, "Label10", &plot, 60, 700, 900, 255, "Width");
+  L.Box("PlotPaperW", &plot, 1000, 660, 1200);
+  L.Box("PaperRatioW", &plot, 2280, 660, 1200);
+  L.Button("OkPlotPaper", &plot, 1000, 1080, 1200, "OK", OkPlotPaper);
+  L.Button("CancelPlotPaper", &plot, 2280, 1080, 1200, "Cancel", CancelPlotPaper);
+  ui::Control& fonts = L.Add(ui::Kind::Frame, "Frame10", page, 3720, 1560, 3660, 1380, "Fonts");
+  ui::Control& english = L.Add(ui::Kind::CheckBox, "EnglishVer", &fonts, 60, 240, 3000, 255, "English");
+  english.on.Click = [&p](ui::Control& c) {
+    if (!Filling(p)) p.settings.EnglishWords = static_cast<int16_t>(c.value != 0);
+  };
+  for (int16_t which = 0; which <= 1; ++which) {
+    const float top = 560 + 400.0f * which;
+    ui::Control& label = L.Add(ui::Kind::Label, which == 0 ? "Label22" : "Label23", &fonts, 60, top + 40, 1300, 255,
+                               which == 0 ? "Piece Font" : "Display Font");
+    ui::Control& box = L.Box(which == 0 ? "PcsStyFontTxt" : "DspFontTxt", &fonts, 1400, top, 2160);
+    box.locked = true;
+    for (ui::Control* c : {&label, &box}) c->on.Click = [&p, which](ui::Control&) { ChooseTextFont(p, which); };
+  }
+}
+
+// The page is 2955 twips high: two frames side by side under the first
+// row, then hatches and texts beside the marker options.
+void DesignStylePage(Layout& L, ui::Control* page) {
+  L.Add(ui::Kind::Label, "Label8", page, 60, 100, 700, 255, "Section");
+  L.Box("SectionTxt", page, 780, 60, 560);
+  L.Add(ui::Kind::Label, "Label12", page, 1400, 100, 1000, 255, "Piece Name");
+  L.Box("PcsNaTxt", page, 2420, 60, 560);
+  L.Add(ui::Kind::Label, "Label13", page, 3040, 100, 900, 255, "Piece Text");
+  L.List("PcsTxTpCbx", page, 3960, 60, 1200, nullptr);
+  L.Button("OkProperty", page, 5280, 30, 1000, "OK", OkProperty);
+  L.Button("CancelProperty", page, 6360, 30, 1000, "Cancel", FillStyleTab);
+  ui::Control& seam = L.Add(ui::Kind::Frame, "Frame13", page, 60, 420, 3600, 900, "Seam and Notch");
+  L.Add(ui::Kind::Label, "Label24", &seam, 60, 280, 600, 255, "Seam");
+  L.Box("StiValTxt", &seam, 680, 240, 700);
+  L.Add(ui::Kind::Label, "Label25", &seam, 1440, 280, 1100, 255, "Notch Type");
+  L.List("NocTpCbx", &seam, 2560, 240, 900, nullptr);
+  L.Add(ui::Kind::Label, "Label26", &seam, 60, 600, 1100, 255, "Notch Size");
+  L.Box("NocValTxt", &seam, 1180, 560, 700);
+  ui::Control& dim = L.Add(ui::Kind::Frame, "Frame11", page, 3720, 420, 3660, 900, "Dimension");
+  L.Add(ui::Kind::Label, "Label11", &dim, 60, 280, 1000, 255, "Dim Size");
+  L.Box("DimSizTxt", &dim, 1080, 240, 700);
+  L.Add(ui::Kind::Label, "Label14", &dim, 60, 600, 1000, 255, "Decimals");
+  L.List("DimDecCbx", &dim, 1080, 560, 800, nullptr);
+  ui::Control& hatch = L.Add(ui::Kind::Frame, "Frame12", page, 60, 1380, 4800, 1560, "Hatch and Text");
+  L.Add(ui::Kind::Label, "Label15", &hatch, 60, 280, 1000, 255, "Hatch Angle");
+  L.Box("HaAngTxt", &hatch, 1080, 240, 500);
+  L.Add(ui::Kind::Label, "Label16", &hatch, 1640, 280, 1000, 255, "Hatch Width");
+  L.Box("HaWidTxt", &hatch, 2660, 240, 500);
+  L.Add(ui::Kind::Label, "Label17", &hatch, 3220, 280, 1500, 255, "Hatch Type");
+  L.List("HaTpCbm", &hatch, 60, 600, 1500, nullptr);
+  L.Add(ui::Kind::CheckBox, "Conn", &hatch, 1640, 620, 1400, 255, "Connect");
+  L.Add(ui::Kind::CheckBox, "Near", &hatch, 3220, 620, 1400, 255, "Near");
+  L.Add(ui::Kind::Label, "Label18", &hatch, 60, 980, 1000, 255, "Text Direction");
+  L.List("TxDirCbx", &hatch, 1080, 940, 1400, nullptr);
+  L.Add(ui::Kind::Label, "Label19", &hatch, 2540, 980, 1000, 255, "Word Spacing");
+  L.Box("TxDstWordTxt", &hatch, 3560, 940, 500);
+  L.Box("TxDstRowTxt", &hatch, 4120, 940, 500);
+  L.Add(ui::Kind::Label, "Label20", &hatch, 60, 1260, 700, 255, "Line Spacing");
+  L.Add(ui::Kind::Label, "Label21", &hatch, 780, 1260, 800, 255, "Text Size");
+  L.Box("TxWidTxt", &hatch, 1600, 1220, 500);
+  L.Box("TxHigTxt", &hatch, 2160, 1220, 500);
+  L.Box("TxAngTxt", &hatch, 2720, 1220, 500);
+  L.List("TxTpCbx", &hatch, 3280, 1220, 1340, nullptr);
+  ui::Control& cloth = L.Add(ui::Kind::Frame, "Frame14", page, 4920, 1380, 2460, 1560, "Cloth");
+  L.Add(ui::Kind::Label, "Label28", &cloth, 60, 280, 1100, 255, "Cloth Width");
+  L.Box("ClothWidTxt", &cloth, 1180, 240, 1200);
+  for (size_t k = 0; k < std::size(kMarkerBoxes); ++k)
+    L.Add(ui::Kind::CheckBox, kMarkerBoxes[k].box, &cloth, 60 + 1200.0f * static_cast<float>(k % 2),
+          600 + 230.0f * static_cast<float>(k / 2), 1160, 225, std::string(kMarkerBoxes[k].box));
+}
+
+void DesignPathPage(Layout& L, ui::Control* page) {
+  Program& p = L.p;
+  ui::Control& folders = L.Add(ui::Kind::Frame, "Frame15", page, 60, 60, 7320, 2880, "Folders");
+  constexpr const char* kLabels[] = {"Setup File Path:", "Size File Path:", "Picture File Path:", "Graph File Path:",
+                                     "Garment File Path:", "Marker File Path:", "Dora File Path:"};
+  for (int16_t k = 1; k <= 7; ++k) {
+    const float top = 260 + 370.0f * (k - 1);
+    ui::Control& label = L.Add(ui::Kind::Label, "Label" + std::to_string(k), &folders, 60, top + 40, 1800, 255, kLabels[k - 1]);
+    ui::Control& box = L.Box(kPathBoxes[k - 1], &folders, 1900, top, 5300);
+    box.locked = true;
+    for (ui::Control* c : {&label, &box}) c->on.Click = [&p, k](ui::Control&) { PickFolder(p, k); };
+  }
+  // The picker stands over the window while the tab control is hidden.
+  ui::Control& drives = L.Add(ui::Kind::ComboBox, "SetPathDrive", nullptr, 60, 60, 3000, 315);
+  drives.comboStyle = 2;
+  drives.visible = false;
+  drives.on.Click = [&p](ui::Control& c) { ChangeDrive(p, c); };
+  ui::Control& dirs = L.Add(ui::Kind::ListBox, "SetPathDir", nullptr, 60, 420, 6000, 3000);
+  dirs.visible = false;
+  dirs.on.DblClick = [&p](ui::Control& c) { OpenFolder(p, c); };
+  ui::Control& ok = L.Button("SetPathOK", nullptr, 6180, 420, 1200, "OK", PathOk);
+  ok.visible = false;
+}
+
+void ShowPage(Program& p, ui::Form& f) {
+  const int16_t shown = static_cast<int16_t>(f.Get("SSTab").selectedTab - 1);
+  constexpr std::string_view kPages[] = {"PeriPage", "SpecPage", "StylePage", "PathPage"};
+  for (int16_t k = 0; k < 4; ++k) f.Get(kPages[k]).visible = k == shown;
+  FillSetupDialogTab(p);
+}
+
+void DesignSetup(Program& p, ui::Form& f) {
+  f.caption = "Setup";
+  f.borderStyle = ui::BorderStyle::FixedToolWindow;
+  f.startUp = ui::StartUp::Manual;
+  f.width = 7800;
+  f.height = 5400;
+  Layout L{p, f};
+  ui::Control& tab = L.Add(ui::Kind::TabStrip, "SSTab", nullptr, 60, 60, 7560, 225 * ui::kTwipsPerPixel);
+  for (const char* t : {"Periphery", "Specification", "Style", "Path"}) tab.tabs.push_back({t, ""});
+  ui::Control* pages[4];
+  int16_t k = 0;
+  for (std::string_view name : {"PeriPage", "SpecPage", "StylePage", "PathPage"}) {
+    pages[k] = &L.Add(ui::Kind::Frame, name, &tab, 60, 360, 7440, 225 * ui::kTwipsPerPixel - 420);
+    pages[k]->visible = k == 0;
+    ++k;
+  }
+  DesignPeripheralPage(L, pages[0]);
+  DesignSpecificationPage(L, pages[1]);
+  DesignStylePage(L, pages[2]);
+  DesignPathPage(L, pages[3]);
+  const float bottom = 60 + 225 * ui::kTwipsPerPixel;
+  L.Button("LOAD", nullptr, 60, bottom, 1200, "LOAD", LoadSetupFile);
+  L.Button("Save", nullptr, 1320, bottom, 1200, "SAVE", SaveSetupFile);
+  L.Button("DelFile", nullptr, 2580, bottom, 1200, "Delete", DeleteFile);
+  ui::Control& autoSave = L.Add(ui::Kind::CheckBox, "AutoSaveParaChk", nullptr, 4000, bottom + 60, 3000, 255,
+                                "Auto Save Para.");
+  autoSave.on.Click = [&p](ui::Control& c) {
+    p.settings.AutoSaveParameters = static_cast<int16_t>(c.value != 0);
+    if (p.settings.AutoSaveParameters != 0) WriteCadParameters(p);
+  };
+  tab.on.Click = [&p, &f](ui::Control&) { ShowPage(p, f); };
+  f.on.Load = [&p](ui::Form&) {
+    command::CancelCommand(p);
+    if (Busy(p)) return;
+    if (ui::Control* peri = Find(p, "Peri"); peri && peri->listIndex >= 0) {
+      p.settings.PeripheralChoice = static_cast<int16_t>(peri->listIndex);
+      if (peri->listIndex >= 2) p.settings.CurrentPlotterSlot = static_cast<int16_t>(peri->listIndex - 1);
+    }
+    p.settings.SetupWindow.FilledTab = -1;
+  };
+  f.on.Activate = [&p](ui::Form& form) {
+    ui::Control& box = form.Get("AutoSaveParaChk");
+    const int32_t on = p.settings.AutoSaveParameters != 0 ? 1 : 0;
+    if (box.value != on) ui::SetValue(Windows(p), box, on);
+    FillSetupDialogTab(p);
+  };
+  f.on.Resize = [&p](ui::Form& form) {
+    const float frame = (form.height - ui::ClientHeight(Windows(p), form)) / ui::kTwipsPerPixel;
+    const float height = (frame + 257) * ui::kTwipsPerPixel;
+    if (form.width != 7800 || form.height != height) ui::Move(Windows(p), form, form.left, form.top, 7800, height);
+  };
+  f.on.Unload = [&p](ui::Form&, int16_t&) {
+    command::CancelCommand(p);
+    for (std::string_view n : {"PeriButt4", "PeriButt16"})
+      if (ui::Control* b = Find(p, n)) b->value = 0;
+    if (ui::Form* b = Window(p, kButtonWindow)) ui::Unload(Windows(p), *b);
+    ReleaseSetupButton(p);
+    p.settings.SetupWindow.FilledTab = -1;
+    words::ShowPopupWindow(p, -kPopupSetup);
+  };
+}
+
+}  // namespace
+
+// ---- The filling of the pages ---------------------------------------------------------------
+
+void FillPeripheralTab(Program& p) {
+  const int16_t k = p.settings.PeripheralChoice;
+  if (k < 0 || k > 4 || !Window(p, kSetupWindow)) return;
+  SetupWindowState& w = p.settings.SetupWindow;
+  const bool held = w.Filling;
+  w.Filling = true;
+  if (k <= 1) FillInputDevice(p);
+  else FillPlotter(p);
+  w.Filling = held;
+}
+
+void FillSetupDialogTab(Program& p) {
+  ui::Control* tab = Find(p, "SSTab");
+  if (!tab) return;
+  SetupWindowState& w = p.settings.SetupWindow;
+  const int16_t shown = static_cast<int16_t>(tab->selectedTab - 1);
+  if (shown == w.FilledTab) return;
+  w.FilledTab = shown;
+  const bool held = w.Filling;
+  w.Filling = true;
+  switch (shown) {
+    case 0: FillPeripheralTab(p); break;
+    case 1: FillSpecificationTab(p); break;
+    case 2: FillStyleTab(p); break;
+    case 3: FillPathTab(p); break;
+    default: break;
+  }
+  w.Filling = held;
+}
+
+void ChooseTextFont(Program& p, int16_t which) {
+  command::CommandState& c = p.command;
+  if (c.FontDialogOpen != 0) return;
+  command::CancelCommand(p);
+  if (Busy(p)) return;
+  SettingsFont& target = which == 1 ? p.settings.DisplayFont : p.settings.PieceStyleFont;
+  // The choice starts from the font it changes; the text commands' own font
+  // record is not touched.
+  platform::LogFont font;
+  platform::SetFaceName(font, which == 1 ? p.settings.UiFontName : target.FaceName);
+  font.CharSet = target.CharSet;
+  font.Height = target.Height;
+  font.Weight = target.Weight;
+  font.Italic = target.Italic;
+  font.Quality = target.Quality;
+  font.PitchAndFamily = target.PitchAndFamily;
+  // While the choice is open the commands are ignored.
+  c.FontDialogOpen = -1;
+  int32_t chosen = 0;
+  try {
+    chosen = geomutil::ChooseOutlineFont(p, font);
+  } catch (...) {
+    c.FontDialogOpen = 0;
+    throw;
+  }
+  c.FontDialogOpen = 0;
+  if (chosen == 0) return;
+  const std::string name = platform::FaceNameOf(font);
+  target.FaceName = name;
+  target.CharSet = font.CharSet;
+  target.Weight = static_cast<int16_t>(font.Weight);
+  target.Height = static_cast<int16_t>(font.Height);
+  target.Points = geomutil::FontPointsFromHeight(target.Height);
+  target.Italic = font.Italic;
+  target.Quality = font.Quality;
+  target.PitchAndFamily = font.PitchAndFamily;
+  if (which == 1) p.settings.UiFontName = name;
+  ui::Form* setup = Window(p, kSetupWindow);
+  if (setup && setup->visible)
+    if (ui::Control* box = setup->Find(which == 1 ? "DspFontTxt" : "PcsStyFontTxt")) box->text = name;
+}
+
+void RegisterSettingsWindows(Program& p, void (*unitsShown)(Program&)) {
+  p.settings.SetupWindow.UnitsShown = unitsShown;
+  if (!p.os) return;
+  ui::Register(Windows(p), std::string(kSetupWindow), [&p](ui::Form& f) { DesignSetup(p, f); });
+  ui::Register(Windows(p), std::string(kButtonWindow), [&p](ui::Form& f) { DesignButtons(p, f); });
+}
+
+}  // namespace tamsu::settings
