@@ -960,6 +960,7 @@ void AfterRead(Program& p, const ReadOutcome& out) {
   view::ResetMarkerFrame(p);
   placement::UpdateMarkerLength(p);
   view::FillMarkerCodeList(p);
+  words::UpdateRotateCaption(p);
   shell::LayoutStockPanel(p);
   shell::RefreshStockPanel(p);
   Status(p, kStatusRead);

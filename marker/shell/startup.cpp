@@ -5,6 +5,7 @@
 
 #include "common/vb_error.h"
 #include "marker/command/engine.h"
+#include "marker/files/file_panels.h"
 #include "marker/program.h"
 #include "marker/shell/main_window.h"
 #include "marker/shell/panels.h"
@@ -99,6 +100,8 @@ bool MarkerMain(Program& p) {
   RegisterMarkerWindow(p);
   RegisterScreenDialog(p);
   RegisterFabricPanel(p);
+  files::RegisterGarmentPanel(p);
+  files::RegisterMarkerFilePanel(p);
   sh.SetupFilePath = std::string(kSetupFile);
   LoadShippedSettings(p);
   MkReadSettingsFile(p, MarkParaRead::Always);

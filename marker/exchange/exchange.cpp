@@ -1,0 +1,18 @@
+// marker/exchange: the exchange formats (exchange.h), refusing until built.
+#include "marker/exchange/exchange.h"
+
+#include "marker/words/messages.h"
+
+namespace marker::exchange {
+
+void ImportAamaMarker(Program& p) { words::RefuseNotBuilt(p, "exchange::ImportAamaMarker"); }
+void ImportTiipMarker(Program& p) { words::RefuseNotBuilt(p, "exchange::ImportTiipMarker"); }
+void ExportAamaMarker(Program& p) { words::RefuseNotBuilt(p, "exchange::ExportAamaMarker"); }
+void MkImportAamaGarment(Program& p) { words::RefuseNotBuilt(p, "exchange::MkImportAamaGarment"); }
+void MkExportAamaGarment(Program& p) { words::RefuseNotBuilt(p, "exchange::MkExportAamaGarment"); }
+void MkImportDxfDrawing(Program& p) { words::RefuseNotBuilt(p, "exchange::MkImportDxfDrawing"); }
+void MkImportHpglDrawing(Program& p) { words::RefuseNotBuilt(p, "exchange::MkImportHpglDrawing"); }
+void MkImportHpglPieces(Program& p, int16_t&) { words::RefuseNotBuilt(p, "exchange::MkImportHpglPieces"); }
+void MkExportHpglPieces(Program& p, int16_t&) { words::RefuseNotBuilt(p, "exchange::MkExportHpglPieces"); }
+
+}  // namespace marker::exchange
