@@ -24,4 +24,8 @@ void MkImportHpglPieces(Program& p, int16_t& all);
 // all: 0 "SAVE Pcs"; 1 every piece with the two texts of "HPGLAddText".
 void MkExportHpglPieces(Program& p, int16_t& all);
 
+// The step codes of "HPGLAddText" (31 and 32, the two texts typed): they
+// only mark the texts for the export, nothing is prepared for them.
+void RegisterExchangeSteps(Program& p);
+
 }  // namespace marker::exchange

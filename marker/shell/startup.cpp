@@ -5,6 +5,7 @@
 
 #include "common/vb_error.h"
 #include "marker/command/engine.h"
+#include "marker/exchange/exchange.h"
 #include "marker/files/file_panels.h"
 #include "marker/program.h"
 #include "marker/shell/main_window.h"
@@ -97,6 +98,7 @@ bool MarkerMain(Program& p) {
 
   view::RegisterPlacementDrawing();
   command::RegisterMarkerCommands(p);
+  exchange::RegisterExchangeSteps(p);
   RegisterMarkerWindow(p);
   RegisterScreenDialog(p);
   RegisterFabricPanel(p);
