@@ -7,6 +7,7 @@
 #include "marker/command/engine.h"
 #include "marker/exchange/exchange.h"
 #include "marker/files/file_panels.h"
+#include "marker/files/marker_lists.h"
 #include "marker/program.h"
 #include "marker/shell/main_window.h"
 #include "marker/shell/panels.h"
@@ -104,6 +105,7 @@ bool MarkerMain(Program& p) {
   RegisterFabricPanel(p);
   files::RegisterGarmentPanel(p);
   files::RegisterMarkerFilePanel(p);
+  files::RegisterMarkerListWindows(p);
   sh.SetupFilePath = std::string(kSetupFile);
   LoadShippedSettings(p);
   MkReadSettingsFile(p, MarkParaRead::Always);
