@@ -14,6 +14,8 @@
 
 #include "marker/command/engine.h"
 #include "marker/exchange/exchange.h"
+#include "marker/files/marker_file.h"
+#include "marker/files/marker_lists.h"
 #include "marker/files/piece_set.h"
 #include "marker/shell/main_window.h"
 #include "marker/shell/panels.h"
@@ -45,6 +47,7 @@ struct FilePanelTest : protamsu::testing::MarkerFixture {
     ui::Show(t.ui, main);
     files::RegisterGarmentPanel(p);
     files::RegisterMarkerFilePanel(p);
+    files::RegisterMarkerListWindows(p);
     marker::command::RegisterMarkerCommands(p);
     marker::exchange::RegisterExchangeSteps(p);
     for (const char* f : {"Shirt.Gar", "ShirtM.Gam", "ShirtL.Gam"}) Put(std::string("Gar/") + f, Fixture(f));
@@ -345,6 +348,180 @@ TEST_F(FilePanelTest, TheExchangeButtonsReachTheirFormats) {
     ASSERT_EQ(messages.shown.size(), 1u) << c.button;
     EXPECT_EQ(messages.shown[0], std::make_pair(marker::words::kMkMsgNotBuilt, std::string(c.owner))) << c.button;
   }
+}
+
+struct ListWindowTest : FilePanelTest {
+  ui::Form& List(const char* button, const char* window) {
+    Click(Markers(), button);
+    ui::Form* f = ui::FindForm(t.ui, window);
+    EXPECT_TRUE(f && f->visible && f->topmost) << window;
+    return *f;
+  }
+  ui::Form& MarkerList() { return List("MarkerFiles", "MakFilesFrm"); }
+  ui::Form& PieceList() { return List("MarkerPiece", "MakPieceFrm"); }
+  static ui::Grid& Grid(ui::Form& f) { return f.Get("Grid1").grid; }
+  // The Shirt marker, one garment of each code, saved as `rel`.
+  void SavedShirt(const std::string& rel) {
+    t.windows.ExpectFile("C:\\ProTamsu\\Gar\\Shirt.Gar");
+    ui::Form& g = Garments();
+    Click(g, "LoadGarPcs");
+    Click(g, "AssortZero", 1);
+    Click(g, "AssortmentNo");
+    p.pieces.MarkerFileName = "C:\\ProTamsu\\" + rel;
+    std::filesystem::create_directories(Host("L"));
+    ASSERT_TRUE(files::WriteMarkerFile(p));
+  }
+};
+
+TEST_F(ListWindowTest, LoadFilesListsTheMarkersBeginningAsTheChosenOne) {
+  SavedShirt("L/A1.MAK");
+  const std::string bytes = Get("L/A1.MAK");
+  for (const char* name : {"A10.Mak", "A2.MAK", "B1.MAK", "A1x.txt"}) Put(std::string("L/") + name, bytes);
+  p.pieces.MarkerFileName = "C:\\ProTamsu\\L\\B1.MAK";
+  p.pieces.MarkerModified = 1;
+  ui::Form& list = MarkerList();
+  t.windows.ExpectMessage(ui::kAnswerNo);  // message 6: the changed marker stays
+  Click(list, "LoadFiles");
+  EXPECT_EQ(Grid(list).rows, 2) << "nothing listed";
+  t.windows.ExpectMessage(ui::kAnswerYes);
+  t.windows.ExpectFile("C:\\ProTamsu\\L\\A1.MAK");
+  Click(list, "LoadFiles");
+  ui::Grid& g = Grid(list);
+  ASSERT_EQ(g.rows, 3);
+  EXPECT_EQ(g.TextMatrix(1, 1), "A1.MAK");
+  EXPECT_EQ(g.TextMatrix(2, 1), "A10.MAK");
+  EXPECT_EQ(g.TextMatrix(2, 0), "2");
+  EXPECT_EQ(g.TextMatrix(1, 3), "M(1)/L(1)");
+  EXPECT_EQ(g.TextMatrix(1, 6), std::to_string(p.pieces.MarkerPieceCount)) << "every piece in stock";
+  EXPECT_EQ(list.Get("FilePathLab").caption, "C:\\ProTamsu\\L\\");
+  EXPECT_EQ(p.pieces.MarkerFileName, "C:\\ProTamsu\\L\\B1.MAK") << "the current marker is read again";
+  EXPECT_EQ(p.pieces.MarkerModified, 0);
+}
+
+TEST_F(ListWindowTest, YardTurnsInchesIntoYardsOnlyWithInches) {
+  p.shell.settings.DimensionDecimals = 2;
+  for (float unit : {25.4f, 10.0f}) {
+    p.shell.settings.MarkerUnitFactor = unit;
+    ui::Form& list = MarkerList();
+    ui::Grid& g = Grid(list);
+    g.Resize(2, files::kMarkerListColumns);
+    g.SetTextMatrix(1, 8, "450in");
+    list.Get("DspMakFilYard").value = 0;
+    Click(list, "DspMakFilYard");
+    EXPECT_EQ(g.TextMatrix(1, 8), unit == 25.4f ? "12.5ya" : "450in") << unit;
+    if (unit != 25.4f) continue;
+    Click(list, "DspMakFilYard");
+    EXPECT_EQ(g.TextMatrix(1, 8), "450in");
+  }
+}
+
+TEST_F(ListWindowTest, BothListsSaveAndLoadByteExactly) {
+  const struct {
+    const char *button, *window, *file;
+    int32_t columns;
+  } kCases[] = {{"MarkerFiles", "MakFilesFrm", "L\\A.Nam", files::kMarkerListColumns},
+                {"MarkerPiece", "MakPieceFrm", "L\\A.Pcs", files::kPieceListColumns}};
+  std::filesystem::create_directories(Host("L"));
+  for (const auto& c : kCases) {
+    const bool names = c.columns == files::kMarkerListColumns;
+    ui::Form& list = List(c.button, c.window);
+    ui::Grid& g = Grid(list);
+    g.Resize(6, c.columns);
+    g.colWidth.assign(static_cast<size_t>(c.columns), 0);
+    for (int32_t r = 1; r <= 5; ++r)
+      for (int32_t col = 1; col < c.columns; ++col) g.SetTextMatrix(r, col, "r" + std::to_string(r) + "c" + std::to_string(col));
+    g.SetTextMatrix(2, 1, "say \"hi\"\r\nnext");
+    g.SetTextMatrix(3, 8 % c.columns, "12.5ya");
+    g.colWidth[1] = 1530;
+    if (names) {
+      list.Get("FilePathLab").caption = "C:\\L\\";
+      list.Get("DspMakFilYard").value = 1;
+    }
+    p.pieces.MarkerListPath = "C:\\L\\A1.MAK";
+    t.windows.ExpectFile(std::string("C:\\ProTamsu\\") + c.file);
+    Click(list, "Save");
+    const std::string saved = Get(std::string(c.file).replace(1, 1, "/"));
+    const std::string header = names ? "\"C:\\L\\\",\"C:\\L\\A1.MAK\",5,11,1,0,\"\",\"\",\"\",\"\"\r\n"
+                                     : "\"\",\"C:\\L\\A1.MAK\",5,4,0,0,\"\",\"\",\"\",\"\"\r\n";
+    EXPECT_EQ(saved.substr(0, header.size()), header) << c.window;
+    EXPECT_NE(saved.find(names ? "\"say 'hi'\"\r\n" : "\"say 'hi'\r\nnext\""), std::string::npos) << c.window;
+    g.Resize(2, 2);
+    p.pieces.MarkerListPath.clear();
+    t.windows.ExpectFile(std::string("C:\\ProTamsu\\") + c.file);
+    Click(list, "Load");
+    ASSERT_EQ(g.rows, 6) << c.window;
+    ASSERT_EQ(g.cols, c.columns) << c.window;
+    EXPECT_EQ(g.TextMatrix(4, 0), "4");
+    EXPECT_EQ(g.TextMatrix(5, c.columns - 1), "r5c" + std::to_string(c.columns - 1));
+    EXPECT_EQ(g.colWidth[1], 1530);
+    EXPECT_EQ(p.pieces.MarkerListPath, "C:\\L\\A1.MAK");
+    if (names) {
+      EXPECT_EQ(list.Get("DspMakFilYard").value, 1);
+    }
+    t.windows.ExpectFile(std::string("C:\\ProTamsu\\") + c.file + "2");
+    Click(list, "Save");
+    EXPECT_EQ(Get(std::string(c.file).replace(1, 1, "/") + "2"), saved) << c.window;
+  }
+}
+
+TEST_F(ListWindowTest, ADamagedListFileIsRefusedAndTheGridKept) {
+  const std::string widths = "-60\r\n" + std::string("1470\r\n") + "0\r\n0\r\n0\r\n0\r\n0\r\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+  } kCases[] = {
+      {"too many rows", "\"\",\"\",4001,4,0,0,\"\",\"\",\"\",\"\"\r\n"},
+      {"negative rows", "\"\",\"\",-1,4,0,0,\"\",\"\",\"\",\"\"\r\n"},
+      {"a marker list's columns", "\"\",\"\",1,11,0,0,\"\",\"\",\"\",\"\"\r\n"},
+      {"a width far too wide", "\"\",\"\",0,4,0,0,\"\",\"\",\"\",\"\"\r\n-60\r\n99999\r\n0\r\n0\r\n0\r\n0\r\n"},
+      {"cut in a row", "\"\",\"\",2,4,0,0,\"\",\"\",\"\",\"\"\r\n-60\r\n0\r\n0\r\n0\r\n0\r\n0\r\n\"a\"\r\n"},
+      {"nothing", ""},
+  };
+  ui::Form& list = PieceList();
+  ui::Grid& g = Grid(list);
+  g.Resize(3, files::kPieceListColumns);
+  g.SetTextMatrix(1, 1, "kept");
+  for (const auto& c : kCases) {
+    Put("L/Bad.Pcs", c.bytes);
+    t.windows.ExpectFile("C:\\ProTamsu\\L\\Bad.Pcs");
+    t.windows.ExpectMessage(ui::kAnswerOk, "Bad.Pcs");
+    Click(list, "Load");
+    EXPECT_EQ(t.windows.Unanswered(), 0u) << c.what;
+    EXPECT_EQ(g.rows, 3) << c.what;
+    EXPECT_EQ(g.TextMatrix(1, 1), "kept") << c.what;
+  }
+}
+
+TEST_F(ListWindowTest, DisplayListsThePiecesOfOneGarmentInTheChosenOrder) {
+  files::MarkerPieceSet& m = p.pieces;
+  m.AssortLineCount = 1;
+  m.AssortLines[1].LinePieceCount = 3;
+  m.MarkerPieceCount = 3;
+  const char* names[] = {"B", "A", "C"};
+  for (int16_t n = 1; n <= 3; ++n) {
+    m.Piece(n).NameLabel.Text = "";
+    m.SlotTextA(n, 1) = names[n - 1];
+    m.Piece(n).CategoryLabel.Text = std::string(1, static_cast<char>('z' - n));
+  }
+  const struct {
+    const char* order;
+    const char* shown[3];
+  } kCases[] = {{"NoArrangeName", {"B", "A", "C"}}, {"ArrangeByName", {"A", "B", "C"}}, {"ArrangeBySubName", {"C", "A", "B"}}};
+  for (const auto& c : kCases) {
+    ui::Form& list = PieceList();
+    Click(list, c.order);
+    Click(list, "DspPcsData");
+    ui::Grid& g = Grid(list);
+    ASSERT_EQ(g.rows, 4) << c.order;
+    for (int32_t r = 1; r <= 3; ++r) {
+      EXPECT_EQ(g.TextMatrix(r, 1), c.shown[r - 1]) << c.order << r;
+      EXPECT_EQ(g.TextMatrix(r, 0), std::to_string(r)) << c.order;
+      EXPECT_EQ(g.TextMatrix(r, 4), "1");
+    }
+  }
+  // The table goes to the printer as one document.
+  Click(PieceList(), "PrintAct");
+  EXPECT_FALSE(std::filesystem::is_empty(tempDrive.Host("printed")));
 }
 
 }  // namespace
