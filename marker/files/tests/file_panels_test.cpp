@@ -465,17 +465,19 @@ TEST_F(ListWindowTest, BothListsSaveAndLoadByteExactly) {
 }
 
 TEST_F(ListWindowTest, ADamagedListFileIsRefusedAndTheGridKept) {
-  const std::string widths = "-60\r\n" + std::string("1470\r\n") + "0\r\n0\r\n0\r\n0\r\n0\r\n";
+  const std::string widths = "-60\r\n1470\r\n0\r\n0\r\n0\r\n0\r\n";
   const struct {
     const char* what;
     std::string bytes;
+    const char* shown;  // the fault named after the file
   } kCases[] = {
-      {"too many rows", "\"\",\"\",4001,4,0,0,\"\",\"\",\"\",\"\"\r\n"},
-      {"negative rows", "\"\",\"\",-1,4,0,0,\"\",\"\",\"\",\"\"\r\n"},
-      {"a marker list's columns", "\"\",\"\",1,11,0,0,\"\",\"\",\"\",\"\"\r\n"},
-      {"a width far too wide", "\"\",\"\",0,4,0,0,\"\",\"\",\"\",\"\"\r\n-60\r\n99999\r\n0\r\n0\r\n0\r\n0\r\n"},
-      {"cut in a row", "\"\",\"\",2,4,0,0,\"\",\"\",\"\",\"\"\r\n-60\r\n0\r\n0\r\n0\r\n0\r\n0\r\n\"a\"\r\n"},
-      {"nothing", ""},
+      {"too many rows", "\"\",\"\",4001,4,0,0,\"\",\"\",\"\",\"\"\r\n" + widths, "rows 4001"},
+      {"negative rows", "\"\",\"\",-1,4,0,0,\"\",\"\",\"\",\"\"\r\n" + widths, "rows -1"},
+      {"a marker list's columns", "\"\",\"\",1,11,0,0,\"\",\"\",\"\",\"\"\r\n" + widths, "columns 11"},
+      {"a width far too wide", "\"\",\"\",0,4,0,0,\"\",\"\",\"\",\"\"\r\n-60\r\n99999\r\n0\r\n0\r\n0\r\n0\r\n",
+       "column width"},
+      {"cut in a row", "\"\",\"\",2,4,0,0,\"\",\"\",\"\",\"\"\r\n" + widths + "\"a\"\r\n", "Bad.Pcs"},
+      {"nothing", "", "Bad.Pcs"},
   };
   ui::Form& list = PieceList();
   ui::Grid& g = Grid(list);
@@ -484,7 +486,7 @@ TEST_F(ListWindowTest, ADamagedListFileIsRefusedAndTheGridKept) {
   for (const auto& c : kCases) {
     Put("L/Bad.Pcs", c.bytes);
     t.windows.ExpectFile("C:\\ProTamsu\\L\\Bad.Pcs");
-    t.windows.ExpectMessage(ui::kAnswerOk, "Bad.Pcs");
+    t.windows.ExpectMessage(ui::kAnswerOk, c.shown);
     Click(list, "Load");
     EXPECT_EQ(t.windows.Unanswered(), 0u) << c.what;
     EXPECT_EQ(g.rows, 3) << c.what;
