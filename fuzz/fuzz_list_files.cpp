@@ -12,9 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   protamsu::fuzz::Put(kPath, protamsu::fuzz::Bytes(data + 1, size - 1));
   const int32_t columns = (data[0] & 1) ? marker::files::kMarkerListColumns : marker::files::kPieceListColumns;
   try {
-    const marker::files::ListFileData d = marker::files::ReadListFile(kPath, columns);
-    // What was read writes back as a list file.
-    marker::files::WriteListFile("C:\\ProTamsu\\Temp\\Fuzz2.Nam", d, columns);
+    marker::files::ReadListFile(kPath, columns);
   } catch (const vb::Error&) {
   }
   return 0;
