@@ -122,6 +122,23 @@ TEST_F(FilePanelTest, TheRotateCaptionFollowsTheLoadRotation) {
     marker::words::UpdateRotateCaption(p);
     EXPECT_EQ(g.Get("Rot90").caption, c.shown) << c.caption;
   }
+  // The angle typed after ticking the box shows at once.
+  g.Get("Rot90").caption = "Rotate 90";
+  p.steps.MarkerCommandKeyword = "LoadRotAng";
+  p.steps.Value[1] = 22.5f;
+  marker::command::ExecuteMarkerCommand(p);
+  EXPECT_EQ(g.Get("Rot90").caption, "Rotate 22.5");
+}
+
+TEST_F(FilePanelTest, ClosingAPanelReleasesItsButtonAndItsFormNumber) {
+  ui::Form& main = marker::shell::MarkerWindow(p);
+  for (const auto& [open, button] : {std::pair{&FilePanelTest::Garments, 3}, {&FilePanelTest::Markers, 6}}) {
+    ui::Form& f = (this->*open)();
+    EXPECT_EQ(main.Get("CmmdToolbar").Button(static_cast<int16_t>(button)).value, 1);
+    ui::UserClose(t.ui, f);
+    EXPECT_EQ(main.Get("CmmdToolbar").Button(static_cast<int16_t>(button)).value, 0);
+    EXPECT_EQ(p.words.forms.Count, 0) << button;
+  }
 }
 
 TEST_F(FilePanelTest, ShirtLoadsAndBuildsThroughThePanel) {
