@@ -45,6 +45,13 @@ bool ChosenCode(const MarkerPieceSet& m) {
   return m.SelectedGarmentSize >= 1 && m.SelectedGarmentSize <= m.GarmentCodeCount;
 }
 
+// A button that first cancels the running command.
+template <void (*Run)(Program&)>
+void CancelThen(Program& p) {
+  command::CancelMarkerCommand(p);
+  Run(p);
+}
+
 // The panel closes after its action unless it is pinned.
 void CloseAfterAction(Program& p) {
   p.steps.PanelActionFlag = 1;
@@ -176,11 +183,11 @@ void Design(Program& p, ui::Form& f) {
   at(rot, 6, 4, 100);
   rot.on.Click = [&p](ui::Control& c) { RotateClicked(p, c); };
   const Button kFiles[] = {
-      {"LoadGarPcs", "LOAD GarPcs", [](Program& q) { command::CancelMarkerCommand(q); LoadGarmentsIntoMarker(q); }},
-      {"AddLoadGar", "Add LOAD", [](Program& q) { command::CancelMarkerCommand(q); AddGarmentsToMarker(q); }},
+      {"LoadGarPcs", "LOAD GarPcs", CancelThen<LoadGarmentsIntoMarker>},
+      {"AddLoadGar", "Add LOAD", CancelThen<AddGarmentsToMarker>},
       {"DelGarPcs", "Delete GarPcs", DeleteGarmentFiles},
-      {"LoadAAMAGraph", "LOAD AAMA", [](Program& q) { command::CancelMarkerCommand(q); exchange::MkImportAamaGarment(q); }},
-      {"SaveAAMAGraph", "SAVE AAMA", [](Program& q) { command::CancelMarkerCommand(q); exchange::MkExportAamaGarment(q); }},
+      {"LoadAAMAGraph", "LOAD AAMA", CancelThen<exchange::MkImportAamaGarment>},
+      {"SaveAAMAGraph", "SAVE AAMA", CancelThen<exchange::MkExportAamaGarment>},
   };
   float top = 30;
   for (const Button& b : kFiles) {

@@ -34,6 +34,20 @@ constexpr const char* kDxfEntries[] = {"1",    "1/10",   "1/2.54", "1/25.4", "1/
                                        "1/1000", "1/1016", "1*10",   "1*2.54", "1*100", "1*25.4"};
 constexpr const char* kResolutions[] = {"1000 lpi", "1016 lpi", "2540 lpi"};
 
+// A button that first cancels the running command.
+template <void (*Run)(Program&)>
+void CancelThen(Program& p) {
+  command::CancelMarkerCommand(p);
+  Run(p);
+}
+
+template <int16_t All, void (*Run)(Program&, int16_t&)>
+void CancelThenHpgl(Program& p) {
+  command::CancelMarkerCommand(p);
+  int16_t all = All;
+  Run(p, all);
+}
+
 void CloseAfterAction(Program& p) {
   p.steps.PanelActionFlag = 1;
   command::RefreshMarkerPrompt(p);
@@ -128,8 +142,8 @@ void Design(Program& p, ui::Form& f) {
 
   // The marker files.
   const Button kFiles[] = {
-      {"LoadMarker", "LOAD Marker", [](Program& q) { command::CancelMarkerCommand(q); OpenMarkerFile(q); }},
-      {"SaveMarker", "SAVE Marker", [](Program& q) { command::CancelMarkerCommand(q); SaveMarkerFile(q); }},
+      {"LoadMarker", "LOAD Marker", CancelThen<OpenMarkerFile>},
+      {"SaveMarker", "SAVE Marker", CancelThen<SaveMarkerFile>},
       {"DelMarker", "Delete Marker", DeleteMarkerFile},
       {"MarkerFiles", "Marker Files", [](Program& q) { OpenListWindow(q, "MakFilesFrm", 22, 5); }},
       {"MarkerPiece", "Marker Piece", [](Program& q) { OpenListWindow(q, "MakPieceFrm", 23, 6); }},
@@ -153,11 +167,11 @@ void Design(Program& p, ui::Form& f) {
       p.exchange.DxfScaleFactor = kDxfScaleFactors[static_cast<size_t>(c.listIndex)];
   };
   box(&dxf, "RallyChk", "Rally", 6, 42, [](Program& q) -> int16_t& { return q.exchange.DxfRallyOption; });
-  button(&dxf, {"LoadAAMAMak", "LOAD AAMA", [](Program& q) { command::CancelMarkerCommand(q); exchange::ImportAamaMarker(q); }}, 6, 66);
-  button(&dxf, {"LoadTIIPMak", "LOAD TIIP", [](Program& q) { command::CancelMarkerCommand(q); exchange::ImportTiipMarker(q); }}, 6, 92);
+  button(&dxf, {"LoadAAMAMak", "LOAD AAMA", CancelThen<exchange::ImportAamaMarker>}, 6, 66);
+  button(&dxf, {"LoadTIIPMak", "LOAD TIIP", CancelThen<exchange::ImportTiipMarker>}, 6, 92);
   box(&dxf, "DXFSectionNoChk", "Diff. Point", 6, 118,
       [](Program& q) -> int16_t& { return q.exchange.DxfDiffPointOption; });
-  button(&dxf, {"SaveAAMAMak", "SAVE AAMA", [](Program& q) { command::CancelMarkerCommand(q); exchange::ExportAamaMarker(q); }}, 6, 142);
+  button(&dxf, {"SaveAAMAMak", "SAVE AAMA", CancelThen<exchange::ExportAamaMarker>}, 6, 142);
   dxf.height = 172 * kTw;
 
   // HP-GL.
@@ -177,29 +191,17 @@ void Design(Program& p, ui::Form& f) {
     if (shell::MarkerPlotterSetup* plotter = CurrentPlotter(p))
       plotter->Resolution = vb::CInt(vb::Val(vb::Trim(c.text.substr(0, lpi))));
   };
-  button(&hpgl, {"LoadAllHPGL", "LOAD All", [](Program& q) {
-                   command::CancelMarkerCommand(q);
-                   int16_t all = 1;
-                   exchange::MkImportHpglPieces(q, all);
-                 }}, 6, 42);
-  button(&hpgl, {"LoadHPGL", "LOAD Pcs", [](Program& q) {
-                   command::CancelMarkerCommand(q);
-                   int16_t all = 0;
-                   exchange::MkImportHpglPieces(q, all);
-                 }}, 6, 68);
+  button(&hpgl, {"LoadAllHPGL", "LOAD All", CancelThenHpgl<1, exchange::MkImportHpglPieces>}, 6, 42);
+  button(&hpgl, {"LoadHPGL", "LOAD Pcs", CancelThenHpgl<0, exchange::MkImportHpglPieces>}, 6, 68);
   button(&hpgl, {"SaveAllHPGL", "SAVE All", SaveAllHpgl}, 6, 94);
-  button(&hpgl, {"SaveHPGL", "SAVE Pcs", [](Program& q) {
-                   command::CancelMarkerCommand(q);
-                   int16_t all = 0;
-                   exchange::MkExportHpglPieces(q, all);
-                 }}, 6, 120);
+  button(&hpgl, {"SaveHPGL", "SAVE Pcs", CancelThenHpgl<0, exchange::MkExportHpglPieces>}, 6, 120);
 
   // Drawings only.
   ui::Control& draw = f.Add(ui::Kind::Frame, "Frame2");
   draw.caption = "Only Draw";
   at(draw, 372, 0, 124, 72);
-  button(&draw, {"LoadDXFDraw", "LOAD DXF", [](Program& q) { command::CancelMarkerCommand(q); exchange::MkImportDxfDrawing(q); }}, 6, 16);
-  button(&draw, {"LoadHPGLDraw", "LOAD HPGL", [](Program& q) { command::CancelMarkerCommand(q); exchange::MkImportHpglDrawing(q); }}, 6, 42);
+  button(&draw, {"LoadDXFDraw", "LOAD DXF", CancelThen<exchange::MkImportDxfDrawing>}, 6, 16);
+  button(&draw, {"LoadHPGLDraw", "LOAD HPGL", CancelThen<exchange::MkImportHpglDrawing>}, 6, 42);
 
   f.on.Load = [&p](ui::Form& form) {
     command::CancelMarkerCommand(p);

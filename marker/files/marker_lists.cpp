@@ -93,7 +93,8 @@ void SetRows(ui::Grid& g, int32_t rows, int32_t cols) {
 ListFileData FromGrid(const ui::Grid& g, int32_t columns) {
   ListFileData d;
   for (int32_t c = 0; c < columns; ++c)
-    d.widths.push_back(c < static_cast<int32_t>(g.colWidth.size()) ? static_cast<int32_t>(g.colWidth[static_cast<size_t>(c)]) : 0);
+    d.widths.push_back(
+        c < static_cast<int32_t>(g.colWidth.size()) ? static_cast<int32_t>(g.colWidth[static_cast<size_t>(c)]) : 0);
   for (int32_t r = 1; r < g.rows; ++r) {
     std::vector<std::string> row;
     for (int32_t c = 1; c < columns; ++c) row.push_back(c < g.cols ? g.TextMatrix(r, c) : std::string());
@@ -104,7 +105,8 @@ ListFileData FromGrid(const ui::Grid& g, int32_t columns) {
 
 void ToGrid(ui::Grid& g, const ListFileData& d, int32_t columns) {
   SetRows(g, static_cast<int32_t>(d.rows.size()) + 1, columns);
-  for (int32_t c = 0; c < columns; ++c) g.colWidth[static_cast<size_t>(c)] = static_cast<float>(d.widths[static_cast<size_t>(c)]);
+  for (int32_t c = 0; c < columns; ++c)
+    g.colWidth[static_cast<size_t>(c)] = static_cast<float>(d.widths[static_cast<size_t>(c)]);
   for (size_t r = 0; r < d.rows.size(); ++r)
     for (int32_t c = 1; c < columns; ++c)
       g.SetTextMatrix(static_cast<int32_t>(r + 1), c, d.rows[r][static_cast<size_t>(c - 1)]);
@@ -305,7 +307,8 @@ void DisplayPieces(Program& p, ui::Form& f) {
   ui::Grid& g = f.Get("Grid1").grid;
   SetRows(g, n + 1, kPieceListColumns);
   for (int16_t j = 0; j < n; ++j)
-    for (int32_t c = 1; c < kPieceListColumns; ++c) g.SetTextMatrix(j + 1, c, PieceText(m, order[static_cast<size_t>(j)], c));
+    for (int32_t c = 1; c < kPieceListColumns; ++c)
+      g.SetTextMatrix(j + 1, c, PieceText(m, order[static_cast<size_t>(j)], c));
   p.shell.FormLoadingFlag = 0;
 }
 
@@ -411,7 +414,8 @@ void DesignPieceList(Program& p, ui::Form& f) {
     Place(c, left, 1, 76);
     left += 80;
   }
-  const Button kOrders[] = {{"NoArrangeName", "No Arrange"}, {"ArrangeByName", "Arr.By Name"}, {"ArrangeBySubName", "Arr.By SubNa"}};
+  const Button kOrders[] = {
+      {"NoArrangeName", "No Arrange"}, {"ArrangeByName", "Arr.By Name"}, {"ArrangeBySubName", "Arr.By SubNa"}};
   for (const Button& b : kOrders) {
     ui::Control& o = f.Add(ui::Kind::OptionButton, b.name);
     o.caption = b.caption;
@@ -465,8 +469,10 @@ void WriteListFile(const std::string& path, const ListFileData& d, int32_t colum
   w.Write(markerList ? view::MkReplaceDoubleQuotes(d.folder) : none, view::MkReplaceDoubleQuotes(d.markerListPath),
           static_cast<int32_t>(d.rows.size()), columns - 1, int32_t{markerList ? d.yard : int16_t{0}}, int32_t{0}, none,
           none, none, none);
-  for (int32_t c = 0; c < columns; ++c)
-    w.Write(static_cast<int32_t>((c < static_cast<int32_t>(d.widths.size()) ? d.widths[static_cast<size_t>(c)] : 0) - 60));
+  for (int32_t c = 0; c < columns; ++c) {
+    const int32_t width = c < static_cast<int32_t>(d.widths.size()) ? d.widths[static_cast<size_t>(c)] : 0;
+    w.Write(int32_t{width - 60});
+  }
   w.Write(int32_t{0});
   for (const std::vector<std::string>& row : d.rows) {
     for (int32_t c = 1; c < columns; ++c) {
