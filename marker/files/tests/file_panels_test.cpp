@@ -415,6 +415,18 @@ TEST_F(ListWindowTest, LoadFilesListsTheMarkersBeginningAsTheChosenOne) {
   EXPECT_EQ(p.pieces.MarkerModified, 0);
 }
 
+TEST_F(ListWindowTest, TheListWindowsTakeTheirWordsAndHeadingsWhenOpened) {
+  ui::Form& names = MarkerList();
+  EXPECT_EQ(names.caption, "Marker Files");
+  EXPECT_EQ(names.Get("LoadFiles").caption, "Load Files");
+  EXPECT_EQ(Grid(names).TextMatrix(0, 1), "File");
+  EXPECT_EQ(Grid(names).TextMatrix(0, 11), "\xAD\xAB\xC5\x7C\xAD\xB1\xBF\x6E");  // "重疊面積" in either language
+  ui::Form& pieces = PieceList();
+  EXPECT_EQ(pieces.Get("ArrangeBySubName").caption, "Arr.By SubNa");
+  EXPECT_EQ(Grid(pieces).TextMatrix(0, 3), "Quantity") << "record 399 before 398";
+  EXPECT_EQ(Grid(pieces).TextMatrix(0, 4), "Area");
+}
+
 TEST_F(ListWindowTest, YardTurnsInchesIntoYardsOnlyWithInches) {
   p.shell.settings.DimensionDecimals = 2;
   for (float unit : {25.4f, 10.0f}) {
