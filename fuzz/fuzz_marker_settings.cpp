@@ -13,9 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string_view bytes = protamsu::fuzz::Bytes(data + 1, size - 1);
   marker::Program* p = &protamsu::fuzz::FreshMarkerProgram();
-  // Of the piece set these readers write only the assortment mode (Setup.set)
-  // and the work point list (the stroke texts): those are put back.
+  // Of the piece set these readers write only the assortment mode, the
+  // quantity option (MarkPara.Stp) and the work point list (the stroke
+  // texts): those are put back.
   p->pieces.AssortMode = protamsu::fuzz::UntouchedMarkerProgram().pieces.AssortMode;
+  p->pieces.DspQuantityOption = protamsu::fuzz::UntouchedMarkerProgram().pieces.DspQuantityOption;
   p->pieces.ImportBuffer = protamsu::fuzz::UntouchedMarkerProgram().pieces.ImportBuffer;
   p->shell.SetupFilePath = "C:\\ProTamsu\\DazEdev\\Setup\\Setup.set";
   switch (data[0] & 3) {

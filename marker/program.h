@@ -4,6 +4,7 @@
 #pragma once
 
 #include "marker/command/command_state.h"
+#include "marker/exchange/exchange_state.h"
 #include "marker/files/files_state.h"
 #include "marker/output/output_state.h"
 #include "marker/placement/placement_state.h"
@@ -30,6 +31,7 @@ struct Program {
   command::MarkerStepTable steps;    // the running command's steps
   command::MarkerCommandTables commandTables;  // the routines behind keywords and step codes
   output::OutputState output;       // the NC view switch
+  exchange::ExchangeOptions exchange;  // the DXF and HP-GL exchange options
   view::MarkerCanvases canvases;     // the rasters of the main window's pictures
   view::MarkerView view;             // frame, view window and scales
   view::MarkerTextState texts;       // MText.fil, the stroke font, the outline fonts

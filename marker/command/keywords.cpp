@@ -23,7 +23,10 @@ void Redraw(Program& p) {
 
 void Assortment(Program& p) { RunAssortment(p); }
 
-void LoadRotAng(Program& p) { p.shell.settings.LoadRotation = Value(p, 1); }
+void LoadRotAng(Program& p) {
+  p.shell.settings.LoadRotation = Value(p, 1);
+  words::UpdateRotateCaption(p);
+}
 
 // A measure: drawn, then kept as the newest of the last six.
 void Measure(Program& p, int16_t mode) {

@@ -153,6 +153,10 @@ struct MarkerPieceSet {
   // The copy-piece window.
   int16_t CopyNumberLimit = 0;   // the highest copy number offered
   int16_t AllCodeOption = 0;     // "All Code"
+  // The marker list and piece list windows.
+  std::string MarkerListPath;    // the marker file chosen last for the marker list
+  std::string NameListPath;      // the .Nam file used last
+  std::string PieceListPath;     // the .Pcs file used last
   // The pieces.
   int16_t MarkerPieceCount = 0;  // pieces in use, 0..4000
   int16_t GarmentPieceCount = 0; // pieces built from the garments; copies follow in pairs

@@ -27,7 +27,6 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr std::string_view kGarmentFilter = "Garment(Pcs) File (*.Gar)|*.Gar|All File (*.*)|*.*";
 constexpr int16_t kTagStyle = 0, kTagSettings = 107, kTagPicture = 108;
 constexpr int16_t kLastKindTextTag = 100, kLastAddedTextTag = 200;
 constexpr int16_t kPanelStatusLoading = 1, kPanelStatusReady = 3, kGarmentCaption = 10;
@@ -48,19 +47,7 @@ void ShowUnreadable(Program& p, const std::string& path, const vb::Error& e) {
 // Asks the user for a garment file and reads it and its first code's .Gam.
 // False (nothing changed) when cancelled, unreadable or over the code limit.
 bool ChooseGarment(Program& p, int16_t codesBefore, CheckedGarment& out) {
-  MarkerPieceSet& m = p.pieces;
-  words::ShowMarkerForm(p, words::kHideAllForms);
-  ui::FileDialogRequest request;
-  request.filter = std::string(kGarmentFilter);
-  request.fileName = view::FileNameOfPath(m.GarmentFilePath);
-  request.initDir =
-      m.GarmentFilePath.empty() ? p.shell.settings.GarmentFolder : view::FolderOfPath(m.GarmentFilePath);
-  request.defaultExt = "Gar";
-  request.fileMustExist = true;
-  const ui::FileDialogResult chosen = p.os ? p.os->dialogs.FileDialog(request) : ui::FileDialogResult{};
-  words::ShowMarkerForm(p, words::kShowAllForms);
-  if (!chosen.ok || chosen.fileName.empty()) return false;
-  out.path = chosen.fileName;
+  if (!ChooseGarmentPath(p, true, out.path)) return false;
   try {
     vb::TextReader r(out.path);
     out.data = ReadGarmentFile(r, static_cast<int16_t>(kMaxMarkerCodes - codesBefore));
@@ -86,6 +73,27 @@ bool ChooseGarment(Program& p, int16_t codesBefore, CheckedGarment& out) {
   }
   return GarmentFitsMarker(p, out.firstCode, gam);
 }
+
+}  // namespace
+
+bool ChooseGarmentPath(Program& p, bool mustExist, std::string& chosen) {
+  const MarkerPieceSet& m = p.pieces;
+  words::ShowMarkerForm(p, words::kHideAllForms);
+  ui::FileDialogRequest request;
+  request.filter = std::string(kGarmentFilter);
+  request.fileName = view::FileNameOfPath(m.GarmentFilePath);
+  request.initDir =
+      m.GarmentFilePath.empty() ? p.shell.settings.GarmentFolder : view::FolderOfPath(m.GarmentFilePath);
+  request.defaultExt = "Gar";
+  request.fileMustExist = mustExist;
+  const ui::FileDialogResult result = p.os ? p.os->dialogs.FileDialog(request) : ui::FileDialogResult{};
+  words::ShowMarkerForm(p, words::kShowAllForms);
+  if (!result.ok || result.fileName.empty()) return false;
+  chosen = result.fileName;
+  return true;
+}
+
+namespace {
 
 // A load or an add that drops the pieces of a changed marker asks first.
 bool MayDropPieces(Program& p) {

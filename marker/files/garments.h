@@ -38,6 +38,12 @@ inline constexpr int16_t kWordGarmentLoading = 190;
 inline constexpr int16_t kWordAssortBuilding = 192;
 inline constexpr int16_t kWordGarmentReady = 194;
 
+inline constexpr std::string_view kGarmentFilter = "Garment(Pcs) File (*.Gar)|*.Gar|All File (*.*)|*.*";
+
+// The garment file dialog, in the folder of GarmentFilePath (the garment
+// folder without one), the tool windows hidden around it. False on a cancel.
+bool ChooseGarmentPath(Program& p, bool mustExist, std::string& chosen);
+
 // A garment path without the last extension of its file name: the base the
 // code names and ".Gam" are added to.
 std::string GarmentBaseOf(std::string_view path);

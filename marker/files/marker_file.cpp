@@ -506,14 +506,15 @@ void ClearTailTables(MarkerPieceSet& m) {
   for (int16_t n = 1; n <= kMaxMarkerPieces; ++n) StagedPieceSet::ClearReadPiece(m.Piece(n));
 }
 
-// A list of (line, kind, value) records up to 0, 0, 0; `any` is set once a
-// record has been read, also when the list then breaks off.
-void ReadKindList(vb::TextReader& r, StagedCells<int16_t>& table, bool& any) {
+// A list of (line, kind, value) records up to 0, 0, 0. `present` is set
+// once the list begins: an empty list is a table of zeros (the writer leaves
+// zeros out), only a file without the list takes the defaults.
+void ReadKindList(vb::TextReader& r, StagedCells<int16_t>& table, bool& present) {
+  present = true;
   for (;;) {
     const int16_t a = In16(r), k = In16(r), v = In16(r);
     if (a == 0 && k == 0) return;
     table(k, a) = v;
-    any = true;
   }
 }
 
@@ -960,6 +961,7 @@ void AfterRead(Program& p, const ReadOutcome& out) {
   view::ResetMarkerFrame(p);
   placement::UpdateMarkerLength(p);
   view::FillMarkerCodeList(p);
+  words::UpdateRotateCaption(p);
   shell::LayoutStockPanel(p);
   shell::RefreshStockPanel(p);
   Status(p, kStatusRead);

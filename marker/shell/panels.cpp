@@ -22,10 +22,12 @@ struct PanelRow {
   int16_t toolbarButton;
   // The command-word groups loaded, item 0, after the panel shows.
   int16_t words[2] = {-1, -1};
+  // The file-word group loaded, items 0 and 10, after the panel shows.
+  int16_t fileWords = -1;
 };
 
 constexpr PanelRow kPanels[] = {
-    {1400, "GarFileFrm", 30, 3},  {1500, "MarkFileFrm", 31, 6}, {1600, "PlotFrm", 32, 11},
+    {1400, "GarFileFrm", 30, 3, {-1, -1}, 2},  {1500, "MarkFileFrm", 31, 6, {-1, -1}, 3}, {1600, "PlotFrm", 32, 11},
     {1700, "PrintFrm", 33, 12},   {2000, "FabricFrm", 40, 14, {0, 2}},
     {2100, "ContextFrm", 41, 15, {1, -1}}, {2300, "LatticeFrm", 42, 16}, {2400, "CpyPcsFrm", 43, 17, {4, -1}},
     {2500, "PartFrm", 44, 18, {5, -1}},    {2600, "GroupFrm", 45, 19, {6, -1}}, {2700, "AutoFrm", 46, 20, {7, -1}},
@@ -71,6 +73,12 @@ std::string_view SidePanelWindow(int16_t code) {
   return r ? r->window : std::string_view();
 }
 
+void ReleasePanelToolbarButton(Program& p) {
+  ShellState& sh = p.shell;
+  if (sh.PanelToolbarButton != 0) PressToolbarButton(p, sh.PanelToolbarButton, 0);
+  sh.PanelToolbarButton = 0;
+}
+
 bool ShowToolWindow(Program& p, std::string_view name, int16_t formNumber) {
   if (!p.os) return false;
   if (!Built(p, name)) {
@@ -94,8 +102,7 @@ void ShowSidePanel(Program& p, int16_t& code) {
     }
     if (const PanelRow* open = FindPanel(sh.OpenPanelCode))
       if (ui::Form* f = ui::FindForm(u, open->window)) ui::Unload(u, *f);
-    if (sh.PanelToolbarButton != 0) PressToolbarButton(p, sh.PanelToolbarButton, 0);
-    sh.PanelToolbarButton = 0;
+    ReleasePanelToolbarButton(p);
     if (code == 0 && sh.OpenPanelCode == -1) {
       sh.OpenPanelCode = 0;
       return;
@@ -117,6 +124,10 @@ void ShowSidePanel(Program& p, int16_t& code) {
     sh.PanelToolbarButton = r->toolbarButton;
     for (int16_t group : r->words)
       if (group >= 0) words::LoadMarkerCommandWords(p, group, 0);
+    if (r->fileWords >= 0) {
+      words::LoadMarkerFileWords(p, r->fileWords, 0);
+      words::LoadMarkerFileWords(p, r->fileWords, 10);
+    }
   }
   ui::DoEvents(u);
   ui::DoEvents(u);

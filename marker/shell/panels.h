@@ -32,6 +32,10 @@ std::string_view SidePanelWindow(int16_t code);
 // panel's code. While the fabric view shows the NC cut path only 2800 acts.
 void ShowSidePanel(Program& p, int16_t& code);
 
+// The command toolbar button pressed for the docked panel is released, as
+// when the user closes the panel.
+void ReleasePanelToolbarButton(Program& p);
+
 // Shows a tool window of Vudo at (FabricScreenX + 15, FabricScreenY), top-most,
 // registered under its form number; refused with message 83 when it is not
 // built yet. Returns false when refused.

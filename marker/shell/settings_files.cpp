@@ -12,6 +12,7 @@
 #include "marker/shell/shipped_setup.h"
 #include "marker/view/texts.h"
 #include "marker/words/messages.h"
+#include "marker/words/words.h"
 #include "platform/services.h"
 
 namespace marker::shell {
@@ -359,6 +360,9 @@ void ReadMarkParaFile(Program& p) {
     vb::SkipFields(r);
     s.LoadRotateFlag = s.LoadRotation == 0 ? 0 : 1;
     s.LoadRotation = DecodeLoadRotation(s.LoadRotation);
+    // The garment panel's boxes show these; the piece set reads its own copy.
+    p.pieces.DspQuantityOption = s.GarDspQuantity;
+    words::UpdateRotateCaption(p);
     r.Input(s.PlotPaperLength, s.PlotPaperWidth);
     vb::SkipFields(r, 2);
     r.Input(s.MkFixPenFlag, s.MkRelativePenFlag, s.MkColorPenFlag);

@@ -169,6 +169,8 @@ struct ShellState {
   int16_t LengthDisplayMode = 0;  // 0 inches or centimetres, 1 yards, 2 yards and inches
   bool ShuttingDown = false;
   int16_t FormLoadingFlag = 0;    // 1 while a form copies values into its controls: no view is cleared or drawn
+  int16_t NcSymmetryMode = 0;     // a click on a stock picture marks its kind: 1 horizontal, 2 vertical, 0 off
+  int16_t NcSymmetryNoRotation = 0;  // "not to Rotation"
   std::string StatusUnitText;     // the unit of the last length status
   int16_t ShownMirror = 0, ShownFreeDrop = 0, ShownSlideMode = 0;  // what the tool images show
   std::array<int16_t, 17> ImageDown{};  // 1: ImageRotMir(i) shows pressed, a pixel lower

@@ -6,6 +6,9 @@
 #include "common/vb_error.h"
 #include "marker/command/engine.h"
 #include "marker/output/output_commands.h"
+#include "marker/exchange/exchange.h"
+#include "marker/files/file_panels.h"
+#include "marker/files/marker_lists.h"
 #include "marker/program.h"
 #include "marker/shell/main_window.h"
 #include "marker/shell/panels.h"
@@ -98,9 +101,13 @@ bool MarkerMain(Program& p) {
   view::RegisterPlacementDrawing();
   command::RegisterMarkerCommands(p);
   output::RegisterMarkerOutput(p);
+  exchange::RegisterExchangeSteps(p);
   RegisterMarkerWindow(p);
   RegisterScreenDialog(p);
   RegisterFabricPanel(p);
+  files::RegisterGarmentPanel(p);
+  files::RegisterMarkerFilePanel(p);
+  files::RegisterMarkerListWindows(p);
   sh.SetupFilePath = std::string(kSetupFile);
   LoadShippedSettings(p);
   MkReadSettingsFile(p, MarkParaRead::Always);

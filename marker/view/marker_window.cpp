@@ -62,13 +62,18 @@ void FillMarkerCodeList(Program& p) {
   ui::Control& codes = garments->Get("CodeCmb");
   ui::ClearList(codes);
   for (int16_t k = 1; k <= m.GarmentCodeCount; ++k) ui::AddItem(codes, m.MarkerCodeTable[static_cast<size_t>(k)].CodeName);
+  // A drop-down list shows a text by selecting it.
+  codes.listIndex = m.SelectedGarmentSize - 1;
   codes.text = chosen.CodeName;
   ui::Control& assort = garments->Get("AssortCmb");
   ui::ClearList(assort);
   ui::AddItem(assort, "0");
   for (int16_t k = 1; k <= capacity; ++k) ui::AddItem(assort, std::to_string(k));
   const int16_t q = m.AssortMode != 0 ? chosen.CodeAssortDelta : chosen.CodeAssortCount;
-  if (q <= capacity) assort.text = std::to_string(q);
+  if (q <= capacity && q >= 0) {
+    assort.listIndex = q;
+    assort.text = std::to_string(q);
+  }
 }
 
 void DrawRotMirPalette(Program& p, int16_t what) {

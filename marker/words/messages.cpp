@@ -69,6 +69,7 @@ const std::vector<Row>& Catalogue() {
       {kMkMsgMarkerPartRead, ui::kOkOnly + ui::kExclamation, {R(64), LB, R(65), LB, V(Item::Extra)}},
       {kMkMsgOverlapTotal, kError, {V(Item::Prepared), LB, R(66), Lit(":"), V(Item::Extra)}},
       {kMkMsgOverlapPartial, kError, {V(Item::Prepared), LB, R(66), Lit(":"), V(Item::Extra), LB, R(67)}},
+      {kMkMsgDeleteFile, kQuestion, {R(80), LB, V(Item::Extra)}},
       {kMkMsgPreparedError, kError, {V(Item::Prepared)}},
       {kMkMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };

@@ -175,6 +175,108 @@ void LoadMarkerMainWords(Program& p, int16_t group, int16_t item) {
 
 namespace {
 
+struct CaptionWord {
+  const char* name;
+  int16_t index;
+  int16_t record;
+};
+
+// Item 0 of a window: the font on every control it captions (and `alsoFont`),
+// then the words in table order.
+void WindowWords(Program& p, ui::Form& f, std::initializer_list<CaptionWord> table,
+                 std::initializer_list<const char*> alsoFont = {}) {
+  const std::string& font = p.shell.settings.DisplayFont.FaceName;
+  for (const CaptionWord& w : table)
+    if (w.name) f.Get(w.name, w.index).fontName = font;
+  for (const char* name : alsoFont) f.Get(name).fontName = font;
+  for (const CaptionWord& w : table) {
+    const std::string text = ReadMarkerWord(p, w.record);
+    if (w.name) f.Get(w.name, w.index).caption = text;
+    else f.caption = text;
+  }
+}
+
+// GarFileFrm's words; "Rotate 90" then shows the load rotation.
+void LoadGarmentPanelWords(Program& p, ui::Form& f) {
+  const std::string& font = p.shell.settings.DisplayFont.FaceName;
+  const CaptionWord kTable[] = {
+      {nullptr, -1, 170},         {"Rot90", -1, 171},        {"LoadGarPcs", -1, 172},
+      {"AddLoadGar", -1, 173},    {"LoadAAMAGraph", -1, 174}, {"SaveAAMAGraph", -1, 175},
+      {"Frame2", -1, 165},        {"NcSymmNoRot", -1, 166},  {"NCHorSym", -1, 167},
+      {"NCVertSym", -1, 168},     {"EndtNCSymmetry", -1, 169}, {"Frame1", -1, 176},
+      {"AddAssort", -1, 177},     {"DelAssort", -1, 178},    {"DspQuantity", -1, 185},
+      {"OneArtiOneCor", -1, 186}, {"NewGarPcs", -1, 179},
+  };
+  for (const CaptionWord& w : kTable)
+    if (w.name) f.Get(w.name).fontName = font;
+  for (int16_t i = 0; i <= 3; ++i) f.Get("AssortZero", i).fontName = font;
+  for (const char* name : {"CodeLb", "AssortLb", "AssortmentNo", "DelGarPcs"}) f.Get(name).fontName = font;
+  for (const CaptionWord& w : kTable) {
+    const std::string text = ReadMarkerWord(p, w.record);
+    if (!w.name) {
+      f.caption = text;
+      continue;
+    }
+    f.Get(w.name).caption = text;
+    if (w.record == 171) UpdateRotateCaption(p);
+  }
+  const std::string assort = ReadMarkerWord(p, 180);
+  for (int16_t i = 0; i <= 3; ++i) f.Get("AssortZero", i).caption = assort + " = " + std::to_string(i);
+  f.Get("CodeLb").caption = ReadMarkerWord(p, 181);
+  f.Get("AssortLb").caption = ReadMarkerWord(p, 182);
+  f.Get("AssortmentNo").caption = ReadMarkerWord(p, 183);
+  f.Get("DelGarPcs").caption = ReadMarkerWord(p, 184);
+}
+
+// MarkFileFrm's words; under a Traditional Chinese system five controls take
+// fixed texts whatever the word file.
+void LoadMarkerFilePanelWindowWords(Program& p, ui::Form& f) {
+  static constexpr const char* kFixed[][2] = {
+      {"Frame3", "DXF \xC0\xC9"},                                  // "DXF 檔"
+      {"LoadTIIPMak", "\xB6\x7D\xB1\xD2TIIP\xC0\xC9"},           // "開啟TIIP檔"
+      {"Frame2", "\xA5\x75\xB5\x65\xB9\xCF\xA4\xA3\xB1\xC6\xAA\xA9"},  // "只畫圖不排版"
+      {"LoadDXFDraw", "\xB6\x7D\xB1\xD2 DXF \xC0\xC9"},          // "開啟 DXF 檔"
+      {"LoadHPGLDraw", "\xB6\x7D\xB1\xD2 HPGL \xC0\xC9"},        // "開啟 HPGL 檔"
+  };
+  WindowWords(p, f,
+              {{nullptr, -1, 210},        {"LoadMarker", -1, 211},  {"SaveMarker", -1, 212},
+               {"DelMarker", -1, 213},    {"MarkerFiles", -1, 370}, {"MarkerPiece", -1, 390},
+               {"ShowOverlay", -1, 400},  {"RallyChk", -1, 214},    {"LoadAAMAMak", -1, 215},
+               {"DXFSectionNoChk", -1, 216}, {"SaveAAMAMak", -1, 217}, {"Frame1", -1, 218},
+               {"LoadAllHPGL", -1, 220},  {"LoadHPGL", -1, 221},    {"SaveAllHPGL", -1, 222},
+               {"SaveHPGL", -1, 223}},
+              {"Frame3", "LoadTIIPMak", "Frame2", "LoadDXFDraw", "LoadHPGLDraw", "DXFReso", "PeriReso"});
+  if (p.shell.SystemLocale != 1028) return;
+  for (const auto& fixed : kFixed) f.Get(fixed[0]).caption = fixed[1];
+}
+
+// The heading row of a list window's grid: column c takes record records[c - 1].
+void GridHeadings(Program& p, ui::Form& f, std::initializer_list<int16_t> records) {
+  ui::Grid& g = f.Get("Grid1").grid;
+  int32_t col = 1;
+  for (int16_t record : records) {
+    if (col < g.cols) g.SetTextMatrix(0, col, ReadMarkerWord(p, record));
+    ++col;
+  }
+}
+
+void LoadMarkerListWords(Program& p, ui::Form& f) {
+  WindowWords(p, f,
+              {{nullptr, -1, 370}, {"LoadFiles", -1, 371}, {"Load", -1, 372}, {"Save", -1, 373},
+               {"PrintAct", -1, 374}, {"DspMakFilYard", -1, 375}, {"FilePath", -1, 376}});
+  GridHeadings(p, f, {377, 378, 379, 380, 381, 382, 383, 384, 385, 386});
+  ui::Grid& g = f.Get("Grid1").grid;
+  if (g.cols > 11) g.SetTextMatrix(0, 11, "\xAD\xAB\xC5\x7C\xAD\xB1\xBF\x6E");  // "重疊面積"
+}
+
+void LoadPieceListWords(Program& p, ui::Form& f) {
+  WindowWords(p, f,
+              {{nullptr, -1, 390}, {"DspPcsData", -1, 391}, {"Load", -1, 372}, {"Save", -1, 373},
+               {"PrintAct", -1, 392}, {"NoArrangeName", -1, 393}, {"ArrangeByName", -1, 394},
+               {"ArrangeBySubName", -1, 395}});
+  GridHeadings(p, f, {396, 397, 399, 398});
+}
+
 // The garment window's words: item 10 its caption (word 170, two blanks and
 // the garment file); items 1, 2 and 3 words 190, 192 and 194 into the first
 // panel of the status bar.
@@ -186,6 +288,10 @@ void StatusWord(Program& p, int16_t record) {
 }
 
 void LoadGarmentWords(Program& p, int16_t item) {
+  if (item == 0) {
+    if (ui::Form* f = ui::FindForm(p.os->windows, "GarFileFrm")) LoadGarmentPanelWords(p, *f);
+    return;
+  }
   if (item == 10) {
     if (ui::Form* f = ui::FindForm(p.os->windows, "GarFileFrm"))
       f->caption = ReadMarkerWord(p, 170) + "  " + p.pieces.GarmentFilePath;
@@ -199,6 +305,23 @@ void LoadGarmentWords(Program& p, int16_t item) {
 // The marker file window's words: item 10 its caption (word 210, two
 // blanks and MarkerFileName); items 1 to 4 words 224 to 230 in the status bar.
 void LoadMarkerFilePanelWords(Program& p, int16_t item) {
+  const struct {
+    int16_t item;
+    const char* window;
+    void (*load)(Program&, ui::Form&);
+  } kWindows[] = {{0, "MarkFileFrm", LoadMarkerFilePanelWindowWords},
+                  {5, "MakFilesFrm", LoadMarkerListWords},
+                  {6, "MakPieceFrm", LoadPieceListWords}};
+  for (const auto& w : kWindows) {
+    if (w.item != item) continue;
+    if (ui::Form* f = ui::FindForm(p.os->windows, w.window)) w.load(p, *f);
+    return;
+  }
+  if (item == 20) {
+    p.steps.Prompt[1] = ReadMarkerWord(p, 232);
+    p.steps.Prompt[2] = ReadMarkerWord(p, 233);
+    return;
+  }
   if (item == 10) {
     if (ui::Form* f = ui::FindForm(p.os->windows, "MarkFileFrm"))
       f->caption = ReadMarkerWord(p, 210) + "  " + p.pieces.MarkerFileName;
@@ -293,6 +416,20 @@ void LoadMarkerFileWords(Program& p, int16_t group, int16_t item) {
     int16_t record = 321;
     for (const auto& c : kWords) f->Get(c.name, c.index).caption = ReadMarkerWord(p, record++);
   });
+}
+
+void UpdateRotateCaption(Program& p) {
+  ui::Form* f = p.os ? ui::FindForm(p.os->windows, "GarFileFrm") : nullptr;
+  ui::Control* box = f ? f->Find("Rot90") : nullptr;
+  if (!box) return;
+  const std::string& was = box->caption;
+  const std::string angle = vb::CStr(p.shell.settings.LoadRotation);
+  if (was.find('R') != std::string::npos) {
+    box->caption = was.substr(0, 7) + angle;
+  } else {
+    const std::string last = was.empty() ? std::string() : was.substr(was.size() - 1);
+    box->caption = was.substr(0, 2) + angle + last;
+  }
 }
 
 void ShowMarkerCaption(Program& p) {

@@ -70,14 +70,25 @@ void ShowMarkerCaption(Program& p);
 void LoadMarkerMainWords(Program& p, int16_t group, int16_t item);
 
 // The words of the file, settings, plot, print, screen and NC windows:
-// group 2 item 10 the garment window's caption (word 170, two blanks and
-// GarmentFilePath), items 1, 2 and 3 words 190, 192 and 194 in the first
-// panel of OpMess; group 3 item 10 the marker file window's caption (word
-// 210, two blanks and MarkerFileName), items 1 to 4 words 224, 226, 228 and
-// 230 in that panel (both captions then refresh the main caption); group 6 item 0 the screen dialog ScrnFrm (fonts, then its words), item 10
+// group 2 item 0 the garment window GarFileFrm (fonts, then its words; the
+// "Rotate 90" box then shows the load rotation), item 10 its caption (word
+// 170, two blanks and GarmentFilePath), items 1, 2 and 3 words 190, 192 and
+// 194 in the first panel of OpMess; group 3 item 0 the marker file window
+// MarkFileFrm (with a Traditional Chinese system five fixed texts), items 5
+// and 6 the marker list MakFilesFrm and the piece list MakPieceFrm (their
+// words and grid headings, no data row), item 20 the two prompts of
+// "HPGLAddText", item 10 the marker file window's caption (word 210, two
+// blanks and MarkerFileName), items 1 to 4 words 224, 226, 228 and 230 in
+// that panel (both captions then refresh the main caption); group 6 item 0 the screen dialog ScrnFrm (fonts, then its words), item 10
 // the prompt after its "Save" (MarkerViewPrompts entry 1). Other groups and
 // items load nothing yet but still open and close the file.
 void LoadMarkerFileWords(Program& p, int16_t group, int16_t item);
+
+// The caption of the garment window's "Rotate 90" box shows LoadRotation: a
+// caption with a capital R keeps its first 7 characters before the angle,
+// another its first 2 before and its last after it. Nothing while the
+// window is not loaded (its words renew the caption when it opens).
+void UpdateRotateCaption(Program& p);
 
 // The words of the command windows and the prompts of the commands they
 // start (domain MakCtxt). Item 0 a window's words: group 0 the fabric part

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "marker/exchange/exchange.h"
 #include "marker/placement/placement.h"
 #include "marker/program.h"
 #include "marker/view/redraw.h"
@@ -30,6 +31,23 @@ const NotBuiltRow kNotBuilt[] = {
        p.pieces.MarkerPieceTable[1].LaidFlag = 1;
        p.pieces.MarkerDrawingFlag = 1;
        marker::view::RedrawMarker(p);
+     }},
+    {"exchange::ImportAamaMarker", marker::exchange::ImportAamaMarker},
+    {"exchange::ImportTiipMarker", marker::exchange::ImportTiipMarker},
+    {"exchange::ExportAamaMarker", marker::exchange::ExportAamaMarker},
+    {"exchange::MkImportAamaGarment", marker::exchange::MkImportAamaGarment},
+    {"exchange::MkExportAamaGarment", marker::exchange::MkExportAamaGarment},
+    {"exchange::MkImportDxfDrawing", marker::exchange::MkImportDxfDrawing},
+    {"exchange::MkImportHpglDrawing", marker::exchange::MkImportHpglDrawing},
+    {"exchange::MkImportHpglPieces",
+     [](Program& p) {
+       int16_t all = 1;
+       marker::exchange::MkImportHpglPieces(p, all);
+     }},
+    {"exchange::MkExportHpglPieces",
+     [](Program& p) {
+       int16_t all = 0;
+       marker::exchange::MkExportHpglPieces(p, all);
      }},
 };
 

@@ -217,11 +217,14 @@ TEST_F(PanelTest, TheNcViewOpensOnlyTheMeasurePanelAndAMinimisedWindowShowsNone)
 }
 
 TEST_F(PanelTest, AWindowNotBuiltYetIsRefusedByName) {
-  for (const auto& [code, name] : {std::pair{1400, "GarFileFrm"}, {2700, "AutoFrm"}}) {
-    t.windows.ExpectMessage(ui::kAnswerOk, std::string("not available yet:\r\n") + name);
-    Dock(static_cast<int16_t>(code));
-    EXPECT_EQ(p.shell.OpenPanelCode, 0);
-  }
+  t.windows.ExpectMessage(ui::kAnswerOk, "not available yet:\r\nNoSuchFrm");
+  EXPECT_FALSE(ShowToolWindow(p, "NoSuchFrm", 99));
+  EXPECT_EQ(ui::FindForm(t.ui, "NoSuchFrm"), nullptr);
+  // A docked panel whose window has no design is refused the same way.
+  t.ui.designs.erase("GarFileFrm");
+  t.windows.ExpectMessage(ui::kAnswerOk, "not available yet:\r\nGarFileFrm");
+  Dock(1400);
+  EXPECT_EQ(p.shell.OpenPanelCode, 0);
   t.windows.ExpectMessage(ui::kAnswerOk, "LoadPic");
   ui::test::ClickMenu(t.ui, *ui::FindForm(t.ui, kMarkerWindow), "LoadPicture");
 }
