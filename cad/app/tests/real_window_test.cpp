@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -446,6 +447,35 @@ const Case kCases[] = {
        EXPECT_TRUE(shownIn(last, own));
      },
      1},  // the question before the open replaces the drawing
+    {"a curve finished in the curve window is stored and journaled, and comes back so after save and open",
+     [](RealWindow& w) {
+       ASSERT_TRUE(w.ChooseMenu("PatMnu", "CrvMnu"));
+       ASSERT_TRUE(w.ClickControl("CrvFrm", "OpenCrv"));
+       ASSERT_TRUE(w.ClickControl("CreateCrvFrm", "DigiPoly"));
+       for (QPoint at : {QPoint(100, 100), QPoint(200, 150), QPoint(300, 100)}) w.ClickDrawing(at);
+       ASSERT_TRUE(w.ClickControl("CreateCrvFrm", "ExitPoly"));
+       EXPECT_FALSE(w.Visible("CreateCrvFrm"));
+       // The vertices kept (the bounds follow once the pattern is let go).
+       const auto vertices = [&] {
+         std::string out;
+         std::istringstream dump(tamsu::store::DumpStore(w.P()));
+         for (std::string line; std::getline(dump, line);)
+           if (line.find("vertex ") != std::string::npos) out += line + "\n";
+         return out;
+       };
+       const std::string stored = vertices();
+       ASSERT_NE(stored.find("vertex 7 type 34"), std::string::npos) << "the generated curve in the store:\n" << stored;
+       ClickToolbarButton(w, "KbdToolbar", 35);  // End Command
+       EXPECT_EQ(vertices(), stored) << "End Command keeps it";
+       w.AnswerFileDialog("ProTamsu/Graph/curve.Gph");
+       ClickToolbarButton(w, "CmmdToolbar", 6);
+       w.AnswerBox(QMessageBox::Yes);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
+       w.AnswerFileDialog("ProTamsu/Graph/curve.Gph");
+       ClickToolbarButton(w, "CmmdToolbar", 5);
+       EXPECT_EQ(vertices(), stored) << "the journal builds it again";
+     },
+     1},
 };
 
 class RealWindowTest : public ::testing::TestWithParam<RealWindow::Language> {};
