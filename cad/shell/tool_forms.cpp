@@ -5,6 +5,7 @@
 
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
+#include "cad/shell/menus.h"
 #include "cad/words/popups.h"
 #include "cad/shell/shell_state.h"
 #include "common/vb_value.h"
@@ -305,7 +306,12 @@ void ShowToolForm(Program& p, int16_t code) {
     // help mode a palette's help is shown as for one that opens.
     const std::string_view form = WindowOf(code);
     if (FindToolForm(code) && p.command.HelpWindowVisible) command::ShowMenuCodeHelp(p, code);
-    words::RefuseNotBuilt(p, form.empty() ? "shell::ShowToolForm " + std::to_string(code) : std::string(form));
+    // The user is told the window by the caption of the item that asked
+    // for it, in the user's words, never by its internal name.
+    const std::string caption = MenuCaptionOf(p, code);
+    words::RefuseNotBuilt(p, !caption.empty() ? caption
+                             : form.empty()   ? "shell::ShowToolForm " + std::to_string(code)
+                                              : std::string(form));
     return;
   }
   if (!PopupWindowOf(code).empty()) {

@@ -22,6 +22,7 @@
 
 #include "cad/app/tests/real_window.h"
 #include "cad/command/command_state.h"
+#include "cad/shell/menus.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/store/store_debug.h"
 
@@ -476,6 +477,22 @@ const Case kCases[] = {
        EXPECT_EQ(vertices(), stored) << "the journal builds it again";
      },
      1},
+    {"a window not built yet is refused by the caption of its menu item in the user's words, not by its internal name",
+     [](RealWindow& w) {
+       size_t refused = 0;
+       for (const tamsu::shell::ToolFormEntry& e : tamsu::shell::ToolForms()) {
+         const std::string caption = tamsu::shell::MenuCaptionOf(w.P(), e.code);
+         if (tamsu::shell::ToolFormDesigned(w.P(), e.code) || caption.empty()) continue;
+         tamsu::shell::ShowToolForm(w.P(), e.code);  // as its menu item does
+         w.Settle();
+         ASSERT_EQ(w.Boxes().size(), ++refused) << e.form;
+         const std::string& box = w.Boxes().back();
+         EXPECT_NE(box.find(w.Shown(caption)), std::string::npos) << box;
+         EXPECT_EQ(box.find(std::string(e.form)), std::string::npos) << box;
+       }
+       EXPECT_GE(refused, 1u);
+       w.ForgetBoxes();  // each was a refusal, judged above
+     }},
 };
 
 class RealWindowTest : public ::testing::TestWithParam<RealWindow::Language> {};
