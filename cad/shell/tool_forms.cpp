@@ -278,6 +278,8 @@ void LayoutSlots(Program& p, int16_t requested) {
 
 }  // namespace
 
+std::string_view ToolFormWindowOf(int16_t code) { return WindowOf(code); }
+
 std::span<const ToolFormEntry> ToolForms() { return kToolForms; }
 
 const ToolFormEntry* FindToolForm(int16_t code) {
