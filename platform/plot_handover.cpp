@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -114,6 +115,7 @@ InstanceLock& InstanceLock::operator=(InstanceLock&& o) noexcept {
   if (this != &o) {
     Release();
     fd_ = o.fd_;
+    file_ = std::move(o.file_);
     o.fd_ = -1;
   }
   return *this;
@@ -121,6 +123,10 @@ InstanceLock& InstanceLock::operator=(InstanceLock&& o) noexcept {
 
 void InstanceLock::Release() {
   if (fd_ < 0) return;
+  // Removed while still held: a program starting now either finds no file
+  // and makes its own, or locks this one after it is gone and tries again.
+  std::error_code ignored;
+  std::filesystem::remove(file_, ignored);
   ::flock(fd_, LOCK_UN);
   ::close(fd_);
   fd_ = -1;
@@ -128,14 +134,26 @@ void InstanceLock::Release() {
 
 std::optional<InstanceLock> TakeInstanceLock(std::string_view program) {
   InstanceLock lock;
-  const int fd = OpenLockFile("C:\\ProTamsu\\Temp\\" + std::string(program) + ".lck", nullptr);
-  if (fd < 0) return lock;  // no Temp folder yet: no work files to keep apart
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  const std::string file = "C:\\ProTamsu\\Temp\\" + std::string(program) + ".lck";
+  // A lock taken on a file that its holder removed on ending holds nothing:
+  // the lock is taken again on the file now at the path.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const int fd = OpenLockFile(file, nullptr);
+    if (fd < 0) return lock;  // no Temp folder yet: no work files to keep apart
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) == 0 && ::stat(HostPath(file).c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino) {
+      lock.fd_ = fd;
+      lock.file_ = HostPath(file);
+      return lock;
+    }
     ::close(fd);
-    return std::nullopt;
   }
-  lock.fd_ = fd;
-  return lock;
+  return std::nullopt;
 }
 
 }  // namespace platform

@@ -31,6 +31,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -142,10 +143,11 @@ std::optional<PlotHandOverRecord> ReadPlotHandOver(int32_t lockWaitMs, std::stri
 
 // A program's hold on its drive: an exclusive lock on Temp\<program>.lck of
 // drive C, kept while the object lives. Not passed to programs started.
+// Letting go removes the file, so an ended program leaves nothing in Temp.
 class InstanceLock {
  public:
   InstanceLock() = default;
-  InstanceLock(InstanceLock&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+  InstanceLock(InstanceLock&& o) noexcept : fd_(o.fd_), file_(std::move(o.file_)) { o.fd_ = -1; }
   InstanceLock& operator=(InstanceLock&& o) noexcept;
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
@@ -156,6 +158,7 @@ class InstanceLock {
  private:
   friend std::optional<InstanceLock> TakeInstanceLock(std::string_view program);
   int fd_ = -1;
+  std::filesystem::path file_;  // the host file the lock is taken on
 };
 
 // Takes the instance lock of `program` ("Tamsu", "Vudo") on drive C. Nothing

@@ -9,6 +9,7 @@
 
 #include "cad/command/command.h"
 #include "cad/command/help.h"
+#include "cad/command/router.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/grading/replay.h"
@@ -453,6 +454,11 @@ void ResumeCurveCommand(Program& p) {
   }
   r.RepeatStep = 0;
   command::StartCommand(p);
+  // The curve palette's own commands ask only for the "Y" that stores the
+  // curve: Finish is that answer, so the finished curve is stored and
+  // journaled at once, never left on the screen unstored.
+  if (r.CurrentStep == 1 && (r.CommandName == "Crv_OpenCrv" || r.CommandName == "Crv_CloseCrv"))
+    command::OnValueEntered(p, "Y");
 }
 
 void PressCurveWindowButton(Program& p, std::string_view control) { PressButton(p, control); }

@@ -47,7 +47,9 @@ bool RunPolylineBranch(Program& p);
 void RegisterCurveWindow(Program& p);
 // Runs when CreateCrvFrm unloads: ends the curve creation and, with at least
 // two points, restarts PendingCurveCommand with the steps that take the
-// curve; with fewer the buffers are emptied and nothing is resumed.
+// curve; with fewer the buffers are emptied and nothing is resumed. The
+// open and closed curve of the curve palette are given their "Y" at once:
+// the finished curve is stored and journaled.
 void ResumeCurveCommand(Program& p);
 // Presses a button of CreateCrvFrm as the user does.
 void PressCurveWindowButton(Program& p, std::string_view control);

@@ -160,6 +160,21 @@ void NewGraph(Program& p) {
     main.caption.erase(0, at + kSeparator.size());
 }
 
+std::string MenuCaptionOf(Program& p, int16_t code) {
+  ui::Form* main = p.os ? ui::FindForm(p.os->windows, kMainWindow) : nullptr;
+  if (!main || code == 0) return {};
+  for (const TopMenu& top : kTopMenus)
+    for (const MenuLine& line : top.items) {
+      if (line.code != code) continue;
+      const ui::MenuItem* item = main->FindMenu(line.name);
+      if (!item) return {};
+      std::string caption = item->caption;
+      std::erase(caption, '&');
+      return caption;
+    }
+  return {};
+}
+
 void AddMenus(Program& p, ui::Form& f) {
   for (const TopMenu& top : kTopMenus) {
     ui::MenuItem& m = f.AddMenu(std::string(top.name), std::string(top.caption));

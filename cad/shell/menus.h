@@ -6,6 +6,8 @@
 // acting (Edit Screen and ExitCmmd act first).
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 namespace platform::ui {
@@ -24,6 +26,11 @@ inline constexpr int16_t kPopupScreenDialog = 10;
 
 // Builds the menu bar of the main window with every item's handler.
 void AddMenus(Program& p, platform::ui::Form& f);
+
+// The caption of the menu item that opens the window of `code`, as the menu
+// bar shows it (the user's language, no access-key mark); "" when no item
+// of the menu bar opens it.
+std::string MenuCaptionOf(Program& p, int16_t code);
 
 // "New Graphy" (the menu item and the command toolbar's button): ends the
 // command; in help mode shows the help of code 1100; when no command is busy

@@ -5,6 +5,7 @@
 
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
+#include "cad/shell/menus.h"
 #include "cad/words/popups.h"
 #include "cad/shell/shell_state.h"
 #include "common/vb_value.h"
@@ -277,6 +278,8 @@ void LayoutSlots(Program& p, int16_t requested) {
 
 }  // namespace
 
+std::string_view ToolFormWindowOf(int16_t code) { return WindowOf(code); }
+
 std::span<const ToolFormEntry> ToolForms() { return kToolForms; }
 
 const ToolFormEntry* FindToolForm(int16_t code) {
@@ -307,7 +310,12 @@ void ShowToolForm(Program& p, int16_t code) {
     if (FindToolForm(code) && p.command.HelpWindowVisible) command::ShowMenuCodeHelp(p, code);
     // The digitizing items open their frames window, as when the palette stands.
     if (InDigitizingGroup(code) && Designed(p, "ArrDigi")) digitizer::ShowArrDigiPalette(p);
-    words::RefuseNotBuilt(p, form.empty() ? "shell::ShowToolForm " + std::to_string(code) : std::string(form));
+    // The user is told the window by the caption of the item that asked
+    // for it, in the user's words, never by its internal name.
+    const std::string caption = MenuCaptionOf(p, code);
+    words::RefuseNotBuilt(p, !caption.empty() ? caption
+                             : form.empty()   ? "shell::ShowToolForm " + std::to_string(code)
+                                              : std::string(form));
     return;
   }
   if (!PopupWindowOf(code).empty()) {

@@ -57,6 +57,9 @@ struct ToolFormEntry {
   int16_t button;     // CmmdToolbar button shown pressed; 0 none
 };
 
+// The window a code opens, pop-up or palette; empty for a code that opens none.
+std::string_view ToolFormWindowOf(int16_t code);
+
 // The palette of a code, or null when the code is no stacked palette.
 const ToolFormEntry* FindToolForm(int16_t code);
 // Every palette of the command area, by menu code.

@@ -240,8 +240,20 @@ TEST_F(PlotHandOverTest, OneCopyOfAProgramPerDrive) {
   vudo.Send('e');
   EXPECT_EQ(vudo.Wait(), 0);
   EXPECT_TRUE(platform::TakeInstanceLock("Vudo").has_value()) << "free once the other has ended";
+  EXPECT_FALSE(std::filesystem::exists(drive.Host("ProTamsu/Temp/Vudo.lck"))) << "an ended program leaves no lock file";
   tamsu->Release();
-  EXPECT_TRUE(platform::TakeInstanceLock("Tamsu").has_value());
+  EXPECT_FALSE(std::filesystem::exists(drive.Host("ProTamsu/Temp/Tamsu.lck")));
+  {
+    // A file left by a program that did not end normally holds no lock.
+    drive.Put("ProTamsu/Temp/Tamsu.lck", "");
+    std::optional<platform::InstanceLock> again = platform::TakeInstanceLock("Tamsu");
+    ASSERT_TRUE(again.has_value());
+    EXPECT_TRUE(again->Held());
+    // Moved to its new owner, the lock still holds and is let go once.
+    std::optional<platform::InstanceLock> moved = std::move(again);
+    EXPECT_FALSE(platform::TakeInstanceLock("Tamsu").has_value());
+  }
+  EXPECT_FALSE(std::filesystem::exists(drive.Host("ProTamsu/Temp/Tamsu.lck")));
 
   std::filesystem::remove_all(drive.Host("ProTamsu/Temp"));
   std::optional<platform::InstanceLock> none = platform::TakeInstanceLock("Tamsu");

@@ -82,6 +82,8 @@ class RealWindow {
   // by AnswerBox, or is closed unanswered.
   const std::vector<std::string>& Boxes() const { return boxes_; }
   void AnswerBox(QMessageBox::StandardButton answer) { boxAnswers_.push_back(answer); }
+  // The boxes a case has read and judged, no longer counted as unexpected.
+  void ForgetBoxes() { boxes_.clear(); }
   // The next file dialog chooses this file of the drive (a path from the
   // drive's root, "ProTamsu/Graph/a.Gph"); without one it is cancelled.
   void AnswerFileDialog(const std::string& drivePath) { fileAnswers_.push_back(drivePath); }

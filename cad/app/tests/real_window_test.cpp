@@ -15,11 +15,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cad/app/tests/real_window.h"
 #include "cad/command/command_state.h"
+#include "cad/shell/menus.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/store/store_debug.h"
 
@@ -380,6 +383,116 @@ const Case kCases[] = {
        EXPECT_TRUE(std::filesystem::exists(w.Drive() / "ProTamsu/Graph/second.Gph"));
      },
      1},  // the question of a new drawing
+    {"a normal END removes the lock file the program made in Temp",
+     [](RealWindow& w) {
+       const auto lock = w.Drive() / "ProTamsu/Temp/Tamsu.lck";
+       ASSERT_TRUE(std::filesystem::exists(lock)) << "held while the program runs";
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "EndCmd"));
+       EXPECT_FALSE(w.Visible(tamsu::shell::kMainWindow));
+       EXPECT_FALSE(std::filesystem::exists(lock));
+     }},
+    {"a segment keeps its own colour: drawn live, after save and open, and after undo and redo",
+     [](RealWindow& w) {
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
+       ASSERT_TRUE(w.ClickControl("SizeFrm", "AddCode"));
+       TypeIntoSizeWindow(w, "M");
+       w.Window("SizeFrm")->close();
+       w.Settle();
+       for (int y : {90, 190}) {
+         StartSingleSegment(w);
+         w.ClickDrawing({120, y});
+         w.ClickDrawing({260, y + 60});
+         w.Key(Qt::Key_Escape);
+       }
+       // The segments' middles; the colour found in the few pixels round one.
+       const QPoint first{190, 120}, last{190, 220};
+       const auto shownIn = [&](QPoint at, QRgb colour) {
+         const QImage shown = w.Drawing();
+         for (int dx = -2; dx <= 2; ++dx)
+           for (int dy = -2; dy <= 2; ++dy)
+             if ((shown.pixel(at + QPoint(dx, dy)) & 0xFFFFFF) == (colour & 0xFFFFFF)) return true;
+         return false;
+       };
+       EXPECT_TRUE(shownIn(last, qRgb(0, 255, 255))) << "the pattern being drawn shows in the highlight colour";
+       // A command of another family lets the pattern go: it shows in the
+       // pattern colour it was drawn in, as it is kept.
+       ASSERT_TRUE(w.ChooseMenu("GeoMnu", "PtMnu"));
+       ASSERT_TRUE(w.ClickControl("PtFrm", "Absolute"));
+       w.Key(Qt::Key_Escape);
+       const QRgb own = static_cast<QRgb>(w.P().shell.layout.PatternColour);
+       EXPECT_TRUE(shownIn(first, own));
+       EXPECT_TRUE(shownIn(last, own));
+       // The colours and line types the store keeps for the vertices.
+       const auto attrs = [&] {
+         std::set<std::string> out;
+         const std::string dump = tamsu::store::DumpStore(w.P());
+         for (size_t at = dump.find(" attr "); at != std::string::npos; at = dump.find(" attr ", at + 1))
+           out.insert(dump.substr(at, dump.find('\n', at) - at));
+         return out;
+       };
+       const std::set<std::string> live = attrs();
+       EXPECT_EQ(live, (std::set<std::string>{" attr " + std::to_string(w.P().shell.layout.PatternColour * 10)}));
+       ASSERT_TRUE(w.ChooseMenu("Undo", "UndoLastMnu"));
+       EXPECT_FALSE(shownIn(last, own)) << "the last segment undone";
+       ClickToolbarButton(w, "CmmdToolbar", 39);
+       EXPECT_EQ(attrs(), live) << "the colours as drawn";
+       EXPECT_TRUE(shownIn(first, own)) << "the kept one drawn again in its own colour";
+       EXPECT_TRUE(shownIn(last, own)) << "the redone one drawn in its own colour";
+       w.AnswerFileDialog("ProTamsu/Graph/colours.Gph");
+       ClickToolbarButton(w, "CmmdToolbar", 6);
+       w.AnswerBox(QMessageBox::Yes);
+       w.AnswerFileDialog("ProTamsu/Graph/colours.Gph");
+       ClickToolbarButton(w, "CmmdToolbar", 5);
+       EXPECT_EQ(attrs(), live) << "the colours as saved";
+       EXPECT_TRUE(shownIn(first, own));
+       EXPECT_TRUE(shownIn(last, own));
+     },
+     1},  // the question before the open replaces the drawing
+    {"a curve finished in the curve window is stored and journaled, and comes back so after save and open",
+     [](RealWindow& w) {
+       ASSERT_TRUE(w.ChooseMenu("PatMnu", "CrvMnu"));
+       ASSERT_TRUE(w.ClickControl("CrvFrm", "OpenCrv"));
+       ASSERT_TRUE(w.ClickControl("CreateCrvFrm", "DigiPoly"));
+       for (QPoint at : {QPoint(100, 100), QPoint(200, 150), QPoint(300, 100)}) w.ClickDrawing(at);
+       ASSERT_TRUE(w.ClickControl("CreateCrvFrm", "ExitPoly"));
+       EXPECT_FALSE(w.Visible("CreateCrvFrm"));
+       // The vertices kept (the bounds follow once the pattern is let go).
+       const auto vertices = [&] {
+         std::string out;
+         std::istringstream dump(tamsu::store::DumpStore(w.P()));
+         for (std::string line; std::getline(dump, line);)
+           if (line.find("vertex ") != std::string::npos) out += line + "\n";
+         return out;
+       };
+       const std::string stored = vertices();
+       ASSERT_NE(stored.find("vertex 7 type 34"), std::string::npos) << "the generated curve in the store:\n" << stored;
+       ClickToolbarButton(w, "KbdToolbar", 35);  // End Command
+       EXPECT_EQ(vertices(), stored) << "End Command keeps it";
+       w.AnswerFileDialog("ProTamsu/Graph/curve.Gph");
+       ClickToolbarButton(w, "CmmdToolbar", 6);
+       w.AnswerBox(QMessageBox::Yes);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
+       w.AnswerFileDialog("ProTamsu/Graph/curve.Gph");
+       ClickToolbarButton(w, "CmmdToolbar", 5);
+       EXPECT_EQ(vertices(), stored) << "the journal builds it again";
+     },
+     1},
+    {"a window not built yet is refused by the caption of its menu item in the user's words, not by its internal name",
+     [](RealWindow& w) {
+       size_t refused = 0;
+       for (const tamsu::shell::ToolFormEntry& e : tamsu::shell::ToolForms()) {
+         const std::string caption = tamsu::shell::MenuCaptionOf(w.P(), e.code);
+         if (tamsu::shell::ToolFormDesigned(w.P(), e.code) || caption.empty()) continue;
+         tamsu::shell::ShowToolForm(w.P(), e.code);  // as its menu item does
+         w.Settle();
+         ASSERT_EQ(w.Boxes().size(), ++refused) << e.form;
+         const std::string& box = w.Boxes().back();
+         EXPECT_NE(box.find(w.Shown(caption)), std::string::npos) << box;
+         EXPECT_EQ(box.find(std::string(e.form)), std::string::npos) << box;
+       }
+       EXPECT_GE(refused, 1u);
+       w.ForgetBoxes();  // each was a refusal, judged above
+     }},
 };
 
 class RealWindowTest : public ::testing::TestWithParam<RealWindow::Language> {};

@@ -175,9 +175,8 @@ TEST_F(CurveWindowTest, AnOpenCurveIsStoredWithItsRecordsAndReplays) {
   EXPECT_EQ(p.command.BusyMode, command::kBusyCurveCreation);
   p.shell.PickShift = 2;  // a fixed point, journalled as -10
   Points({"0,0", "10,10", "20,0", "30,10"});
-  PressCurveWindowButton(p, "ExitPoly");
-  EXPECT_EQ(p.command.record.CommandName, "Crv_OpenCrv");
-  run.Type("Y");
+  PressCurveWindowButton(p, "ExitPoly");  // Finish gives the store step its "Y"
+  EXPECT_EQ(p.command.record.CommandName, "") << "stored at once, the command done";
   const std::vector<int16_t> run34 = CurveVertices();
   ASSERT_GT(run34.size(), 4u);
   EXPECT_EQ(p.store.ElemValue[run34.front()], 0);
@@ -359,8 +358,10 @@ TEST_F(CurveWordsTest, ButtonsAndTheResumedCommandLoadTheirPrompts) {
   PressCurveWindowButton(p, "IsrPolyPt");
   EXPECT_EQ(p.command.record.StepPrompts[2], "Pick the position of the new point");
   Points({"0,0", "10,0"});
+  // A command that goes on with steps of its own shows their prompts.
+  p.drafting.PendingCurveCommand = "Mod_ChangePart";
   PressCurveWindowButton(p, "ExitPoly");
-  EXPECT_EQ(p.command.record.StepPrompts[0], "Press Enter to store the open curve");
+  EXPECT_EQ(p.command.record.StepPrompts[0], "Pick the first control point of the part to change");
 }
 
 }  // namespace

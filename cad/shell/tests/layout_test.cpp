@@ -2,6 +2,7 @@
 // and the tool-form manager's slots over it.
 #include "cad/shell/main_window.h"
 
+#include "cad/shell/menus.h"
 #include "cad/shell/tool_forms.h"
 #include "shell_fixture.h"
 
@@ -199,7 +200,9 @@ TEST_F(ToolFormsTest, AWindowWithoutADesignIsNamedAndMovesNothing) {
   loads.clear();
   for (const auto& [code, form] : {std::pair<int16_t, const char*>{4000, "ArrangeFrm"}, {1800, "TemplateFrm"},
                                    {1200, "SetFrm"}}) {
-    t.windows.ExpectMessage(ui::kAnswerOk, form);
+    // Named by its menu item's caption where a menu item opens it.
+    const std::string caption = MenuCaptionOf(p, code);
+    t.windows.ExpectMessage(ui::kAnswerOk, caption.empty() ? std::string(form) : caption);
     ShowToolForm(p, code);
     EXPECT_EQ(Slots(), (std::array<int16_t, 3>{5000, 2000, 0})) << code;
     EXPECT_EQ(ui::FindForm(t.ui, form), nullptr);
@@ -259,7 +262,8 @@ TEST_F(ToolFormsTest, InHelpModePalettesOpenAndShowTheirHelp) {
   for (int16_t code : {1000, 9000, 0}) ShowToolForm(p, code);  // no help for the pop-up forms or for 0
   EXPECT_EQ(Form(2000), nullptr);                     // 0 took it off the screen
   // A palette the program has no window for shows its help, and is named.
-  t.windows.ExpectMessage(ui::kAnswerOk, "SymFrm");
+  ASSERT_FALSE(MenuCaptionOf(p, 6000).empty());
+  t.windows.ExpectMessage(ui::kAnswerOk, MenuCaptionOf(p, 6000));
   ShowToolForm(p, 6000);
   EXPECT_EQ(p.command.record.CommandName, "Mnu_Symbol");
   EXPECT_EQ(Slots()[0], 2000);

@@ -134,7 +134,15 @@ struct WindowsOpenTest : ShellFixture {
     ASSERT_EQ(Toolbar().Button(kStandingButton).value, 1);
     if (o.opens && std::string_view(o.opens) != FindToolForm(kStanding)->form)
       if (ui::Form* f = ui::FindForm(t.ui, o.opens)) ui::Unload(t.ui, *f);
-    if (o.refuses) t.windows.ExpectMessage(ui::kAnswerOk, o.refuses);
+    if (o.refuses) t.windows.ExpectMessage(ui::kAnswerOk, NameShown(o.refuses));
+  }
+  // A refused palette is named by the caption of the menu item that opens
+  // it; one no menu item opens keeps its form's name.
+  std::string NameShown(std::string_view form) {
+    for (int16_t code = 1; code < 10000; ++code)
+      if (ToolFormWindowOf(code) == form)
+        if (std::string caption = MenuCaptionOf(p, code); !caption.empty()) return caption;
+    return std::string(form);
   }
   // What the row did against what it should do.
   void Check(const Outcome& o, const Screen& before, size_t logBefore, const std::string& what) {
@@ -148,7 +156,7 @@ struct WindowsOpenTest : ShellFixture {
     ASSERT_EQ(t.windows.log.size(), logBefore + 1);
     const std::string& text = t.windows.log.back().text;
     EXPECT_NE(text.find("This is not available in this version of Tamsu yet:"), std::string::npos) << text;
-    EXPECT_NE(text.find(o.refuses), std::string::npos) << text;
+    EXPECT_NE(text.find(NameShown(o.refuses)), std::string::npos) << text;
     EXPECT_EQ(ui::FindForm(t.ui, o.refuses), nullptr);
     EXPECT_TRUE(Now() == before) << "a refusal changes no slot, header or toolbar button";
     EXPECT_TRUE(ToolFormVisible(p, kStanding)) << "the palette standing stays";
