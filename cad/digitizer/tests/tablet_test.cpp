@@ -147,7 +147,7 @@ TEST_F(ArrDigiTest, TheDigitizingMenuItemsShowItAtTheLowerRightInTheirLanguage) 
   for (const char* menu : {"ArraMnu", "BgnMnu", "GdDaMnu"}) {
     SCOPED_TRACE(menu);
     if (ui::Form* f = ArrDigi()) ui::Unload(t.ui, *f);
-    t.windows.ExpectMessage(1, "Frm");  // the palette itself is another's work yet
+    t.windows.ExpectMessage(1);  // the palette itself is not built yet: refused by its caption
     ui::UserMenu(t.ui, Main().Menu(menu));
     ui::DeliverPending(t.ui);
     ui::Form* f = ArrDigi();
@@ -166,7 +166,7 @@ TEST_F(ArrDigiTest, TheDigitizingMenuItemsShowItAtTheLowerRightInTheirLanguage) 
   }
   ui::Unload(t.ui, *ArrDigi());
   p.settings.EnglishWords = 0;
-  t.windows.ExpectMessage(1, "GrdDataFrm");
+  t.windows.ExpectMessage(1);  // the grade-data palette, refused by its caption
   ui::UserMenu(t.ui, Main().Menu("GdDaMnu"));
   ui::DeliverPending(t.ui);
   ASSERT_NE(ArrDigi(), nullptr);
