@@ -221,6 +221,11 @@ const Case kCases[] = {
        }
        auto* grid = window->findChild<QTableView*>();
        ASSERT_TRUE(grid);
+       // Its tips say what the pictures add: "AddCode" a size (a row), "AddSize" a code (a column).
+       if (w.language() == RealWindow::English) {
+         EXPECT_EQ(w.Form("SizeFrm")->Get("AddCode").toolTip, "Add a size");
+         EXPECT_EQ(w.Form("SizeFrm")->Get("AddSize").toolTip, "Add a code");
+       }
        ASSERT_TRUE(w.ClickControl("SizeFrm", "AddCode"));  // a size, its name asked for
        TypeIntoSizeWindow(w, "S");
        ASSERT_TRUE(w.ClickControl("SizeFrm", "AddCode"));
