@@ -43,7 +43,7 @@ struct FileWordsCallersTest : ShellFixture {
 TEST_F(FileWordsCallersTest, WindowsShowTheirWordsWhenShown) {
   p.sizeTable.SizeFilePath = "C:\\ProTamsu\\DazEdev\\Size\\Shirt.Siz";
   EXPECT_EQ(Shown(1300, "SizeFrm").caption, "Size  C:\\ProTamsu\\DazEdev\\Size\\Shirt.Siz");
-  EXPECT_EQ(ui::FindForm(t.ui, "SizeFrm")->Get("InsCode").toolTip, "Insert a code");
+  EXPECT_EQ(ui::FindForm(t.ui, "SizeFrm")->Get("InsCode").toolTip, "Insert a size");  // the "Code" buttons work on the sizes
   EXPECT_EQ(ui::FindForm(t.ui, "SizeFrm")->Get("LOAD").toolTip, "Open a size file");
   ui::Form& grade = Shown(1500, "GradeFrm");
   EXPECT_EQ(grade.caption, "Grade");
