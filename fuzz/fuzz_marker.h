@@ -100,10 +100,10 @@ inline void ResetPieceSet(marker::Program& p) {
   // Every member by name, as in FreshMarkerProgram.
   auto& [a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a16, a17, a18, a19, a20, a21, a22, a23,
          a24, a25, a26, a27, a28, a29, a30, a31, a32, a33, a34, a35, a36, a37, a38, a39, a40, a41, a42, a43,
-         a44, a45] = m;
+         a44, a45, a46, a47, a48] = m;
   const auto& [b1, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11, b12, b13, b14, b15, b16, b17, b18, b19, b20, b21, b22,
                b23, b24, b25, b26, b27, b28, b29, b30, b31, b32, b33, b34, b35, b36, b37, b38, b39, b40, b41, b42,
-               b43, b44, b45] = fresh;
+               b43, b44, b45, b46, b47, b48] = fresh;
   const auto reset = [](auto& member, const auto& blank) {
     using Member = std::remove_cvref_t<decltype(member)>;
     if constexpr (std::is_same_v<Member, PointStore> || std::is_same_v<Member, decltype(m.MarkerPieceTable)> ||
@@ -120,7 +120,7 @@ inline void ResetPieceSet(marker::Program& p) {
   reset(a27, b27); reset(a28, b28); reset(a29, b29); reset(a30, b30); reset(a31, b31); reset(a32, b32);
   reset(a33, b33); reset(a34, b34); reset(a35, b35); reset(a36, b36); reset(a37, b37); reset(a38, b38);
   reset(a39, b39); reset(a40, b40); reset(a41, b41); reset(a42, b42); reset(a43, b43); reset(a44, b44);
-  reset(a45, b45);
+  reset(a45, b45); reset(a46, b46); reset(a47, b47); reset(a48, b48);
 }
 
 }  // namespace protamsu::fuzz
