@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <thread>
 #include <vector>
 
+#include "common/vb_error.h"
 #include "common/vb_value.h"
 #include "platform/serial.h"
 
@@ -49,10 +52,21 @@ bool ParsePaperReply(std::string_view reply, float out[4]) {
     i = k + 1;
   }
   if (fields.size() != 4) return false;
+  // A number past what a Double or a Single holds is no reply of a plotter:
+  // refused whole, the paper kept.
+  float got[4];
   for (size_t k = 0; k < 4; ++k) {
     if (!IsNumber(fields[k])) return false;
-    out[k] = static_cast<float>(vb::Val(fields[k]));
+    double v = 0;
+    try {
+      v = vb::Val(fields[k]);
+    } catch (const vb::Error&) {
+      return false;
+    }
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
+    got[k] = static_cast<float>(v);
   }
+  std::copy(got, got + 4, out);
   return true;
 }
 

@@ -159,6 +159,11 @@ TEST(PaperReply, FourNumbersExactly) {
   EXPECT_FALSE(plot::ParsePaperReply("1,2,,4", v));
   EXPECT_FALSE(plot::ParsePaperReply("1,2,3,4x", v));
   EXPECT_FALSE(plot::ParsePaperReply("", v));
+  // Numbers no Single holds are refused and leave the paper as it was.
+  float kept[4] = {1, 2, 3, 4};
+  EXPECT_FALSE(plot::ParsePaperReply("+1" + std::string(400, '6') + ",2,3,4", kept));
+  EXPECT_FALSE(plot::ParsePaperReply("1e39,2,3,4", kept));
+  EXPECT_EQ(kept[0], 1);
 }
 
 TEST_F(PlotCommandTest, TypedPaperRegionAndCutLine) {
