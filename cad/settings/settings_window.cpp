@@ -876,7 +876,7 @@ void DesignPeripheralPage(Layout& L, ui::Control* page) {
   L.Button("SetBatchFile", page, 4980, 1640, 2400, "Set Batch File", ClickSetBatchFile);
 }
 
-void DesignSpecificationPage(Layout& L, ui::Control* page) {
+void DesignUnitsPage(Layout& L, ui::Control* page) {
   Program& p = L.p;
   ui::Control& model = L.Add(ui::Kind::Frame, "Frame4", page, 60, 60, 7320, 1440, "Model");
   ui::Control& count = L.Add(ui::Kind::Frame, "Frame6", &model, 60, 240, 1740, 600, "Count");
@@ -1008,7 +1008,7 @@ void DesignSetup(Program& p, ui::Form& f) {
   f.height = 5400;
   Layout L{p, f};
   ui::Control& tab = L.Add(ui::Kind::TabStrip, "SSTab", nullptr, 60, 60, 7560, 225 * ui::kTwipsPerPixel);
-  for (const char* t : {"Periphery", "Specification", "Style", "Path"}) tab.tabs.push_back({t, ""});
+  for (const char* t : {"Periphery", "Units", "Style", "Path"}) tab.tabs.push_back({t, ""});
   ui::Control* pages[4];
   int16_t k = 0;
   for (std::string_view name : {"PeriPage", "SpecPage", "StylePage", "PathPage"}) {
@@ -1017,7 +1017,7 @@ void DesignSetup(Program& p, ui::Form& f) {
     ++k;
   }
   DesignPeripheralPage(L, pages[0]);
-  DesignSpecificationPage(L, pages[1]);
+  DesignUnitsPage(L, pages[1]);
   DesignStylePage(L, pages[2]);
   DesignPathPage(L, pages[3]);
   const float bottom = 60 + 225 * ui::kTwipsPerPixel;

@@ -116,7 +116,7 @@ TEST_F(WriterTest, RelativeStepsCarryTheirFractions) {
   // Never swapped, even when the far end is nearer.
   w.EmitPenMove(30, 0, 20, 0);
   EXPECT_EQ(Lines(), (L{";:U 400 , 0  ", ";:D-400 , 0  "}));
-  // The list form of the spec's example.
+  // A pen-up move of (2.5, -1.25) from (20, 0): 100 and -50 steps, in list form.
   w.EmitPenMove(22.5f, -1.25f, 22.5f, -1.25f);
   EXPECT_EQ(Lines().front(), ";:U 100 ,-50  ");
 }
