@@ -10,8 +10,8 @@
 // vertex the command deletes or renumbers (a reused first leg end takes the
 // piece's next number) is found again in the replay.
 //
-// A command that cannot be built ends unchanged and not done. The Parts'
-// refusals are silent; a length the command would divide by, or a square
+// A command that cannot be built ends unchanged and not done, most of them
+// without a word; a length the command would divide by, or a square
 // root of a negative, found zero or negative before the first change (a
 // zero leg, a fold apex on its leg end, a zero tuck stretch) also refuses,
 // live with message 232, in a replay silently. A command that finds its

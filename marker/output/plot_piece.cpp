@@ -156,23 +156,10 @@ void PiecePlot::Text(const std::string& text, float x, float y, float c, float s
 }
 
 void PiecePlot::TextOfThree(int32_t k) {
-  float x = X(k), y = Y(k);
-  const size_t e = PointStore::At(k + 1);
-  float h = st.SourceX[e];
-  float a = st.SourceY[e] + piece.PieceAngle;
-  const double r = a * kDegToRad;
-  if (piece.MirrorFlags == 1) {
-    x = static_cast<float>(x - h * std::sin(r)), y = static_cast<float>(y - h * std::cos(r));
-    a = 360 - a;
-  } else if (piece.MirrorFlags == 2) {
-    x = static_cast<float>(x + h * std::sin(r)), y = static_cast<float>(y + h * std::cos(r));
-    a = 180 - a;
-  }
-  const float record = st.SourceX[PointStore::At(k + 2)];
-  p.texts.MkCurrentText.clear();
-  if (std::nearbyint(record) >= 1) view::MkTextRecord(p, record);
+  const view::PlacedTextAnchor t = view::ReadThreePointText(p, piece, k, X(k), Y(k));
+  float x = t.x, y = t.y, h = t.height;
   const std::string text = p.texts.MkCurrentText;
-  const double ra = a * kDegToRad;
+  const double ra = t.angle * kDegToRad;
   const float c = static_cast<float>(std::cos(ra)), s = static_cast<float>(std::sin(ra));
   if (h < 0) {
     // Centred on the anchor: back by a quarter of the height a width unit.

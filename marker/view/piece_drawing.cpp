@@ -316,25 +316,10 @@ void Pass::Symbols(int32_t i1, int32_t i2) {
 }
 
 void Pass::TextWithArrows(int32_t k) {
-  float x = X(k), y = Y(k);
-  const size_t e = PointStore::At(k + 1);
-  const float h = st.SourceX[e];
-  float a = st.SourceY[e] + piece.PieceAngle;
-  const double r = a * kDegToRad;
-  if (piece.MirrorFlags == 1) {
-    x = static_cast<float>(x - h * std::sin(r)), y = static_cast<float>(y - h * std::cos(r));
-    a = 360 - a;
-  } else if (piece.MirrorFlags == 2) {
-    x = static_cast<float>(x + h * std::sin(r)), y = static_cast<float>(y + h * std::cos(r));
-    a = 180 - a;
-  }
-  // Record 0 is no text: it draws the empty text, not the one read last.
-  const float record = st.SourceX[PointStore::At(k + 2)];
-  p.texts.MkCurrentText.clear();
-  if (std::nearbyint(record) >= 1) MkTextRecord(p, record);
-  const double ra = a * kDegToRad;
-  DrawPlacedTextLine(p, n, pen, p.texts.MkCurrentText, x, y, static_cast<float>(std::cos(ra)),
-                     static_cast<float>(std::sin(ra)), h, h, 3);
+  const PlacedTextAnchor t = ReadThreePointText(p, piece, k, X(k), Y(k));
+  const double ra = t.angle * kDegToRad;
+  DrawPlacedTextLine(p, n, pen, p.texts.MkCurrentText, t.x, t.y, static_cast<float>(std::cos(ra)),
+                     static_cast<float>(std::sin(ra)), t.height, t.height, 3);
 }
 
 void Pass::AlignedText(int32_t k) {
@@ -551,6 +536,25 @@ void DrawPieceArrowHead(Program& p, float tx, float ty, float r, float L, int32_
   px = static_cast<float>(p1x - L * std::cos(r + kPi / 2));
   py = static_cast<float>(p1y - L * std::sin(r + kPi / 2));
   MkDrawLine(p, p1x, p1y, px, py, colour);
+}
+
+PlacedTextAnchor ReadThreePointText(Program& p, const files::MarkerPiece& piece, int32_t k, float x, float y) {
+  const PointStore& st = p.pieces.MarkerPointStore;
+  const size_t e = PointStore::At(k + 1);
+  PlacedTextAnchor t{x, y, st.SourceX[e], st.SourceY[e] + piece.PieceAngle};
+  const double r = t.angle * kDegToRad;
+  if (piece.MirrorFlags == 1) {
+    t.x = static_cast<float>(x - t.height * std::sin(r)), t.y = static_cast<float>(y - t.height * std::cos(r));
+    t.angle = 360 - t.angle;
+  } else if (piece.MirrorFlags == 2) {
+    t.x = static_cast<float>(x + t.height * std::sin(r)), t.y = static_cast<float>(y + t.height * std::cos(r));
+    t.angle = 180 - t.angle;
+  }
+  // Record 0 is no text: it draws the empty text, not the one read last.
+  const float record = st.SourceX[PointStore::At(k + 2)];
+  p.texts.MkCurrentText.clear();
+  if (std::nearbyint(record) >= 1) MkTextRecord(p, record);
+  return t;
 }
 
 void DrawPlacedTextLine(Program& p, int16_t n, PiecePen& pen, std::string_view text, float x, float y, float c,

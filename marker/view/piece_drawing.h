@@ -15,6 +15,9 @@
 
 namespace marker {
 struct Program;
+namespace files {
+struct MarkerPiece;
+}
 }
 
 namespace marker::view {
@@ -34,6 +37,15 @@ void DrawMarkerNotch(Program& p, int16_t piece, int32_t k, int32_t colour);
 // MarkerPickPoint's y (with their segment numbers). Modes below 0 fill a
 // stock picture of the stock panel.
 void DrawRotatedPoints(Program& p, int16_t mode, int16_t pen, float angle);
+
+// A three-point text at point k of `piece` (its anchor (x, y) as drawn): the
+// anchor and angle as laid, moved across by its height and its angle turned
+// for a mirrored piece, height and angle from the next point, its text (the
+// record of the point after; record 0 no text) read into MkCurrentText.
+struct PlacedTextAnchor {
+  float x = 0, y = 0, height = 0, angle = 0;
+};
+PlacedTextAnchor ReadThreePointText(Program& p, const files::MarkerPiece& piece, int32_t k, float x, float y);
 
 // One line of text of a piece at (x, y), direction (c, s), height h and
 // width w; role 0..2 take the colour of the name, category or annotation
