@@ -72,22 +72,6 @@ bool Within(Pt a, Pt b, Pt m) {
          std::fabs(a.y - m.y) + std::fabs(b.y - m.y) - std::fabs(a.y - b.y) <= 0.001f;
 }
 
-// Copies that must stay unnumbered are added with the numbering off.
-struct NumberingOff {
-  Program& p;
-  int16_t layer, replay;
-  explicit NumberingOff(Program& q) : p(q), layer(q.store.NumberingLayer), replay(q.command.ReplayState[1]) {
-    p.store.NumberingLayer = 0;
-    p.command.ReplayState[1] = 0;
-  }
-  ~NumberingOff() {
-    p.store.NumberingLayer = layer;
-    p.command.ReplayState[1] = replay;
-  }
-  NumberingOff(const NumberingOff&) = delete;
-  NumberingOff& operator=(const NumberingOff&) = delete;
-};
-
 int16_t AddVertex(Program& p, int16_t type, Pt at, float value) {
   return store::AddObjectVertex(p, type, at.x, at.y, value, 1);
 }
@@ -238,7 +222,7 @@ bool Facing(Program& p) {
     if (s.ElemNumber[v] != 0) {
       added = store::AddObjectVertex(p, store::ElemSeamVertex, m.x, m.y, value, 1);
     } else {
-      NumberingOff off(p);
+      store::NumberingSuspended off(p);
       added = store::AddObjectVertexCarryingNumber(p, store::ElemSeamVertex, m.x, m.y, value, 0);
     }
     if (added != 0) s.InsertAnchors[1] = added;

@@ -191,22 +191,6 @@ bool Eliminate(Program& p) {
 
 // ---- Building the seam ----------------------------------------------------------------
 
-// Adds vertices while the store keeps the numbers given (no counter drawn).
-struct OwnNumbers {
-  Program& p;
-  int16_t layer, replay;
-  explicit OwnNumbers(Program& q) : p(q), layer(q.store.NumberingLayer), replay(q.command.ReplayState[1]) {
-    p.store.NumberingLayer = 0;
-    p.command.ReplayState[1] = 0;
-  }
-  ~OwnNumbers() {
-    p.store.NumberingLayer = layer;
-    p.command.ReplayState[1] = replay;
-  }
-  OwnNumbers(const OwnNumbers&) = delete;
-  OwnNumbers& operator=(const OwnNumbers&) = delete;
-};
-
 // The third value of the vertex made from buffer point i: 1 straight, 2 on
 // a curve, 0 when the line starts on a curve.
 float PenOf(const store::AuxPointBuffer& a, int i) {
@@ -450,7 +434,7 @@ void RunSeamNotchSymbolCommand(Program& p) {
 
 void AddBufferVertices(Program& p, int16_t type) {
   const store::AuxPointBuffer& a = p.work.Aux;
-  OwnNumbers own(p);
+  store::NumberingSuspended own(p);
   for (int i = 1; i <= a.Count; ++i) {
     int16_t n = a.PointMark[i];
     if (n < 0) n = 0;

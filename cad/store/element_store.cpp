@@ -783,4 +783,15 @@ int16_t SymbolPenCode(const Program& p, int16_t v) {
   return digit;
 }
 
+NumberingSuspended::NumberingSuspended(Program& p)
+    : p_(p), layer_(p.store.NumberingLayer), replay_(p.command.ReplayState[1]) {
+  p.store.NumberingLayer = 0;
+  p.command.ReplayState[1] = 0;
+}
+
+NumberingSuspended::~NumberingSuspended() {
+  p_.store.NumberingLayer = layer_;
+  p_.command.ReplayState[1] = replay_;
+}
+
 }  // namespace tamsu::store

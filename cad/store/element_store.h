@@ -114,4 +114,19 @@ void DeleteMarkedObjects(Program& p);
 // The pen digit of the symbol figure that v starts, else 0.
 int16_t SymbolPenCode(const Program& p, int16_t v);
 
+// While it lives, vertices are added with the numbers given, the store
+// numbering nothing (NumberingLayer and the replay's numbering switch off);
+// both come back as they were at its end.
+class NumberingSuspended {
+ public:
+  explicit NumberingSuspended(Program& p);
+  ~NumberingSuspended();
+  NumberingSuspended(const NumberingSuspended&) = delete;
+  NumberingSuspended& operator=(const NumberingSuspended&) = delete;
+
+ private:
+  Program& p_;
+  int16_t layer_, replay_;
+};
+
 }  // namespace tamsu::store

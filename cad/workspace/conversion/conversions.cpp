@@ -41,21 +41,6 @@ using store::ElementStore;
 // The AuxPointBuffer's capacity: a conversion whose runs hold more is refused whole.
 constexpr size_t kConversionPointLimit = 10240;
 
-struct OwnNumbers {
-  Program& p;
-  int16_t layer, replay;
-  explicit OwnNumbers(Program& q) : p(q), layer(q.store.NumberingLayer), replay(q.command.ReplayState[1]) {
-    p.store.NumberingLayer = 0;
-    p.command.ReplayState[1] = 0;
-  }
-  ~OwnNumbers() {
-    p.store.NumberingLayer = layer;
-    p.command.ReplayState[1] = replay;
-  }
-  OwnNumbers(const OwnNumbers&) = delete;
-  OwnNumbers& operator=(const OwnNumbers&) = delete;
-};
-
 bool IsMark(int16_t type) { return type == store::ElemNotchVertex || type == store::ElemSymbolVertex; }
 
 // ---- "EditColor" -------------------------------------------------------------------------
@@ -209,7 +194,7 @@ void AddOutlineVertex(Program& p, const BufferPoint& b, float value, bool number
     store::AddObjectVertex(p, store::ElemOutlineVertex, b.x, b.y, value, drawn ? 1 : 0);
     return;
   }
-  OwnNumbers own(p);
+  store::NumberingSuspended own(p);
   const int16_t v = store::AddObjectVertexCarryingNumber(p, store::ElemOutlineVertex, b.x, b.y, value, 0);
   if (v != 0 && drawn) store::DrawElement(p, v, p.store.ElemAttr[v] / 10);
 }

@@ -108,22 +108,6 @@ float Radius(const Transform& t, float r) {
   return r;
 }
 
-// Adds vertices with the numbers given: the copy keeps its source's.
-struct OwnNumbers {
-  Program& p;
-  int16_t layer, replay;
-  explicit OwnNumbers(Program& q) : p(q), layer(q.store.NumberingLayer), replay(q.command.ReplayState[1]) {
-    p.store.NumberingLayer = 0;
-    p.command.ReplayState[1] = 0;
-  }
-  ~OwnNumbers() {
-    p.store.NumberingLayer = layer;
-    p.command.ReplayState[1] = replay;
-  }
-  OwnNumbers(const OwnNumbers&) = delete;
-  OwnNumbers& operator=(const OwnNumbers&) = delete;
-};
-
 void StyleFrom(Program& p, int16_t e) {
   const int32_t attr = p.store.ElemAttr[e];
   p.command.record.FamilyColour = attr / 10;
@@ -396,7 +380,7 @@ void CopyObject(Program& p, const Transform& t, int16_t src, bool join) {
   }
   // The vertices, with their sources' numbers.
   {
-    OwnNumbers own(p);
+    store::NumberingSuspended own(p);
     const int16_t end = store::ObjectEnd(s, src);
     for (int16_t e = sv[4]; e != end;) {
       e = s.ElemNext[e];
