@@ -7,6 +7,7 @@
 #include "cad/command/command.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/program.h"
+#include "cad/seams/palette_layout.h"
 #include "cad/words/form_words.h"
 #include "cad/words/not_built.h"
 #include "platform/services.h"
@@ -125,23 +126,12 @@ void Activate(Program& p) {
   ShowNotchSizes(p);
 }
 
-struct Place {
-  float left, top, width, height;
-};
-
 ui::Control& Put(ui::Form& f, ui::Kind kind, std::string_view name, std::string_view caption, Place at,
                  int16_t index = -1) {
-  ui::Control& c = f.Add(kind, std::string(name), nullptr, index);
-  c.caption = std::string(caption);
-  c.left = at.left, c.top = at.top, c.width = at.width, c.height = at.height;
-  if (kind != ui::Kind::Frame) c.fontName = "Times New Roman", c.fontSize = 12;
-  return c;
+  return PutControl(f, kind, name, caption, at, nullptr, index);
 }
 
-void Rule(ui::Form& f, std::string_view name, float top) {
-  ui::Control& c = Put(f, ui::Kind::Label, name, "", {0, top, 1740, 15});
-  c.backColor = 0x808080;
-}
+void Rule(ui::Form& f, std::string_view name, float top) { PutRule(f, name, {0, top, 1740, 15}); }
 
 void Design(Program& p, ui::Form& f) {
   f.caption = "Notch";

@@ -8,6 +8,7 @@
 #include "cad/drafting/executor_frame.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/program.h"
+#include "cad/seams/palette_layout.h"
 #include "cad/words/form_words.h"
 #include "common/vb_number.h"
 #include "platform/services.h"
@@ -88,24 +89,9 @@ void Activate(Program& p) {
   ShowDefaultSeamWidth(p);
 }
 
-struct Place {
-  float left, top, width, height;
-};
-
 ui::Control& Put(ui::Form& f, ui::Kind kind, std::string_view name, std::string_view caption, Place at,
                  ui::Control* parent = nullptr) {
-  ui::Control& c = f.Add(kind, std::string(name));
-  c.caption = std::string(caption);
-  c.left = at.left, c.top = at.top, c.width = at.width, c.height = at.height;
-  c.container = parent;
-  if (kind != ui::Kind::Frame) c.fontName = "Times New Roman", c.fontSize = 12;
-  return c;
-}
-
-// A separating line across the palette.
-void Rule(ui::Form& f, std::string_view name, Place at) {
-  ui::Control& c = Put(f, ui::Kind::Label, name, "", at);
-  c.backColor = 0x808080;
+  return PutControl(f, kind, name, caption, at, parent);
 }
 
 void Design(Program& p, ui::Form& f) {
@@ -149,14 +135,14 @@ void Design(Program& p, ui::Form& f) {
   picture("TrimSide", 30, 5160);
   picture("CutSide", 600, 5160);
   picture("TrimPleatCnr", 1170, 5160);
-  Rule(f, "Line1", {0, 5730, 1740, 15});
+  PutRule(f, "Line1", {0, 5730, 1740, 15});
   picture("SeamFacing", 30, 5790);
-  Rule(f, "Line2", {0, 6360, 1740, 15});
+  PutRule(f, "Line2", {0, 6360, 1740, 15});
   picture("CheckStiVal", 30, 6420);
   ui::Control& measured = Put(f, ui::Kind::Label, "StiValLab", "", {570, 6675, 1155, 255});
   measured.backColor = 0xFFFFFF;
   measured.alignment = 2;
-  Rule(f, "Line3", {0, 6990, 1740, 15});
+  PutRule(f, "Line3", {0, 6990, 1740, 15});
   picture("DelSeam", 30, 7050);
   f.on.Activate = [&p](ui::Form&) { Activate(p); };
 }

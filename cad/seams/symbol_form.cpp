@@ -9,6 +9,7 @@
 #include "cad/drafting/executor_frame.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/program.h"
+#include "cad/seams/palette_layout.h"
 #include "cad/words/form_words.h"
 #include "common/vb_number.h"
 #include "platform/services.h"
@@ -151,19 +152,11 @@ void CurvePicture(Program& p) {
   }
 }
 
-struct Place {
-  float left, top, width, height;
-};
-
+// The design is drawn in pixels.
 ui::Control& Put(ui::Form& f, ui::Kind kind, std::string_view name, std::string_view caption, Place at,
                  ui::Control* parent = nullptr) {
-  ui::Control& c = f.Add(kind, std::string(name));
-  c.caption = std::string(caption);
-  constexpr float px = ui::kTwipsPerPixel;  // the design is drawn in pixels
-  c.left = at.left * px, c.top = at.top * px, c.width = at.width * px, c.height = at.height * px;
-  c.container = parent;
-  if (kind != ui::Kind::Frame) c.fontName = "Times New Roman", c.fontSize = 12;
-  return c;
+  constexpr float px = ui::kTwipsPerPixel;
+  return PutControl(f, kind, name, caption, {at.left * px, at.top * px, at.width * px, at.height * px}, parent);
 }
 
 // The design, in the form's scale of pixels.
