@@ -96,5 +96,11 @@ void RegisterCurveSetUp(Program& p, CurveSetUp which, CurveSetUpCall call);
 // Shows CreateCrvFrm topmost and records it as pop-up window 4; loading it
 // starts the curve creation (the drafting family's window).
 void ShowCreateCurveForm(Program& p);
+// A palette's button that draws a curve for a piece command: without a
+// current piece (and no automatic pick) the preselection is cancelled; with
+// nothing running the curve window opens, `command` to follow it; while a
+// curve is being created the command starts; in any other busy mode the
+// button is refused.
+void OpenCurveWindowFor(Program& p, std::string_view command);
 
 }  // namespace tamsu::command

@@ -160,4 +160,20 @@ void StartCurveInterlude(Program& p) {
   }
 }
 
+void OpenCurveWindowFor(Program& p, std::string_view command) {
+  auto& c = p.command;
+  if (p.store.CurrentObject == 0 && c.AutoSelectPiece == 0) {
+    CancelPreselection(p);
+    return;
+  }
+  if (c.BusyMode == kBusyNone) {
+    p.drafting.PendingCurveCommand = std::string(command);
+    ShowCreateCurveForm(p);
+  } else if (c.BusyMode == kBusyCurveCreation) {
+    StartCommand(p);
+  } else {
+    RefuseCommandInMode(p);
+  }
+}
+
 }  // namespace tamsu::command

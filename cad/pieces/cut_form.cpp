@@ -133,18 +133,7 @@ void FreeCurveButton(Program& p, std::string_view form) {
   command::ClearCommand(p);
   c.record.PreselectKind = kPiece;
   c.record.CommandName = IsCut(form) ? "Cut_FreeCrv" : "Fac_FreeCrv";
-  if (p.store.CurrentObject == 0 && c.AutoSelectPiece == 0) {
-    command::CancelPreselection(p);
-    return;
-  }
-  if (c.BusyMode == command::kBusyNone) {
-    p.drafting.PendingCurveCommand = c.record.CommandName;
-    command::ShowCreateCurveForm(p);
-  } else if (c.BusyMode == command::kBusyCurveCreation) {
-    command::StartCommand(p);
-  } else {
-    command::RefuseCommandInMode(p);
-  }
+  command::OpenCurveWindowFor(p, c.record.CommandName);
 }
 
 void CheckBox(Program& p, std::string_view form, std::string_view control) {

@@ -195,18 +195,7 @@ void ChangePartButton(Program& p) {
     command::ShowMenuCodeHelp(p, kHelpChangePart);
     return;
   }
-  if (p.store.CurrentObject == 0 && c.AutoSelectPiece == 0) {
-    command::CancelPreselection(p);
-    return;
-  }
-  if (c.BusyMode == command::kBusyNone) {
-    p.drafting.PendingCurveCommand = "Mod_ChangePart";
-    command::ShowCreateCurveForm(p);
-  } else if (c.BusyMode == command::kBusyCurveCreation) {
-    command::StartCommand(p);
-  } else {
-    command::RefuseCommandInMode(p);
-  }
+  command::OpenCurveWindowFor(p, "Mod_ChangePart");
 }
 
 void Design(Program& p, ui::Form& f) {

@@ -138,18 +138,7 @@ void CurvePicture(Program& p) {
     command::ShowMenuCodeHelp(p, kHelpSymbolCurve);
     return;
   }
-  if (p.store.CurrentObject == 0 && c.AutoSelectPiece == 0) {
-    command::CancelPreselection(p);
-    return;
-  }
-  if (c.BusyMode == command::kBusyNone) {
-    p.drafting.PendingCurveCommand = "Sym_Curve";
-    command::ShowCreateCurveForm(p);
-  } else if (c.BusyMode == command::kBusyCurveCreation) {
-    command::StartCommand(p);
-  } else {
-    command::RefuseCommandInMode(p);
-  }
+  command::OpenCurveWindowFor(p, "Sym_Curve");
 }
 
 // The design is drawn in pixels.
