@@ -15,6 +15,7 @@
 #include "cad/program.h"
 #include "cad/seams/notch_form.h"
 #include "cad/seams/seam_chain.h"
+#include "cad/seams/seam_steps.h"
 #include "cad/store/chains.h"
 #include "cad/store/draw_objects.h"
 #include "cad/store/element_store.h"
@@ -36,27 +37,8 @@ constexpr int16_t kSelectedColour = 5;
 constexpr int16_t kCuttingLine = 0, kSeamLine = store::ElemSeamVertex, kOutline = store::ElemOutlineVertex;
 constexpr float kBisectorReach = 100;  // drawing units to the bisector's second point
 
-struct Pt {
-  float x = 0, y = 0;
-};
 
-const command::StepInputBuffer& In(const Program& p) { return p.command.input; }
-Pt StepPoint(const Program& p, int k) {
-  const size_t i = static_cast<size_t>(k - 1);
-  return {In(p).StepX[i], In(p).StepY[i]};
-}
-float StepValue(const Program& p, int k) { return In(p).StepValue[static_cast<size_t>(k - 1)]; }
 
-int16_t ListCount(const Program& p) {
-  return static_cast<int16_t>(std::clamp<int>(p.drawing.TempPoints.Count, 0, store::kTempPointListSize));
-}
-// The TempPointList entry of the control point of step k; 0 when none.
-int16_t Entry(const Program& p, int k) {
-  const int16_t e = In(p).StepElement[static_cast<size_t>(k - 1)];
-  return e >= 1 && e <= ListCount(p) ? e : int16_t{0};
-}
-int16_t ElementOf(const Program& p, int16_t entry) { return p.drawing.TempPoints.VertexElement[entry]; }
-Pt At(const Program& p, int16_t element) { return {p.store.ElemX[element], p.store.ElemY[element]}; }
 
 float Angle(Program& p, Pt a, Pt b) {
   float q = 0;
@@ -83,7 +65,6 @@ void SetCrossings(Program& p, Pt a, Pt b) {
 }
 Pt Crossing(const Program& p, int k) { return {p.crossings.X[k], p.crossings.Y[k]}; }
 
-float Distance(Pt a, Pt b) { return geomutil::VectorLength(a.x - b.x, a.y - b.y); }
 
 // The crossing pair nearest `from`, with the crossing nearer `from` first.
 // The pair comes ordered towards both ends of the line, which puts the far
@@ -115,7 +96,7 @@ bool Settled(Program& p) {
 
 bool Length(Program& p) {
   p.seams.NotchLength = StepValue(p, 1);
-  p.seams.NotchValueName = In(p).StepValueHasText[0] != 0 ? In(p).StepText[0] : std::string();
+  p.seams.NotchValueName = p.command.input.StepValueHasText[0] != 0 ? p.command.input.StepText[0] : std::string();
   return Settled(p);
 }
 bool YLength(Program& p) {

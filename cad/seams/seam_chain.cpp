@@ -2,11 +2,16 @@
 #include "cad/seams/seam_chain.h"
 
 #include "cad/command/command.h"
+#include "cad/geomutil/extents.h"
 #include "cad/geomutil/lookups.h"
 #include "cad/pieces/piece_select.h"
 #include "cad/program.h"
+#include "cad/store/chains.h"
+#include "cad/store/draw_objects.h"
 #include "cad/store/element_store.h"
 #include "cad/store/journal_file.h"
+#include "cad/store/output_device.h"
+#include "cad/store/traces.h"
 #include "cad/words/messages.h"
 #include "common/vb_error.h"
 
@@ -53,6 +58,22 @@ void JournalSeamPicks(Program& p) {
     words::ShowMessage(p, words::kMsgPreparedError, e.description);
   }
   p.command.AutoCurveJournaled = 2;
+}
+
+void EraseCurrentPiece(Program& p) {
+  store::DrawTempPoints(p, 2);
+  store::DrawObject(p, p.store.CurrentObject, 0);
+}
+
+void RefreshCurrentPiece(Program& p) {
+  constexpr int16_t kSelectedColour = 5;
+  const int16_t h = p.store.CurrentObject;
+  store::LoadCurveToTempPoints(p, h);
+  p.store.InsertAnchors[1] = 0;
+  geomutil::UpdateObjectBounds(p, h);
+  store::DrawObject(p, h, kSelectedColour);
+  store::DrawTempPoints(p, 1);
+  if (p.traces.GradeTraceMode >= 2) store::TraceObjectVertices(p, h);
 }
 
 }  // namespace tamsu::seams

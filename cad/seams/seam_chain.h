@@ -28,4 +28,11 @@ bool SeamControlPoints(Program& p);
 // (-71, 0).
 void JournalSeamPicks(Program& p);
 
+// Before a seam command changes the current piece: the piece and its
+// markers off the screen.
+void EraseCurrentPiece(Program& p);
+// After it: the control points rebuilt from the changed piece, its bounds,
+// the piece drawn selected (and traced when the grade trace asks).
+void RefreshCurrentPiece(Program& p);
+
 }  // namespace tamsu::seams

@@ -12,6 +12,7 @@
 #include "cad/pieces/cut_crossings.h"
 #include "cad/program.h"
 #include "cad/seams/seam_chain.h"
+#include "cad/seams/seam_steps.h"
 #include "cad/seams/trims.h"
 #include "cad/store/chains.h"
 #include "cad/store/draw_objects.h"
@@ -29,24 +30,10 @@ constexpr int16_t kSelectedColour = 5;
 constexpr int kSearchSteps = 10;
 constexpr int kRingLength = 32767;
 
-struct Pt {
-  float x = 0, y = 0;
-};
 struct Line {
   float a = 0, b = 0, k = 0;  // a x + b y = k
 };
 
-const command::StepInputBuffer& In(const Program& p) { return p.command.input; }
-float StepValue(const Program& p, int k) { return In(p).StepValue[static_cast<size_t>(k - 1)]; }
-int16_t ListCount(const Program& p) {
-  return static_cast<int16_t>(std::clamp<int>(p.drawing.TempPoints.Count, 0, store::kTempPointListSize));
-}
-int16_t Entry(const Program& p, int k) {
-  const int16_t e = In(p).StepElement[static_cast<size_t>(k - 1)];
-  return e >= 1 && e <= ListCount(p) ? e : int16_t{0};
-}
-int16_t ElementOf(const Program& p, int16_t entry) { return p.drawing.TempPoints.VertexElement[entry]; }
-Pt At(const Program& p, int16_t e) { return {p.store.ElemX[e], p.store.ElemY[e]}; }
 float Sign(float v) { return v > 0 ? 1.0f : v < 0 ? -1.0f : 0.0f; }
 float Cross(Pt o, Pt a, Pt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
@@ -76,19 +63,9 @@ int16_t AddVertex(Program& p, int16_t type, Pt at, float value) {
   return store::AddObjectVertex(p, type, at.x, at.y, value, 1);
 }
 
-void Erase(Program& p) {
-  store::DrawTempPoints(p, 2);
-  store::DrawObject(p, p.store.CurrentObject, 0);
-}
-
+// After the change: the piece drawn again and its seam picks journaled.
 void Refresh(Program& p) {
-  const int16_t h = p.store.CurrentObject;
-  store::LoadCurveToTempPoints(p, h);
-  p.store.InsertAnchors[1] = 0;
-  geomutil::UpdateObjectBounds(p, h);
-  store::DrawObject(p, h, kSelectedColour);
-  store::DrawTempPoints(p, 1);
-  if (p.traces.GradeTraceMode >= 2) store::TraceObjectVertices(p, h);
+  RefreshCurrentPiece(p);
   JournalSeamPicks(p);
 }
 
@@ -147,7 +124,7 @@ bool PleatCorner(Program& p) {
   if (!Meet(p, l1, l3, t1) || !Meet(p, l2, l4, t2)) return false;
   if (!Meet(p, l3, l4, z)) z = {(t1.x + t2.x) / 2, (t1.y + t2.y) / 2};
 
-  Erase(p);
+  EraseCurrentPiece(p);
   s.ElemX[corner] = z.x, s.ElemY[corner] = z.y;
   s.ElemX[closing] = z.x, s.ElemY[closing] = z.y;
   for (int k = 0; k < kb; ++k) store::DeleteObjectVertex(p, StepOnChain(p, closing, false));
@@ -210,7 +187,7 @@ bool Facing(Program& p) {
   const int16_t f1 = found[0], f2 = found[1];
   if (!BackwardRun(p, s.ElemPrev[a], f1) || !BackwardRun(p, f2, b)) return false;
 
-  Erase(p);
+  EraseCurrentPiece(p);
   for (int k = 0; k < kRingLength && s.ElemNext[a] != b && s.ElemNext[a] != 0; ++k)
     store::DeleteObjectVertex(p, s.ElemNext[a]);
   p.command.record.FamilyColour = p.shell.layout.DimensionColour;

@@ -14,6 +14,7 @@
 #include "cad/pieces/piece_geometry.h"
 #include "cad/program.h"
 #include "cad/seams/seam_chain.h"
+#include "cad/seams/seam_steps.h"
 #include "cad/seams/seam_form.h"
 #include "cad/store/chains.h"
 #include "cad/store/draw_objects.h"
@@ -35,26 +36,7 @@ constexpr int16_t kFirstJournaledLayer = 7;
 constexpr int16_t kTrimRecord = -72;
 constexpr int kRingLength = 32767;
 
-struct Pt {
-  float x = 0, y = 0;
-};
 
-const command::StepInputBuffer& In(const Program& p) { return p.command.input; }
-float StepValue(const Program& p, int k) { return In(p).StepValue[static_cast<size_t>(k - 1)]; }
-Pt StepPoint(const Program& p, int k) {
-  const size_t i = static_cast<size_t>(k - 1);
-  return {In(p).StepX[i], In(p).StepY[i]};
-}
-int16_t ListCount(const Program& p) {
-  return static_cast<int16_t>(std::clamp<int>(p.drawing.TempPoints.Count, 0, store::kTempPointListSize));
-}
-int16_t Entry(const Program& p, int k) {
-  const int16_t e = In(p).StepElement[static_cast<size_t>(k - 1)];
-  return e >= 1 && e <= ListCount(p) ? e : int16_t{0};
-}
-int16_t ElementOf(const Program& p, int16_t entry) { return p.drawing.TempPoints.VertexElement[entry]; }
-Pt At(const Program& p, int16_t e) { return {p.store.ElemX[e], p.store.ElemY[e]}; }
-float Distance(Pt a, Pt b) { return geomutil::VectorLength(a.x - b.x, a.y - b.y); }
 
 float Angle(Program& p, Pt a, Pt b) {
   float q = 0;
@@ -99,24 +81,6 @@ bool OnSegment(Pt a, Pt b, Pt q, float t) {
   const float d1x = std::fabs(a.x - q.x), d2x = std::fabs(b.x - q.x), d1y = std::fabs(a.y - q.y),
               d2y = std::fabs(b.y - q.y);
   return d1x + d2x - dx < t && d1y + d2y - dy < t && std::fabs(d1x * d2y - d2x * d1y) < (dx + dy) * t / 10;
-}
-
-// Before the seam changes: the piece and its markers off the screen.
-void EraseCurrentPiece(Program& p) {
-  store::DrawTempPoints(p, 2);
-  store::DrawObject(p, p.store.CurrentObject, 0);
-}
-
-// After it: the control points rebuilt from the changed piece and the piece
-// drawn selected.
-void RefreshCurrentPiece(Program& p) {
-  const int16_t h = p.store.CurrentObject;
-  store::LoadCurveToTempPoints(p, h);
-  p.store.InsertAnchors[1] = 0;
-  geomutil::UpdateObjectBounds(p, h);
-  store::DrawObject(p, h, kSelectedColour);
-  store::DrawTempPoints(p, 1);
-  if (p.traces.GradeTraceMode >= 2) store::TraceObjectVertices(p, h);
 }
 
 int16_t AddSeamVertex(Program& p, Pt at, float value) {
@@ -282,7 +246,7 @@ bool TrimCorner(Program& p) {
       if (p.command.ReplayState[1] == 0 && p.crossings.Count >= 2)
         store::DrawLine(p, p.crossings.X[1], p.crossings.Y[1], p.crossings.X[2], p.crossings.Y[2],
                         p.shell.layout.BackgroundColour);
-      found = c != 0 && In(p).StepText[3] == "Y";
+      found = c != 0 && p.command.input.StepText[3] == "Y";
       if (found) {
         pieces::LocateChainDistancePoints(p);
         found = p.crossings.Count >= 2;
@@ -305,8 +269,8 @@ bool TrimCorner(Program& p) {
 bool CheckStiVal(Program& p) {
   p.command.MacroLayer = 0;
   const store::ElementStore& s = p.store;
-  const int16_t h = In(p).StepPickObject[0];
-  int16_t v = In(p).StepPickElement[0];
+  const int16_t h = p.command.input.StepPickObject[0];
+  int16_t v = p.command.input.StepPickElement[0];
   if (h == 0 || v == 0) return false;
   const int16_t seamEnd = store::SectionEnd(s, h, 2);
   int16_t mode = 2;
