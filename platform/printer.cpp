@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <numbers>
+#include <utility>
 
 #include "common/vb_error.h"
 #include "platform/paths.h"
@@ -331,6 +332,7 @@ void Printer::EndDoc() {
   std::string pdf, error;
   if (!RenderPdf(pages, CodePage, &pdf, &error)) RaisePrinterError(error);
   if (!queue_.Submit(device_.DeviceName, DocumentName, JobFormat::Pdf, pdf, &error)) RaisePrinterError(error);
+  lastSent_ = std::move(pages);
 }
 
 // ------------------------------------------------------------------ PDF --

@@ -212,6 +212,8 @@ class Printer {
   void KillDoc();  // drops the document unsent
   // The document so far (the page in progress included).
   const std::vector<PrintedPage>& Pages() const { return pages_; }
+  // The pages of the last document EndDoc sent, kept until the next one goes.
+  const std::vector<PrintedPage>& LastSentDocument() const { return lastSent_; }
 
  private:
   double UnitTwips(int16_t mode) const;  // twips per unit of a unit mode
@@ -227,6 +229,7 @@ class Printer {
   int16_t orientation_ = kPortrait;
   int16_t scaleMode_ = kScaleTwips;
   std::vector<PrintedPage> pages_;
+  std::vector<PrintedPage> lastSent_;
   bool pageOpen_ = false;  // the last entry of pages_ takes drawing
 };
 

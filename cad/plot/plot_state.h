@@ -94,6 +94,7 @@ struct PlotState {
   int16_t PrintOrientation = 0;  // "Form Size" 0 (portrait), "Paper Size" 1 (landscape)
   int16_t ColourPrintFlag = 0;   // "Color Print"
   std::string PictureFileName;   // "Picture File": a bitmap file, or empty
+  std::string SizeCsvFileName;   // the last file the size table was exported to, offered again
   // The plotter paper.
   std::array<float, 4> PaperExtent{};  // MinX, MinY, MaxX, MaxY from PaperLength, PaperWidth (SetPlotPaperExtent)
   int16_t PaperRotation = 0;           // 0, 90 or 270: the paper is plotted turned

@@ -18,7 +18,6 @@
 #include "cad/store/redraw.h"
 #include "cad/words/form_words.h"
 #include "cad/words/messages.h"
-#include "cad/words/not_built.h"
 #include "cad/words/popups.h"
 #include "cad/words/words.h"
 #include "common/vb_error.h"
@@ -311,8 +310,6 @@ void PrintVisibleDrawing(Program& p) {
   p.drawing.devices.printer = savedPrinter;
 }
 
-void PrintSizeTable(Program& p) { words::RefuseNotBuilt(p, "plot::PrintSizeTable"); }
-void ExportSizeTable(Program& p) { words::RefuseNotBuilt(p, "plot::ExportSizeTable"); }
 
 void RegisterPrintWindow(Program& p) {
   command::RegisterStepOperation(p, 194, SetPrintPageFrame);

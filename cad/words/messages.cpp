@@ -188,6 +188,10 @@ const std::vector<Row>& Catalogue() {
       {250, kExclamation, {R(500), LB, V(Item::Extra), LB, R(501)}},
       {251, kError, {R(502), LB, V(Item::Extra), LB, R(503)}},
       {252, kExclamation, {R(504), LB, R(505)}},
+      // The print window's size table: the export not written, the print
+      // not sent whole.
+      {266, kError, {R(532), LB, V(Item::Extra), LB, R(533)}},
+      {267, kError, {R(534), LB, V(Item::Extra)}},
       // A dart with a leg or stretch of no length.
       {232, kExclamation, {R(464), LB, R(465)}},
       // The workspace transforms and conversions: a mirror line of no

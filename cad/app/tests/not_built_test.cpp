@@ -25,7 +25,6 @@
 #include "cad/pieces/cut_lines.h"
 #include "cad/pieces/modify_form.h"
 #include "cad/pieces/piece_commands.h"
-#include "cad/plot/print_form.h"
 #include "cad/pieces/pieces.h"
 #include "cad/program.h"
 #include "cad/seams/notch_form.h"
@@ -114,9 +113,6 @@ const NotBuiltRow kNotBuilt[] = {
        tamsu::command::RunStepOperation(p);
      }},
     // The value-entry window of the typed-value step operations.
-    // plot: the size table on the printer and as a .csv file.
-    {"plot::PrintSizeTable", [](Program& p) { tamsu::plot::PrintSizeTable(p); }},
-    {"plot::ExportSizeTable", [](Program& p) { tamsu::plot::ExportSizeTable(p); }},
     {"shell::EnterFrm", [](Program& p) { tamsu::grading::ShowValueEntryForm(p, 1); }},
     // The snap pop-up's piece renumbering, until the translation executor knows it.
     {"translate::Tan_ChangeID", [](Program& p) { tamsu::shell::ClickSnapButton(p, 12); }},

@@ -1,0 +1,214 @@
+// The size table from the print window of the started program: printed as
+// a ruled table (the whole table or the grid's block, columns by name
+// width, blocks below one another and further pages), and exported as a
+// .csv file that an old file survives when the write fails.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cad/shell/size_form.h"
+#include "cad/shell/tests/shell_fixture.h"
+#include "cad/shell/tool_forms.h"
+#include "platform/paths.h"
+#include "platform/printer.h"
+#include "testing/full_disk.h"
+
+namespace shelltest {
+namespace {
+
+using platform::PrintedLine;
+using platform::PrintedText;
+
+struct SizeTablePrintTest : ShellFixture {
+  void SetUp() override {
+    ShellFixture::SetUp();
+    StartWithWords();
+    auto& s = p.sizeTable;
+    s.SizeCount = 3;
+    s.CodeCount = 3;
+    s.SizeNames = {"S", "M", "L"};
+    s.CodeNames = {"Chest", "Sleeve1", "X1"};
+    const float v[3][3] = {{90, 94, 98}, {60.5f, 61.25f, 62}, {1, 2, 3}};
+    for (int16_t c = 1; c <= 3; ++c)
+      for (int16_t z = 1; z <= 3; ++z) s.Value(c, z) = v[c - 1][z - 1];
+    s.CurrentSize = s.BaseSize = 2;
+  }
+  ui::Form& Sizes() {
+    tamsu::shell::ShowToolForm(p, tamsu::shell::kSizeFormCode);
+    ui::DeliverPending(t.ui);
+    return *ui::FindForm(t.ui, "SizeFrm");
+  }
+  ui::Form& Print() {
+    ui::test::ClickButton(t.ui, Main().Get("CmmdToolbar"), 9);
+    ui::DeliverPending(t.ui);
+    return *ui::FindForm(t.ui, "PrintFrm");
+  }
+  void Press(std::string_view button) { ui::test::Click(t.ui, ui::FindForm(t.ui, "PrintFrm")->Get(button)); }
+
+  // The texts and lines of the last page sent.
+  std::vector<PrintedText> Texts() const {
+    std::vector<PrintedText> out;
+    for (const auto& s : printer->LastSentDocument().at(0).shapes)
+      if (const auto* x = std::get_if<PrintedText>(&s)) out.push_back(*x);
+    return out;
+  }
+  std::vector<PrintedLine> Lines() const {
+    std::vector<PrintedLine> out;
+    for (const auto& s : printer->LastSentDocument().at(0).shapes)
+      if (const auto* x = std::get_if<PrintedLine>(&s)) out.push_back(*x);
+    return out;
+  }
+  // Where `text` was printed; (-1, -1) when it was not.
+  std::pair<double, double> At(std::string_view text) const {
+    for (const PrintedText& x : Texts())
+      if (x.text == text) return {x.x, x.y};
+    return {-1, -1};
+  }
+  std::vector<double> VerticalRules() const {
+    std::vector<double> xs;
+    for (const PrintedLine& l : Lines())
+      if (l.x1 == l.x2) xs.push_back(l.x1);
+    return xs;
+  }
+  size_t HorizontalRules() const {
+    size_t n = 0;
+    for (const PrintedLine& l : Lines()) n += l.y1 == l.y2 && l.x1 != l.x2;
+    return n;
+  }
+};
+
+TEST_F(SizeTablePrintTest, TheWholeTablePrintsAsOneRuledPage) {
+  Sizes();
+  Print();
+  Press("SizeTable");
+  ASSERT_EQ(queue->Jobs.size(), 1u);
+  // Header row at 630 + 45, sizes one row of 315 below another.
+  using P = std::pair<double, double>;
+  EXPECT_EQ(At("Chest"), (P{450 + 864, 675}));
+  EXPECT_EQ(At("Sleeve1"), (P{450 + 864 + 864, 675}));
+  EXPECT_EQ(At("X1"), (P{450 + 864 + 864 + 1008, 675}));  // a 7-byte name takes 7 x 144
+  EXPECT_EQ(At("S"), (P{450, 990}));
+  EXPECT_EQ(At("L"), (P{450, 1620}));
+  EXPECT_EQ(At("61.25"), (P{450 + 1728, 1305}));
+  EXPECT_EQ(VerticalRules(), (std::vector<double>{450, 1314, 2178, 3186, 4050}));
+  EXPECT_EQ(HorizontalRules(), 5u);  // header, three sizes, closing line
+  // The two title lines: the window's caption and the current size and unit.
+  const std::vector<PrintedText> texts = Texts();
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts[0].y, 0);
+  EXPECT_EQ(texts[1].y, 315);
+  EXPECT_NE(texts[1].text.find(":M     Unit:" + p.settings.UnitName), std::string::npos) << texts[1].text;
+}
+
+TEST_F(SizeTablePrintTest, AGridBlockPrintsOnlyItsSizesAndCodesFromEitherCorner) {
+  ui::Control& grid = Sizes().Get("Grid1");
+  ui::UserGridCell(t.ui, grid, 3, 2);
+  ui::UserGridBlock(t.ui, grid, 2, 1);
+  Print();
+  Press("SizeTable");
+  ASSERT_EQ(queue->Jobs.size(), 1u);
+  EXPECT_NE(At("Chest").first, -1);
+  EXPECT_NE(At("Sleeve1").first, -1);
+  EXPECT_EQ(At("X1").first, -1);
+  EXPECT_EQ(At("S").first, -1);
+  EXPECT_EQ(At("M"), (std::pair<double, double>{450, 990}));
+  EXPECT_EQ(HorizontalRules(), 4u);
+}
+
+TEST_F(SizeTablePrintTest, RuleRowsShowOffsetsAboutTheCurrentSizeWithTheIncrementDisplay) {
+  p.digitizer.GradeDisplayIncrement = 1;
+  Sizes();
+  Print();
+  Press("SizeTable");
+  // X1's value in the current size M is printed as 0, the plain code as stored.
+  const double x1 = 450 + 864 + 864 + 1008;
+  int zeros = 0;
+  for (const PrintedText& x : Texts()) zeros += x.x == x1 && x.y == 1305 && x.text == "0";
+  EXPECT_EQ(zeros, 1);
+  EXPECT_EQ(At("94"), (std::pair<double, double>{1314, 1305}));
+}
+
+TEST_F(SizeTablePrintTest, ManyCodesGoInBlocksBelowAndOnAFurtherPage) {
+  auto& s = p.sizeTable;
+  s.CodeCount = 121;
+  s.CodeNames.clear();
+  for (int c = 1; c <= 121; ++c) s.CodeNames.push_back("C" + std::to_string(c));
+  Sizes();
+  Print();
+  Press("SizeTable");
+  // Eleven columns of 864 a block across an A4 portrait page; a block (three
+  // sizes, a header and an empty row) starts a new page when it would end
+  // below the page less the block top and a row: nine blocks a page.
+  ASSERT_EQ(queue->Jobs.size(), 2u);
+  EXPECT_EQ(At("C100"), (std::pair<double, double>{1314, 675}));
+  EXPECT_EQ(At("C111"), (std::pair<double, double>{1314, 675 + 5 * 315}));
+  EXPECT_EQ(At("C121").first, 1314 + 10 * 864);
+  EXPECT_EQ(At("C99").first, -1);
+}
+
+TEST_F(SizeTablePrintTest, TwentyFiveSizesTakeNarrowerRowsAndALongListFurtherPages) {
+  auto& s = p.sizeTable;
+  s.SizeCount = 60;
+  s.SizeNames.clear();
+  for (int z = 1; z <= 60; ++z) s.SizeNames.push_back("Z" + std::to_string(z));
+  Sizes();
+  Print();
+  Press("SizeTable");
+  // Rows of 285 with the text 30 down; 55 rows fit a page.
+  ASSERT_EQ(queue->Jobs.size(), 2u);
+  EXPECT_EQ(At("Z56"), (std::pair<double, double>{450, 630 + 30 + 285}));
+  EXPECT_EQ(At("Z60").second, 630 + 30 + 285 * 5);
+  EXPECT_EQ(At("Z55").first, -1);
+}
+
+TEST_F(SizeTablePrintTest, NoPrinterPrintsNothing) {
+  Sizes();
+  Print();
+  p.plot.PrinterChosen = 0;
+  Press("SizeTable");
+  EXPECT_TRUE(queue->Jobs.empty());
+}
+
+TEST_F(SizeTablePrintTest, TheExportWritesOneLinePerSizeAndKeepsItsFileName) {
+  ui::Form& sizes = Sizes();
+  Print();
+  const std::string corner = sizes.Get("Grid1").grid.TextMatrix(0, 0);
+  fs::create_directories(Host("DazEdev/Size"));
+  const std::string file = "C:\\ProTamsu\\DazEdev\\Size\\Table.csv";
+  t.windows.ExpectFile(file);
+  Press("SaveSizeTable");
+  EXPECT_EQ(p.plot.SizeCsvFileName, file);
+  EXPECT_EQ(ReadHost(platform::HostPath(file)), "\"" + corner +
+                                                     "\",\"Chest\",\"Sleeve1\",\"X1\"\r\n"
+                                                     "\"S\",90,60.5,1\r\n"
+                                                     "\"M\",94,61.25,2\r\n"
+                                                     "\"L\",98,62,3\r\n");
+  // A cancelled dialog writes nothing and keeps the name.
+  t.windows.ExpectFileCancel();
+  Press("SaveSizeTable");
+  EXPECT_EQ(p.plot.SizeCsvFileName, file);
+}
+
+TEST_F(SizeTablePrintTest, AFailedExportSaysSoAndLeavesTheOldFileWhole) {
+  Sizes();
+  Print();
+  const std::string file = "C:\\ProTamsu\\DazEdev\\Size\\Table.csv";
+  Put("DazEdev/Size/Table.csv", "old");
+  // Sixty codes make a first line longer than the disk takes.
+  auto& s = p.sizeTable;
+  s.CodeCount = 60;
+  for (int c = 4; c <= 60; ++c) s.CodeNames.push_back("Code" + std::to_string(c));
+  t.windows.ExpectFile(file);
+  t.windows.ExpectMessage(ui::kAnswerOk, "could not be written");
+  {
+    const protamsu::testing::FullDisk disk(200);
+    Press("SaveSizeTable");
+  }
+  EXPECT_EQ(Get("DazEdev/Size/Table.csv"), "old");
+}
+
+}  // namespace
+}  // namespace shelltest
