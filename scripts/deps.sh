@@ -3,7 +3,7 @@
 PROTAMSU_PACKAGES="build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libfreetype-dev libfontconfig-dev libcups2-dev libpng-dev libcairo2-dev
-  fonts-dejavu-core fonts-arphic-uming python3 python3-ezdxf hp2xx desktop-file-utils xvfb xauth
+  fonts-dejavu-core fonts-arphic-uming python3 python3-ezdxf hp2xx poppler-utils desktop-file-utils xvfb xauth
   clang libclang-rt-14-dev"
 
 protamsu_missing=()

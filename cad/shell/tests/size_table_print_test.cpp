@@ -4,11 +4,13 @@
 // .csv file that an old file survives when the write fails.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "cad/grading/grading.h"
 #include "cad/shell/size_form.h"
 #include "cad/shell/tests/shell_fixture.h"
 #include "cad/shell/tool_forms.h"
@@ -89,7 +91,7 @@ TEST_F(SizeTablePrintTest, TheWholeTablePrintsAsOneRuledPage) {
   using P = std::pair<double, double>;
   EXPECT_EQ(At("Chest"), (P{450 + 864, 675}));
   EXPECT_EQ(At("Sleeve1"), (P{450 + 864 + 864, 675}));
-  EXPECT_EQ(At("X1"), (P{450 + 864 + 864 + 1008, 675}));  // a 7-byte name takes 7 x 144
+  EXPECT_EQ(At("X1"), (P{450 + 864 + 864 + 1008, 675}));  // after Sleeve1, 7 bytes x 144
   EXPECT_EQ(At("S"), (P{450, 990}));
   EXPECT_EQ(At("L"), (P{450, 1620}));
   EXPECT_EQ(At("61.25"), (P{450 + 1728, 1305}));
@@ -101,6 +103,31 @@ TEST_F(SizeTablePrintTest, TheWholeTablePrintsAsOneRuledPage) {
   EXPECT_EQ(texts[0].y, 0);
   EXPECT_EQ(texts[1].y, 315);
   EXPECT_NE(texts[1].text.find(":M     Unit:" + p.settings.UnitName), std::string::npos) << texts[1].text;
+}
+
+// Read back by an independent reader: pdftotext finds the names and values
+// on the page.
+TEST_F(SizeTablePrintTest, PdftotextReadsTheNamesAndValues) {
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+  Sizes();
+  Print();
+  Press("SizeTable");
+  ASSERT_EQ(queue->Jobs.size(), 1u);
+  const fs::path text = drive / "page.txt";
+  const std::string cmd = "pdftotext -layout '" + queue->Jobs[0].file.string() + "' '" + text.string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string page = ReadHost(text);
+  for (const char* word : {"Chest", "Sleeve1", "X1", "61.25", "98"}) EXPECT_NE(page.find(word), std::string::npos) << word;
+  EXPECT_NE(page.find("Unit:"), std::string::npos) << page;
+}
+
+// A Chinese name of four characters counts eight bytes: 8 x 144 wide.
+TEST_F(SizeTablePrintTest, AChineseNameCountsTwoBytesACharacter) {
+  p.sizeTable.CodeNames[0] = "\xaf\xdd\xb3\xf2\xa4\xd8\xa4\x6f";  // Big5, as the program holds texts
+  Sizes();
+  Print();
+  Press("SizeTable");
+  EXPECT_EQ(VerticalRules(), (std::vector<double>{450, 1314, 1314 + 1152, 1314 + 1152 + 1008, 1314 + 1152 + 1008 + 864}));
 }
 
 TEST_F(SizeTablePrintTest, AGridBlockPrintsOnlyItsSizesAndCodesFromEitherCorner) {
@@ -186,10 +213,43 @@ TEST_F(SizeTablePrintTest, TheExportWritesOneLinePerSizeAndKeepsItsFileName) {
                                                      "\"S\",90,60.5,1\r\n"
                                                      "\"M\",94,61.25,2\r\n"
                                                      "\"L\",98,62,3\r\n");
+  // The size file reader takes the export back as a chart in grid layout.
+  auto& s = p.sizeTable;
+  s.SizeCount = 0;
+  s.CodeCount = 0;
+  s.SizeNames.assign(3, "");
+  s.CodeNames.assign(3, "");
+  s.values.clear();
+  s.SizeFilePath = file;
+  ASSERT_TRUE(tamsu::grading::ReadSizeFile(p, 1));
+  EXPECT_EQ(s.SizeCount, 3);
+  EXPECT_EQ(s.CodeCount, 3);
+  EXPECT_EQ(s.CodeNames[1], "Sleeve1");
+  EXPECT_EQ(s.SizeNames[2], "L");
+  EXPECT_EQ(s.Value(2, 2), 61.25f);
   // A cancelled dialog writes nothing and keeps the name.
   t.windows.ExpectFileCancel();
   Press("SaveSizeTable");
   EXPECT_EQ(p.plot.SizeCsvFileName, file);
+}
+
+// Python's csv module reads a table of 3 sizes and 2 codes as 4 rows of 3
+// fields, the values as written.
+TEST_F(SizeTablePrintTest, PythonsCsvModuleReadsTheExport) {
+  if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+  p.sizeTable.CodeCount = 2;
+  Sizes();
+  Print();
+  fs::create_directories(Host("DazEdev/Size"));
+  const std::string file = "C:\\ProTamsu\\DazEdev\\Size\\Two.csv";
+  t.windows.ExpectFile(file);
+  Press("SaveSizeTable");
+  const fs::path out = drive / "csv.txt";
+  const std::string cmd = "python3 -c \"import csv,sys; rows=list(csv.reader(open(sys.argv[1], newline=''))); "
+                          "print(len(rows), set(len(r) for r in rows), rows[0][1:], rows[2])\" '" +
+                          platform::HostPath(file).string() + "' > '" + out.string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(ReadHost(out), "4 {3} ['Chest', 'Sleeve1'] ['M', '94', '61.25']\n");
 }
 
 TEST_F(SizeTablePrintTest, AFailedExportSaysSoAndLeavesTheOldFileWhole) {
