@@ -35,6 +35,7 @@ namespace ui = platform::ui;
 constexpr std::string_view kForm = "ArrDigi";
 constexpr int16_t kPopupArrDigi = 1;
 constexpr int32_t kThumbWidth = 68, kThumbHeight = 52;
+constexpr float kNumberWidth = 24 * ui::kTwipsPerPixel, kNumberHeight = 13 * ui::kTwipsPerPixel;  // a slot's number
 constexpr int32_t kButtonFace = 0xC0C0C0, kMarked = 0xFF0000;  // VB colours &H00BBGGRR: pure blue
 constexpr float kFormWidth = 10620, kRowTwips = 780, kOneRowTwips = 1065, kCaptionRoom = 390;
 constexpr int16_t kRows = 10, kPerRow = 10;
@@ -163,8 +164,12 @@ void PlaceSlots(Program& p, ui::Form& f) {
   for (int16_t i = 1; i <= kArrDigiSlots; ++i)
     if (ui::Control* box = f.Find("ArrP", i)) {
       const float top = static_cast<float>(((i - 1) / kPerRow) * kThumbHeight - value + 19) * ui::kTwipsPerPixel;
-      ui::Move(p.os->windows, *box, static_cast<float>((i - 1) % kPerRow) * kThumbWidth * ui::kTwipsPerPixel, top,
-               kThumbWidth * ui::kTwipsPerPixel, kThumbHeight * ui::kTwipsPerPixel);
+      const float left = static_cast<float>((i - 1) % kPerRow) * kThumbWidth * ui::kTwipsPerPixel;
+      ui::Move(p.os->windows, *box, left, top, kThumbWidth * ui::kTwipsPerPixel, kThumbHeight * ui::kTwipsPerPixel);
+      // The slot's number sits in its top-left corner and scrolls with it.
+      if (ui::Control* number = f.Find("L", i))
+        ui::Move(p.os->windows, *number, left + ui::kTwipsPerPixel, top + ui::kTwipsPerPixel, kNumberWidth,
+                 kNumberHeight);
     }
 }
 
@@ -287,6 +292,10 @@ void Design(Program& p, ui::Form& f) {
     ui::Control& box = f.Add(ui::Kind::PictureBox, "ArrP", nullptr, i);
     box.backColor = kButtonFace;
     box.on.Click = [&p, i](ui::Control&) { ClickSlot(p, i); };
+    ui::Control& number = f.Add(ui::Kind::Label, "L", nullptr, i);
+    number.caption = std::to_string(i);
+    number.backColor = kButtonFace;
+    number.on.Click = [&p, i](ui::Control&) { ClickSlot(p, i); };  // the number is part of the slot
   }
   ui::Control& bar = f.Add(ui::Kind::VScrollBar, "VScroll1");
   bar.on.Change = bar.on.Scroll = [&p, &f](ui::Control&) { PlaceSlots(p, f); };

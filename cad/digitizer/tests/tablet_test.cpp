@@ -200,6 +200,13 @@ TEST_F(ArrDigiTest, ItsHeightKeepsToWholeRowsAndItsWidthStays) {
   ui::SetValue(t.ui, f.Get("VScroll1"), 52);
   EXPECT_EQ(f.Get("ArrP", 11).top, (52 - 52 + 19) * 15);
   EXPECT_EQ(f.Get("ArrP", 1).top, (0 - 52 + 19) * 15);
+  // Each slot's number label rides in its top-left corner.
+  for (const int16_t i : {1, 11, 37, 100}) {
+    const ui::Control &box = f.Get("ArrP", i), &number = f.Get("L", i);
+    EXPECT_EQ(number.caption, std::to_string(i));
+    EXPECT_EQ(number.left, box.left + 15) << i;
+    EXPECT_EQ(number.top, box.top + 15) << i;
+  }
 }
 
 TEST_F(ArrDigiTest, SlotsDrawTheirPiecesSelectAndForgetDeletedOnes) {
