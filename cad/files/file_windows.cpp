@@ -85,23 +85,29 @@ constexpr OptionBox kOptionBoxes[] = {
 
 // The buttons whose routines are not part of this build.
 struct RefusedButton {
-  std::string_view control, caption, routine;
+  std::string_view control, caption;
 };
 constexpr RefusedButton kRefusedGraphButtons[] = {
-    {"LoadHPGLGraph", "HPGL", "files::ImportHpglFile"},
-    {"LoadAAMAGraph", "AAMA", "dxf::ImportAamaDxf"},
-    {"LoadTIIPGraph", "TIIP", "dxf::ImportTiipDxf"},
-    {"LoadACADGraph", "ACAD", "dxf::ImportAcadDxf"},
-    {"SaveAAMADXF", "AAMA", "dxf::ExportAamaDxf"},
-    {"SaveTIIPDXF", "TIIP", "dxf::ExportTiipDxf"},
-    {"SaveLectraDXF", "Lectra", "dxf::ExportR12Dxf"},
-    {"SaveACADDXF", "ACAD", "dxf::ExportR12Dxf"},
+    {"LoadHPGLGraph", "HPGL"},
+    {"LoadAAMAGraph", "AAMA"},
+    {"LoadTIIPGraph", "TIIP"},
+    {"LoadACADGraph", "ACAD"},
+    {"SaveAAMADXF", "AAMA"},
+    {"SaveTIIPDXF", "TIIP"},
+    {"SaveLectraDXF", "Lectra"},
+    {"SaveACADDXF", "ACAD"},
 };
 constexpr RefusedButton kRefusedOutsideButtons[] = {
-    {"LoadTmp", "Gerber *.tmp", "files::ImportGerberPieces"},
-    {"LoadPce", "Gerber *.pce", "files::ImportGerberPieces"},
-    {"LoadIba", "Lectra *.iba", "files::ImportLectraIba"},
+    {"LoadTmp", "Gerber *.tmp"},
+    {"LoadPce", "Gerber *.pce"},
+    {"LoadIba", "Lectra *.iba"},
 };
+
+// An exchange the program does not carry out yet is refused by what the
+// user reads on the button (its tip, else its caption), in the user's words.
+void RefuseByWords(Program& p, const ui::Control& pressed) {
+  words::RefuseNotBuilt(p, !pressed.toolTip.empty() ? pressed.toolTip : pressed.caption);
+}
 
 ui::Control& Add(ui::Form& f, ui::Kind kind, std::string_view name, std::string_view caption, float& top,
                  ui::Control* frame = nullptr) {
@@ -281,11 +287,10 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
     ui::Control& c = dxf ? inFrame(*frame2, ui::Kind::CommandButton, r.control, r.caption, column)
                          : Add(f, ui::Kind::CommandButton, r.control, r.caption, top);
     if (dxf) column = 1 - column;
-    const std::string routine(r.routine);
-    c.on.Click = [&p, routine](ui::Control& pressed) {
+    c.on.Click = [&p](ui::Control& pressed) {
       command::CancelCommand(p);
       pressed.value = 0;
-      words::RefuseNotBuilt(p, routine);
+      RefuseByWords(p, pressed);
     };
   }
   f.on.Load = [&p](ui::Form& w) { ShowDivisions(p, w, true); };
@@ -412,9 +417,8 @@ void DesignOutsideWindow(Program& p, ui::Form& f) {
   f.borderStyle = ui::BorderStyle::None;
   float top = 60;
   for (const RefusedButton& r : kRefusedOutsideButtons) {
-    const std::string routine(r.routine);
-    Add(f, ui::Kind::CommandButton, r.control, r.caption, top).on.Click = [&p, routine](ui::Control&) {
-      words::RefuseNotBuilt(p, routine);
+    Add(f, ui::Kind::CommandButton, r.control, r.caption, top).on.Click = [&p](ui::Control& pressed) {
+      RefuseByWords(p, pressed);
     };
   }
   Add(f, ui::Kind::CommandButton, "SaveGraph", "Save", top).on.Click = [&p](ui::Control&) {

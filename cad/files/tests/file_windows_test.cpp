@@ -168,25 +168,33 @@ TEST_F(WindowTest, TheDivisionBoxesAskForLabelAndPosition) {
   }
 }
 
+// Each names itself as the user reads it (tip or caption), never by the
+// routine that will carry it out.
 TEST_F(WindowTest, ButtonsOfExchangeFormatsSayTheyAreNotInThisBuild) {
   const struct {
     const char* control;
-    const char* routine;
-  } kCases[] = {{"LoadHPGLGraph", "files::ImportHpglFile"}, {"SaveAAMADXF", "dxf::ExportAamaDxf"},
-                {"SaveLectraDXF", "dxf::ExportR12Dxf"}};
+    const char* said;
+  } kCases[] = {{"LoadHPGLGraph", "HPGL"}, {"SaveAAMADXF", "AAMA"}, {"SaveLectraDXF", "Lectra"}};
   for (const auto& c : kCases) {
     messages.clear();
     messageTexts.clear();
     Press(c.control);
     EXPECT_EQ(messages, std::vector<int16_t>{135}) << c.control;
-    EXPECT_EQ(messageTexts, std::vector<std::string>{c.routine}) << c.control;
+    EXPECT_EQ(messageTexts, std::vector<std::string>{c.said}) << c.control;
   }
+  // A tip in the user's words is what the user is told.
+  Box("SaveAAMADXF").toolTip = "Export DXF AAMA";
+  messageTexts.clear();
+  Press("SaveAAMADXF");
+  EXPECT_EQ(messageTexts, std::vector<std::string>{"Export DXF AAMA"});
   ui::Form& outside = ui::Load(t.ui, "OutsideFrm");
   ui::Show(t.ui, outside);
   for (const char* c : {"LoadTmp", "LoadPce", "LoadIba"}) {
     messages.clear();
+    messageTexts.clear();
     uit::Click(t.ui, outside.Get(c));
     EXPECT_EQ(messages, std::vector<int16_t>{135}) << c;
+    EXPECT_EQ(messageTexts, std::vector<std::string>{outside.Get(c).caption}) << c;
   }
 }
 
