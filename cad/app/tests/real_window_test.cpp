@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,6 +24,7 @@
 
 #include "cad/app/tests/real_window.h"
 #include "cad/command/command_state.h"
+#include "cad/grading/grading_state.h"
 #include "cad/shell/menus.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/store/store_debug.h"
@@ -482,6 +485,70 @@ const Case kCases[] = {
        EXPECT_EQ(vertices(), stored) << "the journal builds it again";
      },
      1},
+    {"a first pattern: five sizes and a code typed, a segment, a circle by a formula, a grade, save, New, open and a "
+     "second save of the same bytes",
+     [](RealWindow& w) {
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
+       for (const char* size : {"S", "M", "L", "XL", "XXL"}) {
+         ASSERT_TRUE(w.ClickControl("SizeFrm", "AddCode"));
+         TypeIntoSizeWindow(w, size);
+       }
+       ASSERT_TRUE(w.ClickControl("SizeFrm", "AddSize"));
+       TypeIntoSizeWindow(w, "Hip");
+       auto* grid = w.Window("SizeFrm")->findChild<QTableView*>();
+       ASSERT_TRUE(grid);
+       for (int row = 1; row <= 5; ++row) {
+         w.Click(grid->viewport(), grid->visualRect(grid->model()->index(row, 1)).center());
+         TypeIntoSizeWindow(w, std::to_string(88 + 4 * row).c_str());
+       }
+       auto& t = w.P().sizeTable;
+       ASSERT_EQ(t.SizeCount, 5);
+       ASSERT_EQ(t.CodeCount, 1);
+       EXPECT_EQ(t.Value(1, 5), 108.0f);
+       w.Window("SizeFrm")->close();
+       w.Settle();
+       StartSingleSegment(w);
+       w.ClickDrawing({120, 90});
+       w.ClickDrawing({260, 150});
+       w.Key(Qt::Key_Escape);
+       StartCircleByRadius(w);
+       w.Type("Hip/4");
+       w.Key(Qt::Key_Return);
+       w.ClickDrawing({200, 200});
+       w.Key(Qt::Key_Escape);
+       const std::string drawn = tamsu::store::DumpStore(w.P());
+       ASSERT_NE(drawn.find("commands 2,"), std::string::npos) << drawn;
+       ASSERT_NE(drawn.find(" type 33 "), std::string::npos) << "the circle:\n" << drawn;
+       // The grade draws the layer in every size: the circle follows Hip.
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
+       const QImage oneSize = w.Drawing();
+       ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
+       EXPECT_EQ(w.Boxes().size(), 0u) << w.Boxes().front();
+       EXPECT_NE(w.Drawing(), oneSize) << "the other sizes drawn";
+       w.AnswerFileDialog("ProTamsu/Graph/walk.Gph");
+       w.AnswerBox(QMessageBox::No);  // the typed size table goes into the drawing, not a size file
+       ClickToolbarButton(w, "CmmdToolbar", 6);
+       const auto file = w.Drive() / "ProTamsu/Graph/walk.Gph";
+       ASSERT_TRUE(std::filesystem::exists(file));
+       const auto bytes = [&] {
+         std::ifstream in(file, std::ios::binary);
+         return std::string{std::istreambuf_iterator<char>(in), {}};
+       };
+       const std::string first = bytes();
+       const std::string beforeNew = tamsu::store::DumpStore(w.P());
+       w.AnswerBox(QMessageBox::Yes);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
+       EXPECT_EQ(tamsu::store::DumpStore(w.P()).find(" type 33 "), std::string::npos) << "New empties the drawing";
+       w.AnswerFileDialog("ProTamsu/Graph/walk.Gph");
+       ClickToolbarButton(w, "CmmdToolbar", 5);
+       EXPECT_EQ(tamsu::store::DumpStore(w.P()), beforeNew) << "open gives the drawing as saved";
+       EXPECT_EQ(w.P().sizeTable.SizeCount, 5);
+       w.AnswerFileDialog("ProTamsu/Graph/walk.Gph");
+       w.AnswerBox(QMessageBox::No);  // the table is still not in a size file of its own
+       ClickToolbarButton(w, "CmmdToolbar", 6);
+       EXPECT_EQ(bytes(), first) << "saved again, byte for byte";
+     },
+     3},  // the size table's question at each save, and New's
     {"a window not built yet is refused by the caption of its menu item in the user's words, not by its internal name",
      [](RealWindow& w) {
        size_t refused = 0;
