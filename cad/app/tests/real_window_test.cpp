@@ -27,6 +27,7 @@
 #include "cad/grading/grading_state.h"
 #include "cad/shell/menus.h"
 #include "cad/shell/tool_forms.h"
+#include "cad/store/element_store.h"
 #include "cad/store/store_debug.h"
 
 namespace {
@@ -516,8 +517,14 @@ const Case kCases[] = {
        w.Key(Qt::Key_Return);
        w.ClickDrawing({200, 200});
        w.Key(Qt::Key_Escape);
+       // A closed piece by four control points clicked, then Finish.
+       ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
+       ASSERT_TRUE(w.ClickControl("PieceFrm", "CtrlPt"));
+       for (QPoint at : {QPoint(300, 60), QPoint(380, 60), QPoint(380, 140), QPoint(300, 140)}) w.ClickDrawing(at);
+       ASSERT_TRUE(w.ClickControl("PieceFrm", "FinishPcs"));
        const std::string drawn = tamsu::store::DumpStore(w.P());
-       ASSERT_NE(drawn.find("commands 2,"), std::string::npos) << drawn;
+       ASSERT_NE(drawn.find(" kind " + std::to_string(tamsu::store::KindPiece) + " "), std::string::npos) << drawn;
+       ASSERT_NE(drawn.find("commands 3,"), std::string::npos) << drawn;
        ASSERT_NE(drawn.find(" type 33 "), std::string::npos) << "the circle:\n" << drawn;
        // The grade draws the layer in every size: the circle follows Hip.
        ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
