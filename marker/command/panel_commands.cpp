@@ -295,10 +295,14 @@ void OutGp(Program& p) {
   std::vector<int16_t> pieces(sel.Pieces.begin() + 1, sel.Pieces.begin() + 1 + sel.Count);
   placement::DrawSelection(p, -1);
   sel.Count = 0;
-  // The highest first: taking a copy off moves the pieces after it.
+  // The highest first: taking a copy off takes its pair along and moves
+  // the pieces after it, never those below.
   std::sort(pieces.rbegin(), pieces.rend());
+  std::vector<int16_t> gone;
   for (int16_t n : pieces) {
     if (!ValidPiece(p, n) || m.Piece(n).LaidFlag == 0) continue;
+    if (std::find(gone.begin(), gone.end(), n) != gone.end()) continue;
+    if (n > m.GarmentPieceCount) gone.push_back((n - m.GarmentPieceCount) % 2 == 0 ? int16_t(n - 1) : int16_t(n + 1));
     m.CurrentMarkerPiece = n;
     placement::BeginUndoStep(p);
     placement::DeleteCopiedPiece(p);

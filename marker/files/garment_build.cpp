@@ -12,6 +12,7 @@
 #include "marker/files/garments.h"
 #include "marker/placement/placement.h"
 #include "marker/program.h"
+#include "marker/shell/command_panels.h"
 #include "marker/shell/stock_panel.h"
 #include "marker/view/texts.h"
 
@@ -445,6 +446,7 @@ void Builder::Write(int16_t refresh) {
     }
     placement::PlacePieceGeometry(p_, n);
   }
+  shell::SyncContextOptions(p_);
   if (refresh == 1) {
     placement::ComputePieceAreaPerimeter(p_, 0);
     m_.CurrentMarkerPiece = 0;

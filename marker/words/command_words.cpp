@@ -132,13 +132,14 @@ ui::Control& Named(ui::Form& f, std::string_view name) {
   return f.Get(name.substr(0, open), static_cast<int16_t>(std::stoi(std::string(name.substr(open + 1)))));
 }
 
-// Characters of a word as the user sees them: a Big5 lead byte and its
-// trail make one, as do the bytes of a UTF-8 character.
-std::string FirstCharacters(const std::string& text, size_t count, bool fromThere = false) {
+// The first `count` characters of a word (or what follows them): in the
+// Chinese word files a Big5 lead byte and its trail make one character.
+std::string FirstCharacters(const Program& p, const std::string& text, size_t count, bool fromThere = false) {
+  const bool big5 = p.shell.settings.MarkerEnglishFlag == 0;
   size_t at = 0, n = 0;
   while (at < text.size() && n < count) {
     const auto c = static_cast<unsigned char>(text[at]);
-    at += c >= 0x81 && at + 1 < text.size() ? 2 : 1;
+    at += big5 && c >= 0x81 && at + 1 < text.size() ? 2 : 1;
     ++n;
   }
   return fromThere ? text.substr(at) : text.substr(0, at);
@@ -151,7 +152,7 @@ std::string Composed(Program& p, const WindowWords& w, const WordAt& c) {
   const std::string_view name = c.name;
   if (w.group == 1 && name == "Fix180") return word + " 180";
   if (w.group == 1 && name == "Fix90") return word + " 90";
-  if (w.group == 5 && name == "PartQuarPos") return "1/4 " + FirstCharacters(word, 2, true);
+  if (w.group == 5 && name == "PartQuarPos") return "1/4 " + FirstCharacters(p, word, 2, true);
   return word;
 }
 
@@ -159,7 +160,7 @@ std::string Composed(Program& p, const WindowWords& w, const WordAt& c) {
 void LatticeLists(Program& p, ui::Form& f) {
   const int32_t locale = p.shell.SystemLocale;
   if (locale == 1028 || locale == 2052)
-    f.Get("ViewSlantChk").caption = FirstCharacters(ReadMarkerWord(p, 112), 2) + ReadMarkerWord(p, 3);
+    f.Get("ViewSlantChk").caption = FirstCharacters(p, ReadMarkerWord(p, 112), 2) + ReadMarkerWord(p, 3);
   ui::Control& first = f.Get("FirstCmb");
   ui::ClearList(first);
   for (int16_t r = 120; r <= 123; ++r) ui::AddItem(first, ReadMarkerWord(p, r));
