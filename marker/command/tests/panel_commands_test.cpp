@@ -4,6 +4,7 @@
 
 #include "command_fixture.h"
 #include "marker/shell/command_panels.h"
+#include "marker/shell/hand_placing.h"
 #include "marker/shell/panels.h"
 #include "platform/ui_test_backend.h"
 
@@ -259,6 +260,52 @@ TEST_F(PanelCommands, TheMatchPicksBecomeAGroupListedAndCleared) {
   messages.shown.clear();
   Exec("InfoMatch");
   EXPECT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgNoMatchGroup});
+}
+
+}  // namespace
+}  // namespace commandtest
+
+namespace commandtest {
+namespace {
+
+using GroupTurns = PanelCommands;
+
+TEST_F(GroupTurns, TheToolTurnsAndMirrorsAMovingGroupAboutItsCentre) {
+  const int16_t a = LayRectangle(10, 10, 10, 10), b = LayRectangle(30, 10, 10, 10);
+  auto select = [&] { p.selection.Count = 2, p.selection.Pieces[1] = a, p.selection.Pieces[2] = b; };
+  select();
+  run->Define("MoveGp", {{kStepPoint, "", marker::shell::kMoveGroupCode}});
+  // The group's centre is (25, 15): a half turn swaps the reference points round it.
+  int16_t code = 21;
+  marker::shell::ActRtMr(p, code);
+  auto& m = p.pieces;
+  EXPECT_FLOAT_EQ(m.Piece(a).PieceAngle, 180);
+  EXPECT_NEAR(m.Piece(a).PosX, 40, 1e-4);
+  EXPECT_NEAR(m.Piece(a).PosY, 20, 1e-4);
+  EXPECT_NEAR(m.Piece(b).PosX, 20, 1e-4);
+  // Setting 90 turns the group by 90 from its first piece's 180.
+  code = 2;
+  marker::shell::ActRtMr(p, code);
+  EXPECT_FLOAT_EQ(m.Piece(a).PieceAngle, 90);
+  EXPECT_FLOAT_EQ(m.Piece(b).PieceAngle, 90);
+  // Mirror state 1 at angle 90: flags 0 -> 1, the offset's part across the line turns.
+  const float bx = m.Piece(b).PosX - 25, by = m.Piece(b).PosY - 15;
+  code = 12;
+  marker::shell::ActRtMr(p, code);
+  EXPECT_EQ(m.Piece(b).MirrorFlags, 1);
+  EXPECT_NEAR(m.Piece(b).PosX - 25, -bx, 1e-3);
+  EXPECT_NEAR(m.Piece(b).PosY - 15, by, 1e-3);
+  // "Fix All" refuses every turn.
+  p.shell.settings.FixDirection = 360;
+  code = 21;
+  marker::shell::ActRtMr(p, code);
+  EXPECT_FLOAT_EQ(m.Piece(a).PieceAngle, 90);
+  // Outside its command a group does not turn.
+  p.shell.settings.FixDirection = 0;
+  EndMarkerCommand(p);
+  select();
+  marker::shell::ActRtMr(p, code);
+  EXPECT_FLOAT_EQ(m.Piece(a).PieceAngle, 90);
 }
 
 }  // namespace
