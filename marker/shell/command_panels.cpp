@@ -99,7 +99,13 @@ struct Item {
   int16_t index = -1;
 };
 
-void Refuse(Program& p, ui::Control& c) { words::RefuseNotBuilt(p, c.name); }
+// A control whose command is not designed: message 83 names it; a box
+// shows its old value again.
+void Refuse(Program& p, ui::Control& c) {
+  if (Quiet(p)) return;
+  if (c.kind == ui::Kind::CheckBox) Show(p, *c.form, c.name, c.value == 1 ? 0 : 1, c.index);
+  words::RefuseNotBuilt(p, c.name);
+}
 
 void Lay(Program& p, ui::Form& f, const char* caption, std::initializer_list<Item> items) {
   f.caption = caption;

@@ -19,6 +19,8 @@
 #include "platform/services.h"
 #include "platform/ui_test_backend.h"
 #include "testing/marker_fixture.h"
+#include "testing/word_files.h"
+#include "marker/words/words.h"
 
 namespace {
 
@@ -185,6 +187,7 @@ TEST_F(CommandPanelTest, TheCommandsNotDesignedRefuseByNameAndChangeNothing) {
     EXPECT_EQ(messages.shown[0], std::make_pair(marker::words::kMkMsgNotBuilt, std::string(c.button)));
     EXPECT_EQ(marker::files::DumpMarker(p), before) << c.button;
     EXPECT_TRUE(p.steps.MarkerCommandKeyword.empty()) << c.button;
+    EXPECT_EQ(f.Get(c.button).value, 0) << c.button << " a box keeps its old value";
   }
 }
 
@@ -234,6 +237,24 @@ TEST_F(CommandPanelTest, ThePanelsShowTheirWordsInBothLanguages) {
   p.shell.SystemLocale = 1033;
   Words('c');
   EXPECT_EQ(Dock(2300).Get("ViewSlantChk").caption, "View Slant");
+}
+
+TEST_F(CommandPanelTest, ShortWordsAndItemsWithoutEntriesChangeNothingTheyShouldNot) {
+  protamsu::testing::WriteWordFile(tempDrive.Host(""), "eMakCtxt.Mnu", {{3, "S"}, {112, "V"}, {178, "ab"}, {55, "p"}});
+  p.shell.settings.MarkerEnglishFlag = 1;
+  p.shell.SystemLocale = 2052;
+  EXPECT_EQ(Dock(2300).Get("ViewSlantChk").caption, "VS") << "a word shorter than two characters is used whole";
+  EXPECT_EQ(Dock(2500).Get("PartQuarPos").caption, "1/4 ");
+  ui::Form& context = Dock(2100);
+  const std::string caption = context.caption;
+  p.steps.Prompt[1] = "kept";
+  for (auto [group, item] : {std::pair{9, 0}, std::pair{-1, 0}, std::pair{1, 5}, std::pair{7, 11}}) {
+    marker::words::LoadMarkerCommandWords(p, static_cast<int16_t>(group), static_cast<int16_t>(item));
+    EXPECT_EQ(p.steps.Prompt[1], "kept") << group << " " << item;
+    EXPECT_EQ(context.caption, caption) << group << " " << item;
+  }
+  marker::words::LoadMarkerCommandWords(p, 1, 1);
+  EXPECT_EQ(p.steps.Prompt[1], "p");
 }
 
 TEST_F(CommandPanelTest, TheBoxesKeepTheirValuesWithTheirOwners) {
