@@ -49,6 +49,7 @@ struct Program {
   command::StoredMeasures measures;        // StoredMeasures
   command::PieceGapTable gaps;             // PieceGapTable and PieceGapSetting
   command::PieceRangeGroups ranges;        // PieceRangeGroups
+  command::MarkerCommandValues values;     // the mark notch size, the measured interval
 };
 
 }  // namespace marker

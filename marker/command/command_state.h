@@ -80,6 +80,13 @@ struct MarkerLattice {
   int16_t XOffsetCount = 0, YOffsetCount = 0;
 };
 
+// What the command windows' own commands keep: the size of the mark notches
+// ("NocDepth", "NocWidth"; 0 not set) and the intervals measured so far.
+struct MarkerCommandValues {
+  float MarkNotchDepth = 0, MarkNotchWidth = 0;
+  float MeasuredInterval = 0;  // "MeaItv" starts it, "MeaAddItv" adds to it
+};
+
 // The lines of the running command and of an HP-GL piece import: per point
 // x, y and a pen flag (not 0: a line is drawn to the point). At most 32767.
 inline constexpr int16_t kMaxWorkPoints = 32767;

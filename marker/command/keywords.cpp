@@ -6,6 +6,7 @@
 
 #include "marker/command/assortment.h"
 #include "marker/command/engine.h"
+#include "marker/command/panel_commands.h"
 #include "marker/program.h"
 #include "marker/view/redraw.h"
 #include "marker/words/words.h"
@@ -200,6 +201,7 @@ void RegisterMarkerCommands(Program& p) {
     if (!known) t.keywords.push_back({r.keyword, nullptr, r.owner});
   }
   for (const OwnRow& r : kOwn) SetMarkerKeyword(p, r.keyword, r.run);
+  RegisterPanelCommands(p);
 }
 
 }  // namespace marker::command

@@ -12,6 +12,7 @@
 #include "marker/files/garments.h"
 #include "marker/placement/placement.h"
 #include "marker/program.h"
+#include "marker/shell/command_panels.h"
 #include "marker/shell/stock_panel.h"
 #include "marker/view/texts.h"
 
@@ -287,8 +288,24 @@ void Builder::CopyPiece(int16_t source) {
     piece.MirrorFlags = piece.LaidFlag = 0;
   }
   placement::DecodePieceNumber(p_, n);
-  const bool mirrored = m_.CurrentPieceGarment == 1 && m_.CurrentPieceSlot > 0 &&
-                        m_.SlotMirror(m_.CurrentPieceSlot, m_.CurrentPieceLine) == -1;
+  const int16_t slotMark = m_.CurrentPieceGarment == 1 && m_.CurrentPieceSlot > 0
+                               ? m_.SlotMirror(m_.CurrentPieceSlot, m_.CurrentPieceLine)
+                               : int16_t{0};
+  const bool mirrored = slotMark == -1;
+  // A copy marked 1 is turned half round about the reference point.
+  const bool turned = slotMark == 1;
+  if (turned) {
+    for (auto* end : {&piece.GrainStart, &piece.GrainEnd}) (*end)[0] = -(*end)[0], (*end)[1] = -(*end)[1];
+    for (LabelRecord* l : {&piece.NameLabel, &piece.CategoryLabel, &piece.AnnotationLabel}) {
+      l->Angle = std::fmod(l->Angle + 180, 360.0f);
+      l->X = -l->X, l->Y = -l->Y;
+    }
+    piece.GrainAngle = std::fmod(piece.GrainAngle + 180, 360.0f);
+    std::swap(piece.XMin, piece.XMax);
+    piece.XMin = -piece.XMin, piece.XMax = -piece.XMax;
+    std::swap(piece.YMin, piece.YMax);
+    piece.YMin = -piece.YMin, piece.YMax = -piece.YMax;
+  }
   if (mirrored) {
     piece.GrainStart[1] = -piece.GrainStart[1];
     piece.GrainEnd[1] = -piece.GrainEnd[1];
@@ -303,6 +320,23 @@ void Builder::CopyPiece(int16_t source) {
     const size_t at = PointStore::At(k);
     const float x = st_.SourceX[at], y = st_.SourceY[at];
     const int16_t kind = st_.PointKind[at], style = st_.PointStyle[at], digit = st_.PointDigit[at];
+    if (turned) {
+      Store(cursor_++, -x, -y, kind, style, digit);
+      if (k >= outlineEnd && kind == kTextPointKind && k + 2 < last) {
+        const size_t e = PointStore::At(k + 1), t = PointStore::At(k + 2);
+        Store(cursor_++, st_.SourceX[e], std::fmod(st_.SourceY[e] + 180, 360.0f), kind, st_.PointStyle[e], st_.PointDigit[e]);
+        Store(cursor_++, st_.SourceX[t], st_.SourceY[t], kind, st_.PointStyle[t], st_.PointDigit[t]);
+        k += 2;
+      } else if (k >= outlineEnd && kind == 51 && k + 3 < last) {
+        for (int d = 1; d <= 3; ++d) {
+          const size_t e = PointStore::At(k + d);
+          Store(cursor_++, st_.SourceX[e], d == 2 ? std::fmod(st_.SourceY[e] + 180, 360.0f) : st_.SourceY[e],
+                st_.PointKind[e], st_.PointStyle[e], st_.PointDigit[e]);
+        }
+        k += 3;
+      }
+      continue;
+    }
     if (!mirrored) {
       Store(cursor_++, x, y, kind, style, digit);
       continue;
@@ -412,6 +446,7 @@ void Builder::Write(int16_t refresh) {
     }
     placement::PlacePieceGeometry(p_, n);
   }
+  shell::SyncContextOptions(p_);
   if (refresh == 1) {
     placement::ComputePieceAreaPerimeter(p_, 0);
     m_.CurrentMarkerPiece = 0;

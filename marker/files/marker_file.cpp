@@ -17,6 +17,7 @@
 #include "marker/files/piece_set.h"
 #include "marker/placement/placement.h"
 #include "marker/program.h"
+#include "marker/shell/command_panels.h"
 #include "marker/shell/settings_files.h"
 #include "marker/shell/startup.h"
 #include "marker/shell/stock_panel.h"
@@ -961,6 +962,7 @@ void AfterRead(Program& p, const ReadOutcome& out) {
   view::ResetMarkerFrame(p);
   placement::UpdateMarkerLength(p);
   view::FillMarkerCodeList(p);
+  shell::SyncContextOptions(p);
   words::UpdateRotateCaption(p);
   shell::LayoutStockPanel(p);
   shell::RefreshStockPanel(p);

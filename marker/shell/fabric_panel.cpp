@@ -1,5 +1,7 @@
 // marker/shell: the fabric panel FabricFrm (panels.h).
+#include "marker/command/engine.h"
 #include "marker/program.h"
+#include "marker/shell/command_panels.h"
 #include "marker/shell/panels.h"
 #include "marker/shell/stock_panel.h"
 #include "marker/words/messages.h"
@@ -14,19 +16,41 @@ namespace ui = platform::ui;
 constexpr float kTw = ui::kTwipsPerPixel;
 constexpr float kButtonWidth = 110, kButtonHeight = 22, kPitch = 26;
 
-// The panel's buttons whose commands are not built yet: each refuses with
-// message 83 naming its command.
-constexpr struct {
+using K = PanelCommand;
+constexpr int16_t kValue = command::kStepValue;
+
+constexpr K kFabricWidth{"FabricWidth", 0, 1, 1, {kValue}, {"> 0"}};
+constexpr K kShrinkLength{"ShrinkLength", 0, 2, 1, {kValue}, {"> 0"}, 0, 0, true};
+constexpr K kShrinkWidth{"ShrinkWidth", 0, 3, 1, {kValue}, {"> 0"}, 0, 0, true};
+constexpr K kSlantFabric{"SlantFabric", 0, 4, 2, {kValue, kValue}, {"", "Integer 0~1"}};
+constexpr K kBedLW{"BedLW", 2, 1, 2, {kValue, kValue}, {}, 1};
+constexpr K kModBedLW{"ModBedLW", 2, 2, 3, {kValue, kValue, kValue}, {"Integer 1~100"}};
+constexpr K kAddBedLW{"BedLW", 2, 3, 2, {kValue, kValue}, {}, 1};
+constexpr K kDelBedLW{"DelBedLW", 2, kNoWords, 0, {}};
+
+// "Bed L/W" enters the beds afresh: the ones there are removed first.
+void BedsAfresh(Program& p) {
+  command::CancelMarkerCommand(p);
+  command::MarkerFabric& f = p.fabric;
+  f.BedCount = 0;
+  f.BedLength.fill(0);
+  f.BedWidth.fill(0);
+  f.TotalBedLength = 0;
+  StartPanelCommand(p, kBedLW);
+}
+
+struct Button {
   const char* name;
   const char* caption;
-  const char* keyword;
-} kButtons[] = {
-    {"FabricWidth", "Fabric Width", "FabricWidth"},   {"SlantFabric", "Slant Fabric", "SlantFabric"},
-    {"ShrinkWidth", "Shrink Width", "ShrinkWidth"},   {"ShrinkLength", "Shrink Length", "ShrinkLength"},
-    {"BedLW", "Bed L/W", "BedLW"},                    {"ModBedLW", "Modify Bed", "ModBedLW"},
-    {"AddBedLW", "Add Bed", "AddBedLW"},              {"SameBedLW", "Same Bed", "SameBedLW"},
-    {"DelBedLW", "Delete Bed", "DelBedLW"},           {"MoveBedL", "Move Bed", "MoveBedL"},
-    {"Simulate", "Simulate", "Simulate"},
+  const K* start;  // none: the button refuses, naming itself
+};
+constexpr Button kButtons[] = {
+    {"FabricWidth", "Fabric Width", &kFabricWidth}, {"SlantFabric", "Slant Fabric", &kSlantFabric},
+    {"ShrinkWidth", "Shrink Width", &kShrinkWidth}, {"ShrinkLength", "Shrink Length", &kShrinkLength},
+    {"BedLW", "Bed L/W", &kBedLW},                  {"ModBedLW", "Modify Bed", &kModBedLW},
+    {"AddBedLW", "Add Bed", &kAddBedLW},            {"SameBedLW", "Same Bed", nullptr},
+    {"DelBedLW", "Delete Bed", &kDelBedLW},         {"MoveBedL", "Move Bed", nullptr},
+    {"Simulate", "Simulate", nullptr},
 };
 
 void Design(Program& p, ui::Form& f) {
@@ -41,7 +65,9 @@ void Design(Program& p, ui::Form& f) {
     ui::Control& c = f.Add(ui::Kind::CommandButton, b.name);
     c.caption = b.caption;
     place(c);
-    c.on.Click = [&p, keyword = b.keyword](ui::Control&) { words::RefuseNotBuilt(p, keyword); };
+    if (b.start == &kBedLW) c.on.Click = [&p](ui::Control&) { BedsAfresh(p); };
+    else if (b.start) c.on.Click = [&p, start = b.start](ui::Control&) { StartPanelCommand(p, *start); };
+    else c.on.Click = [&p, name = b.name](ui::Control&) { words::RefuseNotBuilt(p, name); };
     if (std::string_view(b.name) == "ShrinkLength") {
       // "Arrange Pcs" stands with the fabric part, before the beds.
       ui::Control& arrange = f.Add(ui::Kind::CheckBox, "DspArrange");

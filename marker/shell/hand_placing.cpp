@@ -12,6 +12,7 @@
 #include "marker/command/view_command.h"
 #include "marker/placement/placement.h"
 #include "marker/program.h"
+#include "marker/shell/command_panels.h"
 #include "marker/shell/panels.h"
 #include "marker/shell/stock_panel.h"
 #include "marker/shell/toolbars.h"
@@ -234,7 +235,7 @@ void PickUp(Program& p) {
     s.StepCount = 1;
     s.RepeatStep = 0;
     s.Kind[1] = command::kStepPoint;
-    s.Code[1] = slide ? 8 : 7;
+    s.Code[1] = slide ? kSlideGroupCode : kMoveGroupCode;
     s.FeedbackColour = kMagenta;
     words::LoadMarkerCommandWords(p, 6, slide ? 6 : 5);
     command::StartMarkerStep(p);
@@ -467,6 +468,85 @@ bool TurnOrMirror(Program& p, int16_t f) {
   return false;
 }
 
+// The group command "MoveGp" waits for its click with two or more pieces
+// selected: the tool then turns and mirrors the group about its centre.
+bool GroupTurning(const Program& p) {
+  const command::MarkerStepTable& s = p.steps;
+  return p.selection.Count >= 2 && s.MarkerCommandKeyword == "MoveGp" && s.CurrentStep == 1 && s.StepCount >= 1 &&
+         s.Code[1] == kMoveGroupCode;
+}
+
+// The turn d (or the mirror state) that code f gives the group, whose
+// first piece's angle is the reference; the same refusals as one piece's.
+bool GroupChange(Program& p, int16_t f, double& d, int16_t& mirror) {
+  const int16_t fix = p.shell.settings.FixDirection;
+  const double a0 = Piece(p, p.selection.Pieces[1]).PieceAngle;
+  mirror = -1;
+  if (p.shell.settings.FixAssortFlag == -1 && f != 5 && f != 6) return false;
+  if (fix == 360) return false;
+  if (f == 1 || f == 3) return d = (f == 1 ? 0 : 180) - a0, true;
+  if (fix == 180) return false;
+  if (f == 2 || f == 4) return d = (f == 2 ? 90 : 270) - a0, true;
+  if (fix == 90) return false;
+  if (f == 8) {
+    float vx = 0, vy = 0;
+    view::MkWorldToView(p, p.steps.MarkerPickPoint[0], p.steps.MarkerPickPoint[1], vx, vy);
+    return d = DialAngle(vx, vy) - a0, true;
+  }
+  if (f == 21 || f == 5 || f == 6) return d = f == 21 ? 180 : f == 5 ? 1 : -1, true;
+  if (f == 7) {
+    words::MarkerMessage(p, words::kMkMsgRotationAngle);
+    const std::string text = p.words.messages.MarkerInputText;
+    const double a = text.empty() ? NAN : vb::Val(text);
+    if (!std::isfinite(a)) return false;
+    return d = std::fmod(std::fmod(a, 360.0) + 360.0, 360.0) - a0, true;
+  }
+  if (fix == -180) return false;
+  if (f == 11 || f == 12) return d = 0, mirror = f == 12 ? 1 : 2, true;
+  return false;  // mirror state 0 changes nothing in a group
+}
+
+// Every member turned by d (its angle to the nearest whole degree) and its
+// offset from the centre with it; or mirrored: flags 0 -> m, the other
+// axis's flag to 0 with a half turn, its own to 0, the offset reflected
+// across (m 1) or along (m 2) the line at the member's angle.
+void TurnGroup(Program& p, int16_t f) {
+  double d = 0;
+  int16_t mirror = -1;
+  if (!GroupChange(p, f, d, mirror)) return;
+  const placement::SelectionBox box = placement::GetSelectionBox(p);
+  placement::DrawSelection(p, -1);
+  const double r = d * 3.14159265358979323846 / 180;
+  for (int16_t i = 1; i <= p.selection.Count; ++i) {
+    const int16_t n = p.selection.Pieces[static_cast<size_t>(i)];
+    if (!Valid(p, n)) continue;
+    files::MarkerPiece& mp = Piece(p, n);
+    double dx = mp.PosX - box.CX, dy = mp.PosY - box.CY;
+    const double a = mp.PieceAngle;
+    if (mirror < 0) {
+      mp.PieceAngle = static_cast<float>(std::fmod(std::nearbyint(a + d + 360), 360.0));
+      const double x = dx * std::cos(r) - dy * std::sin(r), y = dx * std::sin(r) + dy * std::cos(r);
+      dx = x, dy = y;
+    } else {
+      const int16_t other = mirror == 1 ? int16_t{2} : int16_t{1};
+      if (mp.MirrorFlags == 0) {
+        mp.MirrorFlags = mirror;
+      } else {
+        if (mp.MirrorFlags == other) mp.PieceAngle = static_cast<float>(std::fmod(std::nearbyint(a + 180), 360.0));
+        mp.MirrorFlags = 0;
+      }
+      const double ux = std::cos(a * 3.14159265358979323846 / 180), uy = std::sin(a * 3.14159265358979323846 / 180);
+      const double along = dx * ux + dy * uy;
+      if (mirror == 1) dx = 2 * along * ux - dx, dy = 2 * along * uy - dy;
+      else dx -= 2 * along * ux, dy -= 2 * along * uy;
+    }
+    mp.PosX = static_cast<float>(box.CX + dx), mp.PosY = static_cast<float>(box.CY + dy);
+    placement::PlacePieceGeometry(p, n);
+  }
+  p.pieces.MarkerModified = 1;
+  placement::DrawSelection(p, 1);
+}
+
 // Piece k to (x, y, angle, flags): out of stock or back to stock as the
 // place says, drawn there.
 void PutPiece(Program& p, int16_t k, float x, float y, float angle, int16_t flags) {
@@ -587,6 +667,8 @@ void ActRtMr(Program& p, int16_t& code) {
       placement::UpdateMarkerLength(p);
       ShowStockHint100(p);
     }
+  } else if (GroupTurning(p)) {
+    TurnGroup(p, f);
   } else if (Valid(p, k)) {
     const bool shown = s.CarryState == 2;  // a piece waiting for its push lies drawn
     if (shown) Draw(p, k, 0);

@@ -11,6 +11,7 @@
 #include "marker/files/marker_lists.h"
 #include "marker/program.h"
 #include "marker/shell/main_window.h"
+#include "marker/shell/command_panels.h"
 #include "marker/shell/panels.h"
 #include "marker/shell/screen_layout.h"
 #include "marker/shell/settings_files.h"
@@ -105,6 +106,7 @@ bool MarkerMain(Program& p) {
   RegisterMarkerWindow(p);
   RegisterScreenDialog(p);
   RegisterFabricPanel(p);
+  RegisterCommandPanels(p);
   files::RegisterGarmentPanel(p);
   files::RegisterMarkerFilePanel(p);
   files::RegisterMarkerListWindows(p);

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "common/vb_number.h"
 #include "marker/program.h"
 #include "marker/words/words.h"
 #include "platform/services.h"
@@ -53,7 +54,8 @@ struct WindowWords {
 };
 
 // The fabric panel is loaded twice when shown: its fabric part (group 0),
-// then its bed part (group 2), whose caption stays.
+// then its bed part (group 2), whose caption stays. "Name(i)" is element i
+// of a control array.
 const WindowWords kWindows[] = {
     {0,
      "FabricFrm",
@@ -65,14 +67,107 @@ const WindowWords kWindows[] = {
      70,
      {"BedLW", "ModBedLW", "AddBedLW", "SameBedLW", "DelBedLW"},
      {{"BedLW", 71}, {"ModBedLW", 72}, {"AddBedLW", 73}, {"DelBedLW", 74}}},
-    {1, "ContextFrm", 30, {}, {}},
-    {3, "LatticeFrm", 100, {}, {}},
-    {4, "CpyPcsFrm", 150, {}, {}},
-    {5, "PartFrm", 165, {}, {}},
-    {6, "GroupFrm", 210, {}, {}},
+    {1,
+     "ContextFrm",
+     30,
+     {"LabelNa", "LabLen", "StyleNo", "PcsNa", "PcsSubNa", "PcsAnnotation", "DspDubSizBox", "Frame2", "FixFree",
+      "FixAll", "Fix180", "Fix90", "FixMir", "FixAssortChk", "Frame1", "DspStyleBox", "DspNameBox", "DspCodeBox",
+      "DspNumBox", "DspGrainBox", "DepNorl", "DepPcs", "DspPracBox", "DspNocBox", "DspSymBox", "DspTail",
+      "DspPaintBox", "DspStockBox", "NotchChk"},
+     {{"LabelNa", 31},     {"StyleNo", 32},     {"PcsNa", 33},       {"PcsSubNa", 34},    {"PcsAnnotation", 64},
+      {"DspDubSizBox", 35}, {"Frame2", 36},     {"FixFree", 37},     {"FixAll", 38},      {"Fix180", 39},
+      {"Fix90", 39},       {"FixMir", 40},      {"FixAssortChk", 41}, {"Frame1", 42},     {"DspStyleBox", 32},
+      {"DspNameBox", 33},  {"DspCodeBox", 44},  {"DspNumBox", 45},   {"DspGrainBox", 46}, {"DepNorl", 47},
+      {"DepPcs", 48},      {"DspPracBox", 49},  {"DspNocBox", 50},   {"DspSymBox", 51},   {"DspTail", 52},
+      {"DspPaintBox", 53}, {"DspStockBox", 54}, {"NotchChk", 166}}},
+    {3,
+     "LatticeFrm",
+     100,
+     {"LatticeX", "LatticeY", "Frame2", "Fix1Lb", "OtherLb", "NotchMatch", "StartMatch", "FixMatch", "ClearMatch",
+      "InfoMatch", "ReMatch", "FirstCmb", "OtherCmb", "ViewLatticeChk", "ViewSlantChk"},
+     {{"LatticeX", 101},   {"LatticeY", 102},  {"Frame2", 103},    {"Fix1Lb", 104},   {"OtherLb", 105},
+      {"NotchMatch", 106}, {"StartMatch", 107}, {"FixMatch", 108}, {"ClearMatch", 109}, {"InfoMatch", 110},
+      {"ReMatch", 111},    {"ViewLatticeChk", 112}}},
+    {4,
+     "CpyPcsFrm",
+     150,
+     {"Frame2", "AllCode", "CodeLb", "PatIdLb", "CpyTp(0)", "CpyTp(1)", "CpyNoLb", "CpyPcs", "Rot180", "Rot180Copy",
+      "MirrorCopy", "RelSame", "DelOneNotch", "NocDepth", "NocWidth", "AddMarkNoc"},
+     {{"Frame2", 151},     {"AllCode", 152},    {"CodeLb", 153},      {"PatIdLb", 154},   {"CpyTp(0)", 155},
+      {"CpyTp(1)", 156},   {"CpyNoLb", 157},    {"CpyPcs", 158},      {"Rot180Copy", 159}, {"MirrorCopy", 160},
+      {"Rot180", 380},     {"RelSame", 381},    {"DelOneNotch", 382}, {"NocDepth", 383},  {"NocWidth", 384},
+      {"AddMarkNoc", 385}}},
+    {5,
+     "PartFrm",
+     165,
+     {"Frame1", "RedoAllow", "AllAllowOver", "PcsAllowOver", "Frame3", "GridVal", "GridValLab", "ViewGrid",
+      "DrawGrid", "Frame2", "ViewMirror", "PartAnyPos", "Part2Pos", "PartMidPos", "PartQuarPos", "TrimLeng",
+      "PartMark"},
+     {{"Frame1", 167},     {"RedoAllow", 168},  {"AllAllowOver", 169}, {"PcsAllowOver", 170}, {"Frame3", 171},
+      {"GridVal", 172},    {"ViewGrid", 173},   {"DrawGrid", 174},     {"Frame2", 175},       {"ViewMirror", 176},
+      {"PartAnyPos", 177}, {"Part2Pos", 178},   {"PartMidPos", 179},   {"PartQuarPos", 178},  {"TrimLeng", 180},
+      {"PartMark", 181}}},
+    {6,
+     "GroupFrm",
+     210,
+     {"Frame0", "StartRangeGp", "EndRangeGp", "ReleaseGp", "OutGp", "MoveGp", "SlideGp", "RepeatGp", "Frame1",
+      "StartLineGp", "EndLineGp", "DelLineGp", "GpShrinkWidth", "GpShrinkLength"},
+     {{"Frame0", 211},       {"StartRangeGp", 212}, {"EndRangeGp", 213},    {"ReleaseGp", 214},
+      {"OutGp", 215},        {"MoveGp", 216},       {"SlideGp", 217},       {"RepeatGp", 218},
+      {"Frame1", 219},       {"StartLineGp", 220},  {"EndLineGp", 221},     {"DelLineGp", 222},
+      {"GpShrinkWidth", 223}, {"GpShrinkLength", 224}}},
     {7, "AutoFrm", 240, {}, {}},
-    {8, "MeasureFrm", 320, {}, {}},
+    {8,
+     "MeasureFrm",
+     320,
+     {"SnapFreeOpt", "SnapVtxOpt", "SnapAllVtxOpt", "ScratchMeasure", "Frame1", "MeasItv", "AddMeasItv", "MeasAng"},
+     {{"SnapFreeOpt", 321}, {"SnapVtxOpt", 322}, {"SnapAllVtxOpt", 323}, {"ScratchMeasure", 324}, {"Frame1", 325},
+      {"MeasItv", 326},     {"AddMeasItv", 327}, {"MeasAng", 328}}},
 };
+
+// "Name(i)": element i of the array Name; a plain name, the single control.
+ui::Control& Named(ui::Form& f, std::string_view name) {
+  const size_t open = name.find('(');
+  if (open == std::string_view::npos) return f.Get(name);
+  return f.Get(name.substr(0, open), static_cast<int16_t>(std::stoi(std::string(name.substr(open + 1)))));
+}
+
+// The first `count` characters of a word (or what follows them): in the
+// Chinese word files a Big5 lead byte and its trail make one character.
+std::string FirstCharacters(const Program& p, const std::string& text, size_t count, bool fromThere = false) {
+  const bool big5 = p.shell.settings.MarkerEnglishFlag == 0;
+  size_t at = 0, n = 0;
+  while (at < text.size() && n < count) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    at += big5 && c >= 0x81 && at + 1 < text.size() ? 2 : 1;
+    ++n;
+  }
+  return fromThere ? text.substr(at) : text.substr(0, at);
+}
+
+// What a word adds to its record in one window: the turns of "Fix", the
+// quarter of "2 Pos".
+std::string Composed(Program& p, const WindowWords& w, const WordAt& c) {
+  const std::string word = ReadMarkerWord(p, c.record);
+  const std::string_view name = c.name;
+  if (w.group == 1 && name == "Fix180") return word + " 180";
+  if (w.group == 1 && name == "Fix90") return word + " 90";
+  if (w.group == 5 && name == "PartQuarPos") return "1/4 " + FirstCharacters(p, word, 2, true);
+  return word;
+}
+
+// The lattice panel's lists and, on a Chinese system, its slant box.
+void LatticeLists(Program& p, ui::Form& f) {
+  const int32_t locale = p.shell.SystemLocale;
+  if (locale == 1028 || locale == 2052)
+    f.Get("ViewSlantChk").caption = FirstCharacters(p, ReadMarkerWord(p, 112), 2) + ReadMarkerWord(p, 3);
+  ui::Control& first = f.Get("FirstCmb");
+  ui::ClearList(first);
+  for (int16_t r = 120; r <= 123; ++r) ui::AddItem(first, ReadMarkerWord(p, r));
+  ui::Control& other = f.Get("OtherCmb");
+  ui::ClearList(other);
+  for (int16_t r = 125; r <= 127; ++r) ui::AddItem(other, ReadMarkerWord(p, r));
+}
 
 // A control the window lacks ends the call, as an unreadable record does.
 void LoadWindowWords(Program& p, int16_t group) {
@@ -81,11 +176,21 @@ void LoadWindowWords(Program& p, int16_t group) {
     if (w.group != group) continue;
     ui::Form* f = ui::FindForm(p.os->windows, w.window);
     if (!f) return;
-    for (const char* name : w.fonts) f->Get(name).fontName = p.shell.settings.DisplayFont.FaceName;
+    for (const char* name : w.fonts) Named(*f, name).fontName = p.shell.settings.DisplayFont.FaceName;
     f->caption = ReadMarkerWord(p, w.caption);
-    for (const WordAt& c : w.words) f->Get(c.name).caption = ReadMarkerWord(p, c.record);
+    for (const WordAt& c : w.words) Named(*f, c.name).caption = Composed(p, w, c);
+    if (group == 3) LatticeLists(p, *f);
     return;
   }
+}
+
+// The notch size on its button: the word, "= " and the size, or the plain
+// word while the size is not set.
+void NotchCaption(Program& p, const char* button, float size, int16_t sized, int16_t plain) {
+  ui::Form* f = p.os ? ui::FindForm(p.os->windows, "CpyPcsFrm") : nullptr;
+  if (!f) return;
+  f->Get(button).caption = size != 0 ? ReadMarkerWord(p, sized) + "= " + vb::CStr(size)
+                                     : ReadMarkerWord(p, plain);
 }
 
 void Status(Program& p, const std::string& text) {
@@ -108,6 +213,8 @@ void LoadMarkerCommandWords(Program& p, int16_t group, int16_t item) {
     if (item == 0) return LoadWindowWords(p, group);
     if (group == 2 && item == 1) return BedPrompts(p, 80, 81, 82);
     if (group == 2 && item == 3) return BedPrompts(p, 87, 88, 89);
+    if (group == 4 && item == 1) return NotchCaption(p, "NocDepth", p.values.MarkNotchDepth, 400, 383);
+    if (group == 4 && item == 3) return NotchCaption(p, "NocWidth", p.values.MarkNotchWidth, 402, 384);
     if (group == 3 && item == 3) {
       p.steps.Prompt[1] = ReadMarkerWord(p, 136);
       p.steps.Prompt[2] = ReadMarkerWord(p, 137);

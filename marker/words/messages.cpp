@@ -70,6 +70,9 @@ const std::vector<Row>& Catalogue() {
       {kMkMsgOverlapTotal, kError, {V(Item::Prepared), LB, R(66), Lit(":"), V(Item::Extra)}},
       {kMkMsgOverlapPartial, kError, {V(Item::Prepared), LB, R(66), Lit(":"), V(Item::Extra), LB, R(67)}},
       {kMkMsgDeleteFile, kQuestion, {R(80), LB, V(Item::Extra)}},
+      {kMkMsgMatchGroups, kPlain, {R(105), LB, V(Item::Extra)}},
+      {kMkMsgNoMatchGroup, kPlain, {R(106)}},
+      {kMkMsgBedRefused, kError, {R(107), LB, V(Item::Extra)}},
       {kMkMsgPreparedError, kError, {V(Item::Prepared)}},
       {kMkMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };

@@ -37,12 +37,15 @@ inline constexpr int16_t kMkMsgOverlapTotal = 86;     // MarkerMessageText, then
 inline constexpr int16_t kMkMsgOverlapPartial = 87;   // the same, and that some pairs are not measured exactly
 inline constexpr int16_t kMkMsgNoSuchBed = 89;        // a bed plot of a bed not there or empty, with its number
 inline constexpr int16_t kMkMsgDeleteFile = 93;       // Yes/No: delete the file `extra` names
+inline constexpr int16_t kMkMsgMatchGroups = 108;    // the lattice panel's match groups, listed in `extra`
+inline constexpr int16_t kMkMsgNoMatchGroup = 109;   // no match group to list
+inline constexpr int16_t kMkMsgBedRefused = 110;     // "ModBedLW": the bed `extra` names cannot take the sizes
 inline constexpr int16_t kMkMsgPreparedError = 1000;  // MarkerMessageText, OK
 inline constexpr int16_t kMkMsgPreparedQuestion = 1001;  // MarkerMessageText, Yes/No
 
 // Shows message `number`. For 1000 and 1001 a non-empty `extra` becomes
 // MarkerMessageText first; 80 and 81 show `extra` as their count; 83 and 84
-// show it on their second line, as does 93; 86 and 87 show MarkerMessageText with
+// show it on their second line, as do 93, 108 and 110; 86 and 87 show MarkerMessageText with
 // `extra` as the total overlap area under it. A number without a row shows nothing and keeps the
 // answers, but still opens and closes the word file.
 void MarkerMessage(Program& p, int16_t number, std::string_view extra = {});

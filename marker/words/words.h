@@ -91,16 +91,19 @@ void LoadMarkerFileWords(Program& p, int16_t group, int16_t item);
 void UpdateRotateCaption(Program& p);
 
 // The words of the command windows and the prompts of the commands they
-// start (domain MakCtxt). Item 0 a window's words: group 0 the fabric part
-// of FabricFrm (fonts, caption, its four buttons and "Arrange Pcs"), 2 its
-// bed part (fonts, the caption that stays, four buttons); groups 1 and 3 to
-// 8 only the caption of their window (ContextFrm, LatticeFrm, CpyPcsFrm,
-// PartFrm, GroupFrm, AutoFrm, MeasureFrm) while their controls are not
-// built. Other items:
-// for a (group, item) of the prompt table, step prompts 1 to 4 as it names
-// them, or the one-line message in OpMess's first panel for a command
-// without steps. The bed-length items join the bed number in. Other
-// groups and items load nothing yet but still open and close the file.
+// start (domain MakCtxt). Item 0 a window's words (fonts, caption, its
+// controls' words): group 0 the fabric part of FabricFrm, 2 its bed part
+// (whose caption stays), 1 ContextFrm ("Fix 180" and "Fix 90" the fix word
+// with the turn), 3 LatticeFrm (its two lists; on a Chinese system the
+// slant box from the first two characters of "View Lattice" and the slant
+// word), 4 CpyPcsFrm, 5 PartFrm ("1/4 " and "2 Pos" from its third
+// character), 6 GroupFrm, 8 MeasureFrm; 7 AutoFrm only its caption. Group 4
+// items 1 and 3 the notch size on NocDepth and NocWidth (the word, "= " and
+// the size; the plain word while it is 0). Other items: for a (group, item)
+// of the prompt table, step prompts 1 to 4 as it names them, or the
+// one-line message in OpMess's first panel for a command without steps. The
+// bed-length items join the bed number in. Other groups and items load
+// nothing but still open and close the file.
 void LoadMarkerCommandWords(Program& p, int16_t group, int16_t item);
 
 }  // namespace marker::words

@@ -52,7 +52,7 @@ TEST_F(Engine, KeywordsAndStepCodesWithoutTheirRoutineRefuseNamingIt) {
       {"MinSeg", 0, "output::SaveNcUndoFile"},
       {"HPGLAddText", 0, "exchange::MkExportHpglPieces"},
       {"Auto_StartLay", 0, "placement::RunAutoMarkCommand"},
-      {"TestCmd", 7, "step code 7"},
+      {"TestCmd", 99, "step code 99"},
   };
   for (const auto& c : kCases) {
     messages.shown.clear();

@@ -65,12 +65,34 @@ TEST_F(FabricPanelTest, DockingLoadsTheFabricAndThenTheBedWords) {
   }
 }
 
-TEST_F(FabricPanelTest, TheBoxShowsTheSettingAndTheCommandsNotBuiltRefuse) {
+TEST_F(FabricPanelTest, TheBoxShowsTheSettingAndTheButtonsStartTheirCommands) {
+  InstallWords('e');
   p.shell.DspArrange = 1;
   ui::Form& f = Dock();
   EXPECT_EQ(f.Get("DspArrange").value, 1);
   EXPECT_EQ(p.shell.DspArrange, 1);
-  for (const char* name : {"FabricWidth", "BedLW", "Simulate"}) {
+  const struct {
+    const char *button, *keyword, *prompt1, *prompt2;
+  } kCases[] = {
+      {"FabricWidth", "FabricWidth", "Type the fabric width", ""},
+      {"ShrinkLength", "ShrinkLength", "Type the shrink along the length (1 = none)", ""},
+      {"ShrinkWidth", "ShrinkWidth", "Type the shrink across the width (1 = none)", ""},
+      {"SlantFabric", "SlantFabric", "Type the slant of the fabric", "Type 0 for an angle or 1 for an offset"},
+      // "Bed L/W" enters the beds afresh: the first to come is bed 1.
+      {"BedLW", "BedLW", "Type bed 1's length", "Type bed 1's width"},
+      {"ModBedLW", "ModBedLW", "Type the number of the bed", "Type the bed's length"},
+      {"AddBedLW", "BedLW", "Type added bed 3's length", "Type added bed 3's width"},
+  };
+  for (const auto& c : kCases) {
+    p.fabric.BedCount = 2;
+    ui::test::Click(t.ui, f.Get(c.button));
+    EXPECT_EQ(p.steps.MarkerCommandKeyword, c.keyword) << c.button;
+    EXPECT_EQ(p.steps.Prompt[1], c.prompt1) << c.button;
+    EXPECT_EQ(p.steps.Prompt[2], c.prompt2) << c.button;
+    EXPECT_EQ(p.steps.CurrentStep, 1) << c.button;
+  }
+  EXPECT_TRUE(messages.shown.empty());
+  for (const char* name : {"SameBedLW", "MoveBedL", "Simulate"}) {
     messages.shown.clear();
     ui::test::Click(t.ui, f.Get(name));
     ASSERT_EQ(messages.shown.size(), 1u) << name;

@@ -472,7 +472,6 @@ TEST_F(HandTest, APressOnAGroupStartsItsCommandWithItsPromptInBothLanguages) {
   for (const auto& c : kCases) {
     InstallWords(c.language);
     p.shell.SlideMode = c.slide;
-    t.windows.ExpectMessage(ui::kAnswerOk);  // the group's move itself is not in Vudo yet
     run->Click(50, 15);
     EXPECT_EQ(p.steps.MarkerCommandKeyword, c.keyword);
     EXPECT_EQ(p.selection.Count, 2);

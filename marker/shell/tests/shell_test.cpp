@@ -141,11 +141,12 @@ struct PanelTest : ShellTest {
   std::vector<std::string> unloaded;
   void SetUp() override {
     ShellTest::SetUp();
+    ui::Form& main = Started();
+    // Stand-ins for the program's own panels, which the start registered.
     for (const char* name : {"PlotFrm", "FabricFrm", "ContextFrm", "MeasureFrm", "SetFrm"})
       ui::Register(t.ui, name, [this, name](ui::Form& f) {
         f.on.Unload = [this, name](ui::Form&, int16_t&) { unloaded.push_back(name); };
       });
-    ui::Form& main = Started();
     main.Get("CmmdToolbar").buttons.resize(30);
   }
   int16_t Pressed(int16_t b) { return ui::FindForm(t.ui, kMarkerWindow)->Get("CmmdToolbar").Button(b).value; }

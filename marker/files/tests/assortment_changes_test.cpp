@@ -1,0 +1,239 @@
+// Adding garments, taking them off and copying kinds rebuild the piece set
+// from Shirt's garment files; the laid pieces keep their places by line,
+// garment, kind and copy.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <tuple>
+
+#include "marker/command/engine.h"
+#include "marker/exchange/exchange.h"
+#include "marker/files/file_panels.h"
+#include "marker/files/marker_lists.h"
+#include "marker/files/piece_set.h"
+#include "marker/placement/placement.h"
+#include "marker/program.h"
+#include "marker/shell/command_panels.h"
+#include "marker/shell/main_window.h"
+#include "marker/shell/panels.h"
+#include "marker/words/messages.h"
+#include "platform/services.h"
+#include "platform/ui_test_backend.h"
+#include "testing/marker_fixture.h"
+
+namespace {
+
+namespace ui = platform::ui;
+namespace files = marker::files;
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(PROTAMSU_FIXTURE_DIR) + "/garments/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A laid piece as the user sees it: its line's code, its garment, its slot.
+using Where = std::tuple<std::string, int16_t, int16_t>;
+
+struct AssortmentChangeTest : protamsu::testing::MarkerFixture {
+  struct Recorder : marker::words::MarkerMessageRecorder {
+    std::vector<std::pair<int16_t, std::string>> shown;
+    int16_t Shown(int16_t n, std::string_view extra) override {
+      shown.emplace_back(n, std::string(extra));
+      return 0;
+    }
+  } messages;
+  void SetUp() override {
+    MarkerFixture::SetUp();
+    InstallWords('e');
+    marker::shell::RegisterMarkerWindow(p);
+    ui::Form& main = marker::shell::MarkerWindow(p);
+    main.Get("CmmdToolbar").buttons.resize(30);
+    ui::Show(t.ui, main);
+    files::RegisterGarmentPanel(p);
+    marker::shell::RegisterCommandPanels(p);
+    marker::command::RegisterMarkerCommands(p);
+    marker::exchange::RegisterExchangeSteps(p);
+    for (const char* f : {"Shirt.Gar", "ShirtM.Gam", "ShirtL.Gam"}) Put(std::string("Gar/") + f, Fixture(f));
+    p.fabric.FabricWidth = 150;
+    p.fabric.MarkerLengthLimit = 16000;
+  }
+  ui::Form& Garments() {
+    ui::test::ClickMenu(t.ui, marker::shell::MarkerWindow(p), "GarFileMnu");
+    return *ui::FindForm(t.ui, "GarFileFrm");
+  }
+  void Click(ui::Form& f, const char* name, int16_t index = -1) { ui::test::Click(t.ui, f.Get(name, index)); }
+  void Select(ui::Form& f, const char* name, int32_t index) { ui::UserSelect(t.ui, f.Get(name), index); }
+  // The garment panel's OK with counts for M and L, in `mode` ("" plain).
+  void Assort(int32_t m, int32_t l, const char* mode = nullptr) {
+    ui::Form& g = Garments();
+    if (mode) Click(g, mode);
+    for (int32_t code : {0, 1}) {
+      Select(g, "CodeCmb", code);
+      Select(g, "AssortCmb", code == 0 ? m : l);
+    }
+    Click(g, "AssortmentNo");
+  }
+  void LoadShirt() {
+    t.windows.ExpectFile("C:\\ProTamsu\\Gar\\Shirt.Gar");
+    Click(Garments(), "LoadGarPcs");
+    ASSERT_EQ(p.pieces.GarmentCodeCount, 2);
+    Assort(1, 1);
+    ASSERT_EQ(p.pieces.AssortLineCount, 2);
+  }
+  // Lays piece n at (x, y) as a hand drop leaves it.
+  void Lay(int16_t n, float x, float y) {
+    files::MarkerPiece& mp = p.pieces.Piece(n);
+    mp.PosX = x, mp.PosY = y, mp.PieceAngle = 90;
+    marker::placement::DecodePieceNumber(p, n);
+    mp.LaidFlag = p.pieces.CurrentPieceLine;
+    marker::placement::PlacePieceGeometry(p, n);
+  }
+  std::map<Where, std::pair<float, float>> Laid() {
+    std::map<Where, std::pair<float, float>> laid;
+    files::MarkerPieceSet& m = p.pieces;
+    for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) {
+      if (m.Piece(n).LaidFlag == 0) continue;
+      marker::placement::DecodePieceNumber(p, n);
+      laid[{m.Line(m.CurrentPieceLine).LineCodeName, m.CurrentPieceGarment, m.CurrentPieceSlot}] = {m.Piece(n).PosX,
+                                                                                                    m.Piece(n).PosY};
+    }
+    return laid;
+  }
+  std::vector<int16_t> LineCounts() {
+    std::vector<int16_t> v;
+    for (int16_t j = 1; j <= p.pieces.AssortLineCount; ++j) v.push_back(p.pieces.Line(j).LineGarmentCount);
+    return v;
+  }
+};
+
+TEST_F(AssortmentChangeTest, AddingAndTakingOffGarmentsKeepsTheLaidPieces) {
+  LoadShirt();
+  files::MarkerPieceSet& m = p.pieces;
+  const int16_t perGarment = m.Line(1).LinePieceCount;
+  Lay(1, 30, 40);
+  Lay(static_cast<int16_t>(perGarment + 2), 80, 40);  // L's second slot
+  const auto before = Laid();
+  ASSERT_EQ(before.size(), 2u);
+
+  Assort(2, 0, "AddAssort");
+  EXPECT_EQ(LineCounts(), (std::vector<int16_t>{3, 1}));
+  EXPECT_EQ(m.MarkerPieceCount, 4 * perGarment);
+  EXPECT_EQ(Laid(), before) << "the pieces of L are numbered anew but lie where they lay";
+  EXPECT_EQ(m.Piece(static_cast<int16_t>(3 * perGarment + 2)).LaidFlag, 2);
+  EXPECT_EQ(m.SlotStock(1, 1), 2) << "M's first slot: one of three garments laid";
+  EXPECT_EQ(m.Code(1).CodeAssortDelta, 0) << "the chosen counts are cleared";
+
+  // Taking off more than a line has removes the line.
+  Assort(3, 0, "DelAssort");
+  EXPECT_EQ(LineCounts(), (std::vector<int16_t>{1}));
+  EXPECT_EQ(m.Line(1).LineCodeName, m.Code(2).CodeName);
+  EXPECT_EQ(m.MarkerPieceCount, perGarment);
+  const auto after = Laid();
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after.begin()->second, (std::pair<float, float>{80, 40}));
+  EXPECT_EQ(m.Piece(2).LaidFlag, 1);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(AssortmentChangeTest, OneArticleOneColourAddsALineAGarment) {
+  LoadShirt();
+  Lay(1, 30, 40);
+  const auto before = Laid();
+  p.shell.settings.GarOneArtOneCor = 1;
+  p.pieces.AssortMode = 1;
+  p.pieces.Code(2).CodeAssortDelta = 2;
+  p.steps.MarkerCommandKeyword = "AddAssort";
+  marker::command::ExecuteMarkerCommand(p);
+  EXPECT_EQ(LineCounts(), (std::vector<int16_t>{1, 1, 1, 1}));
+  EXPECT_EQ(p.pieces.Line(4).LineCodeName, p.pieces.Code(2).CodeName);
+  EXPECT_EQ(Laid(), before);
+  // More than 80 lines is refused and changes nothing.
+  const std::string dump = files::DumpMarker(p);
+  p.pieces.Code(1).CodeAssortDelta = 80;
+  t.windows.ExpectMessage(ui::kAnswerOk, "Over 80 Code");
+  marker::command::ExecuteMarkerCommand(p);
+  EXPECT_EQ(files::DumpMarker(p), dump);
+}
+
+TEST_F(AssortmentChangeTest, CopiesOfAKindAreAddedMirroredOrTurnedAndTheOthersKeepTheirPlaces) {
+  LoadShirt();
+  files::MarkerPieceSet& m = p.pieces;
+  // Shirt's kinds a garment: two fronts, four backs, two sleeves.
+  ASSERT_EQ(m.Line(1).LinePieceCount, 8);
+  Lay(7, 30, 40);  // M's first sleeve
+  Lay(9, 80, 40);  // L's first front
+  int16_t code = 2400;
+  marker::shell::ShowSidePanel(p, code);
+  ui::Form& copy = *ui::FindForm(t.ui, "CpyPcsFrm");
+  ASSERT_EQ(copy.Get("CodeCmb").items.size(), 2u);
+  const struct {
+    const char* button;
+    int16_t mark;  // the copies' slot mark: -1 mirrored, 1 turned
+    float sx, sy;  // the copy's source point from the piece's own
+  } kCases[] = {{"MirrorCopy", -1, 1, -1}, {"Rot180Copy", 1, -1, -1}};
+  for (const auto& c : kCases) {
+    Select(copy, "CodeCmb", 0);
+    Select(copy, "PatIdCmb", 2);  // slot 3: the back
+    Select(copy, "CpyNoCmb", 2);  // two backs a garment
+    Click(copy, c.button);
+    EXPECT_EQ(m.KindCopies(2, 1), 2) << c.button;
+    EXPECT_EQ(m.KindCopies(2, 2), 4) << c.button << " the other line keeps its backs";
+    EXPECT_EQ(m.Line(1).LinePieceCount, 6) << c.button;
+    EXPECT_EQ(m.SlotMirror(3, 1), 0) << c.button;
+    EXPECT_EQ(m.SlotMirror(4, 1), c.mark) << c.button;
+    EXPECT_EQ(m.SlotMirror(2, 1), -1) << c.button << " the front's own copy";
+    EXPECT_EQ(m.SlotTextA(5, 1), "Sleeve") << c.button;
+    EXPECT_EQ(m.KindCopiesChanged, 1);
+    const files::MarkerPiece& own = m.Piece(3);
+    const files::MarkerPiece& added = m.Piece(4);
+    const auto& st = m.MarkerPointStore;
+    for (int k = 0; k < own.OutlineCount; ++k) {
+      const size_t a = files::PointStore::At(own.FirstPoint + k), b = files::PointStore::At(added.FirstPoint + k);
+      EXPECT_FLOAT_EQ(st.SourceX[b], c.sx * st.SourceX[a]) << c.button << k;
+      EXPECT_FLOAT_EQ(st.SourceY[b], c.sy * st.SourceY[a]) << c.button << k;
+    }
+    // The sleeve now stands in slot 5 of M, L's front is piece 7: both lie where they lay.
+    EXPECT_EQ(Laid().size(), 2u) << c.button;
+    EXPECT_FLOAT_EQ(m.Piece(5).PosX, 30) << c.button;
+    EXPECT_EQ(m.Piece(5).LaidFlag, 1) << c.button;
+    EXPECT_FLOAT_EQ(m.Piece(7).PosX, 80) << c.button;
+    EXPECT_EQ(m.Piece(7).LaidFlag, 2) << c.button;
+  }
+  // "All Code": every line of the garment; 0 copies drops the kind.
+  Click(copy, "AllCode");
+  Select(copy, "CodeCmb", 0);
+  Select(copy, "PatIdCmb", 4);  // slot 5: the sleeve
+  Select(copy, "CpyNoCmb", 0);
+  Click(copy, "CpyPcs");
+  EXPECT_EQ(m.KindCopies(3, 1), 0);
+  EXPECT_EQ(m.KindCopies(3, 2), 0);
+  EXPECT_EQ(m.Line(1).LinePieceCount, 4);
+  EXPECT_EQ(m.Line(2).LinePieceCount, 6);
+  const auto left = Laid();
+  ASSERT_EQ(left.size(), 1u) << "the laid sleeve is gone with its kind";
+  EXPECT_EQ(left.begin()->second, (std::pair<float, float>{80, 40}));
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(AssortmentChangeTest, AShrinkRebuildsThePiecesWhereTheyLay) {
+  LoadShirt();
+  Lay(2, 30, 40);
+  const auto before = Laid();
+  const files::MarkerPiece was = p.pieces.Piece(2);
+  p.steps.MarkerCommandKeyword = "ShrinkWidth";
+  p.steps.Value[1] = 1.1f;
+  marker::command::ExecuteMarkerCommand(p);
+  EXPECT_FLOAT_EQ(p.fabric.ShrinkFactorY, 1.1f);
+  EXPECT_EQ(Laid(), before);
+  // One side of the piece grows by the factor.
+  const files::MarkerPiece& now = p.pieces.Piece(2);
+  const float area = (now.XMax - now.XMin) * (now.YMax - now.YMin), wasArea = (was.XMax - was.XMin) * (was.YMax - was.YMin);
+  EXPECT_NEAR(area / wasArea, 1.1f, 1e-3);
+}
+
+}  // namespace
