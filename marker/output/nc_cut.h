@@ -103,4 +103,47 @@ bool RestoreNcUndoFile(Program& p);
 int16_t NcUndoUsedCount(const Program& p);
 int16_t NcSerialUndoCount(const Program& p);
 
+/* ---- NC tools ------------------------------------------------------------- */
+// In every tool a notch point (code 28 or 29) never bounds a cut segment, and
+// a segment ending at a knife-up point (0 or 20) is no cut. The tools that
+// change the path build a piece's new points aside and put them in whole; a
+// step that finds a list or the path full is refused with message 100 and
+// leaves the table consistent.
+
+// The segment of piece n's points ending at point i (i after the piece's
+// first point) is a cut.
+bool NcIsCutSegment(const NcCutPathTable& t, int32_t i);
+
+// The place on the cut path nearest to (x, y): mode 0 the piece whose centre
+// is nearest, 1 the nearest vertex, 2 the nearest point of a segment; 3 and
+// 4 the vertex and segment searches on SelectedPiece alone. Sets
+// SelectedPiece (unchanged when nothing is found) and CurrentPoint (0 when
+// nothing is found; the vertex, or the segment's first point); the foot on
+// the segment in modes 2 and 4.
+void PickNcPathPlace(Program& p, int16_t mode, float x, float y, float& footX, float& footY);
+
+// The runs of cut segments shorter than minLength, as pairs of entries of
+// NcFound (first point, last point), drawn in pen 4.
+void MarkShortSegments(Program& p, float minLength);
+// The corners whose inner angle is at most `angle` degrees, in NcFound,
+// circled while message 80 shows their count.
+void FindSharpCorners(Program& p, float angle);
+// The places where a piece's cut path crosses itself, in NcFound, circled
+// while message 81 shows their count.
+void FindSelfCrossings(Program& p);
+
+// The cut portions two pieces share: mode 0 draws them, 1 turns them into
+// knife-up moves on the later-cut piece of each pair (piece 0), or on every
+// piece but `piece`. False when the step was refused (message 100).
+bool RemoveCommonCutLines(Program& p, int16_t mode, int16_t piece, float tolerance);
+
+// The stretches of one path that lie inside an overlapping piece: apply 0
+// circles the crossings; 1 trims the later-cut piece of every pair (piece 0),
+// or every piece against `piece`; chooseByTurn 1 trims the path that turns
+// more sharply between two crossings. False when refused (message 100).
+bool RemoveOverlapCutLines(Program& p, int16_t apply, int16_t piece, int16_t chooseByTurn);
+
+// 1 when z lies inside or on piece f's cut outline, else 0.
+int16_t PointInsideCutOutline(Program& p, int16_t f, float zx, float zy);
+
 }  // namespace marker::output

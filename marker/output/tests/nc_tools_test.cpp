@@ -1,0 +1,196 @@
+// The NC tools: picking places on the cut path, the inspections and the
+// removal of cut lines two pieces share.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "geometry/tools_implementation.h"
+#include "marker/output/nc_cut.h"
+#include "marker/output/tests/nc_test_support.h"
+
+namespace {
+
+using namespace marker::output;
+using nc_test::Piece;
+
+struct NcToolsTest : nc_test::NcFixture {
+  vorlix::ToolsImplementation tools;
+  void SetUp() override {
+    NcFixture::SetUp();
+    p.tools = &tools;
+    p.view.MarkerUnitsPerPixel = 0.1f;
+  }
+  void Table(const std::vector<Piece>& pieces) { nc_test::SetTable(p.output.NcCutPath, pieces); }
+  Piece Points(int16_t n) { return NcPiecePoints(p.output.NcCutPath, n); }
+  static std::string Text(const Piece& q) {
+    std::string s;
+    for (const NcPoint& k : q) {
+      char b[64];
+      std::snprintf(b, sizeof b, "(%g,%g,%d)", k.X, k.Y, k.Code);
+      s += b;
+    }
+    return s;
+  }
+};
+
+const Piece kLeft = {{0, 0, 0}, {10, 0, 1}, {10, 10, 1}, {0, 10, 1}, {0, 0, 1}};
+const Piece kRight = {{10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {10, 10, 1}, {10, 0, 1}};
+
+TEST_F(NcToolsTest, PickFindsPieceVertexAndSegment) {
+  Table({kLeft, kRight, {{30, 0, 0}, {31, 0, 1}, {32, 0, 121}, {33, 0, 1}}});
+  p.fabric.FabricWidth = 150;
+  struct Case {
+    int16_t mode;
+    float x, y;
+    int16_t piece;
+    int32_t point;
+    float fx, fy;
+  } cases[] = {
+      {0, 14, 5, 2, 0, 0, 0},     // the nearest centre
+      {1, 10.2f, 0.1f, 1, 2, 0, 0},   // a vertex both pieces hold: the lower piece wins the tie
+      {2, 10, 10, 1, 2, 10, 10},  // on a vertex: the segment that ends there, foot the vertex
+      {2, 15, 0.3f, 2, 6, 15, 0}, // the foot on a segment
+      {2, 33.5f, 0, 3, 11, 30, 0},  // beyond a segment's end: the foot at its first point ...
+      {2, 32.2f, 0, 3, 11, 30, 0},  // ... and never a segment that ends in an M19 point
+      {1, 32, 0.1f, 3, 12, 0, 0},   // an M19 vertex is never picked; of equal vertices the first
+      {2, 500, 500, 0, 0, 0, 0},  // nothing near
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mode << " " << c.x << "," << c.y);
+    p.output.NcCutPath.SelectedPiece = 0;
+    float fx = 0, fy = 0;
+    PickNcPathPlace(p, c.mode, c.x, c.y, fx, fy);
+    EXPECT_EQ(p.output.NcCutPath.SelectedPiece, c.piece);
+    if (c.mode != 0) {
+      EXPECT_EQ(p.output.NcCutPath.CurrentPoint, c.point);
+    }
+    if (c.mode == 2 && c.piece != 0) {
+      EXPECT_NEAR(fx, c.fx, 1e-4);
+      EXPECT_NEAR(fy, c.fy, 1e-4);
+    }
+  }
+  // Modes 3 and 4 look at the selected piece only.
+  p.output.NcCutPath.SelectedPiece = 2;
+  float fx = 0, fy = 0;
+  PickNcPathPlace(p, 3, 0, 0, fx, fy);
+  EXPECT_EQ(p.output.NcCutPath.CurrentPoint, 6);  // piece 2's (10, 0)
+}
+
+TEST_F(NcToolsTest, ShortSegmentsFormRuns) {
+  struct Case {
+    Piece piece;
+    std::vector<int32_t> entries;  // point indexes
+  } cases[] = {
+      {{{0, 0, 0}, {0.1f, 0, 1}, {0.2f, 0, 1}, {0.3f, 0, 1}, {5, 0, 1}}, {1, 4}},
+      {{{0, 0, 0}, {0.1f, 0, 1}, {5, 0, 1}, {5.1f, 0, 1}}, {1, 2, 3, 4}},
+      {{{0, 0, 0}, {0.1f, 0, 0}, {0.2f, 0, 28}, {5, 0, 1}}, {}},  // ending at a move or a notch: not short
+  };
+  for (const Case& c : cases) {
+    Table({c.piece});
+    MarkShortSegments(p, 1);
+    const NcFoundList& f = p.output.NcFound;
+    ASSERT_EQ(f.Count, static_cast<int16_t>(c.entries.size()));
+    for (size_t i = 0; i < c.entries.size(); ++i) {
+      EXPECT_EQ(f.Entries[i + 1].Point, c.entries[i]);
+      EXPECT_EQ(f.Entries[i + 1].Piece, 1);
+    }
+  }
+}
+
+TEST_F(NcToolsTest, SharpCornersAndSelfCrossings) {
+  Table({kLeft});
+  FindSharpCorners(p, 90);
+  EXPECT_EQ(p.output.NcFound.Count, 3);  // the corners before a cut; the run's first point is not looked at
+  ASSERT_FALSE(messages.shown.empty());
+  EXPECT_EQ(messages.shown.back(), (std::pair<int16_t, std::string>{80, "3"}));
+  FindSharpCorners(p, 89);
+  EXPECT_EQ(p.output.NcFound.Count, 0);
+  // A figure of eight crosses itself once; neighbouring segments never count.
+  Table({{{0, 0, 0}, {10, 10, 1}, {10, 0, 1}, {0, 10, 1}, {0, 0, 1}}});
+  FindSelfCrossings(p);
+  ASSERT_EQ(p.output.NcFound.Count, 1);
+  EXPECT_NEAR(p.output.NcFound.Entries[1].X, 5, 1e-4);
+  EXPECT_NEAR(p.output.NcFound.Entries[1].Y, 5, 1e-4);
+  EXPECT_EQ(p.output.NcFound.Entries[1].Point, 3);
+  EXPECT_EQ(messages.shown.back(), (std::pair<int16_t, std::string>{81, "1"}));
+  Table({kLeft});
+  FindSelfCrossings(p);
+  EXPECT_EQ(p.output.NcFound.Count, 0);
+}
+
+TEST_F(NcToolsTest, CommonCutLines) {
+  struct Case {
+    const char* name;
+    std::vector<Piece> pieces;
+    int16_t piece;  // 0 all
+    float tolerance;
+    Piece after1, after2;
+  } cases[] = {
+      {"the later piece loses the shared edge", {kLeft, kRight}, 0, 0.5f, kLeft,
+       {{10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {10, 10, 1}, {10, 0, 0}}},
+      {"one piece keeps it, the others lose it", {kLeft, kRight}, 2, 0.5f,
+       {{0, 0, 0}, {10, 0, 1}, {10, 10, 0}, {0, 10, 1}, {0, 0, 1}}, kRight},
+      {"a tolerance of 0 finds nothing", {kLeft, kRight}, 0, 0, kLeft, kRight},
+      {"touching at a point", {kLeft, {{10, 10, 0}, {20, 10, 1}, {20, 20, 1}, {10, 10, 1}}}, 0, 0.5f, kLeft,
+       {{10, 10, 0}, {20, 10, 1}, {20, 20, 1}, {10, 10, 1}}},
+      {"a portion in the middle of a long edge",
+       {{{0, 10, 0}, {10, 10, 1}, {10, 20, 1}, {0, 20, 1}, {0, 10, 1}},
+        {{10, 0, 0}, {20, 0, 1}, {20, 30, 1}, {10, 30, 1}, {10, 0, 1}}},
+       0, 0.5f, {{0, 10, 0}, {10, 10, 1}, {10, 20, 1}, {0, 20, 1}, {0, 10, 1}},
+       {{10, 0, 0}, {20, 0, 1}, {20, 30, 1}, {10, 30, 1}, {10, 20, 1}, {10, 10, 0}, {10, 0, 1}}},
+      {"a portion after a knife-up point moves that point",
+       {{{0, 10, 0}, {10, 10, 1}, {10, 20, 1}, {0, 20, 1}, {0, 10, 1}},
+        {{10, 20, 0}, {10, 0, 1}, {20, 0, 1}, {20, 20, 1}, {10, 20, 1}}},
+       0, 0.5f, {{0, 10, 0}, {10, 10, 1}, {10, 20, 1}, {0, 20, 1}, {0, 10, 1}},
+       {{10, 10, 0}, {10, 0, 1}, {20, 0, 1}, {20, 20, 1}, {10, 20, 1}}},
+      {"the M19 excursion moves to the piece that still cuts the edge",
+       {kLeft, {{10, 10, 0}, {10, 0, 1}, {11, 1, 121}, {10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {10, 10, 1}}}, 0, 0.5f,
+       {{0, 0, 0}, {10, 0, 1}, {10, 0, 1}, {11, 1, 121}, {10, 0, 0}, {10, 10, 1}, {0, 10, 1}, {0, 0, 1}},
+       {{10, 0, 0}, {11, 1, 0}, {10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {10, 10, 1}}},
+      {"a notch never bounds a shared segment",
+       {kLeft, {{10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {10, 10, 28}, {10, 0, 1}}}, 0, 0.5f, kLeft,
+       {{10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {10, 10, 28}, {10, 0, 1}}},
+      {"edges 12 degrees apart are not shared",
+       {kLeft, {{10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {12.2f, 10, 1}, {10, 0, 1}}}, 0, 3, kLeft,
+       {{10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {12.2f, 10, 1}, {10, 0, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Table(c.pieces);
+    ASSERT_TRUE(RemoveCommonCutLines(p, 0, c.piece, c.tolerance));  // show mode changes nothing
+    EXPECT_EQ(Text(Points(1)), Text(c.pieces[0]));
+    EXPECT_EQ(Text(Points(2)), Text(c.pieces[1]));
+    ASSERT_TRUE(RemoveCommonCutLines(p, 1, c.piece, c.tolerance));
+    EXPECT_EQ(Text(Points(1)), Text(c.after1));
+    EXPECT_EQ(Text(Points(2)), Text(c.after2));
+    EXPECT_TRUE(NcTableConsistent(p.output.NcCutPath));
+    EXPECT_EQ(p.output.NcFound.Count, 0);
+  }
+}
+
+TEST_F(NcToolsTest, CommonCutLinesRefuseAFullPath) {
+  Table({kLeft, {{10, 0, 0}, {20, 0, 1}, {20, 30, 1}, {10, 30, 1}, {10, -10, 1}}});
+  // Fill the store so that the two points the edit inserts find no room.
+  auto& t = p.output.NcCutPath;
+  Piece big(static_cast<size_t>(kMaxNcPiecePoints), NcPoint{50, 50, 1});
+  while (t.Start[static_cast<size_t>(t.PieceCount) + 1] + kMaxNcPiecePoints <= kMaxNcPathPoints) {
+    ++t.PieceCount;
+    t.Start[static_cast<size_t>(t.PieceCount) + 1] = t.Start[static_cast<size_t>(t.PieceCount)];
+    t.Serial[static_cast<size_t>(t.PieceCount)] = t.PieceCount;
+    ASSERT_TRUE(NcReplacePiecePoints(t, t.PieceCount, big));
+  }
+  Piece rest(static_cast<size_t>(kMaxNcPathPoints - t.Start[static_cast<size_t>(t.PieceCount) + 1]), NcPoint{60, 60, 1});
+  ++t.PieceCount;
+  t.Start[static_cast<size_t>(t.PieceCount) + 1] = t.Start[static_cast<size_t>(t.PieceCount)];
+  t.Serial[static_cast<size_t>(t.PieceCount)] = t.PieceCount;
+  ASSERT_TRUE(NcReplacePiecePoints(t, t.PieceCount, rest));
+  const std::string before = nc_test::Dump(t);
+  EXPECT_FALSE(RemoveCommonCutLines(p, 1, 0, 0.5f));
+  EXPECT_EQ(nc_test::Dump(t), before);
+  EXPECT_TRUE(NcTableConsistent(t));
+  ASSERT_FALSE(messages.shown.empty());
+  EXPECT_EQ(messages.shown.back().first, 100);
+}
+
+}  // namespace
