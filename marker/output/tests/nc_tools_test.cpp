@@ -194,3 +194,70 @@ TEST_F(NcToolsTest, CommonCutLinesRefuseAFullPath) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace marker::output;
+using nc_test::Piece;
+
+struct NcOverlapTest : NcToolsTest {};
+
+const Piece kSquare10 = {{0, 0, 0}, {10, 0, 1}, {10, 10, 1}, {0, 10, 1}, {0, 0, 1}};
+
+TEST_F(NcOverlapTest, TrimsTheStretchInsideTheOtherPiece) {
+  struct Case {
+    const char* name;
+    Piece f, g;
+    int16_t piece, byTurn;
+    Piece afterF, afterG;
+  } cases[] = {
+      {"the later of two overlapping squares loses its part inside the earlier", kSquare10,
+       {{5, 5, 0}, {15, 5, 1}, {15, 15, 1}, {5, 15, 1}, {5, 5, 1}}, 0, 0, kSquare10,
+       {{10, 5, 0}, {15, 5, 1}, {15, 15, 1}, {5, 15, 1}, {5, 10, 1}}},
+      {"boxes overlapping by 0.01 mm or less are not compared", kSquare10,
+       {{9.9995f, 0, 0}, {20, 0, 1}, {20, 10, 1}, {9.9995f, 10, 1}, {9.9995f, 0, 1}}, 0, 0, kSquare10,
+       {{9.9995f, 0, 0}, {20, 0, 1}, {20, 10, 1}, {9.9995f, 10, 1}, {9.9995f, 0, 1}}},
+      {"a single crossing changes nothing", kSquare10, {{5, 5, 0}, {15, 5, 1}, {15, 15, 1}}, 0, 0, kSquare10,
+       {{5, 5, 0}, {15, 5, 1}, {15, 15, 1}}},
+      {"a corner poking into an edge loses its tip",
+       {{0, 0, 0}, {20, 0, 1}, {20, 10, 1}, {0, 10, 1}, {0, 0, 1}},
+       {{5, 15, 0}, {10, 9, 1}, {15, 15, 1}, {5, 15, 1}}, 0, 1,
+       {{0, 0, 0}, {20, 0, 1}, {20, 10, 1}, {0, 10, 1}, {0, 0, 1}},
+       {{5, 15, 0}, {9.16667f, 10, 1}, {10.8333f, 10, 0}, {15, 15, 1}, {5, 15, 1}}},
+      {"a picked piece trims every other piece", kSquare10,
+       {{5, 5, 0}, {15, 5, 1}, {15, 15, 1}, {5, 15, 1}, {5, 5, 1}}, 2, 0,
+       {{0, 0, 0}, {10, 0, 1}, {10, 5, 1}, {5, 10, 0}, {0, 10, 1}, {0, 0, 1}},
+       {{5, 5, 0}, {15, 5, 1}, {15, 15, 1}, {5, 15, 1}, {5, 5, 1}}},
+      {"an M19 spur on the shared edge moves to the piece that keeps the edge", kSquare10,
+       {{8, 2, 0}, {20, 2, 1}, {20, 8, 1}, {10, 8, 1}, {9, 6, 121}, {10, 8, 0}, {8, 8, 1}, {8, 2, 1}}, 0, 0,
+       {{0, 0, 0}, {10, 0, 1}, {10, 8, 1}, {9, 6, 121}, {10, 8, 0}, {10, 10, 1}, {0, 10, 1}, {0, 0, 1}},
+       {{10, 2, 0}, {20, 2, 1}, {20, 8, 1}, {10, 8, 1}, {9, 6, 0}, {10, 8, 0}}},
+      {"a spur taken off a pair not trimmed is an M19 point again", kSquare10,
+       {{10, 2, 0}, {20, 2, 1}, {20, 8, 1}, {10, 8, 1}, {9, 6, 121}, {10, 8, 0}, {10, 2, 1}}, 0, 0, kSquare10,
+       {{10, 2, 0}, {20, 2, 1}, {20, 8, 1}, {10, 8, 1}, {9, 6, 121}, {10, 8, 0}, {10, 2, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Table({c.f, c.g});
+    const std::string before = nc_test::Dump(p.output.NcCutPath);
+    ASSERT_TRUE(RemoveOverlapCutLines(p, 0, c.piece, c.byTurn));  // showing changes nothing
+    EXPECT_EQ(nc_test::Dump(p.output.NcCutPath), before);
+    EXPECT_EQ(p.output.NcFound.Count, 0);
+    ASSERT_TRUE(RemoveOverlapCutLines(p, 1, c.piece, c.byTurn));
+    EXPECT_EQ(Text(Points(1)), Text(c.afterF));
+    EXPECT_EQ(Text(Points(2)), Text(c.afterG));
+    EXPECT_TRUE(NcTableConsistent(p.output.NcCutPath));
+    EXPECT_EQ(p.output.NcFound.Count, 0);
+  }
+}
+
+TEST_F(NcOverlapTest, InsideTestCountsTheOutline) {
+  Table({{{0, 0, 0}, {10, 0, 1}, {10, 10, 1}, {5, 5, 1}, {0, 10, 1}, {0, 0, 1}}});
+  struct Case {
+    float x, y;
+    int16_t inside;
+  } cases[] = {{2, 2, 1}, {5, 7, 0}, {10, 5, 1}, {5, 5, 1}, {11, 5, 0}, {-1, 5, 0}, {2, 5, 1}, {8, 5, 1}};
+  for (const Case& c : cases) EXPECT_EQ(PointInsideCutOutline(p, 1, c.x, c.y), c.inside) << c.x << "," << c.y;
+}
+
+}  // namespace
