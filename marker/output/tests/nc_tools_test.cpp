@@ -261,3 +261,37 @@ TEST_F(NcOverlapTest, InsideTestCountsTheOutline) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace marker::output;
+
+// Each tool as the NC window's commands run it: the undo file first, the
+// clean-up after; "Retrieve" then gives back the table as it was.
+TEST_F(NcToolsTest, ARestoreAfterEachToolGivesTheTableBack) {
+  struct Case {
+    const char* keyword;
+    void (*tool)(marker::Program&);
+  } cases[] = {
+      {"CommonLine", [](marker::Program& q) { RemoveCommonCutLines(q, 1, 0, 0.5f); }},
+      {"CommonOne", [](marker::Program& q) { RemoveCommonCutLines(q, 1, 2, 0.5f); }},
+      {"OverlayPart", [](marker::Program& q) { RemoveOverlapCutLines(q, 1, 0, 0); }},
+      {"OverlayPart", [](marker::Program& q) { RemoveOverlapCutLines(q, 1, 0, 1); }},
+      {"OverlayOne", [](marker::Program& q) { RemoveOverlapCutLines(q, 1, 3, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    Table({kLeft, kRight, {{5, 5, 0}, {15, 5, 1}, {15, 15, 1}, {5, 15, 1}, {5, 5, 1}}});
+    ResetNcUndoFiles(p);
+    const std::string before = nc_test::Dump(p.output.NcCutPath);
+    p.steps.MarkerCommandKeyword = c.keyword;
+    ASSERT_TRUE(SaveNcUndoFile(p));
+    c.tool(p);
+    NcCleanUpPass(p.output.NcCutPath);
+    EXPECT_NE(nc_test::Dump(p.output.NcCutPath), before);
+    ASSERT_TRUE(RestoreNcUndoFile(p));
+    EXPECT_EQ(nc_test::Dump(p.output.NcCutPath), before);
+  }
+}
+
+}  // namespace
