@@ -267,20 +267,28 @@ struct Common {
     return NcFoundAdd(p, hx, hy, 0, hx == X(b2) && hy == Y(b2) ? b2 : b1);
   }
 
-  // The segments of piece n: the end points of its segments.
-  std::vector<int32_t> Segments(int16_t n) const {
+  // The segments of piece n that come within the tolerance of piece m's
+  // box (no other can pass the segment box test): their end points.
+  std::vector<int32_t> Segments(int16_t n, int16_t m) const {
     std::vector<int32_t> ends;
-    for (int32_t i = t.Start[U(n)] + 1; i < t.Start[U(n) + 1]; ++i)
-      if (t.Code[U(i)] != kNcMove) ends.push_back(i);
+    const size_t j = U(m);
+    for (int32_t i = t.Start[U(n)] + 1; i < t.Start[U(n) + 1]; ++i) {
+      if (t.Code[U(i)] == kNcMove) continue;
+      if (std::min(X(i - 1), X(i)) - t.MaxX[j] >= tol || t.MinX[j] - std::max(X(i - 1), X(i)) >= tol ||
+          std::min(Y(i - 1), Y(i)) - t.MaxY[j] >= tol || t.MinY[j] - std::max(Y(i - 1), Y(i)) >= tol)
+        continue;
+      ends.push_back(i);
+    }
     return ends;
   }
 
   // The shared portions of A and B into the found list. False when full.
   bool Compare(int16_t a, int16_t b) {
     NcFoundList& f = p.output.NcFound;
-    for (int32_t a2 : Segments(a)) {
+    const std::vector<int32_t> as = Segments(a, b), bs = Segments(b, a);
+    for (int32_t a2 : as) {
       const int32_t a1 = a2 - 1;
-      for (int32_t b2 : Segments(b)) {
+      for (int32_t b2 : bs) {
         const int32_t b1 = b2 - 1;
         if (std::min(X(a1), X(a2)) - std::max(X(b1), X(b2)) >= tol ||
             std::min(X(b1), X(b2)) - std::max(X(a1), X(a2)) >= tol ||
