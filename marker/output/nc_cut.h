@@ -78,10 +78,10 @@ std::string NcBuildFileName(std::string_view path);
 
 // Writes the NC cutter file of the laid pieces to NcFilePath (after
 // NcBuildFileName), through a temporary file renamed over the old one when
-// whole. Sets NcPieceCount (the pieces written), NcCutLength (the largest X
-// written, file units) and NcLabel. False when the build failed: message 98
-// names the piece and the reason, the old file stays, and the caller reads
-// nothing back.
+// whole. Sets NcLabel and NcCutLength (the largest X written, in marker
+// units as the reader gives it); the table itself is filled only by reading
+// the file back. False when the build failed: message 98 names the piece
+// and the reason, the old file stays, and the caller reads nothing back.
 bool BuildNcCutData(Program& p);
 
 /* ---- Undo files ----------------------------------------------------------- */

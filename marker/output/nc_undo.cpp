@@ -13,6 +13,7 @@
 #include "marker/program.h"
 #include "marker/view/redraw.h"
 #include "marker/words/messages.h"
+#include "marker/words/words.h"
 
 namespace marker::output {
 
@@ -21,6 +22,12 @@ namespace {
 size_t U(int32_t k) { return static_cast<size_t>(k); }
 
 struct Misfit {};
+
+// The NC window's "Retrieve" and "Undo Serial" show the counts of the ring;
+// their words are refreshed while the window is loaded.
+void RefreshCaptions(Program& p) {
+  if (p.words.NcCutFormOpen != 0) words::LoadMarkerFileWords(p, 7, 100);
+}
 
 void WriteState(Program& p, const std::string& path) {
   const NcCutPathTable& t = p.output.NcCutPath;
@@ -92,6 +99,7 @@ bool SaveNcUndoFile(Program& p) {
   ring.Position = next;
   ring.Used[U(next)] = 1;
   ring.Path = path;
+  RefreshCaptions(p);
   return true;
 }
 
@@ -101,6 +109,7 @@ void ResetNcUndoFiles(Program& p) {
   ring.Used.fill(0);
   ring.SerialPiece.fill(0);
   ring.SerialBefore.fill(0);
+  RefreshCaptions(p);
 }
 
 bool RestoreNcUndoFile(Program& p) {
@@ -123,6 +132,7 @@ bool RestoreNcUndoFile(Program& p) {
   ring.Used[U(ring.Position)] = 0;
   ring.Position = static_cast<int16_t>(ring.Position == 1 ? kNcUndoSlots : ring.Position - 1);
   view::RedrawMarker(p);
+  RefreshCaptions(p);
   return true;
 }
 
