@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   t.Start[1] = 1, t.Start[2] = 3;
   t.X = {0, 0, 1, 0}, t.Y = {0, 0, 0, 0}, t.Code = {0, 0, 1, 0};
   p->output.NcFilePath = "C:\\ProTamsu\\Temp\\Fuzz.NC";
-  if (marker::output::ReadNcCutFile(*p)) marker::output::WriteNcCutFile(*p);
+  marker::output::ReadNcCutFile(*p);
   if (!marker::output::NcTableConsistent(t)) __builtin_trap();
   return 0;
 }

@@ -85,9 +85,22 @@ std::string FileUnits(float v, float scale) {
   return WholeText(std::floor(static_cast<double>(scale * v) + 0.5));
 }
 
+// The path a read collects: starts of pieces 1..PieceCount + 1, points
+// from index 1.
+struct StagedPath {
+  int16_t PieceCount = 0;
+  std::vector<int32_t> Start = std::vector<int32_t>(2, 1);
+  std::vector<float> X = std::vector<float>(1), Y = std::vector<float>(1);
+  std::vector<int16_t> Code = std::vector<int16_t>(1);
+  void SetStart(int16_t n, int32_t k) {
+    if (Start.size() <= U(n) + 1) Start.resize(U(n) + 2, 1);
+    Start[U(n)] = k;
+  }
+};
+
 // What a read collects before the marker takes it.
 struct NcRead {
-  NcCutPathTable t;
+  StagedPath t;
   std::string label;
   bool hasLabel = false;
   float unit = kInch;     // the file's unit
@@ -107,7 +120,7 @@ void CompletePiece(NcRead& r) {
   const int32_t n = static_cast<int32_t>(b.size());
   if (r.t.PieceCount == 0) {  // points before any piece word make piece 1
     r.t.PieceCount = 1;
-    r.t.Start[1] = static_cast<int32_t>(r.t.X.size());
+    r.t.SetStart(1, static_cast<int32_t>(r.t.X.size()));
   }
   const auto pt = [&](int32_t k) -> const NcPoint& { return b[U(k - 1)]; };
   const auto eq = [](const NcPoint& a, const NcPoint& c) { return a.X == c.X && a.Y == c.Y; };
@@ -227,7 +240,7 @@ void PieceWord(NcRead& r, std::string_view word) {
   if (n <= r.t.PieceCount) n = static_cast<int16_t>(r.t.PieceCount + 1);
   if (n > kMaxNcPieces) throw ReadFault{kNcWordPieceNumber};
   for (int16_t j = static_cast<int16_t>(r.t.PieceCount + 1); j <= n; ++j)
-    r.t.Start[U(j)] = static_cast<int32_t>(r.t.X.size());
+    r.t.SetStart(j, static_cast<int32_t>(r.t.X.size()));
   r.t.PieceCount = n;
 }
 
@@ -288,7 +301,7 @@ void ParseFile(NcRead& r, const std::string& path, float scale) {
   if (!r.buffer.empty()) CompletePiece(r);
   const int32_t end = static_cast<int32_t>(r.t.X.size());
   if (end > kMaxNcPathPoints) throw ReadFault{kNcWordTooManyPoints};
-  r.t.Start[U(r.t.PieceCount) + 1] = end;
+  r.t.SetStart(static_cast<int16_t>(r.t.PieceCount + 1), end);
   r.t.X.push_back(0), r.t.Y.push_back(0), r.t.Code.push_back(0);
 }
 
@@ -406,8 +419,6 @@ bool ReadNcCutFile(Program& p) {
   OutputState& o = p.output;
   const float scale = o.Nc.NcScale != 0 ? o.Nc.NcScale : 100;
   NcRead r;
-  ClearNcCutPath(r.t);
-  r.t.X.resize(1), r.t.Y.resize(1), r.t.Code.resize(1);
   try {
     ParseFile(r, o.NcFilePath, scale);
   } catch (const ReadFault& f) {
@@ -418,11 +429,11 @@ bool ReadNcCutFile(Program& p) {
   // Into the marker's unit: the marker keeps its own.
   const float markerUnit = p.shell.settings.MarkerUnitFactor;
   const double k = markerUnit > 0 && !SameUnit(r.unit, markerUnit) ? r.unit / static_cast<double>(markerUnit) : 1.0;
-  NcCutPathTable& t = r.t;
+  StagedPath& sp = r.t;
   if (k != 1.0) {
-    for (size_t i = 1; i < t.X.size(); ++i) {
-      t.X[i] = static_cast<float>(t.X[i] * k);
-      t.Y[i] = static_cast<float>(t.Y[i] * k);
+    for (size_t i = 1; i < sp.X.size(); ++i) {
+      sp.X[i] = static_cast<float>(sp.X[i] * k);
+      sp.Y[i] = static_cast<float>(sp.Y[i] * k);
     }
     r.length *= k, r.width *= k;
     if (r.hasLabel) {
@@ -432,14 +443,17 @@ bool ReadNcCutFile(Program& p) {
       r.label = NcFitLabel(r.labelName, suffix);
     }
   }
+  // The file was read whole: the table takes it.
+  NcCutPathTable& t = o.NcCutPath;
+  t.PieceCount = sp.PieceCount;
+  for (int32_t j = 1; j <= sp.PieceCount + 1; ++j) t.Start[U(j)] = sp.Start[U(j)];
+  t.X = std::move(sp.X), t.Y = std::move(sp.Y), t.Code = std::move(sp.Code);
   for (int16_t n = 1; n <= t.PieceCount; ++n) {
     NcUpdatePieceBox(t, n);
     t.Serial[U(n)] = n;
   }
   NcCleanUpPass(t);
-  t.LookSerial = o.NcCutPath.LookSerial;
-  t.LookVertex = o.NcCutPath.LookVertex;
-  o.NcCutPath = std::move(t);
+  o.NcFound.Count = 0;  // its places were on the old path
   o.NcCutLength = static_cast<float>(r.cutLength * k);
   if (r.hasLabel) o.NcLabel = r.label;
   else o.NcLabel.clear();

@@ -101,7 +101,8 @@ void PickNcPathPlace(Program& p, int16_t mode, float x, float y, float& footX, f
   };
   const auto segments = [&](int16_t i) {
     for (int32_t k = t.Start[U(i)]; k <= t.Start[U(i) + 1] - 2; ++k) {
-      if (t.Code[U(k)] >= 22 || t.Code[U(k) + 1] >= 22) continue;
+      // A knife-up travel is no cut segment to place anything on.
+      if (t.Code[U(k)] >= 22 || t.Code[U(k) + 1] >= 22 || KnifeUp(t.Code[U(k) + 1])) continue;
       const float px = t.X[U(k)], py = t.Y[U(k)], qx = t.X[U(k) + 1], qy = t.Y[U(k) + 1];
       if (Reach(px, qx, x) > 2 * best || Reach(py, qy, y) > 2 * best) continue;
       float fx = 0, fy = 0;

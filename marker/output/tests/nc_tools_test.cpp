@@ -38,7 +38,7 @@ const Piece kLeft = {{0, 0, 0}, {10, 0, 1}, {10, 10, 1}, {0, 10, 1}, {0, 0, 1}};
 const Piece kRight = {{10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {10, 10, 1}, {10, 0, 1}};
 
 TEST_F(NcToolsTest, PickFindsPieceVertexAndSegment) {
-  Table({kLeft, kRight, {{30, 0, 0}, {31, 0, 1}, {32, 0, 121}, {33, 0, 1}}});
+  Table({kLeft, kRight, {{30, 0, 0}, {31, 0, 1}, {32, 0, 121}, {33, 0, 1}, {20.2f, 4.9f, 0}, {20.2f, 3, 1}}});
   p.fabric.FabricWidth = 150;
   struct Case {
     int16_t mode;
@@ -55,6 +55,7 @@ TEST_F(NcToolsTest, PickFindsPieceVertexAndSegment) {
       {2, 32.2f, 0, 3, 11, 30, 0},  // ... and never a segment that ends in an M19 point
       {1, 32, 0.1f, 3, 12, 0, 0},   // an M19 vertex is never picked; of equal vertices the first
       {2, 500, 500, 0, 0, 0, 0},  // nothing near
+      {2, 20.4f, 5, 3, 15, 20.2f, 4.9f},  // nearest to a knife-up travel: only cuts count
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mode << " " << c.x << "," << c.y);
