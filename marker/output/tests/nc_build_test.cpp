@@ -2,6 +2,7 @@
 // golden files, and read back.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,49 @@ TEST_F(NcBuildTest, RepeatedWholePointsAndMovesLeaveOneLine) {
   const std::string file = Built();
   const std::string body = file.substr(file.find("N1*"), file.find("QX") - file.find("N1*"));
   EXPECT_EQ(body, "N1*\r\nD2*\r\nM15*X0Y0*M14*\r\nX100Y0*\r\nX100Y100*\r\nX0Y0*\r\nM15*\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Random laid pieces with notch lines and every option: the build either
+// writes a file that reads back whole or says why it did not.
+TEST_F(NcBuildTest, RandomPiecesBuildAndReadBack) {
+  std::mt19937 rng(65);
+  std::uniform_real_distribution<float> at(0, 50), near(-1, 1);
+  std::uniform_int_distribution<int> count(3, 30), flag(0, 1), mode(0, 2), lines(0, 4);
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    p.pieces.MarkerPieceCount = 0;
+    auto& s = p.output.Nc;
+    s.NcNotchIToV = flag(rng), s.NcKeepNotchI = s.NcNotchIToV ? 0 : flag(rng);
+    s.NcNotchDepth = 0.5f * static_cast<float>(flag(rng)), s.NcNotchWidth = 0.4f * static_cast<float>(flag(rng));
+    s.NcFirstPointMode = static_cast<int16_t>(mode(rng)), s.NcKeepSymbol = static_cast<int16_t>(flag(rng));
+    s.NcCurvature = 0.005f * static_cast<float>(flag(rng)), s.NcRoundOutline = static_cast<int16_t>(flag(rng));
+    for (int16_t n = 1; n <= 3; ++n) {
+      std::vector<Pt> outline, inner;
+      for (int k = count(rng); k > 0; --k) outline.push_back({at(rng), at(rng), 1});
+      outline[0].code = 0;
+      outline.push_back({outline[0].x, outline[0].y, 1});
+      for (int l = lines(rng); l > 0; --l) {
+        const Pt& o = outline[static_cast<size_t>(count(rng)) % outline.size()];
+        inner.push_back({o.x, o.y, 20});
+        for (int k = 1 + l % 3; k > 0; --k) inner.push_back({o.x + near(rng), o.y + near(rng), static_cast<int16_t>(21 + k % 2 * 7)});
+      }
+      inner.push_back({at(rng), at(rng), 30});
+      inner.push_back({at(rng), at(rng), 31});
+      Piece(n, outline, inner);
+    }
+    messages.shown.clear();
+    if (BuildNcCutData(p)) {
+      EXPECT_TRUE(ReadNcCutFile(p));
+      EXPECT_TRUE(NcTableConsistent(p.output.NcCutPath));
+    } else {
+      ASSERT_EQ(messages.shown.size(), 1u);
+      EXPECT_EQ(messages.shown[0].first, 98);
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // removal of cut lines two pieces share.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -290,6 +292,56 @@ TEST_F(NcToolsTest, ARestoreAfterEachToolGivesTheTableBack) {
     c.tool(p);
     NcCleanUpPass(p.output.NcCutPath);
     EXPECT_NE(nc_test::Dump(p.output.NcCutPath), before);
+    ASSERT_TRUE(RestoreNcUndoFile(p));
+    EXPECT_EQ(nc_test::Dump(p.output.NcCutPath), before);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace marker::output;
+
+// Random cut paths through every tool: the table stays consistent and a
+// restore gives it back.
+TEST_F(NcToolsTest, RandomPathsKeepTheTableWhole) {
+  std::mt19937 rng(65);
+  const int16_t codes[] = {0, 1, 1, 1, 1, 1, 20, 21, 28, 29, 121};
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    std::uniform_int_distribution<int> pieces(1, 6), points(2, 40), code(0, 10);
+    std::uniform_real_distribution<float> at(0, 30);
+    std::vector<Piece> all;
+    for (int n = pieces(rng); n > 0; --n) {
+      Piece q;
+      for (int k = points(rng); k > 0; --k) q.push_back({std::round(at(rng) * 2) / 2, std::round(at(rng) * 2) / 2, codes[code(rng)]});
+      q[0].Code = 0;
+      if (round % 2 == 0) q.push_back({q[0].X, q[0].Y, 1});  // closed
+      all.push_back(q);
+    }
+    Table(all);
+    ResetNcUndoFiles(p);
+    p.steps.MarkerCommandKeyword = "OverlayPart";
+    ASSERT_TRUE(SaveNcUndoFile(p));
+    const std::string before = nc_test::Dump(p.output.NcCutPath);
+    float fx = 0, fy = 0;
+    for (int16_t mode = 0; mode <= 4; ++mode) PickNcPathPlace(p, mode, at(rng), at(rng), fx, fy);
+    MarkShortSegments(p, 2);
+    FindSharpCorners(p, 60);
+    FindSelfCrossings(p);
+    for (int16_t piece : {int16_t{0}, int16_t{1}}) {
+      RemoveCommonCutLines(p, 0, piece, 0.5f);
+      RemoveCommonCutLines(p, 1, piece, 0.5f);
+      ASSERT_TRUE(NcTableConsistent(p.output.NcCutPath));
+      for (int16_t turn : {int16_t{0}, int16_t{1}}) {
+        RemoveOverlapCutLines(p, 0, piece, turn);
+        RemoveOverlapCutLines(p, 1, piece, turn);
+        ASSERT_TRUE(NcTableConsistent(p.output.NcCutPath));
+      }
+    }
+    NcCleanUpPass(p.output.NcCutPath);
+    ASSERT_TRUE(NcTableConsistent(p.output.NcCutPath));
     ASSERT_TRUE(RestoreNcUndoFile(p));
     EXPECT_EQ(nc_test::Dump(p.output.NcCutPath), before);
   }
