@@ -2,6 +2,7 @@
 // removal of cut lines two pieces share.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -345,6 +346,34 @@ TEST_F(NcToolsTest, RandomPathsKeepTheTableWhole) {
     ASSERT_TRUE(RestoreNcUndoFile(p));
     EXPECT_EQ(nc_test::Dump(p.output.NcCutPath), before);
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace marker::output;
+
+TEST_F(NcToolsTest, OverlapRefusesAFullPath) {
+  // The spur case grows the path by one point: with no room left, the step
+  // is refused and the table stays as it was.
+  Table({{{0, 0, 0}, {10, 0, 1}, {10, 10, 1}, {0, 10, 1}, {0, 0, 1}},
+         {{8, 2, 0}, {20, 2, 1}, {20, 8, 1}, {10, 8, 1}, {9, 6, 121}, {10, 8, 0}, {8, 8, 1}, {8, 2, 1}}});
+  auto& t = p.output.NcCutPath;
+  while (t.Start[static_cast<size_t>(t.PieceCount) + 1] < kMaxNcPathPoints) {
+    const int32_t room = kMaxNcPathPoints - t.Start[static_cast<size_t>(t.PieceCount) + 1];
+    ++t.PieceCount;
+    t.Start[static_cast<size_t>(t.PieceCount) + 1] = t.Start[static_cast<size_t>(t.PieceCount)];
+    t.Serial[static_cast<size_t>(t.PieceCount)] = t.PieceCount;
+    ASSERT_TRUE(NcReplacePiecePoints(t, t.PieceCount,
+                                     Piece(static_cast<size_t>(std::min(room, kMaxNcPiecePoints)), NcPoint{90, 90, 1})));
+  }
+  const std::string before = nc_test::Dump(t);
+  EXPECT_FALSE(RemoveOverlapCutLines(p, 1, 0, 0));
+  EXPECT_EQ(nc_test::Dump(t), before);
+  ASSERT_FALSE(messages.shown.empty());
+  EXPECT_EQ(messages.shown.back().first, 100);
+  EXPECT_EQ(p.output.NcFound.Count, 0);
 }
 
 }  // namespace
