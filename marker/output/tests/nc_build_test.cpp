@@ -260,3 +260,20 @@ TEST_F(NcBuildTest, RandomPiecesBuildAndReadBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Round up or down": the outline is moved out by half a file unit before
+// it is cut to whole units, so that the cut does not eat into the piece.
+TEST_F(NcBuildTest, RoundingWidensTheOutlineBeforeWholeUnits) {
+  for (int16_t round : {int16_t{0}, int16_t{1}}) {
+    p.output.Nc.NcRoundOutline = round;
+    Square(1, 0.006f, 1);  // 0.6 to 100.6 file units across
+    const std::string file = Built();
+    const std::string body = file.substr(file.find("N1*"), file.find("QX") - file.find("N1*"));
+    EXPECT_EQ(body, round ? "N1*\r\nD2*\r\nM15*X0Y0*M14*\r\nX101Y0*\r\nX101Y100*\r\nX0Y100*\r\nX0Y0*\r\nM15*\r\n"
+                          : "N1*\r\nD2*\r\nM15*X0Y0*M14*\r\nX100Y0*\r\nX100Y100*\r\nX0Y100*\r\nX0Y0*\r\nM15*\r\n");
+  }
+}
+
+}  // namespace
