@@ -277,3 +277,33 @@ TEST_F(NcBuildTest, RoundingWidensTheOutlineBeforeWholeUnits) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Body(const std::string& file) {
+  return file.substr(file.find("N1*"), file.find("QX") - file.find("N1*"));
+}
+
+TEST_F(NcBuildTest, SymbolsAndThinning) {
+  struct Case {
+    const char* name;
+    int16_t keepSymbol;
+    float curvature;
+    const char* body;
+  } cases[] = {
+      {"plain", 0, 0, "N1*\r\nD2*\r\nM15*X0Y0*M14*\r\nX50Y0*\r\nX100Y1*\r\nX100Y100*\r\nX0Y100*\r\nX0Y0*\r\nM15*\r\n"},
+      {"symbol points cut first", 1, 0,
+       "N1*\r\nD2*\r\nM15*X20Y20*M14*\r\nX40Y20*\r\nM15*X0Y0*M14*\r\nX50Y0*\r\nX100Y1*\r\nX100Y100*\r\nX0Y100*\r\nX0Y0*\r\nM15*\r\n"},
+      {"a turn below the curvature goes", 0, 0.05f,
+       "N1*\r\nD2*\r\nM15*X0Y0*M14*\r\nX100Y1*\r\nX100Y100*\r\nX0Y100*\r\nX0Y0*\r\nM15*\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    p.output.Nc.NcKeepSymbol = c.keepSymbol;
+    p.output.Nc.NcCurvature = c.curvature;
+    Piece(1, {{0, 0, 0}, {0.5f, 0, 1}, {1, 0.01f, 1}, {1, 1, 1}, {0, 1, 1}, {0, 0, 1}}, {{0.2f, 0.2f, 30}, {0.4f, 0.2f, 31}});
+    EXPECT_EQ(Body(Built()), c.body);
+  }
+}
+
+}  // namespace
