@@ -17,19 +17,62 @@ inline constexpr int16_t kNcSharpCut = 121;              // cut to a sharp corne
 inline constexpr int16_t kNcNotch = 28, kNcNotchCross = 29;
 
 // The cut path of an NC cut: per path piece 1..PieceCount its points from
-// Start[n] to Start[n + 1] - 1, its serial number in the cutting order and
-// its label place; per point x, y and a code.
+// Start[n] to Start[n + 1] - 1, its serial number in the cutting order, its
+// box and its centre (LabelX, LabelY); per point x, y and a code. Points
+// run from index 1 without gaps; Start[PieceCount + 1] is the end entry
+// (0, 0, code 0), the last element of X, Y and Code. Every edit goes
+// through the path edits of nc_cut.h, which keep this.
 inline constexpr int16_t kMaxNcPieces = 4000;
+inline constexpr int32_t kMaxNcPathPoints = 655340;  // the end entry included
+inline constexpr int32_t kMaxNcPiecePoints = 25600;
 struct NcCutPathTable {
   int16_t PieceCount = 0;
-  int16_t SelectedPiece = 0;
-  std::vector<int32_t> Start = std::vector<int32_t>(kMaxNcPieces + 2);
+  int16_t SelectedPiece = 0;       // the piece in work, 0 none
+  int32_t CurrentPoint = 0;        // the picked path point, 0 none
+  std::vector<int32_t> Start = std::vector<int32_t>(kMaxNcPieces + 2, 1);
   std::vector<int16_t> Serial = std::vector<int16_t>(kMaxNcPieces + 1);
   std::vector<float> LabelX = std::vector<float>(kMaxNcPieces + 1), LabelY = std::vector<float>(kMaxNcPieces + 1);
-  std::vector<float> X, Y;         // points from index 0
-  std::vector<int16_t> Code;
+  std::vector<float> MinX = std::vector<float>(kMaxNcPieces + 1), MaxX = std::vector<float>(kMaxNcPieces + 1);
+  std::vector<float> MinY = std::vector<float>(kMaxNcPieces + 1), MaxY = std::vector<float>(kMaxNcPieces + 1);
+  std::vector<float> X = std::vector<float>(2), Y = std::vector<float>(2);  // index 0 unused
+  std::vector<int16_t> Code = std::vector<int16_t>(2);
   int16_t LookSerial = 0;          // "Look Serial": the serial numbers shown
   int16_t LookVertex = 0;          // "Look Vertex": every point circled
+};
+
+// The NC window's options that steer the builder and the file.
+struct NcSettings {
+  float NcScale = 100;             // file units a marker unit: 1, 10, 100 or 1000
+  float NcNotchDepth = 0;          // "NocDepth", marker units; 0 none
+  float NcNotchWidth = 0;          // "NocWidth", marker units; 0 none
+  int16_t NcNotchIToV = 0;         // "Noc I to V"
+  int16_t NcKeepNotchI = 0;        // "Keep Noc I"
+  float NcCurvature = 0;           // "Curvature=0.005", radians; 0 off
+  int16_t NcFirstPointMode = 0;    // 0 the outline's own start, 1 left bottom, 2 the longest side's middle
+  int16_t NcKeepSymbol = 0;        // "Keep Symbol"
+  int16_t NcRoundOutline = 0;      // "Round up or down"
+};
+
+// The NC tools' work list, entries 1..Count.
+inline constexpr int16_t kMaxNcFound = 32767;
+struct NcFoundEntry {
+  float X = 0, Y = 0;
+  int16_t Piece = 0;
+  int32_t Point = 0;
+};
+struct NcFoundList {
+  int16_t Count = 0;
+  std::vector<NcFoundEntry> Entries = std::vector<NcFoundEntry>(1);  // grows as entries are added
+};
+
+// The six NC undo files and the serial undo list of "Undo Serial".
+inline constexpr int16_t kNcUndoSlots = 6;
+inline constexpr int16_t kNcSerialUndoEntries = 16;
+struct NcUndoRing {
+  int16_t Position = 0;                        // the file saved last, 0 none
+  std::array<int16_t, kNcUndoSlots + 1> Used{};  // 1..6
+  std::string Path;                            // the file used last
+  std::array<int16_t, kNcSerialUndoEntries + 1> SerialPiece{}, SerialBefore{};  // 1..16
 };
 
 // The plot stream writers' memory: where the pen stands, what was last
@@ -82,6 +125,13 @@ struct MkPlotRun {
 struct OutputState {
   int16_t ViewNcOption = 0;  // 1 "View NC": the fabric view shows only the cut paths
   NcCutPathTable NcCutPath;
+  NcSettings Nc;
+  std::string NcFilePath;      // the NC cutter file in use
+  std::string NcLabel;         // its label word
+  float NcCutLength = 0;       // the Q word, marker units; 0 none
+  std::string NcCaption;       // what the NC window shows as its caption
+  NcFoundList NcFound;
+  NcUndoRing NcUndo;
   float PlotStepX = 1, PlotStepY = 1;  // plotter steps per marker unit
   int16_t ModifyLabelOption = 0;       // "ModifyLabel": the information texts are not rebuilt
   int16_t OneLabelOption = 0;          // "OneLabel": printed pages carry the label once

@@ -73,6 +73,12 @@ const std::vector<Row>& Catalogue() {
       {kMkMsgMatchGroups, kPlain, {R(105), LB, V(Item::Extra)}},
       {kMkMsgNoMatchGroup, kPlain, {R(106)}},
       {kMkMsgBedRefused, kError, {R(107), LB, V(Item::Extra)}},
+      {96, kError, {R(81), LB, V(Item::Extra)}},  // NC cutter file: not read
+      {97, kQuestion, {R(82), LB, V(Item::Extra), LB, R(83)}},
+      {98, kError, {R(84), LB, V(Item::Extra)}},
+      {99, kError, {R(85), LB, V(Item::Extra)}},
+      {100, kError, {R(86), LB, V(Item::Extra)}},
+      {101, kError, {R(87), LB, V(Item::Extra)}},
       {kMkMsgPreparedError, kError, {V(Item::Prepared)}},
       {kMkMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };

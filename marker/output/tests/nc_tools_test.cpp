@@ -1,0 +1,379 @@
+// The NC tools: picking places on the cut path, the inspections and the
+// removal of cut lines two pieces share.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "geometry/tools_implementation.h"
+#include "marker/output/nc_cut.h"
+#include "marker/output/tests/nc_test_support.h"
+
+namespace {
+
+using namespace marker::output;
+using nc_test::Piece;
+
+struct NcToolsTest : nc_test::NcFixture {
+  vorlix::ToolsImplementation tools;
+  void SetUp() override {
+    NcFixture::SetUp();
+    p.tools = &tools;
+    p.view.MarkerUnitsPerPixel = 0.1f;
+  }
+  void Table(const std::vector<Piece>& pieces) { nc_test::SetTable(p.output.NcCutPath, pieces); }
+  Piece Points(int16_t n) { return NcPiecePoints(p.output.NcCutPath, n); }
+  static std::string Text(const Piece& q) {
+    std::string s;
+    for (const NcPoint& k : q) {
+      char b[64];
+      std::snprintf(b, sizeof b, "(%g,%g,%d)", k.X, k.Y, k.Code);
+      s += b;
+    }
+    return s;
+  }
+};
+
+const Piece kLeft = {{0, 0, 0}, {10, 0, 1}, {10, 10, 1}, {0, 10, 1}, {0, 0, 1}};
+const Piece kRight = {{10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {10, 10, 1}, {10, 0, 1}};
+
+TEST_F(NcToolsTest, PickFindsPieceVertexAndSegment) {
+  Table({kLeft, kRight, {{30, 0, 0}, {31, 0, 1}, {32, 0, 121}, {33, 0, 1}, {20.2f, 4.9f, 0}, {20.2f, 3, 1}}});
+  p.fabric.FabricWidth = 150;
+  struct Case {
+    int16_t mode;
+    float x, y;
+    int16_t piece;
+    int32_t point;
+    float fx, fy;
+  } cases[] = {
+      {0, 14, 5, 2, 0, 0, 0},     // the nearest centre
+      {1, 10.2f, 0.1f, 1, 2, 0, 0},   // a vertex both pieces hold: the lower piece wins the tie
+      {2, 10, 10, 1, 2, 10, 10},  // on a vertex: the segment that ends there, foot the vertex
+      {2, 15, 0.3f, 2, 6, 15, 0}, // the foot on a segment
+      {2, 33.5f, 0, 3, 11, 30, 0},  // beyond a segment's end: the foot at its first point ...
+      {2, 32.2f, 0, 3, 11, 30, 0},  // ... and never a segment that ends in an M19 point
+      {1, 32, 0.1f, 3, 12, 0, 0},   // an M19 vertex is never picked; of equal vertices the first
+      {2, 500, 500, 0, 0, 0, 0},  // nothing near
+      {2, 20.4f, 5, 3, 15, 20.2f, 4.9f},  // nearest to a knife-up travel: only cuts count
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mode << " " << c.x << "," << c.y);
+    p.output.NcCutPath.SelectedPiece = 0;
+    float fx = 0, fy = 0;
+    PickNcPathPlace(p, c.mode, c.x, c.y, fx, fy);
+    EXPECT_EQ(p.output.NcCutPath.SelectedPiece, c.piece);
+    if (c.mode != 0) {
+      EXPECT_EQ(p.output.NcCutPath.CurrentPoint, c.point);
+    }
+    if (c.mode == 2 && c.piece != 0) {
+      EXPECT_NEAR(fx, c.fx, 1e-4);
+      EXPECT_NEAR(fy, c.fy, 1e-4);
+    }
+  }
+  // Modes 3 and 4 look at the selected piece only.
+  p.output.NcCutPath.SelectedPiece = 2;
+  float fx = 0, fy = 0;
+  PickNcPathPlace(p, 3, 0, 0, fx, fy);
+  EXPECT_EQ(p.output.NcCutPath.CurrentPoint, 6);  // piece 2's (10, 0)
+}
+
+TEST_F(NcToolsTest, ShortSegmentsFormRuns) {
+  struct Case {
+    Piece piece;
+    std::vector<int32_t> entries;  // point indexes
+  } cases[] = {
+      {{{0, 0, 0}, {0.1f, 0, 1}, {0.2f, 0, 1}, {0.3f, 0, 1}, {5, 0, 1}}, {1, 4}},
+      {{{0, 0, 0}, {0.1f, 0, 1}, {5, 0, 1}, {5.1f, 0, 1}}, {1, 2, 3, 4}},
+      {{{0, 0, 0}, {0.1f, 0, 0}, {0.2f, 0, 28}, {5, 0, 1}}, {}},  // ending at a move or a notch: not short
+  };
+  for (const Case& c : cases) {
+    Table({c.piece});
+    MarkShortSegments(p, 1);
+    const NcFoundList& f = p.output.NcFound;
+    ASSERT_EQ(f.Count, static_cast<int16_t>(c.entries.size()));
+    for (size_t i = 0; i < c.entries.size(); ++i) {
+      EXPECT_EQ(f.Entries[i + 1].Point, c.entries[i]);
+      EXPECT_EQ(f.Entries[i + 1].Piece, 1);
+    }
+  }
+}
+
+TEST_F(NcToolsTest, SharpCornersAndSelfCrossings) {
+  Table({kLeft});
+  FindSharpCorners(p, 90);
+  EXPECT_EQ(p.output.NcFound.Count, 3);  // the corners before a cut; the run's first point is not looked at
+  ASSERT_FALSE(messages.shown.empty());
+  EXPECT_EQ(messages.shown.back(), (std::pair<int16_t, std::string>{80, "3"}));
+  FindSharpCorners(p, 89);
+  EXPECT_EQ(p.output.NcFound.Count, 0);
+  // A figure of eight crosses itself once; neighbouring segments never count.
+  Table({{{0, 0, 0}, {10, 10, 1}, {10, 0, 1}, {0, 10, 1}, {0, 0, 1}}});
+  FindSelfCrossings(p);
+  ASSERT_EQ(p.output.NcFound.Count, 1);
+  EXPECT_NEAR(p.output.NcFound.Entries[1].X, 5, 1e-4);
+  EXPECT_NEAR(p.output.NcFound.Entries[1].Y, 5, 1e-4);
+  EXPECT_EQ(p.output.NcFound.Entries[1].Point, 3);
+  EXPECT_EQ(messages.shown.back(), (std::pair<int16_t, std::string>{81, "1"}));
+  Table({kLeft});
+  FindSelfCrossings(p);
+  EXPECT_EQ(p.output.NcFound.Count, 0);
+}
+
+TEST_F(NcToolsTest, CommonCutLines) {
+  struct Case {
+    const char* name;
+    std::vector<Piece> pieces;
+    int16_t piece;  // 0 all
+    float tolerance;
+    Piece after1, after2;
+  } cases[] = {
+      {"the later piece loses the shared edge", {kLeft, kRight}, 0, 0.5f, kLeft,
+       {{10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {10, 10, 1}, {10, 0, 0}}},
+      {"one piece keeps it, the others lose it", {kLeft, kRight}, 2, 0.5f,
+       {{0, 0, 0}, {10, 0, 1}, {10, 10, 0}, {0, 10, 1}, {0, 0, 1}}, kRight},
+      {"a tolerance of 0 finds nothing", {kLeft, kRight}, 0, 0, kLeft, kRight},
+      {"touching at a point", {kLeft, {{10, 10, 0}, {20, 10, 1}, {20, 20, 1}, {10, 10, 1}}}, 0, 0.5f, kLeft,
+       {{10, 10, 0}, {20, 10, 1}, {20, 20, 1}, {10, 10, 1}}},
+      {"a portion in the middle of a long edge",
+       {{{0, 10, 0}, {10, 10, 1}, {10, 20, 1}, {0, 20, 1}, {0, 10, 1}},
+        {{10, 0, 0}, {20, 0, 1}, {20, 30, 1}, {10, 30, 1}, {10, 0, 1}}},
+       0, 0.5f, {{0, 10, 0}, {10, 10, 1}, {10, 20, 1}, {0, 20, 1}, {0, 10, 1}},
+       {{10, 0, 0}, {20, 0, 1}, {20, 30, 1}, {10, 30, 1}, {10, 20, 1}, {10, 10, 0}, {10, 0, 1}}},
+      {"a portion after a knife-up point moves that point",
+       {{{0, 10, 0}, {10, 10, 1}, {10, 20, 1}, {0, 20, 1}, {0, 10, 1}},
+        {{10, 20, 0}, {10, 0, 1}, {20, 0, 1}, {20, 20, 1}, {10, 20, 1}}},
+       0, 0.5f, {{0, 10, 0}, {10, 10, 1}, {10, 20, 1}, {0, 20, 1}, {0, 10, 1}},
+       {{10, 10, 0}, {10, 0, 1}, {20, 0, 1}, {20, 20, 1}, {10, 20, 1}}},
+      {"the M19 excursion moves to the piece that still cuts the edge",
+       {kLeft, {{10, 10, 0}, {10, 0, 1}, {11, 1, 121}, {10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {10, 10, 1}}}, 0, 0.5f,
+       {{0, 0, 0}, {10, 0, 1}, {10, 0, 1}, {11, 1, 121}, {10, 0, 0}, {10, 10, 1}, {0, 10, 1}, {0, 0, 1}},
+       {{10, 0, 0}, {11, 1, 0}, {10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {10, 10, 1}}},
+      {"a notch never bounds a shared segment",
+       {kLeft, {{10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {10, 10, 28}, {10, 0, 1}}}, 0, 0.5f, kLeft,
+       {{10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {10, 10, 28}, {10, 0, 1}}},
+      {"edges 12 degrees apart are not shared",
+       {kLeft, {{10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {12.2f, 10, 1}, {10, 0, 1}}}, 0, 3, kLeft,
+       {{10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {12.2f, 10, 1}, {10, 0, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Table(c.pieces);
+    ASSERT_TRUE(RemoveCommonCutLines(p, 0, c.piece, c.tolerance));  // show mode changes nothing
+    EXPECT_EQ(Text(Points(1)), Text(c.pieces[0]));
+    EXPECT_EQ(Text(Points(2)), Text(c.pieces[1]));
+    ASSERT_TRUE(RemoveCommonCutLines(p, 1, c.piece, c.tolerance));
+    EXPECT_EQ(Text(Points(1)), Text(c.after1));
+    EXPECT_EQ(Text(Points(2)), Text(c.after2));
+    EXPECT_TRUE(NcTableConsistent(p.output.NcCutPath));
+    EXPECT_EQ(p.output.NcFound.Count, 0);
+  }
+}
+
+TEST_F(NcToolsTest, CommonCutLinesRefuseAFullPath) {
+  Table({kLeft, {{10, 0, 0}, {20, 0, 1}, {20, 30, 1}, {10, 30, 1}, {10, -10, 1}}});
+  // Fill the store so that the two points the edit inserts find no room.
+  auto& t = p.output.NcCutPath;
+  Piece big(static_cast<size_t>(kMaxNcPiecePoints), NcPoint{50, 50, 1});
+  while (t.Start[static_cast<size_t>(t.PieceCount) + 1] + kMaxNcPiecePoints <= kMaxNcPathPoints) {
+    ++t.PieceCount;
+    t.Start[static_cast<size_t>(t.PieceCount) + 1] = t.Start[static_cast<size_t>(t.PieceCount)];
+    t.Serial[static_cast<size_t>(t.PieceCount)] = t.PieceCount;
+    ASSERT_TRUE(NcReplacePiecePoints(t, t.PieceCount, big));
+  }
+  Piece rest(static_cast<size_t>(kMaxNcPathPoints - t.Start[static_cast<size_t>(t.PieceCount) + 1]), NcPoint{60, 60, 1});
+  ++t.PieceCount;
+  t.Start[static_cast<size_t>(t.PieceCount) + 1] = t.Start[static_cast<size_t>(t.PieceCount)];
+  t.Serial[static_cast<size_t>(t.PieceCount)] = t.PieceCount;
+  ASSERT_TRUE(NcReplacePiecePoints(t, t.PieceCount, rest));
+  const std::string before = nc_test::Dump(t);
+  EXPECT_FALSE(RemoveCommonCutLines(p, 1, 0, 0.5f));
+  EXPECT_EQ(nc_test::Dump(t), before);
+  EXPECT_TRUE(NcTableConsistent(t));
+  ASSERT_FALSE(messages.shown.empty());
+  EXPECT_EQ(messages.shown.back().first, 100);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace marker::output;
+using nc_test::Piece;
+
+struct NcOverlapTest : NcToolsTest {};
+
+const Piece kSquare10 = {{0, 0, 0}, {10, 0, 1}, {10, 10, 1}, {0, 10, 1}, {0, 0, 1}};
+
+TEST_F(NcOverlapTest, TrimsTheStretchInsideTheOtherPiece) {
+  struct Case {
+    const char* name;
+    Piece f, g;
+    int16_t piece, byTurn;
+    Piece afterF, afterG;
+  } cases[] = {
+      {"the later of two overlapping squares loses its part inside the earlier", kSquare10,
+       {{5, 5, 0}, {15, 5, 1}, {15, 15, 1}, {5, 15, 1}, {5, 5, 1}}, 0, 0, kSquare10,
+       {{10, 5, 0}, {15, 5, 1}, {15, 15, 1}, {5, 15, 1}, {5, 10, 1}}},
+      {"boxes overlapping by 0.01 mm or less are not compared", kSquare10,
+       {{9.9995f, 0, 0}, {20, 0, 1}, {20, 10, 1}, {9.9995f, 10, 1}, {9.9995f, 0, 1}}, 0, 0, kSquare10,
+       {{9.9995f, 0, 0}, {20, 0, 1}, {20, 10, 1}, {9.9995f, 10, 1}, {9.9995f, 0, 1}}},
+      {"a single crossing changes nothing", kSquare10, {{5, 5, 0}, {15, 5, 1}, {15, 15, 1}}, 0, 0, kSquare10,
+       {{5, 5, 0}, {15, 5, 1}, {15, 15, 1}}},
+      {"a corner poking into an edge loses its tip",
+       {{0, 0, 0}, {20, 0, 1}, {20, 10, 1}, {0, 10, 1}, {0, 0, 1}},
+       {{5, 15, 0}, {10, 9, 1}, {15, 15, 1}, {5, 15, 1}}, 0, 1,
+       {{0, 0, 0}, {20, 0, 1}, {20, 10, 1}, {0, 10, 1}, {0, 0, 1}},
+       {{5, 15, 0}, {9.16667f, 10, 1}, {10.8333f, 10, 0}, {15, 15, 1}, {5, 15, 1}}},
+      {"a picked piece trims every other piece", kSquare10,
+       {{5, 5, 0}, {15, 5, 1}, {15, 15, 1}, {5, 15, 1}, {5, 5, 1}}, 2, 0,
+       {{0, 0, 0}, {10, 0, 1}, {10, 5, 1}, {5, 10, 0}, {0, 10, 1}, {0, 0, 1}},
+       {{5, 5, 0}, {15, 5, 1}, {15, 15, 1}, {5, 15, 1}, {5, 5, 1}}},
+      {"an M19 spur on the shared edge moves to the piece that keeps the edge", kSquare10,
+       {{8, 2, 0}, {20, 2, 1}, {20, 8, 1}, {10, 8, 1}, {9, 6, 121}, {10, 8, 0}, {8, 8, 1}, {8, 2, 1}}, 0, 0,
+       {{0, 0, 0}, {10, 0, 1}, {10, 8, 1}, {9, 6, 121}, {10, 8, 0}, {10, 10, 1}, {0, 10, 1}, {0, 0, 1}},
+       {{10, 2, 0}, {20, 2, 1}, {20, 8, 1}, {10, 8, 1}, {9, 6, 0}, {10, 8, 0}}},
+      {"a spur taken off a pair not trimmed is an M19 point again", kSquare10,
+       {{10, 2, 0}, {20, 2, 1}, {20, 8, 1}, {10, 8, 1}, {9, 6, 121}, {10, 8, 0}, {10, 2, 1}}, 0, 0, kSquare10,
+       {{10, 2, 0}, {20, 2, 1}, {20, 8, 1}, {10, 8, 1}, {9, 6, 121}, {10, 8, 0}, {10, 2, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Table({c.f, c.g});
+    const std::string before = nc_test::Dump(p.output.NcCutPath);
+    ASSERT_TRUE(RemoveOverlapCutLines(p, 0, c.piece, c.byTurn));  // showing changes nothing
+    EXPECT_EQ(nc_test::Dump(p.output.NcCutPath), before);
+    EXPECT_EQ(p.output.NcFound.Count, 0);
+    ASSERT_TRUE(RemoveOverlapCutLines(p, 1, c.piece, c.byTurn));
+    EXPECT_EQ(Text(Points(1)), Text(c.afterF));
+    EXPECT_EQ(Text(Points(2)), Text(c.afterG));
+    EXPECT_TRUE(NcTableConsistent(p.output.NcCutPath));
+    EXPECT_EQ(p.output.NcFound.Count, 0);
+  }
+}
+
+TEST_F(NcOverlapTest, InsideTestCountsTheOutline) {
+  Table({{{0, 0, 0}, {10, 0, 1}, {10, 10, 1}, {5, 5, 1}, {0, 10, 1}, {0, 0, 1}}});
+  struct Case {
+    float x, y;
+    int16_t inside;
+  } cases[] = {{2, 2, 1}, {5, 7, 0}, {10, 5, 1}, {5, 5, 1}, {11, 5, 0}, {-1, 5, 0}, {2, 5, 1}, {8, 5, 1}};
+  for (const Case& c : cases) EXPECT_EQ(PointInsideCutOutline(p, 1, c.x, c.y), c.inside) << c.x << "," << c.y;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace marker::output;
+
+// Each tool as the NC window's commands run it: the undo file first, the
+// clean-up after; "Retrieve" then gives back the table as it was.
+TEST_F(NcToolsTest, ARestoreAfterEachToolGivesTheTableBack) {
+  struct Case {
+    const char* keyword;
+    void (*tool)(marker::Program&);
+  } cases[] = {
+      {"CommonLine", [](marker::Program& q) { RemoveCommonCutLines(q, 1, 0, 0.5f); }},
+      {"CommonOne", [](marker::Program& q) { RemoveCommonCutLines(q, 1, 2, 0.5f); }},
+      {"OverlayPart", [](marker::Program& q) { RemoveOverlapCutLines(q, 1, 0, 0); }},
+      {"OverlayPart", [](marker::Program& q) { RemoveOverlapCutLines(q, 1, 0, 1); }},
+      {"OverlayOne", [](marker::Program& q) { RemoveOverlapCutLines(q, 1, 3, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    Table({kLeft, kRight, {{5, 5, 0}, {15, 5, 1}, {15, 15, 1}, {5, 15, 1}, {5, 5, 1}}});
+    ResetNcUndoFiles(p);
+    const std::string before = nc_test::Dump(p.output.NcCutPath);
+    p.steps.MarkerCommandKeyword = c.keyword;
+    ASSERT_TRUE(SaveNcUndoFile(p));
+    c.tool(p);
+    NcCleanUpPass(p.output.NcCutPath);
+    EXPECT_NE(nc_test::Dump(p.output.NcCutPath), before);
+    ASSERT_TRUE(RestoreNcUndoFile(p));
+    EXPECT_EQ(nc_test::Dump(p.output.NcCutPath), before);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace marker::output;
+
+// Random cut paths through every tool: the table stays consistent and a
+// restore gives it back.
+TEST_F(NcToolsTest, RandomPathsKeepTheTableWhole) {
+  std::mt19937 rng(65);
+  const int16_t codes[] = {0, 1, 1, 1, 1, 1, 20, 21, 28, 29, 121};
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    std::uniform_int_distribution<int> pieces(1, 6), points(2, 40), code(0, 10);
+    std::uniform_real_distribution<float> at(0, 30);
+    std::vector<Piece> all;
+    for (int n = pieces(rng); n > 0; --n) {
+      Piece q;
+      for (int k = points(rng); k > 0; --k) q.push_back({std::round(at(rng) * 2) / 2, std::round(at(rng) * 2) / 2, codes[code(rng)]});
+      q[0].Code = 0;
+      if (round % 2 == 0) q.push_back({q[0].X, q[0].Y, 1});  // closed
+      all.push_back(q);
+    }
+    Table(all);
+    ResetNcUndoFiles(p);
+    p.steps.MarkerCommandKeyword = "OverlayPart";
+    ASSERT_TRUE(SaveNcUndoFile(p));
+    const std::string before = nc_test::Dump(p.output.NcCutPath);
+    float fx = 0, fy = 0;
+    for (int16_t mode = 0; mode <= 4; ++mode) PickNcPathPlace(p, mode, at(rng), at(rng), fx, fy);
+    MarkShortSegments(p, 2);
+    FindSharpCorners(p, 60);
+    FindSelfCrossings(p);
+    for (int16_t piece : {int16_t{0}, int16_t{1}}) {
+      RemoveCommonCutLines(p, 0, piece, 0.5f);
+      RemoveCommonCutLines(p, 1, piece, 0.5f);
+      ASSERT_TRUE(NcTableConsistent(p.output.NcCutPath));
+      for (int16_t turn : {int16_t{0}, int16_t{1}}) {
+        RemoveOverlapCutLines(p, 0, piece, turn);
+        RemoveOverlapCutLines(p, 1, piece, turn);
+        ASSERT_TRUE(NcTableConsistent(p.output.NcCutPath));
+      }
+    }
+    NcCleanUpPass(p.output.NcCutPath);
+    ASSERT_TRUE(NcTableConsistent(p.output.NcCutPath));
+    ASSERT_TRUE(RestoreNcUndoFile(p));
+    EXPECT_EQ(nc_test::Dump(p.output.NcCutPath), before);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace marker::output;
+
+TEST_F(NcToolsTest, OverlapRefusesAFullPath) {
+  // The spur case grows the path by one point: with no room left, the step
+  // is refused and the table stays as it was.
+  Table({{{0, 0, 0}, {10, 0, 1}, {10, 10, 1}, {0, 10, 1}, {0, 0, 1}},
+         {{8, 2, 0}, {20, 2, 1}, {20, 8, 1}, {10, 8, 1}, {9, 6, 121}, {10, 8, 0}, {8, 8, 1}, {8, 2, 1}}});
+  auto& t = p.output.NcCutPath;
+  while (t.Start[static_cast<size_t>(t.PieceCount) + 1] < kMaxNcPathPoints) {
+    const int32_t room = kMaxNcPathPoints - t.Start[static_cast<size_t>(t.PieceCount) + 1];
+    ++t.PieceCount;
+    t.Start[static_cast<size_t>(t.PieceCount) + 1] = t.Start[static_cast<size_t>(t.PieceCount)];
+    t.Serial[static_cast<size_t>(t.PieceCount)] = t.PieceCount;
+    ASSERT_TRUE(NcReplacePiecePoints(t, t.PieceCount,
+                                     Piece(static_cast<size_t>(std::min(room, kMaxNcPiecePoints)), NcPoint{90, 90, 1})));
+  }
+  const std::string before = nc_test::Dump(t);
+  EXPECT_FALSE(RemoveOverlapCutLines(p, 1, 0, 0));
+  EXPECT_EQ(nc_test::Dump(t), before);
+  ASSERT_FALSE(messages.shown.empty());
+  EXPECT_EQ(messages.shown.back().first, 100);
+  EXPECT_EQ(p.output.NcFound.Count, 0);
+}
+
+}  // namespace
