@@ -25,7 +25,8 @@ constexpr int16_t P = command::kStepPoint, V = command::kStepValue, T = command:
 constexpr int16_t kPieceSelection = 6;
 constexpr int16_t kDartGroup = 6;
 constexpr std::string_view kPiecePick = "06 Sm Sgm", kVtx = "Vtx", kSel = "Not Same Prev. Sel.",
-                           kPositive = ">= 0", kNonZero = "<> 0", kChoice = "Integer 0~1";
+                           kPositive = ">= 0", kNonZero = "<> 0", kChoice = "Integer 0~1",
+                           kSel2 = "Not Same Prev. 2 Sel.", kOnePt = "Not Same Prev. 1Pt", kWhole = "Integer > 0";
 constexpr int16_t kHelpAutoCurve = 5601;
 constexpr std::string_view kPictures = "C:\\ProTamsu\\DazEdev\\Picture\\DartList";
 
@@ -64,6 +65,19 @@ constexpr PaletteButton kButtons[] = {
         {K, "", kSel},
         {V, "", kChoice}}},
       9),
+    B("GatherDart", "Dat_GatherDart",
+      {{{K}, {K, "", kSel}, {V, "", ">= 1"}, {P}, {K, kVtx, "> 1"}, {K, "", kSel}}}, 8),
+    B("SurplusDart", "Dat_SurplusDart", {{{K, kVtx}, {K, kVtx, kSel}, {V, "", kNonZero}}}, 23),
+    B("ExpandWidth", "Dat_ExpandWidth", {{{K}, {K, "", kSel}, {K, "", kSel2}, {V, "", "> 0"}}}, 13),
+    B("ExpandHigh", "Dat_ExpandHigh", {{{K}, {K, "", kSel}, {K, "", kSel2}, {V, "", "> 0"}}}, 14),
+    B("ExpandLine", "Dat_ExpandLine2", {{{P}, {P, "", kOnePt, 66}, {V, "", "", -28}, {V}}}, 15),
+    B("ExpandLines", "Dat_ExpandLines2",
+      {{{P}, {P, "", kOnePt, 66}, {V, "", kWhole, -28}, {V, "", "> 0"}, {V, "", "> 0"}, {V, "", "", -29}, {V}}},
+      16),
+    B("ExpandAverage", "Dat_ExpandAverage",
+      {{{K}, {K, "", kSel}, {K, "", kSel2}, {K, "", "Not Same Prev. 3 Sel."}, {V, "", kWhole}, {V, "", kPositive},
+        {V, "", kPositive}}},
+      24),
 };
 
 // The buttons of commands not carried out yet, and the command each names.
@@ -71,11 +85,8 @@ struct LaterButton {
   std::string_view control, command;
 };
 constexpr LaterButton kLater[] = {
-    {"GatherDart", "Dat_GatherDart"},         {"SurplusDart", "Dat_SurplusDart"},
     {"ModClosedDart", "Dat_ModifyCloseDart"}, {"ModClosedDarts", "Dat_ModifyCloseDarts"},
-    {"ExpandWidth", "Dat_ExpandWidth"},       {"ExpandHigh", "Dat_ExpandHigh"},
-    {"ExpandLine", "Dat_ExpandLine2"},        {"ExpandLines", "Dat_ExpandLines2"},
-    {"ExpandAverage", "Dat_ExpandAverage"},   {"ExpandCurve", "Dat_ExpandCurve2"},
+    {"ExpandCurve", "Dat_ExpandCurve2"},
     {"ExpandSymbol", "Dat_ExpandSymbol"},     {"ParallelPleat", "Dat_ParallelPleat2"},
     {"PosPosPleat", "Dat_PosPosPleat2"},      {"OppositePleat", "Dat_OppositePleat"},
 };

@@ -83,6 +83,13 @@ TEST_F(DartFormTest, EachButtonStartsItsCommandWithItsPrompts) {
       {"FoldDart", "Dat_FoldDart", 4, "First leg end of the dart", "Fold towards: 0.First leg 1.Second leg", 0},
       {"FoldDart1", "Dat_FoldDart1", 5, "First leg end of the dart", "Fold towards: 0.First leg 1.Second leg", 0},
       {"TuckDart", "Dat_TuckDart", 9, "Start of the tuck stretch", "Fold towards: 0.First leg 1.Second leg", 0},
+      {"GatherDart", "Dat_GatherDart", 6, "Start of the gathered stretch", "Leg end of the dart", 0},
+      {"SurplusDart", "Dat_SurplusDart", 3, "First leg end of the dart", "Surplus to take up", 0},
+      {"ExpandWidth", "Dat_ExpandWidth", 4, "First base point", "Width to add at the apex", 0},
+      {"ExpandHigh", "Dat_ExpandHigh", 4, "First base point", "Height to add at the apex", 0},
+      {"ExpandLine", "Dat_ExpandLine2", 4, "First end of the cut line", "Spread at the second end", 0},
+      {"ExpandLines", "Dat_ExpandLines2", 7, "First end of the first cut line", "Spread at the second end", 0},
+      {"ExpandAverage", "Dat_ExpandAverage", 7, "First control point", "Expansion in height", 0},
   };
   for (const auto& r : kRows) {
     SCOPED_TRACE(r.control);
@@ -122,7 +129,7 @@ TEST_F(DartFormTest, AutoCurveShowsAndSetsTheEnginesMode) {
 TEST_F(DartFormTest, ALaterCommandsButtonRefusesAndStartsNothing) {
   shell::ShowToolForm(p, 5600);
   ASSERT_NE(Dart(), nullptr);
-  for (const char* control : {"GatherDart", "ExpandCurve", "ModClosedDarts"}) {
+  for (const char* control : {"ExpandSymbol", "ExpandCurve", "ModClosedDarts"}) {
     SCOPED_TRACE(control);
     t.windows.ExpectMessage(ui::kAnswerOk, "Dat_");
     ui::UserClick(t.ui, Dart()->Get(control));
