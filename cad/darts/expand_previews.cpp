@@ -23,6 +23,7 @@ namespace tamsu::darts {
 
 namespace {
 
+constexpr float kOnTheLine = 0.01f;  // as the executor's lines: within a hundredth
 constexpr int16_t kRed = 2, kPleatColour = 3, kLineColour = 6, kGuideColour = 7;
 
 struct Pt {
@@ -48,7 +49,7 @@ bool Normal(const Program& p, Pt c1, Pt c2, Pt& towards, float& D) {
   pieces::PerpendicularFoot(c1.x, c1.y, c2.x, c2.y, T.x, T.y, F.x, F.y);
   D = geomutil::VectorLength(T.x - F.x, T.y - F.y);
   towards = {F.x - T.x, F.y - T.y};
-  return D > 0 && std::isfinite(D);
+  return D >= kOnTheLine && std::isfinite(D);
 }
 
 void Put(drafting::OutlineBuffer& b, Pt a, int16_t pen) {

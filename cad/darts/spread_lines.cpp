@@ -14,6 +14,8 @@ namespace tamsu::darts {
 
 namespace {
 
+constexpr float kOnTheLine = 0.01f;
+
 void Append(drafting::OutlineBuffer& b, float x, float y) {
   ++b.Count;
   b.X[b.Count] = x, b.Y[b.Count] = y;
@@ -42,8 +44,9 @@ LaidLines LayParallelLines(Program& p, const LineSet& set, LineWalk* out) {
   w.Rx = p.drawing.TempPoints.X[1], w.Ry = p.drawing.TempPoints.Y[1];
   pieces::PerpendicularFoot(w.E1x, w.E1y, w.E2x, w.E2y, w.Rx, w.Ry, w.Fx, w.Fy);
   w.D = geomutil::VectorLength(w.Rx - w.Fx, w.Ry - w.Fy);
-  // A reference point on the first line gives the steps no direction.
-  if (!(w.D > 0) || !std::isfinite(w.D)) return LaidLines::Undefined;
+  // A reference point on the first line gives the steps no direction; the
+  // crossings found through a vertex lie up to a thousandth or so aside.
+  if (!(w.D >= kOnTheLine) || !std::isfinite(w.D)) return LaidLines::Undefined;
   w.S1x = (w.Fx - w.Rx) * set.interval1 / w.D, w.S1y = (w.Fy - w.Ry) * set.interval1 / w.D;
   w.S2x = (w.Fx - w.Rx) * set.interval2 / w.D, w.S2y = (w.Fy - w.Ry) * set.interval2 / w.D;
   drafting::OutlineBuffer& chain = p.redraw.PolylineBufferA;
