@@ -78,6 +78,15 @@ constexpr PaletteButton kButtons[] = {
       {{{K}, {K, "", kSel}, {K, "", kSel2}, {K, "", "Not Same Prev. 3 Sel."}, {V, "", kWhole}, {V, "", kPositive},
         {V, "", kPositive}}},
       24),
+    B("ParallelPleat", "Dat_ParallelPleat2",
+      {{{P}, {P, "", kOnePt, 66}, {P}, {V, "", "Ino > 1"}, {V, "", ">= 1", -21}, {V, "", "> 0"}, {V, "", "> 0"},
+        {V, "", "> 0", -31}, {V, "", "> 0"}, {V, "", kChoice}, {T, "", "", -32}}},
+      17),
+    B("PosPosPleat", "Dat_PosPosPleat2",
+      {{{P}, {P, "", kOnePt, 66}, {V, "", ">= 1", -28}, {V, "", "> 0"}, {V, "", "> 0"}, {V, "", "> 0", -29},
+        {V, "", "> 0"}, {V, "", kChoice}, {T, "", "", -30}}},
+      18),
+    B("OppositePleat", "Dat_OppositePleat", {{{P}, {P, "", kOnePt, 66}, {V}}}, 26),
 };
 
 // The buttons of commands not carried out yet, and the command each names.
@@ -87,8 +96,7 @@ struct LaterButton {
 constexpr LaterButton kLater[] = {
     {"ModClosedDart", "Dat_ModifyCloseDart"}, {"ModClosedDarts", "Dat_ModifyCloseDarts"},
     {"ExpandCurve", "Dat_ExpandCurve2"},
-    {"ExpandSymbol", "Dat_ExpandSymbol"},     {"ParallelPleat", "Dat_ParallelPleat2"},
-    {"PosPosPleat", "Dat_PosPosPleat2"},      {"OppositePleat", "Dat_OppositePleat"},
+    {"ExpandSymbol", "Dat_ExpandSymbol"},
 };
 
 // The picture buttons in their places (twips), numbered as their pictures.

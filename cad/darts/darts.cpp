@@ -745,8 +745,6 @@ constexpr std::string_view kVerbsNotBuilt[] = {
     "ModifyConn3PcsDR", "ModifyConn4PcsDR",
     "ExpandCurve",      "ExpandCurve1",     "ExpandCurve2",
     "ExpandSymbol",
-    "ParallelPleat",  "PosPosPleat",      "ParallelPleat1",   "PosPosPleat1",     "ParallelPleat2",
-    "PosPosPleat2",   "OppositePleat",
 };
 
 Outcome RunVerb(Dart& d, std::string_view verb) {

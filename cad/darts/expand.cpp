@@ -520,7 +520,8 @@ constexpr std::string_view kSpreadVerbs[] = {"ExpandWidth",  "ExpandHigh",   "Ex
 }  // namespace
 
 bool IsSpreadVerb(std::string_view verb) {
-  return std::find(std::begin(kSpreadVerbs), std::end(kSpreadVerbs), verb) != std::end(kSpreadVerbs);
+  return std::find(std::begin(kSpreadVerbs), std::end(kSpreadVerbs), verb) != std::end(kSpreadVerbs) ||
+         IsPleatVerb(verb);
 }
 
 int32_t SpreadElementsNeeded(const Program& p, std::string_view verb) {
@@ -533,6 +534,7 @@ int32_t SpreadElementsNeeded(const Program& p, std::string_view verb) {
 }
 
 bool RunSpreadVerb(Program& p, std::string_view verb) {
+  if (IsPleatVerb(verb)) return RunPleatVerb(p, verb);
   Spread d(p, verb);
   bool done = false;
   if (verb == "ExpandWidth" || verb == "ExpandHigh") done = ExpandWidthOrHigh(d, verb == "ExpandHigh");

@@ -1,10 +1,11 @@
-// cad/darts: the expansions, gathers and surplus darts of the dart executor
+// cad/darts: the expansions, gathers, surplus darts and pleats of the dart executor
 // (darts.h): "Dat_ExpandWidth" and "Dat_ExpandHigh" swing the two halves of
 // a piece about their base points; the straight-cut expansions
 // ("Dat_ExpandLine", 1, 2), the several-line ones ("Dat_ExpandLines", 1, 2)
 // and "Dat_ExpandAverage" cut the piece and spread one part away from the
 // other (SpreadPieceAlongCut); "Dat_GatherDart" closes a dart into a run of
-// gathered curve points and "Dat_SurplusDart" overlaps a stretch's normals.
+// gathered curve points and "Dat_SurplusDart" overlaps a stretch's normals;
+// the pleat commands fold pleats into the outline (pleats.cpp).
 //
 // A command that cannot be built leaves the piece as it was: the cheap
 // tests run before anything changes; a test only the changed piece can
@@ -34,6 +35,10 @@ void RegisterSpreadPreviews(Program& p);
 
 // Whether this file carries out `verb`.
 bool IsSpreadVerb(std::string_view verb);
+
+// The pleat verbs among them (pleats.cpp).
+bool IsPleatVerb(std::string_view verb);
+bool RunPleatVerb(Program& p, std::string_view verb);
 
 // Runs the spread verb on the CurrentObject; true when it took effect (the
 // caller refreshes the piece and sets CommandDone).

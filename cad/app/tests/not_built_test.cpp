@@ -67,9 +67,6 @@ const NotBuiltRow kNotBuilt[] = {
     {"Dat_ModifyCloseDarts", [](Program& p) { tamsu::darts::PressDartButton(p, "ModClosedDarts"); }},
     {"Dat_ExpandCurve2", [](Program& p) { tamsu::darts::PressDartButton(p, "ExpandCurve"); }},
     {"Dat_ExpandSymbol", [](Program& p) { tamsu::darts::PressDartButton(p, "ExpandSymbol"); }},
-    {"Dat_ParallelPleat2", [](Program& p) { tamsu::darts::PressDartButton(p, "ParallelPleat"); }},
-    {"Dat_PosPosPleat2", [](Program& p) { tamsu::darts::PressDartButton(p, "PosPosPleat"); }},
-    {"Dat_OppositePleat", [](Program& p) { tamsu::darts::PressDartButton(p, "OppositePleat"); }},
     {"Dat_ModifyConnPcsD",
      [](Program& p) {
        p.command.record.CommandName = "Dat_ModifyConnPcsD";

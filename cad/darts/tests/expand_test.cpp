@@ -44,6 +44,7 @@ struct ExpandTest : piecetest::JournaledPieceTest {
   void SetUp() override {
     JournaledPieceTest::SetUp();
     darts::RegisterDartCommands(p);
+    pieces::RegisterCheckRuleTests(p);  // "Ino > 1" of the parallel pleat
     auto& t = p.sizeTable;
     t.SizeCount = 3;
     t.CodeCount = 1;
@@ -412,6 +413,75 @@ TEST_F(ExpandTest, ThePreviewsShowTheLinesAndDropWhatCannotBeBuilt) {
   darts::PressDartButton(p, "ExpandLines");
   Answer({"10,-5", "10,35", "9", "5", "5"});
   EXPECT_EQ(r.CommandName, "");
+}
+
+}  // namespace
+
+namespace {
+
+float Width(const std::vector<Vertex>& v) {
+  float lo = 1e9f, hi = -1e9f;
+  for (const Vertex& q : v) lo = std::min(lo, q.x), hi = std::max(hi, q.x);
+  return hi - lo;
+}
+
+// A point-to-point pleat of depth 4 at x = 14 folds the band 10..14 in:
+// the outline steps 14, 18, 22 at both ends and the piece widens by 8 a
+// pleat; the mark's strokes are 80 mm long, or a quarter of a narrow pleat.
+TEST_F(ExpandTest, PosPosPleatFoldsTheBandAndMarksIt) {
+  const struct {
+    const char* count;
+    const char* side;
+    float unit;
+    float height;
+    float mark;  // the first mark point's distance from the fold's first end
+  } kCases[] = {{"1", "0", 10, 30, 7.5f}, {"1", "0", 10, 40, 8}, {"2", "0", 10, 40, 8}, {"1", "1", 10, 40, 8},
+                {"2", "1", 10, 40, 8}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.count) + " side " + c.side + " height " + std::to_string(c.height));
+    Fresh();
+    p.settings.UnitFactor = c.unit;
+    const std::string h = std::to_string(static_cast<int>(c.height));
+    Piece({"0,0", "40+A,0", "40+A," + h, "0," + h});
+    Press("PosPosPleat", {"14,-5", "14," + std::to_string(static_cast<int>(c.height) + 5), c.count, "5", "5", "4", "4",
+                          c.side, "Y"});
+    EXPECT_EQ(p.command.record.CommandName, "");
+    EXPECT_FLOAT_EQ(Width(Outline()), 40 + 8 * std::stof(c.count));
+    const std::vector<Vertex> marks = Symbols();
+    ASSERT_EQ(marks.size(), 12u * static_cast<size_t>(std::stoi(c.count)));
+    EXPECT_NEAR(std::hypot(marks[0].x - marks[1].x, marks[0].y - marks[1].y), c.mark, 1e-3);
+    EXPECT_EQ(marks[0].value, 0);
+    EXPECT_EQ(marks[2].value, 9);
+    EXPECT_EQ(marks[5].value, std::string(c.side) == "1" ? 3 : 2);
+    if (std::string(c.count) == "1" && std::string(c.side) == "0" && c.height == 30) {
+      EXPECT_EQ(Ring(), (Points{"0.00,0.00", "14.00,0.00", "18.00,0.00", "22.00,0.00", "48.00,0.00", "48.00,30.00",
+                                "22.00,30.00", "18.00,30.00", "14.00,30.00", "0.00,30.00", "0.00,0.00"}));
+    }
+    ReplaysAlike();
+  }
+}
+
+// The parallel pleat lays its first line beside the picked direction; the
+// opposite pleat builds two pleats of one depth, the second moving the
+// piece back; an answer other than "Y" builds nothing.
+TEST_F(ExpandTest, ParallelAndOppositePleats) {
+  Rectangle();
+  Press("ParallelPleat", {"0,0", "0,10", "10,15", "4", "1", "5", "5", "3", "3", "0", "Y"});
+  EXPECT_EQ(p.command.record.CommandName, "") << p.command.record.CurrentStep << " " << messages.size();
+  EXPECT_FLOAT_EQ(Width(Outline()), 46);
+  ReplaysAlike();
+  Fresh();
+  Rectangle();
+  Press("OppositePleat", {"14,-5", "14,35", "4"});
+  EXPECT_EQ(p.command.record.CommandName, "");
+  EXPECT_FLOAT_EQ(Width(Outline()), 56);
+  EXPECT_EQ(Symbols().size(), 24u);
+  ReplaysAlike();
+  Fresh();
+  Rectangle();
+  const std::string store = store::DumpStore(p);
+  Press("PosPosPleat", {"14,-5", "14,35", "1", "5", "5", "4", "4", "0", "N"});
+  EXPECT_EQ(store::DumpStore(p), store);
 }
 
 }  // namespace
