@@ -90,6 +90,9 @@ TEST_F(DartFormTest, EachButtonStartsItsCommandWithItsPrompts) {
       {"ExpandLine", "Dat_ExpandLine2", 4, "First end of the cut line", "Spread at the second end", 0},
       {"ExpandLines", "Dat_ExpandLines2", 7, "First end of the first cut line", "Spread at the second end", 0},
       {"ExpandAverage", "Dat_ExpandAverage", 7, "First control point", "Expansion in height", 0},
+      {"ParallelPleat", "Dat_ParallelPleat2", 11, "Start of the pleat direction", "Make the pleats? (Y/N)", -21},
+      {"PosPosPleat", "Dat_PosPosPleat2", 9, "First point of the first pleat line", "Make the pleats? (Y/N)", 0},
+      {"OppositePleat", "Dat_OppositePleat", 3, "First point of the pleat line", "Depth of the pleat", 0},
   };
   for (const auto& r : kRows) {
     SCOPED_TRACE(r.control);
@@ -142,6 +145,39 @@ TEST_F(DartFormTest, ALaterCommandsButtonRefusesAndStartsNothing) {
       EXPECT_FALSE(c->picture.empty()) << c->name;
       EXPECT_EQ(c->picture, darts::DartButtonPicture(c->name));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The expansion and pleat buttons carry their entry operations on their
+// steps, and after start-up every one of them is registered (none answers
+// message 135).
+TEST_F(DartFormTest, TheExpansionAndPleatStepsCarryTheirPreviews) {
+  p.command.AutoSelectPiece = 1;
+  shell::ShowToolForm(p, 5600);
+  ASSERT_NE(Dart(), nullptr);
+  const struct {
+    const char* control;
+    std::vector<int16_t> ops;
+  } kRows[] = {
+      {"ExpandLine", {0, 66, -28, 0}},
+      {"ExpandLines", {0, 66, -28, 0, 0, -29, 0}},
+      {"ParallelPleat", {0, 66, 0, 0, -21, 0, 0, -31, 0, 0, -32}},
+      {"PosPosPleat", {0, 66, -28, 0, 0, -29, 0, 0, -30}},
+      {"OppositePleat", {0, 66, 0}},
+  };
+  for (const auto& r : kRows) {
+    SCOPED_TRACE(r.control);
+    ui::UserClick(t.ui, Dart()->Get(r.control));
+    const auto& rec = p.command.record;
+    ASSERT_EQ(rec.StepCount, static_cast<int16_t>(r.ops.size()));
+    for (size_t i = 0; i < r.ops.size(); ++i) EXPECT_EQ(rec.StepOps[i], r.ops[i]) << "step " << i + 1;
+    command::ClearCommand(p);
+  }
+  for (int16_t code = -32; code <= -28; ++code)
+    EXPECT_NE(p.command.stepOps.ops[static_cast<size_t>(code - command::kStepOpLowest)], nullptr) << code;
 }
 
 }  // namespace

@@ -368,6 +368,10 @@ TEST_F(ExpandTest, RefusalsLeaveThePieceAsItWas) {
        {{cmd::kStepPoint}, {cmd::kStepPoint}, {cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepValue},
         {cmd::kStepValue}, {cmd::kStepValue}},
        {"10,-5", "10,35", "2561", "0.001", "0.001", "2", "2"}, darts::kMsgPieceKept},
+      {"a pleat's reference point on its first line", {"0,0", "40,0", "40,30", "0,30"}, "Dat_PosPosPleat2",
+       {{cmd::kStepPoint}, {cmd::kStepPoint}, {cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepValue},
+        {cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepString}},
+       {"-5,-5", "45,45", "1", "5", "5", "2", "2", "0", "Y"}, darts::kMsgPieceKept},
       // The corner (40, 0) is sharper than a right angle: its normal only
       // touches the piece, after the cut at (20, 0) was made.
       {"a normal that finds no far side", {"0,0", "20,0", "40,0", "10,30", "0,30", "0,20", "0,10"}, "Dat_SurplusDart",
