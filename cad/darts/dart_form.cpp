@@ -95,7 +95,6 @@ struct LaterButton {
 };
 constexpr LaterButton kLater[] = {
     {"ModClosedDart", "Dat_ModifyCloseDart"}, {"ModClosedDarts", "Dat_ModifyCloseDarts"},
-    {"ExpandCurve", "Dat_ExpandCurve2"},
     {"ExpandSymbol", "Dat_ExpandSymbol"},
 };
 
@@ -178,7 +177,31 @@ void RegisterDartPalette(Program& p) {
   ui::Register(p.os->windows, std::string(kDartForm), [&p](ui::Form& f) { Design(p, f); });
 }
 
+namespace {
+
+constexpr int16_t kHelpExpandCurve = 5605;
+
+// "ExpandCurve": the cut is a curve drawn first in the curve window, which
+// then starts "Dat_ExpandCurve2".
+void ExpandCurveButton(Program& p) {
+  command::ClearCommand(p);
+  auto& r = p.command.record;
+  r.PreselectKind = kPieceSelection;
+  p.command.CommandIconSet = 1;
+  if (p.os)
+    if (ui::Form* hp = ui::FindForm(p.os->windows, "Hp"))
+      if (ui::Control* icon = hp->Find("ImageIcon")) icon->picture = DartButtonPicture("ExpandCurve");
+  if (p.command.HelpWindowVisible) {
+    command::ShowMenuCodeHelp(p, kHelpExpandCurve);
+    return;
+  }
+  command::OpenCurveWindowFor(p, "Dat_ExpandCurve2");
+}
+
+}  // namespace
+
 void PressDartButton(Program& p, std::string_view control) {
+  if (control == "ExpandCurve") return ExpandCurveButton(p);
   for (const LaterButton& b : kLater)
     if (b.control == control) {
       command::ClearCommand(p);

@@ -743,7 +743,6 @@ constexpr std::string_view kVerbsNotBuilt[] = {
     "ModifyCloseDart",  "ModifyCloseDarts", "ModifyConnPcs",
     "ModifyConnPcsD", "ModifyUsCoConn",   "ModifyConnPcsR",   "ModifyConnPcsR1",  "ModifyConn2PcsDR",
     "ModifyConn3PcsDR", "ModifyConn4PcsDR",
-    "ExpandCurve",      "ExpandCurve1",     "ExpandCurve2",
     "ExpandSymbol",
 };
 

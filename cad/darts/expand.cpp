@@ -16,7 +16,10 @@
 #include "cad/pieces/piece_geometry.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
+#include "cad/store/curves.h"
 #include "cad/store/element_store.h"
+#include "cad/store/journal_file.h"
+#include "cad/store/layers.h"
 #include "cad/store/redraw.h"
 #include "cad/words/messages.h"
 #include "common/vb_error.h"
@@ -152,10 +155,18 @@ void CarryMarks(Spread& d, Pt c0, Pt c1) {
 // (CrossingList points 1 and 2, snapped to leg1, leg2) moved away from the
 // rest by a0 at the first end and a1 at the second. False when no move is
 // defined (both amounts 0).
-bool SpreadPieceAlongCut(Spread& d, float a0, float a1) {
+bool SpreadPieceAlongCut(Spread& d, float a0, float a1, bool curve = false) {
   d.swapped = OrderCutEnds(d.p, d.leg1, d.leg2);
   if (d.swapped) std::swap(a0, a1);
   const Pt c0 = d.CL(1), c1 = d.CL(2);
+  if (curve) {
+    // The drawn cut runs from the first cut end to the second, onto the outline.
+    store::ChainBuffer& chain = d.p.work.Chain;
+    if (d.swapped) store::ReverseChainBuffer(d.p);
+    chain.X[1] = c0.x, chain.Y[1] = c0.y;
+    chain.X[chain.Count] = c1.x, chain.Y[chain.Count] = c1.y;
+    store::RegenerateCurve(d.p, 1);
+  }
   float amax = std::max(a0, a1);
   if (a0 == 0) amax = a1;
   if (a1 == 0) amax = a0;
@@ -289,6 +300,69 @@ bool ExpandLine(Spread& d) {
   d.AddSymbol(e0, 0);
   d.AddSymbol(e1, 1);
   d.PatternColour();
+  store::RedrawBuffers(p);
+  return true;
+}
+
+// "ExpandCurve2" (and "ExpandCurve", "ExpandCurve1" from journals): the cut
+// is the curve just drawn in the ChainBuffer.
+bool ExpandCurve(Spread& d) {
+  Program& p = d.p;
+  store::ChainBuffer& chain = p.work.Chain;
+  if (p.command.ReplayState[1] == 0) {
+    int16_t none = 0;
+    store::DrawHighlightMarkers(p, chain.Count, none, p.outline.Count, none, p.work.Aux.Count, none);
+  }
+  const bool curve2 = d.verb == "ExpandCurve2";
+  const float a0 = curve2 ? d.Value(1) : 0, a1 = curve2 ? d.Value(2) : 0;
+  if (chain.Count < 2) return false;
+  const Pt s1{chain.X[1], chain.Y[1]}, s2{chain.X[chain.Count], chain.Y[chain.Count]};
+  pieces::CrossOutlineNearEnds(p, d.h, store::ElemOutlineVertex, s1.x, s1.y, s2.x, s2.y);
+  if (p.files.GraphFileVersion == 4 || p.crossings.Count < 2) {
+    d.SetCL(1, s1), d.SetCL(2, s2);
+  } else {
+    // The second end found again from its own side, nearest to it.
+    const Pt first = d.CL(1);
+    pieces::CrossOutlineNearEnds(p, d.h, store::ElemOutlineVertex, s2.x, s2.y, s1.x, s1.y);
+    const Pt second = p.crossings.Count >= 2 ? d.CL(1) : s2;
+    d.SetCL(1, first), d.SetCL(2, second);
+    const auto near = [](Pt a, Pt b) {
+      return geomutil::FixHundredths(a.x - b.x) == 0 && geomutil::FixHundredths(a.y - b.y) == 0;
+    };
+    if (curve2 && near(first, s1)) d.SetCL(1, s1);
+    if (curve2 && near(second, s2)) d.SetCL(2, s2);
+  }
+  if (!SnapCutEnds(d)) return false;
+  if (a0 == 0 && a1 == 0) return Unbuildable(d);
+  EraseDartPiece(p);
+  SpreadPieceAlongCut(d, a0, a1, true);
+  store::AuxPointBuffer& aux = p.work.Aux;
+  if (d.s.FreeElementCount - 2 * static_cast<int32_t>(aux.Count) < store::kFreeCountFloor) {
+    PlayBackChanges(d);
+    words::ShowMessage(p, store::kMsgStoreFull);
+    return false;
+  }
+  d.HatchColour();
+  for (int pass = 0; pass < 2; ++pass)
+    for (int j = 1; j <= aux.Count; ++j) {
+      Pt q{aux.X[j], aux.Y[j]};
+      if (pass == 1) q = d.Rigid(q);
+      d.AddSymbol(q, j == 1 ? 0.0f : 1.0f);
+    }
+  d.PatternColour();
+  if (curve2 && p.command.MacroLayer >= 7) {
+    try {
+      store::AppendJournalLines(p, store::kLayerJournalFile,
+                                {store::JournalLine().Int(-102).Str(p.drafting.PendingCurveCommand).text()});
+      store::CopyMacroRenumbered(p);
+    } catch (const vb::Error& e) {
+      if (e.number != vb::kErrFileNotFound) words::ShowMessage(p, words::kMsgPreparedError, e.description);
+    }
+  }
+  int16_t erase = 0, none = 0, none2 = 0;
+  store::DrawHighlightMarkers(p, chain.Count, erase, 0, none, aux.Count, none2);
+  store::ClearChainBuffer(p);
+  store::ClearAuxPointBuffer(p);
   store::RedrawBuffers(p);
   return true;
 }
@@ -513,7 +587,8 @@ bool SurplusDart(Spread& d) {
   return true;
 }
 
-constexpr std::string_view kSpreadVerbs[] = {"ExpandWidth",  "ExpandHigh",   "ExpandLine",   "ExpandLine1",
+constexpr std::string_view kSpreadVerbs[] = {"ExpandCurve", "ExpandCurve1", "ExpandCurve2",
+                                             "ExpandWidth",  "ExpandHigh",   "ExpandLine",   "ExpandLine1",
                                              "ExpandLine2",  "ExpandLines",  "ExpandLines1", "ExpandLines2",
                                              "ExpandAverage", "GatherDart",  "SurplusDart"};
 
@@ -541,6 +616,7 @@ bool RunSpreadVerb(Program& p, std::string_view verb) {
   else if (verb == "ExpandLine" || verb == "ExpandLine1" || verb == "ExpandLine2") done = ExpandLine(d);
   else if (verb == "ExpandLines" || verb == "ExpandLines1" || verb == "ExpandLines2") done = ExpandLines(d);
   else if (verb == "ExpandAverage") done = ExpandAverage(d);
+  else if (verb == "ExpandCurve" || verb == "ExpandCurve1" || verb == "ExpandCurve2") done = ExpandCurve(d);
   else if (verb == "GatherDart") done = GatherDart(d);
   else if (verb == "SurplusDart") done = SurplusDart(d);
   return done;

@@ -208,11 +208,14 @@ inline bool Unbuildable(Spread& d) {
   return false;
 }
 // The same once the piece has changed: the change is played back first.
-inline bool Undo(Spread& d) {
+inline void PlayBackChanges(Spread& d) {
   d.log.PlayBack();
   d.PatternColour();
   d.s.InsertAnchors[1] = 0;
   ShowDartPiece(d.p);
+}
+inline bool Undo(Spread& d) {
+  PlayBackChanges(d);
   return Unbuildable(d);
 }
 

@@ -15,6 +15,9 @@
 #include "cad/command/stepops/step_ops.h"
 #include "cad/darts/dart_form.h"
 #include "cad/darts/darts.h"
+#include "cad/drafting/curve_edits.h"
+#include "cad/drafting/curve_window.h"
+#include "cad/drafting/drafting.h"
 #include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/store/element_store.h"
 #include "cad/store/store_debug.h"
@@ -486,6 +489,60 @@ TEST_F(ExpandTest, ParallelAndOppositePleats) {
   const std::string store = store::DumpStore(p);
   Press("PosPosPleat", {"14,-5", "14,35", "1", "5", "5", "4", "4", "0", "N"});
   EXPECT_EQ(store::DumpStore(p), store);
+}
+
+}  // namespace
+
+namespace {
+
+struct ExpandCurveTest : ExpandTest {
+  void SetUp() override {
+    ExpandTest::SetUp();
+    drafting::RegisterExecutors(p);
+    drafting::RegisterCurveWindow(p);
+    drafting::RegisterCurveEdits(p);
+  }
+  void Curve(std::initializer_list<std::string_view> points) {
+    drafting::PressCurveWindowButton(p, "DigiPoly");
+    for (std::string_view at : points) run.Type(at);
+    drafting::PressCurveWindowButton(p, "ExitPoly");
+  }
+  size_t At(const std::vector<std::string>& lines, std::string_view start) const {
+    for (size_t k = 0; k < lines.size(); ++k)
+      if (lines[k].rfind(start, 0) == 0) return k;
+    return lines.size();
+  }
+};
+
+// Without a piece the button asks for one (message 14); with one it opens
+// the curve window, and the finished curve cuts the piece: the part beyond
+// it moves, the curve and its moved copy stay as marks, and the journal
+// holds the curve's record, its lines, then the command.
+TEST_F(ExpandCurveTest, TheDrawnCurveCutsAndSpreadsThePiece) {
+  darts::PressDartButton(p, "ExpandCurve");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], 14);
+  EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
+  messages.clear();
+  Rectangle();
+  darts::PressDartButton(p, "ExpandCurve");
+  ASSERT_EQ(p.command.BusyMode, command::kBusyCurveCreation) << "the curve window is open";
+  Curve({"20,-5", "22,15", "20,35"});
+  EXPECT_EQ(p.command.record.CommandName, "Dat_ExpandCurve2");
+  Answer({"3", "3"});
+  EXPECT_EQ(p.command.record.CommandName, "");
+  float right = 0;
+  for (const Vertex& v : Outline()) right = std::max(right, v.x);
+  EXPECT_NEAR(right, 43, 1e-3);
+  EXPECT_GT(Symbols().size(), 4u) << "the curve and its copy, point by point";
+  const auto lines = run.Journal();
+  const size_t curve = At(lines, "-102,"), polyline = At(lines, "0,\"Pol_DigiPoly\""),
+               command = At(lines, "0,\"Dat_ExpandCurve2\"");
+  ASSERT_LT(command, lines.size());
+  EXPECT_EQ(lines[curve], "-102,\"Dat_ExpandCurve2\"");
+  EXPECT_LT(curve, polyline);
+  EXPECT_LT(polyline, command);
+  ReplaysAlike();
 }
 
 }  // namespace
