@@ -803,6 +803,7 @@ void RunDartCommand(Program& p) {
   const int16_t kept = p.command.input.KeepPickNumbers;
   const Outcome o = RunVerb(d, verb);
   if (o == Outcome::Done) {
+    if (p.store.CurrentObject != 0) d.h = p.store.CurrentObject;  // a version-4 pleat builds a new piece
     RefreshCurrentPiece(d);
     r.CommandDone = 1;
     return;

@@ -10,7 +10,9 @@
 // D along the outline (tested before any walk), or OppositePleat's second
 // pass missing the changed piece, plays back the pleats already built.
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -233,6 +235,186 @@ bool BuildPleat(Spread& d, const Job& job, int i) {
   return true;
 }
 
+// ---- Version-4 pleats: the outline copied into a new piece ----------------------
+
+class Version4Copy {
+ public:
+  Version4Copy(Spread& d) : d_(d), numbering_(d.s.NumberingLayer), replay_(d.p.command.ReplayState[1]) {}
+  ~Version4Copy() { Journaling(true); }
+
+  void Journaling(bool on) {
+    d_.s.NumberingLayer = on ? numbering_ : int16_t{0};
+    d_.p.command.ReplayState[1] = on ? replay_ : int16_t{0};
+  }
+  // AppendPieceVertex: a repeated point adds nothing but keeps the numbers
+  // in step while numbering is on.
+  bool Append(Pt a, float value, int16_t number) {
+    const bool repeat = started_ && Coincide(a, previous_);
+    started_ = true, previous_ = a;
+    ElementStore& s = d_.s;
+    if (!repeat) {
+      const bool numbered = s.NumberingLayer + d_.p.command.ReplayState[1] != 0;
+      const int16_t v = numbered ? store::AddObjectVertex(d_.p, store::ElemOutlineVertex, a.x, a.y, value, 0)
+                                 : store::AddObjectVertexCarryingNumber(d_.p, store::ElemOutlineVertex, a.x, a.y,
+                                                                        value, std::max<int16_t>(number, 0));
+      return v != 0;
+    }
+    if (s.NumberingLayer + d_.p.command.ReplayState[1] != 0) {
+      const int16_t h = s.CurrentObject, first = store::ServiceElement(s, h, 1);
+      int16_t& counter = s.ElemNumber[first];
+      counter = counter >= 32767 ? int16_t{32767} : static_cast<int16_t>(counter + 1);
+      if (const int16_t last = store::SectionEnd(s, h, 1)) s.ElemNumber[last] = counter;
+    }
+    return true;
+  }
+  // AppendMirroredVertex: the point reflected in the axis set last.
+  bool AppendMirrored(Pt a, float value, Pt* reflected = nullptr) {
+    Pt m = a;
+    d_.t.Mirror(3, a.x, a.y, m.x, m.y);
+    if (reflected) *reflected = m;
+    const bool repeat = started_ && Coincide(m, previous_);
+    started_ = true, previous_ = m;
+    if (repeat) return true;
+    return store::AddObjectVertex(d_.p, store::ElemOutlineVertex, m.x, m.y, value, 0) != 0;
+  }
+  Pt previous() const { return previous_; }
+
+ private:
+  Spread& d_;
+  int16_t numbering_, replay_;
+  bool started_ = false;
+  Pt previous_;
+};
+
+// BuildPleatsVersion4: a new piece with the pleats put in, the part beyond
+// each pleat shifted by the first pleat's step; false with nothing changed
+// when an end finds no vertex, or the store fills (the new piece goes).
+bool BuildPleatsVersion4(Spread& d, int n) {
+  Program& p = d.p;
+  ElementStore& s = d.s;
+  const int16_t old = d.h;
+  struct End {
+    Pt at;
+    int16_t v = 0;
+  };
+  std::vector<End> table(static_cast<size_t>(4 * n + 1));
+  for (int i = 1; i <= n; ++i) {
+    const auto put = [&](int entry, Pt at) {
+      Pt found;
+      table[static_cast<size_t>(entry)] = {at, d.Snap(at, found)};
+      return table[static_cast<size_t>(entry)].v != 0;
+    };
+    if (!put(2 * i - 1, Fold(p, 2 * i - 1)) || !put(2 * i, Edge(p, 2 * i - 1)) ||
+        !put(4 * n - 2 * i + 2, Fold(p, 2 * i)) || !put(4 * n - 2 * i + 1, Edge(p, 2 * i)))
+      return false;
+  }
+  const auto E = [&](int j) -> End& { return table[static_cast<size_t>(j)]; };
+  const int16_t firstOld = s.ElemNext[store::ServiceElement(s, old, 4)], lastOld = store::SectionEnd(s, old, 1);
+  const auto next = [&](int16_t v) { return v == lastOld ? firstOld : s.ElemNext[v]; };
+  const auto prev = [&](int16_t v) { return v == firstOld ? lastOld : s.ElemPrev[v]; };
+  store::BeginObject(p, store::KindPiece);
+  const int16_t h = s.CurrentObject;
+  if (h == 0 || h == old) {
+    s.CurrentObject = old;
+    return false;
+  }
+  s.ElemValue[h] = s.ElemValue[old];
+  s.ElemNumber[store::ServiceElement(s, h, 1)] = s.ElemNumber[store::ServiceElement(s, old, 1)];
+  s.ElemValue[store::ServiceElement(s, h, 1)] = 1;
+  for (int k = 2; k <= 4; ++k) {
+    const int16_t from = store::ServiceElement(s, old, k), to = store::ServiceElement(s, h, k);
+    s.ElemNumber[to] = s.ElemNumber[from], s.ElemX[to] = s.ElemX[from], s.ElemY[to] = s.ElemY[from];
+    s.ElemValue[to] = s.ElemValue[from];
+  }
+  const int16_t savedStyle = p.shell.layout.LineType;
+  const int32_t savedColour = p.command.record.FamilyColour;
+  bool ok = true;
+  {
+    Version4Copy copy(d);
+    int16_t v = firstOld;
+    p.command.record.FamilyColour = s.ElemAttr[v] / 10;
+    p.shell.layout.LineType = static_cast<int16_t>(s.ElemAttr[v] % 10);
+    copy.Journaling(false);
+    ok = copy.Append(d.At(v), 0, s.ElemNumber[v]);
+    std::vector<Pt> mark(static_cast<size_t>(4 * n + 1));
+    Pt shift, step, lastWalked = d.At(v);
+    const auto plus = [&](Pt a) { return Pt{a.x + shift.x, a.y + shift.y}; };
+    const auto axis = [&](Pt a, Pt b) { d.t.Mirror(1, a.x, a.y, b.x, b.y); };
+    for (int j = 1; ok && j <= 2 * n - 1; j += 2) {
+      copy.Journaling(false);
+      for (int guard = 0; ok && v != E(j).v && guard < kRingLength; ++guard) {
+        v = next(v);
+        lastWalked = plus(d.At(v));
+        ok = copy.Append(lastWalked, s.ElemValue[v], s.ElemNumber[v]);
+      }
+      copy.Journaling(true);
+      ok = ok && copy.Append(plus(E(j).at), kOutlinePen, 0);
+      mark[static_cast<size_t>(j)] = plus(E(j).at);
+      axis(plus(E(j).at), plus(E(4 * n - j + 1).at));
+      copy.Journaling(false);
+      const int16_t c = E(j + 1).v;
+      if (ok && v != c) {
+        ok = copy.AppendMirrored(lastWalked, kOutlinePen);
+        for (int guard = 0; ok && v != next(c) && guard < kRingLength; ++guard) {
+          v = prev(v);
+          ok = copy.AppendMirrored(plus(d.At(v)), s.ElemValue[v]);
+        }
+      }
+      copy.Journaling(true);
+      Pt reflected;
+      ok = ok && copy.AppendMirrored(plus(E(j + 1).at), kOutlinePen, &reflected);
+      mark[static_cast<size_t>(j + 1)] = reflected;
+      if (j == 1) step = {reflected.x - E(2).at.x, reflected.y - E(2).at.y};
+      shift = {shift.x + step.x, shift.y + step.y};
+      v = c;
+    }
+    for (int j = 2 * n + 2; ok && j <= 4 * n; j += 2) {
+      copy.Journaling(false);
+      for (int guard = 0; ok && v != E(j - 1).v && guard < kRingLength; ++guard) {
+        v = next(v);
+        ok = copy.Append(plus(d.At(v)), s.ElemValue[v], s.ElemNumber[v]);
+      }
+      shift = {shift.x - step.x, shift.y - step.y};
+      axis(plus(E(j).at), plus(E(4 * n - j + 1).at));
+      copy.Journaling(true);
+      Pt reflected;
+      ok = ok && copy.AppendMirrored(plus(E(j - 1).at), kOutlinePen, &reflected);
+      mark[static_cast<size_t>(j - 1)] = reflected;
+      copy.Journaling(false);
+      if (E(j).v != v) v = prev(v);
+      for (int guard = 0; ok && v != E(j).v && guard < kRingLength; ++guard) {
+        ok = copy.AppendMirrored(plus(d.At(v)), kOutlinePen);
+        v = prev(v);
+      }
+      copy.Journaling(true);
+      ok = ok && copy.Append(plus(E(j).at), kOutlinePen, 0);
+      mark[static_cast<size_t>(j)] = plus(E(j).at);
+    }
+    copy.Journaling(false);
+    for (int guard = 0; ok && v != lastOld && guard < kRingLength; ++guard) {
+      v = next(v);
+      ok = copy.Append(d.At(v), kOutlinePen, s.ElemNumber[v]);
+    }
+    copy.Journaling(true);
+    p.command.record.FamilyColour = p.shell.layout.HatchColour;
+    for (int j = 1; ok && j <= 2 * n - 1; j += 2)
+      for (const auto& [at, value] : {std::pair{j, 0.0f}, {4 * n - j + 1, 1.0f}, {j + 1, 0.0f}, {4 * n - j, 1.0f}}) {
+        float stored = value;
+        const Pt q = mark[static_cast<size_t>(at)];
+        ok = store::AddObjectVertex(p, store::ElemSymbolVertex, q.x, q.y, stored, 0) != 0;
+        if (!ok) break;
+      }
+  }
+  p.command.record.FamilyColour = ok ? p.shell.layout.PatternColour : savedColour;
+  p.shell.layout.LineType = savedStyle;
+  if (!ok) {
+    if (s.CurrentObject == h) store::DeleteObject(p, h);
+    s.CurrentObject = old;
+    return false;
+  }
+  return true;
+}
+
 void ErasePreviewChain(Program& p) {
   int16_t a = 0, b = 0;
   store::DrawBufferChain(p, p.redraw.PolylineBufferA.Count, a, 0, b);
@@ -295,11 +477,18 @@ bool Pleat(Spread& d, std::string_view verb) {
       return false;
     job.set = {d.Value(first), d.Value(first + 1), d.Value(first + 2), d.Value(first + 3), d.Value(first + 4),
                static_cast<int16_t>(std::nearbyint(d.Value(first + 5)) != 0 ? 1 : 0)};
-    if (p.files.GraphFileVersion == 4) return Unbuildable(d);  // the older copy of the piece is not built
   }
-  const Pt P1 = d.StepPoint(1), P2 = d.StepPoint(2);
+  Pt P1 = d.StepPoint(1), P2 = d.StepPoint(2), P3 = d.StepPoint(3);
+  if (job.kind == Kind::Parallel && p.files.GraphFileVersion == 4) {
+    // An older drawing names the three points by their control points.
+    Pt* points[3] = {&P1, &P2, &P3};
+    for (int k = 0; k < 3; ++k) {
+      const int16_t c = d.Control(k + 1);
+      if (!d.Listed(c)) return Unbuildable(d);
+      *points[k] = {d.List().X[c], d.List().Y[c]};
+    }
+  }
   if (job.kind == Kind::Parallel) {
-    const Pt P3 = d.StepPoint(3);
     pieces::IntersectOffsetLineWithOutline(p, store::ElemOutlineVertex, P1.x, P1.y, P2.x, P2.y, P3.x, P3.y,
                                            d.Value(4));
   } else {
@@ -314,6 +503,19 @@ bool Pleat(Spread& d, std::string_view verb) {
   }
   EraseDartPiece(p);
   const int count = LineCount(job.set.count);
+  if (job.kind != Kind::Opposite && p.files.GraphFileVersion == 4) {
+    const int16_t old = d.h;
+    if (!BuildPleatsVersion4(d, count)) {
+      ShowDartPiece(p);
+      return false;
+    }
+    const int16_t built = d.s.CurrentObject;
+    store::DeleteObject(p, old);
+    d.s.CurrentObject = built;
+    store::RedrawBuffers(p);
+    ErasePreviewChain(p);
+    return true;
+  }
   for (int i = 1; i <= count; ++i)
     if (!BuildPleat(d, job, i)) return Undo(d);
   if (job.kind == Kind::Opposite) {

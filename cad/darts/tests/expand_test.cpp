@@ -546,3 +546,31 @@ TEST_F(ExpandCurveTest, TheDrawnCurveCutsAndSpreadsThePiece) {
 }
 
 }  // namespace
+
+namespace {
+
+// An older drawing's pleat copies the outline into a new piece: the part
+// beyond the fold shifted by the first pleat's step, the band reflected,
+// two mark lines a pleat; the old piece goes.
+TEST_F(ExpandTest, AVersion4PleatBuildsANewPiece) {
+  Piece({"0,0", "40,0", "40,30", "0,30"});
+  const int16_t old = PieceId();
+  p.files.GraphFileVersion = 4;
+  Press("PosPosPleat", {"14,-5", "14,35", "1", "5", "5", "4", "4", "0", "Y"});
+  EXPECT_EQ(p.command.record.CommandName, "");
+  EXPECT_NE(PieceId(), old);
+  EXPECT_EQ(p.store.CurrentObject, PieceId());
+  EXPECT_EQ(Ring(), (Points{"0.00,0.00", "14.00,0.00", "18.00,0.00", "48.00,0.00", "48.00,30.00", "18.00,30.00",
+                            "14.00,30.00", "0.00,30.00", "0.00,0.00"}));
+  const std::vector<Vertex> marks = Symbols();
+  ASSERT_EQ(marks.size(), 4u);
+  EXPECT_EQ(marks[0].x, 14);
+  EXPECT_EQ(marks[1].y, 30);
+  EXPECT_EQ(marks[2].x, 18);
+  EXPECT_EQ(marks[3].value, 1);
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.ring, "");
+}
+
+}  // namespace
