@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cad/darts/spread_frame.h"
@@ -94,7 +95,7 @@ bool ExpandWidthOrHigh(Spread& d, bool high) {
   d.AddSymbol(Q1, 1);
   d.PatternColour();
   const int16_t beforeApex = d.Prev(apexLast);
-  for (int16_t e = d.Next(v1), n = 0; n < kRingLength && e != apexLast; e = d.Next(e), ++n) d.MoveRigidly(e);
+  for (auto [e, n] = std::pair<int16_t, int>{d.Next(v1), 0}; n < kRingLength && e != apexLast; e = d.Next(e), ++n) d.MoveRigidly(e);
   d.s.InsertAnchors[1] = beforeApex;
   d.AddOutline(Q1);
   d.s.InsertAnchors[1] = 0;
@@ -106,7 +107,7 @@ bool ExpandWidthOrHigh(Spread& d, bool high) {
   d.AddSymbol(d.Rigid(F), 1);
   d.AddSymbol(Q2, 1);
   d.PatternColour();
-  for (int16_t e = d.Prev(v2), n = 0; n < kRingLength && e != apex; e = d.Prev(e), ++n) d.MoveRigidly(e);
+  for (auto [e, n] = std::pair<int16_t, int>{d.Prev(v2), 0}; n < kRingLength && e != apex; e = d.Prev(e), ++n) d.MoveRigidly(e);
   d.log.Move(apex, Q2);
   if (d.p.files.GraphFileVersion == 4) {
     int16_t& counter = d.s.ElemNumber[store::ServiceElement(d.s, d.h, 1)];
@@ -143,7 +144,7 @@ void CarryMarks(Spread& d, Pt c0, Pt c1) {
   if (end == 0) end = store::SectionEnd(d.s, d.h, 3);
   if (end == 0 || end == start) return;
   bool moving = false;
-  for (int16_t e = d.s.ElemNext[start], n = 0; n < kRingLength; e = d.s.ElemNext[e], ++n) {
+  for (auto [e, n] = std::pair<int16_t, int>{d.s.ElemNext[start], 0}; n < kRingLength; e = d.s.ElemNext[e], ++n) {
     const Pt q = d.At(e);
     if (std::fmod(d.s.ElemValue[e], 10.0f) == 0) moving = side * Sign(a * q.x + b * q.y - c) < 0;
     if (moving) d.MoveRigidly(e);
@@ -176,7 +177,7 @@ bool SpreadPieceAlongCut(Spread& d, float a0, float a1, bool curve = false) {
   const float dy = c1.y - c0.y;
   const bool flat = std::fabs(dy) <= 0.01f;
   const float k = flat ? 0 : (c1.x - c0.x) / (c0.y - c1.y);
-  for (int16_t v = d.Next(d.leg1), n = 0; n < kRingLength; v = d.Next(v), ++n) {
+  for (auto [v, n] = std::pair<int16_t, int>{d.Next(d.leg1), 0}; n < kRingLength; v = d.Next(v), ++n) {
     const Pt q = d.At(v);
     if (!flat) {
       const float side = (q.x - c0.x) + (q.y - c0.y) * k;
@@ -214,7 +215,7 @@ bool SpreadPieceAlongCut(Spread& d, float a0, float a1, bool curve = false) {
     d.AddOutline(c0);
     if (Coincide(d.At(d.leg1), c0)) d.log.Delete(d.leg1);
     if (a0 != 0) d.AddOutline(d.e0);
-    for (int16_t e = d.Next(d.s.InsertAnchors[1]), n = 0; n < kRingLength; e = d.Next(e), ++n) {
+    for (auto [e, n] = std::pair<int16_t, int>{d.Next(d.s.InsertAnchors[1]), 0}; n < kRingLength; e = d.Next(e), ++n) {
       d.MoveRigidly(e);
       if (e == d.leg2) break;
     }
@@ -229,7 +230,7 @@ bool SpreadPieceAlongCut(Spread& d, float a0, float a1, bool curve = false) {
     d.s.InsertAnchors[1] = 0;
     return true;
   }
-  for (int16_t e = d.Next(d.leg1), n = 0; n < kRingLength; e = d.Next(e), ++n) {
+  for (auto [e, n] = std::pair<int16_t, int>{d.Next(d.leg1), 0}; n < kRingLength; e = d.Next(e), ++n) {
     d.MoveRigidly(e);
     if (e == d.leg2) break;
   }
@@ -471,7 +472,7 @@ bool ExpandAverage(Spread& d) {
   float cs = std::cos(tau), sn = std::sin(tau);
   d.t.Rotate(1, cs, sn);
   const int16_t end = store::ObjectEnd(d.s, d.h);
-  for (int16_t e = d.s.ElemNext[store::ServiceElement(d.s, d.h, 4)], n = 0; n < kRingLength;
+  for (auto [e, n] = std::pair<int16_t, int>{d.s.ElemNext[store::ServiceElement(d.s, d.h, 4)], 0}; n < kRingLength;
        e = d.s.ElemNext[e], ++n) {
     float x = d.s.ElemX[e], y = d.s.ElemY[e];
     d.t.Rotate(2, x, y);
@@ -488,7 +489,7 @@ bool ExpandAverage(Spread& d) {
 
 // Whether v lies strictly between from and to along the ring.
 bool Inside(const Spread& d, int16_t from, int16_t to, int16_t v) {
-  for (int16_t e = d.Next(from), n = 0; n < kRingLength && e != to; e = d.Next(e), ++n)
+  for (auto [e, n] = std::pair<int16_t, int>{d.Next(from), 0}; n < kRingLength && e != to; e = d.Next(e), ++n)
     if (e == v) return true;
   return false;
 }
@@ -514,7 +515,7 @@ bool GatherDart(Spread& d) {
   }
   const Pt P1 = d.At(V1), P2 = d.At(V2);
   EraseDartPiece(d.p);
-  for (int16_t e = d.Next(V1), i = 0; i < kRingLength && e != V2; ++i) {
+  for (auto [e, i] = std::pair<int16_t, int>{d.Next(V1), 0}; i < kRingLength && e != V2; ++i) {
     const int16_t next = d.Next(e);
     d.log.Delete(e);
     e = next;
@@ -546,7 +547,7 @@ bool SurplusDart(Spread& d) {
   const int16_t V1 = d.VertexOf(c1), V2 = d.VertexOf(c2);
   if (V1 == V2) return false;
   std::vector<int16_t> cuts;
-  for (int16_t e = d.Next(V1), n = 0; n < kRingLength && e != V2; e = d.Next(e), ++n) cuts.push_back(e);
+  for (auto [e, n] = std::pair<int16_t, int>{d.Next(V1), 0}; n < kRingLength && e != V2; e = d.Next(e), ++n) cuts.push_back(e);
   const int32_t needed = 2 * (static_cast<int32_t>(cuts.size()) + kSurplusPoints);
   if (d.s.FreeElementCount - needed < store::kFreeCountFloor) {
     words::ShowMessage(p, store::kMsgStoreFull);

@@ -79,7 +79,7 @@ void AddMark(Spread& d, const Job& job, int16_t E[5], Pt offset) {
   const auto along = [&](Pt a, Pt b) { return Pt{a.x + (b.x - a.x) * r, a.y + (b.y - a.y) * r}; };
   const auto stretch = [&](int16_t from, int16_t to, std::vector<Pt>& out) {
     std::vector<int16_t> run;
-    for (int16_t e = d.s.ElemNext[from], n = 0; n < kRingLength; e = d.s.ElemNext[e], ++n) {
+    for (auto [e, n] = std::pair<int16_t, int>{d.s.ElemNext[from], 0}; n < kRingLength; e = d.s.ElemNext[e], ++n) {
       run.push_back(e);
       if (e == to || e == d.Last()) break;
     }
@@ -143,21 +143,21 @@ bool BuildPleat(Spread& d, const Job& job, int i) {
     list.push_back({s.ElemNumber[e], std::nearbyint(s.ElemValue[e]), mirrored ? reflect(q) : q});
   };
   if (C != A)
-    for (int16_t e = s.ElemNext[C], n = 0; n < kRingLength; e = s.ElemNext[e], ++n) {
+    for (auto [e, n] = std::pair<int16_t, int>{s.ElemNext[C], 0}; n < kRingLength; e = s.ElemNext[e], ++n) {
       vertex(e, false, F1);
       if (e == A) break;
     }
   list.push_back({1, 2, F1});
   if (A != C)
-    for (int16_t e = A, n = 0; n < kRingLength && e != C; e = s.ElemPrev[e], ++n) vertex(e, true, F1);
+    for (auto [e, n] = std::pair<int16_t, int>{A, 0}; n < kRingLength && e != C; e = s.ElemPrev[e], ++n) vertex(e, true, F1);
   list.push_back({1, 2, M1});
   const size_t group1 = list.size();
   list.push_back({1, 2, M2});
   if (D != B)
-    for (int16_t e = D, n = 0; n < kRingLength && e != B; e = s.ElemPrev[e], ++n) vertex(e, true, F2);
+    for (auto [e, n] = std::pair<int16_t, int>{D, 0}; n < kRingLength && e != B; e = s.ElemPrev[e], ++n) vertex(e, true, F2);
   list.push_back({1, 2, F2});
   if (B != D)
-    for (int16_t e = s.ElemNext[B], n = 0; n < kRingLength; e = s.ElemNext[e], ++n) {
+    for (auto [e, n] = std::pair<int16_t, int>{s.ElemNext[B], 0}; n < kRingLength; e = s.ElemNext[e], ++n) {
       vertex(e, false, F2);
       if (e == D) break;
     }
@@ -193,7 +193,7 @@ bool BuildPleat(Spread& d, const Job& job, int i) {
     if (B == D) D = E[3];
   }
   d.SetDepend(G1, G2, M1, M2);
-  for (int16_t e = s.ElemNext[C], n = 0; n < kRingLength; e = s.ElemNext[e], ++n) {
+  for (auto [e, n] = std::pair<int16_t, int>{s.ElemNext[C], 0}; n < kRingLength; e = s.ElemNext[e], ++n) {
     d.MoveRigidly(e);
     if (e == D) break;
   }
@@ -227,7 +227,7 @@ bool BuildPleat(Spread& d, const Job& job, int i) {
     shift(d.h);
     for (int k = 1; k <= 3; ++k) shift(store::ServiceElement(s, d.h, k));
     const int16_t end = store::ObjectEnd(s, d.h);
-    for (int16_t e = s.ElemNext[store::ServiceElement(s, d.h, 4)], n = 0; n < kRingLength; e = s.ElemNext[e], ++n) {
+    for (auto [e, n] = std::pair<int16_t, int>{s.ElemNext[store::ServiceElement(s, d.h, 4)], 0}; n < kRingLength; e = s.ElemNext[e], ++n) {
       shift(e);
       if (e == end) break;
     }
