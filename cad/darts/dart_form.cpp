@@ -21,7 +21,7 @@ using drafting::PaletteButton;
 using drafting::PaletteStep;
 
 constexpr int16_t P = command::kStepPoint, V = command::kStepValue, T = command::kStepString,
-                  K = command::kStepControlPoint, E = command::kStepElementPair;
+                  K = command::kStepControlPoint, E = command::kStepElementPair, S = command::kStepSymbolVertex;
 constexpr int16_t kPieceSelection = 6;
 constexpr int16_t kDartGroup = 6;
 constexpr std::string_view kPiecePick = "06 Sm Sgm", kVtx = "Vtx", kSel = "Not Same Prev. Sel.",
@@ -87,6 +87,9 @@ constexpr PaletteButton kButtons[] = {
         {V, "", "> 0"}, {V, "", kChoice}, {T, "", "", -30}}},
       18),
     B("OppositePleat", "Dat_OppositePleat", {{{P}, {P, "", kOnePt, 66}, {V}}}, 26),
+    // Each symbol taken is the cut of one spread; the command starts again for the next.
+    {"ExpandSymbol", "", "Dat_ExpandSymbol", {{{S}, {V}, {V}}}, 1, words::LoadPieceFormWords, kDartGroup, 20,
+     ButtonForm::Stepped, 0, 0, kPieceSelection},
 };
 
 // The buttons of commands not carried out yet, and the command each names.
@@ -95,7 +98,6 @@ struct LaterButton {
 };
 constexpr LaterButton kLater[] = {
     {"ModClosedDart", "Dat_ModifyCloseDart"}, {"ModClosedDarts", "Dat_ModifyCloseDarts"},
-    {"ExpandSymbol", "Dat_ExpandSymbol"},
 };
 
 // The picture buttons in their places (twips), numbered as their pictures.

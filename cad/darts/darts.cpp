@@ -743,7 +743,6 @@ constexpr std::string_view kVerbsNotBuilt[] = {
     "ModifyCloseDart",  "ModifyCloseDarts", "ModifyConnPcs",
     "ModifyConnPcsD", "ModifyUsCoConn",   "ModifyConnPcsR",   "ModifyConnPcsR1",  "ModifyConn2PcsDR",
     "ModifyConn3PcsDR", "ModifyConn4PcsDR",
-    "ExpandSymbol",
 };
 
 Outcome RunVerb(Dart& d, std::string_view verb) {

@@ -307,6 +307,66 @@ bool ExpandLine(Spread& d) {
 
 // "ExpandCurve2" (and "ExpandCurve", "ExpandCurve1" from journals): the cut
 // is the curve just drawn in the ChainBuffer.
+// Whether e lies in the current piece's symbol section.
+bool InSymbols(const Spread& d, int16_t e) {
+  const ElementStore& s = d.s;
+  int16_t start = store::SectionEnd(s, d.h, 3);
+  if (start == 0) start = store::SectionEnd(s, d.h, 2);
+  if (start == 0) start = d.Last();
+  const int16_t end = store::SectionEnd(s, d.h, 4);
+  int16_t v = start;
+  for (int n = 0; v != end && n < kRingLength; ++n) {
+    v = s.ElemNext[v];
+    if (v == e) return true;
+  }
+  return false;
+}
+
+// The symbol picked at step 1 as the cut curve: its first vertex and its
+// control points (the generated points, third value 1, left out) into the
+// ChainBuffer, the ends fixed. Returns its first vertex, 0 for none.
+int16_t LoadSymbolCut(Spread& d) {
+  ElementStore& s = d.s;
+  int16_t e = d.Control(1);
+  const int16_t end = store::SectionEnd(s, d.h, 4);
+  if (e <= 0 || end == 0 || s.ElemType[e] != store::ElemSymbolVertex || !InSymbols(d, e)) return 0;
+  for (int n = 0; n < kRingLength && s.ElemType[e] == store::ElemSymbolVertex && s.ElemValue[e] != 0; ++n)
+    e = s.ElemPrev[e];
+  if (s.ElemType[e] != store::ElemSymbolVertex) return 0;
+  store::ClearChainBuffer(d.p);
+  store::ChainBuffer& chain = d.p.work.Chain;
+  const auto put = [&](int16_t v, int16_t pen, int16_t sectionEnd) {
+    if (chain.Count >= store::kWorkBufferSize) return;
+    ++chain.Count;
+    chain.X[chain.Count] = chain.OldX[chain.Count] = s.ElemX[v];
+    chain.Y[chain.Count] = chain.OldY[chain.Count] = s.ElemY[v];
+    chain.PenFlag[chain.Count] = pen, chain.SectionEnd[chain.Count] = sectionEnd;
+  };
+  put(e, 0, 1);
+  for (int16_t v = e; v != end && chain.Count < store::kWorkBufferSize;) {
+    v = s.ElemNext[v];
+    if (s.ElemType[v] != store::ElemSymbolVertex || s.ElemValue[v] == 0) break;
+    if (s.ElemValue[v] == 1) continue;
+    put(v, 1, static_cast<int16_t>(static_cast<int>(s.ElemValue[v]) % 2 == 1 ? 0 : 1));
+  }
+  chain.Fixed[1] = 1;
+  chain.Fixed[chain.Count] = 1;
+  return e;
+}
+
+// The picked symbol, the cut it gave, goes.
+void DeleteSymbolCut(Spread& d, int16_t first) {
+  ElementStore& s = d.s;
+  std::vector<int16_t> run{first};
+  const int16_t end = store::SectionEnd(s, d.h, 4);
+  for (int16_t v = first; v != end && run.size() < static_cast<size_t>(kRingLength);) {
+    v = s.ElemNext[v];
+    if (s.ElemType[v] != store::ElemSymbolVertex || s.ElemValue[v] == 0) break;
+    run.push_back(v);
+  }
+  for (const int16_t v : run) d.log.Delete(v);
+}
+
 bool ExpandCurve(Spread& d) {
   Program& p = d.p;
   store::ChainBuffer& chain = p.work.Chain;
@@ -314,8 +374,11 @@ bool ExpandCurve(Spread& d) {
     int16_t none = 0;
     store::DrawHighlightMarkers(p, chain.Count, none, p.outline.Count, none, p.work.Aux.Count, none);
   }
-  const bool curve2 = d.verb == "ExpandCurve2";
-  const float a0 = curve2 ? d.Value(1) : 0, a1 = curve2 ? d.Value(2) : 0;
+  const bool curve2 = d.verb == "ExpandCurve2", symbol = d.verb == "ExpandSymbol";
+  const float a0 = curve2 ? d.Value(1) : symbol ? d.Value(2) : 0;
+  const float a1 = curve2 ? d.Value(2) : symbol ? d.Value(3) : 0;
+  const int16_t picked = symbol ? LoadSymbolCut(d) : 0;
+  if (symbol && picked == 0) return false;
   if (chain.Count < 2) return false;
   const Pt s1{chain.X[1], chain.Y[1]}, s2{chain.X[chain.Count], chain.Y[chain.Count]};
   pieces::CrossOutlineNearEnds(p, d.h, store::ElemOutlineVertex, s1.x, s1.y, s2.x, s2.y);
@@ -351,6 +414,7 @@ bool ExpandCurve(Spread& d) {
       d.AddSymbol(q, j == 1 ? 0.0f : 1.0f);
     }
   d.PatternColour();
+  if (symbol) DeleteSymbolCut(d, picked);
   if (curve2 && p.command.MacroLayer >= 7) {
     try {
       store::AppendJournalLines(p, store::kLayerJournalFile,
@@ -588,7 +652,7 @@ bool SurplusDart(Spread& d) {
   return true;
 }
 
-constexpr std::string_view kSpreadVerbs[] = {"ExpandCurve", "ExpandCurve1", "ExpandCurve2",
+constexpr std::string_view kSpreadVerbs[] = {"ExpandCurve", "ExpandCurve1", "ExpandCurve2", "ExpandSymbol",
                                              "ExpandWidth",  "ExpandHigh",   "ExpandLine",   "ExpandLine1",
                                              "ExpandLine2",  "ExpandLines",  "ExpandLines1", "ExpandLines2",
                                              "ExpandAverage", "GatherDart",  "SurplusDart"};
@@ -617,7 +681,8 @@ bool RunSpreadVerb(Program& p, std::string_view verb) {
   else if (verb == "ExpandLine" || verb == "ExpandLine1" || verb == "ExpandLine2") done = ExpandLine(d);
   else if (verb == "ExpandLines" || verb == "ExpandLines1" || verb == "ExpandLines2") done = ExpandLines(d);
   else if (verb == "ExpandAverage") done = ExpandAverage(d);
-  else if (verb == "ExpandCurve" || verb == "ExpandCurve1" || verb == "ExpandCurve2") done = ExpandCurve(d);
+  else if (verb == "ExpandCurve" || verb == "ExpandCurve1" || verb == "ExpandCurve2" || verb == "ExpandSymbol")
+    done = ExpandCurve(d);
   else if (verb == "GatherDart") done = GatherDart(d);
   else if (verb == "SurplusDart") done = SurplusDart(d);
   return done;

@@ -65,7 +65,6 @@ const NotBuiltRow kNotBuilt[] = {
     // darts: the palette's buttons of the commands to come, and their verbs in the executor.
     {"Dat_ModifyCloseDart", [](Program& p) { tamsu::darts::PressDartButton(p, "ModClosedDart"); }},
     {"Dat_ModifyCloseDarts", [](Program& p) { tamsu::darts::PressDartButton(p, "ModClosedDarts"); }},
-    {"Dat_ExpandSymbol", [](Program& p) { tamsu::darts::PressDartButton(p, "ExpandSymbol"); }},
     {"Dat_ModifyConnPcsD",
      [](Program& p) {
        p.command.record.CommandName = "Dat_ModifyConnPcsD";

@@ -132,7 +132,7 @@ TEST_F(DartFormTest, AutoCurveShowsAndSetsTheEnginesMode) {
 TEST_F(DartFormTest, ALaterCommandsButtonRefusesAndStartsNothing) {
   shell::ShowToolForm(p, 5600);
   ASSERT_NE(Dart(), nullptr);
-  for (const char* control : {"ExpandSymbol", "ModClosedDarts"}) {
+  for (const char* control : {"ModClosedDart", "ModClosedDarts"}) {
     SCOPED_TRACE(control);
     t.windows.ExpectMessage(ui::kAnswerOk, "Dat_");
     ui::UserClick(t.ui, Dart()->Get(control));
@@ -176,6 +176,14 @@ TEST_F(DartFormTest, TheExpansionAndPleatStepsCarryTheirPreviews) {
     for (size_t i = 0; i < r.ops.size(); ++i) EXPECT_EQ(rec.StepOps[i], r.ops[i]) << "step " << i + 1;
     command::ClearCommand(p);
   }
+  // "ExpandSymbol" starts again at its symbol step for the next cut.
+  ui::UserClick(t.ui, Dart()->Get("ExpandSymbol"));
+  EXPECT_EQ(p.command.record.CommandName, "Dat_ExpandSymbol");
+  EXPECT_EQ(p.command.record.StepCount, 3);
+  EXPECT_EQ(p.command.record.RepeatStep, 1);
+  EXPECT_EQ(p.command.record.StepPrompts[0], "Symbol to take");
+  EXPECT_EQ(p.command.record.StepPrompts[2], "Spread at the second end");
+  command::ClearCommand(p);
   for (int16_t code = -32; code <= -28; ++code)
     EXPECT_NE(p.command.stepOps.ops[static_cast<size_t>(code - command::kStepOpLowest)], nullptr) << code;
 }

@@ -415,11 +415,27 @@ TEST_F(ExpandTest, ThePreviewsShowTheLinesAndDropWhatCannotBeBuilt) {
   cmd::RunStepOperation(p);  // run again, as after a zoom
   EXPECT_EQ(Pixels(), shown);
   EXPECT_EQ(p.redraw.PolylineBufferA.Count, 6);
-  // Lines that run off the piece end the command.
+  // Lines that run off the piece, or more than the buffers hold, end the command.
+  for (const char* count : {"9", "2561"}) {
+    SCOPED_TRACE(count);
+    command::ClearCommand(p);
+    darts::PressDartButton(p, "ExpandLines");
+    Answer({"10,-5", "10,35", count, "5", "5"});
+    EXPECT_EQ(r.CommandName, "");
+  }
+  // The pleat lines beside the laid lines: one pair a pleat, towards the
+  // reference point for side 0.
   command::ClearCommand(p);
-  darts::PressDartButton(p, "ExpandLines");
-  Answer({"10,-5", "10,35", "9", "5", "5"});
-  EXPECT_EQ(r.CommandName, "");
+  darts::PressDartButton(p, "PosPosPleat");
+  Answer({"14,-5", "14,35", "2", "5", "5", "4", "4", "0"});
+  ASSERT_EQ(r.CommandName, "Dat_PosPosPleat2");
+  ASSERT_EQ(p.work.Chain.Count, 4);
+  EXPECT_FLOAT_EQ(p.work.Chain.X[1], 10);
+  EXPECT_FLOAT_EQ(p.work.Chain.X[3], 15);
+  const std::vector<uint32_t> pleats = Pixels();
+  cmd::RunStepOperation(p);
+  EXPECT_EQ(Pixels(), pleats);
+  EXPECT_EQ(p.work.Chain.Count, 4);
 }
 
 }  // namespace
@@ -571,6 +587,37 @@ TEST_F(ExpandTest, AVersion4PleatBuildsANewPiece) {
   const auto o = replay.LiveAgainstReplay();
   EXPECT_EQ(o.replayed, o.live);
   EXPECT_EQ(o.ring, "");
+}
+
+}  // namespace
+
+namespace {
+
+// A curve symbol taken as the cut: the piece spreads along it, the symbol
+// goes and the cut curve and its moved copy take its place; the command
+// waits for the next symbol.
+TEST_F(ExpandTest, ExpandSymbolSpreadsAlongACurveSymbol) {
+  Rectangle();
+  p.store.CurrentObject = PieceId();
+  // A curve symbol as the curve-symbol command stores it: start 0,
+  // control points 5 and 6, generated points 1.
+  const struct {
+    float x, y, value;
+  } kSymbol[] = {{20, 2, 0}, {20.5f, 8, 1}, {21, 15, 5}, {20.5f, 22, 1}, {20, 28, 6}};
+  for (const auto& v : kSymbol) {
+    float value = v.value;
+    store::AddObjectVertex(p, store::ElemSymbolVertex, v.x, v.y, value, 0);
+  }
+  Press("ExpandSymbol", {"@21,15", "3", "3"});
+  EXPECT_EQ(p.command.record.CommandName, "Dat_ExpandSymbol") << "it repeats for the next symbol";
+  EXPECT_EQ(p.command.record.CurrentStep, 1);
+  float right = 0;
+  for (const Vertex& v : Outline()) right = std::max(right, v.x);
+  EXPECT_NEAR(right, 43, 1e-3);
+  const std::vector<Vertex> marks = Symbols();
+  ASSERT_FALSE(marks.empty());
+  for (const Vertex& m : marks) EXPECT_FALSE(m.value == 5 || m.value == 6) << "the picked symbol is gone";
+  EXPECT_EQ(store::CheckRing(p), "");
 }
 
 }  // namespace
