@@ -215,6 +215,35 @@ TEST_F(ExpandTest, ExpandLineSpreadsThePartBeyondTheCut) {
   }
 }
 
+// A cut end on an existing vertex does not double it; a cut picked the
+// other way round keeps each amount at its own end.
+TEST_F(ExpandTest, ACutEndOnAVertexIsNotDoubled) {
+  const struct {
+    std::vector<std::string> inputs;
+    Points ring;
+  } kCases[] = {
+      {{"20,0", "20,30", "4", "4"},
+       {"0.00,0.00", "20.00,0.00", "24.00,0.00", "44.00,0.00", "44.00,30.00", "24.00,30.00", "20.00,30.00",
+        "0.00,30.00", "0.00,0.00"}},
+      {{"20,35", "20,-5", "0", "4"}, {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.inputs[0]);
+    Fresh();
+    Piece({"0,0", "20,0", "40,0", "40,30", "20,30", "0,30"});
+    Press("ExpandLine", c.inputs);
+    EXPECT_EQ(p.command.record.CommandName, "");
+    if (c.inputs[2] == "4") {
+      EXPECT_EQ(Ring(), c.ring);
+    } else {
+      const Points r = Ring();
+      EXPECT_EQ(r[1], "20.00,0.00");
+      EXPECT_EQ(r[2], "23.99,0.26") << "the first end takes the second end's amount";
+    }
+    ReplaysAlike();
+  }
+}
+
 // Unequal amounts tilt the moved cut by half the change of direction.
 TEST_F(ExpandTest, UnequalAmountsTiltTheMovedCut) {
   Rectangle();
