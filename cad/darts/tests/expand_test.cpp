@@ -650,3 +650,37 @@ TEST_F(ExpandTest, ExpandSymbolSpreadsAlongACurveSymbol) {
 }
 
 }  // namespace
+
+namespace {
+
+// An older drawing's cut takes the step points themselves, and its marks
+// start at the second end; its widened apex takes the piece's next number
+// before the midpoint is added.
+TEST_F(ExpandTest, Version4CutsAndApexNumbers) {
+  Rectangle();
+  p.files.GraphFileVersion = 4;
+  Journaled("Dat_ExpandLine", {{cmd::kStepPoint}, {cmd::kStepPoint}, {cmd::kStepValue}, {cmd::kStepValue}},
+            {"20,0", "20,30", "4", "4"});
+  EXPECT_EQ(p.command.record.CommandName, "");
+  EXPECT_EQ(Ring(), (Points{"0.00,0.00", "20.00,0.00", "24.00,0.00", "44.00,0.00", "44.00,30.00", "24.00,30.00",
+                            "20.00,30.00", "0.00,30.00", "0.00,0.00"}));
+  const std::vector<Vertex> marks = Symbols();
+  ASSERT_EQ(marks.size(), 4u);
+  EXPECT_EQ(marks[0].y, 30) << "the ends exchanged";
+  EXPECT_EQ(marks[1].y, 0);
+  Fresh();
+  Piece({"0,0", "40,0", "40,20", "20,40", "0,20"});
+  p.files.GraphFileVersion = 4;
+  const int16_t h = PieceId();
+  Press("ExpandWidth", {"@40,20", "@0,20", "@20,40", "4"});
+  EXPECT_EQ(p.command.record.CommandName, "");
+  const int16_t counter = p.store.ElemNumber[store::ServiceElement(p.store, h, 1)];
+  const std::vector<Vertex> v = Outline();
+  ASSERT_EQ(v.size(), 8u);
+  EXPECT_EQ(v[5].number, counter - 1) << "the apex, now at Q2, takes the next number";
+  EXPECT_EQ(v[4].number, counter) << "then the midpoint";
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+}
+
+}  // namespace
