@@ -685,6 +685,9 @@ bool RunSpreadVerb(Program& p, std::string_view verb) {
     done = ExpandCurve(d);
   else if (verb == "GatherDart") done = GatherDart(d);
   else if (verb == "SurplusDart") done = SurplusDart(d);
+  // A refused replay leaves no laid lines behind for the next redraw; live,
+  // clearing the command takes the previews off.
+  if (!done && Replaying(p)) p.redraw.PolylineBufferA.Count = 0;
   return done;
 }
 

@@ -415,10 +415,15 @@ bool BuildPleatsVersion4(Spread& d, int n) {
   return true;
 }
 
+// The laid lines off the screen and out of their buffers: the fold lines
+// of the PreviewChain and the edge lines of the ChainBuffer.
 void ErasePreviewChain(Program& p) {
   int16_t a = 0, b = 0;
   store::DrawBufferChain(p, p.redraw.PolylineBufferA.Count, a, 0, b);
   p.redraw.PolylineBufferA.Count = 0;
+  int16_t chain = 0, none = 0, none2 = 0;
+  store::DrawHighlightMarkers(p, p.work.Chain.Count, chain, 0, none, 0, none2);
+  store::ClearChainBuffer(p);
 }
 
 enum class Laid : uint8_t { Done, Refused, Unbuildable };
@@ -541,7 +546,12 @@ bool IsPleatVerb(std::string_view verb) {
 
 bool RunPleatVerb(Program& p, std::string_view verb) {
   Spread d(p, verb);
-  return Pleat(d, verb);
+  const bool done = Pleat(d, verb);
+  if (!done && Replaying(p)) {
+    p.redraw.PolylineBufferA.Count = 0;
+    store::ClearChainBuffer(p);
+  }
+  return done;
 }
 
 }  // namespace tamsu::darts
