@@ -499,6 +499,8 @@ TEST_F(ExpandTest, PosPosPleatFoldsTheBandAndMarksIt) {
                           c.side, "Y"});
     EXPECT_EQ(p.command.record.CommandName, "");
     EXPECT_FLOAT_EQ(Width(Outline()), 40 + 8 * std::stof(c.count));
+    EXPECT_EQ(p.work.Chain.Count, 0) << "the edge lines are gone";
+    EXPECT_EQ(p.redraw.PolylineBufferA.Count, 0) << "and the fold lines";
     const std::vector<Vertex> marks = Symbols();
     ASSERT_EQ(marks.size(), 12u * static_cast<size_t>(std::stoi(c.count)));
     EXPECT_NEAR(std::hypot(marks[0].x - marks[1].x, marks[0].y - marks[1].y), c.mark, 1e-3);
