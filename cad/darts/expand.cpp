@@ -578,6 +578,7 @@ bool GatherDart(Spread& d) {
     return false;
   }
   const Pt P1 = d.At(V1), P2 = d.At(V2);
+  KeepDartPickNumbers(d.p, 6);  // a pivot picked on the apex, which goes
   EraseDartPiece(d.p);
   for (auto [e, i] = std::pair<int16_t, int>{d.Next(V1), 0}; i < kRingLength && e != V2; ++i) {
     const int16_t next = d.Next(e);

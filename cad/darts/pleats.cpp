@@ -506,6 +506,7 @@ bool Pleat(Spread& d, std::string_view verb) {
     case Laid::Unbuildable: return Unbuildable(d);
     case Laid::Done: break;
   }
+  KeepDartPickNumbers(p, 3);  // an older drawing's pleat replaces the piece picked on
   EraseDartPiece(p);
   const int count = LineCount(job.set.count);
   if (job.kind != Kind::Opposite && p.files.GraphFileVersion == 4) {

@@ -349,7 +349,8 @@ TEST_F(ExpandTest, GatherDartSpreadsTheDartOverItsStretch) {
     Fresh();
     Piece({"0,0", "18,0", "20,10", "22,0", "40,0", "40,30", "0,30"});
     const size_t before = Outline().size();
-    Press("GatherDart", {"@40,30", "@0,30", c.n, "20,10", "@20,10", "@22,0"});
+    // The pivot clicked on the apex, which the gather deletes.
+    Press("GatherDart", {"@40,30", "@0,30", c.n, "@20,10", "@20,10", "@22,0"});
     EXPECT_EQ(p.command.record.CommandName, "");
     const std::vector<Vertex> v = Outline();
     EXPECT_EQ(v.size(), before - 2 + c.added) << "the dart's leg end and apex go";
