@@ -21,11 +21,12 @@ using drafting::PaletteButton;
 using drafting::PaletteStep;
 
 constexpr int16_t P = command::kStepPoint, V = command::kStepValue, T = command::kStepString,
-                  K = command::kStepControlPoint, E = command::kStepElementPair;
+                  K = command::kStepControlPoint, E = command::kStepElementPair, S = command::kStepSymbolVertex;
 constexpr int16_t kPieceSelection = 6;
 constexpr int16_t kDartGroup = 6;
 constexpr std::string_view kPiecePick = "06 Sm Sgm", kVtx = "Vtx", kSel = "Not Same Prev. Sel.",
-                           kPositive = ">= 0", kNonZero = "<> 0", kChoice = "Integer 0~1";
+                           kPositive = ">= 0", kNonZero = "<> 0", kChoice = "Integer 0~1",
+                           kSel2 = "Not Same Prev. 2 Sel.", kOnePt = "Not Same Prev. 1Pt", kWhole = "Integer > 0";
 constexpr int16_t kHelpAutoCurve = 5601;
 constexpr std::string_view kPictures = "C:\\ProTamsu\\DazEdev\\Picture\\DartList";
 
@@ -64,6 +65,31 @@ constexpr PaletteButton kButtons[] = {
         {K, "", kSel},
         {V, "", kChoice}}},
       9),
+    B("GatherDart", "Dat_GatherDart",
+      {{{K}, {K, "", kSel}, {V, "", ">= 1"}, {P}, {K, kVtx, "> 1"}, {K, "", kSel}}}, 8),
+    B("SurplusDart", "Dat_SurplusDart", {{{K, kVtx}, {K, kVtx, kSel}, {V, "", kNonZero}}}, 23),
+    B("ExpandWidth", "Dat_ExpandWidth", {{{K}, {K, "", kSel}, {K, "", kSel2}, {V, "", "> 0"}}}, 13),
+    B("ExpandHigh", "Dat_ExpandHigh", {{{K}, {K, "", kSel}, {K, "", kSel2}, {V, "", "> 0"}}}, 14),
+    B("ExpandLine", "Dat_ExpandLine2", {{{P}, {P, "", kOnePt, 66}, {V, "", "", -28}, {V}}}, 15),
+    B("ExpandLines", "Dat_ExpandLines2",
+      {{{P}, {P, "", kOnePt, 66}, {V, "", kWhole, -28}, {V, "", "> 0"}, {V, "", "> 0"}, {V, "", "", -29}, {V}}},
+      16),
+    B("ExpandAverage", "Dat_ExpandAverage",
+      {{{K}, {K, "", kSel}, {K, "", kSel2}, {K, "", "Not Same Prev. 3 Sel."}, {V, "", kWhole}, {V, "", kPositive},
+        {V, "", kPositive}}},
+      24),
+    B("ParallelPleat", "Dat_ParallelPleat2",
+      {{{P}, {P, "", kOnePt, 66}, {P}, {V, "", "Ino > 1"}, {V, "", ">= 1", -21}, {V, "", "> 0"}, {V, "", "> 0"},
+        {V, "", "> 0", -31}, {V, "", "> 0"}, {V, "", kChoice}, {T, "", "", -32}}},
+      17),
+    B("PosPosPleat", "Dat_PosPosPleat2",
+      {{{P}, {P, "", kOnePt, 66}, {V, "", ">= 1", -28}, {V, "", "> 0"}, {V, "", "> 0"}, {V, "", "> 0", -29},
+        {V, "", "> 0"}, {V, "", kChoice}, {T, "", "", -30}}},
+      18),
+    B("OppositePleat", "Dat_OppositePleat", {{{P}, {P, "", kOnePt, 66}, {V}}}, 26),
+    // Each symbol taken is the cut of one spread; the command starts again for the next.
+    {"ExpandSymbol", "", "Dat_ExpandSymbol", {{{S}, {V}, {V}}}, 1, words::LoadPieceFormWords, kDartGroup, 20,
+     ButtonForm::Stepped, 0, 0, kPieceSelection},
 };
 
 // The buttons of commands not carried out yet, and the command each names.
@@ -71,13 +97,7 @@ struct LaterButton {
   std::string_view control, command;
 };
 constexpr LaterButton kLater[] = {
-    {"GatherDart", "Dat_GatherDart"},         {"SurplusDart", "Dat_SurplusDart"},
     {"ModClosedDart", "Dat_ModifyCloseDart"}, {"ModClosedDarts", "Dat_ModifyCloseDarts"},
-    {"ExpandWidth", "Dat_ExpandWidth"},       {"ExpandHigh", "Dat_ExpandHigh"},
-    {"ExpandLine", "Dat_ExpandLine2"},        {"ExpandLines", "Dat_ExpandLines2"},
-    {"ExpandAverage", "Dat_ExpandAverage"},   {"ExpandCurve", "Dat_ExpandCurve2"},
-    {"ExpandSymbol", "Dat_ExpandSymbol"},     {"ParallelPleat", "Dat_ParallelPleat2"},
-    {"PosPosPleat", "Dat_PosPosPleat2"},      {"OppositePleat", "Dat_OppositePleat"},
 };
 
 // The picture buttons in their places (twips), numbered as their pictures.
@@ -159,7 +179,31 @@ void RegisterDartPalette(Program& p) {
   ui::Register(p.os->windows, std::string(kDartForm), [&p](ui::Form& f) { Design(p, f); });
 }
 
+namespace {
+
+constexpr int16_t kHelpExpandCurve = 5605;
+
+// "ExpandCurve": the cut is a curve drawn first in the curve window, which
+// then starts "Dat_ExpandCurve2".
+void ExpandCurveButton(Program& p) {
+  command::ClearCommand(p);
+  auto& r = p.command.record;
+  r.PreselectKind = kPieceSelection;
+  p.command.CommandIconSet = 1;
+  if (p.os)
+    if (ui::Form* hp = ui::FindForm(p.os->windows, "Hp"))
+      if (ui::Control* icon = hp->Find("ImageIcon")) icon->picture = DartButtonPicture("ExpandCurve");
+  if (p.command.HelpWindowVisible) {
+    command::ShowMenuCodeHelp(p, kHelpExpandCurve);
+    return;
+  }
+  command::OpenCurveWindowFor(p, "Dat_ExpandCurve2");
+}
+
+}  // namespace
+
 void PressDartButton(Program& p, std::string_view control) {
+  if (control == "ExpandCurve") return ExpandCurveButton(p);
   for (const LaterButton& b : kLater)
     if (b.control == control) {
       command::ClearCommand(p);

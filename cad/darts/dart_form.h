@@ -2,11 +2,12 @@
 // Its picture buttons start the dart commands of the executor (darts.h) on
 // the selected piece; "Select Piece" starts "Pcs_SelPcs"; the check box
 // "Auto Curve" shows and sets the engine's AutoCurveMode (a click in help
-// mode shows the help of menu code 5601 instead). The buttons of the
-// gather, surplus, closed-dart, expansion and pleat commands, which this
-// program does not carry out yet, refuse at the click with message 135
-// naming their command and start nothing. The words are the piece words of
-// group 6.
+// mode shows the help of menu code 5601 instead). "ExpandCurve" opens the
+// curve window, "Dat_ExpandCurve2" to follow the curve (message 14 without
+// a piece). The buttons of the closed-dart commands and of "ExpandSymbol",
+// which this program does not carry out yet, refuse at the click with
+// message 135 naming their command and start nothing. The words are the
+// piece words of group 6.
 #pragma once
 
 #include <cstdint>

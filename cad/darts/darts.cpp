@@ -12,6 +12,7 @@
 #include "cad/command/command.h"
 #include "cad/command/executors.h"
 #include "cad/command/stepops/step_ops.h"
+#include "cad/darts/expand.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/geomutil/extents.h"
 #include "cad/geomutil/numeric.h"
@@ -739,13 +740,9 @@ Outcome TuckDart(Dart& d) {
 
 // The verbs of commands this program does not carry out yet.
 constexpr std::string_view kVerbsNotBuilt[] = {
-    "GatherDart",     "SurplusDart",      "ModifyCloseDart",  "ModifyCloseDarts", "ModifyConnPcs",
+    "ModifyCloseDart",  "ModifyCloseDarts", "ModifyConnPcs",
     "ModifyConnPcsD", "ModifyUsCoConn",   "ModifyConnPcsR",   "ModifyConnPcsR1",  "ModifyConn2PcsDR",
-    "ModifyConn3PcsDR", "ModifyConn4PcsDR", "ExpandWidth",    "ExpandHigh",       "ExpandLine",
-    "ExpandLine1",    "ExpandLine2",      "ExpandCurve",      "ExpandCurve1",     "ExpandCurve2",
-    "ExpandSymbol",   "ExpandLines",      "ExpandLines1",     "ExpandLines2",     "ExpandAverage",
-    "ParallelPleat",  "PosPosPleat",      "ParallelPleat1",   "PosPosPleat1",     "ParallelPleat2",
-    "PosPosPleat2",   "OppositePleat",
+    "ModifyConn3PcsDR", "ModifyConn4PcsDR",
 };
 
 Outcome RunVerb(Dart& d, std::string_view verb) {
@@ -754,6 +751,7 @@ Outcome RunVerb(Dart& d, std::string_view verb) {
   if (verb == "RotateDart" || verb == "Rotate1to2") return RotateDart(d, verb == "Rotate1to2");
   if (verb == "Rotate2in1") return Rotate2in1(d);
   if (verb == "CloseDart") return CloseDart(d);
+  if (IsSpreadVerb(verb)) return RunSpreadVerb(d.p, verb) ? Outcome::Done : Outcome::Refused;
   if (verb == "FoldDart") return FoldDart(d, false);
   if (verb == "FoldDart1") return FoldDart(d, true);
   return TuckDart(d);
@@ -761,6 +759,7 @@ Outcome RunVerb(Dart& d, std::string_view verb) {
 
 // The elements a verb may add: a full store must not leave half a dart.
 int32_t ElementsNeeded(const Program& p, std::string_view verb) {
+  if (IsSpreadVerb(verb)) return SpreadElementsNeeded(p, verb);
   if (verb == "OpenDart3") return 5;
   if (verb == "FoldDart" || verb == "FoldDart1") return 7;
   if (verb == "TuckDart") {
@@ -775,7 +774,7 @@ bool Built(std::string_view verb) {
   for (std::string_view v : {"OpenDart", "OpenDart1", "OpenDart2", "OpenDart3", "RotateDart", "Rotate1to2",
                              "Rotate2in1", "CloseDart", "FoldDart", "FoldDart1", "TuckDart"})
     if (v == verb) return true;
-  return false;
+  return IsSpreadVerb(verb);
 }
 
 }  // namespace
@@ -803,6 +802,7 @@ void RunDartCommand(Program& p) {
   const int16_t kept = p.command.input.KeepPickNumbers;
   const Outcome o = RunVerb(d, verb);
   if (o == Outcome::Done) {
+    if (p.store.CurrentObject != 0) d.h = p.store.CurrentObject;  // a version-4 pleat builds a new piece
     RefreshCurrentPiece(d);
     r.CommandDone = 1;
     return;
@@ -811,10 +811,51 @@ void RunDartCommand(Program& p) {
   if (o == Outcome::Degenerate && !drafting::Replaying(p)) words::ShowMessage(p, kMsgDartRefused);
 }
 
+// ---- Lent to the expansions (expand.h) ----
+
+bool FindDart(Program& p, float pivotX, float pivotY, int16_t a, int16_t b, DartFound& dart) {
+  Dart d(p, p.store.CurrentObject);
+  d.pivot = {pivotX, pivotY};
+  DartLegs legs;
+  if (!FindDartLegs(d, a, b, legs)) return false;
+  dart = {legs.a, legs.b, legs.first, legs.second, (d.a2 - d.a1) * kDegreesToRadians};
+  return true;
+}
+
+void CloseDartFrom(Program& p, float pivotX, float pivotY, int16_t S, const DartFound& dart) {
+  Dart d(p, p.store.CurrentObject);
+  d.pivot = {pivotX, pivotY};
+  SetRotation(d, dart.angle);
+  RotateOutlineRun(d, S, dart.angle, {dart.apex, dart.legEnd, dart.first, dart.second}, false);
+}
+
+bool OrderCutEnds(Program& p, int16_t& leg1, int16_t& leg2) {
+  Dart d(p, p.store.CurrentObject);
+  d.Leg[1] = leg1, d.Leg[2] = leg2;
+  const Pt before = d.CL(1);
+  OrderLegEnds(d);
+  const bool swapped = d.Leg[1] != leg1 || d.CL(1).x != before.x || d.CL(1).y != before.y;
+  leg1 = d.Leg[1], leg2 = d.Leg[2];
+  return swapped;
+}
+
+void KeepDartPickNumbers(Program& p, int steps) { KeepPickedNumbers(p, steps); }
+
+void EraseDartPiece(Program& p) {
+  Dart d(p, p.store.CurrentObject);
+  EraseCurrentPiece(d);
+}
+
+void ShowDartPiece(Program& p) {
+  Dart d(p, p.store.CurrentObject);
+  RefreshCurrentPiece(d);
+}
+
 void RegisterDartCommands(Program& p) {
   command::RegisterExecutor(p, command::ExecutorId::RunDartCommand, RunDartCommand);
   command::RegisterStepOperation(p, -25, PreviewOpenedDart);
   command::RegisterStepOperation(p, -37, PreviewSymmetricDart);
+  RegisterSpreadPreviews(p);
 }
 
 }  // namespace tamsu::darts

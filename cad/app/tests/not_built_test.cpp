@@ -62,20 +62,8 @@ const NotBuiltRow kNotBuilt[] = {
     // pieces: the modify palette's connected-piece buttons.
     {"Dat_ModifyConnPcs", [](Program& p) { tamsu::pieces::PressModifyButton(p, "ModifyConnPcs"); }},
     // darts: the palette's buttons of the commands to come, and their verbs in the executor.
-    {"Dat_GatherDart", [](Program& p) { tamsu::darts::PressDartButton(p, "GatherDart"); }},
-    {"Dat_SurplusDart", [](Program& p) { tamsu::darts::PressDartButton(p, "SurplusDart"); }},
     {"Dat_ModifyCloseDart", [](Program& p) { tamsu::darts::PressDartButton(p, "ModClosedDart"); }},
     {"Dat_ModifyCloseDarts", [](Program& p) { tamsu::darts::PressDartButton(p, "ModClosedDarts"); }},
-    {"Dat_ExpandWidth", [](Program& p) { tamsu::darts::PressDartButton(p, "ExpandWidth"); }},
-    {"Dat_ExpandHigh", [](Program& p) { tamsu::darts::PressDartButton(p, "ExpandHigh"); }},
-    {"Dat_ExpandLine2", [](Program& p) { tamsu::darts::PressDartButton(p, "ExpandLine"); }},
-    {"Dat_ExpandLines2", [](Program& p) { tamsu::darts::PressDartButton(p, "ExpandLines"); }},
-    {"Dat_ExpandAverage", [](Program& p) { tamsu::darts::PressDartButton(p, "ExpandAverage"); }},
-    {"Dat_ExpandCurve2", [](Program& p) { tamsu::darts::PressDartButton(p, "ExpandCurve"); }},
-    {"Dat_ExpandSymbol", [](Program& p) { tamsu::darts::PressDartButton(p, "ExpandSymbol"); }},
-    {"Dat_ParallelPleat2", [](Program& p) { tamsu::darts::PressDartButton(p, "ParallelPleat"); }},
-    {"Dat_PosPosPleat2", [](Program& p) { tamsu::darts::PressDartButton(p, "PosPosPleat"); }},
-    {"Dat_OppositePleat", [](Program& p) { tamsu::darts::PressDartButton(p, "OppositePleat"); }},
     {"Dat_ModifyConnPcsD",
      [](Program& p) {
        p.command.record.CommandName = "Dat_ModifyConnPcsD";

@@ -83,6 +83,16 @@ TEST_F(DartFormTest, EachButtonStartsItsCommandWithItsPrompts) {
       {"FoldDart", "Dat_FoldDart", 4, "First leg end of the dart", "Fold towards: 0.First leg 1.Second leg", 0},
       {"FoldDart1", "Dat_FoldDart1", 5, "First leg end of the dart", "Fold towards: 0.First leg 1.Second leg", 0},
       {"TuckDart", "Dat_TuckDart", 9, "Start of the tuck stretch", "Fold towards: 0.First leg 1.Second leg", 0},
+      {"GatherDart", "Dat_GatherDart", 6, "Start of the gathered stretch", "Leg end of the dart", 0},
+      {"SurplusDart", "Dat_SurplusDart", 3, "First leg end of the dart", "Surplus to take up", 0},
+      {"ExpandWidth", "Dat_ExpandWidth", 4, "First base point", "Width to add at the apex", 0},
+      {"ExpandHigh", "Dat_ExpandHigh", 4, "First base point", "Height to add at the apex", 0},
+      {"ExpandLine", "Dat_ExpandLine2", 4, "First end of the cut line", "Spread at the second end", 0},
+      {"ExpandLines", "Dat_ExpandLines2", 7, "First end of the first cut line", "Spread at the second end", 0},
+      {"ExpandAverage", "Dat_ExpandAverage", 7, "First control point", "Expansion in height", 0},
+      {"ParallelPleat", "Dat_ParallelPleat2", 11, "Start of the pleat direction", "Make the pleats? (Y/N)", -21},
+      {"PosPosPleat", "Dat_PosPosPleat2", 9, "First point of the first pleat line", "Make the pleats? (Y/N)", 0},
+      {"OppositePleat", "Dat_OppositePleat", 3, "First point of the pleat line", "Depth of the pleat", 0},
   };
   for (const auto& r : kRows) {
     SCOPED_TRACE(r.control);
@@ -122,7 +132,7 @@ TEST_F(DartFormTest, AutoCurveShowsAndSetsTheEnginesMode) {
 TEST_F(DartFormTest, ALaterCommandsButtonRefusesAndStartsNothing) {
   shell::ShowToolForm(p, 5600);
   ASSERT_NE(Dart(), nullptr);
-  for (const char* control : {"GatherDart", "ExpandCurve", "ModClosedDarts"}) {
+  for (const char* control : {"ModClosedDart", "ModClosedDarts"}) {
     SCOPED_TRACE(control);
     t.windows.ExpectMessage(ui::kAnswerOk, "Dat_");
     ui::UserClick(t.ui, Dart()->Get(control));
@@ -135,6 +145,47 @@ TEST_F(DartFormTest, ALaterCommandsButtonRefusesAndStartsNothing) {
       EXPECT_FALSE(c->picture.empty()) << c->name;
       EXPECT_EQ(c->picture, darts::DartButtonPicture(c->name));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The expansion and pleat buttons carry their entry operations on their
+// steps, and after start-up every one of them is registered (none answers
+// message 135).
+TEST_F(DartFormTest, TheExpansionAndPleatStepsCarryTheirPreviews) {
+  p.command.AutoSelectPiece = 1;
+  shell::ShowToolForm(p, 5600);
+  ASSERT_NE(Dart(), nullptr);
+  const struct {
+    const char* control;
+    std::vector<int16_t> ops;
+  } kRows[] = {
+      {"ExpandLine", {0, 66, -28, 0}},
+      {"ExpandLines", {0, 66, -28, 0, 0, -29, 0}},
+      {"ParallelPleat", {0, 66, 0, 0, -21, 0, 0, -31, 0, 0, -32}},
+      {"PosPosPleat", {0, 66, -28, 0, 0, -29, 0, 0, -30}},
+      {"OppositePleat", {0, 66, 0}},
+  };
+  for (const auto& r : kRows) {
+    SCOPED_TRACE(r.control);
+    ui::UserClick(t.ui, Dart()->Get(r.control));
+    const auto& rec = p.command.record;
+    ASSERT_EQ(rec.StepCount, static_cast<int16_t>(r.ops.size()));
+    for (size_t i = 0; i < r.ops.size(); ++i) EXPECT_EQ(rec.StepOps[i], r.ops[i]) << "step " << i + 1;
+    command::ClearCommand(p);
+  }
+  // "ExpandSymbol" starts again at its symbol step for the next cut.
+  ui::UserClick(t.ui, Dart()->Get("ExpandSymbol"));
+  EXPECT_EQ(p.command.record.CommandName, "Dat_ExpandSymbol");
+  EXPECT_EQ(p.command.record.StepCount, 3);
+  EXPECT_EQ(p.command.record.RepeatStep, 1);
+  EXPECT_EQ(p.command.record.StepPrompts[0], "Symbol to take");
+  EXPECT_EQ(p.command.record.StepPrompts[2], "Spread at the second end");
+  command::ClearCommand(p);
+  for (int16_t code = -32; code <= -28; ++code)
+    EXPECT_NE(p.command.stepOps.ops[static_cast<size_t>(code - command::kStepOpLowest)], nullptr) << code;
 }
 
 }  // namespace

@@ -1,0 +1,689 @@
+// The expansions, the gathered dart and the surplus dart on a journaled
+// layer, started from the dart palette (or, for the verbs without a button,
+// as a journal names them): the outline each makes, the replay making the
+// same in the base size and in another size, and the refusals leaving
+// store, journal and screen as they were.
+#include "cad/darts/expand.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cad/command/stepops/step_ops.h"
+#include "cad/darts/dart_form.h"
+#include "cad/darts/darts.h"
+#include "cad/drafting/curve_edits.h"
+#include "cad/drafting/curve_window.h"
+#include "cad/drafting/drafting.h"
+#include "cad/pieces/tests/journaled_piece_test.h"
+#include "cad/store/element_store.h"
+#include "cad/store/store_debug.h"
+#include "cad/words/messages.h"
+
+namespace {
+
+using namespace tamsu;
+namespace cmd = tamsu::command;
+
+constexpr int16_t kSnapVertex = 6;  // a click takes the nearest vertex
+
+struct Vertex {
+  float x, y, value;
+  int16_t number;
+};
+
+struct ExpandTest : piecetest::JournaledPieceTest {
+  void Fresh() {
+    auto fresh = std::make_unique<tamsu::Program>();
+    *prog = std::move(*fresh);
+    messages.clear();
+    messageTexts.clear();
+    SetUp();
+  }
+
+  void SetUp() override {
+    JournaledPieceTest::SetUp();
+    darts::RegisterDartCommands(p);
+    pieces::RegisterCheckRuleTests(p);  // "Ino > 1" of the parallel pleat
+    auto& t = p.sizeTable;
+    t.SizeCount = 3;
+    t.CodeCount = 1;
+    t.SizeNames = {"S", "M", "L"};
+    t.CodeNames = {"A"};
+    for (int16_t s = 1; s <= 3; ++s) t.Value(1, s) = static_cast<float>(2 * (s - 1));  // A: 0, 2, 4
+    t.CurrentSize = t.BaseSize = 1;
+    p.settings.CurveSectionCount = 1;
+  }
+
+  // A piece through the points (each a corner), selected.
+  void Piece(const std::vector<std::string>& points) {
+    std::vector<std::pair<std::string, int16_t>> corners;
+    for (const std::string& xy : points) corners.push_back({xy, 1});
+    Build(corners);
+    Select();
+  }
+  // A 40 x 30 rectangle, its right side graded by the size code A.
+  void Rectangle() { Piece({"0,0", "40+A,0", "40+A,30", "0,30"}); }
+
+  // "@x,y" a click on the nearest vertex, else typed.
+  void Answer(const std::vector<std::string>& inputs) {
+    for (const std::string& in : inputs) {
+      if (in[0] == '@') {
+        const size_t comma = in.find(',');
+        p.viewScale.SnapMode = kSnapVertex;
+        run.Click(std::stof(in.substr(1, comma - 1)), std::stof(in.substr(comma + 1)));
+        p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+      } else {
+        run.Type(in);
+      }
+    }
+  }
+  void Press(const char* control, const std::vector<std::string>& inputs) {
+    darts::PressDartButton(p, control);
+    ASSERT_EQ(p.command.record.CommandName.rfind("Dat_", 0), 0u) << control;
+    Answer(inputs);
+  }
+  // A verb without a button, as a journal would name it.
+  void Journaled(const char* name, std::initializer_list<protamsu::testing::CommandDriver::Step> steps,
+                 const std::vector<std::string>& inputs) {
+    p.command.record.PreselectKind = 0;
+    run.Define(name, steps);
+    Answer(inputs);
+  }
+
+  std::vector<uint32_t> Pixels() const { return {canvas.Pixels(), canvas.Pixels() + 800 * 400}; }
+  int16_t PieceId() const { return p.layers.LayerObjectLast[8]; }
+  std::vector<Vertex> Section(int k) const {
+    std::vector<Vertex> out;
+    const store::ElementStore& s = p.store;
+    const int16_t h = PieceId();
+    if (h == 0) return out;
+    const int16_t last = store::SectionEnd(s, h, k);
+    if (last == 0) return out;
+    int16_t e = k == 1 ? store::ServiceElement(s, h, 4) : store::SectionEnd(s, h, k - 1);
+    if (e == 0) e = store::SectionEnd(s, h, 1);
+    do {
+      e = s.ElemNext[e];
+      out.push_back({s.ElemX[e], s.ElemY[e], s.ElemValue[e], s.ElemNumber[e]});
+    } while (e != last && out.size() < 1000);
+    return out;
+  }
+  std::vector<Vertex> Outline() const { return Section(1); }
+  std::vector<Vertex> Symbols() const { return Section(4); }
+
+  // The outline as "x,y" with two decimals, in ring order.
+  std::vector<std::string> Ring() const {
+    std::vector<std::string> out;
+    for (const Vertex& v : Outline()) {
+      char b[64];
+      std::snprintf(b, sizeof b, "%.2f,%.2f", static_cast<double>(v.x) + 0.0, static_cast<double>(v.y) + 0.0);
+      std::string s = b;
+      for (std::string neg : {"-0.00"})
+        for (size_t at; (at = s.find(neg)) != std::string::npos;) s.replace(at, neg.size(), "0.00");
+      out.push_back(s);
+    }
+    return out;
+  }
+
+  void ReplaysAlike() {
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+    EXPECT_EQ(o.again, o.live);
+    EXPECT_EQ(o.ring, "");
+    EXPECT_EQ(o.journalAfter, o.journalBefore);
+    const size_t base = Outline().size();
+    p.sizeTable.CurrentSize = 3;
+    replay.Regenerate();
+    const std::string large = store::DumpStore(p);
+    EXPECT_EQ(Outline().size(), base) << "the size L makes the same change";
+    replay.Regenerate();
+    EXPECT_EQ(store::DumpStore(p), large);
+    EXPECT_EQ(store::CheckRing(p), "");
+    p.sizeTable.CurrentSize = 1;
+  }
+};
+
+using Points = std::vector<std::string>;
+
+// Each half swings about its base point: the apex becomes Q1, their
+// midpoint, Q2; an apex at control point 1 gives both ends of the ring Q2.
+TEST_F(ExpandTest, ExpandWidthAndHighSwingTheHalvesAboutTheirBasePoints) {
+  const struct {
+    const char* control;
+    std::vector<std::string> piece, inputs;
+    Points ring;
+  } kCases[] = {
+      {"ExpandWidth",
+       {"0,0", "40,0", "40,20", "20,40", "0,20"},
+       {"@40,20", "@0,20", "@20,40", "4"},
+       {"0.00,0.00", "40.00,0.00", "40.00,20.00", "22.00,41.82", "20.00,41.82", "18.00,41.82", "0.00,20.00",
+        "0.00,0.00"}},
+      {"ExpandHigh",
+       {"0,0", "40,0", "40,20", "20,40", "0,20"},
+       {"@0,20", "@40,20", "@20,40", "5"},
+       {"0.00,0.00", "40.00,0.00", "40.00,20.00", "26.77,45.00", "20.00,45.00", "13.23,45.00", "0.00,20.00",
+        "0.00,0.00"}},
+      {"ExpandWidth",
+       {"20,40", "0,20", "0,0", "40,0", "40,20"},
+       {"@0,20", "@40,20", "@20,40", "4"},
+       {"18.00,41.82", "0.00,20.00", "0.00,0.00", "40.00,0.00", "40.00,20.00", "22.00,41.82", "20.00,41.82",
+        "18.00,41.82"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.control) + " " + c.piece[0]);
+    Fresh();
+    Piece(c.piece);
+    Press(c.control, c.inputs);
+    EXPECT_EQ(p.command.record.CommandName, "");
+    EXPECT_EQ(Ring(), c.ring);
+    EXPECT_EQ(Symbols().size(), 6u) << "each half's mark: base point, foot turned, apex";
+    ReplaysAlike();
+  }
+}
+
+// A cut across the rectangle at x = 20: the part after it moves right by
+// the amounts, the gap joins the outline, the cut and its copy stay as marks.
+TEST_F(ExpandTest, ExpandLineSpreadsThePartBeyondTheCut) {
+  const struct {
+    std::vector<std::string> inputs;
+    Points ring;
+  } kCases[] = {
+      {{"20,-5", "20,35", "4", "4"},
+       {"0.00,0.00", "20.00,0.00", "24.00,0.00", "44.00,0.00", "44.00,30.00", "24.00,30.00", "20.00,30.00",
+        "0.00,30.00", "0.00,0.00"}},
+      // One end 0: a hinge there, no second vertex.
+      {{"20,-5", "20,35", "4", "0"},
+       {"0.00,0.00", "20.00,0.00", "23.99,0.26", "43.81,2.93", "39.82,32.66", "20.00,30.00", "0.00,30.00",
+        "0.00,0.00"}},
+      // A horizontal cut spreads straight up.
+      {{"-5,15", "45,15", "3", "3"},
+       {"0.00,0.00", "40.00,0.00", "40.00,15.00", "40.00,18.00", "40.00,33.00", "0.00,33.00", "0.00,18.00",
+        "0.00,15.00", "0.00,0.00"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.inputs[0] + " " + c.inputs[2] + " " + c.inputs[3]);
+    Fresh();
+    Rectangle();
+    Press("ExpandLine", c.inputs);
+    EXPECT_EQ(p.command.record.CommandName, "");
+    EXPECT_EQ(Ring(), c.ring);
+    EXPECT_EQ(Symbols().size(), 4u) << "the cut and its moved copy";
+    ReplaysAlike();
+  }
+}
+
+// A cut end on an existing vertex does not double it; a cut picked the
+// other way round keeps each amount at its own end.
+TEST_F(ExpandTest, ACutEndOnAVertexIsNotDoubled) {
+  const struct {
+    std::vector<std::string> inputs;
+    Points ring;
+  } kCases[] = {
+      {{"20,0", "20,30", "4", "4"},
+       {"0.00,0.00", "20.00,0.00", "24.00,0.00", "44.00,0.00", "44.00,30.00", "24.00,30.00", "20.00,30.00",
+        "0.00,30.00", "0.00,0.00"}},
+      {{"20,35", "20,-5", "0", "4"}, {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.inputs[0]);
+    Fresh();
+    Piece({"0,0", "20,0", "40,0", "40,30", "20,30", "0,30"});
+    Press("ExpandLine", c.inputs);
+    EXPECT_EQ(p.command.record.CommandName, "");
+    if (c.inputs[2] == "4") {
+      EXPECT_EQ(Ring(), c.ring);
+    } else {
+      const Points r = Ring();
+      EXPECT_EQ(r[1], "20.00,0.00");
+      EXPECT_EQ(r[2], "23.99,0.26") << "the first end takes the second end's amount";
+    }
+    ReplaysAlike();
+  }
+}
+
+// Unequal amounts tilt the moved cut by half the change of direction.
+TEST_F(ExpandTest, UnequalAmountsTiltTheMovedCut) {
+  Rectangle();
+  Press("ExpandLine", {"20,-5", "20,35", "2", "6"});
+  const std::vector<Vertex> v = Outline();
+  ASSERT_EQ(v.size(), 9u);
+  const Vertex b = v[3], t = v[4];  // the moved corners (40, 0) and (40, 30)
+  EXPECT_NEAR(std::hypot(t.x - b.x, t.y - b.y), 30, 1e-3) << "the moved part keeps its size";
+  EXPECT_GT(t.x, b.x + 1) << "the second end moves further";
+  EXPECT_GT(b.x, 40);
+  ReplaysAlike();
+}
+
+// "ExpandLine2" carries the symbols beyond the cut; a journaled
+// "ExpandLine" leaves them where they were.
+TEST_F(ExpandTest, TheMarksTravelWithExpandLine2Only) {
+  for (const bool carried : {true, false}) {
+    SCOPED_TRACE(carried);
+    Fresh();
+    Rectangle();
+    // A symbol stroke on each side of the cut, drawn before the command.
+    p.store.CurrentObject = PieceId();
+    for (const float x : {10.0f, 30.0f}) {
+      float v0 = 0, v1 = 1;
+      store::AddObjectVertex(p, store::ElemSymbolVertex, x, 10, v0, 0);
+      store::AddObjectVertex(p, store::ElemSymbolVertex, x, 20, v1, 0);
+    }
+    if (carried) {
+      Press("ExpandLine", {"20,-5", "20,35", "4", "4"});
+    } else {
+      Journaled("Dat_ExpandLine", {{cmd::kStepPoint}, {cmd::kStepPoint}, {cmd::kStepValue}, {cmd::kStepValue}},
+                {"20,-5", "20,35", "4", "4"});
+    }
+    const std::vector<Vertex> s = Symbols();
+    ASSERT_EQ(s.size(), 8u);
+    EXPECT_FLOAT_EQ(s[0].x, 10) << "the fixed side's stroke stays";
+    EXPECT_FLOAT_EQ(s[2].x, carried ? 34 : 30);
+    EXPECT_FLOAT_EQ(s[3].x, carried ? 34 : 30);
+  }
+}
+
+// N cuts each take the full amounts; the marks of the cuts spread first
+// travel with the later spreads.
+TEST_F(ExpandTest, ExpandLinesSpreadsEveryCut) {
+  const struct {
+    const char* count;
+    float width;
+  } kCases[] = {{"1", 42}, {"3", 46}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.count);
+    Fresh();
+    Rectangle();
+    Press("ExpandLines", {"10,-5", "10,35", c.count, "5", "5", "2", "2"});
+    EXPECT_EQ(p.command.record.CommandName, "");
+    float right = 0;
+    for (const Vertex& v : Outline()) right = std::max(right, v.x);
+    EXPECT_FLOAT_EQ(right, c.width);
+    const std::vector<Vertex> marks = Symbols();
+    ASSERT_EQ(marks.size(), 4u * static_cast<size_t>(std::stoi(c.count)));
+    // The first cut's moved copy lies 2 right of it; the last cut's moved
+    // copy lies as far right as the spreads before it carried it.
+    EXPECT_FLOAT_EQ(marks[marks.size() - 2].x, 12);
+    EXPECT_EQ(p.redraw.PolylineBufferA.Count, 0) << "the laid lines are gone";
+    ReplaysAlike();
+  }
+}
+
+// The cuts divide the two stretches evenly; equal amounts leave the piece
+// unturned, unequal ones turn it back about control point 1.
+TEST_F(ExpandTest, ExpandAverageKeepsTheMeanDirection) {
+  const struct {
+    const char* a0;
+    const char* a1;
+  } kCases[] = {{"2", "2"}, {"1", "3"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.a0) + " " + c.a1);
+    Fresh();
+    Rectangle();
+    Press("ExpandAverage", {"@0,0", "@40,0", "@40,30", "@0,30", "1", c.a0, c.a1});
+    EXPECT_EQ(p.command.record.CommandName, "");
+    const std::vector<Vertex> v = Outline();
+    EXPECT_FLOAT_EQ(v[0].x, 0);
+    EXPECT_FLOAT_EQ(v[0].y, 0);
+    if (std::string(c.a0) == c.a1) {
+      EXPECT_EQ(Ring(), (Points{"0.00,0.00", "20.00,0.00", "22.00,0.00", "42.00,0.00", "42.00,30.00", "22.00,30.00",
+                              "20.00,30.00", "0.00,30.00", "0.00,0.00"}));
+    } else {
+      EXPECT_EQ(v.size(), 9u);
+    }
+    ReplaysAlike();
+  }
+}
+
+// The dart closes into the gathered stretch: n - 1 unnumbered curve points
+// for a whole n, its integer part otherwise.
+TEST_F(ExpandTest, GatherDartSpreadsTheDartOverItsStretch) {
+  const struct {
+    const char* n;
+    size_t added;
+  } kCases[] = {{"1", 0}, {"4", 3}, {"4.5", 4}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.n);
+    Fresh();
+    Piece({"0,0", "18,0", "20,10", "22,0", "40,0", "40,30", "0,30"});
+    const size_t before = Outline().size();
+    // The pivot clicked on the apex, which the gather deletes.
+    Press("GatherDart", {"@40,30", "@0,30", c.n, "@20,10", "@20,10", "@22,0"});
+    EXPECT_EQ(p.command.record.CommandName, "");
+    const std::vector<Vertex> v = Outline();
+    EXPECT_EQ(v.size(), before - 2 + c.added) << "the dart's leg end and apex go";
+    size_t curve = 0;
+    for (const Vertex& q : v)
+      if (q.value == 1) {
+        ++curve;
+        EXPECT_EQ(q.number, 0);
+      }
+    EXPECT_EQ(curve, c.added);
+    ReplaysAlike();
+  }
+}
+
+// Between adjacent control points five curve points come first; each is
+// cut along its normal and overlapped by a fifth of the amount.
+TEST_F(ExpandTest, SurplusDartOverlapsEachNormal) {
+  Rectangle();
+  const size_t before = Outline().size();
+  Press("SurplusDart", {"@0,30", "@40,30", "1"});
+  EXPECT_EQ(p.command.record.CommandName, "");
+  EXPECT_EQ(Outline().size(), before + 10);
+  ReplaysAlike();
+}
+
+// Refusals the pattern maker could not foresee say so live (message 258)
+// and leave store and journal as they were; a replay says nothing.
+TEST_F(ExpandTest, RefusalsLeaveThePieceAsItWas) {
+  const struct {
+    const char* name;
+    std::vector<std::string> piece;
+    const char* command;
+    std::vector<protamsu::testing::CommandDriver::Step> steps;
+    std::vector<std::string> inputs;
+    int16_t message;
+  } kCases[] = {
+      {"both amounts 0", {"0,0", "40,0", "40,30", "0,30"}, "Dat_ExpandLine2",
+       {{cmd::kStepPoint}, {cmd::kStepPoint}, {cmd::kStepValue}, {cmd::kStepValue}}, {"20,-5", "20,35", "0", "0"},
+       darts::kMsgPieceKept},
+      {"apex on the base line", {"0,0", "40,0", "40,20", "20,20", "0,20"}, "Dat_ExpandWidth",
+       {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue}},
+       {"@40,20", "@0,20", "@20,20", "4"}, darts::kMsgPieceKept},
+      {"reference point on the first line", {"0,0", "40,0", "40,30", "0,30"}, "Dat_ExpandLines2",
+       {{cmd::kStepPoint}, {cmd::kStepPoint}, {cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepValue},
+        {cmd::kStepValue}, {cmd::kStepValue}},
+       {"-5,-5", "45,45", "2", "5", "5", "2", "2"}, darts::kMsgPieceKept},
+      {"a count past the work buffers", {"0,0", "40,0", "40,30", "0,30"}, "Dat_ExpandLines2",
+       {{cmd::kStepPoint}, {cmd::kStepPoint}, {cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepValue},
+        {cmd::kStepValue}, {cmd::kStepValue}},
+       {"10,-5", "10,35", "2561", "0.001", "0.001", "2", "2"}, darts::kMsgPieceKept},
+      {"a pleat's reference point on its first line", {"0,0", "40,0", "40,30", "0,30"}, "Dat_PosPosPleat2",
+       {{cmd::kStepPoint}, {cmd::kStepPoint}, {cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepValue},
+        {cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepString}},
+       {"-5,-5", "45,45", "1", "5", "5", "2", "2", "0", "Y"}, darts::kMsgPieceKept},
+      // The corner (40, 0) is sharper than a right angle: its normal only
+      // touches the piece, after the cut at (20, 0) was made.
+      {"a normal that finds no far side", {"0,0", "20,0", "40,0", "10,30", "0,30", "0,20", "0,10"}, "Dat_SurplusDart",
+       {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue}}, {"@0,0", "@10,30", "1"},
+       darts::kMsgPieceKept},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Piece(c.piece);
+    const std::string store = store::DumpStore(p);
+    const auto journal = run.Journal();
+    p.command.record.PreselectKind = 0;
+    run.Define(c.command, std::span<const protamsu::testing::CommandDriver::Step>(c.steps));
+    Answer(c.inputs);
+    EXPECT_EQ(store::DumpStore(p), store);
+    EXPECT_EQ(run.Journal(), journal);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], c.message);
+  }
+}
+
+// The palette's steps carry the previews of the base line (-28) and of the
+// laid lines (-29); a line that misses the piece drops the command, and a
+// preview drawn twice leaves the raster as it was.
+TEST_F(ExpandTest, ThePreviewsShowTheLinesAndDropWhatCannotBeBuilt) {
+  Rectangle();
+  darts::PressDartButton(p, "ExpandLines");
+  const auto& r = p.command.record;
+  EXPECT_EQ(r.StepOps[1], 66);
+  EXPECT_EQ(r.StepOps[2], -28);
+  EXPECT_EQ(r.StepOps[5], -29);
+  Answer({"10,-5", "10,35"});
+  EXPECT_EQ(p.work.Aux.Count, 2) << "the base line's two crossings";
+  Answer({"3", "5", "5"});
+  EXPECT_EQ(p.redraw.PolylineBufferA.Count, 6);
+  const std::vector<uint32_t> shown = Pixels();
+  cmd::RunStepOperation(p);  // run again, as after a zoom
+  EXPECT_EQ(Pixels(), shown);
+  EXPECT_EQ(p.redraw.PolylineBufferA.Count, 6);
+  // Lines that run off the piece, or more than the buffers hold, end the command.
+  for (const char* count : {"9", "2561"}) {
+    SCOPED_TRACE(count);
+    command::ClearCommand(p);
+    darts::PressDartButton(p, "ExpandLines");
+    Answer({"10,-5", "10,35", count, "5", "5"});
+    EXPECT_EQ(r.CommandName, "");
+  }
+  // The pleat lines beside the laid lines: one pair a pleat, towards the
+  // reference point for side 0.
+  command::ClearCommand(p);
+  darts::PressDartButton(p, "PosPosPleat");
+  Answer({"14,-5", "14,35", "2", "5", "5", "4", "4", "0"});
+  ASSERT_EQ(r.CommandName, "Dat_PosPosPleat2");
+  ASSERT_EQ(p.work.Chain.Count, 4);
+  EXPECT_FLOAT_EQ(p.work.Chain.X[1], 10);
+  EXPECT_FLOAT_EQ(p.work.Chain.X[3], 15);
+  const std::vector<uint32_t> pleats = Pixels();
+  cmd::RunStepOperation(p);
+  EXPECT_EQ(Pixels(), pleats);
+  EXPECT_EQ(p.work.Chain.Count, 4);
+}
+
+}  // namespace
+
+namespace {
+
+float Width(const std::vector<Vertex>& v) {
+  float lo = 1e9f, hi = -1e9f;
+  for (const Vertex& q : v) lo = std::min(lo, q.x), hi = std::max(hi, q.x);
+  return hi - lo;
+}
+
+// A point-to-point pleat of depth 4 at x = 14 folds the band 10..14 in:
+// the outline steps 14, 18, 22 at both ends and the piece widens by 8 a
+// pleat; the mark's strokes are 80 mm long, or a quarter of a narrow pleat.
+TEST_F(ExpandTest, PosPosPleatFoldsTheBandAndMarksIt) {
+  const struct {
+    const char* count;
+    const char* side;
+    float unit;
+    float height;
+    float mark;  // the first mark point's distance from the fold's first end
+  } kCases[] = {{"1", "0", 10, 30, 7.5f}, {"1", "0", 10, 40, 8}, {"2", "0", 10, 40, 8}, {"1", "1", 10, 40, 8},
+                {"2", "1", 10, 40, 8}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.count) + " side " + c.side + " height " + std::to_string(c.height));
+    Fresh();
+    p.settings.UnitFactor = c.unit;
+    const std::string h = std::to_string(static_cast<int>(c.height));
+    Piece({"0,0", "40+A,0", "40+A," + h, "0," + h});
+    Press("PosPosPleat", {"14,-5", "14," + std::to_string(static_cast<int>(c.height) + 5), c.count, "5", "5", "4", "4",
+                          c.side, "Y"});
+    EXPECT_EQ(p.command.record.CommandName, "");
+    EXPECT_FLOAT_EQ(Width(Outline()), 40 + 8 * std::stof(c.count));
+    EXPECT_EQ(p.work.Chain.Count, 0) << "the edge lines are gone";
+    EXPECT_EQ(p.redraw.PolylineBufferA.Count, 0) << "and the fold lines";
+    const std::vector<Vertex> marks = Symbols();
+    ASSERT_EQ(marks.size(), 12u * static_cast<size_t>(std::stoi(c.count)));
+    EXPECT_NEAR(std::hypot(marks[0].x - marks[1].x, marks[0].y - marks[1].y), c.mark, 1e-3);
+    EXPECT_EQ(marks[0].value, 0);
+    EXPECT_EQ(marks[2].value, 9);
+    EXPECT_EQ(marks[5].value, std::string(c.side) == "1" ? 3 : 2);
+    if (std::string(c.count) == "1" && std::string(c.side) == "0" && c.height == 30) {
+      EXPECT_EQ(Ring(), (Points{"0.00,0.00", "14.00,0.00", "18.00,0.00", "22.00,0.00", "48.00,0.00", "48.00,30.00",
+                                "22.00,30.00", "18.00,30.00", "14.00,30.00", "0.00,30.00", "0.00,0.00"}));
+    }
+    ReplaysAlike();
+  }
+}
+
+// The parallel pleat lays its first line beside the picked direction; the
+// opposite pleat builds two pleats of one depth, the second moving the
+// piece back; an answer other than "Y" builds nothing.
+TEST_F(ExpandTest, ParallelAndOppositePleats) {
+  Rectangle();
+  Press("ParallelPleat", {"0,0", "0,10", "10,15", "4", "1", "5", "5", "3", "3", "0", "Y"});
+  EXPECT_EQ(p.command.record.CommandName, "") << p.command.record.CurrentStep << " " << messages.size();
+  EXPECT_FLOAT_EQ(Width(Outline()), 46);
+  ReplaysAlike();
+  Fresh();
+  Rectangle();
+  Press("OppositePleat", {"14,-5", "14,35", "4"});
+  EXPECT_EQ(p.command.record.CommandName, "");
+  EXPECT_FLOAT_EQ(Width(Outline()), 56);
+  EXPECT_EQ(Symbols().size(), 24u);
+  ReplaysAlike();
+  Fresh();
+  Rectangle();
+  const std::string store = store::DumpStore(p);
+  Press("PosPosPleat", {"14,-5", "14,35", "1", "5", "5", "4", "4", "0", "N"});
+  EXPECT_EQ(store::DumpStore(p), store);
+}
+
+}  // namespace
+
+namespace {
+
+struct ExpandCurveTest : ExpandTest {
+  void SetUp() override {
+    ExpandTest::SetUp();
+    drafting::RegisterExecutors(p);
+    drafting::RegisterCurveWindow(p);
+    drafting::RegisterCurveEdits(p);
+  }
+  void Curve(std::initializer_list<std::string_view> points) {
+    drafting::PressCurveWindowButton(p, "DigiPoly");
+    for (std::string_view at : points) run.Type(at);
+    drafting::PressCurveWindowButton(p, "ExitPoly");
+  }
+  size_t At(const std::vector<std::string>& lines, std::string_view start) const {
+    for (size_t k = 0; k < lines.size(); ++k)
+      if (lines[k].rfind(start, 0) == 0) return k;
+    return lines.size();
+  }
+};
+
+// Without a piece the button asks for one (message 14); with one it opens
+// the curve window, and the finished curve cuts the piece: the part beyond
+// it moves, the curve and its moved copy stay as marks, and the journal
+// holds the curve's record, its lines, then the command.
+TEST_F(ExpandCurveTest, TheDrawnCurveCutsAndSpreadsThePiece) {
+  darts::PressDartButton(p, "ExpandCurve");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], 14);
+  EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
+  messages.clear();
+  Rectangle();
+  darts::PressDartButton(p, "ExpandCurve");
+  ASSERT_EQ(p.command.BusyMode, command::kBusyCurveCreation) << "the curve window is open";
+  Curve({"20,-5", "22,15", "20,35"});
+  EXPECT_EQ(p.command.record.CommandName, "Dat_ExpandCurve2");
+  Answer({"3", "3"});
+  EXPECT_EQ(p.command.record.CommandName, "");
+  float right = 0;
+  for (const Vertex& v : Outline()) right = std::max(right, v.x);
+  EXPECT_NEAR(right, 43, 1e-3);
+  EXPECT_GT(Symbols().size(), 4u) << "the curve and its copy, point by point";
+  const auto lines = run.Journal();
+  const size_t curve = At(lines, "-102,"), polyline = At(lines, "0,\"Pol_DigiPoly\""),
+               command = At(lines, "0,\"Dat_ExpandCurve2\"");
+  ASSERT_LT(command, lines.size());
+  EXPECT_EQ(lines[curve], "-102,\"Dat_ExpandCurve2\"");
+  EXPECT_LT(curve, polyline);
+  EXPECT_LT(polyline, command);
+  ReplaysAlike();
+}
+
+}  // namespace
+
+namespace {
+
+// An older drawing's pleat copies the outline into a new piece: the part
+// beyond the fold shifted by the first pleat's step, the band reflected,
+// two mark lines a pleat; the old piece goes.
+TEST_F(ExpandTest, AVersion4PleatBuildsANewPiece) {
+  Piece({"0,0", "40,0", "40,30", "0,30"});
+  const int16_t old = PieceId();
+  p.files.GraphFileVersion = 4;
+  Press("PosPosPleat", {"14,-5", "14,35", "1", "5", "5", "4", "4", "0", "Y"});
+  EXPECT_EQ(p.command.record.CommandName, "");
+  EXPECT_NE(PieceId(), old);
+  EXPECT_EQ(p.store.CurrentObject, PieceId());
+  EXPECT_EQ(Ring(), (Points{"0.00,0.00", "14.00,0.00", "18.00,0.00", "48.00,0.00", "48.00,30.00", "18.00,30.00",
+                            "14.00,30.00", "0.00,30.00", "0.00,0.00"}));
+  const std::vector<Vertex> marks = Symbols();
+  ASSERT_EQ(marks.size(), 4u);
+  EXPECT_EQ(marks[0].x, 14);
+  EXPECT_EQ(marks[1].y, 30);
+  EXPECT_EQ(marks[2].x, 18);
+  EXPECT_EQ(marks[3].value, 1);
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.ring, "");
+}
+
+}  // namespace
+
+namespace {
+
+// A curve symbol taken as the cut: the piece spreads along it, the symbol
+// goes and the cut curve and its moved copy take its place; the command
+// waits for the next symbol.
+TEST_F(ExpandTest, ExpandSymbolSpreadsAlongACurveSymbol) {
+  Rectangle();
+  p.store.CurrentObject = PieceId();
+  // A curve symbol as the curve-symbol command stores it: start 0,
+  // control points 5 and 6, generated points 1.
+  const struct {
+    float x, y, value;
+  } kSymbol[] = {{20, 2, 0}, {20.5f, 8, 1}, {21, 15, 5}, {20.5f, 22, 1}, {20, 28, 6}};
+  for (const auto& v : kSymbol) {
+    float value = v.value;
+    store::AddObjectVertex(p, store::ElemSymbolVertex, v.x, v.y, value, 0);
+  }
+  Press("ExpandSymbol", {"@21,15", "3", "3"});
+  EXPECT_EQ(p.command.record.CommandName, "Dat_ExpandSymbol") << "it repeats for the next symbol";
+  EXPECT_EQ(p.command.record.CurrentStep, 1);
+  float right = 0;
+  for (const Vertex& v : Outline()) right = std::max(right, v.x);
+  EXPECT_NEAR(right, 43, 1e-3);
+  const std::vector<Vertex> marks = Symbols();
+  ASSERT_FALSE(marks.empty());
+  for (const Vertex& m : marks) EXPECT_FALSE(m.value == 5 || m.value == 6) << "the picked symbol is gone";
+  EXPECT_EQ(store::CheckRing(p), "");
+}
+
+}  // namespace
+
+namespace {
+
+// An older drawing's cut takes the step points themselves, and its marks
+// start at the second end; its widened apex takes the piece's next number
+// before the midpoint is added.
+TEST_F(ExpandTest, Version4CutsAndApexNumbers) {
+  Rectangle();
+  p.files.GraphFileVersion = 4;
+  Journaled("Dat_ExpandLine", {{cmd::kStepPoint}, {cmd::kStepPoint}, {cmd::kStepValue}, {cmd::kStepValue}},
+            {"20,0", "20,30", "4", "4"});
+  EXPECT_EQ(p.command.record.CommandName, "");
+  EXPECT_EQ(Ring(), (Points{"0.00,0.00", "20.00,0.00", "24.00,0.00", "44.00,0.00", "44.00,30.00", "24.00,30.00",
+                            "20.00,30.00", "0.00,30.00", "0.00,0.00"}));
+  const std::vector<Vertex> marks = Symbols();
+  ASSERT_EQ(marks.size(), 4u);
+  EXPECT_EQ(marks[0].y, 30) << "the ends exchanged";
+  EXPECT_EQ(marks[1].y, 0);
+  Fresh();
+  Piece({"0,0", "40,0", "40,20", "20,40", "0,20"});
+  p.files.GraphFileVersion = 4;
+  const int16_t h = PieceId();
+  Press("ExpandWidth", {"@40,20", "@0,20", "@20,40", "4"});
+  EXPECT_EQ(p.command.record.CommandName, "");
+  const int16_t counter = p.store.ElemNumber[store::ServiceElement(p.store, h, 1)];
+  const std::vector<Vertex> v = Outline();
+  ASSERT_EQ(v.size(), 8u);
+  EXPECT_EQ(v[5].number, counter - 1) << "the apex, now at Q2, takes the next number";
+  EXPECT_EQ(v[4].number, counter) << "then the midpoint";
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+}
+
+}  // namespace
