@@ -521,6 +521,9 @@ const ColourSlot kColourSlots[] = {
 bool ColourRecord(Program& p, ReplayRun&, vb::TextReader& f) {
   const int16_t slot = f.InputInteger();
   const int32_t value = f.InputLong();
+  // A colour is an RGB long; anything else is a damaged record, never a
+  // colour the store multiplies into its attributes.
+  if (value < 0 || value > 0xFFFFFF) vb::Raise(vb::kErrOverflow, "Overflow");
   shell::ScreenLayout& layout = p.shell.layout;
   if (slot == 0 && value != layout.BackgroundColour) {
     layout.BackgroundColour = value;

@@ -111,6 +111,8 @@ TEST_F(ReplayTest, DamagedRecordsEndWithMessage80AndKeepWhatWasBuilt) {
       {"a text where a number stands", "0,\"Ln_DelLn\",1,0,2\r\n6,\"a\",1"},
       {"an offset for step 13", "-101,13,1,1"},
       {"an 8-bit field beyond 255", "-20,1,2,3,256,0,0,0,\"Arial\""},
+      {"a colour beyond 24 bits", "-1,2,16777216"},
+      {"a negative colour", "-1,1,-5"},
   };
   for (const auto& c : kCases) {
     std::vector<std::string> lines = {kXaxis, c.line};
