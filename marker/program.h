@@ -49,6 +49,7 @@ struct Program {
   command::StoredMeasures measures;        // StoredMeasures
   command::PieceGapTable gaps;             // PieceGapTable and PieceGapSetting
   command::PieceRangeGroups ranges;        // PieceRangeGroups
+  placement::AutoLayState autoLay;         // the automatic lay's rules
 };
 
 }  // namespace marker

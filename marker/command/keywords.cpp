@@ -5,6 +5,7 @@
 #include <string>
 
 #include "marker/command/assortment.h"
+#include "marker/command/auto_lay.h"
 #include "marker/command/engine.h"
 #include "marker/program.h"
 #include "marker/view/redraw.h"
@@ -200,6 +201,7 @@ void RegisterMarkerCommands(Program& p) {
     if (!known) t.keywords.push_back({r.keyword, nullptr, r.owner});
   }
   for (const OwnRow& r : kOwn) SetMarkerKeyword(p, r.keyword, r.run);
+  RegisterAutoLay(p);
 }
 
 }  // namespace marker::command

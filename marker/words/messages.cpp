@@ -70,6 +70,9 @@ const std::vector<Row>& Catalogue() {
       {kMkMsgOverlapTotal, kError, {V(Item::Prepared), LB, R(66), Lit(":"), V(Item::Extra)}},
       {kMkMsgOverlapPartial, kError, {V(Item::Prepared), LB, R(66), Lit(":"), V(Item::Extra), LB, R(67)}},
       {kMkMsgDeleteFile, kQuestion, {R(80), LB, V(Item::Extra)}},
+      {kMkMsgAutoInStock, ui::kOkOnly + ui::kExclamation, {R(97), LB, R(98), Lit(" "), V(Item::Extra)}},
+      {kMkMsgAutoRangeCount, kError, {R(100), LB, R(101)}},
+      {kMkMsgAutoNothing, kError, {R(103), LB, R(104)}},
       {kMkMsgPreparedError, kError, {V(Item::Prepared)}},
       {kMkMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };

@@ -36,7 +36,10 @@ inline constexpr int16_t kMkMsgMarkerPartRead = 85;  // a marker file read up to
 inline constexpr int16_t kMkMsgOverlapTotal = 86;     // MarkerMessageText, then the total overlap `extra`
 inline constexpr int16_t kMkMsgOverlapPartial = 87;   // the same, and that some pairs are not measured exactly
 inline constexpr int16_t kMkMsgNoSuchBed = 89;        // a bed plot of a bed not there or empty, with its number
-inline constexpr int16_t kMkMsgDeleteFile = 93;       // Yes/No: delete the file `extra` names
+inline constexpr int16_t kMkMsgDeleteFile = 93;
+inline constexpr int16_t kMkMsgAutoInStock = 104;     // the pieces an automatic lay left in stock, `extra` their count
+inline constexpr int16_t kMkMsgAutoRangeCount = 105;  // a range group takes 2 to 128 laid pieces
+inline constexpr int16_t kMkMsgAutoNothing = 106;     // no pieces or no fabric width to lay on       // Yes/No: delete the file `extra` names
 inline constexpr int16_t kMkMsgPreparedError = 1000;  // MarkerMessageText, OK
 inline constexpr int16_t kMkMsgPreparedQuestion = 1001;  // MarkerMessageText, Yes/No
 
