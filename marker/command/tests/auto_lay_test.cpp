@@ -40,6 +40,7 @@ struct AutoLay : CommandFixture {
   // The shirt garments in sizes M and L, `garments` of each, on a fabric 30
   // wide; the stock shows line 1.
   void Load(int16_t garments = 2) {
+    InstallWords('e');
     p.tools = &tools;
     for (const char* f : {"Shirt.Gar", "ShirtM.Gam", "ShirtL.Gam"}) Put(std::string("Gar/") + f, Fixture(f));
     t.windows.ExpectFile("C:\\ProTamsu\\Gar\\Shirt.Gar");
@@ -49,7 +50,7 @@ struct AutoLay : CommandFixture {
     ASSERT_TRUE(RunAssortment(p));
     p.pieces.CurrentStyleCode = 1;
     p.fabric.FabricWidth = 30;
-    p.fabric.MarkerLengthLimit = 1000;
+    p.fabric.MarkerLengthLimit = 16000;  // 160 m in cm, as Vudo sets it
     marker::view::ResetMarkerFrame(p);
     messages.shown.clear();
   }
@@ -109,7 +110,215 @@ TEST_F(AutoLay, StartLayLaysEveryPieceSoundlyWithoutUndo) {
   // The same input lays the same marker.
   const std::string first = run->Dump();
   Run("Auto_StartLay");
-  EXPECT_EQ(run->Dump(), first);
+  EXPECT_TRUE(run->Dump() == first);
+}
+
+// The pieces of slot `slot` of each line: their angles, and whether laid.
+struct SlotState {
+  std::vector<float> angles;
+  int laid = 0, pieces = 0;
+};
+std::map<std::pair<int, int>, SlotState> Slots(marker::Program& p) {
+  std::map<std::pair<int, int>, SlotState> out;
+  for (int16_t k = 1; k <= p.pieces.MarkerPieceCount; ++k) {
+    placement::DecodePieceNumber(p, k);
+    SlotState& st = out[{p.pieces.CurrentPieceLine, p.pieces.CurrentPieceSlot}];
+    const files::MarkerPiece& mp = p.pieces.Piece(k);
+    ++st.pieces;
+    if (mp.LaidFlag == 0) continue;
+    ++st.laid;
+    st.angles.push_back(mp.PieceAngle);
+  }
+  return out;
+}
+
+TEST_F(AutoLay, EachRuleChangesTheLayAsItSays) {
+  Load(1);
+  // Slots of a shirt: 1, 2 fronts (area 40 in M), 3 to 6 backs (48), 7, 8
+  // sleeves (9); stock picture n shows slot n.
+  const struct {
+    const char* name;
+    int16_t fix;  // "Fix Direction"
+    std::vector<std::pair<const char*, std::vector<std::string>>> commands;
+    // per (line, slot) the angles allowed to laid pieces, and whether laid
+    std::map<std::pair<int, int>, std::vector<float>> angles;
+    std::vector<std::pair<int, int>> inStock;
+  } kCases[] = {
+      {"no rule: every piece at its stock turn", 0, {}, {{{1, 1}, {0}}, {{2, 7}, {0}}}, {}},
+      {"Revers(Fix) on line 1 only", 0, {{"Auto_ReverFix", {"N", "1"}}}, {{{1, 1}, {180}}, {{2, 1}, {0}}}, {}},
+      {"Revers(Fix) for every size", 0, {{"Auto_ReverFix", {"Y", "1"}}}, {{{1, 1}, {180}}, {{2, 1}, {180}}}, {}},
+      {"Revers(180) may turn", 0, {{"Auto_Rever180", {"Y", "3"}}}, {{{1, 3}, {0, 180}}, {{1, 1}, {0}}}, {}},
+      {"Rotation at +a and -a", 0, {{"Auto_Rotation", {"N", "7", "90"}}}, {{{1, 7}, {0, 90, 270}}, {{2, 7}, {0}}}, {}},
+      {"Rot.(Fix) always at +a", 0, {{"Auto_RotFix", {"Y", "7", "90"}}}, {{{1, 7}, {90}}, {{2, 7}, {90}}}, {}},
+      {"Fix 180 refuses a quarter turn", 180, {{"Auto_RotFix", {"Y", "7", "90"}}}, {{{1, 7}, {0}}}, {}},
+      {"Fix 180 keeps a half turn", 180, {{"Auto_ReverFix", {"Y", "7"}}}, {{{1, 7}, {180}}}, {}},
+      {"Fix All refuses every turn", 360, {{"Auto_ReverFix", {"Y", "1"}}}, {{{1, 1}, {0}}}, {}},
+      {"Release clears the turns", 0, {{"Auto_ReverFix", {"Y", "1"}}, {"Auto_ReleaseRt", {}}}, {{{1, 1}, {0}}}, {}},
+      {"No Laying keeps a kind in stock", 0, {{"Auto_NoLay", {"7"}}, {"Auto_NoLay", {"8"}}}, {}, {{1, 7}, {1, 8}, {2, 7}, {2, 8}}},
+      // In L the fronts are as large as the backs: equal areas go by slot.
+      {"Large Only lays the largest kinds", 0, {{"Auto_LargeOnly", {"4"}}}, {}, {{1, 1}, {1, 2}, {1, 7}, {1, 8}, {2, 5}, {2, 6}, {2, 7}, {2, 8}}},
+      {"Release clears the kind rules", 0, {{"Auto_NoLay", {"7"}}, {"Auto_ReleaseCd", {}}}, {}, {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    p.shell.settings.FixDirection = c.fix;
+    Run("Auto_ReleaseRt");
+    Run("Auto_ReleaseCd");
+    for (const auto& [keyword, typed] : c.commands) Run(keyword, typed);
+    Run("Auto_StartLay");
+    ExpectSound();
+    const auto slots = Slots(p);
+    for (const auto& [at, want] : c.angles)
+      for (float a : slots.at(at).angles)
+        EXPECT_NE(std::find(want.begin(), want.end(), a), want.end()) << "line " << at.first << " slot " << at.second << " angle " << a;
+    for (const auto& [at, st] : slots) {
+      const bool stays = std::find(c.inStock.begin(), c.inStock.end(), at) != c.inStock.end();
+      EXPECT_EQ(st.laid, stays ? 0 : st.pieces) << "line " << at.first << " slot " << at.second;
+    }
+    // Pieces a rule leaves out are no misfit: no notice.
+    EXPECT_TRUE(messages.shown.empty());
+    messages.shown.clear();
+  }
+}
+
+TEST_F(AutoLay, ReArrangeLaysAKindFirst) {
+  Load(1);
+  // Room for one column of backs: by area the backs come first and the
+  // sleeves of slot 7 find no room; moved to the first place they all lie.
+  p.fabric.MarkerLengthLimit = 8.5f;
+  auto sleevesLaid = [&] { return Slots(p)[{1, 7}].laid + Slots(p)[{2, 7}].laid; };
+  Run("Auto_StartLay");
+  EXPECT_LT(sleevesLaid(), 2);
+  Run("Auto_ReArrange", {"7", "1"});
+  Run("Auto_StartLay");
+  EXPECT_EQ(sleevesLaid(), 2);
+  ExpectSound();
+}
+
+TEST_F(AutoLay, ContinueLaysOnlyTheStockAndMovesNothingLaid) {
+  Load();
+  Run("Auto_NoLay", {"3"});
+  Run("Auto_NoLay", {"4"});
+  Run("Auto_StartLay");
+  std::map<int16_t, std::vector<float>> before;
+  for (int16_t k = 1; k <= p.pieces.MarkerPieceCount; ++k) {
+    const files::MarkerPiece& mp = p.pieces.Piece(k);
+    if (mp.LaidFlag != 0) before[k] = {mp.PosX, mp.PosY, mp.PieceAngle};
+  }
+  ASSERT_EQ(before.size(), 24u);
+  Run("Auto_ReleaseCd");
+  Run("Auto_ContiLay");
+  EXPECT_EQ(Laid(), p.pieces.MarkerPieceCount);
+  for (const auto& [k, at] : before) {
+    const files::MarkerPiece& mp = p.pieces.Piece(k);
+    EXPECT_EQ((std::vector<float>{mp.PosX, mp.PosY, mp.PieceAngle}), at) << k;
+  }
+  ExpectSound();
+}
+
+TEST_F(AutoLay, APieceThatFitsNowhereStaysInStockWithANotice) {
+  Load(1);
+  p.fabric.MarkerLengthLimit = 12;  // room for a few pieces only
+  Run("Auto_StartLay");
+  const int laid = Laid();
+  EXPECT_GT(laid, 0);
+  EXPECT_LT(laid, p.pieces.MarkerPieceCount);
+  ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgAutoInStock});
+  EXPECT_EQ(messages.shown[0].second, std::to_string(p.pieces.MarkerPieceCount - laid));
+  ExpectSound();
+  for (int16_t k = 1; k <= p.pieces.MarkerPieceCount; ++k)
+    if (p.pieces.Piece(k).LaidFlag == 0) {
+      EXPECT_EQ(p.pieces.Piece(k).PosX, 0) << k;
+    }
+  // Nothing to lay on: refused with its message, nothing changed.
+  messages.shown.clear();
+  const std::string dump = run->Dump();
+  p.fabric.FabricWidth = 0;
+  Run("Auto_StartLay");
+  EXPECT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgAutoNothing});
+  EXPECT_EQ(run->Dump(), dump);
+}
+
+TEST_F(AutoLay, OptimalAsksTwoPassesAndIsNeverLongerThanStartLay) {
+  Load();
+  Run("Auto_StartLay");
+  const float start = p.fabric.UsedLength;
+  // As the window's button starts it.
+  MarkerStepTable& s = p.steps;
+  s.MarkerCommandKeyword = "Auto_Optimal";
+  s.Text[1] = "N";
+  p.autoLay.OptimalPassCount = 0;
+  ExecuteMarkerCommand(p);
+  EXPECT_EQ(s.StepCount, 1);
+  EXPECT_EQ(run->Prompt(), "1' Try pass 1 for a shorter lay? (Y/N)");
+  run->Type("Y");
+  EXPECT_EQ(run->Prompt(), "1' Try pass 2 for a shorter lay? (Y/N)");
+  run->Type("Y");
+  EXPECT_EQ(s.StepCount, 0);
+  EXPECT_TRUE(s.MarkerCommandKeyword.empty());
+  EXPECT_LE(p.fabric.UsedLength, start);
+  EXPECT_EQ(Laid(), p.pieces.MarkerPieceCount);
+  ExpectSound();
+  // "N" ends at the first question.
+  s.MarkerCommandKeyword = "Auto_Optimal";
+  p.autoLay.OptimalPassCount = 0;
+  ExecuteMarkerCommand(p);
+  run->Type("N");
+  EXPECT_EQ(s.StepCount, 0);
+  EXPECT_EQ(p.autoLay.OptimalPassCount, 1);
+}
+
+TEST_F(AutoLay, ARangeGroupIsLaidAsOneBlock) {
+  Load(1);
+  Run("Auto_StartLay");
+  // Two laid pieces picked, one a click, then made a group.
+  auto centre = [&](int16_t k) {
+    const files::MarkerPiece& mp = p.pieces.Piece(k);
+    return std::pair<float, float>{(mp.PlacedXMin + mp.PlacedXMax) / 2, (mp.PlacedYMin + mp.PlacedYMax) / 2};
+  };
+  p.autoLay.RangePickCount = 0;
+  for (int16_t k : {int16_t{1}, int16_t{7}}) {
+    const auto [x, y] = centre(k);
+    p.steps.PickX[1] = x, p.steps.PickY[1] = y;
+    ASSERT_TRUE(placement::PointInPlacedOutline(p, k, x, y));
+    Run("Auto_StartRangeGp");
+  }
+  EXPECT_EQ(p.autoLay.RangePickCount, 2);
+  Run("Auto_EndRangeGp");
+  ASSERT_EQ(p.ranges.Count, 1);
+  const files::MarkerPiece& a = p.pieces.Piece(1);
+  const files::MarkerPiece& b = p.pieces.Piece(7);
+  const float dx = b.PosX - a.PosX, dy = b.PosY - a.PosY;
+  Run("Auto_StartLay");
+  EXPECT_NEAR(b.PosX - a.PosX, dx, 1e-3);
+  EXPECT_NEAR(b.PosY - a.PosY, dy, 1e-3);
+  ExpectSound();
+  // One pick is no group.
+  messages.shown.clear();
+  p.steps.PickX[1] = centre(2).first, p.steps.PickY[1] = centre(2).second;
+  p.autoLay.RangePickCount = 0;
+  Run("Auto_StartRangeGp");
+  Run("Auto_EndRangeGp");
+  EXPECT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgAutoRangeCount});
+  EXPECT_EQ(p.ranges.Count, 1);
+  Run("Auto_ReleaseGp");
+  EXPECT_EQ(p.ranges.Count, 0);
+}
+
+TEST_F(AutoLay, ALaidMarkerSavedOpenedAndSavedAgainIsByteIdentical) {
+  Load();
+  Run("Auto_StartLay");
+  t.windows.ExpectFile("C:\\ProTamsu\\Temp\\Auto.Mak");
+  files::SaveMarkerFile(p);
+  const std::string first = Get("Temp/Auto.Mak");
+  ASSERT_FALSE(first.empty());
+  const int laid = Laid();
+  t.windows.ExpectFile("C:\\ProTamsu\\Temp\\Auto.Mak");
+  files::OpenMarkerFile(p);
+  EXPECT_EQ(Laid(), laid);  // no piece lies where the file would count it in stock
+  t.windows.ExpectFile("C:\\ProTamsu\\Temp\\Again.Mak");
+  files::SaveMarkerFile(p);
+  EXPECT_EQ(Get("Temp/Again.Mak"), first);
 }
 
 }  // namespace
