@@ -105,6 +105,7 @@ bool MarkerMain(Program& p) {
   RegisterMarkerWindow(p);
   RegisterScreenDialog(p);
   RegisterFabricPanel(p);
+  RegisterAutoPanel(p);
   files::RegisterGarmentPanel(p);
   files::RegisterMarkerFilePanel(p);
   files::RegisterMarkerListWindows(p);
