@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,12 @@ using placement::AutoRows;
 using placement::AutoWindow;
 
 constexpr int16_t kRangePickCode = 72;
-constexpr int32_t kStartRows = 256;    // rows across the fabric for a lay
-constexpr int32_t kPassRows = 384;     // and for the extra passes of "Optimal"
+// The rows across the fabric of the lays tried: a greedy lay answers a
+// finer cut with another lay, not always a better one, so a lay tries each.
+constexpr int32_t kRowChoices[] = {256, 192, 320, 128, 384};
+constexpr size_t kPlainTrialPieces = 400;   // above this many pieces one cut only
+constexpr int32_t kSearchPlacements = 7200; // pieces laid by the order search of a pass
+constexpr int32_t kMaxSearchTrials = 150;
 constexpr float kEdgeShare = 1e-4f;    // pieces keep this share of the width off the edges
 constexpr int16_t kMaxOptimalPasses = 2;
 constexpr int16_t kMinGroup = 2, kMaxGroup = 128;
@@ -590,10 +595,47 @@ void FinishLay(Program& p, int32_t left) {
   if (left > 0) words::MarkerMessage(p, words::kMkMsgAutoInStock, std::to_string(left));
 }
 
-// One lay; the count of pieces left in stock that it tried. Stops after
-// the piece in hand when the command `keyword` ended meanwhile.
-int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
+// One lay of `list` after the blocks, from what lies on the fabric now;
+// the count of pieces it left in stock. Stops after the piece in hand when
+// the command `keyword` ended meanwhile.
+int32_t LayOnce(Program& p, const std::vector<Block>& blocks, const std::vector<Candidate>& list, int32_t rows,
+                const Lay& lay, const std::string& keyword, bool& stopped) {
   files::MarkerPieceSet& m = p.pieces;
+  Fabric fb = FabricFor(p, rows);
+  for (int16_t k = 1; k <= m.MarkerPieceCount; ++k)
+    if (Piece(p, k).LaidFlag != 0) placement::AutoRowsOccupy(fb.rows, OutlineOf(p, k), AllowanceOf(p, k));
+  int32_t left = 0;
+  auto events = [&] {
+    if (p.os) ui::DoEvents(p.os->windows);
+    stopped = p.steps.MarkerCommandKeyword != keyword;
+    return !stopped;
+  };
+  for (const Block& b : blocks) {
+    if (!LayBlock(p, fb, b)) left += static_cast<int32_t>(b.members.size());
+    if (!events()) return left;
+  }
+  for (const Candidate& c : list) {
+    if (!LayPiece(p, fb, c, lay)) ++left;
+    if (!events()) return left;
+  }
+  return left;
+}
+
+// A fixed sequence of pseudo-random numbers: the same marker gets the same lay.
+struct Sequence {
+  uint32_t state = 0x2545F491u;
+  uint32_t Next(uint32_t below) {
+    state = state * 1664525u + 1013904223u;
+    return below == 0 ? 0 : (state >> 8) % below;
+  }
+};
+
+// A lay: the pieces to lay are laid with each cut of the rows (a plain lay)
+// and, in an extra pass, in orders searched from the pass's own (a piece
+// moved to an earlier place is kept when the lay gets no longer); the lay
+// with the most pieces laid, then the shortest, stays. The count of pieces
+// it left in stock.
+int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
   MarkerStepTable& s = p.steps;
   const std::string keyword = s.MarkerCommandKeyword;
   stopped = false;
@@ -606,25 +648,44 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
     s = steps;
   }
   view::ResetMarkerFrame(p);
-  Fabric fb = FabricFor(p, lay.pass > 0 ? kPassRows : kStartRows);
-  for (int16_t k = 1; k <= m.MarkerPieceCount; ++k)
-    if (Piece(p, k).LaidFlag != 0) placement::AutoRowsOccupy(fb.rows, OutlineOf(p, k), AllowanceOf(p, k));
+  const Snapshot start = Take(p);
   const std::vector<Candidate> list = StockToLay(p, blocks, lay);
-  int32_t left = 0;
-  auto events = [&] {
-    if (p.os) ui::DoEvents(p.os->windows);
-    stopped = s.MarkerCommandKeyword != keyword;
-    return !stopped;
+  size_t pieces = list.size();
+  for (const Block& b : blocks) pieces += b.members.size();
+  Snapshot best;
+  bool have = false;
+  auto better = [](const Snapshot& a, const Snapshot& b) {
+    return a.laid > b.laid || (a.laid == b.laid && a.length < b.length);
   };
-  for (const Block& b : blocks) {
-    if (!LayBlock(p, fb, b)) left += static_cast<int32_t>(b.members.size());
-    if (!events()) return left;
+  auto attempt = [&](int32_t rows, const std::vector<Candidate>& order) {
+    Restore(p, start);
+    const int32_t left = LayOnce(p, blocks, order, rows, lay, keyword, stopped);
+    Snapshot got = Take(p);
+    got.left = left;
+    if (stopped) return false;
+    const bool improved = !have || better(got, best);
+    if (improved) best = std::move(got), have = true;
+    return improved;
+  };
+  const size_t plain = pieces <= kPlainTrialPieces ? std::size(kRowChoices) : 1;
+  for (size_t i = 0; i < plain && !stopped; ++i) attempt(kRowChoices[i], list);
+  if (lay.pass > 0 && !list.empty() && !stopped) {
+    const int32_t trials = std::min<int32_t>(kMaxSearchTrials, kSearchPlacements / static_cast<int32_t>(std::max<size_t>(pieces, 1)));
+    std::vector<Candidate> order = list;
+    Sequence random;
+    for (int32_t t = 0; t < trials && !stopped; ++t) {
+      std::vector<Candidate> tried = order;
+      const size_t from = random.Next(static_cast<uint32_t>(tried.size()));
+      const size_t to = random.Next(static_cast<uint32_t>(from + 1));
+      const Candidate moved = tried[from];
+      tried.erase(tried.begin() + static_cast<std::ptrdiff_t>(from));
+      tried.insert(tried.begin() + static_cast<std::ptrdiff_t>(to), moved);
+      if (attempt(kRowChoices[static_cast<size_t>(t) % 3], tried)) order = std::move(tried);
+    }
   }
-  for (const Candidate& c : list) {
-    if (!LayPiece(p, fb, c, lay)) ++left;
-    if (!events()) return left;
-  }
-  return left;
+  if (stopped && !have) return static_cast<int32_t>(std::count_if(list.begin(), list.end(), [&](const Candidate& c) { return Piece(p, c.piece).LaidFlag == 0; }));
+  Restore(p, best);
+  return best.left;
 }
 
 bool CanLay(Program& p) {
