@@ -492,7 +492,9 @@ std::vector<Candidate> StockToLay(Program& p, const std::vector<Block>& blocks, 
     placement::DecodePieceNumber(p, k);
     const int16_t line = m.CurrentPieceLine, slot = m.CurrentPieceSlot;
     if (line < 1 || slot < 1 || a.NoLay(slot, line) != 0) continue;
-    list.push_back({k, line, slot, mp.PieceArea, mp.YMax - mp.YMin});
+    // A broken outline sorts last (and will fit nowhere).
+    const float area = std::isfinite(mp.PieceArea) ? mp.PieceArea : -1, height = mp.YMax - mp.YMin;
+    list.push_back({k, line, slot, area, std::isfinite(height) ? height : -1});
   }
   // "Large Only": the kinds of each line ranked by area, equal areas by slot.
   if (a.LargeOnly > 0) {
@@ -689,7 +691,9 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
 }
 
 bool CanLay(Program& p) {
-  if (p.fabric.FabricWidth > 0 && p.pieces.MarkerPieceCount > 0) return true;
+  const MarkerFabric& f = p.fabric;
+  if (std::isfinite(f.FabricWidth) && f.FabricWidth > 0 && std::isfinite(f.MarkerLengthLimit) && p.pieces.MarkerPieceCount > 0)
+    return true;
   words::MarkerMessage(p, words::kMkMsgAutoNothing);
   return false;
 }

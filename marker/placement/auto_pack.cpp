@@ -94,12 +94,21 @@ AutoProfile MakeAutoProfile(const std::vector<AutoOutline>& outlines, float rowH
   bool any = false;
   for (const AutoOutline& o : outlines)
     for (size_t i = 0; i < std::min(o.X.size(), o.Y.size()); ++i) {
+      if (!std::isfinite(o.X[i]) || !std::isfinite(o.Y[i])) {
+        pr.Left = std::numeric_limits<float>::quiet_NaN();
+        return pr;
+      }
       if (!any) pr.Left = pr.Right = o.X[i], pr.Bottom = pr.Top = o.Y[i];
       pr.Left = std::min(pr.Left, o.X[i]), pr.Right = std::max(pr.Right, o.X[i]);
       pr.Bottom = std::min(pr.Bottom, o.Y[i]), pr.Top = std::max(pr.Top, o.Y[i]);
       any = true;
     }
-  if (!any) return pr;
+  // An outline that is no shape, or far taller than any fabric cut, has no
+  // rows: it fits nowhere.
+  constexpr double kMaxRows = 1 << 20;
+  if (!any || !std::isfinite(pr.Left) || !std::isfinite(pr.Right) || !std::isfinite(pr.Bottom) || !std::isfinite(pr.Top) ||
+      (double{pr.Top} - pr.Bottom) / pr.RowHeight > kMaxRows)
+    return pr;
   const double h = pr.RowHeight;
   const int32_t count = std::max<int32_t>(1, static_cast<int32_t>(std::ceil((double{pr.Top} - pr.Bottom) / h - 1e-6)));
   pr.L.assign(static_cast<size_t>(count), kInf);

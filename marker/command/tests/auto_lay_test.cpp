@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -289,9 +290,13 @@ TEST_F(AutoLay, ARangeGroupIsLaidAsOneBlock) {
   const files::MarkerPiece& a = p.pieces.Piece(1);
   const files::MarkerPiece& b = p.pieces.Piece(7);
   const float dx = b.PosX - a.PosX, dy = b.PosY - a.PosY;
+  // A rule would turn piece 1 alone; in its block it keeps its place.
+  Run("Auto_ReverFix", {"Y", "1"});
   Run("Auto_StartLay");
   EXPECT_NEAR(b.PosX - a.PosX, dx, 1e-3);
   EXPECT_NEAR(b.PosY - a.PosY, dy, 1e-3);
+  EXPECT_EQ(a.PieceAngle, 0);
+  EXPECT_EQ(p.pieces.Piece(9).PieceAngle, 180);  // slot 1 of line 2, not in the group
   ExpectSound();
   // One pick is no group.
   messages.shown.clear();
@@ -319,6 +324,61 @@ TEST_F(AutoLay, ALaidMarkerSavedOpenedAndSavedAgainIsByteIdentical) {
   t.windows.ExpectFile("C:\\ProTamsu\\Temp\\Again.Mak");
   files::SaveMarkerFile(p);
   EXPECT_EQ(Get("Temp/Again.Mak"), first);
+}
+
+// Random outlines, concave ones among them, and outlines that are no shape
+// or do not fit the fabric: the lay never overlaps two, and what it cannot
+// place stays in stock and is counted.
+TEST_F(AutoLay, RandomAndBrokenOutlinesNeverOverlap) {
+  auto& m = p.pieces;
+  p.fabric.FabricWidth = 60;
+  p.fabric.MarkerLengthLimit = 16000;
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<float>((seed >> 8) % 10000) / 10000.0f;
+  };
+  constexpr int kPieces = 40;
+  int32_t slot = files::kFirstGarmentSlot;
+  for (int16_t n = 1; n <= kPieces + 3; ++n) {
+    files::MarkerPiece& mp = m.Piece(n);
+    const int points = 5 + static_cast<int>(next() * 30);
+    std::vector<std::pair<float, float>> pts;
+    const float r = 2 + next() * 10;
+    for (int k = 0; k < points; ++k) {
+      const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(points);
+      const float rr = r * (0.35f + 0.65f * next());  // deep notches make concave pieces
+      pts.emplace_back(rr * std::cos(a), rr * std::sin(a) * (0.5f + next()));
+    }
+    if (n == kPieces + 1) pts.assign(6, {1.0f, 1.0f});                              // no area
+    if (n == kPieces + 2) pts[2].first = std::numeric_limits<float>::quiet_NaN();  // a broken point
+    if (n == kPieces + 3)
+      for (auto& q : pts) q.second *= 20;  // taller than the fabric
+    mp.FirstPoint = slot;
+    mp.OutlineCount = static_cast<int16_t>(pts.size() + 1);
+    mp.XMin = mp.YMin = 1e9f, mp.XMax = mp.YMax = -1e9f;
+    for (size_t k = 0; k <= pts.size(); ++k) {
+      const auto [x, y] = pts[k % pts.size()];
+      const size_t at = files::PointStore::At(slot++);
+      m.MarkerPointStore.SourceX[at] = x, m.MarkerPointStore.SourceY[at] = y, m.MarkerPointStore.PointKind[at] = 1;
+      if (std::isfinite(x)) mp.XMin = std::min(mp.XMin, x), mp.XMax = std::max(mp.XMax, x);
+      mp.YMin = std::min(mp.YMin, y), mp.YMax = std::max(mp.YMax, y);
+    }
+    m.SlotStock(n, 1) = 1;
+  }
+  m.MarkerPieceCount = m.GarmentPieceCount = kPieces + 3;
+  m.AssortLineCount = 1;
+  m.Line(1).LinePieceCount = kPieces + 3;
+  m.Line(1).LineGarmentCount = 1;
+  for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) placement::PlacePieceGeometry(p, n);
+  placement::ComputePieceAreaPerimeter(p, 0);
+  marker::view::ResetMarkerFrame(p);
+  Run("Auto_StartLay");
+  ExpectSound();
+  EXPECT_GE(Laid(), kPieces);
+  for (int16_t n = kPieces + 2; n <= kPieces + 3; ++n) EXPECT_EQ(m.Piece(n).LaidFlag, 0) << n;
+  ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgAutoInStock});
+  EXPECT_EQ(messages.shown[0].second, std::to_string(m.MarkerPieceCount - Laid()));
 }
 
 }  // namespace
