@@ -9,7 +9,9 @@
 //     their JSON as the pieces of a marker (demands as stock, turns 0/180 as
 //     "Revers(180)" rules): "Start Lay" within 10 density points of the best
 //     known in under 2 s, "Optimal" within 5 in at most 60 s;
-//   - beside each, a plain bottom-left fill (by descending area, each piece
+//   - beside each, libnest2d's lay of the same outlines where it is built
+//     (bench/libnest2d_lay.h), which "Optimal" must come within 3 points of;
+//   - and a plain bottom-left fill (by descending area, each piece
 //     at the smallest x, then y, of a 5 mm grid where it overlaps nothing)
 //     that "Start Lay" must beat by 3 points.
 #include <benchmark/benchmark.h>
@@ -27,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/libnest2d_lay.h"
 #include "geometry/tools_implementation.h"
 #include "marker/command/assortment.h"
 #include "marker/command/auto_lay.h"
@@ -375,10 +378,8 @@ Fill BottomLeft(const std::vector<std::vector<std::pair<double, double>>>& piece
 }
 
 // The outlines of a marker's pieces as they lie in stock (turned by nothing).
-Fill BottomLeftOf(Marker& m, double g) {
+void StockOutlines(Marker& m, std::vector<std::vector<std::pair<double, double>>>& pieces, std::vector<bool>& turnable) {
   marker::Program& q = *m.p;
-  std::vector<std::vector<std::pair<double, double>>> pieces;
-  std::vector<bool> turnable;
   for (int16_t k = 1; k <= q.pieces.MarkerPieceCount; ++k) {
     const files::MarkerPiece& mp = q.pieces.Piece(k);
     std::vector<std::pair<double, double>> pts;
@@ -389,7 +390,20 @@ Fill BottomLeftOf(Marker& m, double g) {
     pieces.push_back(std::move(pts));
     turnable.push_back(q.shell.settings.FixDirection != 360);
   }
-  return BottomLeft(pieces, turnable, q.fabric.FabricWidth, g);
+}
+
+Fill BottomLeftOf(Marker& m, double g) {
+  std::vector<std::vector<std::pair<double, double>>> pieces;
+  std::vector<bool> turnable;
+  StockOutlines(m, pieces, turnable);
+  return BottomLeft(pieces, turnable, m.p->fabric.FabricWidth, g);
+}
+
+benchmarker::Nest2dResult Nest2dOf(Marker& m) {
+  std::vector<std::vector<std::pair<double, double>>> pieces;
+  std::vector<bool> turnable;
+  StockOutlines(m, pieces, turnable);
+  return benchmarker::Nest2dLay(pieces, turnable, m.p->fabric.FabricWidth);
 }
 
 // ---------------------------------------------------------------------------
@@ -398,6 +412,7 @@ Fill BottomLeftOf(Marker& m, double g) {
 struct Row {
   std::string set;
   double start = 0, startSeconds = 0, optimal = 0, optimalSeconds = 0, bestKnown = 0, bottomLeft = 0;
+  benchmarker::Nest2dResult nest2d;
   int startLeft = 0, optimalLeft = 0;
   double startGoal = 0, optimalGoal = 0, startLimit = 0, optimalLimit = 0;
 };
@@ -428,6 +443,7 @@ void BM_ShirtOptimal(benchmark::State& state) {
   Row& r = Rows()["Lay4x12"];
   for (auto _ : state) r.optimalSeconds = m->Optimal();
   r.optimal = m->Efficiency(), r.optimalLeft = m->Left(), r.optimalGoal = 84, r.optimalLimit = 5;
+  r.nest2d = Nest2dOf(*m);
   Counters(state, *m);
 }
 BENCHMARK(BM_ShirtOptimal)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -454,6 +470,7 @@ void Esicup(benchmark::State& state, const char* name, bool optimal) {
   }
   if (optimal) {
     r.optimal = m->Efficiency(), r.optimalLeft = m->Left(), r.optimalGoal = in.bestKnown - 5, r.optimalLimit = 60;
+    r.nest2d = Nest2dOf(*m);
   } else {
     r.start = m->Efficiency(), r.startLeft = m->Left(), r.startGoal = in.bestKnown - 10, r.startLimit = 2;
     r.bottomLeft = BottomLeftOf(*m, in.width / 300).efficiency;
@@ -479,7 +496,8 @@ BENCHMARK_CAPTURE(BM_EsicupOptimal, trousers, "trousers")->Unit(benchmark::kMill
 void BM_Summary(benchmark::State& state) {
   for (auto _ : state) {
   }
-  std::printf("\n%-36s %18s %18s %10s %12s\n", "set", "Start Lay % (s)", "Optimal % (s)", "best known", "bottom-left");
+  std::printf("\n%-36s %18s %18s %10s %12s %18s\n", "set", "Start Lay % (s)", "Optimal % (s)", "best known", "bottom-left",
+              "libnest2d % (s)");
   bool shortfall = false;
   for (const auto& [key, r] : Rows()) {
     auto cell = [&](double eff, double secs, double goal, double limit, int left) {
@@ -489,14 +507,19 @@ void BM_Summary(benchmark::State& state) {
       std::snprintf(buf, sizeof buf, "%6.2f (%6.2f)%s", eff, secs, miss ? "*" : " ");
       return std::string(buf);
     };
-    std::printf("%-36s %18s %18s %10.2f %12.2f\n", r.set.c_str(),
+    char nest[48] = "";
+    if (r.nest2d.built)
+      std::snprintf(nest, sizeof nest, "%6.2f (%6.2f)%s", r.nest2d.efficiency, r.nest2d.seconds, r.nest2d.left > 0 ? " left" : "");
+    const double optimalGoal = std::max(r.optimalGoal, r.nest2d.built ? r.nest2d.efficiency - 3 : 0.0);
+    std::printf("%-36s %18s %18s %10.2f %12.2f %18s\n", r.set.c_str(),
                 cell(r.start, r.startSeconds, std::max(r.startGoal, r.bottomLeft + 3), r.startLimit, r.startLeft).c_str(),
-                r.optimalSeconds > 0 ? cell(r.optimal, r.optimalSeconds, r.optimalGoal, r.optimalLimit, r.optimalLeft).c_str() : "",
-                r.bestKnown, r.bottomLeft);
+                r.optimalSeconds > 0 ? cell(r.optimal, r.optimalSeconds, optimalGoal, r.optimalLimit, r.optimalLeft).c_str() : "",
+                r.bestKnown, r.bottomLeft, nest);
   }
   std::printf("\n* short of its goal: Start Lay at least the bottom-left fill + 3 and its own floor (80 %% for\n"
               "  Lay4x12, best known - 10 on ESICUP) within its time; Optimal at least 84 %% on Lay4x12 and best\n"
-              "  known - 5 on ESICUP within its time; no piece left in stock.\n");
+              "  known - 5 on ESICUP, and libnest2d - 3 where it is built, within its time; no piece left in\n"
+              "  stock.\n");
   if (shortfall)
     std::printf("  What holds a short figure back: the lay is a greedy one-pass placement (rows across the\n"
                 "  width, each piece at its leftmost free place) with at most two reordered passes; it does\n"
