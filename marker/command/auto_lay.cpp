@@ -381,7 +381,7 @@ bool BestPlace(Program& p, Fabric& fb, const Candidate& c, const Spot& base, con
 
 // Lays piece c from stock; false when it fits nowhere (it stays in stock as
 // it was).
-bool LayPiece(Program& p, Fabric& fb, const Candidate& c, const Lay& lay) {
+bool LayPiece(Program& p, Fabric& fb, const Candidate& c, const Lay& lay, bool draw) {
   files::MarkerPieceSet& m = p.pieces;
   files::MarkerPiece& mp = Piece(p, c.piece);
   const Spot stock{mp.PosX, mp.PosY, mp.PieceAngle, mp.MirrorFlags, mp.LaidFlag};
@@ -409,7 +409,7 @@ bool LayPiece(Program& p, Fabric& fb, const Candidate& c, const Lay& lay) {
   }
   PushToContact(p, fb, c.piece);
   placement::AutoRowsOccupy(fb.rows, OutlineOf(p, c.piece), AllowanceOf(p, c.piece));
-  view::DrawMarkerPiece(p, c.piece, 1);
+  if (draw) view::DrawMarkerPiece(p, c.piece, 1);
   return true;
 }
 
@@ -601,7 +601,7 @@ void FinishLay(Program& p, int32_t left) {
 // the count of pieces it left in stock. Stops after the piece in hand when
 // the command `keyword` ended meanwhile.
 int32_t LayOnce(Program& p, const std::vector<Block>& blocks, const std::vector<Candidate>& list, int32_t rows,
-                const Lay& lay, const std::string& keyword, bool& stopped) {
+                const Lay& lay, const std::string& keyword, bool draw, bool& stopped) {
   files::MarkerPieceSet& m = p.pieces;
   Fabric fb = FabricFor(p, rows);
   for (int16_t k = 1; k <= m.MarkerPieceCount; ++k)
@@ -617,7 +617,7 @@ int32_t LayOnce(Program& p, const std::vector<Block>& blocks, const std::vector<
     if (!events()) return left;
   }
   for (const Candidate& c : list) {
-    if (!LayPiece(p, fb, c, lay)) ++left;
+    if (!LayPiece(p, fb, c, lay, draw)) ++left;
     if (!events()) return left;
   }
   return left;
@@ -659,9 +659,10 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
   auto better = [](const Snapshot& a, const Snapshot& b) {
     return a.laid > b.laid || (a.laid == b.laid && a.length < b.length);
   };
-  auto attempt = [&](int32_t rows, const std::vector<Candidate>& order) {
+  // The plain lays are drawn piece by piece; the searched orders are not.
+  auto attempt = [&](int32_t rows, const std::vector<Candidate>& order, bool draw) {
     Restore(p, start);
-    const int32_t left = LayOnce(p, blocks, order, rows, lay, keyword, stopped);
+    const int32_t left = LayOnce(p, blocks, order, rows, lay, keyword, draw, stopped);
     Snapshot got = Take(p);
     got.left = left;
     if (stopped) return false;
@@ -670,7 +671,7 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
     return improved;
   };
   const size_t plain = pieces <= kPlainTrialPieces ? std::size(kRowChoices) : 1;
-  for (size_t i = 0; i < plain && !stopped; ++i) attempt(kRowChoices[i], list);
+  for (size_t i = 0; i < plain && !stopped; ++i) attempt(kRowChoices[i], list, true);
   if (lay.pass > 0 && !list.empty() && !stopped) {
     const int32_t trials = std::min<int32_t>(kMaxSearchTrials, kSearchPlacements / static_cast<int32_t>(std::max<size_t>(pieces, 1)));
     std::vector<Candidate> order = list;
@@ -682,7 +683,7 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
       const Candidate moved = tried[from];
       tried.erase(tried.begin() + static_cast<std::ptrdiff_t>(from));
       tried.insert(tried.begin() + static_cast<std::ptrdiff_t>(to), moved);
-      if (attempt(kRowChoices[static_cast<size_t>(t) % 3], tried)) order = std::move(tried);
+      if (attempt(kRowChoices[static_cast<size_t>(t) % 3], tried, false)) order = std::move(tried);
     }
   }
   if (stopped && !have) return static_cast<int32_t>(std::count_if(list.begin(), list.end(), [&](const Candidate& c) { return Piece(p, c.piece).LaidFlag == 0; }));

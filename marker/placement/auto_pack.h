@@ -1,12 +1,13 @@
 // marker/placement: where the automatic lay puts a piece. The fabric is cut
 // into rows of one height across its width. Every laid outline occupies, in
-// each row it crosses, the x span its edges take within that row; a row keeps
-// these spans merged, sorted along x. An outline to lay is cut the same way
-// about its reference point; it fits at an offset when, in every row, its
-// span falls into a free gap of the row under it. A span is the outline's
-// whole extent within its row, so two outlines that fit so never overlap;
-// what is given away is the room inside a concave outline and a sliver, at
-// most a row high, along a slanted edge.
+// each row it crosses, the x spans its inside takes within that row; a row
+// keeps these spans merged, sorted along x. An outline to lay is cut the same
+// way about its reference point; it fits at an offset when, in every row,
+// each of its spans falls into a free gap of the row under it. A span holds
+// all of the outline's inside within its row and stretch of x, so two
+// outlines that fit so never overlap;
+// what is given away is a sliver, at most a row high, along a slanted edge,
+// and a gap inside a concave outline narrower than a row.
 //
 // The search (AutoFindPlace) tries every row for the outline's lowest row
 // and keeps the place with the smallest rightmost x, then the lowest y: for
@@ -27,13 +28,17 @@ struct AutoOutline {
 };
 
 // Outlines cut into rows of height RowHeight from Bottom (relative to the
-// reference point): row j spans Bottom + j h .. Bottom + (j + 1) h; L[j] and
-// R[j] are the x extent of the outlines within it, L > R where no outline
-// reaches the row. Left, Right and Top are the box.
+// reference point): row j spans Bottom + j h .. Bottom + (j + 1) h; Spans[j]
+// are the x spans the outlines' inside takes within it, sorted and apart (a
+// concave outline may leave a gap between two). Left, Right and Top are the
+// box.
+struct AutoSpan {
+  float L = 0, R = 0;
+};
 struct AutoProfile {
   float RowHeight = 1;
   float Bottom = 0, Top = 0, Left = 0, Right = 0;
-  std::vector<float> L, R;
+  std::vector<std::vector<AutoSpan>> Spans;
 };
 
 // The profile of outlines that move together (one piece, or a block of
