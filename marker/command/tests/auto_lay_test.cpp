@@ -15,11 +15,13 @@
 #include "geometry/tools_implementation.h"
 #include "marker/command/assortment.h"
 #include "marker/command/auto_lay.h"
+#include "marker/files/assort_flags.h"
 #include "marker/files/garments.h"
 #include "marker/files/marker_file.h"
 #include "marker/files/piece_set.h"
 #include "marker/placement/placement.h"
 #include "marker/program.h"
+#include "marker/shell/hand_placing.h"
 #include "marker/command/tests/command_fixture.h"
 
 namespace {
@@ -379,6 +381,43 @@ TEST_F(AutoLay, RandomAndBrokenOutlinesNeverOverlap) {
   for (int16_t n = kPieces + 2; n <= kPieces + 3; ++n) EXPECT_EQ(m.Piece(n).LaidFlag, 0) << n;
   ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgAutoInStock});
   EXPECT_EQ(messages.shown[0].second, std::to_string(m.MarkerPieceCount - Laid()));
+}
+
+// Release All takes the lay's rules and range groups with the pieces,
+// except inside a lay; a reset assortment has the rules prepared again, at
+// once while the panel is open.
+TEST_F(AutoLay, ReleaseAllAndAResetAssortmentReachTheRules) {
+  Load(1);
+  auto setRules = [&] {
+    p.autoLay.TurnMode(1, 1) = marker::placement::kAutoTurnFix180;
+    p.autoLay.NoLay(7, 1) = 1;
+    p.ranges.Count = 1;
+    p.ranges.Groups[1][0] = 2, p.ranges.Groups[1][1] = 1, p.ranges.Groups[1][2] = 2;
+  };
+  const struct {
+    const char* keyword;
+    bool released;
+  } kCases[] = {{"", true}, {"GridVal", true}, {"Auto_StartLay", false}};
+  for (const auto& c : kCases) {
+    setRules();
+    p.steps.MarkerCommandKeyword = c.keyword;
+    marker::shell::ReleaseAllPieces(p);
+    EXPECT_EQ(p.steps.MarkerCommandKeyword, c.keyword);
+    EXPECT_EQ(p.autoLay.TurnMode(1, 1) == 0, c.released) << c.keyword;
+    EXPECT_EQ(p.autoLay.NoLay(7, 1) == 0, c.released) << c.keyword;
+    EXPECT_EQ(p.ranges.Count == 0, c.released) << c.keyword;
+  }
+  p.steps.MarkerCommandKeyword.clear();
+  for (int16_t open : {0, 1}) {
+    setRules();
+    p.autoLay.Prepared = 1;
+    p.autoLay.AutoLayOpen = open;
+    marker::files::ResetAssortFlags(p);
+    EXPECT_EQ(p.autoLay.Prepared, open) << open;  // prepared again at once while open
+    Run("");  // the next run prepares
+    EXPECT_EQ(p.autoLay.TurnMode(1, 1), 0) << open;
+    EXPECT_EQ(p.autoLay.NoLay(7, 1), 0) << open;
+  }
 }
 
 }  // namespace
