@@ -41,6 +41,8 @@ constexpr int32_t kRowChoices[] = {256, 192, 320, 128, 384};
 constexpr size_t kPlainTrialPieces = 400;   // above this many pieces one cut only
 constexpr int32_t kSearchPlacements = 7200; // pieces laid by the order search of a pass
 constexpr int32_t kMaxSearchTrials = 150;
+constexpr int32_t kStartSearchPlacements = 1000;  // and of a plain lay
+constexpr int32_t kMaxStartSearchTrials = 20;
 constexpr float kEdgeShare = 1e-4f;    // pieces keep this share of the width off the edges
 constexpr int16_t kMaxOptimalPasses = 2;
 constexpr int16_t kMinGroup = 2, kMaxGroup = 128;
@@ -339,6 +341,8 @@ void PushToContact(Program& p, const Fabric& fb, int16_t k) {
     p.selection.Count = 0;
     p.pieces.CurrentMarkerPiece = 0;
     mp.LaidFlag = before.Laid;
+    // A push that did not move the piece leaves it as sound as it was.
+    if (mp.PosX == before.X && mp.PosY == before.Y) continue;
     if (!LiesWell(p, fb, k)) PutAt(p, k, before);
   }
 }
@@ -632,10 +636,11 @@ struct Sequence {
   }
 };
 
-// A lay: the pieces to lay are laid with each cut of the rows (a plain lay)
-// and, in an extra pass, in orders searched from the pass's own (a piece
-// moved to an earlier place is kept when the lay gets no longer); the lay
-// with the most pieces laid, then the shortest, stays. The count of pieces
+// A lay: the pieces to lay are laid with each cut of the rows, then in
+// orders searched from the lay's own (a piece moved to an earlier place is
+// kept when the lay gets no longer), a few for a plain lay, more in an extra
+// pass of "Optimal"; the lay with the most pieces laid, then the shortest,
+// stays. The count of pieces
 // it left in stock.
 int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
   MarkerStepTable& s = p.steps;
@@ -672,8 +677,10 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
   };
   const size_t plain = pieces <= kPlainTrialPieces ? std::size(kRowChoices) : 1;
   for (size_t i = 0; i < plain && !stopped; ++i) attempt(kRowChoices[i], list, true);
-  if (lay.pass > 0 && !list.empty() && !stopped) {
-    const int32_t trials = std::min<int32_t>(kMaxSearchTrials, kSearchPlacements / static_cast<int32_t>(std::max<size_t>(pieces, 1)));
+  if (!list.empty() && !stopped) {
+    const int32_t placements = lay.pass > 0 ? kSearchPlacements : kStartSearchPlacements;
+    const int32_t most = lay.pass > 0 ? kMaxSearchTrials : kMaxStartSearchTrials;
+    const int32_t trials = std::min<int32_t>(most, placements / static_cast<int32_t>(std::max<size_t>(pieces, 1)));
     std::vector<Candidate> order = list;
     Sequence random;
     for (int32_t t = 0; t < trials && !stopped; ++t) {
