@@ -521,9 +521,11 @@ void BM_Summary(benchmark::State& state) {
               "  known - 5 on ESICUP, and libnest2d - 3 where it is built, within its time; no piece left in\n"
               "  stock.\n");
   if (shortfall)
-    std::printf("  What holds a short figure back: the lay is a greedy one-pass placement (rows across the\n"
-                "  width, each piece at its leftmost free place) with at most two reordered passes; it does\n"
-                "  not move laid pieces again, so the gaps between outlines that a row cannot use stay empty.\n");
+    std::printf("  What holds a short figure back: the lay places one piece at a time, each where its rightmost\n"
+                "  x is smallest, and searches only the laying order (a few orders for Start Lay, some hundred\n"
+                "  for Optimal); it never moves laid pieces to make room, and the rows it measures room in give\n"
+                "  away a sliver along every slanted edge. The best known layouts come from searches that let\n"
+                "  pieces overlap and push them apart for many minutes.\n");
 }
 BENCHMARK(BM_Summary)->Iterations(1);
 

@@ -18,12 +18,15 @@
 // pieces of its kind to the place it names among the kinds. "Large Only" and
 // "No Laying" leave kinds out.
 //
-// What it keeps. "Start Lay" first returns every laid piece to stock (the
-// rules stay) and lays them all; "Continue" lays only what is in stock and
-// moves nothing laid. "Optimal" lays as "Start Lay", then asks before each of
-// at most two extra passes: a pass lays again with every kind also turned
-// 180 degrees where allowed, the second taking the pieces by descending
-// height; the lay with the most pieces laid, then the shortest, is kept. A
+// What it keeps. A lay is tried with five cuts of the rows and then in a
+// few laying orders searched from its own (a piece moved to an earlier
+// place); the try with the most pieces laid, then the shortest, is kept.
+// "Start Lay" first returns every laid piece to stock (the rules stay) and
+// lays them all; "Continue" lays only what is in stock and moves nothing
+// laid. "Optimal" lays as "Start Lay", then asks before each of at most two
+// extra passes: a pass lays again with every kind also turned 180 degrees
+// where allowed, the second taking the pieces by descending height, and
+// searches many more orders; the pass is kept only when it is better. A
 // lay writes no undo step and empties the undo ring; it marks the marker
 // changed, updates the length and tells how many pieces stay in stock.
 // Window events run between pieces: a command ended meanwhile (CmmdToolbar
