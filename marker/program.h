@@ -50,6 +50,7 @@ struct Program {
   command::PieceGapTable gaps;             // PieceGapTable and PieceGapSetting
   command::PieceRangeGroups ranges;        // PieceRangeGroups
   command::MarkerCommandValues values;     // the mark notch size, the measured interval
+  placement::AutoLayState autoLay;         // the automatic lay's rules
 };
 
 }  // namespace marker

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "marker/command/assortment.h"
+#include "marker/command/auto_lay.h"
 #include "marker/command/engine.h"
 #include "marker/command/panel_commands.h"
 #include "marker/program.h"
@@ -202,6 +203,7 @@ void RegisterMarkerCommands(Program& p) {
   }
   for (const OwnRow& r : kOwn) SetMarkerKeyword(p, r.keyword, r.run);
   RegisterPanelCommands(p);
+  RegisterAutoLay(p);
 }
 
 }  // namespace marker::command

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "marker/program.h"
+#include "marker/words/messages.h"
 #include "platform/services.h"
 #include "platform/ui_model.h"
 
@@ -30,6 +31,12 @@ void ResetAssortFlags(Program& p) {
     if (assort.listIndex >= 0) assort.text.assign(1, '0');  // not = "0": gcc 12 warns falsely on it
   }
   FillCopyCodeList(p);
+  // The automatic lay's rules name slots of the old lines: they are set up
+  // again on its next run, at once while its panel is open.
+  p.autoLay.Prepared = 0;
+  if (p.autoLay.AutoLayOpen == 0) return;
+  if (p.commandTables.autoLay) p.commandTables.autoLay(p);
+  else words::RefuseNotBuilt(p, p.commandTables.autoLayOwner);
 }
 
 void FillCopyCodeList(Program& p) {

@@ -9,7 +9,8 @@ struct Program;
 namespace marker::files {
 
 // Every code's assortment count and change back to 0 ("Assort = 0", the
-// chosen count "0"), then FillCopyCodeList.
+// chosen count "0"), then FillCopyCodeList; the automatic lay prepares its
+// rules again, at once while its panel is open.
 void ResetAssortFlags(Program& p);
 
 // Nothing without lines. Every slot's copy flag from its mirror mark (-1

@@ -3,7 +3,10 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
+
+#include "marker/files/files_state.h"
 
 namespace marker::placement {
 
@@ -122,6 +125,29 @@ struct HandPlacingState {
   float PanStartX = 0, PanStartY = 0;
   int16_t CursorPicture = 1;            // 1 normal, 9 pan
   int16_t TipPicture = 0;               // the stock picture whose tip was set last
+};
+
+// The automatic lay's rules and its window's counters. Turn rules and the
+// "No Laying" marks are kept per (slot, line); a slot of the shown line is
+// named by its stock picture. Prepared is 0 until the rules were sized to
+// the lines (and again after the assortment is reset).
+inline constexpr int16_t kAutoTurnNone = 0;
+inline constexpr int16_t kAutoTurnMay180 = 1;    // "Revers(180)": also turned 180 degrees
+inline constexpr int16_t kAutoTurnFix180 = 2;    // "Revers(Fix)": always turned 180 degrees
+inline constexpr int16_t kAutoTurnMayAngle = 3;  // "Rotation": also at +a and -a
+inline constexpr int16_t kAutoTurnFixAngle = 4;  // "Rot.(Fix)": always at +a
+inline constexpr int16_t kMaxReArrange = 400;
+struct AutoLayState {
+  int16_t Prepared = 0;
+  int16_t AutoLayOpen = 0;        // AutoFrm is open (Activate to Unload)
+  int16_t RangePickCount = 0;     // pieces picked since "Start Range"
+  int16_t OptimalPassCount = 0;   // extra passes of "Optimal" asked so far
+  int32_t PiecesLeft = 0;         // pieces the last lay of "Optimal" left in stock
+  files::CellTable<int16_t> TurnMode;  // (slot, line)
+  files::CellTable<float> TurnAngle;   // (slot, line), degrees
+  files::CellTable<int16_t> NoLay;     // (slot, line): 1 not laid
+  int16_t LargeOnly = 0;          // the largest kinds of each line laid, 0 all
+  std::vector<std::pair<int16_t, int16_t>> ReArrange;  // (slot, place), in the order typed
 };
 
 }  // namespace marker::placement

@@ -929,9 +929,18 @@ void RtMrMouseMove(Program& p, const ui::MouseEvent& e) {
 void ReleaseAllPieces(Program& p) {
   files::MarkerPieceSet& m = p.pieces;
   if (m.MarkerPieceCount == 0) return;
-  // The automatic lay's rules are released by the lay itself; until it is
-  // built there are none.
+  // Outside the automatic lay its rules, kind rules and range groups go
+  // with the pieces.
+  command::MarkerStepTable& s = p.steps;
+  const std::string keyword = s.MarkerCommandKeyword;
+  if (keyword.rfind("Auto_", 0) != 0) {
+    for (const char* release : {"Auto_ReleaseRt", "Auto_ReleaseCd", "Auto_ReleaseGp"}) {
+      s.MarkerCommandKeyword = release;
+      command::ExecuteMarkerCommand(p);
+    }
+  }
   command::CancelMarkerCommand(p);
+  s.MarkerCommandKeyword = keyword;
   for (int16_t i = m.MarkerPieceCount; i > m.GarmentPieceCount && i <= m.MarkerPieceCount; i = static_cast<int16_t>(i - 2)) {
     m.CurrentMarkerPiece = i;
     placement::DeleteCopiedPiece(p);

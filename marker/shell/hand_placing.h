@@ -51,7 +51,9 @@ void RtMrMouseDown(Program& p, const platform::ui::MouseEvent& e);
 void RtMrMouseMove(Program& p, const platform::ui::MouseEvent& e);
 
 // Every piece off the fabric: the copies deleted, the garment pieces back
-// in stock; then the toolbars, counts, length and frame again.
+// in stock; then the toolbars, counts, length and frame again. Unless an
+// automatic lay command runs, the lay's turn rules, kind rules and range
+// groups are released first. The running command ends; its keyword stays.
 void ReleaseAllPieces(Program& p);
 
 }  // namespace marker::shell

@@ -46,4 +46,9 @@ bool ShowToolWindow(Program& p, std::string_view name, int16_t formNumber);
 // bed buttons refuse with message 83 naming their command until built.
 void RegisterFabricPanel(Program& p);
 
+// The automatic lay's panel AutoFrm: its buttons set up the "Auto_"
+// commands; while it is open AutoLayOpen is 1, and its closing shows the
+// stock pictures' L labels again.
+void RegisterAutoPanel(Program& p);
+
 }  // namespace marker::shell

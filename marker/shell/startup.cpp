@@ -107,6 +107,7 @@ bool MarkerMain(Program& p) {
   RegisterScreenDialog(p);
   RegisterFabricPanel(p);
   RegisterCommandPanels(p);
+  RegisterAutoPanel(p);
   files::RegisterGarmentPanel(p);
   files::RegisterMarkerFilePanel(p);
   files::RegisterMarkerListWindows(p);

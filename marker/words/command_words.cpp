@@ -117,6 +117,15 @@ const WindowWords kWindows[] = {
       {"Frame1", 219},       {"StartLineGp", 220},  {"EndLineGp", 221},     {"DelLineGp", 222},
       {"GpShrinkWidth", 223}, {"GpShrinkLength", 224}}},
     {7, "AutoFrm", 240, {}, {}},
+    {7,
+     "AutoFrm",
+     240,
+     {"Frame0", "ReleaseRt", "Rever180", "ReverFix", "Rotation", "RotFix", "Frame1", "ReleaseCd", "LargeOnly", "NoLay",
+      "Rearrange", "Frame2", "StartRangeGp", "EndRangeGp", "ReleaseGp", "StartLay", "Optimal", "ContiLay"},
+     {{"Frame0", 241},       {"Rever180", 242},   {"ReverFix", 243},     {"Rotation", 244}, {"RotFix", 245},
+      {"ReleaseRt", 246},    {"Frame1", 247},     {"LargeOnly", 248},    {"NoLay", 249},    {"Rearrange", 250},
+      {"ReleaseCd", 251},    {"Frame2", 252},     {"StartRangeGp", 253}, {"EndRangeGp", 254}, {"ReleaseGp", 255},
+      {"StartLay", 256},     {"Optimal", 257},    {"ContiLay", 258}}},
     {8,
      "MeasureFrm",
      320,
@@ -219,6 +228,11 @@ void LoadMarkerCommandWords(Program& p, int16_t group, int16_t item) {
       p.steps.Prompt[1] = ReadMarkerWord(p, 136);
       p.steps.Prompt[2] = ReadMarkerWord(p, 137);
       if (p.shell.settings.LatticeOptions[0] != 0) p.steps.Prompt[3] = ReadMarkerWord(p, 138);
+      return;
+    }
+    if (group == 7 && item == 15) {
+      // The question before an extra pass of "Optimal", with its number.
+      p.steps.Prompt[1] = ReadMarkerWord(p, 296) + std::to_string(p.autoLay.OptimalPassCount) + ReadMarkerWord(p, 297);
       return;
     }
     for (const PromptRow& r : kPrompts) {

@@ -51,7 +51,6 @@ TEST_F(Engine, KeywordsAndStepCodesWithoutTheirRoutineRefuseNamingIt) {
       {"NocDepth", 0, "output::SetNcNotchSize"},
       {"MinSeg", 0, "output::SaveNcUndoFile"},
       {"HPGLAddText", 0, "exchange::MkExportHpglPieces"},
-      {"Auto_StartLay", 0, "placement::RunAutoMarkCommand"},
       {"TestCmd", 99, "step code 99"},
   };
   for (const auto& c : kCases) {

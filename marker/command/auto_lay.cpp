@@ -1,0 +1,800 @@
+// marker/command: the automatic lay (auto_lay.h).
+#include "marker/command/auto_lay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "marker/command/engine.h"
+#include "marker/placement/auto_pack.h"
+#include "marker/placement/placement.h"
+#include "marker/program.h"
+#include "marker/shell/hand_placing.h"
+#include "marker/shell/stock_panel.h"
+#include "marker/shell/toolbars.h"
+#include "marker/view/match.h"
+#include "marker/view/piece_drawing.h"
+#include "marker/view/redraw.h"
+#include "marker/view/views.h"
+#include "marker/words/messages.h"
+#include "marker/words/words.h"
+#include "platform/services.h"
+
+namespace marker::command {
+
+namespace {
+
+namespace ui = platform::ui;
+using placement::AutoLayState;
+using placement::AutoOutline;
+using placement::AutoPlace;
+using placement::AutoProfile;
+using placement::AutoRows;
+using placement::AutoWindow;
+
+constexpr int16_t kRangePickCode = 72;
+// The rows across the fabric of the lays tried: a greedy lay answers a
+// finer cut with another lay, not always a better one, so a lay tries each.
+constexpr int32_t kRowChoices[] = {256, 192, 320, 128, 384};
+constexpr size_t kPlainTrialPieces = 400;   // above this many pieces one cut only
+constexpr int32_t kSearchPlacements = 7200; // pieces laid by the order search of a pass
+constexpr int32_t kMaxSearchTrials = 150;
+constexpr int32_t kStartSearchPlacements = 1000;  // and of a plain lay
+constexpr int32_t kMaxStartSearchTrials = 20;
+constexpr float kEdgeShare = 1e-4f;    // pieces keep this share of the width off the edges
+constexpr int16_t kMaxOptimalPasses = 2;
+constexpr int16_t kMinGroup = 2, kMaxGroup = 128;
+
+struct Lay {
+  int16_t pass = 0;     // 0 a plain lay, 1 and 2 the extra passes of "Optimal"
+  bool fromStock = false;  // "Continue": what is laid stays
+};
+
+files::MarkerPiece& Piece(Program& p, int16_t k) { return p.pieces.Piece(k); }
+
+float Wrapped(float a) {
+  float w = std::fmod(a, 360.0f);
+  if (w < 0) w += 360;
+  return w == 360 ? 0 : w;
+}
+
+// Whether "Fix Direction" lets a piece turn by d degrees.
+bool TurnAllowed(const Program& p, float d) {
+  const float w = Wrapped(d);
+  if (w == 0) return true;
+  switch (p.shell.settings.FixDirection) {
+    case 360: return false;
+    case 180: return w == 180;
+    case 90: return std::fmod(w, 90.0f) == 0;
+    default: return true;
+  }
+}
+
+// The slot of stock picture v of the line shown, 0 when there is none.
+int16_t SlotOfPicture(Program& p, float v) {
+  files::MarkerPieceSet& m = p.pieces;
+  const int16_t c = m.CurrentStyleCode;
+  if (c < 1 || c > m.AssortLineCount || !std::isfinite(v)) return 0;
+  const int16_t picture = static_cast<int16_t>(std::lround(std::clamp(v, 0.0f, 400.0f)));
+  if (picture < 1 || picture > m.Line(c).LinePieceCount) return 0;
+  const int16_t slot = m.StockSlotOrder(picture, c);
+  return slot >= 1 && slot <= m.Line(c).LinePieceCount ? slot : picture;
+}
+
+void ClearRules(AutoLayState& a, bool turns, bool kinds) {
+  if (turns) {
+    std::fill(a.TurnMode.cells.begin(), a.TurnMode.cells.end(), int16_t{0});
+    std::fill(a.TurnAngle.cells.begin(), a.TurnAngle.cells.end(), 0.0f);
+  }
+  if (kinds) {
+    std::fill(a.NoLay.cells.begin(), a.NoLay.cells.end(), int16_t{0});
+    a.LargeOnly = 0;
+    a.ReArrange.clear();
+  }
+}
+
+// The rules fit the lines again: none set, the range picks dropped, and the
+// range groups that name a piece no longer there emptied.
+void Prepare(Program& p) {
+  AutoLayState& a = p.autoLay;
+  if (a.Prepared != 0) return;
+  ClearRules(a, true, true);
+  a.RangePickCount = 0;
+  PieceRangeGroups& r = p.ranges;
+  int16_t kept = 0;
+  for (int16_t g = 1; g <= std::min(r.Count, kMaxRangeGroups); ++g) {
+    const auto& group = r.Groups[static_cast<size_t>(g)];
+    bool valid = group[0] >= kMinGroup && group[0] <= kMaxGroup;
+    for (int16_t i = 1; valid && i <= group[0]; ++i)
+      valid = group[static_cast<size_t>(i)] >= 1 && group[static_cast<size_t>(i)] <= p.pieces.MarkerPieceCount;
+    if (valid) r.Groups[static_cast<size_t>(++kept)] = group;
+  }
+  for (int16_t g = static_cast<int16_t>(kept + 1); g <= std::min(r.Count, kMaxRangeGroups); ++g) r.Groups[static_cast<size_t>(g)].fill(0);
+  r.Count = kept;
+  a.Prepared = 1;
+}
+
+// A turn rule for stock picture step 2 of the line shown, or of every line
+// of its garment after a "Y" in step 1.
+void SetTurnRule(Program& p, int16_t mode) {
+  files::MarkerPieceSet& m = p.pieces;
+  const MarkerStepTable& s = p.steps;
+  const int16_t slot = SlotOfPicture(p, s.Value[2]);
+  const int16_t c = m.CurrentStyleCode;
+  if (slot == 0) {
+    words::MarkerMessage(p, 21);  // the value is out of range
+    return;
+  }
+  const float angle = mode == placement::kAutoTurnMayAngle || mode == placement::kAutoTurnFixAngle ? s.Value[3] : 180.0f;
+  if (!std::isfinite(angle)) {
+    words::MarkerMessage(p, 21);
+    return;
+  }
+  const bool all = !s.Text[1].empty() && (s.Text[1][0] == 'Y' || s.Text[1][0] == 'y');
+  for (int16_t j = 1; j <= std::min(m.AssortLineCount, files::kMaxAssortLines); ++j) {
+    const files::AssortLine& l = m.Line(j);
+    const bool same = j == c || (all && l.LineGarmentBase == m.Line(c).LineGarmentBase);
+    if (!same || slot > l.LinePieceCount) continue;
+    p.autoLay.TurnMode(slot, j) = mode;
+    p.autoLay.TurnAngle(slot, j) = Wrapped(angle);
+  }
+}
+
+void NoLay(Program& p) {
+  files::MarkerPieceSet& m = p.pieces;
+  const int16_t slot = SlotOfPicture(p, p.steps.Value[1]);
+  if (slot == 0) {
+    words::MarkerMessage(p, 21);
+    return;
+  }
+  for (int16_t j = 1; j <= std::min(m.AssortLineCount, files::kMaxAssortLines); ++j)
+    if (slot <= m.Line(j).LinePieceCount) p.autoLay.NoLay(slot, j) = 1;
+}
+
+void ReArrange(Program& p) {
+  const int16_t slot = SlotOfPicture(p, p.steps.Value[1]);
+  const float place = p.steps.Value[2];
+  if (slot == 0 || !std::isfinite(place) || place < 1 || place > files::kMaxKinds) {
+    words::MarkerMessage(p, 21);
+    return;
+  }
+  std::vector<std::pair<int16_t, int16_t>>& r = p.autoLay.ReArrange;
+  if (r.size() >= static_cast<size_t>(placement::kMaxReArrange)) r.erase(r.begin());
+  r.emplace_back(slot, static_cast<int16_t>(std::lround(place)));
+}
+
+void LargeOnly(Program& p) {
+  const float v = p.steps.Value[1];
+  if (!std::isfinite(v) || v < 0) {
+    words::MarkerMessage(p, 21);
+    return;
+  }
+  p.autoLay.LargeOnly = static_cast<int16_t>(std::min(std::lround(v), long{files::kMaxKinds}));
+}
+
+// "Start Range": the laid piece under the pick joins the picks, drawn
+// highlighted.
+void RangePick(Program& p) {
+  files::MarkerPieceSet& m = p.pieces;
+  MarkerStepTable& s = p.steps;
+  placement::MarkerSelection& sel = p.selection;
+  if (p.autoLay.RangePickCount == 0) sel.Count = 0;
+  s.MarkerPickPoint[0] = s.PickX[1], s.MarkerPickPoint[1] = s.PickY[1];
+  placement::PickMarkerPiece(p);
+  const int16_t k = m.CurrentMarkerPiece;
+  m.CurrentMarkerPiece = 0;
+  if (k < 1 || k > m.MarkerPieceCount || Piece(p, k).LaidFlag == 0) return;
+  for (int16_t i = 1; i <= sel.Count; ++i)
+    if (sel.Pieces[static_cast<size_t>(i)] == k) return;
+  if (sel.Count >= kMaxGroup) return;
+  sel.Pieces[static_cast<size_t>(++sel.Count)] = k;
+  p.autoLay.RangePickCount = sel.Count;
+  view::DrawMarkerPiece(p, k, -1);
+}
+
+// "End Range": the picks become one range group, as the group window's.
+void EndRange(Program& p) {
+  placement::MarkerSelection& sel = p.selection;
+  const int16_t picks = p.autoLay.RangePickCount;
+  if (picks < kMinGroup || picks > kMaxGroup || sel.Count != picks || p.ranges.Count >= kMaxRangeGroups) {
+    words::MarkerMessage(p, words::kMkMsgAutoRangeCount);
+  } else {
+    for (const MarkerKeywordRow& r : p.commandTables.keywords)
+      if (r.keyword == "EndRangeGp" && r.run) r.run(p);
+  }
+  placement::DrawSelection(p, 0);
+  p.autoLay.RangePickCount = 0;
+}
+
+void ReleaseGroups(Program& p) {
+  PieceRangeGroups& r = p.ranges;
+  for (int16_t g = 1; g <= std::min(r.Count, kMaxRangeGroups); ++g) r.Groups[static_cast<size_t>(g)].fill(0);
+  r.Count = 0;
+}
+
+// ---------------------------------------------------------------------------
+// The lay.
+
+// One piece's place.
+struct Spot {
+  float X = 0, Y = 0, Angle = 0;
+  int16_t Flags = 0, Laid = 0;
+};
+
+// A range group to lay as a block: its members and their places.
+struct Block {
+  std::vector<int16_t> members;
+  std::vector<Spot> spots;
+};
+
+// The placed outline of piece k as it lies now.
+AutoOutline OutlineOf(Program& p, int16_t k) {
+  const files::MarkerPiece& mp = Piece(p, k);
+  const files::PointStore& s = p.pieces.MarkerPointStore;
+  AutoOutline o;
+  o.X.reserve(static_cast<size_t>(std::max<int16_t>(mp.OutlineCount, 0)));
+  o.Y.reserve(o.X.capacity());
+  for (int32_t i = 0; i < mp.OutlineCount; ++i) {
+    const size_t at = files::PointStore::At(mp.FirstPoint + i);
+    o.X.push_back(s.PlacedX[at]);
+    o.Y.push_back(s.PlacedY[at]);
+  }
+  return o;
+}
+
+void PutAt(Program& p, int16_t k, const Spot& at) {
+  files::MarkerPiece& mp = Piece(p, k);
+  mp.PosX = at.X, mp.PosY = at.Y, mp.PieceAngle = at.Angle, mp.MirrorFlags = at.Flags;
+  placement::PlacePieceGeometry(p, k);
+}
+
+// The allowance piece k may overlap others by.
+float AllowanceOf(const Program& p, int16_t k) {
+  const PieceGapTable& g = p.gaps;
+  if (g.PieceGapSetting < 0 && g.Count > 0) return std::max(0.0f, g.Value[1]);
+  for (int16_t e = 1; e <= std::min(g.Count, kMaxPieceGaps); ++e)
+    if (g.Piece[static_cast<size_t>(e)] == k) return std::max(0.0f, g.Value[static_cast<size_t>(e)]);
+  return 0;
+}
+
+struct Fabric {
+  std::vector<AutoWindow> windows;
+  float edge = 0;      // the margin kept off each edge
+  float width = 0;
+  AutoRows rows;
+};
+
+Fabric FabricFor(Program& p, int32_t rowCount) {
+  const MarkerFabric& f = p.fabric;
+  Fabric fb;
+  fb.width = f.FabricWidth;
+  fb.edge = f.FabricWidth * kEdgeShare;
+  const float limit = f.MarkerLengthLimit > 0 ? f.MarkerLengthLimit : 1e30f;
+  float start = 0;
+  for (int16_t j = 1; j <= std::min(f.BedCount, kMaxBeds); ++j) {
+    const float len = f.BedLength[static_cast<size_t>(j)], wid = std::min(f.BedWidth[static_cast<size_t>(j)], f.FabricWidth);
+    if (len <= 0) break;
+    if (wid > 0) fb.windows.push_back({start + fb.edge, std::min(start + len, limit) - fb.edge, wid - fb.edge});
+    start += len;
+  }
+  if (f.BedCount == 0) fb.windows.push_back({fb.edge, limit - fb.edge, f.FabricWidth - fb.edge});
+  const float usable = f.FabricWidth - 2 * fb.edge;
+  placement::AutoRowsInit(fb.rows, fb.edge, f.FabricWidth - fb.edge, usable / static_cast<float>(rowCount));
+  return fb;
+}
+
+// Piece k lies on the fabric as a laid piece: reference point inside the
+// fabric, outline inside the frame and its window, no overlap with another.
+bool LiesWell(Program& p, const Fabric& fb, int16_t k) {
+  const files::MarkerPiece& mp = Piece(p, k);
+  if (mp.PosX <= 0 || mp.PosY <= 0 || mp.PosY >= fb.width) return false;
+  if (mp.PlacedXMin < 0 || mp.PlacedYMin < 0 || mp.PlacedYMax > fb.width) return false;
+  bool inWindow = false;
+  for (const AutoWindow& w : fb.windows)
+    inWindow = inWindow || (mp.PlacedXMin >= w.XStart - fb.edge && mp.PlacedXMax <= w.XEnd + fb.edge && mp.PlacedYMax <= w.YTop + fb.edge);
+  if (!inWindow) return false;
+  int16_t piece = k, mode = 0;
+  placement::FindPieceOverlaps(p, piece, mode);
+  return p.overlaps.Count == 0;
+}
+
+// The turns of piece k (line, slot) relative to its stock turn.
+std::vector<float> TurnsOf(const Program& p, int16_t line, int16_t slot, const Lay& lay) {
+  const AutoLayState& a = p.autoLay;
+  const int16_t mode = line >= 1 && slot >= 1 ? a.TurnMode(slot, line) : int16_t{0};
+  const float angle = line >= 1 && slot >= 1 ? a.TurnAngle(slot, line) : 0.0f;
+  std::vector<float> turns;
+  switch (mode) {
+    case placement::kAutoTurnMay180: turns = {0, 180}; break;
+    case placement::kAutoTurnFix180: turns = {180}; break;
+    case placement::kAutoTurnMayAngle: turns = {0, angle, -angle}; break;
+    case placement::kAutoTurnFixAngle: turns = {angle}; break;
+    default: turns = {0}; break;
+  }
+  if (lay.pass > 0) {
+    const size_t n = turns.size();
+    for (size_t i = 0; i < n; ++i) turns.push_back(turns[i] + 180);
+  }
+  std::vector<float> allowed;
+  for (float t : turns) {
+    const float w = Wrapped(t);
+    if (TurnAllowed(p, w) && std::find(allowed.begin(), allowed.end(), w) == allowed.end()) allowed.push_back(w);
+  }
+  if (allowed.empty()) allowed.push_back(0);
+  return allowed;
+}
+
+// Pushes piece k to contact at 0, 30 and 0 degrees; a push that leaves it
+// lying badly is taken back.
+void PushToContact(Program& p, const Fabric& fb, int16_t k) {
+  files::MarkerPiece& mp = Piece(p, k);
+  for (float a : {0.0f, 30.0f, 0.0f}) {
+    const Spot before{mp.PosX, mp.PosY, mp.PieceAngle, mp.MirrorFlags, mp.LaidFlag};
+    p.selection.Count = 1;
+    p.selection.Pieces[1] = k;
+    p.pieces.CurrentMarkerPiece = k;
+    mp.LaidFlag = 0;
+    p.bump.SlidFromTouch = 0;
+    placement::BumpPiece(p, a);
+    p.selection.Count = 0;
+    p.pieces.CurrentMarkerPiece = 0;
+    mp.LaidFlag = before.Laid;
+    // A push that did not move the piece leaves it as sound as it was.
+    if (mp.PosX == before.X && mp.PosY == before.Y) continue;
+    if (!LiesWell(p, fb, k)) PutAt(p, k, before);
+  }
+}
+
+// Takes piece k (of line, slot) out of stock at `at`.
+void TakeFromStock(Program& p, int16_t k, int16_t line, int16_t slot, const Spot& at) {
+  files::MarkerPieceSet& m = p.pieces;
+  PutAt(p, k, at);
+  int16_t& stock = m.SlotStock(slot, line);
+  if (stock > 0) --stock;
+  Piece(p, k).LaidFlag = line;
+}
+
+struct Candidate {
+  int16_t piece = 0, line = 0, slot = 0;
+  float area = 0, height = 0;
+};
+
+// Piece k's best place over its turns, from its stock turn `base`.
+bool BestPlace(Program& p, Fabric& fb, const Candidate& c, const Spot& base, const Lay& lay, Spot& best) {
+  files::MarkerPiece& mp = Piece(p, c.piece);
+  const float allowance = AllowanceOf(p, c.piece);
+  bool found = false;
+  float bestRight = 0, bestY = 0;
+  for (float turn : TurnsOf(p, c.line, c.slot, lay)) {
+    const Spot probe{0, 0, Wrapped(base.Angle + turn), base.Flags, 0};
+    PutAt(p, c.piece, probe);
+    const AutoProfile profile = placement::MakeAutoProfile({OutlineOf(p, c.piece)}, fb.rows.RowHeight, allowance);
+    AutoPlace place;
+    if (!placement::AutoFindPlace(fb.rows, profile, fb.windows, fb.edge, fb.edge, fb.width - fb.edge, place)) continue;
+    if (!found || place.RightX < bestRight || (place.RightX == bestRight && place.Y < bestY)) {
+      best = {place.X, place.Y, probe.Angle, probe.Flags, c.line};
+      bestRight = place.RightX, bestY = place.Y;
+      found = true;
+    }
+  }
+  mp.PosX = mp.PosY = 0;
+  return found;
+}
+
+// Lays piece c from stock; false when it fits nowhere (it stays in stock as
+// it was).
+bool LayPiece(Program& p, Fabric& fb, const Candidate& c, const Lay& lay, bool draw) {
+  files::MarkerPieceSet& m = p.pieces;
+  files::MarkerPiece& mp = Piece(p, c.piece);
+  const Spot stock{mp.PosX, mp.PosY, mp.PieceAngle, mp.MirrorFlags, mp.LaidFlag};
+  // A piece taken from stock lies as its match says, as by hand.
+  m.CurrentMarkerPiece = c.piece;
+  placement::DecodePieceNumber(p, c.piece);
+  view::TakeMatchTurn(p);
+  m.CurrentMarkerPiece = 0;
+  const Spot base{0, 0, mp.PieceAngle, mp.MirrorFlags, 0};
+  Spot at;
+  if (!BestPlace(p, fb, c, base, lay, at)) {
+    PutAt(p, c.piece, stock);
+    return false;
+  }
+  TakeFromStock(p, c.piece, c.line, c.slot, at);
+  if (p.match.GroupCount > 0) {
+    float x = at.X, y = at.Y;
+    m.CurrentMarkerPiece = c.piece;
+    view::ApplyMatchAfterDrop(p, x, y);
+    m.CurrentMarkerPiece = 0;
+    if (x != at.X || y != at.Y) {
+      PutAt(p, c.piece, {x, y, mp.PieceAngle, mp.MirrorFlags, mp.LaidFlag});
+      if (!LiesWell(p, fb, c.piece)) PutAt(p, c.piece, at);
+    }
+  }
+  PushToContact(p, fb, c.piece);
+  placement::AutoRowsOccupy(fb.rows, OutlineOf(p, c.piece), AllowanceOf(p, c.piece));
+  if (draw) view::DrawMarkerPiece(p, c.piece, 1);
+  return true;
+}
+
+// Lays block b from stock as one piece; false when it fits nowhere.
+bool LayBlock(Program& p, Fabric& fb, const Block& b) {
+  files::MarkerPieceSet& m = p.pieces;
+  std::vector<AutoOutline> outlines;
+  const Spot ref = b.spots.front();
+  for (size_t i = 0; i < b.members.size(); ++i) {
+    Spot rel = b.spots[i];
+    rel.X -= ref.X, rel.Y -= ref.Y;
+    PutAt(p, b.members[i], rel);
+    outlines.push_back(OutlineOf(p, b.members[i]));
+  }
+  const AutoProfile profile = placement::MakeAutoProfile(outlines, fb.rows.RowHeight);
+  AutoPlace place;
+  // Every member's reference point must stay inside the fabric.
+  float refXMin = fb.edge, refYMin = fb.edge, refYMax = fb.width - fb.edge;
+  for (const Spot& s : b.spots) {
+    refXMin = std::max(refXMin, fb.edge - (s.X - ref.X));
+    refYMin = std::max(refYMin, fb.edge - (s.Y - ref.Y));
+    refYMax = std::min(refYMax, fb.width - fb.edge - (s.Y - ref.Y));
+  }
+  const bool fits = placement::AutoFindPlace(fb.rows, profile, fb.windows, refXMin, refYMin, refYMax, place);
+  for (size_t i = 0; i < b.members.size(); ++i) {
+    const int16_t k = b.members[i];
+    if (!fits) {
+      PutAt(p, k, {});
+      continue;
+    }
+    Spot at = b.spots[i];
+    at.X += place.X - ref.X, at.Y += place.Y - ref.Y;
+    m.CurrentMarkerPiece = k;
+    placement::DecodePieceNumber(p, k);
+    const int16_t line = m.CurrentPieceLine, slot = m.CurrentPieceSlot;
+    m.CurrentMarkerPiece = 0;
+    TakeFromStock(p, k, line, slot, at);
+    placement::AutoRowsOccupy(fb.rows, OutlineOf(p, k));
+    view::DrawMarkerPiece(p, k, 1);
+  }
+  return fits;
+}
+
+// The laid members of each range group with their places.
+std::vector<Block> LaidBlocks(Program& p) {
+  std::vector<Block> blocks;
+  const PieceRangeGroups& r = p.ranges;
+  for (int16_t g = 1; g <= std::min(r.Count, kMaxRangeGroups); ++g) {
+    const auto& group = r.Groups[static_cast<size_t>(g)];
+    Block b;
+    bool laid = group[0] >= kMinGroup;
+    for (int16_t i = 1; laid && i <= std::min(group[0], kMaxGroup); ++i) {
+      const int16_t k = group[static_cast<size_t>(i)];
+      laid = k >= 1 && k <= p.pieces.MarkerPieceCount && Piece(p, k).LaidFlag != 0 &&
+             std::find(b.members.begin(), b.members.end(), k) == b.members.end();
+      if (!laid) break;
+      const files::MarkerPiece& mp = Piece(p, k);
+      b.members.push_back(k);
+      b.spots.push_back({mp.PosX, mp.PosY, mp.PieceAngle, mp.MirrorFlags, mp.LaidFlag});
+    }
+    bool shared = false;
+    for (const Block& other : blocks)
+      for (int16_t k : b.members) shared = shared || std::find(other.members.begin(), other.members.end(), k) != other.members.end();
+    if (laid && !shared) blocks.push_back(std::move(b));
+  }
+  return blocks;
+}
+
+// The pieces in stock that the rules let lay, in their order.
+std::vector<Candidate> StockToLay(Program& p, const std::vector<Block>& blocks, const Lay& lay) {
+  files::MarkerPieceSet& m = p.pieces;
+  const AutoLayState& a = p.autoLay;
+  std::vector<Candidate> list;
+  for (int16_t k = 1; k <= m.MarkerPieceCount; ++k) {
+    const files::MarkerPiece& mp = Piece(p, k);
+    if (mp.LaidFlag != 0 || mp.OutlineCount < 3) continue;
+    bool inBlock = false;
+    for (const Block& b : blocks) inBlock = inBlock || std::find(b.members.begin(), b.members.end(), k) != b.members.end();
+    if (inBlock) continue;
+    placement::DecodePieceNumber(p, k);
+    const int16_t line = m.CurrentPieceLine, slot = m.CurrentPieceSlot;
+    if (line < 1 || slot < 1 || a.NoLay(slot, line) != 0) continue;
+    // A broken outline sorts last (and will fit nowhere).
+    const float area = std::isfinite(mp.PieceArea) ? mp.PieceArea : -1, height = mp.YMax - mp.YMin;
+    list.push_back({k, line, slot, area, std::isfinite(height) ? height : -1});
+  }
+  // "Large Only": the kinds of each line ranked by area, equal areas by slot.
+  if (a.LargeOnly > 0) {
+    std::vector<Candidate> kept;
+    for (const Candidate& c : list) {
+      int16_t rank = 1;
+      const files::AssortLine& l = m.Line(c.line);
+      const int32_t first = [&] {
+        int32_t base = 0;
+        for (int16_t j = 1; j < c.line; ++j) base += int32_t{m.Line(j).LinePieceCount} * m.Line(j).LineGarmentCount;
+        return base;
+      }();
+      for (int16_t s = 1; s <= l.LinePieceCount; ++s) {
+        const float other = Piece(p, static_cast<int16_t>(first + s)).PieceArea;
+        if (s != c.slot && (other > c.area || (other == c.area && s < c.slot))) ++rank;
+      }
+      if (rank <= a.LargeOnly) kept.push_back(c);
+    }
+    list = std::move(kept);
+  }
+  const bool byHeight = lay.pass == 2;
+  std::stable_sort(list.begin(), list.end(), [&](const Candidate& x, const Candidate& y) {
+    const float kx = byHeight ? x.height : x.area, ky = byHeight ? y.height : y.area;
+    return kx > ky;
+  });
+  // "ReArrange": the pieces of a kind take the place named among the kinds,
+  // the kinds counted in the order they come.
+  for (const auto& [slot, place] : a.ReArrange) {
+    std::vector<Candidate> moved, rest;
+    for (const Candidate& c : list) (c.slot == slot ? moved : rest).push_back(c);
+    if (moved.empty()) continue;
+    std::vector<int16_t> kinds;
+    size_t at = rest.size();
+    for (size_t i = 0; i < rest.size(); ++i) {
+      if (std::find(kinds.begin(), kinds.end(), rest[i].slot) != kinds.end()) continue;
+      kinds.push_back(rest[i].slot);
+      if (static_cast<int16_t>(kinds.size()) == place) {
+        at = i;
+        break;
+      }
+    }
+    rest.insert(rest.begin() + static_cast<std::ptrdiff_t>(at), moved.begin(), moved.end());
+    list = std::move(rest);
+  }
+  return list;
+}
+
+// The places of every piece and the stock counts, to keep the better lay.
+struct Snapshot {
+  int16_t pieces = 0;
+  std::vector<Spot> spots;
+  std::vector<int16_t> stock;
+  float length = 0;
+  int32_t laid = 0;
+  int32_t left = 0;  // pieces the lay tried and left in stock
+};
+
+Snapshot Take(Program& p) {
+  Snapshot s;
+  files::MarkerPieceSet& m = p.pieces;
+  s.pieces = m.MarkerPieceCount;
+  for (int16_t k = 1; k <= m.MarkerPieceCount; ++k) {
+    const files::MarkerPiece& mp = Piece(p, k);
+    s.spots.push_back({mp.PosX, mp.PosY, mp.PieceAngle, mp.MirrorFlags, mp.LaidFlag});
+    s.laid += mp.LaidFlag != 0 ? 1 : 0;
+  }
+  s.stock = m.SlotStock.cells;
+  placement::UpdateMarkerLength(p);
+  s.length = p.fabric.UsedLength;
+  return s;
+}
+
+void Restore(Program& p, const Snapshot& s) {
+  files::MarkerPieceSet& m = p.pieces;
+  if (s.pieces != m.MarkerPieceCount) return;
+  for (int16_t k = 1; k <= m.MarkerPieceCount; ++k) {
+    const Spot& at = s.spots[static_cast<size_t>(k - 1)];
+    PutAt(p, k, at);
+    Piece(p, k).LaidFlag = at.Laid;
+  }
+  m.SlotStock.cells = s.stock;
+}
+
+// The end of every lay: no undo, the marker changed, the stock and the
+// length shown again.
+void FinishLay(Program& p, int32_t left) {
+  placement::EmptyUndoRing(p);
+  p.pieces.MarkerModified = 1;
+  p.pieces.CurrentMarkerPiece = 0;
+  p.selection.Count = 0;
+  int16_t all = 0;
+  shell::DrawStockPieces(p, all);
+  shell::UpdateStockCountLabels(p);
+  shell::RefreshMarkerToolbars(p);
+  if (p.shell.FormLoadingFlag == 0) {
+    view::ClearMarkerViews(p);
+    view::RedrawMarker(p);
+  }
+  placement::UpdateMarkerLength(p);
+  if (left > 0) words::MarkerMessage(p, words::kMkMsgAutoInStock, std::to_string(left));
+}
+
+// One lay of `list` after the blocks, from what lies on the fabric now;
+// the count of pieces it left in stock. Stops after the piece in hand when
+// the command `keyword` ended meanwhile.
+int32_t LayOnce(Program& p, const std::vector<Block>& blocks, const std::vector<Candidate>& list, int32_t rows,
+                const Lay& lay, const std::string& keyword, bool draw, bool& stopped) {
+  files::MarkerPieceSet& m = p.pieces;
+  Fabric fb = FabricFor(p, rows);
+  for (int16_t k = 1; k <= m.MarkerPieceCount; ++k)
+    if (Piece(p, k).LaidFlag != 0) placement::AutoRowsOccupy(fb.rows, OutlineOf(p, k), AllowanceOf(p, k));
+  int32_t left = 0;
+  auto events = [&] {
+    if (p.os) ui::DoEvents(p.os->windows);
+    stopped = p.steps.MarkerCommandKeyword != keyword;
+    return !stopped;
+  };
+  for (const Block& b : blocks) {
+    if (!LayBlock(p, fb, b)) left += static_cast<int32_t>(b.members.size());
+    if (!events()) return left;
+  }
+  for (const Candidate& c : list) {
+    if (!LayPiece(p, fb, c, lay, draw)) ++left;
+    if (!events()) return left;
+  }
+  return left;
+}
+
+// A fixed sequence of pseudo-random numbers: the same marker gets the same lay.
+struct Sequence {
+  uint32_t state = 0x2545F491u;
+  uint32_t Next(uint32_t below) {
+    state = state * 1664525u + 1013904223u;
+    return below == 0 ? 0 : (state >> 8) % below;
+  }
+};
+
+// A lay: the pieces to lay are laid with each cut of the rows, then in
+// orders searched from the lay's own (a piece moved to an earlier place is
+// kept when the lay gets no longer), a few for a plain lay, more in an extra
+// pass of "Optimal"; the lay with the most pieces laid, then the shortest,
+// stays. The count of pieces
+// it left in stock.
+int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
+  MarkerStepTable& s = p.steps;
+  const std::string keyword = s.MarkerCommandKeyword;
+  stopped = false;
+  std::vector<Block> blocks;
+  if (!lay.fromStock) {
+    blocks = LaidBlocks(p);
+    // The release ends the running command; the lay goes on as it.
+    const MarkerStepTable steps = s;
+    shell::ReleaseAllPieces(p);
+    s = steps;
+  }
+  view::ResetMarkerFrame(p);
+  const Snapshot start = Take(p);
+  const std::vector<Candidate> list = StockToLay(p, blocks, lay);
+  size_t pieces = list.size();
+  for (const Block& b : blocks) pieces += b.members.size();
+  Snapshot best;
+  bool have = false;
+  auto better = [](const Snapshot& a, const Snapshot& b) {
+    return a.laid > b.laid || (a.laid == b.laid && a.length < b.length);
+  };
+  // The plain lays are drawn piece by piece; the searched orders are not.
+  auto attempt = [&](int32_t rows, const std::vector<Candidate>& order, bool draw) {
+    Restore(p, start);
+    const int32_t left = LayOnce(p, blocks, order, rows, lay, keyword, draw, stopped);
+    Snapshot got = Take(p);
+    got.left = left;
+    if (stopped) return false;
+    const bool improved = !have || better(got, best);
+    if (improved) best = std::move(got), have = true;
+    return improved;
+  };
+  const size_t plain = pieces <= kPlainTrialPieces ? std::size(kRowChoices) : 1;
+  for (size_t i = 0; i < plain && !stopped; ++i) attempt(kRowChoices[i], list, true);
+  if (!list.empty() && !stopped) {
+    const int32_t placements = lay.pass > 0 ? kSearchPlacements : kStartSearchPlacements;
+    const int32_t most = lay.pass > 0 ? kMaxSearchTrials : kMaxStartSearchTrials;
+    const int32_t trials = std::min<int32_t>(most, placements / static_cast<int32_t>(std::max<size_t>(pieces, 1)));
+    std::vector<Candidate> order = list;
+    Sequence random;
+    for (int32_t t = 0; t < trials && !stopped; ++t) {
+      std::vector<Candidate> tried = order;
+      const size_t from = random.Next(static_cast<uint32_t>(tried.size()));
+      const size_t to = random.Next(static_cast<uint32_t>(from + 1));
+      const Candidate moved = tried[from];
+      tried.erase(tried.begin() + static_cast<std::ptrdiff_t>(from));
+      tried.insert(tried.begin() + static_cast<std::ptrdiff_t>(to), moved);
+      if (attempt(kRowChoices[static_cast<size_t>(t) % 3], tried, false)) order = std::move(tried);
+    }
+  }
+  if (stopped && !have) return static_cast<int32_t>(std::count_if(list.begin(), list.end(), [&](const Candidate& c) { return Piece(p, c.piece).LaidFlag == 0; }));
+  Restore(p, best);
+  return best.left;
+}
+
+bool CanLay(Program& p) {
+  const MarkerFabric& f = p.fabric;
+  if (std::isfinite(f.FabricWidth) && f.FabricWidth > 0 && std::isfinite(f.MarkerLengthLimit) && p.pieces.MarkerPieceCount > 0)
+    return true;
+  words::MarkerMessage(p, words::kMkMsgAutoNothing);
+  return false;
+}
+
+void StartLay(Program& p, bool fromStock) {
+  if (!CanLay(p)) return;
+  bool stopped = false;
+  const int32_t left = RunLay(p, {0, fromStock}, stopped);
+  FinishLay(p, left);
+}
+
+// "Optimal": the first run lays and asks for pass 1; a "Y" to the question
+// of a pass runs it and asks for the next, up to two; "N" ends.
+void Optimal(Program& p) {
+  MarkerStepTable& s = p.steps;
+  AutoLayState& a = p.autoLay;
+  const std::string keyword = s.MarkerCommandKeyword;
+  bool stopped = false;
+  int32_t left = 0;
+  if (s.StepCount < 1) {
+    if (!CanLay(p)) return;
+    a.OptimalPassCount = 0;
+    left = RunLay(p, {}, stopped);
+  } else {
+    const std::string& answer = s.Text[1];
+    if (answer.empty() || (answer[0] != 'Y' && answer[0] != 'y')) {
+      s.RepeatStep = 0;
+      return;
+    }
+    Snapshot before = Take(p);
+    before.left = a.PiecesLeft;
+    left = RunLay(p, {a.OptimalPassCount, false}, stopped);
+    const Snapshot after = Take(p);
+    if (!stopped && (after.laid < before.laid || (after.laid == before.laid && after.length >= before.length))) {
+      // The pass is no better: the lay before it stays, and so does its
+      // count of pieces left.
+      Restore(p, before);
+      left = before.left;
+    }
+  }
+  a.PiecesLeft = left;
+  FinishLay(p, left);
+  if (stopped || a.OptimalPassCount >= kMaxOptimalPasses) {
+    s.RepeatStep = 0;
+    if (s.StepCount >= 1) EndMarkerCommand(p);
+    return;
+  }
+  // The question of the next pass.
+  ++a.OptimalPassCount;
+  s.MarkerCommandKeyword = keyword;
+  s.StepCount = 1;
+  s.Kind[1] = kStepAnswer;
+  s.Text[1].clear();
+  s.RepeatStep = 1;
+  words::LoadMarkerCommandWords(p, 7, 15);
+  StartMarkerStep(p);
+}
+
+struct AutoRow {
+  const char* keyword;
+  void (*run)(Program& p);
+};
+const AutoRow kAutoRows[] = {
+    {"Auto_ReleaseRt", [](Program& p) { ClearRules(p.autoLay, true, false); }},
+    {"Auto_Rever180", [](Program& p) { SetTurnRule(p, placement::kAutoTurnMay180); }},
+    {"Auto_ReverFix", [](Program& p) { SetTurnRule(p, placement::kAutoTurnFix180); }},
+    {"Auto_Rotation", [](Program& p) { SetTurnRule(p, placement::kAutoTurnMayAngle); }},
+    {"Auto_RotFix", [](Program& p) { SetTurnRule(p, placement::kAutoTurnFixAngle); }},
+    {"Auto_ReleaseCd", [](Program& p) { ClearRules(p.autoLay, false, true); }},
+    {"Auto_LargeOnly", LargeOnly},
+    {"Auto_NoLay", NoLay},
+    {"Auto_ReArrange", ReArrange},
+    {"Auto_StartRangeGp", RangePick},
+    {"Auto_EndRangeGp", EndRange},
+    {"Auto_ReleaseGp", ReleaseGroups},
+    {"Auto_StartLay", [](Program& p) { StartLay(p, false); }},
+    {"Auto_Optimal", Optimal},
+    {"Auto_ContiLay", [](Program& p) { StartLay(p, true); }},
+};
+
+}  // namespace
+
+void RunAutoMarkCommand(Program& p) {
+  Prepare(p);
+  const std::string& keyword = p.steps.MarkerCommandKeyword;
+  for (const AutoRow& r : kAutoRows)
+    if (keyword == r.keyword) return r.run(p);
+}
+
+void RegisterAutoLay(Program& p) {
+  p.commandTables.autoLay = RunAutoMarkCommand;
+  // The pick itself is the executor's: the step only waits for the click.
+  SetMarkerStepCode(p, kRangePickCode, [](Program&, int16_t) {});
+}
+
+}  // namespace marker::command

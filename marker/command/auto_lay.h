@@ -1,0 +1,56 @@
+// marker/command: the automatic lay, the commands of the window AutoFrm.
+//
+// What it tries. Each piece to lay is tried in every turn its rules allow
+// (its stock turn, and the rules' 180 degrees or +a / -a; a turn the "Fix
+// Direction" setting refuses is never made). For each turn the rows of
+// marker/placement/auto_pack.h find the place with the smallest rightmost x,
+// then the lowest y, over every height of the fabric (or of each bed), holes
+// behind the front included; the best turn wins by the same measure. The
+// piece is then pushed to contact (BumpPiece at 0, 30, then 0 degrees); a
+// push that would leave it overlapping a piece or the fabric is taken back.
+// Matching moves the place as a hand drop does, kept only where the matched
+// place overlaps nothing. A piece that fits nowhere within the length limit
+// (and its beds) stays in stock.
+//
+// In what order. First the range groups, each one block whose members keep
+// their places relative to each other; then the pieces in stock by
+// descending area (equal areas by piece number), each "ReArrange" moving the
+// pieces of its kind to the place it names among the kinds. "Large Only" and
+// "No Laying" leave kinds out.
+//
+// What it keeps. A lay is tried with five cuts of the rows and then in a
+// few laying orders searched from its own (a piece moved to an earlier
+// place); the try with the most pieces laid, then the shortest, is kept.
+// "Start Lay" first returns every laid piece to stock (the rules stay) and
+// lays them all; "Continue" lays only what is in stock and moves nothing
+// laid. "Optimal" lays as "Start Lay", then asks before each of at most two
+// extra passes: a pass lays again with every kind also turned 180 degrees
+// where allowed, the second taking the pieces by descending height, and
+// searches many more orders; the pass is kept only when it is better. A
+// lay writes no undo step and empties the undo ring; it marks the marker
+// changed, updates the length and tells how many pieces stay in stock.
+// Window events run between pieces: a command ended meanwhile (CmmdToolbar
+// 27) stops the lay after the piece in hand, keeping what is laid.
+#pragma once
+
+namespace marker {
+struct Program;
+}
+
+namespace marker::command {
+
+// The command of MarkerCommandKeyword with the step values: the rule
+// commands ("Auto_Rever180", "Auto_ReverFix", "Auto_Rotation",
+// "Auto_RotFix", "Auto_ReleaseRt", "Auto_LargeOnly", "Auto_NoLay",
+// "Auto_ReArrange", "Auto_ReleaseCd"), the range groups ("Auto_StartRangeGp",
+// "Auto_EndRangeGp", "Auto_ReleaseGp") and the lays ("Auto_StartLay",
+// "Auto_Optimal", "Auto_ContiLay"). Before any of them the rules are
+// prepared when they are not (after a reset of the assortment); any other
+// keyword, the empty one included, only prepares.
+void RunAutoMarkCommand(Program& p);
+
+// The engine's row of every "Auto_" keyword and the piece pick of "Start
+// Range" (step code 72).
+void RegisterAutoLay(Program& p);
+
+}  // namespace marker::command

@@ -1,0 +1,423 @@
+// The automatic lay: what each rule changes, and what every lay keeps: no
+// overlaps, every piece inside the frame, "Continue" moving nothing laid,
+// "Optimal" never longer than "Start Lay", one result for one input, and a
+// laid marker that survives its file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "geometry/tools_implementation.h"
+#include "marker/command/assortment.h"
+#include "marker/command/auto_lay.h"
+#include "marker/files/assort_flags.h"
+#include "marker/files/garments.h"
+#include "marker/files/marker_file.h"
+#include "marker/files/piece_set.h"
+#include "marker/placement/placement.h"
+#include "marker/program.h"
+#include "marker/shell/hand_placing.h"
+#include "marker/command/tests/command_fixture.h"
+
+namespace {
+
+using namespace commandtest;
+namespace files = marker::files;
+namespace placement = marker::placement;
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(PROTAMSU_FIXTURE_DIR) + "/garments/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct AutoLay : CommandFixture {
+  vorlix::ToolsImplementation tools;
+
+  // The shirt garments in sizes M and L, `garments` of each, on a fabric 30
+  // wide; the stock shows line 1.
+  void Load(int16_t garments = 2) {
+    InstallWords('e');
+    p.tools = &tools;
+    for (const char* f : {"Shirt.Gar", "ShirtM.Gam", "ShirtL.Gam"}) Put(std::string("Gar/") + f, Fixture(f));
+    t.windows.ExpectFile("C:\\ProTamsu\\Gar\\Shirt.Gar");
+    files::LoadGarmentsIntoMarker(p);
+    p.pieces.Code(1).CodeAssortCount = garments;
+    p.pieces.Code(2).CodeAssortCount = garments;
+    ASSERT_TRUE(RunAssortment(p));
+    p.pieces.CurrentStyleCode = 1;
+    p.fabric.FabricWidth = 30;
+    p.fabric.MarkerLengthLimit = 16000;  // 160 m in cm, as Vudo sets it
+    marker::view::ResetMarkerFrame(p);
+    messages.shown.clear();
+  }
+
+  // A command of the window: its keyword and typed steps, run as the
+  // engine runs it after the last step.
+  void Run(const std::string& keyword, std::vector<std::string> typed = {}) {
+    MarkerStepTable& s = p.steps;
+    s.MarkerCommandKeyword = keyword;
+    for (size_t k = 0; k < typed.size(); ++k) {
+      s.Text[k + 1] = typed[k];
+      s.Value[k + 1] = static_cast<float>(std::atof(typed[k].c_str()));
+    }
+    RunAutoMarkCommand(p);
+    s.MarkerCommandKeyword.clear();
+  }
+
+  int Laid() {
+    int n = 0;
+    for (int16_t k = 1; k <= p.pieces.MarkerPieceCount; ++k) n += p.pieces.Piece(k).LaidFlag != 0 ? 1 : 0;
+    return n;
+  }
+
+  // Every laid piece inside the fabric and no pair overlapping.
+  void ExpectSound() {
+    int16_t all = 0, mode = 0;
+    placement::FindPieceOverlaps(p, all, mode);
+    EXPECT_EQ(p.overlaps.Count, 0);
+    for (int16_t k = 1; k <= p.pieces.MarkerPieceCount; ++k) {
+      const files::MarkerPiece& mp = p.pieces.Piece(k);
+      if (mp.LaidFlag == 0) continue;
+      EXPECT_GE(mp.PlacedYMin, 0) << k;
+      EXPECT_LE(mp.PlacedYMax, p.fabric.FabricWidth) << k;
+      EXPECT_GE(mp.PlacedXMin, 0) << k;
+      EXPECT_GT(mp.PosX, 0) << k;
+      EXPECT_GT(mp.PosY, 0) << k;
+      EXPECT_LT(mp.PosY, p.fabric.FabricWidth) << k;
+    }
+  }
+};
+
+TEST_F(AutoLay, StartLayLaysEveryPieceSoundlyWithoutUndo) {
+  Load();
+  const int16_t total = p.pieces.MarkerPieceCount;
+  ASSERT_EQ(total, 32);
+  p.pieces.MarkerModified = 0;
+  p.placing.Undo.StepsBack = 3;
+  Run("Auto_StartLay");
+  EXPECT_EQ(Laid(), total);
+  ExpectSound();
+  EXPECT_EQ(p.pieces.MarkerModified, 1);
+  EXPECT_EQ(p.placing.Undo.StepsBack, 0);
+  EXPECT_EQ(p.placing.Undo.UndoPosition, 0);
+  EXPECT_GT(p.fabric.Efficiency, 60);
+  EXPECT_TRUE(messages.shown.empty());
+  for (int16_t s = 1; s <= p.pieces.Line(1).LinePieceCount; ++s) EXPECT_EQ(p.pieces.SlotStock(s, 1), 0) << s;
+  // The same input lays the same marker.
+  const std::string first = run->Dump();
+  Run("Auto_StartLay");
+  EXPECT_TRUE(run->Dump() == first);
+}
+
+// The pieces of slot `slot` of each line: their angles, and whether laid.
+struct SlotState {
+  std::vector<float> angles;
+  int laid = 0, pieces = 0;
+};
+std::map<std::pair<int, int>, SlotState> Slots(marker::Program& p) {
+  std::map<std::pair<int, int>, SlotState> out;
+  for (int16_t k = 1; k <= p.pieces.MarkerPieceCount; ++k) {
+    placement::DecodePieceNumber(p, k);
+    SlotState& st = out[{p.pieces.CurrentPieceLine, p.pieces.CurrentPieceSlot}];
+    const files::MarkerPiece& mp = p.pieces.Piece(k);
+    ++st.pieces;
+    if (mp.LaidFlag == 0) continue;
+    ++st.laid;
+    st.angles.push_back(mp.PieceAngle);
+  }
+  return out;
+}
+
+TEST_F(AutoLay, EachRuleChangesTheLayAsItSays) {
+  Load(1);
+  // Slots of a shirt: 1, 2 fronts (area 40 in M), 3 to 6 backs (48), 7, 8
+  // sleeves (9); stock picture n shows slot n.
+  const struct {
+    const char* name;
+    int16_t fix;  // "Fix Direction"
+    std::vector<std::pair<const char*, std::vector<std::string>>> commands;
+    // per (line, slot) the angles allowed to laid pieces, and whether laid
+    std::map<std::pair<int, int>, std::vector<float>> angles;
+    std::vector<std::pair<int, int>> inStock;
+  } kCases[] = {
+      {"no rule: every piece at its stock turn", 0, {}, {{{1, 1}, {0}}, {{2, 7}, {0}}}, {}},
+      {"Revers(Fix) on line 1 only", 0, {{"Auto_ReverFix", {"N", "1"}}}, {{{1, 1}, {180}}, {{2, 1}, {0}}}, {}},
+      {"Revers(Fix) for every size", 0, {{"Auto_ReverFix", {"Y", "1"}}}, {{{1, 1}, {180}}, {{2, 1}, {180}}}, {}},
+      {"Revers(180) may turn", 0, {{"Auto_Rever180", {"Y", "3"}}}, {{{1, 3}, {0, 180}}, {{1, 1}, {0}}}, {}},
+      {"Rotation at +a and -a", 0, {{"Auto_Rotation", {"N", "7", "90"}}}, {{{1, 7}, {0, 90, 270}}, {{2, 7}, {0}}}, {}},
+      {"Rot.(Fix) always at +a", 0, {{"Auto_RotFix", {"Y", "7", "90"}}}, {{{1, 7}, {90}}, {{2, 7}, {90}}}, {}},
+      {"Fix 180 refuses a quarter turn", 180, {{"Auto_RotFix", {"Y", "7", "90"}}}, {{{1, 7}, {0}}}, {}},
+      {"Fix 180 keeps a half turn", 180, {{"Auto_ReverFix", {"Y", "7"}}}, {{{1, 7}, {180}}}, {}},
+      {"Fix All refuses every turn", 360, {{"Auto_ReverFix", {"Y", "1"}}}, {{{1, 1}, {0}}}, {}},
+      {"Release clears the turns", 0, {{"Auto_ReverFix", {"Y", "1"}}, {"Auto_ReleaseRt", {}}}, {{{1, 1}, {0}}}, {}},
+      {"No Laying keeps a kind in stock", 0, {{"Auto_NoLay", {"7"}}, {"Auto_NoLay", {"8"}}}, {}, {{1, 7}, {1, 8}, {2, 7}, {2, 8}}},
+      // In L the fronts are as large as the backs: equal areas go by slot.
+      {"Large Only lays the largest kinds", 0, {{"Auto_LargeOnly", {"4"}}}, {}, {{1, 1}, {1, 2}, {1, 7}, {1, 8}, {2, 5}, {2, 6}, {2, 7}, {2, 8}}},
+      {"Release clears the kind rules", 0, {{"Auto_NoLay", {"7"}}, {"Auto_ReleaseCd", {}}}, {}, {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    p.shell.settings.FixDirection = c.fix;
+    Run("Auto_ReleaseRt");
+    Run("Auto_ReleaseCd");
+    for (const auto& [keyword, typed] : c.commands) Run(keyword, typed);
+    Run("Auto_StartLay");
+    ExpectSound();
+    const auto slots = Slots(p);
+    for (const auto& [at, want] : c.angles)
+      for (float a : slots.at(at).angles)
+        EXPECT_NE(std::find(want.begin(), want.end(), a), want.end()) << "line " << at.first << " slot " << at.second << " angle " << a;
+    for (const auto& [at, st] : slots) {
+      const bool stays = std::find(c.inStock.begin(), c.inStock.end(), at) != c.inStock.end();
+      EXPECT_EQ(st.laid, stays ? 0 : st.pieces) << "line " << at.first << " slot " << at.second;
+    }
+    // Pieces a rule leaves out are no misfit: no notice.
+    EXPECT_TRUE(messages.shown.empty());
+    messages.shown.clear();
+  }
+}
+
+TEST_F(AutoLay, ReArrangeLaysAKindFirst) {
+  Load(1);
+  // Room for one column of backs: by area the backs come first and the
+  // sleeves of slot 7 find no room; moved to the first place they all lie.
+  p.fabric.MarkerLengthLimit = 8.5f;
+  auto sleevesLaid = [&] { return Slots(p)[{1, 7}].laid + Slots(p)[{2, 7}].laid; };
+  Run("Auto_StartLay");
+  EXPECT_LT(sleevesLaid(), 2);
+  Run("Auto_ReArrange", {"7", "1"});
+  Run("Auto_StartLay");
+  EXPECT_EQ(sleevesLaid(), 2);
+  ExpectSound();
+}
+
+TEST_F(AutoLay, ContinueLaysOnlyTheStockAndMovesNothingLaid) {
+  Load();
+  Run("Auto_NoLay", {"3"});
+  Run("Auto_NoLay", {"4"});
+  Run("Auto_StartLay");
+  std::map<int16_t, std::vector<float>> before;
+  for (int16_t k = 1; k <= p.pieces.MarkerPieceCount; ++k) {
+    const files::MarkerPiece& mp = p.pieces.Piece(k);
+    if (mp.LaidFlag != 0) before[k] = {mp.PosX, mp.PosY, mp.PieceAngle};
+  }
+  ASSERT_EQ(before.size(), 24u);
+  Run("Auto_ReleaseCd");
+  Run("Auto_ContiLay");
+  EXPECT_EQ(Laid(), p.pieces.MarkerPieceCount);
+  for (const auto& [k, at] : before) {
+    const files::MarkerPiece& mp = p.pieces.Piece(k);
+    EXPECT_EQ((std::vector<float>{mp.PosX, mp.PosY, mp.PieceAngle}), at) << k;
+  }
+  ExpectSound();
+}
+
+TEST_F(AutoLay, APieceThatFitsNowhereStaysInStockWithANotice) {
+  Load(1);
+  p.fabric.MarkerLengthLimit = 12;  // room for a few pieces only
+  Run("Auto_StartLay");
+  const int laid = Laid();
+  EXPECT_GT(laid, 0);
+  EXPECT_LT(laid, p.pieces.MarkerPieceCount);
+  ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgAutoInStock});
+  EXPECT_EQ(messages.shown[0].second, std::to_string(p.pieces.MarkerPieceCount - laid));
+  ExpectSound();
+  for (int16_t k = 1; k <= p.pieces.MarkerPieceCount; ++k)
+    if (p.pieces.Piece(k).LaidFlag == 0) {
+      EXPECT_EQ(p.pieces.Piece(k).PosX, 0) << k;
+    }
+  // Nothing to lay on: refused with its message, nothing changed.
+  messages.shown.clear();
+  const std::string dump = run->Dump();
+  p.fabric.FabricWidth = 0;
+  Run("Auto_StartLay");
+  EXPECT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgAutoNothing});
+  EXPECT_EQ(run->Dump(), dump);
+}
+
+TEST_F(AutoLay, OptimalAsksTwoPassesAndIsNeverLongerThanStartLay) {
+  Load();
+  Run("Auto_StartLay");
+  const float start = p.fabric.UsedLength;
+  // As the window's button starts it.
+  MarkerStepTable& s = p.steps;
+  s.MarkerCommandKeyword = "Auto_Optimal";
+  s.Text[1] = "N";
+  p.autoLay.OptimalPassCount = 0;
+  ExecuteMarkerCommand(p);
+  EXPECT_EQ(s.StepCount, 1);
+  EXPECT_EQ(run->Prompt(), "1' Try pass 1 for a shorter lay? (Y/N)");
+  run->Type("Y");
+  EXPECT_EQ(run->Prompt(), "1' Try pass 2 for a shorter lay? (Y/N)");
+  run->Type("Y");
+  EXPECT_EQ(s.StepCount, 0);
+  EXPECT_TRUE(s.MarkerCommandKeyword.empty());
+  EXPECT_LE(p.fabric.UsedLength, start);
+  EXPECT_EQ(Laid(), p.pieces.MarkerPieceCount);
+  ExpectSound();
+  // "N" ends at the first question.
+  s.MarkerCommandKeyword = "Auto_Optimal";
+  p.autoLay.OptimalPassCount = 0;
+  ExecuteMarkerCommand(p);
+  run->Type("N");
+  EXPECT_EQ(s.StepCount, 0);
+  EXPECT_EQ(p.autoLay.OptimalPassCount, 1);
+}
+
+TEST_F(AutoLay, ARangeGroupIsLaidAsOneBlock) {
+  Load(1);
+  Run("Auto_StartLay");
+  // Two laid pieces picked, one a click, then made a group.
+  auto centre = [&](int16_t k) {
+    const files::MarkerPiece& mp = p.pieces.Piece(k);
+    return std::pair<float, float>{(mp.PlacedXMin + mp.PlacedXMax) / 2, (mp.PlacedYMin + mp.PlacedYMax) / 2};
+  };
+  p.autoLay.RangePickCount = 0;
+  for (int16_t k : {int16_t{1}, int16_t{7}}) {
+    const auto [x, y] = centre(k);
+    p.steps.PickX[1] = x, p.steps.PickY[1] = y;
+    ASSERT_TRUE(placement::PointInPlacedOutline(p, k, x, y));
+    Run("Auto_StartRangeGp");
+  }
+  EXPECT_EQ(p.autoLay.RangePickCount, 2);
+  Run("Auto_EndRangeGp");
+  ASSERT_EQ(p.ranges.Count, 1);
+  const files::MarkerPiece& a = p.pieces.Piece(1);
+  const files::MarkerPiece& b = p.pieces.Piece(7);
+  const float dx = b.PosX - a.PosX, dy = b.PosY - a.PosY;
+  // A rule would turn piece 1 alone; in its block it keeps its place.
+  Run("Auto_ReverFix", {"Y", "1"});
+  Run("Auto_StartLay");
+  EXPECT_NEAR(b.PosX - a.PosX, dx, 1e-3);
+  EXPECT_NEAR(b.PosY - a.PosY, dy, 1e-3);
+  EXPECT_EQ(a.PieceAngle, 0);
+  EXPECT_EQ(p.pieces.Piece(9).PieceAngle, 180);  // slot 1 of line 2, not in the group
+  ExpectSound();
+  // One pick is no group.
+  messages.shown.clear();
+  p.steps.PickX[1] = centre(2).first, p.steps.PickY[1] = centre(2).second;
+  p.autoLay.RangePickCount = 0;
+  Run("Auto_StartRangeGp");
+  Run("Auto_EndRangeGp");
+  EXPECT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgAutoRangeCount});
+  EXPECT_EQ(p.ranges.Count, 1);
+  Run("Auto_ReleaseGp");
+  EXPECT_EQ(p.ranges.Count, 0);
+}
+
+TEST_F(AutoLay, ALaidMarkerSavedOpenedAndSavedAgainIsByteIdentical) {
+  Load();
+  Run("Auto_StartLay");
+  t.windows.ExpectFile("C:\\ProTamsu\\Temp\\Auto.Mak");
+  files::SaveMarkerFile(p);
+  const std::string first = Get("Temp/Auto.Mak");
+  ASSERT_FALSE(first.empty());
+  const int laid = Laid();
+  t.windows.ExpectFile("C:\\ProTamsu\\Temp\\Auto.Mak");
+  files::OpenMarkerFile(p);
+  EXPECT_EQ(Laid(), laid);  // no piece lies where the file would count it in stock
+  t.windows.ExpectFile("C:\\ProTamsu\\Temp\\Again.Mak");
+  files::SaveMarkerFile(p);
+  EXPECT_EQ(Get("Temp/Again.Mak"), first);
+}
+
+// Random outlines, concave ones among them, and outlines that are no shape
+// or do not fit the fabric: the lay never overlaps two, and what it cannot
+// place stays in stock and is counted.
+TEST_F(AutoLay, RandomAndBrokenOutlinesNeverOverlap) {
+  auto& m = p.pieces;
+  p.fabric.FabricWidth = 60;
+  p.fabric.MarkerLengthLimit = 16000;
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<float>((seed >> 8) % 10000) / 10000.0f;
+  };
+  constexpr int kPieces = 40;
+  int32_t slot = files::kFirstGarmentSlot;
+  for (int16_t n = 1; n <= kPieces + 3; ++n) {
+    files::MarkerPiece& mp = m.Piece(n);
+    const int points = 5 + static_cast<int>(next() * 30);
+    std::vector<std::pair<float, float>> pts;
+    const float r = 2 + next() * 10;
+    for (int k = 0; k < points; ++k) {
+      const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(points);
+      const float rr = r * (0.35f + 0.65f * next());  // deep notches make concave pieces
+      pts.emplace_back(rr * std::cos(a), rr * std::sin(a) * (0.5f + next()));
+    }
+    if (n == kPieces + 1) pts.assign(6, {1.0f, 1.0f});                              // no area
+    if (n == kPieces + 2) pts[2].first = std::numeric_limits<float>::quiet_NaN();  // a broken point
+    if (n == kPieces + 3)
+      for (auto& q : pts) q.second *= 20;  // taller than the fabric
+    mp.FirstPoint = slot;
+    mp.OutlineCount = static_cast<int16_t>(pts.size() + 1);
+    mp.XMin = mp.YMin = 1e9f, mp.XMax = mp.YMax = -1e9f;
+    for (size_t k = 0; k <= pts.size(); ++k) {
+      const auto [x, y] = pts[k % pts.size()];
+      const size_t at = files::PointStore::At(slot++);
+      m.MarkerPointStore.SourceX[at] = x, m.MarkerPointStore.SourceY[at] = y, m.MarkerPointStore.PointKind[at] = 1;
+      if (std::isfinite(x)) mp.XMin = std::min(mp.XMin, x), mp.XMax = std::max(mp.XMax, x);
+      mp.YMin = std::min(mp.YMin, y), mp.YMax = std::max(mp.YMax, y);
+    }
+    m.SlotStock(n, 1) = 1;
+  }
+  m.MarkerPieceCount = m.GarmentPieceCount = kPieces + 3;
+  m.AssortLineCount = 1;
+  m.Line(1).LinePieceCount = kPieces + 3;
+  m.Line(1).LineGarmentCount = 1;
+  for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) placement::PlacePieceGeometry(p, n);
+  placement::ComputePieceAreaPerimeter(p, 0);
+  marker::view::ResetMarkerFrame(p);
+  Run("Auto_StartLay");
+  ExpectSound();
+  EXPECT_GE(Laid(), kPieces);
+  for (int16_t n = kPieces + 2; n <= kPieces + 3; ++n) EXPECT_EQ(m.Piece(n).LaidFlag, 0) << n;
+  ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgAutoInStock});
+  EXPECT_EQ(messages.shown[0].second, std::to_string(m.MarkerPieceCount - Laid()));
+}
+
+// Release All takes the lay's rules and range groups with the pieces,
+// except inside a lay; a reset assortment has the rules prepared again, at
+// once while the panel is open.
+TEST_F(AutoLay, ReleaseAllAndAResetAssortmentReachTheRules) {
+  Load(1);
+  auto setRules = [&] {
+    p.autoLay.TurnMode(1, 1) = marker::placement::kAutoTurnFix180;
+    p.autoLay.NoLay(7, 1) = 1;
+    p.ranges.Count = 1;
+    p.ranges.Groups[1][0] = 2, p.ranges.Groups[1][1] = 1, p.ranges.Groups[1][2] = 2;
+  };
+  const struct {
+    const char* keyword;
+    bool released;
+  } kCases[] = {{"", true}, {"GridVal", true}, {"Auto_StartLay", false}};
+  for (const auto& c : kCases) {
+    setRules();
+    p.steps.MarkerCommandKeyword = c.keyword;
+    marker::shell::ReleaseAllPieces(p);
+    EXPECT_EQ(p.steps.MarkerCommandKeyword, c.keyword);
+    EXPECT_EQ(p.autoLay.TurnMode(1, 1) == 0, c.released) << c.keyword;
+    EXPECT_EQ(p.autoLay.NoLay(7, 1) == 0, c.released) << c.keyword;
+    EXPECT_EQ(p.ranges.Count == 0, c.released) << c.keyword;
+  }
+  p.steps.MarkerCommandKeyword.clear();
+  for (int16_t open : {0, 1}) {
+    setRules();
+    p.autoLay.Prepared = 1;
+    p.autoLay.AutoLayOpen = open;
+    marker::files::ResetAssortFlags(p);
+    EXPECT_EQ(p.autoLay.Prepared, open) << open;  // prepared again at once while open
+    Run("");  // the next run prepares
+    EXPECT_EQ(p.autoLay.TurnMode(1, 1), 0) << open;
+    EXPECT_EQ(p.autoLay.NoLay(7, 1), 0) << open;
+  }
+}
+
+}  // namespace
