@@ -116,7 +116,6 @@ const WindowWords kWindows[] = {
       {"OutGp", 215},        {"MoveGp", 216},       {"SlideGp", 217},       {"RepeatGp", 218},
       {"Frame1", 219},       {"StartLineGp", 220},  {"EndLineGp", 221},     {"DelLineGp", 222},
       {"GpShrinkWidth", 223}, {"GpShrinkLength", 224}}},
-    {7, "AutoFrm", 240, {}, {}},
     {7,
      "AutoFrm",
      240,
