@@ -64,6 +64,7 @@ constexpr PaletteButton kButtons[] = {
         {K, "", kSel},
         {V, "", kChoice}}},
       9),
+    B("ModClosedDart", "Dat_ModifyCloseDart", {{{K}, {K, "", kSel}, {K, kVtx, "> 1"}, {K, "Create Curve", kSel}}}, 10),
 };
 
 // The buttons of commands not carried out yet, and the command each names.
@@ -72,7 +73,7 @@ struct LaterButton {
 };
 constexpr LaterButton kLater[] = {
     {"GatherDart", "Dat_GatherDart"},         {"SurplusDart", "Dat_SurplusDart"},
-    {"ModClosedDart", "Dat_ModifyCloseDart"}, {"ModClosedDarts", "Dat_ModifyCloseDarts"},
+    {"ModClosedDarts", "Dat_ModifyCloseDarts"},
     {"ExpandWidth", "Dat_ExpandWidth"},       {"ExpandHigh", "Dat_ExpandHigh"},
     {"ExpandLine", "Dat_ExpandLine2"},        {"ExpandLines", "Dat_ExpandLines2"},
     {"ExpandAverage", "Dat_ExpandAverage"},   {"ExpandCurve", "Dat_ExpandCurve2"},

@@ -1,6 +1,8 @@
 // cad/darts: the dart executor (darts.h).
 #include "cad/darts/darts.h"
 
+#include "cad/darts/connect.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -739,7 +741,7 @@ Outcome TuckDart(Dart& d) {
 
 // The verbs of commands this program does not carry out yet.
 constexpr std::string_view kVerbsNotBuilt[] = {
-    "GatherDart",     "SurplusDart",      "ModifyCloseDart",  "ModifyCloseDarts", "ModifyConnPcs",
+    "GatherDart",     "SurplusDart",                          "ModifyCloseDarts", "ModifyConnPcs",
     "ModifyConnPcsD", "ModifyUsCoConn",   "ModifyConnPcsR",   "ModifyConnPcsR1",  "ModifyConn2PcsDR",
     "ModifyConn3PcsDR", "ModifyConn4PcsDR", "ExpandWidth",    "ExpandHigh",       "ExpandLine",
     "ExpandLine1",    "ExpandLine2",      "ExpandCurve",      "ExpandCurve1",     "ExpandCurve2",
@@ -754,6 +756,7 @@ Outcome RunVerb(Dart& d, std::string_view verb) {
   if (verb == "RotateDart" || verb == "Rotate1to2") return RotateDart(d, verb == "Rotate1to2");
   if (verb == "Rotate2in1") return Rotate2in1(d);
   if (verb == "CloseDart") return CloseDart(d);
+  if (verb == "ModifyCloseDart") return ModifyCloseDart(d.p) ? Outcome::Done : Outcome::Refused;
   if (verb == "FoldDart") return FoldDart(d, false);
   if (verb == "FoldDart1") return FoldDart(d, true);
   return TuckDart(d);
@@ -768,12 +771,14 @@ int32_t ElementsNeeded(const Program& p, std::string_view verb) {
     return n >= 1 && n <= kMaxTucks ? static_cast<int32_t>(n) * 9 : 0;
   }
   if (verb == "Rotate2in1" || verb == "CloseDart") return 0;
+  if (verb == "ModifyCloseDart") return 0;  // it measures its curve itself
   return 3;
 }
 
 bool Built(std::string_view verb) {
   for (std::string_view v : {"OpenDart", "OpenDart1", "OpenDart2", "OpenDart3", "RotateDart", "Rotate1to2",
-                             "Rotate2in1", "CloseDart", "FoldDart", "FoldDart1", "TuckDart"})
+                             "Rotate2in1", "CloseDart", "FoldDart", "FoldDart1", "TuckDart",
+                             "ModifyCloseDart"})
     if (v == verb) return true;
   return false;
 }
@@ -815,6 +820,7 @@ void RegisterDartCommands(Program& p) {
   command::RegisterExecutor(p, command::ExecutorId::RunDartCommand, RunDartCommand);
   command::RegisterStepOperation(p, -25, PreviewOpenedDart);
   command::RegisterStepOperation(p, -37, PreviewSymmetricDart);
+  RegisterClosedDartCurve(p);
 }
 
 }  // namespace tamsu::darts

@@ -190,6 +190,8 @@ const std::vector<Row>& Catalogue() {
       {252, kExclamation, {R(504), LB, R(505)}},
       // A dart with a leg or stretch of no length.
       {232, kExclamation, {R(464), LB, R(465)}},
+      // A dart-family change the piece's figure cannot take.
+      {258, kExclamation, {R(516), LB, R(517)}},
       // The workspace transforms and conversions: a mirror line of no
       // length, runs past the conversion buffer, pieces whose seam offset
       // could not be built (their names between the records).

@@ -57,7 +57,6 @@ void Interlude(Program& p, const char* command) {
 // One row per refusing body, grouped by owner.
 const NotBuiltRow kNotBuilt[] = {
     // The set-ups of the curve interlude.
-    {"command::SetUpClosedDartCurve", [](Program& p) { Interlude(p, "Dat_ModifyCloseDart"); }},
     {"command::SetUpConnectionCurve", [](Program& p) { Interlude(p, "Dat_ModifyConnPcs"); }},
     {"command::SetUpMultiPieceCurve", [](Program& p) { Interlude(p, "Dat_ModifyConn2PcsDR"); }},
     // pieces: the modify palette's connected-piece buttons.
@@ -65,7 +64,6 @@ const NotBuiltRow kNotBuilt[] = {
     // darts: the palette's buttons of the commands to come, and their verbs in the executor.
     {"Dat_GatherDart", [](Program& p) { tamsu::darts::PressDartButton(p, "GatherDart"); }},
     {"Dat_SurplusDart", [](Program& p) { tamsu::darts::PressDartButton(p, "SurplusDart"); }},
-    {"Dat_ModifyCloseDart", [](Program& p) { tamsu::darts::PressDartButton(p, "ModClosedDart"); }},
     {"Dat_ModifyCloseDarts", [](Program& p) { tamsu::darts::PressDartButton(p, "ModClosedDarts"); }},
     {"Dat_ExpandWidth", [](Program& p) { tamsu::darts::PressDartButton(p, "ExpandWidth"); }},
     {"Dat_ExpandHigh", [](Program& p) { tamsu::darts::PressDartButton(p, "ExpandHigh"); }},
