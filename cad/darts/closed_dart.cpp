@@ -8,6 +8,7 @@
 #include "cad/command/command.h"
 #include "cad/command/stepops/step_ops.h"
 #include "cad/darts/connect.h"
+#include "cad/darts/curve_split.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/text_util.h"
@@ -30,54 +31,10 @@ namespace tamsu::darts {
 
 namespace {
 
-constexpr int16_t kMagenta = 7, kRed = 2, kCyan = 5;
+constexpr int16_t kCyan = 5;
 constexpr int16_t kReverseRecord = -11, kCurveOwnerRecord = -102;
 
-struct Pt {
-  float x = 0, y = 0;
-};
-float Dist(Pt a, Pt b) { return geomutil::VectorLength(a.x - b.x, a.y - b.y); }
-bool Finite(Pt a) { return std::isfinite(a.x) && std::isfinite(a.y); }
-// Two points closer than a thousandth in both axes are one.
-bool Same(Pt a, Pt b) { return geomutil::FixThousandths(a.x - b.x) == 0 && geomutil::FixThousandths(a.y - b.y) == 0; }
-
-// The outline ring of the current piece.
-struct Ring {
-  const store::ElementStore& s;
-  int16_t h;
-  int16_t First() const { return s.ElemNext[store::ServiceElement(s, h, 4)]; }
-  int16_t Last() const { return store::SectionEnd(s, h, 1); }
-  int16_t Next(int16_t v) const { return v == Last() ? First() : s.ElemNext[v]; }
-  int16_t Prev(int16_t v) const { return v == First() ? Last() : s.ElemPrev[v]; }
-  Pt At(int16_t v) const { return {s.ElemX[v], s.ElemY[v]}; }
-  // No walk goes further than the ring holds vertices.
-  int Length() const {
-    int n = 0;
-    for (int16_t e = First(); e != 0 && n < 65536; e = s.ElemNext[e]) {
-      ++n;
-      if (e == Last()) break;
-    }
-    return n;
-  }
-};
-
-// The two-point move of Tools: base pair, target pair, then points carried
-// by turn and move only.
-void SetMove(vorlix::Tools& t, Pt b0, Pt b1, Pt t0, Pt t1) {
-  t.Depend(0, b0.x, b0.y, b1.x, b1.y);
-  t.Depend(1, t0.x, t0.y, t1.x, t1.y);
-}
-Pt Moved(vorlix::Tools& t, Pt a) {
-  Pt out = a;
-  t.Depend(4, a.x, a.y, out.x, out.y);
-  return out;
-}
-
-bool Live(const Program& p) { return p.command.ReplayState[1] == 0; }
-
-void SayCannotChange(Program& p) {
-  if (Live(p)) words::ShowMessage(p, kMsgPieceCannotChange);
-}
+using namespace split;
 
 // A control point's vertex, 0 outside the list.
 int16_t SlotVertex(const Program& p, int16_t k) {
@@ -128,82 +85,19 @@ bool PlanClosing(const Ring& r, const Dart& d, Closing& c) {
   return Finite(q1) && Finite(q2);
 }
 
-// The leg line a x + b y = c through D's vertex and its neighbour towards
-// the apex on the fixed leg.
-struct Line {
-  float a = 0, b = 0, c = 0;
-  float Side(Pt q) const { return a * q.x + b * q.y - c; }
-};
+// The leg line through D's vertex and its neighbour towards the apex on
+// the fixed leg.
 bool LegLine(const Ring& r, const Dart& d, Line& l) {
   const Pt V = r.At(d.legEnd);
   const Pt W = r.At(d.dIsSecond() ? r.Prev(d.second) : r.Next(d.first));
   if (Same(V, W)) return false;
-  l.a = V.y - W.y, l.b = W.x - V.x, l.c = l.a * V.x + l.b * V.y;
+  l = Through(V, W);
   return true;
-}
-
-// The first segment (i - 1, i) of the points whose ends lie on opposite
-// sides of the line or on it, and where it crosses: s = i - 1. With
-// `endsToThousandths` an end point within a thousandth of the line counts
-// as on it. A segment along the line has no single crossing and counts as
-// none.
-bool FirstCrossing(vorlix::Tools& t, const std::vector<Pt>& pts, const Line& l, bool endsToThousandths, int& s,
-                   Pt& X) {
-  const size_t n = pts.size();
-  const auto side = [&](size_t i) {
-    const float v = l.Side(pts[i]);
-    if (endsToThousandths && (i == 0 || i + 1 == n)) return static_cast<float>(geomutil::FixThousandths(v));
-    return v;
-  };
-  for (size_t i = 1; i < n; ++i) {
-    const float v0 = side(i - 1), v1 = side(i);
-    if (!(v0 * v1 <= 0)) continue;
-    const Pt P = pts[i - 1], Q = pts[i];
-    const float a2 = Q.y - P.y, b2 = P.x - Q.x, c2 = a2 * Q.x + b2 * Q.y;
-    int16_t found = 0;
-    Pt x;
-    try {
-      t.LnLn(l.a, l.b, l.c, a2, b2, c2, found, x.x, x.y);
-    } catch (const vb::Error&) {
-      found = 0;
-    }
-    if (found == 0 || !Finite(x)) return false;
-    s = static_cast<int>(i);  // 1-based index of the segment's start
-    X = x;
-    return true;
-  }
-  return false;
-}
-
-std::vector<Pt> AuxPoints(const Program& p) {
-  const store::AuxPointBuffer& a = p.work.Aux;
-  std::vector<Pt> out;
-  out.reserve(static_cast<size_t>(std::max<int>(a.Count, 0)));
-  for (int i = 1; i <= a.Count; ++i) out.push_back({a.X[i], a.Y[i]});
-  return out;
 }
 
 void SetChainEnd(store::ChainBuffer& c, bool last, Pt q) {
   const int16_t i = last ? c.Count : int16_t{1};
   c.X[i] = q.x, c.Y[i] = q.y;
-}
-
-void EraseGuide(Program& p) {
-  int16_t none = 0, none2 = 0;
-  store::DrawBufferChain(p, p.redraw.PolylineBufferA.Count, none, 0, none2);
-}
-
-void DrawGuide(Program& p) {
-  int16_t magenta = kMagenta, none = 0;
-  store::DrawBufferChain(p, p.redraw.PolylineBufferA.Count, magenta, 0, none);
-}
-
-// Appends to the guide; false once it is full.
-bool Append(drafting::OutlineBuffer& g, Pt q, int16_t pen) {
-  if (g.Count >= drafting::kOutlineBufferSize) return false;
-  const int16_t i = ++g.Count;
-  g.X[i] = q.x, g.Y[i] = q.y, g.Pen[i] = pen;
-  return true;
 }
 
 // The two ends of the stretch, ordered the short way round the closing
@@ -224,7 +118,7 @@ void SetUpClosedDartCurve(Program& p, int16_t) {
     command::ClearCommand(p);
   };
   if (h == 0 || !p.tools || store::SectionEnd(p.store, h, 1) == 0) return end(false);
-  const Ring r{p.store, h};
+  const Ring r{p, h};
   int16_t a = 0, b = 0;
   StretchEnds(p, a, b);
   const int16_t c = p.command.input.StepElement[2], d = p.command.input.StepElement[3];
@@ -272,12 +166,7 @@ void SetUpClosedDartCurve(Program& p, int16_t) {
   store::ClearChainBuffer(p);
   if (pA > pB) std::swap(pA, pB);
   const auto guide = [&](int i) { return Pt{g.X[i], g.Y[i]}; };
-  const auto add = [&](Pt q) {
-    if (chain.Count >= store::kWorkBufferSize) return false;
-    const int16_t i = ++chain.Count;
-    chain.X[i] = q.x, chain.Y[i] = q.y;
-    return true;
-  };
+  const auto add = [&](Pt q) { return AddChainPoint(p, q); };
   bool fits = add(guide(1));
   for (int i = 2; fits && i <= pA; ++i) {
     if (i == pA) {
@@ -302,16 +191,7 @@ void SetUpClosedDartCurve(Program& p, int16_t) {
     store::ClearChainBuffer(p);
     return end(false);
   }
-  for (int i = 1; i <= chain.Count; ++i) {
-    chain.OldX[i] = chain.X[i], chain.OldY[i] = chain.Y[i];
-    chain.PenFlag[i] = 1, chain.SectionEnd[i] = 0, chain.Fixed[i] = 0;
-  }
-  chain.PenFlag[1] = 0;
-  chain.SectionEnd[1] = chain.Fixed[1] = 1;
-  chain.SectionEnd[chain.Count] = chain.Fixed[chain.Count] = 1;
-  store::RegenerateCurve(p, 1);
-  int16_t none = 0, none2 = 0, red = kRed;
-  store::DrawHighlightMarkers(p, 0, none, 0, none2, p.work.Aux.Count, red);
+  FinishProposedCurve(p);
 }
 
 // ---- The preview -26 -------------------------------------------------------------------
@@ -339,7 +219,7 @@ void PreviewClosedDartCurve(Program& p, int16_t) {
     g.Count = 0;
     return end(false);
   }
-  const Ring r{p.store, h};
+  const Ring r{p, h};
   int16_t a = 0, b = 0;
   StretchEnds(p, a, b);
   const int16_t va = SlotVertex(p, a), vb = SlotVertex(p, b);
@@ -402,7 +282,7 @@ bool ModifyCloseDart(Program& p) {
   store::ChainBuffer& chain = p.work.Chain;
   drafting::OutlineBuffer& g = p.redraw.PolylineBufferA;
   const int16_t h = p.store.CurrentObject;
-  const Ring ring{p.store, h};
+  const Ring ring{p, h};
   const bool live = Live(p);
   int16_t a = 0, b = 0;
   StretchEnds(p, a, b);
