@@ -255,7 +255,8 @@ void PreviewClosedDartCurve(Program& p, int16_t) {
   if (!LegLine(r, dart, line)) return end(true);
   int k = 0;
   Pt X;
-  if (!FirstCrossing(*p.tools, curve, line, false, k, X)) return end(true);
+  if (const Crossing found = FirstCrossing(*p.tools, curve, line, false, k, X); found != Crossing::Found)
+    return end(found == Crossing::Along);
   // k is the crossing segment's start (1-based); its end is k + 1.
   Closing move;
   if (!PlanClosing(r, dart, move)) return end(true);
@@ -339,7 +340,8 @@ bool ModifyCloseDart(Program& p) {
   std::vector<Pt> curve = AuxPoints(p);
   int s = 0;
   Pt X;
-  if (!FirstCrossing(*p.tools, curve, line, true, s, X)) return giveUp(true);
+  if (const Crossing found = FirstCrossing(*p.tools, curve, line, true, s, X); found != Crossing::Found)
+    return giveUp(found == Crossing::Along);
   const size_t n = curve.size();
   if (p.store.FreeElementCount - static_cast<int32_t>(n) - 4 < store::kFreeCountFloor) {
     words::ShowMessage(p, store::kMsgStoreFull);

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace tamsu {
 struct Program;
@@ -45,5 +46,34 @@ bool ModifyCloseDart(Program& p);
 
 // Registers the set-up over the interlude's refusal and the entry operation.
 void RegisterClosedDartCurve(Program& p);
+
+// ---- Connected pieces ------------------------------------------------------------------
+//
+// "Dat_ModifyConnPcs", "Dat_ModifyConnPcsD", "Dat_ModifyUsCoConn" and
+// "Dat_ModifyConnPcsR1" (and "Dat_ModifyConnPcsR" from old journals) give
+// two pieces sewn together one new curve from a control point of A across
+// their seam to one of B. The set-up lays A against B along the seam (at
+// the second picked control points, the seams laid from the first, or for
+// the R commands at the first ones) and proposes a curve; -27 / -127 snap
+// the curve's ends to a control point of each piece (32 pixels at zoom 1)
+// and show it split at the seam; on "Y" each part replaces its piece's
+// outline (or seam line in seam mode) from the seam end to the curve's end,
+// the seam end moved onto the crossing. The D, UsCo and R1 commands give
+// the new control points the numbers of those they remove.
+//
+// Journal: -13 (the anchors' numbers and the reverse flag), -9 (UsCo: the
+// compare size), -5 (where the curve's control points cross the seam, so
+// that other sizes re-fit each part on its own), -102, the curve's lines,
+// -71 in seam mode; then the command and its six picks.
+
+// The connection set-up of the curve interlude (AutoCurveMode 0, 3, 4, 5).
+void SetUpConnectionCurve(Program& p, int16_t mode);
+// The entry operations -27 and -127.
+void PreviewConnectionCurve(Program& p, int16_t code);
+// Carries out a connected-piece verb; false when `verb` is none of them.
+// Sets CommandDone when the pieces changed (or, replayed in another size
+// than its own, a per-size command was passed over).
+bool ModifyConnectedPieces(Program& p, std::string_view verb);
+void RegisterConnectionCurve(Program& p);
 
 }  // namespace tamsu::darts

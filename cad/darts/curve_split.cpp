@@ -74,7 +74,7 @@ Line Through(Pt p, Pt q) {
   return l;
 }
 
-bool FirstCrossing(vorlix::Tools& t, const std::vector<Pt>& pts, const Line& l, bool endsToThousandths, int& s,
+Crossing FirstCrossing(vorlix::Tools& t, const std::vector<Pt>& pts, const Line& l, bool endsToThousandths, int& s,
                    Pt& X) {
   const size_t n = pts.size();
   const auto side = [&](size_t i) {
@@ -93,12 +93,12 @@ bool FirstCrossing(vorlix::Tools& t, const std::vector<Pt>& pts, const Line& l, 
     } catch (const vb::Error&) {
       found = 0;
     }
-    if (found == 0 || !Finite(x)) return false;
+    if (found == 0 || !Finite(x)) return Crossing::Along;
     s = static_cast<int>(i);
     X = x;
-    return true;
+    return Crossing::Found;
   }
-  return false;
+  return Crossing::None;
 }
 
 std::vector<Pt> AuxPoints(const Program& p) {

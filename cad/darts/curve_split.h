@@ -63,9 +63,10 @@ Line Through(Pt p, Pt q);
 // The first segment (s, s + 1), 1-based, whose ends lie on opposite sides
 // of the line or on it, and the point X where the line crosses it. With
 // `endsToThousandths` an end point within a thousandth of the line counts
-// as on it. False when there is none, or when that segment runs along the
+// as on it. None when there is none; Along when that segment runs along the
 // line (no single crossing).
-bool FirstCrossing(vorlix::Tools& t, const std::vector<Pt>& pts, const Line& l, bool endsToThousandths, int& s,
+enum class Crossing : uint8_t { None, Along, Found };
+Crossing FirstCrossing(vorlix::Tools& t, const std::vector<Pt>& pts, const Line& l, bool endsToThousandths, int& s,
                    Pt& X);
 
 // The AuxPointBuffer's points.

@@ -741,8 +741,8 @@ Outcome TuckDart(Dart& d) {
 
 // The verbs of commands this program does not carry out yet.
 constexpr std::string_view kVerbsNotBuilt[] = {
-    "GatherDart",     "SurplusDart",                          "ModifyCloseDarts", "ModifyConnPcs",
-    "ModifyConnPcsD", "ModifyUsCoConn",   "ModifyConnPcsR",   "ModifyConnPcsR1",  "ModifyConn2PcsDR",
+    "GatherDart",     "SurplusDart",                          "ModifyCloseDarts",
+                                                                                  "ModifyConn2PcsDR",
     "ModifyConn3PcsDR", "ModifyConn4PcsDR", "ExpandWidth",    "ExpandHigh",       "ExpandLine",
     "ExpandLine1",    "ExpandLine2",      "ExpandCurve",      "ExpandCurve1",     "ExpandCurve2",
     "ExpandSymbol",   "ExpandLines",      "ExpandLines1",     "ExpandLines2",     "ExpandAverage",
@@ -794,6 +794,7 @@ void RunDartCommand(Program& p) {
       if (!drafting::Replaying(p)) words::RefuseNotBuilt(p, r.CommandName);
       return;
     }
+  if (ModifyConnectedPieces(p, verb)) return;  // two pieces, ended on their own
   if (!Built(verb)) {
     r.CommandDone = 1;  // a verb of no command: done, and nothing changes
     return;
@@ -821,6 +822,7 @@ void RegisterDartCommands(Program& p) {
   command::RegisterStepOperation(p, -25, PreviewOpenedDart);
   command::RegisterStepOperation(p, -37, PreviewSymmetricDart);
   RegisterClosedDartCurve(p);
+  RegisterConnectionCurve(p);
 }
 
 }  // namespace tamsu::darts

@@ -99,6 +99,25 @@ constexpr ConnectedButton kConnected[] = {
     {"ModifyUsCoConn", "Dat_ModifyUsCoConn", 166},
 };
 
+// The two-piece connected buttons: piece A, its two control points, piece
+// B, its two, the curve drawn after the last (prompts of the piece words'
+// group 6, item 12). ModifyUsCoConn shows the compare size first (-62).
+constexpr int16_t S = command::kStepPieceSelection;
+constexpr int16_t kPiecePickOp = -61, kComparePiecePickOp = -62;
+constexpr std::string_view kPiecePick = "06 Sm Sgm";
+constexpr PaletteButton Connected(std::string_view control, std::string_view command, int16_t firstOp) {
+  return {control, "", command,
+          {{{S, kPiecePick, "", firstOp}, {K, "", "", kSeamOp}, {K, "", kSel}, {S, kPiecePick, "", kPiecePickOp},
+            {K, "", "", kSeamOp}, {K, "Create Curve", kSel}}},
+          0, words::LoadPieceFormWords, 6, 12, ButtonForm::Stepped, 0, 0, 0};
+}
+constexpr PaletteButton kConnectedButtons[] = {
+    Connected("ModifyConnPcs", "Dat_ModifyConnPcs", kPiecePickOp),
+    Connected("ModifyConnPcsD", "Dat_ModifyConnPcsD", kPiecePickOp),
+    Connected("ModifyConnPcsR", "Dat_ModifyConnPcsR1", kPiecePickOp),
+    Connected("ModifyUsCoConn", "Dat_ModifyUsCoConn", kComparePiecePickOp),
+};
+
 // Picture buttons of the "Set Grade" group, and the per-size group's.
 constexpr std::string_view kGradeButtons[] = {"ChnCacuGrdMth", "ResetGrd", "Range",    "XGrd",     "YGrd", "RelXGrd",
                                               "RelYGrd",       "RelXYGrd", "RelXGrds", "RelYGrds", "RelXYGrds"};
@@ -375,14 +394,15 @@ void PressModifyButton(Program& p, std::string_view control) {
     ChangePartButton(p);
     return;
   }
+  const PaletteButton* connected = drafting::FindButton(kConnectedButtons, control);
   for (const ConnectedButton& b : kConnected)
-    if (b.control == control) {
+    if (b.control == control && !connected) {
       command::ClearCommand(p);
       if (p.command.HelpWindowVisible) return;  // no help of their own before the dart executor
       words::RefuseNotBuilt(p, b.command);
       return;
     }
-  const PaletteButton* found = drafting::FindButton(kButtons, control);
+  const PaletteButton* found = connected ? connected : drafting::FindButton(kButtons, control);
   if (!found) return;
   PaletteButton b = *found;
   const bool seam = p.pieces.ModifySeamOption != 0;
@@ -410,6 +430,10 @@ void PressModifyButton(Program& p, std::string_view control) {
         return;
       }
     }
+  }
+  if (control == "ModifyUsCoConn" && !p.command.HelpWindowVisible) {
+    int16_t compare = 1;  // the change is made to the compare size's geometry
+    SwitchCompareSize(p, compare);
   }
   drafting::RunPaletteButton(p, b, control);
   if (control == "SelPcs") p.command.record.PreselectKind = 0;

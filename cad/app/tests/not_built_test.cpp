@@ -57,10 +57,9 @@ void Interlude(Program& p, const char* command) {
 // One row per refusing body, grouped by owner.
 const NotBuiltRow kNotBuilt[] = {
     // The set-ups of the curve interlude.
-    {"command::SetUpConnectionCurve", [](Program& p) { Interlude(p, "Dat_ModifyConnPcs"); }},
     {"command::SetUpMultiPieceCurve", [](Program& p) { Interlude(p, "Dat_ModifyConn2PcsDR"); }},
-    // pieces: the modify palette's connected-piece buttons.
-    {"Dat_ModifyConnPcs", [](Program& p) { tamsu::pieces::PressModifyButton(p, "ModifyConnPcs"); }},
+    // pieces: the modify palette's buttons of the chains of pieces.
+    {"Dat_ModifyConn2PcsDR", [](Program& p) { tamsu::pieces::PressModifyButton(p, "ModifyConn2PcsDR"); }},
     // darts: the palette's buttons of the commands to come, and their verbs in the executor.
     {"Dat_GatherDart", [](Program& p) { tamsu::darts::PressDartButton(p, "GatherDart"); }},
     {"Dat_SurplusDart", [](Program& p) { tamsu::darts::PressDartButton(p, "SurplusDart"); }},
@@ -75,12 +74,6 @@ const NotBuiltRow kNotBuilt[] = {
     {"Dat_ParallelPleat2", [](Program& p) { tamsu::darts::PressDartButton(p, "ParallelPleat"); }},
     {"Dat_PosPosPleat2", [](Program& p) { tamsu::darts::PressDartButton(p, "PosPosPleat"); }},
     {"Dat_OppositePleat", [](Program& p) { tamsu::darts::PressDartButton(p, "OppositePleat"); }},
-    {"Dat_ModifyConnPcsD",
-     [](Program& p) {
-       p.command.record.CommandName = "Dat_ModifyConnPcsD";
-       p.command.record.CommandVerb = "ModifyConnPcsD";
-       tamsu::darts::RunDartCommand(p);
-     }},
     // seams: the notch palette's buttons of the notch edits.
     {"Noc_OpenDartNotch", [](Program& p) { tamsu::seams::PressNotchButton(p, "OpenDartNotch"); }},
     {"Noc_OpenDart1Notch", [](Program& p) { tamsu::seams::PressNotchButton(p, "OpenDart1Notch"); }},
