@@ -74,6 +74,22 @@ void PreviewConnectionCurve(Program& p, int16_t code);
 // Sets CommandDone when the pieces changed (or, replayed in another size
 // than its own, a per-size command was passed over).
 bool ModifyConnectedPieces(Program& p, std::string_view verb);
+
+// ---- Chains of two to four pieces ---------------------------------------------------------
+//
+// "Dat_ModifyConn2PcsDR" .. "Dat_ModifyConn4PcsDR": each piece's stretch
+// between its two picked control points, the second of one sewn to the
+// first of the next, replaced by one curve drawn over the pieces laid end
+// to end in the first piece's frame; the joints are control points of the
+// curve (ChainMarks). The new vertices keep the numbers of those removed.
+// Journal: -18 (the curve's ends, the joints and their indexes), -102, the
+// curve's lines, -71 in seam mode, then the command and its picks.
+void SetUpMultiPieceCurve(Program& p, int16_t mode);
+void PreviewChainCurve(Program& p, int16_t code);
+// Carries out a chain verb; false when `verb` is none of them.
+bool ModifyPieceChain(Program& p, std::string_view verb);
+
+// Registers the connection and chain set-ups, -27, -127 and -128.
 void RegisterConnectionCurve(Program& p);
 
 }  // namespace tamsu::darts

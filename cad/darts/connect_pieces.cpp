@@ -17,7 +17,6 @@
 #include "cad/geomutil/numeric.h"
 #include "cad/pieces/compare_size.h"
 #include "cad/pieces/piece_geometry.h"
-#include "cad/pieces/piece_marks.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
 #include "cad/store/curves.h"
@@ -404,7 +403,7 @@ struct CurvePoint {
 // Carries out one side's replacement on the loaded piece.
 struct Replacement {
   Program& p;
-  Verb verb;
+  bool keepNumbers;
   int16_t type;
   std::vector<int16_t> saved;  // the numbers removed, in order
 
@@ -466,7 +465,7 @@ struct Replacement {
       const CurvePoint& q = pts[i];
       if (Same(q.at, seamEnd)) continue;
       float value = q.runEnd ? 2.0f : 1.0f;
-      if (q.control && KeepsNumbers(verb) && next < saved.size()) {
+      if (q.control && keepNumbers && next < saved.size()) {
         st.NumberingLayer = 0, p.command.ReplayState[1] = 0;
         store::AddObjectVertexCarryingNumber(p, type, q.at.x, q.at.y, value, saved[next++]);
       } else if (q.control) {
@@ -717,7 +716,7 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
   const size_t n = pts.size();
   const bool keep = KeepsNumbers(verb);
   const bool trims = verb != Verb::ConnPcsR && verb != Verb::ConnPcsR1;
-  Replacement rep{p, verb, SeamMode(p) ? store::ElemSeamVertex : store::ElemOutlineVertex, {}};
+  Replacement rep{p, keep, SeamMode(p) ? store::ElemSeamVertex : store::ElemOutlineVertex, {}};
   if (SeamMode(p)) p.command.record.FamilyColour = p.shell.layout.DimensionColour;
   if (keep) {
     // The curve point nearest the crossing, within 12 pixels at zoom 1,
@@ -800,13 +799,407 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
   return true;
 }
 
+// ---- Chains of two to four pieces ----------------------------------------------------------
+
+namespace {
+
+constexpr int16_t kChainRecord = -18;
+
+int16_t ChainPieces(std::string_view name) {
+  if (name.ends_with("Conn2PcsDR")) return 2;
+  if (name.ends_with("Conn3PcsDR")) return 3;
+  if (name.ends_with("Conn4PcsDR")) return 4;
+  return 0;
+}
+
+// Piece k (1-based) of a chain: its pick and its first and second slots.
+struct ChainPiece {
+  int16_t h = 0, f = 0, s = 0;
+};
+ChainPiece ChainPick(const Program& p, int k) {
+  const auto& in = p.command.input;
+  const size_t at = static_cast<size_t>(3 * k - 3);
+  return {in.StepPickObject[at], in.StepElement[at + 1], in.StepElement[at + 2]};
+}
+
+// The first slot read as the closing slot, or the second, when the other
+// lies past the half.
+void ChainWrap(const Program& p, ChainPiece& c) {
+  const int16_t n = Count(p);
+  if (2 * c.f > n && c.s == 1) c.s = n;
+  if (2 * c.s > n && c.f == 1) c.f = n;
+}
+// The vertex beyond the second slot, away from the first; and beyond the first.
+Pt BeyondSecond(const Program& p, const Ring& r, const ChainPiece& c) {
+  return r.At(r.Step(VertexOf(p, c.s), !(c.f >= c.s)));
+}
+Pt BeyondFirst(const Program& p, const Ring& r, const ChainPiece& c) {
+  return r.At(r.Step(VertexOf(p, c.f), c.f >= c.s));
+}
+Pt Back(vorlix::Tools& t, Pt a) {
+  Pt out = a;
+  t.Depend(3, a.x, a.y, out.x, out.y);
+  return out;
+}
+
+// The last curve point (2 .. n - 1) lying exactly on control point `mark`
+// of the chain; 0 when none does.
+int DenseIndex(const Program& p, int16_t mark) {
+  const store::ChainBuffer& c = p.work.Chain;
+  const store::AuxPointBuffer& a = p.work.Aux;
+  if (mark < 1 || mark > c.Count) return 0;
+  int found = 0;
+  for (int i = 2; i < a.Count; ++i)
+    if (a.X[i] == c.X[mark] && a.Y[i] == c.Y[mark]) found = i;
+  return found;
+}
+
+bool LoadChainPiece(Program& p, int k, ChainPiece& c, bool draw) {
+  c = ChainPick(p, k);
+  if (!InStore(p, c.h) || !LoadPiecePoints(p, c.h, draw)) return false;
+  ChainWrap(p, c);
+  return Listed(p, c.f) && Listed(p, c.s);
+}
+
+}  // namespace
+
+void SetUpMultiPieceCurve(Program& p, int16_t) {
+  const int16_t m = ChainPieces(p.command.record.CommandName);
+  store::ChainBuffer& chain = p.work.Chain;
+  chain.ChainMarks = {0, 0, 0};
+  store::DrawTempPoints(p, 0);
+  ChainPiece c;
+  if (m == 0 || !p.tools || !LoadChainPiece(p, 1, c, true)) return EndCommand(p, false);
+  auto& rows = p.command.rubber.RubberBandLine;
+  const auto putRow = [&](int k, Pt a, Pt b) {
+    const Line l = Through(b, a);
+    const size_t at = static_cast<size_t>(3 * (k - 1));
+    rows[at] = l.a, rows[at + 1] = l.b, rows[at + 2] = l.c;
+  };
+  Ring ring{p, c.h, Section(p)};
+  Pt base0 = PosOf(p, c.s), base1 = BeyondSecond(p, ring, c);
+  if (Same(base0, base1)) return EndCommand(p, true);
+  putRow(1, base0, base1);
+  store::ClearChainBuffer(p);
+  bool fits = AddChainPoint(p, PosOf(p, c.f));
+  const auto keep = [&](Pt q) { return AddChainPoint(p, q); };
+  fits = fits && WalkNumbered(p, ring, VertexOf(p, c.f), VertexOf(p, c.s), c.f < c.s, true, keep);
+  drafting::OutlineBuffer& g = p.redraw.PolylineBufferA;
+  g.Count = 0;
+  for (int k = 2; fits && k <= m; ++k) {
+    if (k >= 3) {
+      // The previous piece's end, carried back where the curve is drawn.
+      const Pt e = Back(*p.tools, PosOf(p, c.s)), nb = Back(*p.tools, BeyondSecond(p, ring, c));
+      base0 = e, base1 = nb;
+      if (Same(base0, base1)) return EndCommand(p, true);
+      putRow(k - 1, base0, base1);
+    }
+    if (!LoadChainPiece(p, k, c, true)) return EndCommand(p, false);
+    ring = Ring{p, c.h, Section(p)};
+    const Pt t0 = PosOf(p, c.f), t1 = BeyondFirst(p, ring, c);
+    if (Same(t0, t1)) return EndCommand(p, true);
+    SetMove(*p.tools, base0, base1, t0, t1);
+    chain.ChainMarks[static_cast<size_t>(k - 2)] = chain.Count;
+    const auto back = [&](Pt q) { return AddChainPoint(p, Back(*p.tools, q)); };
+    fits = WalkNumbered(p, ring, VertexOf(p, c.f), VertexOf(p, c.s), c.f < c.s, true, back);
+    const Ring outline{p, c.h, 1};
+    int16_t e = outline.First();
+    bool firstPoint = true;
+    for (int n = 0, len = outline.Length(); fits && n < len && e != 0; ++n) {
+      fits = Append(g, Back(*p.tools, outline.At(e)), firstPoint ? int16_t{0} : int16_t{1});
+      firstPoint = false;
+      if (e == outline.Last()) break;
+      e = p.store.ElemNext[e];
+    }
+  }
+  if (!fits || chain.Count < 2) {
+    store::ClearChainBuffer(p);
+    g.Count = 0;
+    return EndCommand(p, false);
+  }
+  DrawGuide(p);
+  FinishProposedCurve(p);
+}
+
+void PreviewChainCurve(Program& p, int16_t) {
+  auto& in = p.command.input;
+  auto& l = p.command.interlude;
+  in.StepPickObject[0] = l.CurvePickObject[1];
+  in.StepPickElement[0] = p.command.rubber.CurvePickElement[1];
+  in.StepElement[1] = l.ConnectionStepTwo[0];
+  in.StepElementNumber[1] = l.ConnectionStepTwo[1];
+  drafting::OutlineBuffer& g = p.redraw.PolylineBufferA;
+  EraseGuide(p);
+  g.Count = 0;
+  {
+    int16_t none = 0, none2 = 0, erase = 0;
+    store::DrawHighlightMarkers(p, 0, none, 0, none2, p.work.Aux.Count, erase);
+  }
+  const int16_t m = ChainPieces(p.command.record.CommandName);
+  if (m == 0 || !p.tools) return EndCommand(p, false);
+  for (int k = 1; k <= 2; ++k)
+    if (const int16_t h = ChainPick(p, k).h; InStore(p, h)) store::DrawObject(p, h, -1);
+  if (p.work.Chain.Count < 2) return EndCommand(p, false);
+  store::RegenerateCurve(p, 1);
+  const store::AuxPointBuffer& aux = p.work.Aux;
+  const store::ChainBuffer& chain = p.work.Chain;
+  int t = DenseIndex(p, chain.ChainMarks[0]);
+  if (t == 0) return EndCommand(p, false);
+  ChainPiece c;
+  if (!LoadChainPiece(p, 1, c, true)) return EndCommand(p, false);
+  bool fits = Append(g, PosOf(p, c.f), 0);
+  Ring ring{p, c.h, Section(p)};
+  Pt b0 = PosOf(p, c.s), b1 = BeyondSecond(p, ring, c);
+  if (!LoadChainPiece(p, 2, c, true)) return EndCommand(p, false);
+  ring = Ring{p, c.h, Section(p)};
+  SetMove(*p.tools, b0, b1, PosOf(p, c.f), BeyondFirst(p, ring, c));
+  const auto at = [&](int i) { return Pt{aux.X[i], aux.Y[i]}; };
+  for (int i = 2; fits && i <= t; ++i) fits = Append(g, at(i), 1);
+  for (int k = 3; fits && k <= m; ++k) {
+    const int next = DenseIndex(p, chain.ChainMarks[static_cast<size_t>(k - 2)]);
+    if (next == 0) {
+      g.Count = 0;
+      return EndCommand(p, false);
+    }
+    for (int i = t; fits && i <= next; ++i) fits = Append(g, Moved(*p.tools, at(i)), i == t ? int16_t{0} : int16_t{1});
+    b0 = Back(*p.tools, PosOf(p, c.s)), b1 = Back(*p.tools, BeyondSecond(p, ring, c));
+    if (const int16_t h = ChainPick(p, k).h; InStore(p, h)) store::DrawObject(p, h, -1);
+    if (!LoadChainPiece(p, k, c, true)) return EndCommand(p, false);
+    ring = Ring{p, c.h, Section(p)};
+    SetMove(*p.tools, b0, b1, PosOf(p, c.f), BeyondFirst(p, ring, c));
+    t = next;
+  }
+  for (int i = t; fits && i < aux.Count; ++i) fits = Append(g, Moved(*p.tools, at(i)), i == t ? int16_t{0} : int16_t{1});
+  fits = fits && Append(g, PosOf(p, c.s), 1);
+  if (!fits) {
+    g.Count = 0;
+    return EndCommand(p, false);
+  }
+  DrawGuide(p);
+}
+
+bool ModifyPieceChain(Program& p, std::string_view verbName) {
+  const int16_t m = ChainPieces(verbName);
+  if (m == 0) return false;
+  auto& in = p.command.input;
+  auto& r = p.command.record;
+  store::ChainBuffer& chain = p.work.Chain;
+  const bool live = Live(p);
+  if (live) {
+    EraseGuide(p);
+    p.redraw.PolylineBufferA.Count = 0;
+    if (in.StepText[0] != "Y") return true;
+  }
+  if (!p.tools || chain.Count < 2) return true;
+  // The links: base pair in the first piece's frame, target pair on the next.
+  struct Link {
+    Pt base0, base1, target0, target1;
+  };
+  std::vector<Link> links;
+  std::vector<ChainPiece> pieces(static_cast<size_t>(m));
+  for (int k = 1; k <= m; ++k) {
+    ChainPiece& c = pieces[static_cast<size_t>(k - 1)];
+    c = ChainPick(p, k);
+    for (int j = 1; j < k; ++j)
+      if (pieces[static_cast<size_t>(j - 1)].h == c.h) return true;  // a piece twice in one chain
+  }
+  ChainPiece c;
+  if (!LoadChainPiece(p, 1, c, false)) return true;
+  pieces[0] = c;
+  Ring ring{p, c.h, Section(p)};
+  const Pt firstPoint = PosOf(p, c.f);
+  Pt b0 = PosOf(p, c.s), b1 = BeyondSecond(p, ring, c);
+  for (int k = 2; k <= m; ++k) {
+    if (k >= 3) {
+      b0 = Back(*p.tools, PosOf(p, c.s)), b1 = Back(*p.tools, BeyondSecond(p, ring, c));
+    }
+    if (!LoadChainPiece(p, k, c, false)) return true;
+    pieces[static_cast<size_t>(k - 1)] = c;
+    ring = Ring{p, c.h, Section(p)};
+    const Link link{b0, b1, PosOf(p, c.f), BeyondFirst(p, ring, c)};
+    if (Same(link.base0, link.base1) || Same(link.target0, link.target1)) {
+      SayCannotChange(p);
+      return true;
+    }
+    SetMove(*p.tools, link.base0, link.base1, link.target0, link.target1);
+    links.push_back(link);
+  }
+  const Pt lastPoint = Back(*p.tools, PosOf(p, c.s));
+  const store::ChainBuffer keptChain = chain;
+  const store::AuxPointBuffer keptAux = p.work.Aux;
+  const auto giveUp = [&](bool degenerate) {
+    chain = keptChain;
+    p.work.Aux = keptAux;
+    if (degenerate) SayCannotChange(p);
+    return true;
+  };
+  const int16_t n0 = chain.Count;
+  chain.X[1] = firstPoint.x, chain.Y[1] = firstPoint.y;
+  chain.X[n0] = lastPoint.x, chain.Y[n0] = lastPoint.y;
+  auto& g = p.grading;
+  if (live) {
+    chain.OldX[1] = firstPoint.x, chain.OldY[1] = firstPoint.y;
+    chain.OldX[n0] = lastPoint.x, chain.OldY[n0] = lastPoint.y;
+    store::RegenerateCurve(p, 1);
+  } else {
+    bool fitted = false;
+    if (g.ReplayTransformMode == kChainRecord) {
+      const auto index = [&](float v) {
+        return std::isfinite(v) && std::fabs(v) < 32768 ? static_cast<int>(v) : -1;
+      };
+      std::array<int, 3> marks{index(g.ReplayPoints[10]), index(g.ReplayPoints[11]), index(g.ReplayPoints[12])};
+      std::array<Pt, 5> recorded;
+      for (size_t i = 0; i < 5; ++i) recorded[i] = {g.ReplayPoints[2 * i], g.ReplayPoints[2 * i + 1]};
+      // The joints the chain has, the missing ones taken as the last present.
+      bool sound = true;
+      std::vector<int> at;
+      std::vector<Pt> was, now;
+      for (int k = 0; k < m - 1; ++k) {
+        const int i = marks[static_cast<size_t>(k)];
+        if (i < 2 || i >= n0 || (!at.empty() && i < at.back())) sound = false;
+        at.push_back(i);
+        was.push_back(recorded[static_cast<size_t>(k) + 1]);
+        now.push_back(links[static_cast<size_t>(k)].base0);
+      }
+      if (sound) {
+        // Each stretch between joints re-fitted from its recorded ends onto its current ones.
+        std::vector<int> from{1}, to;
+        std::vector<Pt> wasFrom{recorded[0]}, nowFrom{firstPoint}, wasTo, nowTo;
+        for (size_t k = 0; k < at.size(); ++k) {
+          to.push_back(at[k]);
+          wasTo.push_back(was[k]), nowTo.push_back(now[k]);
+          from.push_back(at[k]);
+          wasFrom.push_back(was[k]), nowFrom.push_back(now[k]);
+        }
+        to.push_back(n0);
+        wasTo.push_back(recorded[4]), nowTo.push_back(lastPoint);
+        for (size_t k = 0; k < from.size(); ++k) {
+          SetSimilarity(*p.tools, wasFrom[k], wasTo[k], nowFrom[k], nowTo[k]);
+          for (int i = std::max(from[k], 2); i < to[k]; ++i) {
+            const Pt q = Mapped(*p.tools, {chain.OldX[i], chain.OldY[i]});
+            chain.X[i] = q.x, chain.Y[i] = q.y;
+          }
+        }
+        for (size_t k = 0; k < at.size(); ++k) {
+          chain.X[at[k]] = now[k].x, chain.Y[at[k]] = now[k].y;
+          chain.ChainMarks[k] = static_cast<int16_t>(at[k]);
+        }
+        store::RegenerateCurve(p, 0);
+        fitted = true;
+      }
+    }
+    if (!fitted) {
+      // No sound record: the joints are found among the curve's points as drawn.
+      store::RegenerateCurve(p, 1);
+    }
+    g.ReplayTransformMode = 0;
+  }
+  // Every joint found among the curve's points before any piece changes.
+  std::vector<int> dense;
+  for (int k = 0; k < m - 1; ++k) {
+    const int d = DenseIndex(p, chain.ChainMarks[static_cast<size_t>(k)]);
+    if (d == 0 || (!dense.empty() && d <= dense.back())) return giveUp(false);
+    dense.push_back(d);
+  }
+  const store::AuxPointBuffer& aux = p.work.Aux;
+  const int n = aux.Count;
+  if (p.store.FreeElementCount - n - 4 * m < store::kFreeCountFloor) {
+    words::ShowMessage(p, store::kMsgStoreFull);
+    return giveUp(false);
+  }
+  std::vector<CurvePoint> pts(static_cast<size_t>(n));
+  for (int i = 1; i <= n; ++i)
+    pts[static_cast<size_t>(i - 1)] = {{aux.X[i], aux.Y[i]}, aux.PointMark[i] != 0, aux.SectionMark[i] != 0};
+
+  // Everything holds: the records, then the pieces.
+  if (live) {
+    const bool seamMode = SeamMode(p);
+    r.StepCount = static_cast<int16_t>(3 * m);
+    for (size_t k = 0; k < static_cast<size_t>(3 * m); ++k) {
+      r.StepKinds[k] = k % 3 == 0 ? command::kStepPieceSelection : command::kStepControlPoint;
+      r.StepOps[k] = k % 3 == 1 && seamMode ? int16_t{-53} : int16_t{0};
+    }
+    if (p.command.MacroLayer >= 7) {
+      store::JournalLine line;
+      line.Int(kChainRecord).Single(chain.OldX[1]).Single(chain.OldY[1]);
+      for (int k = 0; k < 3; ++k) {
+        const Pt j = k < m - 1 ? links[static_cast<size_t>(k)].base0 : Pt{};
+        line.Single(j.x).Single(j.y);
+      }
+      line.Single(chain.OldX[n0]).Single(chain.OldY[n0]);
+      for (int k = 0; k < 3; ++k) line.Single(static_cast<float>(k < m - 1 ? chain.ChainMarks[static_cast<size_t>(k)] : 0));
+      try {
+        store::AppendJournalLines(p, store::kLayerJournalFile, {line.text()});
+      } catch (const vb::Error& e) {
+        words::ShowMessage(p, words::kMsgPreparedError, e.description);
+      }
+    }
+    for (const ChainPiece& q : pieces) store::DrawObject(p, q.h, 0);
+  }
+  Replacement rep{p, true, SeamMode(p) ? store::ElemSeamVertex : store::ElemOutlineVertex, {}};
+  if (SeamMode(p)) p.command.record.FamilyColour = p.shell.layout.DimensionColour;
+  const auto moveTo = [&](int16_t k, Pt q) {
+    const auto put = [&](int16_t e) {
+      if (e != 0) p.store.ElemX[e] = q.x, p.store.ElemY[e] = q.y;
+    };
+    put(VertexOf(p, k));
+    if (k == 1) put(VertexOf(p, Count(p)));
+    if (k == Count(p)) put(VertexOf(p, 1));
+  };
+  for (int k = 1; k <= m; ++k) {
+    ChainPiece& q = pieces[static_cast<size_t>(k - 1)];
+    p.store.CurrentObject = q.h;
+    LoadChainPiece(p, k, q, false);
+    const int from = k == 1 ? 1 : dense[static_cast<size_t>(k - 2)];
+    const int to = k == m ? n : dense[static_cast<size_t>(k - 1)];
+    std::vector<CurvePoint> part(pts.begin() + from - 1, pts.begin() + to);  // dense points from .. to
+    if (k >= 2) {
+      const Link& link = links[static_cast<size_t>(k - 2)];
+      SetMove(*p.tools, link.base0, link.base1, link.target0, link.target1);
+      for (CurvePoint& cp : part) cp.at = Moved(*p.tools, cp.at);
+      moveTo(q.f, part.front().at);
+    }
+    if (k < m) moveTo(q.s, part.back().at);
+    int16_t lo = q.f, hi = q.s;
+    if (rep.Order(lo, hi)) std::reverse(part.begin() + 1, part.end() - 1);
+    Side side{q.h, q.f, q.s};
+    rep.Clear(side, lo, hi, true);
+    if (part.size() > 2) rep.Add(part, 1, part.size() - 2, {NAN, NAN});
+  }
+  p.command.record.FamilyColour = p.shell.layout.PatternColour;
+  store::RedrawBuffers(p);
+  store::DrawTempPoints(p, 0);
+  p.store.InsertAnchors[1] = 0;
+  p.store.CurrentObject = 0;
+  for (const ChainPiece& q : pieces) {
+    geomutil::UpdateObjectBounds(p, q.h);
+    store::DrawObject(p, q.h, -1);
+    if (p.traces.GradeTraceMode >= 2) store::TraceObjectVertices(p, q.h);
+  }
+  if (live && p.command.MacroLayer >= 7) {
+    try {
+      store::AppendJournalLines(p, store::kLayerJournalFile,
+                                {store::JournalLine().Int(kCurveOwnerRecord).Str(p.drafting.PendingCurveCommand).text()});
+      store::CopyMacroRenumbered(p);
+      if (SeamMode(p)) {
+        store::AppendJournalLines(p, store::kLayerJournalFile,
+                                  {store::JournalLine().Int(kSeamPicksRecord).Int(1).text()});
+        p.command.AutoCurveJournaled = 2;
+      }
+    } catch (const vb::Error& err) {
+      if (err.number != vb::kErrFileNotFound) words::ShowMessage(p, words::kMsgPreparedError, err.description);
+    }
+  }
+  r.CommandDone = 1;
+  return true;
+}
+
 void RegisterConnectionCurve(Program& p) {
   command::RegisterCurveSetUp(p, command::CurveSetUp::Connection, SetUpConnectionCurve);
   command::RegisterStepOperation(p, -27, PreviewConnectionCurve);
   command::RegisterStepOperation(p, -127, PreviewConnectionCurve);
-  // -61 (and -62, which shares it): the piece picks of the connected
-  // commands start from no current piece.
-  command::RegisterStepOperation(p, -61, [](Program& q, int16_t) { pieces::ReleaseCurrentPiece(q); });
+  command::RegisterCurveSetUp(p, command::CurveSetUp::MultiPiece, SetUpMultiPieceCurve);
+  command::RegisterStepOperation(p, -128, PreviewChainCurve);
 }
 
 }  // namespace tamsu::darts

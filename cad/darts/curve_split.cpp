@@ -26,26 +26,26 @@ bool Finite(Pt a) { return std::isfinite(a.x) && std::isfinite(a.y); }
 bool Same(Pt a, Pt b) { return geomutil::FixThousandths(a.x - b.x) == 0 && geomutil::FixThousandths(a.y - b.y) == 0; }
 
 int16_t Ring::First() const {
-  const store::ElementStore& s = p.store;
+  const store::ElementStore& s = p->store;
   const int16_t before = section == 1 ? store::ServiceElement(s, h, 4) : store::SectionEnd(s, h, section - 1);
   return before != 0 ? s.ElemNext[before] : int16_t{0};
 }
-int16_t Ring::Last() const { return store::SectionEnd(p.store, h, section); }
+int16_t Ring::Last() const { return store::SectionEnd(p->store, h, section); }
 int16_t Ring::Next(int16_t v) const {
-  if (v != Last()) return p.store.ElemNext[v];
+  if (v != Last()) return p->store.ElemNext[v];
   const int16_t f = First();
-  return Same(At(f), At(v)) && f != v ? p.store.ElemNext[f] : f;
+  return Same(At(f), At(v)) && f != v ? p->store.ElemNext[f] : f;
 }
 int16_t Ring::Prev(int16_t v) const {
-  if (v != First()) return p.store.ElemPrev[v];
+  if (v != First()) return p->store.ElemPrev[v];
   const int16_t l = Last();
-  return Same(At(l), At(v)) && l != v ? p.store.ElemPrev[l] : l;
+  return Same(At(l), At(v)) && l != v ? p->store.ElemPrev[l] : l;
 }
-Pt Ring::At(int16_t v) const { return {p.store.ElemX[v], p.store.ElemY[v]}; }
+Pt Ring::At(int16_t v) const { return {p->store.ElemX[v], p->store.ElemY[v]}; }
 int Ring::Length() const {
   const int16_t last = Last();
   int n = 0;
-  for (int16_t e = First(); e != 0 && n < 65536; e = p.store.ElemNext[e]) {
+  for (int16_t e = First(); e != 0 && n < 65536; e = p->store.ElemNext[e]) {
     ++n;
     if (e == last) break;
   }

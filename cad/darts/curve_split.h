@@ -29,9 +29,10 @@ bool Same(Pt a, Pt b);
 
 // One closed vertex run of a piece: section 1 the outline, 2 the seam line.
 struct Ring {
-  const Program& p;
+  Ring(const Program& program, int16_t piece, int16_t run = 1) : p(&program), h(piece), section(run) {}
+  const Program* p;
   int16_t h;
-  int16_t section = 1;
+  int16_t section;
   int16_t First() const;
   int16_t Last() const;
   // Along the ring, over its closing vertex (which lies on its first).

@@ -742,8 +742,7 @@ Outcome TuckDart(Dart& d) {
 // The verbs of commands this program does not carry out yet.
 constexpr std::string_view kVerbsNotBuilt[] = {
     "GatherDart",     "SurplusDart",                          "ModifyCloseDarts",
-                                                                                  "ModifyConn2PcsDR",
-    "ModifyConn3PcsDR", "ModifyConn4PcsDR", "ExpandWidth",    "ExpandHigh",       "ExpandLine",
+                                            "ExpandWidth",    "ExpandHigh",       "ExpandLine",
     "ExpandLine1",    "ExpandLine2",      "ExpandCurve",      "ExpandCurve1",     "ExpandCurve2",
     "ExpandSymbol",   "ExpandLines",      "ExpandLines1",     "ExpandLines2",     "ExpandAverage",
     "ParallelPleat",  "PosPosPleat",      "ParallelPleat1",   "PosPosPleat1",     "ParallelPleat2",
@@ -794,7 +793,7 @@ void RunDartCommand(Program& p) {
       if (!drafting::Replaying(p)) words::RefuseNotBuilt(p, r.CommandName);
       return;
     }
-  if (ModifyConnectedPieces(p, verb)) return;  // two pieces, ended on their own
+  if (ModifyConnectedPieces(p, verb) || ModifyPieceChain(p, verb)) return;  // several pieces, ended on their own
   if (!Built(verb)) {
     r.CommandDone = 1;  // a verb of no command: done, and nothing changes
     return;

@@ -661,7 +661,7 @@ constexpr Layout kDropped[] = {
     // parameters of the piece, seam, dart, translation, text, hatch,
     // dimension, workspace and digitizer commands, and the replay's own
     {-4, "ssssss"}, {-7, "iii"},
-    {-8, "i"}, {-9, "it"}, {-10, "i"}, {-15, "ssil"}, {-16, "i"}, {-18, "sssssssssssss"},
+    {-8, "i"}, {-9, "it"}, {-10, "i"}, {-15, "ssil"}, {-16, "i"},
     {-20, "lllbbbbt"}, {-22, "si"}, {-24, "ss"}, {-25, "isssssi"}, {-26, "sssii"},
     {-27, "ii"}, {-28, "ss"}, {-31, "s"}, {-32, "s"}, {-33, "issi"}, {-36, "s"}, {-37, "t"},
     {-38, "iii"}, {-40, "i"}, {-41, "is"}, {-42, "it"}, {-43, "is"}, {-44, "s"}, {-46, "s"}, {-47, "i"},
@@ -743,6 +743,7 @@ void RegisterReplayRecords(Program& p) {
   RegisterReplayRecord(p, -2, MoveOffset);
   RegisterReplayRecord(p, -3, ReferencePoints);
   RegisterReplayRecord(p, -5, CurveSplitValues<-5, 8>);
+  RegisterReplayRecord(p, -18, CurveSplitValues<-18, 13>);
   RegisterReplayRecord(p, -21, CurveSections);
   RegisterReplayRecord(p, -10, PickShiftState);
   RegisterReplayRecord(p, -17, RecordedCounters);

@@ -57,9 +57,6 @@ void Interlude(Program& p, const char* command) {
 // One row per refusing body, grouped by owner.
 const NotBuiltRow kNotBuilt[] = {
     // The set-ups of the curve interlude.
-    {"command::SetUpMultiPieceCurve", [](Program& p) { Interlude(p, "Dat_ModifyConn2PcsDR"); }},
-    // pieces: the modify palette's buttons of the chains of pieces.
-    {"Dat_ModifyConn2PcsDR", [](Program& p) { tamsu::pieces::PressModifyButton(p, "ModifyConn2PcsDR"); }},
     // darts: the palette's buttons of the commands to come, and their verbs in the executor.
     {"Dat_GatherDart", [](Program& p) { tamsu::darts::PressDartButton(p, "GatherDart"); }},
     {"Dat_SurplusDart", [](Program& p) { tamsu::darts::PressDartButton(p, "SurplusDart"); }},
