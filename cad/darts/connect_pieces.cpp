@@ -1080,10 +1080,7 @@ bool ModifyPieceChain(Program& p, std::string_view verbName) {
             chain.X[i] = q.x, chain.Y[i] = q.y;
           }
         }
-        for (size_t k = 0; k < at.size(); ++k) {
-          chain.X[at[k]] = now[k].x, chain.Y[at[k]] = now[k].y;
-          chain.ChainMarks[k] = static_cast<int16_t>(at[k]);
-        }
+        for (size_t k = 0; k < at.size(); ++k) chain.ChainMarks[k] = static_cast<int16_t>(at[k]);
         store::RegenerateCurve(p, 0);
         fitted = true;
       }

@@ -200,3 +200,84 @@ TEST_F(ConnectTest, RefusalsLeavePiecesAndJournalAsTheyWere) {
 }
 
 }  // namespace
+
+namespace {
+
+// Squares of side 20 in a row, 10 apart, each sewn at its right side to the
+// next one's left side: the curve runs along their tops.
+struct ChainTest : ConnectTest {
+  std::vector<int16_t> row;
+  void Row(int m) {
+    row.clear();
+    for (int k = 0; k < m; ++k) {
+      const int x0 = 30 * k, x1 = x0 + 20;
+      const std::string l = std::to_string(x0), r = std::to_string(x1);
+      if (k == 0)
+        Build({{l + ",0", 1}, {r + ",0", 1}, {r + ",20+A", 1}, {l + ",20+A", 1}});
+      else
+        Build({{r + ",0", 1}, {r + ",20", 1}, {l + ",20", 1}, {l + ",0", 1}});
+      row.push_back(p.layers.LayerObjectLast[8]);
+      command::ClearCommand(p);
+    }
+  }
+  // The chain button, each piece (a click on its bottom) with its top-left
+  // and top-right corners; the proposed curve with every joint raised by
+  // `lift` with the curve window's Modify; the answer.
+  void Chain(int m, float lift, const std::string& answer) {
+    const std::string control = "ModifyConn" + std::to_string(m) + "PcsDR";
+    pieces::PressModifyButton(p, control);
+    ASSERT_EQ(p.command.record.CommandName, "Dat_" + control);
+    for (int k = 0; k < m; ++k) {
+      const float x0 = static_cast<float>(30 * k);
+      run.Click(x0 + 10, 0);
+      Click(x0, 20);
+      Click(x0 + 20, 20);
+    }
+    ASSERT_EQ(p.command.BusyMode, command::kBusyCurveCreation);
+    store::ChainBuffer& c = p.work.Chain;
+    ASSERT_EQ(c.Count, m + 1) << "the pieces' top corners, each joint once";
+    for (int k = 0; k < m - 1; ++k) {
+      const int16_t j = c.ChainMarks[static_cast<size_t>(k)];
+      ASSERT_EQ(j, k + 2);
+      const float x = c.X[j], y = c.Y[j];
+      drafting::PressCurveWindowButton(p, "ModifyPoly");
+      Click(x, y);
+      run.Type(std::to_string(x) + "," + std::to_string(y + lift));
+      command::ClearCommand(p);
+    }
+    drafting::PressCurveWindowButton(p, "ExitPoly");
+    ASSERT_EQ(p.command.record.StepOps[0], -128);
+    run.Type(answer);
+  }
+};
+
+TEST_F(ChainTest, EveryPieceTakesItsPartAndTheSeamEndsMeetOnTheCurve) {
+  for (int m : {2, 3, 4}) {
+    SCOPED_TRACE(m);
+    Fresh();
+    Row(m);
+    Chain(m, 3, "Y");
+    ASSERT_EQ(p.command.record.CommandName, "");
+    for (int k = 0; k < m; ++k) {
+      const std::vector<Vertex> v = Outline(row[static_cast<size_t>(k)]);
+      const float x0 = static_cast<float>(30 * k), x1 = x0 + 20;
+      if (k == 0) EXPECT_GE(Find(v, x0, 20), 0) << "the curve starts at the first piece's first point";
+      else EXPECT_GE(Find(v, x0, 23), 0) << k << ": its first point on the joint";
+      if (k + 1 == m) EXPECT_GE(Find(v, x1, 20), 0) << "and ends at the last piece's second point";
+      else EXPECT_GE(Find(v, x1, 23), 0) << k << ": its second point on the joint";
+      for (const Vertex& q : v) EXPECT_NE(q.number, 0) << "the control points keep numbers";
+    }
+    EXPECT_TRUE(JournalHas("-18,"));
+    ReplaysAlike();
+  }
+}
+
+TEST_F(ChainTest, AnotherAnswerChangesNothing) {
+  Row(3);
+  const std::string before = store::DumpStore(p);
+  Chain(3, 3, "N");
+  EXPECT_EQ(store::DumpStore(p), before);
+  EXPECT_FALSE(JournalHas("-18,"));
+}
+
+}  // namespace
