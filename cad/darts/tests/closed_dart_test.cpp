@@ -18,6 +18,7 @@
 #include "cad/drafting/executor_frame.h"
 #include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/store/element_store.h"
+#include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
 #include "common/vb_text_file.h"
 
@@ -241,6 +242,36 @@ TEST_F(ClosedDartTest, TheProposedCurveServesAsItStands) {
   EXPECT_TRUE(JournalHas("0,\"Pol_DigiPoly\""));
   const auto o = replay.LiveAgainstReplay();
   EXPECT_EQ(o.replayed, o.live);
+}
+
+// The journal of a version-4 drawing: its replay rebuilds the whole
+// stretch between A and B, the dart as two lines from the crossing on the
+// fixed leg to the apex and from there to the crossing carried onto the
+// turning leg, both at one distance from the apex.
+TEST_F(ClosedDartTest, AVersion4JournalRebuildsTheDartAsLinesFromTheCurve) {
+  Piece();
+  Redraw({{0, 0}, {40, 0}, {20, 10}, {22, 0}}, {"5.4,-6.9", "15,-3", "30,-1", "40,0"}, "Y");
+  ASSERT_EQ(p.command.record.CommandName, "");
+  const std::string path = store::LayerMacroFile(p.layers.CurrentLayer);
+  std::vector<std::string> lines = replay.Journal();
+  lines.insert(lines.begin(), "-1002,4");
+  {
+    vb::TextWriter out(path);
+    for (const std::string& l : lines) out.Print(l);
+  }
+  replay.Regenerate();
+  const std::vector<Vertex> v = Outline();
+  const int a = Find(v, 0, 0), apex = Find(v, 20, 10), b = Find(v, 40, 0);
+  ASSERT_GE(a, 0);
+  ASSERT_GT(apex, a + 1);
+  ASSERT_GT(b, apex + 1);
+  const Vertex x1 = v[static_cast<size_t>(apex - 1)], x2 = v[static_cast<size_t>(apex + 1)];
+  EXPECT_LT(x1.y, -0.5f);
+  EXPECT_NEAR(Dist(x1, 20, 10), Dist(x2, 20, 10), 1e-3f);
+  EXPECT_NEAR(x1.x + x2.x, 40, 1e-3f) << "a dart of equal legs opens symmetrically";
+  EXPECT_EQ(store::CheckRing(p), "");
+  replay.Regenerate();
+  EXPECT_EQ(Outline().size(), v.size());
 }
 
 }  // namespace

@@ -16,9 +16,12 @@
 #include "cad/drafting/curve_window.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/pieces/modify_form.h"
+#include "cad/pieces/piece_modify.h"
 #include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/store/element_store.h"
+#include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
+#include "common/vb_text_file.h"
 
 namespace {
 
@@ -49,6 +52,7 @@ struct ConnectTest : piecetest::JournaledPieceTest {
     drafting::RegisterCurveEdits(p);
     pieces::RegisterModifyPalette(p);
     pieces::RegisterModifyStepOps(p);
+    pieces::RegisterModifyCommands(p);  // the reader of -9
     auto& t = p.sizeTable;
     t.SizeCount = 3;
     t.CodeCount = 1;
@@ -166,9 +170,42 @@ TEST_F(ConnectTest, TheCurveSplitsAtTheSeamAndEachPartReplacesItsOutline) {
     EXPECT_GT(ya, 22);
     EXPECT_NEAR(ya, yb, 1e-3f);
     EXPECT_TRUE(JournalHas("-13,"));
+    EXPECT_TRUE(JournalHas("-5,")) << "the control points cross the seam";
     EXPECT_TRUE(JournalHas("-102,"));
     ReplaysAlike();
   }
+}
+
+// A per-size connection in a journal (its -9 naming size L) changes the
+// pieces in size L only; in the base size the replay passes it over.
+TEST_F(ConnectTest, AReplayedPerSizeConnectionChangesItsOwnSizeOnly) {
+  Pieces();
+  p.sizeTable.CurrentSize = 3;
+  replay.Regenerate();
+  const std::string largeBefore = store::DumpStore(p);
+  p.sizeTable.CurrentSize = 1;
+  replay.Regenerate();
+  const std::string baseBefore = store::DumpStore(p);
+  Connect("ModifyConnPcsD", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, {"10,22", "30,25", "50,21"}, "Y");
+  ASSERT_EQ(p.command.record.CommandName, "");
+  std::vector<std::string> lines = replay.Journal();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("-13,", 0) == 0) lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(++i), "-9,3,\"L\"");
+    const size_t at = lines[i].find("Dat_ModifyConnPcsD");
+    if (at != std::string::npos) lines[i].replace(at, 18, "Dat_ModifyUsCoConn");
+  }
+  {
+    vb::TextWriter out(store::LayerMacroFile(p.layers.CurrentLayer));
+    for (const std::string& l : lines) out.Print(l);
+  }
+  replay.Regenerate();
+  // The pieces as they were; the passed-over command still counts.
+  const auto pieces = [](std::string dump) { return dump.substr(dump.find('\n')); };
+  EXPECT_EQ(pieces(store::DumpStore(p)), pieces(baseBefore)) << "the base size passes it over";
+  p.sizeTable.CurrentSize = 3;
+  replay.Regenerate();
+  EXPECT_NE(pieces(store::DumpStore(p)), pieces(largeBefore)) << "size L takes it";
+  EXPECT_EQ(store::CheckRing(p), "");
 }
 
 // "N" and a curve whose ends are far from every control point change
