@@ -269,6 +269,8 @@ TEST_F(ClosedDartTest, AVersion4JournalRebuildsTheDartAsLinesFromTheCurve) {
   EXPECT_LT(x1.y, -0.5f);
   EXPECT_NEAR(Dist(x1, 20, 10), Dist(x2, 20, 10), 1e-3f);
   EXPECT_NEAR(x1.x + x2.x, 40, 1e-3f) << "a dart of equal legs opens symmetrically";
+  // Rebuilt, not moved: the apex and the leg ends are new vertices.
+  for (const Vertex& q : {x1, v[static_cast<size_t>(apex)], x2}) EXPECT_GT(q.number, 11) << q.x << "," << q.y;
   EXPECT_EQ(store::CheckRing(p), "");
   replay.Regenerate();
   EXPECT_EQ(Outline().size(), v.size());

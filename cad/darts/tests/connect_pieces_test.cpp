@@ -154,9 +154,23 @@ TEST_F(ConnectTest, TheCurveSplitsAtTheSeamAndEachPartReplacesItsOutline) {
     SCOPED_TRACE(c.control);
     Fresh();
     Pieces();
-    Connect(c.control, c.seamA, c.seamB, {"10,22", "30,25", "50,21"}, "Y");
+    Connect(c.control, c.seamA, c.seamB, {"10,22", "15,23", "20,24", "30,25", "40,24", "45,23", "50,21"}, "Y");
     ASSERT_EQ(p.command.record.CommandName, "");
     const std::vector<Vertex> va = Outline(a), vb = Outline(b);
+    // Each part runs the piece's way round: on A from its seam end (20, y)
+    // back to (0, 20), on B from (50, 20) to its seam end (30, y).
+    const auto runs = [](const std::vector<Vertex>& v, float fromX, float toX) {
+      int i = -1;
+      for (size_t k = 0; k < v.size(); ++k)
+        if (std::fabs(v[k].x - fromX) < 1e-3f && v[k].y > 19.9f && i < 0) i = static_cast<int>(k);
+      if (i < 0) return 0;
+      int n = 0;
+      for (size_t k = static_cast<size_t>(i) + 1; k < v.size() && std::fabs(v[k].x - toX) > 1e-3f; ++k, ++n)
+        if (!(v[k].x < v[k - 1].x) || v[k].y < 20) return -1;
+      return n;
+    };
+    EXPECT_EQ(runs(va, 20, 0), 2);
+    EXPECT_EQ(runs(vb, 50, 30), 2);
     ASSERT_GE(Find(va, 0, 20), 0) << "A's curve end stays";
     ASSERT_GE(Find(vb, 50, 20), 0) << "B's curve end stays";
     EXPECT_LT(Find(va, 20, 20), 0) << "A's seam end moved up onto the curve";
