@@ -222,6 +222,26 @@ TEST_F(ConnectTest, AReplayedPerSizeConnectionChangesItsOwnSizeOnly) {
   EXPECT_EQ(store::CheckRing(p), "");
 }
 
+// "Dat_ModifyConnPcsR", which no button starts, carried out from a
+// journal: joined at the first points as R1; where the replaced stretches
+// held no numbers to keep, the two make the same pieces.
+TEST_F(ConnectTest, AJournaledConnPcsRJoinsAtTheFirstPointsWithNewNumbers) {
+  Pieces();
+  Connect("ModifyConnPcsR", {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}, {"10,22", "15,23", "20,24", "30,25", "40,24", "45,23", "50,21"}, "Y");
+  ASSERT_EQ(p.command.record.CommandName, "");
+  const std::string kept = store::DumpStore(p);
+  std::vector<std::string> lines = replay.Journal();
+  for (std::string& l : lines)
+    if (const size_t at = l.find("Dat_ModifyConnPcsR1"); at != std::string::npos) l.replace(at, 19, "Dat_ModifyConnPcsR");
+  {
+    vb::TextWriter out(store::LayerMacroFile(p.layers.CurrentLayer));
+    for (const std::string& l : lines) out.Print(l);
+  }
+  replay.Regenerate();
+  EXPECT_EQ(store::CheckRing(p), "");
+  EXPECT_EQ(store::DumpStore(p), kept);
+}
+
 // "N" and a curve whose ends are far from every control point change
 // neither piece nor journal.
 TEST_F(ConnectTest, RefusalsLeavePiecesAndJournalAsTheyWere) {
