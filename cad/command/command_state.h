@@ -296,6 +296,7 @@ struct CurveInterlude {
   std::array<int16_t, 25> CurvePickObject{};  // picked pieces for the set-ups, entries 1..24
   std::array<int16_t, 4> CurveElement{};      // control-point picks (TempPointList index), 1..3
   std::array<int16_t, 4> CurveElementNumber{};  // their point numbers
+  std::array<int16_t, 2> ConnectionStepTwo{};   // step 2's pick (index, number), kept from the results
   int16_t CutLineCount = 0;                   // cut lines stored so far
   std::array<float, 2> CutLineTarget{};       // [1]: the cut lines the command collects
 };

@@ -55,6 +55,7 @@ void CopyConnectionPicks(Program& p) {
   p.command.rubber.CurvePickElement[1] = in.StepPickElement[0];
   l.CurveElement[2] = in.StepElement[1];
   l.CurveElementNumber[2] = in.StepElementNumber[1];
+  l.ConnectionStepTwo = {in.StepElement[1], in.StepElementNumber[1]};
 }
 
 // The first pass of a repeating command (RecordFromStep 0) starts its cut
@@ -125,13 +126,16 @@ void StartCurveInterlude(Program& p) {
   } else if (name == "Dat_ModifyConnPcs") {
     CopyConnectionPicks(p);
     if (mode != 0) mode = 3;
-    if (!RunSetUp(p, CurveSetUp::Connection)) return ClearCommand(p);
+    if (!RunSetUp(p, CurveSetUp::Connection) || CommandEnded(p)) {
+      mode = autoAtEntry;
+      return ClearCommand(p);
+    }
   } else if (name == "Dat_ModifyConnPcsD" || name == "Dat_ModifyUsCoConn" || name == "Dat_ModifyConnPcsR1") {
     CopyConnectionPicks(p);
     c.record.StepOps[0] = 0;
     mode = name == "Dat_ModifyConnPcsR1" ? 5 : 4;
     disable = true;
-    if (!RunSetUp(p, CurveSetUp::Connection)) {
+    if (!RunSetUp(p, CurveSetUp::Connection) || CommandEnded(p)) {
       mode = autoAtEntry;
       return ClearCommand(p);
     }
@@ -140,7 +144,7 @@ void StartCurveInterlude(Program& p) {
     c.record.StepOps[0] = 0;
     mode = 5;
     disable = true;
-    if (!RunSetUp(p, CurveSetUp::MultiPiece)) {
+    if (!RunSetUp(p, CurveSetUp::MultiPiece) || CommandEnded(p)) {
       mode = autoAtEntry;
       return ClearCommand(p);
     }

@@ -90,6 +90,7 @@ constexpr PaletteButton kButtons[] = {
     // Each symbol taken is the cut of one spread; the command starts again for the next.
     {"ExpandSymbol", "", "Dat_ExpandSymbol", {{{S}, {V}, {V}}}, 1, words::LoadPieceFormWords, kDartGroup, 20,
      ButtonForm::Stepped, 0, 0, kPieceSelection},
+    B("ModClosedDart", "Dat_ModifyCloseDart", {{{K}, {K, "", kSel}, {K, kVtx, "> 1"}, {K, "Create Curve", kSel}}}, 10),
 };
 
 // The buttons of commands not carried out yet, and the command each names.
@@ -97,7 +98,7 @@ struct LaterButton {
   std::string_view control, command;
 };
 constexpr LaterButton kLater[] = {
-    {"ModClosedDart", "Dat_ModifyCloseDart"}, {"ModClosedDarts", "Dat_ModifyCloseDarts"},
+    {"ModClosedDarts", "Dat_ModifyCloseDarts"},
 };
 
 // The picture buttons in their places (twips), numbered as their pictures.

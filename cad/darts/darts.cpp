@@ -1,6 +1,8 @@
 // cad/darts: the dart executor (darts.h).
 #include "cad/darts/darts.h"
 
+#include "cad/darts/connect.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -740,9 +742,7 @@ Outcome TuckDart(Dart& d) {
 
 // The verbs of commands this program does not carry out yet.
 constexpr std::string_view kVerbsNotBuilt[] = {
-    "ModifyCloseDart",  "ModifyCloseDarts", "ModifyConnPcs",
-    "ModifyConnPcsD", "ModifyUsCoConn",   "ModifyConnPcsR",   "ModifyConnPcsR1",  "ModifyConn2PcsDR",
-    "ModifyConn3PcsDR", "ModifyConn4PcsDR",
+    "ModifyCloseDarts",
 };
 
 Outcome RunVerb(Dart& d, std::string_view verb) {
@@ -752,6 +752,7 @@ Outcome RunVerb(Dart& d, std::string_view verb) {
   if (verb == "Rotate2in1") return Rotate2in1(d);
   if (verb == "CloseDart") return CloseDart(d);
   if (IsSpreadVerb(verb)) return RunSpreadVerb(d.p, verb) ? Outcome::Done : Outcome::Refused;
+  if (verb == "ModifyCloseDart") return ModifyCloseDart(d.p) ? Outcome::Done : Outcome::Refused;
   if (verb == "FoldDart") return FoldDart(d, false);
   if (verb == "FoldDart1") return FoldDart(d, true);
   return TuckDart(d);
@@ -767,12 +768,14 @@ int32_t ElementsNeeded(const Program& p, std::string_view verb) {
     return n >= 1 && n <= kMaxTucks ? static_cast<int32_t>(n) * 9 : 0;
   }
   if (verb == "Rotate2in1" || verb == "CloseDart") return 0;
+  if (verb == "ModifyCloseDart") return 0;  // it measures its curve itself
   return 3;
 }
 
 bool Built(std::string_view verb) {
   for (std::string_view v : {"OpenDart", "OpenDart1", "OpenDart2", "OpenDart3", "RotateDart", "Rotate1to2",
-                             "Rotate2in1", "CloseDart", "FoldDart", "FoldDart1", "TuckDart"})
+                             "Rotate2in1", "CloseDart", "FoldDart", "FoldDart1", "TuckDart",
+                             "ModifyCloseDart"})
     if (v == verb) return true;
   return IsSpreadVerb(verb);
 }
@@ -788,6 +791,7 @@ void RunDartCommand(Program& p) {
       if (!drafting::Replaying(p)) words::RefuseNotBuilt(p, r.CommandName);
       return;
     }
+  if (ModifyConnectedPieces(p, verb) || ModifyPieceChain(p, verb)) return;  // several pieces, ended on their own
   if (!Built(verb)) {
     r.CommandDone = 1;  // a verb of no command: done, and nothing changes
     return;
@@ -856,6 +860,8 @@ void RegisterDartCommands(Program& p) {
   command::RegisterStepOperation(p, -25, PreviewOpenedDart);
   command::RegisterStepOperation(p, -37, PreviewSymmetricDart);
   RegisterSpreadPreviews(p);
+  RegisterClosedDartCurve(p);
+  RegisterConnectionCurve(p);
 }
 
 }  // namespace tamsu::darts

@@ -174,11 +174,12 @@ struct GradingState {
   int16_t ReplayCurrentObject = 0;   // the CurrentObject as the journal left it
   ReplayRecordTable replayRecords;   // filled at start-up (RegisterReplayRecords)
   // What the records -2 and -3 leave for the command after them: the code
-  // (-2, -3; 0 none, and the command that uses it clears it), the offset of
-  // -2 and the two reference points of -3 as the live command had them.
+  // (-2, -3, -5, -18; 0 none, and the command that uses it clears it), the
+  // offset of -2, and the values of the others as the live command had them:
+  // -3 two reference points, -5 eight values, -18 thirteen.
   int16_t ReplayTransformMode = 0;
   float ReplayOffsetX = 0, ReplayOffsetY = 0;
-  std::array<float, 4> ReplayPoints{};  // x1, y1, x2, y2
+  std::array<float, 14> ReplayPoints{};
   // The two vertex counters of record -17, which drawings of version 4
   // journal with their dart and translation commands; the second is the
   // point-number counter from which a piece's new vertices are numbered.

@@ -605,8 +605,19 @@ bool MoveOffset(Program& p, ReplayRun&, vb::TextReader& f) {
 // -3: the two reference points of a free point, as the live command had them.
 bool ReferencePoints(Program& p, ReplayRun&, vb::TextReader& f) {
   GradingState& g = p.grading;
-  for (float& v : g.ReplayPoints) v = f.InputSingle();
+  for (size_t i = 0; i < 4; ++i) g.ReplayPoints[i] = f.InputSingle();
   g.ReplayTransformMode = -3;
+  return true;
+}
+
+// -5 (eight values) and -18 (thirteen): where a connected-piece curve
+// crosses its seams, for the dart command that follows.
+template <int16_t Code, size_t Count>
+bool CurveSplitValues(Program& p, ReplayRun&, vb::TextReader& f) {
+  GradingState& g = p.grading;
+  g.ReplayPoints.fill(0);
+  for (size_t i = 0; i < Count; ++i) g.ReplayPoints[i] = f.InputSingle();
+  g.ReplayTransformMode = Code;
   return true;
 }
 
@@ -652,8 +663,8 @@ constexpr Layout kDropped[] = {
     {121, "iiiiiissssss"}, {122, "iiiiiissssss"},
     // parameters of the piece, seam, dart, translation, text, hatch,
     // dimension, workspace and digitizer commands, and the replay's own
-    {-4, "ssssss"}, {-5, "ssssssss"}, {-7, "iii"},
-    {-8, "i"}, {-9, "it"}, {-10, "i"}, {-15, "ssil"}, {-16, "i"}, {-18, "sssssssssssss"},
+    {-4, "ssssss"}, {-7, "iii"},
+    {-8, "i"}, {-9, "it"}, {-10, "i"}, {-15, "ssil"}, {-16, "i"},
     {-20, "lllbbbbt"}, {-22, "si"}, {-24, "ss"}, {-25, "isssssi"}, {-26, "sssii"},
     {-27, "ii"}, {-28, "ss"}, {-31, "s"}, {-32, "s"}, {-33, "issi"}, {-36, "s"}, {-37, "t"},
     {-38, "iii"}, {-40, "i"}, {-41, "is"}, {-42, "it"}, {-43, "is"}, {-44, "s"}, {-46, "s"}, {-47, "i"},
@@ -734,6 +745,8 @@ void RegisterReplayRecords(Program& p) {
   RegisterReplayRecord(p, -1002, LayoutVersion);
   RegisterReplayRecord(p, -2, MoveOffset);
   RegisterReplayRecord(p, -3, ReferencePoints);
+  RegisterReplayRecord(p, -5, CurveSplitValues<-5, 8>);
+  RegisterReplayRecord(p, -18, CurveSplitValues<-18, 13>);
   RegisterReplayRecord(p, -21, CurveSections);
   RegisterReplayRecord(p, -10, PickShiftState);
   RegisterReplayRecord(p, -17, RecordedCounters);

@@ -99,6 +99,36 @@ constexpr ConnectedButton kConnected[] = {
     {"ModifyUsCoConn", "Dat_ModifyUsCoConn", 166},
 };
 
+// The connected-piece buttons, commands of the dart executor: two pieces
+// (prompts of the piece words' group 6, item 12) or a chain of two to four
+// (group 2, items 30 to 32). ModifyUsCoConn shows the compare size first
+// (-62).
+constexpr int16_t S = command::kStepPieceSelection;
+constexpr int16_t kPiecePickOp = -61, kComparePiecePickOp = -62;
+constexpr std::string_view kPiecePick = "06 Sm Sgm";
+// Each piece takes three steps: the piece, its first control point, its
+// second; the curve is drawn after the last.
+constexpr PaletteButton Connected(std::string_view control, std::string_view command, int16_t pieces, int16_t group,
+                                  int16_t item, int16_t firstOp = kPiecePickOp) {
+  PaletteButton b{control, "", command, {}, 0, words::LoadPieceFormWords, group, item, ButtonForm::Stepped, 0, 0, 0};
+  for (int16_t k = 0; k < pieces; ++k) {
+    const size_t at = static_cast<size_t>(3 * k);
+    b.steps[at] = {S, kPiecePick, "", k == 0 ? firstOp : kPiecePickOp};
+    b.steps[at + 1] = {K, "", "", kSeamOp};
+    b.steps[at + 2] = {K, k + 1 == pieces ? "Create Curve" : "", kSel};
+  }
+  return b;
+}
+constexpr PaletteButton kConnectedButtons[] = {
+    Connected("ModifyConnPcs", "Dat_ModifyConnPcs", 2, 6, 12),
+    Connected("ModifyConnPcsD", "Dat_ModifyConnPcsD", 2, 6, 12),
+    Connected("ModifyConnPcsR", "Dat_ModifyConnPcsR1", 2, 6, 12),
+    Connected("ModifyUsCoConn", "Dat_ModifyUsCoConn", 2, 6, 12, kComparePiecePickOp),
+    Connected("ModifyConn2PcsDR", "Dat_ModifyConn2PcsDR", 2, 2, 30),
+    Connected("ModifyConn3PcsDR", "Dat_ModifyConn3PcsDR", 3, 2, 31),
+    Connected("ModifyConn4PcsDR", "Dat_ModifyConn4PcsDR", 4, 2, 32),
+};
+
 // Picture buttons of the "Set Grade" group, and the per-size group's.
 constexpr std::string_view kGradeButtons[] = {"ChnCacuGrdMth", "ResetGrd", "Range",    "XGrd",     "YGrd", "RelXGrd",
                                               "RelYGrd",       "RelXYGrd", "RelXGrds", "RelYGrds", "RelXYGrds"};
@@ -375,14 +405,15 @@ void PressModifyButton(Program& p, std::string_view control) {
     ChangePartButton(p);
     return;
   }
+  const PaletteButton* connected = drafting::FindButton(kConnectedButtons, control);
   for (const ConnectedButton& b : kConnected)
-    if (b.control == control) {
+    if (b.control == control && !connected) {
       command::ClearCommand(p);
       if (p.command.HelpWindowVisible) return;  // no help of their own before the dart executor
       words::RefuseNotBuilt(p, b.command);
       return;
     }
-  const PaletteButton* found = drafting::FindButton(kButtons, control);
+  const PaletteButton* found = connected ? connected : drafting::FindButton(kButtons, control);
   if (!found) return;
   PaletteButton b = *found;
   const bool seam = p.pieces.ModifySeamOption != 0;
@@ -410,6 +441,10 @@ void PressModifyButton(Program& p, std::string_view control) {
         return;
       }
     }
+  }
+  if (control == "ModifyUsCoConn" && !p.command.HelpWindowVisible) {
+    int16_t compare = 1;  // the change is made to the compare size's geometry
+    SwitchCompareSize(p, compare);
   }
   drafting::RunPaletteButton(p, b, control);
   if (control == "SelPcs") p.command.record.PreselectKind = 0;

@@ -56,20 +56,8 @@ void Interlude(Program& p, const char* command) {
 // One row per refusing body, grouped by owner.
 const NotBuiltRow kNotBuilt[] = {
     // The set-ups of the curve interlude.
-    {"command::SetUpClosedDartCurve", [](Program& p) { Interlude(p, "Dat_ModifyCloseDart"); }},
-    {"command::SetUpConnectionCurve", [](Program& p) { Interlude(p, "Dat_ModifyConnPcs"); }},
-    {"command::SetUpMultiPieceCurve", [](Program& p) { Interlude(p, "Dat_ModifyConn2PcsDR"); }},
-    // pieces: the modify palette's connected-piece buttons.
-    {"Dat_ModifyConnPcs", [](Program& p) { tamsu::pieces::PressModifyButton(p, "ModifyConnPcs"); }},
     // darts: the palette's buttons of the commands to come, and their verbs in the executor.
-    {"Dat_ModifyCloseDart", [](Program& p) { tamsu::darts::PressDartButton(p, "ModClosedDart"); }},
     {"Dat_ModifyCloseDarts", [](Program& p) { tamsu::darts::PressDartButton(p, "ModClosedDarts"); }},
-    {"Dat_ModifyConnPcsD",
-     [](Program& p) {
-       p.command.record.CommandName = "Dat_ModifyConnPcsD";
-       p.command.record.CommandVerb = "ModifyConnPcsD";
-       tamsu::darts::RunDartCommand(p);
-     }},
     // seams: the notch palette's buttons of the notch edits.
     {"Noc_OpenDartNotch", [](Program& p) { tamsu::seams::PressNotchButton(p, "OpenDartNotch"); }},
     {"Noc_OpenDart1Notch", [](Program& p) { tamsu::seams::PressNotchButton(p, "OpenDart1Notch"); }},

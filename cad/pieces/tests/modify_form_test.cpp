@@ -3,6 +3,7 @@
 // entry operation, the connected-piece buttons refuse, the options and the
 // compare-size list do nothing while the palette is being activated.
 #include "cad/pieces/modify_form.h"
+#include "cad/pieces/piece_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -250,14 +251,41 @@ TEST_F(ModifyFormTest, BendCornerHasItsOwnPrompts) {
   EXPECT_EQ(r.StepPrompts[1], "Select Corner Pt");
 }
 
-TEST_F(ModifyFormTest, ConnectedPieceButtonsRefuseUntilTheDartCommandsExist) {
+// Each connected-piece button starts its dart command: three steps a piece
+// (the piece, its two control points), the curve after the last, the
+// control points' seam check in seam mode only.
+TEST_F(ModifyFormTest, ConnectedPieceButtonsStartTheirDartCommands) {
+  pieces::RegisterPieceCommands(p);  // the piece picks' -61, -62
   ui::Form& f = Form();
-  for (const char* name : {"ModifyConnPcs", "ModifyConn2PcsDR", "ModifyUsCoConn"}) {
-    messages.clear();
-    ASSERT_NE(f.Find(name), nullptr) << name;
-    ui::UserClick(t.ui, f.Get(name));
-    EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgNotBuilt}) << name;
-    EXPECT_EQ(p.command.record.StepCount, 0) << name;
+  const struct {
+    const char* control;
+    const char* command;
+    int16_t steps;
+  } kButtons[] = {
+      {"ModifyConnPcs", "Dat_ModifyConnPcs", 6},       {"ModifyConnPcsD", "Dat_ModifyConnPcsD", 6},
+      {"ModifyConnPcsR", "Dat_ModifyConnPcsR1", 6},    {"ModifyUsCoConn", "Dat_ModifyUsCoConn", 6},
+      {"ModifyConn2PcsDR", "Dat_ModifyConn2PcsDR", 6}, {"ModifyConn3PcsDR", "Dat_ModifyConn3PcsDR", 9},
+      {"ModifyConn4PcsDR", "Dat_ModifyConn4PcsDR", 12},
+  };
+  for (const int16_t seam : {0, 1}) {
+    p.pieces.ModifySeamOption = seam;
+    for (const auto& b : kButtons) {
+      SCOPED_TRACE(std::string(b.control) + (seam ? " seam" : ""));
+      messages.clear();
+      ASSERT_NE(f.Find(b.control), nullptr);
+      ui::UserClick(t.ui, f.Get(b.control));
+      const auto& r = p.command.record;
+      EXPECT_EQ(messages, std::vector<int16_t>{});
+      EXPECT_EQ(r.CommandName, b.command);
+      ASSERT_EQ(r.StepCount, b.steps);
+      for (int16_t k = 0; k < b.steps; ++k) {
+        EXPECT_EQ(r.StepKinds[k], k % 3 == 0 ? command::kStepPieceSelection : command::kStepControlPoint) << k;
+        EXPECT_EQ(r.StepOps[k], k % 3 == 1 && seam ? -53 : k % 3 == 0 ? (k == 0 && b.command == std::string("Dat_ModifyUsCoConn") ? -62 : -61) : 0) << k;
+      }
+      EXPECT_EQ(r.StepPickModes[b.steps - 1], "Create Curve");
+      EXPECT_EQ(r.StepChecks[b.steps - 1], "Not Same Prev. Sel.");
+      command::ClearCommand(p);
+    }
   }
 }
 

@@ -1,0 +1,279 @@
+// The outline redrawn across a closed dart, through the dart palette, the
+// curve window and the typed "Y" on a journaled layer: the leg ends land on
+// the curve, the replay redraws the same outline in the base size and in
+// another size, and every refusal leaves piece, journal and screen buffers
+// as they were.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cad/darts/connect.h"
+#include "cad/darts/dart_form.h"
+#include "cad/darts/darts.h"
+#include "cad/drafting/curve_edits.h"
+#include "cad/drafting/curve_window.h"
+#include "cad/drafting/executor_frame.h"
+#include "cad/pieces/tests/journaled_piece_test.h"
+#include "cad/store/element_store.h"
+#include "cad/store/layers.h"
+#include "cad/store/store_debug.h"
+#include "common/vb_text_file.h"
+
+namespace {
+
+using namespace tamsu;
+
+constexpr int16_t kSnapVertex = 6;
+
+struct Vertex {
+  float x, y;
+  int16_t number;
+};
+
+struct ClosedDartTest : piecetest::JournaledPieceTest {
+  void Fresh() {
+    auto fresh = std::make_unique<tamsu::Program>();
+    *prog = std::move(*fresh);
+    messages.clear();
+    messageTexts.clear();
+    SetUp();
+  }
+  void SetUp() override {
+    JournaledPieceTest::SetUp();
+    darts::RegisterDartCommands(p);
+    drafting::RegisterExecutors(p);
+    drafting::RegisterCurveWindow(p);
+    drafting::RegisterCurveEdits(p);
+    auto& t = p.sizeTable;
+    t.SizeCount = 3;
+    t.CodeCount = 1;
+    t.SizeNames = {"S", "M", "L"};
+    t.CodeNames = {"A"};
+    for (int16_t s = 1; s <= 3; ++s) t.Value(1, s) = static_cast<float>(2 * (s - 1));  // A: 0, 2, 4
+    t.CurrentSize = t.BaseSize = 1;
+    p.settings.CurveSectionCount = 1;
+  }
+  // A 40 x 30 piece (the stretch to redraw within the first half of its
+  // control points) with a dart of apex (20, 10) on its lower side, the
+  // first leg `firstLeg` from the apex's foot; the right side typed with
+  // the size code A.
+  void Piece(const char* firstLeg = "18,0") {
+    Build({{"0,0", 1},
+           {firstLeg, 1},
+           {"20,10", 1},
+           {"22,0", 1},
+           {"40+A,0", 1},
+           {"40+A,15", 1},
+           {"40+A,30", 1},
+           {"20,30", 1},
+           {"0,30", 1},
+           {"0,15", 1}});
+    Select();
+  }
+  int16_t PieceId() const { return p.layers.LayerObjectLast[8]; }
+  std::vector<Vertex> Outline() const {
+    std::vector<Vertex> out;
+    const store::ElementStore& s = p.store;
+    const int16_t h = PieceId();
+    const int16_t last = store::SectionEnd(s, h, 1);
+    int16_t e = store::ServiceElement(s, h, 4);
+    do {
+      e = s.ElemNext[e];
+      out.push_back({s.ElemX[e], s.ElemY[e], s.ElemNumber[e]});
+    } while (e != last && out.size() < 1000);
+    return out;
+  }
+  void Click(float x, float y) {
+    p.viewScale.SnapMode = kSnapVertex;
+    run.Click(x, y);
+    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+  }
+  // The button, the four picks (A, B, apex, leg end) and, when the curve
+  // window opened, the typed curve (none: the proposed one), then the answer.
+  void Redraw(std::vector<std::pair<float, float>> picks, const std::vector<std::string>& curve,
+              const std::string& answer) {
+    darts::PressDartButton(p, "ModClosedDart");
+    ASSERT_EQ(p.command.record.CommandName, "Dat_ModifyCloseDart");
+    for (auto [x, y] : picks) Click(x, y);
+    if (p.command.BusyMode != command::kBusyCurveCreation) return;
+    if (!curve.empty()) {
+      drafting::PressCurveWindowButton(p, "DigiPoly");
+      for (const std::string& at : curve) run.Type(at);
+    }
+    drafting::PressCurveWindowButton(p, "ExitPoly");
+    if (p.command.record.CommandName != "Dat_ModifyCloseDart") return;
+    run.Type(answer);
+  }
+  std::vector<std::string> Journal() const { return replay.Journal(); }
+  bool JournalHas(std::string_view start) const {
+    for (const std::string& l : Journal())
+      if (l.rfind(start, 0) == 0) return true;
+    return false;
+  }
+};
+
+float Dist(Vertex a, float x, float y) { return std::hypot(a.x - x, a.y - y); }
+
+// The vertex at (x, y) as picked (or -1).
+int Find(const std::vector<Vertex>& v, float x, float y) {
+  for (size_t i = 0; i < v.size(); ++i)
+    if (std::fabs(v[i].x - x) < 1e-3f && std::fabs(v[i].y - y) < 1e-3f) return static_cast<int>(i);
+  return -1;
+}
+
+// The curve typed over the closed dart: from about the turned A across the
+// leg line to B. Whichever way it is drawn and whichever leg end is picked,
+// the leg ends come to lie on the curve at the same distance from the apex
+// as the legs' difference allows, the apex stays, A and B stay, and the
+// replay makes the same in the base size and in size L.
+TEST_F(ClosedDartTest, TheCurveReplacesBothSidesAndTheLegEndsLandOnIt) {
+  const struct {
+    const char* firstLeg;   // (18, 0): legs alike; (17, 0): the first leg longer
+    float legEndX;          // D: 22 the second leg end, else the first
+    std::vector<std::string> curve;
+  } kCases[] = {
+      {"18,0", 22, {"5.4,-6.9", "15,-3", "30,-1", "40,0"}},
+      {"18,0", 22, {"40,0", "30,-1", "15,-3", "5.4,-6.9"}},  // drawn from B towards A
+      {"18,0", 18, {"0,0", "12,-2", "28,-4", "34,-7"}},
+      {"17,0", 22, {"5,-7", "15,-3", "30,-1", "40,0"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.firstLeg) + " D " + std::to_string(c.legEndX) + " from " + c.curve[0]);
+    Fresh();
+    Piece(c.firstLeg);
+    const float firstX = std::stof(c.firstLeg);
+    Redraw({{0, 0}, {40, 0}, {20, 10}, {c.legEndX, 0}}, c.curve, "Y");
+    ASSERT_EQ(p.command.record.CommandName, "");
+    const std::vector<Vertex> v = Outline();
+    const int a = Find(v, 0, 0), apex = Find(v, 20, 10), b = Find(v, 40, 0);
+    ASSERT_GE(a, 0);
+    ASSERT_GT(apex, a + 1) << "points of the curve between A and the first leg end";
+    ASSERT_GT(b, apex + 1);
+    const Vertex l1 = v[static_cast<size_t>(apex - 1)], l2 = v[static_cast<size_t>(apex + 1)];
+    EXPECT_LT(l1.y, -0.5f) << "the first leg end moved down onto the curve";
+    EXPECT_LT(l2.y, -0.5f);
+    // Sewn together, the legs end at one point of the curve: alike long,
+    // however much longer the first leg was.
+    EXPECT_NEAR(Dist(l1, 20, 10), Dist(l2, 20, 10), 1e-3f);
+    EXPECT_GT(Dist(l1, 20, 10), std::hypot(firstX - 20, 10.0f)) << "the curve runs below the old leg ends";
+    EXPECT_EQ(l1.number != 0 && l2.number != 0, true) << "the leg ends keep their numbers";
+    EXPECT_TRUE(JournalHas("-11,"));
+    EXPECT_TRUE(JournalHas("-102,\"Dat_ModifyCloseDart\""));
+    EXPECT_TRUE(JournalHas("0,\"Dat_ModifyCloseDart\",4,"));
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+    EXPECT_EQ(o.again, o.live);
+    EXPECT_EQ(o.ring, "");
+    EXPECT_EQ(o.journalAfter, o.journalBefore);
+    // Another size: the same outline, twice alike.
+    const size_t count = Outline().size();
+    p.sizeTable.CurrentSize = 3;
+    replay.Regenerate();
+    const std::vector<Vertex> large = Outline();
+    EXPECT_EQ(large.size(), count);
+    EXPECT_GE(Find(large, 20, 10), 0);
+    replay.Regenerate();
+    const std::string twice = store::DumpStore(p);
+    replay.Regenerate();
+    EXPECT_EQ(store::DumpStore(p), twice);
+    EXPECT_EQ(store::CheckRing(p), "");
+  }
+}
+
+// The curve's reverse flag is what the journal keeps: the replay reverses
+// the curve in every size, so a curve drawn either way gives one outline.
+TEST_F(ClosedDartTest, ACurveDrawnEitherWayGivesTheSameOutline) {
+  std::vector<std::vector<Vertex>> got;
+  for (bool reversed : {false, true}) {
+    Fresh();
+    Piece();
+    std::vector<std::string> curve{"5.4,-6.9", "15,-3", "30,-1", "40,0"};
+    if (reversed) std::reverse(curve.begin(), curve.end());
+    Redraw({{0, 0}, {40, 0}, {20, 10}, {22, 0}}, curve, "Y");
+    EXPECT_TRUE(JournalHas(reversed ? "-11,1" : "-11,0"));
+    got.push_back(Outline());
+  }
+  ASSERT_EQ(got[0].size(), got[1].size());
+  for (size_t i = 0; i < got[0].size(); ++i) {
+    EXPECT_NEAR(got[0][i].x, got[1][i].x, 1e-3f) << i;
+    EXPECT_NEAR(got[0][i].y, got[1][i].y, 1e-3f) << i;
+  }
+}
+
+// "N" and picks out of order: piece,
+// journal and guide as before, the command ended.
+TEST_F(ClosedDartTest, RefusalsLeavePieceAndJournalAsTheyWere) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<float, float>> picks;
+    std::vector<std::string> curve;
+    const char* answer;
+  } kCases[] = {
+      {"N", {{0, 0}, {40, 0}, {20, 10}, {22, 0}}, {"5.4,-6.9", "15,-3", "30,-1", "40,0"}, "N"},
+      {"leg end outside the stretch", {{0, 0}, {18, 0}, {20, 10}, {22, 0}}, {}, "Y"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    Piece();
+    const std::string before = store::DumpStore(p);
+    const std::vector<std::string> journal = Journal();
+    Redraw(c.picks, c.curve, c.answer);
+    EXPECT_EQ(store::DumpStore(p), before);
+    EXPECT_EQ(Journal(), journal);
+    EXPECT_EQ(p.command.record.CommandName, "");
+    EXPECT_EQ(p.redraw.PolylineBufferA.Count, 0) << "the guide erased";
+  }
+}
+
+// With Auto Curve the set-up proposes the curve through the closed stretch:
+// finishing it at once redraws the outline.
+TEST_F(ClosedDartTest, TheProposedCurveServesAsItStands) {
+  Piece();
+  p.command.AutoCurveMode = 1;
+  Redraw({{0, 0}, {40, 0}, {20, 10}, {22, 0}}, {}, "Y");
+  EXPECT_EQ(p.command.AutoCurveMode, 1);
+  const std::vector<Vertex> v = Outline();
+  const int apex = Find(v, 20, 10);
+  ASSERT_GT(apex, 0);
+  EXPECT_TRUE(JournalHas("0,\"Pol_DigiPoly\""));
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+}
+
+// The journal of a version-4 drawing: its replay rebuilds the whole
+// stretch between A and B, the dart as two lines from the crossing on the
+// fixed leg to the apex and from there to the crossing carried onto the
+// turning leg, both at one distance from the apex.
+TEST_F(ClosedDartTest, AVersion4JournalRebuildsTheDartAsLinesFromTheCurve) {
+  Piece();
+  Redraw({{0, 0}, {40, 0}, {20, 10}, {22, 0}}, {"5.4,-6.9", "15,-3", "30,-1", "40,0"}, "Y");
+  ASSERT_EQ(p.command.record.CommandName, "");
+  const std::string path = store::LayerMacroFile(p.layers.CurrentLayer);
+  std::vector<std::string> lines = replay.Journal();
+  lines.insert(lines.begin(), "-1002,4");
+  {
+    vb::TextWriter out(path);
+    for (const std::string& l : lines) out.Print(l);
+  }
+  replay.Regenerate();
+  const std::vector<Vertex> v = Outline();
+  const int a = Find(v, 0, 0), apex = Find(v, 20, 10), b = Find(v, 40, 0);
+  ASSERT_GE(a, 0);
+  ASSERT_GT(apex, a + 1);
+  ASSERT_GT(b, apex + 1);
+  const Vertex x1 = v[static_cast<size_t>(apex - 1)], x2 = v[static_cast<size_t>(apex + 1)];
+  EXPECT_LT(x1.y, -0.5f);
+  EXPECT_NEAR(Dist(x1, 20, 10), Dist(x2, 20, 10), 1e-3f);
+  EXPECT_NEAR(x1.x + x2.x, 40, 1e-3f) << "a dart of equal legs opens symmetrically";
+  // Rebuilt, not moved: the apex and the leg ends are new vertices.
+  for (const Vertex& q : {x1, v[static_cast<size_t>(apex)], x2}) EXPECT_GT(q.number, 11) << q.x << "," << q.y;
+  EXPECT_EQ(store::CheckRing(p), "");
+  replay.Regenerate();
+  EXPECT_EQ(Outline().size(), v.size());
+}
+
+}  // namespace

@@ -1,0 +1,354 @@
+// Two pieces sewn together redrawn through one curve, through the modify
+// palette, the curve window and the typed "Y" on a journaled layer: each
+// piece's part of the curve replaces its outline from the seam end, moved
+// onto the crossing, to the curve's end on it; the replay makes the same in
+// the base size and in another size; refusals change nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cad/darts/connect.h"
+#include "cad/darts/darts.h"
+#include "cad/drafting/curve_edits.h"
+#include "cad/drafting/curve_window.h"
+#include "cad/drafting/executor_frame.h"
+#include "cad/pieces/modify_form.h"
+#include "cad/pieces/piece_modify.h"
+#include "cad/pieces/tests/journaled_piece_test.h"
+#include "cad/store/element_store.h"
+#include "cad/store/layers.h"
+#include "cad/store/store_debug.h"
+#include "common/vb_text_file.h"
+
+namespace {
+
+using namespace tamsu;
+
+constexpr int16_t kSnapVertex = 6;
+
+struct Vertex {
+  float x, y;
+  int16_t number;
+  bool operator==(const Vertex&) const = default;
+};
+
+struct ConnectTest : piecetest::JournaledPieceTest {
+  int16_t a = 0, b = 0;  // the two pieces
+  void Fresh() {
+    auto fresh = std::make_unique<tamsu::Program>();
+    *prog = std::move(*fresh);
+    messages.clear();
+    messageTexts.clear();
+    SetUp();
+  }
+  void SetUp() override {
+    JournaledPieceTest::SetUp();
+    darts::RegisterDartCommands(p);
+    drafting::RegisterExecutors(p);
+    drafting::RegisterCurveWindow(p);
+    drafting::RegisterCurveEdits(p);
+    pieces::RegisterModifyPalette(p);
+    pieces::RegisterModifyStepOps(p);
+    pieces::RegisterModifyCommands(p);  // the reader of -9
+    auto& t = p.sizeTable;
+    t.SizeCount = 3;
+    t.CodeCount = 1;
+    t.SizeNames = {"S", "M", "L"};
+    t.CodeNames = {"A"};
+    for (int16_t s = 1; s <= 3; ++s) t.Value(1, s) = static_cast<float>(2 * (s - 1));  // A: 0, 2, 4
+    t.CurrentSize = t.BaseSize = 1;
+    p.settings.CurveSectionCount = 1;
+  }
+  // A: the square (0, 0)..(20, 20), its top side graded by A; B the square
+  // (30, 0)..(50, 20) beside it. A's right side is sewn to B's left side.
+  void Pieces() {
+    Build({{"0,0", 1}, {"20,0", 1}, {"20,20+A", 1}, {"0,20+A", 1}});
+    a = p.layers.LayerObjectLast[8];
+    command::ClearCommand(p);
+    Build({{"50,0", 1}, {"50,20", 1}, {"30,20", 1}, {"30,0", 1}});
+    b = p.layers.LayerObjectLast[8];
+    command::ClearCommand(p);
+  }
+  std::vector<Vertex> Outline(int16_t h) const {
+    std::vector<Vertex> out;
+    const store::ElementStore& s = p.store;
+    const int16_t last = store::SectionEnd(s, h, 1);
+    int16_t e = store::ServiceElement(s, h, 4);
+    do {
+      e = s.ElemNext[e];
+      out.push_back({s.ElemX[e], s.ElemY[e], s.ElemNumber[e]});
+    } while (e != last && out.size() < 1000);
+    return out;
+  }
+  void Click(float x, float y) {
+    p.viewScale.SnapMode = kSnapVertex;
+    run.Click(x, y);
+    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+  }
+  // The button, piece A (a click on its side x = 10), its two seam points,
+  // piece B (its side x = 40), its two, the typed curve (none: the proposed
+  // one), the answer.
+  void Connect(const char* control, std::vector<std::pair<float, float>> seamA,
+               std::vector<std::pair<float, float>> seamB, const std::vector<std::string>& curve,
+               const std::string& answer) {
+    pieces::PressModifyButton(p, control);
+    ASSERT_EQ(p.command.record.CommandName.rfind("Dat_", 0), 0u) << control;
+    run.Click(10, 0);
+    for (auto [x, y] : seamA) Click(x, y);
+    run.Click(40, 0);
+    for (auto [x, y] : seamB) Click(x, y);
+    if (p.command.BusyMode != command::kBusyCurveCreation) return;
+    if (!curve.empty()) {
+      drafting::PressCurveWindowButton(p, "ClsPoly");
+      drafting::PressCurveWindowButton(p, "DigiPoly");
+      for (const std::string& at : curve) run.Type(at);
+    }
+    drafting::PressCurveWindowButton(p, "ExitPoly");
+    if (p.command.record.StepOps[0] != -27 && p.command.record.StepOps[0] != -127) return;
+    run.Type(answer);
+  }
+  bool JournalHas(std::string_view start) const {
+    for (const std::string& l : replay.Journal())
+      if (l.rfind(start, 0) == 0) return true;
+    return false;
+  }
+  void ReplaysAlike() {
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+    EXPECT_EQ(o.again, o.live);
+    EXPECT_EQ(o.ring, "");
+    EXPECT_EQ(o.journalAfter, o.journalBefore);
+    p.sizeTable.CurrentSize = 3;
+    replay.Regenerate();
+    const std::string large = store::DumpStore(p);
+    replay.Regenerate();
+    EXPECT_EQ(store::DumpStore(p), large);
+    EXPECT_EQ(store::CheckRing(p), "");
+    p.sizeTable.CurrentSize = 1;
+  }
+};
+
+int Find(const std::vector<Vertex>& v, float x, float y, float tol = 1e-3f) {
+  for (size_t i = 0; i < v.size(); ++i)
+    if (std::fabs(v[i].x - x) < tol && std::fabs(v[i].y - y) < tol) return static_cast<int>(i);
+  return -1;
+}
+
+// The curve typed over B with A laid against it, from above A's top-left
+// corner across the seam to above B's top-right corner: A's seam end (20,
+// 20) and B's (30, 20) both move onto the crossing, the curve's parts
+// between, and the curve's ends stay where the corners were.
+TEST_F(ConnectTest, TheCurveSplitsAtTheSeamAndEachPartReplacesItsOutline) {
+  const struct {
+    const char* control;
+    std::vector<std::pair<float, float>> seamA, seamB;
+  } kCases[] = {
+      {"ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
+      {"ModifyConnPcsD", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
+      {"ModifyConnPcsR", {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.control);
+    Fresh();
+    Pieces();
+    Connect(c.control, c.seamA, c.seamB, {"10,22", "15,23", "20,24", "30,25", "40,24", "45,23", "50,21"}, "Y");
+    ASSERT_EQ(p.command.record.CommandName, "");
+    const std::vector<Vertex> va = Outline(a), vb = Outline(b);
+    // Each part runs the piece's way round: on A from its seam end (20, y)
+    // back to (0, 20), on B from (50, 20) to its seam end (30, y).
+    const auto runs = [](const std::vector<Vertex>& v, float fromX, float toX) {
+      int i = -1;
+      for (size_t k = 0; k < v.size(); ++k)
+        if (std::fabs(v[k].x - fromX) < 1e-3f && v[k].y > 19.9f && i < 0) i = static_cast<int>(k);
+      if (i < 0) return 0;
+      int n = 0;
+      for (size_t k = static_cast<size_t>(i) + 1; k < v.size() && std::fabs(v[k].x - toX) > 1e-3f; ++k, ++n)
+        if (!(v[k].x < v[k - 1].x) || v[k].y < 20) return -1;
+      return n;
+    };
+    EXPECT_EQ(runs(va, 20, 0), 2);
+    EXPECT_EQ(runs(vb, 50, 30), 2);
+    ASSERT_GE(Find(va, 0, 20), 0) << "A's curve end stays";
+    ASSERT_GE(Find(vb, 50, 20), 0) << "B's curve end stays";
+    EXPECT_LT(Find(va, 20, 20), 0) << "A's seam end moved up onto the curve";
+    EXPECT_LT(Find(vb, 30, 20), 0);
+    // The seam ends lie at one height: the same crossing in both frames.
+    float ya = 0, yb = 0;
+    for (const Vertex& q : va)
+      if (std::fabs(q.x - 20) < 1e-3f && q.y > 20) ya = q.y;
+    for (const Vertex& q : vb)
+      if (std::fabs(q.x - 30) < 1e-3f && q.y > 20) yb = q.y;
+    EXPECT_GT(ya, 22);
+    EXPECT_NEAR(ya, yb, 1e-3f);
+    EXPECT_TRUE(JournalHas("-13,"));
+    EXPECT_TRUE(JournalHas("-5,")) << "the control points cross the seam";
+    EXPECT_TRUE(JournalHas("-102,"));
+    ReplaysAlike();
+  }
+}
+
+// A per-size connection in a journal (its -9 naming size L) changes the
+// pieces in size L only; in the base size the replay passes it over.
+TEST_F(ConnectTest, AReplayedPerSizeConnectionChangesItsOwnSizeOnly) {
+  Pieces();
+  p.sizeTable.CurrentSize = 3;
+  replay.Regenerate();
+  const std::string largeBefore = store::DumpStore(p);
+  p.sizeTable.CurrentSize = 1;
+  replay.Regenerate();
+  const std::string baseBefore = store::DumpStore(p);
+  Connect("ModifyConnPcsD", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, {"10,22", "30,25", "50,21"}, "Y");
+  ASSERT_EQ(p.command.record.CommandName, "");
+  std::vector<std::string> lines = replay.Journal();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("-13,", 0) == 0) lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(++i), "-9,3,\"L\"");
+    const size_t at = lines[i].find("Dat_ModifyConnPcsD");
+    if (at != std::string::npos) lines[i].replace(at, 18, "Dat_ModifyUsCoConn");
+  }
+  {
+    vb::TextWriter out(store::LayerMacroFile(p.layers.CurrentLayer));
+    for (const std::string& l : lines) out.Print(l);
+  }
+  replay.Regenerate();
+  // The pieces as they were; the passed-over command still counts.
+  const auto pieces = [](std::string dump) { return dump.substr(dump.find('\n')); };
+  EXPECT_EQ(pieces(store::DumpStore(p)), pieces(baseBefore)) << "the base size passes it over";
+  p.sizeTable.CurrentSize = 3;
+  replay.Regenerate();
+  EXPECT_NE(pieces(store::DumpStore(p)), pieces(largeBefore)) << "size L takes it";
+  EXPECT_EQ(store::CheckRing(p), "");
+}
+
+// "Dat_ModifyConnPcsR", which no button starts, carried out from a
+// journal: joined at the first points as R1; where the replaced stretches
+// held no numbers to keep, the two make the same pieces.
+TEST_F(ConnectTest, AJournaledConnPcsRJoinsAtTheFirstPointsWithNewNumbers) {
+  Pieces();
+  Connect("ModifyConnPcsR", {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}, {"10,22", "15,23", "20,24", "30,25", "40,24", "45,23", "50,21"}, "Y");
+  ASSERT_EQ(p.command.record.CommandName, "");
+  const std::string kept = store::DumpStore(p);
+  std::vector<std::string> lines = replay.Journal();
+  for (std::string& l : lines)
+    if (const size_t at = l.find("Dat_ModifyConnPcsR1"); at != std::string::npos) l.replace(at, 19, "Dat_ModifyConnPcsR");
+  {
+    vb::TextWriter out(store::LayerMacroFile(p.layers.CurrentLayer));
+    for (const std::string& l : lines) out.Print(l);
+  }
+  replay.Regenerate();
+  EXPECT_EQ(store::CheckRing(p), "");
+  EXPECT_EQ(store::DumpStore(p), kept);
+}
+
+// "N" and a curve whose ends are far from every control point change
+// neither piece nor journal.
+TEST_F(ConnectTest, RefusalsLeavePiecesAndJournalAsTheyWere) {
+  const struct {
+    const char* what;
+    std::vector<std::string> curve;
+    const char* answer;
+  } kCases[] = {
+      {"N", {"10,22", "30,25", "50,21"}, "N"},
+      {"ends far from the pieces", {"-100,200", "30,25", "150,200"}, "Y"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    Pieces();
+    const std::string before = store::DumpStore(p);
+    const std::vector<std::string> journal = replay.Journal();
+    Connect("ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, c.curve, c.answer);
+    EXPECT_EQ(store::DumpStore(p), before);
+    // The picks released the current piece; nothing else was journaled.
+    std::vector<std::string> after;
+    for (const std::string& line : replay.Journal())
+      if (line.rfind("0,\"UsPat=0\"", 0) != 0 && line.rfind("0,\"UsPcs=0\"", 0) != 0) after.push_back(line);
+    EXPECT_EQ(after, journal);
+    EXPECT_EQ(p.command.record.CommandName, "");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Squares of side 20 in a row, 10 apart, each sewn at its right side to the
+// next one's left side: the curve runs along their tops.
+struct ChainTest : ConnectTest {
+  std::vector<int16_t> row;
+  void Row(int m) {
+    row.clear();
+    for (int k = 0; k < m; ++k) {
+      const int x0 = 30 * k, x1 = x0 + 20;
+      const std::string l = std::to_string(x0), r = std::to_string(x1);
+      if (k == 0)
+        Build({{l + ",0", 1}, {r + ",0", 1}, {r + ",20+A", 1}, {l + ",20+A", 1}});
+      else
+        Build({{r + ",0", 1}, {r + ",20", 1}, {l + ",20", 1}, {l + ",0", 1}});
+      row.push_back(p.layers.LayerObjectLast[8]);
+      command::ClearCommand(p);
+    }
+  }
+  // The chain button, each piece (a click on its bottom) with its top-left
+  // and top-right corners; the proposed curve with every joint raised by
+  // `lift` with the curve window's Modify; the answer.
+  void Chain(int m, float lift, const std::string& answer) {
+    const std::string control = "ModifyConn" + std::to_string(m) + "PcsDR";
+    pieces::PressModifyButton(p, control);
+    ASSERT_EQ(p.command.record.CommandName, "Dat_" + control);
+    for (int k = 0; k < m; ++k) {
+      const float x0 = static_cast<float>(30 * k);
+      run.Click(x0 + 10, 0);
+      Click(x0, 20);
+      Click(x0 + 20, 20);
+    }
+    ASSERT_EQ(p.command.BusyMode, command::kBusyCurveCreation);
+    store::ChainBuffer& c = p.work.Chain;
+    ASSERT_EQ(c.Count, m + 1) << "the pieces' top corners, each joint once";
+    for (int k = 0; k < m - 1; ++k) {
+      const int16_t j = c.ChainMarks[static_cast<size_t>(k)];
+      ASSERT_EQ(j, k + 2);
+      const float x = c.X[j], y = c.Y[j];
+      drafting::PressCurveWindowButton(p, "ModifyPoly");
+      Click(x, y);
+      run.Type(std::to_string(x) + "," + std::to_string(y + lift));
+      command::ClearCommand(p);
+    }
+    drafting::PressCurveWindowButton(p, "ExitPoly");
+    ASSERT_EQ(p.command.record.StepOps[0], -128);
+    run.Type(answer);
+  }
+};
+
+TEST_F(ChainTest, EveryPieceTakesItsPartAndTheSeamEndsMeetOnTheCurve) {
+  for (int m : {2, 3, 4}) {
+    SCOPED_TRACE(m);
+    Fresh();
+    Row(m);
+    Chain(m, 3, "Y");
+    ASSERT_EQ(p.command.record.CommandName, "");
+    for (int k = 0; k < m; ++k) {
+      const std::vector<Vertex> v = Outline(row[static_cast<size_t>(k)]);
+      const float x0 = static_cast<float>(30 * k), x1 = x0 + 20;
+      if (k == 0) EXPECT_GE(Find(v, x0, 20), 0) << "the curve starts at the first piece's first point";
+      else EXPECT_GE(Find(v, x0, 23), 0) << k << ": its first point on the joint";
+      if (k + 1 == m) EXPECT_GE(Find(v, x1, 20), 0) << "and ends at the last piece's second point";
+      else EXPECT_GE(Find(v, x1, 23), 0) << k << ": its second point on the joint";
+      for (const Vertex& q : v) EXPECT_NE(q.number, 0) << "the control points keep numbers";
+    }
+    EXPECT_TRUE(JournalHas("-18,"));
+    ReplaysAlike();
+  }
+}
+
+TEST_F(ChainTest, AnotherAnswerChangesNothing) {
+  Row(3);
+  const std::string before = store::DumpStore(p);
+  Chain(3, 3, "N");
+  EXPECT_EQ(store::DumpStore(p), before);
+  EXPECT_FALSE(JournalHas("-18,"));
+}
+
+}  // namespace
