@@ -47,15 +47,8 @@ struct NotBuiltRow {
   void (*call)(Program& p);   // calls the body with harmless arguments
 };
 
-// The curve interlude of a command waiting for its curve.
-void Interlude(Program& p, const char* command) {
-  p.command.record.CommandName = command;
-  tamsu::command::StartCurveInterlude(p);
-}
-
 // One row per refusing body, grouped by owner.
 const NotBuiltRow kNotBuilt[] = {
-    // The set-ups of the curve interlude.
     // darts: the palette's buttons of the commands to come, and their verbs in the executor.
     {"Dat_ModifyCloseDarts", [](Program& p) { tamsu::darts::PressDartButton(p, "ModClosedDarts"); }},
     // seams: the notch palette's buttons of the notch edits.

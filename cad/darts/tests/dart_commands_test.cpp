@@ -536,12 +536,12 @@ TEST_F(DartCommandTest, VerbsNotBuiltRefuseAndUnknownVerbsDoNothing) {
   Piece(true);
   const std::string store = store::DumpStore(p);
   auto& r = p.command.record;
-  r.CommandName = "Dat_ModifyCloseDart", r.CommandVerb = "ModifyCloseDart", r.CommandDone = 0;
+  r.CommandName = "Dat_ModifyCloseDarts", r.CommandVerb = "ModifyCloseDarts", r.CommandDone = 0;
   darts::RunDartCommand(p);
   EXPECT_EQ(r.CommandDone, 0);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], words::kMsgNotBuilt);
-  EXPECT_EQ(messageTexts[0], "Dat_ModifyCloseDart");
+  EXPECT_EQ(messageTexts[0], "Dat_ModifyCloseDarts");
   r.CommandName = "Dat_Nothing", r.CommandVerb = "Nothing";
   darts::RunDartCommand(p);
   EXPECT_EQ(r.CommandDone, 1);

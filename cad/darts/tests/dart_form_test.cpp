@@ -132,7 +132,7 @@ TEST_F(DartFormTest, AutoCurveShowsAndSetsTheEnginesMode) {
 TEST_F(DartFormTest, ALaterCommandsButtonRefusesAndStartsNothing) {
   shell::ShowToolForm(p, 5600);
   ASSERT_NE(Dart(), nullptr);
-  for (const char* control : {"ModClosedDart", "ModClosedDarts"}) {
+  for (const char* control : {"ModClosedDarts"}) {
     SCOPED_TRACE(control);
     t.windows.ExpectMessage(ui::kAnswerOk, "Dat_");
     ui::UserClick(t.ui, Dart()->Get(control));
