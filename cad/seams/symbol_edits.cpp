@@ -69,12 +69,6 @@ std::vector<int16_t> MarkVertices(const Program& p, int16_t first, int16_t type)
   return out;
 }
 
-std::vector<int16_t> PickedSymbol(const Program& p) {
-  const int16_t v = PickedVertex(p, store::ElemSymbolVertex);
-  if (v == 0) return {};
-  return MarkVertices(p, MarkFirst(p, v, store::ElemSymbolVertex), store::ElemSymbolVertex);
-}
-
 void Finish(Program& p) {
   geomutil::UpdateObjectBounds(p, p.store.CurrentObject);
   ShowPiece(p);
@@ -125,6 +119,12 @@ Along PointAlong(Program& p, const std::vector<std::array<float, 2>>& line, floa
 }
 
 }  // namespace
+
+std::vector<int16_t> PickedSymbol(const Program& p) {
+  const int16_t v = PickedVertex(p, store::ElemSymbolVertex);
+  if (v == 0) return {};
+  return MarkVertices(p, MarkFirst(p, v, store::ElemSymbolVertex), store::ElemSymbolVertex);
+}
 
 // Deletes the symbol of the vertex picked at step 1; false when none.
 bool DeletePickedSymbol(Program& p) {

@@ -104,6 +104,9 @@ bool ModifySymbol(Program& p);
 bool InsertSymbol(Program& p);
 bool AlterVtxSymbol(Program& p);
 bool DelPtSymbol(Program& p);
+// The vertices of the symbol picked at step 1, its first (pen 0) vertex
+// first; empty when the pick is no symbol vertex of the current piece.
+std::vector<int16_t> PickedSymbol(const Program& p);
 // Deletes the symbol of the vertex picked at step 1; false when none.
 bool DeletePickedSymbol(Program& p);
 

@@ -84,24 +84,8 @@ const NotBuiltRow kNotBuilt[] = {
        tamsu::darts::RunDartCommand(p);
      }},
     // seams: the notch palette's buttons of the notch edits.
-    {"Noc_OpenDartNotch", [](Program& p) { tamsu::seams::PressNotchButton(p, "OpenDartNotch"); }},
-    {"Noc_OpenDart1Notch", [](Program& p) { tamsu::seams::PressNotchButton(p, "OpenDart1Notch"); }},
     {"Noc_CloseEdge", [](Program& p) { tamsu::seams::PressNotchButton(p, "CloseEdge"); }},
     {"Noc_CloseDarts", [](Program& p) { tamsu::seams::PressNotchButton(p, "CloseDarts"); }},
-    {"Noc_FoldDart", [](Program& p) { tamsu::seams::PressNotchButton(p, "FoldDart"); }},
-    {"Noc_Walks", [](Program& p) { tamsu::seams::PressNotchButton(p, "Walk"); }},
-    {"Noc_DelOneNotch", [](Program& p) { tamsu::seams::PressNotchButton(p, "DelOneNotch"); }},
-    {"Noc_PcsToSeam", [](Program& p) { tamsu::seams::PressNotchButton(p, "PcsToSeam"); }},
-    {"Noc_MoveNotch", [](Program& p) { tamsu::seams::PressNotchButton(p, "MoveNotch"); }},
-    {"Noc_MirrorNotch", [](Program& p) { tamsu::seams::PressNotchButton(p, "MirrorNotch"); }},
-    {"Noc_SymToNoc", [](Program& p) { tamsu::seams::PressNotchButton(p, "SymToNoc"); }},
-    {"Noc_ChnNoc3ToSeam1", [](Program& p) { tamsu::seams::PressNotchButton(p, "ChnNocSeam3"); }},
-    {"Noc_ChnNoc13ToSeam1", [](Program& p) { tamsu::seams::PressNotchButton(p, "ChnNocSeam13"); }},
-    {"Noc_ChnNoc4ToSeam1", [](Program& p) { tamsu::seams::PressNotchButton(p, "ChnNocSeam4"); }},
-    {"Noc_ChnNocTtoI", [](Program& p) { tamsu::seams::PressNotchButton(p, "ChnNocTtoI"); }},
-    {"Noc_ChnNocItoT", [](Program& p) { tamsu::seams::PressNotchButton(p, "ChnNocItoT"); }},
-    {"Noc_ChnNocUtoI", [](Program& p) { tamsu::seams::PressNotchButton(p, "ChnNocUtoI"); }},
-    {"Noc_ChnNocItoU", [](Program& p) { tamsu::seams::PressNotchButton(p, "ChnNocItoU"); }},
     // store: the lists of a digitized piece, which its redraw collects.
     {"store::CollectDigiPieceOutline", [](Program& p) { tamsu::store::CollectDigiPieceOutline(p, 0); }},
     // An entry operation no subsystem registered.

@@ -286,7 +286,7 @@ TEST_F(SeamCommandTest, EditsSetThePerPointValues) {
 // and symbol prefixes likewise.
 TEST_F(SeamCommandTest, VerbsNotBuiltRefuseByName) {
   Rectangle();
-  for (const char* name : {"Sym_Connect", "Noc_MoveNotch", "Noc_Walks"}) {
+  for (const char* name : {"Sym_Connect", "Noc_CloseDarts"}) {
     const std::vector<std::string> journal = Journal();
     messages.clear();
     messageTexts.clear();
