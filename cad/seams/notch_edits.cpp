@@ -1,6 +1,8 @@
 // cad/seams: notches moved, mirrored, taken out to the seam line, made from
 // a symbol and deleted; the dart notches; the walking notches (notches.h).
 #include <array>
+#include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -189,8 +191,8 @@ bool LegEnds(Program& p, int16_t& a, int16_t& b) {
 // the crossing nearer m first; false when the line meets no cutting line.
 bool LegCrossing(Program& p, Pt m, Pt e, std::array<Pt, 2>& pair) {
   if (Coincide(m, e) || !Cross(p, kCuttingLine, m, e)) return false;
-  drafting::PickNearestCrossings(p, 0, m.x, m.y, e.x, e.y);
   pair = {Crossing(p, 1), Crossing(p, 2)};
+  if (Distance(pair[1], m) < Distance(pair[0], m)) std::swap(pair[0], pair[1]);
   return Finite(pair[0]) && Finite(pair[1]);
 }
 
