@@ -30,14 +30,6 @@ using notchtest::Vertex;
 using Input = cmd::StepInputBuffer;
 
 struct NotchEditTest : notchtest::NotchCommandTest {
-  void Fresh() {
-    auto fresh = std::make_unique<tamsu::Program>();
-    *prog = std::move(*fresh);
-    messages.clear();
-    messageTexts.clear();
-    SetUp();
-  }
-
   // A 44 x 30 rectangle with a seam line 1 outside when asked, selected,
   // and the notch length typed as the size code A (1, 2, 3 by size), so
   // that every size makes notches of its own. With `dart`, a dart of apex
@@ -381,6 +373,16 @@ TEST_F(WalkTest, AProportionalWalkKeepsItsFractionOfALongerStretch) {
     EXPECT_NEAR(NotchOf(a1)[0], d + 2, 1e-3);
     EXPECT_NEAR(NotchOf(b1)[0], 100 + d, 1e-3);
   }
+}
+
+// A walked distance past A's stretch takes the stretch's last point, live
+// and in the replay alike.
+TEST_F(WalkTest, ADistancePastTheStretchTakesItsEnd) {
+  Pieces();
+  ASSERT_EQ(Walk({Vertex(a, 1), Vertex(a, 2), Vertex(b, 1), Vertex(b, 2)}, 50, 110, 0), 1);
+  EXPECT_NEAR(NotchOf(a)[0], 40, 1e-3);
+  EXPECT_NEAR(NotchOf(a)[1], 0, 1e-3);
+  ExpectReplayAlike();
 }
 
 // Refused walks change nothing and journal nothing: picks on two pieces, one
