@@ -16,6 +16,7 @@
 #include "cad/pieces/notch_walk.h"
 #include "cad/program.h"
 #include "cad/seams/notch_verbs.h"
+#include "cad/seams/seam_chain.h"
 #include "cad/seams/seam_steps.h"
 #include "cad/seams/symbol_verbs.h"
 #include "cad/store/draw_objects.h"
@@ -262,6 +263,45 @@ bool FoldDart(Program& p) {
     if (!Finite(pt.at)) return false;
   if (!AddShape(p, points)) return false;
   Show(p);
+  return true;
+}
+
+// "CloseEdge1": a line P-Q across the corner at A, notched where it meets
+// the line A-B and, with the corner closed (the side after A turned onto
+// the side before it, or the other way when B follows A), once more there.
+bool CloseEdge1(Program& p) {
+  const int16_t ka = Entry(p, 1), kb = Entry(p, 2);
+  if (ka == 0 || kb == 0 || !p.tools || !MarkWouldBeAdded(p)) return false;
+  const store::ElementStore& s = p.store;
+  const int16_t ea = ElementOf(p, ka), eb = ElementOf(p, kb);
+  const Pt a = At(p, ea), b = At(p, eb);
+  const int16_t next = StepOnChain(p, ea, true), prev = StepOnChain(p, ea, false);
+  Pt q1 = StepPoint(p, 3), q2 = StepPoint(p, 4);
+  if (Coincide(a, b) || Coincide(q1, q2) || Coincide(a, At(p, next)) || Coincide(a, At(p, prev))) return false;
+  double delta = Angle(p, a, At(p, next)) - Angle(p, a, At(p, prev));
+  if (delta > 180) delta -= 360;
+  if (delta < -180) delta += 360;
+  const float la = b.y - a.y, lb = a.x - b.x, lc = b.x * la + b.y * lb;
+  const float ma = q1.y - q2.y, mb = q2.x - q1.x, mc = q1.x * ma + q1.y * mb;
+  int16_t count = 0;
+  Pt at;
+  p.tools->LnLn(la, lb, lc, ma, mb, mc, count, at.x, at.y);
+  if (count == 0 || !Finite(at)) return false;
+  Pt r = At(p, next);
+  if (s.ElemNext[ea] == eb) r = At(p, prev), delta = -delta;
+  const auto side = [&](Pt v) { return la * v.x + lb * v.y - lc; };
+  if ((side(q1) < 0) != (side(r) < 0) && side(q1) != 0 && side(r) != 0) std::swap(q1, q2);
+  const double t = delta * 0.017453292519943278, c = std::cos(t), sn = std::sin(t);
+  const auto turned = [&](Pt v) {
+    return Pt{static_cast<float>(a.x + (v.x - a.x) * c - (v.y - a.y) * sn),
+              static_cast<float>(a.y + (v.x - a.x) * sn + (v.y - a.y) * c)};
+  };
+  const Pt at2 = turned(at), q1t = turned(q1);
+  if (Coincide(at, q2) || Coincide(at2, q1t)) return false;  // a notch needs a direction
+  SetCrossings(p, at, q2);
+  Mark(p, 1);
+  SetCrossings(p, at2, q1t);
+  Mark(p, 1);
   return true;
 }
 

@@ -475,6 +475,48 @@ TEST_F(NotchEditTest, RefusalsLeaveStoreAndJournalUnchanged) {
   }
 }
 
+// "CloseEdge1", from a journal: the line across the corner notched where
+// it meets A-B and again with the corner closed; B the vertex after A turns
+// the other way.
+TEST_F(NotchEditTest, CloseEdge1NotchesALineAcrossAClosedCorner) {
+  const struct {
+    int16_t b;
+    std::vector<std::array<float, 2>> notches;
+  } kCases[] = {
+      {3, {{40, 10}, {42, 10}, {30, 0}, {30, -2}}},   // B after A: the side before A turned onto the one after
+      {4, {{26.66667f, 10}, {28.66667f, 10}, {50, 13.33333f}, {50, 11.33333f}}},  // B elsewhere: the other way
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.b);
+    Fresh();
+    Build({{"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+    Select();
+    p.seams.NotchType = 2;
+    cmd::ClearCommand(p);
+    auto& r = p.command.record;
+    r.CommandName = "Noc_CloseEdge1";
+    r.StepCount = 4;
+    r.StepKinds[0] = r.StepKinds[1] = cmd::kStepControlPoint;
+    r.StepKinds[2] = r.StepKinds[3] = cmd::kStepPoint;
+    auto& in = p.command.input;
+    in = Input{};
+    in.StepElement[0] = 2, in.StepElementNumber[0] = p.drawing.TempPoints.VertexNumber[2];
+    in.StepElement[1] = c.b, in.StepElementNumber[1] = p.drawing.TempPoints.VertexNumber[c.b];
+    Point(in, 3, 30, 10), Point(in, 4, 50, 10);
+    cmd::BeginCommand(p);
+    cmd::ExecuteCommand(p);
+    EXPECT_EQ(r.CommandDone, 1);
+    cmd::ClearCommand(p);
+    const std::vector<std::array<float, 2>> got = Positions(Notches());
+    ASSERT_EQ(got.size(), c.notches.size());
+    for (size_t k = 0; k < got.size(); ++k) {
+      EXPECT_NEAR(got[k][0], c.notches[k][0], 2e-3) << k;
+      EXPECT_NEAR(got[k][1], c.notches[k][1], 2e-3) << k;
+    }
+    ExpectReplayAlike();
+  }
+}
+
 // A leg that gives no notch places no notch on the other leg either: the
 // second leg ends in a sharp spike, and its side mirrored there runs off
 // the piece, touching it at the spike's tip alone.
