@@ -86,6 +86,8 @@ bool Hole(Program& p);
 bool Shrink(Program& p);
 bool Elastic(Program& p);
 bool ParallelCling(Program& p);
+bool Connect(Program& p);
+bool Extract(Program& p);
 bool CornerArrow(Program& p);
 bool DoubleLine(Program& p);
 bool PressLining(Program& p);

@@ -560,6 +560,8 @@ constexpr SymbolVerbRow kSymbolVerbs[] = {
     {"Shrink11", Shrink},
     {"Elastic", Elastic},
     {"ParallelCling", ParallelCling},
+    {"Connect", Connect},
+    {"Extract", Extract},
     {"Symbol4", CornerArrow},
     {"Symbol5", DoubleLine},
     {"PressLining", PressLining},
@@ -592,7 +594,7 @@ constexpr SymbolVerbRow kSymbolVerbs[] = {
 
 // The symbol verbs this program does not carry out yet.
 constexpr std::string_view kSymbolVerbsNotBuilt[] = {
-    "Connect", "Extract", "ChnText",
+    "ChnText",
 };
 
 // ---- Replay records ----------------------------------------------------------------

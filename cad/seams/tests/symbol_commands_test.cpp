@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,6 +58,15 @@ struct SymbolCommandTest : piecetest::JournaledPieceTest {
     for (int16_t s = 1; s <= 3; ++s) t.Value(1, s) = static_cast<float>(s);  // A: 1, 2, 3
     t.CurrentSize = t.BaseSize = 1;
     p.settings.CurveSectionCount = 1;
+  }
+
+  // A program of its own for the next case.
+  void Fresh() {
+    auto fresh = std::make_unique<tamsu::Program>();
+    *prog = std::move(*fresh);
+    messages.clear();
+    messageTexts.clear();
+    SetUp();
   }
 
   // A 40 x 30 rectangle, selected.
@@ -960,6 +970,46 @@ TEST_F(SymbolCommandTest, APatternBecomesASymbol) {
   EXPECT_EQ(tail[1].substr(0, 14), "0,\"Sym_ChnPat\"");
 }
 
+// "Connect" and "Extract" at the outline point nearest the pick, on the
+// piece's inner side whichever way it was drawn: the half circles of 10 and
+// 6 mm and the chevrons, in millimetres and with a 10 cm unit.
+TEST_F(SymbolCommandTest, ConnectAndExtractMarksAtTheOutlinePoint) {
+  const struct {
+    const char* verb;
+    float unit;
+    std::vector<std::array<float, 3>> marks;  // x, y, pen of the first, middle and last point of each stroke
+  } kCases[] = {
+      {"Sym_Connect", 1, {{30, 0, 0}, {20, 10, 6}, {10, 0, 6}, {26, 0, 9}, {20, 6, 6}, {14, 0, 6}}},
+      {"Sym_Connect", 10, {{21, 0, 0}, {20, 1, 6}, {19, 0, 6}, {20.6f, 0, 9}, {20, 0.6f, 6}, {19.4f, 0, 6}}},
+      {"Sym_Extract", 1, {{30, 0, 0}, {20, 10, 6}, {10, 0, 6}, {26, 0, 9}, {20, 6, 6}, {14, 0, 6}}},
+  };
+  for (const auto& c : kCases) {
+    for (const bool clockwise : {false, true}) {
+      SCOPED_TRACE(std::string(c.verb) + " " + std::to_string(c.unit) + (clockwise ? " clockwise" : ""));
+      Fresh();
+      p.settings.UnitFactor = c.unit;
+      if (clockwise) Build({{"0,0", 1}, {"0,30", 1}, {"40,30", 1}, {"40,0", 1}});
+      else Build({{"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+      Select();
+      run.Define(c.verb, {{P}}, 1);
+      run.Type("20,0");
+      cmd::ClearCommand(p);
+      const std::vector<Chain> s = Symbols();
+      ASSERT_EQ(s.size(), 1u);
+      const Chain& m = s[0];
+      const size_t outer = std::string(c.verb) == "Sym_Connect" ? 11 : 3;
+      ASSERT_EQ(m.size(), outer + (outer == 11 ? 7 : 3));
+      const std::array<size_t, 6> at = {0, outer / 2, outer - 1, outer, outer + (m.size() - outer) / 2, m.size() - 1};
+      for (size_t k = 0; k < at.size(); ++k) {
+        EXPECT_NEAR(m[at[k]].x, c.marks[k][0], 1e-3) << k;
+        EXPECT_NEAR(m[at[k]].y, c.marks[k][1], 1e-3) << k;
+        EXPECT_EQ(m[at[k]].value, c.marks[k][2]) << k;
+      }
+      ExpectReplayAlike();
+    }
+  }
+}
+
 // Verbs of no command are done and change nothing; those not built yet
 // refuse by name.
 TEST_F(SymbolCommandTest, UnknownVerbsAreDoneAndUnbuiltOnesRefuse) {
@@ -967,7 +1017,7 @@ TEST_F(SymbolCommandTest, UnknownVerbsAreDoneAndUnbuiltOnesRefuse) {
   const struct {
     const char* name;
     bool refused;
-  } kVerbs[] = {{"Sym_MergeSymbol", false}, {"Sym_Nothing", false}, {"Sym_Connect", true}, {"Sym_ChnText", true}};
+  } kVerbs[] = {{"Sym_MergeSymbol", false}, {"Sym_Nothing", false}, {"Sym_ChnText", true}};
   for (const auto& v : kVerbs) {
     SCOPED_TRACE(v.name);
     const auto drawing = [&] {
