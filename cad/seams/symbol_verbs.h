@@ -99,6 +99,7 @@ bool AlongDivSymbol(Program& p);
 bool MirrorPartPcs(Program& p);
 bool ChnPat(Program& p);
 bool ChnPcs(Program& p);
+bool ChnText(Program& p);
 bool ChnNotch(Program& p);
 bool ChnMold(Program& p);
 bool TextAlongLn(Program& p);

@@ -68,6 +68,8 @@ inline constexpr int16_t kFirstCountRecord = -76;
 inline constexpr int16_t kSecondCountRecord = -75;
 // A wave or zigzag mark of more divisions than one mark holds.
 inline constexpr int16_t kMsgTooManyDivisions = 235;
+// A text of more strokes than one symbol capture holds, left a text.
+inline constexpr int16_t kMsgTextTooLongForSymbol = 263;
 
 // Registers the replay readers of -26, -46, -47, -75 and -76 (after grading's).
 void RegisterSymbolRecords(Program& p);

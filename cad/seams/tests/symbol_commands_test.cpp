@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "cad/drafting/curve_edits.h"
+#include "cad/drafting/drafting.h"
+#include "cad/drafting/texts.h"
 #include "cad/drafting/curve_window.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/geomutil/text_store.h"
@@ -1010,14 +1012,94 @@ TEST_F(SymbolCommandTest, ConnectAndExtractMarksAtTheOutlinePoint) {
   }
 }
 
-// Verbs of no command are done and change nothing; those not built yet
-// refuse by name.
+// A text turned into a symbol of the piece: its strokes captured as drawn,
+// the text gone, the piece current and the replay making the same.
+TEST_F(SymbolCommandTest, ATextBecomesASymbolOfItsStrokes) {
+  drafting::RegisterDrawers(p);
+  drafting::RegisterTextRecords(p);
+  auto& st = p.settings;
+  st.PieceStyleFont.FaceName = "DejaVu Sans";
+  st.TextDirection = 0, st.TextCharSpacing = 0.2f, st.TextLineSpacing = 0.5f;
+  st.TextWidth = 5, st.TextHeight = 7, st.TextAngle = 0;
+  st.TextKind = 0;  // an outline font: its contours are the strokes
+  drafting::PressTextButton(p, "EntTex");
+  run.Type("10,10");
+  run.Type("L");
+  cmd::ClearCommand(p);
+  const int16_t text = p.layers.LayerObjectLast[8];
+  ASSERT_EQ(p.store.ElemType[text], store::KindText);
+  Rectangle();
+  const int16_t piece = Piece();
+  ASSERT_EQ(p.store.CurrentObject, piece);
+  cmd::ClearCommand(p);
+  auto& r = p.command.record;
+  r.CommandName = "Sym_ChnText";
+  r.StepCount = 1;
+  r.StepKinds[0] = cmd::kStepElementPair;
+  r.StepPickModes[0] = "12 Sm Sgm Box";
+  p.command.input.StepPickObject[0] = text;
+  p.command.input.StepPickElement[0] = store::ServiceElement(p.store, text, 4);
+  cmd::BeginCommand(p);
+  cmd::ExecuteCommand(p);
+  EXPECT_EQ(r.CommandDone, 1);
+  cmd::ClearCommand(p);
+  EXPECT_EQ(p.store.CurrentObject, piece);
+  EXPECT_EQ(p.layers.LayerObjectFirst[8], piece) << "the text is gone";
+  const std::vector<Chain> s = Symbols();
+  ASSERT_FALSE(s.empty());
+  size_t points = 0;
+  for (const Chain& c : s) points += c.size();
+  EXPECT_GE(points, 3u) << "the L's two strokes";
+  for (const Chain& c : s)
+    for (const Vertex& v : c) {
+      EXPECT_GE(v.x, 9.9f);
+      EXPECT_LE(v.x, 20);
+    }
+  ExpectReplayAlike();
+}
+
+// A text of more strokes than one capture holds stays a text: message
+// 263, nothing added, nothing journaled.
+TEST_F(SymbolCommandTest, ATextTooLongForASymbolStaysAText) {
+  drafting::RegisterDrawers(p);
+  drafting::RegisterTextRecords(p);
+  auto& st = p.settings;
+  st.PieceStyleFont.FaceName = "DejaVu Sans";
+  st.TextDirection = 0, st.TextCharSpacing = 0.2f, st.TextLineSpacing = 0.5f;
+  st.TextWidth = 1, st.TextHeight = 1, st.TextAngle = 0;
+  st.TextKind = 0;
+  drafting::PressTextButton(p, "EntTex");
+  run.Type("1,1");
+  for (int k = 0; k < 12; ++k) run.Type(std::string(40, '@'));
+  cmd::ClearCommand(p);
+  const int16_t text = p.layers.LayerObjectLast[8];
+  ASSERT_EQ(p.store.ElemType[text], store::KindText);
+  Rectangle();
+  const std::string before = store::DumpStore(p);
+  const std::vector<std::string> journal = Journal();
+  messages.clear();
+  cmd::ClearCommand(p);
+  auto& r = p.command.record;
+  r.CommandName = "Sym_ChnText";
+  r.StepCount = 1;
+  r.StepKinds[0] = cmd::kStepElementPair;
+  p.command.input.StepPickObject[0] = text;
+  cmd::BeginCommand(p);
+  cmd::ExecuteCommand(p);
+  EXPECT_EQ(r.CommandDone, 0);
+  cmd::ClearCommand(p);
+  EXPECT_EQ(messages, std::vector<int16_t>{seams::kMsgTextTooLongForSymbol});
+  EXPECT_EQ(store::DumpStore(p), before);
+  EXPECT_EQ(Journal(), journal);
+}
+
+// Verbs of no command are done and change nothing.
 TEST_F(SymbolCommandTest, UnknownVerbsAreDoneAndUnbuiltOnesRefuse) {
   Rectangle();
   const struct {
     const char* name;
     bool refused;
-  } kVerbs[] = {{"Sym_MergeSymbol", false}, {"Sym_Nothing", false}, {"Sym_ChnText", true}};
+  } kVerbs[] = {{"Sym_MergeSymbol", false}, {"Sym_Nothing", false}};
   for (const auto& v : kVerbs) {
     SCOPED_TRACE(v.name);
     const auto drawing = [&] {
