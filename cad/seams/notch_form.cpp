@@ -26,6 +26,7 @@ constexpr int16_t P = command::kStepPoint, V = command::kStepValue, K = command:
                   E = command::kStepElementPair, N = command::kStepNotchVertex, S = command::kStepSymbolVertex;
 constexpr int16_t kPieceNotch = 11;  // a notch vertex and the piece it belongs to
 constexpr int16_t kNotchWalkOp = 181;
+constexpr int16_t kCutLineChainOp = -86;  // the passes' cut-line chain, erased when the command is cleared
 constexpr int16_t kPieceSelection = 6;
 constexpr int16_t kNotchGroup = 9, kMeasureGroup = 3;
 constexpr int16_t kSeamControlPoints = -53, kSecondPointOp = 66;
@@ -75,6 +76,10 @@ constexpr PaletteButton kButtons[] = {
     B("DivideSeamItv", "Noc_DivideSeamItv", kSeamPathParts, 1, 8, kMeasureGroup),
     B("OpenDartNotch", "Noc_OpenDartNotch", kLegEnds, 0, 9),
     B("OpenDart1Notch", "Noc_OpenDart1Notch", kLegEnds, 0, 9),
+    B("CloseEdge", "Noc_CloseEdge",
+      {{{V, "Step5,Create Curve?", "Integer 1~6"}, {P, "", "", kCutLineChainOp}, {P, "", kOnePt}, {P},
+        {P, "Create Curve", kOnePt}}},
+      2, 10),
     B("FoldDart", "Noc_FoldDart", {{{K}, {K, "", kSel}, {P}, {V}}}, 1, 12, kNotchGroup, 0),
     B("Walk", "Noc_Walks",
       {{{P}, {P, "", kOnePt}, {P}, {P, "", kOnePt}, {V}, {P, "", "", kNotchWalkOp}, {V, "", "Integer 0~1"}}}, 5, 13,
@@ -105,7 +110,6 @@ constexpr PaletteButton kSizeCommands[] = {
 };
 
 constexpr RefusedNotchButton kNotBuilt[] = {
-    {"CloseEdge", "Noc_CloseEdge"},
     {"CloseDarts", "Noc_CloseDarts"},
 };
 

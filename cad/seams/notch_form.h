@@ -5,10 +5,9 @@
 // reads; the label NocTypLab shows the sizes and starts "Noc_Length". The
 // words are the piece words of group 9.
 //
-// The buttons of the notch edits this program does not carry out yet (the
-// dart and closed-edge notches, walks, moves, mirrors, the conversions and
-// the cuts into the seam) refuse at the click with message 135 naming their
-// command; nothing is started and nothing journaled.
+// The buttons of the closed-edge notches, which this program does not
+// carry out yet, refuse at the click with message 135 naming their command;
+// nothing is started and nothing journaled.
 #pragma once
 
 #include <cstdint>

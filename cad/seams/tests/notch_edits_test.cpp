@@ -5,13 +5,18 @@
 // leaving store and journal as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cad/drafting/curve_edits.h"
+#include "cad/drafting/curve_window.h"
+#include "cad/drafting/drafting.h"
 #include "cad/drafting/executor_frame.h"
+#include "cad/pieces/cut_lines.h"
 #include "cad/geomutil/lookups.h"
 #include "cad/seams/notch_form.h"
 #include "cad/seams/tests/notch_fixture.h"
@@ -532,6 +537,90 @@ TEST_F(NotchEditTest, ADartNotchWithOneLegRefusedPlacesNone) {
   EXPECT_EQ(Journal(), journal);
   // The first leg alone would have had its notch.
   EXPECT_EQ(Exec("OpenDart1Notch", [&](Input& in) { in.StepElement[0] = 2, in.StepElement[1] = 6; }), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// "CloseEdge" over its passes and the curve window: a dart's legs are the
+// cut line; the curve drawn over the closed dart is notched onto the
+// piece; the last run journals the whole input itself.
+struct CloseEdgeTest : NotchEditTest {
+  void SetUp() override {
+    NotchEditTest::SetUp();
+    drafting::RegisterExecutors(p);
+    drafting::RegisterCurveWindow(p);
+    drafting::RegisterCurveEdits(p);
+    pieces::RegisterCutLineSetUps(p);
+  }
+  // One pass: the dart's two legs from their ends to the tip.
+  void Pass(float x) {
+    for (const float dx : {-2.0f, 0.0f, 2.0f, 0.0f})
+      run.Type(std::to_string(x + dx) + (dx == 0 ? ",10" : ",0"));
+  }
+  void Curve(std::initializer_list<const char*> points) {
+    ASSERT_EQ(p.command.BusyMode, cmd::kBusyCurveCreation);
+    drafting::PressCurveWindowButton(p, "DigiPoly");
+    for (const char* at : points) run.Type(at);
+    drafting::PressCurveWindowButton(p, "ExitPoly");
+    ASSERT_EQ(p.command.record.CommandName, "Noc_CloseEdge");
+  }
+};
+
+TEST_F(CloseEdgeTest, OneCutLineIsNotchedFromTheCurveAndJournaledWhole) {
+  Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  Select();
+  p.seams.NotchType = 2;
+  Start("CloseEdge");
+  run.Type("1");
+  Pass(20);
+  Curve({"10,5", "30,5"});
+  const std::vector<std::string> before = Journal();
+  run.Type("Y");
+  cmd::ClearCommand(p);
+  const std::vector<Vertex> notches = Notches();
+  ASSERT_GE(notches.size(), 2u);
+  EXPECT_EQ(notches[0].pen, 0);
+  const std::vector<std::string> after = Journal();
+  ASSERT_GT(after.size(), before.size());
+  const std::vector<std::string> added(after.begin() + static_cast<long>(before.size()), after.end());
+  const auto at = [&](const std::string& head) {
+    return std::find_if(added.begin(), added.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; }) -
+           added.begin();
+  };
+  ASSERT_LT(at("0,\"Noc_CloseEdge\",5,2,"), static_cast<long>(added.size()));
+  EXPECT_LT(at("-102,"), at("-41,"));
+  EXPECT_LT(at("-41,"), at("0,\"Noc_CloseEdge\""));
+  const long record = at("0,\"Noc_CloseEdge\"");
+  ASSERT_EQ(static_cast<long>(added.size()), record + 2 + 4);
+  EXPECT_EQ(added[static_cast<size_t>(record + 1)], "3,1");
+  for (long k = record + 2; k < record + 6; ++k) EXPECT_EQ(added[static_cast<size_t>(k)].rfind("1,", 0), 0u);
+  ExpectReplayAlike();
+}
+
+TEST_F(CloseEdgeTest, ThreeCutLinesStoreTwoPassesAndJournalOnce) {
+  Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  Select();
+  p.seams.NotchType = 2;
+  Start("CloseEdge");
+  run.Type("3");
+  const std::vector<std::string> start = Journal();
+  Pass(20);
+  Pass(20);
+  EXPECT_EQ(Journal(), start) << "the passes journal nothing";
+  EXPECT_TRUE(Notches().empty());
+  Pass(20);
+  Curve({"10,5", "30,5"});
+  run.Type("Y");
+  cmd::ClearCommand(p);
+  EXPECT_FALSE(Notches().empty());
+  const std::vector<std::string> j = Journal();
+  const auto record = std::find_if(j.begin(), j.end(), [](const std::string& l) { return l.rfind("0,\"Noc_CloseEdge\",5,2,", 0) == 0; });
+  ASSERT_NE(record, j.end());
+  EXPECT_EQ(*(record + 1), "3,3");
+  EXPECT_EQ(j.end() - record, 2 + 12) << "the command record, the count and 12 point lines";
+  ExpectReplayAlike();
 }
 
 }  // namespace
