@@ -109,6 +109,8 @@ TEST_F(NotchFormTest, EachButtonStartsItsCommand) {
        "Second seam control point", true},
       {"OpenDart1Notch", "Noc_OpenDart1Notch", 2, 0, "77", "Not Same Prev. Sel.", 0, 0, "First seam control point",
        "Second seam control point", true},
+      {"CloseEdge", "Noc_CloseEdge", 5, 2, "21111", "", 0, -86, "Number of notches (1 to 6)",
+       "Second point of the other edge", true},
       {"FoldDart", "Noc_FoldDart", 4, 1, "7712", "Not Same Prev. Sel.", 0, 0, "First dart leg", "Depth of the fold",
        false},
       {"Walk", "Noc_Walks", 7, 5, "1111212", "Not Same Prev. 1Pt", 0, 0, "First point of the walk",
@@ -173,6 +175,8 @@ TEST_F(NotchFormTest, EachButtonStartsItsCommand) {
   EXPECT_EQ(drafting::FindButton(seams::NotchPalette(), "DividePcsItv")->steps[2].check, "Integer > 0");
   EXPECT_EQ(drafting::FindButton(seams::NotchPalette(), "EachSide")->steps[0].pickMode, "Vtx");
   EXPECT_EQ(drafting::FindButton(seams::NotchPalette(), "Walk")->steps[5].op, 181);
+  EXPECT_EQ(drafting::FindButton(seams::NotchPalette(), "CloseEdge")->steps[0].pickMode, "Step5,Create Curve?");
+  EXPECT_EQ(drafting::FindButton(seams::NotchPalette(), "CloseEdge")->steps[4].pickMode, "Create Curve");
   EXPECT_EQ(drafting::FindButton(seams::NotchPalette(), "Walk")->steps[6].check, "Integer 0~1");
   EXPECT_EQ(drafting::FindButton(seams::NotchPalette(), "ChnNocTtoI")->steps[0].check, "Integer 0~1");
 

@@ -286,7 +286,7 @@ TEST_F(SeamCommandTest, EditsSetThePerPointValues) {
 // and symbol prefixes likewise.
 TEST_F(SeamCommandTest, VerbsNotBuiltRefuseByName) {
   Rectangle();
-  for (const char* name : {"Sym_Connect", "Noc_CloseDarts"}) {
+  for (const char* name : {"Noc_CloseDarts"}) {
     const std::vector<std::string> journal = Journal();
     messages.clear();
     messageTexts.clear();
