@@ -9,7 +9,6 @@
 #include "cad/program.h"
 #include "cad/seams/palette_layout.h"
 #include "cad/words/form_words.h"
-#include "cad/words/not_built.h"
 #include "platform/services.h"
 #include "platform/ui_model.h"
 
@@ -80,6 +79,10 @@ constexpr PaletteButton kButtons[] = {
       {{{V, "Step5,Create Curve?", "Integer 1~6"}, {P, "", "", kCutLineChainOp}, {P, "", kOnePt}, {P},
         {P, "Create Curve", kOnePt}}},
       2, 10),
+    B("CloseDarts", "Noc_CloseDarts",
+      {{{V, "Step6,Create Curve?", "Integer 1~6"}, {P, "", "", kCutLineChainOp}, {P, "", kOnePt}, {K, "Vtx", "> 1"},
+        {K, "Vtx", kSel}, {K, "Create Curve", kSel}}},
+      4, 11),
     B("FoldDart", "Noc_FoldDart", {{{K}, {K, "", kSel}, {P}, {V}}}, 1, 12, kNotchGroup, 0),
     B("Walk", "Noc_Walks",
       {{{P}, {P, "", kOnePt}, {P}, {P, "", kOnePt}, {V}, {P, "", "", kNotchWalkOp}, {V, "", "Integer 0~1"}}}, 5, 13,
@@ -107,10 +110,6 @@ constexpr PaletteButton kSizeCommands[] = {
     C("NocTp", "", "Noc_ConcaveWidth", {{{V}}}, 0, 33),
     C("NocTp", "", "Noc_ButtonAlign", {{{V, "NoDcAv"}, {V, "", "Integer 0~2"}}}, 0, 30),
     C("NocTp", "", "Noc_ButtonAlign", {{{V, "NoDcAv"}, {V, "", "Integer 0~2"}}}, 0, 29),
-};
-
-constexpr RefusedNotchButton kNotBuilt[] = {
-    {"CloseDarts", "Noc_CloseDarts"},
 };
 
 std::string Picture(int16_t n) {
@@ -210,7 +209,6 @@ void Design(Program& p, ui::Form& f) {
 
 std::span<const PaletteButton> NotchPalette() { return kButtons; }
 std::span<const PaletteButton> NotchSizeCommands() { return kSizeCommands; }
-std::span<const RefusedNotchButton> NotchButtonsNotBuilt() { return kNotBuilt; }
 
 void RegisterNotchPalette(Program& p) {
   if (!p.os) return;
@@ -218,12 +216,6 @@ void RegisterNotchPalette(Program& p) {
 }
 
 void PressNotchButton(Program& p, std::string_view control) {
-  for (const RefusedNotchButton& b : kNotBuilt) {
-    if (b.control != control) continue;
-    command::ClearCommand(p);
-    words::RefuseNotBuilt(p, b.command);
-    return;
-  }
   const PaletteButton* b = drafting::FindButton(kButtons, control);
   if (!b) return;
   drafting::RunPaletteButton(p, *b, b->caption.empty() ? control : std::string_view{});

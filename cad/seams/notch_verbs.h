@@ -52,6 +52,7 @@ bool FoldDart(Program& p);
 bool Walks(Program& p);
 bool ConvertNotches(Program& p);
 bool CloseEdge(Program& p);
+bool CloseDarts(Program& p);
 bool CloseEdge1(Program& p);
 
 // The replay readers of the notch commands' records: -2 (a walk's distance

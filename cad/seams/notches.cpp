@@ -404,7 +404,7 @@ constexpr NotchVerbRow kNotchVerbs[] = {
     {"SymToNoc", SymToNoc},      {"DelOneNotch", DelOneNotch}, {"OpenDartNotch", OpenDartNotch},
     {"OpenDart1Notch", OpenDart1Notch}, {"FoldDart", FoldDart}, {"Walks", Walks},
     {"Walk", Walks},             {"CloseEdge1", CloseEdge1},   {"CloseEdge", CloseEdge},
-    {"CloseDart", CloseEdge},
+    {"CloseDart", CloseEdge},    {"CloseDarts", CloseDarts},
     {"ChnNoc3ToSeam1", ConvertNotches}, {"ChnNoc13ToSeam1", ConvertNotches}, {"ChnNoc4ToSeam1", ConvertNotches},
     {"ChnNoc3ToSeam", ConvertNotches},  {"ChnNoc13ToSeam", ConvertNotches},  {"ChnNoc4ToSeam", ConvertNotches},
     {"ChnNocTtoI", ConvertNotches},     {"ChnNocItoT", ConvertNotches},      {"ChnNocItoU", ConvertNotches},

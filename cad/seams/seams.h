@@ -25,8 +25,8 @@
 // outline counter of a version-4 drawing) and -72 (the distance of a corner
 // trim's line from its corner).
 //
-// Verbs not built yet (the closed-edge notch passes) refuse with message 135
-// naming the command; nothing changes and nothing is journaled.
+// A "Noc" verb of no command refuses with message 135 naming it; nothing
+// changes and nothing is journaled.
 #pragma once
 
 #include <cstdint>

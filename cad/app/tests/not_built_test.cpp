@@ -84,7 +84,6 @@ const NotBuiltRow kNotBuilt[] = {
        tamsu::darts::RunDartCommand(p);
      }},
     // seams: the notch palette's buttons of the notch edits.
-    {"Noc_CloseDarts", [](Program& p) { tamsu::seams::PressNotchButton(p, "CloseDarts"); }},
     // store: the lists of a digitized piece, which its redraw collects.
     {"store::CollectDigiPieceOutline", [](Program& p) { tamsu::store::CollectDigiPieceOutline(p, 0); }},
     // An entry operation no subsystem registered.

@@ -624,3 +624,68 @@ TEST_F(CloseEdgeTest, ThreeCutLinesStoreTwoPassesAndJournalOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// "CloseDarts" with two darts and the straight line the curve window
+// proposes across them: one command record of six steps and repeat step 4,
+// the count, the line's two points and the darts' six control points.
+TEST_F(CloseEdgeTest, TwoDartsAreNotchedAndJournaledWithTheirControlPoints) {
+  Build({{"0,0", 1},
+         {"8,0", 1},
+         {"10,10", 1},
+         {"12,0", 1},
+         {"28,0", 1},
+         {"30,10", 1},
+         {"32,0", 1},
+         {"40,0", 1},
+         {"40,30", 1},
+         {"0,30", 1}});
+  Select();
+  p.seams.NotchType = 2;
+  Start("CloseDarts");
+  run.Type("2");
+  run.Type("2,5");
+  run.Type("38,5");
+  const std::vector<std::string> start = Journal();
+  for (const auto& at : {std::array<float, 2>{8, 0}, {10, 10}, {12, 0}}) run.Click(at[0], at[1]);
+  EXPECT_EQ(Journal(), start) << "the first pass journals nothing";
+  for (const auto& at : {std::array<float, 2>{28, 0}, {30, 10}, {32, 0}}) run.Click(at[0], at[1]);
+  ASSERT_EQ(p.command.BusyMode, cmd::kBusyCurveCreation);
+  drafting::PressCurveWindowButton(p, "ExitPoly");
+  ASSERT_EQ(p.command.record.CommandName, "Noc_CloseDarts");
+  run.Type("Y");
+  cmd::ClearCommand(p);
+  EXPECT_FALSE(Notches().empty());
+  const std::vector<std::string> j = Journal();
+  const auto record =
+      std::find_if(j.begin(), j.end(), [](const std::string& l) { return l.rfind("0,\"Noc_CloseDarts\",6,4,", 0) == 0; });
+  ASSERT_NE(record, j.end());
+  ASSERT_EQ(j.end() - record, 2 + 2 + 6);
+  EXPECT_EQ(*(record + 1), "3,2");
+  EXPECT_EQ((record + 2)->rfind("1,", 0), 0u);
+  EXPECT_EQ(*(record + 3), "1,10,38,5,0,0,0,0,0") << "the line's end as picked";
+  const int16_t slots[] = {2, 3, 4, 5, 6, 7};
+  for (size_t k = 0; k < 6; ++k)
+    EXPECT_EQ((record + 4 + static_cast<long>(k))->rfind("7," + std::to_string(slots[k]) + ",", 0), 0u) << k;
+  ExpectReplayAlike();
+}
+
+// A confirmation other than "Y" ends the last pass with no notch and no
+// journal line.
+TEST_F(CloseEdgeTest, AnswerOtherThanYesNotchesNothing) {
+  Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  Select();
+  p.seams.NotchType = 2;
+  const std::vector<std::string> start = Journal();
+  Start("CloseEdge");
+  run.Type("1");
+  Pass(20);
+  Curve({"10,5", "30,5"});
+  run.Type("N");
+  cmd::ClearCommand(p);
+  EXPECT_TRUE(Notches().empty());
+  for (const std::string& l : Journal()) EXPECT_EQ(l.find("Noc_CloseEdge"), std::string::npos);
+}
+
+}  // namespace

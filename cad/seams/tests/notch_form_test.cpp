@@ -1,7 +1,6 @@
 // The notch palette in the started program: opened from its menu item and
 // its command-toolbar button, its words in English and in Chinese, every
-// button's command as a table, the buttons of the edits not carried out
-// refusing at the click, the kind picker and its size commands.
+// button's command as a table, the kind picker and its size commands.
 #include "cad/seams/notch_form.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +110,8 @@ TEST_F(NotchFormTest, EachButtonStartsItsCommand) {
        "Second seam control point", true},
       {"CloseEdge", "Noc_CloseEdge", 5, 2, "21111", "", 0, -86, "Number of notches (1 to 6)",
        "Second point of the other edge", true},
+      {"CloseDarts", "Noc_CloseDarts", 6, 4, "211777", "", 0, -86, "Number of notches (1 to 6)", "Third dart point",
+       true},
       {"FoldDart", "Noc_FoldDart", 4, 1, "7712", "Not Same Prev. Sel.", 0, 0, "First dart leg", "Depth of the fold",
        false},
       {"Walk", "Noc_Walks", 7, 5, "1111212", "Not Same Prev. 1Pt", 0, 0, "First point of the walk",
@@ -184,22 +185,6 @@ TEST_F(NotchFormTest, EachButtonStartsItsCommand) {
   ui::UserClick(t.ui, Notch()->Get("NocTypLab"));
   EXPECT_EQ(p.command.record.CommandName, "Noc_Length");
   EXPECT_EQ(p.command.record.StepPrompts[0], "Notch length");
-}
-
-TEST_F(NotchFormTest, TheEditsNotCarriedOutRefuseAtTheClick) {
-  shell::ShowToolForm(p, 5900);
-  ASSERT_NE(Notch(), nullptr);
-  for (const seams::RefusedNotchButton& b : seams::NotchButtonsNotBuilt()) {
-    SCOPED_TRACE(std::string(b.control));
-    ASSERT_NE(Notch()->Find(b.control), nullptr);
-    ui::UserClick(t.ui, Notch()->Get("Length"));
-    ASSERT_EQ(p.command.record.CommandName, "Noc_Length");
-    t.windows.ExpectMessage(ui::kAnswerOk, std::string(b.command));
-    ui::UserClick(t.ui, Notch()->Get(b.control));
-    EXPECT_EQ(t.windows.Unanswered(), 0u);
-    EXPECT_EQ(p.command.record.CommandName, "") << "the command before is ended, none started";
-  }
-  EXPECT_TRUE(t.windows.failures.empty());
 }
 
 // The kind picker: the kind chosen and marked, and the size command of the
