@@ -297,7 +297,8 @@ bool ConvertNotches(Program& p) {
   // The user's line type comes back after the cuts, which draw in the line's own.
   const int16_t lineType = p.shell.layout.LineType;
   if (in.StepValue[0] == 1) {
-    if (s.CurrentObject == 0) return false;
+    const int16_t h = s.CurrentObject;
+    if (h <= 0 || (s.ElemType[h] != store::KindPiece && s.ElemType[h] != store::KindDigitizedPiece)) return false;
     store::DrawObject(p, s.CurrentObject, 0);
     ConvertPiece(p, c);
     store::DrawObject(p, s.CurrentObject, kSelectedColour);

@@ -69,6 +69,10 @@ bool AddShape(Program& p, const std::vector<PenPoint>& points) {
 
 bool Finite(Pt a) { return std::isfinite(a.x) && std::isfinite(a.y); }
 
+bool IsPiece(const Program& p, int16_t h) {
+  return h > 0 && (p.store.ElemType[h] == store::KindPiece || p.store.ElemType[h] == store::KindDigitizedPiece);
+}
+
 // a mirrored in the line through b and c; false when they coincide.
 bool MirrorIn(Program& p, Pt b, Pt c, Pt a, Pt& out) {
   if (Coincide(b, c)) return false;
@@ -95,7 +99,7 @@ bool MoveNotch(Program& p) {
   const auto& in = p.command.input;
   const int16_t current = s.CurrentObject;
   const int16_t owner = in.StepPickObject[2] != 0 ? in.StepPickObject[2] : current;
-  if (current == 0 || owner == 0) return false;
+  if (!IsPiece(p, current) || !IsPiece(p, owner)) return false;
   const Pt shift{StepPoint(p, 2).x - StepPoint(p, 1).x, StepPoint(p, 2).y - StepPoint(p, 1).y};
   s.CurrentObject = owner;
   const std::vector<int16_t> notch = NotchOf(p, in.StepElement[2]);
@@ -118,7 +122,7 @@ bool MirrorNotch(Program& p) {
   const auto& in = p.command.input;
   const int16_t current = s.CurrentObject;
   const int16_t owner = in.StepPickObject[2] != 0 ? in.StepPickObject[2] : current;
-  if (current == 0 || owner == 0 || !p.tools) return false;
+  if (!IsPiece(p, current) || !IsPiece(p, owner) || !p.tools) return false;
   s.CurrentObject = owner;
   std::vector<PenPoint> points = NotchPoints(p, NotchOf(p, in.StepElement[2]));
   s.CurrentObject = current;
@@ -400,6 +404,7 @@ bool Walks(Program& p) {
     in.StepValue[4] = 0;
   }
   const int16_t pieceA = in.StepPickObject[0], pieceB = in.StepPickObject[2];
+  if (!IsPiece(p, pieceA) || !IsPiece(p, pieceB)) return false;
   const Stretch b = LoadOutlineStretch(p, pieceB, in.StepPickElement[2], in.StepPickElement[3]);
   const Stretch a = LoadOutlineStretch(p, pieceA, in.StepPickElement[0], in.StepPickElement[1]);
   if (a.size() < 2 || b.size() < 2) return false;

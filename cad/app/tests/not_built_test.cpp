@@ -28,7 +28,6 @@
 #include "cad/plot/print_form.h"
 #include "cad/pieces/pieces.h"
 #include "cad/program.h"
-#include "cad/seams/notch_form.h"
 #include "cad/store/digi_lists.h"
 #include "cad/shell/aids/input_aids.h"
 #include "cad/shell/drawing_area.h"

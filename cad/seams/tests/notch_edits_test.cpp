@@ -689,3 +689,28 @@ TEST_F(CloseEdgeTest, AnswerOtherThanYesNotchesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dart whose tip is not between its leg ends ends the pass: message 205,
+// nothing changed, nothing journaled.
+TEST_F(CloseEdgeTest, DartsOutOfOrderEndThePass) {
+  Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  Select();
+  p.seams.NotchType = 2;
+  const std::string before = store::DumpStore(p);
+  const std::vector<std::string> journal = Journal();
+  Start("CloseDarts");
+  run.Type("1");
+  run.Type("2,5");
+  run.Type("38,5");
+  messages.clear();
+  for (const auto& at : {std::array<float, 2>{20, 10}, {18, 0}, {22, 0}}) run.Click(at[0], at[1]);
+  EXPECT_EQ(messages, std::vector<int16_t>{pieces::kMsgDartOutOfOrder});
+  EXPECT_NE(p.command.BusyMode, cmd::kBusyCurveCreation);
+  cmd::ClearCommand(p);
+  EXPECT_TRUE(Notches().empty());
+  EXPECT_EQ(Journal(), journal);
+}
+
+}  // namespace
