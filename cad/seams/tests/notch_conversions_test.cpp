@@ -266,6 +266,36 @@ TEST_F(NotchConversionTest, ACutAcrossACornerAnAsymmetricVAndTheLayer) {
   EXPECT_EQ(Positions(Notches()), notch);
 }
 
+// The conversions and cuts with the notch length typed as a size code: the
+// base size's journal regraded into size L makes what the same commands
+// drawn live in size L make.
+TEST_F(NotchConversionTest, TheBaseJournalRegradedIsTheLiveDrawingOfAnotherSize) {
+  const struct {
+    int16_t kind;
+    const char* control;
+    const char* scope;
+  } kCases[] = {
+      {3, "ChnNocSeam3", "1"}, {4, "ChnNocSeam4", "0"}, {2, "ChnNocItoU", "1"}, {1, "ChnNocTtoI", "0"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.control);
+    std::string live;
+    for (const int16_t size : {int16_t{3}, int16_t{1}}) {
+      Fresh();
+      p.sizeTable.CurrentSize = size;
+      Rectangle(false, true);
+      Start("Length");
+      run.Type("A");
+      Place(c.kind, "20,0");
+      Convert(c.control, c.scope);
+      if (size == 3) live = store::DumpStore(p);
+    }
+    p.sizeTable.CurrentSize = 3;
+    replay.Regenerate();
+    EXPECT_EQ(store::DumpStore(p), live);
+  }
+}
+
 // Two V notches on one spot: the first is cut; the second's crossings no
 // longer lie on the cut line, so it is not cut and keeps its notch.
 TEST_F(NotchConversionTest, ANotchWhoseCrossingsLeftTheLineKeepsItsNotch) {
