@@ -380,6 +380,36 @@ TEST_F(WalkTest, AProportionalWalkKeepsItsFractionOfALongerStretch) {
   }
 }
 
+// "Walk", the older layout from journals: the pick at step 5, the flag at
+// step 6, no offset.
+TEST_F(WalkTest, TheOlderLayoutWalksWithoutOffset) {
+  Pieces();
+  const store::ElementStore& s = p.store;
+  cmd::ClearCommand(p);
+  auto& r = p.command.record;
+  r.CommandName = "Noc_Walk";
+  r.StepCount = 6;
+  for (int16_t k = 0; k < 5; ++k) r.StepKinds[k] = cmd::kStepPoint;
+  r.StepKinds[5] = cmd::kStepValue;
+  auto& in = p.command.input;
+  in = Input{};
+  const int16_t picks[4] = {Vertex(a, 1), Vertex(a, 2), Vertex(b, 1), Vertex(b, 2)};
+  for (size_t k = 0; k < 4; ++k) {
+    in.StepSnapKind[k] = 7;
+    in.StepPickObject[k] = k < 2 ? a : b, in.StepPickElement[k] = picks[k];
+    Point(in, static_cast<int>(k + 1), s.ElemX[picks[k]], s.ElemY[picks[k]]);
+  }
+  Point(in, 5, 115, 0.5f);
+  in.StepValue[5] = 0;
+  cmd::BeginCommand(p);
+  cmd::ExecuteCommand(p);
+  EXPECT_EQ(r.CommandDone, 1);
+  cmd::ClearCommand(p);
+  EXPECT_EQ(NotchOf(a), (std::array<float, 4>{15, 0, 15, 1}));
+  EXPECT_EQ(NotchOf(b), (std::array<float, 4>{115, 0, 115, 1}));
+  ExpectReplayAlike();
+}
+
 // A walked distance past A's stretch takes the stretch's last point, live
 // and in the replay alike.
 TEST_F(WalkTest, ADistancePastTheStretchTakesItsEnd) {
