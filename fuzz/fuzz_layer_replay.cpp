@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tamsu::drafting::RegisterTextRecords(q);
     tamsu::drafting::RegisterDimensionRecords(q);
     tamsu::drafting::RegisterHatchRecords(q);
-    tamsu::seams::RegisterSeamCommands(q);  // after grading's records: the seam, notch and trim commands, -32, -34, -16, -72
+    tamsu::seams::RegisterSeamCommands(q);  // after grading's records: the seam, notch and trim commands, -32, -34, -16, -72, 11
     tamsu::darts::RegisterDartCommands(q);
     tamsu::seams::RegisterSymbolRecords(q);  // -46, -47, -75, -76
   });

@@ -9,7 +9,6 @@
 #include "cad/program.h"
 #include "cad/seams/palette_layout.h"
 #include "cad/words/form_words.h"
-#include "cad/words/not_built.h"
 #include "platform/services.h"
 #include "platform/ui_model.h"
 
@@ -23,7 +22,10 @@ using drafting::PaletteButton;
 using drafting::PaletteStep;
 
 constexpr int16_t P = command::kStepPoint, V = command::kStepValue, K = command::kStepControlPoint,
-                  E = command::kStepElementPair;
+                  E = command::kStepElementPair, N = command::kStepNotchVertex, S = command::kStepSymbolVertex;
+constexpr int16_t kPieceNotch = 11;  // a notch vertex and the piece it belongs to
+constexpr int16_t kNotchWalkOp = 181;
+constexpr int16_t kCutLineChainOp = -86;  // the passes' cut-line chain, erased when the command is cleared
 constexpr int16_t kPieceSelection = 6;
 constexpr int16_t kNotchGroup = 9, kMeasureGroup = 3;
 constexpr int16_t kSeamControlPoints = -53, kSecondPointOp = 66;
@@ -34,9 +36,9 @@ constexpr int16_t kKinds = 13, kNoKind = 10;
 // A picture button: its command shows its picture as the help icon.
 constexpr PaletteButton B(std::string_view control, std::string_view command,
                           std::array<PaletteStep, command::kMaxSteps> steps, int16_t repeat, int16_t item,
-                          int16_t group = kNotchGroup) {
+                          int16_t group = kNotchGroup, int16_t preselect = kPieceSelection) {
   return {control, "", command, steps, repeat, words::LoadPieceFormWords, group, item, ButtonForm::Stepped, 0, 0,
-          kPieceSelection};
+          preselect};
 }
 // A captioned button: no icon, no piece asked for first.
 constexpr PaletteButton C(std::string_view control, std::string_view caption, std::string_view command,
@@ -45,6 +47,9 @@ constexpr PaletteButton C(std::string_view control, std::string_view caption, st
 }
 
 constexpr std::array<PaletteStep, command::kMaxSteps> kTwoPoints = {{{P}, {P, "", kOnePt, kSecondPointOp}}};
+constexpr std::array<PaletteStep, command::kMaxSteps> kLegEnds = {{{K}, {K, "", kSel}}};
+constexpr std::array<PaletteStep, command::kMaxSteps> kVectorAndNotch = {{{P}, {P, "", kOnePt}, {kPieceNotch}}};
+constexpr std::array<PaletteStep, command::kMaxSteps> kScope = {{{V, "", "Integer 0~1"}}};
 constexpr std::array<PaletteStep, command::kMaxSteps> kPathDistance = {{{K}, {K, "", kSel}, {V}}};
 constexpr std::array<PaletteStep, command::kMaxSteps> kSeamPathDistance = {
     {{K, "", "", kSeamControlPoints}, {K, "", kSel}, {V}}};
@@ -68,7 +73,34 @@ constexpr PaletteButton kButtons[] = {
     B("FixSeamItv", "Noc_FixSeamItv", kSeamPathDistance, 1, 7, kMeasureGroup),
     B("DividePcsItv", "Noc_DividePcsItv", kPathParts, 1, 8, kMeasureGroup),
     B("DivideSeamItv", "Noc_DivideSeamItv", kSeamPathParts, 1, 8, kMeasureGroup),
+    B("OpenDartNotch", "Noc_OpenDartNotch", kLegEnds, 0, 9),
+    B("OpenDart1Notch", "Noc_OpenDart1Notch", kLegEnds, 0, 9),
+    B("CloseEdge", "Noc_CloseEdge",
+      {{{V, "Step5,Create Curve?", "Integer 1~6"}, {P, "", "", kCutLineChainOp}, {P, "", kOnePt}, {P},
+        {P, "Create Curve", kOnePt}}},
+      2, 10),
+    B("CloseDarts", "Noc_CloseDarts",
+      {{{V, "Step6,Create Curve?", "Integer 1~6"}, {P, "", "", kCutLineChainOp}, {P, "", kOnePt}, {K, "Vtx", "> 1"},
+        {K, "Vtx", kSel}, {K, "Create Curve", kSel}}},
+      4, 11),
+    B("FoldDart", "Noc_FoldDart", {{{K}, {K, "", kSel}, {P}, {V}}}, 1, 12, kNotchGroup, 0),
+    B("Walk", "Noc_Walks",
+      {{{P}, {P, "", kOnePt}, {P}, {P, "", kOnePt}, {V}, {P, "", "", kNotchWalkOp}, {V, "", "Integer 0~1"}}}, 5, 13,
+      kNotchGroup, 0),
+    B("DelOneNotch", "Noc_DelOneNotch", {{{N}}}, 1, 14),
     {"DelNotch", "", "Pcs_DelNotch", {{{E, kPiecePick}}}, 1, words::LoadPieceFormWords, kNotchGroup, 15},
+    B("PcsToSeam", "Noc_PcsToSeam", {{{N}}}, 1, 16),
+    B("MoveNotch", "Noc_MoveNotch", kVectorAndNotch, 3, 17),
+    B("MirrorNotch", "Noc_MirrorNotch", kVectorAndNotch, 3, 18),
+    {"SymToNoc", "Sym. to Noc.", "Noc_SymToNoc", {{{S}}}, 1, words::LoadPieceFormWords, kNotchGroup, 50,
+     ButtonForm::Stepped, 0, 0, kPieceSelection},
+    C("ChnNocSeam3", "V>S", "Noc_ChnNoc3ToSeam1", kScope, 0, 31),
+    C("ChnNocSeam13", "U>S", "Noc_ChnNoc13ToSeam1", kScope, 0, 31),
+    C("ChnNocSeam4", "W>S", "Noc_ChnNoc4ToSeam1", kScope, 0, 31),
+    C("ChnNocTtoI", "T>I", "Noc_ChnNocTtoI", kScope, 0, 34),
+    C("ChnNocItoT", "I>T", "Noc_ChnNocItoT", kScope, 0, 35),
+    C("ChnNocUtoI", "U>I", "Noc_ChnNocUtoI", kScope, 0, 36),
+    C("ChnNocItoU", "I>U", "Noc_ChnNocItoU", kScope, 0, 37),
 };
 
 // The kind picker's size commands: kinds 5 and 6, 3, 4 and 13, then 7 and
@@ -78,27 +110,6 @@ constexpr PaletteButton kSizeCommands[] = {
     C("NocTp", "", "Noc_ConcaveWidth", {{{V}}}, 0, 33),
     C("NocTp", "", "Noc_ButtonAlign", {{{V, "NoDcAv"}, {V, "", "Integer 0~2"}}}, 0, 30),
     C("NocTp", "", "Noc_ButtonAlign", {{{V, "NoDcAv"}, {V, "", "Integer 0~2"}}}, 0, 29),
-};
-
-constexpr RefusedNotchButton kNotBuilt[] = {
-    {"OpenDartNotch", "Noc_OpenDartNotch"},
-    {"OpenDart1Notch", "Noc_OpenDart1Notch"},
-    {"CloseEdge", "Noc_CloseEdge"},
-    {"CloseDarts", "Noc_CloseDarts"},
-    {"FoldDart", "Noc_FoldDart"},
-    {"Walk", "Noc_Walks"},
-    {"DelOneNotch", "Noc_DelOneNotch"},
-    {"PcsToSeam", "Noc_PcsToSeam"},
-    {"MoveNotch", "Noc_MoveNotch"},
-    {"MirrorNotch", "Noc_MirrorNotch"},
-    {"SymToNoc", "Noc_SymToNoc"},
-    {"ChnNocSeam3", "Noc_ChnNoc3ToSeam1"},
-    {"ChnNocSeam13", "Noc_ChnNoc13ToSeam1"},
-    {"ChnNocSeam4", "Noc_ChnNoc4ToSeam1"},
-    {"ChnNocTtoI", "Noc_ChnNocTtoI"},
-    {"ChnNocItoT", "Noc_ChnNocItoT"},
-    {"ChnNocUtoI", "Noc_ChnNocUtoI"},
-    {"ChnNocItoU", "Noc_ChnNocItoU"},
 };
 
 std::string Picture(int16_t n) {
@@ -198,7 +209,6 @@ void Design(Program& p, ui::Form& f) {
 
 std::span<const PaletteButton> NotchPalette() { return kButtons; }
 std::span<const PaletteButton> NotchSizeCommands() { return kSizeCommands; }
-std::span<const RefusedNotchButton> NotchButtonsNotBuilt() { return kNotBuilt; }
 
 void RegisterNotchPalette(Program& p) {
   if (!p.os) return;
@@ -206,12 +216,6 @@ void RegisterNotchPalette(Program& p) {
 }
 
 void PressNotchButton(Program& p, std::string_view control) {
-  for (const RefusedNotchButton& b : kNotBuilt) {
-    if (b.control != control) continue;
-    command::ClearCommand(p);
-    words::RefuseNotBuilt(p, b.command);
-    return;
-  }
   const PaletteButton* b = drafting::FindButton(kButtons, control);
   if (!b) return;
   drafting::RunPaletteButton(p, *b, b->caption.empty() ? control : std::string_view{});

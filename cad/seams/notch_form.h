@@ -4,11 +4,7 @@
 // (k 1 to 9 and 11 to 13) chooses NotchType and asks for the size that kind
 // reads; the label NocTypLab shows the sizes and starts "Noc_Length". The
 // words are the piece words of group 9.
-//
-// The buttons of the notch edits this program does not carry out yet (the
-// dart and closed-edge notches, walks, moves, mirrors, the conversions and
-// the cuts into the seam) refuse at the click with message 135 naming their
-// command; nothing is started and nothing journaled.
+
 #pragma once
 
 #include <cstdint>
@@ -29,13 +25,6 @@ inline constexpr std::string_view kNotchForm = "NotchFrm";
 // commands of the kind picker.
 std::span<const drafting::PaletteButton> NotchPalette();
 std::span<const drafting::PaletteButton> NotchSizeCommands();
-
-// The controls whose buttons refuse at the click, with the command each
-// would start.
-struct RefusedNotchButton {
-  std::string_view control, command;
-};
-std::span<const RefusedNotchButton> NotchButtonsNotBuilt();
 
 // Registers the design of NotchFrm.
 void RegisterNotchPalette(Program& p);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "cad/command/command.h"
 #include "cad/geomutil/extents.h"
@@ -14,6 +15,7 @@
 #include "cad/pieces/piece_select.h"
 #include "cad/program.h"
 #include "cad/seams/notch_form.h"
+#include "cad/seams/notch_verbs.h"
 #include "cad/seams/seam_chain.h"
 #include "cad/seams/seam_steps.h"
 #include "cad/store/chains.h"
@@ -28,17 +30,12 @@
 
 namespace tamsu::seams {
 
+// ---- Shared with the notch edits (notch_verbs.h) ------------------------------------
+
 namespace {
-
 constexpr double kRadians = 0.017453292519943278;
-constexpr double kPi = 3.14159265358979;
-constexpr int16_t kSelectedColour = 5;
-// The chain of a crossing: the cutting line, the seam line alone, the outline.
-constexpr int16_t kCuttingLine = 0, kSeamLine = store::ElemSeamVertex, kOutline = store::ElemOutlineVertex;
-constexpr float kBisectorReach = 100;  // drawing units to the bisector's second point
-
-
-
+constexpr int kMarkWalkLimit = 32767;  // no run of a piece is longer
+}  // namespace
 
 float Angle(Program& p, Pt a, Pt b) {
   float q = 0;
@@ -65,6 +62,55 @@ void SetCrossings(Program& p, Pt a, Pt b) {
 }
 Pt Crossing(const Program& p, int k) { return {p.crossings.X[k], p.crossings.Y[k]}; }
 
+// Mode 1: the notch from crossing 1 towards crossing 2; mode 2: between them.
+void Mark(Program& p, int16_t mode) { pieces::BuildOutlineMark(p, mode); }
+
+bool NormalAtNearestOutlineVertex(Program& p, Pt& p1, Pt& p2) {
+  const int16_t v = pieces::PickPointNearCursor(p, 1);
+  if (v == 0) return false;
+  float a = Angle(p, At(p, v), At(p, StepOnChain(p, v, true)));
+  a += geomutil::SignedChainArea(p, p.store.CurrentObject) >= 0 ? -90.0f : 90.0f;
+  p1 = {p.pick.PickFoundX, p.pick.PickFoundY};
+  p2 = Along(p1, a, 1);
+  return true;
+}
+
+int16_t NotchPen(float value) { return static_cast<int16_t>(static_cast<int32_t>(std::nearbyint(value)) % 10); }
+
+std::vector<int16_t> NotchOf(const Program& p, int16_t v) {
+  const store::ElementStore& s = p.store;
+  const int16_t h = s.CurrentObject;
+  if (h == 0 || v <= 0 || s.ElemType[v] != store::ElemNotchVertex)
+    return {};
+  const int16_t last = store::SectionEnd(s, h, 3);
+  int16_t first = v;
+  for (int n = 0; n < kMarkWalkLimit && NotchPen(s.ElemValue[first]) != 0; ++n) {
+    const int16_t back = s.ElemPrev[first];
+    if (back == 0 || s.ElemType[back] != store::ElemNotchVertex) break;
+    first = back;
+  }
+  std::vector<int16_t> out{first};
+  for (int16_t e = first; e != last && out.size() < static_cast<size_t>(kMarkWalkLimit);) {
+    e = s.ElemNext[e];
+    if (e == 0 || s.ElemType[e] != store::ElemNotchVertex || NotchPen(s.ElemValue[e]) == 0) break;
+    out.push_back(e);
+  }
+  return out;
+}
+
+bool MarkWouldBeAdded(const Program& p) {
+  const int16_t type = p.seams.NotchType;
+  if (p.store.CurrentObject == 0 || type < 1 || type > pieces::kNotchShapes || type == 10) return false;
+  return type != 13 || (p.seams.ConcaveWidth != 0 && p.seams.NotchLength != 0);
+}
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+constexpr int16_t kSelectedColour = 5;
+// The chain of a crossing besides the cutting line: the seam line alone, the outline.
+constexpr int16_t kSeamLine = store::ElemSeamVertex, kOutline = store::ElemOutlineVertex;
+constexpr float kBisectorReach = 100;  // drawing units to the bisector's second point
 
 // The crossing pair nearest `from`, with the crossing nearer `from` first.
 // The pair comes ordered towards both ends of the line, which puts the far
@@ -74,9 +120,6 @@ bool CrossFrom(Program& p, Pt from, Pt towards) {
   if (Distance(Crossing(p, 2), from) < Distance(Crossing(p, 1), from)) SetCrossings(p, Crossing(p, 2), Crossing(p, 1));
   return true;
 }
-
-// Mode 1: the notch from crossing 1 towards crossing 2; mode 2: between them.
-void Mark(Program& p, int16_t mode) { pieces::BuildOutlineMark(p, mode); }
 
 // Kinds 7 to 12 are marks built about their base point alone.
 bool MarkKind(const Program& p) { return p.seams.NotchType >= 7 && p.seams.NotchType <= 12; }
@@ -116,18 +159,6 @@ bool ButtonAlign(Program& p) {
 }
 
 // ---- At points ---------------------------------------------------------------------
-
-// The outline point nearest the pick point and a point a unit along the
-// outline's normal there; false when no outline point is near.
-bool NormalAtNearestOutlineVertex(Program& p, Pt& p1, Pt& p2) {
-  const int16_t v = pieces::PickPointNearCursor(p, 1);
-  if (v == 0) return false;
-  float a = Angle(p, At(p, v), At(p, StepOnChain(p, v, true)));
-  a += geomutil::SignedChainArea(p, p.store.CurrentObject) >= 0 ? -90.0f : 90.0f;
-  p1 = {p.pick.PickFoundX, p.pick.PickFoundY};
-  p2 = Along(p1, a, 1);
-  return true;
-}
 
 bool SelCtrlPt(Program& p) {
   const int16_t c = Entry(p, 1), n = ListCount(p);
@@ -369,11 +400,22 @@ constexpr NotchVerbRow kNotchVerbs[] = {
     {"EachSide", EachSide},      {"AlongCrv", AlongCrv},       {"ParaSeam", ParaSeam},
     {"FixPcsItv", FixPcsItv},    {"FixSeamItv", FixSeamItv},   {"DividePcsItv", DividePcsItv},
     {"DivideSeamItv", DivideSeamItv},
+    {"MoveNotch", MoveNotch},    {"MirrorNotch", MirrorNotch}, {"PcsToSeam", PcsToSeam},
+    {"SymToNoc", SymToNoc},      {"DelOneNotch", DelOneNotch}, {"OpenDartNotch", OpenDartNotch},
+    {"OpenDart1Notch", OpenDart1Notch}, {"FoldDart", FoldDart}, {"Walks", Walks},
+    {"Walk", Walks},             {"CloseEdge1", CloseEdge1},   {"CloseEdge", CloseEdge},
+    {"CloseDart", CloseEdge},    {"CloseDarts", CloseDarts},
+    {"ChnNoc3ToSeam1", ConvertNotches}, {"ChnNoc13ToSeam1", ConvertNotches}, {"ChnNoc4ToSeam1", ConvertNotches},
+    {"ChnNoc3ToSeam", ConvertNotches},  {"ChnNoc13ToSeam", ConvertNotches},  {"ChnNoc4ToSeam", ConvertNotches},
+    {"ChnNocTtoI", ConvertNotches},     {"ChnNocItoT", ConvertNotches},      {"ChnNocItoU", ConvertNotches},
+    {"ChnNocUtoI", ConvertNotches},
 };
 
-// The settings need no piece; every placing verb does.
+// The settings, the walks (which name their pieces) and the conversions
+// (which may run over the layer) need no piece; every other verb does.
 bool NeedsPiece(std::string_view verb) {
-  return verb != "Length" && verb != "YLength" && verb != "ConcaveWidth" && verb != "ButtonAlign";
+  return verb != "Length" && verb != "YLength" && verb != "ConcaveWidth" && verb != "ButtonAlign" &&
+         verb != "Walks" && verb != "Walk" && verb.rfind("ChnNoc", 0) != 0;
 }
 
 }  // namespace

@@ -18,7 +18,24 @@
 // control points back, journaling (-71, 1) so that a replay picks the seam
 // points too.
 //
-// Every other "Noc" verb refuses with message 135 naming the command.
+// The edits ("MoveNotch", "MirrorNotch", "PcsToSeam", "SymToNoc",
+// "DelOneNotch") take a picked notch whole: from its pen-0 vertex to the
+// next one. A move or a notch made from a symbol takes the old one away only
+// when the current NotchType can build the new one.
+// The dart notches ("OpenDartNotch", "OpenDart1Notch") mark both legs or
+// neither; "FoldDart" draws the legs or ticks at their ends as one notch.
+// "Walks" ("Walk" from older journals) notches two pieces at one distance
+// along their stretches, journaling it and the second stretch's length
+// (-2) so that a proportional walk keeps its fraction in every size; both
+// notches or neither. "CloseEdge1" notches a line across a closed corner.
+// The conversions ("ChnNocTtoI", "ChnNocItoT", "ChnNocItoU", "ChnNocUtoI")
+// and the cuts into the seam line ("ChnNoc3ToSeam1", "ChnNoc4ToSeam1",
+// "ChnNoc13ToSeam1" and, from journals, the names without the 1) work on
+// the current piece (a typed 1) or on every piece of the layer; a notch
+// that cannot be cut keeps its notch.
+//
+// Every other "Noc" verb (the closed-edge passes "CloseEdge", "CloseDarts")
+// refuses with message 135 naming the command.
 #pragma once
 
 namespace tamsu {

@@ -19,6 +19,7 @@
 #include "cad/pieces/piece_select.h"
 #include "cad/pieces/preview_seams.h"
 #include "cad/program.h"
+#include "cad/seams/notch_verbs.h"
 #include "cad/seams/notches.h"
 #include "cad/seams/seam_form.h"
 #include "cad/seams/trims.h"
@@ -422,6 +423,7 @@ void RegisterSeamCommands(Program& p) {
   grading::RegisterReplayRecord(p, kSeamFormulaRecord, ReplaySeamFormula);
   grading::RegisterReplayRecord(p, kOutlineCounterRecord, ReplayOutlineCounter);
   grading::RegisterReplayRecord(p, kTrimDistanceRecord, ReplayTrimDistance);
+  RegisterNotchEditRecords(p);
 }
 
 void RunSeamNotchSymbolCommand(Program& p) {

@@ -25,7 +25,7 @@
 // outline counter of a version-4 drawing) and -72 (the distance of a corner
 // trim's line from its corner).
 //
-// Verbs not built yet (the symbol verbs and the notch edits) refuse with message 135 naming the command; nothing
+// A "Noc" verb of no command refuses with message 135 naming it; nothing
 // changes and nothing is journaled.
 #pragma once
 

@@ -12,6 +12,8 @@
 #include "cad/drafting/drafting_state.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/drafting/outline_buffer.h"
+#include "cad/drafting/texts.h"
+#include "cad/geomutil/glyphs.h"
 #include "cad/geomutil/extents.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/pieces/cut_crossings.h"
@@ -21,6 +23,8 @@
 #include "cad/store/draw_objects.h"
 #include "cad/store/element_store.h"
 #include "cad/store/output_device.h"
+#include "cad/seams/symbols.h"
+#include "cad/words/messages.h"
 #include "common/vb_text_file.h"
 #include "geometry/tools.h"
 
@@ -67,12 +71,6 @@ std::vector<int16_t> MarkVertices(const Program& p, int16_t first, int16_t type)
     out.push_back(v);
   }
   return out;
-}
-
-std::vector<int16_t> PickedSymbol(const Program& p) {
-  const int16_t v = PickedVertex(p, store::ElemSymbolVertex);
-  if (v == 0) return {};
-  return MarkVertices(p, MarkFirst(p, v, store::ElemSymbolVertex), store::ElemSymbolVertex);
 }
 
 void Finish(Program& p) {
@@ -125,6 +123,12 @@ Along PointAlong(Program& p, const std::vector<std::array<float, 2>>& line, floa
 }
 
 }  // namespace
+
+std::vector<int16_t> PickedSymbol(const Program& p) {
+  const int16_t v = PickedVertex(p, store::ElemSymbolVertex);
+  if (v == 0) return {};
+  return MarkVertices(p, MarkFirst(p, v, store::ElemSymbolVertex), store::ElemSymbolVertex);
+}
 
 // Deletes the symbol of the vertex picked at step 1; false when none.
 bool DeletePickedSymbol(Program& p) {
@@ -297,6 +301,36 @@ bool ChnPcs(Program& p) {
   store::DrawObject(p, other, 0);
   store::DeleteObject(p, other);
   s.CurrentObject = h;
+  ShowPiece(p);
+  return true;
+}
+
+bool ChnText(Program& p) {
+  store::ElementStore& s = p.store;
+  const int16_t h = s.CurrentObject;
+  const int16_t text = p.command.input.StepPickObject[0];
+  if (h == 0 || text <= 0 || text == h || s.ElemType[text] != store::KindText) return false;
+  // The text's strokes captured as the text drawers draw it (erasing it).
+  store::OutputDeviceState& out = p.drawing.output;
+  const int16_t kept = out.ViewProcessMode;
+  drafting::OutlineBuffer& o = p.outline;
+  out.ViewProcessMode = 2;
+  o.Count = 0;
+  drafting::DrawTextElement(p, text, 0);
+  out.ViewProcessMode = kept;
+  s.CurrentObject = h;
+  // A text of more strokes than the capture holds would lose some: it
+  // stays a text.
+  if (o.Count >= geomutil::kMaxCollectedPoints || o.Count < 2) {
+    o.Count = 0;
+    drafting::DrawTextElement(p, text, -1);
+    ShowPiece(p);
+    if (!Replaying(p)) words::ShowMessage(p, kMsgTextTooLongForSymbol);
+    return false;
+  }
+  store::DeleteObject(p, text);
+  s.CurrentObject = h;
+  pieces::DrawPointBuffer(p, 0);
   ShowPiece(p);
   return true;
 }

@@ -14,6 +14,7 @@
 #include "cad/pieces/cut_crossings.h"
 #include "cad/pieces/piece_select.h"
 #include "cad/program.h"
+#include "cad/seams/notch_verbs.h"
 #include "cad/seams/symbol_verbs.h"
 #include "cad/seams/symbols.h"
 #include "cad/store/chains.h"
@@ -205,6 +206,54 @@ bool ParallelCling(Program& p) {
   }
   built = built && p.work.Aux.Count >= 2;
   return Drawn(p, r, built && DrawWaveMark(p, PolylineLength(p.work.Aux), StepValue(p, 4), r));
+}
+
+// The outline point nearest the step-1 point and the direction of the
+// outline's normal there, towards the side the piece's orientation gives.
+bool MarkBase(Program& p, float& px, float& py, float& degrees) {
+  if (p.store.CurrentObject == 0 || !p.tools) return false;
+  p.pick.PickCursorX = StepX(p, 1), p.pick.PickCursorY = StepY(p, 1);
+  Pt p1, p2;
+  if (!NormalAtNearestOutlineVertex(p, p1, p2)) return false;
+  px = p1.x, py = p1.y;
+  degrees = AngleOf(p, p1.x, p1.y, p2.x, p2.y);
+  return std::isfinite(px) && std::isfinite(py);
+}
+
+// "Connect": two half circles of 10 and 6 mm about the outline point,
+// bulging along its normal.
+bool Connect(Program& p) {
+  float px = 0, py = 0, a = 0;
+  if (!MarkBase(p, px, py, a)) return false;
+  drafting::OutlineBuffer& o = p.outline;
+  o.Count = 0;
+  for (int k = -5; k <= 5; ++k) {
+    const float q = (a + 18.0f * static_cast<float>(k)) * kDegree;
+    Put(o, px + Mm(p, 10) * std::cos(q), py + Mm(p, 10) * std::sin(q), k == -5 ? int16_t{0} : int16_t{1});
+  }
+  for (int k = -3; k <= 3; ++k) {
+    const float q = (a + 30.0f * static_cast<float>(k)) * kDegree;
+    Put(o, px + Mm(p, 6) * std::cos(q), py + Mm(p, 6) * std::sin(q), k == -3 ? int16_t{9} : int16_t{1});
+  }
+  pieces::DrawPointBuffer(p, 0);
+  return true;
+}
+
+// "Extract": two nested chevrons of 10 and 6 mm whose tips lie on the
+// outline point's normal.
+bool Extract(Program& p) {
+  float px = 0, py = 0, a = 0;
+  if (!MarkBase(p, px, py, a)) return false;
+  const float vx = Mm(p, 10) * std::cos(a * kDegree), vy = Mm(p, 10) * std::sin(a * kDegree);
+  drafting::OutlineBuffer& o = p.outline;
+  o.Count = 0;
+  for (const float f : {1.0f, 0.6f}) {
+    Put(o, px + f * vy, py - f * vx, f == 1 ? int16_t{0} : int16_t{9});
+    Put(o, px + f * vx, py + f * vy, 1);
+    Put(o, px - f * vy, py + f * vx, 1);
+  }
+  pieces::DrawPointBuffer(p, 0);
+  return true;
 }
 
 // "Symbol4": a V on the corner's bisector, opening away from the corner.

@@ -86,6 +86,8 @@ bool Hole(Program& p);
 bool Shrink(Program& p);
 bool Elastic(Program& p);
 bool ParallelCling(Program& p);
+bool Connect(Program& p);
+bool Extract(Program& p);
 bool CornerArrow(Program& p);
 bool DoubleLine(Program& p);
 bool PressLining(Program& p);
@@ -97,6 +99,7 @@ bool AlongDivSymbol(Program& p);
 bool MirrorPartPcs(Program& p);
 bool ChnPat(Program& p);
 bool ChnPcs(Program& p);
+bool ChnText(Program& p);
 bool ChnNotch(Program& p);
 bool ChnMold(Program& p);
 bool TextAlongLn(Program& p);
@@ -104,6 +107,9 @@ bool ModifySymbol(Program& p);
 bool InsertSymbol(Program& p);
 bool AlterVtxSymbol(Program& p);
 bool DelPtSymbol(Program& p);
+// The vertices of the symbol picked at step 1, its first (pen 0) vertex
+// first; empty when the pick is no symbol vertex of the current piece.
+std::vector<int16_t> PickedSymbol(const Program& p);
 // Deletes the symbol of the vertex picked at step 1; false when none.
 bool DeletePickedSymbol(Program& p);
 

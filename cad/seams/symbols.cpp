@@ -560,6 +560,8 @@ constexpr SymbolVerbRow kSymbolVerbs[] = {
     {"Shrink11", Shrink},
     {"Elastic", Elastic},
     {"ParallelCling", ParallelCling},
+    {"Connect", Connect},
+    {"Extract", Extract},
     {"Symbol4", CornerArrow},
     {"Symbol5", DoubleLine},
     {"PressLining", PressLining},
@@ -577,6 +579,7 @@ constexpr SymbolVerbRow kSymbolVerbs[] = {
     {"MirrorPartPcs", MirrorPartPcs},
     {"ChnPat", ChnPat},
     {"ChnPcs", ChnPcs},
+    {"ChnText", ChnText},
     {"ChnNotch", ChnNotch},
     {"ChnMold", ChnMold},
     {"TextAlongLn", TextAlongLn},
@@ -590,10 +593,7 @@ constexpr SymbolVerbRow kSymbolVerbs[] = {
     {"DelPtSymbol", DelPtSymbol},
 };
 
-// The symbol verbs this program does not carry out yet.
-constexpr std::string_view kSymbolVerbsNotBuilt[] = {
-    "Connect", "Extract", "ChnText",
-};
+
 
 // ---- Replay records ----------------------------------------------------------------
 
@@ -678,12 +678,6 @@ void RunSymbolBlock(Program& p) {
   for (const SymbolVerbRow& row : kSymbolVerbs) {
     if (row.name != r.CommandVerb) continue;
     if (row.run(p)) r.CommandDone = 1;
-    return;
-  }
-  for (std::string_view name : kSymbolVerbsNotBuilt) {
-    if (name != r.CommandVerb) continue;
-    p.command.MacroLayer = 0;
-    if (!p.command.ReplayState[0]) words::RefuseNotBuilt(p, r.CommandName);
     return;
   }
   r.CommandDone = 1;  // a symbol verb of no command: done, nothing changed

@@ -44,9 +44,8 @@
 // A command that cannot draw (an answer other than "Y", no parallel line,
 // a base line of fewer than two points or with an end segment too short
 // to have a side) adds nothing and journals nothing; a bundle that fails at
-// a later line takes back the lines it added. The symbol verbs not built
-// yet refuse with message 135 naming the command; a "Sym" verb of no
-// command at all ("MergeSymbol" among them) is done and changes nothing.
+// a later line takes back the lines it added. A "Sym" verb of no command at
+// all ("MergeSymbol" among them) is done and changes nothing.
 //
 // The replay reads -26 (the arc chords of a pattern turned into a symbol),
 // -46, -47, and -76 and -75 into the recorded counts of
@@ -68,6 +67,8 @@ inline constexpr int16_t kFirstCountRecord = -76;
 inline constexpr int16_t kSecondCountRecord = -75;
 // A wave or zigzag mark of more divisions than one mark holds.
 inline constexpr int16_t kMsgTooManyDivisions = 235;
+// A text of more strokes than one symbol capture holds, left a text.
+inline constexpr int16_t kMsgTextTooLongForSymbol = 263;
 
 // Registers the replay readers of -26, -46, -47, -75 and -76 (after grading's).
 void RegisterSymbolRecords(Program& p);

@@ -204,6 +204,8 @@ const std::vector<Row>& Catalogue() {
       {243, kExclamation, {R(486), LB, V(Item::Extra), LB, R(487)}},
       // A wave mark of more divisions than a mark holds.
       {235, kExclamation, {R(470), LB, R(471)}},
+      // A text of more strokes than a symbol can be made of.
+      {263, kExclamation, {R(526), LB, R(527)}},
       {137, kExclamation, {R(words::kWordSelectionFull), LB, R(words::kWordSelectionFull + 1)}},
       {138, kExclamation, {R(words::kWordUnknownWksVerb), LB, V(Item::Extra)}},
       {139, kExclamation, {R(words::kWordCurveFull)}},

@@ -250,13 +250,22 @@ bool MarkFrame(Program& p, int16_t type) {
     if (!CommitFrame(p, fresh)) return false;
     if (Journaled(p)) {
       std::vector<std::string> lines;
-      for (const NewEntry& a : fresh)
+      for (const NewEntry& a : fresh) {
+        // A notch starts at an unnumbered vertex: it is named by its next
+        // numbered one, which the replay takes back to the notch's start.
+        int16_t named = s.ElemNumber[a.node];
+        for (int16_t v = a.node, guard = 0; named == 0 && guard < 64; ++guard) {
+          v = s.ElemNext[v];
+          if (v == 0 || s.ElemType[v] != type || static_cast<int>(std::nearbyint(s.ElemValue[v])) % 10 == 0) break;
+          named = s.ElemNumber[v];
+        }
         lines.push_back(store::JournalLine()
                             .Int(-85)
                             .Int(s.ElemNumber[a.owner])
-                            .Int(s.ElemNumber[a.node])
+                            .Int(named)
                             .Int(target != 0 ? s.ElemNumber[target] : int16_t{0})
                             .text());
+      }
       AppendTrapped(p, store::kSideJournalFile, lines);
     }
     store::DrawSelectedElements(p, 1);

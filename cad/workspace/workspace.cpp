@@ -2,6 +2,7 @@
 // selection's frame records (contract in workspace.h).
 #include "cad/workspace/workspace.h"
 
+#include <cmath>
 #include <string>
 
 #include "cad/command/executors.h"
@@ -61,7 +62,16 @@ bool MarkRecord(Program& p, grading::ReplayRun&, vb::TextReader& f) {
   const int16_t objectNumber = f.InputInteger(), vertexNumber = f.InputInteger();
   const int16_t targetNumber = f.InputInteger();
   const int16_t h = geomutil::FindObjectByNumber(p, objectNumber);
-  const int16_t v = h != 0 ? geomutil::FindObjectVertex(p, h, vertexNumber) : int16_t{0};
+  int16_t v = h != 0 ? geomutil::FindObjectVertex(p, h, vertexNumber) : int16_t{0};
+  // A mark named by a later vertex (a notch's start is unnumbered): back to its start.
+  const store::ElementStore& s = p.store;
+  for (int guard = 0; v != 0 && guard < 64; ++guard) {
+    const int16_t type = s.ElemType[v], back = s.ElemPrev[v];
+    if ((type != store::ElemNotchVertex && type != store::ElemSymbolVertex) ||
+        static_cast<int>(std::nearbyint(s.ElemValue[v])) % 10 == 0 || back == 0 || s.ElemType[back] != type)
+      break;
+    v = back;
+  }
   const int16_t target = targetNumber != 0 ? geomutil::FindObjectByNumber(p, targetNumber) : int16_t{0};
   return AddReplayed(p, v != 0, v, h, target);
 }

@@ -27,7 +27,6 @@
 #include "cad/pieces/piece_commands.h"
 #include "cad/pieces/pieces.h"
 #include "cad/program.h"
-#include "cad/seams/notch_form.h"
 #include "cad/store/digi_lists.h"
 #include "cad/shell/aids/input_aids.h"
 #include "cad/shell/drawing_area.h"
@@ -52,24 +51,6 @@ const NotBuiltRow kNotBuilt[] = {
     // darts: the palette's buttons of the commands to come, and their verbs in the executor.
     {"Dat_ModifyCloseDarts", [](Program& p) { tamsu::darts::PressDartButton(p, "ModClosedDarts"); }},
     // seams: the notch palette's buttons of the notch edits.
-    {"Noc_OpenDartNotch", [](Program& p) { tamsu::seams::PressNotchButton(p, "OpenDartNotch"); }},
-    {"Noc_OpenDart1Notch", [](Program& p) { tamsu::seams::PressNotchButton(p, "OpenDart1Notch"); }},
-    {"Noc_CloseEdge", [](Program& p) { tamsu::seams::PressNotchButton(p, "CloseEdge"); }},
-    {"Noc_CloseDarts", [](Program& p) { tamsu::seams::PressNotchButton(p, "CloseDarts"); }},
-    {"Noc_FoldDart", [](Program& p) { tamsu::seams::PressNotchButton(p, "FoldDart"); }},
-    {"Noc_Walks", [](Program& p) { tamsu::seams::PressNotchButton(p, "Walk"); }},
-    {"Noc_DelOneNotch", [](Program& p) { tamsu::seams::PressNotchButton(p, "DelOneNotch"); }},
-    {"Noc_PcsToSeam", [](Program& p) { tamsu::seams::PressNotchButton(p, "PcsToSeam"); }},
-    {"Noc_MoveNotch", [](Program& p) { tamsu::seams::PressNotchButton(p, "MoveNotch"); }},
-    {"Noc_MirrorNotch", [](Program& p) { tamsu::seams::PressNotchButton(p, "MirrorNotch"); }},
-    {"Noc_SymToNoc", [](Program& p) { tamsu::seams::PressNotchButton(p, "SymToNoc"); }},
-    {"Noc_ChnNoc3ToSeam1", [](Program& p) { tamsu::seams::PressNotchButton(p, "ChnNocSeam3"); }},
-    {"Noc_ChnNoc13ToSeam1", [](Program& p) { tamsu::seams::PressNotchButton(p, "ChnNocSeam13"); }},
-    {"Noc_ChnNoc4ToSeam1", [](Program& p) { tamsu::seams::PressNotchButton(p, "ChnNocSeam4"); }},
-    {"Noc_ChnNocTtoI", [](Program& p) { tamsu::seams::PressNotchButton(p, "ChnNocTtoI"); }},
-    {"Noc_ChnNocItoT", [](Program& p) { tamsu::seams::PressNotchButton(p, "ChnNocItoT"); }},
-    {"Noc_ChnNocUtoI", [](Program& p) { tamsu::seams::PressNotchButton(p, "ChnNocUtoI"); }},
-    {"Noc_ChnNocItoU", [](Program& p) { tamsu::seams::PressNotchButton(p, "ChnNocItoU"); }},
     // store: the lists of a digitized piece, which its redraw collects.
     {"store::CollectDigiPieceOutline", [](Program& p) { tamsu::store::CollectDigiPieceOutline(p, 0); }},
     // An entry operation no subsystem registered.

@@ -1,7 +1,6 @@
 // The notch palette in the started program: opened from its menu item and
 // its command-toolbar button, its words in English and in Chinese, every
-// button's command as a table, the buttons of the edits not carried out
-// refusing at the click, the kind picker and its size commands.
+// button's command as a table, the kind picker and its size commands.
 #include "cad/seams/notch_form.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +61,8 @@ TEST_F(NotchFormTest, MenuItemAndToolbarButtonOpenItWithItsWords) {
 }
 
 // Every button's command: name, steps, checks, entry operations, the first
-// and last prompts, the repeat step and whether a piece is asked for first.
+// and last prompts, the repeat step and whether a piece is asked for first
+// (the step kinds as digits from '0', so ':' is 10 and ';' 11).
 TEST_F(NotchFormTest, EachButtonStartsItsCommand) {
   shell::ShowToolForm(p, 5900);
   ASSERT_NE(Notch(), nullptr);
@@ -104,6 +104,42 @@ TEST_F(NotchFormTest, EachButtonStartsItsCommand) {
        "First point of the stretch", "Number of parts", true},
       {"DelNotch", "Pcs_DelNotch", 1, 1, "6", "", 0, 0, "Piece whose notches are deleted",
        "Piece whose notches are deleted", false},
+      {"OpenDartNotch", "Noc_OpenDartNotch", 2, 0, "77", "Not Same Prev. Sel.", 0, 0, "First seam control point",
+       "Second seam control point", true},
+      {"OpenDart1Notch", "Noc_OpenDart1Notch", 2, 0, "77", "Not Same Prev. Sel.", 0, 0, "First seam control point",
+       "Second seam control point", true},
+      {"CloseEdge", "Noc_CloseEdge", 5, 2, "21111", "", 0, -86, "Number of notches (1 to 6)",
+       "Second point of the other edge", true},
+      {"CloseDarts", "Noc_CloseDarts", 6, 4, "211777", "", 0, -86, "Number of notches (1 to 6)", "Third dart point",
+       true},
+      {"FoldDart", "Noc_FoldDart", 4, 1, "7712", "Not Same Prev. Sel.", 0, 0, "First dart leg", "Depth of the fold",
+       false},
+      {"Walk", "Noc_Walks", 7, 5, "1111212", "Not Same Prev. 1Pt", 0, 0, "First point of the walk",
+       "Proportional to the length (1) or not (0)", false},
+      {"DelOneNotch", "Noc_DelOneNotch", 1, 1, "9", "", 0, 0, "Notch to delete", "Notch to delete", true},
+      {"PcsToSeam", "Noc_PcsToSeam", 1, 1, "9", "", 0, 0, "Notch to move to the seam", "Notch to move to the seam",
+       true},
+      // ';' is the step kind 11, a notch vertex with its piece.
+      {"MoveNotch", "Noc_MoveNotch", 3, 3, "11;", "Not Same Prev. 1Pt", 0, 0, "Base point of the move",
+       "Notches to move", true},
+      {"MirrorNotch", "Noc_MirrorNotch", 3, 3, "11;", "Not Same Prev. 1Pt", 0, 0, "First point of the mirror line",
+       "Notches to mirror", true},
+      {"SymToNoc", "Noc_SymToNoc", 1, 1, ":", "", 0, 0, "Symbol to change into a notch",
+       "Symbol to change into a notch", true},
+      {"ChnNocSeam3", "Noc_ChnNoc3ToSeam1", 1, 0, "2", "", 0, 0, "Cut into the seam (1 piece, 0 all)",
+       "Cut into the seam (1 piece, 0 all)", false},
+      {"ChnNocSeam13", "Noc_ChnNoc13ToSeam1", 1, 0, "2", "", 0, 0, "Cut into the seam (1 piece, 0 all)",
+       "Cut into the seam (1 piece, 0 all)", false},
+      {"ChnNocSeam4", "Noc_ChnNoc4ToSeam1", 1, 0, "2", "", 0, 0, "Cut into the seam (1 piece, 0 all)",
+       "Cut into the seam (1 piece, 0 all)", false},
+      {"ChnNocTtoI", "Noc_ChnNocTtoI", 1, 0, "2", "", 0, 0, "Change T notches to I (1 piece, 0 all)",
+       "Change T notches to I (1 piece, 0 all)", false},
+      {"ChnNocItoT", "Noc_ChnNocItoT", 1, 0, "2", "", 0, 0, "Change I notches to T (1 piece, 0 all)",
+       "Change I notches to T (1 piece, 0 all)", false},
+      {"ChnNocUtoI", "Noc_ChnNocUtoI", 1, 0, "2", "", 0, 0, "Change U notches to I (1 piece, 0 all)",
+       "Change U notches to I (1 piece, 0 all)", false},
+      {"ChnNocItoU", "Noc_ChnNocItoU", 1, 0, "2", "", 0, 0, "Change I notches to U (1 piece, 0 all)",
+       "Change I notches to U (1 piece, 0 all)", false},
   };
   for (const auto& r : kRows) {
     SCOPED_TRACE(r.control);
@@ -139,27 +175,16 @@ TEST_F(NotchFormTest, EachButtonStartsItsCommand) {
   EXPECT_EQ(drafting::FindButton(seams::NotchPalette(), "ParaSeam")->steps[2].check, "<> 0");
   EXPECT_EQ(drafting::FindButton(seams::NotchPalette(), "DividePcsItv")->steps[2].check, "Integer > 0");
   EXPECT_EQ(drafting::FindButton(seams::NotchPalette(), "EachSide")->steps[0].pickMode, "Vtx");
+  EXPECT_EQ(drafting::FindButton(seams::NotchPalette(), "Walk")->steps[5].op, 181);
+  EXPECT_EQ(drafting::FindButton(seams::NotchPalette(), "CloseEdge")->steps[0].pickMode, "Step5,Create Curve?");
+  EXPECT_EQ(drafting::FindButton(seams::NotchPalette(), "CloseEdge")->steps[4].pickMode, "Create Curve");
+  EXPECT_EQ(drafting::FindButton(seams::NotchPalette(), "Walk")->steps[6].check, "Integer 0~1");
+  EXPECT_EQ(drafting::FindButton(seams::NotchPalette(), "ChnNocTtoI")->steps[0].check, "Integer 0~1");
 
   // A click on the size label starts the length as the button does.
   ui::UserClick(t.ui, Notch()->Get("NocTypLab"));
   EXPECT_EQ(p.command.record.CommandName, "Noc_Length");
   EXPECT_EQ(p.command.record.StepPrompts[0], "Notch length");
-}
-
-TEST_F(NotchFormTest, TheEditsNotCarriedOutRefuseAtTheClick) {
-  shell::ShowToolForm(p, 5900);
-  ASSERT_NE(Notch(), nullptr);
-  for (const seams::RefusedNotchButton& b : seams::NotchButtonsNotBuilt()) {
-    SCOPED_TRACE(std::string(b.control));
-    ASSERT_NE(Notch()->Find(b.control), nullptr);
-    ui::UserClick(t.ui, Notch()->Get("Length"));
-    ASSERT_EQ(p.command.record.CommandName, "Noc_Length");
-    t.windows.ExpectMessage(ui::kAnswerOk, std::string(b.command));
-    ui::UserClick(t.ui, Notch()->Get(b.control));
-    EXPECT_EQ(t.windows.Unanswered(), 0u);
-    EXPECT_EQ(p.command.record.CommandName, "") << "the command before is ended, none started";
-  }
-  EXPECT_TRUE(t.windows.failures.empty());
 }
 
 // The kind picker: the kind chosen and marked, and the size command of the

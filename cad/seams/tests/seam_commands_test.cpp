@@ -282,11 +282,10 @@ TEST_F(SeamCommandTest, EditsSetThePerPointValues) {
   EXPECT_EQ(ps.CornerKind[2], 0);
 }
 
-// The verbs not built yet refuse by name and journal nothing; the notch
-// and symbol prefixes likewise.
+// A notch verb of no command refuses by name and journals nothing.
 TEST_F(SeamCommandTest, VerbsNotBuiltRefuseByName) {
   Rectangle();
-  for (const char* name : {"Sym_Connect", "Noc_MoveNotch", "Noc_Walks"}) {
+  for (const char* name : {"Noc_Nothing"}) {
     const std::vector<std::string> journal = Journal();
     messages.clear();
     messageTexts.clear();

@@ -11,11 +11,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cad/drafting/curve_edits.h"
+#include "cad/drafting/drafting.h"
+#include "cad/drafting/texts.h"
 #include "cad/drafting/curve_window.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/geomutil/text_store.h"
@@ -57,6 +60,15 @@ struct SymbolCommandTest : piecetest::JournaledPieceTest {
     for (int16_t s = 1; s <= 3; ++s) t.Value(1, s) = static_cast<float>(s);  // A: 1, 2, 3
     t.CurrentSize = t.BaseSize = 1;
     p.settings.CurveSectionCount = 1;
+  }
+
+  // A program of its own for the next case.
+  void Fresh() {
+    auto fresh = std::make_unique<tamsu::Program>();
+    *prog = std::move(*fresh);
+    messages.clear();
+    messageTexts.clear();
+    SetUp();
   }
 
   // A 40 x 30 rectangle, selected.
@@ -960,14 +972,134 @@ TEST_F(SymbolCommandTest, APatternBecomesASymbol) {
   EXPECT_EQ(tail[1].substr(0, 14), "0,\"Sym_ChnPat\"");
 }
 
-// Verbs of no command are done and change nothing; those not built yet
-// refuse by name.
+// "Connect" and "Extract" at the outline point nearest the pick, on the
+// piece's inner side whichever way it was drawn: the half circles of 10 and
+// 6 mm and the chevrons, in millimetres and with a 10 cm unit.
+TEST_F(SymbolCommandTest, ConnectAndExtractMarksAtTheOutlinePoint) {
+  const struct {
+    const char* verb;
+    float unit;
+    std::vector<std::array<float, 3>> marks;  // x, y, pen of the first, middle and last point of each stroke
+  } kCases[] = {
+      {"Sym_Connect", 1, {{30, 0, 0}, {20, 10, 6}, {10, 0, 6}, {26, 0, 9}, {20, 6, 6}, {14, 0, 6}}},
+      {"Sym_Connect", 10, {{21, 0, 0}, {20, 1, 6}, {19, 0, 6}, {20.6f, 0, 9}, {20, 0.6f, 6}, {19.4f, 0, 6}}},
+      {"Sym_Extract", 1, {{30, 0, 0}, {20, 10, 6}, {10, 0, 6}, {26, 0, 9}, {20, 6, 6}, {14, 0, 6}}},
+  };
+  for (const auto& c : kCases) {
+    for (const bool clockwise : {false, true}) {
+      SCOPED_TRACE(std::string(c.verb) + " " + std::to_string(c.unit) + (clockwise ? " clockwise" : ""));
+      Fresh();
+      p.settings.UnitFactor = c.unit;
+      if (clockwise) Build({{"0,0", 1}, {"0,30", 1}, {"40,30", 1}, {"40,0", 1}});
+      else Build({{"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+      Select();
+      run.Define(c.verb, {{P}}, 1);
+      run.Type("20,0");
+      cmd::ClearCommand(p);
+      const std::vector<Chain> s = Symbols();
+      ASSERT_EQ(s.size(), 1u);
+      const Chain& m = s[0];
+      const size_t outer = std::string(c.verb) == "Sym_Connect" ? 11 : 3;
+      ASSERT_EQ(m.size(), outer + (outer == 11 ? 7 : 3));
+      const std::array<size_t, 6> at = {0, outer / 2, outer - 1, outer, outer + (m.size() - outer) / 2, m.size() - 1};
+      for (size_t k = 0; k < at.size(); ++k) {
+        EXPECT_NEAR(m[at[k]].x, c.marks[k][0], 1e-3) << k;
+        EXPECT_NEAR(m[at[k]].y, c.marks[k][1], 1e-3) << k;
+        EXPECT_EQ(m[at[k]].value, c.marks[k][2]) << k;
+      }
+      ExpectReplayAlike();
+    }
+  }
+}
+
+// A text turned into a symbol of the piece: its strokes captured as drawn,
+// the text gone, the piece current and the replay making the same.
+TEST_F(SymbolCommandTest, ATextBecomesASymbolOfItsStrokes) {
+  drafting::RegisterDrawers(p);
+  drafting::RegisterTextRecords(p);
+  auto& st = p.settings;
+  st.PieceStyleFont.FaceName = "DejaVu Sans";
+  st.TextDirection = 0, st.TextCharSpacing = 0.2f, st.TextLineSpacing = 0.5f;
+  st.TextWidth = 5, st.TextHeight = 7, st.TextAngle = 0;
+  st.TextKind = 0;  // an outline font: its contours are the strokes
+  drafting::PressTextButton(p, "EntTex");
+  run.Type("10,10");
+  run.Type("L");
+  cmd::ClearCommand(p);
+  const int16_t text = p.layers.LayerObjectLast[8];
+  ASSERT_EQ(p.store.ElemType[text], store::KindText);
+  Rectangle();
+  const int16_t piece = Piece();
+  ASSERT_EQ(p.store.CurrentObject, piece);
+  cmd::ClearCommand(p);
+  auto& r = p.command.record;
+  r.CommandName = "Sym_ChnText";
+  r.StepCount = 1;
+  r.StepKinds[0] = cmd::kStepElementPair;
+  r.StepPickModes[0] = "12 Sm Sgm Box";
+  p.command.input.StepPickObject[0] = text;
+  p.command.input.StepPickElement[0] = store::ServiceElement(p.store, text, 4);
+  cmd::BeginCommand(p);
+  cmd::ExecuteCommand(p);
+  EXPECT_EQ(r.CommandDone, 1);
+  cmd::ClearCommand(p);
+  EXPECT_EQ(p.store.CurrentObject, piece);
+  EXPECT_EQ(p.layers.LayerObjectFirst[8], piece) << "the text is gone";
+  const std::vector<Chain> s = Symbols();
+  ASSERT_FALSE(s.empty());
+  size_t points = 0;
+  for (const Chain& c : s) points += c.size();
+  EXPECT_GE(points, 3u) << "the L's two strokes";
+  for (const Chain& c : s)
+    for (const Vertex& v : c) {
+      EXPECT_GE(v.x, 9.9f);
+      EXPECT_LE(v.x, 20);
+    }
+  ExpectReplayAlike();
+}
+
+// A text of more strokes than one capture holds stays a text: message
+// 263, nothing added, nothing journaled.
+TEST_F(SymbolCommandTest, ATextTooLongForASymbolStaysAText) {
+  drafting::RegisterDrawers(p);
+  drafting::RegisterTextRecords(p);
+  auto& st = p.settings;
+  st.PieceStyleFont.FaceName = "DejaVu Sans";
+  st.TextDirection = 0, st.TextCharSpacing = 0.2f, st.TextLineSpacing = 0.5f;
+  st.TextWidth = 1, st.TextHeight = 1, st.TextAngle = 0;
+  st.TextKind = 0;
+  drafting::PressTextButton(p, "EntTex");
+  run.Type("1,1");
+  for (int k = 0; k < 12; ++k) run.Type(std::string(40, '@'));
+  cmd::ClearCommand(p);
+  const int16_t text = p.layers.LayerObjectLast[8];
+  ASSERT_EQ(p.store.ElemType[text], store::KindText);
+  Rectangle();
+  const std::string before = store::DumpStore(p);
+  const std::vector<std::string> journal = Journal();
+  messages.clear();
+  cmd::ClearCommand(p);
+  auto& r = p.command.record;
+  r.CommandName = "Sym_ChnText";
+  r.StepCount = 1;
+  r.StepKinds[0] = cmd::kStepElementPair;
+  p.command.input.StepPickObject[0] = text;
+  cmd::BeginCommand(p);
+  cmd::ExecuteCommand(p);
+  EXPECT_EQ(r.CommandDone, 0);
+  cmd::ClearCommand(p);
+  EXPECT_EQ(messages, std::vector<int16_t>{seams::kMsgTextTooLongForSymbol});
+  EXPECT_EQ(store::DumpStore(p), before);
+  EXPECT_EQ(Journal(), journal);
+}
+
+// Verbs of no command are done and change nothing.
 TEST_F(SymbolCommandTest, UnknownVerbsAreDoneAndUnbuiltOnesRefuse) {
   Rectangle();
   const struct {
     const char* name;
     bool refused;
-  } kVerbs[] = {{"Sym_MergeSymbol", false}, {"Sym_Nothing", false}, {"Sym_Connect", true}, {"Sym_ChnText", true}};
+  } kVerbs[] = {{"Sym_MergeSymbol", false}, {"Sym_Nothing", false}};
   for (const auto& v : kVerbs) {
     SCOPED_TRACE(v.name);
     const auto drawing = [&] {
