@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -105,6 +106,17 @@ double RadixValue(ValCursor& c, int radix) {
 static bool PlainDecimal(std::string_view s, double& v) {
   const size_t first = !s.empty() && s[0] == '-' ? 1 : 0;
   if (first >= s.size() || !((s[first] >= '0' && s[first] <= '9') || s[first] == '.')) return false;
+  // Whole numbers of up to 15 digits, most fields of a journal, are exact in
+  // a double whichever way they are read.
+  if (s.size() - first <= 15) {
+    int64_t n = 0;
+    size_t i = first;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) n = n * 10 + (s[i] - '0');
+    if (i == s.size()) {
+      v = static_cast<double>(first == 1 ? -n : n);
+      return true;
+    }
+  }
   const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
   if (v == 0) v = 0;  // VB has no negative zero
