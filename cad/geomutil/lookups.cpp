@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "cad/geomutil/point_numbers.h"
 #include "cad/program.h"
-#include "cad/store/point_numbers.h"
 
 namespace tamsu::geomutil {
 
@@ -51,7 +51,7 @@ int16_t FindPointByNumber(const Program& p, int16_t number) {
   const int16_t last = p.layers.LayerPointLast[layer];
   // A replay names a point for every snapped point: the walk below only
   // when the index finds none (or a number changed under it).
-  if (const int16_t found = store::LayerPointByNumber(s, p.layers, layer, target);
+  if (const int16_t found = LayerPointByNumber(s, p.layers, layer, target);
       found != 0 && s.ElemNumber[found] == target)
     return found;
   int16_t e = p.layers.LayerPointFirst[layer];

@@ -1,7 +1,12 @@
-// cad/store: the points of a layer by number (see point_numbers.h).
-#include "cad/store/point_numbers.h"
+// cad/geomutil: the points of a layer by number (see point_numbers.h).
+#include "cad/geomutil/point_numbers.h"
 
-namespace tamsu::store {
+namespace tamsu::geomutil {
+
+using store::ElementStore;
+using store::LayerTable;
+using store::LayerPointNumbers;
+using store::kLayerCount;
 
 namespace {
 
@@ -73,4 +78,4 @@ void NotePointAdded(const ElementStore& s, const LayerTable& L, int16_t layer, i
   Stamp(x, s, L, layer);
 }
 
-}  // namespace tamsu::store
+}  // namespace tamsu::geomutil
