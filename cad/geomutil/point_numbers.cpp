@@ -49,6 +49,7 @@ void LayOut(LayerPointNumbers& x, const ElementStore& s, const LayerTable& L, in
 }  // namespace
 
 bool PointNumbersCurrent(const ElementStore& s, const LayerTable& L, int16_t layer) {
+  if (layer < 1 || layer > kLayerCount) return false;
   const LayerPointNumbers& x = s.PointNumbers.Layers[static_cast<size_t>(layer)];
   return x.Built && x.BuiltAt == s.LayoutChanges && x.PointFirst == L.LayerPointFirst[layer] &&
          x.PointLast == L.LayerPointLast[layer];
@@ -68,6 +69,7 @@ int16_t LayerPointByNumber(const ElementStore& s, const LayerTable& L, int16_t l
 }
 
 void NotePointAdded(const ElementStore& s, const LayerTable& L, int16_t layer, int16_t pt) {
+  if (layer < 1 || layer > kLayerCount) return;
   LayerPointNumbers& x = s.PointNumbers.Layers[static_cast<size_t>(layer)];
   // One put in front of others is laid out again with them.
   if (pt != L.LayerPointLast[layer] || x.Appended.size() >= static_cast<size_t>(kRingLength)) {
