@@ -39,7 +39,7 @@ struct Drawing {
   std::unique_ptr<tamsu::Program> prog = std::make_unique<tamsu::Program>();
   tamsu::Program& p = *prog;
 
-  explicit Drawing(bool seamedPiece = false) {
+  explicit Drawing(bool seamedPiece = false, int commands = kCommands) {
     p.tools = &tools;
     p.drawing.devices.CadPict = &canvas;
     tamsu::store::ResetElementStore(p, 0);
@@ -67,7 +67,7 @@ struct Drawing {
     // The journal as the palettes write it: one point a command, typed as a
     // formula, or every third snapped onto the point made two commands
     // before, which the replay looks up by number in every size.
-    for (int n = 1; n <= kCommands; ++n) {
+    for (int n = 1; n <= commands; ++n) {
       j << "0,\"Pt_Absolute\",1,1," << n << "\r\n";
       if (n % 3 == 0)
         j << "1,5,0,0,0,0,0,0," << n - 2 << "\r\n";
@@ -114,12 +114,14 @@ struct Drawing {
   }
 };
 
+// Args: the commands of the journal. Goals: under 120 ms for 500, under
+// 500 ms for 2,000 (the look-ups by number must not grow with the layer).
 void BM_RegradeAllSizes(benchmark::State& state) {
-  Drawing d;
+  Drawing d(false, static_cast<int>(state.range(0)));
   for (auto _ : state) tamsu::grading::GradeCurrentLayer(d.p);
   state.counters["points"] = d.p.layers.LayerPointCounter[8];  // what each size holds
 }
-BENCHMARK(BM_RegradeAllSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegradeAllSizes)->Arg(kCommands)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_RegenerateSize(benchmark::State& state) {
   Drawing d;

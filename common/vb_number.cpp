@@ -236,6 +236,112 @@ char* ScaledSingleText(float x, char* out) {
   return nullptr;
 }
 
+// ---- Singles in whole numbers ---------------------------------------------
+//
+// NumberText of a Single is the correctly rounded 7 digits if they read back
+// (through Val, a Double, then CSng), else 8, else 9. |x| = m 2^q scaled to
+// a count's whole digits, m 10^k 2^q, is a 128-bit whole number shifted
+// right: its whole part and the bits shifted out round it exactly (halves
+// to even), with no floating-point step to doubt; the read-back is Val's one
+// correctly rounded division of exact operands.
+
+using Wide = unsigned __int128;
+
+constexpr int kWideTens = 27;  // 2^24 10^27 < 2^114
+constexpr auto kWideTen = [] {
+  std::array<Wide, kWideTens + 1> t{};
+  Wide ten = 1;
+  for (int i = 0; i <= kWideTens; ++i, ten *= 10) t[static_cast<size_t>(i)] = ten;
+  return t;
+}();
+
+// What Val and CSng read from the digits n 10^-k.
+bool ReadsBackTo(uint64_t n, int k, float ax) {
+  const double back = k >= 0 ? static_cast<double>(n) / kDoubleTen[static_cast<size_t>(k)]
+                             : static_cast<double>(n) * kDoubleTen[static_cast<size_t>(-k)];
+  return static_cast<float>(back) == ax;
+}
+
+// Whole powers of ten up to 10^19.
+constexpr auto kWholeTen = [] {
+  std::array<uint64_t, 20> t{};
+  uint64_t ten = 1;
+  for (size_t i = 0; i < t.size(); ++i, ten *= 10) t[i] = ten;
+  return t;
+}();
+
+// Whether n reads back to x scaled, a / 2^shift = x 10^k, without the
+// division where the answer is plain: n lies clearly inside or outside x's
+// rounding interval (half a unit in the last place, 10^k / 2 on that scale,
+// either side), by far more than Val's Double rounding could move it.
+template <class U>
+bool ScaledReadsBack(uint64_t n, int k, U a, int shift, uint64_t m, float ax) {
+  const U nScaled = U{n} << shift;
+  const bool below = nScaled < a;
+  if (below && m == 0x800000u) return ReadsBackTo(n, k, ax);  // a power of two: the interval below is half as wide
+  const U twice = 2 * (below ? a - nScaled : nScaled - a), unit = static_cast<U>(kWideTen[static_cast<size_t>(k)]),
+          margin = unit >> 20;
+  if (twice + margin < unit) return true;
+  if (twice > unit + margin) return false;
+  return ReadsBackTo(n, k, ax);
+}
+
+// The digits of |x| = m / 2^shift in U, which holds m 10^k doubled for every
+// k from `kMin` to `kMax`; false to take the wider way. On success `n` and
+// `exponent` are the digits and their decimal exponent, `digits` the count.
+template <class U>
+bool ScaledDigits(uint64_t m, int shift, float ax, int kMax, uint64_t& n, int& exponent, int& digits) {
+  for (digits = 7; digits <= 9; ++digits) {
+    const uint64_t low = kWholeTen[static_cast<size_t>(digits - 1)], high = low * 10;
+    U a = 0;
+    int k = 0;
+    for (int tries = 0;; ++tries) {
+      k = digits - 1 - exponent;
+      if (k < 0 || k > kMax || tries > 2) return false;
+      a = U{m} * static_cast<U>(kWideTen[static_cast<size_t>(k)]);
+      const U whole = a >> shift;
+      if (whole < low) { --exponent; continue; }
+      if (whole >= high) { ++exponent; continue; }
+      n = static_cast<uint64_t>(whole);
+      break;
+    }
+    const U rest = a - (U{n} << shift), half = U{1} << (shift - 1);
+    if (rest > half || (rest == half && n % 2 != 0)) ++n;  // n may reach `high`: the same value
+    if (digits == 9 || ScaledReadsBack<U>(n, k, a, shift, m, ax)) return true;
+  }
+  return false;
+}
+
+// nullptr where the scaling leaves the ranges above (subnormals, numbers
+// from 2^23 on, and below 1E-19): the caller takes another way.
+char* WholeSingleText(float x, char* out) {
+  const uint32_t bits = std::bit_cast<uint32_t>(x);
+  const int biased = static_cast<int>(bits >> 23 & 0xFF);
+  const int shift = 150 - biased;  // |x| = m / 2^shift
+  if (biased == 0 || shift <= 0 || shift >= 128) return nullptr;
+  const uint64_t m = (bits & 0x7FFFFFu) | 0x800000u;
+  const float ax = std::fabs(x);
+  // The decimal exponent from the binary one, corrected when one off.
+  const int estimate = (biased - 127) * 1233 >> 12;
+  int exponent = estimate, digits = 0;
+  uint64_t n = 0;
+  // 2^24 10^11, doubled, lies below 2^64: most coordinates need no more.
+  if (shift >= 63 || !ScaledDigits<uint64_t>(m, shift, ax, 11, n, exponent, digits)) {
+    exponent = estimate;
+    if (!ScaledDigits<Wide>(m, shift, ax, kDoubleTens, n, exponent, digits)) return nullptr;
+  }
+  Decimal d;
+  d.negative = x < 0;
+  d.exponent = exponent;
+  if (n == kWholeTen[static_cast<size_t>(digits)]) {
+    n /= 10;
+    ++d.exponent;
+  }
+  d.count = static_cast<int>(std::to_chars(d.digits, d.digits + sizeof d.digits, n).ptr - d.digits);
+  while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+  return LayOut(d, digits, out);
+}
+
 // Strictly: the correctly rounded digits at the least count, else at the
 // next, else at the most that any value needs.
 std::string SlowNumberText(double x) {
@@ -292,7 +398,8 @@ void AppendNumberText(std::string& out, float x) {
   const char* end;
   if (!std::isfinite(x)) out += CStr(x);
   else if (x == 0) out += '0';
-  else if ((end = ScaledSingleText(x, buf)) || (end = FastNumberText(x, 7, buf))) out.append(buf, static_cast<size_t>(end - buf));
+  else if ((end = WholeSingleText(x, buf)) || (end = ScaledSingleText(x, buf)) || (end = FastNumberText(x, 7, buf)))
+    out.append(buf, static_cast<size_t>(end - buf));
   else out += SlowNumberText(x);
 }
 

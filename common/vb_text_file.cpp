@@ -225,6 +225,22 @@ bool TextWriter::PrintItem(Tab t) {
 
 /* ---- Reading ----------------------------------------------------------- */
 
+namespace {
+
+// The first position from `pos` on whose byte is one of `stops`, or npos: a
+// plain scan (find_first_of asks memchr once a byte, for so few stops).
+template <char... Stops>
+size_t FindStop(const std::string& data, size_t pos) {
+  const char* p = data.data();
+  for (size_t i = pos, n = data.size(); i < n; ++i) {
+    const char c = p[i];
+    if (((c == Stops) || ...)) return i;
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
 TextReader::TextReader(std::string_view windowsPath) {
   const FileHandle file(platform::HostPath(windowsPath), FileHandle::Open::Read);
   Load(file.ReadAll());
@@ -263,7 +279,7 @@ void TextReader::SkipToDelimiter() {
 
 std::string TextReader::LineInput() {
   if (Eof()) Raise(kErrInputPastEnd);
-  const size_t end = data_.find_first_of("\r\n", pos_);
+  const size_t end = FindStop<'\r', '\n'>(data_, pos_);
   std::string line = data_.substr(pos_, end == std::string::npos ? std::string::npos : end - pos_);
   pos_ = end == std::string::npos ? data_.size() : end;
   SkipLineEnd();
@@ -282,7 +298,7 @@ std::string TextReader::InputString() {
     // Text right after the closing quote starts the next field, as VB reads
     // "1,2""X" as the two texts 1,2 and X.
   } else {
-    const size_t end = data_.find_first_of(",\r\n", pos_);
+    const size_t end = FindStop<',', '\r', '\n'>(data_, pos_);
     out = data_.substr(pos_, end == std::string::npos ? std::string::npos : end - pos_);
     pos_ = end == std::string::npos ? data_.size() : end;
     while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
@@ -301,7 +317,7 @@ std::string_view TextReader::NumberToken(std::string& quoted) {
     quoted = InputString();
     return quoted;
   }
-  const size_t end = data_.find_first_of(" \t,\r\n", pos_);
+  const size_t end = FindStop<' ', '\t', ',', '\r', '\n'>(data_, pos_);
   const std::string_view token =
       std::string_view(data_).substr(pos_, end == std::string::npos ? std::string::npos : end - pos_);
   pos_ = end == std::string::npos ? data_.size() : end;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -100,13 +101,54 @@ double RadixValue(ValCursor& c, int radix) {
 
 }  // namespace
 
+// Powers of ten that a double holds exactly.
+static constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A plain decimal of at most 15 significant digits whose decimal exponent
+// lies within the exact powers of ten: its digits and that power are exact
+// doubles, so one multiplication or division gives the correctly rounded
+// value, as from_chars would. False for anything else (then from_chars).
+static bool ShortDecimal(std::string_view s, size_t first, double& v) {
+  uint64_t digits = 0;
+  int significant = 0, scale = 0;
+  bool any = false;
+  size_t i = first;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, any = true)
+    if (digits != 0 || s[i] != '0') digits = digits * 10 + static_cast<uint64_t>(s[i] - '0'), ++significant;
+  if (i < s.size() && s[i] == '.') {
+    for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, any = true) {
+      if (digits != 0 || s[i] != '0') digits = digits * 10 + static_cast<uint64_t>(s[i] - '0'), ++significant;
+      --scale;
+    }
+  }
+  if (!any || significant > 15) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    const bool negative = i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    int exponent = 0;
+    const size_t start = i;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9' && exponent < 1000; ++i) exponent = exponent * 10 + (s[i] - '0');
+    if (i == start) return false;
+    scale += negative ? -exponent : exponent;
+  }
+  if (i != s.size() || scale < -22 || scale > 22) return false;
+  const double whole = static_cast<double>(digits);
+  v = scale >= 0 ? whole * kExactTens[scale] : whole / kExactTens[-scale];
+  if (first == 1) v = -v;
+  return true;
+}
+
 // Plain decimals ("-12.5", ".5", "1.5E-05"), the form of every number the
 // suite writes, read straight through when nothing else is in the text.
 static bool PlainDecimal(std::string_view s, double& v) {
   const size_t first = !s.empty() && s[0] == '-' ? 1 : 0;
   if (first >= s.size() || !((s[first] >= '0' && s[first] <= '9') || s[first] == '.')) return false;
-  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+  if (!ShortDecimal(s, first, v)) {
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+  }
   if (v == 0) v = 0;  // VB has no negative zero
   return true;
 }

@@ -94,6 +94,9 @@ struct ViewScale {
   // The last-point marker: an XOR box of half-side 3 PickSize in white.
   int16_t LastPointShown = 0;     // 0 or -1
   float LastPointX = 0, LastPointY = 0;
+  // While above 0 the box is kept off the screen: LastPointShown and the
+  // point follow every request, and the box is drawn once the hold ends.
+  int16_t LastPointHeld = 0;
 
   // Digitizer alignment.
   ScaleCorrectionValues ScaleCorrection;          // as measured

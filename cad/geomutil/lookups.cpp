@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "cad/geomutil/point_numbers.h"
 #include "cad/program.h"
 
 namespace tamsu::geomutil {
@@ -48,6 +49,11 @@ int16_t FindPointByNumber(const Program& p, int16_t number) {
   const int16_t layer = p.layers.CurrentLayer;
   const int target = Target(p, number, p.files.merge.MergePointOffset);
   const int16_t last = p.layers.LayerPointLast[layer];
+  // A replay names a point for every snapped point: the walk below only
+  // when the index finds none (or a number changed under it).
+  if (const int16_t found = LayerPointByNumber(s, p.layers, layer, target);
+      found != 0 && s.ElemNumber[found] == target)
+    return found;
   int16_t e = p.layers.LayerPointFirst[layer];
   for (int n = 0; e != 0 && n < kRingLength; ++n) {
     if (s.ElemNumber[e] == target) return e;

@@ -4,7 +4,8 @@
 // are the merged file's and are shifted by the merge offsets; after a
 // version-4 graph file was opened a number that is not found falls back to
 // the last element of the list searched. Also two quick geometric tests on
-// stored elements. Nothing here changes the store.
+// stored elements. Nothing here changes the drawing (a point is found by
+// number through the store's index of points, which the look-up lays out).
 //
 // Callers: the journal replay and grading, pick validation, the step
 // operations, object drawing and plotting, the DXF exports, the piece and

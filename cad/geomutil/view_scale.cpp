@@ -56,27 +56,47 @@ platform::ui::Control* MainWindowControl(Program& p, std::string_view name) {
 void ToggleLastPointMarker(Program& p, float x, float y, int16_t mode) {
   if (SilentReplay(p)) return;
   ViewScale& v = p.viewScale;
+  // Held, the box is off the screen: only its state follows.
+  auto flip = [&p, &v] {
+    if (v.LastPointHeld > 0) v.LastPointShown = v.LastPointShown == 0 ? -1 : 0;
+    else FlipLastPointBox(p);
+  };
   switch (mode) {
     case -1:
-      if (v.LastPointShown != 0) FlipLastPointBox(p);
+      if (v.LastPointShown != 0) flip();
       break;
     case 0:
-      if (v.LastPointShown == 0) FlipLastPointBox(p);
+      if (v.LastPointShown == 0) flip();
       break;
     case 1: {
-      if (v.LastPointShown != 0) FlipLastPointBox(p);
+      if (v.LastPointShown != 0) flip();
       const store::ViewRect& w = p.drawing.ViewWindow;
       const float h = 3 * p.drawing.PickSize;
       if (w.XMin + h < x && x < w.XMax - h && w.YMin + h < y && y < w.YMax - h) {
         v.LastPointX = x;
         v.LastPointY = y;
       }
-      FlipLastPointBox(p);
+      flip();
       break;
     }
     default:
       break;
   }
+}
+
+LastPointMarkerHold::LastPointMarkerHold(Program& p) : p_(p) {
+  ViewScale& v = p.viewScale;
+  if (v.LastPointHeld++ == 0 && v.LastPointShown != 0) {
+    FlipLastPointBox(p);  // off the screen, and shown again at the end
+    v.LastPointShown = -1;
+  }
+}
+
+LastPointMarkerHold::~LastPointMarkerHold() {
+  ViewScale& v = p_.viewScale;
+  if (--v.LastPointHeld != 0 || v.LastPointShown == 0) return;
+  v.LastPointShown = 0;
+  FlipLastPointBox(p_);
 }
 
 // ---- Digitizer alignment ---------------------------------------------------------

@@ -46,6 +46,19 @@ platform::ui::Control* MainWindowControl(Program& p, std::string_view name);
 // reach the view's border); mode 0 shows it; mode -1 hides it; other modes
 // do nothing. Nothing during a replay without display.
 void ToggleLastPointMarker(Program& p, float x, float y, int16_t mode);
+// Keeps the box off the screen for its life: a redraw of many elements (each
+// of which takes the box off and puts it back) draws no box, and the box is
+// drawn once at the end where the requests made meanwhile leave it.
+class LastPointMarkerHold {
+ public:
+  explicit LastPointMarkerHold(Program& p);
+  ~LastPointMarkerHold();
+  LastPointMarkerHold(const LastPointMarkerHold&) = delete;
+  LastPointMarkerHold& operator=(const LastPointMarkerHold&) = delete;
+
+ private:
+  Program& p_;
+};
 
 // Freezes the alignment for the points that follow.
 void PrepareScaleCorrection(Program& p);

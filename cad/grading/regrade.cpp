@@ -165,6 +165,9 @@ void RegradeAllSizes(Program& p) {
   TempMacHold hold(p);
   // Until the journal's own current object is let go at the base size.
   UserWorkHold user(p);
+  // Every element drawn takes the last-point box off and puts it back: over
+  // all sizes that was most of the drawing.
+  geomutil::LastPointMarkerHold box(p);
   BuildUsedSizeList(p);
   p.shell.ShownGradedSize = 0;
   store::SwapSizeGeometry(p, 1);
@@ -189,6 +192,7 @@ void RegenerateSize(Program& p, int16_t size) {
   if (p.command.MacroLayer < 7 || t.SizeCount == 0 || size < 1 || size > t.SizeCount) return;
   TempMacHold hold(p);
   UserWorkHold user(p);
+  geomutil::LastPointMarkerHold box(p);
   p.shell.ShownGradedSize = 0;
   LetEventsRun(p);
   store::SwapSizeGeometry(p, 1);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cad/geomutil/extents.h"
+#include "cad/geomutil/point_numbers.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
@@ -242,6 +243,7 @@ int16_t AddPoint(Program& p, int16_t type, float x, float y, float value, int16_
     RefuseFullStore(p);
     return 0;
   }
+  const bool indexed = geomutil::PointNumbersCurrent(s, lt, l);
   int16_t anchor = s.InsertAnchors[0] != 0 ? s.InsertAnchors[0] : lt.LayerPointLast[l];
   bool begun = false;
   if (anchor == 0) {
@@ -270,6 +272,7 @@ int16_t AddPoint(Program& p, int16_t type, float x, float y, float value, int16_
     s.ElemNumber[pt] = 0;
   }
   StampCommandNumber(p, pt);
+  if (indexed) geomutil::NotePointAdded(s, lt, l, pt);
   if (draw != 0) Draw(p, pt, p.shell.layout.GeometryColour);
   if (p.traces.GradeTraceMode > 1) {
     int16_t n = s.ElemNumber[pt];

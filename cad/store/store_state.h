@@ -138,6 +138,24 @@ struct PickRunIndex {
   std::array<LayerPickRuns, kLayerCount + 1> Layers;  // by layer, [0] unused
 };
 
+// A layer's points by number: the first point of its run holding each
+// number, as a walk of the run finds it. Laid out for one LayoutChanges and
+// the layer's bounds then; AddPoint keeps it up to date as it appends, the
+// points it appended taken in at the next look-up with the numbers they
+// have then (a file reader numbers a point after adding it).
+struct LayerPointNumbers {
+  bool Built = false;
+  uint32_t BuiltAt = 0;
+  int16_t PointFirst = 0, PointLast = 0;
+  std::vector<int16_t> ByNumber;  // 65,536 entries, by number + 32768; 0 none
+  std::vector<int16_t> Numbers;   // the numbers entered, to clear them
+  std::vector<int16_t> Appended;  // points appended since, in their order
+};
+
+struct PointNumberIndex {
+  std::array<LayerPointNumbers, kLayerCount + 1> Layers;  // by layer, [0] unused
+};
+
 // The element arrays and the free list. Sizes: 65,536 entries each.
 struct ElementStore {
   ElementArray<int16_t> ElemType;     // type code; object kind for headers and service elements; 0 free
@@ -175,6 +193,8 @@ struct ElementStore {
   // The pick runs are laid out for one value of it.
   uint32_t LayoutChanges = 1;
   PickRunIndex PickRuns;  // see PickRunIndex
+  // A cache of what the ring holds, filled by the look-ups that read it.
+  mutable PointNumberIndex PointNumbers;
 };
 
 

@@ -195,6 +195,8 @@ TEST(Number, FileTextDigitsAreTheLeastCorrectlyRoundedThatReadBack) {
     float x;
     uint32_t bits = static_cast<uint32_t>(seed >> 32) & 0x7F7FFFFFu;
     if (i % 3 == 0) bits = std::bit_cast<uint32_t>(static_cast<float>(seed % 100000000) / 8192);  // short binary fractions: ties
+    // Computed coordinates of every digit count, from 1E-05 to 1E+07.
+    if (i % 3 == 1) bits = std::bit_cast<uint32_t>(static_cast<float>(seed % 10000000) / static_cast<float>(1 << (seed >> 59)) / 3);
     std::memcpy(&x, &bits, sizeof x);
     if (x == 0) continue;
     ASSERT_EQ(DigitsOf(vb::NumberText(x)), RuleDigits(x, 7, 9)) << vb::NumberText(x);

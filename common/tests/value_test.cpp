@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cfloat>
+#include <cstdint>
+#include <string>
 #include <cmath>
 #include <limits>
 
@@ -92,6 +95,35 @@ TEST(Value, ValReadsTheNumberAtTheStartOfAText) {
   };
   for (auto c : kCases) EXPECT_EQ(vb::Val(c.in), c.want) << '"' << c.in << '"';
   EXPECT_FALSE(std::signbit(vb::Val("-0")));
+}
+
+// Plain decimals as the suite writes them, and longer ones, read to the
+// same bits as the library's correctly rounded reader gives: whole numbers,
+// fractions, exponents at the ends of the exact powers of ten, 15 and 16
+// significant digits, leading and trailing zeros.
+TEST(Value, ValReadsPlainDecimalsAsTheLibraryReaderDoes) {
+  auto library = [](const std::string& t) {
+    double v = 0;
+    std::from_chars(t.data(), t.data() + t.size(), v);
+    return v == 0 ? 0.0 : v;
+  };
+  for (const char* t : {"0.1", "0.3", "123456789012345", "1234567890123456", "9007199254740993", "1E+22", "1E+23",
+                        "1E-22", "1E-23", "4.9E-324", "0.000123456789012345", "000001.5", "1.50000000000000000",
+                        "8.589935E+09", "16777217", "-7.038531E-26", "1.", "-.5E1", "2.2250738585072014E-308"})
+    EXPECT_EQ(vb::Val(t), library(t)) << t;
+  uint64_t seed = 5;
+  for (int i = 0; i < 100000; ++i) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    std::string t = seed >> 63 ? "-" : "";
+    const int whole = static_cast<int>(seed >> 40 & 7), fraction = static_cast<int>(seed >> 44 & 15);
+    for (int k = 0; k < whole + fraction + 1; ++k) {
+      if (k == whole) t += '.';
+      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+      t += static_cast<char>('0' + (seed >> 60) % 10);
+    }
+    if (seed >> 48 & 1) t += "E" + std::to_string(static_cast<int>(seed >> 50 & 63) - 32);
+    ASSERT_EQ(vb::Val(t), library(t)) << t;
+  }
 }
 
 TEST(Value, ValOverflowsBeyondTheDoubleRange) {

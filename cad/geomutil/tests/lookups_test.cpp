@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <random>
+#include <vector>
+
 #include "cad/geomutil/lookups.h"
 #include "cad/geomutil/tests/store_objects_fixture.h"
 
@@ -33,6 +36,52 @@ TEST_F(Lookups, PointsByNumberWithMergeOffsetsAndFallBack) {
   }
   p.layers.CurrentLayer = 2;  // an empty layer
   EXPECT_EQ(FindPointByNumber(p, 7), 0);
+}
+
+// The look-up by number as a walk of the layer's points, as it was made
+// before the points were indexed by number.
+int16_t WalkedPointByNumber(const tamsu::Program& p, int target) {
+  const int16_t layer = p.layers.CurrentLayer;
+  const int16_t last = p.layers.LayerPointLast[layer];
+  int16_t e = p.layers.LayerPointFirst[layer];
+  for (int n = 0; e != 0 && n < 65536; ++n) {
+    if (p.store.ElemNumber[e] == target) return e;
+    if (e == last) break;
+    e = p.store.ElemNext[e];
+  }
+  return p.files.GraphFileVersion == 4 ? last : 0;
+}
+
+// Points added, inserted before others, deleted and renumbered at random,
+// on two layers, with numbering on and off and numbers given twice: after
+// every change the look-up finds what the walk finds, for every number.
+TEST_F(Lookups, PointsByNumberFollowEveryChangeAsTheWalk) {
+  std::mt19937 rng(41);
+  std::vector<int16_t> pts[3];
+  for (int step = 0; step < 1500; ++step) {
+    const int16_t layer = static_cast<int16_t>(1 + rng() % 2);
+    p.layers.CurrentLayer = layer;
+    std::vector<int16_t>& mine = pts[layer];
+    const unsigned what = rng() % 10;
+    p.store.NumberingLayer = what == 0 ? int16_t{0} : int16_t{1};
+    if (what <= 5 || mine.empty()) {
+      if (what == 5 && !mine.empty()) p.store.InsertAnchors[0] = mine[rng() % mine.size()];  // before another
+      const int16_t e = Point(static_cast<float>(step), 0);
+      p.store.InsertAnchors[0] = 0;
+      ASSERT_NE(e, 0);
+      mine.push_back(e);
+      if (rng() % 4 == 0) p.layers.LayerPointCounter[layer] = static_cast<int16_t>(rng() % 20);  // numbers given again
+      // The number of the file's record, as the drawing reader gives it to the point it added.
+      if (rng() % 3 == 0) p.store.ElemNumber[e] = static_cast<int16_t>(rng() % 40);
+    } else {
+      const size_t k = rng() % mine.size();
+      DeletePoint(p, mine[k]);
+      mine.erase(mine.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    p.files.GraphFileVersion = rng() % 5 == 0 ? int16_t{4} : int16_t{6};
+    for (int n = -2; n < 45; ++n)
+      ASSERT_EQ(FindPointByNumber(p, static_cast<int16_t>(n)), WalkedPointByNumber(p, n)) << "step " << step << " number " << n;
+  }
 }
 
 TEST_F(Lookups, ObjectsAndVerticesByNumber) {

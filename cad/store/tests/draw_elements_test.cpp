@@ -8,10 +8,13 @@
 #include "cad/drafting/drafting.h"
 #include "cad/store/chains.h"
 #include "cad/geomutil/text_store.h"
+#include "cad/geomutil/view_scale.h"
 
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <optional>
+#include <tuple>
 
 namespace storetest {
 namespace {
@@ -110,6 +113,35 @@ TEST_F(DrawElements, OutsideARedrawTheLastPointBoxIsPutBack) {
   DrawElement(p, e, 0);
   tamsu::geomutil::ToggleLastPointMarker(p, 0, 0, -1);
   EXPECT_EQ(Lit(), 0);
+}
+
+// A regrade draws every element of every size with the box held off the
+// screen: the picture and the box end as drawing each element with the box
+// taken off and put back leaves them, the box moved on the way included.
+TEST_F(DrawElements, UnderTheLastPointBoxHoldTheDrawingEndsTheSame) {
+  p.drawing.output.PlotState = 0;
+  BuildDrawing();
+  auto draw = [&](bool held, bool shownBefore) {
+    canvas.Cls();
+    p.viewScale.LastPointShown = 0;
+    p.viewScale.LastPointX = p.viewScale.LastPointY = 0;
+    if (shownBefore) tamsu::geomutil::ToggleLastPointMarker(p, 20, 20, 1);
+    std::optional<tamsu::geomutil::LastPointMarkerHold> hold;
+    if (held) hold.emplace(p);
+    for (size_t k = 0; k < drawing.size(); ++k) {
+      DrawElement(p, drawing[k], p.store.ElemAttr[drawing[k]] / 10);
+      if (k == 2) tamsu::geomutil::ToggleLastPointMarker(p, -40, 30, 1);
+      if (k == 4) tamsu::geomutil::ToggleLastPointMarker(p, 0, 0, -1);
+    }
+    if (!shownBefore) tamsu::geomutil::ToggleLastPointMarker(p, 0, 0, -1);
+    hold.reset();
+    return std::make_tuple(Raster(), p.viewScale.LastPointShown, p.viewScale.LastPointX, p.viewScale.LastPointY);
+  };
+  for (const bool shown : {true, false}) {
+    const auto live = draw(false, shown);
+    EXPECT_EQ(draw(true, shown), live) << shown;
+    EXPECT_EQ(std::get<1>(live) != 0, shown);
+  }
 }
 
 TEST_F(DrawElements, LineTypeDigitSetsStyleOrWidthForOneElement) {
