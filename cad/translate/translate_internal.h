@@ -1,0 +1,50 @@
+// cad/translate: what the executor's verbs share inside this folder: the
+// working record of one call and the step inputs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cad/command/command_state.h"
+#include "cad/program.h"
+
+namespace tamsu::translate {
+
+// The executor's working record: empty at every call of
+// RunTranslationCommand, shared by the verb and its local routines.
+struct TransformState {
+  float RefX = 0, RefY = 0;  // the offset of a move, or the fixed point of a turn
+  float TurnAngle = 0, TurnCos = 0, TurnSin = 0;
+  float ScaleFactor = 0;
+  float ScaleX = 0, ScaleY = 0;  // the fixed point of an enlargement
+  float AxisAngle = 0;
+  int16_t TextTransformMode = 0;
+  int16_t SourceObject = 0;
+  int16_t SavedLineStyle = 0;
+  std::string ShrinkNoteTag;
+};
+
+// Text transform modes of TransformTextRecord.
+inline constexpr int16_t kTextMoved = 0, kTextTurned = 1, kTextScaled = 2, kTextMirrored = 3, kTextPlaced = 4;
+
+inline float StepX(const Program& p, int n) { return p.command.input.StepX[static_cast<size_t>(n - 1)]; }
+inline float StepY(const Program& p, int n) { return p.command.input.StepY[static_cast<size_t>(n - 1)]; }
+inline float StepValue(const Program& p, int n) { return p.command.input.StepValue[static_cast<size_t>(n - 1)]; }
+inline int16_t StepElement(const Program& p, int n) {
+  return p.command.input.StepElement[static_cast<size_t>(n - 1)];
+}
+inline bool Replaying(const Program& p) { return p.command.ReplayState[1] != 0; }
+
+// The verbs of whole-piece moves, copies, turns, mirrors and enlargements
+// (piece_moves.cpp). Each returns true when it took effect; a refusal
+// changes nothing.
+bool MoveVerb(Program& p, TransformState& t);  // "Move", "MovePdg", "ResetFixPt"
+bool CopyVerb(Program& p, TransformState& t);
+bool RotateMoveVerb(Program& p, TransformState& t);
+bool RotateVerb(Program& p, TransformState& t);
+bool RotateMoveAngVerb(Program& p, TransformState& t);
+bool IncreaseVerb(Program& p, TransformState& t);
+bool MirrorsVerb(Program& p, TransformState& t);
+bool Rel2ptsVerb(Program& p, TransformState& t);
+
+}  // namespace tamsu::translate
