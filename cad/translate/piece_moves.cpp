@@ -98,53 +98,6 @@ float GrainAngle(const TransformState& t, float a) {
   return a < 0 ? m - 360 : m;
 }
 
-// ---- Text records --------------------------------------------------------------
-
-// A record as TransformTextRecord rewrites it; nullopt when it has no height
-// of its own (it stays as it is). `ok` turns false for a result that is no
-// finite number.
-std::optional<std::string> TransformedRecord(Program& p, const TransformState& t, const std::string& raw, bool& ok) {
-  std::string text = raw;
-  float h = 0, a = 0, x = 0, y = 0;
-  int32_t colour = kNoColour;
-  store::DrawElementText(p, store::kTextSplit, text, h, a, x, y, colour);
-  if (!(h > 0)) return std::nullopt;
-  XY at{x, y};
-  switch (t.TextTransformMode) {
-    case kTextMoved: at = {x + t.RefX, y + t.RefY}; break;
-    case kTextTurned: {
-      float m = a + t.TurnAngle;
-      a = geomutil::NormaliseAngle(m);
-      at = RotateTextPoint(t, x, y);
-      break;
-    }
-    case kTextScaled:
-      h *= t.ScaleFactor;
-      at = ScaleTextPoint(t, x, y);
-      break;
-    case kTextMirrored: {
-      // The anchor goes to the top edge, the mirrored text's bottom edge.
-      const double r = -a * kDegree;
-      at = Map(p, t, static_cast<float>(x + h * std::sin(r)), static_cast<float>(y + h * std::cos(r)));
-      a = 2 * t.AxisAngle - a;
-      break;
-    }
-    case kTextPlaced: {
-      float m = a + t.TurnAngle;
-      a = geomutil::NormaliseAngle(m);
-      at = Map(p, t, x, y);
-      break;
-    }
-    default: break;
-  }
-  if (!Finite(h) || !Finite(a) || !Finite(at)) ok = false;
-  const std::string sep(store::kTextFieldSeparator);
-  std::string out = text + sep + vb::CStr(h) + sep + vb::CStr(a) + sep + vb::CStr(at.x) + sep + vb::CStr(at.y);
-  // A colour the user gave the text stays with it.
-  if (colour != kNoColour) out += sep + vb::CStr(colour);
-  return out;
-}
-
 // One record the verb writes: its number and its text.
 struct RecordWrite {
   float number = 0;
@@ -443,6 +396,51 @@ bool LegacyMove(Program& p, TransformState& t) {
 }
 
 }  // namespace
+
+// A record as TransformTextRecord rewrites it; nullopt when it has no height
+// of its own (it stays as it is). `ok` turns false for a result that is no
+// finite number.
+std::optional<std::string> TransformedRecord(Program& p, const TransformState& t, const std::string& raw, bool& ok) {
+  std::string text = raw;
+  float h = 0, a = 0, x = 0, y = 0;
+  int32_t colour = kNoColour;
+  store::DrawElementText(p, store::kTextSplit, text, h, a, x, y, colour);
+  if (!(h > 0)) return std::nullopt;
+  XY at{x, y};
+  switch (t.TextTransformMode) {
+    case kTextMoved: at = {x + t.RefX, y + t.RefY}; break;
+    case kTextTurned: {
+      float m = a + t.TurnAngle;
+      a = geomutil::NormaliseAngle(m);
+      at = RotateTextPoint(t, x, y);
+      break;
+    }
+    case kTextScaled:
+      h *= t.ScaleFactor;
+      at = ScaleTextPoint(t, x, y);
+      break;
+    case kTextMirrored: {
+      // The anchor goes to the top edge, the mirrored text's bottom edge.
+      const double r = -a * kDegree;
+      at = Map(p, t, static_cast<float>(x + h * std::sin(r)), static_cast<float>(y + h * std::cos(r)));
+      a = 2 * t.AxisAngle - a;
+      break;
+    }
+    case kTextPlaced: {
+      float m = a + t.TurnAngle;
+      a = geomutil::NormaliseAngle(m);
+      at = Map(p, t, x, y);
+      break;
+    }
+    default: break;
+  }
+  if (!Finite(h) || !Finite(a) || !Finite(at)) ok = false;
+  const std::string sep(store::kTextFieldSeparator);
+  std::string out = text + sep + vb::CStr(h) + sep + vb::CStr(a) + sep + vb::CStr(at.x) + sep + vb::CStr(at.y);
+  // A colour the user gave the text stays with it.
+  if (colour != kNoColour) out += sep + vb::CStr(colour);
+  return out;
+}
 
 bool MoveVerb(Program& p, TransformState& t) {
   const std::string& verb = p.command.record.CommandVerb;

@@ -52,8 +52,8 @@ struct VerbRow {
 // Each verb stands in one row; the first equal name runs.
 constexpr VerbRow kVerbs[] = {
     {"SectionNo", SectionNo},
-    {"MirrConn", NotBuilt},       {"MirrConn1", NotBuilt},   {"MirrConn2", NotBuilt},
-    {"BeginDigi", NotBuilt},      {"BeginCopy", NotBuilt},
+    {"MirrConn", MirrorConnectionVerb},  {"MirrConn1", MirrorConnectionVerb}, {"MirrConn2", MirrorConnectionVerb},
+    {"BeginDigi", MirrorConnectionVerb}, {"BeginCopy", MirrorConnectionVerb},
     {"ConnTwo", NotBuilt},        {"ConnTwo1", NotBuilt},    {"ConnTwo2", NotBuilt},   {"ConnTwo3", NotBuilt},
     {"ChangeID", NotBuilt},
     {"Move", MoveVerb},           {"MovePdg", MoveVerb},     {"ResetFixPt", MoveVerb},

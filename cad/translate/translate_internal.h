@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "cad/command/command_state.h"
@@ -35,6 +36,11 @@ inline int16_t StepElement(const Program& p, int n) {
 }
 inline bool Replaying(const Program& p) { return p.command.ReplayState[1] != 0; }
 
+// A label or text record as it reads after the transform of t's
+// TextTransformMode; nullopt when it has no height of its own (it stays as
+// it is). A result that is no finite number turns `ok` false.
+std::optional<std::string> TransformedRecord(Program& p, const TransformState& t, const std::string& raw, bool& ok);
+
 // The verbs of whole-piece moves, copies, turns, mirrors and enlargements
 // (piece_moves.cpp). Each returns true when it took effect; a refusal
 // changes nothing.
@@ -46,5 +52,10 @@ bool RotateMoveAngVerb(Program& p, TransformState& t);
 bool IncreaseVerb(Program& p, TransformState& t);
 bool MirrorsVerb(Program& p, TransformState& t);
 bool Rel2ptsVerb(Program& p, TransformState& t);
+
+// "MirrConn", "MirrConn1", "MirrConn2", "BeginDigi", "BeginCopy"
+// (connections.cpp): the half piece joined with its mirror image about the
+// fold line through the two control points picked.
+bool MirrorConnectionVerb(Program& p, TransformState& t);
 
 }  // namespace tamsu::translate

@@ -17,6 +17,7 @@
 
 #include "cad/geomutil/extents.h"
 #include "cad/geomutil/text_store.h"
+#include "cad/pieces/piece_cut.h"
 #include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/seams/seams.h"
 #include "cad/store/element_store.h"
@@ -35,6 +36,7 @@ struct TranslateFixture : piecetest::JournaledPieceTest {
     JournaledPieceTest::SetUp();
     seams::RegisterSeamCommands(p);
     translate::RegisterTranslationCommands(p);
+    pieces::RegisterCutRecords(p);
     auto& t = p.sizeTable;
     t.SizeCount = 3;
     t.CodeCount = 1;
