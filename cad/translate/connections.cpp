@@ -55,6 +55,120 @@ bool DeleteBetween(Program& p, int16_t a, int16_t b) {
   return true;
 }
 
+bool TrimSeam(Program& p_, int16_t h_, int16_t& e1, int16_t& e2) {
+  ElementStore& s_ = p_.store;  // the seam of h_ is cut; h_ is current
+  drafting::CrossingList& c = p_.crossings;
+  const float x1 = s_.ElemX[e1], y1 = s_.ElemY[e1], x2 = s_.ElemX[e2], y2 = s_.ElemY[e2];
+  float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
+  const auto nearer = [&](float x, float y, float& px, float& py) {
+    const float d1 = geomutil::VectorLength(c.X[1] - x, c.Y[1] - y);
+    const float d2 = geomutil::VectorLength(c.X[2] - x, c.Y[2] - y);
+    const int k = d1 < d2 ? 1 : 2;
+    px = c.X[k], py = c.Y[k];
+  };
+  const auto crossing = [&](int16_t from, float ax, float ay, float bx, float by, float& px, float& py) {
+    pieces::CrossOutlineNearEnds(p_, h_, store::ElemSeamVertex, ax, ay, bx, by);
+    if (c.Count > 1) {
+      nearer(ax, ay, px, py);
+      return true;
+    }
+    int16_t v = 0;
+    geomutil::ElementReferencePoint(p_, 1, h_, from, v);
+    if (v == 0) return false;
+    px = s_.ElemX[v], py = s_.ElemY[v];
+    return true;
+  };
+  const int16_t sf = s_.ElemNext[store::SectionEnd(s_, h_, 1)];
+  int16_t sl = store::SectionEnd(s_, h_, 2);
+  if (!crossing(e1, x1, y1, x2, y2, p1x, p1y) || !crossing(e2, x2, y2, x1, y1, p2x, p2y)) {
+    store::DeletePieceSection(p_, h_, store::kDeleteSeams);
+    s_.CurrentObject = h_;
+    c.Count = 0;
+    return false;
+  }
+  const auto onSegment = [](float qx, float qy, float vx, float vy, float px, float py) {
+    return std::fabs(std::fabs(qx - px) + std::fabs(vx - px) - std::fabs(qx - vx)) < 0.004f &&
+           std::fabs(std::fabs(qy - py) + std::fabs(vy - py) - std::fabs(qy - vy)) < 0.004f;
+  };
+  const auto at = [&](int16_t e, float px, float py) {
+    return std::fabs(s_.ElemX[e] - px) < 0.002f && std::fabs(s_.ElemY[e] - py) < 0.002f;
+  };
+  int16_t s1 = 0, s2 = 0;
+  bool firstIsP1 = false;
+  for (int16_t q = sf; q != sl && (s1 == 0 || s2 == 0); q = s_.ElemNext[q]) {
+    const int16_t v = s_.ElemNext[q];
+    if (s1 == 0 && onSegment(s_.ElemX[q], s_.ElemY[q], s_.ElemX[v], s_.ElemY[v], p1x, p1y)) {
+      s1 = at(v, p1x, p1y) ? v : q;
+      if (s2 == 0) firstIsP1 = true;
+    }
+    if (s2 == 0 && onSegment(s_.ElemX[q], s_.ElemY[q], s_.ElemX[v], s_.ElemY[v], p2x, p2y))
+      s2 = at(v, p2x, p2y) ? v : q;
+  }
+  // A crossing on no segment of the seam: no fold side to cut away.
+  if (s1 == 0 || s2 == 0) {
+    store::DeletePieceSection(p_, h_, store::kDeleteSeams);
+    s_.CurrentObject = h_;
+    c.Count = 0;
+    return false;
+  }
+  const auto set = [&](int16_t e, float x, float y) { s_.ElemX[e] = x, s_.ElemY[e] = y; };
+  if (firstIsP1) {
+    if (s1 != s2) {
+      if (!at(s1, p1x, p1y)) s1 = s_.ElemNext[s1];
+      set(s1, p1x, p1y);
+      set(s2, p2x, p2y);
+      DeleteBetween(p_, s1, s2);
+    }
+  } else {
+    // The fold side wraps over the seam's closing point.
+    if (sf != s2) {
+      DeleteBetween(p_, sf, s2);
+      if (s_.ElemNext[s1] != sl) {
+        store::DeleteObjectVertex(p_, s2);
+        s_.CurrentObject = h_;
+        s2 = sf;
+      }
+    }
+    sl = store::SectionEnd(s_, h_, 2);
+    if (s_.ElemNext[s1] != sl) {
+      set(sl, p2x, p2y);
+      set(sf, p2x, p2y);
+      if (!at(s1, p1x, p1y)) s1 = s_.ElemNext[s1];
+      set(s1, p1x, p1y);
+      DeleteBetween(p_, s1, sl);
+      s2 = store::SectionEnd(s_, h_, 2);
+    } else if (s2 == sf) {
+      set(s1, p1x, p1y);
+      set(sl, p2x, p2y);
+      set(sf, p2x, p2y);
+      s2 = sl;
+    } else {
+      set(s2, p2x, p2y);
+      set(sl, p1x, p1y);
+      set(sf, p1x, p1y);
+      s1 = sf;
+    }
+  }
+  e1 = s1, e2 = s2;
+  c.Count = 2;
+  return true;
+}
+
+
+// Cuts the seam line at the fold line e1-e2, which become the two seam
+// vertices on the fold. False when the seam could not be cut: it is removed.
+}  // namespace
+
+bool TrimSeamAtFold(Program& p, int16_t h, int16_t& e1, int16_t& e2) {
+  const int16_t current = p.store.CurrentObject;
+  p.store.CurrentObject = h;
+  const bool cut = TrimSeam(p, h, e1, e2);
+  p.store.CurrentObject = current;
+  return cut;
+}
+
+namespace {
+
 // One run of the mirror connection.
 class MirrorConnection {
  public:
@@ -75,8 +189,6 @@ class MirrorConnection {
   void MirrorRange(int16_t first, int16_t last, int16_t e1, int16_t e2);
   void AddMirroredVertex(int16_t& v);
   bool JoinSymbolLine(int16_t& v, float w);
-  bool TrimSeamAtFold(int16_t& e1, int16_t& e2);
-  int16_t SeamPointFor(int16_t e);
 
   Program& p_;
   ElementStore& s_;
@@ -251,109 +363,6 @@ bool MirrorConnection::JoinSymbolLine(int16_t& v, float w) {
   return true;
 }
 
-// The numbered seam vertex nearest the outline vertex e; 0 none.
-int16_t MirrorConnection::SeamPointFor(int16_t e) {
-  int16_t v = 0;
-  geomutil::ElementReferencePoint(p_, 1, h_, e, v);
-  return v;
-}
-
-// Cuts the seam line at the fold line e1-e2, which become the two seam
-// vertices on the fold. False when the seam could not be cut: it is removed.
-bool MirrorConnection::TrimSeamAtFold(int16_t& e1, int16_t& e2) {
-  drafting::CrossingList& c = p_.crossings;
-  const float x1 = s_.ElemX[e1], y1 = s_.ElemY[e1], x2 = s_.ElemX[e2], y2 = s_.ElemY[e2];
-  float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
-  const auto nearer = [&](float x, float y, float& px, float& py) {
-    const float d1 = geomutil::VectorLength(c.X[1] - x, c.Y[1] - y);
-    const float d2 = geomutil::VectorLength(c.X[2] - x, c.Y[2] - y);
-    const int k = d1 < d2 ? 1 : 2;
-    px = c.X[k], py = c.Y[k];
-  };
-  const auto crossing = [&](int16_t from, float ax, float ay, float bx, float by, float& px, float& py) {
-    pieces::CrossOutlineNearEnds(p_, h_, store::ElemSeamVertex, ax, ay, bx, by);
-    if (c.Count > 1) {
-      nearer(ax, ay, px, py);
-      return true;
-    }
-    const int16_t v = SeamPointFor(from);
-    if (v == 0) return false;
-    px = s_.ElemX[v], py = s_.ElemY[v];
-    return true;
-  };
-  const int16_t sf = s_.ElemNext[store::SectionEnd(s_, h_, 1)];
-  int16_t sl = store::SectionEnd(s_, h_, 2);
-  if (!crossing(e1, x1, y1, x2, y2, p1x, p1y) || !crossing(e2, x2, y2, x1, y1, p2x, p2y)) {
-    store::DeletePieceSection(p_, h_, store::kDeleteSeams);
-    s_.CurrentObject = h_;
-    return false;
-  }
-  const auto onSegment = [](float qx, float qy, float vx, float vy, float px, float py) {
-    return std::fabs(std::fabs(qx - px) + std::fabs(vx - px) - std::fabs(qx - vx)) < 0.004f &&
-           std::fabs(std::fabs(qy - py) + std::fabs(vy - py) - std::fabs(qy - vy)) < 0.004f;
-  };
-  const auto at = [&](int16_t e, float px, float py) {
-    return std::fabs(s_.ElemX[e] - px) < 0.002f && std::fabs(s_.ElemY[e] - py) < 0.002f;
-  };
-  int16_t s1 = 0, s2 = 0;
-  bool firstIsP1 = false;
-  for (int16_t q = sf; q != sl && (s1 == 0 || s2 == 0); q = s_.ElemNext[q]) {
-    const int16_t v = s_.ElemNext[q];
-    if (s1 == 0 && onSegment(s_.ElemX[q], s_.ElemY[q], s_.ElemX[v], s_.ElemY[v], p1x, p1y)) {
-      s1 = at(v, p1x, p1y) ? v : q;
-      if (s2 == 0) firstIsP1 = true;
-    }
-    if (s2 == 0 && onSegment(s_.ElemX[q], s_.ElemY[q], s_.ElemX[v], s_.ElemY[v], p2x, p2y))
-      s2 = at(v, p2x, p2y) ? v : q;
-  }
-  // A crossing on no segment of the seam: no fold side to cut away.
-  if (s1 == 0 || s2 == 0) {
-    store::DeletePieceSection(p_, h_, store::kDeleteSeams);
-    s_.CurrentObject = h_;
-    return false;
-  }
-  const auto set = [&](int16_t e, float x, float y) { s_.ElemX[e] = x, s_.ElemY[e] = y; };
-  if (firstIsP1) {
-    if (s1 != s2) {
-      if (!at(s1, p1x, p1y)) s1 = s_.ElemNext[s1];
-      set(s1, p1x, p1y);
-      set(s2, p2x, p2y);
-      DeleteBetween(p_, s1, s2);
-    }
-  } else {
-    // The fold side wraps over the seam's closing point.
-    if (sf != s2) {
-      DeleteBetween(p_, sf, s2);
-      if (s_.ElemNext[s1] != sl) {
-        store::DeleteObjectVertex(p_, s2);
-        s_.CurrentObject = h_;
-        s2 = sf;
-      }
-    }
-    sl = store::SectionEnd(s_, h_, 2);
-    if (s_.ElemNext[s1] != sl) {
-      set(sl, p2x, p2y);
-      set(sf, p2x, p2y);
-      if (!at(s1, p1x, p1y)) s1 = s_.ElemNext[s1];
-      set(s1, p1x, p1y);
-      DeleteBetween(p_, s1, sl);
-      s2 = store::SectionEnd(s_, h_, 2);
-    } else if (s2 == sf) {
-      set(s1, p1x, p1y);
-      set(sl, p2x, p2y);
-      set(sf, p2x, p2y);
-      s2 = sl;
-    } else {
-      set(s2, p2x, p2y);
-      set(sl, p1x, p1y);
-      set(sf, p1x, p1y);
-      s1 = sf;
-    }
-  }
-  e1 = s1, e2 = s2;
-  return true;
-}
-
 bool MirrorConnection::Run() {
   if (!Check()) return false;
   ElementStore& s = s_;
@@ -380,7 +389,7 @@ bool MirrorConnection::Run() {
   MirrorRange(first, store::SectionEnd(s, h_, 1), e1, e2);
   if (keepSeam && !failed_ && store::SectionEnd(s, h_, 2) != 0) {
     int16_t s1 = e1, s2 = e2;
-    if (TrimSeamAtFold(s1, s2)) {
+    if (TrimSeamAtFold(p_, h_, s1, s2)) {
       const int16_t sf = s.ElemNext[store::SectionEnd(s, h_, 1)];
       MirrorRange(sf, store::SectionEnd(s, h_, 2), s1, s2);
     }

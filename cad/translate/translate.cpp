@@ -54,7 +54,8 @@ constexpr VerbRow kVerbs[] = {
     {"SectionNo", SectionNo},
     {"MirrConn", MirrorConnectionVerb},  {"MirrConn1", MirrorConnectionVerb}, {"MirrConn2", MirrorConnectionVerb},
     {"BeginDigi", MirrorConnectionVerb}, {"BeginCopy", MirrorConnectionVerb},
-    {"ConnTwo", NotBuilt},        {"ConnTwo1", NotBuilt},    {"ConnTwo2", NotBuilt},   {"ConnTwo3", NotBuilt},
+    {"ConnTwo", TwoPieceConnectionVerb},  {"ConnTwo1", TwoPieceConnectionVerb},
+    {"ConnTwo2", TwoPieceConnectionVerb}, {"ConnTwo3", TwoPieceConnectionVerb},
     {"ChangeID", NotBuilt},
     {"Move", MoveVerb},           {"MovePdg", MoveVerb},     {"ResetFixPt", MoveVerb},
     {"Copy", CopyVerb},           {"RotateMove", RotateMoveVerb}, {"Rotate", RotateVerb},
@@ -81,6 +82,7 @@ constexpr VerbRow kVerbs[] = {
 
 void RegisterTranslationCommands(Program& p) {
   command::RegisterExecutor(p, command::ExecutorId::RunTranslationCommand, RunTranslationCommand);
+  RegisterConnectionRecords(p);
 }
 
 void RunTranslationCommand(Program& p) {

@@ -58,4 +58,18 @@ bool Rel2ptsVerb(Program& p, TransformState& t);
 // fold line through the two control points picked.
 bool MirrorConnectionVerb(Program& p, TransformState& t);
 
+// Cuts the seam line of piece h at the fold line through its outline
+// vertices e1 and e2, which become the two seam vertices on the fold; the
+// CrossingList count is then 2. When the seam cannot be cut there (fewer
+// than two crossings, or a crossing on no seam segment) the seam line is
+// removed, the count is 0 and the result false.
+bool TrimSeamAtFold(Program& p, int16_t h, int16_t& e1, int16_t& e2);
+
+// "ConnTwo" to "ConnTwo3" (two_pieces.cpp): piece A placed on piece B's edge
+// and merged into B.
+bool TwoPieceConnectionVerb(Program& p, TransformState& t);
+// The replay's reader of the record -7.
+void RegisterConnectionRecords(Program& p);
+inline constexpr int16_t kClosingRecord = -7;
+
 }  // namespace tamsu::translate

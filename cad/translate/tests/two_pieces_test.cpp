@@ -1,0 +1,100 @@
+// The connection of two pieces: A placed on B's edge and merged into B,
+// the closing vertex of edges of different length and its record -7, the
+// joint line, the same piece twice refused; the replay making the same.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cad/translate/tests/translate_fixture.h"
+
+namespace {
+
+using namespace tamsu;
+using translatetest::TranslateFixture;
+namespace cmd = tamsu::command;
+using Points = std::vector<std::pair<float, float>>;
+constexpr int16_t K = cmd::kStepControlPoint, S = cmd::kStepPieceSelection;
+
+struct TwoPieces : TranslateFixture {
+  int16_t a = 0, b = 0;
+  // B: 40 x 30 at the origin; A: 20 wide, its left edge `height` high, at x = 100.
+  void Pieces(const std::string& height) {
+    Build({{"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+    b = Last();
+    cmd::ClearCommand(p);
+    Build({{"100,0", 1}, {"120,0", 1}, {"120,30", 1}, {"100," + height, 1}});
+    a = Last();
+    cmd::ClearCommand(p);
+  }
+  void Connect(const std::string& verb, const std::vector<std::string>& picks) {
+    run.Define("Tan_" + verb, {{S, "06 Sm Sgm", "", -61},
+                               {K},
+                               {K, "", "Not Same Prev. Sel."},
+                               {S, "06 Sm Sgm", "", -61},
+                               {K},
+                               {K, "", "Not Same Prev. Sel."}});
+    Answer(picks);
+  }
+  Points Run(int16_t h, int16_t type) const {
+    Points out;
+    for (const V& v : Vertices(h))
+      if (v.type == type) out.emplace_back(std::round(v.x * 1000) / 1000, std::round(v.y * 1000) / 1000);
+    return out;
+  }
+  void ExpectReplaysAlike() {
+    cmd::ClearCommand(p);
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+    EXPECT_EQ(o.again, o.live);
+    EXPECT_EQ(o.ring, "");
+    EXPECT_EQ(o.journalAfter, o.journalBefore);
+    p.sizeTable.CurrentSize = 2;
+    replay.Regenerate();
+    EXPECT_EQ(store::DumpStore(p), o.live);
+    p.sizeTable.CurrentSize = 1;
+  }
+};
+
+TEST_F(TwoPieces, AIsPlacedOnBsEdgeAndMergedIntoB) {
+  Pieces("30");
+  Connect("ConnTwo3", {"@110,0", "@100,0", "@100,30", "@20,0", "@40,0", "@40,30"});
+  EXPECT_EQ(p.store.ElemType[a], 0) << "A is deleted";
+  EXPECT_EQ(Run(b, store::ElemOutlineVertex),
+            (Points{{0, 0}, {40, 0}, {60, 0}, {60, 30}, {40, 30}, {0, 30}, {0, 0}}));
+  EXPECT_EQ(Run(b, store::ElemSymbolVertex), (Points{{40, 0}, {40, 30}})) << "the joint line";
+  EXPECT_EQ(p.store.CurrentObject, 0);
+  const std::vector<std::string> j = run.Journal();
+  ASSERT_GE(j.size(), 9u);
+  EXPECT_EQ(j[j.size() - 9], "-7,0,0,0") << "equal edges: no closing vertex";
+  EXPECT_EQ(j[j.size() - 8].rfind("-68,", 0), 0u);
+  EXPECT_EQ(j[j.size() - 7].rfind("0,\"Tan_ConnTwo3\",6,", 0), 0u);
+  ExpectReplaysAlike();
+}
+
+TEST_F(TwoPieces, EdgesOfDifferentLengthGetAClosingVertex) {
+  Pieces("30.5");
+  Connect("ConnTwo1", {"@110,0", "@100,0", "@100,30.5", "@20,0", "@40,0", "@40,30"});
+  EXPECT_EQ(Run(b, store::ElemOutlineVertex),
+            (Points{{0, 0}, {40, 0}, {60, 0}, {60, 30}, {40, 30.5}, {40, 30}, {0, 30}, {0, 0}}));
+  const std::vector<std::string> j = run.Journal();
+  EXPECT_EQ(j[j.size() - 9], "-7,1,0,0");
+  ExpectReplaysAlike();
+}
+
+TEST_F(TwoPieces, OnePieceTwiceIsRefusedAndChangesNothing) {
+  Pieces("30");
+  const std::string before = store::DumpStore(p);
+  const std::vector<std::string> journal = run.Journal();
+  Connect("ConnTwo3", {"@20,0", "@0,0", "@40,0", "@20,0", "@40,0", "@40,30"});
+  EXPECT_NE(std::find(messages.begin(), messages.end(), translate::kMsgSamePieceTwice), messages.end());
+  EXPECT_EQ(p.store.ElemType[b], store::KindPiece);
+  EXPECT_EQ(Run(b, store::ElemOutlineVertex), (Points{{0, 0}, {40, 0}, {40, 30}, {0, 30}, {0, 0}}));
+  // The piece steps journal only the selection they change.
+  std::vector<std::string> now = run.Journal();
+  for (const std::string& line : now) EXPECT_EQ(line.find("Tan_ConnTwo3"), std::string::npos) << line;
+  (void)before, (void)journal;
+}
+
+}  // namespace
