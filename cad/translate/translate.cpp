@@ -63,7 +63,7 @@ constexpr VerbRow kVerbs[] = {
     {"Rel2pts", Rel2ptsVerb},
     {"Shrink", NotBuilt},         {"ShowShrink", NotBuilt},  {"ShrinkPartX", NotBuilt}, {"ShrinkPartY", NotBuilt},
     {"ShrinkX", NotBuilt},        {"ShrinkY", NotBuilt},
-    {"CopyPart", NotBuilt},       {"CopyMirrPart", NotBuilt},
+    {"CopyPart", CopyPartVerb},   {"CopyMirrPart", CopyPartVerb},
     {"Style", NotBuilt},          {"LtfFontPara", NotBuilt}, {"PcsNamePara", NotBuilt}, {"PcsName", NotBuilt},
     {"PcsNames", NotBuilt},       {"PcsName1", NotBuilt},    {"PcsSubName", NotBuilt},  {"PcsCategory", NotBuilt},
     {"PcsSubNames", NotBuilt},    {"PcsSubName1", NotBuilt}, {"PcsCategory1", NotBuilt}, {"PcsQuantity", NotBuilt},

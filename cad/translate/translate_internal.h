@@ -68,6 +68,9 @@ bool TrimSeamAtFold(Program& p, int16_t h, int16_t& e1, int16_t& e2);
 // "ConnTwo" to "ConnTwo3" (two_pieces.cpp): piece A placed on piece B's edge
 // and merged into B.
 bool TwoPieceConnectionVerb(Program& p, TransformState& t);
+// "CopyPart", "CopyMirrPart" (two_pieces.cpp): a stretch of B's outline
+// replaced by a stretch of A's.
+bool CopyPartVerb(Program& p, TransformState& t);
 // The replay's reader of the record -7.
 void RegisterConnectionRecords(Program& p);
 inline constexpr int16_t kClosingRecord = -7;

@@ -13,6 +13,7 @@
 #include "cad/grading/replay.h"
 #include "cad/pieces/piece_cut.h"
 #include "cad/program.h"
+#include "cad/store/chains.h"
 #include "cad/store/draw_objects.h"
 #include "cad/store/element_store.h"
 #include "cad/store/journal_file.h"
@@ -68,6 +69,7 @@ class TwoPieceConnection {
  public:
   TwoPieceConnection(Program& p, TransformState& t) : p_(p), s_(p.store), t_(t), verb_(p.command.record.CommandVerb) {}
   bool Run();
+  bool CopyPart();
 
  private:
   bool Prepare();
@@ -117,6 +119,20 @@ bool TwoPieceConnection::Prepare() {
   if ((ax1_ == ax2_ && ay1_ == ay2_) || (bx1_ == bx2_ && by1_ == by2_)) return false;  // an edge of no length
   if (a1_ > a2_) p_.tools->SwapI(ea1_, ea2_);
   if (b1_ > b2_) p_.tools->SwapI(eb1_, eb2_);
+  if (verb_ == "CopyPart" || verb_ == "CopyMirrPart") {
+    // A's stretch is collected into the AuxPointBuffer.
+    int32_t n = 0;
+    for (int16_t e = s_.ElemNext[ea1_]; e != ea2_ && n <= store::kWorkBufferSize; e = s_.ElemNext[e]) ++n;
+    if (n > store::kWorkBufferSize) {
+      words::ShowMessage(p_, kMsgBufferFull);
+      return false;
+    }
+    if (s_.FreeElementCount - n < store::kFreeCountFloor) {
+      words::ShowMessage(p_, store::kMsgStoreFull);
+      return false;
+    }
+    return true;
+  }
   if (verb_ == "ConnTwo2" || verb_ == "ConnTwo3") {
     for (int16_t e = eb1_;; e = s_.ElemNext[e]) {
       if (edge_.size() >= static_cast<size_t>(store::kWorkBufferSize)) {
@@ -341,6 +357,70 @@ bool TwoPieceConnection::Run() {
   return true;
 }
 
+// "CopyPart", "CopyMirrPart": B's stretch between its two points replaced
+// by A's, scaled and turned onto it (and reflected in the line through B's
+// points).
+bool TwoPieceConnection::CopyPart() {
+  if (!Prepare()) return false;
+  store::DrawObject(p_, a_, 0);
+  store::DrawObject(p_, b_, 0);
+  store::DrawTempPoints(p_, 0);
+  {
+    float x1 = ax1_, y1 = ay1_, x2 = ax2_, y2 = ay2_;
+    p_.tools->Depend(0, x1, y1, x2, y2);
+    x1 = bx1_, y1 = by1_, x2 = bx2_, y2 = by2_;
+    p_.tools->Depend(1, x1, y1, x2, y2);
+  }
+  store::AuxPointBuffer& aux = p_.work.Aux;
+  aux.Count = 0;
+  for (int16_t e = s_.ElemNext[ea1_]; e != ea2_; e = s_.ElemNext[e]) {
+    ++aux.Count;
+    aux.X[aux.Count] = s_.ElemX[e], aux.Y[aux.Count] = s_.ElemY[e];
+    aux.PointMark[aux.Count] = s_.ElemNumber[e];
+    aux.SectionMark[aux.Count] = static_cast<int16_t>(std::clamp(std::nearbyint(s_.ElemValue[e]), -32768.0f, 32767.0f));
+  }
+  s_.CurrentObject = b_;
+  while (s_.ElemNext[eb1_] != eb2_) {
+    store::DeleteObjectVertex(p_, s_.ElemNext[eb1_]);
+    s_.CurrentObject = b_;
+  }
+  if (Version4()) s_.ElemNumber[store::ServiceElement(s_, b_, 1)] = p_.grading.RecordedCounterSecond;
+  const bool reversed = (a1_ < a2_) != (b1_ < b2_);
+  const int16_t savedStyle = p_.shell.layout.LineType;
+  const int16_t entryNumbering = s_.NumberingLayer, entryReplay = p_.command.ReplayState[1];
+  numbering_ = entryNumbering != 0 ? entryNumbering : p_.command.JournalLayer;
+  s_.InsertAnchors[1] = eb1_;
+  const bool mirrored = verb_ == "CopyMirrPart";
+  if (mirrored) {
+    float x1 = s_.ElemX[eb1_], y1 = s_.ElemY[eb1_], x2 = s_.ElemX[eb2_], y2 = s_.ElemY[eb2_];
+    p_.tools->Mirror(1, x1, y1, x2, y2);
+  }
+  for (int16_t k = 0; k < aux.Count; ++k) {
+    const int16_t i = reversed ? static_cast<int16_t>(aux.Count - k) : static_cast<int16_t>(k + 1);
+    float x = aux.X[i], y = aux.Y[i], nx = x, ny = y;
+    p_.tools->Depend(2, x, y, nx, ny);
+    Numbering(aux.PointMark[i] != 0);
+    if (mirrored) {
+      x = nx, y = ny;
+      p_.tools->Mirror(3, x, y, nx, ny);
+    }
+    float code = aux.SectionMark[i];
+    store::AddObjectVertex(p_, store::ElemOutlineVertex, nx, ny, code, 0);
+  }
+  s_.NumberingLayer = entryNumbering;
+  p_.command.ReplayState[1] = entryReplay;
+  store::RedrawBuffers(p_);
+  store::DrawTempPoints(p_, 0);
+  store::DrawObject(p_, a_, -1);
+  geomutil::UpdateObjectBounds(p_, b_);
+  store::DrawObject(p_, b_, -1);
+  p_.shell.layout.LineType = savedStyle;
+  p_.command.record.FamilyColour = p_.shell.layout.PatternColour;
+  s_.InsertAnchors[1] = 0;
+  s_.CurrentObject = 0;
+  return true;
+}
+
 // -7: whether the connection added its closing vertex, for the replay.
 bool ReadClosingRecord(Program& p, grading::ReplayRun&, vb::TextReader& f) {
   const int16_t flag = f.InputInteger();
@@ -354,6 +434,7 @@ bool ReadClosingRecord(Program& p, grading::ReplayRun&, vb::TextReader& f) {
 }  // namespace
 
 bool TwoPieceConnectionVerb(Program& p, TransformState& t) { return TwoPieceConnection(p, t).Run(); }
+bool CopyPartVerb(Program& p, TransformState& t) { return TwoPieceConnection(p, t).CopyPart(); }
 
 void RegisterConnectionRecords(Program& p) { grading::RegisterReplayRecord(p, kClosingRecord, ReadClosingRecord); }
 

@@ -97,4 +97,31 @@ TEST_F(TwoPieces, OnePieceTwiceIsRefusedAndChangesNothing) {
   (void)before, (void)journal;
 }
 
+// A's stretch between its points scaled and turned onto B's, reflected by
+// "CopyMirrPart"; A stays as it is.
+TEST_F(TwoPieces, CopyPartPutsAsStretchInPlaceOfBs) {
+  const struct {
+    const char* verb;
+    float y;
+  } kCases[] = {{"CopyPart", 20}, {"CopyMirrPart", -20}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.verb);
+    cmd::ClearCommand(p);
+    store::ResetElementStore(p, 0);
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+    Build({{"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+    b = Last();
+    cmd::ClearCommand(p);
+    Build({{"110,-20", 1}, {"100,0", 1}, {"110,10", 1}, {"120,0", 1}});
+    a = Last();
+    cmd::ClearCommand(p);
+    const Points before = Run(a, store::ElemOutlineVertex);
+    Connect(c.verb, {"@105,5", "@100,0", "@120,0", "@20,30", "@0,0", "@40,0"});
+    EXPECT_EQ(Run(b, store::ElemOutlineVertex), (Points{{0, 0}, {20, c.y}, {40, 0}, {40, 30}, {0, 30}, {0, 0}}));
+    EXPECT_EQ(Run(a, store::ElemOutlineVertex), before);
+    EXPECT_EQ(p.store.CurrentObject, 0);
+    ExpectReplaysAlike();
+  }
+}
+
 }  // namespace
