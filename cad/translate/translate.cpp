@@ -56,7 +56,7 @@ constexpr VerbRow kVerbs[] = {
     {"BeginDigi", MirrorConnectionVerb}, {"BeginCopy", MirrorConnectionVerb},
     {"ConnTwo", TwoPieceConnectionVerb},  {"ConnTwo1", TwoPieceConnectionVerb},
     {"ConnTwo2", TwoPieceConnectionVerb}, {"ConnTwo3", TwoPieceConnectionVerb},
-    {"ChangeID", NotBuilt},
+    {"ChangeID", ChangeIdVerb},
     {"Move", MoveVerb},           {"MovePdg", MoveVerb},     {"ResetFixPt", MoveVerb},
     {"Copy", CopyVerb},           {"RotateMove", RotateMoveVerb}, {"Rotate", RotateVerb},
     {"RotateMoveAng", RotateMoveAngVerb}, {"Increase", IncreaseVerb}, {"Mirrors", MirrorsVerb},

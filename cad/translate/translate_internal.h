@@ -71,6 +71,8 @@ bool TwoPieceConnectionVerb(Program& p, TransformState& t);
 // "CopyPart", "CopyMirrPart" (two_pieces.cpp): a stretch of B's outline
 // replaced by a stretch of A's.
 bool CopyPartVerb(Program& p, TransformState& t);
+// "ChangeID" (identity.cpp): the outline restarted at the picked control point.
+bool ChangeIdVerb(Program& p, TransformState& t);
 // The replay's reader of the record -7.
 void RegisterConnectionRecords(Program& p);
 inline constexpr int16_t kClosingRecord = -7;

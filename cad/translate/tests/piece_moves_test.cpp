@@ -212,6 +212,7 @@ TEST_F(JournaledMoves, EveryVerbReplaysAlike) {
       {"Increase", {N, P}, {"A", "0,0"}},
       {"Mirrors", {N, N, P}, {"0", "30", "50,0"}},
       {"Rel2pts", {P, P, P, P}, {"0,0", "40,0", "100,100", "100,180"}},
+      {"ChangeID", {cmd::kStepControlPoint}, {"@40,30"}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.verb);

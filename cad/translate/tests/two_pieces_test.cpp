@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/store/chains.h"
 #include "cad/translate/tests/translate_fixture.h"
 
 namespace {
@@ -122,6 +123,46 @@ TEST_F(TwoPieces, CopyPartPutsAsStretchInPlaceOfBs) {
     EXPECT_EQ(p.store.CurrentObject, 0);
     ExpectReplaysAlike();
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tamsu;
+namespace cmd = tamsu::command;
+
+struct ChangeId : translatetest::TranslateFixture {};
+
+// Point k becomes number 1 and the start; the others keep their numbers;
+// the old first vertex is dropped, its place held by the old last one.
+TEST_F(ChangeId, ThePickedPointStartsTheOutline) {
+  const int16_t h = LayPiece(90);
+  store::LoadCurveToTempPoints(p, h);
+  const std::vector<V> before = Vertices(h);
+  run.Define("Tan_ChangeID", {{cmd::kStepControlPoint, "Vtx", "> 1"}}, 1);
+  Answer({"@40,30"});
+  const int16_t n = p.store.CurrentObject;
+  ASSERT_NE(n, h);
+  const std::vector<V> after = Vertices(n);
+  ASSERT_EQ(after.size(), before.size());
+  const std::vector<std::pair<float, int16_t>> outline = {{40, 1}, {0, 4}, {0, 5}, {40, 2}, {40, 3}};
+  for (size_t i = 0; i < outline.size(); ++i) {
+    EXPECT_EQ(after[i].x, outline[i].first) << i;
+    EXPECT_EQ(after[i].number, outline[i].second) << i;
+  }
+  EXPECT_EQ(after[0].value, 0) << "the pen-up start";
+  for (size_t i = 5; i < before.size(); ++i) {
+    EXPECT_EQ(after[i].number, before[i].number) << i;
+    EXPECT_EQ(after[i].value, before[i].value) << "texts share their records";
+    EXPECT_EQ(after[i].x, before[i].x) << i;
+  }
+  EXPECT_EQ(p.store.ElemValue[Service(n, 3)], 2) << "the quantity comes over";
+  // Repeated: another point becomes the start.
+  Answer({"@0,30"});
+  EXPECT_EQ(Vertices(p.store.CurrentObject)[0].number, 1);
+  EXPECT_EQ(Vertices(p.store.CurrentObject)[0].x, 0);
+  EXPECT_EQ(Vertices(p.store.CurrentObject)[0].y, 30);
 }
 
 }  // namespace
