@@ -7,6 +7,7 @@
 #include "cad/command/executors.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
+#include "cad/translate/translate_form.h"
 #include "cad/translate/translate_internal.h"
 #include "cad/words/messages.h"
 #include "common/vb_error.h"
@@ -83,6 +84,7 @@ constexpr VerbRow kVerbs[] = {
 void RegisterTranslationCommands(Program& p) {
   command::RegisterExecutor(p, command::ExecutorId::RunTranslationCommand, RunTranslationCommand);
   RegisterConnectionRecords(p);
+  RegisterTranslationPalette(p);
 }
 
 void RunTranslationCommand(Program& p) {

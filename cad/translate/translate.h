@@ -22,7 +22,8 @@ inline constexpr int16_t kMsgSamePieceTwice = 253;         // the two pieces of 
 inline constexpr int16_t kMsgBufferFull = 254;             // a stretch passes the 10,240 points of a work buffer
 inline constexpr int16_t kMsgTextStoreFull = 255;          // the text store has no record numbers left for the texts
 
-// Registers RunTranslationCommand with the command engine.
+// Registers RunTranslationCommand with the command engine, the replay's
+// reader of -7 and the design of the translation palette TransPcsFrm.
 void RegisterTranslationCommands(Program& p);
 
 // Runs the finished command of the prefix "Tan". Each verb checks its

@@ -118,8 +118,6 @@ const NotBuiltRow kNotBuilt[] = {
     {"plot::PrintSizeTable", [](Program& p) { tamsu::plot::PrintSizeTable(p); }},
     {"plot::ExportSizeTable", [](Program& p) { tamsu::plot::ExportSizeTable(p); }},
     {"shell::EnterFrm", [](Program& p) { tamsu::grading::ShowValueEntryForm(p, 1); }},
-    // The snap pop-up's piece renumbering, until the translation executor knows it.
-    {"translate::Tan_ChangeID", [](Program& p) { tamsu::shell::ClickSnapButton(p, 12); }},
 };
 
 void PrintTo(const NotBuiltRow& row, std::ostream* out) { *out << row.what; }

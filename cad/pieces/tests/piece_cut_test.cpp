@@ -384,11 +384,18 @@ TEST_F(CutFormTest, ActivationTicksKeepNotchLeftAtOne) {
   EXPECT_EQ(p.pieces.KeepNotchTens, 4);
 }
 
-TEST_F(CutFormTest, ConnectingButtonsRefuseWithAMessage) {
-  for (const char* control : {"MirrConn", "ConnTwo"}) {
+TEST_F(CutFormTest, ConnectingButtonsStartTheTranslationCommands) {
+  const struct {
+    const char* control;
+    const char* command;
+    int16_t steps;
+  } kCases[] = {{"MirrConn", "Tan_MirrConn2", 2}, {"ConnTwo", "Tan_ConnTwo3", 6}};
+  for (const auto& c : kCases) {
     messages.clear();
-    Press(control);
-    EXPECT_EQ(messages, (std::vector<int16_t>{pieces::kMsgNotTranslatedYet})) << control;
+    Press(c.control);
+    EXPECT_TRUE(messages.empty()) << c.control;
+    EXPECT_EQ(p.command.record.CommandName, c.command);
+    EXPECT_EQ(p.command.record.StepCount, c.steps);
   }
 }
 
