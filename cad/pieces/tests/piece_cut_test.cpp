@@ -389,13 +389,17 @@ TEST_F(CutFormTest, ConnectingButtonsStartTheTranslationCommands) {
     const char* control;
     const char* command;
     int16_t steps;
-  } kCases[] = {{"MirrConn", "Tan_MirrConn2", 2}, {"ConnTwo", "Tan_ConnTwo3", 6}};
+    bool piece;  // asked for first, the command held meanwhile
+  } kCases[] = {{"MirrConn", "Tan_MirrConn2", 2, true}, {"ConnTwo", "Tan_ConnTwo3", 6, false}};
   for (const auto& c : kCases) {
     messages.clear();
+    p.store.CurrentObject = 0;
     Press(c.control);
     EXPECT_TRUE(messages.empty()) << c.control;
-    EXPECT_EQ(p.command.record.CommandName, c.command);
-    EXPECT_EQ(p.command.record.StepCount, c.steps);
+    const std::string name = c.piece ? p.command.held.CommandName : p.command.record.CommandName;
+    const int16_t steps = c.piece ? p.command.held.StepCount : p.command.record.StepCount;
+    EXPECT_EQ(name, c.command);
+    EXPECT_EQ(steps, c.steps);
   }
 }
 
