@@ -73,8 +73,8 @@ constexpr VerbRow kVerbs[] = {
     {"PcsText", NotBuilt},        {"EditPcsNamePara", NotBuilt}, {"MovePcsText", NotBuilt},
     {"CopyPcsText", NotBuilt},    {"PcsTextArrow", NotBuilt}, {"DelPcsText", NotBuilt},
     {"DelPcsTextArrow", NotBuilt}, {"CpyPcsContext", NotBuilt}, {"DelPcsContext", NotBuilt},
-    {"Grain2Pos", NotBuilt},      {"GrainAng1", NotBuilt},   {"GrainAng", NotBuilt},    {"MoveGrain", NotBuilt},
-    {"SnapGrain", NotBuilt},
+    {"Grain2Pos", Grain2PosVerb}, {"GrainAng1", GrainAngleVerb}, {"GrainAng", GrainAngleVerb},
+    {"MoveGrain", MoveGrainVerb}, {"SnapGrain", MoveGrainVerb},
     {"MirrorPartPcs", NotBuilt},  {"LinePcsVtx", NotBuilt},  {"ModifyMirrPcs", NotBuilt},
     {"Mold2Pts", NotBuilt},       {"SymToMold", NotBuilt},   {"MoldFrame", NotBuilt},   {"DelOneMold", NotBuilt},
 };
@@ -84,6 +84,7 @@ constexpr VerbRow kVerbs[] = {
 void RegisterTranslationCommands(Program& p) {
   command::RegisterExecutor(p, command::ExecutorId::RunTranslationCommand, RunTranslationCommand);
   RegisterConnectionRecords(p);
+  RegisterGrainRecords(p);
   RegisterTranslationPalette(p);
 }
 

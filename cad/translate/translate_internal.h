@@ -73,6 +73,12 @@ bool TwoPieceConnectionVerb(Program& p, TransformState& t);
 bool CopyPartVerb(Program& p, TransformState& t);
 // "ChangeID" (identity.cpp): the outline restarted at the picked control point.
 bool ChangeIdVerb(Program& p, TransformState& t);
+// The grain verbs (grain.cpp): "Grain2Pos"; "GrainAng1" and "GrainAng";
+// "MoveGrain" and "SnapGrain". RegisterGrainRecords: the reader of -65.
+bool Grain2PosVerb(Program& p, TransformState& t);
+bool GrainAngleVerb(Program& p, TransformState& t);
+bool MoveGrainVerb(Program& p, TransformState& t);
+void RegisterGrainRecords(Program& p);
 // The replay's reader of the record -7.
 void RegisterConnectionRecords(Program& p);
 inline constexpr int16_t kClosingRecord = -7;
