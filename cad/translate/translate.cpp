@@ -105,9 +105,10 @@ void RunTranslationCommand(Program& p) {
     if (done) r.CommandDone = 1;
     return;
   }
-  // A verb of no row: refused live, naming it; a journal holding one
-  // re-runs it as done and without change.
+  // A verb of no row: refused live, naming it; a journal holding one goes
+  // on without it, the command counted with the replay's skipped lines.
   if (Replaying(p)) {
+    ++p.grading.ReplayUnknownVerbs;
     r.CommandDone = 1;
     return;
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cad/translate/tests/translate_fixture.h"
+#include "common/vb_text_file.h"
 
 namespace {
 
@@ -235,6 +236,28 @@ TEST_F(JournaledMoves, EveryVerbReplaysAlike) {
     EXPECT_EQ(store::CheckRing(p), "");
     p.sizeTable.CurrentSize = 1;
   }
+}
+
+// A journal naming a verb this program does not know: the replay goes on
+// past it and counts it with its skipped lines.
+TEST_F(JournaledMoves, AReplayedVerbOfNoRowIsSkippedIntoMessage134) {
+  Rectangle();
+  run.Define("Tan_Move", {{P}, {P}});
+  Answer({"0,0", "3,4"});
+  cmd::ClearCommand(p);
+  std::vector<std::string> lines = run.Journal();
+  for (std::string& line : lines)
+    if (const size_t at = line.find("\"Tan_Move\""); at != std::string::npos) line.replace(at, 10, "\"Tan_Bogus\"");
+  {
+    vb::TextWriter out(store::LayerMacroFile(8), vb::TextWriter::Mode::Replace);
+    for (const std::string& line : lines) out.Print(line);
+    out.Close();
+  }
+  messages.clear();
+  replay.Regenerate();
+  EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgReplaySkipped});
+  EXPECT_EQ(messageTexts.back(), "1");
+  EXPECT_FLOAT_EQ(Vertices(Last())[1].x, 40) << "the piece where it was";
 }
 
 // "ResetFixPt" on a journaled layer leaves the piece; replayed for a size

@@ -3,12 +3,14 @@
 // joint line, the same piece twice refused; the replay making the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "cad/store/chains.h"
 #include "cad/translate/tests/translate_fixture.h"
+#include "common/vb_text_file.h"
 
 namespace {
 
@@ -163,6 +165,63 @@ TEST_F(ChangeId, ThePickedPointStartsTheOutline) {
   EXPECT_EQ(Vertices(p.store.CurrentObject)[0].number, 1);
   EXPECT_EQ(Vertices(p.store.CurrentObject)[0].x, 0);
   EXPECT_EQ(Vertices(p.store.CurrentObject)[0].y, 30);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tamsu;
+namespace cmd = tamsu::command;
+
+// A journal of the fourth format, written by hand from a live one: its
+// "Move" replaces the piece by a moved copy under a new object number, its
+// "ChangeID" keeps the piece's object number and the picked point's own
+// number, and its "ConnTwo" numbers B's new outline vertices from the
+// counter of -17 (which -16 before it set for the current piece).
+struct Version4Journal : TwoPieces {};
+
+TEST_F(Version4Journal, MoveChangeIdAndConnTwoFollowTheOldRules) {
+  Build({{"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  Select();
+  run.Define("Tan_Move", {{cmd::kStepPoint}, {cmd::kStepPoint}});
+  Answer({"0,0", "0,0"});
+  run.Define("Tan_ChangeID", {{cmd::kStepControlPoint}});
+  Answer({"@40,30"});
+  cmd::ClearCommand(p);
+  Build({{"100,0", 1}, {"120,0", 1}, {"120,30", 1}, {"100,30", 1}});
+  cmd::ClearCommand(p);
+  Connect("ConnTwo", {"@110,0", "@100,0", "@100,30", "@20,0", "@0,30", "@0,0"});
+  cmd::ClearCommand(p);
+  const int16_t b = Last();
+  const int16_t liveNumber = p.store.ElemNumber[b], liveObjects = p.layers.LayerObjectCounter[8];
+  const size_t liveOutline = Run(b, store::ElemOutlineVertex).size();
+  // The old format: its version first, the counters before the connection.
+  std::vector<std::string> lines = run.Journal();
+  std::vector<std::string> old{"-1002,4"};
+  for (const std::string& line : lines) {
+    if (line.rfind("-7,", 0) == 0) old.insert(old.end(), {"-16,9", "-17,9,20"});
+    old.push_back(line);
+  }
+  {
+    vb::TextWriter out(store::LayerMacroFile(8), vb::TextWriter::Mode::Replace);
+    for (const std::string& line : old) out.Print(line);
+    out.Close();
+  }
+  messages.clear();
+  replay.Regenerate();
+  EXPECT_EQ(store::CheckRing(p), "");
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), words::kMsgReplaySkipped), 0);
+  const int16_t replayed = Last();
+  ASSERT_NE(replayed, 0);
+  // The old Move took a new object number for its copy, the old ChangeID
+  // kept the piece's: one number more in all, the same one for B.
+  EXPECT_EQ(p.layers.LayerObjectCounter[8], liveObjects + 1);
+  EXPECT_EQ(p.store.ElemNumber[replayed], liveNumber);
+  EXPECT_EQ(Run(replayed, store::ElemOutlineVertex).size(), liveOutline);
+  // B's outline counter came from -17 and went on from there.
+  EXPECT_GE(p.store.ElemNumber[Service(replayed, 1)], 20);
+  p.files.GraphFileVersion = 6;
 }
 
 }  // namespace
