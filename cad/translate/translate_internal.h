@@ -79,6 +79,10 @@ bool Grain2PosVerb(Program& p, TransformState& t);
 bool GrainAngleVerb(Program& p, TransformState& t);
 bool MoveGrainVerb(Program& p, TransformState& t);
 void RegisterGrainRecords(Program& p);
+// "LinePcsVtx", "MirrorPartPcs" (mirror_part.cpp): a line laid across the
+// piece marked on its outline, and one part turned over it.
+bool LinePcsVtxVerb(Program& p, TransformState& t);
+bool MirrorPartPcsVerb(Program& p, TransformState& t);
 // The replay's reader of the record -7.
 void RegisterConnectionRecords(Program& p);
 inline constexpr int16_t kClosingRecord = -7;

@@ -94,3 +94,44 @@ TEST_F(Grain, MovedAndSnappedLines) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace tamsu;
+namespace cmd = tamsu::command;
+
+struct LineAcross : Grain {
+  std::vector<std::pair<float, float>> OutlineOf(int16_t o) const {
+    std::vector<std::pair<float, float>> out;
+    for (const V& v : Vertices(o))
+      if (v.type == store::ElemOutlineVertex) out.emplace_back(std::round(v.x * 1000) / 1000, std::round(v.y * 1000) / 1000);
+    return out;
+  }
+};
+
+TEST_F(LineAcross, LinePcsVtxMarksBothEnds) {
+  Rectangle();
+  run.Define("Tan_LinePcsVtx", {{cmd::kStepPoint}, {cmd::kStepPoint, "", "Not Same Prev. 1Pt", 21}});
+  Answer({"20,-10", "20,40"});
+  EXPECT_EQ(OutlineOf(h), (std::vector<std::pair<float, float>>{{0, 0}, {20, 0}, {40, 0}, {40, 30}, {20, 30}, {0, 30}, {0, 0}}));
+  int marks = 0;
+  for (const V& v : Vertices(h)) marks += v.value == 2 && (v.x == 20) ? 1 : 0;
+  EXPECT_EQ(marks, 2);
+  cmd::ClearCommand(p);
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+}
+
+TEST_F(LineAcross, MirrorPartPcsTurnsThePartOfThePickedPoint) {
+  Rectangle();
+  run.Define("Tan_MirrorPartPcs", {{cmd::kStepPoint},
+                                   {cmd::kStepPoint, "", "Not Same Prev. 1Pt", 21},
+                                   {cmd::kStepControlPoint, "", "", 77}});
+  Answer({"20,-10", "20,40", "@40,0"});
+  EXPECT_EQ(OutlineOf(h), (std::vector<std::pair<float, float>>{{0, 0}, {20, 0}, {0, 0}, {0, 30}, {20, 30}, {0, 30}, {0, 0}}));
+  cmd::ClearCommand(p);
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+}
+
+}  // namespace
