@@ -188,6 +188,11 @@ const std::vector<Row>& Catalogue() {
       {250, kExclamation, {R(500), LB, V(Item::Extra), LB, R(501)}},
       {251, kError, {R(502), LB, V(Item::Extra), LB, R(503)}},
       {252, kExclamation, {R(504), LB, R(505)}},
+      // The translation commands: one piece picked twice, a work buffer or
+      // the text store without room; nothing was changed.
+      {253, kExclamation, {R(506), LB, R(507)}},
+      {254, kExclamation, {R(508), LB, R(509)}},
+      {255, kExclamation, {R(510), LB, R(511)}},
       // A dart with a leg or stretch of no length.
       {232, kExclamation, {R(464), LB, R(465)}},
       // The workspace transforms and conversions: a mirror line of no
