@@ -186,6 +186,9 @@ struct GradingState {
   // Each replay starts them at 0, so that no layer takes them from another.
   int16_t RecordedCounterFirst = 0;
   int16_t RecordedCounterSecond = 0;
+  // Re-issued commands whose executor knows no such verb: counted with the
+  // replay's skipped lines (message 134).
+  int32_t ReplayUnknownVerbs = 0;
 
   // The steps of the command last shown in the undo window (ShowHistoryCommand).
   int16_t HistoryStepCount = 0;    // its step count

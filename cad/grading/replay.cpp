@@ -222,6 +222,7 @@ void StartReplay(Program& p) {
   p.grading.ReplayCurrentObject = 0;
   p.grading.GradeSaveSlots[3] = 0;
   p.grading.StepCounter[0] = 0;
+  p.grading.ReplayUnknownVerbs = 0;
   p.messages.MessageAnswer = 0;
   p.store.StoreFullWarned = 0;
   p.files.merge.MergeState = 0;
@@ -244,7 +245,9 @@ void EndReplay(Program& p, const ReplayRun& run) {
   store::DrawTempPoints(p, 0);
   p.store.CurrentObject = 0;
   p.store.InsertAnchors[1] = 0;
-  if (run.SkippedLines > 0) words::ShowMessage(p, words::kMsgReplaySkipped, std::to_string(run.SkippedLines));
+  const int32_t skipped = run.SkippedLines + p.grading.ReplayUnknownVerbs;
+  p.grading.ReplayUnknownVerbs = 0;
+  if (skipped > 0) words::ShowMessage(p, words::kMsgReplaySkipped, std::to_string(skipped));
 }
 
 }  // namespace

@@ -49,6 +49,11 @@ constexpr PaletteButton kCutButtons[] = {
     B("NotchCurve", "Cut_NotchCurve", {{{kStepNotch}, {S, "", "", -24}}}, 4, 11),
     B("SymbolCurve", "Cut_SymbolCurve", {{{kStepSymbol}, {S, "", "", -24}}}, 4, 12),
     B("KeepSeamChk", "Cut_KeepSeam", {{{V, "", "", -94}}}, 4, 19, 0, "Keep Seam"),
+    // The connections are the translation executor's.
+    B("MirrConn", "Tan_MirrConn2", {{{K}, {K, "", kSel}}}, 4, 9),
+    B("ConnTwo", "Tan_ConnTwo3",
+      {{{command::kStepPieceSelection, "06 Sm Sgm", "", -61}, {K}, {K, "", kSel},
+        {command::kStepPieceSelection, "06 Sm Sgm", "", -61}, {K}, {K, "", kSel}}}, 4, 10, 0),
 };
 
 constexpr PaletteButton kFacingButtons[] = {
@@ -259,12 +264,6 @@ void PressCutFormControl(Program& p, std::string_view form, std::string_view con
   }
   if (control == "FreeCrv") {
     FreeCurveButton(p, form);
-    return;
-  }
-  if (control == "MirrConn" || control == "ConnTwo") {
-    if (p.command.HelpWindowVisible) return;  // their help comes with their commands
-    command::ClearCommand(p);
-    words::ShowMessage(p, kMsgNotTranslatedYet, control == "MirrConn" ? "Tan_MirrConn2" : "Tan_ConnTwo3");
     return;
   }
   const auto rows = IsCut(form) ? std::span<const PaletteButton>(kCutButtons) : std::span<const PaletteButton>(kFacingButtons);

@@ -8,8 +8,8 @@
 // come from the piece word file, group 4 (CutFrm) and 5 (FacingFrm).
 //
 // While the help window is open a control only shows its help. The
-// connecting buttons MirrConn and ConnTwo belong to the piece translation
-// commands; until those are there they refuse with message 198.
+// connecting buttons MirrConn and ConnTwo start the translation commands
+// "Tan_MirrConn2" and "Tan_ConnTwo3".
 #pragma once
 
 #include <cstdint>

@@ -341,6 +341,8 @@ void FinishPart(Program& p, int16_t part) {
 
 }  // namespace
 
+void WriteKeepOptionRecords(Program& p) { WriteKeepRecords(p); }
+
 bool RunCutExecution(Program& p, bool freeCurve) {
   if (!CutEnds(p)) return false;
   const int16_t old = p.store.CurrentObject;

@@ -56,6 +56,10 @@ bool RunCutExecution(Program& p, bool freeCurve);
 // nothing was made.
 bool RunFacingExecution(Program& p, int16_t side, float mx, float my, bool freeCurve);
 
+// The keep options as the record -68 (or -69 for a seam width typed as a
+// formula), while the command is journaled; the piece connections write it too.
+void WriteKeepOptionRecords(Program& p);
+
 // The replay's readers of -61, -66, -68 and -69 (after grading's own).
 void RegisterCutRecords(Program& p);
 

@@ -1,11 +1,14 @@
 // cad/translate: the translation executor (translate.h).
 #include "cad/translate/translate.h"
 
+#include <string>
 #include <string_view>
 
 #include "cad/command/executors.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
+#include "cad/translate/translate_form.h"
+#include "cad/translate/translate_internal.h"
 #include "cad/words/messages.h"
 #include "common/vb_error.h"
 #include "common/vb_value.h"
@@ -16,7 +19,8 @@ namespace {
 
 // "Tan_SectionNo": a setting that reaches the journal with the next piece
 // command's -22 record, so it is never journaled itself.
-bool SectionNo(Program& p) {
+bool SectionNo(Program& p, TransformState&) {
+  p.command.MacroLayer = 0;
   int16_t count = 0;
   try {
     count = vb::CInt(p.command.input.StepValue[0]);
@@ -32,22 +36,85 @@ bool SectionNo(Program& p) {
   return true;
 }
 
+// Verbs of this family whose commands are not there yet: refused with
+// message 161 naming the command, nothing journaled.
+bool NotBuilt(Program& p, TransformState&) {
+  p.command.MacroLayer = 0;
+  if (!Replaying(p)) words::ShowMessage(p, kMsgTranslationNotBuilt, p.command.record.CommandName);
+  return false;
+}
+
+using Verb = bool (*)(Program&, TransformState&);  // true: the verb took effect
+struct VerbRow {
+  std::string_view name;
+  Verb run;
+};
+
+// Each verb stands in one row; the first equal name runs.
+constexpr VerbRow kVerbs[] = {
+    {"SectionNo", SectionNo},
+    {"MirrConn", MirrorConnectionVerb},  {"MirrConn1", MirrorConnectionVerb}, {"MirrConn2", MirrorConnectionVerb},
+    {"BeginDigi", MirrorConnectionVerb}, {"BeginCopy", MirrorConnectionVerb},
+    {"ConnTwo", TwoPieceConnectionVerb},  {"ConnTwo1", TwoPieceConnectionVerb},
+    {"ConnTwo2", TwoPieceConnectionVerb}, {"ConnTwo3", TwoPieceConnectionVerb},
+    {"ChangeID", ChangeIdVerb},
+    {"Move", MoveVerb},           {"MovePdg", MoveVerb},     {"ResetFixPt", MoveVerb},
+    {"Copy", CopyVerb},           {"RotateMove", RotateMoveVerb}, {"Rotate", RotateVerb},
+    {"RotateMoveAng", RotateMoveAngVerb}, {"Increase", IncreaseVerb}, {"Mirrors", MirrorsVerb},
+    {"Rel2pts", Rel2ptsVerb},
+    {"Shrink", NotBuilt},         {"ShowShrink", NotBuilt},  {"ShrinkPartX", NotBuilt}, {"ShrinkPartY", NotBuilt},
+    {"ShrinkX", NotBuilt},        {"ShrinkY", NotBuilt},
+    {"CopyPart", CopyPartVerb},   {"CopyMirrPart", CopyPartVerb},
+    {"Style", NotBuilt},          {"LtfFontPara", NotBuilt}, {"PcsNamePara", NotBuilt}, {"PcsName", NotBuilt},
+    {"PcsNames", NotBuilt},       {"PcsName1", NotBuilt},    {"PcsSubName", NotBuilt},  {"PcsCategory", NotBuilt},
+    {"PcsSubNames", NotBuilt},    {"PcsSubName1", NotBuilt}, {"PcsCategory1", NotBuilt}, {"PcsQuantity", NotBuilt},
+    {"PcsAnnotation", NotBuilt},  {"PcsAnnotation1", NotBuilt}, {"PcsNameColor", NotBuilt},
+    {"PcsCtgyColor", NotBuilt},   {"PcsAnnoColor", NotBuilt},
+    {"PcsText", NotBuilt},        {"EditPcsNamePara", NotBuilt}, {"MovePcsText", NotBuilt},
+    {"CopyPcsText", NotBuilt},    {"PcsTextArrow", NotBuilt}, {"DelPcsText", NotBuilt},
+    {"DelPcsTextArrow", NotBuilt}, {"CpyPcsContext", NotBuilt}, {"DelPcsContext", NotBuilt},
+    {"Grain2Pos", Grain2PosVerb}, {"GrainAng1", GrainAngleVerb}, {"GrainAng", GrainAngleVerb},
+    {"MoveGrain", MoveGrainVerb}, {"SnapGrain", MoveGrainVerb},
+    {"MirrorPartPcs", MirrorPartPcsVerb}, {"LinePcsVtx", LinePcsVtxVerb}, {"ModifyMirrPcs", NotBuilt},
+    {"Mold2Pts", NotBuilt},       {"SymToMold", NotBuilt},   {"MoldFrame", NotBuilt},   {"DelOneMold", NotBuilt},
+};
+
 }  // namespace
 
 void RegisterTranslationCommands(Program& p) {
   command::RegisterExecutor(p, command::ExecutorId::RunTranslationCommand, RunTranslationCommand);
+  RegisterConnectionRecords(p);
+  RegisterGrainRecords(p);
+  RegisterTranslationPalette(p);
 }
 
 void RunTranslationCommand(Program& p) {
   command::CommandRecord& r = p.command.record;
-  // Nothing of this executor is journaled yet: the settings never are, and
-  // the verbs not built change nothing.
-  p.command.MacroLayer = 0;
-  if (r.CommandVerb == "SectionNo") {
-    if (SectionNo(p)) r.CommandDone = 1;
+  TransformState t;
+  const std::string key = r.CommandVerb;
+  for (const VerbRow& row : kVerbs) {
+    if (row.name != key) continue;
+    bool done = false;
+    try {
+      done = row.run(p, t);
+    } catch (const vb::Error& e) {
+      // A fault inside a verb (an overflow): it ends without effect.
+      words::ShowMessage(p, words::kMsgPreparedError, e.description);
+      done = false;
+    }
+    if (done) r.CommandDone = 1;
     return;
   }
-  if (!p.command.ReplayState[0]) words::ShowMessage(p, kMsgTranslationNotBuilt, r.CommandName);
+  // A verb of no row: refused live, naming it; a journal holding one goes
+  // on without it, the command counted with the replay's skipped lines.
+  if (Replaying(p)) {
+    ++p.grading.ReplayUnknownVerbs;
+    r.CommandDone = 1;
+    return;
+  }
+  p.command.MacroLayer = 0;
+  words::ShowMessage(p, words::kMsgPreparedError,
+                     "The command \"" + r.CommandName + "\" is not available in this version.");
 }
 
 }  // namespace tamsu::translate

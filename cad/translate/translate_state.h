@@ -19,6 +19,12 @@ struct TranslateState {
   float MoldWidth = 0;             // the mold's width
   float MoldCornerRadius = 0;      // its corner radius
   std::array<float, 4> MoldFrameDistances{};  // left, top, right, bottom
+  // Set by "BeginCopy" (and by the digitizer) for the variant of a copied
+  // digitized piece; cleared when a drawing is opened.
+  int16_t VariantFlag = 0;
+  // A replayed -7: whether the two-piece connection added its closing vertex.
+  int16_t ReplayedClosingCode = 0;  // -7 while one waits for its command
+  int16_t ReplayedClosingFlag = 0;
 };
 
 }  // namespace tamsu::translate

@@ -192,6 +192,11 @@ const std::vector<Row>& Catalogue() {
       // not sent whole.
       {266, kError, {R(532), LB, V(Item::Extra), LB, R(533)}},
       {267, kError, {R(534), LB, V(Item::Extra)}},
+      // The translation commands: one piece picked twice, a work buffer or
+      // the text store without room; nothing was changed.
+      {253, kExclamation, {R(506), LB, R(507)}},
+      {254, kExclamation, {R(508), LB, R(509)}},
+      {255, kExclamation, {R(510), LB, R(511)}},
       // A dart with a leg or stretch of no length.
       {232, kExclamation, {R(464), LB, R(465)}},
       // A dart-family change the piece cannot take.

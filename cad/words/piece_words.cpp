@@ -9,10 +9,9 @@
 // window's words on it, the other items the prompts of one command or one
 // other text. Group 8 is the seam palette SeamFrm (item 20 the words of
 // the seam warning), 6 the dart palette DartFrm, 9 the notch palette
-// NotchFrm, 10 the symbol palette SymFrm; of group 7 only item 9 is read,
-// the prompts of "Wks_Shrink". The translation group (7) is not read here
-// yet: its palette keeps its design words.
-// palettes keep their design words.
+// NotchFrm, 10 the symbol palette SymFrm, 7 the translation palette
+// TransPcsFrm (item 9 the prompts of "Wks_Shrink", item 14 the Shrink tool
+// tip).
 #include <cstdint>
 #include <string>
 #include <span>
@@ -98,9 +97,24 @@ constexpr int16_t kTabletTraceExtras = 136;   // item 30: four texts while traci
 constexpr int16_t kMouseTraceExtras = 140;    // item 31: four texts while tracing with the mouse
 constexpr int16_t kSeamDroppedWords = 685;    // group 8 item 20: the dropped-points warning
 
-// ---- Group 7, item 9: the shrink of the conversion palette ----------------------------
+// ---- Group 7, TransPcsFrm (item 9: the shrink of the conversion palette) -------------
 
-constexpr PromptItem kShrinkPrompts[] = {{9, 602, 603}};
+constexpr ControlWord kTranslationWords[] = {
+    {560, "", Caption},              {561, "SelPcs", Caption},       {562, "IdPt", Tip},
+    {563, "Moves", Tip},             {564, "Copy", Tip},             {565, "RotateMove", Tip},
+    {565, "Rotates", Tip},           {565, "RotateMoveAng", Tip},    {566, "Increase", Tip},
+    {567, "Mirror", Tip},            {568, "Rel2pts", Tip},          {569, "Shrink", Tip},
+    {575, "ShrinkPartX", Tip},       {576, "ShrinkPartY", Tip},      {570, "CopyPart", Tip},
+    {571, "CopyMirrPart", Tip},      {572, "MirrorPartPcs", Tip},    {573, "LinePcsVtx", Tip},
+    {574, "ModifyMirrPcs", Tip},     {577, "ResetFixPt", Caption},
+};
+constexpr ControlWord kShrinkTip[] = {{569, "Shrink", Tip}};
+// ShrinkX and ShrinkY have prompts of their own (1363, 1364).
+constexpr PromptItem kTranslationPrompts[] = {
+    {1, 585, 585},   {2, 586, 586},   {3, 593, 593},   {6, 587, 592},   {7, 594, 599},
+    {8, 601, 603},   {9, 602, 603},   {10, 617, 620},  {11, 621, 624},  {12, 1363, 1363},
+    {13, 1364, 1364}, {16, 605, 607}, {17, 609, 610},  {18, 612, 616},  {19, 625, 627},
+};
 
 // ---- Group 8, SeamFrm ------------------------------------------------------------
 
@@ -657,9 +671,15 @@ void PieceWords(Program& p, int16_t group, int16_t item, WordPromptRange& range)
       }
       return;
     case 7:
-      // Of the translation group only item 9 is read here: the prompts of
-      // "Wks_Shrink", the conversion palette's shrink.
-      if (item == 9) PromptRange(kShrinkPrompts, item, range);
+      if (item == 0) {
+        ui::Form* f = LoadedForm(p, "TransPcsFrm");
+        PutFont(p, f, {"SelPcs", "ResetFixPt"});
+        PutWords(p, f, kTranslationWords);
+      } else if (item == 14) {
+        PutWords(p, LoadedForm(p, "TransPcsFrm"), kShrinkTip);
+      } else {
+        PromptRange(kTranslationPrompts, item, range);
+      }
       return;
     case 8:
       if (item == 0) {

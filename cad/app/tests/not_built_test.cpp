@@ -64,8 +64,6 @@ const NotBuiltRow kNotBuilt[] = {
      }},
     // The value-entry window of the typed-value step operations.
     {"shell::EnterFrm", [](Program& p) { tamsu::grading::ShowValueEntryForm(p, 1); }},
-    // The snap pop-up's piece renumbering, until the translation executor knows it.
-    {"translate::Tan_ChangeID", [](Program& p) { tamsu::shell::ClickSnapButton(p, 12); }},
 };
 
 void PrintTo(const NotBuiltRow& row, std::ostream* out) { *out << row.what; }

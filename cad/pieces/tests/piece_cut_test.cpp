@@ -384,11 +384,22 @@ TEST_F(CutFormTest, ActivationTicksKeepNotchLeftAtOne) {
   EXPECT_EQ(p.pieces.KeepNotchTens, 4);
 }
 
-TEST_F(CutFormTest, ConnectingButtonsRefuseWithAMessage) {
-  for (const char* control : {"MirrConn", "ConnTwo"}) {
+TEST_F(CutFormTest, ConnectingButtonsStartTheTranslationCommands) {
+  const struct {
+    const char* control;
+    const char* command;
+    int16_t steps;
+    bool piece;  // asked for first, the command held meanwhile
+  } kCases[] = {{"MirrConn", "Tan_MirrConn2", 2, true}, {"ConnTwo", "Tan_ConnTwo3", 6, false}};
+  for (const auto& c : kCases) {
     messages.clear();
-    Press(control);
-    EXPECT_EQ(messages, (std::vector<int16_t>{pieces::kMsgNotTranslatedYet})) << control;
+    p.store.CurrentObject = 0;
+    Press(c.control);
+    EXPECT_TRUE(messages.empty()) << c.control;
+    const std::string name = c.piece ? p.command.held.CommandName : p.command.record.CommandName;
+    const int16_t steps = c.piece ? p.command.held.StepCount : p.command.record.StepCount;
+    EXPECT_EQ(name, c.command);
+    EXPECT_EQ(steps, c.steps);
   }
 }
 

@@ -13,7 +13,6 @@
 #include "cad/store/draw_elements.h"
 #include "cad/store/redraw.h"
 #include "cad/words/form_words.h"
-#include "cad/words/not_built.h"
 #include "platform/services.h"
 
 namespace tamsu::shell {
@@ -68,6 +67,21 @@ void SelectPiece(Program& p) {
   r.PreselectKind = 0;
 }
 
+// "Tan_ChangeID" as the translation palette's IdPt starts it, without its picture.
+void RestartOutline(Program& p) {
+  command::ClearCommand(p);
+  auto& r = p.command.record;
+  r.PreselectKind = 6;
+  r.CommandName = "Tan_ChangeID";
+  r.StepCount = 1;
+  r.StepKinds[0] = command::kStepControlPoint;
+  r.StepPickModes[0] = "Vtx";
+  r.StepChecks[0] = "> 1";
+  words::LoadPieceFormWords(p, 7, 2);
+  r.RepeatStep = 1;
+  command::StartCommand(p);
+}
+
 void Act(Program& p, int16_t button) {
   if (button >= 1 && button <= 6) {
     ChooseSnap(p, kSnapChoices[button - 1]);
@@ -86,11 +100,7 @@ void Act(Program& p, int16_t button) {
     case 9: RedrawAllLayers(p, false); break;
     case 10: command::ClearCommand(p); break;
     case 11: SelectPiece(p); break;
-    case 12:
-      // The command that renumbers a piece's points starts only once the
-      // translation executor carries it out: nothing is journaled before.
-      words::RefuseNotBuilt(p, "translate::Tan_ChangeID");
-      break;
+    case 12: RestartOutline(p); break;
     default: break;
   }
 }

@@ -437,12 +437,13 @@ TEST_F(InputAidsTest, EverySnapButtonActsAndClosesThePopUp) {
   EXPECT_EQ(p.command.record.StepCount, 0);
   EXPECT_EQ(p.shell.PictureListSource, 4);
 
-  // The piece renumbering is refused at the click and journals nothing.
+  // The piece renumbering starts its command (asking for a piece first)
+  // and journals nothing at the click.
   const std::string before = Journal();
-  t.windows.ExpectMessage(1, "translate::Tan_ChangeID");
   click(12);
+  EXPECT_EQ(p.command.held.CommandName, "Tan_ChangeID");
   EXPECT_EQ(Journal(), before);
-  EXPECT_EQ(t.windows.Unanswered(), 0u);
+  command::ClearCommand(p);
 
   // Button 18 is ParaToolbar's overall view.
   p.drawing.ViewWindow = {-1, 1, -1, 1};

@@ -56,9 +56,9 @@ TEST_F(TranslateTest, TheSectionCountIsTheTypedValueRounded) {
   EXPECT_EQ(run.Journal(), before) << "a setting is never journaled";
 }
 
-TEST_F(TranslateTest, OtherVerbsAreRefusedNamingTheCommand) {
+TEST_F(TranslateTest, VerbsNotBuiltAreRefusedNamingTheCommand) {
   const std::vector<std::string> before = run.Journal();
-  for (const char* name : {"Tan_MirrConn2", "Tan_ConnTwo3", "Tan_Unknown"}) {
+  for (const char* name : {"Tan_Shrink", "Tan_PcsText", "Tan_Mold2Pts"}) {
     messages.clear(), messageTexts.clear();
     run.Define(name, {{command::kStepValue}});
     run.Type("1");

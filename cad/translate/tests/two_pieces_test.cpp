@@ -1,0 +1,227 @@
+// The connection of two pieces: A placed on B's edge and merged into B,
+// the closing vertex of edges of different length and its record -7, the
+// joint line, the same piece twice refused; the replay making the same.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cad/store/chains.h"
+#include "cad/translate/tests/translate_fixture.h"
+#include "common/vb_text_file.h"
+
+namespace {
+
+using namespace tamsu;
+using translatetest::TranslateFixture;
+namespace cmd = tamsu::command;
+using Points = std::vector<std::pair<float, float>>;
+constexpr int16_t K = cmd::kStepControlPoint, S = cmd::kStepPieceSelection;
+
+struct TwoPieces : TranslateFixture {
+  int16_t a = 0, b = 0;
+  // B: 40 x 30 at the origin; A: 20 wide, its left edge `height` high, at x = 100.
+  void Pieces(const std::string& height) {
+    Build({{"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+    b = Last();
+    cmd::ClearCommand(p);
+    Build({{"100,0", 1}, {"120,0", 1}, {"120,30", 1}, {"100," + height, 1}});
+    a = Last();
+    cmd::ClearCommand(p);
+  }
+  void Connect(const std::string& verb, const std::vector<std::string>& picks) {
+    run.Define("Tan_" + verb, {{S, "06 Sm Sgm", "", -61},
+                               {K},
+                               {K, "", "Not Same Prev. Sel."},
+                               {S, "06 Sm Sgm", "", -61},
+                               {K},
+                               {K, "", "Not Same Prev. Sel."}});
+    Answer(picks);
+  }
+  Points Run(int16_t h, int16_t type) const {
+    Points out;
+    for (const V& v : Vertices(h))
+      if (v.type == type) out.emplace_back(std::round(v.x * 1000) / 1000, std::round(v.y * 1000) / 1000);
+    return out;
+  }
+  void ExpectReplaysAlike() {
+    cmd::ClearCommand(p);
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+    EXPECT_EQ(o.again, o.live);
+    EXPECT_EQ(o.ring, "");
+    EXPECT_EQ(o.journalAfter, o.journalBefore);
+    p.sizeTable.CurrentSize = 2;
+    replay.Regenerate();
+    EXPECT_EQ(store::DumpStore(p), o.live);
+    p.sizeTable.CurrentSize = 1;
+  }
+};
+
+TEST_F(TwoPieces, AIsPlacedOnBsEdgeAndMergedIntoB) {
+  Pieces("30");
+  Connect("ConnTwo3", {"@110,0", "@100,0", "@100,30", "@20,0", "@40,0", "@40,30"});
+  EXPECT_EQ(p.store.ElemType[a], 0) << "A is deleted";
+  EXPECT_EQ(Run(b, store::ElemOutlineVertex),
+            (Points{{0, 0}, {40, 0}, {60, 0}, {60, 30}, {40, 30}, {0, 30}, {0, 0}}));
+  EXPECT_EQ(Run(b, store::ElemSymbolVertex), (Points{{40, 0}, {40, 30}})) << "the joint line";
+  EXPECT_EQ(p.store.CurrentObject, 0);
+  const std::vector<std::string> j = run.Journal();
+  ASSERT_GE(j.size(), 9u);
+  EXPECT_EQ(j[j.size() - 9], "-7,0,0,0") << "equal edges: no closing vertex";
+  EXPECT_EQ(j[j.size() - 8].rfind("-68,", 0), 0u);
+  EXPECT_EQ(j[j.size() - 7].rfind("0,\"Tan_ConnTwo3\",6,", 0), 0u);
+  ExpectReplaysAlike();
+}
+
+TEST_F(TwoPieces, EdgesOfDifferentLengthGetAClosingVertex) {
+  Pieces("30.5");
+  Connect("ConnTwo1", {"@110,0", "@100,0", "@100,30.5", "@20,0", "@40,0", "@40,30"});
+  EXPECT_EQ(Run(b, store::ElemOutlineVertex),
+            (Points{{0, 0}, {40, 0}, {60, 0}, {60, 30}, {40, 30.5}, {40, 30}, {0, 30}, {0, 0}}));
+  const std::vector<std::string> j = run.Journal();
+  EXPECT_EQ(j[j.size() - 9], "-7,1,0,0");
+  ExpectReplaysAlike();
+}
+
+TEST_F(TwoPieces, OnePieceTwiceIsRefusedAndChangesNothing) {
+  Pieces("30");
+  const std::string before = store::DumpStore(p);
+  const std::vector<std::string> journal = run.Journal();
+  Connect("ConnTwo3", {"@20,0", "@0,0", "@40,0", "@20,0", "@40,0", "@40,30"});
+  EXPECT_NE(std::find(messages.begin(), messages.end(), translate::kMsgSamePieceTwice), messages.end());
+  EXPECT_EQ(p.store.ElemType[b], store::KindPiece);
+  EXPECT_EQ(Run(b, store::ElemOutlineVertex), (Points{{0, 0}, {40, 0}, {40, 30}, {0, 30}, {0, 0}}));
+  // The piece steps journal only the selection they change.
+  std::vector<std::string> now = run.Journal();
+  for (const std::string& line : now) EXPECT_EQ(line.find("Tan_ConnTwo3"), std::string::npos) << line;
+  (void)before, (void)journal;
+}
+
+// A's stretch between its points scaled and turned onto B's, reflected by
+// "CopyMirrPart"; A stays as it is.
+TEST_F(TwoPieces, CopyPartPutsAsStretchInPlaceOfBs) {
+  const struct {
+    const char* verb;
+    float y;
+  } kCases[] = {{"CopyPart", 20}, {"CopyMirrPart", -20}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.verb);
+    cmd::ClearCommand(p);
+    store::ResetElementStore(p, 0);
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+    Build({{"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+    b = Last();
+    cmd::ClearCommand(p);
+    Build({{"110,-20", 1}, {"100,0", 1}, {"110,10", 1}, {"120,0", 1}});
+    a = Last();
+    cmd::ClearCommand(p);
+    const Points before = Run(a, store::ElemOutlineVertex);
+    Connect(c.verb, {"@105,5", "@100,0", "@120,0", "@20,30", "@0,0", "@40,0"});
+    EXPECT_EQ(Run(b, store::ElemOutlineVertex), (Points{{0, 0}, {20, c.y}, {40, 0}, {40, 30}, {0, 30}, {0, 0}}));
+    EXPECT_EQ(Run(a, store::ElemOutlineVertex), before);
+    EXPECT_EQ(p.store.CurrentObject, 0);
+    ExpectReplaysAlike();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tamsu;
+namespace cmd = tamsu::command;
+
+struct ChangeId : translatetest::TranslateFixture {};
+
+// Point k becomes number 1 and the start; the others keep their numbers;
+// the old first vertex is dropped, its place held by the old last one.
+TEST_F(ChangeId, ThePickedPointStartsTheOutline) {
+  const int16_t h = LayPiece(90);
+  store::LoadCurveToTempPoints(p, h);
+  const std::vector<V> before = Vertices(h);
+  run.Define("Tan_ChangeID", {{cmd::kStepControlPoint, "Vtx", "> 1"}}, 1);
+  Answer({"@40,30"});
+  const int16_t n = p.store.CurrentObject;
+  ASSERT_NE(n, h);
+  const std::vector<V> after = Vertices(n);
+  ASSERT_EQ(after.size(), before.size());
+  const std::vector<std::pair<float, int16_t>> outline = {{40, 1}, {0, 4}, {0, 5}, {40, 2}, {40, 3}};
+  for (size_t i = 0; i < outline.size(); ++i) {
+    EXPECT_EQ(after[i].x, outline[i].first) << i;
+    EXPECT_EQ(after[i].number, outline[i].second) << i;
+  }
+  EXPECT_EQ(after[0].value, 0) << "the pen-up start";
+  for (size_t i = 5; i < before.size(); ++i) {
+    EXPECT_EQ(after[i].number, before[i].number) << i;
+    EXPECT_EQ(after[i].value, before[i].value) << "texts share their records";
+    EXPECT_EQ(after[i].x, before[i].x) << i;
+  }
+  EXPECT_EQ(p.store.ElemValue[Service(n, 3)], 2) << "the quantity comes over";
+  // Repeated: another point becomes the start.
+  Answer({"@0,30"});
+  EXPECT_EQ(Vertices(p.store.CurrentObject)[0].number, 1);
+  EXPECT_EQ(Vertices(p.store.CurrentObject)[0].x, 0);
+  EXPECT_EQ(Vertices(p.store.CurrentObject)[0].y, 30);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tamsu;
+namespace cmd = tamsu::command;
+
+// A journal of the fourth format, written by hand from a live one: its
+// "Move" replaces the piece by a moved copy under a new object number, its
+// "ChangeID" keeps the piece's object number and the picked point's own
+// number, and its "ConnTwo" numbers B's new outline vertices from the
+// counter of -17 (which -16 before it set for the current piece).
+struct Version4Journal : TwoPieces {};
+
+TEST_F(Version4Journal, MoveChangeIdAndConnTwoFollowTheOldRules) {
+  Build({{"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  Select();
+  run.Define("Tan_Move", {{cmd::kStepPoint}, {cmd::kStepPoint}});
+  Answer({"0,0", "0,0"});
+  run.Define("Tan_ChangeID", {{cmd::kStepControlPoint}});
+  Answer({"@40,30"});
+  cmd::ClearCommand(p);
+  Build({{"100,0", 1}, {"120,0", 1}, {"120,30", 1}, {"100,30", 1}});
+  cmd::ClearCommand(p);
+  Connect("ConnTwo", {"@110,0", "@100,0", "@100,30", "@20,0", "@0,30", "@0,0"});
+  cmd::ClearCommand(p);
+  const int16_t b = Last();
+  const int16_t liveNumber = p.store.ElemNumber[b], liveObjects = p.layers.LayerObjectCounter[8];
+  const size_t liveOutline = Run(b, store::ElemOutlineVertex).size();
+  // The old format: its version first, the counters before the connection.
+  std::vector<std::string> lines = run.Journal();
+  std::vector<std::string> old{"-1002,4"};
+  for (const std::string& line : lines) {
+    if (line.rfind("-7,", 0) == 0) old.insert(old.end(), {"-16,9", "-17,9,20"});
+    old.push_back(line);
+  }
+  {
+    vb::TextWriter out(store::LayerMacroFile(8), vb::TextWriter::Mode::Replace);
+    for (const std::string& line : old) out.Print(line);
+    out.Close();
+  }
+  messages.clear();
+  replay.Regenerate();
+  EXPECT_EQ(store::CheckRing(p), "");
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), words::kMsgReplaySkipped), 0);
+  const int16_t replayed = Last();
+  ASSERT_NE(replayed, 0);
+  // The old Move took a new object number for its copy, the old ChangeID
+  // kept the piece's: one number more in all, the same one for B.
+  EXPECT_EQ(p.layers.LayerObjectCounter[8], liveObjects + 1);
+  EXPECT_EQ(p.store.ElemNumber[replayed], liveNumber);
+  EXPECT_EQ(Run(replayed, store::ElemOutlineVertex).size(), liveOutline);
+  // B's outline counter came from -17 and went on from there.
+  EXPECT_GE(p.store.ElemNumber[Service(replayed, 1)], 20);
+  p.files.GraphFileVersion = 6;
+}
+
+}  // namespace
