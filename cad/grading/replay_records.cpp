@@ -649,6 +649,24 @@ bool RecordedCounters(Program& p, ReplayRun&, vb::TextReader& f) {
   return true;
 }
 
+// 21: the colour step of the label colour commands, counted as a step.
+bool LabelColourStep(Program& p, ReplayRun&, vb::TextReader& f) {
+  const int32_t colour = f.InputLong();
+  NextStep(p);
+  p.translate.LabelColour = colour;
+  return true;
+}
+
+// -52: the label height (made positive) and angle the next label command
+// was recorded with.
+bool LabelHeights(Program& p, ReplayRun&, vb::TextReader& f) {
+  const float height = f.InputSingle(), angle = f.InputSingle();
+  p.settings.PieceNameSize = std::fabs(height);
+  p.settings.PieceNameAngle = angle;
+  p.grading.ReplayTransformMode = -52;
+  return true;
+}
+
 // ---- Records of owners not built yet ------------------------------------------
 
 // Field layouts: i 16-bit, l 32-bit, b 8-bit, s single, t string.
@@ -658,7 +676,7 @@ struct Layout {
 };
 constexpr Layout kDropped[] = {
     // step inputs of the piece, seam, notch and digitizer commands
-    {7, "ii"}, {9, "i"}, {10, "i"}, {11, "ii"}, {13, "i"}, {15, "ii"}, {16, "i"}, {21, "l"},
+    {7, "ii"}, {9, "i"}, {10, "i"}, {11, "ii"}, {13, "i"}, {15, "ii"}, {16, "i"},
     {206, "ii"}, {107, "iiissssss"}, {108, "iiiiiissssss"}, {109, "iiiiiissssss"},
     {121, "iiiiiissssss"}, {122, "iiiiiissssss"},
     // parameters of the piece, seam, dart, translation, text, hatch,
@@ -668,7 +686,7 @@ constexpr Layout kDropped[] = {
     {-20, "lllbbbbt"}, {-22, "si"}, {-24, "ss"}, {-25, "isssssi"}, {-26, "sssii"},
     {-27, "ii"}, {-28, "ss"}, {-31, "s"}, {-32, "s"}, {-33, "issi"}, {-36, "s"}, {-37, "t"},
     {-38, "iii"}, {-40, "i"}, {-41, "is"}, {-42, "it"}, {-43, "is"}, {-44, "s"}, {-46, "s"}, {-47, "i"},
-    {-51, "i"}, {-52, "ss"}, {-61, "i"}, {-62, "i"}, {-63, "i"}, {-64, "ssii"}, {-65, "i"}, {-66, "s"},
+    {-51, "i"}, {-61, "i"}, {-62, "i"}, {-63, "i"}, {-64, "ssii"}, {-65, "i"}, {-66, "s"},
     {-67, "i"}, {-68, "iis"}, {-69, "iit"}, {-71, "i"}, {-72, "s"}, {-73, "i"}, {-75, "i"}, {-76, "i"},
     {-77, "i"}, {-78, "ssi"}, {-79, "iiiss"}, {-81, "iiii"}, {-82, "ii"}, {-83, "ii"},
     {-84, "ii"}, {-85, "iii"}, {-86, "s"}, {-88, "ssss"},
@@ -750,6 +768,8 @@ void RegisterReplayRecords(Program& p) {
   RegisterReplayRecord(p, -21, CurveSections);
   RegisterReplayRecord(p, -10, PickShiftState);
   RegisterReplayRecord(p, -17, RecordedCounters);
+  RegisterReplayRecord(p, 21, LabelColourStep);
+  RegisterReplayRecord(p, -52, LabelHeights);
   RegisterReplayRecord(p, -34, ReadSeamWidthFormula);
   RegisterReplayRecord(p, -1, ColourRecord);
   RegisterReplayRecord(p, -6, LineTypeRecord);

@@ -79,6 +79,9 @@ bool Grain2PosVerb(Program& p, TransformState& t);
 bool GrainAngleVerb(Program& p, TransformState& t);
 bool MoveGrainVerb(Program& p, TransformState& t);
 void RegisterGrainRecords(Program& p);
+// The label verbs (labels.cpp): "Style", "LtfFontPara", "PcsNamePara", the
+// name, category and annotation labels, the quantity and the label colours.
+bool LabelVerb(Program& p, TransformState& t);
 // "LinePcsVtx", "MirrorPartPcs" (mirror_part.cpp): a line laid across the
 // piece marked on its outline, and one part turned over it.
 bool LinePcsVtxVerb(Program& p, TransformState& t);

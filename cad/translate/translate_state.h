@@ -25,6 +25,8 @@ struct TranslateState {
   // A replayed -7: whether the two-piece connection added its closing vertex.
   int16_t ReplayedClosingCode = 0;  // -7 while one waits for its command
   int16_t ReplayedClosingFlag = 0;
+  // The colour (RGB) a replayed label colour command gives its label.
+  int32_t LabelColour = 0;
 };
 
 }  // namespace tamsu::translate
