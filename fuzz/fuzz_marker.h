@@ -42,9 +42,9 @@ inline marker::Program& FreshMarkerProgram() {
   // Every owner by name: an owner added to Program stops this from building
   // until it is put back here too.
   auto& [a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a16, a17, a18, a19, a20, a21, a22,
-         a23, a24, a25, a26, a27, a28] = *program;
+         a23, a24, a25, a26, a27, a28, a29] = *program;
   const auto& [b1, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11, b12, b13, b14, b15, b16, b17, b18, b19, b20, b21,
-               b22, b23, b24, b25, b26, b27, b28] = *untouched;
+               b22, b23, b24, b25, b26, b27, b28, b29] = *untouched;
   const auto reset = [](auto& owner, const auto& fresh) {
     using Owner = std::remove_cvref_t<decltype(owner)>;
     if constexpr (std::is_same_v<Owner, marker::files::MarkerPieceSet>) {
@@ -62,7 +62,7 @@ inline marker::Program& FreshMarkerProgram() {
   reset(a8, b8), reset(a9, b9), reset(a10, b10), reset(a11, b11), reset(a12, b12), reset(a13, b13);
   reset(a14, b14), reset(a15, b15), reset(a16, b16), reset(a17, b17), reset(a18, b18), reset(a19, b19);
   reset(a20, b20), reset(a21, b21), reset(a22, b22), reset(a23, b23), reset(a24, b24);
-  reset(a25, b25), reset(a26, b26), reset(a27, b27), reset(a28, b28);
+  reset(a25, b25), reset(a26, b26), reset(a27, b27), reset(a28, b28), reset(a29, b29);
   program->words.messages.Recorder = &silent;
   return *program;
 }
