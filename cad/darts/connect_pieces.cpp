@@ -495,6 +495,24 @@ int16_t FartherEnd(const Program& p, const Side& s, Pt X) {
   return Dist(PosOf(p, s.s1), X) >= Dist(PosOf(p, s.s2), X) ? s.s1 : s.s2;
 }
 
+// The curve's owner record and the curve stage, renumbered, behind a
+// connection that took effect live; in seam mode the seam-pick record too.
+void JournalCurveStage(Program& p) {
+  if (p.command.MacroLayer < 7) return;
+  try {
+    store::AppendJournalLines(p, store::kLayerJournalFile,
+                              {store::JournalLine().Int(kCurveOwnerRecord).Str(p.drafting.PendingCurveCommand).text()});
+    store::CopyMacroRenumbered(p);
+    if (SeamMode(p)) {
+      store::AppendJournalLines(p, store::kLayerJournalFile, {store::JournalLine().Int(kSeamPicksRecord).Int(1).text()});
+      p.command.AutoCurveJournaled = 2;
+    }
+  } catch (const vb::Error& err) {
+    if (err.number != vb::kErrFileNotFound) words::ShowMessage(p, words::kMsgPreparedError, err.description);
+  }
+}
+
+
 }  // namespace
 
 bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
@@ -781,20 +799,7 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
   p.command.record.FamilyColour = p.shell.layout.PatternColour;
 
   finish();
-  if (live && p.command.MacroLayer >= 7) {
-    try {
-      store::AppendJournalLines(p, store::kLayerJournalFile,
-                                {store::JournalLine().Int(kCurveOwnerRecord).Str(p.drafting.PendingCurveCommand).text()});
-      store::CopyMacroRenumbered(p);
-      if (SeamMode(p)) {
-        store::AppendJournalLines(p, store::kLayerJournalFile,
-                                  {store::JournalLine().Int(kSeamPicksRecord).Int(1).text()});
-        p.command.AutoCurveJournaled = 2;
-      }
-    } catch (const vb::Error& err) {
-      if (err.number != vb::kErrFileNotFound) words::ShowMessage(p, words::kMsgPreparedError, err.description);
-    }
-  }
+  if (live) JournalCurveStage(p);
   r.CommandDone = 1;
   return true;
 }
@@ -1173,20 +1178,7 @@ bool ModifyPieceChain(Program& p, std::string_view verbName) {
     store::DrawObject(p, q.h, -1);
     if (p.traces.GradeTraceMode >= 2) store::TraceObjectVertices(p, q.h);
   }
-  if (live && p.command.MacroLayer >= 7) {
-    try {
-      store::AppendJournalLines(p, store::kLayerJournalFile,
-                                {store::JournalLine().Int(kCurveOwnerRecord).Str(p.drafting.PendingCurveCommand).text()});
-      store::CopyMacroRenumbered(p);
-      if (SeamMode(p)) {
-        store::AppendJournalLines(p, store::kLayerJournalFile,
-                                  {store::JournalLine().Int(kSeamPicksRecord).Int(1).text()});
-        p.command.AutoCurveJournaled = 2;
-      }
-    } catch (const vb::Error& err) {
-      if (err.number != vb::kErrFileNotFound) words::ShowMessage(p, words::kMsgPreparedError, err.description);
-    }
-  }
+  if (live) JournalCurveStage(p);
   r.CommandDone = 1;
   return true;
 }
