@@ -1,0 +1,215 @@
+// common: DXF line pairs in and out, and the line-end repair (dxf_text.h).
+#include "common/dxf_text.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "common/vb_file_handle.h"
+#include "platform/paths.h"
+
+namespace dxf {
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view s) {
+  size_t a = 0, b = s.size();
+  while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+  return s.substr(a, b - a);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The shape strtod would accept beyond ours ("inf", "0x1p3", "nan") is kept
+// out: a DXF number is sign, digits, point, exponent.
+bool IsDecimalShape(std::string_view t) {
+  size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    size_t expDigits = 0;
+    while (i < t.size() && IsDigit(t[i])) ++i, ++expDigits;
+    if (expDigits == 0) return false;
+  }
+  return i == t.size();
+}
+
+}  // namespace
+
+bool IsGroupCodeLine(std::string_view line) {
+  const std::string_view t = TrimBlanks(line);
+  if (t.empty()) return false;
+  for (char c : t)
+    if (!IsDigit(c)) return false;
+  return true;
+}
+
+std::string RepairDoubleDot(std::string_view value) {
+  const size_t at = value.find("..");
+  if (at == std::string_view::npos) return std::string(value);
+  if (at == 0) return std::string(value.substr(1));
+  std::string out(value.substr(0, at));
+  out += value.substr(at + 1);
+  return out;
+}
+
+bool ParseDxfNumber(std::string_view text, double* out) {
+  const std::string_view t = TrimBlanks(text);
+  if (!IsDecimalShape(t)) return false;
+  const std::string s(t);
+  errno = 0;
+  const double v = std::strtod(s.c_str(), nullptr);
+  if (!std::isfinite(v)) return false;  // 1E999 overflows
+  *out = v;
+  return true;
+}
+
+bool ParseDxfNumber(std::string_view text, float* out) {
+  double v = 0;
+  if (!ParseDxfNumber(text, &v)) return false;
+  if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+  *out = static_cast<float>(v);
+  return true;
+}
+
+DxfPairReader::DxfPairReader(std::string_view windowsPath) : reader_(windowsPath) {}
+
+DxfPairReader DxfPairReader::FromBytes(std::string bytes) {
+  return DxfPairReader(vb::TextReader::FromBytes(std::move(bytes)));
+}
+
+bool DxfPairReader::Next(DxfPair& pair) {
+  while (!reader_.Eof()) {
+    const std::string codeLine = reader_.LineInput();
+    ++line_;
+    if (!IsGroupCodeLine(codeLine)) continue;
+    if (reader_.Eof()) return false;  // a code with no value line
+    const std::string_view digits = TrimBlanks(codeLine);
+    int64_t code = 0;
+    for (char c : digits) {
+      code = code * 10 + (c - '0');
+      if (code > kCodeTooLarge) {
+        code = kCodeTooLarge;
+        break;
+      }
+    }
+    pair.code = static_cast<int32_t>(code);
+    pair.value = RepairDoubleDot(TrimBlanks(reader_.LineInput()));
+    ++line_;
+    pair.line = line_;
+    pair.numeric = false;
+    pair.number = 0.0f;
+    if (pair.code >= 10 && pair.code <= 79) pair.numeric = ParseDxfNumber(pair.value, &pair.number);
+    return true;
+  }
+  return false;
+}
+
+std::string FormatDxfNumber(double x) {
+  if (!std::isfinite(x)) return "0.0000";
+  // The number's 15 significant digits, then decimal rounding at four places.
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
+  // buf: d.dddddddddddddde[+-]xx
+  std::string digits;
+  digits += buf[0];
+  digits.append(buf + 2, 14);
+  const int exponent = std::atoi(buf + 17);
+  // Value = 0.digits * 10^(exponent + 1). Integer digits: exponent + 1.
+  int intDigits = exponent + 1;
+  // Pad so that both the integer part and four decimals are present.
+  if (intDigits <= 0) {
+    digits.insert(0, static_cast<size_t>(-intDigits + 1), '0');
+    intDigits = 1;
+  }
+  const size_t keep = static_cast<size_t>(intDigits) + 4;
+  if (digits.size() < keep + 1) digits.append(keep + 1 - digits.size(), '0');
+  const bool up = digits[keep] >= '5';
+  digits.resize(keep);
+  if (up) {
+    size_t i = keep;
+    while (i > 0) {
+      --i;
+      if (digits[i] == '9') {
+        digits[i] = '0';
+      } else {
+        ++digits[i];
+        break;
+      }
+      if (i == 0) {
+        digits.insert(0, 1, '1');
+        ++intDigits;
+      }
+    }
+  }
+  std::string intPart = digits.substr(0, static_cast<size_t>(intDigits));
+  const size_t nz = intPart.find_first_not_of('0');
+  intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
+  const std::string frac = digits.substr(static_cast<size_t>(intDigits), 4);
+  const bool zero = intPart == "0" && frac == "0000";
+  std::string out;
+  if (x < 0 && !zero) out += '-';
+  out += intPart;
+  out += '.';
+  out += frac;
+  return out;
+}
+
+std::string GroupCodeLine(int32_t code) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%3d", static_cast<int>(code));
+  return buf;
+}
+
+void DxfLineWriter::Pair(int32_t code, std::string_view value) {
+  out_.Print(GroupCodeLine(code));
+  out_.Print(value);
+}
+
+void DxfLineWriter::Number(int32_t code, double x) { Pair(code, FormatDxfNumber(x)); }
+
+void DxfLineWriter::Line(std::string_view text) { out_.Print(text); }
+
+bool RallyRepairCopy(std::string_view sourceWindowsPath, std::string_view copyWindowsPath) {
+  std::string bytes;
+  {
+    const vb::FileHandle in(platform::HostPath(sourceWindowsPath), vb::FileHandle::Open::Read);
+    bytes = in.ReadAll();
+  }
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 16);
+  bool converted = false;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\n' && (i == 0 || bytes[i - 1] != '\r')) {
+      out += "\r\n";
+      converted = true;
+    } else {
+      out += c;
+    }
+  }
+  const std::filesystem::path copy = platform::HostPath(copyWindowsPath);
+  if (!converted) {
+    std::error_code ec;
+    std::filesystem::remove(copy, ec);
+    return false;
+  }
+  vb::FileHandle f(copy, vb::FileHandle::Open::Write);
+  f.Append(out);
+  f.Close();
+  return true;
+}
+
+}  // namespace dxf

@@ -1,0 +1,99 @@
+// common: DXF as text, for Tamsu's and Vudo's exchanges alike.
+//
+// A DXF file is a sequence of line pairs: a group-code line and a value line.
+//   reading   a line is a group code only when, trimmed, it is digits alone
+//             ("-1", "8 A" and empty lines are skipped one at a time, so the
+//             reader falls back into step at the next code); the next line,
+//             trimmed, is its value; a code line that ends the file is
+//             skipped. A value holding ".." is repaired (".5" from "..5",
+//             "12.5" from "12..5"), as some writers emit it. Codes 10 to 79
+//             also carry the value as a single-precision number. Lines may end
+//             CR LF, CR or LF.
+//   writing   a group code is a right-aligned three-character line ("  0",
+//             " 10"), computed numbers are "###0.0000"; every line ends CR LF.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "common/vb_text_file.h"
+
+namespace dxf {
+
+// The author line's program name the exports write after "Author: ".
+inline constexpr const char* kDxfAuthorText = "ProTamsu";
+
+struct DxfPair {
+  int32_t code = 0;   // kCodeTooLarge when the digits pass 32-bit range
+  std::string value;  // trimmed, ".." repaired
+  // Codes 10 to 79: whether the value reads as a number, and the number
+  // (0 when it does not).
+  bool numeric = false;
+  float number = 0.0f;
+  int64_t line = 0;  // 1-based line of the value in the file
+};
+
+inline constexpr int32_t kCodeTooLarge = std::numeric_limits<int32_t>::max();
+
+// True when `line` (trimmed or not) is a group-code line.
+bool IsGroupCodeLine(std::string_view line);
+// The value with its first ".." reduced to one "." (at the very start the
+// first character goes).
+std::string RepairDoubleDot(std::string_view value);
+// A decimal number as DXF writers give it: optional sign, digits with an
+// optional "." and exponent, surrounding blanks allowed. False for anything
+// else (an empty value, "1,5", "12abc", "inf").
+bool ParseDxfNumber(std::string_view text, float* out);
+bool ParseDxfNumber(std::string_view text, double* out);
+
+class DxfPairReader {
+ public:
+  // Open For Input (errors 53, 76 as vb::TextReader).
+  explicit DxfPairReader(std::string_view windowsPath);
+  static DxfPairReader FromBytes(std::string bytes);
+
+  // The next pair; false at the end of the file.
+  bool Next(DxfPair& pair);
+  // The line last read (a code or a value), for messages.
+  int64_t LineNumber() const { return line_; }
+
+ private:
+  explicit DxfPairReader(vb::TextReader reader) : reader_(std::move(reader)) {}
+  vb::TextReader reader_;
+  int64_t line_ = 0;
+};
+
+// "###0.0000": at least one integer digit, four decimals, rounded half away
+// from zero on the number's 15 significant digits (so 2.00005 gives "2.0001",
+// as its decimal text says). A result of zero is "0.0000", never "-0.0000".
+// Not-finite numbers give "0.0000": callers refuse them before writing.
+std::string FormatDxfNumber(double x);
+// The group code as its line: right-aligned in three characters.
+std::string GroupCodeLine(int32_t code);
+
+class DxfLineWriter {
+ public:
+  explicit DxfLineWriter(std::string_view windowsPath,
+                         vb::TextWriter::Mode mode = vb::TextWriter::Mode::Replace)
+      : out_(windowsPath, mode) {}
+  // A code and its value as given (the fixed texts the layouts name).
+  void Pair(int32_t code, std::string_view value);
+  // A code and a computed number in "###0.0000".
+  void Number(int32_t code, double x);
+  // A line as it stands ("  0" and such literal lines).
+  void Line(std::string_view text);
+  void Close() { out_.Close(); }
+
+ private:
+  vb::TextWriter out_;
+};
+
+// The "Rally" line-end repair: copies `source` to `copy` with every bare line
+// feed made a CR LF line end. True when a line feed was converted (the copy
+// is the file to read); false when the file has none, and the copy is
+// removed. The source is never changed. Raises the file errors of vb.
+bool RallyRepairCopy(std::string_view sourceWindowsPath, std::string_view copyWindowsPath);
+
+}  // namespace dxf

@@ -1,0 +1,118 @@
+// DXF line pairs: which lines are codes, the ".." repair, numbers, the
+// "###0.0000" form, the writer's lines and the line-end repair copy.
+#include "common/dxf_text.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "common/tests/error_of.h"
+#include "testing/temp_drive.h"
+
+namespace {
+
+std::vector<dxf::DxfPair> ReadAll(std::string bytes) {
+  dxf::DxfPairReader r = dxf::DxfPairReader::FromBytes(std::move(bytes));
+  std::vector<dxf::DxfPair> out;
+  dxf::DxfPair p;
+  while (r.Next(p)) out.push_back(p);
+  return out;
+}
+
+TEST(DxfText, OnlyDigitLinesAreCodesAndTheReaderFallsBackIntoStep) {
+  // "-1", "8 A", an empty line and a text are skipped one at a time; the
+  // line after each is tried as a code.
+  const auto pairs = ReadAll(" 0 \r\nSECTION\r\n-1\r\n8 A\r\n\r\n  8\r\n 4 \r\nfoo\r\n10\nx\r9\r\n");
+  ASSERT_EQ(pairs.size(), 3u);
+  EXPECT_EQ(pairs[0].code, 0);
+  EXPECT_EQ(pairs[0].value, "SECTION");
+  EXPECT_EQ(pairs[0].line, 2);
+  EXPECT_EQ(pairs[1].code, 8);
+  EXPECT_EQ(pairs[1].value, "4");
+  EXPECT_EQ(pairs[1].line, 7);
+  EXPECT_EQ(pairs[2].code, 10);  // LF and CR line ends as well as CR LF
+  EXPECT_EQ(pairs[2].value, "x");
+  EXPECT_FALSE(pairs[2].numeric);
+  // "9" is a code on the last line: no value follows, so it is dropped.
+}
+
+TEST(DxfText, ValuesAreRepairedAndNumbersTakenOnlyFromCodes10To79) {
+  struct Case {
+    const char* file;
+    int32_t code;
+    const char* value;
+    bool numeric;
+    float number;
+  } cases[] = {
+      {"10\n12..5\n", 10, "12.5", true, 12.5f},
+      {"20\n..5\n", 20, ".5", true, 0.5f},
+      {"40\n-1.5E+02\n", 40, "-1.5E+02", true, -150.0f},
+      {"79\n7\n", 79, "7", true, 7.0f},
+      {"9\n12.5\n", 9, "12.5", false, 0.0f},
+      {"80\n12.5\n", 80, "12.5", false, 0.0f},
+      {"10\n1,5\n", 10, "1,5", false, 0.0f},
+      {"10\n\n", 10, "", false, 0.0f},
+      {"10\ninf\n", 10, "inf", false, 0.0f},
+      {"10\n1e999\n", 10, "1e999", false, 0.0f},
+      {"1\na..b..c\n", 1, "a.b..c", false, 0.0f},
+      {"99999999999\nx\n", dxf::kCodeTooLarge, "x", false, 0.0f},
+  };
+  for (const Case& c : cases) {
+    const auto pairs = ReadAll(c.file);
+    ASSERT_EQ(pairs.size(), 1u) << c.file;
+    EXPECT_EQ(pairs[0].code, c.code) << c.file;
+    EXPECT_EQ(pairs[0].value, c.value) << c.file;
+    EXPECT_EQ(pairs[0].numeric, c.numeric) << c.file;
+    EXPECT_EQ(pairs[0].number, c.number) << c.file;
+  }
+}
+
+TEST(DxfText, ComputedNumbersAreWrittenWithFourDecimals) {
+  struct Case {
+    double x;
+    const char* text;
+  } cases[] = {
+      {0, "0.0000"},          {12.5, "12.5000"},        {-3.25, "-3.2500"},
+      {2.00005, "2.0001"},    {-2.00005, "-2.0001"},    {0.00004, "0.0000"},
+      {-0.00004, "0.0000"},   {9999.99995, "10000.0000"}, {123456.78901, "123456.7890"},
+      {0.5, "0.5000"},        {1e-20, "0.0000"},        {static_cast<float>(12.3), "12.3000"},
+      {1e300 * 1e300, "0.0000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dxf::FormatDxfNumber(c.x), c.text) << c.x;
+  EXPECT_EQ(dxf::GroupCodeLine(0), "  0");
+  EXPECT_EQ(dxf::GroupCodeLine(10), " 10");
+  EXPECT_EQ(dxf::GroupCodeLine(999), "999");
+}
+
+struct DxfFiles : ::testing::Test {
+  protamsu::testing::TempDrive drive{"dxftext", {"ProTamsu/Temp"}};
+  std::filesystem::path Host(const char* name) { return drive.Root() / "ProTamsu" / "Temp" / name; }
+};
+
+TEST_F(DxfFiles, TheWriterGivesCodeAndValueLinesEndedCrLf) {
+  dxf::DxfLineWriter w("C:\\ProTamsu\\Temp\\Out.dxf");
+  w.Pair(0, "SECTION");
+  w.Number(10, -0.5);
+  w.Line("  0");
+  w.Line("EOF");
+  w.Close();
+  EXPECT_EQ(drive.Get(Host("Out.dxf")), "  0\r\nSECTION\r\n 10\r\n-0.5000\r\n  0\r\nEOF\r\n");
+}
+
+TEST_F(DxfFiles, TheRepairCopyConvertsBareLineFeedsAndLeavesTheSourceAlone) {
+  drive.Put(Host("A.dxf"), "  0\nSECTION\r\n  2\n\nEND\n");
+  EXPECT_TRUE(dxf::RallyRepairCopy("C:\\ProTamsu\\Temp\\A.dxf", "C:\\ProTamsu\\Temp\\ANew.Dxf"));
+  EXPECT_EQ(drive.Get(Host("A.dxf")), "  0\nSECTION\r\n  2\n\nEND\n");
+  // The empty line stays: it is a value, and dropping it would shift every
+  // pair after it.
+  EXPECT_EQ(drive.Get(Host("ANew.Dxf")), "  0\r\nSECTION\r\n  2\r\n\r\nEND\r\n");
+  // A file already ending its lines CR LF (or CR) leaves no copy behind.
+  drive.Put(Host("B.dxf"), "  0\r\nEOF\r\n");
+  drive.Put(Host("BNew.Dxf"), "old");
+  EXPECT_FALSE(dxf::RallyRepairCopy("C:\\ProTamsu\\Temp\\B.dxf", "C:\\ProTamsu\\Temp\\BNew.Dxf"));
+  EXPECT_FALSE(std::filesystem::exists(Host("BNew.Dxf")));
+  EXPECT_EQ(commontest::ErrorOf([] { dxf::RallyRepairCopy("C:\\ProTamsu\\Temp\\None.dxf", "C:\\ProTamsu\\Temp\\X.Dxf"); }), 53);
+}
+
+}  // namespace
