@@ -50,53 +50,69 @@ int16_t MirroredSectionEnd(float value) {
   return static_cast<int16_t>(vb::Mod(v, 2));
 }
 
-struct SectionWalk {
-  Program& p;
-  bool full = false;  // a buffer filled: the walk ends there
-
-  // Every vertex of the section goes into the guide as it is; a numbered
-  // one also into the chain, mirrored.
-  void Handle(int16_t e) {
-    const store::ElementStore& s = p.store;
-    float x = s.ElemX[e], y = s.ElemY[e];
-    if (s.ElemNumber[e] != 0) {
-      float mx = x, my = y;
-      p.tools->Mirror(3, x, y, mx, my);
-      if (!AddChainPoint(p.work.Chain, mx, my, 1, MirroredSectionEnd(s.ElemValue[e]))) full = true;
-    }
-    if (!AddGuidePoint(p.redraw.PolylineBufferA, x, y, 1)) full = true;
-  }
-  // From `from` (not handled) up to `to`, each vertex after the one before;
-  // false when `to` is not on the way before `last`, the piece's last vertex.
-  bool Run(int16_t from, int16_t to, int16_t last) {
-    const store::ElementStore& s = p.store;
-    int16_t e = from;
-    for (int n = 0; n < store::kWorkBufferSize * 2 && e != to && !full; ++n) {
-      if (e == last) return false;
-      e = s.ElemNext[e];
-      Handle(e);
-    }
-    return e == to || full;
-  }
-};
-
 // Whether `to` follows `from` on the outline before `mark` does: false also
 // when `to` is not met before the piece's last vertex.
 bool MeetsBefore(const store::ElementStore& s, int16_t from, int16_t to, int16_t mark, int16_t last, bool& found) {
   found = false;
   int16_t e = from;
-  bool met = false;
-  for (int n = 0; n < 65536; ++n) {
+  for (int n = 0; n < 65536 && e != 0; ++n) {
     if (e == to) {
       found = true;
-      return met;
+      return false;
     }
-    if (e == mark) met = true;
+    if (e == mark) break;
+    if (e == last) return false;
+    e = s.ElemNext[e];
+  }
+  for (int n = 0; n < 65536 && e != 0; ++n) {
+    if (e == to) {
+      found = true;
+      return true;
+    }
     if (e == last) return false;
     e = s.ElemNext[e];
   }
   return false;
 }
+
+}  // namespace
+
+bool WalkMirrorHalf(const store::ElementStore& s, int16_t h, int16_t ea, int16_t eb, int16_t ec, MirrorHalf& half) {
+  half.vertices.clear();
+  const int16_t last = store::SectionEnd(s, h, 1);
+  if (last == 0 || ea == 0 || eb == 0) return false;
+  const int16_t firstVertex = s.ElemNext[store::ServiceElement(s, h, 4)];
+  bool found = false;
+  half.inside = MeetsBefore(s, ea, eb, ec, last, found);
+  if (!found) return false;
+  // Each walk is bounded by the outline's length, so a damaged ring cannot
+  // hold it.
+  const auto walk = [&](int16_t from, int16_t to) {
+    for (int16_t e = from, n = 0; e != to && n < 32767; ++n) {
+      e = s.ElemNext[e];
+      if (e == 0) return;
+      half.vertices.push_back(e);
+      if (e == last) return;
+    }
+  };
+  if (half.inside) {
+    half.vertices.push_back(ea);
+    walk(ea, eb);
+  } else {
+    // The closing vertex stands on the first one: it is not counted twice.
+    half.vertices.push_back(eb);
+    for (int16_t e = eb, n = 0; e != last && n < 32767; ++n) {
+      e = s.ElemNext[e];
+      if (e == 0 || e == last) break;
+      half.vertices.push_back(e);
+    }
+    if (eb != last && firstVertex != eb) half.vertices.push_back(firstVertex);
+    if (firstVertex != ea) walk(firstVertex, ea);
+  }
+  return true;
+}
+
+namespace {
 
 void MirrorSection(Program& p, int16_t) {
   const auto& in = p.command.input;
@@ -112,26 +128,28 @@ void MirrorSection(Program& p, int16_t) {
   p.tools->Mirror(1, ax, ay, bx, by);
 
   const int16_t ea = t.VertexElement[a], eb = t.VertexElement[b], ec = t.VertexElement[c];
-  const int16_t last = store::SectionEnd(s, h, 1);
-  const int16_t firstVertex = s.ElemNext[store::ServiceElement(s, h, 4)];
-  bool found = false;
-  const bool forward = MeetsBefore(s, ea, eb, ec, last, found);
-  if (!found || last == 0) return command::ClearCommand(p);
+  MirrorHalf half;
+  if (!WalkMirrorHalf(s, h, ea, eb, ec, half)) return command::ClearCommand(p);
 
   store::ChainBuffer& chain = p.work.Chain;
   drafting::OutlineBuffer& guide = p.redraw.PolylineBufferA;
   drafting::OutlineBuffer& axis = p.redraw.PolylineBufferB;
   chain.Count = 0;  // each point is written whole, flags and all
   guide.Count = 0;
-  const float sx = forward ? ax : bx, sy = forward ? ay : by;
+  const float sx = half.inside ? ax : bx, sy = half.inside ? ay : by;
   AddChainPoint(chain, sx, sy, 0, 1);
   AddGuidePoint(guide, sx, sy, 0);
-  SectionWalk walk{p};
-  if (forward) {
-    walk.Run(ea, eb, last);
-  } else if (walk.Run(eb, last, last) && !walk.full) {
-    walk.Handle(firstVertex);
-    walk.Run(firstVertex, ea, last);
+  // Every vertex of the half goes into the guide as it is; a numbered one
+  // also into the chain, mirrored. A full buffer ends the figure there.
+  for (size_t i = 1; i < half.vertices.size(); ++i) {
+    const int16_t e = half.vertices[i];
+    float x = s.ElemX[e], y = s.ElemY[e];
+    if (s.ElemNumber[e] != 0) {
+      float mx = x, my = y;
+      p.tools->Mirror(3, x, y, mx, my);
+      if (!AddChainPoint(chain, mx, my, 1, MirroredSectionEnd(s.ElemValue[e]))) break;
+    }
+    if (!AddGuidePoint(guide, x, y, 1)) break;
   }
 
   axis.Count = 2;

@@ -26,11 +26,31 @@
 // buffer's 10,240 points. What clearing the command undoes is the engine's.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace tamsu {
 struct Program;
 }
+namespace tamsu::store {
+struct ElementStore;
+}
 
 namespace tamsu::pieces {
+
+// The half of piece h's outline cut off by the control vertices ea and eb
+// (ea before eb along the outline) that holds the vertex ec, in walking
+// order from the half's start vertex: from ea up to eb when ec lies between
+// them (inside), else from eb up to the vertex before the closing one and
+// on from the first vertex up to ea. The -79 preview shows the mirror
+// images of its numbered vertices, the start being point 1, and
+// "ModifyMirrPcs" finds the picked point by the same count. False when eb
+// does not follow ea on the outline.
+struct MirrorHalf {
+  bool inside = false;
+  std::vector<int16_t> vertices;  // the start vertex first
+};
+bool WalkMirrorHalf(const store::ElementStore& s, int16_t h, int16_t ea, int16_t eb, int16_t ec, MirrorHalf& half);
 
 // Registers the previews above with the command engine (from
 // RegisterSeamPreviews).

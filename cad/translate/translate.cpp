@@ -75,7 +75,7 @@ constexpr VerbRow kVerbs[] = {
     {"DelPcsTextArrow", NotBuilt}, {"CpyPcsContext", NotBuilt}, {"DelPcsContext", NotBuilt},
     {"Grain2Pos", Grain2PosVerb}, {"GrainAng1", GrainAngleVerb}, {"GrainAng", GrainAngleVerb},
     {"MoveGrain", MoveGrainVerb}, {"SnapGrain", MoveGrainVerb},
-    {"MirrorPartPcs", MirrorPartPcsVerb}, {"LinePcsVtx", LinePcsVtxVerb}, {"ModifyMirrPcs", NotBuilt},
+    {"MirrorPartPcs", MirrorPartPcsVerb}, {"LinePcsVtx", LinePcsVtxVerb}, {"ModifyMirrPcs", ModifyMirrPcsVerb},
     {"Mold2Pts", NotBuilt},       {"SymToMold", NotBuilt},   {"MoldFrame", NotBuilt},   {"DelOneMold", NotBuilt},
 };
 

@@ -86,6 +86,9 @@ bool LabelVerb(Program& p, TransformState& t);
 // piece marked on its outline, and one part turned over it.
 bool LinePcsVtxVerb(Program& p, TransformState& t);
 bool MirrorPartPcsVerb(Program& p, TransformState& t);
+// "ModifyMirrPcs" (mirror_part.cpp): a control point of one half moved to
+// the mirror image of the point given on the other.
+bool ModifyMirrPcsVerb(Program& p, TransformState& t);
 // The replay's reader of the record -7.
 void RegisterConnectionRecords(Program& p);
 inline constexpr int16_t kClosingRecord = -7;

@@ -68,11 +68,13 @@ TEST_F(MirrorPreviewTest, TheSectionHoldingTheThirdPointIsMirroredAboutTheOtherT
       // The run from 2 to 4 holds 3.
       {2, 4, 3, {{20, -20}, {15, 0}, {20, 20}}, {1, 0, 1}, {{20, -20}, {25, 0}, {20, 20}}},
       {4, 2, 3, {{20, -20}, {15, 0}, {20, 20}}, {1, 0, 1}, {{20, -20}, {25, 0}, {20, 20}}},
-      // 5 lies on the other run: from 4 on to the end, then from the start to 2.
+      // 5 lies on the other run: from 4 on to the closing vertex, then from
+      // the start to 2; the closing vertex stands on the first and is
+      // counted once.
       {2, 4, 5,
-       {{20, 20}, {60, 20}, {65, 0}, {60, -20}, {60, -20}, {20, -20}},
-       {1, 1, 0, 1, 1, 1},
-       {{20, 20}, {0, 25}, {-20, 20}, {-25, 0}, {-20, -20}, {-20, -20}, {0, -25}, {20, -20}}},
+       {{20, 20}, {60, 20}, {65, 0}, {60, -20}, {20, -20}},
+       {1, 1, 0, 1, 1},
+       {{20, 20}, {0, 25}, {-20, 20}, {-25, 0}, {-20, -20}, {0, -25}, {20, -20}}},
   };
   for (const auto& c : kCases) {
     store::ResetElementStore(p, 0);

@@ -134,4 +134,89 @@ TEST_F(LineAcross, MirrorPartPcsTurnsThePartOfThePickedPoint) {
   EXPECT_EQ(o.replayed, o.live);
 }
 
+// "ModifyMirrPcs": the axis through control points 2 and 5 of a hexagon,
+// the half holding 3 chosen; the user gives the new place of a point on the
+// preview's mirror image, and the point of the half moves to its
+// reflection. A replay moves a corner by its journaled offset (-2) and
+// keeps a curve point's place to its two neighbours (-3), so the move
+// follows the piece in every size; the tests give the replay other records,
+// as another size would find the piece.
+struct MirrorHalf : LineAcross {
+  void Hexagon(int16_t fourth) {
+    Build({{"0,0", 1}, {"20,0", 1}, {"40,0", 1}, {"40,30", fourth}, {"20,30", 1}, {"0,30", 1}});
+    Select();
+    h = Last();
+    run.Define("Tan_ModifyMirrPcs", {{cmd::kStepControlPoint, "Vtx"},
+                                     {cmd::kStepControlPoint, "Vtx", "Not Same Prev. 1Pt", 66},
+                                     {cmd::kStepControlPoint, "", "Not Same Prev. 2 Sel.", 79},
+                                     {8, "", "", -79},
+                                     {cmd::kStepPoint, "", "", 145}});
+  }
+  bool Has(float x, float y) const {
+    for (const auto& [vx, vy] : OutlineOf(h))
+      if (std::fabs(vx - x) < 1e-3 && std::fabs(vy - y) < 1e-3) return true;
+    return false;
+  }
+  // The record the command wrote before its own line.
+  std::string RecordBefore() {
+    const std::vector<std::string> j = run.Journal();
+    for (size_t i = 1; i < j.size(); ++i)
+      if (j[i].rfind("0,\"Tan_ModifyMirrPcs\"", 0) == 0) return j[i - 1];
+    return "";
+  }
+  void Rewrite(const std::string& from, const std::string& to) {
+    std::vector<std::string> lines = run.Journal();
+    for (std::string& line : lines)
+      if (line == from) line = to;
+    vb::TextWriter out(store::LayerMacroFile(8), vb::TextWriter::Mode::Replace);
+    for (const std::string& line : lines) out.Print(line);
+    out.Close();
+  }
+};
+
+TEST_F(MirrorHalf, ACornerMovesToTheReflectionAndAReplayByItsOffset) {
+  Hexagon(1);
+  // The preview's point 2 is the image of (40, 0) at (0, 0).
+  Answer({"@20,0", "@20,30", "@40,0", "@0,0", "-5,-5"});
+  EXPECT_TRUE(Has(45, -5)) << ::testing::PrintToString(OutlineOf(h));
+  EXPECT_FALSE(Has(40, 0));
+  EXPECT_EQ(RecordBefore(), "-2,5,-5");
+  cmd::ClearCommand(p);
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  Rewrite("-2,5,-5", "-2,7,-7");
+  replay.Regenerate();
+  EXPECT_TRUE(Has(47, -7)) << ::testing::PrintToString(OutlineOf(h));
+}
+
+TEST_F(MirrorHalf, ACurvePointKeepsItsPlaceToItsNeighbours) {
+  Hexagon(0);
+  // The preview's point 3 is the image of (40, 30) at (0, 30).
+  Answer({"@20,0", "@20,30", "@40,0", "@0,30", "-4,34"});
+  EXPECT_TRUE(Has(44, 34)) << ::testing::PrintToString(OutlineOf(h));
+  EXPECT_EQ(RecordBefore(), "-3,40,0,20,30");
+  cmd::ClearCommand(p);
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  // Neighbours journaled at (40, 0) and (20, 40), found at (40, 0) and
+  // (20, 30): the similarity between the two pairs carries the point.
+  Rewrite("-3,40,0,20,30", "-3,40,0,20,40");
+  replay.Regenerate();
+  const float ux = -20, uy = 40, vx = -20, vy = 30;  // journaled and present neighbour steps
+  const float n = ux * ux + uy * uy;
+  const float a = (vx * ux + vy * uy) / n, b = (vy * ux - vx * uy) / n;
+  const float dx = 44 - 40, dy = 34 - 0;
+  const float fx = 40 + a * dx - b * dy, fy = 0 + b * dx + a * dy;
+  EXPECT_TRUE(Has(fx, fy)) << fx << "," << fy << " " << ::testing::PrintToString(OutlineOf(h));
+}
+
+TEST_F(MirrorHalf, APickOnTheAxisChangesNothing) {
+  Hexagon(1);
+  const std::string before = store::DumpStore(p);
+  // The preview's first point is the start, on the axis.
+  Answer({"@20,0", "@20,30", "@40,0", "@20,0", "-5,-5"});
+  EXPECT_EQ(store::DumpStore(p), before);
+  EXPECT_EQ(RecordBefore(), "") << "nothing journaled";
+}
+
 }  // namespace
