@@ -43,6 +43,11 @@ void PreviewClosedDartCurve(Program& p, int16_t code);
 
 // "ModifyCloseDart" on the current piece; true when the outline changed.
 bool ModifyCloseDart(Program& p);
+// "ModifyCloseDarts": the passes that collect up to six darts on the
+// stretch between A and B, and the run after the curve that redraws the
+// stretch across them all; true when a pass was stored or the outline
+// changed.
+bool ModifyCloseDarts(Program& p);
 
 // Registers the set-up over the interlude's refusal and the entry operation.
 void RegisterClosedDartCurve(Program& p);

@@ -91,14 +91,15 @@ constexpr PaletteButton kButtons[] = {
     {"ExpandSymbol", "", "Dat_ExpandSymbol", {{{S}, {V}, {V}}}, 1, words::LoadPieceFormWords, kDartGroup, 20,
      ButtonForm::Stepped, 0, 0, kPieceSelection},
     B("ModClosedDart", "Dat_ModifyCloseDart", {{{K}, {K, "", kSel}, {K, kVtx, "> 1"}, {K, "Create Curve", kSel}}}, 10),
-};
-
-// The buttons of commands not carried out yet, and the command each names.
-struct LaterButton {
-  std::string_view control, command;
-};
-constexpr LaterButton kLater[] = {
-    {"ModClosedDarts", "Dat_ModifyCloseDarts"},
+    // One pass per dart: steps 4 to 6 again until the count is given.
+    {"ModClosedDarts", "", "Dat_ModifyCloseDarts",
+     {{{V, "Step6,Create Curve?", "Integer 1~6"},
+       {K, "", "", -86},  // the passes' cut-line chain, erased when the command is cleared
+       {K, "", kSel},
+       {K, kVtx, "> 1"},
+       {K, kVtx, kSel},
+       {K, "Create Curve", kSel}}},
+     4, words::LoadPieceFormWords, kDartGroup, 11, ButtonForm::Stepped, 0, 0, kPieceSelection},
 };
 
 // The picture buttons in their places (twips), numbered as their pictures.
@@ -205,13 +206,6 @@ void ExpandCurveButton(Program& p) {
 
 void PressDartButton(Program& p, std::string_view control) {
   if (control == "ExpandCurve") return ExpandCurveButton(p);
-  for (const LaterButton& b : kLater)
-    if (b.control == control) {
-      command::ClearCommand(p);
-      if (p.command.HelpWindowVisible) return;  // no help of their own yet
-      words::RefuseNotBuilt(p, b.command);
-      return;
-    }
   const PaletteButton* b = drafting::FindButton(kButtons, control);
   if (!b) return;
   drafting::RunPaletteButton(p, *b, DartButtonPicture(control));

@@ -740,11 +740,6 @@ Outcome TuckDart(Dart& d) {
 
 // ---- Dispatch ------------------------------------------------------------------------------
 
-// The verbs of commands this program does not carry out yet.
-constexpr std::string_view kVerbsNotBuilt[] = {
-    "ModifyCloseDarts",
-};
-
 Outcome RunVerb(Dart& d, std::string_view verb) {
   if (verb == "OpenDart" || verb == "OpenDart1" || verb == "OpenDart2") return OpenDart(d, verb);
   if (verb == "OpenDart3") return OpenDart3(d);
@@ -753,6 +748,7 @@ Outcome RunVerb(Dart& d, std::string_view verb) {
   if (verb == "CloseDart") return CloseDart(d);
   if (IsSpreadVerb(verb)) return RunSpreadVerb(d.p, verb) ? Outcome::Done : Outcome::Refused;
   if (verb == "ModifyCloseDart") return ModifyCloseDart(d.p) ? Outcome::Done : Outcome::Refused;
+  if (verb == "ModifyCloseDarts") return ModifyCloseDarts(d.p) ? Outcome::Done : Outcome::Refused;
   if (verb == "FoldDart") return FoldDart(d, false);
   if (verb == "FoldDart1") return FoldDart(d, true);
   return TuckDart(d);
@@ -768,14 +764,14 @@ int32_t ElementsNeeded(const Program& p, std::string_view verb) {
     return n >= 1 && n <= kMaxTucks ? static_cast<int32_t>(n) * 9 : 0;
   }
   if (verb == "Rotate2in1" || verb == "CloseDart") return 0;
-  if (verb == "ModifyCloseDart") return 0;  // it measures its curve itself
+  if (verb == "ModifyCloseDart" || verb == "ModifyCloseDarts") return 0;  // it measures its curve itself
   return 3;
 }
 
 bool Built(std::string_view verb) {
   for (std::string_view v : {"OpenDart", "OpenDart1", "OpenDart2", "OpenDart3", "RotateDart", "Rotate1to2",
                              "Rotate2in1", "CloseDart", "FoldDart", "FoldDart1", "TuckDart",
-                             "ModifyCloseDart"})
+                             "ModifyCloseDart", "ModifyCloseDarts"})
     if (v == verb) return true;
   return IsSpreadVerb(verb);
 }
@@ -785,12 +781,6 @@ bool Built(std::string_view verb) {
 void RunDartCommand(Program& p) {
   auto& r = p.command.record;
   const std::string verb = r.CommandVerb;
-  for (std::string_view v : kVerbsNotBuilt)
-    if (v == verb) {
-      p.command.MacroLayer = 0;
-      if (!drafting::Replaying(p)) words::RefuseNotBuilt(p, r.CommandName);
-      return;
-    }
   if (ModifyConnectedPieces(p, verb) || ModifyPieceChain(p, verb)) return;  // several pieces, ended on their own
   if (!Built(verb)) {
     r.CommandDone = 1;  // a verb of no command: done, and nothing changes

@@ -225,20 +225,23 @@ void ClosingCurve(Program& p, int16_t) {
   ShowClosedCurve(p);
 }
 
-// -33: the user's curve is fitted to the ends of the first cut line, from
-// whichever end it was drawn; the fitted chain, in the user's order, is the
-// position the next regeneration starts from.
+// -33: the user's curve is fitted to the ends of the stretch the darts lie
+// on (A and B as the passes stored them, B where the closed darts carry
+// it), from whichever end it was drawn; the fitted chain, in the user's
+// order, is the position the next regeneration starts from.
 void ClosingDartsCurve(Program& p, int16_t) {
   EraseWorkFigures(p);
   store::ChainBuffer& c = p.work.Chain;
   if (c.Count < 1) return ShowClosedCurve(p);
   const CutLineList& cut = p.pieces.CutLines;
-  const float d1 = geomutil::VectorLength(c.X[1] - cut.X[1], c.Y[1] - cut.Y[1]);
-  const float d2 = geomutil::VectorLength(c.X[1] - cut.X[2], c.Y[1] - cut.Y[2]);
+  const CutLinePick& a = cut.Pick[1];
+  const CutLinePick& b = cut.Pick[2];
+  const float d1 = geomutil::VectorLength(c.X[1] - a.BaseX, c.Y[1] - a.BaseY);
+  const float d2 = geomutil::VectorLength(c.X[1] - b.BaseX, c.Y[1] - b.BaseY);
   const bool turned = d1 > d2;
   if (turned) store::ReverseChainBuffer(p);
-  c.X[1] = cut.X[1], c.Y[1] = cut.Y[1];
-  c.X[c.Count] = cut.X[2], c.Y[c.Count] = cut.Y[2];
+  c.X[1] = a.BaseX, c.Y[1] = a.BaseY;
+  c.X[c.Count] = b.BaseX, c.Y[c.Count] = b.BaseY;
   ShowClosedCurve(p);
   if (turned) store::ReverseChainBuffer(p);
   for (int16_t i = 1; i <= c.Count; ++i) c.OldX[i] = c.X[i], c.OldY[i] = c.Y[i];

@@ -15,7 +15,7 @@
 //                                           the curve regenerated, cut at the cut lines and
 //                                           shown on the piece (green on cyan)
 //   -33   "Dat_ModifyCloseDarts", likewise, with the curve first fitted to the ends of the
-//                                           first cut line (turned round for the fitting when
+//                                           stretch, A and B (turned round for the fitting when
 //                                           the user drew it from the far end, and back)
 //
 // Buffers: -79 fills the ChainBuffer (the mirrored control points), the

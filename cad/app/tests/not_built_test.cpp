@@ -13,8 +13,6 @@
 
 #include "cad/command/command.h"
 #include "cad/command/help.h"
-#include "cad/darts/dart_form.h"
-#include "cad/darts/darts.h"
 #include "cad/files/graph_files.h"
 #include "cad/grading/current_size.h"
 #include "cad/grading/grading.h"
@@ -48,8 +46,6 @@ struct NotBuiltRow {
 
 // One row per refusing body, grouped by owner.
 const NotBuiltRow kNotBuilt[] = {
-    // darts: the palette's buttons of the commands to come, and their verbs in the executor.
-    {"Dat_ModifyCloseDarts", [](Program& p) { tamsu::darts::PressDartButton(p, "ModClosedDarts"); }},
     // seams: the notch palette's buttons of the notch edits.
     // store: the lists of a digitized piece, which its redraw collects.
     {"store::CollectDigiPieceOutline", [](Program& p) { tamsu::store::CollectDigiPieceOutline(p, 0); }},

@@ -530,18 +530,11 @@ TEST_F(DartCommandTest, AFullStoreRefusesBeforeTheFirstChange) {
   EXPECT_EQ(std::count(messages.begin(), messages.end(), store::kMsgStoreFull), 1);
 }
 
-// A verb of a command to come refuses live with message 135; one of no
-// command is done and changes nothing.
-TEST_F(DartCommandTest, VerbsNotBuiltRefuseAndUnknownVerbsDoNothing) {
+// A verb of no command is done and changes nothing.
+TEST_F(DartCommandTest, UnknownVerbsDoNothing) {
   Piece(true);
   const std::string store = store::DumpStore(p);
   auto& r = p.command.record;
-  r.CommandName = "Dat_ModifyCloseDarts", r.CommandVerb = "ModifyCloseDarts", r.CommandDone = 0;
-  darts::RunDartCommand(p);
-  EXPECT_EQ(r.CommandDone, 0);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], words::kMsgNotBuilt);
-  EXPECT_EQ(messageTexts[0], "Dat_ModifyCloseDarts");
   r.CommandName = "Dat_Nothing", r.CommandVerb = "Nothing";
   darts::RunDartCommand(p);
   EXPECT_EQ(r.CommandDone, 1);

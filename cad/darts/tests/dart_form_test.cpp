@@ -128,17 +128,23 @@ TEST_F(DartFormTest, AutoCurveShowsAndSetsTheEnginesMode) {
   p.command.HelpWindowVisible = false;
 }
 
-// A button of a command to come names it with message 135 and starts nothing.
-TEST_F(DartFormTest, ALaterCommandsButtonRefusesAndStartsNothing) {
+// "Modify Closed Darts" asks for the count, A, B and the first dart, and
+// comes back to step 4 for each further dart.
+TEST_F(DartFormTest, TheSeveralDartsButtonRepeatsFromTheFirstLegEnd) {
+  p.command.AutoSelectPiece = 1;
   shell::ShowToolForm(p, 5600);
   ASSERT_NE(Dart(), nullptr);
-  for (const char* control : {"ModClosedDarts"}) {
-    SCOPED_TRACE(control);
-    t.windows.ExpectMessage(ui::kAnswerOk, "Dat_");
-    ui::UserClick(t.ui, Dart()->Get(control));
-    EXPECT_EQ(p.command.record.StepCount, 0);
-    EXPECT_EQ(p.command.record.CommandName, "");
-  }
+  ui::UserClick(t.ui, Dart()->Get("ModClosedDarts"));
+  const auto& rec = p.command.record;
+  EXPECT_EQ(rec.CommandName, "Dat_ModifyCloseDarts");
+  EXPECT_EQ(rec.StepCount, 6);
+  EXPECT_EQ(rec.RepeatStep, 4);
+  EXPECT_EQ(rec.StepPrompts[0], "Number of darts (1 to 6)");
+  EXPECT_EQ(rec.StepPrompts[3], "First leg end of the dart");
+  EXPECT_EQ(rec.StepPrompts[5], "Other leg end of the dart, then draw the curve");
+  EXPECT_EQ(rec.StepOps[1], -86);
+  EXPECT_EQ(rec.StepPickModes[5], "Create Curve");
+  command::ClearCommand(p);
   // Every picture button shows a picture of its own.
   for (const auto& c : Dart()->controls)
     if (c->width == 540) {

@@ -184,8 +184,11 @@ struct ClosingPreviewTest : PreviewTest {
       c.PenFlag[i] = i > 1;
     }
     c.Fixed[1] = c.Fixed[c.Count] = 1;
-    auto& cut = p.pieces.CutLines;  // the first cut line runs from (0, -10) to (20, -10)
-    cut.X[1] = 0, cut.Y[1] = -10, cut.X[2] = 20, cut.Y[2] = -10;
+    // The stretch the darts lie on runs from (0, -10) to (20, -10); the
+    // first dart's cut line lies elsewhere.
+    auto& cut = p.pieces.CutLines;
+    cut.Pick[1].BaseX = 0, cut.Pick[1].BaseY = -10, cut.Pick[2].BaseX = 20, cut.Pick[2].BaseY = -10;
+    cut.X[1] = 5, cut.Y[1] = 3, cut.X[2] = 7, cut.Y[2] = 3;
   }
 };
 
@@ -194,8 +197,8 @@ TEST_F(ClosingPreviewTest, TheCurveIsFittedFromWhicheverEndItWasDrawnAndTurnedBa
     Pts drawn;
     std::pair<float, float> first, last;
   } kCases[] = {
-      {{{1, -8}, {10, -4}, {19, -8}}, {0, -10}, {20, -10}},  // drawn from cut end 1
-      {{{19, -8}, {10, -4}, {1, -8}}, {20, -10}, {0, -10}},  // from the far end: fitted turned round, then back
+      {{{1, -8}, {10, -4}, {19, -8}}, {0, -10}, {20, -10}},  // drawn from A
+      {{{19, -8}, {10, -4}, {1, -8}}, {20, -10}, {0, -10}},  // from B: fitted turned round, then back
   };
   for (const auto& c : kCases) {
     store::ResetElementStore(p, 0);
