@@ -465,7 +465,13 @@ void Del1stPt(Program& p) {
   PickNcPathPlace(p, 1, PickX(p, 1), PickY(p, 1), fx, fy);
   int16_t n = 0;
   int32_t k = 0;
-  if (!Picked(t, n, k) || !KnifeUp(t.Code[U(k)]) || k == FirstPathPoint(t, n)) return;
+  if (!Picked(t, n, k)) return;
+  // An extra start lies on the cut point it was doubled from, which the
+  // pick finds first: the start beside it on the same place is meant.
+  if (!KnifeUp(t.Code[U(k)]) && k + 1 < t.Start[U(n) + 1] && KnifeUp(t.Code[U(k) + 1]) && t.X[U(k) + 1] == t.X[U(k)] &&
+      t.Y[U(k) + 1] == t.Y[U(k)])
+    ++k;
+  if (!KnifeUp(t.Code[U(k)]) || k == FirstPathPoint(t, n)) return;
   Erase(p, n, k);
 }
 
