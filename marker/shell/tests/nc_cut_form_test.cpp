@@ -338,6 +338,43 @@ TEST_F(NcCutFormTest, ClosingForgetsTheUndoStatesAndShowsTheMarker) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(NcCutFormTest, ANotchWithoutItsSizeIsRefusedInBothLanguages) {
+  LayTwoSquares();
+  Open();
+  t.windows.ExpectFile("C:\\ProTamsu\\DazEdev\\Dora\\A.NC");
+  Press("MarkIntoNC");
+  const std::vector<output::NcPoint> before = output::NcPiecePoints(p.output.NcCutPath, 1);
+  p.words.messages.Recorder = nullptr;
+  // "請先用剪口深度與剪口寬度設定。" in Big5
+  for (const auto& [language, text] : {std::pair<char, const char*>{'e', "Set them with Noc Depth and Noc Width first."},
+                                       {'c', "\xBD\xD0\xA5\xFD\xA5\xCE\xB0\xC5\xA4\x66\xB2\x60\xAB\xD7"}}) {
+    InstallWords(language);
+    Press("AddNcNoc");
+    t.windows.ExpectMessage(ui::kAnswerOk, text);
+    run->Click(5, 0.1f);
+    EXPECT_EQ(output::NcPiecePoints(p.output.NcCutPath, 1).size(), before.size()) << language;
+    EXPECT_EQ(p.steps.MarkerCommandKeyword, "AddNcNoc");  // the next pick is taken again
+  }
+}
+
+TEST_F(NcCutFormTest, SnappedPicksTakeTheCutPathsVertexAndKeepThePickedOne) {
+  LayTwoSquares();
+  Open();
+  t.windows.ExpectFile("C:\\ProTamsu\\DazEdev\\Dora\\A.NC");
+  Press("MarkIntoNC");
+  p.steps.MarkerSnapMode = 1;
+  Press("MoveOnePt");
+  run->Click(10.3f, 9.8f);
+  EXPECT_EQ(p.output.NcCutPath.SelectedPiece, 1);
+  run->Click(19.7f, 0.4f);  // snaps to piece 2's corner
+  const std::vector<output::NcPoint> moved = output::NcPiecePoints(p.output.NcCutPath, 1);
+  ASSERT_EQ(moved.size(), 5u);
+  EXPECT_EQ(moved[2].X, 20);
+  EXPECT_EQ(moved[2].Y, 0);
+  EXPECT_EQ(output::NcPiecePoints(p.output.NcCutPath, 2)[1].X, 30);  // piece 2 untouched
+  EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(NcCutFormTest, TheSmallWindowKeepsOnlyTheEditingControls) {
   ui::Form& f = Open();
   Press("BigSmall");
