@@ -191,6 +191,13 @@ TEST_F(NcCutFormTest, TheBoxesKeepTheNcOptionsForTheRun) {
   ui::test::Click(t.ui, box("NCNocItoV"));
   EXPECT_EQ(p.output.Nc.NcNotchIToV, 0);
   EXPECT_EQ(box("KeepNocI").value, 0);
+  ui::test::Click(t.ui, box("NCNocItoV"));
+  ui::test::Click(t.ui, box("KeepNocI"));
+  EXPECT_EQ(p.output.Nc.NcKeepNotchI, 1);
+  EXPECT_EQ(p.output.Nc.NcNotchIToV, 0);
+  EXPECT_EQ(box("NCNocItoV").value, 0);
+  ui::test::Click(t.ui, box("KeepNocI"));
+  EXPECT_EQ(p.output.Nc.NcKeepNotchI, 0);
   // The curvature: 0.005 at once, then a typed value above 0 replaces it.
   ui::test::Click(t.ui, box("NCCurvature"));
   EXPECT_FLOAT_EQ(p.output.Nc.NcCurvature, 0.005f);
