@@ -382,6 +382,40 @@ TEST_F(NcCutFormTest, SnappedPicksTakeTheCutPathsVertexAndKeepThePickedOne) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(NcCutFormTest, WordItemsShowTheValuesAndLeaveWhatTheyDoNotName) {
+  ui::Form& f = Open();
+  auto& s = p.steps;
+  s.Prompt[1] = "one", s.Prompt[2] = "two";
+  for (int16_t item : {2, 3, 6, 7, 9, 10, 11, 12, 14, 15, 17, 20, 21, 25, 31}) {
+    marker::words::LoadMarkerFileWords(p, 7, item);
+    EXPECT_NE(s.Prompt[1], "one") << item;
+    EXPECT_EQ(s.Prompt[2], "two") << item;
+    s.Prompt[1] = "one";
+  }
+  const std::string caption = f.caption;
+  for (int16_t item : {23, 26, 99}) {
+    marker::words::LoadMarkerFileWords(p, 7, item);
+    EXPECT_EQ(s.Prompt[1], "one") << item;
+    EXPECT_EQ(f.caption, caption) << item;
+  }
+  // Item 0 shows the curvature's default whatever it is; 101 the one in use.
+  p.output.Nc.NcCurvature = 0.02f;
+  ui::SetValue(t.ui, f.Get("NCCurvature"), 0);
+  marker::words::LoadMarkerFileWords(p, 7, 0);
+  EXPECT_EQ(f.Get("NCCurvature").caption, "Curvature= 0.005");
+  marker::words::LoadMarkerFileWords(p, 7, 101);
+  EXPECT_EQ(f.Get("NCCurvature").caption, "Curvature= 0.005");  // unticked: unchanged
+  f.Get("NCCurvature").value = 1;
+  marker::words::LoadMarkerFileWords(p, 7, 101);
+  EXPECT_EQ(f.Get("NCCurvature").caption, "Curvature= 0.02");
+  p.output.Nc.NcNotchWidth = 0;
+  marker::words::LoadMarkerFileWords(p, 7, 13);
+  EXPECT_EQ(f.Get("NocWidth").caption, "Noc Width");
+  p.output.Nc.NcFirstPointMode = 2;
+  marker::words::LoadMarkerFileWords(p, 7, 30);
+  EXPECT_EQ(f.Get("NCLeftBottom").caption, "Longest Side 2");
+}
+
 TEST_F(NcCutFormTest, TheSmallWindowKeepsOnlyTheEditingControls) {
   ui::Form& f = Open();
   Press("BigSmall");
