@@ -416,6 +416,32 @@ TEST_F(NcCutFormTest, WordItemsShowTheValuesAndLeaveWhatTheyDoNotName) {
   EXPECT_EQ(f.Get("NCLeftBottom").caption, "Longest Side 2");
 }
 
+TEST_F(NcCutFormTest, AMovedPieceFollowsTheCursorAndLandsItsCentreOnTheClick) {
+  LayTwoSquares();
+  Open();
+  t.windows.ExpectFile("C:\\ProTamsu\\DazEdev\\Dora\\A.NC");
+  Press("MarkIntoNC");
+  Press("MovePcs");
+  run->Click(25, 5);
+  EXPECT_EQ(p.output.NcCutPath.SelectedPiece, 2);
+  EXPECT_EQ(p.outline.Count, 5);  // the drag outline about the centre
+  const auto lit = [&] {
+    int n = 0;
+    for (int32_t x = 0; x < fabric.Width(); ++x)
+      for (int32_t y = 0; y < fabric.Height(); ++y) n += fabric.PixelColour(x, y) == 0xFF40FF;
+    return n;
+  };
+  const int before = lit();
+  run->Move(60, 40);
+  EXPECT_GT(lit(), before);
+  run->Click(60, 40);
+  const std::vector<output::NcPoint> moved = output::NcPiecePoints(p.output.NcCutPath, 2);
+  EXPECT_EQ(moved[0].X, 55);
+  EXPECT_EQ(moved[0].Y, 35);
+  EXPECT_EQ(p.output.NcCutPath.LabelX[2], 60);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(NcCutFormTest, TheSmallWindowKeepsOnlyTheEditingControls) {
   ui::Form& f = Open();
   Press("BigSmall");
