@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,54 @@ TEST_F(NcCommandsTest, AFailedUndoSaveLeavesThePathAlone) {
     EXPECT_EQ(Path(), before) << keyword;
     ASSERT_EQ(messages.shown.size(), 1u) << keyword;
     EXPECT_EQ(messages.shown[0].first, 1000) << keyword;
+  }
+}
+
+TEST_F(NcCommandsTest, RandomEditsKeepTheTableWholeAndRetrieveUndoesEach) {
+  std::mt19937 rng(66);
+  std::uniform_real_distribution<float> at(-5, 60), size(0, 4);
+  const char* kEdits[] = {"Chn1stPt", "Add1stPt", "Del1stPt", "ChnDirection", "DelSeg", "DelOnePt", "MoveOnePt",
+                          "MovePcs",  "AddNcNoc", "MinSeg",   "CommonLine",   "CommonOne", "OverlayPart", "OverlayOne"};
+  for (int round = 0; round < 40; ++round) {
+    std::vector<Piece> pieces;
+    const int count = 1 + static_cast<int>(rng() % 4);
+    for (int n = 0; n < count; ++n) {
+      Piece q;
+      const int points = 2 + static_cast<int>(rng() % 9);
+      for (int k = 0; k < points; ++k) {
+        const int16_t code = k == 0 ? int16_t{0} : static_cast<int16_t>(std::vector<int16_t>{1, 1, 1, 0, 21, 20, 121}[rng() % 7]);
+        q.push_back({at(rng), at(rng) / 2, code});
+      }
+      if (rng() % 2) q.push_back(q.front()), q.back().Code = 1;  // closed
+      if (rng() % 4 == 0) q.insert(q.begin(), {at(rng), at(rng), kNcNotch});
+      pieces.push_back(q);
+    }
+    Table(pieces);
+    ResetNcUndoFiles(p);
+    p.output.Nc.NcNotchDepth = size(rng), p.output.Nc.NcNotchWidth = size(rng);
+    for (int step = 0; step < 12; ++step) {
+      const std::string keyword = kEdits[rng() % std::size(kEdits)];
+      const std::string before = Path();
+      const int16_t usedBefore = NcUndoUsedCount(p);
+      const std::vector<In> steps = keyword == "MinSeg"       ? std::vector<In>{Value(size(rng)), Answer("Y", 82)}
+                                    : keyword == "CommonLine" ? std::vector<In>{Value(size(rng) / 4), Answer("Y", 80)}
+                                    : keyword == "CommonOne"  ? std::vector<In>{Value(size(rng) / 4), Pick(at(rng), at(rng))}
+                                    : keyword == "OverlayPart" ? std::vector<In>{Value(static_cast<float>(rng() % 2), 81)}
+                                    : keyword == "OverlayOne" ? std::vector<In>{Value(static_cast<float>(rng() % 2)), Pick(at(rng), at(rng))}
+                                    : keyword == "MovePcs"    ? std::vector<In>{Pick(at(rng), at(rng)), Pick(at(rng), at(rng), 61)}
+                                    : keyword == "MoveOnePt"  ? std::vector<In>{Pick(at(rng), at(rng)), Pick(at(rng), at(rng), 73)}
+                                                              : std::vector<In>{Pick(at(rng), at(rng))};
+      messages.shown.clear();
+      Run(keyword, steps);
+      ASSERT_TRUE(NcTableConsistent(p.output.NcCutPath)) << keyword << " round " << round;
+      for (const auto& m : messages.shown) EXPECT_TRUE(m.first == 100 || m.first == 114) << keyword << " " << m.first;
+      if (NcUndoUsedCount(p) > usedBefore && Path() != before) {
+        Run("NCCutRetrieve", {});
+        ASSERT_EQ(Path(), before) << keyword << " round " << round;
+        Run(keyword, steps);  // and again, to go on from the edit
+        ASSERT_TRUE(NcTableConsistent(p.output.NcCutPath));
+      }
+    }
   }
 }
 
