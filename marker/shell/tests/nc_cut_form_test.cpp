@@ -319,6 +319,17 @@ TEST_F(NcCutFormTest, LoadAndSaveReadAndWriteTheCutPathAndTellOfFailures) {
   Press("SaveCutFile");
   EXPECT_EQ(p.output.NcFilePath, "C:\\ProTamsu\\DazEdev\\Dora\\None.NC");
   EXPECT_EQ(Get("DazEdev/Dora/None.NC"), "");
+  // A file that cannot be written or built is named; the cut path stays.
+  messages.shown.clear();
+  t.windows.ExpectFile("C:\\ProTamsu\\NoFolder\\X.NC");
+  Press("SaveCutFile");
+  t.windows.ExpectFile("C:\\ProTamsu\\NoFolder\\Y.NC");
+  Press("MarkIntoNC");
+  ASSERT_EQ(messages.shown.size(), 2u);
+  EXPECT_EQ(messages.shown[0].first, output::kMkMsgNcNotWritten);
+  EXPECT_EQ(messages.shown[1].first, output::kMkMsgNcNotBuilt);
+  EXPECT_EQ(p.output.NcCutPath.PieceCount, 2);
+  EXPECT_NE(Window(), nullptr);
 }
 
 TEST_F(NcCutFormTest, ClosingForgetsTheUndoStatesAndShowsTheMarker) {
