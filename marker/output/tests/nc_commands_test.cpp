@@ -144,6 +144,13 @@ TEST_F(NcCommandsTest, TheNotchIsCutFlatBottomedAtTheSideTheRunsSumGives) {
   Run("AddNcNoc", {Pick(5, 0.1f)});
   EXPECT_EQ(Path(), "#1 0,0,0 0,10,1 10,10,1 10,0,1 7,0,1 6,-1,1 4,-1,1 3,0,1 0,0,1;") << "clockwise";
   EXPECT_TRUE(messages.shown.empty());
+  // A notch whose ends lie either side of the run's start would take the
+  // long way round: nothing is cut.
+  Table({kLeft});
+  ResetNcUndoFiles(p);
+  Run("AddNcNoc", {Pick(0.1f, 0.5f)});
+  EXPECT_EQ(Path(), "#1 0,0,0 10,0,1 10,10,1 0,10,1 0,0,1;");
+  EXPECT_EQ(NcUndoUsedCount(p), 0);
   // Without a depth or width nothing is cut and the user is told.
   for (float* size : {&p.output.Nc.NcNotchDepth, &p.output.Nc.NcNotchWidth}) {
     Table({kLeft});
