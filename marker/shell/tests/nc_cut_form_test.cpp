@@ -5,6 +5,7 @@
 // closing it forgets the undo states and shows the marker again.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "marker/output/nc_words.h"
 #include "marker/output/output_commands.h"
 #include "marker/shell/panels.h"
+#include "marker/shell/startup.h"
 #include "marker/view/views.h"
 #include "marker/words/words.h"
 #include "platform/services.h"
@@ -472,6 +474,25 @@ TEST_F(NcCutFormTest, TheSmallWindowKeepsOnlyTheEditingControls) {
   EXPECT_EQ(f.Get("LookVertex").left, 258 * 15);
   EXPECT_EQ(f.Get("BigSmall").left, 368 * 15);
   EXPECT_EQ(f.Get("BigSmall").picture, "C:\\ProTamsu\\DazEdev\\Picture\\MkRtMrList32.png");
+}
+
+struct NcCutFormStartTest : protamsu::testing::MarkerFixture {
+  vorlix::ToolsImplementation tools;
+};
+
+TEST_F(NcCutFormStartTest, VudoAsStartedOpensItWhereThePlotWindowPutsIt) {
+  p.tools = &tools;
+  InstallWords('e');
+  ASSERT_TRUE(MarkerMain(p));
+  ShowNcCutWindow(p);
+  ui::Form* f = ui::FindForm(t.ui, "ModNcCutFrm");
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->visible);
+  EXPECT_EQ(f->caption, "NC Cut");
+  EXPECT_EQ(f->left, std::nearbyint(p.shell.FabricScreenX + 1920));
+  EXPECT_EQ(f->top, std::nearbyint(p.shell.FabricScreenY + 240));
+  EXPECT_EQ(f->height, 2310 + p.shell.WindowFrameHeight * 15);
+  EXPECT_EQ(p.words.NcCutFormOpen, 1);
 }
 
 }  // namespace
