@@ -229,7 +229,7 @@ void OverlayPart(Program& p) {
   Removal(p, [&] { RemoveOverlapCutLines(p, 1, 0, v); });
 }
 
-// The NC piece whose centre is nearest the pick of `step`, drawn selected;
+// The NC piece whose centre is nearest (x, y), drawn selected;
 // the one selected before is drawn normal. 0 when none is near.
 int16_t SelectNearestPiece(Program& p, float x, float y) {
   NcCutPathTable& t = T(p);
