@@ -170,6 +170,7 @@ struct MarkerStepTable {
   int16_t CarryShiftPending = 0;     // 2: the grab shift is still to be applied at the next click
   int16_t MarkerSnapMode = 0;        // 0 free, 1 piece vertices, 2 all vertices, 9 the lattice
   int16_t PanelActionFlag = 0;       // the running command came from a side panel that closes after it
+  int16_t StartedByNcWindow = 0;     // the running command came from the NC cut window
   int16_t PanelPinned = 0;           // the pin: side panels and the palette stay open
   std::array<std::string, 13> MarkerViewPrompts{};  // entries 1 to 12, staged beside the step prompts
   int16_t MarkerViewState = 0;       // the pending view command (MarkerViewCommand)

@@ -25,6 +25,7 @@ namespace {
 
 constexpr int16_t kPlotRotateCode = -93, kPlotLineTypeCode = -94;
 constexpr int16_t kPaperFrameCode = 74;  // "SetPlotFrame": the paper follows the cursor
+constexpr int16_t kNcDragCode = 61;      // "MovePcs": the NC piece follows the cursor
 
 ui::Form* Main(Program& p) { return p.os ? ui::FindForm(p.os->windows, "Marker") : nullptr; }
 
@@ -79,6 +80,7 @@ void ClearSteps(MarkerStepTable& s) {
   s.StepVertices.fill(0);
   s.StepNotches.fill(0);
   s.CarryShiftPending = 0;
+  s.StartedByNcWindow = 0;
   s.MarkerViewState = 0;
   s.ViewPanFlag = 0;
 }
@@ -254,6 +256,13 @@ void DrawMarkerStepFeedback(Program& p, float x, float y) {
       if (palette) p.canvases.RtMr->DrawMode = paletteMode;
     } else if (s.CarryState == 2) {
       view::MkDrawLine(p, s.SlideAnchorX, s.SlideAnchorY, x, y, colour);
+    } else if (Running(s) && s.Code[static_cast<size_t>(s.CurrentStep)] == kNcDragCode) {
+      // The NC piece's outline about its centre, which follows the cursor.
+      const placement::PieceOutlineBuffer& b = p.outline;
+      for (int32_t k = 1; k < b.Count; ++k) {
+        const size_t a = static_cast<size_t>(k), n = a + 1;
+        view::MkDrawLine(p, b.X[a] + x, b.Y[a] + y, b.X[n] + x, b.Y[n] + y, colour);
+      }
     } else if (Running(s) && s.Code[static_cast<size_t>(s.CurrentStep)] == kPaperFrameCode) {
       // The plot paper centred on the cursor, turned with the paper.
       const auto& set = p.shell.settings;

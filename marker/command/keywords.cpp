@@ -184,12 +184,7 @@ struct OwnerRow {
   const char* owner;
 };
 constexpr OwnerRow kOwners[] = {
-    {"AddNcNoc", "output::SaveNcUndoFile"},    {"MinSeg", "output::SaveNcUndoFile"},
-    {"OverlayPart", "output::SaveNcUndoFile"}, {"OverlayOne", "output::SaveNcUndoFile"},
-    {"CommonOne", "output::SaveNcUndoFile"},   {"CommonLine", "output::SaveNcUndoFile"},
-    {"NCCutRetrieve", "output::RestoreNcUndoFile"}, {"NocDepth", "output::SetNcNotchSize"},
-    {"NocWidth", "output::SetNcNotchSize"},    {"NCCurvature", "output::SetNcCurvature"},
-    {"SetFirstPt", "output::SetNcFirstPoint"}, {"HPGLAddText", "exchange::MkExportHpglPieces"},
+    {"HPGLAddText", "exchange::MkExportHpglPieces"},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "common/vb_number.h"
 #include "marker/command/assortment.h"
 #include "marker/command/engine.h"
+#include "marker/output/nc_commands.h"
 #include "marker/placement/placement.h"
 #include "marker/program.h"
 #include "marker/shell/command_panels.h"
@@ -163,12 +164,12 @@ void PieceText(Program& p) {
 }
 
 // ---- The mark notches: started from the copy panel they are the marker's
-// own; from anywhere else they are the NC window's, whose owner answers.
+// own; from the NC window (or anywhere else) they are the NC notch's.
 
 template <float MarkerCommandValues::*Size, int16_t Caption>
 void MarkNotch(Program& p) {
-  if (p.shell.OpenPanelCode != kCopyPanel) {
-    words::RefuseNotBuilt(p, "output::SetNcNotchSize");
+  if (p.shell.OpenPanelCode != kCopyPanel || p.steps.StartedByNcWindow != 0) {
+    output::SetNcNotchSize(p);
     return;
   }
   const float v = Value(p, 1);

@@ -5,6 +5,7 @@
 
 #include "common/vb_value.h"
 #include "marker/command/engine.h"
+#include "marker/output/nc_cut.h"
 #include "marker/placement/placement.h"
 #include "marker/program.h"
 #include "marker/shell/toolbars.h"
@@ -52,7 +53,19 @@ void SnapPoint(Program& p) {
     case 1:
     case 2: {
       if (p.output.ViewNcOption == 1) {
-        words::RefuseNotBuilt(p, "output::AddNcNotch");
+        // The cut path's nearest vertex; the piece and point a command
+        // picked before stay its own.
+        output::NcCutPathTable& t = p.output.NcCutPath;
+        const int16_t piece = t.SelectedPiece;
+        const int32_t point = t.CurrentPoint;
+        float fx = 0, fy = 0;
+        output::PickNcPathPlace(p, 1, s.MarkerPickPoint[0], s.MarkerPickPoint[1], fx, fy);
+        if (t.CurrentPoint > 0 && static_cast<size_t>(t.CurrentPoint) < t.X.size()) {
+          s.MarkerPickPoint[0] = t.X[static_cast<size_t>(t.CurrentPoint)];
+          s.MarkerPickPoint[1] = t.Y[static_cast<size_t>(t.CurrentPoint)];
+        }
+        t.SelectedPiece = piece;
+        t.CurrentPoint = point;
       } else {
         files::MarkerPiece* mp = Current(p);
         const int16_t laid = mp ? mp->LaidFlag : int16_t{0};

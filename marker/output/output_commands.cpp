@@ -7,6 +7,7 @@
 
 #include "marker/command/engine.h"
 #include "marker/output/info_text.h"
+#include "marker/output/nc_commands.h"
 #include "marker/output/plot_run.h"
 #include "marker/output/plot_stream.h"
 #include "marker/program.h"
@@ -139,6 +140,7 @@ void RegisterMarkerOutput(Program& p) {
   command::SetMarkerKeyword(p, "SetLTLengChk", SetLineTypeLength);
   command::SetMarkerStepCode(p, 20, DrawNumberedPlotPages);
   RegisterMarkerInfoText();
+  RegisterNcCommands(p);
 }
 
 }  // namespace marker::output

@@ -130,6 +130,8 @@ struct OutputState {
   std::string NcLabel;         // its label word
   float NcCutLength = 0;       // the Q word, marker units; 0 none
   std::string NcCaption;       // what the NC window shows as its caption
+  int16_t NcSerialCounter = 0;  // "ReSet Serial": the serial the last pick gave
+  int16_t NcWindowBig = 1;      // the NC window shows all its controls, 0 only the editing ones
   NcFoundList NcFound;
   NcUndoRing NcUndo;
   float PlotStepX = 1, PlotStepY = 1;  // plotter steps per marker unit

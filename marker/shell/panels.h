@@ -51,4 +51,11 @@ void RegisterFabricPanel(Program& p);
 // stock pictures' L labels again.
 void RegisterAutoPanel(Program& p);
 
+// The NC cut window ModNcCutFrm, shown top-most at (FabricScreenX + 1920,
+// FabricScreenY + 240) twips; the plot window's "NC Cut Data" opens it.
+// While it is loaded NcCutFormOpen is 1 and the form stack acts only on it;
+// closing it forgets the undo states and shows the marker again.
+void ShowNcCutWindow(Program& p);
+void RegisterNcCutWindow(Program& p);
+
 }  // namespace marker::shell

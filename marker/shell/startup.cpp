@@ -108,6 +108,7 @@ bool MarkerMain(Program& p) {
   RegisterFabricPanel(p);
   RegisterCommandPanels(p);
   RegisterAutoPanel(p);
+  RegisterNcCutWindow(p);
   files::RegisterGarmentPanel(p);
   files::RegisterMarkerFilePanel(p);
   files::RegisterMarkerListWindows(p);

@@ -79,6 +79,7 @@ const std::vector<Row>& Catalogue() {
       {99, kError, {R(85), LB, V(Item::Extra)}},
       {100, kError, {R(86), LB, V(Item::Extra)}},
       {101, kError, {R(87), LB, V(Item::Extra)}},
+      {114, ui::kOkOnly + ui::kExclamation, {R(112), LB, R(113)}},  // NC notch without its size
       {kMkMsgAutoInStock, ui::kOkOnly + ui::kExclamation, {R(97), LB, R(98), Lit(" "), V(Item::Extra)}},
       {kMkMsgAutoRangeCount, kError, {R(100), LB, R(101)}},
       {kMkMsgAutoNothing, kError, {R(103), LB, R(104)}},

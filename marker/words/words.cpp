@@ -11,6 +11,8 @@
 #include "common/vb_number.h"
 #include "common/vb_word_file.h"
 #include "marker/program.h"
+#include "marker/words/nc_window_words.h"
+#include "marker/words/print_window_words.h"
 #include "platform/services.h"
 
 namespace marker::words {
@@ -383,6 +385,14 @@ void LoadMarkerFileWords(Program& p, int16_t group, int16_t item) {
     }
     if (group == 4 && p.os) {
       LoadPlotWindowWords(p, item);
+      return;
+    }
+    if (group == 5) {
+      LoadPrintWindowWords(p, item);
+      return;
+    }
+    if (group == 7) {
+      LoadNcCutWindowWords(p, item);
       return;
     }
     if (group != 6 || !p.os) return;

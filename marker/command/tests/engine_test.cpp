@@ -48,8 +48,6 @@ TEST_F(Engine, KeywordsAndStepCodesWithoutTheirRoutineRefuseNamingIt) {
     const char* named;
   } kCases[] = {
       {"NoSuchCommand", 0, "NoSuchCommand"},
-      {"NocDepth", 0, "output::SetNcNotchSize"},
-      {"MinSeg", 0, "output::SaveNcUndoFile"},
       {"HPGLAddText", 0, "exchange::MkExportHpglPieces"},
       {"TestCmd", 99, "step code 99"},
   };
@@ -62,9 +60,9 @@ TEST_F(Engine, KeywordsAndStepCodesWithoutTheirRoutineRefuseNamingIt) {
   }
   EXPECT_EQ(runs, 0);
   // An owner's routine replaces its refusing row.
-  SetMarkerKeyword(p, "NocDepth", [](marker::Program&) { ++runs; });
+  SetMarkerKeyword(p, "HPGLAddText", [](marker::Program&) { ++runs; });
   messages.shown.clear();
-  run->Define("NocDepth", {{kStepValue}});
+  run->Define("HPGLAddText", {{kStepValue}});
   run->Type("1");
   EXPECT_EQ(runs, 1);
   EXPECT_TRUE(messages.shown.empty());

@@ -129,13 +129,21 @@ TEST_F(PanelCommands, MarkNotchesFromTheCopyPanelLeaveTheNcNotchesAlone) {
   EXPECT_FLOAT_EQ(p.values.MarkNotchWidth, 1.5f);
   EXPECT_EQ(copy.Get("NocWidth").caption, "Width= 1.5");
   EXPECT_TRUE(messages.shown.empty());
-  // Started from anywhere else the NC window's owner answers.
+  EXPECT_FLOAT_EQ(p.output.Nc.NcNotchDepth, 0);
+  // Started by the NC window, even with the copy panel open, the NC notch
+  // takes the size; so it does from anywhere else.
+  run->Define("NocDepth", {{kStepValue}});
+  p.steps.StartedByNcWindow = 1;
+  run->Type("9");
+  EXPECT_FLOAT_EQ(p.output.Nc.NcNotchDepth, 9);
   int16_t none = 0;
   marker::shell::ShowSidePanel(p, none);
-  run->Define("NocDepth", {{kStepValue}});
-  run->Type("9");
-  EXPECT_EQ(messages.Numbers(), std::vector<int16_t>{83});
+  run->Define("NocWidth", {{kStepValue}});
+  run->Type("4");
+  EXPECT_FLOAT_EQ(p.output.Nc.NcNotchWidth, 4);
+  EXPECT_TRUE(messages.shown.empty());
   EXPECT_FLOAT_EQ(p.values.MarkNotchDepth, 2.5f);
+  EXPECT_FLOAT_EQ(p.values.MarkNotchWidth, 1.5f);
 }
 
 TEST_F(PanelCommands, IntervalsRunAlongTheOutlineAndAnglesStandAtTheMiddlePick) {

@@ -37,6 +37,7 @@ TEST_F(MessagesTest, EachBoxLeavesTheButtonPressed) {
       {89, ui::kAnswerOk, ui::kOkOnly + ui::kCritical, "no bed of this number, or it is empty:\r\n"},
       {60, ui::kAnswerYes, ui::kYesNo + ui::kQuestion, "Take every piece"},
       {82, ui::kAnswerOk, ui::kOkOnly + ui::kCritical, "Another Vudo is running on this drive."},
+      {114, ui::kAnswerOk, ui::kOkOnly + ui::kExclamation, "no depth or width yet.\r\nSet them with Noc Depth"},
   };
   for (const auto& c : kCases) {
     t.windows.ExpectMessage(c.pressed, c.text);
