@@ -106,6 +106,46 @@ TEST_F(PlotStreamTest, ContinuedPlotSkipsThePagesBeforeItsFirst) {
   EXPECT_GT(Count(from2, "PD;"), 0);
 }
 
+// Type 1 has no page feed: each later page of a copy lies a page length
+// further along X, counted from the copy's header.
+TEST_F(PlotStreamTest, TypeOneShiftsEveryLaterPageOfACopy) {
+  Piece(1, {{10, 10, 0}, {50, 10, 1}}, {});
+  Plotter(4, 1);
+  p.shell.settings.PlotPaperLength = 30;  // 12000 units a page
+  p.shell.settings.PlotPaperWidth = 70;
+  const L lines = Plot("PracPlot", 2);
+  // Page 1 draws x 10 to 30, page 2 from 30 on at 12000 further, in both
+  // copies.
+  EXPECT_EQ(Count(lines, "PD12000,4000;") + Count(lines, "PD4000,4000;"), 2);
+  EXPECT_EQ(Count(lines, "PD20000,4000;"), 2);
+  EXPECT_EQ(Count(lines, "PD8000,4000;"), 0);
+}
+
+// The feed at the end of a copy is the used part of its last page: on the
+// sheet of type 5 the second row fills the page behind the first, on the
+// colon plotter's roll each row was fed by its own used part.
+TEST_F(PlotStreamTest, AFeedingPlotterFeedsWhatTheRowsUsed) {
+  FixtureMarker();  // 50 long, two rows of the 40 wide paper
+  const struct {
+    int16_t type;
+    L feeds;
+  } cases[] = {
+      {5, {"FL40000;", "FL40000;"}},
+      {6, {";:F20001", ";:F20001", ";:F20001", ";:F20001"}},
+  };
+  for (const auto& c : cases) {
+    Plotter(4, c.type);
+    L feeds;
+    for (const std::string& l : Plot("PracPlot", 2))
+      if (l.rfind("FL", 0) == 0 || l.rfind(";:F", 0) == 0) feeds.push_back(l);
+    EXPECT_EQ(feeds, c.feeds) << c.type;
+  }
+  // One row on a page twice the marker's length: half a page.
+  p.shell.settings.PlotPaperWidth = 70;
+  Plotter(4, 5);
+  EXPECT_EQ(Count(Plot("PracPlot", 1), "FL20001;"), 1);
+}
+
 TEST_F(PlotStreamTest, RollingFeedsOnly) {
   Plotter(4, 0);
   EXPECT_EQ(Plot("PlotRolling"), (L{"PG;", "EF;"}));

@@ -1,0 +1,8 @@
+IN;
+LT;
+PU;
+SP0;
+PG;
+PU;
+SP0;
+PG;

@@ -1,0 +1,8 @@
+%-1BBPIN
+IN;
+CR255,255;
+PG;
+%-1BBPIN
+IN;
+CR255,255;
+PG;
