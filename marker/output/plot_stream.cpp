@@ -434,6 +434,9 @@ void Plot::FramePlot() {
 void Plot::OneMarker() {
   run.PlotPageNumber = 0;
   run.FirstPlotPage = 0;
+  // Type 4's page length belongs to the page set-up of this plot: a mini
+  // plot, which sets up no page, must not end on the length of the last one.
+  p.output.PlotOptions.MkPlotSizeValue = 0;
   p.view.PlotPassState = 2;
   // The drawing's lines go to this plot's writer.
   platform::PlotStream* const keptStream = p.canvases.Plot;

@@ -131,12 +131,12 @@ TEST_F(GoldenPlotTest, TheBatchPlotOfTwoMarkers) {
   m.Line(1).LinePieceCount = 1;
   m.Line(1).LineGarmentCount = 1;
   m.Piece(1).LaidFlag = 1;
-  m.Piece(1).PosX = 0, m.Piece(1).PosY = 0;
+  m.Piece(1).PosX = 1, m.Piece(1).PosY = 1;  // (0, 0) is a piece in stock
   marker::placement::PlacePieceGeometry(p, 1);
   marker::placement::UpdateMarkerLength(p);
   m.MarkerFileName = "C:\\ProTamsu\\DazEdev\\Dora\\One.Mak";
   ASSERT_TRUE(marker::files::WriteMarkerFile(p)) << (messages.shown.empty() ? "" : messages.shown[0].second);
-  m.Piece(1).PosX = 20;
+  m.Piece(1).PosX = 21;
   marker::placement::PlacePieceGeometry(p, 1);
   marker::placement::UpdateMarkerLength(p);
   m.MarkerFileName = "C:\\ProTamsu\\DazEdev\\Dora\\Two.Mak";

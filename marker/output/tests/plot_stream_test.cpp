@@ -146,6 +146,23 @@ TEST_F(PlotStreamTest, AFeedingPlotterFeedsWhatTheRowsUsed) {
   EXPECT_EQ(Count(Plot("PracPlot", 1), "FL20001;"), 1);
 }
 
+// Type 4's "PS" of a short page is the page set-up's own: a mini plot after
+// a bed plot ends on a plain page change, not on the bed plot's length.
+TEST_F(PlotStreamTest, AMiniPlotEndsOnItsOwnPageAfterAShortPlot) {
+  FixtureMarker();
+  Plotter(4, 4);
+  p.fabric.BedCount = 1;
+  p.fabric.BedLength[1] = 30, p.fabric.BedWidth[1] = 60;
+  const L bed = Plot("BedPlot", 1, 1);
+  EXPECT_EQ(L(bed.end() - 2, bed.end()), (L{"PS13281;", "PG;"}));
+  for (const char* k : {"MiniPlot", "MiniBedPlot", "PlotRolling"}) {
+    Plot("BedPlot", 1, 1);
+    const L lines = Plot(k, 1);
+    EXPECT_EQ(lines.back(), "PG;") << k;
+    EXPECT_EQ(Count(lines, "PS13281;"), 0) << k;
+  }
+}
+
 TEST_F(PlotStreamTest, RollingFeedsOnly) {
   Plotter(4, 0);
   EXPECT_EQ(Plot("PlotRolling"), (L{"PG;", "EF;"}));
