@@ -15,12 +15,14 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "marker/files/marker_file.h"
@@ -30,6 +32,8 @@
 #include "marker/view/piece_drawing.h"
 #include "platform/canvas.h"
 #include "platform/paths.h"
+#include "platform/plot_recorder.h"
+#include "marker/view/texts.h"
 
 namespace {
 
@@ -283,6 +287,120 @@ TEST_F(GoldenPlotTest, Hp2xxRastersTheTypeTwoPlotAsTheViewDrawsThePieces) {
     }
   EXPECT_EQ(best - back, 0) << "plotted pixels away from the view's, shifted by " << bx << ", " << by;
   EXPECT_EQ(back, 0) << "drawn pixels away from the plot's";
+}
+
+// The labels of a framed plot are the information text in stroke glyphs:
+// for each case the text's glyphs, drawn alone from the label's start along
+// its direction at its height, are found stroke for stroke in the plot.
+struct LabelPlotTest : GoldenPlotTest {
+  struct Seg {
+    float x1, y1, x2, y2;
+  };
+  void SetUp() override {
+    GoldenPlotTest::SetUp();
+    const fs::path message = Host("DazEdev/Message");
+    fs::create_directories(message);
+    fs::copy_file(PROTAMSU_ALPHA_WOD, message / "Alpha.wod", fs::copy_options::overwrite_existing);
+    p.output.PlotOptions.PlotNoFrameFlag = 0;
+    p.output.ModifyLabelOption = 1;  // the lines as set here
+    p.output.MarkerInfoNamesText = "AB";
+    p.output.MarkerInfoFiguresText = "7";
+  }
+  // The strokes a HP-GL stream draws, plotter units.
+  static std::vector<Seg> Drawn(const std::vector<std::string>& lines) {
+    std::vector<Seg> out;
+    bool down = false;
+    float x = 0, y = 0;
+    for (const std::string& l : lines) {
+      if (l.rfind("PU", 0) == 0) down = false;
+      if (l == "PD;") down = true;
+      if (l.rfind("PA", 0) == 0 && l.size() > 3) {
+        float nx = 0, ny = 0;
+        if (std::sscanf(l.c_str(), "PA%f,%f;", &nx, &ny) != 2) continue;
+        if (down) out.push_back({x, y, nx, ny});
+        x = nx, y = ny;
+      }
+    }
+    return out;
+  }
+  // The glyphs of `text` from (x, y) along (dx, dy) at height h, clipped to
+  // the page `page`, in the plot's last page transform.
+  std::vector<Seg> Glyphs(const std::string& text, float x, float y, float dx, float dy, float h,
+                          const marker::view::MarkerWindow& page) {
+    platform::PlotRecorder rec;
+    platform::PlotStream* kept = p.canvases.Plot;
+    const auto keptView = p.view.MarkerViewWindow;
+    p.canvases.Plot = &rec;
+    p.view.PlotPassState = 2;
+    p.view.MarkerViewWindow = page;
+    for (char c : text) {
+      marker::view::MkDrawStrokeChar(p, c, x, y, dx, dy, h, h, 0);
+      x += 0.5f * h * dx, y += 0.5f * h * dy;
+    }
+    p.view.PlotPassState = 0;
+    p.canvases.Plot = kept;
+    p.view.MarkerViewWindow = keptView;
+    const auto& st = p.output.PlotStream;
+    const auto X = [&](float v) { return std::trunc((v - st.OriginX) * p.output.PlotStepX + st.OffsetX); };
+    const auto Y = [&](float v) { return std::trunc((v - st.OriginY) * p.output.PlotStepY + st.OffsetY); };
+    std::vector<Seg> out;
+    for (const platform::PlotCall& c : rec.Calls)
+      if (const auto* s = std::get_if<platform::PlotSegmentCall>(&c)) out.push_back({X(s->x1), Y(s->y1), X(s->x2), Y(s->y2)});
+    return out;
+  }
+  static bool Holds(const std::vector<Seg>& drawn, const Seg& g) {
+    const auto same = [](float a, float b) { return std::fabs(a - b) <= 1; };
+    for (const Seg& d : drawn)
+      if ((same(d.x1, g.x1) && same(d.y1, g.y1) && same(d.x2, g.x2) && same(d.y2, g.y2)) ||
+          (same(d.x1, g.x2) && same(d.y1, g.y2) && same(d.x2, g.x1) && same(d.y2, g.y1)))
+        return true;
+    return false;
+  }
+};
+
+TEST_F(LabelPlotTest, TheLabelsAreTheInformationTextInGlyphs) {
+  FixtureMarker();
+  Plotter(4, 2);
+  p.shell.settings.PlotPaperWidth = 70;  // one page: 100 x 70, the marker 16 mm round
+  const marker::view::MarkerWindow kPage{-1.6f, 98.4f, 0, 70};
+  const struct Case {
+    const char* what;
+    const char* keyword;
+    float v1, v2;
+    float x, y, dx, dy, h;
+    marker::view::MarkerWindow page;
+  } cases[] = {
+      // Down the marker's start from the frame's top left; 70 / 2.5 units
+      // capped at 15 mm.
+      {"start label", "PracPlot", 1, 0, -1.6f, 60, 0, -1, 1.5f, kPage},
+      // Up the marker's end from the frame's bottom right.
+      {"end label", "PracPlot", 1, 0, 51.6f, 0, 0, 1, 1.5f, kPage},
+      // Along the reduced marker, above it in the paper's top fifth: 50 / 2.5
+      // capped at 10 x 50 / 100 mm.
+      {"mini label", "MiniPlot", 0, 0, 0, 60, 1, 0, 0.5f, {0, 50, 0, 75}},
+  };
+  const std::string text = "AB ,7";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Seg> drawn = Drawn(Lines(Plot(c.keyword, c.v1, c.v2)));
+    const std::vector<Seg> glyphs = Glyphs(text, c.x, c.y, c.dx, c.dy, c.h, c.page);
+    ASSERT_GE(glyphs.size(), 6u);
+    int missing = 0;
+    for (const Seg& g : glyphs) missing += !Holds(drawn, g);
+    EXPECT_EQ(missing, 0) << "of " << glyphs.size();
+    // The same glyphs a little off are not there: the case can fail.
+    int off = 0;
+    for (const Seg& g : Glyphs(text, c.x + 0.1f, c.y + 0.1f, c.dx, c.dy, c.h, c.page)) off += Holds(drawn, g);
+    EXPECT_LT(off, static_cast<int>(glyphs.size()) / 2);
+  }
+  // "OneLabel": the start label only.
+  p.output.OneLabelOption = 1;
+  const std::vector<Seg> drawn = Drawn(Lines(Plot("PracPlot", 1)));
+  int start = 0, end = 0;
+  for (const Seg& g : Glyphs(text, -1.6f, 60, 0, -1, 1.5f, kPage)) start += !Holds(drawn, g);
+  for (const Seg& g : Glyphs(text, 51.6f, 0, 0, 1, 1.5f, kPage)) end += Holds(drawn, g);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 0);
 }
 
 }  // namespace
