@@ -307,6 +307,7 @@ struct LabelPlotTest : GoldenPlotTest {
     p.output.MarkerInfoFiguresText = "7";
   }
   // The strokes a HP-GL stream draws, plotter units.
+  using L = std::vector<std::string>;
   static std::vector<Seg> Drawn(const std::vector<std::string>& lines) {
     std::vector<Seg> out;
     bool down = false;
@@ -401,6 +402,68 @@ TEST_F(LabelPlotTest, TheLabelsAreTheInformationTextInGlyphs) {
   for (const Seg& g : Glyphs(text, 51.6f, 0, 0, 1, 1.5f, kPage)) end += Holds(drawn, g);
   EXPECT_EQ(start, 0);
   EXPECT_EQ(end, 0);
+}
+
+// The page set-ups of the roll plotters and the reduced plot, by their
+// words and what they draw.
+TEST_F(LabelPlotTest, RollPagesCentredPaperAndTheReducedMarker) {
+  // A marker longer than type 4's longest page is cut into pages of it.
+  Piece(1, {{10, 10, 0}, {2000, 10, 1}, {2000, 30, 1}, {10, 30, 1}, {10, 10, 1}}, {});
+  p.output.PlotOptions.PlotNoFrameFlag = 1;
+  p.shell.settings.PlotPaperWidth = 70;
+  Plotter(4, 4);
+  L lines = Lines(Plot("PracPlot", 1));
+  L sizes;
+  for (const std::string& l : lines)
+    if (l.rfind("PS", 0) == 0) sizes.push_back(l);
+  EXPECT_EQ(sizes, (L{"PS608000,28000;", "PS192001,28000;"}));
+  // The reduced marker keeps its proportions: this long one fills the
+  // paper's length and less than 80 % of its height.
+  Plotter(4, 2);
+  float most = 0, top = 0;
+  for (const Seg& d : Drawn(Lines(Plot("MiniPlot"))))
+    most = std::max({most, d.x1, d.x2}), top = std::max({top, d.y1, d.y2});
+  EXPECT_NEAR(most, 40000, 2);
+  EXPECT_LT(top, 28000 * 0.8f);
+  EXPECT_NEAR(top, 30 * 40000 / 2000.0f, 2);
+  // Centred paper: the page runs from -length / 2 to length / 2.
+  p.pieces.MarkerPieceCount = 0;
+  FixtureMarker();
+  p.fabric.UsedLength = 50;
+  p.shell.settings.PlotPaperLength = -100;
+  for (int16_t type : {7, 8, 9}) {
+    Plotter(4, type);
+    lines = Lines(Plot("PracPlot", 1));
+    const std::string first = type == 7 ? "U-6000 , 4000  " : "PA-6000,4000;";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), first), lines.end()) << type;
+  }
+}
+
+// The reduced plot of a marker with beds draws each bed's division and top
+// as pen moves; "OneLabel" leaves them out with the label.
+TEST_F(LabelPlotTest, TheReducedPlotDrawsTheBedDivisions) {
+  FixtureMarker();
+  Beds();
+  Plotter(4, 2);
+  p.shell.settings.PlotPaperWidth = 70;
+  const auto has = [](const std::vector<Seg>& drawn, float x1, float y1, float x2, float y2) {
+    return Holds(drawn, {x1, y1, x2, y2});
+  };
+  std::vector<Seg> drawn = Drawn(Lines(Plot("MiniPlot")));
+  // 50 x 60 onto 80 % of the 28000 high paper, proportions kept: 18666 x
+  // 22400 units.
+  const auto& st = p.output.PlotStream;
+  ASSERT_NEAR(p.output.PlotStepX, 18666 / 50.0f, 0.01f);
+  const auto X = [&](float v) { return std::trunc((v - st.OriginX) * p.output.PlotStepX + st.OffsetX); };
+  const auto Y = [&](float v) { return std::trunc((v - st.OriginY) * p.output.PlotStepY + st.OffsetY); };
+  EXPECT_TRUE(has(drawn, X(30), Y(0), X(30), Y(60)));
+  EXPECT_TRUE(has(drawn, X(0), Y(60), X(30), Y(60)));
+  EXPECT_TRUE(has(drawn, X(50), Y(0), X(50), Y(60)));
+  EXPECT_TRUE(has(drawn, X(30), Y(50), X(50), Y(50)));
+  p.output.OneLabelOption = 1;
+  drawn = Drawn(Lines(Plot("MiniPlot")));
+  EXPECT_FALSE(has(drawn, X(30), Y(0), X(30), Y(60)));
+  EXPECT_FALSE(has(drawn, X(30), Y(50), X(50), Y(50)));
 }
 
 }  // namespace
