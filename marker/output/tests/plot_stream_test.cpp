@@ -163,6 +163,39 @@ TEST_F(PlotStreamTest, AMiniPlotEndsOnItsOwnPageAfterAShortPlot) {
   }
 }
 
+// A cutting pen (notch pen 11 in holder 3): "Draw 1 Cut 1" cuts each piece
+// right after drawing it; otherwise every piece is drawn, then all are cut.
+TEST_F(PlotStreamTest, DrawOneCutOneCutsEachPieceAfterDrawingIt) {
+  Piece(1, {{10, 10, 0}, {20, 10, 1}, {20, 20, 1}, {10, 20, 1}, {10, 10, 1}}, {{15, 12, 21}});
+  Piece(2, {{30, 10, 0}, {40, 10, 1}, {40, 20, 1}, {30, 20, 1}, {30, 10, 1}}, {{35, 12, 21}});
+  p.display.DspNotchOption = 1;
+  p.shell.settings.MkPlotPenTable = {0, 1, 2, 11, 4, 0};
+  p.shell.settings.PlotPaperWidth = 70;
+  for (int16_t each : {1, 0}) {
+    p.output.PlotOptions.PlotDraw1Cut1Flag = each;
+    const L lines = Plot("PracPlot", 1);
+    std::vector<size_t> outlines, cuts, cutPens;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i] == "PU;SP2;") outlines.push_back(i);
+      if (lines[i] == "UL 7,400,5") cuts.push_back(i);
+      if (lines[i] == "PU;SP3;") cutPens.push_back(i);
+    }
+    ASSERT_EQ(outlines.size(), 2u) << each;
+    ASSERT_EQ(cuts.size(), each != 0 ? 2u : 1u);
+    // The notch lines are cut on the folded pen 3, never drawn in pass 1.
+    ASSERT_EQ(cutPens.size(), 2u) << each;
+    if (each != 0) {
+      EXPECT_LT(outlines[0], cuts[0]);
+      EXPECT_LT(cutPens[0], outlines[1]);
+      EXPECT_LT(outlines[1], cuts[1]);
+      EXPECT_EQ(Count(lines, "PU;SP1;"), 4);  // the page, the label pens, the end of the cuts
+    } else {
+      EXPECT_LT(outlines[1], cuts[0]);
+      EXPECT_LT(cuts[0], cutPens[0]);
+    }
+  }
+}
+
 TEST_F(PlotStreamTest, RollingFeedsOnly) {
   Plotter(4, 0);
   EXPECT_EQ(Plot("PlotRolling"), (L{"PG;", "EF;"}));
