@@ -32,7 +32,7 @@ namespace ui = platform::ui;
 
 constexpr int32_t kMagenta = 0xFF40FF;  // RGB(255, 64, 255)
 constexpr float kDialX = 46, kDialY = 96, kDialRadius = 25;
-constexpr std::string_view kCursorPictures = "C:\\ProTamsu\\DazEdev\\Picture\\CursorList";
+constexpr std::string_view kCursorList = "CursorList";
 constexpr int16_t kArrowCursor = 1, kPanCursor = 9;  // of CursorList; 9 is the four-arrow pointer
 
 ui::Form* Main(Program& p) { return p.os ? ui::FindForm(p.os->windows, "Marker") : nullptr; }
@@ -64,7 +64,7 @@ void ShowCursor(Program& p, const char* control, int16_t n) {
   ui::Form* f = Main(p);
   ui::Control* c = f ? f->Find(control) : nullptr;
   if (!c) return;
-  c->mouseIcon = std::string(kCursorPictures) + (n < 10 ? "0" : "") + std::to_string(n) + ".png";
+  c->mouseIcon = ListPicture(kCursorList, n);
 }
 
 // The fabric picture's pointer: the pan arrows or the cross.
@@ -927,6 +927,10 @@ void StockPictureClick(Program& p, int16_t picture) {
   }
 }
 
+std::string ListPicture(std::string_view list, int16_t n) {
+  return "C:\\ProTamsu\\DazEdev\\Picture\\" + std::string(list) + (n < 10 ? "0" : "") + std::to_string(n) + ".png";
+}
+
 void ImageRotMirClick(Program& p, int16_t item) {
   static constexpr int16_t kCodes[] = {1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 15, 16, 17, 18, 20};
   if (item >= 0 && item <= 14) {
@@ -935,7 +939,11 @@ void ImageRotMirClick(Program& p, int16_t item) {
   } else if (item == 15) {
     HideTool(p);
   } else if (item == 16) {
-    p.steps.PanelPinned = p.steps.PanelPinned != 0 ? 0 : 1;
+    const bool pinned = p.steps.PanelPinned != 0;
+    p.steps.PanelPinned = pinned ? 0 : 1;
+    if (ui::Form* f = Main(p))
+      if (ui::Control* pin = f->Find("ImageRotMir", 16))
+        pin->picture = ListPicture("RotMirList", pinned ? kRotMirUnpinned : kRotMirPinned);
   }
 }
 

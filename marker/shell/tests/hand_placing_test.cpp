@@ -332,14 +332,38 @@ TEST_F(HandTest, TheToolOpensAtARightClickAndItsImagesAndTheToolbarAct) {
   ui::test::Click(t.ui, main->Get("ImageRotMir", 2));  // 180, and the tool closes
   EXPECT_EQ(Piece(1).PieceAngle, 180);
   EXPECT_FALSE(tool.visible);
-  // The pin keeps it open.
+  // The pin keeps it open, and shows it: picture 32 pinned, 31 not.
+  const std::string pictures = "C:\\ProTamsu\\DazEdev\\Picture\\";
+  ui::Control& pin = main->Get("ImageRotMir", 16);
+  EXPECT_EQ(pin.picture, pictures + "RotMirList31.png");
   ui::test::ClickAt(t.ui, fabric, ui::kRightButton, 0, w / 2.0f, h / 2.0f);
-  ui::test::Click(t.ui, main->Get("ImageRotMir", 16));
+  ui::test::Click(t.ui, pin);
+  EXPECT_EQ(pin.picture, pictures + "RotMirList32.png");
   ui::test::Click(t.ui, main->Get("ImageRotMir", 0));
   EXPECT_EQ(Piece(1).PieceAngle, 0);
   EXPECT_TRUE(tool.visible);
+  ui::test::Click(t.ui, pin);
+  EXPECT_EQ(pin.picture, pictures + "RotMirList31.png");
+  ui::test::Click(t.ui, pin);
   ui::test::Click(t.ui, main->Get("ImageRotMir", 15));
   EXPECT_FALSE(tool.visible);
+  // The images lie apart above the dial (centre 46, 96, radius 25), each
+  // with its picture, the turns' those of the parameter toolbar's buttons.
+  EXPECT_EQ(main->Get("ImageRotMir", 0).picture, pictures + "MkParaList27.png");
+  EXPECT_EQ(main->Get("ImageRotMir", 14).picture, pictures + "MkParaList48.png");
+  for (int16_t i = 0; i <= 16; ++i) {
+    const ui::Control& a = main->Get("ImageRotMir", i);
+    EXPECT_FALSE(a.picture.empty()) << i;
+    const float ax = a.left / ui::kTwipsPerPixel, ay = a.top / ui::kTwipsPerPixel;
+    EXPECT_TRUE(ay + 16 <= 71 || ay >= 121) << i;
+    EXPECT_LE(ax + 16, 92) << i;
+    for (int16_t j = 0; j < i; ++j) {
+      const ui::Control& b = main->Get("ImageRotMir", j);
+      EXPECT_TRUE(a.left >= b.left + b.width || b.left >= a.left + a.width || a.top >= b.top + b.height ||
+                  b.top >= a.top + a.height)
+          << i << " over " << j;
+    }
+  }
   // The parameter toolbar: 28 sets 90, 43 FreeDrop on, 42 off.
   ui::Control& para = main->Get("ParaToolbar");
   ui::test::ClickButton(t.ui, para, 28);
