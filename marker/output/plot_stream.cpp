@@ -107,8 +107,9 @@ void Plot::Header() {
       if (first) Line("IN;");
       break;
     case 1:
-      if (first) Line("IN;"), Line("LT;"), Line("PA;");
-      p.output.PlotStream.PageCount = 0;
+      // Only a copy's first header starts the count: the plotter has no
+      // page feed, so every later page of the copy lies one page length on.
+      if (first) Line("IN;"), Line("LT;"), Line("PA;"), p.output.PlotStream.PageCount = 0;
       p.output.PlotStream.PageLength = b[2] - b[0];
       break;
     case 2:
@@ -207,8 +208,12 @@ void Plot::Lift() {
 void Plot::FinishCopy() {
   v.XMin = v.XMax - run.PlotPageSpanX;
   if (run.PlotPageSpanX != 0) run.UsedFraction = (frame.XMax - v.XMin) / run.PlotPageSpanX;
-  if (run.UsedFraction < 1 && run.PageFeedLength > 0)
-    run.PageFeedLength = vb::Fix(run.PageFeedLength * run.UsedFraction) + 1;
+  // The used part of the last page, of a whole page: a row change may have
+  // left the feed of a part already.
+  if (run.PageFeedLength > 0) {
+    const float page = run.PlotBox[2] - run.PlotBox[0];
+    run.PageFeedLength = run.UsedFraction < 1 ? vb::Fix(page * run.UsedFraction) + 1 : page;
+  }
   const auto& s = p.shell.settings;
   switch (Type(p)) {
     case 0: Line("PG;"), Line("EF;"); break;
@@ -256,9 +261,12 @@ void Plot::NextRow() {
   }
   if (type == 4 || type == 7 || type == 8 || type == 9) return;
   if (v.XMax != v.XMin) run.UsedFraction = (frame.XMax - v.XMin) / (v.XMax - v.XMin);
-  if (run.UsedFraction < 1 && run.PageFeedLength > 0)
-    run.PageFeedLength = vb::Fix(run.PageFeedLength * run.UsedFraction) + 1;
   if (type == 6) {
+    // The colon plotter feeds the row's used part and starts the next row
+    // on fresh paper; the sheet plotters go on on the same sheet, whose
+    // feed stays a whole page.
+    if (run.UsedFraction < 1 && run.PageFeedLength > 0)
+      run.PageFeedLength = vb::Fix(run.PageFeedLength * run.UsedFraction) + 1;
     w.PageAdvance(run.PageFeedLength);
     v.XMin = frame.XMin;
   } else {
@@ -426,6 +434,9 @@ void Plot::FramePlot() {
 void Plot::OneMarker() {
   run.PlotPageNumber = 0;
   run.FirstPlotPage = 0;
+  // Type 4's page length belongs to the page set-up of this plot: a mini
+  // plot, which sets up no page, must not end on the length of the last one.
+  p.output.PlotOptions.MkPlotSizeValue = 0;
   p.view.PlotPassState = 2;
   // The drawing's lines go to this plot's writer.
   platform::PlotStream* const keptStream = p.canvases.Plot;

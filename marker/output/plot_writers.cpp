@@ -257,7 +257,10 @@ int16_t MkPlotStreamWriter::SelectPen(int16_t pen) {
       written = -1;
     }
     s.WrittenPen = written;
-    if (written > 0) WritePlotLine("PU;SP" + vb::CStr(written) + ";");
+    if (written > 0) {
+      WritePlotLine("PU;SP" + vb::CStr(written) + ";");
+      LiftedPen(p_);
+    }
     return written;
   }
   return pen;
@@ -356,7 +359,15 @@ void MkPlotStreamWriter::SetPlotLineType(int16_t mode, int16_t lineType) {
     SelectLineType(lineType);
 }
 
+void LiftedPen(Program& p) {
+  // "PA" moves the lifted pen without drawing, so the next segment has to
+  // put it down again; type 1's "PD" with coordinates draws from where the
+  // pen stands, lifted or not.
+  if (Type(p) != 1) p.output.PlotStream.PenContinues = 0;
+}
+
 void ForgetPlotPen(Program& p) {
+  LiftedPen(p);
   p.output.PlotStream.CurrentPen = 0;
   p.output.PlotStream.WrittenPen = 0;
   p.output.PlotStream.CurrentLineType = kLineTypeUnknown;

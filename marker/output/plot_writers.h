@@ -74,7 +74,12 @@ class MkPlotStreamWriter final : public platform::PlotStream {
 };
 
 // A new plot run or a page set-up that selects pen 1 by itself: the pen and
-// the cut line type are forgotten, so the next ones asked for are written.
+// the cut line type are forgotten, so the next ones asked for are written;
+// the pen is lifted (LiftedPen).
 void ForgetPlotPen(Program& p);
+
+// A pen change or pen-up word was written: the next segment starts with a
+// pen-down move even where the pen stands.
+void LiftedPen(Program& p);
 
 }  // namespace marker::output

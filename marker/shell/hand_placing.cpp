@@ -32,6 +32,8 @@ namespace ui = platform::ui;
 
 constexpr int32_t kMagenta = 0xFF40FF;  // RGB(255, 64, 255)
 constexpr float kDialX = 46, kDialY = 96, kDialRadius = 25;
+constexpr std::string_view kCursorList = "CursorList";
+constexpr int16_t kArrowCursor = 1, kPanCursor = 9;  // of CursorList; 9 is the four-arrow pointer
 
 ui::Form* Main(Program& p) { return p.os ? ui::FindForm(p.os->windows, "Marker") : nullptr; }
 
@@ -55,6 +57,20 @@ bool StepCurrent(const Program& p) {
 }
 int16_t StepKind(const Program& p) {
   return p.steps.Kind[static_cast<size_t>(std::clamp<int16_t>(p.steps.CurrentStep, 0, command::kMaxMarkerSteps))];
+}
+
+// The mouse pointer over `control` of the main window: CursorList picture n.
+void ShowCursor(Program& p, const char* control, int16_t n) {
+  ui::Form* f = Main(p);
+  ui::Control* c = f ? f->Find(control) : nullptr;
+  if (!c) return;
+  c->mouseIcon = ListPicture(kCursorList, n);
+}
+
+// The fabric picture's pointer: the pan arrows or the cross.
+void SetFabricCursor(Program& p, int16_t n) {
+  p.placing.CursorPicture = n;
+  ShowCursor(p, "FabricPict", n);
 }
 
 void HideTool(Program& p) {
@@ -624,6 +640,35 @@ void RedoPlacementStep(Program& p) {
   }
 }
 
+namespace {
+
+// The carried piece leaves the lattice match's pick list, and "StartMatch"
+// runs again from its first step (the drop is not executed).
+void RestartLatticeMatch(Program& p, int16_t piece) {
+  command::MatchGroupTable& t = p.match;
+  const int16_t n = std::min(t.PickCount, command::kMaxMatchPicks);
+  for (int16_t i = 1; i <= n; ++i) {
+    if (t.PickPiece[static_cast<size_t>(i)] != piece) continue;
+    for (int16_t j = i; j < n; ++j) {
+      t.PickPiece[static_cast<size_t>(j)] = t.PickPiece[static_cast<size_t>(j + 1)];
+      t.PickNotch[static_cast<size_t>(j)] = t.PickNotch[static_cast<size_t>(j + 1)];
+    }
+    t.PickPiece[static_cast<size_t>(n)] = t.PickNotch[static_cast<size_t>(n)] = 0;
+    --t.PickCount;
+    break;
+  }
+  command::MarkerStepTable& s = p.steps;
+  s.MarkerCommandKeyword.clear();
+  // From the last step the engine goes back to the repeat step; from the
+  // drop of a three-step match it would go on to the notch of a piece that
+  // is back in stock.
+  s.CurrentStep = s.StepCount;
+  command::AdvanceMarkerStep(p);
+  s.MarkerCommandKeyword = "StartMatch";
+}
+
+}  // namespace
+
 void ActRtMr(Program& p, int16_t& code) {
   files::MarkerPieceSet& m = p.pieces;
   command::MarkerStepTable& s = p.steps;
@@ -653,13 +698,18 @@ void ActRtMr(Program& p, int16_t& code) {
         ShowStockHint104(p);
       }
     }
+    // While a lattice match drops its piece, the piece leaves the picks and
+    // the match starts over at its first step; no undo step is open then.
+    const bool matching = f == 20 && StepCurrent(p) && StepKind(p) == command::kStepDrop;
+    if (matching) RestartLatticeMatch(p, k);
     if (f == 20 && s.CarryState != 0 && Valid(p, k)) {
       // Back to stock: the step records the return, so a redo returns it again.
       if (s.CarryState == 2) Draw(p, k, 0);
       const bool copy = k > m.GarmentPieceCount;
+      m.CurrentMarkerPiece = k;
       placement::DeleteCopiedPiece(p);
-      if (!copy) placement::PushUndoStep(p);
-      m.MarkerModified = 1;
+      if (!copy && !matching) placement::PushUndoStep(p);
+      if (!matching) m.MarkerModified = 1;
       s.CarryState = 0;
       m.CurrentMarkerPiece = 0;
       s.FeedbackColour = kMagenta;
@@ -750,11 +800,11 @@ void FabricMouseDown(Program& p, const ui::MouseEvent& e) {
   ShowPoint(p, e.x, e.y);
   placement::HandPlacingState& h = p.placing;
   if (e.button == ui::kMiddleButton) {
-    h.CursorPicture = 9;
+    SetFabricCursor(p, kPanCursor);
     h.PanStartX = x, h.PanStartY = y;
     return;
   }
-  h.CursorPicture = 1;
+  SetFabricCursor(p, kArrowCursor);
   if (e.button == ui::kLeftButton) {
     LeftPress(p, true);
   } else if (e.button == ui::kRightButton) {
@@ -770,11 +820,11 @@ void FabricMouseMove(Program& p, const ui::MouseEvent& e) {
   view::MkRoundCursorXY(x, y);
   ShowPoint(p, e.x, e.y);
   placement::HandPlacingState& h = p.placing;
-  if ((e.button & ui::kMiddleButton) != 0 && h.CursorPicture == 9) {
+  if ((e.button & ui::kMiddleButton) != 0 && h.CursorPicture == kPanCursor) {
     Pan(p, x, y);
     return;
   }
-  h.CursorPicture = 1;
+  SetFabricCursor(p, kArrowCursor);
   const command::MarkerStepTable& s = p.steps;
   if (s.StepFeedbackShown != 0 && s.FeedbackX == e.x && s.FeedbackY == e.y) return;
   MoveFeedback(p, e.x, e.y, 1);
@@ -833,6 +883,12 @@ void StockPictureClick(Program& p, int16_t picture) {
   const int16_t kind = m.StockSlotOrder(picture, c);
   const int16_t kinds = m.Line(c).LinePieceCount;
   if (kind < 1 || kind > kinds || s.MarkerViewState != 0) return;
+  // While the garment window's symmetry buttons are on, a click marks the
+  // kind for the NC cut instead of taking it.
+  if (p.shell.NcSymmetryMode == 1 || p.shell.NcSymmetryMode == 2) {
+    MarkStockSymmetry(p, picture, p.shell.NcSymmetryMode);
+    return;
+  }
   if (m.SlotStock(kind, c) <= 0) return;
   const bool stepping = StepCurrent(p);
   if (stepping && StepKind(p) != command::kStepPickUp) return;
@@ -871,6 +927,10 @@ void StockPictureClick(Program& p, int16_t picture) {
   }
 }
 
+std::string ListPicture(std::string_view list, int16_t n) {
+  return "C:\\ProTamsu\\DazEdev\\Picture\\" + std::string(list) + (n < 10 ? "0" : "") + std::to_string(n) + ".png";
+}
+
 void ImageRotMirClick(Program& p, int16_t item) {
   static constexpr int16_t kCodes[] = {1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 15, 16, 17, 18, 20};
   if (item >= 0 && item <= 14) {
@@ -879,7 +939,11 @@ void ImageRotMirClick(Program& p, int16_t item) {
   } else if (item == 15) {
     HideTool(p);
   } else if (item == 16) {
-    p.steps.PanelPinned = p.steps.PanelPinned != 0 ? 0 : 1;
+    const bool pinned = p.steps.PanelPinned != 0;
+    p.steps.PanelPinned = pinned ? 0 : 1;
+    if (ui::Form* f = Main(p))
+      if (ui::Control* pin = f->Find("ImageRotMir", 16))
+        pin->picture = ListPicture("RotMirList", pinned ? kRotMirUnpinned : kRotMirPinned);
   }
 }
 
@@ -914,7 +978,10 @@ void RtMrMouseMove(Program& p, const ui::MouseEvent& e) {
   ShowPoint(p, x, y);
   if (s.StepFeedbackShown != 0 && s.FeedbackX == x && s.FeedbackY == y) return;
   const int16_t k = p.pieces.CurrentMarkerPiece;
-  if (std::hypot(e.x - kDialX, e.y - kDialY) < kDialRadius && p.placing.DialRotation != 0 &&
+  // The cross over the dial, the four arrows where a press drags the tool.
+  const bool dial = std::hypot(e.x - kDialX, e.y - kDialY) < kDialRadius;
+  ShowCursor(p, "RtMr", dial ? kArrowCursor : kPanCursor);
+  if (dial && p.placing.DialRotation != 0 &&
       p.shell.settings.FixDirection == 0 && s.CarryState == 1 && Valid(p, k)) {
     EraseFeedback(p);
     Piece(p, k).PieceAngle = DialAngle(e.x, e.y);

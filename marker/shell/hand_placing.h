@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace platform::ui {
 struct MouseEvent;
@@ -45,7 +47,12 @@ void OverviewMouseMove(Program& p, const platform::ui::MouseEvent& e);
 void StockPictureMove(Program& p, int16_t picture);
 void StockPictureClick(Program& p, int16_t picture);
 
-// The tool's images 0 to 16 and its picture's mouse (pixels of RtMr).
+// The tool's images 0 to 16 and its picture's mouse (pixels of RtMr). The
+// pin, item 16, shows RotMirList picture 31 while the tool is not pinned
+// and 32 while it is; item 15, which closes the tool, picture 30.
+inline constexpr int16_t kRotMirClose = 30, kRotMirUnpinned = 31, kRotMirPinned = 32;
+// The picture file of picture n of image list `list`.
+std::string ListPicture(std::string_view list, int16_t n);
 void ImageRotMirClick(Program& p, int16_t item);
 void RtMrMouseDown(Program& p, const platform::ui::MouseEvent& e);
 void RtMrMouseMove(Program& p, const platform::ui::MouseEvent& e);

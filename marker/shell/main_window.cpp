@@ -180,10 +180,24 @@ void AddControls(Program& p, ui::Form& f) {
   static constexpr const char* kRoles[] = {"0",       "90",      "180",        "270",     "+1",    "-1",
                                            "Key In",  "Mirror 0", "Mirror vertical", "Mirror horizontal",
                                            "No Overlay", "Overlay", "No Slide", "Slide", "Out", "", ""};
+  // Items 0 to 14 in rows of five above the dial, with the pictures of the
+  // parameter toolbar's buttons that do the same; the close button and the
+  // pin below it.
+  static constexpr int16_t kParaPictures[] = {27, 28, 29, 30, 31, 32, 33, 38, 39, 40, 42, 43, 45, 46, 48};
   for (int16_t i = 0; i <= 16; ++i) {
     ui::Control& image = f.Add(ui::Kind::Image, "ImageRotMir", &rtmr, i);
     image.toolTip = kRoles[i];
     image.on.Click = [&p, i](ui::Control&) { ImageRotMirClick(p, i); };
+    image.width = image.height = 16 * kTw;
+    if (i < 15) {
+      image.left = static_cast<float>(4 + i % 5 * 18) * kTw;
+      image.top = static_cast<float>(4 + i / 5 * 18) * kTw;
+      image.picture = ListPicture("MkParaList", kParaPictures[i]);
+    } else {
+      image.left = (i == 15 ? 4.0f : 72.0f) * kTw;
+      image.top = 124 * kTw;
+      image.picture = ListPicture("RotMirList", i == 15 ? kRotMirClose : kRotMirUnpinned);
+    }
   }
   AddMarkerToolbarButtons(p, f);
 }

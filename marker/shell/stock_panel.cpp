@@ -28,6 +28,9 @@ constexpr float kPitch = 77, kButtonRow = 16, kRowPitch = 58, kFirstWidth = 76, 
 constexpr float kCentreY = 28.5f;
 constexpr int32_t kGreen = 0x00FF00, kBlue = 0xFF0000, kWhite = 0xFFFFFF;  // VB colours
 
+// The picture number's colour for an NC symmetry mark.
+int32_t MarkColour(int16_t mark) { return mark == 1 ? kGreen : mark == 2 ? kBlue : kWhite; }
+
 ui::Form* Main(Program& p) { return p.os ? ui::FindForm(p.os->windows, kMarkerWindow) : nullptr; }
 
 float Px(float twips) { return twips / kTw; }
@@ -413,8 +416,7 @@ void DrawStockPieces(Program& p, int16_t& slot) {
   for (int16_t s = 1; s <= n; ++s) {
     ui::Control& label = f->Get("L", s);
     const int16_t kind = m.StockSlotOrder(s, code);
-    const int16_t mark = m.SlotStockMark(kind, code);
-    label.foreColor = mark == 1 ? kGreen : mark == 2 ? kBlue : kWhite;
+    label.foreColor = MarkColour(m.SlotStockMark(kind, code));
     // The first copy still in stock, or the last when all are laid.
     int32_t piece = base + kind;
     for (int16_t copy = 1; copy < line.LineGarmentCount && PieceAt(m, piece).LaidFlag != 0; ++copy) piece += n;
@@ -459,6 +461,21 @@ void UpdateStockCountLabels(Program& p) {
     label.left = f->Get("ArrP", s).width - label.width;
     label.caption = std::to_string(c);
   }
+}
+
+void MarkStockSymmetry(Program& p, int16_t picture, int16_t mode) {
+  files::MarkerPieceSet& m = p.pieces;
+  const int16_t code = m.CurrentStyleCode;
+  if (code < 1 || code > m.AssortLineCount || picture < 1 || picture > files::kMaxKinds) return;
+  const int16_t kind = m.StockSlotOrder(picture, code);
+  if (kind < 1 || kind > files::kMaxKinds) return;
+  const int16_t mark = m.SlotStockMark(kind, code) == mode ? int16_t{0} : mode;
+  // The kinds of one garment are the same pieces in every line made of it.
+  const std::string& garment = m.Line(code).LineGarmentBase;
+  for (int16_t c = 1; c <= m.AssortLineCount; ++c)
+    if (c == code || m.Line(c).LineGarmentBase == garment) m.SlotStockMark(kind, c) = mark;
+  if (ui::Form* f = Main(p))
+    if (ui::Control* label = f->Find("L", picture)) label->foreColor = MarkColour(mark);
 }
 
 void ChooseStockCode(Program& p, int16_t index) {

@@ -46,6 +46,10 @@ void DrawStockPieces(Program& p, int16_t& slot);
 void UpdateStockCountLabels(Program& p);
 // A click on CoNaOp(index): the line shown becomes `index`.
 void ChooseStockCode(Program& p, int16_t index);
+// The NC symmetry mark `mode` (1 horizontal, 2 vertical) on the kind of
+// picture `picture` of CurrentStyleCode, or off when the kind has it already,
+// for every line of the same garment; the picture's number takes its colour.
+void MarkStockSymmetry(Program& p, int16_t picture, int16_t mode);
 
 // The placing hints in OpMess: nothing carried, one piece picked up, a
 // group picked up; only while a line is shown.

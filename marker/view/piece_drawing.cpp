@@ -240,9 +240,18 @@ void Pass::Inner(int32_t o2) {
       if (Kind(k) >= 11 && Kind(k) <= 18) OwnLine(prevX, prevY, X(k), Y(k), pen.colour);
       prevX = X(k), prevY = Y(k);
     }
-  if (p.display.DspSymbolOption != 0) Symbols(i1, i2);
+  // Every section starts at the outline's last point, as the plot does: a
+  // notch mark first in the list has its stem from there, not from the last
+  // point of the section drawn before it.
+  if (p.display.DspSymbolOption != 0) {
+    prevX = X(o2), prevY = Y(o2);
+    Symbols(i1, i2);
+  }
   SetPen(paint ? -1 : 1);
-  if (p.display.DspNotchOption != 0) NotchMarks(i1, i2);
+  if (p.display.DspNotchOption != 0) {
+    prevX = X(o2), prevY = Y(o2);
+    NotchMarks(i1, i2);
+  }
   if (lineStyle != 0 && p.canvases.FabricPict) {
     p.canvases.FabricPict->DrawStyle = 0;
     p.canvases.FabricPict->DrawWidth = 1;

@@ -100,9 +100,11 @@ TEST_F(PiecePlotTest, OutlineAndNotchMarksInTheirPens) {
   const L lines = Lines();
   // Outline in the OutLine pen, then the kind-23 line from the last outline
   // point with its 4 mm cross tick, a kind-0 point in the symbol pen that
-  // draws nothing, then the circle around point i - 1.
-  const L head{"PU;SP2;", "PU;", "PA10,10;", "PD;", "PA110,10;", "PA110,60;", "PA10,60;", "PA10,10;",
-               "PU;SP3;", "PA30,10;", "PU;", "PA30,12;", "PD;", "PA30,8;", "PU;SP4;", "PU;SP3;", "PU;", "PA40,20;", "PD;"};
+  // draws nothing, then the circle around point i - 1. The pen change
+  // lifted the pen, so the kind-23 line puts it down again where it stands.
+  const L head{"PU;SP2;", "PU;",     "PA10,10;", "PD;",     "PA110,10;", "PA110,60;", "PA10,60;",
+               "PA10,10;", "PU;SP3;", "PU;",      "PA10,10;", "PD;",      "PA30,10;",  "PU;",
+               "PA30,12;", "PD;",     "PA30,8;",  "PU;SP4;", "PU;SP3;",  "PU;",       "PA40,20;", "PD;"};
   ASSERT_GE(lines.size(), head.size());
   EXPECT_EQ(L(lines.begin(), lines.begin() + static_cast<long>(head.size())), head);
   // Radius 20 at one step a unit: 30 degree chords, 12 of them, back to the

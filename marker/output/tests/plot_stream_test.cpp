@@ -106,6 +106,96 @@ TEST_F(PlotStreamTest, ContinuedPlotSkipsThePagesBeforeItsFirst) {
   EXPECT_GT(Count(from2, "PD;"), 0);
 }
 
+// Type 1 has no page feed: each later page of a copy lies a page length
+// further along X, counted from the copy's header.
+TEST_F(PlotStreamTest, TypeOneShiftsEveryLaterPageOfACopy) {
+  Piece(1, {{10, 10, 0}, {50, 10, 1}}, {});
+  Plotter(4, 1);
+  p.shell.settings.PlotPaperLength = 30;  // 12000 units a page
+  p.shell.settings.PlotPaperWidth = 70;
+  const L lines = Plot("PracPlot", 2);
+  // Page 1 draws x 10 to 30, page 2 from 30 on at 12000 further, in both
+  // copies.
+  EXPECT_EQ(Count(lines, "PD12000,4000;") + Count(lines, "PD4000,4000;"), 2);
+  EXPECT_EQ(Count(lines, "PD20000,4000;"), 2);
+  EXPECT_EQ(Count(lines, "PD8000,4000;"), 0);
+}
+
+// The feed at the end of a copy is the used part of its last page: on the
+// sheet of type 5 the second row fills the page behind the first, on the
+// colon plotter's roll each row was fed by its own used part.
+TEST_F(PlotStreamTest, AFeedingPlotterFeedsWhatTheRowsUsed) {
+  FixtureMarker();  // 50 long, two rows of the 40 wide paper
+  const struct {
+    int16_t type;
+    L feeds;
+  } cases[] = {
+      {5, {"FL40000;", "FL40000;"}},
+      {6, {";:F20001", ";:F20001", ";:F20001", ";:F20001"}},
+  };
+  for (const auto& c : cases) {
+    Plotter(4, c.type);
+    L feeds;
+    for (const std::string& l : Plot("PracPlot", 2))
+      if (l.rfind("FL", 0) == 0 || l.rfind(";:F", 0) == 0) feeds.push_back(l);
+    EXPECT_EQ(feeds, c.feeds) << c.type;
+  }
+  // One row on a page twice the marker's length: half a page.
+  p.shell.settings.PlotPaperWidth = 70;
+  Plotter(4, 5);
+  EXPECT_EQ(Count(Plot("PracPlot", 1), "FL20001;"), 1);
+}
+
+// Type 4's "PS" of a short page is the page set-up's own: a mini plot after
+// a bed plot ends on a plain page change, not on the bed plot's length.
+TEST_F(PlotStreamTest, AMiniPlotEndsOnItsOwnPageAfterAShortPlot) {
+  FixtureMarker();
+  Plotter(4, 4);
+  p.fabric.BedCount = 1;
+  p.fabric.BedLength[1] = 30, p.fabric.BedWidth[1] = 60;
+  const L bed = Plot("BedPlot", 1, 1);
+  EXPECT_EQ(L(bed.end() - 2, bed.end()), (L{"PS13281;", "PG;"}));
+  for (const char* k : {"MiniPlot", "MiniBedPlot", "PlotRolling"}) {
+    Plot("BedPlot", 1, 1);
+    const L lines = Plot(k, 1);
+    EXPECT_EQ(lines.back(), "PG;") << k;
+    EXPECT_EQ(Count(lines, "PS13281;"), 0) << k;
+  }
+}
+
+// A cutting pen (notch pen 11 in holder 3): "Draw 1 Cut 1" cuts each piece
+// right after drawing it; otherwise every piece is drawn, then all are cut.
+TEST_F(PlotStreamTest, DrawOneCutOneCutsEachPieceAfterDrawingIt) {
+  Piece(1, {{10, 10, 0}, {20, 10, 1}, {20, 20, 1}, {10, 20, 1}, {10, 10, 1}}, {{15, 12, 21}});
+  Piece(2, {{30, 10, 0}, {40, 10, 1}, {40, 20, 1}, {30, 20, 1}, {30, 10, 1}}, {{35, 12, 21}});
+  p.display.DspNotchOption = 1;
+  p.shell.settings.MkPlotPenTable = {0, 1, 2, 11, 4, 0};
+  p.shell.settings.PlotPaperWidth = 70;
+  for (int16_t each : {1, 0}) {
+    p.output.PlotOptions.PlotDraw1Cut1Flag = each;
+    const L lines = Plot("PracPlot", 1);
+    std::vector<size_t> outlines, cuts, cutPens;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i] == "PU;SP2;") outlines.push_back(i);
+      if (lines[i] == "UL 7,400,5") cuts.push_back(i);
+      if (lines[i] == "PU;SP3;") cutPens.push_back(i);
+    }
+    ASSERT_EQ(outlines.size(), 2u) << each;
+    ASSERT_EQ(cuts.size(), each != 0 ? 2u : 1u);
+    // The notch lines are cut on the folded pen 3, never drawn in pass 1.
+    ASSERT_EQ(cutPens.size(), 2u) << each;
+    if (each != 0) {
+      EXPECT_LT(outlines[0], cuts[0]);
+      EXPECT_LT(cutPens[0], outlines[1]);
+      EXPECT_LT(outlines[1], cuts[1]);
+      EXPECT_EQ(Count(lines, "PU;SP1;"), 4);  // the page, the label pens, the end of the cuts
+    } else {
+      EXPECT_LT(outlines[1], cuts[0]);
+      EXPECT_LT(cuts[0], cutPens[0]);
+    }
+  }
+}
+
 TEST_F(PlotStreamTest, RollingFeedsOnly) {
   Plotter(4, 0);
   EXPECT_EQ(Plot("PlotRolling"), (L{"PG;", "EF;"}));

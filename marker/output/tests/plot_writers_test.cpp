@@ -261,6 +261,33 @@ TEST_F(WriterTest, RelativePensByPass) {
   EXPECT_TRUE(Lines().empty());
 }
 
+// "PU;SP" lifts the pen: a segment going on from where the pen stands is
+// drawn after a pen-down move, not moved over with the pen up. Type 1 draws
+// by "PD" with coordinates, which puts the pen down where it stands.
+TEST_F(WriterTest, APenChangeLiftsThePenForTheNextSegment) {
+  p.shell.settings.MkRelativePenFlag = 1;
+  for (int16_t t : {0, 2, 5}) {
+    Type(t);
+    marker::output::ForgetPlotPen(p);
+    w.EmitPenMove(0, 0, 10, 0);
+    Lines();
+    w.SelectPen(3);
+    w.EmitPenMove(10, 0, 20, 0);
+    EXPECT_EQ(Lines(), (L{"PU;SP3;", "PU;", "PA400,0;", "PD;", "PA800,0;"})) << t;
+    // A colour pen word does not lift the pen.
+    p.shell.settings.MkColorPenFlag = 1;
+    w.SelectPen(4);
+    w.EmitPenMove(20, 0, 30, 0);
+    EXPECT_EQ(Lines().back(), "PA1200,0;") << t;
+    EXPECT_EQ(Lines().size(), 0u);
+    p.shell.settings.MkColorPenFlag = 0;
+  }
+  Type(1);
+  w.SelectPen(3);
+  w.EmitPenMove(30, 0, 40, 0);
+  EXPECT_EQ(Lines(), (L{"PU;SP3;", "PD1600,0;"}));
+}
+
 TEST_F(WriterTest, ColourPens) {
   p.shell.settings.MkColorPenFlag = 1;
   for (size_t k = 0; k < 12; ++k) p.shell.screen.PenColourTable[k] = 0x0A0B0C + static_cast<int32_t>(k);

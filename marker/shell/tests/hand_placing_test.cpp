@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "marker/command/engine.h"
+#include "marker/files/file_panels.h"
 #include "marker/files/marker_file.h"
 #include "marker/files/piece_set.h"
 #include "marker/placement/placement.h"
 #include "marker/shell/hand_placing.h"
+#include "marker/shell/command_panels.h"
+#include "marker/shell/panels.h"
 #include "marker/shell/screen_layout.h"
 #include "marker/shell/stock_panel.h"
 #include "marker/view/redraw.h"
@@ -328,14 +332,38 @@ TEST_F(HandTest, TheToolOpensAtARightClickAndItsImagesAndTheToolbarAct) {
   ui::test::Click(t.ui, main->Get("ImageRotMir", 2));  // 180, and the tool closes
   EXPECT_EQ(Piece(1).PieceAngle, 180);
   EXPECT_FALSE(tool.visible);
-  // The pin keeps it open.
+  // The pin keeps it open, and shows it: picture 32 pinned, 31 not.
+  const std::string pictures = "C:\\ProTamsu\\DazEdev\\Picture\\";
+  ui::Control& pin = main->Get("ImageRotMir", 16);
+  EXPECT_EQ(pin.picture, pictures + "RotMirList31.png");
   ui::test::ClickAt(t.ui, fabric, ui::kRightButton, 0, w / 2.0f, h / 2.0f);
-  ui::test::Click(t.ui, main->Get("ImageRotMir", 16));
+  ui::test::Click(t.ui, pin);
+  EXPECT_EQ(pin.picture, pictures + "RotMirList32.png");
   ui::test::Click(t.ui, main->Get("ImageRotMir", 0));
   EXPECT_EQ(Piece(1).PieceAngle, 0);
   EXPECT_TRUE(tool.visible);
+  ui::test::Click(t.ui, pin);
+  EXPECT_EQ(pin.picture, pictures + "RotMirList31.png");
+  ui::test::Click(t.ui, pin);
   ui::test::Click(t.ui, main->Get("ImageRotMir", 15));
   EXPECT_FALSE(tool.visible);
+  // The images lie apart above the dial (centre 46, 96, radius 25), each
+  // with its picture, the turns' those of the parameter toolbar's buttons.
+  EXPECT_EQ(main->Get("ImageRotMir", 0).picture, pictures + "MkParaList27.png");
+  EXPECT_EQ(main->Get("ImageRotMir", 14).picture, pictures + "MkParaList48.png");
+  for (int16_t i = 0; i <= 16; ++i) {
+    const ui::Control& a = main->Get("ImageRotMir", i);
+    EXPECT_FALSE(a.picture.empty()) << i;
+    const float ax = a.left / ui::kTwipsPerPixel, ay = a.top / ui::kTwipsPerPixel;
+    EXPECT_TRUE(ay + 16 <= 71 || ay >= 121) << i;
+    EXPECT_LE(ax + 16, 92) << i;
+    for (int16_t j = 0; j < i; ++j) {
+      const ui::Control& b = main->Get("ImageRotMir", j);
+      EXPECT_TRUE(a.left >= b.left + b.width || b.left >= a.left + a.width || a.top >= b.top + b.height ||
+                  b.top >= a.top + a.height)
+          << i << " over " << j;
+    }
+  }
   // The parameter toolbar: 28 sets 90, 43 FreeDrop on, 42 off.
   ui::Control& para = main->Get("ParaToolbar");
   ui::test::ClickButton(t.ui, para, 28);
@@ -606,6 +634,10 @@ TEST_F(HandTest, TheDialTurnsTheCarriedPieceAndTheStockTipNamesThePiece) {
   EXPECT_EQ(p.placing.DialRotation, 1);
   ui::UserMouse(t.ui, tool, ui::MouseAction::Move, 0, 0, 46, 86);  // straight above the centre
   EXPECT_FLOAT_EQ(Piece(1).PieceAngle, 90);
+  EXPECT_EQ(tool.mouseIcon, "C:\\ProTamsu\\DazEdev\\Picture\\CursorList01.png");  // the cross
+  ui::UserMouse(t.ui, tool, ui::MouseAction::Move, 0, 0, 46, 121);  // 25 from the centre: the four arrows
+  EXPECT_EQ(tool.mouseIcon, "C:\\ProTamsu\\DazEdev\\Picture\\CursorList09.png");
+  EXPECT_FLOAT_EQ(Piece(1).PieceAngle, 90);
   ui::UserMouse(t.ui, tool, ui::MouseAction::Move, 0, 0, 36, 96);  // to its left
   EXPECT_FLOAT_EQ(Piece(1).PieceAngle, 180);
   // With "Fix 90" the dial does not turn.
@@ -696,6 +728,7 @@ TEST_F(HandTest, TheMiddleButtonPansTheFabricView) {
   ui::ClientPixels(fabric, w, h);
   ui::UserMouse(t.ui, fabric, ui::MouseAction::Down, ui::kMiddleButton, 0, 30, 20);
   EXPECT_EQ(p.placing.CursorPicture, 9);
+  EXPECT_EQ(fabric.mouseIcon, "C:\\ProTamsu\\DazEdev\\Picture\\CursorList09.png");
   ui::UserMouse(t.ui, fabric, ui::MouseAction::Move, ui::kMiddleButton, 0, 26, 20);  // 4 pixels left
   EXPECT_EQ(scroll.value, 14);
   ui::UserMouse(t.ui, fabric, ui::MouseAction::Move, ui::kMiddleButton, 0, 29, 20);
@@ -703,7 +736,105 @@ TEST_F(HandTest, TheMiddleButtonPansTheFabricView) {
   ui::UserMouse(t.ui, fabric, ui::MouseAction::Up, ui::kMiddleButton, 0, 29, 20);
   ui::UserMouse(t.ui, fabric, ui::MouseAction::Move, 0, 0, 20, 20);
   EXPECT_EQ(p.placing.CursorPicture, 1);
+  EXPECT_EQ(fabric.mouseIcon, "C:\\ProTamsu\\DazEdev\\Picture\\CursorList01.png");
   EXPECT_EQ(scroll.value, 11);
+}
+
+}  // namespace
+
+namespace {
+
+// "Start Match" (two steps, and three with "Notch Match"): item 14 of the
+// tool while the taken piece waits for its drop sends it back to stock and
+// the match over from its pick-up, records no undo step and leaves the
+// piece out of the picks.
+TEST_F(HandTest, BackToStockDuringALatticeMatchStartsTheMatchOver) {
+  AddLine({{10, 10}, {20, 10}}, 1);
+  Lay(2, 40, 40);
+  RegisterCommandPanels(p);
+  marker::command::RegisterMarkerCommands(p);
+  Open();
+  for (int16_t notch : {0, 1}) {
+    p.shell.settings.LatticeOptions[0] = notch;
+    int16_t panel = 2300;
+    ShowSidePanel(p, panel);
+    ui::Form* lattice = ui::FindForm(t.ui, SidePanelWindow(2300));
+    ASSERT_NE(lattice, nullptr);
+    ui::test::Click(t.ui, lattice->Get("StartMatch"));  // every piece back in stock
+    ASSERT_EQ(p.steps.StepCount, notch != 0 ? 3 : 2);
+    p.match.PickCount = 2;
+    p.match.PickPiece[1] = 1, p.match.PickPiece[2] = 2;
+    p.match.PickNotch[1] = 4, p.match.PickNotch[2] = 5;
+    const int16_t undo = p.placing.Undo.StepsBack;
+    Take(1);
+    ASSERT_EQ(p.steps.CurrentStep, 2) << notch;
+    ASSERT_EQ(p.steps.Kind[2], marker::command::kStepDrop);
+    ASSERT_EQ(Stock(1), 0);
+    p.pieces.MarkerModified = 0;
+    ImageRotMirClick(p, 14);
+    EXPECT_EQ(p.steps.MarkerCommandKeyword, "StartMatch") << notch;
+    EXPECT_EQ(p.steps.CurrentStep, 1) << notch;
+    EXPECT_EQ(p.steps.CarryState, 0);
+    EXPECT_EQ(Piece(1).LaidFlag, 0);
+    EXPECT_EQ(Stock(1), 1);
+    EXPECT_EQ(main->Get("N", 1).caption, "1");
+    EXPECT_EQ(p.match.PickCount, 1) << notch;
+    EXPECT_EQ(p.match.PickPiece[1], 2);
+    EXPECT_EQ(p.match.PickNotch[1], 5);
+    EXPECT_EQ(p.match.PickPiece[2], 0);
+    EXPECT_EQ(p.placing.Undo.StepsBack, undo) << notch;
+    EXPECT_EQ(p.pieces.MarkerModified, 0);
+    // The match goes on: the piece is taken again.
+    Take(1);
+    EXPECT_EQ(p.steps.CurrentStep, 2) << notch;
+    EXPECT_EQ(p.pieces.CurrentMarkerPiece, 1);
+    marker::command::CancelMarkerCommand(p);
+  }
+}
+
+// The garment window's "Hor. Sym." and "Vert. Sym." make a stock click mark
+// the kind for the NC cut, in every line of the garment, and take nothing;
+// "End Sym." gives the pictures back to taking.
+TEST_F(HandTest, SymmetryButtonsMarkStockKindsInEveryLineOfTheGarment) {
+  AddLine({{10, 10}, {20, 10}}, 1);
+  AddLine({{10, 10}, {20, 10}}, 2);  // the same garment "Shirt"
+  AddLine({{30, 10}, {20, 10}}, 1);
+  p.pieces.Line(3).LineGarmentBase = "Coat";
+  marker::files::RegisterGarmentPanel(p);
+  Open(2);
+  Menu("GarFileMnu");
+  ui::Form* garment = ui::FindForm(t.ui, "GarFileFrm");
+  ASSERT_NE(garment, nullptr);
+  ui::test::Click(t.ui, garment->Get("NCVertSym"));
+  Take(2);
+  EXPECT_EQ(p.steps.CarryState, 0);
+  EXPECT_EQ(Stock(2, 2), 2);
+  EXPECT_EQ(p.pieces.SlotStockMark(2, 2), 2);
+  EXPECT_EQ(p.pieces.SlotStockMark(2, 1), 2);
+  EXPECT_EQ(p.pieces.SlotStockMark(2, 3), 0);
+  EXPECT_EQ(p.pieces.SlotStockMark(1, 2), 0);
+  EXPECT_EQ(main->Get("L", 2).foreColor, 0xFF0000);  // blue
+  Take(2);  // the same mark again takes it off
+  EXPECT_EQ(p.pieces.SlotStockMark(2, 2), 0);
+  EXPECT_EQ(p.pieces.SlotStockMark(2, 1), 0);
+  EXPECT_EQ(main->Get("L", 2).foreColor, 0xFFFFFF);
+  ui::test::Click(t.ui, garment->Get("NCHorSym"));
+  Take(1);
+  EXPECT_EQ(p.pieces.SlotStockMark(1, 1), 1);
+  EXPECT_EQ(main->Get("L", 1).foreColor, 0x00FF00);  // green
+  ui::test::Click(t.ui, garment->Get("NCVertSym"));
+  Take(1);  // another mark replaces it
+  EXPECT_EQ(p.pieces.SlotStockMark(1, 2), 2);
+  ui::test::Click(t.ui, garment->Get("EndtNCSymmetry"));
+  Take(1);
+  EXPECT_EQ(p.steps.CarryState, 1);
+  EXPECT_EQ(Stock(1, 2), 1);
+  EXPECT_EQ(p.pieces.SlotStockMark(1, 2), 2);
+  // A redraw of the panel keeps the colour.
+  marker::command::CancelMarkerCommand(p);
+  int16_t all = 0;
+  DrawStockPieces(p, all);
+  EXPECT_EQ(main->Get("L", 1).foreColor, 0xFF0000);
 }
 
 }  // namespace

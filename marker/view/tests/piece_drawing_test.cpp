@@ -119,6 +119,25 @@ TEST_F(PieceDrawing, EachModeAndOptionMatchesItsReference) {
   }
 }
 
+// A notch mark first among the inner points has its stem from the
+// outline's last point in every section order, as the plot has it, not
+// from the last point the practice or symbol section visited.
+TEST_F(PieceDrawing, AFirstNotchMarkStartsAtTheOutlinesLastPoint) {
+  const std::vector<Pt> inner = {{-4, -5, 21}, {0, 2, 40}, {6, 2, 41}};
+  for (int16_t others : {0, 1}) {
+    SCOPED_TRACE(others);
+    SetUp();
+    p->display.DspPracticeOption = p->display.DspSymbolOption = others;
+    p->display.DspNotchOption = 1;
+    Make(Rectangle(), inner);
+    view::DrawMarkerPiece(*p, 1, 1);
+    std::vector<Line> lines = Outline(Pen(2));
+    if (others) lines.push_back({30, 22, 36, 22, Pen(12)});
+    lines.push_back({20, 15, 26, 15, Pen(1)});  // from the outline's last point (-10, -5)
+    EXPECT_TRUE(Same(fabric, Reference(lines)));
+  }
+}
+
 TEST_F(PieceDrawing, ErasingOverADrawnPieceLeavesTheBackground) {
   p->display.DspPracticeOption = p->display.DspNotchOption = p->display.DspSymbolOption = 1;
   Make(Rectangle(), {{-6, 0, 10}, {-2, 0, 11}, {4, -5, 20}, {4, -2, 27}});
