@@ -470,7 +470,12 @@ void Design(Program& p, ui::Form& f) {
 
   f.width = kWidth;
   f.height = WindowHeight(p);
-  f.on.Load = [&p](ui::Form&) { command::CancelMarkerCommand(p); };
+  f.on.Load = [&p](ui::Form&) {
+    command::CancelMarkerCommand(p);
+    // The words the side panel loads before the window's activation set
+    // boxes too: their clicks start nothing until the activation is done.
+    Filling(p) = 1;
+  };
   f.on.Activate = [&p](ui::Form& w) { Activate(p, w); };
   f.on.Resize = [&p](ui::Form& w) {
     const float h = WindowHeight(p);
