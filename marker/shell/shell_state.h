@@ -160,6 +160,7 @@ struct OutputWindowState {
   int16_t PrinterFound = 0;       // the current printer was found in the print window's list; never reset
   int16_t IncludeInfoFlag = 0;    // "Include Info.": the marker report on the mini marker's page
   float PictureLength = 0, PictureWidth = 0;  // "Picture Size", marker units; 0 the picture box's own
+  int32_t PicturePixelWidth = 0, PicturePixelHeight = 0;  // the picture saved; 0 the fabric view's visible part
   std::array<int16_t, 2> PrintLabelLayout{};  // characters a label row, label rows
 };
 

@@ -41,6 +41,7 @@ inline constexpr int16_t kMkMsgMatchGroups = 108;    // the lattice panel's matc
 inline constexpr int16_t kMkMsgNoMatchGroup = 109;   // no match group to list
 inline constexpr int16_t kMkMsgBedRefused = 110;     // "ModBedLW": the bed `extra` names cannot take the sizes
 inline constexpr int16_t kMkMsgBatchSkipped = 112;   // a batch skipped the markers `extra` lists, unreadable
+inline constexpr int16_t kMkMsgPrintFailed = 113;    // a print did not go to the printer, `extra` why
 inline constexpr int16_t kMkMsgAutoInStock = 104;     // the pieces an automatic lay left in stock, `extra` their count
 inline constexpr int16_t kMkMsgAutoRangeCount = 105;  // a range group takes 2 to 128 laid pieces
 inline constexpr int16_t kMkMsgAutoNothing = 106;     // no pieces or no fabric width to lay on
