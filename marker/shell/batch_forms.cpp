@@ -211,6 +211,7 @@ void Design(Program& p, ui::Form& f, const BatchWindow& w) {
     if (form.width != kWidth || form.height != h) ui::Move(p.os->windows, form, form.left, form.top, kWidth, h);
   };
   const int16_t number = w.formNumber;
+  f.on.Load = [&p, number](ui::Form&) { words::LoadMarkerFileWords(p, 4, number == 21 ? 40 : 41); };
   f.on.Unload = [&p, number](ui::Form&, int16_t&) { words::ShowMarkerForm(p, static_cast<int16_t>(-number)); };
 }
 

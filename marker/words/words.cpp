@@ -405,6 +405,29 @@ void LoadPlotWindowWords(Program& p, int16_t item) {
     if (pr.second != 0) p.steps.Prompt[2] = ReadMarkerWord(p, pr.second);
     return;
   }
+  // The batch windows: their captions in the order of the records from
+  // 520 (the window's caption first).
+  const struct {
+    int16_t item;
+    const char* window;
+    std::initializer_list<const char*> controls;
+  } kBatch[] = {{40, "DrovixFrm", {nullptr, "MarkFilName", "Frame1", "PlottingEach", "PlottingAll", "Frame2", "EndPlot"}},
+                {41, "BatchCutFrm", {nullptr, "MarkFilName", "Frame1", "TransToCut", "Frame2", "EndTrans"}}};
+  int16_t record = 520;
+  for (const auto& b : kBatch) {
+    if (b.item != item) {
+      record = static_cast<int16_t>(record + b.controls.size());
+      continue;
+    }
+    ui::Form* f = ui::FindForm(p.os->windows, b.window);
+    if (!f) return;
+    for (const char* c : b.controls) {
+      const std::string text = ReadMarkerWord(p, record++);
+      if (!c) f->caption = text;
+      else if (ui::Control* k = f->Find(c)) k->caption = text;
+    }
+    return;
+  }
   switch (item) {
     case 0:
       if (plot) LoadPlotWindowCaptions(p, *plot);

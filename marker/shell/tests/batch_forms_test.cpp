@@ -137,6 +137,24 @@ TEST_F(BatchFormsTest, TheListKeepsThirtyTwoFilesAndIsSharedByBothWindows) {
   EXPECT_EQ(p.words.forms.Count, 0);
 }
 
+TEST_F(BatchFormsTest, BothWindowsHaveTheirWordsInBothLanguages) {
+  const struct {
+    char language;
+    const char *each, *translate;
+  } kCases[] = {{'e', "Plotting (Each)", "Translate to NC Cut"},
+                // "逐一繪圖", "轉成 NC 裁剪檔" in Big5
+                {'c', "\xB3\x76\xA4\x40\xC3\xB8\xB9\xCF", "\xC2\xE0\xA6\xA8\x20\x4E\x43\x20\xB5\xF4\xB0\xC5\xC0\xC9"}};
+  for (const auto& c : kCases) {
+    InstallWords(c.language);
+    ui::Form& plot = Window("DrovixFrm", 21);
+    EXPECT_EQ(plot.Get("PlottingEach").caption, c.each) << c.language;
+    ui::Unload(t.ui, plot);
+    ui::Form& cut = Window("BatchCutFrm", 24);
+    EXPECT_EQ(cut.Get("TransToCut").caption, c.translate) << c.language;
+    ui::Unload(t.ui, cut);
+  }
+}
+
 TEST_F(BatchFormsTest, PlottingEachWritesOnePlotAMarkerWithTheRotationOffAndSkipsAnUnreadableOne) {
   SaveMarker("C:\\ProTamsu\\Temp\\A.Mak", 0);
   SaveMarker("C:\\ProTamsu\\Temp\\B.x.Mak", 25);

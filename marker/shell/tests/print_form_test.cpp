@@ -280,7 +280,9 @@ TEST_F(PrintFormTest, PaperFramePrintsOnePageAtThePickAndAFailedPrintIsTold) {
   EXPECT_EQ(s.Code[1], 76);
   EXPECT_EQ(s.PanelActionFlag, 1);
   EXPECT_EQ(s.FeedbackColour, 0xFF40FF);
+  std::vector<uint32_t> shown(fabric.Pixels(), fabric.Pixels() + fabric.Width() * fabric.Height());
   run->Move(30, 30);  // the page follows the cursor
+  EXPECT_NE(std::vector<uint32_t>(fabric.Pixels(), fabric.Pixels() + fabric.Width() * fabric.Height()), shown);
   const size_t before = Jobs();
   run->Click(30, 30);
   EXPECT_EQ(Jobs(), before + 1);
