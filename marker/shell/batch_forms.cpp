@@ -89,7 +89,8 @@ bool ReadEntry(Program& p, size_t i) {
 
 void PlotEach(Program& p, ui::Form& f) {
   const std::vector<std::string> list = p.output.BatchMarkerFiles;
-  if (list.empty()) return;
+  // The batch reads its markers over the one in work.
+  if (list.empty() || !files::AskBeforeDropping(p)) return;
   auto& s = p.shell.settings;
   const int16_t rotation = s.PlotPaperRotation;
   s.PlotPaperRotation = 0;
@@ -116,7 +117,7 @@ void PlotEach(Program& p, ui::Form& f) {
 }
 
 void PlotAll(Program& p, ui::Form& f) {
-  if (p.output.BatchMarkerFiles.empty()) return;
+  if (p.output.BatchMarkerFiles.empty() || !files::AskBeforeDropping(p)) return;
   auto& s = p.shell.settings;
   const int16_t rotation = s.PlotPaperRotation;
   s.PlotPaperRotation = 0;
@@ -128,7 +129,7 @@ void PlotAll(Program& p, ui::Form& f) {
 
 void TranslateToNc(Program& p, ui::Form& f) {
   const std::vector<std::string> list = p.output.BatchMarkerFiles;
-  if (list.empty()) return;
+  if (list.empty() || !files::AskBeforeDropping(p)) return;
   std::vector<std::string> skipped;
   for (size_t i = 0; i < list.size(); ++i) {
     if (!ReadEntry(p, i)) {

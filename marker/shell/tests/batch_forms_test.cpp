@@ -191,6 +191,15 @@ TEST_F(BatchFormsTest, PlottingEachWritesOnePlotAMarkerWithTheRotationOffAndSkip
   ASSERT_EQ(skipped.size(), 1u);
   EXPECT_EQ(skipped[0].second, "C:\\ProTamsu\\Temp\\B.x.Mak");
 
+  // A changed marker in work is not dropped for the batch without a Yes.
+  p.pieces.MarkerModified = 1;
+  messages.shown.clear();
+  std::filesystem::remove(Host("DazEdev/Dora/A.Plt"));
+  for (const char* button : {"PlottingEach", "PlottingAll"}) ui::test::Click(t.ui, f.Get(button));
+  EXPECT_EQ(messages.Numbers(), (std::vector<int16_t>{6, 6}));
+  EXPECT_EQ(Dora("A.Plt"), "(none)");
+  p.pieces.MarkerModified = 0;
+
   // One marker: no pause.
   gPauses.clear();
   Choose(f, {"C:\\ProTamsu\\Temp\\A.Mak"});
@@ -244,6 +253,14 @@ TEST_F(BatchFormsTest, TranslateToNcWritesEachMarkersNcFileAsTheNcWindowWould) {
   EXPECT_EQ(p.output.NcFilePath, "C:\\ProTamsu\\DazEdev\\Dora\\B.NC");
   EXPECT_EQ(f.Get("DspCurrent", 0).caption, "");
   EXPECT_TRUE(Skipped().empty());
+  p.pieces.MarkerModified = 1;
+  messages.shown.clear();
+  std::filesystem::remove(Host("DazEdev/Dora/A.NC"));
+  ui::test::Click(t.ui, f.Get("TransToCut"));
+  EXPECT_EQ(messages.Numbers(), std::vector<int16_t>{6});
+  EXPECT_EQ(Dora("A.NC"), "(none)");
+  p.pieces.MarkerModified = 0;
+  ui::test::Click(t.ui, f.Get("TransToCut"));
   // An unreadable marker gives no NC file, not the one before under its name.
   std::filesystem::remove(Host("DazEdev/Dora/B.NC"));
   Put("Temp/B.x.Mak", "not a marker\r\n");
