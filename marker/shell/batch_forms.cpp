@@ -117,14 +117,28 @@ void PlotEach(Program& p, ui::Form& f) {
 }
 
 void PlotAll(Program& p, ui::Form& f) {
-  if (p.output.BatchMarkerFiles.empty() || !files::AskBeforeDropping(p)) return;
+  std::vector<std::string>& list = p.output.BatchMarkerFiles;
+  if (list.empty() || !files::AskBeforeDropping(p)) return;
+  // The stream takes only the markers that can be read: each is read once
+  // before, so that one that cannot be is left out, not the whole plot.
+  const std::vector<std::string> chosen = list;
+  std::vector<std::string> readable, skipped;
+  for (size_t i = 0; i < chosen.size(); ++i) {
+    ShowCurrent(f, std::to_string(i + 1) + ":" + chosen[i]);
+    (ReadEntry(p, i) ? readable : skipped).push_back(chosen[i]);
+  }
   auto& s = p.shell.settings;
   const int16_t rotation = s.PlotPaperRotation;
   s.PlotPaperRotation = 0;
-  p.steps.MarkerCommandKeyword = "DrovixAll";
-  output::RunMarkerPlot(p);
+  if (!readable.empty()) {
+    list = readable;
+    p.steps.MarkerCommandKeyword = "DrovixAll";
+    output::RunMarkerPlot(p);
+    list = chosen;
+  }
   s.PlotPaperRotation = rotation;
   ShowCurrent(f, "");
+  TellSkipped(p, skipped);
 }
 
 void TranslateToNc(Program& p, ui::Form& f) {

@@ -227,6 +227,17 @@ TEST_F(BatchFormsTest, PlottingAllHandsOverOneStreamHoldingEveryMarker) {
   EXPECT_EQ(s.PlotPaperRotation, 270);
   EXPECT_TRUE(gPauses.empty());
   EXPECT_EQ(p.pieces.MarkerFileName, "C:\\ProTamsu\\Temp\\B.Mak");
+  EXPECT_TRUE(Skipped().empty());
+  // A marker that cannot be read is left out of the stream and named.
+  Put("Temp/B.Mak", "not a marker\r\n");
+  ui::test::Click(t.ui, f.Get("PlottingAll"));
+  const std::string left = Dora("All.Plt");
+  ASSERT_NE(left, "(none)");
+  EXPECT_LT(left.size(), both.size());
+  const auto skipped = Skipped();
+  ASSERT_EQ(skipped.size(), 1u);
+  EXPECT_EQ(skipped[0].second, "C:\\ProTamsu\\Temp\\B.Mak");
+  EXPECT_EQ(p.output.BatchMarkerFiles.size(), 2u);  // the list stays as chosen
 }
 
 TEST_F(BatchFormsTest, TranslateToNcWritesEachMarkersNcFileAsTheNcWindowWould) {
