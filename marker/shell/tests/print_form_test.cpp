@@ -234,6 +234,35 @@ TEST_F(PrintFormTest, FullPaperPrintsAPageForEachPageLengthAndIncludeInfoIsRefus
   EXPECT_GT(LastPages()[0].paperWidth, LastPages()[0].paperHeight);  // Form Size with the report: landscape
   EXPECT_EQ(answers.Numbers(), std::vector<int16_t>{marker::words::kMkMsgNotBuilt});
   EXPECT_EQ(answers.shown[0].second, "view::PrintMarkerReport");
+  // "Full Paper(H)" leaves the report out.
+  answers.shown.clear();
+  p.shell.settings.MkPrintMode = 3;
+  Press("PrintAct");
+  EXPECT_TRUE(answers.shown.empty());
+}
+
+TEST_F(PrintFormTest, APieceOverTheFabricEdgeWidensThePrintedViewAndTheRulerGoesBelowIt) {
+  p.steps.PanelPinned = 1;
+  Marker(100, 10, -20, 40, 30);
+  Open();
+  Press("PrintAct");
+  ASSERT_EQ(LastPages().size(), 1u);
+  const platform::PrintedPage& page = LastPages()[0];
+  const Ruler length = LengthRuler(page), width = WidthRuler(page);
+  ASSERT_GE(length.at.size(), 3u);
+  const double sy = width.Step() / 10;
+  // The piece's bottom edge (y -20) lies above the length ruler, which
+  // hangs from the view's lower edge.
+  double rulerTop = 1e30, pieceBottom = -1e30;
+  for (const auto& s : page.shapes)
+    if (const auto* l = std::get_if<platform::PrintedLine>(&s)) {
+      if (std::fabs(l->x1 - l->x2) < 0.01 && std::fabs(l->x1 - length.at[2]) < 0.01)
+        rulerTop = std::min(rulerTop, std::min(l->y1, l->y2));
+      if (std::fabs(l->y1 - l->y2) < 0.01 && std::fabs(l->y1 - (width.at.back() + 20 * sy)) < 1440.0 / 600)
+        pieceBottom = std::max(pieceBottom, l->y1);
+    }
+  ASSERT_GT(pieceBottom, -1e30);
+  EXPECT_GT(rulerTop, pieceBottom);
 }
 
 TEST_F(PrintFormTest, PrintPracticCutsTheMarkerIntoPagesInEveryUnit) {
