@@ -277,7 +277,10 @@ void CutLineTypeClicked(Program& p, ui::Control& box) {
 }
 
 void Activate(Program& p, ui::Form& f) {
-  if (p.steps.MarkerCommandKeyword == "Drovix") return;
+  if (p.steps.MarkerCommandKeyword == "Drovix") {
+    Filling(p) = 0;  // the guard of the load ends; the controls stay
+    return;
+  }
   ui::Ui& u = p.os->windows;
   auto& s = p.shell.settings;
   output::MkPlotOptions& o = p.output.PlotOptions;

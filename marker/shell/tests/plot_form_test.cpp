@@ -377,11 +377,18 @@ TEST_F(PlotFormTest, ThePlotFileDialogAndTheBatchPlotsActivation) {
   ui::UserActivate(t.ui, f);
   ui::DeliverPending(t.ui);
   EXPECT_EQ(f.Get("OnlySaveChk").value, 0);
+  // Opened while the keyword stands, its boxes still answer the user.
+  Close();
+  ui::Form& opened = Open();
+  ui::DeliverPending(t.ui);
+  ui::test::Click(t.ui, opened.Get("PaperRotateChk"));
+  EXPECT_EQ(p.steps.MarkerCommandKeyword, "PaperRotateChk");
+  command::EndMarkerCommand(p);
   p.steps.MarkerCommandKeyword.clear();
   ui::UserActivate(t.ui, run->Window());
-  ui::UserActivate(t.ui, f);
+  ui::UserActivate(t.ui, opened);
   ui::DeliverPending(t.ui);
-  EXPECT_EQ(f.Get("OnlySaveChk").value, 1);
+  EXPECT_EQ(opened.Get("OnlySaveChk").value, 1);
 }
 
 TEST_F(PlotFormTest, TheKeptValuesComeBackAfterARestart) {
