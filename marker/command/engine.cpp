@@ -26,6 +26,7 @@ namespace {
 constexpr int16_t kPlotRotateCode = -93, kPlotLineTypeCode = -94;
 constexpr int16_t kPaperFrameCode = 74;  // "SetPlotFrame": the paper follows the cursor
 constexpr int16_t kNcDragCode = 61;      // "MovePcs": the NC piece follows the cursor
+constexpr int16_t kPrintPageCode = 76;   // "PracPaperPrint": the printer's page follows the cursor
 
 ui::Form* Main(Program& p) { return p.os ? ui::FindForm(p.os->windows, "Marker") : nullptr; }
 
@@ -268,6 +269,14 @@ void DrawMarkerStepFeedback(Program& p, float x, float y) {
       const auto& set = p.shell.settings;
       float hw = std::fabs(set.PlotPaperLength) / 2, hh = std::fabs(set.PlotPaperWidth) / 2;
       if (set.PlotPaperRotation != 0) std::swap(hw, hh);
+      view::MkDrawLine(p, x - hw, y - hh, x + hw, y - hh, colour);
+      view::MkDrawLine(p, x + hw, y - hh, x + hw, y + hh, colour);
+      view::MkDrawLine(p, x + hw, y + hh, x - hw, y + hh, colour);
+      view::MkDrawLine(p, x - hw, y + hh, x - hw, y - hh, colour);
+    } else if (Running(s) && s.Code[static_cast<size_t>(s.CurrentStep)] == kPrintPageCode && p.os) {
+      // The printer's page, in the marker units the print window set, centred on the cursor.
+      const float hw = static_cast<float>(std::fabs(p.os->printer.ScaleWidth)) / 2;
+      const float hh = static_cast<float>(std::fabs(p.os->printer.ScaleHeight)) / 2;
       view::MkDrawLine(p, x - hw, y - hh, x + hw, y - hh, colour);
       view::MkDrawLine(p, x + hw, y - hh, x + hw, y + hh, colour);
       view::MkDrawLine(p, x + hw, y + hh, x - hw, y + hh, colour);

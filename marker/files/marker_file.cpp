@@ -969,13 +969,6 @@ void AfterRead(Program& p, const ReadOutcome& out) {
   Status(p, kStatusRead);
 }
 
-bool AskBeforeDropping(Program& p) {
-  const MarkerPieceSet& m = p.pieces;
-  if (m.MarkerModified == 0 || m.MarkerPieceCount <= 0) return true;
-  words::MarkerMessage(p, words::kMkMsgChangedMarker);
-  return p.words.messages.MarkerMessageAnswer == ui::kAnswerYes;
-}
-
 // The file dialog of both commands; false when cancelled.
 bool ChooseMarkerFile(Program& p, bool save, std::string& chosen) {
   const MarkerPieceSet& m = p.pieces;
@@ -1059,6 +1052,13 @@ bool ReadMarkerFile(Program& p) {
   }
   if (!out.partial.empty()) words::MarkerMessage(p, words::kMkMsgMarkerPartRead, out.partial);
   return true;
+}
+
+bool AskBeforeDropping(Program& p) {
+  const MarkerPieceSet& m = p.pieces;
+  if (m.MarkerModified == 0 || m.MarkerPieceCount <= 0) return true;
+  words::MarkerMessage(p, words::kMkMsgChangedMarker);
+  return p.words.messages.MarkerMessageAnswer == ui::kAnswerYes;
 }
 
 void OpenMarkerFile(Program& p) {

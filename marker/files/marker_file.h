@@ -49,6 +49,10 @@ std::string MarkerSaveName(std::string_view chosen);
 // (message 1000 shown, the old file kept).
 bool WriteMarkerFile(Program& p);
 
+// A changed marker with pieces may be dropped only after Yes to message 6;
+// true when there is nothing to lose or the user said Yes.
+bool AskBeforeDropping(Program& p);
+
 // Reads MarkerFileName into the marker, then recounts the stock, places
 // every piece again and refreshes the views and captions. False when the
 // file could not be read (message 1000 shown, nothing changed).

@@ -90,6 +90,11 @@ void PlotMold(Program& p) {
 
 void SetLineTypeLength(Program& p) { p.output.PlotOptions.MkLineTypeLength = p.steps.Value[1]; }
 
+void SetCutLineType(Program& p) {
+  p.output.PlotOptions.MkCutLineDash = p.steps.Value[1];
+  p.output.PlotOptions.MkCutLineGap = p.steps.Value[2];
+}
+
 }  // namespace
 
 void QueryPlotterPaper(Program& p) {
@@ -138,6 +143,7 @@ void RegisterMarkerOutput(Program& p) {
   command::SetMarkerKeyword(p, "GetPaperLw", QueryPlotterPaper);
   command::SetMarkerKeyword(p, "InputPaperLw", QueryPlotterPaper);
   command::SetMarkerKeyword(p, "SetLTLengChk", SetLineTypeLength);
+  command::SetMarkerKeyword(p, "SetCutLT", SetCutLineType);
   command::SetMarkerStepCode(p, 20, DrawNumberedPlotPages);
   RegisterMarkerInfoText();
   RegisterNcCommands(p);

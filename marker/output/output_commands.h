@@ -8,6 +8,7 @@
 //   GetPaperLw      asks the plotter on its serial port for its paper
 //   InputPaperLw    length, width typed; 0 leaves the paper
 //   SetLTLengChk    the line type length of the plot
+//   SetCutLT        the dash and gap of the cut line type
 //   step code 20    the marker divided into numbered pages of the paper,
 //                   from which "ContiPlot" asks the first page
 #pragma once

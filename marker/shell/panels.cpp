@@ -22,13 +22,14 @@ struct PanelRow {
   int16_t toolbarButton;
   // The command-word groups loaded, item 0, after the panel shows.
   int16_t words[2] = {-1, -1};
-  // The file-word group loaded, items 0 and 10, after the panel shows.
+  // The file-word group loaded after the panel shows, and its items.
   int16_t fileWords = -1;
+  int16_t fileItems[3] = {0, 10, -1};
 };
 
 constexpr PanelRow kPanels[] = {
-    {1400, "GarFileFrm", 30, 3, {-1, -1}, 2},  {1500, "MarkFileFrm", 31, 6, {-1, -1}, 3}, {1600, "PlotFrm", 32, 11},
-    {1700, "PrintFrm", 33, 12},   {2000, "FabricFrm", 40, 14, {0, 2}},
+    {1400, "GarFileFrm", 30, 3, {-1, -1}, 2},  {1500, "MarkFileFrm", 31, 6, {-1, -1}, 3}, {1600, "PlotFrm", 32, 11, {-1, -1}, 4, {0, 20, 30}},
+    {1700, "PrintFrm", 33, 12, {-1, -1}, 5, {0, -1, -1}},   {2000, "FabricFrm", 40, 14, {0, 2}},
     {2100, "ContextFrm", 41, 15, {1, -1}}, {2300, "LatticeFrm", 42, 16}, {2400, "CpyPcsFrm", 43, 17, {4, -1}},
     {2500, "PartFrm", 44, 18, {5, -1}},    {2600, "GroupFrm", 45, 19, {6, -1}}, {2700, "AutoFrm", 46, 20, {7, -1}},
     {2800, "MeasureFrm", 47, 21, {8, -1}},
@@ -124,10 +125,9 @@ void ShowSidePanel(Program& p, int16_t& code) {
     sh.PanelToolbarButton = r->toolbarButton;
     for (int16_t group : r->words)
       if (group >= 0) words::LoadMarkerCommandWords(p, group, 0);
-    if (r->fileWords >= 0) {
-      words::LoadMarkerFileWords(p, r->fileWords, 0);
-      words::LoadMarkerFileWords(p, r->fileWords, 10);
-    }
+    if (r->fileWords >= 0)
+      for (int16_t item : r->fileItems)
+        if (item >= 0) words::LoadMarkerFileWords(p, r->fileWords, item);
   }
   ui::DoEvents(u);
   ui::DoEvents(u);

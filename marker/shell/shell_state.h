@@ -154,6 +154,16 @@ struct StockLayoutState {
   int16_t LaidOutCode = 0;            // 0: the next full redraw lays the pictures out again
 };
 
+// What the plot and print windows keep while Vudo runs (not saved).
+struct OutputWindowState {
+  int16_t MkFormFilling = 0;      // 1 or 2 while the plot window sets its own controls
+  int16_t PrinterFound = 0;       // the current printer was found in the print window's list; never reset
+  int16_t IncludeInfoFlag = 0;    // "Include Info.": the marker report on the mini marker's page
+  float PictureLength = 0, PictureWidth = 0;  // "Picture Size", marker units; 0 the picture box's own
+  int32_t PicturePixelWidth = 0, PicturePixelHeight = 0;  // the picture saved; 0 the fabric view's visible part
+  std::array<int16_t, 2> PrintLabelLayout{};  // characters a label row, label rows
+};
+
 struct ShellState {
   platform::ToolsPtr MarkerToolsObject;  // the one Tools object, from start to exit
   std::optional<platform::InstanceLock> Instance;  // Vudo's hold on the drive
@@ -179,6 +189,7 @@ struct ShellState {
   int16_t CurrentCodePieceCount = 0;  // pieces of a garment of the line the stock panel shows
   int16_t DspArrange = 0;         // "Arrange Pcs": stock pictures by descending area
   MarkerSettings settings;
+  OutputWindowState outputWindows;
   ScreenSettings screen;
   ScreenLayout layout;
 };

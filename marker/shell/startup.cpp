@@ -12,6 +12,7 @@
 #include "marker/program.h"
 #include "marker/shell/main_window.h"
 #include "marker/shell/command_panels.h"
+#include "marker/shell/output_windows.h"
 #include "marker/shell/panels.h"
 #include "marker/shell/screen_layout.h"
 #include "marker/shell/settings_files.h"
@@ -109,6 +110,9 @@ bool MarkerMain(Program& p) {
   RegisterCommandPanels(p);
   RegisterAutoPanel(p);
   RegisterNcCutWindow(p);
+  RegisterPlotWindow(p);
+  RegisterBatchWindows(p);
+  RegisterPrintWindow(p);
   files::RegisterGarmentPanel(p);
   files::RegisterMarkerFilePanel(p);
   files::RegisterMarkerListWindows(p);

@@ -73,6 +73,8 @@ const std::vector<Row>& Catalogue() {
       {kMkMsgMatchGroups, kPlain, {R(105), LB, V(Item::Extra)}},
       {kMkMsgNoMatchGroup, kPlain, {R(106)}},
       {kMkMsgBedRefused, kError, {R(107), LB, V(Item::Extra)}},
+      {kMkMsgBatchSkipped, ui::kOkOnly + ui::kExclamation, {R(108), LB, V(Item::Extra), LB, R(109)}},
+      {kMkMsgPrintFailed, kError, {R(110), V(Item::ExtraLine)}},
       {96, kError, {R(81), LB, V(Item::Extra)}},  // NC cutter file: not read
       {97, kQuestion, {R(82), LB, V(Item::Extra), LB, R(83)}},
       {98, kError, {R(84), LB, V(Item::Extra)}},

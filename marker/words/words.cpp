@@ -340,11 +340,116 @@ std::string WholeSize(float v) {
   return std::to_string(static_cast<long long>(std::nearbyint(std::clamp(static_cast<double>(v), -2147483648.0, 2147483647.0))));
 }
 
-// The plot window's paper size, status texts and caption.
+// The plot window's captions in the order of their records, and its pen lists.
+void LoadPlotWindowCaptions(Program& p, ui::Form& plot) {
+  const struct {
+    int16_t record;
+    const char* control;  // null: the window's caption
+  } kCaptions[] = {
+      {240, nullptr},         {241, "GetPaperLw"},   {242, "InputPaperLw"},   {243, "FixPenOpt"},
+      {244, "ColorPenOpt"},   {235, "SetColorPenOpt"}, {245, "RelPenOpt"},    {246, "OutRelPen"},
+      {247, "PatRelPen"},     {248, "NocRelPen"},    {249, "SymRelPen"},      {250, "DrillRelPen"},
+      {252, "PaperRotateChk"}, {253, "RollPaper"},   {254, "PltFilName"},     {297, "MarkNameChk"},
+      {255, "OnlySaveChk"},   {294, "PlotLptUsb"},   {256, "Dw1Cut1Chk"},     {257, "NoFrmChk"},
+      {238, "OneLabel"},      {236, "AvgLabel"},     {237, "PlacementLabel"}, {239, "ModifyLabel"},
+      {258, "SelfLTChk"},     {298, "SetLTLengChk"}, {259, "SetCutLT"},       {296, "ScalePlot"},
+      {260, "MiniMarker"},    {261, "MiniBedPlot"},  {262, "PaperFrame"},     {263, "PracPlot"},
+      {264, "BedPlot"},       {265, "ContiPlot"},    {266, "Drovix"},         {295, "ModifyNCCut"},
+      {293, "PlotMold"},
+  };
+  const std::string& font = p.shell.settings.DisplayFont.FaceName;
+  for (const auto& c : kCaptions)
+    if (c.control)
+      if (ui::Control* k = plot.Find(c.control)) k->fontName = font;
+  constexpr const char* kClassLists[] = {"SelOutPen", "SelPatPen", "SelNocPen", "SelSymPen"};
+  const float size = p.shell.settings.MarkerEnglishFlag != 0 ? 8.0f : 9.0f;
+  for (const char* name : {"SelOutPen", "SelPatPen", "SelNocPen", "SelSymPen", "SelDrillPen"})
+    if (ui::Control* k = plot.Find(name)) k->fontSize = size;
+  for (const auto& c : kCaptions) {
+    const std::string text = ReadMarkerWord(p, c.record);
+    if (!c.control) plot.caption = text;
+    else if (ui::Control* k = plot.Find(c.control)) k->caption = text;
+  }
+  const std::string first = ReadMarkerWord(p, 267), second = ReadMarkerWord(p, 268), drill = ReadMarkerWord(p, 269);
+  ui::Control* drillList = plot.Find("SelDrillPen");
+  if (drillList) ui::AddItem(*drillList, "0");
+  for (int n = 1; n <= 8; ++n) {
+    for (const char* name : kClassLists)
+      if (ui::Control* k = plot.Find(name)) ui::AddItem(*k, first + " " + std::to_string(n));
+    if (drillList) ui::AddItem(*drillList, drill + " " + std::to_string(n));
+  }
+  for (int n = 1; n <= 8; ++n) {
+    for (const char* name : kClassLists)
+      if (ui::Control* k = plot.Find(name)) ui::AddItem(*k, second + " " + std::to_string(n));
+    if (drillList) ui::AddItem(*drillList, second + " " + std::to_string(n));
+  }
+}
+
+// A box of the plot window brought in line with its value, as a click would;
+// a box already right is not touched.
+void SetPlotBox(Program& p, ui::Control& box, bool ticked) {
+  if ((box.value != 0) != ticked) ui::SetValue(p.os->windows, box, ticked ? 1 : 0);
+}
+
+// The plot window's words: captions and pen lists, prompts, paper size,
+// status texts, the rotation and line type boxes and the caption.
 void LoadPlotWindowWords(Program& p, int16_t item) {
   ui::Form* plot = ui::FindForm(p.os->windows, "PlotFrm");
   const auto& s = p.shell.settings;
+  // The prompt records of the window's commands, steps 1 and 2.
+  const struct {
+    int16_t item, first, second;
+  } kPrompts[] = {{1, 270, 271}, {2, 273, 0},  {3, 275, 0},  {4, 277, 278}, {8, 285, 0},
+                  {9, 286, 0},   {11, 277, 0}, {13, 291, 292}, {21, 289, 0}, {23, 299, 0}};
+  for (const auto& pr : kPrompts) {
+    if (pr.item != item) continue;
+    p.steps.Prompt[1] = ReadMarkerWord(p, pr.first);
+    if (pr.second != 0) p.steps.Prompt[2] = ReadMarkerWord(p, pr.second);
+    return;
+  }
+  // The batch windows: their captions in the order of the records from
+  // 520 (the window's caption first).
+  const struct {
+    int16_t item;
+    const char* window;
+    std::initializer_list<const char*> controls;
+  } kBatch[] = {{40, "DrovixFrm", {nullptr, "MarkFilName", "Frame1", "PlottingEach", "PlottingAll", "Frame2", "EndPlot"}},
+                {41, "BatchCutFrm", {nullptr, "MarkFilName", "Frame1", "TransToCut", "Frame2", "EndTrans"}}};
+  int16_t record = 520;
+  for (const auto& b : kBatch) {
+    if (b.item != item) {
+      record = static_cast<int16_t>(record + b.controls.size());
+      continue;
+    }
+    ui::Form* f = ui::FindForm(p.os->windows, b.window);
+    if (!f) return;
+    for (const char* c : b.controls) {
+      const std::string text = ReadMarkerWord(p, record++);
+      if (!c) f->caption = text;
+      else if (ui::Control* k = f->Find(c)) k->caption = text;
+    }
+    return;
+  }
   switch (item) {
+    case 0:
+      if (plot) LoadPlotWindowCaptions(p, *plot);
+      return;
+    case 20: {
+      ui::Control* box = plot ? plot->Find("PaperRotateChk") : nullptr;
+      if (!box) return;
+      const int16_t angle = s.PlotPaperRotation;
+      box->caption = angle != 0 ? ReadMarkerWord(p, 287) + std::to_string(angle) : ReadMarkerWord(p, 252);
+      SetPlotBox(p, *box, angle != 0);
+      return;
+    }
+    case 22: {
+      ui::Control* box = plot ? plot->Find("SetLTLengChk") : nullptr;
+      if (!box) return;
+      const float length = p.output.PlotOptions.MkLineTypeLength;
+      box->caption = length != 0 ? "LT=" + vb::CStr(length) : std::string("Set LT Leng");
+      SetPlotBox(p, *box, length != 0);
+      return;
+    }
     case 5: {
       if (ui::Form* f = ui::FindForm(p.os->windows, "Marker")) {
         ui::Control& bar = f->Get("OpMess");

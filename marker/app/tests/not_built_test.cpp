@@ -11,6 +11,7 @@
 #include "marker/exchange/exchange.h"
 #include "marker/placement/placement.h"
 #include "marker/program.h"
+#include "marker/view/marker_report.h"
 #include "marker/view/redraw.h"
 #include "marker/words/messages.h"
 #include "testing/temp_drive.h"
@@ -32,6 +33,7 @@ const NotBuiltRow kNotBuilt[] = {
        p.pieces.MarkerDrawingFlag = 1;
        marker::view::RedrawMarker(p);
      }},
+    {"view::PrintMarkerReport", marker::view::PrintMarkerReport},
     {"exchange::ImportAamaMarker", marker::exchange::ImportAamaMarker},
     {"exchange::ImportTiipMarker", marker::exchange::ImportTiipMarker},
     {"exchange::ExportAamaMarker", marker::exchange::ExportAamaMarker},
