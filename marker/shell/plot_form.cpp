@@ -220,16 +220,7 @@ void NcCutData(Program& p) {
   ui::DoEvents(u);
   int16_t none = 0;
   ShowSidePanel(p, none);
-  if (u.designs.find("ModNcCutFrm") == u.designs.end() && !ui::FindForm(u, "ModNcCutFrm")) {
-    words::RefuseNotBuilt(p, "ModNcCutFrm");
-    return;
-  }
-  ui::Form& nc = ui::Load(u, "ModNcCutFrm");
-  nc.topmost = true;
-  nc.startUp = ui::StartUp::Manual;
-  ui::Move(u, nc, std::nearbyint(p.shell.FabricScreenX + 1920), std::nearbyint(p.shell.FabricScreenY + 240),
-           nc.width, nc.height);
-  ui::Show(u, nc);
+  ShowNcCutWindow(p);
 }
 
 void BatchDora(Program& p) {

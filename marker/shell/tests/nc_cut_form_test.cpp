@@ -495,4 +495,24 @@ TEST_F(NcCutFormStartTest, VudoAsStartedOpensItWhereThePlotWindowPutsIt) {
   EXPECT_EQ(p.words.NcCutFormOpen, 1);
 }
 
+// As a user reaches it: the Plot menu's panel, then its "NC Cut Data"
+// button, which puts the plot panel away.
+TEST_F(NcCutFormStartTest, ThePlotWindowsNcCutDataButtonOpensIt) {
+  p.tools = &tools;
+  InstallWords('e');
+  ASSERT_TRUE(MarkerMain(p));
+  ui::Form* main = ui::FindForm(t.ui, "Marker");
+  ASSERT_NE(main, nullptr);
+  ui::test::ClickMenu(t.ui, *main, "PlotMnu");
+  ui::Form* plot = ui::FindForm(t.ui, "PlotFrm");
+  ASSERT_NE(plot, nullptr);
+  ASSERT_TRUE(plot->visible);
+  ui::test::Click(t.ui, plot->Get("ModifyNCCut"));
+  ui::Form* f = ui::FindForm(t.ui, "ModNcCutFrm");
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->visible);
+  EXPECT_FALSE(plot->visible);
+  EXPECT_EQ(f->left, std::nearbyint(p.shell.FabricScreenX + 1920));
+}
+
 }  // namespace
