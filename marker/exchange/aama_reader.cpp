@@ -108,7 +108,9 @@ class Reader {
           prevOutlineStart_ = 0;
         }
       } else if (entity_ == "BLOCK") {
-        ++blocks_;
+        // The drawing's own model and paper space blocks hold no piece.
+        spaceBlock_ = !v.empty() && (v[0] == '$' || v[0] == '*');
+        if (!spaceBlock_) ++blocks_;
         blockName_ = v;
       }
     } else if (code == 8) {
@@ -148,9 +150,11 @@ class Reader {
     const std::string& e = entity_;
     if (e == "BLOCK") {
       ClearBuffers();
-      BeginImportPiece();
+      if (!spaceBlock_) BeginImportPiece();
     } else if (e == "ENDBLK") {
-      FinishImportPiece();
+      if (!spaceBlock_) FinishImportPiece();
+      else ClearBuffers();
+      spaceBlock_ = false;
     } else if (e == "ENDSEC") {
       if (BlockLess()) FlushBlockLess();
     } else if (e == "POLYLINE") {
@@ -600,6 +604,7 @@ class Reader {
   int32_t prevOutlineStart_ = 0;
   ImportedPiece piece_;
   bool inPiece_ = false;
+  bool spaceBlock_ = false;
 };
 
 }  // namespace

@@ -32,7 +32,7 @@ namespace {
 
 constexpr int16_t kFileWords = 2, kStatusLoading = 1, kStatusReady = 3, kGarmentCaption = 10;
 constexpr int16_t kAnswerYes = 6;
-constexpr int16_t kLoadedGarmentVersion = 6;
+constexpr int16_t kLoadedGarmentVersion = 8;  // the version the .Gar holds, as a reload reads it
 
 // The codes of the imported garment become the marker's, one garment of
 // each laid into stock, each kind as often as its quantity.
@@ -62,10 +62,6 @@ void LoadImported(Program& p, const ImportedGarment& g, const std::string& base)
     code.CodeKindCount = static_cast<int16_t>(from.KindNames.size());
     code.CodeGarmentVersion = kLoadedGarmentVersion;
     code.CodeAssortCount = 1;
-    for (int16_t k = 1; k <= code.CodeKindCount; ++k) {
-      m.CodeKindTextA(k, c) = from.KindNames[static_cast<size_t>(k - 1)];
-      m.CodeKindTextB(k, c).clear();
-    }
     int32_t points = 0;
     for (const ImportedPiece& pc : g.Pieces)
       if (pc.Code == c)
