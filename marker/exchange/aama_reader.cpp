@@ -96,6 +96,7 @@ class Reader {
     }
     if (code == 1) {
       text_ = v;
+      textLine_ = pair.line;
       std::replace(text_.begin(), text_.end(), '"', '\'');
     } else if (code == 2) {
       if (entity_ == "SECTION") {
@@ -344,6 +345,7 @@ class Reader {
   }
 
   void Text() {
+    line_ = textLine_;  // a fault of the text names the text's own line
     const std::string& t = text_;
     const std::string k = Upper(t);
     const size_t colon = t.find(':');
@@ -589,7 +591,7 @@ class Reader {
   vorlix::Tools& tools_;
   float unitFactor_;
   ImportedGarment g_;
-  int64_t line_ = 0;
+  int64_t line_ = 0, textLine_ = 0;
   std::string entity_, layer_, text_, polylineLayer_, blockName_;
   int16_t section_ = kNoSection;
   int32_t blocks_ = 0;

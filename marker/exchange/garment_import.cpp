@@ -70,6 +70,7 @@ void LoadImported(Program& p, const ImportedGarment& g, const std::string& base)
     code.CodePointsPerGarment = points;
   }
   if (m.GarmentCodeCount > 0) command::RunAssortment(p);
+  m.MarkerModified = 0;
   view::FillMarkerCodeList(p);
   words::LoadMarkerFileWords(p, kFileWords, kStatusReady);
   shell::SetMarkerUnit(p);

@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
 
+#include "dxf_builder.h"
 #include "exchange_fixture.h"
 #include "marker/command/assortment.h"
 #include "marker/exchange/exchange.h"
 #include "marker/files/garments.h"
+#include "testing/full_disk.h"
 
 namespace {
 
@@ -64,6 +70,106 @@ TEST_F(GarmentImportTest, TheSkirtOfAnotherPatternProgramLoadsWithItsNotchesGrai
   p.pieces.Code(1).CodeAssortCount = 1;
   ASSERT_TRUE(marker::command::RunAssortment(p));
   EXPECT_EQ(files::DumpMarker(p), dump);
+}
+
+}  // namespace
+
+namespace {
+
+// The files of a folder of the drive, by name, with their bytes.
+std::map<std::string, std::string> Folder(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    out[e.path().filename().string()] = s.str();
+  }
+  return out;
+}
+
+struct RefusedImportTest : GarmentImportTest {
+  void SetUp() override {
+    GarmentImportTest::SetUp();
+    Put("Dxf/Skirt.dxf", Fixture("skirt_aama.dxf"));
+    Import("C:\\ProTamsu\\Dxf\\Skirt.dxf");
+    ASSERT_EQ(p.pieces.MarkerPieceCount, 4);
+  }
+  // Runs an import of `bytes` as Bad.dxf with the script `script`; the marker
+  // and the folder must come out as they went in.
+  void ExpectUnchanged(const char* what, const std::function<void()>& script) {
+    const std::string before = files::DumpMarker(p);
+    const auto folder = Folder(Host("Dxf"));
+    script();
+    ex::MkImportAamaGarment(p);
+    EXPECT_EQ(files::DumpMarker(p), before) << what;
+    EXPECT_EQ(Folder(Host("Dxf")), folder) << what;
+  }
+};
+
+TEST_F(RefusedImportTest, BadFilesAreRefusedNamingFileAndLine) {
+  using exchange_test::Dxf;
+  Dxf codes;
+  codes.Section("BLOCKS");
+  for (int i = 1; i <= 81; ++i) codes.Square("B" + std::to_string(i), 1, "S" + std::to_string(i));
+  Dxf width;
+  width.Section("ENTITIES").Text("1", 0, 0, 1, "WIDTH: x");
+  struct Case {
+    const char* what;
+    std::string bytes;  // empty: no file
+    const char* shown;
+  } cases[] = {
+      {"missing file", "", "File not found"},
+      {"a width that is no number", width.EndSec().Eof().text, "line 16"},
+      {"81 codes", codes.EndSec().Eof().text, "more than 80 sizes"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(Host("Dxf/Bad.dxf"));
+    if (!c.bytes.empty()) Put("Dxf/Bad.dxf", c.bytes);
+    ExpectUnchanged(c.what, [&] {
+      t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Bad.dxf");
+      t.windows.ExpectMessage(1, "Bad.dxf");
+    });
+    ASSERT_FALSE(t.windows.log.empty());
+    const std::string shown = t.windows.log.back().text;
+    EXPECT_NE(shown.find(c.shown), std::string::npos) << c.what << ": " << shown;
+  }
+}
+
+TEST_F(RefusedImportTest, ACancelOrANoChangesNothing) {
+  ExpectUnchanged("cancelled dialog", [&] { t.windows.ExpectFileCancel(); });
+  // The same file again: the garment file exists and is kept on a No.
+  ExpectUnchanged("existing garment kept", [&] {
+    t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Skirt.dxf");
+    t.windows.ExpectMessage(7, "Skirt.Gar");
+  });
+  p.pieces.MarkerModified = 1;
+  ExpectUnchanged("changed marker kept", [&] {
+    t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Skirt.dxf");
+    t.windows.ExpectMessage(7, "changed");
+  });
+  // A Yes to both loads it again.
+  t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Skirt.dxf");
+  t.windows.ExpectMessage(6, "changed");
+  t.windows.ExpectMessage(6, "Skirt.Gar");
+  ex::MkImportAamaGarment(p);
+  EXPECT_EQ(p.pieces.MarkerPieceCount, 4);
+  EXPECT_EQ(p.pieces.MarkerModified, 0);
+}
+
+TEST_F(RefusedImportTest, AWriteFaultLeavesNoFileBehind) {
+  Put("Dxf2/Skirt.dxf", Fixture("skirt_aama.dxf"));
+  const auto folder = Folder(Host("Dxf2"));
+  const std::string before = files::DumpMarker(p);
+  {
+    protamsu::testing::FullDisk full(600);
+    t.windows.ExpectFile("C:\\ProTamsu\\Dxf2\\Skirt.dxf");
+    t.windows.ExpectMessage(1, "Skirt50.Gam");
+    ex::MkImportAamaGarment(p);
+  }
+  EXPECT_EQ(files::DumpMarker(p), before);
+  EXPECT_EQ(Folder(Host("Dxf2")), folder);
 }
 
 }  // namespace
