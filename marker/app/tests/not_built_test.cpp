@@ -35,7 +35,6 @@ const NotBuiltRow kNotBuilt[] = {
     {"exchange::ImportAamaMarker", marker::exchange::ImportAamaMarker},
     {"exchange::ImportTiipMarker", marker::exchange::ImportTiipMarker},
     {"exchange::ExportAamaMarker", marker::exchange::ExportAamaMarker},
-    {"exchange::MkExportAamaGarment", marker::exchange::MkExportAamaGarment},
     {"exchange::MkImportDxfDrawing", marker::exchange::MkImportDxfDrawing},
     {"exchange::MkImportHpglDrawing", marker::exchange::MkImportHpglDrawing},
     {"exchange::MkImportHpglPieces",
