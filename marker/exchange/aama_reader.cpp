@@ -49,8 +49,12 @@ bool ParseCount(std::string_view text, int32_t& out) {
 
 class Reader {
  public:
-  Reader(dxf::DxfPairReader& r, vorlix::Tools& tools, float unitFactor)
-      : r_(r), tools_(tools), unitFactor_(unitFactor > 0 ? unitFactor : 10) {}
+  Reader(dxf::DxfPairReader& r, vorlix::Tools& tools, float unitFactor, const AamaReadOptions& options)
+      : r_(r),
+        tools_(tools),
+        unitFactor_(unitFactor > 0 ? unitFactor : 10),
+        marker_(options.marker),
+        resolution_(options.resolution == 0 ? 1.0f : options.resolution) {}
 
   ImportedGarment Run() {
     dxf::DxfPair pair;
@@ -67,6 +71,36 @@ class Reader {
   float Number(const dxf::DxfPair& pair) {
     if (!pair.numeric) Fault("\"" + pair.value + "\" is not a number");
     return pair.number;
+  }
+  // A coordinate or size: the marker reading divides it by its resolution.
+  float Scaled(const dxf::DxfPair& pair) {
+    const float v = Number(pair);
+    if (!marker_) return v;
+    const float r = v / resolution_;
+    if (!std::isfinite(r)) Fault("\"" + pair.value + "\" is out of range");
+    return r;
+  }
+  ImportedInsert* Insert() { return entity_ == "INSERT" && !g_.Inserts.empty() ? &g_.Inserts.back() : nullptr; }
+  // Layers the marker reading takes as others: 11 as 8; for lines 3 as 14, 2 as 4.
+  std::string LayerOf(bool line) const {
+    if (!marker_) return layer_;
+    if (layer_ == "11") return "8";
+    if (line && layer_ == "3") return "14";
+    if (line && layer_ == "2") return "4";
+    return layer_;
+  }
+  static bool Named(const std::string& l, bool line) {
+    for (const char* n : {"1", "6", "7", "8", "14", "4", "13"})
+      if (l == n) return true;
+    return line && (l == "3" || l == "2");
+  }
+  // The marker reading's outline stops growing at 25,600: the last is replaced.
+  void AppendOutline(float x, float y, int16_t mark) {
+    if (marker_ && outline_.Count() >= kImportPiecePoints) {
+      outline_.Points.back() = {x, y, mark};
+      return;
+    }
+    Append(outline_, x, y, mark);
   }
 
   void Append(ImportBuffer& b, float x, float y, int16_t mark) {
@@ -91,7 +125,7 @@ class Reader {
     if (code == 0) {
       Complete();
       entity_ = v;
-      if (entity_ == "SPLINE") MarkStarts();
+      if (entity_ == "SPLINE") MarkStarts(), splinePoints_ = 0;
       return;
     }
     if (code == 1) {
@@ -108,32 +142,47 @@ class Reader {
           for (int i = 0; i < 4; ++i) Buffer(i).Clear();
           prevOutlineStart_ = 0;
         }
+      } else if (entity_ == "INSERT" && marker_) {
+        if (g_.Inserts.size() >= size_t{kImportInsertLimit})
+          Fault("more than " + std::to_string(kImportInsertLimit) + " INSERTs");
+        g_.Inserts.push_back({v, 0, 0, 0, 0});
       } else if (entity_ == "BLOCK") {
         // The drawing's own model and paper space blocks hold no piece.
         spaceBlock_ = !v.empty() && (v[0] == '$' || v[0] == '*');
-        if (!spaceBlock_) ++blocks_;
+        if (!spaceBlock_) ++blocks_, g_.Blocks = true;
         blockName_ = v;
       }
     } else if (code == 8) {
       layer_ = v;
     } else if (code == 10) {
-      x_ = Number(pair);
+      x_ = Scaled(pair);
+      if (ImportedInsert* in = Insert()) in->X = x_;
     } else if (code == 20) {
-      y_ = Number(pair);
+      y_ = Scaled(pair);
+      if (ImportedInsert* in = Insert()) in->Y = y_;
+      if (marker_ && entity_ == "SPLINE") SplinePoint();
     } else if (code >= 11 && code <= 18) {
-      x2_ = Number(pair);
+      x2_ = Scaled(pair);
     } else if (code >= 21 && code <= 28) {
-      y2_ = Number(pair);
+      y2_ = Scaled(pair);
     } else if (code >= 30 && code <= 38) {
-      depth_ = Number(pair);
+      depth_ = Scaled(pair);
     } else if (code == 39) {
-      width_ = Number(pair);
+      width_ = Scaled(pair);
     } else if (code == 40) {
-      if (entity_ == "TEXT") height_ = Number(pair);
+      if (entity_ == "TEXT") height_ = Scaled(pair);
+    } else if (code == 42) {
+      if (ImportedInsert* in = Insert()) in->YScale = Number(pair);
     } else if (code == 50) {
       if (entity_ == "TEXT" || entity_ == "VERTEX" || entity_ == "INSERT" || entity_ == "POINT") {
         angle_ = Number(pair);
         if (entity_ == "POINT" && angle_ == 0) angle_ = 360;
+        if (ImportedInsert* in = Insert()) in->Rotation = angle_;
+      }
+    } else if (code == 999) {
+      if (marker_ && Upper(v).find("BUNDLE") != std::string::npos) {
+        if (g_.BundleCount == 0) bundleText_ = v, g_.BundleCount = 1;
+        else if (v == bundleText_ && g_.BundleCount < 32767) ++g_.BundleCount;
       }
     } else if (code == 70) {
       if (entity_ == "BLOCK" || entity_ == "POLYLINE") {
@@ -195,10 +244,14 @@ class Reader {
   }
 
   void Vertex() {
-    const std::string& l = layer_;
+    const std::string l = LayerOf(false);
     if (l == "1") {
+      // The marker reading marks every outline vertex 2, the first too.
       RemoveRepeatedOutlinePoint(x_, y_);
-      Append(outline_, x_, y_, FirstOfPolyline(outline_) ? 0 : 2);
+      AppendOutline(x_, y_, !marker_ && FirstOfPolyline(outline_) ? 0 : 2);
+    } else if (marker_ && !Named(l, false)) {
+      RemoveRepeatedOutlinePoint(x_, y_);
+      AppendOutline(x_, y_, FirstOfPolyline(outline_) ? 0 : 2);
     } else if (l == "6") {
       if (!mirrorToggle_) mirrorB_ = {x_, y_}, mirrorToggle_ = true;
       else mirrorA_ = {x_, y_};
@@ -219,7 +272,7 @@ class Reader {
   }
 
   void SequenceEnd() {
-    const std::string& l = layer_;
+    const std::string l = LayerOf(false);
     auto lastMark = [](ImportBuffer& b, int16_t mark) {
       if (b.Count() > 0) b.Points.back().Mark = mark;
     };
@@ -227,10 +280,16 @@ class Reader {
       if (outline_.Count() == 0) return;
       if (flags_ == 1 && blocks_ == 0 && outline_.StartMark >= 1 && outline_.StartMark <= outline_.Count()) {
         const ImportPoint first = outline_.At(outline_.StartMark);
-        if (!Same(outline_.Points.back(), first)) Append(outline_, first.X, first.Y, 2);
+        if (!Same(outline_.Points.back(), first)) AppendOutline(first.X, first.Y, 2);
       }
       lastMark(outline_, 2);
       JoinOutlinePolylines();
+    } else if (marker_ && !Named(l, false)) {
+      if (outline_.Count() > 0 && flags_ == 1 && blocks_ == 0 && outline_.StartMark >= 1 &&
+          outline_.StartMark <= outline_.Count()) {
+        const ImportPoint first = outline_.At(outline_.StartMark);
+        if (!Same(outline_.Points.back(), first)) AppendOutline(first.X, first.Y, first.Mark);
+      }
     } else if (l == "8") {
       lastMark(internal_, 46);
     } else if (l == "14") {
@@ -243,12 +302,14 @@ class Reader {
   }
 
   void Line() {
-    const std::string& l = layer_;
-    if (l == "1") {
+    const std::string l = LayerOf(true);
+    const bool other = marker_ && !Named(l, true);
+    if (l == "1" || other) {
+      if (marker_ && outline_.Count() > kImportPiecePoints - 2) return;
       RemoveRepeatedOutlinePoint(x_, y_);
       Append(outline_, x_, y_, 0);
       Append(outline_, x2_, y2_, 2);
-      JoinOutlinePolylines();
+      if (!other) JoinOutlinePolylines();
     } else if (l == "6") {
       mirrorA_ = {x_, y_}, mirrorB_ = {x2_, y2_};
     } else if (l == "7") {
@@ -268,6 +329,18 @@ class Reader {
       Append(notch_, x_, y_, 20);
       Append(notch_, x2_, y2_, 28);
     }
+  }
+
+  // A SPLINE's fit point, at each of its groups 20, by the layer.
+  void SplinePoint() {
+    const std::string& l = layer_;
+    const bool first = splinePoints_++ == 0;
+    if (l == "1") AppendOutline(x_, y_, 2);
+    else if (l == "8" || l == "11") Append(internal_, x_, y_, first ? 40 : 46);
+    else if (l == "14" || l == "3") Append(sew_, x_, y_, first ? 10 : 12);
+    else if (l == "4" || l == "2") Append(notch_, x_, y_, first ? 20 : 26);
+    else if (l == "13") DrillHole(x_, y_);
+    else AppendOutline(x_, y_, first ? 0 : 2);
   }
 
   void DrillHole(float x, float y) {
@@ -355,7 +428,7 @@ class Reader {
         pendingStyleName_ = v;
         for (ImportedCode& c : g_.Codes) c.StyleName = v;
       }
-      if (Contains(k, "PIECE NAME") || k.rfind("NAME", 0) == 0) {
+      if (Contains(k, marker_ ? "PIECE" : "PIECE NAME") || k.rfind("NAME", 0) == 0) {
         pendingPieceName_ = v;
         SetLabel(0, v);
       }
@@ -509,6 +582,16 @@ class Reader {
 
   void FinishImportPiece() {
     if (!inPiece_) BeginImportPiece();
+    if (marker_ && outline_.Count() < 3 && internal_.Count() > 1) {
+      // A piece drawn with internal lines alone takes them as its outline.
+      outline_.Points.clear();
+      std::vector<ImportPoint> texts;
+      for (const ImportPoint& pt : internal_.Points) {
+        if (pt.Mark == 50) texts.push_back(pt);
+        else outline_.Points.push_back({pt.X, pt.Y, pt.Mark == 40 ? int16_t{0} : pt.Mark == 45 ? int16_t{1} : int16_t{2}});
+      }
+      internal_.Points = std::move(texts);
+    }
     TakeCode();
     // Outline closing.
     if (outline_.Count() > 0) {
@@ -607,6 +690,10 @@ class Reader {
   ImportedPiece piece_;
   bool inPiece_ = false;
   bool spaceBlock_ = false;
+  bool marker_ = false;
+  float resolution_ = 1;
+  std::string bundleText_;
+  int32_t splinePoints_ = 0;
 };
 
 }  // namespace
@@ -626,10 +713,63 @@ std::string SafeCodeName(std::string_view name) {
   return out.empty() ? std::string("Null") : out;
 }
 
-ImportedGarment ReadAamaGarment(dxf::DxfPairReader& reader, vorlix::Tools& tools, float unitFactor, int16_t sections) {
-  Reader r(reader, tools, unitFactor);
+ImportedGarment ReadAamaGarment(dxf::DxfPairReader& reader, vorlix::Tools& tools, float unitFactor, int16_t sections,
+                                const AamaReadOptions& options) {
+  Reader r(reader, tools, unitFactor, options);
   r.sections_ = sections;
   return r.Run();
+}
+
+}  // namespace marker::exchange
+
+namespace marker::exchange {
+
+namespace {
+
+bool SameShape(const ImportedPiece& a, const ImportedPiece& b) {
+  if (a.Outline.size() != b.Outline.size() || a.Inner.size() != b.Inner.size()) return false;
+  for (size_t i = 0; i + 1 < a.Outline.size(); ++i) {
+    if (static_cast<int32_t>((a.Outline[i].X - b.Outline[i].X) * 1000) != 0) return false;
+    if (static_cast<int32_t>((a.Outline[i].Y - b.Outline[i].Y) * 1000) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void CountImportedGarments(ImportedGarment& g) {
+  for (size_t c = 0; c < g.Codes.size(); ++c) {
+    ImportedCode& code = g.Codes[c];
+    std::vector<const ImportedPiece*> pieces;
+    for (const ImportedPiece& pc : g.Pieces)
+      if (pc.Code == static_cast<int16_t>(c + 1)) pieces.push_back(&pc);
+    const int32_t n = static_cast<int32_t>(pieces.size());
+    int32_t q = 1;
+    if (g.BundleCount > 0) {
+      if (n % g.BundleCount == 0) q = n / g.BundleCount;
+    } else {
+      for (int32_t d = 2; d <= n / 2; ++d) {
+        if (n % d != 0 || (q > 1 && d % q != 0)) continue;
+        const int32_t per = n / d;
+        bool same = true;
+        for (int32_t s = per; s < n && same; s += per)
+          for (int32_t j = 0; j < per && same; ++j) same = SameShape(*pieces[static_cast<size_t>(j)], *pieces[static_cast<size_t>(s + j)]);
+        if (same) q = d;
+      }
+    }
+    code.Garments = static_cast<int16_t>(q);
+    code.KindsPerGarment = static_cast<int16_t>(n / q);
+    if (q > 1 || !g.Blocks) continue;
+    // Each block named by k INSERTs: k garments of each piece.
+    int32_t k = -1;
+    for (const ImportedPiece* pc : pieces) {
+      int32_t named = 0;
+      for (const ImportedInsert& in : g.Inserts) named += in.Block == pc->BlockName;
+      if (k == -1) k = named;
+      if (named != k) k = 0;
+    }
+    if (k > 1 && static_cast<int64_t>(k) * n <= kImportPieceLimit) code.Garments = static_cast<int16_t>(k);
+  }
 }
 
 }  // namespace marker::exchange

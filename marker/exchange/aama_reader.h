@@ -60,7 +60,22 @@ struct ImportedCode {
   std::string StyleName;
   std::vector<std::string> KindNames;     // kind 1 first
   std::vector<int16_t> KindQuantities;    // 0: none given
+  // The marker reading's garment count: Garments garments of
+  // KindsPerGarment kinds (0: every piece read is a kind of one garment).
+  int16_t Garments = 1;
+  int16_t KindsPerGarment = 0;
+  int16_t Kinds() const { return KindsPerGarment > 0 ? KindsPerGarment : static_cast<int16_t>(KindNames.size()); }
 };
+
+// A laid piece of a marker file: an INSERT of its block.
+struct ImportedInsert {
+  std::string Block;
+  float X = 0, Y = 0;  // the insertion point
+  float Rotation = 0;  // degrees
+  float YScale = 0;    // -1: mirrored
+};
+
+inline constexpr int16_t kImportInsertLimit = 4000;
 
 struct ImportedGarment {
   std::vector<ImportedCode> Codes;
@@ -68,6 +83,18 @@ struct ImportedGarment {
   std::vector<std::string> Texts;   // text number n is Texts[n - 1]
   std::optional<float> UnitFactor;  // from a "UNIT" text
   std::optional<float> FabricWidth; // from a "WIDTH" text
+  // The marker reading's.
+  std::vector<ImportedInsert> Inserts;
+  int16_t BundleCount = 0;  // comments equal to the first "BUNDLE" one
+  bool Blocks = false;      // the pieces were blocks (else the entities drew them)
+};
+
+// How a file is read: as a garment, or as a marker, whose coordinates and
+// sizes are divided by `resolution` (0 counts as 1), whose INSERTs lay the
+// pieces and whose "BUNDLE" comments count garments.
+struct AamaReadOptions {
+  bool marker = false;
+  float resolution = 1;
 };
 
 // A size text's value as a code name that is also a safe part of a file
@@ -75,10 +102,17 @@ struct ImportedGarment {
 // name is "Null".
 std::string SafeCodeName(std::string_view name);
 
+// The marker reading's garments of each code: by the "BUNDLE" comments when
+// there are any, else by comparing the pieces of the code for repeated
+// garments (the same point counts, outlines within a thousandth), else by
+// INSERTs when every block of the code is named by the same number k > 1 of
+// them (k garments of every piece). Sets Garments and KindsPerGarment.
+void CountImportedGarments(ImportedGarment& g);
+
 // Reads a whole AAMA file. `unitFactor` is the marker's (for the drill
 // mark's 2.5 mm), `sections` the curve refit's setting. Raises
 // ImportFault; the file errors of vb pass through.
 ImportedGarment ReadAamaGarment(dxf::DxfPairReader& reader, vorlix::Tools& tools, float unitFactor,
-                                int16_t sections);
+                                int16_t sections, const AamaReadOptions& options = {});
 
 }  // namespace marker::exchange

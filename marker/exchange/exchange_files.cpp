@@ -9,6 +9,16 @@
 #include "common/vb_error.h"
 #include "geometry/tools.h"
 #include "marker/program.h"
+#include "marker/words/words.h"
+#include "marker/view/views.h"
+#include "marker/view/marker_window.h"
+#include "marker/shell/startup.h"
+#include "marker/shell/settings_files.h"
+#include "marker/shell/command_panels.h"
+#include "marker/placement/placement.h"
+#include "marker/files/piece_set.h"
+#include "marker/files/garments.h"
+#include "marker/command/assortment.h"
 #include "marker/view/numeric.h"
 #include "marker/words/forms.h"
 #include "marker/words/messages.h"
@@ -20,6 +30,67 @@
 namespace marker::exchange {
 
 namespace ui = platform::ui;
+
+namespace {
+
+constexpr int16_t kFileWords = 2, kStatusReady = 3, kGarmentCaption = 10;
+constexpr int16_t kLoadedGarmentVersion = 8;  // the version the .Gar holds, as a reload reads it
+
+}  // namespace
+
+// The codes of the imported garment become the marker's, one garment of
+// each laid into stock, each kind as often as its quantity.
+bool LoadImportedGarment(Program& p, const ImportedGarment& g, const std::string& base, bool marker) {
+  files::MarkerPieceSet& m = p.pieces;
+  bool built = true;
+  shell::InitMarkerScale(p);
+  files::ClearMarkerCodeTables(p, files::kClearAll);
+  view::ResetMarkerFrame(p);
+  shell::MarkerSettings& set = p.shell.settings;
+  if (g.UnitFactor) set.MarkerUnitFactor = *g.UnitFactor;
+  if (g.FabricWidth) p.fabric.FabricWidth = *g.FabricWidth;
+  set.MkInchEighthsFlag = 0;
+  m.GarmentFilePath = base + ".Gar";
+  m.GarmentBaseName = base;
+  m.GarmentFileVersion = kLoadedGarmentVersion;
+  words::LoadMarkerFileWords(p, kFileWords, kGarmentCaption);
+  m.GarmentCodeCount = static_cast<int16_t>(g.Codes.size());
+  m.GarmentKindCount = g.Codes.empty() ? int16_t{0} : static_cast<int16_t>(g.Codes.front().KindNames.size());
+  for (size_t i = 0; i < g.Codes.size(); ++i) {
+    const ImportedCode& from = g.Codes[i];
+    const int16_t c = static_cast<int16_t>(i + 1);
+    files::MarkerCode& code = m.Code(c);
+    code = files::MarkerCode{};
+    code.CodeGarmentBase = base;
+    code.CodeName = from.Name;
+    code.CodeStyleName = from.StyleName;
+    code.CodeKindCount = from.Kinds();
+    code.CodeGarmentVersion = kLoadedGarmentVersion;
+    code.CodeAssortCount = from.Garments;
+    int32_t points = 0;
+    for (const ImportedPiece& pc : g.Pieces)
+      if (pc.Code == c && pc.Kind <= code.CodeKindCount)
+        points += (marker ? 1 : KindCopiesOf(from.KindQuantities[static_cast<size_t>(pc.Kind - 1)])) *
+                  static_cast<int32_t>(pc.Outline.size() + pc.Inner.size());
+    code.CodePointsPerGarment = points;
+  }
+  if (m.GarmentCodeCount > 0) built = command::RunAssortment(p);
+  m.MarkerModified = 0;
+  shell::SetMarkerUnit(p);
+  return built;
+}
+
+void FinishImportedLoad(Program& p) {
+  view::ResetFabricView(p);
+  view::ResetMarkerFrame(p);
+  placement::UpdateMarkerLength(p);
+  view::FillMarkerCodeList(p);
+  shell::SyncContextOptions(p);
+  words::LoadMarkerFileWords(p, kFileWords, kStatusReady);
+  words::LoadMarkerFileWords(p, kFileWords, kGarmentCaption);
+  if (p.os) platform::ui::DoEvents(p.os->windows);
+}
+
 
 bool ChooseExchangeFile(Program& p, bool save, std::string& chosen) {
   std::string& last = p.exchange.MarkerExchangePath;
@@ -54,7 +125,7 @@ void ShowImportStopped(Program& p, const std::string& path, int64_t line, const 
   words::MarkerMessage(p, words::kMkMsgImportStopped, text);
 }
 
-bool ReadAndStage(Program& p, const std::string& path, const std::string& base, bool blockRecords,
+bool ReadAndStage(Program& p, const std::string& path, const std::string& base, const AamaReadOptions& options,
                   ImportedGarment& g, std::vector<StagedFile>& staged) {
   float unit = p.shell.settings.MarkerUnitFactor;
   if (unit == 0) unit = 10;  // as the load's scale start leaves it
@@ -62,12 +133,13 @@ bool ReadAndStage(Program& p, const std::string& path, const std::string& base, 
   try {
     dxf::DxfPairReader reader(path);
     try {
-      g = ReadAamaGarment(reader, ExchangeTools(p), unit, p.shell.settings.Section);
+      g = ReadAamaGarment(reader, ExchangeTools(p), unit, p.shell.settings.Section, options);
     } catch (const vb::Error&) {
       line = reader.LineNumber();
       throw;
     }
-    staged = WriteStagedGarment(g, base, g.UnitFactor.value_or(unit), blockRecords);
+    if (options.marker) CountImportedGarments(g);
+    staged = WriteStagedGarment(g, base, g.UnitFactor.value_or(unit), options.marker);
   } catch (const ImportFault& f) {
     ShowImportStopped(p, path, f.line, f.reason);
     return false;

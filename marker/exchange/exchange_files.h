@@ -26,8 +26,18 @@ bool ChooseExchangeFile(Program& p, bool save, std::string& chosen);
 // Reads the AAMA file `path` whole and writes its garment files, staged,
 // under `base`. False when it could not: message 116 then named the file,
 // the line and why, and nothing was left on the disk.
-bool ReadAndStage(Program& p, const std::string& path, const std::string& base, bool blockRecords,
+// With options.marker the garments are counted too and each piece carries
+// its centre and block name.
+bool ReadAndStage(Program& p, const std::string& path, const std::string& base, const AamaReadOptions& options,
                   ImportedGarment& g, std::vector<StagedFile>& staged);
+
+// The codes of the imported garment become the marker's (after InitMarkerScale
+// and a clear): each code's garments laid into stock as an assortment, each
+// kind as often as its quantity (once, for a marker). False when the
+// assortment was refused (its message shown).
+bool LoadImportedGarment(Program& p, const ImportedGarment& g, const std::string& base, bool marker);
+// The view, length, code list and captions after a load.
+void FinishImportedLoad(Program& p);
 
 // An existing garment file is replaced only after a Yes to message 117.
 bool MayReplaceGarment(Program& p, const std::string& garPath);

@@ -30,7 +30,9 @@ void WritePiece(vb::TextWriter& w, const ImportedGarment& g, const ImportedPiece
   WriteLabel(w, pc.Name, 105);
   WriteLabel(w, pc.Category, 106);
   WriteLabel(w, pc.Annotation, 109);
-  w.Write(KindCopiesOf(code.KindQuantities[static_cast<size_t>(pc.Kind - 1)]), zero, int16_t{110});
+  // A marker's pieces are each laid once: their count is 1.
+  const int16_t quantity = blockRecords ? int16_t{1} : KindCopiesOf(code.KindQuantities[static_cast<size_t>(pc.Kind - 1)]);
+  w.Write(quantity, zero, int16_t{110});
   if (blockRecords) {
     w.Write(zero, zero, int16_t{121});
     w.Write(pc.CentreX, pc.CentreY, pc.BlockName);
@@ -64,7 +66,7 @@ std::vector<StagedFile> WriteStagedGarment(const ImportedGarment& g, const std::
     const std::string gar = base + ".Gar";
     files.push_back({gar + kTempSuffix, gar});
     vb::TextWriter w(files.back().temp);
-    const int16_t kinds = g.Codes.empty() ? int16_t{0} : static_cast<int16_t>(g.Codes.front().KindNames.size());
+    const int16_t kinds = g.Codes.empty() ? int16_t{0} : g.Codes.front().Kinds();
     w.Write(kGarVersion, unitFactor, int16_t{0}, static_cast<int16_t>(g.Codes.size()), kinds);
     for (const ImportedCode& c : g.Codes) w.Write(c.Name);
     if (!g.Codes.empty() && !g.Codes.front().StyleName.empty())

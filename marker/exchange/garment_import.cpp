@@ -30,54 +30,7 @@ namespace marker::exchange {
 
 namespace {
 
-constexpr int16_t kFileWords = 2, kStatusLoading = 1, kStatusReady = 3, kGarmentCaption = 10;
-constexpr int16_t kAnswerYes = 6;
-constexpr int16_t kLoadedGarmentVersion = 8;  // the version the .Gar holds, as a reload reads it
-
-// The codes of the imported garment become the marker's, one garment of
-// each laid into stock, each kind as often as its quantity.
-void LoadImported(Program& p, const ImportedGarment& g, const std::string& base) {
-  files::MarkerPieceSet& m = p.pieces;
-  shell::InitMarkerScale(p);
-  files::ClearMarkerCodeTables(p, files::kClearAll);
-  view::ResetMarkerFrame(p);
-  shell::MarkerSettings& set = p.shell.settings;
-  if (g.UnitFactor) set.MarkerUnitFactor = *g.UnitFactor;
-  if (g.FabricWidth) p.fabric.FabricWidth = *g.FabricWidth;
-  set.MkInchEighthsFlag = 0;
-  m.GarmentFilePath = base + ".Gar";
-  m.GarmentBaseName = base;
-  m.GarmentFileVersion = kLoadedGarmentVersion;
-  words::LoadMarkerFileWords(p, kFileWords, kGarmentCaption);
-  m.GarmentCodeCount = static_cast<int16_t>(g.Codes.size());
-  m.GarmentKindCount = g.Codes.empty() ? int16_t{0} : static_cast<int16_t>(g.Codes.front().KindNames.size());
-  for (size_t i = 0; i < g.Codes.size(); ++i) {
-    const ImportedCode& from = g.Codes[i];
-    const int16_t c = static_cast<int16_t>(i + 1);
-    files::MarkerCode& code = m.Code(c);
-    code = files::MarkerCode{};
-    code.CodeGarmentBase = base;
-    code.CodeName = from.Name;
-    code.CodeStyleName = from.StyleName;
-    code.CodeKindCount = static_cast<int16_t>(from.KindNames.size());
-    code.CodeGarmentVersion = kLoadedGarmentVersion;
-    code.CodeAssortCount = 1;
-    int32_t points = 0;
-    for (const ImportedPiece& pc : g.Pieces)
-      if (pc.Code == c)
-        points += KindCopiesOf(from.KindQuantities[static_cast<size_t>(pc.Kind - 1)]) *
-                  static_cast<int32_t>(pc.Outline.size() + pc.Inner.size());
-    code.CodePointsPerGarment = points;
-  }
-  if (m.GarmentCodeCount > 0) command::RunAssortment(p);
-  m.MarkerModified = 0;
-  view::FillMarkerCodeList(p);
-  words::LoadMarkerFileWords(p, kFileWords, kStatusReady);
-  shell::SetMarkerUnit(p);
-  view::ResetFabricView(p);
-  view::ResetMarkerFrame(p);
-  placement::UpdateMarkerLength(p);
-}
+constexpr int16_t kFileWords = 2, kStatusLoading = 1;
 
 }  // namespace
 
@@ -90,7 +43,7 @@ void MkImportAamaGarment(Program& p) {
 
   ImportedGarment g;
   std::vector<StagedFile> staged;
-  if (!ReadAndStage(p, path, base, false, g, staged)) return;
+  if (!ReadAndStage(p, path, base, AamaReadOptions{}, g, staged)) return;
   if (!files::MayDropMarkerPieces(p)) return RemoveStaged(staged);
   if (!MayReplaceGarment(p, base + ".Gar")) return RemoveStaged(staged);
   std::string why;
@@ -99,7 +52,8 @@ void MkImportAamaGarment(Program& p) {
     return;
   }
   if (p.os) platform::ui::DoEvents(p.os->windows);
-  LoadImported(p, g, base);
+  LoadImportedGarment(p, g, base, false);
+  FinishImportedLoad(p);
 }
 
 }  // namespace marker::exchange
