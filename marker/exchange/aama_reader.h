@@ -95,6 +95,7 @@ struct ImportedGarment {
 struct AamaReadOptions {
   bool marker = false;
   float resolution = 1;
+  bool tiip = false;  // the TIIP dialect (tiip_reader.h), a marker too
 };
 
 // A size text's value as a code name that is also a safe part of a file

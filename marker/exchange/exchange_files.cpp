@@ -8,6 +8,7 @@
 #include "common/dxf_text.h"
 #include "common/vb_error.h"
 #include "geometry/tools.h"
+#include "marker/exchange/tiip_reader.h"
 #include "marker/program.h"
 #include "marker/words/words.h"
 #include "marker/view/views.h"
@@ -92,12 +93,12 @@ void FinishImportedLoad(Program& p) {
 }
 
 
-bool ChooseExchangeFile(Program& p, bool save, std::string& chosen) {
+bool ChooseExchangeFile(Program& p, bool save, std::string& chosen, const char* filter) {
   std::string& last = p.exchange.MarkerExchangePath;
   words::ShowMarkerForm(p, words::kHideAllForms);
   ui::FileDialogRequest request;
   request.save = save;
-  request.filter = kAamaFilter;
+  request.filter = filter;
   request.fileName = view::FileNameOfPath(last);
   request.initDir = last.empty() ? p.shell.settings.MarkerFolder : view::FolderOfPath(last);
   request.defaultExt = "Dxf";
@@ -133,13 +134,14 @@ bool ReadAndStage(Program& p, const std::string& path, const std::string& base, 
   try {
     dxf::DxfPairReader reader(path);
     try {
-      g = ReadAamaGarment(reader, ExchangeTools(p), unit, p.shell.settings.Section, options);
+      g = options.tiip ? ReadTiipMarker(reader, ExchangeTools(p), unit, options)
+                       : ReadAamaGarment(reader, ExchangeTools(p), unit, p.shell.settings.Section, options);
     } catch (const vb::Error&) {
       line = reader.LineNumber();
       throw;
     }
-    if (options.marker) CountImportedGarments(g);
-    staged = WriteStagedGarment(g, base, g.UnitFactor.value_or(unit), options.marker);
+    if (options.marker && !options.tiip) CountImportedGarments(g);
+    staged = WriteStagedGarment(g, base, g.UnitFactor.value_or(unit), options.marker && !options.tiip, options.marker);
   } catch (const ImportFault& f) {
     ShowImportStopped(p, path, f.line, f.reason);
     return false;

@@ -17,11 +17,12 @@ struct Program;
 namespace marker::exchange {
 
 inline constexpr const char* kAamaFilter = "AAMA.Dxf File|*.Dxf|All File|*.*|";
+inline constexpr const char* kTiipFilter = "TIIP.Dxf File|*.Dxf|All File|*.*|";
 
 // The DXF dialog, preset with the last exchange path (else the marker
 // folder), the tool windows hidden around it. False on a cancel; otherwise
 // the path is kept as the last exchange path.
-bool ChooseExchangeFile(Program& p, bool save, std::string& chosen);
+bool ChooseExchangeFile(Program& p, bool save, std::string& chosen, const char* filter = kAamaFilter);
 
 // Reads the AAMA file `path` whole and writes its garment files, staged,
 // under `base`. False when it could not: message 116 then named the file,

@@ -21,7 +21,8 @@ void WriteLabel(vb::TextWriter& w, const ImportedLabel& l, int16_t tag) {
   w.Write(l.X, l.Y, l.Text);
 }
 
-void WritePiece(vb::TextWriter& w, const ImportedGarment& g, const ImportedPiece& pc, bool blockRecords) {
+void WritePiece(vb::TextWriter& w, const ImportedGarment& g, const ImportedPiece& pc, bool blockRecords,
+                bool oneEach) {
   const ImportedCode& code = g.Codes[static_cast<size_t>(pc.Code - 1)];
   const int16_t zero = 0;
   w.Write(pc.GrainAngle, zero, int16_t{101});
@@ -31,7 +32,7 @@ void WritePiece(vb::TextWriter& w, const ImportedGarment& g, const ImportedPiece
   WriteLabel(w, pc.Category, 106);
   WriteLabel(w, pc.Annotation, 109);
   // A marker's pieces are each laid once: their count is 1.
-  const int16_t quantity = blockRecords ? int16_t{1} : KindCopiesOf(code.KindQuantities[static_cast<size_t>(pc.Kind - 1)]);
+  const int16_t quantity = oneEach ? int16_t{1} : KindCopiesOf(code.KindQuantities[static_cast<size_t>(pc.Kind - 1)]);
   w.Write(quantity, zero, int16_t{110});
   if (blockRecords) {
     w.Write(zero, zero, int16_t{121});
@@ -60,7 +61,7 @@ void WritePiece(vb::TextWriter& w, const ImportedGarment& g, const ImportedPiece
 std::string GarmentSizePath(const std::string& base, const std::string& code) { return base + code + ".Gam"; }
 
 std::vector<StagedFile> WriteStagedGarment(const ImportedGarment& g, const std::string& base, float unitFactor,
-                                           bool blockRecords) {
+                                           bool blockRecords, bool oneEach) {
   std::vector<StagedFile> files;
   try {
     const std::string gar = base + ".Gar";
@@ -78,7 +79,7 @@ std::vector<StagedFile> WriteStagedGarment(const ImportedGarment& g, const std::
       files.push_back({gam + kTempSuffix, gam});
       vb::TextWriter s(files.back().temp);
       for (const ImportedPiece& pc : g.Pieces)
-        if (pc.Code == static_cast<int16_t>(c + 1)) WritePiece(s, g, pc, blockRecords);
+        if (pc.Code == static_cast<int16_t>(c + 1)) WritePiece(s, g, pc, blockRecords, oneEach);
       s.Close();
     }
   } catch (const vb::Error& e) {

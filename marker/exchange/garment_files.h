@@ -19,11 +19,12 @@ struct StagedFile {
 std::string GarmentSizePath(const std::string& base, const std::string& code);
 
 // Writes base + ".Gar" and every code's .Gam as temporary files. With
-// `blockRecords` (the marker imports) each piece also carries its centre
-// and block name (record 121). Raises the vb file errors; the temporary
-// files written so far are then removed.
+// `blockRecords` (the AAMA marker import) each piece also carries its
+// centre and block name (record 121); with `oneEach` (the marker imports)
+// each piece's count is 1, as each is laid once. Raises the vb file
+// errors; the temporary files written so far are then removed.
 std::vector<StagedFile> WriteStagedGarment(const ImportedGarment& g, const std::string& base, float unitFactor,
-                                           bool blockRecords);
+                                           bool blockRecords, bool oneEach);
 
 // Renames the staged files into place. False with the reason in *why when a
 // target is read-only or a rename fails; the temporary files are removed.

@@ -54,14 +54,14 @@ std::vector<Source> SourcesInBuildOrder(const ImportedGarment& g) {
   return out;
 }
 
-void Lay(Program& p, int16_t n, const ImportedPiece& from, const ImportedInsert* in) {
+void Lay(Program& p, int16_t n, const ImportedPiece& from, const ImportedInsert* in, bool tiip) {
   files::MarkerPiece& pc = p.pieces.Piece(n);
   placement::DecodePieceNumber(p, n);
   pc.LaidFlag = p.pieces.CurrentPieceLine;
   float x = from.CentreX, y = from.CentreY;
   pc.MirrorFlags = 0;
   if (in) {
-    float angle = pc.PieceAngle + in->Rotation;
+    float angle = (tiip ? 0 : pc.PieceAngle) + in->Rotation;
     if (angle < 0) angle += 360;
     if (angle >= 360) angle -= 360;
     pc.PieceAngle = angle;
@@ -81,11 +81,11 @@ void Lay(Program& p, int16_t n, const ImportedPiece& from, const ImportedInsert*
   pc.PosX = x, pc.PosY = y;
 }
 
-}  // namespace
-
-void ImportAamaMarker(Program& p) {
+// The two marker imports: read, stage, ask, put in place, load and lay.
+void ImportMarker(Program& p, bool tiip) {
+  if (tiip) p.pieces.MarkerFileType = 6;
   std::string path;
-  if (!ChooseExchangeFile(p, false, path)) return;
+  if (!ChooseExchangeFile(p, false, path, tiip ? kTiipFilter : kAamaFilter)) return;
   const std::string base = files::GarmentBaseOf(path);
   words::LoadMarkerFileWords(p, kFileWords, kStatusLoading);
   if (p.os) platform::ui::DoEvents(p.os->windows);
@@ -109,7 +109,7 @@ void ImportAamaMarker(Program& p) {
   };
   ImportedGarment g;
   std::vector<StagedFile> staged;
-  if (!ReadAndStage(p, readPath, base, AamaReadOptions{true, resolution}, g, staged)) return dropCopy();
+  if (!ReadAndStage(p, readPath, base, AamaReadOptions{true, resolution, tiip}, g, staged)) return dropCopy();
   if (!files::MayDropMarkerPieces(p) || !MayReplaceGarment(p, base + ".Gar")) {
     RemoveStaged(staged);
     return dropCopy();
@@ -139,21 +139,26 @@ void ImportAamaMarker(Program& p) {
     const Source& s = sources[static_cast<size_t>(n - 1)];
     m.Piece(n).PieceNote = s.piece->BlockName;
     if (!g.Blocks) {
-      Lay(p, n, *s.piece, nullptr);
+      if (!tiip) Lay(p, n, *s.piece, nullptr, tiip);
     } else {
       size_t seen = 0;
       for (const ImportedInsert& in : g.Inserts) {
         if (in.Block != s.piece->BlockName) continue;
         if (seen++ == s.insert) {
-          Lay(p, n, *s.piece, &in);
+          Lay(p, n, *s.piece, &in, tiip);
           break;
         }
       }
     }
+    if (tiip) {
+      // The fabric takes the tallest piece.
+      files::MarkerPiece& pc = m.Piece(n);
+      p.fabric.FabricWidth = std::max({p.fabric.FabricWidth, pc.YMax, pc.YMax - pc.YMin});
+    }
     placement::PlacePieceGeometry(p, n);
   }
   // A piece lying more than a quarter off both fabric edges goes to stock.
-  for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) {
+  for (int16_t n = 1; n <= m.MarkerPieceCount && !tiip; ++n) {
     files::MarkerPiece& pc = m.Piece(n);
     if (pc.PlacedXMin + (pc.PlacedXMax - pc.PlacedXMin) / 4 < 0 &&
         pc.PlacedYMin + (pc.PlacedYMax - pc.PlacedYMin) / 4 < 0)
@@ -164,5 +169,10 @@ void ImportAamaMarker(Program& p) {
   FinishImportedLoad(p);
   if (unlaid > 0) words::MarkerMessage(p, words::kMkMsgInsertsNotLaid, std::to_string(unlaid));
 }
+
+}  // namespace
+
+void ImportAamaMarker(Program& p) { ImportMarker(p, false); }
+void ImportTiipMarker(Program& p) { ImportMarker(p, true); }
 
 }  // namespace marker::exchange

@@ -32,7 +32,6 @@ const NotBuiltRow kNotBuilt[] = {
        p.pieces.MarkerDrawingFlag = 1;
        marker::view::RedrawMarker(p);
      }},
-    {"exchange::ImportTiipMarker", marker::exchange::ImportTiipMarker},
     {"exchange::ExportAamaMarker", marker::exchange::ExportAamaMarker},
     {"exchange::MkImportDxfDrawing", marker::exchange::MkImportDxfDrawing},
     {"exchange::MkImportHpglDrawing", marker::exchange::MkImportHpglDrawing},
