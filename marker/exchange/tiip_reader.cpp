@@ -154,6 +154,10 @@ class TiipReader {
         }
         break;
       case 999:
+        // A role comment stands before the entity it names: the entity read
+        // before it is complete and keeps the role it was read under.
+        Complete();
+        entity_.clear();
         RoleComment(v);
         break;
       default:
