@@ -173,3 +173,23 @@ TEST_F(RefusedImportTest, AWriteFaultLeavesNoFileBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GarmentImportTest, TheRefusalSpeaksTheChosenLanguage) {
+  using exchange_test::Dxf;
+  Dxf width;
+  width.Section("ENTITIES").Text("1", 0, 0, 1, "WIDTH: x");
+  Put("Dxf/Bad.dxf", width.EndSec().Eof().text);
+  for (char language : {'e', 'c'}) {
+    InstallWords(language);
+    t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Bad.dxf");
+    t.windows.ExpectMessage(1, "line 16");
+    ex::MkImportAamaGarment(p);
+    const std::string shown = t.windows.log.back().text;
+    EXPECT_EQ(shown.find("cannot be imported") != std::string::npos, language == 'e') << shown;
+    EXPECT_NE(shown.find("DXF"), std::string::npos) << shown;
+  }
+}
+
+}  // namespace
