@@ -207,11 +207,18 @@ class Reader {
 
   // The removal rule of an outline point equal to the last one: a polyline
   // that continues the outline from its last point shares that point.
-  void RemoveRepeatedOutlinePoint(float x, float y) {
-    if (outline_.Count() == 0 || !Same(outline_.Points.back(), {x, y, 0})) return;
+  // The removal rule of an outline point equal to the last one. When the
+  // point opens a polyline that so continues the outline, the junction is
+  // stored once and keeps its mark (returned; -1 otherwise): a point marked
+  // 0 starts a line and none is drawn into it.
+  int16_t ContinueOutline(float x, float y) {
+    if (outline_.Count() == 0 || !Same(outline_.Points.back(), {x, y, 0})) return -1;
     const int32_t removed = outline_.Count();
+    const int16_t kept = outline_.Points.back().Mark;
     outline_.Points.pop_back();
-    if (outline_.StartMark == removed + 1) outline_.StartMark = prevOutlineStart_ = removed;
+    if (outline_.StartMark != removed + 1) return -1;
+    outline_.StartMark = prevOutlineStart_ = removed;
+    return removed > 1 ? kept : int16_t{-1};
   }
   void RemoveRepeated(ImportBuffer& b, float x, float y) {
     if (b.Count() > 0 && Same(b.Points.back(), {x, y, 0})) b.Points.pop_back();
@@ -221,11 +228,11 @@ class Reader {
     const std::string l = LayerOf(false);
     if (l == "1") {
       // The marker reading marks every outline vertex 2, the first too.
-      RemoveRepeatedOutlinePoint(x_, y_);
-      AppendOutline(x_, y_, !marker_ && FirstOfPolyline(outline_) ? 0 : 2);
+      const int16_t kept = ContinueOutline(x_, y_);
+      AppendOutline(x_, y_, kept >= 0 ? kept : !marker_ && FirstOfPolyline(outline_) ? int16_t{0} : int16_t{2});
     } else if (marker_ && !Named(l, false)) {
-      RemoveRepeatedOutlinePoint(x_, y_);
-      AppendOutline(x_, y_, FirstOfPolyline(outline_) ? 0 : 2);
+      const int16_t kept = ContinueOutline(x_, y_);
+      AppendOutline(x_, y_, kept >= 0 ? kept : FirstOfPolyline(outline_) ? int16_t{0} : int16_t{2});
     } else if (l == "6") {
       if (!mirrorToggle_) mirrorB_ = {x_, y_}, mirrorToggle_ = true;
       else mirrorA_ = {x_, y_};
@@ -280,8 +287,8 @@ class Reader {
     const bool other = marker_ && !Named(l, true);
     if (l == "1" || other) {
       if (marker_ && outline_.Count() > kImportPiecePoints - 2) return;
-      RemoveRepeatedOutlinePoint(x_, y_);
-      Append(outline_, x_, y_, 0);
+      const int16_t kept = ContinueOutline(x_, y_);
+      Append(outline_, x_, y_, kept >= 0 ? kept : int16_t{0});
       Append(outline_, x2_, y2_, 2);
       if (!other) JoinOutlinePolylines();
     } else if (l == "6") {
@@ -355,9 +362,13 @@ class Reader {
     });
   }
 
-  void Reverse(int32_t from, int32_t to) {  // positions from..to, from 1
+  // Reverses positions from..to (from 1). Turn and curve marks travel with
+  // their points; the polyline's start mark stays at its start, so no line
+  // ends in a point marked 0.
+  void Reverse(int32_t from, int32_t to) {
     if (from < 1 || to > outline_.Count() || from >= to) return;
     std::reverse(outline_.Points.begin() + (from - 1), outline_.Points.begin() + to);
+    if (outline_.At(to).Mark == 0) outline_.At(to).Mark = 2, outline_.At(from).Mark = 0;
   }
 
   // Joins the outline polyline just read to the one before when their ends

@@ -152,20 +152,35 @@ TEST(AamaReader, OutlinePolylinesThatMeetBecomeOneOutline) {
 }
 
 TEST(AamaReader, JoiningKeepsEachMarkWithItsPoint) {
-  // The second polyline, reversed to meet the first, carries its curve
-  // point with it: the curve mark stays on (5, 12).
-  Dxf d = Blocks();
-  d.Block("A")
-      .Polyline("1", {{0, 0}, {10, 0}, {10, 10}})
-      .Polyline("1", {{0, 0}, {0, 10}, {5, 12}, {10, 10}})
-      .Point("3", 5, 12)
-      .EndBlk();
-  const ex::ImportedPiece pc = Read(Close(d)).Pieces.at(0);
-  bool curveAtPoint = false;
-  for (const ex::ImportPoint& pt : pc.Outline)
-    if (pt.Mark == 5 && std::fabs(pt.X + pc.CentreX - 5) < 1e-4 && std::fabs(pt.Y + pc.CentreY - 12) < 1e-4)
-      curveAtPoint = true;
-  EXPECT_TRUE(curveAtPoint);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, double>> second;
+  } cases[] = {
+      // The first polyline, reversed to meet the second start to start,
+      // carries its curve point (10, 3) with it.
+      {"start to start", {{10, 0}, {0, 0}, {0, 10}}},
+      // Continuing from the first's end: the junction keeps its line.
+      {"end to start", {{10, 10}, {0, 10}, {0, 0}}},
+  };
+  for (const Case& c : cases) {
+    Dxf d = Blocks();
+    d.Block("A").Polyline("1", {{10, 0}, {10, 3}, {10, 7}, {10, 10}}).Point("3", 10, 3);
+    d.Polyline("1", c.second).EndBlk();
+    const ex::ImportedPiece pc = Read(Close(d)).Pieces.at(0);
+    int curves = 0;
+    for (size_t i = 0; i < pc.Outline.size(); ++i) {
+      const ex::ImportPoint& pt = pc.Outline[i];
+      const float x = pt.X + pc.CentreX, y = pt.Y + pc.CentreY;
+      if (pt.Mark == 5) {
+        EXPECT_TRUE(std::fabs(x - 10) < 1e-4 && std::fabs(y - 3) < 1e-4) << c.what << " " << x << "," << y;
+      }
+      curves += pt.Mark == 5;
+      if (i > 0) {
+        EXPECT_NE(pt.Mark, 0) << c.what << ": no line into " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(curves, 1) << c.what;
+  }
 }
 
 TEST(AamaReader, AHalfPieceUnfoldsAboutItsFoldLine) {

@@ -89,6 +89,7 @@ TEST_F(MarkerImportTest, GarmentsAreCountedByBundlesRepeatsOrInserts) {
       {"bundle comments: 8 pieces, 4 equal comments", 2, 4, 4, 1, 2, 4, 8},
       {"10 pieces with 4 bundle comments stay one garment", 5, 2, 4, 1, 1, 10, 10},
       {"each block twice inserted: two garments", 3, 1, 0, 2, 2, 3, 6},
+      {"six equal pieces: 2 garments, then 3 is no multiple of 2", 1, 6, 0, 1, 2, 3, 6},
   };
   for (const Case& c : cases) {
     Dxf d;
