@@ -6,11 +6,7 @@
 
 namespace marker::exchange {
 
-void ImportAamaMarker(Program& p) { words::RefuseNotBuilt(p, "exchange::ImportAamaMarker"); }
-void ImportTiipMarker(Program& p) { words::RefuseNotBuilt(p, "exchange::ImportTiipMarker"); }
 void ExportAamaMarker(Program& p) { words::RefuseNotBuilt(p, "exchange::ExportAamaMarker"); }
-void MkImportAamaGarment(Program& p) { words::RefuseNotBuilt(p, "exchange::MkImportAamaGarment"); }
-void MkExportAamaGarment(Program& p) { words::RefuseNotBuilt(p, "exchange::MkExportAamaGarment"); }
 void MkImportDxfDrawing(Program& p) { words::RefuseNotBuilt(p, "exchange::MkImportDxfDrawing"); }
 void MkImportHpglDrawing(Program& p) { words::RefuseNotBuilt(p, "exchange::MkImportHpglDrawing"); }
 void MkImportHpglPieces(Program& p, int16_t&) { words::RefuseNotBuilt(p, "exchange::MkImportHpglPieces"); }

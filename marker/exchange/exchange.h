@@ -1,7 +1,16 @@
 // marker/exchange: the imports and exports of the marker's exchange formats
 // (AAMA and TIIP markers and garments, HP-GL pieces, DXF and HP-GL drawings).
-// Each runs its own file dialog and its work. Not built yet: each answers
-// with message 83 naming itself and changes nothing.
+// Each runs its own file dialog and its work. Those not built yet answer
+// with message 83 naming themselves and change nothing.
+//
+// MkImportAamaGarment ("LOAD AAMA" of the garment window): the chosen AAMA
+// DXF file is read whole into the exchange's own tables and its garment
+// written beside it (base name + ".Gar", base name + size + ".Gam") as
+// temporary files; only then, after message 6 for a changed marker and 117
+// for an existing garment file, are they put in place and the garment
+// loaded: one garment of each size, each kind as often as its quantity. A
+// file that cannot be read or held, or a write fault, shows message 116
+// naming file and line, and leaves marker and disk unchanged.
 #pragma once
 
 #include <cstdint>

@@ -213,6 +213,8 @@ std::string GarmentBaseOf(std::string_view path) {
   return std::string(path.substr(0, dot));
 }
 
+bool MayDropMarkerPieces(Program& p) { return MayDropPieces(p); }
+
 void LoadGarmentsIntoMarker(Program& p) {
   if (!MayDropPieces(p)) return;
   CheckedGarment g;

@@ -48,6 +48,10 @@ bool ChooseGarmentPath(Program& p, bool mustExist, std::string& chosen);
 // code names and ".Gam" are added to.
 std::string GarmentBaseOf(std::string_view path);
 
+// Whether the pieces of the marker may go: a changed marker with pieces
+// asks message 6 first. False on a No.
+bool MayDropMarkerPieces(Program& p);
+
 // "LOAD GarPcs": a changed marker with pieces asks message 6 first; the file
 // dialog chooses a .Gar (a cancel changes nothing); its codes replace the
 // marker's, one garment of the first code is built to measure the points a

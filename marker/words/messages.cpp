@@ -85,6 +85,9 @@ const std::vector<Row>& Catalogue() {
       {kMkMsgAutoInStock, ui::kOkOnly + ui::kExclamation, {R(97), LB, R(98), Lit(" "), V(Item::Extra)}},
       {kMkMsgAutoRangeCount, kError, {R(100), LB, R(101)}},
       {kMkMsgAutoNothing, kError, {R(103), LB, R(104)}},
+      {kMkMsgImportStopped, kError, {R(116), LB, V(Item::Extra)}},
+      {kMkMsgReplaceGarment, kQuestion, {R(117), LB, V(Item::Extra)}},
+      {kMkMsgInsertsNotLaid, ui::kOkOnly + ui::kExclamation, {R(118), LB, R(119), Lit(" "), V(Item::Extra)}},
       {kMkMsgPreparedError, kError, {V(Item::Prepared)}},
       {kMkMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };

@@ -34,11 +34,7 @@ const NotBuiltRow kNotBuilt[] = {
        marker::view::RedrawMarker(p);
      }},
     {"view::PrintMarkerReport", marker::view::PrintMarkerReport},
-    {"exchange::ImportAamaMarker", marker::exchange::ImportAamaMarker},
-    {"exchange::ImportTiipMarker", marker::exchange::ImportTiipMarker},
     {"exchange::ExportAamaMarker", marker::exchange::ExportAamaMarker},
-    {"exchange::MkImportAamaGarment", marker::exchange::MkImportAamaGarment},
-    {"exchange::MkExportAamaGarment", marker::exchange::MkExportAamaGarment},
     {"exchange::MkImportDxfDrawing", marker::exchange::MkImportDxfDrawing},
     {"exchange::MkImportHpglDrawing", marker::exchange::MkImportHpglDrawing},
     {"exchange::MkImportHpglPieces",

@@ -351,17 +351,26 @@ TEST_F(FilePanelTest, TheExchangeButtonsReachTheirFormats) {
   p.words.messages.Recorder = &messages;
   const struct {
     bool garment;
-    const char *button, *owner;
+    const char *button, *owner;  // owner nullptr: built, its file dialog opens
   } kCases[] = {
-      {true, "LoadAAMAGraph", "exchange::MkImportAamaGarment"}, {true, "SaveAAMAGraph", "exchange::MkExportAamaGarment"},
-      {false, "LoadAAMAMak", "exchange::ImportAamaMarker"},     {false, "LoadTIIPMak", "exchange::ImportTiipMarker"},
+      {true, "LoadAAMAGraph", nullptr},  {true, "SaveAAMAGraph", nullptr},
+      {false, "LoadAAMAMak", nullptr},   {false, "LoadTIIPMak", nullptr},
       {false, "SaveAAMAMak", "exchange::ExportAamaMarker"},     {false, "LoadAllHPGL", "exchange::MkImportHpglPieces"},
       {false, "LoadHPGL", "exchange::MkImportHpglPieces"},      {false, "SaveHPGL", "exchange::MkExportHpglPieces"},
       {false, "LoadDXFDraw", "exchange::MkImportDxfDrawing"},   {false, "LoadHPGLDraw", "exchange::MkImportHpglDrawing"},
   };
+  p.pieces.MarkerPieceCount = 1;  // SAVE AAMA has pieces to save
   for (const auto& c : kCases) {
     messages.shown.clear();
+    const size_t before = t.windows.log.size();
+    if (!c.owner) t.windows.ExpectFileCancel();
     Click(c.garment ? Garments() : Markers(), c.button);
+    if (!c.owner) {
+      EXPECT_TRUE(messages.shown.empty()) << c.button;
+      ASSERT_GT(t.windows.log.size(), before) << c.button;
+      EXPECT_NE(t.windows.log.back().file.filter.find(".Dxf"), std::string::npos) << c.button;
+      continue;
+    }
     ASSERT_EQ(messages.shown.size(), 1u) << c.button;
     EXPECT_EQ(messages.shown[0], std::make_pair(marker::words::kMkMsgNotBuilt, std::string(c.owner))) << c.button;
   }

@@ -1,0 +1,162 @@
+// marker/exchange: the exchange dialog and the staged AAMA read
+// (exchange_files.h).
+#include "marker/exchange/exchange_files.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "common/dxf_text.h"
+#include "common/vb_error.h"
+#include "geometry/tools.h"
+#include "marker/exchange/tiip_reader.h"
+#include "marker/program.h"
+#include "marker/words/words.h"
+#include "marker/view/views.h"
+#include "marker/view/marker_window.h"
+#include "marker/shell/startup.h"
+#include "marker/shell/settings_files.h"
+#include "marker/shell/command_panels.h"
+#include "marker/placement/placement.h"
+#include "marker/files/piece_set.h"
+#include "marker/files/garments.h"
+#include "marker/command/assortment.h"
+#include "marker/view/numeric.h"
+#include "marker/words/forms.h"
+#include "marker/words/messages.h"
+#include "platform/activation.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+#include "platform/ui_dialogs.h"
+
+namespace marker::exchange {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int16_t kFileWords = 2, kStatusReady = 3, kGarmentCaption = 10;
+constexpr int16_t kLoadedGarmentVersion = 8;  // the version the .Gar holds, as a reload reads it
+
+}  // namespace
+
+// The codes of the imported garment become the marker's, one garment of
+// each laid into stock, each kind as often as its quantity.
+bool LoadImportedGarment(Program& p, const ImportedGarment& g, const std::string& base, bool marker) {
+  files::MarkerPieceSet& m = p.pieces;
+  bool built = true;
+  shell::InitMarkerScale(p);
+  files::ClearMarkerCodeTables(p, files::kClearAll);
+  view::ResetMarkerFrame(p);
+  shell::MarkerSettings& set = p.shell.settings;
+  if (g.UnitFactor) set.MarkerUnitFactor = *g.UnitFactor;
+  if (g.FabricWidth) p.fabric.FabricWidth = *g.FabricWidth;
+  set.MkInchEighthsFlag = 0;
+  m.GarmentFilePath = base + ".Gar";
+  m.GarmentBaseName = base;
+  m.GarmentFileVersion = kLoadedGarmentVersion;
+  words::LoadMarkerFileWords(p, kFileWords, kGarmentCaption);
+  m.GarmentCodeCount = static_cast<int16_t>(g.Codes.size());
+  m.GarmentKindCount = g.Codes.empty() ? int16_t{0} : static_cast<int16_t>(g.Codes.front().KindNames.size());
+  for (size_t i = 0; i < g.Codes.size(); ++i) {
+    const ImportedCode& from = g.Codes[i];
+    const int16_t c = static_cast<int16_t>(i + 1);
+    files::MarkerCode& code = m.Code(c);
+    code = files::MarkerCode{};
+    code.CodeGarmentBase = base;
+    code.CodeName = from.Name;
+    code.CodeStyleName = from.StyleName;
+    code.CodeKindCount = from.Kinds();
+    code.CodeGarmentVersion = kLoadedGarmentVersion;
+    code.CodeAssortCount = from.Garments;
+    int32_t points = 0;
+    for (const ImportedPiece& pc : g.Pieces)
+      if (pc.Code == c && pc.Kind <= code.CodeKindCount)
+        points += (marker ? 1 : KindCopiesOf(from.KindQuantities[static_cast<size_t>(pc.Kind - 1)])) *
+                  static_cast<int32_t>(pc.Outline.size() + pc.Inner.size());
+    code.CodePointsPerGarment = points;
+  }
+  if (m.GarmentCodeCount > 0) built = command::RunAssortment(p);
+  m.MarkerModified = 0;
+  shell::SetMarkerUnit(p);
+  return built;
+}
+
+void FinishImportedLoad(Program& p) {
+  view::ResetFabricView(p);
+  view::ResetMarkerFrame(p);
+  placement::UpdateMarkerLength(p);
+  view::FillMarkerCodeList(p);
+  shell::SyncContextOptions(p);
+  words::LoadMarkerFileWords(p, kFileWords, kStatusReady);
+  words::LoadMarkerFileWords(p, kFileWords, kGarmentCaption);
+  if (p.os) platform::ui::DoEvents(p.os->windows);
+}
+
+
+bool ChooseExchangeFile(Program& p, bool save, std::string& chosen, const char* filter) {
+  std::string& last = p.exchange.MarkerExchangePath;
+  words::ShowMarkerForm(p, words::kHideAllForms);
+  ui::FileDialogRequest request;
+  request.save = save;
+  request.filter = filter;
+  request.fileName = view::FileNameOfPath(last);
+  request.initDir = last.empty() ? p.shell.settings.MarkerFolder : view::FolderOfPath(last);
+  request.defaultExt = "Dxf";
+  request.fileMustExist = !save;
+  const ui::FileDialogResult result = p.os ? p.os->dialogs.FileDialog(request) : ui::FileDialogResult{};
+  words::ShowMarkerForm(p, words::kShowAllForms);
+  if (!result.ok || result.fileName.empty()) return false;
+  chosen = result.fileName;
+  last = chosen;
+  return true;
+}
+
+vorlix::Tools& ExchangeTools(Program& p) {
+  if (!p.tools) {
+    p.shell.MarkerToolsObject = platform::CreateTools(platform::kClassIdVorlixTools);
+    p.tools = p.shell.MarkerToolsObject.get();
+  }
+  return *p.tools;
+}
+
+void ShowImportStopped(Program& p, const std::string& path, int64_t line, const std::string& why) {
+  std::string text = path;
+  if (line > 0) text += ", line " + std::to_string(line);
+  text += p.words.messages.LineBreak + why;
+  words::MarkerMessage(p, words::kMkMsgImportStopped, text);
+}
+
+bool ReadAndStage(Program& p, const std::string& path, const std::string& base, const AamaReadOptions& options,
+                  ImportedGarment& g, std::vector<StagedFile>& staged) {
+  float unit = p.shell.settings.MarkerUnitFactor;
+  if (unit == 0) unit = 10;  // as the load's scale start leaves it
+  int64_t line = 0;
+  try {
+    dxf::DxfPairReader reader(path);
+    try {
+      g = options.tiip ? ReadTiipMarker(reader, ExchangeTools(p), unit, options)
+                       : ReadAamaGarment(reader, ExchangeTools(p), unit, p.shell.settings.Section, options);
+    } catch (const vb::Error&) {
+      line = reader.LineNumber();
+      throw;
+    }
+    if (options.marker && !options.tiip) CountImportedGarments(g);
+    staged = WriteStagedGarment(g, base, g.UnitFactor.value_or(unit), options.marker && !options.tiip, options.marker);
+  } catch (const ImportFault& f) {
+    ShowImportStopped(p, path, f.line, f.reason);
+    return false;
+  } catch (const vb::Error& e) {
+    ShowImportStopped(p, path, line, e.description);
+    return false;
+  }
+  return true;
+}
+
+bool MayReplaceGarment(Program& p, const std::string& garPath) {
+  std::error_code ec;
+  if (!std::filesystem::exists(platform::HostPath(garPath), ec)) return true;
+  words::MarkerMessage(p, words::kMkMsgReplaceGarment, garPath);
+  return p.words.messages.MarkerMessageAnswer == 6;
+}
+
+}  // namespace marker::exchange

@@ -1,0 +1,40 @@
+// A Vudo program for the exchange tests: the English words, a Tools object,
+// and the fixture files under testing/fixtures/dxf.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "geometry/tools_implementation.h"
+#include "marker/files/piece_set.h"
+#include "testing/marker_fixture.h"
+
+namespace exchange_test {
+
+inline std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(PROTAMSU_FIXTURE_DIR) + "/dxf/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct ExchangeTest : protamsu::testing::MarkerFixture {
+  vorlix::ToolsImplementation tools;
+  void SetUp() override {
+    MarkerFixture::SetUp();
+    InstallWords('e');
+    p.tools = &tools;
+    p.shell.settings.MarkerUnitFactor = 10;
+  }
+  // Compares with a golden file of the fixtures; a differing result is left
+  // in the temporary folder as <name>.new for review.
+  void ExpectGolden(const std::string& text, const std::string& name) {
+    const std::string golden = Fixture(name);
+    if (text != golden) std::ofstream(std::filesystem::temp_directory_path() / (name + ".new"), std::ios::binary) << text;
+    EXPECT_EQ(text, golden) << name;
+  }
+};
+
+}  // namespace exchange_test

@@ -1,0 +1,195 @@
+// LOAD AAMA of the garment window: AAMA DXF garments read, written as
+// garment files beside the DXF file and loaded; bad files refused with the
+// marker and the disk unchanged.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "dxf_builder.h"
+#include "exchange_fixture.h"
+#include "marker/command/assortment.h"
+#include "marker/exchange/exchange.h"
+#include "marker/files/garments.h"
+#include "testing/full_disk.h"
+
+namespace {
+
+using exchange_test::ExchangeTest;
+using exchange_test::Fixture;
+namespace ex = marker::exchange;
+namespace files = marker::files;
+
+struct GarmentImportTest : ExchangeTest {
+  void Import(const std::string& path) {
+    t.windows.ExpectFile(path);
+    ex::MkImportAamaGarment(p);
+  }
+};
+
+TEST_F(GarmentImportTest, TheSkirtOfAnotherPatternProgramLoadsWithItsNotchesGrainAndTexts) {
+  Put("Dxf/Skirt.dxf", Fixture("skirt_aama.dxf"));
+  Import("C:\\ProTamsu\\Dxf\\Skirt.dxf");
+  files::MarkerPieceSet& m = p.pieces;
+  ASSERT_EQ(m.GarmentCodeCount, 1);
+  EXPECT_EQ(m.Code(1).CodeName, "50");
+  EXPECT_EQ(m.Code(1).CodeKindCount, 2);
+  EXPECT_EQ(m.GarmentFilePath, "C:\\ProTamsu\\Dxf\\Skirt.Gar");
+  EXPECT_EQ(p.exchange.MarkerExchangePath, "C:\\ProTamsu\\Dxf\\Skirt.dxf");
+  ASSERT_EQ(m.MarkerPieceCount, 4);  // two kinds, "Quantity: 2" each
+  const files::MarkerPiece& back = m.MarkerPieceTable[1];
+  EXPECT_EQ(back.NameLabel.Text, "Skirt-back");
+  EXPECT_EQ(back.CategoryLabel.Text, "cotton");
+  EXPECT_EQ(m.MarkerPieceTable[3].NameLabel.Text, "Skirt-front");
+  EXPECT_NE(back.GrainStart, back.GrainEnd);
+  int notches = 0, texts = 0;
+  for (int n : {1, 3}) {
+    const files::MarkerPiece& pc = m.MarkerPieceTable[n];
+    EXPECT_GT(pc.OutlineCount, 10);
+    EXPECT_LT(pc.XMin, 0);
+    for (int32_t i = pc.FirstPoint + pc.OutlineCount; i < pc.FirstPoint + pc.OutlineCount + pc.InnerCount; ++i) {
+      const int16_t kind = m.MarkerPointStore.PointKind[files::PointStore::At(i)];
+      notches += kind == 20;
+      texts += kind == 50;
+    }
+  }
+  EXPECT_EQ(notches, 4);
+  EXPECT_EQ(texts, 6);  // "One mirrored pair" in each piece, three slots each
+  EXPECT_TRUE(std::filesystem::exists(Host("Dxf/Skirt50.Gam")));
+  ExpectGolden(Get("Dxf/Skirt.Gar"), "skirt.Gar");
+  ExpectGolden(Get("Dxf/Skirt50.Gam"), "skirt50.Gam");
+
+  // The landed garment reader takes the written files to the same marker.
+  const std::string dump = files::DumpMarker(p);
+  p.pieces.MarkerModified = 0;
+  t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Skirt.Gar");
+  files::LoadGarmentsIntoMarker(p);
+  p.pieces.Code(1).CodeAssortCount = 1;
+  ASSERT_TRUE(marker::command::RunAssortment(p));
+  EXPECT_EQ(files::DumpMarker(p), dump);
+}
+
+}  // namespace
+
+namespace {
+
+// The files of a folder of the drive, by name, with their bytes.
+std::map<std::string, std::string> Folder(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    out[e.path().filename().string()] = s.str();
+  }
+  return out;
+}
+
+struct RefusedImportTest : GarmentImportTest {
+  void SetUp() override {
+    GarmentImportTest::SetUp();
+    Put("Dxf/Skirt.dxf", Fixture("skirt_aama.dxf"));
+    Import("C:\\ProTamsu\\Dxf\\Skirt.dxf");
+    ASSERT_EQ(p.pieces.MarkerPieceCount, 4);
+  }
+  // Runs an import of `bytes` as Bad.dxf with the script `script`; the marker
+  // and the folder must come out as they went in.
+  void ExpectUnchanged(const char* what, const std::function<void()>& script) {
+    const std::string before = files::DumpMarker(p);
+    const auto folder = Folder(Host("Dxf"));
+    script();
+    ex::MkImportAamaGarment(p);
+    EXPECT_EQ(files::DumpMarker(p), before) << what;
+    EXPECT_EQ(Folder(Host("Dxf")), folder) << what;
+  }
+};
+
+TEST_F(RefusedImportTest, BadFilesAreRefusedNamingFileAndLine) {
+  using exchange_test::Dxf;
+  Dxf codes;
+  codes.Section("BLOCKS");
+  for (int i = 1; i <= 81; ++i) codes.Square("B" + std::to_string(i), 1, "S" + std::to_string(i));
+  Dxf width;
+  width.Section("ENTITIES").Text("1", 0, 0, 1, "WIDTH: x");
+  struct Case {
+    const char* what;
+    std::string bytes;  // empty: no file
+    const char* shown;
+  } cases[] = {
+      {"missing file", "", "File not found"},
+      {"a width that is no number", width.EndSec().Eof().text, "line 16"},
+      {"81 codes", codes.EndSec().Eof().text, "more than 80 sizes"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(Host("Dxf/Bad.dxf"));
+    if (!c.bytes.empty()) Put("Dxf/Bad.dxf", c.bytes);
+    ExpectUnchanged(c.what, [&] {
+      t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Bad.dxf");
+      t.windows.ExpectMessage(1, "Bad.dxf");
+    });
+    ASSERT_FALSE(t.windows.log.empty());
+    const std::string shown = t.windows.log.back().text;
+    EXPECT_NE(shown.find(c.shown), std::string::npos) << c.what << ": " << shown;
+  }
+}
+
+TEST_F(RefusedImportTest, ACancelOrANoChangesNothing) {
+  ExpectUnchanged("cancelled dialog", [&] { t.windows.ExpectFileCancel(); });
+  // The same file again: the garment file exists and is kept on a No.
+  ExpectUnchanged("existing garment kept", [&] {
+    t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Skirt.dxf");
+    t.windows.ExpectMessage(7, "Skirt.Gar");
+  });
+  p.pieces.MarkerModified = 1;
+  ExpectUnchanged("changed marker kept", [&] {
+    t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Skirt.dxf");
+    t.windows.ExpectMessage(7, "changed");
+  });
+  // A Yes to both loads it again.
+  t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Skirt.dxf");
+  t.windows.ExpectMessage(6, "changed");
+  t.windows.ExpectMessage(6, "Skirt.Gar");
+  ex::MkImportAamaGarment(p);
+  EXPECT_EQ(p.pieces.MarkerPieceCount, 4);
+  EXPECT_EQ(p.pieces.MarkerModified, 0);
+}
+
+TEST_F(RefusedImportTest, AWriteFaultLeavesNoFileBehind) {
+  Put("Dxf2/Skirt.dxf", Fixture("skirt_aama.dxf"));
+  const auto folder = Folder(Host("Dxf2"));
+  const std::string before = files::DumpMarker(p);
+  {
+    protamsu::testing::FullDisk full(600);
+    t.windows.ExpectFile("C:\\ProTamsu\\Dxf2\\Skirt.dxf");
+    t.windows.ExpectMessage(1, "Skirt50.Gam");
+    ex::MkImportAamaGarment(p);
+  }
+  EXPECT_EQ(files::DumpMarker(p), before);
+  EXPECT_EQ(Folder(Host("Dxf2")), folder);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GarmentImportTest, TheRefusalSpeaksTheChosenLanguage) {
+  using exchange_test::Dxf;
+  Dxf width;
+  width.Section("ENTITIES").Text("1", 0, 0, 1, "WIDTH: x");
+  Put("Dxf/Bad.dxf", width.EndSec().Eof().text);
+  for (char language : {'e', 'c'}) {
+    InstallWords(language);
+    t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Bad.dxf");
+    t.windows.ExpectMessage(1, "line 16");
+    ex::MkImportAamaGarment(p);
+    const std::string shown = t.windows.log.back().text;
+    EXPECT_EQ(shown.find("cannot be imported") != std::string::npos, language == 'e') << shown;
+    EXPECT_NE(shown.find("DXF"), std::string::npos) << shown;
+  }
+}
+
+}  // namespace
