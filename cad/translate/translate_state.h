@@ -27,6 +27,10 @@ struct TranslateState {
   int16_t ReplayedClosingFlag = 0;
   // The colour (RGB) a replayed label colour command gives its label.
   int32_t LabelColour = 0;
+  // GrainFrm's "Edit Context": what "CpyPcsContext" and "DelPcsContext"
+  // copy or delete (0 or 1); journaled with them as -95.
+  int16_t ContextNameOption = 0, ContextCategoryOption = 0, ContextAnnotationOption = 0;
+  int16_t ContextQuantityOption = 0, ContextTextOption = 0;
 };
 
 }  // namespace tamsu::translate
