@@ -7,6 +7,9 @@
 #include "cad/command/executors.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
+#include "cad/translate/context_form.h"
+#include "cad/translate/grain_form.h"
+#include "cad/translate/piece_tables.h"
 #include "cad/translate/translate_form.h"
 #include "cad/translate/translate_internal.h"
 #include "cad/words/messages.h"
@@ -87,6 +90,9 @@ void RegisterTranslationCommands(Program& p) {
   RegisterGrainRecords(p);
   RegisterPieceTextRecords(p);
   RegisterTranslationPalette(p);
+  RegisterContextPalette(p);
+  RegisterGrainPalette(p);
+  RegisterPieceTableWindows(p);
 }
 
 void RunTranslationCommand(Program& p) {
