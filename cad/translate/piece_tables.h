@@ -49,6 +49,12 @@ void ShowPieceTextTable(Program& p);
 // Opens SetPcsUse in the layout (0 standard, 1 box and bag).
 void ShowPieceUseTable(Program& p, int16_t layout);
 
+// Fills the area table and DspPcsArea's grid and sheet from the layers in
+// scope; RefreshPieceAreaTable only while the window is visible (the scope
+// buttons, the size shown).
+void ShowPieceAreaTable(Program& p);
+void RefreshPieceAreaTable(Program& p);
+
 // The handlers of the dialogs' controls, as a click runs them.
 void PressPieceTextControl(Program& p, std::string_view control, int16_t index = -1);
 void PressPieceUseControl(Program& p, std::string_view control, int16_t index = -1);

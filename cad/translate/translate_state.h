@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui_model.h"
+
 namespace tamsu::translate {
 
 inline constexpr int kPieceTableRows = 1000;
@@ -44,6 +46,29 @@ struct PieceTextTable {
   int16_t BoxBagLayout = 0;  // the piece-use dialog's layout: 0 standard, 1 box and bag
 };
 
+// A stroke of the area window's sheet PcsPict, in its units (y down).
+struct PreviewStroke {
+  enum Kind : uint8_t { Line, Circle } kind = Line;
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // a circle: centre (x1, y1), radius x2
+  int16_t pen = 0;                       // PenColour index
+};
+
+// What the area window DspPcsArea shows besides the table's rows: the grid
+// PcsTextGrid (row 0 the heads, rows 1..n the pieces, row n + 1 the totals;
+// four columns; kept across fillings as the control keeps it) and the
+// sheet's strokes.
+struct PieceAreaSheet {
+  std::vector<float> Area, Perimeter;  // of row r at [r - 1]
+  platform::ui::Grid Grid = [] {
+    platform::ui::Grid g;  // two rows of the four columns, as designed
+    g.cols = 4;
+    g.cells.assign(static_cast<size_t>(g.rows * g.cols), std::string{});
+    return g;
+  }();
+  float PictureHeight = 180;  // PcsPict's height, units
+  std::vector<PreviewStroke> Preview;
+};
+
 struct TranslateState {
   // GrainFrm, ContextFrm.
   int16_t ShowGrain = 1;           // "View Grain"
@@ -69,6 +94,7 @@ struct TranslateState {
   int16_t ContextNameOption = 0, ContextCategoryOption = 0, ContextAnnotationOption = 0;
   int16_t ContextQuantityOption = 0, ContextTextOption = 0;
   PieceTextTable table;
+  PieceAreaSheet area;
 };
 
 }  // namespace tamsu::translate
