@@ -35,15 +35,28 @@ PieceTableFile ReadPieceTableFile(PieceTableKind kind, std::string bytes) {
   return f;
 }
 
+namespace {
+
+// The write form keeps a text between double quotes and has no way to
+// write one inside it: such a quote becomes an apostrophe, so that the file
+// always reads back.
+std::string Quotable(std::string text) {
+  std::replace(text.begin(), text.end(), '"', '\'');
+  return text;
+}
+
+}  // namespace
+
 std::vector<std::string> PieceTableFileLines(PieceTableKind kind, const PieceTableFile& f) {
   std::vector<std::string> lines;
-  const std::string last = kind == PieceTableKind::Context ? f.style : std::string();
-  lines.push_back(vb::WriteRecord(f.format, f.graphPath, "", "", "", last));
+  const std::string last = kind == PieceTableKind::Context ? Quotable(f.style) : std::string();
+  lines.push_back(vb::WriteRecord(f.format, Quotable(f.graphPath), "", "", "", last));
   const int16_t zero = 0;
   lines.push_back(vb::WriteRecord(f.rowCount, kind == PieceTableKind::Manufacture ? f.shownRows : zero, zero, zero,
                                   zero, zero));
   for (const PieceTableRow& r : f.rows)
-    lines.push_back(vb::WriteRecord(r.number, r.name, r.category, r.annotation, r.quantity, r.second));
+    lines.push_back(
+        vb::WriteRecord(r.number, Quotable(r.name), Quotable(r.category), Quotable(r.annotation), r.quantity, r.second));
   return lines;
 }
 

@@ -42,7 +42,8 @@ enum class PieceTableKind { Context, Manufacture };
 
 // The file's bytes read; raises the reading's vb::Error on a broken file.
 PieceTableFile ReadPieceTableFile(PieceTableKind kind, std::string bytes);
-// The file's lines, without their line ends.
+// The file's lines, without their line ends. A double quote inside a text
+// is written as an apostrophe (the write form cannot hold it).
 std::vector<std::string> PieceTableFileLines(PieceTableKind kind, const PieceTableFile& f);
 
 // `path` with only its file name's extension replaced by `extension`

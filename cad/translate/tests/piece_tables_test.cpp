@@ -16,6 +16,7 @@
 #include "cad/geomutil/text_store.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/store/element_store.h"
+#include "cad/translate/piece_table_files.h"
 #include "cad/translate/piece_tables.h"
 #include "cad/translate/translate_state.h"
 #include "testing/command_driver.h"
@@ -290,6 +291,29 @@ TEST_F(PieceTables, TheAreaWindowOpensFilledAndItsSheetGrows) {
   EXPECT_EQ(p.translate.table.TextRowCount, 33);
   ui::UserToolButton(t.ui, Main().Get("ParaToolbar"), 38);
   ui::UserClose(t.ui, *area);
+}
+
+}  // namespace
+
+namespace {
+
+// The write form cannot hold a double quote inside a text: it is written as
+// an apostrophe and the file reads back whole.
+TEST(PieceTableFiles, AQuoteInATextStillReadsBack) {
+  using namespace tamsu::translate;
+  PieceTableFile f;
+  f.format = 6;
+  f.graphPath = "C:\\a\"b.Gph";
+  f.rowCount = 1;
+  f.rows.push_back({1, "10\" ZIP", "", "", 2, 0});
+  std::string bytes;
+  for (const std::string& l : PieceTableFileLines(PieceTableKind::Context, f)) bytes += l + "\r\n";
+  const PieceTableFile g = ReadPieceTableFile(PieceTableKind::Context, bytes);
+  ASSERT_EQ(g.rows.size(), 1u);
+  EXPECT_EQ(g.rows[0].name, "10' ZIP");
+  EXPECT_EQ(g.rows[0].quantity, 2);
+  EXPECT_EQ(WithTableExtension("C:\\G.v2\\name.old.txt", ".Pcs"), "C:\\G.v2\\name.Pcs");
+  EXPECT_EQ(WithTableExtension("C:\\G.v2\\name", ".Ctx"), "C:\\G.v2\\name.Ctx");
 }
 
 }  // namespace
