@@ -141,6 +141,23 @@ TEST_F(PieceTables, OkJournalsTheLabelCommandsAndTheirReplayRebuildsTheLabels) {
   EXPECT_EQ(ui::FindForm(t.ui, translate::kPieceTextForm), nullptr);
 }
 
+// A piece that left the layer since the dialog was filled takes nothing.
+TEST_F(PieceTables, OkAppliesARowOnlyToAPieceStillOnTheLayer) {
+  const int16_t a = Rectangle(0, 40, 30);
+  const int16_t b = Rectangle(100, 40, 30);
+  OpenTexts();
+  ui::Grid& g = Grid(translate::kPieceTextForm);
+  g.SetTextMatrix(1, 4, "7");
+  g.SetTextMatrix(2, 4, "4");
+  store::DeleteObject(p, a);
+  ui::UserClick(t.ui, Dialog(translate::kPieceTextForm).Get("OkProperty"));
+  EXPECT_EQ(p.store.ElemValue[store::ServiceElement(p.store, b, 3)], 4);
+  EXPECT_EQ(store::CheckRing(p), "");
+  const std::vector<std::string> j = run.Journal();
+  EXPECT_EQ(std::count(j.begin(), j.end(), std::string("3,7")), 0);
+  EXPECT_EQ(std::count(j.begin(), j.end(), std::string("3,4")), 1);
+}
+
 TEST_F(PieceTables, ContextFilesAgainstAHandWrittenFile) {
   Rectangle(0, 40, 30);
   Label("PcsName", "FRONT");
