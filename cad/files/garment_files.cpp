@@ -2,6 +2,7 @@
 // (garment_files.h).
 #include "cad/files/garment_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -214,7 +215,8 @@ struct Run {
   }
 
   // One piece block; nothing for a piece the options or divisions leave out.
-  void WritePiece(int16_t h) {
+  // `given` (when there is one) stands for the piece's own quantity.
+  void WritePiece(int16_t h, std::optional<int32_t> given = std::nullopt) {
     const ElementStore& s = p.store;
     const FilesState& o = p.files;
     const GarmentDivision& d = p.garmentDivision;
@@ -226,7 +228,7 @@ struct Run {
     cy = (s.ElemX[s1] + s.ElemY[s1]) / 2;
     if (geomutil::FixThousandths(s.ElemY[h] - s.ElemX[h]) == 0 || geomutil::FixThousandths(s.ElemY[s1] - s.ElemX[s1]) == 0)
       return;
-    const int32_t quantity = RoundedPen(s.ElemValue[s3]);
+    const int32_t quantity = given ? *given : RoundedPen(s.ElemValue[s3]);
     if (quantity == 0) return;
     const int16_t netEnd = s.ElemAttr[s1] != 0 ? static_cast<int16_t>(s.ElemAttr[s1]) : s4;
     const int16_t seamEnd = s.ElemAttr[s2] != 0 ? static_cast<int16_t>(s.ElemAttr[s2]) : netEnd;
@@ -361,6 +363,28 @@ void BringInSize(Program& p, int16_t size) {
 
 void WriteGarmentFile(Program& p, const std::string& path, const std::vector<std::string>& names, int16_t pieces);
 
+// The piece-use table's export: its layer's pieces in manufacture order
+// with the table's singles in place of their own quantities.
+bool InManufactureOrder(const Program& p) { return p.translate.table.NextManufactureNo == -2; }
+
+// Row r of the table is the r-th piece of its layer in every size; rows of
+// one number keep their table order, and a row of quantity 0 is left out.
+void WriteInManufactureOrder(Program& p, Run& run) {
+  const translate::PieceTextTable& t = p.translate.table;
+  p.layers.CurrentLayer = t.Layer;
+  std::vector<int16_t> pieces;
+  EachPieceOfCurrentLayer(p, [&](int16_t h) { pieces.push_back(h); });
+  std::vector<int16_t> rows;
+  for (int16_t r = 0; r < t.TextRowCount && static_cast<size_t>(r) < pieces.size(); ++r) rows.push_back(r);
+  std::stable_sort(rows.begin(), rows.end(), [&](int16_t a, int16_t b) {
+    return t.RowManufactureNo[static_cast<size_t>(a)] < t.RowManufactureNo[static_cast<size_t>(b)];
+  });
+  for (int16_t r : rows) {
+    const int16_t q = t.RowQuantity[static_cast<size_t>(r)];
+    if (q != 0) run.WritePiece(pieces[static_cast<size_t>(r)], q);
+  }
+}
+
 // One garment: its size files in memory, then written when every size holds
 // as many pieces as the others.
 void WriteGarment(Program& p, const std::string& base, const std::string& fileChar,
@@ -380,6 +404,10 @@ void WriteGarment(Program& p, const std::string& base, const std::string& fileCh
     run.out = &f;
     for (const std::string& g : groups) {
       run.groupChar = g;
+      if (InManufactureOrder(p)) {
+        WriteInManufactureOrder(p, run);
+        continue;
+      }
       for (int16_t l = store::kFirstJournaledLayer; l <= store::kLastJournaledLayer; ++l) {
         p.layers.CurrentLayer = l;
         EachPieceOfCurrentLayer(p, [&](int16_t h) { run.WritePiece(h); });

@@ -49,40 +49,6 @@ using CursorSelection = void (*)(Program&);
 // store (true). The digitizer's.
 using GradePointPick = bool (*)(Program&);
 
-// ---- The piece area table ------------------------------------------------------
-
-inline constexpr int kAreaTableRows = 1000;  // pieces the table can list
-inline constexpr int kAreaCellWidth = 48;    // preview cell, pixels
-inline constexpr int kAreaCellHeight = 45;
-inline constexpr int kAreaCellsPerRow = 8;
-
-// A stroke of the preview picture PcsPict, in its pixels (y down).
-struct PreviewStroke {
-  enum Kind : uint8_t { Line, Circle } kind = Line;
-  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // a circle: centre (x1, y1), radius x2
-  int16_t pen = 0;                       // PenColour index
-};
-
-// What the area form DspPcsArea shows: the grid PcsTextGrid (row 0 the
-// heads, rows 1..n the pieces, row n + 1 the totals; four columns; kept
-// across builds as the control keeps it) and the strokes of the preview
-// picture PcsPict. The PieceTextTable rows (header and name per piece) are
-// kept here until the piece-text table's owner holds them.
-struct PieceAreaTable {
-  int16_t RowCount = 0;                // pieces listed
-  std::vector<int16_t> Header;         // piece header of row i at [i - 1]
-  std::vector<std::string> Name;       // piece name of row i at [i - 1]
-  std::vector<float> Area, Perimeter;  // of row i at [i - 1]
-  platform::ui::Grid Grid = [] {
-    platform::ui::Grid g;  // two rows of the four columns, as designed
-    g.cols = 4;
-    g.cells.assign(static_cast<size_t>(g.rows * g.cols), std::string{});
-    return g;
-  }();
-  float PictureHeight = 180;           // PcsPict's height, pixels
-  std::vector<PreviewStroke> Preview;
-};
-
 // ---- The state -----------------------------------------------------------------
 
 struct PickState {
@@ -92,8 +58,6 @@ struct PickState {
   // position its caller asks about and the chain point it snapped to.
   float PickCursorX = 0, PickCursorY = 0;
   float PickFoundX = 0, PickFoundY = 0;
-
-  PieceAreaTable AreaTable;
 
   // Registered by their owners at start-up.
   InoCrossings inoCrossings;

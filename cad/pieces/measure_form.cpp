@@ -5,7 +5,6 @@
 
 #include "cad/command/command.h"
 #include "cad/command/help.h"
-#include "cad/geomutil/piece_area.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/pieces/modify_form.h"
 #include "cad/pieces/piece_measure.h"
@@ -115,7 +114,7 @@ void ShowPieceAreas(Program& p) {
   command::ClearCommand(p);
   if (!p.os) return;
   ui::Ui& u = p.os->windows;
-  if (!ui::FindForm(u, "DspPcsArea") && u.designs.find("DspPcsArea") == u.designs.end()) {
+  if ((!ui::FindForm(u, "DspPcsArea") && u.designs.find("DspPcsArea") == u.designs.end()) || !p.pieces.FillPieceAreas) {
     words::RefuseNotBuilt(p, "DspPcsArea");  // the table's window is not part of the program yet
     return;
   }
@@ -125,7 +124,7 @@ void ShowPieceAreas(Program& p) {
   if (ui::Form* main = ui::FindForm(u, geomutil::kMainWindow)) left += main->left, top = main->top;
   ui::Move(u, f, left, top, 10620, 2805 + 15 * 300);
   words::ShowPopupWindow(p, kAreaPopup);
-  geomutil::ShowPieceAreaTable(p);
+  p.pieces.FillPieceAreas(p);
   ui::Show(u, f);
 }
 
@@ -186,7 +185,7 @@ void Design(Program& p, ui::Form& f) {
   add(ui::Kind::CheckBox, "AreaInclSeamChk", "Area Incl. Seam", 15, 5730, 1710, 285).on.Click = [&p](ui::Control& c) {
     p.pieces.AreaInclSeam = static_cast<int16_t>(c.value);
     if (ui::Form* area = Loaded(p, "DspPcsArea"))
-      if (area->visible) geomutil::ShowPieceAreaTable(p);
+      if (area->visible && p.pieces.FillPieceAreas) p.pieces.FillPieceAreas(p);
   };
   add(ui::Kind::Label, kAreaLabel, "", 15, 6000, 1695, 255).alignment = 2;
   button(add(ui::Kind::CommandButton, "EachArea", "Each Area", 0, 6270, 1740, 315));

@@ -24,6 +24,7 @@ using PieceFormLayoutSetter = void (*)(Program& p, int16_t state);
 // The shell's word picker and calculator beside the command line, by kind
 // (3 the grade-rule names, 4 the calculator).
 using InputHelperShower = void (*)(Program& p, int16_t kind);
+using PieceAreaFiller = void (*)(Program& p);
 
 // The per-control-point inputs of the parallel curve builder, by
 // TempPointList position 1..5,120; its callers fill them before each build.
@@ -120,6 +121,7 @@ struct PiecesState {
   PieceFormLayoutSetter PieceFormLayout = nullptr;  // filled by the shell; null: the design stays
   // The grade-data entry operations' input aids (grade_entry_ops.h).
   InputHelperShower InputHelper = nullptr;  // filled by the shell
+  PieceAreaFiller FillPieceAreas = nullptr;  // fills DspPcsArea; filled by the piece tables
 
   // The trace-curve store (trace_store.h), slot k at [k - 1].
   int16_t CurrentTraceSlot = 0;                               // the slot chosen, 1..36; 0 none

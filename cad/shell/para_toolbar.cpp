@@ -13,6 +13,7 @@
 #include "cad/store/draw_elements.h"
 #include "cad/store/redraw.h"
 #include "cad/words/form_words.h"
+#include "cad/translate/piece_tables.h"
 #include "cad/words/not_built.h"
 #include "cad/words/popups.h"
 #include "platform/services.h"
@@ -69,6 +70,7 @@ void ChooseScope(Program& p, ui::Form& f, int16_t all) {
   if (p.drawing.output.PlotState < 2 && p.shell.MoldWindowOpen != 0) command::UnselectCurrentPiece(p);
   p.shell.ShownGradedSize = 0;
   Redraw(p);
+  translate::RefreshPieceAreaTable(p);  // the area window lists the layers in scope
 }
 
 // Button 40: the size list shows the current size chosen.
@@ -167,6 +169,7 @@ void ChooseShownGradedSize(Program& p) {
   p.shell.ShownGradedSize = static_cast<int16_t>(list.itemData[static_cast<size_t>(i)]);
   if (p.shell.ShownGradedSize < 1 || p.shell.ShownGradedSize > p.sizeTable.SizeCount) return;
   Redraw(p);
+  translate::RefreshPieceAreaTable(p);
 }
 
 void AttachParaToolbar(Program& p, ui::Form& f) {

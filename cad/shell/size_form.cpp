@@ -15,6 +15,7 @@
 #include "cad/grading/size_table.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
+#include "cad/translate/piece_tables.h"
 #include "cad/words/form_words.h"
 #include "cad/words/messages.h"
 #include "cad/words/popups.h"
@@ -154,6 +155,7 @@ void ChooseCurrentSize(Program& p, ui::Control& list) {
     if (s == t.CurrentSize) return;
     t.SizeModified = 1;
     grading::SetCurrentSize(p, s, t.SizeCount);
+    translate::RefreshPieceAreaTable(p);  // the area window follows the size
     return;
   }
   if (t.CurrentSize == 0) {

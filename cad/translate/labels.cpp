@@ -50,8 +50,7 @@ float& Target(Program& p, int16_t h, Field f) {
 }
 
 std::string Joined(std::string_view text, float height, float angle, float x, float y) {
-  const std::string sep(words::kWordSeparator);
-  return std::string(text) + sep + vb::CStr(height) + sep + vb::CStr(angle) + sep + vb::CStr(x) + sep + vb::CStr(y);
+  return JoinLabel(text, height, angle, x, y);
 }
 
 // Checks what a verb needs before it changes anything: a selected piece and
@@ -80,8 +79,12 @@ bool StoreRecord(Program& p, const std::string& record, float& number) {
   return true;
 }
 
+bool WriteHeightRecord(Program& p) { return WriteLabelHeightRecord(p); }
+
+}  // namespace
+
 // -52: the label height and angle the command that follows ran with.
-bool WriteHeightRecord(Program& p) {
+bool WriteLabelHeightRecord(Program& p) {
   if (p.command.MacroLayer < store::kFirstJournaledLayer || Replaying(p)) return true;
   try {
     store::AppendJournalLines(p, store::kLayerJournalFile,
@@ -96,6 +99,8 @@ bool WriteHeightRecord(Program& p) {
   }
   return true;
 }
+
+namespace {
 
 // Stores the new label's record (none for an empty text) and then the -52
 // record when `heights`: the record goes first so that a journal never holds
@@ -195,12 +200,11 @@ bool Quantity(Program& p) {
   return true;
 }
 
-// The record's text and its first four fields; a colour there is dropped.
-struct LabelParts {
-  std::string text;
-  float field[4]{};
-};
-LabelParts Split(const std::string& raw) {
+LabelParts Split(const std::string& raw) { return SplitLabel(raw); }
+
+}  // namespace
+
+LabelParts SplitLabel(const std::string& raw) {
   LabelParts l;
   const std::string_view sep = words::kWordSeparator;
   size_t at = raw.find(sep);
@@ -213,6 +217,13 @@ LabelParts Split(const std::string& raw) {
   }
   return l;
 }
+
+std::string JoinLabel(std::string_view text, float height, float angle, float x, float y) {
+  const std::string sep(words::kWordSeparator);
+  return std::string(text) + sep + vb::CStr(height) + sep + vb::CStr(angle) + sep + vb::CStr(x) + sep + vb::CStr(y);
+}
+
+namespace {
 
 // "PcsNameColor", "PcsCtgyColor", "PcsAnnoColor": the label keeps its
 // place and takes LabelColour; the piece stays erased for the caller to

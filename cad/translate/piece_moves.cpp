@@ -432,6 +432,24 @@ std::optional<std::string> TransformedRecord(Program& p, const TransformState& t
       at = Map(p, t, x, y);
       break;
     }
+    case kTextShrunk:
+    case kTextShrunkPartX:
+    case kTextShrunkPartY: {
+      // Under "Shrink" the tag is empty and every text keeps its place;
+      // under "ShowShrink" only the note does.
+      if (t.TextTransformMode == kTextShrunk && text.starts_with(t.ShrinkNoteTag)) return std::nullopt;
+      const auto& f = p.command.input.StepValue;
+      const float dx = x - t.RefX, dy = y - t.RefY;
+      if (t.TextTransformMode == kTextShrunkPartX)
+        at = {dx * (dx > 0 ? f[1] : f[2]) + t.RefX, dy * f[3] + t.RefY};
+      else if (t.TextTransformMode == kTextShrunkPartY)
+        at = {dx * f[1] + t.RefX, dy * (dy > 0 ? f[2] : f[3]) + t.RefY};
+      else
+        at = {dx * f[1] + t.RefX, dy * f[2] + t.RefY};
+      break;
+    }
+    case kTextShrunkX:
+    case kTextShrunkY: return std::nullopt;  // the width or height alone moves no text
     default: break;
   }
   if (!Finite(h) || !Finite(a) || !Finite(at)) ok = false;

@@ -7,6 +7,9 @@
 #include "cad/command/executors.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
+#include "cad/translate/context_form.h"
+#include "cad/translate/grain_form.h"
+#include "cad/translate/piece_tables.h"
 #include "cad/translate/translate_form.h"
 #include "cad/translate/translate_internal.h"
 #include "cad/words/messages.h"
@@ -62,17 +65,17 @@ constexpr VerbRow kVerbs[] = {
     {"Copy", CopyVerb},           {"RotateMove", RotateMoveVerb}, {"Rotate", RotateVerb},
     {"RotateMoveAng", RotateMoveAngVerb}, {"Increase", IncreaseVerb}, {"Mirrors", MirrorsVerb},
     {"Rel2pts", Rel2ptsVerb},
-    {"Shrink", NotBuilt},         {"ShowShrink", NotBuilt},  {"ShrinkPartX", NotBuilt}, {"ShrinkPartY", NotBuilt},
-    {"ShrinkX", NotBuilt},        {"ShrinkY", NotBuilt},
+    {"Shrink", ShrinkVerb},       {"ShowShrink", ShrinkVerb}, {"ShrinkPartX", ShrinkVerb}, {"ShrinkPartY", ShrinkVerb},
+    {"ShrinkX", ShrinkVerb},      {"ShrinkY", ShrinkVerb},
     {"CopyPart", CopyPartVerb},   {"CopyMirrPart", CopyPartVerb},
     {"Style", LabelVerb},         {"LtfFontPara", LabelVerb}, {"PcsNamePara", LabelVerb}, {"PcsName", LabelVerb},
     {"PcsNames", LabelVerb},      {"PcsName1", LabelVerb},    {"PcsSubName", LabelVerb},  {"PcsCategory", LabelVerb},
     {"PcsSubNames", LabelVerb},   {"PcsSubName1", LabelVerb}, {"PcsCategory1", LabelVerb}, {"PcsQuantity", LabelVerb},
     {"PcsAnnotation", LabelVerb}, {"PcsAnnotation1", LabelVerb}, {"PcsNameColor", LabelVerb},
     {"PcsCtgyColor", LabelVerb},  {"PcsAnnoColor", LabelVerb},
-    {"PcsText", NotBuilt},        {"EditPcsNamePara", NotBuilt}, {"MovePcsText", NotBuilt},
-    {"CopyPcsText", NotBuilt},    {"PcsTextArrow", NotBuilt}, {"DelPcsText", NotBuilt},
-    {"DelPcsTextArrow", NotBuilt}, {"CpyPcsContext", NotBuilt}, {"DelPcsContext", NotBuilt},
+    {"PcsText", PieceTextVerb},   {"EditPcsNamePara", PieceTextVerb}, {"MovePcsText", PieceTextVerb},
+    {"CopyPcsText", PieceTextVerb}, {"PcsTextArrow", PieceTextVerb}, {"DelPcsText", PieceTextVerb},
+    {"DelPcsTextArrow", PieceTextVerb}, {"CpyPcsContext", PieceTextVerb}, {"DelPcsContext", PieceTextVerb},
     {"Grain2Pos", Grain2PosVerb}, {"GrainAng1", GrainAngleVerb}, {"GrainAng", GrainAngleVerb},
     {"MoveGrain", MoveGrainVerb}, {"SnapGrain", MoveGrainVerb},
     {"MirrorPartPcs", MirrorPartPcsVerb}, {"LinePcsVtx", LinePcsVtxVerb}, {"ModifyMirrPcs", ModifyMirrPcsVerb},
@@ -85,7 +88,11 @@ void RegisterTranslationCommands(Program& p) {
   command::RegisterExecutor(p, command::ExecutorId::RunTranslationCommand, RunTranslationCommand);
   RegisterConnectionRecords(p);
   RegisterGrainRecords(p);
+  RegisterPieceTextRecords(p);
   RegisterTranslationPalette(p);
+  RegisterContextPalette(p);
+  RegisterGrainPalette(p);
+  RegisterPieceTableWindows(p);
 }
 
 void RunTranslationCommand(Program& p) {

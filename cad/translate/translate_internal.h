@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cad/command/command_state.h"
 #include "cad/program.h"
@@ -27,6 +28,10 @@ struct TransformState {
 
 // Text transform modes of TransformTextRecord.
 inline constexpr int16_t kTextMoved = 0, kTextTurned = 1, kTextScaled = 2, kTextMirrored = 3, kTextPlaced = 4;
+// The shrink modes: both ways about the centre, the parts beside a point in
+// x or in y, the width or the height alone.
+inline constexpr int16_t kTextShrunk = 5, kTextShrunkPartX = 6, kTextShrunkPartY = 7, kTextShrunkX = 8,
+                         kTextShrunkY = 9;
 
 inline float StepX(const Program& p, int n) { return p.command.input.StepX[static_cast<size_t>(n - 1)]; }
 inline float StepY(const Program& p, int n) { return p.command.input.StepY[static_cast<size_t>(n - 1)]; }
@@ -40,6 +45,28 @@ inline bool Replaying(const Program& p) { return p.command.ReplayState[1] != 0; 
 // TextTransformMode; nullopt when it has no height of its own (it stays as
 // it is). A result that is no finite number turns `ok` false.
 std::optional<std::string> TransformedRecord(Program& p, const TransformState& t, const std::string& raw, bool& ok);
+
+// A label or piece-text record split into its text and its first four
+// fields (height, angle, x, y); a colour after them is dropped. JoinLabel
+// writes them back in the record form.
+struct LabelParts {
+  std::string text;
+  float field[4]{};
+};
+LabelParts SplitLabel(const std::string& raw);
+std::string JoinLabel(std::string_view text, float height, float angle, float x, float y);
+// -52 with the label height and angle, on a journaled layer outside a
+// replay; false (told) when the journal cannot take it.
+bool WriteLabelHeightRecord(Program& p);
+
+// The piece-text verbs (piece_texts.cpp): "PcsText", "EditPcsNamePara",
+// "MovePcsText", "CopyPcsText", "PcsTextArrow", "DelPcsText",
+// "DelPcsTextArrow", "CpyPcsContext", "DelPcsContext".
+// RegisterPieceTextRecords: the readers of -95 and of the text picks 13, 15.
+bool PieceTextVerb(Program& p, TransformState& t);
+void RegisterPieceTextRecords(Program& p);
+// The six shrink verbs (shrink.cpp).
+bool ShrinkVerb(Program& p, TransformState& t);
 
 // The verbs of whole-piece moves, copies, turns, mirrors and enlargements
 // (piece_moves.cpp). Each returns true when it took effect; a refusal

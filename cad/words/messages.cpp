@@ -197,6 +197,11 @@ const std::vector<Row>& Catalogue() {
       {253, kExclamation, {R(506), LB, R(507)}},
       {254, kExclamation, {R(508), LB, R(509)}},
       {255, kExclamation, {R(510), LB, R(511)}},
+      // The piece tables: rows past the 1,000 of the table (how many), a
+      // piece-use file of another drawing (open it?), that drawing missing.
+      {285, kExclamation, {R(570), V(Item::Extra), LB, R(571)}},
+      {286, kQuestion, {R(572), LB, V(Item::Extra), LB, R(573)}},
+      {287, kExclamation, {R(574), LB, V(Item::Extra), LB, R(575)}},
       // A dart with a leg or stretch of no length.
       {232, kExclamation, {R(464), LB, R(465)}},
       // A dart-family change the piece cannot take.

@@ -109,9 +109,10 @@ void NearestObjectVertex(Step& s, int16_t h, int16_t kind, int16_t w, float& t) 
     }
   }
   if (w == ElemPieceTextVertex && s.ControlIndex() != 0) {
-    // A piece text's records follow its anchor vertex: the anchor stands for the text.
+    // A piece text's leader points follow its text vertex (the one with a
+    // record, value above 0): a leader point stands for its text.
     int16_t v = s.ControlIndex();
-    for (int guard = 0; st.ElemType[v] == ElemPieceTextVertex && st.ElemValue[v] > 0 && guard < 65536; ++guard)
+    for (int guard = 0; st.ElemType[v] == ElemPieceTextVertex && !(st.ElemValue[v] > 0) && guard < 65536; ++guard)
       v = st.ElemPrev[v];
     s.ControlIndex() = v;
   }

@@ -133,14 +133,14 @@ TEST_F(ControlPicks, ClosingAChainStoresTheLastPair) {
 
 TEST_F(ControlPicks, PieceVerticesBySection) {
   const int16_t h = Piece({{0, 0}, {10, 0}, {10, 10}});
-  const int16_t anchor = Vertex(ElemPieceTextVertex, 5, 5, 0);
-  Vertex(ElemPieceTextVertex, 5.5f, 5, 3);  // the text's records
-  Vertex(ElemPieceTextVertex, 6, 5, 4);
+  const int16_t anchor = Vertex(ElemPieceTextVertex, 5, 5, 3);  // the text, its record 3
+  Vertex(ElemPieceTextVertex, 5.5f, 5, 0);  // its leader
+  Vertex(ElemPieceTextVertex, 6, 5, -2);
   p.store.CurrentObject = h;
   Steps(13, 1, 1, "");
   Cursor(6, 5.1f);
   ASSERT_TRUE(PickPieceVertex(p, 13));
-  EXPECT_EQ(Index(1), anchor) << "a piece text is picked by its anchor";
+  EXPECT_EQ(Index(1), anchor) << "a leader point is picked as its text";
   EXPECT_EQ(Pat1(), h);
   EXPECT_FLOAT_EQ(p.shell.CursorX, 5);
 

@@ -98,7 +98,8 @@ TEST_F(MeasureFormTest, ActivatingPutsTheOptionsOnTheControls) {
   EXPECT_EQ(p.pieces.ModifySeamOption, 0) << "with help open the click shows help only";
 }
 
-// The piece area table has no window in the program yet: "Piece Areas"
+// Without the area window registered (the piece tables register it in the
+// program): "Piece Areas"
 // names it with message 135 and opens nothing; the seam check still takes
 // the option.
 TEST_F(MeasureFormTest, PieceAreasNamesItsMissingWindow) {
@@ -108,7 +109,7 @@ TEST_F(MeasureFormTest, PieceAreasNamesItsMissingWindow) {
   ASSERT_EQ(messages, (std::vector<int16_t>{135}));
   EXPECT_EQ(messageTexts.back(), "DspPcsArea");
   EXPECT_EQ(ui::FindForm(t.ui, "DspPcsArea"), nullptr);
-  EXPECT_EQ(p.pick.AreaTable.RowCount, 0);
+  EXPECT_EQ(p.translate.table.TextRowCount, 0);
   ui::UserClick(t.ui, f.Get("AreaInclSeamChk"));
   EXPECT_EQ(p.pieces.AreaInclSeam, 1);
 }

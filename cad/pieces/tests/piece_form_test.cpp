@@ -289,7 +289,7 @@ TEST_F(PieceFormTest, TheSectionCountIsASettingThatIsNeverJournaled) {
 TEST_F(PieceFormTest, OtherTranslationVerbsAreRefusedAndNotJournaled) {
   const std::vector<std::string> before = run.Journal();
   command::ClearCommand(p);
-  p.command.record.CommandName = "Tan_Shrink";
+  p.command.record.CommandName = "Tan_DelOneMold";
   p.command.record.StepCount = 0;
   command::BeginCommand(p);
   command::ExecuteCommand(p);

@@ -48,7 +48,7 @@ constexpr MenuRow kMenuRows[] = {
     {"FacMnu", Opens("FacingFrm")},         {"DartMnu", Opens("DartFrm")},
     {"TransMnu", Opens("TransPcsFrm")},   {"SeamMnu", Opens("SeamFrm")},
     {"NotchMnu", Opens("NotchFrm")},        {"SymbolMnu", Opens("SymFrm")},
-    {"CtxtMnu", Refuses("ContextFrm")},     {"GrainMnu", Refuses("GrainFrm")},
+    {"CtxtMnu", Opens("ContextFrm")},       {"GrainMnu", Opens("GrainFrm")},
     {"DimMnu", Opens("DimFrm")},            {"TextMnu", Opens("TextFrm")},
     {"HatchMnu", Opens("HatchFrm")},        {"SelGeoMnu", Opens("SelGeoFrm")},
     {"SelEleMnu", Opens("SelEleFrm")},    {"SelPatMnu", Opens("SelPatFrm")},
@@ -72,8 +72,8 @@ constexpr ButtonRow kButtonRows[] = {
     {21, Refuses("GrdDataFrm")},  {23, Opens("PieceFrm")},      {24, Opens("ModifyFrm")},
     {25, Opens("MeasureFrm")},    {26, Opens("CutFrm")},        {27, Opens("FacingFrm")},
     {28, Opens("DartFrm")},     {29, Opens("TransPcsFrm")}, {30, Opens("SeamFrm")},
-    {31, Opens("NotchFrm")},    {32, Opens("SymFrm")},         {33, Refuses("ContextFrm")},
-    {34, Refuses("GrainFrm")},    {36, Opens("ConversionFrm")}, {40, Opens("UndoFrm")},
+    {31, Opens("NotchFrm")},    {32, Opens("SymFrm")},         {33, Opens("ContextFrm")},
+    {34, Opens("GrainFrm")},      {36, Opens("ConversionFrm")}, {40, Opens("UndoFrm")},
     {41, Opens("FormulaFrm")},    {43, Opens("Hp")},
 };
 // Buttons that open no window (file dialogs, grading, undo and redo): toolbars_test.
@@ -86,7 +86,7 @@ struct PaletteRow {
   Outcome outcome;
 };
 constexpr PaletteRow kPaletteRows[] = {
-    {5300, "ShowPcsArea", Refuses("DspPcsArea")},
+    {5300, "ShowPcsArea", Opens("DspPcsArea")},
     {5100, "ViewTra", Opens("TraceCrv")},
 };
 

@@ -58,7 +58,7 @@ TEST_F(TranslateTest, TheSectionCountIsTheTypedValueRounded) {
 
 TEST_F(TranslateTest, VerbsNotBuiltAreRefusedNamingTheCommand) {
   const std::vector<std::string> before = run.Journal();
-  for (const char* name : {"Tan_Shrink", "Tan_PcsText", "Tan_Mold2Pts"}) {
+  for (const char* name : {"Tan_DelOneMold", "Tan_Mold2Pts"}) {
     messages.clear(), messageTexts.clear();
     run.Define(name, {{command::kStepValue}});
     run.Type("1");

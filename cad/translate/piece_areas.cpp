@@ -1,7 +1,17 @@
-// cad/geomutil: the piece area table (piece_area.h).
-
-#include "cad/geomutil/piece_area.h"
-
+// cad/translate: the piece area window DspPcsArea and its filling
+// (piece_tables.h). Every piece (of all layers while all are shown, else of
+// the current layer) is listed with its number, name, area and perimeter,
+// with a total row, and drawn small in a cell of the sheet, labelled with its
+// row number.
+//
+// Area and perimeter are those of the outline (or of the seam allowance
+// while AreaInclSeam is set and the piece has one), walked from its first
+// vertex to its last, which lies on the first:
+//   area = |sum (x2 - x1) (y1 + y2)| / 2,   perimeter = sum of the steps.
+// Areas are shown decimal; perimeters in whole and eighths when the inch
+// option is on. At most 1000 pieces are listed; message 285 counts the rest.
+// The sheet draws each piece's seam run when it has one, its outline
+// otherwise, whatever AreaInclSeam says.
 #include <cmath>
 #include <string>
 #include <utility>
@@ -10,16 +20,29 @@
 #include "cad/geomutil/glyphs.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/text_store.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
+#include "cad/seams/palette_layout.h"
+#include "cad/translate/piece_table_internal.h"
+#include "cad/translate/piece_tables.h"
 #include "cad/words/form_words.h"
+#include "cad/words/popups.h"
 #include "common/vb_error.h"
 #include "common/vb_number.h"
+#include "platform/services.h"
+#include "platform/ui_model.h"
 
-namespace tamsu::geomutil {
+namespace tamsu::translate {
 
 namespace {
 
 using namespace tamsu::store;
+using namespace tamsu::geomutil;
+namespace ui = platform::ui;
+constexpr int kAreaCellWidth = 48;  // a cell of the sheet, units
+constexpr int kAreaCellHeight = 45;
+constexpr int kAreaCellsPerRow = 8;
+constexpr int16_t kPopup = 21;
 
 constexpr int kPieceWordGroup = 15;
 constexpr std::string_view kNameSeparator = "'`";
@@ -44,16 +67,10 @@ std::vector<Point> SectionPoints(const ElementStore& s, int16_t h, int section) 
   return out;
 }
 
-// The outline as the preview draws it: outline vertices only.
-std::vector<Point> OutlinePoints(const ElementStore& s, int16_t h) {
-  std::vector<Point> out;
-  const auto end = static_cast<int16_t>(s.ElemAttr[ServiceElement(s, h, 1)]);
-  int16_t e = ServiceElement(s, h, 4);
-  for (int guard = 0; e != end && guard < 65536; ++guard) {
-    e = s.ElemNext[e];
-    if (s.ElemType[e] == ElemOutlineVertex) out.push_back({s.ElemX[e], s.ElemY[e]});
-  }
-  return out;
+// The run the sheet draws: the seam allowance when the piece has one, else
+// the outline.
+std::vector<Point> DrawnRun(const ElementStore& s, int16_t h) {
+  return SectionPoints(s, h, SectionEnd(s, h, 2) != 0 ? 2 : 1);
 }
 
 std::string PieceName(Program& p, int16_t h) {
@@ -74,7 +91,7 @@ struct DigitStrokes : GlyphOutput {
   void GlyphLine(float x1, float y1, float x2, float y2, int32_t) override { lines.push_back({{x1, y1}, {x2, y2}}); }
 };
 
-void DrawRowNumber(Program& p, PieceAreaTable& t, int row) {
+void DrawRowNumber(Program& p, PieceAreaSheet& t, int row) {
   const double dx0 = ((row - 1) % kAreaCellsPerRow) * kAreaCellWidth;
   const double dy0 = ((row - 1) / kAreaCellsPerRow) * kAreaCellHeight;
   const std::string digits = std::to_string(row);
@@ -91,9 +108,10 @@ void DrawRowNumber(Program& p, PieceAreaTable& t, int row) {
   }
 }
 
-void DrawPreview(Program& p, PieceAreaTable& t) {
-  const int n = t.RowCount;
+void DrawPreview(Program& p, PieceAreaSheet& t) {
+  const int n = p.translate.table.TextRowCount;
   float h = kDefaultCellRows * kAreaCellHeight;
+  t.PictureHeight = h;
   int lines = kDefaultCellRows - 1;
   if (n > kAreaCellsPerRow * kDefaultCellRows) {
     const int rows = (n - 1) / kAreaCellsPerRow + 1;
@@ -111,8 +129,8 @@ void DrawPreview(Program& p, PieceAreaTable& t) {
   const ElementStore& s = p.store;
   float scale = 0;
   for (int i = 1; i <= n; ++i) {
-    const int16_t piece = t.Header[static_cast<size_t>(i - 1)];
-    const std::vector<Point> o = OutlinePoints(s, piece);
+    const int16_t piece = p.translate.table.RowPiece[static_cast<size_t>(i - 1)];
+    const std::vector<Point> o = DrawnRun(s, piece);
     const int16_t s1 = s.ElemNext[piece];
     const float xmin = s.ElemX[piece], xmax = s.ElemY[piece], ymin = s.ElemX[s1], ymax = s.ElemY[s1];
     const float cx = (xmin + xmax) / 2, cy = (ymin + ymax) / 2, w = xmax - xmin, ht = ymax - ymin;
@@ -139,18 +157,59 @@ void DrawPreview(Program& p, PieceAreaTable& t) {
 
 std::string Number(float x) { return vb::CStr(x); }
 
+// The filled grid and the sheet's height onto the window, when it is loaded.
+void ShowSheet(Program& p) {
+  ui::Form* f = TableForm(p, kPieceAreaForm);
+  if (!f) return;
+  if (ui::Control* g = f->Find("PcsTextGrid")) {
+    const std::vector<float> widths = g->grid.colWidth;
+    g->grid = p.translate.area.Grid;
+    if (g->grid.colWidth.size() < widths.size()) g->grid.colWidth.resize(widths.size(), 0);
+    for (size_t k = 1; k < widths.size() && k < 4; ++k)
+      if (widths[k] > 0) g->grid.colWidth[k] = widths[k];
+    ++g->grid.revision;
+  }
+  if (ui::Control* pict = f->Find("PcsPict")) pict->height = p.translate.area.PictureHeight * 15;
+}
+
+void Design(Program& p, ui::Form& f) {
+  f.caption = "Pcs Area";
+  f.width = 10620, f.height = 2805 + 300;
+  ui::Control& pict = seams::PutControl(f, ui::Kind::PictureBox, "PcsPict", "", {30, 45, 5760, 2700});
+  pict.backColor = 0x00808080;
+  ui::Control& grid = seams::PutControl(f, ui::Kind::Grid, "PcsTextGrid", "", {5820, 0, 4650, 2760});
+  grid.grid = p.translate.area.Grid;
+  f.on.Load = [&p](ui::Form& form) {
+    if (ui::Control* c = form.Find("PcsPict")) ui::SetScale(p.os->windows, *c, 0, 0, 384, 180);
+  };
+  f.on.Resize = [&p](ui::Form& form) {
+    ui::Control* c = form.Find("PcsTextGrid");
+    if (!c || !p.os) return;
+    const float w = ui::ClientWidth(p.os->windows, form), h = ui::ClientHeight(p.os->windows, form);
+    if (w > 6120) {
+      c->width = w - 5970;
+      if (c->grid.colWidth.size() < 4) c->grid.colWidth.resize(4, 0);
+      const float each = std::floor((c->width - 585 - 300) / 3);
+      for (size_t k = 1; k <= 3; ++k) c->grid.colWidth[k] = each;
+    }
+    if (h > 2805) c->height = h - 45;
+  };
+  f.on.Unload = [&p](ui::Form&, int16_t&) { words::ShowPopupWindow(p, -kPopup); };
+}
+
 }  // namespace
 
 void ShowPieceAreaTable(Program& p) {
-  PieceAreaTable& t = p.pick.AreaTable;
+  PieceAreaSheet& t = p.translate.area;
+  PieceTextTable& rows = p.translate.table;
   words::LoadPieceFormWords(p, kPieceWordGroup, 0);
   const auto word = [&](size_t k) { return p.words.TableHeadings[k]; };
   t.Preview.clear();
-  t.Header.clear();
-  t.Name.clear();
   t.Area.clear();
   t.Perimeter.clear();
-  t.RowCount = 0;
+  rows.TextRowCount = 0;
+  rows.Layer = p.layers.CurrentLayer;
+  int32_t leftOut = 0;
 
   const ElementStore& s = p.store;
   const LayerTable& L = p.layers;
@@ -160,10 +219,11 @@ void ShowPieceAreaTable(Program& p) {
     int16_t h = L.LayerObjectFirst[l];
     for (int guard = 0; guard < 65536; ++guard) {
       const int16_t kind = s.ElemType[h];
-      if ((kind == KindPiece || kind == KindDigitizedPiece) && t.RowCount < kAreaTableRows) {
-        ++t.RowCount;
-        t.Header.push_back(h);
-        t.Name.push_back(PieceName(p, h));
+      if ((kind == KindPiece || kind == KindDigitizedPiece) && rows.TextRowCount >= kPieceTableRows) ++leftOut;
+      if ((kind == KindPiece || kind == KindDigitizedPiece) && rows.TextRowCount < kPieceTableRows) {
+        const auto r = static_cast<size_t>(rows.TextRowCount++);
+        rows.RowPiece[r] = h;
+        rows.RowName[r] = PieceName(p, h);
         const bool seam = p.pieces.AreaInclSeam != 0 && SectionEnd(s, h, 2) != 0;
         const std::vector<Point> v = SectionPoints(s, h, seam ? 2 : 1);
         float areaSum = 0, perimeter = 0;
@@ -180,10 +240,11 @@ void ShowPieceAreaTable(Program& p) {
   }
 
   platform::ui::Grid& g = t.Grid;
-  const int n = t.RowCount;
+  const int n = rows.TextRowCount;
   if (n == 0) {
     for (int32_t r = 1; r < g.rows; ++r)
       for (int32_t c = 1; c <= 3 && c < g.cols; ++c) g.SetTextMatrix(r, c, "");
+    ShowSheet(p);
     return;
   }
   g.Resize(n + 2, 4);
@@ -200,7 +261,7 @@ void ShowPieceAreaTable(Program& p) {
   for (int i = 1; i <= n; ++i) {
     const auto k = static_cast<size_t>(i - 1);
     g.SetTextMatrix(i, 0, std::to_string(i));
-    g.SetTextMatrix(i, 1, t.Name[k]);
+    g.SetTextMatrix(i, 1, rows.RowName[k]);
     decimalOnly = 1;
     g.SetTextMatrix(i, 2, Number(RoundForDisplay(p, t.Area[k])));
     decimalOnly = 0;
@@ -216,6 +277,18 @@ void ShowPieceAreaTable(Program& p) {
   g.SetTextMatrix(n + 1, 3, Number(RoundForDisplay(p, perimeterTotal)));
   decimalOnly = keptDecimal;
   DrawPreview(p, t);
+  ShowSheet(p);
+  TellLeftOut(p, leftOut);
 }
 
-}  // namespace tamsu::geomutil
+void RefreshPieceAreaTable(Program& p) {
+  ui::Form* f = TableForm(p, kPieceAreaForm);
+  if (f && f->visible) ShowPieceAreaTable(p);
+}
+
+void RegisterPieceAreaWindow(Program& p) {
+  p.pieces.FillPieceAreas = ShowPieceAreaTable;
+  ui::Register(p.os->windows, std::string(kPieceAreaForm), [&p](ui::Form& f) { Design(p, f); });
+}
+
+}  // namespace tamsu::translate

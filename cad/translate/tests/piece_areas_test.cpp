@@ -3,15 +3,17 @@
 
 #include <gmock/gmock.h>
 
-#include "cad/geomutil/piece_area.h"
 #include "cad/geomutil/tests/pick_fixture.h"
 #include "cad/geomutil/text_store.h"
+#include "cad/translate/piece_tables.h"
 
 namespace geomutiltest {
 namespace {
 
 using namespace tamsu::store;
 using namespace tamsu::geomutil;
+using tamsu::translate::PreviewStroke;
+using tamsu::translate::ShowPieceAreaTable;
 
 struct PieceArea : PickFixture {
   void SetUp() override {
@@ -29,7 +31,7 @@ struct PieceArea : PickFixture {
     }
     tamsu::Program& p;
   } headWords{p};
-  const std::string& Cell(int r, int c) const { return p.pick.AreaTable.Grid.TextMatrix(r, c); }
+  const std::string& Cell(int r, int c) const { return p.translate.area.Grid.TextMatrix(r, c); }
   int16_t Rect(float x, float y, float w, float h) { return Piece({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}); }
 };
 
@@ -37,8 +39,8 @@ TEST_F(PieceArea, ASquareListsItsAreaPerimeterAndTotals) {
   Rect(0, 0, 10, 10);
   Rect(20, 0, 2, 3);
   ShowPieceAreaTable(p);
-  const auto& t = p.pick.AreaTable;
-  ASSERT_EQ(t.RowCount, 2);
+  const auto& t = p.translate.area;
+  ASSERT_EQ(p.translate.table.TextRowCount, 2);
   EXPECT_EQ(t.Grid.rows, 4);
   const std::vector<std::vector<std::string>> want = {
       {"No", "Name", "Area(cm^2)", "Perim(cm)"},
@@ -86,7 +88,7 @@ TEST_F(PieceArea, InchEighthsShowOnlyInThePerimeter) {
 TEST_F(PieceArea, ThirtyThreePiecesGrowThePictureByACellRow) {
   for (int i = 0; i < 33; ++i) Rect(static_cast<float>(i * 20), 0, 10, 10);
   ShowPieceAreaTable(p);
-  const auto& t = p.pick.AreaTable;
+  const auto& t = p.translate.area;
   EXPECT_FLOAT_EQ(t.PictureHeight, 225);
   // The start circles mark each piece's first point: the 33rd sits in the
   // first cell of the fifth row.
@@ -109,7 +111,7 @@ TEST_F(PieceArea, NoPiecesEmptyTheOldRowsButTheirNumbers) {
   EXPECT_EQ(Cell(1, 0), "1");
   EXPECT_EQ(Cell(1, 2), "");
   EXPECT_EQ(Cell(2, 3), "");
-  EXPECT_TRUE(p.pick.AreaTable.Preview.empty());
+  EXPECT_TRUE(p.translate.area.Preview.empty());
 }
 
 }  // namespace

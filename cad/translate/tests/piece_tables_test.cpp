@@ -1,0 +1,336 @@
+// The piece-text and piece-use tables in the started program: OK journals
+// the label commands it applies, and their replay rebuilds the labels; the
+// .Ctx and .Pcs files against hand-written files, saved, opened and saved
+// again byte for byte; a .Pcs of another drawing asks first; the export in
+// manufacture order; the area window's sheet and seam option.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/pieces/pieces.h"
+#include "cad/shell/tests/shell_fixture.h"
+#include "cad/geomutil/text_store.h"
+#include "cad/shell/tool_forms.h"
+#include "cad/store/element_store.h"
+#include "cad/translate/piece_table_files.h"
+#include "cad/translate/piece_tables.h"
+#include "cad/translate/translate_state.h"
+#include "testing/command_driver.h"
+#include "testing/replay_harness.h"
+
+namespace {
+
+using namespace tamsu;
+namespace fs = std::filesystem;
+namespace ui = platform::ui;
+namespace cmd = tamsu::command;
+
+struct PieceTables : shelltest::ShellFixture {
+  protamsu::testing::CommandDriver run{p};
+  protamsu::testing::ReplayHarness replay{p};
+  std::vector<int16_t> pieces;
+  void SetUp() override {
+    ShellFixture::SetUp();
+    for (const char* w : {"ePcs.Mnu", "cPcs.Mnu", "eWks.Mnu", "cWks.Mnu", "cMess.Mnu", "cTamsu.Mnu"})
+      fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / w, Host("DazEdev/Menu/") / w);
+    fs::create_directories(Host("Graph"));
+    StartWithWords();
+    cmd::SelectLayer(p, 8, 0);
+    p.layers.LayerInUse[8] = 1;
+    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+    p.settings.PieceNameSize = 5;
+    p.settings.PieceNameAngle = 0;
+    records = p.geomutil.Texts.TextStoreCount;
+  }
+  float records = 0;
+  // A journaled w x h rectangle at x0, selected.
+  int16_t Rectangle(float x0, float w, float h) {
+    for (const auto& [x, y] : {std::pair{x0, 0.f}, {x0 + w, 0.f}, {x0 + w, h}, {x0, h}}) {
+      run.Define("Pcs_CtrlPt", {{cmd::kStepPoint}});
+      p.shell.PickShift = 1;
+      run.Type(std::to_string(x) + "," + std::to_string(y));
+    }
+    cmd::ClearCommand(p);
+    p.command.record.CommandName = "Pcs_FinishPcs";
+    p.command.record.StepCount = 0;
+    cmd::BeginCommand(p);
+    cmd::ExecuteCommand(p);
+    const int16_t piece = p.layers.LayerObjectLast[8];
+    Select(piece);
+    pieces.push_back(piece);
+    return piece;
+  }
+  void Select(int16_t h) {
+    run.Define("Pcs_SelPcs", {{cmd::kStepElementPair, "06 Sm Sgm"}});
+    const int16_t a = p.store.ElemNext[store::ServiceElement(p.store, h, 4)], b = p.store.ElemNext[a];
+    run.Click((p.store.ElemX[a] + p.store.ElemX[b]) / 2, (p.store.ElemY[a] + p.store.ElemY[b]) / 2);
+  }
+  void Label(const std::string& verb, const std::string& text, const std::string& at = "") {
+    if (at.empty()) {
+      run.Define("Tan_" + verb, {{cmd::kStepString}});
+      run.Type(text);
+    } else {
+      run.Define("Tan_" + verb, {{cmd::kStepString}, {cmd::kStepPoint}});
+      run.Type(text);
+      run.Type(at);
+    }
+    cmd::ClearCommand(p);
+  }
+  ui::Form& Dialog(std::string_view name) { return *ui::FindForm(t.ui, name); }
+  ui::Grid& Grid(std::string_view name) { return Dialog(name).Get("PcsTextGrid").grid; }
+  void OpenTexts() {
+    shell::ShowToolForm(p, 6100);
+    ui::UserClick(t.ui, ui::FindForm(t.ui, "ContextFrm")->Get("ShowPcsContext"));
+  }
+  void OpenUse() {
+    shell::ShowToolForm(p, 6100);
+    ui::UserClick(t.ui, ui::FindForm(t.ui, "ContextFrm")->Get("SetPcsUseCmmd"));
+  }
+  std::string Name(int16_t h) {
+    const float n = p.store.ElemX[store::ServiceElement(p.store, h, 4)];
+    return n == 0 ? "" : geomutil::ReadTextRecord(p, n);
+  }
+  std::string Bytes(const std::string& rel) { return Get(rel); }
+};
+
+TEST_F(PieceTables, OkJournalsTheLabelCommandsAndTheirReplayRebuildsTheLabels) {
+  const int16_t a = Rectangle(0, 40, 30);
+  Label("PcsName1", "FRONT", "10,10");  // placed at a point
+  const int16_t b = Rectangle(100, 40, 30);
+  Label("PcsName", "BACK");
+  OpenTexts();
+  ui::Grid& g = Grid(translate::kPieceTextForm);
+  ASSERT_EQ(g.rows, 3);
+  EXPECT_EQ(g.TextMatrix(1, 1), "FRONT");
+  EXPECT_EQ(g.TextMatrix(2, 1), "BACK");
+  const size_t before = run.Journal().size();
+  g.SetTextMatrix(1, 1, "FRONT 2");
+  g.SetTextMatrix(2, 4, "3");
+  g.SetTextMatrix(2, 3, "CUT");
+  ui::UserClick(t.ui, Dialog(translate::kPieceTextForm).Get("OkProperty"));
+  const std::vector<std::string> j = run.Journal();
+  const std::vector<std::string> added(j.begin() + static_cast<long>(before), j.end());
+  const std::string na = std::to_string(p.store.ElemNumber[a]), nb = std::to_string(p.store.ElemNumber[b]);
+  const int16_t n0 = p.layers.LayerCommandCount[8];
+  const auto n = [&](int k) { return std::to_string(n0 - 5 + k); };
+  const std::vector<std::string> want = {
+      "0,\"Pcs_SelPcs\",1,0," + n(1), "6," + na + ",0",
+      "-52,5,0", "0,\"Tan_PcsName1\",2,0," + n(2), "5,\"FRONT 2\"", "1,0,10,10,0,0,0,0,0",
+      "0,\"Pcs_SelPcs\",1,0," + n(3), "6," + nb + ",0",
+      "0,\"Tan_PcsQuantity\",1,0," + n(4), "3,3",
+      "-52,5,0", "0,\"Tan_PcsAnnotation\",1,0," + n(5), "5,\"CUT\"",
+  };
+  EXPECT_EQ(added, want);
+  EXPECT_EQ(Name(a), "FRONT 2'`5'`0'`10'`10") << "the placed label keeps its place";
+  EXPECT_EQ(p.store.ElemValue[store::ServiceElement(p.store, b, 3)], 3);
+  // The replay rebuilds the same labels from those lines.
+  cmd::ClearCommand(p);
+  const std::string live = store::DumpStore(p);
+  for (int pass = 0; pass < 2; ++pass) {
+    p.geomutil.Texts.TextStoreCount = records;  // a regrade numbers its records from where the drawing began
+    replay.Regenerate();
+    EXPECT_EQ(store::DumpStore(p), live);
+  }
+  EXPECT_EQ(Name(p.layers.LayerObjectFirst[8]), "FRONT 2'`5'`0'`10'`10");
+  // Cancel unloads; the next show reads the drawing again.
+  ui::UserClick(t.ui, Dialog(translate::kPieceTextForm).Get("CancelProperty"));
+  EXPECT_EQ(ui::FindForm(t.ui, translate::kPieceTextForm), nullptr);
+}
+
+// A piece that left the layer since the dialog was filled takes nothing.
+TEST_F(PieceTables, OkAppliesARowOnlyToAPieceStillOnTheLayer) {
+  const int16_t a = Rectangle(0, 40, 30);
+  const int16_t b = Rectangle(100, 40, 30);
+  OpenTexts();
+  ui::Grid& g = Grid(translate::kPieceTextForm);
+  g.SetTextMatrix(1, 4, "7");
+  g.SetTextMatrix(2, 4, "4");
+  store::DeleteObject(p, a);
+  ui::UserClick(t.ui, Dialog(translate::kPieceTextForm).Get("OkProperty"));
+  EXPECT_EQ(p.store.ElemValue[store::ServiceElement(p.store, b, 3)], 4);
+  EXPECT_EQ(store::CheckRing(p), "");
+  const std::vector<std::string> j = run.Journal();
+  EXPECT_EQ(std::count(j.begin(), j.end(), std::string("3,7")), 0);
+  EXPECT_EQ(std::count(j.begin(), j.end(), std::string("3,4")), 1);
+}
+
+TEST_F(PieceTables, ContextFilesAgainstAHandWrittenFile) {
+  Rectangle(0, 40, 30);
+  Label("PcsName", "FRONT");
+  Rectangle(100, 40, 30);
+  fs::create_directories(Host("Graph/Coat.v2"));
+  p.files.GraphFileName = "C:\\ProTamsu\\Graph\\Coat.v2\\Coat.Gph";
+  p.files.StyleName = "S1";
+  OpenTexts();
+  Grid(translate::kPieceTextForm).SetTextMatrix(2, 4, "x");  // no integer: taken as 1
+  t.windows.ExpectFile("C:\\ProTamsu\\Graph\\Coat.v2\\Table.old.txt");
+  ui::UserClick(t.ui, Dialog(translate::kPieceTextForm).Get("SavePcsCtx"));
+  const std::string golden =
+      "6,\"C:\\ProTamsu\\Graph\\Coat.v2\\Coat.Gph\",\"\",\"\",\"\",\"S1\"\r\n"
+      "2,0,0,0,0,0\r\n"
+      "1,\"FRONT\",\"\",\"\",1,0\r\n"
+      "2,\"\",\"\",\"\",1,0\r\n";
+  EXPECT_EQ(Bytes("Graph/Coat.v2/Table.Ctx"), golden) << "only the file name's extension is replaced";
+  EXPECT_EQ(p.translate.table.ContextFilePath, "C:\\ProTamsu\\Graph\\Coat.v2\\Table.Ctx");
+  // A hand-written file of one row for another drawing: row 1 only, and
+  // the drawing's own name stays.
+  const std::string other =
+      "6,\"C:\\ProTamsu\\Graph\\Other.Gph\",\"\",\"\",\"\",\"S9\"\r\n"
+      "1,0,0,0,0,0\r\n"
+      "1,\"SLEEVE\",\"LINING\",\"NOTE\",4,2\r\n";
+  Put("Graph/Other.Ctx", other);
+  t.windows.ExpectFile("C:\\ProTamsu\\Graph\\Other.Ctx");
+  ui::UserClick(t.ui, Dialog(translate::kPieceTextForm).Get("LoadPcsCtx"));
+  ui::Grid& g = Grid(translate::kPieceTextForm);
+  EXPECT_EQ(g.TextMatrix(1, 1), "SLEEVE");
+  EXPECT_EQ(g.TextMatrix(1, 4), "4");
+  EXPECT_EQ(g.TextMatrix(2, 1), "") << "the rows past the file's stay";
+  EXPECT_EQ(p.files.GraphFileName, "C:\\ProTamsu\\Graph\\Coat.v2\\Coat.Gph");
+  EXPECT_EQ(Dialog(translate::kPieceTextForm).Get("PcsStyleTxt").text, "S9");
+  // A cancelled dialog writes nothing; a broken file changes nothing.
+  t.windows.ExpectFileCancel();
+  ui::UserClick(t.ui, Dialog(translate::kPieceTextForm).Get("SavePcsCtx"));
+  Put("Graph/Broken.Ctx", "6,\"x\",\"\",\"\",\"\",\"\"\r\n3,0,0,0,0,0\r\n1,\"A\",\"\",\"\",1,0\r\n");
+  t.windows.ExpectFile("C:\\ProTamsu\\Graph\\Broken.Ctx");
+  t.windows.ExpectMessage(1);  // message 1000: the file ends early
+  ui::UserClick(t.ui, Dialog(translate::kPieceTextForm).Get("LoadPcsCtx"));
+  EXPECT_EQ(g.TextMatrix(1, 1), "SLEEVE");
+  // Saved again under the drawing it names, byte for byte as written.
+  p.files.GraphFileName = "C:\\ProTamsu\\Graph\\Other.Gph";
+  p.translate.table.TextRowCount = 1;
+  t.windows.ExpectFile("C:\\ProTamsu\\Graph\\Again.Ctx");
+  ui::UserClick(t.ui, Dialog(translate::kPieceTextForm).Get("SavePcsCtx"));
+  EXPECT_EQ(Bytes("Graph/Again.Ctx"), other);
+  EXPECT_EQ(t.windows.Unanswered(), 0u);
+}
+
+TEST_F(PieceTables, PieceUseFilesAndTheExportInManufactureOrder) {
+  Rectangle(0, 40, 30);
+  Label("PcsName", "FRONT");
+  Rectangle(100, 40, 30);
+  Label("PcsName", "BACK");
+  Rectangle(200, 40, 30);
+  Label("PcsName", "SLEEVE");
+  p.files.GraphFileName = "C:\\ProTamsu\\Graph\\Coat.Gph";
+  OpenUse();
+  ui::Form& d = Dialog(translate::kPieceUseForm);
+  ui::Grid& g = Grid(translate::kPieceUseForm);
+  ASSERT_EQ(g.rows, 4);
+  EXPECT_EQ(g.TextMatrix(3, 4), "SLEEVE");
+  // Renumbered by clicks: SLEEVE 1, FRONT 2; BACK shifts to 3.
+  ui::UserClick(t.ui, d.Get("ReSetMufNo"));
+  ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 3, 1);
+  ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 1, 1);
+  EXPECT_EQ(g.TextMatrix(1, 1), "2");
+  EXPECT_EQ(g.TextMatrix(2, 1), "3");
+  EXPECT_EQ(g.TextMatrix(3, 1), "1");
+  g.SetTextMatrix(1, 2, "2");
+  g.SetTextMatrix(2, 2, "0");
+  g.SetTextMatrix(3, 2, "5");
+  g.SetTextMatrix(3, 3, "1");
+  t.windows.ExpectFile("C:\\ProTamsu\\Graph\\Coat.Pcs");
+  ui::UserClick(t.ui, d.Get("SavePcsUse"));
+  const std::string golden =
+      "6,\"C:\\ProTamsu\\Graph\\Coat.Gph\",\"\",\"\",\"\",\"\"\r\n"
+      "3,3,0,0,0,0\r\n"
+      "2,\"FRONT\",\"\",\"\",2,0\r\n"
+      "3,\"BACK\",\"\",\"\",0,0\r\n"
+      "1,\"SLEEVE\",\"\",\"\",5,1\r\n";
+  EXPECT_EQ(Bytes("Graph/Coat.Pcs"), golden);
+  // Opened and saved again: the same bytes.
+  t.windows.ExpectFile("C:\\ProTamsu\\Graph\\Coat.Pcs");
+  ui::UserClick(t.ui, d.Get("LoadPcsUse"));
+  EXPECT_EQ(g.TextMatrix(3, 1), "1");
+  t.windows.ExpectFile("C:\\ProTamsu\\Graph\\Copy.Pcs");
+  ui::UserClick(t.ui, d.Get("SavePcsUse"));
+  EXPECT_EQ(Bytes("Graph/Copy.Pcs"), golden);
+  // The export: SLEEVE (5), then FRONT (2); BACK (0) is left out.
+  fs::create_directories(Host("Garment"));
+  t.windows.ExpectFile("C:\\ProTamsu\\Garment\\Coat.Gar");
+  ui::UserClick(t.ui, d.Get("SavePcsUseMark"));
+  EXPECT_EQ(p.translate.table.NextManufactureNo, 0);
+  std::string gam;
+  for (const auto& e : fs::directory_iterator(Host("Garment")))
+    if (e.path().extension() == ".Gam") gam = ReadHost(e.path());
+  ASSERT_FALSE(gam.empty());
+  const size_t sleeve = gam.find("SLEEVE"), front = gam.find("FRONT");
+  EXPECT_NE(sleeve, std::string::npos);
+  EXPECT_LT(sleeve, front);
+  EXPECT_EQ(gam.find("BACK"), std::string::npos);
+  EXPECT_NE(gam.find("5,0,110"), std::string::npos) << "the table's quantity";
+  EXPECT_NE(gam.find("2,0,110"), std::string::npos);
+  EXPECT_EQ(t.windows.Unanswered(), 0u);
+}
+
+TEST_F(PieceTables, APieceUseFileOfAnotherDrawingAsksFirst) {
+  Rectangle(0, 40, 30);
+  p.files.GraphFileName = "C:\\ProTamsu\\Graph\\Coat.Gph";
+  OpenUse();
+  ui::Form& d = Dialog(translate::kPieceUseForm);
+  Put("Graph/Other.Pcs",
+      "6,\"C:\\ProTamsu\\Graph\\Missing.Gph\",\"\",\"\",\"\",\"\"\r\n1,1,0,0,0,0\r\n1,\"X\",\"\",\"\",9,0\r\n");
+  t.windows.ExpectFile("C:\\ProTamsu\\Graph\\Other.Pcs");
+  t.windows.ExpectMessage(ui::kAnswerNo, "Missing.Gph");
+  ui::UserClick(t.ui, d.Get("LoadPcsUse"));
+  EXPECT_EQ(Grid(translate::kPieceUseForm).TextMatrix(1, 2), "1") << "No loads nothing";
+  t.windows.ExpectFile("C:\\ProTamsu\\Graph\\Other.Pcs");
+  t.windows.ExpectMessage(ui::kAnswerYes, "Missing.Gph");
+  t.windows.ExpectMessage(1, "Missing.Gph");
+  ui::UserClick(t.ui, d.Get("LoadPcsUse"));
+  EXPECT_EQ(p.files.GraphFileName, "C:\\ProTamsu\\Graph\\Coat.Gph");
+  EXPECT_EQ(Grid(translate::kPieceUseForm).TextMatrix(1, 2), "1") << "a drawing not there: nothing changed";
+  EXPECT_EQ(t.windows.Unanswered(), 0u);
+}
+
+TEST_F(PieceTables, TheAreaWindowOpensFilledAndItsSheetGrows) {
+  for (int i = 0; i < 33; ++i) Rectangle(static_cast<float>(i * 50), 10, 10);
+  shell::ShowToolForm(p, 5300);
+  ui::UserClick(t.ui, ui::FindForm(t.ui, "MeasureFrm")->Get("ShowPcsArea"));
+  ui::Form* area = ui::FindForm(t.ui, translate::kPieceAreaForm);
+  ASSERT_NE(area, nullptr);
+  EXPECT_TRUE(area->visible);
+  const ui::Grid& g = area->Get("PcsTextGrid").grid;
+  EXPECT_EQ(g.rows, 35);
+  EXPECT_EQ(g.TextMatrix(1, 2), "100");
+  EXPECT_EQ(g.TextMatrix(34, 2), "3300");
+  EXPECT_FLOAT_EQ(area->Get("PcsPict").height, 225 * 15) << "4 lines at 33 pieces";
+  int lines = 0;
+  for (const auto& s : p.translate.area.Preview)
+    if (s.kind == translate::PreviewStroke::Line && s.y1 == s.y2 && s.x1 == 0 && s.x2 == 384) ++lines;
+  EXPECT_EQ(lines, 4);
+  // The scope buttons refill it while it is shown.
+  p.store.ElemValue[store::ServiceElement(p.store, pieces[0], 1)] = 0;
+  ui::UserToolButton(t.ui, Main().Get("ParaToolbar"), 39);
+  EXPECT_EQ(p.translate.table.TextRowCount, 33);
+  ui::UserToolButton(t.ui, Main().Get("ParaToolbar"), 38);
+  ui::UserClose(t.ui, *area);
+}
+
+}  // namespace
+
+namespace {
+
+// The write form cannot hold a double quote inside a text: it is written as
+// an apostrophe and the file reads back whole.
+TEST(PieceTableFiles, AQuoteInATextStillReadsBack) {
+  using namespace tamsu::translate;
+  PieceTableFile f;
+  f.format = 6;
+  f.graphPath = "C:\\a\"b.Gph";
+  f.rowCount = 1;
+  f.rows.push_back({1, "10\" ZIP", "", "", 2, 0});
+  std::string bytes;
+  for (const std::string& l : PieceTableFileLines(PieceTableKind::Context, f)) bytes += l + "\r\n";
+  const PieceTableFile g = ReadPieceTableFile(PieceTableKind::Context, bytes);
+  ASSERT_EQ(g.rows.size(), 1u);
+  EXPECT_EQ(g.rows[0].name, "10' ZIP");
+  EXPECT_EQ(g.rows[0].quantity, 2);
+  EXPECT_EQ(WithTableExtension("C:\\G.v2\\name.old.txt", ".Pcs"), "C:\\G.v2\\name.Pcs");
+  EXPECT_EQ(WithTableExtension("C:\\G.v2\\name", ".Ctx"), "C:\\G.v2\\name.Ctx");
+}
+
+}  // namespace

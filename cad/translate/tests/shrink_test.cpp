@@ -1,0 +1,154 @@
+// The shrink verbs: pieces scaled in place about their centre or a picked
+// control point; the shrink note of "ShowShrink" and the change against it;
+// the grain line, arcs and mold lines left alone; factors that cannot be
+// used leave the piece as it was; the replay giving the same store in the
+// base size and in another.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cad/translate/tests/translate_fixture.h"
+
+namespace {
+
+using namespace tamsu;
+namespace cmd = tamsu::command;
+using Step = protamsu::testing::CommandDriver::Step;
+constexpr int16_t N = cmd::kStepValue, K = cmd::kStepControlPoint;
+
+struct Shrinks : translatetest::TranslateFixture {
+  int16_t a = 0, b = 0;
+  float records = 0;
+  void SetUp() override {
+    TranslateFixture::SetUp();
+    p.settings.PieceNameSize = 4;
+    p.settings.PieceNameAngle = 0;
+    Build({{"0,0", 1}, {"100,0", 1}, {"100,40", 1}, {"0,40", 1}});
+    a = Last();
+    Build({{"200,0", 1}, {"240,0", 1}, {"240,20", 1}, {"200,20", 1}});
+    b = Last();
+    Select();
+    records = p.geomutil.Texts.TextStoreCount;
+  }
+  void Run(const std::string& verb, const std::vector<Step>& steps, const std::vector<std::string>& input) {
+    run.Define("Tan_" + verb, std::span<const Step>(steps.data(), steps.size()));
+    Answer(input);
+    cmd::ClearCommand(p);
+  }
+  float Width(int16_t h) const { return p.store.ElemY[h] - p.store.ElemX[h]; }
+  float Height(int16_t h) const { return p.store.ElemY[p.store.ElemNext[h]] - p.store.ElemX[p.store.ElemNext[h]]; }
+  std::vector<V> Texts(int16_t h) {
+    std::vector<V> out;
+    for (const V& v : Vertices(h))
+      if (v.type == store::ElemPieceTextVertex) out.push_back(v);
+    return out;
+  }
+  void ExpectReplaysAlike() {
+    cmd::ClearCommand(p);
+    const std::string live = store::DumpStore(p), text = TextFile();
+    const std::vector<std::string> journal = run.Journal();
+    for (int pass = 0; pass < 2; ++pass) {
+      p.geomutil.Texts.TextStoreCount = records;
+      replay.Regenerate();
+      EXPECT_EQ(store::DumpStore(p), live) << pass;
+      EXPECT_EQ(TextFile(), text) << pass;
+    }
+    EXPECT_EQ(run.Journal(), journal);
+    p.sizeTable.CurrentSize = 2;
+    p.geomutil.Texts.TextStoreCount = records;
+    replay.Regenerate();
+    EXPECT_EQ(store::CheckRing(p), "");
+    p.sizeTable.CurrentSize = 1;
+    p.geomutil.Texts.TextStoreCount = records;
+    replay.Regenerate();
+    a = p.layers.LayerObjectFirst[8], b = Last();
+  }
+};
+
+TEST_F(Shrinks, ShrinkScalesEveryPieceAboutItsCentreAndNoRecord) {
+  // A placed name and a piece text on a; both stay in their records.
+  Run("PcsName1", {{cmd::kStepString}, {cmd::kStepPoint}}, {"A", "10,10"});
+  const float name = p.store.ElemX[Service(b, 4)];
+  Run("PcsText", {{cmd::kStepString}, {cmd::kStepPoint}}, {"T", "230,10"});
+  const std::string nameRecord = Record(name), textRecord = Record(Texts(b)[0].value);
+  const int16_t g2 = Service(b, 2), g3 = p.store.ElemNext[g2];
+  const float grain[4] = {p.store.ElemX[g2], p.store.ElemY[g2], p.store.ElemX[g3], p.store.ElemY[g3]};
+  Run("Shrink", {{N}, {N}, {N}}, {"0", "1.1", "0.9"});
+  EXPECT_FLOAT_EQ(Width(a), 110);
+  EXPECT_FLOAT_EQ(Height(a), 36);
+  EXPECT_FLOAT_EQ(p.store.ElemX[a], -5) << "about a's own centre (50, 20)";
+  EXPECT_FLOAT_EQ(Width(b), 44);
+  EXPECT_FLOAT_EQ(p.store.ElemX[b], 198);
+  EXPECT_EQ(Record(name), nameRecord);
+  EXPECT_EQ(Record(Texts(b)[0].value), textRecord);
+  EXPECT_FLOAT_EQ(Texts(b)[0].x, 220 + 10 * 1.1f) << "the text's vertex moves with the others";
+  EXPECT_FLOAT_EQ(p.store.ElemX[g2], grain[0]) << "the grain line stays";
+  EXPECT_FLOAT_EQ(p.store.ElemY[g3], grain[3]);
+  ExpectReplaysAlike();
+  EXPECT_FLOAT_EQ(Width(a), 110);
+}
+
+TEST_F(Shrinks, ShowShrinkNotesTheTotalAndScalesByTheChange) {
+  Run("ShowShrink", {{N}, {N}, {N}}, {"1", "1.02", "0.98"});
+  std::vector<V> t = Texts(b);
+  ASSERT_EQ(t.size(), 1u);
+  const std::string note = Record(t[0].value);
+  EXPECT_EQ(note.substr(note.find(':')), ":1.02,0.98'`4'`0'`" + vb::CStr(220.0f - 16 * 4 / 4.0f) + "'`10")
+      << note;
+  int16_t v = Service(b, 4);
+  while (p.store.ElemType[v] != store::ElemPieceTextVertex) v = p.store.ElemNext[v];
+  EXPECT_EQ(p.store.ElemAttr[v] / 10, p.shell.layout.HatchColour) << "in the hatch colour";
+  EXPECT_FLOAT_EQ(Width(b), 40 * 1.02f);
+  // Again with the same totals: scaled by 1, the note rewritten at the centre.
+  const float width = Width(b);
+  Run("ShowShrink", {{N}, {N}, {N}}, {"1", "1.02", "0.98"});
+  EXPECT_FLOAT_EQ(Width(b), width);
+  t = Texts(b);
+  ASSERT_EQ(t.size(), 1u) << "one note";
+  // To 1.03 and 0.97: the change against the note.
+  Run("ShowShrink", {{N}, {N}, {N}}, {"1", "1.03", "0.97"});
+  EXPECT_NEAR(Width(b), 40 * 1.03f, 1e-3);
+  EXPECT_NEAR(Height(b), 20 * 0.97f, 1e-3);
+  EXPECT_NE(Record(Texts(b)[0].value).find(":1.03,0.97'`"), std::string::npos);
+  ExpectReplaysAlike();
+  EXPECT_NEAR(Width(b), 40 * 1.03f, 1e-3);
+}
+
+TEST_F(Shrinks, WidthHeightAndPartsByTheirOwnFactors) {
+  Run("ShrinkX", {{N}}, {"5"});
+  EXPECT_FLOAT_EQ(Width(b), 45);
+  EXPECT_FLOAT_EQ(Height(b), 20);
+  EXPECT_FLOAT_EQ(p.store.ElemX[b], 197.5f);
+  Run("ShrinkY", {{N}}, {"-5"});
+  EXPECT_FLOAT_EQ(Height(b), 15);
+  // The part right of the control point at x = 197.5 doubles; the rest stays.
+  Run("ShrinkPartX", {{K, "Vtx"}, {N}, {N}, {N}}, {"@197.5,2.5", "2", "1", "1"});
+  EXPECT_FLOAT_EQ(p.store.ElemX[b], 197.5f);
+  EXPECT_FLOAT_EQ(Width(b), 90);
+  ExpectReplaysAlike();
+  EXPECT_FLOAT_EQ(Width(b), 90);
+}
+
+TEST_F(Shrinks, FactorsThatCannotBeUsedLeaveThePiece) {
+  Run("ShowShrink", {{N}, {N}, {N}}, {"1", "1.02", "0.98"});
+  // A note whose factor reads 0: the change would divide by it.
+  const float n = Texts(b)[0].value;
+  std::string r = Record(n);
+  r.replace(r.find(":1.02"), 5, ":0");
+  geomutil::WriteTextRecord(p, n, r);
+  const std::string before = store::DumpStore(p);
+  const std::vector<std::string> journal = run.Journal();
+  messages.clear();
+  Run("ShowShrink", {{N}, {N}, {N}}, {"1", "1.1", "1.1"});
+  EXPECT_EQ(store::DumpStore(p), before);
+  EXPECT_EQ(messages, std::vector<int16_t>{translate::kMsgValueRefused});
+  // A width that comes out at 0 or below.
+  messages.clear();
+  Run("ShrinkX", {{N}}, {"-40.8"});
+  EXPECT_EQ(store::DumpStore(p), before);
+  EXPECT_EQ(messages, std::vector<int16_t>{translate::kMsgValueRefused});
+  EXPECT_EQ(run.Journal(), journal) << "nothing journaled";
+}
+
+}  // namespace
