@@ -600,7 +600,14 @@ void EntityPass::Finish() {
         if (layer_ == 14 && o_.sewIntoPiece) JoinRuns(sew_, false);
       }
     } else if (layer_ == 8 || layer_ == 11) {
-      if (internal_.Count() > 0) internal_.pts.back().kind = 2;
+      // A closed internal polyline (a seam line on layer 8) keeps its
+      // closing stroke, as the boundary and the sew line do.
+      Line& l = internal_;
+      if (l.Count() > 0) {
+        const Pt first = l.At(std::clamp(l.run, 1, l.Count()));
+        if ((polyFlags_ & 1) != 0 && !Same(l.pts.back(), first)) Append(l, Pt{first.x, first.y, 0, 2, first.rule});
+        l.pts.back().kind = 2;
+      }
     } else if (layer_ == 4) {
       if (!notches_.empty() && (notches_.back().type == 5 || notches_.back().type == 6)) notches_.back().type = 7;
     }
@@ -856,7 +863,12 @@ void EntityPass::JoinRuns(Line& l, bool boundary) {
       l.At(pairs[best].p).y = l.At(pairs[best].c).y;
     }
   }
+  // A reversed run keeps its end roles: its first point stays the start
+  // (or continuation) and its last the end, while the notch mark (+10)
+  // stays with its point.
   const auto reverse = [&l](int32_t a, int32_t b) {
+    const int16_t roleA = static_cast<int16_t>(l.At(a).kind % 10), roleB = static_cast<int16_t>(l.At(b).kind % 10);
+    const int32_t first = a, last = b;
     for (; a < b; ++a, --b) {
       Pt& u = l.At(a);
       Pt& w = l.At(b);
@@ -865,6 +877,10 @@ void EntityPass::JoinRuns(Line& l, bool boundary) {
       std::swap(u.kind, w.kind);
       std::swap(u.rule, w.rule);
     }
+    Pt& f = l.At(first);
+    Pt& e = l.At(last);
+    f.kind = static_cast<int16_t>(f.kind / 10 * 10 + roleA);
+    e.kind = static_cast<int16_t>(e.kind / 10 * 10 + roleB);
   };
   bool joined = true;
   if (Same(l.At(p1), l.At(c0))) {
