@@ -361,6 +361,7 @@ class EntityPass {
   void Pair(const DxfPair& pair);
   void SetLayer(const std::string& name);
   void Finish();
+  void Count(int32_t points);
   void Vertex();
   void LinePoint(Line& l, const Pt& start, const Pt& end, bool snapStart, bool boundary, int32_t run, int32_t prev);
   void AddNotch(float x, float y, float angle);
@@ -388,6 +389,7 @@ class EntityPass {
   int16_t section_ = kNone;
   std::string entity_, blockName_, insertBlock_, pieceSize_;
   int16_t layer_ = 0;
+  std::string layerName_;
   float x_ = 0, y_ = 0, x2_ = 0, y2_ = 0, v30_ = 0, v39_ = 0, angle_ = 0, height_ = 0;
   int16_t polyFlags_ = 0, vertexFlags_ = 0;
   std::string text_;
@@ -498,6 +500,7 @@ void EntityPass::Pair(const DxfPair& pair) {
       if (name == "BLOCKS") section_ = kBlocks;
       if (name == "ENTITIES") {
         section_ = kEntities;
+        out_.census.push_back({"*ENTITIES", {}, {}});
         ClearBuffers();
         digiPolylines_ = o_.importKind == 2 ? 1 : 0;
       }
@@ -507,6 +510,7 @@ void EntityPass::Pair(const DxfPair& pair) {
       insertBlock_ = pair.value;
     }
   } else if (code == 8) {
+    layerName_ = pair.value;
     SetLayer(pair.value);
   } else if (code == 10) {
     x_ = Num(pair) / h_.scale;
@@ -556,9 +560,21 @@ void EntityPass::Pair(const DxfPair& pair) {
   }
 }
 
+void EntityPass::Count(int32_t points) {
+  if (out_.census.empty()) return;
+  auto& counts = out_.census.back().points;
+  auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == layerName_; });
+  if (it == counts.end()) it = counts.insert(counts.end(), {layerName_, 0});
+  it->second += points;
+}
+
 void EntityPass::Finish() {
   if (section_ == kHeader || section_ == kTables) return;
   const std::string& e = entity_;
+  if (e == "BLOCK") out_.census.push_back({blockName_, {}, {}});
+  if (e == "VERTEX" || e == "POINT") Count(1);
+  if (e == "LINE") Count(2);
+  if (e == "TEXT" && !out_.census.empty()) out_.census.back().texts.push_back(text_);
   if (e == "ENDSEC") {
     if (NoBlocks() && (boundary_.Count() > 2 || internal_.Count() > 2)) {
       BeginPiece(0, 0);

@@ -109,8 +109,18 @@ void ReadRuleHeader(std::string_view bytes, AamaHeader& h);
 // nor a control character.
 bool IsBareFileName(std::string_view name);
 
+// What the entity pass read of one block (or of the ENTITIES section,
+// named "*ENTITIES"): the points its VERTEX, LINE and POINT entities gave
+// per layer name, and its TEXT strings, in file order.
+struct BlockCensus {
+  std::string name;
+  std::vector<std::pair<std::string, int32_t>> points;  // layer name, count; by first appearance
+  std::vector<std::string> texts;
+};
+
 // What the entity pass wrote and changed.
 struct AamaPieces {
+  std::vector<BlockCensus> census;
   std::vector<std::string> lines;  // the record groups, one line each
   int16_t pieces = 0;
   int16_t commandCount = 0;  // the layer's LayerCommandCount afterwards
