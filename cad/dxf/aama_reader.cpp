@@ -243,10 +243,12 @@ void ReadRuleHeader(std::string_view bytes, AamaHeader& h) {
         name = std::string(TrimView(std::string_view(rest).substr(0, cut)));
         rest = std::string(TrimView(std::string_view(rest).substr(cut + 1)));
       }
+      if (name.empty()) throw std::runtime_error("the size list names fewer sizes than its number");
       names.push_back(CleanSizeName(name));
     }
     listed = true;
   }
+  if (count > 0 && !listed) throw std::runtime_error("the number of sizes comes without a size list");
   if (count > 0) {
     // Sizes the list did not name keep their names; the new count holds.
     std::vector<std::string> sizes = h.sizes;
@@ -593,7 +595,9 @@ void EntityPass::Finish() {
         digiPolylines_ = 2;
       ForcePolylineLayer();
     }
-    NewRuns();
+    // A validation curve adds to the runs of its line: it starts none, so
+    // a second curve searches the same line as the first.
+    if (layer_ != 84 && layer_ != 85 && layer_ != 87) NewRuns();
     first85_ = true;
   } else if (e == "VERTEX") {
     ForcePolylineLayer();
@@ -806,7 +810,10 @@ void EntityPass::ValidationCurve(Line& l, int32_t& position) {
     position = match;
     return;
   }
-  const int32_t at = std::clamp(reversed_ ? position : position + 1, 1, l.Count() + 1);
+  // Before its curve matched anything the point goes before the line's last
+  // point (a closed line keeps its closing point last).
+  const int32_t wanted = position == 0 ? l.Count() : reversed_ ? position : position + 1;
+  const int32_t at = std::clamp(wanted, 1, l.Count() + 1);
   Insert(l, at, Pt{x_, y_, 1, 1, 0});
   position = at;
 }

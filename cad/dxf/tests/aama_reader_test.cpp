@@ -258,7 +258,8 @@ TEST(AamaRuleHeader, TheSizeListIsReadAcrossLines) {
   ReadRuleHeader("AUTHOR: X\r\nNUMBER OF SIZES: 4\r\nSIZE LIST: s, m\r\n l\r\nxl\r\nSIZE LIST: no\r\n", h);
   EXPECT_EQ(h.sizes, (std::vector<std::string>{"S", "M", "L", "XL"}));
   EXPECT_EQ(h.currentSize, 2) << "the size named before";
-  for (const char* bad : {"NUMBER OF SIZES: x\r\n", "NUMBER OF SIZES: 226\r\n", "SIZE LIST: A\r\n"}) {
+  for (const char* bad : {"NUMBER OF SIZES: x\r\n", "NUMBER OF SIZES: 226\r\n", "SIZE LIST: A\r\n",
+                          "NUMBER OF SIZES: 3\r\nSIZE LIST: A, B\r\n", "NUMBER OF SIZES: 2\r\n"}) {
     AamaHeader k = h;
     EXPECT_THROW(ReadRuleHeader(bad, k), std::runtime_error) << bad;
     EXPECT_EQ(k.sizes, h.sizes) << bad;
@@ -340,17 +341,25 @@ TEST(AamaEntities, ClosingAndTheBoundaryEnd) {
 TEST(AamaEntities, ValidationCurvesAddTheMissingPointsAndStartAgainEachBlock) {
   DxfText d;
   d.Section("BLOCKS");
-  for (const char* name : {"A", "B"}) {
-    d.Block(name).Poly("1", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
-    d.Poly("84", {{10, 0}, {10, 5}, {10, 10}}, false).EndBlk();
-  }
+  // A: a long boundary whose curve leaves its insertion position far on.
+  std::vector<std::pair<double, double>> lng;
+  for (int k = 0; k <= 20; ++k) lng.emplace_back(k, 0);
+  lng.emplace_back(20, 10);
+  d.Block("A").Poly("1", lng, true).Poly("84", {{19, 0}, {19.5, 0.5}, {20, 0}}, false).EndBlk();
+  // B: a short one whose curve matches nothing before its lone point.
+  d.Block("B").Poly("1", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+  d.Poly("84", {{5, 12}}, false).Poly("84", {{10, 0}, {10, 5}, {10, 10}}, false).EndBlk();
   d.EndSec();
   const PassResult r = Read(d.Bytes());
   ASSERT_EQ(r.pieces.size(), 2u);
-  for (const Piece& p : r.pieces) {
-    EXPECT_EQ(Xy(p.Code(2)), (XyList{{0, 0}, {10, 0}, {10, 5}, {10, 10}, {0, 10}, {0, 0}}));
-    EXPECT_EQ(p.Code(2)[2].kind, 1) << "a curve point";
-  }
+  const std::vector<PointRecord> a = r.pieces[0].Code(2);
+  EXPECT_EQ(a[20].x, 19.5f) << "added after the point it follows";
+  EXPECT_EQ(a[20].kind, 1) << "a curve point";
+  const XyList b = Xy(r.pieces[1].Code(2));
+  ASSERT_EQ(b.size(), 7u) << ::testing::PrintToString(b);
+  const XyList side{{10, 0}, {10, 5}, {10, 10}};
+  EXPECT_NE(std::search(b.begin(), b.end(), side.begin(), side.end()), b.end());
+  EXPECT_NE(std::find(b.begin(), b.end(), std::pair<float, float>{5, 12}), b.end()) << "kept within the boundary";
 }
 
 // ---- Notches, rule texts, turn points, texts -----------------------------------------
