@@ -195,7 +195,11 @@ void ReadAamaHeader(std::span<const DxfSource> files, const AamaOptions& o, cons
     }
   }
   h.scale = scale;
-  for (const RawInsert& e : inserts) h.inserts.push_back({e.block, e.x / scale, e.y / scale, e.angle});
+  for (const RawInsert& e : inserts) {
+    h.inserts.push_back({e.block, e.x / scale, e.y / scale, e.angle});
+    if (!std::isfinite(h.inserts.back().x) || !std::isfinite(h.inserts.back().y))
+      throw ImportFailure(files.back().name, 0, "the placement of block \"" + e.block + "\" is out of range");
+  }
   if (std::fabs(extX) < kUnsetExtent && std::fabs(extY) < kUnsetExtent) {
     h.extMinX = extX / scale;
     h.extMinY = extY / scale;
@@ -333,6 +337,12 @@ class EntityPass {
     if (!pair.numeric || !std::isfinite(pair.number))
       throw ImportFailure(file_->name, pair.line, "\"" + pair.value + "\" is not a number");
     return pair.number;
+  }
+  // A coordinate or length in drawing units.
+  float Scaled(const DxfPair& pair) const {
+    const float v = Num(pair) / h_.scale;
+    if (!std::isfinite(v)) throw ImportFailure(file_->name, pair.line, "\"" + pair.value + "\" is out of range");
+    return v;
   }
   int16_t Flags(const DxfPair& pair) const {
     const float v = Num(pair);
@@ -515,13 +525,13 @@ void EntityPass::Pair(const DxfPair& pair) {
     layerName_ = pair.value;
     SetLayer(pair.value);
   } else if (code == 10) {
-    x_ = Num(pair) / h_.scale;
+    x_ = Scaled(pair);
     v30_ = v39_ = angle_ = height_ = 0;
     vertexFlags_ = 0;
   } else if (code >= 11 && code <= 18) {
-    x2_ = Num(pair) / h_.scale;
+    x2_ = Scaled(pair);
   } else if (code == 20) {
-    y_ = Num(pair) / h_.scale;
+    y_ = Scaled(pair);
     if (entity_ == "SPLINE" && section_ != kHeader && section_ != kTables) {
       if (layer_ == 1 || layer_ == 8 || layer_ == 11 || layer_ == 14) {
         Line& l = layer_ == 1 ? boundary_ : layer_ == 14 ? sew_ : internal_;
@@ -536,13 +546,13 @@ void EntityPass::Pair(const DxfPair& pair) {
       }
     }
   } else if (code >= 21 && code <= 28) {
-    y2_ = Num(pair) / h_.scale;
+    y2_ = Scaled(pair);
   } else if (code >= 30 && code <= 38) {
-    v30_ = Num(pair) / h_.scale;
+    v30_ = Scaled(pair);
   } else if (code == 39) {
-    v39_ = Num(pair) / h_.scale;
+    v39_ = Scaled(pair);
   } else if (code == 40) {
-    if (entity_ == "TEXT") height_ = Num(pair) / h_.scale;
+    if (entity_ == "TEXT") height_ = Scaled(pair);
   } else if (code == 50) {
     if (entity_ == "TEXT" || entity_ == "VERTEX" || entity_ == "INSERT") angle_ = Num(pair);
     if (entity_ == "POINT") angle_ = Num(pair) == 0 ? 360.0f : Num(pair);
@@ -881,7 +891,7 @@ void EntityPass::JoinRuns(Line& l, bool boundary) {
       const float d = Distance(l.At(pairs[k].p), l.At(pairs[k].c));
       if (k == 0 || d < bestD) best = k, bestD = d;
     }
-    if (bestD != 0 && static_cast<int64_t>(bestD * 10) == 0) {
+    if (bestD != 0 && bestD * 10 < 1) {
       l.At(pairs[best].p).x = l.At(pairs[best].c).x;
       l.At(pairs[best].p).y = l.At(pairs[best].c).y;
     }
@@ -1105,10 +1115,11 @@ void EntityPass::Place(float x, float y, float& ox, float& oy) const {
   if (insAngle_ == 0) {
     ox = x + offX_;
     oy = y + offY_;
-    return;
+  } else {
+    ox = x * cos_ - y * sin_ + offX_;
+    oy = x * sin_ + y * cos_ + offY_;
   }
-  ox = x * cos_ - y * sin_ + offX_;
-  oy = x * sin_ + y * cos_ + offY_;
+  if (!std::isfinite(ox) || !std::isfinite(oy)) Fail("a point of the piece placed by its INSERT is out of range");
 }
 
 void EntityPass::WriteLine(Line& l, int16_t code) {
@@ -1147,7 +1158,7 @@ void EntityPass::WritePiece() {
   if (boundary_.Count() > 0) {
     const Pt first = boundary_.pts.front();
     const Pt last = boundary_.pts.back();
-    if (!Same(first, last) && static_cast<int64_t>(Distance(first, last) * 100) != 0)
+    if (!Same(first, last) && !(Distance(first, last) * 100 < 1))
       Append(boundary_, Pt{first.x, first.y, 0, 2, first.rule});
     const int32_t n = boundary_.Count();
     if (n > 5)
@@ -1244,12 +1255,16 @@ void EntityPass::WritePiece() {
     Place(n.x, n.y, x, y);
     int16_t side = 0;
     if (n.type == 2) side = (sewApplied_ && sew_.Count() > 0) ? n.side : n.side == 1 ? int16_t{2} : n.side == 2 ? int16_t{1} : int16_t{0};
-    out_.lines.push_back(vb::WriteRecord(x, y, n.type, n.index, side, n.rule, n.v30, n.v39, insAngle_ + n.angle));
+    const float angle = insAngle_ + n.angle;
+    if (!std::isfinite(angle)) Fail("a notch angle is out of range");
+    out_.lines.push_back(vb::WriteRecord(x, y, n.type, n.index, side, n.rule, n.v30, n.v39, angle));
   }
   for (const PieceText& t : texts_) {
     float x = 0, y = 0;
     Place(t.x, t.y, x, y);
-    out_.lines.push_back(vb::WriteRecord(t.value, insAngle_ + t.angle, x, y, t.text, t.rule));
+    const float angle = insAngle_ + t.angle;
+    if (!std::isfinite(angle)) Fail("a text angle is out of range");
+    out_.lines.push_back(vb::WriteRecord(t.value, angle, x, y, t.text, t.rule));
   }
   out_.lines.push_back(vb::WriteRecord("CE", int16_t{0}, int16_t{0}, int16_t{0}, int16_t{0}));
   ClearBuffers();
