@@ -45,7 +45,7 @@ namespace ui = platform::ui;
 
 constexpr std::string_view kDxfFilter = "AAMA.Dxf File|*.Dxf|All File|*.*|";
 constexpr int16_t kWordDxfOpenTitle = 208;  // Tamsu
-constexpr int16_t kFileWordGroup = 4, kFileWordWait = 1, kFileWordDone = 2;
+constexpr int16_t kFileWordGroup = 4, kFileWordWait = 1, kFileWordDone = 2, kFileWordRepair = 13;
 constexpr int16_t kSizeWordGroup = 2, kSizeWordCaption = 40;
 constexpr int16_t kMsgNameAfterDxf = 7;
 constexpr int16_t kMsgUnreadable = 273;     // the file and line as extra
@@ -101,7 +101,7 @@ std::optional<std::string> ReadSource(Program& p, const std::string& path, std::
   if (p.dxf.RallyFileOption != 0) {
     const std::string copy = std::string(store::kTempFolder) + UpToFirstDot(path) + std::string(repairSuffix);
     try {
-      words::LoadFileFormWords(p, kFileWordGroup, 13);
+      words::LoadFileFormWords(p, kFileWordGroup, kFileWordRepair);
       if (::dxf::RallyRepairCopy(path, copy)) {
         std::optional<std::string> bytes = ReadBytes(copy);
         std::error_code ec;

@@ -417,7 +417,7 @@ TEST(AamaEntities, FilesWithoutBlocksSplitAtTheirFirstKeyedText) {
   DxfText d;
   d.Section("ENTITIES");
   for (int k = 0; k < 3; ++k) {
-    d.Text("1", "PIECE: P" + std::to_string(k), 0, 0, 1);
+    d.Text("1", "PIECE: P" + std::to_string(k), 1, 2, 1);
     d.Poly("1", {{0, 0}, {10.0 + k, 0}, {10, 10}}, true);
   }
   d.EndSec();
@@ -425,6 +425,9 @@ TEST(AamaEntities, FilesWithoutBlocksSplitAtTheirFirstKeyedText) {
   ASSERT_EQ(r.pieces.size(), 3u);
   EXPECT_FLOAT_EQ(r.pieces[2].points[1].x, 12);
   EXPECT_EQ(r.pieces[1].command, 2);
+  ASSERT_EQ(r.pieces[1].texts.size(), 1u);
+  EXPECT_EQ(r.pieces[1].texts[0].text, "PIECE: P1") << "the text that opens a piece is its label";
+  EXPECT_FLOAT_EQ(r.pieces[1].texts[0].x, 1) << "where it stands";
   // Without keyed texts every closed polyline after the first starts a piece.
   DxfText plain;
   plain.Section("ENTITIES");

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "cad/command/command.h"
+#include "cad/files/graph_files.h"
 #include "cad/dxf/tests/dxf_import_fixture.h"
 #include "cad/store/layers.h"
 #include "platform/ui_test_backend.h"
+#include "testing/replay_harness.h"
 
 namespace tamsu::dxf {
 namespace {
@@ -64,6 +66,8 @@ TEST_F(ImportTest, TheWorkGraphFileHoldsOneRecordGroupPerPieceAsWrittenByHand) {
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages[0], 7);
   EXPECT_EQ(DxfBytes("Skirt.dxf"), FixtureBytes("skirt_sizes.dxf"));
+  EXPECT_FALSE(fs::exists(dxfFolder / "DXFTemp.Gph")) << "work files stay in the Temp folder";
+  EXPECT_FALSE(fs::exists(temp / "BF.tmp")) << "only a Same Sample run uses it";
 }
 
 TEST_F(ImportTest, TheButtonAndFilLoadAcadTwoAndThreeWriteTheSameFile) {
@@ -176,6 +180,21 @@ TEST_F(ImportTest, BadInputChangesNothingAndNamesFileAndLine) {
   p.command.BusyMode = 0;
 }
 
+TEST_F(ImportTest, UnsavedChangesAreAskedAboutOnlyAfterTheFileWasRead) {
+  DrawEveryForm();
+  ASSERT_TRUE(files::UnsavedChanges(p));
+  const Snapshot before = Take();
+  Import("Skirt.dxf");
+  EXPECT_EQ(messages, (std::vector<int16_t>{7, 6}));
+  EXPECT_EQ(Take(), before) << "No keeps the drawing";
+  messages.clear();
+  answers[6] = ui::kAnswerYes;
+  Import("Skirt.dxf");
+  EXPECT_EQ(messages.at(1), 6);
+  EXPECT_EQ(p.sizeTable.SizeNames, (std::vector<std::string>{"S", "M", "L"}));
+  EXPECT_NE(DumpLayer(8), before.layer8) << "the drawing was replaced";
+}
+
 TEST_F(ImportTest, ARuleNameThatIsNoBareFileNameReadsNoRuleTable) {
   const std::string front = FixtureBytes("skirt_sizes.dxf");
   const auto withRule = [&](const std::string& rule) {
@@ -256,14 +275,26 @@ TEST_F(ImportTest, SameSampleMeetsTheMergeNotBuiltBeforeAnythingChanges) {
 }
 
 // What the replay of the landed program does with the work file: the
-// journal of layer 7 holds the record groups as written.
-TEST_F(ImportTest, TheOpenedJournalHoldsTheRecordGroups) {
+// journal of layer 7 holds the record groups as written, and replaying it
+// in the base size and in another gives the same store each time, leaving
+// the journal as it was. (The digitized pieces themselves, and the open
+// agreeing with the regeneration, come with the replay of the digitize
+// blocks and the exchange importer.)
+TEST_F(ImportTest, TheOpenedJournalHoldsTheRecordGroupsAndReplaysAlike) {
   Import("Skirt.dxf");
   EXPECT_EQ(p.layers.CurrentLayer, 7);
   const std::string journal = Read("Layer7.Mac");
   const std::string golden = FixtureBytes("skirt_sizes.Gph");
   const size_t from = golden.find("0,\"Dgt_BeginDigi\""), to = golden.find("0,\"UsPcs=0");
   EXPECT_NE(journal.find(golden.substr(from, to - from)), std::string::npos) << journal;
+  for (int16_t size : {int16_t{2}, int16_t{1}}) {
+    p.sizeTable.CurrentSize = size;
+    protamsu::testing::ReplayHarness replay{p};
+    const protamsu::testing::ReplayHarness::Outcome o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.again, o.replayed) << size;
+    EXPECT_EQ(o.ring, "") << size;
+    EXPECT_EQ(o.journalAfter, o.journalBefore) << size;
+  }
 }
 
 }  // namespace
