@@ -323,6 +323,7 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
     RefuseByWords(p, pressed);
   };
   ui::Control& frame2 = frameAt("Frame2", "*.DXF");
+  frame2.width = 1860;  // the longest DXF option, "Reduce Control Points", whole
   ui::Control& reso = inFrame(frame2, ui::Kind::ComboBox, "DXFReso", "");
   reso.on.Click = [&p](ui::Control& c) {
     if (c.listIndex >= 0 && c.listIndex < static_cast<int32_t>(std::size(kDxfResolutionFactors)))
