@@ -22,8 +22,14 @@ namespace tamsu::dxf::testing {
 
 namespace fs = std::filesystem;
 
+// The file of a fixture written for these tests, or of the real exports
+// kept with the suite's test data.
+inline fs::path FixturePath(const std::string& name) {
+  const fs::path own = fs::path(PROTAMSU_DXF_FIXTURES) / name;
+  return fs::exists(own) ? own : fs::path(PROTAMSU_REAL_DXF) / name;
+}
 inline std::string FixtureBytes(const std::string& name) {
-  std::ifstream in(fs::path(PROTAMSU_DXF_FIXTURES) / name, std::ios::binary);
+  std::ifstream in(FixturePath(name), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
 

@@ -71,7 +71,7 @@ TEST(DxfPeer, EzdxfListsWhatOurPassesTook) {
   for (const char* name : kFixtures) {
     int status = 0;
     const std::string theirs =
-        RunCommand(py + " '" + script + "' '" + std::string(PROTAMSU_DXF_FIXTURES) + "/" + name + "'", &status);
+        RunCommand(py + " '" + script + "' '" + testing::FixturePath(name).string() + "'", &status);
     ASSERT_EQ(status, 0) << name << ": ezdxf could not load it both ways";
     EXPECT_EQ(OurCensus(FixtureBytes(name)), theirs) << name;
   }
