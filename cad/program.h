@@ -24,6 +24,7 @@
 #include "cad/command/command_state.h"
 #include "cad/digitizer/digitizer_state.h"
 #include "cad/drafting/drafting_state.h"
+#include "cad/dxf/dxf_state.h"
 #include "cad/files/files_state.h"
 #include "cad/geomutil/geomutil_state.h"
 #include "cad/grading/grading_state.h"
@@ -55,6 +56,7 @@ struct Program {
   grading::GradingState grading;   // the extra size tables and the grade views
   files::FilesState files;         // the graph file last opened and a merge in progress
   files::GarmentDivision garmentDivision;  // groups and files of the garment output
+  dxf::DxfState dxf;               // the DXF exchange's options and the last exchange file
   store::ElementStore store;       // the element arrays, the ring and its free list
   store::LayerTable layers;        // the layer list tables and the current layer
   store::LayerJournals journals;   // the paths of the current layer journal and the side journal

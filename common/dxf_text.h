@@ -22,6 +22,13 @@
 
 namespace dxf {
 
+// The DXF scale lists of both programs' file windows ("DXFReso"): the entry
+// shown and the file units per drawing unit it stands for.
+inline constexpr const char* kDxfResolutionEntries[] = {"1",     "1/10",  "1/2.54",  "1/25.4", "1/40",   "1/100",
+                                                        "1/1000", "1/1016", "1*10",   "1*2.54", "1*100", "1*25.4"};
+inline constexpr float kDxfResolutionFactors[] = {1,    10,   2.54f, 25.4f, 40,          100,
+                                                  1000, 1016, 0.1f,  1 / 2.54f, 0.01f, 1 / 25.4f};
+
 // The author line's program name the exports write after "Author: ".
 inline constexpr const char* kDxfAuthorText = "ProTamsu";
 

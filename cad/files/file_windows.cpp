@@ -5,10 +5,12 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "cad/command/command.h"
+#include "cad/command/executors.h"
 #include "cad/command/help.h"
 #include "cad/files/files_internal.h"
 #include "cad/files/garment_files.h"
@@ -23,6 +25,7 @@
 #include "cad/words/not_built.h"
 #include "cad/words/popups.h"
 #include "cad/words/words.h"
+#include "common/dxf_text.h"
 #include "common/vb_error.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -34,6 +37,8 @@ namespace tamsu::files {
 namespace {
 
 namespace ui = platform::ui;
+using ::dxf::kDxfResolutionEntries;
+using ::dxf::kDxfResolutionFactors;
 
 constexpr std::string_view kGraphWindow = "GFileFrm";
 constexpr std::string_view kOutsideWindow = "OutsideFrm";
@@ -87,16 +92,38 @@ constexpr OptionBox kOptionBoxes[] = {
 struct RefusedButton {
   std::string_view control, caption;
 };
-constexpr RefusedButton kRefusedGraphButtons[] = {
-    {"LoadHPGLGraph", "HPGL"},
-    {"LoadAAMAGraph", "AAMA"},
-    {"LoadTIIPGraph", "TIIP"},
-    {"LoadACADGraph", "ACAD"},
+constexpr RefusedButton kRefusedExportButtons[] = {
     {"SaveAAMADXF", "AAMA"},
     {"SaveTIIPDXF", "TIIP"},
     {"SaveLectraDXF", "Lectra"},
     {"SaveACADDXF", "ACAD"},
 };
+
+// A DXF option box and the flag it sets.
+struct DxfBox {
+  std::string_view control, caption;
+  int16_t dxf::DxfState::*flag;
+};
+constexpr DxfBox kDxfImportBoxes[] = {
+    {"SewIntoPcsChk", "Sew into Pcs", &dxf::DxfState::SewIntoPieceOption},
+    {"FixPosChk", "Fix Position", &dxf::DxfState::FixPositionOption},
+    {"SameSampChk", "Same Sample", &dxf::DxfState::SameSampleOption},
+    {"RallyChk", "Rally File", &dxf::DxfState::RallyFileOption},
+    {"AltVtxChk", "Alt. Vtx.", &dxf::DxfState::AltVertexOption},
+    {"SameVtxChk", "Out = Sew Vtx.", &dxf::DxfState::SameVertexOption},
+    {"ReduceCtrlChk", "Reduce Vtx.", &dxf::DxfState::ReduceVertexOption},
+    {"NocOnPatChk", "Notch on Pcs", &dxf::DxfState::NotchOnPieceOption},
+    {"ExchangeUnitChk", "Exchange Unit", &dxf::DxfState::ExchangeUnitOption},
+};
+constexpr DxfBox kDxfExportBoxes[] = {
+    {"DXFSectionNoChk", "Diff. Point", &dxf::DxfState::DiffPointOption},
+    {"AddRuleChk", "Add Rule", &dxf::DxfState::AddRuleOption},
+    {"LinArrChk", "Line Arr.", &dxf::DxfState::LineArrangeOption},
+};
+
+// The two frames fold like an accordion (heights in pixels of the window).
+constexpr float kTwipsPerPixel = 15;
+constexpr float kFrameOpen2 = 350, kFrameOpen1 = 214, kFrameFolded = 19, kFrameGap = 6;
 constexpr RefusedButton kRefusedOutsideButtons[] = {
     {"LoadTmp", "Gerber *.tmp"},
     {"LoadPce", "Gerber *.pce"},
@@ -202,6 +229,40 @@ void ChooseDivision(Program& p, bool group, bool ticked) {
   command::StartCommand(p);
 }
 
+// A DXF button puts its picture into the help window's icon.
+void ShowButtonPicture(Program& p, const ui::Control& pressed) {
+  p.command.CommandIconSet = 1;
+  if (ui::Form* hp = Window(p, "Hp"))
+    if (ui::Control* icon = hp->Find("ImageIcon")) icon->picture = pressed.picture;
+}
+
+// "ACAD": the polyline kind is typed, then "Fil_LoadACAD" runs the import
+// of that kind.
+void DefineLoadAcad(Program& p) {
+  auto& r = p.command.record;
+  r.CommandName = "Fil_LoadACAD";
+  r.StepCount = 1;
+  r.StepKinds[0] = command::kStepValue;
+  r.StepChecks[0] = "Integer 0~3";
+  r.StepPrompts[0] = "Polyline 0.General 1.Close 2.Digi. 3.Sofa";
+  r.StepOps[0] = 0;
+  r.RepeatStep = 0;
+  command::StartCommand(p);
+}
+
+// Opens one frame and folds the other; the garment frame stands 6 pixels
+// below the DXF frame.
+void FoldGraphFrames(Program& p, bool dxfOpen) {
+  ui::Form* w = Window(p, kGraphWindow);
+  if (!w) return;
+  ui::Control* frame2 = w->Find("Frame2");
+  ui::Control* frame1 = w->Find("Frame1");
+  if (!frame2 || !frame1) return;
+  frame2->height = (dxfOpen ? kFrameOpen2 : kFrameFolded) * kTwipsPerPixel;
+  frame1->height = (dxfOpen ? kFrameFolded : kFrameOpen1) * kTwipsPerPixel;
+  frame1->top = frame2->top + frame2->height + kFrameGap * kTwipsPerPixel;
+}
+
 void DesignGraphWindow(Program& p, ui::Form& f) {
   f.caption = "Graph";
   f.borderStyle = ui::BorderStyle::None;
@@ -256,6 +317,65 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
     top = frame.top + frame.height + 30;
     return c;
   };
+  Add(f, ui::Kind::CommandButton, "LoadHPGLGraph", "HPGL", top).on.Click = [&p](ui::Control& pressed) {
+    command::CancelCommand(p);
+    pressed.value = 0;
+    RefuseByWords(p, pressed);
+  };
+  ui::Control& frame2 = frameAt("Frame2", "*.DXF");
+  frame2.width = 1860;  // the longest DXF option, "Reduce Control Points", whole
+  ui::Control& reso = inFrame(frame2, ui::Kind::ComboBox, "DXFReso", "");
+  reso.on.Click = [&p](ui::Control& c) {
+    if (c.listIndex >= 0 && c.listIndex < static_cast<int32_t>(std::size(kDxfResolutionFactors)))
+      p.settings.DxfResolutionFactor = kDxfResolutionFactors[static_cast<size_t>(c.listIndex)];
+  };
+  const auto dxfBox = [&](const DxfBox& b) {
+    inFrame(frame2, ui::Kind::CheckBox, b.control, b.caption).on.Click = [&p, &b](ui::Control& c) {
+      dxf::DxfState& d = p.dxf;
+      d.*b.flag = c.value != 0 ? 1 : 0;
+      // "Same Sample" and "Reduce Vtx." are never on together; "Reduce Vtx." wins.
+      if (b.flag == &dxf::DxfState::SameSampleOption && d.ReduceVertexOption != 0) {
+        d.SameSampleOption = 0;
+        c.value = 0;
+      }
+      if (b.flag == &dxf::DxfState::ReduceVertexOption && d.ReduceVertexOption != 0 && d.SameSampleOption != 0) {
+        d.SameSampleOption = 0;
+        if (ui::Form* w = Window(p, kGraphWindow))
+          if (ui::Control* same = w->Find("SameSampChk")) same->value = 0;
+      }
+    };
+  };
+  for (const DxfBox& b : kDxfImportBoxes) dxfBox(b);
+  const auto dxfButton = [&](std::string_view name, std::string_view caption, int column, auto act) {
+    inFrame(frame2, ui::Kind::CommandButton, name, caption, column).on.Click = [&p, act](ui::Control& pressed) {
+      command::CancelCommand(p);
+      ShowButtonPicture(p, pressed);
+      act(p, pressed);
+    };
+  };
+  dxfButton("LoadAAMAGraph", "AAMA", 0, [](Program& q, ui::Control&) {
+    q.command.DxfImportKind = 0;
+    if (const command::Executor run = q.command.executors[command::ExecutorId::ImportAamaDxf])
+      run(q);
+    else
+      words::RefuseNotBuilt(q, "dxf::ImportAamaDxf");
+  });
+  dxfButton("LoadTIIPGraph", "TIIP", 1, [](Program& q, ui::Control& pressed) {
+    pressed.value = 0;
+    RefuseByWords(q, pressed);
+  });
+  dxfButton("LoadACADGraph", "ACAD", 0, [](Program& q, ui::Control&) { DefineLoadAcad(q); });
+  for (const DxfBox& b : kDxfExportBoxes) dxfBox(b);
+  int column = 0;
+  for (const RefusedButton& r : kRefusedExportButtons) {
+    inFrame(frame2, ui::Kind::CommandButton, r.control, r.caption, column).on.Click = [&p](ui::Control& pressed) {
+      command::CancelCommand(p);
+      pressed.value = 0;
+      RefuseByWords(p, pressed);
+    };
+    column = 1 - column;
+  }
+  frame2.on.Click = [&p](ui::Control&) { FoldGraphFrames(p, true); };
   ui::Control& frame1 = frameAt("Frame1", "Pcs for Vudo");
   for (const OptionBox& o : kOptionBoxes) {
     ui::Control& box = inFrame(frame1, ui::Kind::CheckBox, o.control, o.caption);
@@ -279,21 +399,18 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
                                group ? "DivideGroup" : "Divide File");
     box.on.Click = [&p, group](ui::Control& c) { ChooseDivision(p, group, c.value != 0); };
   }
-  ui::Control* frame2 = nullptr;
-  int column = 0;
-  for (const RefusedButton& r : kRefusedGraphButtons) {
-    const bool dxf = r.control != "LoadHPGLGraph";
-    if (dxf && !frame2) frame2 = &frameAt("Frame2", "*.DXF");
-    ui::Control& c = dxf ? inFrame(*frame2, ui::Kind::CommandButton, r.control, r.caption, column)
-                         : Add(f, ui::Kind::CommandButton, r.control, r.caption, top);
-    if (dxf) column = 1 - column;
-    c.on.Click = [&p](ui::Control& pressed) {
-      command::CancelCommand(p);
-      pressed.value = 0;
-      RefuseByWords(p, pressed);
-    };
-  }
-  f.on.Load = [&p](ui::Form& w) { ShowDivisions(p, w, true); };
+  frame1.on.Click = [&p](ui::Control&) { FoldGraphFrames(p, false); };
+  f.on.Load = [&p](ui::Form& w) {
+    command::CancelCommand(p);
+    ui::Control& list = w.Get("DXFReso");
+    ui::ClearList(list);
+    for (const char* e : kDxfResolutionEntries) ui::AddItem(list, e);
+    float& factor = p.settings.DxfResolutionFactor;
+    if (factor == 0 && p.settings.UnitFactor == 10) factor = 10;
+    if (factor == 0 && p.settings.UnitFactor == 25.4f) factor = 1;
+    ShowDivisions(p, w, true);
+    FoldGraphFrames(p, true);
+  };
   f.on.Activate = [&p](ui::Form& w) {
     ShowGraphFileOptions(p);
     ShowDivisions(p, w, false);
@@ -463,6 +580,20 @@ void ShowGraphFileOptions(Program& p) {
   const GarmentDivision& d = p.garmentDivision;
   if (ui::Control* box = w->Find("DiviGroup"); box && d.GroupDivideLength != 0) box->value = 1;
   if (ui::Control* box = w->Find("DiviFile"); box && d.FileDivideLength != 0) box->value = 1;
+  for (std::span<const DxfBox> boxes : {std::span<const DxfBox>(kDxfImportBoxes), std::span<const DxfBox>(kDxfExportBoxes)})
+    for (const DxfBox& b : boxes)
+      if (ui::Control* box = w->Find(b.control)) box->value = p.dxf.*b.flag;
+  float& factor = p.settings.DxfResolutionFactor;
+  if (factor == 0) factor = 1;
+  // The entry of the factor in use; a factor not in the list leaves the
+  // selection as it was.
+  if (ui::Control* list = w->Find("DXFReso"))
+    for (size_t i = 0; i < std::size(kDxfResolutionFactors); ++i)
+      if (kDxfResolutionFactors[i] == factor && i < list->items.size()) {
+        list->listIndex = static_cast<int32_t>(i);
+        list->text = list->items[i];
+        break;
+      }
 }
 
 void DeleteGraphFile(Program& p) {

@@ -50,6 +50,11 @@ struct FilesState {
   int16_t PictureState = 0;
   DrawingReset ResetDrawing = nullptr;
   MergeOffsets merge;
+  // While a DXF import opens its graph file: 2 when the file named a rule
+  // table, 1 when it named none, 0 at all other times; and the DXF scale by
+  // which the rule table's values are divided.
+  int16_t ExchangeImportMode = 0;
+  float ExchangeScale = 1;
   int16_t MergeLastPoint = 0, MergeLastObject = 0;  // the layer's last point and object before the merge
 
   // What the garment files hold (the graph-file window's boxes, 0 or 1);

@@ -229,13 +229,23 @@ void WriteJournalBlock(Program& p, vb::TextWriter& w, int16_t n) {
   w.Write("0-0");
 }
 
-// The whole file into `w`; raises the first fault.
-void WriteGraphFile(Program& p, vb::TextWriter& w) {
-  FilesState& f = p.files;
+}  // namespace
+
+std::string PictureFieldText(Program& p) {
+  const FilesState& f = p.files;
   std::string picture;
   if (ui::Form* pic = PictureWindow(p); pic && pic->visible && !f.PicturePath.empty())
     picture = f.PicturePath + "," + vb::CStr(vb::CInt(pic->left)) + "," + vb::CStr(vb::CInt(pic->top)) + "," +
               vb::CStr(vb::CInt(pic->width)) + "," + vb::CStr(vb::CInt(pic->height));
+  return picture;
+}
+
+namespace {
+
+// The whole file into `w`; raises the first fault.
+void WriteGraphFile(Program& p, vb::TextWriter& w) {
+  FilesState& f = p.files;
+  const std::string picture = PictureFieldText(p);
   if (f.GraphWriteVersion == 0) f.GraphWriteVersion = kGraphWriteVersion;
   const std::string& setupPath = p.settings.SetupFilePath;
   const std::string& sizePath = p.sizeTable.SizeFilePath;
@@ -601,7 +611,9 @@ void RestoreRescuedLayers(Program& p, const GraphFile& g, const GraphItem& item,
   }
 }
 
-void ResetForOpen(Program& p) {
+}  // namespace
+
+void ResetDrawingForOpen(Program& p) {
   if (p.files.ResetDrawing) {
     p.files.ResetDrawing(p, 1);
     return;
@@ -613,6 +625,8 @@ void ResetForOpen(Program& p) {
   command::SelectLayer(p, n, 0);
   p.files.StyleName.clear();
 }
+
+namespace {
 
 // The records of a parsed file into the drawing. Raises the first fault.
 void ApplyRecords(Program& p, const GraphFile& g, const std::array<std::vector<std::string>, 6>& rescue) {
@@ -734,7 +748,7 @@ void OpenGraphFile(Program& p, int16_t mode) {
   ShowFileNameInCaption(p);
   words::LoadFileFormWords(p, kWordGroup, kWordReading);
   LetEventsRun(p);
-  if (mode == 0 || mode == 1) ResetForOpen(p);
+  if (mode == 0 || mode == 1) ResetDrawingForOpen(p);
   f.GraphFileVersion = g.version == 0 ? kGraphWriteVersion : g.version;
   ReadSettingsSection(p, g);
   ReadSizeSection(p, g, mode);

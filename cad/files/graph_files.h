@@ -47,6 +47,12 @@ void ShowFileNameInCaption(Program& p);
 // empty name.
 void UpdateRecentGraphMenu(Program& p, int16_t direction);
 
+// The picture field of a graph file's first line: "" unless the picture
+// window is shown with a picture, else its path, left, top, width, height.
+std::string PictureFieldText(Program& p);
+// Replaces the drawing by an empty one as an open does: the shell's reset
+// (ResetDrawingData 1), or without the shell the store and the layer.
+void ResetDrawingForOpen(Program& p);
 // Gives the open the shell's drawing reset (see DrawingReset).
 void RegisterDrawingReset(Program& p, DrawingReset reset);
 

@@ -50,6 +50,7 @@
 #include "cad/seams/symbol_form.h"
 #include "cad/seams/symbols.h"
 #include "cad/plot/paper.h"
+#include "cad/dxf/dxf_import.h"
 #include "cad/files/file_windows.h"
 #include "cad/files/graph_files.h"
 #include "cad/plot/plot_commands.h"
@@ -247,6 +248,7 @@ void RegisterSubsystems(Program& p) {
   drafting::RegisterCurveEdits(p);
   files::RegisterDrawingReset(p, ResetDrawingData);
   files::RegisterFileWindows(p);
+  dxf::RegisterDxfImport(p);
   // After grading's records: the piece executor restores -10 and -22 itself.
   pieces::RegisterPieceCommands(p);
   pieces::RegisterPiecePalette(p);

@@ -21,12 +21,18 @@ namespace tamsu::store {
 
 namespace {
 
-void WriteHeaderLines(Program& p, vb::TextWriter& w) {
+std::vector<std::string> HeaderLines(const Program& p) {
   const int32_t colours[6] = {p.shell.layout.BackgroundColour, p.shell.layout.GeometryColour,
                               p.shell.layout.PatternColour,    p.shell.layout.HatchColour,
                               p.shell.layout.DimensionColour,  p.shell.layout.TextColour};
-  for (int16_t slot = 0; slot < 6; ++slot) w.Write(int16_t{-1}, slot, colours[slot]);
-  w.Write(int16_t{-6}, int16_t{0}, p.shell.layout.LineType);
+  std::vector<std::string> lines;
+  for (int16_t slot = 0; slot < 6; ++slot) lines.push_back(vb::WriteRecord(int16_t{-1}, slot, colours[slot]));
+  lines.push_back(vb::WriteRecord(int16_t{-6}, int16_t{0}, p.shell.layout.LineType));
+  return lines;
+}
+
+void WriteHeaderLines(Program& p, vb::TextWriter& w) {
+  for (const std::string& line : HeaderLines(p)) w.Print(line);
 }
 
 // The sequence field of a side-journal command record is the placeholder 0.
@@ -122,6 +128,8 @@ void CopyMacroRenumbered(Program& p) {
   }
   w.Close();
 }
+
+std::vector<std::string> LayerMacroHeaderLines(const Program& p) { return HeaderLines(p); }
 
 void WriteLayerMacroHeader(Program& p) {
   vb::TextWriter w(p.journals.LayerMacroPath, vb::TextWriter::Mode::Append);

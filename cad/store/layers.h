@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 #include "cad/store/store_state.h"
 
 namespace tamsu {
@@ -48,6 +49,9 @@ void ReopenSideJournal(Program& p);
 void CopyMacroRenumbered(Program& p);
 // Appends the seven opening lines to the current layer's journal.
 void WriteLayerMacroHeader(Program& p);
+// The seven opening lines as records, for a journal written elsewhere (the
+// DXF imports' graph files).
+std::vector<std::string> LayerMacroHeaderLines(const Program& p);
 // mode != 0 draws every element of the current layer (the drawers receive
 // mode as colour); mode 0 erases and deletes them all.
 void DrawLayerElements(Program& p, int16_t mode);

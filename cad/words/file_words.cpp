@@ -429,6 +429,7 @@ void GraphWords(Program& p, int16_t item, WordPromptRange& range) {
     case 4: return ShowDivision(p, "DiviFile", 296, d.FileDivideMode, d.FileDivideLength);
     case 10: return ShowStatus(p, std::string(kSavingText));
     case 11: return ShowStatus(p, std::string(kSavedText));
+    case 13: return ShowStatus(p, ReadWordRecord(p, 542));  // the DXF import's line-end repair
     default: PromptRange(kGraphPrompts, item, range); return;
   }
 }

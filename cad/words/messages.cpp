@@ -216,6 +216,15 @@ const std::vector<Row>& Catalogue() {
       {235, kExclamation, {R(470), LB, R(471)}},
       // A text of more strokes than a symbol can be made of.
       {263, kExclamation, {R(526), LB, R(527)}},
+      // The DXF import: a file it cannot read, the unit questions, a drawing
+      // file to replace, embedded tables it cannot keep, a work file not written.
+      {273, kError, {R(546), LB, V(Item::Extra), LB, R(547)}},
+      {274, kQuestion, {R(548)}},
+      {275, kQuestion, {R(550)}},
+      {276, kQuestion, {R(552), LB, V(Item::Extra), LB, R(553)}},
+      {277, kError, {R(554)}},
+      {278, kError, {R(556)}},
+      {279, kError, {R(558), LB, V(Item::Extra), LB, R(559)}},
       {137, kExclamation, {R(words::kWordSelectionFull), LB, R(words::kWordSelectionFull + 1)}},
       {138, kExclamation, {R(words::kWordUnknownWksVerb), LB, V(Item::Extra)}},
       {139, kExclamation, {R(words::kWordCurveFull)}},

@@ -13,6 +13,7 @@
 
 #include "cad/command/command.h"
 #include "cad/command/help.h"
+#include "cad/dxf/dxf_import.h"
 #include "cad/files/graph_files.h"
 #include "cad/grading/current_size.h"
 #include "cad/grading/grading.h"
@@ -58,6 +59,9 @@ const NotBuiltRow kNotBuilt[] = {
        r.StepOps[0] = 94;
        tamsu::command::RunStepOperation(p);
      }},
+    // dxf: the AutoCAD drawing import and the Same Sample merge of the AAMA import.
+    {"dxf::ImportAcadDxf", [](Program& p) { tamsu::dxf::ImportAcadDxf(p); }},
+    {"dxf::MergeSameSampleGroup", [](Program& p) { tamsu::dxf::MergeSameSampleGroup(p); }},
     // The value-entry window of the typed-value step operations.
     {"shell::EnterFrm", [](Program& p) { tamsu::grading::ShowValueEntryForm(p, 1); }},
 };

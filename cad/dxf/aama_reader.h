@@ -1,0 +1,140 @@
+// cad/dxf: the two passes of the AAMA DXF import over files already read
+// into memory, apart from the program, so that a whole run is parsed before
+// anything of the drawing changes (and a fuzz target or a benchmark can run
+// them alone).
+//
+//   header pass   every line that holds ":" is a header text (STYLE, DATE,
+//                 TIME, AUTHOR, SIZE, SAMPLE SIZE, RULE, UNIT); the other
+//                 lines are scanned for INSERT placements, EXTMIN and
+//                 BLOCK entities.
+//   rule header   the ".rul" beside the DXF: its NUMBER OF SIZES and SIZE
+//                 LIST replace the size names.
+//   entity pass   group-code pairs into the buffers of the piece being read
+//                 (boundary, sew line, internal lines, notches and holes,
+//                 grain and mirror lines, texts); at each piece end the
+//                 piece's exchange record group is written: a "Dgt_BeginDigi"
+//                 command record, the "AAMA:" header, options, grain and
+//                 mirror lines, points, notches, texts and "CE".
+//
+// A failure (a number that is not one, a 226th size, a 501st file, a
+// buffer past its limit) raises ImportFailure naming the file and the line.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamsu::dxf {
+
+inline constexpr int16_t kMaxSizes = 225;
+inline constexpr int32_t kMaxFiles = 500;
+inline constexpr int32_t kMaxInserts = 5000;
+inline constexpr int32_t kMaxLinePoints = 10240;
+inline constexpr int32_t kMaxNotches = 5120;
+inline constexpr int32_t kMaxPieceTexts = 500;
+inline constexpr int32_t kRuleZero = 2147483647;  // the rule number of a "#0" text
+
+struct AamaOptions {
+  int16_t importKind = 0;     // DxfImportKind: 2 "Digi.", 3 "Sofa"; 0 for the buttons
+  float resolution = 1;       // DxfResolutionFactor: file units per drawing unit; 0 reads as 1
+  float unitFactor = 10;      // millimetres per drawing unit before the run
+  bool exchangeUnit = false;  // a UNIT text asks whether cm become inch (or back)
+  bool sameSample = false;
+  bool reduceVertex = false, sameVertex = false, altVertex = false;
+  bool sewIntoPiece = false, notchOnPiece = false, fixPosition = false;
+};
+
+// One file of the run: the name the user knows it by (for messages) and its
+// bytes (the repaired copy's, when the "Rally" repair made one).
+struct DxfSource {
+  std::string name;
+  std::string bytes;
+};
+
+struct ImportFailure : std::runtime_error {
+  ImportFailure(std::string file, int64_t line, const std::string& what)
+      : std::runtime_error(what), file(std::move(file)), line(line) {}
+  std::string file;
+  int64_t line = 0;  // 0: the file as a whole
+};
+
+struct DxfInsert {
+  std::string block;
+  float x = 0, y = 0;  // divided by the run's scale
+  float angle = 0;     // degrees, as read
+};
+
+// Asked at the first UNIT text when "Exchange Unit" is on: true (Yes) turns
+// the file's centimetres into inches (metric) or its inches into centimetres.
+using UnitQuestion = std::function<bool(bool metric)>;
+
+struct AamaHeader {
+  float scale = 1;  // DxfScale: every coordinate read is divided by it
+  bool unitRead = false;
+  float unitFactor = 10;
+  std::string unitName;
+  bool inchEighthsOff = false;  // a metric file switches the inch eighths off
+  std::vector<std::string> sizes;
+  std::vector<int16_t> piecesPerSize;
+  int16_t currentSize = 0, baseSize = 0;
+  std::string style, date, time, author, rule;
+  std::vector<std::string> ruleNameOfFile;  // a multi-file run: per file
+  bool multiFile = false;
+  std::vector<DxfInsert> inserts;
+  float extMinX = 0, extMinY = 0;
+  int16_t blockCount = 0;
+  int16_t firstTextKind = 0;  // 1 PIECE, 2 ANNOTATION, 3 CATEGORY, 4 QUANTITY, 5 SIZE...
+  bool sameSampleMode = false;
+};
+
+// A header text's value with its double quotes made safe and, for a size
+// name, its commas made blanks (the size list record is comma-separated).
+std::string CleanSizeName(std::string_view value);
+
+// The header pass over every file, in order; then "Null" when no size was
+// named, the current and base size, and the Same Sample test.
+void ReadAamaHeader(std::span<const DxfSource> files, const AamaOptions& o, const UnitQuestion& ask,
+                    AamaHeader& h);
+
+// The ".rul" header: NUMBER OF SIZES and SIZE LIST (read across lines);
+// the current and base size follow the name they had. Raises
+// std::runtime_error for a header it cannot take (h unchanged then).
+void ReadRuleHeader(std::string_view bytes, AamaHeader& h);
+
+// A RULE value usable as a file name: not empty, no "\", "/", ":", "..",
+// nor a control character.
+bool IsBareFileName(std::string_view name);
+
+// What the entity pass read of one block (or of the ENTITIES section,
+// named "*ENTITIES"): the points its VERTEX, LINE and POINT entities gave
+// per layer name, and its TEXT strings, in file order.
+struct BlockCensus {
+  std::string name;
+  std::vector<std::pair<std::string, int32_t>> points;  // layer name, count; by first appearance
+  std::vector<std::string> texts;
+};
+
+// What the entity pass wrote and changed.
+struct AamaPieces {
+  std::vector<BlockCensus> census;
+  std::vector<std::string> lines;  // the record groups, one line each
+  int16_t pieces = 0;
+  int16_t commandCount = 0;  // the layer's LayerCommandCount afterwards
+  int16_t pieceNumber = 0;   // the last PieceNumber given
+};
+
+// The entity pass over every file. Command numbers and piece numbers start
+// after `commandCount` and `pieceNumber` (those of an empty layer: 0).
+// SAMPLE SIZE texts may move h's current and base size.
+AamaPieces ReadAamaPieces(std::span<const DxfSource> files, const AamaOptions& o, AamaHeader& h,
+                          int16_t commandCount = 0, int16_t pieceNumber = 0);
+
+// The size-list record's text: "AAMA SIZE:," and every size name followed
+// by a comma.
+std::string SizeListText(const AamaHeader& h);
+
+}  // namespace tamsu::dxf

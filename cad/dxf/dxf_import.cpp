@@ -1,0 +1,379 @@
+// cad/dxf: the AAMA DXF import as the program runs it (dxf_import.h).
+#include "cad/dxf/dxf_import.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/command/executors.h"
+#include "cad/dxf/aama_reader.h"
+#include "cad/files/graph_file_format.h"
+#include "cad/files/graph_files.h"
+#include "cad/geomutil/text_util.h"
+#include "cad/grading/size_grid.h"
+#include "cad/grading/size_switch.h"
+#include "cad/grading/size_table.h"
+#include "cad/program.h"
+#include "cad/settings/settings.h"
+#include "cad/store/chains.h"
+#include "cad/store/layers.h"
+#include "cad/words/form_words.h"
+#include "cad/words/messages.h"
+#include "cad/words/not_built.h"
+#include "cad/words/popups.h"
+#include "cad/words/words.h"
+#include "common/dxf_text.h"
+#include "common/vb_error.h"
+#include "common/vb_string.h"
+#include "common/vb_text_file.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+#include "platform/ui_dialogs.h"
+
+namespace tamsu::dxf {
+
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr std::string_view kDxfFilter = "AAMA.Dxf File|*.Dxf|All File|*.*|";
+constexpr int16_t kWordDxfOpenTitle = 208;  // Tamsu
+constexpr int16_t kFileWordGroup = 4, kFileWordWait = 1, kFileWordDone = 2, kFileWordRepair = 13;
+constexpr int16_t kSizeWordGroup = 2, kSizeWordCaption = 40;
+constexpr int16_t kMsgNameAfterDxf = 7;
+constexpr int16_t kMsgUnreadable = 273;     // the file and line as extra
+constexpr int16_t kMsgMetricToInch = 274;   // Yes/No
+constexpr int16_t kMsgEnglishToCm = 275;    // Yes/No
+constexpr int16_t kMsgReplaceGraph = 276;   // Yes/No, the graph file as extra
+constexpr int16_t kMsgNoSetupPath = 277;
+constexpr int16_t kMsgNoSizePath = 278;
+constexpr int16_t kMsgNotWritten = 279;     // the graph file and the reason as extra
+constexpr int16_t kImportLayer = 7;
+constexpr int16_t kClearedEntries = 5120;
+
+void LetEventsRun(Program& p) {
+  if (p.os) ui::DoEvents(p.os->windows);
+}
+
+// The file name part of `path` up to its first "." (all of it without one).
+std::string UpToFirstDot(std::string_view path) {
+  const std::string name = geomutil::FileNameOfPath(path);
+  const size_t dot = name.find('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+struct Failure {
+  std::string file;
+  int64_t line = 0;
+  std::string what;
+};
+
+std::string Describe(const Failure& f) {
+  std::string t = f.file;
+  if (f.line > 0) t += " (" + vb::CStr(static_cast<int32_t>(std::min<int64_t>(f.line, 2147483647))) + ")";
+  if (!f.what.empty()) t += ": " + f.what;
+  return t;
+}
+
+// The bytes of a file; none when it cannot be read.
+std::optional<std::string> ReadBytes(const std::string& windowsPath) {
+  std::error_code ec;
+  const std::filesystem::path host = platform::HostPath(windowsPath);
+  if (!std::filesystem::is_regular_file(host, ec)) return std::nullopt;
+  std::ifstream in(host, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+// A file of the run, through the "Rally" repair when it is on: the copy in
+// the Temp folder is read, the user's file stays as it is.
+std::optional<std::string> ReadSource(Program& p, const std::string& path, std::string_view repairSuffix,
+                                      std::string* why) {
+  if (p.dxf.RallyFileOption != 0) {
+    const std::string copy = std::string(store::kTempFolder) + UpToFirstDot(path) + std::string(repairSuffix);
+    try {
+      words::LoadFileFormWords(p, kFileWordGroup, kFileWordRepair);
+      if (::dxf::RallyRepairCopy(path, copy)) {
+        std::optional<std::string> bytes = ReadBytes(copy);
+        std::error_code ec;
+        std::filesystem::remove(platform::HostPath(copy), ec);
+        return bytes;
+      }
+    } catch (const vb::Error& e) {
+      *why = e.what();
+      return std::nullopt;
+    }
+  }
+  std::optional<std::string> bytes = ReadBytes(path);
+  if (!bytes) *why = "the file cannot be read";
+  return bytes;
+}
+
+// The files of the run: the chosen one, or every file of its folder whose
+// name holds the family's stem and ".DXF" (either case), by their own names.
+bool RunFiles(Program& p, bool family, std::vector<std::string>& paths, Failure& failure) {
+  const std::string& chosen = p.dxf.ExchangeFilePath;
+  if (!family) {
+    paths = {chosen};
+    return true;
+  }
+  const std::string folder = geomutil::FolderOfPath(chosen);
+  const std::string stem = vb::UCase(UpToFirstDot(chosen));
+  std::vector<std::string> names;
+  std::string why;
+  if (!platform::ListFiles(platform::HostPath(folder.empty() ? "." : folder), &names, &why)) {
+    failure = {folder, 0, why};
+    return false;
+  }
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return vb::UCase(a) < vb::UCase(b); });
+  for (const std::string& name : names) {
+    const std::string upper = vb::UCase(name);
+    if (upper.find(".DXF") == std::string::npos || upper.find(stem) == std::string::npos) continue;
+    if (paths.size() >= static_cast<size_t>(kMaxFiles)) {
+      failure = {folder + name, 0, "a run reads at most 500 files"};
+      return false;
+    }
+    paths.push_back(folder + name);
+  }
+  if (paths.empty()) {
+    failure = {chosen, 0, "no file of the family was found"};
+    return false;
+  }
+  return true;
+}
+
+// Everything the run read, before the drawing changes.
+struct ParsedRun {
+  AamaHeader header;
+  AamaPieces pieces;
+};
+
+bool ParseRun(Program& p, const std::vector<std::string>& paths, ParsedRun& run, Failure& failure) {
+  DxfState& d = p.dxf;
+  AamaOptions o;
+  o.importKind = p.command.DxfImportKind;
+  o.resolution = p.settings.DxfResolutionFactor;
+  o.unitFactor = p.settings.UnitFactor;
+  o.exchangeUnit = d.ExchangeUnitOption != 0;
+  o.sameSample = d.SameSampleOption != 0;
+  o.reduceVertex = d.ReduceVertexOption != 0;
+  o.sameVertex = d.SameVertexOption != 0;
+  o.altVertex = d.AltVertexOption != 0;
+  o.sewIntoPiece = d.SewIntoPieceOption != 0;
+  o.notchOnPiece = d.NotchOnPieceOption != 0;
+  o.fixPosition = d.FixPositionOption != 0;
+  std::vector<DxfSource> sources;
+  for (const std::string& path : paths) {
+    std::string why;
+    std::optional<std::string> bytes = ReadSource(p, path, "New.Dxf", &why);
+    if (!bytes) {
+      failure = {path, 0, why};
+      return false;
+    }
+    sources.push_back({path, std::move(*bytes)});
+  }
+  const UnitQuestion ask = [&p](bool metric) {
+    words::ShowMessage(p, metric ? kMsgMetricToInch : kMsgEnglishToCm);
+    return p.messages.MessageAnswer == ui::kAnswerYes;
+  };
+  try {
+    ReadAamaHeader(sources, o, ask, run.header);
+    AamaHeader& h = run.header;
+    // A rule table is read only by a bare name beside the DXF.
+    if (!h.rule.empty() && !IsBareFileName(h.rule)) h.rule.clear();
+    if (!h.rule.empty()) {
+      const std::string rul = geomutil::FolderOfPath(d.ExchangeFilePath) + h.rule + ".rul";
+      std::string why;
+      std::optional<std::string> bytes = ReadSource(p, rul, "New.rul", &why);
+      try {
+        if (!bytes) throw std::runtime_error(why);
+        ReadRuleHeader(*bytes, h);
+      } catch (const std::runtime_error&) {
+        h.rule.clear();  // the import goes on without a rule table
+      }
+    }
+    if (h.sameSampleMode) return true;
+    if (h.unitRead) o.unitFactor = h.unitFactor;
+    run.pieces = ReadAamaPieces(sources, o, h);
+  } catch (const ImportFailure& e) {
+    failure = {e.file, e.line, e.what()};
+    return false;
+  }
+  return true;
+}
+
+// The graph file the replay builds the pieces from.
+std::vector<std::string> GraphFileLines(Program& p, const ParsedRun& run, const std::string& sizeFilePath) {
+  const AamaHeader& h = run.header;
+  std::vector<std::string> lines;
+  lines.push_back(vb::WriteRecord(files::kImportGraphVersion, p.settings.SetupFilePath, sizeFilePath,
+                                  files::PictureFieldText(p)));
+  // The free-list head is written 0, as every graph file writes it: the
+  // reader ignores it, and the drawing is not yet reset here.
+  lines.push_back(vb::WriteRecord(int16_t{0}, int32_t{0}, int16_t{0}, h.style, h.rule, ""));
+  lines.push_back(vb::WriteRecord(int16_t{1}, int16_t{0}, int16_t{0}, kImportLayer, int16_t{0}, int16_t{0}));
+  for (std::string& l : store::LayerMacroHeaderLines(p)) lines.push_back(std::move(l));
+  lines.push_back(vb::WriteRecord(int16_t{-900}, SizeListText(h)));
+  lines.insert(lines.end(), run.pieces.lines.begin(), run.pieces.lines.end());
+  lines.push_back(vb::WriteRecord(int16_t{0}, "UsPcs=0" + p.command.SessionDateStamp, int16_t{0}, int16_t{0},
+                                  int16_t{0}));
+  lines.push_back(vb::WriteRecord("0-0"));
+  return lines;
+}
+
+bool WriteLines(const std::string& path, const std::vector<std::string>& lines, std::string* why) {
+  try {
+    vb::TextWriter w(path, vb::TextWriter::Mode::Replace);
+    for (const std::string& l : lines) w.Print(l);
+    w.Close();
+  } catch (const vb::Error& e) {
+    *why = e.what();
+    return false;
+  }
+  return true;
+}
+
+// The run's results into the emptied drawing: sizes, units, names.
+void TakeRun(Program& p, const ParsedRun& run, const std::string& sizeFilePath) {
+  const AamaHeader& h = run.header;
+  grading::SizeTable& t = p.sizeTable;
+  t.SizeNames = h.sizes;
+  t.SizeCount = static_cast<int16_t>(h.sizes.size());
+  t.CurrentSize = h.currentSize;
+  t.BaseSize = h.baseSize;
+  t.SizeModified = 1;
+  p.files.StyleName = h.style;
+  p.files.ExchangeBaseName = h.rule;
+  DxfState& d = p.dxf;
+  d.ExchangeDate = h.date;
+  d.ExchangeTime = h.time;
+  d.ExchangeAuthor = h.author;
+  d.DxfScale = h.scale;
+  if (h.unitRead) {
+    p.settings.UnitFactor = h.unitFactor;
+    p.settings.UnitName = h.unitName;
+    if (h.inchEighthsOff) p.settings.InchEighthsOption = 0;
+    settings::UpdateDisplayScale(p);
+  }
+  if (!sizeFilePath.empty()) {
+    t.SizeFilePath = sizeFilePath;
+    words::LoadFileFormWords(p, kSizeWordGroup, kSizeWordCaption);
+  }
+  grading::ClearUseCodeOption(p);
+  grading::RefreshSizeForm(p);
+  grading::FillSizeCombos(p);
+}
+
+}  // namespace
+
+void ImportAamaDxf(Program& p) {
+  LetEventsRun(p);
+  if (p.command.BusyMode != 0) return;
+  command::CancelCommand(p);
+  if (p.files.IncludeSetup != 0) return words::ShowMessage(p, kMsgNoSetupPath);
+  if (p.files.IncludeSize != 0) return words::ShowMessage(p, kMsgNoSizePath);
+  if (!p.os) return;
+  DxfState& d = p.dxf;
+
+  ui::FileDialogRequest rq;
+  rq.title = words::ReadOneCaption(p, words::kDomainTamsu, kWordDxfOpenTitle);
+  rq.filter = std::string(kDxfFilter);
+  rq.fileName = geomutil::FileNameOfPath(d.ExchangeFilePath);
+  rq.initDir = d.ExchangeFilePath.empty() ? p.settings.GraphFolder : geomutil::FolderOfPath(d.ExchangeFilePath);
+  words::ShowPopupWindow(p, -999);
+  const ui::FileDialogResult chosen = p.os->dialogs.FileDialog(rq);
+  words::ShowPopupWindow(p, 0);
+  if (!chosen.ok || chosen.fileName.empty()) return;
+  d.ExchangeFilePath = chosen.fileName;
+
+  // The base of the names: the path up to the first "." of its file name; a
+  // "~" before it names a family of files, one per size.
+  const std::string folder = geomutil::FolderOfPath(d.ExchangeFilePath);
+  std::string base = folder + UpToFirstDot(d.ExchangeFilePath);
+  const bool family = !base.empty() && base.back() == '~';
+  if (family) {
+    base.pop_back();
+    d.ExchangeFilePath.erase(base.size(), 1);
+  }
+  const std::string proposed = base + ".Gph";
+  p.messages.ImportedGraphName = proposed;
+  words::ShowMessage(p, kMsgNameAfterDxf);
+  const bool named = p.messages.MessageAnswer == ui::kAnswerYes;
+  const std::string target = named ? proposed : std::string(kDxfWorkGraph);
+  if (named) {
+    std::error_code ec;
+    if (std::filesystem::exists(platform::HostPath(target), ec)) {
+      words::ShowMessage(p, kMsgReplaceGraph, target);
+      if (p.messages.MessageAnswer != ui::kAnswerYes) return;
+    }
+  }
+  words::LoadFileFormWords(p, kFileWordGroup, kFileWordWait);
+  LetEventsRun(p);
+
+  // Everything is read before anything changes.
+  std::vector<std::string> paths;
+  ParsedRun run;
+  Failure failure;
+  if (!RunFiles(p, family, paths, failure) || !ParseRun(p, paths, run, failure)) {
+    words::ShowMessage(p, kMsgUnreadable, Describe(failure));
+    return;
+  }
+  if (run.header.sameSampleMode) return MergeSameSampleGroup(p);
+  std::string sizeFilePath;
+  if (named)
+    sizeFilePath = run.header.rule.empty() ? folder + UpToFirstDot(d.ExchangeFilePath) + ".siz"
+                                           : folder + run.header.rule + ".siz";
+  const std::string sizeRef = named ? sizeFilePath : p.sizeTable.SizeFilePath;
+  const std::vector<std::string> lines = GraphFileLines(p, run, sizeRef);
+  std::string why;
+  if (!WriteLines(kDxfWorkGraph, lines, &why)) {
+    words::ShowMessage(p, kMsgNotWritten, std::string(kDxfWorkGraph) + ": " + why);
+    return;
+  }
+  if (files::UnsavedChanges(p)) {
+    words::ShowMessage(p, words::kMsgUnsavedChanges);
+    if (p.messages.MessageAnswer != ui::kAnswerYes) return;
+  }
+  if (named && !WriteLines(target, lines, &why)) {
+    words::ShowMessage(p, kMsgNotWritten, target + ": " + why);
+    return;
+  }
+
+  p.files.GraphFileName = target;
+  files::ShowFileNameInCaption(p);
+  files::ResetDrawingForOpen(p);
+  TakeRun(p, run, sizeFilePath);
+  command::SelectLayer(p, kImportLayer, 0);
+  p.work.Chain.Count = kClearedEntries;
+  p.work.Aux.Count = kClearedEntries;
+  store::ClearChainBuffer(p);
+  store::ClearAuxPointBuffer(p);
+
+  p.files.ExchangeImportMode = run.header.rule.empty() ? int16_t{1} : int16_t{2};
+  p.files.ExchangeScale = run.header.scale;
+  files::OpenGraphFile(p, 3);
+  p.files.ExchangeImportMode = 0;
+  words::LoadFileFormWords(p, kFileWordGroup, kFileWordDone);
+  LetEventsRun(p);
+}
+
+void ImportAcadDxf(Program& p) { words::RefuseNotBuilt(p, "dxf::ImportAcadDxf"); }
+
+void MergeSameSampleGroup(Program& p) { words::RefuseNotBuilt(p, "dxf::MergeSameSampleGroup"); }
+
+void RegisterDxfImport(Program& p) {
+  command::RegisterExecutor(p, command::ExecutorId::ImportAamaDxf, ImportAamaDxf);
+  command::RegisterExecutor(p, command::ExecutorId::ImportAcadDxf, ImportAcadDxf);
+}
+
+}  // namespace tamsu::dxf

@@ -1,0 +1,83 @@
+// The DXF import's test fixture: the graph files' fixture with the import's
+// executors and the graph-file window registered, a DXF folder on the
+// drive, the fixtures kept beside the tests, and message answers per
+// message number (No unless told).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cad/dxf/dxf_import.h"
+#include "cad/files/file_windows.h"
+#include "cad/files/tests/files_fixture.h"
+#include "platform/ui_dialogs.h"
+
+namespace tamsu::dxf::testing {
+
+namespace fs = std::filesystem;
+
+// The file of a fixture written for these tests, or of the real exports
+// kept with the suite's test data.
+inline fs::path FixturePath(const std::string& name) {
+  const fs::path own = fs::path(PROTAMSU_DXF_FIXTURES) / name;
+  return fs::exists(own) ? own : fs::path(PROTAMSU_REAL_DXF) / name;
+}
+inline std::string FixtureBytes(const std::string& name) {
+  std::ifstream in(FixturePath(name), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct DxfImportTest : files::testing::FilesTest {
+  const fs::path dxfFolder = drive / "ProTamsu" / "Dxf";
+  std::map<int16_t, int16_t> answers;  // message -> answer; No when absent
+
+  struct Answers : words::MessageRecorder {
+    explicit Answers(DxfImportTest& f) : f(f) {}
+    int16_t Shown(int16_t n, std::string_view text) override {
+      f.messages.push_back(n);
+      f.messageTexts.emplace_back(text);
+      const auto it = f.answers.find(n);
+      return it == f.answers.end() ? platform::ui::kAnswerNo : it->second;
+    }
+    DxfImportTest& f;
+  } answerer{*this};
+
+  void SetUp() override {
+    FilesTest::SetUp();
+    RegisterDxfImport(p);
+    files::RegisterFileWindows(p);
+    fs::create_directories(dxfFolder);
+    p.messages.Recorder = &answerer;
+    messages.clear();
+    messageTexts.clear();
+  }
+
+  static std::string DxfPath(const std::string& name) { return "C:\\ProTamsu\\Dxf\\" + name; }
+  void PutDxf(const std::string& name, const std::string& bytes) const { WriteHost(dxfFolder / name, bytes); }
+  std::string DxfBytes(const std::string& name) const { return ReadHost(dxfFolder / name); }
+  std::string WorkGraph() const { return Read("DXFTemp.Gph"); }
+
+  // The import of `name`, chosen in the dialog.
+  void Import(const std::string& name) {
+    t.windows.ExpectFile(DxfPath(name));
+    ImportAamaDxf(p);
+  }
+};
+
+// Lines of CR LF text.
+inline std::string CrLf(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\r\n";
+  return s;
+}
+
+// A DXF from code/value pairs given as one list ("0", "SECTION", ...).
+inline std::string Dxf(const std::vector<std::string>& pairs) { return CrLf(pairs); }
+
+}  // namespace tamsu::dxf::testing

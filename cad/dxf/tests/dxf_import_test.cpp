@@ -1,0 +1,301 @@
+// The AAMA DXF import as the user runs it: from the graph-file window's
+// button and from "Fil_LoadACAD", the work graph file it hands to the open
+// (compared with a file written by hand from the exchange records), the
+// names it takes, and bad input that leaves drawing and size table as they
+// were.
+#include "cad/dxf/dxf_import.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/files/graph_files.h"
+#include "cad/dxf/tests/dxf_import_fixture.h"
+#include "cad/store/layers.h"
+#include "platform/ui_test_backend.h"
+#include "testing/replay_harness.h"
+
+namespace tamsu::dxf {
+namespace {
+
+using testing::CrLf;
+using testing::DxfImportTest;
+using testing::FixtureBytes;
+namespace fs = std::filesystem;
+namespace ui = platform::ui;
+namespace uit = platform::ui::test;
+
+struct ImportTest : DxfImportTest {
+  void SetUp() override {
+    DxfImportTest::SetUp();
+    PutDxf("Skirt.dxf", FixtureBytes("skirt_sizes.dxf"));
+  }
+  ui::Form& GraphWindow() {
+    ui::Form& f = ui::Load(t.ui, "GFileFrm");
+    ui::Show(t.ui, f);
+    ui::DeliverPending(t.ui);
+    return f;
+  }
+  // What an import must leave alone when it refuses.
+  struct Snapshot {
+    std::vector<std::string> sizes;
+    int16_t current = 0;
+    std::string layer8, graphName, style;
+    bool operator==(const Snapshot&) const = default;
+  };
+  Snapshot Take() {
+    return {p.sizeTable.SizeNames, p.sizeTable.CurrentSize, DumpLayer(8), p.files.GraphFileName, p.files.StyleName};
+  }
+};
+
+TEST_F(ImportTest, TheWorkGraphFileHoldsOneRecordGroupPerPieceAsWrittenByHand) {
+  Import("Skirt.dxf");
+  EXPECT_EQ(WorkGraph(), FixtureBytes("skirt_sizes.Gph"));
+  EXPECT_EQ(p.files.GraphFileName, kDxfWorkGraph);
+  EXPECT_EQ(p.sizeTable.SizeNames, (std::vector<std::string>{"S", "M", "L"}));
+  EXPECT_EQ(p.sizeTable.SizeCount, 3);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 2);
+  EXPECT_EQ(p.sizeTable.BaseSize, 2);
+  EXPECT_EQ(p.files.StyleName, "SKIRT");
+  EXPECT_EQ(p.settings.UnitName, "cm");
+  EXPECT_EQ(p.files.ExchangeImportMode, 0) << "set only while the file is opened";
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages[0], 7);
+  EXPECT_EQ(DxfBytes("Skirt.dxf"), FixtureBytes("skirt_sizes.dxf"));
+  EXPECT_FALSE(fs::exists(dxfFolder / "DXFTemp.Gph")) << "work files stay in the Temp folder";
+  EXPECT_FALSE(fs::exists(temp / "BF.tmp")) << "only a Same Sample run uses it";
+}
+
+TEST_F(ImportTest, TheButtonAndFilLoadAcadTwoAndThreeWriteTheSameFile) {
+  GraphWindow();
+  t.windows.ExpectFile(DxfPath("Skirt.dxf"));
+  uit::Click(t.ui, ui::FindForm(t.ui, "GFileFrm")->Get("LoadAAMAGraph"));
+  EXPECT_EQ(p.command.DxfImportKind, 0);
+  EXPECT_EQ(WorkGraph(), FixtureBytes("skirt_sizes.Gph"));
+  for (const char* kind : {"2", "3"}) {
+    fs::remove(temp / "DXFTemp.Gph");
+    uit::Click(t.ui, ui::FindForm(t.ui, "GFileFrm")->Get("LoadACADGraph"));
+    EXPECT_EQ(p.command.record.CommandName, "Fil_LoadACAD");
+    t.windows.ExpectFile(DxfPath("Skirt.dxf"));
+    run.Type(kind);
+    EXPECT_EQ(p.command.DxfImportKind, kind[0] - '0');
+    const std::string g = WorkGraph();
+    if (kind[0] == '2') {
+      // "Digi.": LINEs before the first polyline are the grain line, the
+      // first polyline is the boundary, the later strokes internal lines.
+      EXPECT_NE(g.find("\r\n\"AAMA:M\",9,0,1,2\r\n1,1,0,0,6\r\n30,17,0,30,5,0\r\n"), std::string::npos) << g;
+      EXPECT_NE(g.find("\r\n34,7,0,5,-7\r\n34,15,2,5,0\r\n"), std::string::npos) << g;
+    } else {
+      // "Sofa" reads pieces only after a 12_TEXT layer: this file has none.
+      EXPECT_EQ(g.find("Dgt_BeginDigi"), std::string::npos) << g;
+      EXPECT_NE(g.find("-900,\"AAMA SIZE:,S,M,L,\"\r\n0,\"UsPcs=0"), std::string::npos) << g;
+    }
+  }
+  // Kinds 0 and 1 go to the AutoCAD import, not built yet.
+  messages.clear();
+  messageTexts.clear();
+  uit::Click(t.ui, ui::FindForm(t.ui, "GFileFrm")->Get("LoadACADGraph"));
+  run.Type("1");
+  EXPECT_EQ(messages, std::vector<int16_t>{135});
+  EXPECT_EQ(messageTexts, std::vector<std::string>{"dxf::ImportAcadDxf"});
+}
+
+TEST_F(ImportTest, TheDrawingNamedAfterTheDxfAsksBeforeReplacingAFile) {
+  answers[7] = ui::kAnswerYes;
+  PutDxf("Skirt.Gph", "old");
+  // No: nothing changes, the old file stays.
+  const Snapshot before = Take();
+  Import("Skirt.dxf");
+  EXPECT_EQ(messages, (std::vector<int16_t>{7, 276}));
+  EXPECT_EQ(messageTexts[1], DxfPath("Skirt.Gph"));
+  EXPECT_EQ(DxfBytes("Skirt.Gph"), "old");
+  EXPECT_EQ(Take(), before);
+  // Yes: the drawing takes the DXF's name and its size file beside it.
+  answers[276] = ui::kAnswerYes;
+  Import("Skirt.dxf");
+  EXPECT_EQ(p.files.GraphFileName, DxfPath("Skirt.Gph"));
+  EXPECT_EQ(p.sizeTable.SizeFilePath, DxfPath("Skirt.siz"));
+  std::string expected = FixtureBytes("skirt_sizes.Gph");
+  const std::string oldSize = "C:\\ProTamsu\\DazEdev\\Size\\Size.siz";
+  expected.replace(expected.find(oldSize), oldSize.size(), DxfPath("Skirt.siz"));
+  EXPECT_EQ(DxfBytes("Skirt.Gph"), expected);
+}
+
+// A file that cannot be taken whole leaves everything as it was and says
+// which file and line.
+TEST_F(ImportTest, BadInputChangesNothingAndNamesFileAndLine) {
+  DrawEveryForm();
+  const std::string front = FixtureBytes("skirt_sizes.dxf");
+  std::string manySizes;
+  for (int s = 1; s <= 226; ++s) manySizes += "999\r\nSIZE: " + std::to_string(s) + "\r\n";
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string b = front;
+    b.replace(b.find(from), from.size(), to);
+    return b;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;  // "" : the file is missing
+    const char* said;   // part of the message's extra text
+  } kCases[] = {
+      {"missing file", "", "Skirt.dxf"},
+      {"rule text without a number", replaced("#5", "#x"), "(104)"},
+      {"226 sizes", manySizes + front, "(452)"},
+      {"coordinate not a number", replaced(" 10\r\n10\r\n 20\r\n20", " 10\r\n1O\r\n 20\r\n20"), "(68)"},
+      {"INSERT point not a number", replaced("BACK\r\n 10\r\n30", "BACK\r\n 10\r\n3x0"), "(316)"},
+  };
+  for (const auto& c : kCases) {
+    fs::remove(dxfFolder / "Skirt.dxf");
+    if (!c.bytes.empty()) PutDxf("Skirt.dxf", c.bytes);
+    const Snapshot before = Take();
+    messages.clear();
+    messageTexts.clear();
+    Import("Skirt.dxf");
+    EXPECT_EQ(messages, (std::vector<int16_t>{7, 273})) << c.what;
+    ASSERT_EQ(messageTexts.size(), 2u) << c.what;
+    EXPECT_NE(messageTexts[1].find(DxfPath("Skirt.dxf")), std::string::npos) << c.what << ": " << messageTexts[1];
+    EXPECT_NE(messageTexts[1].find(c.said), std::string::npos) << c.what << ": " << messageTexts[1];
+    EXPECT_EQ(Take(), before) << c.what;
+  }
+  // A cancelled dialog ends the run before anything is asked.
+  const Snapshot before = Take();
+  messages.clear();
+  t.windows.ExpectFileCancel();
+  ImportAamaDxf(p);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(Take(), before);
+  // Embedded settings or sizes: the import cannot keep them and says so.
+  p.files.IncludeSize = 1;
+  ImportAamaDxf(p);
+  EXPECT_EQ(messages, std::vector<int16_t>{278});
+  p.files.IncludeSize = 0;
+  // While digitizing no DXF import starts.
+  p.command.BusyMode = 3;
+  ImportAamaDxf(p);
+  EXPECT_EQ(messages, std::vector<int16_t>{278});
+  p.command.BusyMode = 0;
+}
+
+TEST_F(ImportTest, UnsavedChangesAreAskedAboutOnlyAfterTheFileWasRead) {
+  DrawEveryForm();
+  ASSERT_TRUE(files::UnsavedChanges(p));
+  const Snapshot before = Take();
+  Import("Skirt.dxf");
+  EXPECT_EQ(messages, (std::vector<int16_t>{7, 6}));
+  EXPECT_EQ(Take(), before) << "No keeps the drawing";
+  messages.clear();
+  answers[6] = ui::kAnswerYes;
+  Import("Skirt.dxf");
+  EXPECT_EQ(messages.at(1), 6);
+  EXPECT_EQ(p.sizeTable.SizeNames, (std::vector<std::string>{"S", "M", "L"}));
+  EXPECT_NE(DumpLayer(8), before.layer8) << "the drawing was replaced";
+}
+
+TEST_F(ImportTest, ARuleNameThatIsNoBareFileNameReadsNoRuleTable) {
+  const std::string front = FixtureBytes("skirt_sizes.dxf");
+  const auto withRule = [&](const std::string& rule) {
+    std::string b = front;
+    const std::string at = "STYLE: SKIRT";
+    b.replace(b.find(at), at.size(), "RULE: " + rule);
+    return b;
+  };
+  // The rule table beside the DXF names the sizes.
+  PutDxf("Grades.rul", CrLf({"RULE: DELTA", "NUMBER OF SIZES: 3", "SIZE LIST: s m", "l"}));
+  PutDxf("Skirt.dxf", withRule("Grades"));
+  Import("Skirt.dxf");
+  EXPECT_EQ(p.files.ExchangeBaseName, "Grades");
+  EXPECT_EQ(p.sizeTable.SizeNames, (std::vector<std::string>{"S", "M", "L"}));
+  for (const char* rule : {"..\\Grades", "C:Grades", "sub/Grades"}) {
+    PutDxf("Skirt.dxf", withRule(rule));
+    Import("Skirt.dxf");
+    EXPECT_EQ(p.files.ExchangeBaseName, "") << rule;
+    EXPECT_EQ(WorkGraph().substr(WorkGraph().find("\r\n") + 2, 16), "0,0,0,\"\",\"\",\"\"\r\n") << rule;
+  }
+}
+
+TEST_F(ImportTest, TheUnitQuestionIsAskedOnceARun) {
+  p.dxf.ExchangeUnitOption = 1;
+  std::string twice = FixtureBytes("skirt_sizes.dxf");
+  const std::string unit = "UNITS: METRIC";
+  twice.replace(twice.find(unit), unit.size(), "UNITS: METRIC\r\n  0\r\nTEXT\r\n  8\r\n1\r\n  1\r\nUNITS: METRIC");
+  PutDxf("Skirt.dxf", twice);
+  answers[274] = ui::kAnswerYes;
+  Import("Skirt.dxf");
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), int16_t{274}), 1);
+  EXPECT_EQ(p.settings.UnitName, "in");
+  EXPECT_FLOAT_EQ(p.dxf.DxfScale, 2.54f);
+  // The INSERT at 30, 5 centimetres is placed once in inches.
+  EXPECT_NE(WorkGraph().find("\r\n13.385827,2.7559056,-7,13.385827,5.905512,0\r\n"), std::string::npos) << WorkGraph();
+}
+
+TEST_F(ImportTest, AFamilyIsFoundIgnoringCaseAndReadByItsOwnNames) {
+  const std::string one = FixtureBytes("skirt_sizes.dxf");
+  fs::remove(dxfFolder / "Skirt.dxf");
+  PutDxf("skirt-s.dxf", one);
+  PutDxf("SKIRT-M.DXF", one);
+  PutDxf("other.dxf", one);
+  PutDxf("Skirt-notes.txt", "x");
+  Import("Skirt~.dxf");
+  EXPECT_EQ(p.dxf.ExchangeFilePath, DxfPath("Skirt.dxf"));
+  const std::string g = WorkGraph();
+  size_t groups = 0;
+  for (size_t at = g.find("Dgt_BeginDigi"); at != std::string::npos; at = g.find("Dgt_BeginDigi", at + 1)) ++groups;
+  EXPECT_EQ(groups, 4u);
+  EXPECT_NE(g.find("\"Dgt_BeginDigi\",0,0,4\r\n"), std::string::npos);
+}
+
+TEST_F(ImportTest, TheRallyRepairReadsACopyAndLeavesTheUsersFile) {
+  std::string lf = FixtureBytes("skirt_sizes.dxf");
+  for (size_t at = lf.find("\r\n"); at != std::string::npos; at = lf.find("\r\n", at)) lf.erase(at, 1);
+  PutDxf("Skirt.dxf", lf);
+  p.dxf.RallyFileOption = 1;
+  Import("Skirt.dxf");
+  EXPECT_EQ(WorkGraph(), FixtureBytes("skirt_sizes.Gph"));
+  EXPECT_EQ(DxfBytes("Skirt.dxf"), lf);
+  EXPECT_FALSE(fs::exists(temp / "SkirtNew.Dxf"));
+  EXPECT_FALSE(fs::exists(dxfFolder / "SkirtNew.Dxf"));
+}
+
+TEST_F(ImportTest, SameSampleMeetsTheMergeNotBuiltBeforeAnythingChanges) {
+  std::string graded = FixtureBytes("skirt_sizes.dxf");
+  const std::string m = "SIZE: M";
+  graded.replace(graded.find(m), m.size(), "SIZE: S");  // two pieces of S
+  graded.replace(graded.find("SIZE: L"), 7, "SIZE: T");
+  PutDxf("Skirt.dxf", graded + "999\r\nSIZE: T\r\n");  // and two of T
+  p.dxf.SameSampleOption = 1;
+  const Snapshot before = Take();
+  Import("Skirt.dxf");
+  EXPECT_EQ(messages, (std::vector<int16_t>{7, 135}));
+  EXPECT_EQ(messageTexts[1], "dxf::MergeSameSampleGroup");
+  EXPECT_EQ(Take(), before);
+}
+
+// What the replay of the landed program does with the work file: the
+// journal of layer 7 holds the record groups as written, and replaying it
+// in the base size and in another gives the same store each time, leaving
+// the journal as it was. (The digitized pieces themselves, and the open
+// agreeing with the regeneration, come with the replay of the digitize
+// blocks and the exchange importer.)
+TEST_F(ImportTest, TheOpenedJournalHoldsTheRecordGroupsAndReplaysAlike) {
+  Import("Skirt.dxf");
+  EXPECT_EQ(p.layers.CurrentLayer, 7);
+  const std::string journal = Read("Layer7.Mac");
+  const std::string golden = FixtureBytes("skirt_sizes.Gph");
+  const size_t from = golden.find("0,\"Dgt_BeginDigi\""), to = golden.find("0,\"UsPcs=0");
+  EXPECT_NE(journal.find(golden.substr(from, to - from)), std::string::npos) << journal;
+  for (int16_t size : {int16_t{2}, int16_t{1}}) {
+    p.sizeTable.CurrentSize = size;
+    protamsu::testing::ReplayHarness replay{p};
+    const protamsu::testing::ReplayHarness::Outcome o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.again, o.replayed) << size;
+    EXPECT_EQ(o.ring, "") << size;
+    EXPECT_EQ(o.journalAfter, o.journalBefore) << size;
+  }
+}
+
+}  // namespace
+}  // namespace tamsu::dxf

@@ -1,0 +1,131 @@
+// The graph-file window's DXF half as a user meets it in the started
+// program: opened from its menu item with its words in both languages, the
+// DXF scale list, the Same Sample / Reduce Vtx. interlock, the folding
+// frames, and the AAMA button reaching the import.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cad/dxf/dxf_import.h"
+#include "cad/files/file_windows.h"
+#include "cad/shell/tests/shell_fixture.h"
+#include "cad/shell/tool_forms.h"
+#include "platform/ui_test_backend.h"
+
+namespace {
+
+using namespace tamsu;
+namespace fs = std::filesystem;
+namespace ui = platform::ui;
+namespace uit = platform::ui::test;
+
+struct DxfWindowTest : shelltest::ShellFixture {
+  void SetUp() override {
+    ShellFixture::SetUp();
+    for (const char* w : {"eFile.Mnu", "cFile.Mnu", "cMess.Mnu", "cTamsu.Mnu"})
+      fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / w, Host("DazEdev/Menu/") / w);
+    StartWithWords();
+  }
+  ui::Form& Open() {
+    ui::UserMenu(t.ui, Main().Menu("GraphMnu"));
+    ui::Form* f = ui::FindForm(t.ui, "GFileFrm");
+    EXPECT_NE(f, nullptr);
+    return *f;
+  }
+  void Close() { ui::Unload(t.ui, *ui::FindForm(t.ui, "GFileFrm")); }
+  ui::Control& Box(const char* name) { return ui::FindForm(t.ui, "GFileFrm")->Get(name); }
+};
+
+TEST_F(DxfWindowTest, TheMenuOpensItWithTheDxfOptionsInBothLanguages) {
+  ui::Form& f = Open();
+  EXPECT_TRUE(f.visible);
+  EXPECT_EQ(f.Get("SameSampChk").caption, "Same Sample");
+  EXPECT_EQ(f.Get("ReduceCtrlChk").caption, "Reduce Control Points");
+  EXPECT_EQ(f.Get("LoadAAMAGraph").toolTip, "Import DXF AAMA");
+  EXPECT_EQ(f.Get("DXFReso").items.size(), 12u);
+  Close();
+  p.settings.EnglishWords = 0;
+  ui::Form& c = Open();
+  // "同一樣本", "減少控制點" in Big5.
+  EXPECT_EQ(c.Get("SameSampChk").caption, "\xA6P\xA4@\xBC\xCB\xA5\xBB");
+  EXPECT_EQ(c.Get("ReduceCtrlChk").caption, "\xB4\xEE\xA4\xD6\xB1\xB1\xA8\xEE\xC2I");
+}
+
+TEST_F(DxfWindowTest, TheScaleListShowsTheFactorInUse) {
+  p.settings.DxfResolutionFactor = 1016;
+  ui::Form& f = Open();
+  EXPECT_EQ(f.Get("DXFReso").text, "1/1016");
+  // A factor not in the list leaves the selection as it was.
+  p.settings.DxfResolutionFactor = 3;
+  files::ShowGraphFileOptions(p);
+  EXPECT_EQ(f.Get("DXFReso").text, "1/1016");
+  EXPECT_EQ(f.Get("DXFReso").listIndex, 7);
+  uit::ChooseItem(t.ui, f.Get("DXFReso"), 9);
+  EXPECT_FLOAT_EQ(p.settings.DxfResolutionFactor, 1 / 2.54f);
+  files::ShowGraphFileOptions(p);
+  EXPECT_EQ(f.Get("DXFReso").text, "1*2.54") << "fractions compared at single precision";
+  // No factor yet: the drawing unit gives it when the window loads.
+  Close();
+  p.settings.DxfResolutionFactor = 0;
+  p.settings.UnitFactor = 10;
+  Open();
+  EXPECT_FLOAT_EQ(p.settings.DxfResolutionFactor, 10);
+}
+
+TEST_F(DxfWindowTest, SameSampleAndReduceVtxAreNeverOnTogether) {
+  Open();
+  uit::Click(t.ui, Box("ReduceCtrlChk"));
+  EXPECT_EQ(p.dxf.ReduceVertexOption, 1);
+  uit::Click(t.ui, Box("SameSampChk"));
+  EXPECT_EQ(p.dxf.SameSampleOption, 0);
+  EXPECT_EQ(Box("SameSampChk").value, 0);
+  uit::Click(t.ui, Box("ReduceCtrlChk"));  // off
+  uit::Click(t.ui, Box("SameSampChk"));
+  EXPECT_EQ(p.dxf.SameSampleOption, 1);
+  uit::Click(t.ui, Box("ReduceCtrlChk"));  // on again: Same Sample goes
+  EXPECT_EQ(p.dxf.SameSampleOption, 0);
+  EXPECT_EQ(Box("SameSampChk").value, 0);
+  EXPECT_EQ(p.dxf.ReduceVertexOption, 1);
+  // Every box sets its own option.
+  for (const auto& [box, flag] : std::initializer_list<std::pair<const char*, int16_t dxf::DxfState::*>>{
+           {"FixPosChk", &dxf::DxfState::FixPositionOption}, {"RallyChk", &dxf::DxfState::RallyFileOption},
+           {"AltVtxChk", &dxf::DxfState::AltVertexOption}, {"SameVtxChk", &dxf::DxfState::SameVertexOption},
+           {"SewIntoPcsChk", &dxf::DxfState::SewIntoPieceOption}, {"NocOnPatChk", &dxf::DxfState::NotchOnPieceOption},
+           {"ExchangeUnitChk", &dxf::DxfState::ExchangeUnitOption}, {"DXFSectionNoChk", &dxf::DxfState::DiffPointOption},
+           {"AddRuleChk", &dxf::DxfState::AddRuleOption}, {"LinArrChk", &dxf::DxfState::LineArrangeOption}}) {
+    uit::Click(t.ui, Box(box));
+    EXPECT_EQ(p.dxf.*flag, 1) << box;
+  }
+  // Shown again, the boxes take the options.
+  Close();
+  Open();
+  EXPECT_EQ(Box("RallyChk").value, 1);
+  EXPECT_EQ(Box("SameSampChk").value, 0);
+}
+
+TEST_F(DxfWindowTest, TheFramesFoldToTheirHeights) {
+  Open();
+  ui::Control& frame2 = Box("Frame2");
+  ui::Control& frame1 = Box("Frame1");
+  EXPECT_FLOAT_EQ(frame2.height, 350 * 15);
+  EXPECT_FLOAT_EQ(frame1.height, 19 * 15);
+  EXPECT_FLOAT_EQ(frame1.top, frame2.top + frame2.height + 6 * 15);
+  uit::Click(t.ui, frame1);
+  EXPECT_FLOAT_EQ(frame2.height, 19 * 15);
+  EXPECT_FLOAT_EQ(frame1.height, 214 * 15);
+  EXPECT_FLOAT_EQ(frame1.top, frame2.top + 19 * 15 + 6 * 15);
+  uit::Click(t.ui, frame2);
+  EXPECT_FLOAT_EQ(frame2.height, 350 * 15);
+}
+
+TEST_F(DxfWindowTest, TheAamaButtonOpensTheImportDialog) {
+  Open();
+  t.windows.ExpectFileCancel();
+  p.command.DxfImportKind = 3;
+  uit::Click(t.ui, Box("LoadAAMAGraph"));
+  EXPECT_EQ(p.command.DxfImportKind, 0);
+  EXPECT_EQ(t.windows.Unanswered(), 0u);
+}
+
+}  // namespace
