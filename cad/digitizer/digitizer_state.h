@@ -15,20 +15,28 @@ namespace tamsu::digitizer {
 
 // Lists a grade-point pick searches, by GradePointLabelMode; any other
 // value: the TempPointList.
-inline constexpr int16_t kListDigiOutline = 1;      // DigiLists.outline, points whose kind is not 0
-inline constexpr int16_t kListDigiGradePoints = 2;  // DigiLists.grade
+inline constexpr int16_t kListDigiOutline = 1;      // DigiMarkList, points whose kind is not 0
+inline constexpr int16_t kListDigiGradePoints = 2;  // DigiGradePointList
 inline constexpr int16_t kListAuxPoints = 3;        // the AuxPointBuffer
 inline constexpr int16_t kListChain = 4;            // the ChainBuffer
 
-// What a digitized-piece block of the journal is rewritten from.
-struct DigiBlockLists {
-  struct GradePoint { float x, y; int16_t label; };
-  struct TempPoint { float x, y; int16_t flag; };  // flag: the list's third flag array
-  struct OutlinePoint { float x, y; int16_t kind, rule1, rule2; };
-  std::vector<GradePoint> grade;      // DigiGradePointList
-  std::vector<TempPoint> temp;        // TempPointList entries 1..count
-  std::vector<OutlinePoint> outline;  // DigiOutlineList
+// The digitizing lists: the inner points and grade points of the piece
+// being digitized, or of the stored piece last collected.
+struct DigiGradePoint { float x = 0, y = 0; int16_t label = 0; };
+// An inner point: a mark, a curve point or a text. kind modulo 10 is what it
+// is (0 generated, 1 plain, 2 notch, 3 point mark, 4 line end, 5 curve
+// point, 6 stretch end, 7 curve end, 9 text); anchor and label name the
+// outline segment it follows (see the store's journal block).
+struct DigiMark {
+  float x = 0, y = 0;
+  int16_t kind = 0, anchor = 0, label = 0;
+  int32_t textRecord = 0;
+  float notchLength = 0, notchWidth = 0, notchAngle = 0;
 };
+inline constexpr int kDigiMarkListSize = 5120;
+inline constexpr int kDigiGradePointListSize = 512;
+// A TempPointList entry as a digitized-piece block's point record carries it.
+struct DigiTempPoint { float x, y; int16_t flag; };
 
 // The slots of the ArrDigi palette: the number of the digitized piece each
 // slot of each tablet frame shows (0 none), and the current tablet frame.
@@ -68,8 +76,8 @@ struct UnderwearList {
 // What GradeDigitizedLists saved of the lists before it moved them; its
 // caller puts them back after each size.
 struct GradedListCopies {
-  std::vector<DigiBlockLists::OutlinePoint> marks;
-  std::vector<DigiBlockLists::GradePoint> grade;
+  std::vector<DigiMark> marks;
+  std::vector<DigiGradePoint> grade;
   std::vector<float> auxX, auxY, chainX, chainY;
 };
 
@@ -86,7 +94,9 @@ struct DigitizerState {
   int16_t CurrentGradePiece = 0, CurrentGradePoint = 0;
   std::string GradePieceCode, GradePointPart;
   int16_t GradeRuleRow = 0;          // the label's first rule row in the size table; 0 none, -1 released
-  DigiBlockLists DigiLists;          // the outline and grade-point lists of the piece last collected
+  std::vector<DigiMark> DigiMarkList;               // the inner points, at most kDigiMarkListSize
+  std::vector<DigiGradePoint> DigiGradePointList;   // the grade points, at most kDigiGradePointListSize
+  std::vector<DigiTempPoint> BlockTempPoints;       // what a block rewrite writes for the control points
   ArrDigiSlotTable ArrDigiSlots;     // what the ArrDigi palette shows, by tablet frame
 
   // Options of the grade-data and arrange windows, kept in CadPara.Stp.

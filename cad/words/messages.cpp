@@ -211,6 +211,11 @@ const std::vector<Row>& Catalogue() {
       {235, kExclamation, {R(470), LB, R(471)}},
       // A text of more strokes than a symbol can be made of.
       {263, kExclamation, {R(526), LB, R(527)}},
+      // Digitizing: a stored piece past the digitizing lists, a point a
+      // full list cannot take, a piece of fewer than three control points.
+      {268, kExclamation, {R(536), LB, R(537)}},
+      {269, kExclamation, {R(538), LB, R(539)}},
+      {270, kExclamation, {R(540), LB, R(541)}},
       {137, kExclamation, {R(words::kWordSelectionFull), LB, R(words::kWordSelectionFull + 1)}},
       {138, kExclamation, {R(words::kWordUnknownWksVerb), LB, V(Item::Extra)}},
       {139, kExclamation, {R(words::kWordCurveFull)}},

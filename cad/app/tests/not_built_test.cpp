@@ -51,8 +51,6 @@ const NotBuiltRow kNotBuilt[] = {
     // darts: the palette's buttons of the commands to come, and their verbs in the executor.
     {"Dat_ModifyCloseDarts", [](Program& p) { tamsu::darts::PressDartButton(p, "ModClosedDarts"); }},
     // seams: the notch palette's buttons of the notch edits.
-    // store: the lists of a digitized piece, which its redraw collects.
-    {"store::CollectDigiPieceOutline", [](Program& p) { tamsu::store::CollectDigiPieceOutline(p, 0); }},
     // An entry operation no subsystem registered.
     {"command::RunStepOperation 94",
      [](Program& p) {
