@@ -5,12 +5,38 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace tamsu {
 struct Program;
 }
 
 namespace tamsu::digitizer {
+
+// Registers RunDigitizeCommand, the executor of the family "Pdg" (the
+// prefixes "Pdg", "Arr", "Dgt", "Gda").
+void RegisterDigitizeCommands(Program& p);
+// The executor. "Arr": the section count and the tablet's command area.
+// "Dgt": the tablet frames, the ArrDigi slots' pieces selected and deleted,
+// one tablet record of a digitizing run, the correction of digitized points,
+// the style name and the verbs the translation executor carries out on a
+// digitized piece; each journals itself as a block of its own. "Pdg_SelPdg"
+// makes the picked digitized piece current. The grade verbs, the other
+// "Pdg" verbs, "Gda" and the piece alternations are refused with message
+// 135 naming the command.
+void RunDigitizeCommand(Program& p);
+// X and Y of entry `index` (from 1) of the TempPointList (mode 0), the
+// DigiMarkList (1) or the DigiGradePointList (2); any other mode or index
+// leaves them unchanged.
+void GetDigitizedListPoint(Program& p, int16_t mode, int16_t index, float& x, float& y);
+
+// The closed TempPointList (both copies), the DigiMarkList and the seam and
+// symbol buffers written as a digitized piece of the CurrentLayer: outline,
+// inner vertices, then `built` (the lists still as built), the lists
+// emptied, the piece's correction (the PreparedScaleCorrection) kept, an
+// ArrDigi slot at the BaseSize and the piece drawn. False when the store
+// could not take it.
+bool FinishDigitizedPiece(Program& p, const std::function<void()>& built = {});
 
 // Registers PickGradePoint for the grade-point steps (kinds 207 and 307).
 void RegisterGradePointPick(Program& p);

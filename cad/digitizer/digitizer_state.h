@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -73,6 +75,31 @@ struct UnderwearList {
   std::array<UnderwearEntry, kUnderwearEntries> Entries{};
 };
 
+// The correction in force when each digitized piece was registered, by
+// piece number 1..32,767 (memory only); a number outside has no entry.
+struct PieceCorrection { float Factor = 0, Cos = 0, Sin = 0, OriginX = 0, OriginY = 0; };
+inline constexpr int kPieceCorrections = 32767;
+struct PieceCorrectionTable {
+  std::vector<PieceCorrection> entries = std::vector<PieceCorrection>(kPieceCorrections);
+  PieceCorrection* Find(int n) { return n >= 1 && n <= kPieceCorrections ? &entries[static_cast<size_t>(n - 1)] : nullptr; }
+};
+
+// The strip of command cells on the tablet: tablet positions in drawing
+// units before the frame offset is taken off; x0 < x1 and y0 < y1 once set.
+struct DigitizerCommandArea { float X0 = 0, Y0 = 0, X1 = 0, Y1 = 0; };
+inline constexpr std::string_view kCommandAreaFile = "C:\\ProTamsu\\DazEdev\\Setup\\CmmdArea.Stp";
+
+// A point of the curve being entered with keys 5 to 8; end: a stretch ends here.
+struct PendingCurvePoint { float x, y; int16_t end; };
+inline constexpr int kPendingCurvePoints = 511;
+inline constexpr int kDigitizerKeys = 6;
+
+// The command cells' and key pairs' memory, kept for the whole run.
+struct MenuCellState {
+  std::string PreviousKey, CurrentKey;
+  int16_t Misses = 0, Cell = 0;
+};
+
 // What GradeDigitizedLists saved of the lists before it moved them; its
 // caller puts them back after each size.
 struct GradedListCopies {
@@ -118,6 +145,14 @@ struct DigitizerState {
   std::array<float, kGradeEntrySizes + 1> GradeWork{}, GradeDeltaX{}, GradeDeltaY{};
   UnderwearList UnwGradeList;         // the underwear operations recorded
   std::array<float, 4> GrainLineEnds{};  // the grain line of the digitized piece: x1, y1, x2, y2
+  PieceCorrectionTable PieceCorrections;              // by digitized piece number
+  DigitizerCommandArea CommandArea;                   // also in CmmdArea.Stp
+  std::vector<PendingCurvePoint> PendingCurveList;    // the curve being entered
+  std::array<std::string, kDigitizerKeys> DigitizerKeyHistory;  // keys of the latest stored points, newest first
+  float AutoArrangeX = 0, AutoArrangeY = 0, AutoArrangeRowHeight = 0;  // where Auto Arrange puts the next piece
+  int16_t AutoArrange = 0;                            // GCopyFrm's AutoArrange
+  MenuCellState MenuCells;
+  std::array<std::string, 2> DigitizerLastKeys;       // the last two keys read, for a pair
   GradedListCopies GradedLists;       // the lists as stored, while they are graded to a size
   float ReplayTurnAngle = 0;          // degrees: the frame of the last "Direction" point record replayed
 

@@ -227,6 +227,7 @@ void RegisterSubsystems(Program& p) {
   settings::RegisterSettingsWindows(p, ShowUnitInStatus);
   grading::RegisterReplayRecords(p);
   digitizer::RegisterGradeDataRecords(p);  // -90 to -93
+  digitizer::RegisterDigitizeCommands(p);  // after grading's records: 206 is read here
   pieces::RegisterParallelCurveRecords(p);  // after grading's, whose reader only drops -62
   pieces::RegisterCutRecords(p);  // -61, -66, -68, -69, over grading's droppers
   pieces::RegisterTraceRecords(p);  // -63, -64
