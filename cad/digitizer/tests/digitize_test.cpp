@@ -14,6 +14,8 @@
 
 #include "cad/command/command.h"
 #include "cad/digitizer/digitizer.h"
+#include "cad/geomutil/lookups.h"
+#include "cad/grading/current_size.h"
 #include "cad/shell/tests/shell_fixture.h"
 #include "cad/store/element_store.h"
 #include "common/vb_record_file.h"
@@ -307,6 +309,72 @@ TEST_F(DigitizeTest, SlotsSelectAndDeleteTheirPiecesAndTheReplayRebuildsThem) {
   EXPECT_EQ(o.journalAfter, o.journalBefore);
   EXPECT_EQ(p.layers.LayerObjectCounter[8], 2);
   EXPECT_NE(o.live.find("7,"), std::string::npos);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+}  // namespace
+
+namespace {
+
+// Sizes S, M, L with M the base, and the X rule of point 2 of piece 1: 5
+// from S to M, 7 from M to L.
+struct GradedDigitizeTest : DigitizeTest {
+  void SetUp() override {
+    DigitizeTest::SetUp();
+    ThreeSizes("A", 2);
+    auto& s = p.sizeTable;
+    s.CodeCount = 3;
+    s.CodeNames = {"A", "X0102", "Y0102"};
+    s.Value(2, 1) = 0, s.Value(2, 2) = 5, s.Value(2, 3) = 7;
+    for (int16_t z = 1; z <= 3; ++z) s.Value(3, z) = 0;
+  }
+  float PointX(int16_t number, int16_t vertex) {
+    const int16_t h = geomutil::FindObjectByNumber(p, number);
+    const store::ElementStore& s = p.store;
+    for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == store::ElemOutlineVertex && s.ElemNumber[e] == vertex) return s.ElemX[e];
+      if (e == store::SectionEnd(s, h, 1)) break;
+    }
+    return -1;
+  }
+};
+
+TEST_F(GradedDigitizeTest, TheReplayGradesThePiecesInAnotherSizeAndASizeSwitchKeepsThem) {
+  Square(0, 0);
+  Key("3", 50, 50);
+  Key("9", 60, 60);
+  Key("F");
+  Square(200, 0);
+  Key("F");
+  command::ClearCommand(p);
+  auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live) << "the base size";
+  EXPECT_EQ(PointX(1, 2), 100);
+
+  // Size L: the rule moves point 2 of piece 1 by 7; then a piece digitized,
+  // one selected and one deleted there.
+  p.sizeTable.CurrentSize = 3;
+  replay.Regenerate();
+  EXPECT_EQ(PointX(1, 2), 107);
+  Square(400, 0);
+  Key("F");
+  Valued("Dgt_SelPdg", 1);
+  Valued("Dgt_DelPdg1", 2);
+  command::ClearCommand(p);
+  EXPECT_EQ(p.digitizer.ArrDigiSlots.SlotPiece[2][2], 2) << "another size keeps the slot entry";
+  o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live) << "size L";
+  EXPECT_EQ(o.again, o.live);
+  EXPECT_EQ(o.journalAfter, o.journalBefore);
+
+  // A switch to L makes it the base: the journal's blocks hold L's points.
+  grading::SetCurrentSize(p, 3, 3);
+  EXPECT_EQ(p.sizeTable.BaseSize, 3);
+  EXPECT_EQ(PointX(1, 2), 107);
+  const std::vector<std::string> j = replay.Journal();
+  EXPECT_NE(std::find(j.begin(), j.end(), "107,0,0,0,0"), j.end());
+  o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live) << "after the switch";
   EXPECT_TRUE(messages.empty()) << messages[0];
 }
 
