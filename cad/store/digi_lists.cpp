@@ -52,7 +52,9 @@ class Collector {
     const int16_t end = ObjectEnd(s, h);
     if (end == 0) return;
     const int16_t outlineEnd = SectionEnd(s, h, 1);
-    int16_t e = s.ElemNext[outlineEnd != 0 ? outlineEnd : ServiceElement(s, h, 4)];
+    const int16_t before = outlineEnd != 0 ? outlineEnd : ServiceElement(s, h, 4);
+    if (before == end) return;  // nothing after the outline
+    int16_t e = s.ElemNext[before];
     int16_t previous = 0;
     for (int n = 0; n < kRingLength; ++n, e = s.ElemNext[e]) {
       const int16_t type = s.ElemType[e];

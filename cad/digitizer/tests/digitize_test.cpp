@@ -68,6 +68,7 @@ struct DigitizeTest : shelltest::ShellFixture {
     const store::ElementStore& s = p.store;
     std::vector<std::pair<int16_t, float>> out;
     const int16_t end = store::ObjectEnd(s, h);
+    if (end == store::SectionEnd(s, h, 1)) return out;
     for (int16_t e = s.ElemNext[store::SectionEnd(s, h, 1)];; e = s.ElemNext[e]) {
       if (s.ElemType[e] >= 62 && s.ElemType[e] <= 65) out.push_back({s.ElemType[e], s.ElemValue[e]});
       if (e == end) break;
@@ -376,6 +377,52 @@ TEST_F(GradedDigitizeTest, TheReplayGradesThePiecesInAnotherSizeAndASizeSwitchKe
   o = replay.LiveAgainstReplay();
   EXPECT_EQ(o.replayed, o.live) << "after the switch";
   EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DigitizeTest, AHandWrittenJournalGivesItsPieces) {
+  const std::string journal =
+      "0,\"Dgt_BeginDigi\",0,0,1\r\n"
+      "\"BF\",3,1,1,1\r\n"
+      "1,1,0,0,0\r\n"
+      "5,5,7,0,0\r\n"
+      "0,0,1,0,0\r\n100,0,0,0,0\r\n50,80,1,0,0\r\n"  // the plain form
+      "10,10,3,1,2\r\n"
+      "\"CE\",0,0,0,0\r\n"
+      "0,\"Dgt_BeginDigi\",0,0,2\r\n"
+      "\"BF\",6,0,0,2\r\n"
+      "1,1,0,0,0\r\n"
+      "200,0,0,2,0\r\n300,0,2,2,0\r\n300,100,2,2,0\r\n200,100,2,2,0\r\n"  // the full form
+      "210,10,2,1,0\r\n220,20,2,1,0\r\n"  // a seam line of two points is dropped
+      "\"CE\",0,0,0,0\r\n"
+      "0,\"Dgt_StyleName\",0,0,3\r\n\"TY\",0,0,0,0\r\n5,\"Coat\",0,0,0\r\n\"CE\",0,0,0,0\r\n"
+      "0,\"Dgt_SelPdg\",0,0,4\r\n\"XS\",0,0,0,0\r\n206,1,0,0,0\r\n\"CE\",0,0,0,0\r\n";
+  tempDrive.Put(platform::HostPath(store::LayerMacroFile(8)), journal);
+  replay.Regenerate();
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  const int16_t one = geomutil::FindObjectByNumber(p, 1), two = geomutil::FindObjectByNumber(p, 2);
+  ASSERT_NE(one, 0);
+  ASSERT_NE(two, 0);
+  EXPECT_EQ(Outline(one), 4);
+  EXPECT_EQ(Outline(two), 5);
+  const std::vector<std::pair<int16_t, float>> marks = Inner(one);
+  EXPECT_EQ(marks, (std::vector<std::pair<int16_t, float>>{{64, 12820}, {64, 12829}}));
+  EXPECT_TRUE(Inner(two).empty());
+  EXPECT_EQ(p.files.StyleName, "Coat");
+  EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, 1) << "selected by its number";
+  int16_t g = p.layers.LayerPointFirst[8];
+  ASSERT_NE(g, 0);
+  EXPECT_EQ(p.store.ElemValue[g], 7 * 512 + 1);
+  EXPECT_EQ(p.store.ElemX[g], 5);
+
+  // A piece the layer does not hold: nothing done, and the replay asks (86).
+  tempDrive.Put(platform::HostPath(store::LayerMacroFile(8)),
+                journal + "0,\"Dgt_SelPdg\",0,0,5\r\n\"XS\",0,0,0,0\r\n206,9,0,0,0\r\n\"CE\",0,0,0,0\r\n");
+  replay.Regenerate();
+  EXPECT_EQ(messages, std::vector<int16_t>{86});
 }
 
 }  // namespace

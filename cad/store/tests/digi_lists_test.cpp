@@ -152,3 +152,15 @@ TEST_F(DigiListsTest, MarksPastTheListAreLeftOutWithOneMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DigiListsTest, APieceWithNothingAfterItsOutlineCollectsNoOtherPiecesMarks) {
+  const int16_t first = Piece({});
+  const int16_t other = Piece({{store::ElemNotchVertex, 10, 10, 0}, {store::ElemNotchVertex, 10.25f, 10, 9}});
+  ASSERT_NE(first, other);
+  store::CollectDigiPieceOutline(p, first);
+  EXPECT_TRUE(p.digitizer.DigiMarkList.empty());
+}
+
+}  // namespace
