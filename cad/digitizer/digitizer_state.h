@@ -151,6 +151,9 @@ struct DigitizerState {
   std::array<std::string, kDigitizerKeys> DigitizerKeyHistory;  // keys of the latest stored points, newest first
   float AutoArrangeX = 0, AutoArrangeY = 0, AutoArrangeRowHeight = 0;  // where Auto Arrange puts the next piece
   int16_t AutoArrange = 0;                            // GCopyFrm's AutoArrange
+  int16_t DirectModifyOption = 0;                     // GCopyFrm: 1 "Direct Modi.", 0 "After Grade"
+  int16_t ModifyNotchMode = 0;                        // GCopyFrm: 0 "Modi.Piece", 1 "Modi.Noc"
+  int16_t IncludePointsOption = 0;                    // GCopyFrm: "Include Pt"
   MenuCellState MenuCells;
   std::array<std::string, 2> DigitizerLastKeys;       // the last two keys read, for a pair
   GradedListCopies GradedLists;       // the lists as stored, while they are graded to a size

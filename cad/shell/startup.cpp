@@ -218,6 +218,7 @@ void RegisterSubsystems(Program& p) {
   pieces::RegisterEngineCalls(p);
   digitizer::RegisterGradePointPick(p);
   digitizer::RegisterArrDigiWindow(p);
+  digitizer::RegisterDigitizePalette(p);
   // The rubber-band figures of the piece cuts and the plot paper.
   pieces::RegisterCrossingFigures(p);
   plot::RegisterPaperFigures(p);
