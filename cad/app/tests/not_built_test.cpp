@@ -15,6 +15,7 @@
 #include "cad/command/help.h"
 #include "cad/darts/dart_form.h"
 #include "cad/darts/darts.h"
+#include "cad/digitizer/digitizer.h"
 #include "cad/files/graph_files.h"
 #include "cad/grading/current_size.h"
 #include "cad/grading/grading.h"
@@ -46,11 +47,26 @@ struct NotBuiltRow {
   void (*call)(Program& p);   // calls the body with harmless arguments
 };
 
+// A command of the digitizing executor, as the engine hands it over.
+void RunDigitizeVerb(Program& p, const char* prefix, const char* verb) {
+  auto& r = p.command.record;
+  r.CommandPrefix = prefix;
+  r.CommandVerb = verb;
+  r.CommandName = std::string(prefix) + "_" + verb;
+  tamsu::digitizer::RunDigitizeCommand(p);
+}
+
 // One row per refusing body, grouped by owner.
 const NotBuiltRow kNotBuilt[] = {
     // darts: the palette's buttons of the commands to come, and their verbs in the executor.
     {"Dat_ModifyCloseDarts", [](Program& p) { tamsu::darts::PressDartButton(p, "ModClosedDarts"); }},
     // seams: the notch palette's buttons of the notch edits.
+    // digitizer: the verbs of the digitized-piece edits, the grade data and
+    // the piece alternations.
+    {"Pdg_MovePt", [](Program& p) { RunDigitizeVerb(p, "Pdg", "MovePt"); }},
+    {"Gda_SetGrdDa", [](Program& p) { RunDigitizeVerb(p, "Gda", "SetGrdDa"); }},
+    {"Dgt_GradePdg", [](Program& p) { RunDigitizeVerb(p, "Dgt", "GradePdg"); }},
+    {"Pcs_PcsAltPdg1", [](Program& p) { RunDigitizeVerb(p, "Pcs", "PcsAltPdg1"); }},
     // An entry operation no subsystem registered.
     {"command::RunStepOperation 94",
      [](Program& p) {

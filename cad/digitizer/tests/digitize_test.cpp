@@ -426,3 +426,23 @@ TEST_F(DigitizeTest, AHandWrittenJournalGivesItsPieces) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DigitizeTest, ListPointsByModeAndIndex) {
+  Begin();
+  Key("1", 1, 2);
+  Key("3", 3, 4);
+  Key("9", 5, 6);
+  struct Case { int16_t mode, index; float x, y; } cases[] = {
+      {0, 1, 1, 2}, {1, 1, 3, 4}, {2, 1, 5, 6}, {0, 2, -1, -1}, {1, 0, -1, -1}, {3, 1, -1, -1},
+  };
+  for (const Case& c : cases) {
+    float x = -1, y = -1;
+    digitizer::GetDigitizedListPoint(p, c.mode, c.index, x, y);
+    EXPECT_EQ(x, c.x) << c.mode << " " << c.index;
+    EXPECT_EQ(y, c.y) << c.mode << " " << c.index;
+  }
+}
+
+}  // namespace

@@ -230,6 +230,11 @@ TEST_F(TabletLoopTest, CellsOfTheCommandAreaAndARecordWithoutANumber) {
   vb::RecordPacker bytes;
   bytes.PutSingle(0).PutSingle(0).PutSingle(29).PutSingle(290);
   Put("DazEdev/Setup/CmmdArea.Stp", bytes.bytes());
+  // A "C" left from an earlier run forms no pair with this run's "E": the
+  // keys start empty, and the loop reads on to the record without a number.
+  p.digitizer.DigitizerLastKeys = {"", "C"};
+  p.digitizer.MenuCells.CurrentKey = "C";
+  tablet.Point(500, 500, "E");
   // Cell 29 after a key A completes the pair AB; after D it begins a piece.
   tablet.Point(500, 500, "D");
   tablet.Point(10, 5, "0");
