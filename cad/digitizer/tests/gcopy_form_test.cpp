@@ -259,3 +259,29 @@ TEST_F(TabletLoopTest, CellsOfTheCommandAreaAndARecordWithoutANumber) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TabletLoopTest, SetCmmdAreaTakesTwoTabletPointsEvenInsideTheOldArea) {
+  vb::RecordPacker old;
+  old.PutSingle(0).PutSingle(0).PutSingle(600).PutSingle(600);
+  Put("DazEdev/Setup/CmmdArea.Stp", old.bytes());
+  digitizer::ReadCommandArea(p);
+  tablet.Point(300, 100, "0");
+  tablet.Point(10, 400, "1");
+  tablet.Feed();
+  digitizer::SetCommandArea(p);
+  const auto& a = p.digitizer.CommandArea;
+  EXPECT_EQ(a.X0, 10);
+  EXPECT_EQ(a.Y0, 100);
+  EXPECT_EQ(a.X1, 300);
+  EXPECT_EQ(a.Y1, 400);
+  vb::RecordPacker bytes;
+  bytes.PutSingle(10).PutSingle(100).PutSingle(300).PutSingle(400);
+  EXPECT_EQ(Get("DazEdev/Setup/CmmdArea.Stp"), bytes.bytes());
+  EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
+  EXPECT_FALSE(p.digitizer.TabletCom->IsOpen());
+  EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+}  // namespace
