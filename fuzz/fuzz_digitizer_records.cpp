@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tamsu::Program& p = input.p;
   Begin(p);
   bool first = true;
-  for (size_t i = 0; i + 5 <= size; i += 5) {
+  // A run of at most 128 records: longer ones find nothing new and cost time.
+  for (size_t i = 0; i + 5 <= size && i < 128 * 5; i += 5) {
     if (p.command.record.CommandName.empty()) Begin(p), first = true;
     int16_t x = 0, y = 0;
     std::memcpy(&x, data + i + 1, 2);
