@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tamsu::drafting::RegisterDrawers(q);
     tamsu::grading::RegisterReplayRecords(q);
     tamsu::digitizer::RegisterGradeDataRecords(q);  // -90 to -93
+    tamsu::digitizer::RegisterDigitizeCommands(q);  // the digitizing blocks and 206
     tamsu::workspace::RegisterWorkspace(q);
     tamsu::workspace::RegisterConversionCommands(q);  // -80, the transforms and conversions
     tamsu::drafting::RegisterCurveWindow(q);

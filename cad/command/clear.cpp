@@ -272,7 +272,9 @@ void CancelCommand(Program& p) {
       EndBusyMode(p, kBusyDigitizing);
       c.BusyMode = kBusyNone;
       if (!FormShown(p, kArrDigiForm)) {
-        p.digitizer.DigiLists = {};      // the outline and grade lists of the piece being digitized
+        p.digitizer.DigiMarkList.clear();  // the mark and grade lists of the piece being digitized
+        p.digitizer.DigiGradePointList.clear();
+        p.digitizer.BlockTempPoints.clear();
         p.store.CurrentObject = 0;  // dropped here, so no release of it is journaled below
         store::DrawTempPoints(p, 0);
         store::ClearDrawingArea(p);

@@ -243,7 +243,7 @@ void RewriteDigiBlock(Program& p) {
   auto& c = p.command;
   c.DigiBlockRewrite = 0;
   const int16_t piece = CurrentObjectOf(p);
-  const digitizer::DigiBlockLists& lists = p.digitizer.DigiLists;
+  const digitizer::DigitizerState& lists = p.digitizer;
   const std::string num = std::to_string(N(p, piece));
   const std::string journal = store::LayerMacroFile(c.JournalLayer);
   const std::vector<std::string> old = ReadLines(journal);
@@ -266,22 +266,22 @@ void RewriteDigiBlock(Program& p) {
     if (!IsBlockHeaderOf(line, num)) continue;
     if (i >= old.size()) refuse();
     out.push_back(old[i++]);
-    for (const auto& g : lists.grade) {
+    for (const auto& g : lists.DigiGradePointList) {
       take();
       out.push_back(store::JournalLine().Single(g.x).Single(g.y).Int(g.label).Int(0).Int(0).text());
     }
-    for (size_t t = 0; t + 1 < lists.temp.size(); ++t) {
+    for (size_t t = 0; t + 1 < lists.BlockTempPoints.size(); ++t) {
       take();
-      const auto& e = lists.temp[t];
+      const auto& e = lists.BlockTempPoints[t];
       out.push_back(store::JournalLine().Single(e.x).Single(e.y).Int(e.flag).Int(0).Int(0).text());
     }
-    for (const auto& o : lists.outline) {
+    for (const auto& o : lists.DigiMarkList) {
       float x = 0, y = 0;
       int16_t kind = 0, a = 0, b = 0;
       vb::TextReader::FromBytes(take()).Input(x, y, kind, a, b);
       out.push_back(store::JournalLine()
                         .Single(o.x).Single(o.y).Int(o.kind)
-                        .Int(RuleField(a, o.rule1)).Int(RuleField(b, o.rule2)).text());
+                        .Int(RuleField(a, o.anchor)).Int(RuleField(b, o.label)).text());
     }
   }
   // Written whole into the work file, then renamed over the journal: a

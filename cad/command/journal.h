@@ -47,7 +47,7 @@ void JournalCommand(Program& p);
 
 // Brings the block of the current digitized piece in the layer journal up to
 // date after an edit asked for it (DigiBlockRewrite), from the lists the
-// digitizer collected of the piece (DigiLists) before it asked; the journal
+// digitizer collected of the piece (DigiGradePointList, BlockTempPoints, DigiMarkList) before it asked; the journal
 // is written to a work file and renamed over, so a failure leaves the old
 // journal whole.
 void RewriteDigiBlock(Program& p);

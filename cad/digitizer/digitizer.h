@@ -5,12 +5,72 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
 
 namespace tamsu {
 struct Program;
 }
 
 namespace tamsu::digitizer {
+
+// Registers RunDigitizeCommand, the executor of the family "Pdg" (the
+// prefixes "Pdg", "Arr", "Dgt", "Gda").
+void RegisterDigitizeCommands(Program& p);
+// The executor. "Arr": the section count and the tablet's command area.
+// "Dgt": the tablet frames, the ArrDigi slots' pieces selected and deleted,
+// one tablet record of a digitizing run, the correction of digitized points,
+// the style name and the verbs the translation executor carries out on a
+// digitized piece; each journals itself as a block of its own. "Pdg_SelPdg"
+// makes the picked digitized piece current. The grade verbs, the other
+// "Pdg" verbs, "Gda" and the piece alternations are refused with message
+// 135 naming the command.
+void RunDigitizeCommand(Program& p);
+// X and Y of entry `index` (from 1) of the TempPointList (mode 0), the
+// DigiMarkList (1) or the DigiGradePointList (2); any other mode or index
+// leaves them unchanged.
+void GetDigitizedListPoint(Program& p, int16_t mode, int16_t index, float& x, float& y);
+
+// The closed TempPointList (both copies), the DigiMarkList and the seam and
+// symbol buffers written as a digitized piece of the CurrentLayer: outline,
+// inner vertices, then `built` (the lists still as built), the lists
+// emptied, the piece's correction (the PreparedScaleCorrection) kept, an
+// ArrDigi slot at the BaseSize and the piece drawn. False when the store
+// could not take it.
+bool FinishDigitizedPiece(Program& p, const std::function<void()>& built = {});
+
+// The tablet while digitizing. The cell of the command area a tablet point
+// (before the frame offset) lies in: 29 bands along Y, 1 at the Y1 side;
+// 0 outside or on its border.
+struct DigitizerCommandArea;
+int16_t CommandAreaCell(const DigitizerCommandArea& area, float x, float y);
+// A cell or a key pair turned into a "Dgt_" command, a view change or the
+// end of digitizing (BusyMode 0); cell is 0 afterwards.
+void RunDigitizerMenuCell(Program& p, int16_t& cell, const std::string& key);
+// Waits, letting window events run, for the tablet's next record and acts
+// on it: a cell of the command area (useCommandArea not 0) or a key pair,
+// else the current step (a point, a pick, or a key typed into Kbd). A
+// record of no known button is passed over. False when the wait ended
+// without a record (BusyMode left 3). A port that fails or a field that
+// holds no number raises the error (vb::Error).
+bool ReadDigitizerRecord(Program& p, int16_t useCommandArea);
+// The command area from CmmdArea.Stp (a missing file: all zeros); a file
+// that cannot be read keeps the area, with message 112.
+void ReadCommandArea(Program& p);
+// "Begin Digitize": the tablet's port opened and its records read while
+// BusyMode is 3; a fault of the port or a record ends digitizing (port
+// closed, BusyMode 0, the fault told unless Esc ended it).
+void RunDigitizingLoop(Program& p);
+// "Set Cmmd Area": the two corners of the command area read from the tablet
+// into "Arr_DigiCmmdArea"; a fault ends it as above.
+void SetCommandArea(Program& p);
+
+// The digitize palette GCopyFrm: its design registered (start-up); a
+// button's command record filled for the palette's mode (false for a name
+// of no button).
+void RegisterDigitizePalette(Program& p);
+bool FillDigitizePaletteCommand(Program& p, std::string_view button);
 
 // Registers PickGradePoint for the grade-point steps (kinds 207 and 307).
 void RegisterGradePointPick(Program& p);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -15,20 +17,28 @@ namespace tamsu::digitizer {
 
 // Lists a grade-point pick searches, by GradePointLabelMode; any other
 // value: the TempPointList.
-inline constexpr int16_t kListDigiOutline = 1;      // DigiLists.outline, points whose kind is not 0
-inline constexpr int16_t kListDigiGradePoints = 2;  // DigiLists.grade
+inline constexpr int16_t kListDigiOutline = 1;      // DigiMarkList, points whose kind is not 0
+inline constexpr int16_t kListDigiGradePoints = 2;  // DigiGradePointList
 inline constexpr int16_t kListAuxPoints = 3;        // the AuxPointBuffer
 inline constexpr int16_t kListChain = 4;            // the ChainBuffer
 
-// What a digitized-piece block of the journal is rewritten from.
-struct DigiBlockLists {
-  struct GradePoint { float x, y; int16_t label; };
-  struct TempPoint { float x, y; int16_t flag; };  // flag: the list's third flag array
-  struct OutlinePoint { float x, y; int16_t kind, rule1, rule2; };
-  std::vector<GradePoint> grade;      // DigiGradePointList
-  std::vector<TempPoint> temp;        // TempPointList entries 1..count
-  std::vector<OutlinePoint> outline;  // DigiOutlineList
+// The digitizing lists: the inner points and grade points of the piece
+// being digitized, or of the stored piece last collected.
+struct DigiGradePoint { float x = 0, y = 0; int16_t label = 0; };
+// An inner point: a mark, a curve point or a text. kind modulo 10 is what it
+// is (0 generated, 1 plain, 2 notch, 3 point mark, 4 line end, 5 curve
+// point, 6 stretch end, 7 curve end, 9 text); anchor and label name the
+// outline segment it follows (see the store's journal block).
+struct DigiMark {
+  float x = 0, y = 0;
+  int16_t kind = 0, anchor = 0, label = 0;
+  int32_t textRecord = 0;
+  float notchLength = 0, notchWidth = 0, notchAngle = 0;
 };
+inline constexpr int kDigiMarkListSize = 5120;
+inline constexpr int kDigiGradePointListSize = 512;
+// A TempPointList entry as a digitized-piece block's point record carries it.
+struct DigiTempPoint { float x, y; int16_t flag; };
 
 // The slots of the ArrDigi palette: the number of the digitized piece each
 // slot of each tablet frame shows (0 none), and the current tablet frame.
@@ -65,11 +75,36 @@ struct UnderwearList {
   std::array<UnderwearEntry, kUnderwearEntries> Entries{};
 };
 
+// The correction in force when each digitized piece was registered, by
+// piece number 1..32,767 (memory only); a number outside has no entry.
+struct PieceCorrection { float Factor = 0, Cos = 0, Sin = 0, OriginX = 0, OriginY = 0; };
+inline constexpr int kPieceCorrections = 32767;
+struct PieceCorrectionTable {
+  std::vector<PieceCorrection> entries = std::vector<PieceCorrection>(kPieceCorrections);
+  PieceCorrection* Find(int n) { return n >= 1 && n <= kPieceCorrections ? &entries[static_cast<size_t>(n - 1)] : nullptr; }
+};
+
+// The strip of command cells on the tablet: tablet positions in drawing
+// units before the frame offset is taken off; x0 < x1 and y0 < y1 once set.
+struct DigitizerCommandArea { float X0 = 0, Y0 = 0, X1 = 0, Y1 = 0; };
+inline constexpr std::string_view kCommandAreaFile = "C:\\ProTamsu\\DazEdev\\Setup\\CmmdArea.Stp";
+
+// A point of the curve being entered with keys 5 to 8; end: a stretch ends here.
+struct PendingCurvePoint { float x, y; int16_t end; };
+inline constexpr int kPendingCurvePoints = 511;
+inline constexpr int kDigitizerKeys = 6;
+
+// The command cells' and key pairs' memory, kept for the whole run.
+struct MenuCellState {
+  std::string PreviousKey, CurrentKey;
+  int16_t Misses = 0, Cell = 0;
+};
+
 // What GradeDigitizedLists saved of the lists before it moved them; its
 // caller puts them back after each size.
 struct GradedListCopies {
-  std::vector<DigiBlockLists::OutlinePoint> marks;
-  std::vector<DigiBlockLists::GradePoint> grade;
+  std::vector<DigiMark> marks;
+  std::vector<DigiGradePoint> grade;
   std::vector<float> auxX, auxY, chainX, chainY;
 };
 
@@ -86,7 +121,9 @@ struct DigitizerState {
   int16_t CurrentGradePiece = 0, CurrentGradePoint = 0;
   std::string GradePieceCode, GradePointPart;
   int16_t GradeRuleRow = 0;          // the label's first rule row in the size table; 0 none, -1 released
-  DigiBlockLists DigiLists;          // the outline and grade-point lists of the piece last collected
+  std::vector<DigiMark> DigiMarkList;               // the inner points, at most kDigiMarkListSize
+  std::vector<DigiGradePoint> DigiGradePointList;   // the grade points, at most kDigiGradePointListSize
+  std::vector<DigiTempPoint> BlockTempPoints;       // what a block rewrite writes for the control points
   ArrDigiSlotTable ArrDigiSlots;     // what the ArrDigi palette shows, by tablet frame
 
   // Options of the grade-data and arrange windows, kept in CadPara.Stp.
@@ -108,6 +145,17 @@ struct DigitizerState {
   std::array<float, kGradeEntrySizes + 1> GradeWork{}, GradeDeltaX{}, GradeDeltaY{};
   UnderwearList UnwGradeList;         // the underwear operations recorded
   std::array<float, 4> GrainLineEnds{};  // the grain line of the digitized piece: x1, y1, x2, y2
+  PieceCorrectionTable PieceCorrections;              // by digitized piece number
+  DigitizerCommandArea CommandArea;                   // also in CmmdArea.Stp
+  std::vector<PendingCurvePoint> PendingCurveList;    // the curve being entered
+  std::array<std::string, kDigitizerKeys> DigitizerKeyHistory;  // keys of the latest stored points, newest first
+  float AutoArrangeX = 0, AutoArrangeY = 0, AutoArrangeRowHeight = 0;  // where Auto Arrange puts the next piece
+  int16_t AutoArrange = 0;                            // GCopyFrm's AutoArrange
+  int16_t DirectModifyOption = 0;                     // GCopyFrm: 1 "Direct Modi.", 0 "After Grade"
+  int16_t ModifyNotchMode = 0;                        // GCopyFrm: 0 "Modi.Piece", 1 "Modi.Noc"
+  int16_t IncludePointsOption = 0;                    // GCopyFrm: "Include Pt"
+  MenuCellState MenuCells;
+  std::array<std::string, 2> DigitizerLastKeys;       // the last two keys read, for a pair
   GradedListCopies GradedLists;       // the lists as stored, while they are graded to a size
   float ReplayTurnAngle = 0;          // degrees: the frame of the last "Direction" point record replayed
 

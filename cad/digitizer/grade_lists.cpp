@@ -28,8 +28,8 @@ void SaveLists(Program& p) {
   store::TempPointList& t = p.drawing.TempPoints;
   for (int16_t i = 1; i <= t.Count; ++i) p.work.TempMoves.OldX[i] = t.X[i], p.work.TempMoves.OldY[i] = t.Y[i];
   GradedListCopies& c = d.GradedLists;
-  c.marks = d.DigiLists.outline;
-  c.grade = d.DigiLists.grade;
+  c.marks = d.DigiMarkList;
+  c.grade = d.DigiGradePointList;
   const store::AuxPointBuffer& a = p.work.Aux;
   const store::ChainBuffer& ch = p.work.Chain;
   c.auxX.assign(static_cast<size_t>(a.Count), 0), c.auxY.assign(static_cast<size_t>(a.Count), 0);
@@ -65,7 +65,7 @@ void GradeDigitizedLists(Program& p) {
     if (number == 0) continue;
     if (piece == "00") {
       // A grade point: its Y row is the row after, which the loop passes over.
-      for (auto& g : d.DigiLists.grade)
+      for (auto& g : d.DigiGradePointList)
         if (g.label + labelOffset == number) {
           AddRuleRowOffset(p, r, g.x);
           if (r < grading::kMaxCodes) AddRuleRowOffset(p, static_cast<int16_t>(r + 1), g.y);
@@ -101,7 +101,7 @@ void GradeDigitizedLists(Program& p) {
       AddRuleRowOffset(p, r, x ? chain.X[i] : chain.Y[i]);
       chain.Fixed[i] = 1;
     } else {
-      auto& marks = d.DigiLists.outline;
+      auto& marks = d.DigiMarkList;
       if (static_cast<size_t>(number) > marks.size()) continue;
       auto& m = marks[static_cast<size_t>(number - 1)];
       AddRuleRowOffset(p, r, x ? m.x : m.y);

@@ -53,22 +53,22 @@ void NearestListPoint(Step& s, float& t) {
   Program& p = s.p;
   const int16_t mode = p.digitizer.GradePointLabelMode;
   s.in.StepGradePointMode[s.i] = mode;
-  const DigiBlockLists& lists = p.digitizer.DigiLists;
+  const DigitizerState& lists = p.digitizer;
   const float cx = s.CursorX(), cy = s.CursorY();
   int16_t& index = s.ControlIndex();
   switch (mode) {
     case kListDigiOutline:
-      geomutil::NearestEntry(cx, cy, Count(lists.outline.size()), t, index, [&](int16_t j, float& x, float& y) {
-        const auto& o = lists.outline[static_cast<size_t>(j - 1)];
+      geomutil::NearestEntry(cx, cy, Count(lists.DigiMarkList.size()), t, index, [&](int16_t j, float& x, float& y) {
+        const auto& o = lists.DigiMarkList[static_cast<size_t>(j - 1)];
         x = o.x;
         y = o.y;
         return o.kind != 0;
       });
       break;
     case kListDigiGradePoints:
-      geomutil::NearestEntry(cx, cy, Count(lists.grade.size()), t, index, [&](int16_t j, float& x, float& y) {
-        x = lists.grade[static_cast<size_t>(j - 1)].x;
-        y = lists.grade[static_cast<size_t>(j - 1)].y;
+      geomutil::NearestEntry(cx, cy, Count(lists.DigiGradePointList.size()), t, index, [&](int16_t j, float& x, float& y) {
+        x = lists.DigiGradePointList[static_cast<size_t>(j - 1)].x;
+        y = lists.DigiGradePointList[static_cast<size_t>(j - 1)].y;
         return true;
       });
       break;

@@ -142,7 +142,7 @@ void FormatGradePointLabel(Program& p, int16_t header, int16_t point) {
     d.GradePointPart.clear();
   };
   if (mode == 2) {
-    const auto& grade = d.DigiLists.grade;
+    const auto& grade = d.DigiGradePointList;
     if (point < 1 || static_cast<size_t>(point) > grade.size()) return noLabel();
     d.GradePieceCode = "00";
     d.GradePointPart = FormatGradePointNumber(grade[static_cast<size_t>(point - 1)].label);

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace vb {
+class TextReader;
+}
+
 namespace tamsu {
 struct Program;
 }
@@ -189,6 +193,9 @@ struct GradingState {
   // Re-issued commands whose executor knows no such verb: counted with the
   // replay's skipped lines (message 134).
   int32_t ReplayUnknownVerbs = 0;
+  // The journal being replayed, lent to the re-issued commands that read
+  // their own blocks on in it (the digitizing verbs); null outside a replay.
+  vb::TextReader* ReplayJournal = nullptr;
 
   // The steps of the command last shown in the undo window (ShowHistoryCommand).
   int16_t HistoryStepCount = 0;    // its step count

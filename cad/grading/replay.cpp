@@ -290,6 +290,11 @@ void Replay(Program& p, ReplayRun& run) {
     if (e.number != vb::kErrFileNotFound) words::ShowMessage(p, kMsgReplayFailure);
     return;
   }
+  // Lent to the commands that read their blocks on; given back on every way out.
+  struct Lend {
+    vb::TextReader*& slot;
+    ~Lend() { slot = nullptr; }
+  } lend{p.grading.ReplayJournal = &*journal};
   try {
     while (!journal->Eof()) {
       if (p.grading.DemoRunning == 1) {

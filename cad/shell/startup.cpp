@@ -219,6 +219,7 @@ void RegisterSubsystems(Program& p) {
   pieces::RegisterEngineCalls(p);
   digitizer::RegisterGradePointPick(p);
   digitizer::RegisterArrDigiWindow(p);
+  digitizer::RegisterDigitizePalette(p);
   // The rubber-band figures of the piece cuts and the plot paper.
   pieces::RegisterCrossingFigures(p);
   plot::RegisterPaperFigures(p);
@@ -228,6 +229,7 @@ void RegisterSubsystems(Program& p) {
   settings::RegisterSettingsWindows(p, ShowUnitInStatus);
   grading::RegisterReplayRecords(p);
   digitizer::RegisterGradeDataRecords(p);  // -90 to -93
+  digitizer::RegisterDigitizeCommands(p);  // after grading's records: 206 is read here
   pieces::RegisterParallelCurveRecords(p);  // after grading's, whose reader only drops -62
   pieces::RegisterCutRecords(p);  // -61, -66, -68, -69, over grading's droppers
   pieces::RegisterTraceRecords(p);  // -63, -64

@@ -472,7 +472,7 @@ void DrawLayerChosen(Program& p, int16_t l, bool allSizes) {
 }
 
 void DrawGradePoints(Program& p) {
-  for (const auto& g : p.digitizer.DigiLists.grade) DrawPointMarker(p, kMarkPlus, g.x, g.y, p.shell.layout.GeometryColour);
+  for (const auto& g : p.digitizer.DigiGradePointList) DrawPointMarker(p, kMarkPlus, g.x, g.y, p.shell.layout.GeometryColour);
 }
 
 void DigitizeView(Program& p) {

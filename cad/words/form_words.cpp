@@ -99,9 +99,78 @@ void GradeGridWords(Program& p, int16_t item, WordPromptRange& range) {
   }
 }
 
+// The digitize palette GCopyFrm and the tablet's own prompts.
+constexpr ControlWord kGCopyWords[] = {
+    {40, "", Caption},               {41, "BeginDigi", Caption},   {43, "SelPdg", Caption},
+    {42, "ModGCpy", Caption},        {38, "ChnPcsData", Caption},  {39, "TraProcess", Caption},
+    {44, "ModPdg", Caption},         {45, "ModNoc", Caption},      {46, "PcsHori", Caption},
+    {47, "PcsVert", Caption},        {48, "LnHori", Caption},      {49, "LnVert", Caption},
+    {50, "MovePt", Caption},         {51, "AlterVtx", Caption},    {52, "MovGCpy", Caption},
+    {53, "SeeAllPdgChk", Caption},   {37, "AutoArrange", Caption}, {54, "IncludePtChk", Caption},
+    {55, "MovePdg", Caption},        {56, "ParallelGrade", Caption}, {57, "FixItv", Caption},
+    {58, "DelPdg", Caption},         {59, "ScrAllPdg", Caption},
+};
+constexpr PromptItem kGCopyPrompts[] = {
+    {1, 60, 60},    {3, 67, 68},    {4, 70, 71},    {5, 73, 74},    {6, 76, 77},    {7, 79, 80},
+    {8, 82, 82},    {9, 84, 85},    {10, 100, 101}, {11, 103, 104}, {12, 106, 107}, {13, 109, 110},
+    {14, 112, 113}, {15, 115, 115}, {16, 117, 119}, {17, 130, 130}, {18, 132, 132}, {40, 170, 170},
+    {41, 180, 180}, {44, 186, 186}, {45, 188, 189}, {46, 191, 193}, {50, 200, 200}, {51, 202, 202},
+    {60, 220, 220}, {61, 222, 222}, {62, 224, 224}, {63, 226, 227}, {64, 229, 230}, {65, 232, 233},
+    {66, 234, 234}, {68, 240, 240}, {70, 246, 246},
+};
+constexpr PromptItem kArrangePrompts[] = {{2, 24, 25}};
+constexpr PromptItem kGradeDataPrompts[] = {{1, 320, 320}};
+
+// Extra prompts 1.. from consecutive records; shown at once when `show`.
+void ExtraWords(Program& p, int16_t first, int16_t count, bool show) {
+  auto& r = p.command.record;
+  for (int16_t k = 0; k < count; ++k) r.ExtraPrompts[static_cast<size_t>(k)] = ReadWordRecord(p, static_cast<int16_t>(first + k));
+  if (!show) return;
+  r.ExtraPromptCount = count;
+  if (p.words.ShowStepPrompts) p.words.ShowStepPrompts(p);
+}
+
+void DigitizePaletteWords(Program& p, int16_t item, WordPromptRange& range) {
+  auto& prompts = p.command.record.StepPrompts;
+  if (item == 0) {
+    platform::ui::Form* f = LoadedForm(p, "GCopyFrm");
+    PutFont(p, f, {"BeginDigi", "SelPdg", "ModGCpy", "ChnPcsData", "TraProcess", "ModPdg", "ModNoc", "PcsHori",
+                   "PcsVert", "LnHori", "LnVert", "MovePt", "AlterVtx", "MovGCpy", "SeeAllPdgChk", "AutoArrange",
+                   "IncludePtChk", "MovePdg", "ParallelGrade", "FixItv", "DelPdg", "ScrAllPdg"});
+    PutWords(p, f, kGCopyWords);
+  } else if (PromptRange(kGCopyPrompts, item, range)) {
+  } else if (item >= 20 && item <= 31) {
+    const int16_t record = item <= 29 ? static_cast<int16_t>(140 + 2 * (item - 20)) : item == 30 ? int16_t{160} : int16_t{162};
+    prompts[1] = ReadWordRecord(p, record);
+  } else if (item == 42) {
+    const int16_t size = p.digitizer.GradeEntrySize;
+    const auto& names = p.sizeTable.SizeNames;
+    const std::string name = size >= 1 && static_cast<size_t>(size) <= names.size() ? names[static_cast<size_t>(size - 1)] : "";
+    prompts[1] = ReadWordRecord(p, 182) + " (" + name + ")";
+  } else if (item == 43) {
+    prompts[1] = ReadWordRecord(p, 184);
+  } else if (item == 2) {
+    ExtraWords(p, 62, 4, true);
+  } else if (item == 52) {
+    ExtraWords(p, 204, 3, true);
+  } else if (item == 53) {
+    ExtraWords(p, 208, 3, true);
+  } else if (item == 54) {
+    ExtraWords(p, 212, 3, false);
+  } else if (item == 55) {
+    ExtraWords(p, 216, 3, false);
+  } else if (item == 32) {
+    ShowStatusPrompt(p, ReadWordRecord(p, 164));
+  } else {
+    GradeEntryWords(p, item);
+  }
+}
+
 void Words(Program& p, int16_t group, int16_t item, WordPromptRange& range) {
   switch (group) {
-    case 1: return GradeEntryWords(p, item);
+    case 0: PromptRange(kArrangePrompts, item, range); return;
+    case 1: return DigitizePaletteWords(p, item, range);
+    case 2: PromptRange(kGradeDataPrompts, item, range); return;
     case 3: return ArrDigiWords(p);
     case 4: return GradeGridWords(p, item, range);
     default: return;  // the arrange, digitize and grade-data palettes keep their design words

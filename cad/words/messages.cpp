@@ -225,6 +225,11 @@ const std::vector<Row>& Catalogue() {
       {277, kError, {R(554)}},
       {278, kError, {R(556)}},
       {279, kError, {R(558), LB, V(Item::Extra), LB, R(559)}},
+      // Digitizing: a stored piece past the digitizing lists, a point a
+      // full list cannot take, a piece of fewer than three control points.
+      {268, kExclamation, {R(536), LB, R(537)}},
+      {269, kExclamation, {R(538), LB, R(539)}},
+      {270, kExclamation, {R(540), LB, R(541)}},
       {137, kExclamation, {R(words::kWordSelectionFull), LB, R(words::kWordSelectionFull + 1)}},
       {138, kExclamation, {R(words::kWordUnknownWksVerb), LB, V(Item::Extra)}},
       {139, kExclamation, {R(words::kWordCurveFull)}},

@@ -13,6 +13,7 @@
 
 #include "cad/command/command.h"
 #include "cad/command/help.h"
+#include "cad/digitizer/digitizer.h"
 #include "cad/dxf/dxf_import.h"
 #include "cad/files/graph_files.h"
 #include "cad/grading/current_size.h"
@@ -45,11 +46,24 @@ struct NotBuiltRow {
   void (*call)(Program& p);   // calls the body with harmless arguments
 };
 
+// A command of the digitizing executor, as the engine hands it over.
+void RunDigitizeVerb(Program& p, const char* prefix, const char* verb) {
+  auto& r = p.command.record;
+  r.CommandPrefix = prefix;
+  r.CommandVerb = verb;
+  r.CommandName = std::string(prefix) + "_" + verb;
+  tamsu::digitizer::RunDigitizeCommand(p);
+}
+
 // One row per refusing body, grouped by owner.
 const NotBuiltRow kNotBuilt[] = {
     // seams: the notch palette's buttons of the notch edits.
-    // store: the lists of a digitized piece, which its redraw collects.
-    {"store::CollectDigiPieceOutline", [](Program& p) { tamsu::store::CollectDigiPieceOutline(p, 0); }},
+    // digitizer: the verbs of the digitized-piece edits, the grade data and
+    // the piece alternations.
+    {"Pdg_MovePt", [](Program& p) { RunDigitizeVerb(p, "Pdg", "MovePt"); }},
+    {"Gda_SetGrdDa", [](Program& p) { RunDigitizeVerb(p, "Gda", "SetGrdDa"); }},
+    {"Dgt_GradePdg", [](Program& p) { RunDigitizeVerb(p, "Dgt", "GradePdg"); }},
+    {"Pcs_PcsAltPdg1", [](Program& p) { RunDigitizeVerb(p, "Pcs", "PcsAltPdg1"); }},
     // An entry operation no subsystem registered.
     {"command::RunStepOperation 94",
      [](Program& p) {

@@ -316,11 +316,11 @@ class DigiBlockTest : public CommandTest {
   void SetUp() override {
     CommandTest::SetUp();
     CurrentObject() = 102;
-    tamsu::digitizer::DigiBlockLists lists;
-    lists.grade = {{1.5f, 2.5f, 7}};
-    lists.temp = {{5, 6, 1}, {7, 8, 0}, {9, 9, 1}};
-    lists.outline = {{10, 20, 65, 3, 0}, {30, 40, 66, 0, -4}};
-    p_->digitizer.DigiLists = lists;  // what the edit collected of the piece
+    // What the edit collected of the piece.
+    auto& lists = p_->digitizer;
+    lists.DigiGradePointList = {{1.5f, 2.5f, 7}};
+    lists.BlockTempPoints = {{5, 6, 1}, {7, 8, 0}, {9, 9, 1}};
+    lists.DigiMarkList = {{10, 20, 65, 3, 0}, {30, 40, 66, 0, -4}};
     // The edit of a digitized piece asks for the rewrite instead of journaling itself.
     RegisterExecutor(*p_, ExecutorId::RunDigitizeCommand, [](Program& p) { p.command.DigiBlockRewrite = 1; });
   }

@@ -60,7 +60,7 @@ struct GradeRulesTest : protamsu::testing::ProgramFixture {
 };
 
 TEST_F(GradeRulesTest, LabelsByModeAndNoneOutsideTheirRanges) {
-  d.DigiLists.grade = {{1, 2, 7}, {3, 4, 12}};
+  d.DigiGradePointList = {{1, 2, 7}, {3, 4, 12}};
   const struct {
     int16_t mode, number, point;
     const char* want;
@@ -237,8 +237,8 @@ TEST_F(GradeRulesTest, GradingListsMovesEachListByItsRows) {
   for (int16_t i = 1; i <= 4; ++i) t.X[i] = t.Y[i] = static_cast<float>(i), t.Fixed[i] = 9;
   p.work.Aux.Count = 2, p.work.Aux.X[1] = 100, p.work.Aux.Y[1] = 100;
   p.work.Chain.Count = 2, p.work.Chain.X[2] = 50;
-  d.DigiLists.grade = {{70, 70, 7}};
-  d.DigiLists.outline = {{0, 0, 1, 0, 0}, {0, 0, 1, 0, 0}, {5, 5, 1, 0, 0}};
+  d.DigiGradePointList = {{70, 70, 7}};
+  d.DigiMarkList = {{0, 0, 1, 0, 0}, {0, 0, 1, 0, 0}, {5, 5, 1, 0, 0}};
 
   p.sizeTable.CurrentSize = 1;  // the base size: nothing moves
   digitizer::GradeDigitizedLists(p);
@@ -256,9 +256,9 @@ TEST_F(GradeRulesTest, GradingListsMovesEachListByItsRows) {
   EXPECT_EQ(p.work.Aux.Y[1], 103.0f);
   EXPECT_EQ(p.work.Chain.X[2], 53.0f);
   EXPECT_EQ(d.GrainLineEnds[2], 3.0f);
-  EXPECT_EQ(d.DigiLists.grade[0].x, 73.0f);
-  EXPECT_EQ(d.DigiLists.grade[0].y, 73.0f);
-  EXPECT_EQ(d.DigiLists.outline[2].x, 8.0f) << "mark 3 moved by x0503";
+  EXPECT_EQ(d.DigiGradePointList[0].x, 73.0f);
+  EXPECT_EQ(d.DigiGradePointList[0].y, 73.0f);
+  EXPECT_EQ(d.DigiMarkList[2].x, 8.0f) << "mark 3 moved by x0503";
   EXPECT_EQ(p.work.TempMoves.OldX[2], 2.0f) << "the base copy holds the stored point";
   ASSERT_EQ(d.GradedLists.auxX.size(), 2u);
   EXPECT_EQ(d.GradedLists.auxX[0], 100.0f);

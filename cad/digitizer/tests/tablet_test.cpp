@@ -147,7 +147,8 @@ TEST_F(ArrDigiTest, TheDigitizingMenuItemsShowItAtTheLowerRightInTheirLanguage) 
   for (const char* menu : {"ArraMnu", "BgnMnu", "GdDaMnu"}) {
     SCOPED_TRACE(menu);
     if (ui::Form* f = ArrDigi()) ui::Unload(t.ui, *f);
-    t.windows.ExpectMessage(1);  // the palette itself is not built yet: refused by its caption
+    // The arrange and grade-data palettes are not built yet: refused by their captions.
+    if (std::string_view(menu) != "BgnMnu") t.windows.ExpectMessage(1);
     ui::UserMenu(t.ui, Main().Menu(menu));
     ui::DeliverPending(t.ui);
     ui::Form* f = ArrDigi();
@@ -234,9 +235,7 @@ TEST_F(ArrDigiTest, SlotsDrawTheirPiecesSelectAndForgetDeletedOnes) {
       for (int x = 0; x < 68; ++x) ASSERT_EQ(empty->PixelColour(x, y), 0xC0C0C0) << x << "," << y;
   }
 
-  // A click on slot 1 selects its piece; the marked slot turns blue. The
-  // selection's executor is the digitized-piece edits' (not here yet).
-  t.windows.ExpectMessage(1, "Pdg_SelPdg");
+  // A click on slot 1 selects its piece ("Pdg_SelPdg"); the marked slot turns blue.
   ui::UserClick(t.ui, f.Get("ArrP", 1));
   EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, 1);
   EXPECT_EQ(p.store.CurrentObject, wide);

@@ -234,19 +234,17 @@ TEST_F(ControlPicks, GradeDataFromAnotherPieceOnlyWhenItsPointIsNearer) {
   const int16_t keptCount = p.drawing.TempPoints.Count;
   tamsu::digitizer::RegisterGradePointPick(p);
   p.digitizer.OtherGradePiece = b;
-  // The collection and the grade-data grid (this program has no design of it)
-  // answer with message 135 naming themselves: the point's rule is shown
-  // between the collections of the other piece and of the current one when
-  // the other piece's point wins, after both when the current piece's point
-  // does.
-  const std::string collect = "store::CollectDigiPieceOutline", grid = "ModGrdData";
+  // The grade-data grid (this program has no design of it) answers with
+  // message 135 naming itself: the point's rule is shown once, whichever
+  // piece's point wins.
+  const std::string grid = "ModGrdData";
   const struct {
     float x;
     int16_t wantEntry;
     std::vector<std::string> calls;
   } kCases[] = {
-      {11.2f, 1, {collect, grid, collect}},  // b's first point is nearer than a's (10, 0)
-      {10.8f, 2, {collect, collect, grid}},
+      {11.2f, 1, {grid}},  // b's first point is nearer than a's (10, 0)
+      {10.8f, 2, {grid}},
   };
   for (const auto& c : kCases) {
     Steps(207, 1, 1, "", "Get Grade Data");

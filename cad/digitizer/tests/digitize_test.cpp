@@ -1,0 +1,448 @@
+// Digitizing in the started program: tablet records of "Dgt_BeginDigi"
+// filling the lists key by key, the piece that key F stores with its
+// vertices, grade points and journal block, the verbs of the slots and the
+// correction, and the replay of what was journaled, in the base size and
+// another.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/digitizer/digitizer.h"
+#include "cad/geomutil/lookups.h"
+#include "cad/grading/current_size.h"
+#include "cad/shell/tests/shell_fixture.h"
+#include "cad/store/element_store.h"
+#include "common/vb_record_file.h"
+#include "testing/command_driver.h"
+#include "testing/replay_harness.h"
+
+namespace {
+
+using namespace tamsu;
+namespace fs = std::filesystem;
+
+constexpr int16_t kTabletStep = 201;
+
+struct DigitizeTest : shelltest::ShellFixture {
+  protamsu::testing::CommandDriver run{p};
+  protamsu::testing::ReplayHarness replay{p};
+
+  void SetUp() override {
+    ShellFixture::SetUp();
+    for (const char* w : {"ePdg.Mnu", "cMess.Mnu"}) fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / w, Host("DazEdev/Menu/") / w);
+    StartWithWords();
+    p.messages.Recorder = &messageRecorder;  // the messages' numbers kept
+    command::SelectLayer(p, 8, 0);
+    p.layers.LayerInUse[8] = 1;
+  }
+
+  void Begin() { run.Define("Dgt_BeginDigi", {{kTabletStep}}, 1); }
+  // One record of the tablet: its point and the key of its button.
+  void Key(const std::string& key, float x = 0, float y = 0) {
+    auto& in = p.command.input;
+    in.StepX[0] = x, in.StepY[0] = y, in.StepText[0] = key;
+    command::AdvanceStep(p);
+  }
+  // A square piece: corners by key 1, the two corners between by key 0.
+  void Square(float x0, float y0, float side = 100) {
+    Begin();
+    Key("1", x0, y0);
+    Key("0", x0 + side, y0);
+    Key("0", x0 + side, y0 + side);
+    Key("1", x0, y0 + side);
+  }
+  // A command of one typed value, as the command cells start them.
+  void Valued(const std::string& name, float v) {
+    run.Define(name, {{command::kStepValue}});
+    run.Type(vb::CStr(v));
+  }
+
+  // The (type, third value) of a piece's vertices after its outline.
+  std::vector<std::pair<int16_t, float>> Inner(int16_t h) {
+    const store::ElementStore& s = p.store;
+    std::vector<std::pair<int16_t, float>> out;
+    const int16_t end = store::ObjectEnd(s, h);
+    if (end == store::SectionEnd(s, h, 1)) return out;
+    for (int16_t e = s.ElemNext[store::SectionEnd(s, h, 1)];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] >= 62 && s.ElemType[e] <= 65) out.push_back({s.ElemType[e], s.ElemValue[e]});
+      if (e == end) break;
+    }
+    return out;
+  }
+  int16_t Outline(int16_t h) {
+    int16_t n = 0;
+    const store::ElementStore& s = p.store;
+    for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == store::ElemOutlineVertex && s.ElemNumber[e] != 0) ++n;
+      if (e == store::SectionEnd(s, h, 1)) break;
+    }
+    return n;
+  }
+};
+
+TEST_F(DigitizeTest, KeysFillTheListsAndFStoresThePieceWithItsJournalBlock) {
+  Square(0, 0);
+  Key("2", 50, -1);       // a notch on the lower edge
+  Key("3", 50, 50);
+  Key("D", 99, 99);       // takes the mark back
+  Key("3", 40, 50);
+  Key("4", -5, 20);
+  Key("4", 105, 20);      // a line across
+  Key("5", 20, 20);
+  Key("5", 30, 30);
+  Key("7", 40, 20);       // a curve of three points
+  Key("9", 50, 80);       // a grade point
+  const auto& d = p.digitizer;
+  EXPECT_EQ(p.drawing.TempPoints.Count, 4);
+  ASSERT_EQ(d.DigiGradePointList.size(), 1u);
+  std::vector<int16_t> kinds;
+  for (const auto& m : d.DigiMarkList) kinds.push_back(m.kind);
+  ASSERT_GE(kinds.size(), 6u);
+  EXPECT_EQ((std::vector<int16_t>(kinds.begin(), kinds.begin() + 4)), (std::vector<int16_t>{2, 3, 4, 4}));
+  EXPECT_EQ(kinds[4], 5) << "the curve starts at a control point";
+  EXPECT_EQ(kinds.back(), 7);
+  EXPECT_EQ(d.DigiMarkList[1].x, 40) << "the first mark 3 was taken back";
+  EXPECT_EQ(d.DigitizerKeyHistory[0], "9");
+
+  Key("F", 0, 0);
+  const int16_t h = p.store.CurrentObject;
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(p.store.ElemType[h], store::KindDigitizedPiece);
+  EXPECT_EQ(Outline(h), 5) << "four control points and the closing one";
+  EXPECT_TRUE(d.DigiGradePointList.empty() || d.DigiGradePointList.size() == 1u);
+  const std::vector<std::pair<int16_t, float>> inner = Inner(h);
+  // The notch: its point and its end (notch kind not 2: base + 3), the mark
+  // and its partner (base + 9), the line from outline to outline (base,
+  // base + 4), then the curve.
+  ASSERT_GE(inner.size(), 8u);
+  auto code = [](float v) { return static_cast<int>(std::lround(v)) % 10; };
+  EXPECT_EQ(code(inner[0].second), 0);
+  EXPECT_EQ(code(inner[1].second), p.seams.NotchType == 2 ? 1 : 3);
+  EXPECT_EQ(code(inner[2].second), 0);
+  EXPECT_EQ(code(inner[3].second), 9);
+  EXPECT_EQ(code(inner[4].second), 0);
+  EXPECT_EQ(code(inner[5].second), 4);
+  EXPECT_EQ(code(inner.back().second), 6) << "the curve ends with its end code";
+  // The notch's anchor: the lower edge, from point 1 to point 2.
+  EXPECT_EQ(static_cast<int>(std::lround(inner[0].second)) / 12800, 1);
+  // The grade point: a point element of label x 512 + the piece number.
+  const int16_t n = p.store.ElemNumber[h];
+  int grade = 0;
+  for (int16_t e = p.layers.LayerPointFirst[8]; e != 0; e = p.store.ElemNext[e]) {
+    if (p.store.ElemType[e] == store::ElemPoint && std::lround(p.store.ElemValue[e]) % 512 == n) ++grade;
+    if (e == p.layers.LayerPointLast[8]) break;
+  }
+  EXPECT_EQ(grade, 1);
+  // The block: notch setting, section record, command record, "BF" header,
+  // correction, grade point, four points, the marks and "CE".
+  const std::vector<std::string> j = run.Journal();
+  const auto bf = std::find_if(j.begin(), j.end(), [](const std::string& l) { return l.starts_with("\"BF\""); });
+  ASSERT_NE(bf, j.end());
+  EXPECT_TRUE(bf[-1].starts_with("0,\"Dgt_BeginDigi\",0,0,"));
+  EXPECT_TRUE(bf[-2].starts_with("-22,"));
+  EXPECT_TRUE(bf[-3].starts_with("-41,") || bf[-3].starts_with("-42,"));
+  EXPECT_EQ(bf[3], "0,0,1,0,0") << "the first point of the plain form";
+  EXPECT_EQ(bf[4], "100,0,0,0,0");
+  EXPECT_EQ(bf[6], "0,100,1,0,0");
+  EXPECT_EQ(j.back(), "\"CE\",0,0,0,0");
+  // The piece has the first free slot of its frame (its centre lies in frame 2).
+  EXPECT_EQ(p.digitizer.ArrDigiSlots.SlotPiece[2][1], n);
+}
+
+TEST_F(DigitizeTest, RefusedPointsChangeNothing) {
+  Begin();
+  Key("1", 0, 0);
+  Key("0", 0, 0);  // the same point again
+  EXPECT_EQ(messages, std::vector<int16_t>{41});
+  EXPECT_EQ(p.drawing.TempPoints.Count, 1);
+  Key("8", 5, 5);  // key 8 is never a duplicate
+  // A full grade-point list refuses aloud; nothing is overwritten.
+  auto& g = p.digitizer.DigiGradePointList;
+  while (g.size() < 511) g.push_back({static_cast<float>(g.size()) + 1000, 0, 0});
+  Key("9", 1, 1);
+  EXPECT_EQ(messages.back(), 269);
+  EXPECT_EQ(g.size(), 511u);
+  EXPECT_EQ(g.back().x, 1510);
+  // F with under three control points says so and stores nothing.
+  Key("F");
+  EXPECT_EQ(messages.back(), 270);
+  EXPECT_EQ(p.store.CurrentObject, 0);
+  EXPECT_EQ(p.layers.LayerObjectCounter[8], 0);
+}
+
+TEST_F(DigitizeTest, CurvesPairsAndTakingBack) {
+  Begin();
+  Key("5", 0, 0);
+  Key("7", 10, 0);
+  const auto& m = p.digitizer.DigiMarkList;
+  ASSERT_EQ(m.size(), 2u) << "a straight stretch of the two points";
+  EXPECT_EQ(m[0].kind, 5);
+  EXPECT_EQ(m[1].kind, 7);
+  // A key-7 point as the first curve key is dropped; the last entry is the curve's end.
+  Key("7", 20, 0);
+  EXPECT_EQ(m.size(), 2u);
+  // Key 5, 5 then key 0: the pending points are abandoned first.
+  Key("5", 30, 0);
+  Key("5", 40, 0);
+  Key("0", 50, 0);
+  EXPECT_TRUE(p.digitizer.PendingCurveList.empty());
+  EXPECT_EQ(p.drawing.TempPoints.Count, 1);
+  // Seven stored points, seven D: only six come back.
+  Key("C");
+  Begin();
+  for (int i = 0; i < 7; ++i) Key("9", static_cast<float>(i), 1);
+  for (int i = 0; i < 7; ++i) Key("D");
+  EXPECT_EQ(p.digitizer.DigiGradePointList.size(), 1u);
+  // Three kind-4 marks: the third goes when the piece is finished.
+  Key("C");
+  Square(0, 0);
+  Key("4", -5, 20);
+  Key("4", 105, 20);
+  Key("4", 50, 50);
+  Key("F");
+  const int16_t h = p.store.CurrentObject;
+  ASSERT_NE(h, 0);
+  int lines = 0;
+  for (const auto& [type, value] : Inner(h)) lines += type == 64 && std::lround(value) % 10 == 4;
+  EXPECT_EQ(lines, 1);
+}
+
+TEST_F(DigitizeTest, TheCommandAreaIsWrittenWholeOrNotAtAll) {
+  // The corners in either order, each with the frame's offset added back.
+  run.Define("Arr_DigiCmmdArea", {{kTabletStep}, {kTabletStep}});
+  auto& d = p.digitizer;
+  d.TabletFrameOffsetX = 10, d.TabletFrameOffsetY = 0;
+  auto& in = p.command.input;
+  in.StepX[0] = 19, in.StepY[0] = 290;
+  command::AdvanceStep(p);
+  in.StepX[1] = -10, in.StepY[1] = 0;
+  command::AdvanceStep(p);
+  const auto& a = p.digitizer.CommandArea;
+  EXPECT_EQ(a.X0, 0);
+  EXPECT_EQ(a.Y1, 290);
+  vb::RecordPacker bytes;
+  bytes.PutSingle(0).PutSingle(0).PutSingle(29).PutSingle(290);
+  EXPECT_EQ(Get("DazEdev/Setup/CmmdArea.Stp"), bytes.bytes());
+  // A rectangle of no height changes nothing.
+  run.Define("Arr_DigiCmmdArea", {{kTabletStep}, {kTabletStep}});
+  d.TabletFrameOffsetX = 10, d.TabletFrameOffsetY = 0;
+  in.StepX[0] = 1, in.StepY[0] = 5;
+  command::AdvanceStep(p);
+  in.StepX[1] = 20, in.StepY[1] = 5;
+  command::AdvanceStep(p);
+  EXPECT_EQ(a.X1, 29);
+  EXPECT_EQ(Get("DazEdev/Setup/CmmdArea.Stp"), bytes.bytes());
+  // A file that cannot be written: message 113, the old area and file kept.
+  fs::remove(Host("DazEdev/Setup/CmmdArea.Stp"));
+  fs::create_directory(Host("DazEdev/Setup/CmmdArea.Stp"));
+  run.Define("Arr_DigiCmmdArea", {{kTabletStep}, {kTabletStep}});
+  d.TabletFrameOffsetX = 10, d.TabletFrameOffsetY = 0;
+  in.StepX[0] = 2, in.StepY[0] = 2;
+  command::AdvanceStep(p);
+  in.StepX[1] = 8, in.StepY[1] = 9;
+  command::AdvanceStep(p);
+  EXPECT_EQ(messages, std::vector<int16_t>{113});
+  EXPECT_EQ(a.X1, 29);
+  EXPECT_TRUE(fs::is_directory(Host("DazEdev/Setup/CmmdArea.Stp")));
+}
+
+TEST_F(DigitizeTest, TheCorrectionVerbs) {
+  auto& s = p.viewScale.ScaleCorrection;
+  s.Factor = 0;
+  run.Define("Dgt_SetDirect", {{kTabletStep}, {kTabletStep}});
+  auto& in = p.command.input;
+  in.StepX[0] = 0, in.StepY[0] = 0;
+  command::AdvanceStep(p);
+  in.StepX[1] = 10, in.StepY[1] = 10;
+  command::AdvanceStep(p);
+  EXPECT_EQ(s.Factor, 1);
+  EXPECT_FLOAT_EQ(s.Angle, 45);
+  EXPECT_NEAR(s.Cos, 0.7071, 1e-4);
+  EXPECT_NEAR(s.Sin, 0.7071, 1e-4);
+  EXPECT_EQ(s.OriginX, 5);
+  EXPECT_EQ(s.OriginY, 5);
+  struct Case { float x2, typed, ratio; } cases[] = {{10, 25, 2.5f}, {10, 0, 1}, {0, 25, 1}};
+  for (const Case& c : cases) {
+    run.Define("Dgt_SetRatio", {{kTabletStep}, {kTabletStep}, {command::kStepValue}});
+    in.StepX[0] = 0, in.StepY[0] = 0;
+    command::AdvanceStep(p);
+    in.StepX[1] = c.x2, in.StepY[1] = 0;
+    command::AdvanceStep(p);
+    run.Type(vb::CStr(c.typed));
+    EXPECT_FLOAT_EQ(s.Factor, c.ratio) << c.x2 << " " << c.typed;
+  }
+  run.Define("Dgt_ReleaseDirRto", {});
+  command::BeginCommand(p);
+  command::ExecuteCommand(p);
+  EXPECT_EQ(s.Factor, 1);
+  EXPECT_EQ(s.Angle, 0);
+  EXPECT_EQ(s.OriginX, 5) << "the pivot stays";
+}
+
+TEST_F(DigitizeTest, SlotsSelectAndDeleteTheirPiecesAndTheReplayRebuildsThem) {
+  Square(0, 0);
+  Key("9", 50, 50);
+  Key("F");
+  Square(200, 0);
+  Key("3", 250, 50);
+  Key("F");
+  Square(400, 0);
+  Key("F");
+  auto& slots = p.digitizer.ArrDigiSlots.SlotPiece[2];
+  ASSERT_EQ(slots[3], 3);
+  Valued("Dgt_SelPdg", 1);
+  EXPECT_EQ(p.store.ElemNumber[p.store.CurrentObject], 1);
+  Valued("Dgt_DelPdg1", 3);  // the newest: its number is given again
+  EXPECT_EQ(p.layers.LayerObjectCounter[8], 2);
+  EXPECT_EQ(slots[3], 0);
+  Valued("Dgt_SelPdg", 2);
+  command::ClearCommand(p);
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.again, o.live);
+  EXPECT_EQ(o.ring, "");
+  EXPECT_EQ(o.journalAfter, o.journalBefore);
+  EXPECT_EQ(p.layers.LayerObjectCounter[8], 2);
+  EXPECT_NE(o.live.find("7,"), std::string::npos);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+}  // namespace
+
+namespace {
+
+// Sizes S, M, L with M the base, and the X rule of point 2 of piece 1: 5
+// from S to M, 7 from M to L.
+struct GradedDigitizeTest : DigitizeTest {
+  void SetUp() override {
+    DigitizeTest::SetUp();
+    ThreeSizes("A", 2);
+    auto& s = p.sizeTable;
+    s.CodeCount = 3;
+    s.CodeNames = {"A", "X0102", "Y0102"};
+    s.Value(2, 1) = 0, s.Value(2, 2) = 5, s.Value(2, 3) = 7;
+    for (int16_t z = 1; z <= 3; ++z) s.Value(3, z) = 0;
+  }
+  float PointX(int16_t number, int16_t vertex) {
+    const int16_t h = geomutil::FindObjectByNumber(p, number);
+    const store::ElementStore& s = p.store;
+    for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == store::ElemOutlineVertex && s.ElemNumber[e] == vertex) return s.ElemX[e];
+      if (e == store::SectionEnd(s, h, 1)) break;
+    }
+    return -1;
+  }
+};
+
+TEST_F(GradedDigitizeTest, TheReplayGradesThePiecesInAnotherSizeAndASizeSwitchKeepsThem) {
+  Square(0, 0);
+  Key("3", 50, 50);
+  Key("9", 60, 60);
+  Key("F");
+  Square(200, 0);
+  Key("F");
+  command::ClearCommand(p);
+  auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live) << "the base size";
+  EXPECT_EQ(PointX(1, 2), 100);
+
+  // Size L: the rule moves point 2 of piece 1 by 7; then a piece digitized,
+  // one selected and one deleted there.
+  p.sizeTable.CurrentSize = 3;
+  replay.Regenerate();
+  EXPECT_EQ(PointX(1, 2), 107);
+  Square(400, 0);
+  Key("F");
+  Valued("Dgt_SelPdg", 1);
+  Valued("Dgt_DelPdg1", 2);
+  command::ClearCommand(p);
+  EXPECT_EQ(p.digitizer.ArrDigiSlots.SlotPiece[2][2], 2) << "another size keeps the slot entry";
+  o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live) << "size L";
+  EXPECT_EQ(o.again, o.live);
+  EXPECT_EQ(o.journalAfter, o.journalBefore);
+
+  // A switch to L makes it the base: the journal's blocks hold L's points.
+  grading::SetCurrentSize(p, 3, 3);
+  EXPECT_EQ(p.sizeTable.BaseSize, 3);
+  EXPECT_EQ(PointX(1, 2), 107);
+  const std::vector<std::string> j = replay.Journal();
+  EXPECT_NE(std::find(j.begin(), j.end(), "107,0,0,0,0"), j.end());
+  o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live) << "after the switch";
+  EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DigitizeTest, AHandWrittenJournalGivesItsPieces) {
+  const std::string journal =
+      "0,\"Dgt_BeginDigi\",0,0,1\r\n"
+      "\"BF\",3,1,1,1\r\n"
+      "1,1,0,0,0\r\n"
+      "5,5,7,0,0\r\n"
+      "0,0,1,0,0\r\n100,0,0,0,0\r\n50,80,1,0,0\r\n"  // the plain form
+      "10,10,3,1,2\r\n"
+      "\"CE\",0,0,0,0\r\n"
+      "0,\"Dgt_BeginDigi\",0,0,2\r\n"
+      "\"BF\",6,0,0,2\r\n"
+      "1,1,0,0,0\r\n"
+      "200,0,0,2,0\r\n300,0,2,2,0\r\n300,100,2,2,0\r\n200,100,2,2,0\r\n"  // the full form
+      "210,10,2,1,0\r\n220,20,2,1,0\r\n"  // a seam line of two points is dropped
+      "\"CE\",0,0,0,0\r\n"
+      "0,\"Dgt_StyleName\",0,0,3\r\n\"TY\",0,0,0,0\r\n5,\"Coat\",0,0,0\r\n\"CE\",0,0,0,0\r\n"
+      "0,\"Dgt_SelPdg\",0,0,4\r\n\"XS\",0,0,0,0\r\n206,1,0,0,0\r\n\"CE\",0,0,0,0\r\n";
+  tempDrive.Put(platform::HostPath(store::LayerMacroFile(8)), journal);
+  replay.Regenerate();
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  const int16_t one = geomutil::FindObjectByNumber(p, 1), two = geomutil::FindObjectByNumber(p, 2);
+  ASSERT_NE(one, 0);
+  ASSERT_NE(two, 0);
+  EXPECT_EQ(Outline(one), 4);
+  EXPECT_EQ(Outline(two), 5);
+  const std::vector<std::pair<int16_t, float>> marks = Inner(one);
+  EXPECT_EQ(marks, (std::vector<std::pair<int16_t, float>>{{64, 12820}, {64, 12829}}));
+  EXPECT_TRUE(Inner(two).empty());
+  EXPECT_EQ(p.files.StyleName, "Coat");
+  EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, 1) << "selected by its number";
+  int16_t g = p.layers.LayerPointFirst[8];
+  ASSERT_NE(g, 0);
+  EXPECT_EQ(p.store.ElemValue[g], 7 * 512 + 1);
+  EXPECT_EQ(p.store.ElemX[g], 5);
+
+  // A piece the layer does not hold: nothing done, and the replay asks (86).
+  tempDrive.Put(platform::HostPath(store::LayerMacroFile(8)),
+                journal + "0,\"Dgt_SelPdg\",0,0,5\r\n\"XS\",0,0,0,0\r\n206,9,0,0,0\r\n\"CE\",0,0,0,0\r\n");
+  replay.Regenerate();
+  EXPECT_EQ(messages, std::vector<int16_t>{86});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DigitizeTest, ListPointsByModeAndIndex) {
+  Begin();
+  Key("1", 1, 2);
+  Key("3", 3, 4);
+  Key("9", 5, 6);
+  struct Case { int16_t mode, index; float x, y; } cases[] = {
+      {0, 1, 1, 2}, {1, 1, 3, 4}, {2, 1, 5, 6}, {0, 2, -1, -1}, {1, 0, -1, -1}, {3, 1, -1, -1},
+  };
+  for (const Case& c : cases) {
+    float x = -1, y = -1;
+    digitizer::GetDigitizedListPoint(p, c.mode, c.index, x, y);
+    EXPECT_EQ(x, c.x) << c.mode << " " << c.index;
+    EXPECT_EQ(y, c.y) << c.mode << " " << c.index;
+  }
+}
+
+}  // namespace

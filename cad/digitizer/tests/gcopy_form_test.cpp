@@ -1,0 +1,287 @@
+// The digitize palette GCopyFrm in the started program: opened by its menu
+// item and toolbar button in English and Chinese, each button's command
+// record in both modes, the buttons of commands still to come refused at
+// the click; and its digitizing loop fed by a fake tablet on a
+// pseudo-terminal: the command area's cells, key pairs, a piece stored, the
+// exit by C E, and a record that holds no number ending the loop.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/digitizer/digitizer.h"
+#include "cad/geomutil/lookups.h"
+#include "cad/store/layers.h"
+#include "cad/shell/tests/shell_fixture.h"
+#include "cad/store/element_store.h"
+#include "common/vb_record_file.h"
+#include "platform/bell.h"
+
+namespace {
+
+using namespace tamsu;
+namespace fs = std::filesystem;
+namespace ui = platform::ui;
+
+struct GCopyTest : shelltest::ShellFixture {
+  void SetUp() override {
+    ShellFixture::SetUp();
+    for (const char* w : {"ePdg.Mnu", "cPdg.Mnu", "cMess.Mnu", "cTamsu.Mnu"})
+      fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / w, Host("DazEdev/Menu/") / w);
+    StartWithWords();
+    command::SelectLayer(p, 8, 0);
+  }
+  ui::Form* Palette() { return ui::FindForm(t.ui, "GCopyFrm"); }
+};
+
+TEST_F(GCopyTest, TheMenuItemAndTheToolbarButtonOpenItInItsLanguage) {
+  ui::UserMenu(t.ui, Main().Menu("BgnMnu"));
+  ui::DeliverPending(t.ui);
+  ui::Form* f = Palette();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->visible);
+  EXPECT_EQ(f->caption, "Copy Pcs");
+  EXPECT_EQ(f->Get("BeginDigi").caption, "Begin Digitize");
+  EXPECT_EQ(f->Get("ScrAllPdg").caption, "Scratch All");
+  ui::Unload(t.ui, *f);
+  p.settings.EnglishWords = 0;
+  ui::UserToolButton(t.ui, Main().Get("CmmdToolbar"), 20);
+  ui::DeliverPending(t.ui);
+  f = Palette();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->visible);
+  EXPECT_EQ(f->caption, "\xBD\xC6\xBB\x73\xA6\xE7\xA4\xF9");  // "複製衣片" in Big5
+}
+
+TEST_F(GCopyTest, EachButtonFillsItsCommandInBothModes) {
+  struct Case {
+    const char* button;
+    int16_t mode;
+    const char* command;
+    std::vector<int16_t> kinds;
+    const char* check2;
+    int16_t op2, repeat, preselect;
+  } cases[] = {
+      {"SelPdg", 0, "Pdg_SelPdg", {206}, "", 0, 0, 0},
+      {"PcsHori", 0, "Pdg_PcsHori", {7, 7}, "Not Same Prev. Sel.", 0, 1, 7},
+      {"PcsHori", 1, "Pdg_PcsHori", {9, 9}, "", 0, 1, 7},
+      {"LnVert", 1, "Pdg_LnVert", {9, 9}, "", 0, 1, 7},
+      {"MovePt", 0, "Pdg_MovePt", {7, 1}, "", 141, 1, 7},
+      {"MovePt", 1, "Pdg_MovePt", {9, 1}, "", 151, 1, 7},
+      {"AlterVtx", 0, "Pdg_AlterVtx", {7}, "", 0, 1, 7},
+      {"MovePdg", 0, "Pdg_MovePdg", {1, 1}, "", 171, 1, 7},
+      {"MovePdg", 1, "Pdg_MovePdg", {9, 1, 1}, "", 0, 1, 7},
+      {"ParallelGrade", 1, "Pdg_ParallelGrade", {7, 7, 7}, "Not Same Prev. Sel.", 0, 0, 7},
+      {"FixItv", 0, "Pdg_FixItv", {7, 7, 2}, "Not Same Prev. Sel.", 0, 0, 7},
+      {"DelPdg", 0, "Pdg_DelPdg1", {206}, "", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.mode));
+    command::ClearCommand(p);
+    p.digitizer.ModifyNotchMode = c.mode;
+    ASSERT_TRUE(digitizer::FillDigitizePaletteCommand(p, c.button));
+    const auto& r = p.command.record;
+    EXPECT_EQ(r.CommandName, c.command);
+    ASSERT_EQ(r.StepCount, static_cast<int16_t>(c.kinds.size()));
+    for (size_t i = 0; i < c.kinds.size(); ++i) EXPECT_EQ(r.StepKinds[i], c.kinds[i]) << i;
+    if (c.kinds.size() > 1) {
+      EXPECT_EQ(r.StepChecks[1], c.check2);
+      EXPECT_EQ(r.StepOps[1], c.op2);
+    }
+    EXPECT_EQ(r.RepeatStep, c.repeat);
+    EXPECT_EQ(r.PreselectKind, c.preselect);
+  }
+  // The alter step of the piece mode checks its pick.
+  command::ClearCommand(p);
+  p.digitizer.ModifyNotchMode = 0;
+  digitizer::FillDigitizePaletteCommand(p, "AlterVtx");
+  EXPECT_EQ(p.command.record.StepChecks[0], "> 1");
+  EXPECT_FALSE(digitizer::FillDigitizePaletteCommand(p, "NoSuchButton"));
+}
+
+TEST_F(GCopyTest, ButtonsOfCommandsStillToComeRefuseAtTheClick) {
+  ui::UserMenu(t.ui, Main().Menu("BgnMnu"));
+  ui::DeliverPending(t.ui);
+  ui::Form& f = *Palette();
+  const auto journal = [&] { return fs::exists(platform::HostPath(store::LayerMacroFile(8))); };
+  const bool before = journal();
+  for (const char* b : {"PcsHori", "MovePt", "DelPdg"}) {
+    t.windows.ExpectMessage(1, "Pdg_");
+    ui::UserClick(t.ui, f.Get(b));
+    EXPECT_TRUE(p.command.record.CommandName.empty()) << b;
+  }
+  EXPECT_EQ(journal(), before);
+  // "Select DigiPcs" starts its command.
+  ui::UserClick(t.ui, f.Get("SelPdg"));
+  EXPECT_EQ(p.command.record.CommandName, "Pdg_SelPdg");
+  // The options follow their controls.
+  ui::UserClick(t.ui, f.Get("ModNoc"));
+  EXPECT_EQ(p.digitizer.ModifyNotchMode, 1);
+  ui::UserClick(t.ui, f.Get("IncludePtChk"));
+  EXPECT_EQ(p.digitizer.IncludePointsOption, 1);
+}
+
+// A pseudo-terminal standing for the tablet on COM3: records of five-digit
+// X and Y in drawing units and a button digit.
+struct FakeTablet {
+  int master = -1;
+  FakeTablet() {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return;
+    setenv("PROTAMSU_COM3", ::ptsname(master), 1);
+  }
+  ~FakeTablet() {
+    unsetenv("PROTAMSU_COM3");
+    if (peer.joinable()) peer.join();
+    if (master >= 0) ::close(master);
+  }
+  // The records go out once the program has opened and set up the port (it
+  // empties the port's input when it opens it): the line leaves the
+  // canonical mode a fresh line is in, and the program flushes just after.
+  void Feed() {
+    if (peer.joinable()) peer.join();
+    termios t{};
+    ::tcgetattr(master, &t);
+    t.c_lflag |= ICANON;
+    ::tcsetattr(master, TCSANOW, &t);
+    peer = std::thread([this, records = std::move(pending)] {
+      for (int i = 0; i < 2000; ++i) {
+        termios now{};
+        ::tcgetattr(master, &now);
+        if ((now.c_lflag & ICANON) == 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      (void)!::write(master, records.data(), records.size());
+    });
+    pending.clear();
+  }
+  void Send(const std::string& x, const std::string& y, const std::string& key) {
+    pending += x + "," + y + "," + key + "\r\n";
+  }
+  std::thread peer;
+  std::string pending;
+  void Point(int x, int y, const std::string& key) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%05d", x);
+    const std::string xs = b;
+    std::snprintf(b, sizeof b, "%05d", y);
+    Send(xs, b, key);
+  }
+};
+
+struct TabletLoopTest : GCopyTest {
+  FakeTablet tablet;
+  void SetUp() override {
+    GCopyTest::SetUp();
+    p.messages.Recorder = &messageRecorder;
+    settings::InputDeviceSetup& d = p.settings.DigitizerSetup;
+    d.DeviceCode = 35;
+    d.CommSettings = "9600,N,8,1";
+    d.Resolution = 1;
+    d.DigitizerRecordFormat = "XXXXX,YYYYY,FCL";
+    p.settings.UnitFactor = 25.4f;  // one count a drawing unit
+    p.settings.DigitizerButtonMode = 150;
+    for (int i = 0; i < 16; ++i) p.settings.DigitizerButtonTable[static_cast<size_t>(i)] = std::string(1, "0123456789ABCDEF"[i]);
+    p.digitizer.ArrDigiSlots.CurrentFrame = 2;
+    p.layers.LayerInUse[8] = 1;
+  }
+};
+
+TEST_F(TabletLoopTest, RecordsDigitizeAPieceAndCEEndsTheLoop) {
+  ASSERT_GE(tablet.master, 0);
+  tablet.Point(500, 500, "B");
+  for (auto [x, y, k] : std::vector<std::tuple<int, int, const char*>>{
+           {0, 0, "1"}, {100, 0, "0"}, {100, 100, "0"}, {0, 100, "1"}, {50, 1, "2"}, {50, 50, "3"}, {9, 9, "D"},
+           {40, 50, "3"}, {1, 20, "4"}, {99, 20, "4"}, {20, 20, "5"}, {30, 30, "5"}, {40, 20, "7"}, {50, 80, "9"},
+           {0, 0, "F"}, {0, 0, "C"}, {0, 0, "E"}})
+    tablet.Point(x, y, k);
+  const int64_t rung = platform::BeepCount();
+  tablet.Feed();
+  digitizer::RunDigitizingLoop(p);
+  EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
+  EXPECT_FALSE(p.digitizer.TabletCom->IsOpen());
+  EXPECT_EQ(platform::BeepCount() - rung, 18) << "one beep a record";
+  EXPECT_EQ(p.layers.LayerObjectCounter[8], 1);
+  const int16_t h = geomutil::FindObjectByNumber(p, 1);
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(p.store.ElemType[h], store::KindDigitizedPiece);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+TEST_F(TabletLoopTest, CellsOfTheCommandAreaAndARecordWithoutANumber) {
+  // The area (0, 0)-(29, 290): Y 285 is cell 1, 5 cell 29, 145 cell 15.
+  const digitizer::DigitizerCommandArea area{0, 0, 29, 290};
+  EXPECT_EQ(digitizer::CommandAreaCell(area, 10, 285), 1);
+  EXPECT_EQ(digitizer::CommandAreaCell(area, 10, 5), 29);
+  EXPECT_EQ(digitizer::CommandAreaCell(area, 10, 145), 15);
+  EXPECT_EQ(digitizer::CommandAreaCell(area, 0, 145), 0) << "the border is outside";
+  vb::RecordPacker bytes;
+  bytes.PutSingle(0).PutSingle(0).PutSingle(29).PutSingle(290);
+  Put("DazEdev/Setup/CmmdArea.Stp", bytes.bytes());
+  // A "C" left from an earlier run forms no pair with this run's "E": the
+  // keys start empty, and the loop reads on to the record without a number.
+  p.digitizer.DigitizerLastKeys = {"", "C"};
+  p.digitizer.MenuCells.CurrentKey = "C";
+  tablet.Point(500, 500, "E");
+  // Cell 29 after a key A completes the pair AB; after D it begins a piece.
+  tablet.Point(500, 500, "D");
+  tablet.Point(10, 5, "0");
+  tablet.Send("abcde", "00000", "0");  // no number: the loop ends
+  tablet.Feed();
+  digitizer::RunDigitizingLoop(p);
+  EXPECT_EQ(p.digitizer.CommandArea.Y1, 290);
+  EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
+  EXPECT_FALSE(p.digitizer.TabletCom->IsOpen());
+  EXPECT_EQ(messages, std::vector<int16_t>{1000});
+  EXPECT_EQ(p.command.record.CommandName, "Dgt_BeginDigi");
+  messages.clear();
+  tablet.Point(500, 500, "A");
+  tablet.Point(10, 5, "0");
+  tablet.Send("abcde", "00000", "0");
+  tablet.Feed();
+  digitizer::RunDigitizingLoop(p);
+  // "Dgt_StackGrdDa" started, asking for its digitized piece first.
+  EXPECT_EQ(p.command.record.CommandName, "Pdg_SelPdg");
+  EXPECT_EQ(p.digitizer.MenuCells.PreviousKey, "A");
+  EXPECT_EQ(p.digitizer.MenuCells.CurrentKey, "") << "the pair AB clears the current key";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TabletLoopTest, SetCmmdAreaTakesTwoTabletPointsEvenInsideTheOldArea) {
+  vb::RecordPacker old;
+  old.PutSingle(0).PutSingle(0).PutSingle(600).PutSingle(600);
+  Put("DazEdev/Setup/CmmdArea.Stp", old.bytes());
+  digitizer::ReadCommandArea(p);
+  tablet.Point(300, 100, "0");
+  tablet.Point(10, 400, "1");
+  tablet.Feed();
+  digitizer::SetCommandArea(p);
+  const auto& a = p.digitizer.CommandArea;
+  EXPECT_EQ(a.X0, 10);
+  EXPECT_EQ(a.Y0, 100);
+  EXPECT_EQ(a.X1, 300);
+  EXPECT_EQ(a.Y1, 400);
+  vb::RecordPacker bytes;
+  bytes.PutSingle(10).PutSingle(100).PutSingle(300).PutSingle(400);
+  EXPECT_EQ(Get("DazEdev/Setup/CmmdArea.Stp"), bytes.bytes());
+  EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
+  EXPECT_FALSE(p.digitizer.TabletCom->IsOpen());
+  EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+}  // namespace
