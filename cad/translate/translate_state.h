@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "cad/translate/mold_state.h"
+
 namespace tamsu::translate {
 
 struct TranslateState {
@@ -27,6 +29,7 @@ struct TranslateState {
   // 3 notches, 4 symbols, 5 texts (the grain palette sets 1, 2 and 4).
   int16_t MoldSource = 0;
   int16_t MoldParallelOption = 0;  // the mold lines' own option, last field of -38
+  MoldState Molds;                 // the mold executor's cut list
   // Set by "BeginCopy" (and by the digitizer) for the variant of a copied
   // digitized piece; cleared when a drawing is opened.
   int16_t VariantFlag = 0;

@@ -197,6 +197,11 @@ const std::vector<Row>& Catalogue() {
       {253, kExclamation, {R(506), LB, R(507)}},
       {254, kExclamation, {R(508), LB, R(509)}},
       {255, kExclamation, {R(510), LB, R(511)}},
+      // The mold commands: the mold selection or the frame's cut list
+      // would overflow, a strip's offset line not built; nothing was changed.
+      {280, kExclamation, {R(560), LB, R(561)}},
+      {281, kExclamation, {R(562), LB, R(563)}},
+      {282, kExclamation, {R(564), LB, R(565)}},
       // A dart with a leg or stretch of no length.
       {232, kExclamation, {R(464), LB, R(465)}},
       // A dart-family change the piece cannot take.
