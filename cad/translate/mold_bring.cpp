@@ -1,6 +1,7 @@
 // cad/translate: the mold width and the molds brought from what the selected
 // piece holds: its whole outline or seam line, its notches, symbols, labels
 // and texts, and a stretch between two picks ("Mold2Pts").
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -269,8 +270,11 @@ MoldExit MoldWidVerb(MoldRun& m) {
   return MoldExit::Done;
 }
 
+// Without a selected piece a command would journal what it did not make:
+// a replay, whose piece may still be current, would make it.
 MoldExit BringMoldVerb(MoldRun& m) {
   Program& p = m.p;
+  if (!IsPiece(p, p.store.CurrentObject)) return MoldExit::Refused;
   UsedMoldWidth(p);
   int16_t& source = p.translate.MoldSource;
   bool ok = true;
@@ -292,12 +296,11 @@ MoldExit AllNotchBringMoldVerb(MoldRun& m) {
   Program& p = m.p;
   const ElementStore& s = p.store;
   const int16_t h = s.CurrentObject;
-  if (IsPiece(p, h)) {
-    const int16_t end = store::ObjectEnd(s, h);
-    for (int16_t e = AfterSections(p, h, 2); e != end && e != 0;) {
-      if (s.ElemType[e] == store::ElemNotchVertex && Remainder(p, e) == 0 && !BringNotch(m, e)) return MoldExit::Refused;
-      e = s.ElemNext[e];
-    }
+  if (!IsPiece(p, h)) return MoldExit::Refused;
+  const int16_t end = store::ObjectEnd(s, h);
+  for (int16_t e = AfterSections(p, h, 2); e != end && e != 0;) {
+    if (s.ElemType[e] == store::ElemNotchVertex && Remainder(p, e) == 0 && !BringNotch(m, e)) return MoldExit::Refused;
+    e = s.ElemNext[e];
   }
   store::DrawTemplate(p, 1);
   return MoldExit::Done;
@@ -313,6 +316,7 @@ MoldExit AllSymBringMoldVerb(MoldRun& m) {
   Program& p = m.p;
   auto& in = p.command.input;
   const bool one = p.command.record.CommandVerb == "AllSymBringMold1";
+  if (!IsPiece(p, p.store.CurrentObject)) return MoldExit::Refused;
   if (one) {
     if (!m.replaying) {
       if (in.StepText[1].empty()) in.StepValueHasText[1] = 1;
@@ -329,12 +333,10 @@ MoldExit AllSymBringMoldVerb(MoldRun& m) {
   const int16_t h = s.CurrentObject;
   p.store.InsertAnchors[0] = 0;
   m.numberedTotal = 0;
-  if (IsPiece(p, h)) {
-    const int16_t end = store::ObjectEnd(s, h);
-    for (int16_t e = AfterSections(p, h, 3); e != end && e != 0;) {
-      e = s.ElemNext[e];
-      if (s.ElemType[e] == store::ElemSymbolVertex && Remainder(p, e) == 0 && !BringSymbol(m, e)) return MoldExit::Refused;
-    }
+  const int16_t end = store::ObjectEnd(s, h);
+  for (int16_t e = AfterSections(p, h, 3); e != end && e != 0;) {
+    e = s.ElemNext[e];
+    if (s.ElemType[e] == store::ElemSymbolVertex && Remainder(p, e) == 0 && !BringSymbol(m, e)) return MoldExit::Refused;
   }
   const int16_t total = static_cast<int16_t>(std::min<int32_t>(m.numberedTotal, 32767));
   auto& recorded = p.drafting.MacroParameters[1];
@@ -390,13 +392,12 @@ MoldExit ContextBringMoldVerb(MoldRun& m) {
   Program& p = m.p;
   auto& st = p.redraw.objects;
   std::vector<std::string> labels;
-  if (IsPiece(p, p.store.CurrentObject)) {
-    st.LabelCaptureCount = 1;
-    store::DrawObject(p, p.store.CurrentObject, 5);
-    for (int i = 0; i < st.LabelCaptureCount - 1 && i < store::kCapturedLabelCount; ++i)
-      labels.push_back(st.CapturedLabels[static_cast<size_t>(i)]);
-    st.LabelCaptureCount = 0;
-  }
+  if (!IsPiece(p, p.store.CurrentObject)) return MoldExit::Refused;
+  st.LabelCaptureCount = 1;
+  store::DrawObject(p, p.store.CurrentObject, 5);
+  for (int i = 0; i < st.LabelCaptureCount - 1 && i < store::kCapturedLabelCount; ++i)
+    labels.push_back(st.CapturedLabels[static_cast<size_t>(i)]);
+  st.LabelCaptureCount = 0;
   for (const std::string& l : labels)
     if (!CheckMoldDuplicate(m, {}, l)) return MoldExit::Refused;
   for (const std::string& l : labels) {
@@ -450,6 +451,24 @@ MoldExit Mold2PtsVerb(MoldRun& m) {
     for (size_t i : {size_t{2}, size_t{3}})
       if (in.StepText[i].empty() || in.StepText[i] == "-") in.StepValueHasText[i] = 1;
   }
+  // The end values as they are journaled; the work below swaps and clears
+  // them, and they are put back for the journal at the end.
+  struct Ends {
+    std::array<float, 2> value;
+    std::array<int16_t, 2> hasText;
+    std::array<std::string, 2> text;
+  };
+  const Ends kept{{in.StepValue[2], in.StepValue[3]},
+                  {in.StepValueHasText[2], in.StepValueHasText[3]},
+                  {in.StepText[2], in.StepText[3]}};
+  struct Restore {
+    command::StepInputBuffer& in;
+    const Ends& e;
+    ~Restore() {
+      for (size_t i = 0; i < 2; ++i)
+        in.StepValue[i + 2] = e.value[i], in.StepValueHasText[i + 2] = e.hasText[i], in.StepText[i + 2] = e.text[i];
+    }
+  } restore{in, kept};
   const int16_t pick1 = in.StepElement[0], pick2 = in.StepElement[1];
   int16_t a = 0, b = 0, kind = -2;
   int16_t ea = 0, eb = 0;  // the elements of the ends

@@ -93,7 +93,13 @@ MoldExit MoldPolygonVerb(MoldRun& m) {
   if (n > 3 && o.X[n] == o.X[1] && o.Y[n] == o.Y[1]) {
     WriteMoldRecord(m, store::JournalLine().Int(-11).Int(static_cast<int16_t>(n - 1)).text());
     if (!BuildPolygon(m)) return MoldExit::Refused;
-    if (p.command.MacroLayer >= store::kFirstJournaledLayer) store::CopyMacroRenumbered(p);
+    if (p.command.MacroLayer >= store::kFirstJournaledLayer && store::SideJournalOpen(p)) {
+      // The clicks become the layer's next command, as a replay numbers them.
+      store::CopyMacroRenumbered(p);
+      int16_t& count = p.layers.LayerCommandCount[p.layers.CurrentLayer];
+      count = static_cast<int16_t>(count + 1);
+      for (int16_t e : m.added) p.store.ElemCommand[e] = count;
+    }
     p.command.SideJournalLayer = 0;
     command::ClearCommand(p);
   }

@@ -70,6 +70,17 @@ bool AppendEntries(Program& p, const std::vector<std::pair<int16_t, int16_t>>& e
   return true;
 }
 
+// Deletes the elements a .. z of the point list. They are noted first: a
+// freed element goes behind the free tail, which may stand just before a.
+void DeleteRun(Program& p, int16_t a, int16_t z) {
+  std::vector<int16_t> run;
+  for (int16_t e = a; run.size() < static_cast<size_t>(kRing); e = p.store.ElemNext[e]) {
+    run.push_back(e);
+    if (e == z) break;
+  }
+  for (int16_t e : run) store::DeletePoint(p, e);
+}
+
 // The circle sign of half size h around (cx, cy).
 bool SignCircle(MoldRun& m, float cx, float cy, float h) {
   if (AddMoldElement(m, store::ElemMoldVertex, cx + h, cy, 0, 0) == 0) return false;
@@ -171,12 +182,7 @@ MoldExit MergeMoldVerb(MoldRun& m) {
       if (e == l2) break;
     }
   }
-  const int16_t before = s.ElemPrev[f2];
-  for (int n = 0; n < kRing; ++n) {
-    const int16_t e = s.ElemNext[before];
-    store::DeletePoint(p, e);
-    if (e == l2) break;
-  }
+  DeleteRun(p, f2, l2);
   size_t from = b.front().x == s.ElemX[l1] && b.front().y == s.ElemY[l1] ? 1 : 0;
   s.InsertAnchors[0] = l1;
   for (size_t i = from; i < b.size(); ++i) {
@@ -419,8 +425,9 @@ MoldExit TransformMoldVerb(MoldRun& m) {
     }
     Numbering(m, true);
   }
+  // The selection stays, in a replay too: the journal's own selection
+  // commands and "No=0" words carry it as the user had it.
   store::DrawTemplate(p, 1);
-  if (m.replaying) w.SelCount = 0;
   return MoldExit::Done;
 }
 
@@ -432,12 +439,7 @@ MoldExit DelSelMoldVerb(MoldRun& m) {
   store::DrawTemplate(p, -1);
   for (int i = 1; i <= w.SelCount; ++i) {
     if (!EntryHolds(p, i)) continue;
-    const int16_t before = s.ElemPrev[w.SelNode[i]], z = w.SelTag[i];
-    for (int n = 0; n < kRing; ++n) {
-      const int16_t e = s.ElemNext[before];
-      store::DeletePoint(p, e);
-      if (e == z) break;
-    }
+    DeleteRun(p, w.SelNode[i], w.SelTag[i]);
   }
   w.SelCount = 0;
   store::DrawTemplate(p, 1);
