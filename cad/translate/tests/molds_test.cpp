@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,11 @@
 #include "cad/pieces/preview_anchors.h"
 #include "cad/store/chains.h"
 #include "cad/store/redraw.h"
+#include "cad/translate/template_form.h"
 #include "cad/translate/tests/translate_fixture.h"
+#include "platform/paths.h"
+#include "cad/plot/plot_commands.h"
+#include "cad/grading/size_table.h"
 
 namespace {
 
@@ -535,6 +541,91 @@ TEST_F(Molds, AVerbOfNoRowIsRefusedLiveAndSkippedInAReplay) {
   EXPECT_EQ(messages, (std::vector<int16_t>{words::kMsgPreparedError}));
   EXPECT_EQ(p.command.record.CommandDone, 0);
   EXPECT_EQ(run.Journal(), journal);
+}
+
+}  // namespace
+
+namespace {
+
+// The plot and the garment files of two molds: a 20 x 10 frame with a
+// cross inside, and a 10 x 10 frame beside it.
+struct MoldOutput : Molds {
+  void SetUp() override {
+    Molds::SetUp();
+    plot::RegisterPlotCommands(p);  // the mold pass of the plot
+    p.drawing.devices.plot = nullptr;
+    p.settings.PlotFolder = "C:\\ProTamsu\\DazEdev\\Dora\\";
+    std::filesystem::create_directories(platform::HostPath(p.settings.PlotFolder));
+    std::filesystem::create_directories(platform::HostPath("C:\\Plots"));
+    p.settings.CurrentPlotterSlot = 1;
+    p.settings.PlotterSetupTable[1].DeviceCode = 4 * 10 + 2;
+    p.settings.CurrentPlotterType = 2;
+    p.settings.PlotterSetupTable[1].Resolution = 1016;
+    p.settings.PaperLength = 1000;
+    p.settings.PaperWidth = 500;
+    Rectangle(false);  // a layer hands its molds to the garment only with an object
+    cmd::ClearCommand(p);
+    Frame("0,0", "20,10");
+    Command("Mld_SignMold", {{N}, {N}, {P}}, {"1", "4", "10,5"}, 3);
+    Frame("30,0", "40,10");
+    cmd::ClearCommand(p);
+  }
+};
+
+// Lines joined with CR LF, each ended by one.
+std::string Crlf(std::initializer_list<const char*> lines) {
+  std::string out;
+  for (const char* l : lines) out += std::string(l) + "\r\n";
+  return out;
+}
+
+// The molds side by side from (1, 1), 1 apart, at 40 steps a unit: the
+// cross of the first mold first, then its frame, then the second frame.
+TEST_F(MoldOutput, SavePlotMoldWritesThePlotFileAndPutsThePaperBack) {
+  translate::PressTemplateControl(p, "SavePlotMold");  // no plot file: nothing
+  EXPECT_FALSE(std::filesystem::exists(platform::HostPath("C:\\Plots\\Molds.Plt")));
+  p.plot.PlotFileName = "C:\\Plots\\Molds.Plt";
+  translate::PressTemplateControl(p, "SavePlotMold");
+  const std::string plt = ReadHost(platform::HostPath("C:\\Plots\\Molds.Plt"));
+  EXPECT_EQ(plt, Crlf({"IN;", "SP1;", "PU;", "PA520,240;", "PD;", "PA360,240;", "PU;", "PA440,320;", "PD;",
+                       "PA440,160;", "PU;", "PA40,40;", "PD;", "PA40,440;", "PA840,440;", "PA840,40;", "PA40,40;",
+                       "PU;", "PA880,40;", "PD;", "PA880,440;", "PA1280,440;", "PA1280,40;", "PA880,40;", "PU;",
+                       "SP0;", "PG;"}));
+  EXPECT_EQ(p.settings.PaperLength, 1000);
+  EXPECT_EQ(p.settings.PaperWidth, 500);
+  EXPECT_EQ(p.plot.PlotOnlySaveFlag, 0);
+  EXPECT_EQ(p.plot.MoldPlotMode, 0);
+  EXPECT_EQ(p.command.display.StatusPrompt, p.command.record.StepPrompts[0]);
+  // An independent HP-GL reader draws it without a complaint.
+  if (std::system("command -v hp2xx >/dev/null 2>&1") != 0) GTEST_SKIP() << "hp2xx is not installed";
+  const std::filesystem::path in = platform::HostPath("C:\\Plots\\Molds.Plt"), report = drive / "hp2xx.txt";
+  const std::string cmd = "cd '" + drive.string() + "' && hp2xx -m hpgl -f out.hpgl '" + in.string() + "' > '" +
+                          report.string() + "' 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadHost(report);
+  EXPECT_EQ(ReadHost(report).find("nknown"), std::string::npos) << ReadHost(report);
+  EXPECT_TRUE(std::filesystem::exists(drive / "out.hpgl"));
+}
+
+// Each mold a block of point triples around the centre of its outline:
+// the box, the outline (0, then 6), the cross's strokes (40, then 46).
+TEST_F(MoldOutput, SaveMarkMoldWritesTheGarmentOfTheMoldsAndKeepsTheSelection) {
+  std::filesystem::create_directories(platform::HostPath("C:\\ProTamsu\\Garment"));
+  grading::BuildUsedSizeList(p);
+  Command("Mld_SelectMold1", {{E, "02 Mold Ln"}}, {"@35,0"}, 1);
+  cmd::ClearCommand(p);
+  ASSERT_EQ(p.workspace.Selection.SelCount, 1);
+  t.windows.ExpectFile("C:\\ProTamsu\\Garment\\Mold.Gar");
+  translate::PressTemplateControl(p, "SaveMarkMold");
+  auto file = [&](const char* f) { return ReadHost(platform::HostPath(std::string("C:\\ProTamsu\\Garment\\") + f)); };
+  EXPECT_EQ(file("Mold.Gar").substr(0, 11), Crlf({"6,1,0,1,2"}) ) << "version, one size, two blocks";
+  EXPECT_EQ(file("MoldS.Gam"), Crlf({"-10,10,100", "-5,5,100", "-10,-5,0", "-10,5,6", "10,5,6", "10,-5,6", "-10,-5,6",
+                                     "2,0,40", "-2,0,46", "0,2,40", "0,-2,46", "0,0,-1", "-5,5,100", "-5,5,100",
+                                     "-5,-5,0", "-5,5,6", "5,5,6", "5,-5,6", "-5,-5,6", "0,0,-1"}));
+  EXPECT_EQ(p.workspace.Selection.SelCount, 1) << "the mold selection is the user's still";
+  EXPECT_EQ(p.settings.PaperLength, 1000);
+  EXPECT_EQ(p.settings.PaperWidth, 500);
+  EXPECT_EQ(p.plot.PlotOnlySaveFlag, 0);
+  EXPECT_EQ(p.plot.MoldFileMode, 0);
 }
 
 }  // namespace
