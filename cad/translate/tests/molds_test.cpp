@@ -261,6 +261,71 @@ TEST_F(Molds, AllSymbolsTakeTheirNumbersFiftyAheadAndAOneVertexSymbolRefuses) {
   EXPECT_EQ(run.Journal(), journal) << "no -75, no width records";
 }
 
+TEST_F(Molds, WithoutSymbolsTheCounterMovesOnButAnEarlierPointKeepsItsNumber) {
+  Rectangle(false);
+  Frame("100,0", "110,10");
+  cmd::ClearCommand(p);
+  Select();
+  const int16_t last = p.layers.LayerPointLast[8], number = p.store.ElemNumber[last];
+  const int16_t counter = p.layers.LayerPointCounter[8];
+  Command("Mld_AllSymBringMold1", {{N}, {N}}, {"0", "0"});
+  EXPECT_EQ(p.command.record.CommandDone, 1);
+  EXPECT_EQ(p.layers.LayerPointCounter[8], counter + 50);
+  EXPECT_EQ(p.store.ElemNumber[last], number) << "a point this command did not add keeps its number";
+  const std::vector<std::string> j = run.Journal();
+  EXPECT_EQ(j[j.size() - 6], "-75,0");
+  ExpectReplay();
+}
+
+// ---- Labels and texts ------------------------------------------------------------------
+
+TEST_F(Molds, LabelsAndAPieceTextBecomeMoldTexts) {
+  const int16_t h = LayPiece(90);
+  store::LoadCurveToTempPoints(p, h);
+  const float records = p.geomutil.Texts.TextStoreCount;
+  Now("Mld_ContextBringMold");
+  EXPECT_EQ(p.command.record.CommandDone, 1);
+  auto molds = MoldList();
+  ASSERT_GE(molds.size(), 1u);
+  for (const auto& m : molds) EXPECT_EQ(m[0].type, store::ElemMoldText);
+  // The name and the category as they were drawn, laid along the grain.
+  ASSERT_EQ(molds.size(), 2u);
+  EXPECT_EQ(Record(molds[0][0].value), "Front'`5.28'`90'`20'`8.4");
+  EXPECT_FLOAT_EQ(molds[0][0].x, 20);
+  EXPECT_FLOAT_EQ(molds[0][0].y, 8.4f);
+  EXPECT_EQ(Record(molds[1][0].value).rfind("Cat", 0), 0u);
+  EXPECT_EQ(p.geomutil.Texts.TextStoreCount, records + static_cast<float>(molds.size()));
+  // Again: message 75 for the first; No takes nothing.
+  const std::string dump = store::DumpStore(p);
+  messages.clear();
+  messageRecorder.answer = 7;
+  Now("Mld_ContextBringMold");
+  EXPECT_EQ(messages, (std::vector<int16_t>{translate::kMsgMoldTwice}));
+  EXPECT_EQ(store::DumpStore(p), dump);
+  EXPECT_EQ(p.geomutil.Texts.TextStoreCount, records + static_cast<float>(molds.size()));
+  messageRecorder.answer = 0;
+
+  // The piece text with its leader: a mold text and a mold from the leader.
+  Now("Mld_DelAllMold");
+  const store::ElementStore& s = p.store;
+  int16_t text = 0;
+  for (int16_t e = Service(h, 4); e != store::ObjectEnd(s, h) && !text; e = s.ElemNext[e])
+    if (s.ElemType[e] == store::ElemPieceTextVertex && s.ElemValue[e] > 0) text = e;
+  ASSERT_NE(text, 0);
+  // As the pick of step 1 leaves it.
+  cmd::ClearCommand(p);
+  p.command.record.CommandName = "Mld_TextBringMold";
+  p.command.record.StepCount = 0;
+  cmd::BeginCommand(p);
+  p.command.input.StepElement[0] = text;
+  cmd::ExecuteCommand(p);
+  molds = MoldList();
+  ASSERT_EQ(molds.size(), 2u);
+  EXPECT_EQ(molds[0][0].type, store::ElemMoldText);
+  EXPECT_EQ(Record(molds[0][0].value), "Note'`4'`0'`5'`20'`255");
+  EXPECT_EQ(molds[1][0].x, 8) << "the leader's start";
+}
+
 // ---- Refusals ----------------------------------------------------------------------
 
 TEST_F(Molds, NoToTheSecondMoldLeavesStoreAndJournalAsTheyWere) {
