@@ -331,8 +331,10 @@ TEST_F(Molds, LabelsAndAPieceTextBecomeMoldTexts) {
 TEST_F(Molds, NoToTheSecondMoldLeavesStoreAndJournalAsTheyWere) {
   Rectangle(true);
   Width("2");
-  p.translate.MoldSource = 0;
+  p.translate.MoldSource = 2;  // the seam's molds first
   Now("Mld_BringMold");
+  ASSERT_EQ(MoldList().size(), 2u);
+  p.translate.MoldSource = 0;  // the outline's are new, the seam's asked for
   const std::string dump = store::DumpStore(p);
   const std::vector<std::string> journal = run.Journal();
   messages.clear();
@@ -340,12 +342,12 @@ TEST_F(Molds, NoToTheSecondMoldLeavesStoreAndJournalAsTheyWere) {
   Now("Mld_BringMold");
   EXPECT_EQ(messages, (std::vector<int16_t>{translate::kMsgMoldTwice}));
   EXPECT_EQ(p.command.record.CommandDone, 0);
-  EXPECT_EQ(store::DumpStore(p), dump);
+  EXPECT_EQ(store::DumpStore(p), dump) << "the outline's molds are taken back";
   EXPECT_EQ(run.Journal(), journal);
   // Yes to each: four more molds.
   messageRecorder.answer = 6;
   Now("Mld_BringMold");
-  EXPECT_EQ(MoldList().size(), 8u);
+  EXPECT_EQ(MoldList().size(), 6u);
 }
 
 // ---- Stretches -----------------------------------------------------------------------
