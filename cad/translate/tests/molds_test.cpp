@@ -513,6 +513,27 @@ TEST_F(Molds, KeepInnerPartCutsHeadTailAndMiddleAndReplaysTheFractions) {
   EXPECT_EQ(o.replayed, o.live);
 }
 
+// A frame 40 * A wide cut at half its top and bottom in size S: size M,
+// 80 wide, is cut at the same fractions, at x = 40, not where the frame
+// would cross it again.
+TEST_F(Molds, KeepInnerPartReplaysTheJournaledFractionsInAnotherSize) {
+  Frame("0,0", "40*A,30");
+  Command("Mld_KeepInnerPart", {{P}, {P, "", "Not Same Prev. X or Y", 97}}, {"-10,-10", "20,40"}, 1);
+  cmd::ClearCommand(p);
+  const std::vector<std::string> j = run.Journal();
+  size_t cuts = 0;
+  for (const std::string& l : j) cuts += l.rfind("-79,", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(cuts, 1u) << "one middle cut";
+  p.sizeTable.CurrentSize = 2;
+  replay.Regenerate();
+  const auto molds = MoldList();
+  ASSERT_EQ(molds.size(), 2u);
+  EXPECT_NEAR(molds[0].back().x, 40, 1e-4);
+  EXPECT_NEAR(molds[0].back().y, 30, 1e-4);
+  EXPECT_NEAR(molds[1].front().x, 40, 1e-4);
+  EXPECT_NEAR(molds[1].back().x, 0, 1e-4);
+}
+
 // ---- Merging and dividing ----------------------------------------------------------------
 
 TEST_F(Molds, DividedMoldsMergeBackWithoutTheSharedPoint) {
