@@ -433,7 +433,6 @@ MoldExit TransformMoldVerb(MoldRun& m) {
 
 MoldExit DelSelMoldVerb(MoldRun& m) {
   Program& p = m.p;
-  ElementStore& s = p.store;
   auto& w = Sel(p);
   if (w.SelCount == 0) return MoldExit::Refused;
   store::DrawTemplate(p, -1);

@@ -1,5 +1,6 @@
 // cad/translate: the state of piece translation, labels, grain and molds
-// that the object drawing reads: the grain and label options.
+// that the object drawing reads: the grain and label options; and the mold
+// settings and cut list that the mold executor and the replay share.
 #pragma once
 
 #include <array>

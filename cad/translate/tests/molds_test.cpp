@@ -492,6 +492,29 @@ TEST_F(Molds, KeepInnerPartWritesTheCutAsAFraction) {
   EXPECT_EQ(p.translate.Molds.FrameCutCount, 0);
 }
 
+// A leaving crossing whose span reaches no numbered vertex after it cannot
+// be measured: the cut is given up whole, its outside run with it.
+TEST_F(Molds, KeepInnerPartGivesUpACutWithoutANumberedSpan) {
+  p.store.NumberingLayer = 8;
+  p.command.record.FamilyColour = 1;
+  const int16_t a = store::AddPoint(p, store::ElemMoldVertex, 5, 5, 0, 0);
+  {
+    store::NumberingSuspended off(p);
+    store::AddPoint(p, store::ElemMoldVertex, 15, 5, 1, 0);
+    store::AddPoint(p, store::ElemMoldVertex, 15, 8, 2, 0);
+  }
+  const auto before = MoldList();
+  Command("Mld_KeepInnerPart", {{P}, {P, "", "Not Same Prev. X or Y", 97}}, {"0,0", "10,10"}, 1);
+  EXPECT_EQ(p.command.record.CommandDone, 1);
+  const auto after = MoldList();
+  ASSERT_EQ(after.size(), 1u);
+  ASSERT_EQ(after[0].size(), before[0].size()) << "nothing cut";
+  for (size_t i = 0; i < after[0].size(); ++i) EXPECT_EQ(after[0][i].x, before[0][i].x) << i;
+  for (const std::string& l : run.Journal()) EXPECT_NE(l.rfind("-79,", 0), 0u) << l;
+  EXPECT_EQ(p.translate.Molds.FrameCutCount, 0);
+  (void)a;
+}
+
 TEST_F(Molds, KeepInnerPartCutsHeadTailAndMiddleAndReplaysTheFractions) {
   // A frame mold 0,0 - 40,30, its vertices numbered; the rectangle
   // 10,-10 - 30,40 keeps two pieces of its top and bottom.
