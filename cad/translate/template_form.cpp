@@ -363,7 +363,11 @@ void Design(Program& p, ui::Form& f) {
   for (const Place& pl : kPlaces) {
     ui::Control* parent = pl.parent.empty() ? nullptr : f.Find(pl.parent);
     const float scale = pl.parent == "Frame4" ? 1 : kPx;
-    ui::Control& c = seams::PutControl(f, pl.kind, pl.name, pl.name,
+    // The value labels show their values; every other control its name
+    // until the words of item 0 come.
+    const bool value = pl.name == "MoldWidLab" || pl.name == "FrameDisLab" || pl.name == "RadiusLab" ||
+                       pl.name == "PltFilLab";
+    ui::Control& c = seams::PutControl(f, pl.kind, pl.name, value ? std::string_view{} : pl.name,
                                        {pl.left * scale, pl.top * scale, pl.width * scale, pl.height * scale}, parent);
     const std::string name(pl.name);
     c.on.Click = [&p, name](ui::Control&) { PressTemplateControl(p, name); };

@@ -92,7 +92,7 @@ TEST_F(TemplateFormTest, TheSourceDecidesTheTwoSourceButtons) {
   Palette()->on.Activate(*Palette());
   EXPECT_FLOAT_EQ(Get("BringMold").width, 780);
   EXPECT_TRUE(Get("OneSymBringMold").visible);
-  EXPECT_EQ(Get("BringMold").caption, "All Symbols");
+  EXPECT_EQ(Get("BringMold").caption, "All");
   EXPECT_EQ(Get("MoldSym").value, 1);
   p.translate.MoldSource = 5;
   Palette()->on.Activate(*Palette());
