@@ -23,6 +23,7 @@
 #include "cad/seams/symbols.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
+#include "cad/translate/molds.h"
 #include "cad/translate/translate.h"
 #include "cad/workspace/conversion/conversion.h"
 #include "cad/workspace/workspace.h"
@@ -46,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tamsu::drafting::RegisterCurveEdits(q);
     tamsu::pieces::RegisterPieceCommands(q);  // the piece executor and its records -10, -22, 7, 9, 10
     tamsu::translate::RegisterTranslationCommands(q);
+    tamsu::translate::RegisterMoldCommands(q);  // the mold executor and -38
     tamsu::pieces::RegisterModifyCommands(q);  // the modify executor and its records -9, -71, -77, -78
     tamsu::pieces::RegisterModifyStepOps(q);
     tamsu::pieces::RegisterNotchRecords(q);
@@ -62,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // (libFuzzer takes that for a leak and searches the heap again). Every
   // input numbers its texts from 1, as in a started program.
   p.geomutil.Texts.TextStoreCount = 0;
+  p.translate.Molds = {};  // cuts left by an input without its KeepInnerPart
   // New keeps the size table: a fresh one for every input.
   auto& t = p.sizeTable;
   t = tamsu::grading::SizeTable{};

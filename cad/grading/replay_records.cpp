@@ -16,6 +16,7 @@
 #include "cad/geomutil/lookups.h"
 #include "cad/geomutil/mouse_pick.h"
 #include "cad/geomutil/numeric.h"
+#include "cad/geomutil/point_numbers.h"
 #include "cad/geomutil/picking/point_snap.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/geomutil/view_scale.h"
@@ -740,6 +741,51 @@ bool ReadSeamWidthFormula(Program& p, ReplayRun&, vb::TextReader& f) {
   return true;
 }
 
+// The mold settings and parameters a mold command recorded before its
+// command record: -36 the width; -37 the width as a formula, evaluated
+// again with the size being made (one that no longer evaluates keeps the
+// width and loses its text); -86 the corner radius; -88 the four frame
+// distances; -79 one cut of "KeepInnerPart", its two numbered vertices
+// found again in the current layer (a cut naming a point the size lacks,
+// or past the list's 512 entries, is dropped).
+bool ReadMoldWidth(Program& p, ReplayRun&, vb::TextReader& f) {
+  p.translate.MoldWidth = f.InputSingle();
+  p.translate.MoldWidthText.clear();
+  return true;
+}
+bool ReadMoldWidthFormula(Program& p, ReplayRun&, vb::TextReader& f) {
+  auto& t = p.translate;
+  t.MoldWidthText = f.InputString();
+  const geomutil::Evaluation e = geomutil::EvaluateExpressionQuietly(p, t.MoldWidthText);
+  if (e.ok) t.MoldWidth = e.value;
+  else t.MoldWidthText.clear();
+  return true;
+}
+bool ReadMoldRadius(Program& p, ReplayRun&, vb::TextReader& f) {
+  p.translate.MoldCornerRadius = f.InputSingle();
+  return true;
+}
+bool ReadMoldFrameDistances(Program& p, ReplayRun&, vb::TextReader& f) {
+  for (float& d : p.translate.MoldFrameDistances) d = f.InputSingle();
+  return true;
+}
+bool ReadMoldCut(Program& p, ReplayRun&, vb::TextReader& f) {
+  translate::FrameCut c;
+  c.Kind = f.InputInteger();
+  const int16_t first = f.InputInteger(), last = f.InputInteger();
+  c.Enter = f.InputSingle();
+  c.Leave = f.InputSingle();
+  auto& list = p.translate.Molds;
+  const int16_t l = p.layers.CurrentLayer;
+  if (first == 0 || last == 0 || list.FrameCutCount >= translate::kFrameCuts || l < 1 || l > store::kLayerCount)
+    return true;
+  c.First = geomutil::LayerPointByNumber(p.store, p.layers, l, first);
+  c.Last = geomutil::LayerPointByNumber(p.store, p.layers, l, last);
+  if (c.First == 0 || c.Last == 0) return true;
+  list.FrameCuts[static_cast<size_t>(++list.FrameCutCount)] = c;
+  return true;
+}
+
 void RegisterReplayRecords(Program& p) {
   RegisterDropped(p, std::make_index_sequence<std::size(kDropped)>());
   RegisterReplayRecord(p, 1, SnapPoint);
@@ -771,6 +817,11 @@ void RegisterReplayRecords(Program& p) {
   RegisterReplayRecord(p, 21, LabelColourStep);
   RegisterReplayRecord(p, -52, LabelHeights);
   RegisterReplayRecord(p, -34, ReadSeamWidthFormula);
+  RegisterReplayRecord(p, -36, ReadMoldWidth);
+  RegisterReplayRecord(p, -37, ReadMoldWidthFormula);
+  RegisterReplayRecord(p, -79, ReadMoldCut);
+  RegisterReplayRecord(p, -86, ReadMoldRadius);
+  RegisterReplayRecord(p, -88, ReadMoldFrameDistances);
   RegisterReplayRecord(p, -1, ColourRecord);
   RegisterReplayRecord(p, -6, LineTypeRecord);
 }

@@ -96,7 +96,7 @@ class Builder {
   int16_t CornerKind(int k) const { return InArrays(k) ? ps_.CornerKind[k] : int16_t{0}; }
   int ControlCount() const { return std::min<int>(p_.drawing.TempPoints.Count, kParallelPoints); }
 
-  bool LoadChain();
+  bool LoadChain(int16_t from);
   Line Segment(int a, int b, float w) const;
   Line SquareLine(float dx, float dy, float x, float y) const;  // through (x, y), normal (dx, dy), not offset
 
@@ -188,11 +188,22 @@ class Builder {
   int start_ = 0, end_ = 0;  // the stretch's ends (open modes)
 };
 
-bool Builder::LoadChain() {
+bool Builder::LoadChain(int16_t from) {
   const int16_t h = s_.CurrentObject;
   const int16_t s1 = store::ServiceElement(s_, h, 1), s2 = store::ServiceElement(s_, h, 2);
   int16_t firstV, lastV;
-  if (mode_ == 6) {
+  const int16_t fromType = from != 0 ? s_.ElemType[from] : int16_t{0};
+  if (fromType == store::ElemSymbolVertex) {
+    // A stretch of a symbol: the run of the symbol that holds it.
+    auto follows = [&](int16_t e) {
+      return s_.ElemType[e] == store::ElemSymbolVertex && std::llrint(s_.ElemValue[e]) % 10 != 0;
+    };
+    const int16_t end = store::ObjectEnd(s_, h);
+    firstV = from;
+    for (int n = 0; n < kStoreRing && follows(firstV); ++n) firstV = s_.ElemPrev[firstV];
+    lastV = firstV;
+    for (int n = 0; n < kStoreRing && lastV != end && follows(s_.ElemNext[lastV]); ++n) lastV = s_.ElemNext[lastV];
+  } else if (mode_ == 6 || fromType == store::ElemSeamVertex) {
     lastV = static_cast<int16_t>(s_.ElemAttr[s2]);
     if (lastV == 0 || s_.ElemAttr[s1] == 0) return false;
     firstV = s_.ElemNext[static_cast<int16_t>(s_.ElemAttr[s1])];
@@ -879,7 +890,14 @@ void Builder::TrimAtOutline() {
 
 bool Builder::Run(int16_t& first, int16_t& last) {
   if (s_.CurrentObject == 0 || !p_.tools) return false;
-  if (!LoadChain()) return false;
+  // A stretch names its run by its first end: the outline, the seam or a symbol.
+  int16_t from = 0;
+  if (mode_ == 0 || mode_ == -2) {
+    if (first >= 1 && first <= p_.drawing.TempPoints.Count) from = p_.drawing.TempPoints.VertexElement[first];
+  } else if (mode_ == -1 || mode_ == -3) {
+    from = first;
+  }
+  if (!LoadChain(from)) return false;
   closed_ = mode_ == 1 || mode_ == 2 || mode_ == 6;
   if (!closed_ && mode_ != 0 && mode_ != -1 && mode_ != -2 && mode_ != -3) return false;
   {

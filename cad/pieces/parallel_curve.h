@@ -24,6 +24,8 @@
 //   -2    outline stretch         TempPointList positions      inside; ends square
 //   -3    outline stretch         element ids                  inside; ends square
 //
+// A stretch whose first end is a seam vertex runs on the seam chain, one
+// whose first end is a symbol vertex on that symbol's own (open) run.
 // A closed curve ends with a copy of its first point.
 #pragma once
 

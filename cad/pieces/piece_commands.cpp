@@ -578,6 +578,7 @@ void RegisterPieceCommands(Program& p) {
   grading::RegisterReplayRecord(p, 7, ReplayControlPoint);
   grading::RegisterReplayRecord(p, command::kStepNotchVertex, ReplayMarkVertex<store::ElemNotchVertex>);
   grading::RegisterReplayRecord(p, command::kStepSymbolVertex, ReplayMarkVertex<store::ElemSymbolVertex>);
+  grading::RegisterReplayRecord(p, 13, ReplayMarkVertex<store::ElemPieceTextVertex>);  // 13 likewise: a piece text
   for (int16_t code : {int16_t{-62}, int16_t{-61}})
     command::RegisterStepOperation(p, code, [](Program& q, int16_t) { ReleaseCurrentPiece(q); });
 }

@@ -18,7 +18,6 @@ namespace tamsu::plot {
 namespace {
 
 constexpr int kRingLength = 65536;  // no walk goes round the ring more than once
-constexpr size_t kMoldItemLimit = 5120;
 
 struct MoldItem {
   int16_t first = 0, last = 0;  // first 0: placed in a mold
@@ -50,7 +49,7 @@ std::vector<MoldItem> CollectItems(Program& p, int16_t layer) {
   const int16_t first = p.layers.LayerPointFirst[layer], last = p.layers.LayerPointLast[layer];
   if (first == 0) return items;
   int16_t e = first;
-  for (int n = 0; n < kRingLength && items.size() < kMoldItemLimit; ++n) {
+  for (int n = 0; n < kRingLength; ++n) {
     bool atLast = e == last;
     if (s.ElemType[e] == store::ElemMoldText) {
       MoldItem it{e, e, s.ElemX[e], s.ElemY[e], s.ElemX[e], s.ElemY[e]};
@@ -120,7 +119,6 @@ void DrawItem(Program& p, const MoldItem& it, float ox, float oy, int32_t colour
 float MoldGap(const Program& p) { return p.settings.UnitFactor == 10 ? 2.5f : 1.0f; }
 
 void WritePatternPointTriples(Program& p, int16_t layer) {
-  p.workspace.Selection.SelCount = 0;  // the item table stands where the selection was
   if (layer < 1 || layer > 13) return;
   std::vector<MoldItem> items = CollectItems(p, layer);
   if (items.empty()) return;

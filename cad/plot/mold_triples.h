@@ -24,7 +24,8 @@ namespace tamsu::plot {
 // The gap between two laid-out molds: 2.5 in centimetres, else 1.
 float MoldGap(const Program& p);
 
-// Lays out or writes the molds of layer (1 to 13); leaves the selection empty.
+// Lays out or writes every mold of layer (1 to 13); the item list is its
+// own, so the workspace selection (the mold selection) stays as it was.
 void WritePatternPointTriples(Program& p, int16_t layer);
 
 }  // namespace tamsu::plot

@@ -73,6 +73,7 @@
 #include "cad/shell/size_word_form.h"
 #include "cad/shell/formula_form.h"
 #include "cad/shell/undo_form.h"
+#include "cad/translate/molds.h"
 #include "cad/translate/translate.h"
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/geomutil/view_scale.h"
@@ -257,6 +258,7 @@ void RegisterSubsystems(Program& p) {
   p.pieces.PieceFormLayout = SetPieceFormState;
   p.pieces.InputHelper = ShowInputHelper;
   translate::RegisterTranslationCommands(p);
+  translate::RegisterMoldCommands(p);
   seams::RegisterSeamPalette(p);
   seams::RegisterNotchPalette(p);
   p.seams.MarkNotchType = MarkCurrentNotchType;

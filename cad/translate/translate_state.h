@@ -1,5 +1,6 @@
 // cad/translate: the state of piece translation, labels, grain and molds
-// that the object drawing reads: the grain and label options.
+// that the object drawing reads: the grain and label options; and the mold
+// settings and cut list that the mold executor and the replay share.
 #pragma once
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/translate/mold_state.h"
 #include "platform/ui_model.h"
 
 namespace tamsu::translate {
@@ -81,6 +83,14 @@ struct TranslateState {
   float MoldWidth = 0;             // the mold's width
   float MoldCornerRadius = 0;      // its corner radius
   std::array<float, 4> MoldFrameDistances{};  // left, top, right, bottom
+  // The mold settings the mold palette and the mold lines share (-36 to -38).
+  std::string MoldWidthText;  // the width typed as a graded expression, else ""
+  int16_t MoldWidthMode = 0;  // the strip: 0 centred, 1 outward, 2 inward
+  // What molds are taken from: 0 outline and seam, 1 outline, 2 seam,
+  // 3 notches, 4 symbols, 5 texts (the grain palette sets 1, 2 and 4).
+  int16_t MoldSource = 0;
+  int16_t MoldParallelOption = 0;  // the mold lines' own option, last field of -38
+  MoldState Molds;                 // the mold executor's cut list
   // Set by "BeginCopy" (and by the digitizer) for the variant of a copied
   // digitized piece; cleared when a drawing is opened.
   int16_t VariantFlag = 0;

@@ -5,7 +5,10 @@
 // the palette's captions and tool tips on it; any other item the prompts of
 // one command. Group 3 puts the words of the easy-piece palette EasyPcsFrm
 // on it (item 0), the prompts of the easy commands (items 1 to 36) and the
-// value-entry window's caption (item 60).
+// value-entry window's caption (item 60). Group 5 is the mold palette
+// TemplateFrm: item 0 its captions, item 1 the captions of the buttons
+// whose command depends on MoldSource, the other items the prompts of the
+// mold commands (item 41 the text shown after the mold plot).
 #include "cad/words/form_words.h"
 
 #include "cad/program.h"
@@ -88,6 +91,48 @@ constexpr PromptItem kEasyPrompts[] = {
     {27, 468, 468}, {31, 510, 510}, {32, 512, 512}, {34, 516, 516}, {35, 518, 518}, {36, 520, 524},
 };
 
+// TemplateFrm: the window, its frames and the captions of its controls.
+constexpr ControlWord kMoldWords[] = {
+    {700, "", Caption},              {736, "Frame1", Caption},       {737, "Frame2", Caption},
+    {738, "Frame3", Caption},        {701, "MoldWidLab0", Caption},  {702, "MoldWidMid", Caption},
+    {703, "MoldWidExp", Caption},    {704, "MoldWidInn", Caption},   {705, "SelPcs", Caption},
+    {706, "MoldPat", Caption},       {707, "MoldSgm", Caption},      {708, "MoldSeam", Caption},
+    {709, "MoldNocth", Caption},     {710, "MoldSym", Caption},      {711, "MoldText", Caption},
+    {712, "BringMold", Caption},     {713, "Mold2Pts", Caption},     {715, "KeepInnerPart", Caption},
+    {716, "MoldPolygon", Caption},   {717, "FrameDisLab0", Caption}, {718, "MoldFrame", Caption},
+    {719, "RadiusLab0", Caption},    {720, "Bend", Caption},         {721, "MergeMold", Caption},
+    {722, "DivMold", Caption},       {723, "SignMold", Caption},     {725, "SelectMold", Caption},
+    {726, "FrmSelMold", Caption},    {727, "Moves", Caption},        {728, "Copy", Caption},
+    {729, "Mirror", Caption},        {739, "Rotates", Caption},      {740, "Rel2pts", Caption},
+    {730, "EraseSelMold0", Caption}, {731, "DelSelMold", Caption},   {732, "DelAllMold", Caption},
+    {733, "ViewMold", Caption},      {734, "ViewPlotMold", Caption}, {735, "SavePlotMold", Caption},
+};
+constexpr PromptItem kMoldPrompts[] = {
+    {2, 750, 750},  {3, 751, 751},  {4, 752, 752},  {5, 753, 753},  {6, 754, 754},  {7, 755, 755},
+    {8, 766, 767},  {9, 757, 757},  {10, 758, 761}, {11, 762, 762}, {12, 764, 767}, {13, 768, 768},
+    {16, 770, 771}, {17, 773, 773}, {18, 775, 775}, {19, 777, 778}, {20, 780, 780}, {21, 782, 782},
+    {22, 784, 785}, {23, 786, 786}, {24, 787, 789}, {30, 792, 792}, {31, 794, 795}, {32, 797, 798},
+    {33, 800, 801}, {34, 803, 805}, {35, 813, 814}, {36, 816, 819}, {37, 807, 807}, {40, 809, 809},
+    {41, 811, 811},
+};
+
+// The captions of the buttons whose command follows MoldSource.
+void MoldSourceWords(Program& p, platform::ui::Form* f) {
+  if (!f) return;
+  auto caption = [&](std::string_view control, int16_t record) {
+    if (platform::ui::Control* c = f->Find(control)) c->caption = ReadWordRecord(p, record);
+  };
+  switch (p.translate.MoldSource) {
+    case 0: caption("BringMold", 712); break;
+    case 1:
+    case 2: caption("BringMold", 712), caption("Mold2Pts", 713); break;
+    case 3: caption("BringMold", 712), caption("Mold2Pts", 744); break;
+    case 4: caption("BringMold", 714), caption("OneSymBringMold", 725), caption("Mold2Pts", 713); break;
+    case 5: caption("BringMold", 746), caption("Mold2Pts", 747); break;
+    default: break;
+  }
+}
+
 // The Swift Key dialog: its caption, the two list frames, the switch key's
 // label, the tips of the pictures that tell what an entry runs, its check
 // box and its button. No font is set.
@@ -164,6 +209,21 @@ void GeometryWords(Program& p, int16_t group, int16_t item, WordPromptRange& ran
       break;
     case 4:
       if (item == 0) SwiftKeyWords(p, LoadedForm(p, "SwiftFrm"));
+      break;
+    case 5:
+      if (item == 0) {
+        PutWords(p, LoadedForm(p, "TemplateFrm"), kMoldWords);
+      } else if (item == 1) {
+        MoldSourceWords(p, LoadedForm(p, "TemplateFrm"));
+      } else if (item == 14) {
+        // Its three prompts one by one: the symbol, then the two ends.
+        auto& prompts = p.command.record.StepPrompts;
+        prompts[0] = ReadWordRecord(p, 763);
+        prompts[1] = ReadWordRecord(p, 766);
+        prompts[2] = ReadWordRecord(p, 767);
+      } else {
+        PromptRange(kMoldPrompts, item, range);
+      }
       break;
     default: break;
   }

@@ -202,6 +202,11 @@ const std::vector<Row>& Catalogue() {
       {285, kExclamation, {R(570), V(Item::Extra), LB, R(571)}},
       {286, kQuestion, {R(572), LB, V(Item::Extra), LB, R(573)}},
       {287, kExclamation, {R(574), LB, V(Item::Extra), LB, R(575)}},
+      // The mold commands: the mold selection or the frame's cut list
+      // would overflow, a strip's offset line not built; nothing was changed.
+      {280, kExclamation, {R(560), LB, R(561)}},
+      {281, kExclamation, {R(562), LB, R(563)}},
+      {282, kExclamation, {R(564), LB, R(565)}},
       // A dart with a leg or stretch of no length.
       {232, kExclamation, {R(464), LB, R(465)}},
       // A dart-family change the piece cannot take.

@@ -36,7 +36,7 @@ constexpr MenuRow kMenuRows[] = {
     {"SizeMnu", Opens("SizeFrm")},          {"ScreenMnu", Opens("ScrnFrm")},
     {"GraphMnu", Opens("GFileFrm")},        {"OutsideMnu", Opens("OutsideFrm")},
     {"GradeMnu", Opens("GradeFrm")},        {"PlotMnu", Opens("PlotFrm")},
-    {"PrintMnu", Opens("PrintFrm")},        {"TemplateMnu", Refuses("TemplateFrm")},
+    {"PrintMnu", Opens("PrintFrm")},        {"TemplateMnu", Opens("TemplateFrm")},
     {"PtMnu", Opens("PtFrm")},              {"LnMnu", Opens("LnCrFrm")},
     {"CrMnu", Opens("EasyPcsFrm")},         {"SegMnu", Opens("SegFrm")},
     {"CirMnu", Opens("CirFrm")},            {"ArcMnu", Opens("ArcFrm")},
@@ -66,7 +66,7 @@ struct ButtonRow {
 };
 constexpr ButtonRow kButtonRows[] = {
     {1, Opens("SetFrm")},       {2, Opens("SizeFrm")},        {4, Opens("GFileFrm")},
-    {8, Opens("PlotFrm")},        {9, Opens("PrintFrm")},       {10, Refuses("TemplateFrm")},
+    {8, Opens("PlotFrm")},        {9, Opens("PrintFrm")},       {10, Opens("TemplateFrm")},
     {12, Opens("GradeFrm")},      {15, Opens("PtFrm")},         {16, Opens("LnCrFrm")},
     {17, Opens("EasyPcsFrm")},    {19, Refuses("ArrangeFrm")},  {20, Opens("GCopyFrm")},
     {21, Refuses("GrdDataFrm")},  {23, Opens("PieceFrm")},      {24, Opens("ModifyFrm")},
