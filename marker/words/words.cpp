@@ -74,6 +74,18 @@ std::string ReadMarkerWord(Program& p, int16_t n) {
   return vb::WordRecordText(*f.File, n, f.Name);
 }
 
+void RefillWordList(ui::Control& list, std::vector<std::string> items) {
+  const int32_t chosen = list.listIndex;
+  list.items = std::move(items);
+  list.itemData.assign(list.items.size(), 0);
+  if (chosen >= 0 && chosen < static_cast<int32_t>(list.items.size())) {
+    list.listIndex = chosen;
+    list.text = list.items[static_cast<size_t>(chosen)];
+  } else {
+    list.listIndex = -1;
+  }
+}
+
 void RunMarkerWordLoader(Program& p, std::string_view domain, const std::function<void()>& body) {
   try {
     MarkerWordScope file(p, domain);
@@ -371,18 +383,18 @@ void LoadPlotWindowCaptions(Program& p, ui::Form& plot) {
     else if (ui::Control* k = plot.Find(c.control)) k->caption = text;
   }
   const std::string first = ReadMarkerWord(p, 267), second = ReadMarkerWord(p, 268), drill = ReadMarkerWord(p, 269);
-  ui::Control* drillList = plot.Find("SelDrillPen");
-  if (drillList) ui::AddItem(*drillList, "0");
+  std::vector<std::string> pens, drills{"0"};
   for (int n = 1; n <= 8; ++n) {
-    for (const char* name : kClassLists)
-      if (ui::Control* k = plot.Find(name)) ui::AddItem(*k, first + " " + std::to_string(n));
-    if (drillList) ui::AddItem(*drillList, drill + " " + std::to_string(n));
+    pens.push_back(first + " " + std::to_string(n));
+    drills.push_back(drill + " " + std::to_string(n));
   }
   for (int n = 1; n <= 8; ++n) {
-    for (const char* name : kClassLists)
-      if (ui::Control* k = plot.Find(name)) ui::AddItem(*k, second + " " + std::to_string(n));
-    if (drillList) ui::AddItem(*drillList, second + " " + std::to_string(n));
+    pens.push_back(second + " " + std::to_string(n));
+    drills.push_back(second + " " + std::to_string(n));
   }
+  for (const char* name : kClassLists)
+    if (ui::Control* k = plot.Find(name)) RefillWordList(*k, pens);
+  if (ui::Control* k = plot.Find("SelDrillPen")) RefillWordList(*k, drills);
 }
 
 // A box of the plot window brought in line with its value, as a click would;

@@ -20,9 +20,13 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace marker {
 struct Program;
+}
+namespace platform::ui {
+struct Control;
 }
 
 namespace marker::words {
@@ -57,6 +61,11 @@ std::string ReadMarkerWord(Program& p, int16_t n);
 
 // Runs `body` with the file of `domain` open; every failure is swallowed.
 void RunMarkerWordLoader(Program& p, std::string_view domain, const std::function<void()>& body);
+
+// Puts `items` in place of what list or combo box `list` holds, keeping the
+// entry chosen (by its index) and its text, so words loaded again in another
+// language change the words and not the choice.
+void RefillWordList(platform::ui::Control& list, std::vector<std::string> items);
 
 // The main caption: the title (what stands before its first " - "), " - ",
 // MarkerFileName, " (", the file name of GarmentFilePath, ")".
