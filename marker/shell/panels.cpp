@@ -106,6 +106,10 @@ void ReloadMarkerWords(Program& p) {
     for (int16_t item : {0, 1, 2}) words::LoadMarkerMainWords(p, 2, item);
     main->caption += shown;
   }
+  // Words only: a box brought in line with its value starts no command.
+  int16_t& filling = p.shell.outputWindows.MkFormFilling;
+  const int16_t wasFilling = filling;
+  filling = 1;
   for (const PanelRow& r : kPanels) {
     if (!ui::FindForm(u, r.window)) continue;
     for (int16_t group : r.words)
@@ -115,6 +119,7 @@ void ReloadMarkerWords(Program& p) {
         if (item >= 0) words::LoadMarkerFileWords(p, r.fileWords, item);
     PanelValueWords(p, r);
   }
+  filling = wasFilling;
   for (const WindowWords& w : kOtherWindows) {
     if (!ui::FindForm(u, w.window)) continue;
     for (int16_t item : w.items) {

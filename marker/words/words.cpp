@@ -67,6 +67,7 @@ MarkerWordScope::~MarkerWordScope() {
 std::string ReadMarkerWord(Program& p, int16_t n) {
   const MarkerWordFile& f = p.words.File17;
   if (!f.IsOpen) vb::Raise(vb::kErrBadFileNameOrNumber, "Bad file name or number: no word file is open");
+  if (f.ReadLog) f.ReadLog->push_back(n);
   if (!f.File) {
     if (n < 0) vb::Raise(vb::kErrBadRecordNumber, "Bad record number: " + std::to_string(n));
     return {};
