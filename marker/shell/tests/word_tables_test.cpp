@@ -60,21 +60,24 @@ struct WordTablesTest : protamsu::testing::MarkerFixture {
     p.words.File17.ReadLog = nullptr;
   }
 
-  // The states that take each branch of the loaders: defaults, then values set.
+  // The values the loaders' branches test: unset, or set (first point rule `rule`).
+  void Values(bool set, int16_t rule) {
+    p.shell.settings.PlotPaperRotation = set ? 90 : 0;
+    p.output.PlotOptions.MkLineTypeLength = set ? 5.0f : 0.0f;
+    p.output.Nc.NcNotchDepth = set ? 1.0f : 0.0f;
+    p.output.Nc.NcNotchWidth = set ? 1.0f : 0.0f;
+    p.output.Nc.NcFirstPointMode = rule;
+    p.shell.SystemLocale = set ? 1028 : 1033;
+    if (ui::Form* nc = ui::FindForm(t.ui, "ModNcCutFrm")) nc->Get("NCCurvature").value = set ? 1 : 0;
+  }
+
+  // What each group and item reads in the states that take every branch.
   Reads AllStates(std::string_view domain) {
     Reads reads;
-    Run(domain, reads);
-    auto& s = p.shell.settings;
-    s.PlotPaperRotation = 90;
-    p.output.PlotOptions.MkLineTypeLength = 5;
-    p.output.Nc.NcNotchDepth = 1;
-    p.output.Nc.NcNotchWidth = 1;
-    p.output.Nc.NcFirstPointMode = 1;
-    p.shell.SystemLocale = 1028;
-    if (ui::Form* nc = ui::FindForm(t.ui, "ModNcCutFrm")) nc->Get("NCCurvature").value = 1;
-    Run(domain, reads);
-    p.output.Nc.NcFirstPointMode = 2;
-    Run(domain, reads);
+    for (auto [set, rule] : {std::pair{false, 0}, std::pair{true, 1}, std::pair{true, 2}}) {
+      Values(set, static_cast<int16_t>(rule));
+      Run(domain, reads);
+    }
     return reads;
   }
 };
