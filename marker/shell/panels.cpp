@@ -84,10 +84,11 @@ constexpr WindowWords kOtherWindows[] = {
     {"ModNcCutFrm", WindowWords::File, 7, {0, 1, 13, 101, 30, 100}},
 };
 
-// The value items a docked panel's activation loads beside its words.
+// The value items a docked panel's activation loads beside the words
+// ShowSidePanel loads.
 void PanelValueWords(Program& p, const PanelRow& r) {
   if (r.window == "PlotFrm")
-    for (int16_t item : {5, 20, 22}) words::LoadMarkerFileWords(p, 4, item);
+    for (int16_t item : {5, 22}) words::LoadMarkerFileWords(p, 4, item);
   if (r.window == "CpyPcsFrm")
     for (int16_t item : {1, 3}) words::LoadMarkerCommandWords(p, 4, item);
   if (r.window == "LatticeFrm") words::LoadMarkerCommandWords(p, 3, 0);

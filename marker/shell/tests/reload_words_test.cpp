@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geometry/tools_implementation.h"
+#include "marker/command/engine.h"
 #include "marker/program.h"
 #include "marker/shell/main_window.h"
 #include "marker/shell/panels.h"
@@ -134,6 +135,7 @@ TEST_F(ReloadWordsTest, TheNextCommandPromptsInTheNewLanguage) {
   EXPECT_EQ(p.steps.Prompt[1], Word("MakFile", 289));
   EXPECT_NE(p.steps.Prompt[1], "");
   const std::string chinese = p.steps.Prompt[1];
+  marker::command::CancelMarkerCommand(p);
   InstallWords('e');
   ReloadMarkerWords(p);
   Tick("PaperRotateChk");
