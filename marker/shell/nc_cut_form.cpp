@@ -14,6 +14,7 @@
 #include "marker/view/numeric.h"
 #include "marker/view/redraw.h"
 #include "marker/words/forms.h"
+#include "marker/words/nc_window_words.h"
 #include "marker/words/words.h"
 #include "platform/services.h"
 
@@ -160,14 +161,11 @@ void SetView(Program& p, ui::Form& f, int16_t mode) {
   Redraw(p);
 }
 
-// The caption: the window's word, then the cutter file (with its label once read).
-struct Caption {
-  std::string word = "NC Cut";
-};
-
-void ShowCaption(Program& p, ui::Form& f, const Caption& c, bool read) {
+// The caption: the window's word in the present language, then the cutter
+// file (with its label once read).
+void ShowCaption(Program& p, ui::Form& f, bool read) {
   const std::string tail = read ? p.output.NcCaption : view::FileNameOfPath(p.output.NcFilePath);
-  f.caption = c.word + "   " + tail;
+  f.caption = words::NcCutCaptionWord(p) + "   " + tail;
 }
 
 // The cutter file dialog; false, with NcFilePath as it was, when cancelled.
@@ -192,30 +190,30 @@ std::string NcFolder(const Program& p) {
   return path.empty() ? std::string(kNcFolder) : view::FolderOfPath(path);
 }
 
-void MarkIntoNc(Program& p, ui::Form& f, const Caption& c) {
+void MarkIntoNc(Program& p, ui::Form& f) {
   if (p.output.ViewNcOption == 1) SetView(p, f, 0);
   std::string name = view::FileNameOfPath(p.pieces.MarkerFileName);
   if (const size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
   name += ".NC";
   const std::string folder = NcFolder(p);
   if (!ChooseNcFile(p, true, folder, name)) return;
-  ShowCaption(p, f, c, false);
+  ShowCaption(p, f, false);
   if (!output::BuildNcCutData(p)) return;
-  if (output::ReadNcCutFile(p)) ShowCaption(p, f, c, true);
+  if (output::ReadNcCutFile(p)) ShowCaption(p, f, true);
   ShowViewMode(p, f);
 }
 
-void LoadNcFile(Program& p, ui::Form& f, const Caption& c) {
+void LoadNcFile(Program& p, ui::Form& f) {
   if (!ChooseNcFile(p, false, NcFolder(p), view::FileNameOfPath(p.output.NcFilePath))) return;
-  ShowCaption(p, f, c, false);
-  if (output::ReadNcCutFile(p)) ShowCaption(p, f, c, true);
+  ShowCaption(p, f, false);
+  if (output::ReadNcCutFile(p)) ShowCaption(p, f, true);
   ShowViewMode(p, f);
 }
 
-void SaveNcFile(Program& p, ui::Form& f, const Caption& c) {
+void SaveNcFile(Program& p, ui::Form& f) {
   if (p.output.ViewNcOption == 0) SetView(p, f, 1);
   if (!ChooseNcFile(p, true, NcFolder(p), view::FileNameOfPath(p.output.NcFilePath))) return;
-  ShowCaption(p, f, c, false);
+  ShowCaption(p, f, false);
   output::WriteNcCutFile(p);
 }
 
@@ -352,20 +350,19 @@ void Design(Program& p, ui::Form& f) {
     x.left = c.left * kTw, x.top = c.top * kTw, x.width = c.width * kTw, x.height = c.height * kTw;
   }
   f.Get("NcScaleCbl").text = "NcScale";
-  auto caption = std::make_shared<Caption>();
   Options(p, f);
   for (const NcCommand& c : Commands()) f.Get(c.button).on.Click = [&p, &c](ui::Control&) { Start(p, c); };
-  f.Get("MarkIntoNC").on.Click = [&p, &f, caption](ui::Control&) {
+  f.Get("MarkIntoNC").on.Click = [&p, &f](ui::Control&) {
     command::CancelMarkerCommand(p);
-    MarkIntoNc(p, f, *caption);
+    MarkIntoNc(p, f);
   };
-  f.Get("LoadCutFil").on.Click = [&p, &f, caption](ui::Control&) {
+  f.Get("LoadCutFil").on.Click = [&p, &f](ui::Control&) {
     command::CancelMarkerCommand(p);
-    LoadNcFile(p, f, *caption);
+    LoadNcFile(p, f);
   };
-  f.Get("SaveCutFile").on.Click = [&p, &f, caption](ui::Control&) {
+  f.Get("SaveCutFile").on.Click = [&p, &f](ui::Control&) {
     command::CancelMarkerCommand(p);
-    SaveNcFile(p, f, *caption);
+    SaveNcFile(p, f);
   };
   f.Get("BatchIntoNC").on.Click = [&p](ui::Control&) {
     command::CancelMarkerCommand(p);
@@ -376,7 +373,7 @@ void Design(Program& p, ui::Form& f) {
     ShowSize(p, f);
   };
 
-  f.on.Load = [&p, caption](ui::Form& form) {
+  f.on.Load = [&p](ui::Form& form) {
     ui::Control& list = form.Get("NcScaleCbl");
     list.items = {"1", "10", "100", "1000"};
     output::NcSettings& nc = p.output.Nc;
@@ -384,7 +381,6 @@ void Design(Program& p, ui::Form& f) {
     for (int32_t k = 0; k < 4; ++k)
       if (kScales[k] == nc.NcScale) list.listIndex = k;
     Words(p, 0);
-    caption->word = form.caption;
     p.output.NcFound.Count = 0;
     p.output.NcWindowBig = 1;
     form.Get("BigSmall").picture = kPictureBig;

@@ -66,7 +66,70 @@ void ShowTopmost(Program& p, ui::Form& f, float left, float top, int16_t formNum
   ui::Show(u, f);
 }
 
+// The windows that are not docked panels, with the word loads their load and
+// activation make, in the order ReloadMarkerWords renews them.
+struct WindowWords {
+  std::string_view window;
+  enum { Main, File } loader;
+  int16_t group;
+  int16_t items[6];
+};
+constexpr WindowWords kOtherWindows[] = {
+    {"InfoFrm", WindowWords::Main, 1, {0, 1, -1, -1, -1, -1}},
+    {"ScrnFrm", WindowWords::File, 6, {0, -1, -1, -1, -1, -1}},
+    {"MakFilesFrm", WindowWords::File, 3, {5, -1, -1, -1, -1, -1}},
+    {"MakPieceFrm", WindowWords::File, 3, {6, -1, -1, -1, -1, -1}},
+    {"DrovixFrm", WindowWords::File, 4, {40, -1, -1, -1, -1, -1}},
+    {"BatchCutFrm", WindowWords::File, 4, {41, -1, -1, -1, -1, -1}},
+    {"ModNcCutFrm", WindowWords::File, 7, {0, 1, 13, 101, 30, 100}},
+};
+
+// The value items a docked panel's activation loads beside the words
+// ShowSidePanel loads.
+void PanelValueWords(Program& p, const PanelRow& r) {
+  if (r.window == "PlotFrm")
+    for (int16_t item : {5, 22}) words::LoadMarkerFileWords(p, 4, item);
+  if (r.window == "CpyPcsFrm")
+    for (int16_t item : {1, 3}) words::LoadMarkerCommandWords(p, 4, item);
+  if (r.window == "LatticeFrm") words::LoadMarkerCommandWords(p, 3, 0);
+}
+
 }  // namespace
+
+void ReloadMarkerWords(Program& p) {
+  if (!p.os) return;
+  ui::Ui& u = p.os->windows;
+  if (ui::Form* main = ui::FindForm(u, kMarkerWindow)) {
+    // The caption's files stay behind the new title.
+    const size_t files = main->caption.find(" - ");
+    const std::string shown = files == std::string::npos ? std::string() : main->caption.substr(files);
+    words::LoadMarkerMainWords(p, 0, 0);
+    for (int16_t item : {0, 1, 2}) words::LoadMarkerMainWords(p, 2, item);
+    main->caption += shown;
+  }
+  // Words only: a box brought in line with its value starts no command.
+  int16_t& filling = p.shell.outputWindows.MkFormFilling;
+  const int16_t wasFilling = filling;
+  filling = 1;
+  for (const PanelRow& r : kPanels) {
+    if (!ui::FindForm(u, r.window)) continue;
+    for (int16_t group : r.words)
+      if (group >= 0) words::LoadMarkerCommandWords(p, group, 0);
+    if (r.fileWords >= 0)
+      for (int16_t item : r.fileItems)
+        if (item >= 0) words::LoadMarkerFileWords(p, r.fileWords, item);
+    PanelValueWords(p, r);
+  }
+  filling = wasFilling;
+  for (const WindowWords& w : kOtherWindows) {
+    if (!ui::FindForm(u, w.window)) continue;
+    for (int16_t item : w.items) {
+      if (item < 0) continue;
+      if (w.loader == WindowWords::Main) words::LoadMarkerMainWords(p, w.group, item);
+      else words::LoadMarkerFileWords(p, w.group, item);
+    }
+  }
+}
 
 std::string_view SidePanelWindow(int16_t code) {
   if (code == kSettingsDialog) return "SetFrm";

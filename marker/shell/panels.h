@@ -32,6 +32,13 @@ std::string_view SidePanelWindow(int16_t code);
 // panel's code. While the fabric view shows the NC cut path only 2800 acts.
 void ShowSidePanel(Program& p, int16_t& code);
 
+// Puts the words of MarkerEnglishFlag's language on the main window (its
+// caption, menus and tool tips) and on every loaded window, the docked panels
+// in their code order first, with the texts that show a value (captions with
+// a file name, set sizes, box states) rebuilt from the value. Called when the
+// language changes; the next command reads its prompts in that language.
+void ReloadMarkerWords(Program& p);
+
 // The command toolbar button pressed for the docked panel is released, as
 // when the user closes the panel.
 void ReleasePanelToolbarButton(Program& p);

@@ -1,6 +1,7 @@
 // marker/words: the prompts of the command windows' commands (words.h).
 #include <array>
 #include <initializer_list>
+#include <vector>
 #include <string>
 
 #include "common/vb_number.h"
@@ -169,12 +170,11 @@ void LatticeLists(Program& p, ui::Form& f) {
   const int32_t locale = p.shell.SystemLocale;
   if (locale == 1028 || locale == 2052)
     f.Get("ViewSlantChk").caption = FirstCharacters(p, ReadMarkerWord(p, 112), 2) + ReadMarkerWord(p, 3);
-  ui::Control& first = f.Get("FirstCmb");
-  ui::ClearList(first);
-  for (int16_t r = 120; r <= 123; ++r) ui::AddItem(first, ReadMarkerWord(p, r));
-  ui::Control& other = f.Get("OtherCmb");
-  ui::ClearList(other);
-  for (int16_t r = 125; r <= 127; ++r) ui::AddItem(other, ReadMarkerWord(p, r));
+  std::vector<std::string> firsts, others;
+  for (int16_t r = 120; r <= 123; ++r) firsts.push_back(ReadMarkerWord(p, r));
+  RefillWordList(f.Get("FirstCmb"), std::move(firsts));
+  for (int16_t r = 125; r <= 127; ++r) others.push_back(ReadMarkerWord(p, r));
+  RefillWordList(f.Get("OtherCmb"), std::move(others));
 }
 
 // A control the window lacks ends the call, as an unreadable record does.

@@ -110,4 +110,10 @@ void LoadNcCutWindowWords(Program& p, int16_t item) {
   }
 }
 
+std::string NcCutCaptionWord(Program& p) {
+  std::string word = "NC Cut";
+  RunMarkerWordLoader(p, kDomainMakFile, [&] { word = ReadMarkerWord(p, 420); });
+  return word;
+}
+
 }  // namespace marker::words

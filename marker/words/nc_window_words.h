@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace marker {
 struct Program;
@@ -14,5 +15,9 @@ namespace marker::words {
 // captions that show values; the other items the prompts of its commands.
 // The word file is open (RunMarkerWordLoader).
 void LoadNcCutWindowWords(Program& p, int16_t item);
+
+// The word ModNcCutFrm's caption starts with, read afresh in the present
+// language; the design's "NC Cut" when the word file cannot be read.
+std::string NcCutCaptionWord(Program& p);
 
 }  // namespace marker::words

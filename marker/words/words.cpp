@@ -67,11 +67,24 @@ MarkerWordScope::~MarkerWordScope() {
 std::string ReadMarkerWord(Program& p, int16_t n) {
   const MarkerWordFile& f = p.words.File17;
   if (!f.IsOpen) vb::Raise(vb::kErrBadFileNameOrNumber, "Bad file name or number: no word file is open");
+  if (f.ReadLog) f.ReadLog->push_back(n);
   if (!f.File) {
     if (n < 0) vb::Raise(vb::kErrBadRecordNumber, "Bad record number: " + std::to_string(n));
     return {};
   }
   return vb::WordRecordText(*f.File, n, f.Name);
+}
+
+void RefillWordList(ui::Control& list, std::vector<std::string> items) {
+  const int32_t chosen = list.listIndex;
+  list.items = std::move(items);
+  list.itemData.assign(list.items.size(), 0);
+  if (chosen >= 0 && chosen < static_cast<int32_t>(list.items.size())) {
+    list.listIndex = chosen;
+    list.text = list.items[static_cast<size_t>(chosen)];
+  } else {
+    list.listIndex = -1;
+  }
 }
 
 void RunMarkerWordLoader(Program& p, std::string_view domain, const std::function<void()>& body) {
@@ -230,26 +243,17 @@ void LoadGarmentPanelWords(Program& p, ui::Form& f) {
   f.Get("DelGarPcs").caption = ReadMarkerWord(p, 184);
 }
 
-// MarkFileFrm's words; under a Traditional Chinese system five controls take
-// fixed texts whatever the word file.
+// MarkFileFrm's words, then those of its DXF frame and its drawing loads.
 void LoadMarkerFilePanelWindowWords(Program& p, ui::Form& f) {
-  static constexpr const char* kFixed[][2] = {
-      {"Frame3", "DXF \xC0\xC9"},                                  // "DXF 檔"
-      {"LoadTIIPMak", "\xB6\x7D\xB1\xD2TIIP\xC0\xC9"},           // "開啟TIIP檔"
-      {"Frame2", "\xA5\x75\xB5\x65\xB9\xCF\xA4\xA3\xB1\xC6\xAA\xA9"},  // "只畫圖不排版"
-      {"LoadDXFDraw", "\xB6\x7D\xB1\xD2 DXF \xC0\xC9"},          // "開啟 DXF 檔"
-      {"LoadHPGLDraw", "\xB6\x7D\xB1\xD2 HPGL \xC0\xC9"},        // "開啟 HPGL 檔"
-  };
   WindowWords(p, f,
               {{nullptr, -1, 210},        {"LoadMarker", -1, 211},  {"SaveMarker", -1, 212},
                {"DelMarker", -1, 213},    {"MarkerFiles", -1, 370}, {"MarkerPiece", -1, 390},
                {"ShowOverlay", -1, 400},  {"RallyChk", -1, 214},    {"LoadAAMAMak", -1, 215},
                {"DXFSectionNoChk", -1, 216}, {"SaveAAMAMak", -1, 217}, {"Frame1", -1, 218},
                {"LoadAllHPGL", -1, 220},  {"LoadHPGL", -1, 221},    {"SaveAllHPGL", -1, 222},
-               {"SaveHPGL", -1, 223}},
-              {"Frame3", "LoadTIIPMak", "Frame2", "LoadDXFDraw", "LoadHPGLDraw", "DXFReso", "PeriReso"});
-  if (p.shell.SystemLocale != 1028) return;
-  for (const auto& fixed : kFixed) f.Get(fixed[0]).caption = fixed[1];
+               {"SaveHPGL", -1, 223},     {"Frame3", -1, 533},      {"LoadTIIPMak", -1, 534},
+               {"Frame2", -1, 535},       {"LoadDXFDraw", -1, 536}, {"LoadHPGLDraw", -1, 537}},
+              {"DXFReso", "PeriReso"});
 }
 
 // The heading row of a list window's grid: column c takes record records[c - 1].
@@ -268,7 +272,8 @@ void LoadMarkerListWords(Program& p, ui::Form& f) {
                {"PrintAct", -1, 374}, {"DspMakFilYard", -1, 375}, {"FilePath", -1, 376}});
   GridHeadings(p, f, {377, 378, 379, 380, 381, 382, 383, 384, 385, 386});
   ui::Grid& g = f.Get("Grid1").grid;
-  if (g.cols > 11) g.SetTextMatrix(0, 11, "\xAD\xAB\xC5\x7C\xAD\xB1\xBF\x6E");  // "重疊面積"
+  const std::string overlap = ReadMarkerWord(p, 538);
+  if (g.cols > 11) g.SetTextMatrix(0, 11, overlap);
 }
 
 void LoadPieceListWords(Program& p, ui::Form& f) {
@@ -371,18 +376,18 @@ void LoadPlotWindowCaptions(Program& p, ui::Form& plot) {
     else if (ui::Control* k = plot.Find(c.control)) k->caption = text;
   }
   const std::string first = ReadMarkerWord(p, 267), second = ReadMarkerWord(p, 268), drill = ReadMarkerWord(p, 269);
-  ui::Control* drillList = plot.Find("SelDrillPen");
-  if (drillList) ui::AddItem(*drillList, "0");
+  std::vector<std::string> pens, drills{"0"};
   for (int n = 1; n <= 8; ++n) {
-    for (const char* name : kClassLists)
-      if (ui::Control* k = plot.Find(name)) ui::AddItem(*k, first + " " + std::to_string(n));
-    if (drillList) ui::AddItem(*drillList, drill + " " + std::to_string(n));
+    pens.push_back(first + " " + std::to_string(n));
+    drills.push_back(drill + " " + std::to_string(n));
   }
   for (int n = 1; n <= 8; ++n) {
-    for (const char* name : kClassLists)
-      if (ui::Control* k = plot.Find(name)) ui::AddItem(*k, second + " " + std::to_string(n));
-    if (drillList) ui::AddItem(*drillList, second + " " + std::to_string(n));
+    pens.push_back(second + " " + std::to_string(n));
+    drills.push_back(second + " " + std::to_string(n));
   }
+  for (const char* name : kClassLists)
+    if (ui::Control* k = plot.Find(name)) RefillWordList(*k, pens);
+  if (ui::Control* k = plot.Find("SelDrillPen")) RefillWordList(*k, drills);
 }
 
 // A box of the plot window brought in line with its value, as a click would;
@@ -446,7 +451,7 @@ void LoadPlotWindowWords(Program& p, int16_t item) {
       ui::Control* box = plot ? plot->Find("SetLTLengChk") : nullptr;
       if (!box) return;
       const float length = p.output.PlotOptions.MkLineTypeLength;
-      box->caption = length != 0 ? "LT=" + vb::CStr(length) : std::string("Set LT Leng");
+      box->caption = length != 0 ? "LT=" + vb::CStr(length) : ReadMarkerWord(p, 539);
       SetPlotBox(p, *box, length != 0);
       return;
     }

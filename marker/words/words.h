@@ -20,9 +20,13 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace marker {
 struct Program;
+}
+namespace platform::ui {
+struct Control;
 }
 
 namespace marker::words {
@@ -58,6 +62,11 @@ std::string ReadMarkerWord(Program& p, int16_t n);
 // Runs `body` with the file of `domain` open; every failure is swallowed.
 void RunMarkerWordLoader(Program& p, std::string_view domain, const std::function<void()>& body);
 
+// Puts `items` in place of what list or combo box `list` holds, keeping the
+// entry chosen (by its index) and its text, so words loaded again in another
+// language change the words and not the choice.
+void RefillWordList(platform::ui::Control& list, std::vector<std::string> items);
+
 // The main caption: the title (what stands before its first " - "), " - ",
 // MarkerFileName, " (", the file name of GarmentFilePath, ")".
 void ShowMarkerCaption(Program& p);
@@ -74,7 +83,7 @@ void LoadMarkerMainWords(Program& p, int16_t group, int16_t item);
 // "Rotate 90" box then shows the load rotation), item 10 its caption (word
 // 170, two blanks and GarmentFilePath), items 1, 2 and 3 words 190, 192 and
 // 194 in the first panel of OpMess; group 3 item 0 the marker file window
-// MarkFileFrm (with a Traditional Chinese system five fixed texts), items 5
+// MarkFileFrm (its DXF frame and drawing loads too), items 5
 // and 6 the marker list MakFilesFrm and the piece list MakPieceFrm (their
 // words and grid headings, no data row), item 20 the two prompts of
 // "HPGLAddText", item 10 the marker file window's caption (word 210, two

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/vb_record_file.h"
 
@@ -18,6 +19,7 @@ struct MarkerWordFile {
   bool IsOpen = false;
   std::string Name;                    // the Windows path it was opened by
   std::optional<vb::RecordFile> File;  // none: opened as missing, every record is empty
+  std::vector<int16_t>* ReadLog = nullptr;  // when set, each record number read is added
 };
 
 // Takes message `number` in place of its box and returns the button pressed;

@@ -100,11 +100,18 @@ TEST_F(FilePanelTest, BothPanelsShowTheirWordsInEitherLanguage) {
     EXPECT_FALSE(ui::FindForm(t.ui, "GarFileFrm")) << "one panel at a time";
     EXPECT_EQ(m.caption, std::string(c.marker) + "  C:\\M\\A.Mak") << c.language;
     EXPECT_EQ(m.Get("DelMarker").caption, c.deleteMarker) << c.language;
-    EXPECT_EQ(m.Get("LoadTIIPMak").caption, "LOAD TIIP") << "not a Chinese system";
+    // The drawing loads take the words of the language in every locale.
+    for (int32_t locale : {1033, 1028}) {
+      p.shell.SystemLocale = locale;
+      EXPECT_EQ(Markers().Get("LoadTIIPMak").caption,
+                c.language == 'e' ? "LOAD TIIP" : "\xB6\x7D\xB1\xD2TIIP\xC0\xC9")  // "開啟TIIP檔"
+          << c.language << locale;
+      EXPECT_EQ(Markers().Get("LoadHPGLDraw").caption,
+                c.language == 'e' ? "LOAD HPGL" : "\xB6\x7D\xB1\xD2 HPGL \xC0\xC9")  // "開啟 HPGL 檔"
+          << c.language << locale;
+    }
     EXPECT_EQ(m.Get("PeriReso").fontName, p.shell.settings.DisplayFont.FaceName) << c.language;
   }
-  p.shell.SystemLocale = 1028;
-  EXPECT_EQ(Markers().Get("LoadTIIPMak").caption, "\xB6\x7D\xB1\xD2TIIP\xC0\xC9");  // "開啟TIIP檔"
 }
 
 TEST_F(FilePanelTest, TheRotateCaptionFollowsTheLoadRotation) {
@@ -429,7 +436,7 @@ TEST_F(ListWindowTest, TheListWindowsTakeTheirWordsAndHeadingsWhenOpened) {
   EXPECT_EQ(names.caption, "Marker Files");
   EXPECT_EQ(names.Get("LoadFiles").caption, "Load Files");
   EXPECT_EQ(Grid(names).TextMatrix(0, 1), "File");
-  EXPECT_EQ(Grid(names).TextMatrix(0, 11), "\xAD\xAB\xC5\x7C\xAD\xB1\xBF\x6E");  // "重疊面積" in either language
+  EXPECT_EQ(Grid(names).TextMatrix(0, 11), "Overlap Area");
   ui::Form& pieces = PieceList();
   EXPECT_EQ(pieces.Get("ArrangeBySubName").caption, "Arr.By SubNa");
   EXPECT_EQ(Grid(pieces).TextMatrix(0, 3), "Quantity") << "record 399 before 398";
