@@ -37,11 +37,6 @@ const NotBuiltRow kNotBuilt[] = {
     {"exchange::ExportAamaMarker", marker::exchange::ExportAamaMarker},
     {"exchange::MkImportDxfDrawing", marker::exchange::MkImportDxfDrawing},
     {"exchange::MkImportHpglDrawing", marker::exchange::MkImportHpglDrawing},
-    {"exchange::MkImportHpglPieces",
-     [](Program& p) {
-       int16_t all = 1;
-       marker::exchange::MkImportHpglPieces(p, all);
-     }},
     {"exchange::MkExportHpglPieces",
      [](Program& p) {
        int16_t all = 0;
