@@ -89,6 +89,7 @@ const std::vector<Row>& Catalogue() {
       {kMkMsgReplaceGarment, kQuestion, {R(117), LB, V(Item::Extra)}},
       {kMkMsgInsertsNotLaid, ui::kOkOnly + ui::kExclamation, {R(118), LB, R(119), Lit(" "), V(Item::Extra)}},
       {kMkMsgHpglNotImported, kError, {R(132), LB, V(Item::Extra)}},
+      {kMkMsgHpglNotWritten, kError, {R(137), LB, V(Item::Extra)}},
       {kMkMsgPreparedError, kError, {V(Item::Prepared)}},
       {kMkMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };

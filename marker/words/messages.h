@@ -48,6 +48,7 @@ inline constexpr int16_t kMkMsgAutoNothing = 106;     // no pieces or no fabric 
 inline constexpr int16_t kMkMsgImportStopped = 116;  // a DXF import refused: `extra` the file, line and why
 inline constexpr int16_t kMkMsgReplaceGarment = 117; // Yes/No: an import replaces the garment file `extra` names
 inline constexpr int16_t kMkMsgHpglNotImported = 124; // an HP-GL piece import refused: `extra` the file, line and why
+inline constexpr int16_t kMkMsgHpglNotWritten = 125; // an HP-GL piece export stopped before its plot: `extra` why
 inline constexpr int16_t kMkMsgInsertsNotLaid = 118; // a marker import laid a block once: `extra` the INSERTs left
 inline constexpr int16_t kMkMsgPreparedError = 1000;  // MarkerMessageText, OK
 inline constexpr int16_t kMkMsgPreparedQuestion = 1001;  // MarkerMessageText, Yes/No

@@ -37,11 +37,6 @@ const NotBuiltRow kNotBuilt[] = {
     {"exchange::ExportAamaMarker", marker::exchange::ExportAamaMarker},
     {"exchange::MkImportDxfDrawing", marker::exchange::MkImportDxfDrawing},
     {"exchange::MkImportHpglDrawing", marker::exchange::MkImportHpglDrawing},
-    {"exchange::MkExportHpglPieces",
-     [](Program& p) {
-       int16_t all = 0;
-       marker::exchange::MkExportHpglPieces(p, all);
-     }},
 };
 
 TEST(VudoNotBuilt, EveryRefusingBodyShowsMessage83WithItsName) {

@@ -3,6 +3,7 @@
 // marker as it was.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -236,6 +237,141 @@ TEST(HpglPieceFiles, RealPlotFilesGiveTheirPiecesOrAReason) {
       EXPECT_EQ(set.Pieces.size(), mode == 0 ? f.pcs : f.all) << f.file << " mode " << mode;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+struct HpglExportTest : HpglImportTest {
+  void SetUp() override {
+    HpglImportTest::SetUp();
+    auto& s = p.shell.settings;
+    s.PlotterSetupTable[1].PackedCode = 42;  // port 4, type 2: no busy hand-over
+    s.PlotterSetupTable[1].CommSettings = "9600,N,8,1";
+    s.MkPlotterType = 2;
+    s.PlotPaperLength = 100, s.PlotPaperWidth = 40, s.PlotPaperRotation = 1;
+    s.MkPlotOnlySaveFlag = 0;
+    s.MkPlotFileName = "C:\\ProTamsu\\DazEdev\\Dora\\User.Plt";
+    s.MkPlotPenTable = {0, 1, 2, 3, 4, 0};
+    p.output.PlotOptions.PlotNoFrameFlag = 0;
+    p.output.PlotOptions.PlotMarkNameFlag = 1;
+    p.display.DspSymbolOption = 1;  // inner lines are plotted
+    p.pieces.MarkerFileName = "C:\\Marks\\Shirt.Mak";
+    std::filesystem::create_directories(Host("DazEdev/Dora"));
+    // Two pieces, one with a line inside, laid where LOAD Pcs puts them.
+    int16_t pcs = 0;
+    Import(Square(0, 0, 1000) + "PU200,200;PD800,800;" + "PU2000,0;PD3200,0,3200,1600,2600,2400,2000,1600,2000,0;",
+           pcs);
+  }
+  bool SettingsAsTheUserHadThem() {
+    const auto& s = p.shell.settings;
+    return s.MkPlotterType == 2 && s.PlotPaperLength == 100 && s.PlotPaperWidth == 40 && s.PlotPaperRotation == 1 &&
+           s.MkPlotOnlySaveFlag == 0 && s.MkPlotFileName == "C:\\ProTamsu\\DazEdev\\Dora\\User.Plt" &&
+           p.output.PlotOptions.PlotNoFrameFlag == 0 && p.output.PlotOptions.PlotMarkNameFlag == 1 &&
+           p.output.PlotOptions.MkKeepSegmentDirection == 0;
+  }
+  void Export(int16_t mode) {
+    t.windows.ExpectFile("C:\\ProTamsu\\Mak\\Out.plt");
+    ex::MkExportHpglPieces(p, mode);
+  }
+};
+
+TEST_F(HpglExportTest, SavePcsThenLoadAllGivesTheSameOutlinesAndHp2xxReadsTheFile) {
+  ASSERT_EQ(p.pieces.MarkerPieceCount, 2);
+  std::vector<std::vector<std::pair<float, float>>> before;
+  for (int n = 1; n <= 2; ++n) {
+    before.emplace_back();
+    const files::MarkerPiece& pc = Piece(n);
+    for (int32_t s = pc.FirstPoint; s < pc.FirstPoint + pc.OutlineCount; ++s) {
+      const size_t at = files::PointStore::At(s);
+      before.back().emplace_back(p.pieces.MarkerPointStore.PlacedX[at], p.pieces.MarkerPointStore.PlacedY[at]);
+    }
+  }
+  const float used = p.fabric.UsedLength;
+  Export(0);
+  EXPECT_TRUE(shown.list.empty()) << shown.list[0].first << " " << shown.list[0].second;
+  EXPECT_TRUE(SettingsAsTheUserHadThem());
+  EXPECT_FLOAT_EQ(p.fabric.UsedLength, used);
+  EXPECT_FALSE(std::filesystem::exists(Host("DazEdev/Dora/User.Plt")));
+  const std::string plot = Get("Mak/Out.plt");
+  ASSERT_FALSE(plot.empty());
+
+  Put("Mak/P.plt", plot);
+  t.windows.ExpectFile("C:\\ProTamsu\\Mak\\P.plt");
+  int16_t all = 1;
+  ex::MkImportHpglPieces(p, all);
+  ASSERT_EQ(p.pieces.MarkerPieceCount, 2);
+  for (int n = 1; n <= 2; ++n) {
+    const files::MarkerPiece& pc = Piece(n);
+    ASSERT_EQ(static_cast<size_t>(pc.OutlineCount), before[static_cast<size_t>(n - 1)].size()) << n;
+    for (int16_t i = 0; i < pc.OutlineCount; ++i) {
+      const size_t at = files::PointStore::At(pc.FirstPoint + i);
+      const auto& q = before[static_cast<size_t>(n - 1)][static_cast<size_t>(i)];
+      EXPECT_NEAR(p.pieces.MarkerPointStore.PlacedX[at], q.first, 1.0f / 40) << n << " " << i;
+      EXPECT_NEAR(p.pieces.MarkerPointStore.PlacedY[at], q.second, 1.0f / 40) << n << " " << i;
+    }
+  }
+  EXPECT_EQ(Piece(1).InnerCount, 2);  // the line inside
+
+  if (std::system("command -v hp2xx >/dev/null 2>&1") != 0) GTEST_SKIP() << "hp2xx is not installed";
+  const std::string dir = Host("Mak").string();
+  const std::string cmd = "cd '" + dir + "' && hp2xx -m pbm -f out.pbm Out.plt > hp2xx.log 2>&1 < /dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string log = Get("Mak/hp2xx.log");
+  const size_t u = log.find("Unexpected event(s):");
+  ASSERT_NE(u, std::string::npos) << log;
+  EXPECT_EQ(std::stoi(log.substr(u + 20)), 0) << log;
+  EXPECT_GT(Get("Mak/out.pbm").size(), 100u);
+}
+
+TEST_F(HpglExportTest, SaveAllAddsTheFrameAndTextColumnsForThePlotOnly) {
+  // A stroke font whose A to D are each one stroke from the origin.
+  std::string font(static_cast<size_t>(1316) * 4, '\0');
+  auto put = [&](int record, int16_t a, int16_t b) {
+    std::memcpy(&font[static_cast<size_t>(record - 1) * 4], &a, 2);
+    std::memcpy(&font[static_cast<size_t>(record - 1) * 4 + 2], &b, 2);
+  };
+  for (int code = 'A'; code <= 'D'; ++code) {
+    const int header = 14 * (code - 33) + 1;
+    put(header, 2, 0), put(header + 1, 0, 0), put(header + 2, 22, 0);
+  }
+  Put("DazEdev/Message/Alpha.wod", font);
+  const int16_t inner = Piece(2).InnerCount;
+  const float used = p.fabric.UsedLength;
+  Export(0);
+  const std::string plain = Get("Mak/Out.plt");
+  p.steps.Text[1] = "ABC";
+  p.steps.Text[2] = "";
+  Export(1);
+  const std::string one = Get("Mak/Out.plt");
+  p.steps.Text[1] = "ABC";
+  p.steps.Text[2] = "D";
+  Export(1);
+  const std::string two = Get("Mak/Out.plt");
+  EXPECT_TRUE(shown.list.empty());
+  EXPECT_TRUE(SettingsAsTheUserHadThem());
+  EXPECT_EQ(Piece(2).InnerCount, inner);
+  EXPECT_FLOAT_EQ(p.fabric.UsedLength, used);
+  EXPECT_EQ(p.steps.Text[1], "D");  // the second text went through the first
+  EXPECT_GT(one.size(), plain.size());
+  EXPECT_GT(two.size(), one.size());
+  // The frame's corner beyond the pieces: (xmax, ymax) = (80, 60) mm; the
+  // column 12 mm right of it from y = 0 along +Y, 4.8 mm a character, the
+  // second column 12 mm further.
+  EXPECT_NE(one.find("PA3200,2400"), std::string::npos) << one;
+  for (const char* at : {"PA3680,0;", "PA3680,192;", "PA3680,384;"}) EXPECT_NE(one.find(at), std::string::npos) << at;
+  EXPECT_EQ(one.find("PA4160,0;"), std::string::npos);
+  EXPECT_NE(two.find("PA4160,0;"), std::string::npos) << two;
+
+  // No pieces: no dialog, no file.
+  std::filesystem::remove(Host("Mak/Out.plt"));
+  p.pieces.MarkerPieceCount = 0;
+  int16_t mode = 0;
+  const size_t dialogs = t.windows.log.size();
+  ex::MkExportHpglPieces(p, mode);
+  EXPECT_EQ(t.windows.log.size(), dialogs);
+  EXPECT_FALSE(std::filesystem::exists(Host("Mak/Out.plt")));
 }
 
 }  // namespace

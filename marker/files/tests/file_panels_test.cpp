@@ -356,7 +356,7 @@ TEST_F(FilePanelTest, TheExchangeButtonsReachTheirFormats) {
       {true, "LoadAAMAGraph", nullptr},  {true, "SaveAAMAGraph", nullptr},
       {false, "LoadAAMAMak", nullptr},   {false, "LoadTIIPMak", nullptr},
       {false, "SaveAAMAMak", "exchange::ExportAamaMarker"},     {false, "LoadAllHPGL", nullptr},
-      {false, "LoadHPGL", nullptr},      {false, "SaveHPGL", "exchange::MkExportHpglPieces"},
+      {false, "LoadHPGL", nullptr},      {false, "SaveHPGL", nullptr},
       {false, "LoadDXFDraw", "exchange::MkImportDxfDrawing"},   {false, "LoadHPGLDraw", "exchange::MkImportHpglDrawing"},
   };
   p.pieces.MarkerPieceCount = 1;  // SAVE AAMA has pieces to save
