@@ -6,7 +6,6 @@
 
 namespace marker::exchange {
 
-void ExportAamaMarker(Program& p) { words::RefuseNotBuilt(p, "exchange::ExportAamaMarker"); }
 void MkImportDxfDrawing(Program& p) { words::RefuseNotBuilt(p, "exchange::MkImportDxfDrawing"); }
 void MkImportHpglDrawing(Program& p) { words::RefuseNotBuilt(p, "exchange::MkImportHpglDrawing"); }
 

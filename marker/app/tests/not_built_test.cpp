@@ -34,7 +34,6 @@ const NotBuiltRow kNotBuilt[] = {
        marker::view::RedrawMarker(p);
      }},
     {"view::PrintMarkerReport", marker::view::PrintMarkerReport},
-    {"exchange::ExportAamaMarker", marker::exchange::ExportAamaMarker},
     {"exchange::MkImportDxfDrawing", marker::exchange::MkImportDxfDrawing},
     {"exchange::MkImportHpglDrawing", marker::exchange::MkImportHpglDrawing},
 };

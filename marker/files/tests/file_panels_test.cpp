@@ -355,7 +355,7 @@ TEST_F(FilePanelTest, TheExchangeButtonsReachTheirFormats) {
   } kCases[] = {
       {true, "LoadAAMAGraph", nullptr},  {true, "SaveAAMAGraph", nullptr},
       {false, "LoadAAMAMak", nullptr},   {false, "LoadTIIPMak", nullptr},
-      {false, "SaveAAMAMak", "exchange::ExportAamaMarker"},     {false, "LoadAllHPGL", nullptr},
+      {false, "SaveAAMAMak", nullptr},     {false, "LoadAllHPGL", nullptr},
       {false, "LoadHPGL", nullptr},      {false, "SaveHPGL", nullptr},
       {false, "LoadDXFDraw", "exchange::MkImportDxfDrawing"},   {false, "LoadHPGLDraw", "exchange::MkImportHpglDrawing"},
   };
