@@ -254,6 +254,8 @@ class Reader : public hpgl::HpglSink {
     for (size_t i = 0; i < k; ++i) added += entries[i].Kind == kLabelKind ? 4 : 1;
     const int64_t inner = static_cast<int64_t>(pc.Points.size()) - pc.OutlineCount;
     if (inner + added > kHpglPiecePoints || points_ + added > kHpglMostPoints) return Fail(HpglReadFault::Points);
+    // The text records of the marker are numbered in 16 bits.
+    if (static_cast<int64_t>(out_.Texts.size()) + added / 4 > kHpglMostTexts) return Fail(HpglReadFault::Labels);
     for (size_t i = 0; i < k; ++i) {
       const Entry& e = entries[i];
       if (e.Kind == kLabelKind) {

@@ -57,6 +57,7 @@ inline constexpr int32_t kHpglOutlinePoints = 5120;
 inline constexpr int32_t kHpglPendingEntries = 25600;
 inline constexpr int32_t kHpglLabels = 5120;
 inline constexpr int32_t kHpglPiecePoints = 25600;  // inner points of one piece
+inline constexpr int32_t kHpglMostTexts = 32767;    // label texts of the whole marker
 
 // Reads `text`; the result holds what was read up to a fault (Fault says
 // which; None when the whole file was read).
