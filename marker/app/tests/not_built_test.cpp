@@ -34,19 +34,8 @@ const NotBuiltRow kNotBuilt[] = {
        marker::view::RedrawMarker(p);
      }},
     {"view::PrintMarkerReport", marker::view::PrintMarkerReport},
-    {"exchange::ExportAamaMarker", marker::exchange::ExportAamaMarker},
     {"exchange::MkImportDxfDrawing", marker::exchange::MkImportDxfDrawing},
     {"exchange::MkImportHpglDrawing", marker::exchange::MkImportHpglDrawing},
-    {"exchange::MkImportHpglPieces",
-     [](Program& p) {
-       int16_t all = 1;
-       marker::exchange::MkImportHpglPieces(p, all);
-     }},
-    {"exchange::MkExportHpglPieces",
-     [](Program& p) {
-       int16_t all = 0;
-       marker::exchange::MkExportHpglPieces(p, all);
-     }},
 };
 
 TEST(VudoNotBuilt, EveryRefusingBodyShowsMessage83WithItsName) {
