@@ -62,7 +62,8 @@ void RunMarkerWordLoader(Program& p, std::string_view domain, const std::functio
 // MarkerFileName, " (", the file name of GarmentFilePath, ")".
 void ShowMarkerCaption(Program& p);
 
-// The main window's words: group 1 item 1 the information window's header
+// The main window's words: group 1 item 0 the information window's fonts and
+// words (InfoFrm, records 26 to 59), item 1 its header
 // texts InfoGridWords (records 49, 57, 57, 56, 54, 55); group 0 (any item) the caption, the menus, the
 // fonts of the bars, the command line and the fabric picture, and the tool
 // tips of the rotate/mirror palette. Other groups and items load nothing yet

@@ -11,7 +11,6 @@
 #include "marker/exchange/exchange.h"
 #include "marker/placement/placement.h"
 #include "marker/program.h"
-#include "marker/view/marker_report.h"
 #include "marker/view/redraw.h"
 #include "marker/words/messages.h"
 #include "testing/temp_drive.h"
@@ -33,7 +32,6 @@ const NotBuiltRow kNotBuilt[] = {
        p.pieces.MarkerDrawingFlag = 1;
        marker::view::RedrawMarker(p);
      }},
-    {"view::PrintMarkerReport", marker::view::PrintMarkerReport},
     {"exchange::ExportAamaMarker", marker::exchange::ExportAamaMarker},
     {"exchange::MkImportDxfDrawing", marker::exchange::MkImportDxfDrawing},
     {"exchange::MkImportHpglDrawing", marker::exchange::MkImportHpglDrawing},
