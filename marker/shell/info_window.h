@@ -13,4 +13,9 @@ namespace marker::shell {
 
 void RegisterInfoWindow(Program& p);
 
+// The picture window LoadPic (form 7) from the File menu's "Load Picture":
+// the picture MkPictureName names, the window fitted to it; its button
+// PicName (shown while the picture has the focus) chooses another.
+void RegisterPictureWindow(Program& p);
+
 }  // namespace marker::shell

@@ -115,6 +115,7 @@ bool MarkerMain(Program& p) {
   RegisterBatchWindows(p);
   RegisterPrintWindow(p);
   RegisterInfoWindow(p);
+  RegisterPictureWindow(p);
   files::RegisterGarmentPanel(p);
   files::RegisterMarkerFilePanel(p);
   files::RegisterMarkerListWindows(p);

@@ -514,6 +514,16 @@ void LoadPlotWindowWords(Program& p, int16_t item) {
 
 void LoadMarkerFileWords(Program& p, int16_t group, int16_t item) {
   RunMarkerWordLoader(p, kDomainMakFile, [&] {
+    if (group == 0 && p.os) {
+      // The picture window: item 0 its caption and PicName's tip, item 1
+      // the caption with the picture shown.
+      ui::Form* f = ui::FindForm(p.os->windows, "LoadPic");
+      if (!f || (item != 0 && item != 1)) return;
+      f->caption = ReadMarkerWord(p, 1);
+      if (item == 1) f->caption += "  " + p.shell.MkPictureName;
+      else if (ui::Control* c = f->Find("PicName")) c->toolTip = ReadMarkerWord(p, 2);
+      return;
+    }
     if (group == 2 && p.os) {
       LoadGarmentWords(p, item);
       return;
