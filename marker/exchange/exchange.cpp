@@ -7,7 +7,6 @@
 namespace marker::exchange {
 
 void ExportAamaMarker(Program& p) { words::RefuseNotBuilt(p, "exchange::ExportAamaMarker"); }
-void MkImportDxfDrawing(Program& p) { words::RefuseNotBuilt(p, "exchange::MkImportDxfDrawing"); }
 void MkImportHpglDrawing(Program& p) { words::RefuseNotBuilt(p, "exchange::MkImportHpglDrawing"); }
 void MkImportHpglPieces(Program& p, int16_t&) { words::RefuseNotBuilt(p, "exchange::MkImportHpglPieces"); }
 void MkExportHpglPieces(Program& p, int16_t&) { words::RefuseNotBuilt(p, "exchange::MkExportHpglPieces"); }

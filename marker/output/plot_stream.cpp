@@ -820,7 +820,10 @@ void DrawPlotPage(Program& p, MarkerPlotFile& file) {
   if (conflict) words::MarkerMessage(p, kMsgToolShared);
   auto& m = p.pieces;
   if (m.MarkerDrawingFlag == 1 && m.Piece(1).LaidFlag != 0) {
+    // A plot with tool pens cuts the drawing's pen-5 strokes last.
+    p.view.PlotCutPassState = o.MkPlotPass != 0 ? 1 : 0;
     view::RedrawMarker(p);
+    p.view.PlotCutPassState = 0;
     v.XMin = keptXMin, v.XMax = keptXMax;
     return;
   }

@@ -11,7 +11,6 @@
 #include "marker/exchange/exchange.h"
 #include "marker/placement/placement.h"
 #include "marker/program.h"
-#include "marker/view/redraw.h"
 #include "marker/words/messages.h"
 #include "testing/temp_drive.h"
 
@@ -25,15 +24,7 @@ struct NotBuiltRow {
 };
 
 const NotBuiltRow kNotBuilt[] = {
-    {"view::RedrawImportedDrawing",
-     [](Program& p) {
-       p.pieces.MarkerPieceCount = 1;
-       p.pieces.MarkerPieceTable[1].LaidFlag = 1;
-       p.pieces.MarkerDrawingFlag = 1;
-       marker::view::RedrawMarker(p);
-     }},
     {"exchange::ExportAamaMarker", marker::exchange::ExportAamaMarker},
-    {"exchange::MkImportDxfDrawing", marker::exchange::MkImportDxfDrawing},
     {"exchange::MkImportHpglDrawing", marker::exchange::MkImportHpglDrawing},
     {"exchange::MkImportHpglPieces",
      [](Program& p) {
