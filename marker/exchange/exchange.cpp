@@ -6,13 +6,15 @@
 
 namespace marker::exchange {
 
-void ExportAamaMarker(Program& p) { words::RefuseNotBuilt(p, "exchange::ExportAamaMarker"); }
 void MkImportHpglDrawing(Program& p) { words::RefuseNotBuilt(p, "exchange::MkImportHpglDrawing"); }
-void MkImportHpglPieces(Program& p, int16_t&) { words::RefuseNotBuilt(p, "exchange::MkImportHpglPieces"); }
-void MkExportHpglPieces(Program& p, int16_t&) { words::RefuseNotBuilt(p, "exchange::MkExportHpglPieces"); }
 
 void RegisterExchangeSteps(Program& p) {
   for (int16_t code : {int16_t{31}, int16_t{32}}) command::SetMarkerStepCode(p, code, [](Program&, int16_t) {});
+  // "SAVE All": both texts typed, the pieces go out with them.
+  command::SetMarkerKeyword(p, "HPGLAddText", [](Program& q) {
+    int16_t all = 1;
+    MkExportHpglPieces(q, all);
+  });
 }
 
 }  // namespace marker::exchange

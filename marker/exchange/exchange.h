@@ -34,7 +34,8 @@ void MkImportHpglPieces(Program& p, int16_t& all);
 void MkExportHpglPieces(Program& p, int16_t& all);
 
 // The step codes of "HPGLAddText" (31 and 32, the two texts typed): they
-// only mark the texts for the export, nothing is prepared for them.
+// only mark the texts for the export, nothing is prepared for them; the
+// keyword itself runs the export in mode 1.
 void RegisterExchangeSteps(Program& p);
 
 }  // namespace marker::exchange

@@ -93,7 +93,7 @@ void FinishImportedLoad(Program& p) {
 }
 
 
-bool ChooseExchangeFile(Program& p, bool save, std::string& chosen, const char* filter) {
+bool ChooseExchangeFile(Program& p, bool save, std::string& chosen, const char* filter, const char* defaultExt) {
   std::string& last = p.exchange.MarkerExchangePath;
   words::ShowMarkerForm(p, words::kHideAllForms);
   ui::FileDialogRequest request;
@@ -101,7 +101,7 @@ bool ChooseExchangeFile(Program& p, bool save, std::string& chosen, const char* 
   request.filter = filter;
   request.fileName = view::FileNameOfPath(last);
   request.initDir = last.empty() ? p.shell.settings.MarkerFolder : view::FolderOfPath(last);
-  request.defaultExt = "Dxf";
+  request.defaultExt = defaultExt;
   request.fileMustExist = !save;
   const ui::FileDialogResult result = p.os ? p.os->dialogs.FileDialog(request) : ui::FileDialogResult{};
   words::ShowMarkerForm(p, words::kShowAllForms);

@@ -22,7 +22,8 @@ inline constexpr const char* kTiipFilter = "TIIP.Dxf File|*.Dxf|All File|*.*|";
 // The DXF dialog, preset with the last exchange path (else the marker
 // folder), the tool windows hidden around it. False on a cancel; otherwise
 // the path is kept as the last exchange path.
-bool ChooseExchangeFile(Program& p, bool save, std::string& chosen, const char* filter = kAamaFilter);
+bool ChooseExchangeFile(Program& p, bool save, std::string& chosen, const char* filter = kAamaFilter,
+                        const char* defaultExt = "Dxf");
 
 // Reads the AAMA file `path` whole and writes its garment files, staged,
 // under `base`. False when it could not: message 116 then named the file,

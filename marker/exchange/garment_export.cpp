@@ -1,6 +1,7 @@
 // marker/exchange: "SAVE AAMA" of the garment window: the garment pieces
 // in memory written as one AAMA DXF file, a block a piece kind and size in
 // the piece's own coordinates, and an INSERT of each at its place.
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "marker/program.h"
 #include "marker/view/texts.h"
 #include "marker/words/messages.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/ui_dialogs.h"
 
@@ -32,12 +34,19 @@ struct Entry {
   int16_t Kind = 0;
 };
 
+// marker: the marker's own export ("SAVE AAMA" of the marker file window):
+// every piece a block, "Fix Assort" blocks in their placed orientation,
+// inserts where the pieces lie, with their bundles.
 class Exporter {
  public:
-  Exporter(Program& p, dxf::DxfLineWriter& w) : p_(p), m_(p.pieces), w_(w), tools_(ExchangeTools(p)) {}
+  Exporter(Program& p, dxf::DxfLineWriter& w, bool marker = false)
+      : p_(p), m_(p.pieces), w_(w), tools_(ExchangeTools(p)), marker_(marker) {}
 
   void Run() {
-    refit_ = OutlineHolds(1, 6) && !OutlineHolds(m_.MarkerPieceCount, 2);
+    if (marker_)
+      refit_ = p_.exchange.DxfDiffPointOption != 0 && OutlineHolds(1, 6) && !OutlineHolds(1, 2);
+    else
+      refit_ = OutlineHolds(1, 6) && !OutlineHolds(m_.MarkerPieceCount, 2);
     Header();
     Tables();
     Blocks();
@@ -50,6 +59,23 @@ class Exporter {
   float X(int32_t slot) const { return m_.MarkerPointStore.SourceX[files::PointStore::At(slot)]; }
   float Y(int32_t slot) const { return m_.MarkerPointStore.SourceY[files::PointStore::At(slot)]; }
   int16_t Kind(int32_t slot) const { return m_.MarkerPointStore.PointKind[files::PointStore::At(slot)]; }
+
+  // The transform of the piece's block points: turned and mirrored as laid
+  // when its block is written in placed orientation.
+  void Orient(const files::MarkerPiece& pc) {
+    placed_ = marker_ && p_.shell.settings.FixAssortFlag != 0 && (pc.PieceAngle != 0 || pc.MirrorFlags != 0);
+    mirror_ = pc.MirrorFlags;
+    angle_ = pc.PieceAngle;
+    if (placed_) placement::RoundedSinCos(pc.PieceAngle, sin_, cos_);
+  }
+  Entry T(float x, float y, int16_t kind = 0) const {
+    if (!placed_) return {x, y, kind};
+    float tx = static_cast<float>(x * cos_ - y * sin_), ty = static_cast<float>(x * sin_ + y * cos_);
+    if (mirror_ == 1) ty = -ty;
+    if (mirror_ == 2) tx = -tx;
+    return {tx, ty, kind};
+  }
+  Entry At(int32_t slot) const { return T(X(slot), Y(slot), Kind(slot)); }
 
   bool OutlineHolds(int16_t n, int16_t kind) const {
     if (n < 1) return false;
@@ -91,7 +117,22 @@ class Exporter {
 
   std::string BlockName(int16_t n) const {
     const std::string& name = m_.MarkerPieceTable[static_cast<size_t>(n)].NameLabel.Text;
+    if (marker_ && !blockNames_.empty()) return blockNames_[static_cast<size_t>(n)];
     return name.empty() ? std::to_string(n - 1) : name + "-" + std::to_string(n - 1);
+  }
+  // The marker's block names: a name with a hyphen stays, others get "-"
+  // and n - 1; a name already given gets "-" and n - 1 again until unique.
+  void NameBlocks() {
+    blockNames_.assign(static_cast<size_t>(m_.MarkerPieceCount) + 1, std::string());
+    std::vector<std::string> given;
+    for (int16_t n = 1; n <= m_.MarkerPieceCount; ++n) {
+      const std::string& text = m_.MarkerPieceTable[static_cast<size_t>(n)].NameLabel.Text;
+      const std::string suffix = std::to_string(n - 1);
+      std::string name = text.empty() ? suffix : text.find('-') != std::string::npos ? text : text + "-" + suffix;
+      while (std::find(given.begin(), given.end(), name) != given.end()) name += "-" + suffix;
+      given.push_back(name);
+      blockNames_[static_cast<size_t>(n)] = name;
+    }
   }
 
   std::string CodeNameOf(int16_t line) {
@@ -118,10 +159,12 @@ class Exporter {
   void Blocks() {
     for (const char* l : {"  0", "SECTION", "  2", "BLOCKS"}) w_.Line(l);
     const int16_t count = m_.MarkerPieceCount;
+    if (marker_) NameBlocks();
     for (int16_t n = 1; n <= count; ++n) {
       int16_t line = 0;
-      if (!FirstCopy(n, &line)) continue;
+      if (!FirstCopy(n, &line) && !marker_) continue;
       const files::MarkerPiece& pc = m_.MarkerPieceTable[static_cast<size_t>(n)];
+      Orient(pc);
       w_.Pair(0, "BLOCK");
       w_.Pair(8, "0");
       w_.Pair(2, BlockName(n));
@@ -130,16 +173,16 @@ class Exporter {
       w_.Pair(20, "0.0000");
       // The grain line, from the point of the .Gam's 104 record (the piece's
       // GrainEnd) to that of its 103 record (GrainStart).
-      const auto& b = pc.GrainEnd;
-      const auto& a = pc.GrainStart;
+      const Entry b = T(pc.GrainEnd[0], pc.GrainEnd[1]);
+      const Entry a = T(pc.GrainStart[0], pc.GrainStart[1]);
       w_.Pair(0, "LINE");
       w_.Pair(8, "7");
-      w_.Number(10, b[0]);
-      w_.Number(20, b[1]);
-      w_.Number(11, a[0]);
-      w_.Number(21, a[1]);
-      Point("2", b[0], b[1]);
-      Point("2", a[0], a[1]);
+      w_.Number(10, b.X);
+      w_.Number(20, b.Y);
+      w_.Number(11, a.X);
+      w_.Number(21, a.Y);
+      Point("2", b.X, b.Y);
+      Point("2", a.X, a.Y);
       Outline(pc);
       const int32_t first = pc.FirstPoint + pc.OutlineCount, last = first + pc.InnerCount - 1;
       SewLines(first, last);
@@ -166,7 +209,7 @@ class Exporter {
     for (int32_t i = 0; i < pc.OutlineCount; ++i) {
       const int32_t s = pc.FirstPoint + i;
       if (refit_ && Kind(s) == 1) continue;
-      kept.push_back({X(s), Y(s), Kind(s)});
+      kept.push_back(At(s));
     }
     for (const Entry& e : kept) {
       w_.Pair(0, "VERTEX");
@@ -195,14 +238,14 @@ class Exporter {
       int16_t as = 0, startKind = 0;
       switch (take(kind, before, &as, &startKind)) {
         case 1:
-          pending = {X(s), Y(s), kind};
+          pending = At(s);
           break;
         case 2:
           if (startKind != 0) {
             pending.Kind = startKind;
             Append(list, pending);
           }
-          Append(list, {X(s), Y(s), as});
+          Append(list, T(X(s), Y(s), as));
           break;
         default:
           break;
@@ -288,6 +331,23 @@ class Exporter {
     auto length = [](float dx, float dy) { return static_cast<float>(std::sqrt(dx * dx + dy * dy)); };
     auto fix = [](float d) { return static_cast<int32_t>(d * 1000) == 0; };
     for (const auto& seg : Segments(list)) {
+      if (marker_) {
+        // A drill hole at the group's start, a notch through all its points.
+        const int16_t k = seg.back().Kind;
+        if (k == 28 || k == 29) {
+          Point("13", seg[0].X, seg[0].Y);
+        } else if (k == 21 || k == 23 || k == 24) {
+          for (const char* l : {"  0", "POLYLINE", "  8", "4", " 66", "1", " 70", "0"}) w_.Line(l);
+          for (const Entry& e : seg) {
+            w_.Pair(0, "VERTEX");
+            w_.Pair(8, "4");
+            w_.Number(10, e.X);
+            w_.Number(20, e.Y);
+          }
+          w_.Pair(0, "SEQEND");
+        }
+        continue;
+      }
       if (seg.size() == 2) {
         const Entry &s = seg[0], &e = seg[1];
         const bool notch = e.Kind == 21 || e.Kind == 23 || e.Kind == 24;
@@ -317,8 +377,14 @@ class Exporter {
   void Texts(int32_t first, int32_t last) {
     for (int32_t s = first; s <= last; ++s) {
       if (Kind(s) != 50 || s + 2 > last) continue;
+      // A text record number of 0 or less names no text: nothing is read or written.
+      if (marker_ && !(X(s + 2) >= 0.5f)) {
+        s += 2;
+        continue;
+      }
       view::MkTextRecord(p_, X(s + 2));
-      Text("8", X(s), Y(s), X(s + 1), Y(s + 1), p_.texts.MkCurrentText);
+      const Entry at = T(X(s), Y(s));
+      Text("8", at.X, at.Y, X(s + 1), Y(s + 1) + (placed_ ? angle_ : 0), p_.texts.MkCurrentText);
       s += 2;
     }
   }
@@ -328,14 +394,26 @@ class Exporter {
     const int16_t count = m_.MarkerPieceCount;
     for (int16_t n = 1; n <= count; ++n) {
       int16_t line = 0;
-      if (!FirstCopy(n, &line)) continue;
+      if (!FirstCopy(n, &line) && !marker_) continue;
       const files::MarkerPiece& pc = m_.MarkerPieceTable[static_cast<size_t>(n)];
       w_.Pair(0, "INSERT");
       w_.Pair(8, "1");
       w_.Pair(2, BlockName(n));
-      w_.Number(10, pc.PosX);
-      w_.Number(20, pc.PosY);
-      w_.Pair(50, "0.0");
+      if (!marker_) {
+        w_.Number(10, pc.PosX);
+        w_.Number(20, pc.PosY);
+        w_.Pair(50, "0.0");
+        continue;
+      }
+      Orient(pc);
+      w_.Number(10, pc.LaidFlag != 0 ? pc.PosX : 0);
+      w_.Number(20, pc.LaidFlag != 0 ? pc.PosY : 0);
+      w_.Number(50, placed_ ? 0 : pc.PieceAngle);
+      if (p_.shell.settings.FixAssortFlag != 0) {
+        const int16_t perGarment = std::max<int16_t>(1, m_.AssortLineCount >= 1 ? m_.Line(1).LinePieceCount : 1);
+        w_.Pair(999, "BUNDLE:" + std::to_string((n - 1) / perGarment + 1));
+        w_.Pair(999, "PLACEHOLDER:FALSE");
+      }
     }
     const int16_t current = m_.CurrentStyleCode;
     const bool hasLine = current >= 1 && current <= m_.AssortLineCount;
@@ -349,6 +427,7 @@ class Exporter {
     const std::string time =
         std::to_string(tm.tm_hour) + ":" + std::to_string(tm.tm_min) + ":" + std::to_string(tm.tm_sec);
     const float unit = p_.shell.settings.MarkerUnitFactor;
+    if (marker_) Text("1", 0, 4.0f, 0.4f, 0, "Width:" + vb::CStr(p_.fabric.FabricWidth));
     Text("1", 0, 3.5f, 0.4f, 0, "Style Name:" + style);
     Text("1", 0, 3.0f, 0.4f, 0, "Creation Date:" + date);
     Text("1", 0, 2.5f, 0.4f, 0, "Creation Time:" + time);
@@ -366,6 +445,12 @@ class Exporter {
   dxf::DxfLineWriter& w_;
   vorlix::Tools& tools_;
   bool refit_ = false;
+  bool marker_ = false;
+  bool placed_ = false;
+  int16_t mirror_ = 0;
+  float angle_ = 0;
+  double sin_ = 0, cos_ = 1;
+  std::vector<std::string> blockNames_;
 };
 
 }  // namespace
@@ -387,6 +472,36 @@ void MkExportAamaGarment(Program& p) {
     Exporter(p, w).Run();
     w.Close();
   } catch (const vb::Error& e) {
+    words::MarkerMessage(p, words::kMkMsgPreparedError, target + p.words.messages.LineBreak + e.description);
+    return;
+  }
+  if (p.os) platform::ui::DoEvents(p.os->windows);
+}
+
+void ExportAamaMarker(Program& p) {
+  if (p.os) platform::ui::DoEvents(p.os->windows);
+  if (p.pieces.MarkerPieceCount <= 0) return;
+  std::string path;
+  if (!ChooseExchangeFile(p, true, path)) return;  // a cancel writes nothing
+  // The extension is the file name's last; a period in a folder stays.
+  const std::string base = files::GarmentBaseOf(path);
+  p.pieces.GarmentBaseName = base;
+  p.steps.MarkerViewPrompts[1] = kSavePrompt;
+  if (p.os) platform::ui::DoEvents(p.os->windows);
+  const std::string target = base + ".dxf";
+  const std::string temp = base + ".dxf.tmp";
+  std::error_code ec;
+  try {
+    // Written beside the target and put in its place only when whole: a
+    // failure (a full disk too) leaves the old file, if any, and no part of
+    // the new one.
+    dxf::DxfLineWriter w(temp, vb::TextWriter::Mode::Replace);
+    Exporter(p, w, true).Run();
+    w.Close();
+    std::filesystem::rename(platform::HostPath(temp), platform::HostPath(target), ec);
+    if (ec) vb::Raise(vb::kErrPermissionDenied, "Permission denied: " + ec.message());
+  } catch (const vb::Error& e) {
+    std::filesystem::remove(platform::HostPath(temp), ec);
     words::MarkerMessage(p, words::kMkMsgPreparedError, target + p.words.messages.LineBreak + e.description);
     return;
   }

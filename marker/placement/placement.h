@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace marker {
 struct Program;
@@ -84,6 +85,19 @@ PlacementStatus& Status();
 // redraws both pieces of every listed pair highlighted; other modes draw
 // nothing.
 void FindPieceOverlaps(Program& p, int16_t& piece, int16_t& mode);
+
+// The inside count over an outline: how many of the probe points (px, py,
+// m of them) lie strictly inside the box (xmin, xmax, ymin, ymax) and
+// inside the outline (ox, oy, n points; an odd number of its edges cross the
+// ray from the point in +X). A point whose crossing lies within 0.00001 of
+// it is on the outline and does not count; counting stops at 512. With 2
+// or fewer outline points nothing counts. `inside`, when given, receives
+// the indices (from 0) of the points counted.
+struct InsideBox {
+  float XMin = 0, XMax = 0, YMin = 0, YMax = 0;
+};
+int16_t CountPointsInsideOutline(const float* ox, const float* oy, int32_t n, const InsideBox& box,
+                                 const float* px, const float* py, int32_t m, std::vector<int32_t>* inside = nullptr);
 
 // The box of the selection (the union of its pieces' boxes) or, with none
 // selected, of CurrentMarkerPiece, with its centre; every side moved in by

@@ -88,6 +88,8 @@ const std::vector<Row>& Catalogue() {
       {kMkMsgImportStopped, kError, {R(116), LB, V(Item::Extra)}},
       {kMkMsgReplaceGarment, kQuestion, {R(117), LB, V(Item::Extra)}},
       {kMkMsgInsertsNotLaid, ui::kOkOnly + ui::kExclamation, {R(118), LB, R(119), Lit(" "), V(Item::Extra)}},
+      {kMkMsgHpglNotImported, kError, {R(132), LB, V(Item::Extra)}},
+      {kMkMsgHpglNotWritten, kError, {R(137), LB, V(Item::Extra)}},
       {kMkMsgPreparedError, kError, {V(Item::Prepared)}},
       {kMkMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };

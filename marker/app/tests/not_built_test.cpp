@@ -24,18 +24,7 @@ struct NotBuiltRow {
 };
 
 const NotBuiltRow kNotBuilt[] = {
-    {"exchange::ExportAamaMarker", marker::exchange::ExportAamaMarker},
     {"exchange::MkImportHpglDrawing", marker::exchange::MkImportHpglDrawing},
-    {"exchange::MkImportHpglPieces",
-     [](Program& p) {
-       int16_t all = 1;
-       marker::exchange::MkImportHpglPieces(p, all);
-     }},
-    {"exchange::MkExportHpglPieces",
-     [](Program& p) {
-       int16_t all = 0;
-       marker::exchange::MkExportHpglPieces(p, all);
-     }},
 };
 
 TEST(VudoNotBuilt, EveryRefusingBodyShowsMessage83WithItsName) {

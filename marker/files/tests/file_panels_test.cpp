@@ -355,8 +355,8 @@ TEST_F(FilePanelTest, TheExchangeButtonsReachTheirFormats) {
   } kCases[] = {
       {true, "LoadAAMAGraph", nullptr},  {true, "SaveAAMAGraph", nullptr},
       {false, "LoadAAMAMak", nullptr},   {false, "LoadTIIPMak", nullptr},
-      {false, "SaveAAMAMak", "exchange::ExportAamaMarker"},     {false, "LoadAllHPGL", "exchange::MkImportHpglPieces"},
-      {false, "LoadHPGL", "exchange::MkImportHpglPieces"},      {false, "SaveHPGL", "exchange::MkExportHpglPieces"},
+      {false, "SaveAAMAMak", nullptr},     {false, "LoadAllHPGL", nullptr},
+      {false, "LoadHPGL", nullptr},      {false, "SaveHPGL", nullptr},
       {false, "LoadDXFDraw", "exchange::MkImportDxfDrawing"},   {false, "LoadHPGLDraw", "exchange::MkImportHpglDrawing"},
   };
   p.pieces.MarkerPieceCount = 1;  // SAVE AAMA has pieces to save
@@ -368,7 +368,8 @@ TEST_F(FilePanelTest, TheExchangeButtonsReachTheirFormats) {
     if (!c.owner) {
       EXPECT_TRUE(messages.shown.empty()) << c.button;
       ASSERT_GT(t.windows.log.size(), before) << c.button;
-      EXPECT_NE(t.windows.log.back().file.filter.find(".Dxf"), std::string::npos) << c.button;
+      const bool hpgl = std::string_view(c.button).find("HPGL") != std::string_view::npos;
+      EXPECT_NE(t.windows.log.back().file.filter.find(hpgl ? ".Plt" : ".Dxf"), std::string::npos) << c.button;
       continue;
     }
     ASSERT_EQ(messages.shown.size(), 1u) << c.button;

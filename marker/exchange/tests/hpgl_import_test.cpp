@@ -1,0 +1,377 @@
+// LOAD Pcs and LOAD All of the marker file window: HP-GL plot files read
+// into pieces, their inner lines and labels, and the refusals that leave the
+// marker as it was.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "exchange_fixture.h"
+#include "marker/exchange/exchange.h"
+#include "marker/exchange/hpgl_pieces.h"
+#include "marker/view/texts.h"
+#include "marker/words/messages.h"
+
+namespace {
+
+using exchange_test::ExchangeTest;
+namespace ex = marker::exchange;
+namespace files = marker::files;
+
+// A square of side `a` plotter units with its lower left corner at (x, y),
+// drawn from there counter-clockwise and closed.
+std::string Square(int x, int y, int a) {
+  auto n = [](int v) { return std::to_string(v); };
+  return "PU" + n(x) + "," + n(y) + ";PD" + n(x + a) + "," + n(y) + "," + n(x + a) + "," + n(y + a) + "," + n(x) +
+         "," + n(y + a) + "," + n(x) + "," + n(y) + ";";
+}
+
+struct HpglImportTest : ExchangeTest {
+  struct ShownList : marker::words::MarkerMessageRecorder {
+    std::vector<std::pair<int16_t, std::string>> list;
+    int16_t Shown(int16_t n, std::string_view extra) override {
+      list.emplace_back(n, std::string(extra));
+      return 0;
+    }
+  } shown;
+  void SetUp() override {
+    ExchangeTest::SetUp();
+    p.shell.settings.MarkerUnitFactor = 1;  // millimetres: 40 plotter units a millimetre at 1016 lpi
+    p.shell.settings.CurrentPlotterSlot = 1;
+    p.shell.settings.PlotterSetupTable[1].Resolution = 1016;
+    p.words.messages.Recorder = &shown;
+  }
+  void Import(const std::string& text, int16_t mode) {
+    Put("Mak/P.plt", text);
+    t.windows.ExpectFile("C:\\ProTamsu\\Mak\\P.plt");
+    ex::MkImportHpglPieces(p, mode);
+  }
+  files::MarkerPiece& Piece(int n) { return p.pieces.Piece(n); }
+  std::vector<int16_t> Kinds(int n) {
+    std::vector<int16_t> k;
+    const files::MarkerPiece& pc = Piece(n);
+    for (int32_t s = pc.FirstPoint; s < pc.FirstPoint + pc.OutlineCount + pc.InnerCount; ++s)
+      k.push_back(p.pieces.MarkerPointStore.PlacedKind[files::PointStore::At(s)]);
+    return k;
+  }
+};
+
+TEST_F(HpglImportTest, ClosedOutlinesOfTwentyMillimetresBecomeLaidPiecesOfCodeHpgl) {
+  const struct {
+    const char* what;
+    std::string text;
+    int16_t mode;
+    int16_t pieces;
+  } kCases[] = {
+      {"10 mm square: too small", "IN;" + Square(0, 0, 400), 0, 0},
+      {"10 mm square, LOAD All", "IN;" + Square(0, 0, 400), 1, 0},
+      {"25 mm square", "IN;" + Square(0, 0, 1000), 0, 1},
+      {"never closed", "IN;PU0,0;PD1000,0,1000,1000,0,1000,0,1;", 0, 0},
+      {"lower-case pd is ignored with its values", "IN;PU0,0;pd1000,0,1000,1000,0,1000,0,0;", 0, 0},
+      {"an empty file", "", 1, 0},
+  };
+  for (const auto& c : kCases) {
+    int16_t mode = c.mode;
+    Import(c.text, mode);
+    ASSERT_EQ(p.pieces.MarkerPieceCount, c.pieces) << c.what;
+    EXPECT_TRUE(shown.list.empty()) << c.what;
+    EXPECT_EQ(p.pieces.Code(1).CodeName, "HPGL") << c.what;
+    EXPECT_EQ(p.pieces.Line(1).LineCodeName, "HPGL") << c.what;
+    EXPECT_EQ(p.pieces.Line(1).LinePieceCount, c.pieces) << c.what;
+  }
+  // The 25 mm square: five outline points, laid at its centre.
+  p.fabric.FabricWidth = 10;
+  int16_t mode = 0;
+  Import(Square(0, 0, 1000), mode);
+  ASSERT_EQ(p.pieces.MarkerPieceCount, 1);
+  EXPECT_EQ(Piece(1).FirstPoint, files::kFirstGarmentSlot);
+  EXPECT_EQ(Piece(1).OutlineCount, 5);
+  EXPECT_EQ(Piece(1).InnerCount, 0);
+  EXPECT_EQ(Kinds(1), (std::vector<int16_t>{0, 1, 1, 1, 1}));
+  EXPECT_FLOAT_EQ(Piece(1).PosX, 12.5f);
+  EXPECT_FLOAT_EQ(Piece(1).PosY, 12.5f);
+  EXPECT_NE(Piece(1).LaidFlag, 0);
+  EXPECT_FLOAT_EQ(p.fabric.FabricWidth, 25);
+  const size_t second = files::PointStore::At(Piece(1).FirstPoint + 1);
+  EXPECT_FLOAT_EQ(p.pieces.MarkerPointStore.PlacedX[second], 25);
+  EXPECT_FLOAT_EQ(p.pieces.MarkerPointStore.SourceX[second], 12.5f);
+}
+
+TEST_F(HpglImportTest, InnerOutlinesFramesAndRelativeMoves) {
+  // The outer piece has six points: no frame.
+  const std::string inner = "PU0,0;PD2000,0,4000,0,4000,4000,0,4000,0,0;" + Square(800, 800, 2400);
+  int16_t pcs = 0, all = 1;
+  Import(inner, pcs);
+  ASSERT_EQ(p.pieces.MarkerPieceCount, 1);
+  EXPECT_EQ(Kinds(1), (std::vector<int16_t>{0, 1, 1, 1, 1, 1, 40, 41, 41, 41, 41}));
+  Import(inner, all);
+  EXPECT_EQ(p.pieces.MarkerPieceCount, 2);
+
+  // A 5-point frame around the pieces read so far swallows nothing after it.
+  const std::string framed = Square(0, 0, 1000) + Square(0, 0, 8000) + Square(2000, 2000, 1000);
+  Import(framed, pcs);
+  EXPECT_EQ(p.pieces.MarkerPieceCount, 3);
+
+  // PA then PR: relative moves go on from the absolute position.
+  Import("PA;PU0,0;PD1000,0;PR;PD0,1000,-1000,0,0,-1000;", pcs);
+  ASSERT_EQ(p.pieces.MarkerPieceCount, 1);
+  EXPECT_FLOAT_EQ(Piece(1).PlacedXMax, 25);
+  EXPECT_FLOAT_EQ(Piece(1).PlacedYMax, 25);
+
+  // Lines inside a piece join it; lines pending when a piece is made join
+  // it only in LOAD All.
+  const std::string lines = "PU9000,9000;PD9100,9100;" + Square(0, 0, 4000) + "PU100,100;PD200,200;PU0,0;";
+  Import(lines, pcs);
+  EXPECT_EQ(Kinds(1), (std::vector<int16_t>{0, 1, 1, 1, 1, 40, 41}));
+  Import(lines, all);
+  EXPECT_EQ(Kinds(1), (std::vector<int16_t>{0, 1, 1, 1, 1, 40, 41, 40, 41}));
+}
+
+TEST_F(HpglImportTest, ALabelInsideAPieceBecomesItsFourPointRecordWithATextRecord) {
+  int16_t pcs = 0;
+  Import(Square(0, 0, 4000) + "PU2000,2000;SI0.4,0.6;DI0,1;LBA,BC\x03;PU;", pcs);
+  ASSERT_EQ(p.pieces.MarkerPieceCount, 1);
+  EXPECT_EQ(Kinds(1), (std::vector<int16_t>{0, 1, 1, 1, 1, 51, 51, 51, 51}));
+  const files::PointStore& st = p.pieces.MarkerPointStore;
+  const size_t at = files::PointStore::At(Piece(1).FirstPoint + 5);
+  EXPECT_FLOAT_EQ(st.PlacedX[at], 50);
+  EXPECT_FLOAT_EQ(st.SourceX[at], 0);  // the piece's centre
+  EXPECT_FLOAT_EQ(st.PlacedX[at + 1], 0.2f);
+  EXPECT_FLOAT_EQ(st.PlacedY[at + 1], 0.3f);
+  EXPECT_NEAR(st.PlacedY[at + 2], 90, 1e-4);
+  EXPECT_FLOAT_EQ(st.SourceX[at + 3], 1);
+  marker::view::MkTextRecord(p, 1);
+  EXPECT_EQ(p.texts.MkCurrentText, "A,BC");  // commas stay in the label
+  // "LB;" ends label mode without a label: what follows is read again.
+  Import(Square(0, 0, 4000) + "PU2000,2000;LB;" + Square(5000, 0, 1000), pcs);
+  EXPECT_EQ(p.pieces.MarkerPieceCount, 2);
+}
+
+TEST_F(HpglImportTest, ABadFileOrACancelLeavesTheMarkerAsItWas) {
+  int16_t pcs = 0;
+  Import(Square(0, 0, 1000), pcs);
+  ASSERT_EQ(p.pieces.MarkerPieceCount, 1);
+  const struct {
+    const char* text;
+    const char* why;
+  } kCases[] = {
+      {"IN;\r\nPU0,0;PD1000,0,1000,1000,0,1000,0,0;PA1.2.3;", "line 2"},
+      {"IN;PU0,-;", "PU -"},
+  };
+  for (const auto& c : kCases) {
+    shown.list.clear();
+    Import(c.text, pcs);
+    ASSERT_EQ(shown.list.size(), 1u) << c.text;
+    EXPECT_EQ(shown.list[0].first, marker::words::kMkMsgHpglNotImported);
+    EXPECT_NE(shown.list[0].second.find(c.why), std::string::npos) << shown.list[0].second;
+    EXPECT_NE(shown.list[0].second.find("P.plt"), std::string::npos);
+    EXPECT_EQ(p.pieces.MarkerPieceCount, 1) << c.text;
+    EXPECT_EQ(Piece(1).OutlineCount, 5) << c.text;
+  }
+  // A cancelled dialog reads nothing.
+  shown.list.clear();
+  t.windows.ExpectFileCancel();
+  ex::MkImportHpglPieces(p, pcs);
+  EXPECT_EQ(p.pieces.MarkerPieceCount, 1);
+  EXPECT_TRUE(shown.list.empty());
+}
+
+TEST(HpglPieceLimits, LimitsStopTheReadBeforeACountRises) {
+  ex::HpglReadSettings s;
+  std::string many;
+  for (int i = 0; i <= ex::kHpglMostPieces; ++i) many += Square(i * 2000, 0, 1000);
+  const ex::HpglPieceSet set = ex::ReadHpglPieces(many, s);
+  EXPECT_EQ(set.Fault, ex::HpglReadFault::Pieces);
+  EXPECT_EQ(set.Pieces.size(), size_t{ex::kHpglMostPieces});
+
+  std::string labels = "PU0,0;";
+  for (int i = 0; i <= ex::kHpglLabels; ++i) labels += "LBx\x03";
+  EXPECT_EQ(ex::ReadHpglPieces(labels, s).Fault, ex::HpglReadFault::Labels);
+
+  // With no piece, pending lines are dropped: nothing reaches piece 0.
+  s.Mode = 1;
+  const ex::HpglPieceSet none = ex::ReadHpglPieces("PU0,0;PD10,10;LBabc\x03", s);
+  EXPECT_EQ(none.Fault, ex::HpglReadFault::None);
+  EXPECT_TRUE(none.Pieces.empty());
+  EXPECT_TRUE(none.Texts.empty());
+}
+
+}  // namespace
+
+namespace {
+
+std::string HpglFixture(const std::string& name) {
+  std::ifstream in(std::string(PROTAMSU_FIXTURE_DIR) + "/hpgl/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(HpglPieceFiles, RealPlotFilesGiveTheirPiecesOrAReason) {
+  // Pieces at 1016 lpi in millimetres, LOAD Pcs and LOAD All.
+  constexpr ex::HpglReadFault kRead = ex::HpglReadFault::None;
+  // spectrum.plt ends a label at a ";" inside its text (its labels run to
+  // ETX): what follows reads as instructions and "Yu." gives a bad number.
+  const struct {
+    const char* file;
+    size_t pcs, all;
+    ex::HpglReadFault fault;
+  } kFiles[] = {
+      {"acad.hp", 3, 3, kRead},   {"arcs.hp", 0, 0, kRead},  {"at.hpg", 0, 0, kRead}, {"ci.hp", 0, 0, kRead},  {"colors.hp", 4, 4, kRead},
+      {"fill.plt", 32, 32, kRead}, {"iw.hp", 1, 1, kRead},   {"la.hp", 0, 0, kRead},  {"lt.hp", 2, 2, kRead},  {"pages.hp", 0, 0, kRead},
+      {"pm.hp", 0, 0, kRead},     {"pw.hpg", 0, 0, kRead},   {"win_1.hp", 9, 9, kRead},
+      {"spectrum.plt", 0, 0, ex::HpglReadFault::BadNumber},
+  };
+  for (const auto& f : kFiles) {
+    const std::string text = HpglFixture(f.file);
+    ASSERT_FALSE(text.empty()) << f.file;
+    for (int16_t mode : {int16_t{0}, int16_t{1}}) {
+      ex::HpglReadSettings s;
+      s.Mode = mode;
+      const ex::HpglPieceSet set = ex::ReadHpglPieces(text, s);
+      EXPECT_EQ(set.Fault, f.fault) << f.file << " " << set.FaultMnemonic << set.FaultNumber;
+      EXPECT_EQ(set.Pieces.size(), mode == 0 ? f.pcs : f.all) << f.file << " mode " << mode;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+struct HpglExportTest : HpglImportTest {
+  void SetUp() override {
+    HpglImportTest::SetUp();
+    auto& s = p.shell.settings;
+    s.PlotterSetupTable[1].PackedCode = 42;  // port 4, type 2: no busy hand-over
+    s.PlotterSetupTable[1].CommSettings = "9600,N,8,1";
+    s.MkPlotterType = 2;
+    s.PlotPaperLength = 100, s.PlotPaperWidth = 40, s.PlotPaperRotation = 1;
+    s.MkPlotOnlySaveFlag = 0;
+    s.MkPlotFileName = "C:\\ProTamsu\\DazEdev\\Dora\\User.Plt";
+    s.MkPlotPenTable = {0, 1, 2, 3, 4, 0};
+    p.output.PlotOptions.PlotNoFrameFlag = 0;
+    p.output.PlotOptions.PlotMarkNameFlag = 1;
+    p.display.DspSymbolOption = 1;  // inner lines are plotted
+    p.pieces.MarkerFileName = "C:\\Marks\\Shirt.Mak";
+    std::filesystem::create_directories(Host("DazEdev/Dora"));
+    // Two pieces, one with a line inside, laid where LOAD Pcs puts them.
+    int16_t pcs = 0;
+    Import(Square(0, 0, 1000) + "PU200,200;PD800,800;" + "PU2000,0;PD3200,0,3200,1600,2600,2400,2000,1600,2000,0;",
+           pcs);
+  }
+  bool SettingsAsTheUserHadThem() {
+    const auto& s = p.shell.settings;
+    return s.MkPlotterType == 2 && s.PlotPaperLength == 100 && s.PlotPaperWidth == 40 && s.PlotPaperRotation == 1 &&
+           s.MkPlotOnlySaveFlag == 0 && s.MkPlotFileName == "C:\\ProTamsu\\DazEdev\\Dora\\User.Plt" &&
+           p.output.PlotOptions.PlotNoFrameFlag == 0 && p.output.PlotOptions.PlotMarkNameFlag == 1 &&
+           p.output.PlotOptions.MkKeepSegmentDirection == 0;
+  }
+  void Export(int16_t mode) {
+    t.windows.ExpectFile("C:\\ProTamsu\\Mak\\Out.plt");
+    ex::MkExportHpglPieces(p, mode);
+  }
+};
+
+TEST_F(HpglExportTest, SavePcsThenLoadAllGivesTheSameOutlinesAndHp2xxReadsTheFile) {
+  ASSERT_EQ(p.pieces.MarkerPieceCount, 2);
+  std::vector<std::vector<std::pair<float, float>>> before;
+  for (int n = 1; n <= 2; ++n) {
+    before.emplace_back();
+    const files::MarkerPiece& pc = Piece(n);
+    for (int32_t s = pc.FirstPoint; s < pc.FirstPoint + pc.OutlineCount; ++s) {
+      const size_t at = files::PointStore::At(s);
+      before.back().emplace_back(p.pieces.MarkerPointStore.PlacedX[at], p.pieces.MarkerPointStore.PlacedY[at]);
+    }
+  }
+  const float used = p.fabric.UsedLength;
+  Export(0);
+  EXPECT_TRUE(shown.list.empty()) << shown.list[0].first << " " << shown.list[0].second;
+  EXPECT_TRUE(SettingsAsTheUserHadThem());
+  EXPECT_FLOAT_EQ(p.fabric.UsedLength, used);
+  EXPECT_FALSE(std::filesystem::exists(Host("DazEdev/Dora/User.Plt")));
+  const std::string plot = Get("Mak/Out.plt");
+  ASSERT_FALSE(plot.empty());
+
+  Put("Mak/P.plt", plot);
+  t.windows.ExpectFile("C:\\ProTamsu\\Mak\\P.plt");
+  int16_t all = 1;
+  ex::MkImportHpglPieces(p, all);
+  ASSERT_EQ(p.pieces.MarkerPieceCount, 2);
+  for (int n = 1; n <= 2; ++n) {
+    const files::MarkerPiece& pc = Piece(n);
+    ASSERT_EQ(static_cast<size_t>(pc.OutlineCount), before[static_cast<size_t>(n - 1)].size()) << n;
+    for (int16_t i = 0; i < pc.OutlineCount; ++i) {
+      const size_t at = files::PointStore::At(pc.FirstPoint + i);
+      const auto& q = before[static_cast<size_t>(n - 1)][static_cast<size_t>(i)];
+      EXPECT_NEAR(p.pieces.MarkerPointStore.PlacedX[at], q.first, 1.0f / 40) << n << " " << i;
+      EXPECT_NEAR(p.pieces.MarkerPointStore.PlacedY[at], q.second, 1.0f / 40) << n << " " << i;
+    }
+  }
+  EXPECT_EQ(Piece(1).InnerCount, 2);  // the line inside
+
+  if (std::system("command -v hp2xx >/dev/null 2>&1") != 0) GTEST_SKIP() << "hp2xx is not installed";
+  const std::string dir = Host("Mak").string();
+  const std::string cmd = "cd '" + dir + "' && hp2xx -m pbm -f out.pbm Out.plt > hp2xx.log 2>&1 < /dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string log = Get("Mak/hp2xx.log");
+  const size_t u = log.find("Unexpected event(s):");
+  ASSERT_NE(u, std::string::npos) << log;
+  EXPECT_EQ(std::stoi(log.substr(u + 20)), 0) << log;
+  EXPECT_GT(Get("Mak/out.pbm").size(), 100u);
+}
+
+TEST_F(HpglExportTest, SaveAllAddsTheFrameAndTextColumnsForThePlotOnly) {
+  // A stroke font whose A to D are each one stroke from the origin.
+  std::string font(static_cast<size_t>(1316) * 4, '\0');
+  auto put = [&](int record, int16_t a, int16_t b) {
+    std::memcpy(&font[static_cast<size_t>(record - 1) * 4], &a, 2);
+    std::memcpy(&font[static_cast<size_t>(record - 1) * 4 + 2], &b, 2);
+  };
+  for (int code = 'A'; code <= 'D'; ++code) {
+    const int header = 14 * (code - 33) + 1;
+    put(header, 2, 0), put(header + 1, 0, 0), put(header + 2, 22, 0);
+  }
+  Put("DazEdev/Message/Alpha.wod", font);
+  const int16_t inner = Piece(2).InnerCount;
+  const float used = p.fabric.UsedLength;
+  Export(0);
+  const std::string plain = Get("Mak/Out.plt");
+  p.steps.Text[1] = "ABC";
+  p.steps.Text[2] = "";
+  Export(1);
+  const std::string one = Get("Mak/Out.plt");
+  p.steps.Text[1] = "ABC";
+  p.steps.Text[2] = "D";
+  Export(1);
+  const std::string two = Get("Mak/Out.plt");
+  EXPECT_TRUE(shown.list.empty());
+  EXPECT_TRUE(SettingsAsTheUserHadThem());
+  EXPECT_EQ(Piece(2).InnerCount, inner);
+  EXPECT_FLOAT_EQ(p.fabric.UsedLength, used);
+  EXPECT_EQ(p.steps.Text[1], "D");  // the second text went through the first
+  EXPECT_GT(one.size(), plain.size());
+  EXPECT_GT(two.size(), one.size());
+  // The frame's corner beyond the pieces: (xmax, ymax) = (80, 60) mm; the
+  // column 12 mm right of it from y = 0 along +Y, 4.8 mm a character, the
+  // second column 12 mm further.
+  EXPECT_NE(one.find("PA3200,2400"), std::string::npos) << one;
+  for (const char* at : {"PA3680,0;", "PA3680,192;", "PA3680,384;"}) EXPECT_NE(one.find(at), std::string::npos) << at;
+  EXPECT_EQ(one.find("PA4160,0;"), std::string::npos);
+  EXPECT_NE(two.find("PA4160,0;"), std::string::npos) << two;
+
+  // No pieces: no dialog, no file.
+  std::filesystem::remove(Host("Mak/Out.plt"));
+  p.pieces.MarkerPieceCount = 0;
+  int16_t mode = 0;
+  const size_t dialogs = t.windows.log.size();
+  ex::MkExportHpglPieces(p, mode);
+  EXPECT_EQ(t.windows.log.size(), dialogs);
+  EXPECT_FALSE(std::filesystem::exists(Host("Mak/Out.plt")));
+}
+
+}  // namespace

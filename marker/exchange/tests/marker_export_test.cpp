@@ -1,0 +1,146 @@
+// SAVE AAMA of the marker file window: the marker's pieces as blocks, laid
+// by their INSERTs, with "Fix Assort" off and on; judged by ezdxf and read
+// back by LOAD AAMA.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "exchange_fixture.h"
+#include "marker/exchange/exchange.h"
+#include "marker/view/texts.h"
+#include "testing/full_disk.h"
+
+namespace {
+
+using exchange_test::ExchangeTest;
+namespace ex = marker::exchange;
+namespace files = marker::files;
+
+std::string Listing(const std::filesystem::path& file) {
+  const std::string script = std::string(PROTAMSU_FIXTURE_DIR) + "/../ezdxf_listing.py";
+  const std::string cmd = "/usr/bin/python3 '" + script + "' '" + file.string() + "' 2>&1";
+  std::string out;
+  if (FILE* f = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    if (WEXITSTATUS(pclose(f)) == 2) return "";
+  }
+  return out;
+}
+
+std::string WithoutClock(std::string dxf) {
+  dxf = std::regex_replace(dxf, std::regex("Creation Date:[0-9/]+"), "Creation Date:M/D/YYYY");
+  return std::regex_replace(dxf, std::regex("Creation Time:[0-9:]+"), "Creation Time:H:M:S");
+}
+
+struct MarkerExportTest : ExchangeTest {
+  // Seven pieces of one garment line of six: squares of side 2 with a point
+  // (1, 0) kind 1 on their lower edge; piece 1 turned 90, piece 2 mirrored
+  // in x, piece 3 in stock, piece 5 named FRONT, 6 and 7 BACK-2.
+  void SetUp() override {
+    ExchangeTest::SetUp();
+    files::MarkerPieceSet& m = p.pieces;
+    m.AssortLineCount = 1;
+    m.Line(1).LinePieceCount = 6;
+    m.Line(1).LineGarmentCount = 2;
+    m.Line(1).LineCodeName = "M";
+    m.Line(1).LineStyleName = "Shirt";
+    m.CurrentStyleCode = 1;
+    p.fabric.FabricWidth = 152.4f;
+    for (int16_t n = 1; n <= 7; ++n) {
+      files::MarkerPiece& pc = m.Piece(n);
+      pc.FirstPoint = files::kFirstGarmentSlot + 20 * (n - 1);
+      const float pts[][2] = {{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}};
+      pc.OutlineCount = 6;
+      pc.InnerCount = 3;
+      for (int i = 0; i < 6; ++i) Set(pc.FirstPoint + i, pts[i][0], pts[i][1], i == 1 ? 1 : 0);
+      // A text of record 1 at (1, 1), height 0.5, angle 30.
+      Set(pc.FirstPoint + 6, 1, 1, 50);
+      Set(pc.FirstPoint + 7, 0.5f, 30, 50);
+      Set(pc.FirstPoint + 8, n == 4 ? 0.0f : 1.0f, 0, 50);  // piece 4's names no record
+      pc.LaidFlag = 1;
+      pc.PosX = 10.0f * n, pc.PosY = 5;
+      pc.GrainStart = {0.5f, 1}, pc.GrainEnd = {1.5f, 1};
+      pc.NameLabel.Height = pc.CategoryLabel.Height = pc.AnnotationLabel.Height = 0.3f;
+    }
+    m.Piece(1).PieceAngle = 90;
+    m.Piece(2).MirrorFlags = 2;
+    m.Piece(3).LaidFlag = 0;
+    m.Piece(5).NameLabel.Text = "FRONT";
+    m.Piece(6).NameLabel.Text = m.Piece(7).NameLabel.Text = "BACK-2";
+    m.MarkerPieceCount = 7;
+    p.texts.MkCurrentText = "Shirt front";
+    marker::view::MkTextRecord(p, -1);
+  }
+  void Set(int32_t slot, float x, float y, int16_t kind) {
+    files::PointStore& st = p.pieces.MarkerPointStore;
+    const size_t a = files::PointStore::At(slot);
+    st.SourceX[a] = st.PlacedX[a] = x;
+    st.SourceY[a] = st.PlacedY[a] = y;
+    st.PointKind[a] = st.PlacedKind[a] = kind;
+  }
+  std::string Export(int16_t fixAssort) {
+    p.shell.settings.FixAssortFlag = fixAssort;
+    std::filesystem::create_directories(Host("Dxf"));
+    t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Mark.aama");
+    ex::ExportAamaMarker(p);
+    return Get("Dxf/Mark.dxf");
+  }
+};
+
+TEST_F(MarkerExportTest, FixAssortOffAndOnAreWrittenAsTheGoldenFilesAndEzdxfReadsThem) {
+  const struct {
+    int16_t fix;
+    const char* golden;
+  } kCases[] = {{0, "marker_export_off.dxf"}, {1, "marker_export_fix.dxf"}};
+  for (const auto& c : kCases) {
+    const std::string out = Export(c.fix);
+    ASSERT_FALSE(out.empty()) << c.golden;
+    ExpectGolden(WithoutClock(out), c.golden);
+    EXPECT_EQ(p.exchange.MarkerExchangePath, "C:\\ProTamsu\\Dxf\\Mark.aama");
+    EXPECT_EQ(p.pieces.GarmentBaseName, "C:\\ProTamsu\\Dxf\\Mark");
+    const std::string listing = Listing(Host("Dxf/Mark.dxf"));
+    if (listing.empty()) continue;  // ezdxf is not installed
+    EXPECT_NE(listing.find("audit errors 0"), std::string::npos) << listing;
+  }
+}
+
+TEST_F(MarkerExportTest, LoadAamaLaysEachPieceAtItsPlace) {
+  Export(0);
+  std::filesystem::copy_file(Host("Dxf/Mark.dxf"), Host("Dxf/Back.dxf"));
+  p.exchange.DxfScaleFactor = 1;
+  t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Back.dxf");
+  ex::ImportAamaMarker(p);
+  ASSERT_EQ(p.pieces.MarkerPieceCount, 7);
+  for (int16_t n = 1; n <= 7; ++n) {
+    if (n == 3) continue;  // in stock: inserted at the origin
+    const files::MarkerPiece& pc = p.pieces.Piece(n);
+    EXPECT_NEAR(pc.PlacedXMin, n == 1 ? 10.0f * n - 2 : 10.0f * n, 1e-3) << n;
+    EXPECT_NEAR(pc.PlacedYMin, 5, 1e-3) << n;
+  }
+}
+
+TEST_F(MarkerExportTest, AFailedWriteOrACancelLeavesNoFile) {
+  const std::string old = Export(0);
+  {
+    protamsu::testing::FullDisk full(2000, true);
+    t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Mark.dxf");
+    t.windows.ExpectMessage(1, "Mark.dxf");
+    ex::ExportAamaMarker(p);
+  }
+  EXPECT_EQ(Get("Dxf/Mark.dxf"), old);
+  for (const auto& e : std::filesystem::directory_iterator(Host("Dxf")))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  std::filesystem::remove(Host("Dxf/Mark.dxf"));
+  t.windows.ExpectFileCancel();
+  ex::ExportAamaMarker(p);
+  EXPECT_FALSE(std::filesystem::exists(Host("Dxf/Mark.dxf")));
+}
+
+}  // namespace
