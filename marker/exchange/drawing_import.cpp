@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 
+#include "common/hpgl_scan.h"
 #include "common/vb_error.h"
 #include "common/vb_number.h"
 #include "marker/exchange/exchange.h"
@@ -15,8 +18,10 @@
 #include "marker/files/piece_set.h"
 #include "marker/program.h"
 #include "marker/shell/main_window.h"
+#include "marker/shell/settings_files.h"
 #include "marker/shell/startup.h"
 #include "marker/view/numeric.h"
+#include "marker/view/texts.h"
 #include "marker/view/views.h"
 #include "marker/words/words.h"
 #include "platform/paths.h"
@@ -29,6 +34,7 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr const char* kDrawingFilter = "AutoCAD.Dxf File|*.Dxf|All File|*.*|";
+constexpr const char* kHpglDrawingFilter = "Dora File|*.Plt|Data File|*.dat|Text File|*.txt|All File|*.*|";
 constexpr int16_t kFileWords = 2, kStatusReading = 1, kStatusRead = 3;
 constexpr int32_t kFirstDrawingSlot = files::kFirstGarmentSlot + 1;  // -32762
 
@@ -106,7 +112,156 @@ struct DxfDrawingReader {
   }
 };
 
+constexpr size_t kMaxPens = 8;
+
+struct HpglDrawingReader final : hpgl::HpglSink {
+  float base;
+  std::vector<DrawingPoint>& points;
+  std::vector<std::string>& labels;
+  std::string why;
+  std::string command;
+  int32_t counter = 0;
+  float user = 0;
+  float p1x = 0, p1y = 0, p2x = 0, p2y = 0, xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  bool down = false, relative = false;
+  int16_t pen = 1;
+  std::vector<int16_t> pens;
+  int16_t lineType = 0, ltCount = 0;
+  float run = 0, rise = 0, size1 = 0, size2 = 0;
+  double direction = 0;
+  int16_t origin = 0;
+  float offX = 0, offY = 0, x = 0, y = 0;
+
+  HpglDrawingReader(float b, std::vector<DrawingPoint>& pts, std::vector<std::string>& lbl)
+      : base(b), points(pts), labels(lbl), user(b) {}
+
+  bool Full() {
+    why = "the drawing holds more than " + std::to_string(kMaxDrawingPoints) + " points";
+    return false;
+  }
+  static int16_t Whole(float v) { return static_cast<int16_t>(std::nearbyint(std::clamp(v, -32768.0f, 32767.0f))); }
+
+  bool Coordinate(float v) {
+    counter = counter == 1 ? 0 : 1;
+    float& off = counter == 1 ? offX : offY;
+    off = relative ? off + v / user : v / user;
+    if (counter == 1) {
+      x = off + p1x / base;
+      return true;
+    }
+    y = off + p1y / base;
+    if (points.size() >= kMaxDrawingPoints) return Full();
+    points.push_back({x, y, down ? int16_t{2} : int16_t{0}, pen, lineType});
+    return true;
+  }
+
+  bool Mnemonic(std::string_view m) override {
+    command = std::string(m);
+    counter = 0;
+    if (m == "SP") pen = 0;
+    else if (m == "PU") down = false;
+    else if (m == "PD") down = true;
+    else if (m == "PA") relative = false;
+    else if (m == "PR") relative = true;
+    else if (m == "LT") lineType = 0, ltCount = 0;
+    return true;
+  }
+
+  bool Number(std::string_view m, int32_t, float v) override {
+    if (m == "IP") {
+      counter = (counter + 1) % 4;
+      (counter == 1 ? p1x : counter == 2 ? p1y : counter == 3 ? p2x : p2y) = v;
+    } else if (m == "SC") {
+      counter = (counter + 1) % 4;
+      (counter == 1 ? xmin : counter == 2 ? xmax : counter == 3 ? ymin : ymax) = v;
+      if (counter == 0 && p2x != 0 && xmax != 0) {
+        if (p2x == p1x) {
+          why = "SC: P2 and P1 stand at the same x";
+          return false;
+        }
+        user = (xmax - xmin) / (p2x - p1x) * base;
+        if (!(user != 0) || !std::isfinite(user)) {
+          why = "SC gives no scale";
+          return false;
+        }
+      }
+    } else if (m == "SP") {
+      pen = Whole(v);
+      if (pen != 0 && std::find(pens.begin(), pens.end(), pen) == pens.end()) {
+        if (pens.size() >= kMaxPens) {
+          why = "a ninth pen: " + std::to_string(pen);
+          return false;
+        }
+        pens.push_back(pen);
+      }
+    } else if (m == "PU" || m == "PD" || m == "PA" || m == "PR") {
+      return Coordinate(v);
+    } else if (m == "DI") {
+      counter = counter == 1 ? 0 : 1;
+      if (counter == 1) {
+        run = v;
+      } else {
+        rise = v;
+        const float r = std::fabs(run) > 1 ? 0 : run, s = std::fabs(rise) > 1 ? 0 : rise;
+        if (r != 0) direction = std::atan(s / r) + (r < 0 ? 3.14159265358979 : 0);
+        else direction = 1.5707964;
+      }
+    } else if (m == "SI") {
+      counter = counter == 1 ? 0 : 1;
+      (counter == 1 ? size1 : size2) = v / 2;
+    } else if (m == "LT") {
+      if (++ltCount == 1) lineType = Whole(v);
+    } else if (m == "LO") {
+      origin = Whole(v);
+    }
+    return true;
+  }
+
+  bool Text(std::string_view m, std::string_view text) override {
+    if (m != "LB") return true;
+    const float w = size1 == 0 ? 1 : size1, h = size2 == 0 ? 1 : size2;
+    if (!points.empty() && points.back().kind == 0) points.pop_back();
+    if (points.size() + 4 > kMaxDrawingPoints) return Full();
+    labels.emplace_back(text);
+    const auto degrees = static_cast<float>(direction / 0.017453292519943278);
+    points.push_back({x, y, 51, pen, 0});
+    points.push_back({w, h, 51, pen, 0});
+    points.push_back({static_cast<float>(origin), degrees, 51, pen, 0});
+    points.push_back({static_cast<float>(labels.size()), 0, 51, pen, 0});
+    return true;
+  }
+};
+
 }  // namespace
+
+namespace {
+
+// The used length in the first panel of UseMess, at most six characters and the unit.
+void ShowLengthStatus(Program& p) {
+  ui::Form* main = p.os ? ui::FindForm(p.os->windows, shell::kMarkerWindow) : nullptr;
+  if (ui::Control* use = main ? main->Find("UseMess") : nullptr; use && !use->panels.empty())
+    use->Panel(1).text = vb::CStr(view::MkRoundForDisplay(p, p.fabric.UsedLength)).substr(0, 6) +
+                         p.shell.settings.MarkerUnitLabel;
+}
+
+}  // namespace
+
+bool ReadHpglDrawing(std::string_view text, const HpglDrawingSettings& settings, std::vector<DrawingPoint>& points,
+                     std::vector<std::string>& labels, DrawingReadError& error) {
+  const float base = settings.plotterUnitsPerUnit > 0 && std::isfinite(settings.plotterUnitsPerUnit)
+                         ? settings.plotterUnitsPerUnit
+                         : 1;
+  HpglDrawingReader reader(base, points, labels);
+  hpgl::HpglScanner scanner{reader};
+  if (!scanner.Scan(text)) {
+    const hpgl::HpglScanFault& f = scanner.Fault();
+    error = {f.line, f.bad_number ? "not a number: " + f.number + " (" + f.mnemonic + ")" : reader.why};
+    return false;
+  }
+  const int16_t last = reader.pens.empty() ? int16_t{0} : reader.pens.back();
+  for (DrawingPoint& d : points) d.pen = d.pen == last ? int16_t{5} : int16_t{6};
+  return true;
+}
 
 bool ReadDxfDrawing(dxf::DxfPairReader& reader, float resolution, std::vector<DrawingPoint>& points,
                     DrawingReadError& error) {
@@ -122,7 +277,7 @@ bool ReadDxfDrawing(dxf::DxfPairReader& reader, float resolution, std::vector<Dr
   return true;
 }
 
-bool InstallDrawing(Program& p, const std::vector<DrawingPoint>& points) {
+bool InstallDrawing(Program& p, const std::vector<DrawingPoint>& points, const std::vector<std::string>& labels) {
   if (!files::MayDropMarkerPieces(p)) return false;
   shell::InitMarkerScale(p);
   files::ClearMarkerCodeTables(p, files::kClearAll);
@@ -132,11 +287,18 @@ bool InstallDrawing(Program& p, const std::vector<DrawingPoint>& points) {
   int32_t slot = kFirstDrawingSlot;
   for (const DrawingPoint& d : points) {
     const size_t at = files::PointStore::At(slot++);
-    st.SourceX[at] = d.x, st.SourceY[at] = d.y;
+    st.SourceX[at] = st.PlacedX[at] = d.x, st.SourceY[at] = st.PlacedY[at] = d.y;
     st.PointKind[at] = d.kind;
     st.PlacedKind[at] = d.pen;
     st.PointStyle[at] = d.style;
     if (d.kind != 51) used = std::max(used, d.x), top = std::max(top, d.y);
+  }
+  // The records are written only now: the marker kept after a failed read
+  // keeps its own texts.
+  for (const std::string& text : labels) {
+    p.texts.MkCurrentText = text;
+    ++p.texts.MkTextCount;
+    view::MkTextRecord(p, -static_cast<float>(p.texts.MkTextCount));
   }
   m.MarkerDrawingFlag = 1;
   m.MarkerPieceCount = 1;
@@ -183,10 +345,34 @@ void MkImportDxfDrawing(Program& p) {
   view::ResetFabricView(p);
   view::ResetMarkerFrame(p);
   words::LoadMarkerFileWords(p, kFileWords, kStatusRead);
-  ui::Form* main = p.os ? ui::FindForm(p.os->windows, shell::kMarkerWindow) : nullptr;
-  if (ui::Control* use = main ? main->Find("UseMess") : nullptr; use && !use->panels.empty())
-    use->Panel(1).text = vb::CStr(view::MkRoundForDisplay(p, p.fabric.UsedLength)).substr(0, 6) +
-                         p.shell.settings.MarkerUnitLabel;
+  ShowLengthStatus(p);
+}
+
+void MkImportHpglDrawing(Program& p) {
+  std::string path;
+  if (!ChooseExchangeFile(p, false, path, kHpglDrawingFilter, "Plt")) return;
+  words::LoadMarkerFileWords(p, kFileWords, kStatusReading);
+  if (p.os) platform::ui::DoEvents(p.os->windows);
+  std::ifstream in(platform::HostPath(path), std::ios::binary);
+  std::stringstream bytes;
+  if (in) bytes << in.rdbuf();
+  if (!in || in.bad()) return ShowImportStopped(p, path, 0, "the file cannot be read");
+  const shell::MarkerSettings& s = p.shell.settings;
+  const int16_t slot = std::clamp<int16_t>(s.CurrentPlotterSlot, 1, 3);
+  float resolution = s.PlotterSetupTable[static_cast<size_t>(slot)].Resolution;
+  if (!(resolution > 0)) resolution = 1016;
+  const float unit = s.MarkerUnitFactor > 0 ? s.MarkerUnitFactor : 1;
+  std::vector<DrawingPoint> points;
+  std::vector<std::string> labels;
+  DrawingReadError error;
+  if (!ReadHpglDrawing(bytes.str(), {resolution * unit / 25.4f}, points, labels, error))
+    return ShowImportStopped(p, path, error.line, error.why);
+  if (!InstallDrawing(p, points, labels)) return;
+  shell::SetMarkerUnit(p);
+  view::ResetFabricView(p);
+  view::ResetMarkerFrame(p);
+  words::LoadMarkerFileWords(p, kFileWords, kStatusRead);
+  ShowLengthStatus(p);
 }
 
 }  // namespace marker::exchange

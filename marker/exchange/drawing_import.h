@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/dxf_text.h"
@@ -40,6 +41,18 @@ struct DrawingReadError {
   std::string why;
 };
 
+// "LOAD HPGL": an HP-GL plot file read the same way, in plotter units of the
+// current plotter slot's resolution (1016 lines per inch without one): PU,
+// PD, PA, PR with their coordinates, IP and SC, SP (at most eight pens),
+// LT, DI, SI, LO and LB labels (four slots of kind 51: anchor; half sizes;
+// origin and direction in degrees; the text's record, 1 for the first).
+// The strokes of the last pen added get pen 5, the others pen 6.
+struct HpglDrawingSettings {
+  float plotterUnitsPerUnit = 400;  // the base scale
+};
+bool ReadHpglDrawing(std::string_view text, const HpglDrawingSettings& settings, std::vector<DrawingPoint>& points,
+                     std::vector<std::string>& labels, DrawingReadError& error);
+
 // Reads a DXF drawing, coordinates divided by `resolution` (0 counts as
 // 1). False with the line and why on a bad number or too many points.
 bool ReadDxfDrawing(dxf::DxfPairReader& reader, float resolution, std::vector<DrawingPoint>& points,
@@ -48,6 +61,7 @@ bool ReadDxfDrawing(dxf::DxfPairReader& reader, float resolution, std::vector<Dr
 // The points become the marker (after message 6 for a changed marker; false
 // on its No): the marker cleared, piece 1 the drawing, the used length its
 // largest x, the fabric at least as wide as its largest y.
-bool InstallDrawing(Program& p, const std::vector<DrawingPoint>& points);
+// The label texts become the text records 1, 2, ... of the new marker.
+bool InstallDrawing(Program& p, const std::vector<DrawingPoint>& points, const std::vector<std::string>& labels = {});
 
 }  // namespace marker::exchange

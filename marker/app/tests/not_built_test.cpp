@@ -23,9 +23,9 @@ struct NotBuiltRow {
   void (*call)(Program& p);
 };
 
-const NotBuiltRow kNotBuilt[] = {
-    {"exchange::MkImportHpglDrawing", marker::exchange::MkImportHpglDrawing},
-};
+// Empty while every procedure is built; a refusing body added later gets
+// its row here.
+const std::vector<NotBuiltRow> kNotBuilt = {};
 
 TEST(VudoNotBuilt, EveryRefusingBodyShowsMessage83WithItsName) {
   for (const NotBuiltRow& row : kNotBuilt) {

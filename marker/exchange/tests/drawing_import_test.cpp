@@ -10,6 +10,7 @@
 #include "exchange_fixture.h"
 #include "marker/exchange/drawing_import.h"
 #include "marker/exchange/exchange.h"
+#include "marker/view/texts.h"
 #include "marker/words/messages.h"
 #include "platform/ui_dialogs.h"
 
@@ -146,6 +147,120 @@ TEST_F(DrawingImportTest, TooManyPointsIsRefusedNotWrittenPastTheStore) {
   EXPECT_FALSE(ex::ReadDxfDrawing(reader, 1, points, error));
   EXPECT_EQ(points.size(), ex::kMaxDrawingPoints);
   EXPECT_NE(error.why.find("688103"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+struct HpglPt {
+  float x, y;
+  int16_t kind, pen;
+  bool operator==(const HpglPt&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const HpglPt& q) {
+  return o << "(" << q.x << "," << q.y << " k" << q.kind << " p" << q.pen << ")";
+}
+
+std::vector<HpglPt> Read(const std::string& text, float base, std::vector<std::string>* labels = nullptr,
+                         std::vector<ex::DrawingPoint>* raw = nullptr) {
+  std::vector<ex::DrawingPoint> points;
+  std::vector<std::string> l;
+  ex::DrawingReadError error;
+  EXPECT_TRUE(ex::ReadHpglDrawing(text, {base}, points, l, error)) << text << ": " << error.why;
+  std::vector<HpglPt> out;
+  for (const auto& d : points) out.push_back({d.x, d.y, d.kind, d.pen});
+  if (labels) *labels = l;
+  if (raw) *raw = points;
+  return out;
+}
+
+TEST(HpglDrawingRead, InstructionsBecomeMovesLinesAndPens) {
+  const struct {
+    const char* what;
+    std::string text;
+    float base;
+    std::vector<HpglPt> points;
+  } kCases[] = {
+      {"1016 lpi into cm", "IN;SP1;PU0,0;PD400,0,400,400;", 400, {{0, 0, 0, 5}, {1, 0, 2, 5}, {1, 1, 2, 5}}},
+      {"PR after PA", "SP1;PA100,100;PR10,0;", 1, {{100, 100, 0, 5}, {110, 100, 0, 5}}},
+      {"IP shifts by P1", "SP1;IP10,20,1010,1020;PA100,100;", 10, {{11, 12, 0, 5}}},
+      {"SC takes the x ratio for both axes", "SP1;IP0,0,100,100;SC0,200,0,50;PA100,100;", 1, {{50, 50, 0, 5}}},
+      {"PD alone lowers the pen", "SP1;PU0,0;PD;PA5,5;", 1, {{0, 0, 0, 5}, {5, 5, 2, 5}}},
+      {"an odd coordinate count drops the last x", "SP1;PU1,2,3;PD4,5;", 1, {{1, 2, 0, 5}, {4, 5, 2, 5}}},
+      {"small mnemonics are read over", "SP1;PU1,1;pd9,9;PD2,2;", 1, {{1, 1, 0, 5}, {2, 2, 2, 5}}},
+      {"pens 1 and 2: the last pen added is 5", "SP1;PU0,0;PD1,0;SP2;PD2,0;SP1;PD3,0;", 1,
+       {{0, 0, 0, 6}, {1, 0, 2, 6}, {2, 0, 2, 5}, {3, 0, 2, 6}}},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(Read(c.text, c.base), c.points) << c.what;
+}
+
+TEST(HpglDrawingRead, LabelsTakeFourSlots) {
+  std::vector<std::string> labels;
+  std::vector<ex::DrawingPoint> raw;
+  Read("SP1;SI0.4,0.6;LO5;DI0,1;PU10,20;LBHELLO\x03PU1,1;LBA,B;", 1, &labels, &raw);
+  EXPECT_EQ(labels, (std::vector<std::string>{"HELLO", "A,B"}));  // a label keeps its commas
+  ASSERT_EQ(raw.size(), 8u);  // the move under each label is its anchor
+  EXPECT_EQ(raw[0].kind, 51);
+  EXPECT_EQ(raw[0].x, 10);
+  EXPECT_EQ(raw[0].y, 20);
+  EXPECT_FLOAT_EQ(raw[1].x, 0.2f);
+  EXPECT_FLOAT_EQ(raw[1].y, 0.3f);
+  EXPECT_EQ(raw[2].x, 5);
+  EXPECT_FLOAT_EQ(raw[2].y, 90);
+  EXPECT_EQ(raw[3].x, 1);
+  EXPECT_EQ(raw[4].x, 1);  // the second label at the move before it
+  EXPECT_EQ(raw[7].x, 2);  // and its record
+  // An empty label writes none and ends there: what follows is read again.
+  EXPECT_EQ(Read("SP1;PU0,0;LB\x03PU5,5;", 1, &labels), (std::vector<HpglPt>{{0, 0, 0, 5}, {5, 5, 0, 5}}));
+  EXPECT_TRUE(labels.empty());
+}
+
+TEST(HpglDrawingRead, FaultsAreNamed) {
+  const struct {
+    const char* text;
+    const char* why;
+  } kCases[] = {{"SP1;PU1-2,3;", "not a number"},
+                {"SP1;SP2;SP3;SP4;SP5;SP6;SP7;SP8;SP9;", "ninth pen"},
+                {"IP5,0,5,100;SC0,10,0,10;", "same x"}};
+  for (const auto& c : kCases) {
+    std::vector<ex::DrawingPoint> points;
+    std::vector<std::string> labels;
+    ex::DrawingReadError error;
+    EXPECT_FALSE(ex::ReadHpglDrawing(c.text, {1}, points, labels, error)) << c.text;
+    EXPECT_NE(error.why.find(c.why), std::string::npos) << c.text << ": " << error.why;
+  }
+}
+
+TEST_F(DrawingImportTest, LoadHpglSeedsFromTheExchangePathAndKeepsThePlotFile) {
+  p.shell.settings.CurrentPlotterSlot = 1;
+  p.shell.settings.PlotterSetupTable[1].Resolution = 1016;
+  p.shell.settings.MarkerUnitLabel = "cm";
+  p.shell.settings.MkPlotFileName = "C:\\ProTamsu\\DazEdev\\Dora\\Current.Plt";
+  p.exchange.MarkerExchangePath = "C:\\ProTamsu\\Mak\\Old.dxf";
+  Put("Mak/D.plt", "IN;SP1;PU0,0;PD400,0,400,400;PU400,0;LBOK\x03");
+  t.windows.ExpectFile("C:\\ProTamsu\\Mak\\D.plt");
+  ex::MkImportHpglDrawing(p);
+  EXPECT_EQ(t.windows.log.back().file.fileName, "Old.dxf");
+  EXPECT_EQ(t.windows.log.back().file.initDir, "C:\\ProTamsu\\Mak\\");
+  EXPECT_EQ(p.exchange.MarkerExchangePath, "C:\\ProTamsu\\Mak\\D.plt");
+  EXPECT_EQ(p.shell.settings.MkPlotFileName, "C:\\ProTamsu\\DazEdev\\Dora\\Current.Plt");
+  EXPECT_TRUE(answers.shown.empty());
+  ASSERT_EQ(p.pieces.MarkerDrawingFlag, 1);
+  EXPECT_EQ(p.pieces.Piece(1).FirstPoint, -32762 + 6);
+  EXPECT_EQ(p.fabric.UsedLength, 1);
+  p.texts.MkCurrentText.clear();
+  marker::view::MkTextRecord(p, 1);
+  EXPECT_EQ(p.texts.MkCurrentText, "OK");
+  // A ninth pen names the file and keeps the drawing.
+  Put("Mak/Bad.plt", "SP1;SP2;SP3;SP4;SP5;SP6;SP7;SP8;SP9;PU0,0;");
+  t.windows.ExpectFile("C:\\ProTamsu\\Mak\\Bad.plt");
+  ex::MkImportHpglDrawing(p);
+  EXPECT_EQ(answers.shown, std::vector<int16_t>{marker::words::kMkMsgImportStopped});
+  EXPECT_EQ(p.pieces.Piece(1).FirstPoint, -32762 + 6);
+  marker::view::MkTextRecord(p, 1);
+  EXPECT_EQ(p.texts.MkCurrentText, "OK");
+  EXPECT_TRUE(t.windows.failures.empty());
 }
 
 }  // namespace
