@@ -245,6 +245,13 @@ void SizeInfoGrid(Program& p, int16_t mode) {
            static_cast<float>(std::max(height, 0.0) * kTw));
 }
 
+void RefreshMarkerInfo(Program& p) {
+  const ui::Form* f = Window(p);
+  if (!f || !f->visible) return;
+  int16_t summary = 0;
+  FillMarkerInfo(p, summary);
+}
+
 void FillMarkerInfo(Program& p, int16_t& mode) {
   p.view.MarkerInfoMode = mode;
   ui::Form* f = Window(p);

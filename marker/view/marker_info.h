@@ -29,6 +29,10 @@ inline constexpr float kInfoGridRowHeight = 285;  // twips: the 19 pixels a row 
 // sets InfoGridMode to `mode`.
 void FillMarkerInfo(Program& p, int16_t& mode);
 
+// While the information window is shown, FillMarkerInfo(0): a piece taken
+// from or returned to the stock keeps its figures current.
+void RefreshMarkerInfo(Program& p);
+
 // The used length as the window's Net Leng shows it: rounded for display in
 // its unit; in inches and centimetres LengthDisplayMode 1 adds " = " and the
 // yards ("ya"), 2 the whole yards and the inches left ("1ya23.06in").

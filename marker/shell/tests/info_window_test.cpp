@@ -17,6 +17,7 @@
 #include "marker/output/tests/plot_run_fixture.h"
 #include "marker/shell/info_window.h"
 #include "marker/shell/output_windows.h"
+#include "marker/shell/stock_panel.h"
 #include "marker/shell/toolbars.h"
 #include "marker/view/marker_info.h"
 #include "platform/printer.h"
@@ -192,6 +193,10 @@ TEST_F(InfoWindowTest, TheSummaryAndTheFourTables) {
   ui::test::Click(t.ui, Info()->Get("DispRemainder"));
   EXPECT_EQ(p.view.MarkerInfoMode, 0);
   EXPECT_EQ(Grid().rows, 4);
+  // A piece laid from the stock: the stock counts' refresh refills the window.
+  p.pieces.Piece(2).LaidFlag = 1;
+  UpdateStockCountLabels(p);
+  EXPECT_EQ(Shows("iPlacements"), "3");
 }
 
 TEST_F(InfoWindowTest, NetLengthYardFormsByUnit) {
