@@ -3,7 +3,8 @@
 // 1920 x 1080 (the fabric view and its overview echo) with labels and
 // notches shown: ClearMarkerViews + RedrawMarker in the frame view and in the
 // whole-marker view, and the marker file written and read back. Every view
-// change and every command's end waits for the redraw.
+// change and every command's end waits for the redraw. Also an imported
+// drawing of 600,000 points redrawn whole (aim: under 100 ms).
 
 #include <benchmark/benchmark.h>
 
@@ -66,5 +67,40 @@ void BM_MarkerFileRead(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(marker::files::ReadMarkerFile(*m.p));
 }
 BENCHMARK(BM_MarkerFileRead)->Unit(benchmark::kMillisecond);
+
+// An imported drawing of 600,000 points (runs of 100 strokes in six pens
+// and five line styles over 1,000 cm of a 150 cm fabric), redrawn in the
+// whole-marker view: LOAD DXF and LOAD HPGL end with this redraw.
+void BM_ImportedDrawingRedraw(benchmark::State& state) {
+  static benchmarker::Marker m;
+  static bool built = false;
+  marker::Program& q = *m.p;
+  if (!built) {
+    built = true;
+    auto& pieces = q.pieces;
+    auto& st = pieces.MarkerPointStore;
+    constexpr int32_t kPoints = 600000;
+    for (int32_t k = 0; k < kPoints; ++k) {
+      const size_t at = marker::files::PointStore::At(marker::files::kFirstGarmentSlot + 1 + k);
+      st.SourceX[at] = static_cast<float>(k) * 1000.0f / kPoints;
+      st.SourceY[at] = static_cast<float>((k * 37) % 1500) / 10.0f;
+      st.PointKind[at] = k % 100 == 0 ? 0 : 2;
+      st.PlacedKind[at] = static_cast<int16_t>(1 + k / 100 % 6);
+      st.PointStyle[at] = static_cast<int16_t>(k / 1000 % 5);
+    }
+    pieces.MarkerPieceCount = 1;
+    pieces.GarmentPieceCount = 0;
+    pieces.MarkerDrawingFlag = 1;
+    pieces.Piece(1).LaidFlag = 2;
+    pieces.Piece(1).FirstPoint = marker::files::kFirstGarmentSlot + kPoints;
+    q.fabric.UsedLength = 1000;
+  }
+  for (auto _ : state) {
+    q.view.MarkerOutputMode = 1;
+    marker::view::FitMarkerView(q);  // clears and redraws
+  }
+  state.counters["points"] = 600000;
+}
+BENCHMARK(BM_ImportedDrawingRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace

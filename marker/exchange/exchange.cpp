@@ -6,8 +6,6 @@
 
 namespace marker::exchange {
 
-void MkImportDxfDrawing(Program& p) { words::RefuseNotBuilt(p, "exchange::MkImportDxfDrawing"); }
-void MkImportHpglDrawing(Program& p) { words::RefuseNotBuilt(p, "exchange::MkImportHpglDrawing"); }
 
 void RegisterExchangeSteps(Program& p) {
   for (int16_t code : {int16_t{31}, int16_t{32}}) command::SetMarkerStepCode(p, code, [](Program&, int16_t) {});

@@ -820,7 +820,12 @@ void DrawPlotPage(Program& p, MarkerPlotFile& file) {
   if (conflict) words::MarkerMessage(p, kMsgToolShared);
   auto& m = p.pieces;
   if (m.MarkerDrawingFlag == 1 && m.Piece(1).LaidFlag != 0) {
+    // A plot with tool pens cuts the drawing's pen-5 strokes last.
+    bool tools = false;
+    for (int c = 1; c <= 5; ++c) tools = tools || (relative && pens[static_cast<size_t>(c)] > 8);
+    p.view.PlotCutPassState = tools ? 1 : 0;
     view::RedrawMarker(p);
+    p.view.PlotCutPassState = 0;
     v.XMin = keptXMin, v.XMax = keptXMax;
     return;
   }

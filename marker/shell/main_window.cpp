@@ -40,7 +40,9 @@ void Separator(ui::MenuItem& parent, std::string name) { parent.Add(std::move(na
 
 void AddMenus(Program& p, ui::Form& f) {
   ui::MenuItem& file = f.AddMenu("FileMnu", "File");
-  file.Add("LoadPicture", "Load Picture").Click = [&p](ui::MenuItem&) { ShowToolWindow(p, "LoadPic", 7); };
+  file.Add("LoadPicture", "Load Picture").Click = [&p](ui::MenuItem&) {
+    if (ShowToolWindow(p, "LoadPic", 7)) words::LoadMarkerFileWords(p, 0, 0);
+  };
   Separator(file, "FileSep1");
   PanelItem(p, file, "SetMnu", "Setup", kSettingsDialog);
   file.Add("ScreenMnu", "Edit Screen").Click = [&p](ui::MenuItem&) {

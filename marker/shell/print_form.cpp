@@ -188,7 +188,10 @@ void MiniMarker(Program& p) {
     pr.SetOrientation(mode != 0 || info ? platform::kLandscape : platform::kPortrait);
     pr.SetScaleMode(platform::kScaleTwips);
     pr.ForeColor = 0;
-    if (info && mode != 3) view::PrintMarkerReport(p);
+    if (info && mode != 3 && !view::PrintMarkerReport(p)) {
+      RestoreScreen(p);
+      return;
+    }
     if (p.output.ModifyLabelOption == 0) output::BuildMarkerInfoText(p, 0);
     const double pw = pr.PrintableWidth(), ph = pr.PrintableHeight();
     const int32_t n = std::max<int32_t>(1, static_cast<int32_t>(std::nearbyint(pw)) / 144);

@@ -12,6 +12,7 @@
 #include "marker/program.h"
 #include "marker/shell/main_window.h"
 #include "marker/shell/command_panels.h"
+#include "marker/shell/info_window.h"
 #include "marker/shell/output_windows.h"
 #include "marker/shell/panels.h"
 #include "marker/shell/screen_layout.h"
@@ -113,6 +114,8 @@ bool MarkerMain(Program& p) {
   RegisterPlotWindow(p);
   RegisterBatchWindows(p);
   RegisterPrintWindow(p);
+  RegisterInfoWindow(p);
+  RegisterPictureWindow(p);
   files::RegisterGarmentPanel(p);
   files::RegisterMarkerFilePanel(p);
   files::RegisterMarkerListWindows(p);

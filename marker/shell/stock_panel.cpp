@@ -11,6 +11,7 @@
 #include "marker/shell/hand_placing.h"
 #include "marker/shell/main_window.h"
 #include "marker/shell/screen_layout.h"
+#include "marker/view/marker_info.h"
 #include "marker/view/numeric.h"
 #include "marker/view/piece_drawing.h"
 #include "marker/view/texts.h"
@@ -448,6 +449,7 @@ void DrawStockPieces(Program& p, int16_t& slot) {
 }
 
 void UpdateStockCountLabels(Program& p) {
+  view::RefreshMarkerInfo(p);
   files::MarkerPieceSet& m = p.pieces;
   const int16_t code = m.CurrentStyleCode;
   ui::Form* f = Main(p);

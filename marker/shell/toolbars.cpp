@@ -19,6 +19,7 @@
 #include "marker/shell/hand_placing.h"
 #include "marker/shell/panels.h"
 #include "marker/shell/stock_panel.h"
+#include "marker/view/marker_info.h"
 #include "marker/view/marker_window.h"
 #include "marker/view/numeric.h"
 #include "marker/view/redraw.h"
@@ -419,7 +420,12 @@ void ParaToolbarClick(Program& p, int16_t button) {
       return;
     case 22:
       if (bar.Button(22).value != 0) {
-        if (!ShowToolWindow(p, "InfoFrm", 20)) bar.Button(22).value = 0;
+        if (!ShowToolWindow(p, "InfoFrm", 20)) {
+          bar.Button(22).value = 0;
+        } else {
+          int16_t summary = 0;
+          view::FillMarkerInfo(p, summary);
+        }
       } else if (ui::Form* info = ui::FindForm(p.os->windows, "InfoFrm")) {
         ui::Unload(p.os->windows, *info);
       }

@@ -1,5 +1,7 @@
-// marker/view: the marker report printed with the mini marker ("Include
-// Info."): the marker's figures at the top of the printer page.
+// marker/view: the marker report, the information window InfoFrm printed as
+// one ruled landscape page: the title, the file block, the figures block, the
+// garment codes and the grid as the window shows them (twips from the
+// printable area's top-left corner). Circumference is left out.
 #pragma once
 
 namespace marker {
@@ -8,8 +10,10 @@ struct Program;
 
 namespace marker::view {
 
-// Prints the marker report at the top of the current printer page; refused
-// with message 83 until the report is built.
-void PrintMarkerReport(Program& p);
+// Prints the report on the current printer page; the caller has set
+// landscape, twips and black and ends the document. An information window
+// not loaded is loaded hidden (its load fills it). A printer fault is shown
+// with message 1000, the document is dropped and false returned.
+bool PrintMarkerReport(Program& p);
 
 }  // namespace marker::view

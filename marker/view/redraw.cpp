@@ -306,7 +306,7 @@ void ClearMarkerViews(Program& p) {
 void RedrawMarker(Program& p) {
   files::MarkerPieceSet& m = p.pieces;
   if (m.MarkerPieceCount >= 1 && m.MarkerPieceTable[1].LaidFlag >= 1 && m.MarkerDrawingFlag == 1) {
-    words::RefuseNotBuilt(p, "view::RedrawImportedDrawing");
+    RedrawImportedDrawing(p);
     return;
   }
   if (p.output.ViewNcOption != 0) {

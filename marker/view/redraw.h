@@ -29,6 +29,15 @@ namespace marker::view {
 
 void RedrawMarker(Program& p);
 
+// Layer 1: the imported drawing (MarkerDrawingFlag 1, piece 1 laid), points
+// -32762 to piece 1's FirstPoint: kind 2 a stroke from the point before, 51
+// a label of four points (anchor; width, height; origin code, angle; text
+// record), any other a move; PointStyle the line style (0 to 4, else
+// solid), PlacedKind the pen. In a plot with a cutting pass
+// (PlotCutPassState 1) the pen-5 strokes are withheld (the state becomes
+// 2) and plotted after the rest with the cut line type and the outline pen.
+void RedrawImportedDrawing(Program& p);
+
 // Clears FabricPict and (with the echo) oView; nothing while a form loads.
 // A step's feedback shown is then built again.
 void ClearMarkerViews(Program& p);

@@ -51,8 +51,10 @@ struct MarkerView {
   int16_t OverviewEcho = 1;       // drawing on the fabric view is repeated on the overview
   int16_t OverviewPass = 0;       // 1 while the repetition runs
   int16_t PlotPassState = 0;      // 2 while the plot stream is written, -1 for XOR feedback
+  int16_t PlotCutPassState = 0;   // 1 a plot with a cutting pass, 2 once a drawing withheld its cut strokes
   int16_t MkEighthsDisplayOff = 0; // values stay decimal meanwhile, whatever MkInchEighthsFlag says
   int16_t StockTextTarget = 0;    // 1..200: lines go to that stock picture, in its pixels, unechoed
+  int16_t MarkerInfoMode = 0;     // the table the information window's grid shows (FillMarkerInfo)
 };
 
 inline constexpr int16_t kScanCrossings = 32;

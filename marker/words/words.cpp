@@ -147,6 +147,36 @@ void LoadViewPrompts(Program& p, int16_t item) {
   if (item <= 1) v[2] = ReadMarkerWord(p, static_cast<int16_t>(kFirst[item] + 1));
 }
 
+// Group 1 item 0: the information window's fonts (only with a font name
+// set), then its words.
+void LoadInfoWindowWords(Program& p) {
+  ui::Form* f = p.os ? ui::FindForm(p.os->windows, "InfoFrm") : nullptr;
+  if (!f) return;
+  const std::string& font = p.shell.settings.DisplayFont.FaceName;
+  if (!font.empty())
+    for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label15", "Label16", "Label17", "Label18",
+                             "Label19", "Label13", "Label14", "Label7", "Label8", "Label9", "Label5", "Label6",
+                             "LabelAverage", "LabelCircumference", "Label10", "Label11", "Label12", "Label22",
+                             "DispRemainder", "Grid1", "Label20", "Label21", "PrintAct"})
+      if (ui::Control* c = f->Find(name)) c->fontName = font;
+  static constexpr struct {
+    const char* name;
+    int16_t record;
+  } kWords[] = {{nullptr, 26},         {"Label1", 27},        {"Label2", 28},        {"Label3", 29},
+                {"Label4", 30},        {"Label15", 31},       {"Label16", 32},       {"Label17", 33},
+                {"Label18", 34},       {"Label19", 35},       {"Label13", 36},       {"Label14", 37},
+                {"Label7", 38},        {"Label8", 39},        {"Label9", 40},        {"Label5", 41},
+                {"Label6", 42},        {"LabelAverage", 43},  {"LabelCircumference", 52}, {"Label10", 44},
+                {"Label11", 45},       {"Label12", 46},       {"Label20", 50},       {"Label21", 51},
+                {"Label22", 47},       {"DispRemainder", 48}, {"DispRotation", 58},  {"DispMirror", 59},
+                {"DispOverArea", 53}};
+  for (const auto& w : kWords) {
+    const std::string text = ReadMarkerWord(p, w.record);
+    if (!w.name) f->caption = text;
+    else if (ui::Control* c = f->Find(w.name)) c->caption = text;
+  }
+}
+
 }  // namespace
 
 void LoadMarkerMainWords(Program& p, int16_t group, int16_t item) {
@@ -155,6 +185,10 @@ void LoadMarkerMainWords(Program& p, int16_t group, int16_t item) {
       static constexpr int16_t kRecords[] = {49, 57, 57, 56, 54, 55};
       for (size_t k = 0; k < p.words.InfoGridWords.size(); ++k)
         p.words.InfoGridWords[k] = ReadMarkerWord(p, kRecords[k]);
+      return;
+    }
+    if (group == 1 && item == 0) {
+      LoadInfoWindowWords(p);
       return;
     }
     if (group == 3) {
@@ -485,6 +519,16 @@ void LoadPlotWindowWords(Program& p, int16_t item) {
 
 void LoadMarkerFileWords(Program& p, int16_t group, int16_t item) {
   RunMarkerWordLoader(p, kDomainMakFile, [&] {
+    if (group == 0 && p.os) {
+      // The picture window: item 0 its caption and PicName's tip, item 1
+      // the caption with the picture shown.
+      ui::Form* f = ui::FindForm(p.os->windows, "LoadPic");
+      if (!f || (item != 0 && item != 1)) return;
+      f->caption = ReadMarkerWord(p, 1);
+      if (item == 1) f->caption += "  " + p.shell.MkPictureName;
+      else if (ui::Control* c = f->Find("PicName")) c->toolTip = ReadMarkerWord(p, 2);
+      return;
+    }
     if (group == 2 && p.os) {
       LoadGarmentWords(p, item);
       return;

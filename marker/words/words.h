@@ -71,7 +71,8 @@ void RefillWordList(platform::ui::Control& list, std::vector<std::string> items)
 // MarkerFileName, " (", the file name of GarmentFilePath, ")".
 void ShowMarkerCaption(Program& p);
 
-// The main window's words: group 1 item 1 the information window's header
+// The main window's words: group 1 item 0 the information window's fonts and
+// words (InfoFrm, records 26 to 59), item 1 its header
 // texts InfoGridWords (records 49, 57, 57, 56, 54, 55); group 0 (any item) the caption, the menus, the
 // fonts of the bars, the command line and the fabric picture, and the tool
 // tips of the rotate/mirror palette. Other groups and items load nothing yet
@@ -79,7 +80,8 @@ void ShowMarkerCaption(Program& p);
 void LoadMarkerMainWords(Program& p, int16_t group, int16_t item);
 
 // The words of the file, settings, plot, print, screen and NC windows:
-// group 2 item 0 the garment window GarFileFrm (fonts, then its words; the
+// group 0 the picture window LoadPic (item 0 its caption and the tip of
+// PicName, item 1 the caption with MkPictureName); group 2 item 0 the garment window GarFileFrm (fonts, then its words; the
 // "Rotate 90" box then shows the load rotation), item 10 its caption (word
 // 170, two blanks and GarmentFilePath), items 1, 2 and 3 words 190, 192 and
 // 194 in the first panel of OpMess; group 3 item 0 the marker file window

@@ -11,8 +11,6 @@
 #include "marker/exchange/exchange.h"
 #include "marker/placement/placement.h"
 #include "marker/program.h"
-#include "marker/view/marker_report.h"
-#include "marker/view/redraw.h"
 #include "marker/words/messages.h"
 #include "testing/temp_drive.h"
 
@@ -25,18 +23,9 @@ struct NotBuiltRow {
   void (*call)(Program& p);
 };
 
-const NotBuiltRow kNotBuilt[] = {
-    {"view::RedrawImportedDrawing",
-     [](Program& p) {
-       p.pieces.MarkerPieceCount = 1;
-       p.pieces.MarkerPieceTable[1].LaidFlag = 1;
-       p.pieces.MarkerDrawingFlag = 1;
-       marker::view::RedrawMarker(p);
-     }},
-    {"view::PrintMarkerReport", marker::view::PrintMarkerReport},
-    {"exchange::MkImportDxfDrawing", marker::exchange::MkImportDxfDrawing},
-    {"exchange::MkImportHpglDrawing", marker::exchange::MkImportHpglDrawing},
-};
+// Empty while every procedure is built; a refusing body added later gets
+// its row here.
+const std::vector<NotBuiltRow> kNotBuilt = {};
 
 TEST(VudoNotBuilt, EveryRefusingBodyShowsMessage83WithItsName) {
   for (const NotBuiltRow& row : kNotBuilt) {

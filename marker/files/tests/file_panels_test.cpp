@@ -364,7 +364,7 @@ TEST_F(FilePanelTest, TheExchangeButtonsReachTheirFormats) {
       {false, "LoadAAMAMak", nullptr},   {false, "LoadTIIPMak", nullptr},
       {false, "SaveAAMAMak", nullptr},     {false, "LoadAllHPGL", nullptr},
       {false, "LoadHPGL", nullptr},      {false, "SaveHPGL", nullptr},
-      {false, "LoadDXFDraw", "exchange::MkImportDxfDrawing"},   {false, "LoadHPGLDraw", "exchange::MkImportHpglDrawing"},
+      {false, "LoadDXFDraw", nullptr},   {false, "LoadHPGLDraw", nullptr},
   };
   p.pieces.MarkerPieceCount = 1;  // SAVE AAMA has pieces to save
   for (const auto& c : kCases) {

@@ -467,3 +467,65 @@ TEST_F(LabelPlotTest, TheReducedPlotDrawsTheBedDivisions) {
 }
 
 }  // namespace
+
+namespace {
+
+// An imported drawing plotted with a tool pen: the pen-5 strokes come last,
+// after the cut line type and the outline pen; hp2xx reads the stream.
+struct DrawingPlotTest : GoldenPlotTest {
+  void Drawing() {
+    auto& m = p.pieces;
+    auto& st = m.MarkerPointStore;
+    const struct {
+      float x, y;
+      int16_t kind, pen;
+    } kPts[] = {{10, 10, 0, 6}, {20, 10, 2, 6}, {20, 20, 2, 5}, {30, 20, 2, 6}, {30, 30, 2, 5}};
+    int32_t slot = marker::files::kFirstGarmentSlot;
+    for (const auto& q : kPts) {
+      const size_t a = marker::files::PointStore::At(++slot);
+      st.SourceX[a] = st.PlacedX[a] = q.x, st.SourceY[a] = st.PlacedY[a] = q.y;
+      st.PointKind[a] = q.kind, st.PlacedKind[a] = q.pen, st.PointStyle[a] = 0;
+    }
+    m.MarkerPieceCount = 1;
+    m.MarkerDrawingFlag = 1;
+    m.Piece(1).LaidFlag = 2;
+    m.Piece(1).FirstPoint = slot;
+    m.Piece(1).XMax = m.Piece(1).PlacedXMax = 30;
+    m.Piece(1).YMax = m.Piece(1).PlacedYMax = 30;
+    m.Piece(1).PosX = 15, m.Piece(1).PosY = 15;
+    p.fabric.UsedLength = 30;
+  }
+};
+
+TEST_F(DrawingPlotTest, PenFiveStrokesAreCutLast) {
+  Drawing();
+  Plotter(4, 2);
+  p.shell.settings.MkPlotPenTable = {0, 1, 10, 3, 4, 0};  // a tool in the outline pen: a cutting plot
+  const std::vector<std::string> lines = Lines(Plot("PracPlot", 2));
+  EXPECT_TRUE(messages.shown.empty());
+  const auto on = std::find(lines.begin(), lines.end(), "LT7,4");
+  ASSERT_NE(on, lines.end());
+  const auto off = std::find(on, lines.end(), "LT;");
+  ASSERT_NE(off, lines.end());
+  EXPECT_EQ(std::count(lines.begin(), on, "PD;"), 2);  // the pen-6 strokes
+  EXPECT_EQ(std::count(on, off, "PD;"), 2);           // the pen-5 strokes, cut
+  EXPECT_EQ(std::find(on, off, "PA12000,12000;") == off, false);
+  EXPECT_EQ(std::find(lines.begin(), on, "PA12000,12000;"), on);
+  EXPECT_EQ(p.view.PlotCutPassState, 0);
+  if (std::system("command -v hp2xx >/dev/null 2>&1") == 0) {
+    const fs::path dir = platform::HostPath("C:\\ProTamsu\\DazEdev\\Dora");
+    const std::string cmd = "cd '" + dir.string() + "' && hp2xx -m pbm -f out.pbm Test.Plt > hp2xx.log 2>&1 < /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string log = ReadAll(dir / "hp2xx.log");
+    const size_t u = log.find("Unexpected event(s):");
+    ASSERT_NE(u, std::string::npos) << log;
+    EXPECT_EQ(std::stoi(log.substr(u + 20)), 0) << log;
+  }
+  // Without a tool pen the pen-5 strokes are plotted with the others.
+  p.shell.settings.MkPlotPenTable = {0, 1, 2, 3, 4, 0};
+  const std::vector<std::string> plain = Lines(Plot("PracPlot", 2));
+  const auto plainOn = std::find(plain.begin(), plain.end(), "LT7,4");
+  EXPECT_NE(std::find(plain.begin(), plainOn, "PA12000,12000;"), plainOn);  // the last pen-5 stroke
+}
+
+}  // namespace

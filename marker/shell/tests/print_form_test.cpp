@@ -18,6 +18,7 @@
 
 #include "marker/output/output_commands.h"
 #include "marker/output/tests/plot_run_fixture.h"
+#include "marker/shell/info_window.h"
 #include "marker/shell/main_window.h"
 #include "marker/shell/output_windows.h"
 #include "marker/shell/panels.h"
@@ -59,6 +60,7 @@ struct PrintFormTest : plotrun::PlotRunFixture {
     run = std::make_unique<protamsu::testing::MarkerCommandDriver>(p);
     marker::output::RegisterMarkerOutput(p);
     RegisterPrintWindow(p);
+    RegisterInfoWindow(p);
     run->Window().Get("CmmdToolbar").buttons.resize(30);
     InstallWords('e');
   }
@@ -224,7 +226,8 @@ TEST_F(PrintFormTest, FullPaperPrintsAPageForEachPageLengthAndIncludeInfoIsRefus
   before = Jobs();
   Press("PrintAct");
   EXPECT_GT(Jobs(), before + 2);
-  // The report of "Include Info." is not built yet: it is refused, the page still prints.
+  // "Include Info." puts the report of a freshly filled information window
+  // (not open) at the top of the same page.
   p.shell.settings.MkPrintMode = 0;
   Marker(100, 10, 10, 30, 20);
   Press("InclInfoChk");
@@ -232,12 +235,20 @@ TEST_F(PrintFormTest, FullPaperPrintsAPageForEachPageLengthAndIncludeInfoIsRefus
   Press("PrintAct");
   EXPECT_EQ(Jobs(), before + 1);
   EXPECT_GT(LastPages()[0].paperWidth, LastPages()[0].paperHeight);  // Form Size with the report: landscape
-  EXPECT_EQ(answers.Numbers(), std::vector<int16_t>{marker::words::kMkMsgNotBuilt});
-  EXPECT_EQ(answers.shown[0].second, "view::PrintMarkerReport");
+  EXPECT_TRUE(answers.shown.empty());
+  auto printed = [this](const std::string& text) {
+    for (const auto& s : LastPages()[0].shapes)
+      if (const auto* t = std::get_if<platform::PrintedText>(&s); t && t->text == text) return true;
+    return false;
+  };
+  EXPECT_TRUE(printed("Marker Information"));
+  EXPECT_TRUE(printed("Total Pcs :"));
+  ASSERT_NE(ui::FindForm(t.ui, "InfoFrm"), nullptr);
+  EXPECT_FALSE(ui::FindForm(t.ui, "InfoFrm")->visible);
   // "Full Paper(H)" leaves the report out.
-  answers.shown.clear();
   p.shell.settings.MkPrintMode = 3;
   Press("PrintAct");
+  EXPECT_FALSE(printed("Marker Information"));
   EXPECT_TRUE(answers.shown.empty());
 }
 

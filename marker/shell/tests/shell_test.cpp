@@ -226,8 +226,6 @@ TEST_F(PanelTest, AWindowNotBuiltYetIsRefusedByName) {
   t.windows.ExpectMessage(ui::kAnswerOk, "not available yet:\r\nGarFileFrm");
   Dock(1400);
   EXPECT_EQ(p.shell.OpenPanelCode, 0);
-  t.windows.ExpectMessage(ui::kAnswerOk, "LoadPic");
-  ui::test::ClickMenu(t.ui, *ui::FindForm(t.ui, kMarkerWindow), "LoadPicture");
 }
 
 TEST_F(PanelTest, AClickOnTheFirstStatusPanelStepsTheLengthDisplay) {
