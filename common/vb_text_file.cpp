@@ -155,9 +155,16 @@ void TextWriter::EndRecord() {
 
 void TextWriter::Flush() {
   if (buffer_.empty()) return;
-  std::string pending;
-  pending.swap(buffer_);
-  file_.Append(pending);
+  // The bytes go whether or not they could be written; the buffer keeps its
+  // room for the next ones.
+  struct Emptied {
+    std::string& bytes;
+    ~Emptied() { bytes.clear(); }
+  } emptied{buffer_};
+  file_.Append(buffer_);
+  // A file rewritten whole is synced on closing: its disk writes go on
+  // meanwhile, as the rest of it is laid out, instead of all at the end.
+  if (mode_ == Mode::Replace) file_.StartWriteback();
 }
 
 void TextWriter::Close() {
