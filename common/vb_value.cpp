@@ -22,6 +22,8 @@ static double RoundHalfEven(double x) {
 }
 
 Integer CInt(double x) {
+  // A whole number in range, as most are, is itself.
+  if (x >= -32768.0 && x <= 32767.0 && static_cast<double>(static_cast<Integer>(x)) == x) return static_cast<Integer>(x);
   if (std::isnan(x)) Raise(kErrOverflow);
   const double r = RoundHalfEven(x);
   if (r < -32768.0 || r > 32767.0) Raise(kErrOverflow);
@@ -29,6 +31,7 @@ Integer CInt(double x) {
 }
 
 Long CLng(double x) {
+  if (x >= -2147483648.0 && x <= 2147483647.0 && static_cast<double>(static_cast<Long>(x)) == x) return static_cast<Long>(x);
   if (std::isnan(x)) Raise(kErrOverflow);
   const double r = RoundHalfEven(x);
   if (r < -2147483648.0 || r > 2147483647.0) Raise(kErrOverflow);
