@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -22,7 +23,7 @@ namespace {
 
 // A finite, non-zero number as decimal digits: value = d1.d2d3... x 10^exponent.
 struct Decimal {
-  char digits[24];  // significant digits, no point, trailing zeros dropped
+  char digits[48];  // significant digits, no point, trailing zeros dropped; room for whole-block copies
   int count = 0;    // how many of `digits` are used (at least 1)
   int exponent = 0;
   bool negative = false;
@@ -58,16 +59,31 @@ Decimal Shortest(T x) {
   return FromScientific(buf, r.ptr);
 }
 
+// Copies and blanks of at most 24 bytes are made in whole blocks of that
+// size, the bytes past `count` being written over later or left unused: a
+// call of the library's memmove for a few digits cost more than the digits.
+constexpr int kBlock = 24;
+inline char* CopyDigits(const char* from, int count, char* out) {
+  std::memcpy(out, from, kBlock);
+  return out + count;
+}
+inline char* Zeros(int count, char* out) {
+  std::memset(out, '0', kBlock);
+  return out + count;
+}
+
 // Lays d out as CStr shows a number of at most `limit` significant digits:
 // exponent form below 1E-4 or from 10^limit on, with a signed exponent of
-// at least two digits. Returns the end of what it wrote (at most 32 bytes).
+// at least two digits. Returns the end of what it wrote (at most 44 bytes with its blocks,
+// in a buffer of at least kLayOutRoom).
+constexpr int kLayOutRoom = 64;
 char* LayOut(const Decimal& d, int limit, char* out) {
   if (d.negative) *out++ = '-';
   if (d.exponent < -4 || d.exponent >= limit) {
     *out++ = d.digits[0];
     if (d.count > 1) {
       *out++ = '.';
-      out = std::copy(d.digits + 1, d.digits + d.count, out);
+      out = CopyDigits(d.digits + 1, d.count - 1, out);
     }
     *out++ = 'E';
     *out++ = d.exponent < 0 ? '-' : '+';
@@ -80,21 +96,21 @@ char* LayOut(const Decimal& d, int limit, char* out) {
   if (d.exponent < 0) {
     *out++ = '0';
     *out++ = '.';
-    out = std::fill_n(out, -d.exponent - 1, '0');
-    return std::copy(d.digits, d.digits + d.count, out);
+    out = Zeros(-d.exponent - 1, out);
+    return CopyDigits(d.digits, d.count, out);
   }
   const int whole = d.exponent + 1;
   if (d.count <= whole) {
-    out = std::copy(d.digits, d.digits + d.count, out);
-    return std::fill_n(out, whole - d.count, '0');
+    out = CopyDigits(d.digits, d.count, out);
+    return Zeros(whole - d.count, out);
   }
-  out = std::copy(d.digits, d.digits + whole, out);
+  out = CopyDigits(d.digits, whole, out);
   *out++ = '.';
-  return std::copy(d.digits + whole, d.digits + d.count, out);
+  return CopyDigits(d.digits + whole, d.count - whole, out);
 }
 
 std::string Text(const Decimal& d, int limit) {
-  char buf[48];
+  char buf[kLayOutRoom];
   return std::string(buf, LayOut(d, limit, buf));
 }
 
@@ -270,6 +286,29 @@ constexpr auto kWholeTen = [] {
   return t;
 }();
 
+// Two digits of each number below 100, for laying out digits in pairs.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) t[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10), t[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  return t;
+}();
+
+// The digits of n, a number of `count` digits below 10^9, into d, trailing
+// zeros dropped.
+void SetDigits(Decimal& d, uint32_t n, int count) {
+  while (n % 10 == 0) n /= 10, --count;
+  d.count = count;
+  char* p = d.digits + count;
+  while (n >= 100) {
+    const uint32_t rest = n % 100;
+    n /= 100;
+    p -= 2;
+    std::memcpy(p, kDigitPairs.data() + 2 * rest, 2);
+  }
+  if (n >= 10) std::memcpy(p - 2, kDigitPairs.data() + 2 * n, 2);
+  else p[-1] = static_cast<char>('0' + n);
+}
+
 // Whether n reads back to x scaled, a / 2^shift = x 10^k, without the
 // division where the answer is plain: n lies clearly inside or outside x's
 // rounding interval (half a unit in the last place, 10^k / 2 on that scale,
@@ -337,8 +376,7 @@ char* WholeSingleText(float x, char* out) {
     n /= 10;
     ++d.exponent;
   }
-  d.count = static_cast<int>(std::to_chars(d.digits, d.digits + sizeof d.digits, n).ptr - d.digits);
-  while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+  SetDigits(d, static_cast<uint32_t>(n), digits);
   return LayOut(d, digits, out);
 }
 
@@ -386,7 +424,7 @@ std::string Str(int16_t x) { return StrForm(CStr(x)); }
 // shortest round-trip digits whenever those lie nearest to x on that count's
 // grid, which is nearly always; the few others take the strict way.
 void AppendNumberText(std::string& out, double x) {
-  char buf[48];
+  char buf[kLayOutRoom];
   if (!std::isfinite(x)) out += CStr(x);
   else if (x == 0) out += '0';
   else if (const char* end = FastNumberText(x, 15, buf)) out.append(buf, static_cast<size_t>(end - buf));
@@ -394,7 +432,7 @@ void AppendNumberText(std::string& out, double x) {
 }
 
 void AppendNumberText(std::string& out, float x) {
-  char buf[48];
+  char buf[kLayOutRoom];
   const char* end;
   if (!std::isfinite(x)) out += CStr(x);
   else if (x == 0) out += '0';

@@ -148,11 +148,23 @@ void TextWriter::Emit(std::string_view bytes) {
   if (buffer_.size() >= kFlushSize && (mode_ != Mode::Append || buffer_.back() == '\n')) Flush();
 }
 
+void TextWriter::EndRecord() {
+  column_ = 0;
+  if (buffer_.size() >= kFlushSize) Flush();  // the buffer ends a whole line
+}
+
 void TextWriter::Flush() {
   if (buffer_.empty()) return;
-  std::string pending;
-  pending.swap(buffer_);
-  file_.Append(pending);
+  // The bytes go whether or not they could be written; the buffer keeps its
+  // room for the next ones.
+  struct Emptied {
+    std::string& bytes;
+    ~Emptied() { bytes.clear(); }
+  } emptied{buffer_};
+  file_.Append(buffer_);
+  // A file rewritten whole is synced on closing: its disk writes go on
+  // meanwhile, as the rest of it is laid out, instead of all at the end.
+  if (mode_ == Mode::Replace) file_.StartWriteback();
 }
 
 void TextWriter::Close() {
@@ -340,7 +352,29 @@ static double FieldValue(std::string_view token) {
   return Val(token);
 }
 
+// A plain decimal up to a delimiter, the form of nearly every number field,
+// read where it stands: the value the token and Val give it, without taking
+// the token apart twice. False, nothing read, for any other field.
+bool TextReader::PlainNumberField(double& v) {
+  const char* const d = data_.data();
+  const size_t n = data_.size();
+  size_t i = pos_;
+  while (i < n && (d[i] == ' ' || d[i] == '\t' || d[i] == '\r' || d[i] == '\n')) ++i;
+  const size_t taken = ReadShortDecimal(std::string_view(d + i, n - i), v);
+  if (taken == 0) return false;
+  i += taken;
+  if (i < n && d[i] != ',' && d[i] != ' ' && d[i] != '\t' && d[i] != '\r' && d[i] != '\n') return false;
+  if (i < n && d[i] == ',') {  // the usual delimiter
+    pos_ = i + 1;
+    return true;
+  }
+  pos_ = i;
+  SkipToDelimiter();
+  return true;
+}
+
 double TextReader::InputDouble() {
+  if (double v; PlainNumberField(v)) return v;
   std::string quoted;
   return FieldValue(NumberToken(quoted));
 }

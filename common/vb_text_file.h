@@ -95,9 +95,12 @@ class TextWriter {
   // Write #f, a, b, c: one record; Write() alone writes an empty line.
   template <class... Fields>
   void Write(const Fields&... fields) {
-    std::string line = WriteRecord(fields...);
-    line += "\r\n";
-    Emit(line);
+    // Laid out straight into the buffer: the record's bytes of WriteRecord.
+    const size_t start = buffer_.size();
+    (detail::AppendWriteField(buffer_, fields), ...);
+    if (buffer_.size() > start) buffer_.pop_back();  // the comma after the last field
+    buffer_ += "\r\n";
+    EndRecord();
   }
 
   // Print #f, items: values (texts, numbers, booleans) and the separators
@@ -135,6 +138,8 @@ class TextWriter {
 
   // Appends bytes to the file, keeping the column of the current line.
   void Emit(std::string_view bytes);
+  // After a record laid out in the buffer: a new line begins.
+  void EndRecord();
 
   Mode mode_;
   std::filesystem::path target_;  // the file that Replace puts in place
@@ -195,6 +200,7 @@ class TextReader {
   void SkipLineEnd();
   void SkipToDelimiter();
   std::string_view NumberToken(std::string& quoted);
+  bool PlainNumberField(double& v);
 
   std::string data_;
   size_t pos_ = 0;

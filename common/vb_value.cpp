@@ -22,6 +22,8 @@ static double RoundHalfEven(double x) {
 }
 
 Integer CInt(double x) {
+  // A whole number in range, as most are, is itself.
+  if (x >= -32768.0 && x <= 32767.0 && static_cast<double>(static_cast<Integer>(x)) == x) return static_cast<Integer>(x);
   if (std::isnan(x)) Raise(kErrOverflow);
   const double r = RoundHalfEven(x);
   if (r < -32768.0 || r > 32767.0) Raise(kErrOverflow);
@@ -29,6 +31,7 @@ Integer CInt(double x) {
 }
 
 Long CLng(double x) {
+  if (x >= -2147483648.0 && x <= 2147483647.0 && static_cast<double>(static_cast<Long>(x)) == x) return static_cast<Long>(x);
   if (std::isnan(x)) Raise(kErrOverflow);
   const double r = RoundHalfEven(x);
   if (r < -2147483648.0 || r > 2147483647.0) Raise(kErrOverflow);
@@ -108,36 +111,51 @@ static constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 // A plain decimal of at most 15 significant digits whose decimal exponent
 // lies within the exact powers of ten: its digits and that power are exact
 // doubles, so one multiplication or division gives the correctly rounded
-// value, as from_chars would. False for anything else (then from_chars).
-static bool ShortDecimal(std::string_view s, size_t first, double& v) {
-  uint64_t digits = 0;
-  int significant = 0, scale = 0;
-  bool any = false;
-  size_t i = first;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, any = true)
-    if (digits != 0 || s[i] != '0') digits = digits * 10 + static_cast<uint64_t>(s[i] - '0'), ++significant;
-  if (i < s.size() && s[i] == '.') {
-    for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, any = true) {
-      if (digits != 0 || s[i] != '0') digits = digits * 10 + static_cast<uint64_t>(s[i] - '0'), ++significant;
-      --scale;
-    }
+// value, as from_chars would.
+size_t ReadShortDecimal(std::string_view s, double& v) {
+  const char* const begin = s.data();
+  const char* const end = begin + s.size();
+  auto digit = [end](const char* c) { return c < end && static_cast<unsigned char>(*c - '0') < 10; };
+  const char* c = begin;
+  const bool negative = c < end && *c == '-';
+  if (negative) ++c;
+  // Leading zeros are not significant; every digit after the first other
+  // one is, trailing zeros included.
+  const char* const whole = c;
+  while (c < end && *c == '0') ++c;
+  uint64_t digits = 0;  // wraps only past 19 digits, which are refused below
+  const char* counted = c;
+  for (; digit(c); ++c) digits = digits * 10 + static_cast<uint64_t>(*c - '0');
+  ptrdiff_t significant = c - counted;
+  bool any = c != whole;
+  ptrdiff_t scale = 0;
+  if (c < end && *c == '.') {
+    const char* const fraction = ++c;
+    if (digits == 0)
+      while (c < end && *c == '0') ++c;
+    counted = c;
+    for (; digit(c); ++c) digits = digits * 10 + static_cast<uint64_t>(*c - '0');
+    significant += c - counted;
+    scale = -(c - fraction);
+    any = any || c != fraction;
   }
-  if (!any || significant > 15) return false;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    const bool negative = i < s.size() && s[i] == '-';
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  if (!any || significant > 15) return 0;
+  if (c < end && (*c == 'e' || *c == 'E')) {
+    ++c;
+    const bool below = c < end && *c == '-';
+    if (c < end && (*c == '-' || *c == '+')) ++c;
     int exponent = 0;
-    const size_t start = i;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9' && exponent < 1000; ++i) exponent = exponent * 10 + (s[i] - '0');
-    if (i == start) return false;
-    scale += negative ? -exponent : exponent;
+    const char* const start = c;
+    for (; digit(c) && exponent < 1000; ++c) exponent = exponent * 10 + (*c - '0');
+    if (c == start) return 0;
+    scale += below ? -exponent : exponent;
   }
-  if (i != s.size() || scale < -22 || scale > 22) return false;
-  const double whole = static_cast<double>(digits);
-  v = scale >= 0 ? whole * kExactTens[scale] : whole / kExactTens[-scale];
-  if (first == 1) v = -v;
-  return true;
+  if (scale < -22 || scale > 22) return 0;
+  const double w = static_cast<double>(digits);
+  v = scale >= 0 ? w * kExactTens[scale] : w / kExactTens[-scale];
+  if (negative) v = -v;
+  if (v == 0) v = 0;  // VB has no negative zero
+  return static_cast<size_t>(c - begin);
 }
 
 // Plain decimals ("-12.5", ".5", "1.5E-05"), the form of every number the
@@ -145,11 +163,11 @@ static bool ShortDecimal(std::string_view s, size_t first, double& v) {
 static bool PlainDecimal(std::string_view s, double& v) {
   const size_t first = !s.empty() && s[0] == '-' ? 1 : 0;
   if (first >= s.size() || !((s[first] >= '0' && s[first] <= '9') || s[first] == '.')) return false;
-  if (!ShortDecimal(s, first, v)) {
+  if (ReadShortDecimal(s, v) != s.size()) {
     const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+    if (v == 0) v = 0;
   }
-  if (v == 0) v = 0;  // VB has no negative zero
   return true;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <concepts>
 #include <cstdint>
 #include <string_view>
@@ -53,5 +54,12 @@ Long Mod(double a, double b);
 // "&HFFFF" is -1, "&HFFFF&" 65535). No number at all gives 0. Error 6 beyond
 // the Double range.
 Double Val(std::string_view s);
+
+// The plain decimal at the start of s ("-12.5", ".5", "1.5E-05": a "-", digits
+// with at most one ".", an exponent with its digits), when it has at most 15
+// significant digits and a decimal exponent within +-22: Val's value of it
+// into v and the characters it takes. 0 for anything else, which Val reads
+// the general way.
+size_t ReadShortDecimal(std::string_view s, Double& v);
 
 }  // namespace vb

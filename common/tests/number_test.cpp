@@ -210,3 +210,51 @@ TEST(Number, FileTextDigitsAreTheLeastCorrectlyRoundedThatReadBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The count of digits the rule takes: the least whose rounding reads back.
+template <class T>
+int RuleCount(T x, int least, int most) {
+  char buf[64];
+  for (int digits = least;; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, static_cast<double>(x));
+    if (digits == most || static_cast<T>(std::strtod(buf, nullptr)) == x) return digits;
+  }
+}
+
+// The layout of the rule's digits, written out plainly (the exponent form
+// from 10^count on): the reference the text of every digit count and
+// exponent is checked against.
+std::string Laid(const std::pair<std::string, int>& d, int limit, bool negative) {
+  const auto& [digits, exponent] = d;
+  std::string t = negative ? "-" : "";
+  if (exponent < -4 || exponent >= limit) {
+    t += digits.substr(0, 1);
+    if (digits.size() > 1) t += "." + digits.substr(1);
+    const std::string power = std::to_string(std::abs(exponent));
+    return t + "E" + (exponent < 0 ? "-" : "+") + (power.size() < 2 ? "0" : "") + power;
+  }
+  if (exponent < 0) return t + "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  const size_t whole = static_cast<size_t>(exponent + 1);
+  if (digits.size() <= whole) return t + digits + std::string(whole - digits.size(), '0');
+  return t + digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
+// Every digit count at every decimal exponent around the forms' thresholds,
+// of either sign: the text is the rule's digits laid out in the VB form.
+TEST(Number, FileTextLaysOutEveryDigitCountAtEveryExponent) {
+  for (int exponent = -8; exponent <= 20; ++exponent)
+    for (int count = 1; count <= 17; ++count)
+      for (bool negative : {false, true}) {
+        std::string digits;
+        for (int i = 0; i < count; ++i) digits += static_cast<char>('1' + (i * 7 + exponent + 20) % 9);
+        const std::string text = (negative ? "-" : "") + digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(exponent);
+        const double d = std::strtod(text.c_str(), nullptr);
+        const float f = std::strtof(text.c_str(), nullptr);
+        ASSERT_EQ(vb::NumberText(d), Laid(RuleDigits(d, 15, 17), RuleCount(d, 15, 17), negative)) << text;
+        ASSERT_EQ(vb::NumberText(f), Laid(RuleDigits(f, 7, 9), RuleCount(f, 7, 9), negative)) << text;
+      }
+}
+
+}  // namespace

@@ -6,13 +6,17 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <bit>
 #include <csignal>
+#include <string>
+#include <vector>
 #include <fstream>
 #include <unistd.h>
 
 #include "common/tests/error_of.h"
 #include "common/vb_error.h"
 #include "common/vb_record_file.h"
+#include "common/vb_value.h"
 #include "testing/temp_drive.h"
 
 namespace {
@@ -122,6 +126,57 @@ TEST_F(TextFile, NumberFieldsCheckTheirValue) {
   EXPECT_EQ(r.InputInteger(), 4);
   EXPECT_EQ(ErrorOf([&] { r.InputSingle(); }), vb::kErrOverflow);
   EXPECT_EQ(ErrorOf([&] { r.InputDouble(); }), vb::kErrInputPastEnd);  // only a line end left
+}
+
+// Each number field reads as Val reads its text, whatever follows it:
+// plain decimals of every length, the forms that are not plain (a "+",
+// radix numbers, exponents out of the exact range, digits beyond 15, text
+// after the digits), and the written texts of random Singles.
+TEST_F(TextFile, NumberFieldsReadAsValReadsTheirText) {
+  std::vector<std::string> fields = {
+      "0", "-0", "12.5", "-12.5", ".5", "-.5", "5.", "0.0001", "1E-05", "1.5E-05", "1E+07", "-1.2E+22", "1E+23",
+      "1E-23", "4.9E-324", "123456789012345", "1234567890123456", "0.000000000000000000000012345",
+      "00000000000000000001.5", "1.50000000000000000", "1E", "1E+", "1D3", "+5", "&H1F", "&HFFFF&", "12abc",
+      "1.2.3", "-", ".", "0.0000001e-20", "3.4028235E+38", "16777217", "#TRUE#", "#FALSE#",
+      "\"2.5\""};
+  uint32_t seed = 3;
+  for (int i = 0; i < 2000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    fields.push_back(vb::NumberText(std::bit_cast<float>(seed & 0xBF7FFFFFu)));
+  }
+  const char* const kEnds[] = {",", " ,", "\r\n", "\n", " \t", ""};
+  std::string bytes;
+  for (size_t i = 0; i < fields.size(); ++i) bytes += fields[i] + kEnds[i % 6] + (i % 6 == 5 ? "," : "");
+  auto r = vb::TextReader::FromBytes(bytes);
+  for (const std::string& f : fields) {
+    const std::string text = f.front() == '"' ? f.substr(1, f.size() - 2) : f;
+    const double want = f == "#TRUE#" ? -1 : f == "#FALSE#" ? 0 : vb::Val(text);
+    const double got = r.InputDouble();
+    ASSERT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(want)) << f;
+  }
+  EXPECT_TRUE(r.OnlyBlanksLeft());
+  auto bad = vb::TextReader::FromBytes("x1,-y,--1,1e1000\r\n");
+  for (int error : {vb::kErrTypeMismatch, vb::kErrTypeMismatch, vb::kErrTypeMismatch, vb::kErrOverflow})
+    EXPECT_EQ(ErrorOf([&] { bad.InputDouble(); }), error);
+}
+
+// A record written to the file holds the bytes WriteRecord gives it, and the
+// next line starts at column 1 (a text holding a line end included).
+TEST_F(TextFile, WrittenRecordsAreTheirRecordTexts) {
+  {
+    vb::TextWriter f(kFile);
+    f.Write(int16_t{-3}, int32_t{70000}, 0.1f, 1.0 / 3, "a\r\nbc", std::string("q"), true, false);
+    f.Write();
+    f.Write("");
+    f.Print("x", vb::kComma, "y");
+    for (int i = 0; i < 5000; ++i) f.Write(static_cast<float>(i) / 7, int16_t{1});  // past a flush
+    f.Close();
+  }
+  std::string want = vb::WriteRecord(int16_t{-3}, int32_t{70000}, 0.1f, 1.0 / 3, "a\r\nbc", std::string("q"), true,
+                                     false) +
+                     "\r\n\r\n\"\"\r\nx             y\r\n";
+  for (int i = 0; i < 5000; ++i) want += vb::WriteRecord(static_cast<float>(i) / 7, int16_t{1}) + "\r\n";
+  EXPECT_EQ(drive.Get(c / "ProTamsu" / "Temp" / "Test.Stp"), want);
 }
 
 TEST_F(TextFile, LineInputEndsAtCrLfCrOrLf) {

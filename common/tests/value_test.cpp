@@ -23,6 +23,7 @@ TEST(Value, CIntRoundsHalfToEvenAndOverflowsAsError6) {
       {0.5, 0}, {1.5, 2}, {-0.5, 0},
       {2.4999, 2}, {2.5001, 3}, {-2.5001, -3},
       {32767.4, 32767}, {-32768.5, -32768},      // the edges that still fit
+      {32767, 32767}, {-32768, -32768}, {-0.0, 0}, {7, 7}, {-12, -12},  // whole numbers
       {32767.5, 0}, {-32768.6, 0}, {40000, 0},   // overflow (want unused)
   };
   for (auto c : kCases) {
@@ -38,6 +39,9 @@ TEST(Value, CLngRoundsHalfToEvenAndOverflowsAsError6) {
   EXPECT_EQ(vb::CLng(2.5), 2);
   EXPECT_EQ(vb::CLng(-7.5), -8);
   EXPECT_EQ(vb::CLng(100000.5), 100000);
+  EXPECT_EQ(vb::CLng(-70000), -70000);
+  EXPECT_EQ(vb::CLng(2147483647), 2147483647);
+  EXPECT_EQ(vb::CLng(-2147483648.0), std::numeric_limits<int32_t>::min());
   EXPECT_EQ(vb::CLng(2147483647.4), 2147483647);
   EXPECT_EQ(vb::CLng(-2147483648.5), std::numeric_limits<int32_t>::min());
   EXPECT_EQ(ErrorOf([] { vb::CLng(2147483647.5); }), vb::kErrOverflow);

@@ -363,6 +363,12 @@ void SplitOldText(const std::string& text, std::string& a, std::string& b) {
 void ReadPieces(Stage& q, vb::TextReader& r, bool old, ReadOutcome& out) {
   StagedPieceSet& m = q.pieces;
   const float unit = q.settings.MarkerUnitFactor;
+  // Room for every point the file can hold (a point takes at least 6 bytes,
+  // and the store no more than its slots) is set aside at once: the staged
+  // points of a big marker are not copied again and again as they grow.
+  const int64_t mostPoints = std::min<int64_t>(r.Lof() / 6 + 1, int64_t{kLastPointSlot} - kFirstPointSlot + 1);
+  m.points.reserve(static_cast<size_t>(std::max<int64_t>(mostPoints, 0)));
+  m.pieces.reserve(static_cast<size_t>(std::max<int16_t>(m.MarkerPieceCount, 0)));
   for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) {
     MarkerPiece& piece = m.AddPiece();
     piece.FirstPoint = In32(r);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -656,6 +658,131 @@ TEST_F(MarkerFileTest, AMarkerOpenedFromTheToolbarShowsItsPiecesAndStock) {
   }
   EXPECT_TRUE(main.Get("CoNaOp", line).visible);
   EXPECT_EQ(main.Get("CoNaOp", line).caption, m.AssortLines[size_t(line)].LineCodeName);
+}
+
+}  // namespace
+
+namespace {
+
+// A marker of random pieces without garments: coordinates of every digit
+// count, sign and size (down to 1E-05 and up to 1E+06, whole and computed),
+// point codes with style and digit, a text group, labels and grain lines.
+void BuildRandomMarker(marker::Program& q, uint32_t seed) {
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  auto coordinate = [&]() -> float {
+    const uint32_t r = next();
+    switch (r % 5) {
+      case 0: return static_cast<float>(static_cast<int>(r >> 8 & 0xFFFF) - 32768) / 64;  // short binary fractions
+      case 1: return static_cast<float>(r >> 4 & 0xFFFFF) / 3 / static_cast<float>(1 << (r >> 28));
+      case 2: return (r & 64 ? -1.0f : 1.0f) * static_cast<float>(std::pow(10.0, static_cast<double>(r >> 24) / 25 - 5));
+      case 3: return static_cast<float>(std::sin(r)) * 40;
+      default: return static_cast<float>(r >> 12 & 0xFFF) / 10;
+    }
+  };
+  auto& m = q.pieces;
+  auto& s = m.MarkerPointStore;
+  m.GarmentBaseName = "C:\\ProTamsu\\Gar\\Random";
+  m.MarkerLabel = "Random";
+  m.GarmentCodeCount = 1;
+  m.Code(1).CodeName = "R";
+  m.Code(1).CodeKindCount = 4;
+  m.Code(1).CodeGarmentBase = m.GarmentBaseName;
+  m.AssortLineCount = 1;
+  m.Line(1) = {"R", 1, "R", 4, m.GarmentBaseName};
+  int32_t slot = files::kFirstGarmentSlot;
+  for (int16_t n = 1; n <= 4; ++n) {
+    auto& piece = m.Piece(n);
+    piece.FirstPoint = slot;
+    piece.OutlineCount = static_cast<int16_t>(20 + next() % 40);
+    piece.InnerCount = n == 2 ? 3 : static_cast<int16_t>(next() % 4);
+    for (int k = 0; k < piece.OutlineCount + piece.InnerCount; ++k) {
+      const size_t at = files::PointStore::At(slot++);
+      s.SourceX[at] = coordinate();
+      s.SourceY[at] = coordinate();
+      s.PointKind[at] = k == 0 ? 0 : k < piece.OutlineCount ? 1 : 21;
+      s.PointStyle[at] = static_cast<int16_t>(next() % 3);
+      s.PointDigit[at] = static_cast<int16_t>(next() % 10);
+    }
+    piece.PieceAngle = n == 3 ? 90 : coordinate();
+    piece.MirrorFlags = static_cast<int16_t>(n % 3);
+    piece.LaidFlag = n != 4;
+    piece.PosX = coordinate(), piece.PosY = coordinate();
+    piece.XMin = -50, piece.XMax = 50, piece.YMin = -40, piece.YMax = 40;
+    piece.NameLabel = {"P" + std::to_string(n), coordinate(), coordinate(), coordinate(), coordinate()};
+    piece.GrainAngle = coordinate();
+    piece.GrainStart = {coordinate(), coordinate()};
+    piece.GrainEnd = {coordinate(), coordinate()};
+    m.MarkerPieceCount = n;
+  }
+  // Piece 2's inner points are a text group.
+  const auto& two = m.Piece(2);
+  const size_t text = files::PointStore::At(two.FirstPoint + two.OutlineCount);
+  s.PointKind[text] = 50, s.PointKind[text + 1] = 1, s.PointKind[text + 2] = 0;
+  q.texts.MkCurrentText = "Random text";
+  marker::view::MkTextRecord(q, -1);
+  s.SourceX[text + 2] = 1;
+  m.GarmentPieceCount = m.MarkerPieceCount;
+  for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) marker::placement::PlacePieceGeometry(q, n);
+  marker::placement::UpdateMarkerLength(q);
+}
+
+// The state a read leaves, bit for bit: the dumps, and every point's and
+// placed point's value as bits.
+std::string Bits(marker::Program& q) {
+  std::ostringstream o;
+  o << std::hex;
+  auto& m = q.pieces;
+  const auto& s = m.MarkerPointStore;
+  for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) {
+    const auto& piece = m.Piece(n);
+    for (float v : {piece.PosX, piece.PosY, piece.PieceAngle, piece.PlacedXMin, piece.PlacedXMax, piece.PlacedYMin,
+                    piece.PlacedYMax, piece.PieceArea, piece.PiecePerimeter, piece.GrainAngle})
+      o << std::bit_cast<uint32_t>(v) << ' ';
+    for (int32_t k = 0; k < piece.OutlineCount + piece.InnerCount; ++k) {
+      const size_t at = files::PointStore::At(piece.FirstPoint + k);
+      o << std::bit_cast<uint32_t>(s.SourceX[at]) << ',' << std::bit_cast<uint32_t>(s.SourceY[at]) << ','
+        << std::bit_cast<uint32_t>(s.PlacedX[at]) << ',' << std::bit_cast<uint32_t>(s.PlacedY[at]) << ','
+        << s.PointKind[at] << s.PointStyle[at] << s.PointDigit[at] << s.PlacedKind[at] << ' ';
+    }
+    o << '\n';
+  }
+  return o.str();
+}
+
+uint64_t Fnv(const std::string& bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+// The files a table of markers is written to, and the marker each reads
+// back to, are those this program has always written and read: hashes of
+// the bytes and of the state after the read, taken before the writer and
+// reader were made faster.
+TEST_F(MarkerFileTest, MarkerFilesAndTheirReadsAreTheBytesTheyAlwaysWere) {
+  const struct {
+    const char* what;
+    uint32_t seed;  // 0: the laid marker of the golden garments
+    uint64_t file, read;
+  } kMarkers[] = {
+      {"laid garments", 0, 0x8db8035658569b46ull, 0xb42723697809bc38ull},
+      {"random 1", 1, 0xb7b377688713dd59ull, 0xf3b5784ba448c47full},
+      {"random 2", 77, 0xbb5cca634ac23431ull, 0xfe0f14dc4138ac64ull},
+      {"random 3", 4242, 0x85cced26bee531ecull, 0x91ce05a431dd0716ull},
+  };
+  for (const auto& c : kMarkers) {
+    SCOPED_TRACE(c.what);
+    // Each built over what the one before left, as a user goes on.
+    if (c.seed == 0) BuildLaidMarker(p);
+    else BuildRandomMarker(p, c.seed);
+    p.pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Table.Mak";
+    ASSERT_TRUE(files::WriteMarkerFile(p));
+    const std::string bytes = Get("Temp/Table.Mak");
+    ASSERT_TRUE(files::ReadMarkerFile(p));
+    const std::string read = Dump() + Bits(p);
+    EXPECT_EQ(Fnv(bytes), c.file);
+    EXPECT_EQ(Fnv(read), c.read);
+  }
 }
 
 }  // namespace
