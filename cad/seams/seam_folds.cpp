@@ -26,7 +26,6 @@ namespace tamsu::seams {
 namespace {
 
 constexpr double kRadians = 0.017453292519943278;
-constexpr int16_t kSelectedColour = 5;
 constexpr int kSearchSteps = 10;
 constexpr int kRingLength = 32767;
 

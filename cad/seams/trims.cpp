@@ -31,7 +31,6 @@ namespace tamsu::seams {
 namespace {
 
 constexpr double kRadians = 0.017453292519943278;
-constexpr int16_t kSelectedColour = 5;
 constexpr int16_t kFirstJournaledLayer = 7;
 constexpr int16_t kTrimRecord = -72;
 constexpr int kRingLength = 32767;
