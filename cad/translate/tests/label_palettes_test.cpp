@@ -156,6 +156,8 @@ TEST_F(LabelPalettes, CheckBoxesSetOptionsAndShowHelpInHelpMode) {
   // Activation puts the options on the boxes.
   p.translate.ContextCategoryOption = 1;
   shell::ShowToolForm(p, 6200);
+  grain = Form(translate::kGrainForm);  // shown again: a new window
+  ASSERT_NE(grain, nullptr);
   EXPECT_EQ(grain->Get("PcsCatChk").value, 1);
   EXPECT_EQ(p.translate.ContextCategoryOption, 1);
   // The hidden frame's width labels start a verb the executor has not:

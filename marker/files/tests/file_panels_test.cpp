@@ -110,7 +110,7 @@ TEST_F(FilePanelTest, BothPanelsShowTheirWordsInEitherLanguage) {
                 c.language == 'e' ? "LOAD HPGL" : "\xB6\x7D\xB1\xD2 HPGL \xC0\xC9")  // "開啟 HPGL 檔"
           << c.language << locale;
     }
-    EXPECT_EQ(m.Get("PeriReso").fontName, p.shell.settings.DisplayFont.FaceName) << c.language;
+    EXPECT_EQ(Markers().Get("PeriReso").fontName, p.shell.settings.DisplayFont.FaceName) << c.language;
   }
 }
 

@@ -511,7 +511,8 @@ TEST_F(NcCutFormStartTest, ThePlotWindowsNcCutDataButtonOpensIt) {
   ui::Form* f = ui::FindForm(t.ui, "ModNcCutFrm");
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(f->visible);
-  EXPECT_FALSE(plot->visible);
+  plot = ui::FindForm(t.ui, "PlotFrm");  // the plot panel is put away, perhaps unloaded
+  EXPECT_TRUE(plot == nullptr || !plot->visible);
   EXPECT_EQ(f->left, std::nearbyint(p.shell.FabricScreenX + 1920));
 }
 
