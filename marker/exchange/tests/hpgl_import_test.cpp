@@ -214,7 +214,7 @@ std::string HpglFixture(const std::string& name) {
 TEST(HpglPieceFiles, RealPlotFilesGiveTheirPiecesOrAReason) {
   // Pieces at 1016 lpi in millimetres, LOAD Pcs and LOAD All.
   constexpr ex::HpglReadFault kRead = ex::HpglReadFault::None;
-  // spectrum.plt ends a label at a ";" inside its text (its labels run to
+  // pcl_wrapped.plt ends a label at a ";" inside its text (its labels run to
   // ETX): what follows reads as instructions and "Yu." gives a bad number.
   const struct {
     const char* file;
@@ -224,7 +224,7 @@ TEST(HpglPieceFiles, RealPlotFilesGiveTheirPiecesOrAReason) {
       {"acad.hp", 3, 3, kRead},   {"arcs.hp", 0, 0, kRead},  {"at.hpg", 0, 0, kRead}, {"ci.hp", 0, 0, kRead},  {"colors.hp", 4, 4, kRead},
       {"fill.plt", 32, 32, kRead}, {"iw.hp", 1, 1, kRead},   {"la.hp", 0, 0, kRead},  {"lt.hp", 2, 2, kRead},  {"pages.hp", 0, 0, kRead},
       {"pm.hp", 0, 0, kRead},     {"pw.hpg", 0, 0, kRead},   {"win_1.hp", 9, 9, kRead},
-      {"spectrum.plt", 0, 0, ex::HpglReadFault::BadNumber},
+      {"pcl_wrapped.plt", 0, 0, ex::HpglReadFault::BadNumber},
   };
   for (const auto& f : kFiles) {
     const std::string text = HpglFixture(f.file);
