@@ -11,6 +11,7 @@
 #include <regex>
 #include <string>
 
+#include "dxf_peer.h"
 #include "exchange_fixture.h"
 #include "marker/exchange/exchange.h"
 #include "testing/full_disk.h"
@@ -22,26 +23,8 @@ using exchange_test::Fixture;
 namespace ex = marker::exchange;
 namespace files = marker::files;
 
-// ezdxf's listing of a host file (testing/ezdxf_listing.py); "" when
-// ezdxf is not installed.
-std::string Listing(const std::filesystem::path& file) {
-  const std::string script = std::string(PROTAMSU_FIXTURE_DIR) + "/../ezdxf_listing.py";
-  const std::string cmd = "/usr/bin/python3 '" + script + "' '" + file.string() + "' 2>&1";
-  std::string out;
-  if (FILE* f = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    if (WEXITSTATUS(pclose(f)) == 2) return "";
-  }
-  return out;
-}
-
-// The export with its clock lines made fixed.
-std::string WithoutClock(std::string dxf) {
-  dxf = std::regex_replace(dxf, std::regex("Creation Date:[0-9/]+"), "Creation Date:M/D/YYYY");
-  return std::regex_replace(dxf, std::regex("Creation Time:[0-9:]+"), "Creation Time:H:M:S");
-}
+using exchange_test::Listing;
+using exchange_test::WithoutClock;
 
 struct GarmentExportTest : ExchangeTest {
   void ImportJacket() {

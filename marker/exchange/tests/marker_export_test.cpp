@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dxf_peer.h"
 #include "exchange_fixture.h"
 #include "marker/exchange/exchange.h"
 #include "marker/view/texts.h"
@@ -21,23 +22,8 @@ using exchange_test::ExchangeTest;
 namespace ex = marker::exchange;
 namespace files = marker::files;
 
-std::string Listing(const std::filesystem::path& file) {
-  const std::string script = std::string(PROTAMSU_FIXTURE_DIR) + "/../ezdxf_listing.py";
-  const std::string cmd = "/usr/bin/python3 '" + script + "' '" + file.string() + "' 2>&1";
-  std::string out;
-  if (FILE* f = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    if (WEXITSTATUS(pclose(f)) == 2) return "";
-  }
-  return out;
-}
-
-std::string WithoutClock(std::string dxf) {
-  dxf = std::regex_replace(dxf, std::regex("Creation Date:[0-9/]+"), "Creation Date:M/D/YYYY");
-  return std::regex_replace(dxf, std::regex("Creation Time:[0-9:]+"), "Creation Time:H:M:S");
-}
+using exchange_test::Listing;
+using exchange_test::WithoutClock;
 
 struct MarkerExportTest : ExchangeTest {
   // Seven pieces of one garment line of six: squares of side 2 with a point
