@@ -83,6 +83,17 @@ void Fill(ui::Control* list, vb::SetupTexts texts) {
 void Select(Program& p, ui::Control* list, int32_t index) {
   if (list && index >= 0 && index < static_cast<int32_t>(list->items.size())) ui::SetListIndex(Windows(p), *list, index);
 }
+// The same, its click running also when the list shows that entry already.
+void SelectAgain(Program& p, ui::Control* list, int32_t index) {
+  if (!list || index < 0 || index >= static_cast<int32_t>(list->items.size())) return;
+  if (list->listIndex == index) {
+    const int16_t held = State(p).Filling;
+    State(p).Filling = 1;
+    ui::SetListIndex(Windows(p), *list, -1);
+    State(p).Filling = held;
+  }
+  ui::SetListIndex(Windows(p), *list, index);
+}
 void Text(Program& p, ui::Control* box, std::string text) {
   if (box) ui::SetText(Windows(p), *box, std::move(text));
 }
@@ -1025,13 +1036,13 @@ void FillSpecificationTab(Program& p) {
   const MarkerSettings& s = p.shell.settings;
   const int16_t held = State(p).Filling;
   State(p).Filling = 0;
-  Select(p, Find(p, "SpecCount"), vb::SetupDrawingCountIndex(s.DrawingCount));
-  Select(p, Find(p, "SpecScale"), vb::SetupDrawingScaleIndex(s.DrawingScale, 1));
-  Select(p, Find(p, "SpecPaper"), s.PaperSizeIndex >= 0 && s.PaperSizeIndex <= 4 ? s.PaperSizeIndex : 0);
-  Select(p, Find(p, "SpecOrigin"), s.OriginIndex);
+  SelectAgain(p, Find(p, "SpecCount"), vb::SetupDrawingCountIndex(s.DrawingCount));
+  SelectAgain(p, Find(p, "SpecScale"), vb::SetupDrawingScaleIndex(s.DrawingScale, 1));
+  SelectAgain(p, Find(p, "SpecPaper"), s.PaperSizeIndex >= 0 && s.PaperSizeIndex <= 4 ? s.PaperSizeIndex : 0);
+  SelectAgain(p, Find(p, "SpecOrigin"), s.OriginIndex);
   for (int32_t k = 0; k < 5; ++k)
-    if (s.MarkerUnitFactor == kUnits[k].factor) Select(p, Find(p, "SpecUnit"), k);
-  Select(p, Find(p, "SpecAngle"), s.AngleFactor == 1 ? 1 : 0);
+    if (s.MarkerUnitFactor == kUnits[k].factor) SelectAgain(p, Find(p, "SpecUnit"), k);
+  SelectAgain(p, Find(p, "SpecAngle"), s.AngleFactor == 1 ? 1 : 0);
   State(p).Filling = 1;
   Text(p, Find(p, "PlotPaperL"), Display(p, s.PlotPaperLength));
   Text(p, Find(p, "PlotPaperW"), Display(p, s.PlotPaperWidth));
