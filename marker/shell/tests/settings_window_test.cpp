@@ -126,6 +126,13 @@ TEST_F(SettingsWindowTest, SaveLoadSaveWritesTheSameBytesInEitherLanguage) {
     // A cancelled dialog changes nothing.
     FileButton("Load", "");
     EXPECT_EQ(p.shell.SetupFilePath, b);
+    // A file that cannot be written is told, and the settings go on naming
+    // the file they came from.
+    t.windows.ExpectFile("C:\\ProTamsu\\NoSuchFolder\\C.set");
+    t.windows.ExpectMessage(ui::kAnswerOk);
+    test::Click(t.ui, C("Save"));
+    EXPECT_EQ(p.shell.SetupFilePath, b);
+    EXPECT_EQ(ui::FindForm(t.ui, "SetFrm")->caption, Word("MakFile", 15) + "  " + b);
     ui::UserClose(t.ui, *ui::FindForm(t.ui, "SetFrm"));
   }
 }
