@@ -100,6 +100,35 @@ TEST_F(SettingsWindowTest, SetupOpensTheWindowWithItsWordsInEitherLanguage) {
   }
 }
 
+TEST_F(SettingsWindowTest, TheWordsFillEachListOnceAndSetFontsOnlyWithAFontName) {
+  Open();
+  for (int16_t english : {1, 0}) {
+    p.shell.settings.MarkerEnglishFlag = english;
+    p.shell.settings.DisplayFont.FaceName = "Word Face";
+    for (int k = 0; k < 2; ++k) marker::words::LoadMarkerFileWords(p, 1, 0);
+    EXPECT_EQ(C("Peri").items.size(), 5u);
+    EXPECT_EQ(C("DimDecCbx").items.size(), 8u);
+    EXPECT_EQ(C("Peri").listIndex, -1);
+    EXPECT_EQ(C("SpecUnit").listIndex, -1);
+    EXPECT_EQ(C("Frame8").fontName, "Word Face");
+    EXPECT_NE(C("SetPathOK").fontName, "Word Face");
+    EXPECT_FLOAT_EQ(C("SpecUnit").fontSize, english ? 10 : 12);
+    EXPECT_FLOAT_EQ(C("HaWidTxt").fontSize, english ? 7 : 9);
+    EXPECT_FLOAT_EQ(C("PathPlot").height, 360);
+    EXPECT_FLOAT_EQ(C("ClothWidTxt").height, 270);
+  }
+  // Without a font name no font, size or height changes; the words still come.
+  p.shell.settings.DisplayFont.FaceName.clear();
+  C("Frame8").fontName = "Kept";
+  C("SpecUnit").fontSize = 5;
+  C("Frame8").caption.clear();
+  marker::words::LoadMarkerFileWords(p, 1, 0);
+  EXPECT_EQ(C("Frame8").fontName, "Kept");
+  EXPECT_FLOAT_EQ(C("SpecUnit").fontSize, 5);
+  EXPECT_EQ(C("Frame8").caption, Word("MakFile", 28));
+  EXPECT_EQ(C("Chk").caption, ".8=1 in");
+}
+
 TEST_F(SettingsWindowTest, SaveLoadSaveWritesTheSameBytesInEitherLanguage) {
   for (int16_t english : {1, 0}) {
     p.shell.settings.MarkerEnglishFlag = english;
