@@ -427,6 +427,55 @@ bool DependentPiecesChosen(Program& p) {
   return dep && dep->value != 0;
 }
 
+// "OK" of the properties page reads it back; a value that does not
+// evaluate keeps its setting. Nothing is drawn or written.
+void OkProperty(Program& p) {
+  MarkerSettings& s = p.shell.settings;
+  float v = 0;
+  if (Evaluate(p, "SectionTxt", v)) {
+    const float n = std::nearbyint(v);  // halves to even
+    if (n > 0 && n <= 32767) s.Section = static_cast<int16_t>(n);
+  }
+  if (Evaluate(p, "PcsNaTxt", v)) s.NameSize = v;
+  s.PieceTextType = ListIndex(p, "PcsTxTpCbx");
+  if (Evaluate(p, "StiValTxt", v)) s.SeamValue = v;
+  s.NotchType = static_cast<int16_t>(ListIndex(p, "NocTpCbx") + 1);
+  if (Evaluate(p, "NocValTxt", v)) s.NotchValue = v;
+  if (Evaluate(p, "HaAngTxt", v, true)) s.HatchAngle = v;
+  if (Evaluate(p, "HaWidTxt", v)) s.HatchWidth = v;
+  s.HatchType = ListIndex(p, "HaTpCbm");
+  s.ConnectFlag = Checked(p, "Conn", s.ConnectFlag);
+  s.NearFlag = Checked(p, "Near", s.NearFlag);
+  s.TextDirection = ListIndex(p, "TxDirCbx");
+  if (Evaluate(p, "TxDstWordTxt", v)) s.CharDistance = v;
+  if (Evaluate(p, "TxDstRowTxt", v)) s.RowDistance = v;
+  if (Evaluate(p, "TxWidTxt", v)) s.TextWidth = v;
+  if (Evaluate(p, "TxHigTxt", v)) s.TextHeight = v;
+  if (Evaluate(p, "TxAngTxt", v, true)) s.TextAngle = v;
+  s.TextType = ListIndex(p, "TxTpCbx");
+  if (Evaluate(p, "DimSizTxt", v)) s.DimensionTextSize = v;
+  s.DimensionDecimals = ListIndex(p, "DimDecCbx");
+  if (Evaluate(p, "ClothWidTxt", v)) p.fabric.FabricWidth = v;
+  s.LoadRotateFlag = Checked(p, "LoadRotChk", s.LoadRotateFlag);
+  s.TailLineFlag = Checked(p, "TailLineChk", s.TailLineFlag);
+  s.DspNameFlag = s.DspStyleFlag = Checked(p, "DspNameChk", s.DspNameFlag);
+  const auto mode = [&p](std::string_view box, int16_t& m) {
+    const ui::Control* c = Find(p, box);
+    if (!c) return;
+    if (m == 0 && c->value != 0) m = 1;
+    else if (m > 0 && c->value == 0) m = 0;
+  };
+  mode("DspCodChk", s.DspCodeMode);
+  mode("DspNumChk", s.DspNumMode);
+  s.PaintPiecesFlag = Checked(p, "DspCorChk", s.PaintPiecesFlag);
+  s.DspGrainMode = Checked(p, "DspGrainChk", static_cast<int16_t>(s.DspGrainMode & 1));
+  const int16_t context = Checked(p, "DspCtxChk", s.DspContextFlags[0]);
+  s.DspContextFlags.fill(context);
+  if (ui::Form* f = Window(p, "ContextFrm"))
+    for (std::string_view n : {"DspPracBox", "DspNocBox", "DspSymBox"}) Tick(p, f->Find(n), context);
+  if (DependentPiecesChosen(p)) s.DspGrainMode = static_cast<int16_t>(s.DspGrainMode + 2);
+}
+
 // ---- Page 3: paths ---------------------------------------------------------------------
 
 constexpr std::string_view kPathBoxes[] = {"PathSetup", "PathSize", "PathPicture", "PathGraph",
@@ -872,53 +921,7 @@ void DesignPropertyPage(Layout& L, ui::Control* page) {
   for (size_t k = 0; k < std::size(kBoxes); ++k)
     L.Check(kBoxes[k].first, &marker, 60 + 900.0f * static_cast<float>(k % 4), 620 + 260.0f * static_cast<float>(k / 4),
             880, std::string(kBoxes[k].second));
-  L.Button("OkProperty", page, 3720, 2640, 1000, "OK", [](Program& q) {
-    Program& p = q;
-    MarkerSettings& s = p.shell.settings;
-    float v = 0;
-    if (Evaluate(p, "SectionTxt", v)) {
-      const float n = std::nearbyint(v);  // halves to even
-      if (n > 0 && n <= 32767) s.Section = static_cast<int16_t>(n);
-    }
-    if (Evaluate(p, "PcsNaTxt", v)) s.NameSize = v;
-    s.PieceTextType = ListIndex(p, "PcsTxTpCbx");
-    if (Evaluate(p, "StiValTxt", v)) s.SeamValue = v;
-    s.NotchType = static_cast<int16_t>(ListIndex(p, "NocTpCbx") + 1);
-    if (Evaluate(p, "NocValTxt", v)) s.NotchValue = v;
-    if (Evaluate(p, "HaAngTxt", v, true)) s.HatchAngle = v;
-    if (Evaluate(p, "HaWidTxt", v)) s.HatchWidth = v;
-    s.HatchType = ListIndex(p, "HaTpCbm");
-    s.ConnectFlag = Checked(p, "Conn", s.ConnectFlag);
-    s.NearFlag = Checked(p, "Near", s.NearFlag);
-    s.TextDirection = ListIndex(p, "TxDirCbx");
-    if (Evaluate(p, "TxDstWordTxt", v)) s.CharDistance = v;
-    if (Evaluate(p, "TxDstRowTxt", v)) s.RowDistance = v;
-    if (Evaluate(p, "TxWidTxt", v)) s.TextWidth = v;
-    if (Evaluate(p, "TxHigTxt", v)) s.TextHeight = v;
-    if (Evaluate(p, "TxAngTxt", v, true)) s.TextAngle = v;
-    s.TextType = ListIndex(p, "TxTpCbx");
-    if (Evaluate(p, "DimSizTxt", v)) s.DimensionTextSize = v;
-    s.DimensionDecimals = ListIndex(p, "DimDecCbx");
-    if (Evaluate(p, "ClothWidTxt", v)) p.fabric.FabricWidth = v;
-    s.LoadRotateFlag = Checked(p, "LoadRotChk", s.LoadRotateFlag);
-    s.TailLineFlag = Checked(p, "TailLineChk", s.TailLineFlag);
-    s.DspNameFlag = s.DspStyleFlag = Checked(p, "DspNameChk", s.DspNameFlag);
-    const auto mode = [&p](std::string_view box, int16_t& m) {
-      const ui::Control* c = Find(p, box);
-      if (!c) return;
-      if (m == 0 && c->value != 0) m = 1;
-      else if (m > 0 && c->value == 0) m = 0;
-    };
-    mode("DspCodChk", s.DspCodeMode);
-    mode("DspNumChk", s.DspNumMode);
-    s.PaintPiecesFlag = Checked(p, "DspCorChk", s.PaintPiecesFlag);
-    s.DspGrainMode = Checked(p, "DspGrainChk", static_cast<int16_t>(s.DspGrainMode & 1));
-    const int16_t context = Checked(p, "DspCtxChk", s.DspContextFlags[0]);
-    s.DspContextFlags.fill(context);
-    if (ui::Form* f = Window(p, "ContextFrm"))
-      for (std::string_view n : {"DspPracBox", "DspNocBox", "DspSymBox"}) Tick(p, f->Find(n), context);
-    if (DependentPiecesChosen(p)) s.DspGrainMode = static_cast<int16_t>(s.DspGrainMode + 2);
-  });
+  L.Button("OkProperty", page, 3720, 2640, 1000, "OK", OkProperty);
   L.Button("CancelProperty", page, 4800, 2640, 1000, "Cancel", FillPropertyTab);
 }
 
