@@ -25,6 +25,7 @@
 #include "cad/words/words.h"
 #include "cad/words/messages.h"
 #include "cad/words/popups.h"
+#include "common/setup_lists.h"
 #include "common/vb_error.h"
 #include "common/vb_number.h"
 #include "common/vb_string.h"
@@ -44,38 +45,10 @@ constexpr int16_t kPopupSetup = 11, kPopupButtons = 2;
 constexpr int16_t kTitleWords = 200, kTitleLoad = 1, kTitleSave = 2, kTitleDelete = 3;
 constexpr std::string_view kSetupFilter = "Setup File|*.SET|All File|*.*|";
 constexpr int16_t kHelpMethod = 1250, kHelpCode = 1251, kHelpLabel = 1252, kHelpOk = 1253, kHelpCancel = 1254;
-constexpr int16_t kPortNetwork = 7;  // PeriPort index of "NetWork"
 
 // ---- The device lists -------------------------------------------------------------
 
-using Texts = std::span<const std::string_view>;
-constexpr std::string_view kTraceModels[] = {"Keyboard", "Mouse", "GraphTec", "CalComp", "Summa"};
-constexpr std::string_view kDigitizerModels[] = {"KD3030", "CalComp 12in*12in", "NU2210", "GTCO", "CalComp", "Summa"};
-constexpr std::string_view kPlotterModels[] = {"HP7580B", "HP7596A", "HP7596B", "HP2848(HPGL/2)", "WILD",
-                                               "LP7200",  "LP4000",  "AC1650",  "XP1250",         "DIZ"};
-constexpr std::string_view kInputPorts[] = {"COM1", "COM2", "COM3", "COM4"};
-constexpr std::string_view kPlotPorts[] = {"COM1", "COM2", "COM3", "Save *.PLT", "LPT1", "LPT2", "LPT3", "NetWork"};
-constexpr std::string_view kCommSettings[] = {"9600,N,8,1", "9600,N,7,2", "9600,E,7,1", "9600,E,7,2",
-                                              "9600,O,8,1", "9600,O,8,2", "19200,N,8,1", "38400,N,8,1"};
-constexpr std::string_view kTabletSizes[] = {"12in*12in", "12in*18in", "18in*24in", "24in*36in", "36in*48in", "44in*60in"};
-constexpr std::string_view kPaperWidths[] = {"36in", "64in", "72in"};
-constexpr std::string_view kInputResolutions[] = {"200 lpi", "1000 lpi", "1016 lpi", "1270 lpi", "2540 lpi", "100 lpi"};
-constexpr std::string_view kPlotResolutions[] = {"1000 lpi", "1016 lpi", "2540 lpi"};
-constexpr std::string_view kRecordFormats[] = {"XXXX,YYYY,FCL", "FsXXXXXXSsYYYYYYCL", "FXXXXXSYYYYYCL",
-                                               "sXXXXX,sYYYYY,FF,TCL", "FXXXXYYYYL"};
-
-constexpr int32_t kDrawingCounts[] = {3000, 6000, 10000, 20000, 30000, 40000, 50000, 60000};
-constexpr float kDrawingScales[] = {1.0f, 0.25f, 1.0f / 6, 1.0f / 10, 1.0f / 30, 1.0f / 50, 1.0f / 100, 1.0f / 500};
-
-// The button codes of the five methods, buttons 0 to 15.
-constexpr std::array<std::array<std::string_view, 16>, 5> kMethodCodes{{
-    {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D", "E", "F"},
-    {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ":", ";", "<", "=", ">", "?"},
-    {"1", "2", "3", "4", "5", "6", "7", "8", "9", ":", ";", "<", "=", ">", "?", "@"},
-    {"14", "01", "02", "03", "05", "06", "07", "09", "10", "11", "13", "15", "04", "08", "12", "16"},
-    {"S", " ", "(", "@", "#", "&", "/", ":", "=", "E", "-", "!", "%", ">", "H", "T"},
-}};
-constexpr std::array<std::string_view, 4> kFourButtonMethod1 = {"1", "2", "4", "8"};
+using Texts = vb::SetupTexts;
 
 // ---- Shared steps -------------------------------------------------------------------
 
@@ -183,7 +156,7 @@ void EmptyNetworkBoxes(Program& p) {
 // The slot's network path into the two boxes; false when it does not parse.
 bool ShowNetworkPath(Program& p) {
   std::string address, device;
-  if (!ParseNetworkPath(PlotterSlot(p).Path, address, device)) return false;
+  if (!vb::ParseNetworkPath(PlotterSlot(p).Path, address, device)) return false;
   Text(p, Find(p, "AddressIP"), address);
   Text(p, Find(p, "VirtualDevice"), device);
   return true;
@@ -192,20 +165,20 @@ bool ShowNetworkPath(Program& p) {
 void FillInputDevice(Program& p) {
   const bool trace = p.settings.PeripheralChoice == 0;
   const InputDeviceSetup& d = InputDevice(p);
-  const Texts models = trace ? Texts(kTraceModels) : Texts(kDigitizerModels);
+  const Texts models = trace ? Texts(vb::kSetupTraceModels) : Texts(vb::kSetupDigitizerModels);
   Fill(Find(p, "PeriDevice"), models);
   Select(p, Find(p, "PeriDevice"), trace ? d.DeviceCode % 10 : d.DeviceCode % 10 - 1);
-  Fill(Find(p, "PeriPort"), kInputPorts);
+  Fill(Find(p, "PeriPort"), vb::kSetupInputPorts);
   Select(p, Find(p, "PeriPort"), d.DeviceCode / 10 - 1);
-  Fill(Find(p, "PeriSet"), Texts(kCommSettings).first(6));
+  Fill(Find(p, "PeriSet"), Texts(vb::kSetupCommSettings).first(6));
   Text(p, Find(p, "PeriSet"), d.CommSettings);
-  Fill(Find(p, "PeriSize"), kTabletSizes);
+  Fill(Find(p, "PeriSize"), vb::kSetupTabletSizes);
   Select(p, Find(p, "PeriSize"), d.TabletSizeIndex);
-  Fill(Find(p, "PeriReso"), Texts(kInputResolutions).first(trace ? 5 : 6));
+  Fill(Find(p, "PeriReso"), Texts(vb::kSetupInputResolutions).first(trace ? 5 : 6));
   Text(p, Find(p, "PeriReso"), vb::CStr(d.Resolution) + " lpi");
   for (std::string_view n : {"Frame20", "Frame21", "SetBatchFile"}) Shown(Find(p, n), false);
   Shown(Find(p, "PeriFormatFrm"), true);
-  Fill(Find(p, "PeriFormat"), Texts(kRecordFormats).first(trace ? 4 : 5));
+  Fill(Find(p, "PeriFormat"), Texts(vb::kSetupRecordFormats).first(trace ? 4 : 5));
   Text(p, Find(p, "PeriFormat"), d.DigitizerRecordFormat);
   Shown(Find(p, "PeriButt4"), true);
   Shown(Find(p, "PeriButt16"), true);
@@ -214,21 +187,21 @@ void FillInputDevice(Program& p) {
 void FillPlotter(Program& p) {
   const PlotterSetup& s = PlotterSlot(p);
   const int16_t type = static_cast<int16_t>(s.DeviceCode % 10), port = static_cast<int16_t>(s.DeviceCode / 10);
-  Fill(Find(p, "PeriDevice"), kPlotterModels);
+  Fill(Find(p, "PeriDevice"), vb::kSetupPlotterModels);
   Select(p, Find(p, "PeriDevice"), type == 0 ? 9 : type - 1);
-  Fill(Find(p, "PeriPort"), kPlotPorts);
+  Fill(Find(p, "PeriPort"), vb::kSetupPlotPorts);
   if (port != 0) Select(p, Find(p, "PeriPort"), port - 1);
-  Fill(Find(p, "PeriSet"), kCommSettings);
+  Fill(Find(p, "PeriSet"), vb::kSetupCommSettings);
   if (!s.CommSettings.empty()) Text(p, Find(p, "PeriSet"), s.CommSettings);
-  Fill(Find(p, "PeriSize"), kPaperWidths);
+  Fill(Find(p, "PeriSize"), vb::kSetupPaperWidths);
   Select(p, Find(p, "PeriSize"), s.PaperWidthIndex);
-  Fill(Find(p, "PeriReso"), kPlotResolutions);
+  Fill(Find(p, "PeriReso"), vb::kSetupPlotResolutions);
   if (s.Resolution != 0) Text(p, Find(p, "PeriReso"), vb::CStr(s.Resolution) + " lpi");
   Shown(Find(p, "PeriFormatFrm"), false);
   for (std::string_view n : {"PeriButt4", "PeriButt16"})
     if (ui::Control* b = Find(p, n)) b->value = 0, b->visible = false;
   for (std::string_view n : {"Frame20", "Frame21", "SetBatchFile"}) Shown(Find(p, n), true);
-  const bool network = port - 1 == kPortNetwork;
+  const bool network = port - 1 == vb::kSetupPortNetwork;
   ShowNetworkBoxes(p, network);
   // Filling the page only shows the path; the batch file is written by
   // "Set Batch File" and by the plot job.
@@ -272,7 +245,7 @@ void ClickPort(Program& p, ui::Control& list) {
   }
   PlotterSetup& slot = PlotterSlot(p);
   slot.DeviceCode = static_cast<int16_t>(k * 10 + slot.DeviceCode % 10 + 10);
-  const bool network = k == kPortNetwork;
+  const bool network = k == vb::kSetupPortNetwork;
   ShowNetworkBoxes(p, network);
   if (!network) return EmptyNetworkBoxes(p);
   if (ShowNetworkPath(p)) return;
@@ -296,14 +269,10 @@ void ClickSize(Program& p, ui::Control& list) {
 // 1 to 32767, and a text without "lpi", keep the resolution.
 void ChangeResolution(Program& p, ui::Control& box) {
   if (Filling(p)) return;
-  const size_t at = box.text.find("lpi");
-  if (at == std::string::npos) return;
-  const std::string number = vb::Trim(box.text.substr(0, at));
-  if (number.empty() || number.size() > 5 || number.find_first_not_of("0123456789") != std::string::npos) return;
-  const int32_t n = std::stoi(number);
-  if (n < 1 || n > 32767) return;
-  if (PlotterChosen(p)) PlotterSlot(p).Resolution = static_cast<int16_t>(n);
-  else InputDevice(p).Resolution = static_cast<int16_t>(n);
+  int16_t n = 0;
+  if (!vb::ParseSetupResolution(box.text, n)) return;
+  if (PlotterChosen(p)) PlotterSlot(p).Resolution = n;
+  else InputDevice(p).Resolution = n;
 }
 
 void ChangeFormat(Program& p, ui::Control& box) {
@@ -325,7 +294,7 @@ void ClickSetBatchFile(Program& p) {
   const std::string address = Find(p, "AddressIP") ? Find(p, "AddressIP")->text : std::string();
   const std::string device = Find(p, "VirtualDevice") ? Find(p, "VirtualDevice")->text : std::string();
   for (const std::string* name : {&address, &device})
-    if (!ValidNetworkName(*name)) {
+    if (!vb::ValidNetworkName(*name)) {
       words::ShowMessage(p, kMsgBadNetworkName, *name);
       return;
     }
@@ -339,15 +308,9 @@ void ClickSetBatchFile(Program& p) {
 
 void FillSpecificationTab(Program& p) {
   const Settings& s = p.settings;
-  int32_t count = 7;
-  for (int32_t k = 0; k < 7; ++k)
-    if (s.DrawingCount == kDrawingCounts[k]) count = k;
-  Select(p, Find(p, "SpecCount"), count);
-  // Largest first; a scale below 1/500 (which the list cannot set) shows "1 / 500".
-  int32_t scale = 7;
-  for (int32_t k = 7; k >= 0; --k)
-    if (s.DrawingScale >= kDrawingScales[k]) scale = k;
-  Select(p, Find(p, "SpecScale"), scale);
+  Select(p, Find(p, "SpecCount"), vb::SetupDrawingCountIndex(s.DrawingCount));
+  // A scale below 1/500 (which the list cannot set) shows "1 / 500".
+  Select(p, Find(p, "SpecScale"), vb::SetupDrawingScaleIndex(s.DrawingScale, 7));
   Select(p, Find(p, "SpecPaper"), s.PaperSizeIndex >= 0 && s.PaperSizeIndex <= 4 ? s.PaperSizeIndex : 0);
   Select(p, Find(p, "SpecOrigin"), s.OriginChoice >= 0 && s.OriginChoice <= 4 ? s.OriginChoice : -1);
   for (int32_t k = 0; k < 5; ++k)
@@ -363,12 +326,12 @@ void FillSpecificationTab(Program& p) {
 }
 
 void ClickCount(Program& p, ui::Control& list) {
-  if (!Filling(p)) p.settings.DrawingCount = kDrawingCounts[std::min<int32_t>(Chosen(p, list), 7)];
+  if (!Filling(p)) p.settings.DrawingCount = vb::kSetupDrawingCounts[std::min<int32_t>(Chosen(p, list), 7)];
 }
 
 void ClickScale(Program& p, ui::Control& list) {
   if (Filling(p)) return;
-  const float scale = kDrawingScales[std::min<int32_t>(Chosen(p, list), 7)];
+  const float scale = vb::kSetupDrawingScales[std::min<int32_t>(Chosen(p, list), 7)];
   if (scale == p.settings.DrawingScale) return;
   p.settings.DrawingScale = scale;
   UpdateDisplayScale(p);
@@ -697,12 +660,7 @@ void ShowMethodCodes(Program& p, int16_t m) {
   const bool four = ButtonMode(p) / 10 == 3;
   for (int16_t i = 0; i < 16; ++i) {
     std::string code;
-    if (four) {
-      if (i > 3 || m > 1) return;
-      code = m == 0 ? std::string(kMethodCodes[0][static_cast<size_t>(i)]) : std::string(kFourButtonMethod1[static_cast<size_t>(i)]);
-    } else {
-      code = std::string(kMethodCodes[static_cast<size_t>(m)][static_cast<size_t>(i)]);
-    }
+    if (!vb::SetupButtonCode(four, m, i, code)) return;
     if (ui::Control* b = ButtonBox(p, i)) b->text = std::move(code);
   }
 }

@@ -19,7 +19,6 @@ namespace tamsu::settings {
 
 inline constexpr std::string_view kSetupWindow = "SetFrm";
 inline constexpr std::string_view kButtonWindow = "ButtonFrm";
-inline constexpr std::string_view kNetworkBatchFile = "AutoCopyNet.Bat";
 
 inline constexpr int16_t kMsgBadNetworkName = 250;   // an address or device name refused, named as extra
 inline constexpr int16_t kMsgBatchNotWritten = 251;  // AutoCopyNet.Bat could not be written, why as extra
@@ -28,13 +27,6 @@ inline constexpr int16_t kMsgBadButtonCode = 252;    // a button code holding a 
 // Registers both windows with the window system. `unitsShown` shows a new
 // drawing unit in the size window (null: nothing to show).
 void RegisterSettingsWindows(Program& p, void (*unitsShown)(Program&));
-
-// Whether an address or shared device name can stand in a network path:
-// not empty, no \ / : * ? " < > | and no control character.
-bool ValidNetworkName(std::string_view name);
-// Splits "\\address\device" into its two names; false (both untouched) for
-// any other path, names that are not valid included.
-bool ParseNetworkPath(std::string_view path, std::string& address, std::string& device);
 
 // Writes `folder` + AutoCopyNet.Bat anew (a temporary file renamed over
 // it): "@ECHO OFF", "COPY Current.Plt " + the network path of plotter set-up

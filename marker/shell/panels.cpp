@@ -4,6 +4,7 @@
 #include "common/vb_value.h"
 #include "marker/program.h"
 #include "marker/shell/main_window.h"
+#include "marker/shell/settings_window.h"
 #include "marker/words/forms.h"
 #include "marker/words/messages.h"
 #include "marker/words/words.h"
@@ -121,6 +122,14 @@ void ReloadMarkerWords(Program& p) {
     PanelValueWords(p, r);
   }
   filling = wasFilling;
+  if (ui::Form* picture = ui::FindForm(u, "LoadPic")) {
+    // The caption names the picture chosen in it, when it did.
+    const bool named = !p.shell.MkPictureName.empty() && picture->caption.size() >= p.shell.MkPictureName.size() + 2 &&
+                       picture->caption.ends_with("  " + p.shell.MkPictureName);
+    words::LoadMarkerFileWords(p, 0, 0);
+    if (named) words::LoadMarkerFileWords(p, 0, 1);
+  }
+  ReloadSettingsWindowWords(p);
   for (const WindowWords& w : kOtherWindows) {
     if (!ui::FindForm(u, w.window)) continue;
     for (int16_t item : w.items) {
@@ -176,7 +185,7 @@ void ShowSidePanel(Program& p, int16_t& code) {
   const ui::Form* main = ui::FindForm(u, kMarkerWindow);
   if (main && main->windowState == ui::WindowState::Minimized) return;
   if (code == kSettingsDialog) {
-    ShowToolWindow(p, "SetFrm", 11);
+    OpenSettingsWindow(p);
   } else if (const PanelRow* r = FindPanel(code)) {
     if (!Built(p, r->window)) {
       sh.OpenPanelCode = 0;

@@ -34,7 +34,8 @@ void ShowSidePanel(Program& p, int16_t& code);
 
 // Puts the words of MarkerEnglishFlag's language on the main window (its
 // caption, menus and tool tips) and on every loaded window, the docked panels
-// in their code order first, with the texts that show a value (captions with
+// in their code order first, then the picture, settings and button windows,
+// with the texts that show a value (captions with
 // a file name, set sizes, box states) rebuilt from the value. Called when the
 // language changes; the next command reads its prompts in that language.
 void ReloadMarkerWords(Program& p);

@@ -164,6 +164,17 @@ struct OutputWindowState {
   std::array<int16_t, 2> PrintLabelLayout{};  // characters a label row, label rows
 };
 
+// What the settings window SetFrm keeps while Vudo runs (not saved).
+struct SettingsWindowState {
+  int16_t SettingsTab = -1;         // page last filled; -1: the next tab switch fills
+  int16_t SelectedPeripheral = 0;   // Peri: 0 tracing device, 1 digitizer, 2..4 plotter slots 1..3
+  int16_t PathTarget = 0;           // the folder being chosen, 1 setup .. 7 plot; 0 none
+  int16_t FontDialogBusy = 0;       // -1 while the font dialog is open
+  int32_t FontDialogResult = 0;     // of the last font dialog, 0 cancelled
+  std::string PickerFolder;         // the folder the path picker shows, ending in "\"
+  int16_t Filling = 0;              // 1 while the window sets its own controls: their events do nothing
+};
+
 struct ShellState {
   platform::ToolsPtr MarkerToolsObject;  // the one Tools object, from start to exit
   std::optional<platform::InstanceLock> Instance;  // Vudo's hold on the drive
@@ -190,6 +201,7 @@ struct ShellState {
   int16_t DspArrange = 0;         // "Arrange Pcs": stock pictures by descending area
   MarkerSettings settings;
   OutputWindowState outputWindows;
+  SettingsWindowState setupWindow;
   ScreenSettings screen;
   ScreenLayout layout;
 };

@@ -17,6 +17,7 @@
 #include "marker/shell/panels.h"
 #include "marker/shell/screen_layout.h"
 #include "marker/shell/settings_files.h"
+#include "marker/shell/settings_window.h"
 #include "marker/view/views.h"
 #include "marker/words/messages.h"
 #include "platform/activation.h"
@@ -116,6 +117,7 @@ bool MarkerMain(Program& p) {
   RegisterPrintWindow(p);
   RegisterInfoWindow(p);
   RegisterPictureWindow(p);
+  RegisterSettingsWindows(p);
   files::RegisterGarmentPanel(p);
   files::RegisterMarkerFilePanel(p);
   files::RegisterMarkerListWindows(p);

@@ -90,6 +90,10 @@ const std::vector<Row>& Catalogue() {
       {kMkMsgInsertsNotLaid, ui::kOkOnly + ui::kExclamation, {R(118), LB, R(119), Lit(" "), V(Item::Extra)}},
       {kMkMsgHpglNotImported, kError, {R(132), LB, V(Item::Extra)}},
       {kMkMsgHpglNotWritten, kError, {R(137), LB, V(Item::Extra)}},
+      {kMkMsgFontName, kInput, {R(138)}, {R(139)}},
+      {kMkMsgNoSuchFont, kError, {R(140), LB, V(Item::Extra)}},
+      {kMkMsgSetupKept, ui::kOkOnly + ui::kExclamation, {R(141), LB, V(Item::Extra)}},
+      {kMkMsgSetupTextRefused, kError, {R(142), LB, V(Item::Extra)}},
       {kMkMsgPreparedError, kError, {V(Item::Prepared)}},
       {kMkMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };
@@ -147,7 +151,8 @@ void ShowRow(Program& p, const Row& row, std::string_view extra) {
   MarkerMessages& m = p.words.messages;
   if (row.style == kInput) {
     const shell::ShellState& sh = p.shell;
-    m.MarkerInputText = d.InputBox(text, title, "0", sh.FabricScreenX + 15, sh.FabricScreenY);
+    const std::string proposed = row.number == kMkMsgFontName ? std::string(extra) : std::string("0");
+    m.MarkerInputText = d.InputBox(text, title, proposed, sh.FabricScreenX + 15, sh.FabricScreenY);
     return;
   }
   m.MarkerMessageAnswer = d.MessageBox(text, row.style, "");

@@ -50,12 +50,17 @@ inline constexpr int16_t kMkMsgReplaceGarment = 117; // Yes/No: an import replac
 inline constexpr int16_t kMkMsgHpglNotImported = 124; // an HP-GL piece import refused: `extra` the file, line and why
 inline constexpr int16_t kMkMsgHpglNotWritten = 125; // an HP-GL piece export stopped before its plot: `extra` why
 inline constexpr int16_t kMkMsgInsertsNotLaid = 118; // a marker import laid a block once: `extra` the INSERTs left
+inline constexpr int16_t kMkMsgFontName = 131;       // input box: the name of a font, `extra` the current one
+inline constexpr int16_t kMkMsgNoSuchFont = 132;     // no installed font has the name `extra`
+inline constexpr int16_t kMkMsgSetupKept = 133;      // Delete keeps the settings file `extra`: in use or Setup.set
+inline constexpr int16_t kMkMsgSetupTextRefused = 134;  // the text `extra` cannot be kept in the settings
 inline constexpr int16_t kMkMsgPreparedError = 1000;  // MarkerMessageText, OK
 inline constexpr int16_t kMkMsgPreparedQuestion = 1001;  // MarkerMessageText, Yes/No
 
 // Shows message `number`. For 1000 and 1001 a non-empty `extra` becomes
 // MarkerMessageText first; 80 and 81 show `extra` as their count; 83 and 84
-// show it on their second line, as do 93, 108 and 110; 86 and 87 show MarkerMessageText with
+// show it on their second line, as do 93, 108, 110 and 132 to 134; the input box 131
+// proposes `extra`; 86 and 87 show MarkerMessageText with
 // `extra` as the total overlap area under it. A number without a row shows nothing and keeps the
 // answers, but still opens and closes the word file.
 void MarkerMessage(Program& p, int16_t number, std::string_view extra = {});

@@ -13,6 +13,7 @@
 #include "marker/program.h"
 #include "marker/words/nc_window_words.h"
 #include "marker/words/print_window_words.h"
+#include "marker/words/settings_window_words.h"
 #include "platform/services.h"
 
 namespace marker::words {
@@ -527,6 +528,10 @@ void LoadMarkerFileWords(Program& p, int16_t group, int16_t item) {
       f->caption = ReadMarkerWord(p, 1);
       if (item == 1) f->caption += "  " + p.shell.MkPictureName;
       else if (ui::Control* c = f->Find("PicName")) c->toolTip = ReadMarkerWord(p, 2);
+      return;
+    }
+    if (group == 1) {
+      LoadSettingsWindowWords(p, item);
       return;
     }
     if (group == 2 && p.os) {

@@ -81,7 +81,10 @@ void LoadMarkerMainWords(Program& p, int16_t group, int16_t item);
 
 // The words of the file, settings, plot, print, screen and NC windows:
 // group 0 the picture window LoadPic (item 0 its caption and the tip of
-// PicName, item 1 the caption with MkPictureName); group 2 item 0 the garment window GarFileFrm (fonts, then its words; the
+// PicName, item 1 the caption with MkPictureName); group 1 the settings
+// window SetFrm (item 0 its fonts, captions and word lists, 1 its tab
+// captions, 10 its caption with SetupFilePath) and item 2 the button window
+// ButtonFrm; group 2 item 0 the garment window GarFileFrm (fonts, then its words; the
 // "Rotate 90" box then shows the load rotation), item 10 its caption (word
 // 170, two blanks and GarmentFilePath), items 1, 2 and 3 words 190, 192 and
 // 194 in the first panel of OpMess; group 3 item 0 the marker file window

@@ -1,0 +1,1212 @@
+// marker/shell: the settings window SetFrm and the button window ButtonFrm
+// (settings_window.h). Every control edits p.shell.settings at once; the
+// window keeps only the page last filled, the device chosen and the folder
+// picker's target (SettingsWindowState).
+#include "marker/shell/settings_window.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "common/setup_lists.h"
+#include "common/vb_number.h"
+#include "common/vb_string.h"
+#include "common/vb_value.h"
+#include "marker/command/engine.h"
+#include "marker/command/typed_values.h"
+#include "marker/program.h"
+#include "marker/shell/main_window.h"
+#include "marker/shell/panels.h"
+#include "marker/shell/settings_files.h"
+#include "marker/view/numeric.h"
+#include "marker/view/texts.h"
+#include "marker/words/forms.h"
+#include "marker/words/messages.h"
+#include "marker/words/words.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+#include "platform/ttf.h"
+
+namespace marker::shell {
+
+namespace {
+
+namespace ui = platform::ui;
+namespace fs = std::filesystem;
+
+constexpr std::string_view kSetupWindow = "SetFrm";
+constexpr std::string_view kButtonWindow = "ButtonFrm";
+constexpr int16_t kSetupForm = 11, kButtonForm = 2;
+constexpr std::string_view kSetupFilter = "Setup File|*.SET|All File|*.*|";
+
+struct UnitEntry {
+  float factor;
+  const char* name;
+};
+constexpr UnitEntry kUnits[] = {{1000, " m"}, {10, "cm"}, {1, "mm"}, {304.801f, "ft"}, {25.4f, "in"}};
+
+// ---- Shared steps -------------------------------------------------------------------
+
+ui::Ui& Windows(Program& p) { return p.os->windows; }
+ui::Form* Window(Program& p, std::string_view name) { return p.os ? ui::FindForm(Windows(p), name) : nullptr; }
+ui::Control* Find(Program& p, std::string_view name, int16_t index = -1) {
+  ui::Form* f = Window(p, kSetupWindow);
+  return f ? f->Find(name, index) : nullptr;
+}
+SettingsWindowState& State(Program& p) { return p.shell.setupWindow; }
+bool Filling(Program& p) { return State(p).Filling != 0; }
+
+// Changes the program makes to its own controls raise no handler.
+struct Quiet {
+  SettingsWindowState& w;
+  int16_t held;
+  explicit Quiet(Program& p) : w(State(p)), held(w.Filling) { w.Filling = 1; }
+  ~Quiet() { w.Filling = held; }
+  Quiet(const Quiet&) = delete;
+  Quiet& operator=(const Quiet&) = delete;
+};
+
+void Fill(ui::Control* list, vb::SetupTexts texts) {
+  if (!list) return;
+  ui::ClearList(*list);
+  for (std::string_view t : texts) ui::AddItem(*list, std::string(t));
+}
+// Selects entry `index` of a list (its click runs); an index the list lacks
+// leaves the list as it was.
+void Select(Program& p, ui::Control* list, int32_t index) {
+  if (list && index >= 0 && index < static_cast<int32_t>(list->items.size())) ui::SetListIndex(Windows(p), *list, index);
+}
+// The same, its click running also when the list shows that entry already.
+void SelectAgain(Program& p, ui::Control* list, int32_t index) {
+  if (!list || index < 0 || index >= static_cast<int32_t>(list->items.size())) return;
+  if (list->listIndex == index) {
+    const int16_t held = State(p).Filling;
+    State(p).Filling = 1;
+    ui::SetListIndex(Windows(p), *list, -1);
+    State(p).Filling = held;
+  }
+  ui::SetListIndex(Windows(p), *list, index);
+}
+void Text(Program& p, ui::Control* box, std::string text) {
+  if (box) ui::SetText(Windows(p), *box, std::move(text));
+}
+void Tick(Program& p, ui::Control* box, int32_t value) {
+  if (box && box->value != value) ui::SetValue(Windows(p), *box, value);
+}
+void Shown(ui::Control* c, bool visible) {
+  if (c) c->visible = visible;
+}
+void Enabled(ui::Control* c, bool enabled) {
+  if (c) c->enabled = enabled;
+}
+int16_t Checked(Program& p, std::string_view name, int16_t held) {
+  ui::Control* c = Find(p, name);
+  return c ? static_cast<int16_t>(c->value != 0 ? 1 : 0) : held;
+}
+// A list's entry, -1 (none chosen) read as 0.
+int16_t ListIndex(Program& p, std::string_view name) {
+  ui::Control* c = Find(p, name);
+  return c ? static_cast<int16_t>(std::max<int32_t>(c->listIndex, 0)) : int16_t{0};
+}
+std::string Display(const Program& p, float v) { return vb::CStr(view::MkRoundForDisplay(p, v)); }
+
+// A typed box's value; false (the evaluator's message shown) when it does
+// not evaluate, and the setting then stays. `plain` reads a decimal even
+// where inch values are typed as whole.eighths.
+bool Evaluate(Program& p, std::string_view name, float& value, bool plain = false) {
+  ui::Control* box = Find(p, name);
+  if (!box) return false;
+  std::string text = box->text;
+  int16_t& off = p.view.MkEighthsDisplayOff;
+  const int16_t held = off;
+  if (plain) off = 1;
+  int16_t ok = 0;
+  float v = 0;
+  command::MkEvaluateExpression(p, text, ok, v);
+  off = held;
+  if (ok != 1) return false;
+  value = v;
+  return true;
+}
+
+MarkerDeviceSetup& InputDevice(Program& p) {
+  MarkerSettings& s = p.shell.settings;
+  return State(p).SelectedPeripheral == 1 ? s.DigitizerSetup : s.TraceInputSetup;
+}
+MarkerPlotterSetup& PlotterSlot(Program& p) {
+  MarkerSettings& s = p.shell.settings;
+  return s.PlotterSetupTable[static_cast<size_t>(std::clamp<int16_t>(s.CurrentPlotterSlot, 1, 3))];
+}
+bool PlotterChosen(Program& p) { return State(p).SelectedPeripheral >= 2 && State(p).SelectedPeripheral <= 4; }
+// Slot 1's plotter type is the one the plot stream writes for.
+void PlotterChanged(Program& p) {
+  MarkerSettings& s = p.shell.settings;
+  s.MkPlotterType = static_cast<int16_t>(s.PlotterSetupTable[1].PackedCode % 10);
+}
+
+// The button mode word and codes of the device chosen: the tracing device
+// for 0 (and a negative choice), the digitizer for 1.
+int16_t* ButtonWord(Program& p) {
+  MarkerSettings& s = p.shell.settings;
+  const int16_t k = std::max<int16_t>(State(p).SelectedPeripheral, 0);
+  return k == 0 ? &s.TraceButtonWord : k == 1 ? &s.DigitizerButtonWord : nullptr;
+}
+std::array<std::string, kButtonEntries>* ButtonTable(Program& p) {
+  MarkerSettings& s = p.shell.settings;
+  const int16_t k = std::max<int16_t>(State(p).SelectedPeripheral, 0);
+  return k == 0 ? &s.TraceButtonTable : k == 1 ? &s.DigitizerButtonTable : nullptr;
+}
+
+// The plot window's paper size, as its own words show it.
+void ShowPlotPaper(Program& p) {
+  ui::Form* plot = Window(p, "PlotFrm");
+  if (plot && plot->visible) words::LoadMarkerFileWords(p, 4, 5);
+}
+
+// ---- Page 0: the peripherals --------------------------------------------------------
+
+void ShowNetworkBoxes(Program& p, bool network) {
+  for (std::string_view n : {"Frame20", "Frame21", "SetBatchFile", "AddressIP", "VirtualDevice"}) Enabled(Find(p, n), network);
+}
+void EmptyNetworkBoxes(Program& p) {
+  Text(p, Find(p, "AddressIP"), "");
+  Text(p, Find(p, "VirtualDevice"), "");
+}
+bool ShowNetworkPath(Program& p) {
+  std::string address, device;
+  if (!vb::ParseNetworkPath(PlotterSlot(p).DevicePath, address, device)) return false;
+  Text(p, Find(p, "AddressIP"), address);
+  Text(p, Find(p, "VirtualDevice"), device);
+  return true;
+}
+
+void FillInputDevice(Program& p) {
+  const bool trace = State(p).SelectedPeripheral == 0;
+  const MarkerDeviceSetup& d = InputDevice(p);
+  Fill(Find(p, "PeriDevice"), trace ? vb::SetupTexts(vb::kSetupTraceModels) : vb::SetupTexts(vb::kSetupDigitizerModels));
+  Select(p, Find(p, "PeriDevice"), trace ? d.PackedCode % 10 : d.PackedCode % 10 - 1);
+  Fill(Find(p, "PeriPort"), vb::kSetupInputPorts);
+  Select(p, Find(p, "PeriPort"), d.PackedCode / 10 - 1);
+  Fill(Find(p, "PeriSet"), vb::SetupTexts(vb::kSetupCommSettings).first(6));
+  Text(p, Find(p, "PeriSet"), d.CommSettings);
+  Fill(Find(p, "PeriSize"), vb::kSetupTabletSizes);
+  Select(p, Find(p, "PeriSize"), d.SizeIndex);
+  Fill(Find(p, "PeriReso"), vb::SetupTexts(vb::kSetupInputResolutions).first(trace ? 5 : 6));
+  Text(p, Find(p, "PeriReso"), vb::CStr(d.Resolution) + " lpi");
+  for (std::string_view n : {"Frame20", "Frame21", "SetBatchFile"}) Shown(Find(p, n), false);
+  Shown(Find(p, "PeriFormatFrm"), true);
+  Fill(Find(p, "PeriFormat"), vb::SetupTexts(vb::kSetupRecordFormats).first(trace ? 4 : 5));
+  Text(p, Find(p, "PeriFormat"), d.RecordFormat);
+  Shown(Find(p, "PeriButt4"), true);
+  Shown(Find(p, "PeriButt16"), true);
+}
+
+void FillPlotter(Program& p) {
+  const MarkerPlotterSetup& s = PlotterSlot(p);
+  const int16_t type = static_cast<int16_t>(s.PackedCode % 10), port = static_cast<int16_t>(s.PackedCode / 10);
+  Fill(Find(p, "PeriDevice"), vb::kSetupPlotterModels);
+  Select(p, Find(p, "PeriDevice"), type == 0 ? 9 : type - 1);
+  Fill(Find(p, "PeriPort"), vb::kSetupPlotPorts);
+  if (port != 0) Select(p, Find(p, "PeriPort"), port - 1);
+  Fill(Find(p, "PeriSet"), vb::kSetupCommSettings);
+  if (!s.CommSettings.empty()) Text(p, Find(p, "PeriSet"), s.CommSettings);
+  Fill(Find(p, "PeriSize"), vb::kSetupPaperWidths);
+  Select(p, Find(p, "PeriSize"), s.PaperWidthIndex);
+  Fill(Find(p, "PeriReso"), vb::kSetupPlotResolutions);
+  if (s.Resolution != 0) Text(p, Find(p, "PeriReso"), vb::CStr(s.Resolution) + " lpi");
+  Shown(Find(p, "PeriFormatFrm"), false);
+  for (std::string_view n : {"PeriButt4", "PeriButt16"})
+    if (ui::Control* b = Find(p, n)) b->value = 0, b->visible = false;
+  for (std::string_view n : {"Frame20", "Frame21", "SetBatchFile"}) Shown(Find(p, n), true);
+  const bool network = port - 1 == vb::kSetupPortNetwork;
+  ShowNetworkBoxes(p, network);
+  if (network && ShowNetworkPath(p)) return;
+  EmptyNetworkBoxes(p);
+}
+
+void ClickPeri(Program& p, ui::Control& list) {
+  if (Filling(p) || list.listIndex < 0) return;
+  const int16_t k = static_cast<int16_t>(list.listIndex);
+  State(p).SelectedPeripheral = k;
+  if (k >= 2) p.shell.settings.CurrentPlotterSlot = static_cast<int16_t>(k - 1);
+  FillPeripheralTab(p);
+  // The button window belongs to the device that was chosen.
+  if (ui::Form* b = Window(p, kButtonWindow)) ui::Unload(Windows(p), *b);
+}
+
+void ClickDevice(Program& p, ui::Control& list) {
+  if (Filling(p) || list.listIndex < 0) return;
+  const int16_t k = static_cast<int16_t>(list.listIndex);
+  if (PlotterChosen(p)) {
+    const int16_t type = k == 9 ? int16_t{0} : static_cast<int16_t>(k + 1);
+    MarkerPlotterSetup& slot = PlotterSlot(p);
+    slot.PackedCode = static_cast<int16_t>(slot.PackedCode / 10 * 10 + type);
+    PlotterChanged(p);
+    return;
+  }
+  MarkerDeviceSetup& d = InputDevice(p);
+  d.PackedCode = static_cast<int16_t>(d.PackedCode / 10 * 10 + k + (State(p).SelectedPeripheral == 1 ? 1 : 0));
+}
+
+void ClickPort(Program& p, ui::Control& list) {
+  if (Filling(p) || list.listIndex < 0) return;
+  const int16_t k = static_cast<int16_t>(list.listIndex);
+  if (!PlotterChosen(p)) {
+    MarkerDeviceSetup& d = InputDevice(p);
+    d.PackedCode = static_cast<int16_t>(k * 10 + d.PackedCode % 10 + 10);
+    return;
+  }
+  MarkerPlotterSetup& slot = PlotterSlot(p);
+  slot.PackedCode = static_cast<int16_t>(k * 10 + slot.PackedCode % 10 + 10);
+  PlotterChanged(p);
+  const bool network = k == vb::kSetupPortNetwork;
+  ShowNetworkBoxes(p, network);
+  if (!network) return EmptyNetworkBoxes(p);
+  if (!ShowNetworkPath(p)) EmptyNetworkBoxes(p);
+}
+
+void ChangeCommSettings(Program& p, ui::Control& box) {
+  if (Filling(p)) return;
+  if (PlotterChosen(p)) PlotterSlot(p).CommSettings = box.text;
+  else InputDevice(p).CommSettings = box.text;
+}
+
+void ClickSize(Program& p, ui::Control& list) {
+  if (Filling(p) || list.listIndex < 0) return;
+  const int16_t k = static_cast<int16_t>(list.listIndex);
+  if (PlotterChosen(p)) PlotterSlot(p).PaperWidthIndex = k;
+  else InputDevice(p).SizeIndex = k;
+}
+
+void ChangeResolution(Program& p, ui::Control& box) {
+  int16_t n = 0;
+  if (Filling(p) || !vb::ParseSetupResolution(box.text, n)) return;
+  if (PlotterChosen(p)) PlotterSlot(p).Resolution = n;
+  else InputDevice(p).Resolution = n;
+}
+
+void ChangeFormat(Program& p, ui::Control& box) {
+  if (Filling(p) || PlotterChosen(p)) return;
+  InputDevice(p).RecordFormat = box.text;
+}
+
+void ShowButtonWindow(Program& p, int16_t tens) {
+  int16_t* word = ButtonWord(p);
+  if (!word) return;
+  *word = static_cast<int16_t>(*word % 10 + tens);
+  words::ShowMarkerForm(p, kButtonForm);
+  ui::Form& b = ui::Load(Windows(p), kButtonWindow);
+  if (b.visible) ui::UserActivate(Windows(p), b);  // the new button count shows at once
+  else ui::Show(Windows(p), b);
+}
+
+void ClickSetBatchFile(Program& p) {
+  const std::string address = Find(p, "AddressIP") ? Find(p, "AddressIP")->text : std::string();
+  const std::string device = Find(p, "VirtualDevice") ? Find(p, "VirtualDevice")->text : std::string();
+  for (const std::string* name : {&address, &device})
+    if (!vb::ValidNetworkName(*name)) {
+      words::MarkerMessage(p, words::kMkMsgSetupTextRefused, *name);
+      return;
+    }
+  MarkerPlotterSetup& slot = PlotterSlot(p);
+  const std::string held = slot.DevicePath;
+  slot.DevicePath = "\\\\" + address + "\\" + device;
+  std::string error;
+  if (vb::WriteNetworkCopyBatchFile(slot.DevicePath, p.shell.settings.PlotFolder, &error)) return;
+  slot.DevicePath = held;
+  words::MarkerMessage(p, words::kMkMsgPreparedError, error);
+}
+
+// ---- Page 1: specification --------------------------------------------------------------
+
+void ClickCount(Program& p, ui::Control& list) {
+  if (!Filling(p) && list.listIndex >= 0)
+    p.shell.settings.DrawingCount = vb::kSetupDrawingCounts[std::min<int32_t>(list.listIndex, 7)];
+}
+void ClickScale(Program& p, ui::Control& list) {
+  if (!Filling(p) && list.listIndex >= 0)
+    p.shell.settings.DrawingScale = vb::kSetupDrawingScales[std::min<int32_t>(list.listIndex, 7)];
+}
+void ClickPaper(Program& p, ui::Control& list) {
+  if (!Filling(p) && list.listIndex >= 0) p.shell.settings.PaperSizeIndex = static_cast<int16_t>(std::min<int32_t>(list.listIndex, 4));
+}
+// The origin chosen is kept in the settings file; nothing else uses it.
+void ClickOrigin(Program& p, ui::Control& list) {
+  if (!Filling(p) && list.listIndex >= 0) p.shell.settings.OriginIndex = static_cast<int16_t>(list.listIndex);
+}
+void ClickAngle(Program& p, ui::Control& list) {
+  if (Filling(p)) return;
+  MarkerSettings& s = p.shell.settings;
+  if (list.listIndex > 0) {
+    s.AngleFactor = 1;
+    s.AngleName = "Rad";
+  } else {
+    s.AngleFactor = static_cast<float>(3.14159265358979 / 180);
+    s.AngleName = "Deg";
+  }
+}
+
+void ClickUnit(Program& p, ui::Control& list) {
+  if (Filling(p)) return;
+  MarkerSettings& s = p.shell.settings;
+  const int32_t k = list.listIndex;
+  if (k >= 0 && k <= 4) {
+    float& dxf = p.exchange.DxfScaleFactor;
+    if (k == 1 && s.MarkerUnitFactor == 25.4f && dxf == 1) dxf = 10;
+    if (k == 4 && s.MarkerUnitFactor == 10 && dxf == 10) dxf = 1;
+    s.MarkerUnitFactor = kUnits[k].factor;
+    s.UnitName = kUnits[k].name;
+  }
+  SetMarkerUnit(p);
+}
+
+void ClickEighths(Program& p, ui::Control& box) {
+  if (Filling(p)) return;
+  MarkerSettings& s = p.shell.settings;
+  s.MkInchEighthsFlag = static_cast<int16_t>(box.value != 0 ? 1 : 0);
+  if (s.MarkerUnitFactor == 25.4f) return;
+  s.MkInchEighthsFlag = 0;
+  Quiet q(p);
+  Tick(p, &box, 0);
+}
+
+void OkPlotPaper(Program& p) {
+  MarkerSettings& s = p.shell.settings;
+  float v = 0;
+  if (Evaluate(p, "PlotPaperL", v)) s.PlotPaperLength = v;
+  if (Evaluate(p, "PlotPaperW", v)) s.PlotPaperWidth = v;
+  if (Evaluate(p, "PaperRatioL", v, true)) s.PlotPaperRatioL = v;
+  if (Evaluate(p, "PaperRatioW", v, true)) s.PlotPaperRatioW = v;
+  ShowPlotPaper(p);
+}
+
+void CancelPlotPaper(Program& p) {
+  Quiet q(p);
+  Text(p, Find(p, "PlotPaperL"), Display(p, p.shell.settings.PlotPaperLength));
+  Text(p, Find(p, "PlotPaperW"), Display(p, p.shell.settings.PlotPaperWidth));
+}
+
+// The language of every window follows the box at once.
+void ClickEnglish(Program& p, ui::Control& box) {
+  if (Filling(p)) return;
+  int16_t& flag = p.shell.settings.MarkerEnglishFlag;
+  const int16_t now = static_cast<int16_t>(box.value != 0 ? 1 : 0);
+  if ((flag != 0) == (now != 0)) return;
+  flag = now;
+  Windows(p).codePage = now != 0 ? 1252 : 950;
+  ReloadMarkerWords(p);
+}
+
+// ---- Page 2: properties -------------------------------------------------------------------
+
+struct Flag {
+  std::string_view box;
+  int16_t MarkerSettings::*value;
+};
+
+void FillLoadRotationCaption(Program& p) {
+  ui::Control* box = Find(p, "LoadRotChk");
+  if (!box) return;
+  const std::string& was = box->caption;
+  const std::string angle = vb::CStr(p.shell.settings.LoadRotation);
+  if (was.find('L') != std::string::npos) box->caption = was.substr(0, 7) + angle;
+  else box->caption = was.substr(0, std::min<size_t>(1, was.size())) + angle + (was.empty() ? std::string() : was.substr(was.size() - 1));
+}
+
+// The context window's "Dep. Pcs", when it is open and chosen.
+bool DependentPiecesChosen(Program& p) {
+  ui::Form* context = Window(p, "ContextFrm");
+  ui::Control* dep = context ? context->Find("DepPcs") : nullptr;
+  return dep && dep->value != 0;
+}
+
+// "OK" of the properties page reads it back; a value that does not
+// evaluate keeps its setting. Nothing is drawn or written.
+void OkProperty(Program& p) {
+  MarkerSettings& s = p.shell.settings;
+  float v = 0;
+  if (Evaluate(p, "SectionTxt", v)) {
+    const float n = std::nearbyint(v);  // halves to even
+    if (n > 0 && n <= 32767) s.Section = static_cast<int16_t>(n);
+  }
+  if (Evaluate(p, "PcsNaTxt", v)) s.NameSize = v;
+  s.PieceTextType = ListIndex(p, "PcsTxTpCbx");
+  if (Evaluate(p, "StiValTxt", v)) s.SeamValue = v;
+  s.NotchType = static_cast<int16_t>(ListIndex(p, "NocTpCbx") + 1);
+  if (Evaluate(p, "NocValTxt", v)) s.NotchValue = v;
+  if (Evaluate(p, "HaAngTxt", v, true)) s.HatchAngle = v;
+  if (Evaluate(p, "HaWidTxt", v)) s.HatchWidth = v;
+  s.HatchType = ListIndex(p, "HaTpCbm");
+  s.ConnectFlag = Checked(p, "Conn", s.ConnectFlag);
+  s.NearFlag = Checked(p, "Near", s.NearFlag);
+  s.TextDirection = ListIndex(p, "TxDirCbx");
+  if (Evaluate(p, "TxDstWordTxt", v)) s.CharDistance = v;
+  if (Evaluate(p, "TxDstRowTxt", v)) s.RowDistance = v;
+  if (Evaluate(p, "TxWidTxt", v)) s.TextWidth = v;
+  if (Evaluate(p, "TxHigTxt", v)) s.TextHeight = v;
+  if (Evaluate(p, "TxAngTxt", v, true)) s.TextAngle = v;
+  s.TextType = ListIndex(p, "TxTpCbx");
+  if (Evaluate(p, "DimSizTxt", v)) s.DimensionTextSize = v;
+  s.DimensionDecimals = ListIndex(p, "DimDecCbx");
+  if (Evaluate(p, "ClothWidTxt", v)) p.fabric.FabricWidth = v;
+  s.LoadRotateFlag = Checked(p, "LoadRotChk", s.LoadRotateFlag);
+  s.TailLineFlag = Checked(p, "TailLineChk", s.TailLineFlag);
+  s.DspNameFlag = s.DspStyleFlag = Checked(p, "DspNameChk", s.DspNameFlag);
+  const auto mode = [&p](std::string_view box, int16_t& m) {
+    const ui::Control* c = Find(p, box);
+    if (!c) return;
+    if (m == 0 && c->value != 0) m = 1;
+    else if (m > 0 && c->value == 0) m = 0;
+  };
+  mode("DspCodChk", s.DspCodeMode);
+  mode("DspNumChk", s.DspNumMode);
+  s.PaintPiecesFlag = Checked(p, "DspCorChk", s.PaintPiecesFlag);
+  s.DspGrainMode = Checked(p, "DspGrainChk", static_cast<int16_t>(s.DspGrainMode & 1));
+  const int16_t context = Checked(p, "DspCtxChk", s.DspContextFlags[0]);
+  s.DspContextFlags.fill(context);
+  if (ui::Form* f = Window(p, "ContextFrm"))
+    for (std::string_view n : {"DspPracBox", "DspNocBox", "DspSymBox"}) Tick(p, f->Find(n), context);
+  if (DependentPiecesChosen(p)) s.DspGrainMode = static_cast<int16_t>(s.DspGrainMode + 2);
+}
+
+// ---- Page 3: paths ---------------------------------------------------------------------
+
+constexpr std::string_view kPathBoxes[] = {"PathSetup", "PathSize", "PathPicture", "PathGraph",
+                                           "PathGarPat", "PathMarker", "PathPlot"};
+std::string& FolderOf(MarkerSettings& s, int16_t target) {
+  switch (target) {
+    case 1: return s.SetupFolder;
+    case 2: return s.SizeFolder;
+    case 3: return s.PictureFolder;
+    case 4: return s.GraphFolder;
+    case 5: return s.GarmentFolder;
+    case 6: return s.MarkerFolder;
+    default: return s.PlotFolder;
+  }
+}
+
+// The folder list: the folder itself, its parent, then its folders.
+void FillFolderList(Program& p) {
+  ui::Control* list = Find(p, "SetPathDir");
+  if (!list) return;
+  std::string& at = State(p).PickerFolder;
+  if (at.empty() || at.back() != '\\') at += '\\';
+  ui::ClearList(*list);
+  ui::AddItem(*list, at);
+  if (at.size() > 3) ui::AddItem(*list, "..");
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(platform::HostPath(at), ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_directory(ec)) names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  for (std::string& n : names) ui::AddItem(*list, std::move(n));
+}
+
+void ShowPicker(Program& p, bool shown) {
+  for (std::string_view n : {"SetPathDrive", "SetPathDir", "SetPathOK"}) Shown(Find(p, n), shown);
+  Shown(Find(p, "SSTab"), !shown);
+}
+
+void PickFolder(Program& p, int16_t target) {
+  SettingsWindowState& w = State(p);
+  w.PathTarget = target;
+  w.PickerFolder = FolderOf(p.shell.settings, target);
+  if (w.PickerFolder.size() < 2 || w.PickerFolder[1] != ':') w.PickerFolder = "C:\\";
+  if (ui::Control* drives = Find(p, "SetPathDrive")) {
+    Quiet q(p);
+    ui::ClearList(*drives);
+    std::error_code ec;
+    for (char d = 'A'; d <= 'Z'; ++d)
+      if (fs::is_directory(platform::DriveRoot(d), ec)) ui::AddItem(*drives, std::string(1, d) + ":");
+    for (size_t k = 0; k < drives->items.size(); ++k)
+      if (vb::UCase(drives->items[k].substr(0, 1)) == vb::UCase(w.PickerFolder.substr(0, 1)))
+        ui::SetListIndex(Windows(p), *drives, static_cast<int32_t>(k));
+  }
+  FillFolderList(p);
+  ShowPicker(p, true);
+}
+
+void ChangeDrive(Program& p, ui::Control& drives) {
+  if (Filling(p) || drives.listIndex < 0) return;
+  State(p).PickerFolder = drives.items[static_cast<size_t>(drives.listIndex)].substr(0, 2) + "\\";
+  FillFolderList(p);
+}
+
+// A double click opens the folder of the entry.
+void OpenFolder(Program& p, ui::Control& list) {
+  if (list.listIndex <= 0) return;
+  std::string& at = State(p).PickerFolder;
+  const std::string entry = list.items[static_cast<size_t>(list.listIndex)];
+  if (entry == "..") {
+    const size_t cut = at.find_last_of('\\', at.size() - 2);
+    if (cut != std::string::npos) at.resize(cut + 1);
+  } else {
+    at += entry + "\\";
+  }
+  FillFolderList(p);
+}
+
+// The folder taken ends in one backslash, a drive's root too.
+void PathOk(Program& p) {
+  SettingsWindowState& w = State(p);
+  ShowPicker(p, false);
+  if (w.PathTarget < 1 || w.PathTarget > 7) return;
+  std::string folder = w.PickerFolder;
+  if (folder.empty() || folder.back() != '\\') folder += '\\';
+  {
+    Quiet q(p);
+    Text(p, Find(p, kPathBoxes[w.PathTarget - 1]), folder);
+  }
+  FolderOf(p.shell.settings, w.PathTarget) = folder;
+  w.PathTarget = 0;
+}
+
+// ---- The settings file buttons --------------------------------------------------------
+
+// The file dialog of a file button; false when cancelled. The tool windows
+// are hidden around it.
+bool ChooseSetupFile(Program& p, bool save, std::string& chosen) {
+  command::CancelMarkerCommand(p);
+  words::ShowMarkerForm(p, words::kHideAllForms);
+  ui::FileDialogRequest r;
+  r.save = save;
+  r.filter = std::string(kSetupFilter);
+  r.initDir = p.shell.settings.SetupFolder;
+  r.fileName = view::FileNameOfPath(p.shell.SetupFilePath);
+  r.fileMustExist = !save;
+  r.overwritePrompt = save;
+  ui::FileDialogResult result;
+  try {
+    result = p.os->dialogs.FileDialog(r);
+  } catch (const std::exception&) {
+    result.ok = false;
+  }
+  words::ShowMarkerForm(p, words::kShowAllForms);
+  if (!result.ok || result.fileName.empty()) return false;
+  chosen = result.fileName;
+  return true;
+}
+
+void LoadSetupFile(Program& p) {
+  std::string chosen;
+  if (!ChooseSetupFile(p, false, chosen)) return;
+  p.shell.SetupFilePath = chosen;
+  words::LoadMarkerFileWords(p, 1, 10);
+  MkReadSettingsFile(p);
+  ShowPlotPaper(p);
+  State(p).SettingsTab = -1;
+  FillSetupDialogTab(p);
+}
+
+void SaveSetupFile(Program& p) {
+  std::string chosen;
+  if (!ChooseSetupFile(p, true, chosen)) return;
+  const std::string held = p.shell.SetupFilePath;
+  p.shell.SetupFilePath = chosen;
+  if (!MkWriteSettingsFile(p)) p.shell.SetupFilePath = held;  // the settings still come from the old file
+  words::LoadMarkerFileWords(p, 1, 10);
+}
+
+// The file a Windows path names on this machine, resolved through links,
+// for comparing without regard to case.
+std::string Resolved(std::string_view windowsPath) {
+  std::error_code ec;
+  fs::path host = platform::HostPath(windowsPath);
+  fs::path canonical = fs::weakly_canonical(host, ec);
+  return vb::UCase((ec ? host : canonical).lexically_normal().string());
+}
+
+bool NamedSetupSet(const std::string& path) { return vb::UCase(fs::path(path).filename().string()) == "SETUP.SET"; }
+
+// Delete keeps the settings file in use and every Setup.set, however the
+// path names it; the settings go on naming the file they came from.
+void DeleteSetupFile(Program& p) {
+  std::string chosen;
+  if (!ChooseSetupFile(p, false, chosen)) return;
+  const std::string target = Resolved(chosen);
+  if (NamedSetupSet(vb::UCase(view::FileNameOfPath(chosen))) || NamedSetupSet(target) ||
+      target == Resolved(p.shell.SetupFilePath)) {
+    words::MarkerMessage(p, words::kMkMsgSetupKept, chosen);
+    return;
+  }
+  words::MarkerMessage(p, words::kMkMsgDeleteFile, chosen);
+  if (p.words.messages.MarkerMessageAnswer != ui::kAnswerYes) return;
+  std::error_code ec;
+  if (!fs::remove(platform::HostPath(chosen), ec) || ec)
+    words::MarkerMessage(p, words::kMkMsgPreparedError, chosen + ": " + (ec ? ec.message() : std::string("not found")));
+  words::LoadMarkerFileWords(p, 1, 10);
+}
+
+// ---- The button window ------------------------------------------------------------------
+
+ui::Control* CodeBox(Program& p, int16_t i) {
+  ui::Form* f = Window(p, kButtonWindow);
+  return f ? f->Find("Btt", i) : nullptr;
+}
+bool FourButtons(Program& p) {
+  ui::Control* four = Find(p, "PeriButt4");
+  return four && four->value != 0;
+}
+
+void ShowMethodCodes(Program& p, int16_t m) {
+  const bool four = FourButtons(p);
+  for (int16_t i = 0; i < kButtonEntries; ++i) {
+    std::string code;
+    if (!vb::SetupButtonCode(four, m, i, code)) return;
+    if (ui::Control* b = CodeBox(p, i)) b->text = std::move(code);
+  }
+}
+
+void ClickMethod(Program& p, ui::Control& option) {
+  if (Filling(p) || option.value == 0) return;
+  const int16_t m = option.index;
+  if (int16_t* word = ButtonWord(p)) *word = static_cast<int16_t>(*word / 10 * 10 + m);
+  ShowMethodCodes(p, m);
+}
+
+void ActivateButtons(Program& p, ui::Form& f) {
+  const bool four = FourButtons(p);
+  for (int16_t k = 2; k <= 3; ++k)
+    if (ui::Control* o = f.Find("ButtRel", k)) o->visible = !four;
+  for (int16_t i = 4; i < kButtonEntries; ++i)
+    for (std::string_view n : {"Btt", "Butt"})
+      if (ui::Control* c = f.Find(n, i)) c->visible = !four;
+  if (State(p).SelectedPeripheral < 0) State(p).SelectedPeripheral = 0;
+  const int16_t* word = ButtonWord(p);
+  const int16_t m = word ? static_cast<int16_t>(*word % 10) : int16_t{0};
+  {
+    Quiet q(p);
+    for (int16_t k = 0; k <= 4; ++k)
+      if (ui::Control* o = f.Find("ButtRel", k)) o->value = k == m ? 1 : 0;
+  }
+  // The device's own codes, all sixteen, so that OK keeps what the hidden
+  // boxes hold.
+  if (const auto* table = ButtonTable(p))
+    for (int16_t i = 0; i < kButtonEntries; ++i)
+      if (ui::Control* b = CodeBox(p, i)) b->text = (*table)[static_cast<size_t>(i)];
+}
+
+void FinishButtons(Program& p) {
+  std::array<std::string, kButtonEntries> codes;
+  for (int16_t i = 0; i < kButtonEntries; ++i)
+    if (ui::Control* b = CodeBox(p, i)) codes[static_cast<size_t>(i)] = b->text;
+  // The settings file keeps each code between double quotes.
+  for (const std::string& c : codes)
+    if (c.find('"') != std::string::npos) {
+      words::MarkerMessage(p, words::kMkMsgSetupTextRefused, c);
+      return;
+    }
+  if (auto* table = ButtonTable(p)) *table = codes;
+  if (ui::Form* f = Window(p, kButtonWindow)) ui::Unload(Windows(p), *f);
+}
+
+void DesignButtons(Program& p, ui::Form& f) {
+  f.caption = "Button Corresponding";
+  f.borderStyle = ui::BorderStyle::FixedToolWindow;
+  f.startUp = ui::StartUp::Manual;
+  f.width = 7800;
+  f.height = 1500;
+  constexpr const char* kMethods[] = {"Method 1", "Method 2", "Method 3", "Method 4", "DIZ"};
+  for (int16_t k = 0; k <= 4; ++k) {
+    ui::Control& o = f.Add(ui::Kind::OptionButton, "ButtRel", nullptr, k);
+    ui::Move(Windows(p), o, 60 + 1140.0f * k, 60, 1100, 255);
+    o.caption = kMethods[k];
+    o.value = k == 0 ? 1 : 0;
+    o.on.Click = [&p](ui::Control& c) { ClickMethod(p, c); };
+  }
+  constexpr std::string_view kKeys = "0123456789ABCDEF";
+  for (int16_t i = 0; i < kButtonEntries; ++i) {
+    const float left = 60 + 960.0f * (i % 8), top = 420 + 360.0f * (i / 8);
+    ui::Control& box = f.Add(ui::Kind::TextBox, "Btt", nullptr, i);
+    ui::Move(Windows(p), box, left, top, 450, 285);
+    box.text = std::string(1, kKeys[static_cast<size_t>(i)]);
+    ui::Control& label = f.Add(ui::Kind::Label, "Butt", nullptr, i);
+    ui::Move(Windows(p), label, left + 450, top, 450, 255);
+    label.caption = std::string("~ ") + kKeys[static_cast<size_t>(i)];
+  }
+  ui::Control& ok = f.Add(ui::Kind::CommandButton, "FinishButtRel");
+  ui::Move(Windows(p), ok, 5820, 30, 900, 315);
+  ok.caption = "OK";
+  ok.on.Click = [&p](ui::Control&) { FinishButtons(p); };
+  ui::Control& cancel = f.Add(ui::Kind::CommandButton, "ExitButtRel");
+  ui::Move(Windows(p), cancel, 6780, 30, 900, 315);
+  cancel.caption = "Cancel";
+  cancel.on.Click = [&p](ui::Control&) {
+    if (ui::Form* b = Window(p, kButtonWindow)) ui::Unload(Windows(p), *b);
+  };
+  f.on.Load = [&p](ui::Form& form) {
+    form.topmost = true;
+    words::LoadMarkerFileWords(p, 1, 2);
+  };
+  f.on.Resize = [&p](ui::Form& form) {
+    const ui::Form* setup = Window(p, kSetupWindow);
+    const float left = setup ? setup->left : form.left, top = setup ? setup->top + setup->height : form.top;
+    const float height = p.shell.WindowFrameHeight * ui::kTwipsPerPixel + 1110;
+    if (form.left != left || form.top != top || form.width != 7800 || form.height != height)
+      ui::Move(Windows(p), form, left, top, 7800, height);
+  };
+  f.on.Activate = [&p](ui::Form& form) { ActivateButtons(p, form); };
+  f.on.Unload = [&p](ui::Form&, int16_t&) {
+    for (std::string_view n : {"PeriButt4", "PeriButt16"})
+      if (ui::Control* b = Find(p, n)) b->value = 0;
+    words::ShowMarkerForm(p, -kButtonForm);
+  };
+}
+
+// ---- The settings window's design -------------------------------------------------------
+
+using Handler = void (*)(Program&, ui::Control&);
+
+struct Layout {
+  Program& p;
+  ui::Form& f;
+  ui::Control& Add(ui::Kind kind, std::string_view name, ui::Control* in, float left, float top, float width,
+                   float height, std::string caption = {}) {
+    ui::Control& c = f.Add(kind, std::string(name), in);
+    ui::Move(Windows(p), c, left, top, width, height);
+    c.caption = std::move(caption);
+    return c;
+  }
+  // A list; an editable one reports its typed text through `click` too.
+  ui::Control& List(std::string_view name, ui::Control* in, float left, float top, float width, Handler click,
+                    bool editable = false) {
+    ui::Control& c = Add(ui::Kind::ComboBox, name, in, left, top, width, 315);
+    c.comboStyle = editable ? 0 : 2;
+    Program& q = p;
+    if (click) {
+      c.on.Click = [&q, click](ui::Control& x) { click(q, x); };
+      if (editable) c.on.Change = [&q, click](ui::Control& x) { click(q, x); };
+    }
+    return c;
+  }
+  ui::Control& Box(std::string_view name, ui::Control* in, float left, float top, float width = 900) {
+    return Add(ui::Kind::TextBox, name, in, left, top, width, 315);
+  }
+  ui::Control& Label(std::string_view name, ui::Control* in, float left, float top, float width, std::string caption) {
+    return Add(ui::Kind::Label, name, in, left, top, width, 255, std::move(caption));
+  }
+  ui::Control& Check(std::string_view name, ui::Control* in, float left, float top, float width, std::string caption,
+                     Handler click = nullptr) {
+    ui::Control& c = Add(ui::Kind::CheckBox, name, in, left, top, width, 255, std::move(caption));
+    Program& q = p;
+    if (click) c.on.Click = [&q, click](ui::Control& x) { click(q, x); };
+    return c;
+  }
+  ui::Control& Button(std::string_view name, ui::Control* in, float left, float top, float width, std::string caption,
+                      void (*click)(Program&)) {
+    ui::Control& c = Add(ui::Kind::CommandButton, name, in, left, top, width, 375, std::move(caption));
+    Program& q = p;
+    c.on.Click = [&q, click](ui::Control&) { click(q); };
+    return c;
+  }
+};
+
+void DesignPeripheralPage(Layout& L, ui::Control* page) {
+  Program& p = L.p;
+  L.List("Peri", &L.Add(ui::Kind::Frame, "Frame1", page, 60, 60, 2400, 660, "Periphery"), 120, 240, 2160, ClickPeri);
+  L.List("PeriDevice", &L.Add(ui::Kind::Frame, "Frame16", page, 2520, 60, 2400, 660, "Device"), 120, 240, 2160, ClickDevice);
+  L.List("PeriPort", &L.Add(ui::Kind::Frame, "Frame18", page, 4980, 60, 2400, 660, "CommPort"), 120, 240, 2160, ClickPort);
+  L.List("PeriSet", &L.Add(ui::Kind::Frame, "Frame17", page, 60, 780, 2400, 660, "Settings"), 120, 240, 2160,
+         ChangeCommSettings, true);
+  L.List("PeriSize", &L.Add(ui::Kind::Frame, "Frame2", page, 2520, 780, 2400, 660, "Size"), 120, 240, 2160, ClickSize);
+  L.List("PeriReso", &L.Add(ui::Kind::Frame, "Frame3", page, 4980, 780, 2400, 660, "Resolution"), 120, 240, 2160,
+         ChangeResolution, true);
+  ui::Control& formats = L.Add(ui::Kind::Frame, "PeriFormatFrm", page, 60, 1500, 7320, 1020, "ASCII Formats");
+  L.List("PeriFormat", &formats, 120, 240, 3600, ChangeFormat, true);
+  ui::Control& four = L.Add(ui::Kind::OptionButton, "PeriButt4", &formats, 120, 660, 2400, 255, " 4-Button Output");
+  four.on.Click = [&p](ui::Control& c) {
+    if (!Filling(p) && c.value != 0) ShowButtonWindow(p, 30);
+  };
+  ui::Control& sixteen = L.Add(ui::Kind::OptionButton, "PeriButt16", &formats, 2640, 660, 2400, 255, "16-Button Output");
+  sixteen.on.Click = [&p](ui::Control& c) {
+    if (!Filling(p) && c.value != 0) ShowButtonWindow(p, 150);
+  };
+  L.Box("AddressIP", &L.Add(ui::Kind::Frame, "Frame20", page, 60, 1500, 2400, 660, "IP"), 120, 240, 2160);
+  L.Box("VirtualDevice", &L.Add(ui::Kind::Frame, "Frame21", page, 2520, 1500, 2400, 660, "Virtual Device"), 120, 240, 2160);
+  L.Button("SetBatchFile", page, 4980, 1640, 2400, "Set Batch File", ClickSetBatchFile);
+}
+
+void DesignSpecificationPage(Layout& L, ui::Control* page) {
+  Program& p = L.p;
+  L.List("SpecCount", &L.Add(ui::Kind::Frame, "Frame4", page, 60, 60, 1800, 600, "Drawing Count"), 60, 240, 1680, ClickCount);
+  L.List("SpecPaper", &L.Add(ui::Kind::Frame, "Frame6", page, 1920, 60, 1800, 600, "CRT Paper Format"), 60, 240, 1680,
+         ClickPaper);
+  L.List("SpecScale", &L.Add(ui::Kind::Frame, "Frame5", page, 3780, 60, 1800, 600, "Scale"), 60, 240, 1680, ClickScale);
+  ui::Control& unit = L.Add(ui::Kind::Frame, "Frame8", page, 5640, 60, 1740, 960, "Measurement Unit");
+  L.List("SpecUnit", &unit, 60, 240, 1620, ClickUnit);
+  L.Check("Chk", &unit, 60, 620, 1620, ".8=1 in", ClickEighths);
+  L.List("SpecOrigin", &L.Add(ui::Kind::Frame, "Frame7", page, 60, 720, 1800, 600, "Set Origin"), 60, 240, 1680, ClickOrigin);
+  L.List("SpecAngle", &L.Add(ui::Kind::Frame, "Frame9", page, 1920, 720, 1800, 600, "Angles"), 60, 240, 1680, ClickAngle);
+  ui::Control& plot = L.Add(ui::Kind::Frame, "PlotPaper", page, 60, 1380, 3600, 1380, "Plotter Paper Size");
+  L.Label("Label9", &plot, 60, 300, 900, "Length");
+  L.Box("PlotPaperL", &plot, 1000, 260, 1200);
+  L.Box("PaperRatioL", &plot, 2280, 260, 1200);
+  L.Label("Label10", &plot, 60, 700, 900, "Width");
+  L.Box("PlotPaperW", &plot, 1000, 660, 1200);
+  L.Box("PaperRatioW", &plot, 2280, 660, 1200);
+  L.Button("OkPlotPaper", &plot, 1000, 1080, 1200, "OK", OkPlotPaper);
+  L.Button("CancelPlotPaper", &plot, 2280, 1080, 1200, "Cancel", CancelPlotPaper);
+  ui::Control& fonts = L.Add(ui::Kind::Frame, "Frame19", page, 3720, 1380, 3660, 1380, "Font");
+  L.Check("EnglishVer", &fonts, 60, 240, 3000, "English", ClickEnglish);
+  for (int16_t which = 0; which <= 1; ++which) {
+    const float top = 560 + 400.0f * which;
+    ui::Control& button = L.Add(ui::Kind::CommandButton, which == 0 ? "PcsStyFont" : "DspFont", &fonts, 60, top, 1300, 315,
+                                which == 0 ? "PcsStyle" : "Display");
+    ui::Control& box = L.Box(which == 0 ? "PcsStyFontTxt" : "DspFontTxt", &fonts, 1400, top, 2160);
+    box.locked = true;
+    for (ui::Control* c : {&button, &box})
+      c->on.Click = [&p, which](ui::Control&) {
+        int16_t w = which;
+        ChooseMarkerFont(p, w);
+      };
+  }
+}
+
+void DesignPropertyPage(Layout& L, ui::Control* page) {
+  ui::Control& pattern = L.Add(ui::Kind::Frame, "Frame10", page, 60, 60, 3600, 1260, "Pattern");
+  L.Label("Label22", &pattern, 60, 280, 800, "Section");
+  L.Box("SectionTxt", &pattern, 880, 240, 600);
+  L.Label("Label23", &pattern, 1560, 280, 800, "NaSize");
+  L.Box("PcsNaTxt", &pattern, 2380, 240, 600);
+  L.Label("Label27", &pattern, 60, 620, 800, "NaTxTp");
+  L.List("PcsTxTpCbx", &pattern, 880, 580, 1200, nullptr);
+  L.Label("Label8", &pattern, 2160, 620, 800, "SeamVal");
+  L.Box("StiValTxt", &pattern, 2960, 580, 560);
+  L.Label("Label12", &pattern, 60, 960, 800, "NotchTp");
+  L.List("NocTpCbx", &pattern, 880, 920, 700, nullptr);
+  L.Label("Label13", &pattern, 1660, 960, 800, "NotchVal");
+  L.Box("NocValTxt", &pattern, 2460, 920, 700);
+  ui::Control& hatch = L.Add(ui::Kind::Frame, "Frame13", page, 3720, 60, 3660, 1260, "Hatch");
+  L.Label("Label24", &hatch, 60, 280, 700, "Angle");
+  L.Box("HaAngTxt", &hatch, 780, 240, 600);
+  L.Label("Label25", &hatch, 1440, 280, 700, "Width");
+  L.Box("HaWidTxt", &hatch, 2160, 240, 600);
+  L.Label("Label26", &hatch, 60, 620, 700, "Type");
+  L.List("HaTpCbm", &hatch, 780, 580, 1500, nullptr);
+  L.Check("Conn", &hatch, 60, 960, 1400, "Connect");
+  L.Check("Near", &hatch, 1500, 960, 1400, "NearCnn");
+  ui::Control& text = L.Add(ui::Kind::Frame, "Frame12", page, 60, 1380, 3600, 1200, "Text");
+  L.Label("Label15", &text, 60, 280, 800, "Direction");
+  L.List("TxDirCbx", &text, 880, 240, 1400, nullptr);
+  L.Label("Label16", &text, 60, 620, 800, "DistWord");
+  L.Box("TxDstWordTxt", &text, 880, 580, 560);
+  L.Label("Label17", &text, 1500, 620, 800, "DistRow");
+  L.Box("TxDstRowTxt", &text, 2320, 580, 560);
+  L.Label("Label18", &text, 60, 900, 500, "Width");
+  L.Box("TxWidTxt", &text, 580, 860, 500);
+  L.Label("Label19", &text, 1120, 900, 500, "Height");
+  L.Box("TxHigTxt", &text, 1640, 860, 500);
+  L.Label("Label20", &text, 2180, 900, 500, "Angle");
+  L.Box("TxAngTxt", &text, 2700, 860, 500);
+  L.Label("Label21", &text, 2320, 280, 400, "Type");
+  L.List("TxTpCbx", &text, 2740, 240, 800, nullptr);
+  ui::Control& dim = L.Add(ui::Kind::Frame, "Frame11", page, 60, 2640, 3600, 300, "Dimension");
+  L.Label("Label11", &dim, 60, 40, 500, "Size");
+  L.Box("DimSizTxt", &dim, 580, 0, 600);
+  L.Label("Label14", &dim, 1300, 40, 700, "Decimal");
+  L.List("DimDecCbx", &dim, 2020, 0, 800, nullptr);
+  ui::Control& marker = L.Add(ui::Kind::Frame, "Frame14", page, 3720, 1380, 3660, 1200, "Marker");
+  L.Label("Label28", &marker, 60, 280, 900, "ClothWid");
+  L.Box("ClothWidTxt", &marker, 980, 240, 1200);
+  constexpr std::pair<std::string_view, std::string_view> kBoxes[] = {
+      {"LoadRotChk", "LoadRot"}, {"TailLineChk", "TailLine"}, {"DspNameChk", "DspName"}, {"DspCodChk", "DspCod"},
+      {"DspNumChk", "DspNum"},   {"DspGrainChk", "DspGrain"}, {"DspCorChk", "Paint"},    {"DspCtxChk", "DspCtx"}};
+  for (size_t k = 0; k < std::size(kBoxes); ++k)
+    L.Check(kBoxes[k].first, &marker, 60 + 900.0f * static_cast<float>(k % 4), 620 + 260.0f * static_cast<float>(k / 4),
+            880, std::string(kBoxes[k].second));
+  L.Button("OkProperty", page, 3720, 2640, 1000, "OK", OkProperty);
+  L.Button("CancelProperty", page, 4800, 2640, 1000, "Cancel", FillPropertyTab);
+}
+
+void DesignPathPage(Layout& L, ui::Control* page) {
+  Program& p = L.p;
+  ui::Control& folders = L.Add(ui::Kind::Frame, "Frame15", page, 60, 60, 7320, 2880, "Default Path");
+  constexpr const char* kLabels[] = {"Setup File Path:",  "Size File Path:",   "Picture File Path:", "Graph File Path:",
+                                     "GarPat File Path:", "Marker File Path:", "Dora File Path:"};
+  for (int16_t k = 1; k <= 7; ++k) {
+    const float top = 260 + 370.0f * (k - 1);
+    ui::Control& label = L.Label("Label" + std::to_string(k), &folders, 60, top + 40, 1800, kLabels[k - 1]);
+    ui::Control& box = L.Box(kPathBoxes[k - 1], &folders, 1900, top, 5300);
+    box.locked = true;
+    for (ui::Control* c : {&label, &box}) c->on.Click = [&p, k](ui::Control&) { PickFolder(p, k); };
+  }
+  // The picker stands over the window while the tab control is hidden.
+  ui::Control& drives = L.Add(ui::Kind::ComboBox, "SetPathDrive", nullptr, 12 * ui::kTwipsPerPixel, 12 * ui::kTwipsPerPixel,
+                              100 * ui::kTwipsPerPixel, 315);
+  drives.comboStyle = 2;
+  drives.visible = false;
+  drives.on.Click = [&p](ui::Control& c) { ChangeDrive(p, c); };
+  ui::Control& dirs = L.Add(ui::Kind::ListBox, "SetPathDir", nullptr, 120 * ui::kTwipsPerPixel, 12 * ui::kTwipsPerPixel,
+                            300 * ui::kTwipsPerPixel, 170 * ui::kTwipsPerPixel);
+  dirs.visible = false;
+  dirs.on.DblClick = [&p](ui::Control& c) { OpenFolder(p, c); };
+  ui::Control& ok = L.Button("SetPathOK", nullptr, 432 * ui::kTwipsPerPixel, 188 * ui::kTwipsPerPixel, 1000, "OK", PathOk);
+  ok.visible = false;
+}
+
+void ShowPage(Program& p, ui::Form& f) {
+  const int16_t shown = static_cast<int16_t>(f.Get("SSTab").selectedTab - 1);
+  constexpr std::string_view kPages[] = {"PeriPage", "SpecPage", "PropPage", "PathPage"};
+  for (int16_t k = 0; k < 4; ++k) f.Get(kPages[k]).visible = k == shown;
+  FillSetupDialogTab(p);
+}
+
+void DesignSetup(Program& p, ui::Form& f) {
+  f.caption = "Setup";
+  f.borderStyle = ui::BorderStyle::FixedToolWindow;
+  f.startUp = ui::StartUp::Manual;
+  f.width = 7800;
+  f.height = 5400;
+  Layout L{p, f};
+  ui::Control& tab = L.Add(ui::Kind::TabStrip, "SSTab", nullptr, 60, 60, 7560, 225 * ui::kTwipsPerPixel);
+  for (const char* t : {"Peripheral", "Specification", "Property", "Path"}) tab.tabs.push_back({t, ""});
+  ui::Control* pages[4];
+  int16_t k = 0;
+  for (std::string_view name : {"PeriPage", "SpecPage", "PropPage", "PathPage"}) {
+    pages[k] = &L.Add(ui::Kind::Frame, name, &tab, 60, 360, 7440, 225 * ui::kTwipsPerPixel - 420);
+    pages[k]->visible = k == 0;
+    ++k;
+  }
+  DesignPeripheralPage(L, pages[0]);
+  DesignSpecificationPage(L, pages[1]);
+  DesignPropertyPage(L, pages[2]);
+  DesignPathPage(L, pages[3]);
+  const float bottom = 60 + 225 * ui::kTwipsPerPixel;
+  L.Button("Load", nullptr, 60, bottom, 1200, "LOAD", LoadSetupFile);
+  L.Button("Save", nullptr, 1320, bottom, 1200, "SAVE", SaveSetupFile);
+  L.Button("DelFile", nullptr, 2580, bottom, 1200, "Delete", DeleteSetupFile);
+  L.Check("AutoSaveParaChk", nullptr, 4000, bottom + 60, 3000, "Auto Save Para.", [](Program& q, ui::Control& c) {
+    if (Filling(q)) return;
+    q.shell.settings.AutoSaveParameters = static_cast<int16_t>(c.value != 0 ? 1 : 0);
+    if (q.shell.settings.AutoSaveParameters != 0) WriteMarkParaFile(q);
+  });
+  tab.on.Click = [&p, &f](ui::Control&) { ShowPage(p, f); };
+  f.on.Load = [&p](ui::Form& form) {
+    command::CancelMarkerCommand(p);
+    const ui::Control* peri = form.Find("Peri");
+    const int16_t k = peri ? static_cast<int16_t>(peri->listIndex) : int16_t{-1};
+    State(p).SelectedPeripheral = std::max<int16_t>(k, 0);
+    if (k > 1) p.shell.settings.CurrentPlotterSlot = static_cast<int16_t>(k - 1);
+    State(p).SettingsTab = -1;
+  };
+  f.on.Activate = [&p](ui::Form& form) {
+    {
+      Quiet q(p);
+      Tick(p, form.Find("AutoSaveParaChk"), p.shell.settings.AutoSaveParameters != 0 ? 1 : 0);
+    }
+    FillSetupDialogTab(p);
+  };
+  f.on.Resize = [&p](ui::Form& form) {
+    const float height = (p.shell.WindowFrameHeight + 257) * ui::kTwipsPerPixel;
+    if (form.width != 7800 || form.height != height) ui::Move(Windows(p), form, form.left, form.top, 7800, height);
+  };
+  f.on.Unload = [&p](ui::Form&, int16_t&) {
+    command::CancelMarkerCommand(p);
+    for (std::string_view n : {"PeriButt4", "PeriButt16"})
+      if (ui::Control* b = Find(p, n)) b->value = 0;
+    if (ui::Form* b = Window(p, kButtonWindow)) ui::Unload(Windows(p), *b);
+    if (ui::Form* main = Window(p, kMarkerWindow))
+      if (ui::Control* bar = main->Find("CmmdToolbar"); bar && !bar->buttons.empty()) bar->Button(1).value = 0;
+    State(p).SettingsTab = -1;
+    State(p).PathTarget = 0;
+    words::ShowMarkerForm(p, -kSetupForm);
+  };
+}
+
+}  // namespace
+
+// ---- The filling of the pages ---------------------------------------------------------------
+
+void FillPeripheralTab(Program& p) {
+  const int16_t k = State(p).SelectedPeripheral;
+  if (k < 0 || k > 4 || !Window(p, kSetupWindow)) return;
+  Quiet q(p);
+  if (k <= 1) FillInputDevice(p);
+  else FillPlotter(p);
+}
+
+// The lists are selected with their clicks running: a count the list lacks
+// becomes 60000, a scale between entries the entry below it.
+void FillSpecificationTab(Program& p) {
+  if (!Window(p, kSetupWindow)) return;
+  const MarkerSettings& s = p.shell.settings;
+  const int16_t held = State(p).Filling;
+  State(p).Filling = 0;
+  SelectAgain(p, Find(p, "SpecCount"), vb::SetupDrawingCountIndex(s.DrawingCount));
+  SelectAgain(p, Find(p, "SpecScale"), vb::SetupDrawingScaleIndex(s.DrawingScale, 1));
+  SelectAgain(p, Find(p, "SpecPaper"), s.PaperSizeIndex >= 0 && s.PaperSizeIndex <= 4 ? s.PaperSizeIndex : 0);
+  SelectAgain(p, Find(p, "SpecOrigin"), s.OriginIndex);
+  for (int32_t k = 0; k < 5; ++k)
+    if (s.MarkerUnitFactor == kUnits[k].factor) SelectAgain(p, Find(p, "SpecUnit"), k);
+  SelectAgain(p, Find(p, "SpecAngle"), s.AngleFactor == 1 ? 1 : 0);
+  State(p).Filling = 1;
+  Text(p, Find(p, "PlotPaperL"), Display(p, s.PlotPaperLength));
+  Text(p, Find(p, "PlotPaperW"), Display(p, s.PlotPaperWidth));
+  Text(p, Find(p, "PaperRatioL"), vb::CStr(s.PlotPaperRatioL));
+  Text(p, Find(p, "PaperRatioW"), vb::CStr(s.PlotPaperRatioW));
+  Tick(p, Find(p, "EnglishVer"), s.MarkerEnglishFlag != 0 ? 1 : 0);
+  Tick(p, Find(p, "Chk"), s.MkInchEighthsFlag != 0 ? 1 : 0);
+  Text(p, Find(p, "PcsStyFontTxt"), s.PieceTextFont.FaceName);
+  Text(p, Find(p, "DspFontTxt"), s.DisplayFont.FaceName);
+  State(p).Filling = held;
+}
+
+void FillPropertyTab(Program& p) {
+  if (!Window(p, kSetupWindow)) return;
+  Quiet q(p);
+  MarkerSettings& s = p.shell.settings;
+  Text(p, Find(p, "SectionTxt"), vb::CStr(s.Section));
+  Text(p, Find(p, "PcsNaTxt"), vb::CStr(s.NameSize));
+  if (s.PieceTextType < 0) s.PieceTextType = 0;
+  Select(p, Find(p, "PcsTxTpCbx"), s.PieceTextType);
+  Text(p, Find(p, "StiValTxt"), vb::CStr(s.SeamValue));
+  if (s.NotchType < 1) s.NotchType = 1;
+  if (s.NotchType <= 3) Select(p, Find(p, "NocTpCbx"), s.NotchType - 1);
+  Text(p, Find(p, "NocValTxt"), Display(p, s.NotchValue));
+  Text(p, Find(p, "HaAngTxt"), vb::CStr(s.HatchAngle));
+  Text(p, Find(p, "HaWidTxt"), Display(p, s.HatchWidth));
+  if (s.HatchType < 0 || s.HatchType > 2) s.HatchType = 0;
+  Select(p, Find(p, "HaTpCbm"), s.HatchType);
+  Tick(p, Find(p, "Conn"), s.ConnectFlag != 0 ? 1 : 0);
+  Tick(p, Find(p, "Near"), s.NearFlag != 0 ? 1 : 0);
+  if (s.TextDirection < 0) s.TextDirection = 0;
+  Select(p, Find(p, "TxDirCbx"), s.TextDirection);
+  Text(p, Find(p, "TxDstWordTxt"), Display(p, s.CharDistance));
+  Text(p, Find(p, "TxDstRowTxt"), Display(p, s.RowDistance));
+  Text(p, Find(p, "TxWidTxt"), Display(p, s.TextWidth));
+  Text(p, Find(p, "TxHigTxt"), Display(p, s.TextHeight));
+  Text(p, Find(p, "TxAngTxt"), vb::CStr(s.TextAngle));
+  if (s.TextType < 0) s.TextType = 0;
+  Select(p, Find(p, "TxTpCbx"), s.TextType);
+  Text(p, Find(p, "DimSizTxt"), Display(p, s.DimensionTextSize));
+  if (s.DimensionDecimals < 0) s.DimensionDecimals = 0;
+  if (ui::Control* c = Find(p, "DimDecCbx")) {
+    const std::string digits = vb::CStr(s.DimensionDecimals);
+    const auto at = std::find(c->items.begin(), c->items.end(), digits);
+    if (at != c->items.end()) Select(p, c, static_cast<int32_t>(at - c->items.begin()));
+  }
+  Text(p, Find(p, "ClothWidTxt"), Display(p, p.fabric.FabricWidth));
+  Tick(p, Find(p, "LoadRotChk"), s.LoadRotateFlag != 0 ? 1 : 0);
+  FillLoadRotationCaption(p);
+  Tick(p, Find(p, "TailLineChk"), s.TailLineFlag != 0 ? 1 : 0);
+  Tick(p, Find(p, "DspNameChk"), s.DspNameFlag != 0 ? 1 : 0);
+  if (s.DspCodeMode > 0) Tick(p, Find(p, "DspCodChk"), 1);
+  if (s.DspNumMode > 0) Tick(p, Find(p, "DspNumChk"), 1);
+  if (ui::Control* c = Find(p, "DspNumChk")) c->value = std::min<int32_t>(std::abs(s.DspNumMode), 2);  // 2 grey
+  Tick(p, Find(p, "DspCorChk"), s.PaintPiecesFlag != 0 ? 1 : 0);
+  Tick(p, Find(p, "DspGrainChk"), (s.DspGrainMode & 1) != 0 ? 1 : 0);
+  Tick(p, Find(p, "DspCtxChk"), s.DspContextFlags[0] != 0 ? 1 : 0);
+}
+
+void FillPathTab(Program& p) {
+  if (!Window(p, kSetupWindow)) return;
+  Quiet q(p);
+  for (int16_t k = 1; k <= 7; ++k) Text(p, Find(p, kPathBoxes[k - 1]), FolderOf(p.shell.settings, k));
+}
+
+void FillSetupDialogTab(Program& p) {
+  ui::Control* tab = Find(p, "SSTab");
+  if (!tab) return;
+  SettingsWindowState& w = State(p);
+  const int16_t shown = static_cast<int16_t>(tab->selectedTab - 1);
+  if (shown == w.SettingsTab) return;
+  w.SettingsTab = shown;
+  switch (shown) {
+    case 0: FillPeripheralTab(p); break;
+    case 1: FillSpecificationTab(p); break;
+    case 2: FillPropertyTab(p); break;
+    case 3: FillPathTab(p); break;
+    default: break;
+  }
+}
+
+void ChooseMarkerFont(Program& p, int16_t& which) {
+  SettingsWindowState& w = State(p);
+  if (w.FontDialogBusy != 0 || !p.os) return;
+  command::CancelMarkerCommand(p);
+  MarkerSettings& s = p.shell.settings;
+  platform::LogFont& record = s.FontRecord;
+  w.FontDialogBusy = -1;
+  const platform::FontChooser choose = [&p](const std::vector<std::string>& families, platform::LogFont& f) {
+    words::MarkerMessage(p, words::kMkMsgFontName, platform::FaceNameOf(f));
+    const std::string typed = p.words.messages.MarkerInputText;
+    if (typed.find_first_not_of(' ') == std::string::npos) return false;
+    if (platform::ChooseFamilyByName(families, typed, f)) return true;
+    words::MarkerMessage(p, words::kMkMsgNoSuchFont, typed);
+    return false;
+  };
+  try {
+    if (!p.texts.Fonts) p.texts.Fonts = std::make_shared<platform::OutlineFonts>();
+    w.FontDialogResult = platform::SelectTTF(*p.texts.Fonts, choose, record);
+  } catch (const std::exception&) {
+    w.FontDialogResult = 0;
+  }
+  w.FontDialogBusy = 0;
+  if (w.FontDialogResult == 0) return;
+  MarkerFont& font = which == 1 ? s.DisplayFont : s.PieceTextFont;
+  font.FaceName = platform::FaceNameOf(record);
+  font.Charset = record.CharSet;
+  font.Weight = static_cast<int16_t>(record.Weight);
+  font.Height = record.Height;
+  font.Italic = record.Italic;
+  font.Quality = record.Quality;
+  font.PitchAndFamily = record.PitchAndFamily;
+  if (which == 0) view::MkSetTrueTypeFontName(p, font.FaceName);
+  Quiet q(p);
+  Text(p, Find(p, which == 1 ? "DspFontTxt" : "PcsStyFontTxt"), font.FaceName);
+}
+
+void OpenSettingsWindow(Program& p) {
+  if (!p.os) return;
+  ui::Ui& u = Windows(p);
+  ui::Form& f = ui::Load(u, kSetupWindow);
+  f.topmost = true;
+  ui::Move(u, f, std::nearbyint(p.shell.FabricScreenX + 15), std::nearbyint(p.shell.FabricScreenY), f.width, f.height);
+  words::LoadMarkerFileWords(p, 1, 0);
+  if (ui::Control* peri = f.Find("Peri"); peri && peri->listIndex < 0) Select(p, peri, 0);
+  words::LoadMarkerFileWords(p, 1, 1);
+  words::LoadMarkerFileWords(p, 1, 10);
+  for (const char* page : {"PeriPage", "SpecPage", "PropPage", "PathPage"})
+    if (ui::Control* c = f.Find(page)) c->visible = std::string_view(page) == "PeriPage";
+  words::ShowMarkerForm(p, kSetupForm);
+  if (f.visible) ui::UserActivate(u, f);
+  else ui::Show(u, f);
+}
+
+// After a change of language the window shows its words again, on the page
+// it showed, with every list chosen again from the settings.
+void ReloadSettingsWindowWords(Program& p) {
+  ui::Form* f = Window(p, kSetupWindow);
+  if (f) {
+    ui::Control& tab = f->Get("SSTab");
+    const int16_t page = tab.selectedTab;
+    ui::Control& peri = f->Get("Peri");
+    const int32_t device = peri.listIndex;
+    words::LoadMarkerFileWords(p, 1, 0);
+    words::LoadMarkerFileWords(p, 1, 1);
+    words::LoadMarkerFileWords(p, 1, 10);
+    tab.selectedTab = page;
+    {
+      Quiet q(p);
+      Select(p, &peri, device);
+    }
+    State(p).SettingsTab = -1;
+    FillSetupDialogTab(p);
+  }
+  if (Window(p, kButtonWindow)) words::LoadMarkerFileWords(p, 1, 2);
+}
+
+void RegisterSettingsWindows(Program& p) {
+  if (!p.os) return;
+  ui::Register(Windows(p), std::string(kSetupWindow), [&p](ui::Form& f) { DesignSetup(p, f); });
+  ui::Register(Windows(p), std::string(kButtonWindow), [&p](ui::Form& f) { DesignButtons(p, f); });
+}
+
+}  // namespace marker::shell
