@@ -27,6 +27,17 @@ int16_t MessageBoxEscapeAnswer(int32_t style) {
   return answers.size() == 1 ? kAnswerOk : 0;
 }
 
+int16_t MessageBoxRefusingAnswer(int32_t style) {
+  switch (style & 7) {
+    case kOkCancel:
+    case kYesNoCancel:
+    case kRetryCancel: return kAnswerCancel;
+    case kYesNo: return kAnswerNo;
+    case kAbortRetryIgnore: return kAnswerAbort;
+    default: return 0;
+  }
+}
+
 int32_t MessageBoxDefaultButton(int32_t style) {
   const int32_t n = static_cast<int32_t>(MessageBoxAnswers(style).size());
   const int32_t d = (style & 0x300) >> 8;

@@ -27,6 +27,11 @@ std::vector<int16_t> MessageBoxAnswers(int32_t style);
 // The answer that Escape or closing the box gives: Cancel where there is a
 // Cancel button, OK for OK alone, else none (0: the box cannot be closed so).
 int16_t MessageBoxEscapeAnswer(int32_t style);
+// The answer that stands for a box that could not be built or shown, the one
+// that does nothing: Cancel where there is a Cancel button, No for Yes/No,
+// Abort for Abort/Retry/Ignore, else 0 (a box of OK alone went unanswered).
+// Both programs' message catalogues leave it as the reply before every box.
+int16_t MessageBoxRefusingAnswer(int32_t style);
 // The button that has the focus first (from 0).
 int32_t MessageBoxDefaultButton(int32_t style);
 

@@ -409,6 +409,18 @@ struct Replacement {
 
   Ring R(const Side& s) const { return Ring{p, s.h, Section(p)}; }
 
+  // A version-4 drawing numbered the replaced stretch from the counter its
+  // journal kept (-16, -17), not from the piece's own; without one the
+  // piece's counter stands, so no number is given twice.
+  void TakeCounter(int16_t h, int16_t recorded) {
+    if (recorded >= 1) p.store.ElemNumber[store::ServiceElement(p.store, h, 1)] = recorded;
+  }
+  // The moved seam end of a version-4 drawing takes the counter's next number.
+  void RenumberSeamEnd(int16_t h, int16_t v) {
+    int16_t& c = p.store.ElemNumber[store::ServiceElement(p.store, h, 1)];
+    c = c >= 32767 ? int16_t{-32767} : static_cast<int16_t>(c + 1);
+    if (v != 0) p.store.ElemNumber[v] = c;
+  }
   void MoveSeamEnd(int16_t k, Pt X) {
     const int16_t v = VertexOf(p, k);
     p.store.InsertAnchors[1] = v;
@@ -749,9 +761,11 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
   {
     const Pt far = PosOf(p, FartherEnd(p, B, X));
     const Pt b1 = PosOf(p, B.s1 == B.end ? B.s2 : B.s1);
+    const int16_t V = VertexOf(p, B.end);
     rep.MoveSeamEnd(B.end, X);
     int16_t lo = B.end, hi = B.anchor;
-    if (rep.Order(lo, hi)) ReverseRange(pts, static_cast<size_t>(s), n - 2);
+    const bool swapped = rep.Order(lo, hi);
+    if (swapped) ReverseRange(pts, static_cast<size_t>(s), n - 2);
     if (trims) {
       if (keep) {
         const Line t = Through(X, pts[n - 1].at);
@@ -761,9 +775,17 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
         rep.Trim(B, t, t.Side(b1), VertexOf(p, B.anchor));
       }
     }
-    if (v4 && !keep) rep.Trim(B, {}, 0, VertexOf(p, B.anchor));  // the whole seam stretch goes
+    const bool v4Numbers = v4 && !keep;
+    if (v4Numbers) {
+      // A and B are two pieces (one piece is refused above): B takes the
+      // second counter.
+      rep.TakeCounter(B.h, p.grading.RecordedCounterSecond);
+      rep.Trim(B, {}, 0, VertexOf(p, B.anchor));  // the whole seam stretch goes
+    }
     rep.Clear(B, lo, hi, keep);
+    if (v4Numbers && !swapped) rep.RenumberSeamEnd(B.h, V);
     rep.Add(pts, static_cast<size_t>(s), n - 2, X);  // points s + 1 .. n - 1
+    if (v4Numbers && swapped) rep.RenumberSeamEnd(B.h, V);
   }
   // Piece A, the points carried back into its frame.
   p.store.CurrentObject = A.h;
@@ -779,10 +801,12 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
   {
     const Pt far = PosOf(p, FartherEnd(p, A, XA));
     const Pt a1 = PosOf(p, A.s1 == A.end ? A.s2 : A.s1);
+    const int16_t V = VertexOf(p, A.end);
     rep.MoveSeamEnd(A.end, XA);
     int16_t lo = A.end, hi = A.anchor;
     const int upTo = keep ? s - 1 : s;  // the last point of A's part, 1-based
-    if (!rep.Order(lo, hi) && upTo >= 2) ReverseRange(pts, 1, static_cast<size_t>(upTo - 1));
+    const bool swapped = rep.Order(lo, hi);
+    if (!swapped && upTo >= 2) ReverseRange(pts, 1, static_cast<size_t>(upTo - 1));
     if (trims) {
       if (keep) {
         const Line t = Through(XA, pts[0].at);
@@ -792,9 +816,15 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
         rep.Trim(A, t, t.Side(a1), VertexOf(p, A.anchor));
       }
     }
-    if (v4 && !keep) rep.Trim(A, {}, 0, VertexOf(p, A.anchor));
+    const bool v4Numbers = v4 && !keep;
+    if (v4Numbers) {
+      rep.TakeCounter(A.h, p.grading.RecordedCounterFirst);
+      rep.Trim(A, {}, 0, VertexOf(p, A.anchor));
+    }
     rep.Clear(A, lo, hi, keep);
+    if (v4Numbers && !swapped) rep.RenumberSeamEnd(A.h, V);
     if (upTo >= 2) rep.Add(pts, 1, static_cast<size_t>(upTo - 1), XA);  // points 2 .. upTo
+    if (v4Numbers && swapped) rep.RenumberSeamEnd(A.h, V);
   }
   p.command.record.FamilyColour = p.shell.layout.PatternColour;
 

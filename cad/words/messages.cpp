@@ -263,17 +263,6 @@ const Row* FindRow(int16_t n) {
   return nullptr;
 }
 
-// The answer that stands for a box that could not be shown: the one that
-// does nothing.
-int16_t RefusingAnswer(int32_t style) {
-  switch (style) {
-    case kQuestion: return ui::kAnswerNo;
-    case kRetry: return ui::kAnswerCancel;
-    case kAbortRetryIgnore: return ui::kAnswerAbort;
-    default: return 0;
-  }
-}
-
 // A message file that is there but cannot be read, or a damaged record, is
 // told once a run, in a box of its own; its texts then come from the
 // built-in ones. A file or folder that is missing is not told: the built-in
@@ -424,7 +413,7 @@ void ShowMessage(Program& p, int16_t number, std::string_view extra) {
     // No earlier answer may survive this box: it is the refusing one until
     // the user answers.
     if (row->style == kInput) p.messages.MessageInputText.clear();
-    else if (row->recordsAnswer) p.messages.MessageAnswer = RefusingAnswer(row->style);
+    else if (row->recordsAnswer) p.messages.MessageAnswer = ui::MessageBoxRefusingAnswer(row->style);
   }
   try {
     ShowPopupWindow(p, -999);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "cad/program.h"
+#include "common/vb_window_stack.h"
 #include "platform/services.h"
 
 namespace tamsu::words {
@@ -38,25 +39,14 @@ std::string_view PopupWindowForm(int16_t n) {
 
 void ShowPopupWindow(Program& p, int16_t n) {
   PopupWindowStack& s = p.popups;
-  if (n >= 1 && n <= kPopupWindows) {
-    for (int16_t i = 1; i <= s.Count; ++i)
-      if (s.Slots[i] == n) return;
-    s.Slots[++s.Count] = n;
-  } else if (n >= -kPopupWindows && n <= -1) {
-    for (int16_t i = 1; i <= s.Count; ++i) {
-      if (s.Slots[i] != -n) continue;
-      for (int16_t j = i; j < s.Count; ++j) s.Slots[j] = s.Slots[j + 1];
-      s.Slots[s.Count--] = 0;
-      return;
-    }
-  } else if (n == kPopupShowAll) {
-    // The bound is taken once: a load handler run by a show may record more.
-    const int16_t last = s.Count;
-    for (int16_t i = 1; i <= last; ++i)
-      if (platform::ui::Form* f = PassForm(p, s.Slots[i])) platform::ui::Show(p.os->windows, *f);
-  } else if (n == kPopupHideAll) {
-    for (int16_t i = s.Count; i >= 1; --i)
-      if (platform::ui::Form* f = PassForm(p, s.Slots[i])) platform::ui::Hide(p.os->windows, *f);
+  // A pass loads a recorded window that is not loaded; a load handler it
+  // runs may record more, which the pass, taken once, leaves alone.
+  const vb::WindowPass pass = vb::UpdateWindowStack(s.Slots, s.Count, kPopupWindows, n);
+  for (int16_t w : vb::WindowPassOrder(s.Slots, s.Count, pass)) {
+    platform::ui::Form* f = PassForm(p, w);
+    if (!f) continue;
+    if (pass == vb::WindowPass::Show) platform::ui::Show(p.os->windows, *f);
+    else platform::ui::Hide(p.os->windows, *f);
   }
 }
 

@@ -1,8 +1,10 @@
 // cad/words: the pop-up window stack. Remembers which floating windows are
 // open and in which order they were opened, so that a modal dialog or
 // message box can hide them all first and show them again afterwards in the
-// same order. The stack opens no window: the opener places the window, makes
-// it topmost, records it here and shows it; its unload handler forgets it.
+// same order. The stack is common's (common/vb_window_stack.h) over the
+// table below; a pass loads a recorded window that is not loaded. It opens
+// no window: the opener places the window, makes it topmost, records it here
+// and shows it; its unload handler forgets it.
 //
 // Window numbers are fixed (16 has no window):
 //   1 ArrDigi  2 ButtonFrm  3 Calculator  4 CreateCrvFrm  5 FormulaFrm  6 Hp
@@ -20,8 +22,8 @@ struct Program;
 
 namespace tamsu::words {
 
-inline constexpr int16_t kPopupHideAll = -999;
-inline constexpr int16_t kPopupShowAll = 0;
+inline constexpr int16_t kPopupHideAll = -999;  // vb::kHideAllWindows
+inline constexpr int16_t kPopupShowAll = 0;     // vb::kShowAllWindows
 
 // The form of pop-up window n; empty for 16 and numbers outside 1..21.
 std::string_view PopupWindowForm(int16_t n);

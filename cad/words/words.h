@@ -9,13 +9,9 @@
 // Nothing here shows a window or a message.
 //
 // Word file C:\ProTamsu\DazEdev\Menu\ + "e" (English) or "c" (Chinese) +
-// domain + ".Mnu": fixed 128-byte records, no header, count or signature.
-// Record n (1 to 32767) starts at byte (n - 1) * 128:
-//   offset size  field
-//   0      64    text: bytes in the ANSI code page of the language, ended by
-//                NUL inside the field (so at most 63 bytes)
-//   64     64    never read
-// There is no record 0: it reads as the empty text without touching the file.
+// domain + ".Mnu", in the layout of common/vb_word_file.h, which opens,
+// reads and closes it for both programs. There is no record 0: it reads as
+// the empty text without touching the file.
 // A text may hold the separator "'`" (apostrophe, grave accent): the caption
 // is what stands before the first one, the tool tip what follows it.
 //
@@ -42,7 +38,7 @@ namespace tamsu::words {
 inline constexpr int kWordRecordLength = vb::kWordRecordLength;  // bytes a record
 inline constexpr int kWordTextField = vb::kWordTextField;        // leading bytes that hold the text and its NUL
 inline constexpr std::string_view kWordSeparator = "'`";      // caption, then tool tip
-inline constexpr std::string_view kWordFolder = "C:\\ProTamsu\\DazEdev\\Menu\\";
+inline constexpr std::string_view kWordFolder = vb::kWordFolder;
 
 // The word domains: the stem of each file after its language letter.
 inline constexpr std::string_view kDomainMess = "Mess";    // messages of ShowMessage
@@ -80,11 +76,10 @@ inline constexpr int16_t kWordGarmentPieceCounts = 340;  // Mess: message 159 be
 inline constexpr int16_t kWordChainTooLong = 358;  // Mess: the two lines of message 168
 inline constexpr int16_t kWordChainGap = 360;      // Mess: the two lines of message 169
 
-// What an open finds when the file itself is missing (its folder exists).
-enum class MissingWordFile {
-  Fail,        // error 53: a loader then keeps the words its windows show
-  ReadsEmpty,  // every record reads as the empty text (the message catalogue)
-};
+// What an open finds when the file itself is missing (its folder exists):
+// Fail, error 53 (a loader then keeps the words its windows show), or
+// ReadsEmpty, every record reads as the empty text (the message catalogue).
+using MissingWordFile = vb::MissingWordFile;
 
 // The Windows path of a word file: kWordFolder + ("e" when englishWords is
 // not 0, else "c") + domain + ".Mnu". Built afresh at every call.
@@ -109,7 +104,7 @@ class WordFileScope {
   WordFileScope& operator=(const WordFileScope&) = delete;
 
  private:
-  Program& p_;
+  vb::WordFileScope file_;
 };
 
 // The text of record n of file 17: the bytes before the first NUL of its

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/vb_record_file.h"
+#include "common/vb_word_file.h"
 
 namespace tamsu {
 struct Program;
@@ -19,13 +19,8 @@ namespace tamsu::words {
 
 // ---- Word files ------------------------------------------------------------------
 
-// The word file open under file number 17. Closed: !IsOpen.
-struct WordFile {
-  bool IsOpen = false;
-  std::string Name;                    // the Windows path it was opened by
-  std::optional<vb::RecordFile> File;  // opened for reading only; none: opened as missing,
-                                       // every record is empty
-};
+// The word file open under file number 17 (common's). Closed: !IsOpen.
+using WordFile = vb::WordFile;
 
 // Takes the requests of the form word loaders (form_words.h) in their place:
 // a test owns one and points WordsState::FormWords at it to see which

@@ -1,6 +1,7 @@
 // marker/words: the form stack (forms.h).
 #include "marker/words/forms.h"
 
+#include "common/vb_window_stack.h"
 #include "marker/program.h"
 #include "platform/services.h"
 
@@ -9,6 +10,10 @@ namespace marker::words {
 namespace ui = platform::ui;
 
 namespace {
+
+// Form numbers run to 100; the table names 21 windows, which the stack's
+// slots all hold.
+constexpr int16_t kHighestFormNumber = 100;
 
 struct FormRow {
   int16_t number;
@@ -45,25 +50,12 @@ void ShowMarkerForm(Program& p, int16_t n) {
     else if (n == kShowAllForms) ui::Show(p.os->windows, *nc);
     return;
   }
-  if (n >= 1 && n <= 100) {
-    for (int16_t k = 1; k <= s.Count; ++k)
-      if (s.Entries[k] == n) return;
-    // The table names 21 windows; the stack has room for all of them.
-    if (s.Count >= kMarkerFormSlots) return;
-    s.Entries[++s.Count] = n;
-  } else if (n >= -100 && n <= -1) {
-    for (int16_t k = 1; k <= s.Count; ++k) {
-      if (s.Entries[k] != -n) continue;
-      for (int16_t j = k; j < s.Count; ++j) s.Entries[j] = s.Entries[j + 1];
-      s.Entries[s.Count--] = 0;
-      return;
-    }
-  } else if (n == kHideAllForms) {
-    for (int16_t k = s.Count; k >= 1; --k)
-      if (ui::Form* f = LoadedForm(p, MarkerFormName(s.Entries[k]))) ui::Hide(p.os->windows, *f);
-  } else if (n == kShowAllForms) {
-    for (int16_t k = 1; k <= s.Count; ++k)
-      if (ui::Form* f = LoadedForm(p, MarkerFormName(s.Entries[k]))) ui::Show(p.os->windows, *f);
+  const vb::WindowPass pass = vb::UpdateWindowStack(s.Entries, s.Count, kHighestFormNumber, n);
+  for (int16_t w : vb::WindowPassOrder(s.Entries, s.Count, pass)) {
+    ui::Form* f = LoadedForm(p, MarkerFormName(w));
+    if (!f) continue;
+    if (pass == vb::WindowPass::Show) ui::Show(p.os->windows, *f);
+    else ui::Hide(p.os->windows, *f);
   }
 }
 

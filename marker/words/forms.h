@@ -1,7 +1,8 @@
 // marker/words: the form stack. Vudo's tool windows are top-most windows over
 // Marker; each registers its MarkerFormNumber when it is shown and removes it
 // when it is unloaded, so that a message box can hide them all and show them
-// again afterwards.
+// again afterwards. The stack is common's (common/vb_window_stack.h) over the
+// table below; a pass skips a recorded window that is not loaded.
 //
 //   number  window       number  window        number  window
 //   2       ButtonFrm    22      MakFilesFrm   40      FabricFrm

@@ -106,14 +106,6 @@ const Row* FindRow(int16_t n) {
   return nullptr;
 }
 
-int16_t RefusingAnswer(int32_t style) {
-  switch (style) {
-    case kQuestion: return ui::kAnswerNo;
-    case kAbortRetryIgnore: return ui::kAnswerAbort;
-    default: return 0;
-  }
-}
-
 std::string Join(Program& p, const std::vector<Item>& items, std::string_view extra) {
   std::string t;
   for (const Item& item : items) {
@@ -176,7 +168,7 @@ void MarkerMessage(Program& p, int16_t number, std::string_view extra) {
   const Row* row = FindRow(number);
   if (row) {
     if (row->style == kInput) m.MarkerInputText.clear();
-    else m.MarkerMessageAnswer = RefusingAnswer(row->style);
+    else m.MarkerMessageAnswer = ui::MessageBoxRefusingAnswer(row->style);
   }
   ShowMarkerForm(p, kHideAllForms);
   try {

@@ -22,8 +22,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-inline constexpr std::string_view kWordFolder = "C:\\ProTamsu\\DazEdev\\Menu\\";
-
 // The menus of Marker in the order of their records 2 to 24.
 constexpr std::string_view kMainMenus[] = {
     "FileMnu",   "LoadPicture", "SetMnu",     "ScreenMnu",   "GarFileMnu", "MakFileMnu",
@@ -34,47 +32,16 @@ constexpr std::string_view kMainMenus[] = {
 }  // namespace
 
 std::string MarkerWordFileName(int16_t englishFlag, std::string_view domain) {
-  std::string name(kWordFolder);
-  name += englishFlag != 0 ? 'e' : 'c';
-  name += domain;
-  name += ".Mnu";
-  return name;
+  return vb::WordFileName(englishFlag, domain);
 }
 
-MarkerWordScope::MarkerWordScope(Program& p, std::string_view domain) : p_(p) {
-  MarkerWordFile& f = p.words.File17;
-  if (f.IsOpen) vb::Raise(vb::kErrFileAlreadyOpen, "File already open: word file " + f.Name);
-  const std::string name = MarkerWordFileName(p.shell.settings.MarkerEnglishFlag, domain);
-  std::optional<vb::RecordFile> file;
-  try {
-    file.emplace(name, vb::kWordRecordLength, vb::Access::Read);
-  } catch (const vb::Error& e) {
-    // A missing file reads as empty records; it is installed data and is
-    // never created here.
-    if (e.number != vb::kErrFileNotFound) vb::Raise(e.number, e.description + ": " + name);
-  }
-  f.File = std::move(file);
-  f.Name = name;
-  f.IsOpen = true;
-}
+// A missing file reads as empty records.
+MarkerWordScope::MarkerWordScope(Program& p, std::string_view domain)
+    : file_(p.words.File17, p.shell.settings.MarkerEnglishFlag, domain, vb::MissingWordFile::ReadsEmpty) {}
 
-MarkerWordScope::~MarkerWordScope() {
-  MarkerWordFile& f = p_.words.File17;
-  f.File.reset();
-  f.Name.clear();
-  f.IsOpen = false;
-}
+MarkerWordScope::~MarkerWordScope() = default;
 
-std::string ReadMarkerWord(Program& p, int16_t n) {
-  const MarkerWordFile& f = p.words.File17;
-  if (!f.IsOpen) vb::Raise(vb::kErrBadFileNameOrNumber, "Bad file name or number: no word file is open");
-  if (f.ReadLog) f.ReadLog->push_back(n);
-  if (!f.File) {
-    if (n < 0) vb::Raise(vb::kErrBadRecordNumber, "Bad record number: " + std::to_string(n));
-    return {};
-  }
-  return vb::WordRecordText(*f.File, n, f.Name);
-}
+std::string ReadMarkerWord(Program& p, int16_t n) { return vb::ReadWordRecord(p.words.File17, n); }
 
 void RefillWordList(ui::Control& list, std::vector<std::string> items) {
   const int32_t chosen = list.listIndex;
@@ -89,12 +56,8 @@ void RefillWordList(ui::Control& list, std::vector<std::string> items) {
 }
 
 void RunMarkerWordLoader(Program& p, std::string_view domain, const std::function<void()>& body) {
-  try {
-    MarkerWordScope file(p, domain);
-    body();
-  } catch (const vb::Error&) {
-    // Words are never worth a message: the windows keep what they show.
-  }
+  vb::RunWordLoader(p.words.File17, p.shell.settings.MarkerEnglishFlag, domain, vb::MissingWordFile::ReadsEmpty,
+                    body);
 }
 
 namespace {

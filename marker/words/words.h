@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/vb_word_file.h"
+
 namespace marker {
 struct Program;
 }
@@ -52,11 +54,12 @@ class MarkerWordScope {
   MarkerWordScope& operator=(const MarkerWordScope&) = delete;
 
  private:
-  Program& p_;
+  vb::WordFileScope file_;
 };
 
-// The text of record n of file 17, used whole. Raises 52 when no word file
-// is open, 63 for a negative n, 5 for a record without its NUL.
+// The text of record n of file 17, used whole; record 0 is the empty text.
+// Raises 52 when no word file is open, 63 for a negative n, 5 for a record
+// without its NUL.
 std::string ReadMarkerWord(Program& p, int16_t n);
 
 // Runs `body` with the file of `domain` open; every failure is swallowed.

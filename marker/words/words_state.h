@@ -10,17 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "common/vb_record_file.h"
+#include "common/vb_word_file.h"
 
 namespace marker::words {
 
-// The word file open under file number 17 (one at a time). Closed: !IsOpen.
-struct MarkerWordFile {
-  bool IsOpen = false;
-  std::string Name;                    // the Windows path it was opened by
-  std::optional<vb::RecordFile> File;  // none: opened as missing, every record is empty
-  std::vector<int16_t>* ReadLog = nullptr;  // when set, each record number read is added
-};
+// The word file open under file number 17 (one at a time; common's). Closed:
+// !IsOpen.
+using MarkerWordFile = vb::WordFile;
 
 // Takes message `number` in place of its box and returns the button pressed;
 // a test of another subsystem owns one and points Recorder at it.

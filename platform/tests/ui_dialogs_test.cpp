@@ -43,6 +43,19 @@ TEST(MessageBoxStyle, AnswersEscapeAndDefault) {
   }
 }
 
+// The reply a box leaves when it could not be shown is the one that does
+// nothing, whatever its icon.
+TEST(MessageBoxStyle, TheRefusingAnswerDoesNothing) {
+  const struct { int32_t style; int16_t refusing; } kCases[] = {
+      {16, 0}, {0, 0}, {48, 0},       // OK alone: unanswered
+      {36, kAnswerNo}, {4 + 256, kAnswerNo},
+      {53, kAnswerCancel}, {1, kAnswerCancel}, {3 + 32, kAnswerCancel},
+      {2, kAnswerAbort}, {2 + 48, kAnswerAbort},
+      {7, 0},                          // unknown buttons: OK alone
+  };
+  for (const auto& k : kCases) EXPECT_EQ(MessageBoxRefusingAnswer(k.style), k.refusing) << k.style;
+}
+
 TEST_F(DialogTest, ScriptedAnswersInOrder) {
   boxes.ExpectMessage(kAnswerNo, "unsaved");
   boxes.ExpectInput("20,20");

@@ -273,6 +273,38 @@ TEST_F(ClosedDartTest, AVersion4JournalRebuildsTheDartAsLinesFromTheCurve) {
   EXPECT_EQ(Outline().size(), v.size());
 }
 
+// A synthetic version-4 journal, hand-checked: the straight curve from A
+// (0, 0) to B turned shut about the apex, (190/13 + 20, 10 - 220/13), meets
+// the leg line x = 18 + y / 5 at (225/13, -45/13); opened again the dart is
+// the two lines from there to the apex and on to (295/13, -45/13), between
+// A and B, numbered on from the piece's eleven numbers.
+TEST_F(ClosedDartTest, AVersion4JournalReplaysToTheHandCheckedOutline) {
+  Piece();
+  Redraw({{0, 0}, {40, 0}, {20, 10}, {22, 0}}, {"0,0", "34.615,-6.923"}, "Y");
+  ASSERT_EQ(p.command.record.CommandName, "");
+  std::vector<std::string> lines = replay.Journal();
+  lines.insert(lines.begin(), "-1002,4");
+  {
+    vb::TextWriter out(store::LayerMacroFile(p.layers.CurrentLayer));
+    for (const std::string& l : lines) out.Print(l);
+  }
+  replay.Regenerate();
+  const struct {
+    float x, y;
+    int16_t number;
+  } kOutline[] = {{0, 0, 1},          {225.0f / 13, -45.0f / 13, 12}, {20, 10, 13}, {295.0f / 13, -45.0f / 13, 14},
+                  {40, 0, 5},         {40, 15, 6},  {40, 30, 7},  {20, 30, 8},  {0, 30, 9},  {0, 15, 10}, {0, 0, 11}};
+  const std::vector<Vertex> v = Outline();
+  ASSERT_EQ(v.size(), std::size(kOutline));
+  for (size_t i = 0; i < v.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(v[i].x, kOutline[i].x, 1e-3f);
+    EXPECT_NEAR(v[i].y, kOutline[i].y, 1e-3f);
+    EXPECT_EQ(v[i].number, kOutline[i].number);
+  }
+  EXPECT_EQ(store::CheckRing(p), "");
+}
+
 // ---- Several darts ------------------------------------------------------------------
 
 // A 40 x 30 piece with two darts on its lower side, apexes (10, 10) and

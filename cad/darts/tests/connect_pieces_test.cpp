@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct Vertex {
   int16_t number;
   bool operator==(const Vertex&) const = default;
 };
+void PrintTo(const Vertex& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ") #" << v.number; }
 
 struct ConnectTest : piecetest::JournaledPieceTest {
   int16_t a = 0, b = 0;  // the two pieces
@@ -349,6 +351,63 @@ TEST_F(ChainTest, AnotherAnswerChangesNothing) {
   Chain(3, 3, "N");
   EXPECT_EQ(store::DumpStore(p), before);
   EXPECT_FALSE(JournalHas("-18,"));
+}
+
+}  // namespace
+
+namespace {
+
+// The journal of a version-4 drawing: the seam is laid from the picked
+// slots themselves, every seam vertex between them goes, and the stretches
+// are numbered from the counters the journal kept (-17: A's, then B's);
+// each moved seam end takes the counter's next number, after B's new points
+// where the stretch ran against the ring. Without -17 the pieces' own
+// counters go on. Hand-checked: A's part is (15, 24), B's (35, 25), the
+// seam crossed at (30, 24.5) in B's frame, (20, 24.5) in A's.
+TEST_F(ConnectTest, AVersion4JournalRenumbersFromTheRecordedCounters) {
+  const struct {
+    const char* counters;
+    std::vector<Vertex> a, b;
+    int16_t counterA, counterB;
+  } kCases[] = {
+      {"-17,40,30",
+       {{0, 0, 1}, {20, 0, 2}, {20, 24.5f, 41}, {15, 24, 42}, {0, 20, 4}, {0, 0, 5}},
+       {{50, 0, 1}, {50, 20, 2}, {35, 25, 31}, {30, 24.5f, 32}, {30, 0, 5}, {50, 0, 6}},
+       42, 32},
+      {nullptr,
+       {{0, 0, 1}, {20, 0, 2}, {20, 24.5f, 6}, {15, 24, 7}, {0, 20, 4}, {0, 0, 5}},
+       {{50, 0, 1}, {50, 20, 2}, {35, 25, 7}, {30, 24.5f, 8}, {30, 0, 5}, {50, 0, 6}},
+       7, 8},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.counters ? c.counters : "no counters");
+    Fresh();
+    Build({{"0,0", 1}, {"20,0", 1}, {"20,20", 1}, {"0,20", 1}});
+    command::ClearCommand(p);
+    Build({{"50,0", 1}, {"50,20", 1}, {"30,20", 1}, {"30,10", 1}, {"30,0", 1}});
+    command::ClearCommand(p);
+    Connect("ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, {"10,22", "25,24", "35,25", "50,21"}, "Y");
+    ASSERT_EQ(p.command.record.CommandName, "");
+    std::vector<std::string> lines = replay.Journal();
+    lines.insert(lines.begin(), "-1002,4");
+    for (size_t i = 0; c.counters && i < lines.size(); ++i)
+      if (lines[i].rfind("-13,", 0) == 0) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i), c.counters);
+        break;
+      }
+    {
+      vb::TextWriter out(store::LayerMacroFile(p.layers.CurrentLayer));
+      for (const std::string& l : lines) out.Print(l);
+    }
+    replay.Regenerate();
+    const int16_t ra = p.layers.LayerObjectFirst[8], rb = p.layers.LayerObjectLast[8];
+    ASSERT_NE(ra, rb);
+    EXPECT_EQ(Outline(ra), c.a);
+    EXPECT_EQ(Outline(rb), c.b) << "B's seam vertex (30, 10) is gone";
+    EXPECT_EQ(p.store.ElemNumber[store::ServiceElement(p.store, ra, 1)], c.counterA);
+    EXPECT_EQ(p.store.ElemNumber[store::ServiceElement(p.store, rb, 1)], c.counterB);
+    EXPECT_EQ(store::CheckRing(p), "");
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // marker as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +15,11 @@
 #include "exchange_fixture.h"
 #include "marker/exchange/exchange.h"
 #include "marker/exchange/hpgl_pieces.h"
+#include "marker/view/piece_drawing.h"
 #include "marker/view/texts.h"
 #include "marker/words/messages.h"
+#include "platform/canvas.h"
+#include "testing/raster_match.h"
 
 namespace {
 
@@ -323,6 +328,46 @@ TEST_F(HpglExportTest, SavePcsThenLoadAllGivesTheSameOutlinesAndHp2xxReadsTheFil
   ASSERT_NE(u, std::string::npos) << log;
   EXPECT_EQ(std::stoi(log.substr(u + 20)), 0) << log;
   EXPECT_GT(Get("Mak/out.pbm").size(), 100u);
+}
+
+// The exported file as hp2xx renders it at true size (127 dots an inch, 5
+// pixels a millimetre) against the marker's own drawing of its pieces at 5
+// pixels a millimetre: laid over each other by their lowest-left lit
+// pixels, every lit pixel of either lies within a pixel of one of the
+// other's.
+TEST_F(HpglExportTest, Hp2xxRastersTheExportAsTheMarkerDrawsItsPieces) {
+  if (std::system("command -v hp2xx >/dev/null 2>&1") != 0) GTEST_SKIP() << "hp2xx is not installed";
+  Export(0);
+  ASSERT_TRUE(shown.list.empty());
+  const std::string dir = Host("Mak").string();
+  const std::string cmd =
+      "cd '" + dir + "' && hp2xx -q -m pbm -P 1:1 -t -d 127 -f raster.pbm Out.plt > hp2xx.log 2>&1 < /dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << Get("Mak/hp2xx.log");
+  int32_t w = 0, h = 0;
+  const protamsu::testing::Pixels plotted = protamsu::testing::PbmPixels(Get("Mak/raster.pbm"), w, h);
+  ASSERT_GT(plotted.size(), 300u);
+
+  // The marker's view: 200 x 120 mm from (-10, -10) on 1000 x 600 pixels,
+  // y up, the pieces clear of its edges.
+  platform::Canvas screen(1000, 600);
+  screen.BackColor = 0x808000;  // no pen colour
+  screen.Cls();
+  screen.Scale(-10, 110, 190, -10);
+  p.canvases.FabricPict = &screen;
+  p.view.MarkerViewWindow = {-10, 190, -10, 110};
+  p.view.MarkerUnitsPerPixel = p.view.FabricUnitsPerPixel = 0.2f;
+  p.view.PlotPassState = 0;
+  for (int16_t n = 1; n <= p.pieces.MarkerPieceCount; ++n) marker::view::DrawMarkerPiece(p, n, 1);
+  protamsu::testing::Pixels drawn;
+  for (int32_t y = 0; y < screen.Height(); ++y)
+    for (int32_t x = 0; x < screen.Width(); ++x)
+      if (screen.PixelColour(x, y) != 0x808000) drawn.emplace_back(x, y);
+  ASSERT_GT(drawn.size(), 300u);
+
+  const auto fit = protamsu::testing::FitRasters(plotted, drawn, std::max(w, 1000) + 200, std::max(h, 600) + 200,
+                                                 protamsu::testing::CornerShift(plotted, drawn));
+  EXPECT_EQ(fit.away, 0) << "plotted pixels away from the marker's, shifted by " << fit.dx << ", " << fit.dy;
+  EXPECT_EQ(fit.back, 0) << "drawn pixels away from the plot's";
 }
 
 TEST_F(HpglExportTest, SaveAllAddsTheFrameAndTextColumnsForThePlotOnly) {

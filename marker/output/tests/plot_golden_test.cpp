@@ -33,6 +33,7 @@
 #include "platform/canvas.h"
 #include "platform/paths.h"
 #include "platform/plot_recorder.h"
+#include "testing/raster_match.h"
 #include "marker/view/texts.h"
 
 namespace {
@@ -186,23 +187,6 @@ TEST_F(GoldenPlotTest, Hp2xxReadsTheHpglGoldens) {
   EXPECT_EQ(checked, 26);  // 30 goldens less types 6, 7 and the two feeds
 }
 
-// The lit pixels of a PBM raster (P4), as (x, y).
-std::vector<std::pair<int32_t, int32_t>> PbmPixels(const std::string& bytes, int32_t& w, int32_t& h) {
-  std::vector<std::pair<int32_t, int32_t>> out;
-  std::istringstream in(bytes);
-  std::string magic;
-  in >> magic >> w >> h;
-  in.get();
-  if (magic != "P4" || w <= 0 || h <= 0) return out;
-  const size_t row = static_cast<size_t>(w + 7) / 8, at = static_cast<size_t>(in.tellg());
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      const size_t i = at + static_cast<size_t>(y) * row + static_cast<size_t>(x / 8);
-      if (i < bytes.size() && (static_cast<unsigned char>(bytes[i]) & (0x80 >> (x % 8))) != 0) out.emplace_back(x, y);
-    }
-  return out;
-}
-
 // hp2xx's raster of the type 2 stream at 50 pixels a centimetre (127 dots
 // an inch, true size) against the fabric view's drawing of the same pieces
 // at 50 pixels a unit: every lit pixel of either lies within a pixel of one
@@ -221,7 +205,7 @@ TEST_F(GoldenPlotTest, Hp2xxRastersTheTypeTwoPlotAsTheViewDrawsThePieces) {
                           " > hp2xx.log 2>&1 < /dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(dir / "hp2xx.log");
   int32_t w = 0, h = 0;
-  const auto plotted = PbmPixels(ReadAll(dir / "raster.pbm"), w, h);
+  const auto plotted = protamsu::testing::PbmPixels(ReadAll(dir / "raster.pbm"), w, h);
   ASSERT_GT(plotted.size(), 1000u);
 
   // The view: 100 x 70 units on 5000 x 3500 pixels, y up.
@@ -234,7 +218,7 @@ TEST_F(GoldenPlotTest, Hp2xxRastersTheTypeTwoPlotAsTheViewDrawsThePieces) {
   p.view.MarkerUnitsPerPixel = p.view.FabricUnitsPerPixel = 0.02f;
   p.view.PlotPassState = 0;
   marker::view::DrawMarkerPiece(p, 1, 1);
-  std::vector<std::pair<int32_t, int32_t>> drawn;
+  protamsu::testing::Pixels drawn;
   for (int32_t y = 0; y < screen.Height(); ++y)
     for (int32_t x = 0; x < screen.Width(); ++x)
       if (screen.PixelColour(x, y) != 0x808000) drawn.emplace_back(x, y);
@@ -242,51 +226,9 @@ TEST_F(GoldenPlotTest, Hp2xxRastersTheTypeTwoPlotAsTheViewDrawsThePieces) {
 
   // hp2xx puts a border of its own round the plotter's range: the two are
   // laid over each other at the shift, of a few pixels, that fits best.
-  const int32_t W = 5200, H = 3700, kPad = 8;
-  const auto grid = [&](const std::vector<std::pair<int32_t, int32_t>>& v, int32_t ox, int32_t oy) {
-    std::vector<char> g(static_cast<size_t>(W) * H);
-    for (const auto& q : v) {
-      const int32_t x = q.first + ox + kPad, y = q.second + oy + kPad;
-      if (x >= 0 && y >= 0 && x < W && y < H) g[static_cast<size_t>(y) * W + static_cast<size_t>(x)] = 1;
-    }
-    return g;
-  };
-  const auto at = [&](const std::vector<char>& g, int32_t x, int32_t y) {
-    return x >= 0 && y >= 0 && x < W && y < H && g[static_cast<size_t>(y) * W + static_cast<size_t>(x)] != 0;
-  };
-  const auto nearTo = [&](const std::vector<char>& g, int32_t x, int32_t y, int32_t d) {
-    for (int32_t dy = -d; dy <= d; ++dy)
-      for (int32_t dx = -d; dx <= d; ++dx)
-        if (at(g, x + dx, y + dy)) return true;
-    return false;
-  };
-  // The view's lines leave out their last pixel, as the picture box's Line
-  // does; hp2xx draws it. So the end pixel of a plotted stroke (one lit
-  // neighbour) may lie two pixels from the view's drawing.
-  const auto far = [&](const std::vector<std::pair<int32_t, int32_t>>& from, int32_t ox, int32_t oy,
-                       const std::vector<char>& self, const std::vector<char>& to, bool ends) {
-    int32_t n = 0;
-    for (const auto& q : from) {
-      const int32_t x = q.first + ox + kPad, y = q.second + oy + kPad;
-      if (nearTo(to, x, y, 1)) continue;
-      int32_t neighbours = 0;
-      for (int32_t dy = -1; dy <= 1; ++dy)
-        for (int32_t dx = -1; dx <= 1; ++dx) neighbours += (dx != 0 || dy != 0) && at(self, x + dx, y + dy);
-      if (ends && neighbours == 1 && nearTo(to, x, y, 2)) continue;
-      ++n;
-    }
-    return n;
-  };
-  const auto gd = grid(drawn, 0, 0);
-  int32_t best = INT32_MAX, bx = 0, by = 0, back = 0;
-  for (int32_t oy = -3; oy <= 3; ++oy)
-    for (int32_t ox = -3; ox <= 3; ++ox) {
-      const auto gp = grid(plotted, ox, oy);
-      const int32_t there = far(plotted, ox, oy, gp, gd, true), here = far(drawn, 0, 0, gd, gp, false);
-      if (there + here < best) best = there + here, bx = ox, by = oy, back = here;
-    }
-  EXPECT_EQ(best - back, 0) << "plotted pixels away from the view's, shifted by " << bx << ", " << by;
-  EXPECT_EQ(back, 0) << "drawn pixels away from the plot's";
+  const protamsu::testing::RasterFit fit = protamsu::testing::FitRasters(plotted, drawn, 5200, 3700);
+  EXPECT_EQ(fit.away, 0) << "plotted pixels away from the view's, shifted by " << fit.dx << ", " << fit.dy;
+  EXPECT_EQ(fit.back, 0) << "drawn pixels away from the plot's";
 }
 
 // The labels of a framed plot are the information text in stroke glyphs:
