@@ -255,7 +255,7 @@ void ElementTypeClick(Program& p, int16_t index) {
   DigitizerState& d = p.digitizer;
   d.GradePointLabelMode = index;
   auto& r = p.command.record;
-  if (r.CurrentStep != 0) {
+  if (!r.CommandName.empty() && r.StepCount > 0) {  // a command is running
     for (int16_t s = 1; s <= 3; ++s) SetGradePointPrompt(p, s);
     const int16_t item = WordsItemOf(r.CommandName);
     if (item != 0) words::LoadDigitizeFormWords(p, 2, item);
