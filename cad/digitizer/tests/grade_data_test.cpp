@@ -421,9 +421,12 @@ TEST_F(GradeDataTest, AngleLengthDirectionAndRuleTable) {
   d.RuleTableFileName.clear();
   d.GradeMethod = 5;
   const V kept = Row("X" + code + "04");
+  const size_t shown = messages.size();
   Press("SetGrdDa");
   run.Type("R1");
+  d.GradeDeltaX.fill(9);  // what an earlier command left
   run.Click(0, 100);
+  ASSERT_EQ(messages.size(), shown + 1);
   EXPECT_EQ(messages.back(), 297);
   EXPECT_EQ(Row("X" + code + "04"), kept);
   Put("Rules.Siz", "1\r\n5,1,2,0,10,0,0\r\n\"S\"\r\n\"M\"\r\n\"L\"\r\n\"XL\"\r\n\"XXL\"\r\n\"XR1\"\r\n0,1,2,3,4\r\n\"YR1\"\r\n0,-1,-1,-1,-1\r\n");
@@ -463,7 +466,12 @@ TEST_F(GradeDataTest, CopyReleaseAndFixCommands) {
   EXPECT_EQ(Row("Y" + code + "04"), (V{0, -7, -7, -7, -7}));
   Press("ContiCopy");
 
-  // "CalculFixPt" on point 3: every rule of the piece gives up its steps.
+  // "CalculFixPt" on point 3: every rule of the piece gives up its steps;
+  // a code that only carries the piece code in its name is no rule.
+  auto& table = p.sizeTable;
+  const auto other = ++table.CodeCount;
+  grading::SetSizeOrCodeName(p, 0, other, "N" + code + "9");
+  for (int16_t s = 1; s <= 5; ++s) table.Value(other, s) = s;
   const std::vector<std::string> before = Codes();
   Press("CalculFixPt");
   run.Click(200, 100);
@@ -471,6 +479,7 @@ TEST_F(GradeDataTest, CopyReleaseAndFixCommands) {
   EXPECT_EQ(Row("X" + code + "02"), (V{0, -4, -3, -2, -1}));
   EXPECT_EQ(Row("Y" + code + "02"), (V{0, -7, -7, -7, -7}));
   EXPECT_EQ(Row("A"), (V{10, 20, 30, 40, 50})) << "another code keeps its values";
+  EXPECT_EQ(Row("N" + code + "9"), (V{1, 2, 3, 4, 5}));
   EXPECT_EQ(Codes(), before);
 
   // "ReleaseGrd": the rows go, the deltas and note show it released.
@@ -569,6 +578,10 @@ TEST_F(GradeDataTest, GradedCopiesOnLayer13AndTheGridEdit) {
   EXPECT_EQ(Row("X" + code + "03"), (V{0, 7, 7, 8, 8}));
   EXPECT_EQ(Row("Y" + code + "03"), (V{0, 5, 5, 5, 5}));
   EXPECT_EQ(d.GradedCopyPiece, 0) << "the copies no longer match";
+  // Away from the base size the layer keeps its size.
+  p.sizeTable.CurrentSize = 3;
+  Press("GradePdg");
+  EXPECT_EQ(p.sizeTable.CurrentSize, 3);
 }
 
 TEST_F(GradeDataTest, StackedPositionsBecomeSteps) {
