@@ -261,6 +261,35 @@ TEST_F(GradeDataTest, EveryButtonFillsItsCommandRecord) {
   EXPECT_EQ(d.SelectPointAndPiece, 1);
 }
 
+TEST_F(GradeDataTest, TheRuleTableMethodAsksForItsFileOnceAndHelpOnlyExplains) {
+  Piece();
+  Put("Rules.Siz", "1\r\n5,1,2,0,10,0,0\r\n\"S\"\r\n\"M\"\r\n\"L\"\r\n\"XL\"\r\n\"XXL\"\r\n\"XR1\"\r\n"
+                   "0,1,2,3,4\r\n\"YR1\"\r\n0,-1,-1,-1,-1\r\n");
+  t.windows.ExpectFile("C:\\ProTamsu\\Rules.Siz");
+  SetMethod(5);
+  EXPECT_EQ(d.GradeMethod, 5);
+  EXPECT_EQ(d.RuleTableFileName, "C:\\ProTamsu\\Rules.Siz");
+  SetMethod(0);
+  SetMethod(5);  // a file is chosen: no dialog
+  EXPECT_EQ(t.windows.Unanswered(), 0u);
+  // With the help window open a method shows its help (4201) and an
+  // element type still changes before its help shows.
+  p.command.HelpWindowVisible = true;
+  SetMethod(2);
+  EXPECT_EQ(d.GradeMethod, 2);
+  EXPECT_EQ(p.command.record.CommandName, "Gda_Method");
+  Press("GrdDa", 2);
+  EXPECT_EQ(d.GradePointLabelMode, 2);
+  EXPECT_EQ(p.command.record.CommandName, "Gda_ElementType");
+  p.command.HelpWindowVisible = false;
+  // Closing the palette forgets the underwear operations recorded.
+  d.UnwGradeList.Count = 3;
+  d.UnwGradeList.Entries[0].Operation = 100;
+  ui::Unload(t.ui, *Palette());
+  EXPECT_EQ(d.UnwGradeList.Count, 0);
+  EXPECT_EQ(d.UnwGradeList.Entries[0].Operation, 0);
+}
+
 TEST_F(GradeDataTest, SetGrdDaStartsOnlyWithTwoSizes) {
   Piece();
   p.sizeTable.SizeCount = 1;
