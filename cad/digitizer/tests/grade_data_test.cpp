@@ -404,6 +404,24 @@ TEST_F(GradeDataTest, AFormulaIsJournaledAndReplaysToTheSameRows) {
   EXPECT_EQ(run.Journal().size(), before);
 }
 
+TEST_F(GradeDataTest, OnALayerWithoutJournalDependSizeWritesNothing) {
+  command::SelectLayer(p, 3, 0);
+  Piece();
+  d.DependSizeOption = 1;
+  SetMethod(0);
+  Press("SetGrdDa");
+  run.Click(200, 0);
+  run.Type("A/10");
+  run.Type("0");
+  EXPECT_EQ(Row("X" + Code() + "02"), (V{0, 1, 1, 1, 1}));
+  EXPECT_FALSE(fs::exists(Host("Temp/Layer3.Mac")));
+  for (const auto& e : fs::directory_iterator(Host("Temp")))
+    EXPECT_FALSE(e.path().filename().string().ends_with(".Mac") && fs::file_size(e.path()) > 0 &&
+                 ReadHost(e.path()).find("-93,") != std::string::npos)
+        << e.path();
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(GradeDataTest, AngleLengthDirectionAndRuleTable) {
   Piece();
   const std::string code = Code();
