@@ -485,6 +485,24 @@ TEST_F(GradeDataTest, AngleLengthDirectionAndRuleTable) {
   EXPECT_EQ(Row("Y" + code + "04"), (V{0, -1, -1, -1, -1}));
 }
 
+// "X,Y Rel. Ctrl": the point moves with its reference control point in
+// every size, plus the values entered.
+TEST_F(GradeDataTest, RelativeToAControlPointFollowsItsGrading) {
+  Piece();
+  const std::string code = Code();
+  Rule(code + "03", {0, 10, 10, 10, 10}, {0, 4, 4, 4, 4});
+  SetMethod(3);
+  Press("SetGrdDa");
+  ASSERT_EQ(p.command.record.StepCount, 4);
+  run.Click(200, 0);
+  run.Click(200, 100);
+  d.SecondEnterFlag = 1;
+  run.Type("1");
+  run.Type("0");
+  EXPECT_EQ(Row("X" + code + "02"), (V{0, 11, 11, 11, 11}));
+  EXPECT_EQ(Row("Y" + code + "02"), (V{0, 4, 4, 4, 4}));
+}
+
 TEST_F(GradeDataTest, CopyReleaseAndFixCommands) {
   Piece();
   const std::string code = Code();
