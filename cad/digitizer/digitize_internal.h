@@ -24,6 +24,7 @@ inline constexpr int16_t kMsgFileFault = 113;
 inline constexpr int16_t kMsgStretchFull = 131;
 inline constexpr int16_t kMsgListFull = 269;       // a point a full list cannot take
 inline constexpr int16_t kMsgTooFewPoints = 270;   // F with under three control points
+inline constexpr int16_t kMsgNoRuleTableFile = 297;  // a rule of the rule table asked with no file chosen
 
 inline constexpr int kControlPointLimit = 2559;    // TempPointList points of one digitized piece
 inline constexpr int kDigitizedMarkLimit = 1280;   // DigiMarkList entries the tablet keys fill

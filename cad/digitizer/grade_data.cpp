@@ -38,7 +38,6 @@ namespace ui = platform::ui;
 
 constexpr int16_t kGradedCopyLayer = 13;
 constexpr size_t kCopyPointLimit = 512;
-constexpr int16_t kMsgNoRuleTableFile = 297;
 
 using Deltas = std::array<float, kGradeEntrySizes + 1>;
 
@@ -509,7 +508,12 @@ void RunGradeDataCommand(Program& p) {
   } else if (verb == "ActModGrdDa") {
     const int16_t h = d.CurrentGradePiece;
     if (h != 0 && p.store.ElemType[h] == store::KindDigitizedPiece) {
-      p.store.CurrentObject = h;
+      if (h != p.store.CurrentObject) {
+        // The grid's point is another piece's: its lists come with it.
+        p.store.CurrentObject = h;
+        store::LoadCurveToTempPoints(p, h);
+        store::CollectDigiPieceOutline(p, h);
+      }
       StorePointGradeData(p, d.CurrentGradePoint, true);
     }
   } else if (verb == "FixGrd") {

@@ -115,8 +115,7 @@ const ButtonSpec* FindButton(std::string_view control) {
 // element type changes; 0 for a command whose steps follow the element type.
 int16_t WordsItemOf(std::string_view command) {
   for (const ButtonSpec& b : kButtons)
-    if (b.command == command && b.command != "Gda_ReleaseGrd" && !b.runAtOnce && b.wordsItem >= 6) return b.wordsItem;
-  if (command == "Gda_ReleaseGrd") return 11;
+    if (b.command == command && !b.runAtOnce && b.wordsItem >= 6) return b.wordsItem;
   return 0;
 }
 

@@ -24,7 +24,6 @@ namespace {
 using Deltas = std::array<float, kGradeEntrySizes + 1>;
 
 constexpr double kDegree = 0.017453292519943278;
-constexpr int16_t kMsgNoRuleTableFile = 297;
 constexpr int16_t kStackPrompt = 42;
 
 size_t At(int16_t s) { return static_cast<size_t>(s); }

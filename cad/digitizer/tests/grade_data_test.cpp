@@ -236,6 +236,15 @@ TEST_F(GradeDataTest, EveryButtonFillsItsCommandRecord) {
   EXPECT_EQ(r.CommandName, "Gda_FixGrd");
   EXPECT_EQ(r.CurrentStep, 1);
   EXPECT_EQ(r.StepPrompts[0], "Pick a control point that stays fixed");
+  // The underwear commands' own words replace or complete the prompts.
+  Press("GradeClass", 1);
+  Press("UnwMeaLen");
+  EXPECT_EQ(r.StepPrompts[0], "Type the name of the length");
+  EXPECT_EQ(r.StepPrompts[2], "Pick the second point of the length");
+  Press("UnwAlong2PtDa");
+  EXPECT_EQ(r.StepPrompts[1], "Pick a control point of the line's first end");
+  EXPECT_EQ(r.StepPrompts[3], "Type the grade value along the line");
+  Press("GradeClass", 0);
   // "One to More" makes the copy commands go back to their second step.
   Press("ContiCopy");
   Press("SameGrd");
@@ -298,6 +307,19 @@ TEST_F(GradeDataTest, SetGrdDaStartsOnlyWithTwoSizes) {
   EXPECT_EQ(p.command.record.CommandName, "Gda_SetGrdDa");
   EXPECT_EQ(p.command.record.StepKinds[0], 207);
   EXPECT_TRUE(p.command.record.CommandPrefix.empty()) << "defined, not started";
+}
+
+TEST_F(GradeDataTest, TheTabletCellOfSetGrdDaAsksTheStepsOfTheMethod) {
+  Piece();
+  d.GradeMethod = 2;
+  int16_t cell = 21;
+  digitizer::RunDigitizerMenuCell(p, cell, "");
+  const auto& r = p.command.record;
+  EXPECT_EQ(r.CommandName, "Dgt_SetGrdDa");
+  EXPECT_EQ(r.StepCount, 5);
+  EXPECT_EQ(r.StepPickModes[0], "Depend on Dir,Rto");
+  EXPECT_EQ(r.RepeatStep, 4);
+  EXPECT_EQ(r.StepKinds[3], command::kStepValue);
 }
 
 // Entry by X,Y: the prompts name the size pairs, the values land in the
@@ -476,6 +498,12 @@ TEST_F(GradeDataTest, AngleLengthDirectionAndRuleTable) {
   ASSERT_EQ(messages.size(), shown + 1);
   EXPECT_EQ(messages.back(), 297);
   EXPECT_EQ(Row("X" + code + "04"), kept);
+  // The tablet's "Dgt_UsRuTb" likewise.
+  run.Define("Dgt_UsRuTb", {{207}, {command::kStepString}}, 1);
+  run.Click(0, 100);
+  run.Type("xR1");
+  ASSERT_EQ(messages.size(), shown + 2);
+  EXPECT_EQ(Row("X" + code + "04"), kept);
   Put("Rules.Siz", "1\r\n5,1,2,0,10,0,0\r\n\"S\"\r\n\"M\"\r\n\"L\"\r\n\"XL\"\r\n\"XXL\"\r\n\"XR1\"\r\n0,1,2,3,4\r\n\"YR1\"\r\n0,-1,-1,-1,-1\r\n");
   d.RuleTableFileName = "C:\\ProTamsu\\Rules.Siz";
   Press("SetGrdDa");
@@ -483,6 +511,10 @@ TEST_F(GradeDataTest, AngleLengthDirectionAndRuleTable) {
   run.Click(0, 100);
   EXPECT_EQ(Row("X" + code + "04"), (V{0, 1, 2, 3, 4}));
   EXPECT_EQ(Row("Y" + code + "04"), (V{0, -1, -1, -1, -1}));
+  run.Define("Dgt_UsRuTb", {{207}, {command::kStepString}}, 1);
+  run.Click(200, 100);
+  run.Type("YR1");
+  EXPECT_EQ(Row("X" + code + "03"), (V{0, 1, 2, 3, 4}));
 }
 
 // "X,Y Rel. Ctrl": the point moves with its reference control point in
