@@ -533,6 +533,22 @@ TEST_F(GradeDataTest, RelativeToAControlPointFollowsItsGrading) {
   run.Type("0");
   EXPECT_EQ(Row("X" + code + "02"), (V{0, 11, 11, 11, 11}));
   EXPECT_EQ(Row("Y" + code + "02"), (V{0, 4, 4, 4, 4}));
+  // "Dire. Rel. Ctrl": along and across the direction from point 2 to 1
+  // (T 180), then the reference point's grading added.
+  SetMethod(4);
+  Press("SetGrdDa");
+  ASSERT_EQ(p.command.record.StepCount, 6);
+  run.Click(0, 100);
+  run.Click(200, 100);
+  run.Click(200, 0);
+  run.Click(0, 0);
+  d.SecondEnterFlag = 1;
+  run.Type("1");
+  run.Type("2");
+  const V x = Row("X" + code + "04"), y = Row("Y" + code + "04");
+  ASSERT_EQ(x.size(), 5u);
+  EXPECT_NEAR(x[1], -1 + 10, 1e-4);
+  EXPECT_NEAR(y[4], -2 + 4, 1e-4);
 }
 
 TEST_F(GradeDataTest, CopyReleaseAndFixCommands) {
