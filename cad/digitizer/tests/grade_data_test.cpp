@@ -556,6 +556,7 @@ TEST_F(GradeDataTest, CopyReleaseAndFixCommands) {
   const std::string code = Code();
   Rule(code + "02", {0, 1, 2, 3, 4}, {0, 0, 0, 0, 0});
   Rule(code + "03", {0, 5, 5, 5, 5}, {0, 7, 7, 7, 7});
+  const std::vector<std::string> journal = run.Journal();
   // "UDGrd" of a source whose Y rule is 0 stores what "SameGrd" stores.
   Press("UDGrd");
   run.Click(200, 0);
@@ -615,6 +616,7 @@ TEST_F(GradeDataTest, CopyReleaseAndFixCommands) {
   run.Define("Dgt_GrdDaTp", {{command::kStepValue}});
   run.Type("1");
   EXPECT_EQ(d.GradePointLabelMode, 1);
+  EXPECT_EQ(run.Journal(), journal) << "grade data lives in the size table: nothing journaled";
 }
 
 TEST_F(GradeDataTest, ANotchHalfGivesItsPartnerTheSameSteps) {
