@@ -297,12 +297,6 @@ void GrainAng(Program& p) {
 
 // ---- Dispatch -------------------------------------------------------------------
 
-bool IsGradeVerb(std::string_view v) {
-  for (std::string_view g : {"GrdDaTp", "StackGrdDa", "UsRuTb", "SetGrdDa", "GradePdg", "ReleaseGrdDa"})
-    if (v == g) return true;
-  return false;
-}
-
 bool ReplaysBlock(std::string_view v) {
   for (std::string_view g :
        {"SelPdg", "DelPdg", "DelPdg1", "BeginDigi", "MirrConn", "Mirror", "Copy", "StyleName", "PcsName", "GrainAng"})
@@ -339,7 +333,7 @@ void SelectPickedPiece(Program& p) {
 void RunDgtVerb(Program& p) {
   auto& r = Record(p);
   const std::string& v = r.CommandVerb;
-  if (IsGradeVerb(v)) return RefuseVerb(p);
+  if (IsGradeDataVerb("Dgt", v)) return RunGradeDataCommand(p);
   if (Replaying(p) && ReplaysBlock(v)) {
     ReplayDigitizingBlock(p);
     p.command.MacroLayer = 0;
@@ -440,6 +434,7 @@ void RunDigitizeCommand(Program& p) {
     return;
   }
   if (prefix == "Dgt") return RunDgtVerb(p);
+  if (prefix == "Gda" && IsGradeDataVerb(prefix, r.CommandVerb)) return RunGradeDataCommand(p);
   if (prefix == "Pcs" || prefix == "Gda") return RefuseVerb(p);
   r.CommandDone = 1;
 }

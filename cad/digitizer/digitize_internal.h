@@ -3,10 +3,14 @@
 // finished piece and the replay of the blocks they journal.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "cad/digitizer/digitizer_state.h"
 
 namespace tamsu {
 struct Program;
@@ -20,6 +24,7 @@ inline constexpr int16_t kMsgFileFault = 113;
 inline constexpr int16_t kMsgStretchFull = 131;
 inline constexpr int16_t kMsgListFull = 269;       // a point a full list cannot take
 inline constexpr int16_t kMsgTooFewPoints = 270;   // F with under three control points
+inline constexpr int16_t kMsgNoRuleTableFile = 297;  // a rule of the rule table asked with no file chosen
 
 inline constexpr int kControlPointLimit = 2559;    // TempPointList points of one digitized piece
 inline constexpr int kDigitizedMarkLimit = 1280;   // DigiMarkList entries the tablet keys fill
@@ -51,5 +56,57 @@ void WriteDigitizingBlock(Program& p, std::string_view code, const std::vector<s
 // Appends lines to the layer journal; a fault shows its description and
 // gives false.
 bool AppendToJournal(Program& p, const std::vector<std::string>& lines);
+
+// ---- Grade data of digitized points -----------------------------------------
+
+// True for the grade verbs of "Dgt" and "Gda" that RunGradeDataCommand carries out.
+bool IsGradeDataVerb(std::string_view prefix, std::string_view verb);
+// Carries out the grade verb of the current command; nothing is journaled
+// for it (MacroLayer 0) but the point records of "Depend Size".
+void RunGradeDataCommand(Program& p);
+// The X and Y deltas written as the rule rows of `point` of the
+// CurrentObject (and of its notch partner): with convertToSteps and
+// GradeInputIncrement on they are offsets about the CurrentSize first. The
+// deltas are left in display form; the grid and its note are shown.
+void StorePointGradeData(Program& p, int16_t point, bool convertToSteps);
+// Removes the rule rows of `point` (and of its notch partner).
+void ReleasePointGradeData(Program& p, int16_t point);
+// One graded copy of the CurrentObject per size in use on layer 13, in the
+// order of the list; `measure`, when given, runs on each copy with the
+// CurrentSize its size. show: layer 13 drawn afterwards. The piece's lists
+// come back at its stored size.
+void RegenerateGradedCopies(Program& p, bool show, const std::function<void()>& measure = {});
+// For each graded copy in layer order, its outline vertex numbered a (into
+// la) and b (into lb); at most 512 each.
+void FindGradedCopyPoints(Program& p, int16_t a, int16_t b, std::vector<int16_t>& la, std::vector<int16_t>& lb);
+// The place of control point `point` of the CurrentObject in every size:
+// on the graded copies for the sizes in use (the k-th copy is the k-th size
+// of the list), from its rule rows about its stored place for the others.
+void GradedPointPositions(Program& p, int16_t point, std::array<float, kGradeEntrySizes + 1>& x,
+                          std::array<float, kGradeEntrySizes + 1>& y);
+// The offsets and steps of a delta array converted in place (the work
+// array W carries them).
+void DeltasToSteps(Program& p, std::array<float, kGradeEntrySizes + 1>& a);
+void DeltasToOffsets(Program& p, std::array<float, kGradeEntrySizes + 1>& a);
+// The value of an expression with the values of size `size` in force.
+float EvaluateAtSize(Program& p, const std::string& text, int16_t size);
+// The size grid's cells of rule row `code` show `values` (offsets while the
+// grade display shows increments).
+void ShowRuleRowInSizeGrid(Program& p, int16_t code, const std::array<float, kGradeEntrySizes + 1>& values);
+
+// The grade-data palette GrdDataFrm: a check box set from code, its click
+// handler kept out (nothing when the palette is not loaded).
+void SetGradeDataPaletteCheck(Program& p, std::string_view box, int16_t value);
+
+// The size-by-size entry of "SetGrdDa" (one input a call) and the stacked
+// positions of "Dgt_StackGrdDa"; `journaled`: the point records of "Depend
+// Size" go into the layer journal.
+void EnterGradeData(Program& p, bool journaled);
+void StackGradeData(Program& p);
+// The names of the two sizes the next value is the difference of, with ")".
+std::string SizeRangeSuffix(const Program& p);
+// The grading of reference control point r, measured on the graded copies,
+// added to the X and Y deltas.
+void AddReferencePointGrading(Program& p, int16_t r);
 
 }  // namespace tamsu::digitizer

@@ -23,9 +23,11 @@ void RegisterDigitizeCommands(Program& p);
 // one tablet record of a digitizing run, the correction of digitized points,
 // the style name and the verbs the translation executor carries out on a
 // digitized piece; each journals itself as a block of its own. "Pdg_SelPdg"
-// makes the picked digitized piece current. The grade verbs, the other
-// "Pdg" verbs, "Gda" and the piece alternations are refused with message
-// 135 naming the command.
+// makes the picked digitized piece current. The grade verbs of "Dgt" and
+// "Gda" give the points of the current digitized piece their rule rows and
+// build its graded copies. The other "Pdg" verbs, the underwear verbs of
+// "Gda" and the piece alternations are refused with message 135 naming the
+// command.
 void RunDigitizeCommand(Program& p);
 // X and Y of entry `index` (from 1) of the TempPointList (mode 0), the
 // DigiMarkList (1) or the DigiGradePointList (2); any other mode or index
@@ -71,6 +73,12 @@ void SetCommandArea(Program& p);
 // of no button).
 void RegisterDigitizePalette(Program& p);
 bool FillDigitizePaletteCommand(Program& p, std::string_view button);
+// The grade-data palette GrdDataFrm: its design registered (start-up); a
+// button's command record filled as its click fills it (false for a name of
+// no button); its frames and buttons placed for the grading class.
+void RegisterGradeDataPalette(Program& p);
+bool FillGradeDataPaletteCommand(Program& p, std::string_view button);
+void LayoutGradeDataPalette(Program& p);
 
 // Registers PickGradePoint for the grade-point steps (kinds 207 and 307).
 void RegisterGradePointPick(Program& p);

@@ -158,6 +158,16 @@ struct DigitizerState {
   std::array<std::string, 2> DigitizerLastKeys;       // the last two keys read, for a pair
   GradedListCopies GradedLists;       // the lists as stored, while they are graded to a size
   float ReplayTurnAngle = 0;          // degrees: the frame of the last "Direction" point record replayed
+  // The grade-data commands: the deltas the last store wrote (steps), the
+  // deltas the last "Get Grade Data" pick loaded (what the copy commands
+  // give every target), the piece whose graded copies layer 13 holds (0
+  // once grade data changed), and the grade-data palette's grading class
+  // (0 general, 1 underwear) and "delete the piece's own grade data" box.
+  std::array<float, kGradeEntrySizes + 1> SavedGradeDeltaX{}, SavedGradeDeltaY{};
+  std::array<float, kGradeEntrySizes + 1> CopySourceX{}, CopySourceY{};
+  int16_t GradedCopyPiece = 0;
+  int16_t GradeClassMode = 0;
+  int16_t DeleteOwnGradeRules = 0;
 
   // The rule table file: its rules counted once the X and Y rows of one rule
   // are taken together.

@@ -139,6 +139,16 @@ void MakeCurrentDigitizedPiece(Program& p, int16_t h) {
   }
 }
 
+// The rule of the point just labelled into the deltas, and kept aside: the
+// copy commands give every later target what this pick loaded.
+void LoadCopySource(Program& p) {
+  LocateGradePointRule(p);
+  DigitizerState& d = p.digitizer;
+  d.CopySourceX = d.GradeDeltaX;
+  d.CopySourceY = d.GradeDeltaY;
+  ShowGradeDataGrid(p, 1);
+}
+
 }  // namespace
 
 bool PickGradePoint(Program& p) {
@@ -175,8 +185,7 @@ bool PickGradePoint(Program& p) {
       if (s.ControlIndex() != 0) {
         found = true;
         FormatGradePointLabel(p, other, s.ControlIndex());
-        LocateGradePointRule(p);
-        ShowGradeDataGrid(p, 1);
+        LoadCopySource(p);
       } else {
         s.ControlIndex() = kept;
       }
@@ -185,8 +194,7 @@ bool PickGradePoint(Program& p) {
     }
     if (!found && s.ControlIndex() != 0) {
       FormatGradePointLabel(p, current, s.ControlIndex());
-      LocateGradePointRule(p);
-      ShowGradeDataGrid(p, 1);
+      LoadCopySource(p);
     }
   }
   if (s.ControlIndex() == 0) return s.Refuse(geomutil::kMsgNoListPoint);

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "cad/digitizer/digitize_internal.h"
 #include "cad/digitizer/digitizer.h"
 #include "cad/geomutil/expression.h"
 #include "cad/geomutil/lookups.h"
@@ -43,33 +44,12 @@ bool ReadYMoves(Program& p, grading::ReplayRun&, vb::TextReader& f) { return Rea
 
 // The moves of a formula: its size-to-size differences, 0 for size 1.
 void FormulaMoves(Program& p, const std::string& formula, std::array<float, kGradeEntrySizes + 1>& moves) {
-  geomutil::EvaluationInputs in;
-  in.eighths = geomutil::EighthsActive(p);
-  in.unitsPerPixel = p.geomutil.UnitsPerPixel;
-  in.sizes = &p.sizeTable;
-  in.doubleByte = geomutil::DoubleByteTexts(p);
   float before = 0;
   const int16_t n = std::min<int16_t>(p.sizeTable.SizeCount, kGradeEntrySizes);
   for (int16_t s = 1; s <= n; ++s) {
-    in.currentSize = s;
-    const float v = geomutil::EvaluateText(in, formula).value;
+    const float v = EvaluateAtSize(p, formula, s);
     if (s > 1) moves[static_cast<size_t>(s)] = v - before;
     before = v;
-  }
-}
-
-// The size grid shows the rule rows as written, or as offsets while the
-// grade display shows increments.
-void ShowRuleRow(Program& p, int16_t code, const std::array<float, kGradeEntrySizes + 1>& values) {
-  if (!p.os || code < 1) return;
-  ui::Form* f = ui::FindForm(p.os->windows, grading::kSizeForm);
-  ui::Control* c = f ? f->Find(grading::kSizeGrid) : nullptr;
-  if (!c || code >= c->grid.cols) return;
-  const grading::SizeTable& t = p.sizeTable;
-  for (int16_t s = 1; s <= std::min<int16_t>(t.SizeCount, kGradeEntrySizes); ++s) {
-    const int16_t row = t.UsedSizePosition[static_cast<size_t>(s - 1)];
-    if (row >= 1 && row < c->grid.rows)
-      c->grid.SetTextMatrix(row, code, vb::CStr(geomutil::RoundForDisplay(p, values[static_cast<size_t>(s)])));
   }
 }
 
@@ -147,8 +127,8 @@ bool ReadPointRecord(Program& p, vb::TextReader& f, bool oldLayout) {
     GetRuleRowDeltas(p, 0, 1);
     d.GradeDeltaY = d.GradeWork;
   }
-  ShowRuleRow(p, row, d.GradeDeltaX);
-  ShowRuleRow(p, below, d.GradeDeltaY);
+  ShowRuleRowInSizeGrid(p, row, d.GradeDeltaX);
+  ShowRuleRowInSizeGrid(p, below, d.GradeDeltaY);
   return true;
 }
 
@@ -156,6 +136,31 @@ bool ReadPoint(Program& p, grading::ReplayRun&, vb::TextReader& f) { return Read
 bool ReadOldPoint(Program& p, grading::ReplayRun&, vb::TextReader& f) { return ReadPointRecord(p, f, true); }
 
 }  // namespace
+
+float EvaluateAtSize(Program& p, const std::string& text, int16_t size) {
+  geomutil::EvaluationInputs in;
+  in.eighths = geomutil::EighthsActive(p);
+  in.unitsPerPixel = p.geomutil.UnitsPerPixel;
+  in.sizes = &p.sizeTable;
+  in.doubleByte = geomutil::DoubleByteTexts(p);
+  in.currentSize = size;
+  return geomutil::EvaluateText(in, text).value;
+}
+
+// The size grid shows the rule rows as written, or as offsets while the
+// grade display shows increments.
+void ShowRuleRowInSizeGrid(Program& p, int16_t code, const std::array<float, kGradeEntrySizes + 1>& values) {
+  if (!p.os || code < 1) return;
+  ui::Form* f = ui::FindForm(p.os->windows, grading::kSizeForm);
+  ui::Control* c = f ? f->Find(grading::kSizeGrid) : nullptr;
+  if (!c || code >= c->grid.cols) return;
+  const grading::SizeTable& t = p.sizeTable;
+  for (int16_t s = 1; s <= std::min<int16_t>(t.SizeCount, kGradeEntrySizes); ++s) {
+    const int16_t row = t.UsedSizePosition[static_cast<size_t>(s - 1)];
+    if (row >= 1 && row < c->grid.rows)
+      c->grid.SetTextMatrix(row, code, vb::CStr(geomutil::RoundForDisplay(p, values[static_cast<size_t>(s)])));
+  }
+}
 
 void RegisterGradeDataRecords(Program& p) {
   grading::RegisterReplayRecord(p, -91, ReadXMoves);

@@ -324,14 +324,21 @@ void DeletePieceGradeRules(Program& p) {
 }
 
 void AddRuleRowOffset(Program& p, int16_t row, float& value) {
-  DigitizerState& d = p.digitizer;
   const int16_t c = p.sizeTable.CurrentSize, b = p.sizeTable.BaseSize;
   const int16_t n = std::min<int16_t>(p.sizeTable.SizeCount, kGradeEntrySizes);
   if (c < 1 || c > n || b < 1 || b > n) return;
-  std::fill(d.GradeWork.begin(), d.GradeWork.end(), 0.0f);
-  GetRuleRowDeltas(p, row, 1);
-  GetRuleRowDeltas(p, 0, 1);
-  value = value + d.GradeWork[static_cast<size_t>(c)] - d.GradeWork[static_cast<size_t>(b)];
+  if (row < 1 || row > grading::kMaxCodes) return;
+  const std::string& name = grading::CodeName(p, row);
+  if (name.empty() || (!IsX(name[0]) && !IsY(name[0]) && name[0] != '#')) return;
+  // The row's offset of the base size about the current one, summed in the
+  // order the conversion to offsets sums it: only the steps between the
+  // two sizes count, so a regrade does not pay for the whole row.
+  float w = 0;
+  if (b < c)
+    for (int16_t k = static_cast<int16_t>(b + 1); k <= c; ++k) w -= p.sizeTable.Value(row, k);
+  else
+    for (int16_t k = static_cast<int16_t>(c + 1); k <= b; ++k) w += p.sizeTable.Value(row, k);
+  value = value + 0.0f - w;
 }
 
 }  // namespace tamsu::digitizer

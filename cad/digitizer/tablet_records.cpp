@@ -102,6 +102,8 @@ void RunStart(Program& p, const Start& s) {
   if (s.execute) {
     command::BeginCommand(p);
     command::ExecuteCommand(p);
+  } else if (s.command == "Dgt_SetGrdDa") {
+    BuildGradeEntrySteps(p, 0);  // the value steps of the grade method; started with two sizes or more
   } else {
     command::StartCommand(p);
   }

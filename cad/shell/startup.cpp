@@ -221,6 +221,7 @@ void RegisterSubsystems(Program& p) {
   digitizer::RegisterGradePointPick(p);
   digitizer::RegisterArrDigiWindow(p);
   digitizer::RegisterDigitizePalette(p);
+  digitizer::RegisterGradeDataPalette(p);
   // The rubber-band figures of the piece cuts and the plot paper.
   pieces::RegisterCrossingFigures(p);
   plot::RegisterPaperFigures(p);

@@ -6,6 +6,7 @@
 // annotation_words.cpp, piece_words.cpp and workspace_words.cpp.
 #include "cad/words/form_words.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -119,7 +120,96 @@ constexpr PromptItem kGCopyPrompts[] = {
     {66, 234, 234}, {68, 240, 240}, {70, 246, 246},
 };
 constexpr PromptItem kArrangePrompts[] = {{2, 24, 25}};
-constexpr PromptItem kGradeDataPrompts[] = {{1, 320, 320}};
+constexpr PromptItem kGradeDataPrompts[] = {{1, 320, 320}, {2, 322, 322}, {5, 332, 332}};
+
+// The grade-data palette GrdDataFrm: its captions and tool tips.
+constexpr ControlWord kGradeDataWords[] = {
+    {290, "", Caption},           {291, "SelPdg", Caption},       {292, "GradePdg", Tip},
+    {293, "Frame1", Caption},     {300, "Frame2", Caption},       {306, "SetGrdDa", Tip},
+    {307, "ModGrdDa", Tip},       {308, "ReleaseGrd", Tip},       {309, "CpyGrd1", Caption},
+    {310, "AnotherPdg", Caption}, {417, "SelPtPdgChk", Caption},  {418, "ContiCopy", Caption},
+    {318, "CalculFixPt", Caption}, {311, "FixGrd", Tip},          {312, "SameGrd", Tip},
+    {313, "SameXGrd", Tip},       {314, "SameYGrd", Tip},         {315, "UDGrd", Tip},
+    {316, "LRGrd", Tip},          {317, "DiagonalGrd", Tip},      {402, "Frame4", Caption},
+    {403, "DelPatGrdDa", Caption}, {404, "UnwReset", Caption},    {405, "UnwFinish", Caption},
+    {406, "UnwFixGrd", Tip},      {407, "UnwSameGrd", Tip},       {408, "UnwGrdDa", Tip},
+    {409, "UnwAlong2PtDa", Tip},  {410, "UnwAlong2PtDaRot", Tip}, {411, "UnwAlong2Pt", Tip},
+    {412, "UnwAlong2PtRot", Tip}, {413, "UnwFixLen", Tip},        {414, "UnwFixItv", Tip},
+    {415, "UnwMeaLen", Tip},      {416, "UnwMeaItv", Tip},
+};
+
+// Items 6..28 of group 2: the records each prompt of a grade command
+// receives, appended to the element type's prompt or in its place.
+struct PromptChange {
+  int16_t step, record;
+  bool append;
+};
+struct GradeCommandPrompts {
+  int16_t item;
+  std::initializer_list<PromptChange> changes;
+};
+const GradeCommandPrompts kGradeCommandPrompts[] = {
+    {6, {{1, 334, true}}},
+    {7, {{1, 336, true}, {2, 337, true}}},
+    {8, {{1, 339, true}, {2, 340, true}}},
+    {9, {{1, 342, true}, {2, 343, true}}},
+    {10, {{1, 345, true}, {2, 346, true}}},
+    {11, {{1, 348, true}}},
+    {12, {{1, 350, true}, {2, 351, true}}},
+    {13, {{1, 353, true}, {2, 354, true}}},
+    {20, {{2, 421, true}, {3, 422, true}}},
+    {21, {{2, 425, true}, {3, 426, true}, {4, 427, false}}},
+    {22, {{2, 430, true}, {3, 431, true}, {4, 432, false}}},
+    {23, {{2, 435, true}, {3, 436, true}, {4, 437, false}, {5, 438, false}}},
+    {24, {{2, 441, false}, {3, 442, false}}},
+    {25, {{1, 444, false}, {2, 445, false}, {3, 446, false}}},
+    {26, {{1, 448, false}, {2, 449, false}, {3, 450, false}}},
+    {27, {{1, 452, true}, {2, 453, true}, {3, 454, false}}},
+    {28, {{1, 456, true}, {2, 457, true}, {3, 458, false}}},
+};
+
+void GradeDataPaletteWords(Program& p, int16_t item, WordPromptRange& range) {
+  if (item == 0) {
+    ui::Form* f = LoadedForm(p, "GrdDataFrm");
+    if (f) {
+      // Fonts on the captioned controls, in the palette's order.
+      PutFont(p, f, {"SelPdg", "Frame1"});
+      for (int16_t k = 0; k <= 5; ++k)
+        if (ui::Control* c = f->Find("GrdMth", k)) c->fontName = p.settings.UiFontName;
+      PutFont(p, f, {"Frame2"});
+      for (int16_t k = 0; k <= 4; ++k)
+        if (ui::Control* c = f->Find("GrdDa", k)) c->fontName = p.settings.UiFontName;
+      PutFont(p, f, {"CpyGrd1", "AnotherPdg", "SelPtPdgChk", "ContiCopy", "CalculFixPt"});
+      for (int16_t k = 0; k <= 1; ++k)
+        if (ui::Control* c = f->Find("GradeClass", k)) c->fontName = p.settings.UiFontName;
+      PutFont(p, f, {"Frame4", "DelPatGrdDa", "UnwReset", "UnwFinish"});
+    }
+    PutWords(p, f, kGradeDataWords);
+    const auto indexed = [&](std::string_view name, int16_t count, int16_t first, bool tip) {
+      for (int16_t k = 0; k < count; ++k) {
+        const std::string text = ReadWordRecord(p, static_cast<int16_t>(first + k));
+        if (ui::Control* c = f ? f->Find(name, k) : nullptr) (tip ? c->toolTip : c->caption) = text;
+      }
+    };
+    indexed("GrdMth", 6, 294, false);
+    indexed("GrdMth", 6, 480, true);
+    indexed("GrdDa", 5, 301, false);
+    indexed("GradeClass", 2, 400, false);
+    return;
+  }
+  if (PromptRange(kGradeDataPrompts, item, range)) return;
+  for (const GradeCommandPrompts& g : kGradeCommandPrompts) {
+    if (g.item != item) continue;
+    auto& prompts = p.command.record.StepPrompts;
+    for (const PromptChange& c : g.changes) {
+      std::string& entry = prompts[static_cast<size_t>(c.step - 1)];
+      const std::string text = ReadWordRecord(p, c.record);
+      entry = c.append ? entry + text : text;
+    }
+    if (p.words.ShowStepPrompts) p.words.ShowStepPrompts(p);
+    return;
+  }
+}
 
 // Extra prompts 1.. from consecutive records; shown at once when `show`.
 void ExtraWords(Program& p, int16_t first, int16_t count, bool show) {
@@ -170,7 +260,7 @@ void Words(Program& p, int16_t group, int16_t item, WordPromptRange& range) {
   switch (group) {
     case 0: PromptRange(kArrangePrompts, item, range); return;
     case 1: return DigitizePaletteWords(p, item, range);
-    case 2: PromptRange(kGradeDataPrompts, item, range); return;
+    case 2: return GradeDataPaletteWords(p, item, range);
     case 3: return ArrDigiWords(p);
     case 4: return GradeGridWords(p, item, range);
     default: return;  // the arrange, digitize and grade-data palettes keep their design words

@@ -235,6 +235,7 @@ const std::vector<Row>& Catalogue() {
       {268, kExclamation, {R(536), LB, R(537)}},
       {269, kExclamation, {R(538), LB, R(539)}},
       {270, kExclamation, {R(540), LB, R(541)}},
+      {297, kExclamation, {R(594), LB, R(595)}},  // a rule of the rule table, and no file chosen
       {137, kExclamation, {R(words::kWordSelectionFull), LB, R(words::kWordSelectionFull + 1)}},
       {138, kExclamation, {R(words::kWordUnknownWksVerb), LB, V(Item::Extra)}},
       {139, kExclamation, {R(words::kWordCurveFull)}},
