@@ -12,9 +12,11 @@
 #include "cad/drafting/executor_frame.h"
 #include "cad/seams/symbols.h"
 #include "cad/store/store_debug.h"
+#include "cad/translate/grain_form.h"
 #include "cad/translate/molds.h"
 #include "cad/translate/tests/translate_fixture.h"
 #include "common/vb_text_file.h"
+#include "platform/ui_model.h"
 
 namespace {
 
@@ -314,6 +316,86 @@ TEST_F(MoldLines, AJournalWrittenByHandGivesTheSameLines) {
     EXPECT_TRUE(OfType(store::ElemSymbolVertex).empty());
     EXPECT_EQ(p.translate.MoldWidthMode, 2);
   }
+}
+
+// ---- The grain palette's mold frame ------------------------------------------------
+
+struct GrainMoldFrame : MoldLines {
+  platform::ui::Form* Open() {
+    namespace ui = platform::ui;
+    if (ui::Form* f = ui::FindForm(t.ui, translate::kGrainForm)) ui::Unload(t.ui, *f);
+    ui::Form& f = ui::Load(t.ui, translate::kGrainForm);
+    ui::Show(t.ui, f);
+    return &f;
+  }
+  // The controls sit in the hidden frame: set as the program sets them.
+  void Set(platform::ui::Form* f, const char* name, int32_t value = 1) {
+    platform::ui::SetValue(t.ui, f->Get(name), value);
+  }
+};
+
+TEST_F(GrainMoldFrame, ActivationShowsTheSettingsInTheMoldCoding) {
+  const struct {
+    int16_t source;
+    const char* ticked;  // nullptr: no source option
+  } kCases[] = {{1, "MoldSgm"}, {2, "MoldSeam"}, {4, "MoldSym"}, {3, nullptr}, {0, nullptr}, {5, nullptr}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.source);
+    p.translate.MoldSource = c.source;
+    p.translate.MoldWidthMode = 2;
+    p.translate.MoldParallelOption = 1;
+    p.translate.MoldWidth = 2.5f;
+    platform::ui::Form* f = Open();
+    for (const char* o : {"MoldSgm", "MoldSeam", "MoldSym"})
+      EXPECT_EQ(f->Get(o).value, c.ticked && std::string(o) == c.ticked ? 1 : 0) << o;
+    EXPECT_EQ(f->Get("MoldWidInn").value, 1);
+    EXPECT_EQ(f->Get("MoldWidMid").value, 0);
+    EXPECT_EQ(f->Get("MoldParallelChk").value, 1);
+    EXPECT_EQ(f->Get("MoldWidLab").caption, "2.5");
+    EXPECT_EQ(p.translate.MoldSource, c.source) << "activation changes no setting";
+    EXPECT_EQ(p.translate.MoldWidthMode, 2);
+  }
+}
+
+TEST_F(GrainMoldFrame, OptionsSetTheSettingsAndTheControlPoints) {
+  platform::ui::Form* f = Open();
+  Set(f, "MoldWidExp");
+  EXPECT_EQ(p.translate.MoldWidthMode, 1);
+  Set(f, "MoldWidMid");
+  EXPECT_EQ(p.translate.MoldWidthMode, 0);
+  Set(f, "MoldParallelChk");
+  EXPECT_EQ(p.translate.MoldParallelOption, 1);
+  Set(f, "MoldParallelChk", 0);
+  EXPECT_EQ(p.translate.MoldParallelOption, 0);
+  // No piece: the seam falls back to the outline.
+  Set(f, "MoldSeam");
+  EXPECT_EQ(p.translate.MoldSource, 1);
+  EXPECT_EQ(f->Get("MoldSgm").value, 1);
+  Piece(true);
+  const auto& tp = p.drawing.TempPoints;
+  ASSERT_GT(tp.Count, 0);
+  EXPECT_EQ(tp.X[1], 0);
+  Set(f, "MoldSeam");
+  EXPECT_EQ(p.translate.MoldSource, 2);
+  EXPECT_EQ(tp.X[1], -1) << "the seam's control points";
+  Set(f, "MoldSym");
+  EXPECT_EQ(p.translate.MoldSource, 4);
+  EXPECT_EQ(tp.X[1], 0) << "the outline's back";
+  // The symbol source: Mold2Pts picks two symbol vertices.
+  translate::PressGrainControl(p, "Mold2Pts");
+  EXPECT_EQ(p.command.record.CommandName, "Tan_Mold2Pts");
+  EXPECT_EQ(p.command.record.StepKinds[0], Sym);
+  cmd::ClearCommand(p);
+  Set(f, "MoldSgm");
+  EXPECT_EQ(p.translate.MoldSource, 1);
+  translate::PressGrainControl(p, "Mold2Pts");
+  EXPECT_EQ(p.command.record.StepKinds[0], K);
+  cmd::ClearCommand(p);
+  // Unloading on the seam source brings the outline's control points back.
+  Set(f, "MoldSeam");
+  EXPECT_EQ(tp.X[1], -1);
+  platform::ui::Unload(t.ui, *f);
+  EXPECT_EQ(tp.X[1], 0);
 }
 
 }  // namespace
