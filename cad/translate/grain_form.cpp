@@ -174,7 +174,8 @@ void Activate(Program& p, ui::Form& f) {
   set("DepGrain", t.DependentGrainText != 0);
   for (std::string_view name : {"PcsNameChk", "PcsCatChk", "PcsAnnChk", "PcsQuaChk", "PcsTexChk"})
     set(name, *ContextOption(p, name) != 0);
-  for (size_t i = 0; i < std::size(kWidthOptions); ++i) set(kWidthOptions[i], t.MoldWidthMode == static_cast<int16_t>(i));
+  for (size_t i = 0; i < std::size(kWidthOptions); ++i)
+    set(kWidthOptions[i], t.MoldWidthMode == static_cast<int16_t>(i));
   // A code of the mold palette's own (notches, texts, outline and seam) ticks none.
   for (const auto& [option, code] : kSourceOptions) set(option, false);
   for (const auto& [option, code] : kSourceOptions)

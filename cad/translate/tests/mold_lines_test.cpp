@@ -371,6 +371,12 @@ TEST_F(GrainMoldFrame, OptionsSetTheSettingsAndTheControlPoints) {
   Set(f, "MoldSeam");
   EXPECT_EQ(p.translate.MoldSource, 1);
   EXPECT_EQ(f->Get("MoldSgm").value, 1);
+  // A piece without seam likewise.
+  Piece(false);
+  Set(f, "MoldSgm", 0);
+  Set(f, "MoldSeam");
+  EXPECT_EQ(p.translate.MoldSource, 1);
+  EXPECT_EQ(f->Get("MoldSgm").value, 1);
   Piece(true);
   const auto& tp = p.drawing.TempPoints;
   ASSERT_GT(tp.Count, 0);
