@@ -321,16 +321,6 @@ bool DelOneMold(Program& p, TransformState&) {
   const int16_t h = s.CurrentObject, picked = p.command.input.StepElement[0];
   if (!IsPiece(p, h) || !Holds(s, h, picked) || s.ElemType[picked] != store::ElemMoldLineVertex) return false;
   int16_t kept = RunStart(p, h, picked, store::ElemMoldLineVertex);
-  // The journal names the line by its first numbered vertex (a freed
-  // element keeps its number), so a pick on an unnumbered one replays.
-  for (int16_t e = kept, guard = 0; guard < 32767; e = s.ElemNext[e], ++guard) {
-    if (e != kept && !Following(p, e, store::ElemMoldLineVertex)) break;
-    if (s.ElemType[e] == store::ElemMoldLineVertex && s.ElemNumber[e] != 0) {
-      p.command.input.StepElement[0] = e;
-      break;
-    }
-    if (e == store::ObjectEnd(s, h)) break;
-  }
   store::DrawObject(p, h, kErase);
   if (s.ElemType[kept] == store::ElemMoldLineVertex) {
     const int16_t start = kept;

@@ -132,6 +132,7 @@ TEST_F(MoldLines, Mold2PtsRunsTheStretchInEitherPickOrder) {
   ASSERT_EQ(lines.size(), 1u);
   const float e = 0.0001f;  // off the source line, inside
   ExpectLine(lines[0], {{40 - e, 0, 0}, {40 - e, 15, 6}, {40 - e, 30 - e, 6}, {20, 30 - e, 6}, {-2, 30 - e, 6}});
+  EXPECT_NEAR(lines[0][1].x, 40 - e, 2e-5) << "0.0001 off the source line, not on it";
   Mold2Pts("@40,0", "@0,30", "0", "2");
   lines = Lines();
   ASSERT_EQ(lines.size(), 2u);
@@ -316,6 +317,31 @@ TEST_F(MoldLines, AJournalWrittenByHandGivesTheSameLines) {
     EXPECT_TRUE(OfType(store::ElemSymbolVertex).empty());
     EXPECT_EQ(p.translate.MoldWidthMode, 2);
   }
+}
+
+TEST_F(MoldLines, DelOneMoldTakesACurvedLineWholeAndReplays) {
+  // A curved bottom edge: the stretch along it has generated, unnumbered
+  // points; a pick beside one takes the nearest numbered vertex.
+  p.settings.CurveSectionCount = 4;
+  Build({{"0,0", 1}, {"20,6", 0}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  Select();
+  p.translate.MoldSource = 1;
+  Width(0, 0);
+  Mold2Pts("@0,0", "@40,0", "0", "0");
+  Mold2Pts("@40,0", "@40,30", "0", "0");
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  std::string loose;
+  for (const V& v : lines[0])
+    if (v.number == 0 && loose.empty()) loose = "@" + std::to_string(v.x) + "," + std::to_string(v.y);
+  ASSERT_FALSE(loose.empty()) << "the curve gives unnumbered points";
+  run.Define("Tan_DelOneMold", {{kMoldLine}}, 1);
+  Answer({loose});
+  cmd::ClearCommand(p);
+  lines = Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0].back().y, 30, 1e-3) << "the line up the right edge stays";
+  ExpectReplay();
 }
 
 // ---- The grain palette's mold frame ------------------------------------------------
