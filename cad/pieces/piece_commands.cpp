@@ -545,7 +545,8 @@ int16_t MarkVertexNumbered(Program& p, int16_t number, int16_t type) {
   return e != 0 && p.store.ElemType[e] == type ? e : int16_t{0};
 }
 
-// 9, 10: a notch (9) or symbol (10) vertex of the current piece, by its
+// 9, 10, 13, 16: a notch (9), symbol (10), piece-text (13) or mold-line
+// (16) vertex of the current piece, by its
 // number. In another size, or after marks were added or removed before it,
 // the vertex may carry a neighbouring number: the numbers next to the
 // journaled one are tried, nearest first, below before above, and only
@@ -579,6 +580,7 @@ void RegisterPieceCommands(Program& p) {
   grading::RegisterReplayRecord(p, command::kStepNotchVertex, ReplayMarkVertex<store::ElemNotchVertex>);
   grading::RegisterReplayRecord(p, command::kStepSymbolVertex, ReplayMarkVertex<store::ElemSymbolVertex>);
   grading::RegisterReplayRecord(p, 13, ReplayMarkVertex<store::ElemPieceTextVertex>);  // 13 likewise: a piece text
+  grading::RegisterReplayRecord(p, 16, ReplayMarkVertex<store::ElemMoldLineVertex>);  // 16: a mold line's vertex
   for (int16_t code : {int16_t{-62}, int16_t{-61}})
     command::RegisterStepOperation(p, code, [](Program& q, int16_t) { ReleaseCurrentPiece(q); });
 }

@@ -2,14 +2,19 @@
 #include "cad/translate/grain_form.h"
 
 #include <array>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "cad/command/command.h"
 #include "cad/command/help.h"
+#include "cad/pieces/piece_select.h"
 #include "cad/program.h"
 #include "cad/seams/palette_layout.h"
 #include "cad/store/draw_elements.h"
+#include "cad/store/element_store.h"
 #include "cad/store/redraw.h"
+#include "cad/translate/template_form.h"
 #include "cad/words/form_words.h"
 #include "common/vb_number.h"
 #include "platform/services.h"
@@ -27,6 +32,7 @@ constexpr int16_t P = command::kStepPoint, V = command::kStepValue, E = command:
                   K = command::kStepControlPoint, Sym = command::kStepSymbolVertex,
                   Pick = command::kStepPieceSelection, kMoldLine = 16;
 constexpr int16_t kPiece = 6;
+constexpr int16_t kMoldSourceOutline = 1, kMoldSourceSeam = 2, kMoldSourceSymbol = 4;
 constexpr int16_t kHelpViewGrain = 5704, kHelpDoubleGrain = 5705;
 constexpr int32_t kFrameColour = 0xC0FFC0;
 
@@ -117,6 +123,45 @@ int16_t* ContextOption(Program& p, std::string_view name) {
   return nullptr;
 }
 
+// The width options in MoldWidthMode order; the source options with the
+// codes they set (the mold palette's coding: outline 1, seam 2, symbol 4).
+constexpr std::string_view kWidthOptions[] = {"MoldWidMid", "MoldWidExp", "MoldWidInn"};
+constexpr std::pair<std::string_view, int16_t> kSourceOptions[] = {
+    {"MoldSgm", kMoldSourceOutline}, {"MoldSeam", kMoldSourceSeam}, {"MoldSym", kMoldSourceSymbol}};
+
+bool HasPiece(const Program& p) {
+  const int16_t h = p.store.CurrentObject;
+  return h > 0 && p.store.ElemType[h] == store::KindPiece;
+}
+
+void Tick(Program& p, ui::Form& f, std::string_view name) {
+  if (ui::Control* c = f.Find(name)) ui::SetValue(p.os->windows, *c, 1);
+}
+
+void OptionClick(Program& p, ui::Form& f, std::string_view name) {
+  if (p.pieces.FormActivating != 0) return;
+  TranslateState& t = p.translate;
+  for (size_t i = 0; i < std::size(kWidthOptions); ++i)
+    if (name == kWidthOptions[i]) t.MoldWidthMode = static_cast<int16_t>(i);
+  if (name == "MoldSeam") {
+    int16_t last = 0;
+    if (HasPiece(p)) pieces::CollectPieceControlPoints(p, last, 1);
+    if (last != 0) {
+      t.MoldSource = kMoldSourceSeam;
+      return;
+    }
+    t.MoldSource = kMoldSourceOutline;  // no seam control points: the outline
+    Activating busy(p);
+    Tick(p, f, "MoldSgm");
+    return;
+  }
+  for (const auto& [option, code] : kSourceOptions) {
+    if (name != option) continue;
+    if (t.MoldSource == kMoldSourceSeam && HasPiece(p)) RestoreOutlineControlPoints(p);
+    t.MoldSource = code;
+  }
+}
+
 void Activate(Program& p, ui::Form& f) {
   Activating busy(p);
   ui::Ui& u = p.os->windows;
@@ -129,6 +174,13 @@ void Activate(Program& p, ui::Form& f) {
   set("DepGrain", t.DependentGrainText != 0);
   for (std::string_view name : {"PcsNameChk", "PcsCatChk", "PcsAnnChk", "PcsQuaChk", "PcsTexChk"})
     set(name, *ContextOption(p, name) != 0);
+  for (size_t i = 0; i < std::size(kWidthOptions); ++i)
+    set(kWidthOptions[i], t.MoldWidthMode == static_cast<int16_t>(i));
+  // A code of the mold palette's own (notches, texts, outline and seam) ticks none.
+  for (const auto& [option, code] : kSourceOptions) set(option, false);
+  for (const auto& [option, code] : kSourceOptions)
+    if (t.MoldSource == code) set(option, true);
+  set("MoldParallelChk", t.MoldParallelOption != 0);
   if (ui::Control* c = f.Find("MoldWidLab")) c->caption = vb::CStr(t.MoldWidth);
 }
 
@@ -155,6 +207,8 @@ void CheckBoxClick(Program& p, std::string_view name, int32_t value) {
   } else if (name == "DepGrain") {
     t.DependentGrainText = v;
     Redraw(p);
+  } else if (name == "MoldParallelChk") {
+    t.MoldParallelOption = v;
   } else if (int16_t* option = ContextOption(p, name)) {
     *option = v;
   }
@@ -171,6 +225,8 @@ void Design(Program& p, ui::Form& f) {
     if (pl.kind == F || pl.kind == C) c.backColor = kFrameColour;
     if (pl.kind == C) {
       c.on.Click = [&p, name](ui::Control& box) { CheckBoxClick(p, name, box.value); };
+    } else if (pl.kind == O) {
+      c.on.Click = [&p, &f, name](ui::Control&) { OptionClick(p, f, name); };
     } else if (pl.kind == B || name == "MoldWidLab0" || name == "MoldWidLab") {
       c.on.Click = [&p, name](ui::Control&) { PressGrainControl(p, name); };
     }
@@ -180,6 +236,9 @@ void Design(Program& p, ui::Form& f) {
   if (ui::Control* c = f.Find("Frame1")) c->visible = false;
   f.on.Load = [&p](ui::Form&) { words::LoadPieceFormWords(p, 12, 0); };
   f.on.Activate = [&p](ui::Form& form) { Activate(p, form); };
+  f.on.Unload = [&p](ui::Form&, int16_t&) {
+    if (p.translate.MoldSource == kMoldSourceSeam && HasPiece(p)) RestoreOutlineControlPoints(p);
+  };
 }
 
 }  // namespace
@@ -196,6 +255,8 @@ void PressGrainControl(Program& p, std::string_view control) {
     if (p.pieces.FormActivating != 0) return;
     control = "MoldWidLab";
   }
+  // The symbol source picks two vertices of one symbol.
+  if (control == "Mold2Pts" && p.translate.MoldSource == kMoldSourceSymbol) control = "Mold2PtsSym";
   const PaletteButton* b = drafting::FindButton(kButtons, control);
   if (!b) return;
   drafting::RunPaletteButton(p, *b);

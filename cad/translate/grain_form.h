@@ -7,8 +7,14 @@
 // ("Dep. Grain") and the five context options. While the help window is
 // open, View Grain and DoubleGrain only show their help. Its mold frame is
 // made hidden and nothing shows it; its width labels start "Tan_MoldWid",
-// which the executor refuses as a verb it does not have. Its words come
-// from the piece word file, group 12.
+// which the executor refuses as a verb it does not have. The frame's
+// options set MoldWidthMode (centred, outward, inward), MoldParallelOption
+// and MoldSource in the mold palette's coding (outline 1, seam 2, symbol 4;
+// another code ticks none): the seam option puts the piece's seam control
+// points in the TempPointList, or falls back to the outline when it has
+// none; leaving the seam (and unloading) brings the outline's back. Its
+// buttons start the mold-line commands, Mold2Pts with symbol picks under
+// the symbol source. Its words come from the piece word file, group 12.
 #pragma once
 
 #include <span>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,9 @@
 
 #include "cad/translate/piece_table_files.h"
 
+namespace platform {
+class Canvas;
+}
 namespace platform::ui {
 struct Form;
 struct Grid;
@@ -45,6 +49,14 @@ void PlaceTableWindow(Program& p, platform::ui::Form& f, float height);
 int32_t GridBackColour(const Program& p);
 // A cell holding a whole number in the 16-bit range; nullopt otherwise.
 std::optional<int16_t> CellInteger(const std::string& cell);
+
+// The dialog's PcsPict shows the piece of table row `row` (1-based) small,
+// fitted with a sixteenth of the home view as margin: a red circle on its
+// first point, its run (outline mode 31, or mode 0: the seam run, the
+// outline without seam) in pen 5. Row 0, or a piece no longer on the
+// layer: the picture cleared.
+void ShowRowPiecePreview(Program& p, std::string_view form, std::unique_ptr<platform::Canvas>& picture,
+                         int16_t row, int16_t mode);
 
 void RegisterPieceUseWindow(Program& p);
 void RegisterPieceAreaWindow(Program& p);

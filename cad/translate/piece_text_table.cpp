@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "cad/command/command.h"
+#include "cad/drafting/outline_buffer.h"
 #include "cad/geomutil/text_store.h"
+#include "cad/geomutil/text_util.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
 #include "cad/seams/palette_layout.h"
 #include "cad/store/draw_elements.h"
@@ -26,6 +29,7 @@
 #include "common/vb_string.h"
 #include "common/vb_text_file.h"
 #include "common/vb_value.h"
+#include "platform/canvas.h"
 #include "platform/services.h"
 #include "platform/ui_dialogs.h"
 #include "platform/ui_model.h"
@@ -53,6 +57,47 @@ std::vector<int16_t> LayerPieces(const Program& p, int16_t layer) {
     h = store::NextObjectHeader(s, h);
   }
   return out;
+}
+
+void ShowRowPiecePreview(Program& p, std::string_view form, std::unique_ptr<platform::Canvas>& picture,
+                         int16_t row, int16_t mode) {
+  ui::Form* f = TableForm(p, form);
+  ui::Control* box = f ? f->Find("PcsPict") : nullptr;
+  if (!box) return;
+  int32_t pw = 0, ph = 0;
+  ui::ClientPixels(*box, pw, ph);
+  if (!picture || picture->Width() != std::max(1, pw) || picture->Height() != std::max(1, ph))
+    picture = std::make_unique<platform::Canvas>(pw, ph);
+  platform::Canvas& c = *picture;
+  c.BackColor = box->backColor;
+  c.Cls();
+  box->raster = &c.View();
+  const PieceTextTable& t = p.translate.table;
+  if (row < 1 || row > t.TextRowCount) return;
+  const int16_t h = t.RowPiece[static_cast<size_t>(row - 1)];
+  if (!StillOnLayer(p, h)) return;  // gone since the table was filled
+  const store::ElementStore& s = p.store;
+  const int16_t s1 = store::ServiceElement(s, h, 1);
+  const float xmin = s.ElemX[h], xmax = s.ElemY[h], ymin = s.ElemX[s1], ymax = s.ElemY[s1];
+  const float w = xmax - xmin, hgt = ymax - ymin;
+  if (w == 0 && hgt == 0) return;
+  const geomutil::ViewScale& v = p.viewScale;
+  const float hw = v.FullXMax - v.FullXMin, hh = v.FullYMax - v.FullYMin;
+  const float byWidth = static_cast<float>(pw) / (w * 15 / 16 + hw / 16);
+  const float byHeight = static_cast<float>(ph) / (hgt * 15 / 16 + hh / 16);
+  const float k = w == 0 ? byHeight : hgt == 0 ? byWidth : (w / hgt > static_cast<float>(pw) / ph ? byWidth : byHeight);
+  if (!std::isfinite(k)) return;
+  drafting::LoadOutlineBuffer(p, h, mode);
+  drafting::OutlineBuffer& o = p.outline;
+  const float cx = (xmin + xmax) / 2, cy = (ymin + ymax) / 2;
+  const auto x = [&](float ux) { return static_cast<float>(pw) / 2 + (ux - cx) * k; };
+  const auto y = [&](float uy) { return static_cast<float>(ph) / 2 - (uy - cy) * k; };
+  if (o.Count >= 1) {
+    c.Circle(x(o.X[1]), y(o.Y[1]), 2, geomutil::PenColour(2, 0));
+    for (int16_t i = 2; i <= o.Count; ++i)
+      c.Line(x(o.X[i - 1]), y(o.Y[i - 1]), x(o.X[i]), y(o.Y[i]), geomutil::PenColour(5, 0));
+  }
+  o.Count = 0;
 }
 
 bool StillOnLayer(const Program& p, int16_t h) {
@@ -212,6 +257,11 @@ void PutRow(ui::Grid& g, const PieceTextTable& t, int32_t i) {
   g.SetTextMatrix(i, 4, std::to_string(t.RowQuantity[r]));
 }
 
+void ShowTextRowPiece(Program& p) {
+  const int16_t row = Table(p).TextCurrentRow;
+  ShowRowPiecePreview(p, kPieceTextForm, p.translate.TextTablePicture, row, drafting::kOutlineRun);
+}
+
 void FillTextGrid(Program& p) {
   ui::Grid* g = TableGrid(p, kPieceTextForm);
   if (!g) return;
@@ -221,6 +271,7 @@ void FillTextGrid(Program& p) {
   for (int32_t i = 1; i <= t.TextRowCount; ++i) PutRow(*g, t, i);
   t.TextCurrentRow = t.TextRowCount > 0 ? 1 : 0;
   if (t.TextRowCount > 0) g->row = 1, g->col = 1;
+  ShowTextRowPiece(p);
 }
 
 // The grid's cells into the table: texts as they stand, the quantity as an
@@ -517,6 +568,7 @@ void GridClick(Program& p) {
   const int32_t row = g->row, col = g->col;
   t.TextCurrentRow = static_cast<int16_t>(row);
   if (row < 1 || t.TextRowCount == 0 || row > t.TextRowCount) return;
+  ShowTextRowPiece(p);
   const int16_t m = t.GridEditMode;
   if (col == 4 && m >= 1 && m <= 6) g->SetTextMatrix(row, 4, std::to_string(m - 1));
   else if (col == 4 && (m == -2 || m == -4)) g->SetTextMatrix(row, 4, std::to_string(m));

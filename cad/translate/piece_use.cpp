@@ -131,6 +131,17 @@ void PutRow(Program& p, ui::Grid& g, int32_t v) {
   g.SetTextMatrix(v, 4, t.RowName[r]);
 }
 
+// The current grid row's piece in the picture: its seam run, or its outline.
+void ShowCurrentRowPiece(Program& p) {
+  PieceTextTable& t = Table(p);
+  int16_t row = 0;
+  if (t.TextCurrentRow >= 1 && t.TextCurrentRow <= t.ShownRowCount) {
+    t.CurrentTableRow = t.RowOrder[static_cast<size_t>(t.TextCurrentRow - 1)];
+    row = t.CurrentTableRow;
+  }
+  ShowRowPiecePreview(p, kPieceUseForm, p.translate.UseTablePicture, row, 0);
+}
+
 void FillGrid(Program& p) {
   ui::Grid* g = Grid(p);
   PieceTextTable& t = Table(p);
@@ -158,6 +169,7 @@ void FillGrid(Program& p) {
   store::RedrawAll(p);
   t.TextCurrentRow = t.ShownRowCount > 0 ? 1 : 0;
   if (g && t.ShownRowCount > 0) g->row = 1, g->col = 1;
+  ShowCurrentRowPiece(p);
 }
 
 void Build(Program& p) {
@@ -257,6 +269,7 @@ void GridClick(Program& p) {
   }
   if (t.ShownRowCount < t.NextManufactureNo) t.NextManufactureNo = 0;
   if (t.TextCurrentRow > t.ShownRowCount) t.TextCurrentRow = t.ShownRowCount;
+  ShowCurrentRowPiece(p);
   g->row = std::max<int32_t>(1, std::min<int32_t>(t.TextCurrentRow, g->rows - 1)), g->col = col;
 }
 
@@ -306,6 +319,7 @@ void ModeButton(Program& p, int16_t index) {
       store::ClearDrawingArea(p);
       store::RedrawAll(p);
       if (t.TextCurrentRow > t.ShownRowCount) t.TextCurrentRow = t.ShownRowCount;
+      ShowCurrentRowPiece(p);
     }
   }
   if (g && row < g->rows && col < g->cols) g->row = row, g->col = col;

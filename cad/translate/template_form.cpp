@@ -201,15 +201,6 @@ void EraseSelMold(Program& p) {
   store::DrawTemplate(p, 1);
 }
 
-// The outline's control points back after the seam source.
-void RetriPatSgm(Program& p) {
-  store::DrawTempPoints(p, 0);
-  store::DrawObject(p, p.store.CurrentObject, 5);
-  store::LoadCurveToTempPoints(p, p.store.CurrentObject);
-  store::DrawTempPoints(p, 1);
-  store::DrawTemplate(p, 1);
-}
-
 void DispCommCaption(Program& p) {
   const int16_t source = p.translate.MoldSource;
   if (ui::Control* c = Control(p, "Mold2Pts")) c->enabled = source != 0;
@@ -233,7 +224,7 @@ void SetSource(Program& p, int16_t source) {
 void OutlineSource(Program& p, int16_t source) {
   if (Activating(p)) return;
   command::ClearCommand(p);
-  if (HasPiece(p) && p.translate.MoldSource == 2) RetriPatSgm(p);
+  if (HasPiece(p) && p.translate.MoldSource == 2) RestoreOutlineControlPoints(p);
   SetSource(p, source);
 }
 
@@ -258,7 +249,7 @@ void MarkSource(Program& p, int16_t source) {
   if (Activating(p)) return;
   command::ClearCommand(p);
   if (HasPiece(p)) {
-    if (p.translate.MoldSource == 2) RetriPatSgm(p);
+    if (p.translate.MoldSource == 2) RestoreOutlineControlPoints(p);
     SetSource(p, source);
     return;
   }
@@ -385,7 +376,7 @@ void Design(Program& p, ui::Form& f) {
   };
   f.on.Activate = [&p](ui::Form& form) { Activate(p, form); };
   f.on.Unload = [&p](ui::Form&, int16_t&) {
-    if (HasPiece(p) && p.translate.MoldSource == 2) RetriPatSgm(p);
+    if (HasPiece(p) && p.translate.MoldSource == 2) RestoreOutlineControlPoints(p);
     p.translate.MoldSource = 1;
     p.shell.MoldWindowOpen = 0;
     EraseSelMold(p);
@@ -393,6 +384,14 @@ void Design(Program& p, ui::Form& f) {
 }
 
 }  // namespace
+
+void RestoreOutlineControlPoints(Program& p) {
+  store::DrawTempPoints(p, 0);
+  store::DrawObject(p, p.store.CurrentObject, 5);
+  store::LoadCurveToTempPoints(p, p.store.CurrentObject);
+  store::DrawTempPoints(p, 1);
+  store::DrawTemplate(p, 1);
+}
 
 std::span<const PaletteButton> TemplatePalette() { return kButtons; }
 

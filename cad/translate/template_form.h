@@ -32,6 +32,11 @@ void RegisterTemplateForm(Program& p);
 // The handler of a control of TemplateFrm, as a click on it runs it.
 void PressTemplateControl(Program& p, std::string_view control);
 
+// The outline's control points of the current piece back in the
+// TempPointList and marked, after the seam source had put the seam's
+// there; the piece and the molds drawn again. Also the grain palette's.
+void RestoreOutlineControlPoints(Program& p);
+
 // The palette's labels show MoldWidth, the first `distances` frame
 // distances and the corner radius; nothing while it is not loaded.
 void ShowMoldSettings(Program& p, int16_t distances = 4);

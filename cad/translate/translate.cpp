@@ -39,14 +39,6 @@ bool SectionNo(Program& p, TransformState&) {
   return true;
 }
 
-// Verbs of this family whose commands are not there yet: refused with
-// message 161 naming the command, nothing journaled.
-bool NotBuilt(Program& p, TransformState&) {
-  p.command.MacroLayer = 0;
-  if (!Replaying(p)) words::ShowMessage(p, kMsgTranslationNotBuilt, p.command.record.CommandName);
-  return false;
-}
-
 using Verb = bool (*)(Program&, TransformState&);  // true: the verb took effect
 struct VerbRow {
   std::string_view name;
@@ -79,7 +71,7 @@ constexpr VerbRow kVerbs[] = {
     {"Grain2Pos", Grain2PosVerb}, {"GrainAng1", GrainAngleVerb}, {"GrainAng", GrainAngleVerb},
     {"MoveGrain", MoveGrainVerb}, {"SnapGrain", MoveGrainVerb},
     {"MirrorPartPcs", MirrorPartPcsVerb}, {"LinePcsVtx", LinePcsVtxVerb}, {"ModifyMirrPcs", ModifyMirrPcsVerb},
-    {"Mold2Pts", NotBuilt},       {"SymToMold", NotBuilt},   {"MoldFrame", NotBuilt},   {"DelOneMold", NotBuilt},
+    {"Mold2Pts", MoldLineVerb},   {"SymToMold", MoldLineVerb}, {"MoldFrame", MoldLineVerb}, {"DelOneMold", MoldLineVerb},
 };
 
 }  // namespace

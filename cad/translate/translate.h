@@ -2,10 +2,10 @@
 // labels, grain and molds). Built: "Tan_SectionNo", the piece palette's
 // section count; the whole-piece moves, turns, copies, enlargements, mirrors
 // and placements ("Move", "MovePdg", "ResetFixPt", "Copy", "RotateMove",
-// "Rotate", "RotateMoveAng", "Increase", "Mirrors", "Rel2pts"). The other
-// verbs of the family wait for their commands: each is refused with message
-// 161 naming it, and nothing is journaled. A verb of no family row is refused
-// with message 1000 naming it (a journal holding one replays it as done).
+// "Rotate", "RotateMoveAng", "Increase", "Mirrors", "Rel2pts"); the
+// shrinkage, connections, labels, texts, grain lines, mirror parts and the
+// mold lines inside pieces. A verb of no family row is refused with message
+// 1000 naming it (a journal holding one replays it as done).
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,6 @@ struct Program;
 namespace tamsu::translate {
 
 inline constexpr int16_t kMsgValueRefused = 21;            // a typed value fails its step check
-inline constexpr int16_t kMsgTranslationNotBuilt = 161;    // a "Tan" command not available yet, named as extra
 inline constexpr int16_t kMsgSamePieceTwice = 253;         // the two pieces of a connection or copy are one
 inline constexpr int16_t kMsgBufferFull = 254;             // a stretch passes the 10,240 points of a work buffer
 inline constexpr int16_t kMsgTextStoreFull = 255;          // the text store has no record numbers left for the texts

@@ -116,6 +116,9 @@ bool MirrorPartPcsVerb(Program& p, TransformState& t);
 // "ModifyMirrPcs" (mirror_part.cpp): a control point of one half moved to
 // the mirror image of the point given on the other.
 bool ModifyMirrPcsVerb(Program& p, TransformState& t);
+// The mold lines inside a piece (mold_lines.cpp): "Mold2Pts", "SymToMold",
+// "MoldFrame", "DelOneMold".
+bool MoldLineVerb(Program& p, TransformState& t);
 // The replay's reader of the record -7.
 void RegisterConnectionRecords(Program& p);
 inline constexpr int16_t kClosingRecord = -7;

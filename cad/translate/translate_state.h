@@ -5,10 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cad/translate/mold_state.h"
+#include "platform/canvas.h"
 #include "platform/ui_model.h"
 
 namespace tamsu::translate {
@@ -105,6 +107,9 @@ struct TranslateState {
   int16_t ContextQuantityOption = 0, ContextTextOption = 0;
   PieceTextTable table;
   PieceAreaSheet area;
+  // What the PcsPict of the piece-text and the piece-use dialogs show: the
+  // piece of the current row, small.
+  std::unique_ptr<platform::Canvas> TextTablePicture, UseTablePicture;
 };
 
 }  // namespace tamsu::translate

@@ -28,6 +28,7 @@
 #include "cad/store/layers.h"
 #include "cad/store/journal_file.h"
 #include "cad/store/store_debug.h"
+#include "cad/words/messages.h"
 #include "cad/words/words.h"
 #include "common/vb_text_file.h"
 #include "cad/translate/translate.h"
@@ -289,12 +290,12 @@ TEST_F(PieceFormTest, TheSectionCountIsASettingThatIsNeverJournaled) {
 TEST_F(PieceFormTest, OtherTranslationVerbsAreRefusedAndNotJournaled) {
   const std::vector<std::string> before = run.Journal();
   command::ClearCommand(p);
-  p.command.record.CommandName = "Tan_DelOneMold";
+  p.command.record.CommandName = "Tan_MoldWid";
   p.command.record.StepCount = 0;
   command::BeginCommand(p);
   command::ExecuteCommand(p);
   ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back(), translate::kMsgTranslationNotBuilt);
+  EXPECT_EQ(messages.back(), words::kMsgPreparedError);
   EXPECT_EQ(run.Journal(), before);
   EXPECT_EQ(p.command.MacroLayer, p.command.JournalLayer) << "journaling comes back for the next command";
 }

@@ -8,12 +8,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "cad/command/command.h"
 #include "cad/pieces/pieces.h"
 #include "cad/shell/tests/shell_fixture.h"
 #include "cad/geomutil/text_store.h"
+#include "cad/geomutil/text_util.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/store/element_store.h"
 #include "cad/translate/piece_table_files.h"
@@ -21,6 +25,7 @@
 #include "cad/translate/translate_state.h"
 #include "testing/command_driver.h"
 #include "testing/replay_harness.h"
+#include "platform/canvas.h"
 
 namespace {
 
@@ -308,6 +313,89 @@ TEST_F(PieceTables, TheAreaWindowOpensFilledAndItsSheetGrows) {
   EXPECT_EQ(p.translate.table.TextRowCount, 33);
   ui::UserToolButton(t.ui, Main().Get("ParaToolbar"), 38);
   ui::UserClose(t.ui, *area);
+}
+
+
+// The box around the pixels of colour c in a picture's raster; empty (x0 >
+// x1) when there are none.
+struct Box {
+  int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+};
+Box PixelsOf(const ui::Control& pict, int32_t c) {
+  Box b;
+  const ui::RasterView* r = pict.raster;
+  if (!r) return b;
+  const uint32_t want = platform::RasterWord(c) & 0xFFFFFFu;
+  for (int y = 0; y < r->height; ++y)
+    for (int x = 0; x < r->width; ++x)
+      if ((r->pixels[static_cast<size_t>(y) * static_cast<size_t>(r->stride) + static_cast<size_t>(x)] & 0xFFFFFFu) ==
+          want)
+        b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+  return b;
+}
+
+TEST_F(PieceTables, TheDialogsPictureTheCurrentRowsPiece) {
+  const int16_t wide = Rectangle(0, 40, 30);
+  const int16_t tall = Rectangle(100, 10, 30);
+  // The tall piece gets a seam 5 outside: the piece-use picture draws it.
+  run.Define("Sem_SeamVal", {{cmd::kStepValue}});
+  run.Type("5");
+  run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
+  run.Type("Y");
+  cmd::ClearCommand(p);
+  const float hw = p.viewScale.FullXMax - p.viewScale.FullXMin, hh = p.viewScale.FullYMax - p.viewScale.FullYMin;
+  const int32_t red = geomutil::PenColour(2, 0), line = geomutil::PenColour(5, 0);
+  // The half extents in pixels of a run w x h of piece h, fitted to the
+  // picture by the piece's kept extents (with its seam).
+  const auto fitted = [&](const ui::Control& pict, int16_t piece, float w, float h, float& hx, float& hy) {
+    int32_t pw = 0, ph = 0;
+    ui::ClientPixels(pict, pw, ph);
+    const store::ElementStore& s = p.store;
+    const int16_t s1 = store::ServiceElement(s, piece, 1);
+    const float ew = s.ElemY[piece] - s.ElemX[piece], eh = s.ElemY[s1] - s.ElemX[s1];
+    const float k =
+        ew / eh > float(pw) / float(ph) ? pw / (ew * 15 / 16 + hw / 16) : ph / (eh * 15 / 16 + hh / 16);
+    hx = w / 2 * k, hy = h / 2 * k;
+    return std::pair{pw / 2.f, ph / 2.f};
+  };
+  OpenTexts();
+  const ui::Control& pict = Dialog(translate::kPieceTextForm).Get("PcsPict");
+  ASSERT_NE(pict.raster, nullptr) << "row 1 shown at once";
+  float hx = 0, hy = 0;
+  auto [cx, cy] = fitted(pict, wide, 40, 30, hx, hy);
+  Box b = PixelsOf(pict, line);
+  EXPECT_NEAR(b.x0, cx - hx, 1.5);
+  EXPECT_NEAR(b.x1, cx + hx, 1.5);
+  EXPECT_NEAR(b.y0, cy - hy, 1.5);
+  EXPECT_NEAR(b.y1, cy + hy, 1.5);
+  Box first = PixelsOf(pict, red);
+  EXPECT_NEAR((first.x0 + first.x1) / 2.0, cx - hx, 1) << "the first point, at the bottom left";
+  EXPECT_NEAR((first.y0 + first.y1) / 2.0, cy + hy, 1);
+  // A click on row 2: the tall piece, fitted by its height; its outline only.
+  ui::Grid& g = Grid(translate::kPieceTextForm);
+  g.row = 2, g.col = 1;
+  ui::UserClick(t.ui, Dialog(translate::kPieceTextForm).Get("PcsTextGrid"));
+  std::tie(cx, cy) = fitted(pict, tall, 10, 30, hx, hy);
+  b = PixelsOf(pict, line);
+  EXPECT_NEAR(b.y1 - b.y0, 2 * hy, 2);
+  EXPECT_NEAR(b.x1 - b.x0, 2 * hx, 2);
+  // The piece-use dialog starts on row 1 and shows row 2 by its seam.
+  OpenUse();
+  const ui::Control& use = Dialog(translate::kPieceUseForm).Get("PcsPict");
+  ASSERT_NE(use.raster, nullptr);
+  EXPECT_GT(PixelsOf(use, line).x1, 0);
+  ui::Grid& ug = Grid(translate::kPieceUseForm);
+  ug.row = 2, ug.col = 4;
+  ui::UserClick(t.ui, Dialog(translate::kPieceUseForm).Get("PcsTextGrid"));
+  std::tie(cx, cy) = fitted(use, tall, 20, 40, hx, hy);
+  b = PixelsOf(use, line);
+  EXPECT_NEAR(b.y1 - b.y0, 2 * hy, 2) << "the seam, 5 outside the outline";
+  EXPECT_NEAR(b.x1 - b.x0, 2 * hx, 2);
+  // A piece gone from the layer since the filling: an empty picture.
+  store::DeleteObject(p, wide);
+  ug.row = 1, ug.col = 4;
+  ui::UserClick(t.ui, Dialog(translate::kPieceUseForm).Get("PcsTextGrid"));
+  EXPECT_LT(PixelsOf(use, line).x1, 0);
 }
 
 }  // namespace

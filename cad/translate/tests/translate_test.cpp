@@ -1,5 +1,5 @@
 // The translation executor: "Tan_SectionNo" sets the section count from the
-// typed value and is never journaled; the verbs not built yet are refused.
+// typed value and is never journaled; a verb of no row is refused.
 #include "cad/translate/translate.h"
 
 #include <gtest/gtest.h>
@@ -56,15 +56,13 @@ TEST_F(TranslateTest, TheSectionCountIsTheTypedValueRounded) {
   EXPECT_EQ(run.Journal(), before) << "a setting is never journaled";
 }
 
-TEST_F(TranslateTest, VerbsNotBuiltAreRefusedNamingTheCommand) {
+TEST_F(TranslateTest, AVerbOfNoRowIsRefusedNamingTheCommand) {
   const std::vector<std::string> before = run.Journal();
-  for (const char* name : {"Tan_DelOneMold", "Tan_Mold2Pts"}) {
-    messages.clear(), messageTexts.clear();
-    run.Define(name, {{command::kStepValue}});
-    run.Type("1");
-    ASSERT_EQ(messages, std::vector<int16_t>{translate::kMsgTranslationNotBuilt}) << name;
-    EXPECT_NE(messageTexts.back().find(name), std::string::npos) << messageTexts.back();
-  }
+  messages.clear(), messageTexts.clear();
+  run.Define("Tan_MoldWid", {{command::kStepValue}});
+  run.Type("1");
+  ASSERT_EQ(messages, std::vector<int16_t>{1000});
+  EXPECT_NE(messageTexts.back().find("Tan_MoldWid"), std::string::npos) << messageTexts.back();
   EXPECT_EQ(run.Journal(), before);
   EXPECT_EQ(p.command.MacroLayer, p.command.JournalLayer) << "journaling comes back for the next command";
 }
