@@ -533,8 +533,9 @@ void ParsedText::Parse(std::string bytes) {
         f.numeric = false;
       }
       if ((f.numeric && asNumber.pos_ != asText.pos_) || asText.pos_ > next) break;
+      // A quoted text left open runs on over the line end.
       const size_t textBegin = data_[q] == '"' ? q + 1 : q;
-      if (data_.compare(textBegin, s.size(), s) != 0) break;
+      if (textBegin + s.size() > end || data_.compare(textBegin, s.size(), s) != 0) break;
       f.begin = static_cast<uint32_t>(at);
       f.end = static_cast<uint32_t>(asText.pos_);
       f.textBegin = static_cast<uint32_t>(textBegin);

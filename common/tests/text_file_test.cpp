@@ -455,7 +455,7 @@ TEST_F(TextFile, AParsedTextReadsAsItsBytesRead) {
   const char* const kPieces[] = {
       "0", "12.5", "-3", ".5", "1E+07", "#TRUE#", "#FALSE#", "&H1F", "abc", "1 2", "\"q\"", "\"a,b\"",
       "\"two\r\nlines\"", "\"open", "\"x\"y", "  ", "\t", ",", ",", ",", "\r\n", "\r\n", "\n", "\r", "\r\r\n",
-      "\x1A", "40000", "1e1000", "\"2.5\"", "Pt_Absolute", "-0", "  7  ", "A*3+1,B-2"};
+      "\x1A", "40000", "1e1000", "\"2.5\"", "Pt_Absolute", "-0", "  7  ", "A*3+1,B-2", "\"", "\"\r\n"};
   uint32_t seed = 7;
   auto next = [&seed](uint32_t n) {
     seed = seed * 1664525u + 1013904223u;
@@ -490,9 +490,11 @@ TEST_F(TextFile, AParsedTextReadsAsItsBytesRead) {
       }
     }
   };
-  for (int text = 0; text < 400; ++text) {
-    std::string bytes;
-    for (uint32_t n = next(60); n > 0; --n) bytes += kPieces[next(std::size(kPieces))];
+  // First the texts whose last line opens a quote that no quote closes.
+  const char* const kOpenAtTheEnd[] = {"0,\"open\r\n", "1,2\r\n\"x,y\r\n", "\"a\r\n\"b\r\n"};
+  for (int text = 0; text < 430; ++text) {
+    std::string bytes = text < 30 ? kOpenAtTheEnd[text % 3] : "";
+    for (uint32_t n = text < 30 ? 0 : next(60); n > 0; --n) bytes += kPieces[next(std::size(kPieces))];
     const vb::ParsedText parsed = vb::ParsedText::FromBytes(bytes);
     vb::TextReader plain = vb::TextReader::FromBytes(bytes), over = vb::TextReader::Over(parsed);
     for (int k = 0; k < 80 && !::testing::Test::HasFailure(); ++k) step(plain, over, 0);
