@@ -50,9 +50,13 @@ void ToolsImplementation::set_oFw(const LinkArray& a) {
 }
 
 void ToolsImplementation::InitTamsu(int16_t& /*F*/) {
+  // Laid out straight in the arrays (entry i at [i + 32768]): every New and
+  // every emptied store builds the ring anew.
+  int16_t* const bw = bw_.v.data() + 32768;
+  int16_t* const fw = fw_.v.data() + 32768;
   for (int i = -32767; i <= 32766; ++i) {
-    bw_[i] = static_cast<int16_t>(i + 1);
-    fw_[i] = static_cast<int16_t>(i - 1);
+    bw[i] = static_cast<int16_t>(i + 1);
+    fw[i] = static_cast<int16_t>(i - 1);
   }
   // The ring steps over 0, which links to nothing, and wraps at the ends.
   bw_[-1] = 1;
