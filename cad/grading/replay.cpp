@@ -7,6 +7,7 @@
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -262,6 +263,8 @@ ParsedJournalHold::ParsedJournalHold(Program& p) : p_(p) {
     text_ = std::make_unique<vb::ParsedText>(store::LayerMacroFile(p.layers.CurrentLayer));
   } catch (const vb::Error&) {
     return;
+  } catch (const std::bad_alloc&) {
+    return;  // no room for its table: every replay reads the text
   }
   p.grading.ParsedJournal = text_.get();
   p.grading.ParsedJournalLayer = p.layers.CurrentLayer;
