@@ -377,7 +377,8 @@ TextReader TextReader::LineReader() {
 }
 
 std::string TextReader::InputString() {
-  if (const ParsedText::Field* f = TabledField()) {
+  // Asked only with fields left in a table: a reader of bytes alone pays nothing.
+  if (const ParsedText::Field* f = field_ != fieldsEnd_ ? TabledField() : nullptr) {
     PassField(*f);
     return std::string(parsed_->data_.substr(f->textBegin, f->textSize));
   }
@@ -455,7 +456,7 @@ bool TextReader::PlainNumberField(double& v) {
 }
 
 double TextReader::InputDouble() {
-  if (const ParsedText::Field* f = TabledField(); f && f->numeric) {
+  if (const ParsedText::Field* f = field_ != fieldsEnd_ ? TabledField() : nullptr; f && f->numeric) {
     PassField(*f);
     return f->value;
   }
