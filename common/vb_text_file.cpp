@@ -450,6 +450,10 @@ bool TextReader::PlainNumberField(double& v) {
     pos_ = i + 1;
     return true;
   }
+  if (i < n && (d[i] == '\r' || d[i] == '\n')) {  // the line's last field: its line end goes with it
+    pos_ = i + (d[i] == '\r' && i + 1 < n && d[i + 1] == '\n' ? 2 : 1);
+    return true;
+  }
   pos_ = i;
   SkipToDelimiter();
   return true;
