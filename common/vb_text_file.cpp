@@ -242,7 +242,7 @@ namespace {
 // The first position from `pos` on whose byte is one of `stops`, or npos: a
 // plain scan (find_first_of asks memchr once a byte, for so few stops).
 template <char... Stops>
-size_t FindStop(const std::string& data, size_t pos) {
+size_t FindStop(std::string_view data, size_t pos) {
   const char* p = data.data();
   for (size_t i = pos, n = data.size(); i < n; ++i) {
     const char c = p[i];
@@ -264,11 +264,70 @@ TextReader TextReader::FromBytes(std::string bytes) {
   return r;
 }
 
+TextReader TextReader::Over(const ParsedText& text) {
+  TextReader r;
+  r.data_ = text.data_;
+  r.lof_ = text.lof_;
+  r.parsed_ = &text;
+  r.field_ = text.fields_.data();
+  r.fieldsEnd_ = r.field_ + text.fields_.size();
+  r.line_ = text.lines_.data();
+  r.linesEnd_ = r.line_ + text.lines_.size();
+  return r;
+}
+
+TextReader::TextReader(const TextReader& o) : own_(o.own_) { Adopt(o); }
+TextReader::TextReader(TextReader&& o) noexcept : own_(std::move(o.own_)) { Adopt(o); }
+TextReader& TextReader::operator=(const TextReader& o) {
+  if (this != &o) {
+    own_ = o.own_;
+    Adopt(o);
+  }
+  return *this;
+}
+TextReader& TextReader::operator=(TextReader&& o) noexcept {
+  if (this != &o) {
+    own_ = std::move(o.own_);
+    Adopt(o);
+  }
+  return *this;
+}
+
+void TextReader::Adopt(const TextReader& o) {
+  owns_ = o.owns_;
+  data_ = owns_ ? std::string_view(own_.data(), o.data_.size()) : o.data_;
+  pos_ = o.pos_;
+  lof_ = o.lof_;
+  parsed_ = o.parsed_;
+  base_ = o.base_;
+  field_ = o.field_;
+  fieldsEnd_ = o.fieldsEnd_;
+  line_ = o.line_;
+  linesEnd_ = o.linesEnd_;
+}
+
 void TextReader::Load(std::string bytes) {
   lof_ = static_cast<int64_t>(bytes.size());
-  data_ = std::move(bytes);
-  if (!data_.empty() && data_.back() == '\x1A') data_.pop_back();
+  own_ = std::move(bytes);
+  owns_ = true;
+  data_ = own_;
+  if (!data_.empty() && data_.back() == '\x1A') data_.remove_suffix(1);
   pos_ = 0;
+}
+
+const ParsedText::Field* TextReader::TabledField() {
+  if (field_ == fieldsEnd_) return nullptr;
+  const size_t at = base_ + pos_;
+  while (field_ != fieldsEnd_ && field_->begin < at) ++field_;
+  return field_ != fieldsEnd_ && field_->begin == at ? field_ : nullptr;
+}
+
+void TextReader::PassField(const ParsedText::Field& f) {
+  // A line's reader ends at its line's end, where the whole text's reader
+  // goes on past the line end.
+  const size_t end = f.end - base_;
+  pos_ = end < data_.size() ? end : data_.size();
+  ++field_;
 }
 
 bool TextReader::AtLineEnd() const { return pos_ < data_.size() && (data_[pos_] == '\r' || data_[pos_] == '\n'); }
@@ -292,26 +351,50 @@ void TextReader::SkipToDelimiter() {
 std::string TextReader::LineInput() {
   if (Eof()) Raise(kErrInputPastEnd);
   const size_t end = FindStop<'\r', '\n'>(data_, pos_);
-  std::string line = data_.substr(pos_, end == std::string::npos ? std::string::npos : end - pos_);
+  std::string line(data_.substr(pos_, end == std::string::npos ? std::string::npos : end - pos_));
   pos_ = end == std::string::npos ? data_.size() : end;
   SkipLineEnd();
   return line;
 }
 
+TextReader TextReader::LineReader() {
+  TextReader r;  // one object on every way, built in place
+  const size_t at = base_ + pos_;
+  while (line_ != linesEnd_ && line_->begin < at) ++line_;
+  if (line_ != linesEnd_ && line_->begin == at) {
+    const ParsedText::Line& l = *line_++;
+    r.data_ = data_.substr(l.begin - base_, l.end - l.begin);
+    r.lof_ = static_cast<int64_t>(r.data_.size());
+    r.parsed_ = parsed_;
+    r.base_ = l.begin;
+    r.field_ = parsed_->fields_.data() + l.firstField;
+    r.fieldsEnd_ = r.field_ + l.fieldCount;
+    pos_ = l.next - base_;
+  } else {
+    r.Load(LineInput());
+  }
+  return r;
+}
+
 std::string TextReader::InputString() {
+  // Asked only with fields left in a table: a reader of bytes alone pays nothing.
+  if (const ParsedText::Field* f = field_ != fieldsEnd_ ? TabledField() : nullptr) {
+    PassField(*f);
+    return std::string(parsed_->data_.substr(f->textBegin, f->textSize));
+  }
   SkipBlanks();
   if (Eof()) Raise(kErrInputPastEnd);
   std::string out;
   if (data_[pos_] == '"') {
     const size_t close = data_.find('"', pos_ + 1);
     const size_t end = close == std::string::npos ? data_.size() : close;
-    out = data_.substr(pos_ + 1, end - pos_ - 1);
+    out = std::string(data_.substr(pos_ + 1, end - pos_ - 1));
     pos_ = close == std::string::npos ? data_.size() : close + 1;
     // Text right after the closing quote starts the next field, as VB reads
     // "1,2""X" as the two texts 1,2 and X.
   } else {
     const size_t end = FindStop<',', '\r', '\n'>(data_, pos_);
-    out = data_.substr(pos_, end == std::string::npos ? std::string::npos : end - pos_);
+    out = std::string(data_.substr(pos_, end == std::string::npos ? std::string::npos : end - pos_));
     pos_ = end == std::string::npos ? data_.size() : end;
     while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
   }
@@ -330,8 +413,7 @@ std::string_view TextReader::NumberToken(std::string& quoted) {
     return quoted;
   }
   const size_t end = FindStop<' ', '\t', ',', '\r', '\n'>(data_, pos_);
-  const std::string_view token =
-      std::string_view(data_).substr(pos_, end == std::string::npos ? std::string::npos : end - pos_);
+  const std::string_view token = data_.substr(pos_, end == std::string::npos ? std::string::npos : end - pos_);
   pos_ = end == std::string::npos ? data_.size() : end;
   SkipToDelimiter();
   return token;
@@ -368,12 +450,20 @@ bool TextReader::PlainNumberField(double& v) {
     pos_ = i + 1;
     return true;
   }
+  if (i < n && (d[i] == '\r' || d[i] == '\n')) {  // the line's last field: its line end goes with it
+    pos_ = i + (d[i] == '\r' && i + 1 < n && d[i + 1] == '\n' ? 2 : 1);
+    return true;
+  }
   pos_ = i;
   SkipToDelimiter();
   return true;
 }
 
 double TextReader::InputDouble() {
+  if (const ParsedText::Field* f = field_ != fieldsEnd_ ? TabledField() : nullptr; f && f->numeric) {
+    PassField(*f);
+    return f->value;
+  }
   if (double v; PlainNumberField(v)) return v;
   std::string quoted;
   return FieldValue(NumberToken(quoted));
@@ -382,5 +472,86 @@ float TextReader::InputSingle() { return CSng(InputDouble()); }
 int16_t TextReader::InputInteger() { return CInt(InputDouble()); }
 int32_t TextReader::InputLong() { return CLng(InputDouble()); }
 bool TextReader::InputBoolean() { return InputDouble() != 0; }
+
+/* ---- A text taken apart once ------------------------------------------- */
+
+ParsedText::ParsedText(std::string_view windowsPath) {
+  const FileHandle file(platform::HostPath(windowsPath), FileHandle::Open::Read);
+  Parse(file.ReadAll());
+}
+
+ParsedText ParsedText::FromBytes(std::string bytes) {
+  ParsedText t;
+  t.Parse(std::move(bytes));
+  return t;
+}
+
+// The table is built by the reader's own reads, so that it holds what they
+// give: at each field a text read and a number read from the same place. A
+// field that the two would end in different places (a text with blanks in
+// it, a field at a line end that a number read would skip), one running
+// past its line or one neither can read, ends the line's table; a reader
+// standing there takes the text apart as ever.
+void ParsedText::Parse(std::string bytes) {
+  TextReader loaded = TextReader::FromBytes(std::move(bytes));
+  lof_ = loaded.lof_;
+  data_ = std::string(loaded.data_);
+  fields_.clear();
+  lines_.clear();
+  if (data_.size() >= UINT32_MAX) return;  // offsets past the table's: read as text
+  auto over = [this](size_t pos) {
+    TextReader r;
+    r.data_ = data_;
+    r.pos_ = pos;
+    return r;
+  };
+  TextReader lines = over(0);
+  while (!lines.Eof()) {
+    const size_t begin = lines.pos_;
+    const std::string text = lines.LineInput();
+    const size_t end = begin + text.size(), next = lines.pos_;
+    // FromBytes would take a closing Ctrl+Z off such a line.
+    if (!text.empty() && text.back() == '\x1A') continue;
+    const auto first = static_cast<uint32_t>(fields_.size());
+    for (size_t at = begin;;) {
+      size_t q = at;
+      while (q < end && (data_[q] == ' ' || data_[q] == '\t')) ++q;
+      if (q >= end) break;
+      TextReader asText = over(at), asNumber = over(at);
+      std::string s;
+      try {
+        s = asText.InputString();
+      } catch (...) {
+        break;
+      }
+      Field f{};
+      // A field that opens with a letter (a name, a formula) holds no
+      // number; a number read of it goes to the text, which says so.
+      const size_t c = data_[q] == '"' ? q + 1 : q;
+      const bool letter = c < data_.size() && ((data_[c] >= 'A' && data_[c] <= 'Z') || (data_[c] >= 'a' && data_[c] <= 'z'));
+      try {
+        if (!letter) {
+          f.value = asNumber.InputDouble();
+          f.numeric = true;
+        }
+      } catch (...) {
+        f.numeric = false;
+      }
+      if ((f.numeric && asNumber.pos_ != asText.pos_) || asText.pos_ > next) break;
+      // A quoted text left open runs on over the line end.
+      const size_t textBegin = data_[q] == '"' ? q + 1 : q;
+      if (textBegin + s.size() > end || data_.compare(textBegin, s.size(), s) != 0) break;
+      f.begin = static_cast<uint32_t>(at);
+      f.end = static_cast<uint32_t>(asText.pos_);
+      f.textBegin = static_cast<uint32_t>(textBegin);
+      f.textSize = static_cast<uint32_t>(s.size());
+      fields_.push_back(f);
+      at = asText.pos_;
+      if (at >= end) break;
+    }
+    lines_.push_back({static_cast<uint32_t>(begin), static_cast<uint32_t>(end), static_cast<uint32_t>(next), first,
+                      static_cast<uint32_t>(fields_.size() - first)});
+  }
+}
 
 }  // namespace vb

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/vb_file_handle.h"
 #include "common/vb_number.h"
@@ -150,12 +151,57 @@ class TextWriter {
 
 /* ---- Reading ----------------------------------------------------------- */
 
+class TextReader;
+
+// A text file read and taken apart once, for a file that is read over and
+// over (a layer journal replayed for every size): its lines and, on each,
+// the fields that Input # reads the same way whatever the variable's type,
+// with the text and the number Input # gives each. A TextReader over it
+// (TextReader::Over) reads exactly as a reader of the same bytes does; where
+// it stands at the start of a field in the table it takes the field from
+// there instead of taking the text apart again. It must outlive its readers.
+class ParsedText {
+ public:
+  // Reads the file as TextReader(windowsPath) does, with its errors.
+  explicit ParsedText(std::string_view windowsPath);
+  static ParsedText FromBytes(std::string bytes);
+
+ private:
+  friend class TextReader;
+  struct Field {
+    uint32_t begin, end;              // where its read starts and where it leaves the reader
+    uint32_t textBegin, textSize;     // what InputString gives
+    double value;                     // what InputDouble gives, when `numeric`
+    bool numeric;
+  };
+  struct Line {
+    uint32_t begin, end, next;        // its text and the start of the next line
+    uint32_t firstField, fieldCount;  // its fields in the table, in order
+  };
+  ParsedText() = default;
+  void Parse(std::string bytes);
+
+  std::string data_;  // as a reader holds it: a closing Ctrl+Z taken off
+  int64_t lof_ = 0;
+  std::vector<Field> fields_;
+  std::vector<Line> lines_;
+};
+
 class TextReader {
  public:
   // Open For Input. Error 53 when the file is missing, 76 when its folder is.
   explicit TextReader(std::string_view windowsPath);
   // Reads from bytes already in memory (a line taken apart field by field).
   static TextReader FromBytes(std::string bytes);
+  // Reads a parsed text from its start, as a reader of its bytes would; the
+  // text must outlive the reader.
+  static TextReader Over(const ParsedText& text);
+
+  TextReader(const TextReader& o);
+  TextReader(TextReader&& o) noexcept;
+  TextReader& operator=(const TextReader& o);
+  TextReader& operator=(TextReader&& o) noexcept;
+  ~TextReader() = default;
 
   // EOF(): nothing left to read. A single Ctrl+Z ending the file, as old
   // editors left it, counts as its end.
@@ -167,6 +213,9 @@ class TextReader {
 
   // Line Input #.
   std::string LineInput();
+  // The next line as a reader of its own: what FromBytes(LineInput()) reads.
+  // Over a parsed text it takes the line's fields from the table.
+  TextReader LineReader();
 
   // Input # of one field, by the type of the variable it goes into. Numbers
   // are read as Val reads them ("#TRUE#" is -1, "#FALSE#" 0, an empty field
@@ -186,6 +235,7 @@ class TextReader {
   }
 
  private:
+  friend class ParsedText;  // builds its table with a reader's own reads
   TextReader() = default;
   void InputInto(std::string& v) { v = InputString(); }
   void InputInto(double& v) { v = InputDouble(); }
@@ -195,6 +245,12 @@ class TextReader {
   void InputInto(bool& v) { v = InputBoolean(); }
 
   void Load(std::string bytes);
+  // Takes o's state; own_ already holds o's bytes when o held its own.
+  void Adopt(const TextReader& o);
+  // The table's field that starts where the reader stands; null for none.
+  const ParsedText::Field* TabledField();
+  // After a field taken from the table: the reader where that read leaves it.
+  void PassField(const ParsedText::Field& f);
   void SkipBlanks();
   bool AtLineEnd() const;
   void SkipLineEnd();
@@ -202,9 +258,19 @@ class TextReader {
   std::string_view NumberToken(std::string& quoted);
   bool PlainNumberField(double& v);
 
-  std::string data_;
+  std::string own_;        // the bytes, when the reader holds its own
+  std::string_view data_;  // what it reads: own_, or a parsed text's bytes
+  bool owns_ = false;
   size_t pos_ = 0;
   int64_t lof_ = 0;
+  // Over a parsed text: data_'s offset in its bytes, and the fields (and,
+  // reading the whole text, the lines) not yet passed.
+  const ParsedText* parsed_ = nullptr;
+  size_t base_ = 0;
+  const ParsedText::Field* field_ = nullptr;
+  const ParsedText::Field* fieldsEnd_ = nullptr;
+  const ParsedText::Line* line_ = nullptr;
+  const ParsedText::Line* linesEnd_ = nullptr;
 };
 
 }  // namespace vb

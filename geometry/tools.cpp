@@ -49,20 +49,35 @@ void ToolsImplementation::set_oFw(const LinkArray& a) {
   fw_ = a;
 }
 
-void ToolsImplementation::InitTamsu(int16_t& /*F*/) {
-  for (int i = -32767; i <= 32766; ++i) {
-    bw_[i] = static_cast<int16_t>(i + 1);
-    fw_[i] = static_cast<int16_t>(i - 1);
+namespace {
+
+// The ring of a fresh store, built once for the process: every New and
+// every emptied store copies it whole instead of linking 131,000 entries.
+struct FreshRing {
+  LinkArray bw, fw;
+  FreshRing() {
+    for (int i = -32767; i <= 32766; ++i) {
+      bw[i] = static_cast<int16_t>(i + 1);
+      fw[i] = static_cast<int16_t>(i - 1);
+    }
+    // The ring steps over 0, which links to nothing, and wraps at the ends.
+    bw[-1] = 1;
+    fw[1] = -1;
+    bw[0] = 0;
+    fw[0] = 0;
+    bw[32767] = -32768;
+    fw[32767] = 32766;
+    bw[-32768] = -32767;
+    fw[-32768] = 32767;
   }
-  // The ring steps over 0, which links to nothing, and wraps at the ends.
-  bw_[-1] = 1;
-  fw_[1] = -1;
-  bw_[0] = 0;
-  fw_[0] = 0;
-  bw_[32767] = -32768;
-  fw_[32767] = 32766;
-  bw_[-32768] = -32767;
-  fw_[-32768] = 32767;
+};
+
+}  // namespace
+
+void ToolsImplementation::InitTamsu(int16_t& /*F*/) {
+  static const FreshRing ring;
+  bw_.v = ring.bw.v;  // both of the whole range: copied in place
+  fw_.v = ring.fw.v;
   head_ = 1;
   tail_ = -1;
 }

@@ -1,9 +1,10 @@
 // testing: the live-vs-replay harness. A test draws on a journaled layer as
 // the user does (palette buttons, clicks and typed values through the
 // command driver); the harness dumps the store, regenerates the layer from
-// its journal with ReplayLayerMacro, dumps again and does it once more, so a
-// test can require that the replay rebuilds exactly what the live commands
-// made, every time, without touching the journal.
+// its journal with ReplayLayerMacro, dumps again and does it once more,
+// reading the journal taken apart once as a regrade's sizes do, so a test
+// can require that the replay rebuilds exactly what the live commands made,
+// every time and either way, without touching the journal.
 //
 //   ReplayHarness replay{p};
 //   ... draw ...
@@ -32,7 +33,7 @@ class ReplayHarness {
   struct Outcome {
     std::string live;      // DumpStore after the live commands
     std::string replayed;  // after the first regeneration
-    std::string again;     // after the second
+    std::string again;     // after the second, from the parsed journal
     std::string ring;      // CheckRing after the second; "" when it holds
     std::vector<std::string> journalBefore, journalAfter;
   };
@@ -61,7 +62,10 @@ class ReplayHarness {
     o.live = tamsu::store::DumpStore(p_);
     Regenerate();
     o.replayed = tamsu::store::DumpStore(p_);
-    Regenerate();
+    {
+      const tamsu::grading::ParsedJournalHold parsed(p_);
+      Regenerate();
+    }
     o.again = tamsu::store::DumpStore(p_);
     o.ring = tamsu::store::CheckRing(p_);
     o.journalAfter = Journal();

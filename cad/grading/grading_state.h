@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace vb {
+class ParsedText;
 class TextReader;
 }
 
@@ -196,6 +197,10 @@ struct GradingState {
   // The journal being replayed, lent to the re-issued commands that read
   // their own blocks on in it (the digitizing verbs); null outside a replay.
   vb::TextReader* ReplayJournal = nullptr;
+  // A regrade replays one journal in every size: it is read and taken apart
+  // once, and the replays of ParsedJournalLayer read it from here.
+  const vb::ParsedText* ParsedJournal = nullptr;
+  int16_t ParsedJournalLayer = 0;
 
   // The steps of the command last shown in the undo window (ShowHistoryCommand).
   int16_t HistoryStepCount = 0;    // its step count

@@ -68,6 +68,25 @@ struct TempMacHold {
   ~TempMacHold() { p.journals.TempMacHeld = 0; }
 };
 
+// Each size of the UsedSizeList replayed and kept in the size cache, drawn
+// in pen colour size + 1.
+void ReplayEverySize(Program& p) {
+  auto& t = p.sizeTable;
+  const ParsedJournalHold journal(p);
+  for (int16_t i = 1; i <= t.UsedSizeCount; ++i) {
+    t.CurrentSizePosition = i;
+    t.CurrentSize = t.UsedSizeList[static_cast<size_t>(i - 1)];
+    ShowStatus(p, kWordSizeGrading);
+    LetEventsRun(p);
+    store::SwapSizeGeometry(p, 0);
+    store::DrawLayerElements(p, 0);
+    LetEventsRun(p);
+    ReplayCurrentSize(p);
+    store::SwapSizeGeometry(p, 1);
+    store::DrawLayerElements(p, static_cast<int16_t>(t.CurrentSize + 1));
+  }
+}
+
 bool LayerInUse(const Program& p, int16_t l) {
   const auto& lt = p.layers;
   return lt.LayerInUse[l] == 1 || lt.LayerPointFirst[l] != 0 || lt.LayerObjectFirst[l] != 0;
@@ -171,18 +190,7 @@ void RegradeAllSizes(Program& p) {
   BuildUsedSizeList(p);
   p.shell.ShownGradedSize = 0;
   store::SwapSizeGeometry(p, 1);
-  for (int16_t i = 1; i <= t.UsedSizeCount; ++i) {
-    t.CurrentSizePosition = i;
-    t.CurrentSize = t.UsedSizeList[static_cast<size_t>(i - 1)];
-    ShowStatus(p, kWordSizeGrading);
-    LetEventsRun(p);
-    store::SwapSizeGeometry(p, 0);
-    store::DrawLayerElements(p, 0);
-    LetEventsRun(p);
-    ReplayCurrentSize(p);
-    store::SwapSizeGeometry(p, 1);
-    store::DrawLayerElements(p, static_cast<int16_t>(t.CurrentSize + 1));
-  }
+  ReplayEverySize(p);
   ReturnToBaseSize(p);
   ShowStatus(p, kWordGradingDone);
 }

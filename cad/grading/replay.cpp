@@ -7,6 +7,7 @@
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -257,6 +258,22 @@ UserWorkHold::UserWorkHold(Program& p) : p_(p), work_(std::make_unique<UserWork>
 }
 UserWorkHold::~UserWorkHold() { GiveBackUserWork(p_, *work_); }
 
+ParsedJournalHold::ParsedJournalHold(Program& p) : p_(p) {
+  try {
+    text_ = std::make_unique<vb::ParsedText>(store::LayerMacroFile(p.layers.CurrentLayer));
+  } catch (const vb::Error&) {
+    return;
+  } catch (const std::bad_alloc&) {
+    return;  // no room for its table: every replay reads the text
+  }
+  p.grading.ParsedJournal = text_.get();
+  p.grading.ParsedJournalLayer = p.layers.CurrentLayer;
+}
+ParsedJournalHold::~ParsedJournalHold() {
+  p_.grading.ParsedJournal = nullptr;
+  p_.grading.ParsedJournalLayer = 0;
+}
+
 void RegisterReplayRecord(Program& p, int16_t code, ReplayRecord handler) {
   if (code < kReplayLowestCode || code > kReplayHighestCode) return;
   p.grading.replayRecords.entries[static_cast<size_t>(code - kReplayLowestCode)] = handler;
@@ -284,7 +301,9 @@ namespace {
 void Replay(Program& p, ReplayRun& run) {
   std::optional<vb::TextReader> journal;
   try {
-    journal.emplace(store::LayerMacroFile(p.layers.CurrentLayer));
+    const vb::ParsedText* parsed = p.grading.ParsedJournal;
+    if (parsed && p.grading.ParsedJournalLayer == p.layers.CurrentLayer) journal.emplace(vb::TextReader::Over(*parsed));
+    else journal.emplace(store::LayerMacroFile(p.layers.CurrentLayer));
   } catch (const vb::Error& e) {
     // A journaled layer that has no command yet has no journal either.
     if (e.number != vb::kErrFileNotFound) words::ShowMessage(p, kMsgReplayFailure);
@@ -301,7 +320,7 @@ void Replay(Program& p, ReplayRun& run) {
         if (p.os) platform::ui::DoEvents(p.os->windows);
         if (p.grading.DemoStopRequested == 1) break;
       }
-      vb::TextReader fields = vb::TextReader::FromBytes(journal->LineInput());
+      vb::TextReader fields = journal->LineReader();
       const std::optional<int16_t> code = RecordCode(fields);
       // A line whose code is damaged, or one no reader of this program
       // knows, is passed over and counted with the skipped lines.

@@ -69,6 +69,23 @@ class UserWorkHold {
   std::unique_ptr<UserWork> work_;
 };
 
+// Lends the CurrentLayer's journal, read and taken apart once, to every
+// replay of that layer while it lives: a regrade replays the same journal
+// in each size, and nothing writes to the journal meanwhile. A replay reads
+// it exactly as it reads the file. A journal that cannot be read is lent to
+// none: each replay then meets the fault itself.
+class ParsedJournalHold {
+ public:
+  explicit ParsedJournalHold(Program& p);
+  ~ParsedJournalHold();
+  ParsedJournalHold(const ParsedJournalHold&) = delete;
+  ParsedJournalHold& operator=(const ParsedJournalHold&) = delete;
+
+ private:
+  Program& p_;
+  std::unique_ptr<vb::ParsedText> text_;
+};
+
 // -34: the default seam width typed as a formula, evaluated again for the
 // size being made; one that no longer evaluates keeps the width and loses
 // its text. The seam family's reader of -34 reads it through this one.

@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <csignal>
+#include <functional>
 #include <string>
 #include <vector>
 #include <fstream>
@@ -444,3 +445,59 @@ TEST_F(TextFile, LongFilesAreWrittenWhole) {
 }
 
 }  // namespace
+
+// A reader over a text taken apart once reads what a reader of its bytes
+// reads: the same texts, numbers, errors, line ends and end of file, for any
+// order of reads (texts and numbers read from the same field, a line taken
+// as a reader of its own, a block read on past it), on texts of every form
+// a file can hold, regular or not.
+TEST_F(TextFile, AParsedTextReadsAsItsBytesRead) {
+  const char* const kPieces[] = {
+      "0", "12.5", "-3", ".5", "1E+07", "#TRUE#", "#FALSE#", "&H1F", "abc", "1 2", "\"q\"", "\"a,b\"",
+      "\"two\r\nlines\"", "\"open", "\"x\"y", "  ", "\t", ",", ",", ",", "\r\n", "\r\n", "\n", "\r", "\r\r\n",
+      "\x1A", "40000", "1e1000", "\"2.5\"", "Pt_Absolute", "-0", "  7  ", "A*3+1,B-2", "\"", "\"\r\n"};
+  uint32_t seed = 7;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  using Result = std::pair<int, std::string>;  // the error raised, or 0 and what was read
+  auto read = [](auto op) -> Result {
+    try {
+      return {0, op()};
+    } catch (const vb::Error& e) {
+      return {e.number, ""};
+    }
+  };
+  auto bits = [](double v) { return std::to_string(std::bit_cast<uint64_t>(v)); };
+  // One read, the same on both; a line reader gets a few reads of its own.
+  std::function<void(vb::TextReader&, vb::TextReader&, int)> step = [&](vb::TextReader& a, vb::TextReader& b,
+                                                                        int depth) {
+    const uint32_t op = next(depth > 0 ? 6 : 8);
+    auto both = [&](auto f) { ASSERT_EQ(read([&] { return f(a); }), read([&] { return f(b); })) << "read " << op; };
+    switch (op) {
+      case 0: both([](vb::TextReader& r) { return r.InputString(); }); break;
+      case 1: case 2: both([&](vb::TextReader& r) { return bits(r.InputDouble()); }); break;
+      case 3: both([](vb::TextReader& r) { return std::to_string(r.InputInteger()); }); break;
+      case 4: both([](vb::TextReader& r) { return std::to_string(r.Eof()) + std::to_string(r.OnlyBlanksLeft()); }); break;
+      case 5: both([](vb::TextReader& r) { return std::to_string(r.Lof()); }); break;
+      case 6: both([](vb::TextReader& r) { return r.LineInput(); }); break;
+      default: {
+        if (a.Eof() != b.Eof()) FAIL() << "end of file";
+        if (a.Eof()) return;
+        vb::TextReader la = a.LineReader(), lb = b.LineReader();
+        for (int k = 0; k < 6; ++k) step(la, lb, depth + 1);
+      }
+    }
+  };
+  // First the texts whose last line opens a quote that no quote closes.
+  const char* const kOpenAtTheEnd[] = {"0,\"open\r\n", "1,2\r\n\"x,y\r\n", "\"a\r\n\"b\r\n"};
+  for (int text = 0; text < 430; ++text) {
+    std::string bytes = text < 30 ? kOpenAtTheEnd[text % 3] : "";
+    for (uint32_t n = text < 30 ? 0 : next(60); n > 0; --n) bytes += kPieces[next(std::size(kPieces))];
+    const vb::ParsedText parsed = vb::ParsedText::FromBytes(bytes);
+    vb::TextReader plain = vb::TextReader::FromBytes(bytes), over = vb::TextReader::Over(parsed);
+    for (int k = 0; k < 80 && !::testing::Test::HasFailure(); ++k) step(plain, over, 0);
+    ASSERT_FALSE(::testing::Test::HasFailure()) << "text " << text << ": " << bytes;
+  }
+}

@@ -9,15 +9,20 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/command/command.h"
 #include "cad/digitizer/digitizer.h"
 #include "cad/geomutil/lookups.h"
 #include "cad/grading/current_size.h"
+#include "cad/grading/replay.h"
+#include "cad/grading/size_switch.h"
 #include "cad/shell/tests/shell_fixture.h"
 #include "cad/store/element_store.h"
+#include "cad/store/store_debug.h"
 #include "common/vb_record_file.h"
 #include "testing/command_driver.h"
 #include "testing/replay_harness.h"
@@ -376,6 +381,56 @@ TEST_F(GradedDigitizeTest, TheReplayGradesThePiecesInAnotherSizeAndASizeSwitchKe
   EXPECT_NE(std::find(j.begin(), j.end(), "107,0,0,0,0"), j.end());
   o = replay.LiveAgainstReplay();
   EXPECT_EQ(o.replayed, o.live) << "after the switch";
+  EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+// A regrade reads the journal taken apart once for all its sizes: the
+// digitizing blocks and their "BF" blocks read on from it give the same
+// store and the same BF.tmp as the journal's text, in the base size and
+// another, with forms the table leaves to the text (blanks between fields,
+// a text item's line, an empty line, a number in quotes).
+TEST_F(GradedDigitizeTest, AParsedJournalReplaysAsItsText) {
+  Square(0, 0);
+  Key("3", 50, 50);
+  Key("9", 60, 60);
+  Key("F");
+  Square(200, 0);
+  Key("F");
+  command::ClearCommand(p);
+  std::string journal;
+  for (const std::string& line : replay.Journal()) journal += line + "\r\n";
+  journal +=
+      "0,\"Dgt_BeginDigi\",0,0,9\r\n"
+      "\"BF\",3,2,1,3\r\n"
+      "1 1 0 0 0\r\n"
+      "5,5,7,0,0\r\n"
+      "400,0,1,0,0\r\n\r\n500,0,0,0,0\r\n450,\"80\",1,0,0\r\n"
+      "410,10,3,1,2\r\n"
+      "420,20,9,1,0\r\n0,0,0,0,\"a, b\"\r\n"
+      "\"CE\",0,0,0,0\r\n"
+      "0,\"Dgt_SelPdg\",0,0,10\r\n\"XS\",0,0,0,0\r\n206, 2 ,0,0,0\r\n\"CE\",0,0,0,0\r\n";
+  tempDrive.Put(platform::HostPath(store::LayerMacroFile(8)), journal);
+  const fs::path work = platform::HostPath(grading::kExchangeWorkFile);
+  // Each replay stores the block's text item anew: both start from the same count.
+  const float texts = p.geomutil.Texts.TextStoreCount;
+  auto replayed = [&](bool parsed) {
+    p.geomutil.Texts.TextStoreCount = texts;
+    p.grading.RegenerateExchangeBlocks = 1;
+    p.grading.ExchangeBlocksWritten = 0;
+    std::optional<grading::ParsedJournalHold> hold;
+    if (parsed) hold.emplace(p);
+    replay.Regenerate();
+    p.grading.RegenerateExchangeBlocks = 0;
+    return std::pair{store::DumpStore(p), tempDrive.Get(work)};
+  };
+  for (int16_t size : {2, 3}) {
+    p.sizeTable.CurrentSize = size;
+    const auto text = replayed(false);
+    EXPECT_EQ(geomutil::FindObjectByNumber(p, 3) != 0, true) << "the written block's piece";
+    EXPECT_NE(text.second.find("\"BF\""), std::string::npos);
+    EXPECT_EQ(replayed(true), text) << "size " << size;
+  }
+  EXPECT_EQ(PointX(1, 2), 107) << "size L";
   EXPECT_TRUE(messages.empty()) << messages[0];
 }
 
