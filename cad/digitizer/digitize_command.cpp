@@ -440,7 +440,8 @@ void RunDigitizeCommand(Program& p) {
     return;
   }
   if (prefix == "Dgt") return RunDgtVerb(p);
-  if (prefix == "Pcs" || prefix == "Gda") return RefuseVerb(p);
+  if (prefix == "Pcs") return RunPieceConversion(p);
+  if (prefix == "Gda") return RefuseVerb(p);
   r.CommandDone = 1;
 }
 

@@ -23,9 +23,10 @@ void RegisterDigitizeCommands(Program& p);
 // one tablet record of a digitizing run, the correction of digitized points,
 // the style name and the verbs the translation executor carries out on a
 // digitized piece; each journals itself as a block of its own. "Pdg_SelPdg"
-// makes the picked digitized piece current. The grade verbs, the other
-// "Pdg" verbs, "Gda" and the piece alternations are refused with message
-// 135 naming the command.
+// makes the picked digitized piece current. "Pcs": the pieces of the
+// CurrentLayer turned into digitized pieces (piece_conversion.cpp). The
+// grade verbs, the other "Pdg" verbs and "Gda" are refused with message 135
+// naming the command.
 void RunDigitizeCommand(Program& p);
 // X and Y of entry `index` (from 1) of the TempPointList (mode 0), the
 // DigiMarkList (1) or the DigiGradePointList (2); any other mode or index

@@ -58,12 +58,10 @@ void RunDigitizeVerb(Program& p, const char* prefix, const char* verb) {
 // One row per refusing body, grouped by owner.
 const NotBuiltRow kNotBuilt[] = {
     // seams: the notch palette's buttons of the notch edits.
-    // digitizer: the verbs of the digitized-piece edits, the grade data and
-    // the piece alternations.
+    // digitizer: the verbs of the digitized-piece edits and the grade data.
     {"Pdg_MovePt", [](Program& p) { RunDigitizeVerb(p, "Pdg", "MovePt"); }},
     {"Gda_SetGrdDa", [](Program& p) { RunDigitizeVerb(p, "Gda", "SetGrdDa"); }},
     {"Dgt_GradePdg", [](Program& p) { RunDigitizeVerb(p, "Dgt", "GradePdg"); }},
-    {"Pcs_PcsAltPdg1", [](Program& p) { RunDigitizeVerb(p, "Pcs", "PcsAltPdg1"); }},
     // An entry operation no subsystem registered.
     {"command::RunStepOperation 94",
      [](Program& p) {
