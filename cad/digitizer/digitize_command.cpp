@@ -429,7 +429,7 @@ void RunDigitizeCommand(Program& p) {
   const std::string& prefix = r.CommandPrefix;
   if (prefix == "Pdg") {
     if (r.CommandVerb == "SelPdg") return SelectPickedPiece(p);
-    return RefuseVerb(p);
+    return RunDigiPieceEditCommand(p);
   }
   if (prefix == "Arr") {
     p.command.MacroLayer = 0;
@@ -471,6 +471,7 @@ bool PickedDigitizedPiece(Program& p, grading::ReplayRun& run, vb::TextReader& f
 void RegisterDigitizeCommands(Program& p) {
   command::RegisterExecutor(p, command::ExecutorId::RunDigitizeCommand, RunDigitizeCommand);
   grading::RegisterReplayRecord(p, kStepDigitizedPiece, PickedDigitizedPiece);
+  RegisterDigiPieceEditRecords(p);
 }
 
 }  // namespace tamsu::digitizer

@@ -40,6 +40,10 @@ bool StoreDigitizedPiece(Program& p);
 int16_t ConversionForm(const Program& p);
 // "Pcs": a piece of the CurrentLayer converted into a digitized piece.
 void RunPieceConversion(Program& p);
+// "Pdg": the edits of stored digitized pieces, and the replay's readers of
+// their records -40, -51 and -73.
+void RunDigiPieceEditCommand(Program& p);
+void RegisterDigiPieceEditRecords(Program& p);
 void BuildDigitizedPieceFeatures(Program& p);
 void RegisterDigitizedPiece(Program& p);
 void AssignArrDigiSlot(Program& p);

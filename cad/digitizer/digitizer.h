@@ -23,10 +23,10 @@ void RegisterDigitizeCommands(Program& p);
 // one tablet record of a digitizing run, the correction of digitized points,
 // the style name and the verbs the translation executor carries out on a
 // digitized piece; each journals itself as a block of its own. "Pdg_SelPdg"
-// makes the picked digitized piece current. "Pcs": the pieces of the
+// makes the picked digitized piece current; the other "Pdg" verbs edit
+// stored digitized pieces (digi_piece_edit.cpp). "Pcs": the pieces of the
 // CurrentLayer turned into digitized pieces (piece_conversion.cpp). The
-// grade verbs, the other "Pdg" verbs and "Gda" are refused with message 135
-// naming the command.
+// grade verbs and "Gda" are refused with message 135 naming the command.
 void RunDigitizeCommand(Program& p);
 // X and Y of entry `index` (from 1) of the TempPointList (mode 0), the
 // DigiMarkList (1) or the DigiGradePointList (2); any other mode or index
@@ -154,6 +154,9 @@ void GetRuleRowDeltas(Program& p, int16_t row, int16_t mode);
 // names of 5 characters or more, "X", "Y", "x" or "y" first, characters 2
 // and 3 the code. Reference-point rows ("00") stay.
 void DeletePieceGradeRules(Program& p);
+// The same for the rule rows whose characters 2 and 3 are `code` ("00": the
+// reference points').
+void DeleteGradeRulesOfCode(Program& p, const std::string& code);
 // value += w(CurrentSize) - w(BaseSize), w the rule row as offsets.
 void AddRuleRowOffset(Program& p, int16_t row, float& value);
 // Moves the lists of the digitized piece whose code is GradePieceCode to

@@ -58,8 +58,7 @@ void RunDigitizeVerb(Program& p, const char* prefix, const char* verb) {
 // One row per refusing body, grouped by owner.
 const NotBuiltRow kNotBuilt[] = {
     // seams: the notch palette's buttons of the notch edits.
-    // digitizer: the verbs of the digitized-piece edits and the grade data.
-    {"Pdg_MovePt", [](Program& p) { RunDigitizeVerb(p, "Pdg", "MovePt"); }},
+    // digitizer: the verbs of the grade data.
     {"Gda_SetGrdDa", [](Program& p) { RunDigitizeVerb(p, "Gda", "SetGrdDa"); }},
     {"Dgt_GradePdg", [](Program& p) { RunDigitizeVerb(p, "Dgt", "GradePdg"); }},
     // An entry operation no subsystem registered.
