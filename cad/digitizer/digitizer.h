@@ -71,6 +71,9 @@ void SetCommandArea(Program& p);
 // button's command record filled for the palette's mode (false for a name
 // of no button).
 void RegisterDigitizePalette(Program& p);
+// The arrange palette ArrangeFrm: its design registered (with the digitize
+// palette's).
+void RegisterArrangePalette(Program& p);
 bool FillDigitizePaletteCommand(Program& p, std::string_view button);
 
 // Registers PickGradePoint for the grade-point steps (kinds 207 and 307).

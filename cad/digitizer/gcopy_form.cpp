@@ -234,6 +234,7 @@ void RegisterDigitizePalette(Program& p) {
   if (!p.os) return;
   ui::Ui& u = p.os->windows;
   if (!u.designs.contains(kForm)) ui::Register(u, std::string(kForm), [&p](ui::Form& f) { Design(p, f); });
+  RegisterArrangePalette(p);
 }
 
 }  // namespace tamsu::digitizer

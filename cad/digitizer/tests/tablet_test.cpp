@@ -147,8 +147,8 @@ TEST_F(ArrDigiTest, TheDigitizingMenuItemsShowItAtTheLowerRightInTheirLanguage) 
   for (const char* menu : {"ArraMnu", "BgnMnu", "GdDaMnu"}) {
     SCOPED_TRACE(menu);
     if (ui::Form* f = ArrDigi()) ui::Unload(t.ui, *f);
-    // The arrange and grade-data palettes are not built yet: refused by their captions.
-    if (std::string_view(menu) != "BgnMnu") t.windows.ExpectMessage(1);
+    // The grade-data palette is not built yet: refused by its caption.
+    if (std::string_view(menu) == "GdDaMnu") t.windows.ExpectMessage(1);
     ui::UserMenu(t.ui, Main().Menu(menu));
     ui::DeliverPending(t.ui);
     ui::Form* f = ArrDigi();
