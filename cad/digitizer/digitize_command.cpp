@@ -441,6 +441,7 @@ void RunDigitizeCommand(Program& p) {
   }
   if (prefix == "Dgt") return RunDgtVerb(p);
   if (prefix == "Pcs") return RunPieceConversion(p);
+  if (prefix == "Gda" && IsUnderwearVerb(r.CommandVerb)) return RunUnderwearCommand(p);
   if (prefix == "Gda") return RefuseVerb(p);
   r.CommandDone = 1;
 }

@@ -44,6 +44,9 @@ void RunPieceConversion(Program& p);
 // their records -40, -51 and -73.
 void RunDigiPieceEditCommand(Program& p);
 void RegisterDigiPieceEditRecords(Program& p);
+// "Gda": the underwear-grading verbs (recording, "UnwReset", "UnwFinish").
+bool IsUnderwearVerb(std::string_view verb);
+void RunUnderwearCommand(Program& p);
 void BuildDigitizedPieceFeatures(Program& p);
 void RegisterDigitizedPiece(Program& p);
 void AssignArrDigiSlot(Program& p);

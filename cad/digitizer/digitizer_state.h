@@ -68,7 +68,8 @@ struct UnderwearEntry {
   int16_t Operation = 0;
   std::array<int16_t, 3> Point{}, PointKind{};  // the picked points, each with the element type it was picked as
   std::array<float, 2> Value{};
-  std::array<std::string, 2> Text{};            // the typed text of each value
+  std::array<std::string, 2> Text{};            // the typed text of each value; a measure's code name
+  int16_t Result = 0;                           // after UnwFinish: the X rule row written for it; 0 none
 };
 struct UnderwearList {
   int16_t Count = 0;
@@ -144,6 +145,7 @@ struct DigitizerState {
   // deltas of the current grade point.
   std::array<float, kGradeEntrySizes + 1> GradeWork{}, GradeDeltaX{}, GradeDeltaY{};
   UnderwearList UnwGradeList;         // the underwear operations recorded
+  int16_t DeleteOwnGradeRules = 0;    // "DelPatGrdDa": UnwFinish first removes the piece's rule rows
   std::array<float, 4> GrainLineEnds{};  // the grain line of the digitized piece: x1, y1, x2, y2
   PieceCorrectionTable PieceCorrections;              // by digitized piece number
   DigitizerCommandArea CommandArea;                   // also in CmmdArea.Stp
