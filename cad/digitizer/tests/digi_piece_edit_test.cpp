@@ -57,6 +57,17 @@ struct DigiPieceEditTest : shelltest::ShellFixture {
     command::ClearCommand(p);
     return p.store.CurrentObject;
   }
+  // The mark vertices of a piece, in order.
+  std::vector<int16_t> Marks(int16_t h) {
+    std::vector<int16_t> out;
+    const store::ElementStore& s = p.store;
+    const int16_t end = store::ObjectEnd(s, h);
+    for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == store::ElemNotchVertex) out.push_back(e);
+      if (e == end) break;
+    }
+    return out;
+  }
   // A command run as the engine runs it once its steps are in.
   void Execute(const std::string& name, std::vector<int16_t> kinds, const std::function<void(command::StepInputBuffer&)>& fill) {
     command::ClearCommand(p);
@@ -123,6 +134,42 @@ TEST_F(DigiPieceEditTest, PcsHoriTurnsThePieceAndJournalsTheModeAndReplaysInTwoS
   replay.Regenerate();
   ExpectReplayGivesTheSame("size L");
   EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+TEST_F(DigiPieceEditTest, MovePtOnAMarkStrokesEndJournalsItsOffset) {
+  run.Define("Dgt_BeginDigi", {{kTabletStep}}, 1);
+  for (auto [x, y] : {std::pair{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 80.0f}, {0.0f, 80.0f}}) Key("1", x, y);
+  Key("5", 20, 20);
+  Key("5", 40, 40);
+  Key("5", 60, 40);
+  Key("7", 80, 20);  // a curve mark of four points
+  Key("F");
+  command::ClearCommand(p);
+  const int16_t h = p.store.CurrentObject;
+  const std::vector<int16_t> marks = Marks(h);
+  ASSERT_GE(marks.size(), 4u);
+  p.digitizer.ModifyNotchMode = 1;
+  struct Case {
+    size_t mark;
+    const char* record;
+  } cases[] = {{0, "-2,"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    const int16_t v = Marks(h).at(c.mark);
+    const float x = p.store.ElemX[v], y = p.store.ElemY[v];
+    const size_t before = run.Journal().size();
+    Execute("Pdg_MovePt", {9, 1}, [&](auto& in) {
+      in.StepElement[0] = v;
+      in.StepElementNumber[0] = p.store.ElemNumber[v];
+      in.StepX[0] = x, in.StepY[0] = y;
+      in.StepX[1] = x + 3, in.StepY[1] = y - 4, in.StepSnapKind[1] = 0;
+    });
+    const auto j = run.Journal();
+    ASSERT_GT(j.size(), before + 1);
+    EXPECT_EQ(j[before].rfind(c.record, 0), 0u) << j[before];
+    EXPECT_EQ(j[before + 1], "-73,1");
+    EXPECT_NE(p.store.ElemX[Marks(h).at(c.mark)], x) << "the point moved";
+  }
 }
 
 TEST_F(DigiPieceEditTest, LnHoriOnPointOneAndALatePointAlignsTheClosingStretch) {
