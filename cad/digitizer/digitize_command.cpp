@@ -423,7 +423,7 @@ void RunDigitizeCommand(Program& p) {
   const std::string& prefix = r.CommandPrefix;
   if (prefix == "Pdg") {
     if (r.CommandVerb == "SelPdg") return SelectPickedPiece(p);
-    return RefuseVerb(p);
+    return RunDigiPieceEditCommand(p);
   }
   if (prefix == "Arr") {
     p.command.MacroLayer = 0;
@@ -435,7 +435,9 @@ void RunDigitizeCommand(Program& p) {
   }
   if (prefix == "Dgt") return RunDgtVerb(p);
   if (prefix == "Gda" && IsGradeDataVerb(prefix, r.CommandVerb)) return RunGradeDataCommand(p);
-  if (prefix == "Pcs" || prefix == "Gda") return RefuseVerb(p);
+  if (prefix == "Pcs") return RunPieceConversion(p);
+  if (prefix == "Gda" && IsUnderwearVerb(r.CommandVerb)) return RunUnderwearCommand(p);
+  if (prefix == "Gda") return RefuseVerb(p);
   r.CommandDone = 1;
 }
 
@@ -465,6 +467,7 @@ bool PickedDigitizedPiece(Program& p, grading::ReplayRun& run, vb::TextReader& f
 void RegisterDigitizeCommands(Program& p) {
   command::RegisterExecutor(p, command::ExecutorId::RunDigitizeCommand, RunDigitizeCommand);
   grading::RegisterReplayRecord(p, kStepDigitizedPiece, PickedDigitizedPiece);
+  RegisterDigiPieceEditRecords(p);
 }
 
 }  // namespace tamsu::digitizer

@@ -40,6 +40,18 @@ void HandleDigitizerRecord(Program& p);
 // digitized piece, its block journaled on a journaled layer; false (nothing
 // stored) with fewer than three control points.
 bool StoreDigitizedPiece(Program& p);
+// The conversion form of the command: 1 or 2 for the full-form piece
+// conversions ("Pcs_PcsAltPdg1" ... "Pcs_AllAltPdg2"), 0 for any other.
+int16_t ConversionForm(const Program& p);
+// "Pcs": a piece of the CurrentLayer converted into a digitized piece.
+void RunPieceConversion(Program& p);
+// "Pdg": the edits of stored digitized pieces, and the replay's readers of
+// their records -40, -51 and -73.
+void RunDigiPieceEditCommand(Program& p);
+void RegisterDigiPieceEditRecords(Program& p);
+// "Gda": the underwear-grading verbs (recording, "UnwReset", "UnwFinish").
+bool IsUnderwearVerb(std::string_view verb);
+void RunUnderwearCommand(Program& p);
 void BuildDigitizedPieceFeatures(Program& p);
 void RegisterDigitizedPiece(Program& p);
 void AssignArrDigiSlot(Program& p);

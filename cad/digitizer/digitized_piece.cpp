@@ -390,12 +390,21 @@ void BuildDigitizedPieceFeatures(Program& p) {
   Builder(p).Run();
 }
 
+int16_t ConversionForm(const Program& p) {
+  const auto& r = p.command.record;
+  if (r.CommandPrefix != "Pcs") return 0;
+  if (r.CommandVerb == "PcsAltPdg1" || r.CommandVerb == "AllAltPdg1") return 1;
+  if (r.CommandVerb == "PcsAltPdg2" || r.CommandVerb == "AllAltPdg2") return 2;
+  return 0;
+}
+
 bool StoreDigitizedPiece(Program& p) {
   store::TempPointList& t = p.drawing.TempPoints;
   DigitizerState& d = p.digitizer;
   if (t.Count < 3) return false;
   auto& c = p.command;
   const int16_t layer = p.layers.CurrentLayer;
+  const int16_t form = ConversionForm(p);
   if (!Replaying(p)) {
     const bool journal = c.MacroLayer > 6;
     std::vector<std::string> lines;
@@ -409,14 +418,40 @@ bool StoreDigitizedPiece(Program& p) {
     auto& count = p.layers.LayerCommandCount[layer];
     ++count;
     const int16_t piece = static_cast<int16_t>(p.layers.LayerObjectCounter[layer] + 1);
-    p.work.Aux.Count = 0;
-    p.work.Chain.Count = 0;
-    const auto& q = p.viewScale.PreparedScaleCorrection;
+    int16_t points = t.Count;
+    auto& q = p.viewScale.PreparedScaleCorrection;
+    if (form != 0) {
+      // A converted piece: its block replays from the picked piece's step,
+      // and a piece that was digitized before keeps its correction.
+      const auto& in = c.input;
+      const int16_t source = in.StepPickObject[0];
+      if (journal) {
+        lines.push_back(store::JournalLine().Int(0).Str(c.record.CommandName).Int(1).Int(0).Int(count).text());
+        const int16_t element = in.StepPickElement[0] != 0 ? p.store.ElemNumber[in.StepPickElement[0]] : int16_t{0};
+        lines.push_back(store::JournalLine().Int(6).Int(source != 0 ? p.store.ElemNumber[source] : 0).Int(element).text());
+      }
+      if (const PieceCorrection* e = d.PieceCorrections.Find(source != 0 ? p.store.ElemNumber[source] : 0))
+        if (e->Factor != 0 && (e->Cos != 0 || e->Sin != 0)) q = {e->Factor, q.Angle, e->Cos, e->Sin, e->OriginX, e->OriginY};
+      for (int16_t i = 1; i <= t.Count; ++i) p.work.TempMoves.OldX[i] = t.X[i], p.work.TempMoves.OldY[i] = t.Y[i];
+      // The seam and symbol points are their own base, so that the re-fit
+      // keeps them; only form 2 journals them.
+      if (form == 2) points = static_cast<int16_t>(t.Count + p.work.Aux.Count + p.work.Chain.Count);
+      {
+        auto& g = d.GradedLists;
+        g.auxX.clear(), g.auxY.clear(), g.chainX.clear(), g.chainY.clear();
+        for (int16_t i = 1; i <= p.work.Aux.Count; ++i) g.auxX.push_back(p.work.Aux.X[i]), g.auxY.push_back(p.work.Aux.Y[i]);
+        for (int16_t i = 1; i <= p.work.Chain.Count; ++i)
+          g.chainX.push_back(p.work.Chain.X[i]), g.chainY.push_back(p.work.Chain.Y[i]);
+      }
+    } else {
+      if (journal) lines.push_back(store::JournalLine().Int(0).Str(c.record.CommandName).Int(0).Int(0).Int(count).text());
+      p.work.Aux.Count = 0;
+      p.work.Chain.Count = 0;
+    }
     if (journal) {
-      lines.push_back(store::JournalLine().Int(0).Str(c.record.CommandName).Int(0).Int(0).Int(count).text());
       lines.push_back(store::JournalLine()
                           .Str("BF")
-                          .Int(t.Count)
+                          .Int(points)
                           .Int(static_cast<int32_t>(d.DigiMarkList.size()))
                           .Int(static_cast<int32_t>(d.DigiGradePointList.size()))
                           .Int(piece)
@@ -430,7 +465,14 @@ bool StoreDigitizedPiece(Program& p) {
       if (journal) lines.push_back(Line(g.x, g.y, g.label, 0, 0));
     }
     c.record.FamilyColour = p.shell.layout.PatternColour;
-    if (journal) {
+    if (journal && form == 2) {
+      lines.push_back(Line(t.X[1], t.Y[1], 0, 2, 0));
+      for (int16_t i = 2; i <= t.Count; ++i) lines.push_back(Line(t.X[i], t.Y[i], t.PenCode[i], 2, 0));
+      const auto& a = p.work.Aux;
+      for (int16_t i = 1; i <= a.Count; ++i) lines.push_back(Line(a.X[i], a.Y[i], a.SectionMark[i], 1, 0));
+      const auto& ch = p.work.Chain;
+      for (int16_t i = 1; i <= ch.Count; ++i) lines.push_back(Line(ch.X[i], ch.Y[i], ch.SectionEnd[i], 5, 0));
+    } else if (journal) {
       lines.push_back(Line(t.X[1], t.Y[1], 1, 0, 0));
       for (int16_t i = 2; i <= t.Count; ++i) lines.push_back(Line(t.X[i], t.Y[i], t.PenCode[i] - 1, 0, 0));
     }

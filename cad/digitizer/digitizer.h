@@ -23,11 +23,12 @@ void RegisterDigitizeCommands(Program& p);
 // one tablet record of a digitizing run, the correction of digitized points,
 // the style name and the verbs the translation executor carries out on a
 // digitized piece; each journals itself as a block of its own. "Pdg_SelPdg"
-// makes the picked digitized piece current. The grade verbs of "Dgt" and
-// "Gda" give the points of the current digitized piece their rule rows and
-// build its graded copies. The other "Pdg" verbs, the underwear verbs of
-// "Gda" and the piece alternations are refused with message 135 naming the
-// command.
+// makes the picked digitized piece current; the other "Pdg" verbs edit
+// stored digitized pieces (digi_piece_edit.cpp). "Pcs": the pieces of the
+// CurrentLayer turned into digitized pieces (piece_conversion.cpp). The grade
+// verbs of "Dgt" and "Gda" give the points of the current digitized piece
+// their rule rows and build its graded copies; the underwear verbs of "Gda"
+// record underwear grading (underwear_grading.cpp).
 void RunDigitizeCommand(Program& p);
 // X and Y of entry `index` (from 1) of the TempPointList (mode 0), the
 // DigiMarkList (1) or the DigiGradePointList (2); any other mode or index
@@ -72,6 +73,9 @@ void SetCommandArea(Program& p);
 // button's command record filled for the palette's mode (false for a name
 // of no button).
 void RegisterDigitizePalette(Program& p);
+// The arrange palette ArrangeFrm: its design registered (with the digitize
+// palette's).
+void RegisterArrangePalette(Program& p);
 bool FillDigitizePaletteCommand(Program& p, std::string_view button);
 // The grade-data palette GrdDataFrm: its design registered (start-up); a
 // button's command record filled as its click fills it (false for a name of
@@ -161,6 +165,9 @@ void GetRuleRowDeltas(Program& p, int16_t row, int16_t mode);
 // names of 5 characters or more, "X", "Y", "x" or "y" first, characters 2
 // and 3 the code. Reference-point rows ("00") stay.
 void DeletePieceGradeRules(Program& p);
+// The same for the rule rows whose characters 2 and 3 are `code` ("00": the
+// reference points').
+void DeleteGradeRulesOfCode(Program& p, const std::string& code);
 // value += w(CurrentSize) - w(BaseSize), w the rule row as offsets.
 void AddRuleRowOffset(Program& p, int16_t row, float& value);
 // Moves the lists of the digitized piece whose code is GradePieceCode to

@@ -68,7 +68,8 @@ struct UnderwearEntry {
   int16_t Operation = 0;
   std::array<int16_t, 3> Point{}, PointKind{};  // the picked points, each with the element type it was picked as
   std::array<float, 2> Value{};
-  std::array<std::string, 2> Text{};            // the typed text of each value
+  std::array<std::string, 2> Text{};            // the typed text of each value; a measure's code name
+  int16_t Result = 0;                           // after UnwFinish: the X rule row written for it; 0 none
 };
 struct UnderwearList {
   int16_t Count = 0;
@@ -144,6 +145,7 @@ struct DigitizerState {
   // deltas of the current grade point.
   std::array<float, kGradeEntrySizes + 1> GradeWork{}, GradeDeltaX{}, GradeDeltaY{};
   UnderwearList UnwGradeList;         // the underwear operations recorded
+  int16_t DeleteOwnGradeRules = 0;    // "DelPatGrdDa": UnwFinish first removes the piece's rule rows
   std::array<float, 4> GrainLineEnds{};  // the grain line of the digitized piece: x1, y1, x2, y2
   PieceCorrectionTable PieceCorrections;              // by digitized piece number
   DigitizerCommandArea CommandArea;                   // also in CmmdArea.Stp
@@ -154,6 +156,7 @@ struct DigitizerState {
   int16_t DirectModifyOption = 0;                     // GCopyFrm: 1 "Direct Modi.", 0 "After Grade"
   int16_t ModifyNotchMode = 0;                        // GCopyFrm: 0 "Modi.Piece", 1 "Modi.Noc"
   int16_t IncludePointsOption = 0;                    // GCopyFrm: "Include Pt"
+  int16_t DirectModifyVerb = 0;       // the edit whose block the engine rewrites (1 PcsHori .. 6 AlterVtx); 0 none
   MenuCellState MenuCells;
   std::array<std::string, 2> DigitizerLastKeys;       // the last two keys read, for a pair
   GradedListCopies GradedLists;       // the lists as stored, while they are graded to a size

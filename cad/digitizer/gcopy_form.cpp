@@ -13,7 +13,6 @@
 #include "cad/store/redraw.h"
 #include "cad/words/form_words.h"
 #include "cad/words/messages.h"
-#include "cad/words/not_built.h"
 #include "platform/services.h"
 #include "platform/ui_model.h"
 
@@ -31,20 +30,19 @@ struct ButtonRow {
   std::initializer_list<int16_t> pieceKinds, notchKinds;
   int16_t piecePrompt, notchPrompt;  // items of group 1; negative: group 3 of the piece words
   int16_t repeat, preselect;
-  bool built;                        // its verb is carried out by this program
 };
 constexpr ButtonRow kButtons[] = {
-    {"SelPdg", "Pdg_SelPdg", {206}, {206}, 1, 1, 0, 0, true},
-    {"PcsHori", "Pdg_PcsHori", {7, 7}, {9, 9}, 3, 10, 1, 7, false},
-    {"PcsVert", "Pdg_PcsVert", {7, 7}, {9, 9}, 4, 11, 1, 7, false},
-    {"LnHori", "Pdg_LnHori", {7, 7}, {9, 9}, 5, 12, 1, 7, false},
-    {"LnVert", "Pdg_LnVert", {7, 7}, {9, 9}, 6, 13, 1, 7, false},
-    {"MovePt", "Pdg_MovePt", {7, 1}, {9, 1}, 7, 14, 1, 7, false},
-    {"AlterVtx", "Pdg_AlterVtx", {7}, {9}, 8, 15, 1, 7, false},
-    {"MovePdg", "Pdg_MovePdg", {1, 1}, {9, 1, 1}, 9, 16, 1, 7, false},
-    {"ParallelGrade", "Pdg_ParallelGrade", {7, 7, 7}, {7, 7, 7}, -12, -12, 0, 7, false},
-    {"FixItv", "Pdg_FixItv", {7, 7, 2}, {7, 7, 2}, -10, -10, 0, 7, false},
-    {"DelPdg", "Pdg_DelPdg1", {206}, {206}, 17, 17, 0, 0, false},
+    {"SelPdg", "Pdg_SelPdg", {206}, {206}, 1, 1, 0, 0},
+    {"PcsHori", "Pdg_PcsHori", {7, 7}, {9, 9}, 3, 10, 1, 7},
+    {"PcsVert", "Pdg_PcsVert", {7, 7}, {9, 9}, 4, 11, 1, 7},
+    {"LnHori", "Pdg_LnHori", {7, 7}, {9, 9}, 5, 12, 1, 7},
+    {"LnVert", "Pdg_LnVert", {7, 7}, {9, 9}, 6, 13, 1, 7},
+    {"MovePt", "Pdg_MovePt", {7, 1}, {9, 1}, 7, 14, 1, 7},
+    {"AlterVtx", "Pdg_AlterVtx", {7}, {9}, 8, 15, 1, 7},
+    {"MovePdg", "Pdg_MovePdg", {1, 1}, {9, 1, 1}, 9, 16, 1, 7},
+    {"ParallelGrade", "Pdg_ParallelGrade", {7, 7, 7}, {7, 7, 7}, -12, -12, 0, 7},
+    {"FixItv", "Pdg_FixItv", {7, 7, 2}, {7, 7, 2}, -10, -10, 0, 7},
+    {"DelPdg", "Pdg_DelPdg1", {206}, {206}, 17, 17, 0, 0},
 };
 
 const ButtonRow* Row(std::string_view button) {
@@ -76,14 +74,6 @@ void StepDetails(const ButtonRow& row, bool notch, command::CommandRecord& r) {
 void Click(Program& p, std::string_view button) {
   command::ClearCommand(p);
   if (!FillDigitizePaletteCommand(p, button)) return;
-  const ButtonRow* row = Row(button);
-  if (!row->built) {
-    // Its verb is not part of this program yet: refused at the click, nothing journaled.
-    const std::string name = p.command.record.CommandName;
-    command::ClearCommand(p);
-    words::RefuseNotBuilt(p, name);
-    return;
-  }
   command::StartCommand(p);
 }
 
@@ -93,8 +83,9 @@ void ScratchAll(Program& p) {
   if (p.command.HelpWindowVisible) return command::ShowMenuCodeHelp(p, 4104);
   words::ShowMessage(p, kMsgScratchAll);
   if (p.messages.MessageAnswer != ui::kAnswerYes) return command::ClearCommand(p);
-  command::ClearCommand(p);
-  words::RefuseNotBuilt(p, "Pdg_ScrAllPdg");
+  p.command.record.StepCount = 0;
+  command::BeginCommand(p);
+  command::ExecuteCommand(p);
 }
 
 // The four options on their controls; their clicks change nothing meanwhile.
@@ -243,6 +234,7 @@ void RegisterDigitizePalette(Program& p) {
   if (!p.os) return;
   ui::Ui& u = p.os->windows;
   if (!u.designs.contains(kForm)) ui::Register(u, std::string(kForm), [&p](ui::Form& f) { Design(p, f); });
+  RegisterArrangePalette(p);
 }
 
 }  // namespace tamsu::digitizer

@@ -13,6 +13,7 @@ namespace tamsu::digitizer {
 // 100..359 a letter from "A" and the last digit (100 "A0", 359 "Z9"), 360 and
 // above a letter from "a" and the last digit (360 "a0").
 std::string FormatGradePieceCode(int16_t n);
+inline constexpr int16_t kLastPieceWithCode = 1949;  // the last piece number a two-character code names
 // Two characters: 0..9 "0" and the digit, otherwise the number.
 std::string FormatGradePointNumber(int16_t n);
 

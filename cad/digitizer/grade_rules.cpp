@@ -18,7 +18,6 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr int16_t kLastPieceWithCode = 1949;  // the last piece number a two-character code names
 constexpr int16_t kScannedRows = 15000;
 
 struct Letters {
@@ -293,19 +292,14 @@ void GetRuleRowDeltas(Program& p, int16_t row, int16_t mode) {
   w[static_cast<size_t>(b)] = 0;
 }
 
-void DeletePieceGradeRules(Program& p) {
-  const int16_t obj = p.store.CurrentObject;
-  const int16_t number = p.store.ElemNumber[obj];
-  if (number < 0 || number > kLastPieceWithCode) return;
-  const std::string code = FormatGradePieceCode(number);
+void DeleteGradeRulesOfCode(Program& p, const std::string& code) {
   grading::SizeTable& t = p.sizeTable;
   const int16_t before = t.CodeCount;
-  // One pass that keeps the rows that stay, in order: only the piece's rule
-  // rows go (reference-point rows "00" belong to no piece).
+  // One pass that keeps the rows that stay, in order.
   int16_t kept = 0;
   for (int16_t i = 1; i <= before; ++i) {
     const std::string name = grading::CodeName(p, i);
-    const bool rule = name.size() >= 5 && (IsX(name[0]) || IsY(name[0])) && name.compare(1, 2, code) == 0 && code != "00";
+    const bool rule = name.size() >= 5 && (IsX(name[0]) || IsY(name[0])) && name.compare(1, 2, code) == 0;
     if (rule) continue;
     ++kept;
     if (kept != i) {
@@ -321,6 +315,15 @@ void DeletePieceGradeRules(Program& p) {
   t.CodeCount = kept;
   t.SizeModified = 1;
   RefreshSizeGrid(p);
+}
+
+void DeletePieceGradeRules(Program& p) {
+  const int16_t obj = p.store.CurrentObject;
+  const int16_t number = p.store.ElemNumber[obj];
+  if (number < 0 || number > kLastPieceWithCode) return;
+  const std::string code = FormatGradePieceCode(number);
+  // Reference-point rows ("00") belong to no piece.
+  if (code != "00") DeleteGradeRulesOfCode(p, code);
 }
 
 void AddRuleRowOffset(Program& p, int16_t row, float& value) {

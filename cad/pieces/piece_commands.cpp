@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cad/command/executors.h"
 #include "cad/command/stepops/step_ops.h"
@@ -457,12 +458,117 @@ bool MarkToPiece(Program& p) {
   return true;
 }
 
-// The conversions into digitized pieces wait for the digitizer's builder:
-// refused, nothing deleted; a replayed one is skipped.
-bool ConvertToDigitized(Program& p) {
+// ---- Conversions into digitized pieces -------------------------------------------------
+
+constexpr int16_t kMsgTooFewToConvert = 303;  // a piece of under three outline points
+
+bool RunDigitizer(Program& p) {
+  const command::Executor run = p.command.executors[command::ExecutorId::RunDigitizeCommand];
+  if (!run) return false;
+  p.command.record.CommandDone = 0;
+  run(p);
+  return p.command.record.CommandDone != 0;
+}
+
+// The outline-only entry for piece h: its outline into the TempPointList,
+// the piece erased and deleted, the outline journaled as -14 and -15 before
+// the command record, then the digitizer builds the new piece. A piece of
+// under three points stays as it is.
+bool ConvertOutline(Program& p, int16_t h) {
+  TempPointList& t = p.drawing.TempPoints;
+  store::LoadCurveToTempPoints(p, h);
+  if (t.Count < 4) {
+    store::DrawTempPoints(p, 0);
+    if (!p.command.ReplayState[0]) words::ShowMessage(p, kMsgTooFewToConvert);
+    return false;
+  }
+  store::DrawObject(p, h, 0);
+  if (p.store.CurrentObject == h) p.store.CurrentObject = 0;
+  const int16_t number = p.store.ElemNumber[h];
+  // The digitized piece takes the piece's place: the layer is not emptied,
+  // its numbering and its journal go on.
+  auto& lt = p.layers;
+  const int16_t layer = lt.CurrentLayer;
+  const int16_t objects = lt.LayerObjectCounter[layer], commands = lt.LayerCommandCount[layer];
+  const int16_t inUse = lt.LayerInUse[layer];
+  store::DeleteObject(p, h);
+  lt.LayerObjectCounter[layer] = objects, lt.LayerCommandCount[layer] = commands, lt.LayerInUse[layer] = inUse;
+  auto& old = p.work.TempMoves;
+  for (int16_t i = 1; i <= t.Count; ++i) {
+    old.OldX[i] = t.X[i], old.OldY[i] = t.Y[i];
+    if (i != 1 && i != t.Count) t.Fixed[i] = 0;
+  }
+  WriteRecord(p, store::kLayerJournalFile, store::JournalLine().Int(-14).Int(number));
+  for (int16_t i = 1; i <= t.Count; ++i)
+    WriteRecord(p, store::kLayerJournalFile,
+                store::JournalLine().Int(-15).Single(t.X[i]).Single(t.Y[i]).Int(t.PenCode[i]).Int(t.Fixed[i]));
+  return RunDigitizer(p);
+}
+
+// The pieces of the CurrentLayer, in the order of its object list.
+std::vector<int16_t> LayerPieces(const Program& p) {
+  std::vector<int16_t> out;
+  const store::ElementStore& s = p.store;
+  const auto& lt = p.layers;
+  const int16_t l = lt.CurrentLayer;
+  if (lt.LayerObjectFirst[l] == 0) return out;
+  for (int16_t h = lt.LayerObjectFirst[l]; h != 0;) {
+    if (s.ElemType[h] == store::KindPiece) out.push_back(h);
+    if (h == lt.LayerObjectLast[l]) break;
+    h = store::NextObjectHeader(s, h);
+  }
+  return out;
+}
+
+bool PcsAltPdg(Program& p) {
+  const int16_t h = PickedPiece(p);
+  return h != 0 && ConvertOutline(p, h);
+}
+
+// Every piece, each with its -14/-15 records and a command record of its
+// own naming it; a replayed record converts the piece of its step.
+bool AllAltPdg(Program& p) {
+  if (Replaying(p)) return PcsAltPdg(p);
+  auto& r = p.command.record;
+  bool any = false;
+  for (int16_t h : LayerPieces(p)) {
+    p.command.input.StepPickObject[0] = h;
+    const int16_t number = p.store.ElemNumber[h];
+    if (!ConvertOutline(p, h)) continue;
+    any = true;
+    if (Journaled(p)) {
+      auto& count = p.layers.LayerCommandCount[p.layers.CurrentLayer];
+      ++count;
+      WriteRecord(p, store::kLayerJournalFile, store::JournalLine().Int(0).Str(r.CommandName).Int(1).Int(0).Int(count));
+      WriteRecord(p, store::kLayerJournalFile, store::JournalLine().Int(6).Int(number).Int(0));
+    }
+  }
+  p.command.MacroLayer = 0;  // the command records are written
+  return any;
+}
+
+// The full forms journal themselves as digitized-piece blocks.
+bool PcsAltPdgFull(Program& p) {
+  const bool done = RunDigitizer(p);
   p.command.MacroLayer = 0;
-  if (!p.command.ReplayState[0]) words::ShowMessage(p, kMsgConversionNotBuilt);
-  return false;
+  return done;
+}
+
+bool AllAltPdgFull(Program& p) {
+  bool any = false;
+  if (Replaying(p)) {
+    any = RunDigitizer(p);
+  } else {
+    const int16_t macro = p.command.MacroLayer;
+    for (int16_t h : LayerPieces(p)) {
+      p.command.MacroLayer = macro;  // each block switches it off behind it
+      p.command.input.StepPickObject[0] = h;
+      p.command.input.StepPickElement[0] = 0;
+      any = RunDigitizer(p) || any;
+    }
+  }
+  p.command.MacroLayer = 0;
+  return any;
 }
 
 // ---- The verb table ------------------------------------------------------------------
@@ -483,9 +589,9 @@ constexpr PcsVerbRow kPcsVerbs[] = {
     {"FinishPcs", FinishPcs}, {"Finish Pcs", FinishPcs}, {"DelPcs", DelPcs},
     // Finished pieces and their marks.
     {"SelPcs", SelPcs},
-    {"PcsAltPdg", ConvertToDigitized}, {"AllAltPdg", ConvertToDigitized},
-    {"PcsAltPdg1", ConvertToDigitized}, {"PcsAltPdg2", ConvertToDigitized},
-    {"AllAltPdg1", ConvertToDigitized}, {"AllAltPdg2", ConvertToDigitized},
+    {"PcsAltPdg", PcsAltPdg}, {"AllAltPdg", AllAltPdg},
+    {"PcsAltPdg1", PcsAltPdgFull}, {"PcsAltPdg2", PcsAltPdgFull},
+    {"AllAltPdg1", AllAltPdgFull}, {"AllAltPdg2", AllAltPdgFull},
     {"ChnNotchToPcs", MarkToPiece}, {"ChnSymbolToPcs", MarkToPiece},
     {"ScrAllPcs", ScrAllPcs},
     {"DelSeam", RemoveFromPiece<DeleteSeam>}, {"DelNotch", RemoveFromPiece<DeleteNotches>},

@@ -14,9 +14,12 @@
 // and "ChnSymbolToPcs" (the run becomes a new piece and leaves its piece; a
 // run that cannot is refused with message 163 and nothing changes),
 // "ScrAllPcs", "DelSeam", "DelNotch", "DelSymbol", "DelSymbol1". The
-// conversions into digitized pieces ("PcsAltPdg", "AllAltPdg" and their
-// forms 1 and 2) wait for the digitizer's builder: refused with message
-// 160, nothing deleted or journaled; a replayed one is skipped.
+// conversions into digitized pieces: "PcsAltPdg" and "AllAltPdg" load the
+// piece's outline, delete the piece, journal the outline as -14 (the piece's
+// number) and -15 (X, Y, point kind, moved flag per point) and hand it to
+// the digitizer; forms 1 and 2 ("PcsAltPdg1", "AllAltPdg2", ...) hand the
+// piece itself over, and the digitizer journals each conversion as a block.
+// A piece of under three outline points is not converted (message 303).
 //
 // Journal records of the construction (16-bit fields):
 //   -10, ClickShiftState   a control point marked by Shift or Ctrl (1..4),

@@ -59,7 +59,7 @@ constexpr PaletteButton kButtons[] = {
     B("RelXYRect", "Pcs_RelXYRect", {{{P}, {V, "", "<> 0"}, {V, "", "<> 0"}}}, 1, 16),
     B("RelXYEllipse", "Pcs_RelXYEllipse", {{{P}, {V, "", "<> 0"}, {V, "", "<> 0"}}}, 1, 16),
     B("PcsAltPdg", "Pcs_PcsAltPdg2", {{{E, kPiecePick}}}, 1, 9),
-    B("PcsAllAltPdg", "Pcs_AllAltPdg2", {}, 0, 10, ButtonForm::Stepless, 0, kHelpConvertAll),
+    B("PcsAllAltPdg", "Pcs_AllAltPdg2", {}, 0, 10, ButtonForm::ScratchAll, kMsgConfirmConvertAll, kHelpConvertAll),
     B("ChnNotch", "Pcs_ChnNotchToPcs", {{{S, kPiecePick}, {kStepNotch}}}, 0, 11),
     B("ChnSymbol", "Pcs_ChnSymbolToPcs", {{{S, kPiecePick}, {kStepSymbol}}}, 0, 12),
     B("DelPcs", "Pcs_DelPcs", {{{E, kPiecePick}}}, 1, 7),
@@ -83,21 +83,21 @@ void DropConstruction(Program& p) {
   store::DrawTempPoints(p, 0);
 }
 
-// The two ends of a conversion into digitized pieces wait for the
-// digitizer's builder: refused at the click, nothing started or journaled.
-void RefuseConversion(Program& p, const PaletteButton& b) {
-  command::ClearCommand(p);
-  if (p.command.HelpWindowVisible) {
-    if (b.helpCode != 0) command::ShowMenuCodeHelp(p, b.helpCode);
-    return;
+// "Alter Select" starts its pick only after the user confirmed the
+// conversion (message 65); help mode explains it instead.
+void StartConversion(Program& p, const PaletteButton& b) {
+  if (!p.command.HelpWindowVisible) {
+    command::ClearCommand(p);
+    words::ShowMessage(p, kMsgConfirmConvertPiece);
+    if (p.messages.MessageAnswer != ui::kAnswerYes) return;
   }
-  words::ShowMessage(p, kMsgConversionNotBuilt);
+  drafting::RunPaletteButton(p, b);
 }
 
 void PressRow(Program& p, const PaletteButton& b) {
   command::CommandState& c = p.command;
   const std::string_view control = b.control;
-  if (control == "PcsAltPdg" || control == "PcsAllAltPdg") return RefuseConversion(p, b);
+  if (control == "PcsAltPdg") return StartConversion(p, b);
   if (control == "CtrlPt") {
     command::ClearCommand(p);
     if (c.BusyMode >= command::kBusyCurveCreation) return command::RefuseCommandInMode(p);

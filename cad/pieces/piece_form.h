@@ -37,7 +37,6 @@ inline constexpr int16_t kPieceFormMenuCode = 5000;
 inline constexpr int16_t kMsgConfirmDeleteAllPieces = 54;  // "Clear all pieces?"
 inline constexpr int16_t kMsgConfirmConvertPiece = 65;     // turn the piece into a digitized piece?
 inline constexpr int16_t kMsgConfirmConvertAll = 66;       // turn every piece into a digitized piece?
-inline constexpr int16_t kMsgConversionNotBuilt = 160;     // the conversion to digitized pieces is not available yet
 inline constexpr int16_t kMsgSectionJournalFailed = 162;  // the journal could not be rewritten, its error as extra
 
 // The command buttons of PieceFrm, one row each (control, command, steps,

@@ -126,10 +126,10 @@ const Line kLines[] = {
    I([](Program& p) -> int16_t& { return p.pieces.PieceGradeMethod; }),
    I([](Program& p) -> int16_t& { return p.digitizer.GradeRatioMode; }), D, D},
   // 10: digitized pieces
-  {I([](Program& p) -> int16_t& { return p.workspace.ModifyNotchMode; }),
+  {I([](Program& p) -> int16_t& { return p.digitizer.ModifyNotchMode; }),
    I([](Program& p) -> int16_t& { return p.digitizer.SeeAllDigitizedPieces; }),
-   I([](Program& p) -> int16_t& { return p.workspace.IncludePointsOption; }),
-   I([](Program& p) -> int16_t& { return p.workspace.DirectModifyOption; }),
+   I([](Program& p) -> int16_t& { return p.digitizer.IncludePointsOption; }),
+   I([](Program& p) -> int16_t& { return p.digitizer.DirectModifyOption; }),
    I([](Program& p) -> int16_t& { return p.digitizer.SelectPointAndPiece; }), D, D, D},
   // 11: grade method, grade-point lists, grade source
   {I([](Program& p) -> int16_t& { return p.digitizer.GradeMethod; }),

@@ -119,7 +119,31 @@ constexpr PromptItem kGCopyPrompts[] = {
     {60, 220, 220}, {61, 222, 222}, {62, 224, 224}, {63, 226, 227}, {64, 229, 230}, {65, 232, 233},
     {66, 234, 234}, {68, 240, 240}, {70, 246, 246},
 };
-constexpr PromptItem kArrangePrompts[] = {{2, 24, 25}};
+constexpr PromptItem kArrangePrompts[] = {{1, 23, 23}, {2, 24, 25}, {3, 26, 26}, {4, 27, 27}};
+// The arrange palette ArrangeFrm (records 9 and 10 serve both option frames).
+constexpr ControlWord kArrangeWords[] = {
+    {1, "", Caption},             {3, "SectionNo", Tip},     {5, "ViewCtrl", Caption},
+    {6, "DepSize", Caption},      {16, "Frame0", Caption},       {17, "GrdMthSimilar", Caption},
+    {18, "GrdMthRatio", Caption}, {7, "DigiCmmdArea", Caption},  {8, "Frame1", Caption},
+    {9, "GrdDspRel", Caption},    {10, "GrdDspInc", Caption},    {11, "Frame2", Caption},
+    {9, "GrdInputRel", Caption},  {10, "GrdInputInc", Caption},  {12, "LoadRuTb", Caption},
+    {19, "Frame3", Caption},      {20, "GrdDepAuto", Caption},   {21, "GrdDepPdg", Caption},
+    {22, "GrdDepRule", Caption},  {13, "Alter", Caption},        {14, "PdgAltPcs", Caption},
+    {15, "PdgAllAltPcs", Caption},
+};
+
+void ArrangeWords(Program& p, int16_t item, WordPromptRange& range) {
+  if (item != 0) {
+    PromptRange(kArrangePrompts, item, range);
+    return;
+  }
+  platform::ui::Form* f = LoadedForm(p, "ArrangeFrm");
+  PutFont(p, f, {"ScnLab", "ViewCtrl", "DepSize", "Frame0", "GrdMthSimilar", "GrdMthRatio", "DigiCmmdArea", "Frame1",
+                 "GrdDspRel", "GrdDspInc", "Frame2", "GrdInputRel", "GrdInputInc", "LoadRuTb", "Frame3", "GrdDepAuto",
+                 "GrdDepPdg", "GrdDepRule", "Alter", "PdgAltPcs", "PdgAllAltPcs"});
+  PutWords(p, f, kArrangeWords);
+}
+
 constexpr PromptItem kGradeDataPrompts[] = {{1, 320, 320}, {2, 322, 322}, {5, 332, 332}};
 
 // The grade-data palette GrdDataFrm: its captions and tool tips.
@@ -258,7 +282,7 @@ void DigitizePaletteWords(Program& p, int16_t item, WordPromptRange& range) {
 
 void Words(Program& p, int16_t group, int16_t item, WordPromptRange& range) {
   switch (group) {
-    case 0: PromptRange(kArrangePrompts, item, range); return;
+    case 0: return ArrangeWords(p, item, range);
     case 1: return DigitizePaletteWords(p, item, range);
     case 2: return GradeDataPaletteWords(p, item, range);
     case 3: return ArrDigiWords(p);

@@ -236,6 +236,12 @@ const std::vector<Row>& Catalogue() {
       {269, kExclamation, {R(538), LB, R(539)}},
       {270, kExclamation, {R(540), LB, R(541)}},
       {297, kExclamation, {R(594), LB, R(595)}},  // a rule of the rule table, and no file chosen
+      // Digitized pieces: a piece of under three outline points not
+      // converted; an underwear-grading list full; an underwear fixed
+      // length of 0 at the base size.
+      {303, kExclamation, {R(606), LB, R(607)}},
+      {304, kExclamation, {R(608), LB, R(609)}},
+      {305, kExclamation, {R(610), LB, R(611)}},
       {137, kExclamation, {R(words::kWordSelectionFull), LB, R(words::kWordSelectionFull + 1)}},
       {138, kExclamation, {R(words::kWordUnknownWksVerb), LB, V(Item::Extra)}},
       {139, kExclamation, {R(words::kWordCurveFull)}},

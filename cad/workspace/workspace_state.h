@@ -56,9 +56,6 @@ struct WorkspaceState {
   int16_t RepeatCount = 1;         // copies of Copy, Rotate, Increase and Shrink
   // Kept in CadPara.Stp.
   int16_t ElementMergeOption = 0;   // "Merge" 1, "New Pattern" 0
-  int16_t ModifyNotchMode = 0;      // the digitize-copy window's edit mode
-  int16_t IncludePointsOption = 0;  // "Include Pt"
-  int16_t DirectModifyOption = 0;   // "Direct Modi." 1, "After Grade" 0
   ConsumingVerbRunner ConsumingVerbs = nullptr;  // see ConsumingVerbRunner; null: refused
 };
 

@@ -46,22 +46,8 @@ struct NotBuiltRow {
   void (*call)(Program& p);   // calls the body with harmless arguments
 };
 
-// A command of the digitizing executor, as the engine hands it over.
-void RunDigitizeVerb(Program& p, const char* prefix, const char* verb) {
-  auto& r = p.command.record;
-  r.CommandPrefix = prefix;
-  r.CommandVerb = verb;
-  r.CommandName = std::string(prefix) + "_" + verb;
-  tamsu::digitizer::RunDigitizeCommand(p);
-}
-
 // One row per refusing body, grouped by owner.
 const NotBuiltRow kNotBuilt[] = {
-    // seams: the notch palette's buttons of the notch edits.
-    // digitizer: the verbs of the digitized-piece edits and the piece
-    // alternations.
-    {"Pdg_MovePt", [](Program& p) { RunDigitizeVerb(p, "Pdg", "MovePt"); }},
-    {"Pcs_PcsAltPdg1", [](Program& p) { RunDigitizeVerb(p, "Pcs", "PcsAltPdg1"); }},
     // An entry operation no subsystem registered.
     {"command::RunStepOperation 94",
      [](Program& p) {

@@ -1,7 +1,6 @@
 // The digitize palette GCopyFrm in the started program: opened by its menu
 // item and toolbar button in English and Chinese, each button's command
-// record in both modes, the buttons of commands still to come refused at
-// the click; and its digitizing loop fed by a fake tablet on a
+// record in both modes, every button starting its command; and its digitizing loop fed by a fake tablet on a
 // pseudo-terminal: the command area's cells, key pairs, a piece stored, the
 // exit by C E, and a record that holds no number ending the loop.
 #include <fcntl.h>
@@ -110,17 +109,23 @@ TEST_F(GCopyTest, EachButtonFillsItsCommandInBothModes) {
   EXPECT_FALSE(digitizer::FillDigitizePaletteCommand(p, "NoSuchButton"));
 }
 
-TEST_F(GCopyTest, ButtonsOfCommandsStillToComeRefuseAtTheClick) {
+TEST_F(GCopyTest, EveryButtonStartsItsCommandAndScratchAllAsksFirst) {
   ui::UserMenu(t.ui, Main().Menu("BgnMnu"));
   ui::DeliverPending(t.ui);
   ui::Form& f = *Palette();
+  for (const char* b : {"PcsHori", "PcsVert", "LnHori", "LnVert", "MovePt", "AlterVtx", "MovePdg", "ParallelGrade",
+                        "FixItv", "DelPdg"}) {
+    ui::UserClick(t.ui, f.Get(b));
+    // With no digitized piece current the pick of one goes first.
+    EXPECT_GT(p.command.record.StepCount, 0) << b;
+    EXPECT_EQ(p.command.record.CommandName.rfind("Pdg_", 0), 0u) << b;
+    command::ClearCommand(p);
+  }
   const auto journal = [&] { return fs::exists(platform::HostPath(store::LayerMacroFile(8))); };
   const bool before = journal();
-  for (const char* b : {"PcsHori", "MovePt", "DelPdg"}) {
-    t.windows.ExpectMessage(1, "Pdg_");
-    ui::UserClick(t.ui, f.Get(b));
-    EXPECT_TRUE(p.command.record.CommandName.empty()) << b;
-  }
+  t.windows.ExpectMessage(ui::kAnswerNo);
+  ui::UserClick(t.ui, f.Get("ScrAllPdg"));
+  EXPECT_EQ(p.command.record.StepCount, 0) << "No starts nothing";
   EXPECT_EQ(journal(), before);
   // "Select DigiPcs" starts its command.
   ui::UserClick(t.ui, f.Get("SelPdg"));

@@ -147,8 +147,6 @@ TEST_F(ArrDigiTest, TheDigitizingMenuItemsShowItAtTheLowerRightInTheirLanguage) 
   for (const char* menu : {"ArraMnu", "BgnMnu", "GdDaMnu"}) {
     SCOPED_TRACE(menu);
     if (ui::Form* f = ArrDigi()) ui::Unload(t.ui, *f);
-    // The arrange palette is not built yet: refused by its caption.
-    if (std::string_view(menu) == "ArraMnu") t.windows.ExpectMessage(1);
     ui::UserMenu(t.ui, Main().Menu(menu));
     ui::DeliverPending(t.ui);
     ui::Form* f = ArrDigi();

@@ -1,7 +1,7 @@
 // The piece palette PieceFrm driven as the user drives it on a journaled
 // layer: the construction with its two frame states, the rectangle and the
 // ellipse, deleting one and all pieces, the section count and its rewrite
-// of the journal, the option boxes, the refused conversions; the verbs on
+// of the journal, the option boxes; the verbs on
 // finished pieces and their marks; every journal replays to the same store.
 #include "cad/pieces/piece_form.h"
 
@@ -379,40 +379,6 @@ TEST_F(PieceFormTest, TheOptionBoxesSetTheOptionsAndActivateShowsThem) {
   EXPECT_EQ(form->Get("GrdMthRatio").value, 1);
   EXPECT_EQ(form->Get("GrdMthSimilar").value, 0);
   EXPECT_EQ(p.pieces.ViewSeamControls, 0) << "showing the options changes none";
-}
-
-TEST_F(PieceFormTest, ConversionsAreRefusedAndDeleteNothing) {
-  Rectangle("0,0", "20", "10");
-  const std::vector<std::string> before = run.Journal();
-  for (std::string_view button : {"PcsAltPdg", "PcsAllAltPdg"}) {
-    messages.clear();
-    Press(button);
-    EXPECT_EQ(messages, std::vector<int16_t>{pieces::kMsgConversionNotBuilt}) << button;
-    EXPECT_EQ(p.command.record.StepCount, 0) << button << " starts nothing";
-  }
-  // A conversion reaching the executor (a journal from elsewhere) neither.
-  for (const char* name : {"Pcs_PcsAltPdg", "Pcs_AllAltPdg2", "Pcs_PcsAltPdg1"}) {
-    messages.clear();
-    command::ClearCommand(p);
-    p.command.record.CommandName = name;
-    p.command.record.StepCount = 0;
-    command::BeginCommand(p);
-    command::ExecuteCommand(p);
-    EXPECT_EQ(messages, std::vector<int16_t>{pieces::kMsgConversionNotBuilt}) << name;
-  }
-  EXPECT_EQ(Pieces().size(), 1u);
-  EXPECT_EQ(run.Journal(), before);
-  ExpectReplayGivesTheSame();
-}
-
-TEST_F(PieceFormTest, AReplayedConversionIsSkippedAndKeepsThePiece) {
-  Rectangle("0,0", "20", "10");
-  const std::string seq = std::to_string(p.layers.LayerCommandCount[8] + 1);
-  store::AppendJournalLines(p, store::kLayerJournalFile, {"0,\"Pcs_AllAltPdg2\",0,0," + seq});
-  messages.clear();
-  replay.Regenerate();
-  EXPECT_EQ(Pieces().size(), 1u);
-  for (int16_t m : messages) EXPECT_NE(m, pieces::kMsgConversionNotBuilt);
 }
 
 TEST_F(PieceFormTest, InHelpModeTheControlsExplainAndChangeNothing) {

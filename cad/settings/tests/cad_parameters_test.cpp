@@ -56,8 +56,8 @@ void Unusual(Program& p) {
   p.drafting.RelativeCoordinates = 1, p.pieces.ViewSeamControls = 1;
   p.digitizer.DependSizeOption = 1, p.digitizer.GradeDisplayIncrement = 1, p.digitizer.GradeInputIncrement = 1;
   p.pieces.PieceGradeMethod = 1, p.digitizer.GradeRatioMode = 1;
-  p.workspace.ModifyNotchMode = 2, p.digitizer.SeeAllDigitizedPieces = 1, p.workspace.IncludePointsOption = 1;
-  p.workspace.DirectModifyOption = 1;
+  p.digitizer.ModifyNotchMode = 2, p.digitizer.SeeAllDigitizedPieces = 1, p.digitizer.IncludePointsOption = 1;
+  p.digitizer.DirectModifyOption = 1;
   p.digitizer.GradeMethod = 3, p.digitizer.GradePointLabelMode = 4, p.digitizer.GradeSourceOption = 2;
   p.pieces.TraceCurveOption = 1, p.pieces.ModifyOption = 2, p.pieces.MeasureControlPoints = 1;
   p.pieces.SetApartOption = 1, p.pieces.KeepSeamOn = 1, p.pieces.KeepSeamWidth = 1.25f;

@@ -1,0 +1,154 @@
+// Underwear grading on a digitized piece of five sizes: the instructions
+// the "Gda_Unw..." commands record, the rule rows "Gda_UnwFinish" writes
+// for them, the lengths it measures into size codes, and the refusals of a
+// full list and of a fixed length of 0 at the base size.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/digitizer/digitizer.h"
+#include "cad/grading/size_table.h"
+#include "cad/shell/tests/shell_fixture.h"
+#include "testing/command_driver.h"
+
+namespace {
+
+using namespace tamsu;
+namespace fs = std::filesystem;
+
+struct UnderwearTest : shelltest::ShellFixture {
+  protamsu::testing::CommandDriver run{p};
+
+  void SetUp() override {
+    ShellFixture::SetUp();
+    for (const char* w : {"ePdg.Mnu", "cMess.Mnu"}) fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / w, Host("DazEdev/Menu/") / w);
+    StartWithWords();
+    p.messages.Recorder = &messageRecorder;
+    command::SelectLayer(p, 8, 0);
+    p.layers.LayerInUse[8] = 1;
+    auto& s = p.sizeTable;
+    s.SizeCount = 5;
+    s.SizeNames = {"XS", "S", "M", "L", "XL"};
+    s.CodeCount = 0;
+    s.CodeNames.clear();
+    s.CurrentSize = s.BaseSize = 3;
+    // A 100 by 50 piece of four corners.
+    run.Define("Dgt_BeginDigi", {{201}}, 1);
+    for (auto [x, y] : {std::pair{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 50.0f}, {0.0f, 50.0f}}) Key("1", x, y);
+    Key("F");
+    command::ClearCommand(p);
+    ASSERT_NE(p.store.CurrentObject, 0);
+    p.digitizer.GradeInputIncrement = 0;  // typed values are steps from size to size
+  }
+  void Key(const std::string& key, float x = 0, float y = 0) {
+    auto& in = p.command.input;
+    in.StepX[0] = x, in.StepY[0] = y, in.StepText[0] = key;
+    command::AdvanceStep(p);
+  }
+  struct Step {
+    int16_t point = 0, kind = 0;  // a control point (kind 0) ...
+    float value = 0;              // ... or a value
+    std::string text;             // a typed text (a name or a formula)
+    Step(int16_t pt, int16_t k = 0) : point(pt), kind(k) {}
+    Step(int16_t pt, int16_t k, float v, std::string t = {}) : point(pt), kind(k), value(v), text(std::move(t)) {}
+  };
+  void Give(const std::string& verb, const std::vector<Step>& steps) {
+    command::ClearCommand(p);
+    auto& r = p.command.record;
+    r.CommandName = "Gda_" + verb;
+    r.StepCount = static_cast<int16_t>(steps.size());
+    command::BeginCommand(p);
+    auto& in = p.command.input;
+    for (size_t i = 0; i < steps.size(); ++i) {
+      in.StepElement[i] = steps[i].point, in.StepGradePointMode[i] = steps[i].kind;
+      in.StepValue[i] = steps[i].value, in.StepText[i] = steps[i].text;
+      in.StepValueHasText[i] = steps[i].text.empty() ? 0 : 1;
+    }
+    command::ExecuteCommand(p);
+  }
+  std::vector<float> Row(const std::string& name) {
+    for (int16_t c = 1; c <= p.sizeTable.CodeCount; ++c)
+      if (grading::CodeName(p, c) == name) {
+        std::vector<float> v;
+        for (int16_t s = 1; s <= 5; ++s) v.push_back(std::round(p.sizeTable.Value(c, s) * 1000) / 1000);
+        return v;
+      }
+    return {};
+  }
+  int16_t Count() const { return p.digitizer.UnwGradeList.Count; }
+};
+
+TEST_F(UnderwearTest, FinishWritesTheRulesOfFixedTypedAndCopiedGrading) {
+  Give("UnwFixGrd", {{1}});
+  Give("UnwGrdDa", {{2}, {0, 0, 1}, {0, 0, 0, "2"}});  // X steps 1, Y steps by a formula
+  Give("UnwSameGrd", {{2}, {3}});
+  Give("UnwSameGrd", {{4}, {1}});  // point 4 has no rules yet: point 1 takes zeros
+  EXPECT_EQ(Count(), 4);
+  EXPECT_TRUE(Row("X0101").empty()) << "nothing is written before Finish";
+  Give("UnwFinish", {});
+  const std::vector<float> zeros(5, 0), ones(5, 1), twos(5, 2);
+  EXPECT_EQ(Row("X0101"), zeros);
+  EXPECT_EQ(Row("Y0101"), zeros);
+  EXPECT_EQ(Row("X0102"), ones);
+  EXPECT_EQ(Row("Y0102"), twos);
+  EXPECT_EQ(Row("X0103"), ones) << "the copy takes the source's rules";
+  EXPECT_EQ(Row("Y0103"), twos);
+  EXPECT_EQ(Count(), 4) << "Finish keeps the list";
+  EXPECT_TRUE(messages.empty()) << messages[0];
+
+  // With "DelPatGrdDa" an empty list removes the piece's rules.
+  Give("UnwReset", {});
+  EXPECT_EQ(Count(), 0);
+  p.digitizer.DeleteOwnGradeRules = 1;
+  Give("UnwFinish", {});
+  EXPECT_TRUE(Row("X0102").empty());
+}
+
+TEST_F(UnderwearTest, MeasuresNameOneCodeAndHoldTheGradedLengths) {
+  Give("UnwMeaLen", {{0, 0, 0, ""}, {1}, {2}});
+  Give("UnwMeaLen", {{0, 0, 0, "W1"}, {1}, {2, 2}});
+  EXPECT_EQ(Count(), 0) << "no name, or points of two lists: nothing recorded";
+  Give("UnwGrdDa", {{2}, {0, 0, 1}, {0, 0, 0}});
+  Give("UnwMeaLen", {{0, 0, 0, "W1"}, {1}, {2}});
+  Give("UnwMeaLen", {{0, 0, 0, "W1"}, {2}, {1}});
+  Give("UnwFinish", {});
+  int16_t named = 0;
+  for (int16_t c = 1; c <= p.sizeTable.CodeCount; ++c) named += grading::CodeName(p, c) == "W1";
+  EXPECT_EQ(named, 1) << "both measures share one code";
+  EXPECT_EQ(Row("W1"), (std::vector<float>{98, 99, 100, 101, 102}));
+  EXPECT_EQ(p.sizeTable.CurrentSize, p.sizeTable.BaseSize);
+}
+
+TEST_F(UnderwearTest, AFullListAndAFixedLengthOfNoneAtTheBaseAreRefused) {
+  for (int i = 0; i < 100; ++i) Give("UnwFixGrd", {{1}});
+  EXPECT_TRUE(messages.empty());
+  Give("UnwFixGrd", {{2}});
+  EXPECT_EQ(messages, std::vector<int16_t>{304});
+  EXPECT_EQ(Count(), 100);
+
+  Give("UnwReset", {});
+  messages.clear();
+  // Point 3 along 2 -> 3, its length fixed by a formula that is 0 in M.
+  Give("UnwAlong2Pt", {{3}, {2}, {3}});
+  Give("UnwFixLen", {{3}, {2}, {0, 0, 0, "0"}});
+  Give("UnwFinish", {});
+  EXPECT_EQ(messages, std::vector<int16_t>{305});
+  EXPECT_TRUE(Row("X0103").empty()) << "the instruction was skipped";
+
+  // The same length in every size leaves the point where it is.
+  Give("UnwReset", {});
+  messages.clear();
+  Give("UnwAlong2Pt", {{3}, {2}, {3}});
+  Give("UnwFixLen", {{3}, {2}, {0, 0, 50}});
+  Give("UnwFinish", {});
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(Row("X0103"), std::vector<float>(5, 0));
+  EXPECT_EQ(Row("Y0103"), std::vector<float>(5, 0));
+}
+
+}  // namespace
