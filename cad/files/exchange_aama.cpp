@@ -25,6 +25,7 @@
 #include "cad/store/curves.h"
 #include "cad/store/element_store.h"
 #include "cad/store/traces.h"
+#include "cad/words/form_words.h"
 #include "cad/words/not_built.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
@@ -358,7 +359,11 @@ class AamaBlock {
       if (p_.traces.GradeTraceMode > 1) store::TraceObjectVertices(p_, p_.store.CurrentObject);
     }
     ApplyLabels(p_, Dialect::Aama);
-    if (mode_ > 0 && p_.files.ExchangeImportMode == 2) LoadPieceRules(p_, true);
+    if (mode_ > 0 && p_.files.ExchangeImportMode == 2) {
+      const int16_t h = p_.store.CurrentObject;
+      words::ShowRuleLoadingStatus(p_, h != 0 ? p_.store.ElemNumber[h] : int16_t{0}, p_.sizeTable.CodeCount);
+      LoadPieceRules(p_, true);
+    }
     SetGrainLine(p_);
     FoldLine();
   }

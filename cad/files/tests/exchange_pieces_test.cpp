@@ -37,7 +37,7 @@ struct ExchangeTest : shelltest::ShellFixture {
 
   void SetUp() override {
     ShellFixture::SetUp();
-    for (const char* w : {"ePdg.Mnu", "cMess.Mnu"}) fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / w, Host("DazEdev/Menu/") / w);
+    for (const char* w : {"ePdg.Mnu", "cMess.Mnu", "eFile.Mnu"}) fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / w, Host("DazEdev/Menu/") / w);
     StartWithWords();
     p.messages.Recorder = &messageRecorder;
     command::SelectLayer(p, 8, 0);
@@ -346,6 +346,9 @@ TEST_F(RuleTableTest, BothLayoutsAreReadAsStepsByTheirExactNumbers) {
     EXPECT_EQ(Row("Y0102"), (std::vector<float>{0, 0, -0.5f}));
     EXPECT_EQ(Row("X0103"), (std::vector<float>{0, 9, 0})) << "rule 17 is not rule 7";
     EXPECT_EQ(Row("X0104"), (std::vector<float>{0, 1, 1})) << "2147483647 is rule 0; the lines cut short are not taken";
+    platform::ui::Control* op = Main().Find("OpMess");
+    ASSERT_NE(op, nullptr);
+    EXPECT_EQ(op->Panel(1).text, "Pat. No. = 1  Size No. = 1") << "the codes before the piece's rules";
   }
 }
 
