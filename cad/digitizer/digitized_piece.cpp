@@ -614,7 +614,8 @@ class Builder {
   // direction there (nothing without one).
   void AngledNotch(const DigiMark& m, float x, float y, float base, float tipAdd) {
     const float length = Length(m);
-    if (m.notchAngle != 0) {
+    // A TIIP notch always points along its angle, 0 too.
+    if (m.notchAngle != 0 || p_.digitizer.BlockOptions.Tiip != 0) {
       const double a = m.notchAngle * kRadian;
       Add(store::ElemNotchVertex, x, y, base);
       Add(store::ElemNotchVertex, x + length * static_cast<float>(std::cos(a)), y + length * static_cast<float>(std::sin(a)),

@@ -391,20 +391,7 @@ class AamaBlock {
     }
     if (e2 < e1) std::swap(e1, e2);
     if (e1 == 0 || e2 == 0) return;
-    const command::Executor run = p_.command.executors[command::ExecutorId::RunTranslationCommand];
-    if (!run) {
-      words::RefuseNotBuilt(p_, "translate::RunTranslationCommand");
-      return;
-    }
-    auto& in = p_.command.input;
-    in.StepElement[0] = e1, in.StepElement[1] = e2;
-    auto& pc = p_.pieces;
-    const int16_t keepSeam = pc.KeepSeamOn, keepNotch = pc.KeepNotchUnits;
-    pc.KeepSeamOn = 1, pc.KeepNotchUnits = 1;
-    p_.command.record.CommandDone = 0;
-    run(p_);
-    pc.KeepSeamOn = keepSeam, pc.KeepNotchUnits = keepNotch;
-    geomutil::UpdateObjectBounds(p_, h);
+    MirrorConnect(p_, e1, e2);
   }
 
   Program& p_;

@@ -57,9 +57,18 @@ float StoreLabelText(Program& p, std::string_view text, float height, float angl
 // nothing when its two ends coincide.
 void SetGrainLine(Program& p);
 
+// The piece (the CurrentObject, its outline in the TempPointList) joined
+// with its mirror image about the line through its outline points e1 and
+// e2, by the translation executor; its extent updated.
+void MirrorConnect(Program& p, int16_t e1, int16_t e2);
+
 // Reads the rest of an "AAMA:" block and builds its piece when the size
 // calls for it.
 void ReadAamaBlock(Program& p, vb::TextReader& f);
+
+// Reads the rest of a "TIIP:" block and builds its piece when the size
+// calls for it.
+void ReadTiipBlock(Program& p, vb::TextReader& f);
 
 // Everything a block left in the import lists emptied.
 void ClearImportState(Program& p);

@@ -5,12 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "cad/command/executors.h"
 #include "cad/digitizer/digitizer_state.h"
 #include "cad/files/exchange_internal.h"
 #include "cad/files/rule_file.h"
+#include "cad/geomutil/extents.h"
 #include "cad/geomutil/text_store.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
+#include "cad/words/not_built.h"
 #include "common/vb_number.h"
 #include "common/vb_string.h"
 #include "common/vb_value.h"
@@ -147,6 +150,26 @@ void SetGrainLine(Program& p) {
   const int16_t two = store::ServiceElement(s, h, 2), three = store::ServiceElement(s, h, 3);
   s.ElemX[two] = g[2], s.ElemY[two] = g[3], s.ElemValue[two] = a;
   s.ElemX[three] = g[0], s.ElemY[three] = g[1];
+}
+
+void MirrorConnect(Program& p, int16_t e1, int16_t e2) {
+  const int16_t h = p.store.CurrentObject;
+  const command::Executor run = p.command.executors[command::ExecutorId::RunTranslationCommand];
+  if (!run) {
+    words::RefuseNotBuilt(p, "translate::RunTranslationCommand");
+    return;
+  }
+  auto& in = p.command.input;
+  in.StepElement[0] = e1, in.StepElement[1] = e2;
+  // The seam and the notches are mirrored with the outline.
+  auto& pc = p.pieces;
+  const int16_t keepSeam = pc.KeepSeamOn, keepNotch = pc.KeepNotchUnits;
+  pc.KeepSeamOn = 1, pc.KeepNotchUnits = 1;
+  p.command.record.CommandDone = 0;
+  run(p);
+  pc.KeepSeamOn = keepSeam, pc.KeepNotchUnits = keepNotch;
+  p.store.CurrentObject = h;
+  if (h != 0) geomutil::UpdateObjectBounds(p, h);
 }
 
 }  // namespace tamsu::files::exchange

@@ -290,7 +290,7 @@ void ImportExchangePieces(Program& p, std::string_view code, vb::TextReader& f) 
   };
   // The last of the keywords found names the dialect and where the size
   // name starts.
-  const Keyword keywords[] = {{"AAMA:", exchange::ReadAamaBlock}, {"TIIP:", nullptr}, {"Gerber:", nullptr}};
+  const Keyword keywords[] = {{"AAMA:", exchange::ReadAamaBlock}, {"TIIP:", exchange::ReadTiipBlock}, {"Gerber:", nullptr}};
   const Keyword* found = nullptr;
   size_t at = 0;
   for (const Keyword& k : keywords) {
@@ -313,7 +313,7 @@ void ImportExchangePieces(Program& p, std::string_view code, vb::TextReader& f) 
     ~Cleared() { exchange::ClearImportState(p); }
   } cleared{p};
   if (!found->reader) {
-    words::RefuseNotBuilt(p, found->word == "TIIP:" ? "files::ReadTiipBlock" : "files::ReadGerberBlock");
+    words::RefuseNotBuilt(p, "files::ReadGerberBlock");
     vb::Raise(vb::kErrInvalidCall, "The exchange block's dialect is not read");
   }
   found->reader(p, f);

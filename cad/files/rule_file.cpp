@@ -1,6 +1,7 @@
 // cad/files: the grade rule table of an exchange import (rule_file.h).
 #include "cad/files/rule_file.h"
 
+#include <cfloat>
 #include <cmath>
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "cad/grading/size_table.h"
 #include "cad/program.h"
 #include "cad/words/messages.h"
+#include "common/vb_error.h"
 #include "common/vb_string.h"
 #include "common/vb_value.h"
 #include "platform/paths.h"
@@ -44,18 +46,34 @@ std::string FirstWord(std::string_view s) {
   return std::string(blank == std::string_view::npos ? s : s.substr(0, blank));
 }
 
-// Numbers parted by blanks.
+// A number of the file; nullopt past the range of a single.
+std::optional<float> Number(std::string_view text) {
+  double v = 0;
+  try {
+    v = vb::Val(text);
+  } catch (const vb::Error&) {
+    return std::nullopt;
+  }
+  if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) return std::nullopt;
+  return static_cast<float>(v);
+}
+
+// Numbers parted by blanks; false when one is out of range (the rule is
+// then not taken).
 template <class Each>
-void Numbers(std::string_view text, Each each) {
+bool Numbers(std::string_view text, Each each) {
   size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r')) ++i;
     if (i >= text.size()) break;
     size_t j = i;
     while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != '\r') ++j;
-    if (!each(static_cast<float>(vb::Val(text.substr(i, j - i))))) return;
+    const std::optional<float> v = Number(text.substr(i, j - i));
+    if (!v) return false;
+    if (!each(*v)) return true;
     i = j;
   }
+  return true;
 }
 
 struct Filler {
@@ -112,22 +130,21 @@ std::optional<RuleValues> FindRule(const RuleFileIndex& index, std::string_view 
   const size_t stop = own == index.ownLine.end() ? index.lines.size() : own->second;
   if (own != index.ownLine.end()) {
     Filler f = fresh();
-    bool more = true;
+    bool more = true, sound = true;
     for (size_t i = stop + 1; i < index.lines.size() && more; ++i) {
       const std::string& line = index.lines[i];
       size_t from = 0;
       while (more) {
         const size_t comma = line.find(',', from);
-        more = [&] {
-          bool go = true;
-          Numbers(std::string_view(line).substr(from, comma == std::string::npos ? std::string::npos : comma - from),
-                  [&](float v) { return go = f.Take(v); });
-          return go && f.count < f.wanted;
-        }();
+        bool go = true;
+        sound = Numbers(std::string_view(line).substr(from, comma == std::string::npos ? std::string::npos : comma - from),
+                        [&](float v) { return go = f.Take(v); });
+        more = sound && go && f.count < f.wanted;
         if (comma == std::string::npos) break;
         from = comma + 1;
       }
     }
+    if (!sound) return std::nullopt;
     return f.v;
   }
   std::optional<RuleValues> taken;
@@ -137,7 +154,7 @@ std::optional<RuleValues> FindRule(const RuleFileIndex& index, std::string_view 
     const std::string text = RuleText(line, line.find(kDelta));
     if (!text.starts_with(prefix)) return;
     Filler f = fresh();
-    Numbers(std::string_view(text).substr(prefix.size()), [&](float v) { return f.Take(v); });
+    if (!Numbers(std::string_view(text).substr(prefix.size()), [&](float v) { return f.Take(v); })) return;
     if (f.count == f.wanted) taken = std::move(f.v);
   };
   if (wanted.find(' ') == std::string::npos) {

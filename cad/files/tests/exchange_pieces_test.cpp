@@ -298,6 +298,39 @@ TEST_F(ExchangeTest, CountsPastTheirListsEndTheReplayAndKeepThePiecesBefore) {
   EXPECT_EQ(Pieces(), 1);
 }
 
+TEST_F(ExchangeTest, TiipBlocksWithNotchAnglesTextsAndAFold) {
+  // Layout 5 as the TIIP import writes it; a half piece with three outline
+  // points on its fold (x = 0), a notch of angle 0 drawn along angle 0, a
+  // symbol line whose kind 23 is kind 3 in line style 2, a comment and a
+  // text without a colon; then a block without outline whose labels go.
+  const std::string block =
+      "\"TIIP:\",7,1,3,1\r\n1,1,0,1,5\r\n0,0,0,0,0,0\r\n0,0,0,0,100,0\r\n"
+      "0,0,2,2,0\r\n50,0,2,2,0\r\n50,100,2,2,0\r\n0,100,2,2,0\r\n0,50,2,2,0\r\n"
+      "10,10,0,5,0\r\n20,20,23,5,0\r\n"
+      "50,50,2,0,0,0,4,0,0\r\n"
+      "1,0,5,5,\"Piece: Yoke\"\r\n1,0,6,6,\"Comment: lined\"\r\n1,0,7,7,\"free text\"\r\n";
+  const std::string empty = "\"TIIP:\",0,0,1,2\r\n1,1,0,0,5\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n1,0,1,1,\"Piece: none\"\r\n";
+  Journal({empty, block});
+  At(2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  ASSERT_EQ(Pieces(), 1) << "no outline, no piece";
+  const int16_t h = Piece(1);
+  const store::ElementStore& s = p.store;
+  EXPECT_EQ(TextOf(s.ElemX[store::ServiceElement(s, h, 4)]), "Yoke'`1'`0'`5'`5");
+  const auto texts = Of(h, store::ElemPieceTextVertex);
+  ASSERT_EQ(texts.size(), 4u) << "the fold mirrors the two texts";
+  EXPECT_EQ(TextOf(std::get<2>(texts[0])), "lined'`1'`0'`6'`6");
+  EXPECT_EQ(TextOf(std::get<2>(texts[1])), "free text'`1'`0'`7'`7");
+  const auto notches = Of(h, store::ElemNotchVertex);
+  ASSERT_GE(notches.size(), 2u);
+  EXPECT_EQ(notches[0], std::make_tuple(50.0f, 50.0f, 0.0f));
+  EXPECT_EQ(notches[1], std::make_tuple(54.0f, 50.0f, 1.0f)) << "along angle 0, not the outline";
+  const std::vector<V> whole = Outline(h);
+  EXPECT_TRUE(std::any_of(whole.begin(), whole.end(), [](const V& v) { return v.x == -50; })) << "mirrored about x = 0";
+  ExpectListsEmpty();
+  ExpectReplaysAlike();
+}
+
 // ---- The rule table ----------------------------------------------------------
 
 struct RuleTableTest : ExchangeTest {
@@ -354,11 +387,12 @@ TEST_F(RuleTableTest, BothLayoutsAreReadAsStepsByTheirExactNumbers) {
 
 TEST_F(RuleTableTest, TheLaterSameLineRuleWinsAndTheSavedDrawingGradesWithoutTheFile) {
   tempDrive.Put(Host("Dxf/Skirt.rul"),
-                "DELTA 7 0 0 10 0 20 0\r\nDELTA 7 0 0 30 0 50 0\r\nDELTA 7 0 0 1\r\nDELTA 70 0 0 9 9 9 9\r\n");
+                "DELTA 7 0 0 10 0 20 0\r\nDELTA 7 0 0 30 0 50 0\r\nDELTA 7 0 0 1\r\nDELTA 7 0 0 1E700 0 5 0\r\n"
+                "DELTA 70 0 0 9 9 9 9\r\n");
   p.sizeTable.CodeCount = 1;
   Journal({block});
   At(2);
-  EXPECT_EQ(Row("X0102"), (std::vector<float>{0, 3, 2})) << "the later complete line; the short one is not stored";
+  EXPECT_EQ(Row("X0102"), (std::vector<float>{0, 3, 2})) << "the later complete line; the short one and the one past a single's range are not stored";
   // The rows stay when the file goes: the graded piece comes from them.
   fs::remove(Host("Dxf/Skirt.rul"));
   p.files.ExchangeImportMode = 0;
