@@ -17,6 +17,7 @@
 #include "cad/files/exchange_pieces.h"
 #include "cad/grading/grading.h"
 #include "cad/grading/replay.h"
+#include "cad/grading/size_table.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
@@ -53,6 +54,7 @@ struct Drawing {
     t.SizeCount = kSizes;
     for (int16_t s = 1; s <= kSizes; ++s) t.SizeNames.push_back("S" + std::to_string(s));
     t.CurrentSize = t.BaseSize = 100;
+    tamsu::grading::BuildUsedSizeList(p);
     p.digitizer.GradeSourceOption = 2;
     if (!rules) {
       // 3,000 rows: the X and Y rows of 15 points of every piece.
@@ -102,6 +104,9 @@ struct Drawing {
 
 void BM_RegradeExchangePieces(benchmark::State& state) {
   Drawing d(false);
+  d.p.command.BusyMode = tamsu::command::kBusyReplay;
+  tamsu::grading::RegenerateSize(d.p, 100);  // the drawing as opened
+  d.p.command.BusyMode = tamsu::command::kBusyNone;
   for (auto _ : state) tamsu::grading::GradeCurrentLayer(d.p);
   state.counters["pieces"] = d.p.layers.LayerObjectCounter[8];
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cad/files/rule_file.h"
+#include "cad/files/rule_file_state.h"
 
 namespace tamsu {
 struct Program;

@@ -18,8 +18,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "cad/files/rule_file_state.h"
 
 namespace tamsu {
 struct Program;
@@ -29,16 +30,6 @@ struct ExchangeLabel;
 }
 
 namespace tamsu::files {
-
-// The rule file as read once an open: its lines and where each rule's
-// DELTA lines stand.
-struct RuleFileIndex {
-  std::string path;        // the file read; empty before the first look-up
-  bool unreadable = false;  // it could not be opened: no rule is stored
-  std::vector<std::string> lines;
-  std::unordered_map<std::string, size_t> ownLine;           // the first DELTA line of exactly that text
-  std::unordered_map<std::string, std::vector<size_t>> byNumber;  // DELTA lines by their first word
-};
 
 // The values of `rule` (the rule text, as the pieces name it) from the
 // file's bytes: X and Y of sizes 1..sizeCount, divided by scale; nullopt
