@@ -121,9 +121,18 @@ class Builder {
 
   void Run() {
     const int16_t savedStyle = p_.shell.layout.LineType;
-    if (p_.work.Aux.Count > 1) SeamLine();
-    InnerPoints();
-    if (p_.work.Chain.Count > 1) InnerLines();
+    saved_ = savedStyle;
+    const ImportBlockOptions& o = p_.digitizer.BlockOptions;
+    if (o.ImportPieceMode == 0) {
+      if (p_.work.Aux.Count > 1) SeamLine();
+      InnerPoints();
+      if (p_.work.Chain.Count > 1) InnerLines();
+    } else {
+      if (p_.work.Aux.Count > 1) BlockSeamLine(o);
+      if (p_.work.Chain.Count > 1) BlockSymbolLines(o);
+      if (o.ImportPieceMode >= 5) BlockMarks(o);
+      else InnerPoints();
+    }
     p_.command.record.FamilyColour = p_.shell.layout.PatternColour;
     geomutil::UpdateObjectBounds(p_, h_);
     p_.shell.layout.LineType = savedStyle;
@@ -279,7 +288,35 @@ class Builder {
     return true;
   }
 
+  // A notch of modes 1 to 4: by its angle (and width), or without one from
+  // the outline (a TIIP notch of angle 0 points along angle 0).
+  void BlockNotch(const DigiMark& m, float base) {
+    const float length = Length(m);
+    if (m.notchAngle == 0 && p_.digitizer.BlockOptions.Tiip == 0) {
+      float radians = 0;
+      if (!NotchDirection(m, radians)) return;
+      const float bx = p_.pick.PickFoundX, by = p_.pick.PickFoundY;
+      Add(store::ElemNotchVertex, bx, by, base);
+      Add(store::ElemNotchVertex, bx + length * static_cast<float>(std::cos(radians)),
+          by + length * static_cast<float>(std::sin(radians)), base + 3);
+      return;
+    }
+    const double a = m.notchAngle * kRadian;
+    const float tx = m.x + length * static_cast<float>(std::cos(a)), ty = m.y + length * static_cast<float>(std::sin(a));
+    if (m.notchWidth != 0) {
+      const float w = m.notchWidth / 2;
+      const double right = a - std::numbers::pi / 2, left = a + std::numbers::pi / 2;
+      Add(store::ElemNotchVertex, m.x + w * static_cast<float>(std::cos(right)), m.y + w * static_cast<float>(std::sin(right)), base);
+      Add(store::ElemNotchVertex, tx, ty, base + 1);
+      Add(store::ElemNotchVertex, m.x + w * static_cast<float>(std::cos(left)), m.y + w * static_cast<float>(std::sin(left)), base + 1);
+    } else {
+      Add(store::ElemNotchVertex, m.x, m.y, base);
+      Add(store::ElemNotchVertex, tx, ty, base + 1);
+    }
+  }
+
   void InnerPoints() {
+    const int16_t mode = p_.digitizer.BlockOptions.ImportPieceMode;
     auto& marks = p_.digitizer.DigiMarkList;
     auto& out = p_.outline;
     out.Count = 0;
@@ -296,6 +333,14 @@ class Builder {
       const float base = Base(m);
       const int16_t kind = static_cast<int16_t>(((m.kind % 10) + 10) % 10);
       const bool curve = kind == 0 || kind == 5 || kind == 6 || kind == 7;
+      if (mode != 0) {
+        const auto& layout = p_.shell.layout;
+        p_.command.record.FamilyColour = curve ? layout.DimensionColour : layout.TextColour;
+        if (mode == 3) {
+          const int16_t style = static_cast<int16_t>(m.kind / 10);
+          p_.shell.layout.LineType = style != 0 ? style : saved_;
+        }
+      }
       if (curve) {
         pairOpen = false;
         if (out.Count < drafting::kOutlineBufferSize) {
@@ -327,13 +372,16 @@ class Builder {
       } else {
         runOpen = false;
         if (kind == 2) {
-          Notch(m, base);
+          if (mode == 0) Notch(m, base);
+          else BlockNotch(m, base);
           pairOpen = false;
         } else if (kind == 3) {
           Add(store::ElemNotchVertex, m.x, m.y, base);
           Add(store::ElemNotchVertex, m.x + 2.5f / (p_.settings.UnitFactor != 0 ? p_.settings.UnitFactor : 1), m.y,
-              base + 9);
+              base + (mode == 0 ? 9 : 8));
           pairOpen = false;
+        } else if (mode != 0) {
+          pairOpen = false;  // every other kind ends an internal line
         } else if (kind == 4) {
           pairOpen = !pairOpen;
           if (pairOpen) {
@@ -378,9 +426,234 @@ class Builder {
     }
   }
 
+  // ---- Exchange blocks (mode 1 and above) ----
+
+  static int16_t Tens(int32_t c) { return static_cast<int16_t>(c / 10 * 10); }
+  static int16_t UnitsSigned(int32_t c) { return static_cast<int16_t>(c % 10); }
+  void Vertex(int16_t type, float x, float y, float value, bool numbered) {
+    if (numbered) Add(type, x, y, value);
+    else AddUnnumbered(type, x, y, value);
+  }
+
+  void RefitSeam() {
+    store::AuxPointBuffer& a = p_.work.Aux;
+    const auto& saved = p_.digitizer.GradedLists;
+    Refit(a.Count, a.X, a.Y, a.FixedMark, [&](int16_t i, float& x, float& y) {
+      const auto k = static_cast<size_t>(i - 1);
+      x = k < saved.auxX.size() ? saved.auxX[k] : a.X[i];
+      y = k < saved.auxY.size() ? saved.auxY[k] : a.Y[i];
+    });
+  }
+
+  // The seam line of an exchange block: a seam (type 62) or, from mode 5
+  // without the symbol-line flag, a symbol line (type 63, codes 6 higher).
+  void BlockSeamLine(const ImportBlockOptions& o) {
+    store::AuxPointBuffer& a = p_.work.Aux;
+    const auto& layout = p_.shell.layout;
+    const bool symbol = o.ImportPieceMode >= 5 && o.SymbolLine == 0;
+    const int16_t type = symbol ? store::ElemSymbolVertex : store::ElemSeamVertex;
+    const int16_t e = symbol ? 6 : 0;
+    p_.command.record.FamilyColour = symbol ? layout.GeometryColour : layout.DimensionColour;
+    RefitSeam();
+    const int16_t n = a.Count;
+    auto kind = [&](int16_t i) -> int32_t { return a.SectionMark[i]; };
+    Add(type, a.X[1], a.Y[1], Tens(kind(1)));
+    if (o.HiddenPoints != 0) {
+      for (int16_t i = 2; i <= n; ++i) {
+        const int32_t k = kind(i);
+        if (k < 0 && k % 2 != 0) {
+          AddUnnumbered(type, a.X[i], a.Y[i], 1);
+          continue;
+        }
+        const int16_t u = UnitsSigned(k);
+        Add(type, a.X[i], a.Y[i], u == 0 ? 0.0f : static_cast<float>(Tens(k) + u + e));
+      }
+      return;
+    }
+    if (o.ImportPieceMode <= 5 || o.CurveRun != 0) {
+      auto& control = p_.curve.CurveControlPoints;
+      control.Count = 0;
+      geomutil::AppendControlPoint(control, a.X[1], a.Y[1]);
+      int16_t k = 1;
+      for (int16_t t = 2; t <= n; ++t) {
+        if (!geomutil::AppendControlPoint(control, a.X[t], a.Y[t])) {
+          control.X[control.Count] = a.X[t];
+          control.Y[control.Count] = a.Y[t];
+        }
+        if (kind(t) % 2 != 0 && t != n) continue;
+        if (control.Count <= 2) {
+          Add(type, a.X[t], a.Y[t], UnitsSigned(kind(t)) != 0 ? Tens(kind(t)) + 2 + e : Tens(kind(t)));
+        } else {
+          const int16_t m = geomutil::GenerateCurvePoints(p_);
+          const auto& out = p_.outline;
+          for (int16_t j = 2; j <= m - 1; ++j) {
+            if (out.Pen[j] != 0) {
+              if (k < n) ++k;
+              Add(type, out.X[j], out.Y[j], static_cast<float>(Tens(kind(k)) + 1 + e));
+            } else {
+              AddUnnumbered(type, out.X[j], out.Y[j], 1);
+            }
+          }
+          // No curve through them (two points coincide): the run stays a
+          // polyline of its control points.
+          if (m == 0)
+            for (int16_t j = static_cast<int16_t>(k + 1); j < t; ++j) Add(type, a.X[j], a.Y[j], static_cast<float>(Tens(kind(j)) + 1 + e));
+          Add(type, a.X[t], a.Y[t], static_cast<float>(Tens(kind(t)) + 2 + e));
+        }
+        control.Count = 0;
+        geomutil::AppendControlPoint(control, a.X[t], a.Y[t]);
+        k = t;
+      }
+      control.Count = 0;
+      p_.outline.Count = 0;
+      return;
+    }
+    for (int16_t i = 2; i <= n - 1; ++i) {
+      int16_t u = UnitsSigned(kind(i));
+      if (o.CornerConversion != 0) {
+        if (u == 3) a.SectionMark[i] = static_cast<int16_t>(Tens(kind(i)) + 2);
+        u = 2;
+      }
+      if (u < 0 || u >= 3) AddUnnumbered(type, a.X[i], a.Y[i], 1);
+      else if (u == 0) Add(type, a.X[i], a.Y[i], Tens(kind(i)));
+      else Add(type, a.X[i], a.Y[i], static_cast<float>(Tens(kind(i)) + u + e));
+    }
+    Add(type, a.X[n], a.Y[n], static_cast<float>(Tens(kind(n)) + 2 + e));
+  }
+
+  // The symbol lines of an exchange block: strokes of type 63.
+  void BlockSymbolLines(const ImportBlockOptions& o) {
+    store::ChainBuffer& c = p_.work.Chain;
+    const auto& saved = p_.digitizer.GradedLists;
+    Refit(c.Count, c.X, c.Y, c.Fixed, [&](int16_t i, float& x, float& y) {
+      const auto k = static_cast<size_t>(i - 1);
+      x = k < saved.chainX.size() ? saved.chainX[k] : c.X[i];
+      y = k < saved.chainY.size() ? saved.chainY[k] : c.Y[i];
+    });
+    const auto& layout = p_.shell.layout;
+    const int16_t mode = o.ImportPieceMode;
+    const bool late = mode >= 6;
+    const bool asRead = late || o.HiddenPoints != 0;
+    std::vector<float> sx, sy;
+    std::vector<int16_t> pen;
+    auto endStroke = [&](int16_t type) {
+      const size_t n = sx.size();
+      if (n == 2) {
+        Add(type, sx[1], sy[1], 6);
+      } else if (n > 2) {
+        int16_t m = 0;
+        if (!asRead) {
+          auto& control = p_.curve.CurveControlPoints;
+          control.Count = 0;
+          for (size_t j = 0; j < n; ++j)
+            if (!geomutil::AppendControlPoint(control, sx[j], sy[j])) control.X[control.Count] = sx[j], control.Y[control.Count] = sy[j];
+          m = geomutil::GenerateCurvePoints(p_);
+          const auto& out = p_.outline;
+          for (int16_t j = 2; j <= m - 1; ++j) Vertex(type, out.X[j], out.Y[j], out.Pen[j] != 0 ? 5.0f : 1.0f, out.Pen[j] != 0);
+          control.Count = 0;
+          p_.outline.Count = 0;
+        }
+        if (m == 0) {
+          for (size_t j = 1; j + 1 < n; ++j) Vertex(type, sx[j], sy[j], pen[j] != 0 ? 5.0f : 1.0f, pen[j] != 0);
+        }
+        Add(type, sx[n - 1], sy[n - 1], 6);
+      }
+    };
+    for (int16_t i = 1; i <= c.Count; ++i) {
+      const int16_t kind = c.SectionEnd[i];
+      if (mode >= 3) {
+        const size_t k = static_cast<size_t>(i - 1);
+        const int16_t style = k < o.SymbolStyles.size() ? o.SymbolStyles[k] : int16_t{0};
+        p_.shell.layout.LineType = style != 0 ? style : saved_;
+        p_.command.record.FamilyColour = kind < 3 ? layout.HatchColour : layout.GeometryColour;
+      } else {
+        p_.shell.layout.LineType = saved_;
+        p_.command.record.FamilyColour = layout.HatchColour;
+      }
+      const bool goesOn = i > 1 && kind != 0 && (kind != 3 || late) && !sx.empty();
+      if (goesOn) {
+        sx.push_back(c.X[i]), sy.push_back(c.Y[i]);
+        pen.push_back(kind == -1 || kind == 3 ? int16_t{0} : kind);
+        if (sx.size() > geomutil::kMaxCurveControlPoints) {
+          sx.erase(sx.end() - 2), sy.erase(sy.end() - 2), pen.erase(pen.end() - 2);
+        }
+      } else {
+        sx.assign(1, c.X[i]), sy.assign(1, c.Y[i]), pen.assign(1, kind);
+        Add(store::ElemSymbolVertex, c.X[i], c.Y[i], 0);
+      }
+      if (kind == 2 || kind == 4 || i == c.Count) {
+        endStroke(store::ElemSymbolVertex);
+        sx.assign(1, c.X[i]), sy.assign(1, c.Y[i]), pen.assign(1, kind);
+      }
+    }
+    p_.shell.layout.LineType = saved_;
+  }
+
+  static float Attachment(const DigiMark& m) { return Base(m); }
+
+  // The point a notch of modes 5 to 9 names by its references.
+  void Referenced(const DigiMark& m, float& x, float& y) {
+    if (m.anchor == 0 || m.anchor == kNoRule) return;
+    const int16_t r = static_cast<int16_t>(std::abs(static_cast<int32_t>(m.anchor)));
+    const store::AuxPointBuffer& a = p_.work.Aux;
+    const store::TempPointList& t = p_.drawing.TempPoints;
+    if (m.label != 2 && a.Count > 0) {
+      if (r <= a.Count) x = a.X[r], y = a.Y[r];
+    } else if (r <= t.Count) {
+      x = t.X[r], y = t.Y[r];
+    }
+  }
+
+  float Length(const DigiMark& m) const {
+    if (m.notchLength != 0) return m.notchLength;
+    return p_.seams.NotchLength;
+  }
+  float Millimetre() const { return 1 / (p_.settings.UnitFactor != 0 ? p_.settings.UnitFactor : 1); }
+
+  // A notch by length and angle at (x, y); angle 0 takes the outline's
+  // direction there (nothing without one).
+  void AngledNotch(const DigiMark& m, float x, float y, float base, float tipAdd) {
+    const float length = Length(m);
+    // A TIIP notch always points along its angle, 0 too.
+    if (m.notchAngle != 0 || p_.digitizer.BlockOptions.Tiip != 0) {
+      const double a = m.notchAngle * kRadian;
+      Add(store::ElemNotchVertex, x, y, base);
+      Add(store::ElemNotchVertex, x + length * static_cast<float>(std::cos(a)), y + length * static_cast<float>(std::sin(a)),
+          base + tipAdd);
+      return;
+    }
+    DigiMark at = m;
+    at.x = x, at.y = y;
+    float radians = 0;
+    if (!NotchDirection(at, radians)) return;
+    const float bx = p_.pick.PickFoundX, by = p_.pick.PickFoundY;
+    Add(store::ElemNotchVertex, bx, by, base);
+    Add(store::ElemNotchVertex, bx + length * static_cast<float>(std::cos(radians)),
+        by + length * static_cast<float>(std::sin(radians)), base + tipAdd);
+  }
+
+  // The marks of modes 5 to 9: notches and hole marks only.
+  void BlockMarks(const ImportBlockOptions& o) {
+    p_.command.record.FamilyColour = p_.shell.layout.TextColour;
+    for (DigiMark& m : p_.digitizer.DigiMarkList) {
+      const float v = Attachment(m);
+      if (m.kind == 2) {
+        float x = m.x, y = m.y;
+        Referenced(m, x, y);
+        AngledNotch(m, x, y, v, 1);
+      } else if (m.kind == 3) {
+        Add(store::ElemNotchVertex, m.x, m.y, 0);
+        Add(store::ElemNotchVertex, m.x + 2.5f * Millimetre(), m.y, 8);
+      } else if (o.ImportPieceMode >= 6) {
+        AngledNotch(m, m.x, m.y, 0, 1);
+      }
+    }
+  }
+
   Program& p_;
   store::ElementStore& s_;
   int16_t h_;
+  int16_t saved_ = 0;
 };
 
 }  // namespace
@@ -493,9 +766,10 @@ bool StoreDigitizedPiece(Program& p) {
   return FinishDigitizedPiece(p);
 }
 
-bool FinishDigitizedPiece(Program& p, const std::function<void()>& built) {
+bool FinishDigitizedPiece(Program& p, const std::function<void()>& built, const std::function<void()>& outline) {
   DigitizerState& d = p.digitizer;
-  store::RebuildCurveObject(p, d.GradeRatioMode, store::KindDigitizedPiece);
+  if (outline) outline();
+  else store::RebuildCurveObject(p, d.GradeRatioMode, store::KindDigitizedPiece);
   if (p.store.CurrentObject == 0) return false;  // the store is full: message 16 was shown
   BuildDigitizedPieceFeatures(p);
   if (built) built();

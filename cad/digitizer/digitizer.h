@@ -40,8 +40,10 @@ void GetDigitizedListPoint(Program& p, int16_t mode, int16_t index, float& x, fl
 // inner vertices, then `built` (the lists still as built), the lists
 // emptied, the piece's correction (the PreparedScaleCorrection) kept, an
 // ArrDigi slot at the BaseSize and the piece drawn. False when the store
-// could not take it.
-bool FinishDigitizedPiece(Program& p, const std::function<void()>& built = {});
+// could not take it. `outline`, when given, begins the object and writes its
+// outline in place of RebuildCurveObject (an exchange block's own forms).
+bool FinishDigitizedPiece(Program& p, const std::function<void()>& built = {},
+                          const std::function<void()>& outline = {});
 
 // The tablet while digitizing. The cell of the command area a tablet point
 // (before the frame offset) lies in: 29 bands along Y, 1 at the Y1 side;

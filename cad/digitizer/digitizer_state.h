@@ -40,6 +40,26 @@ inline constexpr int kDigiGradePointListSize = 512;
 // A TempPointList entry as a digitized-piece block's point record carries it.
 struct DigiTempPoint { float x, y; int16_t flag; };
 
+// How the exchange block being built asks its pieces' lines and marks to
+// be written; all 0 for a digitized-piece block.
+struct ImportBlockOptions {
+  int16_t ImportPieceMode = 0;   // 0..9: the layout of the block's records and vertices
+  int16_t HiddenPoints = 0;      // points of a negative kind were set aside for the grading
+  int16_t SymbolLine = 0;        // from mode 5 the seam line stays a seam line (else a symbol line)
+  int16_t CurveRun = 0;          // from mode 6 the seam line is still made of curve runs
+  int16_t CornerConversion = 0;  // seam-line kinds of units digit 3 are corners
+  int16_t Tiip = 0;              // a notch of angle 0 points along angle 0
+  int16_t Exchange = 0;          // an AAMA or TIIP block: "T" rules move its labels
+  std::vector<int16_t> SymbolStyles;  // the line style of each ChainBuffer point (from mode 3)
+};
+// A label record of an exchange block, as read; "T" rules move it.
+struct ExchangeLabel {
+  float height = 0, angle = 0, x = 0, y = 0;
+  std::string text;
+  int32_t rule = 0;
+};
+inline constexpr int kExchangeLabels = 500;
+
 // The slots of the ArrDigi palette: the number of the digitized piece each
 // slot of each tablet frame shows (0 none), and the current tablet frame.
 inline constexpr int kTabletFrames = 4;
@@ -126,6 +146,11 @@ struct DigitizerState {
   std::vector<DigiGradePoint> DigiGradePointList;   // the grade points, at most kDigiGradePointListSize
   std::vector<DigiTempPoint> BlockTempPoints;       // what a block rewrite writes for the control points
   ArrDigiSlotTable ArrDigiSlots;     // what the ArrDigi palette shows, by tablet frame
+  ImportBlockOptions BlockOptions;   // of the exchange block being built
+  std::vector<ExchangeLabel> ExchangeLabels;  // its label records, at most kExchangeLabels
+  // Its grain and fold lines: x1, y1, x2, y2 and the rule codes of both ends.
+  std::array<float, 4> FoldLineEnds{};
+  std::array<int32_t, 2> GrainLineCodes{}, FoldLineCodes{};
 
   // Options of the grade-data and arrange windows, kept in CadPara.Stp.
   int16_t GradeMethod = 0;            // the entry method of the grade data

@@ -12,6 +12,8 @@ namespace tamsu::digitizer {
 
 namespace {
 
+constexpr int16_t kMarkOwnRule = -1281;  // a mark without anchor that a rule moved
+
 // The number its leading digits make; 0 when it starts with anything else.
 int32_t LeadingNumber(std::string_view t) {
   int32_t n = 0;
@@ -49,9 +51,20 @@ void GradeDigitizedLists(Program& p) {
   store::TempPointList& t = p.drawing.TempPoints;
   store::AuxPointBuffer& aux = p.work.Aux;
   store::ChainBuffer& chain = p.work.Chain;
-  for (int16_t i = 2; i <= t.Count - 1; ++i) t.Fixed[i] = 0;
-  for (int16_t i = 2; i <= aux.Count - 1; ++i) aux.FixedMark[i] = 0;
-  for (int16_t i = 1; i <= chain.Count; ++i) chain.Fixed[i] = 0;
+  // While an import with a rule table replays its blocks, the rule numbers
+  // read stay the anchors of the points between.
+  if (p.files.ExchangeImportMode != 2) {
+    for (int16_t i = 2; i <= t.Count - 1; ++i) t.Fixed[i] = 0;
+    for (int16_t i = 2; i <= aux.Count - 1; ++i) aux.FixedMark[i] = 0;
+    for (int16_t i = 1; i <= chain.Count; ++i) chain.Fixed[i] = 0;
+  }
+  // An exchange block under "Nest Pdg" is built only in its own size: the
+  // rules mark their points but move nothing.
+  const bool exchange = d.BlockOptions.Exchange != 0;
+  const bool still = exchange && d.GradeSourceOption == 1;
+  auto add = [&](int16_t row, float& value) {
+    if (!still) AddRuleRowOffset(p, row, value);
+  };
   const std::string& code = d.GradePieceCode;
   const int32_t labelOffset = p.files.merge.MergeState == 1 ? p.files.merge.MergePointOffset : 0;
   for (int16_t r = 1; r <= st.CodeCount; ++r) {
@@ -60,7 +73,7 @@ void GradeDigitizedLists(Program& p) {
     const char letter = name[0];
     const std::string_view piece = std::string_view(name).substr(1, 2), point = std::string_view(name).substr(3);
     const char kind = point[0];
-    const bool lettered = kind == 'G' || kind == 'S' || kind == 's';
+    const bool lettered = kind == 'G' || kind == 'S' || kind == 's' || kind == 'T';
     const int32_t number = LeadingNumber(lettered ? point.substr(1) : point);
     if (number == 0) continue;
     if (piece == "00") {
@@ -80,7 +93,7 @@ void GradeDigitizedLists(Program& p) {
       if (number >= t.Count) continue;
       const auto i = static_cast<int16_t>(number);
       t.Fixed[i] = 1;
-      AddRuleRowOffset(p, r, x ? t.X[i] : t.Y[i]);
+      add(r, x ? t.X[i] : t.Y[i]);
       if (i == 1) {  // the closing point follows the first
         t.X[t.Count] = t.X[1], t.Y[t.Count] = t.Y[1];
         t.Fixed[t.Count] = 1;
@@ -89,22 +102,29 @@ void GradeDigitizedLists(Program& p) {
     }
     if (kind == 'G') {
       const size_t end = number == 1 ? 0 : 2;
-      AddRuleRowOffset(p, r, d.GrainLineEnds[end + (x ? 0 : 1)]);
+      add(r, d.GrainLineEnds[end + (x ? 0 : 1)]);
     } else if (kind == 'S') {
       if (aux.Count == 0 || number > aux.Count) continue;
       const auto i = static_cast<int16_t>(number);
-      AddRuleRowOffset(p, r, x ? aux.X[i] : aux.Y[i]);
+      add(r, x ? aux.X[i] : aux.Y[i]);
       aux.FixedMark[i] = 1;
     } else if (kind == 's') {
       if (chain.Count == 0 || number > chain.Count) continue;
       const auto i = static_cast<int16_t>(number);
-      AddRuleRowOffset(p, r, x ? chain.X[i] : chain.Y[i]);
+      add(r, x ? chain.X[i] : chain.Y[i]);
       chain.Fixed[i] = 1;
+    } else if (kind == 'T') {
+      auto& labels = d.ExchangeLabels;
+      if (!exchange || static_cast<size_t>(number) > labels.size()) continue;
+      auto& l = labels[static_cast<size_t>(number - 1)];
+      add(r, x ? l.x : l.y);
     } else {
       auto& marks = d.DigiMarkList;
       if (static_cast<size_t>(number) > marks.size()) continue;
       auto& m = marks[static_cast<size_t>(number - 1)];
-      AddRuleRowOffset(p, r, x ? m.x : m.y);
+      add(r, x ? m.x : m.y);
+      // A mark its own rule moves no longer follows its outline point.
+      if (d.BlockOptions.ImportPieceMode < 4) m.anchor = m.anchor > 0 ? static_cast<int16_t>(-m.anchor) : m.anchor == 0 ? kMarkOwnRule : m.anchor;
     }
   }
 }

@@ -78,12 +78,7 @@ std::string CleanSizeName(std::string_view value) {
   return s;
 }
 
-bool IsBareFileName(std::string_view name) {
-  if (name.empty() || Has(name, "..")) return false;
-  for (unsigned char ch : name)
-    if (ch < 32 || ch == 127 || ch == '\\' || ch == '/' || ch == ':') return false;
-  return true;
-}
+bool IsBareFileName(std::string_view name) { return tamsu::geomutil::IsBareFileName(name); }
 
 /* ---- The header pass ---------------------------------------------------- */
 

@@ -15,6 +15,7 @@
 #include "cad/dxf/aama_reader.h"
 #include "cad/files/graph_file_format.h"
 #include "cad/files/graph_files.h"
+#include "cad/files/rule_file.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/grading/size_grid.h"
 #include "cad/grading/size_switch.h"
@@ -361,8 +362,10 @@ void ImportAamaDxf(Program& p) {
 
   p.files.ExchangeImportMode = run.header.rule.empty() ? int16_t{1} : int16_t{2};
   p.files.ExchangeScale = run.header.scale;
+  p.files.RuleFile = {};  // the rule table is read anew for this open
   files::OpenGraphFile(p, 3);
   p.files.ExchangeImportMode = 0;
+  files::TellUnreadableRuleFile(p);
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordDone);
   LetEventsRun(p);
 }

@@ -6,10 +6,18 @@
 
 #include "cad/digitizer/digitizer.h"
 #include "cad/digitizer/grade_codes.h"
+#include "cad/files/exchange_internal.h"
+#include "cad/files/files_state.h"
 #include "cad/geomutil/text_store.h"
+#include "cad/grading/replay.h"
 #include "cad/grading/size_switch.h"
+#include "cad/grading/size_table.h"
 #include "cad/program.h"
+#include "cad/store/chains.h"
 #include "cad/store/element_store.h"
+#include "cad/store/output_device.h"
+#include "cad/words/not_built.h"
+#include "common/vb_string.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
 
@@ -212,8 +220,114 @@ class DigitizedBlock {
 
 }  // namespace
 
-void ImportExchangePieces(Program& p, std::string_view code, vb::TextReader& f) {
-  if (code == "BF") DigitizedBlock(p, f).Run();
+namespace exchange {
+
+void PastList(const std::string& what) { vb::Raise(vb::kErrSubscript, "Subscript out of range: the exchange block holds " + what); }
+
+void CheckCount(int32_t n, int32_t limit, const char* what) {
+  if (n < 0) PastList(std::string("a negative count of ") + what);
+  if (n > limit) PastList(std::string("more ") + what + " than a piece takes");
 }
+
+void FillPointLists(Program& p, const std::vector<BlockPoint>& outline, const std::vector<BlockPoint>& seam,
+                    const std::vector<BlockPoint>& symbol) {
+  store::TempPointList& t = p.drawing.TempPoints;
+  auto& old = p.work.TempMoves;
+  t.Count = 0;
+  for (const BlockPoint& o : outline) {
+    const int16_t i = ++t.Count;
+    t.X[i] = o.x, t.Y[i] = o.y, old.OldX[i] = o.x, old.OldY[i] = o.y;
+    t.PenCode[i] = o.kind, t.Fixed[i] = o.code, t.VertexNumber[i] = i, t.VertexElement[i] = 0;
+  }
+  store::AuxPointBuffer& a = p.work.Aux;
+  a.Count = 0;
+  for (const BlockPoint& o : seam) {
+    const int16_t i = ++a.Count;
+    a.X[i] = o.x, a.Y[i] = o.y, a.SectionMark[i] = o.kind, a.FixedMark[i] = o.code, a.PointMark[i] = 0;
+  }
+  store::ChainBuffer& c = p.work.Chain;
+  c.Count = 0;
+  for (const BlockPoint& o : symbol) {
+    const int16_t i = ++c.Count;
+    c.X[i] = o.x, c.Y[i] = o.y, c.SectionEnd[i] = o.kind, c.Fixed[i] = o.code, c.PenFlag[i] = 1;
+  }
+}
+
+bool BuiltInCurrentSize(const Program& p) {
+  const std::string& current = grading::SizeName(p, p.sizeTable.CurrentSize);
+  const bool own = current == p.files.BlockSizeName;
+  switch (p.digitizer.GradeSourceOption) {
+    case 2: return true;
+    case 1: return own;
+    default: return own || !p.files.ExchangeBaseName.empty();
+  }
+}
+
+void ClearImportState(Program& p) {
+  digitizer::DigitizerState& d = p.digitizer;
+  d.DigiMarkList.clear();
+  d.ExchangeLabels.clear();
+  d.DigiGradePointList.clear();
+  d.GrainLineEnds = {};
+  d.FoldLineEnds = {};
+  d.GrainLineCodes = {};
+  d.FoldLineCodes = {};
+  d.BlockOptions = {};
+  store::ClearTempPoints(p);
+  p.drawing.TempPoints.Count = 0;
+  store::ClearWorkBuffers(p, p.work.Chain.Count, p.outline.Count, p.work.Aux.Count);
+  p.work.Chain.Count = 0;
+  p.work.Aux.Count = 0;
+  p.outline.Count = 0;
+}
+
+}  // namespace exchange
+
+void ImportExchangePieces(Program& p, std::string_view code, vb::TextReader& f) {
+  struct Keyword {
+    std::string_view word;
+    void (*reader)(Program&, vb::TextReader&);
+  };
+  // The last of the keywords found names the dialect and where the size
+  // name starts.
+  const Keyword keywords[] = {{"AAMA:", exchange::ReadAamaBlock}, {"TIIP:", exchange::ReadTiipBlock}, {"Gerber:", nullptr}};
+  const Keyword* found = nullptr;
+  size_t at = 0;
+  for (const Keyword& k : keywords) {
+    const size_t pos = code.find(k.word);
+    if (pos != std::string_view::npos) found = &k, at = pos;
+  }
+  if (!found) {
+    if (code == "BF") DigitizedBlock(p, f).Run();
+    return;
+  }
+  FilesState& fs = p.files;
+  std::string name(code.substr(at + found->word.size()));
+  fs.BlockSizeName = vb::Trim(name);
+  const std::string& current = grading::SizeName(p, p.sizeTable.CurrentSize);
+  if (fs.BlockSizeName.empty() || fs.ExchangeSizeList.empty() ||
+      fs.ExchangeSizeList.find("," + current + ",") == std::string::npos)
+    fs.BlockSizeName = current;
+  struct Cleared {
+    Program& p;
+    ~Cleared() { exchange::ClearImportState(p); }
+  } cleared{p};
+  if (!found->reader) {
+    words::RefuseNotBuilt(p, "files::ReadGerberBlock");
+    vb::Raise(vb::kErrInvalidCall, "The exchange block's dialect is not read");
+  }
+  found->reader(p, f);
+}
+
+namespace {
+
+bool ReadSizeList(Program& p, grading::ReplayRun&, vb::TextReader& f) {
+  p.files.ExchangeSizeList = f.InputString();
+  return true;
+}
+
+}  // namespace
+
+void RegisterExchangeRecords(Program& p) { grading::RegisterReplayRecord(p, -900, ReadSizeList); }
 
 }  // namespace tamsu::files

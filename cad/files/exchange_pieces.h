@@ -31,6 +31,17 @@ namespace tamsu::files {
 // also added to BF.tmp while a size switch regenerates the exchange blocks.
 // A code that is no block's does nothing. A block cut short or a count past
 // a list raises the error (vb::Error); what was read is abandoned.
+//
+// An exchange block's first field holds "AAMA:", "TIIP:" or "Gerber:" (the
+// last of them found names its dialect), then the size the block was
+// written for: the block keeps that size while the CurrentSize is one of
+// the ExchangeSizeList, else it is built as the CurrentSize's own. Its
+// counts are checked before anything is read into a list; after the block
+// every import list is empty again, built or not.
 void ImportExchangePieces(Program& p, std::string_view code, vb::TextReader& f);
+
+// Registers the replay's reader of record -900, the exchange import's size
+// list (ExchangeSizeList).
+void RegisterExchangeRecords(Program& p);
 
 }  // namespace tamsu::files

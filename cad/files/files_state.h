@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "cad/files/rule_file_state.h"
+
 namespace tamsu {
 struct Program;
 }
@@ -55,6 +57,12 @@ struct FilesState {
   // which the rule table's values are divided.
   int16_t ExchangeImportMode = 0;
   float ExchangeScale = 1;
+  // The sizes of the last exchange import ("AAMA SIZE:," and each name with
+  // a comma after it; the replay restores it from record -900), the size
+  // the exchange block being read is built for, and the Gerber version a
+  // block's label named.
+  std::string ExchangeSizeList, BlockSizeName, GerberVersionText;
+  RuleFileIndex RuleFile;  // the rule table of the import being opened, read once
   int16_t MergeLastPoint = 0, MergeLastObject = 0;  // the layer's last point and object before the merge
 
   // What the garment files hold (the graph-file window's boxes, 0 or 1);

@@ -51,6 +51,13 @@ static size_t LastSeparator(std::string_view path, bool doubleByte) {
   return last;
 }
 
+bool IsBareFileName(std::string_view name) {
+  if (name.empty() || name.find("..") != std::string_view::npos) return false;
+  for (unsigned char ch : name)
+    if (ch < 32 || ch == 127 || ch == '\\' || ch == '/' || ch == ':') return false;
+  return true;
+}
+
 std::string FolderOfPath(std::string_view path, bool doubleByte) {
   const size_t k = LastSeparator(path, doubleByte);
   return k == std::string_view::npos ? std::string() : std::string(path.substr(0, k + 1));

@@ -36,6 +36,9 @@ int32_t RaiseColourLevel170(int32_t c);
 // path holds none. With doubleByte the second byte of a double-byte
 // character is never taken for a separator.
 std::string FolderOfPath(std::string_view path, bool doubleByte = false);
+// A name that makes a path only beside a folder: not empty, no "\\", "/",
+// ":", "..", nor a control character.
+bool IsBareFileName(std::string_view name);
 // Everything after the last separator; the whole text when it holds none.
 std::string FileNameOfPath(std::string_view path, bool doubleByte = false);
 // The path as one name: every "\" and "/" becomes "-", trailing blanks and

@@ -51,6 +51,7 @@
 #include "cad/seams/symbols.h"
 #include "cad/plot/paper.h"
 #include "cad/dxf/dxf_import.h"
+#include "cad/files/exchange_pieces.h"
 #include "cad/files/file_windows.h"
 #include "cad/files/graph_files.h"
 #include "cad/plot/plot_commands.h"
@@ -231,6 +232,7 @@ void RegisterSubsystems(Program& p) {
   settings::RegisterSettingsWindows(p, ShowUnitInStatus);
   grading::RegisterReplayRecords(p);
   digitizer::RegisterGradeDataRecords(p);  // -90 to -93
+  files::RegisterExchangeRecords(p);       // -900
   digitizer::RegisterDigitizeCommands(p);  // after grading's records: 206 is read here
   pieces::RegisterParallelCurveRecords(p);  // after grading's, whose reader only drops -62
   pieces::RegisterCutRecords(p);  // -61, -66, -68, -69, over grading's droppers

@@ -701,4 +701,10 @@ void LoadFileFormWords(Program& p, int16_t group, int16_t item) {
                 [&](WordPromptRange& range) { FileWords(p, group, item, range); });
 }
 
+void ShowRuleLoadingStatus(Program& p, int16_t piece, int16_t codes) {
+  // The prompt bar has one panel: both texts share it.
+  ShowStatus(p, ReadOneCaption(p, kDomainFile, 543) + std::to_string(piece) + "  " + ReadOneCaption(p, kDomainFile, 544) +
+                    std::to_string(codes));
+}
+
 }  // namespace tamsu::words

@@ -28,6 +28,9 @@ struct Program;
 namespace tamsu::words {
 
 void LoadFileFormWords(Program& p, int16_t group, int16_t item);
+// The prompt bar while an exchange import loads a piece's rules: "Pat. No.
+// = " and the piece's number, then "Size No. = " and the size table's codes.
+void ShowRuleLoadingStatus(Program& p, int16_t piece, int16_t codes);
 void LoadGeometryFormWords(Program& p, int16_t group, int16_t item);
 void LoadPatternFormWords(Program& p, int16_t group, int16_t item);
 void LoadDigitizeFormWords(Program& p, int16_t group, int16_t item);

@@ -277,9 +277,8 @@ TEST_F(ImportTest, SameSampleMeetsTheMergeNotBuiltBeforeAnythingChanges) {
 // What the replay of the landed program does with the work file: the
 // journal of layer 7 holds the record groups as written, and replaying it
 // in the base size and in another gives the same store each time, leaving
-// the journal as it was. (The digitized pieces themselves, and the open
-// agreeing with the regeneration, come with the replay of the digitize
-// blocks and the exchange importer.)
+// the journal as it was. (This fixture registers no digitize executor: the
+// pieces the blocks give are tested in dxf_pieces_test.cpp.)
 TEST_F(ImportTest, TheOpenedJournalHoldsTheRecordGroupsAndReplaysAlike) {
   Import("Skirt.dxf");
   EXPECT_EQ(p.layers.CurrentLayer, 7);

@@ -1,0 +1,431 @@
+// Exchange blocks in a layer journal, written by hand as the imports write
+// them, replayed in the started program: the AAMA layouts 0, 1 and 6 with
+// their labels, hidden points and fold line, the size a block is built
+// for, the counts refused before anything is read, the import lists empty
+// after every block, the rule table read into the size table's rule rows,
+// and live = replay in the base size and another.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/files/rule_file.h"
+#include "cad/geomutil/lookups.h"
+#include "cad/geomutil/text_store.h"
+#include "cad/grading/size_table.h"
+#include "cad/shell/tests/shell_fixture.h"
+#include "cad/store/element_store.h"
+#include "cad/store/layers.h"
+#include "cad/store/store_debug.h"
+#include "testing/replay_harness.h"
+
+namespace {
+
+using namespace tamsu;
+namespace fs = std::filesystem;
+
+constexpr const char* kSizeList = "-900,\"AAMA SIZE:,S,M,L,\"";
+
+struct ExchangeTest : shelltest::ShellFixture {
+  protamsu::testing::ReplayHarness replay{p};
+
+  void SetUp() override {
+    ShellFixture::SetUp();
+    for (const char* w : {"ePdg.Mnu", "cMess.Mnu", "eFile.Mnu"}) fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / w, Host("DazEdev/Menu/") / w);
+    StartWithWords();
+    p.messages.Recorder = &messageRecorder;
+    command::SelectLayer(p, 8, 0);
+    p.layers.LayerInUse[8] = 1;
+    ThreeSizes("A", 2);
+    p.settings.UnitFactor = 10;  // millimetres per drawing unit
+  }
+
+  // The journal: the size list (unless left out) and each block behind its
+  // digitize command record, closed by "CE".
+  void Journal(const std::vector<std::string>& blocks, bool sizeList = true) {
+    std::string j = sizeList ? std::string(kSizeList) + "\r\n" : std::string();
+    int n = 0;
+    for (const std::string& b : blocks) j += "0,\"Dgt_BeginDigi\",0,0," + std::to_string(++n) + "\r\n" + b + "\"CE\",0,0,0,0\r\n";
+    tempDrive.Put(platform::HostPath(store::LayerMacroFile(8)), j);
+  }
+  // Each regeneration takes new text records, as a regrade does; it starts
+  // from the same count every time.
+  void At(int16_t size) {
+    messages.clear();
+    p.sizeTable.CurrentSize = size;
+    p.geomutil.Texts.TextStoreCount = 0;
+    replay.Regenerate();
+  }
+  // The store of the size regenerated twice more is the same each time,
+  // and the journal is left as it was.
+  void ExpectReplaysAlike() {
+    const std::string live = store::DumpStore(p);
+    const std::vector<std::string> journal = replay.Journal();
+    for (int pass = 0; pass < 2; ++pass) {
+      At(p.sizeTable.CurrentSize);
+      EXPECT_EQ(store::DumpStore(p), live) << pass;
+    }
+    EXPECT_EQ(store::CheckRing(p), "");
+    EXPECT_EQ(replay.Journal(), journal);
+  }
+
+  int16_t Piece(int16_t number) { return geomutil::FindObjectByNumber(p, number); }
+  int Pieces() {
+    int n = 0;
+    for (int16_t k = 1; k <= 9; ++k) n += Piece(k) != 0;
+    return n;
+  }
+  // The outline vertices: (x, y, value, numbered).
+  struct V {
+    float x, y, value;
+    bool numbered;
+    bool operator==(const V&) const = default;
+  };
+  std::vector<V> Outline(int16_t h) {
+    const store::ElementStore& s = p.store;
+    std::vector<V> out;
+    for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == store::ElemOutlineVertex) out.push_back({s.ElemX[e], s.ElemY[e], s.ElemValue[e], s.ElemNumber[e] != 0});
+      if (e == store::SectionEnd(s, h, 1)) break;
+    }
+    return out;
+  }
+  int Numbered(int16_t h) {
+    const std::vector<V> o = Outline(h);
+    return static_cast<int>(std::count_if(o.begin(), o.end(), [](const V& v) { return v.numbered; }));
+  }
+  // The vertices of one type after the outline: (x, y, value).
+  std::vector<std::tuple<float, float, float>> Of(int16_t h, int16_t type) {
+    const store::ElementStore& s = p.store;
+    std::vector<std::tuple<float, float, float>> out;
+    const int16_t end = store::ObjectEnd(s, h);
+    for (int16_t e = s.ElemNext[store::SectionEnd(s, h, 1)];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == type) out.emplace_back(s.ElemX[e], s.ElemY[e], s.ElemValue[e]);
+      if (e == end) break;
+    }
+    return out;
+  }
+  std::string TextOf(float record) { return record == 0 ? std::string() : geomutil::ReadTextRecord(p, record); }
+  void ExpectListsEmpty() {
+    EXPECT_EQ(p.drawing.TempPoints.Count, 0);
+    EXPECT_EQ(p.work.Aux.Count, 0);
+    EXPECT_EQ(p.work.Chain.Count, 0);
+    EXPECT_EQ(p.outline.Count, 0);
+    EXPECT_TRUE(p.digitizer.DigiMarkList.empty());
+    EXPECT_TRUE(p.digitizer.ExchangeLabels.empty());
+    EXPECT_EQ(p.digitizer.GrainLineEnds, (std::array<float, 4>{}));
+    EXPECT_EQ(p.digitizer.FoldLineEnds, (std::array<float, 4>{}));
+    EXPECT_EQ(p.digitizer.BlockOptions.ImportPieceMode, 0);
+  }
+};
+
+// Layout 6 as the DXF import writes it: a notch by angle, a hole mark, the
+// name, a category of two colons, a pair quantity, a free text, a sample
+// text; written for M.
+const std::string kLayout6 =
+    "\"AAMA:M\",5,2,6,1\r\n"
+    "1,1,0,0,6\r\n"
+    "0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n"
+    "0,0,0,2,0\r\n100,0,2,2,0\r\n100,50,2,2,0\r\n0,50,2,2,0\r\n0,0,2,2,0\r\n"
+    "50,0,2,0,0,0,5,0,90\r\n"
+    "20,20,3,0,0,0,0,0,0\r\n"
+    "0.5,0,10,10,\"Piece Name: Front\",0\r\n"
+    "0.5,0,10,12,\"Category: Main: Shell\",0\r\n"
+    "0.5,0,10,14,\"Quantity: 2,1\",0\r\n"
+    "0.5,0,10,16,\"Back pocket\",0\r\n"
+    "0.5,0,10,18,\"Sample size\",0\r\n"
+    "0.5,0,10,20,\"Piece Name:\",0\r\n";
+
+TEST_F(ExchangeTest, ALayout6BlockIsBuiltInItsOwnSizeWithItsMarksAndLabels) {
+  Journal({kLayout6});
+  At(2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  const int16_t h = Piece(1);
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(p.store.ElemType[h], store::KindDigitizedPiece);
+  EXPECT_EQ(Outline(h), (std::vector<V>{{0, 0, 0, true}, {100, 0, 2, true}, {100, 50, 2, true}, {0, 50, 2, true}, {0, 0, 2, true}}))
+      << "the outline already closed gets no copy";
+  const auto notches = Of(h, store::ElemNotchVertex);
+  ASSERT_EQ(notches.size(), 4u);
+  EXPECT_EQ(notches[0], std::make_tuple(50.0f, 0.0f, 0.0f));
+  EXPECT_NEAR(std::get<1>(notches[1]), 5, 1e-4) << "5 long at 90 degrees";
+  EXPECT_EQ(std::get<2>(notches[1]), 1);
+  EXPECT_EQ(notches[3], std::make_tuple(20.25f, 20.0f, 8.0f)) << "a hole mark's second vertex 2.5 mm to the right";
+
+  const store::ElementStore& s = p.store;
+  const int16_t labels = store::ServiceElement(s, h, 4);
+  EXPECT_EQ(TextOf(s.ElemX[labels]), "Front'`0.5'`0'`10'`10") << "the empty name later sets nothing";
+  EXPECT_EQ(TextOf(s.ElemY[labels]), "Shell'`0.5'`0'`10'`12");
+  EXPECT_EQ(s.ElemValue[store::ServiceElement(s, h, 3)], -3) << "2 and 1 a pair";
+  const auto texts = Of(h, store::ElemPieceTextVertex);
+  ASSERT_EQ(texts.size(), 1u) << "the sample text is no piece text";
+  EXPECT_EQ(TextOf(std::get<2>(texts[0])), "Back pocket'`0.5'`0'`10'`16");
+  EXPECT_EQ(p.geomutil.Texts.TextStoreCount, 3) << "one record per kept text";
+  ExpectListsEmpty();
+  ExpectReplaysAlike();
+
+  // S is one of the import's sizes: the block stays M's and is not built.
+  At(1);
+  EXPECT_EQ(Pieces(), 0);
+  ExpectListsEmpty();
+  // Without the size list (or with "Rule Table") it is built in S too.
+  Journal({kLayout6}, false);
+  p.files.ExchangeSizeList.clear();
+  At(1);
+  EXPECT_EQ(Pieces(), 1);
+  Journal({kLayout6});
+  p.digitizer.GradeSourceOption = 2;
+  At(1);
+  EXPECT_EQ(Pieces(), 1);
+  p.digitizer.GradeSourceOption = 1;
+  At(1);
+  EXPECT_EQ(Pieces(), 0) << "Nest Pdg: only its own size";
+}
+
+TEST_F(ExchangeTest, AnnotationsOrientationAndQuantities) {
+  const std::string block =
+      "\"AAMA:\",4,0,5,1\r\n1,1,0,0,6\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n"
+      "0,0,0,2,0\r\n10,0,2,2,0\r\n10,10,2,2,0\r\n0,10,2,2,0\r\n"
+      "1,0,1,1,\"Annotation: first\",0\r\n"
+      "1,0,1,2,\"ANNOTATION: second\",0\r\n"
+      "1,0,1,3,\"Orientation: up\",0\r\n"
+      "1,0,1,4,\"quantity: 2,0\",0\r\n"
+      "1,0,1,5,\"Fabric: wool\",0\r\n";
+  Journal({block});
+  At(1);
+  const int16_t h = Piece(1);
+  ASSERT_NE(h, 0) << "a block of no size is built in the current one";
+  const store::ElementStore& s = p.store;
+  const int16_t labels = store::ServiceElement(s, h, 4);
+  EXPECT_EQ(TextOf(s.ElemValue[labels]), "up'`1'`0'`1'`3") << "the orientation replaces the first annotation";
+  const auto texts = Of(h, store::ElemPieceTextVertex);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(TextOf(std::get<2>(texts[0])), "second'`1'`0'`1'`2");
+  EXPECT_EQ(s.ElemValue[store::ServiceElement(s, h, 3)], 2);
+  EXPECT_EQ(TextOf(s.ElemY[labels]), "wool'`1'`0'`1'`5");
+  EXPECT_EQ(Numbered(h), 5) << "closed by a copy of its first point";
+}
+
+TEST_F(ExchangeTest, Layouts0And1AndTheFoldLine) {
+  // Layout 0: no fold line, no rule codes; kinds 0 and 1 become 0 first, the
+  // others one higher (2 a corner, 1 a curve point).
+  const std::string zero =
+      "\"AAMA:\",4,0,0,1\r\n1,1,0,0,0\r\n0,0,0,0,0\r\n"
+      "200,0,0,0,0\r\n300,0,1,0,0\r\n300,100,0,0,0\r\n200,100,0,0,0\r\n";
+  // Layout 1: a half piece whose fold runs along x = 0.
+  const std::string one =
+      "\"AAMA:\",4,0,0,2\r\n1,1,0,0,1\r\n0,0,0,0,0,0\r\n0,0,0,0,100,0\r\n"
+      "0,0,2,0,0\r\n50,0,2,0,0\r\n50,100,2,0,0\r\n0,100,2,0,0\r\n";
+  Journal({zero, one});
+  At(2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  const int16_t a = Piece(1), b = Piece(2);
+  ASSERT_NE(a, 0);
+  ASSERT_NE(b, 0);
+  const std::vector<V> o = Outline(a);
+  ASSERT_FALSE(o.empty());
+  EXPECT_EQ(o.front(), (V{200, 0, 0, true}));
+  EXPECT_EQ(o.back(), (V{200, 0, 2, true}));
+  EXPECT_EQ(Numbered(a), 5);
+  // The fold joins the mirror half: the outline reaches x = -50.
+  const std::vector<V> whole = Outline(b);
+  EXPECT_TRUE(std::any_of(whole.begin(), whole.end(), [](const V& v) { return v.x == -50 && v.numbered; }))
+      << ::testing::PrintToString(whole.size());
+  ExpectListsEmpty();
+  ExpectReplaysAlike();
+  At(3);
+  ExpectReplaysAlike();
+}
+
+TEST_F(ExchangeTest, HiddenPointsFollowTheGradingUnnumbered) {
+  // Layout 6 with hidden points (16): the point of kind -1 is set aside for
+  // the rules and follows its neighbours; rule X0102 moves point 2 of the
+  // kept ones by 10 from M to L.
+  const std::string block =
+      "\"AAMA:\",5,0,0,1\r\n1,1,0,0,16\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n"
+      "0,0,2,2,0\r\n50,-5,-1,2,0\r\n100,0,2,2,0\r\n100,50,2,2,0\r\n0,50,2,2,0\r\n";
+  auto& t = p.sizeTable;
+  t.CodeCount = 3;
+  t.CodeNames = {"A", "X0102", "Y0102"};
+  t.Value(2, 1) = 0, t.Value(2, 2) = 0, t.Value(2, 3) = 10;
+  Journal({block});
+  At(2);
+  int16_t h = Piece(1);
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(Outline(h), (std::vector<V>{{0, 0, 0, true}, {50, -5, 1, false}, {100, 0, 2, true}, {100, 50, 2, true},
+                                        {0, 50, 2, true}, {0, 0, 2, true}}));
+  At(3);
+  h = Piece(1);
+  ASSERT_NE(h, 0);
+  const std::vector<V> o = Outline(h);
+  ASSERT_EQ(o.size(), 6u);
+  EXPECT_EQ(o[2].x, 110) << "the kept point 2 is graded";
+  EXPECT_NEAR(o[1].x, 55, 1e-3) << "the hidden point follows";
+  EXPECT_NEAR(o[1].y, -5.5, 1e-3);
+  EXPECT_FALSE(o[1].numbered);
+  ExpectListsEmpty();
+  ExpectReplaysAlike();
+}
+
+TEST_F(ExchangeTest, CountsPastTheirListsEndTheReplayAndKeepThePiecesBefore) {
+  const std::string good =
+      "\"AAMA:\",4,0,0,1\r\n1,1,0,0,6\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n"
+      "0,0,2,2,0\r\n10,0,2,2,0\r\n10,10,2,2,0\r\n0,10,2,2,0\r\n";
+  for (const std::string head : {"\"AAMA:\",10241,0,0,2", "\"AAMA:\",4,5121,0,2", "\"AAMA:\",4,0,501,2",
+                                 "\"AAMA:\",-1,0,0,2", "\"AAMA:\",4,0,0,2\r\n1,1,0,0,-6"}) {
+    Journal({good, head + "\r\n1,1,0,0,6\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n"});
+    At(2);
+    EXPECT_EQ(messages, std::vector<int16_t>{80}) << head;
+    EXPECT_EQ(Pieces(), 1) << head;
+    ExpectListsEmpty();
+  }
+  // Cut short inside its points.
+  Journal({good, "\"AAMA:\",4,0,0,2\r\n1,1,0,0,6\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n0,0,2,2,0\r\n"});
+  At(2);
+  EXPECT_EQ(messages, std::vector<int16_t>{80});
+  EXPECT_EQ(Pieces(), 1);
+  ExpectListsEmpty();
+  // A first field with a colon but no keyword does nothing.
+  Journal({"\"NOTE:\"\r\n" + good});
+  At(2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  EXPECT_EQ(Pieces(), 1);
+}
+
+TEST_F(ExchangeTest, TiipBlocksWithNotchAnglesTextsAndAFold) {
+  // Layout 5 as the TIIP import writes it; a half piece with three outline
+  // points on its fold (x = 0), a notch of angle 0 drawn along angle 0, a
+  // symbol line whose kind 23 is kind 3 in line style 2, a comment and a
+  // text without a colon; then a block without outline whose labels go.
+  const std::string block =
+      "\"TIIP:\",7,1,3,1\r\n1,1,0,1,5\r\n0,0,0,0,0,0\r\n0,0,0,0,100,0\r\n"
+      "0,0,2,2,0\r\n50,0,2,2,0\r\n50,100,2,2,0\r\n0,100,2,2,0\r\n0,50,2,2,0\r\n"
+      "10,10,0,5,0\r\n20,20,23,5,0\r\n"
+      "50,50,2,0,0,0,4,0,0\r\n"
+      "1,0,5,5,\"Piece: Yoke\"\r\n1,0,6,6,\"Comment: lined\"\r\n1,0,7,7,\"free text\"\r\n";
+  const std::string empty = "\"TIIP:\",0,0,1,2\r\n1,1,0,0,5\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n1,0,1,1,\"Piece: none\"\r\n";
+  Journal({empty, block});
+  At(2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  ASSERT_EQ(Pieces(), 1) << "no outline, no piece";
+  const int16_t h = Piece(1);
+  const store::ElementStore& s = p.store;
+  EXPECT_EQ(TextOf(s.ElemX[store::ServiceElement(s, h, 4)]), "Yoke'`1'`0'`5'`5");
+  const auto texts = Of(h, store::ElemPieceTextVertex);
+  ASSERT_EQ(texts.size(), 4u) << "the fold mirrors the two texts";
+  EXPECT_EQ(TextOf(std::get<2>(texts[0])), "lined'`1'`0'`6'`6");
+  EXPECT_EQ(TextOf(std::get<2>(texts[1])), "free text'`1'`0'`7'`7");
+  const auto notches = Of(h, store::ElemNotchVertex);
+  ASSERT_GE(notches.size(), 2u);
+  EXPECT_EQ(notches[0], std::make_tuple(50.0f, 50.0f, 0.0f));
+  EXPECT_EQ(notches[1], std::make_tuple(54.0f, 50.0f, 1.0f)) << "along angle 0, not the outline";
+  const std::vector<V> whole = Outline(h);
+  EXPECT_TRUE(std::any_of(whole.begin(), whole.end(), [](const V& v) { return v.x == -50; })) << "mirrored about x = 0";
+  ExpectListsEmpty();
+  ExpectReplaysAlike();
+}
+
+// ---- The rule table ----------------------------------------------------------
+
+struct RuleTableTest : ExchangeTest {
+  void SetUp() override {
+    ExchangeTest::SetUp();
+    fs::create_directories(Host("Dxf"));
+    p.dxf.ExchangeFilePath = "C:\\ProTamsu\\Dxf\\Skirt.dxf";
+    p.files.ExchangeBaseName = "Skirt";
+    p.files.ExchangeScale = 10;
+    p.files.ExchangeImportMode = 2;
+  }
+  void TearDown() override {
+    p.files.ExchangeImportMode = 0;
+    ExchangeTest::TearDown();
+  }
+  // Outline points 2, 3 and 4 named by rules 7, 17 and 2147483647 (rule 0).
+  const std::string block =
+      "\"AAMA:M\",4,0,0,1\r\n1,1,0,0,6\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n"
+      "0,0,2,2,0\r\n10,0,2,2,7\r\n10,10,2,2,17\r\n0,10,2,2,2147483647\r\n";
+  std::vector<float> Row(const std::string& name) {
+    auto& t = p.sizeTable;
+    for (int16_t c = 1; c <= t.CodeCount; ++c)
+      if (grading::CodeName(p, c) == name) {
+        std::vector<float> v;
+        for (int16_t s = 1; s <= 3; ++s) v.push_back(t.Value(c, s));
+        return v;
+      }
+    return {};
+  }
+};
+
+TEST_F(RuleTableTest, BothLayoutsAreReadAsStepsByTheirExactNumbers) {
+  for (const std::string eol : {"\r\n", "\n"}) {
+    const std::string rul = "RULE: DELTA 17" + eol + "   0, 0" + eol + "   90, 90" + eol + "   90, 90" + eol +
+                            "RULE: DELTA 7" + eol + "   0, 0" + eol + "   10, 0" + eol + "   25, -5" + eol +
+                            "RULE: DELTA 7" + eol + "   99, 99" + eol + "   99, 99" + eol + "   99, 99" + eol +
+                            "DELTA 0 0 0 10 10 20 20" + eol + "DELTA 0 TYPE GRADE 0 0 30 30 50 50" + eol +
+                            "DELTA 0 0 0 1" + eol;
+    tempDrive.Put(Host("Dxf/Skirt.rul"), rul);
+    p.sizeTable.CodeCount = 1;
+    p.files.RuleFile = {};
+    Journal({block});
+    At(2);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    EXPECT_EQ(Row("X0102"), (std::vector<float>{0, 1, 1.5f})) << "cumulative 1.0 and 2.5 (scale 10) become steps";
+    EXPECT_EQ(Row("Y0102"), (std::vector<float>{0, 0, -0.5f}));
+    EXPECT_EQ(Row("X0103"), (std::vector<float>{0, 9, 0})) << "rule 17 is not rule 7";
+    EXPECT_EQ(Row("X0104"), (std::vector<float>{0, 1, 1})) << "2147483647 is rule 0; the lines cut short are not taken";
+    platform::ui::Control* op = Main().Find("OpMess");
+    ASSERT_NE(op, nullptr);
+    EXPECT_EQ(op->Panel(1).text, "Pat. No. = 1  Size No. = 1") << "the codes before the piece's rules";
+  }
+}
+
+TEST_F(RuleTableTest, TheLaterSameLineRuleWinsAndTheSavedDrawingGradesWithoutTheFile) {
+  tempDrive.Put(Host("Dxf/Skirt.rul"),
+                "DELTA 7 0 0 10 0 20 0\r\nDELTA 7 0 0 30 0 50 0\r\nDELTA 7 0 0 1\r\nDELTA 7 0 0 1E700 0 5 0\r\n"
+                "DELTA 70 0 0 9 9 9 9\r\n");
+  p.sizeTable.CodeCount = 1;
+  Journal({block});
+  At(2);
+  EXPECT_EQ(Row("X0102"), (std::vector<float>{0, 3, 2})) << "the later complete line; the short one and the one past a single's range are not stored";
+  // The rows stay when the file goes: the graded piece comes from them.
+  fs::remove(Host("Dxf/Skirt.rul"));
+  p.files.ExchangeImportMode = 0;
+  At(3);
+  const int16_t h = Piece(1);
+  ASSERT_NE(h, 0) << "Auto with a rule table: built in every size";
+  EXPECT_EQ(Outline(h)[1].x, 12);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+TEST_F(RuleTableTest, AMissingTableStoresNothingAndIsNamedOnceAfterwards) {
+  p.sizeTable.CodeCount = 1;
+  Journal({block});
+  At(2);
+  EXPECT_EQ(Pieces(), 1) << "the replay goes on";
+  EXPECT_EQ(p.sizeTable.CodeCount, 1);
+  EXPECT_TRUE(messages.empty());
+  files::TellUnreadableRuleFile(p);
+  EXPECT_EQ(messages, std::vector<int16_t>{291});
+  files::TellUnreadableRuleFile(p);
+  EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(RuleTableTest, ARuleNameIsTakenOnlyAsABareFileName) {
+  for (const char* bad : {"..\\Secret", "a/b", "C:x", "..", "a\tb"}) {
+    p.files.ExchangeBaseName = "Skirt";
+    files::SetRuleTable(p, bad);
+    EXPECT_EQ(p.files.ExchangeBaseName, "") << bad;
+  }
+  files::SetRuleTable(p, "Coat");
+  EXPECT_EQ(p.files.ExchangeBaseName, "Coat");
+  files::SetRuleTable(p, "");
+  EXPECT_EQ(p.files.ExchangeBaseName, "Coat") << "an empty value sets nothing";
+}
+
+}  // namespace
