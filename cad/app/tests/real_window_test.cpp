@@ -556,21 +556,12 @@ const Case kCases[] = {
        EXPECT_EQ(bytes(), first) << "saved again, byte for byte";
      },
      3},  // the size table's question at each save, and New's
-    {"a window not built yet is refused by the caption of its menu item in the user's words, not by its internal name",
+    {"every window a menu item names is built: none is refused as missing",
      [](RealWindow& w) {
-       size_t refused = 0;
        for (const tamsu::shell::ToolFormEntry& e : tamsu::shell::ToolForms()) {
-         const std::string caption = tamsu::shell::MenuCaptionOf(w.P(), e.code);
-         if (tamsu::shell::ToolFormDesigned(w.P(), e.code) || caption.empty()) continue;
-         tamsu::shell::ShowToolForm(w.P(), e.code);  // as its menu item does
-         w.Settle();
-         ASSERT_EQ(w.Boxes().size(), ++refused) << e.form;
-         const std::string& box = w.Boxes().back();
-         EXPECT_NE(box.find(w.Shown(caption)), std::string::npos) << box;
-         EXPECT_EQ(box.find(std::string(e.form)), std::string::npos) << box;
+         if (tamsu::shell::MenuCaptionOf(w.P(), e.code).empty()) continue;
+         EXPECT_TRUE(tamsu::shell::ToolFormDesigned(w.P(), e.code)) << e.form;
        }
-       EXPECT_GE(refused, 1u);
-       w.ForgetBoxes();  // each was a refusal, judged above
      }},
 };
 
