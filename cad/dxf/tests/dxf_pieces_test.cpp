@@ -3,6 +3,7 @@
 // DXF drew for it, in the base size and another, live = replay.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,33 @@ TEST_F(DxfPiecesTest, EachSizeShowsThePiecesTheDxfDrewForIt) {
   EXPECT_EQ(p.drawing.TempPoints.Count, 0);
   EXPECT_EQ(messages.front(), 7) << "only the name question";
   EXPECT_EQ(messages.size(), 1u);
+}
+
+// The real export of another pattern program: both pieces reach the drawing
+// with their sew lines, notches and dart, and a replay gives the same store.
+TEST_F(DxfPiecesTest, TheRealExportOpensIntoTwoPiecesWithTheirMarks) {
+  PutDxf("Real.dxf", FixtureBytes("seamly2d-skirt-block-aama-r12_pieces.dxf"));
+  p.settings.DxfResolutionFactor = 10;
+  Import("Real.dxf");
+  ASSERT_EQ(Pieces(), 2);
+  for (int16_t k = 1; k <= 2; ++k) {
+    SCOPED_TRACE(k);
+    const int16_t h = geomutil::FindObjectByNumber(p, k);
+    std::map<int16_t, int> kinds;
+    for (int16_t e = p.store.ElemNext[h];; e = p.store.ElemNext[e]) {
+      ++kinds[p.store.ElemType[e]];
+      if (e == store::ObjectEnd(p.store, h)) break;
+    }
+    EXPECT_GT(kinds[store::ElemOutlineVertex], 10);
+    EXPECT_GT(kinds[store::ElemSymbolVertex], 10) << "the sew line and the dart, as symbol lines: not sewn into the piece";
+    EXPECT_GE(kinds[store::ElemNotchVertex], 2) << "the notches";
+    EXPECT_GT(kinds[store::ElemPieceTextVertex], 0) << "the piece texts";
+  }
+  const std::string opened = store::DumpStore(p);
+  protamsu::testing::ReplayHarness replay{p};
+  p.geomutil.Texts.TextStoreCount = 0;
+  replay.Regenerate();
+  EXPECT_EQ(store::DumpStore(p), opened) << "live = replay";
 }
 
 }  // namespace
