@@ -195,7 +195,6 @@ struct DigitizerState {
   std::array<float, kGradeEntrySizes + 1> CopySourceX{}, CopySourceY{};
   int16_t GradedCopyPiece = 0;
   int16_t GradeClassMode = 0;
-  int16_t DeleteOwnGradeRules = 0;
 
   // The rule table file: its rules counted once the X and Y rows of one rule
   // are taken together.
