@@ -124,10 +124,8 @@ class TiipBlock {
     digitizer::GradeDigitizedLists(p_);
     p_.command.record.FamilyColour = p_.shell.layout.PatternColour;
     const auto& w = p_.work;
-    const store::TempPointList& t = p_.drawing.TempPoints;
-    PlaceList(placed_, readOutline_, 2, t.Count, t.X, t.Y);
-    PlaceList(placed_, seam_, 1, w.Aux.Count, w.Aux.X, w.Aux.Y);
-    PlaceList(placed_, readSymbol_, 5, w.Chain.Count, w.Chain.X, w.Chain.Y);
+    PlaceList(linesPlaced_, seam_, 1, w.Aux.Count, w.Aux.X, w.Aux.Y);
+    PlaceList(linesPlaced_, readSymbol_, 5, w.Chain.Count, w.Chain.X, w.Chain.Y);
     digitizer::FinishDigitizedPiece(p_, [&] { AfterBuild(); });
   }
 
@@ -170,7 +168,12 @@ class TiipBlock {
     const auto& fl = d_.FoldLineEnds;
     work_.lines.push_back(vb::WriteRecord(g[0], g[1], d_.GrainLineCodes[0], g[2], g[3], d_.GrainLineCodes[1]));
     work_.lines.push_back(vb::WriteRecord(fl[0], fl[1], d_.FoldLineCodes[0], fl[2], fl[3], d_.FoldLineCodes[1]));
-    AddWorkPoints(work_, placed_, 3);
+    // The outline as the rebuild left it: the points between graded ones moved too.
+    std::vector<PlacedPoint> outline;
+    const store::TempPointList& t = p_.drawing.TempPoints;
+    PlaceList(outline, readOutline_, 2, t.Count, t.X, t.Y);
+    AddWorkPoints(work_, outline, 3);
+    AddWorkPoints(work_, linesPlaced_, 3);
     const auto& marks = d_.DigiMarkList;
     for (size_t k = 0; k < marks.size() && k < readKinds_.size(); ++k) {
       const digitizer::DigiMark& e = marks[k];
@@ -187,7 +190,7 @@ class TiipBlock {
   WorkRecords& work_;
   std::vector<BlockPoint> readOutline_, readSymbol_;
   std::vector<int16_t> readKinds_;
-  std::vector<PlacedPoint> placed_;
+  std::vector<PlacedPoint> linesPlaced_;  // the seam and symbol lines as graded
   int16_t labels_ = 0;
   std::vector<BlockPoint> outline_, seam_, symbol_;
 };

@@ -64,6 +64,31 @@ std::pair<std::string, std::string> ItemAndNotch(const std::string& line) {
   return {line.substr(0, at - 1), line.substr(at)};
 }
 
+// The fields of a journal line as the journal reader parts them: by commas
+// or blanks, a quoted text one field, nothing between two commas an empty one.
+size_t FieldCount(std::string_view line) {
+  size_t count = 0, i = 0;
+  bool field = false;  // a field since the last comma
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      ++i;
+    } else if (c == ',') {
+      if (!field) ++count;
+      field = false;
+      ++i;
+    } else if (c == '"') {
+      const size_t close = line.find('"', i + 1);
+      i = close == std::string_view::npos ? line.size() : close + 1;
+      ++count, field = true;
+    } else {
+      while (i < line.size() && line[i] != ',' && line[i] != ' ' && line[i] != '\t') ++i;
+      ++count, field = true;
+    }
+  }
+  return count;
+}
+
 // An exchange block's records put back: its head with the work block's
 // counts, its option line, then the work block's grain, fold, point and
 // item records in place of the old ones; its labels stay behind them.
@@ -75,20 +100,24 @@ void RewriteExchangeBlock(const std::string& opener, const WorkBlock& b, size_t 
   if (n < 0 || m < 0 || t < 0) Mismatch("a journal block with a negative count");
   if (m != b.m) Mismatch("block " + std::to_string(number) + " has another item count");
   const std::string& options = line("option line");
+  if (FieldCount(opener) != 5 || FieldCount(options) != 5)
+    Mismatch("block " + std::to_string(number) + " holds more than its head or options on a line");
   float xf = 0, yf = 0, third = 0;
   int16_t flags = 0, mode = 0;
   vb::TextReader::FromBytes(options).Input(xf, yf, third, flags, mode);
   if (mode % 10 != b.mode % 10) Mismatch("block " + std::to_string(number) + " has another layout");
+  // The old records are counted by their fields, as the reader took them
+  // (a record may span lines or share one); its items carry a notch record
+  // where the work block's do: both are the same items as read.
   const size_t grain = static_cast<size_t>(GrainLines(b.tag, b.mode));
-  for (size_t k = 0; k < grain; ++k) line("grain and fold lines");
-  for (int16_t k = 0; k < n; ++k) line("points");
-  // The old block's items carry a notch record where the work block's do:
-  // both are the same items as read.
-  for (int16_t k = 0; k < m; ++k) {
-    line("items");
-    if (!ItemAndNotch(b.body[grain + static_cast<size_t>(b.n) + static_cast<size_t>(k)]).second.empty())
-      line("notch records");
-  }
+  const bool layout0 = grain == 1;
+  size_t fields = (layout0 ? 5 : 12) + static_cast<size_t>(n) * 5;
+  for (int16_t k = 0; k < m; ++k)
+    fields += (layout0 ? 5 : 6) +
+              (ItemAndNotch(b.body[grain + static_cast<size_t>(b.n) + static_cast<size_t>(k)]).second.empty() ? 0 : 3);
+  size_t taken = 0;
+  while (taken < fields) taken += FieldCount(line("points and items"));
+  if (taken != fields) Mismatch("block " + std::to_string(number) + " holds a label on the line of an item");
   out.push_back(vb::WriteRecord(head, b.n, b.m, t, piece));
   out.push_back(options);
   for (size_t k = 0; k < b.body.size(); ++k) {
