@@ -255,6 +255,26 @@ TEST_F(ExchangeBlocksTest, AnItemCountThatChangedIsWrittenInTheHeader) {
             Joined({"\"BF\",1,2,0,4", "1,1,0,0,0", "0,0,1,0,0", "2,2,2,0,0", "3,3,1,0,0"}));
 }
 
+// The journal reader takes an exchange block's records field by field: an
+// item and its notch on one line are one item; a label on an item's line
+// cannot be kept apart, so the journal stays.
+TEST_F(ExchangeBlocksTest, AnExchangeBlockIsCountedByItsFields) {
+  const std::vector<std::string> block = {"\"AAMA:\",1,1,1,1", "1,1,0,0,6", "0,0,0,0,0,0 0,0,0,0,0,0",
+                                          "7,7,0,2,0", "5,5,2,0,0,0,1,2,0", "10,0,7,7,\"NAME\",0"};
+  Put("Layer8.Mac", block);
+  Put("BF.tmp", {"\"AAMA:\",1,1,0,6", "0,0,0,0,0,0", "0,0,0,0,0,0", "8,7,0,2,0", "5,6,2,0,0,0,1,2,0"});
+  EXPECT_TRUE(RewriteExchangeBlocks(p));
+  EXPECT_EQ(Read("Layer8.Mac"), Joined({"\"AAMA:\",1,1,1,1", "1,1,0,0,6", "0,0,0,0,0,0", "0,0,0,0,0,0", "8,7,0,2,0",
+                                        "5,6,2,0,0,0", "1,2,0", "10,0,7,7,\"NAME\",0"}));
+  const std::vector<std::string> shared = {"\"AAMA:\",1,1,1,1", "1,1,0,0,6", "0,0,0,0,0,0", "0,0,0,0,0,0",
+                                           "7,7,0,2,0", "5,5,2,0,0,0,1,2,0,10,0,7,7,\"NAME\",0"};
+  Put("Layer8.Mac", shared);
+  Put("BF.tmp", {"\"AAMA:\",1,1,0,6", "0,0,0,0,0,0", "0,0,0,0,0,0", "8,7,0,2,0", "5,6,2,0,0,0,1,2,0"});
+  EXPECT_FALSE(RewriteExchangeBlocks(p));
+  EXPECT_EQ(messages, std::vector<int16_t>{1000});
+  EXPECT_EQ(Read("Layer8.Mac"), Joined(shared));
+}
+
 TEST_F(ExchangeBlocksTest, AWorkFileThatDoesNotMatchLeavesTheJournal) {
   const struct {
     const char* what;
