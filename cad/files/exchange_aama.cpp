@@ -56,10 +56,11 @@ struct SetAside {
 
 class AamaBlock {
  public:
-  AamaBlock(Program& p, vb::TextReader& f) : p_(p), f_(f), d_(p.digitizer) {}
+  AamaBlock(Program& p, vb::TextReader& f, WorkRecords& work) : p_(p), f_(f), d_(p.digitizer), work_(work) {}
 
   void Run() {
     Read();
+    work_.mode = mode_;
     if (!BuiltInCurrentSize(p_)) return;
     Build();
   }
@@ -135,6 +136,7 @@ class AamaBlock {
       if (mode_ == 0) outline_.front().code = 1, outline_.back().code = 1;
     }
     if (mode_ >= 3 && innerKinds_) InnerKinds();
+    readOutline_ = outline_, readSeam_ = seam_, readSymbol_ = symbol_;
   }
 
   // The seam line takes its kinds from the outline points nearest it.
@@ -169,6 +171,7 @@ class AamaBlock {
         if (Remainder(e.kind) == 2 || mode_ >= 6) f_.Input(e.notchLength, e.notchWidth, e.notchAngle);
       }
       marks.push_back(e);
+      readItems_.push_back(e);
     }
   }
 
@@ -218,7 +221,12 @@ class AamaBlock {
       Restore(asideSeam_, seam_);
       Restore(asideSymbol_, symbol_);
     }
-    const bool built = digitizer::FinishDigitizedPiece(p_, [&] { AfterBuild(); }, [&] { WriteOutline(); });
+    PlacedLists();
+    const bool built = digitizer::FinishDigitizedPiece(p_, [&] { AfterBuild(); }, [&] {
+      WriteOutline();
+      PlaceList(outlinePlaced_, readOutline_, 2, p_.drawing.TempPoints.Count, p_.drawing.TempPoints.X,
+                p_.drawing.TempPoints.Y);
+    });
     (void)built;
   }
 
@@ -343,6 +351,7 @@ class AamaBlock {
   // After the builder: the lists reduced again, labels, rule rows, grain
   // and fold lines.
   void AfterBuild() {
+    WorkBlock();
     const digitizer::ImportBlockOptions& o = d_.BlockOptions;
     if (o.HiddenPoints != 0) {
       store::TempPointList& t = p_.drawing.TempPoints;
@@ -394,9 +403,54 @@ class AamaBlock {
     MirrorConnect(p_, e1, e2);
   }
 
+  // The graded seam and symbol lines (the hidden points where the grading
+  // left them), before the builder takes the buffers.
+  void PlacedLists() {
+    const auto& w = p_.work;
+    PlaceList(seamPlaced_, readSeam_, 1, w.Aux.Count, w.Aux.X, w.Aux.Y);
+    PlaceList(symbolPlaced_, readSymbol_, 5, w.Chain.Count, w.Chain.X, w.Chain.Y);
+  }
+
+  // The block's records at this size for a size switch: grain and fold
+  // lines, the points of the three lists as read, the items where the
+  // grading put them.
+  void WorkBlock() {
+    if (p_.grading.RegenerateExchangeBlocks != 1) return;
+    work_.built = true;
+    const auto& g = d_.GrainLineEnds;
+    const auto& fl = d_.FoldLineEnds;
+    if (mode_ == 0) {
+      work_.lines.push_back(vb::WriteRecord(g[0], g[1], g[2], g[3], int16_t{0}));
+    } else {
+      work_.lines.push_back(vb::WriteRecord(g[0], g[1], d_.GrainLineCodes[0], g[2], g[3], d_.GrainLineCodes[1]));
+      work_.lines.push_back(vb::WriteRecord(fl[0], fl[1], d_.FoldLineCodes[0], fl[2], fl[3], d_.FoldLineCodes[1]));
+    }
+    AddWorkPoints(work_, outlinePlaced_, mode_);
+    AddWorkPoints(work_, seamPlaced_, mode_);
+    AddWorkPoints(work_, symbolPlaced_, mode_);
+    const auto& marks = d_.DigiMarkList;
+    const bool placed = marks.size() == readItems_.size();
+    for (size_t k = 0; k < readItems_.size(); ++k) {
+      const digitizer::DigiMark& e = readItems_[k];
+      const float x = placed ? marks[k].x : e.x, y = placed ? marks[k].y : e.y;
+      if (mode_ == 0) {
+        work_.lines.push_back(vb::WriteRecord(x, y, e.kind, e.anchor, e.label));
+      } else {
+        std::string line = vb::WriteRecord(x, y, e.kind, e.anchor, e.label, e.textRecord);
+        if (Remainder(e.kind) == 2 || mode_ >= 6) line += "," + vb::WriteRecord(e.notchLength, e.notchWidth, e.notchAngle);
+        work_.lines.push_back(std::move(line));
+      }
+    }
+    work_.items = static_cast<int16_t>(readItems_.size());
+  }
+
   Program& p_;
   vb::TextReader& f_;
   digitizer::DigitizerState& d_;
+  WorkRecords& work_;
+  std::vector<BlockPoint> readOutline_, readSeam_, readSymbol_;
+  std::vector<digitizer::DigiMark> readItems_;
+  std::vector<PlacedPoint> outlinePlaced_, seamPlaced_, symbolPlaced_;
   int16_t mode_ = 0;
   bool innerKinds_ = false;
   int16_t numbering_ = 0;
@@ -406,6 +460,6 @@ class AamaBlock {
 
 }  // namespace
 
-void ReadAamaBlock(Program& p, vb::TextReader& f) { AamaBlock(p, f).Run(); }
+void ReadAamaBlock(Program& p, vb::TextReader& f, WorkRecords& work) { AamaBlock(p, f, work).Run(); }
 
 }  // namespace tamsu::files::exchange

@@ -62,13 +62,52 @@ void SetGrainLine(Program& p);
 // e2, by the translation executor; its extent updated.
 void MirrorConnect(Program& p, int16_t e1, int16_t e2);
 
+// A block as a size switch puts it back into its journal (the BF.tmp
+// layout of size_switch.h): its grain and fold records, then its points as
+// read (hidden ones too) where the size put them and its items, all in the
+// reader's own form, an item line holding its notch fields behind it.
+// `built` false: the size did not build the block and its records stay.
+struct WorkRecords {
+  bool built = false;
+  int16_t mode = 0;
+  int16_t points = 0, items = 0;
+  std::vector<std::string> lines;
+};
+
+// A point of a list, read, where the regenerated size put it.
+struct PlacedPoint {
+  BlockPoint read;
+  int16_t list = 0;
+  float x = 0, y = 0;
+};
+
+// The point records of `points` into `work` in the layout's form: layout
+// 0 without list and rule, 1 without list, else with both.
+void AddWorkPoints(WorkRecords& work, const std::vector<PlacedPoint>& points, int16_t layout);
+
+// Where the size put the points of a list: the buffer's positions when it
+// still holds the whole list, else as read.
+template <typename Array>
+void PlaceList(std::vector<PlacedPoint>& out, const std::vector<BlockPoint>& list, int16_t number, int16_t count,
+               const Array& x, const Array& y) {
+  const bool placed = count >= static_cast<int16_t>(list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    const auto n = static_cast<int16_t>(i + 1);
+    out.push_back({list[i], number, placed ? x[n] : list[i].x, placed ? y[n] : list[i].y});
+  }
+}
+
+// The lines of one block added to BF.tmp (begun anew by the first block of
+// a regeneration).
+void AppendWorkBlock(Program& p, const std::vector<std::string>& lines);
+
 // Reads the rest of an "AAMA:" block and builds its piece when the size
-// calls for it.
-void ReadAamaBlock(Program& p, vb::TextReader& f);
+// calls for it; `work` its records for a size switch.
+void ReadAamaBlock(Program& p, vb::TextReader& f, WorkRecords& work);
 
 // Reads the rest of a "TIIP:" block and builds its piece when the size
-// calls for it.
-void ReadTiipBlock(Program& p, vb::TextReader& f);
+// calls for it; `work` its records for a size switch.
+void ReadTiipBlock(Program& p, vb::TextReader& f, WorkRecords& work);
 
 // Everything a block left in the import lists emptied.
 void ClearImportState(Program& p);

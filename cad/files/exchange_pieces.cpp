@@ -205,11 +205,7 @@ class DigitizedBlock {
     for (int16_t i = 1; i <= n; ++i)
       lines.push_back(vb::WriteRecord(t.X[i], t.Y[i], static_cast<int16_t>(i == 1 ? 1 : t.PenCode[i] - 1), int16_t{0}, int16_t{0}));
     for (const auto& m : marks) lines.push_back(vb::WriteRecord(m.x, m.y, m.kind, m.anchor, m.label));
-    vb::TextWriter w(grading::kExchangeWorkFile,
-                     gr.ExchangeBlocksWritten != 0 ? vb::TextWriter::Mode::Append : vb::TextWriter::Mode::Output);
-    for (const auto& line : lines) w.Print(line);
-    w.Close();
-    gr.ExchangeBlocksWritten = 1;
+    exchange::AppendWorkBlock(p_, lines);
   }
 
   Program& p_;
@@ -221,6 +217,24 @@ class DigitizedBlock {
 }  // namespace
 
 namespace exchange {
+
+void AppendWorkBlock(Program& p, const std::vector<std::string>& lines) {
+  auto& gr = p.grading;
+  vb::TextWriter w(grading::kExchangeWorkFile,
+                   gr.ExchangeBlocksWritten != 0 ? vb::TextWriter::Mode::Append : vb::TextWriter::Mode::Output);
+  for (const auto& line : lines) w.Print(line);
+  w.Close();
+  gr.ExchangeBlocksWritten = 1;
+}
+
+void AddWorkPoints(WorkRecords& work, const std::vector<PlacedPoint>& points, int16_t layout) {
+  for (const PlacedPoint& pt : points) {
+    if (layout == 0) work.lines.push_back(vb::WriteRecord(pt.x, pt.y, pt.read.kind, int16_t{0}, int16_t{0}));
+    else if (layout == 1) work.lines.push_back(vb::WriteRecord(pt.x, pt.y, pt.read.kind, int16_t{0}, pt.read.code));
+    else work.lines.push_back(vb::WriteRecord(pt.x, pt.y, pt.read.kind, pt.list, pt.read.code));
+  }
+  work.points = static_cast<int16_t>(work.points + static_cast<int16_t>(points.size()));
+}
 
 void PastList(const std::string& what) { vb::Raise(vb::kErrSubscript, "Subscript out of range: the exchange block holds " + what); }
 
@@ -286,7 +300,7 @@ void ClearImportState(Program& p) {
 void ImportExchangePieces(Program& p, std::string_view code, vb::TextReader& f) {
   struct Keyword {
     std::string_view word;
-    void (*reader)(Program&, vb::TextReader&);
+    void (*reader)(Program&, vb::TextReader&, exchange::WorkRecords&);
   };
   // The last of the keywords found names the dialect and where the size
   // name starts.
@@ -316,7 +330,20 @@ void ImportExchangePieces(Program& p, std::string_view code, vb::TextReader& f) 
     words::RefuseNotBuilt(p, "files::ReadGerberBlock");
     vb::Raise(vb::kErrInvalidCall, "The exchange block's dialect is not read");
   }
-  found->reader(p, f);
+  exchange::WorkRecords work;
+  found->reader(p, f, work);
+  // While a size switch regenerates the layer, every block read leaves its
+  // records at the new size in BF.tmp, so the journal can be put in step.
+  if (p.grading.RegenerateExchangeBlocks != 1) return;
+  std::vector<std::string> lines;
+  if (!work.built) {
+    lines.push_back(vb::WriteRecord(std::string(code), int16_t{-1}, int16_t{0}, int16_t{0}, work.mode));
+  } else {
+    lines.reserve(work.lines.size() + 1);
+    lines.push_back(vb::WriteRecord(std::string(code), work.points, work.items, int16_t{0}, work.mode));
+    lines.insert(lines.end(), work.lines.begin(), work.lines.end());
+  }
+  exchange::AppendWorkBlock(p, lines);
 }
 
 namespace {

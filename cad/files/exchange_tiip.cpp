@@ -8,6 +8,7 @@
 //   M items     X, Y, kind (tens: its line style), first and second
 //               reference, rule [+ notch length, width, angle after a notch]
 //   T labels    height, angle, X, Y, text   (read after the piece is built)
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ namespace {
 
 class TiipBlock {
  public:
-  TiipBlock(Program& p, vb::TextReader& f) : p_(p), f_(f), d_(p.digitizer) {}
+  TiipBlock(Program& p, vb::TextReader& f, WorkRecords& work) : p_(p), f_(f), d_(p.digitizer), work_(work) {}
 
   void Run() {
     int16_t n = 0, m = 0, t = 0, piece = 0;
@@ -50,6 +51,7 @@ class TiipBlock {
     o.SymbolLine = static_cast<int16_t>(flags != 0);
     o.Tiip = 1;
     o.Exchange = 1;
+    work_.mode = o.ImportPieceMode;
     auto& g = d_.GrainLineEnds;
     f_.Input(g[0], g[1], d_.GrainLineCodes[0], g[2], g[3], d_.GrainLineCodes[1]);
     auto& fl = d_.FoldLineEnds;
@@ -81,6 +83,7 @@ class TiipBlock {
       } else if (list == 1) {
         Add(seam_, pt, "seam");
       } else if (list == 5) {
+        readSymbol_.push_back(pt);  // the kind with its line style, as the block holds it
         styles.push_back(static_cast<int16_t>(pt.kind / 10));
         pt.kind = static_cast<int16_t>(pt.kind % 10);
         Add(symbol_, pt, "symbol");
@@ -94,6 +97,7 @@ class TiipBlock {
     for (int16_t k = 0; k < m; ++k) {
       digitizer::DigiMark e;
       f_.Input(e.x, e.y, e.kind, e.anchor, e.label, e.textRecord);
+      readKinds_.push_back(e.kind);
       e.kind = static_cast<int16_t>(e.kind % 10);
       if (e.kind == 2) f_.Input(e.notchLength, e.notchWidth, e.notchAngle);
       marks.push_back(e);
@@ -111,6 +115,7 @@ class TiipBlock {
   }
 
   void Build() {
+    readOutline_ = outline_;
     const BlockPoint first = outline_.front();
     if (outline_.back().x != first.x || outline_.back().y != first.y) outline_.push_back({first.x, first.y, 2, first.code});
     FillPointLists(p_, outline_, seam_, symbol_);
@@ -118,10 +123,14 @@ class TiipBlock {
     d_.GradePieceCode = digitizer::FormatGradePieceCode(static_cast<int16_t>(p_.layers.LayerObjectCounter[layer] + 1));
     digitizer::GradeDigitizedLists(p_);
     p_.command.record.FamilyColour = p_.shell.layout.PatternColour;
+    const auto& w = p_.work;
+    PlaceList(linesPlaced_, seam_, 1, w.Aux.Count, w.Aux.X, w.Aux.Y);
+    PlaceList(linesPlaced_, readSymbol_, 5, w.Chain.Count, w.Chain.X, w.Chain.Y);
     digitizer::FinishDigitizedPiece(p_, [&] { AfterBuild(); });
   }
 
   void AfterBuild() {
+    WorkBlock();
     if (p_.files.ExchangeImportMode == 2) LoadPieceRules(p_, false);
     ReadLabels();
     ApplyLabels(p_, Dialect::Tiip);
@@ -149,15 +158,45 @@ class TiipBlock {
     MirrorConnect(p_, e1, e2);
   }
 
+  // The block's records at this size for a size switch: grain and fold
+  // lines, the points as read where the grading put them, the items with
+  // their kinds as read and their notch fields.
+  void WorkBlock() {
+    if (p_.grading.RegenerateExchangeBlocks != 1) return;
+    work_.built = true;
+    const auto& g = d_.GrainLineEnds;
+    const auto& fl = d_.FoldLineEnds;
+    work_.lines.push_back(vb::WriteRecord(g[0], g[1], d_.GrainLineCodes[0], g[2], g[3], d_.GrainLineCodes[1]));
+    work_.lines.push_back(vb::WriteRecord(fl[0], fl[1], d_.FoldLineCodes[0], fl[2], fl[3], d_.FoldLineCodes[1]));
+    // The outline as the rebuild left it: the points between graded ones moved too.
+    std::vector<PlacedPoint> outline;
+    const store::TempPointList& t = p_.drawing.TempPoints;
+    PlaceList(outline, readOutline_, 2, t.Count, t.X, t.Y);
+    AddWorkPoints(work_, outline, 3);
+    AddWorkPoints(work_, linesPlaced_, 3);
+    const auto& marks = d_.DigiMarkList;
+    for (size_t k = 0; k < marks.size() && k < readKinds_.size(); ++k) {
+      const digitizer::DigiMark& e = marks[k];
+      std::string line = vb::WriteRecord(e.x, e.y, readKinds_[k], e.anchor, e.label, e.textRecord);
+      if (e.kind == 2) line += "," + vb::WriteRecord(e.notchLength, e.notchWidth, e.notchAngle);
+      work_.lines.push_back(std::move(line));
+    }
+    work_.items = static_cast<int16_t>(std::min(marks.size(), readKinds_.size()));
+  }
+
   Program& p_;
   vb::TextReader& f_;
   digitizer::DigitizerState& d_;
+  WorkRecords& work_;
+  std::vector<BlockPoint> readOutline_, readSymbol_;
+  std::vector<int16_t> readKinds_;
+  std::vector<PlacedPoint> linesPlaced_;  // the seam and symbol lines as graded
   int16_t labels_ = 0;
   std::vector<BlockPoint> outline_, seam_, symbol_;
 };
 
 }  // namespace
 
-void ReadTiipBlock(Program& p, vb::TextReader& f) { TiipBlock(p, f).Run(); }
+void ReadTiipBlock(Program& p, vb::TextReader& f, WorkRecords& work) { TiipBlock(p, f, work).Run(); }
 
 }  // namespace tamsu::files::exchange

@@ -4,8 +4,10 @@
 #include "cad/grading/current_size.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/command/command.h"
@@ -35,6 +37,99 @@ struct WorkBlock {
 };
 
 bool IsAamaTag(std::string_view tag) { return tag.find("AAMA:") != std::string_view::npos; }
+
+[[noreturn]] void Mismatch(const std::string& what);
+
+// An exchange block's point count in BF.tmp when the block was read but not
+// built in the regenerated size: its journal lines stay.
+constexpr int16_t kNotBuilt = -1;
+
+// The grain and fold lines of an exchange block: AAMA layout 0 holds the
+// grain line alone.
+int GrainLines(std::string_view tag, int16_t mode) { return IsAamaTag(tag) && mode % 10 == 0 ? 1 : 2; }
+
+// The item fields of an exchange block's item line in BF.tmp; the fields
+// after them are the item's notch record.
+constexpr int kItemFields = 6;
+
+// A work item line parted into its item record and its notch record (empty
+// when it has none). Item lines hold numbers only.
+std::pair<std::string, std::string> ItemAndNotch(const std::string& line) {
+  size_t at = 0;
+  for (int k = 0; k < kItemFields; ++k) {
+    at = line.find(',', at);
+    if (at == std::string::npos) return {line, std::string()};
+    ++at;
+  }
+  return {line.substr(0, at - 1), line.substr(at)};
+}
+
+// The fields of a journal line as the journal reader parts them: by commas
+// or blanks, a quoted text one field, nothing between two commas an empty one.
+size_t FieldCount(std::string_view line) {
+  size_t count = 0, i = 0;
+  bool field = false;  // a field since the last comma
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      ++i;
+    } else if (c == ',') {
+      if (!field) ++count;
+      field = false;
+      ++i;
+    } else if (c == '"') {
+      const size_t close = line.find('"', i + 1);
+      i = close == std::string_view::npos ? line.size() : close + 1;
+      ++count, field = true;
+    } else {
+      while (i < line.size() && line[i] != ',' && line[i] != ' ' && line[i] != '\t') ++i;
+      ++count, field = true;
+    }
+  }
+  return count;
+}
+
+// An exchange block's records put back: its head with the work block's
+// counts, its option line, then the work block's grain, fold, point and
+// item records in place of the old ones; its labels stay behind them.
+void RewriteExchangeBlock(const std::string& opener, const WorkBlock& b, size_t number,
+                          const std::function<const std::string&(const char*)>& line, std::vector<std::string>& out) {
+  std::string head;
+  int16_t n = 0, m = 0, t = 0, piece = 0;
+  vb::TextReader::FromBytes(opener).Input(head, n, m, t, piece);
+  if (n < 0 || m < 0 || t < 0) Mismatch("a journal block with a negative count");
+  if (m != b.m) Mismatch("block " + std::to_string(number) + " has another item count");
+  const std::string& options = line("option line");
+  if (FieldCount(opener) != 5 || FieldCount(options) != 5)
+    Mismatch("block " + std::to_string(number) + " holds more than its head or options on a line");
+  float xf = 0, yf = 0, third = 0;
+  int16_t flags = 0, mode = 0;
+  vb::TextReader::FromBytes(options).Input(xf, yf, third, flags, mode);
+  if (mode % 10 != b.mode % 10) Mismatch("block " + std::to_string(number) + " has another layout");
+  // The old records are counted by their fields, as the reader took them
+  // (a record may span lines or share one); its items carry a notch record
+  // where the work block's do: both are the same items as read.
+  const size_t grain = static_cast<size_t>(GrainLines(b.tag, b.mode));
+  const bool layout0 = grain == 1;
+  size_t fields = (layout0 ? 5 : 12) + static_cast<size_t>(n) * 5;
+  for (int16_t k = 0; k < m; ++k)
+    fields += (layout0 ? 5 : 6) +
+              (ItemAndNotch(b.body[grain + static_cast<size_t>(b.n) + static_cast<size_t>(k)]).second.empty() ? 0 : 3);
+  size_t taken = 0;
+  while (taken < fields) taken += FieldCount(line("points and items"));
+  if (taken != fields) Mismatch("block " + std::to_string(number) + " holds a label on the line of an item");
+  out.push_back(vb::WriteRecord(head, b.n, b.m, t, piece));
+  out.push_back(options);
+  for (size_t k = 0; k < b.body.size(); ++k) {
+    if (k < grain + static_cast<size_t>(b.n)) {
+      out.push_back(b.body[k]);
+      continue;
+    }
+    auto [item, notch] = ItemAndNotch(b.body[k]);
+    out.push_back(std::move(item));
+    if (!notch.empty()) out.push_back(std::move(notch));
+  }
+}
 
 // The tag of a journal line that opens an exchange block, or nothing: a
 // first field "BF", or one holding an exchange keyword.
@@ -72,9 +167,14 @@ std::vector<WorkBlock> ReadWorkBlocks() {
     }
     WorkBlock b;
     vb::TextReader::FromBytes(lines[i++]).Input(b.tag, b.n, b.m, b.g, b.mode);
+    const bool exchange = b.tag != "BF";
+    if (exchange && b.n == kNotBuilt && b.m == 0 && b.g == 0) {  // a block not built in this size: no body
+      blocks.push_back(std::move(b));
+      continue;
+    }
     if (b.n < 0 || b.m < 0 || b.g < 0) Mismatch("a block with a negative count");
     const size_t length = static_cast<size_t>(b.n) + static_cast<size_t>(b.m) + static_cast<size_t>(b.g) +
-                          (IsAamaTag(b.tag) && b.mode > 0 ? 2 : 0);
+                          (exchange ? static_cast<size_t>(GrainLines(b.tag, b.mode)) : 0);
     if (lines.size() - i < length) Mismatch("its last block is cut short");
     b.body.assign(lines.begin() + static_cast<ptrdiff_t>(i), lines.begin() + static_cast<ptrdiff_t>(i + length));
     i += length;
@@ -107,7 +207,9 @@ std::vector<std::string> RewrittenJournal(const std::vector<std::string>& journa
     const WorkBlock& b = blocks[next++];
     if ((*tag == "BF") != (b.tag == "BF")) Mismatch("block " + std::to_string(next) + " is of another kind");
     if (*tag != "BF") {
-      out.push_back(opener);  // an exchange block is rebuilt from its own records
+      if (*tag != b.tag) Mismatch("block " + std::to_string(next) + " is another block");
+      if (b.n == kNotBuilt) out.push_back(opener);  // not built in that size: its records stay
+      else RewriteExchangeBlock(opener, b, next, line, out);
       continue;
     }
     std::string head;

@@ -8,8 +8,12 @@
 // the regeneration replayed, in journal order:
 //   header   the journal's tag text ("BF" or the exchange tag line), N, M, G,
 //            ImportPieceMode
-//   body     2 grain and fold lines (an "AAMA:" tag with a mode above 0),
-//            then G grade-point, N point and M item lines
+//   body     "BF": G grade-point, N point and M item lines; an exchange
+//            block: its grain and fold lines (the grain line alone in AAMA
+//            layout 0), N point and M item lines in its reader's form, each
+//            item line followed on the same line by its notch record's
+//            fields when the item has one. An exchange block read but not
+//            built in that size has the point count -1 and no body.
 // The exchange import creates it anew with the first block of a
 // regeneration (ExchangeBlocksWritten 0) and appends the others.
 #pragma once
@@ -49,9 +53,10 @@ void FillSizeCombos(Program& p);
 
 // Replaces the body of every "BF" block of the current layer's journal by
 // the regenerated lines of BF.tmp, block for block in journal order; the
-// correction line and the text line after each item of kind 9 stay. The
-// other exchange blocks keep their journal lines (their journal layout
-// holds records the work file does not). Every block is checked before
+// correction line and the text line after each item of kind 9 stay. An
+// exchange block takes the work block's counts, grain, fold, point and
+// item records and keeps its option line and labels; one not built stays
+// as it is. Every block is checked before
 // anything is written; a work file that does not match the journal leaves
 // the journal unchanged and shows message 1000. False then.
 bool RewriteExchangeBlocks(Program& p);

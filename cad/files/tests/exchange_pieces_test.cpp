@@ -18,6 +18,7 @@
 #include "cad/files/rule_file.h"
 #include "cad/geomutil/lookups.h"
 #include "cad/geomutil/text_store.h"
+#include "cad/grading/current_size.h"
 #include "cad/grading/size_table.h"
 #include "cad/shell/tests/shell_fixture.h"
 #include "cad/store/element_store.h"
@@ -329,6 +330,67 @@ TEST_F(ExchangeTest, TiipBlocksWithNotchAnglesTextsAndAFold) {
   EXPECT_TRUE(std::any_of(whole.begin(), whole.end(), [](const V& v) { return v.x == -50; })) << "mirrored about x = 0";
   ExpectListsEmpty();
   ExpectReplaysAlike();
+}
+
+// A size switch makes the new size the base: every block built there comes
+// back into the journal with its points at that size, so the layer gives
+// the same pieces in every size before and after; a block not built there
+// keeps its records. Rules move point 2 of pieces 1 and 2 by 10 from M to
+// L; the TIIP piece is not graded (the points its rule would move between
+// graded ones take a last-digit difference through the journal's text).
+TEST_F(ExchangeTest, ASizeSwitchAndBackGivesTheSamePiecesInEverySize) {
+  const std::string bf = "\"BF\",4,0,0,1\r\n1,1,0,0,0\r\n0,0,1,0,0\r\n100,0,0,0,0\r\n100,50,0,0,0\r\n0,50,0,0,0\r\n";
+  // Hidden points, a notched item and a fold; built in every size.
+  const std::string aama =
+      "\"AAMA:\",5,1,1,2\r\n1,1,0,0,16\r\n0,0,0,0,0,0\r\n0,10,0,0,20,0\r\n"
+      "200,0,2,2,0\r\n250,-5,-1,2,0\r\n300,0,2,2,0\r\n300,50,2,2,0\r\n200,50,2,2,0\r\n"
+      "250,0,2,0,0,0,5,0,90\r\n"
+      "0.5,0,210,10,\"Piece Name: Front\",0\r\n";
+  const std::string tiip =
+      "\"TIIP:\",6,1,1,3\r\n1,1,0,1,5\r\n400,0,0,400,40,0\r\n0,0,0,0,0,0\r\n"
+      "400,0,2,2,0\r\n450,0,2,2,0\r\n450,50,2,2,0\r\n400,50,2,2,0\r\n410,10,0,5,0\r\n420,20,23,5,0\r\n"
+      "440,40,12,0,0,0,4,0,0\r\n"
+      "1,0,405,5,\"Piece: Yoke\"\r\n";
+  // Built in M alone.
+  const std::string own = "\"AAMA:M\",4,0,0,4\r\n1,1,0,0,6\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n"
+                          "600,0,2,2,0\r\n650,0,2,2,0\r\n650,50,2,2,0\r\n600,50,2,2,0\r\n";
+  auto& t = p.sizeTable;
+  t.CodeCount = 7;
+  t.CodeNames = {"A", "X0102", "Y0102", "X0202", "Y0202", "X0302", "Y0302"};
+  for (int16_t c = 2; c <= 7; ++c)
+    for (int16_t z = 1; z <= 3; ++z) t.Value(c, z) = c % 2 == 0 && c < 6 && z == 3 ? 10.0f : 0.0f;
+  Journal({bf, aama, tiip, own});
+  std::string dumps[4];
+  for (int16_t size : {2, 3}) {
+    At(size);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    dumps[size] = store::DumpStore(p);
+  }
+  ASSERT_EQ(Pieces(), 3) << "the M block is not built in L";
+  const std::vector<std::string> before = replay.Journal();
+  grading::SetCurrentSize(p, 3, 3);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  EXPECT_EQ(p.sizeTable.BaseSize, 3);
+  const std::vector<std::string> after = replay.Journal();
+  EXPECT_NE(after, before);
+  EXPECT_NE(std::find(after.begin(), after.end(), "310,0,2,2,0"), after.end()) << "the AAMA point at L";
+  EXPECT_NE(std::find(after.begin(), after.end(), "420,20,23,5,0"), after.end()) << "the TIIP symbol point as read";
+  EXPECT_NE(std::find(after.begin(), after.end(), "440,40,12,0,0,0"), after.end()) << "the item's kind as read";
+  EXPECT_NE(std::find(after.begin(), after.end(), "4,0,0"), after.end()) << "its notch record";
+  EXPECT_NE(std::find(after.begin(), after.end(), "650,0,2,2,0"), after.end()) << "the block not built stays";
+  At(3);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  EXPECT_EQ(store::DumpStore(p), dumps[3]) << "L after the switch";
+  grading::SetCurrentSize(p, 2, 3);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  for (int16_t size : {2, 3}) {
+    At(size);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    EXPECT_EQ(store::DumpStore(p), dumps[size]) << "size " << size << " after the switch back";
+  }
+  const std::vector<std::string> back = replay.Journal();
+  EXPECT_NE(std::find(back.begin(), back.end(), "300,0,2,2,0"), back.end()) << "M's points again";
+  EXPECT_NE(std::find(back.begin(), back.end(), "0.5,0,210,10,\"Piece Name: Front\",0"), back.end()) << "the label stays";
 }
 
 // ---- The rule table ----------------------------------------------------------

@@ -137,8 +137,9 @@ TEST_F(CurrentSizeTest, TheGradeWindowStopsAndStepsTheReplay) {
 // ---- The exchange blocks of a journal ----------------------------------------
 
 struct ExchangeBlocksTest : protamsu::testing::ProgramFixture {
-  // Two digitized blocks with lines between and after them; the first has a
-  // text item (kind 9) followed by its text line.
+  // Two digitized blocks with lines between and after them, the first with a
+  // text item (kind 9) followed by its text line; between them an AAMA block
+  // of layout 3 with a notched item and a label, and a TIIP block.
   const std::vector<std::string> journal = {
       "-1,0,0",
       "\"Dgt_BeginDigi\",1,1",
@@ -150,8 +151,20 @@ struct ExchangeBlocksTest : protamsu::testing::ProgramFixture {
       "1,1,9,0,0",       // text item
       "0,0,0,0,\"Front\"",
       "2,2,31,0,0",
-      "\"AAMA:M\",1,0,0,1",
-      "7,7,0,0,0",
+      "\"AAMA:M\",2,1,1,1",
+      "1,1,0,0,3",    // options
+      "0,0,0,0,0,0",  // grain and fold lines
+      "0,0,0,0,0,0",
+      "7,7,0,2,0",
+      "8,7,1,1,0",
+      "5,5,2,0,0,0",  // a notch and its record
+      "1,2,0",
+      "10,0,7,7,\"NAME\"",
+      "\"TIIP:M\",1,0,0,2",
+      "1,1,0,0,5",
+      "0,0,0,0,0,0",
+      "0,0,0,0,0,0",
+      "1,1,0,2,0",
       "\"BF\",1,1,0,2",
       "1,1,0,0,0",
       "3,3,1,0,0",
@@ -165,8 +178,13 @@ struct ExchangeBlocksTest : protamsu::testing::ProgramFixture {
       "12,0,2,0,0",
       "1.5,1,9,0,0",
       "2.5,2,31,0,0",
-      "\"AAMA:M\",1,0,0,0",
-      "8,8,0,0,0",
+      "\"AAMA:M\",2,1,0,3",
+      "0,0,0,9,9,0",
+      "0,0,0,0,0,0",
+      "7.5,7,0,2,0",
+      "8.5,7,1,1,0",
+      "5,6,2,0,0,0,1,2,0",
+      "\"TIIP:M\",-1,0,0,5",  // read, not built in that size
       "\"BF\",1,1,0,0",
       "3.5,3,1,0,0",
       "4.5,4,12,1,1",
@@ -204,8 +222,20 @@ TEST_F(ExchangeBlocksTest, BothBlocksTakeTheirRegeneratedLinesInOrder) {
                                     "1.5,1,9,0,0",
                                     "0,0,0,0,\"Front\"",
                                     "2.5,2,31,0,0",
-                                    "\"AAMA:M\",1,0,0,1",  // an exchange block keeps its own records
-                                    "7,7,0,0,0",
+                                    "\"AAMA:M\",2,1,1,1",  // its options and labels stay
+                                    "1,1,0,0,3",
+                                    "0,0,0,9,9,0",
+                                    "0,0,0,0,0,0",
+                                    "7.5,7,0,2,0",
+                                    "8.5,7,1,1,0",
+                                    "5,6,2,0,0,0",
+                                    "1,2,0",
+                                    "10,0,7,7,\"NAME\"",
+                                    "\"TIIP:M\",1,0,0,2",  // not built: as it was
+                                    "1,1,0,0,5",
+                                    "0,0,0,0,0,0",
+                                    "0,0,0,0,0,0",
+                                    "1,1,0,2,0",
                                     "\"BF\",1,1,0,2",
                                     "1,1,0,0,0",
                                     "3.5,3,1,0,0",
@@ -225,12 +255,35 @@ TEST_F(ExchangeBlocksTest, AnItemCountThatChangedIsWrittenInTheHeader) {
             Joined({"\"BF\",1,2,0,4", "1,1,0,0,0", "0,0,1,0,0", "2,2,2,0,0", "3,3,1,0,0"}));
 }
 
+// The journal reader takes an exchange block's records field by field: an
+// item and its notch on one line are one item; a label on an item's line
+// cannot be kept apart, so the journal stays.
+TEST_F(ExchangeBlocksTest, AnExchangeBlockIsCountedByItsFields) {
+  const std::vector<std::string> block = {"\"AAMA:\",1,1,1,1", "1,1,0,0,6", "0,0,0,0,0,0 0,0,0,0,0,0",
+                                          "7,7,0,2,0", "5,5,2,0,0,0,1,2,0", "10,0,7,7,\"NAME\",0"};
+  Put("Layer8.Mac", block);
+  Put("BF.tmp", {"\"AAMA:\",1,1,0,6", "0,0,0,0,0,0", "0,0,0,0,0,0", "8,7,0,2,0", "5,6,2,0,0,0,1,2,0"});
+  EXPECT_TRUE(RewriteExchangeBlocks(p));
+  EXPECT_EQ(Read("Layer8.Mac"), Joined({"\"AAMA:\",1,1,1,1", "1,1,0,0,6", "0,0,0,0,0,0", "0,0,0,0,0,0", "8,7,0,2,0",
+                                        "5,6,2,0,0,0", "1,2,0", "10,0,7,7,\"NAME\",0"}));
+  const std::vector<std::string> shared = {"\"AAMA:\",1,1,1,1", "1,1,0,0,6", "0,0,0,0,0,0", "0,0,0,0,0,0",
+                                           "7,7,0,2,0", "5,5,2,0,0,0,1,2,0,10,0,7,7,\"NAME\",0"};
+  Put("Layer8.Mac", shared);
+  Put("BF.tmp", {"\"AAMA:\",1,1,0,6", "0,0,0,0,0,0", "0,0,0,0,0,0", "8,7,0,2,0", "5,6,2,0,0,0,1,2,0"});
+  EXPECT_FALSE(RewriteExchangeBlocks(p));
+  EXPECT_EQ(messages, std::vector<int16_t>{1000});
+  EXPECT_EQ(Read("Layer8.Mac"), Joined(shared));
+}
+
 TEST_F(ExchangeBlocksTest, AWorkFileThatDoesNotMatchLeavesTheJournal) {
   const struct {
     const char* what;
     std::vector<std::string> work;
   } kCases[] = {
-      {"one block short", {work.begin(), work.begin() + 8}},
+      {"one block short", {work.begin(), work.begin() + 13}},
+      {"an exchange block of another layout", [&] { auto w = work; w[6] = "\"AAMA:M\",2,1,0,4"; return w; }()},
+      {"an exchange block with another item count", [&] { auto w = work; w[6] = "\"AAMA:M\",1,2,0,3"; return w; }()},
+      {"another dialect", [&] { auto w = work; w[12] = "\"AAMA:M\",-1,0,0,5"; return w; }()},
       {"a block cut short", {work.begin(), work.end() - 1}},
       {"a block more", [&] { auto w = work; w.insert(w.end(), {"\"BF\",0,0,0,0"}); return w; }()},
       {"the text item lost", [&] { auto w = work; w[4] = "1.5,1,8,0,0"; return w; }()},
