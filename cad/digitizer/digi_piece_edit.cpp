@@ -541,6 +541,8 @@ void RunDigiPieceEditCommand(Program& p) {
   else if (v == "ScrAllPdg") ScratchAll(p);
   else if (v == "PdgAltPcs") ToPiece(p);
   else if (v == "AllAltPcs") AllToPieces(p);
+  // Every verb but the measures changes a piece: its copies are stale.
+  if (v != "ParallelGrade" && v != "FixItv") ForgetGradedCopies(p);
   AskBlockRewrite(p);
   p.command.record.CommandDone = 1;
 }

@@ -88,6 +88,9 @@ void ReleasePointGradeData(Program& p, int16_t point);
 // CurrentSize its size. show: layer 13 drawn afterwards. The piece's lists
 // come back at its stored size.
 void RegenerateGradedCopies(Program& p, bool show, const std::function<void()>& measure = {});
+// The graded copies on layer 13 no longer name their piece: it was edited
+// and they no longer match it.
+void ForgetGradedCopies(Program& p);
 // For each graded copy in layer order, its outline vertex numbered a (into
 // la) and b (into lb); at most 512 each.
 void FindGradedCopyPoints(Program& p, int16_t a, int16_t b, std::vector<int16_t>& la, std::vector<int16_t>& lb);

@@ -190,12 +190,11 @@ struct DigitizerState {
   // deltas the last "Get Grade Data" pick loaded (what the copy commands
   // give every target), the piece whose graded copies layer 13 holds (0
   // once grade data changed), and the grade-data palette's grading class
-  // (0 general, 1 underwear) and "delete the piece's own grade data" box.
+  // (0 general, 1 underwear).
   std::array<float, kGradeEntrySizes + 1> SavedGradeDeltaX{}, SavedGradeDeltaY{};
   std::array<float, kGradeEntrySizes + 1> CopySourceX{}, CopySourceY{};
   int16_t GradedCopyPiece = 0;
   int16_t GradeClassMode = 0;
-  int16_t DeleteOwnGradeRules = 0;
 
   // The rule table file: its rules counted once the X and Y rows of one rule
   // are taken together.
