@@ -69,6 +69,10 @@ void WriteDigitizingBlock(Program& p, std::string_view code, const std::vector<s
 // gives false.
 bool AppendToJournal(Program& p, const std::vector<std::string>& lines);
 
+// A vertex of the CurrentObject that carries no number and no journal
+// mark, live and in a replay alike (generated points between numbered ones).
+void AddUnnumberedVertex(Program& p, int16_t type, float x, float y, float value);
+
 // ---- Grade data of digitized points -----------------------------------------
 
 // True for the grade verbs of "Dgt" and "Gda" that RunGradeDataCommand carries out.
