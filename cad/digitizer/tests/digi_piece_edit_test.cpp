@@ -232,8 +232,10 @@ TEST_F(DigiPieceEditTest, MarkEditsInNotchModeReplayToTheSameStoreInTwoSizes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string before = store::DumpStore(p);
+    p.digitizer.GradedCopyPiece = h;
     c.edit();
     EXPECT_NE(store::DumpStore(p), before) << "the edit changed the piece";
+    EXPECT_EQ(p.digitizer.GradedCopyPiece, 0) << "the graded copies no longer match";
   }
   // The stroke's middle point keeps its number, so the replay finds it.
   ExpectReplayGivesTheSame("base size");
