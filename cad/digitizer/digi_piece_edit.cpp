@@ -252,15 +252,13 @@ void WriteBackStroke(Program& p, int16_t first, int16_t last, bool keepEnds) {
       store::DeleteObjectVertex(p, e);
       e = next;
     }
-    auto& c = p.command;
-    const int16_t macro = c.MacroLayer;
     s.InsertAnchors[1] = first;
     for (int16_t i = 2; i < a.Count; ++i) {
       float v = a.SectionMark[i] != 0 ? 6.0f : a.PointMark[i] != 0 ? 5.0f : 1.0f;
-      // Only the control points and corners are numbered.
-      if (v == 1.0f) c.MacroLayer = 0, c.ReplayState[1] = 0;
-      store::AddObjectVertex(p, kMarkVertex, a.X[i], a.Y[i], v, 0);
-      c.MacroLayer = macro, c.ReplayState[1] = c.ReplayState[0];
+      // Only the control points and corners are numbered, live and in a
+      // replay alike, so that later picks find them by number.
+      if (v == 1.0f) AddUnnumberedVertex(p, kMarkVertex, a.X[i], a.Y[i], v);
+      else store::AddObjectVertex(p, kMarkVertex, a.X[i], a.Y[i], v, 0);
     }
     s.InsertAnchors[1] = 0;
   }
@@ -308,7 +306,8 @@ void MovePoint(Program& p) {
       tools.Depend(0, x1, y1, x2, y2);
       x1 = c.X[k - 1], y1 = c.Y[k - 1], x2 = c.X[k + 1], y2 = c.Y[k + 1];
       tools.Depend(1, x1, y1, x2, y2);
-      float x = in.StepOffsetX[1], y = in.StepOffsetY[1];
+      // The free point as journaled, carried from the old neighbours to the new.
+      float x = in.StepJournalX[1], y = in.StepJournalY[1];
       tools.Depend(2, x, y, in.StepX[1], in.StepY[1]);
     }
     g.ReplayTransformMode = 0;
@@ -541,6 +540,8 @@ void RunDigiPieceEditCommand(Program& p) {
   else if (v == "ScrAllPdg") ScratchAll(p);
   else if (v == "PdgAltPcs") ToPiece(p);
   else if (v == "AllAltPcs") AllToPieces(p);
+  // Every verb but the measures changes a piece: its copies are stale.
+  if (v != "ParallelGrade" && v != "FixItv") ForgetGradedCopies(p);
   AskBlockRewrite(p);
   p.command.record.CommandDone = 1;
 }

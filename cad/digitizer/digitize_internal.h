@@ -69,6 +69,10 @@ void WriteDigitizingBlock(Program& p, std::string_view code, const std::vector<s
 // gives false.
 bool AppendToJournal(Program& p, const std::vector<std::string>& lines);
 
+// A vertex of the CurrentObject that carries no number and no journal
+// mark, live and in a replay alike (generated points between numbered ones).
+void AddUnnumberedVertex(Program& p, int16_t type, float x, float y, float value);
+
 // ---- Grade data of digitized points -----------------------------------------
 
 // True for the grade verbs of "Dgt" and "Gda" that RunGradeDataCommand carries out.
@@ -88,6 +92,9 @@ void ReleasePointGradeData(Program& p, int16_t point);
 // CurrentSize its size. show: layer 13 drawn afterwards. The piece's lists
 // come back at its stored size.
 void RegenerateGradedCopies(Program& p, bool show, const std::function<void()>& measure = {});
+// The graded copies on layer 13 no longer name their piece: it was edited
+// and they no longer match it.
+void ForgetGradedCopies(Program& p);
 // For each graded copy in layer order, its outline vertex numbered a (into
 // la) and b (into lb); at most 512 each.
 void FindGradedCopyPoints(Program& p, int16_t a, int16_t b, std::vector<int16_t>& la, std::vector<int16_t>& lb);

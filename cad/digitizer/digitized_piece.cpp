@@ -139,17 +139,7 @@ class Builder {
   }
 
  private:
-  // A vertex that carries no number and no journal mark.
-  void AddUnnumbered(int16_t type, float x, float y, float value) {
-    auto& c = p_.command;
-    const int16_t macro = c.MacroLayer;
-    c.MacroLayer = 0;
-    c.ReplayState[1] = 0;
-    float v = value;
-    store::AddObjectVertex(p_, type, x, y, v, 0);
-    c.MacroLayer = macro;
-    c.ReplayState[1] = c.ReplayState[0];
-  }
+  void AddUnnumbered(int16_t type, float x, float y, float value) { AddUnnumberedVertex(p_, type, x, y, value); }
   void Add(int16_t type, float x, float y, float value) {
     float v = value;
     store::AddObjectVertex(p_, type, x, y, v, 0);
@@ -422,7 +412,9 @@ class Builder {
       float x = e.x, y = e.y;
       tools.Depend(2, x, y, e.x, e.y);
       const int16_t kind = static_cast<int16_t>(((e.kind % 10) + 10) % 10);
-      AddUnnumbered(store::ElemNotchVertex, e.x, e.y, kind == 5 || kind == 6 ? static_cast<float>(kind) : 1.0f);
+      // The stroke's own points keep numbers for the picks that name them.
+      if (kind == 5 || kind == 6) Add(store::ElemNotchVertex, e.x, e.y, static_cast<float>(kind));
+      else AddUnnumbered(store::ElemNotchVertex, e.x, e.y, 1.0f);
     }
   }
 
@@ -657,6 +649,22 @@ class Builder {
 };
 
 }  // namespace
+
+void AddUnnumberedVertex(Program& p, int16_t type, float x, float y, float value) {
+  auto& c = p.command;
+  const int16_t macro = c.MacroLayer;
+  c.MacroLayer = 0;
+  int16_t e = 0;
+  {
+    // Live and in a replay alike: the numbering is off, whatever layer.
+    const store::NumberingSuspended unnumbered(p);
+    float v = value;
+    e = store::AddObjectVertexCarryingNumber(p, type, x, y, v, 0);
+  }
+  c.MacroLayer = macro;
+  // Stamped by the command as its numbered neighbours are.
+  if (e != 0) store::StampCommandNumber(p, e);
+}
 
 void BuildDigitizedPieceFeatures(Program& p) {
   if (p.store.CurrentObject == 0) return;

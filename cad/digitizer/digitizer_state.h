@@ -190,7 +190,7 @@ struct DigitizerState {
   // deltas the last "Get Grade Data" pick loaded (what the copy commands
   // give every target), the piece whose graded copies layer 13 holds (0
   // once grade data changed), and the grade-data palette's grading class
-  // (0 general, 1 underwear) and "delete the piece's own grade data" box.
+  // (0 general, 1 underwear).
   std::array<float, kGradeEntrySizes + 1> SavedGradeDeltaX{}, SavedGradeDeltaY{};
   std::array<float, kGradeEntrySizes + 1> CopySourceX{}, CopySourceY{};
   int16_t GradedCopyPiece = 0;

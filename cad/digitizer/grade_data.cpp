@@ -185,6 +185,8 @@ void ReleasePointGradeData(Program& p, int16_t point) {
   }
 }
 
+void ForgetGradedCopies(Program& p) { p.digitizer.GradedCopyPiece = 0; }
+
 void FindGradedCopyPoints(Program& p, int16_t a, int16_t b, std::vector<int16_t>& la, std::vector<int16_t>& lb) {
   la.clear();
   lb.clear();

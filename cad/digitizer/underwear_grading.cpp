@@ -14,6 +14,7 @@
 #include "cad/geomutil/expression.h"
 #include "cad/grading/size_table.h"
 #include "cad/program.h"
+#include "cad/store/store_state.h"
 #include "cad/words/messages.h"
 
 namespace tamsu::digitizer {
@@ -97,6 +98,8 @@ class Finisher {
       if (!d_.GradePieceCode.empty()) DeleteGradeRulesOfCode(p_, d_.GradePieceCode);
     }
     const int16_t mode = d_.GradePointLabelMode, increment = d_.GradeInputIncrement;
+    // Typed offsets are about the base size, where the points are stored.
+    t_.CurrentSize = t_.BaseSize;
     for (int16_t e = 0; e < count; ++e) {
       Entry(e);
       d_.GradePointLabelMode = mode;
@@ -105,8 +108,12 @@ class Finisher {
     for (int16_t e = 0; e < count; ++e)
       if (Measuring(e)) NameMeasure(e);
     t_.CurrentSize = t_.BaseSize;
-    for (int16_t e = 0; e < count; ++e)
-      if (Measuring(e)) Measure(e);
+    // The lengths are those of the graded copies, one per size in use.
+    RegenerateGradedCopies(p_, true, [&] {
+      for (int16_t e = 0; e < count; ++e)
+        if (Measuring(e)) Measure(e);
+    });
+    d_.GradePointLabelMode = mode;
     t_.CurrentSize = t_.BaseSize;
   }
 
@@ -137,31 +144,13 @@ class Finisher {
     for (int16_t s = 1; s <= n_; ++s) d_.GradeDeltaX[static_cast<size_t>(s)] = d_.GradeDeltaY[static_cast<size_t>(s)] = 0;
   }
 
-  // The work deltas written as the rule rows of a point of the current
-  // piece; offsets are turned into size steps first when asked and the
-  // input is by increment. The X row, or 0 when no row could be made.
+  // The work deltas stored as the rule rows of a point of the current piece
+  // (of its kind as picked); the X row, or 0 when none could be made.
   int16_t Store(int16_t point, int16_t kind, bool toSteps) {
     d_.GradePointLabelMode = kind;
-    FormatGradePointLabel(p_, p_.store.CurrentObject, point);
-    if (d_.GradePieceCode.empty()) return 0;
-    FillSizeGridWithGradeRule(p_, 1);
+    StorePointGradeData(p_, point, toSteps);
     const int16_t row = d_.GradeRuleRow;
-    if (row < 1) return 0;
-    for (auto* deltas : {&d_.GradeDeltaX, &d_.GradeDeltaY}) {
-      if (!toSteps || d_.GradeInputIncrement == 0) continue;
-      const int16_t current = t_.CurrentSize;
-      t_.CurrentSize = t_.BaseSize;
-      d_.GradeWork = *deltas;
-      GetRuleRowDeltas(p_, 0, -1);
-      *deltas = d_.GradeWork;
-      t_.CurrentSize = current;
-    }
-    for (int16_t s = 1; s <= n_; ++s) {
-      grading::SetSizeValue(p_, 1, s, row, d_.GradeDeltaX[static_cast<size_t>(s)]);
-      grading::SetSizeValue(p_, 1, s, static_cast<int16_t>(row + 1), d_.GradeDeltaY[static_cast<size_t>(s)]);
-    }
-    t_.SizeModified = 1;
-    return row;
+    return row > 0 && row < grading::kMaxCodes ? row : int16_t{0};
   }
 
   // The rules of earlier entries that grade the anchor (point 2) of e.
@@ -329,55 +318,46 @@ class Finisher {
     u.Value[0] = found;
   }
 
-  // A point of the piece in size s: its place moved by its rule rows.
-  bool GradedPosition(int16_t kind, int16_t point, int16_t s, float& x, float& y) {
-    if (!Position(kind, point, x, y)) return false;
-    d_.GradePointLabelMode = kind;
-    FormatGradePointLabel(p_, p_.store.CurrentObject, point);
-    LocateGradePointRule(p_);
-    if (d_.GradeRuleRow > 0) {
-      float ox = 0, oy = 0;
-      AddRuleRowOffset(p_, d_.GradeRuleRow, ox);
-      AddRuleRowOffset(p_, static_cast<int16_t>(d_.GradeRuleRow + 1), oy);
-      (void)s;
-      x += ox, y += oy;
+  // The outline vertex numbered `point` of object h; 0 none.
+  int16_t Vertex(int16_t h, int16_t point) {
+    const store::ElementStore& st = p_.store;
+    const int16_t end = store::ObjectEnd(st, h);
+    for (int guard = 0, e = h; e != end && e != 0 && guard < store::kElemHi; ++guard) {
+      e = st.ElemNext[e];
+      if (st.ElemType[e] == store::ElemOutlineVertex && st.ElemNumber[e] == point) return static_cast<int16_t>(e);
     }
-    return true;
+    return 0;
   }
 
+  // Entry e measured on the graded copy just built (the CurrentObject, its
+  // lists at the CurrentSize), into its code in that size.
   void Measure(int16_t e) {
     const UnderwearEntry& u = At(e);
     const auto code = static_cast<int16_t>(u.Value[0]);
-    const int16_t mode = d_.GradePointLabelMode;
-    for (int16_t s = 1; s <= n_; ++s) {
-      t_.CurrentSize = s;
-      float length = 0;
-      if (u.Operation == 108) {
-        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        if (!GradedPosition(u.PointKind[0], u.Point[0], s, x1, y1) || !GradedPosition(u.PointKind[1], u.Point[1], s, x2, y2))
-          continue;
-        length = std::hypot(x2 - x1, y2 - y1);
-      } else {
-        // Along the outline's control points from a to b (SwapPt orders them).
-        if (u.PointKind[0] != 0) continue;
-        const int16_t count = p_.drawing.TempPoints.Count;
-        int16_t a = u.Point[0], b = u.Point[1];
-        p_.tools->SwapPt(count, a, b);
-        float px = 0, py = 0;
-        bool first = true;
-        for (int16_t i = a, guard = 0; guard <= count; ++guard) {
-          float x = 0, y = 0;
-          if (!GradedPosition(0, i, s, x, y)) break;
-          if (!first) length += std::hypot(x - px, y - py);
-          first = false;
-          px = x, py = y;
-          if (i == b) break;
-          i = i >= count ? int16_t{1} : static_cast<int16_t>(i + 1);
-        }
+    const int16_t s = t_.CurrentSize;
+    float length = 0;
+    if (u.Operation == 108) {
+      float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      if (!Position(u.PointKind[0], u.Point[0], x1, y1) || !Position(u.PointKind[1], u.Point[1], x2, y2)) return;
+      length = std::hypot(x2 - x1, y2 - y1);
+    } else {
+      // Along every vertex of the copy's outline, generated curve points
+      // too, from control point a to b as SwapPt orders them.
+      if (u.PointKind[0] != 0) return;
+      const int16_t copy = p_.store.CurrentObject;
+      int16_t a = u.Point[0], b = u.Point[1];
+      p_.tools->SwapPt(p_.drawing.TempPoints.Count, a, b);
+      const int16_t va = Vertex(copy, a), vb = Vertex(copy, b);
+      if (va == 0 || vb == 0) return;
+      const store::ElementStore& st = p_.store;
+      for (int guard = 0, v = va; v != vb; ++guard) {
+        const int16_t next = st.ElemNext[v];
+        if (next == 0 || st.ElemType[next] != store::ElemOutlineVertex || guard >= store::kElemHi) return;
+        length += static_cast<float>(std::hypot(st.ElemX[next] - st.ElemX[v], st.ElemY[next] - st.ElemY[v]));
+        v = next;
       }
-      grading::SetSizeValue(p_, 1, s, code, length);
     }
-    d_.GradePointLabelMode = mode;
+    grading::SetSizeValue(p_, 1, s, code, length);
   }
 
   Program& p_;

@@ -29,11 +29,8 @@ bool StartsWith(std::string_view line, std::string_view head) { return line.subs
 
 bool IsVersionLine(std::string_view line) { return StartsWith(line, "-1002,"); }
 
-bool OpensBlock(std::string_view line) {
-  return line.find("Dgt_Begin") != std::string_view::npos || line.find("AltPdg2") != std::string_view::npos;
-}
-
-bool ClosesBlock(std::string_view line) { return line.substr(0, 2) == "CE" || line.substr(1, 2) == "CE"; }
+bool OpensBlock(std::string_view line) { return store::StartsDigitizedBlock(line); }
+bool ClosesBlock(std::string_view line) { return store::EndsDigitizedBlock(line); }
 
 // The sequence number of a command record: the number after its last
 // comma, to the nearest integer; 0 when there is none.

@@ -43,11 +43,12 @@ bool SideJournalOpen(const Program& p);
 // cannot be written.
 void AppendJournalLines(Program& p, int16_t fileNumber, const std::vector<std::string>& lines);
 
-// A digitized block follows a command record whose name holds "AltPdg2" or
-// "Dgt_Begin" and runs to the first line with "CE" at its first or second
-// character; the journal's readers skip it whole.
+// A digitized block follows a command record whose name holds "AltPdg1",
+// "AltPdg2" or "Dgt_Begin" and runs to the first line with "CE" at its
+// first or second character; the journal's readers skip it whole.
 inline bool StartsDigitizedBlock(std::string_view name) {
-  return name.find("AltPdg2") != std::string_view::npos || name.find("Dgt_Begin") != std::string_view::npos;
+  return name.find("AltPdg2") != std::string_view::npos || name.find("AltPdg1") != std::string_view::npos ||
+         name.find("Dgt_Begin") != std::string_view::npos;
 }
 inline bool EndsDigitizedBlock(std::string_view line) {
   return line.substr(0, 2) == "CE" || (line.size() >= 3 && line.substr(1, 2) == "CE");

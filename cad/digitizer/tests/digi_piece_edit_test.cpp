@@ -17,6 +17,7 @@
 #include "cad/grading/size_table.h"
 #include "cad/shell/tests/shell_fixture.h"
 #include "cad/store/element_store.h"
+#include "cad/store/store_debug.h"
 #include "testing/command_driver.h"
 #include "testing/replay_harness.h"
 
@@ -170,6 +171,78 @@ TEST_F(DigiPieceEditTest, MovePtOnAMarkStrokesEndJournalsItsOffset) {
     EXPECT_EQ(j[before + 1], "-73,1");
     EXPECT_NE(p.store.ElemX[Marks(h).at(c.mark)], x) << "the point moved";
   }
+}
+
+TEST_F(DigiPieceEditTest, MarkEditsInNotchModeReplayToTheSameStoreInTwoSizes) {
+  ThreeSizes("A", 2);
+  run.Define("Dgt_BeginDigi", {{kTabletStep}}, 1);
+  for (auto [x, y] : {std::pair{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 80.0f}, {0.0f, 80.0f}}) Key("1", x, y);
+  Key("5", 20, 20);
+  Key("5", 40, 40);
+  Key("5", 60, 40);
+  Key("7", 80, 20);  // a curve mark of four points
+  Key("F");
+  command::ClearCommand(p);
+  const int16_t h = p.store.CurrentObject;
+  ASSERT_GE(Marks(h).size(), 4u);
+  p.digitizer.ModifyNotchMode = 1;
+  // The mark vertex at (x, y).
+  auto markAt = [&](float x, float y) {
+    for (int16_t v : Marks(h))
+      if (std::hypot(p.store.ElemX[v] - x, p.store.ElemY[v] - y) < 0.01f) return v;
+    return int16_t{0};
+  };
+  // A mark vertex picked as the engine picks it, by its element and number.
+  auto pick = [&](command::StepInputBuffer& in, size_t step, int16_t v) {
+    in.StepElement[step] = v;
+    in.StepElementNumber[step] = p.store.ElemNumber[v];
+    in.StepX[step] = p.store.ElemX[v], in.StepY[step] = p.store.ElemY[v];
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> edit;
+  };
+  const Case cases[] = {
+      {"MovePt on the stroke's middle point",
+       [&] {
+         const int16_t v = markAt(40, 40);
+         ASSERT_NE(v, 0);
+         Execute("Pdg_MovePt", {9, 1}, [&](auto& in) {
+           pick(in, 0, v);
+           in.StepX[1] = p.store.ElemX[v] + 3, in.StepY[1] = p.store.ElemY[v] - 4, in.StepSnapKind[1] = 0;
+         });
+       }},
+      {"MovePt on the stroke's end",
+       [&] {
+         const int16_t v = Marks(h).at(0);
+         Execute("Pdg_MovePt", {9, 1}, [&](auto& in) {
+           pick(in, 0, v);
+           in.StepX[1] = p.store.ElemX[v] - 2, in.StepY[1] = p.store.ElemY[v] + 5, in.StepSnapKind[1] = 0;
+         });
+       }},
+      {"AlterVtx", [&] { Execute("Pdg_AlterVtx", {9}, [&](auto& in) { pick(in, 0, markAt(60, 40)); }); }},
+      {"MovePdg of a stroke",
+       [&] {
+         Execute("Pdg_MovePdg", {9, 1, 1}, [&](auto& in) {
+           pick(in, 0, Marks(h).at(0));
+           in.StepX[1] = 0, in.StepY[1] = 0, in.StepX[2] = 7, in.StepY[2] = -3;
+         });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = store::DumpStore(p);
+    p.digitizer.GradedCopyPiece = h;
+    c.edit();
+    EXPECT_NE(store::DumpStore(p), before) << "the edit changed the piece";
+    EXPECT_EQ(p.digitizer.GradedCopyPiece, 0) << "the graded copies no longer match";
+  }
+  // The stroke's middle point keeps its number, so the replay finds it.
+  ExpectReplayGivesTheSame("base size");
+  p.sizeTable.CurrentSize = 3;
+  replay.Regenerate();
+  ExpectReplayGivesTheSame("size L");
+  EXPECT_TRUE(messages.empty()) << messages[0];
 }
 
 TEST_F(DigiPieceEditTest, LnHoriOnPointOneAndALatePointAlignsTheClosingStretch) {

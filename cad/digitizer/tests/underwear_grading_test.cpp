@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,7 @@ struct UnderwearTest : shelltest::ShellFixture {
     s.CodeCount = 0;
     s.CodeNames.clear();
     s.CurrentSize = s.BaseSize = 3;
+    grading::BuildUsedSizeList(p);
     // A 100 by 50 piece of four corners.
     run.Define("Dgt_BeginDigi", {{201}}, 1);
     for (auto [x, y] : {std::pair{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 50.0f}, {0.0f, 50.0f}}) Key("1", x, y);
@@ -149,6 +151,67 @@ TEST_F(UnderwearTest, AFullListAndAFixedLengthOfNoneAtTheBaseAreRefused) {
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(Row("X0103"), std::vector<float>(5, 0));
   EXPECT_EQ(Row("Y0103"), std::vector<float>(5, 0));
+}
+
+TEST_F(UnderwearTest, MeasuresAreTakenOnTheGradedCopyOfEverySizeInUse) {
+  // At size s, d = s - 3: point 2 at (100 + d, 0), point 3 at (100, 50 + 2d);
+  // points 1 and 4 keep their places.
+  Give("UnwFixGrd", {{1}});
+  Give("UnwFixGrd", {{4}});
+  Give("UnwGrdDa", {{2}, {0, 0, 1}, {0, 0, 0}});
+  Give("UnwGrdDa", {{3}, {0, 0, 0}, {0, 0, 2}});
+  struct Case {
+    const char* verb;
+    int16_t a, b;
+    std::function<double(double)> length;
+  };
+  const Case cases[] = {
+      {"UnwMeaLen", 1, 2, [](double d) { return 100 + d; }},
+      {"UnwMeaLen", 2, 3, [](double d) { return std::hypot(d, 50 + 2 * d); }},
+      {"UnwMeaItv", 1, 2, [](double d) { return 100 + d; }},
+      {"UnwMeaItv", 2, 4, [](double d) { return std::hypot(d, 50 + 2 * d) + std::hypot(100, 2 * d); }},
+      // 1 with a point past half the outline: from that point through the closing one.
+      {"UnwMeaItv", 3, 1, [](double d) { return std::hypot(100, 2 * d) + 50; }},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i)
+    Give(cases[i].verb, {{0, 0, 0, "M" + std::to_string(i)}, {cases[i].a}, {cases[i].b}});
+  // Sizes 2 and 4 are not in use: they get no copy and keep their values.
+  auto& t = p.sizeTable;
+  t.UsedSizeCount = 3;
+  t.UsedSizeList[0] = 1, t.UsedSizeList[1] = 3, t.UsedSizeList[2] = 5;
+  Give("UnwFinish", {});
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(std::string(cases[i].verb) + " " + std::to_string(cases[i].a) + "-" + std::to_string(cases[i].b));
+    std::vector<float> want;
+    for (int16_t s = 1; s <= 5; ++s)
+      want.push_back(s % 2 == 0 ? 0.0f : static_cast<float>(std::round(cases[i].length(s - 3) * 1000) / 1000));
+    EXPECT_EQ(Row("M" + std::to_string(i)), want);
+  }
+  EXPECT_EQ(p.digitizer.GradedCopyPiece, p.store.CurrentObject) << "the copies are the piece's";
+  EXPECT_EQ(p.sizeTable.CurrentSize, p.sizeTable.BaseSize);
+}
+
+TEST_F(UnderwearTest, AnIntervalMeasureFollowsEveryVertexOfACurve) {
+  // A second piece whose side from point 2 to point 4 is a half circle of
+  // radius 50 through point 3 (a curve point).
+  run.Define("Dgt_BeginDigi", {{201}}, 1);
+  const std::pair<const char*, std::pair<float, float>> points[] = {
+      {"1", {0, 0}}, {"1", {100, 0}}, {"0", {150, 50}}, {"1", {100, 100}}, {"1", {0, 100}}};
+  for (const auto& [key, at] : points) Key(key, at.first, at.second);
+  Key("F");
+  command::ClearCommand(p);
+  ASSERT_NE(p.store.CurrentObject, 0);
+  Give("UnwMeaItv", {{0, 0, 0, "Arc"}, {2}, {4}});
+  Give("UnwMeaLen", {{0, 0, 0, "Chord"}, {2}, {4}});
+  Give("UnwFinish", {});
+  const std::vector<float> arc = Row("Arc");
+  ASSERT_EQ(arc.size(), 5u);
+  for (float v : arc) {
+    // The two chords through point 3 alone make 141.4; the half circle 157.1.
+    EXPECT_GT(v, 143.5);
+    EXPECT_LT(v, 165);
+  }
+  EXPECT_EQ(Row("Chord"), std::vector<float>(5, 100));
 }
 
 }  // namespace

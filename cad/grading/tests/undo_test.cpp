@@ -86,6 +86,23 @@ TEST_F(UndoCut, ADigitizedBlockIsNeverSplit) {
   EXPECT_EQ(Get("LayerUndo.Mac"), stored);
 }
 
+TEST_F(UndoCut, AConversionBlockOfEitherFormMovesWhole) {
+  // A form-1 conversion from an older drawing: its point lines at x = 0
+  // begin with "0" and must not be read as mode lines of their own.
+  for (const char* form : {"Pcs_PcsAltPdg1", "Pcs_PcsAltPdg2"}) {
+    SCOPED_TRACE(form);
+    const Lines journal = {R"(0,"Pt_Absolute",1,0,1)", "1,0,0", std::string("0,\"") + form + "\",1,0,2", "6,1,0",
+                           R"("BF",3,0,0,1)", "0,0,1,0,0", "0,50,0,0,0", "40,0,0,0,0", " CE", R"(0,"Pt_Absolute",1,0,3)",
+                           "1,2,2"};
+    Put("Layer8.Mac", journal);
+    auto& g = p.grading;
+    g.UndoTarget = g.CutOrdinal = 2;  // the conversion and what follows
+    g.KeepUndone = 1;
+    ASSERT_TRUE(tamsu::grading::UndoLayerCommands(p));
+    EXPECT_EQ(Get("Layer8.Mac"), Lines(journal.begin(), journal.begin() + 2)) << "no line of the block stays";
+  }
+}
+
 TEST_F(UndoCut, DelPartWithoutSaveDropsTheCutAndRetrieveRenumbersTheSavedOne) {
   Put("Layer8.Mac", kJournal);
   auto& g = p.grading;
