@@ -151,8 +151,8 @@ void Design(Program& p, ui::Form& f) {
   f.Get("GrdMthSimilar").on.Click = [&p](ui::Control& c) { if (c.value != 0) p.digitizer.GradeRatioMode = 0; };
   f.Get("GrdMthRatio").on.Click = [&p](ui::Control& c) { if (c.value != 0) p.digitizer.GradeRatioMode = 1; };
   options("Frame1", "Disp.Grd.Data", {{"GrdDspRel", "Relative"}, {"GrdDspInc", "Increment"}});
-  for (auto [name, help] : {std::pair{"GrdDspRel", kHelpDisplayRelative}, std::pair{"GrdDspInc", kHelpDisplayIncrement}})
-    f.Get(name).on.Click = [&p, help](ui::Control&) {
+  for (const auto& row : {std::pair{"GrdDspRel", kHelpDisplayRelative}, std::pair{"GrdDspInc", kHelpDisplayIncrement}})
+    f.Get(row.first).on.Click = [&p, help = row.second](ui::Control&) {
       if (syncing) return;
       command::ClearCommand(p);
       if (Help(p, help)) return;
@@ -161,8 +161,8 @@ void Design(Program& p, ui::Form& f) {
       grading::DrawSizeGrid(p);
     };
   options("Frame2", "Input Grd.Data", {{"GrdInputRel", "Relative"}, {"GrdInputInc", "Increment"}});
-  for (auto [name, help] : {std::pair{"GrdInputRel", kHelpInputRelative}, std::pair{"GrdInputInc", kHelpInputIncrement}})
-    f.Get(name).on.Click = [&p, help](ui::Control&) {
+  for (const auto& row : {std::pair{"GrdInputRel", kHelpInputRelative}, std::pair{"GrdInputInc", kHelpInputIncrement}})
+    f.Get(row.first).on.Click = [&p, help = row.second](ui::Control&) {
       if (syncing) return;
       command::ClearCommand(p);
       if (Help(p, help)) return;
