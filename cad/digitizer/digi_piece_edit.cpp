@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "cad/command/command.h"
 #include "cad/command/executors.h"
@@ -182,7 +183,7 @@ void StraightLine(Program& p, bool horizontal) {
   auto coordinate = [&](int16_t e) -> float& { return horizontal ? s.ElemY[e] : s.ElemX[e]; };
   if (notch) {
     // a becomes the earlier of the two along the stroke.
-    for (int16_t e = s.ElemPrev[a], n = 0; n < kRing && s.ElemType[e] == kMarkVertex && StrokeCode(p, e) != 0;
+    for (auto [e, n] = std::pair<int16_t, int>{s.ElemPrev[a], 0}; n < kRing && s.ElemType[e] == kMarkVertex && StrokeCode(p, e) != 0;
          e = s.ElemPrev[e], ++n)
       if (e == b) std::swap(a, b);
     int16_t first = 0, last = 0;
@@ -216,7 +217,7 @@ void StraightLine(Program& p, bool horizontal) {
     if (partner != 0 && t.VertexElement[partner] != 0) coordinate(t.VertexElement[partner]) = c;
     const int16_t from = t.VertexElement[a], to = t.VertexElement[b];
     if (from != 0 && to != 0)
-      for (int16_t e = from, k = 0; k < kRing; e = s.ElemNext[e], ++k) {
+      for (auto [e, k] = std::pair<int16_t, int>{from, 0}; k < kRing; e = s.ElemNext[e], ++k) {
         coordinate(e) = c;
         if (e == to) break;
       }
@@ -232,7 +233,7 @@ void WriteBackStroke(Program& p, int16_t first, int16_t last, bool keepEnds) {
   store::ElementStore& s = p.store;
   const store::AuxPointBuffer& a = p.work.Aux;
   int16_t count = 0;
-  for (int16_t e = first, k = 0; e != 0 && k < kRing; e = s.ElemNext[e], ++k) {
+  for (auto [e, k] = std::pair<int16_t, int>{first, 0}; e != 0 && k < kRing; e = s.ElemNext[e], ++k) {
     ++count;
     if (e == last) break;
   }
@@ -357,7 +358,7 @@ void MovePiece(Program& p) {
     const float dx = in.StepX[2] - in.StepX[1], dy = in.StepY[2] - in.StepY[1];
     int16_t first = 0, last = 0;
     FindDigiCurveRunEnds(p, mark, first, last);
-    for (int16_t e = first, k = 0; e != 0 && k < kRing; e = s.ElemNext[e], ++k) {
+    for (auto [e, k] = std::pair<int16_t, int>{first, 0}; e != 0 && k < kRing; e = s.ElemNext[e], ++k) {
       s.ElemX[e] += dx, s.ElemY[e] += dy;
       if (e == last) break;
     }
