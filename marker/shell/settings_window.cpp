@@ -324,7 +324,7 @@ void ClickSetBatchFile(Program& p) {
   words::MarkerMessage(p, words::kMkMsgPreparedError, error);
 }
 
-// ---- Page 1: specification --------------------------------------------------------------
+// ---- Page 1: drawing count, scale, paper, origin, unit and fonts ----------------------
 
 void ClickCount(Program& p, ui::Control& list) {
   if (!Filling(p) && list.listIndex >= 0)
@@ -833,7 +833,7 @@ void DesignPeripheralPage(Layout& L, ui::Control* page) {
   L.Button("SetBatchFile", page, 4980, 1640, 2400, "Set Batch File", ClickSetBatchFile);
 }
 
-void DesignSpecificationPage(Layout& L, ui::Control* page) {
+void DesignDrawingPage(Layout& L, ui::Control* page) {
   Program& p = L.p;
   L.List("SpecCount", &L.Add(ui::Kind::Frame, "Frame4", page, 60, 60, 1800, 600, "Drawing Count"), 60, 240, 1680, ClickCount);
   L.List("SpecPaper", &L.Add(ui::Kind::Frame, "Frame6", page, 1920, 60, 1800, 600, "CRT Paper Format"), 60, 240, 1680,
@@ -966,7 +966,7 @@ void DesignSetup(Program& p, ui::Form& f) {
   f.height = 5400;
   Layout L{p, f};
   ui::Control& tab = L.Add(ui::Kind::TabStrip, "SSTab", nullptr, 60, 60, 7560, 225 * ui::kTwipsPerPixel);
-  for (const char* t : {"Peripheral", "Specification", "Property", "Path"}) tab.tabs.push_back({t, ""});
+  for (const char* t : {"Peripheral", "Drawing", "Property", "Path"}) tab.tabs.push_back({t, ""});
   ui::Control* pages[4];
   int16_t k = 0;
   for (std::string_view name : {"PeriPage", "SpecPage", "PropPage", "PathPage"}) {
@@ -975,7 +975,7 @@ void DesignSetup(Program& p, ui::Form& f) {
     ++k;
   }
   DesignPeripheralPage(L, pages[0]);
-  DesignSpecificationPage(L, pages[1]);
+  DesignDrawingPage(L, pages[1]);
   DesignPropertyPage(L, pages[2]);
   DesignPathPage(L, pages[3]);
   const float bottom = 60 + 225 * ui::kTwipsPerPixel;

@@ -1,6 +1,6 @@
 // The settings window SetFrm of the started Vudo: the File menu's "Setup"
 // opens it in either language; SAVE, LOAD and SAVE again write the same
-// bytes; the specification and property pages show and take the settings as
+// bytes; the drawing and property pages show and take the settings as
 // the tables below say; Delete keeps the file in use and every Setup.set; the
 // English box relabels every open window; the button window sets the codes
 // and mode words of the input devices.
@@ -166,7 +166,7 @@ TEST_F(SettingsWindowTest, SaveLoadSaveWritesTheSameBytesInEitherLanguage) {
   }
 }
 
-TEST_F(SettingsWindowTest, TheSpecificationPageShowsAndSetsScalePaperAndUnit) {
+TEST_F(SettingsWindowTest, TheDrawingPageShowsAndSetsScalePaperAndUnit) {
   Open();
   struct Case {
     float scale;
