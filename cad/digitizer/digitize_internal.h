@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +51,9 @@ void RegisterDigiPieceEditRecords(Program& p);
 // "Gda": the underwear-grading verbs (recording, "UnwReset", "UnwFinish").
 bool IsUnderwearVerb(std::string_view verb);
 void RunUnderwearCommand(Program& p);
+// The underwear list's length entries (108, 109) measured on the graded copy
+// just built (the CurrentObject) into their codes at the CurrentSize.
+void MeasureUnderwearCopy(Program& p);
 void BuildDigitizedPieceFeatures(Program& p);
 void RegisterDigitizedPiece(Program& p);
 void AssignArrDigiSlot(Program& p);
@@ -88,10 +90,11 @@ void StorePointGradeData(Program& p, int16_t point, bool convertToSteps);
 // Removes the rule rows of `point` (and of its notch partner).
 void ReleasePointGradeData(Program& p, int16_t point);
 // One graded copy of the CurrentObject per size in use on layer 13, in the
-// order of the list; `measure`, when given, runs on each copy with the
-// CurrentSize its size. show: layer 13 drawn afterwards. The piece's lists
-// come back at its stored size.
-void RegenerateGradedCopies(Program& p, bool show, const std::function<void()>& measure = {});
+// order of the list; with `measure` Underwear, the underwear list's length
+// entries are measured on each copy with the CurrentSize its size. show:
+// layer 13 drawn afterwards. The piece's lists come back at its stored size.
+enum class GradedCopyMeasure { None, Underwear };
+void RegenerateGradedCopies(Program& p, bool show, GradedCopyMeasure measure = GradedCopyMeasure::None);
 // The graded copies on layer 13 no longer name their piece: it was edited
 // and they no longer match it.
 void ForgetGradedCopies(Program& p);

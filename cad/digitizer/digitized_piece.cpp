@@ -774,19 +774,26 @@ bool StoreDigitizedPiece(Program& p) {
   return FinishDigitizedPiece(p);
 }
 
-bool FinishDigitizedPiece(Program& p, const std::function<void()>& built, const std::function<void()>& outline) {
-  DigitizerState& d = p.digitizer;
-  if (outline) outline();
-  else store::RebuildCurveObject(p, d.GradeRatioMode, store::KindDigitizedPiece);
+bool FinishDigitizedPiece(Program& p) {
+  if (!BuildDigitizedPiece(p)) return false;
+  CompleteDigitizedPiece(p);
+  return true;
+}
+
+bool BuildDigitizedPiece(Program& p, bool outlineWritten) {
+  if (!outlineWritten) store::RebuildCurveObject(p, p.digitizer.GradeRatioMode, store::KindDigitizedPiece);
   if (p.store.CurrentObject == 0) return false;  // the store is full: message 16 was shown
   BuildDigitizedPieceFeatures(p);
-  if (built) built();
+  return true;
+}
+
+void CompleteDigitizedPiece(Program& p) {
+  DigitizerState& d = p.digitizer;
   d.DigiMarkList.clear();
   d.DigiGradePointList.clear();
   store::ClearWorkBuffers(p, p.work.Chain.Count, p.outline.Count, p.work.Aux.Count);
   store::LoadCurveToTempPoints(p, p.store.CurrentObject);
   RegisterDigitizedPiece(p);
-  return true;
 }
 
 void RegisterDigitizedPiece(Program& p) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,13 +36,17 @@ void GetDigitizedListPoint(Program& p, int16_t mode, int16_t index, float& x, fl
 
 // The closed TempPointList (both copies), the DigiMarkList and the seam and
 // symbol buffers written as a digitized piece of the CurrentLayer: outline,
-// inner vertices, then `built` (the lists still as built), the lists
-// emptied, the piece's correction (the PreparedScaleCorrection) kept, an
-// ArrDigi slot at the BaseSize and the piece drawn. False when the store
-// could not take it. `outline`, when given, begins the object and writes its
-// outline in place of RebuildCurveObject (an exchange block's own forms).
-bool FinishDigitizedPiece(Program& p, const std::function<void()>& built = {},
-                          const std::function<void()>& outline = {});
+// inner vertices, the lists emptied, the piece's correction (the
+// PreparedScaleCorrection) kept, an ArrDigi slot at the BaseSize and the
+// piece drawn. False when the store could not take it.
+bool FinishDigitizedPiece(Program& p);
+// Its two halves, for a caller with a step of its own while the lists are
+// still as built: BuildDigitizedPiece writes the outline by
+// RebuildCurveObject (unless `outlineWritten`: the caller began the object
+// and wrote an exchange block's own forms) and the inner vertices, false
+// when the store could not take it; CompleteDigitizedPiece does the rest.
+bool BuildDigitizedPiece(Program& p, bool outlineWritten = false);
+void CompleteDigitizedPiece(Program& p);
 
 // The tablet while digitizing. The cell of the command area a tablet point
 // (before the frame offset) lies in: 29 bands along Y, 1 at the Y1 side;

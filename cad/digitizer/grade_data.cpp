@@ -229,7 +229,7 @@ void RestoreBaseLists(Program& p) {
 
 }  // namespace
 
-void RegenerateGradedCopies(Program& p, bool show, const std::function<void()>& measure) {
+void RegenerateGradedCopies(Program& p, bool show, GradedCopyMeasure measure) {
   const int16_t h = p.store.CurrentObject;
   if (h == 0 || p.store.ElemType[h] != store::KindDigitizedPiece) return;
   DigitizerState& d = p.digitizer;
@@ -257,7 +257,7 @@ void RegenerateGradedCopies(Program& p, bool show, const std::function<void()>& 
     store::RebuildCurveObject(p, d.GradeRatioMode, store::KindDigitizedPiece);
     if (p.store.CurrentObject != 0) {
       BuildDigitizedPieceFeatures(p);
-      if (measure) measure();
+      if (measure == GradedCopyMeasure::Underwear) MeasureUnderwearCopy(p);
     }
     RestoreBaseLists(p);
     if (p.store.CurrentObject == 0) break;  // the store is full: message 16 was shown

@@ -109,10 +109,7 @@ class Finisher {
       if (Measuring(e)) NameMeasure(e);
     t_.CurrentSize = t_.BaseSize;
     // The lengths are those of the graded copies, one per size in use.
-    RegenerateGradedCopies(p_, true, [&] {
-      for (int16_t e = 0; e < count; ++e)
-        if (Measuring(e)) Measure(e);
-    });
+    RegenerateGradedCopies(p_, true, GradedCopyMeasure::Underwear);
     d_.GradePointLabelMode = mode;
     t_.CurrentSize = t_.BaseSize;
   }
@@ -329,6 +326,15 @@ class Finisher {
     return 0;
   }
 
+ public:
+  // Every measuring entry on the graded copy just built.
+  void MeasureCopy() {
+    const int16_t count = std::clamp<int16_t>(list_.Count, 0, kUnderwearEntries);
+    for (int16_t e = 0; e < count; ++e)
+      if (Measuring(e)) Measure(e);
+  }
+
+ private:
   // Entry e measured on the graded copy just built (the CurrentObject, its
   // lists at the CurrentSize), into its code in that size.
   void Measure(int16_t e) {
@@ -372,6 +378,8 @@ class Finisher {
 bool IsUnderwearVerb(std::string_view verb) {
   return verb == "UnwReset" || verb == "UnwFinish" || FindRecording(verb) != nullptr;
 }
+
+void MeasureUnderwearCopy(Program& p) { Finisher(p).MeasureCopy(); }
 
 void RunUnderwearCommand(Program& p) {
   const std::string& v = p.command.record.CommandVerb;

@@ -222,12 +222,12 @@ class AamaBlock {
       Restore(asideSymbol_, symbol_);
     }
     PlacedLists();
-    const bool built = digitizer::FinishDigitizedPiece(p_, [&] { AfterBuild(); }, [&] {
-      WriteOutline();
-      PlaceList(outlinePlaced_, readOutline_, 2, p_.drawing.TempPoints.Count, p_.drawing.TempPoints.X,
-                p_.drawing.TempPoints.Y);
-    });
-    (void)built;
+    WriteOutline();
+    PlaceList(outlinePlaced_, readOutline_, 2, p_.drawing.TempPoints.Count, p_.drawing.TempPoints.X,
+              p_.drawing.TempPoints.Y);
+    if (!digitizer::BuildDigitizedPiece(p_, true)) return;
+    AfterBuild();
+    digitizer::CompleteDigitizedPiece(p_);
   }
 
   // The full list again: the kept points where the grading put them, the

@@ -188,7 +188,9 @@ class DigitizedBlock {
     for (const auto& g : d_.DigiGradePointList)
       store::AddPoint(p_, store::ElemPoint, g.x, g.y, static_cast<float>(g.label) * 512 + piece, 0);
     p_.command.record.FamilyColour = p_.shell.layout.PatternColour;
-    digitizer::FinishDigitizedPiece(p_, [&] { WriteWorkBlock(); });
+    if (!digitizer::BuildDigitizedPiece(p_)) return;
+    WriteWorkBlock();
+    digitizer::CompleteDigitizedPiece(p_);
   }
 
   // While a size switch regenerates the layer: the block as built into BF.tmp.

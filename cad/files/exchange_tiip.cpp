@@ -126,7 +126,9 @@ class TiipBlock {
     const auto& w = p_.work;
     PlaceList(linesPlaced_, seam_, 1, w.Aux.Count, w.Aux.X, w.Aux.Y);
     PlaceList(linesPlaced_, readSymbol_, 5, w.Chain.Count, w.Chain.X, w.Chain.Y);
-    digitizer::FinishDigitizedPiece(p_, [&] { AfterBuild(); });
+    if (!digitizer::BuildDigitizedPiece(p_)) return;
+    AfterBuild();
+    digitizer::CompleteDigitizedPiece(p_);
   }
 
   void AfterBuild() {
