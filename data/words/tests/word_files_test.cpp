@@ -3,6 +3,7 @@
 // window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -97,6 +98,28 @@ TEST_F(InstalledWords, EveryWordOfTheMainWindowHasItsText) {
   EXPECT_EQ(Empty(kDomainTamsu, read), std::vector<std::string>{});
   // The main window's loader reads every record whole.
   EXPECT_EQ(Separated(kDomainTamsu, read), std::vector<std::string>{});
+}
+
+TEST_F(InstalledWords, BothLanguagesHoldTheSameRecordsOfEveryDomain) {
+  // A record one language fills and the other leaves empty shows a blank
+  // control in the other language.
+  for (std::string_view domain : {kDomainMess, kDomainTamsu, kDomainFile, kDomainGeo, kDomainPat, kDomainPdg,
+                                  kDomainPcs, kDomainAnn, kDomainWks, kDomainUndo, kDomainDspXc}) {
+    const std::string stem(domain);
+    const fs::path menu = drive.Host("ProTamsu/DazEdev/Menu");
+    const auto records = std::max(fs::file_size(menu / ("e" + stem + ".Mnu")), fs::file_size(menu / ("c" + stem + ".Mnu"))) /
+                         kWordRecordLength;
+    std::vector<int> all;
+    for (int r = 1; r <= static_cast<int>(records); ++r) all.push_back(r);
+    std::vector<std::string> filled[2];
+    for (int16_t english : {1, 0}) {
+      WordFileScope file(p, english, domain, MissingWordFile::Fail);
+      for (int r : all)
+        if (!ReadWordRecord(p, static_cast<int16_t>(r)).empty()) filled[english].push_back(std::to_string(r));
+    }
+    EXPECT_EQ(filled[1], filled[0]) << stem;
+    EXPECT_FALSE(filled[1].empty()) << stem;
+  }
 }
 
 TEST_F(InstalledWords, EveryCommandOfTheNameTableHasADisplayName) {
