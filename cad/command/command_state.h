@@ -317,11 +317,6 @@ struct HelpState {
   std::string HelpExamplePath;          // the example picture; empty for none
 };
 
-// A word loader of the shell's main window (group, item), which the help of
-// a menu code asks for the prompts of the steps it sets up; registered at
-// start-up.
-using MainWindowWordLoader = void (*)(Program& p, int16_t group, int16_t item);
-
 struct CommandState {
   CommandRecord record;
   StepInputBuffer input;
@@ -329,7 +324,6 @@ struct CommandState {
   SavedViewSteps savedView;         // the command a view operation interrupted
   ViewHistory viewHistory;
   HelpState help;
-  MainWindowWordLoader MainWindowWords = nullptr;
   PromptDisplay display;
   std::string SessionDateStamp;     // " [" date "]" made at start-up, written after "UsPcs=0"
 

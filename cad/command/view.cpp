@@ -18,6 +18,7 @@
 #include "cad/program.h"
 #include "cad/store/draw_elements.h"
 #include "cad/store/redraw.h"
+#include "cad/words/form_words.h"
 #include "cad/words/messages.h"
 #include "cad/words/words.h"
 #include "common/vb_number.h"
@@ -44,28 +45,6 @@ float Height(const store::ViewRect& w) { return w.YMax - w.YMin; }
 store::ViewRect Home(const Program& p) {
   const geomutil::ViewScale& v = p.viewScale;
   return {v.FullXMin, v.FullXMax, v.FullYMin, v.FullYMax};
-}
-
-// The view prompts of main-window item 22 (zoom window), 23 (typed factor),
-// 24 (centre pick), 32 and 33 (crossing picks) into ExtraPrompts 1 and 2;
-// item 24 fills only the first. A word file that cannot be read leaves them.
-void LoadViewPrompts(Program& p, int16_t item) {
-  int16_t first = 0, second = 0;
-  switch (item) {
-    case 22: first = 138, second = 139; break;
-    case 23: first = 141, second = 142; break;
-    case 24: first = 142; break;
-    case 32: first = 145, second = 146; break;
-    case 33: first = 147, second = 148; break;
-    default: return;
-  }
-  auto& extra = p.command.record.ExtraPrompts;
-  try {
-    words::WordFileScope file(p, p.settings.EnglishWords, words::kDomainTamsu, words::MissingWordFile::Fail);
-    extra[0] = words::ReadWordRecord(p, first);
-    if (second != 0) extra[1] = words::ReadWordRecord(p, second);
-  } catch (const std::exception&) {
-  }
 }
 
 // Gives the interrupted command its steps back; the saved steps are spent.
@@ -96,7 +75,7 @@ void TakePromptLine(Program& p, int16_t item, int16_t steps) {
   s.StepPrompts = {r.StepPrompts[0], r.StepPrompts[1]};
   s.CursorGuideMode = guide;
   if (s.CurrentStep == 0) s.CurrentStep = 1;  // 0 would read as nothing saved: a record at no step still comes back
-  LoadViewPrompts(p, item);
+  words::LoadMainWindowWords(p, 2, item);  // the view prompts into ExtraPrompts 1 and 2
   r.StepCount = steps;
   if (guide == 3) guide = 0;
   r.StepPrompts[0] = r.ExtraPrompts[0];

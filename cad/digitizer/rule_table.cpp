@@ -5,6 +5,7 @@
 
 #include "cad/geomutil/text_util.h"
 #include "cad/program.h"
+#include "cad/words/form_words.h"
 #include "cad/words/messages.h"
 #include "cad/words/popups.h"
 #include "cad/words/words.h"
@@ -17,7 +18,7 @@ namespace tamsu::digitizer {
 namespace {
 
 constexpr int16_t kMsgRuleTableUnreadable = 111;
-constexpr int16_t kWordRuleTableTitle = 205;  // main-window words
+constexpr int16_t kTitleRuleTable = 5;  // the file dialog's title
 constexpr int16_t kMostSizes = kGradeEntrySizes;
 constexpr std::string_view kRuleTableFilter = "Rule Table File|*.Siz|Code File|*.Cod|All File|*.*|";
 
@@ -89,7 +90,7 @@ void OpenRuleTableFile(Program& p) {
   words::ShowPopupWindow(p, words::kPopupHideAll);
   DigitizerState& d = p.digitizer;
   platform::ui::FileDialogRequest request;
-  request.title = words::ReadOneCaption(p, words::kDomainTamsu, kWordRuleTableTitle);
+  request.title = words::FileDialogTitle(p, kTitleRuleTable);
   // The file chosen before is offered again, in its folder.
   if (!d.RuleTableFileName.empty()) {
     request.fileName = geomutil::FileNameOfPath(d.RuleTableFileName);

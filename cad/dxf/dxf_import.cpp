@@ -45,7 +45,7 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr std::string_view kDxfFilter = "AAMA.Dxf File|*.Dxf|All File|*.*|";
-constexpr int16_t kWordDxfOpenTitle = 208;  // Tamsu
+constexpr int16_t kTitleDxfOpen = 8;  // the file dialog's title
 constexpr int16_t kFileWordGroup = 4, kFileWordWait = 1, kFileWordDone = 2, kFileWordRepair = 13;
 constexpr int16_t kSizeWordGroup = 2, kSizeWordCaption = 40;
 constexpr int16_t kMsgNameAfterDxf = 7;
@@ -287,7 +287,7 @@ void ImportAamaDxf(Program& p) {
   DxfState& d = p.dxf;
 
   ui::FileDialogRequest rq;
-  rq.title = words::ReadOneCaption(p, words::kDomainTamsu, kWordDxfOpenTitle);
+  rq.title = words::FileDialogTitle(p, kTitleDxfOpen);
   rq.filter = std::string(kDxfFilter);
   rq.fileName = geomutil::FileNameOfPath(d.ExchangeFilePath);
   rq.initDir = d.ExchangeFilePath.empty() ? p.settings.GraphFolder : geomutil::FolderOfPath(d.ExchangeFilePath);

@@ -43,8 +43,7 @@ using ::dxf::kDxfResolutionFactors;
 constexpr std::string_view kGraphWindow = "GFileFrm";
 constexpr std::string_view kOutsideWindow = "OutsideFrm";
 constexpr std::string_view kGraphFilter = "Graph File|*.Gph|All File|*.*|";
-constexpr int16_t kWordDeleteTitle = 210;  // Tamsu
-constexpr int16_t kWordPictureTitle = 200, kWordPictureCaption = 3;
+constexpr int16_t kTitleDelete = 10, kTitlePicture = 0;  // the file dialog's titles
 constexpr int16_t kDivisionWordGroup = 4;  // the graph window's words
 constexpr int16_t kDivisionGroupCaption = 3, kDivisionFileCaption = 4;
 constexpr int16_t kDivisionGroupPrompts = 5, kDivisionFilePrompts = 6;
@@ -68,8 +67,6 @@ bool StartButton(Program& p, int16_t help) {
   }
   return p.command.BusyMode == 0;
 }
-
-std::string Word(Program& p, int16_t n) { return words::ReadOneCaption(p, words::kDomainTamsu, n); }
 
 // A garment option box and the flag it sets.
 struct OptionBox {
@@ -424,7 +421,7 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
 // settings' picture folder; nothing when cancelled.
 std::string ChoosePicture(Program& p, const std::string& path) {
   ui::FileDialogRequest rq;
-  rq.title = Word(p, kWordPictureTitle);
+  rq.title = words::FileDialogTitle(p, kTitlePicture);
   rq.filter = "All File|*.*|";
   rq.fileName = geomutil::FileNameOfPath(path);
   rq.initDir = path.empty() ? p.settings.PictureFolder : geomutil::FolderOfPath(path);
@@ -477,7 +474,7 @@ bool TakePicture(Program& p, const std::string& chosen) {
 
 void ShowPictureIn(Program& p, ui::Form& w) {
   FilesState& f = p.files;
-  w.caption = Word(p, kWordPictureCaption) + "  " + f.PicturePath;
+  words::LoadMainWindowWords(p, 5, 0);  // the caption with the picture's path
   if (ui::Control* pic = w.Find("Picture1")) pic->picture = f.PicturePath;
   f.PictureState = 1;
   FitPictureWindow(p, w);
@@ -523,7 +520,7 @@ void LoadBackgroundPicture(Program& p) {
   p.files.PictureState = 0;
   const std::string chosen = ChoosePicture(p, p.files.PicturePath);
   if (chosen.empty() || !TakePicture(p, chosen)) return;
-  if (ui::Form* w = Window(p, "LoadPic")) w->caption = Word(p, kWordPictureCaption) + "  " + chosen;
+  words::LoadMainWindowWords(p, 5, 0);  // the picture window's caption with the path
   if (ui::Form* main = Window(p, "Tamsu"))
     if (ui::Control* area = main->Find("CadPict")) area->picture = chosen;
   p.files.PictureState = 1;
@@ -599,7 +596,7 @@ void ShowGraphFileOptions(Program& p) {
 void DeleteGraphFile(Program& p) {
   if (!p.os) return;
   ui::FileDialogRequest rq;
-  rq.title = Word(p, kWordDeleteTitle);
+  rq.title = words::FileDialogTitle(p, kTitleDelete);
   rq.filter = std::string(kGraphFilter);
   const std::string& name = p.files.GraphFileName;
   rq.fileName = geomutil::FileNameOfPath(name);

@@ -38,12 +38,10 @@ using store::ElementStore;
 // Named as Vudo names them: the dialog shows what the files are.
 constexpr std::string_view kGarmentFilter = "Garment(Pcs) File|*.Gar|All File|*.*|";
 constexpr int16_t kGarmentVersion = 6;
-constexpr int16_t kWordGarmentTitle = 211;  // Tamsu
+constexpr int16_t kTitleGarment = 11;  // the file dialog's title
 constexpr int16_t kWordGroup = 4, kWordSaving = 10, kWordSaved = 11;  // File words: the write in the status bar
 constexpr int16_t kMsgPieceCountsDiffer = words::kMsgGarmentPieceCounts;
 constexpr double kDegree = 0.017453292519943278;  // as the marker program has always turned
-
-std::string Word(Program& p, std::string_view domain, int16_t n) { return words::ReadOneCaption(p, domain, n); }
 void LetEventsRun(Program& p) { LetFileEventsRun(p); }
 
 // The split label of a text record: text proper, height, angle, place and
@@ -313,7 +311,7 @@ std::optional<std::string> ChooseGarmentFile(Program& p) {
   if (!p.os) return std::nullopt;
   ui::FileDialogRequest rq;
   rq.save = true;
-  rq.title = Word(p, words::kDomainTamsu, kWordGarmentTitle);
+  rq.title = words::FileDialogTitle(p, kTitleGarment);
   rq.filter = std::string(kGarmentFilter);
   std::string name = geomutil::FileNameOfPath(p.files.GraphFileName);
   if (const size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot);

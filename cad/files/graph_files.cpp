@@ -51,7 +51,7 @@ constexpr std::string_view kGraphFilter = "Graph File|*.Gph|All File|*.*|";
 constexpr std::string_view kCaptionSeparator = " - ";
 constexpr std::string_view kRescueTemp = "C:\\ProTamsu\\Temp\\Layer";
 // Words of the main window (Tamsu) and of the file windows (File).
-constexpr int16_t kWordPictureCaption = 3, kWordOpenTitle = 208, kWordSaveTitle = 209;
+constexpr int16_t kTitleOpen = 8, kTitleSave = 9;  // the file dialog's titles
 // The File words' items of the graph-file window that show a read or a
 // write in the status bar.
 constexpr int16_t kWordGroup = 4;
@@ -59,8 +59,6 @@ constexpr int16_t kWordReading = 1, kWordRead = 2, kWordSaving = 10, kWordSaved 
 constexpr int16_t kPictureWindow = 7;  // in the pop-up stack
 constexpr int16_t kMsgLayerInUse = 1;
 constexpr int16_t kMsgSaveSizeFile = 70;
-
-std::string Word(Program& p, std::string_view domain, int16_t n) { return words::ReadOneCaption(p, domain, n); }
 void LetEventsRun(Program& p) { LetFileEventsRun(p); }
 
 ui::Form* MainForm(Program& p) { return p.os ? ui::FindForm(p.os->windows, geomutil::kMainWindow) : nullptr; }
@@ -88,7 +86,7 @@ std::optional<std::string> ChooseGraphFile(Program& p, bool save) {
   if (!p.os) return std::nullopt;
   ui::FileDialogRequest rq;
   rq.save = save;
-  rq.title = Word(p, words::kDomainTamsu, save ? kWordSaveTitle : kWordOpenTitle);
+  rq.title = words::FileDialogTitle(p, save ? kTitleSave : kTitleOpen);
   rq.filter = std::string(kGraphFilter);
   const std::string& name = p.files.GraphFileName;
   rq.fileName = geomutil::FileNameOfPath(name);
@@ -392,7 +390,7 @@ void ReadPictureSection(Program& p, const GraphFile& g) {
   for (size_t k = 0; k < 4; ++k)
     if (field.given[k]) geometry[k] = field.values[k];
   ui::Move(p.os->windows, *w, geometry[0], geometry[1], geometry[2], geometry[3]);
-  w->caption = Word(p, words::kDomainTamsu, kWordPictureCaption) + "  " + field.path;
+  words::LoadMainWindowWords(p, 5, 0);  // the caption with the picture's path
   if (ui::Control* pic = w->Find("Picture1")) pic->picture = field.path;
   f.PictureState = 1;
   words::ShowPopupWindow(p, kPictureWindow);

@@ -25,7 +25,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr int16_t kWordPlotFileTitle = 212;  // Tamsu: the title of the plot file dialog
+constexpr int16_t kTitlePlotFile = 12;  // the title of the plot file dialog
 constexpr int16_t kPenDefaults[5] = {7, 5, 3, 4, 6};
 constexpr int kPenListRows = 16;
 
@@ -115,7 +115,7 @@ void ChoosePlotFile(Program& p) {
   if (ShowsHelp(p, 1622)) return;
   ui::Form* f = Window(p);
   try {
-    const std::string title = words::ReadOneCaption(p, words::kDomainTamsu, kWordPlotFileTitle);
+    const std::string title = words::FileDialogTitle(p, kTitlePlotFile);
     words::ShowPopupWindow(p, words::kPopupHideAll);
     ChoosePlotFileName(p, title);
     words::ShowPopupWindow(p, words::kPopupShowAll);

@@ -32,7 +32,7 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr int16_t kMsgNoPrinter = 123, kMsgNoPictureFile = 102, kMsgPrintFailed = 176;
-constexpr int16_t kWordPictureFileTitle = 213;  // Tamsu: the title of the picture file dialog
+constexpr int16_t kTitlePictureFile = 13;  // the title of the picture file dialog
 constexpr std::string_view kPictureFolder = "C:\\ProTamsu\\DazEdev\\Example\\";
 constexpr std::string_view kPictureFilter = "Print File|*.bmp|All File|*.*|";
 
@@ -123,7 +123,7 @@ void ChoosePictureFile(Program& p) {
   try {
     platform::ui::FileDialogRequest r;
     r.save = true;
-    r.title = words::ReadOneCaption(p, words::kDomainTamsu, kWordPictureFileTitle);
+    r.title = words::FileDialogTitle(p, kTitlePictureFile);
     r.filter = std::string(kPictureFilter);
     const std::string folder = FolderPart(name);
     r.initDir = name.empty() ? std::string(kPictureFolder) : folder;

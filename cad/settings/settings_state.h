@@ -22,6 +22,7 @@ struct SetupWindowState {
   bool Filling = false;          // the window fills its controls: their events change nothing
   std::string PickerFolder;      // the folder the picker stands in
   void (*UnitsShown)(Program&) = nullptr;  // the size window shows a new unit
+  void (*LanguageChanged)(Program&) = nullptr;  // every window shown takes the new language
 };
 
 // The piece-text font chosen in the font dialog.

@@ -42,7 +42,7 @@ namespace ui = platform::ui;
 namespace fs = std::filesystem;
 
 constexpr int16_t kPopupSetup = 11, kPopupButtons = 2;
-constexpr int16_t kTitleWords = 200, kTitleLoad = 1, kTitleSave = 2, kTitleDelete = 3;
+constexpr int16_t kTitleLoad = 1, kTitleSave = 2, kTitleDelete = 3;
 constexpr std::string_view kSetupFilter = "Setup File|*.SET|All File|*.*|";
 constexpr int16_t kHelpMethod = 1250, kHelpCode = 1251, kHelpLabel = 1252, kHelpOk = 1253, kHelpCancel = 1254;
 
@@ -578,22 +578,13 @@ void PathOk(Program& p) {
 
 // ---- The settings file buttons ------------------------------------------------------
 
-std::string TitleWord(Program& p, int16_t item) {
-  try {
-    words::WordFileScope file(p, p.settings.EnglishWords, words::kDomainTamsu, words::MissingWordFile::ReadsEmpty);
-    return words::ReadWordRecord(p, static_cast<int16_t>(kTitleWords + item));
-  } catch (const vb::Error&) {
-    return {};
-  }
-}
-
 // The dialog of a file button; false when cancelled. SetupFilePath names
 // the chosen file after it.
 bool ChooseSetupFile(Program& p, int16_t titleItem, bool save) {
   Settings& s = p.settings;
   ui::FileDialogRequest r;
   r.save = save;
-  r.title = TitleWord(p, titleItem);
+  r.title = words::FileDialogTitle(p, titleItem);
   r.filter = std::string(kSetupFilter);
   r.initDir = s.SetupFolder;
   r.fileName = geomutil::FileNameOfPath(s.SetupFilePath);
@@ -864,7 +855,12 @@ void DesignUnitsPage(Layout& L, ui::Control* page) {
   ui::Control& fonts = L.Add(ui::Kind::Frame, "Frame10", page, 3720, 1560, 3660, 1380, "Fonts");
   ui::Control& english = L.Add(ui::Kind::CheckBox, "EnglishVer", &fonts, 60, 240, 3000, 255, "English");
   english.on.Click = [&p](ui::Control& c) {
-    if (!Filling(p)) p.settings.EnglishWords = static_cast<int16_t>(c.value != 0);
+    if (Filling(p)) return;
+    const int16_t chosen = static_cast<int16_t>(c.value != 0);
+    if (chosen == p.settings.EnglishWords) return;
+    p.settings.EnglishWords = chosen;
+    // The windows on the screen relabel at once, not at the next start.
+    if (p.settings.SetupWindow.LanguageChanged) p.settings.SetupWindow.LanguageChanged(p);
   };
   for (int16_t which = 0; which <= 1; ++which) {
     const float top = 560 + 400.0f * which;
@@ -1096,8 +1092,9 @@ void ChooseTextFont(Program& p, int16_t which) {
     if (ui::Control* box = setup->Find(which == 1 ? "DspFontTxt" : "PcsStyFontTxt")) box->text = name;
 }
 
-void RegisterSettingsWindows(Program& p, void (*unitsShown)(Program&)) {
+void RegisterSettingsWindows(Program& p, void (*unitsShown)(Program&), void (*languageChanged)(Program&)) {
   p.settings.SetupWindow.UnitsShown = unitsShown;
+  p.settings.SetupWindow.LanguageChanged = languageChanged;
   if (!p.os) return;
   ui::Register(Windows(p), std::string(kSetupWindow), [&p](ui::Form& f) { DesignSetup(p, f); });
   ui::Register(Windows(p), std::string(kButtonWindow), [&p](ui::Form& f) { DesignButtons(p, f); });

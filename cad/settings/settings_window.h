@@ -25,8 +25,10 @@ inline constexpr int16_t kMsgBatchNotWritten = 251;  // AutoCopyNet.Bat could no
 inline constexpr int16_t kMsgBadButtonCode = 252;    // a button code holding a double quote
 
 // Registers both windows with the window system. `unitsShown` shows a new
-// drawing unit in the size window (null: nothing to show).
-void RegisterSettingsWindows(Program& p, void (*unitsShown)(Program&));
+// drawing unit in the size window (null: nothing to show); `languageChanged`
+// gives every window shown the words of the language just chosen with
+// English Version (null: each window takes it at its next words).
+void RegisterSettingsWindows(Program& p, void (*unitsShown)(Program&), void (*languageChanged)(Program&));
 
 // Writes `folder` + AutoCopyNet.Bat anew (a temporary file renamed over
 // it): "@ECHO OFF", "COPY Current.Plt " + the network path of plotter set-up

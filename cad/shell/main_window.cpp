@@ -231,7 +231,7 @@ void DesignMainWindow(Program& p, ui::Form& f) {
   AttachToolbars(p, f);
 
   f.on.Load = [&p](ui::Form& form) {
-    LoadMainWindowWords(p, 0, 0);
+    words::LoadMainWindowWords(p, 0, 0);
     ui::Control& first = form.Get("DspCmmdImage", 0);
     first.top = 2 * kTw;
     first.left = 6 * kTw;
@@ -420,137 +420,6 @@ void FollowMainWindowMove(Program& p) {
   ShowToolForm(p, f.windowState == ui::WindowState::Minimized ? kHideToolForms : kRelayToolForms);
   p.shell.metrics.LastWindowTop = f.top;
   platform::Sleep(32);
-}
-
-// ---- Words -----------------------------------------------------------------------
-
-namespace {
-
-// Menus in the order of their records 1..57 (record 1 is the caption).
-constexpr std::string_view kMenuRecords[] = {
-    "",          "FileMnu",   "LoadPicture", "SetMnu",    "SizeMnu",   "ScreenMnu",  "GraphMnu",
-    "GradeMnu",  "PlotMnu",   "PrintMnu",    "NewGraph",  "Demo",      "EndCmd",     "GeoMnu",
-    "PtMnu",     "LnMnu",     "CrMnu",       "PatMnu",    "SegMnu",    "CirMnu",     "ArcMnu",
-    "CrvMnu",    "DelEleMnu", "DigiMnu",     "ArraMnu",   "BgnMnu",    "GdDaMnu",    "GarmMnu",
-    "NewMnu",    "TracMnu",   "ModiMnu",     "MeasMnu",   "CutMnu",    "FacMnu",     "DartMnu",
-    "TransMnu",  "SeamMnu",   "NotchMnu",    "SymbolMnu", "CtxtMnu",   "GrainMnu",   "AnnoMnu",
-    "DimMnu",    "TextMnu",   "HatchMnu",    "WsMnu",     "SelGeoMnu", "SelEleMnu",  "SelPatMnu",
-    "CvsMnu",    "Undo",      "UndoLastMnu", "UndoPartMnu", "FormulaMnu", "ExitCommand", "Helps",
-    "TemplateMnu",
-};
-
-// Record ranges that give consecutive buttons of a toolbar their tips.
-struct TipRun {
-  int16_t firstRecord, lastRecord, firstButton;
-};
-constexpr TipRun kCmmdTips[] = {{60, 61, 1},  {62, 64, 4},  {65, 66, 8},  {97, 97, 10}, {67, 67, 12},
-                                {69, 69, 13}, {70, 72, 15}, {73, 75, 19}, {76, 87, 23}, {88, 88, 36},
-                                {89, 92, 38}, {93, 93, 43}};
-constexpr TipRun kParaTips[] = {{228, 228, 1}, {229, 243, 3}, {244, 251, 19}, {252, 264, 28},
-                                {265, 265, 42}, {94, 95, 44}};
-// The snap pop-up's buttons share most records with ParaToolbar and KbdToolbar.
-constexpr TipRun kSnapTips[] = {{232, 232, 1},  {234, 235, 2},  {237, 237, 4},  {239, 239, 5},
-                                {241, 241, 6},  {267, 267, 7},  {266, 266, 8},  {263, 263, 9},
-                                {300, 300, 10}, {268, 269, 11}, {244, 244, 13}, {246, 250, 14}};
-constexpr TipRun kKbdTips[] = {{286, 292, 18}, {293, 296, 26}, {297, 298, 31}, {299, 300, 34}};
-
-void SetTips(Program& p, ui::Control& bar, std::span<const TipRun> runs) {
-  for (const TipRun& r : runs)
-    for (int16_t k = r.firstRecord; k <= r.lastRecord; ++k)
-      bar.Button(static_cast<int16_t>(r.firstButton + k - r.firstRecord)).toolTip = words::ReadWordRecord(p, k);
-}
-
-void MainWindowWordsBody(Program& p, ui::Form& f, int16_t group, int16_t item) {
-  if (group == 0) {
-    f.caption = words::ReadWordRecord(p, 1);
-    for (int16_t k = 2; k <= 57; ++k)
-      if (ui::MenuItem* m = f.FindMenu(kMenuRecords[k - 1])) m->caption = words::ReadWordRecord(p, k);
-    return;
-  }
-  if (group != 1) return;
-  switch (item) {
-    case 0: SetTips(p, f.Get("CmmdToolbar"), kCmmdTips); break;
-    case 1:
-      SetTips(p, f.Get("ParaToolbar"), kParaTips);
-      if (ui::Form* snap = ui::FindForm(p.os->windows, "SnapFrm"))
-        if (ui::Control* bar = snap->Find("SnapZoomToolbar")) SetTips(p, *bar, kSnapTips);
-      break;
-    case 2: {
-      if (!p.settings.UiFontName.empty()) {
-        for (std::string_view name : {"OpMess", "InfoMess", "Kbd", "CadPict"}) f.Get(name).fontName = p.settings.UiFontName;
-        f.Get("DspCmmdLabel", 0).fontName = p.settings.UiFontName;
-      }
-      ui::Control& mess = f.Get("MessToolbar");
-      mess.Button(1).toolTip = words::ReadWordRecord(p, 270);
-      f.Get("OpMess").toolTip = words::ReadWordRecord(p, 271);
-      for (int16_t b = 22; b <= 26; ++b) mess.Button(b).toolTip = words::ReadWordRecord(p, static_cast<int16_t>(250 + b));
-      for (int16_t k = 0; k <= 6; ++k) {
-        const std::string tip = words::ReadWordRecord(p, static_cast<int16_t>(277 + k));
-        for (std::string_view name : {"DspColor", "PictColor"})
-          if (ui::Control* c = f.Find(name, k)) c->toolTip = tip;
-      }
-      f.Get("KBPict").toolTip = words::ReadWordRecord(p, 284);
-      f.Get("Kbd").toolTip = words::ReadWordRecord(p, 285);
-      SetTips(p, f.Get("KbdToolbar"), kKbdTips);
-      ui::Control& xy = f.Get("XYMess");
-      xy.Panel(1).toolTip = words::ReadWordRecord(p, 301);
-      xy.Panel(2).toolTip = words::ReadWordRecord(p, 302);
-      break;
-    }
-    case 3:
-    case 4:
-    case 5:
-    case 6: {
-      // The tips of the pictures the picture list shows for its opener.
-      ui::Form* list = ui::FindForm(p.os->windows, "PictureList");
-      if (!list) break;
-      auto tip = [&](int16_t n, std::string text) { list->Get("DspPict", n).toolTip = std::move(text); };
-      if (item == 3)
-        for (int16_t k = 1; k <= 12; ++k)
-          tip(k, words::ReadWordRecord(p, k <= 6 ? 310 : 311) + " " + std::to_string(k <= 6 ? k : k - 6));
-      if (item == 4 || item == 5)
-        for (int16_t k = 1; k <= 4; ++k) tip(k, words::ReadWordRecord(p, static_cast<int16_t>((item == 4 ? 312 : 317) + k)));
-      if (item == 6)
-        for (int16_t k = 1; k <= 8; ++k) tip(k, words::ReadWordRecord(p, 322) + " " + std::to_string(k));
-      break;
-    }
-    case 7:
-    case 8:
-    case 9:
-    case 10: {
-      // The panel tips of the four information views.
-      constexpr int16_t kFirst[] = {325, 328, 332, 335};
-      const int16_t first = kFirst[item - 7];
-      ui::Control& info = f.Get("InfoMess");
-      for (int16_t n = 1; n <= (item == 8 ? 3 : 2); ++n)
-        info.Panel(n).toolTip = words::ReadWordRecord(p, static_cast<int16_t>(first + n - 1));
-      break;
-    }
-    case 11:
-      for (int16_t k = 1; k <= kSnapKindWords; ++k)
-        p.shell.SnapKindWords[static_cast<size_t>(k - 1)] = words::ReadWordRecord(p, static_cast<int16_t>(359 + k));
-      break;
-    case 20:
-    case 21:
-    case 22:
-      // The word picker's caption, the same words as KbdToolbar's buttons 26 to 28.
-      if (ui::Form* picker = ui::FindForm(p.os->windows, "SzWdFrm")) {
-        picker->caption = words::ReadWordRecord(p, static_cast<int16_t>(273 + item));
-        if (ui::Control* grid = picker->Find("Grid1")) grid->fontName = p.settings.UiFontName;
-      }
-      break;
-    default: break;
-  }
-}
-
-}  // namespace
-
-void LoadMainWindowWords(Program& p, int16_t group, int16_t item) {
-  if (group == 3) return words::LoadCurveWindowWords(p, group, item);  // the curve-creation window
-  ui::Form* f = ui::FindForm(p.os->windows, kMainWindow);
-  if (!f) return;
-  words::RunWordLoader(p, p.settings.EnglishWords, words::kDomainTamsu, p.command.record.StepPrompts,
-                       [&](words::WordPromptRange&) { MainWindowWordsBody(p, *f, group, item); });
 }
 
 void ShowPickDetails(Program& p) {

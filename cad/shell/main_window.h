@@ -58,17 +58,6 @@ void ResizeMainWindow(Program& p);
 // Places the palettes anew when the window's top edge moved since last seen.
 void FollowMainWindowMove(Program& p);
 
-// The main window's words from the word file "Tamsu": group 0 the caption
-// and the menus; group 1 item 0 the tips of CmmdToolbar, 1 of ParaToolbar,
-// 2 the fonts and the tips of MessToolbar, the colour boxes, the command
-// line and KbdToolbar, 3 to 6 the tips of PictureList's pictures (layers,
-// piece display modes, cursor shapes, line types), 7 to 10 the tips of the InfoMess panels in the
-// information views 22 to 25, 11 the words of the smart snap's picks
-// (SnapKindWords, records 360 to 374),
-// 20 to 22 the word picker's caption for its lists; item 1 also gives the
-// snap pop-up's buttons their tips. Other groups and items read nothing. Errors are trapped: what was set stays.
-void LoadMainWindowWords(Program& p, int16_t group, int16_t item);
-
 // Panels 1 and 2 of InfoMess show the pick details the pick routines left,
 // while the status bar is in its pick-details view (MessToolbarMode 22); the
 // drawing area's mouse handlers call it after each pick routine. Nothing

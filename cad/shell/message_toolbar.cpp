@@ -11,6 +11,7 @@
 #include "cad/shell/size_form.h"
 #include "cad/store/draw_elements.h"
 #include "cad/store/redraw.h"
+#include "cad/words/form_words.h"
 #include "cad/words/messages.h"
 #include "common/vb_number.h"
 #include "platform/services.h"
@@ -136,7 +137,7 @@ void ShowView(Program& p, ui::Form& f, int16_t view) {
       break;
     default: break;
   }
-  LoadMainWindowWords(p, 1, static_cast<int16_t>(view - 15));
+  words::LoadMainWindowWords(p, 1, static_cast<int16_t>(view - 15));
 }
 
 // Asks message `number` and reads its answer; false when it changes nothing

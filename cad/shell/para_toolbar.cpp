@@ -124,7 +124,7 @@ void ClickParaToolbarButton(Program& p, int16_t button) {
   ui::Form& f = MainWindow(p);
   ui::Control& bar = f.Get("ParaToolbar");
   if (button >= 3 && button <= 17 && kSnapChoice[button] >= 0) {
-    if (command::SelectSnap(p, kSnapChoice[button])) LoadMainWindowWords(p, 1, 11);
+    if (command::SelectSnap(p, kSnapChoice[button])) words::LoadMainWindowWords(p, 1, 11);
     return;
   }
   if (button >= 19 && button <= 26) {

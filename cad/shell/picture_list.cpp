@@ -13,6 +13,7 @@
 #include "cad/store/draw_elements.h"
 #include "cad/store/journal_file.h"
 #include "cad/store/redraw.h"
+#include "cad/words/form_words.h"
 #include "cad/words/messages.h"
 #include "cad/words/popups.h"
 #include "common/vb_error.h"
@@ -95,7 +96,7 @@ float BarHeight(ui::Form& f, std::string_view bar) { return f.Get(bar).height / 
 void ShowList(Program& p, ui::Form& list, int16_t item) {
   words::ShowPopupWindow(p, kPopupPictureList);
   ui::Show(p.os->windows, list);
-  LoadMainWindowWords(p, 1, item);
+  words::LoadMainWindowWords(p, 1, item);
 }
 
 }  // namespace

@@ -133,6 +133,7 @@ struct ShellState {
   int16_t PickOffsetActive = 0;             // a one-shot offset typed into panel 1
   float PickOffsetX = 0, PickOffsetY = 0;
   std::array<std::string, kSnapKindWords> SnapKindWords;  // main-window words 360..374
+  std::string CdlTitle;  // the title the main window's file dialog shows next (main-window words group 4)
   int16_t MessToolbarMode = 22;      // last MessToolbar button clicked; 22 to 26 its views (message_toolbar.h)
   std::array<SwiftKey, kSwiftKeyEntries> SwiftKeyTable{};
   int16_t SwiftKeysOpen = 0;         // "Open Swift Key" of the Swift Key dialog

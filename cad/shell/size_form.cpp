@@ -32,9 +32,9 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr std::string_view kSizeFilter = "Size File|*.Siz|Code File|*.Cod|All File|*.*|";
-// The file dialog's titles are main-window words 200 + item; the caption
+// The file dialog's titles are items of the main-window words' group 4; the caption
 // with the size file is item 40 of the size window's File words.
-constexpr int16_t kTitleWords = 200, kTitleLoad = 4, kTitleSave = 6, kTitleDelete = 7;
+constexpr int16_t kTitleLoad = 4, kTitleSave = 6, kTitleDelete = 7;
 constexpr int16_t kWordGroup = 2, kWordsFileCaption = 40;
 constexpr int16_t kMsgClearCodes = 50, kMsgNotInches = 114, kMsgNotCentimetres = 115;
 constexpr int16_t kSizeToolButton = 2;
@@ -48,21 +48,12 @@ ui::Ui& Windows(Program& p) { return p.os->windows; }
 ui::Form* SizeForm(Program& p) { return ui::FindForm(Windows(p), grading::kSizeForm); }
 bool Busy(const Program& p) { return p.command.BusyMode != command::kBusyNone; }
 
-std::string TitleWord(Program& p, int16_t item) {
-  try {
-    words::WordFileScope file(p, p.settings.EnglishWords, words::kDomainTamsu, words::MissingWordFile::ReadsEmpty);
-    return words::ReadWordRecord(p, static_cast<int16_t>(kTitleWords + item));
-  } catch (const vb::Error&) {
-    return {};
-  }
-}
-
 // The file dialog of the three file buttons; nothing when cancelled.
 std::optional<std::string> ChooseSizeFile(Program& p, int16_t titleItem, bool save) {
   auto& t = p.sizeTable;
   ui::FileDialogRequest r;
   r.save = save;
-  r.title = TitleWord(p, titleItem);
+  r.title = words::FileDialogTitle(p, titleItem);
   r.filter = std::string(kSizeFilter);
   const size_t slash = t.SizeFilePath.rfind('\\');
   if (t.SizeFilePath.empty() || slash == std::string::npos) {

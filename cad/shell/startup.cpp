@@ -63,6 +63,7 @@
 #include "cad/shell/drawing_area.h"
 #include "cad/shell/main_window.h"
 #include "cad/shell/message_toolbar.h"
+#include "cad/words/form_words.h"
 #include "cad/words/messages.h"
 #include "cad/words/popups.h"
 #include "cad/shell/screen_file.h"
@@ -229,7 +230,7 @@ void RegisterSubsystems(Program& p) {
   plot::RegisterPlotCommands(p);
   plot::RegisterPlotWindow(p);
   plot::RegisterPrintWindow(p);
-  settings::RegisterSettingsWindows(p, ShowUnitInStatus);
+  settings::RegisterSettingsWindows(p, ShowUnitInStatus, RelabelWindows);
   grading::RegisterReplayRecords(p);
   digitizer::RegisterGradeDataRecords(p);  // -90 to -93
   files::RegisterExchangeRecords(p);       // -900
@@ -244,7 +245,6 @@ void RegisterSubsystems(Program& p) {
   grading::RegisterEngineCalls(p);
   grading::RegisterSizeGrid(p);
   grading::RegisterGradeDataWindow(p);
-  p.command.MainWindowWords = LoadMainWindowWords;
   p.drafting.EasyPieceLayout = SetEasyPieceFormState;
   // After grading's records: the selection's and the curves' records are read here.
   workspace::RegisterWorkspace(p);
@@ -368,7 +368,7 @@ static void StartBehindTheSplash(Program& p) {
   ui::Show(u, main);
   ui::DoEvents(u);
   InitMainWindowState(p, 0);
-  for (int16_t item : {0, 1, 2, 7}) LoadMainWindowWords(p, 1, item);
+  for (int16_t item : {0, 1, 2, 7}) words::LoadMainWindowWords(p, 1, item);
   ui::DoEvents(u);
 
   sh.TraceLengthRatio = 1;

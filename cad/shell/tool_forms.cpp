@@ -108,6 +108,28 @@ float AreaLeft(Program& p, const ui::Form& main) { return main.left + p.shell.me
 // The frame of a form in pixels: its outer height less its client height.
 float CaptionPixels(Program& p, const ui::Form& f) { return (f.height - ui::ClientHeight(Windows(p), f)) / ui::kTwipsPerPixel; }
 
+// The words a pop-up form takes each time it is shown. The settings window
+// chooses its peripheral before the words of the chosen one.
+void PopupWords(Program& p, int16_t code) {
+  switch (code) {
+    case 1000: return LoadWords(p, W::File, 0, 0);
+    case 1200:
+      LoadWords(p, W::File, 1, 0);
+      if (ui::Form* f = ui::FindForm(Windows(p), "SetFrm"))
+        if (ui::Control* peri = f->Find("Peri"); peri && peri->listIndex < 0 && !peri->items.empty())
+          ui::SetListIndex(Windows(p), *peri, 0);
+      LoadWords(p, W::File, 1, 1);
+      LoadWords(p, W::File, 1, 10);
+      return;
+    case 1300:
+      LoadWords(p, W::File, 2, 0);
+      LoadWords(p, W::File, 2, 40);
+      return;
+    case 9000: return LoadWords(p, W::Undo, 1, 0);
+    default: return;
+  }
+}
+
 // A pop-up form whose design ShowToolForm has found.
 void ShowPopupForm(Program& p, int16_t code) {
   ui::Ui& u = Windows(p);
@@ -122,7 +144,7 @@ void ShowPopupForm(Program& p, int16_t code) {
       ui::Move(u, *f, left, top, std::max(f->width, 1800.0f), std::max(f->height, 1200.0f));
       words::ShowPopupWindow(p, 7);
       ui::Show(u, *f);
-      LoadWords(p, W::File, 0, 0);
+      PopupWords(p, code);
       return;
     }
     case 1200: {
@@ -130,11 +152,7 @@ void ShowPopupForm(Program& p, int16_t code) {
       if (!f) return;
       f->topmost = true;
       ui::Move(u, *f, left + 2400, top, 7800, dialogHeight);
-      LoadWords(p, W::File, 1, 0);
-      if (ui::Control* peri = f->Find("Peri"); peri && peri->listIndex < 0 && !peri->items.empty())
-        ui::SetListIndex(u, *peri, 0);
-      LoadWords(p, W::File, 1, 1);
-      LoadWords(p, W::File, 1, 10);
+      PopupWords(p, code);
       words::ShowPopupWindow(p, 11);
       ui::Show(u, *f);
       return;
@@ -144,8 +162,7 @@ void ShowPopupForm(Program& p, int16_t code) {
       if (!f) return;
       f->topmost = true;
       if (f->windowState == ui::WindowState::Normal) ui::Move(u, *f, left + 2400, top, 7800, dialogHeight);
-      LoadWords(p, W::File, 2, 0);
-      LoadWords(p, W::File, 2, 40);
+      PopupWords(p, code);
       words::ShowPopupWindow(p, 12);
       ui::Show(u, *f);
       return;
@@ -158,7 +175,7 @@ void ShowPopupForm(Program& p, int16_t code) {
       ui::Move(u, *f, left, top, 5550, p.shell.ToolCaptionHeight * ui::kTwipsPerPixel + 630);
       words::ShowPopupWindow(p, 15);
       ui::Show(u, *f);
-      LoadWords(p, W::Undo, 1, 0);
+      PopupWords(p, code);
       return;
     }
     case 9100: {
@@ -343,6 +360,15 @@ void ShowToolForm(Program& p, int16_t code) {
   slots[1] = slots[0];
   slots[0] = code;
   LayoutSlots(p, code);
+}
+
+void RelabelWindows(Program& p) {
+  if (!p.os || !ui::FindForm(Windows(p), kMainWindow)) return;
+  words::LoadMainWindowWords(p, 0, 0);
+  for (int16_t item : {0, 1, 2, 7}) words::LoadMainWindowWords(p, 1, item);
+  ShowToolForm(p, kRelayToolForms);
+  for (const PopupEntry& e : kPopupForms)
+    if (ui::Form* f = ui::FindForm(Windows(p), e.form); f && f->visible) PopupWords(p, e.code);
 }
 
 }  // namespace tamsu::shell

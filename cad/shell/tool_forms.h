@@ -73,6 +73,11 @@ bool ToolFormDesigned(Program& p, int16_t code);
 // the window system go to the caller.
 void ShowToolForm(Program& p, int16_t code);
 
+// After a change of language: the main window's caption, menus and tips
+// (with the snap pop-up's), the palettes in their slots and the pop-up
+// forms shown take the words of the language now chosen.
+void RelabelWindows(Program& p);
+
 // Whether the palette of `code` is loaded and shown; false for a code that
 // is no stacked palette.
 bool ToolFormVisible(Program& p, int16_t code);

@@ -13,11 +13,6 @@ namespace {
 
 constexpr int16_t kUsEnglishLocale = 1033;
 
-struct DisplayNameRow {
-  std::string_view name;
-  int16_t record;
-};
-
 // Each command name with the record of DspXc that holds its display name, in
 // record order; older spellings and option variants of a command share its
 // record. A name matches only character for character.
@@ -161,6 +156,8 @@ int16_t DisplayNameRecord(std::string_view commandName) {
 }
 
 }  // namespace
+
+std::span<const DisplayNameRow> DisplayNameTable() { return kDisplayNames; }
 
 void TranslateCommandName(Program& p) {
   if (p.shell.SystemLocale == kUsEnglishLocale) return;

@@ -5,6 +5,10 @@
 // not US English (1033) translates; there every name stays its own.
 #pragma once
 
+#include <cstdint>
+#include <span>
+#include <string_view>
+
 namespace tamsu {
 struct Program;
 }
@@ -16,5 +20,13 @@ namespace tamsu::words {
 // the locale 1033 and every failure to read the word file (trapped silently,
 // file 17 closed) leave CommandName as it was.
 void TranslateCommandName(Program& p);
+
+// One name of the table and the DspXc record of its display name.
+struct DisplayNameRow {
+  std::string_view name;
+  int16_t record;
+};
+// The whole table, in record order: 544 names over 473 records.
+std::span<const DisplayNameRow> DisplayNameTable();
 
 }  // namespace tamsu::words

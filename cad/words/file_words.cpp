@@ -386,9 +386,8 @@ constexpr ControlWord kGraphWordsAfter[] = {
     {298, "SaveMark", Tip},
 };
 constexpr PromptItem kGraphPrompts[] = {{5, 304, 305}, {6, 306, 307}};
-// Not in the word file: the same in both languages.
-constexpr std::string_view kSavingText = "Saving Graphic Data, Please Wait a moment";
-constexpr std::string_view kSavedText = "Finish Saving Graphic Data";
+// The status texts while a graph file is saved and after (items 10, 11).
+constexpr int16_t kSavingText = 640, kSavedText = 641;
 
 void GraphWindow(Program& p) {
   ui::Form* f = LoadedForm(p, "GFileFrm");
@@ -427,8 +426,8 @@ void GraphWords(Program& p, int16_t item, WordPromptRange& range) {
     case 2: return ShowStatus(p, ReadWordRecord(p, 303));
     case 3: return ShowDivision(p, "DiviGroup", 295, d.GroupDivideMode, d.GroupDivideLength);
     case 4: return ShowDivision(p, "DiviFile", 296, d.FileDivideMode, d.FileDivideLength);
-    case 10: return ShowStatus(p, std::string(kSavingText));
-    case 11: return ShowStatus(p, std::string(kSavedText));
+    case 10: return ShowStatus(p, ReadWordRecord(p, kSavingText));
+    case 11: return ShowStatus(p, ReadWordRecord(p, kSavedText));
     case 13: return ShowStatus(p, ReadWordRecord(p, 542));  // the DXF import's line-end repair
     default: PromptRange(kGraphPrompts, item, range); return;
   }

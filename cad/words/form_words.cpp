@@ -1,6 +1,6 @@
-// cad/words: the digitize words, and the form word loaders not built yet
-// (form_words.h). The forms keep their design words meanwhile; a recorder
-// set by a test sees each ask.
+// cad/words: LoadDigitizeFormWords, the words of the digitizing palettes
+// and windows (form_words.h); a recorder set by a test takes each ask in
+// their place.
 // The file, geometry, pattern, annotation and piece loaders are in
 // file_words.cpp, geometry_words.cpp, pattern_words.cpp,
 // annotation_words.cpp, piece_words.cpp and workspace_words.cpp.
@@ -13,6 +13,7 @@
 #include "cad/program.h"
 #include "cad/words/palette_words.h"
 #include "cad/words/words.h"
+#include "common/vb_error.h"
 
 namespace tamsu::words {
 
@@ -257,10 +258,11 @@ void DigitizePaletteWords(Program& p, int16_t item, WordPromptRange& range) {
     const int16_t record = item <= 29 ? static_cast<int16_t>(140 + 2 * (item - 20)) : item == 30 ? int16_t{160} : int16_t{162};
     prompts[1] = ReadWordRecord(p, record);
   } else if (item == 42) {
+    // A size outside the table ends the call with the prompt unchanged.
     const int16_t size = p.digitizer.GradeEntrySize;
     const auto& names = p.sizeTable.SizeNames;
-    const std::string name = size >= 1 && static_cast<size_t>(size) <= names.size() ? names[static_cast<size_t>(size - 1)] : "";
-    prompts[1] = ReadWordRecord(p, 182) + " (" + name + ")";
+    if (size < 1 || static_cast<size_t>(size) > names.size()) vb::Raise(vb::kErrSubscript, "Subscript out of range: no such size");
+    prompts[1] = ReadWordRecord(p, 182) + " (" + names[static_cast<size_t>(size - 1)] + ")";
   } else if (item == 43) {
     prompts[1] = ReadWordRecord(p, 184);
   } else if (item == 2) {

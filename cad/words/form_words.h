@@ -9,17 +9,18 @@
 // piece loader the piece, trace, modify, measure, cut, facing, piece-text
 // and grain palettes and the piece tables (groups 0 to 5 and 11 to 15) and
 // the curve-window loader CreateCrvFrm (group 3 of the main-window words),
-// the digitize loader ArrDigi and ModGrdData (groups 3 and 4) with the
+// the digitize loader ArrangeFrm, GCopyFrm, GrdDataFrm, ArrDigi and ModGrdData (groups 0 to 4) with the
 // grade-entry prompts of group 1 (items 80 to 85, 101 to 112);
 // the workspace loader SelGeoFrm, SelEleFrm, SelPatFrm and ConversionFrm
-// (groups 0 to 3);
-// the other groups and loaders are not built yet: until they are, a form keeps its design
-// captions and a command the prompts its palette wrote. They run on every
-// palette shown and every step prompted, so they answer without a message;
-// one each time would bury the work.
+// (groups 0 to 3), the main-window loader the main window and its small
+// windows (main_window_words.cpp). A window whose words are not in its
+// file keeps its design captions. They run on every palette shown and every
+// step prompted, so they answer without a message; one each time would bury
+// the work.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tamsu {
 struct Program;
@@ -40,6 +41,20 @@ void LoadWorkspaceFormWords(Program& p, int16_t group, int16_t item);
 void LoadUndoFormWords(Program& p, int16_t group, int16_t item);
 // Group 3 of the main-window words: the curve-creation window CreateCrvFrm.
 void LoadCurveWindowWords(Program& p, int16_t group, int16_t item);
+// The main window's words ("Tamsu"): group 0 the caption and the menus;
+// group 1 item 0 the tips of CmmdToolbar, 1 of ParaToolbar and the snap
+// pop-up, 2 the fonts and the tips of MessToolbar, the colour boxes, the
+// command line and KbdToolbar, 3 to 6 the tips of PictureList's pictures,
+// 7 to 10 the InfoMess panel tips of the information views 22 to 25, 11 the
+// words of the smart snap's picks (SnapKindWords), 20 to 22 the word
+// picker's caption; group 2 the view commands' ExtraPrompts (items 22, 23,
+// 24, 32, 33); group 3 LoadCurveWindowWords; group 4 the title of the file
+// dialog (CdlTitle), record 200 + item; group 5 the picture window's caption
+// (record 3, two blanks, the picture's path). Other groups and items read
+// nothing. Errors are trapped: what was set stays.
+void LoadMainWindowWords(Program& p, int16_t group, int16_t item);
+// The title of the file dialog of `item` (group 4), as the dialog shows it.
+std::string FileDialogTitle(Program& p, int16_t item);
 
 // The elimination mode on the label EliminateLab of the cut (n = 1),
 // facing (2) or seam (3) window, or of all three (0), each only while that

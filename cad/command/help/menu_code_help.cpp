@@ -120,7 +120,7 @@ void LoadWords(Program& p, Words words, int16_t group, int16_t item) {
   switch (words) {
     case Words::None: break;
     case Words::Main:
-      if (p.command.MainWindowWords) p.command.MainWindowWords(p, group, item);
+      words::LoadMainWindowWords(p, group, item);
       break;
     case Words::Geometry: words::LoadGeometryFormWords(p, group, item); break;
     case Words::Pattern: words::LoadPatternFormWords(p, group, item); break;

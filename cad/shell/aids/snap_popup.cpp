@@ -35,7 +35,7 @@ constexpr int16_t kViewCodes[6] = {1, 3, 4, 9, 10, 8};
 void ChooseSnap(Program& p, const SnapChoice& s) {
   ui::Control* bar = MainWindow(p).Find("ParaToolbar");
   const int16_t before = SnapModeButton(p.viewScale.SnapMode);
-  if (command::SelectSnap(p, s.choice)) LoadMainWindowWords(p, 1, 11);
+  if (command::SelectSnap(p, s.choice)) words::LoadMainWindowWords(p, 1, 11);
   if (!bar) return;
   // The snap choice releases a dependency button itself; the snap buttons
   // are pressed one at a time.
@@ -142,7 +142,7 @@ void DesignSnapPopup(Program& p, ui::Form& f) {
   bar.height = bar.buttonHeight + 4 * ui::kTwipsPerPixel;
   FitSnapPopupToButtons(f);
   bar.on.ButtonClick = [&p](ui::Control&, int16_t button) { ClickSnapButton(p, button); };
-  f.on.Load = [&p](ui::Form&) { LoadMainWindowWords(p, 1, 1); };
+  f.on.Load = [&p](ui::Form&) { words::LoadMainWindowWords(p, 1, 1); };
 }
 
 }  // namespace tamsu::shell

@@ -12,6 +12,7 @@
 #include "cad/shell/aids/input_aids.h"
 #include "cad/shell/drawing_area.h"
 #include "cad/shell/main_window.h"
+#include "cad/words/form_words.h"
 #include "cad/words/popups.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
@@ -188,7 +189,7 @@ void ShowInputHelperBody(Program& p, int16_t kind) {
   sh.WordPickerKind = kind;
   words::ShowPopupWindow(p, kPopupWordPicker);
   ui::Show(u, picker);
-  LoadMainWindowWords(p, 1, static_cast<int16_t>(kind <= 1 ? 20 : kind == 2 ? 21 : 22));
+  words::LoadMainWindowWords(p, 1, static_cast<int16_t>(kind <= 1 ? 20 : kind == 2 ? 21 : 22));
   FillGrid(grid, list, columns, width);
 
   const int32_t rows = grid.grid.rows;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cad/program.h"
+#include "cad/words/words.h"
 #include "testing/program_fixture.h"
 #include "testing/word_files.h"
 
@@ -64,3 +65,30 @@ TEST_F(CommandNames, AWordFileThatCannotBeReadKeepsTheNameWithoutAMessage) {
 }
 
 }  // namespace
+
+// The installed display names: each language has its own text for the name
+// table's records, older spellings sharing theirs.
+TEST_F(CommandNames, TheInstalledNamesShowTheirRecordsInBothLanguages) {
+  const std::filesystem::path menu = drive / "ProTamsu" / "DazEdev" / "Menu";
+  std::filesystem::create_directories(menu);
+  for (const char* file : {"eDspXc.Mnu", "cDspXc.Mnu"})
+    std::filesystem::copy_file(std::filesystem::path(PROTAMSU_WORD_DIR) / file, menu / file);
+  std::string shown[2];
+  for (int16_t english : {int16_t{1}, int16_t{0}}) {
+    p.settings.EnglishWords = english;
+    std::string record1, record220;
+    {
+      tamsu::words::WordFileScope file(p, english, tamsu::words::kDomainDspXc, tamsu::words::MissingWordFile::Fail);
+      record1 = tamsu::words::ReadWordRecord(p, 1);
+      record220 = tamsu::words::ReadWordRecord(p, 220);
+    }
+    EXPECT_FALSE(record1.empty());
+    EXPECT_EQ(Translated("Pt_Absolute"), record1);
+    EXPECT_EQ(Translated("Pcs_Ctrl Pt"), record220);
+    EXPECT_EQ(Translated("Pcs_CtrlPt"), record220);
+    shown[english] = record1;
+  }
+  EXPECT_NE(shown[0], shown[1]) << "each language its own words";
+  p.shell.SystemLocale = 1033;
+  EXPECT_EQ(Translated("Pt_Absolute"), "Pt_Absolute");
+}

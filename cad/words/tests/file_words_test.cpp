@@ -536,7 +536,7 @@ TEST_F(FileWordsTest, StatusItemsWriteTheirTextIntoPanelOne) {
     int16_t group, item, record;
   } kCases[] = {
       {3, 10, 265}, {4, 1, 302}, {4, 2, 303}, {5, 1, 340}, {5, 2, 342}, {5, 3, 344},
-      {5, 4, 346},  {5, 5, 348}, {6, 11, 440}, {6, 12, 442},
+      {5, 4, 346},  {5, 5, 348}, {6, 11, 440}, {6, 12, 442}, {4, 10, 640}, {4, 11, 641},
   };
   for (int16_t english : {kEnglish, kChinese}) {
     p.settings.EnglishWords = english;
@@ -545,11 +545,6 @@ TEST_F(FileWordsTest, StatusItemsWriteTheirTextIntoPanelOne) {
       LoadFileFormWords(p, c.group, c.item);
       EXPECT_EQ(Status(), Record(english, c.record)) << c.group << "/" << c.item;
     }
-    // Saving texts are not words of the file: the same in both languages.
-    LoadFileFormWords(p, 4, 10);
-    EXPECT_EQ(Status(), "Saving Graphic Data, Please Wait a moment");
-    LoadFileFormWords(p, 4, 11);
-    EXPECT_EQ(Status(), "Finish Saving Graphic Data");
   }
 }
 

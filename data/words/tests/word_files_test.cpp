@@ -3,10 +3,12 @@
 // window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
 #include "cad/program.h"
+#include "cad/words/command_names.h"
 #include "cad/words/words.h"
 #include "testing/temp_drive.h"
 
@@ -20,8 +22,9 @@ struct InstalledWords : ::testing::Test {
   tamsu::Program p;
 
   void SetUp() override {
-    for (const char* name : {"eMess.Mnu", "eTamsu.Mnu", "cMess.Mnu", "cTamsu.Mnu"})
-      fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / name, drive.Host("ProTamsu/DazEdev/Menu") / name);
+    for (const auto& file : fs::directory_iterator(PROTAMSU_WORD_DIR))
+      if (file.path().extension() == ".Mnu")
+        fs::copy_file(file.path(), drive.Host("ProTamsu/DazEdev/Menu") / file.path().filename());
   }
   void TearDown() override { CloseWordFile(p); }
 
@@ -35,6 +38,19 @@ struct InstalledWords : ::testing::Test {
         if (ReadWordRecord(p, static_cast<int16_t>(r)).empty()) empty.push_back((english ? "e" : "c") + std::to_string(r));
     }
     return empty;
+  }
+
+  // Records of `domain` among `records` that hold the caption-and-tip
+  // separator, in either language: read whole, they would show the tip too.
+  std::vector<std::string> Separated(std::string_view domain, const std::vector<int>& records) {
+    std::vector<std::string> held;
+    for (int16_t english : {1, 0}) {
+      WordFileScope file(p, english, domain, MissingWordFile::Fail);
+      for (int r : records)
+        if (ReadWordRecord(p, static_cast<int16_t>(r)).find(kWordSeparator) != std::string::npos)
+          held.push_back((english ? "e" : "c") + std::to_string(r));
+    }
+    return held;
   }
 };
 
@@ -78,8 +94,55 @@ TEST_F(InstalledWords, EveryWordOfTheMainWindowHasItsText) {
                                         {187, 189}, {191, 191}, {193, 194}, {196, 197}, {200, 213},
                                         {228, 239}, {241, 302}, {310, 311}, {313, 316}, {318, 322},
                                         {325, 326}, {328, 330}, {332, 333}, {335, 336}, {360, 374},
-                                        {kWordShortcutKeysShown, kWordShortcutKeysShown}});
+                                        {kWordShortcutKeysShown, kWordShortcutKeysShown}, {377, 377}});
   EXPECT_EQ(Empty(kDomainTamsu, read), std::vector<std::string>{});
+  // The main window's loader reads every record whole.
+  EXPECT_EQ(Separated(kDomainTamsu, read), std::vector<std::string>{});
+}
+
+TEST_F(InstalledWords, BothLanguagesHoldTheSameRecordsOfEveryDomain) {
+  // A record one language fills and the other leaves empty shows a blank
+  // control in the other language.
+  for (std::string_view domain : {kDomainMess, kDomainTamsu, kDomainFile, kDomainGeo, kDomainPat, kDomainPdg,
+                                  kDomainPcs, kDomainAnn, kDomainWks, kDomainUndo, kDomainDspXc}) {
+    const std::string stem(domain);
+    const fs::path menu = drive.Host("ProTamsu/DazEdev/Menu");
+    const auto records = std::max(fs::file_size(menu / ("e" + stem + ".Mnu")), fs::file_size(menu / ("c" + stem + ".Mnu"))) /
+                         kWordRecordLength;
+    std::vector<int> all;
+    for (int r = 1; r <= static_cast<int>(records); ++r) all.push_back(r);
+    std::vector<std::string> filled[2];
+    for (int16_t english : {1, 0}) {
+      WordFileScope file(p, english, domain, MissingWordFile::Fail);
+      for (int r : all)
+        if (!ReadWordRecord(p, static_cast<int16_t>(r)).empty()) filled[english].push_back(std::to_string(r));
+    }
+    EXPECT_EQ(filled[1], filled[0]) << stem;
+    EXPECT_FALSE(filled[1].empty()) << stem;
+  }
+}
+
+TEST_F(InstalledWords, EveryCommandOfTheNameTableHasADisplayName) {
+  std::vector<int> records;
+  for (const DisplayNameRow& row : DisplayNameTable()) records.push_back(row.record);
+  EXPECT_EQ(records.size(), 544u);
+  EXPECT_EQ(Empty(kDomainDspXc, records), std::vector<std::string>{});
+  EXPECT_EQ(Separated(kDomainDspXc, records), std::vector<std::string>{});
+  // A display name is the user's word, not the internal name again.
+  WordFileScope file(p, 0, kDomainDspXc, MissingWordFile::Fail);
+  for (const DisplayNameRow& row : DisplayNameTable()) EXPECT_NE(ReadWordRecord(p, row.record), row.name);
+}
+
+TEST_F(InstalledWords, TheSavingTextsAndTheGradeGridWordsHaveTheirTexts) {
+  const std::vector<int> file = {640, 641};
+  EXPECT_EQ(Empty(kDomainFile, file), std::vector<std::string>{});
+  EXPECT_EQ(Separated(kDomainFile, file), std::vector<std::string>{});
+  // The digitize words read whole: the grade entry, the grade-point
+  // prompts and the grade-data grid.
+  const std::vector<int> pdg = Ranges({{182, 182}, {272, 272}, {274, 274}, {276, 276}, {278, 278}, {280, 280},
+                                       {380, 385}, {390, 392}, {394, 394}});
+  EXPECT_EQ(Empty(kDomainPdg, pdg), std::vector<std::string>{});
+  EXPECT_EQ(Separated(kDomainPdg, pdg), std::vector<std::string>{});
 }
 
 }  // namespace
