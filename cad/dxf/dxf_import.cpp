@@ -13,6 +13,7 @@
 #include "cad/command/command.h"
 #include "cad/command/executors.h"
 #include "cad/dxf/aama_reader.h"
+#include "cad/dxf/dxf_import_internal.h"
 #include "cad/files/graph_file_format.h"
 #include "cad/files/graph_files.h"
 #include "cad/files/rule_file.h"
@@ -59,22 +60,11 @@ constexpr int16_t kMsgNotWritten = 279;     // the graph file and the reason as 
 constexpr int16_t kImportLayer = 7;
 constexpr int16_t kClearedEntries = 5120;
 
+}  // namespace
+
 void LetEventsRun(Program& p) {
   if (p.os) ui::DoEvents(p.os->windows);
 }
-
-// The file name part of `path` up to its first "." (all of it without one).
-std::string UpToFirstDot(std::string_view path) {
-  const std::string name = geomutil::FileNameOfPath(path);
-  const size_t dot = name.find('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-struct Failure {
-  std::string file;
-  int64_t line = 0;
-  std::string what;
-};
 
 std::string Describe(const Failure& f) {
   std::string t = f.file;
@@ -93,6 +83,15 @@ std::optional<std::string> ReadBytes(const std::string& windowsPath) {
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return std::nullopt;
   return bytes;
+}
+
+namespace {
+
+// The file name part of `path` up to its first "." (all of it without one).
+std::string UpToFirstDot(std::string_view path) {
+  const std::string name = geomutil::FileNameOfPath(path);
+  const size_t dot = name.find('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
 // A file of the run, through the "Rally" repair when it is on: the copy in
@@ -232,6 +231,8 @@ std::vector<std::string> GraphFileLines(Program& p, const ParsedRun& run, const 
   return lines;
 }
 
+}  // namespace
+
 bool WriteLines(const std::string& path, const std::vector<std::string>& lines, std::string* why) {
   try {
     vb::TextWriter w(path, vb::TextWriter::Mode::Replace);
@@ -243,6 +244,8 @@ bool WriteLines(const std::string& path, const std::vector<std::string>& lines, 
   }
   return true;
 }
+
+namespace {
 
 // The run's results into the emptied drawing: sizes, units, names.
 void TakeRun(Program& p, const ParsedRun& run, const std::string& sizeFilePath) {
@@ -369,8 +372,6 @@ void ImportAamaDxf(Program& p) {
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordDone);
   LetEventsRun(p);
 }
-
-void ImportAcadDxf(Program& p) { words::RefuseNotBuilt(p, "dxf::ImportAcadDxf"); }
 
 void MergeSameSampleGroup(Program& p) { words::RefuseNotBuilt(p, "dxf::MergeSameSampleGroup"); }
 
