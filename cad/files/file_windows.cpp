@@ -15,6 +15,7 @@
 #include "cad/files/files_internal.h"
 #include "cad/files/garment_files.h"
 #include "cad/files/graph_files.h"
+#include "cad/files/lectra_iba.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/grading/grading.h"
 #include "cad/program.h"
@@ -127,7 +128,6 @@ constexpr float kFrameOpen2 = 350, kFrameOpen1 = 214, kFrameFolded = 19, kFrameG
 constexpr RefusedButton kRefusedOutsideButtons[] = {
     {"LoadTmp", "Gerber *.tmp"},
     {"LoadPce", "Gerber *.pce"},
-    {"LoadIba", "Lectra *.iba"},
 };
 
 // An exchange the program does not carry out yet is refused by what the
@@ -538,6 +538,9 @@ void DesignOutsideWindow(Program& p, ui::Form& f) {
       RefuseByWords(p, pressed);
     };
   }
+  Add(f, ui::Kind::CommandButton, "LoadIba", "Lectra *.iba", top).on.Click = [&p](ui::Control&) {
+    ImportLectraFile(p);
+  };
   Add(f, ui::Kind::CommandButton, "SaveGraph", "Save", top).on.Click = [&p](ui::Control&) {
     if (StartButton(p, 1403) && !DrawingEmpty(p)) SaveGraphFile(p);
   };
