@@ -53,6 +53,7 @@ constexpr int16_t kPictureWindowNumber = 7;  // in the pop-up stack
 constexpr float kPictureMinWidth = 1800, kPictureMinHeight = 1200;
 constexpr float kSplashWidth = 480 * 15, kSplashHeight = 300 * 15;  // twips
 constexpr int16_t kMsgNotAPicture = 228;  // a chosen file is no picture, its path as extra
+constexpr int16_t kWordLoadAcadPrompt = 600;  // File: the polyline kinds of "Fil_LoadACAD"
 
 ui::Form* Window(Program& p, std::string_view name) { return p.os ? ui::FindForm(p.os->windows, name) : nullptr; }
 
@@ -244,7 +245,7 @@ void DefineLoadAcad(Program& p) {
   r.StepCount = 1;
   r.StepKinds[0] = command::kStepValue;
   r.StepChecks[0] = "Integer 0~3";
-  r.StepPrompts[0] = "Polyline 0.General 1.Close 2.Digi. 3.Sofa";
+  r.StepPrompts[0] = words::ReadOneCaption(p, words::kDomainFile, kWordLoadAcadPrompt);
   r.StepOps[0] = 0;
   r.RepeatStep = 0;
   command::StartCommand(p);
