@@ -3,8 +3,10 @@
 #include "cad/dxf/acad_import.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cad/command/command.h"
@@ -17,7 +19,6 @@
 #include "cad/store/layers.h"
 #include "cad/words/form_words.h"
 #include "cad/words/messages.h"
-#include "cad/words/popups.h"
 #include "cad/words/words.h"
 #include "common/dxf_text.h"
 #include "common/vb_string.h"
@@ -32,7 +33,6 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr std::string_view kAcadFilter = "AutoCAD.Dxf File|*.Dxf|All File|*.*|";
-constexpr int16_t kWordDxfOpenTitle = 208;  // Tamsu
 constexpr int16_t kFileWordGroup = 4, kFileWordWait = 1, kFileWordDone = 2;
 constexpr int16_t kMsgUnreadable = 273;  // the file and line as extra
 constexpr int16_t kMsgNotWritten = 279;  // the graph file and the reason as extra
@@ -275,17 +275,9 @@ std::vector<std::string> ReadAcadEntities(const DxfSource& source, int16_t impor
 void ImportAcadDxf(Program& p) {
   if (p.command.BusyMode != 0 || !p.os) return;
   DxfState& d = p.dxf;
-
-  ui::FileDialogRequest rq;
-  rq.title = words::ReadOneCaption(p, words::kDomainTamsu, kWordDxfOpenTitle);
-  rq.filter = std::string(kAcadFilter);
-  rq.fileName = geomutil::FileNameOfPath(d.ExchangeFilePath);
-  rq.initDir = d.ExchangeFilePath.empty() ? p.settings.GraphFolder : geomutil::FolderOfPath(d.ExchangeFilePath);
-  words::ShowPopupWindow(p, -999);
-  const ui::FileDialogResult chosen = p.os->dialogs.FileDialog(rq);
-  words::ShowPopupWindow(p, 0);
-  if (!chosen.ok || chosen.fileName.empty()) return;
-  d.ExchangeFilePath = chosen.fileName;
+  const std::optional<std::string> chosen = files::ChooseImportFile(p, kAcadFilter, d.ExchangeFilePath);
+  if (!chosen) return;
+  d.ExchangeFilePath = *chosen;
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordWait);
   LetEventsRun(p);
 

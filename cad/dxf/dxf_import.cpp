@@ -46,7 +46,6 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr std::string_view kDxfFilter = "AAMA.Dxf File|*.Dxf|All File|*.*|";
-constexpr int16_t kWordDxfOpenTitle = 208;  // Tamsu
 constexpr int16_t kFileWordGroup = 4, kFileWordWait = 1, kFileWordDone = 2, kFileWordRepair = 13;
 constexpr int16_t kSizeWordGroup = 2, kSizeWordCaption = 40;
 constexpr int16_t kMsgNameAfterDxf = 7;
@@ -289,16 +288,9 @@ void ImportAamaDxf(Program& p) {
   if (!p.os) return;
   DxfState& d = p.dxf;
 
-  ui::FileDialogRequest rq;
-  rq.title = words::ReadOneCaption(p, words::kDomainTamsu, kWordDxfOpenTitle);
-  rq.filter = std::string(kDxfFilter);
-  rq.fileName = geomutil::FileNameOfPath(d.ExchangeFilePath);
-  rq.initDir = d.ExchangeFilePath.empty() ? p.settings.GraphFolder : geomutil::FolderOfPath(d.ExchangeFilePath);
-  words::ShowPopupWindow(p, -999);
-  const ui::FileDialogResult chosen = p.os->dialogs.FileDialog(rq);
-  words::ShowPopupWindow(p, 0);
-  if (!chosen.ok || chosen.fileName.empty()) return;
-  d.ExchangeFilePath = chosen.fileName;
+  const std::optional<std::string> chosen = files::ChooseImportFile(p, kDxfFilter, d.ExchangeFilePath);
+  if (!chosen) return;
+  d.ExchangeFilePath = *chosen;
 
   // The base of the names: the path up to the first "." of its file name; a
   // "~" before it names a family of files, one per size.

@@ -2,6 +2,7 @@
 #include "cad/files/lectra_iba.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,6 @@
 #include "cad/store/chains.h"
 #include "cad/store/output_device.h"
 #include "cad/words/messages.h"
-#include "cad/words/popups.h"
 #include "cad/words/words.h"
 #include "common/vb_error.h"
 #include "common/vb_file_handle.h"
@@ -34,7 +34,6 @@ namespace ui = platform::ui;
 
 constexpr std::string_view kLectraFilter = "Lectra File|*.iba|All File|*.*|";
 constexpr std::string_view kPreviewName = "iba.Gph";
-constexpr int16_t kWordOpenTitle = 208;   // Tamsu
 constexpr int16_t kMsgUnreadable = 322;   // the file and byte as extra
 constexpr int16_t kPenOutline = 1, kPenInner = 2;  // white, red
 constexpr int64_t kDirectoryStart = 70;   // byte 71
@@ -301,16 +300,9 @@ void ImportLectraFile(Program& p) {
   if (p.command.BusyMode != 0 || !p.os) return;
   command::CancelCommand(p);
   FilesState& f = p.files;
-  ui::FileDialogRequest rq;
-  rq.title = words::ReadOneCaption(p, words::kDomainTamsu, kWordOpenTitle);
-  rq.filter = std::string(kLectraFilter);
-  rq.fileName = geomutil::FileNameOfPath(f.ImportFilePath);
-  rq.initDir = f.ImportFilePath.empty() ? p.settings.GraphFolder : geomutil::FolderOfPath(f.ImportFilePath);
-  words::ShowPopupWindow(p, -999);
-  const ui::FileDialogResult chosen = p.os->dialogs.FileDialog(rq);
-  words::ShowPopupWindow(p, 0);
-  if (!chosen.ok || chosen.fileName.empty()) return;
-  f.ImportFilePath = chosen.fileName;
+  const std::optional<std::string> chosen = ChooseImportFile(p, kLectraFilter, f.ImportFilePath);
+  if (!chosen) return;
+  f.ImportFilePath = *chosen;
 
   // The whole file is read before anything changes.
   LectraPiece piece;
