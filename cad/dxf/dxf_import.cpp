@@ -13,6 +13,7 @@
 #include "cad/command/command.h"
 #include "cad/command/executors.h"
 #include "cad/dxf/aama_reader.h"
+#include "cad/dxf/dxf_import_internal.h"
 #include "cad/files/graph_file_format.h"
 #include "cad/files/graph_files.h"
 #include "cad/files/rule_file.h"
@@ -45,7 +46,6 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr std::string_view kDxfFilter = "AAMA.Dxf File|*.Dxf|All File|*.*|";
-constexpr int16_t kTitleDxfOpen = 8;  // the file dialog's title
 constexpr int16_t kFileWordGroup = 4, kFileWordWait = 1, kFileWordDone = 2, kFileWordRepair = 13;
 constexpr int16_t kSizeWordGroup = 2, kSizeWordCaption = 40;
 constexpr int16_t kMsgNameAfterDxf = 7;
@@ -59,22 +59,11 @@ constexpr int16_t kMsgNotWritten = 279;     // the graph file and the reason as 
 constexpr int16_t kImportLayer = 7;
 constexpr int16_t kClearedEntries = 5120;
 
+}  // namespace
+
 void LetEventsRun(Program& p) {
   if (p.os) ui::DoEvents(p.os->windows);
 }
-
-// The file name part of `path` up to its first "." (all of it without one).
-std::string UpToFirstDot(std::string_view path) {
-  const std::string name = geomutil::FileNameOfPath(path);
-  const size_t dot = name.find('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-struct Failure {
-  std::string file;
-  int64_t line = 0;
-  std::string what;
-};
 
 std::string Describe(const Failure& f) {
   std::string t = f.file;
@@ -93,6 +82,15 @@ std::optional<std::string> ReadBytes(const std::string& windowsPath) {
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return std::nullopt;
   return bytes;
+}
+
+namespace {
+
+// The file name part of `path` up to its first "." (all of it without one).
+std::string UpToFirstDot(std::string_view path) {
+  const std::string name = geomutil::FileNameOfPath(path);
+  const size_t dot = name.find('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
 // A file of the run, through the "Rally" repair when it is on: the copy in
@@ -232,6 +230,8 @@ std::vector<std::string> GraphFileLines(Program& p, const ParsedRun& run, const 
   return lines;
 }
 
+}  // namespace
+
 bool WriteLines(const std::string& path, const std::vector<std::string>& lines, std::string* why) {
   try {
     vb::TextWriter w(path, vb::TextWriter::Mode::Replace);
@@ -243,6 +243,8 @@ bool WriteLines(const std::string& path, const std::vector<std::string>& lines, 
   }
   return true;
 }
+
+namespace {
 
 // The run's results into the emptied drawing: sizes, units, names.
 void TakeRun(Program& p, const ParsedRun& run, const std::string& sizeFilePath) {
@@ -286,16 +288,9 @@ void ImportAamaDxf(Program& p) {
   if (!p.os) return;
   DxfState& d = p.dxf;
 
-  ui::FileDialogRequest rq;
-  rq.title = words::FileDialogTitle(p, kTitleDxfOpen);
-  rq.filter = std::string(kDxfFilter);
-  rq.fileName = geomutil::FileNameOfPath(d.ExchangeFilePath);
-  rq.initDir = d.ExchangeFilePath.empty() ? p.settings.GraphFolder : geomutil::FolderOfPath(d.ExchangeFilePath);
-  words::ShowPopupWindow(p, -999);
-  const ui::FileDialogResult chosen = p.os->dialogs.FileDialog(rq);
-  words::ShowPopupWindow(p, 0);
-  if (!chosen.ok || chosen.fileName.empty()) return;
-  d.ExchangeFilePath = chosen.fileName;
+  const std::optional<std::string> chosen = files::ChooseImportFile(p, kDxfFilter, d.ExchangeFilePath);
+  if (!chosen) return;
+  d.ExchangeFilePath = *chosen;
 
   // The base of the names: the path up to the first "." of its file name; a
   // "~" before it names a family of files, one per size.
@@ -369,8 +364,6 @@ void ImportAamaDxf(Program& p) {
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordDone);
   LetEventsRun(p);
 }
-
-void ImportAcadDxf(Program& p) { words::RefuseNotBuilt(p, "dxf::ImportAcadDxf"); }
 
 void MergeSameSampleGroup(Program& p) { words::RefuseNotBuilt(p, "dxf::MergeSameSampleGroup"); }
 

@@ -27,7 +27,8 @@ inline constexpr const char* kDxfWorkGraph = "C:\\ProTamsu\\Temp\\DXFTemp.Gph";
 // "Fil_LoadACAD" with the polyline kinds 2 "Digi." and 3 "Sofa", read from
 // DxfImportKind). Nothing while a BusyMode holds.
 void ImportAamaDxf(Program& p);
-// The AutoCAD drawing import ("Fil_LoadACAD" kinds 0 and 1): not built.
+// The AutoCAD drawing import ("Fil_LoadACAD" kinds 0 and 1; acad_import.h).
+// Nothing while a BusyMode holds.
 void ImportAcadDxf(Program& p);
 // The Same Sample merge of a graded file's size groups: not built; the
 // import meets it before anything changes.

@@ -15,6 +15,7 @@
 #include "cad/files/files_internal.h"
 #include "cad/files/garment_files.h"
 #include "cad/files/graph_files.h"
+#include "cad/files/lectra_iba.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/grading/grading.h"
 #include "cad/program.h"
@@ -51,6 +52,7 @@ constexpr int16_t kPictureWindowNumber = 7;  // in the pop-up stack
 constexpr float kPictureMinWidth = 1800, kPictureMinHeight = 1200;
 constexpr float kSplashWidth = 480 * 15, kSplashHeight = 300 * 15;  // twips
 constexpr int16_t kMsgNotAPicture = 228;  // a chosen file is no picture, its path as extra
+constexpr int16_t kWordLoadAcadPrompt = 600;  // File: the polyline kinds of "Fil_LoadACAD"
 
 ui::Form* Window(Program& p, std::string_view name) { return p.os ? ui::FindForm(p.os->windows, name) : nullptr; }
 
@@ -124,7 +126,6 @@ constexpr float kFrameOpen2 = 350, kFrameOpen1 = 214, kFrameFolded = 19, kFrameG
 constexpr RefusedButton kRefusedOutsideButtons[] = {
     {"LoadTmp", "Gerber *.tmp"},
     {"LoadPce", "Gerber *.pce"},
-    {"LoadIba", "Lectra *.iba"},
 };
 
 // An exchange the program does not carry out yet is refused by what the
@@ -241,7 +242,7 @@ void DefineLoadAcad(Program& p) {
   r.StepCount = 1;
   r.StepKinds[0] = command::kStepValue;
   r.StepChecks[0] = "Integer 0~3";
-  r.StepPrompts[0] = "Polyline 0.General 1.Close 2.Digi. 3.Sofa";
+  r.StepPrompts[0] = words::ReadOneCaption(p, words::kDomainFile, kWordLoadAcadPrompt);
   r.StepOps[0] = 0;
   r.RepeatStep = 0;
   command::StartCommand(p);
@@ -535,6 +536,9 @@ void DesignOutsideWindow(Program& p, ui::Form& f) {
       RefuseByWords(p, pressed);
     };
   }
+  Add(f, ui::Kind::CommandButton, "LoadIba", "Lectra *.iba", top).on.Click = [&p](ui::Control&) {
+    ImportLectraFile(p);
+  };
   Add(f, ui::Kind::CommandButton, "SaveGraph", "Save", top).on.Click = [&p](ui::Control&) {
     if (StartButton(p, 1403) && !DrawingEmpty(p)) SaveGraphFile(p);
   };

@@ -62,6 +62,8 @@ struct FilesState {
   // the exchange block being read is built for, and the Gerber version a
   // block's label named.
   std::string ExchangeSizeList, BlockSizeName, GerberVersionText;
+  // The foreign file (Lectra, Gerber) read last; the import dialogs offer it.
+  std::string ImportFilePath;
   RuleFileIndex RuleFile;  // the rule table of the import being opened, read once
   int16_t MergeLastPoint = 0, MergeLastObject = 0;  // the layer's last point and object before the merge
 

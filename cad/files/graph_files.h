@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,5 +56,11 @@ std::string PictureFieldText(Program& p);
 void ResetDrawingForOpen(Program& p);
 // Gives the open the shell's drawing reset (see DrawingReset).
 void RegisterDrawingReset(Program& p, DrawingReset reset);
+
+// The open dialog of a foreign-file import: titled by word 208 of the main
+// window's words, with `filter`, offering `lastPath` (its folder, or the
+// graph folder when it is empty); the pop-up windows are hidden meanwhile.
+// The chosen path, or none when the dialog was cancelled.
+std::optional<std::string> ChooseImportFile(Program& p, std::string_view filter, const std::string& lastPath);
 
 }  // namespace tamsu::files

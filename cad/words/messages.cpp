@@ -230,6 +230,8 @@ const std::vector<Row>& Catalogue() {
       {277, kError, {R(554)}},
       {278, kError, {R(556)}},
       {279, kError, {R(558), LB, V(Item::Extra), LB, R(559)}},
+      // The Lectra import: a file it cannot read, named with the byte.
+      {322, kError, {R(644), LB, V(Item::Extra), LB, R(645)}},
       // Digitizing: a stored piece past the digitizing lists, a point a
       // full list cannot take, a piece of fewer than three control points.
       {268, kExclamation, {R(536), LB, R(537)}},

@@ -95,13 +95,7 @@ TEST_F(ImportTest, TheButtonAndFilLoadAcadTwoAndThreeWriteTheSameFile) {
       EXPECT_NE(g.find("-900,\"AAMA SIZE:,S,M,L,\"\r\n0,\"UsPcs=0"), std::string::npos) << g;
     }
   }
-  // Kinds 0 and 1 go to the AutoCAD import, not built yet.
-  messages.clear();
-  messageTexts.clear();
-  uit::Click(t.ui, ui::FindForm(t.ui, "GFileFrm")->Get("LoadACADGraph"));
-  run.Type("1");
-  EXPECT_EQ(messages, std::vector<int16_t>{135});
-  EXPECT_EQ(messageTexts, std::vector<std::string>{"dxf::ImportAcadDxf"});
+  // Kinds 0 and 1 go to the AutoCAD import (acad_import_test.cpp).
 }
 
 TEST_F(ImportTest, TheDrawingNamedAfterTheDxfAsksBeforeReplacingAFile) {

@@ -128,4 +128,19 @@ TEST_F(DxfWindowTest, TheAamaButtonOpensTheImportDialog) {
   EXPECT_EQ(t.windows.Unanswered(), 0u);
 }
 
+// "ACAD" asks how polylines are read, in the user's language.
+TEST_F(DxfWindowTest, TheAcadButtonAsksThePolylineKindInBothLanguages) {
+  Open();
+  uit::Click(t.ui, Box("LoadACADGraph"));
+  EXPECT_EQ(p.command.record.CommandName, "Fil_LoadACAD");
+  EXPECT_EQ(p.command.record.StepPrompts[0], "Polyline 0.General 1.Close 2.Digi. 3.Sofa");
+  Close();
+  p.settings.EnglishWords = 0;
+  Open();
+  uit::Click(t.ui, Box("LoadACADGraph"));
+  // "聚合線 0.一般 1.封閉 2.數位化 3.沙發" in Big5.
+  EXPECT_EQ(p.command.record.StepPrompts[0],
+            "\xBB" "E\xA6X\xBDu 0.\xA4@\xAF\xEB 1.\xAB\xCA\xB3\xAC 2.\xBC\xC6\xA6\xEC\xA4\xC6 3.\xA8" "F\xB5o");
+}
+
 }  // namespace
