@@ -128,7 +128,7 @@ inline int LeadingDigits(uint64_t w) {
   return stop == 0 ? 8 : std::countr_zero(stop) / 8;
 }
 
-// The value of the word's first n digits (n from 1 to 7): they go to the top
+// The value of the word's first n digits (n from 1 to 8): they go to the top
 // bytes with zeros before them, and pairs, fours and eights are summed.
 inline uint64_t DigitsValue(uint64_t w, int n) {
   uint64_t v = (w - 0x3030303030303030ull) << (8 * (8 - n));
@@ -145,18 +145,24 @@ inline size_t ShortFormAt(const char* c, double& v) {
   const uint64_t w0 = Word(c), w1 = Word(c + 8);
   const int whole = LeadingDigits(w0);
   if (whole == 8) return 0;
-  uint64_t digits = whole == 0 ? 0 : DigitsValue(w0, whole);
   if (static_cast<char>(w0 >> (8 * whole)) != '.') {
     if (whole == 0 || (w0 >> (8 * whole) & 0xDF) == 'E') return 0;
-    v = static_cast<double>(digits);
+    v = static_cast<double>(DigitsValue(w0, whole));
     return static_cast<size_t>(whole);
   }
   const int from = whole + 1;  // 1 to 8
   const uint64_t f = from == 8 ? w1 : (w0 >> (8 * from)) | (w1 << (64 - 8 * from));
   const int fraction = LeadingDigits(f);
-  if (fraction == 8 || whole + fraction == 0 || (f >> (8 * fraction) & 0xDF) == 'E') return 0;
-  static constexpr uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-  if (fraction != 0) digits = digits * kTens[fraction] + DigitsValue(f, fraction);
+  const int n = whole + fraction;
+  if (fraction == 8 || n == 0 || (f >> (8 * fraction) & 0xDF) == 'E') return 0;
+  uint64_t digits = 0;
+  if (n <= 8) {
+    // The point taken out: the whole digits and the fraction's in one word.
+    digits = DigitsValue((w0 & ((uint64_t{1} << (8 * whole)) - 1)) | (f << (8 * whole)), n);
+  } else {
+    static constexpr uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    digits = DigitsValue(w0, whole) * kTens[fraction] + DigitsValue(f, fraction);
+  }
   v = static_cast<double>(digits) / kExactTens[fraction];
   return static_cast<size_t>(from + fraction);
 }
