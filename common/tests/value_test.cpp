@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/short_decimal.h"
 #include "common/tests/error_of.h"
 #include "common/vb_error.h"
 
@@ -133,53 +134,9 @@ TEST(Value, ValReadsPlainDecimalsAsTheLibraryReaderDoes) {
   }
 }
 
-// The reader of plain decimals digit by digit, as it was before the usual
-// form was read sixteen bytes at once: the fast reader must take the same
-// characters and give the same bits, wherever the text ends.
-size_t ShortDecimalByDigits(std::string_view s, double& v) {
-  const char *const begin = s.data(), *const end = begin + s.size();
-  auto digit = [end](const char* c) { return c < end && static_cast<unsigned char>(*c - '0') < 10; };
-  const char* c = begin;
-  const bool negative = c < end && *c == '-';
-  if (negative) ++c;
-  const char* const whole = c;
-  while (c < end && *c == '0') ++c;
-  uint64_t digits = 0;
-  const char* counted = c;
-  for (; digit(c); ++c) digits = digits * 10 + static_cast<uint64_t>(*c - '0');
-  ptrdiff_t significant = c - counted, scale = 0;
-  bool any = c != whole;
-  if (c < end && *c == '.') {
-    const char* const fraction = ++c;
-    if (digits == 0)
-      while (c < end && *c == '0') ++c;
-    counted = c;
-    for (; digit(c); ++c) digits = digits * 10 + static_cast<uint64_t>(*c - '0');
-    significant += c - counted;
-    scale = -(c - fraction);
-    any = any || c != fraction;
-  }
-  if (!any || significant > 15) return 0;
-  if (c < end && (*c == 'e' || *c == 'E')) {
-    ++c;
-    const bool below = c < end && *c == '-';
-    if (c < end && (*c == '-' || *c == '+')) ++c;
-    int exponent = 0;
-    const char* const start = c;
-    for (; digit(c) && exponent < 1000; ++c) exponent = exponent * 10 + (*c - '0');
-    if (c == start) return 0;
-    scale += below ? -exponent : exponent;
-  }
-  if (scale < -22 || scale > 22) return 0;
-  static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  v = static_cast<double>(digits);
-  v = scale >= 0 ? v * kTens[scale] : v / kTens[-scale];
-  if (negative) v = -v;
-  if (v == 0) v = 0;
-  return static_cast<size_t>(c - begin);
-}
-
+// The usual form read sixteen bytes at once must take the same characters
+// and give the same bits as the digit-by-digit reading, the reader as it
+// was before, wherever the text ends.
 TEST(Value, TheUsualFormReadAtOnceGivesWhatTheDigitByDigitReadingGave) {
   std::vector<std::string> texts = {"4.8844295,-3.0920253,1\r\n", "0", "-0", "-0.0000000", "0000000.0000000", "1234567",
                                     "12345678", "1234567.1234567", "1234567.12345678", "9999999.9999999", "1.5E3",
@@ -204,7 +161,7 @@ TEST(Value, TheUsualFormReadAtOnceGivesWhatTheDigitByDigitReadingGave) {
     for (const std::string& in : {t, t + ",12345678,-9.87654321\r\n"}) {
       double fast = -1, slow = -1;
       const size_t taken = vb::ReadShortDecimal(in, fast);
-      ASSERT_EQ(taken, ShortDecimalByDigits(in, slow)) << '"' << in << '"';
+      ASSERT_EQ(taken, vb::ShortDecimalByDigits(in, slow)) << '"' << in << '"';
       if (taken != 0) {
         ASSERT_EQ(std::bit_cast<uint64_t>(fast), std::bit_cast<uint64_t>(slow)) << '"' << in << '"';
       }
