@@ -18,6 +18,8 @@ size_t ShortDecimalByDigits(std::string_view s, double& v);
 
 namespace shortdecimal {
 
+static_assert(std::endian::native == std::endian::little, "the words are read with their first character low");
+
 // Eight bytes of text as one little-endian word: the first character is its
 // low byte.
 inline uint64_t Word(const char* c) {
