@@ -11,6 +11,7 @@
 #include <set>
 #include <system_error>
 
+#include "common/short_decimal.h"
 #include "common/vb_error.h"
 #include "common/vb_value.h"
 #include "platform/paths.h"
@@ -442,7 +443,7 @@ bool TextReader::PlainNumberField(double& v) {
   const size_t n = data_.size();
   size_t i = pos_;
   while (i < n && (d[i] == ' ' || d[i] == '\t' || d[i] == '\r' || d[i] == '\n')) ++i;
-  const size_t taken = ReadShortDecimal(std::string_view(d + i, n - i), v);
+  const size_t taken = ReadShortDecimalHere(std::string_view(d + i, n - i), v);
   if (taken == 0) return false;
   i += taken;
   if (i < n && d[i] != ',' && d[i] != ' ' && d[i] != '\t' && d[i] != '\r' && d[i] != '\n') return false;

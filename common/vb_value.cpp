@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "common/short_decimal.h"
 #include "common/vb_error.h"
 
 namespace vb {
@@ -108,11 +109,7 @@ double RadixValue(ValCursor& c, int radix) {
 static constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// A plain decimal of at most 15 significant digits whose decimal exponent
-// lies within the exact powers of ten: its digits and that power are exact
-// doubles, so one multiplication or division gives the correctly rounded
-// value, as from_chars would.
-size_t ReadShortDecimal(std::string_view s, double& v) {
+size_t ShortDecimalByDigits(std::string_view s, double& v) {
   const char* const begin = s.data();
   const char* const end = begin + s.size();
   auto digit = [end](const char* c) { return c < end && static_cast<unsigned char>(*c - '0') < 10; };
@@ -157,6 +154,8 @@ size_t ReadShortDecimal(std::string_view s, double& v) {
   if (v == 0) v = 0;  // VB has no negative zero
   return static_cast<size_t>(c - begin);
 }
+
+size_t ReadShortDecimal(std::string_view s, double& v) { return ReadShortDecimalHere(s, v); }
 
 // Plain decimals ("-12.5", ".5", "1.5E-05"), the form of every number the
 // suite writes, read straight through when nothing else is in the text.

@@ -715,8 +715,9 @@ bool StoreDigitizedPiece(Program& p) {
         if (e->Factor != 0 && (e->Cos != 0 || e->Sin != 0)) q = {e->Factor, q.Angle, e->Cos, e->Sin, e->OriginX, e->OriginY};
       for (int16_t i = 1; i <= t.Count; ++i) p.work.TempMoves.OldX[i] = t.X[i], p.work.TempMoves.OldY[i] = t.Y[i];
       // The seam and symbol points are their own base, so that the re-fit
-      // keeps them; only form 2 journals them.
-      if (form == 2) points = static_cast<int16_t>(t.Count + p.work.Aux.Count + p.work.Chain.Count);
+      // keeps them; both forms journal them, so that a replay rebuilds the
+      // seams and symbols the conversion shows.
+      points = static_cast<int16_t>(t.Count + p.work.Aux.Count + p.work.Chain.Count);
       {
         auto& g = d.GradedLists;
         g.auxX.clear(), g.auxY.clear(), g.chainX.clear(), g.chainY.clear();
@@ -746,14 +747,20 @@ bool StoreDigitizedPiece(Program& p) {
       if (journal) lines.push_back(Line(g.x, g.y, g.label, 0, 0));
     }
     c.record.FamilyColour = p.shell.layout.PatternColour;
-    if (journal && form == 2) {
-      lines.push_back(Line(t.X[1], t.Y[1], 0, 2, 0));
-      for (int16_t i = 2; i <= t.Count; ++i) lines.push_back(Line(t.X[i], t.Y[i], t.PenCode[i], 2, 0));
+    const auto seamAndSymbolRecords = [&] {
       const auto& a = p.work.Aux;
       for (int16_t i = 1; i <= a.Count; ++i) lines.push_back(Line(a.X[i], a.Y[i], a.SectionMark[i], 1, 0));
       const auto& ch = p.work.Chain;
       for (int16_t i = 1; i <= ch.Count; ++i) lines.push_back(Line(ch.X[i], ch.Y[i], ch.SectionEnd[i], 5, 0));
+    };
+    if (journal && form == 2) {
+      lines.push_back(Line(t.X[1], t.Y[1], 0, 2, 0));
+      for (int16_t i = 2; i <= t.Count; ++i) lines.push_back(Line(t.X[i], t.Y[i], t.PenCode[i], 2, 0));
+      seamAndSymbolRecords();
     } else if (journal) {
+      // Form 1 puts its seam and symbol records first: the reader re-bases
+      // the codes of a plain outline that ends the block.
+      if (form == 1) seamAndSymbolRecords();
       lines.push_back(Line(t.X[1], t.Y[1], 1, 0, 0));
       for (int16_t i = 2; i <= t.Count; ++i) lines.push_back(Line(t.X[i], t.Y[i], t.PenCode[i] - 1, 0, 0));
     }

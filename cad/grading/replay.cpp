@@ -281,8 +281,12 @@ void RegisterReplayRecord(Program& p, int16_t code, ReplayRecord handler) {
 
 void ReplayLayerMacro(Program& p) {
   auto& c = p.command;
-  // Whatever the caller left, a re-issued command journals nothing.
+  // Whatever the caller left, a re-issued command journals nothing. The
+  // pieces it rebuilds turn the numbering on from the MacroLayer, 0 here,
+  // so the numbering is given back too: else the user's next control
+  // points after a regrade or an undo would go unnumbered.
   const int16_t macroLayer = c.MacroLayer, journalLayer = c.JournalLayer;
+  const int16_t numberingLayer = p.store.NumberingLayer;
   const std::array<int16_t, 2> replayState = c.ReplayState;
   c.MacroLayer = c.JournalLayer = 0;
   c.ReplayState = {1, 1};
@@ -294,6 +298,7 @@ void ReplayLayerMacro(Program& p) {
   c.MacroLayer = macroLayer;
   c.JournalLayer = journalLayer;
   c.ReplayState = replayState;
+  p.store.NumberingLayer = numberingLayer;
 }
 
 namespace {

@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cfloat>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <cmath>
 #include <limits>
 
+#include "common/short_decimal.h"
 #include "common/tests/error_of.h"
 #include "common/vb_error.h"
 
@@ -127,6 +131,41 @@ TEST(Value, ValReadsPlainDecimalsAsTheLibraryReaderDoes) {
     }
     if (seed >> 48 & 1) t += "E" + std::to_string(static_cast<int>(seed >> 50 & 63) - 32);
     ASSERT_EQ(vb::Val(t), library(t)) << t;
+  }
+}
+
+// The usual form read sixteen bytes at once must take the same characters
+// and give the same bits as the digit-by-digit reading, the reader as it
+// was before, wherever the text ends.
+TEST(Value, TheUsualFormReadAtOnceGivesWhatTheDigitByDigitReadingGave) {
+  std::vector<std::string> texts = {"4.8844295,-3.0920253,1\r\n", "0", "-0", "-0.0000000", "0000000.0000000", "1234567",
+                                    "12345678", "1234567.1234567", "1234567.12345678", "9999999.9999999", "1.5E3",
+                                    "1.5e", "7.E", "7.", ".5", "-.5", ".", "-.", "-", "", " 1", "1 000", "1,5", "1.5.5",
+                                    "1:", "1/", "9\xff", "8\x80", "0x12", "1\t2", "12E+3", "-7.038531E-26"};
+  uint64_t seed = 41;
+  auto next = [&seed] { return (seed = seed * 6364136223846793005ull + 1442695040888963407ull) >> 33; };
+  const std::string marks = "0123456789.-+eE ,\r\n/:\x7f\xb9\xba\xff";
+  for (int i = 0; i < 300000; ++i) {
+    std::string t = next() % 3 == 0 ? "-" : "";
+    if (next() % 4 == 0) t.append(next() % 10, '0');
+    const uint64_t whole = next() % 11, fraction = next() % 11;
+    for (uint64_t k = 0; k < whole; ++k) t += static_cast<char>('0' + next() % 10);
+    if (next() % 5 != 0) t += '.';
+    for (uint64_t k = 0; k < fraction; ++k) t += static_cast<char>('0' + next() % 10);
+    if (next() % 6 == 0) t += (next() % 2 ? "E" : "e") + std::string(next() % 3 == 0 ? "-" : next() % 2 ? "+" : "") + std::to_string(next() % 40);
+    for (uint64_t k = next() % 12; k > 0; --k) t += marks[next() % marks.size()];
+    texts.push_back(std::move(t));
+  }
+  for (const std::string& t : texts) {
+    // Each text alone, ending within sixteen bytes, and followed by a file.
+    for (const std::string& in : {t, t + ",12345678,-9.87654321\r\n"}) {
+      double fast = -1, slow = -1;
+      const size_t taken = vb::ReadShortDecimal(in, fast);
+      ASSERT_EQ(taken, vb::ShortDecimalByDigits(in, slow)) << '"' << in << '"';
+      if (taken != 0) {
+        ASSERT_EQ(std::bit_cast<uint64_t>(fast), std::bit_cast<uint64_t>(slow)) << '"' << in << '"';
+      }
+    }
   }
 }
 

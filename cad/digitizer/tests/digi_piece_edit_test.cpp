@@ -14,6 +14,7 @@
 
 #include "cad/command/command.h"
 #include "cad/digitizer/digitizer.h"
+#include "cad/grading/current_size.h"
 #include "cad/grading/size_table.h"
 #include "cad/shell/tests/shell_fixture.h"
 #include "cad/store/element_store.h"
@@ -54,6 +55,18 @@ struct DigiPieceEditTest : shelltest::ShellFixture {
     for (size_t i = 0; i < corners.size(); ++i)
       Key(i % 3 == 0 || !curves ? "1" : "0", corners[i].first, corners[i].second);
     for (const auto& [x, y] : grade) Key("9", x, y);
+    Key("F");
+    command::ClearCommand(p);
+    return p.store.CurrentObject;
+  }
+  // A four-sided piece with one curve mark stroke of four points.
+  int16_t DigitizeWithStroke() {
+    run.Define("Dgt_BeginDigi", {{kTabletStep}}, 1);
+    for (auto [x, y] : {std::pair{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 80.0f}, {0.0f, 80.0f}}) Key("1", x, y);
+    Key("5", 20, 20);
+    Key("5", 40, 40);
+    Key("5", 60, 40);
+    Key("7", 80, 20);
     Key("F");
     command::ClearCommand(p);
     return p.store.CurrentObject;
@@ -138,15 +151,7 @@ TEST_F(DigiPieceEditTest, PcsHoriTurnsThePieceAndJournalsTheModeAndReplaysInTwoS
 }
 
 TEST_F(DigiPieceEditTest, MovePtOnAMarkStrokesEndJournalsItsOffset) {
-  run.Define("Dgt_BeginDigi", {{kTabletStep}}, 1);
-  for (auto [x, y] : {std::pair{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 80.0f}, {0.0f, 80.0f}}) Key("1", x, y);
-  Key("5", 20, 20);
-  Key("5", 40, 40);
-  Key("5", 60, 40);
-  Key("7", 80, 20);  // a curve mark of four points
-  Key("F");
-  command::ClearCommand(p);
-  const int16_t h = p.store.CurrentObject;
+  const int16_t h = DigitizeWithStroke();
   const std::vector<int16_t> marks = Marks(h);
   ASSERT_GE(marks.size(), 4u);
   p.digitizer.ModifyNotchMode = 1;
@@ -175,15 +180,7 @@ TEST_F(DigiPieceEditTest, MovePtOnAMarkStrokesEndJournalsItsOffset) {
 
 TEST_F(DigiPieceEditTest, MarkEditsInNotchModeReplayToTheSameStoreInTwoSizes) {
   ThreeSizes("A", 2);
-  run.Define("Dgt_BeginDigi", {{kTabletStep}}, 1);
-  for (auto [x, y] : {std::pair{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 80.0f}, {0.0f, 80.0f}}) Key("1", x, y);
-  Key("5", 20, 20);
-  Key("5", 40, 40);
-  Key("5", 60, 40);
-  Key("7", 80, 20);  // a curve mark of four points
-  Key("F");
-  command::ClearCommand(p);
-  const int16_t h = p.store.CurrentObject;
+  int16_t h = DigitizeWithStroke();
   ASSERT_GE(Marks(h).size(), 4u);
   p.digitizer.ModifyNotchMode = 1;
   // The mark vertex at (x, y).
@@ -229,19 +226,66 @@ TEST_F(DigiPieceEditTest, MarkEditsInNotchModeReplayToTheSameStoreInTwoSizes) {
          });
        }},
   };
+  // Each edit is replayed on its own: a regeneration lets the current piece
+  // go and rebuilds it under a new header, so the user selects it again
+  // ("Pdg_SelPdg", which the palette pushes when no piece is current)
+  // before the next edit, which must journal its records as the first did.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    ASSERT_EQ(p.store.CurrentObject == 0, &c != &cases[0]) << "a regeneration leaves no piece current";
+    const std::vector<int16_t> pieces = Objects(store::KindDigitizedPiece);
+    ASSERT_EQ(pieces.size(), 1u);
+    h = pieces[0];
+    if (p.store.CurrentObject == 0) Execute("Pdg_SelPdg", {206}, [&](auto& in) { in.StepPickObject[0] = h; });
+    ASSERT_EQ(p.store.CurrentObject, h);
     const std::string before = store::DumpStore(p);
+    const size_t lines = run.Journal().size();
     p.digitizer.GradedCopyPiece = h;
     c.edit();
     EXPECT_NE(store::DumpStore(p), before) << "the edit changed the piece";
     EXPECT_EQ(p.digitizer.GradedCopyPiece, 0) << "the graded copies no longer match";
+    // The edit's records: the notch mode just ahead of its command record.
+    const auto j = run.Journal();
+    size_t command = j.size();
+    while (command > lines && j[command - 1].rfind("0,\"Pdg_", 0) != 0) --command;
+    ASSERT_GT(command, lines + 1) << "the edit journaled its command after a record";
+    EXPECT_EQ(j[command - 2], "-73,1");
+    ExpectReplayGivesTheSame(c.what);
   }
-  // The stroke's middle point keeps its number, so the replay finds it.
   ExpectReplayGivesTheSame("base size");
   p.sizeTable.CurrentSize = 3;
   replay.Regenerate();
   ExpectReplayGivesTheSame("size L");
+  EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+// A replay rebuilds pieces with the journaling off: the user's edits after
+// a size switch must number their points as before it.
+TEST_F(DigiPieceEditTest, AnEditAfterASizeSwitchNumbersItsMarkPointsAsTheReplayDoes) {
+  ThreeSizes("A", 2);
+  DigitizeWithStroke();
+  p.digitizer.ModifyNotchMode = 1;
+  grading::SetCurrentSize(p, 3, 3);
+  EXPECT_EQ(p.store.NumberingLayer, 8) << "the numbering is the layer's again";
+  const std::vector<int16_t> pieces = Objects(store::KindDigitizedPiece);
+  ASSERT_EQ(pieces.size(), 1u);
+  const int16_t h = pieces[0];
+  Execute("Pdg_SelPdg", {206}, [&](auto& in) { in.StepPickObject[0] = h; });
+  ASSERT_EQ(p.store.CurrentObject, h);
+  const std::vector<int16_t> before = Marks(h);
+  ASSERT_GE(before.size(), 4u);
+  const int16_t v = before[before.size() - 2];
+  Execute("Pdg_AlterVtx", {9}, [&](auto& in) {
+    in.StepElement[0] = v;
+    in.StepElementNumber[0] = p.store.ElemNumber[v];
+    in.StepX[0] = p.store.ElemX[v], in.StepY[0] = p.store.ElemY[v];
+  });
+  // The stroke's user points (values 5 and 6) keep numbers; generated ones have none.
+  for (int16_t e : Marks(h)) {
+    const float value = p.store.ElemValue[e];
+    if (value == 5 || value == 6) EXPECT_NE(p.store.ElemNumber[e], 0) << e;
+  }
+  ExpectReplayGivesTheSame("after the size switch");
   EXPECT_TRUE(messages.empty()) << messages[0];
 }
 

@@ -16,6 +16,7 @@
 #include "cad/digitizer/digitize_internal.h"
 #include "cad/digitizer/digitizer.h"
 #include "cad/digitizer/grade_codes.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/grading/size_table.h"
 #include "cad/shell/tests/shell_fixture.h"
 #include "cad/store/element_store.h"
@@ -689,8 +690,18 @@ TEST_F(GradeDataTest, GradedCopiesOnLayer13AndTheGridEdit) {
   EXPECT_EQ(g.grid.TextMatrix(5, 1), "8");
   EXPECT_EQ(d.GradeGridCol, 2) << "the last row moves to the other column";
   EXPECT_EQ(d.GradeGridRow, 1);
+  // The command line's arrow keys walk the grid while the entry runs, and
+  // the next value goes to the cell they reached.
+  ui::Control& kbd = ui::FindForm(t.ui, std::string(geomutil::kMainWindow))->Get("Kbd");
+  for (int16_t key : {ui::vk::kDown, ui::vk::kDown, ui::vk::kLeft, ui::vk::kUp})
+    EXPECT_NE(ui::UserKeyDown(t.ui, kbd, key, 0), key) << "the key moves the cell, not the caret";
+  EXPECT_EQ(std::make_pair(g.grid.row, g.grid.col), std::make_pair(2, 1));
+  EXPECT_EQ(std::make_pair(d.GradeGridRow, d.GradeGridCol), (std::pair<int16_t, int16_t>{2, 1}));
+  EXPECT_EQ(p.command.record.CommandName, "Gda_ChnGrdDa");
+  run.Type("6");
+  EXPECT_EQ(g.grid.TextMatrix(2, 1), "6");
   ui::UserClick(t.ui, grid.Get("OkProperty"));
-  EXPECT_EQ(Row("X" + code + "03"), (V{0, 7, 7, 8, 8}));
+  EXPECT_EQ(Row("X" + code + "03"), (V{0, 6, 7, 8, 8}));
   EXPECT_EQ(Row("Y" + code + "03"), (V{0, 5, 5, 5, 5}));
   EXPECT_EQ(d.GradedCopyPiece, 0) << "the copies no longer match";
   // Away from the base size the layer keeps its size.

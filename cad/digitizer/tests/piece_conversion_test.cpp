@@ -200,6 +200,43 @@ TEST_F(PieceConversionTest, AVersion4JournalKeepsTheConvertedPiecesVertexNumbers
   EXPECT_EQ(kept, numbers);
 }
 
+// The older full form journals its block without seam records; the seams
+// it shows at once must be those a replay rebuilds, in every size.
+TEST_F(PieceConversionTest, TheSeamsShownAfterTheOlderFullFormComeBackInAReplayInTwoSizes) {
+  ThreeSizes("A", 2);
+  Rectangle("0,0", "100", "50");
+  run.Define("Pcs_SelPcs", {{command::kStepElementPair, "06 Sm Sgm"}});
+  run.Click(50, 0);
+  run.Define("Sem_SeamVal", {{command::kStepValue}});
+  run.Type("1");
+  run.Define("Sem_FinishSeam", {{command::kStepString, "", "", -51}});
+  run.Type("Y");
+  command::ClearCommand(p);
+  const int16_t piece = Objects(store::KindPiece).at(0);
+  auto seams = [&](int16_t h) {
+    std::vector<std::pair<float, float>> out;
+    const store::ElementStore& s = p.store;
+    for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == store::ElemSeamVertex) out.emplace_back(s.ElemX[e], s.ElemY[e]);
+      if (e == store::ObjectEnd(s, h)) break;
+    }
+    return out;
+  };
+  const auto seamed = seams(piece);
+  ASSERT_FALSE(seamed.empty()) << "the piece has its seam";
+  Execute("Pcs_PcsAltPdg1", piece);
+  const std::vector<int16_t> made = Objects(store::KindDigitizedPiece);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(seams(made[0]), seamed) << "the seam is shown at once";
+  ExpectReplayGivesTheSame("base size");
+  EXPECT_EQ(seams(Objects(store::KindDigitizedPiece).at(0)), seamed);
+  p.sizeTable.CurrentSize = 3;
+  replay.Regenerate();
+  ExpectReplayGivesTheSame("size L");
+  EXPECT_FALSE(seams(Objects(store::KindDigitizedPiece).at(0)).empty()) << "size L has its seam";
+  EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
 TEST_F(PieceConversionTest, APieceOfUnderThreePointsStaysAndIsTold) {
   // A two-point piece, as an older file may hold one.
   Rectangle("0,0", "100", "50");

@@ -1,0 +1,98 @@
+// common: the reading of plain decimals that the text reader's number
+// fields and Val share (vb_value.h's ReadShortDecimal). The usual form of a
+// number the suite writes is read from sixteen bytes at once, inline where
+// the fields are read; every other form digit by digit. Both give the same
+// characters and the same bits.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace vb {
+
+// ReadShortDecimal digit by digit: any text, however it ends.
+size_t ShortDecimalByDigits(std::string_view s, double& v);
+
+namespace shortdecimal {
+
+static_assert(std::endian::native == std::endian::little, "the words are read with their first character low");
+
+// Eight bytes of text as one little-endian word: the first character is its
+// low byte.
+inline uint64_t Word(const char* c) {
+  uint64_t w;
+  std::memcpy(&w, c, sizeof w);
+  return w;
+}
+
+// How many of the word's bytes, from its first, are decimal digits. A byte
+// below '0' sets its top bit in w - 0x30..., one above '9' in w + 0x46...;
+// a carry or borrow only runs on from the first byte that is no digit.
+inline int LeadingDigits(uint64_t w) {
+  const uint64_t stop = ((w - 0x3030303030303030ull) | (w + 0x4646464646464646ull)) & 0x8080808080808080ull;
+  return stop == 0 ? 8 : std::countr_zero(stop) / 8;
+}
+
+// The value of the word's first n digits (n from 1 to 8): they go to the top
+// bytes with zeros before them, and pairs, fours and eights are summed.
+inline uint64_t DigitsValue(uint64_t w, int n) {
+  uint64_t v = (w - 0x3030303030303030ull) << (8 * (8 - n));
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
+  return (v * 10000 + (v >> 32)) & 0xFFFFFFFFull;
+}
+
+// The usual form of a number the suite writes, "d.ddddddd" with at most 7
+// digits each side and no exponent, read from 16 bytes at once: the
+// characters it takes, 0 where the digit-by-digit reading must decide.
+// Fewer than 15 digits, so every digit is within the exact range.
+inline size_t ShortFormAt(const char* c, double& v) {
+  const uint64_t w0 = Word(c), w1 = Word(c + 8);
+  const int whole = LeadingDigits(w0);
+  if (whole == 8) return 0;
+  if (static_cast<char>(w0 >> (8 * whole)) != '.') {
+    if (whole == 0 || (w0 >> (8 * whole) & 0xDF) == 'E') return 0;
+    v = static_cast<double>(DigitsValue(w0, whole));
+    return static_cast<size_t>(whole);
+  }
+  const int from = whole + 1;  // 1 to 8
+  const uint64_t f = from == 8 ? w1 : (w0 >> (8 * from)) | (w1 << (64 - 8 * from));
+  const int fraction = LeadingDigits(f);
+  const int n = whole + fraction;
+  if (fraction == 8 || n == 0 || (f >> (8 * fraction) & 0xDF) == 'E') return 0;
+  uint64_t digits = 0;
+  if (n <= 8) {
+    // The point taken out: the whole digits and the fraction's in one word.
+    digits = DigitsValue((w0 & ((uint64_t{1} << (8 * whole)) - 1)) | (f << (8 * whole)), n);
+  } else {
+    static constexpr uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    digits = DigitsValue(w0, whole) * kTens[fraction] + DigitsValue(f, fraction);
+  }
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+  v = static_cast<double>(digits) / kPowers[fraction];
+  return static_cast<size_t>(from + fraction);
+}
+
+}  // namespace shortdecimal
+
+// ReadShortDecimal, inline: the sixteen-byte reading where the text holds
+// sixteen bytes after the sign and the number has the usual form, else the
+// digit-by-digit one.
+inline size_t ReadShortDecimalHere(std::string_view s, double& v) {
+  const char* c = s.data();
+  const bool negative = !s.empty() && *c == '-';
+  c += negative;
+  if (s.size() - negative >= 16) {
+    if (const size_t taken = shortdecimal::ShortFormAt(c, v)) {
+      if (negative) v = -v;
+      if (v == 0) v = 0;  // VB has no negative zero
+      return taken + negative;
+    }
+  }
+  return ShortDecimalByDigits(s, v);
+}
+
+}  // namespace vb
