@@ -5,8 +5,8 @@
 // button calls a file routine, each option box sets a flag the routines
 // read. Of the exchanges only the AAMA DXF import is built (its button and
 // "Fil_LoadACAD" with the kinds 2 and 3 reach it through the import's
-// executor); the other DXF buttons, HP-GL, Gerber, Lectra and the mold
-// garments say they are not part of this build (message 135).
+// executor), and the HP-GL import; the other DXF buttons, Gerber, Lectra and
+// the mold garments say they are not part of this build (message 135).
 #pragma once
 
 #include <cstdint>
