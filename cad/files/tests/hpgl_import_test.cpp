@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -378,6 +380,41 @@ TEST_F(HpglImportTest, RealPlotFilesBecomeDrawingsOrAReason) {
       EXPECT_EQ(DumpLayer(8), layer8) << f.file;
     }
     command::SelectLayer(p, 8, 0);
+  }
+}
+
+// hp2xx, an independent HP-GL reader, finds the same extent of the strokes
+// (in plotter units, S0 = 40) in plots of strokes only, scaled by IP and SC
+// and drawn absolute and relative (it draws labels as strokes, we as texts).
+TEST_F(HpglImportTest, Hp2xxFindsTheExtentOfTheImportedLines) {
+  if (std::system("command -v hp2xx >/dev/null 2>&1") != 0) GTEST_SKIP() << "hp2xx is not installed";
+  for (const char* file : {"colors.hp", "lt.hp", "la.hp"}) {
+    const fs::path in = fs::path(PROTAMSU_FIXTURE_DIR) / "hpgl" / file;
+    const fs::path report = drive / "hp2xx.txt";
+    const std::string cmd = "cd '" + drive.string() + "' && hp2xx -m hpgl -f out.hpgl '" + in.string() + "' > '" +
+                            report.string() + "' 2>&1 < /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << file;
+    const std::string r = ReadHost(report);
+    std::smatch m;
+    const std::regex range(R"(Coordinate range: \((-?[0-9.e+]+), (-?[0-9.e+]+)\) \.\.\. \((-?[0-9.e+]+), (-?[0-9.e+]+)\))");
+    ASSERT_TRUE(std::regex_search(r, m, range)) << r;
+    std::ifstream plot(in, std::ios::binary);
+    PutPlot(file, std::string{std::istreambuf_iterator<char>(plot), {}});
+    messages.clear();
+    messageRecorder.answer = ui::kAnswerYes;  // the drawing before is not saved
+    Import(file);
+    ASSERT_EQ(std::count(messages.begin(), messages.end(), int16_t{318}), 0) << file;
+    const std::string layer = DumpLayer(7);
+    const std::regex vertex(R"(vertex [0-9]+ type 31 \((-?[0-9.e+]+), (-?[0-9.e+]+)\))");
+    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+    for (std::sregex_iterator i(layer.begin(), layer.end(), vertex), e; i != e; ++i) {
+      const double x = std::stod((*i)[1]) * kS0, y = std::stod((*i)[2]) * kS0;
+      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    EXPECT_NEAR(x0, std::stod(m[1]), 0.5) << file;
+    EXPECT_NEAR(y0, std::stod(m[2]), 0.5) << file;
+    EXPECT_NEAR(x1, std::stod(m[3]), 0.5) << file;
+    EXPECT_NEAR(y1, std::stod(m[4]), 0.5) << file;
   }
 }
 
