@@ -2,14 +2,18 @@
 // at the first byte 0x1C), the scale S0 chosen by the first byte. A run is
 // refused with the file and a reason, or gives journal lines in which every
 // point, text and label size stands inside a command of its kind, each file
-// ends with its "UsPat=0" record, and every preview stroke is finite.
+// ends with its "UsPat=0" record, every preview stroke is finite, and the
+// graph file of the lines is one the open reads.
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cad/files/graph_file_format.h"
 #include "cad/files/hpgl_import.h"
+#include "cad/geomutil/macro_renumber.h"
+#include "common/vb_error.h"
 #include "fuzz/fuzz_drive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -56,5 +60,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& s : r.strokes)
     for (float v : s)
       if (!std::isfinite(v)) std::abort();
+  std::string graph = "8,\"\",\"\",\"\"\r\n0,0,0,\"\",\"\",\"\"\r\n1,0,0,7,0,0\r\n";
+  for (const std::string& l : r.lines) graph += l + "\r\n";
+  graph += "\"0-0\"\r\n";
+  try {
+    const GraphFile g = ParseGraphFile(std::move(graph));
+    if (g.items.size() != 2 || g.items[1].journal != r.lines) std::abort();
+    // Each line as the open's merge reads it.
+    const MergeOffsets check{-1, 0, 0, 0};
+    for (const KeptLine& k : KeepJournalLines(g.items[1].journal))
+      if (k.renumber) tamsu::geomutil::RenumberMacroLine(check, k.text, nullptr);
+  } catch (const vb::Error&) {
+    std::abort();
+  }
   return 0;
 }

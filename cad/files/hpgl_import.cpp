@@ -244,11 +244,13 @@ class PlotReader final : public hpgl::HpglSink {
     // A move that only placed the label draws nothing.
     if (!polyline_.empty() && polyline_.back().flag == kPenUpPoint) polyline_.pop_back();
     if (labels_.size() >= kMaxLabels) return Fail("the file holds more than 5,120 labels");
-    if (items_.size() + polyline_.size() >= kMaxFinishedItems)
-      return Fail("the file holds more than 10,240 points and labels");
+    if (items_.size() >= kMaxFinishedItems) return Fail("the file holds more than 10,240 points and labels");
     items_.push_back({penX_, penY_, kLabelAnchor});
+    // The journal's text field holds no quote, and no control character
+    // reads back: those are device bytes, not text.
     std::string kept(text);
-    geomutil::ReplaceQuotes(kept);  // the journal's text field cannot hold a quote
+    geomutil::ReplaceQuotes(kept);
+    std::replace_if(kept.begin(), kept.end(), [](char ch) { return static_cast<unsigned char>(ch) < 32; }, ' ');
     labels_.push_back({width, height, static_cast<float>(direction_ / kRadiansPerDegree), penX_, penY_, kept});
     return true;
   }
@@ -478,18 +480,20 @@ void ImportHpglPlot(Program& p) {
 
   ResetDrawingForOpen(p);
   command::SelectLayer(p, kImportLayer, 0);
-  // The new drawing reads the settings again: its unit and plotter
-  // resolution, and its opening state records, are the ones now in force.
+  // The new drawing takes the plot file's name, which only a Save writes.
+  const std::string name = GraphFileWithExtension(chosen.fileName);
+  f.GraphFileName = name;
+  ShowFileNameInCaption(p);
+  // It reads the settings again: its unit and plotter resolution, and its
+  // opening state records, are the ones now in force.
   if (!ReadAndWrite(p, nullptr, sources, reading)) return;
   const int32_t red = geomutil::PenColour(kPreviewPen, p.shell.layout.BackgroundColour);
   for (const auto& [x1, y1, x2, y2] : reading.strokes) store::DrawLine(p, x1, y1, x2, y2, red);
   f.HpglFilePath = sources.back().name;
   f.GraphFileName = std::string(kWorkGraph);
   OpenGraphFile(p, 3);
-  // The work file is no drawing of the user's: the drawing takes the plot
-  // file's name, which only a Save writes.
-  UpdateRecentGraphMenu(p, -1);
-  f.GraphFileName = GraphFileWithExtension(chosen.fileName);
+  UpdateRecentGraphMenu(p, -1);  // the work file is no drawing of the user's
+  f.GraphFileName = name;
   ShowFileNameInCaption(p);
   p.store.DrawingChanged = 1;
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordRead);

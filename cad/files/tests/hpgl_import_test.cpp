@@ -87,10 +87,12 @@ TEST(HpglReading, PlotStringsGiveTheirJournalLines) {
       {"PU40,80;SI0.3,0.4;LBAB\x03",
        {"-52,0.15,0", Cmd("Sgm_PcsText", 2, 1), "5,\"AB\"", Pt("1", "2"), kEnd}},
       {"LBAB\x03", {"-52,1,0", Cmd("Sgm_PcsText", 2, 1), "5,\"AB\"", Pt("0", "0"), kEnd}},
-      // A label runs to ETX or ";" with its commas; a quote becomes an apostrophe.
+      // A label runs to ETX or ";" with its commas; a quote becomes an
+      // apostrophe, a control character a blank.
       {"LBA, B;LB12\" zip\x03",
        {"-52,1,0", Cmd("Sgm_PcsText", 2, 1), "5,\"A, B\"", Pt("0", "0"), "-52,1,0", Cmd("Sgm_PcsText", 2, 2),
         "5,\"12' zip\"", Pt("0", "0"), kEnd}},
+      {std::string_view("LBa\0b\x1a\x03", 6), {"-52,1,0", Cmd("Sgm_PcsText", 2, 1), "5,\"a b \"", Pt("0", "0"), kEnd}},
       {"DI0,1;LBA\x03", {"-52,1,90", Cmd("Sgm_PcsText", 2, 1), "5,\"A\"", Pt("0", "0"), kEnd}},
       {"DI-1,0;LBA\x03", {"-52,1,180", Cmd("Sgm_PcsText", 2, 1), "5,\"A\"", Pt("0", "0"), kEnd}},
       {"DI2,1;LBA\x03", {"-52,1,90", Cmd("Sgm_PcsText", 2, 1), "5,\"A\"", Pt("0", "0"), kEnd}},
@@ -275,6 +277,19 @@ TEST_F(HpglImportTest, TheImportReplaysAsItWasBuiltInTwoSizes) {
     EXPECT_EQ(store::CheckRing(p), "") << size;
     EXPECT_EQ(replay.Journal(), journal) << size;
   }
+}
+
+// The new drawing reads the settings file again (the shell's reset): the
+// plot is scaled by the unit that drawing has, here centimetres.
+TEST_F(HpglImportTest, TheNewDrawingsUnitScalesThePlot) {
+  RegisterDrawingReset(p, [](Program& q, int16_t) {
+    if (store::StoreResetNeeded(q)) store::ResetElementStore(q, 1);
+    q.settings.UnitFactor = 10;
+  });
+  PutPlot("Cm.plt", "PU0,0;PD400,0;");
+  Import("Cm.plt");
+  EXPECT_EQ(Commands(), (std::vector<std::string>{Cmd("Sgm_Move", 1, 1), Pt("0", "0"), Cmd("Sgm_Draw", 1, 2),
+                                                   Pt("1", "0"), kEnd}));
 }
 
 TEST_F(HpglImportTest, AFileSetReadsEveryFileOfItsNameButTheIndexAndDrawings) {
