@@ -306,6 +306,13 @@ TEST_F(HpglImportTest, AFileSetReadsEveryFileOfItsNameButTheIndexAndDrawings) {
                                                    Cmd("Sgm_Draw", 1, 4), Pt("10", "10"), kEnd}));
   EXPECT_EQ(p.files.HpglFilePath, PlotPath("set.002"));
   EXPECT_EQ(p.files.GraphFileName, PlotPath("Set.Gph"));
+  // Only the file's own name makes a set, not a folder's.
+  fs::create_directories(plots / "Old.up");
+  PutPlot("Old.up/One.plt", "PU0,0;PD400,0;");
+  messageRecorder.answer = ui::kAnswerYes;
+  Import("Old.up\\One.plt");
+  EXPECT_EQ(Commands(), (std::vector<std::string>{Cmd("Sgm_Move", 1, 1), Pt("0", "0"), Cmd("Sgm_Draw", 1, 2),
+                                                   Pt("10", "0"), kEnd}));
 }
 
 TEST_F(HpglImportTest, ARefusedImportLeavesTheDrawingAsItWas) {
