@@ -309,6 +309,7 @@ TEST_F(HpglImportTest, AFileSetReadsEveryFileOfItsNameButTheIndexAndDrawings) {
   // Only the file's own name makes a set, not a folder's.
   fs::create_directories(plots / "Old.up");
   PutPlot("Old.up/One.plt", "PU0,0;PD400,0;");
+  PutPlot("Old.up/One.2", "PU0,0;PD4000,0;");  // a set would read it too
   messageRecorder.answer = ui::kAnswerYes;
   Import("Old.up\\One.plt");
   EXPECT_EQ(Commands(), (std::vector<std::string>{Cmd("Sgm_Move", 1, 1), Pt("0", "0"), Cmd("Sgm_Draw", 1, 2),
