@@ -152,6 +152,7 @@ bool HpglScanner::Scan(std::string_view t) {
   const size_t n = t.size();
   size_t i = 0;
   bool item_start = true;
+  line_ = 1;
   while (i < n) {
     const char c = t[i];
     if (IsLineEnd(c)) {

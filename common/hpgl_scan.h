@@ -49,16 +49,18 @@ struct HpglScanFault {
   bool bad_number = false;  // false: the sink stopped the scan
   std::string number;       // the number as it stood in the file
   std::string mnemonic;     // the mnemonic it belonged to
-  int64_t line = 0;         // 1-based line of the file
+  int64_t line = 0;         // 1-based line of the text being scanned
 };
 
 class HpglScanner {
  public:
   explicit HpglScanner(HpglSink& sink) : sink_(sink) {}
 
-  // Scans one file's text; the current mnemonic carries on into the next
-  // call (a file set reads as one stream). The end of the text ends its last
-  // item. False when a number was bad or the sink stopped; see Fault().
+  // Scans one file's text; the current mnemonic, a label being read and the
+  // item count carry on into the next call (a file set reads as one
+  // stream), the lines are counted from 1 in each text. The end of the text
+  // ends its last item. False when a number was bad or the sink stopped;
+  // see Fault().
   bool Scan(std::string_view text);
 
   const HpglScanFault& Fault() const { return fault_; }

@@ -15,6 +15,7 @@
 #include "cad/files/files_internal.h"
 #include "cad/files/garment_files.h"
 #include "cad/files/graph_files.h"
+#include "cad/files/hpgl_import.h"
 #include "cad/files/lectra_iba.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/grading/grading.h"
@@ -317,8 +318,8 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
   };
   Add(f, ui::Kind::CommandButton, "LoadHPGLGraph", "HPGL", top).on.Click = [&p](ui::Control& pressed) {
     command::CancelCommand(p);
-    pressed.value = 0;
-    RefuseByWords(p, pressed);
+    ShowButtonPicture(p, pressed);
+    if (p.command.BusyMode == 0) ImportHpglPlot(p);
   };
   ui::Control& frame2 = frameAt("Frame2", "*.DXF");
   frame2.width = 1860;  // the longest DXF option, "Reduce Control Points", whole

@@ -3,9 +3,9 @@
 // (1000), which shows the drawing's background picture PicturePath
 // (PictureState: 0 none, 1 shown, -1 chosen but not loaded). They hold no file logic: each
 // button calls a file routine, each option box sets a flag the routines
-// read. Of the exchanges the AAMA and AutoCAD DXF imports are built (their
-// buttons and "Fil_LoadACAD" reach them through the imports' executors) and
-// the Lectra import; the other DXF buttons, HP-GL, Gerber and the mold
+// read. Of the exchanges the AAMA and AutoCAD DXF imports (their buttons and
+// "Fil_LoadACAD" reach them through the imports' executors), the HP-GL and
+// the Lectra imports are built; the other DXF buttons, Gerber and the mold
 // garments say they are not part of this build (message 135).
 #pragma once
 

@@ -49,6 +49,7 @@ struct FilesState {
   // 0 none, 1 loaded in the window, -1 chosen but not loaded.
   std::string PicturePath;
   std::string GarmentFilePath;    // the garment file chosen last this run
+  std::string HpglFilePath;       // the plot file the last HP-GL import read (of a set, its last file)
   int16_t PictureState = 0;
   DrawingReset ResetDrawing = nullptr;
   MergeOffsets merge;

@@ -110,6 +110,10 @@ TEST(HpglScan, ASinkThatStopsEndsTheScanAndTheMnemonicCarriesIntoTheNextFile) {
   EXPECT_TRUE(file_set.Scan("IN;PD1,2"));
   EXPECT_TRUE(file_set.Scan("3,4"));
   EXPECT_EQ(u.out, " M:IN M:PD 0=1 1=2 2=3 3=4");
+  // Each file's lines are counted from its first.
+  EXPECT_TRUE(file_set.Scan("\r\n\r\n"));
+  EXPECT_FALSE(file_set.Scan("\nPA1..2"));
+  EXPECT_EQ(file_set.Fault().line, 2);
 
   Trace v;
   hpgl::HpglScanner many{v};

@@ -174,7 +174,7 @@ TEST_F(WindowTest, ButtonsOfExchangeFormatsSayTheyAreNotInThisBuild) {
   const struct {
     const char* control;
     const char* said;
-  } kCases[] = {{"LoadHPGLGraph", "HPGL"}, {"SaveAAMADXF", "AAMA"}, {"SaveLectraDXF", "Lectra"}};
+  } kCases[] = {{"SaveAAMADXF", "AAMA"}, {"SaveLectraDXF", "Lectra"}};
   for (const auto& c : kCases) {
     messages.clear();
     messageTexts.clear();
