@@ -14,6 +14,7 @@
 #include "cad/command/help.h"
 #include "cad/files/files_internal.h"
 #include "cad/files/garment_files.h"
+#include "cad/files/gerber_pieces.h"
 #include "cad/files/graph_files.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/grading/grading.h"
@@ -125,8 +126,6 @@ constexpr DxfBox kDxfExportBoxes[] = {
 constexpr float kTwipsPerPixel = 15;
 constexpr float kFrameOpen2 = 350, kFrameOpen1 = 214, kFrameFolded = 19, kFrameGap = 6;
 constexpr RefusedButton kRefusedOutsideButtons[] = {
-    {"LoadTmp", "Gerber *.tmp"},
-    {"LoadPce", "Gerber *.pce"},
     {"LoadIba", "Lectra *.iba"},
 };
 
@@ -533,6 +532,10 @@ void DesignOutsideWindow(Program& p, ui::Form& f) {
   f.caption = "OutSide";
   f.borderStyle = ui::BorderStyle::None;
   float top = 60;
+  // The Gerber imports: piece files, then a piece collection.
+  for (const int16_t mode : {int16_t{0}, int16_t{1}})
+    Add(f, ui::Kind::CommandButton, mode == 0 ? "LoadTmp" : "LoadPce", mode == 0 ? "Gerber *.tmp" : "Gerber *.pce", top)
+        .on.Click = [&p, mode](ui::Control&) { ImportGerberPieces(p, mode); };
   for (const RefusedButton& r : kRefusedOutsideButtons) {
     Add(f, ui::Kind::CommandButton, r.control, r.caption, top).on.Click = [&p](ui::Control& pressed) {
       RefuseByWords(p, pressed);

@@ -3,10 +3,11 @@
 // (1000), which shows the drawing's background picture PicturePath
 // (PictureState: 0 none, 1 shown, -1 chosen but not loaded). They hold no file logic: each
 // button calls a file routine, each option box sets a flag the routines
-// read. Of the exchanges only the AAMA DXF import is built (its button and
+// read. Of the exchanges the AAMA DXF import is built (its button and
 // "Fil_LoadACAD" with the kinds 2 and 3 reach it through the import's
-// executor); the other DXF buttons, HP-GL, Gerber, Lectra and the mold
-// garments say they are not part of this build (message 135).
+// executor) and the Gerber imports ("LoadTmp", "LoadPce"); the other DXF
+// buttons, HP-GL, Lectra and the mold garments say they are not part of
+// this build (message 135).
 #pragma once
 
 #include <cstdint>

@@ -81,6 +81,9 @@ struct FilesState {
   int16_t GerberRenumberGrades = 0;  // the grade names are numbered anew
   int16_t GerberUnsetAsCurve = 0;    // points without a setting become curve points
   int16_t GerberGradeAsEnd = 0;      // grade points become end points
+  // The Gerber or Lectra file chosen last (the next import dialog starts
+  // there) and the Gerber piece being read (directory entry or piece file).
+  std::string ImportFilePath, GerberPieceName;
 };
 
 }  // namespace tamsu::files

@@ -230,6 +230,10 @@ const std::vector<Row>& Catalogue() {
       {277, kError, {R(554)}},
       {278, kError, {R(556)}},
       {279, kError, {R(558), LB, V(Item::Extra), LB, R(559)}},
+      // The Gerber piece import: a file it cannot read; rule steps of
+      // sizes beyond the used ones, not taken.
+      {326, kError, {R(652), LB, V(Item::Extra), LB, R(653)}},
+      {327, kExclamation, {R(654), LB, R(655)}},
       // Digitizing: a stored piece past the digitizing lists, a point a
       // full list cannot take, a piece of fewer than three control points.
       {268, kExclamation, {R(536), LB, R(537)}},

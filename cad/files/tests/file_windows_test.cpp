@@ -189,7 +189,7 @@ TEST_F(WindowTest, ButtonsOfExchangeFormatsSayTheyAreNotInThisBuild) {
   EXPECT_EQ(messageTexts, std::vector<std::string>{"Export DXF AAMA"});
   ui::Form& outside = ui::Load(t.ui, "OutsideFrm");
   ui::Show(t.ui, outside);
-  for (const char* c : {"LoadTmp", "LoadPce", "LoadIba"}) {
+  for (const char* c : {"LoadIba"}) {
     messages.clear();
     messageTexts.clear();
     uit::Click(t.ui, outside.Get(c));
