@@ -352,6 +352,27 @@ TEST(GerberReading, SewRunsAreReorderedToStartWithTheClosingRun) {
   EXPECT_EQ(xs, (std::vector<std::string>{"50", "60", "0", "10"}));
 }
 
+// A line that starts on an inner point of the sew line, once two runs are
+// in it, is spliced in there up to the sew point it reaches again.
+TEST(GerberReading, ASewLineMeetingAnInnerPointIsSplicedIn) {
+  Block b;
+  b.outline = Square(1000);
+  b.lines = {
+      {'S', {{0, 0}, {10, 0}, {20, 0}}},
+      {'S', {{100, 100}, {110, 100}}},
+      {'S', {{10, 0}, {15, 5}, {20, 0, 6}}},
+  };
+  Reading r;
+  r.o.sewLineAsPiece = 1;
+  const Written w = r.One(b);
+  std::vector<std::string> xs;
+  for (const auto& q : w.points)
+    if (q[3] == "1") xs.push_back(q[0]);
+  EXPECT_EQ(xs, (std::vector<std::string>{"0", "10", "15", "20", "100", "110"}));
+  EXPECT_EQ(w.Kinds("1"), (std::vector<int>{0, 2, 2, 2, 0, 2}));
+  EXPECT_EQ(w.Grades("1")[3], "6") << "the point reached takes the line's rule";
+}
+
 // Every cut of a good file, and a good file with one count made wrong,
 // is refused with its place; nothing is read past the bytes.
 TEST(GerberReading, EveryTruncationAndBadCountIsRefusedWithItsPlace) {
