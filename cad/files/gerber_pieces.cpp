@@ -845,16 +845,11 @@ std::vector<std::string> WorkFileLines(Program& p, int16_t layer, const std::vec
   return lines;
 }
 
+// The whole file or, failing, the old one: a full disk leaves no half file.
 bool WriteWorkFile(const std::string& path, const std::vector<std::string>& lines, std::string& why) {
-  try {
-    vb::TextWriter w(path, vb::TextWriter::Mode::Replace);
-    for (const std::string& l : lines) w.Print(l);
-    w.Close();
-    return true;
-  } catch (const vb::Error& e) {
-    why = e.what();
-    return false;
-  }
+  std::string bytes;
+  for (const std::string& l : lines) bytes += l + "\r\n";
+  return platform::WriteWholeFile(platform::HostPath(path), bytes, 0644, &why);
 }
 
 }  // namespace

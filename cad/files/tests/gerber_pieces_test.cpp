@@ -55,6 +55,12 @@ struct Written {
       if (q[3] == list) k.push_back(std::stoi(q[2]));
     return k;
   }
+  std::vector<std::string> Xs(const std::string& list) const {
+    std::vector<std::string> x;
+    for (const auto& q : points)
+      if (q[3] == list) x.push_back(q[0]);
+    return x;
+  }
   std::vector<std::string> Grades(const std::string& list) const {
     std::vector<std::string> g;
     for (const auto& q : points)
@@ -346,10 +352,7 @@ TEST(GerberReading, SewRunsAreReorderedToStartWithTheClosingRun) {
   Reading r;
   r.o.sewLineAsPiece = 1;
   const Written w = r.One(b);
-  std::vector<std::string> xs;
-  for (const auto& q : w.points)
-    if (q[3] == "1") xs.push_back(q[0]);
-  EXPECT_EQ(xs, (std::vector<std::string>{"50", "60", "0", "10"}));
+  EXPECT_EQ(w.Xs("1"), (std::vector<std::string>{"50", "60", "0", "10"}));
 }
 
 // A line that starts on an inner point of the sew line, once two runs are
@@ -365,10 +368,7 @@ TEST(GerberReading, ASewLineMeetingAnInnerPointIsSplicedIn) {
   Reading r;
   r.o.sewLineAsPiece = 1;
   const Written w = r.One(b);
-  std::vector<std::string> xs;
-  for (const auto& q : w.points)
-    if (q[3] == "1") xs.push_back(q[0]);
-  EXPECT_EQ(xs, (std::vector<std::string>{"0", "10", "15", "20", "100", "110"}));
+  EXPECT_EQ(w.Xs("1"), (std::vector<std::string>{"0", "10", "15", "20", "100", "110"}));
   EXPECT_EQ(w.Kinds("1"), (std::vector<int>{0, 2, 2, 2, 0, 2}));
   EXPECT_EQ(w.Grades("1")[3], "6") << "the point reached takes the line's rule";
 }
@@ -673,6 +673,15 @@ TEST_F(GerberImportTest, BadFilesChangeNothingAndNameFileAndPlace) {
   Import(0, "Good.tmp");
   EXPECT_EQ(messages, std::vector<int16_t>{6});
   EXPECT_EQ(Take(), before);
+  // A work file that cannot be written is told, and nothing changes.
+  messages.clear();
+  messageRecorder.answer = platform::ui::kAnswerYes;
+  fs::remove(temp / "Tmp.Gph");
+  fs::create_directories(temp / "Tmp.Gph" / "in the way");
+  Import(0, "Good.tmp");
+  EXPECT_EQ(messages, std::vector<int16_t>{279});
+  EXPECT_EQ(Take(), before);
+  fs::remove_all(temp / "Tmp.Gph");
   // While a command is busy nothing starts.
   p.command.BusyMode = 3;
   files::ImportGerberPieces(p, 0);
