@@ -724,10 +724,13 @@ TEST_F(GerberImportTest, TheOpenedJournalBuildsThePieceAndReplaysAlike) {
   b.rules = {{5, {{10, 0}, {20, 5}}}};
   PutGerber("Front.tmp", PieceFile("FRONT", b));
   Import(0, "Front.tmp");
+  // The open put the work file's journal into the layer as it stands.
+  EXPECT_EQ(p.layers.CurrentLayer, 7);
+  const std::vector<std::string> pieceLines = PieceLines("Tmp.Gph");
+  const std::vector<std::string> journal = Lines(Read("Layer7.Mac"));
+  EXPECT_NE(std::search(journal.begin(), journal.end(), pieceLines.begin(), pieceLines.end()), journal.end());
   if (std::count(messages.begin(), messages.end(), int16_t{135}) > 0)
     GTEST_SKIP() << "the Gerber exchange block reader (files::ReadGerberBlock) is not in this build yet";
-  EXPECT_EQ(p.layers.CurrentLayer, 7);
-  EXPECT_NE(Read("Layer7.Mac").find("\"Gerber:M\""), std::string::npos);
   EXPECT_GT(p.layers.LayerObjectCounter[7], 0) << "the piece was built";
   for (int16_t size : {int16_t{2}, int16_t{1}}) {
     p.sizeTable.CurrentSize = size;
