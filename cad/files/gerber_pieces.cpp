@@ -793,7 +793,6 @@ bool PlanRun(Program& p, int16_t mode, const std::string& chosen, Plan& plan, Ge
   std::string bytes, why, pieceName;
   if (!ReadFileBytes(chosen, bytes, why)) return failure = {chosen, 0, why}, false;
   if (!GerberPieceFileName(bytes, dbcs, pieceName)) return failure = {chosen, 43, "this is no Gerber piece file"}, false;
-  p.files.GerberPieceName = pieceName;
   const auto named = [&](const std::string& name) { return folder + BareGerberName(name, dbcs) + ".Gph"; };
   const auto pieceFiles = [&](const std::string& part) {
     return [&, part](const std::string&, const std::string& b) {
