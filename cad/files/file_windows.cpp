@@ -14,6 +14,7 @@
 #include "cad/command/help.h"
 #include "cad/files/files_internal.h"
 #include "cad/files/garment_files.h"
+#include "cad/files/gerber_pieces.h"
 #include "cad/files/graph_files.h"
 #include "cad/files/hpgl_import.h"
 #include "cad/files/lectra_iba.h"
@@ -124,10 +125,6 @@ constexpr DxfBox kDxfExportBoxes[] = {
 // The two frames fold like an accordion (heights in pixels of the window).
 constexpr float kTwipsPerPixel = 15;
 constexpr float kFrameOpen2 = 350, kFrameOpen1 = 214, kFrameFolded = 19, kFrameGap = 6;
-constexpr RefusedButton kRefusedOutsideButtons[] = {
-    {"LoadTmp", "Gerber *.tmp"},
-    {"LoadPce", "Gerber *.pce"},
-};
 
 // An exchange the program does not carry out yet is refused by what the
 // user reads on the button (its tip, else its caption), in the user's words.
@@ -532,11 +529,10 @@ void DesignOutsideWindow(Program& p, ui::Form& f) {
   f.caption = "OutSide";
   f.borderStyle = ui::BorderStyle::None;
   float top = 60;
-  for (const RefusedButton& r : kRefusedOutsideButtons) {
-    Add(f, ui::Kind::CommandButton, r.control, r.caption, top).on.Click = [&p](ui::Control& pressed) {
-      RefuseByWords(p, pressed);
-    };
-  }
+  // The Gerber imports: piece files, then a piece collection.
+  for (const int16_t mode : {int16_t{0}, int16_t{1}})
+    Add(f, ui::Kind::CommandButton, mode == 0 ? "LoadTmp" : "LoadPce", mode == 0 ? "Gerber *.tmp" : "Gerber *.pce", top)
+        .on.Click = [&p, mode](ui::Control&) { ImportGerberPieces(p, mode); };
   Add(f, ui::Kind::CommandButton, "LoadIba", "Lectra *.iba", top).on.Click = [&p](ui::Control&) {
     ImportLectraFile(p);
   };

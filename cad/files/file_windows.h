@@ -4,9 +4,10 @@
 // (PictureState: 0 none, 1 shown, -1 chosen but not loaded). They hold no file logic: each
 // button calls a file routine, each option box sets a flag the routines
 // read. Of the exchanges the AAMA and AutoCAD DXF imports (their buttons and
-// "Fil_LoadACAD" reach them through the imports' executors), the HP-GL and
-// the Lectra imports are built; the other DXF buttons, Gerber and the mold
-// garments say they are not part of this build (message 135).
+// "Fil_LoadACAD" reach them through the imports' executors), the HP-GL, the
+// Gerber ("LoadTmp", "LoadPce") and the Lectra imports are built; the other
+// DXF buttons and the mold garments say they are not part of this build
+// (message 135).
 #pragma once
 
 #include <cstdint>

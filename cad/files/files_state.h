@@ -84,6 +84,8 @@ struct FilesState {
   int16_t GerberRenumberGrades = 0;  // the grade names are numbered anew
   int16_t GerberUnsetAsCurve = 0;    // points without a setting become curve points
   int16_t GerberGradeAsEnd = 0;      // grade points become end points
+  // The Gerber piece being read (directory entry or piece file).
+  std::string GerberPieceName;
 };
 
 }  // namespace tamsu::files

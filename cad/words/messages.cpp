@@ -234,6 +234,10 @@ const std::vector<Row>& Catalogue() {
       {318, kError, {R(636), LB, V(Item::Extra), LB, R(637)}},
       // The Lectra import: a file it cannot read, named with the byte.
       {322, kError, {R(644), LB, V(Item::Extra), LB, R(645)}},
+      // The Gerber piece import: a file it cannot read; rule steps of
+      // sizes beyond the used ones, not taken.
+      {326, kError, {R(652), LB, V(Item::Extra), LB, R(653)}},
+      {327, kExclamation, {R(654), LB, R(655)}},
       // Digitizing: a stored piece past the digitizing lists, a point a
       // full list cannot take, a piece of fewer than three control points.
       {268, kExclamation, {R(536), LB, R(537)}},

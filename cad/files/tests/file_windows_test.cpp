@@ -187,15 +187,6 @@ TEST_F(WindowTest, ButtonsOfExchangeFormatsSayTheyAreNotInThisBuild) {
   messageTexts.clear();
   Press("SaveAAMADXF");
   EXPECT_EQ(messageTexts, std::vector<std::string>{"Export DXF AAMA"});
-  ui::Form& outside = ui::Load(t.ui, "OutsideFrm");
-  ui::Show(t.ui, outside);
-  for (const char* c : {"LoadTmp", "LoadPce"}) {
-    messages.clear();
-    messageTexts.clear();
-    uit::Click(t.ui, outside.Get(c));
-    EXPECT_EQ(messages, std::vector<int16_t>{135}) << c;
-    EXPECT_EQ(messageTexts, std::vector<std::string>{outside.Get(c).caption}) << c;
-  }
 }
 
 TEST_F(WindowTest, TheOutsideWindowKeepsItsOptionsForTheRun) {
