@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <filesystem>
 #include <system_error>
 
@@ -171,6 +173,28 @@ std::string GroupCodeLine(int32_t code) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%3d", static_cast<int>(code));
   return buf;
+}
+
+namespace {
+std::optional<DxfClockTime> gFixedClock;
+}
+
+DxfClockTime DxfNow() {
+  if (gFixedClock) return *gFixedClock;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_mon + 1, local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+void FixDxfClock(const DxfClockTime& t) { gFixedClock = t; }
+void ClearDxfClock() { gFixedClock.reset(); }
+
+std::string DxfDateText(const DxfClockTime& t) {
+  return std::to_string(t.month) + "/" + std::to_string(t.day) + "/" + std::to_string(t.year);
+}
+std::string DxfTimeText(const DxfClockTime& t) {
+  return std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" + std::to_string(t.second);
 }
 
 void DxfLineWriter::Pair(int32_t code, std::string_view value) {

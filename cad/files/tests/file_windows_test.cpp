@@ -174,7 +174,7 @@ TEST_F(WindowTest, ButtonsOfExchangeFormatsSayTheyAreNotInThisBuild) {
   const struct {
     const char* control;
     const char* said;
-  } kCases[] = {{"LoadHPGLGraph", "HPGL"}, {"SaveAAMADXF", "AAMA"}, {"SaveLectraDXF", "Lectra"}};
+  } kCases[] = {{"LoadHPGLGraph", "HPGL"}, {"SaveLectraDXF", "Lectra"}};
   for (const auto& c : kCases) {
     messages.clear();
     messageTexts.clear();
@@ -183,10 +183,10 @@ TEST_F(WindowTest, ButtonsOfExchangeFormatsSayTheyAreNotInThisBuild) {
     EXPECT_EQ(messageTexts, std::vector<std::string>{c.said}) << c.control;
   }
   // A tip in the user's words is what the user is told.
-  Box("SaveAAMADXF").toolTip = "Export DXF AAMA";
+  Box("SaveLectraDXF").toolTip = "Export DXF Lectra";
   messageTexts.clear();
-  Press("SaveAAMADXF");
-  EXPECT_EQ(messageTexts, std::vector<std::string>{"Export DXF AAMA"});
+  Press("SaveLectraDXF");
+  EXPECT_EQ(messageTexts, std::vector<std::string>{"Export DXF Lectra"});
   ui::Form& outside = ui::Load(t.ui, "OutsideFrm");
   ui::Show(t.ui, outside);
   for (const char* c : {"LoadTmp", "LoadPce", "LoadIba"}) {
