@@ -533,13 +533,14 @@ void WritePieceLabels(Program& p, DxfExportRun& r) {
     c = std::cos(turn * kDegree);
     sn = std::sin(turn * kDegree);
   }
+  const int32_t nameCells = Cells(name.text);
   if (!hasName) name.text = SizeName(p, size) + "-" + Whole(r.pieceNumber);
   float lastHeight = 0, lastAngle = 0;
   // A label laid out on the turned base line, or at its own placement.
-  const auto put = [&](const Label& l, const std::string& text, float v) {
+  const auto put = [&](const Label& l, int32_t cells, const std::string& text, float v) {
     float x, y, height, angle;
     if (h0 != 0) {
-      const float u = -static_cast<float>(Cells(l.text)) / 8 * h0;
+      const float u = -static_cast<float>(cells) / 8 * h0;
       x = u * c - v * sn;
       y = u * sn + v * c;
       height = h0 / 2;
@@ -554,15 +555,15 @@ void WritePieceLabels(Program& p, DxfExportRun& r) {
     lastHeight = height;
     lastAngle = angle;
   };
-  put(name, "Piece Name:" + name.text, 0);
-  if (hasAnnotation) put(annotation, "Annotation:" + annotation.text, -h0);
+  put(name, nameCells, "Piece Name:" + name.text, 0);
+  if (hasAnnotation) put(annotation, Cells(annotation.text), "Annotation:" + annotation.text, -h0);
   if (s.ElemValue[s3] != 0) {
     const int64_t q = Nearest(s.ElemValue[s3]);
     const std::string text =
         q < 0 && q % 2 == 0 ? "Quantity:" + Whole(-q / 2) + "," + Whole(-q / 2) : "Quantity:" + Whole(q);
     WriteTextEntity(r, text, 0, -0.5f, lastHeight, lastAngle);
   }
-  if (hasCategory) put(category, "Category:" + category.text, -h0 / 2);
+  if (hasCategory) put(category, Cells(category.text), "Category:" + category.text, -h0 / 2);
   WriteTextEntity(r, "Size:" + SizeName(p, size), 0, -1.5f, lastHeight, lastAngle);
 }
 
