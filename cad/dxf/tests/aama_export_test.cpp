@@ -16,6 +16,11 @@
 #include <vector>
 
 #include "cad/command/command.h"
+#include "cad/digitizer/digitizer.h"
+#include "cad/files/exchange_pieces.h"
+#include "cad/translate/translate.h"
+#include "cad/words/messages.h"
+#include "testing/replay_harness.h"
 #include "cad/dxf/grade_rule_file.h"
 #include "cad/dxf/tests/dxf_import_fixture.h"
 #include "cad/geomutil/lookups.h"
@@ -364,6 +369,76 @@ TEST_F(ExportTest, TheLayerTableListsLayersTwoToFourteenAndNoPieceLeavesOnlyTheT
   EXPECT_NE(dxf.find("LAYER\r\n  2\r\n14\r\n 70\r\n  0\r\n 62\r\n  1\r\n"), std::string::npos);
   EXPECT_NE(dxf.find("Style Name:\r\n"), std::string::npos);
   EXPECT_NE(dxf.find("Grade Rule Table:\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tamsu::dxf
+
+namespace tamsu::dxf {
+namespace {
+
+struct RoundTripTest : ExportTest {
+  void SetUp() override {
+    ExportTest::SetUp();
+    digitizer::RegisterDigitizeCommands(p);
+    translate::RegisterTranslationCommands(p);
+    files::RegisterExchangeRecords(p);
+  }
+  // The outline vertices and grain ends of the layer's first piece.
+  std::vector<std::pair<float, float>> Shape() {
+    std::vector<std::pair<float, float>> v;
+    const store::ElementStore& s = p.store;
+    const int16_t h = p.layers.LayerObjectFirst[p.layers.CurrentLayer];
+    if (h == 0) return v;
+    for (const int k : {3, 2}) {
+      const int16_t g = store::ServiceElement(s, h, k);
+      v.emplace_back(s.ElemX[g], s.ElemY[g]);
+    }
+    for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == store::ElemOutlineVertex) v.emplace_back(s.ElemX[e], s.ElemY[e]);
+      if (e == store::ObjectEnd(s, h)) break;
+    }
+    return v;
+  }
+};
+
+// An Add Rule export read back by the AAMA import gives, after a regrade,
+// every grade point of every size where the drawing had it.
+TEST_F(RoundTripTest, AnAddRuleExportComesBackInEverySize) {
+  const float widths[3] = {9.5f, 10, 10.6f};
+  DrawGradedBack(widths);
+  std::vector<std::vector<std::pair<float, float>>> drawn;
+  for (int16_t s = 1; s <= 3; ++s) {
+    p.sizeTable.CurrentSize = s;
+    store::SwapSizeGeometry(p, 0);
+    drawn.push_back(Shape());
+  }
+  p.sizeTable.CurrentSize = 2;
+  store::SwapSizeGeometry(p, 0);
+  p.dxf.AddRuleOption = 1;
+  Export("Trip.dxf");
+  ASSERT_TRUE(messages.empty());
+
+  answers[words::kMsgUnsavedChanges] = ui::kAnswerYes;
+  Import("Trip.dxf");
+  ASSERT_EQ(p.sizeTable.SizeCount, 3) << ::testing::PrintToString(messages);
+  EXPECT_EQ(p.sizeTable.BaseSize, 2);
+  protamsu::testing::ReplayHarness replay{p};
+  for (int16_t s = 1; s <= 3; ++s) {
+    SCOPED_TRACE(s);
+    p.sizeTable.CurrentSize = s;
+    p.geomutil.Texts.TextStoreCount = 0;
+    replay.Regenerate();
+    auto back = Shape();
+    // The import closes the outline on its first point.
+    if (back.size() > 3 && back.back() == back[2]) back.pop_back();
+    const auto& want = drawn[static_cast<size_t>(s - 1)];
+    ASSERT_EQ(back.size(), want.size()) << ::testing::PrintToString(back) << ::testing::PrintToString(want);
+    for (size_t k = 0; k < want.size(); ++k) {
+      EXPECT_NEAR(back[k].first, want[k].first, 0.001) << k;
+      EXPECT_NEAR(back[k].second, want[k].second, 0.001) << k;
+    }
+  }
 }
 
 }  // namespace
