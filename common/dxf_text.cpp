@@ -2,6 +2,7 @@
 #include "common/dxf_text.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -121,6 +122,25 @@ bool DxfPairReader::Next(DxfPair& pair) {
 
 std::string FormatDxfNumber(double x) {
   if (!std::isfinite(x)) return "0.0000";
+  // Most numbers are far from a rounding tie: rounded in binary they give the
+  // same four decimals as their 15-digit text (which errs by less than 1e-4
+  // of the last decimal below a million), without a printf.
+  if (const double ax = std::fabs(x); ax < 1e6) {
+    const double y = ax * 10000.0;
+    const double whole = std::floor(y);
+    const double frac = y - whole;
+    if (std::fabs(frac - 0.5) > 1e-4) {
+      const auto n = static_cast<uint64_t>(frac > 0.5 ? whole + 1 : whole);
+      char buf[32];
+      char* at = buf;
+      if (x < 0 && n != 0) *at++ = '-';
+      at = std::to_chars(at, buf + sizeof buf, n / 10000).ptr;
+      *at++ = '.';
+      const uint64_t decimals = n % 10000;
+      for (uint64_t d = 1000; d > 0; d /= 10) *at++ = static_cast<char>('0' + decimals / d % 10);
+      return std::string(buf, at);
+    }
+  }
   // The number's 15 significant digits, then decimal rounding at four places.
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));

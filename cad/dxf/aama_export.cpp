@@ -112,6 +112,26 @@ std::string DxfUnitWord(float unitFactor, bool exchanged) {
   return metric != exchanged ? "Metric" : "English";
 }
 
+void WriteAamaExport(Program& p, float scale, const std::string& unitWord) {
+  const DxfState& d = p.dxf;
+  p.files.ExchangeBaseName.clear();
+  DxfExportRun r;
+  r.S = scale;
+  r.addRule = d.AddRuleOption != 0;
+  r.diffPoint = d.DiffPointOption != 0;
+  r.lineArrange = d.LineArrangeOption != 0;
+  GradeRuleCollection rules;
+  if (r.addRule) {
+    BeginGradeRuleFile(p, rules, scale, unitWord);
+    r.rules = &rules;
+  }
+  ::dxf::DxfLineWriter out(d.ExchangeFilePath);
+  r.out = &out;
+  WriteDocument(p, r, unitWord);
+  out.Close();
+  if (r.addRule) EndGradeRuleFile(p, rules, r.RulePointCount);
+}
+
 void ExportAamaDxf(Program& p) {
   LetEventsRun(p);
   if (p.command.BusyMode != 0 || !p.os) return;
@@ -148,24 +168,9 @@ void ExportAamaDxf(Program& p) {
 
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordSaving);
   LetEventsRun(p);
-  p.files.ExchangeBaseName.clear();
-  DxfExportRun r;
-  r.S = scale;
-  r.addRule = d.AddRuleOption != 0;
-  r.diffPoint = d.DiffPointOption != 0;
-  r.lineArrange = d.LineArrangeOption != 0;
   const int16_t layer = p.layers.CurrentLayer;
   try {
-    GradeRuleCollection rules;
-    if (r.addRule) {
-      BeginGradeRuleFile(p, rules, scale, unitWord);
-      r.rules = &rules;
-    }
-    ::dxf::DxfLineWriter out(d.ExchangeFilePath);
-    r.out = &out;
-    WriteDocument(p, r, unitWord);
-    out.Close();
-    if (r.addRule) EndGradeRuleFile(p, rules, r.RulePointCount);
+    WriteAamaExport(p, scale, unitWord);
   } catch (const vb::Error& e) {
     // The writers' temporary files go; the files that were there stay.
     p.layers.CurrentLayer = layer;

@@ -32,6 +32,11 @@ namespace tamsu::dxf {
 // centimetres or metres, "English" else; an accepted unit exchange swaps it.
 std::string DxfUnitWord(float unitFactor, bool exchanged);
 
+// The files of the export at ExchangeFilePath, by the options of the DXF
+// state, without a dialog or a status text. An error (vb::Error) leaves the
+// files that were there.
+void WriteAamaExport(Program& p, float scale, const std::string& unitWord);
+
 // The "AAMA" export button. Nothing while a BusyMode holds.
 void ExportAamaDxf(Program& p);
 
