@@ -1,21 +1,19 @@
 // cad/dxf: the AAMA DXF export (aama_export.h).
 #include "cad/dxf/aama_export.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "cad/command/command.h"
 #include "cad/command/executors.h"
+#include "cad/dxf/dxf_import.h"
 #include "cad/dxf/dxf_piece_writers.h"
 #include "cad/dxf/grade_rule_file.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/program.h"
-#include "cad/store/size_cache.h"
 #include "cad/words/form_words.h"
 #include "cad/words/messages.h"
 #include "cad/words/popups.h"
-#include "cad/words/words.h"
 #include "common/dxf_text.h"
 #include "common/vb_error.h"
 #include "platform/services.h"
@@ -27,7 +25,6 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr std::string_view kDxfFilter = "AAMA.Dxf File|*.Dxf|All File|*.*|";
 constexpr int16_t kWordDxfSaveTitle = 209;  // Tamsu
 constexpr int16_t kFileWordGroup = 4, kFileWordSaving = 10, kFileWordSaved = 11;
 constexpr int16_t kMsgCmToInch = 274;   // "Are You Sure to Exchange cm. for inch ?"
@@ -153,17 +150,9 @@ void ExportAamaDxf(Program& p) {
   }
   const std::string unitWord = DxfUnitWord(p.settings.UnitFactor, answer == ui::kAnswerYes);
 
-  ui::FileDialogRequest rq;
-  rq.save = true;
-  rq.title = words::ReadOneCaption(p, words::kDomainTamsu, kWordDxfSaveTitle);
-  rq.filter = std::string(kDxfFilter);
-  rq.fileName = geomutil::FileNameOfPath(d.ExchangeFilePath);
-  rq.initDir = d.ExchangeFilePath.empty() ? p.settings.GraphFolder : geomutil::FolderOfPath(d.ExchangeFilePath);
-  words::ShowPopupWindow(p, -999);
-  const ui::FileDialogResult chosen = p.os->dialogs.FileDialog(rq);
-  words::ShowPopupWindow(p, 0);
-  if (!chosen.ok || chosen.fileName.empty()) return;  // a cancelled dialog writes nothing
-  d.ExchangeFilePath = WithDxfExtension(chosen.fileName);
+  const std::string chosen = ChooseDxfFile(p, kWordDxfSaveTitle, true);
+  if (chosen.empty()) return;  // a cancelled dialog writes nothing
+  d.ExchangeFilePath = WithDxfExtension(chosen);
   d.DxfScale = scale;
 
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordSaving);

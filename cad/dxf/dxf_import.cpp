@@ -277,6 +277,20 @@ void TakeRun(Program& p, const ParsedRun& run, const std::string& sizeFilePath) 
 
 }  // namespace
 
+std::string ChooseDxfFile(Program& p, int16_t titleWord, bool save) {
+  const DxfState& d = p.dxf;
+  ui::FileDialogRequest rq;
+  rq.save = save;
+  rq.title = words::ReadOneCaption(p, words::kDomainTamsu, titleWord);
+  rq.filter = std::string(kDxfFilter);
+  rq.fileName = geomutil::FileNameOfPath(d.ExchangeFilePath);
+  rq.initDir = d.ExchangeFilePath.empty() ? p.settings.GraphFolder : geomutil::FolderOfPath(d.ExchangeFilePath);
+  words::ShowPopupWindow(p, -999);
+  const ui::FileDialogResult chosen = p.os->dialogs.FileDialog(rq);
+  words::ShowPopupWindow(p, 0);
+  return chosen.ok ? chosen.fileName : std::string();
+}
+
 void ImportAamaDxf(Program& p) {
   LetEventsRun(p);
   if (p.command.BusyMode != 0) return;
@@ -286,16 +300,9 @@ void ImportAamaDxf(Program& p) {
   if (!p.os) return;
   DxfState& d = p.dxf;
 
-  ui::FileDialogRequest rq;
-  rq.title = words::ReadOneCaption(p, words::kDomainTamsu, kWordDxfOpenTitle);
-  rq.filter = std::string(kDxfFilter);
-  rq.fileName = geomutil::FileNameOfPath(d.ExchangeFilePath);
-  rq.initDir = d.ExchangeFilePath.empty() ? p.settings.GraphFolder : geomutil::FolderOfPath(d.ExchangeFilePath);
-  words::ShowPopupWindow(p, -999);
-  const ui::FileDialogResult chosen = p.os->dialogs.FileDialog(rq);
-  words::ShowPopupWindow(p, 0);
-  if (!chosen.ok || chosen.fileName.empty()) return;
-  d.ExchangeFilePath = chosen.fileName;
+  const std::string chosen = ChooseDxfFile(p, kWordDxfOpenTitle, false);
+  if (chosen.empty()) return;
+  d.ExchangeFilePath = chosen;
 
   // The base of the names: the path up to the first "." of its file name; a
   // "~" before it names a family of files, one per size.

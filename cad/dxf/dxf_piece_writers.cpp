@@ -55,7 +55,7 @@ Label ReadLabel(Program& p, float record) {
   Label l;
   l.text = geomutil::ReadTextRecord(p, record);
   int32_t colour = 0;
-  store::DrawElementText(p, 1, l.text, l.height, l.angle, l.x, l.y, colour);
+  store::DrawElementText(p, store::kTextSplit, l.text, l.height, l.angle, l.x, l.y, colour);
   return l;
 }
 

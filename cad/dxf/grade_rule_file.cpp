@@ -178,11 +178,25 @@ void EndGradeRuleFile(Program& p, GradeRuleCollection& g, int32_t pointCount) {
   if (g.pooled && pointCount > 0) {
     grading::SizeTable& t = p.sizeTable;
     const int16_t base = t.BaseSize;
-    const int16_t remembered = p.layers.CurrentLayer;
     g.records.resize(Record(g, pointCount + 1, 0) + 1);
+    // The layer and the base size come back on every exit, an error's too.
+    struct Restore {
+      Program& p;
+      int16_t layer, base;
+      bool swapped = false;
+      ~Restore() {
+        if (swapped) {
+          p.sizeTable.CurrentSize = base;
+          store::SwapSizeGeometry(p, 0);
+        }
+        p.layers.CurrentLayer = layer;
+        p.sizeTable.CurrentSize = base;
+      }
+    } restore{p, p.layers.CurrentLayer, base};
     for (int16_t l = kFirstMacroLayer; l <= kLastMacroLayer; ++l) {
       p.layers.CurrentLayer = l;
-      bool swapped = false;
+      bool& swapped = restore.swapped;
+      swapped = false;
       for (int16_t s = 1; s <= g.sizes; ++s) {
         if (s == base) continue;
         t.CurrentSize = s;
@@ -202,10 +216,9 @@ void EndGradeRuleFile(Program& p, GradeRuleCollection& g, int32_t pointCount) {
       if (swapped) {
         t.CurrentSize = base;
         store::SwapSizeGeometry(p, 0);
+        swapped = false;
       }
     }
-    p.layers.CurrentLayer = remembered;
-    t.CurrentSize = base;
     const auto kept = static_cast<size_t>(std::min<int16_t>(g.sizes, digitizer::kGradeEntrySizes));
     std::vector<float> xs(kept + 1), ys(kept + 1);
     std::vector<bool> found(kept + 1);

@@ -223,6 +223,19 @@ TEST_F(ExportTest, AGradedExportWritesEverySizeInARowAndLeavesTheBaseSize) {
                                               "insert Back-L-1 16.0000 0.0000", "layer 1 vertices 12", "text 1 Size:L"});
 }
 
+TEST_F(ExportTest, AGradedExportGivesNoBlockAndNoInsertWhereASizeLacksThePiece) {
+  const float widths[3] = {0, 10, 12};
+  DrawGradedBack(widths);
+  p.shell.ShownGradedSize = 3;  // one size shown: every size is written
+  Export("Graded.dxf");
+  const std::string dxf = DxfBytes("Graded.dxf");
+  EXPECT_EQ(dxf.find("Back-S-1"), std::string::npos);
+  for (const char* block : {"BLOCK\r\n  8\r\n0\r\n  2\r\nBack-M-1\r\n", "BLOCK\r\n  8\r\n0\r\n  2\r\nBack-L-1\r\n",
+                            "INSERT\r\n  8\r\n1\r\n  2\r\nBack-M-1\r\n", "INSERT\r\n  8\r\n1\r\n  2\r\nBack-L-1\r\n"})
+    EXPECT_NE(dxf.find(block), std::string::npos) << block;
+  EXPECT_EQ(BackWidth(), 10);
+}
+
 // The rule file is the same whether each point swaps the sizes through as
 // it is labelled or the points go through RuleData.fil and one pass.
 TEST_F(ExportTest, AddRuleWritesLabelsAndTheRuleFileInBothGeometryModes) {
