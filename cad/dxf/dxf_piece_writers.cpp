@@ -24,8 +24,12 @@ constexpr int16_t kFirstMacroLayer = 7, kLastMacroLayer = 12;
 constexpr int32_t kMaxWalkSteps = 65536;  // a ring walk never visits more elements than the store holds
 constexpr float kDegree = 0.017453292519943278f;
 
-// The nearest whole number, halves to the even one.
-int64_t Nearest(float v) { return static_cast<int64_t>(std::nearbyint(static_cast<double>(v))); }
+// The nearest whole number, halves to the even one; a value beyond any code
+// or count (or no number) counts 0.
+int64_t Nearest(float v) {
+  const double r = std::nearbyint(static_cast<double>(v));
+  return std::fabs(r) < 1e15 ? static_cast<int64_t>(r) : 0;
+}
 int32_t PenCode(float v) { return static_cast<int32_t>(Nearest(v) % 10); }
 
 std::string Whole(int64_t n) { return std::to_string(n); }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "cad/translate/translate.h"
 #include "cad/words/messages.h"
 #include "testing/replay_harness.h"
+#include "cad/dxf/dxf_piece_writers.h"
 #include "cad/dxf/grade_rule_file.h"
 #include "cad/dxf/tests/dxf_import_fixture.h"
 #include "cad/geomutil/lookups.h"
@@ -317,6 +319,33 @@ TEST_F(ExportTest, CancelAFailingDiskAndAnEmptyDrawingKeepWhatWasThere) {
   EXPECT_EQ(DxfBytes("Old.rul"), "old rules");
   EXPECT_EQ(std::distance(fs::directory_iterator(dxfFolder), fs::directory_iterator{}), 2);
   EXPECT_EQ(p.layers.CurrentLayer, 2);
+}
+
+// Values no drawing should hold are written as numbers or left out, never a
+// crash; a run past the stroke buffer ends the export with message 1000.
+TEST_F(ExportTest, StrangeValuesAndARunPastTheStrokeBufferAreHandled) {
+  command::SelectLayer(p, 2, 0);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const int16_t h = Piece(0, 10, 0, 10, {nan, 1e30f, 8, 5, nan, 1e30f}, 0);
+  Vertex(store::ElemOutlineVertex, 0, 0, 1e30f, 1);
+  Vertex(store::ElemOutlineVertex, nan, 1, nan, 2);
+  Vertex(store::ElemOutlineVertex, 3, 1e30f, -7, 3);
+  Vertex(store::ElemNotchVertex, 1, 1, 0, 4);
+  Vertex(store::ElemNotchVertex, 1, 1, -4, 5);
+  EndPiece(h, 0, 10, 0, 10);
+  Export("Odd.dxf");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_NE(DxfBytes("Odd.dxf").find("Quantity:0"), std::string::npos);
+  ExpectEzdxfReads(dxfFolder / "Odd.dxf", {"block M-1 10"});
+
+  const int16_t big = Piece(20, 30, 0, 10, {21, 5, 29, 5, 0, 0}, 0);
+  Vertex(store::ElemOutlineVertex, 20, 0, 0, 1);
+  Vertex(store::ElemOutlineVertex, 30, 10, 1, 2);
+  for (int k = 0; k <= kStrokeBufferPoints; ++k) Vertex(store::ElemNotchVertex, 20 + k * 0.001f, 1, 1, 0);
+  EndPiece(big, 20, 30, 0, 10);
+  Export("Odd.dxf");
+  EXPECT_EQ(messages, std::vector<int16_t>{1000});
+  EXPECT_NE(DxfBytes("Odd.dxf").find("Quantity:0"), std::string::npos) << "the file written before stays";
 }
 
 TEST_F(ExportTest, ANameWithoutExtensionGetsDxfOnlyWhenTheFileNameHasNoDot) {
