@@ -2,9 +2,12 @@
 #include "common/dxf_text.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <filesystem>
 #include <system_error>
 
@@ -119,6 +122,25 @@ bool DxfPairReader::Next(DxfPair& pair) {
 
 std::string FormatDxfNumber(double x) {
   if (!std::isfinite(x)) return "0.0000";
+  // Most numbers are far from a rounding tie: rounded in binary they give the
+  // same four decimals as their 15-digit text (which errs by less than 1e-4
+  // of the last decimal below a million), without a printf.
+  if (const double ax = std::fabs(x); ax < 1e6) {
+    const double y = ax * 10000.0;
+    const double whole = std::floor(y);
+    const double frac = y - whole;
+    if (std::fabs(frac - 0.5) > 1e-4) {
+      const auto n = static_cast<uint64_t>(frac > 0.5 ? whole + 1 : whole);
+      char buf[32];
+      char* at = buf;
+      if (x < 0 && n != 0) *at++ = '-';
+      at = std::to_chars(at, buf + sizeof buf, n / 10000).ptr;
+      *at++ = '.';
+      const uint64_t decimals = n % 10000;
+      for (uint64_t d = 1000; d > 0; d /= 10) *at++ = static_cast<char>('0' + decimals / d % 10);
+      return std::string(buf, at);
+    }
+  }
   // The number's 15 significant digits, then decimal rounding at four places.
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
@@ -171,6 +193,28 @@ std::string GroupCodeLine(int32_t code) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%3d", static_cast<int>(code));
   return buf;
+}
+
+namespace {
+std::optional<DxfClockTime> gFixedClock;
+}
+
+DxfClockTime DxfNow() {
+  if (gFixedClock) return *gFixedClock;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_mon + 1, local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+void FixDxfClock(const DxfClockTime& t) { gFixedClock = t; }
+void ClearDxfClock() { gFixedClock.reset(); }
+
+std::string DxfDateText(const DxfClockTime& t) {
+  return std::to_string(t.month) + "/" + std::to_string(t.day) + "/" + std::to_string(t.year);
+}
+std::string DxfTimeText(const DxfClockTime& t) {
+  return std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" + std::to_string(t.second);
 }
 
 void DxfLineWriter::Pair(int32_t code, std::string_view value) {

@@ -80,6 +80,19 @@ std::string FormatDxfNumber(double x);
 // The group code as its line: right-aligned in three characters.
 std::string GroupCodeLine(int32_t code);
 
+// The clock of the exports' date and time texts: the computer's local time,
+// or the moment a test fixed.
+struct DxfClockTime {
+  int month = 1, day = 1, year = 2000, hour = 0, minute = 0, second = 0;
+};
+DxfClockTime DxfNow();
+// Fixes the clock at `t` (tests); ClearDxfClock gives the computer's time back.
+void FixDxfClock(const DxfClockTime& t);
+void ClearDxfClock();
+// "month/day/year" and "hour:minute:second", each number without leading zeros.
+std::string DxfDateText(const DxfClockTime& t);
+std::string DxfTimeText(const DxfClockTime& t);
+
 class DxfLineWriter {
  public:
   explicit DxfLineWriter(std::string_view windowsPath,

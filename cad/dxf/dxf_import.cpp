@@ -279,6 +279,20 @@ void TakeRun(Program& p, const ParsedRun& run, const std::string& sizeFilePath) 
 
 }  // namespace
 
+std::string ChooseDxfFile(Program& p, int16_t titleItem, bool save) {
+  const DxfState& d = p.dxf;
+  ui::FileDialogRequest rq;
+  rq.save = save;
+  rq.title = words::FileDialogTitle(p, titleItem);
+  rq.filter = std::string(kDxfFilter);
+  rq.fileName = geomutil::FileNameOfPath(d.ExchangeFilePath);
+  rq.initDir = d.ExchangeFilePath.empty() ? p.settings.GraphFolder : geomutil::FolderOfPath(d.ExchangeFilePath);
+  words::ShowPopupWindow(p, -999);
+  const ui::FileDialogResult chosen = p.os->dialogs.FileDialog(rq);
+  words::ShowPopupWindow(p, 0);
+  return chosen.ok ? chosen.fileName : std::string();
+}
+
 void ImportAamaDxf(Program& p) {
   LetEventsRun(p);
   if (p.command.BusyMode != 0) return;

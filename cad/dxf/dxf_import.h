@@ -23,6 +23,12 @@ namespace tamsu::dxf {
 // The work graph file of an import that keeps no name of its own.
 inline constexpr const char* kDxfWorkGraph = "C:\\ProTamsu\\Temp\\DXFTemp.Gph";
 
+// The DXF file dialog of the exchanges (p.os needed): the title is the file
+// dialog's title `titleItem` of the main window's words, the filter the AAMA one, ExchangeFilePath
+// is offered (in its folder, else the graph folder), and the pop-up windows
+// are hidden meanwhile. The chosen path, or "" when cancelled.
+std::string ChooseDxfFile(Program& p, int16_t titleItem, bool save);
+
 // The AAMA DXF import (the graph-file window's "AAMA" button, and
 // "Fil_LoadACAD" with the polyline kinds 2 "Digi." and 3 "Sofa", read from
 // DxfImportKind). Nothing while a BusyMode holds.

@@ -94,7 +94,6 @@ struct RefusedButton {
   std::string_view control, caption;
 };
 constexpr RefusedButton kRefusedExportButtons[] = {
-    {"SaveAAMADXF", "AAMA"},
     {"SaveTIIPDXF", "TIIP"},
     {"SaveLectraDXF", "Lectra"},
     {"SaveACADDXF", "ACAD"},
@@ -362,7 +361,14 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
   });
   dxfButton("LoadACADGraph", "ACAD", 0, [](Program& q, ui::Control&) { DefineLoadAcad(q); });
   for (const DxfBox& b : kDxfExportBoxes) dxfBox(b);
-  int column = 0;
+  dxfButton("SaveAAMADXF", "AAMA", 0, [](Program& q, ui::Control&) {
+    if (q.command.BusyMode != 0 || DrawingEmpty(q)) return;
+    if (const command::Executor run = q.command.executors[command::ExecutorId::ExportAamaDxf])
+      run(q);
+    else
+      words::RefuseNotBuilt(q, "dxf::ExportAamaDxf");
+  });
+  int column = 1;
   for (const RefusedButton& r : kRefusedExportButtons) {
     inFrame(frame2, ui::Kind::CommandButton, r.control, r.caption, column).on.Click = [&p](ui::Control& pressed) {
       command::CancelCommand(p);

@@ -50,6 +50,7 @@
 #include "cad/seams/symbol_form.h"
 #include "cad/seams/symbols.h"
 #include "cad/plot/paper.h"
+#include "cad/dxf/aama_export.h"
 #include "cad/dxf/dxf_import.h"
 #include "cad/files/exchange_pieces.h"
 #include "cad/files/file_windows.h"
@@ -255,6 +256,7 @@ void RegisterSubsystems(Program& p) {
   files::RegisterDrawingReset(p, ResetDrawingData);
   files::RegisterFileWindows(p);
   dxf::RegisterDxfImport(p);
+  dxf::RegisterDxfExport(p);
   // After grading's records: the piece executor restores -10 and -22 itself.
   pieces::RegisterPieceCommands(p);
   pieces::RegisterPiecePalette(p);

@@ -78,6 +78,9 @@ TEST(DxfText, ComputedNumbersAreWrittenWithFourDecimals) {
       {-0.00004, "0.0000"},   {9999.99995, "10000.0000"}, {123456.78901, "123456.7890"},
       {0.5, "0.5000"},        {1e-20, "0.0000"},        {static_cast<float>(12.3), "12.3000"},
       {1e300 * 1e300, "0.0000"},
+      {1234.5, "1234.5000"},  {0.25, "0.2500"},          {-3, "-3.0000"},
+      {0.6000004f, "0.6000"}, {-0.00005, "-0.0001"},     {1234567.891, "1234567.8910"},
+      {-999999.99996, "-1000000.0000"},
   };
   for (const Case& c : cases) EXPECT_EQ(dxf::FormatDxfNumber(c.x), c.text) << c.x;
   EXPECT_EQ(dxf::GroupCodeLine(0), "  0");
@@ -116,3 +119,13 @@ TEST_F(DxfFiles, TheRepairCopyConvertsBareLineFeedsAndLeavesTheSourceAlone) {
 }
 
 }  // namespace
+
+// The exports' date and time: each number without leading zeros; a fixed
+// clock gives the same texts every run, the computer's clock comes back.
+TEST(DxfText, TheClockGivesDateAndTimeWithoutLeadingZeros) {
+  dxf::FixDxfClock({3, 7, 2026, 9, 5, 0});
+  EXPECT_EQ(dxf::DxfDateText(dxf::DxfNow()), "3/7/2026");
+  EXPECT_EQ(dxf::DxfTimeText(dxf::DxfNow()), "9:5:0");
+  dxf::ClearDxfClock();
+  EXPECT_GE(dxf::DxfNow().year, 2024);
+}

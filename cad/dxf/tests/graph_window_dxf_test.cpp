@@ -144,3 +144,26 @@ TEST_F(DxfWindowTest, TheAcadButtonAsksThePolylineKindInBothLanguages) {
 }
 
 }  // namespace
+
+namespace {
+
+// In the started program the AAMA export button asks for the file to save
+// (the main window's word 209, the AAMA filter); an empty drawing asks nothing.
+TEST_F(DxfWindowTest, TheAamaExportButtonOpensTheSaveDialog) {
+  Open();
+  uit::Click(t.ui, Box("SaveAAMADXF"));
+  EXPECT_TRUE(t.windows.log.empty() || t.windows.log.back().kind != "file") << "nothing drawn";
+  p.store.FreeElementCount = 1;
+  t.windows.ExpectFileCancel();
+  uit::Click(t.ui, Box("SaveAAMADXF"));
+  EXPECT_EQ(t.windows.Unanswered(), 0u);
+  ASSERT_FALSE(t.windows.log.empty());
+  const auto& shown = t.windows.log.back();
+  EXPECT_EQ(shown.kind, "file");
+  EXPECT_TRUE(shown.file.save);
+  EXPECT_EQ(shown.file.title, "Save the Graph File");
+  EXPECT_EQ(shown.file.filter, "AAMA.Dxf File|*.Dxf|All File|*.*|");
+  EXPECT_TRUE(t.windows.failures.empty());
+}
+
+}  // namespace

@@ -174,7 +174,7 @@ TEST_F(WindowTest, ButtonsOfExchangeFormatsSayTheyAreNotInThisBuild) {
   const struct {
     const char* control;
     const char* said;
-  } kCases[] = {{"SaveAAMADXF", "AAMA"}, {"SaveLectraDXF", "Lectra"}};
+  } kCases[] = {{"SaveTIIPDXF", "TIIP"}, {"SaveLectraDXF", "Lectra"}};
   for (const auto& c : kCases) {
     messages.clear();
     messageTexts.clear();
@@ -183,10 +183,10 @@ TEST_F(WindowTest, ButtonsOfExchangeFormatsSayTheyAreNotInThisBuild) {
     EXPECT_EQ(messageTexts, std::vector<std::string>{c.said}) << c.control;
   }
   // A tip in the user's words is what the user is told.
-  Box("SaveAAMADXF").toolTip = "Export DXF AAMA";
+  Box("SaveLectraDXF").toolTip = "Export DXF Lectra";
   messageTexts.clear();
-  Press("SaveAAMADXF");
-  EXPECT_EQ(messageTexts, std::vector<std::string>{"Export DXF AAMA"});
+  Press("SaveLectraDXF");
+  EXPECT_EQ(messageTexts, std::vector<std::string>{"Export DXF Lectra"});
 }
 
 TEST_F(WindowTest, TheOutsideWindowKeepsItsOptionsForTheRun) {

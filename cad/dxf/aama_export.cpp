@@ -1,0 +1,176 @@
+// cad/dxf: the AAMA DXF export (aama_export.h).
+#include "cad/dxf/aama_export.h"
+
+#include <string>
+#include <string_view>
+
+#include "cad/command/command.h"
+#include "cad/command/executors.h"
+#include "cad/dxf/dxf_import.h"
+#include "cad/dxf/dxf_piece_writers.h"
+#include "cad/dxf/grade_rule_file.h"
+#include "cad/geomutil/text_util.h"
+#include "cad/program.h"
+#include "cad/words/form_words.h"
+#include "cad/words/messages.h"
+#include "cad/words/popups.h"
+#include "common/dxf_text.h"
+#include "common/vb_error.h"
+#include "platform/services.h"
+#include "platform/ui_dialogs.h"
+
+namespace tamsu::dxf {
+
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr int16_t kTitleDxfSave = 9;  // the file dialog's title
+constexpr int16_t kFileWordGroup = 4, kFileWordSaving = 10, kFileWordSaved = 11;
+constexpr int16_t kMsgCmToInch = 274;   // "Are You Sure to Exchange cm. for inch ?"
+constexpr int16_t kMsgInchToCm = 275;   // "Are You Sure to Exchange inch for cm. ?"
+
+void LetEventsRun(Program& p) {
+  if (p.os) ui::DoEvents(p.os->windows);
+}
+
+// The colours of layers 2 to 14 in the LAYER table.
+constexpr const char* kLayerColours[] = {"  7", "  2", "  3", "  5", "  5", "  5", "  4",
+                                         "  1", "  1", "  6", "  6", "  7", "  1"};
+
+void WriteLines(::dxf::DxfLineWriter& o, std::initializer_list<std::string_view> lines) {
+  for (std::string_view l : lines) o.Line(l);
+}
+
+void WriteHeaderAndTables(::dxf::DxfLineWriter& o) {
+  WriteLines(o, {"  0", "SECTION", "  2", "HEADER", "  9", "$CLAYER", "  8", "1", "  0", "ENDSEC"});
+  WriteLines(o, {"  0", "SECTION", "  2", "TABLES"});
+  WriteLines(o, {"  0", "TABLE", "  2", "LTYPE", " 70", "  1", "  0", "LTYPE", "  2", "CONTINUOUS", " 70", " 64",
+                 "  3", "SOLIDLINE", " 72", " 65", " 73", "  0", " 40", "0.0000", "  0", "ENDTAB"});
+  WriteLines(o, {"  0", "TABLE", "  2", "LAYER", " 70", "  5"});
+  for (int n = 2; n <= 14; ++n) {
+    WriteLines(o, {"  0", "LAYER", "  2"});
+    o.Line(std::to_string(n));
+    WriteLines(o, {" 70", "  0", " 62", kLayerColours[n - 2], "  6", "CONTINUOUS"});
+  }
+  WriteLines(o, {"  0", "ENDTAB"});
+  WriteLines(o, {"  0", "TABLE", "  2", "STYLE", " 70", "  1", "  0", "STYLE", "  2", "", " 70", "  1", " 40",
+                 "0.0000", " 41", "1.0000", " 50", "0.0000", " 71", "  0", " 42", "0.4000", "  3", "", "  4", "",
+                 "  0", "ENDTAB"});
+  WriteLines(o, {"  0", "ENDSEC"});
+}
+
+void WriteDocumentTexts(Program& p, DxfExportRun& r, const std::string& unitWord) {
+  const grading::SizeTable& t = p.sizeTable;
+  const ::dxf::DxfClockTime now = ::dxf::DxfNow();
+  const std::string base =
+      t.BaseSize >= 1 && static_cast<size_t>(t.BaseSize) <= t.SizeNames.size() ? t.SizeNames[t.BaseSize - 1] : "";
+  const struct {
+    float y;
+    std::string text;
+  } kTexts[] = {
+      {3.5f, "Style Name:" + p.files.StyleName},
+      {3.0f, "Creation Date:" + ::dxf::DxfDateText(now)},
+      {2.5f, "Creation Time:" + ::dxf::DxfTimeText(now)},
+      {2.0f, std::string("Author: ") + ::dxf::kDxfAuthorText},
+      {1.5f, "Sample Size:" + base},
+      {1.0f, "Grade Rule Table:" + p.files.ExchangeBaseName},
+      {0.5f, "Units:" + unitWord},
+      {0.0f, "Tolerance: 0.01"},
+  };
+  for (const auto& k : kTexts) WriteTextEntity(r, k.text, 0, k.y, 0.4f, 0);
+}
+
+void WriteDocument(Program& p, DxfExportRun& r, const std::string& unitWord) {
+  ::dxf::DxfLineWriter& o = *r.out;
+  WriteHeaderAndTables(o);
+  WriteLines(o, {"  0", "SECTION", "  2", "BLOCKS"});
+  r.UnnamedPieceCounter = 0;
+  r.RulePointCount = 0;
+  WalkExportPieces(p, r, PieceWalkWrites::Blocks);
+  WriteLines(o, {"  8", "0", "  0", "ENDSEC"});
+  WriteLines(o, {"  0", "SECTION", "  2", "ENTITIES"});
+  r.UnnamedPieceCounter = 0;
+  r.RowPosition = 0;
+  WalkExportPieces(p, r, PieceWalkWrites::Inserts);
+  WriteDocumentTexts(p, r, unitWord);
+  WriteLines(o, {"  8", "0", "  0", "ENDSEC", "  0", "EOF"});
+}
+
+// The file name part of `path` has no ".": the DXF extension is added.
+std::string WithDxfExtension(const std::string& path) {
+  return geomutil::FileNameOfPath(path).find('.') == std::string::npos ? path + ".Dxf" : path;
+}
+
+}  // namespace
+
+std::string DxfUnitWord(float unitFactor, bool exchanged) {
+  const bool metric = unitFactor == 1 || unitFactor == 10 || unitFactor == 1000;
+  return metric != exchanged ? "Metric" : "English";
+}
+
+void WriteAamaExport(Program& p, float scale, const std::string& unitWord) {
+  const DxfState& d = p.dxf;
+  p.files.ExchangeBaseName.clear();
+  DxfExportRun r;
+  r.S = scale;
+  r.addRule = d.AddRuleOption != 0;
+  r.diffPoint = d.DiffPointOption != 0;
+  r.lineArrange = d.LineArrangeOption != 0;
+  GradeRuleCollection rules;
+  if (r.addRule) {
+    BeginGradeRuleFile(p, rules, scale, unitWord);
+    r.rules = &rules;
+  }
+  ::dxf::DxfLineWriter out(d.ExchangeFilePath);
+  r.out = &out;
+  WriteDocument(p, r, unitWord);
+  out.Close();
+  if (r.addRule) EndGradeRuleFile(p, rules, r.RulePointCount);
+}
+
+void ExportAamaDxf(Program& p) {
+  LetEventsRun(p);
+  if (p.command.BusyMode != 0 || !p.os) return;
+  DxfState& d = p.dxf;
+  const float factor = p.settings.DxfResolutionFactor;
+  float scale = factor == 0 ? 1.0f : factor;
+  int16_t answer = 0;
+  if (d.ExchangeUnitOption != 0) {
+    if (p.settings.UnitFactor == 10) {
+      words::ShowMessage(p, kMsgCmToInch);
+      answer = p.messages.MessageAnswer;
+      if (answer == ui::kAnswerYes) scale /= 2.54f;
+    }
+    if (p.settings.UnitFactor == 25.4f) {
+      words::ShowMessage(p, kMsgInchToCm);
+      answer = p.messages.MessageAnswer;
+      if (answer == ui::kAnswerYes) scale *= 2.54f;
+    }
+  }
+  const std::string unitWord = DxfUnitWord(p.settings.UnitFactor, answer == ui::kAnswerYes);
+
+  const std::string chosen = ChooseDxfFile(p, kTitleDxfSave, true);
+  if (chosen.empty()) return;  // a cancelled dialog writes nothing
+  d.ExchangeFilePath = WithDxfExtension(chosen);
+  d.DxfScale = scale;
+
+  words::LoadFileFormWords(p, kFileWordGroup, kFileWordSaving);
+  LetEventsRun(p);
+  const int16_t layer = p.layers.CurrentLayer;
+  try {
+    WriteAamaExport(p, scale, unitWord);
+  } catch (const vb::Error& e) {
+    // The writers' temporary files go; the files that were there stay.
+    p.layers.CurrentLayer = layer;
+    words::ShowMessage(p, words::kMsgPreparedError, e.description);
+    words::ShowPopupWindow(p, 0);
+    return;
+  }
+  words::LoadFileFormWords(p, kFileWordGroup, kFileWordSaved);
+  LetEventsRun(p);
+}
+
+void RegisterDxfExport(Program& p) { command::RegisterExecutor(p, command::ExecutorId::ExportAamaDxf, ExportAamaDxf); }
+
+}  // namespace tamsu::dxf

@@ -1,0 +1,46 @@
+// cad/dxf: the AAMA DXF export as the program runs it. The graph-file
+// window's "AAMA" export button calls ExportAamaDxf: the export scale (the
+// window's DXF scale, changed by 2.54 when "Exchange Unit" and the unit
+// question say so), the save dialog, then the document (HEADER, TABLES,
+// BLOCKS, ENTITIES, EOF) and, with "Add Rule", the grade-rule file beside
+// it. Both files are written to temporary files renamed at the end: a
+// cancelled dialog writes nothing, an error (shown in message 1000) keeps
+// the files that were there. A plain export writes the size current at the
+// start and leaves the drawing as it was; a graded one leaves the base size
+// current.
+//
+// The document, line by line (every code a three-character line, numbers
+// "###0.0000", lines ended CR LF):
+//   HEADER    $CLAYER "1"
+//   TABLES    LTYPE CONTINUOUS; LAYER 2 to 14 with their colours (the count
+//             line says 5); STYLE with an empty name
+//   BLOCKS    one block per piece and size (dxf_piece_writers.h), then "8" "0"
+//   ENTITIES  one INSERT per block, then eight TEXTs on layer 1 at X 0,
+//             height 0.4, Y 3.5 down to 0: style name, date, time, author,
+//             sample size, rule table, units, tolerance
+#pragma once
+
+#include <string>
+
+namespace tamsu {
+struct Program;
+}
+
+namespace tamsu::dxf {
+
+// The unit word the files write: "Metric" for a drawing in millimetres,
+// centimetres or metres, "English" else; an accepted unit exchange swaps it.
+std::string DxfUnitWord(float unitFactor, bool exchanged);
+
+// The files of the export at ExchangeFilePath, by the options of the DXF
+// state, without a dialog or a status text. An error (vb::Error) leaves the
+// files that were there.
+void WriteAamaExport(Program& p, float scale, const std::string& unitWord);
+
+// The "AAMA" export button. Nothing while a BusyMode holds.
+void ExportAamaDxf(Program& p);
+
+// The executor of the export button.
+void RegisterDxfExport(Program& p);
+
+}  // namespace tamsu::dxf

@@ -1,0 +1,574 @@
+// cad/dxf: the piece blocks and their INSERTs (dxf_piece_writers.h).
+#include "cad/dxf/dxf_piece_writers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cad/dxf/grade_rule_file.h"
+#include "cad/geomutil/lookups.h"
+#include "cad/geomutil/numeric.h"
+#include "cad/geomutil/text_store.h"
+#include "cad/program.h"
+#include "cad/store/element_texts.h"
+#include "cad/store/size_cache.h"
+#include "common/vb_error.h"
+#include "geometry/tools.h"
+
+namespace tamsu::dxf {
+
+namespace {
+
+constexpr int16_t kFirstMacroLayer = 7, kLastMacroLayer = 12;
+constexpr int32_t kMaxWalkSteps = 65536;  // a ring walk never visits more elements than the store holds
+constexpr float kDegree = 0.017453292519943278f;
+
+// The nearest whole number, halves to the even one; a value beyond any code
+// or count (or no number) counts 0.
+int64_t Nearest(float v) {
+  const double r = std::nearbyint(static_cast<double>(v));
+  return std::fabs(r) < 1e15 ? static_cast<int64_t>(r) : 0;
+}
+int32_t PenCode(float v) { return static_cast<int32_t>(Nearest(v) % 10); }
+
+std::string Whole(int64_t n) { return std::to_string(n); }
+
+bool AtBaseWithRules(const Program& p, const DxfExportRun& r) {
+  return r.addRule && p.sizeTable.CurrentSize == p.sizeTable.BaseSize;
+}
+
+const std::string& SizeName(const Program& p, int16_t s) {
+  static const std::string kNone;
+  const auto& names = p.sizeTable.SizeNames;
+  return s >= 1 && static_cast<size_t>(s) <= names.size() ? names[static_cast<size_t>(s - 1)] : kNone;
+}
+
+float Angle(Program& p, float x1, float y1, float x2, float y2) {
+  float q = 0;
+  p.tools->Angles(x1, y1, x2, y2, q);
+  return q;
+}
+
+// A label record split into its text and placement (all 0 without one).
+struct Label {
+  std::string text;
+  float height = 0, angle = 0, x = 0, y = 0;
+};
+Label ReadLabel(Program& p, float record) {
+  Label l;
+  l.text = geomutil::ReadTextRecord(p, record);
+  int32_t colour = 0;
+  store::DrawElementText(p, store::kTextSplit, l.text, l.height, l.angle, l.x, l.y, colour);
+  return l;
+}
+
+// Cells a label takes: a character beyond the 7-bit codes counts two; a
+// double-byte character (lead byte and trail) counts two as well.
+int32_t Cells(const std::string& t) {
+  int32_t n = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const auto c = static_cast<unsigned char>(t[i]);
+    if (c < 0x80) {
+      ++n;
+      continue;
+    }
+    n += 2;
+    if (c >= 0x81 && c <= 0xFE && i + 1 < t.size()) {
+      const auto d = static_cast<unsigned char>(t[i + 1]);
+      if ((d >= 0x40 && d <= 0x7E) || (d >= 0xA1 && d <= 0xFE)) ++i;
+    }
+  }
+  return n;
+}
+
+void Point(DxfExportRun& r, const char* layer, float x, float y) {
+  r.out->Pair(0, "POINT");
+  r.out->Pair(8, layer);
+  r.out->Number(10, x * r.S);
+  r.out->Number(20, y * r.S);
+}
+
+StrokePoint& At(DxfExportRun& r, int32_t i) { return r.strokes[static_cast<size_t>(i)]; }
+
+void ClearStrokes(DxfExportRun& r) { r.strokes.assign(1, StrokePoint{}); }
+
+void PushStroke(DxfExportRun& r, const StrokePoint& s) {
+  if (static_cast<int32_t>(r.strokes.size()) > kStrokeBufferPoints) vb::Raise(vb::kErrSubscript);
+  r.strokes.push_back(s);
+}
+
+// The elements after `start` up to and including `end`, in ring order.
+template <class Visit>
+void ForRun(const Program& p, int16_t start, int16_t end, Visit visit) {
+  const store::ElementStore& s = p.store;
+  int16_t e = start;
+  for (int32_t guard = 0; e != end && guard < kMaxWalkSteps; ++guard) {
+    e = s.ElemNext[e];
+    visit(e);
+  }
+}
+
+// The end of the last present run before run k (2..4), else service 4.
+int16_t RunStart(const store::ElementStore& s, int16_t h, int k) {
+  for (int j = k - 1; j >= 1; --j)
+    if (const int16_t e = store::SectionEnd(s, h, j); e != 0) return e;
+  return store::ServiceElement(s, h, 4);
+}
+
+// The graded or plain walk of one layer.
+void PlainWalk(Program& p, DxfExportRun& r, PieceWalkWrites writes) {
+  const store::ElementStore& s = p.store;
+  const int16_t l = p.layers.CurrentLayer;
+  const int16_t first = p.layers.LayerObjectFirst[l], last = p.layers.LayerObjectLast[l];
+  if (first == 0) return;
+  int16_t h = first;
+  for (int32_t guard = 0; guard < kMaxWalkSteps; ++guard) {
+    const int16_t kind = s.ElemType[h];
+    if ((kind == store::KindPiece || kind == store::KindDigitizedPiece) &&
+        p.shell.layout.switches.ShowPatterns != 0) {
+      if (writes == PieceWalkWrites::Blocks) {
+        WritePieceBlock(p, r, h);
+      } else {
+        const float half = (s.ElemY[h] - s.ElemX[h]) / 2;
+        const float gap = p.settings.UnitFactor == 10 ? 10.0f : 4.0f;
+        if (r.lineArrange) r.RowPosition += half + gap;
+        WritePieceInsert(p, r, h);
+        if (r.lineArrange) r.RowPosition += half;
+      }
+    }
+    if (h == last) break;
+    h = s.ElemNext[store::ObjectEnd(s, h)];
+  }
+}
+
+void GradedWalk(Program& p, DxfExportRun& r, PieceWalkWrites writes) {
+  const store::ElementStore& s = p.store;
+  grading::SizeTable& t = p.sizeTable;
+  const int16_t l = p.layers.CurrentLayer;
+  std::vector<int16_t> numbers;
+  if (p.shell.layout.switches.ShowPatterns != 0 && p.layers.LayerObjectFirst[l] != 0) {
+    const int16_t last = p.layers.LayerObjectLast[l];
+    int16_t h = p.layers.LayerObjectFirst[l];
+    for (int32_t guard = 0; guard < kMaxWalkSteps; ++guard) {
+      const int16_t kind = s.ElemType[h];
+      if (kind == store::KindPiece || kind == store::KindDigitizedPiece) {
+        if (static_cast<int32_t>(numbers.size()) >= kGradedWalkPieces) vb::Raise(vb::kErrSubscript);
+        numbers.push_back(s.ElemNumber[h]);
+      }
+      if (h == last) break;
+      h = s.ElemNext[store::ObjectEnd(s, h)];
+    }
+  }
+  const auto found = [&](int16_t size, int16_t number) -> int16_t {
+    t.CurrentSize = size;
+    store::SwapSizeGeometry(p, 0);
+    return p.layers.LayerObjectFirst[l] != 0 ? geomutil::FindObjectByNumber(p, number) : int16_t{0};
+  };
+  const float gap = p.settings.UnitFactor == 10 ? 10.0f : 4.0f;
+  for (const int16_t number : numbers) {
+    float half = 0;
+    if (writes == PieceWalkWrites::Inserts && r.lineArrange) {
+      bool any = false;
+      float least = 0, greatest = 0;
+      for (int16_t size = 1; size <= t.SizeCount; ++size) {
+        const int16_t h = found(size, number);
+        if (h == 0) continue;
+        least = any ? std::min(least, s.ElemX[h]) : s.ElemX[h];
+        greatest = any ? std::max(greatest, s.ElemY[h]) : s.ElemY[h];
+        any = true;
+      }
+      half = (greatest - least) / 2;
+      r.RowPosition += half + gap;
+    }
+    for (int16_t size = 1; size <= t.SizeCount; ++size) {
+      const int16_t h = found(size, number);
+      if (h == 0) continue;
+      if (writes == PieceWalkWrites::Blocks)
+        WritePieceBlock(p, r, h);
+      else
+        WritePieceInsert(p, r, h);
+    }
+    if (writes == PieceWalkWrites::Inserts && r.lineArrange) r.RowPosition += half;
+  }
+}
+
+// Puts the walk's layer and, for a graded walk, the base size back on every
+// exit, an error's too.
+struct WalkRestore {
+  Program& p;
+  int16_t layer;
+  bool graded;
+  ~WalkRestore() {
+    if (graded) {
+      p.sizeTable.CurrentSize = p.sizeTable.BaseSize;
+      for (int16_t l = kFirstMacroLayer; l <= kLastMacroLayer; ++l) {
+        p.layers.CurrentLayer = l;
+        store::SwapSizeGeometry(p, 0);
+      }
+    }
+    p.layers.CurrentLayer = layer;
+  }
+};
+
+}  // namespace
+
+bool GradedExport(const Program& p, const DxfExportRun& r) {
+  const shell::DisplaySwitches& d = p.shell.layout.switches;
+  return (d.ShowGrading != 0 || p.shell.ShownGradedSize != 0) && !r.addRule;
+}
+
+void WalkExportPieces(Program& p, DxfExportRun& r, PieceWalkWrites writes) {
+  const bool graded = GradedExport(p, r);
+  const int16_t remembered = p.layers.CurrentLayer;
+  const bool allLayers = p.shell.layout.switches.ShowAllLayers != 0;
+  if (graded) {
+    // Every macro layer's geometry of the current size is kept first, so
+    // that the walk's swaps can always bring it back.
+    for (int16_t l = kFirstMacroLayer; l <= kLastMacroLayer; ++l) {
+      p.layers.CurrentLayer = l;
+      store::SwapSizeGeometry(p, 1);
+    }
+    p.layers.CurrentLayer = remembered;
+  }
+  WalkRestore restore{p, remembered, graded};
+  const auto walk = [&](int16_t l, bool gradedLayer) {
+    p.layers.CurrentLayer = l;
+    if (gradedLayer)
+      GradedWalk(p, r, writes);
+    else
+      PlainWalk(p, r, writes);
+  };
+  if (graded && allLayers) {
+    for (int16_t l = 1; l <= 12; ++l) walk(l, l >= kFirstMacroLayer);
+  } else if (graded) {
+    walk(remembered, remembered >= kFirstMacroLayer);
+  } else if (allLayers) {
+    for (int16_t l = 1; l <= 12; ++l) walk(l, false);
+  } else {
+    walk(remembered, false);
+  }
+}
+
+std::string PieceBlockName(Program& p, DxfExportRun& r, int16_t header) {
+  const store::ElementStore& s = p.store;
+  const int16_t labels = store::ServiceElement(s, header, 4);
+  const std::string& size = SizeName(p, p.sizeTable.CurrentSize);
+  if (geomutil::TextRecordNumber(s.ElemX[labels]) != 0)
+    return ReadLabel(p, s.ElemX[labels]).text + "-" + size + "-" + Whole(s.ElemNumber[header]);
+  ++r.UnnamedPieceCounter;
+  return size + "-" + Whole(r.UnnamedPieceCounter);
+}
+
+void WritePieceBlock(Program& p, DxfExportRun& r, int16_t header) {
+  const store::ElementStore& s = p.store;
+  const int16_t s1 = store::ServiceElement(s, header, 1);
+  r.piece = header;
+  r.pieceNumber = s.ElemNumber[header];
+  r.cx = (s.ElemX[header] + s.ElemY[header]) / 2;
+  r.cy = (s.ElemX[s1] + s.ElemY[s1]) / 2;
+  ::dxf::DxfLineWriter& o = *r.out;
+  o.Pair(0, "BLOCK");
+  o.Pair(8, "0");
+  o.Pair(2, PieceBlockName(p, r, header));
+  o.Pair(70, "64");
+  o.Pair(10, "0.0000");
+  o.Pair(20, "0.0000");
+  WriteGrainLine(p, r);
+  const int16_t endA = store::SectionEnd(s, header, 1), endB = store::SectionEnd(s, header, 2);
+  const int16_t s4 = store::ServiceElement(s, header, 4);
+  if (endB != 0) {
+    WriteOutlinePolyline(p, r, endA != 0 ? endA : s4, endB, "1");
+    if (endA != 0) WriteOutlinePolyline(p, r, s4, endA, "14");
+  } else if (endA != 0) {
+    WriteOutlinePolyline(p, r, s4, endA, "1");
+  }
+  if (const int16_t endC = store::SectionEnd(s, header, 3); endC != 0)
+    WriteMarkRun(p, r, RunStart(s, header, 3), endC);
+  if (const int16_t endD = store::SectionEnd(s, header, 4); endD != 0)
+    WriteInnerRun(p, r, RunStart(s, header, 4), endD);
+  WritePieceLabels(p, r);
+  o.Pair(0, "ENDBLK");
+}
+
+void WritePieceInsert(Program& p, DxfExportRun& r, int16_t header) {
+  const store::ElementStore& s = p.store;
+  const int16_t s1 = store::ServiceElement(s, header, 1);
+  float x = (s.ElemX[header] + s.ElemY[header]) / 2, y = (s.ElemX[s1] + s.ElemY[s1]) / 2;
+  if (r.lineArrange) x = r.RowPosition, y = 0;
+  ::dxf::DxfLineWriter& o = *r.out;
+  o.Pair(0, "INSERT");
+  o.Pair(8, "1");
+  o.Pair(2, PieceBlockName(p, r, header));
+  o.Pair(50, "0.0");
+  o.Number(10, x * r.S);
+  o.Number(20, y * r.S);
+}
+
+void WriteGrainLine(Program& p, DxfExportRun& r) {
+  const store::ElementStore& s = p.store;
+  const int16_t s2 = store::ServiceElement(s, r.piece, 2), s3 = store::ServiceElement(s, r.piece, 3);
+  const float x1 = s.ElemX[s3] - r.cx, y1 = s.ElemY[s3] - r.cy;
+  const float x2 = s.ElemX[s2] - r.cx, y2 = s.ElemY[s2] - r.cy;
+  ::dxf::DxfLineWriter& o = *r.out;
+  o.Pair(0, "LINE");
+  o.Pair(8, "7");
+  o.Number(10, x1 * r.S);
+  o.Number(20, y1 * r.S);
+  o.Number(11, x2 * r.S);
+  o.Number(21, y2 * r.S);
+  Point(r, "2", x1, y1);
+  if (AtBaseWithRules(p, r)) WriteRulePointLabel(p, r, 2, x1, y1, -1);
+  Point(r, "2", x2, y2);
+  if (AtBaseWithRules(p, r)) WriteRulePointLabel(p, r, 2, x2, y2, -2);
+}
+
+void WriteOutlinePolyline(Program& p, DxfExportRun& r, int16_t start, int16_t end, const char* layer) {
+  const store::ElementStore& s = p.store;
+  ::dxf::DxfLineWriter& o = *r.out;
+  o.Pair(0, "POLYLINE");
+  o.Pair(8, layer);
+  o.Pair(66, "1");
+  o.Pair(70, "1");
+  ForRun(p, start, end, [&](int16_t e) {
+    if (r.diffPoint && s.ElemNumber[e] == 0) return;
+    o.Pair(0, "VERTEX");
+    o.Pair(8, layer);
+    o.Number(10, (s.ElemX[e] - r.cx) * r.S);
+    o.Number(20, (s.ElemY[e] - r.cy) * r.S);
+  });
+  o.Pair(0, "SEQEND");
+  ForRun(p, start, end, [&](int16_t e) {
+    if (s.ElemNumber[e] == 0) return;
+    const bool odd = Nearest(s.ElemValue[e]) % 2 != 0;
+    const float x = s.ElemX[e] - r.cx, y = s.ElemY[e] - r.cy;
+    Point(r, odd ? "3" : "2", x, y);
+    if (AtBaseWithRules(p, r)) WriteRulePointLabel(p, r, odd ? 3 : 2, x, y, s.ElemNumber[e]);
+  });
+}
+
+void WriteMarkRun(Program& p, DxfExportRun& r, int16_t start, int16_t end) {
+  const store::ElementStore& s = p.store;
+  ClearStrokes(r);
+  ForRun(p, start, end, [&](int16_t e) {
+    PushStroke(r, {s.ElemX[e] - r.cx, s.ElemY[e] - r.cy, PenCode(s.ElemValue[e]), s.ElemNumber[e]});
+  });
+  const auto count = static_cast<int32_t>(r.strokes.size()) - 1;
+  r.strokes.push_back({});  // pen 0 behind the last point ends its stroke
+  int32_t first = 1;
+  for (int32_t i = 1; i <= count; ++i) {
+    if (At(r, i).pen == 0) first = i;
+    if (At(r, i).pen == 6 && At(r, i + 1).pen == 0) WriteStroke(p, r, first, i);
+  }
+  first = 1;
+  for (int32_t i = 1; i <= count; ++i) {
+    if (At(r, i).pen == 0) first = i;
+    if (At(r, i).pen != 0 && At(r, i + 1).pen == 0) WriteNotchStroke(p, r, first, i);
+  }
+  ClearStrokes(r);
+}
+
+void WriteInnerRun(Program& p, DxfExportRun& r, int16_t start, int16_t end) {
+  const store::ElementStore& s = p.store;
+  ::dxf::DxfLineWriter& o = *r.out;
+  ClearStrokes(r);
+  ForRun(p, start, end, [&](int16_t e) {
+    if (s.ElemType[e] == store::ElemPieceTextVertex) {
+      if (s.ElemValue[e] <= 0 || p.shell.layout.switches.ShowLabels == 0) return;
+      const Label l = ReadLabel(p, s.ElemValue[e]);
+      const float x = l.x - r.cx, y = l.y - r.cy;
+      o.Pair(0, "TEXT");
+      o.Pair(8, "8");
+      o.Number(10, x * r.S);
+      o.Number(20, y * r.S);
+      o.Number(40, l.height);
+      if (l.angle != 0) o.Number(50, l.angle);
+      o.Pair(1, l.text);
+      Point(r, "2", x, y);
+      if (AtBaseWithRules(p, r) && s.ElemNumber[e] != 0) WriteRulePointLabel(p, r, 2, x, y, s.ElemNumber[e]);
+      return;
+    }
+    if (s.ElemNumber[e] == 0 && r.diffPoint) return;
+    int32_t pen = PenCode(s.ElemValue[e]);
+    if (pen == 9) pen = 0;
+    if (pen >= 2 && pen <= 4) return;
+    PushStroke(r, {s.ElemX[e] - r.cx, s.ElemY[e] - r.cy, pen, s.ElemNumber[e]});
+  });
+  const auto count = static_cast<int32_t>(r.strokes.size()) - 1;
+  r.strokes.push_back({});
+  int32_t first = 1;
+  for (int32_t i = 1; i <= count; ++i) {
+    if (At(r, i).pen == 0) first = i;
+    if (At(r, i).pen != 0 && At(r, i + 1).pen == 0) WriteStroke(p, r, first, i);
+  }
+  ClearStrokes(r);
+}
+
+void WriteStroke(Program& p, DxfExportRun& r, int32_t first, int32_t last) {
+  ::dxf::DxfLineWriter& o = *r.out;
+  if (last == first + 1) {
+    o.Pair(0, "LINE");
+    o.Pair(8, "8");
+    o.Number(10, At(r, first).x * r.S);
+    o.Number(20, At(r, first).y * r.S);
+    o.Number(11, At(r, last).x * r.S);
+    o.Number(21, At(r, last).y * r.S);
+  } else if (last > first + 1) {
+    o.Pair(0, "POLYLINE");
+    o.Pair(8, "8");
+    o.Pair(66, "1");
+    o.Pair(70, "2");
+    for (int32_t i = first; i <= last; ++i) {
+      o.Pair(0, "VERTEX");
+      o.Pair(8, "8");
+      o.Number(10, At(r, i).x * r.S);
+      o.Number(20, At(r, i).y * r.S);
+    }
+    o.Pair(0, "SEQEND");
+  }
+  // A stroke of one point is no line; its point is still written below.
+  for (int32_t i = first; i <= last; ++i) {
+    const StrokePoint& q = At(r, i);
+    if (q.number == 0 || (q.pen != 0 && q.pen != 5 && q.pen != 6)) continue;
+    const bool odd = q.pen % 2 != 0;
+    Point(r, odd ? "3" : "2", q.x, q.y);
+    if (AtBaseWithRules(p, r)) WriteRulePointLabel(p, r, odd ? 3 : 2, q.x, q.y, q.number);
+  }
+  for (int32_t i = first; i <= last; ++i) At(r, i).pen = 0;
+}
+
+void WriteNotchStroke(Program& p, DxfExportRun& r, int32_t first, int32_t last) {
+  ::dxf::DxfLineWriter& o = *r.out;
+  const int32_t n = last - first;
+  const StrokePoint a = At(r, first), b = At(r, last);
+  if (n == 1) {
+    const int16_t reference = a.number != 0 ? a.number : b.number;
+    int16_t layer = 0;
+    if (b.pen == 1 || b.pen == 3 || b.pen == 4) {
+      layer = 4;
+      Point(r, "4", a.x, a.y);
+      o.Number(38, geomutil::VectorLength(b.x - a.x, b.y - a.y) * r.S);
+      o.Pair(39, "0.0000");
+      o.Number(50, Angle(p, a.x, a.y, b.x, b.y));
+    } else if (b.pen == 8 || b.pen == 9) {
+      layer = 13;
+      Point(r, "13", a.x, a.y);
+    }
+    if (layer != 0 && AtBaseWithRules(p, r) && reference != 0) WriteRulePointLabel(p, r, layer, a.x, a.y, reference);
+    return;
+  }
+  if (n == 2 && b.pen == 1) {
+    const StrokePoint m = At(r, first + 1);
+    const float leg1 = geomutil::VectorLength(m.x - a.x, m.y - a.y);
+    const float leg2 = geomutil::VectorLength(b.x - m.x, b.y - m.y);
+    if (geomutil::FixThousandths(leg1 - leg2) != 0) return;
+    const float mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+    Point(r, "4", mx, my);
+    o.Number(38, geomutil::VectorLength(m.x - mx, m.y - my) * r.S);
+    o.Number(39, geomutil::VectorLength(b.x - a.x, b.y - a.y) * r.S);
+    o.Number(50, Angle(p, mx, my, m.x, m.y));
+    const int16_t reference = m.number != 0 ? m.number : a.number != 0 ? a.number : b.number;
+    if (AtBaseWithRules(p, r) && reference != 0) WriteRulePointLabel(p, r, 4, mx, my, reference);
+    return;
+  }
+  if (n == 2 && b.pen == 3) {
+    At(r, first + 1).pen = 6;
+    At(r, last).pen = 6;
+    WriteStroke(p, r, first, last);
+    return;
+  }
+  if (n > 2) {
+    for (int32_t i = first + 1; i <= last; ++i) At(r, i).pen = 6;
+    WriteStroke(p, r, first, last);
+  }
+}
+
+void WriteTextEntity(DxfExportRun& r, const std::string& text, float x, float y, float height, float angle) {
+  ::dxf::DxfLineWriter& o = *r.out;
+  o.Pair(0, "TEXT");
+  o.Pair(8, "1");
+  o.Number(10, x * r.S);
+  o.Number(20, y * r.S);
+  o.Number(40, height);
+  if (angle != 0) o.Number(50, angle);
+  o.Pair(1, text);
+}
+
+void WriteRulePointLabel(Program& p, DxfExportRun& r, int16_t layer, float dx, float dy, int16_t reference) {
+  ++r.RulePointCount;
+  ::dxf::DxfLineWriter& o = *r.out;
+  o.Pair(0, "TEXT");
+  o.Pair(8, Whole(layer));
+  o.Number(10, dx * r.S);
+  o.Number(20, dy * r.S);
+  o.Pair(40, "0.4000");
+  o.Pair(1, "#" + Whole(r.RulePointCount));
+  if (r.rules) AddGradeRulePoint(p, *r.rules, r.RulePointCount, r.pieceNumber, reference, dx + r.cx, dy + r.cy);
+}
+
+void WritePieceLabels(Program& p, DxfExportRun& r) {
+  const store::ElementStore& s = p.store;
+  const int16_t h = r.piece;
+  const int16_t s2 = store::ServiceElement(s, h, 2), s3 = store::ServiceElement(s, h, 3);
+  const int16_t s4 = store::ServiceElement(s, h, 4);
+  // A missing label has no height and no width.
+  const auto read = [&](float record) {
+    return geomutil::TextRecordNumber(record) != 0 ? ReadLabel(p, record) : Label{};
+  };
+  const bool hasAnnotation = geomutil::TextRecordNumber(s.ElemValue[s4]) != 0;
+  const bool hasCategory = geomutil::TextRecordNumber(s.ElemY[s4]) != 0;
+  const bool hasName = geomutil::TextRecordNumber(s.ElemX[s4]) != 0;
+  const Label annotation = read(s.ElemValue[s4]);
+  const Label category = read(s.ElemY[s4]);
+  Label name = read(s.ElemX[s4]);
+  const int16_t size = p.sizeTable.CurrentSize;
+
+  float grain = s.ElemValue[s2];
+  geomutil::NormaliseAngle(grain);
+  float h0 = 0, c = 1, sn = 0;
+  const bool automatic = !(name.height > 0 && category.height > 0 && annotation.height > 0);
+  if (automatic) {
+    const int32_t maxCells = std::max({Cells(name.text), Cells(category.text), Cells(annotation.text)});
+    h0 = p.settings.PieceNameHeight > 0 ? p.settings.PieceNameHeight : 10 / p.settings.UnitFactor;
+    const float room = 0.66f * (s.ElemY[h] - s.ElemX[h]);
+    if (room < static_cast<float>(maxCells) / 2 * h0) h0 = room / static_cast<float>(maxCells) * 2;
+    float turn = grain;
+    if (turn > 90 && turn <= 270) turn += 180;
+    c = std::cos(turn * kDegree);
+    sn = std::sin(turn * kDegree);
+  }
+  const int32_t nameCells = Cells(name.text);
+  if (!hasName) name.text = SizeName(p, size) + "-" + Whole(r.pieceNumber);
+  float lastHeight = 0, lastAngle = 0;
+  // A label laid out on the turned base line, or at its own placement.
+  const auto put = [&](const Label& l, int32_t cells, const std::string& text, float v) {
+    float x, y, height, angle;
+    if (h0 != 0) {
+      const float u = -static_cast<float>(cells) / 8 * h0;
+      x = u * c - v * sn;
+      y = u * sn + v * c;
+      height = h0 / 2;
+      angle = grain;
+    } else {
+      x = l.x - r.cx;
+      y = l.y - r.cy;
+      height = l.height;
+      angle = l.angle;
+    }
+    WriteTextEntity(r, text, x, y, height, angle);
+    lastHeight = height;
+    lastAngle = angle;
+  };
+  put(name, nameCells, "Piece Name:" + name.text, 0);
+  if (hasAnnotation) put(annotation, Cells(annotation.text), "Annotation:" + annotation.text, -h0);
+  if (s.ElemValue[s3] != 0) {
+    const int64_t q = Nearest(s.ElemValue[s3]);
+    const std::string text =
+        q < 0 && q % 2 == 0 ? "Quantity:" + Whole(-q / 2) + "," + Whole(-q / 2) : "Quantity:" + Whole(q);
+    WriteTextEntity(r, text, 0, -0.5f, lastHeight, lastAngle);
+  }
+  if (hasCategory) put(category, Cells(category.text), "Category:" + category.text, -h0 / 2);
+  WriteTextEntity(r, "Size:" + SizeName(p, size), 0, -1.5f, lastHeight, lastAngle);
+}
+
+}  // namespace tamsu::dxf

@@ -1,0 +1,112 @@
+// cad/dxf: the piece blocks of the DXF exports. Every exported piece becomes
+// one BLOCK (grain line, outline and sew line with their points, notches,
+// drill holes and internal lines, piece texts, piece labels), all relative to
+// the centre of the piece's extent and multiplied by the export scale, and
+// one INSERT that places it. The block walk chooses the pieces, layers and
+// sizes; the INSERT pass walks the same way, so each INSERT names the block
+// written for the same piece and size. Called by the AAMA export's document
+// writer; the R12 and TIIP exports take the same writers with their own
+// departures set in the run.
+//
+// A piece object (kind 6 or 7) as the writers read it:
+//   element    ElemX             ElemY             ElemValue        ElemAttr
+//   header     least X           greatest X                         last element
+//   service 1  least Y           greatest Y                         end of run A
+//   service 2  grain end 2 X     grain end 2 Y     grain angle      end of run B (0 none)
+//   service 3  grain end 1 X     grain end 1 Y     quantity         end of run C (0 none)
+//   service 4  name record       category record   annotation rec.  end of run D (0 none)
+// Run A follows service 4; with run B, A is the sew line and B the outline.
+// Run C holds notches, drill holes and internal lines, run D piece texts and
+// inner lines. A vertex's ElemNumber is its point number (0 unnumbered), its
+// ElemValue the pen and curve code (nearest whole number, modulo 10).
+//
+// Layers written: 1 outline and labels, 2 and 3 points of even and odd
+// codes, 4 notches, 7 grain line, 8 internal lines and piece texts, 13 drill
+// holes, 14 sew line; "#n" grade-point labels go on the layer of their point.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/dxf_text.h"
+
+namespace tamsu {
+struct Program;
+}
+
+namespace tamsu::dxf {
+
+class GradeRuleCollection;
+
+// The most points one mark or inner run may hold (the stroke buffer).
+inline constexpr int32_t kStrokeBufferPoints = 10240;
+// The most pieces one layer gives the graded walk.
+inline constexpr int32_t kGradedWalkPieces = 1024;
+
+// One point of a run being cut into strokes, relative to the block origin
+// and not yet scaled.
+struct StrokePoint {
+  float x = 0, y = 0;
+  int32_t pen = 0;     // pen code
+  int16_t number = 0;  // point number, 0 unnumbered
+};
+
+// The state the writers of one export share.
+struct DxfExportRun {
+  ::dxf::DxfLineWriter* out = nullptr;  // the DXF file
+  float S = 1;                          // DxfScale: every coordinate and length written is multiplied by it
+  bool addRule = false;                 // "Add Rule": "#" labels at the base size, and the rule file
+  bool diffPoint = false;               // "Diff. Point": unnumbered vertices left out
+  bool lineArrange = false;             // "Line Arr.": INSERTs in a row
+  GradeRuleCollection* rules = nullptr;  // with addRule: where the labelled points go
+
+  int32_t UnnamedPieceCounter = 0;  // names blocks of pieces without a name label
+  int32_t RulePointCount = 0;       // the "#" labels written
+  float RowPosition = 0;            // X of the next INSERT in a row
+  // The piece being written: its header, number and block origin.
+  int16_t piece = 0, pieceNumber = 0;
+  float cx = 0, cy = 0;
+  std::vector<StrokePoint> strokes;  // the stroke buffer, indexed from 1 (entry 0 unused)
+};
+
+// Which of the two passes a walk makes.
+enum class PieceWalkWrites { Blocks, Inserts };
+
+// Writes the blocks (or the INSERTs) of every exported piece. Graded when
+// all sizes or one size is shown and "Add Rule" is off: the macro layers
+// give one block per piece and size, pieces first, sizes within a piece,
+// and afterwards the base size is current with its geometry on layers 7 to
+// 12. A plain walk writes the size current at the start and swaps nothing.
+// The current layer is walked layer by layer and restored, also when an
+// error ends the walk. More than kGradedWalkPieces pieces on a layer or
+// kStrokeBufferPoints points in a run raise error 9.
+void WalkExportPieces(Program& p, DxfExportRun& r, PieceWalkWrites writes);
+// True when the walk gives every size of the macro layers.
+bool GradedExport(const Program& p, const DxfExportRun& r);
+
+// The block's name: the name label & "-" & size & "-" & piece number, or
+// size & "-" & the next unnamed-piece count.
+std::string PieceBlockName(Program& p, DxfExportRun& r, int16_t header);
+// One BLOCK for the piece whose header is given, in the CurrentSize.
+void WritePieceBlock(Program& p, DxfExportRun& r, int16_t header);
+// One INSERT of the piece's block, at the piece's centre or in the row.
+void WritePieceInsert(Program& p, DxfExportRun& r, int16_t header);
+
+// The writers inside a block, in the order the block holds them.
+void WriteGrainLine(Program& p, DxfExportRun& r);
+void WriteOutlinePolyline(Program& p, DxfExportRun& r, int16_t start, int16_t end, const char* layer);
+void WriteMarkRun(Program& p, DxfExportRun& r, int16_t start, int16_t end);
+void WriteInnerRun(Program& p, DxfExportRun& r, int16_t start, int16_t end);
+void WritePieceLabels(Program& p, DxfExportRun& r);
+// Strokes of the stroke buffer, first and last index.
+void WriteStroke(Program& p, DxfExportRun& r, int32_t first, int32_t last);
+void WriteNotchStroke(Program& p, DxfExportRun& r, int32_t first, int32_t last);
+// A TEXT on layer 1; x, y relative to the block origin, height and angle
+// unscaled (angle left out when 0).
+void WriteTextEntity(DxfExportRun& r, const std::string& text, float x, float y, float height, float angle);
+// "#n" on the layer of the point just written, handed to the rule collection
+// with the point's absolute base-size position.
+void WriteRulePointLabel(Program& p, DxfExportRun& r, int16_t layer, float dx, float dy, int16_t reference);
+
+}  // namespace tamsu::dxf

@@ -1,0 +1,251 @@
+// cad/dxf: the grade-rule file of the DXF exports (grade_rule_file.h).
+#include "cad/dxf/grade_rule_file.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unordered_map>
+
+#include "cad/digitizer/digitizer.h"
+#include "cad/geomutil/lookups.h"
+#include "cad/geomutil/text_util.h"
+#include "cad/program.h"
+#include "cad/store/size_cache.h"
+#include "common/vb_error.h"
+#include "common/vb_record_file.h"
+#include "platform/paths.h"
+
+namespace tamsu::dxf {
+
+namespace {
+
+constexpr int16_t kFirstMacroLayer = 7, kLastMacroLayer = 12;
+constexpr int32_t kMaxWalkSteps = 65536;
+
+size_t Record(const GradeRuleCollection& g, int32_t n, int16_t size) {
+  return static_cast<size_t>(n) * static_cast<size_t>(g.sizes) + static_cast<size_t>(size);
+}
+
+// The element of a grade point: the grain ends by -1 and -2, else the
+// vertex of that number.
+int16_t PointElement(const Program& p, int16_t header, int16_t reference) {
+  if (header == 0) return 0;
+  if (reference == -1) return store::ServiceElement(p.store, header, 3);
+  if (reference == -2) return store::ServiceElement(p.store, header, 2);
+  return geomutil::FindObjectVertex(p, header, reference);
+}
+
+// Steps from size to size of one point's positions (found[s] false: step 0,
+// and the next size steps from the last position found), turned into
+// offsets about the base size and written as rule n.
+void WriteRule(Program& p, GradeRuleCollection& g, int32_t n, const std::vector<float>& xs,
+               const std::vector<float>& ys, const std::vector<bool>& found) {
+  digitizer::DigitizerState& d = p.digitizer;
+  const int16_t sizes = g.sizes;
+  const int16_t kept = std::min<int16_t>(sizes, digitizer::kGradeEntrySizes);
+  bool any = false;
+  float px = 0, py = 0;
+  for (int16_t s = 1; s <= kept; ++s) {
+    const auto i = static_cast<size_t>(s);
+    d.GradeDeltaX[i] = d.GradeDeltaY[i] = 0;
+    if (!found[i]) continue;
+    if (any) d.GradeDeltaX[i] = xs[i] - px, d.GradeDeltaY[i] = ys[i] - py;
+    px = xs[i], py = ys[i];
+    any = true;
+  }
+  p.sizeTable.CurrentSize = p.sizeTable.BaseSize;
+  for (auto* axis : {&d.GradeDeltaX, &d.GradeDeltaY}) {
+    d.GradeWork = *axis;
+    digitizer::GetRuleRowDeltas(p, 0, 1);
+    *axis = d.GradeWork;
+  }
+  std::string line;
+  for (int16_t s = 1; s <= kept; ++s) {
+    const auto i = static_cast<size_t>(s);
+    line += "   ";
+    line += ::dxf::FormatDxfNumber(d.GradeDeltaX[i] * g.S);
+    line += ", ";
+    line += ::dxf::FormatDxfNumber(d.GradeDeltaY[i] * g.S);
+  }
+  g.out->Line("RULE: DELTA " + std::to_string(n));
+  g.out->Line(line);
+}
+
+// The objects of the CurrentLayer by number, and each one's vertices by
+// number, laid out once for a pass over many points.
+struct LayerIndex {
+  std::unordered_map<int16_t, int16_t> pieces;
+  std::unordered_map<int16_t, std::unordered_map<int32_t, int16_t>> vertices;
+
+  explicit LayerIndex(const Program& p) {
+    const store::ElementStore& s = p.store;
+    const int16_t l = p.layers.CurrentLayer;
+    if (p.layers.LayerObjectFirst[l] == 0) return;
+    int16_t h = p.layers.LayerObjectFirst[l];
+    for (int32_t guard = 0; guard < kMaxWalkSteps; ++guard) {
+      pieces.emplace(s.ElemNumber[h], h);
+      if (h == p.layers.LayerObjectLast[l]) break;
+      h = s.ElemNext[store::ObjectEnd(s, h)];
+    }
+  }
+  int16_t Element(const Program& p, int16_t piece, int16_t reference) {
+    const auto it = pieces.find(piece);
+    if (it == pieces.end()) return 0;
+    const int16_t h = it->second;
+    if (reference < 0) return PointElement(p, h, reference);
+    auto [v, fresh] = vertices.try_emplace(h);
+    if (fresh) {
+      const store::ElementStore& s = p.store;
+      const int16_t end = store::ObjectEnd(s, h);
+      int16_t e = h;
+      for (int32_t guard = 0; e != end && guard < kMaxWalkSteps; ++guard) {
+        e = s.ElemNext[e];
+        v->second.emplace(s.ElemNumber[e], e);
+      }
+    }
+    for (const int32_t offset : {0, 10000, 20000, 25000}) {
+      const auto f = v->second.find(static_cast<int32_t>(reference) + offset);
+      if (f != v->second.end()) return f->second;
+    }
+    return 0;
+  }
+};
+
+}  // namespace
+
+void BeginGradeRuleFile(Program& p, GradeRuleCollection& g, float scale, const std::string& unitWord) {
+  const grading::SizeTable& t = p.sizeTable;
+  if (t.SizeCount < 1) vb::Raise(vb::kErrInvalidCall, "The grade-rule file needs at least one size");
+  const std::string& path = p.dxf.ExchangeFilePath;
+  const std::string name = geomutil::FileNameOfPath(path);
+  const size_t dot = name.find('.');
+  p.files.ExchangeBaseName = dot == std::string::npos ? name : name.substr(0, dot);
+  g.S = scale;
+  g.sizes = t.SizeCount;
+  g.pooled = p.sizeCache.VirtualData != 0;
+  g.records.clear();
+  g.out = std::make_unique<::dxf::DxfLineWriter>(geomutil::FolderOfPath(path) + p.files.ExchangeBaseName + ".rul");
+  const ::dxf::DxfClockTime now = ::dxf::DxfNow();
+  ::dxf::DxfLineWriter& o = *g.out;
+  o.Line("ANSI/AAMA VERSION: 1.0.0");
+  o.Line(std::string("Author: ") + ::dxf::kDxfAuthorText);
+  o.Line("Creation Date:" + ::dxf::DxfDateText(now));
+  o.Line("Creation Time:" + ::dxf::DxfTimeText(now));
+  o.Line("Units:" + unitWord);
+  o.Line("Grade Rule Table:" + p.files.ExchangeBaseName);
+  o.Line("Sample Size:" + t.SizeNames[static_cast<size_t>(t.BaseSize - 1)]);
+  o.Line("Number of Sizes: " + std::to_string(t.SizeCount) + " ");
+  std::string list = "Size List:";
+  for (int16_t s = 1; s <= t.SizeCount; ++s) list += "    " + t.SizeNames[static_cast<size_t>(s - 1)];
+  o.Line(list);
+  o.Line("Rules Displayed as: Incremental");
+  if (g.pooled) {
+    // Records of an earlier run are never read as this run's.
+    std::error_code ec;
+    std::filesystem::remove(platform::HostPath(kRuleDataPath), ec);
+  }
+}
+
+void AddGradeRulePoint(Program& p, GradeRuleCollection& g, int32_t n, int16_t piece, int16_t reference, float x,
+                       float y) {
+  grading::SizeTable& t = p.sizeTable;
+  const int16_t base = t.BaseSize;
+  if (g.pooled) {
+    const size_t at = Record(g, n, base);
+    if (g.records.size() <= at) g.records.resize(Record(g, n + 1, 0) + 1);
+    g.records[at] = {p.layers.CurrentLayer, piece, reference, x, y};
+    return;
+  }
+  const auto kept = static_cast<size_t>(std::min<int16_t>(g.sizes, digitizer::kGradeEntrySizes));
+  std::vector<float> xs(kept + 1), ys(kept + 1);
+  std::vector<bool> found(kept + 1);
+  for (int16_t s = 1; s <= static_cast<int16_t>(kept); ++s) {
+    t.CurrentSize = s;
+    store::SwapSizeGeometry(p, 0);
+    const int16_t l = p.layers.CurrentLayer;
+    if (p.layers.LayerObjectFirst[l] == 0 || piece == 0) continue;
+    const int16_t e = PointElement(p, geomutil::FindObjectByNumber(p, piece), reference);
+    if (e == 0) continue;
+    const auto i = static_cast<size_t>(s);
+    xs[i] = p.store.ElemX[e], ys[i] = p.store.ElemY[e], found[i] = true;
+  }
+  t.CurrentSize = base;
+  store::SwapSizeGeometry(p, 0);
+  WriteRule(p, g, n, xs, ys, found);
+}
+
+void EndGradeRuleFile(Program& p, GradeRuleCollection& g, int32_t pointCount) {
+  if (g.pooled && pointCount > 0) {
+    grading::SizeTable& t = p.sizeTable;
+    const int16_t base = t.BaseSize;
+    g.records.resize(Record(g, pointCount + 1, 0) + 1);
+    // The layer and the base size come back on every exit, an error's too.
+    struct Restore {
+      Program& p;
+      int16_t layer, base;
+      bool swapped = false;
+      ~Restore() {
+        if (swapped) {
+          p.sizeTable.CurrentSize = base;
+          store::SwapSizeGeometry(p, 0);
+        }
+        p.layers.CurrentLayer = layer;
+        p.sizeTable.CurrentSize = base;
+      }
+    } restore{p, p.layers.CurrentLayer, base};
+    for (int16_t l = kFirstMacroLayer; l <= kLastMacroLayer; ++l) {
+      p.layers.CurrentLayer = l;
+      bool& swapped = restore.swapped;
+      swapped = false;
+      for (int16_t s = 1; s <= g.sizes; ++s) {
+        if (s == base) continue;
+        t.CurrentSize = s;
+        store::SwapSizeGeometry(p, 0);
+        swapped = true;
+        if (p.layers.LayerObjectFirst[l] == 0) continue;
+        LayerIndex index(p);
+        for (int32_t n = 1; n <= pointCount; ++n) {
+          const RuleDataRecord& b = g.records[Record(g, n, base)];
+          if (b.layer != l || b.piece == 0) continue;
+          const int16_t e = index.Element(p, b.piece, b.reference);
+          if (e == 0) continue;
+          g.records[Record(g, n, s)] = {b.layer, b.piece, b.reference, p.store.ElemX[e], p.store.ElemY[e]};
+        }
+      }
+      // Every layer the pass swapped gets its base size back.
+      if (swapped) {
+        t.CurrentSize = base;
+        store::SwapSizeGeometry(p, 0);
+        swapped = false;
+      }
+    }
+    const auto kept = static_cast<size_t>(std::min<int16_t>(g.sizes, digitizer::kGradeEntrySizes));
+    std::vector<float> xs(kept + 1), ys(kept + 1);
+    std::vector<bool> found(kept + 1);
+    for (int32_t n = 1; n <= pointCount; ++n) {
+      const RuleDataRecord& b = g.records[Record(g, n, base)];
+      for (size_t s = 1; s <= kept; ++s) {
+        const RuleDataRecord& q = g.records[Record(g, n, static_cast<int16_t>(s))];
+        found[s] = q.piece == b.piece && q.reference == b.reference && q.piece != 0;
+        xs[s] = q.x, ys[s] = q.y;
+      }
+      WriteRule(p, g, n, xs, ys, found);
+    }
+    // The work file, as the records stand.
+    std::string bytes;
+    bytes.reserve(g.records.size() * kRuleDataRecordLength);
+    for (size_t i = 1; i < g.records.size(); ++i) {
+      const RuleDataRecord& q = g.records[i];
+      const auto put = [&bytes](const void* v, size_t n) { bytes.append(static_cast<const char*>(v), n); };
+      put(&q.layer, 2), put(&q.piece, 2), put(&q.reference, 2), put(&q.x, 4), put(&q.y, 4);
+    }
+    vb::BinaryFile f(kRuleDataPath);
+    f.Put(1, bytes);
+    f.Close();
+  }
+  g.out->Line("END");
+  g.out->Close();
+  g.out.reset();
+}
+
+}  // namespace tamsu::dxf

@@ -1,0 +1,76 @@
+// cad/dxf: the grade-rule file (".rul") the DXF exports write beside their
+// DXF with "Add Rule": for every grade point the blocks labelled "#n", how
+// far the point lies in each size from its place in the base size.
+//
+//   line   text
+//   1      "ANSI/AAMA VERSION: 1.0.0"
+//   2      "Author: " & the DXF author text
+//   3, 4   "Creation Date:" m/d/yyyy, "Creation Time:" h:m:s
+//   5      "Units:" & the unit word
+//   6      "Grade Rule Table:" & the rule table's base name
+//   7      "Sample Size:" & the base size's name
+//   8      "Number of Sizes: " & the count & " "
+//   9      "Size List:" and, per size, four blanks and its name
+//   10     "Rules Displayed as: Incremental"
+//   then   per point n: "RULE: DELTA " & n, and one line holding, per size,
+//          "   " dx ", " dy ("###0.0000", times the export scale), the
+//          offsets from the base size
+//   last   "END"
+//
+// Without the per-size geometry pool ("Virtual Data" off) each point's sizes
+// are swapped through as it is labelled and its rule written at once. With
+// the pool, the points are kept as RuleData.fil records (14 bytes: layer i16,
+// piece i16, reference i16, X f32, Y f32; record n x SizeCount + size) and
+// the rule pass after the DXF takes every size of each macro layer in one
+// swap. RuleData.fil is emptied when the export begins.
+//
+// A size in which the point is not found gives a step of 0; the next size
+// steps from the last position found. The file is written to a temporary
+// file renamed at the end: an export that fails keeps the old file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/dxf_text.h"
+
+namespace tamsu {
+struct Program;
+}
+
+namespace tamsu::dxf {
+
+inline constexpr const char* kRuleDataPath = "C:\\ProTamsu\\Temp\\RuleData.fil";
+inline constexpr int32_t kRuleDataRecordLength = 14;
+
+// One RuleData.fil record.
+struct RuleDataRecord {
+  int16_t layer = 0;      // the layer the point was labelled on
+  int16_t piece = 0;      // piece number
+  int16_t reference = 0;  // point number; -1, -2 the first and second grain end
+  float x = 0, y = 0;     // drawing units, absolute
+};
+
+struct GradeRuleCollection {
+  std::unique_ptr<::dxf::DxfLineWriter> out;  // the .rul
+  float S = 1;                                // the export scale
+  bool pooled = false;                        // the points go through RuleData.fil
+  int16_t sizes = 0;                          // SizeCount
+  // The RuleData.fil records by number (index = record number).
+  std::vector<RuleDataRecord> records;
+};
+
+// Forms ExchangeBaseName and the path from ExchangeFilePath, writes lines 1
+// to 10 and, with "Virtual Data" on, empties RuleData.fil. Error 5 when the
+// table has no size.
+void BeginGradeRuleFile(Program& p, GradeRuleCollection& g, float scale, const std::string& unitWord);
+// Grade point n of `piece` on the CurrentLayer, at its base-size position.
+void AddGradeRulePoint(Program& p, GradeRuleCollection& g, int32_t n, int16_t piece, int16_t reference, float x,
+                       float y);
+// The rule pass over the kept records (with the pool), "END", and the file
+// renamed into place.
+void EndGradeRuleFile(Program& p, GradeRuleCollection& g, int32_t pointCount);
+
+}  // namespace tamsu::dxf

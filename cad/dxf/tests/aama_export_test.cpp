@@ -1,0 +1,487 @@
+// The AAMA DXF export driven through the graph-file window's AAMA export
+// button with a scripted save dialog and a fixed clock: hand-written golden
+// DXF and rule files for a plain, a graded and an Add Rule export, the
+// mended failure paths (cancel, a failing disk, the ".Dxf" rule, the unit
+// word), and the per-size state the export leaves.
+#include "cad/dxf/aama_export.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/digitizer/digitizer.h"
+#include "cad/files/exchange_pieces.h"
+#include "cad/translate/translate.h"
+#include "cad/words/messages.h"
+#include "testing/replay_harness.h"
+#include "cad/dxf/dxf_piece_writers.h"
+#include "cad/dxf/grade_rule_file.h"
+#include "cad/dxf/tests/dxf_import_fixture.h"
+#include "cad/geomutil/lookups.h"
+#include "cad/store/element_store.h"
+#include "cad/store/size_cache.h"
+#include "common/dxf_text.h"
+#include "platform/ui_test_backend.h"
+#include "testing/full_disk.h"
+
+namespace tamsu::dxf {
+namespace {
+
+using testing::DxfImportTest;
+using testing::FixtureBytes;
+namespace ui = platform::ui;
+namespace uit = platform::ui::test;
+namespace fs = std::filesystem;
+
+// What ezdxf, an independent reader, lists of a file (testing/ezdxf_listing.py);
+// "" when ezdxf is not installed.
+std::string EzdxfListing(const fs::path& file) {
+  const char* py = "/usr/bin/python3";
+  if (std::system((std::string(py) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) != 0) return "";
+  const std::string script = std::string(PROTAMSU_REAL_DXF) + "/../../ezdxf_listing.py";
+  std::string out;
+  FILE* pipe = popen((std::string(py) + " '" + script + "' '" + file.string() + "'").c_str(), "r");
+  if (!pipe) return "";
+  char buf[4096];
+  size_t n = 0;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+  EXPECT_EQ(pclose(pipe), 0) << file;
+  return out;
+}
+
+// The file loads in ezdxf without an audit error and lists every line given.
+void ExpectEzdxfReads(const fs::path& file, const std::vector<std::string>& lines) {
+  const std::string listing = EzdxfListing(file);
+  if (listing.empty()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
+  EXPECT_TRUE(listing.starts_with("audit errors 0\n")) << listing;
+  for (const std::string& l : lines) EXPECT_NE(listing.find(l + "\n"), std::string::npos) << l << "\n" << listing;
+}
+
+struct ExportTest : DxfImportTest {
+  void SetUp() override {
+    DxfImportTest::SetUp();
+    RegisterDxfExport(p);
+    ::dxf::FixDxfClock({12, 30, 2026, 9, 5, 7});
+    ui::Show(t.ui, ui::Load(t.ui, "GFileFrm"));
+    ui::DeliverPending(t.ui);
+    grading::SizeTable& st = p.sizeTable;
+    st.SizeNames = {"S", "M", "L"};
+    st.SizeCount = 3;
+    st.BaseSize = st.CurrentSize = 2;
+    p.settings.UnitFactor = 10;
+    p.settings.DxfResolutionFactor = 1;
+    p.shell.layout.switches.ShowGrading = 0;
+    p.shell.ShownGradedSize = 0;
+    messages.clear();
+  }
+  void TearDown() override {
+    ::dxf::ClearDxfClock();
+    DxfImportTest::TearDown();
+  }
+
+  void Press(std::string_view name) { uit::Click(t.ui, ui::FindForm(t.ui, "GFileFrm")->Get(name)); }
+  void Tick(std::string_view name) { Press(name); }
+  // The export through its button, saved as `name` in the DXF folder.
+  void Export(const std::string& name) {
+    t.windows.ExpectFile(DxfPath(name));
+    Press("SaveAAMADXF");
+  }
+
+  int16_t Vertex(int16_t type, float x, float y, float value, int16_t number) {
+    const int16_t e = store::AddObjectVertex(p, type, x, y, value, 0);
+    p.store.ElemValue[e] = value;
+    p.store.ElemNumber[e] = number;
+    return e;
+  }
+  struct Grain {
+    float x1, y1, x2, y2, angle, quantity;
+  };
+  // Starts a piece with its extent, grain and labels (0: none).
+  int16_t Piece(float x0, float x1, float y0, float y1, const Grain& g, float name) {
+    store::BeginObject(p, store::KindPiece);
+    const int16_t h = p.store.CurrentObject;
+    store::ElementStore& s = p.store;
+    s.ElemX[h] = x0, s.ElemY[h] = x1;
+    const int16_t s1 = store::ServiceElement(s, h, 1), s2 = store::ServiceElement(s, h, 2);
+    const int16_t s3 = store::ServiceElement(s, h, 3), s4 = store::ServiceElement(s, h, 4);
+    s.ElemX[s1] = y0, s.ElemY[s1] = y1;
+    s.ElemX[s2] = g.x2, s.ElemY[s2] = g.y2, s.ElemValue[s2] = g.angle;
+    s.ElemX[s3] = g.x1, s.ElemY[s3] = g.y1, s.ElemValue[s3] = g.quantity;
+    s.ElemX[s4] = name, s.ElemY[s4] = 0, s.ElemValue[s4] = 0;
+    return h;
+  }
+  void EndPiece(int16_t h, float x0, float x1, float y0, float y1) {
+    // The vertices widen the extent as they come; the piece keeps its own.
+    store::ElementStore& s = p.store;
+    s.ElemX[h] = x0, s.ElemY[h] = x1;
+    const int16_t s1 = store::ServiceElement(s, h, 1);
+    s.ElemX[s1] = y0, s.ElemY[s1] = y1;
+    s.CurrentObject = 0;
+  }
+
+  // Two pieces on layer 2: one without seam, named, with every kind of mark,
+  // an inner line, a piece text and quantity -4; one with a sew line,
+  // unnamed, grain at 180 degrees.
+  void DrawTwoPieces() {
+    command::SelectLayer(p, 2, 0);
+    const int16_t a = Piece(0, 10, 0, 10, {2, 5, 8, 5, 0, -4}, Text("Front"));
+    Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
+    Vertex(store::ElemOutlineVertex, 10, 0, 1, 2);
+    Vertex(store::ElemOutlineVertex, 10, 10, 10, 3);
+    Vertex(store::ElemOutlineVertex, 0, 10, 1, 0);
+    const struct {
+      float x, y, pen;
+      int16_t number;
+    } kMarks[] = {
+        {10, 5, 0, 4}, {9, 5, 4, 0},                 // a two-point notch
+        {0, 4, 0, 5},  {0.5f, 5, 1, 0}, {0, 6, 1, 0},  // a V notch, legs alike
+        {5, 5, 0, 6},  {5, 6, 9, 0},                 // a drill hole
+        {2, 2, 0, 7},  {4, 2, 1, 0},  {4, 4, 6, 8},  // an internal line
+    };
+    for (const auto& m : kMarks) Vertex(store::ElemNotchVertex, m.x, m.y, m.pen, m.number);
+    Vertex(store::ElemPieceTextVertex, 3, 3, Text("Hello'`0.5'`0'`3'`3"), 0);
+    Vertex(store::ElemSymbolVertex, 1, 8, 0, 0);
+    Vertex(store::ElemSymbolVertex, 3, 8, 1, 0);
+    EndPiece(a, 0, 10, 0, 10);
+    const int16_t b = Piece(20, 28, 0, 6, {22, 3, 26, 3, 180, 0}, 0);
+    Vertex(store::ElemOutlineVertex, 21, 1, 0, 1);
+    Vertex(store::ElemOutlineVertex, 27, 1, 1, 2);
+    Vertex(store::ElemOutlineVertex, 27, 5, 1, 3);
+    Vertex(store::ElemOutlineVertex, 21, 5, 1, 4);
+    Vertex(store::ElemSeamVertex, 20, 0, 0, 0);
+    Vertex(store::ElemSeamVertex, 28, 0, 1, 0);
+    Vertex(store::ElemSeamVertex, 28, 6, 1, 0);
+    Vertex(store::ElemSeamVertex, 20, 6, 1, 0);
+    EndPiece(b, 20, 28, 0, 6);
+  }
+
+  // "Back" on the macro layer 7 in S, M and L: `widths` give each size's
+  // width, the corners are numbered 1 to 4, the grain runs at half height
+  // from 1 to width - 1. Each size is kept in the size cache; M is current.
+  void DrawGradedBack(const float (&widths)[3]) {
+    command::SelectLayer(p, 7, 0);
+    store::LayerTable& lt = p.layers;
+    const float name = Text("Back");
+    for (int16_t s = 1; s <= 3; ++s) {
+      p.sizeTable.CurrentSize = s;
+      lt.LayerObjectFirst[7] = lt.LayerObjectLast[7] = lt.LayerObjectCounter[7] = 0;
+      const float w = widths[s - 1];
+    if (w == 0) {  // the piece is missing in this size
+      store::SwapSizeGeometry(p, 1);
+      continue;
+    }
+      const int16_t h = Piece(0, w, 0, 4, {1, 2, w - 1, 2, 0, 0}, name);
+      Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
+      Vertex(store::ElemOutlineVertex, w, 0, 1, 2);
+      Vertex(store::ElemOutlineVertex, w, 4, 1, 3);
+      Vertex(store::ElemOutlineVertex, 0, 4, 1, 4);
+      EndPiece(h, 0, w, 0, 4);
+      store::SwapSizeGeometry(p, 1);
+    }
+    p.sizeTable.CurrentSize = 2;
+    store::SwapSizeGeometry(p, 0);
+  }
+  float BackWidth() {
+    const int16_t h = geomutil::FindObjectByNumber(p, 1);
+    return h == 0 ? -1 : p.store.ElemY[h] - p.store.ElemX[h];
+  }
+};
+
+TEST_F(ExportTest, TwoPiecesGiveTheHandWrittenFile) {
+  DrawTwoPieces();
+  p.files.StyleName = "SKIRT";
+  Export("Plain.dxf");
+  EXPECT_EQ(DxfBytes("Plain.dxf"), FixtureBytes("export_plain.dxf"));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(p.dxf.ExchangeFilePath, DxfPath("Plain.dxf"));
+  EXPECT_EQ(p.layers.CurrentLayer, 2);
+  EXPECT_FALSE(fs::exists(dxfFolder / "Plain.rul")) << "no rule file without Add Rule";
+  EXPECT_EQ(p.files.ExchangeBaseName, "");
+  ExpectEzdxfReads(dxfFolder / "Plain.dxf",
+                   {"block Front-M-1 19", "block M-1 11", "insert Front-M-1 5.0000 5.0000", "insert M-1 24.0000 3.0000",
+                    "layer 1 vertices 8", "layer 14 vertices 4", "layer 8 vertices 5", "text 8 Hello",
+                    "text 1 Quantity:2,2", "text 1 Piece Name:M-2", "text 1 Author: ProTamsu"});
+}
+
+TEST_F(ExportTest, AGradedExportWritesEverySizeInARowAndLeavesTheBaseSize) {
+  const float widths[3] = {8, 10, 12};
+  DrawGradedBack(widths);
+  p.shell.layout.switches.ShowGrading = 1;
+  Tick("LinArrChk");
+  Export("Graded.dxf");
+  EXPECT_EQ(DxfBytes("Graded.dxf"), FixtureBytes("export_graded.dxf"));
+  EXPECT_EQ(p.sizeTable.CurrentSize, 2);
+  EXPECT_EQ(BackWidth(), 10) << "the base size's geometry on layer 7";
+  EXPECT_EQ(p.layers.CurrentLayer, 7);
+  ExpectEzdxfReads(dxfFolder / "Graded.dxf", {"block Back-S-1 10", "block Back-M-1 10", "block Back-L-1 10",
+                                              "insert Back-L-1 16.0000 0.0000", "layer 1 vertices 12", "text 1 Size:L"});
+}
+
+TEST_F(ExportTest, AGradedExportGivesNoBlockAndNoInsertWhereASizeLacksThePiece) {
+  const float widths[3] = {0, 10, 12};
+  DrawGradedBack(widths);
+  p.shell.ShownGradedSize = 3;  // one size shown: every size is written
+  Export("Graded.dxf");
+  const std::string dxf = DxfBytes("Graded.dxf");
+  EXPECT_EQ(dxf.find("Back-S-1"), std::string::npos);
+  for (const char* block : {"BLOCK\r\n  8\r\n0\r\n  2\r\nBack-M-1\r\n", "BLOCK\r\n  8\r\n0\r\n  2\r\nBack-L-1\r\n",
+                            "INSERT\r\n  8\r\n1\r\n  2\r\nBack-M-1\r\n", "INSERT\r\n  8\r\n1\r\n  2\r\nBack-L-1\r\n"})
+    EXPECT_NE(dxf.find(block), std::string::npos) << block;
+  EXPECT_EQ(BackWidth(), 10);
+}
+
+// The rule file is the same whether each point swaps the sizes through as
+// it is labelled or the points go through RuleData.fil and one pass.
+TEST_F(ExportTest, AddRuleWritesLabelsAndTheRuleFileInBothGeometryModes) {
+  for (const int16_t pooled : {int16_t{0}, int16_t{1}}) {
+    SCOPED_TRACE(pooled);
+    p.sizeCache.VirtualData = pooled;
+    store::ResetSizeGeometryCache(p);
+    const float widths[3] = {9.5f, 10, 10.6f};
+    DrawGradedBack(widths);
+    if (pooled) WriteHost(drive / "ProTamsu" / "Temp" / "RuleData.fil", std::string(14 * 40, 'x'));
+    p.dxf.AddRuleOption = 1;
+    p.shell.layout.switches.ShowGrading = 1;  // Add Rule exports one size
+    Export("Rule.dxf");
+    EXPECT_EQ(DxfBytes("Rule.dxf"), FixtureBytes("export_rule.dxf"));
+    EXPECT_EQ(DxfBytes("Rule.rul"), FixtureBytes("export_rule.rul"));
+    EXPECT_EQ(p.files.ExchangeBaseName, "Rule");
+    EXPECT_EQ(p.sizeTable.CurrentSize, 2);
+    EXPECT_EQ(BackWidth(), 10);
+    if (pooled) {
+      const std::string work = Read("RuleData.fil");
+      EXPECT_EQ(work.size(), 14u * (6 * 3 + 3)) << "this run's records alone";
+      EXPECT_EQ(work.find('x'), std::string::npos);
+    }
+    EXPECT_TRUE(messages.empty());
+  }
+  ExpectEzdxfReads(dxfFolder / "Rule.dxf", {"block Back-M-1 16", "text 2 #1", "text 3 #6", "text 1 Grade Rule Table:Rule"});
+}
+
+// A size that lacks the piece gives its points a step of 0.
+TEST_F(ExportTest, ASizeWithoutThePointStepsZero) {
+  for (const int16_t pooled : {int16_t{0}, int16_t{1}}) {
+    SCOPED_TRACE(pooled);
+    p.sizeCache.VirtualData = pooled;
+    store::ResetSizeGeometryCache(p);
+    const float widths[3] = {0, 10, 10.6f};  // no Back in S
+    DrawGradedBack(widths);
+    p.dxf.AddRuleOption = 1;
+    Export("Rule.dxf");
+    const std::string rul = DxfBytes("Rule.rul");
+    EXPECT_NE(rul.find("RULE: DELTA 4\r\n   0.0000, 0.0000   0.0000, 0.0000   0.6000, 0.0000\r\n"), std::string::npos)
+        << rul;
+  }
+}
+
+TEST_F(ExportTest, APlainExportAtAnotherSizeWritesThatSizeAndKeepsIt) {
+  const float widths[3] = {8, 10, 12};
+  DrawGradedBack(widths);
+  p.sizeTable.CurrentSize = 3;
+  store::SwapSizeGeometry(p, 0);
+  Export("Large.dxf");
+  const std::string dxf = DxfBytes("Large.dxf");
+  EXPECT_NE(dxf.find("INSERT\r\n  8\r\n1\r\n  2\r\nBack-L-1\r\n 50\r\n0.0\r\n 10\r\n6.0000\r\n"), std::string::npos)
+      << "the INSERT names and places the block written";
+  EXPECT_EQ(dxf.find("Back-M-1"), std::string::npos);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 3) << "the drawing stays in its size";
+  EXPECT_EQ(BackWidth(), 12);
+}
+
+TEST_F(ExportTest, CancelAFailingDiskAndAnEmptyDrawingKeepWhatWasThere) {
+  // An empty drawing: the button asks nothing (an unexpected dialog fails).
+  Press("SaveAAMADXF");
+  DrawTwoPieces();
+  PutDxf("Old.dxf", "old");
+  PutDxf("Old.rul", "old rules");
+  p.dxf.AddRuleOption = 1;
+  // A cancelled dialog writes nothing and keeps the last exchange file.
+  p.dxf.ExchangeFilePath = DxfPath("Old.dxf");
+  t.windows.ExpectFileCancel();
+  Press("SaveAAMADXF");
+  EXPECT_EQ(DxfBytes("Old.dxf"), "old");
+  EXPECT_EQ(p.dxf.ExchangeFilePath, DxfPath("Old.dxf"));
+  // A full disk: message 1000, the old files as they were, no temporary left.
+  {
+    const protamsu::testing::FullDisk full(300);
+    Export("Old.dxf");
+  }
+  EXPECT_EQ(messages, std::vector<int16_t>{1000});
+  EXPECT_EQ(DxfBytes("Old.dxf"), "old");
+  EXPECT_EQ(DxfBytes("Old.rul"), "old rules");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dxfFolder), fs::directory_iterator{}), 2);
+  EXPECT_EQ(p.layers.CurrentLayer, 2);
+}
+
+// Values no drawing should hold are written as numbers or left out, never a
+// crash; a run past the stroke buffer ends the export with message 1000.
+TEST_F(ExportTest, StrangeValuesAndARunPastTheStrokeBufferAreHandled) {
+  command::SelectLayer(p, 2, 0);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const int16_t h = Piece(0, 10, 0, 10, {nan, 1e30f, 8, 5, nan, 1e30f}, 0);
+  Vertex(store::ElemOutlineVertex, 0, 0, 1e30f, 1);
+  Vertex(store::ElemOutlineVertex, nan, 1, nan, 2);
+  Vertex(store::ElemOutlineVertex, 3, 1e30f, -7, 3);
+  Vertex(store::ElemNotchVertex, 1, 1, 0, 4);
+  Vertex(store::ElemNotchVertex, 1, 1, -4, 5);
+  EndPiece(h, 0, 10, 0, 10);
+  Export("Odd.dxf");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_NE(DxfBytes("Odd.dxf").find("Quantity:0"), std::string::npos);
+  ExpectEzdxfReads(dxfFolder / "Odd.dxf", {"block M-1 10"});
+
+  const int16_t big = Piece(20, 30, 0, 10, {21, 5, 29, 5, 0, 0}, 0);
+  Vertex(store::ElemOutlineVertex, 20, 0, 0, 1);
+  Vertex(store::ElemOutlineVertex, 30, 10, 1, 2);
+  for (int k = 0; k <= kStrokeBufferPoints; ++k) Vertex(store::ElemNotchVertex, 20 + k * 0.001f, 1, 1, 0);
+  EndPiece(big, 20, 30, 0, 10);
+  Export("Odd.dxf");
+  EXPECT_EQ(messages, std::vector<int16_t>{1000});
+  EXPECT_NE(DxfBytes("Odd.dxf").find("Quantity:0"), std::string::npos) << "the file written before stays";
+}
+
+TEST_F(ExportTest, ANameWithoutExtensionGetsDxfOnlyWhenTheFileNameHasNoDot) {
+  DrawTwoPieces();
+  fs::create_directories(dxfFolder / "v1.2");
+  const struct {
+    std::string chosen, written;
+  } kCases[] = {
+      {"Plain", "Plain.Dxf"},
+      {"v1.2\\Plain", "v1.2\\Plain.Dxf"},
+      {"Plain.txt", "Plain.txt"},
+  };
+  for (const auto& c : kCases) {
+    t.windows.ExpectFile(DxfPath(c.chosen));
+    Press("SaveAAMADXF");
+    EXPECT_EQ(p.dxf.ExchangeFilePath, DxfPath(c.written)) << c.chosen;
+    std::string host = c.written;
+    std::replace(host.begin(), host.end(), '\\', '/');
+    EXPECT_TRUE(fs::exists(dxfFolder / host)) << c.chosen;
+  }
+}
+
+// The unit word and the scale: the questions are asked only for
+// centimetres and inches; Yes swaps the word and changes the scale by 2.54.
+TEST_F(ExportTest, TheUnitQuestionsSetTheScaleAndTheUnitWord) {
+  DrawTwoPieces();
+  p.dxf.ExchangeUnitOption = 1;
+  p.settings.DxfResolutionFactor = 0;
+  const struct {
+    float unit;
+    int16_t answer;
+    std::vector<int16_t> asked;
+    const char* word;
+    const char* firstVertex;  // piece A's first outline vertex, X
+  } kCases[] = {
+      {10, ui::kAnswerYes, {274}, "English", "-1.9685"},
+      {10, ui::kAnswerNo, {274}, "Metric", "-5.0000"},
+      {25.4f, ui::kAnswerYes, {275}, "Metric", "-12.7000"},
+      {25.4f, ui::kAnswerNo, {275}, "English", "-5.0000"},
+      {1, ui::kAnswerYes, {}, "Metric", "-5.0000"},
+      {304.8f, ui::kAnswerYes, {}, "English", "-5.0000"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.unit);
+    p.settings.UnitFactor = c.unit;
+    answers = {{274, c.answer}, {275, c.answer}};
+    messages.clear();
+    Export("Unit.dxf");
+    EXPECT_EQ(messages, c.asked);
+    const std::string dxf = DxfBytes("Unit.dxf");
+    EXPECT_NE(dxf.find(std::string("Units:") + c.word + "\r\n"), std::string::npos);
+    EXPECT_NE(dxf.find(std::string("VERTEX\r\n  8\r\n1\r\n 10\r\n") + c.firstVertex + "\r\n"), std::string::npos);
+  }
+  EXPECT_EQ(DxfUnitWord(10, false), "Metric");
+}
+
+TEST_F(ExportTest, TheLayerTableListsLayersTwoToFourteenAndNoPieceLeavesOnlyTheTexts) {
+  p.store.FreeElementCount = 1;  // something drawn, no piece among it
+  Export("Empty.dxf");
+  const std::string dxf = DxfBytes("Empty.dxf");
+  EXPECT_NE(dxf.find("  0\r\nSECTION\r\n  2\r\nBLOCKS\r\n  8\r\n0\r\n  0\r\nENDSEC\r\n"), std::string::npos);
+  EXPECT_EQ(dxf.find("LAYER\r\n  2\r\n1\r\n"), std::string::npos);
+  EXPECT_NE(dxf.find("LAYER\r\n  2\r\n14\r\n 70\r\n  0\r\n 62\r\n  1\r\n"), std::string::npos);
+  EXPECT_NE(dxf.find("Style Name:\r\n"), std::string::npos);
+  EXPECT_NE(dxf.find("Grade Rule Table:\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tamsu::dxf
+
+namespace tamsu::dxf {
+namespace {
+
+struct RoundTripTest : ExportTest {
+  void SetUp() override {
+    ExportTest::SetUp();
+    digitizer::RegisterDigitizeCommands(p);
+    translate::RegisterTranslationCommands(p);
+    files::RegisterExchangeRecords(p);
+  }
+  // The outline vertices and grain ends of the layer's first piece.
+  std::vector<std::pair<float, float>> Shape() {
+    std::vector<std::pair<float, float>> v;
+    const store::ElementStore& s = p.store;
+    const int16_t h = p.layers.LayerObjectFirst[p.layers.CurrentLayer];
+    if (h == 0) return v;
+    for (const int k : {3, 2}) {
+      const int16_t g = store::ServiceElement(s, h, k);
+      v.emplace_back(s.ElemX[g], s.ElemY[g]);
+    }
+    for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == store::ElemOutlineVertex) v.emplace_back(s.ElemX[e], s.ElemY[e]);
+      if (e == store::ObjectEnd(s, h)) break;
+    }
+    return v;
+  }
+};
+
+// An Add Rule export read back by the AAMA import gives, after a regrade,
+// every grade point of every size where the drawing had it.
+TEST_F(RoundTripTest, AnAddRuleExportComesBackInEverySize) {
+  const float widths[3] = {9.5f, 10, 10.6f};
+  DrawGradedBack(widths);
+  std::vector<std::vector<std::pair<float, float>>> drawn;
+  for (int16_t s = 1; s <= 3; ++s) {
+    p.sizeTable.CurrentSize = s;
+    store::SwapSizeGeometry(p, 0);
+    drawn.push_back(Shape());
+  }
+  p.sizeTable.CurrentSize = 2;
+  store::SwapSizeGeometry(p, 0);
+  p.dxf.AddRuleOption = 1;
+  Export("Trip.dxf");
+  ASSERT_TRUE(messages.empty());
+
+  answers[words::kMsgUnsavedChanges] = ui::kAnswerYes;
+  Import("Trip.dxf");
+  ASSERT_EQ(p.sizeTable.SizeCount, 3) << ::testing::PrintToString(messages);
+  EXPECT_EQ(p.sizeTable.BaseSize, 2);
+  protamsu::testing::ReplayHarness replay{p};
+  for (int16_t s = 1; s <= 3; ++s) {
+    SCOPED_TRACE(s);
+    p.sizeTable.CurrentSize = s;
+    p.geomutil.Texts.TextStoreCount = 0;
+    replay.Regenerate();
+    auto back = Shape();
+    // The import closes the outline on its first point.
+    if (back.size() > 3 && back.back() == back[2]) back.pop_back();
+    const auto& want = drawn[static_cast<size_t>(s - 1)];
+    ASSERT_EQ(back.size(), want.size()) << ::testing::PrintToString(back) << ::testing::PrintToString(want);
+    for (size_t k = 0; k < want.size(); ++k) {
+      EXPECT_NEAR(back[k].first, want[k].first, 0.001) << k;
+      EXPECT_NEAR(back[k].second, want[k].second, 0.001) << k;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tamsu::dxf
