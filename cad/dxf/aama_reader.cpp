@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <stdexcept>
 #include <utility>
 
+#include "cad/dxf/same_sample.h"
 #include "cad/geomutil/text_util.h"
 #include "common/dxf_text.h"
 #include "common/vb_string.h"
@@ -322,7 +325,8 @@ enum Section : int16_t { kNone = 0, kHeader = 1, kTables = 2, kBlocks = 3, kEnti
 
 class EntityPass {
  public:
-  EntityPass(const AamaOptions& o, AamaHeader& h, AamaPieces& out) : o_(o), h_(h), out_(out) {}
+  EntityPass(const AamaOptions& o, AamaHeader& h, AamaPieces& out, SameSampleGroups* groups)
+      : o_(o), h_(h), out_(out), groups_(groups) {}
 
   void ReadFile(const DxfSource& f, size_t fileIndex);
 
@@ -384,11 +388,12 @@ class EntityPass {
   void TakeRunsInto(Line& from);
   void SplitNoBlockBoundary();
   void Place(float x, float y, float& ox, float& oy) const;
-  void WriteLine(Line& l, int16_t code);
+  void WriteLine(Line& l, int16_t code, PieceRecords& r);
 
   const AamaOptions& o_;
   AamaHeader& h_;
   AamaPieces& out_;
+  SameSampleGroups* groups_;  // a Same Sample run: the pieces wait for their group
   const DxfSource* file_ = nullptr;
   size_t fileIndex_ = 0;
   int64_t line_ = 0;
@@ -1117,12 +1122,12 @@ void EntityPass::Place(float x, float y, float& ox, float& oy) const {
   if (!std::isfinite(ox) || !std::isfinite(oy)) Fail("a point of the piece placed by its INSERT is out of range");
 }
 
-void EntityPass::WriteLine(Line& l, int16_t code) {
+void EntityPass::WriteLine(Line& l, int16_t code, PieceRecords& r) {
   for (const Pt& p : l.pts) {
     float x = 0, y = 0;
     Place(p.x, p.y, x, y);
     const int16_t kind = (p.kind == 3 && o_.altVertex) ? int16_t{1} : p.kind;
-    out_.lines.push_back(vb::WriteRecord(x, y, kind, code, p.rule));
+    r.points.push_back({x, y, kind, code, p.rule});
   }
 }
 
@@ -1188,22 +1193,23 @@ void EntityPass::WritePiece() {
   ++out_.commandCount;
   ++out_.pieceNumber;
   ++out_.pieces;
-  out_.lines.push_back(vb::WriteRecord(int16_t{0}, "Dgt_BeginDigi", int16_t{0}, int16_t{0}, out_.commandCount));
-  const int32_t points = boundary_.Count() + sew_.Count() + internal_.Count();
-  out_.lines.push_back(vb::WriteRecord(tag, static_cast<int16_t>(points), static_cast<int16_t>(notches_.size()),
-                                       static_cast<int16_t>(texts_.size()), out_.pieceNumber));
-  out_.lines.push_back(vb::WriteRecord(int16_t{1}, int16_t{1}, int16_t{0},
-                                       static_cast<int16_t>(o_.sameVertex * 4 + o_.altVertex * 2 + sewApplied_),
-                                       static_cast<int16_t>(o_.reduceVertex * 10 + 6)));
+  PieceRecords r;
+  r.command = out_.commandCount;
+  r.tag = tag;
+  r.pieceNumber = out_.pieceNumber;
+  r.options = vb::WriteRecord(int16_t{1}, int16_t{1}, int16_t{0},
+                              static_cast<int16_t>(o_.sameVertex * 4 + o_.altVertex * 2 + sewApplied_),
+                              static_cast<int16_t>(o_.reduceVertex * 10 + 6));
   for (const TwoPoints* t : {&grain_, &mirror_}) {
+    std::string& line = t == &grain_ ? r.grain : r.mirror;
     if (Same(t->p[0], t->p[1])) {
-      out_.lines.push_back("0,0,0,0,0,0");
+      line = "0,0,0,0,0,0";
       continue;
     }
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     Place(t->p[0].x, t->p[0].y, x1, y1);
     Place(t->p[1].x, t->p[1].y, x2, y2);
-    out_.lines.push_back(vb::WriteRecord(x1, y1, t->p[0].rule, x2, y2, t->p[1].rule));
+    line = vb::WriteRecord(x1, y1, t->p[0].rule, x2, y2, t->p[1].rule);
   }
   // Plain stretches between turn points are straight: their points turn.
   for (Line* l : {&sew_, &boundary_, &internal_}) {
@@ -1238,13 +1244,13 @@ void EntityPass::WritePiece() {
     }
   }
   if (sewApplied_) {
-    WriteLine(sew_, 2);
-    WriteLine(boundary_, 1);
+    WriteLine(sew_, 2, r);
+    WriteLine(boundary_, 1, r);
   } else {
-    WriteLine(boundary_, 2);
-    WriteLine(sew_, 1);
+    WriteLine(boundary_, 2, r);
+    WriteLine(sew_, 1, r);
   }
-  WriteLine(internal_, 5);
+  WriteLine(internal_, 5, r);
   for (const Notch& n : notches_) {
     float x = 0, y = 0;
     Place(n.x, n.y, x, y);
@@ -1252,16 +1258,19 @@ void EntityPass::WritePiece() {
     if (n.type == 2) side = (sewApplied_ && sew_.Count() > 0) ? n.side : n.side == 1 ? int16_t{2} : n.side == 2 ? int16_t{1} : int16_t{0};
     const float angle = insAngle_ + n.angle;
     if (!std::isfinite(angle)) Fail("a notch angle is out of range");
-    out_.lines.push_back(vb::WriteRecord(x, y, n.type, n.index, side, n.rule, n.v30, n.v39, angle));
+    r.marks.push_back({x, y, n.type, n.index, side, n.rule, n.v30, n.v39, angle});
   }
   for (const PieceText& t : texts_) {
     float x = 0, y = 0;
     Place(t.x, t.y, x, y);
     const float angle = insAngle_ + t.angle;
     if (!std::isfinite(angle)) Fail("a text angle is out of range");
-    out_.lines.push_back(vb::WriteRecord(t.value, angle, x, y, t.text, t.rule));
+    r.texts.push_back({t.value, angle, x, y, t.text, t.rule});
   }
-  out_.lines.push_back(vb::WriteRecord("CE", int16_t{0}, int16_t{0}, int16_t{0}, int16_t{0}));
+  if (groups_)
+    groups_->Add(std::move(r), out_.lines);
+  else
+    AppendPieceLines(r, Dialect::Aama, out_.lines);
   ClearBuffers();
 }
 
@@ -1272,8 +1281,19 @@ AamaPieces ReadAamaPieces(std::span<const DxfSource> files, const AamaOptions& o
   AamaPieces out;
   out.commandCount = commandCount;
   out.pieceNumber = pieceNumber;
-  EntityPass pass(o, h, out);
+  std::optional<SameSampleGroups> groups;
+  if (h.sameSampleMode) {
+    if (!o.tools) throw std::invalid_argument("a Same Sample run needs the geometry component");
+    const size_t base = static_cast<size_t>(h.baseSize);
+    groups.emplace(Dialect::Aama, h.sizes, base >= 1 && base <= h.sizes.size() ? h.sizes[base - 1] : std::string(),
+                   *o.tools);
+  }
+  EntityPass pass(o, h, out, groups ? &*groups : nullptr);
   for (size_t k = 0; k < files.size(); ++k) pass.ReadFile(files[k], k);
+  if (groups) {
+    groups->Finish(out.lines);
+    out.unmergedGroups = groups->Unmerged();
+  }
   return out;
 }
 

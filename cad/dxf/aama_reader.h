@@ -28,6 +28,10 @@
 #include <string_view>
 #include <vector>
 
+namespace vorlix {
+class Tools;
+}
+
 namespace tamsu::dxf {
 
 inline constexpr int16_t kMaxSizes = 225;
@@ -46,6 +50,7 @@ struct AamaOptions {
   bool sameSample = false;
   bool reduceVertex = false, sameVertex = false, altVertex = false;
   bool sewIntoPiece = false, notchOnPiece = false, fixPosition = false;
+  vorlix::Tools* tools = nullptr;  // maps carried notches in a Same Sample run
 };
 
 // One file of the run: the name the user knows it by (for messages) and its
@@ -125,11 +130,13 @@ struct AamaPieces {
   int16_t pieces = 0;
   int16_t commandCount = 0;  // the layer's LayerCommandCount afterwards
   int16_t pieceNumber = 0;   // the last PieceNumber given
+  int32_t unmergedGroups = 0;  // Same Sample groups written as read (not each size once)
 };
 
 // The entity pass over every file. Command numbers and piece numbers start
 // after `commandCount` and `pieceNumber` (those of an empty layer: 0).
-// SAMPLE SIZE texts may move h's current and base size.
+// SAMPLE SIZE texts may move h's current and base size. In h's Same Sample
+// mode the pieces are merged group by group (same_sample.h).
 AamaPieces ReadAamaPieces(std::span<const DxfSource> files, const AamaOptions& o, AamaHeader& h,
                           int16_t commandCount = 0, int16_t pieceNumber = 0);
 

@@ -12,7 +12,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "cad/dxf/aama_reader.h"
 
 namespace tamsu {
 struct Program;
@@ -29,9 +34,35 @@ inline constexpr const char* kDxfWorkGraph = "C:\\ProTamsu\\Temp\\DXFTemp.Gph";
 void ImportAamaDxf(Program& p);
 // The AutoCAD drawing import ("Fil_LoadACAD" kinds 0 and 1): not built.
 void ImportAcadDxf(Program& p);
-// The Same Sample merge of a graded file's size groups: not built; the
-// import meets it before anything changes.
-void MergeSameSampleGroup(Program& p);
+// The TIIP DXF import (the graph-file window's "TIIP" button): one file of
+// the TIIP dialect, read the same way (tiip_import.h).
+void ImportTiipDxf(Program& p);
+
+// ---- The steps the DXF imports share ----
+
+// What an import read, ready to be put in place.
+struct ImportedRun {
+  AamaHeader header;                    // sizes, names, units and scale of the run
+  std::string sizeListTag;              // "AAMA SIZE:" or "TIIP SIZE:"
+  std::vector<std::string> pieceLines;  // the pieces' record groups
+  int32_t unmergedGroups = 0;           // Same Sample groups read as they are
+};
+
+// A file of the run, through the "Rally" repair when it is on: the copy in
+// the Temp folder is read, the user's file stays as it is. None, with the
+// reason, when it cannot be read.
+std::optional<std::string> ReadImportSource(Program& p, const std::string& path, std::string_view repairSuffix,
+                                            std::string* why);
+// Message 273: the file (and its line, when above 0) could not be read.
+void TellUnreadable(Program& p, const std::string& file, int64_t line, const std::string& what);
+// Message 7: whether the drawing is named `proposed` (`named`); a Yes over
+// an existing file asks message 276 first. False when the user keeps it.
+bool ChooseImportGraph(Program& p, const std::string& proposed, bool& named);
+// Writes the graph file (`graphName`, or the work graph file when empty:
+// the drawing keeps no name of the DXF), asks message 6 when the drawing has changes,
+// resets the drawing, puts the run's sizes, units and names in place and
+// opens the file; message 310 counts the groups read as they are.
+void PutImportInPlace(Program& p, const ImportedRun& run, const std::string& graphName, const std::string& sizeFilePath);
 
 // The executors of "Fil_LoadACAD".
 void RegisterDxfImport(Program& p);

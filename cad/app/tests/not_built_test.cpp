@@ -60,9 +60,8 @@ const NotBuiltRow kNotBuilt[] = {
        r.StepOps[0] = 94;
        tamsu::command::RunStepOperation(p);
      }},
-    // dxf: the AutoCAD drawing import and the Same Sample merge of the AAMA import.
+    // dxf: the AutoCAD drawing import.
     {"dxf::ImportAcadDxf", [](Program& p) { tamsu::dxf::ImportAcadDxf(p); }},
-    {"dxf::MergeSameSampleGroup", [](Program& p) { tamsu::dxf::MergeSameSampleGroup(p); }},
     // files: the Gerber exchange block of a replayed journal.
     {"files::ReadGerberBlock",
      [](Program& p) {
