@@ -1,5 +1,5 @@
 // fuzz: both passes of the AAMA DXF import over one file, with the options
-// and polyline kind taken from the first byte. A file is either refused
+// (Same Sample among them) and polyline kind taken from the first byte. A file is either refused
 // with an ImportFailure or gives record groups that each open with their
 // command record, hold as many point, notch and text records as their
 // header counts and end with "CE".
@@ -9,6 +9,7 @@
 
 #include "cad/dxf/aama_reader.h"
 #include "fuzz/fuzz_drive.h"
+#include "geometry/tools_implementation.h"
 
 namespace {
 
@@ -38,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   o.reduceVertex = (flags & 16) != 0;
   o.sewIntoPiece = (flags & 32) != 0;
   o.notchOnPiece = (flags & 64) != 0;
-  o.altVertex = o.fixPosition = (flags & 128) != 0;
+  o.altVertex = o.fixPosition = o.sameSample = (flags & 128) != 0;
+  static vorlix::ToolsImplementation tools;
+  o.tools = &tools;
   std::vector<DxfSource> files{{"F.DXF", std::string(protamsu::fuzz::Bytes(data + 1, size - 1))}};
   try {
     AamaHeader h;

@@ -47,6 +47,7 @@ enum class ExecutorId : uint8_t {
   DrawSizeGrid,                // after "Siz_CpyCode" / "Siz_CpySize"
   ImportAamaDxf,               // "Fil_LoadACAD" with kind 2 and above
   ImportAcadDxf,               // "Fil_LoadACAD" with kind below 2
+  ImportTiipDxf,               // the graph-file window's "TIIP" button
   kCount
 };
 inline constexpr size_t kExecutorCount = static_cast<size_t>(ExecutorId::kCount);

@@ -215,7 +215,7 @@ void ReadAamaHeader(std::span<const DxfSource> files, const AamaOptions& o, cons
 
 /* ---- The rule header ---------------------------------------------------- */
 
-void ReadRuleHeader(std::string_view bytes, AamaHeader& h) {
+void ReadRuleHeader(std::string_view bytes, AamaHeader& h, bool continuationAsWritten) {
   const std::vector<std::string_view> lines = SplitLines(bytes);
   const std::string noted = h.currentSize > 0 ? h.sizes[static_cast<size_t>(h.currentSize - 1)] : std::string();
   int32_t count = -1;
@@ -234,7 +234,10 @@ void ReadRuleHeader(std::string_view bytes, AamaHeader& h) {
     if (count < 0) throw std::runtime_error("the size list comes before the number of sizes");
     std::string rest(TrimView(std::string_view(line).substr(line.find(':') + 1)));
     for (int32_t s = 0; s < count; ++s) {
-      if (rest.empty() && k + 1 < lines.size()) rest = Upper(TrimView(lines[++k]));
+      if (rest.empty() && k + 1 < lines.size()) {
+        const std::string_view next = TrimView(lines[++k]);
+        rest = continuationAsWritten ? std::string(next) : Upper(next);
+      }
       size_t cut = rest.find(',');
       if (cut == std::string::npos) cut = rest.find(' ');
       std::string name;

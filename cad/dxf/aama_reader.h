@@ -107,8 +107,10 @@ void ReadAamaHeader(std::span<const DxfSource> files, const AamaOptions& o, cons
 
 // The ".rul" header: NUMBER OF SIZES and SIZE LIST (read across lines);
 // the current and base size follow the name they had. Raises
-// std::runtime_error for a header it cannot take (h unchanged then).
-void ReadRuleHeader(std::string_view bytes, AamaHeader& h);
+// std::runtime_error for a header it cannot take (h unchanged then). The
+// names on the SIZE LIST line are read in capitals, those of the lines
+// after it too unless `continuationAsWritten` (the TIIP reading).
+void ReadRuleHeader(std::string_view bytes, AamaHeader& h, bool continuationAsWritten = false);
 
 // A RULE value usable as a file name: not empty, no "\", "/", ":", "..",
 // nor a control character.

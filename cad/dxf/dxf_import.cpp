@@ -390,6 +390,7 @@ void ImportAcadDxf(Program& p) { words::RefuseNotBuilt(p, "dxf::ImportAcadDxf");
 void RegisterDxfImport(Program& p) {
   command::RegisterExecutor(p, command::ExecutorId::ImportAamaDxf, ImportAamaDxf);
   command::RegisterExecutor(p, command::ExecutorId::ImportAcadDxf, ImportAcadDxf);
+  command::RegisterExecutor(p, command::ExecutorId::ImportTiipDxf, ImportTiipDxf);
 }
 
 }  // namespace tamsu::dxf

@@ -64,7 +64,7 @@ bool ChooseImportGraph(Program& p, const std::string& proposed, bool& named);
 // opens the file; message 310 counts the groups read as they are.
 void PutImportInPlace(Program& p, const ImportedRun& run, const std::string& graphName, const std::string& sizeFilePath);
 
-// The executors of "Fil_LoadACAD".
+// The executors of "Fil_LoadACAD" and of the TIIP button.
 void RegisterDxfImport(Program& p);
 
 }  // namespace tamsu::dxf
