@@ -328,6 +328,8 @@ TEST_F(ImportTest, SameSampleCutsEverySizeToTheShortestOutlineAndCarriesTheBaseN
   EXPECT_EQ(g[0][6].substr(0, 5), "10,0,");
   // The base notch at (11,21) is carried onto S's own outline at (10,20).
   EXPECT_EQ(g[0][10].substr(0, 9), "10,20,2,3") << g[0][10];
+  // M's own notch, kept, follows its point (11,21) to its new number 3.
+  EXPECT_EQ(g[1][10].substr(0, 9), "11,21,2,3") << g[1][10];
   // The graph file opens; its pieces are built by the replay.
   EXPECT_EQ(p.sizeTable.SizeNames, (std::vector<std::string>{"S", "M", "L"}));
   EXPECT_EQ(p.sizeTable.BaseSize, 2);
