@@ -29,26 +29,10 @@ constexpr double kDegree = 0.017453292519943278;
 // computed; such a corner is no placement.
 constexpr double kUnsetExtent = 1e19;
 
-std::string_view TrimView(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+std::string_view TrimView(std::string_view s) { return TrimBlanks(s); }
 std::string Upper(std::string_view s) { return vb::UCase(s); }
 
-// The lines of a file: CR LF, CR or LF end a line.
-std::vector<std::string_view> SplitLines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  for (size_t k = 0; k < bytes.size(); ++k) {
-    if (bytes[k] != '\r' && bytes[k] != '\n') continue;
-    lines.push_back(bytes.substr(start, k - start));
-    if (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n') ++k;
-    start = k + 1;
-  }
-  if (start < bytes.size()) lines.push_back(bytes.substr(start));
-  return lines;
-}
+std::vector<std::string_view> SplitLines(std::string_view bytes) { return SplitDxfLines(bytes); }
 
 // 1-based position of `find` in `s`, 0 when absent (InStr).
 size_t Pos(std::string_view s, std::string_view find) {
@@ -74,6 +58,52 @@ float Number(const std::string& file, int64_t line, std::string_view text) {
 std::string Quoted(std::string value) { return std::move(geomutil::ReplaceQuotes(value)); }
 
 }  // namespace
+
+std::vector<std::string_view> SplitDxfLines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  for (size_t k = 0; k < bytes.size(); ++k) {
+    if (bytes[k] != '\r' && bytes[k] != '\n') continue;
+    lines.push_back(bytes.substr(start, k - start));
+    if (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n') ++k;
+    start = k + 1;
+  }
+  if (start < bytes.size()) lines.push_back(bytes.substr(start));
+  return lines;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+BlockPlacement BlockPlacement::Of(const AamaHeader& h, const std::string& block, float baseX, float baseY,
+                                  bool fixPosition) {
+  BlockPlacement b;
+  if (fixPosition) return b;
+  for (auto it = h.inserts.rbegin(); it != h.inserts.rend(); ++it)
+    if (it->block == block) {
+      b.offX = it->x - baseX - h.extMinX;
+      b.offY = it->y - baseY - h.extMinY;
+      b.angle = it->angle;
+      b.cos = static_cast<float>(std::cos(b.angle * kDegree));
+      b.sin = static_cast<float>(std::sin(b.angle * kDegree));
+      break;
+    }
+  return b;
+}
+
+bool BlockPlacement::Place(float x, float y, float& ox, float& oy) const {
+  if (angle == 0) {
+    ox = x + offX;
+    oy = y + offY;
+  } else {
+    ox = x * cos - y * sin + offX;
+    oy = x * sin + y * cos + offY;
+  }
+  return std::isfinite(ox) && std::isfinite(oy);
+}
 
 std::string CleanSizeName(std::string_view value) {
   std::string s = Quoted(std::string(value));
@@ -267,8 +297,8 @@ void ReadRuleHeader(std::string_view bytes, AamaHeader& h, bool continuationAsWr
     if (!noted.empty() && h.sizes[s] == noted) h.currentSize = h.baseSize = static_cast<int16_t>(s + 1);
 }
 
-std::string SizeListText(const AamaHeader& h) {
-  std::string t = "AAMA SIZE:,";
+std::string SizeListText(const AamaHeader& h, std::string_view tag) {
+  std::string t = std::string(tag) + ",";
   for (const std::string& s : h.sizes) t += s + ",";
   return t;
 }
@@ -324,8 +354,6 @@ struct TwoPoints {
   int16_t count = 0;
 };
 
-enum Section : int16_t { kNone = 0, kHeader = 1, kTables = 2, kBlocks = 3, kEntities = 4 };
-
 class EntityPass {
  public:
   EntityPass(const AamaOptions& o, AamaHeader& h, AamaPieces& out, SameSampleGroups* groups)
@@ -351,7 +379,7 @@ class EntityPass {
     if (!(v > -32768.5f && v < 32767.5f)) throw ImportFailure(file_->name, pair.line, "\"" + pair.value + "\" is out of range");
     return static_cast<int16_t>(std::lround(v));
   }
-  bool NoBlocks() const { return section_ == kEntities && h_.blockCount == 0; }
+  bool NoBlocks() const { return section_ == kSectionEntities && h_.blockCount == 0; }
   void Append(Line& l, const Pt& p) {
     if (l.Count() >= kMaxLinePoints) Fail("a line of the piece passes 10,240 points");
     l.pts.push_back(p);
@@ -401,7 +429,7 @@ class EntityPass {
   size_t fileIndex_ = 0;
   int64_t line_ = 0;
 
-  int16_t section_ = kNone;
+  int16_t section_ = kSectionNone;
   std::string entity_, blockName_, insertBlock_, pieceSize_;
   int16_t layer_ = 0;
   std::string layerName_;
@@ -424,7 +452,7 @@ class EntityPass {
   float baseX_ = 0, baseY_ = 0;
 
   // Placement of the piece being written.
-  float offX_ = 0, offY_ = 0, insAngle_ = 0, cos_ = 1, sin_ = 0;
+  BlockPlacement placement_;
 };
 
 void EntityPass::ClearBuffers() {
@@ -445,7 +473,7 @@ void EntityPass::ReadFile(const DxfSource& f, size_t fileIndex) {
   file_ = &f;
   fileIndex_ = fileIndex;
   entity_.clear();
-  section_ = kNone;
+  section_ = kSectionNone;
   DxfPairReader reader = DxfPairReader::FromBytes(f.bytes);
   DxfPair pair;
   while (reader.Next(pair)) {
@@ -510,11 +538,11 @@ void EntityPass::Pair(const DxfPair& pair) {
   } else if (code == 2) {
     if (entity_ == "SECTION") {
       const std::string name = Upper(pair.value);
-      if (name == "HEADER") section_ = kHeader;
-      if (name == "TABLES") section_ = kTables;
-      if (name == "BLOCKS") section_ = kBlocks;
+      if (name == "HEADER") section_ = kSectionHeader;
+      if (name == "TABLES") section_ = kSectionTables;
+      if (name == "BLOCKS") section_ = kSectionBlocks;
       if (name == "ENTITIES") {
-        section_ = kEntities;
+        section_ = kSectionEntities;
         out_.census.push_back({"*ENTITIES", {}, {}});
         ClearBuffers();
         digiPolylines_ = o_.importKind == 2 ? 1 : 0;
@@ -535,7 +563,7 @@ void EntityPass::Pair(const DxfPair& pair) {
     x2_ = Scaled(pair);
   } else if (code == 20) {
     y_ = Scaled(pair);
-    if (entity_ == "SPLINE" && section_ != kHeader && section_ != kTables) {
+    if (entity_ == "SPLINE" && section_ != kSectionHeader && section_ != kSectionTables) {
       if (layer_ == 1 || layer_ == 8 || layer_ == 11 || layer_ == 14) {
         Line& l = layer_ == 1 ? boundary_ : layer_ == 14 ? sew_ : internal_;
         Pt p{x_, y_, 0, 3, 0};
@@ -584,7 +612,7 @@ void EntityPass::Count(int32_t points) {
 }
 
 void EntityPass::Finish() {
-  if (section_ == kHeader || section_ == kTables) return;
+  if (section_ == kSectionHeader || section_ == kSectionTables) return;
   const std::string& e = entity_;
   if (e == "BLOCK") out_.census.push_back({blockName_, {}, {}});
   if (e == "VERTEX" || e == "POINT") Count(1);
@@ -1115,14 +1143,7 @@ void EntityPass::SplitNoBlockBoundary() {
 }
 
 void EntityPass::Place(float x, float y, float& ox, float& oy) const {
-  if (insAngle_ == 0) {
-    ox = x + offX_;
-    oy = y + offY_;
-  } else {
-    ox = x * cos_ - y * sin_ + offX_;
-    oy = x * sin_ + y * cos_ + offY_;
-  }
-  if (!std::isfinite(ox) || !std::isfinite(oy)) Fail("a point of the piece placed by its INSERT is out of range");
+  if (!placement_.Place(x, y, ox, oy)) Fail("a point of the piece placed by its INSERT is out of range");
 }
 
 void EntityPass::WriteLine(Line& l, int16_t code, PieceRecords& r) {
@@ -1173,19 +1194,7 @@ void EntityPass::WritePiece() {
         }
   }
 
-  offX_ = offY_ = insAngle_ = 0;
-  cos_ = 1;
-  sin_ = 0;
-  if (!o_.fixPosition)
-    for (auto it = h_.inserts.rbegin(); it != h_.inserts.rend(); ++it)
-      if (it->block == blockName_) {
-        offX_ = it->x - baseX_ - h_.extMinX;
-        offY_ = it->y - baseY_ - h_.extMinY;
-        insAngle_ = it->angle;
-        cos_ = static_cast<float>(std::cos(insAngle_ * kDegree));
-        sin_ = static_cast<float>(std::sin(insAngle_ * kDegree));
-        break;
-      }
+  placement_ = BlockPlacement::Of(h_, blockName_, baseX_, baseY_, o_.fixPosition);
   std::string tag = "AAMA:";
   if (std::find(h_.sizes.begin(), h_.sizes.end(), pieceSize_) != h_.sizes.end()) tag += pieceSize_;
   if (h_.multiFile && fileIndex_ < h_.ruleNameOfFile.size() && !h_.ruleNameOfFile[fileIndex_].empty() &&
@@ -1259,14 +1268,14 @@ void EntityPass::WritePiece() {
     Place(n.x, n.y, x, y);
     int16_t side = 0;
     if (n.type == 2) side = (sewApplied_ && sew_.Count() > 0) ? n.side : n.side == 1 ? int16_t{2} : n.side == 2 ? int16_t{1} : int16_t{0};
-    const float angle = insAngle_ + n.angle;
+    const float angle = placement_.angle + n.angle;
     if (!std::isfinite(angle)) Fail("a notch angle is out of range");
     r.marks.push_back({x, y, n.type, n.index, side, n.rule, n.v30, n.v39, angle});
   }
   for (const PieceText& t : texts_) {
     float x = 0, y = 0;
     Place(t.x, t.y, x, y);
-    const float angle = insAngle_ + t.angle;
+    const float angle = placement_.angle + t.angle;
     if (!std::isfinite(angle)) Fail("a text angle is out of range");
     r.texts.push_back({t.value, angle, x, y, t.text, t.rule});
   }

@@ -142,8 +142,35 @@ struct AamaPieces {
 AamaPieces ReadAamaPieces(std::span<const DxfSource> files, const AamaOptions& o, AamaHeader& h,
                           int16_t commandCount = 0, int16_t pieceNumber = 0);
 
-// The size-list record's text: "AAMA SIZE:," and every size name followed
-// by a comma.
-std::string SizeListText(const AamaHeader& h);
+// The size-list record's text: the tag ("AAMA SIZE:", "TIIP SIZE:"), a
+// comma, and every size name followed by a comma.
+std::string SizeListText(const AamaHeader& h, std::string_view tag = "AAMA SIZE:");
+
+// ---- Shared by the DXF readers ----
+
+// The section a group-code reader stands in.
+enum DxfSection : int16_t {
+  kSectionNone = 0,
+  kSectionHeader = 1,
+  kSectionTables = 2,
+  kSectionBlocks = 3,
+  kSectionEntities = 4
+};
+
+// The lines of a file: CR LF, CR or LF end a line.
+std::vector<std::string_view> SplitDxfLines(std::string_view bytes);
+// Without blanks and tabs at either end.
+std::string_view TrimBlanks(std::string_view s);
+
+// Where a block's contents go: moved by the last INSERT of its name (less
+// the block's base point and the drawing's EXTMIN) and turned about the
+// block's origin by the INSERT's angle; as drawn with "Fix Position" or
+// without an INSERT of its name.
+struct BlockPlacement {
+  float offX = 0, offY = 0, angle = 0, cos = 1, sin = 0;
+  static BlockPlacement Of(const AamaHeader& h, const std::string& block, float baseX, float baseY, bool fixPosition);
+  // False when the placed point is out of range.
+  bool Place(float x, float y, float& ox, float& oy) const;
+};
 
 }  // namespace tamsu::dxf

@@ -197,9 +197,7 @@ std::vector<std::string> GraphFileLines(Program& p, const ImportedRun& run, cons
   lines.push_back(vb::WriteRecord(int16_t{0}, int32_t{0}, int16_t{0}, h.style, h.rule, ""));
   lines.push_back(vb::WriteRecord(int16_t{1}, int16_t{0}, int16_t{0}, kImportLayer, int16_t{0}, int16_t{0}));
   for (std::string& l : store::LayerMacroHeaderLines(p)) lines.push_back(std::move(l));
-  std::string sizeList = run.sizeListTag + ",";
-  for (const std::string& s : h.sizes) sizeList += s + ",";
-  lines.push_back(vb::WriteRecord(int16_t{-900}, sizeList));
+  lines.push_back(vb::WriteRecord(int16_t{-900}, SizeListText(h, run.sizeListTag)));
   lines.insert(lines.end(), run.pieceLines.begin(), run.pieceLines.end());
   lines.push_back(vb::WriteRecord(int16_t{0}, "UsPcs=0" + p.command.SessionDateStamp, int16_t{0}, int16_t{0},
                                   int16_t{0}));
@@ -261,16 +259,7 @@ void ImportAamaDxf(Program& p) {
   if (!p.os) return;
   DxfState& d = p.dxf;
 
-  ui::FileDialogRequest rq;
-  rq.title = words::ReadOneCaption(p, words::kDomainTamsu, kWordDxfOpenTitle);
-  rq.filter = std::string(kDxfFilter);
-  rq.fileName = geomutil::FileNameOfPath(d.ExchangeFilePath);
-  rq.initDir = d.ExchangeFilePath.empty() ? p.settings.GraphFolder : geomutil::FolderOfPath(d.ExchangeFilePath);
-  words::ShowPopupWindow(p, -999);
-  const ui::FileDialogResult chosen = p.os->dialogs.FileDialog(rq);
-  words::ShowPopupWindow(p, 0);
-  if (!chosen.ok || chosen.fileName.empty()) return;
-  d.ExchangeFilePath = chosen.fileName;
+  if (!ChooseDxfFile(p, words::ReadOneCaption(p, words::kDomainTamsu, kWordDxfOpenTitle), kDxfFilter)) return;
 
   // The base of the names: the path up to the first "." of its file name; a
   // "~" before it names a family of files, one per size.
@@ -325,6 +314,21 @@ std::optional<std::string> ReadImportSource(Program& p, const std::string& path,
   std::optional<std::string> bytes = ReadBytes(path);
   if (!bytes) *why = "the file cannot be read";
   return bytes;
+}
+
+bool ChooseDxfFile(Program& p, const std::string& title, std::string_view filter) {
+  DxfState& d = p.dxf;
+  ui::FileDialogRequest rq;
+  rq.title = title;
+  rq.filter = std::string(filter);
+  rq.fileName = geomutil::FileNameOfPath(d.ExchangeFilePath);
+  rq.initDir = d.ExchangeFilePath.empty() ? p.settings.GraphFolder : geomutil::FolderOfPath(d.ExchangeFilePath);
+  words::ShowPopupWindow(p, -999);
+  const ui::FileDialogResult chosen = p.os->dialogs.FileDialog(rq);
+  words::ShowPopupWindow(p, 0);
+  if (!chosen.ok || chosen.fileName.empty()) return false;
+  d.ExchangeFilePath = chosen.fileName;
+  return true;
 }
 
 void TellUnreadable(Program& p, const std::string& file, int64_t line, const std::string& what) {

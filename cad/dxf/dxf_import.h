@@ -53,6 +53,9 @@ struct ImportedRun {
 // reason, when it cannot be read.
 std::optional<std::string> ReadImportSource(Program& p, const std::string& path, std::string_view repairSuffix,
                                             std::string* why);
+// The open dialog of a DXF import, seeded with the last exchange file; its
+// choice becomes ExchangeFilePath. False (nothing changed) on a cancel.
+bool ChooseDxfFile(Program& p, const std::string& title, std::string_view filter);
 // Message 273: the file (and its line, when above 0) could not be read.
 void TellUnreadable(Program& p, const std::string& file, int64_t line, const std::string& what);
 // Message 7: whether the drawing is named `proposed` (`named`); a Yes over

@@ -26,29 +26,9 @@ namespace tamsu::dxf {
 
 namespace {
 
-constexpr double kDegree = 0.017453292519943278;
-
-std::string_view TrimView(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+std::string_view TrimView(std::string_view s) { return TrimBlanks(s); }
 
 bool Has(std::string_view s, std::string_view find) { return s.find(find) != std::string_view::npos; }
-
-// The lines of a file: CR LF, CR or LF end a line.
-std::vector<std::string_view> SplitLines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  for (size_t k = 0; k < bytes.size(); ++k) {
-    if (bytes[k] != '\r' && bytes[k] != '\n') continue;
-    lines.push_back(bytes.substr(start, k - start));
-    if (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n') ++k;
-    start = k + 1;
-  }
-  if (start < bytes.size()) lines.push_back(bytes.substr(start));
-  return lines;
-}
 
 std::string Quoted(std::string value) { return std::move(geomutil::ReplaceQuotes(value)); }
 
@@ -100,7 +80,7 @@ void ReadTiipHeader(const DxfSource& f, const TiipOptions& o, AamaHeader& h) {
   h = AamaHeader{};
   h.scale = o.resolution == 0 ? 1.0f : o.resolution;
   h.unitFactor = o.unitFactor;
-  const std::vector<std::string_view> lines = SplitLines(f.bytes);
+  const std::vector<std::string_view> lines = SplitDxfLines(f.bytes);
   const auto number = [&](size_t k) {
     float v = 0;
     if (!::dxf::ParseDxfNumber(OneFullStop(std::string(TrimView(lines[k]))), &v) || !std::isfinite(v))
@@ -201,12 +181,6 @@ void SettleTiipSizes(const TiipOptions& o, AamaHeader& h) {
                                  [&](int16_t c) { return c == h.piecesPerSize[0]; });
 }
 
-std::string TiipSizeListText(const AamaHeader& h) {
-  std::string t = "TIIP SIZE:,";
-  for (const std::string& s : h.sizes) t += s + ",";
-  return t;
-}
-
 /* ---- The piece pass ----------------------------------------------------- */
 
 namespace {
@@ -229,8 +203,6 @@ struct TPair {
   int16_t count = 0;
 };
 
-enum Section : int16_t { kNone = 0, kHeader = 1, kTables = 2, kBlocks = 3, kEntities = 4 };
-
 class TiipPass {
  public:
   TiipPass(const DxfSource& f, const TiipOptions& o, const AamaHeader& h, AamaPieces& out, SameSampleGroups* groups)
@@ -248,11 +220,6 @@ class TiipPass {
   float Scaled(const std::string& value) const {
     const float v = Number(value) / h_.scale;
     if (!std::isfinite(v)) Fail("\"" + value + "\" is out of range");
-    return v;
-  }
-  int16_t Integer(const std::string& value) const {
-    int16_t v = 0;
-    if (TrimView(value).empty() || !Whole16(value, v)) Fail("\"" + value + "\" is not a whole number");
     return v;
   }
   void Append(TLine& l, const TPt& p) {
@@ -285,7 +252,7 @@ class TiipPass {
   SameSampleGroups* groups_;
   int64_t line_ = 0;
 
-  int16_t section_ = kNone;
+  int16_t section_ = kSectionNone;
   std::string entity_, blockName_, text_, pieceSize_;
   float x_ = 0, y_ = 0, x2_ = 0, y2_ = 0, z_ = 0, thickness_ = 0, height_ = 0, angle_ = 0;
   int16_t flags_ = 0;  // code 70 of a BLOCK or POLYLINE, and the swap flag of the last piece
@@ -298,11 +265,11 @@ class TiipPass {
   TPair grain_, mirror_;
   std::vector<ExchangeText> texts_;
 
-  float offX_ = 0, offY_ = 0, insAngle_ = 0, cos_ = 1, sin_ = 0;
+  BlockPlacement placement_;
 };
 
 void TiipPass::Run() {
-  const std::vector<std::string_view> lines = SplitLines(f_.bytes);
+  const std::vector<std::string_view> lines = SplitDxfLines(f_.bytes);
   comment_.turn = o_.altVertex ? 0 : 1;
   for (size_t k = 0; k < lines.size(); ++k) {
     const std::string_view codeText = TrimView(lines[k]);
@@ -340,15 +307,17 @@ void TiipPass::Pair(int16_t code, const std::string& value, bool numeric, float 
     text_ = Quoted(value);
   } else if (code == 2) {
     if (entity_ == "SECTION") {
-      if (value == "HEADER") section_ = kHeader;
-      if (value == "TABLES") section_ = kTables;
-      if (value == "BLOCKS") section_ = kBlocks;
-      if (value == "ENTITIES") section_ = kEntities;
+      if (value == "HEADER") section_ = kSectionHeader;
+      if (value == "TABLES") section_ = kSectionTables;
+      if (value == "BLOCKS") section_ = kSectionBlocks;
+      if (value == "ENTITIES") section_ = kSectionEntities;
     } else if (entity_ == "BLOCK") {
       blockName_ = value;
     }
   } else if (code == 6) {
-    if (!value.empty() && value.size() <= 5) linetype_ = Integer(value);
+    // A linetype given by number; a name leaves the number as it was.
+    int16_t n = 0;
+    if (!value.empty() && value.size() <= 5 && Whole16(value, n)) linetype_ = n;
   } else if (code == 10) {
     x_ = scaled();
   } else if (code == 20) {
@@ -377,7 +346,7 @@ void TiipPass::Pair(int16_t code, const std::string& value, bool numeric, float 
 }
 
 void TiipPass::Finish() {
-  if (section_ < kBlocks) return;
+  if (section_ < kSectionBlocks) return;
   if (entity_ == "BLOCK") {
     chain_.pts.clear();
     aux_.pts.clear();
@@ -486,14 +455,7 @@ void TiipPass::Text() {
 }
 
 void TiipPass::Place(float x, float y, float& ox, float& oy) const {
-  if (insAngle_ == 0) {
-    ox = x + offX_;
-    oy = y + offY_;
-  } else {
-    ox = x * cos_ - y * sin_ + offX_;
-    oy = x * sin_ + y * cos_ + offY_;
-  }
-  if (!std::isfinite(ox) || !std::isfinite(oy)) Fail("a point of the piece placed by its INSERT is out of range");
+  if (!placement_.Place(x, y, ox, oy)) Fail("a point of the piece placed by its INSERT is out of range");
 }
 
 void TiipPass::WritePiece() {
@@ -516,19 +478,7 @@ void TiipPass::WritePiece() {
     const TPt first = chain_.pts.front();
     if (chain_.pts.back().x != first.x || chain_.pts.back().y != first.y) Append(chain_, {first.x, first.y, 2, first.rule});
   }
-  offX_ = offY_ = insAngle_ = 0;
-  cos_ = 1;
-  sin_ = 0;
-  if (!o_.fixPosition)
-    for (auto it = h_.inserts.rbegin(); it != h_.inserts.rend(); ++it)
-      if (it->block == blockName_) {
-        offX_ = it->x - baseX_ - h_.extMinX;
-        offY_ = it->y - baseY_ - h_.extMinY;
-        insAngle_ = it->angle;
-        cos_ = static_cast<float>(std::cos(insAngle_ * kDegree));
-        sin_ = static_cast<float>(std::sin(insAngle_ * kDegree));
-        break;
-      }
+  placement_ = BlockPlacement::Of(h_, blockName_, baseX_, baseY_, o_.fixPosition);
   PieceRecords r;
   r.tag = "TIIP:";
   if (!pieceSize_.empty() && std::find(h_.sizes.begin(), h_.sizes.end(), pieceSize_) != h_.sizes.end()) r.tag += pieceSize_;
@@ -569,7 +519,7 @@ void TiipPass::WritePiece() {
   for (const ExchangeText& t : texts_) {
     ExchangeText placed = t;
     Place(t.x, t.y, placed.x, placed.y);
-    placed.angle = t.angle + insAngle_;
+    placed.angle = t.angle + placement_.angle;
     if (!std::isfinite(placed.angle)) Fail("a text angle is out of range");
     r.texts.push_back(placed);
   }
@@ -643,16 +593,8 @@ void ImportTiipDxf(Program& p) {
   DxfState& d = p.dxf;
   const float scale = p.settings.DxfResolutionFactor == 0 ? 1.0f : p.settings.DxfResolutionFactor;
 
-  ui::FileDialogRequest rq;
-  rq.title = words::ReadOneCaption(p, words::kDomainFile, kWordTiipOpenTitle) + vb::CStr(scale);
-  rq.filter = std::string(kTiipFilter);
-  rq.fileName = geomutil::FileNameOfPath(d.ExchangeFilePath);
-  rq.initDir = d.ExchangeFilePath.empty() ? p.settings.GraphFolder : geomutil::FolderOfPath(d.ExchangeFilePath);
-  words::ShowPopupWindow(p, -999);
-  const ui::FileDialogResult chosen = p.os->dialogs.FileDialog(rq);
-  words::ShowPopupWindow(p, 0);
-  if (!chosen.ok || chosen.fileName.empty()) return;
-  d.ExchangeFilePath = chosen.fileName;
+  const std::string title = words::ReadOneCaption(p, words::kDomainFile, kWordTiipOpenTitle) + vb::CStr(scale);
+  if (!ChooseDxfFile(p, title, kTiipFilter)) return;
 
   const std::string folder = geomutil::FolderOfPath(d.ExchangeFilePath);
   const std::string base = UpToLastDot(d.ExchangeFilePath);

@@ -48,10 +48,6 @@ void ReadTiipHeader(const DxfSource& f, const TiipOptions& o, AamaHeader& h);
 // whether the run merges its size groups.
 void SettleTiipSizes(const TiipOptions& o, AamaHeader& h);
 
-// The size list record's text: "TIIP SIZE:," and every size name followed
-// by a comma.
-std::string TiipSizeListText(const AamaHeader& h);
-
 // The piece pass. Command and piece numbers start after `commandCount` and
 // `pieceNumber`.
 AamaPieces ReadTiipPieces(const DxfSource& f, const TiipOptions& o, const AamaHeader& h, int16_t commandCount = 0,

@@ -34,22 +34,6 @@ struct ImportTest : DxfImportTest {
     DxfImportTest::SetUp();
     PutDxf("Skirt.dxf", FixtureBytes("skirt_sizes.dxf"));
   }
-  ui::Form& GraphWindow() {
-    ui::Form& f = ui::Load(t.ui, "GFileFrm");
-    ui::Show(t.ui, f);
-    ui::DeliverPending(t.ui);
-    return f;
-  }
-  // What an import must leave alone when it refuses.
-  struct Snapshot {
-    std::vector<std::string> sizes;
-    int16_t current = 0;
-    std::string layer8, graphName, style;
-    bool operator==(const Snapshot&) const = default;
-  };
-  Snapshot Take() {
-    return {p.sizeTable.SizeNames, p.sizeTable.CurrentSize, DumpLayer(8), p.files.GraphFileName, p.files.StyleName};
-  }
 };
 
 TEST_F(ImportTest, TheWorkGraphFileHoldsOneRecordGroupPerPieceAsWrittenByHand) {
@@ -360,14 +344,7 @@ TEST_F(ImportTest, TheOpenedJournalHoldsTheRecordGroupsAndReplaysAlike) {
   const std::string golden = FixtureBytes("skirt_sizes.Gph");
   const size_t from = golden.find("0,\"Dgt_BeginDigi\""), to = golden.find("0,\"UsPcs=0");
   EXPECT_NE(journal.find(golden.substr(from, to - from)), std::string::npos) << journal;
-  for (int16_t size : {int16_t{2}, int16_t{1}}) {
-    p.sizeTable.CurrentSize = size;
-    protamsu::testing::ReplayHarness replay{p};
-    const protamsu::testing::ReplayHarness::Outcome o = replay.LiveAgainstReplay();
-    EXPECT_EQ(o.again, o.replayed) << size;
-    EXPECT_EQ(o.ring, "") << size;
-    EXPECT_EQ(o.journalAfter, o.journalBefore) << size;
-  }
+  ExpectReplaysAlike({2, 1});
 }
 
 }  // namespace

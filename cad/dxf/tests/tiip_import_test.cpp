@@ -65,21 +65,6 @@ struct TiipTest : DxfImportTest {
     t.windows.ExpectFile(DxfPath(name));
     ImportTiipDxf(p);
   }
-  ui::Form& GraphWindow() {
-    ui::Form& f = ui::Load(t.ui, "GFileFrm");
-    ui::Show(t.ui, f);
-    ui::DeliverPending(t.ui);
-    return f;
-  }
-  struct Snapshot {
-    std::vector<std::string> sizes;
-    int16_t current = 0;
-    std::string layer8, graphName, style;
-    bool operator==(const Snapshot&) const = default;
-  };
-  Snapshot Take() {
-    return {p.sizeTable.SizeNames, p.sizeTable.CurrentSize, DumpLayer(8), p.files.GraphFileName, p.files.StyleName};
-  }
 };
 
 TEST_F(TiipTest, TheButtonWritesTheWorkGraphFileAsWrittenByHand) {
@@ -286,7 +271,7 @@ TEST(TiipReadingTest, SizesComeFromTheSizeTextsOrAreOneTilde) {
   ReadTiipHeader({"T", CrLf({"0", "EOF"})}, o, h);
   SettleTiipSizes(o, h);
   EXPECT_EQ(h.sizes, std::vector<std::string>{"~"});
-  EXPECT_EQ(TiipSizeListText(h), "TIIP SIZE:,~,");
+  EXPECT_EQ(SizeListText(h, "TIIP SIZE:"), "TIIP SIZE:,~,");
 }
 
 // Three sizes of one piece, twice; base M. Each size's cut line has its
@@ -368,14 +353,7 @@ TEST_F(TiipPiecesTest, LiveAndReplayAgreeInTwoSizes) {
   EXPECT_NE(store.find("object 2 kind 7"), std::string::npos) << "one digitized piece a group\n" << store;
   EXPECT_NE(store.find("vertex 2 type 31 (2.75, 0) value 1"), std::string::npos) << "M's own curve point";
   ASSERT_EQ(p.sizeTable.CurrentSize, 2);
-  for (int16_t size : {int16_t{2}, int16_t{1}}) {
-    p.sizeTable.CurrentSize = size;
-    protamsu::testing::ReplayHarness replay{p};
-    const protamsu::testing::ReplayHarness::Outcome o = replay.LiveAgainstReplay();
-    EXPECT_EQ(o.again, o.replayed) << size;
-    EXPECT_EQ(o.ring, "") << size;
-    EXPECT_EQ(o.journalAfter, o.journalBefore) << size;
-  }
+  ExpectReplaysAlike({2, 1});
 }
 
 }  // namespace
