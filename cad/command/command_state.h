@@ -48,6 +48,7 @@ enum class ExecutorId : uint8_t {
   ImportAamaDxf,               // "Fil_LoadACAD" with kind 2 and above
   ImportAcadDxf,               // "Fil_LoadACAD" with kind below 2
   ExportAamaDxf,               // the graph-file window's AAMA export button
+  ImportTiipDxf,               // the graph-file window's "TIIP" button
   kCount
 };
 inline constexpr size_t kExecutorCount = static_cast<size_t>(ExecutorId::kCount);

@@ -15,7 +15,7 @@ std::string_view ExecutorName(ExecutorId id) {
       "RunDimCommand",         "RunTextCommand",       "RunHatchCommand",
       "RunWorkspaceCommand",   "RunPlotWorkspaceCommand", "RunGrdCommand",
       "RunSizeGridCommand",    "DrawSizeGrid",         "ImportAamaDxf",
-      "ImportAcadDxf",         "ExportAamaDxf"};
+      "ImportAcadDxf",         "ExportAamaDxf",        "ImportTiipDxf"};
   return kNames[static_cast<size_t>(id)];
 }
 

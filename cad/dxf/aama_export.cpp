@@ -150,9 +150,9 @@ void ExportAamaDxf(Program& p) {
   }
   const std::string unitWord = DxfUnitWord(p.settings.UnitFactor, answer == ui::kAnswerYes);
 
-  const std::string chosen = ChooseDxfFile(p, kTitleDxfSave, true);
-  if (chosen.empty()) return;  // a cancelled dialog writes nothing
-  d.ExchangeFilePath = WithDxfExtension(chosen);
+  if (!ChooseDxfFile(p, words::FileDialogTitle(p, kTitleDxfSave), kDxfFileFilter, true))
+    return;  // a cancelled dialog writes nothing
+  d.ExchangeFilePath = WithDxfExtension(d.ExchangeFilePath);
   d.DxfScale = scale;
 
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordSaving);

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <stdexcept>
 #include <utility>
 
+#include "cad/dxf/same_sample.h"
 #include "cad/geomutil/text_util.h"
 #include "common/dxf_text.h"
 #include "common/vb_string.h"
@@ -26,26 +29,10 @@ constexpr double kDegree = 0.017453292519943278;
 // computed; such a corner is no placement.
 constexpr double kUnsetExtent = 1e19;
 
-std::string_view TrimView(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+std::string_view TrimView(std::string_view s) { return TrimBlanks(s); }
 std::string Upper(std::string_view s) { return vb::UCase(s); }
 
-// The lines of a file: CR LF, CR or LF end a line.
-std::vector<std::string_view> SplitLines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  for (size_t k = 0; k < bytes.size(); ++k) {
-    if (bytes[k] != '\r' && bytes[k] != '\n') continue;
-    lines.push_back(bytes.substr(start, k - start));
-    if (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n') ++k;
-    start = k + 1;
-  }
-  if (start < bytes.size()) lines.push_back(bytes.substr(start));
-  return lines;
-}
+std::vector<std::string_view> SplitLines(std::string_view bytes) { return SplitDxfLines(bytes); }
 
 // 1-based position of `find` in `s`, 0 when absent (InStr).
 size_t Pos(std::string_view s, std::string_view find) {
@@ -71,6 +58,52 @@ float Number(const std::string& file, int64_t line, std::string_view text) {
 std::string Quoted(std::string value) { return std::move(geomutil::ReplaceQuotes(value)); }
 
 }  // namespace
+
+std::vector<std::string_view> SplitDxfLines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  for (size_t k = 0; k < bytes.size(); ++k) {
+    if (bytes[k] != '\r' && bytes[k] != '\n') continue;
+    lines.push_back(bytes.substr(start, k - start));
+    if (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n') ++k;
+    start = k + 1;
+  }
+  if (start < bytes.size()) lines.push_back(bytes.substr(start));
+  return lines;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+BlockPlacement BlockPlacement::Of(const AamaHeader& h, const std::string& block, float baseX, float baseY,
+                                  bool fixPosition) {
+  BlockPlacement b;
+  if (fixPosition) return b;
+  for (auto it = h.inserts.rbegin(); it != h.inserts.rend(); ++it)
+    if (it->block == block) {
+      b.offX = it->x - baseX - h.extMinX;
+      b.offY = it->y - baseY - h.extMinY;
+      b.angle = it->angle;
+      b.cos = static_cast<float>(std::cos(b.angle * kDegree));
+      b.sin = static_cast<float>(std::sin(b.angle * kDegree));
+      break;
+    }
+  return b;
+}
+
+bool BlockPlacement::Place(float x, float y, float& ox, float& oy) const {
+  if (angle == 0) {
+    ox = x + offX;
+    oy = y + offY;
+  } else {
+    ox = x * cos - y * sin + offX;
+    oy = x * sin + y * cos + offY;
+  }
+  return std::isfinite(ox) && std::isfinite(oy);
+}
 
 std::string CleanSizeName(std::string_view value) {
   std::string s = Quoted(std::string(value));
@@ -212,7 +245,7 @@ void ReadAamaHeader(std::span<const DxfSource> files, const AamaOptions& o, cons
 
 /* ---- The rule header ---------------------------------------------------- */
 
-void ReadRuleHeader(std::string_view bytes, AamaHeader& h) {
+void ReadRuleHeader(std::string_view bytes, AamaHeader& h, bool continuationAsWritten) {
   const std::vector<std::string_view> lines = SplitLines(bytes);
   const std::string noted = h.currentSize > 0 ? h.sizes[static_cast<size_t>(h.currentSize - 1)] : std::string();
   int32_t count = -1;
@@ -231,7 +264,10 @@ void ReadRuleHeader(std::string_view bytes, AamaHeader& h) {
     if (count < 0) throw std::runtime_error("the size list comes before the number of sizes");
     std::string rest(TrimView(std::string_view(line).substr(line.find(':') + 1)));
     for (int32_t s = 0; s < count; ++s) {
-      if (rest.empty() && k + 1 < lines.size()) rest = Upper(TrimView(lines[++k]));
+      if (rest.empty() && k + 1 < lines.size()) {
+        const std::string_view next = TrimView(lines[++k]);
+        rest = continuationAsWritten ? std::string(next) : Upper(next);
+      }
       size_t cut = rest.find(',');
       if (cut == std::string::npos) cut = rest.find(' ');
       std::string name;
@@ -261,8 +297,8 @@ void ReadRuleHeader(std::string_view bytes, AamaHeader& h) {
     if (!noted.empty() && h.sizes[s] == noted) h.currentSize = h.baseSize = static_cast<int16_t>(s + 1);
 }
 
-std::string SizeListText(const AamaHeader& h) {
-  std::string t = "AAMA SIZE:,";
+std::string SizeListText(const AamaHeader& h, std::string_view tag) {
+  std::string t = std::string(tag) + ",";
   for (const std::string& s : h.sizes) t += s + ",";
   return t;
 }
@@ -318,11 +354,10 @@ struct TwoPoints {
   int16_t count = 0;
 };
 
-enum Section : int16_t { kNone = 0, kHeader = 1, kTables = 2, kBlocks = 3, kEntities = 4 };
-
 class EntityPass {
  public:
-  EntityPass(const AamaOptions& o, AamaHeader& h, AamaPieces& out) : o_(o), h_(h), out_(out) {}
+  EntityPass(const AamaOptions& o, AamaHeader& h, AamaPieces& out, SameSampleGroups* groups)
+      : o_(o), h_(h), out_(out), groups_(groups) {}
 
   void ReadFile(const DxfSource& f, size_t fileIndex);
 
@@ -344,7 +379,7 @@ class EntityPass {
     if (!(v > -32768.5f && v < 32767.5f)) throw ImportFailure(file_->name, pair.line, "\"" + pair.value + "\" is out of range");
     return static_cast<int16_t>(std::lround(v));
   }
-  bool NoBlocks() const { return section_ == kEntities && h_.blockCount == 0; }
+  bool NoBlocks() const { return section_ == kSectionEntities && h_.blockCount == 0; }
   void Append(Line& l, const Pt& p) {
     if (l.Count() >= kMaxLinePoints) Fail("a line of the piece passes 10,240 points");
     l.pts.push_back(p);
@@ -384,16 +419,17 @@ class EntityPass {
   void TakeRunsInto(Line& from);
   void SplitNoBlockBoundary();
   void Place(float x, float y, float& ox, float& oy) const;
-  void WriteLine(Line& l, int16_t code);
+  void WriteLine(Line& l, int16_t code, PieceRecords& r);
 
   const AamaOptions& o_;
   AamaHeader& h_;
   AamaPieces& out_;
+  SameSampleGroups* groups_;  // a Same Sample run: the pieces wait for their group
   const DxfSource* file_ = nullptr;
   size_t fileIndex_ = 0;
   int64_t line_ = 0;
 
-  int16_t section_ = kNone;
+  int16_t section_ = kSectionNone;
   std::string entity_, blockName_, insertBlock_, pieceSize_;
   int16_t layer_ = 0;
   std::string layerName_;
@@ -416,7 +452,7 @@ class EntityPass {
   float baseX_ = 0, baseY_ = 0;
 
   // Placement of the piece being written.
-  float offX_ = 0, offY_ = 0, insAngle_ = 0, cos_ = 1, sin_ = 0;
+  BlockPlacement placement_;
 };
 
 void EntityPass::ClearBuffers() {
@@ -437,7 +473,7 @@ void EntityPass::ReadFile(const DxfSource& f, size_t fileIndex) {
   file_ = &f;
   fileIndex_ = fileIndex;
   entity_.clear();
-  section_ = kNone;
+  section_ = kSectionNone;
   DxfPairReader reader = DxfPairReader::FromBytes(f.bytes);
   DxfPair pair;
   while (reader.Next(pair)) {
@@ -502,11 +538,11 @@ void EntityPass::Pair(const DxfPair& pair) {
   } else if (code == 2) {
     if (entity_ == "SECTION") {
       const std::string name = Upper(pair.value);
-      if (name == "HEADER") section_ = kHeader;
-      if (name == "TABLES") section_ = kTables;
-      if (name == "BLOCKS") section_ = kBlocks;
+      if (name == "HEADER") section_ = kSectionHeader;
+      if (name == "TABLES") section_ = kSectionTables;
+      if (name == "BLOCKS") section_ = kSectionBlocks;
       if (name == "ENTITIES") {
-        section_ = kEntities;
+        section_ = kSectionEntities;
         out_.census.push_back({"*ENTITIES", {}, {}});
         ClearBuffers();
         digiPolylines_ = o_.importKind == 2 ? 1 : 0;
@@ -527,7 +563,7 @@ void EntityPass::Pair(const DxfPair& pair) {
     x2_ = Scaled(pair);
   } else if (code == 20) {
     y_ = Scaled(pair);
-    if (entity_ == "SPLINE" && section_ != kHeader && section_ != kTables) {
+    if (entity_ == "SPLINE" && section_ != kSectionHeader && section_ != kSectionTables) {
       if (layer_ == 1 || layer_ == 8 || layer_ == 11 || layer_ == 14) {
         Line& l = layer_ == 1 ? boundary_ : layer_ == 14 ? sew_ : internal_;
         Pt p{x_, y_, 0, 3, 0};
@@ -576,7 +612,7 @@ void EntityPass::Count(int32_t points) {
 }
 
 void EntityPass::Finish() {
-  if (section_ == kHeader || section_ == kTables) return;
+  if (section_ == kSectionHeader || section_ == kSectionTables) return;
   const std::string& e = entity_;
   if (e == "BLOCK") out_.census.push_back({blockName_, {}, {}});
   if (e == "VERTEX" || e == "POINT") Count(1);
@@ -1107,22 +1143,15 @@ void EntityPass::SplitNoBlockBoundary() {
 }
 
 void EntityPass::Place(float x, float y, float& ox, float& oy) const {
-  if (insAngle_ == 0) {
-    ox = x + offX_;
-    oy = y + offY_;
-  } else {
-    ox = x * cos_ - y * sin_ + offX_;
-    oy = x * sin_ + y * cos_ + offY_;
-  }
-  if (!std::isfinite(ox) || !std::isfinite(oy)) Fail("a point of the piece placed by its INSERT is out of range");
+  if (!placement_.Place(x, y, ox, oy)) Fail("a point of the piece placed by its INSERT is out of range");
 }
 
-void EntityPass::WriteLine(Line& l, int16_t code) {
+void EntityPass::WriteLine(Line& l, int16_t code, PieceRecords& r) {
   for (const Pt& p : l.pts) {
     float x = 0, y = 0;
     Place(p.x, p.y, x, y);
     const int16_t kind = (p.kind == 3 && o_.altVertex) ? int16_t{1} : p.kind;
-    out_.lines.push_back(vb::WriteRecord(x, y, kind, code, p.rule));
+    r.points.push_back({x, y, kind, code, p.rule});
   }
 }
 
@@ -1165,19 +1194,7 @@ void EntityPass::WritePiece() {
         }
   }
 
-  offX_ = offY_ = insAngle_ = 0;
-  cos_ = 1;
-  sin_ = 0;
-  if (!o_.fixPosition)
-    for (auto it = h_.inserts.rbegin(); it != h_.inserts.rend(); ++it)
-      if (it->block == blockName_) {
-        offX_ = it->x - baseX_ - h_.extMinX;
-        offY_ = it->y - baseY_ - h_.extMinY;
-        insAngle_ = it->angle;
-        cos_ = static_cast<float>(std::cos(insAngle_ * kDegree));
-        sin_ = static_cast<float>(std::sin(insAngle_ * kDegree));
-        break;
-      }
+  placement_ = BlockPlacement::Of(h_, blockName_, baseX_, baseY_, o_.fixPosition);
   std::string tag = "AAMA:";
   if (std::find(h_.sizes.begin(), h_.sizes.end(), pieceSize_) != h_.sizes.end()) tag += pieceSize_;
   if (h_.multiFile && fileIndex_ < h_.ruleNameOfFile.size() && !h_.ruleNameOfFile[fileIndex_].empty() &&
@@ -1188,22 +1205,23 @@ void EntityPass::WritePiece() {
   ++out_.commandCount;
   ++out_.pieceNumber;
   ++out_.pieces;
-  out_.lines.push_back(vb::WriteRecord(int16_t{0}, "Dgt_BeginDigi", int16_t{0}, int16_t{0}, out_.commandCount));
-  const int32_t points = boundary_.Count() + sew_.Count() + internal_.Count();
-  out_.lines.push_back(vb::WriteRecord(tag, static_cast<int16_t>(points), static_cast<int16_t>(notches_.size()),
-                                       static_cast<int16_t>(texts_.size()), out_.pieceNumber));
-  out_.lines.push_back(vb::WriteRecord(int16_t{1}, int16_t{1}, int16_t{0},
-                                       static_cast<int16_t>(o_.sameVertex * 4 + o_.altVertex * 2 + sewApplied_),
-                                       static_cast<int16_t>(o_.reduceVertex * 10 + 6)));
+  PieceRecords r;
+  r.command = out_.commandCount;
+  r.tag = tag;
+  r.pieceNumber = out_.pieceNumber;
+  r.options = vb::WriteRecord(int16_t{1}, int16_t{1}, int16_t{0},
+                              static_cast<int16_t>(o_.sameVertex * 4 + o_.altVertex * 2 + sewApplied_),
+                              static_cast<int16_t>(o_.reduceVertex * 10 + 6));
   for (const TwoPoints* t : {&grain_, &mirror_}) {
+    std::string& line = t == &grain_ ? r.grain : r.mirror;
     if (Same(t->p[0], t->p[1])) {
-      out_.lines.push_back("0,0,0,0,0,0");
+      line = "0,0,0,0,0,0";
       continue;
     }
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     Place(t->p[0].x, t->p[0].y, x1, y1);
     Place(t->p[1].x, t->p[1].y, x2, y2);
-    out_.lines.push_back(vb::WriteRecord(x1, y1, t->p[0].rule, x2, y2, t->p[1].rule));
+    line = vb::WriteRecord(x1, y1, t->p[0].rule, x2, y2, t->p[1].rule);
   }
   // Plain stretches between turn points are straight: their points turn.
   for (Line* l : {&sew_, &boundary_, &internal_}) {
@@ -1238,30 +1256,33 @@ void EntityPass::WritePiece() {
     }
   }
   if (sewApplied_) {
-    WriteLine(sew_, 2);
-    WriteLine(boundary_, 1);
+    WriteLine(sew_, 2, r);
+    WriteLine(boundary_, 1, r);
   } else {
-    WriteLine(boundary_, 2);
-    WriteLine(sew_, 1);
+    WriteLine(boundary_, 2, r);
+    WriteLine(sew_, 1, r);
   }
-  WriteLine(internal_, 5);
+  WriteLine(internal_, 5, r);
   for (const Notch& n : notches_) {
     float x = 0, y = 0;
     Place(n.x, n.y, x, y);
     int16_t side = 0;
     if (n.type == 2) side = (sewApplied_ && sew_.Count() > 0) ? n.side : n.side == 1 ? int16_t{2} : n.side == 2 ? int16_t{1} : int16_t{0};
-    const float angle = insAngle_ + n.angle;
+    const float angle = placement_.angle + n.angle;
     if (!std::isfinite(angle)) Fail("a notch angle is out of range");
-    out_.lines.push_back(vb::WriteRecord(x, y, n.type, n.index, side, n.rule, n.v30, n.v39, angle));
+    r.marks.push_back({x, y, n.type, n.index, side, n.rule, n.v30, n.v39, angle});
   }
   for (const PieceText& t : texts_) {
     float x = 0, y = 0;
     Place(t.x, t.y, x, y);
-    const float angle = insAngle_ + t.angle;
+    const float angle = placement_.angle + t.angle;
     if (!std::isfinite(angle)) Fail("a text angle is out of range");
-    out_.lines.push_back(vb::WriteRecord(t.value, angle, x, y, t.text, t.rule));
+    r.texts.push_back({t.value, angle, x, y, t.text, t.rule});
   }
-  out_.lines.push_back(vb::WriteRecord("CE", int16_t{0}, int16_t{0}, int16_t{0}, int16_t{0}));
+  if (groups_)
+    groups_->Add(std::move(r), out_.lines);
+  else
+    AppendPieceLines(r, Dialect::Aama, out_.lines);
   ClearBuffers();
 }
 
@@ -1272,8 +1293,19 @@ AamaPieces ReadAamaPieces(std::span<const DxfSource> files, const AamaOptions& o
   AamaPieces out;
   out.commandCount = commandCount;
   out.pieceNumber = pieceNumber;
-  EntityPass pass(o, h, out);
+  std::optional<SameSampleGroups> groups;
+  if (h.sameSampleMode) {
+    if (!o.tools) throw std::invalid_argument("a Same Sample run needs the geometry component");
+    const size_t base = static_cast<size_t>(h.baseSize);
+    groups.emplace(Dialect::Aama, h.sizes, base >= 1 && base <= h.sizes.size() ? h.sizes[base - 1] : std::string(),
+                   *o.tools);
+  }
+  EntityPass pass(o, h, out, groups ? &*groups : nullptr);
   for (size_t k = 0; k < files.size(); ++k) pass.ReadFile(files[k], k);
+  if (groups) {
+    groups->Finish(out.lines);
+    out.unmergedGroups = groups->Unmerged();
+  }
   return out;
 }
 

@@ -28,6 +28,10 @@
 #include <string_view>
 #include <vector>
 
+namespace vorlix {
+class Tools;
+}
+
 namespace tamsu::dxf {
 
 inline constexpr int16_t kMaxSizes = 225;
@@ -46,6 +50,7 @@ struct AamaOptions {
   bool sameSample = false;
   bool reduceVertex = false, sameVertex = false, altVertex = false;
   bool sewIntoPiece = false, notchOnPiece = false, fixPosition = false;
+  vorlix::Tools* tools = nullptr;  // maps carried notches in a Same Sample run
 };
 
 // One file of the run: the name the user knows it by (for messages) and its
@@ -102,8 +107,10 @@ void ReadAamaHeader(std::span<const DxfSource> files, const AamaOptions& o, cons
 
 // The ".rul" header: NUMBER OF SIZES and SIZE LIST (read across lines);
 // the current and base size follow the name they had. Raises
-// std::runtime_error for a header it cannot take (h unchanged then).
-void ReadRuleHeader(std::string_view bytes, AamaHeader& h);
+// std::runtime_error for a header it cannot take (h unchanged then). The
+// names on the SIZE LIST line are read in capitals, those of the lines
+// after it too unless `continuationAsWritten` (the TIIP reading).
+void ReadRuleHeader(std::string_view bytes, AamaHeader& h, bool continuationAsWritten = false);
 
 // A RULE value usable as a file name: not empty, no "\", "/", ":", "..",
 // nor a control character.
@@ -125,16 +132,45 @@ struct AamaPieces {
   int16_t pieces = 0;
   int16_t commandCount = 0;  // the layer's LayerCommandCount afterwards
   int16_t pieceNumber = 0;   // the last PieceNumber given
+  int32_t unmergedGroups = 0;  // Same Sample groups written as read (not each size once)
 };
 
 // The entity pass over every file. Command numbers and piece numbers start
 // after `commandCount` and `pieceNumber` (those of an empty layer: 0).
-// SAMPLE SIZE texts may move h's current and base size.
+// SAMPLE SIZE texts may move h's current and base size. In h's Same Sample
+// mode the pieces are merged group by group (same_sample.h).
 AamaPieces ReadAamaPieces(std::span<const DxfSource> files, const AamaOptions& o, AamaHeader& h,
                           int16_t commandCount = 0, int16_t pieceNumber = 0);
 
-// The size-list record's text: "AAMA SIZE:," and every size name followed
-// by a comma.
-std::string SizeListText(const AamaHeader& h);
+// The size-list record's text: the tag ("AAMA SIZE:", "TIIP SIZE:"), a
+// comma, and every size name followed by a comma.
+std::string SizeListText(const AamaHeader& h, std::string_view tag = "AAMA SIZE:");
+
+// ---- Shared by the DXF readers ----
+
+// The section a group-code reader stands in.
+enum DxfSection : int16_t {
+  kSectionNone = 0,
+  kSectionHeader = 1,
+  kSectionTables = 2,
+  kSectionBlocks = 3,
+  kSectionEntities = 4
+};
+
+// The lines of a file: CR LF, CR or LF end a line.
+std::vector<std::string_view> SplitDxfLines(std::string_view bytes);
+// Without blanks and tabs at either end.
+std::string_view TrimBlanks(std::string_view s);
+
+// Where a block's contents go: moved by the last INSERT of its name (less
+// the block's base point and the drawing's EXTMIN) and turned about the
+// block's origin by the INSERT's angle; as drawn with "Fix Position" or
+// without an INSERT of its name.
+struct BlockPlacement {
+  float offX = 0, offY = 0, angle = 0, cos = 1, sin = 0;
+  static BlockPlacement Of(const AamaHeader& h, const std::string& block, float baseX, float baseY, bool fixPosition);
+  // False when the placed point is out of range.
+  bool Place(float x, float y, float& ox, float& oy) const;
+};
 
 }  // namespace tamsu::dxf

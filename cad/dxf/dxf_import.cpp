@@ -45,7 +45,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr std::string_view kDxfFilter = "AAMA.Dxf File|*.Dxf|All File|*.*|";
+constexpr std::string_view kDxfFilter = kDxfFileFilter;
 constexpr int16_t kFileWordGroup = 4, kFileWordWait = 1, kFileWordDone = 2, kFileWordRepair = 13;
 constexpr int16_t kSizeWordGroup = 2, kSizeWordCaption = 40;
 constexpr int16_t kMsgNameAfterDxf = 7;
@@ -56,6 +56,7 @@ constexpr int16_t kMsgReplaceGraph = 276;   // Yes/No, the graph file as extra
 constexpr int16_t kMsgNoSetupPath = 277;
 constexpr int16_t kMsgNoSizePath = 278;
 constexpr int16_t kMsgNotWritten = 279;     // the graph file and the reason as extra
+constexpr int16_t kMsgGroupsNotMerged = 310;  // the number of groups as extra
 constexpr int16_t kImportLayer = 7;
 constexpr int16_t kClearedEntries = 5120;
 
@@ -93,30 +94,6 @@ std::string UpToFirstDot(std::string_view path) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-// A file of the run, through the "Rally" repair when it is on: the copy in
-// the Temp folder is read, the user's file stays as it is.
-std::optional<std::string> ReadSource(Program& p, const std::string& path, std::string_view repairSuffix,
-                                      std::string* why) {
-  if (p.dxf.RallyFileOption != 0) {
-    const std::string copy = std::string(store::kTempFolder) + UpToFirstDot(path) + std::string(repairSuffix);
-    try {
-      words::LoadFileFormWords(p, kFileWordGroup, kFileWordRepair);
-      if (::dxf::RallyRepairCopy(path, copy)) {
-        std::optional<std::string> bytes = ReadBytes(copy);
-        std::error_code ec;
-        std::filesystem::remove(platform::HostPath(copy), ec);
-        return bytes;
-      }
-    } catch (const vb::Error& e) {
-      *why = e.what();
-      return std::nullopt;
-    }
-  }
-  std::optional<std::string> bytes = ReadBytes(path);
-  if (!bytes) *why = "the file cannot be read";
-  return bytes;
-}
-
 // The files of the run: the chosen one, or every file of its folder whose
 // name holds the family's stem and ".DXF" (either case), by their own names.
 bool RunFiles(Program& p, bool family, std::vector<std::string>& paths, Failure& failure) {
@@ -151,13 +128,7 @@ bool RunFiles(Program& p, bool family, std::vector<std::string>& paths, Failure&
   return true;
 }
 
-// Everything the run read, before the drawing changes.
-struct ParsedRun {
-  AamaHeader header;
-  AamaPieces pieces;
-};
-
-bool ParseRun(Program& p, const std::vector<std::string>& paths, ParsedRun& run, Failure& failure) {
+bool ParseRun(Program& p, const std::vector<std::string>& paths, ImportedRun& run, Failure& failure) {
   DxfState& d = p.dxf;
   AamaOptions o;
   o.importKind = p.command.DxfImportKind;
@@ -171,10 +142,11 @@ bool ParseRun(Program& p, const std::vector<std::string>& paths, ParsedRun& run,
   o.sewIntoPiece = d.SewIntoPieceOption != 0;
   o.notchOnPiece = d.NotchOnPieceOption != 0;
   o.fixPosition = d.FixPositionOption != 0;
+  o.tools = p.tools;
   std::vector<DxfSource> sources;
   for (const std::string& path : paths) {
     std::string why;
-    std::optional<std::string> bytes = ReadSource(p, path, "New.Dxf", &why);
+    std::optional<std::string> bytes = ReadImportSource(p, path, "New.Dxf", &why);
     if (!bytes) {
       failure = {path, 0, why};
       return false;
@@ -193,7 +165,7 @@ bool ParseRun(Program& p, const std::vector<std::string>& paths, ParsedRun& run,
     if (!h.rule.empty()) {
       const std::string rul = geomutil::FolderOfPath(d.ExchangeFilePath) + h.rule + ".rul";
       std::string why;
-      std::optional<std::string> bytes = ReadSource(p, rul, "New.rul", &why);
+      std::optional<std::string> bytes = ReadImportSource(p, rul, "New.rul", &why);
       try {
         if (!bytes) throw std::runtime_error(why);
         ReadRuleHeader(*bytes, h);
@@ -201,9 +173,10 @@ bool ParseRun(Program& p, const std::vector<std::string>& paths, ParsedRun& run,
         h.rule.clear();  // the import goes on without a rule table
       }
     }
-    if (h.sameSampleMode) return true;
     if (h.unitRead) o.unitFactor = h.unitFactor;
-    run.pieces = ReadAamaPieces(sources, o, h);
+    AamaPieces pieces = ReadAamaPieces(sources, o, h);
+    run.pieceLines = std::move(pieces.lines);
+    run.unmergedGroups = pieces.unmergedGroups;
   } catch (const ImportFailure& e) {
     failure = {e.file, e.line, e.what()};
     return false;
@@ -212,7 +185,7 @@ bool ParseRun(Program& p, const std::vector<std::string>& paths, ParsedRun& run,
 }
 
 // The graph file the replay builds the pieces from.
-std::vector<std::string> GraphFileLines(Program& p, const ParsedRun& run, const std::string& sizeFilePath) {
+std::vector<std::string> GraphFileLines(Program& p, const ImportedRun& run, const std::string& sizeFilePath) {
   const AamaHeader& h = run.header;
   std::vector<std::string> lines;
   lines.push_back(vb::WriteRecord(files::kImportGraphVersion, p.settings.SetupFilePath, sizeFilePath,
@@ -222,8 +195,8 @@ std::vector<std::string> GraphFileLines(Program& p, const ParsedRun& run, const 
   lines.push_back(vb::WriteRecord(int16_t{0}, int32_t{0}, int16_t{0}, h.style, h.rule, ""));
   lines.push_back(vb::WriteRecord(int16_t{1}, int16_t{0}, int16_t{0}, kImportLayer, int16_t{0}, int16_t{0}));
   for (std::string& l : store::LayerMacroHeaderLines(p)) lines.push_back(std::move(l));
-  lines.push_back(vb::WriteRecord(int16_t{-900}, SizeListText(h)));
-  lines.insert(lines.end(), run.pieces.lines.begin(), run.pieces.lines.end());
+  lines.push_back(vb::WriteRecord(int16_t{-900}, SizeListText(h, run.sizeListTag)));
+  lines.insert(lines.end(), run.pieceLines.begin(), run.pieceLines.end());
   lines.push_back(vb::WriteRecord(int16_t{0}, "UsPcs=0" + p.command.SessionDateStamp, int16_t{0}, int16_t{0},
                                   int16_t{0}));
   lines.push_back(vb::WriteRecord("0-0"));
@@ -247,7 +220,7 @@ bool WriteLines(const std::string& path, const std::vector<std::string>& lines, 
 namespace {
 
 // The run's results into the emptied drawing: sizes, units, names.
-void TakeRun(Program& p, const ParsedRun& run, const std::string& sizeFilePath) {
+void TakeRun(Program& p, const ImportedRun& run, const std::string& sizeFilePath) {
   const AamaHeader& h = run.header;
   grading::SizeTable& t = p.sizeTable;
   t.SizeNames = h.sizes;
@@ -279,20 +252,6 @@ void TakeRun(Program& p, const ParsedRun& run, const std::string& sizeFilePath) 
 
 }  // namespace
 
-std::string ChooseDxfFile(Program& p, int16_t titleItem, bool save) {
-  const DxfState& d = p.dxf;
-  ui::FileDialogRequest rq;
-  rq.save = save;
-  rq.title = words::FileDialogTitle(p, titleItem);
-  rq.filter = std::string(kDxfFilter);
-  rq.fileName = geomutil::FileNameOfPath(d.ExchangeFilePath);
-  rq.initDir = d.ExchangeFilePath.empty() ? p.settings.GraphFolder : geomutil::FolderOfPath(d.ExchangeFilePath);
-  words::ShowPopupWindow(p, -999);
-  const ui::FileDialogResult chosen = p.os->dialogs.FileDialog(rq);
-  words::ShowPopupWindow(p, 0);
-  return chosen.ok ? chosen.fileName : std::string();
-}
-
 void ImportAamaDxf(Program& p) {
   LetEventsRun(p);
   if (p.command.BusyMode != 0) return;
@@ -316,33 +275,88 @@ void ImportAamaDxf(Program& p) {
     d.ExchangeFilePath.erase(base.size(), 1);
   }
   const std::string proposed = base + ".Gph";
-  p.messages.ImportedGraphName = proposed;
-  words::ShowMessage(p, kMsgNameAfterDxf);
-  const bool named = p.messages.MessageAnswer == ui::kAnswerYes;
-  const std::string target = named ? proposed : std::string(kDxfWorkGraph);
-  if (named) {
-    std::error_code ec;
-    if (std::filesystem::exists(platform::HostPath(target), ec)) {
-      words::ShowMessage(p, kMsgReplaceGraph, target);
-      if (p.messages.MessageAnswer != ui::kAnswerYes) return;
-    }
-  }
+  bool named = false;
+  if (!ChooseImportGraph(p, proposed, named)) return;
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordWait);
   LetEventsRun(p);
 
   // Everything is read before anything changes.
   std::vector<std::string> paths;
-  ParsedRun run;
+  ImportedRun run;
+  run.sizeListTag = "AAMA SIZE:";
   Failure failure;
   if (!RunFiles(p, family, paths, failure) || !ParseRun(p, paths, run, failure)) {
     words::ShowMessage(p, kMsgUnreadable, Describe(failure));
     return;
   }
-  if (run.header.sameSampleMode) return MergeSameSampleGroup(p);
   std::string sizeFilePath;
   if (named)
     sizeFilePath = run.header.rule.empty() ? folder + UpToFirstDot(d.ExchangeFilePath) + ".siz"
                                            : folder + run.header.rule + ".siz";
+  PutImportInPlace(p, run, named ? proposed : std::string(), sizeFilePath);
+}
+
+// A file of the run, through the "Rally" repair when it is on: the copy in
+// the Temp folder is read, the user's file stays as it is.
+std::optional<std::string> ReadImportSource(Program& p, const std::string& path, std::string_view repairSuffix,
+                                            std::string* why) {
+  if (p.dxf.RallyFileOption != 0) {
+    const std::string copy = std::string(store::kTempFolder) + UpToFirstDot(path) + std::string(repairSuffix);
+    try {
+      words::LoadFileFormWords(p, kFileWordGroup, kFileWordRepair);
+      if (::dxf::RallyRepairCopy(path, copy)) {
+        std::optional<std::string> bytes = ReadBytes(copy);
+        std::error_code ec;
+        std::filesystem::remove(platform::HostPath(copy), ec);
+        return bytes;
+      }
+    } catch (const vb::Error& e) {
+      *why = e.what();
+      return std::nullopt;
+    }
+  }
+  std::optional<std::string> bytes = ReadBytes(path);
+  if (!bytes) *why = "the file cannot be read";
+  return bytes;
+}
+
+bool ChooseDxfFile(Program& p, const std::string& title, std::string_view filter, bool save) {
+  DxfState& d = p.dxf;
+  ui::FileDialogRequest rq;
+  rq.save = save;
+  rq.title = title;
+  rq.filter = std::string(filter);
+  rq.fileName = geomutil::FileNameOfPath(d.ExchangeFilePath);
+  rq.initDir = d.ExchangeFilePath.empty() ? p.settings.GraphFolder : geomutil::FolderOfPath(d.ExchangeFilePath);
+  words::ShowPopupWindow(p, -999);
+  const ui::FileDialogResult chosen = p.os->dialogs.FileDialog(rq);
+  words::ShowPopupWindow(p, 0);
+  if (!chosen.ok || chosen.fileName.empty()) return false;
+  d.ExchangeFilePath = chosen.fileName;
+  return true;
+}
+
+void TellUnreadable(Program& p, const std::string& file, int64_t line, const std::string& what) {
+  words::ShowMessage(p, kMsgUnreadable, Describe({file, line, what}));
+}
+
+bool ChooseImportGraph(Program& p, const std::string& proposed, bool& named) {
+  p.messages.ImportedGraphName = proposed;
+  words::ShowMessage(p, kMsgNameAfterDxf);
+  named = p.messages.MessageAnswer == ui::kAnswerYes;
+  if (named) {
+    std::error_code ec;
+    if (std::filesystem::exists(platform::HostPath(proposed), ec)) {
+      words::ShowMessage(p, kMsgReplaceGraph, proposed);
+      if (p.messages.MessageAnswer != ui::kAnswerYes) return false;
+    }
+  }
+  return true;
+}
+
+void PutImportInPlace(Program& p, const ImportedRun& run, const std::string& graphName, const std::string& sizeFilePath) {
+  const bool named = !graphName.empty();
+  const std::string target = named ? graphName : std::string(kDxfWorkGraph);
   const std::string sizeRef = named ? sizeFilePath : p.sizeTable.SizeFilePath;
   const std::vector<std::string> lines = GraphFileLines(p, run, sizeRef);
   std::string why;
@@ -377,13 +391,14 @@ void ImportAamaDxf(Program& p) {
   files::TellUnreadableRuleFile(p);
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordDone);
   LetEventsRun(p);
+  if (run.unmergedGroups > 0) words::ShowMessage(p, kMsgGroupsNotMerged, vb::CStr(run.unmergedGroups));
 }
 
-void MergeSameSampleGroup(Program& p) { words::RefuseNotBuilt(p, "dxf::MergeSameSampleGroup"); }
 
 void RegisterDxfImport(Program& p) {
   command::RegisterExecutor(p, command::ExecutorId::ImportAamaDxf, ImportAamaDxf);
   command::RegisterExecutor(p, command::ExecutorId::ImportAcadDxf, ImportAcadDxf);
+  command::RegisterExecutor(p, command::ExecutorId::ImportTiipDxf, ImportTiipDxf);
 }
 
 }  // namespace tamsu::dxf

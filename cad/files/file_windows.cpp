@@ -355,9 +355,11 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
     else
       words::RefuseNotBuilt(q, "dxf::ImportAamaDxf");
   });
-  dxfButton("LoadTIIPGraph", "TIIP", 1, [](Program& q, ui::Control& pressed) {
-    pressed.value = 0;
-    RefuseByWords(q, pressed);
+  dxfButton("LoadTIIPGraph", "TIIP", 1, [](Program& q, ui::Control&) {
+    if (const command::Executor run = q.command.executors[command::ExecutorId::ImportTiipDxf])
+      run(q);
+    else
+      words::RefuseNotBuilt(q, "dxf::ImportTiipDxf");
   });
   dxfButton("LoadACADGraph", "ACAD", 0, [](Program& q, ui::Control&) { DefineLoadAcad(q); });
   for (const DxfBox& b : kDxfExportBoxes) dxfBox(b);

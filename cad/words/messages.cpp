@@ -250,6 +250,8 @@ const std::vector<Row>& Catalogue() {
       {303, kExclamation, {R(606), LB, R(607)}},
       {304, kExclamation, {R(608), LB, R(609)}},
       {305, kExclamation, {R(610), LB, R(611)}},
+      // The DXF imports' Same Sample run: groups read as they are (their count).
+      {310, kExclamation, {R(620), LB, V(Item::Extra), LB, R(621)}},
       {137, kExclamation, {R(words::kWordSelectionFull), LB, R(words::kWordSelectionFull + 1)}},
       {138, kExclamation, {R(words::kWordUnknownWksVerb), LB, V(Item::Extra)}},
       {139, kExclamation, {R(words::kWordCurveFull)}},

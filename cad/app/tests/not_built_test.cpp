@@ -60,8 +60,6 @@ const NotBuiltRow kNotBuilt[] = {
        r.StepOps[0] = 94;
        tamsu::command::RunStepOperation(p);
      }},
-    // dxf: the Same Sample merge of the AAMA import.
-    {"dxf::MergeSameSampleGroup", [](Program& p) { tamsu::dxf::MergeSameSampleGroup(p); }},
     // files: the Gerber exchange block of a replayed journal.
     {"files::ReadGerberBlock",
      [](Program& p) {

@@ -17,6 +17,8 @@
 #include "cad/files/file_windows.h"
 #include "cad/files/tests/files_fixture.h"
 #include "platform/ui_dialogs.h"
+#include "platform/ui_model.h"
+#include "testing/replay_harness.h"
 
 namespace tamsu::dxf::testing {
 
@@ -62,6 +64,37 @@ struct DxfImportTest : files::testing::FilesTest {
   void PutDxf(const std::string& name, const std::string& bytes) const { WriteHost(dxfFolder / name, bytes); }
   std::string DxfBytes(const std::string& name) const { return ReadHost(dxfFolder / name); }
   std::string WorkGraph() const { return Read("DXFTemp.Gph"); }
+
+  // The graph-file window, shown.
+  platform::ui::Form& GraphWindow() {
+    platform::ui::Form& f = platform::ui::Load(t.ui, "GFileFrm");
+    platform::ui::Show(t.ui, f);
+    platform::ui::DeliverPending(t.ui);
+    return f;
+  }
+  // What an import must leave alone when it refuses.
+  struct Snapshot {
+    std::vector<std::string> sizes;
+    int16_t current = 0;
+    std::string layer8, graphName, style;
+    bool operator==(const Snapshot&) const = default;
+  };
+  Snapshot Take() {
+    return {p.sizeTable.SizeNames, p.sizeTable.CurrentSize, DumpLayer(8), p.files.GraphFileName, p.files.StyleName};
+  }
+
+  // The opened drawing rebuilt live and by its journal's replay alike in
+  // each of `sizes`, the journal left as it was.
+  void ExpectReplaysAlike(const std::vector<int16_t>& sizes) {
+    for (const int16_t size : sizes) {
+      p.sizeTable.CurrentSize = size;
+      protamsu::testing::ReplayHarness replay{p};
+      const protamsu::testing::ReplayHarness::Outcome o = replay.LiveAgainstReplay();
+      EXPECT_EQ(o.again, o.replayed) << size;
+      EXPECT_EQ(o.ring, "") << size;
+      EXPECT_EQ(o.journalAfter, o.journalBefore) << size;
+    }
+  }
 
   // The import of `name`, chosen in the dialog.
   void Import(const std::string& name) {

@@ -34,22 +34,6 @@ struct ImportTest : DxfImportTest {
     DxfImportTest::SetUp();
     PutDxf("Skirt.dxf", FixtureBytes("skirt_sizes.dxf"));
   }
-  ui::Form& GraphWindow() {
-    ui::Form& f = ui::Load(t.ui, "GFileFrm");
-    ui::Show(t.ui, f);
-    ui::DeliverPending(t.ui);
-    return f;
-  }
-  // What an import must leave alone when it refuses.
-  struct Snapshot {
-    std::vector<std::string> sizes;
-    int16_t current = 0;
-    std::string layer8, graphName, style;
-    bool operator==(const Snapshot&) const = default;
-  };
-  Snapshot Take() {
-    return {p.sizeTable.SizeNames, p.sizeTable.CurrentSize, DumpLayer(8), p.files.GraphFileName, p.files.StyleName};
-  }
 };
 
 TEST_F(ImportTest, TheWorkGraphFileHoldsOneRecordGroupPerPieceAsWrittenByHand) {
@@ -254,18 +238,92 @@ TEST_F(ImportTest, TheRallyRepairReadsACopyAndLeavesTheUsersFile) {
   EXPECT_FALSE(fs::exists(dxfFolder / "SkirtNew.Dxf"));
 }
 
-TEST_F(ImportTest, SameSampleMeetsTheMergeNotBuiltBeforeAnythingChanges) {
-  std::string graded = FixtureBytes("skirt_sizes.dxf");
-  const std::string m = "SIZE: M";
-  graded.replace(graded.find(m), m.size(), "SIZE: S");  // two pieces of S
-  graded.replace(graded.find("SIZE: L"), 7, "SIZE: T");
-  PutDxf("Skirt.dxf", graded + "999\r\nSIZE: T\r\n");  // and two of T
+// One piece drawn once per size, size after size: a closed boundary on
+// layer 1, a notch (layer 4) at one of its points in the base size only.
+std::string GradedDxf(const std::vector<std::string>& order) {
+  struct Size {
+    std::string name;
+    std::vector<std::pair<int, int>> pts;
+  };
+  const std::vector<Size> sizes{{"S", {{0, 0}, {10, 0}, {10, 20}, {0, 20}}},
+                                {"M", {{0, 0}, {6, 0}, {11, 0}, {11, 21}, {0, 21}}},
+                                {"L", {{0, 0}, {6, 0}, {12, 0}, {12, 22}, {4, 22}, {0, 22}}}};
+  std::vector<std::string> d{"0", "SECTION", "2", "BLOCKS"};
+  int n = 0;
+  for (const std::string& name : order) {
+    const Size& s = *std::find_if(sizes.begin(), sizes.end(), [&](const Size& z) { return z.name == name; });
+    const auto add = [&d](const std::vector<std::string>& v) { d.insert(d.end(), v.begin(), v.end()); };
+    add({"0", "BLOCK", "8", "1", "2", "P" + std::to_string(++n), "10", "0", "20", "0", "0", "POLYLINE", "8", "1",
+         "66", "1", "70", "1"});
+    for (const auto& [x, y] : s.pts) add({"0", "VERTEX", "8", "1", "10", std::to_string(x), "20", std::to_string(y)});
+    add({"0", "SEQEND", "8", "1"});
+    if (name == "M") add({"0", "POINT", "8", "4", "10", "11", "20", "21", "30", "0.5"});
+    add({"0", "TEXT", "8", "1", "10", "1", "20", "1", "40", "0.3", "1", "SIZE: " + name, "0", "ENDBLK", "8", "1"});
+  }
+  for (const std::string v : {"0", "ENDSEC", "0", "SECTION", "2", "ENTITIES", "999", "SAMPLE SIZE: M", "0",
+                              "ENDSEC", "0", "EOF"})
+    d.push_back(v);
+  return testing::Dxf(d);
+}
+
+// The record lines of the work graph's piece groups, each group one vector.
+std::vector<std::vector<std::string>> Groups(const std::string& graph) {
+  std::vector<std::vector<std::string>> g;
+  size_t at = 0;
+  while (at < graph.size()) {
+    const size_t end = graph.find("\r\n", at);
+    const std::string line = graph.substr(at, end - at);
+    at = end + 2;
+    if (line.rfind("0,\"Dgt_BeginDigi\"", 0) == 0) g.emplace_back();
+    if (!g.empty() && (g.back().empty() || g.back().back() != "\"CE\",0,0,0,0")) g.back().push_back(line);
+  }
+  return g;
+}
+
+TEST_F(ImportTest, SameSampleCutsEverySizeToTheShortestOutlineAndCarriesTheBaseNotch) {
   p.dxf.SameSampleOption = 1;
-  const Snapshot before = Take();
-  Import("Skirt.dxf");
-  EXPECT_EQ(messages, (std::vector<int16_t>{7, 135}));
-  EXPECT_EQ(messageTexts[1], "dxf::MergeSameSampleGroup");
-  EXPECT_EQ(Take(), before);
+  PutDxf("Graded.dxf", GradedDxf({"S", "M", "L", "S", "M", "L"}));
+  Import("Graded.dxf");
+  // (This fixture builds no digitized pieces: the replay reports each.)
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), int16_t{310}), 0) << "every group held each size once";
+  const auto g = Groups(WorkGraph());
+  ASSERT_EQ(g.size(), 6u) << WorkGraph();
+  const auto kinds = [](const std::vector<std::string>& group) {
+    std::vector<std::string> k;
+    for (size_t i = 5; i < 10; ++i) k.push_back(group[i].substr(group[i].find(',', group[i].find(',') + 1)));
+    return k;
+  };
+  for (const auto& group : g) {
+    ASSERT_EQ(group.size(), 5u + 5 + 1 + 1 + 1) << "five outline points, one notch, one text, CE";
+    EXPECT_EQ(kinds(group), kinds(g[1])) << "the sizes take the base's kinds and rules";
+  }
+  // L loses (0,22), ending the shortest segment, then (6,0), the first of
+  // the two equal shortest; S keeps its five points.
+  EXPECT_EQ(g[2][5].substr(0, 4), "0,0,");
+  EXPECT_EQ(g[2][6].substr(0, 5), "12,0,");
+  EXPECT_EQ(g[2][7].substr(0, 6), "12,22,");
+  EXPECT_EQ(g[2][8].substr(0, 5), "4,22,");
+  EXPECT_EQ(g[0][6].substr(0, 5), "10,0,");
+  // The base notch at (11,21) is carried onto S's own outline at (10,20).
+  EXPECT_EQ(g[0][10].substr(0, 9), "10,20,2,3") << g[0][10];
+  // M's own notch, kept, follows its point (11,21) to its new number 3.
+  EXPECT_EQ(g[1][10].substr(0, 9), "11,21,2,3") << g[1][10];
+  // The graph file opens; its pieces are built by the replay.
+  EXPECT_EQ(p.sizeTable.SizeNames, (std::vector<std::string>{"S", "M", "L"}));
+  EXPECT_EQ(p.sizeTable.BaseSize, 2);
+}
+
+TEST_F(ImportTest, SameSampleReadsAGroupWithoutEachSizeOnceAsItIsAndCountsIt) {
+  p.dxf.SameSampleOption = 1;
+  // Two pieces in every size, so a Same Sample run; but the groups S, M, M
+  // and S, L, L do not hold each size once.
+  PutDxf("Graded.dxf", GradedDxf({"S", "M", "M", "S", "L", "L"}));
+  Import("Graded.dxf");
+  ASSERT_EQ(messages.back(), 310) << "after the import";
+  EXPECT_EQ(messageTexts.back(), "2");
+  const auto g = Groups(WorkGraph());
+  ASSERT_EQ(g.size(), 6u);
+  EXPECT_EQ(g[5].size(), 5u + 7 + 1 + 1) << "L as read: seven points, its text, CE";
 }
 
 // What the replay of the landed program does with the work file: the
@@ -280,14 +338,7 @@ TEST_F(ImportTest, TheOpenedJournalHoldsTheRecordGroupsAndReplaysAlike) {
   const std::string golden = FixtureBytes("skirt_sizes.Gph");
   const size_t from = golden.find("0,\"Dgt_BeginDigi\""), to = golden.find("0,\"UsPcs=0");
   EXPECT_NE(journal.find(golden.substr(from, to - from)), std::string::npos) << journal;
-  for (int16_t size : {int16_t{2}, int16_t{1}}) {
-    p.sizeTable.CurrentSize = size;
-    protamsu::testing::ReplayHarness replay{p};
-    const protamsu::testing::ReplayHarness::Outcome o = replay.LiveAgainstReplay();
-    EXPECT_EQ(o.again, o.replayed) << size;
-    EXPECT_EQ(o.ring, "") << size;
-    EXPECT_EQ(o.journalAfter, o.journalBefore) << size;
-  }
+  ExpectReplaysAlike({2, 1});
 }
 
 }  // namespace

@@ -166,4 +166,23 @@ TEST_F(DxfWindowTest, TheAamaExportButtonOpensTheSaveDialog) {
   EXPECT_TRUE(t.windows.failures.empty());
 }
 
+// The TIIP button opens its own dialog, whose title shows the divisor of
+// every coordinate read, in either language.
+TEST_F(DxfWindowTest, TheTiipButtonOpensItsDialogTitledWithTheScale) {
+  p.settings.DxfResolutionFactor = 10;
+  for (const bool english : {true, false}) {
+    p.settings.EnglishWords = english ? 1 : 0;
+    Open();
+    t.windows.log.clear();
+    t.windows.ExpectFileCancel();
+    uit::Click(t.ui, Box("LoadTIIPGraph"));
+    EXPECT_EQ(t.windows.Unanswered(), 0u);
+    ASSERT_EQ(t.windows.log.size(), 1u);
+    EXPECT_EQ(t.windows.log[0].file.title, english ? std::string("Open TIIP DXF, coordinates divided by 10")
+                                                   : std::string("\xB6}\xB1\xD2 TIIP DXF,\xAEy\xBC\xD0\xB0\xA3\xA5H 10"));
+    EXPECT_EQ(t.windows.log[0].file.filter, "TIIP.Dxf File|*.Dxf|All File|*.*|");
+    Close();
+  }
+}
+
 }  // namespace
