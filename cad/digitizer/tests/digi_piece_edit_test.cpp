@@ -283,7 +283,9 @@ TEST_F(DigiPieceEditTest, AnEditAfterASizeSwitchNumbersItsMarkPointsAsTheReplayD
   // The stroke's user points (values 5 and 6) keep numbers; generated ones have none.
   for (int16_t e : Marks(h)) {
     const float value = p.store.ElemValue[e];
-    if (value == 5 || value == 6) EXPECT_NE(p.store.ElemNumber[e], 0) << e;
+    if (value == 5 || value == 6) {
+      EXPECT_NE(p.store.ElemNumber[e], 0) << e;
+    }
   }
   ExpectReplayGivesTheSame("after the size switch");
   EXPECT_TRUE(messages.empty()) << messages[0];
