@@ -109,6 +109,10 @@ void ReadAamaBlock(Program& p, vb::TextReader& f, WorkRecords& work);
 // calls for it; `work` its records for a size switch.
 void ReadTiipBlock(Program& p, vb::TextReader& f, WorkRecords& work);
 
+// Reads the rest of a "Gerber:" block, grades and builds its piece; `work`
+// its records for a size switch.
+void ReadGerberBlock(Program& p, vb::TextReader& f, WorkRecords& work);
+
 // Everything a block left in the import lists emptied.
 void ClearImportState(Program& p);
 

@@ -16,7 +16,6 @@
 #include "cad/store/chains.h"
 #include "cad/store/element_store.h"
 #include "cad/store/output_device.h"
-#include "cad/words/not_built.h"
 #include "common/vb_string.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
@@ -306,7 +305,7 @@ void ImportExchangePieces(Program& p, std::string_view code, vb::TextReader& f) 
   };
   // The last of the keywords found names the dialect and where the size
   // name starts.
-  const Keyword keywords[] = {{"AAMA:", exchange::ReadAamaBlock}, {"TIIP:", exchange::ReadTiipBlock}, {"Gerber:", nullptr}};
+  const Keyword keywords[] = {{"AAMA:", exchange::ReadAamaBlock}, {"TIIP:", exchange::ReadTiipBlock}, {"Gerber:", exchange::ReadGerberBlock}};
   const Keyword* found = nullptr;
   size_t at = 0;
   for (const Keyword& k : keywords) {
@@ -328,10 +327,6 @@ void ImportExchangePieces(Program& p, std::string_view code, vb::TextReader& f) 
     Program& p;
     ~Cleared() { exchange::ClearImportState(p); }
   } cleared{p};
-  if (!found->reader) {
-    words::RefuseNotBuilt(p, "files::ReadGerberBlock");
-    vb::Raise(vb::kErrInvalidCall, "The exchange block's dialect is not read");
-  }
   exchange::WorkRecords work;
   found->reader(p, f, work);
   // While a size switch regenerates the layer, every block read leaves its

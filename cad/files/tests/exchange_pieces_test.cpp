@@ -24,12 +24,14 @@
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
+#include "platform/ui_test_backend.h"
 #include "testing/replay_harness.h"
 
 namespace {
 
 using namespace tamsu;
 namespace fs = std::filesystem;
+namespace ui = platform::ui;
 
 constexpr const char* kSizeList = "-900,\"AAMA SIZE:,S,M,L,\"";
 
@@ -335,9 +337,10 @@ TEST_F(ExchangeTest, TiipBlocksWithNotchAnglesTextsAndAFold) {
 // A size switch makes the new size the base: every block built there comes
 // back into the journal with its points at that size, so the layer gives
 // the same pieces in every size before and after; a block not built there
-// keeps its records. Rules move point 2 of pieces 1 and 2 by 10 from M to
-// L; the TIIP piece is not graded (the points its rule would move between
-// graded ones take a last-digit difference through the journal's text).
+// keeps its records. Rules move point 2 of pieces 1 and 2 (and of the
+// Gerber piece, by its own rows) by 10 from M to L; the TIIP piece is not
+// graded (the points its rule would move between graded ones take a
+// last-digit difference through the journal's text).
 TEST_F(ExchangeTest, ASizeSwitchAndBackGivesTheSamePiecesInEverySize) {
   const std::string bf = "\"BF\",4,0,0,1\r\n1,1,0,0,0\r\n0,0,1,0,0\r\n100,0,0,0,0\r\n100,50,0,0,0\r\n0,50,0,0,0\r\n";
   // Hidden points, a notched item and a fold; built in every size.
@@ -354,19 +357,24 @@ TEST_F(ExchangeTest, ASizeSwitchAndBackGivesTheSamePiecesInEverySize) {
   // Built in M alone.
   const std::string own = "\"AAMA:M\",4,0,0,4\r\n1,1,0,0,6\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n"
                           "600,0,2,2,0\r\n650,0,2,2,0\r\n650,50,2,2,0\r\n600,50,2,2,0\r\n";
+  // Graded by its own rule rows, its flagged point turned by the grain.
+  const std::string gerber =
+      "\"Gerber:\",4,1,1,5\r\n1,1,0,0,0\r\n850,0,0,850,90,0\r\n0,0,0,0,0,0\r\n"
+      "800,0,2,2,2\r\n850,0,2,2,1000001\r\n850,50,2,2,2\r\n800,50,2,2,2\r\n820,20,8,0,0,0\r\n"
+      "1,0,805,5,\"Piece Name: Sleeve\"\r\n";
   auto& t = p.sizeTable;
-  t.CodeCount = 7;
-  t.CodeNames = {"A", "X0102", "Y0102", "X0202", "Y0202", "X0302", "Y0302"};
-  for (int16_t c = 2; c <= 7; ++c)
-    for (int16_t z = 1; z <= 3; ++z) t.Value(c, z) = c % 2 == 0 && c < 6 && z == 3 ? 10.0f : 0.0f;
-  Journal({bf, aama, tiip, own});
+  t.CodeCount = 9;
+  t.CodeNames = {"A", "X0102", "Y0102", "X0202", "Y0202", "X0302", "Y0302", "#1X", "#1Y"};
+  for (int16_t c = 2; c <= 9; ++c)
+    for (int16_t z = 1; z <= 3; ++z) t.Value(c, z) = (c % 2 == 0 && c < 6) || c == 8 ? (z == 3 ? 10.0f : 0.0f) : 0.0f;
+  Journal({bf, aama, tiip, own, gerber});
   std::string dumps[4];
   for (int16_t size : {2, 3}) {
     At(size);
     EXPECT_TRUE(messages.empty()) << messages[0];
     dumps[size] = store::DumpStore(p);
   }
-  ASSERT_EQ(Pieces(), 3) << "the M block is not built in L";
+  ASSERT_EQ(Pieces(), 4) << "the M block is not built in L";
   const std::vector<std::string> before = replay.Journal();
   grading::SetCurrentSize(p, 3, 3);
   EXPECT_TRUE(messages.empty()) << messages[0];
@@ -378,6 +386,8 @@ TEST_F(ExchangeTest, ASizeSwitchAndBackGivesTheSamePiecesInEverySize) {
   EXPECT_NE(std::find(after.begin(), after.end(), "440,40,12,0,0,0"), after.end()) << "the item's kind as read";
   EXPECT_NE(std::find(after.begin(), after.end(), "4,0,0"), after.end()) << "its notch record";
   EXPECT_NE(std::find(after.begin(), after.end(), "650,0,2,2,0"), after.end()) << "the block not built stays";
+  EXPECT_NE(std::find(after.begin(), after.end(), "850,10,2,2,1000001"), after.end()) << "the Gerber point at L, turned";
+  EXPECT_NE(std::find(after.begin(), after.end(), "820,20,8,0,0,0"), after.end()) << "the Gerber item";
   At(3);
   EXPECT_TRUE(messages.empty()) << messages[0];
   EXPECT_EQ(store::DumpStore(p), dumps[3]) << "L after the switch";
@@ -390,6 +400,7 @@ TEST_F(ExchangeTest, ASizeSwitchAndBackGivesTheSamePiecesInEverySize) {
   }
   const std::vector<std::string> back = replay.Journal();
   EXPECT_NE(std::find(back.begin(), back.end(), "300,0,2,2,0"), back.end()) << "M's points again";
+  EXPECT_NE(std::find(back.begin(), back.end(), "850,0,2,2,1000001"), back.end()) << "the Gerber point at M again";
   EXPECT_NE(std::find(back.begin(), back.end(), "0.5,0,210,10,\"Piece Name: Front\",0"), back.end()) << "the label stays";
 }
 
@@ -488,6 +499,181 @@ TEST_F(RuleTableTest, ARuleNameIsTakenOnlyAsABareFileName) {
   EXPECT_EQ(p.files.ExchangeBaseName, "Coat");
   files::SetRuleTable(p, "");
   EXPECT_EQ(p.files.ExchangeBaseName, "Coat") << "an empty value sets nothing";
+}
+
+// ---- Gerber blocks -------------------------------------------------------------
+
+// Rule 1 moves 10 in X and 4 in Y from M to L; rule 2 names no row, so its
+// points stay where they are (and anchor the outline).
+struct GerberTest : ExchangeTest {
+  void SetUp() override {
+    ExchangeTest::SetUp();
+    auto& t = p.sizeTable;
+    t.CodeCount = 3;
+    t.CodeNames = {"A", "#1X", "#1Y"};
+    t.Value(2, 3) = 10, t.Value(3, 3) = 4;
+  }
+  std::vector<V> Vertices(int16_t h, int16_t type) {
+    std::vector<V> out;
+    const store::ElementStore& s = p.store;
+    const int16_t end = store::ObjectEnd(s, h);
+    for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == type) out.push_back({s.ElemX[e], s.ElemY[e], s.ElemValue[e], s.ElemNumber[e] != 0});
+      if (e == end) break;
+    }
+    return out;
+  }
+};
+
+// A vertical grain line (90 degrees): the point whose code carries the
+// orientation flag moves by (-dY, dX), the one without it by (dX, dY); a
+// hole mark of kind 8; the labels name the version and the piece, a text
+// without a colon is ignored.
+const std::string kGerberGrain =
+    "\"Gerber:M\",4,2,3,1\r\n1,1,0,0,0\r\n50,10,0,50,90,0\r\n0,0,0,0,0,0\r\n"
+    "0,0,2,2,2\r\n100,0,2,2,1000001\r\n100,50,2,2,1\r\n0,50,2,2,2\r\n"
+    "20,20,8,0,0,0\r\n30,30,5,0,0,0\r\n"
+    "1,0,5,5,\"Gerber Version: V9\"\r\n1,0,5,6,\"Piece Name: Front\"\r\n1,0,5,7,\"free text\"\r\n";
+
+TEST_F(GerberTest, TheGrainLineTurnsTheRulesOfFlaggedPointsAndHoleMarksAreDrawn) {
+  Journal({kGerberGrain});
+  At(2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  int16_t h = Piece(1);
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(p.store.ElemType[h], store::KindDigitizedPiece);
+  EXPECT_EQ(Outline(h), (std::vector<V>{{0, 0, 0, true}, {100, 0, 2, true}, {100, 50, 2, true}, {0, 50, 2, true}, {0, 0, 2, true}}))
+      << "no point moves at the base size; the outline closes on a copy";
+  EXPECT_EQ(Vertices(h, store::ElemNotchVertex), (std::vector<V>{{20, 20, 0, true}, {20.25f, 20, 8, true}}))
+      << "a hole mark 2.5 mm wide; an item of another kind adds nothing";
+  const store::ElementStore& s = p.store;
+  EXPECT_EQ(p.files.GerberVersionText, "V9");
+  EXPECT_EQ(TextOf(s.ElemX[store::ServiceElement(s, h, 4)]), "Front'`1'`0'`5'`6");
+  EXPECT_TRUE(Of(h, store::ElemPieceTextVertex).empty()) << "a text without a colon is no piece text";
+  EXPECT_EQ(p.geomutil.Texts.TextStoreCount, 1);
+  EXPECT_EQ(s.ElemValue[store::ServiceElement(s, h, 2)], 90) << "the grain angle";
+  ExpectListsEmpty();
+  ExpectReplaysAlike();
+
+  At(3);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  h = Piece(1);
+  ASSERT_NE(h, 0);
+  const std::vector<V> o = Outline(h);
+  ASSERT_EQ(o.size(), 5u);
+  EXPECT_EQ(o[1], (V{96, 10, 2, true})) << "flagged: turned by the grain";
+  EXPECT_EQ(o[2], (V{110, 54, 2, true})) << "not flagged: the plain deltas";
+  EXPECT_EQ(o[3], (V{0, 50, 2, true})) << "a rule without rows keeps its point";
+  ExpectListsEmpty();
+  ExpectReplaysAlike();
+}
+
+// A half piece folded along x = 0: the outline gets its mirror twins in
+// reverse order with their values; the symbol line its twins with the
+// values recoded for the reversed walk, so they read as the originals do.
+TEST_F(GerberTest, AFoldLineAddsTheMirrorHalf) {
+  const std::string block =
+      "\"Gerber:\",7,0,0,1\r\n1,1,0,0,0\r\n0,0,0,0,0,0\r\n0,0,0,0,100,0\r\n"
+      "0,0,2,2,0\r\n50,0,2,2,0\r\n50,100,2,2,0\r\n0,100,2,2,0\r\n"
+      "10,10,10,1,0\r\n20,30,11,1,0\r\n30,10,12,1,0\r\n";
+  Journal({block});
+  for (int16_t size : {2, 3}) {
+    At(size);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    const int16_t h = Piece(1);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(Outline(h), (std::vector<V>{{0, 0, 0, true}, {50, 0, 2, true}, {50, 100, 2, true}, {0, 100, 2, true},
+                                          {-50, 100, 2, true}, {-50, 0, 2, true}, {0, 0, 0, true}, {0, 0, 2, true}}));
+    const std::vector<V> line = Vertices(h, store::ElemSymbolVertex);
+    ASSERT_GE(line.size(), 6u);
+    ASSERT_EQ(line.size() % 2, 0u);
+    const size_t n = line.size() / 2;
+    EXPECT_EQ(line.front(), (V{10, 10, 10, true}));
+    EXPECT_EQ(line[n - 1], (V{30, 10, 18, true})) << "the run's end: its tens + 2 + 6";
+    for (size_t i = 0; i < n; ++i) {
+      const V& twin = line[n + i];
+      const V& original = line[n - 1 - i];
+      EXPECT_EQ(twin.value, line[i].value) << i;
+      EXPECT_NEAR(twin.x, -original.x, 1e-4) << i;
+      EXPECT_NEAR(twin.y, original.y, 1e-4) << i;
+      EXPECT_EQ(twin.numbered, original.numbered) << i;
+    }
+    ExpectListsEmpty();
+    ExpectReplaysAlike();
+  }
+}
+
+// Which list a point joins by the swap option, and the seam line's two
+// passes: seam vertices only with a swap option, symbol vertices from the
+// second pass.
+TEST_F(GerberTest, TheSwapOptionAndTheSeamLinePasses) {
+  // Swap 2: list 1 points below 6 make the outline, the list 2 points the
+  // seam line, built as a seam (type 62).
+  const std::string swapped =
+      "\"Gerber:\",8,0,0,1\r\n1,1,0,2,0\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n"
+      "0,0,2,1,0\r\n2,2,0,2,0\r\n100,0,2,1,0\r\n4,3,1,2,0\r\n100,100,2,1,0\r\n6,2,2,2,0\r\n0,100,2,1,0\r\n50,50,6,1,0\r\n";
+  // Swap 0: a seam line of two points is built by the second pass alone,
+  // as symbol vertices; a symbol line of one point adds nothing.
+  const std::string plain =
+      "\"Gerber:\",7,0,0,2\r\n1,1,0,0,0\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n"
+      "200,0,2,2,0\r\n300,0,2,2,0\r\n300,100,2,2,0\r\n200,100,2,2,0\r\n210,10,0,1,0\r\n220,10,2,1,0\r\n250,50,0,5,0\r\n";
+  Journal({swapped, plain});
+  At(2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  const int16_t a = Piece(1), b = Piece(2);
+  ASSERT_NE(a, 0);
+  ASSERT_NE(b, 0);
+  EXPECT_EQ(Outline(a), (std::vector<V>{{0, 0, 0, true}, {100, 0, 2, true}, {100, 100, 2, true}, {0, 100, 2, true}, {0, 0, 2, true}}));
+  const std::vector<V> seam = Vertices(a, store::ElemSeamVertex);
+  ASSERT_GE(seam.size(), 3u);
+  EXPECT_EQ(seam.front(), (V{2, 2, 0, true}));
+  EXPECT_EQ(seam.back(), (V{6, 2, 2, true}));
+  EXPECT_TRUE(Vertices(a, store::ElemSymbolVertex).empty())
+      << "with a swap option the second pass starts only at digit 6, and nothing follows the list 1 point of kind 6";
+  EXPECT_TRUE(Vertices(b, store::ElemSeamVertex).empty());
+  EXPECT_EQ(Vertices(b, store::ElemSymbolVertex), (std::vector<V>{{210, 10, 0, true}, {220, 10, 8, true}}));
+  ExpectListsEmpty();
+  ExpectReplaysAlike();
+}
+
+TEST_F(GerberTest, CountsPastTheirListsEndTheReplayAndKeepThePiecesBefore) {
+  const std::string tail = "\r\n1,1,0,0,0\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n";
+  for (const std::string head : {"\"Gerber:\",10241,0,0,2" + tail, "\"Gerber:\",4,5121,0,2" + tail,
+                                 "\"Gerber:\",4,0,501,2" + tail, "\"Gerber:\",4,-1,0,2" + tail,
+                                 "\"Gerber:\",4,0,0,2" + tail + "0,0,2,2,0\r\n"}) {
+    Journal({kGerberGrain, head});
+    At(2);
+    EXPECT_EQ(messages, std::vector<int16_t>{80}) << head;
+    EXPECT_EQ(Pieces(), 1) << head;
+    ExpectListsEmpty();
+  }
+}
+
+// An import's drawing with Gerber blocks opened as the user opens it, from
+// the graph-file window's Load.
+TEST_F(GerberTest, ADrawingOfGerberBlocksOpensFromTheGraphFileWindow) {
+  const std::string fold =
+      "\"Gerber:\",4,0,0,2\r\n1,1,0,0,0\r\n0,0,0,0,0,0\r\n300,0,0,300,100,0\r\n"
+      "300,0,2,2,0\r\n350,0,2,2,0\r\n350,100,2,2,0\r\n300,100,2,2,0\r\n";
+  std::string gph = "6,\"\",\"\",\"\"\r\n0,0,0,\"\",\"\",\"\"\r\n1,0,0,8,0,0\r\n-900,\"Gerber SIZE:,S,M,L,\"\r\n";
+  int n = 0;
+  for (const std::string& b : {kGerberGrain, fold})
+    gph += "0,\"Dgt_BeginDigi\",0,0," + std::to_string(++n) + "\r\n" + b + "\"CE\",0,0,0,0\r\n";
+  gph += "0,\"UsPcs=0 [2026/12/30]\",0,0,0\r\n\"0-0\"\r\n";
+  fs::create_directories(Host("Graph"));
+  Put("Graph/Gerber.Gph", gph);
+  ui::test::ClickMenu(t.ui, Main(), "GraphMnu");
+  ui::Form* window = ui::FindForm(t.ui, "GFileFrm");
+  ASSERT_NE(window, nullptr);
+  messageRecorder.answer = 6;
+  t.windows.ExpectFile("C:\\ProTamsu\\Graph\\Gerber.Gph");
+  ui::test::Click(t.ui, window->Get("LoadGraph"));
+  EXPECT_TRUE(std::all_of(messages.begin(), messages.end(), [](int16_t m) { return m == 6; })) << messages.back();
+  ASSERT_EQ(Pieces(), 2);
+  EXPECT_EQ(p.files.GerberVersionText, "V9");
+  const std::vector<V> whole = Outline(Piece(2));
+  EXPECT_TRUE(std::any_of(whole.begin(), whole.end(), [](const V& v) { return v.x == 250; })) << "mirrored about x = 300";
+  EXPECT_EQ(p.store.ElemValue[store::ServiceElement(p.store, Piece(1), 2)], 90);
 }
 
 }  // namespace
