@@ -34,6 +34,7 @@ struct DigiMark {
   int16_t kind = 0, anchor = 0, label = 0;
   int32_t textRecord = 0;
   float notchLength = 0, notchWidth = 0, notchAngle = 0;
+  int16_t lineStyle = 0;  // an exchange item's own line style (TIIP: its kind's tens); 0 the current one
 };
 inline constexpr int kDigiMarkListSize = 5120;
 inline constexpr int kDigiGradePointListSize = 512;

@@ -98,6 +98,7 @@ class TiipBlock {
       digitizer::DigiMark e;
       f_.Input(e.x, e.y, e.kind, e.anchor, e.label, e.textRecord);
       readKinds_.push_back(e.kind);
+      e.lineStyle = static_cast<int16_t>(e.kind / 10);
       e.kind = static_cast<int16_t>(e.kind % 10);
       if (e.kind == 2) f_.Input(e.notchLength, e.notchWidth, e.notchAngle);
       marks.push_back(e);

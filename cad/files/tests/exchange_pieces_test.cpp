@@ -303,14 +303,15 @@ TEST_F(ExchangeTest, CountsPastTheirListsEndTheReplayAndKeepThePiecesBefore) {
 
 TEST_F(ExchangeTest, TiipBlocksWithNotchAnglesTextsAndAFold) {
   // Layout 5 as the TIIP import writes it; a half piece with three outline
-  // points on its fold (x = 0), a notch of angle 0 drawn along angle 0, a
+  // points on its fold (x = 0), a notch of angle 0 drawn along angle 0 in
+  // the line style of its kind's tens, a
   // symbol line whose kind 23 is kind 3 in line style 2, a comment and a
   // text without a colon; then a block without outline whose labels go.
   const std::string block =
       "\"TIIP:\",7,1,3,1\r\n1,1,0,1,5\r\n0,0,0,0,0,0\r\n0,0,0,0,100,0\r\n"
       "0,0,2,2,0\r\n50,0,2,2,0\r\n50,100,2,2,0\r\n0,100,2,2,0\r\n0,50,2,2,0\r\n"
       "10,10,0,5,0\r\n20,20,23,5,0\r\n"
-      "50,50,2,0,0,0,4,0,0\r\n"
+      "50,50,32,0,0,0,4,0,0\r\n"
       "1,0,5,5,\"Piece: Yoke\"\r\n1,0,6,6,\"Comment: lined\"\r\n1,0,7,7,\"free text\"\r\n";
   const std::string empty = "\"TIIP:\",0,0,1,2\r\n1,1,0,0,5\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n1,0,1,1,\"Piece: none\"\r\n";
   Journal({empty, block});
@@ -328,6 +329,12 @@ TEST_F(ExchangeTest, TiipBlocksWithNotchAnglesTextsAndAFold) {
   ASSERT_GE(notches.size(), 2u);
   EXPECT_EQ(notches[0], std::make_tuple(50.0f, 50.0f, 0.0f));
   EXPECT_EQ(notches[1], std::make_tuple(54.0f, 50.0f, 1.0f)) << "along angle 0, not the outline";
+  std::vector<int32_t> styles;
+  for (int16_t e = s.ElemNext[store::SectionEnd(s, h, 1)]; e != s.ElemNext[store::ObjectEnd(s, h)]; e = s.ElemNext[e])
+    if (s.ElemType[e] == store::ElemNotchVertex) styles.push_back(s.ElemAttr[e] % 10);
+  ASSERT_GE(styles.size(), 2u);
+  EXPECT_EQ(styles[0], 3) << "the item's kind 32: a notch in line style 3";
+  EXPECT_EQ(styles[1], 3);
   const std::vector<V> whole = Outline(h);
   EXPECT_TRUE(std::any_of(whole.begin(), whole.end(), [](const V& v) { return v.x == -50; })) << "mirrored about x = 0";
   ExpectListsEmpty();
