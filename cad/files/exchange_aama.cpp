@@ -205,6 +205,7 @@ class AamaBlock {
   void Build() {
     Close();
     if (outline_.empty()) PastList("no outline");
+    RecomposeLists(p_, outline_, seam_, symbol_, static_cast<int16_t>(d_.DigiMarkList.size()));
     const digitizer::ImportBlockOptions& o = d_.BlockOptions;
     if (o.HiddenPoints != 0) {
       asideOutline_.Reduce(outline_);

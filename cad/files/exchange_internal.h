@@ -113,6 +113,15 @@ void ReadTiipBlock(Program& p, vb::TextReader& f, WorkRecords& work);
 // its records for a size switch.
 void ReadGerberBlock(Program& p, vb::TextReader& f, WorkRecords& work);
 
+// The recompose pass, while the grade window's "ReCompose" trace records
+// (RecomposeMode 2) or a replay reads it back (3): the lists of the block
+// just read, closed, are recorded, or each list whose count differs from
+// the recording is redistributed run by run to the recorded count. A
+// recording of another command count, a run of no length, or runs that do
+// not match leave a list as read. A run past 512 points raises the error.
+void RecomposeLists(Program& p, std::vector<BlockPoint>& outline, std::vector<BlockPoint>& seam,
+                    std::vector<BlockPoint>& symbol, int16_t items);
+
 // Everything a block left in the import lists emptied.
 void ClearImportState(Program& p);
 

@@ -119,6 +119,7 @@ class TiipBlock {
     readOutline_ = outline_;
     const BlockPoint first = outline_.front();
     if (outline_.back().x != first.x || outline_.back().y != first.y) outline_.push_back({first.x, first.y, 2, first.code});
+    RecomposeLists(p_, outline_, seam_, symbol_, static_cast<int16_t>(d_.DigiMarkList.size()));
     FillPointLists(p_, outline_, seam_, symbol_);
     const int16_t layer = p_.layers.CurrentLayer;
     d_.GradePieceCode = digitizer::FormatGradePieceCode(static_cast<int16_t>(p_.layers.LayerObjectCounter[layer] + 1));

@@ -24,6 +24,7 @@
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
+#include "cad/store/traces.h"
 #include "platform/ui_test_backend.h"
 #include "testing/replay_harness.h"
 
@@ -681,6 +682,76 @@ TEST_F(GerberTest, ADrawingOfGerberBlocksOpensFromTheGraphFileWindow) {
   const std::vector<V> whole = Outline(Piece(2));
   EXPECT_TRUE(std::any_of(whole.begin(), whole.end(), [](const V& v) { return v.x == 250; })) << "mirrored about x = 300";
   EXPECT_EQ(p.store.ElemValue[store::ServiceElement(p.store, Piece(1), 2)], 90);
+}
+
+// ---- Recompose ---------------------------------------------------------------
+
+// The "ReCompose" recording of a piece whose bottom is a curve run of five
+// points; replayed later with that run drawn through nine points, the
+// piece gets the recorded count back, its inner points at the recorded
+// fractions of the run.
+struct RecomposeTest : ExchangeTest {
+  static std::string Block(const std::string& bottom, int points) {
+    return "\"AAMA:\"," + std::to_string(points) + ",0,0,1\r\n1,1,0,0,6\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n0,0,2,2,0\r\n" +
+           bottom + "40,0,2,2,0\r\n40,40,2,2,0\r\n0,40,2,2,0\r\n";
+  }
+  const std::string recorded = Block("10,0,1,2,0\r\n20,0,1,2,0\r\n30,0,1,2,0\r\n", 7);
+  const std::string denser =
+      Block("5,0,1,2,0\r\n10,0,1,2,0\r\n15,0,1,2,0\r\n20,0,1,2,0\r\n25,0,1,2,0\r\n30,0,1,2,0\r\n35,0,1,2,0\r\n", 11);
+  void Record(const std::vector<std::string>& blocks) {
+    Journal(blocks);
+    store::BeginRecomposeRecording(p);
+    At(2);
+    store::EndRecomposeRecording(p, 1);
+  }
+  std::vector<V> Numbered(int16_t h) {
+    std::vector<V> out;
+    for (const V& v : Outline(h))
+      if (v.numbered) out.push_back(v);
+    return out;
+  }
+  void TearDown() override {
+    p.traces.RecomposeMode = 0;
+    ExchangeTest::TearDown();
+  }
+};
+
+TEST_F(RecomposeTest, ACurveRunTakesTheRecordedCountAtTheRecordedPlaces) {
+  Record({recorded});
+  Journal({denser});
+  At(2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  const int16_t h = Piece(1);
+  ASSERT_NE(h, 0);
+  const std::vector<V> o = Numbered(h);
+  ASSERT_EQ(o.size(), 8u) << "the recorded seven points and the closing copy";
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_NEAR(o[static_cast<size_t>(k)].x, 10.0f * static_cast<float>(k), 1e-2) << k;
+    EXPECT_NEAR(o[static_cast<size_t>(k)].y, 0, 1e-2) << k;
+  }
+  EXPECT_EQ(o[4], (V{40, 0, 2, true}));
+  EXPECT_EQ(o[5], (V{40, 40, 2, true}));
+  EXPECT_EQ(p.traces.RecomposeMode, 1) << "the replay ends its read-back";
+  // A piece whose counts match is left as it is, whatever its places.
+  Journal({Block("12,0,1,2,0\r\n20,0,1,2,0\r\n28,0,1,2,0\r\n", 7)});
+  At(2);
+  EXPECT_EQ(Numbered(Piece(1))[1].x, 12);
+}
+
+// The recording is another command's, or its run has no length: the piece
+// is built as read.
+TEST_F(RecomposeTest, ARecordOfAnotherCommandOrARunOfNoLengthLeavesTheListAsRead) {
+  const std::string bf = "\"BF\",4,0,0,1\r\n1,1,0,0,0\r\n0,0,1,0,0\r\n100,0,0,0,0\r\n100,50,0,0,0\r\n0,50,0,0,0\r\n";
+  Record({recorded});
+  Journal({bf, denser});
+  At(2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  EXPECT_EQ(Numbered(Piece(2)).size(), 12u) << "recorded at command 1, read at command 2";
+  Record({Block("10,0,1,2,0\r\n10,0,1,2,0\r\n10,0,1,2,0\r\n", 7)});
+  Journal({denser});
+  At(2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  EXPECT_EQ(Numbered(Piece(1)).size(), 12u);
 }
 
 }  // namespace
