@@ -15,7 +15,6 @@
 #include <cmath>
 #include <numbers>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "cad/digitizer/digitizer.h"
@@ -162,25 +161,11 @@ class GerberBlock {
 
   // ---- Grading -------------------------------------------------------------
 
-  // The X row of rule n: the first code named "#<n>X"; 0 none.
-  int16_t RuleRow(int32_t n) {
-    if (rows_.empty()) {
-      const grading::SizeTable& st = p_.sizeTable;
-      for (int16_t c = 1; c <= st.CodeCount; ++c) {
-        const std::string& name = grading::CodeName(p_, c);
-        if (name.size() >= 3 && name.front() == '#' && name.back() == 'X') rows_.try_emplace(name, c);
-      }
-      rows_.try_emplace(std::string(), 0);  // the table was looked at
-    }
-    const auto it = rows_.find("#" + std::to_string(n) + "X");
-    return it == rows_.end() ? int16_t{0} : it->second;
-  }
-
   // The point moved by its rule: the displacement of the CurrentSize from
   // the BaseSize, turned with the grain line when its flag is set.
   void ApplyPointRule(float& x, float& y, int32_t rule, int32_t flag) {
     if (rule == 0) return;
-    const int16_t r = RuleRow(rule);
+    const int16_t r = digitizer::GerberRuleRow(p_, rule);
     if (r == 0) return;
     float dx = 0, dy = 0;
     digitizer::AddRuleRowOffset(p_, r, dx);
@@ -543,7 +528,6 @@ class GerberBlock {
   std::vector<Entry> outline_, seam_, symbol_, items_;
   Entry grain_[2], fold_[2];
   std::vector<ReadPoint> read_;
-  std::unordered_map<std::string, int16_t> rows_;  // "#<rule>X" rows, first of each name
 };
 
 }  // namespace

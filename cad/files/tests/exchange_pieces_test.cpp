@@ -574,6 +574,10 @@ TEST_F(GerberTest, TheGrainLineTurnsTheRulesOfFlaggedPointsAndHoleMarksAreDrawn)
   EXPECT_EQ(o[3], (V{0, 50, 2, true})) << "a rule without rows keeps its point";
   ExpectListsEmpty();
   ExpectReplaysAlike();
+  // The rule names are parsed again once they change: rule 1 loses its rows.
+  p.sizeTable.CodeNames[1] = "#10X";
+  At(3);
+  EXPECT_EQ(Outline(Piece(1))[2], (V{100, 50, 2, true}));
 }
 
 // A half piece folded along x = 0: the outline gets its mirror twins in
@@ -646,7 +650,7 @@ TEST_F(GerberTest, TheSwapOptionAndTheSeamLinePasses) {
 
 TEST_F(GerberTest, CountsPastTheirListsEndTheReplayAndKeepThePiecesBefore) {
   const std::string tail = "\r\n1,1,0,0,0\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n";
-  for (const std::string head : {"\"Gerber:\",10241,0,0,2" + tail, "\"Gerber:\",4,5121,0,2" + tail,
+  for (const std::string& head : {"\"Gerber:\",10241,0,0,2" + tail, "\"Gerber:\",4,5121,0,2" + tail,
                                  "\"Gerber:\",4,0,501,2" + tail, "\"Gerber:\",4,-1,0,2" + tail,
                                  "\"Gerber:\",4,0,0,2" + tail + "0,0,2,2,0\r\n"}) {
     Journal({kGerberGrain, head});
