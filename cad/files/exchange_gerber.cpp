@@ -90,11 +90,7 @@ class GerberBlock {
   // ---- Reading -----------------------------------------------------------
 
   void Read() {
-    int16_t n = 0, m = 0, t = 0, piece = 0;
-    f_.Input(n, m, t, piece);
-    CheckCount(n, kListPoints - 1, "points");
-    CheckCount(m, kItems, "items");
-    CheckCount(t, kLabels, "labels");
+    const BlockHead head = ReadBlockHead(f_);
     int16_t o1 = 0, o2 = 0, o3 = 0, o5 = 0;
     f_.Input(o1, o2, o3, swap_, o5);
     d_.BlockOptions = {};
@@ -107,15 +103,9 @@ class GerberBlock {
     auto& fl = d_.FoldLineEnds;
     f_.Input(fl[0], fl[1], d_.FoldLineCodes[0], fl[2], fl[3], d_.FoldLineCodes[1]);
     fold_[0].x = fl[0], fold_[0].y = fl[1], fold_[1].x = fl[2], fold_[1].y = fl[3];
-    Points(n);
-    Items(m);
-    auto& labels = d_.ExchangeLabels;
-    labels.clear();
-    for (int16_t k = 0; k < t; ++k) {
-      digitizer::ExchangeLabel l;
-      f_.Input(l.height, l.angle, l.x, l.y, l.text);
-      labels.push_back(std::move(l));
-    }
+    Points(head.points);
+    Items(head.items);
+    ReadLabelRecords(p_, f_, head.labels, false);
   }
 
   void Points(int16_t n) {

@@ -29,6 +29,17 @@ struct BlockPoint {
   int32_t code = 0;
 };
 
+// The head record after its tag: the point, item and label counts, each
+// checked against its list (the replay's run-time error past one or below
+// 0), and the writer's piece number.
+struct BlockHead {
+  int16_t points = 0, items = 0, labels = 0, piece = 0;
+};
+BlockHead ReadBlockHead(vb::TextReader& f);
+// The block's label records into the ExchangeLabels; `withRule`: each with
+// its rule number behind it.
+void ReadLabelRecords(Program& p, vb::TextReader& f, int16_t count, bool withRule);
+
 // Raises the replay's run-time error: a count past its list or below 0.
 [[noreturn]] void PastList(const std::string& what);
 void CheckCount(int32_t n, int32_t limit, const char* what);

@@ -239,6 +239,26 @@ void AddWorkPoints(WorkRecords& work, const std::vector<PlacedPoint>& points, in
 
 void PastList(const std::string& what) { vb::Raise(vb::kErrSubscript, "Subscript out of range: the exchange block holds " + what); }
 
+BlockHead ReadBlockHead(vb::TextReader& f) {
+  BlockHead h;
+  f.Input(h.points, h.items, h.labels, h.piece);
+  CheckCount(h.points, kListPoints - 1, "points");
+  CheckCount(h.items, kItems, "items");
+  CheckCount(h.labels, kLabels, "labels");
+  return h;
+}
+
+void ReadLabelRecords(Program& p, vb::TextReader& f, int16_t count, bool withRule) {
+  auto& labels = p.digitizer.ExchangeLabels;
+  labels.clear();
+  for (int16_t k = 0; k < count; ++k) {
+    digitizer::ExchangeLabel l;
+    f.Input(l.height, l.angle, l.x, l.y, l.text);
+    if (withRule) l.rule = f.InputLong();
+    labels.push_back(std::move(l));
+  }
+}
+
 void CheckCount(int32_t n, int32_t limit, const char* what) {
   if (n < 0) PastList(std::string("a negative count of ") + what);
   if (n > limit) PastList(std::string("more ") + what + " than a piece takes");
