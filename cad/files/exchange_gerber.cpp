@@ -13,7 +13,6 @@
 // symbol lines, hole marks; a fold line lays it on the fold and adds its
 // mirror image.
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -21,9 +20,7 @@
 #include "cad/files/exchange_internal.h"
 #include "cad/geomutil/extents.h"
 #include "cad/geomutil/spline.h"
-#include "cad/grading/size_table.h"
 #include "cad/program.h"
-#include "cad/store/chains.h"
 #include "cad/store/curves.h"
 #include "cad/store/element_store.h"
 #include "common/vb_text_file.h"
