@@ -628,6 +628,7 @@ class Builder {
   void BlockMarks(const ImportBlockOptions& o) {
     p_.command.record.FamilyColour = p_.shell.layout.TextColour;
     for (DigiMark& m : p_.digitizer.DigiMarkList) {
+      p_.shell.layout.LineType = m.lineStyle != 0 ? m.lineStyle : saved_;
       const float v = Attachment(m);
       if (m.kind == 2) {
         float x = m.x, y = m.y;
@@ -640,6 +641,7 @@ class Builder {
         AngledNotch(m, m.x, m.y, 0, 1);
       }
     }
+    p_.shell.layout.LineType = saved_;
   }
 
   Program& p_;

@@ -175,6 +175,12 @@ void DeletePieceGradeRules(Program& p);
 void DeleteGradeRulesOfCode(Program& p, const std::string& code);
 // value += w(CurrentSize) - w(BaseSize), w the rule row as offsets.
 void AddRuleRowOffset(Program& p, int16_t row, float& value);
+// The size table's codes parsed as grade rules (RuleNames in
+// digitizer_state.h), parsed again only when the names changed; the first
+// row named "#<rule>X", the X row of a Gerber rule (0 none).
+struct GradeRuleNameIndex;
+const GradeRuleNameIndex& RuleNames(Program& p);
+int16_t GerberRuleRow(Program& p, int32_t rule);
 // Moves the lists of the digitized piece whose code is GradePieceCode to
 // the CurrentSize by every rule row in the table: "X"/"Y" rows the
 // TempPointList's control points, "00" rows the grade points by label, and

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct DigiMark {
   int16_t kind = 0, anchor = 0, label = 0;
   int32_t textRecord = 0;
   float notchLength = 0, notchWidth = 0, notchAngle = 0;
+  int16_t lineStyle = 0;  // an exchange item's own line style (TIIP: its kind's tens); 0 the current one
 };
 inline constexpr int kDigiMarkListSize = 5120;
 inline constexpr int kDigiGradePointListSize = 512;
@@ -129,6 +131,22 @@ struct GradedListCopies {
   std::vector<float> auxX, auxY, chainX, chainY;
 };
 
+// The size table's codes as grade rules, parsed once while their names stay
+// the same (a regrade replays every block of every size against them): the
+// rules by the piece code of their name ("00" the grade points'), and the
+// first "#<n>X" row of each Gerber rule n.
+struct GradeRuleName {
+  int16_t row = 0;
+  char axis = 0;     // "X", "Y", "x" or "y"
+  char part = 0;     // "G", "S", "s", "T", or 0 for a number alone
+  int32_t number = 0;
+};
+struct GradeRuleNameIndex {
+  std::vector<std::string> names;  // the code names they were parsed from
+  std::unordered_map<std::string, std::vector<GradeRuleName>> byPiece;
+  std::unordered_map<int32_t, int16_t> gerberRows;
+};
+
 struct DigitizerState {
   int16_t SeeAllDigitizedPieces = 0;  // "See All Pdg"
   int16_t DigitizedPieceObject = 0;   // the piece the digitize workspace works on
@@ -185,6 +203,7 @@ struct DigitizerState {
   MenuCellState MenuCells;
   std::array<std::string, 2> DigitizerLastKeys;       // the last two keys read, for a pair
   GradedListCopies GradedLists;       // the lists as stored, while they are graded to a size
+  GradeRuleNameIndex RuleNames;       // the size table's rule names, parsed
   float ReplayTurnAngle = 0;          // degrees: the frame of the last "Direction" point record replayed
   // The grade-data commands: the deltas the last store wrote (steps), the
   // deltas the last "Get Grade Data" pick loaded (what the copy commands

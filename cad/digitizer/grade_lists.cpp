@@ -1,5 +1,6 @@
 // cad/digitizer: a digitized piece's point lists moved to the CurrentSize by
 // the rule rows of its grade points (digitizer.h).
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -67,27 +68,25 @@ void GradeDigitizedLists(Program& p) {
   };
   const std::string& code = d.GradePieceCode;
   const int32_t labelOffset = p.files.merge.MergeState == 1 ? p.files.merge.MergePointOffset : 0;
-  for (int16_t r = 1; r <= st.CodeCount; ++r) {
-    const std::string& name = grading::CodeName(p, r);
-    if (name.size() < 5) continue;
-    const char letter = name[0];
-    const std::string_view piece = std::string_view(name).substr(1, 2), point = std::string_view(name).substr(3);
-    const char kind = point[0];
-    const bool lettered = kind == 'G' || kind == 'S' || kind == 's' || kind == 'T';
-    const int32_t number = LeadingNumber(lettered ? point.substr(1) : point);
-    if (number == 0) continue;
-    if (piece == "00") {
-      // A grade point: its Y row is the row after, which the loop passes over.
+  const GradeRuleNameIndex& names = RuleNames(p);
+  if (const auto grade = names.byPiece.find("00"); grade != names.byPiece.end())
+    for (const GradeRuleName& rule : grade->second) {
+      // A grade point: its Y row is the row after.
+      const int16_t r = rule.row;
       for (auto& g : d.DigiGradePointList)
-        if (g.label + labelOffset == number) {
+        if (g.label + labelOffset == rule.number) {
           AddRuleRowOffset(p, r, g.x);
           if (r < grading::kMaxCodes) AddRuleRowOffset(p, static_cast<int16_t>(r + 1), g.y);
           break;
         }
-      ++r;
-      continue;
     }
-    if (code.empty() || piece != code) continue;
+  if (code.empty() || code == "00") return;
+  const auto own = names.byPiece.find(code);
+  if (own == names.byPiece.end()) return;
+  for (const GradeRuleName& rule : own->second) {
+    const int16_t r = rule.row;
+    const char letter = rule.axis, kind = rule.part;
+    const int32_t number = rule.number;
     const bool x = letter == 'X' || letter == 'x';
     if (letter == 'X' || letter == 'Y') {
       if (number >= t.Count) continue;
@@ -127,6 +126,52 @@ void GradeDigitizedLists(Program& p) {
       if (d.BlockOptions.ImportPieceMode < 4) m.anchor = m.anchor > 0 ? static_cast<int16_t>(-m.anchor) : m.anchor == 0 ? kMarkOwnRule : m.anchor;
     }
   }
+}
+
+const GradeRuleNameIndex& RuleNames(Program& p) {
+  GradeRuleNameIndex& index = p.digitizer.RuleNames;
+  const grading::SizeTable& st = p.sizeTable;
+  const auto count = static_cast<size_t>(std::clamp<int16_t>(st.CodeCount, 0, grading::kMaxCodes));
+  const size_t named = std::min(count, st.CodeNames.size());
+  if (index.names.size() == count &&
+      std::equal(st.CodeNames.begin(), st.CodeNames.begin() + static_cast<std::ptrdiff_t>(named), index.names.begin()) &&
+      std::all_of(index.names.begin() + static_cast<std::ptrdiff_t>(named), index.names.end(),
+                  [](const std::string& n) { return n.empty(); }))
+    return index;
+  index.names.assign(count, std::string());
+  std::copy_n(st.CodeNames.begin(), named, index.names.begin());
+  index.byPiece.clear();
+  index.gerberRows.clear();
+  for (size_t c = 1; c <= count; ++c) {
+    const std::string& name = index.names[c - 1];
+    const auto r = static_cast<int16_t>(c);
+    if (name.size() >= 3 && name.front() == '#' && name.back() == 'X') {
+      const std::string_view digits = std::string_view(name).substr(1, name.size() - 2);
+      const bool negative = !digits.empty() && digits.front() == '-';
+      const std::string_view magnitude = negative ? digits.substr(1) : digits;
+      // n in decimal, as the Gerber import names its rows.
+      if (!magnitude.empty() && magnitude.size() <= 9 && (magnitude.size() == 1 || magnitude.front() != '0') &&
+          std::all_of(magnitude.begin(), magnitude.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+        const int32_t n = LeadingNumber(magnitude);
+        index.gerberRows.try_emplace(negative ? -n : n, r);
+      }
+    }
+    if (name.size() < 5) continue;
+    const std::string_view piece = std::string_view(name).substr(1, 2), point = std::string_view(name).substr(3);
+    const char kind = point[0];
+    const bool lettered = kind == 'G' || kind == 'S' || kind == 's' || kind == 'T';
+    const int32_t number = LeadingNumber(lettered ? point.substr(1) : point);
+    if (number == 0) continue;
+    index.byPiece[std::string(piece)].push_back({r, name[0], lettered ? kind : char{0}, number});
+    if (piece == "00") ++c;  // its Y row, taken with it
+  }
+  return index;
+}
+
+int16_t GerberRuleRow(Program& p, int32_t rule) {
+  const GradeRuleNameIndex& index = RuleNames(p);
+  const auto it = index.gerberRows.find(rule);
+  return it == index.gerberRows.end() ? int16_t{0} : it->second;
 }
 
 }  // namespace tamsu::digitizer

@@ -69,11 +69,7 @@ class AamaBlock {
   void Read() {
     d_.FoldLineEnds = {};
     d_.FoldLineCodes = {};
-    int16_t n = 0, m = 0, t = 0, piece = 0;
-    f_.Input(n, m, t, piece);
-    CheckCount(n, kListPoints - 1, "points");
-    CheckCount(m, kItems, "items");
-    CheckCount(t, kLabels, "labels");
+    const BlockHead head = ReadBlockHead(f_);
     float xf = 0, yf = 0, third = 0;
     int16_t flags = 0, modeField = 0;
     f_.Input(xf, yf, third, flags, modeField);
@@ -100,9 +96,9 @@ class AamaBlock {
       auto& fl = d_.FoldLineEnds;
       f_.Input(fl[0], fl[1], d_.FoldLineCodes[0], fl[2], fl[3], d_.FoldLineCodes[1]);
     }
-    Points(n);
-    Items(m);
-    Labels(t);
+    Points(head.points);
+    Items(head.items);
+    ReadLabelRecords(p_, f_, head.labels, mode_ >= 6);
   }
 
   void Add(std::vector<BlockPoint>& list, const BlockPoint& pt, const char* what) {
@@ -175,17 +171,6 @@ class AamaBlock {
     }
   }
 
-  void Labels(int16_t t) {
-    auto& labels = d_.ExchangeLabels;
-    labels.clear();
-    for (int16_t k = 0; k < t; ++k) {
-      digitizer::ExchangeLabel l;
-      f_.Input(l.height, l.angle, l.x, l.y, l.text);
-      if (mode_ >= 6) l.rule = f_.InputLong();
-      labels.push_back(std::move(l));
-    }
-  }
-
   // The outline closes on its first point; a seam line that returns to its
   // first point takes its rule.
   void Close() {
@@ -205,6 +190,7 @@ class AamaBlock {
   void Build() {
     Close();
     if (outline_.empty()) PastList("no outline");
+    RecomposeLists(p_, outline_, seam_, symbol_, static_cast<int16_t>(d_.DigiMarkList.size()));
     const digitizer::ImportBlockOptions& o = d_.BlockOptions;
     if (o.HiddenPoints != 0) {
       asideOutline_.Reduce(outline_);

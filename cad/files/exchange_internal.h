@@ -29,6 +29,17 @@ struct BlockPoint {
   int32_t code = 0;
 };
 
+// The head record after its tag: the point, item and label counts, each
+// checked against its list (the replay's run-time error past one or below
+// 0), and the writer's piece number.
+struct BlockHead {
+  int16_t points = 0, items = 0, labels = 0, piece = 0;
+};
+BlockHead ReadBlockHead(vb::TextReader& f);
+// The block's label records into the ExchangeLabels; `withRule`: each with
+// its rule number behind it.
+void ReadLabelRecords(Program& p, vb::TextReader& f, int16_t count, bool withRule);
+
 // Raises the replay's run-time error: a count past its list or below 0.
 [[noreturn]] void PastList(const std::string& what);
 void CheckCount(int32_t n, int32_t limit, const char* what);
@@ -108,6 +119,19 @@ void ReadAamaBlock(Program& p, vb::TextReader& f, WorkRecords& work);
 // Reads the rest of a "TIIP:" block and builds its piece when the size
 // calls for it; `work` its records for a size switch.
 void ReadTiipBlock(Program& p, vb::TextReader& f, WorkRecords& work);
+
+// Reads the rest of a "Gerber:" block, grades and builds its piece; `work`
+// its records for a size switch.
+void ReadGerberBlock(Program& p, vb::TextReader& f, WorkRecords& work);
+
+// The recompose pass, while the grade window's "ReCompose" trace records
+// (RecomposeMode 2) or a replay reads it back (3): the lists of the block
+// just read, closed, are recorded, or each list whose count differs from
+// the recording is redistributed run by run to the recorded count. A
+// recording of another command count, a run of no length, or runs that do
+// not match leave a list as read. A run past 512 points raises the error.
+void RecomposeLists(Program& p, std::vector<BlockPoint>& outline, std::vector<BlockPoint>& seam,
+                    std::vector<BlockPoint>& symbol, int16_t items);
 
 // Everything a block left in the import lists emptied.
 void ClearImportState(Program& p);

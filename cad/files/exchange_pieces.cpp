@@ -16,7 +16,6 @@
 #include "cad/store/chains.h"
 #include "cad/store/element_store.h"
 #include "cad/store/output_device.h"
-#include "cad/words/not_built.h"
 #include "common/vb_string.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
@@ -240,6 +239,26 @@ void AddWorkPoints(WorkRecords& work, const std::vector<PlacedPoint>& points, in
 
 void PastList(const std::string& what) { vb::Raise(vb::kErrSubscript, "Subscript out of range: the exchange block holds " + what); }
 
+BlockHead ReadBlockHead(vb::TextReader& f) {
+  BlockHead h;
+  f.Input(h.points, h.items, h.labels, h.piece);
+  CheckCount(h.points, kListPoints - 1, "points");
+  CheckCount(h.items, kItems, "items");
+  CheckCount(h.labels, kLabels, "labels");
+  return h;
+}
+
+void ReadLabelRecords(Program& p, vb::TextReader& f, int16_t count, bool withRule) {
+  auto& labels = p.digitizer.ExchangeLabels;
+  labels.clear();
+  for (int16_t k = 0; k < count; ++k) {
+    digitizer::ExchangeLabel l;
+    f.Input(l.height, l.angle, l.x, l.y, l.text);
+    if (withRule) l.rule = f.InputLong();
+    labels.push_back(std::move(l));
+  }
+}
+
 void CheckCount(int32_t n, int32_t limit, const char* what) {
   if (n < 0) PastList(std::string("a negative count of ") + what);
   if (n > limit) PastList(std::string("more ") + what + " than a piece takes");
@@ -306,7 +325,7 @@ void ImportExchangePieces(Program& p, std::string_view code, vb::TextReader& f) 
   };
   // The last of the keywords found names the dialect and where the size
   // name starts.
-  const Keyword keywords[] = {{"AAMA:", exchange::ReadAamaBlock}, {"TIIP:", exchange::ReadTiipBlock}, {"Gerber:", nullptr}};
+  const Keyword keywords[] = {{"AAMA:", exchange::ReadAamaBlock}, {"TIIP:", exchange::ReadTiipBlock}, {"Gerber:", exchange::ReadGerberBlock}};
   const Keyword* found = nullptr;
   size_t at = 0;
   for (const Keyword& k : keywords) {
@@ -328,10 +347,6 @@ void ImportExchangePieces(Program& p, std::string_view code, vb::TextReader& f) 
     Program& p;
     ~Cleared() { exchange::ClearImportState(p); }
   } cleared{p};
-  if (!found->reader) {
-    words::RefuseNotBuilt(p, "files::ReadGerberBlock");
-    vb::Raise(vb::kErrInvalidCall, "The exchange block's dialect is not read");
-  }
   exchange::WorkRecords work;
   found->reader(p, f, work);
   // While a size switch regenerates the layer, every block read leaves its

@@ -32,12 +32,8 @@ class TiipBlock {
   TiipBlock(Program& p, vb::TextReader& f, WorkRecords& work) : p_(p), f_(f), d_(p.digitizer), work_(work) {}
 
   void Run() {
-    int16_t n = 0, m = 0, t = 0, piece = 0;
-    f_.Input(n, m, t, piece);
-    CheckCount(n, kListPoints - 1, "points");
-    CheckCount(m, kItems, "items");
-    CheckCount(t, kLabels, "labels");
-    labels_ = t;
+    const BlockHead head = ReadBlockHead(f_);
+    labels_ = head.labels;
     float xf = 0, yf = 0, third = 0;
     int16_t flags = 0, modeField = 0;
     f_.Input(xf, yf, third, flags, modeField);
@@ -56,8 +52,8 @@ class TiipBlock {
     f_.Input(g[0], g[1], d_.GrainLineCodes[0], g[2], g[3], d_.GrainLineCodes[1]);
     auto& fl = d_.FoldLineEnds;
     f_.Input(fl[0], fl[1], d_.FoldLineCodes[0], fl[2], fl[3], d_.FoldLineCodes[1]);
-    Points(n);
-    Items(m);
+    Points(head.points);
+    Items(head.items);
     if (outline_.empty() || !BuiltInCurrentSize(p_)) {
       ReadLabels();  // read and dropped
       return;
@@ -98,26 +94,20 @@ class TiipBlock {
       digitizer::DigiMark e;
       f_.Input(e.x, e.y, e.kind, e.anchor, e.label, e.textRecord);
       readKinds_.push_back(e.kind);
+      e.lineStyle = static_cast<int16_t>(e.kind / 10);
       e.kind = static_cast<int16_t>(e.kind % 10);
       if (e.kind == 2) f_.Input(e.notchLength, e.notchWidth, e.notchAngle);
       marks.push_back(e);
     }
   }
 
-  void ReadLabels() {
-    auto& labels = d_.ExchangeLabels;
-    labels.clear();
-    for (int16_t k = 0; k < labels_; ++k) {
-      digitizer::ExchangeLabel l;
-      f_.Input(l.height, l.angle, l.x, l.y, l.text);
-      labels.push_back(std::move(l));
-    }
-  }
+  void ReadLabels() { ReadLabelRecords(p_, f_, labels_, false); }
 
   void Build() {
     readOutline_ = outline_;
     const BlockPoint first = outline_.front();
     if (outline_.back().x != first.x || outline_.back().y != first.y) outline_.push_back({first.x, first.y, 2, first.code});
+    RecomposeLists(p_, outline_, seam_, symbol_, static_cast<int16_t>(d_.DigiMarkList.size()));
     FillPointLists(p_, outline_, seam_, symbol_);
     const int16_t layer = p_.layers.CurrentLayer;
     d_.GradePieceCode = digitizer::FormatGradePieceCode(static_cast<int16_t>(p_.layers.LayerObjectCounter[layer] + 1));

@@ -19,6 +19,7 @@
 #include "cad/store/draw_objects.h"
 #include "cad/store/layers.h"
 #include "cad/store/output_device.h"
+#include "cad/store/traces.h"
 #include "cad/words/messages.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
@@ -292,6 +293,18 @@ void ReplayLayerMacro(Program& p) {
   c.ReplayState = {1, 1};
   ReplayRun run;
   UserWorkHold user(p);
+  // While the "ReCompose" box is ticked every replay reads its recording back.
+  struct ReadBack {
+    Program& p;
+    explicit ReadBack(Program& q) : p(q) {
+      try {
+        store::BeginRecomposeReadBack(p);
+      } catch (const vb::Error&) {
+        // No recording to read: the pieces are built as read.
+      }
+    }
+    ~ReadBack() { store::EndRecomposeReadBack(p); }
+  } readBack{p};
   StartReplay(p);
   Replay(p, run);
   EndReplay(p, run);

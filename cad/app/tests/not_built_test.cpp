@@ -14,8 +14,6 @@
 #include "cad/command/command.h"
 #include "cad/command/help.h"
 #include "cad/digitizer/digitizer.h"
-#include "cad/dxf/dxf_import.h"
-#include "cad/files/exchange_pieces.h"
 #include "cad/files/graph_files.h"
 #include "cad/grading/current_size.h"
 #include "cad/grading/grading.h"
@@ -35,8 +33,6 @@
 #include "cad/shell/toolbars.h"
 #include "cad/store/layers.h"
 #include "cad/words/messages.h"
-#include "common/vb_error.h"
-#include "common/vb_text_file.h"
 #include "platform/ui_model.h"
 #include "testing/program_fixture.h"
 
@@ -59,15 +55,6 @@ const NotBuiltRow kNotBuilt[] = {
        r.CurrentStep = 1;
        r.StepOps[0] = 94;
        tamsu::command::RunStepOperation(p);
-     }},
-    // files: the Gerber exchange block of a replayed journal.
-    {"files::ReadGerberBlock",
-     [](Program& p) {
-       vb::TextReader f = vb::TextReader::FromBytes("");
-       try {
-         tamsu::files::ImportExchangePieces(p, "Gerber:", f);
-       } catch (const vb::Error&) {
-       }
      }},
     // The value-entry window of the typed-value step operations.
     {"shell::EnterFrm", [](Program& p) { tamsu::grading::ShowValueEntryForm(p, 1); }},

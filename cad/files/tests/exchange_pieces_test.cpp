@@ -24,12 +24,15 @@
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
+#include "cad/store/traces.h"
+#include "platform/ui_test_backend.h"
 #include "testing/replay_harness.h"
 
 namespace {
 
 using namespace tamsu;
 namespace fs = std::filesystem;
+namespace ui = platform::ui;
 
 constexpr const char* kSizeList = "-900,\"AAMA SIZE:,S,M,L,\"";
 
@@ -301,14 +304,15 @@ TEST_F(ExchangeTest, CountsPastTheirListsEndTheReplayAndKeepThePiecesBefore) {
 
 TEST_F(ExchangeTest, TiipBlocksWithNotchAnglesTextsAndAFold) {
   // Layout 5 as the TIIP import writes it; a half piece with three outline
-  // points on its fold (x = 0), a notch of angle 0 drawn along angle 0, a
+  // points on its fold (x = 0), a notch of angle 0 drawn along angle 0 in
+  // the line style of its kind's tens, a
   // symbol line whose kind 23 is kind 3 in line style 2, a comment and a
   // text without a colon; then a block without outline whose labels go.
   const std::string block =
       "\"TIIP:\",7,1,3,1\r\n1,1,0,1,5\r\n0,0,0,0,0,0\r\n0,0,0,0,100,0\r\n"
       "0,0,2,2,0\r\n50,0,2,2,0\r\n50,100,2,2,0\r\n0,100,2,2,0\r\n0,50,2,2,0\r\n"
       "10,10,0,5,0\r\n20,20,23,5,0\r\n"
-      "50,50,2,0,0,0,4,0,0\r\n"
+      "50,50,32,0,0,0,4,0,0\r\n"
       "1,0,5,5,\"Piece: Yoke\"\r\n1,0,6,6,\"Comment: lined\"\r\n1,0,7,7,\"free text\"\r\n";
   const std::string empty = "\"TIIP:\",0,0,1,2\r\n1,1,0,0,5\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n1,0,1,1,\"Piece: none\"\r\n";
   Journal({empty, block});
@@ -326,6 +330,12 @@ TEST_F(ExchangeTest, TiipBlocksWithNotchAnglesTextsAndAFold) {
   ASSERT_GE(notches.size(), 2u);
   EXPECT_EQ(notches[0], std::make_tuple(50.0f, 50.0f, 0.0f));
   EXPECT_EQ(notches[1], std::make_tuple(54.0f, 50.0f, 1.0f)) << "along angle 0, not the outline";
+  std::vector<int32_t> styles;
+  for (int16_t e = s.ElemNext[store::SectionEnd(s, h, 1)]; e != s.ElemNext[store::ObjectEnd(s, h)]; e = s.ElemNext[e])
+    if (s.ElemType[e] == store::ElemNotchVertex) styles.push_back(s.ElemAttr[e] % 10);
+  ASSERT_GE(styles.size(), 2u);
+  EXPECT_EQ(styles[0], 3) << "the item's kind 32: a notch in line style 3";
+  EXPECT_EQ(styles[1], 3);
   const std::vector<V> whole = Outline(h);
   EXPECT_TRUE(std::any_of(whole.begin(), whole.end(), [](const V& v) { return v.x == -50; })) << "mirrored about x = 0";
   ExpectListsEmpty();
@@ -335,9 +345,10 @@ TEST_F(ExchangeTest, TiipBlocksWithNotchAnglesTextsAndAFold) {
 // A size switch makes the new size the base: every block built there comes
 // back into the journal with its points at that size, so the layer gives
 // the same pieces in every size before and after; a block not built there
-// keeps its records. Rules move point 2 of pieces 1 and 2 by 10 from M to
-// L; the TIIP piece is not graded (the points its rule would move between
-// graded ones take a last-digit difference through the journal's text).
+// keeps its records. Rules move point 2 of pieces 1 and 2 (and of the
+// Gerber piece, by its own rows) by 10 from M to L; the TIIP piece is not
+// graded (the points its rule would move between graded ones take a
+// last-digit difference through the journal's text).
 TEST_F(ExchangeTest, ASizeSwitchAndBackGivesTheSamePiecesInEverySize) {
   const std::string bf = "\"BF\",4,0,0,1\r\n1,1,0,0,0\r\n0,0,1,0,0\r\n100,0,0,0,0\r\n100,50,0,0,0\r\n0,50,0,0,0\r\n";
   // Hidden points, a notched item and a fold; built in every size.
@@ -354,19 +365,24 @@ TEST_F(ExchangeTest, ASizeSwitchAndBackGivesTheSamePiecesInEverySize) {
   // Built in M alone.
   const std::string own = "\"AAMA:M\",4,0,0,4\r\n1,1,0,0,6\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n"
                           "600,0,2,2,0\r\n650,0,2,2,0\r\n650,50,2,2,0\r\n600,50,2,2,0\r\n";
+  // Graded by its own rule rows, its flagged point turned by the grain.
+  const std::string gerber =
+      "\"Gerber:\",4,1,1,5\r\n1,1,0,0,0\r\n850,0,0,850,90,0\r\n0,0,0,0,0,0\r\n"
+      "800,0,2,2,2\r\n850,0,2,2,1000001\r\n850,50,2,2,2\r\n800,50,2,2,2\r\n820,20,8,0,0,0\r\n"
+      "1,0,805,5,\"Piece Name: Sleeve\"\r\n";
   auto& t = p.sizeTable;
-  t.CodeCount = 7;
-  t.CodeNames = {"A", "X0102", "Y0102", "X0202", "Y0202", "X0302", "Y0302"};
-  for (int16_t c = 2; c <= 7; ++c)
-    for (int16_t z = 1; z <= 3; ++z) t.Value(c, z) = c % 2 == 0 && c < 6 && z == 3 ? 10.0f : 0.0f;
-  Journal({bf, aama, tiip, own});
+  t.CodeCount = 9;
+  t.CodeNames = {"A", "X0102", "Y0102", "X0202", "Y0202", "X0302", "Y0302", "#1X", "#1Y"};
+  for (int16_t c = 2; c <= 9; ++c)
+    for (int16_t z = 1; z <= 3; ++z) t.Value(c, z) = (c % 2 == 0 && c < 6) || c == 8 ? (z == 3 ? 10.0f : 0.0f) : 0.0f;
+  Journal({bf, aama, tiip, own, gerber});
   std::string dumps[4];
   for (int16_t size : {2, 3}) {
     At(size);
     EXPECT_TRUE(messages.empty()) << messages[0];
     dumps[size] = store::DumpStore(p);
   }
-  ASSERT_EQ(Pieces(), 3) << "the M block is not built in L";
+  ASSERT_EQ(Pieces(), 4) << "the M block is not built in L";
   const std::vector<std::string> before = replay.Journal();
   grading::SetCurrentSize(p, 3, 3);
   EXPECT_TRUE(messages.empty()) << messages[0];
@@ -378,6 +394,8 @@ TEST_F(ExchangeTest, ASizeSwitchAndBackGivesTheSamePiecesInEverySize) {
   EXPECT_NE(std::find(after.begin(), after.end(), "440,40,12,0,0,0"), after.end()) << "the item's kind as read";
   EXPECT_NE(std::find(after.begin(), after.end(), "4,0,0"), after.end()) << "its notch record";
   EXPECT_NE(std::find(after.begin(), after.end(), "650,0,2,2,0"), after.end()) << "the block not built stays";
+  EXPECT_NE(std::find(after.begin(), after.end(), "850,10,2,2,1000001"), after.end()) << "the Gerber point at L, turned";
+  EXPECT_NE(std::find(after.begin(), after.end(), "820,20,8,0,0,0"), after.end()) << "the Gerber item";
   At(3);
   EXPECT_TRUE(messages.empty()) << messages[0];
   EXPECT_EQ(store::DumpStore(p), dumps[3]) << "L after the switch";
@@ -390,6 +408,7 @@ TEST_F(ExchangeTest, ASizeSwitchAndBackGivesTheSamePiecesInEverySize) {
   }
   const std::vector<std::string> back = replay.Journal();
   EXPECT_NE(std::find(back.begin(), back.end(), "300,0,2,2,0"), back.end()) << "M's points again";
+  EXPECT_NE(std::find(back.begin(), back.end(), "850,0,2,2,1000001"), back.end()) << "the Gerber point at M again";
   EXPECT_NE(std::find(back.begin(), back.end(), "0.5,0,210,10,\"Piece Name: Front\",0"), back.end()) << "the label stays";
 }
 
@@ -488,6 +507,255 @@ TEST_F(RuleTableTest, ARuleNameIsTakenOnlyAsABareFileName) {
   EXPECT_EQ(p.files.ExchangeBaseName, "Coat");
   files::SetRuleTable(p, "");
   EXPECT_EQ(p.files.ExchangeBaseName, "Coat") << "an empty value sets nothing";
+}
+
+// ---- Gerber blocks -------------------------------------------------------------
+
+// Rule 1 moves 10 in X and 4 in Y from M to L; rule 2 names no row, so its
+// points stay where they are (and anchor the outline).
+struct GerberTest : ExchangeTest {
+  void SetUp() override {
+    ExchangeTest::SetUp();
+    auto& t = p.sizeTable;
+    t.CodeCount = 3;
+    t.CodeNames = {"A", "#1X", "#1Y"};
+    t.Value(2, 3) = 10, t.Value(3, 3) = 4;
+  }
+  std::vector<V> Vertices(int16_t h, int16_t type) {
+    std::vector<V> out;
+    const store::ElementStore& s = p.store;
+    const int16_t end = store::ObjectEnd(s, h);
+    for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == type) out.push_back({s.ElemX[e], s.ElemY[e], s.ElemValue[e], s.ElemNumber[e] != 0});
+      if (e == end) break;
+    }
+    return out;
+  }
+};
+
+// A vertical grain line (90 degrees): the point whose code carries the
+// orientation flag moves by (-dY, dX), the one without it by (dX, dY); a
+// hole mark of kind 8; the labels name the version and the piece, a text
+// without a colon is ignored.
+const std::string kGerberGrain =
+    "\"Gerber:M\",4,2,3,1\r\n1,1,0,0,0\r\n50,10,0,50,90,0\r\n0,0,0,0,0,0\r\n"
+    "0,0,2,2,2\r\n100,0,2,2,1000001\r\n100,50,2,2,1\r\n0,50,2,2,2\r\n"
+    "20,20,8,0,0,0\r\n30,30,5,0,0,0\r\n"
+    "1,0,5,5,\"Gerber Version: V9\"\r\n1,0,5,6,\"Piece Name: Front\"\r\n1,0,5,7,\"free text\"\r\n";
+
+TEST_F(GerberTest, TheGrainLineTurnsTheRulesOfFlaggedPointsAndHoleMarksAreDrawn) {
+  Journal({kGerberGrain});
+  At(2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  int16_t h = Piece(1);
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(p.store.ElemType[h], store::KindDigitizedPiece);
+  EXPECT_EQ(Outline(h), (std::vector<V>{{0, 0, 0, true}, {100, 0, 2, true}, {100, 50, 2, true}, {0, 50, 2, true}, {0, 0, 2, true}}))
+      << "no point moves at the base size; the outline closes on a copy";
+  EXPECT_EQ(Vertices(h, store::ElemNotchVertex), (std::vector<V>{{20, 20, 0, true}, {20.25f, 20, 8, true}}))
+      << "a hole mark 2.5 mm wide; an item of another kind adds nothing";
+  const store::ElementStore& s = p.store;
+  EXPECT_EQ(p.files.GerberVersionText, "V9");
+  EXPECT_EQ(TextOf(s.ElemX[store::ServiceElement(s, h, 4)]), "Front'`1'`0'`5'`6");
+  EXPECT_TRUE(Of(h, store::ElemPieceTextVertex).empty()) << "a text without a colon is no piece text";
+  EXPECT_EQ(p.geomutil.Texts.TextStoreCount, 1);
+  EXPECT_EQ(s.ElemValue[store::ServiceElement(s, h, 2)], 90) << "the grain angle";
+  ExpectListsEmpty();
+  ExpectReplaysAlike();
+
+  At(3);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  h = Piece(1);
+  ASSERT_NE(h, 0);
+  const std::vector<V> o = Outline(h);
+  ASSERT_EQ(o.size(), 5u);
+  EXPECT_EQ(o[1], (V{96, 10, 2, true})) << "flagged: turned by the grain";
+  EXPECT_EQ(o[2], (V{110, 54, 2, true})) << "not flagged: the plain deltas";
+  EXPECT_EQ(o[3], (V{0, 50, 2, true})) << "a rule without rows keeps its point";
+  ExpectListsEmpty();
+  ExpectReplaysAlike();
+  // The rule names are parsed again once they change: rule 1 loses its rows.
+  p.sizeTable.CodeNames[1] = "#10X";
+  At(3);
+  EXPECT_EQ(Outline(Piece(1))[2], (V{100, 50, 2, true}));
+}
+
+// A half piece folded along x = 0: the outline gets its mirror twins in
+// reverse order with their values; the symbol line its twins with the
+// values recoded for the reversed walk, so they read as the originals do.
+TEST_F(GerberTest, AFoldLineAddsTheMirrorHalf) {
+  const std::string block =
+      "\"Gerber:\",7,0,0,1\r\n1,1,0,0,0\r\n0,0,0,0,0,0\r\n0,0,0,0,100,0\r\n"
+      "0,0,2,2,0\r\n50,0,2,2,0\r\n50,100,2,2,0\r\n0,100,2,2,0\r\n"
+      "10,10,10,1,0\r\n20,30,11,1,0\r\n30,10,12,1,0\r\n";
+  Journal({block});
+  for (int16_t size : {2, 3}) {
+    At(size);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    const int16_t h = Piece(1);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(Outline(h), (std::vector<V>{{0, 0, 0, true}, {50, 0, 2, true}, {50, 100, 2, true}, {0, 100, 2, true},
+                                          {-50, 100, 2, true}, {-50, 0, 2, true}, {0, 0, 0, true}, {0, 0, 2, true}}));
+    const std::vector<V> line = Vertices(h, store::ElemSymbolVertex);
+    ASSERT_GE(line.size(), 6u);
+    ASSERT_EQ(line.size() % 2, 0u);
+    const size_t n = line.size() / 2;
+    EXPECT_EQ(line.front(), (V{10, 10, 10, true}));
+    EXPECT_EQ(line[n - 1], (V{30, 10, 18, true})) << "the run's end: its tens + 2 + 6";
+    for (size_t i = 0; i < n; ++i) {
+      const V& twin = line[n + i];
+      const V& original = line[n - 1 - i];
+      EXPECT_EQ(twin.value, line[i].value) << i;
+      EXPECT_NEAR(twin.x, -original.x, 1e-4) << i;
+      EXPECT_NEAR(twin.y, original.y, 1e-4) << i;
+      EXPECT_EQ(twin.numbered, original.numbered) << i;
+    }
+    ExpectListsEmpty();
+    ExpectReplaysAlike();
+  }
+}
+
+// Which list a point joins by the swap option, and the seam line's two
+// passes: seam vertices only with a swap option, symbol vertices from the
+// second pass.
+TEST_F(GerberTest, TheSwapOptionAndTheSeamLinePasses) {
+  // Swap 2: list 1 points below 6 make the outline, the list 2 points the
+  // seam line, built as a seam (type 62).
+  const std::string swapped =
+      "\"Gerber:\",8,0,0,1\r\n1,1,0,2,0\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n"
+      "0,0,2,1,0\r\n2,2,0,2,0\r\n100,0,2,1,0\r\n4,3,1,2,0\r\n100,100,2,1,0\r\n6,2,2,2,0\r\n0,100,2,1,0\r\n50,50,6,1,0\r\n";
+  // Swap 0: a seam line of two points is built by the second pass alone,
+  // as symbol vertices; a symbol line of one point adds nothing.
+  const std::string plain =
+      "\"Gerber:\",7,0,0,2\r\n1,1,0,0,0\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n"
+      "200,0,2,2,0\r\n300,0,2,2,0\r\n300,100,2,2,0\r\n200,100,2,2,0\r\n210,10,0,1,0\r\n220,10,2,1,0\r\n250,50,0,5,0\r\n";
+  Journal({swapped, plain});
+  At(2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  const int16_t a = Piece(1), b = Piece(2);
+  ASSERT_NE(a, 0);
+  ASSERT_NE(b, 0);
+  EXPECT_EQ(Outline(a), (std::vector<V>{{0, 0, 0, true}, {100, 0, 2, true}, {100, 100, 2, true}, {0, 100, 2, true}, {0, 0, 2, true}}));
+  const std::vector<V> seam = Vertices(a, store::ElemSeamVertex);
+  ASSERT_GE(seam.size(), 3u);
+  EXPECT_EQ(seam.front(), (V{2, 2, 0, true}));
+  EXPECT_EQ(seam.back(), (V{6, 2, 2, true}));
+  EXPECT_TRUE(Vertices(a, store::ElemSymbolVertex).empty())
+      << "with a swap option the second pass starts only at digit 6, and nothing follows the list 1 point of kind 6";
+  EXPECT_TRUE(Vertices(b, store::ElemSeamVertex).empty());
+  EXPECT_EQ(Vertices(b, store::ElemSymbolVertex), (std::vector<V>{{210, 10, 0, true}, {220, 10, 8, true}}));
+  ExpectListsEmpty();
+  ExpectReplaysAlike();
+}
+
+TEST_F(GerberTest, CountsPastTheirListsEndTheReplayAndKeepThePiecesBefore) {
+  const std::string tail = "\r\n1,1,0,0,0\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n";
+  for (const std::string& head : {"\"Gerber:\",10241,0,0,2" + tail, "\"Gerber:\",4,5121,0,2" + tail,
+                                 "\"Gerber:\",4,0,501,2" + tail, "\"Gerber:\",4,-1,0,2" + tail,
+                                 "\"Gerber:\",4,0,0,2" + tail + "0,0,2,2,0\r\n"}) {
+    Journal({kGerberGrain, head});
+    At(2);
+    EXPECT_EQ(messages, std::vector<int16_t>{80}) << head;
+    EXPECT_EQ(Pieces(), 1) << head;
+    ExpectListsEmpty();
+  }
+}
+
+// An import's drawing with Gerber blocks opened as the user opens it, from
+// the graph-file window's Load.
+TEST_F(GerberTest, ADrawingOfGerberBlocksOpensFromTheGraphFileWindow) {
+  const std::string fold =
+      "\"Gerber:\",4,0,0,2\r\n1,1,0,0,0\r\n0,0,0,0,0,0\r\n300,0,0,300,100,0\r\n"
+      "300,0,2,2,0\r\n350,0,2,2,0\r\n350,100,2,2,0\r\n300,100,2,2,0\r\n";
+  std::string gph = "6,\"\",\"\",\"\"\r\n0,0,0,\"\",\"\",\"\"\r\n1,0,0,8,0,0\r\n-900,\"Gerber SIZE:,S,M,L,\"\r\n";
+  int n = 0;
+  for (const std::string& b : {kGerberGrain, fold})
+    gph += "0,\"Dgt_BeginDigi\",0,0," + std::to_string(++n) + "\r\n" + b + "\"CE\",0,0,0,0\r\n";
+  gph += "0,\"UsPcs=0 [2026/12/30]\",0,0,0\r\n\"0-0\"\r\n";
+  fs::create_directories(Host("Graph"));
+  Put("Graph/Gerber.Gph", gph);
+  ui::test::ClickMenu(t.ui, Main(), "GraphMnu");
+  ui::Form* window = ui::FindForm(t.ui, "GFileFrm");
+  ASSERT_NE(window, nullptr);
+  messageRecorder.answer = 6;
+  t.windows.ExpectFile("C:\\ProTamsu\\Graph\\Gerber.Gph");
+  ui::test::Click(t.ui, window->Get("LoadGraph"));
+  EXPECT_TRUE(std::all_of(messages.begin(), messages.end(), [](int16_t m) { return m == 6; })) << messages.back();
+  ASSERT_EQ(Pieces(), 2);
+  EXPECT_EQ(p.files.GerberVersionText, "V9");
+  const std::vector<V> whole = Outline(Piece(2));
+  EXPECT_TRUE(std::any_of(whole.begin(), whole.end(), [](const V& v) { return v.x == 250; })) << "mirrored about x = 300";
+  EXPECT_EQ(p.store.ElemValue[store::ServiceElement(p.store, Piece(1), 2)], 90);
+}
+
+// ---- Recompose ---------------------------------------------------------------
+
+// The "ReCompose" recording of a piece whose bottom is a curve run of five
+// points; replayed later with that run drawn through nine points, the
+// piece gets the recorded count back, its inner points at the recorded
+// fractions of the run.
+struct RecomposeTest : ExchangeTest {
+  static std::string Block(const std::string& bottom, int points) {
+    return "\"AAMA:\"," + std::to_string(points) + ",0,0,1\r\n1,1,0,0,6\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n0,0,2,2,0\r\n" +
+           bottom + "40,0,2,2,0\r\n40,40,2,2,0\r\n0,40,2,2,0\r\n";
+  }
+  const std::string recorded = Block("10,0,1,2,0\r\n20,0,1,2,0\r\n30,0,1,2,0\r\n", 7);
+  const std::string denser =
+      Block("5,0,1,2,0\r\n10,0,1,2,0\r\n15,0,1,2,0\r\n20,0,1,2,0\r\n25,0,1,2,0\r\n30,0,1,2,0\r\n35,0,1,2,0\r\n", 11);
+  void Record(const std::vector<std::string>& blocks) {
+    Journal(blocks);
+    store::BeginRecomposeRecording(p);
+    At(2);
+    store::EndRecomposeRecording(p, 1);
+  }
+  std::vector<V> Numbered(int16_t h) {
+    std::vector<V> out;
+    for (const V& v : Outline(h))
+      if (v.numbered) out.push_back(v);
+    return out;
+  }
+  void TearDown() override {
+    p.traces.RecomposeMode = 0;
+    ExchangeTest::TearDown();
+  }
+};
+
+TEST_F(RecomposeTest, ACurveRunTakesTheRecordedCountAtTheRecordedPlaces) {
+  Record({recorded});
+  Journal({denser});
+  At(2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  const int16_t h = Piece(1);
+  ASSERT_NE(h, 0);
+  const std::vector<V> o = Numbered(h);
+  ASSERT_EQ(o.size(), 8u) << "the recorded seven points and the closing copy";
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_NEAR(o[static_cast<size_t>(k)].x, 10.0f * static_cast<float>(k), 1e-2) << k;
+    EXPECT_NEAR(o[static_cast<size_t>(k)].y, 0, 1e-2) << k;
+  }
+  EXPECT_EQ(o[4], (V{40, 0, 2, true}));
+  EXPECT_EQ(o[5], (V{40, 40, 2, true}));
+  EXPECT_EQ(p.traces.RecomposeMode, 1) << "the replay ends its read-back";
+  // A piece whose counts match is left as it is, whatever its places.
+  Journal({Block("12,0,1,2,0\r\n20,0,1,2,0\r\n28,0,1,2,0\r\n", 7)});
+  At(2);
+  EXPECT_EQ(Numbered(Piece(1))[1].x, 12);
+}
+
+// The recording is another command's, or its run has no length: the piece
+// is built as read.
+TEST_F(RecomposeTest, ARecordOfAnotherCommandOrARunOfNoLengthLeavesTheListAsRead) {
+  const std::string bf = "\"BF\",4,0,0,1\r\n1,1,0,0,0\r\n0,0,1,0,0\r\n100,0,0,0,0\r\n100,50,0,0,0\r\n0,50,0,0,0\r\n";
+  Record({recorded});
+  Journal({bf, denser});
+  At(2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  EXPECT_EQ(Numbered(Piece(2)).size(), 12u) << "recorded at command 1, read at command 2";
+  Record({Block("10,0,1,2,0\r\n10,0,1,2,0\r\n10,0,1,2,0\r\n", 7)});
+  Journal({denser});
+  At(2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  EXPECT_EQ(Numbered(Piece(1)).size(), 12u);
 }
 
 }  // namespace
