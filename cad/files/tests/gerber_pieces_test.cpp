@@ -729,16 +729,25 @@ TEST_F(GerberImportTest, TheOpenedJournalBuildsThePieceAndReplaysAlike) {
   const std::vector<std::string> pieceLines = PieceLines("Tmp.Gph");
   const std::vector<std::string> journal = Lines(Read("Layer7.Mac"));
   EXPECT_NE(std::search(journal.begin(), journal.end(), pieceLines.begin(), pieceLines.end()), journal.end());
-  if (std::count(messages.begin(), messages.end(), int16_t{135}) > 0)
-    GTEST_SKIP() << "the Gerber exchange block reader (files::ReadGerberBlock) is not in this build yet";
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), int16_t{135}), 0);
   EXPECT_GT(p.layers.LayerObjectCounter[7], 0) << "the piece was built";
   for (int16_t size : {int16_t{2}, int16_t{1}}) {
     p.sizeTable.CurrentSize = size;
     protamsu::testing::ReplayHarness replay{p};
-    const protamsu::testing::ReplayHarness::Outcome o = replay.LiveAgainstReplay();
-    EXPECT_EQ(o.again, o.replayed) << size;
-    EXPECT_EQ(o.ring, "") << size;
-    EXPECT_EQ(o.journalAfter, o.journalBefore) << size;
+    const std::vector<std::string> before = replay.Journal();
+    // Each regeneration takes new text records for the labels, as a regrade
+    // does: both start from the same count, the second from the parsed journal.
+    p.geomutil.Texts.TextStoreCount = 0;
+    replay.Regenerate();
+    const std::string first = tamsu::store::DumpStore(p);
+    p.geomutil.Texts.TextStoreCount = 0;
+    {
+      const tamsu::grading::ParsedJournalHold parsed(p);
+      replay.Regenerate();
+    }
+    EXPECT_EQ(tamsu::store::DumpStore(p), first) << size;
+    EXPECT_EQ(tamsu::store::CheckRing(p), "") << size;
+    EXPECT_EQ(replay.Journal(), before) << size;
   }
 }
 
