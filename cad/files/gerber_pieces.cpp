@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,6 @@ namespace ui = platform::ui;
 constexpr int16_t kMsgUnreadable = 326;     // the file and position as extra
 constexpr int16_t kMsgStepsDropped = 327;   // steps of sizes beyond the used ones
 constexpr int16_t kMsgNotWritten = 279;     // the work graph file and the reason as extra
-constexpr int16_t kTitleOpen = 8;           // the file dialog's title
 constexpr int16_t kWordNamePrompt = 540, kWordNameTitle = 541;  // File
 constexpr int16_t kFileWordGroup = 4, kFileWordDone = 2;
 
@@ -896,22 +896,15 @@ void ImportGerberPieces(Program& p, int16_t mode) {
   if (!p.os) return;
   FilesState& f = p.files;
 
-  ui::FileDialogRequest rq;
-  rq.title = words::FileDialogTitle(p, kTitleOpen);
-  rq.filter = mode == 1 ? "Gerber File|*.pce|All File|*.*|" : "Gerber File|*.tmp|All File|*.*|";
-  rq.fileName = geomutil::FileNameOfPath(f.ImportFilePath);
-  rq.initDir = f.ImportFilePath.empty() ? p.settings.GraphFolder : geomutil::FolderOfPath(f.ImportFilePath);
-  rq.fileMustExist = true;
-  words::ShowPopupWindow(p, -999);
-  const ui::FileDialogResult chosen = p.os->dialogs.FileDialog(rq);
-  words::ShowPopupWindow(p, 0);
-  if (!chosen.ok || chosen.fileName.empty()) return;
-  f.ImportFilePath = chosen.fileName;
+  const std::optional<std::string> chosen = ChooseImportFile(
+      p, mode == 1 ? "Gerber File|*.pce|All File|*.*|" : "Gerber File|*.tmp|All File|*.*|", f.ImportFilePath, true);
+  if (!chosen) return;
+  f.ImportFilePath = *chosen;
 
   // Every file of the run is read and checked before anything changes.
   Plan plan;
   GerberFailure failure;
-  if (!PlanRun(p, mode, chosen.fileName, plan, failure)) return words::ShowMessage(p, kMsgUnreadable, Describe(failure));
+  if (!PlanRun(p, mode, *chosen, plan, failure)) return words::ShowMessage(p, kMsgUnreadable, Describe(failure));
   if (plan.cancelled) return;
   int16_t layer = p.layers.CurrentLayer;
   if (layer < 7 || layer > 12) layer = kJournalLayer;

@@ -823,13 +823,15 @@ void UpdateRecentGraphMenu(Program& p, int16_t direction) {
 
 void RegisterDrawingReset(Program& p, DrawingReset reset) { p.files.ResetDrawing = reset; }
 
-std::optional<std::string> ChooseImportFile(Program& p, std::string_view filter, const std::string& lastPath) {
+std::optional<std::string> ChooseImportFile(Program& p, std::string_view filter, const std::string& lastPath,
+                                            bool mustExist) {
   if (!p.os) return std::nullopt;
   ui::FileDialogRequest rq;
   rq.title = words::FileDialogTitle(p, kTitleOpen);
   rq.filter = std::string(filter);
   rq.fileName = geomutil::FileNameOfPath(lastPath);
   rq.initDir = lastPath.empty() ? p.settings.GraphFolder : geomutil::FolderOfPath(lastPath);
+  rq.fileMustExist = mustExist;
   words::ShowPopupWindow(p, -999);
   const ui::FileDialogResult chosen = p.os->dialogs.FileDialog(rq);
   words::ShowPopupWindow(p, 0);

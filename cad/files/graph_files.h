@@ -60,7 +60,9 @@ void RegisterDrawingReset(Program& p, DrawingReset reset);
 // The open dialog of a foreign-file import: titled by word 208 of the main
 // window's words, with `filter`, offering `lastPath` (its folder, or the
 // graph folder when it is empty); the pop-up windows are hidden meanwhile.
-// The chosen path, or none when the dialog was cancelled.
-std::optional<std::string> ChooseImportFile(Program& p, std::string_view filter, const std::string& lastPath);
+// With `mustExist` the dialog takes only a file that is there. The chosen
+// path, or none when the dialog was cancelled.
+std::optional<std::string> ChooseImportFile(Program& p, std::string_view filter, const std::string& lastPath,
+                                            bool mustExist = false);
 
 }  // namespace tamsu::files

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +43,6 @@ namespace ui = platform::ui;
 
 constexpr std::string_view kPlotFilter = "Dora File|*.Plt|Data File|*.dat|U File|*.u*|All File|*.*|";
 constexpr std::string_view kWorkGraph = "C:\\ProTamsu\\Temp\\HPGLTemp.Gph";
-constexpr int16_t kTitleOpen = 8;  // the file dialog's title
 constexpr int16_t kFileWordGroup = 4, kFileWordReading = 1, kFileWordRead = 2;
 constexpr int16_t kMsgUnreadable = 318;  // the file, its line and what was wrong as extra
 constexpr int16_t kMsgNotWritten = 279;  // the import's graph file and the reason as extra
@@ -453,24 +453,16 @@ bool ReadHpglPlot(Program* p, std::span<const HpglSource> files, float s0, HpglP
 void ImportHpglPlot(Program& p) {
   if (p.command.BusyMode != 0 || !p.os) return;
   FilesState& f = p.files;
-  ui::FileDialogRequest rq;
-  rq.title = words::FileDialogTitle(p, kTitleOpen);
-  rq.filter = std::string(kPlotFilter);
-  rq.fileName = geomutil::FileNameOfPath(f.HpglFilePath);
-  rq.initDir = f.HpglFilePath.empty() ? p.settings.GraphFolder : geomutil::FolderOfPath(f.HpglFilePath);
-  rq.fileMustExist = true;
-  words::ShowPopupWindow(p, -999);
-  const ui::FileDialogResult chosen = p.os->dialogs.FileDialog(rq);
-  words::ShowPopupWindow(p, 0);
-  if (!chosen.ok || chosen.fileName.empty()) return;
-  f.HpglFilePath = chosen.fileName;
+  const std::optional<std::string> chosen = ChooseImportFile(p, kPlotFilter, f.HpglFilePath, true);
+  if (!chosen) return;
+  f.HpglFilePath = *chosen;
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordReading);
   LetFileEventsRun(p);
 
   // Everything is read, and the graph file written, before anything changes.
   std::vector<HpglSource> sources;
   HpglPlotFault fault;
-  if (!GatherSources(chosen.fileName, sources, fault)) return words::ShowMessage(p, kMsgUnreadable, Describe(fault));
+  if (!GatherSources(*chosen, sources, fault)) return words::ShowMessage(p, kMsgUnreadable, Describe(fault));
   HpglPlotReading reading;
   if (!ReadAndWrite(p, &p, sources, reading)) return;
   if (UnsavedChanges(p)) {
@@ -481,7 +473,7 @@ void ImportHpglPlot(Program& p) {
   ResetDrawingForOpen(p);
   command::SelectLayer(p, kImportLayer, 0);
   // The new drawing takes the plot file's name, which only a Save writes.
-  const std::string name = GraphFileWithExtension(chosen.fileName);
+  const std::string name = GraphFileWithExtension(*chosen);
   f.GraphFileName = name;
   ShowFileNameInCaption(p);
   // It reads the settings again: its unit and plotter resolution, and its
