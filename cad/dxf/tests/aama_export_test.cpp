@@ -483,5 +483,66 @@ TEST_F(RoundTripTest, AnAddRuleExportComesBackInEverySize) {
   }
 }
 
+// A graded export (a block per size, pieces first, sizes within a piece)
+// read back with Same Sample merges each piece's sizes onto its base-size
+// points, and the regrade gives each size's outline.
+// Same Sample takes a run of more than one piece a size: "Back" and "Yoke".
+TEST_F(RoundTripTest, AGradedExportReadWithSameSampleComesBackInEverySize) {
+  const float widths[3] = {9.5f, 10, 10.6f};
+  command::SelectLayer(p, 7, 0);
+  store::LayerTable& lt = p.layers;
+  const float names[2] = {Text("Back"), Text("Yoke")};
+  for (int16_t s = 1; s <= 3; ++s) {
+    p.sizeTable.CurrentSize = s;
+    lt.LayerObjectFirst[7] = lt.LayerObjectLast[7] = lt.LayerObjectCounter[7] = 0;
+    for (int k = 0; k < 2; ++k) {
+      const float x = 20.0f * static_cast<float>(k), w = widths[s - 1] - static_cast<float>(k);
+      const int16_t h = Piece(x, x + w, 0, 4, {x + 1, 2, x + w - 1, 2, 0, 0}, names[k]);
+      Vertex(store::ElemOutlineVertex, x, 0, 0, 1);
+      Vertex(store::ElemOutlineVertex, x + w, 0, 1, 2);
+      Vertex(store::ElemOutlineVertex, x + w, 4, 1, 3);
+      Vertex(store::ElemOutlineVertex, x, 4, 1, 4);
+      EndPiece(h, x, x + w, 0, 4);
+    }
+    store::SwapSizeGeometry(p, 1);
+  }
+  p.sizeTable.CurrentSize = 2;
+  store::SwapSizeGeometry(p, 0);
+  std::vector<std::vector<std::pair<float, float>>> drawn;
+  for (int16_t s = 1; s <= 3; ++s) {
+    p.sizeTable.CurrentSize = s;
+    store::SwapSizeGeometry(p, 0);
+    drawn.push_back(Shape());
+  }
+  p.sizeTable.CurrentSize = 2;
+  store::SwapSizeGeometry(p, 0);
+  p.shell.layout.switches.ShowGrading = 1;
+  Export("Graded.dxf");
+  ASSERT_TRUE(messages.empty());
+
+  answers[words::kMsgUnsavedChanges] = ui::kAnswerYes;
+  p.dxf.SameSampleOption = 1;
+  Import("Graded.dxf");
+  ASSERT_EQ(p.sizeTable.SizeCount, 3) << ::testing::PrintToString(messages);
+  EXPECT_EQ(p.sizeTable.BaseSize, 2);
+  protamsu::testing::ReplayHarness replay{p};
+  // No group was read as it is: every group held each size once.
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), int16_t{310}), 0);
+  for (int16_t s = 1; s <= 3; ++s) {
+    SCOPED_TRACE(s);
+    p.sizeTable.CurrentSize = s;
+    p.geomutil.Texts.TextStoreCount = 0;
+    replay.Regenerate();
+    auto back = Shape();
+    if (back.size() > 3 && back.back() == back[2]) back.pop_back();
+    const auto& want = drawn[static_cast<size_t>(s - 1)];
+    ASSERT_EQ(back.size(), want.size()) << ::testing::PrintToString(back) << ::testing::PrintToString(want);
+    for (size_t k = 0; k < want.size(); ++k) {
+      EXPECT_NEAR(back[k].first, want[k].first, 0.001) << k;
+      EXPECT_NEAR(back[k].second, want[k].second, 0.001) << k;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tamsu::dxf
