@@ -95,8 +95,6 @@ struct RefusedButton {
 };
 constexpr RefusedButton kRefusedExportButtons[] = {
     {"SaveTIIPDXF", "TIIP"},
-    {"SaveLectraDXF", "Lectra"},
-    {"SaveACADDXF", "ACAD"},
 };
 
 // A DXF option box and the flag it sets.
@@ -379,6 +377,20 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
     };
     column = 1 - column;
   }
+  dxfButton("SaveLectraDXF", "Lectra", 0, [](Program& q, ui::Control&) {
+    if (q.command.BusyMode != 0 || DrawingEmpty(q)) return;
+    if (const command::Executor run = q.command.executors[command::ExecutorId::ExportLectraDxf])
+      run(q);
+    else
+      words::RefuseNotBuilt(q, "dxf::ExportR12Dxf");
+  });
+  dxfButton("SaveACADDXF", "ACAD", 1, [](Program& q, ui::Control&) {
+    if (q.command.BusyMode != 0 || DrawingEmpty(q)) return;
+    if (const command::Executor run = q.command.executors[command::ExecutorId::ExportAcadDxf])
+      run(q);
+    else
+      words::RefuseNotBuilt(q, "dxf::ExportR12Dxf");
+  });
   frame2.on.Click = [&p](ui::Control&) { FoldGraphFrames(p, true); };
   ui::Control& frame1 = frameAt("Frame1", "Pcs for Vudo");
   for (const OptionBox& o : kOptionBoxes) {
