@@ -221,6 +221,8 @@ TEST_F(FileWordsTest, ComposedAndFixedTextsOfItemZero) {
   EXPECT_EQ(graph.Get("LoadAAMAGraph").toolTip, "Import DXF AAMA");
   EXPECT_EQ(graph.Get("LoadACADGraph").toolTip, "Import DXF ACAD");
   EXPECT_EQ(graph.Get("SaveTIIPDXF").toolTip, "Export DXF TIIP");
+  EXPECT_EQ(graph.Get("SaveLectraDXF").toolTip, "Export DXF Lectra");
+  EXPECT_EQ(graph.Get("SaveACADDXF").toolTip, "Export DXF ACAD");
   EXPECT_EQ(graph.Get("SaveMold").toolTip, "") << "not a control of these words";
   EXPECT_EQ(graph.Get("DXFReso").fontName, "Ming");
 

@@ -1,0 +1,158 @@
+// The release-12 DXF exports through the graph-file window's Lectra and ACAD
+// buttons: hand-written golden files for Lectra without and with Add Rule
+// and for AutoCAD, the rule file's single zero rule 1 in both geometry
+// modes, the graded AutoCAD export, and the failure paths.
+#include "cad/dxf/r12_export.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cad/dxf/dxf_piece_writers.h"
+#include "cad/dxf/tests/dxf_export_fixture.h"
+#include "cad/store/element_store.h"
+#include "cad/store/size_cache.h"
+#include "testing/full_disk.h"
+
+namespace tamsu::dxf {
+namespace {
+
+using testing::ExpectEzdxfReads;
+using testing::ExportTest;
+using testing::FixtureBytes;
+namespace fs = std::filesystem;
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(ExportTest, TheR12ButtonsWriteTheHandWrittenFiles) {
+  DrawTwoPieces();
+  p.files.StyleName = "SKIRT";
+  p.dxf.AddRuleOption = 1;  // AutoCAD never takes rules
+  const struct {
+    const char* button;
+    const char* fixture;
+    std::vector<std::string> listed;
+  } kCases[] = {
+      {"SaveLectraDXF",
+       "r12_lectra.dxf",
+       {"block Front-M-1 20", "block M-1 11", "insert Front-M-1 0.0000 0.0000", "layer 1 vertices 6",
+        "layer 14 vertices 3", "layer 8 vertices 5", "text 8 Hello", "text 1 Quantity:2,2", "text 1 Piece Name:M-2"}},
+      {"SaveACADDXF",
+       "r12_acad.dxf",
+       {"block Front-M-1 11", "block M-1 5", "layer 4 vertices 4", "layer 8 vertices 8", "text 1 Size:M",
+        "text 1 Author: ProTamsu"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.button);
+    if (std::string(c.button) == "SaveLectraDXF") p.dxf.AddRuleOption = 0;
+    Export("R12.dxf", c.button);
+    EXPECT_EQ(DxfBytes("R12.dxf"), FixtureBytes(c.fixture));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(fs::exists(dxfFolder / "R12.rul"));
+    EXPECT_EQ(p.files.ExchangeBaseName, "");
+    EXPECT_EQ(p.layers.CurrentLayer, 2);
+    ExpectEzdxfReads(dxfFolder / "R12.dxf", c.listed);
+    p.dxf.AddRuleOption = 1;
+  }
+}
+
+// Rule 1 is all zeros and written once; the labels begin at "#2", the first
+// outline point's label comes again at the end of its polyline.
+TEST_F(ExportTest, LectraWithAddRuleWritesRuleOneOnceInBothGeometryModes) {
+  for (const int16_t pooled : {int16_t{0}, int16_t{1}}) {
+    SCOPED_TRACE(pooled);
+    p.sizeCache.VirtualData = pooled;
+    store::ResetSizeGeometryCache(p);
+    const float widths[3] = {9.5f, 10, 10.6f};
+    DrawGradedBack(widths);
+    p.dxf.AddRuleOption = 1;
+    p.files.StyleName = "SKIRT";
+    p.shell.layout.switches.ShowGrading = 1;  // Add Rule exports one size
+    Export("Rule.dxf", "SaveLectraDXF");
+    EXPECT_EQ(DxfBytes("Rule.dxf"), FixtureBytes("r12_rule.dxf"));
+    EXPECT_EQ(DxfBytes("Rule.rul"), FixtureBytes("r12_rule.rul"));
+    EXPECT_EQ(p.files.ExchangeBaseName, "Rule");
+    EXPECT_EQ(p.sizeTable.CurrentSize, 2);
+    EXPECT_EQ(BackWidth(), 10);
+    EXPECT_TRUE(messages.empty());
+  }
+  ExpectEzdxfReads(dxfFolder / "Rule.dxf", {"block Back-M-1 16", "text 1 #2", "text 2 #6"});
+}
+
+// AutoCAD in a graded display writes every size, "Add Rule" notwithstanding,
+// and leaves the base size current.
+TEST_F(ExportTest, AGradedAcadExportWritesEverySize) {
+  const float widths[3] = {8, 10, 12};
+  DrawGradedBack(widths);
+  p.shell.layout.switches.ShowGrading = 1;
+  p.dxf.AddRuleOption = 1;
+  Tick("LinArrChk");
+  Export("Graded.dxf", "SaveACADDXF");
+  const std::string dxf = DxfBytes("Graded.dxf");
+  EXPECT_EQ(Count(dxf, "\r\nBLOCK\r\n"), 3u);
+  EXPECT_EQ(Count(dxf, "POINT"), 0u);
+  EXPECT_EQ(Count(dxf, "#"), 0u);
+  // With "Line Arr." the blocks stand about the piece's centre, in a row.
+  EXPECT_NE(dxf.find("BLOCK\r\n  2\r\nBack-L-1\r\n  8\r\n1\r\n 10\r\n0.0000\r\n 20\r\n0.0000\r\n 70\r\n64\r\n"
+                     "  0\r\nPOLYLINE\r\n  8\r\n1\r\n 10\r\n0\r\n 20\r\n0\r\n 66\r\n1\r\n 70\r\n1\r\n"
+                     "  0\r\nVERTEX\r\n  8\r\n1\r\n 10\r\n-6.0000\r\n 20\r\n-2.0000\r\n"),
+            std::string::npos);
+  EXPECT_NE(dxf.find("INSERT\r\n  8\r\n1\r\n  2\r\nBack-L-1\r\n 10\r\n16.0000\r\n 20\r\n0.0000\r\n 50\r\n0.0\r\n"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(dxfFolder / "Graded.rul"));
+  EXPECT_EQ(p.sizeTable.CurrentSize, 2);
+  EXPECT_EQ(BackWidth(), 10);
+  ExpectEzdxfReads(dxfFolder / "Graded.dxf", {"block Back-S-1 4", "block Back-L-1 4", "insert Back-L-1 16.0000 0.0000"});
+}
+
+TEST_F(ExportTest, AnR12ExportThatFailsOrIsCancelledKeepsTheOldFiles) {
+  Press("SaveLectraDXF");  // an empty drawing asks nothing
+  DrawTwoPieces();
+  PutDxf("Old.dxf", "old");
+  PutDxf("Old.rul", "old rules");
+  p.dxf.AddRuleOption = 1;
+  p.dxf.ExchangeFilePath = DxfPath("Old.dxf");
+  for (const char* button : {"SaveLectraDXF", "SaveACADDXF"}) {
+    SCOPED_TRACE(button);
+    t.windows.ExpectFileCancel();
+    Press(button);
+    EXPECT_EQ(DxfBytes("Old.dxf"), "old");
+    messages.clear();
+    {
+      const protamsu::testing::FullDisk full(300);
+      Export("Old.dxf", button);
+    }
+    EXPECT_EQ(messages, std::vector<int16_t>{1000});
+    EXPECT_EQ(DxfBytes("Old.dxf"), "old");
+    EXPECT_EQ(DxfBytes("Old.rul"), "old rules");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dxfFolder), fs::directory_iterator{}), 2);
+    EXPECT_EQ(p.layers.CurrentLayer, 2);
+  }
+}
+
+// The R12 writers keep 5,120 point numbers of a run: one more ends the
+// export with message 1000.
+TEST_F(ExportTest, AnR12RunPastItsNumberBufferEndsTheExport) {
+  for (const int extra : {0, 1}) {
+    SCOPED_TRACE(extra);
+    command::SelectLayer(p, static_cast<int16_t>(2 + extra), 0);
+    const int16_t h = Piece(0, 10, 0, 10, {1, 5, 9, 5, 0, 0}, 0);
+    Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
+    Vertex(store::ElemOutlineVertex, 10, 10, 1, 2);
+    for (int k = 0; k < kR12StrokePoints + extra; ++k) Vertex(store::ElemNotchVertex, k * 0.001f, 1, 1, 0);
+    EndPiece(h, 0, 10, 0, 10);
+    messages.clear();
+    Export("Long.dxf", "SaveLectraDXF");
+    EXPECT_EQ(messages, extra == 0 ? std::vector<int16_t>{} : std::vector<int16_t>{1000});
+  }
+}
+
+}  // namespace
+}  // namespace tamsu::dxf
