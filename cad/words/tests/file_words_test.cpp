@@ -119,6 +119,7 @@ struct FileWordsTest : protamsu::testing::ProgramFixture {
                      {"MeaLengLbl", -1, ui::Kind::Label}});
     Make("GFileFrm", {{"LoadGraph"}, {"DelGraph"}, {"IncludeSizChk", -1, ui::Kind::CheckBox}, {"Frame2", -1, ui::Kind::Frame},
                       {"FixPosChk", -1, ui::Kind::CheckBox}, {"LoadAAMAGraph"}, {"LoadACADGraph"}, {"SaveTIIPDXF"},
+                      {"SaveLectraDXF"}, {"SaveACADDXF"},
                       {"NocOnPatChk", -1, ui::Kind::CheckBox}, {"SewIntoPcsChk", -1, ui::Kind::CheckBox},
                       {"DiviGroup", -1, ui::Kind::CheckBox}, {"DiviFile", -1, ui::Kind::CheckBox}, {"SaveMark"},
                       {"DXFReso", -1, ui::Kind::TextBox}, {"SaveMold"}});
