@@ -156,3 +156,53 @@ TEST_F(ExportTest, AnR12RunPastItsNumberBufferEndsTheExport) {
 
 }  // namespace
 }  // namespace tamsu::dxf
+
+namespace tamsu::dxf {
+namespace {
+
+using testing::ExportTest;
+
+// The R12 labels stand at X 0 on fixed lines: a label takes the height and
+// angle of the label record read last; a size other than the base size
+// gets its name and size alone.
+TEST_F(ExportTest, R12LabelsTakeTheHeightOfTheRecordReadLast) {
+  command::SelectLayer(p, 2, 0);
+  const int16_t h = Piece(0, 10, 0, 10, {2, 5, 8, 5, 0, 3}, Text("Front"));
+  store::ElementStore& s = p.store;
+  const int16_t s4 = store::ServiceElement(s, h, 4);
+  s.ElemValue[s4] = Text("Note");                    // no parameters: height 0
+  s.ElemY[s4] = Text("Cat'`0.7'`30'`0'`0");
+  Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
+  Vertex(store::ElemOutlineVertex, 10, 0, 1, 2);
+  Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
+  EndPiece(h, 0, 10, 0, 10);
+  const auto text = [](const char* y, const char* height, const char* angle, const std::string& t) {
+    return std::string("TEXT\r\n  8\r\n1\r\n 10\r\n0.0000\r\n 20\r\n") + y + "\r\n 40\r\n" + height + "\r\n" +
+           (angle ? std::string(" 50\r\n") + angle + "\r\n" : "") + "  1\r\n" + t + "\r\n  0\r\n";
+  };
+  const struct {
+    int16_t size;
+    std::string labels;
+  } kCases[] = {
+      {2, text("0.5000", "0.4000", nullptr, "Piece Name:Front") + text("0.0000", "0.0000", nullptr, "Annotation:Note") +
+              text("-0.5000", "0.0000", nullptr, "Quantity:3") + text("-1.0000", "0.7000", "30.0000", "Category:Cat") +
+              text("-1.5000", "0.7000", "30.0000", "Size:M") + "ENDBLK"},
+      {1, text("0.5000", "0.4000", nullptr, "Piece Name:Front") + text("-1.5000", "0.4000", nullptr, "Size:S") +
+              "ENDBLK"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.size);
+    p.sizeTable.CurrentSize = c.size;
+    Export("Labels.dxf", "SaveLectraDXF");
+    const std::string dxf = DxfBytes("Labels.dxf");
+    EXPECT_NE(dxf.find(c.labels), std::string::npos) << dxf;
+    // The closing vertex is not listed: two vertices, the first point twice.
+    EXPECT_NE(dxf.find("SEQEND\r\n  0\r\nPOINT\r\n  8\r\n2\r\n 10\r\n0.0000\r\n 20\r\n0.0000\r\n  0\r\nPOINT\r\n  8\r\n3"
+                       "\r\n 10\r\n10.0000\r\n 20\r\n0.0000\r\n  0\r\nPOINT\r\n  8\r\n2\r\n 10\r\n0.0000\r\n 20\r\n0.0000"
+                       "\r\n  0\r\nLINE\r\n"),
+              std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace tamsu::dxf
