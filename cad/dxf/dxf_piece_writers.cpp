@@ -222,34 +222,6 @@ std::string QuantityText(float quantity) {
   return q < 0 && q % 2 == 0 ? "Quantity:" + Whole(-q / 2) + "," + Whole(-q / 2) : "Quantity:" + Whole(q);
 }
 
-// The R12 block: sew line before outline, the grain line after the runs.
-void WriteR12PieceBlock(Program& p, DxfExportRun& r, int16_t header) {
-  const store::ElementStore& s = p.store;
-  if (!r.lineArrange) r.cx = r.cy = 0;  // the block holds the piece where it lies
-  ::dxf::DxfLineWriter& o = *r.out;
-  o.Pair(0, "BLOCK");
-  o.Pair(2, PieceBlockName(p, r, header));
-  o.Pair(8, "1");
-  o.Pair(10, "0.0000");
-  o.Pair(20, "0.0000");
-  o.Pair(70, "64");
-  const int16_t endA = store::SectionEnd(s, header, 1), endB = store::SectionEnd(s, header, 2);
-  const int16_t s4 = store::ServiceElement(s, header, 4);
-  if (endB != 0) {
-    if (endA != 0) WriteOutlinePolyline(p, r, s4, endA, "14");
-    WriteOutlinePolyline(p, r, endA != 0 ? endA : s4, endB, "1");
-  } else if (endA != 0) {
-    WriteOutlinePolyline(p, r, s4, endA, "1");
-  }
-  if (const int16_t endC = store::SectionEnd(s, header, 3); endC != 0)
-    WriteMarkRun(p, r, RunStart(s, header, 3), endC);
-  if (const int16_t endD = store::SectionEnd(s, header, 4); endD != 0)
-    WriteInnerRun(p, r, RunStart(s, header, 4), endD);
-  WriteGrainLine(p, r);
-  WritePieceLabels(p, r);
-  o.Pair(0, "ENDBLK");
-}
-
 // The R12 polyline after its head: the run's last element closes the ring
 // on the first and is not listed; the points and labels follow, and the
 // first point comes once more at the end with the label it was given.
@@ -364,27 +336,35 @@ std::string PieceBlockName(Program& p, DxfExportRun& r, int16_t header) {
 void WritePieceBlock(Program& p, DxfExportRun& r, int16_t header) {
   const store::ElementStore& s = p.store;
   const int16_t s1 = store::ServiceElement(s, header, 1);
+  const bool r12 = R12(r);
   r.piece = header;
   r.pieceNumber = s.ElemNumber[header];
   r.cx = (s.ElemX[header] + s.ElemY[header]) / 2;
   r.cy = (s.ElemX[s1] + s.ElemY[s1]) / 2;
-  if (R12(r)) {
-    WriteR12PieceBlock(p, r, header);
-    return;
-  }
+  if (r12 && !r.lineArrange) r.cx = r.cy = 0;  // the R12 block holds the piece where it lies
   ::dxf::DxfLineWriter& o = *r.out;
   o.Pair(0, "BLOCK");
-  o.Pair(8, "0");
-  o.Pair(2, PieceBlockName(p, r, header));
-  o.Pair(70, "64");
-  o.Pair(10, "0.0000");
-  o.Pair(20, "0.0000");
-  WriteGrainLine(p, r);
+  if (r12) {
+    o.Pair(2, PieceBlockName(p, r, header));
+    o.Pair(8, "1");
+    o.Pair(10, "0.0000");
+    o.Pair(20, "0.0000");
+    o.Pair(70, "64");
+  } else {
+    o.Pair(8, "0");
+    o.Pair(2, PieceBlockName(p, r, header));
+    o.Pair(70, "64");
+    o.Pair(10, "0.0000");
+    o.Pair(20, "0.0000");
+    WriteGrainLine(p, r);
+  }
   const int16_t endA = store::SectionEnd(s, header, 1), endB = store::SectionEnd(s, header, 2);
   const int16_t s4 = store::ServiceElement(s, header, 4);
   if (endB != 0) {
+    // R12 lists the sew line before the outline, AAMA after it.
+    if (r12 && endA != 0) WriteOutlinePolyline(p, r, s4, endA, "14");
     WriteOutlinePolyline(p, r, endA != 0 ? endA : s4, endB, "1");
-    if (endA != 0) WriteOutlinePolyline(p, r, s4, endA, "14");
+    if (!r12 && endA != 0) WriteOutlinePolyline(p, r, s4, endA, "14");
   } else if (endA != 0) {
     WriteOutlinePolyline(p, r, s4, endA, "1");
   }
@@ -392,6 +372,7 @@ void WritePieceBlock(Program& p, DxfExportRun& r, int16_t header) {
     WriteMarkRun(p, r, RunStart(s, header, 3), endC);
   if (const int16_t endD = store::SectionEnd(s, header, 4); endD != 0)
     WriteInnerRun(p, r, RunStart(s, header, 4), endD);
+  if (r12) WriteGrainLine(p, r);
   WritePieceLabels(p, r);
   o.Pair(0, "ENDBLK");
 }

@@ -144,29 +144,35 @@ TEST_F(ExportTest, APlainExportAtAnotherSizeWritesThatSizeAndKeepsIt) {
   EXPECT_EQ(BackWidth(), 12);
 }
 
+// The same for the AAMA and both R12 buttons.
 TEST_F(ExportTest, CancelAFailingDiskAndAnEmptyDrawingKeepWhatWasThere) {
-  // An empty drawing: the button asks nothing (an unexpected dialog fails).
-  Press("SaveAAMADXF");
+  const char* const kButtons[] = {"SaveAAMADXF", "SaveLectraDXF", "SaveACADDXF"};
+  // An empty drawing: the buttons ask nothing (an unexpected dialog fails).
+  for (const char* button : kButtons) Press(button);
   DrawTwoPieces();
   PutDxf("Old.dxf", "old");
   PutDxf("Old.rul", "old rules");
   p.dxf.AddRuleOption = 1;
-  // A cancelled dialog writes nothing and keeps the last exchange file.
-  p.dxf.ExchangeFilePath = DxfPath("Old.dxf");
-  t.windows.ExpectFileCancel();
-  Press("SaveAAMADXF");
-  EXPECT_EQ(DxfBytes("Old.dxf"), "old");
-  EXPECT_EQ(p.dxf.ExchangeFilePath, DxfPath("Old.dxf"));
-  // A full disk: message 1000, the old files as they were, no temporary left.
-  {
-    const protamsu::testing::FullDisk full(300);
-    Export("Old.dxf");
+  for (const char* button : kButtons) {
+    SCOPED_TRACE(button);
+    // A cancelled dialog writes nothing and keeps the last exchange file.
+    p.dxf.ExchangeFilePath = DxfPath("Old.dxf");
+    t.windows.ExpectFileCancel();
+    Press(button);
+    EXPECT_EQ(DxfBytes("Old.dxf"), "old");
+    EXPECT_EQ(p.dxf.ExchangeFilePath, DxfPath("Old.dxf"));
+    // A full disk: message 1000, the old files as they were, no temporary left.
+    messages.clear();
+    {
+      const protamsu::testing::FullDisk full(300);
+      Export("Old.dxf", button);
+    }
+    EXPECT_EQ(messages, std::vector<int16_t>{1000});
+    EXPECT_EQ(DxfBytes("Old.dxf"), "old");
+    EXPECT_EQ(DxfBytes("Old.rul"), "old rules");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dxfFolder), fs::directory_iterator{}), 2);
+    EXPECT_EQ(p.layers.CurrentLayer, 2);
   }
-  EXPECT_EQ(messages, std::vector<int16_t>{1000});
-  EXPECT_EQ(DxfBytes("Old.dxf"), "old");
-  EXPECT_EQ(DxfBytes("Old.rul"), "old rules");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dxfFolder), fs::directory_iterator{}), 2);
-  EXPECT_EQ(p.layers.CurrentLayer, 2);
 }
 
 // Values no drawing should hold are written as numbers or left out, never a

@@ -1,13 +1,13 @@
 // The release-12 DXF exports through the graph-file window's Lectra and ACAD
 // buttons: hand-written golden files for Lectra without and with Add Rule
 // and for AutoCAD, the rule file's single zero rule 1 in both geometry
-// modes, the graded AutoCAD export, and the failure paths.
+// modes, the graded AutoCAD export, the labels and the number buffer (the
+// failure paths are tried with the AAMA export's).
 #include "cad/dxf/r12_export.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,7 +15,6 @@
 #include "cad/dxf/tests/dxf_export_fixture.h"
 #include "cad/store/element_store.h"
 #include "cad/store/size_cache.h"
-#include "testing/full_disk.h"
 
 namespace tamsu::dxf {
 namespace {
@@ -110,31 +109,6 @@ TEST_F(ExportTest, AGradedAcadExportWritesEverySize) {
   EXPECT_EQ(p.sizeTable.CurrentSize, 2);
   EXPECT_EQ(BackWidth(), 10);
   ExpectEzdxfReads(dxfFolder / "Graded.dxf", {"block Back-S-1 4", "block Back-L-1 4", "insert Back-L-1 16.0000 0.0000"});
-}
-
-TEST_F(ExportTest, AnR12ExportThatFailsOrIsCancelledKeepsTheOldFiles) {
-  Press("SaveLectraDXF");  // an empty drawing asks nothing
-  DrawTwoPieces();
-  PutDxf("Old.dxf", "old");
-  PutDxf("Old.rul", "old rules");
-  p.dxf.AddRuleOption = 1;
-  p.dxf.ExchangeFilePath = DxfPath("Old.dxf");
-  for (const char* button : {"SaveLectraDXF", "SaveACADDXF"}) {
-    SCOPED_TRACE(button);
-    t.windows.ExpectFileCancel();
-    Press(button);
-    EXPECT_EQ(DxfBytes("Old.dxf"), "old");
-    messages.clear();
-    {
-      const protamsu::testing::FullDisk full(300);
-      Export("Old.dxf", button);
-    }
-    EXPECT_EQ(messages, std::vector<int16_t>{1000});
-    EXPECT_EQ(DxfBytes("Old.dxf"), "old");
-    EXPECT_EQ(DxfBytes("Old.rul"), "old rules");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dxfFolder), fs::directory_iterator{}), 2);
-    EXPECT_EQ(p.layers.CurrentLayer, 2);
-  }
 }
 
 // The R12 writers keep 5,120 point numbers of a run: one more ends the
