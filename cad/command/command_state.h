@@ -49,6 +49,8 @@ enum class ExecutorId : uint8_t {
   ImportAcadDxf,               // "Fil_LoadACAD" with kind below 2
   ExportAamaDxf,               // the graph-file window's AAMA export button
   ImportTiipDxf,               // the graph-file window's "TIIP" button
+  ExportLectraDxf,             // the graph-file window's Lectra (R12) export button
+  ExportAcadDxf,               // the graph-file window's ACAD (R12) export button
   kCount
 };
 inline constexpr size_t kExecutorCount = static_cast<size_t>(ExecutorId::kCount);

@@ -15,7 +15,8 @@ std::string_view ExecutorName(ExecutorId id) {
       "RunDimCommand",         "RunTextCommand",       "RunHatchCommand",
       "RunWorkspaceCommand",   "RunPlotWorkspaceCommand", "RunGrdCommand",
       "RunSizeGridCommand",    "DrawSizeGrid",         "ImportAamaDxf",
-      "ImportAcadDxf",         "ExportAamaDxf",        "ImportTiipDxf"};
+      "ImportAcadDxf",         "ExportAamaDxf",        "ImportTiipDxf",
+      "ExportLectraDxf",       "ExportAcadDxf"};
   return kNames[static_cast<size_t>(id)];
 }
 

@@ -9,6 +9,7 @@
 #include "cad/dxf/dxf_import.h"
 #include "cad/dxf/dxf_piece_writers.h"
 #include "cad/dxf/grade_rule_file.h"
+#include "cad/dxf/r12_export.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/program.h"
 #include "cad/words/form_words.h"
@@ -38,63 +39,39 @@ void LetEventsRun(Program& p) {
 constexpr const char* kLayerColours[] = {"  7", "  2", "  3", "  5", "  5", "  5", "  4",
                                          "  1", "  1", "  6", "  6", "  7", "  1"};
 
-void WriteLines(::dxf::DxfLineWriter& o, std::initializer_list<std::string_view> lines) {
-  for (std::string_view l : lines) o.Line(l);
-}
 
 void WriteHeaderAndTables(::dxf::DxfLineWriter& o) {
-  WriteLines(o, {"  0", "SECTION", "  2", "HEADER", "  9", "$CLAYER", "  8", "1", "  0", "ENDSEC"});
-  WriteLines(o, {"  0", "SECTION", "  2", "TABLES"});
-  WriteLines(o, {"  0", "TABLE", "  2", "LTYPE", " 70", "  1", "  0", "LTYPE", "  2", "CONTINUOUS", " 70", " 64",
+  WriteDxfLines(o, {"  0", "SECTION", "  2", "HEADER", "  9", "$CLAYER", "  8", "1", "  0", "ENDSEC"});
+  WriteDxfLines(o, {"  0", "SECTION", "  2", "TABLES"});
+  WriteDxfLines(o, {"  0", "TABLE", "  2", "LTYPE", " 70", "  1", "  0", "LTYPE", "  2", "CONTINUOUS", " 70", " 64",
                  "  3", "SOLIDLINE", " 72", " 65", " 73", "  0", " 40", "0.0000", "  0", "ENDTAB"});
-  WriteLines(o, {"  0", "TABLE", "  2", "LAYER", " 70", "  5"});
+  WriteDxfLines(o, {"  0", "TABLE", "  2", "LAYER", " 70", "  5"});
   for (int n = 2; n <= 14; ++n) {
-    WriteLines(o, {"  0", "LAYER", "  2"});
+    WriteDxfLines(o, {"  0", "LAYER", "  2"});
     o.Line(std::to_string(n));
-    WriteLines(o, {" 70", "  0", " 62", kLayerColours[n - 2], "  6", "CONTINUOUS"});
+    WriteDxfLines(o, {" 70", "  0", " 62", kLayerColours[n - 2], "  6", "CONTINUOUS"});
   }
-  WriteLines(o, {"  0", "ENDTAB"});
-  WriteLines(o, {"  0", "TABLE", "  2", "STYLE", " 70", "  1", "  0", "STYLE", "  2", "", " 70", "  1", " 40",
+  WriteDxfLines(o, {"  0", "ENDTAB"});
+  WriteDxfLines(o, {"  0", "TABLE", "  2", "STYLE", " 70", "  1", "  0", "STYLE", "  2", "", " 70", "  1", " 40",
                  "0.0000", " 41", "1.0000", " 50", "0.0000", " 71", "  0", " 42", "0.4000", "  3", "", "  4", "",
                  "  0", "ENDTAB"});
-  WriteLines(o, {"  0", "ENDSEC"});
-}
-
-void WriteDocumentTexts(Program& p, DxfExportRun& r, const std::string& unitWord) {
-  const grading::SizeTable& t = p.sizeTable;
-  const ::dxf::DxfClockTime now = ::dxf::DxfNow();
-  const std::string base =
-      t.BaseSize >= 1 && static_cast<size_t>(t.BaseSize) <= t.SizeNames.size() ? t.SizeNames[t.BaseSize - 1] : "";
-  const struct {
-    float y;
-    std::string text;
-  } kTexts[] = {
-      {3.5f, "Style Name:" + p.files.StyleName},
-      {3.0f, "Creation Date:" + ::dxf::DxfDateText(now)},
-      {2.5f, "Creation Time:" + ::dxf::DxfTimeText(now)},
-      {2.0f, std::string("Author: ") + ::dxf::kDxfAuthorText},
-      {1.5f, "Sample Size:" + base},
-      {1.0f, "Grade Rule Table:" + p.files.ExchangeBaseName},
-      {0.5f, "Units:" + unitWord},
-      {0.0f, "Tolerance: 0.01"},
-  };
-  for (const auto& k : kTexts) WriteTextEntity(r, k.text, 0, k.y, 0.4f, 0);
+  WriteDxfLines(o, {"  0", "ENDSEC"});
 }
 
 void WriteDocument(Program& p, DxfExportRun& r, const std::string& unitWord) {
   ::dxf::DxfLineWriter& o = *r.out;
   WriteHeaderAndTables(o);
-  WriteLines(o, {"  0", "SECTION", "  2", "BLOCKS"});
+  WriteDxfLines(o, {"  0", "SECTION", "  2", "BLOCKS"});
   r.UnnamedPieceCounter = 0;
   r.RulePointCount = 0;
   WalkExportPieces(p, r, PieceWalkWrites::Blocks);
-  WriteLines(o, {"  8", "0", "  0", "ENDSEC"});
-  WriteLines(o, {"  0", "SECTION", "  2", "ENTITIES"});
+  WriteDxfLines(o, {"  8", "0", "  0", "ENDSEC"});
+  WriteDxfLines(o, {"  0", "SECTION", "  2", "ENTITIES"});
   r.UnnamedPieceCounter = 0;
   r.RowPosition = 0;
   WalkExportPieces(p, r, PieceWalkWrites::Inserts);
   WriteDocumentTexts(p, r, unitWord);
-  WriteLines(o, {"  8", "0", "  0", "ENDSEC", "  0", "EOF"});
+  WriteDxfLines(o, {"  8", "0", "  0", "ENDSEC", "  0", "EOF"});
 }
 
 // The file name part of `path` has no ".": the DXF extension is added.
@@ -129,7 +106,7 @@ void WriteAamaExport(Program& p, float scale, const std::string& unitWord) {
   if (r.addRule) EndGradeRuleFile(p, rules, r.RulePointCount);
 }
 
-void ExportAamaDxf(Program& p) {
+void RunDxfExport(Program& p, DxfDialect dialect) {
   LetEventsRun(p);
   if (p.command.BusyMode != 0 || !p.os) return;
   DxfState& d = p.dxf;
@@ -159,7 +136,10 @@ void ExportAamaDxf(Program& p) {
   LetEventsRun(p);
   const int16_t layer = p.layers.CurrentLayer;
   try {
-    WriteAamaExport(p, scale, unitWord);
+    if (dialect == DxfDialect::Aama)
+      WriteAamaExport(p, scale, unitWord);
+    else
+      WriteR12Export(p, dialect == DxfDialect::AcadR12 ? kR12Acad : kR12Lectra, scale, unitWord);
   } catch (const vb::Error& e) {
     // The writers' temporary files go; the files that were there stay.
     p.layers.CurrentLayer = layer;
@@ -171,6 +151,13 @@ void ExportAamaDxf(Program& p) {
   LetEventsRun(p);
 }
 
-void RegisterDxfExport(Program& p) { command::RegisterExecutor(p, command::ExecutorId::ExportAamaDxf, ExportAamaDxf); }
+void ExportAamaDxf(Program& p) { RunDxfExport(p, DxfDialect::Aama); }
+
+void RegisterDxfExport(Program& p) {
+  command::RegisterExecutor(p, command::ExecutorId::ExportAamaDxf, ExportAamaDxf);
+  command::RegisterExecutor(p, command::ExecutorId::ExportLectraDxf,
+                            [](Program& q) { ExportR12Dxf(q, kR12Lectra); });
+  command::RegisterExecutor(p, command::ExecutorId::ExportAcadDxf, [](Program& q) { ExportR12Dxf(q, kR12Acad); });
+}
 
 }  // namespace tamsu::dxf

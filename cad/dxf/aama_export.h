@@ -22,6 +22,8 @@
 
 #include <string>
 
+#include "cad/dxf/dxf_piece_writers.h"
+
 namespace tamsu {
 struct Program;
 }
@@ -37,10 +39,15 @@ std::string DxfUnitWord(float unitFactor, bool exchanged);
 // files that were there.
 void WriteAamaExport(Program& p, float scale, const std::string& unitWord);
 
-// The "AAMA" export button. Nothing while a BusyMode holds.
+// The frame the DXF export buttons share: the scale and the unit questions,
+// the save dialog, the status texts and the failure path around the writer
+// of the dialect's files. Nothing while a BusyMode holds.
+void RunDxfExport(Program& p, DxfDialect dialect);
+
+// The "AAMA" export button.
 void ExportAamaDxf(Program& p);
 
-// The executor of the export button.
+// The executors of the export buttons (AAMA, Lectra, ACAD).
 void RegisterDxfExport(Program& p);
 
 }  // namespace tamsu::dxf

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ int64_t Nearest(float v) {
 int32_t PenCode(float v) { return static_cast<int32_t>(Nearest(v) % 10); }
 
 std::string Whole(int64_t n) { return std::to_string(n); }
+
+bool R12(const DxfExportRun& r) { return r.dialect != DxfDialect::Aama; }
+// AutoCAD's R12 file has no POINT entity.
+bool WritesPoints(const DxfExportRun& r) { return r.dialect != DxfDialect::AcadR12; }
 
 bool AtBaseWithRules(const Program& p, const DxfExportRun& r) {
   return r.addRule && p.sizeTable.CurrentSize == p.sizeTable.BaseSize;
@@ -94,7 +99,8 @@ StrokePoint& At(DxfExportRun& r, int32_t i) { return r.strokes[static_cast<size_
 void ClearStrokes(DxfExportRun& r) { r.strokes.assign(1, StrokePoint{}); }
 
 void PushStroke(DxfExportRun& r, const StrokePoint& s) {
-  if (static_cast<int32_t>(r.strokes.size()) > kStrokeBufferPoints) vb::Raise(vb::kErrSubscript);
+  const int32_t limit = R12(r) ? kR12StrokePoints : kStrokeBufferPoints;
+  if (static_cast<int32_t>(r.strokes.size()) > limit) vb::Raise(vb::kErrSubscript);
   r.strokes.push_back(s);
 }
 
@@ -211,6 +217,73 @@ struct WalkRestore {
   }
 };
 
+std::string QuantityText(float quantity) {
+  const int64_t q = Nearest(quantity);
+  return q < 0 && q % 2 == 0 ? "Quantity:" + Whole(-q / 2) + "," + Whole(-q / 2) : "Quantity:" + Whole(q);
+}
+
+// The R12 polyline after its head: the run's last element closes the ring
+// on the first and is not listed; the points and labels follow, and the
+// first point comes once more at the end with the label it was given.
+void WriteR12OutlineRest(Program& p, DxfExportRun& r, int16_t start, int16_t end, const char* layer) {
+  const store::ElementStore& s = p.store;
+  ::dxf::DxfLineWriter& o = *r.out;
+  ForRun(p, start, end, [&](int16_t e) {
+    if (e == end || (r.diffPoint && s.ElemNumber[e] == 0)) return;
+    o.Pair(0, "VERTEX");
+    o.Pair(8, layer);
+    o.Number(10, (s.ElemX[e] - r.cx) * r.S);
+    o.Number(20, (s.ElemY[e] - r.cy) * r.S);
+  });
+  o.Pair(0, "SEQEND");
+  const auto labelLayer = static_cast<int16_t>(std::atoi(layer));
+  const int16_t firstElement = start != end ? s.ElemNext[start] : end;
+  int32_t firstLabel = 0;
+  ForRun(p, start, end, [&](int16_t e) {
+    if (e == end || s.ElemNumber[e] == 0) return;
+    const float x = s.ElemX[e] - r.cx, y = s.ElemY[e] - r.cy;
+    if (WritesPoints(r)) Point(r, Nearest(s.ElemValue[e]) % 2 != 0 ? "3" : "2", x, y);
+    if (!AtBaseWithRules(p, r)) return;
+    WriteRulePointLabel(p, r, labelLayer, x, y, s.ElemNumber[e]);
+    if (e == firstElement) firstLabel = r.RulePointCount;
+  });
+  if (firstElement == end || s.ElemNumber[firstElement] == 0) return;
+  const float x = s.ElemX[firstElement] - r.cx, y = s.ElemY[firstElement] - r.cy;
+  if (WritesPoints(r)) Point(r, Nearest(s.ElemValue[firstElement]) % 2 != 0 ? "3" : "2", x, y);
+  if (firstLabel == 0) return;
+  o.Pair(0, "TEXT");
+  o.Pair(8, layer);
+  o.Number(10, x * r.S);
+  o.Number(20, y * r.S);
+  o.Pair(40, "0.4000");
+  o.Pair(1, "#" + Whole(firstLabel));
+}
+
+// The R12 labels stand at X 0 on fixed lines; a label takes the height and
+// angle of the label record read last, or of the fixed name label.
+void WriteR12PieceLabels(Program& p, DxfExportRun& r) {
+  const store::ElementStore& s = p.store;
+  const int16_t s3 = store::ServiceElement(s, r.piece, 3), s4 = store::ServiceElement(s, r.piece, 4);
+  const int16_t size = p.sizeTable.CurrentSize;
+  const bool base = size == p.sizeTable.BaseSize;
+  const std::string name = geomutil::TextRecordNumber(s.ElemX[s4]) != 0
+                               ? ReadLabel(p, s.ElemX[s4]).text
+                               : SizeName(p, size) + "-" + Whole(r.pieceNumber);
+  float height = 0.4f, angle = 0;
+  WriteTextEntity(r, "Piece Name:" + name, 0, 0.5f, height, angle);
+  const auto recorded = [&](float record, const char* caption, float y) {
+    if (!base || geomutil::TextRecordNumber(record) == 0) return;
+    const Label l = ReadLabel(p, record);
+    height = l.height;
+    angle = l.angle;
+    WriteTextEntity(r, caption + l.text, 0, y, height, angle);
+  };
+  recorded(s.ElemValue[s4], "Annotation:", 0);
+  if (base && s.ElemValue[s3] != 0) WriteTextEntity(r, QuantityText(s.ElemValue[s3]), 0, -0.5f, height, angle);
+  recorded(s.ElemY[s4], "Category:", -1.0f);
+  WriteTextEntity(r, "Size:" + SizeName(p, size), 0, -1.5f, height, angle);
+}
+
 }  // namespace
 
 bool GradedExport(const Program& p, const DxfExportRun& r) {
@@ -263,23 +336,35 @@ std::string PieceBlockName(Program& p, DxfExportRun& r, int16_t header) {
 void WritePieceBlock(Program& p, DxfExportRun& r, int16_t header) {
   const store::ElementStore& s = p.store;
   const int16_t s1 = store::ServiceElement(s, header, 1);
+  const bool r12 = R12(r);
   r.piece = header;
   r.pieceNumber = s.ElemNumber[header];
   r.cx = (s.ElemX[header] + s.ElemY[header]) / 2;
   r.cy = (s.ElemX[s1] + s.ElemY[s1]) / 2;
+  if (r12 && !r.lineArrange) r.cx = r.cy = 0;  // the R12 block holds the piece where it lies
   ::dxf::DxfLineWriter& o = *r.out;
   o.Pair(0, "BLOCK");
-  o.Pair(8, "0");
-  o.Pair(2, PieceBlockName(p, r, header));
-  o.Pair(70, "64");
-  o.Pair(10, "0.0000");
-  o.Pair(20, "0.0000");
-  WriteGrainLine(p, r);
+  if (r12) {
+    o.Pair(2, PieceBlockName(p, r, header));
+    o.Pair(8, "1");
+    o.Pair(10, "0.0000");
+    o.Pair(20, "0.0000");
+    o.Pair(70, "64");
+  } else {
+    o.Pair(8, "0");
+    o.Pair(2, PieceBlockName(p, r, header));
+    o.Pair(70, "64");
+    o.Pair(10, "0.0000");
+    o.Pair(20, "0.0000");
+    WriteGrainLine(p, r);
+  }
   const int16_t endA = store::SectionEnd(s, header, 1), endB = store::SectionEnd(s, header, 2);
   const int16_t s4 = store::ServiceElement(s, header, 4);
   if (endB != 0) {
+    // R12 lists the sew line before the outline, AAMA after it.
+    if (r12 && endA != 0) WriteOutlinePolyline(p, r, s4, endA, "14");
     WriteOutlinePolyline(p, r, endA != 0 ? endA : s4, endB, "1");
-    if (endA != 0) WriteOutlinePolyline(p, r, s4, endA, "14");
+    if (!r12 && endA != 0) WriteOutlinePolyline(p, r, s4, endA, "14");
   } else if (endA != 0) {
     WriteOutlinePolyline(p, r, s4, endA, "1");
   }
@@ -287,6 +372,7 @@ void WritePieceBlock(Program& p, DxfExportRun& r, int16_t header) {
     WriteMarkRun(p, r, RunStart(s, header, 3), endC);
   if (const int16_t endD = store::SectionEnd(s, header, 4); endD != 0)
     WriteInnerRun(p, r, RunStart(s, header, 4), endD);
+  if (r12) WriteGrainLine(p, r);
   WritePieceLabels(p, r);
   o.Pair(0, "ENDBLK");
 }
@@ -295,14 +381,16 @@ void WritePieceInsert(Program& p, DxfExportRun& r, int16_t header) {
   const store::ElementStore& s = p.store;
   const int16_t s1 = store::ServiceElement(s, header, 1);
   float x = (s.ElemX[header] + s.ElemY[header]) / 2, y = (s.ElemX[s1] + s.ElemY[s1]) / 2;
+  if (R12(r)) x = y = 0;
   if (r.lineArrange) x = r.RowPosition, y = 0;
   ::dxf::DxfLineWriter& o = *r.out;
   o.Pair(0, "INSERT");
   o.Pair(8, "1");
   o.Pair(2, PieceBlockName(p, r, header));
-  o.Pair(50, "0.0");
+  if (!R12(r)) o.Pair(50, "0.0");
   o.Number(10, x * r.S);
   o.Number(20, y * r.S);
+  if (R12(r)) o.Pair(50, "0.0");
 }
 
 void WriteGrainLine(Program& p, DxfExportRun& r) {
@@ -317,6 +405,7 @@ void WriteGrainLine(Program& p, DxfExportRun& r) {
   o.Number(20, y1 * r.S);
   o.Number(11, x2 * r.S);
   o.Number(21, y2 * r.S);
+  if (!WritesPoints(r)) return;
   Point(r, "2", x1, y1);
   if (AtBaseWithRules(p, r)) WriteRulePointLabel(p, r, 2, x1, y1, -1);
   Point(r, "2", x2, y2);
@@ -328,8 +417,16 @@ void WriteOutlinePolyline(Program& p, DxfExportRun& r, int16_t start, int16_t en
   ::dxf::DxfLineWriter& o = *r.out;
   o.Pair(0, "POLYLINE");
   o.Pair(8, layer);
+  if (R12(r)) {
+    o.Pair(10, "0");
+    o.Pair(20, "0");
+  }
   o.Pair(66, "1");
   o.Pair(70, "1");
+  if (R12(r)) {
+    WriteR12OutlineRest(p, r, start, end, layer);
+    return;
+  }
   ForRun(p, start, end, [&](int16_t e) {
     if (r.diffPoint && s.ElemNumber[e] == 0) return;
     o.Pair(0, "VERTEX");
@@ -384,8 +481,10 @@ void WriteInnerRun(Program& p, DxfExportRun& r, int16_t start, int16_t end) {
       o.Number(40, l.height);
       if (l.angle != 0) o.Number(50, l.angle);
       o.Pair(1, l.text);
+      if (!WritesPoints(r)) return;
       Point(r, "2", x, y);
-      if (AtBaseWithRules(p, r) && s.ElemNumber[e] != 0) WriteRulePointLabel(p, r, 2, x, y, s.ElemNumber[e]);
+      if (AtBaseWithRules(p, r) && s.ElemNumber[e] != 0)
+        WriteRulePointLabel(p, r, R12(r) ? 8 : 2, x, y, s.ElemNumber[e]);
       return;
     }
     if (s.ElemNumber[e] == 0 && r.diffPoint) return;
@@ -427,12 +526,12 @@ void WriteStroke(Program& p, DxfExportRun& r, int32_t first, int32_t last) {
     o.Pair(0, "SEQEND");
   }
   // A stroke of one point is no line; its point is still written below.
-  for (int32_t i = first; i <= last; ++i) {
+  for (int32_t i = first; i <= last && WritesPoints(r); ++i) {
     const StrokePoint& q = At(r, i);
     if (q.number == 0 || (q.pen != 0 && q.pen != 5 && q.pen != 6)) continue;
     const bool odd = q.pen % 2 != 0;
     Point(r, odd ? "3" : "2", q.x, q.y);
-    if (AtBaseWithRules(p, r)) WriteRulePointLabel(p, r, odd ? 3 : 2, q.x, q.y, q.number);
+    if (AtBaseWithRules(p, r)) WriteRulePointLabel(p, r, R12(r) ? 8 : odd ? 3 : 2, q.x, q.y, q.number);
   }
   for (int32_t i = first; i <= last; ++i) At(r, i).pen = 0;
 }
@@ -441,6 +540,16 @@ void WriteNotchStroke(Program& p, DxfExportRun& r, int32_t first, int32_t last) 
   ::dxf::DxfLineWriter& o = *r.out;
   const int32_t n = last - first;
   const StrokePoint a = At(r, first), b = At(r, last);
+  if (n == 1 && r.dialect == DxfDialect::AcadR12) {
+    // AutoCAD takes a notch or drill hole as the short line it is.
+    o.Pair(0, "LINE");
+    o.Pair(8, "4");
+    o.Number(10, a.x * r.S);
+    o.Number(20, a.y * r.S);
+    o.Number(11, b.x * r.S);
+    o.Number(21, b.y * r.S);
+    return;
+  }
   if (n == 1) {
     const int16_t reference = a.number != 0 ? a.number : b.number;
     int16_t layer = 0;
@@ -462,6 +571,10 @@ void WriteNotchStroke(Program& p, DxfExportRun& r, int32_t first, int32_t last) 
     const float leg1 = geomutil::VectorLength(m.x - a.x, m.y - a.y);
     const float leg2 = geomutil::VectorLength(b.x - m.x, b.y - m.y);
     if (geomutil::FixThousandths(leg1 - leg2) != 0) return;
+    if (r.dialect == DxfDialect::AcadR12) {
+      WriteStroke(p, r, first, last);
+      return;
+    }
     const float mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
     Point(r, "4", mx, my);
     o.Number(38, geomutil::VectorLength(m.x - mx, m.y - my) * r.S);
@@ -495,6 +608,7 @@ void WriteTextEntity(DxfExportRun& r, const std::string& text, float x, float y,
 }
 
 void WriteRulePointLabel(Program& p, DxfExportRun& r, int16_t layer, float dx, float dy, int16_t reference) {
+  if (R12(r) && r.RulePointCount == 1 && r.rules) AddZeroGradeRule(p, *r.rules, 1);
   ++r.RulePointCount;
   ::dxf::DxfLineWriter& o = *r.out;
   o.Pair(0, "TEXT");
@@ -507,6 +621,10 @@ void WriteRulePointLabel(Program& p, DxfExportRun& r, int16_t layer, float dx, f
 }
 
 void WritePieceLabels(Program& p, DxfExportRun& r) {
+  if (R12(r)) {
+    WriteR12PieceLabels(p, r);
+    return;
+  }
   const store::ElementStore& s = p.store;
   const int16_t h = r.piece;
   const int16_t s2 = store::ServiceElement(s, h, 2), s3 = store::ServiceElement(s, h, 3);
@@ -561,14 +679,34 @@ void WritePieceLabels(Program& p, DxfExportRun& r) {
   };
   put(name, nameCells, "Piece Name:" + name.text, 0);
   if (hasAnnotation) put(annotation, Cells(annotation.text), "Annotation:" + annotation.text, -h0);
-  if (s.ElemValue[s3] != 0) {
-    const int64_t q = Nearest(s.ElemValue[s3]);
-    const std::string text =
-        q < 0 && q % 2 == 0 ? "Quantity:" + Whole(-q / 2) + "," + Whole(-q / 2) : "Quantity:" + Whole(q);
-    WriteTextEntity(r, text, 0, -0.5f, lastHeight, lastAngle);
-  }
+  if (s.ElemValue[s3] != 0) WriteTextEntity(r, QuantityText(s.ElemValue[s3]), 0, -0.5f, lastHeight, lastAngle);
   if (hasCategory) put(category, Cells(category.text), "Category:" + category.text, -h0 / 2);
   WriteTextEntity(r, "Size:" + SizeName(p, size), 0, -1.5f, lastHeight, lastAngle);
+}
+
+void WriteDxfLines(::dxf::DxfLineWriter& o, std::initializer_list<std::string_view> lines) {
+  for (std::string_view l : lines) o.Line(l);
+}
+
+void WriteDocumentTexts(Program& p, DxfExportRun& r, const std::string& unitWord) {
+  const grading::SizeTable& t = p.sizeTable;
+  const ::dxf::DxfClockTime now = ::dxf::DxfNow();
+  const std::string base =
+      t.BaseSize >= 1 && static_cast<size_t>(t.BaseSize) <= t.SizeNames.size() ? t.SizeNames[t.BaseSize - 1] : "";
+  const struct {
+    float y;
+    std::string text;
+  } kTexts[] = {
+      {3.5f, "Style Name:" + p.files.StyleName},
+      {3.0f, "Creation Date:" + ::dxf::DxfDateText(now)},
+      {2.5f, "Creation Time:" + ::dxf::DxfTimeText(now)},
+      {2.0f, std::string("Author: ") + ::dxf::kDxfAuthorText},
+      {1.5f, "Sample Size:" + base},
+      {1.0f, "Grade Rule Table:" + p.files.ExchangeBaseName},
+      {0.5f, "Units:" + unitWord},
+      {0.0f, "Tolerance: 0.01"},
+  };
+  for (const auto& k : kTexts) WriteTextEntity(r, k.text, 0, k.y, 0.4f, 0);
 }
 
 }  // namespace tamsu::dxf

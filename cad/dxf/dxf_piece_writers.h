@@ -26,7 +26,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/dxf_text.h"
@@ -39,8 +41,10 @@ namespace tamsu::dxf {
 
 class GradeRuleCollection;
 
-// The most points one mark or inner run may hold (the stroke buffer).
+// The most points one mark or inner run may hold (the stroke buffer); the
+// release-12 writers keep their point numbers in half as many entries.
 inline constexpr int32_t kStrokeBufferPoints = 10240;
+inline constexpr int32_t kR12StrokePoints = 5120;
 // The most pieces one layer gives the graded walk.
 inline constexpr int32_t kGradedWalkPieces = 1024;
 
@@ -52,17 +56,22 @@ struct StrokePoint {
   int16_t number = 0;  // point number, 0 unnumbered
 };
 
+// The file the writers write: AAMA, or release 12 for Lectra (POINTs and,
+// with "Add Rule", "#" labels) or for AutoCAD (no POINT, no label).
+enum class DxfDialect : uint8_t { Aama, LectraR12, AcadR12 };
+
 // The state the writers of one export share.
 struct DxfExportRun {
+  DxfDialect dialect = DxfDialect::Aama;
   ::dxf::DxfLineWriter* out = nullptr;  // the DXF file
   float S = 1;                          // DxfScale: every coordinate and length written is multiplied by it
-  bool addRule = false;                 // "Add Rule": "#" labels at the base size, and the rule file
+  bool addRule = false;                 // "Add Rule" (Lectra's alone in R12): "#" labels at the base size, the rule file
   bool diffPoint = false;               // "Diff. Point": unnumbered vertices left out
   bool lineArrange = false;             // "Line Arr.": INSERTs in a row
   GradeRuleCollection* rules = nullptr;  // with addRule: where the labelled points go
 
   int32_t UnnamedPieceCounter = 0;  // names blocks of pieces without a name label
-  int32_t RulePointCount = 0;       // the "#" labels written
+  int32_t RulePointCount = 0;       // the last "#" number given (R12 begins at 1: its first label is "#2")
   float RowPosition = 0;            // X of the next INSERT in a row
   // The piece being written: its header, number and block origin.
   int16_t piece = 0, pieceNumber = 0;
@@ -88,9 +97,13 @@ bool GradedExport(const Program& p, const DxfExportRun& r);
 // The block's name: the name label & "-" & size & "-" & piece number, or
 // size & "-" & the next unnamed-piece count.
 std::string PieceBlockName(Program& p, DxfExportRun& r, int16_t header);
-// One BLOCK for the piece whose header is given, in the CurrentSize.
+// One BLOCK for the piece whose header is given, in the CurrentSize. An
+// R12 block holds the piece at its drawing position unless "Line Arr." is
+// set (then about its centre), lists the sew line before the outline and
+// the grain line after the runs, and lays its labels out at X 0.
 void WritePieceBlock(Program& p, DxfExportRun& r, int16_t header);
-// One INSERT of the piece's block, at the piece's centre or in the row.
+// One INSERT of the piece's block, at the piece's centre or in the row (R12:
+// at (0, 0) or in the row).
 void WritePieceInsert(Program& p, DxfExportRun& r, int16_t header);
 
 // The writers inside a block, in the order the block holds them.
@@ -105,8 +118,17 @@ void WriteNotchStroke(Program& p, DxfExportRun& r, int32_t first, int32_t last);
 // A TEXT on layer 1; x, y relative to the block origin, height and angle
 // unscaled (angle left out when 0).
 void WriteTextEntity(DxfExportRun& r, const std::string& text, float x, float y, float height, float angle);
-// "#n" on the layer of the point just written, handed to the rule collection
-// with the point's absolute base-size position.
+// "#n" on the layer given, handed to the rule collection with the point's
+// absolute base-size position. The R12 export's first label writes rule 1,
+// all zeros, before it.
 void WriteRulePointLabel(Program& p, DxfExportRun& r, int16_t layer, float dx, float dy, int16_t reference);
+
+// Fixed lines as they stand, one after another.
+void WriteDxfLines(::dxf::DxfLineWriter& o, std::initializer_list<std::string_view> lines);
+
+// The eight document texts of ENTITIES on layer 1 at X 0, height 0.4, Y 3.5
+// down to 0: style name, date, time, author, sample size, rule table,
+// units, tolerance.
+void WriteDocumentTexts(Program& p, DxfExportRun& r, const std::string& unitWord);
 
 }  // namespace tamsu::dxf

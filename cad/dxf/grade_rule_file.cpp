@@ -153,7 +153,7 @@ void AddGradeRulePoint(Program& p, GradeRuleCollection& g, int32_t n, int16_t pi
   if (g.pooled) {
     const size_t at = Record(g, n, base);
     if (g.records.size() <= at) g.records.resize(Record(g, n + 1, 0) + 1);
-    g.records[at] = {p.layers.CurrentLayer, piece, reference, x, y};
+    g.records[at] = {g.r12 ? int16_t{0} : p.layers.CurrentLayer, piece, reference, x, y};
     return;
   }
   const auto kept = static_cast<size_t>(std::min<int16_t>(g.sizes, digitizer::kGradeEntrySizes));
@@ -174,8 +174,15 @@ void AddGradeRulePoint(Program& p, GradeRuleCollection& g, int32_t n, int16_t pi
   WriteRule(p, g, n, xs, ys, found);
 }
 
+void AddZeroGradeRule(Program& p, GradeRuleCollection& g, int32_t n) {
+  const auto kept = static_cast<size_t>(std::min<int16_t>(g.sizes, digitizer::kGradeEntrySizes));
+  WriteRule(p, g, n, std::vector<float>(kept + 1), std::vector<float>(kept + 1), std::vector<bool>(kept + 1));
+}
+
 void EndGradeRuleFile(Program& p, GradeRuleCollection& g, int32_t pointCount) {
-  if (g.pooled && pointCount > 0) {
+  // R12's rule 1 was written with its first point; it is not written twice.
+  const int32_t firstPoint = g.r12 ? 2 : 1;
+  if (g.pooled && pointCount >= firstPoint) {
     grading::SizeTable& t = p.sizeTable;
     const int16_t base = t.BaseSize;
     g.records.resize(Record(g, pointCount + 1, 0) + 1);
@@ -193,7 +200,9 @@ void EndGradeRuleFile(Program& p, GradeRuleCollection& g, int32_t pointCount) {
         p.sizeTable.CurrentSize = base;
       }
     } restore{p, p.layers.CurrentLayer, base};
-    for (int16_t l = kFirstMacroLayer; l <= kLastMacroLayer; ++l) {
+    const int16_t firstLayer = g.r12 ? restore.layer : kFirstMacroLayer;
+    const int16_t lastLayer = g.r12 ? restore.layer : kLastMacroLayer;
+    for (int16_t l = firstLayer; l <= lastLayer; ++l) {
       p.layers.CurrentLayer = l;
       bool& swapped = restore.swapped;
       swapped = false;
@@ -204,9 +213,9 @@ void EndGradeRuleFile(Program& p, GradeRuleCollection& g, int32_t pointCount) {
         swapped = true;
         if (p.layers.LayerObjectFirst[l] == 0) continue;
         LayerIndex index(p);
-        for (int32_t n = 1; n <= pointCount; ++n) {
+        for (int32_t n = firstPoint; n <= pointCount; ++n) {
           const RuleDataRecord& b = g.records[Record(g, n, base)];
-          if (b.layer != l || b.piece == 0) continue;
+          if ((!g.r12 && b.layer != l) || b.piece == 0) continue;
           const int16_t e = index.Element(p, b.piece, b.reference);
           if (e == 0) continue;
           g.records[Record(g, n, s)] = {b.layer, b.piece, b.reference, p.store.ElemX[e], p.store.ElemY[e]};
@@ -222,7 +231,7 @@ void EndGradeRuleFile(Program& p, GradeRuleCollection& g, int32_t pointCount) {
     const auto kept = static_cast<size_t>(std::min<int16_t>(g.sizes, digitizer::kGradeEntrySizes));
     std::vector<float> xs(kept + 1), ys(kept + 1);
     std::vector<bool> found(kept + 1);
-    for (int32_t n = 1; n <= pointCount; ++n) {
+    for (int32_t n = firstPoint; n <= pointCount; ++n) {
       const RuleDataRecord& b = g.records[Record(g, n, base)];
       for (size_t s = 1; s <= kept; ++s) {
         const RuleDataRecord& q = g.records[Record(g, n, static_cast<int16_t>(s))];

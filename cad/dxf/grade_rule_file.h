@@ -58,6 +58,9 @@ struct GradeRuleCollection {
   float S = 1;                                // the export scale
   bool pooled = false;                        // the points go through RuleData.fil
   int16_t sizes = 0;                          // SizeCount
+  // The R12 export: rule 1 is all zeros and its points begin at 2; the
+  // records carry layer 0 and the rule pass looks on the CurrentLayer alone.
+  bool r12 = false;
   // The RuleData.fil records by number (index = record number).
   std::vector<RuleDataRecord> records;
 };
@@ -69,6 +72,8 @@ void BeginGradeRuleFile(Program& p, GradeRuleCollection& g, float scale, const s
 // Grade point n of `piece` on the CurrentLayer, at its base-size position.
 void AddGradeRulePoint(Program& p, GradeRuleCollection& g, int32_t n, int16_t piece, int16_t reference, float x,
                        float y);
+// Rule n with a zero offset in every size (the R12 export's rule 1).
+void AddZeroGradeRule(Program& p, GradeRuleCollection& g, int32_t n);
 // The rule pass over the kept records (with the pool), "END", and the file
 // renamed into place.
 void EndGradeRuleFile(Program& p, GradeRuleCollection& g, int32_t pointCount);

@@ -95,8 +95,6 @@ struct RefusedButton {
 };
 constexpr RefusedButton kRefusedExportButtons[] = {
     {"SaveTIIPDXF", "TIIP"},
-    {"SaveLectraDXF", "Lectra"},
-    {"SaveACADDXF", "ACAD"},
 };
 
 // A DXF option box and the flag it sets.
@@ -363,13 +361,20 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
   });
   dxfButton("LoadACADGraph", "ACAD", 0, [](Program& q, ui::Control&) { DefineLoadAcad(q); });
   for (const DxfBox& b : kDxfExportBoxes) dxfBox(b);
-  dxfButton("SaveAAMADXF", "AAMA", 0, [](Program& q, ui::Control&) {
-    if (q.command.BusyMode != 0 || DrawingEmpty(q)) return;
-    if (const command::Executor run = q.command.executors[command::ExecutorId::ExportAamaDxf])
-      run(q);
-    else
-      words::RefuseNotBuilt(q, "dxf::ExportAamaDxf");
-  });
+  // An export button runs its executor only on a drawing, never while busy.
+  const auto exportButton = [&](std::string_view name, std::string_view caption, int column,
+                                command::ExecutorId id) {
+    inFrame(frame2, ui::Kind::CommandButton, name, caption, column).on.Click = [&p, id](ui::Control& pressed) {
+      command::CancelCommand(p);
+      ShowButtonPicture(p, pressed);
+      if (p.command.BusyMode != 0 || DrawingEmpty(p)) return;
+      if (const command::Executor run = p.command.executors[id])
+        run(p);
+      else
+        words::RefuseNotBuilt(p, command::ExecutorName(id));
+    };
+  };
+  exportButton("SaveAAMADXF", "AAMA", 0, command::ExecutorId::ExportAamaDxf);
   int column = 1;
   for (const RefusedButton& r : kRefusedExportButtons) {
     inFrame(frame2, ui::Kind::CommandButton, r.control, r.caption, column).on.Click = [&p](ui::Control& pressed) {
@@ -379,6 +384,8 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
     };
     column = 1 - column;
   }
+  exportButton("SaveLectraDXF", "Lectra", 0, command::ExecutorId::ExportLectraDxf);
+  exportButton("SaveACADDXF", "ACAD", 1, command::ExecutorId::ExportAcadDxf);
   frame2.on.Click = [&p](ui::Control&) { FoldGraphFrames(p, true); };
   ui::Control& frame1 = frameAt("Frame1", "Pcs for Vudo");
   for (const OptionBox& o : kOptionBoxes) {

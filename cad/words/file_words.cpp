@@ -402,7 +402,8 @@ void GraphWindow(Program& p) {
   };
   constexpr Tagged kTagged[] = {{279, "LoadAAMAGraph", " AAMA"}, {279, "LoadTIIPGraph", " TIIP"},
                                 {279, "LoadACADGraph", " ACAD"}, {280, "SaveAAMADXF", " AAMA"},
-                                {280, "SaveTIIPDXF", " TIIP"}};
+                                {280, "SaveTIIPDXF", " TIIP"},   {280, "SaveLectraDXF", " Lectra"},
+                                {280, "SaveACADDXF", " ACAD"}};
   for (const Tagged& t : kTagged) {
     std::string tip = ReadWordRecord(p, t.record) + std::string(t.tag);
     if (ui::Control* c = Find(f, t.control)) c->toolTip = std::move(tip);

@@ -24,6 +24,7 @@
 #include "testing/replay_harness.h"
 #include "cad/dxf/dxf_piece_writers.h"
 #include "cad/dxf/grade_rule_file.h"
+#include "cad/dxf/tests/dxf_export_fixture.h"
 #include "cad/dxf/tests/dxf_import_fixture.h"
 #include "cad/geomutil/lookups.h"
 #include "cad/store/element_store.h"
@@ -35,165 +36,12 @@
 namespace tamsu::dxf {
 namespace {
 
-using testing::DxfImportTest;
+using testing::ExpectEzdxfReads;
+using testing::ExportTest;
 using testing::FixtureBytes;
 namespace ui = platform::ui;
 namespace uit = platform::ui::test;
 namespace fs = std::filesystem;
-
-// What ezdxf, an independent reader, lists of a file (testing/ezdxf_listing.py);
-// "" when ezdxf is not installed.
-std::string EzdxfListing(const fs::path& file) {
-  const char* py = "/usr/bin/python3";
-  if (std::system((std::string(py) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) != 0) return "";
-  const std::string script = std::string(PROTAMSU_REAL_DXF) + "/../../ezdxf_listing.py";
-  std::string out;
-  FILE* pipe = popen((std::string(py) + " '" + script + "' '" + file.string() + "'").c_str(), "r");
-  if (!pipe) return "";
-  char buf[4096];
-  size_t n = 0;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  EXPECT_EQ(pclose(pipe), 0) << file;
-  return out;
-}
-
-// The file loads in ezdxf without an audit error and lists every line given.
-void ExpectEzdxfReads(const fs::path& file, const std::vector<std::string>& lines) {
-  const std::string listing = EzdxfListing(file);
-  if (listing.empty()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
-  EXPECT_TRUE(listing.starts_with("audit errors 0\n")) << listing;
-  for (const std::string& l : lines) EXPECT_NE(listing.find(l + "\n"), std::string::npos) << l << "\n" << listing;
-}
-
-struct ExportTest : DxfImportTest {
-  void SetUp() override {
-    DxfImportTest::SetUp();
-    RegisterDxfExport(p);
-    ::dxf::FixDxfClock({12, 30, 2026, 9, 5, 7});
-    ui::Show(t.ui, ui::Load(t.ui, "GFileFrm"));
-    ui::DeliverPending(t.ui);
-    grading::SizeTable& st = p.sizeTable;
-    st.SizeNames = {"S", "M", "L"};
-    st.SizeCount = 3;
-    st.BaseSize = st.CurrentSize = 2;
-    p.settings.UnitFactor = 10;
-    p.settings.DxfResolutionFactor = 1;
-    p.shell.layout.switches.ShowGrading = 0;
-    p.shell.ShownGradedSize = 0;
-    messages.clear();
-  }
-  void TearDown() override {
-    ::dxf::ClearDxfClock();
-    DxfImportTest::TearDown();
-  }
-
-  void Press(std::string_view name) { uit::Click(t.ui, ui::FindForm(t.ui, "GFileFrm")->Get(name)); }
-  void Tick(std::string_view name) { Press(name); }
-  // The export through its button, saved as `name` in the DXF folder.
-  void Export(const std::string& name) {
-    t.windows.ExpectFile(DxfPath(name));
-    Press("SaveAAMADXF");
-  }
-
-  int16_t Vertex(int16_t type, float x, float y, float value, int16_t number) {
-    const int16_t e = store::AddObjectVertex(p, type, x, y, value, 0);
-    p.store.ElemValue[e] = value;
-    p.store.ElemNumber[e] = number;
-    return e;
-  }
-  struct Grain {
-    float x1, y1, x2, y2, angle, quantity;
-  };
-  // Starts a piece with its extent, grain and labels (0: none).
-  int16_t Piece(float x0, float x1, float y0, float y1, const Grain& g, float name) {
-    store::BeginObject(p, store::KindPiece);
-    const int16_t h = p.store.CurrentObject;
-    store::ElementStore& s = p.store;
-    s.ElemX[h] = x0, s.ElemY[h] = x1;
-    const int16_t s1 = store::ServiceElement(s, h, 1), s2 = store::ServiceElement(s, h, 2);
-    const int16_t s3 = store::ServiceElement(s, h, 3), s4 = store::ServiceElement(s, h, 4);
-    s.ElemX[s1] = y0, s.ElemY[s1] = y1;
-    s.ElemX[s2] = g.x2, s.ElemY[s2] = g.y2, s.ElemValue[s2] = g.angle;
-    s.ElemX[s3] = g.x1, s.ElemY[s3] = g.y1, s.ElemValue[s3] = g.quantity;
-    s.ElemX[s4] = name, s.ElemY[s4] = 0, s.ElemValue[s4] = 0;
-    return h;
-  }
-  void EndPiece(int16_t h, float x0, float x1, float y0, float y1) {
-    // The vertices widen the extent as they come; the piece keeps its own.
-    store::ElementStore& s = p.store;
-    s.ElemX[h] = x0, s.ElemY[h] = x1;
-    const int16_t s1 = store::ServiceElement(s, h, 1);
-    s.ElemX[s1] = y0, s.ElemY[s1] = y1;
-    s.CurrentObject = 0;
-  }
-
-  // Two pieces on layer 2: one without seam, named, with every kind of mark,
-  // an inner line, a piece text and quantity -4; one with a sew line,
-  // unnamed, grain at 180 degrees.
-  void DrawTwoPieces() {
-    command::SelectLayer(p, 2, 0);
-    const int16_t a = Piece(0, 10, 0, 10, {2, 5, 8, 5, 0, -4}, Text("Front"));
-    Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
-    Vertex(store::ElemOutlineVertex, 10, 0, 1, 2);
-    Vertex(store::ElemOutlineVertex, 10, 10, 10, 3);
-    Vertex(store::ElemOutlineVertex, 0, 10, 1, 0);
-    const struct {
-      float x, y, pen;
-      int16_t number;
-    } kMarks[] = {
-        {10, 5, 0, 4}, {9, 5, 4, 0},                 // a two-point notch
-        {0, 4, 0, 5},  {0.5f, 5, 1, 0}, {0, 6, 1, 0},  // a V notch, legs alike
-        {5, 5, 0, 6},  {5, 6, 9, 0},                 // a drill hole
-        {2, 2, 0, 7},  {4, 2, 1, 0},  {4, 4, 6, 8},  // an internal line
-    };
-    for (const auto& m : kMarks) Vertex(store::ElemNotchVertex, m.x, m.y, m.pen, m.number);
-    Vertex(store::ElemPieceTextVertex, 3, 3, Text("Hello'`0.5'`0'`3'`3"), 0);
-    Vertex(store::ElemSymbolVertex, 1, 8, 0, 0);
-    Vertex(store::ElemSymbolVertex, 3, 8, 1, 0);
-    EndPiece(a, 0, 10, 0, 10);
-    const int16_t b = Piece(20, 28, 0, 6, {22, 3, 26, 3, 180, 0}, 0);
-    Vertex(store::ElemOutlineVertex, 21, 1, 0, 1);
-    Vertex(store::ElemOutlineVertex, 27, 1, 1, 2);
-    Vertex(store::ElemOutlineVertex, 27, 5, 1, 3);
-    Vertex(store::ElemOutlineVertex, 21, 5, 1, 4);
-    Vertex(store::ElemSeamVertex, 20, 0, 0, 0);
-    Vertex(store::ElemSeamVertex, 28, 0, 1, 0);
-    Vertex(store::ElemSeamVertex, 28, 6, 1, 0);
-    Vertex(store::ElemSeamVertex, 20, 6, 1, 0);
-    EndPiece(b, 20, 28, 0, 6);
-  }
-
-  // "Back" on the macro layer 7 in S, M and L: `widths` give each size's
-  // width, the corners are numbered 1 to 4, the grain runs at half height
-  // from 1 to width - 1. Each size is kept in the size cache; M is current.
-  void DrawGradedBack(const float (&widths)[3]) {
-    command::SelectLayer(p, 7, 0);
-    store::LayerTable& lt = p.layers;
-    const float name = Text("Back");
-    for (int16_t s = 1; s <= 3; ++s) {
-      p.sizeTable.CurrentSize = s;
-      lt.LayerObjectFirst[7] = lt.LayerObjectLast[7] = lt.LayerObjectCounter[7] = 0;
-      const float w = widths[s - 1];
-    if (w == 0) {  // the piece is missing in this size
-      store::SwapSizeGeometry(p, 1);
-      continue;
-    }
-      const int16_t h = Piece(0, w, 0, 4, {1, 2, w - 1, 2, 0, 0}, name);
-      Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
-      Vertex(store::ElemOutlineVertex, w, 0, 1, 2);
-      Vertex(store::ElemOutlineVertex, w, 4, 1, 3);
-      Vertex(store::ElemOutlineVertex, 0, 4, 1, 4);
-      EndPiece(h, 0, w, 0, 4);
-      store::SwapSizeGeometry(p, 1);
-    }
-    p.sizeTable.CurrentSize = 2;
-    store::SwapSizeGeometry(p, 0);
-  }
-  float BackWidth() {
-    const int16_t h = geomutil::FindObjectByNumber(p, 1);
-    return h == 0 ? -1 : p.store.ElemY[h] - p.store.ElemX[h];
-  }
-};
 
 TEST_F(ExportTest, TwoPiecesGiveTheHandWrittenFile) {
   DrawTwoPieces();
@@ -296,29 +144,35 @@ TEST_F(ExportTest, APlainExportAtAnotherSizeWritesThatSizeAndKeepsIt) {
   EXPECT_EQ(BackWidth(), 12);
 }
 
+// The same for the AAMA and both R12 buttons.
 TEST_F(ExportTest, CancelAFailingDiskAndAnEmptyDrawingKeepWhatWasThere) {
-  // An empty drawing: the button asks nothing (an unexpected dialog fails).
-  Press("SaveAAMADXF");
+  const char* const kButtons[] = {"SaveAAMADXF", "SaveLectraDXF", "SaveACADDXF"};
+  // An empty drawing: the buttons ask nothing (an unexpected dialog fails).
+  for (const char* button : kButtons) Press(button);
   DrawTwoPieces();
   PutDxf("Old.dxf", "old");
   PutDxf("Old.rul", "old rules");
   p.dxf.AddRuleOption = 1;
-  // A cancelled dialog writes nothing and keeps the last exchange file.
-  p.dxf.ExchangeFilePath = DxfPath("Old.dxf");
-  t.windows.ExpectFileCancel();
-  Press("SaveAAMADXF");
-  EXPECT_EQ(DxfBytes("Old.dxf"), "old");
-  EXPECT_EQ(p.dxf.ExchangeFilePath, DxfPath("Old.dxf"));
-  // A full disk: message 1000, the old files as they were, no temporary left.
-  {
-    const protamsu::testing::FullDisk full(300);
-    Export("Old.dxf");
+  for (const char* button : kButtons) {
+    SCOPED_TRACE(button);
+    // A cancelled dialog writes nothing and keeps the last exchange file.
+    p.dxf.ExchangeFilePath = DxfPath("Old.dxf");
+    t.windows.ExpectFileCancel();
+    Press(button);
+    EXPECT_EQ(DxfBytes("Old.dxf"), "old");
+    EXPECT_EQ(p.dxf.ExchangeFilePath, DxfPath("Old.dxf"));
+    // A full disk: message 1000, the old files as they were, no temporary left.
+    messages.clear();
+    {
+      const protamsu::testing::FullDisk full(300);
+      Export("Old.dxf", button);
+    }
+    EXPECT_EQ(messages, std::vector<int16_t>{1000});
+    EXPECT_EQ(DxfBytes("Old.dxf"), "old");
+    EXPECT_EQ(DxfBytes("Old.rul"), "old rules");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dxfFolder), fs::directory_iterator{}), 2);
+    EXPECT_EQ(p.layers.CurrentLayer, 2);
   }
-  EXPECT_EQ(messages, std::vector<int16_t>{1000});
-  EXPECT_EQ(DxfBytes("Old.dxf"), "old");
-  EXPECT_EQ(DxfBytes("Old.rul"), "old rules");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dxfFolder), fs::directory_iterator{}), 2);
-  EXPECT_EQ(p.layers.CurrentLayer, 2);
 }
 
 // Values no drawing should hold are written as numbers or left out, never a

@@ -174,7 +174,7 @@ TEST_F(WindowTest, ButtonsOfExchangeFormatsSayTheyAreNotInThisBuild) {
   const struct {
     const char* control;
     const char* said;
-  } kCases[] = {{"SaveTIIPDXF", "TIIP"}, {"SaveLectraDXF", "Lectra"}};
+  } kCases[] = {{"SaveTIIPDXF", "TIIP"}};
   for (const auto& c : kCases) {
     messages.clear();
     messageTexts.clear();
@@ -183,10 +183,10 @@ TEST_F(WindowTest, ButtonsOfExchangeFormatsSayTheyAreNotInThisBuild) {
     EXPECT_EQ(messageTexts, std::vector<std::string>{c.said}) << c.control;
   }
   // A tip in the user's words is what the user is told.
-  Box("SaveLectraDXF").toolTip = "Export DXF Lectra";
+  Box("SaveTIIPDXF").toolTip = "Export DXF TIIP";
   messageTexts.clear();
-  Press("SaveLectraDXF");
-  EXPECT_EQ(messageTexts, std::vector<std::string>{"Export DXF Lectra"});
+  Press("SaveTIIPDXF");
+  EXPECT_EQ(messageTexts, std::vector<std::string>{"Export DXF TIIP"});
 }
 
 TEST_F(WindowTest, TheOutsideWindowKeepsItsOptionsForTheRun) {

@@ -119,6 +119,7 @@ struct FileWordsTest : protamsu::testing::ProgramFixture {
                      {"MeaLengLbl", -1, ui::Kind::Label}});
     Make("GFileFrm", {{"LoadGraph"}, {"DelGraph"}, {"IncludeSizChk", -1, ui::Kind::CheckBox}, {"Frame2", -1, ui::Kind::Frame},
                       {"FixPosChk", -1, ui::Kind::CheckBox}, {"LoadAAMAGraph"}, {"LoadACADGraph"}, {"SaveTIIPDXF"},
+                      {"SaveLectraDXF"}, {"SaveACADDXF"},
                       {"NocOnPatChk", -1, ui::Kind::CheckBox}, {"SewIntoPcsChk", -1, ui::Kind::CheckBox},
                       {"DiviGroup", -1, ui::Kind::CheckBox}, {"DiviFile", -1, ui::Kind::CheckBox}, {"SaveMark"},
                       {"DXFReso", -1, ui::Kind::TextBox}, {"SaveMold"}});
@@ -221,6 +222,8 @@ TEST_F(FileWordsTest, ComposedAndFixedTextsOfItemZero) {
   EXPECT_EQ(graph.Get("LoadAAMAGraph").toolTip, "Import DXF AAMA");
   EXPECT_EQ(graph.Get("LoadACADGraph").toolTip, "Import DXF ACAD");
   EXPECT_EQ(graph.Get("SaveTIIPDXF").toolTip, "Export DXF TIIP");
+  EXPECT_EQ(graph.Get("SaveLectraDXF").toolTip, "Export DXF Lectra");
+  EXPECT_EQ(graph.Get("SaveACADDXF").toolTip, "Export DXF ACAD");
   EXPECT_EQ(graph.Get("SaveMold").toolTip, "") << "not a control of these words";
   EXPECT_EQ(graph.Get("DXFReso").fontName, "Ming");
 
