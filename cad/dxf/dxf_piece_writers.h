@@ -39,7 +39,7 @@ struct Program;
 
 namespace tamsu::dxf {
 
-class GradeRuleCollection;
+struct GradeRuleCollection;
 
 // The most points one mark or inner run may hold (the stroke buffer); the
 // release-12 writers keep their point numbers in half as many entries.
