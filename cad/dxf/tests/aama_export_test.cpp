@@ -296,6 +296,39 @@ struct RoundTripTest : ExportTest {
     }
     return v;
   }
+  using Outline = std::vector<std::pair<float, float>>;
+  // The first piece's shape in S, M and L of the size cache; M is current after.
+  std::vector<Outline> EverySize() {
+    std::vector<Outline> drawn;
+    for (int16_t s = 1; s <= 3; ++s) {
+      p.sizeTable.CurrentSize = s;
+      store::SwapSizeGeometry(p, 0);
+      drawn.push_back(Shape());
+    }
+    p.sizeTable.CurrentSize = 2;
+    store::SwapSizeGeometry(p, 0);
+    return drawn;
+  }
+  // The imported layer regenerated in each size gives the shape drawn there
+  // (each regeneration from the same text-record count, as a regrade's).
+  void ExpectRegradesTo(const std::vector<Outline>& drawn) {
+    protamsu::testing::ReplayHarness replay{p};
+    for (int16_t s = 1; s <= 3; ++s) {
+      SCOPED_TRACE(s);
+      p.sizeTable.CurrentSize = s;
+      p.geomutil.Texts.TextStoreCount = 0;
+      replay.Regenerate();
+      Outline back = Shape();
+      // The import closes the outline on its first point.
+      if (back.size() > 3 && back.back() == back[2]) back.pop_back();
+      const Outline& want = drawn[static_cast<size_t>(s - 1)];
+      ASSERT_EQ(back.size(), want.size()) << ::testing::PrintToString(back) << ::testing::PrintToString(want);
+      for (size_t k = 0; k < want.size(); ++k) {
+        EXPECT_NEAR(back[k].first, want[k].first, 0.001) << k;
+        EXPECT_NEAR(back[k].second, want[k].second, 0.001) << k;
+      }
+    }
+  }
 };
 
 // An Add Rule export read back by the AAMA import gives, after a regrade,
@@ -303,14 +336,7 @@ struct RoundTripTest : ExportTest {
 TEST_F(RoundTripTest, AnAddRuleExportComesBackInEverySize) {
   const float widths[3] = {9.5f, 10, 10.6f};
   DrawGradedBack(widths);
-  std::vector<std::vector<std::pair<float, float>>> drawn;
-  for (int16_t s = 1; s <= 3; ++s) {
-    p.sizeTable.CurrentSize = s;
-    store::SwapSizeGeometry(p, 0);
-    drawn.push_back(Shape());
-  }
-  p.sizeTable.CurrentSize = 2;
-  store::SwapSizeGeometry(p, 0);
+  const std::vector<Outline> drawn = EverySize();
   p.dxf.AddRuleOption = 1;
   Export("Trip.dxf");
   ASSERT_TRUE(messages.empty());
@@ -319,22 +345,7 @@ TEST_F(RoundTripTest, AnAddRuleExportComesBackInEverySize) {
   Import("Trip.dxf");
   ASSERT_EQ(p.sizeTable.SizeCount, 3) << ::testing::PrintToString(messages);
   EXPECT_EQ(p.sizeTable.BaseSize, 2);
-  protamsu::testing::ReplayHarness replay{p};
-  for (int16_t s = 1; s <= 3; ++s) {
-    SCOPED_TRACE(s);
-    p.sizeTable.CurrentSize = s;
-    p.geomutil.Texts.TextStoreCount = 0;
-    replay.Regenerate();
-    auto back = Shape();
-    // The import closes the outline on its first point.
-    if (back.size() > 3 && back.back() == back[2]) back.pop_back();
-    const auto& want = drawn[static_cast<size_t>(s - 1)];
-    ASSERT_EQ(back.size(), want.size()) << ::testing::PrintToString(back) << ::testing::PrintToString(want);
-    for (size_t k = 0; k < want.size(); ++k) {
-      EXPECT_NEAR(back[k].first, want[k].first, 0.001) << k;
-      EXPECT_NEAR(back[k].second, want[k].second, 0.001) << k;
-    }
-  }
+  ExpectRegradesTo(drawn);
 }
 
 // A graded export (a block per size, pieces first, sizes within a piece)
@@ -362,14 +373,7 @@ TEST_F(RoundTripTest, AGradedExportReadWithSameSampleComesBackInEverySize) {
   }
   p.sizeTable.CurrentSize = 2;
   store::SwapSizeGeometry(p, 0);
-  std::vector<std::vector<std::pair<float, float>>> drawn;
-  for (int16_t s = 1; s <= 3; ++s) {
-    p.sizeTable.CurrentSize = s;
-    store::SwapSizeGeometry(p, 0);
-    drawn.push_back(Shape());
-  }
-  p.sizeTable.CurrentSize = 2;
-  store::SwapSizeGeometry(p, 0);
+  const std::vector<Outline> drawn = EverySize();
   p.shell.layout.switches.ShowGrading = 1;
   Export("Graded.dxf");
   ASSERT_TRUE(messages.empty());
@@ -379,23 +383,9 @@ TEST_F(RoundTripTest, AGradedExportReadWithSameSampleComesBackInEverySize) {
   Import("Graded.dxf");
   ASSERT_EQ(p.sizeTable.SizeCount, 3) << ::testing::PrintToString(messages);
   EXPECT_EQ(p.sizeTable.BaseSize, 2);
-  protamsu::testing::ReplayHarness replay{p};
   // No group was read as it is: every group held each size once.
   EXPECT_EQ(std::count(messages.begin(), messages.end(), int16_t{310}), 0);
-  for (int16_t s = 1; s <= 3; ++s) {
-    SCOPED_TRACE(s);
-    p.sizeTable.CurrentSize = s;
-    p.geomutil.Texts.TextStoreCount = 0;
-    replay.Regenerate();
-    auto back = Shape();
-    if (back.size() > 3 && back.back() == back[2]) back.pop_back();
-    const auto& want = drawn[static_cast<size_t>(s - 1)];
-    ASSERT_EQ(back.size(), want.size()) << ::testing::PrintToString(back) << ::testing::PrintToString(want);
-    for (size_t k = 0; k < want.size(); ++k) {
-      EXPECT_NEAR(back[k].first, want[k].first, 0.001) << k;
-      EXPECT_NEAR(back[k].second, want[k].second, 0.001) << k;
-    }
-  }
+  ExpectRegradesTo(drawn);
 }
 
 }  // namespace
