@@ -198,6 +198,32 @@ TEST_F(AcadTest, AnEzdxfLwpolylineGivesSegmentsAndArcs) {
   }
 }
 
+// Our own AutoCAD export read back: r12_acad.dxf is what the "SaveACADDXF"
+// button writes for two pieces (r12_export_test holds the export to it byte
+// for byte). Each block is a pattern; every outline, sew line, notch and
+// inner line comes back as written, at the block's coordinates (the inserts
+// stand at 0,0), in file order; texts and inserts give nothing.
+TEST_F(AcadTest, OurAcadExportComesBackLineForLine) {
+  Import(FixtureBytes("r12_acad.dxf"), 0);
+  EXPECT_EQ(EntityLines(),
+            (Lines{kUsPat,
+                   // Front-M-1: outline, inner line, notch, V notch, drill hole, symbol, grain
+                   "0,\"Sgm_Move\",1,1,1", Point("0,0"), "0,\"Sgm_Draw\",1,1,2", Point("10,0"), Point("10,10"),
+                   "0,\"Sgm_Move\",1,1,3", Point("2,2"), "0,\"Sgm_Draw\",1,1,4", Point("4,2"), Point("4,4"),
+                   "0,\"Sgm_Single\",2,1,5", Point("10,5"), Point("9,5"),
+                   "0,\"Sgm_Move\",1,1,6", Point("0,4"), "0,\"Sgm_Draw\",1,1,7", Point("0.5,5"), Point("0,6"),
+                   "0,\"Sgm_Single\",2,1,8", Point("5,5"), Point("5,6"),
+                   "0,\"Sgm_Single\",2,1,9", Point("1,8"), Point("3,8"),
+                   "0,\"Sgm_Single\",2,1,10", Point("2,5"), Point("8,5"),
+                   // M-1: sew line, outline, grain
+                   kUsPat,
+                   "0,\"Sgm_Move\",1,1,11", Point("21,1"), "0,\"Sgm_Draw\",1,1,12", Point("27,1"), Point("27,5"),
+                   "0,\"Sgm_Move\",1,1,13", Point("20,0"), "0,\"Sgm_Draw\",1,1,14", Point("28,0"), Point("28,6"),
+                   "0,\"Sgm_Single\",2,1,15", Point("22,3"), Point("26,3"),
+                   kUsPat}));
+  EXPECT_TRUE(messages.empty());
+}
+
 // The drawing the open replays: pattern lines on layer 7, the same when the
 // layer is regenerated in the base size and in another; the drawing takes
 // the DXF's name by its file name's last dot (a dot in a folder name does
