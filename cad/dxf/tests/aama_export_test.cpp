@@ -146,7 +146,7 @@ TEST_F(ExportTest, APlainExportAtAnotherSizeWritesThatSizeAndKeepsIt) {
 
 // The same for the AAMA and both R12 buttons.
 TEST_F(ExportTest, CancelAFailingDiskAndAnEmptyDrawingKeepWhatWasThere) {
-  const char* const kButtons[] = {"SaveAAMADXF", "SaveLectraDXF", "SaveACADDXF"};
+  const char* const kButtons[] = {"SaveAAMADXF", "SaveLectraDXF", "SaveACADDXF", "SaveTIIPDXF"};
   // An empty drawing: the buttons ask nothing (an unexpected dialog fails).
   for (const char* button : kButtons) Press(button);
   DrawTwoPieces();
