@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "cad/command/command.h"
+#include "cad/digitizer/digitizer.h"
+#include "cad/files/exchange_pieces.h"
+#include "cad/translate/translate.h"
+#include "testing/replay_harness.h"
 #include "cad/dxf/aama_export.h"
 #include "cad/dxf/tests/dxf_import_fixture.h"
 #include "cad/geomutil/lookups.h"
@@ -178,6 +182,68 @@ struct ExportTest : DxfImportTest {
   float BackWidth() {
     const int16_t h = geomutil::FindObjectByNumber(p, 1);
     return h == 0 ? -1 : p.store.ElemY[h] - p.store.ElemX[h];
+  }
+};
+
+struct RoundTripTest : ExportTest {
+  void SetUp() override {
+    ExportTest::SetUp();
+    digitizer::RegisterDigitizeCommands(p);
+    translate::RegisterTranslationCommands(p);
+    files::RegisterExchangeRecords(p);
+  }
+  // The grain ends and the outline vertices of the layer's first piece (an
+  // import closes the outline on its first point: that one is left out),
+  // and with `notches` its notch vertices after them.
+  std::vector<std::pair<float, float>> Shape(bool notches = false) {
+    std::vector<std::pair<float, float>> v;
+    const store::ElementStore& s = p.store;
+    const int16_t h = p.layers.LayerObjectFirst[p.layers.CurrentLayer];
+    if (h == 0) return v;
+    for (const int k : {3, 2}) {
+      const int16_t g = store::ServiceElement(s, h, k);
+      v.emplace_back(s.ElemX[g], s.ElemY[g]);
+    }
+    for (const int16_t type : {store::ElemOutlineVertex, store::ElemNotchVertex}) {
+      if (type == store::ElemNotchVertex && !notches) break;
+      for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+        if (s.ElemType[e] == type) v.emplace_back(s.ElemX[e], s.ElemY[e]);
+        if (e == store::ObjectEnd(s, h)) break;
+      }
+      if (type == store::ElemOutlineVertex && v.size() > 3 && v.back() == v[2]) v.pop_back();
+    }
+    return v;
+  }
+  using Outline = std::vector<std::pair<float, float>>;
+  // The first piece's shape in S, M and L of the size cache; M is current after.
+  std::vector<Outline> EverySize(bool notches = false) {
+    std::vector<Outline> drawn;
+    for (int16_t s = 1; s <= 3; ++s) {
+      p.sizeTable.CurrentSize = s;
+      store::SwapSizeGeometry(p, 0);
+      drawn.push_back(Shape(notches));
+    }
+    p.sizeTable.CurrentSize = 2;
+    store::SwapSizeGeometry(p, 0);
+    return drawn;
+  }
+  // The imported layer regenerated in each size gives the shape drawn there
+  // (each regeneration from the same text-record count, as a regrade's).
+  void ExpectRegradesTo(const std::vector<Outline>& drawn, bool notches = false) {
+    protamsu::testing::ReplayHarness replay{p};
+    for (int16_t s = 1; s <= 3; ++s) {
+      SCOPED_TRACE(s);
+      p.sizeTable.CurrentSize = s;
+      p.geomutil.Texts.TextStoreCount = 0;
+      replay.Regenerate();
+      const Outline back = Shape(notches);
+      const Outline& want = drawn[static_cast<size_t>(s - 1)];
+      ASSERT_EQ(back.size(), want.size()) << ::testing::PrintToString(back) << ::testing::PrintToString(want);
+      for (size_t k = 0; k < want.size(); ++k) {
+        EXPECT_NEAR(back[k].first, want[k].first, 0.001) << k;
+        EXPECT_NEAR(back[k].second, want[k].second, 0.001) << k;
+      }
+    }
   }
 };
 

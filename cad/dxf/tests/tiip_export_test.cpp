@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iterator>
 #include <set>
@@ -19,6 +20,8 @@
 #include "cad/command/command.h"
 #include "cad/dxf/dxf_piece_writers.h"
 #include "cad/dxf/tests/dxf_export_fixture.h"
+#include "cad/dxf/tiip_import.h"
+#include "cad/words/messages.h"
 #include "cad/store/element_store.h"
 #include "cad/store/size_cache.h"
 #include "common/vb_error.h"
@@ -437,6 +440,85 @@ TEST_F(TiipExportTest, TheCommentNumbersStopAt32767) {
   EXPECT_EQ(TiipCommentText(r, 1, 2, true, true), "1,2,1,32767");
   EXPECT_EQ(TiipCommentText(r, 1, 2, true, false), "1,2,1");
   EXPECT_THROW(TiipCommentText(r, 5, 1, false, true), vb::Error);
+}
+
+}  // namespace
+}  // namespace tamsu::dxf
+
+namespace tamsu::dxf {
+namespace {
+
+using testing::RoundTripTest;
+
+// A TIIP export at scale 1 read back by the TIIP import with Same Sample
+// gives, after a regrade, each size's outline, grain line and notch where
+// the drawing had them, about the piece's centre (the import keeps the
+// block's coordinates). Same Sample takes more than one piece a size:
+// "Back" and "Yoke", each with a notch in the middle of its bottom edge;
+// the notch's start is a point of the cut line in the file, and so of the
+// imported outline.
+TEST_F(RoundTripTest, ATiipExportReadWithSameSampleComesBackInEverySize) {
+  const float widths[3] = {9.5f, 10, 10.6f};
+  command::SelectLayer(p, 7, 0);
+  store::LayerTable& lt = p.layers;
+  const float names[2] = {Text("Back"), Text("Yoke")};
+  for (int16_t s = 1; s <= 3; ++s) {
+    p.sizeTable.CurrentSize = s;
+    lt.LayerObjectFirst[7] = lt.LayerObjectLast[7] = lt.LayerObjectCounter[7] = 0;
+    for (int k = 0; k < 2; ++k) {
+      const float x = 20.0f * static_cast<float>(k), w = widths[s - 1] - static_cast<float>(k);
+      const int16_t h = Piece(x, x + w, 0, 4, {x + 1, 2, x + w - 1, 2, 0, 0}, names[k]);
+      // Corners of even codes: turn points.
+      Vertex(store::ElemOutlineVertex, x, 0, 0, 1);
+      Vertex(store::ElemOutlineVertex, x + w, 0, 2, 2);
+      Vertex(store::ElemOutlineVertex, x + w, 4, 2, 3);
+      Vertex(store::ElemOutlineVertex, x, 4, 2, 4);
+      Vertex(store::ElemNotchVertex, x + w / 2, 0, 0, 5);
+      Vertex(store::ElemNotchVertex, x + w / 2, 0.5f, 1, 0);
+      EndPiece(h, x, x + w, 0, 4);
+    }
+    store::SwapSizeGeometry(p, 1);
+  }
+  p.sizeTable.CurrentSize = 2;
+  store::SwapSizeGeometry(p, 0);
+  const std::vector<Outline> drawn = EverySize(true);
+  p.settings.DxfResolutionFactor = 1;
+  ExportTest::Export("Trip.dxf", "SaveTIIPDXF");
+  ASSERT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+
+  answers[words::kMsgUnsavedChanges] = platform::ui::kAnswerYes;
+  p.dxf.SameSampleOption = 1;
+  t.windows.ExpectFile(DxfPath("Trip.dxf"));
+  ImportTiipDxf(p);
+  ASSERT_EQ(p.sizeTable.SizeNames, (std::vector<std::string>{"S", "M", "L"})) << ::testing::PrintToString(messages);
+  EXPECT_EQ(p.sizeTable.BaseSize, 2);
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), int16_t{310}), 0) << "every group held each size once";
+  // Grain ends, outline, notch start and end, about the grain's middle;
+  // outline points on the notch start left out.
+  const auto centred = [](Outline v) {
+    if (v.size() < 4) return v;
+    const float mx = (v[0].first + v[1].first) / 2, my = (v[0].second + v[1].second) / 2;
+    for (auto& q : v) q.first -= mx, q.second -= my;
+    const auto notch = v[v.size() - 2];
+    const auto near = [](std::pair<float, float> a, std::pair<float, float> b) {
+      return std::fabs(a.first - b.first) < 0.001f && std::fabs(a.second - b.second) < 0.001f;
+    };
+    v.erase(std::remove_if(v.begin() + 2, v.end() - 2, [&](const auto& q) { return near(q, notch); }), v.end() - 2);
+    return v;
+  };
+  protamsu::testing::ReplayHarness replay{p};
+  for (int16_t s = 1; s <= 3; ++s) {
+    SCOPED_TRACE(s);
+    p.sizeTable.CurrentSize = s;
+    p.geomutil.Texts.TextStoreCount = 0;
+    replay.Regenerate();
+    const Outline back = centred(Shape(true)), want = centred(drawn[static_cast<size_t>(s - 1)]);
+    ASSERT_EQ(back.size(), want.size()) << ::testing::PrintToString(back) << ::testing::PrintToString(want);
+    for (size_t k = 0; k < want.size(); ++k) {
+      EXPECT_NEAR(back[k].first, want[k].first, 0.001) << k;
+      EXPECT_NEAR(back[k].second, want[k].second, 0.001) << k;
+    }
+  }
 }
 
 }  // namespace
