@@ -108,33 +108,6 @@ bool Exported(const Program& p, const DxfExportRun& r, int16_t h) {
   return !Tiip(r) || store::SectionEnd(p.store, h, 1) != 0;
 }
 
-// A TIIP inner line: a LINE for one segment, else an open POLYLINE whose
-// vertices turn (2) at pen code 5 with "Diff. Point"; a single point is no
-// line.
-void WriteTiipStroke(DxfExportRun& r, int32_t first, int32_t last) {
-  ::dxf::DxfLineWriter& o = *r.out;
-  if (last == first + 1) {
-    o.Pair(0, "LINE");
-    o.Pair(999, TiipCommentText(r, 5, 1, false, At(r, first).number != 0));
-    o.Pair(8, "1");
-    o.Number(10, At(r, first).x * r.S);
-    o.Number(20, At(r, first).y * r.S);
-    o.Number(11, At(r, last).x * r.S);
-    o.Number(21, At(r, last).y * r.S);
-  } else if (last > first + 1) {
-    WriteDxfLines(o, {"  0", "POLYLINE", "999", "5", "  8", "1", " 66", "1", " 70", "2"});
-    for (int32_t i = first; i <= last; ++i) {
-      const StrokePoint& q = At(r, i);
-      o.Pair(0, "VERTEX");
-      o.Pair(999, TiipCommentText(r, 5, q.pen == 5 && r.diffPoint ? 2 : 1, false, q.number != 0));
-      o.Pair(8, "1");
-      o.Number(10, q.x * r.S);
-      o.Number(20, q.y * r.S);
-    }
-    o.Pair(0, "SEQEND");
-  }
-}
-
 // The graded or plain walk of one layer.
 void PlainWalk(Program& p, DxfExportRun& r, PieceWalkWrites writes) {
   const store::ElementStore& s = p.store;
@@ -591,23 +564,29 @@ void WriteInnerRun(Program& p, DxfExportRun& r, int16_t start, int16_t end) {
 
 void WriteStroke(Program& p, DxfExportRun& r, int32_t first, int32_t last) {
   ::dxf::DxfLineWriter& o = *r.out;
-  if (Tiip(r)) {
-    WriteTiipStroke(r, first, last);
-  } else if (last == first + 1) {
+  // TIIP: on layer 1, each with its comment (the turn 2 at pen code 5 with
+  // "Diff. Point").
+  const bool tiip = Tiip(r);
+  const char* layer = tiip ? "1" : "8";
+  if (last == first + 1) {
     o.Pair(0, "LINE");
-    o.Pair(8, "8");
+    if (tiip) o.Pair(999, TiipCommentText(r, 5, 1, false, At(r, first).number != 0));
+    o.Pair(8, layer);
     o.Number(10, At(r, first).x * r.S);
     o.Number(20, At(r, first).y * r.S);
     o.Number(11, At(r, last).x * r.S);
     o.Number(21, At(r, last).y * r.S);
   } else if (last > first + 1) {
     o.Pair(0, "POLYLINE");
-    o.Pair(8, "8");
+    if (tiip) o.Pair(999, "5");
+    o.Pair(8, layer);
     o.Pair(66, "1");
     o.Pair(70, "2");
     for (int32_t i = first; i <= last; ++i) {
+      const StrokePoint& q = At(r, i);
       o.Pair(0, "VERTEX");
-      o.Pair(8, "8");
+      if (tiip) o.Pair(999, TiipCommentText(r, 5, q.pen == 5 && r.diffPoint ? 2 : 1, false, q.number != 0));
+      o.Pair(8, layer);
       o.Number(10, At(r, i).x * r.S);
       o.Number(20, At(r, i).y * r.S);
     }

@@ -298,25 +298,7 @@ TEST_F(RoundTripTest, AnAddRuleExportComesBackInEverySize) {
 // Same Sample takes a run of more than one piece a size: "Back" and "Yoke".
 TEST_F(RoundTripTest, AGradedExportReadWithSameSampleComesBackInEverySize) {
   const float widths[3] = {9.5f, 10, 10.6f};
-  command::SelectLayer(p, 7, 0);
-  store::LayerTable& lt = p.layers;
-  const float names[2] = {Text("Back"), Text("Yoke")};
-  for (int16_t s = 1; s <= 3; ++s) {
-    p.sizeTable.CurrentSize = s;
-    lt.LayerObjectFirst[7] = lt.LayerObjectLast[7] = lt.LayerObjectCounter[7] = 0;
-    for (int k = 0; k < 2; ++k) {
-      const float x = 20.0f * static_cast<float>(k), w = widths[s - 1] - static_cast<float>(k);
-      const int16_t h = Piece(x, x + w, 0, 4, {x + 1, 2, x + w - 1, 2, 0, 0}, names[k]);
-      Vertex(store::ElemOutlineVertex, x, 0, 0, 1);
-      Vertex(store::ElemOutlineVertex, x + w, 0, 1, 2);
-      Vertex(store::ElemOutlineVertex, x + w, 4, 1, 3);
-      Vertex(store::ElemOutlineVertex, x, 4, 1, 4);
-      EndPiece(h, x, x + w, 0, 4);
-    }
-    store::SwapSizeGeometry(p, 1);
-  }
-  p.sizeTable.CurrentSize = 2;
-  store::SwapSizeGeometry(p, 0);
+  DrawBackAndYoke(widths, 1, false);
   const std::vector<Outline> drawn = EverySize();
   p.shell.layout.switches.ShowGrading = 1;
   Export("Graded.dxf");

@@ -55,6 +55,13 @@ inline void ExpectEzdxfReads(const fs::path& file, const std::vector<std::string
   for (const std::string& l : lines) EXPECT_NE(listing.find(l + "\n"), std::string::npos) << l << "\n" << listing;
 }
 
+// How often `what` stands in `text`.
+inline size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 struct ExportTest : DxfImportTest {
   void SetUp() override {
     DxfImportTest::SetUp();
@@ -121,12 +128,7 @@ struct ExportTest : DxfImportTest {
   // an inner line, a piece text and quantity -4; one with a sew line,
   // unnamed, grain at 180 degrees.
   void DrawTwoPieces() {
-    command::SelectLayer(p, 2, 0);
-    const int16_t a = Piece(0, 10, 0, 10, {2, 5, 8, 5, 0, -4}, Text("Front"));
-    Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
-    Vertex(store::ElemOutlineVertex, 10, 0, 1, 2);
-    Vertex(store::ElemOutlineVertex, 10, 10, 10, 3);
-    Vertex(store::ElemOutlineVertex, 0, 10, 1, 0);
+    const int16_t a = BeginFront(-4);
     const struct {
       float x, y, pen;
       int16_t number;
@@ -141,15 +143,31 @@ struct ExportTest : DxfImportTest {
     Vertex(store::ElemSymbolVertex, 1, 8, 0, 0);
     Vertex(store::ElemSymbolVertex, 3, 8, 1, 0);
     EndPiece(a, 0, 10, 0, 10);
+    DrawSeamPiece(1);
+  }
+  // "Front" on layer 2 from (0, 0) to (10, 10) with its outline, grain
+  // from (2, 5) to (8, 5), quantity as given: the piece is not ended.
+  int16_t BeginFront(float quantity) {
+    command::SelectLayer(p, 2, 0);
+    const int16_t a = Piece(0, 10, 0, 10, {2, 5, 8, 5, 0, quantity}, Text("Front"));
+    Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
+    Vertex(store::ElemOutlineVertex, 10, 0, 1, 2);
+    Vertex(store::ElemOutlineVertex, 10, 10, 10, 3);
+    Vertex(store::ElemOutlineVertex, 0, 10, 1, 0);
+    return a;
+  }
+  // The unnamed piece from (20, 0) to (28, 6) with a seam, grain at 180
+  // degrees; its last sew and cut points take the code `last`.
+  void DrawSeamPiece(float last) {
     const int16_t b = Piece(20, 28, 0, 6, {22, 3, 26, 3, 180, 0}, 0);
     Vertex(store::ElemOutlineVertex, 21, 1, 0, 1);
     Vertex(store::ElemOutlineVertex, 27, 1, 1, 2);
     Vertex(store::ElemOutlineVertex, 27, 5, 1, 3);
-    Vertex(store::ElemOutlineVertex, 21, 5, 1, 4);
+    Vertex(store::ElemOutlineVertex, 21, 5, last, 4);
     Vertex(store::ElemSeamVertex, 20, 0, 0, 0);
     Vertex(store::ElemSeamVertex, 28, 0, 1, 0);
     Vertex(store::ElemSeamVertex, 28, 6, 1, 0);
-    Vertex(store::ElemSeamVertex, 20, 6, 1, 0);
+    Vertex(store::ElemSeamVertex, 20, 6, last, 0);
     EndPiece(b, 20, 28, 0, 6);
   }
 
@@ -215,6 +233,35 @@ struct RoundTripTest : ExportTest {
     return v;
   }
   using Outline = std::vector<std::pair<float, float>>;
+  // "Back" and "Yoke" on layer 7 in S, M and L, Yoke 1 narrower, kept in
+  // the size cache, M current: corners numbered 1 to 4 of the code
+  // `corner` (the first 0), with `notch` a notch in the middle of the
+  // bottom edge.
+  void DrawBackAndYoke(const float (&widths)[3], float corner, bool notch) {
+    command::SelectLayer(p, 7, 0);
+    store::LayerTable& lt = p.layers;
+    const float names[2] = {Text("Back"), Text("Yoke")};
+    for (int16_t s = 1; s <= 3; ++s) {
+      p.sizeTable.CurrentSize = s;
+      lt.LayerObjectFirst[7] = lt.LayerObjectLast[7] = lt.LayerObjectCounter[7] = 0;
+      for (int k = 0; k < 2; ++k) {
+        const float x = 20.0f * static_cast<float>(k), w = widths[s - 1] - static_cast<float>(k);
+        const int16_t h = Piece(x, x + w, 0, 4, {x + 1, 2, x + w - 1, 2, 0, 0}, names[k]);
+        Vertex(store::ElemOutlineVertex, x, 0, 0, 1);
+        Vertex(store::ElemOutlineVertex, x + w, 0, corner, 2);
+        Vertex(store::ElemOutlineVertex, x + w, 4, corner, 3);
+        Vertex(store::ElemOutlineVertex, x, 4, corner, 4);
+        if (notch) {
+          Vertex(store::ElemNotchVertex, x + w / 2, 0, 0, 5);
+          Vertex(store::ElemNotchVertex, x + w / 2, 0.5f, 1, 0);
+        }
+        EndPiece(h, x, x + w, 0, 4);
+      }
+      store::SwapSizeGeometry(p, 1);
+    }
+    p.sizeTable.CurrentSize = 2;
+    store::SwapSizeGeometry(p, 0);
+  }
   // The first piece's shape in S, M and L of the size cache; M is current after.
   std::vector<Outline> EverySize(bool notches = false) {
     std::vector<Outline> drawn;
@@ -228,16 +275,17 @@ struct RoundTripTest : ExportTest {
     return drawn;
   }
   // The imported layer regenerated in each size gives the shape drawn there
-  // (each regeneration from the same text-record count, as a regrade's).
-  void ExpectRegradesTo(const std::vector<Outline>& drawn, bool notches = false) {
+  // (each regeneration from the same text-record count, as a regrade's),
+  // both seen through `as` when given.
+  void ExpectRegradesTo(const std::vector<Outline>& drawn, bool notches = false, Outline (*as)(Outline) = nullptr) {
     protamsu::testing::ReplayHarness replay{p};
     for (int16_t s = 1; s <= 3; ++s) {
       SCOPED_TRACE(s);
       p.sizeTable.CurrentSize = s;
       p.geomutil.Texts.TextStoreCount = 0;
       replay.Regenerate();
-      const Outline back = Shape(notches);
-      const Outline& want = drawn[static_cast<size_t>(s - 1)];
+      const Outline back = as ? as(Shape(notches)) : Shape(notches);
+      const Outline want = as ? as(drawn[static_cast<size_t>(s - 1)]) : drawn[static_cast<size_t>(s - 1)];
       ASSERT_EQ(back.size(), want.size()) << ::testing::PrintToString(back) << ::testing::PrintToString(want);
       for (size_t k = 0; k < want.size(); ++k) {
         EXPECT_NEAR(back[k].first, want[k].first, 0.001) << k;

@@ -24,11 +24,7 @@ using testing::ExportTest;
 using testing::FixtureBytes;
 namespace fs = std::filesystem;
 
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using testing::Count;
 
 TEST_F(ExportTest, TheR12ButtonsWriteTheHandWrittenFiles) {
   DrawTwoPieces();

@@ -35,11 +35,7 @@ using testing::FixtureBytes;
 namespace fs = std::filesystem;
 namespace ui = platform::ui;
 
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using testing::Count;
 
 // The values following each `code` line of a DXF, in file order.
 std::vector<std::string> Values(const std::string& dxf, const std::string& code, const std::string& entity) {
@@ -64,12 +60,7 @@ struct TiipExportTest : ExportTest {
   // points, a notch off the outline; a piece text and two strokes in its
   // text run. The second, unnamed, has a seam.
   void DrawTiipPieces() {
-    command::SelectLayer(p, 2, 0);
-    const int16_t a = Piece(0, 10, 0, 10, {2, 5, 8, 5, 0, 2}, Text("Front"));
-    Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
-    Vertex(store::ElemOutlineVertex, 10, 0, 1, 2);
-    Vertex(store::ElemOutlineVertex, 10, 10, 10, 3);
-    Vertex(store::ElemOutlineVertex, 0, 10, 1, 0);
+    const int16_t a = BeginFront(2);
     const struct {
       float x, y, pen;
       int16_t number;
@@ -91,16 +82,7 @@ struct TiipExportTest : ExportTest {
     Vertex(store::ElemSymbolVertex, 1, 9, 9, 11);    // pen 9 starts a stroke
     Vertex(store::ElemSymbolVertex, 3, 9, 1, 0);
     EndPiece(a, 0, 10, 0, 10);
-    const int16_t b = Piece(20, 28, 0, 6, {22, 3, 26, 3, 180, 0}, 0);
-    Vertex(store::ElemOutlineVertex, 21, 1, 0, 1);
-    Vertex(store::ElemOutlineVertex, 27, 1, 1, 2);
-    Vertex(store::ElemOutlineVertex, 27, 5, 1, 3);
-    Vertex(store::ElemOutlineVertex, 21, 5, -1, 4);
-    Vertex(store::ElemSeamVertex, 20, 0, 0, 0);
-    Vertex(store::ElemSeamVertex, 28, 0, 1, 0);
-    Vertex(store::ElemSeamVertex, 28, 6, 1, 0);
-    Vertex(store::ElemSeamVertex, 20, 6, -1, 0);
-    EndPiece(b, 20, 28, 0, 6);
+    DrawSeamPiece(-1);  // odd negative codes: cut-line turn 0, sew-line turn 2
   }
   // A rectangle piece w wide and 4 high of corners numbered 1 to 4 on
   // `layer` at x0.
@@ -449,6 +431,21 @@ namespace tamsu::dxf {
 namespace {
 
 using testing::RoundTripTest;
+using Outline = RoundTripTest::Outline;
+
+// Grain ends, outline, notch start and end about the grain's middle, the
+// outline points on the notch start left out.
+Outline AboutTheGrain(Outline v) {
+  if (v.size() < 4) return v;
+  const float mx = (v[0].first + v[1].first) / 2, my = (v[0].second + v[1].second) / 2;
+  for (auto& q : v) q.first -= mx, q.second -= my;
+  const auto notch = v[v.size() - 2];
+  const auto near = [&notch](const std::pair<float, float>& q) {
+    return std::fabs(q.first - notch.first) < 0.001f && std::fabs(q.second - notch.second) < 0.001f;
+  };
+  v.erase(std::remove_if(v.begin() + 2, v.end() - 2, near), v.end() - 2);
+  return v;
+}
 
 // A TIIP export at scale 1 read back by the TIIP import with Same Sample
 // gives, after a regrade, each size's outline, grain line and notch where
@@ -459,28 +456,7 @@ using testing::RoundTripTest;
 // imported outline.
 TEST_F(RoundTripTest, ATiipExportReadWithSameSampleComesBackInEverySize) {
   const float widths[3] = {9.5f, 10, 10.6f};
-  command::SelectLayer(p, 7, 0);
-  store::LayerTable& lt = p.layers;
-  const float names[2] = {Text("Back"), Text("Yoke")};
-  for (int16_t s = 1; s <= 3; ++s) {
-    p.sizeTable.CurrentSize = s;
-    lt.LayerObjectFirst[7] = lt.LayerObjectLast[7] = lt.LayerObjectCounter[7] = 0;
-    for (int k = 0; k < 2; ++k) {
-      const float x = 20.0f * static_cast<float>(k), w = widths[s - 1] - static_cast<float>(k);
-      const int16_t h = Piece(x, x + w, 0, 4, {x + 1, 2, x + w - 1, 2, 0, 0}, names[k]);
-      // Corners of even codes: turn points.
-      Vertex(store::ElemOutlineVertex, x, 0, 0, 1);
-      Vertex(store::ElemOutlineVertex, x + w, 0, 2, 2);
-      Vertex(store::ElemOutlineVertex, x + w, 4, 2, 3);
-      Vertex(store::ElemOutlineVertex, x, 4, 2, 4);
-      Vertex(store::ElemNotchVertex, x + w / 2, 0, 0, 5);
-      Vertex(store::ElemNotchVertex, x + w / 2, 0.5f, 1, 0);
-      EndPiece(h, x, x + w, 0, 4);
-    }
-    store::SwapSizeGeometry(p, 1);
-  }
-  p.sizeTable.CurrentSize = 2;
-  store::SwapSizeGeometry(p, 0);
+  DrawBackAndYoke(widths, 2, true);  // corners of even codes: turn points
   const std::vector<Outline> drawn = EverySize(true);
   p.settings.DxfResolutionFactor = 1;
   ExportTest::Export("Trip.dxf", "SaveTIIPDXF");
@@ -493,32 +469,7 @@ TEST_F(RoundTripTest, ATiipExportReadWithSameSampleComesBackInEverySize) {
   ASSERT_EQ(p.sizeTable.SizeNames, (std::vector<std::string>{"S", "M", "L"})) << ::testing::PrintToString(messages);
   EXPECT_EQ(p.sizeTable.BaseSize, 2);
   EXPECT_EQ(std::count(messages.begin(), messages.end(), int16_t{310}), 0) << "every group held each size once";
-  // Grain ends, outline, notch start and end, about the grain's middle;
-  // outline points on the notch start left out.
-  const auto centred = [](Outline v) {
-    if (v.size() < 4) return v;
-    const float mx = (v[0].first + v[1].first) / 2, my = (v[0].second + v[1].second) / 2;
-    for (auto& q : v) q.first -= mx, q.second -= my;
-    const auto notch = v[v.size() - 2];
-    const auto near = [](std::pair<float, float> a, std::pair<float, float> b) {
-      return std::fabs(a.first - b.first) < 0.001f && std::fabs(a.second - b.second) < 0.001f;
-    };
-    v.erase(std::remove_if(v.begin() + 2, v.end() - 2, [&](const auto& q) { return near(q, notch); }), v.end() - 2);
-    return v;
-  };
-  protamsu::testing::ReplayHarness replay{p};
-  for (int16_t s = 1; s <= 3; ++s) {
-    SCOPED_TRACE(s);
-    p.sizeTable.CurrentSize = s;
-    p.geomutil.Texts.TextStoreCount = 0;
-    replay.Regenerate();
-    const Outline back = centred(Shape(true)), want = centred(drawn[static_cast<size_t>(s - 1)]);
-    ASSERT_EQ(back.size(), want.size()) << ::testing::PrintToString(back) << ::testing::PrintToString(want);
-    for (size_t k = 0; k < want.size(); ++k) {
-      EXPECT_NEAR(back[k].first, want[k].first, 0.001) << k;
-      EXPECT_NEAR(back[k].second, want[k].second, 0.001) << k;
-    }
-  }
+  ExpectRegradesTo(drawn, true, AboutTheGrain);
 }
 
 }  // namespace
