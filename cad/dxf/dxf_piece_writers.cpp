@@ -27,8 +27,6 @@ constexpr int16_t kFirstMacroLayer = 7, kLastMacroLayer = 12;
 constexpr int32_t kMaxWalkSteps = 65536;  // a ring walk never visits more elements than the store holds
 constexpr float kDegree = 0.017453292519943278f;
 
-int64_t Nearest(float v) { return NearestCode(v); }
-
 std::string Whole(int64_t n) { return std::to_string(n); }
 
 bool R12(const DxfExportRun& r) { return r.dialect == DxfDialect::LectraR12 || r.dialect == DxfDialect::AcadR12; }
@@ -117,11 +115,11 @@ void PlainWalk(Program& p, DxfExportRun& r, PieceWalkWrites writes) {
   int16_t h = first;
   for (int32_t guard = 0; guard < kMaxWalkSteps; ++guard) {
     const int16_t kind = s.ElemType[h];
-    if ((kind == store::KindPiece || kind == store::KindDigitizedPiece) &&
-        p.shell.layout.switches.ShowPatterns != 0 && !Exported(p, r, h)) {
+    const bool piece = (kind == store::KindPiece || kind == store::KindDigitizedPiece) &&
+                       p.shell.layout.switches.ShowPatterns != 0;
+    if (piece && !Exported(p, r, h)) {
       if (writes == PieceWalkWrites::Blocks) ++r.piecesWithoutRunA;
-    } else if ((kind == store::KindPiece || kind == store::KindDigitizedPiece) &&
-               p.shell.layout.switches.ShowPatterns != 0) {
+    } else if (piece) {
       if (writes == PieceWalkWrites::Blocks) {
         WritePieceBlock(p, r, h);
       } else {
@@ -155,16 +153,18 @@ void GradedWalk(Program& p, DxfExportRun& r, PieceWalkWrites writes) {
       h = s.ElemNext[store::ObjectEnd(s, h)];
     }
   }
+  bool leftOut = false;  // the piece lacks its outline run in some size
   const auto found = [&](int16_t size, int16_t number) -> int16_t {
     t.CurrentSize = size;
     store::SwapSizeGeometry(p, 0);
     const int16_t h = p.layers.LayerObjectFirst[l] != 0 ? geomutil::FindObjectByNumber(p, number) : int16_t{0};
     if (h == 0 || Exported(p, r, h)) return h;
-    if (writes == PieceWalkWrites::Blocks) ++r.piecesWithoutRunA;
+    leftOut = true;
     return int16_t{0};
   };
   const float gap = p.settings.UnitFactor == 10 ? 10.0f : 4.0f;
   for (const int16_t number : numbers) {
+    leftOut = false;
     float half = 0;
     if (writes == PieceWalkWrites::Inserts && r.lineArrange) {
       bool any = false;
@@ -188,6 +188,7 @@ void GradedWalk(Program& p, DxfExportRun& r, PieceWalkWrites writes) {
         WritePieceInsert(p, r, h);
     }
     if (writes == PieceWalkWrites::Inserts && r.lineArrange) r.RowPosition += half;
+    if (writes == PieceWalkWrites::Blocks && leftOut) ++r.piecesWithoutRunA;
   }
 }
 
@@ -210,7 +211,7 @@ struct WalkRestore {
 };
 
 std::string QuantityText(float quantity) {
-  const int64_t q = Nearest(quantity);
+  const int64_t q = NearestCode(quantity);
   return q < 0 && q % 2 == 0 ? "Quantity:" + Whole(-q / 2) + "," + Whole(-q / 2) : "Quantity:" + Whole(q);
 }
 
@@ -234,14 +235,14 @@ void WriteR12OutlineRest(Program& p, DxfExportRun& r, int16_t start, int16_t end
   ForRun(p, r, start, end, [&](int16_t e) {
     if (e == end || s.ElemNumber[e] == 0) return;
     const float x = s.ElemX[e] - r.cx, y = s.ElemY[e] - r.cy;
-    if (WritesPoints(r)) Point(r, Nearest(s.ElemValue[e]) % 2 != 0 ? "3" : "2", x, y);
+    if (WritesPoints(r)) Point(r, NearestCode(s.ElemValue[e]) % 2 != 0 ? "3" : "2", x, y);
     if (!AtBaseWithRules(p, r)) return;
     WriteRulePointLabel(p, r, labelLayer, x, y, s.ElemNumber[e]);
     if (e == firstElement) firstLabel = r.RulePointCount;
   });
   if (firstElement == end || s.ElemNumber[firstElement] == 0) return;
   const float x = s.ElemX[firstElement] - r.cx, y = s.ElemY[firstElement] - r.cy;
-  if (WritesPoints(r)) Point(r, Nearest(s.ElemValue[firstElement]) % 2 != 0 ? "3" : "2", x, y);
+  if (WritesPoints(r)) Point(r, NearestCode(s.ElemValue[firstElement]) % 2 != 0 ? "3" : "2", x, y);
   if (firstLabel == 0) return;
   o.Pair(0, "TEXT");
   o.Pair(8, layer);
@@ -492,7 +493,7 @@ void WriteOutlinePolyline(Program& p, DxfExportRun& r, int16_t start, int16_t en
   o.Pair(0, "SEQEND");
   ForRun(p, r, start, end, [&](int16_t e) {
     if (s.ElemNumber[e] == 0) return;
-    const bool odd = Nearest(s.ElemValue[e]) % 2 != 0;
+    const bool odd = NearestCode(s.ElemValue[e]) % 2 != 0;
     const float x = s.ElemX[e] - r.cx, y = s.ElemY[e] - r.cy;
     Point(r, odd ? "3" : "2", x, y);
     if (AtBaseWithRules(p, r)) WriteRulePointLabel(p, r, odd ? 3 : 2, x, y, s.ElemNumber[e]);

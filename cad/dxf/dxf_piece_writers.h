@@ -75,7 +75,7 @@ struct DxfExportRun {
   int32_t UnnamedPieceCounter = 0;  // names blocks of pieces without a name label
   int32_t TiipEntitySerial = 0;     // TIIP: the last point number given in a comment
   int16_t namingSize = 0;           // TIIP: the size naming the blocks and INSERTs of layers 1 to 6
-  int32_t piecesWithoutRunA = 0;    // TIIP: blocks not written for want of an outline run
+  int32_t piecesWithoutRunA = 0;    // TIIP: pieces left out for want of an outline run (in a size or more)
   int32_t RulePointCount = 0;       // the last "#" number given (R12 begins at 1: its first label is "#2")
   float RowPosition = 0;            // X of the next INSERT in a row
   // The piece being written: its header, number and block origin.

@@ -248,24 +248,32 @@ TEST_F(TiipExportTest, TheUnitWordIsTheAamaExportsAndNothingIsScaled) {
 }
 
 // A piece whose outline run is empty gets neither block nor INSERT, in any
-// size; the pieces left out are counted in one message after the file is
-// written.
+// size; the pieces left out (one of a macro layer once for all its sizes)
+// are counted in one message after the file is written.
 TEST_F(TiipExportTest, PiecesWithoutAnOutlineAreLeftOutAndCountedOnce) {
-  const float widths[3] = {8, 10, 12};
-  DrawGradedBack(widths);
-  command::SelectLayer(p, 2, 0);
-  for (const float x : {0.0f, 20.0f}) {
+  const auto bare = [&](int16_t layer, float x) {
+    command::SelectLayer(p, layer, 0);
     const int16_t h = Piece(x, x + 4, 0, 4, {x + 1, 2, x + 3, 2, 0, 0}, 0);
     Vertex(store::ElemNotchVertex, x + 1, 1, 0, 0);
     Vertex(store::ElemNotchVertex, x + 1, 2, 6, 0);
     EndPiece(h, x, x + 4, 0, 4);
     p.store.ElemAttr[store::ServiceElement(p.store, h, 1)] = 0;  // no outline run
+  };
+  bare(8, 60);
+  for (int16_t size = 1; size <= 3; ++size) {
+    p.sizeTable.CurrentSize = size;
+    store::SwapSizeGeometry(p, 1);
   }
+  p.sizeTable.CurrentSize = 2;
+  const float widths[3] = {8, 10, 12};
+  DrawGradedBack(widths);
+  bare(2, 0);
+  bare(2, 20);
   Box(2, 40, 4);
   p.shell.layout.switches.ShowGrading = 1;
   Export("Bare.dxf");
   EXPECT_EQ(messages, std::vector<int16_t>{kMsgTiipPiecesWithoutOutline});
-  EXPECT_EQ(messageTexts, std::vector<std::string>{"2"});
+  EXPECT_EQ(messageTexts, std::vector<std::string>{"3"});
   const std::string dxf = DxfBytes("Bare.dxf");
   EXPECT_EQ(Values(dxf, "  2", "BLOCK"), (std::vector<std::string>{"M-3", "Back-S-1", "Back-M-1", "Back-L-1"}));
   EXPECT_EQ(Values(dxf, "  2", "INSERT"), (std::vector<std::string>{"M-3", "Back-S-1", "Back-M-1", "Back-L-1"}));
