@@ -145,6 +145,26 @@ struct ExportTest : DxfImportTest {
     EndPiece(a, 0, 10, 0, 10);
     DrawSeamPiece(1);
   }
+  // "Front" on layer 2 named by the record `name`, with the annotation
+  // "Note" (no height), the category "Cat" (height 0.7, 30 degrees) and
+  // quantity 3; its outline runs (0, 0), (10, 0), (0, 0).
+  void DrawLabelledFront(float name) {
+    command::SelectLayer(p, 2, 0);
+    const int16_t h = Piece(0, 10, 0, 10, {2, 5, 8, 5, 0, 3}, name);
+    store::ElementStore& s = p.store;
+    const int16_t s4 = store::ServiceElement(s, h, 4);
+    s.ElemValue[s4] = Text("Note");
+    s.ElemY[s4] = Text("Cat'`0.7'`30'`0'`0");
+    Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
+    Vertex(store::ElemOutlineVertex, 10, 0, 1, 2);
+    Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
+    EndPiece(h, 0, 10, 0, 10);
+  }
+  // A label's TEXT on layer 1 at X 0 and the next entity's "  0".
+  static std::string LabelLines(const char* y, const char* height, const char* angle, const std::string& t) {
+    return std::string("TEXT\r\n  8\r\n1\r\n 10\r\n0.0000\r\n 20\r\n") + y + "\r\n 40\r\n" + height + "\r\n" +
+           (angle ? std::string(" 50\r\n") + angle + "\r\n" : "") + "  1\r\n" + t + "\r\n  0\r\n";
+  }
   // "Front" on layer 2 from (0, 0) to (10, 10) with its outline, grain
   // from (2, 5) to (8, 5), quantity as given: the piece is not ended.
   int16_t BeginFront(float quantity) {

@@ -360,20 +360,8 @@ TEST_F(TiipExportTest, DiffPointDropsUnnumberedPointsBeforeTheNotchSearch) {
 // Every size gets every label; the name, annotation and category take
 // their own heights and angles, which the labels after them keep.
 TEST_F(TiipExportTest, LabelsTakeTheStyleOfTheRecordReadLastInEverySize) {
-  command::SelectLayer(p, 2, 0);
-  const int16_t h = Piece(0, 10, 0, 10, {2, 5, 8, 5, 0, 3}, Text("Front'`0.6'`15'`0'`0"));
-  store::ElementStore& s = p.store;
-  const int16_t s4 = store::ServiceElement(s, h, 4);
-  s.ElemValue[s4] = Text("Note");  // no parameters: height 0
-  s.ElemY[s4] = Text("Cat'`0.7'`30'`0'`0");
-  Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
-  Vertex(store::ElemOutlineVertex, 10, 0, 0, 2);
-  Vertex(store::ElemOutlineVertex, 10, 10, 0, 3);
-  EndPiece(h, 0, 10, 0, 10);
-  const auto text = [](const char* y, const char* height, const char* angle, const std::string& t) {
-    return std::string("TEXT\r\n  8\r\n1\r\n 10\r\n0.0000\r\n 20\r\n") + y + "\r\n 40\r\n" + height + "\r\n" +
-           (angle ? std::string(" 50\r\n") + angle + "\r\n" : "") + "  1\r\n" + t + "\r\n  0\r\n";
-  };
+  DrawLabelledFront(Text("Front'`0.6'`15'`0'`0"));
+  const auto text = LabelLines;
   for (const int16_t size : {int16_t{2}, int16_t{1}}) {
     SCOPED_TRACE(size);
     p.sizeTable.CurrentSize = size;
