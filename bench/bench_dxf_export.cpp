@@ -3,7 +3,8 @@
 // graded over as many sizes as the pool holds (31; 50 sizes of 40,500
 // elements pass its 1,280,000 records), and 100 pieces of 240 points over
 // 50 sizes. Each run writes the DXF, labels every point, swaps each size in
-// once and writes the rule file (goal: under 1 s in Release).
+// once and writes the rule file (goal: under 1 s in Release). The TIIP
+// export of such pieces writes a block per piece and size.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "cad/command/command.h"
 #include "cad/dxf/aama_export.h"
+#include "cad/dxf/tiip_export.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/size_cache.h"
@@ -79,5 +81,15 @@ void BM_AamaExportAddRule(benchmark::State& state) {
   state.counters["rules"] = static_cast<double>(state.range(1) * 100);
 }
 BENCHMARK(BM_AamaExportAddRule)->Args({31, 400})->Args({50, 240})->Unit(benchmark::kMillisecond);
+
+// The TIIP export of the same pieces: every macro-layer block in every size,
+// each point numbered in its comment; its numbers stop at 32,767, so 100
+// pieces of 60 points over 5 sizes.
+void BM_TiipExport(benchmark::State& state) {
+  GradedPieces d(static_cast<int16_t>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) tamsu::dxf::WriteTiipExport(d.p, "Metric");
+  state.counters["blocks"] = static_cast<double>(state.range(0) * 100);
+}
+BENCHMARK(BM_TiipExport)->Args({5, 60})->Unit(benchmark::kMillisecond);
 
 }  // namespace

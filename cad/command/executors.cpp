@@ -16,7 +16,7 @@ std::string_view ExecutorName(ExecutorId id) {
       "RunWorkspaceCommand",   "RunPlotWorkspaceCommand", "RunGrdCommand",
       "RunSizeGridCommand",    "DrawSizeGrid",         "ImportAamaDxf",
       "ImportAcadDxf",         "ExportAamaDxf",        "ImportTiipDxf",
-      "ExportLectraDxf",       "ExportAcadDxf"};
+      "ExportLectraDxf",       "ExportAcadDxf",        "ExportTiipDxf"};
   return kNames[static_cast<size_t>(id)];
 }
 

@@ -10,6 +10,7 @@
 #include "cad/dxf/dxf_piece_writers.h"
 #include "cad/dxf/grade_rule_file.h"
 #include "cad/dxf/r12_export.h"
+#include "cad/dxf/tiip_export.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/program.h"
 #include "cad/words/form_words.h"
@@ -17,6 +18,7 @@
 #include "cad/words/popups.h"
 #include "common/dxf_text.h"
 #include "common/vb_error.h"
+#include "common/vb_number.h"
 #include "platform/services.h"
 #include "platform/ui_dialogs.h"
 
@@ -110,10 +112,11 @@ void RunDxfExport(Program& p, DxfDialect dialect) {
   LetEventsRun(p);
   if (p.command.BusyMode != 0 || !p.os) return;
   DxfState& d = p.dxf;
+  const bool tiip = dialect == DxfDialect::Tiip;
   const float factor = p.settings.DxfResolutionFactor;
-  float scale = factor == 0 ? 1.0f : factor;
+  float scale = factor == 0 || tiip ? 1.0f : factor;  // TIIP writes drawing units
   int16_t answer = 0;
-  if (d.ExchangeUnitOption != 0) {
+  if (d.ExchangeUnitOption != 0 && !tiip) {
     if (p.settings.UnitFactor == 10) {
       words::ShowMessage(p, kMsgCmToInch);
       answer = p.messages.MessageAnswer;
@@ -127,7 +130,7 @@ void RunDxfExport(Program& p, DxfDialect dialect) {
   }
   const std::string unitWord = DxfUnitWord(p.settings.UnitFactor, answer == ui::kAnswerYes);
 
-  if (!ChooseDxfFile(p, words::FileDialogTitle(p, kTitleDxfSave), kDxfFileFilter, true))
+  if (!ChooseDxfFile(p, words::FileDialogTitle(p, kTitleDxfSave), tiip ? kTiipFileFilter : kDxfFileFilter, true))
     return;  // a cancelled dialog writes nothing
   d.ExchangeFilePath = WithDxfExtension(d.ExchangeFilePath);
   d.DxfScale = scale;
@@ -135,9 +138,12 @@ void RunDxfExport(Program& p, DxfDialect dialect) {
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordSaving);
   LetEventsRun(p);
   const int16_t layer = p.layers.CurrentLayer;
+  int32_t piecesLeftOut = 0;
   try {
     if (dialect == DxfDialect::Aama)
       WriteAamaExport(p, scale, unitWord);
+    else if (tiip)
+      piecesLeftOut = WriteTiipExport(p, unitWord);
     else
       WriteR12Export(p, dialect == DxfDialect::AcadR12 ? kR12Acad : kR12Lectra, scale, unitWord);
   } catch (const vb::Error& e) {
@@ -149,6 +155,7 @@ void RunDxfExport(Program& p, DxfDialect dialect) {
   }
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordSaved);
   LetEventsRun(p);
+  if (piecesLeftOut > 0) words::ShowMessage(p, kMsgTiipPiecesWithoutOutline, vb::CStr(piecesLeftOut));
 }
 
 void ExportAamaDxf(Program& p) { RunDxfExport(p, DxfDialect::Aama); }
@@ -158,6 +165,7 @@ void RegisterDxfExport(Program& p) {
   command::RegisterExecutor(p, command::ExecutorId::ExportLectraDxf,
                             [](Program& q) { ExportR12Dxf(q, kR12Lectra); });
   command::RegisterExecutor(p, command::ExecutorId::ExportAcadDxf, [](Program& q) { ExportR12Dxf(q, kR12Acad); });
+  command::RegisterExecutor(p, command::ExecutorId::ExportTiipDxf, ExportTiipDxf);
 }
 
 }  // namespace tamsu::dxf

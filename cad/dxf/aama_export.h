@@ -39,15 +39,16 @@ std::string DxfUnitWord(float unitFactor, bool exchanged);
 // files that were there.
 void WriteAamaExport(Program& p, float scale, const std::string& unitWord);
 
-// The frame the DXF export buttons share: the scale and the unit questions,
-// the save dialog, the status texts and the failure path around the writer
-// of the dialect's files. Nothing while a BusyMode holds.
+// The frame the DXF export buttons share: the scale and the unit questions
+// (TIIP: scale 1, none asked), the save dialog, the status texts and the
+// failure path around the writer of the dialect's files. Nothing while a
+// BusyMode holds.
 void RunDxfExport(Program& p, DxfDialect dialect);
 
 // The "AAMA" export button.
 void ExportAamaDxf(Program& p);
 
-// The executors of the export buttons (AAMA, Lectra, ACAD).
+// The executors of the export buttons (AAMA, Lectra, ACAD, TIIP).
 void RegisterDxfExport(Program& p);
 
 }  // namespace tamsu::dxf

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cad/dxf/grade_rule_file.h"
+#include "cad/dxf/tiip_export.h"
 #include "cad/geomutil/lookups.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/text_store.h"
@@ -15,6 +16,7 @@
 #include "cad/store/element_texts.h"
 #include "cad/store/size_cache.h"
 #include "common/vb_error.h"
+#include "common/vb_number.h"
 #include "geometry/tools.h"
 
 namespace tamsu::dxf {
@@ -25,28 +27,17 @@ constexpr int16_t kFirstMacroLayer = 7, kLastMacroLayer = 12;
 constexpr int32_t kMaxWalkSteps = 65536;  // a ring walk never visits more elements than the store holds
 constexpr float kDegree = 0.017453292519943278f;
 
-// The nearest whole number, halves to the even one; a value beyond any code
-// or count (or no number) counts 0.
-int64_t Nearest(float v) {
-  const double r = std::nearbyint(static_cast<double>(v));
-  return std::fabs(r) < 1e15 ? static_cast<int64_t>(r) : 0;
-}
-int32_t PenCode(float v) { return static_cast<int32_t>(Nearest(v) % 10); }
-
 std::string Whole(int64_t n) { return std::to_string(n); }
 
-bool R12(const DxfExportRun& r) { return r.dialect != DxfDialect::Aama; }
-// AutoCAD's R12 file has no POINT entity.
-bool WritesPoints(const DxfExportRun& r) { return r.dialect != DxfDialect::AcadR12; }
+bool R12(const DxfExportRun& r) { return r.dialect == DxfDialect::LectraR12 || r.dialect == DxfDialect::AcadR12; }
+bool Tiip(const DxfExportRun& r) { return r.dialect == DxfDialect::Tiip; }
+// AutoCAD's R12 file has no POINT entity; TIIP's has them as drill holes alone.
+bool WritesPoints(const DxfExportRun& r) {
+  return r.dialect == DxfDialect::Aama || r.dialect == DxfDialect::LectraR12;
+}
 
 bool AtBaseWithRules(const Program& p, const DxfExportRun& r) {
   return r.addRule && p.sizeTable.CurrentSize == p.sizeTable.BaseSize;
-}
-
-const std::string& SizeName(const Program& p, int16_t s) {
-  static const std::string kNone;
-  const auto& names = p.sizeTable.SizeNames;
-  return s >= 1 && static_cast<size_t>(s) <= names.size() ? names[static_cast<size_t>(s - 1)] : kNone;
 }
 
 float Angle(Program& p, float x1, float y1, float x2, float y2) {
@@ -96,30 +87,23 @@ void Point(DxfExportRun& r, const char* layer, float x, float y) {
 
 StrokePoint& At(DxfExportRun& r, int32_t i) { return r.strokes[static_cast<size_t>(i)]; }
 
-void ClearStrokes(DxfExportRun& r) { r.strokes.assign(1, StrokePoint{}); }
-
-void PushStroke(DxfExportRun& r, const StrokePoint& s) {
-  const int32_t limit = R12(r) ? kR12StrokePoints : kStrokeBufferPoints;
-  if (static_cast<int32_t>(r.strokes.size()) > limit) vb::Raise(vb::kErrSubscript);
-  r.strokes.push_back(s);
-}
-
-// The elements after `start` up to and including `end`, in ring order.
+// The elements after `start` up to and including `end`, in ring order; a
+// run end that is not in the piece stops the walk at the piece's last
+// element.
 template <class Visit>
-void ForRun(const Program& p, int16_t start, int16_t end, Visit visit) {
+void ForRun(const Program& p, const DxfExportRun& r, int16_t start, int16_t end, Visit visit) {
   const store::ElementStore& s = p.store;
+  const int16_t last = store::ObjectEnd(s, r.piece);
   int16_t e = start;
-  for (int32_t guard = 0; e != end && guard < kMaxWalkSteps; ++guard) {
+  for (int32_t guard = 0; e != end && e != last && guard < kMaxWalkSteps; ++guard) {
     e = s.ElemNext[e];
     visit(e);
   }
 }
 
-// The end of the last present run before run k (2..4), else service 4.
-int16_t RunStart(const store::ElementStore& s, int16_t h, int k) {
-  for (int j = k - 1; j >= 1; --j)
-    if (const int16_t e = store::SectionEnd(s, h, j); e != 0) return e;
-  return store::ServiceElement(s, h, 4);
+// The TIIP writers leave out a piece without an outline run.
+bool Exported(const Program& p, const DxfExportRun& r, int16_t h) {
+  return !Tiip(r) || store::SectionEnd(p.store, h, 1) != 0;
 }
 
 // The graded or plain walk of one layer.
@@ -131,8 +115,11 @@ void PlainWalk(Program& p, DxfExportRun& r, PieceWalkWrites writes) {
   int16_t h = first;
   for (int32_t guard = 0; guard < kMaxWalkSteps; ++guard) {
     const int16_t kind = s.ElemType[h];
-    if ((kind == store::KindPiece || kind == store::KindDigitizedPiece) &&
-        p.shell.layout.switches.ShowPatterns != 0) {
+    const bool piece = (kind == store::KindPiece || kind == store::KindDigitizedPiece) &&
+                       p.shell.layout.switches.ShowPatterns != 0;
+    if (piece && !Exported(p, r, h)) {
+      if (writes == PieceWalkWrites::Blocks) ++r.piecesWithoutRunA;
+    } else if (piece) {
       if (writes == PieceWalkWrites::Blocks) {
         WritePieceBlock(p, r, h);
       } else {
@@ -166,13 +153,18 @@ void GradedWalk(Program& p, DxfExportRun& r, PieceWalkWrites writes) {
       h = s.ElemNext[store::ObjectEnd(s, h)];
     }
   }
+  bool leftOut = false;  // the piece lacks its outline run in some size
   const auto found = [&](int16_t size, int16_t number) -> int16_t {
     t.CurrentSize = size;
     store::SwapSizeGeometry(p, 0);
-    return p.layers.LayerObjectFirst[l] != 0 ? geomutil::FindObjectByNumber(p, number) : int16_t{0};
+    const int16_t h = p.layers.LayerObjectFirst[l] != 0 ? geomutil::FindObjectByNumber(p, number) : int16_t{0};
+    if (h == 0 || Exported(p, r, h)) return h;
+    leftOut = true;
+    return int16_t{0};
   };
   const float gap = p.settings.UnitFactor == 10 ? 10.0f : 4.0f;
   for (const int16_t number : numbers) {
+    leftOut = false;
     float half = 0;
     if (writes == PieceWalkWrites::Inserts && r.lineArrange) {
       bool any = false;
@@ -196,6 +188,7 @@ void GradedWalk(Program& p, DxfExportRun& r, PieceWalkWrites writes) {
         WritePieceInsert(p, r, h);
     }
     if (writes == PieceWalkWrites::Inserts && r.lineArrange) r.RowPosition += half;
+    if (writes == PieceWalkWrites::Blocks && leftOut) ++r.piecesWithoutRunA;
   }
 }
 
@@ -218,7 +211,7 @@ struct WalkRestore {
 };
 
 std::string QuantityText(float quantity) {
-  const int64_t q = Nearest(quantity);
+  const int64_t q = NearestCode(quantity);
   return q < 0 && q % 2 == 0 ? "Quantity:" + Whole(-q / 2) + "," + Whole(-q / 2) : "Quantity:" + Whole(q);
 }
 
@@ -228,7 +221,7 @@ std::string QuantityText(float quantity) {
 void WriteR12OutlineRest(Program& p, DxfExportRun& r, int16_t start, int16_t end, const char* layer) {
   const store::ElementStore& s = p.store;
   ::dxf::DxfLineWriter& o = *r.out;
-  ForRun(p, start, end, [&](int16_t e) {
+  ForRun(p, r, start, end, [&](int16_t e) {
     if (e == end || (r.diffPoint && s.ElemNumber[e] == 0)) return;
     o.Pair(0, "VERTEX");
     o.Pair(8, layer);
@@ -239,17 +232,17 @@ void WriteR12OutlineRest(Program& p, DxfExportRun& r, int16_t start, int16_t end
   const auto labelLayer = static_cast<int16_t>(std::atoi(layer));
   const int16_t firstElement = start != end ? s.ElemNext[start] : end;
   int32_t firstLabel = 0;
-  ForRun(p, start, end, [&](int16_t e) {
+  ForRun(p, r, start, end, [&](int16_t e) {
     if (e == end || s.ElemNumber[e] == 0) return;
     const float x = s.ElemX[e] - r.cx, y = s.ElemY[e] - r.cy;
-    if (WritesPoints(r)) Point(r, Nearest(s.ElemValue[e]) % 2 != 0 ? "3" : "2", x, y);
+    if (WritesPoints(r)) Point(r, NearestCode(s.ElemValue[e]) % 2 != 0 ? "3" : "2", x, y);
     if (!AtBaseWithRules(p, r)) return;
     WriteRulePointLabel(p, r, labelLayer, x, y, s.ElemNumber[e]);
     if (e == firstElement) firstLabel = r.RulePointCount;
   });
   if (firstElement == end || s.ElemNumber[firstElement] == 0) return;
   const float x = s.ElemX[firstElement] - r.cx, y = s.ElemY[firstElement] - r.cy;
-  if (WritesPoints(r)) Point(r, Nearest(s.ElemValue[firstElement]) % 2 != 0 ? "3" : "2", x, y);
+  if (WritesPoints(r)) Point(r, NearestCode(s.ElemValue[firstElement]) % 2 != 0 ? "3" : "2", x, y);
   if (firstLabel == 0) return;
   o.Pair(0, "TEXT");
   o.Pair(8, layer);
@@ -259,17 +252,22 @@ void WriteR12OutlineRest(Program& p, DxfExportRun& r, int16_t start, int16_t end
   o.Pair(1, "#" + Whole(firstLabel));
 }
 
-// The R12 labels stand at X 0 on fixed lines; a label takes the height and
-// angle of the label record read last, or of the fixed name label.
-void WriteR12PieceLabels(Program& p, DxfExportRun& r) {
+// The R12 and TIIP labels stand at X 0 on fixed lines; a label takes the
+// height and angle of the label record read last, or of the fixed name
+// label (TIIP: the name's own). R12 gives the other sizes their name and
+// size alone; TIIP every size all labels, the quantity as a plain number.
+void WriteColumnLabels(Program& p, DxfExportRun& r) {
   const store::ElementStore& s = p.store;
   const int16_t s3 = store::ServiceElement(s, r.piece, 3), s4 = store::ServiceElement(s, r.piece, 4);
   const int16_t size = p.sizeTable.CurrentSize;
-  const bool base = size == p.sizeTable.BaseSize;
-  const std::string name = geomutil::TextRecordNumber(s.ElemX[s4]) != 0
-                               ? ReadLabel(p, s.ElemX[s4]).text
-                               : SizeName(p, size) + "-" + Whole(r.pieceNumber);
+  const bool base = size == p.sizeTable.BaseSize || Tiip(r);
   float height = 0.4f, angle = 0;
+  std::string name = SizeName(p, size) + "-" + Whole(r.pieceNumber);
+  if (geomutil::TextRecordNumber(s.ElemX[s4]) != 0) {
+    const Label l = ReadLabel(p, s.ElemX[s4]);
+    name = l.text;
+    if (Tiip(r)) height = l.height, angle = l.angle;
+  }
   WriteTextEntity(r, "Piece Name:" + name, 0, 0.5f, height, angle);
   const auto recorded = [&](float record, const char* caption, float y) {
     if (!base || geomutil::TextRecordNumber(record) == 0) return;
@@ -279,12 +277,49 @@ void WriteR12PieceLabels(Program& p, DxfExportRun& r) {
     WriteTextEntity(r, caption + l.text, 0, y, height, angle);
   };
   recorded(s.ElemValue[s4], "Annotation:", 0);
-  if (base && s.ElemValue[s3] != 0) WriteTextEntity(r, QuantityText(s.ElemValue[s3]), 0, -0.5f, height, angle);
+  if (base && s.ElemValue[s3] != 0) {
+    const std::string quantity =
+        Tiip(r) ? "Quantity:" + vb::CStr(s.ElemValue[s3]) : QuantityText(s.ElemValue[s3]);
+    WriteTextEntity(r, quantity, 0, -0.5f, height, angle);
+  }
   recorded(s.ElemY[s4], "Category:", -1.0f);
   WriteTextEntity(r, "Size:" + SizeName(p, size), 0, -1.5f, height, angle);
 }
 
 }  // namespace
+
+int64_t NearestCode(float v) {
+  const double r = std::nearbyint(static_cast<double>(v));
+  return std::fabs(r) < 1e15 ? static_cast<int64_t>(r) : 0;
+}
+int32_t PenCode(float v) { return static_cast<int32_t>(NearestCode(v) % 10); }
+
+const std::string& SizeName(const Program& p, int16_t s) {
+  static const std::string kNone;
+  const auto& names = p.sizeTable.SizeNames;
+  return s >= 1 && static_cast<size_t>(s) <= names.size() ? names[static_cast<size_t>(s - 1)] : kNone;
+}
+
+void ClearStrokes(DxfExportRun& r) { r.strokes.assign(1, StrokePoint{}); }
+
+void PushStroke(DxfExportRun& r, const StrokePoint& s) {
+  const int32_t limit = R12(r) || Tiip(r) ? kR12StrokePoints : kStrokeBufferPoints;
+  if (static_cast<int32_t>(r.strokes.size()) > limit) vb::Raise(vb::kErrSubscript);
+  r.strokes.push_back(s);
+}
+
+std::vector<int16_t> RunElements(const Program& p, const DxfExportRun& r, int16_t start, int16_t end) {
+  std::vector<int16_t> run;
+  ForRun(p, r, start, end, [&](int16_t e) { run.push_back(e); });
+  return run;
+}
+
+int16_t RunStart(const Program& p, int16_t header, int k) {
+  const store::ElementStore& s = p.store;
+  for (int j = k - 1; j >= 1; --j)
+    if (const int16_t e = store::SectionEnd(s, header, j); e != 0) return e;
+  return store::ServiceElement(s, header, 4);
+}
 
 bool GradedExport(const Program& p, const DxfExportRun& r) {
   const shell::DisplaySwitches& d = p.shell.layout.switches;
@@ -292,7 +327,8 @@ bool GradedExport(const Program& p, const DxfExportRun& r) {
 }
 
 void WalkExportPieces(Program& p, DxfExportRun& r, PieceWalkWrites writes) {
-  const bool graded = GradedExport(p, r);
+  // Every TIIP block is written, whatever sizes are shown.
+  const bool graded = GradedExport(p, r) || (Tiip(r) && writes == PieceWalkWrites::Blocks);
   const int16_t remembered = p.layers.CurrentLayer;
   const bool allLayers = p.shell.layout.switches.ShowAllLayers != 0;
   if (graded) {
@@ -326,9 +362,11 @@ void WalkExportPieces(Program& p, DxfExportRun& r, PieceWalkWrites writes) {
 std::string PieceBlockName(Program& p, DxfExportRun& r, int16_t header) {
   const store::ElementStore& s = p.store;
   const int16_t labels = store::ServiceElement(s, header, 4);
-  const std::string& size = SizeName(p, p.sizeTable.CurrentSize);
+  const bool fixedSize = Tiip(r) && r.namingSize != 0 && p.layers.CurrentLayer < kFirstMacroLayer;
+  const std::string& size = SizeName(p, fixedSize ? r.namingSize : p.sizeTable.CurrentSize);
   if (geomutil::TextRecordNumber(s.ElemX[labels]) != 0)
     return ReadLabel(p, s.ElemX[labels]).text + "-" + size + "-" + Whole(s.ElemNumber[header]);
+  if (Tiip(r)) return size + "-" + Whole(s.ElemNumber[header]);
   ++r.UnnamedPieceCounter;
   return size + "-" + Whole(r.UnnamedPieceCounter);
 }
@@ -344,7 +382,22 @@ void WritePieceBlock(Program& p, DxfExportRun& r, int16_t header) {
   if (r12 && !r.lineArrange) r.cx = r.cy = 0;  // the R12 block holds the piece where it lies
   ::dxf::DxfLineWriter& o = *r.out;
   o.Pair(0, "BLOCK");
-  if (r12) {
+  const int16_t endA = store::SectionEnd(s, header, 1), endB = store::SectionEnd(s, header, 2);
+  const int16_t s4 = store::ServiceElement(s, header, 4);
+  if (Tiip(r)) {
+    o.Pair(8, "1");
+    o.Pair(2, PieceBlockName(p, r, header));
+    WriteDxfLines(o, {" 70", "64", " 10", "0.0000", " 20", "0.0000"});
+    WriteTiipGrainLine(p, r);
+    // The notch candidates of the mark run go on the cut line's edges.
+    const int16_t endC = store::SectionEnd(s, header, 3);
+    if (endC != 0)
+      LoadTiipMarkRun(p, r, RunStart(p, header, 3), endC);
+    else
+      ClearStrokes(r);
+    WriteTiipBoundary(p, r, endB != 0 ? endA : s4, endB != 0 ? endB : endA);
+    if (endB != 0) WriteTiipSewLine(p, r, s4, endA);
+  } else if (r12) {
     o.Pair(2, PieceBlockName(p, r, header));
     o.Pair(8, "1");
     o.Pair(10, "0.0000");
@@ -358,20 +411,18 @@ void WritePieceBlock(Program& p, DxfExportRun& r, int16_t header) {
     o.Pair(20, "0.0000");
     WriteGrainLine(p, r);
   }
-  const int16_t endA = store::SectionEnd(s, header, 1), endB = store::SectionEnd(s, header, 2);
-  const int16_t s4 = store::ServiceElement(s, header, 4);
-  if (endB != 0) {
+  if (!Tiip(r) && endB != 0) {
     // R12 lists the sew line before the outline, AAMA after it.
     if (r12 && endA != 0) WriteOutlinePolyline(p, r, s4, endA, "14");
     WriteOutlinePolyline(p, r, endA != 0 ? endA : s4, endB, "1");
     if (!r12 && endA != 0) WriteOutlinePolyline(p, r, s4, endA, "14");
-  } else if (endA != 0) {
+  } else if (!Tiip(r) && endA != 0) {
     WriteOutlinePolyline(p, r, s4, endA, "1");
   }
   if (const int16_t endC = store::SectionEnd(s, header, 3); endC != 0)
-    WriteMarkRun(p, r, RunStart(s, header, 3), endC);
+    WriteMarkRun(p, r, RunStart(p, header, 3), endC);
   if (const int16_t endD = store::SectionEnd(s, header, 4); endD != 0)
-    WriteInnerRun(p, r, RunStart(s, header, 4), endD);
+    WriteInnerRun(p, r, RunStart(p, header, 4), endD);
   if (r12) WriteGrainLine(p, r);
   WritePieceLabels(p, r);
   o.Pair(0, "ENDBLK");
@@ -387,6 +438,11 @@ void WritePieceInsert(Program& p, DxfExportRun& r, int16_t header) {
   o.Pair(0, "INSERT");
   o.Pair(8, "1");
   o.Pair(2, PieceBlockName(p, r, header));
+  if (Tiip(r)) {
+    o.Number(10, x * r.S);
+    o.Number(20, y * r.S);
+    return;
+  }
   if (!R12(r)) o.Pair(50, "0.0");
   o.Number(10, x * r.S);
   o.Number(20, y * r.S);
@@ -427,7 +483,7 @@ void WriteOutlinePolyline(Program& p, DxfExportRun& r, int16_t start, int16_t en
     WriteR12OutlineRest(p, r, start, end, layer);
     return;
   }
-  ForRun(p, start, end, [&](int16_t e) {
+  ForRun(p, r, start, end, [&](int16_t e) {
     if (r.diffPoint && s.ElemNumber[e] == 0) return;
     o.Pair(0, "VERTEX");
     o.Pair(8, layer);
@@ -435,9 +491,9 @@ void WriteOutlinePolyline(Program& p, DxfExportRun& r, int16_t start, int16_t en
     o.Number(20, (s.ElemY[e] - r.cy) * r.S);
   });
   o.Pair(0, "SEQEND");
-  ForRun(p, start, end, [&](int16_t e) {
+  ForRun(p, r, start, end, [&](int16_t e) {
     if (s.ElemNumber[e] == 0) return;
-    const bool odd = Nearest(s.ElemValue[e]) % 2 != 0;
+    const bool odd = NearestCode(s.ElemValue[e]) % 2 != 0;
     const float x = s.ElemX[e] - r.cx, y = s.ElemY[e] - r.cy;
     Point(r, odd ? "3" : "2", x, y);
     if (AtBaseWithRules(p, r)) WriteRulePointLabel(p, r, odd ? 3 : 2, x, y, s.ElemNumber[e]);
@@ -447,7 +503,7 @@ void WriteOutlinePolyline(Program& p, DxfExportRun& r, int16_t start, int16_t en
 void WriteMarkRun(Program& p, DxfExportRun& r, int16_t start, int16_t end) {
   const store::ElementStore& s = p.store;
   ClearStrokes(r);
-  ForRun(p, start, end, [&](int16_t e) {
+  ForRun(p, r, start, end, [&](int16_t e) {
     PushStroke(r, {s.ElemX[e] - r.cx, s.ElemY[e] - r.cy, PenCode(s.ElemValue[e]), s.ElemNumber[e]});
   });
   const auto count = static_cast<int32_t>(r.strokes.size()) - 1;
@@ -469,11 +525,15 @@ void WriteInnerRun(Program& p, DxfExportRun& r, int16_t start, int16_t end) {
   const store::ElementStore& s = p.store;
   ::dxf::DxfLineWriter& o = *r.out;
   ClearStrokes(r);
-  ForRun(p, start, end, [&](int16_t e) {
+  ForRun(p, r, start, end, [&](int16_t e) {
     if (s.ElemType[e] == store::ElemPieceTextVertex) {
       if (s.ElemValue[e] <= 0 || p.shell.layout.switches.ShowLabels == 0) return;
       const Label l = ReadLabel(p, s.ElemValue[e]);
       const float x = l.x - r.cx, y = l.y - r.cy;
+      if (Tiip(r)) {
+        WriteTextEntity(r, "COMMENT:" + l.text, x, y, l.height, l.angle);
+        return;
+      }
       o.Pair(0, "TEXT");
       o.Pair(8, "8");
       o.Number(10, x * r.S);
@@ -505,21 +565,29 @@ void WriteInnerRun(Program& p, DxfExportRun& r, int16_t start, int16_t end) {
 
 void WriteStroke(Program& p, DxfExportRun& r, int32_t first, int32_t last) {
   ::dxf::DxfLineWriter& o = *r.out;
+  // TIIP: on layer 1, each with its comment (the turn 2 at pen code 5 with
+  // "Diff. Point").
+  const bool tiip = Tiip(r);
+  const char* layer = tiip ? "1" : "8";
   if (last == first + 1) {
     o.Pair(0, "LINE");
-    o.Pair(8, "8");
+    if (tiip) o.Pair(999, TiipCommentText(r, 5, 1, false, At(r, first).number != 0));
+    o.Pair(8, layer);
     o.Number(10, At(r, first).x * r.S);
     o.Number(20, At(r, first).y * r.S);
     o.Number(11, At(r, last).x * r.S);
     o.Number(21, At(r, last).y * r.S);
   } else if (last > first + 1) {
     o.Pair(0, "POLYLINE");
-    o.Pair(8, "8");
+    if (tiip) o.Pair(999, "5");
+    o.Pair(8, layer);
     o.Pair(66, "1");
     o.Pair(70, "2");
     for (int32_t i = first; i <= last; ++i) {
+      const StrokePoint& q = At(r, i);
       o.Pair(0, "VERTEX");
-      o.Pair(8, "8");
+      if (tiip) o.Pair(999, TiipCommentText(r, 5, q.pen == 5 && r.diffPoint ? 2 : 1, false, q.number != 0));
+      o.Pair(8, layer);
       o.Number(10, At(r, i).x * r.S);
       o.Number(20, At(r, i).y * r.S);
     }
@@ -540,6 +608,21 @@ void WriteNotchStroke(Program& p, DxfExportRun& r, int32_t first, int32_t last) 
   ::dxf::DxfLineWriter& o = *r.out;
   const int32_t n = last - first;
   const StrokePoint a = At(r, first), b = At(r, last);
+  if (Tiip(r)) {
+    // A notch is on the cut line already; a drill hole is a POINT at its
+    // start, a longer stroke an inner line.
+    if (n == 1 && (b.pen == 8 || b.pen == 9)) {
+      o.Pair(0, "POINT");
+      o.Pair(999, TiipCommentText(r, 9, 1, false, a.number != 0 || b.number != 0));
+      o.Pair(8, "1");
+      o.Number(10, a.x * r.S);
+      o.Number(20, a.y * r.S);
+    } else if (n > 1) {
+      for (int32_t i = first + 1; i <= last; ++i) At(r, i).pen = 6;
+      WriteStroke(p, r, first, last);
+    }
+    return;
+  }
   if (n == 1 && r.dialect == DxfDialect::AcadR12) {
     // AutoCAD takes a notch or drill hole as the short line it is.
     o.Pair(0, "LINE");
@@ -621,8 +704,8 @@ void WriteRulePointLabel(Program& p, DxfExportRun& r, int16_t layer, float dx, f
 }
 
 void WritePieceLabels(Program& p, DxfExportRun& r) {
-  if (R12(r)) {
-    WriteR12PieceLabels(p, r);
+  if (R12(r) || Tiip(r)) {
+    WriteColumnLabels(p, r);
     return;
   }
   const store::ElementStore& s = p.store;

@@ -57,8 +57,10 @@ struct StrokePoint {
 };
 
 // The file the writers write: AAMA, or release 12 for Lectra (POINTs and,
-// with "Add Rule", "#" labels) or for AutoCAD (no POINT, no label).
-enum class DxfDialect : uint8_t { Aama, LectraR12, AcadR12 };
+// with "Add Rule", "#" labels) or for AutoCAD (no POINT, no label), or
+// TIIP's release 12 (everything on layer 1, each line's role and point
+// number in a 999 comment before it; tiip_export.h).
+enum class DxfDialect : uint8_t { Aama, LectraR12, AcadR12, Tiip };
 
 // The state the writers of one export share.
 struct DxfExportRun {
@@ -71,6 +73,9 @@ struct DxfExportRun {
   GradeRuleCollection* rules = nullptr;  // with addRule: where the labelled points go
 
   int32_t UnnamedPieceCounter = 0;  // names blocks of pieces without a name label
+  int32_t TiipEntitySerial = 0;     // TIIP: the last point number given in a comment
+  int16_t namingSize = 0;           // TIIP: the size naming the blocks and INSERTs of layers 1 to 6
+  int32_t piecesWithoutRunA = 0;    // TIIP: pieces left out for want of an outline run (in a size or more)
   int32_t RulePointCount = 0;       // the last "#" number given (R12 begins at 1: its first label is "#2")
   float RowPosition = 0;            // X of the next INSERT in a row
   // The piece being written: its header, number and block origin.
@@ -78,6 +83,23 @@ struct DxfExportRun {
   float cx = 0, cy = 0;
   std::vector<StrokePoint> strokes;  // the stroke buffer, indexed from 1 (entry 0 unused)
 };
+
+// The elements of a run: after `start` up to and including `end`, never past
+// the piece's last element.
+std::vector<int16_t> RunElements(const Program& p, const DxfExportRun& r, int16_t start, int16_t end);
+// The end of the last present run before run k (2..4) of the piece, else
+// its service 4.
+int16_t RunStart(const Program& p, int16_t header, int k);
+// A vertex's code: its value to the nearest whole number (halves to the
+// even one; beyond any code 0), and the pen code, that modulo 10.
+int64_t NearestCode(float value);
+int32_t PenCode(float value);
+// The stroke buffer emptied (entry 0 stands unused) and one point appended;
+// past the dialect's limit error 9 is raised.
+void ClearStrokes(DxfExportRun& r);
+void PushStroke(DxfExportRun& r, const StrokePoint& s);
+// The name of size s ("" beyond the table).
+const std::string& SizeName(const Program& p, int16_t s);
 
 // Which of the two passes a walk makes.
 enum class PieceWalkWrites { Blocks, Inserts };
@@ -89,13 +111,15 @@ enum class PieceWalkWrites { Blocks, Inserts };
 // 12. A plain walk writes the size current at the start and swaps nothing.
 // The current layer is walked layer by layer and restored, also when an
 // error ends the walk. More than kGradedWalkPieces pieces on a layer or
-// kStrokeBufferPoints points in a run raise error 9.
+// kStrokeBufferPoints points in a run raise error 9. The TIIP blocks are
+// graded whatever is shown, and a TIIP piece without an outline run gets
+// neither block nor INSERT (the blocks pass counts it).
 void WalkExportPieces(Program& p, DxfExportRun& r, PieceWalkWrites writes);
 // True when the walk gives every size of the macro layers.
 bool GradedExport(const Program& p, const DxfExportRun& r);
 
 // The block's name: the name label & "-" & size & "-" & piece number, or
-// size & "-" & the next unnamed-piece count.
+// size & "-" & the next unnamed-piece count (TIIP: the piece number).
 std::string PieceBlockName(Program& p, DxfExportRun& r, int16_t header);
 // One BLOCK for the piece whose header is given, in the CurrentSize. An
 // R12 block holds the piece at its drawing position unless "Line Arr." is

@@ -574,7 +574,6 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr std::string_view kTiipFilter = "TIIP.Dxf File|*.Dxf|All File|*.*|";
 constexpr int16_t kWordTiipOpenTitle = 560;  // File words; the scale follows it
 constexpr int16_t kFileWordGroup = 4, kFileWordWait = 1;
 
@@ -594,7 +593,7 @@ void ImportTiipDxf(Program& p) {
   const float scale = p.settings.DxfResolutionFactor == 0 ? 1.0f : p.settings.DxfResolutionFactor;
 
   const std::string title = words::ReadOneCaption(p, words::kDomainFile, kWordTiipOpenTitle) + vb::CStr(scale);
-  if (!ChooseDxfFile(p, title, kTiipFilter)) return;
+  if (!ChooseDxfFile(p, title, kTiipFileFilter)) return;
 
   const std::string folder = geomutil::FolderOfPath(d.ExchangeFilePath);
   const std::string base = UpToLastDot(d.ExchangeFilePath);

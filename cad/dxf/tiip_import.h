@@ -30,6 +30,9 @@ class Tools;
 
 namespace tamsu::dxf {
 
+// The file filter of the TIIP DXF dialogs, import and export.
+inline constexpr std::string_view kTiipFileFilter = "TIIP.Dxf File|*.Dxf|All File|*.*|";
+
 inline constexpr int32_t kMaxTiipInserts = 500;
 
 struct TiipOptions {

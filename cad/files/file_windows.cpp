@@ -89,14 +89,6 @@ constexpr OptionBox kOptionBoxes[] = {
     {"GrainDirect", "Grain Direct", &FilesState::MarkGrainDirection, 1410, false},
 };
 
-// The buttons whose routines are not part of this build.
-struct RefusedButton {
-  std::string_view control, caption;
-};
-constexpr RefusedButton kRefusedExportButtons[] = {
-    {"SaveTIIPDXF", "TIIP"},
-};
-
 // A DXF option box and the flag it sets.
 struct DxfBox {
   std::string_view control, caption;
@@ -122,12 +114,6 @@ constexpr DxfBox kDxfExportBoxes[] = {
 // The two frames fold like an accordion (heights in pixels of the window).
 constexpr float kTwipsPerPixel = 15;
 constexpr float kFrameOpen2 = 350, kFrameOpen1 = 214, kFrameFolded = 19, kFrameGap = 6;
-
-// An exchange the program does not carry out yet is refused by what the
-// user reads on the button (its tip, else its caption), in the user's words.
-void RefuseByWords(Program& p, const ui::Control& pressed) {
-  words::RefuseNotBuilt(p, !pressed.toolTip.empty() ? pressed.toolTip : pressed.caption);
-}
 
 ui::Control& Add(ui::Form& f, ui::Kind kind, std::string_view name, std::string_view caption, float& top,
                  ui::Control* frame = nullptr) {
@@ -375,15 +361,7 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
     };
   };
   exportButton("SaveAAMADXF", "AAMA", 0, command::ExecutorId::ExportAamaDxf);
-  int column = 1;
-  for (const RefusedButton& r : kRefusedExportButtons) {
-    inFrame(frame2, ui::Kind::CommandButton, r.control, r.caption, column).on.Click = [&p](ui::Control& pressed) {
-      command::CancelCommand(p);
-      pressed.value = 0;
-      RefuseByWords(p, pressed);
-    };
-    column = 1 - column;
-  }
+  exportButton("SaveTIIPDXF", "TIIP", 1, command::ExecutorId::ExportTiipDxf);
   exportButton("SaveLectraDXF", "Lectra", 0, command::ExecutorId::ExportLectraDxf);
   exportButton("SaveACADDXF", "ACAD", 1, command::ExecutorId::ExportAcadDxf);
   frame2.on.Click = [&p](ui::Control&) { FoldGraphFrames(p, true); };

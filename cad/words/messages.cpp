@@ -238,6 +238,8 @@ const std::vector<Row>& Catalogue() {
       // sizes beyond the used ones, not taken.
       {326, kError, {R(652), LB, V(Item::Extra), LB, R(653)}},
       {327, kExclamation, {R(654), LB, R(655)}},
+      // The TIIP DXF export: pieces without an outline, left out (their count).
+      {328, kExclamation, {R(656), LB, V(Item::Extra), LB, R(657)}},
       // Digitizing: a stored piece past the digitizing lists, a point a
       // full list cannot take, a piece of fewer than three control points.
       {268, kExclamation, {R(536), LB, R(537)}},

@@ -146,7 +146,7 @@ TEST_F(ExportTest, APlainExportAtAnotherSizeWritesThatSizeAndKeepsIt) {
 
 // The same for the AAMA and both R12 buttons.
 TEST_F(ExportTest, CancelAFailingDiskAndAnEmptyDrawingKeepWhatWasThere) {
-  const char* const kButtons[] = {"SaveAAMADXF", "SaveLectraDXF", "SaveACADDXF"};
+  const char* const kButtons[] = {"SaveAAMADXF", "SaveLectraDXF", "SaveACADDXF", "SaveTIIPDXF"};
   // An empty drawing: the buttons ask nothing (an unexpected dialog fails).
   for (const char* button : kButtons) Press(button);
   DrawTwoPieces();
@@ -273,63 +273,7 @@ TEST_F(ExportTest, TheLayerTableListsLayersTwoToFourteenAndNoPieceLeavesOnlyTheT
 namespace tamsu::dxf {
 namespace {
 
-struct RoundTripTest : ExportTest {
-  void SetUp() override {
-    ExportTest::SetUp();
-    digitizer::RegisterDigitizeCommands(p);
-    translate::RegisterTranslationCommands(p);
-    files::RegisterExchangeRecords(p);
-  }
-  // The outline vertices and grain ends of the layer's first piece.
-  std::vector<std::pair<float, float>> Shape() {
-    std::vector<std::pair<float, float>> v;
-    const store::ElementStore& s = p.store;
-    const int16_t h = p.layers.LayerObjectFirst[p.layers.CurrentLayer];
-    if (h == 0) return v;
-    for (const int k : {3, 2}) {
-      const int16_t g = store::ServiceElement(s, h, k);
-      v.emplace_back(s.ElemX[g], s.ElemY[g]);
-    }
-    for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
-      if (s.ElemType[e] == store::ElemOutlineVertex) v.emplace_back(s.ElemX[e], s.ElemY[e]);
-      if (e == store::ObjectEnd(s, h)) break;
-    }
-    return v;
-  }
-  using Outline = std::vector<std::pair<float, float>>;
-  // The first piece's shape in S, M and L of the size cache; M is current after.
-  std::vector<Outline> EverySize() {
-    std::vector<Outline> drawn;
-    for (int16_t s = 1; s <= 3; ++s) {
-      p.sizeTable.CurrentSize = s;
-      store::SwapSizeGeometry(p, 0);
-      drawn.push_back(Shape());
-    }
-    p.sizeTable.CurrentSize = 2;
-    store::SwapSizeGeometry(p, 0);
-    return drawn;
-  }
-  // The imported layer regenerated in each size gives the shape drawn there
-  // (each regeneration from the same text-record count, as a regrade's).
-  void ExpectRegradesTo(const std::vector<Outline>& drawn) {
-    protamsu::testing::ReplayHarness replay{p};
-    for (int16_t s = 1; s <= 3; ++s) {
-      SCOPED_TRACE(s);
-      p.sizeTable.CurrentSize = s;
-      p.geomutil.Texts.TextStoreCount = 0;
-      replay.Regenerate();
-      Outline back = Shape();
-      // The import closes the outline on its first point.
-      if (back.size() > 3 && back.back() == back[2]) back.pop_back();
-      const Outline& want = drawn[static_cast<size_t>(s - 1)];
-      ASSERT_EQ(back.size(), want.size()) << ::testing::PrintToString(back) << ::testing::PrintToString(want);
-      for (size_t k = 0; k < want.size(); ++k) {
-        EXPECT_NEAR(back[k].first, want[k].first, 0.001) << k;
-        EXPECT_NEAR(back[k].second, want[k].second, 0.001) << k;
-      }
-    }
-  }
-};
+using testing::RoundTripTest;
 
 // An Add Rule export read back by the AAMA import gives, after a regrade,
 // every grade point of every size where the drawing had it.
@@ -354,25 +298,7 @@ TEST_F(RoundTripTest, AnAddRuleExportComesBackInEverySize) {
 // Same Sample takes a run of more than one piece a size: "Back" and "Yoke".
 TEST_F(RoundTripTest, AGradedExportReadWithSameSampleComesBackInEverySize) {
   const float widths[3] = {9.5f, 10, 10.6f};
-  command::SelectLayer(p, 7, 0);
-  store::LayerTable& lt = p.layers;
-  const float names[2] = {Text("Back"), Text("Yoke")};
-  for (int16_t s = 1; s <= 3; ++s) {
-    p.sizeTable.CurrentSize = s;
-    lt.LayerObjectFirst[7] = lt.LayerObjectLast[7] = lt.LayerObjectCounter[7] = 0;
-    for (int k = 0; k < 2; ++k) {
-      const float x = 20.0f * static_cast<float>(k), w = widths[s - 1] - static_cast<float>(k);
-      const int16_t h = Piece(x, x + w, 0, 4, {x + 1, 2, x + w - 1, 2, 0, 0}, names[k]);
-      Vertex(store::ElemOutlineVertex, x, 0, 0, 1);
-      Vertex(store::ElemOutlineVertex, x + w, 0, 1, 2);
-      Vertex(store::ElemOutlineVertex, x + w, 4, 1, 3);
-      Vertex(store::ElemOutlineVertex, x, 4, 1, 4);
-      EndPiece(h, x, x + w, 0, 4);
-    }
-    store::SwapSizeGeometry(p, 1);
-  }
-  p.sizeTable.CurrentSize = 2;
-  store::SwapSizeGeometry(p, 0);
+  DrawBackAndYoke(widths, 1, false);
   const std::vector<Outline> drawn = EverySize();
   p.shell.layout.switches.ShowGrading = 1;
   Export("Graded.dxf");

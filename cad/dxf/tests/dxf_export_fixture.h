@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "cad/command/command.h"
+#include "cad/digitizer/digitizer.h"
+#include "cad/files/exchange_pieces.h"
+#include "cad/translate/translate.h"
+#include "testing/replay_harness.h"
 #include "cad/dxf/aama_export.h"
 #include "cad/dxf/tests/dxf_import_fixture.h"
 #include "cad/geomutil/lookups.h"
@@ -49,6 +53,13 @@ inline void ExpectEzdxfReads(const fs::path& file, const std::vector<std::string
   if (listing.empty()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
   EXPECT_TRUE(listing.starts_with("audit errors 0\n")) << listing;
   for (const std::string& l : lines) EXPECT_NE(listing.find(l + "\n"), std::string::npos) << l << "\n" << listing;
+}
+
+// How often `what` stands in `text`.
+inline size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
 }
 
 struct ExportTest : DxfImportTest {
@@ -117,12 +128,7 @@ struct ExportTest : DxfImportTest {
   // an inner line, a piece text and quantity -4; one with a sew line,
   // unnamed, grain at 180 degrees.
   void DrawTwoPieces() {
-    command::SelectLayer(p, 2, 0);
-    const int16_t a = Piece(0, 10, 0, 10, {2, 5, 8, 5, 0, -4}, Text("Front"));
-    Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
-    Vertex(store::ElemOutlineVertex, 10, 0, 1, 2);
-    Vertex(store::ElemOutlineVertex, 10, 10, 10, 3);
-    Vertex(store::ElemOutlineVertex, 0, 10, 1, 0);
+    const int16_t a = BeginFront(-4);
     const struct {
       float x, y, pen;
       int16_t number;
@@ -137,15 +143,51 @@ struct ExportTest : DxfImportTest {
     Vertex(store::ElemSymbolVertex, 1, 8, 0, 0);
     Vertex(store::ElemSymbolVertex, 3, 8, 1, 0);
     EndPiece(a, 0, 10, 0, 10);
+    DrawSeamPiece(1);
+  }
+  // "Front" on layer 2 named by the record `name`, with the annotation
+  // "Note" (no height), the category "Cat" (height 0.7, 30 degrees) and
+  // quantity 3; its outline runs (0, 0), (10, 0), (0, 0).
+  void DrawLabelledFront(float name) {
+    command::SelectLayer(p, 2, 0);
+    const int16_t h = Piece(0, 10, 0, 10, {2, 5, 8, 5, 0, 3}, name);
+    store::ElementStore& s = p.store;
+    const int16_t s4 = store::ServiceElement(s, h, 4);
+    s.ElemValue[s4] = Text("Note");
+    s.ElemY[s4] = Text("Cat'`0.7'`30'`0'`0");
+    Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
+    Vertex(store::ElemOutlineVertex, 10, 0, 1, 2);
+    Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
+    EndPiece(h, 0, 10, 0, 10);
+  }
+  // A label's TEXT on layer 1 at X 0 and the next entity's "  0".
+  static std::string LabelLines(const char* y, const char* height, const char* angle, const std::string& t) {
+    return std::string("TEXT\r\n  8\r\n1\r\n 10\r\n0.0000\r\n 20\r\n") + y + "\r\n 40\r\n" + height + "\r\n" +
+           (angle ? std::string(" 50\r\n") + angle + "\r\n" : "") + "  1\r\n" + t + "\r\n  0\r\n";
+  }
+  // "Front" on layer 2 from (0, 0) to (10, 10) with its outline, grain
+  // from (2, 5) to (8, 5), quantity as given: the piece is not ended.
+  int16_t BeginFront(float quantity) {
+    command::SelectLayer(p, 2, 0);
+    const int16_t a = Piece(0, 10, 0, 10, {2, 5, 8, 5, 0, quantity}, Text("Front"));
+    Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
+    Vertex(store::ElemOutlineVertex, 10, 0, 1, 2);
+    Vertex(store::ElemOutlineVertex, 10, 10, 10, 3);
+    Vertex(store::ElemOutlineVertex, 0, 10, 1, 0);
+    return a;
+  }
+  // The unnamed piece from (20, 0) to (28, 6) with a seam, grain at 180
+  // degrees; its last sew and cut points take the code `last`.
+  void DrawSeamPiece(float last) {
     const int16_t b = Piece(20, 28, 0, 6, {22, 3, 26, 3, 180, 0}, 0);
     Vertex(store::ElemOutlineVertex, 21, 1, 0, 1);
     Vertex(store::ElemOutlineVertex, 27, 1, 1, 2);
     Vertex(store::ElemOutlineVertex, 27, 5, 1, 3);
-    Vertex(store::ElemOutlineVertex, 21, 5, 1, 4);
+    Vertex(store::ElemOutlineVertex, 21, 5, last, 4);
     Vertex(store::ElemSeamVertex, 20, 0, 0, 0);
     Vertex(store::ElemSeamVertex, 28, 0, 1, 0);
     Vertex(store::ElemSeamVertex, 28, 6, 1, 0);
-    Vertex(store::ElemSeamVertex, 20, 6, 1, 0);
+    Vertex(store::ElemSeamVertex, 20, 6, last, 0);
     EndPiece(b, 20, 28, 0, 6);
   }
 
@@ -178,6 +220,98 @@ struct ExportTest : DxfImportTest {
   float BackWidth() {
     const int16_t h = geomutil::FindObjectByNumber(p, 1);
     return h == 0 ? -1 : p.store.ElemY[h] - p.store.ElemX[h];
+  }
+};
+
+struct RoundTripTest : ExportTest {
+  void SetUp() override {
+    ExportTest::SetUp();
+    digitizer::RegisterDigitizeCommands(p);
+    translate::RegisterTranslationCommands(p);
+    files::RegisterExchangeRecords(p);
+  }
+  // The grain ends and the outline vertices of the layer's first piece (an
+  // import closes the outline on its first point: that one is left out),
+  // and with `notches` its notch vertices after them.
+  std::vector<std::pair<float, float>> Shape(bool notches = false) {
+    std::vector<std::pair<float, float>> v;
+    const store::ElementStore& s = p.store;
+    const int16_t h = p.layers.LayerObjectFirst[p.layers.CurrentLayer];
+    if (h == 0) return v;
+    for (const int k : {3, 2}) {
+      const int16_t g = store::ServiceElement(s, h, k);
+      v.emplace_back(s.ElemX[g], s.ElemY[g]);
+    }
+    for (const int16_t type : {store::ElemOutlineVertex, store::ElemNotchVertex}) {
+      if (type == store::ElemNotchVertex && !notches) break;
+      for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+        if (s.ElemType[e] == type) v.emplace_back(s.ElemX[e], s.ElemY[e]);
+        if (e == store::ObjectEnd(s, h)) break;
+      }
+      if (type == store::ElemOutlineVertex && v.size() > 3 && v.back() == v[2]) v.pop_back();
+    }
+    return v;
+  }
+  using Outline = std::vector<std::pair<float, float>>;
+  // "Back" and "Yoke" on layer 7 in S, M and L, Yoke 1 narrower, kept in
+  // the size cache, M current: corners numbered 1 to 4 of the code
+  // `corner` (the first 0), with `notch` a notch in the middle of the
+  // bottom edge.
+  void DrawBackAndYoke(const float (&widths)[3], float corner, bool notch) {
+    command::SelectLayer(p, 7, 0);
+    store::LayerTable& lt = p.layers;
+    const float names[2] = {Text("Back"), Text("Yoke")};
+    for (int16_t s = 1; s <= 3; ++s) {
+      p.sizeTable.CurrentSize = s;
+      lt.LayerObjectFirst[7] = lt.LayerObjectLast[7] = lt.LayerObjectCounter[7] = 0;
+      for (int k = 0; k < 2; ++k) {
+        const float x = 20.0f * static_cast<float>(k), w = widths[s - 1] - static_cast<float>(k);
+        const int16_t h = Piece(x, x + w, 0, 4, {x + 1, 2, x + w - 1, 2, 0, 0}, names[k]);
+        Vertex(store::ElemOutlineVertex, x, 0, 0, 1);
+        Vertex(store::ElemOutlineVertex, x + w, 0, corner, 2);
+        Vertex(store::ElemOutlineVertex, x + w, 4, corner, 3);
+        Vertex(store::ElemOutlineVertex, x, 4, corner, 4);
+        if (notch) {
+          Vertex(store::ElemNotchVertex, x + w / 2, 0, 0, 5);
+          Vertex(store::ElemNotchVertex, x + w / 2, 0.5f, 1, 0);
+        }
+        EndPiece(h, x, x + w, 0, 4);
+      }
+      store::SwapSizeGeometry(p, 1);
+    }
+    p.sizeTable.CurrentSize = 2;
+    store::SwapSizeGeometry(p, 0);
+  }
+  // The first piece's shape in S, M and L of the size cache; M is current after.
+  std::vector<Outline> EverySize(bool notches = false) {
+    std::vector<Outline> drawn;
+    for (int16_t s = 1; s <= 3; ++s) {
+      p.sizeTable.CurrentSize = s;
+      store::SwapSizeGeometry(p, 0);
+      drawn.push_back(Shape(notches));
+    }
+    p.sizeTable.CurrentSize = 2;
+    store::SwapSizeGeometry(p, 0);
+    return drawn;
+  }
+  // The imported layer regenerated in each size gives the shape drawn there
+  // (each regeneration from the same text-record count, as a regrade's),
+  // both seen through `as` when given.
+  void ExpectRegradesTo(const std::vector<Outline>& drawn, bool notches = false, Outline (*as)(Outline) = nullptr) {
+    protamsu::testing::ReplayHarness replay{p};
+    for (int16_t s = 1; s <= 3; ++s) {
+      SCOPED_TRACE(s);
+      p.sizeTable.CurrentSize = s;
+      p.geomutil.Texts.TextStoreCount = 0;
+      replay.Regenerate();
+      const Outline back = as ? as(Shape(notches)) : Shape(notches);
+      const Outline want = as ? as(drawn[static_cast<size_t>(s - 1)]) : drawn[static_cast<size_t>(s - 1)];
+      ASSERT_EQ(back.size(), want.size()) << ::testing::PrintToString(back) << ::testing::PrintToString(want);
+      for (size_t k = 0; k < want.size(); ++k) {
+        EXPECT_NEAR(back[k].first, want[k].first, 0.001) << k;
+        EXPECT_NEAR(back[k].second, want[k].second, 0.001) << k;
+      }
+    }
   }
 };
 

@@ -24,11 +24,7 @@ using testing::ExportTest;
 using testing::FixtureBytes;
 namespace fs = std::filesystem;
 
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using testing::Count;
 
 TEST_F(ExportTest, TheR12ButtonsWriteTheHandWrittenFiles) {
   DrawTwoPieces();
@@ -140,20 +136,8 @@ using testing::ExportTest;
 // angle of the label record read last; a size other than the base size
 // gets its name and size alone.
 TEST_F(ExportTest, R12LabelsTakeTheHeightOfTheRecordReadLast) {
-  command::SelectLayer(p, 2, 0);
-  const int16_t h = Piece(0, 10, 0, 10, {2, 5, 8, 5, 0, 3}, Text("Front"));
-  store::ElementStore& s = p.store;
-  const int16_t s4 = store::ServiceElement(s, h, 4);
-  s.ElemValue[s4] = Text("Note");                    // no parameters: height 0
-  s.ElemY[s4] = Text("Cat'`0.7'`30'`0'`0");
-  Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
-  Vertex(store::ElemOutlineVertex, 10, 0, 1, 2);
-  Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
-  EndPiece(h, 0, 10, 0, 10);
-  const auto text = [](const char* y, const char* height, const char* angle, const std::string& t) {
-    return std::string("TEXT\r\n  8\r\n1\r\n 10\r\n0.0000\r\n 20\r\n") + y + "\r\n 40\r\n" + height + "\r\n" +
-           (angle ? std::string(" 50\r\n") + angle + "\r\n" : "") + "  1\r\n" + t + "\r\n  0\r\n";
-  };
+  DrawLabelledFront(Text("Front"));
+  const auto text = LabelLines;
   const struct {
     int16_t size;
     std::string labels;

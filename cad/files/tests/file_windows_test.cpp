@@ -168,27 +168,6 @@ TEST_F(WindowTest, TheDivisionBoxesAskForLabelAndPosition) {
   }
 }
 
-// Each names itself as the user reads it (tip or caption), never by the
-// routine that will carry it out.
-TEST_F(WindowTest, ButtonsOfExchangeFormatsSayTheyAreNotInThisBuild) {
-  const struct {
-    const char* control;
-    const char* said;
-  } kCases[] = {{"SaveTIIPDXF", "TIIP"}};
-  for (const auto& c : kCases) {
-    messages.clear();
-    messageTexts.clear();
-    Press(c.control);
-    EXPECT_EQ(messages, std::vector<int16_t>{135}) << c.control;
-    EXPECT_EQ(messageTexts, std::vector<std::string>{c.said}) << c.control;
-  }
-  // A tip in the user's words is what the user is told.
-  Box("SaveTIIPDXF").toolTip = "Export DXF TIIP";
-  messageTexts.clear();
-  Press("SaveTIIPDXF");
-  EXPECT_EQ(messageTexts, std::vector<std::string>{"Export DXF TIIP"});
-}
-
 TEST_F(WindowTest, TheOutsideWindowKeepsItsOptionsForTheRun) {
   ui::Form& outside = ui::Load(t.ui, "OutsideFrm");
   ui::Show(t.ui, outside);
