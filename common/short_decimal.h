@@ -78,20 +78,25 @@ inline size_t ShortFormAt(const char* c, double& v) {
 
 }  // namespace shortdecimal
 
+// The sixteen-byte reading with the sign before it, where c holds at least
+// seventeen bytes: the characters it takes, 0 where the digit-by-digit
+// reading must decide.
+inline size_t SignedShortFormAt(const char* c, double& v) {
+  const bool negative = *c == '-';
+  const size_t taken = shortdecimal::ShortFormAt(c + negative, v);
+  if (taken == 0) return 0;
+  if (negative) v = -v;
+  if (v == 0) v = 0;  // VB has no negative zero
+  return taken + negative;
+}
+
 // ReadShortDecimal, inline: the sixteen-byte reading where the text holds
 // sixteen bytes after the sign and the number has the usual form, else the
 // digit-by-digit one.
 inline size_t ReadShortDecimalHere(std::string_view s, double& v) {
-  const char* c = s.data();
-  const bool negative = !s.empty() && *c == '-';
-  c += negative;
-  if (s.size() - negative >= 16) {
-    if (const size_t taken = shortdecimal::ShortFormAt(c, v)) {
-      if (negative) v = -v;
-      if (v == 0) v = 0;  // VB has no negative zero
-      return taken + negative;
-    }
-  }
+  const bool negative = !s.empty() && s.front() == '-';
+  if (s.size() - negative >= 16)
+    if (const size_t taken = SignedShortFormAt(s.data(), v)) return taken;
   return ShortDecimalByDigits(s, v);
 }
 

@@ -349,6 +349,39 @@ int32_t In32(vb::TextReader& r) { return r.InputLong(); }
 float InF(vb::TextReader& r) { return r.InputSingle(); }
 std::string InS(vb::TextReader& r) { return r.InputString(); }
 
+// A record of N number fields, the plain ones read at once from the reader's
+// bytes and any other through the field reader, after which the plain
+// reading goes on; its fields are taken in order, each once. Plain decimals
+// are below 1e8 in size, inside the Single range, so CSng of one is the
+// nearest float; a whole one inside the Integer range is its own CInt.
+template <int N>
+class NumberRecord {
+ public:
+  explicit NumberRecord(vb::TextReader& r) : r_(r), plain_(r.PlainNumbers(v_, N)) {}
+  float Single(int k) {
+    if (k < plain_) return static_cast<float>(v_[k]);
+    const float v = InF(r_);
+    ReadOnAfter(k);
+    return v;
+  }
+  int16_t Integer(int k) {
+    if (k >= plain_) {
+      const int16_t v = In16(r_);
+      ReadOnAfter(k);
+      return v;
+    }
+    const double v = v_[k];
+    return v >= -32768.0 && v <= 32767.0 && v == static_cast<int16_t>(v) ? static_cast<int16_t>(v) : vb::CInt(v);
+  }
+
+ private:
+  void ReadOnAfter(int k) { plain_ = k + 1 + r_.PlainNumbers(v_ + k + 1, N - k - 1); }
+
+  vb::TextReader& r_;
+  double v_[N];
+  int plain_;
+};
+
 void SplitOldText(const std::string& text, std::string& a, std::string& b) {
   const size_t at = text.find(kOldTextSeparator);
   if (at == std::string::npos) {
@@ -393,7 +426,8 @@ void ReadPieces(Stage& q, vb::TextReader& r, bool old, ReadOutcome& out) {
     for (int32_t k = 0; k < count; ++k) {
       const int32_t slot = first + k;
       if (old) {
-        float x = InF(r), y = InF(r);
+        NumberRecord<2> record(r);
+        float x = record.Single(0), y = record.Single(1);
         int16_t kind = 0;
         if (k < piece.OutlineCount) {
           kind = k == 0 ? 0 : 1;
@@ -416,9 +450,10 @@ void ReadPieces(Stage& q, vb::TextReader& r, bool old, ReadOutcome& out) {
         continue;
       }
       StagedPoint& point = m.Point(slot);
-      point.x = InF(r);
-      point.y = InF(r);
-      const int16_t code = In16(r);
+      NumberRecord<3> record(r);
+      point.x = record.Single(0);
+      point.y = record.Single(1);
+      const int16_t code = record.Integer(2);
       point.style = static_cast<int16_t>(code / 1000);
       const int16_t rest = static_cast<int16_t>(code % 1000);
       point.digit = static_cast<int16_t>(rest / 100);
@@ -427,9 +462,10 @@ void ReadPieces(Stage& q, vb::TextReader& r, bool old, ReadOutcome& out) {
       if (point.kind != kTextKind) continue;
       Bound(k + 2 < count, "text group of a piece");
       StagedPoint& second = m.Point(slot + 1);
-      second.x = InF(r);
-      second.y = InF(r);
-      second.kind = In16(r);
+      NumberRecord<3> secondRecord(r);
+      second.x = secondRecord.Single(0);
+      second.y = secondRecord.Single(1);
+      second.kind = secondRecord.Integer(2);
       out.texts.push_back(InS(r));
       Bound(out.texts.size() <= 32767, "texts");
       StagedPoint& third = m.Point(slot + 2);
