@@ -353,7 +353,8 @@ std::string InS(vb::TextReader& r) { return r.InputString(); }
 // bytes and any other through the field reader, after which the plain
 // reading goes on; its fields are taken in order, each once. Plain decimals
 // are below 1e8 in size, inside the Single range, so CSng of one is the
-// nearest float; a whole one inside the Integer range is its own CInt.
+// nearest float; a whole one inside the Integer (Long) range is its own CInt
+// (CLng).
 template <int N>
 class NumberRecord {
  public:
@@ -372,6 +373,15 @@ class NumberRecord {
     }
     const double v = v_[k];
     return v >= -32768.0 && v <= 32767.0 && v == static_cast<int16_t>(v) ? static_cast<int16_t>(v) : vb::CInt(v);
+  }
+  int32_t Long(int k) {
+    if (k >= plain_) {
+      const int32_t v = In32(r_);
+      ReadOnAfter(k);
+      return v;
+    }
+    const double v = v_[k];
+    return v == static_cast<int32_t>(v) ? static_cast<int32_t>(v) : vb::CLng(v);
   }
 
  private:
@@ -404,23 +414,28 @@ void ReadPieces(Stage& q, vb::TextReader& r, bool old, ReadOutcome& out) {
   m.pieces.reserve(static_cast<size_t>(std::max<int16_t>(m.MarkerPieceCount, 0)));
   for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) {
     MarkerPiece& piece = m.AddPiece();
-    piece.FirstPoint = In32(r);
-    piece.OutlineCount = In16(r);
-    piece.InnerCount = In16(r);
-    piece.LaidFlag = In16(r);
+    NumberRecord<4> counts(r);
+    piece.FirstPoint = counts.Long(0);
+    piece.OutlineCount = counts.Integer(1);
+    piece.InnerCount = counts.Integer(2);
+    piece.LaidFlag = counts.Integer(3);
     Bound(piece.OutlineCount >= 0 && piece.OutlineCount <= kMaxPiecePoints && piece.InnerCount >= 0 &&
               piece.InnerCount <= kMaxPiecePoints,
           "points of a piece");
     const int32_t count = int32_t{piece.OutlineCount} + piece.InnerCount;
     Bound(piece.FirstPoint >= kFirstPointSlot && piece.FirstPoint + count - 1 <= kLastPointSlot, "point slot");
-    piece.PieceAngle = InF(r);
-    piece.MirrorFlags = In16(r);
-    piece.PosX = InF(r);
-    piece.PosY = InF(r);
-    piece.XMax = InF(r);
-    piece.XMin = InF(r);
-    piece.YMax = InF(r);
-    piece.YMin = InF(r);
+    NumberRecord<2> turn(r);
+    piece.PieceAngle = turn.Single(0);
+    piece.MirrorFlags = turn.Integer(1);
+    NumberRecord<2> position(r);
+    piece.PosX = position.Single(0);
+    piece.PosY = position.Single(1);
+    NumberRecord<2> across(r);
+    piece.XMax = across.Single(0);
+    piece.XMin = across.Single(1);
+    NumberRecord<2> along(r);
+    piece.YMax = along.Single(0);
+    piece.YMin = along.Single(1);
     const int32_t first = piece.FirstPoint;
     int16_t lastKind = 0;
     for (int32_t k = 0; k < count; ++k) {
