@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -365,32 +366,34 @@ class NumberRecord {
     ReadOnAfter(k);
     return v;
   }
-  int16_t Integer(int k) {
-    if (k >= plain_) {
-      const int16_t v = In16(r_);
-      ReadOnAfter(k);
-      return v;
-    }
-    const double v = v_[k];
-    return v >= -32768.0 && v <= 32767.0 && v == static_cast<int16_t>(v) ? static_cast<int16_t>(v) : vb::CInt(v);
-  }
-  int32_t Long(int k) {
-    if (k >= plain_) {
-      const int32_t v = In32(r_);
-      ReadOnAfter(k);
-      return v;
-    }
-    const double v = v_[k];
-    return v == static_cast<int32_t>(v) ? static_cast<int32_t>(v) : vb::CLng(v);
-  }
+  int16_t Integer(int k) { return Whole<int16_t>(k, In16, vb::CInt); }
+  int32_t Long(int k) { return Whole<int32_t>(k, In32, vb::CLng); }
 
  private:
   void ReadOnAfter(int k) { plain_ = k + 1 + r_.PlainNumbers(v_ + k + 1, N - k - 1); }
+  template <class T>
+  T Whole(int k, T (*field)(vb::TextReader&), T (*convert)(double)) {
+    if (k >= plain_) {
+      const T v = field(r_);
+      ReadOnAfter(k);
+      return v;
+    }
+    const double v = v_[k];
+    constexpr double kLeast = std::numeric_limits<T>::min(), kMost = std::numeric_limits<T>::max();
+    return v >= kLeast && v <= kMost && v == static_cast<T>(v) ? static_cast<T>(v) : convert(v);
+  }
 
   vb::TextReader& r_;
   double v_[N];
   int plain_;
 };
+
+// A record of two Singles, read in order.
+void InSinglePair(vb::TextReader& r, float& a, float& b) {
+  NumberRecord<2> record(r);
+  a = record.Single(0);
+  b = record.Single(1);
+}
 
 void SplitOldText(const std::string& text, std::string& a, std::string& b) {
   const size_t at = text.find(kOldTextSeparator);
@@ -427,15 +430,9 @@ void ReadPieces(Stage& q, vb::TextReader& r, bool old, ReadOutcome& out) {
     NumberRecord<2> turn(r);
     piece.PieceAngle = turn.Single(0);
     piece.MirrorFlags = turn.Integer(1);
-    NumberRecord<2> position(r);
-    piece.PosX = position.Single(0);
-    piece.PosY = position.Single(1);
-    NumberRecord<2> across(r);
-    piece.XMax = across.Single(0);
-    piece.XMin = across.Single(1);
-    NumberRecord<2> along(r);
-    piece.YMax = along.Single(0);
-    piece.YMin = along.Single(1);
+    InSinglePair(r, piece.PosX, piece.PosY);
+    InSinglePair(r, piece.XMax, piece.XMin);
+    InSinglePair(r, piece.YMax, piece.YMin);
     const int32_t first = piece.FirstPoint;
     int16_t lastKind = 0;
     for (int32_t k = 0; k < count; ++k) {
