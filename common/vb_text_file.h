@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/short_decimal.h"
 #include "common/vb_file_handle.h"
 #include "common/vb_number.h"
 
@@ -227,6 +228,35 @@ class TextReader {
   int16_t InputInteger();
   int32_t InputLong();
   bool InputBoolean();
+
+  // Number fields of a record read where they stand, for records that
+  // nearly always hold plain decimals alone (a marker's points): up to n
+  // fields of the usual form ("-12.5", no blanks), each ending at "," or a
+  // line end, into v[0..]. Stops at the first field of any other form and
+  // leaves it and the rest to Input #; gives how many it read. Each value and
+  // where the reader is left are what InputDouble gives; a reader with a
+  // parsed text's table reads none.
+  int PlainNumbers(double* v, int n) {
+    // One bounds check for the record: a field with its line end takes at
+    // most 18 bytes, and reading it looks no further.
+    if (field_ != fieldsEnd_ || data_.size() - pos_ < static_cast<size_t>(n) * 18) return 0;
+    const char* const d = data_.data();
+    size_t i = pos_;
+    int read = 0;
+    for (; read < n; ++read) {
+      double x;
+      const size_t taken = SignedShortFormAt(d + i, x);
+      if (taken == 0) break;
+      size_t j = i + taken;
+      if (d[j] == ',' || d[j] == '\n') ++j;
+      else if (d[j] == '\r') j += d[j + 1] == '\n' ? 2 : 1;
+      else break;  // a blank or more text after it: the general reading decides
+      v[read] = x;
+      i = j;
+    }
+    pos_ = i;
+    return read;
+  }
 
   // Input #f, a, b, c.
   template <class... Vars>

@@ -501,3 +501,80 @@ TEST_F(TextFile, AParsedTextReadsAsItsBytesRead) {
     ASSERT_FALSE(::testing::Test::HasFailure()) << "text " << text << ": " << bytes;
   }
 }
+
+// Number fields read a record at a time where they are plain give what
+// InputDouble gives field by field: the same bits, the same errors at the
+// same field, and the reader left at the same place, on plain decimals
+// between awkward fields (blanks, signs, exponents, long digit runs, quoted
+// numbers, texts, CR, LF and CR LF ends) and on texts cut anywhere.
+TEST_F(TextFile, PlainRecordsReadAsTheirFieldsReadOneByOne) {
+  const char* const kAwkward[] = {" 1.5", "1.5 ", "+2", "1E+07", "1.5E-05", "-0", "-0.0000000", "00000001.5",
+                                  "1.50000000000", "123456789", "12345678.5", "0.123456789", "\"2.5\"", "#TRUE#",
+                                  "&H1F", "abc", "", "1.2.3", "5.", ".5", "-.5", "-", ".", "40000", "1e1000", "7x"};
+  const char* const kEnds[] = {",", ",", ",", "\r\n", "\r\n", "\n", "\r", " ,", ", ", "\t", "\r\r\n", ",\r\n"};
+  uint32_t seed = 11;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  using Result = std::pair<int, uint64_t>;  // the error raised, or 0 and the value's bits
+  auto read = [](auto op) -> Result {
+    try {
+      return {0, std::bit_cast<uint64_t>(op())};
+    } catch (const vb::Error& e) {
+      return {e.number, 0};
+    }
+  };
+  for (int text = 0; text < 400; ++text) {
+    std::string bytes;
+    for (uint32_t n = 1 + next(120); n > 0; --n) {
+      // Singles from 1/512 to 16384 in size, as a marker's lengths are.
+      const uint32_t single = next(2) << 31 | (118 + next(24)) << 23 | next(1u << 23);
+      bytes += next(5) == 0 ? std::string(kAwkward[next(std::size(kAwkward))]) : vb::NumberText(std::bit_cast<float>(single));
+      bytes += kEnds[next(std::size(kEnds))];
+    }
+    if (text % 2) bytes.resize(next(static_cast<uint32_t>(bytes.size()) + 1));  // cut anywhere
+    SCOPED_TRACE(bytes);
+    vb::TextReader byField = vb::TextReader::FromBytes(bytes), byRecord = vb::TextReader::FromBytes(bytes);
+    for (int record = 0; record < 60 && !byField.Eof(); ++record) {
+      double v[4];
+      const int n = 1 + static_cast<int>(next(4));
+      int plain = byRecord.PlainNumbers(v, n);
+      for (int k = 0; k < n; ++k) {
+        const Result want = read([&] { return byField.InputDouble(); });
+        Result got;
+        if (k < plain) {
+          got = {0, std::bit_cast<uint64_t>(v[k])};
+        } else {
+          got = read([&] { return byRecord.InputDouble(); });
+          if (got.first == 0) plain = k + 1 + byRecord.PlainNumbers(v + k + 1, n - k - 1);
+        }
+        ASSERT_EQ(got, want) << "record " << record << " field " << k;
+        if (want.first != 0) break;  // the reading stops at an error
+      }
+      if (next(8) == 0) {  // a text field between the records
+        auto text = [](vb::TextReader& r) {
+          try {
+            return r.InputString();
+          } catch (const vb::Error& e) {
+            return std::string("error ") + std::to_string(e.number);
+          }
+        };
+        ASSERT_EQ(text(byRecord), text(byField));
+      }
+      ASSERT_EQ(byRecord.Eof(), byField.Eof());
+      ASSERT_EQ(byRecord.OnlyBlanksLeft(), byField.OnlyBlanksLeft());
+    }
+  }
+  // Over a parsed text the table gives the fields: none are read in place.
+  const vb::ParsedText parsed = vb::ParsedText::FromBytes(std::string(100, '1') + ",2,3\r\n" + std::string(60, '4'));
+  vb::TextReader over = vb::TextReader::Over(parsed);
+  double v[3];
+  EXPECT_EQ(over.PlainNumbers(v, 3), 0);
+  auto fresh = vb::TextReader::FromBytes("1.5,-2,3\r\n" + std::string(60, ' '));
+  ASSERT_EQ(fresh.PlainNumbers(v, 3), 3);
+  EXPECT_EQ(v[0], 1.5);
+  EXPECT_EQ(v[1], -2);
+  EXPECT_EQ(v[2], 3);
+  EXPECT_TRUE(fresh.OnlyBlanksLeft());
+}

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -349,6 +350,51 @@ int32_t In32(vb::TextReader& r) { return r.InputLong(); }
 float InF(vb::TextReader& r) { return r.InputSingle(); }
 std::string InS(vb::TextReader& r) { return r.InputString(); }
 
+// A record of N number fields, the plain ones read at once from the reader's
+// bytes and any other through the field reader, after which the plain
+// reading goes on; its fields are taken in order, each once. Plain decimals
+// are below 1e8 in size, inside the Single range, so CSng of one is the
+// nearest float; a whole one inside the Integer (Long) range is its own CInt
+// (CLng).
+template <int N>
+class NumberRecord {
+ public:
+  explicit NumberRecord(vb::TextReader& r) : r_(r), plain_(r.PlainNumbers(v_, N)) {}
+  float Single(int k) {
+    if (k < plain_) return static_cast<float>(v_[k]);
+    const float v = InF(r_);
+    ReadOnAfter(k);
+    return v;
+  }
+  int16_t Integer(int k) { return Whole<int16_t>(k, In16, vb::CInt); }
+  int32_t Long(int k) { return Whole<int32_t>(k, In32, vb::CLng); }
+
+ private:
+  void ReadOnAfter(int k) { plain_ = k + 1 + r_.PlainNumbers(v_ + k + 1, N - k - 1); }
+  template <class T>
+  T Whole(int k, T (*field)(vb::TextReader&), T (*convert)(double)) {
+    if (k >= plain_) {
+      const T v = field(r_);
+      ReadOnAfter(k);
+      return v;
+    }
+    const double v = v_[k];
+    constexpr double kLeast = std::numeric_limits<T>::min(), kMost = std::numeric_limits<T>::max();
+    return v >= kLeast && v <= kMost && v == static_cast<T>(v) ? static_cast<T>(v) : convert(v);
+  }
+
+  vb::TextReader& r_;
+  double v_[N];
+  int plain_;
+};
+
+// A record of two Singles, read in order.
+void InSinglePair(vb::TextReader& r, float& a, float& b) {
+  NumberRecord<2> record(r);
+  a = record.Single(0);
+  b = record.Single(1);
+}
+
 void SplitOldText(const std::string& text, std::string& a, std::string& b) {
   const size_t at = text.find(kOldTextSeparator);
   if (at == std::string::npos) {
@@ -371,29 +417,29 @@ void ReadPieces(Stage& q, vb::TextReader& r, bool old, ReadOutcome& out) {
   m.pieces.reserve(static_cast<size_t>(std::max<int16_t>(m.MarkerPieceCount, 0)));
   for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) {
     MarkerPiece& piece = m.AddPiece();
-    piece.FirstPoint = In32(r);
-    piece.OutlineCount = In16(r);
-    piece.InnerCount = In16(r);
-    piece.LaidFlag = In16(r);
+    NumberRecord<4> counts(r);
+    piece.FirstPoint = counts.Long(0);
+    piece.OutlineCount = counts.Integer(1);
+    piece.InnerCount = counts.Integer(2);
+    piece.LaidFlag = counts.Integer(3);
     Bound(piece.OutlineCount >= 0 && piece.OutlineCount <= kMaxPiecePoints && piece.InnerCount >= 0 &&
               piece.InnerCount <= kMaxPiecePoints,
           "points of a piece");
     const int32_t count = int32_t{piece.OutlineCount} + piece.InnerCount;
     Bound(piece.FirstPoint >= kFirstPointSlot && piece.FirstPoint + count - 1 <= kLastPointSlot, "point slot");
-    piece.PieceAngle = InF(r);
-    piece.MirrorFlags = In16(r);
-    piece.PosX = InF(r);
-    piece.PosY = InF(r);
-    piece.XMax = InF(r);
-    piece.XMin = InF(r);
-    piece.YMax = InF(r);
-    piece.YMin = InF(r);
+    NumberRecord<2> turn(r);
+    piece.PieceAngle = turn.Single(0);
+    piece.MirrorFlags = turn.Integer(1);
+    InSinglePair(r, piece.PosX, piece.PosY);
+    InSinglePair(r, piece.XMax, piece.XMin);
+    InSinglePair(r, piece.YMax, piece.YMin);
     const int32_t first = piece.FirstPoint;
     int16_t lastKind = 0;
     for (int32_t k = 0; k < count; ++k) {
       const int32_t slot = first + k;
       if (old) {
-        float x = InF(r), y = InF(r);
+        NumberRecord<2> record(r);
+        float x = record.Single(0), y = record.Single(1);
         int16_t kind = 0;
         if (k < piece.OutlineCount) {
           kind = k == 0 ? 0 : 1;
@@ -416,9 +462,10 @@ void ReadPieces(Stage& q, vb::TextReader& r, bool old, ReadOutcome& out) {
         continue;
       }
       StagedPoint& point = m.Point(slot);
-      point.x = InF(r);
-      point.y = InF(r);
-      const int16_t code = In16(r);
+      NumberRecord<3> record(r);
+      point.x = record.Single(0);
+      point.y = record.Single(1);
+      const int16_t code = record.Integer(2);
       point.style = static_cast<int16_t>(code / 1000);
       const int16_t rest = static_cast<int16_t>(code % 1000);
       point.digit = static_cast<int16_t>(rest / 100);
@@ -427,9 +474,10 @@ void ReadPieces(Stage& q, vb::TextReader& r, bool old, ReadOutcome& out) {
       if (point.kind != kTextKind) continue;
       Bound(k + 2 < count, "text group of a piece");
       StagedPoint& second = m.Point(slot + 1);
-      second.x = InF(r);
-      second.y = InF(r);
-      second.kind = In16(r);
+      NumberRecord<3> secondRecord(r);
+      second.x = secondRecord.Single(0);
+      second.y = secondRecord.Single(1);
+      second.kind = secondRecord.Integer(2);
       out.texts.push_back(InS(r));
       Bound(out.texts.size() <= 32767, "texts");
       StagedPoint& third = m.Point(slot + 2);

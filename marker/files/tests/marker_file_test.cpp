@@ -391,17 +391,27 @@ TEST_F(MarkerFileTest, ATextGroupComesBackUnderTheNextTextRecord) {
   EXPECT_EQ(p.texts.MkCurrentText, "M");
 }
 
+// Type 3: negative code count (eighths), negative unit (no rotation), short
+// code and line records; one piece of a 3-point outline and inner points
+// with a pen lift and a repeated point.
+constexpr const char* kType3File =
+    "\"C:\\ProTamsu\\Gar\\S\",3,-25.4,-1,1,1\r\n\"M\"\r\n\"M\",2\r\n1\r\n150,1\r\n"
+    "-32763,3,4,1\r\n0,0\r\n20,30\r\n1,-1\r\n1,-1\r\n"
+    "0,0\r\n1,0\r\n0,1\r\n5,5\r\n5,5\r\n20006,6\r\n7,7\r\n"
+    "0,0,1\r\n101,1\r\n7\r\n1,2\r\n3,1\r\n\"Mk\",\"Style\",1,2\r\n"
+    "250\r\n1,\"Front'`Cut 2\"\r\n0\r\n1\r\n1000\r\n100,100\r\n0,0\r\n2,3\r\n1\r\n61,2\r\n0\r\n61,\"A'`B\"\r\n0\r\n0\r\n";
+
+// Type 1: a negative line count (copies changed) keeps records 3 and 4
+// whole; a positive unit sets the load rotation to 90; the beds end at a
+// negative length, which stays; style names by number.
+constexpr const char* kType1File =
+    "\"C:\\ProTamsu\\Gar\\S\",1,10,1,-1,1\r\n\"M\",1,\"C:\\G\\S\"\r\n\"M\",1,1,\"C:\\G\\S\"\r\n1\r\n150,1\r\n"
+    "-32763,2,0,1\r\n0,0\r\n20,30\r\n1,-1\r\n1,-1\r\n0,0\r\n1,0\r\n"
+    "0,0,0\r\n\"Mk\",\"\",0,0\r\n"
+    "250\r\n0\r\n1\r\n1000\r\n100,100\r\n-5,50\r\n2,3\r\n1\r\n0\r\n0\r\n1,\"CS\",\"LS\"\r\n0\r\n";
+
 TEST_F(MarkerFileTest, OlderLayoutsReadByTheirBranches) {
-  // Type 3: negative code count (eighths), negative unit (no rotation), short
-  // code and line records; one piece of a 3-point outline and inner points
-  // with a pen lift and a repeated point.
-  const std::string type3 =
-      "\"C:\\ProTamsu\\Gar\\S\",3,-25.4,-1,1,1\r\n\"M\"\r\n\"M\",2\r\n1\r\n150,1\r\n"
-      "-32763,3,4,1\r\n0,0\r\n20,30\r\n1,-1\r\n1,-1\r\n"
-      "0,0\r\n1,0\r\n0,1\r\n5,5\r\n5,5\r\n20006,6\r\n7,7\r\n"
-      "0,0,1\r\n101,1\r\n7\r\n1,2\r\n3,1\r\n\"Mk\",\"Style\",1,2\r\n"
-      "250\r\n1,\"Front'`Cut 2\"\r\n0\r\n1\r\n1000\r\n100,100\r\n0,0\r\n2,3\r\n1\r\n61,2\r\n0\r\n61,\"A'`B\"\r\n0\r\n0\r\n";
-  Put("Temp/Old.Mak", type3);
+  Put("Temp/Old.Mak", kType3File);
   p.pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Old.Mak";
   ASSERT_TRUE(files::ReadMarkerFile(p));
   auto& m = p.pieces;
@@ -436,15 +446,7 @@ TEST_F(MarkerFileTest, OlderLayoutsReadByTheirBranches) {
 }
 
 TEST_F(MarkerFileTest, AnOlderLayoutWithChangedCopiesKeepsItsFullRecords) {
-  // Type 1: a negative line count (copies changed) keeps records 3 and 4
-  // whole; a positive unit sets the load rotation to 90; the beds end at a
-  // negative length, which stays; style names by number.
-  const std::string type1 =
-      "\"C:\\ProTamsu\\Gar\\S\",1,10,1,-1,1\r\n\"M\",1,\"C:\\G\\S\"\r\n\"M\",1,1,\"C:\\G\\S\"\r\n1\r\n150,1\r\n"
-      "-32763,2,0,1\r\n0,0\r\n20,30\r\n1,-1\r\n1,-1\r\n0,0\r\n1,0\r\n"
-      "0,0,0\r\n\"Mk\",\"\",0,0\r\n"
-      "250\r\n0\r\n1\r\n1000\r\n100,100\r\n-5,50\r\n2,3\r\n1\r\n0\r\n0\r\n1,\"CS\",\"LS\"\r\n0\r\n";
-  Put("Temp/Old1.Mak", type1);
+  Put("Temp/Old1.Mak", kType1File);
   p.pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Old1.Mak";
   ASSERT_TRUE(files::ReadMarkerFile(p));
   auto& m = p.pieces;
@@ -782,6 +784,114 @@ TEST_F(MarkerFileTest, MarkerFilesAndTheirReadsAreTheBytesTheyAlwaysWere) {
     const std::string read = Dump() + Bits(p);
     EXPECT_EQ(Fnv(bytes), c.file);
     EXPECT_EQ(Fnv(read), c.read);
+  }
+}
+
+// The same records with a blank before every field: the plain reading of a
+// record takes none of them, so every field goes through the field reader.
+std::string BlankBeforeEveryField(const std::string& bytes) {
+  std::string out = " ";
+  bool quoted = false;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    out += c;
+    if (c == '"') quoted = !quoted;
+    const bool lineEnd = c == '\n' || (c == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'));
+    if (!quoted && (c == ',' || lineEnd)) out += ' ';
+  }
+  return out;
+}
+
+// The same values in the forms other writers leave: each unquoted number
+// field in turn as it was, with "+", with an exponent, with leading zeros,
+// with zeros past 15 digits, a blank before its delimiter, or quoted; some
+// lines ending in LF alone and some in CR alone.
+std::string AwkwardNumbers(const std::string& bytes) {
+  std::string out;
+  size_t field = 0, line = 0;
+  for (size_t i = 0; i < bytes.size();) {
+    if (bytes[i] == '"') {  // a text as it is
+      const size_t close = bytes.find('"', i + 1);
+      const size_t end = close == std::string::npos ? bytes.size() : close + 1;
+      out += bytes.substr(i, end - i);
+      i = end;
+      continue;
+    }
+    if (bytes[i] == ',') {
+      out += bytes[i++];
+      continue;
+    }
+    if (bytes.compare(i, 2, "\r\n") == 0) {
+      ++line;
+      out += line % 7 == 0 ? "\n" : line % 11 == 0 ? "\r" : "\r\n";
+      i += 2;
+      continue;
+    }
+    const size_t end = std::min(bytes.find_first_of(",\r\n", i), bytes.size());
+    std::string number = bytes.substr(i, end - i);
+    i = end;
+    const bool plain = !number.empty() && number.find_first_of("E#") == std::string::npos;
+    const bool negative = plain && number[0] == '-';
+    switch (plain ? field++ % 7 : 0) {
+      case 1: if (!negative) number = "+" + number; break;
+      case 2: number += "E0"; break;
+      case 3: number.insert(negative ? 1 : 0, "000"); break;
+      case 4: number += number.find('.') == std::string::npos ? ".0000000000000000" : "0000000000000000"; break;
+      case 5: number += " "; break;
+      case 6: number = "\"" + number + "\""; break;
+      default: break;
+    }
+    out += number;
+  }
+  return out;
+}
+
+// The read of a record at a time gives what the field by field reading
+// gives, bit for bit: every marker of the table, the older layouts and the
+// same files with awkward numbers read to the same state as with a blank
+// before each field (which the field reader alone reads); cut and damaged
+// files are refused with the same message and leave the marker.
+TEST_F(MarkerFileTest, RecordsReadAtOnceGiveWhatTheFieldReaderGives) {
+  auto state = [this] { return Dump() + Bits(p); };
+  auto read = [&](const std::string& bytes, bool refused) {
+    Put("Temp/Same.Mak", bytes);
+    p.pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Same.Mak";
+    if (refused) t.windows.ExpectMessage(1);
+    EXPECT_EQ(files::ReadMarkerFile(p), !refused);
+    EXPECT_EQ(t.windows.Unanswered(), 0u);
+    return refused ? t.windows.log.back().text : state();
+  };
+  std::vector<std::pair<std::string, std::string>> kFiles = {{"type 3", kType3File}, {"type 1", kType1File}};
+  BuildLaidMarker(p);
+  for (uint32_t seed : {0u, 1u, 77u}) {
+    if (seed != 0) BuildRandomMarker(p, seed);
+    p.pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Table.Mak";
+    ASSERT_TRUE(files::WriteMarkerFile(p));
+    kFiles.emplace_back("marker " + std::to_string(seed), Get("Temp/Table.Mak"));
+  }
+  for (const auto& [what, bytes] : kFiles) {
+    SCOPED_TRACE(what);
+    const std::string want = read(BlankBeforeEveryField(bytes), false);
+    EXPECT_EQ(read(bytes, false), want);
+    const std::string awkward = AwkwardNumbers(bytes);
+    ASSERT_NE(awkward, bytes);
+    EXPECT_EQ(read(awkward, false), want);
+    EXPECT_EQ(read(BlankBeforeEveryField(awkward), false), want);
+  }
+  // Cut and damaged inside the pieces of the last marker.
+  const std::string& good = kFiles.back().second;
+  std::vector<std::string> bad;
+  for (size_t cut : {good.size() / 4, good.size() / 3 + 1, good.size() / 2 + 2}) bad.push_back(good.substr(0, cut));
+  const size_t point = good.find("\r\n", good.size() / 3) + 2;
+  for (const char* field : {"x1", "1E+39", "--1"}) bad.push_back(good.substr(0, point) + field + good.substr(point));
+  const size_t kind = good.find(',', good.find(',', point) + 1) + 1;
+  bad.push_back(good.substr(0, kind) + "40000" + good.substr(good.find('\r', kind)));
+  const std::string before = state();
+  for (const std::string& bytes : bad) {
+    SCOPED_TRACE(bytes.substr(0, 200));
+    const std::string shown = read(BlankBeforeEveryField(bytes), true);
+    EXPECT_EQ(read(bytes, true), shown);
+    EXPECT_EQ(state(), before);
   }
 }
 
