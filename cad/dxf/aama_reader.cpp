@@ -1293,13 +1293,7 @@ AamaPieces ReadAamaPieces(std::span<const DxfSource> files, const AamaOptions& o
   AamaPieces out;
   out.commandCount = commandCount;
   out.pieceNumber = pieceNumber;
-  std::optional<SameSampleGroups> groups;
-  if (h.sameSampleMode) {
-    if (!o.tools) throw std::invalid_argument("a Same Sample run needs the geometry component");
-    const size_t base = static_cast<size_t>(h.baseSize);
-    groups.emplace(Dialect::Aama, h.sizes, base >= 1 && base <= h.sizes.size() ? h.sizes[base - 1] : std::string(),
-                   *o.tools);
-  }
+  std::optional<SameSampleGroups> groups = SameSampleRun(h.sameSampleMode, Dialect::Aama, h.sizes, h.baseSize, o.tools);
   EntityPass pass(o, h, out, groups ? &*groups : nullptr);
   for (size_t k = 0; k < files.size(); ++k) pass.ReadFile(files[k], k);
   if (groups) {

@@ -47,17 +47,8 @@ float Angle(Program& p, float x1, float y1, float x2, float y2) {
 }
 
 // A label record split into its text and placement (all 0 without one).
-struct Label {
-  std::string text;
-  float height = 0, angle = 0, x = 0, y = 0;
-};
-Label ReadLabel(Program& p, float record) {
-  Label l;
-  l.text = geomutil::ReadTextRecord(p, record);
-  int32_t colour = 0;
-  store::DrawElementText(p, store::kTextSplit, l.text, l.height, l.angle, l.x, l.y, colour);
-  return l;
-}
+using Label = store::ElementTextParts;
+Label ReadLabel(Program& p, float record) { return store::SplitTextRecord(p, record); }
 
 // Cells a label takes: a character beyond the 7-bit codes counts two; a
 // double-byte character (lead byte and trail) counts two as well.
@@ -266,13 +257,13 @@ void WriteColumnLabels(Program& p, DxfExportRun& r) {
   if (geomutil::TextRecordNumber(s.ElemX[s4]) != 0) {
     const Label l = ReadLabel(p, s.ElemX[s4]);
     name = l.text;
-    if (Tiip(r)) height = l.height, angle = l.angle;
+    if (Tiip(r)) height = l.size, angle = l.angle;
   }
   WriteTextEntity(r, "Piece Name:" + name, 0, 0.5f, height, angle);
   const auto recorded = [&](float record, const char* caption, float y) {
     if (!base || geomutil::TextRecordNumber(record) == 0) return;
     const Label l = ReadLabel(p, record);
-    height = l.height;
+    height = l.size;
     angle = l.angle;
     WriteTextEntity(r, caption + l.text, 0, y, height, angle);
   };
@@ -531,14 +522,14 @@ void WriteInnerRun(Program& p, DxfExportRun& r, int16_t start, int16_t end) {
       const Label l = ReadLabel(p, s.ElemValue[e]);
       const float x = l.x - r.cx, y = l.y - r.cy;
       if (Tiip(r)) {
-        WriteTextEntity(r, "COMMENT:" + l.text, x, y, l.height, l.angle);
+        WriteTextEntity(r, "COMMENT:" + l.text, x, y, l.size, l.angle);
         return;
       }
       o.Pair(0, "TEXT");
       o.Pair(8, "8");
       o.Number(10, x * r.S);
       o.Number(20, y * r.S);
-      o.Number(40, l.height);
+      o.Number(40, l.size);
       if (l.angle != 0) o.Number(50, l.angle);
       o.Pair(1, l.text);
       if (!WritesPoints(r)) return;
@@ -727,7 +718,7 @@ void WritePieceLabels(Program& p, DxfExportRun& r) {
   float grain = s.ElemValue[s2];
   geomutil::NormaliseAngle(grain);
   float h0 = 0, c = 1, sn = 0;
-  const bool automatic = !(name.height > 0 && category.height > 0 && annotation.height > 0);
+  const bool automatic = !(name.size > 0 && category.size > 0 && annotation.size > 0);
   if (automatic) {
     const int32_t maxCells = std::max({Cells(name.text), Cells(category.text), Cells(annotation.text)});
     h0 = p.settings.PieceNameHeight > 0 ? p.settings.PieceNameHeight : 10 / p.settings.UnitFactor;
@@ -753,7 +744,7 @@ void WritePieceLabels(Program& p, DxfExportRun& r) {
     } else {
       x = l.x - r.cx;
       y = l.y - r.cy;
-      height = l.height;
+      height = l.size;
       angle = l.angle;
     }
     WriteTextEntity(r, text, x, y, height, angle);

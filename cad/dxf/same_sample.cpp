@@ -457,4 +457,13 @@ void SameSampleGroups::Flush(std::vector<std::string>& out) {
   group_.clear();
 }
 
+std::optional<SameSampleGroups> SameSampleRun(bool on, Dialect d, const std::vector<std::string>& sizes,
+                                              int16_t baseSize, vorlix::Tools* tools) {
+  if (!on) return std::nullopt;
+  if (!tools) throw std::invalid_argument("a Same Sample run needs the geometry component");
+  const size_t base = baseSize > 0 ? static_cast<size_t>(baseSize) : 0;
+  return std::optional<SameSampleGroups>(std::in_place, d, sizes,
+                                         base >= 1 && base <= sizes.size() ? sizes[base - 1] : std::string(), *tools);
+}
+
 }  // namespace tamsu::dxf

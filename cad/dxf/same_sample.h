@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -103,5 +104,11 @@ class SameSampleGroups {
   std::vector<PieceRecords> group_;
   int32_t unmerged_ = 0;
 };
+
+// The groups of a run that merges (`on`), over `sizes` with base size number
+// `baseSize` ("" outside the list); none when it does not. A merging run
+// needs the geometry component (std::invalid_argument without it).
+std::optional<SameSampleGroups> SameSampleRun(bool on, Dialect d, const std::vector<std::string>& sizes,
+                                              int16_t baseSize, vorlix::Tools* tools);
 
 }  // namespace tamsu::dxf

@@ -548,13 +548,7 @@ AamaPieces ReadTiipPieces(const DxfSource& f, const TiipOptions& o, const AamaHe
   AamaPieces out;
   out.commandCount = commandCount;
   out.pieceNumber = pieceNumber;
-  std::optional<SameSampleGroups> groups;
-  if (h.sameSampleMode) {
-    if (!o.tools) throw std::invalid_argument("a Same Sample run needs the geometry component");
-    const size_t base = static_cast<size_t>(h.baseSize);
-    groups.emplace(Dialect::Tiip, h.sizes, base >= 1 && base <= h.sizes.size() ? h.sizes[base - 1] : std::string(),
-                   *o.tools);
-  }
+  std::optional<SameSampleGroups> groups = SameSampleRun(h.sameSampleMode, Dialect::Tiip, h.sizes, h.baseSize, o.tools);
   TiipPass pass(f, o, h, out, groups ? &*groups : nullptr);
   pass.Run();
   if (groups) {

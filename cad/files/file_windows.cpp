@@ -412,16 +412,7 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
 // Asks for a picture file in the Open dialog, starting at `path` or the
 // settings' picture folder; nothing when cancelled.
 std::string ChoosePicture(Program& p, const std::string& path) {
-  ui::FileDialogRequest rq;
-  rq.title = words::FileDialogTitle(p, kTitlePicture);
-  rq.filter = "All File|*.*|";
-  rq.fileName = geomutil::FileNameOfPath(path);
-  rq.initDir = path.empty() ? p.settings.PictureFolder : geomutil::FolderOfPath(path);
-  rq.fileMustExist = true;
-  words::ShowPopupWindow(p, -999);
-  const ui::FileDialogResult r = p.os->dialogs.FileDialog(rq);
-  words::ShowPopupWindow(p, 0);
-  return r.ok ? r.fileName : std::string();
+  return ChooseOpenFile(p, kTitlePicture, "All File|*.*|", path, p.settings.PictureFolder, true).value_or("");
 }
 
 // The picture window's inner area fits its picture, and it is at least
@@ -588,22 +579,13 @@ void ShowGraphFileOptions(Program& p) {
 }
 
 void DeleteGraphFile(Program& p) {
-  if (!p.os) return;
-  ui::FileDialogRequest rq;
-  rq.title = words::FileDialogTitle(p, kTitleDelete);
-  rq.filter = std::string(kGraphFilter);
-  const std::string& name = p.files.GraphFileName;
-  rq.fileName = geomutil::FileNameOfPath(name);
-  rq.initDir = name.empty() ? p.settings.GraphFolder : geomutil::FolderOfPath(name);
-  rq.fileMustExist = true;
-  words::ShowPopupWindow(p, -999);
-  const ui::FileDialogResult r = p.os->dialogs.FileDialog(rq);
-  words::ShowPopupWindow(p, 0);
-  if (!r.ok || r.fileName.empty()) return;
-  words::ShowMessage(p, words::kMsgDeleteFile, r.fileName);
+  const std::optional<std::string> chosen =
+      ChooseOpenFile(p, kTitleDelete, kGraphFilter, p.files.GraphFileName, p.settings.GraphFolder, true);
+  if (!chosen) return;
+  words::ShowMessage(p, words::kMsgDeleteFile, *chosen);
   if (p.messages.MessageAnswer != ui::kAnswerYes) return;
   std::error_code ec;
-  std::filesystem::remove(platform::HostPath(r.fileName), ec);
+  std::filesystem::remove(platform::HostPath(*chosen), ec);
   if (ec) words::ShowMessage(p, words::kMsgPreparedError, ec.message());
 }
 

@@ -823,20 +823,25 @@ void UpdateRecentGraphMenu(Program& p, int16_t direction) {
 
 void RegisterDrawingReset(Program& p, DrawingReset reset) { p.files.ResetDrawing = reset; }
 
-std::optional<std::string> ChooseImportFile(Program& p, std::string_view filter, const std::string& lastPath,
-                                            bool mustExist) {
+std::optional<std::string> ChooseOpenFile(Program& p, int16_t title, std::string_view filter,
+                                          const std::string& lastPath, const std::string& folder, bool mustExist) {
   if (!p.os) return std::nullopt;
   ui::FileDialogRequest rq;
-  rq.title = words::FileDialogTitle(p, kTitleOpen);
+  rq.title = words::FileDialogTitle(p, title);
   rq.filter = std::string(filter);
   rq.fileName = geomutil::FileNameOfPath(lastPath);
-  rq.initDir = lastPath.empty() ? p.settings.GraphFolder : geomutil::FolderOfPath(lastPath);
+  rq.initDir = lastPath.empty() ? folder : geomutil::FolderOfPath(lastPath);
   rq.fileMustExist = mustExist;
   words::ShowPopupWindow(p, -999);
   const ui::FileDialogResult chosen = p.os->dialogs.FileDialog(rq);
   words::ShowPopupWindow(p, 0);
   if (!chosen.ok || chosen.fileName.empty()) return std::nullopt;
   return chosen.fileName;
+}
+
+std::optional<std::string> ChooseImportFile(Program& p, std::string_view filter, const std::string& lastPath,
+                                            bool mustExist) {
+  return ChooseOpenFile(p, kTitleOpen, filter, lastPath, p.settings.GraphFolder, mustExist);
 }
 
 }  // namespace tamsu::files

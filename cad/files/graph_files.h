@@ -57,11 +57,15 @@ void ResetDrawingForOpen(Program& p);
 // Gives the open the shell's drawing reset (see DrawingReset).
 void RegisterDrawingReset(Program& p, DrawingReset reset);
 
-// The open dialog of a foreign-file import: titled by word 208 of the main
-// window's words, with `filter`, offering `lastPath` (its folder, or the
-// graph folder when it is empty); the pop-up windows are hidden meanwhile.
+// An open dialog titled by file-dialog title `title` (word 200 + title of
+// the main window's words), with `filter`, offering `lastPath` (its folder,
+// or `folder` when it is empty); the pop-up windows are hidden meanwhile.
 // With `mustExist` the dialog takes only a file that is there. The chosen
-// path, or none when the dialog was cancelled.
+// path, or none when the dialog was cancelled (or no desktop is there).
+std::optional<std::string> ChooseOpenFile(Program& p, int16_t title, std::string_view filter,
+                                          const std::string& lastPath, const std::string& folder, bool mustExist);
+// The open dialog of a foreign-file import: title 8 (word 208), starting in
+// the graph folder when `lastPath` is empty.
 std::optional<std::string> ChooseImportFile(Program& p, std::string_view filter, const std::string& lastPath,
                                             bool mustExist = false);
 

@@ -10,6 +10,7 @@
 #include "cad/geomutil/expression.h"
 #include "cad/geomutil/glyphs.h"
 #include "cad/geomutil/numeric.h"
+#include "cad/geomutil/text_store.h"
 #include "cad/program.h"
 #include "cad/store/output_device.h"
 #include "common/vb_error.h"
@@ -241,6 +242,13 @@ void DrawElementText(Program& p, int16_t mode, std::string& text, float& size, f
   if (size <= 0) return;
   if (mode == kTextSplitAndDraw || mode == kTextDraw) DrawText(p, text, size, angle, x, y, colour);
   else if (mode == kTextMeasure) MeasureText(p, text, size, angle, x, y);
+}
+
+ElementTextParts SplitTextRecord(Program& p, float record) {
+  ElementTextParts t;
+  t.text = geomutil::ReadTextRecord(p, record);
+  DrawElementText(p, kTextSplit, t.text, t.size, t.angle, t.x, t.y, t.colour);
+  return t;
 }
 
 }  // namespace tamsu::store

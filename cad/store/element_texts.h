@@ -47,4 +47,13 @@ namespace tamsu::store {
 void DrawElementText(Program& p, int16_t mode, std::string& text, float& size, float& angle, float& x,
                      float& y, int32_t& colour);
 
+// A text store record read and split (mode 1): its text and placement, all 0
+// for a record that holds none; the colour only when the record gives one.
+struct ElementTextParts {
+  std::string text;
+  float size = 0, angle = 0, x = 0, y = 0;
+  int32_t colour = 0;
+};
+ElementTextParts SplitTextRecord(Program& p, float record);
+
 }  // namespace tamsu::store

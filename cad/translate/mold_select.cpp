@@ -102,17 +102,7 @@ bool SignCross(MoldRun& m, float cx, float cy, float h) {
 }
 
 // The record of a mold text split: text, size, angle, anchor.
-struct TextParts {
-  std::string text;
-  float size = 0, angle = 0, x = 0, y = 0;
-};
-TextParts SplitText(Program& p, float record) {
-  TextParts t;
-  t.text = geomutil::ReadTextRecord(p, record);
-  int32_t colour = 0;
-  store::DrawElementText(p, store::kTextSplit, t.text, t.size, t.angle, t.x, t.y, colour);
-  return t;
-}
+using TextParts = store::ElementTextParts;
 std::string JoinText(const TextParts& t) {
   const std::string sep(store::kTextFieldSeparator);
   return t.text + sep + vb::CStr(t.size) + sep + vb::CStr(t.angle) + sep + vb::CStr(t.x) + sep + vb::CStr(t.y);
@@ -389,7 +379,7 @@ MoldExit TransformMoldVerb(MoldRun& m) {
     const int16_t a = w.SelNode[i], z = w.SelTag[i];
     float record = 0;
     if (s.ElemType[a] == store::ElemMoldText) {
-      TextParts t = SplitText(p, s.ElemValue[a]);
+      TextParts t = store::SplitTextRecord(p, s.ElemValue[a]);
       float ax = t.x, ay = t.y;
       if (kind == Reflect) {
         const double r = t.angle * kRadian;
