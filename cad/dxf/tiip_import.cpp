@@ -19,6 +19,7 @@
 #include "cad/words/words.h"
 #include "common/dxf_text.h"
 #include "common/vb_string.h"
+#include "common/vb_value.h"
 #include "platform/services.h"
 #include "platform/ui_dialogs.h"
 
@@ -41,7 +42,7 @@ bool Whole16(std::string_view text, int16_t& out) {
   }
   double v = 0;
   if (!::dxf::ParseDxfNumber(text, &v) || !(v > -32768.5 && v < 32767.5)) return false;
-  out = static_cast<int16_t>(std::lround(v));
+  out = vb::CInt(v);  // in range: checked above
   return true;
 }
 
@@ -338,7 +339,7 @@ void TiipPass::Pair(int16_t code, const std::string& value, bool numeric, float 
   } else if (code == 70) {
     if (entity_ == "BLOCK" || entity_ == "POLYLINE") {
       if (!(number > -32768.5f && number < 32767.5f)) Fail("\"" + value + "\" is out of range");
-      flags_ = static_cast<int16_t>(std::lround(number));
+      flags_ = vb::CInt(number);
     }
   } else if (code == 999) {
     if (!ParseTiipComment(value, o_.altVertex, comment_)) Fail("the comment \"" + value + "\" holds a field that is no whole number");
