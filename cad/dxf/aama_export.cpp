@@ -9,6 +9,7 @@
 #include "cad/dxf/dxf_import.h"
 #include "cad/dxf/dxf_piece_writers.h"
 #include "cad/dxf/grade_rule_file.h"
+#include "cad/dxf/size_visit.h"
 #include "cad/dxf/r12_export.h"
 #include "cad/dxf/tiip_export.h"
 #include "cad/geomutil/text_util.h"
@@ -91,7 +92,10 @@ std::string DxfUnitWord(float unitFactor, bool exchanged) {
 void WriteAamaExport(Program& p, float scale, const std::string& unitWord) {
   const DxfState& d = p.dxf;
   p.files.ExchangeBaseName.clear();
+  // The drawing comes back as it stood when the export ends, however it ends.
+  SizeVisit visit(p);
   DxfExportRun r;
+  r.visit = &visit;
   r.S = scale;
   r.addRule = d.AddRuleOption != 0;
   r.diffPoint = d.DiffPointOption != 0;
@@ -99,6 +103,7 @@ void WriteAamaExport(Program& p, float scale, const std::string& unitWord) {
   GradeRuleCollection rules;
   if (r.addRule) {
     BeginGradeRuleFile(p, rules, scale, unitWord);
+    rules.visit = &visit;
     r.rules = &rules;
   }
   ::dxf::DxfLineWriter out(d.ExchangeFilePath);

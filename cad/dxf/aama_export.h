@@ -5,9 +5,9 @@
 // BLOCKS, ENTITIES, EOF) and, with "Add Rule", the grade-rule file beside
 // it. Both files are written to temporary files renamed at the end: a
 // cancelled dialog writes nothing, an error (shown in message 1000) keeps
-// the files that were there. A plain export writes the size current at the
-// start and leaves the drawing as it was; a graded one leaves the base size
-// current.
+// the files that were there. Every export, graded or not, with or without
+// the rule file, leaves the drawing as it was: store, journals, current
+// layer and size, and the changed marks (size_visit.h).
 //
 // The document, line by line (every code a three-character line, numbers
 // "###0.0000", lines ended CR LF):

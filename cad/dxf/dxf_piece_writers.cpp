@@ -4,17 +4,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cad/dxf/grade_rule_file.h"
+#include "cad/dxf/size_visit.h"
 #include "cad/dxf/tiip_export.h"
 #include "cad/geomutil/lookups.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/text_store.h"
 #include "cad/program.h"
 #include "cad/store/element_texts.h"
-#include "cad/store/size_cache.h"
 #include "common/vb_error.h"
 #include "common/vb_number.h"
 #include "geometry/tools.h"
@@ -23,7 +24,7 @@ namespace tamsu::dxf {
 
 namespace {
 
-constexpr int16_t kFirstMacroLayer = 7, kLastMacroLayer = 12;
+constexpr int16_t kFirstMacroLayer = 7;
 constexpr int32_t kMaxWalkSteps = 65536;  // a ring walk never visits more elements than the store holds
 constexpr float kDegree = 0.017453292519943278f;
 
@@ -126,9 +127,9 @@ void PlainWalk(Program& p, DxfExportRun& r, PieceWalkWrites writes) {
   }
 }
 
-void GradedWalk(Program& p, DxfExportRun& r, PieceWalkWrites writes) {
+void GradedWalk(Program& p, DxfExportRun& r, SizeVisit& visit, PieceWalkWrites writes) {
   const store::ElementStore& s = p.store;
-  grading::SizeTable& t = p.sizeTable;
+  const grading::SizeTable& t = p.sizeTable;
   const int16_t l = p.layers.CurrentLayer;
   std::vector<int16_t> numbers;
   if (p.shell.layout.switches.ShowPatterns != 0 && p.layers.LayerObjectFirst[l] != 0) {
@@ -146,8 +147,7 @@ void GradedWalk(Program& p, DxfExportRun& r, PieceWalkWrites writes) {
   }
   bool leftOut = false;  // the piece lacks its outline run in some size
   const auto found = [&](int16_t size, int16_t number) -> int16_t {
-    t.CurrentSize = size;
-    store::SwapSizeGeometry(p, 0);
+    if (!visit.Show(l, size)) return int16_t{0};
     const int16_t h = p.layers.LayerObjectFirst[l] != 0 ? geomutil::FindObjectByNumber(p, number) : int16_t{0};
     if (h == 0 || Exported(p, r, h)) return h;
     leftOut = true;
@@ -183,18 +183,19 @@ void GradedWalk(Program& p, DxfExportRun& r, PieceWalkWrites writes) {
   }
 }
 
-// Puts the walk's layer and, for a graded walk, the base size back on every
-// exit, an error's too.
+// Puts the walk's layer and, for a graded walk, the start size back on
+// every exit, an error's too.
 struct WalkRestore {
   Program& p;
+  SizeVisit* visit;
   int16_t layer;
-  bool graded;
   ~WalkRestore() {
-    if (graded) {
-      p.sizeTable.CurrentSize = p.sizeTable.BaseSize;
-      for (int16_t l = kFirstMacroLayer; l <= kLastMacroLayer; ++l) {
-        p.layers.CurrentLayer = l;
-        store::SwapSizeGeometry(p, 0);
+    if (visit) {
+      try {
+        visit->Return();
+      } catch (...) {
+        // A failing work-header write while the sizes come back: the visit
+        // ends the export in its start size all the same.
       }
     }
     p.layers.CurrentLayer = layer;
@@ -322,20 +323,13 @@ void WalkExportPieces(Program& p, DxfExportRun& r, PieceWalkWrites writes) {
   const bool graded = GradedExport(p, r) || (Tiip(r) && writes == PieceWalkWrites::Blocks);
   const int16_t remembered = p.layers.CurrentLayer;
   const bool allLayers = p.shell.layout.switches.ShowAllLayers != 0;
-  if (graded) {
-    // Every macro layer's geometry of the current size is kept first, so
-    // that the walk's swaps can always bring it back.
-    for (int16_t l = kFirstMacroLayer; l <= kLastMacroLayer; ++l) {
-      p.layers.CurrentLayer = l;
-      store::SwapSizeGeometry(p, 1);
-    }
-    p.layers.CurrentLayer = remembered;
-  }
-  WalkRestore restore{p, remembered, graded};
+  std::optional<SizeVisit> own;
+  SizeVisit* visit = !graded ? nullptr : r.visit ? r.visit : &own.emplace(p);
+  WalkRestore restore{p, visit, remembered};
   const auto walk = [&](int16_t l, bool gradedLayer) {
     p.layers.CurrentLayer = l;
     if (gradedLayer)
-      GradedWalk(p, r, writes);
+      GradedWalk(p, r, *visit, writes);
     else
       PlainWalk(p, r, writes);
   };

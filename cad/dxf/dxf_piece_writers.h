@@ -40,6 +40,7 @@ struct Program;
 namespace tamsu::dxf {
 
 struct GradeRuleCollection;
+class SizeVisit;
 
 // The most points one mark or inner run may hold (the stroke buffer); the
 // release-12 writers keep their point numbers in half as many entries.
@@ -71,6 +72,7 @@ struct DxfExportRun {
   bool diffPoint = false;               // "Diff. Point": unnumbered vertices left out
   bool lineArrange = false;             // "Line Arr.": INSERTs in a row
   GradeRuleCollection* rules = nullptr;  // with addRule: where the labelled points go
+  SizeVisit* visit = nullptr;            // the export's visit of the sizes (size_visit.h)
 
   int32_t UnnamedPieceCounter = 0;  // names blocks of pieces without a name label
   int32_t TiipEntitySerial = 0;     // TIIP: the last point number given in a comment
@@ -106,11 +108,12 @@ enum class PieceWalkWrites { Blocks, Inserts };
 
 // Writes the blocks (or the INSERTs) of every exported piece. Graded when
 // all sizes or one size is shown and "Add Rule" is off: the macro layers
-// give one block per piece and size, pieces first, sizes within a piece,
-// and afterwards the base size is current with its geometry on layers 7 to
-// 12. A plain walk writes the size current at the start and swaps nothing.
-// The current layer is walked layer by layer and restored, also when an
-// error ends the walk. More than kGradedWalkPieces pieces on a layer or
+// give one block per piece and size the size cache holds, pieces first,
+// sizes within a piece, through the run's size visit (one of its own when
+// the run has none); afterwards the size current at the start is current
+// again with its geometry on layers 7 to 12. A plain walk writes the size
+// current at the start and swaps nothing. The current layer is walked layer
+// by layer and restored, also when an error ends the walk. More than kGradedWalkPieces pieces on a layer or
 // kStrokeBufferPoints points in a run raise error 9. The TIIP blocks are
 // graded whatever is shown, and a TIIP piece without an outline run gets
 // neither block nor INSERT (the blocks pass counts it).

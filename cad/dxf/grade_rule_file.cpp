@@ -2,11 +2,13 @@
 #include "cad/dxf/grade_rule_file.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <unordered_map>
 
 #include "cad/digitizer/digitizer.h"
+#include "cad/dxf/size_visit.h"
 #include "cad/geomutil/lookups.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/program.h"
@@ -53,12 +55,16 @@ void WriteRule(Program& p, GradeRuleCollection& g, int32_t n, const std::vector<
     px = xs[i], py = ys[i];
     any = true;
   }
-  p.sizeTable.CurrentSize = p.sizeTable.BaseSize;
+  // The offsets are taken about the base size; the size shown stays.
+  int16_t& current = p.sizeTable.CurrentSize;
+  const int16_t shown = current;
+  current = p.sizeTable.BaseSize;
   for (auto* axis : {&d.GradeDeltaX, &d.GradeDeltaY}) {
     d.GradeWork = *axis;
     digitizer::GetRuleRowDeltas(p, 0, 1);
     *axis = d.GradeWork;
   }
+  current = shown;
   std::string line;
   for (int16_t s = 1; s <= kept; ++s) {
     const auto i = static_cast<size_t>(s);
@@ -159,18 +165,20 @@ void AddGradeRulePoint(Program& p, GradeRuleCollection& g, int32_t n, int16_t pi
   const auto kept = static_cast<size_t>(std::min<int16_t>(g.sizes, digitizer::kGradeEntrySizes));
   std::vector<float> xs(kept + 1), ys(kept + 1);
   std::vector<bool> found(kept + 1);
-  for (int16_t s = 1; s <= static_cast<int16_t>(kept); ++s) {
-    t.CurrentSize = s;
-    store::SwapSizeGeometry(p, 0);
+  {
+    std::optional<SizeVisit> own;
+    SizeVisit& visit = g.visit ? *g.visit : own.emplace(p);
     const int16_t l = p.layers.CurrentLayer;
-    if (p.layers.LayerObjectFirst[l] == 0 || piece == 0) continue;
-    const int16_t e = PointElement(p, geomutil::FindObjectByNumber(p, piece), reference);
-    if (e == 0) continue;
-    const auto i = static_cast<size_t>(s);
-    xs[i] = p.store.ElemX[e], ys[i] = p.store.ElemY[e], found[i] = true;
+    for (int16_t s = 1; s <= static_cast<int16_t>(kept); ++s) {
+      if (!visit.Show(l, s) || p.layers.LayerObjectFirst[l] == 0 || piece == 0) continue;
+      const int16_t e = PointElement(p, geomutil::FindObjectByNumber(p, piece), reference);
+      if (e == 0) continue;
+      const auto i = static_cast<size_t>(s);
+      xs[i] = p.store.ElemX[e], ys[i] = p.store.ElemY[e], found[i] = true;
+    }
+    // The block writer goes on in the size it was writing.
+    visit.Show(l, visit.StartSize());
   }
-  t.CurrentSize = base;
-  store::SwapSizeGeometry(p, 0);
   WriteRule(p, g, n, xs, ys, found);
 }
 
@@ -183,50 +191,28 @@ void EndGradeRuleFile(Program& p, GradeRuleCollection& g, int32_t pointCount) {
   // R12's rule 1 was written with its first point; it is not written twice.
   const int32_t firstPoint = g.r12 ? 2 : 1;
   if (g.pooled && pointCount >= firstPoint) {
-    grading::SizeTable& t = p.sizeTable;
-    const int16_t base = t.BaseSize;
+    const int16_t base = p.sizeTable.BaseSize;
     g.records.resize(Record(g, pointCount + 1, 0) + 1);
-    // The layer and the base size come back on every exit, an error's too.
-    struct Restore {
-      Program& p;
-      int16_t layer, base;
-      bool swapped = false;
-      ~Restore() {
-        if (swapped) {
-          p.sizeTable.CurrentSize = base;
-          store::SwapSizeGeometry(p, 0);
-        }
-        p.layers.CurrentLayer = layer;
-        p.sizeTable.CurrentSize = base;
-      }
-    } restore{p, p.layers.CurrentLayer, base};
-    const int16_t firstLayer = g.r12 ? restore.layer : kFirstMacroLayer;
-    const int16_t lastLayer = g.r12 ? restore.layer : kLastMacroLayer;
-    for (int16_t l = firstLayer; l <= lastLayer; ++l) {
-      p.layers.CurrentLayer = l;
-      bool& swapped = restore.swapped;
-      swapped = false;
-      for (int16_t s = 1; s <= g.sizes; ++s) {
-        if (s == base) continue;
-        t.CurrentSize = s;
-        store::SwapSizeGeometry(p, 0);
-        swapped = true;
-        if (p.layers.LayerObjectFirst[l] == 0) continue;
-        LayerIndex index(p);
-        for (int32_t n = firstPoint; n <= pointCount; ++n) {
-          const RuleDataRecord& b = g.records[Record(g, n, base)];
-          if ((!g.r12 && b.layer != l) || b.piece == 0) continue;
-          const int16_t e = index.Element(p, b.piece, b.reference);
-          if (e == 0) continue;
-          g.records[Record(g, n, s)] = {b.layer, b.piece, b.reference, p.store.ElemX[e], p.store.ElemY[e]};
+    {
+      std::optional<SizeVisit> own;
+      SizeVisit& visit = g.visit ? *g.visit : own.emplace(p);
+      const int16_t start = p.layers.CurrentLayer;
+      const int16_t firstLayer = g.r12 ? start : kFirstMacroLayer;
+      const int16_t lastLayer = g.r12 ? start : kLastMacroLayer;
+      for (int16_t l = firstLayer; l <= lastLayer; ++l) {
+        for (int16_t s = 1; s <= g.sizes; ++s) {
+          if (s == base || !visit.Show(l, s) || p.layers.LayerObjectFirst[l] == 0) continue;
+          LayerIndex index(p);
+          for (int32_t n = firstPoint; n <= pointCount; ++n) {
+            const RuleDataRecord& b = g.records[Record(g, n, base)];
+            if ((!g.r12 && b.layer != l) || b.piece == 0) continue;
+            const int16_t e = index.Element(p, b.piece, b.reference);
+            if (e == 0) continue;
+            g.records[Record(g, n, s)] = {b.layer, b.piece, b.reference, p.store.ElemX[e], p.store.ElemY[e]};
+          }
         }
       }
-      // Every layer the pass swapped gets its base size back.
-      if (swapped) {
-        t.CurrentSize = base;
-        store::SwapSizeGeometry(p, 0);
-        swapped = false;
-      }
+      visit.Return();
     }
     const auto kept = static_cast<size_t>(std::min<int16_t>(g.sizes, digitizer::kGradeEntrySizes));
     std::vector<float> xs(kept + 1), ys(kept + 1);

@@ -22,7 +22,9 @@
 // the pool, the points are kept as RuleData.fil records (14 bytes: layer i16,
 // piece i16, reference i16, X f32, Y f32; record n x SizeCount + size) and
 // the rule pass after the DXF takes every size of each macro layer in one
-// swap. RuleData.fil is emptied when the export begins.
+// swap. RuleData.fil is emptied when the export begins. Both visit the sizes
+// through the export's SizeVisit: only sizes the cache holds, and the drawing
+// back in its start size at the end.
 //
 // A size in which the point is not found gives a step of 0; the next size
 // steps from the last position found. The file is written to a temporary
@@ -41,6 +43,8 @@ struct Program;
 }
 
 namespace tamsu::dxf {
+
+class SizeVisit;
 
 inline constexpr const char* kRuleDataPath = "C:\\ProTamsu\\Temp\\RuleData.fil";
 inline constexpr int32_t kRuleDataRecordLength = 14;
@@ -63,6 +67,8 @@ struct GradeRuleCollection {
   bool r12 = false;
   // The RuleData.fil records by number (index = record number).
   std::vector<RuleDataRecord> records;
+  // The export's visit of the sizes; without one each call visits alone.
+  SizeVisit* visit = nullptr;
 };
 
 // Forms ExchangeBaseName and the path from ExchangeFilePath, writes lines 1

@@ -8,6 +8,7 @@
 #include "cad/dxf/aama_export.h"
 #include "cad/dxf/dxf_piece_writers.h"
 #include "cad/dxf/grade_rule_file.h"
+#include "cad/dxf/size_visit.h"
 #include "cad/program.h"
 #include "common/dxf_text.h"
 
@@ -31,7 +32,10 @@ void WriteHeaderAndTables(::dxf::DxfLineWriter& o, int16_t variant) {
 void WriteR12Export(Program& p, int16_t variant, float scale, const std::string& unitWord) {
   const DxfState& d = p.dxf;
   p.files.ExchangeBaseName.clear();
+  // The drawing comes back as it stood when the export ends, however it ends.
+  SizeVisit visit(p);
   DxfExportRun r;
+  r.visit = &visit;
   r.dialect = variant == kR12Acad ? DxfDialect::AcadR12 : DxfDialect::LectraR12;
   r.S = scale;
   r.addRule = variant == kR12Lectra && d.AddRuleOption != 0;
@@ -41,6 +45,7 @@ void WriteR12Export(Program& p, int16_t variant, float scale, const std::string&
   if (r.addRule) {
     BeginGradeRuleFile(p, rules, scale, unitWord);
     rules.r12 = true;
+    rules.visit = &visit;
     r.rules = &rules;
   }
   ::dxf::DxfLineWriter out(d.ExchangeFilePath);

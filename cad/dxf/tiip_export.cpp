@@ -7,6 +7,7 @@
 
 #include "cad/dxf/aama_export.h"
 #include "cad/dxf/dxf_piece_writers.h"
+#include "cad/dxf/size_visit.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
@@ -174,7 +175,10 @@ void WriteTiipSewLine(Program& p, DxfExportRun& r, int16_t start, int16_t end) {
 
 int32_t WriteTiipExport(Program& p, const std::string& unitWord) {
   const DxfState& d = p.dxf;
+  // The drawing comes back as it stood when the export ends, however it ends.
+  SizeVisit visit(p);
   DxfExportRun r;
+  r.visit = &visit;
   r.dialect = DxfDialect::Tiip;
   r.S = 1;
   r.diffPoint = d.DiffPointOption != 0;

@@ -35,14 +35,6 @@ long WholeCode(float v) { return std::fabs(v) < 2147483647.0f ? std::lrint(v) : 
 bool Journaled(int16_t l) { return l >= kFirstJournaledLayer && l <= kLastJournaledLayer; }
 bool SizeInCache(int16_t s) { return s >= 1 && s <= kCacheSizes; }
 
-// True when the (size, layer) slot holds geometry a restore can bring back.
-bool SlotHolds(Program& p, int16_t size, int16_t layer) {
-  if (!SizeInCache(size) || !Journaled(layer)) return false;
-  const SizeCacheSlot& sl = CacheSlot(p, size, layer);
-  if (p.sizeCache.VirtualData != 0) return sl.Cached != 0;
-  return sl.PointStart != 0 || sl.ObjectStart != 0 || sl.SavedCommandCount != 0;
-}
-
 struct NestPainter {
   Program& p;
   int16_t h;
@@ -329,7 +321,7 @@ void PlotObject(Program& p, int16_t number, int16_t colour, int16_t layer, int16
   SwapSizeGeometry(p, 1);
   lt.CurrentLayer = layer;
   currentSize = size;
-  if (SlotHolds(p, size, layer)) SwapSizeGeometry(p, 0);
+  if (SlotHoldsGeometry(p, size, layer)) SwapSizeGeometry(p, 0);
 
   const int16_t h = geomutil::FindObjectByNumber(p, number);
   if (h != 0) {
@@ -354,13 +346,13 @@ void PlotObject(Program& p, int16_t number, int16_t colour, int16_t layer, int16
   // Back to the base size. A nest layer other than the current one is put
   // back too, so that the drawing shows every layer in the base size.
   const int16_t base = p.sizeTable.BaseSize;
-  if (layer != previous && Journaled(layer) && SlotHolds(p, base, layer)) {
+  if (layer != previous && Journaled(layer) && SlotHoldsGeometry(p, base, layer)) {
     currentSize = base;
     SwapSizeGeometry(p, 0);
   }
   lt.CurrentLayer = previous;
   currentSize = base;
-  if (SlotHolds(p, base, previous)) SwapSizeGeometry(p, 0);
+  if (SlotHoldsGeometry(p, base, previous)) SwapSizeGeometry(p, 0);
 
   DrawingState& d = p.drawing;
   if (d.DrawnLineStyle != 0 && d.devices.CadPict) {

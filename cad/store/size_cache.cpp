@@ -370,6 +370,13 @@ void FreeCacheSlot(Program& p, SizeCacheSlot& slot) {
   slot.RecordCount = 0;
 }
 
+bool SlotHoldsGeometry(Program& p, int16_t size, int16_t layer) {
+  if (size < 1 || size > kCacheSizes || layer < kFirstJournaledLayer || layer > kLastJournaledLayer) return false;
+  const SizeCacheSlot& sl = CacheSlot(p, size, layer);
+  if (p.sizeCache.VirtualData != 0) return sl.Cached != 0;
+  return sl.PointStart != 0 || sl.ObjectStart != 0 || sl.SavedCommandCount != 0;
+}
+
 bool SwapSizeGeometry(Program& p, int16_t mode) {
   const int16_t l = p.layers.CurrentLayer;
   const int16_t size = p.sizeTable.CurrentSize;

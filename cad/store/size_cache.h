@@ -40,6 +40,10 @@ bool SizeCacheInUse(const Program& p);
 // (message 16; the slot is left empty, nothing saved is overwritten).
 bool SwapSizeGeometry(Program& p, int16_t mode);
 
+// True when the (size, layer) slot holds geometry a restore can bring back;
+// restoring a slot that holds none would empty the layer.
+bool SlotHoldsGeometry(Program& p, int16_t size, int16_t layer);
+
 // Frees the pool copy of a slot (nothing when it holds none).
 void FreeCacheSlot(Program& p, SizeCacheSlot& slot);
 

@@ -82,7 +82,7 @@ TEST_F(ExportTest, LectraWithAddRuleWritesRuleOneOnceInBothGeometryModes) {
 }
 
 // AutoCAD in a graded display writes every size, "Add Rule" notwithstanding,
-// and leaves the base size current.
+// and leaves the drawing in its size.
 TEST_F(ExportTest, AGradedAcadExportWritesEverySize) {
   const float widths[3] = {8, 10, 12};
   DrawGradedBack(widths);

@@ -218,8 +218,8 @@ TEST_F(TiipExportTest, OneSizeNamesTheBlocksOfLayersOneToSixAndTheirInserts) {
     for (const std::string& insert : Values(dxf, "  2", "INSERT")) EXPECT_EQ(written.count(insert), 1u) << insert;
     EXPECT_NE(std::find(Values(dxf, "  2", "INSERT").begin(), Values(dxf, "  2", "INSERT").end(), yoke),
               Values(dxf, "  2", "INSERT").end());
-    EXPECT_EQ(p.sizeTable.CurrentSize, 2) << "the base size is left current";
-    EXPECT_EQ(BackWidth(), 10);
+    EXPECT_EQ(p.sizeTable.CurrentSize, size) << "the drawing stays in its size";
+    EXPECT_EQ(BackWidth(), size == 2 ? 10 : 12);
   }
 }
 
