@@ -3,8 +3,13 @@
 compares: the audit's errors, the blocks with their entity counts, the
 INSERTs, the vertices per layer and the texts with their layers.
 
-usage: ezdxf_listing.py FILE   (exit 2 when ezdxf is missing, 1 when the
-file cannot be read)"""
+With --geometry it lists instead, block by block in file order, each
+POLYLINE (layer, closed or open, its vertices), LINE, POINT and TEXT with
+their coordinates, and every INSERT with its point: what a test needs to
+rebuild each size's outline and grade points.
+
+usage: ezdxf_listing.py [--geometry] FILE   (exit 2 when ezdxf is missing,
+1 when the file cannot be read)"""
 import sys
 
 try:
@@ -13,12 +18,41 @@ except ImportError:
     sys.exit(2)
 
 
-def main(path):
+def xy(v):
+    return "%.4f %.4f" % (v.x, v.y)
+
+
+def geometry(doc):
+    for block in doc.blocks:
+        if block.name.startswith("*") or block.name.startswith("$"):
+            continue
+        print("block", block.name)
+        for e in block:
+            t = e.dxftype()
+            if t == "POLYLINE":
+                kind = "closed" if e.is_closed else "open"
+                points = " ".join(xy(v.dxf.location) for v in e.vertices)
+                print("  polyline", e.dxf.layer, kind, points)
+            elif t == "LINE":
+                print("  line", e.dxf.layer, xy(e.dxf.start), xy(e.dxf.end))
+            elif t == "POINT":
+                print("  point", e.dxf.layer, xy(e.dxf.location))
+            elif t == "TEXT":
+                print("  text", e.dxf.layer, xy(e.dxf.insert), e.dxf.text)
+    for e in doc.modelspace():
+        if e.dxftype() == "INSERT":
+            print("insert", e.dxf.name, xy(e.dxf.insert))
+
+
+def main(path, shapes=False):
     try:
         doc = ezdxf.readfile(path)
     except (IOError, ezdxf.DXFStructureError) as e:
         print("unreadable", e)
         return 1
+    if shapes:
+        geometry(doc)
+        return 0
     auditor = doc.audit()
     print("audit errors", len(auditor.errors))
     for e in auditor.errors:
@@ -53,4 +87,6 @@ def main(path):
 
 
 if __name__ == "__main__":
+    if len(sys.argv) > 2 and sys.argv[1] == "--geometry":
+        sys.exit(main(sys.argv[2], True))
     sys.exit(main(sys.argv[1]))

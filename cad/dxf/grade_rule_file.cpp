@@ -28,13 +28,29 @@ size_t Record(const GradeRuleCollection& g, int32_t n, int16_t size) {
   return static_cast<size_t>(n) * static_cast<size_t>(g.sizes) + static_cast<size_t>(size);
 }
 
+// The vertex numbered `number` exactly (the labels give each vertex's own
+// number), 0 when the piece has none. The service elements keep section
+// counters in ElemNumber and are no vertices; nor does a missing number
+// fall back on another vertex, which would grade the point by another's
+// steps.
+int16_t VertexNumbered(const Program& p, int16_t header, int16_t number) {
+  const store::ElementStore& s = p.store;
+  const int16_t end = store::ObjectEnd(s, header);
+  int16_t e = store::ServiceElement(s, header, 4);
+  for (int32_t guard = 0; number != 0 && e != end && guard < kMaxWalkSteps; ++guard) {
+    e = s.ElemNext[e];
+    if (s.ElemNumber[e] == number) return e;
+  }
+  return 0;
+}
+
 // The element of a grade point: the grain ends by -1 and -2, else the
 // vertex of that number.
 int16_t PointElement(const Program& p, int16_t header, int16_t reference) {
   if (header == 0) return 0;
   if (reference == -1) return store::ServiceElement(p.store, header, 3);
   if (reference == -2) return store::ServiceElement(p.store, header, 2);
-  return geomutil::FindObjectVertex(p, header, reference);
+  return VertexNumbered(p, header, reference);
 }
 
 // Steps from size to size of one point's positions (found[s] false: step 0,
@@ -101,19 +117,17 @@ struct LayerIndex {
     if (reference < 0) return PointElement(p, h, reference);
     auto [v, fresh] = vertices.try_emplace(h);
     if (fresh) {
+      // The vertices alone, the first of each number (VertexNumbered).
       const store::ElementStore& s = p.store;
       const int16_t end = store::ObjectEnd(s, h);
-      int16_t e = h;
+      int16_t e = store::ServiceElement(s, h, 4);
       for (int32_t guard = 0; e != end && guard < kMaxWalkSteps; ++guard) {
         e = s.ElemNext[e];
-        v->second.emplace(s.ElemNumber[e], e);
+        if (s.ElemNumber[e] != 0) v->second.emplace(s.ElemNumber[e], e);
       }
     }
-    for (const int32_t offset : {0, 10000, 20000, 25000}) {
-      const auto f = v->second.find(static_cast<int32_t>(reference) + offset);
-      if (f != v->second.end()) return f->second;
-    }
-    return 0;
+    const auto f = v->second.find(reference);
+    return f != v->second.end() ? f->second : int16_t{0};
   }
 };
 
