@@ -5,11 +5,15 @@
 // drawing whose every size is in the cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "cad/dxf/tests/dxf_export_fixture.h"
+#include "cad/dxf/tests/dxf_geometry.h"
 #include "cad/grading/grading.h"
 #include "cad/store/layers.h"
 #include "cad/store/size_cache.h"
@@ -19,10 +23,39 @@
 namespace tamsu::dxf {
 namespace {
 
+using testing::DxfBlock;
 using testing::FixtureBytes;
+using testing::Point2;
 using testing::RoundTripTest;
 namespace fs = std::filesystem;
 namespace ui = platform::ui;
+
+// Every vertex of `drawn` has a vertex of `read` within 0.01, and every
+// vertex of `read` lies on `drawn`'s closed outline within 0.01 (a TIIP
+// cut line holds its side notches as vertices of their own).
+void ExpectSameOutline(const std::vector<Point2>& drawn, const std::vector<Point2>& read, const std::string& what) {
+  ASSERT_GE(read.size(), 3u) << what;
+  const auto near = [](const Point2& a, const Point2& b) {
+    return std::hypot(a.first - b.first, a.second - b.second) < 0.01;
+  };
+  for (const Point2& d : drawn) {
+    bool found = false;
+    for (const Point2& r : read) found = found || near(d, r);
+    EXPECT_TRUE(found) << what << ": (" << d.first << ", " << d.second << ") is missing";
+  }
+  for (const Point2& r : read) {
+    bool on = false;
+    for (size_t i = 0; i < drawn.size() && !on; ++i) {
+      const Point2 a = drawn[i], b = drawn[(i + 1) % drawn.size()];
+      const double dx = b.first - a.first, dy = b.second - a.second, len = std::hypot(dx, dy);
+      if (len == 0) continue;
+      const double t = ((r.first - a.first) * dx + (r.second - a.second) * dy) / (len * len);
+      const double cross = std::fabs((r.first - a.first) * dy - (r.second - a.second) * dx) / len;
+      on = t > -1e-6 && t < 1 + 1e-6 && cross < 0.01;
+    }
+    EXPECT_TRUE(on) << what << ": (" << r.first << ", " << r.second << ") is off the outline";
+  }
+}
 
 // What an export must leave as it found it.
 struct DrawingState {
@@ -63,13 +96,48 @@ struct KeepsDrawingTest : RoundTripTest {
     d.runChanged = p.store.RunChanged;
     return d;
   }
+  // "Back" and "Yoke" (20 to the right, 1 narrower) on layer 7 in S, M and
+  // L, each size kept in the size cache, M current: closed outlines of
+  // corners numbered 1 to 4, a grain line, a plain notch on the corner
+  // (w, 0), a V notch about the corner (0, 4) and a notch in the middle of
+  // the bottom side, each mark's start unnumbered as the notch commands
+  // make them.
+  void DrawNotchedPieces(const float (&widths)[3]) {
+    command::SelectLayer(p, 7, 0);
+    store::LayerTable& lt = p.layers;
+    const float names[2] = {Text("Back"), Text("Yoke")};
+    for (int16_t s = 1; s <= 3; ++s) {
+      p.sizeTable.CurrentSize = s;
+      lt.LayerObjectFirst[7] = lt.LayerObjectLast[7] = lt.LayerObjectCounter[7] = 0;
+      for (int k = 0; k < 2; ++k) {
+        const float x = 20.0f * static_cast<float>(k), w = widths[s - 1] - static_cast<float>(k);
+        const int16_t h = Piece(x, x + w, 0, 4, {x + 1, 2, x + w - 1, 2, 0, 0}, names[k]);
+        Vertex(store::ElemOutlineVertex, x, 0, 0, 1);
+        Vertex(store::ElemOutlineVertex, x + w, 0, 2, 2);
+        Vertex(store::ElemOutlineVertex, x + w, 4, 2, 3);
+        Vertex(store::ElemOutlineVertex, x, 4, 2, 4);
+        Vertex(store::ElemOutlineVertex, x, 0, 2, 1);
+        Vertex(store::ElemNotchVertex, x + w, 0, 0, 0);
+        Vertex(store::ElemNotchVertex, x + w - 0.35f, 0.35f, 1, 5);
+        Vertex(store::ElemNotchVertex, x + 0.25f, 4, 0, 0);
+        Vertex(store::ElemNotchVertex, x, 3.6f, 1, 6);
+        Vertex(store::ElemNotchVertex, x - 0.25f, 4, 1, 7);
+        Vertex(store::ElemNotchVertex, x + w / 2, 0, 0, 0);
+        Vertex(store::ElemNotchVertex, x + w / 2, 0.5f, 1, 8);
+        EndPiece(h, x, x + w, 0, 4);
+      }
+      store::SwapSizeGeometry(p, 1);
+    }
+    p.sizeTable.CurrentSize = 2;
+    store::SwapSizeGeometry(p, 0);
+  }
   // An edit of the current size the size cache has not seen yet: the
-  // first vertex of the layer's first piece moved.
+  // second vertex of the layer's first piece moved.
   void EditUnseen() {
     store::ElementStore& s = p.store;
     const int16_t h = p.layers.LayerObjectFirst[p.layers.CurrentLayer];
     ASSERT_NE(h, 0);
-    s.ElemX[s.ElemNext[store::ServiceElement(s, h, 4)]] += 0.25f;
+    s.ElemX[s.ElemNext[s.ElemNext[store::ServiceElement(s, h, 4)]]] += 0.25f;
   }
   // A regrade as the grade window's button runs it.
   void Regrade() {
@@ -87,6 +155,75 @@ struct KeepsDrawingTest : RoundTripTest {
   }
   // Each export twice: the drawing as it was after each, the second file
   // the first's byte for byte.
+  // The outlines ezdxf must read from a graded export: piece name -> one
+  // outline per size (none to check when empty).
+  std::map<std::string, std::vector<std::vector<Point2>>> outlines;
+  // The outline of every piece on layer 7 as the store holds it now, and
+  // after it the centre of the piece's extent.
+  std::vector<std::vector<Point2>> OutlinesInStore() {
+    std::vector<std::vector<Point2>> all;
+    const store::ElementStore& s = p.store;
+    for (int16_t h = p.layers.LayerObjectFirst[7]; h != 0;) {
+      std::vector<Point2> line;
+      for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+        if (s.ElemType[e] == store::ElemOutlineVertex) line.emplace_back(s.ElemX[e], s.ElemY[e]);
+        if (e == store::SectionEnd(s, h, 1)) break;
+      }
+      if (line.size() > 1 && line.front() == line.back()) line.pop_back();
+      // Last, the centre of the piece's extent: a block's origin.
+      const int16_t s1 = store::ServiceElement(s, h, 1);
+      line.emplace_back((s.ElemX[h] + s.ElemY[h]) / 2, (s.ElemX[s1] + s.ElemY[s1]) / 2);
+      all.push_back(line);
+      h = h == p.layers.LayerObjectLast[7] ? int16_t{0} : store::NextObjectHeader(s, h);
+    }
+    return all;
+  }
+  // Each size's outline of the pieces on layer 7 (named in their order),
+  // from the size cache; the current size's again from the store after an
+  // edit the cache has not seen (`current`).
+  void NoteOutlines(const std::vector<std::string>& names, bool current = false) {
+    const int16_t size = p.sizeTable.CurrentSize;
+    if (current) {
+      const std::vector<std::vector<Point2>> now = OutlinesInStore();
+      for (size_t k = 0; k < names.size() && k < now.size(); ++k)
+        outlines[names[k]][static_cast<size_t>(size - 1)] = now[k];
+      return;
+    }
+    outlines.clear();
+    for (int16_t s = 1; s <= 3; ++s) {
+      p.sizeTable.CurrentSize = s;
+      store::SwapSizeGeometry(p, 0);
+      const std::vector<std::vector<Point2>> lines = OutlinesInStore();
+      for (size_t k = 0; k < names.size() && k < lines.size(); ++k) outlines[names[k]].push_back(lines[k]);
+    }
+    p.sizeTable.CurrentSize = size;
+    store::SwapSizeGeometry(p, 0);
+  }
+  // Each size's outline of each noted piece, as ezdxf reads the file.
+  void ExpectEverySizesOutline(const fs::path& file) {
+    const std::vector<DxfBlock> blocks = testing::EzdxfBlocks(file);
+    if (blocks.empty()) return;  // ezdxf is not installed
+    for (const auto& [name, sizes] : outlines) {
+      for (size_t size = 0; size < sizes.size(); ++size) {
+        const std::string block = name + "-" + p.sizeTable.SizeNames[size] + "-";
+        const DxfBlock* b = nullptr;
+        for (const DxfBlock& x : blocks)
+          if (x.name.rfind(block, 0) == 0) b = &x;
+        ASSERT_NE(b, nullptr) << block;
+        const auto lines = b->Of("polyline", "1");
+        ASSERT_FALSE(lines.empty()) << block;
+        // A block holds the piece about the centre of its extent; TIIP's
+        // blocks of the sizes not shown have no INSERT to place them.
+        std::vector<Point2> drawn = sizes[size];
+        const Point2 centre = drawn.back();
+        drawn.pop_back();
+        const Point2 origin = b->inserted ? b->insert : centre;
+        std::vector<Point2> read;
+        for (const Point2& q : lines[0]->points) read.emplace_back(q.first + origin.first, q.second + origin.second);
+        ExpectSameOutline(drawn, read, block);
+      }
+    }
+  }
   void ExpectEveryExportKeepsTheDrawing() {
     // The buttons let a piece in hand go first: that is no part of the export.
     command::CancelCommand(p);
@@ -112,6 +249,8 @@ struct KeepsDrawingTest : RoundTripTest {
         EXPECT_NE(dxf.find("BLOCK"), std::string::npos) << "the pieces are written";
         if (round == 0) first = dxf;
         else EXPECT_EQ(dxf, first) << "the next export writes the same file";
+        const bool everySize = (c.graded != 0 && c.addRule == 0) || std::string(c.button) == "SaveTIIPDXF";
+        if (round == 0 && everySize) ExpectEverySizesOutline(dxfFolder / "Out.dxf");
       }
     }
     p.dxf.AddRuleOption = 0;
@@ -144,7 +283,8 @@ TEST_F(KeepsDrawingTest, AnImportedDrawingGradedStaysWhole) {
 }
 
 // Every size of layer 7 in the cache and a piece on layer 2, the drawing
-// shown in the base size and in another, edited since its last swap.
+// shown in the base size and in another, edited since its last swap; every
+// export of every size holds each size's outline as ezdxf reads it.
 TEST_F(KeepsDrawingTest, ADrawingWithEverySizeCachedStaysWholeInEachSize) {
   for (const int16_t pooled : {int16_t{0}, int16_t{1}}) {
     SCOPED_TRACE(pooled);
@@ -152,13 +292,15 @@ TEST_F(KeepsDrawingTest, ADrawingWithEverySizeCachedStaysWholeInEachSize) {
     store::ResetSizeGeometryCache(p);
     DrawLabelledFront(Text("Front"));
     const float widths[3] = {9.5f, 10, 10.6f};
-    DrawBackAndYoke(widths, 1, true);
+    DrawNotchedPieces(widths);
     p.shell.layout.switches.ShowAllLayers = 1;
     for (const int16_t size : {int16_t{2}, int16_t{3}}) {
       SCOPED_TRACE(size);
       p.sizeTable.CurrentSize = p.sizeTable.BaseSize = size;
       store::SwapSizeGeometry(p, 0);
+      NoteOutlines({"Back", "Yoke"});
       EditUnseen();
+      NoteOutlines({"Back", "Yoke"}, true);
       ExpectEveryExportKeepsTheDrawing();
     }
     p.shell.layout.switches.ShowAllLayers = 0;
