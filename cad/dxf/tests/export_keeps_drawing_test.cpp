@@ -15,6 +15,8 @@
 #include "cad/dxf/tests/dxf_export_fixture.h"
 #include "cad/dxf/tests/dxf_geometry.h"
 #include "cad/grading/grading.h"
+#include "cad/geomutil/text_store.h"
+#include "cad/store/element_texts.h"
 #include "cad/store/layers.h"
 #include "cad/store/size_cache.h"
 #include "cad/store/store_debug.h"
@@ -343,6 +345,103 @@ TEST_F(KeepsDrawingTest, AnExportFailingHalfWayLeavesTheDrawing) {
       EXPECT_EQ(Take(), before);
     }
     p.shell.layout.switches.ShowGrading = 0;
+  }
+}
+
+// Exported and imported back through the graph-file window, every size
+// of both pieces comes back: the same outline, the notches where they were
+// (the plain and the V notch on their corners, the side notch), the piece
+// names and the size table.
+TEST_F(KeepsDrawingTest, ExportedPiecesComeBackWithTheirNotchesInEverySize) {
+  const struct {
+    const char* name;
+    const char* button;
+    int16_t addRule, sameSample;
+  } kTrips[] = {
+      {"AAMA every size", "SaveAAMADXF", 0, 1},
+      {"AAMA rule", "SaveAAMADXF", 1, 0},
+  };
+  const float widths[3] = {9.5f, 10, 10.6f};
+  for (const auto& c : kTrips) {
+    SCOPED_TRACE(c.name);
+    store::ResetElementStore(p, 1);
+    store::ResetSizeGeometryCache(p);
+    p.sizeTable.SizeNames = {"S", "M", "L"};
+    p.sizeTable.SizeCount = 3;
+    p.sizeTable.BaseSize = p.sizeTable.CurrentSize = 2;
+    DrawNotchedPieces(widths);
+    // Each size's outline and notch places of both pieces, in the pieces'
+    // order: a notch stands where its stroke starts, a V notch (a stroke
+    // of three points) between its two ends.
+    const auto shapes = [&] {
+      std::vector<std::vector<Point2>> v;
+      const store::ElementStore& s = p.store;
+      for (int16_t h = p.layers.LayerObjectFirst[7]; h != 0;) {
+        std::vector<Point2> outline, notches;
+        std::vector<std::vector<Point2>> strokes;
+        for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+          if (s.ElemType[e] == store::ElemOutlineVertex) outline.emplace_back(s.ElemX[e], s.ElemY[e]);
+          if (s.ElemType[e] == store::ElemNotchVertex) {
+            if (PenCode(s.ElemValue[e]) == 0 || strokes.empty()) strokes.emplace_back();
+            strokes.back().emplace_back(s.ElemX[e], s.ElemY[e]);
+          }
+          if (e == store::ObjectEnd(s, h)) break;
+        }
+        for (const auto& k : strokes)
+          notches.push_back(k.size() == 3 ? Point2{(k[0].first + k[2].first) / 2, (k[0].second + k[2].second) / 2}
+                                          : k[0]);
+        v.push_back(outline);
+        v.push_back(notches);
+        h = h == p.layers.LayerObjectLast[7] ? int16_t{0} : store::NextObjectHeader(s, h);
+      }
+      return v;
+    };
+    std::vector<std::vector<std::vector<Point2>>> drawn;
+    for (int16_t size = 1; size <= 3; ++size) {
+      p.sizeTable.CurrentSize = size;
+      store::SwapSizeGeometry(p, 0);
+      drawn.push_back(shapes());
+    }
+    p.sizeTable.CurrentSize = 2;
+    store::SwapSizeGeometry(p, 0);
+    p.dxf.AddRuleOption = c.addRule;
+    p.shell.layout.switches.ShowGrading = c.addRule ? 0 : 1;
+    messages.clear();
+    Export("Trip.dxf", c.button);
+    ASSERT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+
+    answers[words::kMsgUnsavedChanges] = ui::kAnswerYes;
+    p.dxf.SameSampleOption = c.sameSample;
+    Import("Trip.dxf");
+    EXPECT_EQ(p.sizeTable.SizeNames, (std::vector<std::string>{"S", "M", "L"}));
+    EXPECT_EQ(p.sizeTable.BaseSize, 2);
+    protamsu::testing::ReplayHarness replay{p};
+    for (int16_t size = 1; size <= 3; ++size) {
+      SCOPED_TRACE(size);
+      p.sizeTable.CurrentSize = size;
+      p.geomutil.Texts.TextStoreCount = 0;
+      replay.Regenerate();
+      const auto back = shapes();
+      const auto& want = drawn[static_cast<size_t>(size - 1)];
+      ASSERT_EQ(back.size(), want.size()) << "two pieces";
+      for (size_t k = 0; k < want.size(); ++k) {
+        SCOPED_TRACE(k % 2 == 0 ? "outline" : "notch places");
+        ASSERT_EQ(back[k].size(), want[k].size()) << ::testing::PrintToString(back[k]);
+        for (size_t i = 0; i < want[k].size(); ++i) {
+          EXPECT_NEAR(back[k][i].first, want[k][i].first, 0.01) << i;
+          EXPECT_NEAR(back[k][i].second, want[k][i].second, 0.01) << i;
+        }
+      }
+      std::vector<std::string> names;
+      const store::ElementStore& s = p.store;
+      for (int16_t h = p.layers.LayerObjectFirst[7]; h != 0;) {
+        const float record = s.ElemX[store::ServiceElement(s, h, 4)];
+        names.push_back(geomutil::TextRecordNumber(record) != 0 ? store::SplitTextRecord(p, record).text : "");
+        h = h == p.layers.LayerObjectLast[7] ? int16_t{0} : store::NextObjectHeader(s, h);
+      }
+      EXPECT_EQ(names, (std::vector<std::string>{"Back", "Yoke"}));
+    }
+    p.dxf.SameSampleOption = 0;
   }
 }
 
