@@ -27,7 +27,10 @@
 #include "cad/grading/grading_state.h"
 #include "cad/shell/menus.h"
 #include "cad/shell/tool_forms.h"
+#include "cad/command/command.h"
+#include "cad/geomutil/text_store.h"
 #include "cad/store/element_store.h"
+#include "cad/store/size_cache.h"
 #include "cad/store/store_debug.h"
 
 namespace {
@@ -70,6 +73,44 @@ void ClickToolbarButton(RealWindow& w, const char* toolbar, int16_t button) {
 void StartSingleSegment(RealWindow& w) {
   ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
   ASSERT_TRUE(w.ClickControl("SegFrm", "SingleSgm"));
+}
+
+// "Back" on layer 7 in S, M and L (8, 10 and 12 wide): S and L kept in the
+// size cache, M current and drawn last, not set aside yet (as an edit after
+// a regrade leaves it).
+void DrawGradedBack(RealWindow& w) {
+  namespace store = tamsu::store;
+  tamsu::Program& p = w.P();
+  auto& t = p.sizeTable;
+  t.SizeNames = {"S", "M", "L"};
+  t.SizeCount = 3;
+  t.BaseSize = t.CurrentSize = 2;
+  tamsu::command::SelectLayer(p, 7, 0);
+  auto& texts = p.geomutil.Texts;
+  const float name = texts.TextStoreCount + 1;
+  tamsu::geomutil::WriteTextRecord(p, name, "Back");
+  texts.TextStoreCount = name;
+  store::LayerTable& lt = p.layers;
+  store::ElementStore& s = p.store;
+  for (const int16_t size : {int16_t{1}, int16_t{3}, int16_t{2}}) {
+    t.CurrentSize = size;
+    lt.LayerObjectFirst[7] = lt.LayerObjectLast[7] = lt.LayerObjectCounter[7] = 0;
+    const float wide = 6.0f + 2.0f * static_cast<float>(size);
+    store::BeginObject(p, store::KindPiece);
+    const int16_t h = s.CurrentObject;
+    s.ElemX[store::ServiceElement(s, h, 4)] = name;
+    const float corners[5][2] = {{0, 0}, {wide, 0}, {wide, 4}, {0, 4}, {0, 0}};
+    for (int16_t k = 0; k < 5; ++k) {
+      float code = k == 0 ? 0.0f : 2.0f;
+      const int16_t e = store::AddObjectVertex(p, store::ElemOutlineVertex, corners[k][0], corners[k][1], code, 0);
+      s.ElemNumber[e] = static_cast<int16_t>(k % 4 + 1);
+    }
+    const int16_t s1 = store::ServiceElement(s, h, 1), s2 = store::ServiceElement(s, h, 2), s3 = store::ServiceElement(s, h, 3);
+    s.ElemX[h] = 0, s.ElemY[h] = wide, s.ElemX[s1] = 0, s.ElemY[s1] = 4;
+    s.ElemX[s3] = 1, s.ElemY[s3] = 2, s.ElemX[s2] = wide - 1, s.ElemY[s2] = 2;
+    s.CurrentObject = 0;
+    if (size != 2) store::SwapSizeGeometry(p, 1);
+  }
 }
 
 void StartCircleByRadius(RealWindow& w) {
@@ -392,6 +433,32 @@ const Case kCases[] = {
        EXPECT_TRUE(std::filesystem::exists(w.Drive() / "ProTamsu/Graph/second.Gph"));
      },
      1},  // the question of a new drawing
+    {"an AAMA export with Add Rule writes the DXF and its rule file and leaves the graded drawing as it was, "
+     "export after export",
+     [](RealWindow& w) {
+       DrawGradedBack(w);
+       tamsu::Program& p = w.P();
+       const std::string before = tamsu::store::DumpStore(p);
+       const int16_t changed = p.store.DrawingChanged;
+       std::filesystem::create_directories(w.Drive() / "ProTamsu/Dxf");
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
+       ASSERT_TRUE(w.ClickControl("GFileFrm", "Frame2"));  // the DXF frame opened
+       ASSERT_TRUE(w.ClickControl("GFileFrm", "AddRuleChk"));
+       ASSERT_EQ(p.dxf.AddRuleOption, 1);
+       for (int round = 0; round < 2; ++round) {
+         SCOPED_TRACE(round);
+         std::filesystem::remove(w.Drive() / "ProTamsu/Dxf/rule.rul");
+         w.AnswerFileDialog("ProTamsu/Dxf/rule.dxf");
+         ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveAAMADXF"));
+         EXPECT_TRUE(std::filesystem::exists(w.Drive() / "ProTamsu/Dxf/rule.rul"));
+         std::ifstream in(w.Drive() / "ProTamsu/Dxf/rule.dxf", std::ios::binary);
+         const std::string dxf{std::istreambuf_iterator<char>(in), {}};
+         EXPECT_NE(dxf.find("Back-M-1"), std::string::npos) << "the piece is written";
+         EXPECT_EQ(tamsu::store::DumpStore(p), before);
+         EXPECT_EQ(p.sizeTable.CurrentSize, 2);
+         EXPECT_EQ(p.store.DrawingChanged, changed);
+       }
+     }},
     {"a normal END removes the lock file the program made in Temp",
      [](RealWindow& w) {
        const auto lock = w.Drive() / "ProTamsu/Temp/Tamsu.lck";
