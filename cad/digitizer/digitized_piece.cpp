@@ -603,15 +603,26 @@ class Builder {
   float Millimetre() const { return 1 / (p_.settings.UnitFactor != 0 ? p_.settings.UnitFactor : 1); }
 
   // A notch by length and angle at (x, y); angle 0 takes the outline's
-  // direction there (nothing without one).
-  void AngledNotch(const DigiMark& m, float x, float y, float base, float tipAdd) {
+  // direction there (nothing without one). A notch item with a width is a
+  // V about (x, y), as the exchange import makes it: a V notch read back
+  // from a DXF keeps its kind.
+  void AngledNotch(const DigiMark& m, float x, float y, float base, float tipAdd, bool notchItem = false) {
     const float length = Length(m);
     // A TIIP notch always points along its angle, 0 too.
     if (m.notchAngle != 0 || p_.digitizer.BlockOptions.Tiip != 0) {
       const double a = m.notchAngle * kRadian;
+      const float tx = x + length * static_cast<float>(std::cos(a)), ty = y + length * static_cast<float>(std::sin(a));
+      if (notchItem && m.notchWidth != 0 && std::isfinite(m.notchWidth)) {
+        const float w = m.notchWidth / 2;
+        const double right = a - std::numbers::pi / 2, left = a + std::numbers::pi / 2;
+        Add(store::ElemNotchVertex, x + w * static_cast<float>(std::cos(right)), y + w * static_cast<float>(std::sin(right)), base);
+        Add(store::ElemNotchVertex, tx, ty, base + tipAdd);
+        Add(store::ElemNotchVertex, x + w * static_cast<float>(std::cos(left)), y + w * static_cast<float>(std::sin(left)),
+            base + tipAdd);
+        return;
+      }
       Add(store::ElemNotchVertex, x, y, base);
-      Add(store::ElemNotchVertex, x + length * static_cast<float>(std::cos(a)), y + length * static_cast<float>(std::sin(a)),
-          base + tipAdd);
+      Add(store::ElemNotchVertex, tx, ty, base + tipAdd);
       return;
     }
     DigiMark at = m;
@@ -633,7 +644,7 @@ class Builder {
       if (m.kind == 2) {
         float x = m.x, y = m.y;
         Referenced(m, x, y);
-        AngledNotch(m, x, y, v, 1);
+        AngledNotch(m, x, y, v, 1, true);
       } else if (m.kind == 3) {
         Add(store::ElemNotchVertex, m.x, m.y, 0);
         Add(store::ElemNotchVertex, m.x + 2.5f * Millimetre(), m.y, 8);

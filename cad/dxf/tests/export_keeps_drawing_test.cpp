@@ -350,8 +350,8 @@ TEST_F(KeepsDrawingTest, AnExportFailingHalfWayLeavesTheDrawing) {
 
 // Exported and imported back through the graph-file window, every size
 // of both pieces comes back: the same outline, the notches where they were
-// (the plain and the V notch on their corners, the side notch), the piece
-// names and the size table.
+// and of their kind (the plain and the V notch on their corners, the side
+// notch), the piece names and the size table.
 TEST_F(KeepsDrawingTest, ExportedPiecesComeBackWithTheirNotchesInEverySize) {
   const struct {
     const char* name;
@@ -370,9 +370,9 @@ TEST_F(KeepsDrawingTest, ExportedPiecesComeBackWithTheirNotchesInEverySize) {
     p.sizeTable.SizeCount = 3;
     p.sizeTable.BaseSize = p.sizeTable.CurrentSize = 2;
     DrawNotchedPieces(widths);
-    // Each size's outline and notch places of both pieces, in the pieces'
-    // order: a notch stands where its stroke starts, a V notch (a stroke
-    // of three points) between its two ends.
+    // Each size's outline, notch places and notch kinds of both pieces, in
+    // the pieces' order: a notch stands where its stroke starts, a V notch
+    // (a stroke of three points) between its two ends.
     const auto shapes = [&] {
       std::vector<std::vector<Point2>> v;
       const store::ElementStore& s = p.store;
@@ -387,11 +387,15 @@ TEST_F(KeepsDrawingTest, ExportedPiecesComeBackWithTheirNotchesInEverySize) {
           }
           if (e == store::ObjectEnd(s, h)) break;
         }
-        for (const auto& k : strokes)
+        std::vector<Point2> kinds;  // a notch's kind: the points of its stroke
+        for (const auto& k : strokes) {
           notches.push_back(k.size() == 3 ? Point2{(k[0].first + k[2].first) / 2, (k[0].second + k[2].second) / 2}
                                           : k[0]);
+          kinds.emplace_back(static_cast<double>(k.size()), 0);
+        }
         v.push_back(outline);
         v.push_back(notches);
+        v.push_back(kinds);
         h = h == p.layers.LayerObjectLast[7] ? int16_t{0} : store::NextObjectHeader(s, h);
       }
       return v;
@@ -425,7 +429,7 @@ TEST_F(KeepsDrawingTest, ExportedPiecesComeBackWithTheirNotchesInEverySize) {
       const auto& want = drawn[static_cast<size_t>(size - 1)];
       ASSERT_EQ(back.size(), want.size()) << "two pieces";
       for (size_t k = 0; k < want.size(); ++k) {
-        SCOPED_TRACE(k % 2 == 0 ? "outline" : "notch places");
+        SCOPED_TRACE(k % 3 == 0 ? "outline" : k % 3 == 1 ? "notch places" : "notch kinds");
         ASSERT_EQ(back[k].size(), want[k].size()) << ::testing::PrintToString(back[k]);
         for (size_t i = 0; i < want[k].size(); ++i) {
           EXPECT_NEAR(back[k][i].first, want[k][i].first, 0.01) << i;
