@@ -183,8 +183,8 @@ int32_t WriteTiipExport(Program& p, const std::string& unitWord) {
   r.S = 1;
   r.diffPoint = d.DiffPointOption != 0;
   r.lineArrange = d.LineArrangeOption != 0;
-  // The blocks of layers 1 to 6 are written in the size current now; their
-  // INSERTs, written after the base size is made current, keep its name.
+  // The blocks and INSERTs of layers 1 to 6 are named after the size
+  // current at the start, whatever size the macro layers' walk shows.
   r.namingSize = p.sizeTable.CurrentSize;
   ::dxf::DxfLineWriter out(d.ExchangeFilePath);
   r.out = &out;
