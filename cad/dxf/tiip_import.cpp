@@ -459,6 +459,35 @@ void TiipPass::Place(float x, float y, float& ox, float& oy) const {
   if (!placement_.Place(x, y, ox, oy)) Fail("a point of the piece placed by its INSERT is out of range");
 }
 
+// A TIIP file holds a notch as a flagged vertex of its line: a notch on a
+// side, away from the side's corners, becomes such a vertex of its own (the
+// export writes it after the side's first point). Read back, that vertex
+// would add a point the piece never had: a notch vertex lying on the
+// straight side between its neighbours leaves the line, and its notch
+// stands at its own place (index 0), pointing along its angle.
+void DropSideNotchVertices(TLine& l, int16_t side, std::vector<ExchangeMark>& marks) {
+  const auto onSide = [](const TPt& a, const TPt& p, const TPt& b) {
+    const double ax = std::fabs(a.x - p.x), bx = std::fabs(b.x - p.x), ay = std::fabs(a.y - p.y), by = std::fabs(b.y - p.y);
+    const double within = 1e-3;
+    return ax + bx - std::fabs(a.x - b.x) < within && ay + by - std::fabs(a.y - b.y) < within &&
+           std::fabs((p.x - a.x) * (b.y - a.y) - (p.y - a.y) * (b.x - a.x)) <
+               within * std::max(1.0, static_cast<double>(std::hypot(b.x - a.x, b.y - a.y))) &&
+           (ax + ay) > within && (bx + by) > within;
+  };
+  for (int32_t i = l.Count() - 1; i >= 2; --i) {
+    const TPt& p = l.pts[static_cast<size_t>(i - 1)];
+    if (p.kind / 10 != 2 || !onSide(l.pts[static_cast<size_t>(i - 2)], p, l.pts[static_cast<size_t>(i)])) continue;
+    const auto own = std::find_if(marks.begin(), marks.end(), [&](const ExchangeMark& m) {
+      return m.type == 2 && m.side == side && m.index == i;
+    });
+    if (own == marks.end()) continue;
+    own->index = 0;
+    for (ExchangeMark& m : marks)
+      if (m.type == 2 && m.side == side && m.index > i) --m.index;
+    l.pts.erase(l.pts.begin() + (i - 1));
+  }
+}
+
 void TiipPass::WritePiece() {
   // The swap flag: the sew line becomes the piece line when it is taken as
   // the piece or, ending where it starts, holds as many points as the cut
@@ -475,6 +504,8 @@ void TiipPass::WritePiece() {
     }
   }
   const bool swap = flags_ == 1;
+  DropSideNotchVertices(chain_, 1, marks_);
+  DropSideNotchVertices(aux_, 2, marks_);
   if (!chain_.pts.empty()) {
     const TPt first = chain_.pts.front();
     if (chain_.pts.back().x != first.x || chain_.pts.back().y != first.y) Append(chain_, {first.x, first.y, 2, first.rule});

@@ -449,5 +449,53 @@ TEST_F(KeepsDrawingTest, ExportedPiecesComeBackWithTheirNotchesInEverySize) {
   }
 }
 
+// A TIIP file holds a side notch as a vertex of the cut line of its own:
+// read back, each size's piece has its four corners again, no point more,
+// with the corner notch on its corner and the side notch in the middle of
+// its side. (TIIP writes a V notch as an inner line.)
+TEST_F(KeepsDrawingTest, ATiipExportReadBackAddsNoVertexAtASideNotch) {
+  const float widths[3] = {9.5f, 10, 10.6f};
+  for (const int16_t graded : {int16_t{0}, int16_t{1}}) {
+    SCOPED_TRACE(graded);
+    store::ResetElementStore(p, 1);
+    store::ResetSizeGeometryCache(p);
+    p.sizeTable.SizeNames = {"S", "M", "L"};
+    p.sizeTable.SizeCount = 3;
+    p.sizeTable.BaseSize = p.sizeTable.CurrentSize = 2;
+    DrawNotchedPieces(widths);
+    p.shell.layout.switches.ShowGrading = graded;
+    messages.clear();
+    Export("Trip.dxf", "SaveTIIPDXF");
+    ASSERT_TRUE(messages.empty());
+    answers[words::kMsgUnsavedChanges] = ui::kAnswerYes;
+    t.windows.ExpectFile(DxfPath("Trip.dxf"));
+    ImportTiipDxf(p);
+    const store::ElementStore& s = p.store;
+    int pieces = 0;
+    for (int16_t h = p.layers.LayerObjectFirst[7]; h != 0; ++pieces) {
+      SCOPED_TRACE(pieces);
+      std::vector<Point2> outline, starts;
+      for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+        if (s.ElemType[e] == store::ElemOutlineVertex) outline.emplace_back(s.ElemX[e], s.ElemY[e]);
+        if (s.ElemType[e] == store::ElemNotchVertex && PenCode(s.ElemValue[e]) == 0)
+          starts.emplace_back(s.ElemX[e], s.ElemY[e]);
+        if (e == store::ObjectEnd(s, h)) break;
+      }
+      ASSERT_EQ(outline.size(), 5u) << ::testing::PrintToString(outline);
+      const auto at = [&](const Point2& q) {
+        return std::any_of(starts.begin(), starts.end(), [&](const Point2& n) {
+          return std::hypot(n.first - q.first, n.second - q.second) < 0.01;
+        });
+      };
+      EXPECT_TRUE(at(outline[1])) << "the corner notch " << ::testing::PrintToString(starts);
+      EXPECT_TRUE(at({(outline[0].first + outline[1].first) / 2, (outline[0].second + outline[1].second) / 2}))
+          << "the side notch " << ::testing::PrintToString(starts);
+      h = h == p.layers.LayerObjectLast[7] ? int16_t{0} : store::NextObjectHeader(s, h);
+    }
+    EXPECT_GE(pieces, 2) << "both pieces";
+  }
+  p.shell.layout.switches.ShowGrading = 0;
+}
+
 }  // namespace
 }  // namespace tamsu::dxf
