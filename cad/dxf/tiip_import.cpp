@@ -474,18 +474,28 @@ void DropSideNotchVertices(TLine& l, int16_t side, std::vector<ExchangeMark>& ma
                within * std::max(1.0, static_cast<double>(std::hypot(b.x - a.x, b.y - a.y))) &&
            (ax + ay) > within && (bx + by) > within;
   };
-  for (int32_t i = l.Count() - 1; i >= 2; --i) {
-    const TPt& p = l.pts[static_cast<size_t>(i - 1)];
-    if (p.kind / 10 != 2 || !onSide(l.pts[static_cast<size_t>(i - 2)], p, l.pts[static_cast<size_t>(i)])) continue;
-    const auto own = std::find_if(marks.begin(), marks.end(), [&](const ExchangeMark& m) {
-      return m.type == 2 && m.side == side && m.index == i;
-    });
-    if (own == marks.end()) continue;
-    own->index = 0;
-    for (ExchangeMark& m : marks)
-      if (m.type == 2 && m.side == side && m.index > i) --m.index;
-    l.pts.erase(l.pts.begin() + (i - 1));
+  // One pass, the points kept in order: a line of many notches costs no
+  // more than one of few.
+  const int32_t n = l.Count();
+  std::vector<int32_t> notchAt(static_cast<size_t>(n) + 1, -1), to(static_cast<size_t>(n) + 1, 0);
+  for (size_t k = marks.size(); k-- > 0;) {
+    const ExchangeMark& m = marks[k];
+    if (m.type == 2 && m.side == side && m.index >= 1 && m.index <= n) notchAt[static_cast<size_t>(m.index)] = static_cast<int32_t>(k);
   }
+  std::vector<TPt> kept;
+  kept.reserve(l.pts.size());
+  for (int32_t i = 1; i <= n; ++i) {
+    const TPt& p = l.pts[static_cast<size_t>(i - 1)];
+    const bool drop = i > 1 && i < n && p.kind / 10 == 2 && notchAt[static_cast<size_t>(i)] >= 0 &&
+                      onSide(kept.back(), p, l.pts[static_cast<size_t>(i)]);
+    if (!drop) kept.push_back(p);
+    to[static_cast<size_t>(i)] = drop ? 0 : static_cast<int32_t>(kept.size());
+  }
+  if (static_cast<int32_t>(kept.size()) == n) return;
+  l.pts = std::move(kept);
+  for (ExchangeMark& m : marks)
+    if (m.type == 2 && m.side == side && m.index >= 1 && m.index <= n)
+      m.index = static_cast<int16_t>(to[static_cast<size_t>(m.index)]);
 }
 
 void TiipPass::WritePiece() {
