@@ -234,6 +234,8 @@ const std::vector<Row>& Catalogue() {
       {329, kQuestion, {R(658), LB, V(Item::Extra), LB, R(659)}},
       // The HP-GL import: a plot file it cannot take.
       {318, kError, {R(636), LB, V(Item::Extra), LB, R(637)}},
+      // A plot cut inside an instruction: what was whole was read.
+      {330, kExclamation, {R(660), LB, V(Item::Extra), LB, R(661)}},
       // The Lectra import: a file it cannot read, named with the byte.
       {322, kError, {R(644), LB, V(Item::Extra), LB, R(645)}},
       // The Gerber piece import: a file it cannot read; rule steps of
