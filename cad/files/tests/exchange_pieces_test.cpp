@@ -63,12 +63,11 @@ struct ExchangeTest : shelltest::ShellFixture {
     for (const std::string& b : blocks) j += "0,\"Dgt_BeginDigi\",0,0," + std::to_string(++n) + "\r\n" + b + "\"CE\",0,0,0,0\r\n";
     tempDrive.Put(platform::HostPath(store::LayerMacroFile(8)), j);
   }
-  // Each regeneration takes new text records, as a regrade does; it starts
-  // from the same count every time.
+  // A regeneration of the layer in `size`: its texts take again the
+  // records they took the last time in that size.
   void At(int16_t size) {
     messages.clear();
     p.sizeTable.CurrentSize = size;
-    p.geomutil.Texts.TextStoreCount = 0;
     replay.Regenerate();
   }
   // The store of the size regenerated twice more is the same each time,
@@ -837,6 +836,37 @@ TEST_F(ExchangeTest, AGradeIdPickFollowsItsSideThroughEveryReplay) {
   sizes.CurrentSize = 2;
   files::OpenGraphFile(p, 0);
   EXPECT_EQ(pointAt(), "(9, 4)") << "after the reopening";
+  EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+
+// The labels of a regenerated piece take again the text records they took
+// the last time: ten regrades, and size switches between them, leave
+// Text.fil the size the first regrade left it, the labels reading as they
+// did.
+TEST_F(ExchangeTest, RegradesDoNotGrowTheTextStore) {
+  std::string block = kLayout6;
+  block.replace(block.find("\"AAMA:M\""), 8, "\"AAMA:\"");  // built in every size
+  Journal({block});
+  At(2);
+  ASSERT_NE(Piece(1), 0);
+  const fs::path textFile = temp / "Text.fil";
+  grading::GradeCurrentLayer(p);
+  const std::string first = store::DumpStore(p);
+  const auto bytes = fs::file_size(textFile);
+  const float count = p.geomutil.Texts.TextStoreCount;
+  ASSERT_GT(count, 0);
+  for (int k = 2; k <= 10; ++k) {
+    grading::GradeCurrentLayer(p);
+    grading::SetCurrentSize(p, 1 + k % 3, p.sizeTable.SizeCount);
+    grading::SetCurrentSize(p, 2, p.sizeTable.SizeCount);
+    EXPECT_EQ(fs::file_size(textFile), bytes) << "regrade " << k;
+    EXPECT_EQ(p.geomutil.Texts.TextStoreCount, count) << "regrade " << k;
+  }
+  EXPECT_EQ(store::DumpStore(p), first) << "the same records, the same labels";
+  const int16_t h = Piece(1);
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(TextOf(p.store.ElemX[store::ServiceElement(p.store, h, 4)]).substr(0, 5), "Front");
   EXPECT_TRUE(messages.empty()) << messages[0];
 }
 
