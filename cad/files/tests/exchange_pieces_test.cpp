@@ -812,6 +812,7 @@ TEST_F(ExchangeTest, AGradeIdPickFollowsItsSideThroughEveryReplay) {
   At(2);
   grading::GradeCurrentLayer(p);
   EXPECT_EQ(pointAt(), "(9, 4)") << "after the regrade";
+  EXPECT_EQ(store::CheckRing(p), "") << "every size's elements in their runs";
   grading::SetCurrentSize(p, 3, sizes.SizeCount);
   EXPECT_EQ(pointAt(), "(19, 4)") << "after the switch to L";
   grading::SetCurrentSize(p, 2, sizes.SizeCount);
