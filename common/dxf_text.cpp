@@ -120,6 +120,61 @@ bool DxfPairReader::Next(DxfPair& pair) {
   return false;
 }
 
+bool IsNumberCode(int32_t code) {
+  return (code >= 10 && code <= 99) || (code >= 140 && code <= 149) || (code >= 170 && code <= 179) ||
+         (code >= 210 && code <= 239) || (code >= 270 && code <= 289);
+}
+
+bool CheckDxfLayout(std::string_view bytes, DxfNeeds needs, DxfLayoutFault* fault) {
+  const auto fail = [fault](int64_t line, std::string what) {
+    *fault = {line, std::move(what)};
+    return false;
+  };
+  if (bytes.empty()) return fail(0, "the file is empty");
+  DxfPairReader in = DxfPairReader::FromBytes(std::string(bytes));
+  DxfPair pair;
+  bool any = false, ended = false, naming = false, blocks = false, entities = false;
+  std::string section;  // the open section's name; empty outside one
+  bool open = false;
+  int64_t openedAt = 0;
+  while (!ended && in.Next(pair)) {
+    any = true;
+    if (IsNumberCode(pair.code)) {
+      double v = 0;
+      if (!ParseDxfNumber(pair.value, &v)) return fail(pair.line, "\"" + pair.value + "\" is not a number");
+    }
+    if (naming) {
+      if (pair.code != 2) return fail(pair.line, "a SECTION without its name");
+      section = pair.value;
+      if (section == "BLOCKS") blocks = true;
+      if (section == "ENTITIES") entities = true;
+      naming = false;
+      continue;
+    }
+    if (pair.code != 0) continue;
+    if (pair.value == "SECTION") {
+      if (open) return fail(pair.line, "the " + section + " section has no ENDSEC");
+      open = naming = true;
+      openedAt = pair.line;
+    } else if (pair.value == "ENDSEC") {
+      if (!open) return fail(pair.line, "an ENDSEC outside a section");
+      open = false;
+      section.clear();
+    } else if (pair.value == "EOF") {
+      ended = true;
+    }
+  }
+  if (!any) return fail(0, "the file holds no DXF group");
+  const int64_t last = in.LineNumber();
+  if (naming) return fail(last, "the file ends after a SECTION without its name");
+  if (open) return fail(last, "the file ends inside the " + section + " section begun at line " + std::to_string(openedAt));
+  if (!ended) return fail(last, "the file ends before \"0 EOF\"");
+  if (needs == DxfNeeds::Entities && !entities) return fail(0, "the file has no ENTITIES section");
+  if (needs == DxfNeeds::BlocksOrEntities && !blocks && !entities)
+    return fail(0, "the file has no BLOCKS or ENTITIES section");
+  return true;
+}
+
 std::string FormatDxfNumber(double x) {
   if (!std::isfinite(x)) return "0.0000";
   // Most numbers are far from a rounding tie: rounded in binary they give the

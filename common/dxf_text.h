@@ -72,6 +72,28 @@ class DxfPairReader {
   int64_t line_ = 0;
 };
 
+// What a DXF file must hold before a reader takes anything from it: at
+// least one pair; every SECTION named by a group 2 and closed by ENDSEC
+// before the next begins; the end pair "0 EOF"; a number wherever the group
+// code stands for one (10 to 59 and 140 to 149 reals, 60 to 79, 90 to 99,
+// 170 to 179 and 270 to 289 integers, 210 to 239 reals), finite; and the
+// sections the file's kind needs. A file that ends early, is not DXF or
+// holds "nan" where a coordinate goes is damaged, never a drawing with
+// fewer pieces.
+enum class DxfNeeds : uint8_t {
+  BlocksOrEntities,  // pieces in blocks, or in the entities of a file without blocks
+  Entities,          // a drawing: its entities
+};
+struct DxfLayoutFault {
+  int64_t line = 0;  // 1-based; 0 the file as a whole
+  std::string what;
+};
+// True when the file holds what `needs` asks; else false with the first
+// fault (its line and what is wrong).
+bool CheckDxfLayout(std::string_view bytes, DxfNeeds needs, DxfLayoutFault* fault);
+// True when group `code` carries a number.
+bool IsNumberCode(int32_t code);
+
 // "###0.0000": at least one integer digit, four decimals, rounded half away
 // from zero on the number's 15 significant digits (so 2.00005 gives "2.0001",
 // as its decimal text says). A result of zero is "0.0000", never "-0.0000".

@@ -15,6 +15,16 @@ bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
+// The length of a "nan", "inf" or "infinity" word at t[i] (a letter not
+// following it), else 0.
+size_t NotANumberWord(std::string_view t, size_t i, size_t end) {
+  size_t j = i;
+  std::string word;
+  while (j < end && IsLetter(t[j]) && word.size() <= 8) word += static_cast<char>(t[j++] | 0x20);
+  if (j < end && IsLetter(t[j])) return 0;
+  return word == "nan" || word == "inf" || word == "infinity" ? j - i : 0;
+}
+
 }  // namespace
 
 bool ParseHpglNumber(std::string_view text, float* out) {
@@ -133,9 +143,16 @@ bool HpglScanner::Char(std::string_view t, size_t& i, size_t end) {
     i = SkipEscape(t, i, end);
     return true;
   }
+  // Where a parameter may begin: after a separator, a mnemonic or a number.
+  const bool wordStart = i == 0 || !IsLetter(t[i - 1]) || i == mnemonic_end_;
+  if (const size_t n = wordStart && IsLetter(c) ? NotANumberWord(t, i, end) : 0; n > 0) {
+    fault_ = {true, std::string(t.substr(i, n)), mnemonic_, line_};
+    return false;
+  }
   if (IsLetter(c) && i + 1 < end && IsLetter(t[i + 1])) {
     mnemonic_.assign(t.substr(i, 2));
     i += 2;
+    mnemonic_end_ = i;
     index_ = 0;
     text_mode_ = mnemonic_ == "LB" || mnemonic_ == "CO";
     if (!sink_.Mnemonic(mnemonic_)) {
@@ -153,6 +170,7 @@ bool HpglScanner::Scan(std::string_view t) {
   size_t i = 0;
   bool item_start = true;
   line_ = 1;
+  mnemonic_end_ = static_cast<size_t>(-1);
   while (i < n) {
     const char c = t[i];
     if (IsLineEnd(c)) {

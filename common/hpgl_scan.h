@@ -19,6 +19,9 @@
 //             is text, commas included; a line end hands on the text read
 //             so far. A terminator right after the mnemonic ends the text
 //             with none.
+//   not numbers  the words "nan", "inf" and "infinity" (either case) where
+//             a parameter may begin are numbers that are not ones: they stop the
+//             scan as a bad number does, never read as mnemonics.
 //   escapes   device-control and PCL sequences (ESC . x ... :, ESC % 0 B,
 //             ESC & l 1 O ...) are skipped, so plots wrapped for a printer
 //             read as their HP-GL.
@@ -65,6 +68,10 @@ class HpglScanner {
 
   const HpglScanFault& Fault() const { return fault_; }
   const std::string& CurrentMnemonic() const { return mnemonic_; }
+  // True when the text read last ended inside a label (no ETX or ";" yet).
+  bool InsideText() const { return text_mode_; }
+  // The line the scan stands on (1-based, of the text read last).
+  int64_t Line() const { return line_; }
 
  private:
   bool Char(std::string_view t, size_t& i, size_t end);
@@ -81,6 +88,7 @@ class HpglScanner {
   int32_t index_ = 0;
   int64_t items_ = 0;
   int64_t line_ = 1;
+  size_t mnemonic_end_ = static_cast<size_t>(-1);  // where the last mnemonic read ends
   HpglScanFault fault_;
 };
 

@@ -25,5 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tamsu::files::ImportExchangePieces(p, "BF", f);
   } catch (const vb::Error&) {
   }
+  protamsu::fuzz::RequireWholeRing(p);
   return 0;
 }

@@ -8,12 +8,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string_view>
 
 #include "cad/program.h"
 #include "cad/shell/startup.h"
+#include "cad/store/store_debug.h"
 #include "platform/paths.h"
 #include "testing/temp_drive.h"
 
@@ -34,6 +36,12 @@ inline std::string_view Bytes(const uint8_t* data, size_t size) {
 // Lays `bytes` as the whole file the Windows path names on the drive.
 inline void Put(std::string_view windowsPath, std::string_view bytes) {
   Drive().Put(platform::HostPath(windowsPath), bytes);
+}
+
+// What every input that built store content must leave: each element in
+// exactly one run of the ring (CheckRing); anything else is a fault.
+inline void RequireWholeRing(const tamsu::Program& p) {
+  if (!tamsu::store::CheckRing(p).empty()) std::abort();
 }
 
 // Takes every message without a box and answers 0.

@@ -39,5 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } catch (const vb::Error&) {
   }
+  protamsu::fuzz::RequireWholeRing(p);
   return 0;
 }

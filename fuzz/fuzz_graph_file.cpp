@@ -33,5 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   protamsu::fuzz::Put("C:\\ProTamsu\\Temp\\Fuzz.Gph", bytes);
   p.files.GraphFileName = "C:\\ProTamsu\\Temp\\Fuzz.Gph";
   tamsu::files::OpenGraphFile(p, 0);
+  protamsu::fuzz::RequireWholeRing(p);
   return 0;
 }

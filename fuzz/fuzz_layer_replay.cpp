@@ -80,5 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.command.BusyMode = tamsu::command::kBusyReplay;
   tamsu::grading::ReplayLayerMacro(p);
   p.command.BusyMode = tamsu::command::kBusyNone;  // as the regrade that started the replay ends it
+  protamsu::fuzz::RequireWholeRing(p);
   return 0;
 }

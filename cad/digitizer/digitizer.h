@@ -64,8 +64,13 @@ void RunDigitizerMenuCell(Program& p, int16_t& cell, const std::string& key);
 // holds no number raises the error (vb::Error).
 bool ReadDigitizerRecord(Program& p, int16_t useCommandArea);
 // The command area from CmmdArea.Stp (a missing file: all zeros); a file
-// that cannot be read keeps the area, with message 112.
+// that cannot be read, is shorter than its two records or holds a corner
+// that is no finite number keeps the area, with message 112. Reading never
+// creates the file.
 void ReadCommandArea(Program& p);
+// The two 8-byte records (x0, y0 and x1, y1, Single each) of CmmdArea.Stp's
+// bytes; false for fewer than 16 bytes or a corner that is not finite.
+bool ParseCommandArea(std::string_view bytes, DigitizerCommandArea& area);
 // "Begin Digitize": the tablet's port opened and its records read while
 // BusyMode is 3; a fault of the port or a record ends digitizing (port
 // closed, BusyMode 0, the fault told unless Esc ended it).

@@ -3,6 +3,8 @@
 // key pairs, the steps of the current command fed from the cursor, and the
 // digitizing loop of "Begin Digitize" and "Set Cmmd Area".
 #include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -21,9 +23,11 @@
 #include "cad/words/form_words.h"
 #include "cad/words/messages.h"
 #include "common/vb_error.h"
+#include "common/vb_file_handle.h"
 #include "common/vb_number.h"
 #include "common/vb_record_file.h"
 #include "platform/bell.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/ui_model.h"
 
@@ -312,18 +316,32 @@ void EndOnFault(Program& p, const std::string& why) {
 
 }  // namespace
 
+bool ParseCommandArea(std::string_view bytes, DigitizerCommandArea& area) {
+  constexpr size_t kTwoRecords = 16;
+  if (bytes.size() < kTwoRecords) return false;
+  vb::RecordUnpacker in{std::string(bytes.substr(0, kTwoRecords))};
+  DigitizerCommandArea a;
+  a.X0 = in.GetSingle(), a.Y0 = in.GetSingle();
+  a.X1 = in.GetSingle(), a.Y1 = in.GetSingle();
+  for (float v : {a.X0, a.Y0, a.X1, a.Y1})
+    if (!std::isfinite(v)) return false;
+  area = a;
+  return true;
+}
+
 void ReadCommandArea(Program& p) {
-  try {
-    vb::RecordFile f(kCommandAreaFile, 8);
-    vb::RecordUnpacker one(f.Get(1)), two(f.Get(2));
-    DigitizerCommandArea a;
-    a.X0 = one.GetSingle(), a.Y0 = one.GetSingle();
-    a.X1 = two.GetSingle(), a.Y1 = two.GetSingle();
-    f.Close();
-    p.digitizer.CommandArea = a;
-  } catch (const vb::Error&) {
-    words::ShowMessage(p, kMsgAreaUnread);
+  const std::filesystem::path host = platform::HostPath(kCommandAreaFile);
+  std::error_code ec;
+  if (!std::filesystem::exists(host, ec) && !ec) {
+    p.digitizer.CommandArea = {};  // never set: an empty area
+    return;
   }
+  try {
+    const vb::FileHandle f(host, vb::FileHandle::Open::Read);
+    if (ParseCommandArea(f.ReadAll(), p.digitizer.CommandArea)) return;
+  } catch (const vb::Error&) {
+  }
+  words::ShowMessage(p, kMsgAreaUnread);
 }
 
 void RunDigitizingLoop(Program& p) {

@@ -207,18 +207,16 @@ struct Segments {
 
   bool PieceText() {
     pending = false;
-    geomutil::TextStore& ts = p.geomutil.Texts;
-    const float n = ts.TextStoreCount + 1;
     const std::string sep(kWordSeparator);
     const std::string text = StripWordSeparator(in.StepText[0]) + sep + vb::CStr(p.settings.PieceNameSize) + sep +
                              vb::CStr(p.settings.PieceNameAngle) + sep + vb::CStr(X(2)) + sep + vb::CStr(Y(2));
+    float n = 0;
     try {
-      geomutil::WriteTextRecord(p, n, text);
+      n = geomutil::WriteNewTextRecord(p, text);
     } catch (const vb::Error& e) {  // the text store cannot be written: no label
       words::ShowMessage(p, words::kMsgPreparedError, e.description);
       return false;
     }
-    ts.TextStoreCount = n;
     p.command.record.FamilyColour = p.shell.layout.HatchColour;
     const float value = n;
     const int16_t v = MakeVertex(p, store::ElemPieceTextVertex, X(2), Y(2), value, kNotDrawn);

@@ -301,16 +301,12 @@ bool ReplayTextParameters(Program& p, grading::ReplayRun&, vb::TextReader& f) {
 
 // Writes `text` into the next TextStore record; 0 when the store cannot be written.
 float NewTextRecord(Program& p, std::string_view text) {
-  geomutil::TextStore& ts = p.geomutil.Texts;
-  const float n = ts.TextStoreCount + 1;
   try {
-    geomutil::WriteTextRecord(p, n, text);
+    return geomutil::WriteNewTextRecord(p, text);
   } catch (const vb::Error& e) {
     words::ShowMessage(p, words::kMsgPreparedError, e.description);
     return 0;
   }
-  ts.TextStoreCount = n;
-  return n;
 }
 
 int16_t AddVertex(Program& p, int16_t type, float x, float y, float value, int16_t flag) {

@@ -297,6 +297,52 @@ void ReadRuleHeader(std::string_view bytes, AamaHeader& h, bool continuationAsWr
     if (!noted.empty() && h.sizes[s] == noted) h.currentSize = h.baseSize = static_cast<int16_t>(s + 1);
 }
 
+void CheckRuleFile(std::string_view bytes, size_t sizeCount) {
+  if (bytes.empty()) throw RuleFileFault(0, "the file is empty");
+  const std::vector<std::string_view> lines = SplitLines(bytes);
+  const size_t wanted = 2 * sizeCount;
+  const auto isEnd = [](std::string_view l) { return Upper(TrimView(l)) == "END"; };
+  // The numbers of `text` (parted by commas and blanks) counted into n.
+  const auto numbers = [](std::string_view text, int64_t lineNo, size_t& n) {
+    size_t i = 0;
+    while (i < text.size()) {
+      while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == ',')) ++i;
+      size_t j = i;
+      while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != ',') ++j;
+      if (j == i) break;
+      double v = 0;
+      if (!ParseDxfNumber(text.substr(i, j - i), &v))
+        throw RuleFileFault(lineNo, "\"" + std::string(text.substr(i, j - i)) + "\" is not a number");
+      ++n;
+      i = j;
+    }
+  };
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const std::string line = Upper(TrimView(lines[k]));
+    if (isEnd(line)) return;
+    const size_t delta = line.find("DELTA");
+    if (delta == std::string::npos || Has(line, "TYPE")) continue;
+    const int64_t lineNo = static_cast<int64_t>(k) + 1;
+    std::string_view rest = TrimView(std::string_view(line).substr(delta + 5));
+    const size_t blank = rest.find_first_of(" \t");
+    const std::string rule(rest.substr(0, blank));
+    if (rule.empty()) throw RuleFileFault(lineNo, "a DELTA line without its rule number");
+    rest = blank == std::string_view::npos ? std::string_view() : TrimView(rest.substr(blank));
+    size_t n = 0;
+    if (!rest.empty()) {
+      numbers(rest, lineNo, n);
+    } else {
+      while (k + 1 < lines.size() && !isEnd(lines[k + 1]) && !Has(Upper(lines[k + 1]), "DELTA")) {
+        ++k;
+        numbers(lines[k], static_cast<int64_t>(k) + 1, n);
+      }
+    }
+    if (n < wanted)
+      throw RuleFileFault(lineNo, "rule " + rule + " holds " + std::to_string(n) + " of its " + std::to_string(wanted) + " numbers");
+  }
+  throw RuleFileFault(static_cast<int64_t>(lines.size()), "the file ends before its END line");
+}
+
 std::string SizeListText(const AamaHeader& h, std::string_view tag) {
   std::string t = std::string(tag) + ",";
   for (const std::string& s : h.sizes) t += s + ",";

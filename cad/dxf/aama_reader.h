@@ -112,6 +112,17 @@ void ReadAamaHeader(std::span<const DxfSource> files, const AamaOptions& o, cons
 // after it too unless `continuationAsWritten` (the TIIP reading).
 void ReadRuleHeader(std::string_view bytes, AamaHeader& h, bool continuationAsWritten = false);
 
+// The ".rul" taken whole before its header is used: not empty; each DELTA
+// rule (but those with a type word) followed by at least 2 x sizeCount
+// numbers, on its line or the lines after it, each a finite number; and
+// the "END" line that closes the file. Raises RuleFileFault at the first
+// fault.
+struct RuleFileFault : std::runtime_error {
+  RuleFileFault(int64_t line, const std::string& what) : std::runtime_error(what), line(line) {}
+  int64_t line = 0;  // 1-based; 0 the file as a whole
+};
+void CheckRuleFile(std::string_view bytes, size_t sizeCount);
+
 // A RULE value usable as a file name: not empty, no "\", "/", ":", "..",
 // nor a control character.
 bool IsBareFileName(std::string_view name);

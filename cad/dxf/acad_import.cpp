@@ -286,6 +286,8 @@ void ImportAcadDxf(Program& p) {
   std::vector<std::string> entities;
   const std::optional<std::string> bytes = ReadBytes(path);
   if (!bytes) return words::ShowMessage(p, kMsgUnreadable, Describe({path, 0, "the file cannot be read"}));
+  if (Failure f; !CheckDxfSource(path, *bytes, ::dxf::DxfNeeds::Entities, f))
+    return words::ShowMessage(p, kMsgUnreadable, Describe(f));
   try {
     entities = ReadAcadEntities({path, *bytes}, p.command.DxfImportKind);
   } catch (const ImportFailure& e) {

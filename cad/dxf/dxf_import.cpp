@@ -57,6 +57,7 @@ constexpr int16_t kMsgNoSetupPath = 277;
 constexpr int16_t kMsgNoSizePath = 278;
 constexpr int16_t kMsgNotWritten = 279;     // the graph file and the reason as extra
 constexpr int16_t kMsgGroupsNotMerged = 310;  // the number of groups as extra
+constexpr int16_t kMsgRuleFileUnusable = 329;  // Yes/No, the file, line and fault as extra
 constexpr int16_t kImportLayer = 7;
 constexpr int16_t kClearedEntries = 5120;
 
@@ -71,6 +72,13 @@ std::string Describe(const Failure& f) {
   if (f.line > 0) t += " (" + vb::CStr(static_cast<int32_t>(std::min<int64_t>(f.line, 2147483647))) + ")";
   if (!f.what.empty()) t += ": " + f.what;
   return t;
+}
+
+bool CheckDxfSource(const std::string& path, const std::string& bytes, ::dxf::DxfNeeds needs, Failure& failure) {
+  ::dxf::DxfLayoutFault fault;
+  if (::dxf::CheckDxfLayout(bytes, needs, &fault)) return true;
+  failure = {path, fault.line, fault.what};
+  return false;
 }
 
 // The bytes of a file; none when it cannot be read.
@@ -151,6 +159,7 @@ bool ParseRun(Program& p, const std::vector<std::string>& paths, ImportedRun& ru
       failure = {path, 0, why};
       return false;
     }
+    if (!CheckDxfSource(path, *bytes, ::dxf::DxfNeeds::BlocksOrEntities, failure)) return false;
     sources.push_back({path, std::move(*bytes)});
   }
   const UnitQuestion ask = [&p](bool metric) {
@@ -160,18 +169,9 @@ bool ParseRun(Program& p, const std::vector<std::string>& paths, ImportedRun& ru
   try {
     ReadAamaHeader(sources, o, ask, run.header);
     AamaHeader& h = run.header;
-    // A rule table is read only by a bare name beside the DXF.
-    if (!h.rule.empty() && !IsBareFileName(h.rule)) h.rule.clear();
-    if (!h.rule.empty()) {
-      const std::string rul = geomutil::FolderOfPath(d.ExchangeFilePath) + h.rule + ".rul";
-      std::string why;
-      std::optional<std::string> bytes = ReadImportSource(p, rul, "New.rul", &why);
-      try {
-        if (!bytes) throw std::runtime_error(why);
-        ReadRuleHeader(*bytes, h);
-      } catch (const std::runtime_error&) {
-        h.rule.clear();  // the import goes on without a rule table
-      }
+    if (!TakeRuleTable(p, h, false)) {
+      failure = {};  // the user kept the drawing: nothing more to tell
+      return false;
     }
     if (h.unitRead) o.unitFactor = h.unitFactor;
     AamaPieces pieces = ReadAamaPieces(sources, o, h);
@@ -286,7 +286,7 @@ void ImportAamaDxf(Program& p) {
   run.sizeListTag = "AAMA SIZE:";
   Failure failure;
   if (!RunFiles(p, family, paths, failure) || !ParseRun(p, paths, run, failure)) {
-    words::ShowMessage(p, kMsgUnreadable, Describe(failure));
+    if (!failure.file.empty()) words::ShowMessage(p, kMsgUnreadable, Describe(failure));
     return;
   }
   std::string sizeFilePath;
@@ -318,6 +318,38 @@ std::optional<std::string> ReadImportSource(Program& p, const std::string& path,
   std::optional<std::string> bytes = ReadBytes(path);
   if (!bytes) *why = "the file cannot be read";
   return bytes;
+}
+
+bool TakeRuleTable(Program& p, AamaHeader& h, bool continuationAsWritten) {
+  if (h.rule.empty()) return true;
+  const std::string rul = geomutil::FolderOfPath(p.dxf.ExchangeFilePath) + h.rule + ".rul";
+  Failure fault;
+  if (!IsBareFileName(h.rule)) {
+    // Only a bare name beside the DXF is read: a path is never followed.
+    fault = {p.dxf.ExchangeFilePath, 0, "the rule table \"" + h.rule + "\" is no bare file name"};
+  } else {
+    std::string why;
+    const std::optional<std::string> bytes = ReadImportSource(p, rul, "New.rul", &why);
+    if (!bytes) {
+      fault = {rul, 0, why};
+    } else {
+      try {
+        AamaHeader read = h;
+        ReadRuleHeader(*bytes, read, continuationAsWritten);
+        CheckRuleFile(*bytes, read.sizes.size());
+        h = std::move(read);
+        return true;
+      } catch (const RuleFileFault& e) {
+        fault = {rul, e.line, e.what()};
+      } catch (const std::runtime_error& e) {
+        fault = {rul, 0, e.what()};
+      }
+    }
+  }
+  words::ShowMessage(p, kMsgRuleFileUnusable, Describe(fault));
+  if (p.messages.MessageAnswer != ui::kAnswerYes) return false;
+  h.rule.clear();  // the base size only, as the user agreed
+  return true;
 }
 
 bool ChooseDxfFile(Program& p, const std::string& title, std::string_view filter, bool save) {

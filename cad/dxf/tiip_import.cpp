@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cad/dxf/dxf_import.h"
+#include "cad/dxf/dxf_import_internal.h"
 #include "cad/dxf/same_sample.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/program.h"
@@ -653,21 +654,13 @@ void ImportTiipDxf(Program& p) {
   std::string why;
   std::optional<std::string> bytes = ReadImportSource(p, d.ExchangeFilePath, "New.Dxf", &why);
   if (!bytes) return TellUnreadable(p, d.ExchangeFilePath, 0, why);
+  if (Failure f; !CheckDxfSource(d.ExchangeFilePath, *bytes, ::dxf::DxfNeeds::BlocksOrEntities, f))
+    return TellUnreadable(p, f.file, f.line, f.what);
   const DxfSource source{d.ExchangeFilePath, std::move(*bytes)};
   try {
     AamaHeader& h = run.header;
     ReadTiipHeader(source, o, h);
-    // A rule table is read only by a bare name beside the DXF.
-    if (!h.rule.empty() && !IsBareFileName(h.rule)) h.rule.clear();
-    if (!h.rule.empty()) {
-      std::optional<std::string> rul = ReadImportSource(p, folder + h.rule + ".rul", "New.rul", &why);
-      try {
-        if (!rul) throw std::runtime_error(why);
-        ReadRuleHeader(*rul, h, true);
-      } catch (const std::runtime_error&) {
-        h.rule.clear();  // the import goes on without a rule table
-      }
-    }
+    if (!TakeRuleTable(p, h, true)) return;
     SettleTiipSizes(o, h);
     AamaPieces pieces = ReadTiipPieces(source, o, h);
     run.pieceLines = std::move(pieces.lines);

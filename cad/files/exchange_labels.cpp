@@ -131,11 +131,7 @@ class Labels {
 float StoreLabelText(Program& p, std::string_view text, float height, float angle, float x, float y) {
   std::string record(text);
   for (float v : {height, angle, x, y}) record.append(kSeparator).append(vb::CStr(v));
-  auto& texts = p.geomutil.Texts;
-  const float n = texts.TextStoreCount + 1;
-  geomutil::WriteTextRecord(p, n, record);
-  texts.TextStoreCount = n;
-  return n;
+  return geomutil::WriteNewTextRecord(p, record);
 }
 
 void ApplyLabels(Program& p, Dialect dialect) { Labels(p, dialect).Run(); }

@@ -117,10 +117,7 @@ class DigitizedBlock {
         int16_t a = 0, b = 0, c = 0, t = 0;
         std::string text;
         f_.Input(a, b, c, t, text);
-        auto& texts = p_.geomutil.Texts;
-        const float record = texts.TextStoreCount + 1;
-        geomutil::WriteTextRecord(p_, record, text);
-        texts.TextStoreCount = record;
+        const float record = geomutil::WriteNewTextRecord(p_, text);
         e.textRecord = static_cast<int32_t>(record);
       }
       marks.push_back(e);

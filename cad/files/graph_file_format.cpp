@@ -130,7 +130,9 @@ bool IsCommandRecord(std::string_view line) { return StartsWith(line, "0,"); }
 GraphFile ParseGraphFile(std::string bytes) {
   GraphFile g;
   TextReader r = TextReader::FromBytes(std::move(bytes));
-  if (r.Eof()) return g;  // an empty file is an empty drawing
+  // Every drawing, an empty one too, has its header and its drawing line:
+  // a file without them is damaged, never an empty drawing.
+  if (r.Eof()) vb::Raise(vb::kErrInputPastEnd, "The drawing file is empty.");
   g.version = r.InputInteger();
   // A later program's layout read as this one's would be taken apart wrongly.
   if (!KnownVersion(g.version)) vb::Raise(vb::kErrInvalidCall, "Unknown drawing file version " + vb::CStr(g.version));
@@ -140,6 +142,7 @@ GraphFile ParseGraphFile(std::string bytes) {
   g.sizeEmbedded = NamesEmbeddedBlock(g.sizeRef, g.version);
   if (g.setupEmbedded) g.setupBlock = ReadBlockLines(r, kSetupBlockEndLine);
   if (g.sizeEmbedded) g.sizeBlock = ReadBlockLines(r, kSizeBlockEndLine);
+  if (r.Eof()) vb::Raise(vb::kErrInputPastEnd, "The drawing file holds nothing after its first line.");
 
   while (!r.Eof()) {
     const int16_t code = r.InputInteger();

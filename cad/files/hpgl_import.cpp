@@ -45,6 +45,7 @@ constexpr std::string_view kPlotFilter = "Dora File|*.Plt|Data File|*.dat|U File
 constexpr std::string_view kWorkGraph = "C:\\ProTamsu\\Temp\\HPGLTemp.Gph";
 constexpr int16_t kFileWordGroup = 4, kFileWordReading = 1, kFileWordRead = 2;
 constexpr int16_t kMsgUnreadable = 318;  // the file, its line and what was wrong as extra
+constexpr int16_t kMsgEndedEarly = 330;  // the file, its line and the cut instruction as extra
 constexpr int16_t kMsgNotWritten = 279;  // the import's graph file and the reason as extra
 constexpr int16_t kImportLayer = 7;
 constexpr int16_t kPreviewPen = 2;  // red
@@ -79,17 +80,29 @@ class PlotReader final : public hpgl::HpglSink {
     polyline_.clear();
     items_.clear();
     labels_.clear();
+    if (f.bytes.find_first_not_of(" \t\r\n\x1a") == std::string::npos) {
+      fault = {f.name, 0, "the file is empty"};
+      return false;
+    }
     if (!scanner_.Scan(f.bytes)) {
       const hpgl::HpglScanFault& sf = scanner_.Fault();
       fault = {f.name, sf.line, sf.bad_number ? "\"" + sf.number + "\" is not a number (" + sf.mnemonic + ")" : why_};
       return false;
     }
+    // A cut instruction: a coordinate whose partner never came, or a label
+    // whose end never came (a set reads on into its next file).
+    cut_ = {};
+    if (Coordinates(scanner_.CurrentMnemonic()) && parity_ == 1)
+      cut_ = {f.name, scanner_.Line(), "the file ends inside " + scanner_.CurrentMnemonic() + ", between an X and its Y"};
+    else if (scanner_.InsideText())
+      cut_ = {f.name, scanner_.Line(), "the file ends inside a label (" + scanner_.CurrentMnemonic() + ")"};
     if (!Finish()) {
       fault = {f.name, 0, why_};
       return false;
     }
     return true;
   }
+  const HpglPlotFault& Cut() const { return cut_; }
 
   bool Mnemonic(std::string_view m) override {
     parity_ = 0;
@@ -106,6 +119,7 @@ class PlotReader final : public hpgl::HpglSink {
     why_ = std::move(why);
     return false;
   }
+  static bool Coordinates(std::string_view m) { return m == "PU" || m == "PD" || m == "PA" || m == "PR"; }
   int16_t StepParity(int16_t period) { return parity_ = static_cast<int16_t>((parity_ + 1) % period); }
 
   // An instruction with a number (v) or without one.
@@ -252,6 +266,7 @@ class PlotReader final : public hpgl::HpglSink {
     geomutil::ReplaceQuotes(kept);
     std::replace_if(kept.begin(), kept.end(), [](char ch) { return static_cast<unsigned char>(ch) < 32; }, ' ');
     labels_.push_back({width, height, static_cast<float>(direction_ / kRadiansPerDegree), penX_, penY_, kept});
+    ++out_.labels;
     return true;
   }
 
@@ -294,6 +309,7 @@ class PlotReader final : public hpgl::HpglSink {
 
   Program* p_;
   hpgl::HpglScanner scanner_{*this};
+  HpglPlotFault cut_;
   HpglPlotReading& out_;
   std::string why_;
   // Scaling for the run.
@@ -447,6 +463,14 @@ bool ReadHpglPlot(Program* p, std::span<const HpglSource> files, float s0, HpglP
       *out = {};
       return false;
     }
+  if (out->strokes.empty() && out->labels == 0) {
+    // A plot of arcs, fills or moves alone would replace the drawing with
+    // nothing: it is refused as a file without anything to draw.
+    *fault = {files.empty() ? std::string() : files.front().name, 0, "the file draws no line and no label"};
+    *out = {};
+    return false;
+  }
+  out->endedEarly = reader.Cut();
   return true;
 }
 
@@ -490,6 +514,7 @@ void ImportHpglPlot(Program& p) {
   p.store.DrawingChanged = 1;
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordRead);
   LetFileEventsRun(p);
+  if (!reading.endedEarly.file.empty()) words::ShowMessage(p, kMsgEndedEarly, Describe(reading.endedEarly));
 }
 
 }  // namespace tamsu::files

@@ -45,12 +45,6 @@ struct HpglSource {
   std::string bytes;
 };
 
-// What the reading of a run gives.
-struct HpglPlotReading {
-  std::vector<std::string> lines;               // the journal lines after the opening state records
-  std::vector<std::array<float, 4>> strokes;    // pen-down strokes x1, y1, x2, y2 for the preview
-};
-
 // Why a run cannot be taken: the file, its 1-based line (0: the file as a
 // whole) and what was wrong.
 struct HpglPlotFault {
@@ -59,11 +53,22 @@ struct HpglPlotFault {
   std::string what;
 };
 
+// What the reading of a run gives.
+struct HpglPlotReading {
+  std::vector<std::string> lines;               // the journal lines after the opening state records
+  std::vector<std::array<float, 4>> strokes;    // pen-down strokes x1, y1, x2, y2 for the preview
+  int32_t labels = 0;                           // labels read
+  // Where the run ended inside an instruction (an X without its Y, a label
+  // without its end): what was whole before it is read. Empty file: none.
+  HpglPlotFault endedEarly;
+};
+
 // Reads the files in order as one run (the pen, the coordinate mode, the
 // direction, the character size and the current instruction carry from one
 // file to the next; the scaling holds for the run), with S0 plotter units per
-// drawing unit. False with *fault when a file cannot be taken: nothing of the
-// reading is then to be used. With a program, its pending window events run
+// drawing unit. False with *fault when a file cannot be taken (an empty
+// file, a number that is none, a limit passed, a run that draws no stroke
+// and no label): nothing of the reading is then to be used. With a program, its pending window events run
 // after every 200 fields.
 bool ReadHpglPlot(Program* p, std::span<const HpglSource> files, float s0, HpglPlotReading* out,
                   HpglPlotFault* fault);

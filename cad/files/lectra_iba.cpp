@@ -79,7 +79,10 @@ class ByteReader {
     return t.substr(first, t.find_last_not_of(' ') - first + 1);
   }
   int64_t At() const { return at_; }
-  [[noreturn]] void Fail(const std::string& what) const { throw LectraFailure(at_ + 1, what); }
+  // At the byte reached, or `back` bytes before it (the value just read).
+  [[noreturn]] void Fail(const std::string& what, int64_t back = 0) const {
+    throw LectraFailure(at_ + back + 1, what);
+  }
 
  private:
   int64_t Size() const { return static_cast<int64_t>(b_.size()); }
@@ -228,7 +231,11 @@ LectraPiece ReadLectraFile(std::string_view bytes) {
   in.Skip(1);
   steps[2] = in.Byte();
   int16_t bounds[4];
-  for (int16_t& b : bounds) b = in.Value();
+  for (int16_t& b : bounds) {
+    b = in.Value();
+    // A size number is never below 0: 0xFFFF is an unwritten header.
+    if (b < 0) in.Fail("a size bound below 0", -2);
+  }
   int16_t firstEnd = 0;
   const std::vector<int32_t> list = SizeList(steps, bounds, firstEnd, in);
   if (area < 0) in.Fail("a geometry offset below 0");
@@ -246,6 +253,7 @@ LectraPiece ReadLectraFile(std::string_view bytes) {
   ByteReader dir(bytes, kDirectoryStart);
   const int16_t outlines = dir.Value(), inners = dir.Value();
   if (outlines < 0 || inners < 0) dir.Fail("a negative number of entries");
+  if (outlines + inners == 0) dir.Fail("a piece without an outline or inner lines", -4);
   if (outlines + inners > kLectraMaxEntries) dir.Fail("more than 5,120 directory entries");
   dir.Skip(2);
   const int64_t n = static_cast<int64_t>(list.size());

@@ -36,6 +36,13 @@ struct TextStore {
   std::string CurrentText;  // the text last read, or last written
   float TextStoreCount = 0;  // the highest record in use; a new text takes the next
 
+  // A regeneration of a layer in a size takes again the records its texts
+  // took the last time (WriteNewTextRecord), in the order taken, so that
+  // regrades, size switches and undo do not grow Text.fil.
+  std::map<std::pair<int16_t, int16_t>, std::vector<float>> RegeneratedRecords;  // (layer, size) -> records
+  std::vector<float>* Reusing = nullptr;  // the list of the regeneration under way; none outside one
+  size_t ReuseNext = 0;                   // its next record
+
   // Write-through cache, valid while the file has the size and time seen last.
   std::map<int32_t, std::string> Cache;
   int64_t SeenSize = -1;  // -1: not seen yet

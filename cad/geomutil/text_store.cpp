@@ -1,6 +1,8 @@
 // cad/geomutil: the text store Text.fil (see text_store.h).
 #include "cad/geomutil/text_store.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <system_error>
 #include <tuple>
@@ -98,6 +100,43 @@ void WriteTextRecord(Program& p, float n, std::string_view text) {
   std::tie(s.SeenSize, s.SeenTime) = FileMark();  // our own change keeps the cache
   s.Cache[record] = stored;
   s.CurrentText = stored;
+}
+
+float WriteNewTextRecord(Program& p, std::string_view text) {
+  TextStore& s = p.geomutil.Texts;
+  if (s.Reusing && s.ReuseNext < s.Reusing->size()) {
+    const float n = (*s.Reusing)[s.ReuseNext];
+    WriteTextRecord(p, n, text);
+    ++s.ReuseNext;
+    s.TextStoreCount = std::max(s.TextStoreCount, n);
+    return n;
+  }
+  float n = s.TextStoreCount + 1;
+  // A count given back below a record this regeneration holds (a command
+  // that failed after its text) never hands that record out twice.
+  if (s.Reusing)
+    for (const float held : *s.Reusing) n = held >= n ? held + 1 : n;
+  WriteTextRecord(p, n, text);
+  s.TextStoreCount = n;
+  if (s.Reusing) {
+    s.Reusing->push_back(n);
+    s.ReuseNext = s.Reusing->size();
+  }
+  return n;
+}
+
+void BeginTextReuse(Program& p, int16_t layer, int16_t size) {
+  TextStore& s = p.geomutil.Texts;
+  s.Reusing = &s.RegeneratedRecords[{layer, size}];
+  s.ReuseNext = 0;
+}
+
+void EndTextReuse(Program& p) {
+  TextStore& s = p.geomutil.Texts;
+  // Texts the regeneration no longer wrote stay as the list's tail, for a
+  // later one that writes them again.
+  s.Reusing = nullptr;
+  s.ReuseNext = 0;
 }
 
 void OpenTextStore(Program& p) {

@@ -44,6 +44,18 @@ const std::string& ReadTextRecord(Program& p, float n);
 // a failing file operation (missing folder, no permission) raises its error.
 void WriteTextRecord(Program& p, float n, std::string_view text);
 
+// Writes `text` into the record a new text takes and returns its number;
+// TextStoreCount then covers it. The record is the next past
+// TextStoreCount; while a layer is being regenerated in a size (between BeginTextReuse
+// and EndTextReuse), the record the same text of the last regeneration of
+// that layer in that size took, in the order the texts are written: the
+// regeneration freed the elements that named those records, so regrades,
+// size switches and undo do not grow Text.fil. A write that fails (the
+// errors of WriteTextRecord) takes no record.
+float WriteNewTextRecord(Program& p, std::string_view text);
+void BeginTextReuse(Program& p, int16_t layer, int16_t size);
+void EndTextReuse(Program& p);
+
 // Opens and closes the text store, creating an empty Text.fil when missing.
 void OpenTextStore(Program& p);
 

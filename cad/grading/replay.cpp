@@ -2,6 +2,7 @@
 // journal, the dispatch by record code, the command records, the running of
 // each completed command and the end of a replay.
 #include "cad/grading/replay.h"
+#include "cad/geomutil/text_store.h"
 
 #include <array>
 #include <cmath>
@@ -291,6 +292,13 @@ void ReplayLayerMacro(Program& p) {
   const std::array<int16_t, 2> replayState = c.ReplayState;
   c.MacroLayer = c.JournalLayer = 0;
   c.ReplayState = {1, 1};
+  // The texts of the layer's regeneration in this size take the records
+  // they took the last time.
+  struct TextReuse {
+    Program& p;
+    TextReuse(Program& q) : p(q) { geomutil::BeginTextReuse(p, p.layers.CurrentLayer, p.sizeTable.CurrentSize); }
+    ~TextReuse() { geomutil::EndTextReuse(p); }
+  } textReuse{p};
   ReplayRun run;
   UserWorkHold user(p);
   // While the "ReCompose" box is ticked every replay reads its recording back.

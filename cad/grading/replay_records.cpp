@@ -24,6 +24,7 @@
 #include "cad/grading/replay.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
+#include "cad/store/output_device.h"
 #include "cad/store/store_state.h"
 #include "cad/words/messages.h"
 #include "common/vb_error.h"
@@ -41,6 +42,7 @@ namespace {
 constexpr int16_t kMsgPointNotRecomputed = 81;
 constexpr int16_t kMsgTextNotEvaluated = 82;
 constexpr int16_t kMsgPickNotFound = 83;
+constexpr int16_t kMsgControlPointNotFound = 84;
 constexpr int16_t kMaxChoice = 32;
 constexpr int16_t kLineTypes = 8;        // the picture list's line types, 0-based in the journal
 constexpr int16_t kLineTypePicture = 6;  // PictColor(6) of the main window shows the line type
@@ -404,6 +406,144 @@ bool CurrentObjectPick(Program& p, ReplayRun& run, vb::TextReader& f) {
   return true;
 }
 
+// ---- Points tied to numbered points ("Grade Id" snaps) -----------------------
+
+// A numbered point of object `h` found now: its TempPointList slot, with
+// the seam, notch and symbol ranges tried after a number below 10000 when
+// `ranges`. As for the live pick, the object's points are loaded when it is
+// not the CurrentObject or the list is empty (the caller gives the list
+// back to another CurrentObject afterwards).
+int16_t ControlSlotNow(Program& p, int16_t h, int16_t number, bool ranges) {
+  if (h != 0 && (h != p.store.CurrentObject || p.drawing.TempPoints.Count == 0)) store::LoadCurveToTempPoints(p, h);
+  if (h == 0 || number == 0) return 0;
+  int16_t k = geomutil::FindTempPoint(p, number);
+  if (ranges && number < 10000)
+    for (const int16_t more : {int16_t{10000}, int16_t{20000}, int16_t{25000}})
+      if (k == 0) k = geomutil::FindTempPoint(p, static_cast<int16_t>(number + more));
+  return k;
+}
+
+// The TempPointList back to the CurrentObject's points (none when it is no
+// piece), after a lookup loaded another object's.
+void TempPointsBack(Program& p) {
+  const store::ElementStore& s = p.store;
+  const int16_t h = s.CurrentObject;
+  if (h != 0 && (s.ElemType[h] == store::KindPiece || s.ElemType[h] == store::KindDigitizedPiece))
+    store::LoadCurveToTempPoints(p, h);
+  else
+    store::DrawTempPoints(p, 0);
+}
+
+// The raw point carried from the journaled pair (a1, a2) to the pair now
+// (b1, b2): with scale and turn (`scale`) or turn and move only. An
+// unchanged pair gives the raw point itself, as the live pick placed it.
+void CarryPoint(Program& p, bool scale, float a1x, float a1y, float a2x, float a2y, float b1x, float b1y, float b2x,
+                float b2y, float& x, float& y) {
+  if (a1x == b1x && a1y == b1y && a2x == b2x && a2y == b2y) return;
+  vorlix::Tools& t = *p.tools;
+  t.Depend(0, a1x, a1y, a2x, a2y);
+  t.Depend(1, b1x, b1y, b2x, b2y);
+  float rx = x, ry = y;
+  t.Depend(scale ? 2 : 4, rx, ry, x, y);
+}
+
+// A slot the lookup did not find: message 84; No ends the replay, Yes keeps
+// the journaled slot and skips the command when that slot is no entry.
+bool SlotNotFound(Program& p, int16_t& k, int16_t slot) {
+  if (!GoOn(p, kMsgControlPointNotFound)) return false;
+  k = slot;
+  if (slot < 1 || slot > p.drawing.TempPoints.Count) {
+    k = 0;
+    p.messages.MessageAnswer = -1;
+  }
+  return true;
+}
+
+// 107: object number, slot, point number, the raw point and the journaled
+// segment (the point and the one after it): the point keeps its place
+// relative to that segment of the numbered points as it is now.
+bool SegmentPoint(Program& p, ReplayRun& run, vb::TextReader& f) {
+  auto& in = p.command.input;
+  const int16_t objectNumber = f.InputInteger(), slot = f.InputInteger(), number = f.InputInteger();
+  float x = f.InputSingle(), y = f.InputSingle();
+  const float a1x = f.InputSingle(), a1y = f.InputSingle(), a2x = f.InputSingle(), a2y = f.InputSingle();
+  const size_t i = NextStep(p);
+  in.StepSnapKind[i] = 107;
+  in.StepJournalX[i] = x;
+  in.StepJournalY[i] = y;
+  const int16_t h = geomutil::FindObjectByNumber(p, objectNumber);
+  run.LastObject = h;
+  in.StepPickObject[i] = h;
+  const bool other = h != p.store.CurrentObject;
+  int16_t k = ControlSlotNow(p, h, number, true);
+  bool ok = true;
+  if (k == 0) ok = SlotNotFound(p, k, slot);
+  if (ok && k != 0) {
+    const store::TempPointList& tp = p.drawing.TempPoints;
+    const int16_t next = k < tp.Count ? static_cast<int16_t>(k + 1) : k;
+    CarryPoint(p, true, a1x, a1y, a2x, a2y, tp.X[k], tp.Y[k], tp.X[next], tp.Y[next], x, y);
+    in.StepSegmentIndex[i] = k;
+    in.StepSegmentNumber[i] = number;
+    in.StepSegmentX1[i] = tp.X[k];
+    in.StepSegmentY1[i] = tp.Y[k];
+    in.StepSegmentX2[i] = tp.X[next];
+    in.StepSegmentY2[i] = tp.Y[next];
+  }
+  in.StepX[i] = x;
+  in.StepY[i] = y;
+  p.keyboard.LastPickX = x;
+  p.keyboard.LastPickY = y;
+  if (other) TempPointsBack(p);
+  return ok;
+}
+
+// 108, 109, 121, 122: two objects, each with its slot and point number,
+// the raw point and the two journaled points: the point keeps its place
+// relative to the two numbered points as they are now, with scale and turn
+// (108, 122) or turn and move only (109, 121).
+template <int16_t kCode>
+bool TwoPointPoint(Program& p, ReplayRun&, vb::TextReader& f) {
+  auto& in = p.command.input;
+  const int16_t o1 = f.InputInteger(), slot1 = f.InputInteger(), n1 = f.InputInteger();
+  const int16_t o2 = f.InputInteger(), slot2 = f.InputInteger(), n2 = f.InputInteger();
+  float x = f.InputSingle(), y = f.InputSingle();
+  const float a1x = f.InputSingle(), a1y = f.InputSingle(), a2x = f.InputSingle(), a2y = f.InputSingle();
+  const size_t i = NextStep(p);
+  in.StepSnapKind[i] = kCode;
+  in.StepJournalX[i] = x;
+  in.StepJournalY[i] = y;
+  const int16_t h1 = geomutil::FindObjectByNumber(p, o1), h2 = geomutil::FindObjectByNumber(p, o2);
+  const store::TempPointList& tp = p.drawing.TempPoints;
+  bool ok = true;
+  int16_t k1 = ControlSlotNow(p, h1, n1, false);
+  if (k1 == 0) ok = SlotNotFound(p, k1, slot1);
+  const float b1x = k1 != 0 ? tp.X[k1] : a1x, b1y = k1 != 0 ? tp.Y[k1] : a1y;
+  int16_t k2 = 0;
+  if (ok) {
+    k2 = ControlSlotNow(p, h2, n2, false);
+    if (k2 == 0) ok = SlotNotFound(p, k2, slot2);
+  }
+  if (ok && k1 != 0 && k2 != 0)
+    CarryPoint(p, kCode == 108 || kCode == 122, a1x, a1y, a2x, a2y, b1x, b1y, tp.X[k2], tp.Y[k2], x, y);
+  in.StepPickObject[i] = h1;
+  in.StepPickObject2[i] = h2;
+  in.StepSegmentIndex[i] = k1;
+  in.StepSegmentNumber[i] = n1;
+  in.StepSegmentX1[i] = b1x;
+  in.StepSegmentY1[i] = b1y;
+  in.StepSegmentIndex2[i] = k2;
+  in.StepSegmentNumber2[i] = n2;
+  in.StepSegmentX2[i] = k2 != 0 ? tp.X[k2] : a2x;
+  in.StepSegmentY2[i] = k2 != 0 ? tp.Y[k2] : a2y;
+  in.StepElement[i] = k2;
+  in.StepX[i] = x;
+  in.StepY[i] = y;
+  p.keyboard.LastPickX = x;
+  p.keyboard.LastPickY = y;
+  if (h1 != p.store.CurrentObject || h2 != p.store.CurrentObject) TempPointsBack(p);
+  return ok;
+}
+
 // 8: a raw value.
 bool RawValue(Program& p, ReplayRun&, vb::TextReader& f) {
   const int16_t v = f.InputInteger();
@@ -678,8 +818,7 @@ struct Layout {
 constexpr Layout kDropped[] = {
     // step inputs of the piece, seam, notch and digitizer commands
     {7, "ii"}, {9, "i"}, {10, "i"}, {11, "ii"}, {13, "i"}, {15, "ii"}, {16, "i"},
-    {206, "ii"}, {107, "iiissssss"}, {108, "iiiiiissssss"}, {109, "iiiiiissssss"},
-    {121, "iiiiiissssss"}, {122, "iiiiiissssss"},
+    {206, "ii"},
     // parameters of the piece, seam, dart, translation, text, hatch,
     // dimension, workspace and digitizer commands, and the replay's own
     {-4, "ssssss"}, {-7, "iii"},
@@ -801,6 +940,11 @@ void RegisterReplayRecords(Program& p) {
   RegisterReplayRecord(p, -101, PointOffset);
   RegisterReplayRecord(p, -14, NextStepObject);
   RegisterReplayRecord(p, 106, CurrentObjectPick);
+  RegisterReplayRecord(p, 107, SegmentPoint);
+  RegisterReplayRecord(p, 108, TwoPointPoint<108>);
+  RegisterReplayRecord(p, 109, TwoPointPoint<109>);
+  RegisterReplayRecord(p, 121, TwoPointPoint<121>);
+  RegisterReplayRecord(p, 122, TwoPointPoint<122>);
   RegisterReplayRecord(p, -11, DraftingSides<1>);
   RegisterReplayRecord(p, -12, DraftingSides<2>);
   RegisterReplayRecord(p, -13, DraftingSides<3>);

@@ -333,10 +333,8 @@ class Carrier {
       int32_t colour = 0;
       store::DrawElementText(p_, 1, text, size, angle, x, y, colour);
       const std::string sep(words::kWordSeparator);
-      record = p_.geomutil.Texts.TextStoreCount + 1;
-      geomutil::WriteTextRecord(p_, record, text + sep + vb::CStr(size) + sep + vb::CStr(angle) + sep +
-                                                 vb::CStr(x + dx_) + sep + vb::CStr(y + dy_));
-      p_.geomutil.Texts.TextStoreCount = record;
+      record = geomutil::WriteNewTextRecord(p_, text + sep + vb::CStr(size) + sep + vb::CStr(angle) + sep +
+                                                    vb::CStr(x + dx_) + sep + vb::CStr(y + dy_));
     } catch (const vb::Error& e) {
       words::ShowMessage(p_, words::kMsgPreparedError, e.description);
       return;

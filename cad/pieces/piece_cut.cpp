@@ -306,11 +306,8 @@ void MirrorText(Program& p, int16_t e) {
     MirrorPoint(p, tx, ty);
     const float angle = 2 * p.pieces.MirrorAngle - a;
     const std::string sep(words::kWordSeparator);
-    const float n = p.geomutil.Texts.TextStoreCount + 1;
-    geomutil::WriteTextRecord(p, n, text + sep + vb::CStr(h) + sep + vb::CStr(angle) + sep + vb::CStr(tx) + sep +
-                                        vb::CStr(ty));
-    p.geomutil.Texts.TextStoreCount = n;
-    s.ElemValue[e] = n;
+    s.ElemValue[e] = geomutil::WriteNewTextRecord(
+        p, text + sep + vb::CStr(h) + sep + vb::CStr(angle) + sep + vb::CStr(tx) + sep + vb::CStr(ty));
   } catch (const vb::Error& err) {
     words::ShowMessage(p, words::kMsgPreparedError, err.description);
   }

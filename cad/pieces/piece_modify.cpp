@@ -869,16 +869,12 @@ float RescaledText(Program& p, float n, float ox, float oy, float kx, float ky) 
   fields[4] = vb::CStr(y);
   std::string text = fields[0];
   for (size_t i = 1; i < fields.size(); ++i) text += std::string(sep) + fields[i];  // the colour stays too
-  geomutil::TextStore& ts = p.geomutil.Texts;
-  const float fresh = ts.TextStoreCount + 1;
   try {
-    geomutil::WriteTextRecord(p, fresh, text);
+    return geomutil::WriteNewTextRecord(p, text);
   } catch (const vb::Error& e) {
     words::ShowMessage(p, words::kMsgPreparedError, e.description);
     return n;
   }
-  ts.TextStoreCount = fresh;
-  return fresh;
 }
 
 // Range: the piece scaled to |W| by |H|, a positive value keeping the edge

@@ -177,10 +177,7 @@ class Splitter {
       float size = 0, angle = 0, x = 0, y = 0;
       int32_t colour = 0;
       store::DrawElementText(p_, 1, text, size, angle, x, y, colour);
-      const float n = p_.geomutil.Texts.TextStoreCount + 1;
-      geomutil::WriteTextRecord(p_, n, text);
-      p_.geomutil.Texts.TextStoreCount = n;
-      return n;
+      return geomutil::WriteNewTextRecord(p_, text);
     } catch (const vb::Error& e) {
       words::ShowMessage(p_, words::kMsgPreparedError, e.description);
       return 0;

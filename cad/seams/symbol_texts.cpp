@@ -69,13 +69,9 @@ void TextVertex(Program& p, Point at, float value) {
 
 // A text record "text'`width'`angle'`x'`y" under the next number.
 float WriteRecord(Program& p, const std::string& text, float width, float angle, Point at) {
-  auto& ts = p.geomutil.Texts;
-  const float n = ts.TextStoreCount + 1;
   const std::string sep(kSeparator);
-  geomutil::WriteTextRecord(p, n, text + sep + vb::CStr(width) + sep + vb::CStr(angle) + sep + vb::CStr(at.x) + sep +
-                                      vb::CStr(at.y));
-  ts.TextStoreCount = n;
-  return n;
+  return geomutil::WriteNewTextRecord(p, text + sep + vb::CStr(width) + sep + vb::CStr(angle) + sep + vb::CStr(at.x) +
+                                             sep + vb::CStr(at.y));
 }
 
 }  // namespace

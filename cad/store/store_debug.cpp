@@ -166,6 +166,28 @@ std::string CheckRing(const Program& p) {
       }
     }
   }
+  // Bounds mode keeps the other sizes' elements of the journaled layers in
+  // the store, each noted by its slot: those are runs too (the current
+  // size's slot notes the layer's own lists, marked above).
+  if (p.sizeCache.VirtualData == 0) {
+    const auto& slots = p.sizeCache.Slots;
+    for (size_t k = 0; k < slots.size(); ++k) {
+      const SizeCacheSlot& sl = slots[k];
+      const std::string slot = "size " + std::to_string(k / kCacheLayers + 1) + " of layer " +
+                               std::to_string(k % kCacheLayers + kFirstJournaledLayer);
+      const auto id = [](int32_t v) { return static_cast<int16_t>(v); };
+      if (sl.PointStart != 0 && !seen[at(id(sl.PointStart))]) {
+        r = mark(id(sl.PointStart), id(sl.PointEnd), (slot + " points").c_str());
+        if (!r.empty()) return r;
+      }
+      if (sl.ObjectStart != 0 && !seen[at(id(sl.ObjectStart))]) {
+        const int32_t endRef = s.ElemAttr[id(sl.ObjectEnd)];
+        if (endRef < kElemLo || endRef > kElemHi) return slot + ": last object has no end reference";
+        r = mark(id(sl.ObjectStart), id(endRef), (slot + " objects").c_str());
+        if (!r.empty()) return r;
+      }
+    }
+  }
   for (int i = kElemLo; i <= kElemHi; ++i) {
     if (i == 0) continue;
     if (!seen[at(static_cast<int16_t>(i))]) return fail("an id lies in no run", i);

@@ -293,11 +293,8 @@ void MirrorConnection::AddMirroredVertex(int16_t& v) {
     TransformState mirror = t_;
     mirror.TextTransformMode = kTextMirrored;
     const std::optional<std::string> out = TransformedRecord(p_, mirror, raw, ok);
-    const float n = p_.geomutil.Texts.TextStoreCount + 1;
     try {
-      geomutil::WriteTextRecord(p_, n, out ? *out : raw);
-      p_.geomutil.Texts.TextStoreCount = n;
-      w = n;
+      w = geomutil::WriteNewTextRecord(p_, out ? *out : raw);
     } catch (const vb::Error& e) {
       words::ShowMessage(p_, words::kMsgPreparedError, e.description);
       w = 0;  // the copy stands as a leader point without a text

@@ -67,15 +67,12 @@ bool Usable(Program& p, bool newRecord) {
 // Writes `record` under the next record number; the count moves on only
 // when the store took it.
 bool StoreRecord(Program& p, const std::string& record, float& number) {
-  const float n = p.geomutil.Texts.TextStoreCount + 1;
   try {
-    geomutil::WriteTextRecord(p, n, record);
+    number = geomutil::WriteNewTextRecord(p, record);
   } catch (const vb::Error& e) {  // a full disk, a missing folder: no label
     words::ShowMessage(p, words::kMsgPreparedError, e.description);
     return false;
   }
-  p.geomutil.Texts.TextStoreCount = n;
-  number = n;
   return true;
 }
 
@@ -109,7 +106,9 @@ bool Record(Program& p, const std::string& text, const std::string& record, bool
   number = 0;
   if (!text.empty() && !StoreRecord(p, record, number)) return false;
   if (heights && !WriteHeightRecord(p)) {
-    if (number != 0) p.geomutil.Texts.TextStoreCount = number - 1;
+    // The record just taken is given back (never one a regeneration holds).
+    geomutil::TextStore& ts = p.geomutil.Texts;
+    if (number != 0 && number == ts.TextStoreCount && !ts.Reusing) ts.TextStoreCount = number - 1;
     return false;
   }
   return true;

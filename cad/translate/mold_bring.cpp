@@ -249,9 +249,7 @@ bool NewTextRecord(Program& p, const std::string& text, float& n) {
     words::ShowMessage(p, kMsgTextStoreFull);
     return false;
   }
-  n = p.geomutil.Texts.TextStoreCount + 1;
-  geomutil::WriteTextRecord(p, n, text);
-  p.geomutil.Texts.TextStoreCount = n;
+  n = geomutil::WriteNewTextRecord(p, text);
   return true;
 }
 

@@ -391,9 +391,10 @@ MoldExit TransformMoldVerb(MoldRun& m) {
         geomutil::NormaliseAngle(t.angle);
       }
       map(ax, ay, t.x, t.y);
-      record = move ? s.ElemValue[a] : p.geomutil.Texts.TextStoreCount + 1;
-      geomutil::WriteTextRecord(p, record, JoinText(t));
-      if (!move) p.geomutil.Texts.TextStoreCount = record;
+      if (move)
+        geomutil::WriteTextRecord(p, record = s.ElemValue[a], JoinText(t));
+      else
+        record = geomutil::WriteNewTextRecord(p, JoinText(t));
     }
     if (move) {
       for (int16_t e = a;; e = s.ElemNext[e]) {

@@ -230,8 +230,12 @@ const std::vector<Row>& Catalogue() {
       {277, kError, {R(554)}},
       {278, kError, {R(556)}},
       {279, kError, {R(558), LB, V(Item::Extra), LB, R(559)}},
+      // A grade rule file the import cannot take: the base size only?
+      {329, kQuestion, {R(658), LB, V(Item::Extra), LB, R(659)}},
       // The HP-GL import: a plot file it cannot take.
       {318, kError, {R(636), LB, V(Item::Extra), LB, R(637)}},
+      // A plot cut inside an instruction: what was whole was read.
+      {330, kExclamation, {R(660), LB, V(Item::Extra), LB, R(661)}},
       // The Lectra import: a file it cannot read, named with the byte.
       {322, kError, {R(644), LB, V(Item::Extra), LB, R(645)}},
       // The Gerber piece import: a file it cannot read; rule steps of

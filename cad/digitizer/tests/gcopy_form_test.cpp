@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <thread>
 #include <filesystem>
 #include <string>
@@ -287,6 +288,58 @@ TEST_F(TabletLoopTest, SetCmmdAreaTakesTwoTabletPointsEvenInsideTheOldArea) {
   EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
   EXPECT_FALSE(p.digitizer.TabletCom->IsOpen());
   EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+}  // namespace
+
+namespace {
+
+// "Begin Digitize" reads the command area: a file it cannot take whole (too
+// short for its two records, a corner that is no finite number) is told
+// with message 112 and the area stays; a missing file is an area never set.
+TEST_F(TabletLoopTest, BeginDigitizeRefusesADamagedCommandAreaFile) {
+  const auto records = [](float x0, float y0, float x1, float y1) {
+    vb::RecordPacker r;
+    r.PutSingle(x0).PutSingle(y0).PutSingle(x1).PutSingle(y1);
+    return r.bytes();
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const std::string good = records(10, 20, 300, 400);
+  const struct {
+    const char* what;
+    std::string bytes;  // "-": no file
+    bool told;
+    digitizer::DigitizerCommandArea area;
+  } kCases[] = {
+      {"empty", "", true, {1, 2, 3, 4}},
+      {"one record", good.substr(0, 8), true, {1, 2, 3, 4}},
+      {"seven bytes", good.substr(0, 7), true, {1, 2, 3, 4}},
+      {"fifteen bytes", good.substr(0, 15), true, {1, 2, 3, 4}},
+      {"a NaN corner", records(10, nan, 300, 400), true, {1, 2, 3, 4}},
+      {"an infinite corner", records(10, 20, inf, 400), true, {1, 2, 3, 4}},
+      {"every corner NaN", records(nan, nan, nan, nan), true, {1, 2, 3, 4}},
+      {"whole", good, false, {10, 20, 300, 400}},
+      {"whole, with bytes after it", good + "xy", false, {10, 20, 300, 400}},
+      {"missing", "-", false, {0, 0, 0, 0}},
+  };
+  const fs::path file = drive / "ProTamsu" / "DazEdev" / "Setup" / "CmmdArea.Stp";
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(file);
+    if (c.bytes != "-") Put("DazEdev/Setup/CmmdArea.Stp", c.bytes);
+    p.digitizer.CommandArea = {1, 2, 3, 4};
+    messages.clear();
+    tablet.Point(0, 0, "C");
+    tablet.Point(0, 0, "E");
+    tablet.Feed();
+    digitizer::RunDigitizingLoop(p);
+    EXPECT_EQ(messages, c.told ? std::vector<int16_t>{112} : std::vector<int16_t>{});
+    const auto& a = p.digitizer.CommandArea;
+    EXPECT_EQ(std::vector<float>({a.X0, a.Y0, a.X1, a.Y1}),
+              std::vector<float>({c.area.X0, c.area.Y0, c.area.X1, c.area.Y1}));
+    EXPECT_EQ(fs::exists(file), c.bytes != "-") << "reading writes nothing";
+    EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
+  }
 }
 
 }  // namespace

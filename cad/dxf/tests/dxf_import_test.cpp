@@ -182,14 +182,18 @@ TEST_F(ImportTest, ARuleNameThatIsNoBareFileNameReadsNoRuleTable) {
     return b;
   };
   // The rule table beside the DXF names the sizes.
-  PutDxf("Grades.rul", CrLf({"RULE: DELTA", "NUMBER OF SIZES: 3", "SIZE LIST: s m", "l"}));
+  PutDxf("Grades.rul", CrLf({"NUMBER OF SIZES: 3", "SIZE LIST: s m", "l", "END"}));
   PutDxf("Skirt.dxf", withRule("Grades"));
   Import("Skirt.dxf");
   EXPECT_EQ(p.files.ExchangeBaseName, "Grades");
   EXPECT_EQ(p.sizeTable.SizeNames, (std::vector<std::string>{"S", "M", "L"}));
+  answers[329] = ui::kAnswerYes;  // told, and taken with the base size only
   for (const char* rule : {"..\\Grades", "C:Grades", "sub/Grades"}) {
     PutDxf("Skirt.dxf", withRule(rule));
+    messages.clear();
     Import("Skirt.dxf");
+    ASSERT_GE(messages.size(), 2u) << rule;
+    EXPECT_EQ(messages[1], 329) << rule;
     EXPECT_EQ(p.files.ExchangeBaseName, "") << rule;
     EXPECT_EQ(WorkGraph().substr(WorkGraph().find("\r\n") + 2, 16), "0,0,0,\"\",\"\",\"\"\r\n") << rule;
   }

@@ -143,10 +143,11 @@ TEST_F(TiipTest, BadInputChangesNothingAndNamesFileAndLine) {
 }
 
 TEST_F(TiipTest, ARuleNameIsReadOnlyAsABareFileNameBesideTheDxf) {
-  const std::string rul = CrLf({"NUMBER OF SIZES: 3", "SIZE LIST: s, m", "l"});
+  const std::string rul = CrLf({"NUMBER OF SIZES: 3", "SIZE LIST: s, m", "l", "END"});
   WriteHost(drive / "ProTamsu" / "Tee.rul", rul);
   WriteHost(dxfFolder / "Tee.rul", rul);
   answers[7] = ui::kAnswerYes;
+  answers[329] = ui::kAnswerYes;  // a path as rule name: the base size only
   for (const char* rule : {"..\\Tee", "Tee"}) {
     fs::remove(dxfFolder / "Front.Gph");
     std::string dxf = FixtureBytes("tiip_front.dxf");
@@ -159,6 +160,7 @@ TEST_F(TiipTest, ARuleNameIsReadOnlyAsABareFileNameBesideTheDxf) {
       EXPECT_EQ(p.sizeTable.SizeFilePath, DxfPath("Tee.siz"));
     } else {
       EXPECT_EQ(p.sizeTable.SizeNames, std::vector<std::string>{"S"}) << "the path is not followed";
+      EXPECT_NE(std::find(messages.begin(), messages.end(), 329), messages.end()) << "and the user is told";
       EXPECT_EQ(p.files.ExchangeBaseName, "");
       EXPECT_EQ(p.sizeTable.SizeFilePath, DxfPath("Front.siz"));
     }

@@ -26,7 +26,12 @@
 #include "cad/store/store_debug.h"
 #include "cad/store/traces.h"
 #include "platform/ui_test_backend.h"
+#include "testing/command_driver.h"
 #include "testing/replay_harness.h"
+#include "cad/files/graph_files.h"
+#include "cad/grading/grading.h"
+#include "cad/grading/undo.h"
+#include "cad/drafting/palettes.h"
 
 namespace {
 
@@ -58,12 +63,11 @@ struct ExchangeTest : shelltest::ShellFixture {
     for (const std::string& b : blocks) j += "0,\"Dgt_BeginDigi\",0,0," + std::to_string(++n) + "\r\n" + b + "\"CE\",0,0,0,0\r\n";
     tempDrive.Put(platform::HostPath(store::LayerMacroFile(8)), j);
   }
-  // Each regeneration takes new text records, as a regrade does; it starts
-  // from the same count every time.
+  // A regeneration of the layer in `size`: its texts take again the
+  // records they took the last time in that size.
   void At(int16_t size) {
     messages.clear();
     p.sizeTable.CurrentSize = size;
-    p.geomutil.Texts.TextStoreCount = 0;
     replay.Regenerate();
   }
   // The store of the size regenerated twice more is the same each time,
@@ -756,6 +760,115 @@ TEST_F(RecomposeTest, ARecordOfAnotherCommandOrARunOfNoLengthLeavesTheListAsRead
   At(2);
   EXPECT_TRUE(messages.empty()) << messages[0];
   EXPECT_EQ(Numbered(Piece(1)).size(), 12u);
+}
+
+
+// A point picked with the "Grade Id" snap on a side of a graded digitized
+// piece is journaled as record 107 and tied to that side: the replay puts
+// it where the pick did in the base size, moves it with the side in the
+// size that moves the side, and keeps it through a regrade, a size switch,
+// an undo and the reopening of the saved drawing.
+TEST_F(ExchangeTest, AGradeIdPickFollowsItsSideThroughEveryReplay) {
+  // The square 0..10: its right side (points 2 and 3) 10 further right in L.
+  auto& sizes = p.sizeTable;
+  sizes.CodeCount = 3;
+  sizes.CodeNames = {"A", "X0102", "X0103"};
+  for (int16_t c = 2; c <= 3; ++c) sizes.Value(c, 1) = 0, sizes.Value(c, 2) = 0, sizes.Value(c, 3) = 10;
+  Journal({"\"AAMA:\",4,0,0,1\r\n1,1,0,0,6\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n"
+           "0,0,2,2,0\r\n10,0,2,2,0\r\n10,10,2,2,0\r\n0,10,2,2,0\r\n"});
+  At(2);
+  ASSERT_NE(Piece(1), 0);
+  At(3);
+  ASSERT_EQ(Outline(Piece(1))[1].x, 20) << "the side moves in L";
+  At(2);
+  protamsu::testing::CommandDriver run{p};
+  p.viewScale.SnapMode = 0;
+  p.viewScale.SpecialSnapButton = 1;
+  drafting::PressPaletteButton(p, "PtFrm", "Absolute");
+  run.Click(9, 4);
+  command::ClearCommand(p);
+  p.viewScale.SpecialSnapButton = 0;
+  ASSERT_TRUE(messages.empty()) << messages[0];
+  const std::vector<std::string> journal = replay.Journal();
+  ASSERT_TRUE(std::any_of(journal.begin(), journal.end(), [](const std::string& l) { return l.rfind("107,", 0) == 0; }));
+  // The picked point: the layer's only point element.
+  const auto pointAt = [&] {
+    const std::string dump = store::DumpStore(p);
+    const size_t at = dump.find(" type 21 (");
+    return at == std::string::npos ? std::string() : dump.substr(at + 9, dump.find(')', at) - at - 8);
+  };
+  ASSERT_EQ(pointAt(), "(9, 4)");
+  const std::string live = store::DumpStore(p);
+
+  // Live = replay in the base size, and the side's move in L.
+  At(2);
+  EXPECT_EQ(store::DumpStore(p), live);
+  ExpectReplaysAlike();
+  At(3);
+  EXPECT_EQ(pointAt(), "(19, 4)");
+  EXPECT_TRUE(messages.empty()) << messages[0];
+
+  // A regrade, a switch to L and back.
+  At(2);
+  grading::GradeCurrentLayer(p);
+  EXPECT_EQ(pointAt(), "(9, 4)") << "after the regrade";
+  EXPECT_EQ(store::CheckRing(p), "") << "every size's elements in their runs";
+  grading::SetCurrentSize(p, 3, sizes.SizeCount);
+  EXPECT_EQ(pointAt(), "(19, 4)") << "after the switch to L";
+  grading::SetCurrentSize(p, 2, sizes.SizeCount);
+  EXPECT_EQ(pointAt(), "(9, 4)") << "after the switch back";
+
+  // An undo of a later command replays the journal; the point stays.
+  p.viewScale.SnapMode = 0;
+  drafting::PressPaletteButton(p, "PtFrm", "Absolute");
+  run.Click(50, 50);
+  command::ClearCommand(p);
+  p.grading.UndoTarget = p.grading.CutOrdinal = p.layers.LayerCommandCount[8];
+  ASSERT_EQ(p.layers.LayerCommandCount[8], 3);
+  ASSERT_TRUE(grading::UndoLayerCommands(p));
+  EXPECT_EQ(pointAt(), "(9, 4)") << "after the undo";
+  EXPECT_EQ(store::DumpStore(p).find("(50, 50)"), std::string::npos);
+
+  // Saved, and opened again.
+  p.files.GraphFileName = "C:\\ProTamsu\\Temp\\GradeId.Gph";
+  t.windows.ExpectFile(p.files.GraphFileName);
+  files::SaveGraphFile(p);
+  p.store.DrawingChanged = 0;
+  sizes.CurrentSize = 2;
+  files::OpenGraphFile(p, 0);
+  EXPECT_EQ(pointAt(), "(9, 4)") << "after the reopening";
+  EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+
+// The labels of a regenerated piece take again the text records they took
+// the last time: ten regrades, and size switches between them, leave
+// Text.fil the size the first regrade left it, the labels reading as they
+// did.
+TEST_F(ExchangeTest, RegradesDoNotGrowTheTextStore) {
+  std::string block = kLayout6;
+  block.replace(block.find("\"AAMA:M\""), 8, "\"AAMA:\"");  // built in every size
+  Journal({block});
+  At(2);
+  ASSERT_NE(Piece(1), 0);
+  const fs::path textFile = temp / "Text.fil";
+  grading::GradeCurrentLayer(p);
+  const std::string first = store::DumpStore(p);
+  const auto bytes = fs::file_size(textFile);
+  const float count = p.geomutil.Texts.TextStoreCount;
+  ASSERT_GT(count, 0);
+  for (int k = 2; k <= 10; ++k) {
+    grading::GradeCurrentLayer(p);
+    grading::SetCurrentSize(p, 1 + k % 3, p.sizeTable.SizeCount);
+    grading::SetCurrentSize(p, 2, p.sizeTable.SizeCount);
+    EXPECT_EQ(fs::file_size(textFile), bytes) << "regrade " << k;
+    EXPECT_EQ(p.geomutil.Texts.TextStoreCount, count) << "regrade " << k;
+  }
+  EXPECT_EQ(store::DumpStore(p), first) << "the same records, the same labels";
+  const int16_t h = Piece(1);
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(TextOf(p.store.ElemX[store::ServiceElement(p.store, h, 4)]).substr(0, 5), "Front");
+  EXPECT_TRUE(messages.empty()) << messages[0];
 }
 
 }  // namespace

@@ -257,28 +257,42 @@ TEST_F(FilesTest, UnsavedChangesAreAskedOnceAndNoKeepsTheDrawing) {
 }
 
 TEST_F(FilesTest, AMissingTruncatedOrDamagedFileLeavesTheDrawing) {
+  Save("Blank.Gph");  // a drawing with nothing drawn
   DrawEveryForm();
   Save("Good.Gph");
   const std::string good = Bytes("Good.Gph");
   PutGraph("Cut.Gph", good.substr(0, good.size() / 2));
+  // An empty file, or one cut after its first line, is no empty drawing.
+  PutGraph("Empty.Gph", "");
+  PutGraph("FirstLine.Gph", good.substr(0, good.find("\r\n") + 2));
+  PutGraph("FirstLineCut.Gph", good.substr(0, good.find("\r\n")));
   PutGraph("Junk.Gph", "6,\"a\",\"b\",\"\"\r\nnot a record\r\n");
   PutGraph("Big.Gph", "6,\"\",\"\",\"\"\r\n1,0,0,99999,0,0\r\n");
   p.files.GraphFileName = Path("Good.Gph");
   p.store.DrawingChanged = 0;
   const std::string before = store::DumpStore(p);
   const std::string journal = Read("Layer8.Mac");
-  for (const char* name : {"Missing.Gph", "Cut.Gph", "Junk.Gph", "Big.Gph"}) {
+  for (const char* name :
+       {"Missing.Gph", "Cut.Gph", "Junk.Gph", "Big.Gph", "Empty.Gph", "FirstLine.Gph", "FirstLineCut.Gph"}) {
     SCOPED_TRACE(name);
     messages.clear();
+    messageTexts.clear();
     p.files.GraphFileName = Path(name);
     UpdateRecentGraphMenu(p, 1);
     OpenGraphFile(p, 0);
     ASSERT_EQ(messages, std::vector<int16_t>{1000});
+    EXPECT_NE(messageTexts[0].find(Path(name)), std::string::npos) << messageTexts[0];
     EXPECT_EQ(store::DumpStore(p), before);
     EXPECT_EQ(Read("Layer8.Mac"), journal);
     EXPECT_NE(Recent(1), Path(name));  // off the recent list
     EXPECT_EQ(p.files.GraphFileName, Path(name)) << "the name of the drawing shown is kept";
   }
+  // The drawing with nothing drawn is no damaged file.
+  messages.clear();
+  p.store.DrawingChanged = 0;
+  Open("Blank.Gph");
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(p.files.GraphFileName, Path("Blank.Gph"));
 }
 
 // Each case damages one record of a good file: a service record of a type
@@ -622,7 +636,7 @@ TEST(GraphFileParse, DamagedRecordsFailTheWholeFile) {
                             "6,\"a\",\"b\",\"\"\r\n2,0,0,0,0,0\r\n2,0,0,0,0,0\r\n"}) {
     EXPECT_THROW(ParseGraphFile(bytes), vb::Error) << bytes;
   }
-  EXPECT_TRUE(ParseGraphFile("").items.empty());
+  EXPECT_THROW(ParseGraphFile(""), vb::Error);
 }
 
 }  // namespace

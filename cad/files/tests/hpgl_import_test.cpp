@@ -65,7 +65,9 @@ TEST(HpglReading, PlotStringsGiveTheirJournalLines) {
         Cmd("Sgm_Move", 1, 3), Pt("0", "0"), Cmd("Sgm_Draw", 1, 4), Pt("1", "0"), kEnd}},
       // A repeated move is ignored; a polyline of only its pen-up point is
       // dropped at the end.
-      {"PU0,0;PU0,0;PU40,0;", {Cmd("Sgm_Move", 1, 1), Pt("0", "0"), kEnd}},
+      {"PD40,0;PU0,0;PU0,0;PU400,0;",
+       {Cmd("Sgm_Move", 1, 1), Pt("0", "0"), Cmd("Sgm_Draw", 1, 2), Pt("1", "0"), Cmd("Sgm_Move", 1, 3), Pt("0", "0"),
+        kEnd}},
       // A stroke with no move before it starts where the pen stands.
       {"PD400,0;", {Cmd("Sgm_Move", 1, 1), Pt("0", "0"), Cmd("Sgm_Draw", 1, 2), Pt("10", "0"), kEnd}},
       {"PU0,0;PD40,0,0,0,40,40;",
@@ -104,9 +106,13 @@ TEST(HpglReading, PlotStringsGiveTheirJournalLines) {
       {"PU40,40;LBA\x03PD80,40;",
        {Cmd("Sgm_Move", 1, 1), Pt("1", "1"), Cmd("Sgm_Draw", 1, 2), Pt("2", "1"), "-52,1,0", Cmd("Sgm_PcsText", 2, 3),
         "5,\"A\"", Pt("1", "1"), kEnd}},
-      // Lower case and unknown instructions are skipped with their numbers.
-      {"pd400,0;CI50;PA400,0;", {kEnd}},
-      {"", {kEnd}},
+      // Lower case and unknown instructions are skipped with their numbers;
+      // a plot that then draws nothing, moves only, or is empty, is refused.
+      {"pd400,0;CI50;PA400,0;PD800,0;", {Cmd("Sgm_Move", 1, 1), Pt("10", "0"), Cmd("Sgm_Draw", 1, 2), Pt("20", "0"), kEnd}},
+      {"pd400,0;CI50;PA400,0;", {"FAIL 0 the file draws no line and no label"}},
+      {"PU0,0;PU0,0;PU40,0;", {"FAIL 0 the file draws no line and no label"}},
+      {"", {"FAIL 0 the file is empty"}},
+      {" \r\n\r\n\x1a", {"FAIL 0 the file is empty"}},
   };
   for (const auto& c : kCases) EXPECT_EQ(Read(c.in), c.want) << c.in;
 }
@@ -153,6 +159,38 @@ TEST(HpglReading, WhatCannotBeTakenIsNamedWithItsLine) {
 
 // A set reads as one stream: the instruction and the pen carry over; each
 // file ends its own polylines and labels.
+// Numbers that are none, or not finite, stop the reading where they stand;
+// a cut instruction keeps what came before it and says where it was cut.
+TEST(HpglReading, NonFiniteNumbersAreRefusedAndACutInstructionIsNamed) {
+  const struct {
+    std::string text;
+    std::string want;  // the fault, or "" for a reading
+    std::string cut;   // the end it names, when read
+  } kCases[] = {
+      {"IN;SP1;PUnan,nan;PDnan,nan;", "FAIL 1 \"nan\" is not a number (PU)", ""},
+      {"IN;SP1;PU0,0;PDINF,0;", "FAIL 1 \"INF\" is not a number (PD)", ""},
+      {"PU0,0;PD100,Infinity;", "FAIL 1 \"Infinity\" is not a number (PD)", ""},
+      {"PU0,0;\r\nPD-nan,5;", "FAIL 2 \"-\" is not a number (PD)", ""},
+      {"PU0,0;PD1" + std::string(40, '0') + ",0;", "FAIL 1 \"1" + std::string(40, '0') + "\" is not a number (PD)", ""},
+      {"IN;PU0,0;PD400,0,400", "", "A.plt (1): the file ends inside PD, between an X and its Y"},
+      {"IN;PU0,0;PD400,0;\r\nLBHALF A LAB", "", "A.plt (2): the file ends inside a label (LB)"},
+      // Whole instructions without a last terminator are no cut.
+      {"IN;PU0,0;PD400,0,400,400", "", ""},
+      {"IN;PU0,0;PD400,0;LBDONE\x03", "", ""},
+  };
+  for (const auto& c : kCases) {
+    HpglPlotReading r;
+    HpglPlotFault f;
+    const std::vector<HpglSource> files{{"A.plt", c.text}};
+    const bool read = ReadHpglPlot(nullptr, files, kS0, &r, &f);
+    EXPECT_EQ(read ? std::string() : "FAIL " + std::to_string(f.line) + " " + f.what, c.want) << c.text;
+    if (!read) continue;
+    EXPECT_FALSE(r.strokes.empty()) << c.text << ": what was whole is read";
+    const HpglPlotFault& e = r.endedEarly;
+    EXPECT_EQ(e.file.empty() ? std::string() : e.file + " (" + std::to_string(e.line) + "): " + e.what, c.cut) << c.text;
+  }
+}
+
 TEST(HpglReading, TheFilesOfASetReadAsOneStream) {
   const std::vector<HpglSource> files{{"A.001", "PU0,0;PD40,0"}, {"A.002", ",40,40;LBx\x03"}};
   HpglPlotReading r;
@@ -321,6 +359,9 @@ TEST_F(HpglImportTest, ARefusedImportLeavesTheDrawingAsItWas) {
   PutPlot("Bad.plt", "IN;\r\nPU0,0;PD1.2.3;");
   PutPlot("Good.plt", "PU0,0;PD400,0;");
   PutPlot("None.u", "PU0,0;");
+  PutPlot("Empty.plt", "");
+  PutPlot("Nan.plt", "IN;SP1;PUnan,nan;PDnan,nan;");
+  PutPlot("Circles.plt", "IN;SP1;PU100,100;CI50;");
   fs::create_directories(plots / "Folder.plt");
   const Snapshot before = Take();
   const struct {
@@ -330,6 +371,9 @@ TEST_F(HpglImportTest, ARefusedImportLeavesTheDrawingAsItWas) {
       {"Bad.plt", PlotPath("Bad.plt") + " (2): \"1.2.3\" is not a number (PD)"},
       {"Folder.plt", PlotPath("Folder.plt") + ": the file cannot be read"},
       {"None.u", PlotPath("None.u") + ": no plot file of the set was found"},
+      {"Empty.plt", PlotPath("Empty.plt") + ": the file is empty"},
+      {"Nan.plt", PlotPath("Nan.plt") + " (1): \"nan\" is not a number (PU)"},
+      {"Circles.plt", PlotPath("Circles.plt") + ": the file draws no line and no label"},
   };
   for (const auto& c : kCases) {
     messages.clear();
@@ -362,6 +406,18 @@ TEST_F(HpglImportTest, ARefusedImportLeavesTheDrawingAsItWas) {
   ImportHpglPlot(p);
   p.command.BusyMode = 0;
   EXPECT_EQ(DumpLayer(8), before.layer8);
+  // A plot cut inside an instruction: what was whole is the drawing, and
+  // the user is told where it ended.
+  PutPlot("Cut.plt", "IN;PU0,0;PD400,0;\r\nPD400,400,0");
+  messages.clear();
+  messageTexts.clear();
+  messageRecorder.answer = ui::kAnswerYes;
+  Import("Cut.plt");
+  EXPECT_EQ(messages, (std::vector<int16_t>{6, 330}));
+  EXPECT_EQ(messageTexts.back(), PlotPath("Cut.plt") + " (2): the file ends inside PD, between an X and its Y");
+  EXPECT_EQ(p.files.GraphFileName, GraphFileWithExtension(PlotPath("Cut.plt")));
+  const std::vector<std::string> lines = Commands();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), Pt("10", "10")), 1) << "the whole pair is drawn";
 }
 
 // Plot files written by other programs and drivers: each gives a drawing
@@ -372,7 +428,9 @@ TEST_F(HpglImportTest, RealPlotFilesBecomeDrawingsOrAReason) {
     const char* file;
     int commands;  // command records of the journal; -1 refused
   } kFiles[] = {
-      {"acad.hp", 738}, {"arcs.hp", 2}, {"at.hpg", 11}, {"ci.hp", 0},     {"colors.hp", 14},
+      {"acad.hp", 738}, {"arcs.hp", 2}, {"at.hpg", 11},    {"colors.hp", 14},
+      // Circles only, which the import does not read: nothing to draw.
+      {"ci.hp", -1},
       {"fill.plt", 97}, {"iw.hp", 5},   {"la.hp", 70},  {"lt.hp", 12},    {"pages.hp", 5},
       {"pm.hp", 2},     {"pw.hpg", 75}, {"win_1.hp", 316},
       // Its labels run to ETX and one holds a ";": what follows it reads as

@@ -209,6 +209,13 @@ TEST(LectraReader, ACutOrGarbledFileIsRefusedAtItsByte) {
   Iba many;
   many.steps[0] = 1;
   many.bounds[1] = many.bounds[2] = many.bounds[3] = 100;
+  many.outline = f.outline;
+  // Header words never written (0xFFFF each) name no size.
+  Iba unwritten = f;
+  for (int& b : unwritten.bounds) b = -1;
+  std::string unwrittenBound = good;
+  unwrittenBound.replace(64, 2, "\xFF\xFF");
+  Iba nothing;
   const struct {
     const char* what;
     std::string bytes;
@@ -219,6 +226,9 @@ TEST(LectraReader, ACutOrGarbledFileIsRefusedAtItsByte) {
       {"cut in the last point", good.substr(0, good.size() - 1), static_cast<int64_t>(good.size()) - 1},
       {"a negative entry count", negative, 75},
       {"101 sizes", many.Bytes(), 71},
+      {"every size bound 0xFFFF", unwritten.Bytes(), 63},
+      {"the second size bound 0xFFFF", unwrittenBound, 65},
+      {"no outline and no inner line", nothing.Bytes(), 71},
   };
   for (const auto& c : kCases) {
     try {
@@ -302,6 +312,11 @@ TEST_F(LectraTest, BadFilesLeaveDrawingAndSizesAsTheyWere) {
       {"missing", "", "Nope.iba"},
       {"cut short", good.substr(0, good.size() - 3), "("},
       {"garbage", std::string(200, '\xFF'), "("},
+      {"header words 0xFFFFFFFF", [&] {
+         std::string b = good;
+         b.replace(62, 8, std::string(8, '\xFF'));
+         return b;
+       }(), "(63)"},
   };
   for (const auto& c : kCases) {
     messages.clear();

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@
 #include "platform/paths.h"
 #include "cad/plot/plot_commands.h"
 #include "cad/grading/size_table.h"
+#include "cad/grading/grading.h"
+#include "cad/store/store_debug.h"
 
 namespace {
 
@@ -737,6 +740,61 @@ TEST_F(MoldOutput, SaveMarkMoldWritesTheGarmentOfTheMoldsAndKeepsTheSelection) {
   EXPECT_EQ(p.settings.PaperWidth, 500);
   EXPECT_EQ(p.plot.PlotOnlySaveFlag, 0);
   EXPECT_EQ(p.plot.MoldFileMode, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A mold frame replayed from a journal that holds only it (its distances,
+// the command and its two corners), and then with a KeepInnerPart after
+// it: the replay and a regrade leave every element in a run of the ring.
+TEST_F(Molds, AReplayedMoldFrameAndItsRegradeKeepTheRingWhole) {
+  const std::vector<std::string> frame = {"-88,1,2,3,4", "0,\"Mld_MoldFrame\",2,1,1", "101,0,0,\"0,0\"",
+                                          "101,20,10,\"20,10\""};
+  const std::vector<std::string> keep = {"0,\"Mld_KeepInnerPart\",2,1,2", "101,5,-10,\"5,-10\"",
+                                         "101,15,20,\"15,20\""};
+  for (const int mode : {0, 1, 2, 3}) {
+    const bool withKeep = mode % 2 == 1;
+    p.sizeCache.VirtualData = static_cast<int16_t>(mode / 2);
+    SCOPED_TRACE(std::string(withKeep ? "with KeepInnerPart" : "the frame alone") + (mode / 2 ? ", pool mode" : ", bounds mode"));
+    cmd::ClearCommand(p);
+    store::ResetElementStore(p, 0);
+    cmd::SelectLayer(p, 8, 0);
+    auto& l = p.layers;
+    l.LayerPointCounter[8] = l.LayerObjectCounter[8] = l.LayerCommandCount[8] = 0;
+    std::filesystem::remove(temp / "Layer8.Mac");
+    store::WriteLayerMacroHeader(p);
+    std::vector<std::string> lines = frame;
+    if (withKeep) lines.insert(lines.end(), keep.begin(), keep.end());
+    {
+      std::ofstream out(temp / "Layer8.Mac", std::ios::binary | std::ios::app);
+      for (const std::string& line : lines) out << line << "\r\n";
+    }
+    l.LayerInUse[8] = 1;
+    messages.clear();
+    replay.Regenerate();
+    EXPECT_EQ(store::CheckRing(p), "") << "after the replay";
+    EXPECT_FALSE(MoldList().empty()) << "the frame is built";
+    const std::string replayed = store::DumpStore(p);
+    grading::GradeCurrentLayer(p);
+    EXPECT_EQ(store::CheckRing(p), "") << "after the regrade";
+    EXPECT_EQ(store::DumpStore(p), replayed) << "the base size as replayed";
+    for (int k = 0; k < 2; ++k) replay.Regenerate();
+    EXPECT_EQ(store::CheckRing(p), "") << "after more replays";
+    EXPECT_EQ(store::DumpStore(p), replayed);
+    if (withKeep) continue;
+    // The frame cut live by a KeepInnerPart across its top and bottom: the
+    // cuts (-79) replay and regrade with the ring whole too.
+    Command("Mld_KeepInnerPart", {{P}, {P, "", "Not Same Prev. X or Y", 97}}, {"5,-10", "15,20"}, 1);
+    cmd::ClearCommand(p);
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.ring, "") << "the live cut replayed";
+    EXPECT_EQ(o.replayed, o.live);
+    grading::GradeCurrentLayer(p);
+    EXPECT_EQ(store::CheckRing(p), "") << "the live cut regraded";
+    EXPECT_EQ(store::DumpStore(p), o.live);
+  }
 }
 
 }  // namespace

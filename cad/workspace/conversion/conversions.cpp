@@ -251,10 +251,7 @@ bool PieceConversion(Program& p, bool toSeamLine) {
   if (annotation != 0) {
     try {
       const std::string text = geomutil::ReadTextRecord(p, annotation);
-      const float fresh = p.geomutil.Texts.TextStoreCount + 1;
-      geomutil::WriteTextRecord(p, fresh, text);
-      p.geomutil.Texts.TextStoreCount = fresh;
-      s.ElemValue[store::ServiceElement(s, h, 4)] = fresh;
+      s.ElemValue[store::ServiceElement(s, h, 4)] = geomutil::WriteNewTextRecord(p, text);
     } catch (const vb::Error& e) {
       words::ShowMessage(p, words::kMsgPreparedError, e.description);
     }

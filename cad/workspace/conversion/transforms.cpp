@@ -120,16 +120,12 @@ constexpr int32_t kNoColour = std::numeric_limits<int32_t>::min();
 
 // A new record holding `text`; 0 when the text store refused it (told).
 float NewTextRecord(Program& p, const std::string& text) {
-  geomutil::TextStore& ts = p.geomutil.Texts;
-  const float fresh = ts.TextStoreCount + 1;
   try {
-    geomutil::WriteTextRecord(p, fresh, text);
+    return geomutil::WriteNewTextRecord(p, text);
   } catch (const vb::Error& e) {
     words::ShowMessage(p, words::kMsgPreparedError, e.description);
     return 0;
   }
-  ts.TextStoreCount = fresh;
-  return fresh;
 }
 
 // The record r duplicated into a new one, its placement transformed and its
