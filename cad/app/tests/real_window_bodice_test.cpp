@@ -1,0 +1,309 @@
+// A graded bodice through the real window, as README's first pattern walks
+// it: five sizes and a code typed into the size window, an outline drawn by
+// formulas of the code, a piece on its corners picked under a point snap, a
+// seam of two widths, a grade; then, size by size, the piece where the code
+// puts it, in the store and in the picture of the drawing area. Qt's own
+// mouse and key events, offscreen, in English and in Chinese.
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cad/app/tests/real_window.h"
+#include "cad/command/command_state.h"
+#include "cad/store/element_store.h"
+#include "cad/store/layers.h"
+#include "cad/store/size_cache.h"
+#include "cad/store/store_debug.h"
+
+namespace {
+
+using tamsu::app::testing::RealWindow;
+namespace ui = platform::ui;
+
+// The sizes in the order typed, and each one's Hip.
+constexpr const char* kSizes[] = {"S", "L", "XL", "M", "XXL"};
+constexpr float kHip[] = {90, 100, 105, 95, 110};
+constexpr float kLength = 40;  // the bodice's fixed length
+constexpr float kSeam = 1, kSideSeam = 2;
+
+void ClickToolbarButton(RealWindow& w, const char* toolbar, int16_t button) {
+  ui::Control& bar = w.Main().Get(toolbar);
+  float left = 0, width = 0;
+  ui::ButtonSpan(bar, button, left, width);
+  w.Click(w.Widget(w.Main(), toolbar), QPoint(static_cast<int>((left + width / 2) / ui::kTwipsPerPixel),
+                                              static_cast<int>(bar.buttonHeight / 2 / ui::kTwipsPerPixel) + 2));
+}
+
+void TypeIntoSizeWindow(RealWindow& w, const std::string& text) {
+  auto* grid = w.Window("SizeFrm")->findChild<QTableView*>();
+  QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), grid->viewport()->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(grid->viewport(), &move);
+  w.Settle();
+  w.Type(text);
+  w.Key(Qt::Key_Return);
+}
+
+// A line typed into the command line, then Enter.
+void TypeLine(RealWindow& w, const std::string& text) {
+  w.FocusOn(w.Widget(w.Main(), "Kbd"));
+  w.Type(text);
+  w.Key(Qt::Key_Return);
+}
+
+// Where the drawing area shows a point of the drawing.
+QPoint Pixel(RealWindow& w, float x, float y) {
+  platform::Canvas* c = w.P().drawing.devices.CadPict;
+  return QPoint(static_cast<int>(std::lround((x - c->ScaleLeft) * c->Width() / c->ScaleWidth)),
+                static_cast<int>(std::lround((y - c->ScaleTop) * c->Height() / c->ScaleHeight)));
+}
+
+// A button of the snap pop-up, opened by a right click in the drawing area.
+void ChooseFromSnapPopup(RealWindow& w, int button) {
+  w.ClickDrawing({40, 600}, Qt::RightButton);
+  ASSERT_TRUE(w.Visible("SnapFrm"));
+  const auto buttons = w.Window("SnapFrm")->findChildren<QToolButton*>();
+  ASSERT_GE(buttons.size(), button);
+  w.Click(buttons[button - 1]);
+}
+
+struct Corner {
+  float x, y;
+};
+// The bodice's corners in a size: (0,0), (Hip/4,0), (Hip/4,L), (0,L).
+std::vector<Corner> Corners(float hip) { return {{0, 0}, {hip / 4, 0}, {hip / 4, kLength}, {0, kLength}}; }
+
+// The vertices of one type of the last piece of the layer in the store.
+std::vector<Corner> PieceVertices(tamsu::Program& p, int16_t type) {
+  const tamsu::store::ElementStore& s = p.store;
+  std::vector<Corner> out;
+  const int16_t h = p.layers.LayerObjectLast[p.layers.CurrentLayer];
+  if (h == 0 || s.ElemType[h] != tamsu::store::KindPiece) return out;
+  const int16_t end = tamsu::store::ObjectEnd(s, h);
+  for (int16_t e = tamsu::store::ServiceElement(s, h, 4); e != end && e != 0;) {
+    e = s.ElemNext[e];
+    if (s.ElemType[e] == type) out.push_back({s.ElemX[e], s.ElemY[e]});
+  }
+  return out;
+}
+
+// The store as it holds size `size` of the current layer, read from the
+// size geometry the grade kept, and the base size put back after.
+template <typename F>
+void InSize(RealWindow& w, int16_t size, F read) {
+  tamsu::Program& p = w.P();
+  tamsu::store::SwapSizeGeometry(p, 1);
+  p.sizeTable.CurrentSize = size;
+  tamsu::store::SwapSizeGeometry(p, 0);
+  read();
+  tamsu::store::SwapSizeGeometry(p, 1);
+  p.sizeTable.CurrentSize = p.sizeTable.BaseSize;
+  tamsu::store::SwapSizeGeometry(p, 0);
+}
+
+// Something other than the background within two pixels of a point.
+bool Inked(const QImage& shown, QPoint at) {
+  const QRgb back = shown.pixel(5, 5);
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy)
+      if (shown.valid(at + QPoint(dx, dy)) && shown.pixel(at + QPoint(dx, dy)) != back) return true;
+  return false;
+}
+
+std::string Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string{std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string Journal(RealWindow& w) { return Bytes(w.Drive() / "ProTamsu/Temp/Layer7.Mac"); }
+
+// File > Size: the five sizes by name, the code Hip and its value in each.
+void TypeSizes(RealWindow& w) {
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
+  for (const char* size : kSizes) {
+    ASSERT_TRUE(w.ClickControl("SizeFrm", "AddCode"));
+    TypeIntoSizeWindow(w, size);
+  }
+  ASSERT_TRUE(w.ClickControl("SizeFrm", "AddSize"));
+  TypeIntoSizeWindow(w, "Hip");
+  auto* grid = w.Window("SizeFrm")->findChild<QTableView*>();
+  ASSERT_TRUE(grid);
+  for (int row = 1; row <= 5; ++row) {
+    w.Click(grid->viewport(), grid->visualRect(grid->model()->index(row, 1)).center());
+    TypeIntoSizeWindow(w, std::to_string(static_cast<int>(kHip[row - 1])));
+  }
+  ASSERT_EQ(w.P().sizeTable.SizeCount, 5);
+  ASSERT_EQ(w.P().sizeTable.CodeCount, 1);
+  w.Window("SizeFrm")->close();
+  w.Settle();
+}
+
+// Pattern > Segment: "Move to a point" typed at 0,0, then "Segment by dX and
+// dY" four times from formulas of Hip.
+void DrawBodice(RealWindow& w) {
+  ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
+  ASSERT_TRUE(w.ClickControl("SegFrm", "MvSgm"));
+  TypeLine(w, "0,0");
+  EXPECT_EQ(RealWindow::TextShown(w.Widget(w.Main(), "Kbd")), "") << "a typed point empties the command line";
+  ASSERT_TRUE(w.ClickControl("SegFrm", "RelXYLn"));
+  for (const char* v : {"Hip/4", "0", "0", "40", "-Hip/4", "0", "0", "-40"}) TypeLine(w, v);
+  w.Key(Qt::Key_Escape);
+}
+
+// The Easy pieces palette: "Pick the control points of a new piece" on the
+// corners, clicked a few pixels off each, then "Finish the piece".
+void PieceOnCorners(RealWindow& w) {
+  ClickToolbarButton(w, "CmmdToolbar", 17);
+  ASSERT_TRUE(w.Visible("EasyPcsFrm"));
+  ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "SelCtrlPt"));
+  for (const Corner& c : Corners(kHip[0])) w.ClickDrawing(Pixel(w, c.x, c.y) + QPoint(3, -2));
+  ASSERT_EQ(w.P().drawing.TempPoints.Count, 4) << w.MessageField();
+  ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "FinishPcs"));
+}
+
+// Garment > Seam: the piece selected, a default width, the side (corner 2
+// to corner 3) wider, finished.
+void SeamOfTwoWidths(RealWindow& w) {
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "SeamMnu"));
+  ASSERT_TRUE(w.ClickControl("SeamFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 8, 0));
+  ASSERT_TRUE(w.ClickControl("SeamFrm", "SeamVal"));
+  TypeLine(w, "1");
+  ASSERT_TRUE(w.ClickControl("SeamFrm", "ChnVal"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 4, 0));
+  w.ClickDrawing(Pixel(w, kHip[0] / 4, kLength));
+  TypeLine(w, "2");
+  ASSERT_TRUE(w.ClickControl("SeamFrm", "FinishSeam"));
+  TypeLine(w, "Y");
+}
+
+// The piece of every size where Hip puts it: its control points and its
+// seam, from the store the grade left.
+void ExpectPieceInEverySize(RealWindow& w) {
+  for (int16_t size = 1; size <= 5; ++size) {
+    SCOPED_TRACE(kSizes[size - 1]);
+    const float q = kHip[size - 1] / 4;
+    InSize(w, size, [&] {
+      const std::vector<Corner> outline = PieceVertices(w.P(), tamsu::store::ElemOutlineVertex);
+      const std::vector<Corner> seam = PieceVertices(w.P(), tamsu::store::ElemSeamVertex);
+      ASSERT_EQ(outline.size(), 5u);
+      for (size_t k = 0; k < 4; ++k) {
+        EXPECT_NEAR(outline[k].x, Corners(kHip[size - 1])[k].x, 1e-3) << "control point " << k + 1;
+        EXPECT_NEAR(outline[k].y, Corners(kHip[size - 1])[k].y, 1e-3) << "control point " << k + 1;
+      }
+      ASSERT_EQ(seam.size(), 5u);
+      const Corner want[] = {{-kSeam, -kSeam}, {q + kSideSeam, -kSeam}, {q + kSideSeam, kLength + kSeam},
+                             {-kSeam, kLength + kSeam}};
+      for (size_t k = 0; k < 4; ++k) {
+        EXPECT_NEAR(seam[k].x, want[k].x, 1e-3) << "seam corner " << k + 1;
+        EXPECT_NEAR(seam[k].y, want[k].y, 1e-3) << "seam corner " << k + 1;
+      }
+    });
+  }
+}
+
+// The drawing area after "Redraw with all graded sizes": each size's side
+// line and its seam line drawn, mid-height, where Hip puts them.
+void ExpectPieceDrawnInEverySize(RealWindow& w) {
+  const QImage shown = w.Drawing();
+  for (int16_t size = 1; size <= 5; ++size) {
+    SCOPED_TRACE(kSizes[size - 1]);
+    const float q = kHip[size - 1] / 4;
+    EXPECT_TRUE(Inked(shown, Pixel(w, q, kLength / 2))) << "the side";
+    EXPECT_TRUE(Inked(shown, Pixel(w, q + kSideSeam, kLength / 2))) << "the side's seam";
+  }
+  EXPECT_TRUE(Inked(shown, Pixel(w, -kSeam, kLength / 2))) << "the front's seam";
+}
+
+class BodiceTest : public ::testing::TestWithParam<RealWindow::Language> {};
+
+TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  TypeSizes(w);
+  ClickToolbarButton(w, "ParaToolbar", 3);  // "Key-in (typed coordinates)"
+  DrawBodice(w);
+  // The snap pop-up's "Snap to all end points" takes the corners.
+  ChooseFromSnapPopup(w, 3);
+  EXPECT_EQ(w.P().viewScale.SnapMode, 8) << "the snap its tip names";
+  PieceOnCorners(w);
+  const std::string journal = Journal(w);
+  EXPECT_EQ(journal.find("\r\n1,0,", journal.find("EsPcs_SelCtrlPt")), std::string::npos)
+      << "a corner journaled as a bare coordinate:\n" << journal;
+  SeamOfTwoWidths(w);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
+  ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
+  ExpectPieceInEverySize(w);
+  ChooseFromSnapPopup(w, 8);  // "Redraw with all graded sizes"
+  ExpectPieceDrawnInEverySize(w);
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+}
+
+// A smart snap and an end-point snap take the corner near the click, a
+// typed point is taken under any snap, and a click the snap cannot place is
+// told.
+TEST_P(BodiceTest, EachPointSnapTakesTheCornerAndATypedPointIsTaken) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  for (int button : {1, 2, 3}) {  // smart, an end point, all end points
+    SCOPED_TRACE(button);
+    RealWindow w(GetParam());
+    ASSERT_TRUE(w.Started());
+    TypeSizes(w);
+    ClickToolbarButton(w, "ParaToolbar", 3);
+    DrawBodice(w);
+    ClickToolbarButton(w, "CmmdToolbar", 17);
+    ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "SelCtrlPt"));
+    ChooseFromSnapPopup(w, button);
+    const std::string before = Journal(w);
+    w.ClickDrawing(Pixel(w, kHip[0] / 4, 0) + QPoint(2, 3));
+    ASSERT_EQ(w.P().drawing.TempPoints.Count, 1) << w.MessageField();
+    EXPECT_NEAR(w.P().drawing.TempPoints.X[1], kHip[0] / 4, 1e-4);
+    EXPECT_NEAR(w.P().drawing.TempPoints.Y[1], 0, 1e-4);
+    // Typed corners under the same snap: taken, the line emptied each time.
+    for (const char* typed : {"Hip/4,40", "0,40"}) {
+      TypeLine(w, typed);
+      EXPECT_EQ(RealWindow::TextShown(w.Widget(w.Main(), "Kbd")), "") << typed;
+    }
+    ASSERT_EQ(w.P().drawing.TempPoints.Count, 3);
+    EXPECT_NEAR(w.P().drawing.TempPoints.X[2], kHip[0] / 4, 1e-4);
+    EXPECT_NEAR(w.P().drawing.TempPoints.Y[3], kLength, 1e-4);
+    ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "FinishPcs"));
+    const std::string written = Journal(w).substr(before.size());
+    EXPECT_EQ(written.find("\r\n1,0,"), std::string::npos) << written;
+    EXPECT_NE(written.find("\"Hip/4,40\""), std::string::npos) << written;
+    EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+  }
+  // The reference-point snap finds no reference point: the click is told.
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  TypeSizes(w);
+  ClickToolbarButton(w, "ParaToolbar", 3);
+  DrawBodice(w);
+  ClickToolbarButton(w, "ParaToolbar", 7);  // "Snap to a reference point"
+  ClickToolbarButton(w, "CmmdToolbar", 17);
+  ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "SelCtrlPt"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 4, 0));
+  EXPECT_EQ(w.P().drawing.TempPoints.Count, 0);
+  EXPECT_EQ(w.Boxes().size(), 1u) << "the click the snap cannot place is told";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BodiceTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
+                         [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
+
+}  // namespace
