@@ -169,7 +169,19 @@ void PieceOnCorners(RealWindow& w) {
   ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "SelCtrlPt"));
   for (const Corner& c : Corners(kHip[0])) w.ClickDrawing(Pixel(w, c.x, c.y) + QPoint(3, -2));
   ASSERT_EQ(w.P().drawing.TempPoints.Count, 4) << w.MessageField();
+  // "Corner or curve point" on corner 3 twice: a curve point, then a
+  // corner again; "Finish the piece" ends the command that waits.
+  ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "VtxPt"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 4, kLength));
+  EXPECT_EQ(w.P().drawing.TempPoints.PenCode[3] % 2, 1) << "a curve point";
+  w.ClickDrawing(Pixel(w, kHip[0] / 4, kLength));
+  EXPECT_EQ(w.P().drawing.TempPoints.PenCode[3] % 2, 0) << "a corner again";
   ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "FinishPcs"));
+  EXPECT_EQ(w.P().command.record.StepCount, 0) << "no command waits";
+  const std::string journal = Journal(w);
+  const size_t corner = journal.find("\"EsPcs_VtxPt\"");
+  ASSERT_NE(corner, std::string::npos) << journal;
+  EXPECT_NE(journal.find("\r\n7,3,3\r\n7,3,3\r\n", corner), std::string::npos) << journal.substr(corner);
 }
 
 // Garment > Seam: the piece selected, a default width, the side (corner 2
@@ -234,6 +246,9 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
 #endif
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
+  w.AnswerBox(QMessageBox::Yes);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));  // the first save after New is the one compared
+  w.ForgetBoxes();
   TypeSizes(w);
   ClickToolbarButton(w, "ParaToolbar", 3);  // "Key-in (typed coordinates)"
   DrawBodice(w);
@@ -248,9 +263,39 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
   ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
   ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
   ExpectPieceInEverySize(w);
+  // "Redraw all layers" and "Overall view" draw the base size again, its
+  // seam with it.
+  for (int button : {9, 18}) {
+    ChooseFromSnapPopup(w, button);
+    const QImage shown = w.Drawing();
+    EXPECT_TRUE(Inked(shown, Pixel(w, kHip[0] / 4, kLength / 2))) << "the side after button " << button;
+    EXPECT_TRUE(Inked(shown, Pixel(w, kHip[0] / 4 + kSideSeam, kLength / 2))) << "its seam after button " << button;
+    EXPECT_TRUE(Inked(shown, Pixel(w, -kSeam, kLength / 2))) << "the front's seam after button " << button;
+  }
   ChooseFromSnapPopup(w, 8);  // "Redraw with all graded sizes"
   ExpectPieceDrawnInEverySize(w);
   EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+
+  // Save, New, open, save: the same bytes, the drawing as it was.
+  const auto file = w.Drive() / "ProTamsu/Graph/bodice.Gph";
+  w.AnswerFileDialog("ProTamsu/Graph/bodice.Gph");
+  w.AnswerBox(QMessageBox::No);  // the typed size table goes into the drawing, not a size file
+  ClickToolbarButton(w, "CmmdToolbar", 6);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const std::string first = Bytes(file);
+  const std::string drawn = tamsu::store::DumpStore(w.P());
+  w.AnswerBox(QMessageBox::Yes);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
+  w.AnswerFileDialog("ProTamsu/Graph/bodice.Gph");
+  ClickToolbarButton(w, "CmmdToolbar", 5);
+  EXPECT_EQ(tamsu::store::DumpStore(w.P()), drawn) << "open gives the drawing as saved";
+  const auto again = w.Drive() / "ProTamsu/Graph/again.Gph";
+  w.AnswerFileDialog("ProTamsu/Graph/again.Gph");
+  w.AnswerBox(QMessageBox::No);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
+  ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveGraph"));
+  EXPECT_EQ(Bytes(again), first) << "saved again, byte for byte";
+  EXPECT_EQ(w.Boxes().size(), 3u) << w.Boxes().back();
 }
 
 // A smart snap and an end-point snap take the corner near the click, a
