@@ -12,6 +12,8 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -238,6 +240,20 @@ void ExpectPieceDrawnInEverySize(RealWindow& w) {
   EXPECT_TRUE(Inked(shown, Pixel(w, -kSeam, kLength / 2))) << "the front's seam";
 }
 
+// What ezdxf, an independent reader, lists of a file
+// (testing/ezdxf_listing.py); "" when ezdxf is not installed.
+std::string EzdxfListing(const std::filesystem::path& file) {
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) return "";
+  const std::string script = std::string(PROTAMSU_DEFAULTS_DIR) + "/../../testing/ezdxf_listing.py";
+  std::string out;
+  FILE* pipe = popen(("/usr/bin/python3 '" + script + "' '" + file.string() + "'").c_str(), "r");
+  if (!pipe) return "";
+  char buf[4096];
+  for (size_t n = 0; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+  EXPECT_EQ(pclose(pipe), 0) << file;
+  return out;
+}
+
 class BodiceTest : public ::testing::TestWithParam<RealWindow::Language> {};
 
 TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
@@ -275,6 +291,25 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
   ChooseFromSnapPopup(w, 8);  // "Redraw with all graded sizes"
   ExpectPieceDrawnInEverySize(w);
   EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+
+  // The AAMA and TIIP exports of the graph-file window, read by ezdxf.
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
+  for (const char* button : {"SaveAAMADXF", "SaveTIIPDXF"}) {
+    const std::string name = std::string("ProTamsu/Graph/") + button + ".dxf";
+    w.AnswerFileDialog(name);
+    w.Click(w.Widget(*w.Form("GFileFrm"), "Frame2"), QPoint(10, 5));
+    ASSERT_TRUE(w.ClickControl("GFileFrm", button)) << button;
+    ASSERT_TRUE(std::filesystem::exists(w.Drive() / name)) << button;
+    EXPECT_TRUE(w.FileDialogs().back().filters.front().contains("*.Dxf")) << "the save dialog offers the DXF type";
+    const std::string listing = EzdxfListing(w.Drive() / name);
+    if (listing.empty()) continue;  // ezdxf (python3-ezdxf) is not installed
+    EXPECT_EQ(listing.rfind("audit errors 0\n", 0), 0u) << listing;
+    EXPECT_NE(listing.find("layer 1 vertices "), std::string::npos) << "the outline:\n" << listing;
+    if (std::string(button) == "SaveTIIPDXF")
+      for (const char* size : kSizes)
+        EXPECT_NE(listing.find(std::string("text 1 Size:") + size + "\n"), std::string::npos) << size << "\n" << listing;
+  }
+  w.ForgetBoxes();
 
   // Save, New, open, save: the same bytes, the drawing as it was.
   const auto file = w.Drive() / "ProTamsu/Graph/bodice.Gph";
