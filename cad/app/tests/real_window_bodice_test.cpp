@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -308,6 +309,18 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
     if (std::string(button) == "SaveTIIPDXF")
       for (const char* size : kSizes)
         EXPECT_NE(listing.find(std::string("text 1 Size:") + size + "\n"), std::string::npos) << size << "\n" << listing;
+  }
+  // The garment files for the marker: one a size, each its own piece.
+  {
+    w.AnswerFileDialog("ProTamsu/Garment/bodice.Gar");
+    w.Click(w.Widget(*w.Form("GFileFrm"), "Frame1"), QPoint(10, 5));
+    ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveMark"));
+    std::vector<std::string> garments;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(w.Drive() / "ProTamsu"))
+      if (e.path().extension() == ".Gam") garments.push_back(Bytes(e.path()));
+    std::sort(garments.begin(), garments.end());
+    EXPECT_EQ(garments.size(), 5u);
+    EXPECT_EQ(std::unique(garments.begin(), garments.end()), garments.end()) << "a size's garment file like another's";
   }
   w.ForgetBoxes();
 
