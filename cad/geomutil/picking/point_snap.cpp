@@ -301,6 +301,7 @@ int16_t SnapPickedPoint(Program& p) {
     }
     case 9: {
       const float x0 = q.cx, y0 = q.cy;
+      const float reach = kSmartReachPixels * p.drawing.PickSize;
       const int16_t e1 = e1Hover, e2 = e2Hover, o1 = o1Hover;
       if (e1 != 0 && e2 != 0) {
         if (s.ElemType[e1] == ElemEasySegmentVertex && e1 == e2) {
@@ -309,14 +310,14 @@ int16_t SnapPickedPoint(Program& p) {
           q.cy = (s.ElemY[e1] + s.ElemY[n]) / 2;
           return 1;
         }
-        if (o1 != 0) {
-          in.StepSnapKind[i] = 4;
-          return q.PieceCrossing(o1, e2);
-        }
-        in.StepSnapKind[i] = 2;
-        return q.Intersection(e1, e2);
-      }
-      if (e1 != 0) {
+        in.StepSnapKind[i] = o1 != 0 ? 4 : 2;
+        const int16_t crossed = o1 != 0 ? q.PieceCrossing(o1, e2) : q.Intersection(e1, e2);
+        // No crossing, or one far from the click (of a line lying along a
+        // piece's edge, say), is not what the user pointed at: the click
+        // goes on to the end points and the free point below.
+        if (crossed != 0 && std::hypot(q.cx - x0, q.cy - y0) <= reach) return crossed;
+        q.Result() = 0;
+      } else if (e1 != 0) {
         q.TakeElement(e1);
         in.StepSnapKind[i] = s.ElemType[e1] == ElemCircle ? 7 : (o1 != 0 ? 8 : 5);
         return 1;
@@ -326,7 +327,7 @@ int16_t SnapPickedPoint(Program& p) {
       // follows the sizes instead of becoming a bare coordinate.
       // Only within the hover's own reach: a click in the open stays free.
       q.Pat1() = q.Pt1() = q.Pat2() = q.Pt2() = 0;
-      const float reach = kSmartReachPixels * p.drawing.PickSize;
+      q.cx = x0, q.cy = y0;
       if (q.EndPoint(2) != 0 && std::hypot(q.cx - x0, q.cy - y0) <= reach) {
         in.StepSnapKind[i] = 8;
         return 1;
