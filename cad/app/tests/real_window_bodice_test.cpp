@@ -39,6 +39,7 @@ constexpr const char* kSizes[] = {"S", "L", "XL", "M", "XXL"};
 constexpr float kHip[] = {90, 100, 105, 95, 110};
 constexpr float kLength = 40;  // the bodice's fixed length
 constexpr float kSeam = 1, kSideSeam = 2;
+constexpr float kDartAt = 11.25f, kPivot = 15;  // where the dart opens on the front edge, its pivot above
 
 void ClickToolbarButton(RealWindow& w, const char* toolbar, int16_t button) {
   ui::Control& bar = w.Main().Get(toolbar);
@@ -203,6 +204,26 @@ void SeamOfTwoWidths(RealWindow& w) {
   TypeLine(w, "Y");
 }
 
+// Darts: "Select Piece" and the piece; "Open a dart at a point of the
+// outline": a click on the front edge, one on the pivot, the length of the
+// dart from the pivot, its width at the outline (Hip/45), and Y.
+void OpenDartSteps(RealWindow& w) {
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "DartMnu"));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 8, 0));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "OpenDart"));
+  w.ClickDrawing(Pixel(w, kDartAt, 0));
+  w.ClickDrawing(Pixel(w, kDartAt, kPivot));
+  TypeLine(w, "2");
+  TypeLine(w, "Hip/45");
+}
+void OpenDart(RealWindow& w) {
+  OpenDartSteps(w);
+  ASSERT_EQ(w.P().command.record.CurrentStep, 5) << "the preview shown, the question asked: " << w.MessageField();
+  TypeLine(w, "Y");
+  ASSERT_EQ(PieceVertices(w.P(), tamsu::store::ElemOutlineVertex).size(), 8u) << "the outline opened";
+}
+
 // The piece of every size where Hip puts it: its control points and its
 // seam, from the store the grade left.
 void ExpectPieceInEverySize(RealWindow& w) {
@@ -212,17 +233,29 @@ void ExpectPieceInEverySize(RealWindow& w) {
     InSize(w, size, [&] {
       const std::vector<Corner> outline = PieceVertices(w.P(), tamsu::store::ElemOutlineVertex);
       const std::vector<Corner> seam = PieceVertices(w.P(), tamsu::store::ElemSeamVertex);
-      ASSERT_EQ(outline.size(), 5u);
+      // The corner, the dart's three points, the other three corners, the end.
+      ASSERT_EQ(outline.size(), 8u);
+      const size_t corner[] = {0, 4, 5, 6};
       for (size_t k = 0; k < 4; ++k) {
-        EXPECT_NEAR(outline[k].x, Corners(kHip[size - 1])[k].x, 1e-3) << "control point " << k + 1;
-        EXPECT_NEAR(outline[k].y, Corners(kHip[size - 1])[k].y, 1e-3) << "control point " << k + 1;
+        EXPECT_NEAR(outline[corner[k]].x, Corners(kHip[size - 1])[k].x, 1e-3) << "control point " << k + 1;
+        EXPECT_NEAR(outline[corner[k]].y, Corners(kHip[size - 1])[k].y, 1e-3) << "control point " << k + 1;
       }
-      ASSERT_EQ(seam.size(), 5u);
+      // The dart opens at the click (within the pixel clicked), Hip/45 wide,
+      // its tip 2 from the pivot.
+      const float pixel = 1.5f * w.P().drawing.PickSize;
+      EXPECT_NEAR(outline[1].x, kDartAt, pixel);
+      EXPECT_NEAR(outline[1].y, 0, pixel);
+      EXPECT_NEAR(std::hypot(outline[3].x - outline[1].x, outline[3].y - outline[1].y), kHip[size - 1] / 45, 1e-3)
+          << "the dart's width";
+      EXPECT_NEAR(std::hypot(outline[2].x - kDartAt, outline[2].y - kPivot), 2, pixel) << "the dart's tip";
+      // The seam follows the outline, the dart with it (closing over it, a
+      // narrow one), 1 wide and 2 at the side.
+      ASSERT_EQ(seam.size(), outline.size());
       const Corner want[] = {{-kSeam, -kSeam}, {q + kSideSeam, -kSeam}, {q + kSideSeam, kLength + kSeam},
                              {-kSeam, kLength + kSeam}};
       for (size_t k = 0; k < 4; ++k) {
-        EXPECT_NEAR(seam[k].x, want[k].x, 1e-3) << "seam corner " << k + 1;
-        EXPECT_NEAR(seam[k].y, want[k].y, 1e-3) << "seam corner " << k + 1;
+        EXPECT_NEAR(seam[corner[k]].x, want[k].x, 0.05) << "seam corner " << k + 1;
+        EXPECT_NEAR(seam[corner[k]].y, want[k].y, 0.05) << "seam corner " << k + 1;
       }
     });
   }
@@ -239,6 +272,7 @@ void ExpectPieceDrawnInEverySize(RealWindow& w) {
     EXPECT_TRUE(Inked(shown, Pixel(w, q + kSideSeam, kLength / 2))) << "the side's seam";
   }
   EXPECT_TRUE(Inked(shown, Pixel(w, -kSeam, kLength / 2))) << "the front's seam";
+  EXPECT_TRUE(Inked(shown, Pixel(w, kDartAt, (kPivot - 2) / 2))) << "the dart's legs";
 }
 
 // What ezdxf, an independent reader, lists of a file
@@ -276,6 +310,10 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
   const std::string journal = Journal(w);
   EXPECT_EQ(journal.find("\r\n1,0,", journal.find("EsPcs_SelCtrlPt")), std::string::npos)
       << "a corner journaled as a bare coordinate:\n" << journal;
+  // The dart under the smart snap: the click on the outline is taken
+  // where it is, far from any corner.
+  ChooseFromSnapPopup(w, 1);
+  OpenDart(w);
   SeamOfTwoWidths(w);
   ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
   ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
@@ -289,6 +327,12 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
     EXPECT_TRUE(Inked(shown, Pixel(w, kHip[0] / 4 + kSideSeam, kLength / 2))) << "its seam after button " << button;
     EXPECT_TRUE(Inked(shown, Pixel(w, -kSeam, kLength / 2))) << "the front's seam after button " << button;
   }
+  // "Piece display", its second picture: the outline with the seam, so that
+  // the dart shows beside the seam that closes over it.
+  ClickToolbarButton(w, "ParaToolbar", 30);
+  ASSERT_TRUE(w.Visible("PictureList"));
+  ASSERT_TRUE(w.ClickControl("PictureList", "DspPict", 2));
+  ASSERT_EQ(w.P().shell.layout.switches.PieceDisplayMode, 2);
   ChooseFromSnapPopup(w, 8);  // "Redraw with all graded sizes"
   ExpectPieceDrawnInEverySize(w);
   EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
@@ -394,6 +438,19 @@ TEST_P(BodiceTest, EachPointSnapTakesTheCornerAndATypedPointIsTaken) {
   w.ClickDrawing(Pixel(w, kHip[0] / 4, 0));
   EXPECT_EQ(w.P().drawing.TempPoints.Count, 0);
   EXPECT_EQ(w.Boxes().size(), 1u) << "the click the snap cannot place is told";
+  w.Key(Qt::Key_Escape);
+  // A dart under "Snap to all end points": its point and its pivot go to
+  // corners, where no dart can open; the user is told, and nothing changes.
+  ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "SelCtrlPt"));
+  ChooseFromSnapPopup(w, 3);
+  for (const Corner& c : Corners(kHip[0])) w.ClickDrawing(Pixel(w, c.x, c.y));
+  ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "FinishPcs"));
+  const std::string journal = Journal(w);
+  w.ForgetBoxes();
+  OpenDartSteps(w);
+  EXPECT_EQ(w.Boxes().size(), 1u) << "the dart that cannot open is told";
+  EXPECT_EQ(w.P().command.record.StepCount, 0);
+  EXPECT_EQ(Journal(w).find("Dat_OpenDart", journal.size()), std::string::npos) << "nothing journaled";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BodiceTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
