@@ -224,9 +224,25 @@ void OpenDart(RealWindow& w) {
   ASSERT_EQ(PieceVertices(w.P(), tamsu::store::ElemOutlineVertex).size(), 8u) << "the outline opened";
 }
 
+// Garment > Notch: "Select Piece" and the piece; a notch at each of the two
+// top corners.
+void TwoNotches(RealWindow& w) {
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NotchMnu"));
+  ASSERT_TRUE(w.ClickControl("NotchFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 8, kLength));
+  ASSERT_TRUE(w.ClickControl("NotchFrm", "SelCtrlPt"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 4, kLength));
+  w.ClickDrawing(Pixel(w, 0, kLength));
+  w.Key(Qt::Key_Escape);
+}
+
 // The piece of every size where Hip puts it: its control points and its
 // seam, from the store the grade left.
-void ExpectPieceInEverySize(RealWindow& w) {
+// Each size's notch ticks as the store holds them: (base, tip) pairs.
+using Ticks = std::vector<std::pair<Corner, Corner>>;
+
+void ExpectPieceInEverySize(RealWindow& w, std::vector<Ticks>& ticks) {
+  ticks.assign(5, {});
   for (int16_t size = 1; size <= 5; ++size) {
     SCOPED_TRACE(kSizes[size - 1]);
     const float q = kHip[size - 1] / 4;
@@ -256,6 +272,17 @@ void ExpectPieceInEverySize(RealWindow& w) {
       for (size_t k = 0; k < 4; ++k) {
         EXPECT_NEAR(seam[corner[k]].x, want[k].x, 0.05) << "seam corner " << k + 1;
         EXPECT_NEAR(seam[corner[k]].y, want[k].y, 0.05) << "seam corner " << k + 1;
+      }
+      // The two notches on the seam at the top corners, each a short tick.
+      const std::vector<Corner> notches = PieceVertices(w.P(), tamsu::store::ElemNotchVertex);
+      ASSERT_EQ(notches.size(), 4u);
+      for (size_t k = 0; k < 2; ++k) {
+        EXPECT_NEAR(notches[2 * k].x, want[2 + k].x, 0.05) << "notch " << k + 1;
+        EXPECT_NEAR(notches[2 * k].y, want[2 + k].y, 0.05) << "notch " << k + 1;
+        const float tick = std::hypot(notches[2 * k + 1].x - notches[2 * k].x, notches[2 * k + 1].y - notches[2 * k].y);
+        EXPECT_GT(tick, 0.1f) << "notch " << k + 1;
+        EXPECT_LT(tick, 2) << "notch " << k + 1;
+        ticks[size - 1].push_back({notches[2 * k], notches[2 * k + 1]});
       }
     });
   }
@@ -315,9 +342,11 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
   ChooseFromSnapPopup(w, 1);
   OpenDart(w);
   SeamOfTwoWidths(w);
+  TwoNotches(w);
   ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
   ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
-  ExpectPieceInEverySize(w);
+  std::vector<Ticks> ticks;
+  ExpectPieceInEverySize(w, ticks);
   // "Redraw all layers" and "Overall view" draw the base size again, its
   // seam with it.
   for (int button : {9, 18}) {
@@ -335,6 +364,23 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
   ASSERT_EQ(w.P().shell.layout.switches.PieceDisplayMode, 2);
   ChooseFromSnapPopup(w, 8);  // "Redraw with all graded sizes"
   ExpectPieceDrawnInEverySize(w);
+  // The notches of every size drawn: the picture changes round each tick
+  // when the parameter toolbar's "Show notches (on/off)" takes them away.
+  const QImage withNotches = w.Drawing();
+  ClickToolbarButton(w, "ParaToolbar", 31);
+  ChooseFromSnapPopup(w, 8);
+  const QImage withoutNotches = w.Drawing();
+  ClickToolbarButton(w, "ParaToolbar", 31);
+  ChooseFromSnapPopup(w, 8);
+  EXPECT_EQ(w.Drawing(), withNotches) << "the notches back";
+  for (int16_t size = 1; size <= 5; ++size)
+    for (const auto& [base, tip] : ticks[size - 1]) {
+      const QPoint at = Pixel(w, (base.x + tip.x) / 2, (base.y + tip.y) / 2);
+      bool differs = false;
+      for (int dx = -2; dx <= 2; ++dx)
+        for (int dy = -2; dy <= 2; ++dy) differs |= withNotches.pixel(at + QPoint(dx, dy)) != withoutNotches.pixel(at + QPoint(dx, dy));
+      EXPECT_TRUE(differs) << kSizes[size - 1] << ": the notch at " << base.x << "," << base.y << " drawn";
+    }
   EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
 
   // The AAMA and TIIP exports of the graph-file window, read by ezdxf.
