@@ -24,6 +24,7 @@
 
 #include "cad/app/tests/real_window.h"
 #include "cad/command/command_state.h"
+#include "cad/geomutil/text_store.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/store/size_cache.h"
@@ -128,6 +129,20 @@ bool Inked(const QImage& shown, QPoint at) {
 std::string Bytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string{std::istreambuf_iterator<char>(in), {}};
+}
+
+// The store as DumpStore gives it, a piece's name shown by its text: the
+// number of its record in the text store is the file's own business (an
+// opened drawing numbers its texts afresh).
+std::string DrawingDump(RealWindow& w) {
+  std::string d = tamsu::store::DumpStore(w.P());
+  const std::string mark = "service 4 type 6 end - counter 0 (";
+  for (size_t at = d.find(mark); at != std::string::npos; at = d.find(mark, at + 1)) {
+    const size_t from = at + mark.size(), to = d.find(',', from);
+    const float record = std::stof(d.substr(from, to - from));
+    d.replace(from, to - from, "\"" + tamsu::geomutil::ReadTextRecord(w.P(), record) + "\"");
+  }
+  return d;
 }
 
 std::string Journal(RealWindow& w) { return Bytes(w.Drive() / "ProTamsu/Temp/Layer7.Mac"); }
@@ -236,6 +251,15 @@ void TwoNotches(RealWindow& w) {
   w.Key(Qt::Key_Escape);
 }
 
+// Garment > Context: "Select Piece" and the piece; "Pcs Name", typed.
+void Label(RealWindow& w) {
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "CtxtMnu"));
+  ASSERT_TRUE(w.ClickControl("ContextFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 8, kLength));
+  ASSERT_TRUE(w.ClickControl("ContextFrm", "PcsName"));
+  TypeLine(w, "Front");
+}
+
 // The piece of every size where Hip puts it: its control points and its
 // seam, from the store the grade left.
 // Each size's notch ticks as the store holds them: (base, tip) pairs.
@@ -273,6 +297,9 @@ void ExpectPieceInEverySize(RealWindow& w, std::vector<Ticks>& ticks) {
         EXPECT_NEAR(seam[corner[k]].x, want[k].x, 0.05) << "seam corner " << k + 1;
         EXPECT_NEAR(seam[corner[k]].y, want[k].y, 0.05) << "seam corner " << k + 1;
       }
+      // The label's name kept on the piece.
+      const int16_t h = w.P().layers.LayerObjectLast[w.P().layers.CurrentLayer];
+      EXPECT_NE(w.P().store.ElemX[tamsu::store::ServiceElement(w.P().store, h, 4)], 0) << "the piece's name";
       // The two notches on the seam at the top corners, each a short tick.
       const std::vector<Corner> notches = PieceVertices(w.P(), tamsu::store::ElemNotchVertex);
       ASSERT_EQ(notches.size(), 4u);
@@ -343,6 +370,7 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
   OpenDart(w);
   SeamOfTwoWidths(w);
   TwoNotches(w);
+  Label(w);
   ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
   ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
   std::vector<Ticks> ticks;
@@ -373,6 +401,18 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
   ClickToolbarButton(w, "ParaToolbar", 31);
   ChooseFromSnapPopup(w, 8);
   EXPECT_EQ(w.Drawing(), withNotches) << "the notches back";
+  // The label "Front", drawn on the base size's piece: "Show labels
+  // (on/off)" changes the picture inside the piece.
+  ClickToolbarButton(w, "ParaToolbar", 33);
+  ChooseFromSnapPopup(w, 8);
+  const QImage withoutLabel = w.Drawing();
+  ClickToolbarButton(w, "ParaToolbar", 33);
+  ChooseFromSnapPopup(w, 8);
+  bool labelShown = false;
+  for (int x = Pixel(w, 1, 0).x(); x < Pixel(w, kHip[0] / 4 - 1, 0).x(); ++x)
+    for (int y = Pixel(w, 0, kLength - 1).y(); y < Pixel(w, 0, kPivot + 1).y(); ++y)
+      labelShown |= withNotches.pixel(x, y) != withoutLabel.pixel(x, y);
+  EXPECT_TRUE(labelShown) << "the label drawn";
   for (int16_t size = 1; size <= 5; ++size)
     for (const auto& [base, tip] : ticks[size - 1]) {
       const QPoint at = Pixel(w, (base.x + tip.x) / 2, (base.y + tip.y) / 2);
@@ -421,12 +461,13 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
   ClickToolbarButton(w, "CmmdToolbar", 6);
   ASSERT_TRUE(std::filesystem::exists(file));
   const std::string first = Bytes(file);
-  const std::string drawn = tamsu::store::DumpStore(w.P());
+  const std::string drawn = DrawingDump(w);
   w.AnswerBox(QMessageBox::Yes);
   ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
   w.AnswerFileDialog("ProTamsu/Graph/bodice.Gph");
   ClickToolbarButton(w, "CmmdToolbar", 5);
-  EXPECT_EQ(tamsu::store::DumpStore(w.P()), drawn) << "open gives the drawing as saved";
+  EXPECT_EQ(DrawingDump(w), drawn) << "open gives the drawing as saved";
+  EXPECT_NE(drawn.find("\"Front"), std::string::npos) << drawn;
   const auto again = w.Drive() / "ProTamsu/Graph/again.Gph";
   w.AnswerFileDialog("ProTamsu/Graph/again.Gph");
   w.AnswerBox(QMessageBox::No);
