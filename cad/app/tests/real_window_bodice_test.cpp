@@ -25,6 +25,7 @@
 #include "cad/app/tests/real_window.h"
 #include "cad/command/command_state.h"
 #include "cad/geomutil/text_store.h"
+#include "cad/grading/size_table.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/store/size_cache.h"
@@ -538,6 +539,44 @@ TEST_P(BodiceTest, EachPointSnapTakesTheCornerAndATypedPointIsTaken) {
   EXPECT_EQ(w.Boxes().size(), 1u) << "the dart that cannot open is told";
   EXPECT_EQ(w.P().command.record.StepCount, 0);
   EXPECT_EQ(Journal(w).find("Dat_OpenDart", journal.size()), std::string::npos) << "nothing journaled";
+}
+
+// The size window: a size added and left unnamed goes again when its
+// picture is pressed once more; "Delete a size" asks for a size and deletes
+// the one whose number or name is typed.
+TEST_P(BodiceTest, TheSizeWindowAddsNamedSizesAndDeletesTheOneTyped) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  TypeSizes(w);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
+  auto& t = w.P().sizeTable;
+  const auto names = [&] {
+    std::vector<std::string> out;
+    for (int16_t k = 1; k <= t.SizeCount; ++k) out.push_back(tamsu::grading::SizeName(w.P(), k));
+    return out;
+  };
+  for (const char* button : {"CtiAddCode", "AddCode"}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(w.ClickControl("SizeFrm", button));
+    ASSERT_TRUE(w.ClickControl("SizeFrm", button));  // the first left unnamed: pressed again while it waits
+    TypeIntoSizeWindow(w, button == std::string("AddCode") ? "XS" : "XXXL");
+    if (button == std::string("CtiAddCode")) w.Key(Qt::Key_Escape);
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{"S", "L", "XL", "M", "XXL", "XXXL", "XS"}))
+      << "no unnamed size left behind";
+  ASSERT_TRUE(w.ClickControl("SizeFrm", "DelCode"));
+  if (w.language() == RealWindow::English) EXPECT_EQ(w.MessageField(), "1' Size number to delete");
+  TypeIntoSizeWindow(w, "2");  // L
+  TypeIntoSizeWindow(w, "XXL");
+  EXPECT_EQ(names(), (std::vector<std::string>{"S", "XL", "M", "XXXL", "XS"}));
+  EXPECT_EQ(t.Value(1, 2), 105.0f) << "XL keeps its Hip";
+  TypeIntoSizeWindow(w, "XXS");  // no such size
+  EXPECT_EQ(t.SizeCount, 5);
+  EXPECT_EQ(w.Boxes().size(), 1u) << "the size that is not there is told";
+  w.ForgetBoxes();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BodiceTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
