@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -576,6 +577,40 @@ TEST_P(BodiceTest, TheSizeWindowAddsNamedSizesAndDeletesTheOneTyped) {
   TypeIntoSizeWindow(w, "XXS");  // no such size
   EXPECT_EQ(t.SizeCount, 5);
   EXPECT_EQ(w.Boxes().size(), 1u) << "the size that is not there is told";
+  w.ForgetBoxes();
+}
+
+// The graph-file window's buttons, in help mode: each says what it does,
+// with its tip, and none starts its work (no file dialog).
+TEST_P(BodiceTest, TheGraphFileWindowsButtonsExplainThemselvesInHelpMode) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  TypeSizes(w);
+  ClickToolbarButton(w, "ParaToolbar", 3);
+  DrawBodice(w);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
+  w.Click(w.Widget(*w.Form("GFileFrm"), "Frame2"), QPoint(10, 5));
+  ASSERT_TRUE(w.ChooseMenu("Helps"));
+  std::set<std::string> explained;
+  for (const char* button : {"LoadGraph", "AddLoadGraph", "SaveGraph", "DelGraph", "SaveMark", "LoadAAMAGraph",
+                             "LoadTIIPGraph", "LoadACADGraph", "SaveAAMADXF", "SaveTIIPDXF", "SaveLectraDXF",
+                             "SaveACADDXF"}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(w.ClickControl("GFileFrm", button));
+    EXPECT_FALSE(w.Form("GFileFrm")->Get(button).toolTip.empty()) << "its tip";
+    const std::string caption = RealWindow::TextShown(w.Widget(*w.Form("Hp"), "TextCaption"));
+    const std::string explain = RealWindow::TextShown(w.Widget(*w.Form("Hp"), "TextExplain"));
+    EXPECT_FALSE(caption.empty());
+    EXPECT_FALSE(explain.empty());
+    EXPECT_EQ(caption.find('_'), std::string::npos) << "an internal name: " << caption;
+    if (w.language() == RealWindow::Chinese) EXPECT_TRUE(std::any_of(explain.begin(), explain.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) << explain;
+    explained.insert(explain);
+  }
+  EXPECT_EQ(explained.size(), 12u) << "each button its own help";
+  EXPECT_TRUE(w.FileDialogs().empty()) << "a button ran in help mode: " << w.FileDialogs().front().title;
   w.ForgetBoxes();
 }
 
