@@ -614,6 +614,29 @@ TEST_P(BodiceTest, TheGraphFileWindowsButtonsExplainThemselvesInHelpMode) {
   w.ForgetBoxes();
 }
 
+// Escape while the snap pop-up is open closes it and the command waits on;
+// a second Escape ends the command.
+TEST_P(BodiceTest, EscapeClosesTheSnapPopupThenEndsTheCommand) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
+  ASSERT_TRUE(w.ClickControl("SegFrm", "SingleSgm"));
+  w.ClickDrawing({100, 100});
+  const std::string prompt = w.MessageField();
+  w.ClickDrawing({200, 100}, Qt::RightButton);
+  ASSERT_TRUE(w.Visible("SnapFrm"));
+  w.Key(Qt::Key_Escape);
+  EXPECT_FALSE(w.Visible("SnapFrm")) << "the first Escape closes the pop-up";
+  EXPECT_EQ(w.MessageField(), prompt) << "and the command waits on";
+  EXPECT_EQ(w.P().command.record.CurrentStep, 2);
+  w.Key(Qt::Key_Escape);
+  EXPECT_EQ(w.P().command.record.StepCount, 0) << "the second ends the command";
+  EXPECT_EQ(w.MessageField(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, BodiceTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
 

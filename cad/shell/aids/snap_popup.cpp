@@ -146,6 +146,14 @@ void DesignSnapPopup(Program& p, ui::Form& f) {
   bar.height = bar.buttonHeight + 4 * ui::kTwipsPerPixel;
   FitSnapPopupToButtons(f);
   bar.on.ButtonClick = [&p](ui::Control&, int16_t button) { ClickSnapButton(p, button); };
+  // Escape closes the pop-up and leaves the command waiting, as a click
+  // outside would; the next Escape, in the drawing, ends the command.
+  bar.on.KeyDown = [&p](ui::Control&, ui::KeyEvent& e) {
+    if (e.keyCode != ui::vk::kEscape) return;
+    e.keyCode = 0;
+    if (ui::Form* popup = p.os ? ui::FindForm(p.os->windows, kSnapPopup) : nullptr) ui::Unload(p.os->windows, *popup);
+    if (ui::Control* cad = MainWindow(p).Find("CadPict")) ui::SetFocus(p.os->windows, *cad);
+  };
   f.on.Load = [&p](ui::Form&) { words::LoadMainWindowWords(p, 1, 1); };
 }
 
