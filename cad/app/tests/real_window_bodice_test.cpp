@@ -637,6 +637,52 @@ TEST_P(BodiceTest, EscapeClosesTheSnapPopupThenEndsTheCommand) {
   EXPECT_EQ(w.MessageField(), "");
 }
 
+// A recent drawing of the File menu over unsaved changes asks whether to
+// drop them for the other drawing, not whether to end Tamsu; No keeps all.
+TEST_P(BodiceTest, ARecentDrawingAsksToDropTheUnsavedChanges) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  TypeSizes(w);
+  ClickToolbarButton(w, "ParaToolbar", 3);
+  DrawBodice(w);
+  w.AnswerFileDialog("ProTamsu/Graph/recent.Gph");
+  w.AnswerBox(QMessageBox::No);  // the size table stays in the drawing
+  ClickToolbarButton(w, "CmmdToolbar", 6);
+  ASSERT_EQ(w.Boxes().size(), 1u) << "the size table's question";
+  ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
+  ASSERT_TRUE(w.ClickControl("SegFrm", "SingleSgm"));
+  TypeLine(w, "5,5");
+  TypeLine(w, "10,10");
+  w.Key(Qt::Key_Escape);
+  // The vertices (the bounds follow once the segment is let go).
+  const auto vertices = [&] {
+    std::string out;
+    std::istringstream dump(tamsu::store::DumpStore(w.P()));
+    for (std::string line; std::getline(dump, line);)
+      if (line.find("vertex ") != std::string::npos) out += line + "\n";
+    return out;
+  };
+  const std::string drawn = vertices();
+  ASSERT_NE(drawn.find("(10, 10)"), std::string::npos) << "a change after the save";
+  w.ForgetBoxes();
+  w.AnswerBox(QMessageBox::No);
+  ASSERT_NE(w.Main().Menu("FileName1").caption.find("recent.Gph"), std::string::npos) << "the saved drawing is the first recent one";
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "FileName1"));
+  ASSERT_EQ(w.Boxes().size(), 1u);
+  const std::string asked = w.Boxes().front();
+  if (w.language() == RealWindow::English) {
+    EXPECT_EQ(asked.find("End Tamsu"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("open the other drawing"), std::string::npos) << asked;
+  } else {
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+  }
+  EXPECT_EQ(vertices(), drawn) << "No keeps the drawing";
+  w.ForgetBoxes();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, BodiceTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
 
