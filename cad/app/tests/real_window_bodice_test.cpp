@@ -683,6 +683,26 @@ TEST_P(BodiceTest, ARecentDrawingAsksToDropTheUnsavedChanges) {
   w.ForgetBoxes();
 }
 
+// "Segment by dX and dY" with no point to go on from (the segments undone)
+// says so, and starts nothing.
+TEST_P(BodiceTest, ASegmentByDxAndDyWithoutACurrentPointSaysSo) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  TypeSizes(w);
+  ClickToolbarButton(w, "ParaToolbar", 3);
+  DrawBodice(w);
+  ASSERT_TRUE(w.ChooseMenu("Undo", "UndoLastMnu"));
+  ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
+  ASSERT_TRUE(w.ClickControl("SegFrm", "RelXYLn"));
+  ASSERT_EQ(w.Boxes().size(), 1u) << "told";
+  if (w.language() == RealWindow::English) EXPECT_NE(w.Boxes().front().find("No current point"), std::string::npos) << w.Boxes().front();
+  EXPECT_EQ(w.P().command.record.StepCount, 0);
+  w.ForgetBoxes();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, BodiceTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
 
