@@ -453,6 +453,7 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
     std::sort(garments.begin(), garments.end());
     EXPECT_EQ(garments.size(), 5u);
     EXPECT_EQ(std::unique(garments.begin(), garments.end()), garments.end()) << "a size's garment file like another's";
+    EXPECT_TRUE(w.Boxes().empty()) << "graded: nothing to tell " << w.Boxes().front();
   }
   w.ForgetBoxes();
 
@@ -700,6 +701,29 @@ TEST_P(BodiceTest, ASegmentByDxAndDyWithoutACurrentPointSaysSo) {
   ASSERT_EQ(w.Boxes().size(), 1u) << "told";
   if (w.language() == RealWindow::English) EXPECT_NE(w.Boxes().front().find("No current point"), std::string::npos) << w.Boxes().front();
   EXPECT_EQ(w.P().command.record.StepCount, 0);
+  w.ForgetBoxes();
+}
+
+// Garment files written before the grade: the base size's is written and
+// the user is told that the other sizes were not, and to grade.
+TEST_P(BodiceTest, GarmentFilesBeforeTheGradeSayTheSizesAreNotGraded) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  TypeSizes(w);
+  ClickToolbarButton(w, "ParaToolbar", 3);
+  DrawBodice(w);
+  ChooseFromSnapPopup(w, 3);
+  PieceOnCorners(w);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
+  w.AnswerFileDialog("ProTamsu/Garment/early.Gar");
+  w.Click(w.Widget(*w.Form("GFileFrm"), "Frame1"), QPoint(10, 5));
+  ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveMark"));
+  EXPECT_TRUE(std::filesystem::exists(w.Drive() / "ProTamsu/Garment/earlyS.Gam"));
+  ASSERT_EQ(w.Boxes().size(), 1u) << "told";
+  if (w.language() == RealWindow::English) EXPECT_NE(w.Boxes().front().find("not graded"), std::string::npos) << w.Boxes().front();
   w.ForgetBoxes();
 }
 
