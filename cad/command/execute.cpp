@@ -103,7 +103,7 @@ void RunEmptyFamily(Program& p) {
   const std::string& name = c.record.CommandName;
   const int16_t a = WholeNumber(c.input.StepValue[0]).value_or(0);
   const int16_t b = WholeNumber(c.input.StepValue[1]).value_or(0);
-  if (name == "Siz_SizeData") {
+  if (name == "Siz_SizeData" || name == "Siz_DelCode" || name == "Siz_DelSize") {
     if (!RunExecutor(p, ExecutorId::RunSizeGridCommand)) RefuseUnavailable(p);
   } else if (name == "Siz_CpyCode" || name == "Siz_CpySize") {
     const auto wa = WholeNumber(c.input.StepValue[0]), wb = WholeNumber(c.input.StepValue[1]);

@@ -4,11 +4,13 @@
 #include <cstdint>
 
 #include "cad/command/command.h"
+#include "cad/darts/connect.h"
 #include "cad/darts/darts.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/pieces/piece_geometry.h"
 #include "cad/program.h"
 #include "cad/store/redraw.h"
+#include "cad/words/messages.h"
 #include "geometry/tools.h"
 
 namespace tamsu::darts {
@@ -55,37 +57,44 @@ float HalfOpening(float w, float len) {
   return std::copysign(h, w);
 }
 
+// A dart the preview cannot build ends the command, and the user is told
+// why instead of seeing the command vanish.
+void Refuse(Program& p, int16_t message) {
+  command::ClearCommand(p);
+  if (!p.command.ReplayState[0]) words::ShowMessage(p, message);
+}
+
 }  // namespace
 
 void PreviewOpenedDart(Program& p, int16_t) {
   Pt A;
-  if (!p.tools || p.store.CurrentObject == 0 || !Snap(p, StepPoint(p, 1), &A)) return command::ClearCommand(p);
+  if (!p.tools || p.store.CurrentObject == 0 || !Snap(p, StepPoint(p, 1), &A)) return Refuse(p, kMsgPieceCannotChange);
   const Pt C = StepPoint(p, 2);
   const float w = StepValue(p, 4), tip = StepValue(p, 3);
   const float len = geomutil::VectorLength(C.x - A.x, C.y - A.y);
   const float theta = 2 * HalfOpening(w, len);
-  if (theta == 0) return command::ClearCommand(p);
+  if (theta == 0) return Refuse(p, kMsgDartRefused);
   float g = 0;
   p.tools->Angles(C.x, C.y, A.x, A.y, g);
   const float alpha = g * kDegreesToRadians + theta;
   const Pt B = Polar(C, len, alpha);
-  if (!Snap(p, B)) return command::ClearCommand(p);
+  if (!Snap(p, B)) return Refuse(p, kMsgPieceCannotChange);
   Show(p, A, Polar(C, tip, alpha - theta / 2), B);
 }
 
 void PreviewSymmetricDart(Program& p, int16_t) {
   Pt O;
-  if (!p.tools || p.store.CurrentObject == 0 || !Snap(p, StepPoint(p, 1), &O)) return command::ClearCommand(p);
+  if (!p.tools || p.store.CurrentObject == 0 || !Snap(p, StepPoint(p, 1), &O)) return Refuse(p, kMsgPieceCannotChange);
   const Pt T = StepPoint(p, 2);
   const float w = StepValue(p, 4), middle = StepValue(p, 3);
   const float len = geomutil::VectorLength(O.x - T.x, O.y - T.y);
   const float h = HalfOpening(w, len);
-  if (h == 0) return command::ClearCommand(p);
+  if (h == 0) return Refuse(p, kMsgDartRefused);
   float g = 0;
   p.tools->Angles(T.x, T.y, O.x, O.y, g);
   const float a = g * kDegreesToRadians;
   const Pt P1 = Polar(T, len, a - h), P2 = Polar(T, len, a + h);
-  if (!Snap(p, P1) || !Snap(p, P2)) return command::ClearCommand(p);
+  if (!Snap(p, P1) || !Snap(p, P2)) return Refuse(p, kMsgPieceCannotChange);
   // The middle line runs on the bisector of the two legs, where the
   // executor puts the tip.
   Show(p, P1, Polar(T, middle, a), P2);

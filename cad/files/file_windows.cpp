@@ -63,6 +63,10 @@ bool DrawingEmpty(const Program& p) { return p.store.FreeElementCount == store::
 
 // A button of the window: the command in progress ends; in help mode only
 // the help of its code (0: none) is shown. True when the button may act.
+// The help of the DXF buttons (menu codes of the graph-file window).
+constexpr int16_t kHelpLoadAama = 1412, kHelpLoadTiip = 1413, kHelpLoadAcad = 1414, kHelpSaveAama = 1415,
+                  kHelpSaveTiip = 1416, kHelpSaveLectra = 1417, kHelpSaveAcad = 1418;
+
 bool StartButton(Program& p, int16_t help) {
   command::CancelCommand(p);
   if (help != 0 && p.command.HelpWindowVisible) {
@@ -325,33 +329,36 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
     };
   };
   for (const DxfBox& b : kDxfImportBoxes) dxfBox(b);
-  const auto dxfButton = [&](std::string_view name, std::string_view caption, int column, auto act) {
-    inFrame(frame2, ui::Kind::CommandButton, name, caption, column).on.Click = [&p, act](ui::Control& pressed) {
+  // In help mode a DXF button explains what it reads or writes instead.
+  const auto dxfButton = [&](std::string_view name, std::string_view caption, int column, int16_t help, auto act) {
+    inFrame(frame2, ui::Kind::CommandButton, name, caption, column).on.Click = [&p, act, help](ui::Control& pressed) {
       command::CancelCommand(p);
+      if (p.command.HelpWindowVisible) return command::ShowMenuCodeHelp(p, help);
       ShowButtonPicture(p, pressed);
       act(p, pressed);
     };
   };
-  dxfButton("LoadAAMAGraph", "AAMA", 0, [](Program& q, ui::Control&) {
+  dxfButton("LoadAAMAGraph", "AAMA", 0, kHelpLoadAama, [](Program& q, ui::Control&) {
     q.command.DxfImportKind = 0;
     if (const command::Executor run = q.command.executors[command::ExecutorId::ImportAamaDxf])
       run(q);
     else
       words::RefuseNotBuilt(q, "dxf::ImportAamaDxf");
   });
-  dxfButton("LoadTIIPGraph", "TIIP", 1, [](Program& q, ui::Control&) {
+  dxfButton("LoadTIIPGraph", "TIIP", 1, kHelpLoadTiip, [](Program& q, ui::Control&) {
     if (const command::Executor run = q.command.executors[command::ExecutorId::ImportTiipDxf])
       run(q);
     else
       words::RefuseNotBuilt(q, "dxf::ImportTiipDxf");
   });
-  dxfButton("LoadACADGraph", "ACAD", 0, [](Program& q, ui::Control&) { DefineLoadAcad(q); });
+  dxfButton("LoadACADGraph", "ACAD", 0, kHelpLoadAcad, [](Program& q, ui::Control&) { DefineLoadAcad(q); });
   for (const DxfBox& b : kDxfExportBoxes) dxfBox(b);
   // An export button runs its executor only on a drawing, never while busy.
   const auto exportButton = [&](std::string_view name, std::string_view caption, int column,
-                                command::ExecutorId id) {
-    inFrame(frame2, ui::Kind::CommandButton, name, caption, column).on.Click = [&p, id](ui::Control& pressed) {
+                                command::ExecutorId id, int16_t help) {
+    inFrame(frame2, ui::Kind::CommandButton, name, caption, column).on.Click = [&p, id, help](ui::Control& pressed) {
       command::CancelCommand(p);
+      if (p.command.HelpWindowVisible) return command::ShowMenuCodeHelp(p, help);
       ShowButtonPicture(p, pressed);
       if (p.command.BusyMode != 0 || DrawingEmpty(p)) return;
       if (const command::Executor run = p.command.executors[id])
@@ -360,10 +367,10 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
         words::RefuseNotBuilt(p, command::ExecutorName(id));
     };
   };
-  exportButton("SaveAAMADXF", "AAMA", 0, command::ExecutorId::ExportAamaDxf);
-  exportButton("SaveTIIPDXF", "TIIP", 1, command::ExecutorId::ExportTiipDxf);
-  exportButton("SaveLectraDXF", "Lectra", 0, command::ExecutorId::ExportLectraDxf);
-  exportButton("SaveACADDXF", "ACAD", 1, command::ExecutorId::ExportAcadDxf);
+  exportButton("SaveAAMADXF", "AAMA", 0, command::ExecutorId::ExportAamaDxf, kHelpSaveAama);
+  exportButton("SaveTIIPDXF", "TIIP", 1, command::ExecutorId::ExportTiipDxf, kHelpSaveTiip);
+  exportButton("SaveLectraDXF", "Lectra", 0, command::ExecutorId::ExportLectraDxf, kHelpSaveLectra);
+  exportButton("SaveACADDXF", "ACAD", 1, command::ExecutorId::ExportAcadDxf, kHelpSaveAcad);
   frame2.on.Click = [&p](ui::Control&) { FoldGraphFrames(p, true); };
   ui::Control& frame1 = frameAt("Frame1", "Pcs for Vudo");
   for (const OptionBox& o : kOptionBoxes) {

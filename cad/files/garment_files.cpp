@@ -502,6 +502,24 @@ std::string GarmentBaseName(std::string_view path) {
 
 namespace {
 
+// True when a journaled layer holds commands in the base size but not in
+// another size of the used list: the drawing was not graded since, and a
+// garment of that size would hold nothing of it.
+bool UngradedSizes(Program& p) {
+  const grading::SizeTable& t = p.sizeTable;
+  for (int16_t l = 7; l <= 12; ++l) {
+    const store::SizeCacheSlot& base = store::CacheSlot(p, t.BaseSize, l);
+    if (base.Cached == 0 && base.SavedCommandCount == 0) continue;
+    for (int16_t k = 0; k < t.UsedSizeCount; ++k) {
+      const int16_t size = t.UsedSizeList[static_cast<size_t>(k)];
+      if (size == t.BaseSize || size < 1) continue;
+      const store::SizeCacheSlot& s = store::CacheSlot(p, size, l);
+      if (s.Cached == 0 && s.SavedCommandCount == 0) return true;
+    }
+  }
+  return false;
+}
+
 // The frame both garment savers share: the dialog (cancelled: nothing is
 // written), the status texts, the stand-in size, one garment per character
 // of the file division, and the base size and layer back at the end.
@@ -517,6 +535,7 @@ void SaveGarments(Program& p, WriteOne writeOne) {
   const GarmentDivision& d = p.garmentDivision;
   const int16_t noted = p.layers.CurrentLayer;
   store::SwapSizeGeometry(p, 1);
+  const bool ungraded = p.sizeTable.BaseSize >= 1 && p.sizeTable.SizeCount > 1 && UngradedSizes(p);
   try {
     const std::vector<std::string> files = DivisionSet(p, d.FileDivideMode, d.FileDivideLength);
     const std::vector<std::string> groups = DivisionSet(p, d.GroupDivideMode, d.GroupDivideLength);
@@ -528,6 +547,8 @@ void SaveGarments(Program& p, WriteOne writeOne) {
   p.layers.CurrentLayer = noted;
   words::LoadFileFormWords(p, kWordGroup, kWordSaved);
   LetEventsRun(p);
+  // The sizes not graded have nothing to write: the user is told to grade.
+  if (ungraded) words::ShowMessage(p, words::kMsgGarmentNotGraded);
 }
 
 }  // namespace

@@ -716,7 +716,8 @@ void OpenGraphFile(Program& p, int16_t mode) {
   if (p.command.BusyMode != 0) return;
   FilesState& f = p.files;
   if ((mode == 0 || mode == 1) && UnsavedChanges(p)) {
-    words::ShowMessage(p, words::kMsgUnsavedChanges);
+    // Asked as an open, not as the end of the program.
+    words::ShowMessage(p, words::kMsgOpenOverUnsaved);
     if (p.messages.MessageAnswer != ui::kAnswerYes) return;
   }
   const std::string previousName = f.GraphFileName;

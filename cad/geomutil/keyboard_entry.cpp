@@ -184,13 +184,15 @@ bool CheckKeyboardParameters(Program& p) {
       in = before;
       return false;
     }
-  } else if (kind == command::kStepPoint && p.viewScale.SnapMode == kSnapTypedCoordinates) {
+  } else if (kind == command::kStepPoint) {
+    // Typed coordinates are a point in every snap mode: the step takes them
+    // as typed (snap kind 10), and the line is emptied for the next entry.
     pointText = p.drafting.RelativeCoordinates ? MarkRelative(kbd->text, DoubleByteTexts(p)) : kbd->text;
     if (ParseCoordinateList(p, pointText) != 2) {
       in = before;
       return false;
     }
-    in.StepSnapKind[i] = p.viewScale.SnapMode;
+    in.StepSnapKind[i] = kSnapTypedCoordinates;
     typedX = in.TypedValueList[0];
     typedY = in.TypedValueList[1];
     if (k.CoordinateMarkerX) typedX += k.LastPickX;
@@ -250,7 +252,7 @@ bool AcceptKeyboardEntry(Program& p, std::string_view text) {
   }
   const int16_t kind = CurrentKind(p);
   const bool typedValue = kind >= command::kStepValue && kind <= command::kStepString;
-  const bool typedPoint = kind == command::kStepPoint && p.viewScale.SnapMode == kSnapTypedCoordinates;
+  const bool typedPoint = kind == command::kStepPoint;
   return (typedValue || typedPoint) && CheckKeyboardParameters(p);
 }
 

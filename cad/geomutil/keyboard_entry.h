@@ -7,7 +7,8 @@
 // accepted; the command engine's router moves the command on. A refused entry shows one message and stays in Kbd; the step,
 // its inputs and the last point stay as they were.
 //
-// Typed coordinates (SnapMode 10): two values, from a comma or blank list; an
+// Typed coordinates (snap kind 10), at a point step in any snap mode: two
+// values, from a comma or blank list; an
 // X (or x) marks the x value relative to the last point, a Y (or y) the y
 // value, wherever the letter stands ("X10 Y-5", "10x,-5y", "x10,-5,y"). With
 // "Relative Coor." ticked both unmarked values are relative.
@@ -36,7 +37,7 @@ namespace tamsu::geomutil {
 // The line of Kbd, as the user pressed Enter: into the formula window while
 // FormulaKeyInMode is on; evaluated in place when no step is current (the
 // command line is a calculator); checked as the step's input for a step of
-// kind 2 to 5, or of kind 1 while points are typed (SnapMode 10); left in
+// kind 2 to 5, or of kind 1 (typed coordinates, whatever the snap); left in
 // Kbd while a view command waits for its zoom factor (ViewState 1), which
 // the router then hands to the view command. `text` becomes the line of Kbd.
 // True when the step's input was accepted and stored: the command engine's

@@ -262,7 +262,12 @@ void PickSizeGridCell(Program& p) {
   command::StartCommand(p);
 }
 
+// "Delete a size" ("Delete a code") with its number or name typed.
+void DeleteTypedSizeOrCode(Program& p);
+
 void RunSizeGridCommand(Program& p) {
+  const std::string& command = p.command.record.CommandName;
+  if (command == "Siz_DelCode" || command == "Siz_DelSize") return DeleteTypedSizeOrCode(p);
   ui::Grid* g = SizeGrid(p);
   if (!g) return;
   SizeTable& t = p.sizeTable;
@@ -382,10 +387,10 @@ struct GridButton {
 constexpr GridButton kGridButtons[] = {
     {"CtiAddCode", -1, "", 0, 0},          {"AddCode", 1, "", 0, 0},
     {"CtiAddSize", -2, "", 0, 0},          {"AddSize", 2, "", 0, 0},
-    {"InsCode", 1, "Siz_InsCode", 1, 1},   {"InsSize", 2, "Siz_InsSize", 1, 4},
-    {"CpyCode", 1, "Siz_CpyCode", 2, 10},  {"CpySize", 2, "Siz_CpySize", 2, 11},
-    {"ReviseCode", 1, "Siz_RvsCode", 1, 2}, {"ReviseSize", 2, "Siz_RvsSize", 1, 5},
-    {"DelCode", 1, "Siz_DelCode", 1, 3},   {"DelSize", 2, "Siz_DelSize", 1, 6},
+    {"InsCode", 1, "Siz_InsCode", 1, 4},   {"InsSize", 2, "Siz_InsSize", 1, 1},
+    {"CpyCode", 1, "Siz_CpyCode", 2, 11},  {"CpySize", 2, "Siz_CpySize", 2, 10},
+    {"ReviseCode", 1, "Siz_RvsCode", 1, 5}, {"ReviseSize", 2, "Siz_RvsSize", 1, 2},
+    {"DelCode", 1, "Siz_DelCode", 1, 6},   {"DelSize", 2, "Siz_DelSize", 1, 3},
     {"RowData", 1, "", 0, 7},              {"Row1Data", 5, "", 0, 7},
     {"ColumnData", 2, "", 0, 8},           {"Column1Data", 6, "", 0, 8},
     {"EachData", 0, "", 0, 9},
@@ -437,6 +442,21 @@ bool DeleteSizeGridBlock(Program& p, ui::Grid& g) {
   return true;
 }
 
+// The "Code" buttons work on the sizes (the rows), the "Size" buttons on the
+// codes (the columns): each asks with the words of what it works on.
+
+// A size (code) given by its number or its name; 0 when none is.
+int16_t NamedOrNumbered(Program& p, const std::string& text, bool size) {
+  const SizeTable& t = p.sizeTable;
+  const int16_t count = size ? t.SizeCount : t.CodeCount;
+  for (int16_t k = 1; k <= count; ++k)
+    if ((size ? SizeName(p, k) : CodeName(p, k)) == text) return k;
+  if (text.empty() || text.size() > 4 || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+    return 0;
+  const int n = std::stoi(text);
+  return n >= 1 && n <= count ? static_cast<int16_t>(n) : int16_t{0};
+}
+
 // A button that starts no command shows its prompt in the status bar.
 void ShowPrompt(Program& p, int16_t words) {
   if (words == 0) return;
@@ -447,9 +467,35 @@ void ShowPrompt(Program& p, int16_t words) {
 
 }  // namespace
 
+void DeleteTypedSizeOrCode(Program& p) {
+  auto& r = p.command.record;
+  const bool size = r.CommandName == "Siz_DelCode";
+  if (!size && r.CommandName != "Siz_DelSize") return;
+  const std::string text = vb::Trim(p.command.input.StepText[0]);
+  const int16_t k = NamedOrNumbered(p, text, size);
+  if (k == 0) return RefuseEntry(p, text);
+  SizeTable& t = p.sizeTable;
+  if (size) {
+    SetSizeOrCodeName(p, k, 0, "");
+    CompactSizeNames(p);
+    FillSizeCombos(p);
+  } else {
+    SetSizeOrCodeName(p, 0, k, "");
+    CompactCodeNames(p);
+  }
+  RefreshSizeForm(p);
+  t.SizeModified = 2;
+}
+
 void RunSizeGridButton(Program& p, std::string_view button) {
   command::CancelCommand(p);
   if (p.command.BusyMode != command::kBusyNone) return;
+  // A size (code) added and left unnamed, its button pressed again or
+  // another one, goes again: no empty row (column) stays behind.
+  auto& adding = p.grading;
+  if (adding.AddingSizes != 0) CompactSizeNames(p);
+  if (adding.AddingCodes != 0) CompactCodeNames(p);
+  adding.AddingSizes = adding.AddingCodes = 0;
   const GridButton* b = nullptr;
   for (const GridButton& k : kGridButtons)
     if (k.button == button) b = &k;

@@ -43,7 +43,9 @@ void StartSizeDataCommand(Program& p);
 // it and moves to the next cell by the GridEntryMode. A code name begins
 // with "@", a letter or a character outside ASCII and holds only those,
 // digits and ! # $ % & ' _ ` "; names are unique; a refused entry shows
-// message 10.
+// message 10. Also of "Siz_DelCode" ("Delete a size") and "Siz_DelSize"
+// ("Delete a code") with the size's (code's) number or name typed: that one
+// is deleted; any other entry is refused with message 10.
 void RunSizeGridCommand(Program& p);
 // Plugs RunSizeGridCommand and DrawSizeGrid into the command engine.
 void RegisterSizeGrid(Program& p);

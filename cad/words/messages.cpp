@@ -67,6 +67,8 @@ const std::vector<Row>& Catalogue() {
       {1, kInput, {R(4), V(Item::ClashingLayer), R(5), LB, R(6)}, {R(7)}, {R(8), V(Item::SuggestedLayer)}},
       {2, kInput, {R(10), LB, R(11), LB, R(12)}, {R(13)}, {Lit("0,0")}},
       {6, kQuestion, {R(47)}},
+      {331, kQuestion, {R(662), LB, R(663)}},  // a drawing opened over unsaved changes
+      {332, kExclamation, {R(664), LB, R(665)}},  // garment files of sizes not graded
       {7, kQuestion, {R(50), Lit("  "), V(Item::ImportedName), Lit(")"), LB, R(51), LB, R(52)}},
       {10, kRetry, {R(60), LB, R(61)}},
       {11, kError, {R(63)}},

@@ -256,6 +256,8 @@ struct QtWindows::Impl : QObject {
   std::unordered_map<std::string, QPixmap> pixmaps;
   Control* shownFocus = nullptr;
   uint64_t shownFocusId = 0;
+  QPointer<QWidget> lastActive;  // the window of ours last seen active
+  bool hadActive = false;
   int menuHeight = 0;
   uint64_t pass = 0;          // refreshes so far
 
@@ -1356,7 +1358,15 @@ void QtWindows::Impl::Refresh() {
       v.window->hide();
     }
   }
-  if (ui->focus != shownFocus || (ui->focus && ui->focus->id != shownFocusId)) {
+  // A window closed under the focus (a pop-up unloaded by its own key)
+  // leaves no window active: the focus the model holds is shown again, so
+  // the next key reaches it.
+  // Only then: a user gone to another program leaves ours as it is.
+  QWidget* active = QApplication::activeWindow();
+  const bool orphaned = ui->focus && !active && hadActive && (lastActive.isNull() || !lastActive->isVisible());
+  if (active) lastActive = active;
+  hadActive = active != nullptr || (hadActive && !orphaned);
+  if (ui->focus != shownFocus || (ui->focus && ui->focus->id != shownFocusId) || orphaned) {
     shownFocus = ui->focus;
     shownFocusId = ui->focus ? ui->focus->id : 0;
     if (ui->focus)

@@ -442,7 +442,7 @@ TEST_F(DartCommandTest, TheFoldMarkIs24MillimetresOrAThirdOfAShortLeg) {
 }
 
 // A refused command leaves the store and the journal as they were: the
-// preview ends a dart as wide as twice its leg, "N" declines, OpenDart3's
+// preview ends a dart as wide as twice its leg, and says so, "N" declines, OpenDart3's
 // half width reaching its tip, a new dart wider than twice its distance, a
 // fold apex on a leg end (no leg to measure the mark by), tucks off their
 // stretch.
@@ -452,7 +452,7 @@ TEST_F(DartCommandTest, RefusalsLeaveStoreAndJournalUnchanged) {
     std::vector<std::string> inputs;
     int messages;  // message 232
   } kCases[] = {
-      {"OpenDart", {"21,0", "21,20", "15", "40", "Y"}, 0},
+      {"OpenDart", {"21,0", "21,20", "15", "40", "Y"}, 1},
       {"OpenDart", {"21,0", "21,20", "15", "4", "N"}, 0},
       {"OpenDart3", {"@18,0", "20,2", "0,4", "6", "0"}, 0},
       {"Rotate1to2", {"10,30", "20,10", "8", "@20,10", "@22,0", "0", "100"}, 0},

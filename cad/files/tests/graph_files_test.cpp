@@ -14,6 +14,7 @@
 #include "cad/settings/settings_state.h"
 #include "cad/files/tests/files_fixture.h"
 #include "cad/geomutil/text_store.h"
+#include "cad/words/messages.h"
 #include "cad/store/layers.h"
 #include "common/vb_error.h"
 #include "testing/full_disk.h"
@@ -244,13 +245,13 @@ TEST_F(FilesTest, UnsavedChangesAreAskedOnceAndNoKeepsTheDrawing) {
   messageRecorder.answer = 7;
   p.files.GraphFileName = Path("A.Gph");
   OpenGraphFile(p, 0);
-  EXPECT_EQ(messages, std::vector<int16_t>{6});
+  EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgOpenOverUnsaved});
   EXPECT_EQ(store::DumpStore(p), changed);
 
   messages.clear();
   messageRecorder.answer = 6;
   OpenGraphFile(p, 0);
-  EXPECT_EQ(messages, std::vector<int16_t>{6});
+  EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgOpenOverUnsaved});
   EXPECT_NE(DumpLayer(8).find("point 2 type 21 (5.5, -6.25)"), std::string::npos);
   // The point added after the save is gone; the points saved are back.
   EXPECT_EQ(DumpLayer(2).substr(0, DumpLayer(2).find("object")), saved.substr(0, saved.find("object")));
@@ -536,7 +537,7 @@ TEST_F(FilesTest, TheRescueFileRestoresEachFlaggedJournal) {
   messageRecorder.answer = 6;
   p.files.GraphFileName = "C:\\ProTamsu\\Temp\\Temp.Gph";
   OpenGraphFile(p, 0);
-  EXPECT_EQ(messages, std::vector<int16_t>{6});
+  EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgOpenOverUnsaved});
   EXPECT_EQ(DumpLayer(8), layer8);
   EXPECT_EQ(p.layers.LayerObjectFirst[2], 0) << "the free layers are not in the rescue file";
   EXPECT_EQ(p.files.GraphFileName, "C:\\ProTamsu\\Graph\\Coat.Gph");

@@ -23,6 +23,7 @@ using namespace tamsu::store;
 
 constexpr int kMaxOutlinePoints = 2558;  // of a piece outline loaded for crossing
 constexpr int kMaxCrossings = 32;
+constexpr float kSmartReachPixels = 8;  // as the smart snap's hover search
 
 bool IsCircleElement(int16_t t) { return t == ElemCircle || t == ElemArcVertex || t == ElemCircleVertex; }
 
@@ -121,6 +122,24 @@ struct Snap {
     cx = c.points[k - 1].first;
     cy = c.points[k - 1].second;
     Result() = static_cast<int16_t>(c.line ? -1000 - static_cast<int>(k) : static_cast<int>(k));
+    return 1;
+  }
+
+  // The nearest vertex or arc end of the pattern objects, else of the pieces
+  // (deep 2: also their seam, symbol, notch and text vertices), else of the
+  // digitized pieces; 0 when none.
+  int16_t EndPoint(int16_t deep) {
+    NearestKinds patterns;
+    patterns.vertexKinds = patterns.arcEnds = 1;
+    NearestKinds pieces;
+    pieces.vertexKinds = deep;
+    Search(3, patterns);
+    if (Pt1() == 0) Search(5, pieces);
+    if (Pt1() == 0) Search(13, pieces);
+    const int16_t e1 = Pt1();
+    if (e1 == 0) return 0;
+    if (p.store.ElemType[e1] == ElemArcVertex) return ArcEnd(e1);
+    TakeElement(e1);
     return 1;
   }
 
@@ -270,21 +289,8 @@ int16_t SnapPickedPoint(Program& p) {
       return 1;
     }
     case 6:
-    case 8: {
-      const int16_t deep = mode == 8 ? 2 : 1;
-      NearestKinds patterns;
-      patterns.vertexKinds = patterns.arcEnds = 1;
-      NearestKinds pieces;
-      pieces.vertexKinds = deep;
-      q.Search(3, patterns);
-      if (q.Pt1() == 0) q.Search(5, pieces);
-      if (q.Pt1() == 0) q.Search(13, pieces);
-      const int16_t e1 = q.Pt1();
-      if (e1 == 0) return 0;
-      if (s.ElemType[e1] == ElemArcVertex) return q.ArcEnd(e1);
-      q.TakeElement(e1);
-      return 1;
-    }
+    case 8:
+      return q.EndPoint(mode == 8 ? 2 : 1);
     case 7: {
       NearestKinds k;
       k.circleKinds = k.arcCurves = k.circleVertices = 1;
@@ -294,6 +300,8 @@ int16_t SnapPickedPoint(Program& p) {
       return 1;
     }
     case 9: {
+      const float x0 = q.cx, y0 = q.cy;
+      const float reach = kSmartReachPixels * p.drawing.PickSize;
       const int16_t e1 = e1Hover, e2 = e2Hover, o1 = o1Hover;
       if (e1 != 0 && e2 != 0) {
         if (s.ElemType[e1] == ElemEasySegmentVertex && e1 == e2) {
@@ -302,18 +310,30 @@ int16_t SnapPickedPoint(Program& p) {
           q.cy = (s.ElemY[e1] + s.ElemY[n]) / 2;
           return 1;
         }
-        if (o1 != 0) {
-          in.StepSnapKind[i] = 4;
-          return q.PieceCrossing(o1, e2);
-        }
-        in.StepSnapKind[i] = 2;
-        return q.Intersection(e1, e2);
-      }
-      if (e1 != 0) {
+        in.StepSnapKind[i] = o1 != 0 ? 4 : 2;
+        const int16_t crossed = o1 != 0 ? q.PieceCrossing(o1, e2) : q.Intersection(e1, e2);
+        // No crossing, or one far from the click (of a line lying along a
+        // piece's edge, say), is not what the user pointed at: the click
+        // goes on to the end points and the free point below.
+        if (crossed != 0 && std::hypot(q.cx - x0, q.cy - y0) <= reach) return crossed;
+        q.Result() = 0;
+      } else if (e1 != 0) {
         q.TakeElement(e1);
         in.StepSnapKind[i] = s.ElemType[e1] == ElemCircle ? 7 : (o1 != 0 ? 8 : 5);
         return 1;
       }
+      // Nothing the hover knows lies near: a pattern's own vertex or arc end
+      // is taken as "Snap to all end points" takes it, so a corner clicked
+      // follows the sizes instead of becoming a bare coordinate.
+      // Only within the hover's own reach: a click in the open stays free.
+      q.Pat1() = q.Pt1() = q.Pat2() = q.Pt2() = 0;
+      q.cx = x0, q.cy = y0;
+      if (q.EndPoint(2) != 0 && std::hypot(q.cx - x0, q.cy - y0) <= reach) {
+        in.StepSnapKind[i] = 8;
+        return 1;
+      }
+      q.Pat1() = q.Pt1() = q.Pat2() = q.Pt2() = 0;
+      q.cx = x0, q.cy = y0;
       in.StepSnapKind[i] = 0;
       return 1;
     }

@@ -25,10 +25,14 @@ constexpr int16_t kSnapButtons = 18;
 constexpr std::string_view kSnapPictures = "C:\\ProTamsu\\DazEdev\\Picture\\SnapZoomList";
 
 // Buttons 1 to 6: the snap choice and the ParaToolbar button it presses.
+// Each does what its tip (the ParaToolbar button's own) says: smart snap,
+// an end point, all end points, all intersections, a circle centre, the
+// automatic dependency. A button that snapped otherwise than its tip let a
+// click on a pattern's corner become a bare coordinate or be refused.
 struct SnapChoice {
   int16_t choice, paraButton;
 };
-constexpr SnapChoice kSnapChoices[6] = {{2, 5}, {6, 7}, {7, 8}, {3, 10}, {5, 12}, {9, 15}};
+constexpr SnapChoice kSnapChoices[6] = {{13, 6}, {7, 8}, {12, 9}, {4, 11}, {8, 13}, {9, 15}};
 // Buttons 13 to 18: the view codes (18, the whole drawing, as ParaToolbar's 25).
 constexpr int16_t kViewCodes[6] = {1, 3, 4, 9, 10, 8};
 
@@ -142,6 +146,14 @@ void DesignSnapPopup(Program& p, ui::Form& f) {
   bar.height = bar.buttonHeight + 4 * ui::kTwipsPerPixel;
   FitSnapPopupToButtons(f);
   bar.on.ButtonClick = [&p](ui::Control&, int16_t button) { ClickSnapButton(p, button); };
+  // Escape closes the pop-up and leaves the command waiting, as a click
+  // outside would; the next Escape, in the drawing, ends the command.
+  bar.on.KeyDown = [&p](ui::Control&, ui::KeyEvent& e) {
+    if (e.keyCode != ui::vk::kEscape) return;
+    e.keyCode = 0;
+    if (ui::Form* popup = p.os ? ui::FindForm(p.os->windows, kSnapPopup) : nullptr) ui::Unload(p.os->windows, *popup);
+    if (ui::Control* cad = MainWindow(p).Find("CadPict")) ui::SetFocus(p.os->windows, *cad);
+  };
   f.on.Load = [&p](ui::Form&) { words::LoadMainWindowWords(p, 1, 1); };
 }
 

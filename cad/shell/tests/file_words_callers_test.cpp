@@ -90,8 +90,9 @@ TEST_F(FileWordsCallersTest, TheSizeGridButtonsTakeTheirPrompts) {
   s.CodeNames = {"Chest"};
   grading::RunSizeGridButton(p, "CpySize");
   EXPECT_EQ(p.command.record.CommandName, "Siz_CpySize");
-  EXPECT_EQ(p.command.record.StepPrompts[0], "Size number to copy");
-  EXPECT_EQ(p.command.record.StepPrompts[1], "Copy it to size number");
+  // "Copy a code": it asks for codes.
+  EXPECT_EQ(p.command.record.StepPrompts[0], "Code number to copy");
+  EXPECT_EQ(p.command.record.StepPrompts[1], "Copy it to code number");
   grading::RunSizeGridButton(p, "RowData");
   EXPECT_EQ(Status(), "Value for the row") << "a button without a command shows it in the status bar";
   // The refresh puts the corner word in the corner cell; a chart in grid

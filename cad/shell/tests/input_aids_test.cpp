@@ -399,7 +399,7 @@ TEST_F(InputAidsTest, EverySnapButtonActsAndClosesThePopUp) {
   ui::Control& para = Main().Get("ParaToolbar");
   const struct {
     int16_t button, snap, depend, paraButton;
-  } kSnaps[] = {{1, 0, 0, 5}, {2, 5, 0, 7}, {3, 6, 0, 8}, {4, 2, 0, 10}, {5, 4, 0, 12}, {6, -1, 1, 15}};
+  } kSnaps[] = {{1, 9, 0, 6}, {2, 6, 0, 8}, {3, 8, 0, 9}, {4, 3, 0, 11}, {5, 7, 0, 13}, {6, -1, 1, 15}};
   for (const auto& c : kSnaps) {
     ui::Form& snap = ui::Load(t.ui, "SnapFrm");
     ui::Show(t.ui, snap);

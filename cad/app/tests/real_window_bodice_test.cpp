@@ -1,0 +1,733 @@
+// A graded bodice through the real window, as README's first pattern walks
+// it: five sizes and a code typed into the size window, an outline drawn by
+// formulas of the code, a piece on its corners picked under a point snap, a
+// seam of two widths, a grade; then, size by size, the piece where the code
+// puts it, in the store and in the picture of the drawing area. Qt's own
+// mouse and key events, offscreen, in English and in Chinese.
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cad/app/tests/real_window.h"
+#include "cad/command/command_state.h"
+#include "cad/geomutil/text_store.h"
+#include "cad/grading/size_table.h"
+#include "cad/store/element_store.h"
+#include "cad/store/layers.h"
+#include "cad/store/size_cache.h"
+#include "cad/store/store_debug.h"
+
+namespace {
+
+using tamsu::app::testing::RealWindow;
+namespace ui = platform::ui;
+
+// The sizes in the order typed, and each one's Hip.
+constexpr const char* kSizes[] = {"S", "L", "XL", "M", "XXL"};
+constexpr float kHip[] = {90, 100, 105, 95, 110};
+constexpr float kLength = 40;  // the bodice's fixed length
+constexpr float kSeam = 1, kSideSeam = 2;
+constexpr float kDartAt = 11.25f, kPivot = 15;  // where the dart opens on the front edge, its pivot above
+
+void ClickToolbarButton(RealWindow& w, const char* toolbar, int16_t button) {
+  ui::Control& bar = w.Main().Get(toolbar);
+  float left = 0, width = 0;
+  ui::ButtonSpan(bar, button, left, width);
+  w.Click(w.Widget(w.Main(), toolbar), QPoint(static_cast<int>((left + width / 2) / ui::kTwipsPerPixel),
+                                              static_cast<int>(bar.buttonHeight / 2 / ui::kTwipsPerPixel) + 2));
+}
+
+void TypeIntoSizeWindow(RealWindow& w, const std::string& text) {
+  auto* grid = w.Window("SizeFrm")->findChild<QTableView*>();
+  QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), grid->viewport()->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(grid->viewport(), &move);
+  w.Settle();
+  w.Type(text);
+  w.Key(Qt::Key_Return);
+}
+
+// A line typed into the command line, then Enter.
+void TypeLine(RealWindow& w, const std::string& text) {
+  w.FocusOn(w.Widget(w.Main(), "Kbd"));
+  w.Type(text);
+  w.Key(Qt::Key_Return);
+}
+
+// Where the drawing area shows a point of the drawing.
+QPoint Pixel(RealWindow& w, float x, float y) {
+  platform::Canvas* c = w.P().drawing.devices.CadPict;
+  return QPoint(static_cast<int>(std::lround((x - c->ScaleLeft) * c->Width() / c->ScaleWidth)),
+                static_cast<int>(std::lround((y - c->ScaleTop) * c->Height() / c->ScaleHeight)));
+}
+
+// A button of the snap pop-up, opened by a right click in the drawing area.
+void ChooseFromSnapPopup(RealWindow& w, int button) {
+  w.ClickDrawing({40, 600}, Qt::RightButton);
+  ASSERT_TRUE(w.Visible("SnapFrm"));
+  const auto buttons = w.Window("SnapFrm")->findChildren<QToolButton*>();
+  ASSERT_GE(buttons.size(), button);
+  w.Click(buttons[button - 1]);
+}
+
+struct Corner {
+  float x, y;
+};
+// The bodice's corners in a size: (0,0), (Hip/4,0), (Hip/4,L), (0,L).
+std::vector<Corner> Corners(float hip) { return {{0, 0}, {hip / 4, 0}, {hip / 4, kLength}, {0, kLength}}; }
+
+// The vertices of one type of the last piece of the layer in the store.
+std::vector<Corner> PieceVertices(tamsu::Program& p, int16_t type) {
+  const tamsu::store::ElementStore& s = p.store;
+  std::vector<Corner> out;
+  const int16_t h = p.layers.LayerObjectLast[p.layers.CurrentLayer];
+  if (h == 0 || s.ElemType[h] != tamsu::store::KindPiece) return out;
+  const int16_t end = tamsu::store::ObjectEnd(s, h);
+  for (int16_t e = tamsu::store::ServiceElement(s, h, 4); e != end && e != 0;) {
+    e = s.ElemNext[e];
+    if (s.ElemType[e] == type) out.push_back({s.ElemX[e], s.ElemY[e]});
+  }
+  return out;
+}
+
+// The store as it holds size `size` of the current layer, read from the
+// size geometry the grade kept, and the base size put back after.
+template <typename F>
+void InSize(RealWindow& w, int16_t size, F read) {
+  tamsu::Program& p = w.P();
+  tamsu::store::SwapSizeGeometry(p, 1);
+  p.sizeTable.CurrentSize = size;
+  tamsu::store::SwapSizeGeometry(p, 0);
+  read();
+  tamsu::store::SwapSizeGeometry(p, 1);
+  p.sizeTable.CurrentSize = p.sizeTable.BaseSize;
+  tamsu::store::SwapSizeGeometry(p, 0);
+}
+
+// Something other than the background within two pixels of a point.
+bool Inked(const QImage& shown, QPoint at) {
+  const QRgb back = shown.pixel(5, 5);
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy)
+      if (shown.valid(at + QPoint(dx, dy)) && shown.pixel(at + QPoint(dx, dy)) != back) return true;
+  return false;
+}
+
+std::string Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string{std::istreambuf_iterator<char>(in), {}};
+}
+
+// The store as DumpStore gives it, a piece's name shown by its text: the
+// number of its record in the text store is the file's own business (an
+// opened drawing numbers its texts afresh).
+std::string DrawingDump(RealWindow& w) {
+  std::string d = tamsu::store::DumpStore(w.P());
+  const std::string mark = "service 4 type 6 end - counter 0 (";
+  for (size_t at = d.find(mark); at != std::string::npos; at = d.find(mark, at + 1)) {
+    const size_t from = at + mark.size(), to = d.find(',', from);
+    const float record = std::stof(d.substr(from, to - from));
+    d.replace(from, to - from, "\"" + tamsu::geomutil::ReadTextRecord(w.P(), record) + "\"");
+  }
+  return d;
+}
+
+std::string Journal(RealWindow& w) { return Bytes(w.Drive() / "ProTamsu/Temp/Layer7.Mac"); }
+
+// File > Size: the five sizes by name, the code Hip and its value in each.
+void TypeSizes(RealWindow& w) {
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
+  for (const char* size : kSizes) {
+    ASSERT_TRUE(w.ClickControl("SizeFrm", "AddCode"));
+    TypeIntoSizeWindow(w, size);
+  }
+  ASSERT_TRUE(w.ClickControl("SizeFrm", "AddSize"));
+  TypeIntoSizeWindow(w, "Hip");
+  auto* grid = w.Window("SizeFrm")->findChild<QTableView*>();
+  ASSERT_TRUE(grid);
+  for (int row = 1; row <= 5; ++row) {
+    w.Click(grid->viewport(), grid->visualRect(grid->model()->index(row, 1)).center());
+    TypeIntoSizeWindow(w, std::to_string(static_cast<int>(kHip[row - 1])));
+  }
+  ASSERT_EQ(w.P().sizeTable.SizeCount, 5);
+  ASSERT_EQ(w.P().sizeTable.CodeCount, 1);
+  w.Window("SizeFrm")->close();
+  w.Settle();
+}
+
+// Pattern > Segment: "Move to a point" typed at 0,0, then "Segment by dX and
+// dY" four times from formulas of Hip.
+void DrawBodice(RealWindow& w) {
+  ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
+  ASSERT_TRUE(w.ClickControl("SegFrm", "MvSgm"));
+  TypeLine(w, "0,0");
+  EXPECT_EQ(RealWindow::TextShown(w.Widget(w.Main(), "Kbd")), "") << "a typed point empties the command line";
+  ASSERT_TRUE(w.ClickControl("SegFrm", "RelXYLn"));
+  for (const char* v : {"Hip/4", "0", "0", "40", "-Hip/4", "0", "0", "-40"}) TypeLine(w, v);
+  w.Key(Qt::Key_Escape);
+}
+
+// The Easy pieces palette: "Pick the control points of a new piece" on the
+// corners, clicked a few pixels off each, then "Finish the piece".
+void PieceOnCorners(RealWindow& w) {
+  ClickToolbarButton(w, "CmmdToolbar", 17);
+  ASSERT_TRUE(w.Visible("EasyPcsFrm"));
+  ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "SelCtrlPt"));
+  for (const Corner& c : Corners(kHip[0])) w.ClickDrawing(Pixel(w, c.x, c.y) + QPoint(3, -2));
+  ASSERT_EQ(w.P().drawing.TempPoints.Count, 4) << w.MessageField();
+  // "Corner or curve point" on corner 3 twice: a curve point, then a
+  // corner again; "Finish the piece" ends the command that waits.
+  ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "VtxPt"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 4, kLength));
+  EXPECT_EQ(w.P().drawing.TempPoints.PenCode[3] % 2, 1) << "a curve point";
+  w.ClickDrawing(Pixel(w, kHip[0] / 4, kLength));
+  EXPECT_EQ(w.P().drawing.TempPoints.PenCode[3] % 2, 0) << "a corner again";
+  ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "FinishPcs"));
+  EXPECT_EQ(w.P().command.record.StepCount, 0) << "no command waits";
+  const std::string journal = Journal(w);
+  const size_t corner = journal.find("\"EsPcs_VtxPt\"");
+  ASSERT_NE(corner, std::string::npos) << journal;
+  EXPECT_NE(journal.find("\r\n7,3,3\r\n7,3,3\r\n", corner), std::string::npos) << journal.substr(corner);
+}
+
+// Garment > Seam: the piece selected, a default width, the side (corner 2
+// to corner 3) wider, finished.
+void SeamOfTwoWidths(RealWindow& w) {
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "SeamMnu"));
+  ASSERT_TRUE(w.ClickControl("SeamFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 8, 0));
+  ASSERT_TRUE(w.ClickControl("SeamFrm", "SeamVal"));
+  TypeLine(w, "1");
+  ASSERT_TRUE(w.ClickControl("SeamFrm", "ChnVal"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 4, 0));
+  w.ClickDrawing(Pixel(w, kHip[0] / 4, kLength));
+  TypeLine(w, "2");
+  ASSERT_TRUE(w.ClickControl("SeamFrm", "FinishSeam"));
+  TypeLine(w, "Y");
+}
+
+// Darts: "Select Piece" and the piece; "Open a dart at a point of the
+// outline": a click on the front edge, one on the pivot, the length of the
+// dart from the pivot, its width at the outline (Hip/45), and Y.
+void OpenDartSteps(RealWindow& w) {
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "DartMnu"));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 8, 0));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "OpenDart"));
+  w.ClickDrawing(Pixel(w, kDartAt, 0));
+  w.ClickDrawing(Pixel(w, kDartAt, kPivot));
+  TypeLine(w, "2");
+  TypeLine(w, "Hip/45");
+}
+void OpenDart(RealWindow& w) {
+  OpenDartSteps(w);
+  ASSERT_EQ(w.P().command.record.CurrentStep, 5) << "the preview shown, the question asked: " << w.MessageField();
+  TypeLine(w, "Y");
+  ASSERT_EQ(PieceVertices(w.P(), tamsu::store::ElemOutlineVertex).size(), 8u) << "the outline opened";
+}
+
+// Garment > Notch: "Select Piece" and the piece; a notch at each of the two
+// top corners.
+void TwoNotches(RealWindow& w) {
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NotchMnu"));
+  ASSERT_TRUE(w.ClickControl("NotchFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 8, kLength));
+  ASSERT_TRUE(w.ClickControl("NotchFrm", "SelCtrlPt"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 4, kLength));
+  w.ClickDrawing(Pixel(w, 0, kLength));
+  w.Key(Qt::Key_Escape);
+}
+
+// Garment > Context: "Select Piece" and the piece; "Pcs Name", typed.
+void Label(RealWindow& w) {
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "CtxtMnu"));
+  ASSERT_TRUE(w.ClickControl("ContextFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 8, kLength));
+  ASSERT_TRUE(w.ClickControl("ContextFrm", "PcsName"));
+  TypeLine(w, "Front");
+}
+
+// The piece of every size where Hip puts it: its control points and its
+// seam, from the store the grade left.
+// Each size's notch ticks as the store holds them: (base, tip) pairs.
+using Ticks = std::vector<std::pair<Corner, Corner>>;
+
+void ExpectPieceInEverySize(RealWindow& w, std::vector<Ticks>& ticks) {
+  ticks.assign(5, {});
+  for (int16_t size = 1; size <= 5; ++size) {
+    SCOPED_TRACE(kSizes[size - 1]);
+    const float q = kHip[size - 1] / 4;
+    InSize(w, size, [&] {
+      const std::vector<Corner> outline = PieceVertices(w.P(), tamsu::store::ElemOutlineVertex);
+      const std::vector<Corner> seam = PieceVertices(w.P(), tamsu::store::ElemSeamVertex);
+      // The corner, the dart's three points, the other three corners, the end.
+      ASSERT_EQ(outline.size(), 8u);
+      const size_t corner[] = {0, 4, 5, 6};
+      for (size_t k = 0; k < 4; ++k) {
+        EXPECT_NEAR(outline[corner[k]].x, Corners(kHip[size - 1])[k].x, 1e-3) << "control point " << k + 1;
+        EXPECT_NEAR(outline[corner[k]].y, Corners(kHip[size - 1])[k].y, 1e-3) << "control point " << k + 1;
+      }
+      // The dart opens at the click (within the pixel clicked), Hip/45 wide,
+      // its tip 2 from the pivot.
+      const float pixel = 1.5f * w.P().drawing.PickSize;
+      EXPECT_NEAR(outline[1].x, kDartAt, pixel);
+      EXPECT_NEAR(outline[1].y, 0, pixel);
+      EXPECT_NEAR(std::hypot(outline[3].x - outline[1].x, outline[3].y - outline[1].y), kHip[size - 1] / 45, 1e-3)
+          << "the dart's width";
+      EXPECT_NEAR(std::hypot(outline[2].x - kDartAt, outline[2].y - kPivot), 2, pixel) << "the dart's tip";
+      // The seam follows the outline, the dart with it (closing over it, a
+      // narrow one), 1 wide and 2 at the side.
+      ASSERT_EQ(seam.size(), outline.size());
+      const Corner want[] = {{-kSeam, -kSeam}, {q + kSideSeam, -kSeam}, {q + kSideSeam, kLength + kSeam},
+                             {-kSeam, kLength + kSeam}};
+      for (size_t k = 0; k < 4; ++k) {
+        EXPECT_NEAR(seam[corner[k]].x, want[k].x, 0.05) << "seam corner " << k + 1;
+        EXPECT_NEAR(seam[corner[k]].y, want[k].y, 0.05) << "seam corner " << k + 1;
+      }
+      // The label's name kept on the piece.
+      const int16_t h = w.P().layers.LayerObjectLast[w.P().layers.CurrentLayer];
+      EXPECT_NE(w.P().store.ElemX[tamsu::store::ServiceElement(w.P().store, h, 4)], 0) << "the piece's name";
+      // The two notches on the seam at the top corners, each a short tick.
+      const std::vector<Corner> notches = PieceVertices(w.P(), tamsu::store::ElemNotchVertex);
+      ASSERT_EQ(notches.size(), 4u);
+      for (size_t k = 0; k < 2; ++k) {
+        EXPECT_NEAR(notches[2 * k].x, want[2 + k].x, 0.05) << "notch " << k + 1;
+        EXPECT_NEAR(notches[2 * k].y, want[2 + k].y, 0.05) << "notch " << k + 1;
+        const float tick = std::hypot(notches[2 * k + 1].x - notches[2 * k].x, notches[2 * k + 1].y - notches[2 * k].y);
+        EXPECT_GT(tick, 0.1f) << "notch " << k + 1;
+        EXPECT_LT(tick, 2) << "notch " << k + 1;
+        ticks[size - 1].push_back({notches[2 * k], notches[2 * k + 1]});
+      }
+    });
+  }
+}
+
+// The drawing area after "Redraw with all graded sizes": each size's side
+// line and its seam line drawn, mid-height, where Hip puts them.
+void ExpectPieceDrawnInEverySize(RealWindow& w) {
+  const QImage shown = w.Drawing();
+  for (int16_t size = 1; size <= 5; ++size) {
+    SCOPED_TRACE(kSizes[size - 1]);
+    const float q = kHip[size - 1] / 4;
+    EXPECT_TRUE(Inked(shown, Pixel(w, q, kLength / 2))) << "the side";
+    EXPECT_TRUE(Inked(shown, Pixel(w, q + kSideSeam, kLength / 2))) << "the side's seam";
+  }
+  EXPECT_TRUE(Inked(shown, Pixel(w, -kSeam, kLength / 2))) << "the front's seam";
+  EXPECT_TRUE(Inked(shown, Pixel(w, kDartAt, (kPivot - 2) / 2))) << "the dart's legs";
+}
+
+// What ezdxf, an independent reader, lists of a file
+// (testing/ezdxf_listing.py); "" when ezdxf is not installed.
+std::string EzdxfListing(const std::filesystem::path& file) {
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) return "";
+  const std::string script = std::string(PROTAMSU_DEFAULTS_DIR) + "/../../testing/ezdxf_listing.py";
+  std::string out;
+  FILE* pipe = popen(("/usr/bin/python3 '" + script + "' '" + file.string() + "'").c_str(), "r");
+  if (!pipe) return "";
+  char buf[4096];
+  for (size_t n = 0; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+  EXPECT_EQ(pclose(pipe), 0) << file;
+  return out;
+}
+
+class BodiceTest : public ::testing::TestWithParam<RealWindow::Language> {};
+
+TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  w.AnswerBox(QMessageBox::Yes);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));  // the first save after New is the one compared
+  w.ForgetBoxes();
+  TypeSizes(w);
+  ClickToolbarButton(w, "ParaToolbar", 3);  // "Key-in (typed coordinates)"
+  DrawBodice(w);
+  // The snap pop-up's "Snap to all end points" takes the corners.
+  ChooseFromSnapPopup(w, 3);
+  EXPECT_EQ(w.P().viewScale.SnapMode, 8) << "the snap its tip names";
+  PieceOnCorners(w);
+  const std::string journal = Journal(w);
+  EXPECT_EQ(journal.find("\r\n1,0,", journal.find("EsPcs_SelCtrlPt")), std::string::npos)
+      << "a corner journaled as a bare coordinate:\n" << journal;
+  // The dart under the smart snap: the click on the outline is taken
+  // where it is, far from any corner.
+  ChooseFromSnapPopup(w, 1);
+  OpenDart(w);
+  SeamOfTwoWidths(w);
+  TwoNotches(w);
+  Label(w);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
+  ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
+  std::vector<Ticks> ticks;
+  ExpectPieceInEverySize(w, ticks);
+  // "Redraw all layers" and "Overall view" draw the base size again, its
+  // seam with it.
+  for (int button : {9, 18}) {
+    ChooseFromSnapPopup(w, button);
+    const QImage shown = w.Drawing();
+    EXPECT_TRUE(Inked(shown, Pixel(w, kHip[0] / 4, kLength / 2))) << "the side after button " << button;
+    EXPECT_TRUE(Inked(shown, Pixel(w, kHip[0] / 4 + kSideSeam, kLength / 2))) << "its seam after button " << button;
+    EXPECT_TRUE(Inked(shown, Pixel(w, -kSeam, kLength / 2))) << "the front's seam after button " << button;
+  }
+  // "Piece display", its second picture: the outline with the seam, so that
+  // the dart shows beside the seam that closes over it.
+  ClickToolbarButton(w, "ParaToolbar", 30);
+  ASSERT_TRUE(w.Visible("PictureList"));
+  ASSERT_TRUE(w.ClickControl("PictureList", "DspPict", 2));
+  ASSERT_EQ(w.P().shell.layout.switches.PieceDisplayMode, 2);
+  ChooseFromSnapPopup(w, 8);  // "Redraw with all graded sizes"
+  ExpectPieceDrawnInEverySize(w);
+  // The notches of every size drawn: the picture changes round each tick
+  // when the parameter toolbar's "Show notches (on/off)" takes them away.
+  const QImage withNotches = w.Drawing();
+  ClickToolbarButton(w, "ParaToolbar", 31);
+  ChooseFromSnapPopup(w, 8);
+  const QImage withoutNotches = w.Drawing();
+  ClickToolbarButton(w, "ParaToolbar", 31);
+  ChooseFromSnapPopup(w, 8);
+  EXPECT_EQ(w.Drawing(), withNotches) << "the notches back";
+  // The label "Front", drawn on the base size's piece: "Show labels
+  // (on/off)" changes the picture inside the piece.
+  ClickToolbarButton(w, "ParaToolbar", 33);
+  ChooseFromSnapPopup(w, 8);
+  const QImage withoutLabel = w.Drawing();
+  ClickToolbarButton(w, "ParaToolbar", 33);
+  ChooseFromSnapPopup(w, 8);
+  bool labelShown = false;
+  for (int x = Pixel(w, 1, 0).x(); x < Pixel(w, kHip[0] / 4 - 1, 0).x(); ++x)
+    for (int y = Pixel(w, 0, kLength - 1).y(); y < Pixel(w, 0, kPivot + 1).y(); ++y)
+      labelShown |= withNotches.pixel(x, y) != withoutLabel.pixel(x, y);
+  EXPECT_TRUE(labelShown) << "the label drawn";
+  for (int16_t size = 1; size <= 5; ++size)
+    for (const auto& [base, tip] : ticks[size - 1]) {
+      const QPoint at = Pixel(w, (base.x + tip.x) / 2, (base.y + tip.y) / 2);
+      bool differs = false;
+      for (int dx = -2; dx <= 2; ++dx)
+        for (int dy = -2; dy <= 2; ++dy) differs |= withNotches.pixel(at + QPoint(dx, dy)) != withoutNotches.pixel(at + QPoint(dx, dy));
+      EXPECT_TRUE(differs) << kSizes[size - 1] << ": the notch at " << base.x << "," << base.y << " drawn";
+    }
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+
+  // The AAMA and TIIP exports of the graph-file window, read by ezdxf.
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
+  for (const char* button : {"SaveAAMADXF", "SaveTIIPDXF"}) {
+    const std::string name = std::string("ProTamsu/Graph/") + button + ".dxf";
+    w.AnswerFileDialog(name);
+    w.Click(w.Widget(*w.Form("GFileFrm"), "Frame2"), QPoint(10, 5));
+    ASSERT_TRUE(w.ClickControl("GFileFrm", button)) << button;
+    ASSERT_TRUE(std::filesystem::exists(w.Drive() / name)) << button;
+    EXPECT_TRUE(w.FileDialogs().back().filters.front().contains("*.Dxf")) << "the save dialog offers the DXF type";
+    const std::string listing = EzdxfListing(w.Drive() / name);
+    if (listing.empty()) continue;  // ezdxf (python3-ezdxf) is not installed
+    EXPECT_EQ(listing.rfind("audit errors 0\n", 0), 0u) << listing;
+    EXPECT_NE(listing.find("layer 1 vertices "), std::string::npos) << "the outline:\n" << listing;
+    if (std::string(button) == "SaveTIIPDXF")
+      for (const char* size : kSizes)
+        EXPECT_NE(listing.find(std::string("text 1 Size:") + size + "\n"), std::string::npos) << size << "\n" << listing;
+  }
+  // The garment files for the marker: one a size, each its own piece.
+  {
+    w.AnswerFileDialog("ProTamsu/Garment/bodice.Gar");
+    w.Click(w.Widget(*w.Form("GFileFrm"), "Frame1"), QPoint(10, 5));
+    ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveMark"));
+    std::vector<std::string> garments;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(w.Drive() / "ProTamsu"))
+      if (e.path().extension() == ".Gam") garments.push_back(Bytes(e.path()));
+    std::sort(garments.begin(), garments.end());
+    EXPECT_EQ(garments.size(), 5u);
+    EXPECT_EQ(std::unique(garments.begin(), garments.end()), garments.end()) << "a size's garment file like another's";
+    EXPECT_TRUE(w.Boxes().empty()) << "graded: nothing to tell " << w.Boxes().front();
+  }
+  w.ForgetBoxes();
+
+  // Save, New, open, save: the same bytes, the drawing as it was.
+  const auto file = w.Drive() / "ProTamsu/Graph/bodice.Gph";
+  w.AnswerFileDialog("ProTamsu/Graph/bodice.Gph");
+  w.AnswerBox(QMessageBox::No);  // the typed size table goes into the drawing, not a size file
+  ClickToolbarButton(w, "CmmdToolbar", 6);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const std::string first = Bytes(file);
+  const std::string drawn = DrawingDump(w);
+  w.AnswerBox(QMessageBox::Yes);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
+  w.AnswerFileDialog("ProTamsu/Graph/bodice.Gph");
+  ClickToolbarButton(w, "CmmdToolbar", 5);
+  EXPECT_EQ(DrawingDump(w), drawn) << "open gives the drawing as saved";
+  EXPECT_NE(drawn.find("\"Front"), std::string::npos) << drawn;
+  const auto again = w.Drive() / "ProTamsu/Graph/again.Gph";
+  w.AnswerFileDialog("ProTamsu/Graph/again.Gph");
+  w.AnswerBox(QMessageBox::No);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
+  ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveGraph"));
+  EXPECT_EQ(Bytes(again), first) << "saved again, byte for byte";
+  EXPECT_EQ(w.Boxes().size(), 3u) << w.Boxes().back();
+}
+
+// A smart snap and an end-point snap take the corner near the click, a
+// typed point is taken under any snap, and a click the snap cannot place is
+// told.
+TEST_P(BodiceTest, EachPointSnapTakesTheCornerAndATypedPointIsTaken) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  for (int button : {1, 2, 3}) {  // smart, an end point, all end points
+    SCOPED_TRACE(button);
+    RealWindow w(GetParam());
+    ASSERT_TRUE(w.Started());
+    TypeSizes(w);
+    ClickToolbarButton(w, "ParaToolbar", 3);
+    DrawBodice(w);
+    ClickToolbarButton(w, "CmmdToolbar", 17);
+    ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "SelCtrlPt"));
+    ChooseFromSnapPopup(w, button);
+    const std::string before = Journal(w);
+    w.ClickDrawing(Pixel(w, kHip[0] / 4, 0) + QPoint(2, 3));
+    ASSERT_EQ(w.P().drawing.TempPoints.Count, 1) << w.MessageField();
+    EXPECT_NEAR(w.P().drawing.TempPoints.X[1], kHip[0] / 4, 1e-4);
+    EXPECT_NEAR(w.P().drawing.TempPoints.Y[1], 0, 1e-4);
+    // Typed corners under the same snap: taken, the line emptied each time.
+    for (const char* typed : {"Hip/4,40", "0,40"}) {
+      TypeLine(w, typed);
+      EXPECT_EQ(RealWindow::TextShown(w.Widget(w.Main(), "Kbd")), "") << typed;
+    }
+    ASSERT_EQ(w.P().drawing.TempPoints.Count, 3);
+    EXPECT_NEAR(w.P().drawing.TempPoints.X[2], kHip[0] / 4, 1e-4);
+    EXPECT_NEAR(w.P().drawing.TempPoints.Y[3], kLength, 1e-4);
+    ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "FinishPcs"));
+    const std::string written = Journal(w).substr(before.size());
+    EXPECT_EQ(written.find("\r\n1,0,"), std::string::npos) << written;
+    EXPECT_NE(written.find("\"Hip/4,40\""), std::string::npos) << written;
+    EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+  }
+  // The reference-point snap finds no reference point: the click is told.
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  TypeSizes(w);
+  ClickToolbarButton(w, "ParaToolbar", 3);
+  DrawBodice(w);
+  ClickToolbarButton(w, "ParaToolbar", 7);  // "Snap to a reference point"
+  ClickToolbarButton(w, "CmmdToolbar", 17);
+  ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "SelCtrlPt"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 4, 0));
+  EXPECT_EQ(w.P().drawing.TempPoints.Count, 0);
+  EXPECT_EQ(w.Boxes().size(), 1u) << "the click the snap cannot place is told";
+  w.Key(Qt::Key_Escape);
+  // A dart under "Snap to all end points": its point and its pivot go to
+  // corners, where no dart can open; the user is told, and nothing changes.
+  ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "SelCtrlPt"));
+  ChooseFromSnapPopup(w, 3);
+  for (const Corner& c : Corners(kHip[0])) w.ClickDrawing(Pixel(w, c.x, c.y));
+  ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "FinishPcs"));
+  const std::string journal = Journal(w);
+  w.ForgetBoxes();
+  OpenDartSteps(w);
+  EXPECT_EQ(w.Boxes().size(), 1u) << "the dart that cannot open is told";
+  EXPECT_EQ(w.P().command.record.StepCount, 0);
+  EXPECT_EQ(Journal(w).find("Dat_OpenDart", journal.size()), std::string::npos) << "nothing journaled";
+}
+
+// The size window: a size added and left unnamed goes again when its
+// picture is pressed once more; "Delete a size" asks for a size and deletes
+// the one whose number or name is typed.
+TEST_P(BodiceTest, TheSizeWindowAddsNamedSizesAndDeletesTheOneTyped) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  TypeSizes(w);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
+  auto& t = w.P().sizeTable;
+  const auto names = [&] {
+    std::vector<std::string> out;
+    for (int16_t k = 1; k <= t.SizeCount; ++k) out.push_back(tamsu::grading::SizeName(w.P(), k));
+    return out;
+  };
+  for (const char* button : {"CtiAddCode", "AddCode"}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(w.ClickControl("SizeFrm", button));
+    ASSERT_TRUE(w.ClickControl("SizeFrm", button));  // the first left unnamed: pressed again while it waits
+    TypeIntoSizeWindow(w, button == std::string("AddCode") ? "XS" : "XXXL");
+    if (button == std::string("CtiAddCode")) w.Key(Qt::Key_Escape);
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{"S", "L", "XL", "M", "XXL", "XXXL", "XS"}))
+      << "no unnamed size left behind";
+  ASSERT_TRUE(w.ClickControl("SizeFrm", "DelCode"));
+  if (w.language() == RealWindow::English) EXPECT_EQ(w.MessageField(), "1' Size number to delete");
+  TypeIntoSizeWindow(w, "2");  // L
+  TypeIntoSizeWindow(w, "XXL");
+  EXPECT_EQ(names(), (std::vector<std::string>{"S", "XL", "M", "XXXL", "XS"}));
+  EXPECT_EQ(t.Value(1, 2), 105.0f) << "XL keeps its Hip";
+  TypeIntoSizeWindow(w, "XXS");  // no such size
+  EXPECT_EQ(t.SizeCount, 5);
+  EXPECT_EQ(w.Boxes().size(), 1u) << "the size that is not there is told";
+  w.ForgetBoxes();
+}
+
+// The graph-file window's buttons, in help mode: each says what it does,
+// with its tip, and none starts its work (no file dialog).
+TEST_P(BodiceTest, TheGraphFileWindowsButtonsExplainThemselvesInHelpMode) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  TypeSizes(w);
+  ClickToolbarButton(w, "ParaToolbar", 3);
+  DrawBodice(w);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
+  w.Click(w.Widget(*w.Form("GFileFrm"), "Frame2"), QPoint(10, 5));
+  ASSERT_TRUE(w.ChooseMenu("Helps"));
+  std::set<std::string> explained;
+  for (const char* button : {"LoadGraph", "AddLoadGraph", "SaveGraph", "DelGraph", "SaveMark", "LoadAAMAGraph",
+                             "LoadTIIPGraph", "LoadACADGraph", "SaveAAMADXF", "SaveTIIPDXF", "SaveLectraDXF",
+                             "SaveACADDXF"}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(w.ClickControl("GFileFrm", button));
+    EXPECT_FALSE(w.Form("GFileFrm")->Get(button).toolTip.empty()) << "its tip";
+    const std::string caption = RealWindow::TextShown(w.Widget(*w.Form("Hp"), "TextCaption"));
+    const std::string explain = RealWindow::TextShown(w.Widget(*w.Form("Hp"), "TextExplain"));
+    EXPECT_FALSE(caption.empty());
+    EXPECT_FALSE(explain.empty());
+    EXPECT_EQ(caption.find('_'), std::string::npos) << "an internal name: " << caption;
+    if (w.language() == RealWindow::Chinese) EXPECT_TRUE(std::any_of(explain.begin(), explain.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) << explain;
+    explained.insert(explain);
+  }
+  EXPECT_EQ(explained.size(), 12u) << "each button its own help";
+  EXPECT_TRUE(w.FileDialogs().empty()) << "a button ran in help mode: " << w.FileDialogs().front().title;
+  w.ForgetBoxes();
+}
+
+// Escape while the snap pop-up is open closes it and the command waits on;
+// a second Escape ends the command.
+TEST_P(BodiceTest, EscapeClosesTheSnapPopupThenEndsTheCommand) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
+  ASSERT_TRUE(w.ClickControl("SegFrm", "SingleSgm"));
+  w.ClickDrawing({100, 100});
+  const std::string prompt = w.MessageField();
+  w.ClickDrawing({200, 100}, Qt::RightButton);
+  ASSERT_TRUE(w.Visible("SnapFrm"));
+  w.Key(Qt::Key_Escape);
+  EXPECT_FALSE(w.Visible("SnapFrm")) << "the first Escape closes the pop-up";
+  EXPECT_EQ(w.MessageField(), prompt) << "and the command waits on";
+  EXPECT_EQ(w.P().command.record.CurrentStep, 2);
+  w.Key(Qt::Key_Escape);
+  EXPECT_EQ(w.P().command.record.StepCount, 0) << "the second ends the command";
+  EXPECT_EQ(w.MessageField(), "");
+}
+
+// A recent drawing of the File menu over unsaved changes asks whether to
+// drop them for the other drawing, not whether to end Tamsu; No keeps all.
+TEST_P(BodiceTest, ARecentDrawingAsksToDropTheUnsavedChanges) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  TypeSizes(w);
+  ClickToolbarButton(w, "ParaToolbar", 3);
+  DrawBodice(w);
+  w.AnswerFileDialog("ProTamsu/Graph/recent.Gph");
+  w.AnswerBox(QMessageBox::No);  // the size table stays in the drawing
+  ClickToolbarButton(w, "CmmdToolbar", 6);
+  ASSERT_EQ(w.Boxes().size(), 1u) << "the size table's question";
+  ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
+  ASSERT_TRUE(w.ClickControl("SegFrm", "SingleSgm"));
+  TypeLine(w, "5,5");
+  TypeLine(w, "10,10");
+  w.Key(Qt::Key_Escape);
+  // The vertices (the bounds follow once the segment is let go).
+  const auto vertices = [&] {
+    std::string out;
+    std::istringstream dump(tamsu::store::DumpStore(w.P()));
+    for (std::string line; std::getline(dump, line);)
+      if (line.find("vertex ") != std::string::npos) out += line + "\n";
+    return out;
+  };
+  const std::string drawn = vertices();
+  ASSERT_NE(drawn.find("(10, 10)"), std::string::npos) << "a change after the save";
+  w.ForgetBoxes();
+  w.AnswerBox(QMessageBox::No);
+  ASSERT_NE(w.Main().Menu("FileName1").caption.find("recent.Gph"), std::string::npos) << "the saved drawing is the first recent one";
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "FileName1"));
+  ASSERT_EQ(w.Boxes().size(), 1u);
+  const std::string asked = w.Boxes().front();
+  if (w.language() == RealWindow::English) {
+    EXPECT_EQ(asked.find("End Tamsu"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("open the other drawing"), std::string::npos) << asked;
+  } else {
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+  }
+  EXPECT_EQ(vertices(), drawn) << "No keeps the drawing";
+  w.ForgetBoxes();
+}
+
+// "Segment by dX and dY" with no point to go on from (the segments undone)
+// says so, and starts nothing.
+TEST_P(BodiceTest, ASegmentByDxAndDyWithoutACurrentPointSaysSo) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  TypeSizes(w);
+  ClickToolbarButton(w, "ParaToolbar", 3);
+  DrawBodice(w);
+  ASSERT_TRUE(w.ChooseMenu("Undo", "UndoLastMnu"));
+  ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
+  ASSERT_TRUE(w.ClickControl("SegFrm", "RelXYLn"));
+  ASSERT_EQ(w.Boxes().size(), 1u) << "told";
+  if (w.language() == RealWindow::English) EXPECT_NE(w.Boxes().front().find("No current point"), std::string::npos) << w.Boxes().front();
+  EXPECT_EQ(w.P().command.record.StepCount, 0);
+  w.ForgetBoxes();
+}
+
+// Garment files written before the grade: the base size's is written and
+// the user is told that the other sizes were not, and to grade.
+TEST_P(BodiceTest, GarmentFilesBeforeTheGradeSayTheSizesAreNotGraded) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  TypeSizes(w);
+  ClickToolbarButton(w, "ParaToolbar", 3);
+  DrawBodice(w);
+  ChooseFromSnapPopup(w, 3);
+  PieceOnCorners(w);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
+  w.AnswerFileDialog("ProTamsu/Garment/early.Gar");
+  w.Click(w.Widget(*w.Form("GFileFrm"), "Frame1"), QPoint(10, 5));
+  ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveMark"));
+  EXPECT_TRUE(std::filesystem::exists(w.Drive() / "ProTamsu/Garment/earlyS.Gam"));
+  ASSERT_EQ(w.Boxes().size(), 1u) << "told";
+  if (w.language() == RealWindow::English) EXPECT_NE(w.Boxes().front().find("not graded"), std::string::npos) << w.Boxes().front();
+  w.ForgetBoxes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BodiceTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
+                         [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
+
+}  // namespace
