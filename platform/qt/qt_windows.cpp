@@ -35,7 +35,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
@@ -100,16 +102,26 @@ void FitCaption(Kind kind, QWidget* w, QString text, QFont font) {
       extra = std::max(4, w->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w));
       break;
     case Kind::Label:
-      if (static_cast<QLabel*>(w)->wordWrap()) return;
+      if (!static_cast<QLabel*>(w)->pixmap().isNull()) return;
       break;
+    case Kind::Frame: extra = 16; break;  // the title stands in from the frame's corner
     default: return;
   }
   text.replace("&&", "\x01").remove('&').replace("\x01", "&");
   int px = QFontInfo(font).pixelSize();
   const int room = w->width() - extra;
+  const bool wraps = kind == Kind::Label && static_cast<QLabel*>(w)->wordWrap();
   const auto cut = [&] {
     const QFontMetrics fm(font);
-    return fm.size(0, text).width() > room || (!text.contains('\n') && fm.ascent() + fm.descent() > w->height());
+    if (fm.size(0, text).width() <= room) return !text.contains('\n') && fm.ascent() + fm.descent() > w->height();
+    if (!wraps) return true;
+    // A label breaks its text into lines: they must fit its height, and no
+    // word may be wider than the label (Chinese breaks between characters).
+    const QRect lines = fm.boundingRect(QRect(0, 0, std::max(1, room), 100000), Qt::TextWordWrap, text);
+    if (lines.height() > w->height()) return true;
+    for (const QString& word : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+      if (word.toUtf8().size() == word.size() && fm.horizontalAdvance(word) > room) return true;
+    return false;
   };
   while (px > 8 && !text.trimmed().isEmpty() && cut()) font.setPixelSize(--px);
   if (font != w->font()) w->setFont(font);
@@ -329,6 +341,35 @@ struct QtWindows::Impl : QObject {
       applying = false;
     }
   }
+  // The least client size of a form (container null) or a frame: the size
+  // of its design, and where a shown control reaches beyond that, the far
+  // edge of the control and a margin.
+  QSize Need(const Form& f, const Control* container, QSize design) {
+    constexpr int kMargin = 4;
+    QSize need = design;
+    for (const auto& c : f.controls) {
+      if (c->container != container || !c->visible || c->kind == Kind::Timer) continue;
+      if (!container && c->align != Align::None) continue;  // docked: laid on the client as it is
+      const ControlView* cv = ViewOf(*c);
+      if (!cv || !cv->w) continue;
+      const QRect g = cv->w->geometry();  // as shown: a frame may have grown
+      if (g.x() + g.width() > design.width()) need.setWidth(std::max(need.width(), g.x() + g.width() + kMargin));
+      if (g.y() + g.height() > design.height())
+        need.setHeight(std::max(need.height(), g.y() + g.height() + kMargin));
+    }
+    return need;
+  }
+  // Frames grow to hold their controls, the inner ones first.
+  void GrowFrames(Form& f) {
+    for (auto it = f.controls.rbegin(); it != f.controls.rend(); ++it) {
+      Control& c = **it;
+      if (c.kind != Kind::Frame) continue;
+      ControlView* cv = ViewOf(c);
+      if (!cv || !cv->w) continue;
+      const QSize need = Need(f, &c, cv->geometry.size());
+      if (need != cv->w->size()) cv->w->resize(need);
+    }
+  }
   FormView& MakeForm(Form& f);
   ControlView& MakeControl(Control& c, QWidget* parent);
   void Watch(QWidget* w, uint64_t id);
@@ -344,20 +385,40 @@ struct QtWindows::Impl : QObject {
   void StateChanged(uint64_t formId);
 };
 
-// A form's window: its menu bar on top of the client area.
+// A form's window: its menu bar on top of the client area. The client is
+// at least as big as its controls need (`need`); where the window is smaller
+// than that (a screen too small for the form) it scrolls.
 class FormWindow : public QWidget {
  public:
   FormWindow(QtWindows::Impl& impl, uint64_t id) : impl_(impl), id_(id) {
-    client = new QWidget(this);
+    scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidgetResizable(false);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    client = new QWidget;
     client->setAutoFillBackground(true);
+    scroller->setWidget(client);
   }
   QMenuBar* menuBar = nullptr;
+  QScrollArea* scroller;
   QWidget* client;
+  QSize need;  // the client's least size, pixels
 
+  int MenuHeight() const { return menuBar && !menuBar->isHidden() ? menuBar->sizeHint().height() : 0; }
   void Arrange() {
-    const int mh = menuBar && !menuBar->isHidden() ? menuBar->sizeHint().height() : 0;
+    const int mh = MenuHeight();
     if (menuBar) menuBar->setGeometry(0, 0, width(), mh);
-    client->setGeometry(0, mh, width(), height() - mh);
+    scroller->setGeometry(0, mh, width(), height() - mh);
+    // The bars a smaller window needs take room from the client.
+    QSize room(width(), height() - mh);
+    const int bar = scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller);
+    const bool wide = need.width() > room.width(), tall = need.height() > room.height();
+    if (wide) room.rheight() -= bar;
+    if (tall) room.rwidth() -= bar;
+    const QSize size = room.expandedTo(need);
+    if (client->size() != size) client->resize(size);
   }
 
  protected:
@@ -1270,15 +1331,31 @@ void QtWindows::Impl::SyncForm(Form& f, FormView& v) {
     v.client->setPalette(pal);
   }
   SyncMenus(f, v);
-  if (f.windowState == WindowState::Normal || f.host) {
-    QRect geometry;
-    if (f.host) {
-      geometry = QRect(Px(f.left), Px(f.top), Px(f.width), Px(f.height));
-    } else {
-      const FrameMetrics m = self.Frame(f);
-      geometry = QRect(Px(f.left), Px(f.top), std::max(1, Px(f.width) - 2 * m.border),
-                       std::max(1, Px(f.height) - m.caption - 2 * m.border));
+  const FrameMetrics m = self.Frame(f);
+  QRect geometry;
+  if (f.host) {
+    geometry = QRect(Px(f.left), Px(f.top), Px(f.width), Px(f.height));
+  } else {
+    geometry = QRect(Px(f.left), Px(f.top), std::max(1, Px(f.width) - 2 * m.border),
+                     std::max(1, Px(f.height) - m.caption - 2 * m.border));
+  }
+  // The design's size is the least: the client grows to hold every control
+  // whole, and where the screen has no room for that, the window scrolls.
+  const int mh = w->MenuHeight();
+  const QSize need = Need(f, nullptr, QSize(geometry.width(), geometry.height() - mh));
+  if (need != w->need) {
+    w->need = need;
+    w->Arrange();
+  }
+  QSize size = geometry.size().expandedTo(QSize(need.width(), need.height() + mh));
+  if (!f.host)
+    if (const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen()) {
+      const QRect room = screen->availableGeometry();
+      size = size.boundedTo(QSize(room.width() - 2 * m.border, room.height() - m.caption - 2 * m.border))
+                 .expandedTo(geometry.size());
     }
+  geometry.setSize(size);
+  if (f.windowState == WindowState::Normal || f.host) {
     if (geometry != v.geometry) {
       v.geometry = geometry;
       const bool fixed = f.borderStyle == BorderStyle::FixedSingle || f.borderStyle == BorderStyle::FixedDialog ||
@@ -1326,6 +1403,7 @@ void QtWindows::Impl::Refresh() {
       cv->pass = pass;
       SyncControl(*c, *cv);
     }
+    GrowFrames(*f);
     // Stacking follows the model's order.
     std::vector<uint64_t> stack;
     for (auto& c : f->controls) stack.push_back(c->id);
@@ -1387,7 +1465,13 @@ void QtWindows::Impl::Placed(uint64_t formId) {
   if (!v || f->host || f->windowState == WindowState::Minimized || !v->window->isVisible()) return;
   const QRect outer = v->window->frameGeometry();
   const float left = outer.x() * kTwipsPerPixel, top = outer.y() * kTwipsPerPixel;
-  const float width = outer.width() * kTwipsPerPixel, height = outer.height() * kTwipsPerPixel;
+  float width = outer.width() * kTwipsPerPixel, height = outer.height() * kTwipsPerPixel;
+  // A window at the size it was given keeps the model's: the room it took
+  // beyond that for its controls is the window system's, not the user's.
+  if (v->window->size() == v->geometry.size() && f->windowState == WindowState::Normal) {
+    width = f->width;
+    height = f->height;
+  }
   if (std::abs(left - f->left) < kTwipsPerPixel && std::abs(top - f->top) < kTwipsPerPixel &&
       std::abs(width - f->width) < kTwipsPerPixel && std::abs(height - f->height) < kTwipsPerPixel)
     return;
@@ -1471,6 +1555,11 @@ QWidget* QtWindows::WidgetOf(const Control& control) const {
 QWidget* QtWindows::WidgetOf(const Form& form) const {
   auto it = impl_->forms.find(form.id);
   return it == impl_->forms.end() ? nullptr : it->second->window;
+}
+
+QWidget* QtWindows::ClientOf(const Form& form) const {
+  auto it = impl_->forms.find(form.id);
+  return it == impl_->forms.end() ? nullptr : it->second->client;
 }
 
 QAction* QtWindows::ActionOf(const MenuItem& item) const {
