@@ -1,5 +1,5 @@
 // testing: what every real-window harness does around its program on the
-// Qt window system (offscreen): a temporary drive, the installed data laid on
+// Qt window system (offscreen, on a screen of 1920 x 1080 pixels): a temporary drive, the installed data laid on
 // it, the language chosen in its Setup.set, the modal boxes and file dialogs
 // answered from a queue (an unexpected one is closed and recorded, so it
 // shows in Boxes() instead of holding the test), and the user's clicks and
@@ -35,8 +35,15 @@ class QtSession {
  public:
   enum Language { English, Chinese };
 
+  // The offscreen screen is the 1920 x 1080 display of a user's desk.
   QtSession(std::string_view tag, Language language) : temp_(tag), language_(language) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const char* platform = getenv("QT_QPA_PLATFORM");
+    if (!platform || std::string_view(platform).rfind("offscreen", 0) == 0) {
+      const std::filesystem::path screen = temp_.Root() / "offscreen.json";
+      std::ofstream(screen) << R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                            << R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+      setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.string()).c_str(), 1);
+    }
   }
   virtual ~QtSession() { delete answerer_; }
   QtSession(const QtSession&) = delete;

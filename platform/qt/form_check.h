@@ -111,8 +111,12 @@ inline std::vector<std::string> FormFaults(QtWindows& qt, ui::Form& form) {
     QWidget* w = qt.WidgetOf(c);
     if (!w || !w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0) continue;
     QWidget* parent = w->parentWidget();
-    // Inside its container, and the container's part of the client area.
-    if (!parent->rect().contains(w->geometry()))
+    // Inside its container, and the container's part of the client area. A
+    // picture bigger than its whole container is a view its scroll bars pan.
+    const bool panned = c.kind == ui::Kind::PictureBox &&
+                        (w->width() > parent->width() || w->height() > parent->height());
+    if (panned) {
+    } else if (!parent->rect().contains(w->geometry()))
       faults.push_back(form.name + ": " + name(c) + " at " + rect(w->geometry()) + " reaches outside its container of " +
                        std::to_string(parent->width()) + "x" + std::to_string(parent->height()));
     else if (parent == client && !seen.contains(w->geometry()))

@@ -127,6 +127,12 @@ void FitCaption(Kind kind, QWidget* w, QString text, QFont font) {
   if (font != w->font()) w->setFont(font);
 }
 
+WindowState StateOf(Qt::WindowStates s) {
+  return s & Qt::WindowMinimized ? WindowState::Minimized
+         : s & Qt::WindowMaximized ? WindowState::Maximized
+                                   : WindowState::Normal;
+}
+
 int16_t ButtonOf(Qt::MouseButton b) {
   switch (b) {
     case Qt::LeftButton: return kLeftButton;
@@ -210,6 +216,7 @@ struct ControlView {
   QTimer* timer = nullptr;
   GridModel* grid = nullptr;
   std::vector<QToolButton*> toolButtons;
+  QToolButton* more = nullptr;  // a toolbar's button for the buttons beyond its width
   std::vector<QLabel*> panelLabels;
   bool first = true;          // nothing applied yet
   uint64_t pass = 0;          // the last refresh that found its control
@@ -255,6 +262,7 @@ struct FormView {
   std::vector<uint64_t> menuIds;  // the menu structure the bar was built from
   std::vector<std::pair<uint64_t, QAction*>> actions;
   std::vector<uint64_t> order;    // stacking of the client's children
+  FrameMetrics frame;             // the frame the model last laid the client out for
 };
 
 struct QtWindows::Impl : QObject {
@@ -830,6 +838,8 @@ ControlView& QtWindows::Impl::MakeControl(Control& c, QWidget* parent) {
 void QtWindows::Impl::BuildToolButtons(Control& c, ControlView& v) {
   for (QToolButton* b : v.toolButtons) delete b;
   v.toolButtons.clear();
+  delete v.more;
+  v.more = nullptr;
   const uint64_t id = c.id;
   for (int i = 1; i <= static_cast<int>(c.buttons.size()); ++i) {
     const ToolButton& tb = c.buttons[i - 1];
@@ -1144,15 +1154,61 @@ void QtWindows::Impl::SyncControl(Control& c, ControlView& v) {
         if (!was || tb.enabled != was->enabled) b->setEnabled(tb.enabled);
         b->setChecked(tb.value != 0);  // a plain button that Qt toggled is put back
       }
-      if (layout || rebuild) {
+      if (layout || rebuild || moved) {
+        // Buttons beyond the bar's width are reached through a button at its
+        // right end, whose menu holds them.
+        constexpr int kMoreWidth = 14;
+        float end = 0, left, width;
+        for (int i = 1; i <= static_cast<int>(c.buttons.size()); ++i) {
+          ButtonSpan(c, static_cast<int16_t>(i), left, width);
+          if (v.toolButtons[i - 1] && c.buttons[i - 1].visible) end = std::max(end, left + width);
+        }
+        const bool overflow = Px(end) > w->width();
+        const int room = overflow ? w->width() - kMoreWidth : w->width();
         for (int i = 1; i <= static_cast<int>(c.buttons.size()); ++i) {
           QToolButton* b = v.toolButtons[i - 1];
           if (!b) continue;
-          float left, width;
           ButtonSpan(c, static_cast<int16_t>(i), left, width);
           b->setGeometry(Px(left), 2, Px(width), Px(c.buttonHeight));
           b->setIconSize(QSize(Px(c.buttonWidth) - 6, Px(c.buttonHeight) - 6));
-          b->setVisible(c.buttons[i - 1].visible);
+          b->setVisible(c.buttons[i - 1].visible && Px(left) + Px(width) <= room);
+        }
+        if (overflow && !v.more) {
+          v.more = new QToolButton(w);
+          v.more->setObjectName("protamsuMore");
+          v.more->setAutoRaise(true);
+          v.more->setArrowType(Qt::RightArrow);
+          v.more->setPopupMode(QToolButton::InstantPopup);
+          auto* menu = new QMenu(v.more);
+          v.more->setMenu(menu);
+          const uint64_t id = c.id;
+          QObject::connect(menu, &QMenu::aboutToShow, this, [this, id, menu] {
+            menu->clear();
+            Control* x = Live(id);
+            ControlView* xv = x ? ViewOf(*x) : nullptr;
+            if (!xv) return;
+            for (int i = 1; i <= static_cast<int>(x->buttons.size()); ++i) {
+              QToolButton* b = xv->toolButtons[i - 1];
+              if (!b || b->isVisible() || !x->buttons[i - 1].visible) continue;
+              QAction* a = menu->addAction(b->icon(), b->toolTip().isEmpty() ? b->text() : b->toolTip());
+              a->setData(i);
+              a->setEnabled(b->isEnabled());
+              a->setCheckable(b->isCheckable() && b->isChecked());
+              a->setChecked(b->isChecked());
+              QObject::connect(a, &QAction::triggered, this, [this, id, i] {
+                if (Control* y = Live(id)) {
+                  UserToolButton(*ui, *y, static_cast<int16_t>(i));
+                  if ((y = Live(id))) SyncOne(*y);
+                  RequestSync();
+                }
+              });
+            }
+          });
+        }
+        if (v.more) {
+          v.more->setGeometry(w->width() - kMoreWidth, 2, kMoreWidth, Px(c.buttonHeight));
+          v.more->setVisible(overflow);
+          v.more->raise();
         }
       }
       v.buttons = c.buttons;
@@ -1177,7 +1233,13 @@ void QtWindows::Impl::SyncControl(Control& c, ControlView& v) {
           x += p.width;
           if (!p.picture.empty()) l->setPixmap(Pixmap(p.picture));
           else l->setText(Q(" " + p.text));
-          l->setToolTip(Q(p.toolTip));
+          // A text longer than its panel shows whole in the panel's tip.
+          QString tip = Q(p.toolTip);
+          const QString text = Q(p.text).trimmed();
+          if (p.picture.empty() && !text.isEmpty() &&
+              l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width() && !tip.contains(text))
+            tip = tip.isEmpty() ? text : tip + "\n" + text;
+          l->setToolTip(tip);
         }
         v.panels = c.panels;
       }
@@ -1341,8 +1403,11 @@ void QtWindows::Impl::SyncForm(Form& f, FormView& v) {
   }
   // The design's size is the least: the client grows to hold every control
   // whole, and where the screen has no room for that, the window scrolls.
+  // A window the user sizes lays its controls out on the size it has.
   const int mh = w->MenuHeight();
-  const QSize need = Need(f, nullptr, QSize(geometry.width(), geometry.height() - mh));
+  const bool sizable = !f.host && (f.borderStyle == BorderStyle::Sizable || f.borderStyle == BorderStyle::SizableToolWindow);
+  const QSize design(geometry.width(), geometry.height() - mh);
+  const QSize need = sizable ? design : Need(f, nullptr, design);
   if (need != w->need) {
     w->need = need;
     w->Arrange();
@@ -1434,6 +1499,22 @@ void QtWindows::Impl::Refresh() {
       v.window->hide();
     }
   }
+  // A window's frame is known once it is shown: where it differs from the
+  // one the model laid the client out for, the model lays it out again.
+  for (Form* f : order) {
+    FormView& v = *ViewOf(*f);
+    if (f->host || !f->visible) continue;
+    const FrameMetrics m = self.Frame(*f);
+    if (m.border == v.frame.border && m.caption == v.frame.caption && m.menuBar == v.frame.menuBar) continue;
+    v.frame = m;
+    const uint64_t id = f->id;
+    QTimer::singleShot(0, this, [this, id] {
+      if (Form* g = LiveForm(id)) {
+        UserFrameChanged(*ui, *g);
+        RequestSync();
+      }
+    });
+  }
   if (ui->focus != shownFocus || (ui->focus && ui->focus->id != shownFocusId)) {
     shownFocus = ui->focus;
     shownFocusId = ui->focus ? ui->focus->id : 0;
@@ -1462,7 +1543,19 @@ void QtWindows::Impl::Placed(uint64_t formId) {
   if (applying) return;
   Form* f = LiveForm(formId);
   FormView* v = f ? ViewOf(*f) : nullptr;
-  if (!v || f->host || f->windowState == WindowState::Minimized || !v->window->isVisible()) return;
+  if (!v || f->host || !v->window->isVisible()) return;
+  // A maximize or restore moves the window before it tells of its new
+  // state: the model learns the state first, so that its Resize handler
+  // lays the window out for what it has become.
+  // One Resize tells of both (a second one, raised while the first runs its
+  // DoEvents, would be lost).
+  const WindowState state = StateOf(v->window->windowState());
+  const bool stateChanged = state != f->windowState;
+  if (stateChanged) v->state = f->windowState = state;
+  if (f->windowState == WindowState::Minimized) {
+    if (stateChanged) UserFrameChanged(*ui, *f);
+    return;
+  }
   const QRect outer = v->window->frameGeometry();
   const float left = outer.x() * kTwipsPerPixel, top = outer.y() * kTwipsPerPixel;
   float width = outer.width() * kTwipsPerPixel, height = outer.height() * kTwipsPerPixel;
@@ -1472,11 +1565,18 @@ void QtWindows::Impl::Placed(uint64_t formId) {
     width = f->width;
     height = f->height;
   }
-  if (std::abs(left - f->left) < kTwipsPerPixel && std::abs(top - f->top) < kTwipsPerPixel &&
-      std::abs(width - f->width) < kTwipsPerPixel && std::abs(height - f->height) < kTwipsPerPixel)
+  const bool sized = std::abs(width - f->width) >= kTwipsPerPixel || std::abs(height - f->height) >= kTwipsPerPixel;
+  if (!sized && std::abs(left - f->left) < kTwipsPerPixel && std::abs(top - f->top) < kTwipsPerPixel) {
+    if (stateChanged) {
+      UserFrameChanged(*ui, *f);
+      RequestSync();
+    }
     return;
+  }
   v->geometry = QRect(v->window->pos(), v->window->size());
   UserMoved(*ui, *f, left, top, width, height);
+  if (stateChanged && !sized)
+    if ((f = LiveForm(formId))) UserFrameChanged(*ui, *f);
   RequestSync();
 }
 
@@ -1493,13 +1593,18 @@ void QtWindows::Impl::StateChanged(uint64_t formId) {
   Form* f = LiveForm(formId);
   FormView* v = f ? ViewOf(*f) : nullptr;
   if (!v || f->host) return;
-  const Qt::WindowStates s = v->window->windowState();
-  const WindowState state = s & Qt::WindowMinimized   ? WindowState::Minimized
-                            : s & Qt::WindowMaximized ? WindowState::Maximized
-                                                      : WindowState::Normal;
-  v->state = state;
-  SetWindowState(*ui, *f, state);
-  RequestSync();
+  const WindowState state = StateOf(v->window->windowState());
+  if (state == f->windowState) return;
+  // The window's new size follows this event: the model takes the state now
+  // and raises Resize once both are known, else the Resize of the state,
+  // running its DoEvents, would swallow the one of the size.
+  v->state = f->windowState = state;
+  QTimer::singleShot(0, this, [this, formId] {
+    if (Form* g = LiveForm(formId)) {
+      UserFrameChanged(*ui, *g);
+      RequestSync();
+    }
+  });
 }
 
 // ---- QtWindows -----------------------------------------------------------------------
