@@ -115,6 +115,9 @@ inline std::vector<std::string> FormFaults(QtWindows& qt, ui::Form& form) {
     // picture bigger than its whole container is a view its scroll bars pan.
     const bool panned = c.kind == ui::Kind::PictureBox &&
                         (w->width() > parent->width() || w->height() > parent->height());
+    // A frame hides wholly what lies outside it (a palette's collapsed frame).
+    const bool hidden = parent != client && !parent->rect().intersects(w->geometry());
+    if (hidden) continue;
     if (panned) {
     } else if (!parent->rect().contains(w->geometry()))
       faults.push_back(form.name + ": " + name(c) + " at " + rect(w->geometry()) + " reaches outside its container of " +

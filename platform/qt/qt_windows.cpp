@@ -357,23 +357,45 @@ struct QtWindows::Impl : QObject {
     QSize need = design;
     for (const auto& c : f.controls) {
       if (c->container != container || !c->visible || c->kind == Kind::Timer) continue;
-      if (!container && c->align != Align::None) continue;  // docked: laid on the client as it is
       const ControlView* cv = ViewOf(*c);
       if (!cv || !cv->w) continue;
+      if (!container && c->align != Align::None) {
+        // Docked: it spans the client one way and needs its own depth the other.
+        const QRect g = cv->w->geometry();
+        if (c->align == Align::Top || c->align == Align::Bottom) need.setHeight(std::max(need.height(), g.y() + g.height()));
+        else need.setWidth(std::max(need.width(), g.x() + g.width()));
+        continue;
+      }
       const QRect g = cv->w->geometry();  // as shown: a frame may have grown
-      if (g.x() + g.width() > design.width()) need.setWidth(std::max(need.width(), g.x() + g.width() + kMargin));
-      if (g.y() + g.height() > design.height())
+      if (container && !InFrame(g, design)) continue;  // collapsed away
+      // A picture bigger than the whole client is a view its scroll bars pan.
+      const bool panned = c->kind == Kind::PictureBox;
+      if (g.x() + g.width() > design.width() && !(panned && g.width() > design.width()))
+        need.setWidth(std::max(need.width(), g.x() + g.width() + kMargin));
+      if (g.y() + g.height() > design.height() && !(panned && g.height() > design.height()))
         need.setHeight(std::max(need.height(), g.y() + g.height() + kMargin));
     }
     return need;
   }
-  // Frames grow to hold their controls, the inner ones first.
+  // A frame shows the controls whose middle lies inside it: a palette's
+  // collapsed frame keeps its title and hides the rows below it whole, not
+  // as slivers along its edge.
+  static bool InFrame(const QRect& g, QSize frame) {
+    return g.center().x() < frame.width() && g.center().y() < frame.height();
+  }
+  // Frames grow to hold the controls they show whole, the inner ones first.
   void GrowFrames(Form& f) {
     for (auto it = f.controls.rbegin(); it != f.controls.rend(); ++it) {
       Control& c = **it;
       if (c.kind != Kind::Frame) continue;
       ControlView* cv = ViewOf(c);
       if (!cv || !cv->w) continue;
+      for (const auto& child : f.controls)
+        if (child->container == &c)
+          if (ControlView* chv = ViewOf(*child); chv && chv->w) {
+            const bool shown = child->visible && InFrame(chv->w->geometry(), cv->geometry.size());
+            if (chv->w->isVisibleTo(cv->w) != shown) chv->w->setVisible(shown);
+          }
       const QSize need = Need(f, &c, cv->geometry.size());
       if (need != cv->w->size()) cv->w->resize(need);
     }
@@ -907,7 +929,10 @@ void QtWindows::Impl::SyncControl(Control& c, ControlView& v) {
   QWidget* w = v.w;  // signals need no blocking: every report is dropped while applying
   const bool first = v.first;
   v.first = false;
-  const QRect geometry(Px(c.left), Px(c.top), std::max(0, Px(c.width)), std::max(0, Px(c.height)));
+  QRect geometry(Px(c.left), Px(c.top), std::max(0, Px(c.width)), std::max(0, Px(c.height)));
+  // A combo box is as high as its font makes it, whatever its design says.
+  if (c.kind == Kind::ComboBox)
+    geometry.setHeight(std::min(geometry.height(), std::max(20, QFontMetrics(ModelFont(Q(c.fontName), c.fontSize)).height() + 4)));
   const bool moved = first || geometry != v.geometry;
   if (moved) w->setGeometry(v.geometry = geometry);
   if (first || c.enabled != v.enabled) w->setEnabled(v.enabled = c.enabled);
@@ -1403,16 +1428,17 @@ void QtWindows::Impl::SyncForm(Form& f, FormView& v) {
   }
   // The design's size is the least: the client grows to hold every control
   // whole, and where the screen has no room for that, the window scrolls.
-  // A window the user sizes lays its controls out on the size it has.
   const int mh = w->MenuHeight();
-  const bool sizable = !f.host && (f.borderStyle == BorderStyle::Sizable || f.borderStyle == BorderStyle::SizableToolWindow);
-  const QSize design(geometry.width(), geometry.height() - mh);
-  const QSize need = sizable ? design : Need(f, nullptr, design);
+  const QSize need = Need(f, nullptr, QSize(geometry.width(), geometry.height() - mh));
   if (need != w->need) {
     w->need = need;
     w->Arrange();
   }
   QSize size = geometry.size().expandedTo(QSize(need.width(), need.height() + mh));
+  // A panel grows within the room its host has; beyond that it scrolls.
+  if (f.host)
+    if (ControlView* hv = ViewOf(*f.host); hv && hv->w)
+      size = size.boundedTo(hv->w->size() - QSize(geometry.x(), geometry.y())).expandedTo(geometry.size());
   if (!f.host)
     if (const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen()) {
       const QRect room = screen->availableGeometry();

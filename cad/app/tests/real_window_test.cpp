@@ -315,6 +315,7 @@ const Case kCases[] = {
        w.Key(Qt::Key_Escape);
        ClickToolbarButton(w, "CmmdToolbar", 6);  // save a new drawing: the save dialog, cancelled
        ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
+       ASSERT_TRUE(w.ClickControl("GFileFrm", "Frame1"));    // the folded garment frame opens
        ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveMark"));  // the garment files' dialog, cancelled
        ASSERT_EQ(w.FileDialogs().size(), 2u);
        const auto folder = [&](const char* sub) {
