@@ -4,6 +4,7 @@
 // the widgets, in English and in Chinese.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMouseEvent>
@@ -13,6 +14,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,6 +31,7 @@
 #include "cad/shell/tool_forms.h"
 #include "cad/store/element_store.h"
 #include "cad/store/store_debug.h"
+#include "platform/printer.h"
 
 namespace {
 
@@ -557,6 +560,37 @@ const Case kCases[] = {
        EXPECT_EQ(bytes(), first) << "saved again, byte for byte";
      },
      3},  // the size table's question at each save, and New's
+    {"the print window prints the drawing to a PDF file, which a PDF reader shows",
+     [](RealWindow& w) {
+       StartSingleSegment(w);
+       w.ClickDrawing({40, 40});
+       w.ClickDrawing({400, 300});
+       w.Key(Qt::Key_Escape);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PrintMnu"));
+       auto* printers = qobject_cast<QComboBox*>(w.Widget(*w.Form("PrintFrm"), "PrintCmb"));
+       ASSERT_NE(printers, nullptr);
+       const int pdfPrinter = printers->findText(QString::fromUtf8(platform::kPdfFilePrinter.data(),
+                                                                   static_cast<int>(platform::kPdfFilePrinter.size())));
+       ASSERT_GE(pdfPrinter, 0) << "the PDF file printer is offered";
+       printers->setCurrentIndex(pdfPrinter);
+       emit printers->activated(pdfPrinter);
+       w.Settle();
+       w.AnswerFileDialog("ProTamsu/drawing.pdf");
+       ASSERT_TRUE(w.ClickControl("PrintFrm", "PrintAct"));
+       const std::filesystem::path pdf = w.Drive() / "ProTamsu/drawing.pdf";
+       ASSERT_TRUE(std::filesystem::exists(pdf)) << "the save dialog's file";
+       const std::string page = pdf.string() + ".page";
+       ASSERT_EQ(std::system(("pdftoppm -r 36 -singlefile -gray '" + pdf.string() + "' '" + page + "'").c_str()), 0);
+       std::ifstream in(page + ".pgm", std::ios::binary);
+       std::string magic;
+       int width = 0, height = 0, max = 0;
+       in >> magic >> width >> height >> max;
+       in.get();
+       int inked = 0;
+       for (int i = 0; i < width * height; ++i) inked += in.get() < 200;
+       EXPECT_EQ(magic, "P5");
+       EXPECT_GT(inked, 20) << "the segment is on the page";
+     }},
     {"every window a menu item names is built: none is refused as missing",
      [](RealWindow& w) {
        for (const tamsu::shell::ToolFormEntry& e : tamsu::shell::ToolForms()) {

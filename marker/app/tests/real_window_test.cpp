@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 #include <QToolButton>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -15,6 +18,7 @@
 #include "marker/app/tests/real_window.h"
 #include "marker/command/engine.h"
 #include "marker/view/numeric.h"
+#include "platform/printer.h"
 
 namespace {
 
@@ -76,6 +80,36 @@ void ExpectWholeWindow(VudoWindow& w, const char* when) {
   EXPECT_GT(ticks, shown.width() / 40) << "the ruler along the whole fabric view";
 }
 
+// The pixels of a PDF's first page that are not white, as pdftoppm (a real
+// PDF reader) renders it at 36 dots to the inch; -1 when it cannot read it.
+int InkedPixels(const std::filesystem::path& pdf) {
+  const std::string out = pdf.string() + ".page";
+  const std::string cmd =
+      "pdftoppm -r 36 -f 1 -l 1 -singlefile -gray '" + pdf.string() + "' '" + out + "' 2>/dev/null";
+  if (std::system(cmd.c_str()) != 0) return -1;
+  std::ifstream in(out + ".pgm", std::ios::binary);
+  std::string magic;
+  int w = 0, h = 0, max = 0;
+  in >> magic >> w >> h >> max;
+  in.get();
+  int inked = 0;
+  for (int i = 0; i < w * h; ++i) inked += in.get() < 200;
+  return magic == "P5" ? inked : -1;
+}
+
+// Chooses an entry of a combo box of a window as the user does: the list
+// opens and the entry is clicked.
+bool ChooseEntry(VudoWindow& w, const char* form, const char* combo, const QString& entry) {
+  auto* box = qobject_cast<QComboBox*>(w.Widget(*w.Form(form), combo));
+  if (!box) return false;
+  const int i = box->findText(entry);
+  if (i < 0) return false;
+  box->setCurrentIndex(i);
+  emit box->activated(i);
+  w.Settle();
+  return true;
+}
+
 struct Case {
   const char* fault;
   std::function<void(VudoWindow&)> run;
@@ -108,6 +142,19 @@ const Case kCases[] = {
        w.Settle();
        EXPECT_EQ(w.Main().windowState, ui::WindowState::Normal);
        ExpectWholeWindow(w, "restored");
+     }},
+    {"the print window prints to a PDF file, which a PDF reader shows",
+     [](VudoWindow& w) {
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PrintMnu"));
+       ASSERT_TRUE(w.Visible("PrintFrm"));
+       ASSERT_TRUE(ChooseEntry(w, "PrintFrm", "PrintCmb", QString::fromUtf8(platform::kPdfFilePrinter.data(),
+                                                                              platform::kPdfFilePrinter.size())));
+       EXPECT_EQ(w.App().printer.Device().DeviceName, platform::kPdfFilePrinter);
+       w.AnswerFileDialog("ProTamsu/mini.pdf");
+       ASSERT_TRUE(w.ClickControl("PrintFrm", "PrintAct"));
+       const std::filesystem::path pdf = w.Drive() / "ProTamsu/mini.pdf";
+       ASSERT_TRUE(std::filesystem::exists(pdf)) << "the save dialog's file";
+       EXPECT_GT(InkedPixels(pdf), 100) << "the fabric and its rulers on the page";
      }},
 };
 
