@@ -17,6 +17,7 @@
 
 #include "marker/app/tests/real_window.h"
 #include "marker/command/engine.h"
+#include "marker/shell/stock_panel.h"
 #include "marker/view/numeric.h"
 #include "platform/printer.h"
 
@@ -142,6 +143,17 @@ const Case kCases[] = {
        w.Settle();
        EXPECT_EQ(w.Main().windowState, ui::WindowState::Normal);
        ExpectWholeWindow(w, "restored");
+     }},
+    {"carrying a piece, the prompt names the keys that turn, push and mirror it, whole",
+     [](VudoWindow& w) {
+       w.P().pieces.CurrentStyleCode = 1;  // a piece of the first style is carried
+       marker::shell::ShowStockHint102(w.P());
+       const std::string shown = w.MessageField();
+       const bool chinese = w.language() == VudoWindow::Chinese;
+       for (const char* key : {"PgUp", "PgDn"}) EXPECT_NE(shown.find(key), std::string::npos) << shown;
+       EXPECT_NE(shown.find(chinese ? "空白鍵" : "Space"), std::string::npos) << shown;
+       EXPECT_NE(shown.find(chinese ? "方向鍵" : "arrows"), std::string::npos) << shown;
+       EXPECT_TRUE(w.PromptWhole()) << shown;
      }},
     {"the print window prints to a PDF file, which a PDF reader shows",
      [](VudoWindow& w) {
