@@ -69,6 +69,14 @@ void ExpectWholeWindow(VudoWindow& w, const char* when) {
       for (QAction* a : more->menu()->actions()) reachable = reachable || a->data().toInt() == last;
     }
   EXPECT_TRUE(reachable) << "button " << last << " of the parameter toolbar";
+  // The typed line lies under no button of its row, and the prompt field
+  // ends where the line's picture begins.
+  QWidget* pss = w.Widget(w.Main(), "PssToolbar");
+  const QRect line = w.Widget(w.Main(), "Kbd")->geometry();
+  for (QToolButton* b : pss->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+    if (b->isVisible()) EXPECT_FALSE(b->geometry().intersects(line)) << "button " << b->property("protamsuButton").toInt();
+  EXPECT_TRUE(w.Whole(w.Widget(w.Main(), "Kbd"))) << "the typed line";
+  EXPECT_LE(w.Widget(w.Main(), "OpMess")->geometry().right(), w.Widget(w.Main(), "KBPict")->x());
   QWidget* fabric = w.Widget(w.Main(), "FabricPict");
   EXPECT_GE(fabric->width(), width - w.Widget(w.Main(), "FabricVScroll")->width());
   EXPECT_EQ(w.App().fabric.Width(), fabric->width()) << "the picture follows its view";
