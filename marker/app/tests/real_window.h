@@ -6,7 +6,7 @@
 // windows shown, and the pictures.
 //
 //   VudoWindow w(VudoWindow::Chinese);
-//   w.ChooseMenu("FileMnu", "GarmentMnu");
+//   w.ChooseMenu("FileMnu", "GarFileMnu");
 //   EXPECT_TRUE(w.PromptWhole());
 //   w.Key(Qt::Key_Space);
 #pragma once
