@@ -20,6 +20,7 @@
 #include "marker/shell/stock_panel.h"
 #include "marker/view/numeric.h"
 #include "platform/printer.h"
+#include "platform/qt/form_check.h"
 
 namespace {
 
@@ -162,6 +163,16 @@ const Case kCases[] = {
        EXPECT_NE(shown.find(chinese ? "空白鍵" : "Space"), std::string::npos) << shown;
        EXPECT_NE(shown.find(chinese ? "方向鍵" : "arrows"), std::string::npos) << shown;
        EXPECT_TRUE(w.PromptWhole()) << shown;
+     }},
+    {"the parameter toolbar's information button opens the information window whole, and closes it",
+     [](VudoWindow& w) {
+       ASSERT_TRUE(w.ClickToolButton("ParaToolbar", 22));
+       ASSERT_TRUE(w.Visible("InfoFrm"));
+       for (const std::string& fault : platform::qt::FormFaults(w.App().qt, *w.Form("InfoFrm"))) ADD_FAILURE() << fault;
+       const std::string shown = w.Shown(w.Form("InfoFrm")->caption);
+       EXPECT_EQ(w.Window("InfoFrm")->windowTitle().toStdString(), shown);
+       ASSERT_TRUE(w.ClickToolButton("ParaToolbar", 22));
+       EXPECT_EQ(w.Form("InfoFrm"), nullptr) << "a second click closes it";
      }},
     {"the print window prints to a PDF file, which a PDF reader shows",
      [](VudoWindow& w) {
