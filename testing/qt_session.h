@@ -38,6 +38,7 @@ class QtSession {
   // The offscreen screen is the 1920 x 1080 display of a user's desk.
   QtSession(std::string_view tag, Language language) : temp_(tag), language_(language) {
     const char* platform = getenv("QT_QPA_PLATFORM");
+    if (platform) platform_ = platform;
     if (!platform || std::string_view(platform).rfind("offscreen", 0) == 0) {
       const std::filesystem::path screen = temp_.Root() / "offscreen.json";
       std::ofstream(screen) << R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
@@ -45,7 +46,12 @@ class QtSession {
       setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.string()).c_str(), 1);
     }
   }
-  virtual ~QtSession() { delete answerer_; }
+  // The platform goes back as it was: the screen's file goes with the drive.
+  virtual ~QtSession() {
+    delete answerer_;
+    if (platform_.empty()) unsetenv("QT_QPA_PLATFORM");
+    else setenv("QT_QPA_PLATFORM", platform_.c_str(), 1);
+  }
   QtSession(const QtSession&) = delete;
   QtSession& operator=(const QtSession&) = delete;
 
@@ -160,6 +166,7 @@ class QtSession {
   }
 
   TempDrive temp_;
+  std::string platform_;  // QT_QPA_PLATFORM before the session
   Language language_;
   QTimer* answerer_ = nullptr;  // made after the application, gone before it
   std::vector<std::string> boxes_;
