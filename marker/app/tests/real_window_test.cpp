@@ -75,7 +75,9 @@ void ExpectWholeWindow(VudoWindow& w, const char* when) {
   QWidget* pss = w.Widget(w.Main(), "PssToolbar");
   const QRect line = w.Widget(w.Main(), "Kbd")->geometry();
   for (QToolButton* b : pss->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
-    if (b->isVisible()) EXPECT_FALSE(b->geometry().intersects(line)) << "button " << b->property("protamsuButton").toInt();
+    if (b->isVisible()) {
+      EXPECT_FALSE(b->geometry().intersects(line)) << "button " << b->property("protamsuButton").toInt();
+    }
   EXPECT_TRUE(w.Whole(w.Widget(w.Main(), "Kbd"))) << "the typed line";
   EXPECT_LE(w.Widget(w.Main(), "OpMess")->geometry().right(), w.Widget(w.Main(), "KBPict")->x());
   QWidget* fabric = w.Widget(w.Main(), "FabricPict");
