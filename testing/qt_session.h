@@ -31,27 +31,37 @@
 
 namespace protamsu::testing {
 
-class QtSession {
+// The offscreen screen is the 1920 x 1080 display of a user's desk, its
+// file in `folder`; the platform variable goes back as it was at the end.
+class DeskScreen {
  public:
-  enum Language { English, Chinese };
-
-  // The offscreen screen is the 1920 x 1080 display of a user's desk.
-  QtSession(std::string_view tag, Language language) : temp_(tag), language_(language) {
+  explicit DeskScreen(const std::filesystem::path& folder) {
     const char* platform = getenv("QT_QPA_PLATFORM");
     if (platform) platform_ = platform;
     if (!platform || std::string_view(platform).rfind("offscreen", 0) == 0) {
-      const std::filesystem::path screen = temp_.Root() / "offscreen.json";
+      const std::filesystem::path screen = folder / "offscreen.json";
       std::ofstream(screen) << R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
                             << R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
       setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.string()).c_str(), 1);
     }
   }
-  // The platform goes back as it was: the screen's file goes with the drive.
-  virtual ~QtSession() {
-    delete answerer_;
+  ~DeskScreen() {
     if (platform_.empty()) unsetenv("QT_QPA_PLATFORM");
     else setenv("QT_QPA_PLATFORM", platform_.c_str(), 1);
   }
+  DeskScreen(const DeskScreen&) = delete;
+  DeskScreen& operator=(const DeskScreen&) = delete;
+
+ private:
+  std::string platform_;  // QT_QPA_PLATFORM before
+};
+
+class QtSession {
+ public:
+  enum Language { English, Chinese };
+
+  QtSession(std::string_view tag, Language language) : temp_(tag), desk_(temp_.Root()), language_(language) {}
+  virtual ~QtSession() { delete answerer_; }
   QtSession(const QtSession&) = delete;
   QtSession& operator=(const QtSession&) = delete;
 
@@ -166,7 +176,7 @@ class QtSession {
   }
 
   TempDrive temp_;
-  std::string platform_;  // QT_QPA_PLATFORM before the session
+  DeskScreen desk_;  // after the drive that holds its file, gone before it
   Language language_;
   QTimer* answerer_ = nullptr;  // made after the application, gone before it
   std::vector<std::string> boxes_;
