@@ -255,6 +255,15 @@ void InstallFiles(Installer& in) {
     }
   }
 
+  // The folders the programs keep their work in, which their dialogs open:
+  // made empty where missing, whatever was chosen.
+  for (const char* folder : kWorkFolders) {
+    const fs::path host = platform::HostPath(folder);
+    if (fs::is_directory(host, ec)) continue;
+    fs::create_directories(host, ec);
+    if (ec || !fs::is_directory(host, ec)) Fail(in, kWordFolderFailed, folder);
+  }
+
   const std::vector<int> plan = CopyPlan(ChosenPart(in), HelpChosen(in), outside);
   ui::Form& copy = ui::Load(in.ui, kCopyWindow);
   ui::Control& bar = copy.Get("ProgressBar1");

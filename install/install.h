@@ -79,6 +79,10 @@ struct FolderRow {
   const char* english;  // locales other than 1028 and 2052; null: as china
   Group group;
 };
+// The work folders of the programs' default settings: drawings, garments,
+// markers and size files.
+inline constexpr const char* kWorkFolders[] = {"C:\\ProTamsu\\Graph", "C:\\ProTamsu\\Garment", "C:\\ProTamsu\\Marker",
+                                              "C:\\ProTamsu\\DazEdev\\Size"};
 inline constexpr int kFolderRows = 24;
 extern const FolderRow InstallFolderTable[kFolderRows];  // rows 1 to 24 at 0 to 23
 // Row 4, the word files' folder.

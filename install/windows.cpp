@@ -149,7 +149,7 @@ void DesignSel(Installer& in, ui::Form& f) {
   ui::Control& frame = *font(Put(f, ui::Kind::Frame, "Frame1", W(in, kWordSelectDrive), 60, 0, 6855, 885), 11.25f);
   ui::Control& cd = *font(Put(f, ui::Kind::OptionButton, "CDROMOpt", W(in, kWordCdRom), 120, 300, 1875, 255, &frame), 9);
   cd.value = 1;
-  ui::Control& select = *font(Put(f, ui::Kind::OptionButton, "SelectOpt", W(in, kWordSelect), 120, 570, 1620, 255, &frame), 9);
+  ui::Control& select = *font(Put(f, ui::Kind::OptionButton, "SelectOpt", W(in, kWordSelect), 120, 570, 855, 255, &frame), 9);  // up to the path box
   font(Put(f, ui::Kind::TextBox, "PathDirName", "", 990, 570, 5805, 240, &frame), 9);
   ui::Control& setup = Put(f, ui::Kind::CommandButton, "cmdSetup", W(in, kWordSetup), 480, 960, 1335, 1215);
   font(Put(f, ui::Kind::OptionButton, "AllOpt", W(in, kWordAll), 2370, 1110, 2265, 255), 9)->value = 1;

@@ -7,6 +7,7 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <utility>
 
 #include "common/vb_error.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/ui_codepage.h"
 
@@ -145,6 +147,76 @@ bool FolderQueue::Submit(std::string_view printer, std::string_view title, JobFo
   }
   Jobs.push_back({std::string(printer), std::string(title), format, file});
   return true;
+}
+
+// -------------------------------------------------------- PDF file printer --
+
+namespace {
+
+PrinterInfo PdfFileInfo() {
+  PrinterInfo i;  // A4, the whole sheet printable, 600 dots to the inch
+  i.DeviceName = std::string(kPdfFilePrinter);
+  return i;
+}
+
+bool IsPdfFilePrinter(std::string_view name) {
+  return name.size() == kPdfFilePrinter.size() &&
+         std::equal(name.begin(), name.end(), kPdfFilePrinter.begin(),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+}  // namespace
+
+std::vector<PrinterInfo> PdfFileQueue::Printers() {
+  std::vector<PrinterInfo> all = printers_.Printers();
+  all.push_back(PdfFileInfo());
+  return all;
+}
+
+std::string PdfFileQueue::DefaultPrinter() {
+  std::string d = printers_.DefaultPrinter();
+  return d.empty() ? std::string(kPdfFilePrinter) : d;
+}
+
+std::optional<PrinterInfo> PdfFileQueue::Find(std::string_view name) {
+  if (IsPdfFilePrinter(name)) return PdfFileInfo();
+  return printers_.Find(name);
+}
+
+bool PdfFileQueue::Submit(std::string_view printer, std::string_view title, JobFormat format,
+                          std::string_view bytes, std::string* error) {
+  if (!IsPdfFilePrinter(printer)) return printers_.Submit(printer, title, format, bytes, error);
+  if (format != JobFormat::Pdf) {
+    if (error) *error = std::string(kPdfFilePrinter) + " takes printed pages only";
+    return false;
+  }
+  ui::FileDialogRequest ask;
+  ask.save = true;
+  ask.title = std::string(kPdfFilePrinter);
+  ask.filter = "PDF (*.pdf)|*.pdf|";
+  ask.defaultExt = "pdf";
+  ask.initDir = "C:\\ProTamsu";
+  // The document's title as the proposed name, without the characters a
+  // file name cannot hold.
+  std::string name;
+  for (char c : title) name += std::string_view("\\/:*?\"<>|").find(c) == std::string_view::npos ? c : '_';
+  ask.fileName = (name.empty() ? std::string("ProTamsu") : name) + ".pdf";
+  ask.overwritePrompt = true;
+  const ui::FileDialogResult chosen = dialogs_.FileDialog(ask);
+  if (!chosen.ok) return true;  // the user chose to print nothing
+  std::string why;
+  if (!WriteWholeFile(HostPath(chosen.fileName), bytes, 0644, &why)) {
+    if (error) *error = why;
+    return false;
+  }
+  LastFile = chosen.fileName;
+  return true;
+}
+
+bool HasRealPrinter(PrintQueue& queue) {
+  for (const PrinterInfo& p : queue.Printers())
+    if (!IsPdfFilePrinter(p.DeviceName)) return true;
+  return false;
 }
 
 // -------------------------------------------------------- printer object --

@@ -9,8 +9,9 @@
 // unchanged as one raw job.
 //
 // Two queues: CupsQueue (the real printers, through CUPS) and FolderQueue
-// (tests and people without a printer: every job becomes a file in a
-// folder). The programs get theirs with the other platform services.
+// (tests: every job becomes a file in a folder); PdfFileQueue adds to either
+// the printer that saves a PDF file where the user says. The programs get
+// theirs with the other platform services.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,8 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "platform/ui_dialogs.h"
 
 namespace platform {
 
@@ -90,6 +93,34 @@ class FolderQueue final : public PrintQueue {
   std::filesystem::path folder_;
   std::vector<PrinterInfo> printers_;
 };
+
+// The printer every queue of the programs offers besides the machine's own:
+// a document sent to it is saved as a PDF file the user names. Its name is
+// the same in every language, as the systems' own PDF printers are.
+inline constexpr std::string_view kPdfFilePrinter = "Print to PDF File";
+
+// The machine's printers and kPdfFilePrinter after them (the default when
+// the machine has none). A document for the PDF printer asks for its file
+// name in a save dialog and is written there whole; a cancelled dialog
+// prints nothing and is no error. Raw jobs go to the machine's printers only.
+class PdfFileQueue final : public PrintQueue {
+ public:
+  PdfFileQueue(PrintQueue& printers, ui::Dialogs& dialogs) : printers_(printers), dialogs_(dialogs) {}
+  std::vector<PrinterInfo> Printers() override;
+  std::string DefaultPrinter() override;
+  std::optional<PrinterInfo> Find(std::string_view name) override;
+  bool Submit(std::string_view printer, std::string_view title, JobFormat format, std::string_view bytes,
+              std::string* error) override;
+  // Where the last PDF file went (a Windows path); empty when none was saved.
+  std::string LastFile;
+
+ private:
+  PrintQueue& printers_;
+  ui::Dialogs& dialogs_;
+};
+
+// Whether the queue has a printer of its own besides the PDF file printer.
+bool HasRealPrinter(PrintQueue& queue);
 
 // ------------------------------------------------------- printer object --
 

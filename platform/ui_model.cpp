@@ -103,6 +103,25 @@ void CallForm(Ui& ui, Form& f, int event, const H& handler, A&&... args) {
   Fire(ui, f.id, event, [&] { handler(f, std::forward<A>(args)...); });
 }
 
+// A form's Resize. One raised while the form's Resize runs (a size that
+// arrives during its DoEvents) runs again once it returns, at the size the
+// form has then, so no size goes untold.
+void RaiseResize(Ui& ui, Form& form) {
+  if (!form.on.Resize) return;
+  const std::pair<uint64_t, int> key{form.id, kResize};
+  auto again = [&] { return std::find(ui.resizeAgain.begin(), ui.resizeAgain.end(), form.id); };
+  if (std::find(ui.running.begin(), ui.running.end(), key) != ui.running.end()) {
+    if (again() == ui.resizeAgain.end()) ui.resizeAgain.push_back(form.id);
+    return;
+  }
+  for (int pass = 0; pass < 4; ++pass) {
+    CallForm(ui, form, kResize, form.on.Resize);
+    auto it = again();
+    if (it == ui.resizeAgain.end()) break;
+    ui.resizeAgain.erase(it);
+  }
+}
+
 bool TakesFocus(Kind k) {
   switch (k) {
     case Kind::TextBox: case Kind::CommandButton: case Kind::CheckBox: case Kind::OptionButton:
@@ -371,7 +390,7 @@ void Show(Ui& ui, Form& form, bool modal) {
   LayoutDocked(ui, form);
   if (!form.shownOnce) {
     form.shownOnce = true;
-    CallForm(ui, form, kResize, form.on.Resize);
+    RaiseResize(ui, form);
   }
   if (!form.host) QueueActivate(ui, &form);
   if (!modal) {
@@ -500,7 +519,7 @@ void Move(Ui& ui, Form& form, float left, float top, float width, float height) 
   if (!resized) return;
   LayoutDocked(ui, form);
   if (form.shownOnce) {
-    CallForm(ui, form, kResize, form.on.Resize);
+    RaiseResize(ui, form);
     AfterEvent(ui);
   }
 }
@@ -509,7 +528,7 @@ void SetWindowState(Ui& ui, Form& form, WindowState state) {
   if (form.windowState == state) return;
   form.windowState = state;
   if (form.shownOnce) {
-    CallForm(ui, form, kResize, form.on.Resize);
+    RaiseResize(ui, form);
     AfterEvent(ui);
   }
 }
@@ -934,6 +953,17 @@ void UserMoved(Ui& ui, Form& form, float left, float top, float width, float hei
   return Guard(ui, [&] {
     DeliverPending(ui);
     Move(ui, form, left, top, width, height);
+  });
+}
+
+void UserFrameChanged(Ui& ui, Form& form) {
+  return Guard(ui, [&] {
+    DeliverPending(ui);
+    LayoutDocked(ui, form);
+    if (form.shownOnce) {
+      RaiseResize(ui, form);
+      AfterEvent(ui);
+    }
   });
 }
 

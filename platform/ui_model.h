@@ -373,6 +373,7 @@ struct Ui {
   std::vector<std::pair<uint64_t, int>> running;  // handlers on the stack: (id, event)
   std::vector<std::unique_ptr<Form>> unloaded;    // kept until no handler runs
   std::vector<std::unique_ptr<Control>> unloadedControls;
+  std::vector<uint64_t> resizeAgain;  // forms whose Resize was raised while it ran
   int32_t depth = 0;             // handlers on the stack
   int32_t loopDepth = 0;         // depth at which the innermost event loop runs
   bool delivering = false;       // DeliverPending is running
@@ -492,6 +493,10 @@ void UserFocus(Ui& ui, Control& c);
 void UserActivate(Ui& ui, Form& form);
 // The user has moved or sized the window (outer twips); Resize on a new size.
 void UserMoved(Ui& ui, Form& form, float left, float top, float width, float height);
+// The window system's frame of the form changed (its caption and borders
+// became known once it was shown): the client area has another size, so
+// the docked controls are laid again and Resize follows.
+void UserFrameChanged(Ui& ui, Form& form);
 // The user closes the window: Unload unless its handler cancels.
 bool UserClose(Ui& ui, Form& form);
 

@@ -22,7 +22,8 @@ struct TamsuApp {
   platform::ui::Ui ui{qt};
   platform::Canvas drawing{640, 480};
   platform::CupsQueue queue;
-  platform::Printer printer{queue};
+  platform::PdfFileQueue printers{queue, qt};  // the machine's printers and the PDF file printer
+  platform::Printer printer{printers};
   platform::RawSpooler spooler{queue};
   platform::Services os{ui, qt, drawing, printer, spooler};
   std::unique_ptr<Program> program = std::make_unique<Program>();

@@ -138,7 +138,7 @@ void Design(Program& p, ui::Form& f) {
   button("SelPdg", "Select DigiPcs").on.Click = [&p](ui::Control&) { Click(p, "SelPdg"); };
   ui::Control& modify = f.Add(ui::Kind::Frame, "ModGCpy");
   modify.caption = "Modify";
-  place(modify, 120);
+  place(modify, 255);  // a heading: the frame's title needs its line
   struct Option { const char *name, *caption; };
   // Each pair of options in a frame of its own, which keeps one of them set.
   auto pair = [&](const char* frame, Option a, Option b) {
@@ -182,7 +182,7 @@ void Design(Program& p, ui::Form& f) {
   }
   ui::Control& move = f.Add(ui::Kind::Frame, "MovGCpy");
   move.caption = "Move";
-  place(move, 120);
+  place(move, 255);  // a heading, as Modify
   ui::Control& seeAll = f.Add(ui::Kind::CheckBox, "SeeAllPdgChk");
   seeAll.caption = "See All Pdg";
   place(seeAll, 285);

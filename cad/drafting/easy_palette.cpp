@@ -155,12 +155,12 @@ void Design(Program& p, ui::Form& f) {
     ui::Control& frame = f.Add(ui::Kind::Frame, std::string(fr.name));
     frame.caption = std::string(fr.caption);
     frame.left = 30, frame.top = top, frame.width = 1680;
-    const float first = top + 240;
+    // The buttons stand in their frame, which the two layouts move and size.
     int i = 0;
     for (const PaletteButton& b : fr.rows) {
-      ui::Control& c = f.Add(ui::Kind::CommandButton, std::string(b.control));
+      ui::Control& c = f.Add(ui::Kind::CommandButton, std::string(b.control), &frame);
       MakePictureButton(c);
-      c.left = 60 + static_cast<float>(i % 4) * 405, c.top = first + static_cast<float>(i / 4) * 405;
+      c.left = 30 + static_cast<float>(i % 4) * 405, c.top = 240 + static_cast<float>(i / 4) * 405;
       c.width = c.height = 375;
       const std::string control(b.control);
       c.on.Click = [&p, control](ui::Control&) { PressEasyPieceButton(p, control); };
@@ -173,14 +173,17 @@ void Design(Program& p, ui::Form& f) {
         SetEasyPieceFormState(p, which == Frame::Segment ? 1 : 2);
       };
     top += frame.height + 60;
+    // The vertex switch stands between the segment and the curve frames.
+    if (fr.name == "SegmentFrame") top += 330;
   }
   ui::Control& view = f.Add(ui::Kind::CheckBox, "ViewSegVtx");
   view.caption = "View Easy Vtx.";
-  view.left = 60, view.top = top, view.width = 1620, view.height = 330;
+  const ui::Control& segments = f.Get("SegmentFrame");
+  view.left = 60, view.top = segments.top + segments.height + 30, view.width = 1620, view.height = 330;
   view.on.Click = [&p](ui::Control& c) { p.pieces.ViewEasyVertices = static_cast<int16_t>(c.value); };
   ui::Control& enter = f.Add(ui::Kind::CheckBox, "EasyEnterChk");
   enter.caption = "Easy Enter";
-  enter.left = 60, enter.top = top + 360, enter.width = 1620, enter.height = 330;
+  enter.left = 60, enter.top = top, enter.width = 1620, enter.height = 330;
   enter.on.Click = [&p](ui::Control& c) { p.command.valueEntry.EasyEnterOn = static_cast<int16_t>(c.value); };
   f.on.Load = [&p](ui::Form& form) {
     if (ui::Control* c = form.Find("ViewSegVtx")) c->value = p.pieces.ViewEasyVertices;

@@ -290,7 +290,8 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
                            int column = -1) -> ui::Control& {
     float inner = frame.height;
     ui::Control& c = Add(f, kind, name, caption, inner, &frame);
-    c.width = frame.width - 120;
+    // A check box's words may run to the frame's edge; a button keeps its margin.
+    c.width = frame.width - (kind == ui::Kind::CheckBox ? 60 : 120);
     if (column >= 0) {
       c.width = (frame.width - 150) / 2;
       c.left = 60 + static_cast<float>(column) * (c.width + 30);
@@ -306,7 +307,7 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
     if (p.command.BusyMode == 0) ImportHpglPlot(p);
   };
   ui::Control& frame2 = frameAt("Frame2", "*.DXF");
-  frame2.width = 1860;  // the longest DXF option, "Reduce Control Points", whole
+  frame2.width = 1680;  // the palette's width; the longest option's words shrink to it
   ui::Control& reso = inFrame(frame2, ui::Kind::ComboBox, "DXFReso", "");
   reso.on.Click = [&p](ui::Control& c) {
     if (c.listIndex >= 0 && c.listIndex < static_cast<int32_t>(std::size(kDxfResolutionFactors)))

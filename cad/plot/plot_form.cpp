@@ -274,7 +274,8 @@ void DesignPlotWindow(Program& p, ui::Form& f) {
   button("Plot11", "Dora 1:1").on.Click = [&p](ui::Control&) { PlotButton(p, 1, 1632); };
   button("PlotMold", "Dora Mold").on.Click = [&p](ui::Control&) { PlotMolds(p); };
 
-  // The pen block, over the frame block, 22 pixels a row.
+  // The pen block, over the frame block under the pen options, a list's
+  // height and a gap a row.
   for (int k = 0; k < 6; ++k) {
     const PenRow& r = kPenRows[k];
     ui::Control& lab = f.Add(ui::Kind::Label, std::string(r.label));
@@ -282,13 +283,13 @@ void DesignPlotWindow(Program& p, ui::Form& f) {
     lab.left = 60;
     lab.width = 720;
     lab.height = 255;
-    lab.top = static_cast<float>(125 + 22 * k) * ui::kTwipsPerPixel;
+    lab.top = static_cast<float>(138 + 22 * k) * ui::kTwipsPerPixel;
     lab.visible = false;
     ui::Control& list = f.Add(ui::Kind::ComboBox, std::string(r.list));
     list.comboStyle = 2;
     list.left = 840;
     list.width = 840;
-    list.top = static_cast<float>(118 + 22 * k) * ui::kTwipsPerPixel;
+    list.top = static_cast<float>(134 + 22 * k) * ui::kTwipsPerPixel;
     list.visible = false;
     list.on.Click = [&p, k](ui::Control& c) {
       if (ShowsHelp(p, kPenRows[k].help)) return;
@@ -300,7 +301,8 @@ void DesignPlotWindow(Program& p, ui::Form& f) {
   finish.caption = "Finish Set Rel.Pen";
   finish.left = 60;
   finish.width = 1620;
-  finish.top = 254 * ui::kTwipsPerPixel;
+  finish.top = 268 * ui::kTwipsPerPixel;
+  finish.height = 22 * ui::kTwipsPerPixel;
   finish.visible = false;
   finish.on.Click = [&p](ui::Control&) {
     if (ui::Form* w = Window(p)) ShowPenBlock(*w, false);

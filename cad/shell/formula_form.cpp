@@ -143,11 +143,19 @@ void Design(Program& p, ui::Form& f) {
   f.borderStyle = ui::BorderStyle::SizableToolWindow;
   f.width = 4800;
   f.height = 1260;
-  f.Add(ui::Kind::ComboBox, "Formula");
-  f.Add(ui::Kind::CommandButton, "FinishModForm").caption = "Update";
-  f.Add(ui::Kind::CommandButton, "ExitModForm").caption = "Cancel";
-  f.Add(ui::Kind::CommandButton, "Calculate").caption = "Calculate";
-  f.Add(ui::Kind::Label, "CalCulLab");
+  // The list across the top; under it the buttons and the result of a calculation.
+  constexpr float px = ui::kTwipsPerPixel;
+  ui::Control& formula = f.Add(ui::Kind::ComboBox, "Formula");
+  formula.left = 4 * px, formula.top = 4 * px, formula.height = 21 * px;
+  float x = 4;
+  for (auto [name, caption] : {std::pair{"FinishModForm", "Update"}, {"ExitModForm", "Cancel"}, {"Calculate", "Calculate"}}) {
+    ui::Control& b = f.Add(ui::Kind::CommandButton, name);
+    b.caption = caption;
+    b.left = x * px, b.top = 30 * px, b.width = 81 * px, b.height = 22 * px;
+    x += 85;
+  }
+  ui::Control& result = f.Add(ui::Kind::Label, "CalCulLab");
+  result.left = x * px, result.top = 33 * px, result.width = 60 * px, result.height = 17 * px;
   f.on.Load = [&p](ui::Form&) {
     p.shell.FormulaKeyInMode = 1;
     SetKbPictPicture(p, 2);
@@ -174,8 +182,10 @@ void Design(Program& p, ui::Form& f) {
   };
   f.on.Resize = [&p](ui::Form& form) {
     const float client = ui::ClientHeight(p.os->windows, form);
-    form.height = form.height - client + 42 * ui::kTwipsPerPixel;
+    form.height = form.height - client + 56 * ui::kTwipsPerPixel;
     form.Get("Formula").width = form.width - 8 * ui::kTwipsPerPixel;
+    ui::Control& result = form.Get("CalCulLab");
+    result.width = std::max(0.0f, form.width - 8 * ui::kTwipsPerPixel - result.left);
   };
   ui::Control& list = f.Get("Formula");
   list.on.Click = [&p, &f](ui::Control&) { Choose(p, f); };

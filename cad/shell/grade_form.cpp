@@ -282,6 +282,9 @@ void Design(Program& p, ui::Form& f) {
   f.Add(ui::Kind::CheckBox, "DeBugChk").caption = "DeBug";
   f.Add(ui::Kind::CheckBox, "ReComposeChk").caption = "ReCompose";
   f.Add(ui::Kind::CheckBox, "VirtualDataChk").caption = "Virtual Data";
+  // The option and check rows stand 20 pixels apart: each as high as its row.
+  for (auto& c : f.controls)
+    if (!c->container && (c->kind == ui::Kind::CheckBox || c->kind == ui::Kind::OptionButton)) c->height = 20 * kTwipsPerPixel;
 
   f.on.Load = [&p](ui::Form&) { command::CancelCommand(p); };
   f.on.Activate = [&p](ui::Form& form) { Activate(p, form); };

@@ -298,6 +298,47 @@ void ReadRecentDrawings(ui::Form& f) {
   }
 }
 
+namespace {
+
+// The right end of the last button a toolbar shows, twips.
+float LastButtonEnd(const ui::Control& bar) {
+  float end = 0;
+  for (int16_t i = 1; i <= static_cast<int16_t>(bar.buttons.size()); ++i) {
+    const ui::ToolButton& b = bar.buttons[static_cast<size_t>(i - 1)];
+    if (!b.visible || b.style == ui::ToolButton::Separator || b.style == ui::ToolButton::Placeholder) continue;
+    float left = 0, width = 0;
+    ui::ButtonSpan(bar, i, left, width);
+    end = std::max(end, left + width);
+  }
+  return end;
+}
+
+}  // namespace
+
+// The panels at the right of the message and keyboard rows stand at the end
+// of their bars, whatever the window's width: the command line gives up
+// room for the cursor panel down to a least width, and a panel narrower
+// than the room left takes that room.
+void LayoutStatusRows(ui::Form& f) {
+  constexpr float kLineRoom = 5880, kLeastLineRoom = 3000, kLineLeft = 630, kGap = 30;
+  ui::Control& kbd = f.Get("KbdToolbar");
+  ui::Control& xy = f.Get("XYMess");
+  constexpr float kXYWidth = 3510, kInfoWidth = 6666;
+  ui::ToolButton& room = kbd.Button(1);
+  room.width = kLineRoom;
+  const float after = LastButtonEnd(kbd) - kLineRoom;  // the entry buttons behind the line
+  room.width = std::clamp(kbd.width - after - kXYWidth - kGap, kLeastLineRoom, kLineRoom);
+  f.Get("Kbd").width = room.width - kLineLeft - kGap;
+  const float xyLeft = std::max(LastButtonEnd(kbd) + kGap, kbd.width - kXYWidth);
+  xy.left = xyLeft;
+  xy.width = std::max(0.0f, std::min(kXYWidth, kbd.width - xyLeft));
+  ui::Control& mess = f.Get("MessToolbar");
+  ui::Control& info = f.Get("InfoMess");
+  info.left = std::max(LastButtonEnd(mess) + kGap, mess.width - kInfoWidth);
+  info.width = std::max(0.0f, std::min(kInfoWidth, mess.width - info.left));
+}
+
+
 void LayoutMainWindow(Program& p) {
   ui::Ui& u = p.os->windows;
   ui::Form& f = MainWindow(p);
@@ -384,7 +425,9 @@ void LayoutMainWindow(Program& p) {
     ui::Control& lab = f.Get("DspCmmdLabel", i);
     lab.top = 4 * kTw;
     lab.left = static_cast<float>(i * kSlotPixels + 34) * kTw;
+    img.visible = lab.visible = i <= L.CmmdAreaOption;  // the headers of the slots the area has
   }
+  LayoutStatusRows(f);
   PlaceControl(u, f.Get("LinePict"), m.DrawAreaLeft, hTop, dw, 1);
 
   // Metrics for the palettes, pop-up windows and input boxes.

@@ -52,6 +52,9 @@ void ReadRecentDrawings(platform::ui::Form& f);
 
 // Lays the main window out (nothing while it is minimised).
 void LayoutMainWindow(Program& p);
+// The cursor panel XYMess and the status bar InfoMess at the right end of
+// their toolbars, the command line taking the room they leave.
+void LayoutStatusRows(platform::ui::Form& f);
 // The Resize event: keeps the window at least 4800 x 3600 twips in the
 // normal state, lays it out, fits the drawing and places the palettes.
 void ResizeMainWindow(Program& p);

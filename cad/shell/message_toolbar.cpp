@@ -86,28 +86,27 @@ void ShowView(Program& p, ui::Form& f, int16_t view) {
                                L.DimensionColour,  L.TextColour,     L.HatchColour};
     for (int16_t i = 0; i <= 5; ++i) {
       ui::Control& dsp = f.Get("DspColor", i);
-      dsp.left = 9090.0f + 600.0f * i;
+      dsp.left = info.left + 600.0f * static_cast<float>(i);
       dsp.picture = MessPicture(20 + i);
       dsp.visible = true;
       ui::Control& pict = f.Get("PictColor", i);
-      pict.left = 9345.0f + 600.0f * i;
+      pict.left = info.left + 255 + 600.0f * static_cast<float>(i);
       pict.backColor = colours[i];
       pict.picture.clear();
       pict.visible = true;
     }
     ui::Control& dsp = f.Get("DspColor", 6);
-    dsp.left = 12840;
+    dsp.left = info.left + 3750;
     dsp.picture = MessPicture(26);
     dsp.visible = true;
     ui::Control& pict = f.Get("PictColor", 6);
-    pict.left = 13145;
+    pict.left = info.left + 4055;
     pict.picture = LineTypePicture(L.LineType + 1);
     pict.visible = true;
     return;
   }
   info.visible = true;
-  info.left = 9090;
-  info.width = 6666;
+  LayoutStatusRows(f);
   switch (view) {
     case kViewPickDetails:
       SetPanels(info, {2520, 2520}, 3);

@@ -456,8 +456,7 @@ void InitMainWindowState(Program& p, int16_t mode) {
     sh.MessToolbarMode = 22;
     p.shell.MessToolbarMode = 22;
     ui::Control& info = f.Get("InfoMess");
-    info.left = 9090;
-    info.width = 6666;
+    LayoutStatusRows(f);
     info.Panel(1).width = info.Panel(2).width = 2520;
   }
   auto pick = [](int16_t on, int16_t a, int16_t b) { return static_cast<int16_t>((on & 1) ? a : b); };

@@ -91,7 +91,7 @@ constexpr PaletteButton kButtons[] = {
 // ---- Layout (the window measures in pixels) ------------------------------------
 
 constexpr float kPx = 15;  // twips a pixel
-constexpr float kClosedFrame = 23;
+constexpr float kClosedFrame = 18;  // the title alone: the first row starts below it
 constexpr std::array<float, 3> kOpenFrame = {217, 167, 157};
 constexpr float kFirstTop = 4;
 
@@ -170,7 +170,7 @@ void LayOut(ui::Form& f) {
   SetTopPx(f.Get("MergeMold"), merge);
   SetTopPx(f.Get("DivMold"), merge);
   float top = merge;
-  for (auto [name, step] : {std::pair{"ViewMold", 20.0f}, {"ViewPlotMold", 26.0f}, {"PltFilLab", 22.0f},
+  for (auto [name, step] : {std::pair{"ViewMold", 20.0f}, {"ViewPlotMold", 26.0f}, {"PltFilLab", 24.0f},
                             {"SavePlotMold", 18.0f}, {"SaveMarkMold", 24.0f}}) {
     top += step;
     SetTopPx(f.Get(name), top);

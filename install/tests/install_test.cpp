@@ -524,6 +524,8 @@ TEST_F(InstallTest, TheSixChoicesMakeTheTreeCopyThePlanAndTheirEntries) {
       if (planned) want = Names(fs::path(PROTAMSU_CD_IMAGE) / Slashes(install::SourceFolderOf(row, 1033)));
       EXPECT_EQ(Names(folder), want) << r.disk;
     }
+    for (const char* work : install::kWorkFolders)
+      EXPECT_TRUE(fs::is_directory(disk.Root() / Slashes(std::string(work).substr(3)))) << work << ": a work folder";
     const bool tamsu = k.choice.part != Part::Vudo, vudo = k.choice.part != Part::Tamsu;
     for (const fs::path& folder : {xdg.Root() / "Desktop", xdg.Root() / "share/applications/Tamsu System"}) {
       std::set<std::string> want;

@@ -1,6 +1,6 @@
 // Install on the real window system, headless: the background and the
 // selection window show as the user starts it, in English and Chinese, and
-// the copy and conflict windows show as the setup shows them.
+// the copy and conflict windows show as the setup shows them, each whole.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "install/install.h"
+#include "platform/qt/form_check.h"
 #include "platform/qt/qt_windows.h"
 #include "platform/ui_model.h"
 
@@ -49,6 +50,8 @@ TEST(InstallRealWindow, ItsWindowsShowInBothLanguages) {
         if (c->visible) {
           EXPECT_NE(qt.WidgetOf(*c), nullptr) << f->name << "." << c->name;
         }
+      // Every control whole in its window, none over another, every text fitting.
+      for (const std::string& fault : platform::qt::FormFaults(qt, *f)) ADD_FAILURE() << fault;
       if (const char* shots = std::getenv("PROTAMSU_UI_SHOTS"))
         qt.Grab(*f).save(QString::fromStdString(std::string(shots) + "/" + f->name + "_" + lang + ".png"));
     }

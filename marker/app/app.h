@@ -24,7 +24,8 @@ struct VudoApp {
   platform::Canvas overview{640, 80};  // oView
   platform::Canvas palette{130, 180};  // RtMr
   platform::CupsQueue queue;
-  platform::Printer printer{queue};
+  platform::PdfFileQueue printers{queue, qt};  // the machine's printers and the PDF file printer
+  platform::Printer printer{printers};
   platform::RawSpooler spooler{queue};
   platform::Services os{ui, qt, fabric, printer, spooler};
   std::unique_ptr<Program> program = std::make_unique<Program>();

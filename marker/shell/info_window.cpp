@@ -1,4 +1,5 @@
 // marker/shell: the information window (info_window.h).
+#include <algorithm>
 #include "marker/shell/info_window.h"
 
 #include <cmath>
@@ -42,7 +43,8 @@ void Caption(ui::Form& f, const char* name, const char* text, float x, float y) 
   c.alignment = 1;
   c.fontName = "Times New Roman";
   c.fontSize = 12;
-  c.left = x - 15 - 1400, c.top = y, c.width = 1400, c.height = kRowHeight;
+  // 1400 twips wide, cut at the window's left edge where the value stands nearer to it.
+  c.left = std::max(0.0f, x - 15 - 1400), c.top = y, c.width = x - 15 - c.left, c.height = kRowHeight;
 }
 
 ui::Control& Value(ui::Form& f, const char* name, float x, float y, float width, ui::Kind kind = ui::Kind::Label) {

@@ -121,6 +121,7 @@ void AddControls(Program& p, ui::Form& f) {
   op.panels.resize(1);
   op.width = 300 * kTw;
   op.height = 22 * kTw;
+  op.Panel(1).width = op.width;  // the prompt takes the whole field
   ui::Control& kbPict = f.Add(ui::Kind::PictureBox, "KBPict", &pss);
   kbPict.left = 302 * kTw;
   kbPict.width = kbPict.height = 20 * kTw;

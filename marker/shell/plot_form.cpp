@@ -326,7 +326,7 @@ void FlagBox(Program& p, ui::Form& f, const char* name, const char* caption, flo
              int16_t& (*flag)(Program&)) {
   ui::Control& c = f.Add(ui::Kind::CheckBox, name);
   c.caption = caption;
-  c.left = left * kTw, c.top = top * kTw, c.width = 100 * kTw, c.height = 17 * kTw;
+  c.left = left * kTw, c.top = top * kTw, c.width = 100 * kTw, c.height = 16 * kTw;  // one under the other, 16 apart
   c.on.Click = [&p, flag](ui::Control& box) { flag(p) = static_cast<int16_t>(box.value != 0 ? 1 : 0); };
 }
 
@@ -361,7 +361,7 @@ void Design(Program& p, ui::Form& f) {
                 {"SetColorPenOpt", "Set Color", 36, 2},
                 {"RelPenOpt", "Relative Pen", 56, 3}};
   for (const auto& m : kModes) {
-    ui::Control& o = Add(f, ui::Kind::OptionButton, m.name, m.caption, 122, m.top, 90, 17);
+    ui::Control& o = Add(f, ui::Kind::OptionButton, m.name, m.caption, 122, m.top, 90, 16);
     const int16_t mode = m.mode;
     o.on.Click = [&p, mode](ui::Control& c) {
       if (c.value != 0) SetPenMode(p, mode);
@@ -424,7 +424,7 @@ void Design(Program& p, ui::Form& f) {
   }
   for (const auto& b : {std::pair<const char*, const char*>{"PaperRotateChk", "Paper Rotate"},
                         {"SetLTLengChk", "Set LT Leng"}, {"SetCutLT", "Set Cut LT"}}) {
-    ui::Control& c = Add(f, ui::Kind::CheckBox, b.first, b.second, 270, top, 100, 17);
+    ui::Control& c = Add(f, ui::Kind::CheckBox, b.first, b.second, 270, top, 100, 16);
     c.fontSize = 8;
     top += 16;
   }
@@ -432,7 +432,7 @@ void Design(Program& p, ui::Form& f) {
   f.Get("SetLTLengChk").on.Click = [&p](ui::Control& c) { LineTypeLengthClicked(p, c); };
   f.Get("SetCutLT").on.Click = [&p](ui::Control& c) { CutLineTypeClicked(p, c); };
   ui::Control& modify = Add(f, ui::Kind::CheckBox, "ModifyLabel", "\xAD\xD7\xA7\xEF\xBC\xD0\xC0\x59",  // "修改標頭"
-                            270, top, 100, 17);
+                            270, top, 100, 16);
   modify.fontSize = 8;
   modify.on.Click = [&p, &f](ui::Control& c) { ModifyLabelClicked(p, f, c); };
   for (int16_t k : {1, 2}) {

@@ -537,10 +537,10 @@ void Design(Program& p, ui::Form& f) {
       [&p](ui::Control&) { PaperFrameButton(p); };
   Add(f, ui::Kind::CommandButton, "PracPrint", "Print Practic", 60, 660, 1755, 315, &practice).on.Click =
       [&p](ui::Control&) { PracticePrintButton(p); };
-  Add(f, ui::Kind::CheckBox, "PathPrintChk", "Print Path", 3900, 1200, 1905, 285).on.Click = [&p](ui::Control& c) {
+  Add(f, ui::Kind::CheckBox, "PathPrintChk", "Print Path", 3900, 1200, 1860, 270).on.Click = [&p](ui::Control& c) {
     p.output.PrintPathOption = static_cast<int16_t>(c.value != 0 ? 1 : 0);
   };
-  Add(f, ui::Kind::CheckBox, "NetWidPrintChk", "Net Width", 3900, 1470, 1905, 285).on.Click = [&p](ui::Control& c) {
+  Add(f, ui::Kind::CheckBox, "NetWidPrintChk", "Net Width", 3900, 1470, 1860, 270).on.Click = [&p](ui::Control& c) {
     p.output.NetWidthOption = static_cast<int16_t>(c.value != 0 ? 1 : 0);
   };
   Add(f, ui::Kind::CommandButton, "InputPictLw", "Picture Size", 60, 300, 1755, 315, &picture).on.Click =
@@ -556,7 +556,7 @@ void Design(Program& p, ui::Form& f) {
       };
   Add(f, ui::Kind::CommandButton, "PictFiNa", "Picture File", 60, 660, 1755, 315, &picture).on.Click =
       [&p](ui::Control&) { ChoosePictureFile(p); };
-  ui::Control& file = Add(f, ui::Kind::Label, "PictFileLab", "", 120, 960, 1620, 255, &picture);
+  ui::Control& file = Add(f, ui::Kind::Label, "PictFileLab", "", 120, 990, 1620, 255, &picture);
   file.backColor = 0xFFFFFF;
   file.alignment = 2;
   Add(f, ui::Kind::CommandButton, "SavePict", "Save Picture", 60, 1290, 1755, 315, &picture).on.Click =

@@ -102,6 +102,48 @@ bool MkSaveScreenSettings(Program& p) {
   return true;
 }
 
+namespace {
+
+// The prompt row: the prompt list's button, the prompt field taking the
+// room the row leaves, the formula switch and the keyboard line, and the
+// entry buttons (Y, N, 0 to 3 ...) after the line, never over it. Buttons 2
+// to 36 are that room: the first a placeholder as wide as the fields, the
+// others none.
+void LayoutPromptRow(ui::Form& f) {
+  constexpr float kGap = 2, kPictWidth = 20, kLineWidth = 160, kLeastPrompt = 120;
+  ui::Control& pss = f.Get("PssToolbar");
+  if (pss.buttons.size() < 37) return;
+  for (int16_t b = 2; b <= 36; ++b) {
+    ui::ToolButton& room = pss.Button(b);
+    room.style = ui::ToolButton::Placeholder;
+    room.width = 0;
+    room.visible = false;
+  }
+  float left = 0, width = 0;
+  ui::ButtonSpan(pss, 1, left, width);
+  const float first = Px(left + width);
+  float entry = 0;
+  for (int16_t b = 37; b <= static_cast<int16_t>(pss.buttons.size()); ++b) {
+    ui::ButtonSpan(pss, b, left, width);
+    entry += Px(width);
+  }
+  const float prompt = std::max(kLeastPrompt, Px(pss.width) - first - entry - kPictWidth - kLineWidth - 4 * kGap);
+  ui::Control& op = f.Get("OpMess");
+  op.left = (first + kGap) * kTw;
+  op.width = prompt * kTw;
+  if (!op.panels.empty()) op.Panel(1).width = op.width;
+  ui::Control& pict = f.Get("KBPict");
+  pict.left = op.left + op.width + kGap * kTw;
+  ui::Control& kbd = f.Get("Kbd");
+  kbd.left = pict.left + (kPictWidth + kGap) * kTw;
+  kbd.width = kLineWidth * kTw;
+  ui::ToolButton& room = pss.Button(2);
+  room.width = kbd.left + kbd.width + kGap * kTw - first * kTw;
+  room.visible = true;
+}
+
+}  // namespace
+
 void LayoutMarkerToolbars(Program& p) {
   if (!p.os) return;
   ui::Ui& u = p.os->windows;
@@ -144,6 +186,7 @@ void LayoutMarkerToolbars(Program& p) {
       Place(u, *b.bar, 0, bottom, clientW, b.height);
     }
   }
+  LayoutPromptRow(*f);
   Place(u, f->Get("LinePict"), 0, L.TopBarsHeight, clientW, 1);
   L.TopBarsHeight += 1;
   L.WorkAreaHeight = Px(f->height) - (hs + hp + hc) - L.WindowCaptionY - 1;

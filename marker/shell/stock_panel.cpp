@@ -27,6 +27,7 @@ namespace {
 constexpr float kTw = ui::kTwipsPerPixel;
 constexpr float kPitch = 77, kButtonRow = 16, kRowPitch = 58, kFirstWidth = 76, kPictureHeight = 57;
 constexpr float kCentreY = 28.5f;
+constexpr float kDigitWidth = 7;  // pixels of a count's digit in the interface font
 constexpr int32_t kGreen = 0x00FF00, kBlue = 0xFF0000, kWhite = 0xFFFFFF;  // VB colours
 
 // The picture number's colour for an NC symmetry mark.
@@ -231,7 +232,7 @@ void DrawPicture(Program& p, ui::Form& f, int16_t s, int16_t n, int32_t pen, Flo
     const float width = std::max(16.0f, static_cast<float>(std::nearbyint(w * scale)) + 6);
     picture.width = width * kTw;
     ui::Control& label = f.Get("L", s);
-    label.width = static_cast<float>(s <= 9 ? 5 : s <= 99 ? 11 : 17) * kTw;
+    label.width = static_cast<float>(s <= 9 ? 1 : s <= 99 ? 2 : 3) * kDigitWidth * kTw;
     label.left = 0;
     label.caption = std::to_string(s);
     if (p.shell.screen.StockSameLevelFlag != 0) {
@@ -304,7 +305,7 @@ void AddStockPanelControls(Program& p, ui::Form& f) {
     l.top = 46 * kTw, l.height = 11 * kTw, l.width = 5 * kTw, l.fontSize = 8;
     l.foreColor = kWhite;
     ui::Control& n = f.Add(ui::Kind::Label, "N", &picture, s);
-    n.top = -3 * kTw, n.width = 5 * kTw, n.height = 11 * kTw;
+    n.top = 0, n.width = kDigitWidth * kTw, n.height = 13 * kTw;
     n.foreColor = kWhite;
     ui::Control& id = f.Add(ui::Kind::Label, "Id", &picture, s);
     id.top = 46 * kTw, id.height = 11 * kTw, id.width = 5 * kTw, id.fontSize = 8;
@@ -337,7 +338,7 @@ void LayoutStockPanel(Program& p) {
     }
     if (sizes == 0) {
       ui::Control& n = f->Get("N", b);
-      n.top = -3 * kTw, n.width = 5 * kTw, n.left = picture.width - 5 * kTw;
+      n.top = 0, n.width = kDigitWidth * kTw, n.left = picture.width - kDigitWidth * kTw;
       ui::Control& l = f->Get("L", b);
       l.fontSize = 8, l.height = 11 * kTw, l.top = 46 * kTw;
       ui::Control& id = f->Get("Id", b);
@@ -458,8 +459,8 @@ void UpdateStockCountLabels(Program& p) {
   for (int16_t s = 1; s <= n; ++s) {
     const int16_t c = m.SlotStock(m.StockSlotOrder(s, code), code);
     ui::Control& label = f->Get("N", s);
-    label.top = -3 * kTw;
-    label.width = static_cast<float>(c > 99 ? 17 : c > 9 ? 11 : 5) * kTw;
+    label.top = 0;
+    label.width = static_cast<float>(c > 99 ? 3 : c > 9 ? 2 : 1) * kDigitWidth * kTw;
     label.left = f->Get("ArrP", s).width - label.width;
     label.caption = std::to_string(c);
   }

@@ -35,7 +35,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
@@ -100,19 +102,35 @@ void FitCaption(Kind kind, QWidget* w, QString text, QFont font) {
       extra = std::max(4, w->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w));
       break;
     case Kind::Label:
-      if (static_cast<QLabel*>(w)->wordWrap()) return;
+      if (!static_cast<QLabel*>(w)->pixmap().isNull()) return;
       break;
+    case Kind::Frame: extra = 16; break;  // the title stands in from the frame's corner
     default: return;
   }
   text.replace("&&", "\x01").remove('&').replace("\x01", "&");
   int px = QFontInfo(font).pixelSize();
   const int room = w->width() - extra;
+  const bool wraps = kind == Kind::Label && static_cast<QLabel*>(w)->wordWrap();
   const auto cut = [&] {
     const QFontMetrics fm(font);
-    return fm.size(0, text).width() > room || (!text.contains('\n') && fm.ascent() + fm.descent() > w->height());
+    if (fm.size(0, text).width() <= room) return !text.contains('\n') && fm.ascent() + fm.descent() > w->height();
+    if (!wraps) return true;
+    // A label breaks its text into lines: they must fit its height, and no
+    // word may be wider than the label (Chinese breaks between characters).
+    const QRect lines = fm.boundingRect(QRect(0, 0, std::max(1, room), 100000), Qt::TextWordWrap, text);
+    if (lines.height() > w->height()) return true;
+    for (const QString& word : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+      if (word.toUtf8().size() == word.size() && fm.horizontalAdvance(word) > room) return true;
+    return false;
   };
   while (px > 8 && !text.trimmed().isEmpty() && cut()) font.setPixelSize(--px);
   if (font != w->font()) w->setFont(font);
+}
+
+WindowState StateOf(Qt::WindowStates s) {
+  return s & Qt::WindowMinimized ? WindowState::Minimized
+         : s & Qt::WindowMaximized ? WindowState::Maximized
+                                   : WindowState::Normal;
 }
 
 int16_t ButtonOf(Qt::MouseButton b) {
@@ -198,6 +216,7 @@ struct ControlView {
   QTimer* timer = nullptr;
   GridModel* grid = nullptr;
   std::vector<QToolButton*> toolButtons;
+  QToolButton* more = nullptr;  // a toolbar's button for the buttons beyond its width
   std::vector<QLabel*> panelLabels;
   bool first = true;          // nothing applied yet
   uint64_t pass = 0;          // the last refresh that found its control
@@ -243,6 +262,7 @@ struct FormView {
   std::vector<uint64_t> menuIds;  // the menu structure the bar was built from
   std::vector<std::pair<uint64_t, QAction*>> actions;
   std::vector<uint64_t> order;    // stacking of the client's children
+  FrameMetrics frame;             // the frame the model last laid the client out for
 };
 
 struct QtWindows::Impl : QObject {
@@ -331,6 +351,57 @@ struct QtWindows::Impl : QObject {
       applying = false;
     }
   }
+  // The least client size of a form (container null) or a frame: the size
+  // of its design, and where a shown control reaches beyond that, the far
+  // edge of the control and a margin.
+  QSize Need(const Form& f, const Control* container, QSize design) {
+    constexpr int kMargin = 4;
+    QSize need = design;
+    for (const auto& c : f.controls) {
+      if (c->container != container || !c->visible || c->kind == Kind::Timer) continue;
+      const ControlView* cv = ViewOf(*c);
+      if (!cv || !cv->w) continue;
+      if (!container && c->align != Align::None) {
+        // Docked: it spans the client one way and needs its own depth the other.
+        const QRect g = cv->w->geometry();
+        if (c->align == Align::Top || c->align == Align::Bottom) need.setHeight(std::max(need.height(), g.y() + g.height()));
+        else need.setWidth(std::max(need.width(), g.x() + g.width()));
+        continue;
+      }
+      const QRect g = cv->w->geometry();  // as shown: a frame may have grown
+      if (container && !InFrame(g, design)) continue;  // collapsed away
+      // A picture bigger than the whole client is a view its scroll bars pan.
+      const bool panned = c->kind == Kind::PictureBox;
+      if (g.x() + g.width() > design.width() && !(panned && g.width() > design.width()))
+        need.setWidth(std::max(need.width(), g.x() + g.width() + kMargin));
+      if (g.y() + g.height() > design.height() && !(panned && g.height() > design.height()))
+        need.setHeight(std::max(need.height(), g.y() + g.height() + kMargin));
+    }
+    return need;
+  }
+  // A frame shows the controls whose middle lies inside it: a palette's
+  // collapsed frame keeps its title and hides the rows below it whole, not
+  // as slivers along its edge.
+  static bool InFrame(const QRect& g, QSize frame) {
+    return g.center().x() < frame.width() && g.center().y() < frame.height();
+  }
+  // Frames grow to hold the controls they show whole, the inner ones first.
+  void GrowFrames(Form& f) {
+    for (auto it = f.controls.rbegin(); it != f.controls.rend(); ++it) {
+      Control& c = **it;
+      if (c.kind != Kind::Frame) continue;
+      ControlView* cv = ViewOf(c);
+      if (!cv || !cv->w) continue;
+      for (const auto& child : f.controls)
+        if (child->container == &c)
+          if (ControlView* chv = ViewOf(*child); chv && chv->w) {
+            const bool shown = child->visible && InFrame(chv->w->geometry(), cv->geometry.size());
+            if (chv->w->isVisibleTo(cv->w) != shown) chv->w->setVisible(shown);
+          }
+      const QSize need = Need(f, &c, cv->geometry.size());
+      if (need != cv->w->size()) cv->w->resize(need);
+    }
+  }
   FormView& MakeForm(Form& f);
   ControlView& MakeControl(Control& c, QWidget* parent);
   void Watch(QWidget* w, uint64_t id);
@@ -346,20 +417,40 @@ struct QtWindows::Impl : QObject {
   void StateChanged(uint64_t formId);
 };
 
-// A form's window: its menu bar on top of the client area.
+// A form's window: its menu bar on top of the client area. The client is
+// at least as big as its controls need (`need`); where the window is smaller
+// than that (a screen too small for the form) it scrolls.
 class FormWindow : public QWidget {
  public:
   FormWindow(QtWindows::Impl& impl, uint64_t id) : impl_(impl), id_(id) {
-    client = new QWidget(this);
+    scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidgetResizable(false);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    client = new QWidget;
     client->setAutoFillBackground(true);
+    scroller->setWidget(client);
   }
   QMenuBar* menuBar = nullptr;
+  QScrollArea* scroller;
   QWidget* client;
+  QSize need;  // the client's least size, pixels
 
+  int MenuHeight() const { return menuBar && !menuBar->isHidden() ? menuBar->sizeHint().height() : 0; }
   void Arrange() {
-    const int mh = menuBar && !menuBar->isHidden() ? menuBar->sizeHint().height() : 0;
+    const int mh = MenuHeight();
     if (menuBar) menuBar->setGeometry(0, 0, width(), mh);
-    client->setGeometry(0, mh, width(), height() - mh);
+    scroller->setGeometry(0, mh, width(), height() - mh);
+    // The bars a smaller window needs take room from the client.
+    QSize room(width(), height() - mh);
+    const int bar = scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller);
+    const bool wide = need.width() > room.width(), tall = need.height() > room.height();
+    if (wide) room.rheight() -= bar;
+    if (tall) room.rwidth() -= bar;
+    const QSize size = room.expandedTo(need);
+    if (client->size() != size) client->resize(size);
   }
 
  protected:
@@ -771,6 +862,8 @@ ControlView& QtWindows::Impl::MakeControl(Control& c, QWidget* parent) {
 void QtWindows::Impl::BuildToolButtons(Control& c, ControlView& v) {
   for (QToolButton* b : v.toolButtons) delete b;
   v.toolButtons.clear();
+  delete v.more;
+  v.more = nullptr;
   const uint64_t id = c.id;
   for (int i = 1; i <= static_cast<int>(c.buttons.size()); ++i) {
     const ToolButton& tb = c.buttons[i - 1];
@@ -838,7 +931,10 @@ void QtWindows::Impl::SyncControl(Control& c, ControlView& v) {
   QWidget* w = v.w;  // signals need no blocking: every report is dropped while applying
   const bool first = v.first;
   v.first = false;
-  const QRect geometry(Px(c.left), Px(c.top), std::max(0, Px(c.width)), std::max(0, Px(c.height)));
+  QRect geometry(Px(c.left), Px(c.top), std::max(0, Px(c.width)), std::max(0, Px(c.height)));
+  // A combo box is as high as its font makes it, whatever its design says.
+  if (c.kind == Kind::ComboBox)
+    geometry.setHeight(std::min(geometry.height(), std::max(20, QFontMetrics(ModelFont(Q(c.fontName), c.fontSize)).height() + 4)));
   const bool moved = first || geometry != v.geometry;
   if (moved) w->setGeometry(v.geometry = geometry);
   if (first || c.enabled != v.enabled) w->setEnabled(v.enabled = c.enabled);
@@ -1085,15 +1181,61 @@ void QtWindows::Impl::SyncControl(Control& c, ControlView& v) {
         if (!was || tb.enabled != was->enabled) b->setEnabled(tb.enabled);
         b->setChecked(tb.value != 0);  // a plain button that Qt toggled is put back
       }
-      if (layout || rebuild) {
+      if (layout || rebuild || moved) {
+        // Buttons beyond the bar's width are reached through a button at its
+        // right end, whose menu holds them.
+        constexpr int kMoreWidth = 14;
+        float end = 0, left, width;
+        for (int i = 1; i <= static_cast<int>(c.buttons.size()); ++i) {
+          ButtonSpan(c, static_cast<int16_t>(i), left, width);
+          if (v.toolButtons[i - 1] && c.buttons[i - 1].visible) end = std::max(end, left + width);
+        }
+        const bool overflow = Px(end) > w->width();
+        const int room = overflow ? w->width() - kMoreWidth : w->width();
         for (int i = 1; i <= static_cast<int>(c.buttons.size()); ++i) {
           QToolButton* b = v.toolButtons[i - 1];
           if (!b) continue;
-          float left, width;
           ButtonSpan(c, static_cast<int16_t>(i), left, width);
           b->setGeometry(Px(left), 2, Px(width), Px(c.buttonHeight));
           b->setIconSize(QSize(Px(c.buttonWidth) - 6, Px(c.buttonHeight) - 6));
-          b->setVisible(c.buttons[i - 1].visible);
+          b->setVisible(c.buttons[i - 1].visible && Px(left) + Px(width) <= room);
+        }
+        if (overflow && !v.more) {
+          v.more = new QToolButton(w);
+          v.more->setObjectName("protamsuMore");
+          v.more->setAutoRaise(true);
+          v.more->setArrowType(Qt::RightArrow);
+          v.more->setPopupMode(QToolButton::InstantPopup);
+          auto* menu = new QMenu(v.more);
+          v.more->setMenu(menu);
+          const uint64_t id = c.id;
+          QObject::connect(menu, &QMenu::aboutToShow, this, [this, id, menu] {
+            menu->clear();
+            Control* x = Live(id);
+            ControlView* xv = x ? ViewOf(*x) : nullptr;
+            if (!xv) return;
+            for (int i = 1; i <= static_cast<int>(x->buttons.size()); ++i) {
+              QToolButton* b = xv->toolButtons[i - 1];
+              if (!b || b->isVisible() || !x->buttons[i - 1].visible) continue;
+              QAction* a = menu->addAction(b->icon(), b->toolTip().isEmpty() ? b->text() : b->toolTip());
+              a->setData(i);
+              a->setEnabled(b->isEnabled());
+              a->setCheckable(b->isCheckable() && b->isChecked());
+              a->setChecked(b->isChecked());
+              QObject::connect(a, &QAction::triggered, this, [this, id, i] {
+                if (Control* y = Live(id)) {
+                  UserToolButton(*ui, *y, static_cast<int16_t>(i));
+                  if ((y = Live(id))) SyncOne(*y);
+                  RequestSync();
+                }
+              });
+            }
+          });
+        }
+        if (v.more) {
+          v.more->setGeometry(w->width() - kMoreWidth, 2, kMoreWidth, Px(c.buttonHeight));
+          v.more->setVisible(overflow);
+          v.more->raise();
         }
       }
       v.buttons = c.buttons;
@@ -1118,7 +1260,13 @@ void QtWindows::Impl::SyncControl(Control& c, ControlView& v) {
           x += p.width;
           if (!p.picture.empty()) l->setPixmap(Pixmap(p.picture));
           else l->setText(Q(" " + p.text));
-          l->setToolTip(Q(p.toolTip));
+          // A text longer than its panel shows whole in the panel's tip.
+          QString tip = Q(p.toolTip);
+          const QString text = Q(p.text).trimmed();
+          if (p.picture.empty() && !text.isEmpty() &&
+              l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width() && !tip.contains(text))
+            tip = tip.isEmpty() ? text : tip + "\n" + text;
+          l->setToolTip(tip);
         }
         v.panels = c.panels;
       }
@@ -1272,15 +1420,35 @@ void QtWindows::Impl::SyncForm(Form& f, FormView& v) {
     v.client->setPalette(pal);
   }
   SyncMenus(f, v);
-  if (f.windowState == WindowState::Normal || f.host) {
-    QRect geometry;
-    if (f.host) {
-      geometry = QRect(Px(f.left), Px(f.top), Px(f.width), Px(f.height));
-    } else {
-      const FrameMetrics m = self.Frame(f);
-      geometry = QRect(Px(f.left), Px(f.top), std::max(1, Px(f.width) - 2 * m.border),
-                       std::max(1, Px(f.height) - m.caption - 2 * m.border));
+  const FrameMetrics m = self.Frame(f);
+  QRect geometry;
+  if (f.host) {
+    geometry = QRect(Px(f.left), Px(f.top), Px(f.width), Px(f.height));
+  } else {
+    geometry = QRect(Px(f.left), Px(f.top), std::max(1, Px(f.width) - 2 * m.border),
+                     std::max(1, Px(f.height) - m.caption - 2 * m.border));
+  }
+  // The design's size is the least: the client grows to hold every control
+  // whole, and where the screen has no room for that, the window scrolls.
+  const int mh = w->MenuHeight();
+  const QSize need = Need(f, nullptr, QSize(geometry.width(), geometry.height() - mh));
+  if (need != w->need) {
+    w->need = need;
+    w->Arrange();
+  }
+  QSize size = geometry.size().expandedTo(QSize(need.width(), need.height() + mh));
+  // A panel grows within the room its host has; beyond that it scrolls.
+  if (f.host)
+    if (ControlView* hv = ViewOf(*f.host); hv && hv->w)
+      size = size.boundedTo(hv->w->size() - QSize(geometry.x(), geometry.y())).expandedTo(geometry.size());
+  if (!f.host)
+    if (const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen()) {
+      const QRect room = screen->availableGeometry();
+      size = size.boundedTo(QSize(room.width() - 2 * m.border, room.height() - m.caption - 2 * m.border))
+                 .expandedTo(geometry.size());
     }
+  geometry.setSize(size);
+  if (f.windowState == WindowState::Normal || f.host) {
     if (geometry != v.geometry) {
       v.geometry = geometry;
       const bool fixed = f.borderStyle == BorderStyle::FixedSingle || f.borderStyle == BorderStyle::FixedDialog ||
@@ -1328,6 +1496,7 @@ void QtWindows::Impl::Refresh() {
       cv->pass = pass;
       SyncControl(*c, *cv);
     }
+    GrowFrames(*f);
     // Stacking follows the model's order.
     std::vector<uint64_t> stack;
     for (auto& c : f->controls) stack.push_back(c->id);
@@ -1357,6 +1526,22 @@ void QtWindows::Impl::Refresh() {
     } else if (!f->visible && v.window->isVisible()) {
       v.window->hide();
     }
+  }
+  // A window's frame is known once it is shown: where it differs from the
+  // one the model laid the client out for, the model lays it out again.
+  for (Form* f : order) {
+    FormView& v = *ViewOf(*f);
+    if (f->host || !f->visible) continue;
+    const FrameMetrics m = self.Frame(*f);
+    if (m.border == v.frame.border && m.caption == v.frame.caption && m.menuBar == v.frame.menuBar) continue;
+    v.frame = m;
+    const uint64_t id = f->id;
+    QTimer::singleShot(0, this, [this, id] {
+      if (Form* g = LiveForm(id)) {
+        UserFrameChanged(*ui, *g);
+        RequestSync();
+      }
+    });
   }
   // A window closed under the focus (a pop-up unloaded by its own key)
   // leaves no window active: the focus the model holds is shown again, so
@@ -1394,15 +1579,40 @@ void QtWindows::Impl::Placed(uint64_t formId) {
   if (applying) return;
   Form* f = LiveForm(formId);
   FormView* v = f ? ViewOf(*f) : nullptr;
-  if (!v || f->host || f->windowState == WindowState::Minimized || !v->window->isVisible()) return;
+  if (!v || f->host || !v->window->isVisible()) return;
+  // A maximize or restore moves the window before it tells of its new
+  // state: the model learns the state first, so that its Resize handler
+  // lays the window out for what it has become.
+  // One Resize tells of both (a second one, raised while the first runs its
+  // DoEvents, would be lost).
+  const WindowState state = StateOf(v->window->windowState());
+  const bool stateChanged = state != f->windowState;
+  if (stateChanged) v->state = f->windowState = state;
+  if (f->windowState == WindowState::Minimized) {
+    if (stateChanged) UserFrameChanged(*ui, *f);
+    return;
+  }
   const QRect outer = v->window->frameGeometry();
   const float left = outer.x() * kTwipsPerPixel, top = outer.y() * kTwipsPerPixel;
-  const float width = outer.width() * kTwipsPerPixel, height = outer.height() * kTwipsPerPixel;
-  if (std::abs(left - f->left) < kTwipsPerPixel && std::abs(top - f->top) < kTwipsPerPixel &&
-      std::abs(width - f->width) < kTwipsPerPixel && std::abs(height - f->height) < kTwipsPerPixel)
+  float width = outer.width() * kTwipsPerPixel, height = outer.height() * kTwipsPerPixel;
+  // A window at the size it was given keeps the model's: the room it took
+  // beyond that for its controls is the window system's, not the user's.
+  if (v->window->size() == v->geometry.size() && f->windowState == WindowState::Normal) {
+    width = f->width;
+    height = f->height;
+  }
+  const bool sized = std::abs(width - f->width) >= kTwipsPerPixel || std::abs(height - f->height) >= kTwipsPerPixel;
+  if (!sized && std::abs(left - f->left) < kTwipsPerPixel && std::abs(top - f->top) < kTwipsPerPixel) {
+    if (stateChanged) {
+      UserFrameChanged(*ui, *f);
+      RequestSync();
+    }
     return;
+  }
   v->geometry = QRect(v->window->pos(), v->window->size());
   UserMoved(*ui, *f, left, top, width, height);
+  if (stateChanged && !sized)
+    if ((f = LiveForm(formId))) UserFrameChanged(*ui, *f);
   RequestSync();
 }
 
@@ -1419,13 +1629,18 @@ void QtWindows::Impl::StateChanged(uint64_t formId) {
   Form* f = LiveForm(formId);
   FormView* v = f ? ViewOf(*f) : nullptr;
   if (!v || f->host) return;
-  const Qt::WindowStates s = v->window->windowState();
-  const WindowState state = s & Qt::WindowMinimized   ? WindowState::Minimized
-                            : s & Qt::WindowMaximized ? WindowState::Maximized
-                                                      : WindowState::Normal;
-  v->state = state;
-  SetWindowState(*ui, *f, state);
-  RequestSync();
+  const WindowState state = StateOf(v->window->windowState());
+  if (state == f->windowState) return;
+  // The window's new size follows this event: the model takes the state now
+  // and raises Resize once both are known, else the Resize of the state,
+  // running its DoEvents, would swallow the one of the size.
+  v->state = f->windowState = state;
+  QTimer::singleShot(0, this, [this, formId] {
+    if (Form* g = LiveForm(formId)) {
+      UserFrameChanged(*ui, *g);
+      RequestSync();
+    }
+  });
 }
 
 // ---- QtWindows -----------------------------------------------------------------------
@@ -1481,6 +1696,11 @@ QWidget* QtWindows::WidgetOf(const Control& control) const {
 QWidget* QtWindows::WidgetOf(const Form& form) const {
   auto it = impl_->forms.find(form.id);
   return it == impl_->forms.end() ? nullptr : it->second->window;
+}
+
+QWidget* QtWindows::ClientOf(const Form& form) const {
+  auto it = impl_->forms.find(form.id);
+  return it == impl_->forms.end() ? nullptr : it->second->client;
 }
 
 QAction* QtWindows::ActionOf(const MenuItem& item) const {

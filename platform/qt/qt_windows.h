@@ -43,6 +43,8 @@ class QtWindows : public ui::Backend, public ui::Dialogs {
   // The widget that shows a control or a form (after a Refresh), for tests.
   QWidget* WidgetOf(const ui::Control& control) const;
   QWidget* WidgetOf(const ui::Form& form) const;
+  // The widget that holds the form's own controls: its client area.
+  QWidget* ClientOf(const ui::Form& form) const;
   // The action that shows a menu item of a loaded form (after a Refresh).
   QAction* ActionOf(const ui::MenuItem& item) const;
   // A picture of the form as it is on the screen now.

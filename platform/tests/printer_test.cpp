@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <numbers>
 #include <sstream>
 
 #include "common/vb_error.h"
+#include "platform/ui_test_backend.h"
 #include "testing/temp_drive.h"
 
 namespace fs = std::filesystem;
@@ -259,4 +261,71 @@ TEST(CupsQueue, APageAndARawJobReachTheDefaultPrinter) {
   EXPECT_TRUE(spooler.EndPagePrinter(handle));
   EXPECT_TRUE(spooler.EndDocPrinter(handle)) << spooler.LastError();
   EXPECT_TRUE(spooler.ClosePrinter(handle));
+}
+
+namespace {
+
+// A machine without a printer queue.
+struct NoPrinters final : platform::PrintQueue {
+  std::vector<platform::PrinterInfo> Printers() override { return {}; }
+  std::string DefaultPrinter() override { return {}; }
+  bool Submit(std::string_view, std::string_view, platform::JobFormat, std::string_view, std::string* error) override {
+    if (error) *error = "no printer";
+    return false;
+  }
+};
+
+// The pixels of page 1 at 36 dots to the inch that are not white, as
+// pdftoppm (a real PDF reader) renders the file; -1 when it cannot read it.
+int InkedPixels(const fs::path& pdf, const fs::path& work) {
+  const fs::path ppm = work / "page";
+  const std::string cmd = "pdftoppm -r 36 -f 1 -l 1 -singlefile -gray '" + pdf.string() + "' '" + ppm.string() + "' 2>/dev/null";
+  if (std::system(cmd.c_str()) != 0) return -1;
+  std::ifstream in(ppm.string() + ".pgm", std::ios::binary);
+  std::string magic;
+  int w = 0, h = 0, max = 0;
+  in >> magic >> w >> h >> max;
+  in.get();
+  int inked = 0;
+  for (int i = 0; i < w * h; ++i) inked += in.get() < 200;
+  return magic == "P5" ? inked : -1;
+}
+
+}  // namespace
+
+// Without a printer queue the PDF file printer is the one printer there is;
+// beside real printers it comes last. A document sent to it goes where the
+// save dialog says, whole, and a real reader shows what was drawn; a
+// cancelled dialog prints nothing and tells of no error.
+TEST_F(PrinterTest, ThePdfFilePrinterSavesTheDocumentWhereTheUserSays) {
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftoppm is not installed";
+  platform::ui::test::TestWindows windows;
+  NoPrinters none;
+  platform::PdfFileQueue bare(none, windows);
+  EXPECT_FALSE(platform::HasRealPrinter(bare));
+  Printer p(bare);
+  EXPECT_EQ(p.Device().DeviceName, platform::kPdfFilePrinter);
+  p.DocumentName = "Marker: A/B";
+  for (int k = 0; k < 20; ++k) p.Line(1440, 1440 + 200.0 * k, 10000, 1440 + 200.0 * k);
+  windows.ExpectFile("C:\\ProTamsu\\Out\\marker.pdf");
+  fs::create_directories(drive / "ProTamsu/Out");
+  p.EndDoc();
+  EXPECT_TRUE(windows.failures.empty()) << windows.failures.front();
+  EXPECT_EQ(bare.LastFile, "C:\\ProTamsu\\Out\\marker.pdf");
+  EXPECT_GT(InkedPixels(drive / "ProTamsu/Out/marker.pdf", drive), 200) << "the lines are on the page";
+
+  p.Line(0, 0, 100, 100);
+  windows.ExpectFileCancel();
+  EXPECT_NO_THROW(p.EndDoc());
+  EXPECT_TRUE(windows.failures.empty());
+
+  platform::PdfFileQueue withOffice(*queue, windows);
+  EXPECT_TRUE(platform::HasRealPrinter(withOffice));
+  const auto all = withOffice.Printers();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all.back().DeviceName, platform::kPdfFilePrinter);
+  EXPECT_EQ(withOffice.DefaultPrinter(), "Office A4");
+  std::string error;
+  EXPECT_FALSE(withOffice.Submit(platform::kPdfFilePrinter, "plot", platform::JobFormat::Raw, "PU;", &error));
+  EXPECT_FALSE(error.empty());
 }

@@ -47,6 +47,7 @@
 #include "cad/app/lay_data.h"
 #include "cad/shell/main_window.h"
 #include "platform/ui_codepage.h"
+#include "testing/qt_session.h"
 #include "testing/temp_drive.h"
 
 namespace tamsu::app::testing {
@@ -58,7 +59,6 @@ class RealWindow {
   enum Language { English, Chinese };
 
   explicit RealWindow(Language language) : language_(language) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     LayDataFiles(PROTAMSU_DATA_DIR);
     if (language == Chinese) ChooseChineseWords();
     app_ = std::make_unique<TamsuApp>(argc_, argv_);
@@ -291,6 +291,36 @@ class RealWindow {
     return cut;
   }
 
+  QWidget* MainWindow() { return app_->qt.WidgetOf(Main()); }
+  // The message field's text fits it, or its tip shows the whole text.
+  bool PromptWhole() {
+    Settle();
+    QWidget* bar = Widget(Main(), "OpMess");
+    const auto labels = bar ? bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly) : QList<QLabel*>();
+    if (labels.isEmpty()) return false;
+    QLabel* l = labels.front();
+    const QString text = l->text().trimmed();
+    if (text.isEmpty()) return true;
+    const QFontMetrics fm(l->font());
+    const int room = l->contentsRect().width() - l->margin() * 2 - l->indent();
+    if (l->wordWrap()) {
+      const QRect r = fm.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, text);
+      if (r.height() <= l->contentsRect().height()) return true;
+    } else if (fm.horizontalAdvance(text) <= room) {
+      return true;
+    }
+    return l->toolTip().contains(text);
+  }
+  // The widget lies whole in its window and in each of its parents.
+  bool Whole(QWidget* w) {
+    QWidget* top = w->window();
+    const QRect r(w->mapTo(top, QPoint(0, 0)), w->size());
+    if (!top->rect().contains(r)) return false;
+    for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+      if (!QRect(p->mapTo(top, QPoint(0, 0)), p->size()).contains(r)) return false;
+    return true;
+  }
+
   // The drawing area as the screen shows it.
   QImage Drawing() {
     Settle();
@@ -342,6 +372,7 @@ class RealWindow {
   }
 
   protamsu::testing::TempDrive temp_{"tamsu_real_window"};
+  protamsu::testing::DeskScreen desk_{temp_.Root()};  // a real desk's screen, its file on the drive
   Language language_;
   int argc_ = 1;
   char name_[6] = "tamsu";

@@ -4,6 +4,7 @@
 // the widgets, in English and in Chinese.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMouseEvent>
@@ -13,6 +14,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "cad/app/tests/real_window.h"
+#include "cad/command/command.h"
 #include "cad/command/command_state.h"
 #include "cad/grading/grading_state.h"
 #include "cad/shell/menus.h"
@@ -32,6 +35,7 @@
 #include "cad/store/element_store.h"
 #include "cad/store/size_cache.h"
 #include "cad/store/store_debug.h"
+#include "platform/printer.h"
 
 namespace {
 
@@ -130,6 +134,67 @@ void TypeIntoSizeWindow(RealWindow& w, const char* text) {
   w.Key(Qt::Key_Return);
 }
 
+// The longest text of the word-file sources the command prompts come from
+// ("number "text"" lines), as bytes.
+std::string LongestPrompt(RealWindow::Language language) {
+  std::string longest;
+  for (const char* source : {"Ann", "Geo", "Mark", "Pcs", "Pdg", "Wks"}) {
+    std::ifstream in(std::string(PROTAMSU_SOURCE_WORDS) + "/" + (language == RealWindow::Chinese ? "c" : "e") +
+                         source + ".txt",
+                     std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+      const size_t open = line.find('"'), close = line.rfind('"');
+      if (line.empty() || line[0] == '#' || open == std::string::npos || close <= open) continue;
+      if (close - open - 1 > longest.size()) longest = line.substr(open + 1, close - open - 1);
+    }
+  }
+  return longest;
+}
+
+// Every bar spans the main window's client area, each toolbar's last button
+// can be reached (whole on its bar or in the menu at the bar's end), and the
+// drawing area reaches the window's right edge with its raster as large as
+// the picture shown.
+void ExpectWholeWindow(RealWindow& w, const char* when) {
+  SCOPED_TRACE(when);
+  w.Settle();
+  QWidget* client = w.App().qt.ClientOf(w.Main());
+  const int width = client->width();
+  for (const char* name : {"CmmdToolbar", "ParaToolbar", "MessToolbar", "KbdToolbar"}) {
+    SCOPED_TRACE(name);
+    QWidget* bar = w.Widget(w.Main(), name);
+    ASSERT_NE(bar, nullptr);
+    if (!bar->isVisible()) continue;
+    EXPECT_EQ(bar->x(), 0);
+    EXPECT_GE(bar->width(), width) << "in a client " << width << " wide";
+    ui::Control& model = w.Main().Get(name);
+    int16_t last = static_cast<int16_t>(model.buttons.size());
+    while (last > 1 && (model.Button(last).style == ui::ToolButton::Separator || !model.Button(last).visible)) --last;
+    QToolButton* lastButton = nullptr;
+    for (QToolButton* b : bar->findChildren<QToolButton*>())
+      if (b->property("protamsuButton").toInt() == last) lastButton = b;
+    ASSERT_NE(lastButton, nullptr);
+    bool reachable = lastButton->isVisible() && w.Whole(lastButton);
+    if (!reachable)
+      if (auto* more = bar->findChild<QToolButton*>("protamsuMore"); more && more->isVisible() && w.Whole(more)) {
+        emit more->menu()->aboutToShow();
+        for (QAction* a : more->menu()->actions()) reachable = reachable || a->data().toInt() == last;
+      }
+    EXPECT_TRUE(reachable) << "button " << last;
+  }
+  QWidget* cad = w.Widget(w.Main(), "CadPict");
+  ASSERT_NE(cad, nullptr);
+  const QRect inClient(cad->mapTo(client, QPoint(0, 0)), cad->size());
+  QWidget* vs = w.Widget(w.Main(), "CadPictVScroll");
+  const int scroll = vs && vs->isVisible() ? vs->width() : 0;
+  EXPECT_GE(inClient.right() + 1 + scroll, width) << "the drawing area reaches the window's edge";
+  EXPECT_TRUE(w.Whole(cad)) << "the drawing area";
+  EXPECT_EQ(w.App().drawing.Width(), cad->width()) << "the raster follows its view";
+  const QImage shown = w.Drawing();
+  EXPECT_EQ(shown.size(), cad->size()) << "the picture fills its view";
+}
+
 struct Case {
   const char* fault;
   std::function<void(RealWindow&)> run;
@@ -137,6 +202,28 @@ struct Case {
 };
 
 const Case kCases[] = {
+    {"maximized and restored, every bar spans the window and the drawing area is drawn whole",
+     [](RealWindow& w) {
+       ExpectWholeWindow(w, "as started");
+       w.MainWindow()->showMaximized();
+       w.Settle();
+       EXPECT_EQ(w.Main().windowState, ui::WindowState::Maximized);
+       EXPECT_GT(w.App().qt.ClientOf(w.Main())->width(), 800);
+       ExpectWholeWindow(w, "maximized");
+       w.MainWindow()->showNormal();
+       w.Settle();
+       EXPECT_EQ(w.Main().windowState, ui::WindowState::Normal);
+       ExpectWholeWindow(w, "restored");
+     }},
+    {"the longest prompt shows whole in the message field or its tip",
+     [](RealWindow& w) {
+       const std::string longest = LongestPrompt(w.language());
+       ASSERT_GT(longest.size(), 40u);
+       w.P().command.display.StatusPrompt = "1' " + longest;
+       tamsu::command::ShowPromptDisplay(w.P());
+       EXPECT_EQ(w.MessageField(), "1' " + w.Shown(longest));
+       EXPECT_TRUE(w.PromptWhole()) << w.MessageField();
+     }},
     {"every step of a segment shows its prompt, and it changes with the step",
      [](RealWindow& w) {
        StartSingleSegment(w);
@@ -356,6 +443,7 @@ const Case kCases[] = {
        w.Key(Qt::Key_Escape);
        ClickToolbarButton(w, "CmmdToolbar", 6);  // save a new drawing: the save dialog, cancelled
        ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
+       ASSERT_TRUE(w.ClickControl("GFileFrm", "Frame1"));    // the folded garment frame opens
        ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveMark"));  // the garment files' dialog, cancelled
        ASSERT_EQ(w.FileDialogs().size(), 2u);
        const auto folder = [&](const char* sub) {
@@ -623,6 +711,37 @@ const Case kCases[] = {
        EXPECT_EQ(bytes(), first) << "saved again, byte for byte";
      },
      3},  // the size table's question at each save, and New's
+    {"the print window prints the drawing to a PDF file, which a PDF reader shows",
+     [](RealWindow& w) {
+       StartSingleSegment(w);
+       w.ClickDrawing({40, 40});
+       w.ClickDrawing({400, 300});
+       w.Key(Qt::Key_Escape);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PrintMnu"));
+       auto* printers = qobject_cast<QComboBox*>(w.Widget(*w.Form("PrintFrm"), "PrintCmb"));
+       ASSERT_NE(printers, nullptr);
+       const int pdfPrinter = printers->findText(QString::fromUtf8(platform::kPdfFilePrinter.data(),
+                                                                   static_cast<int>(platform::kPdfFilePrinter.size())));
+       ASSERT_GE(pdfPrinter, 0) << "the PDF file printer is offered";
+       printers->setCurrentIndex(pdfPrinter);
+       emit printers->activated(pdfPrinter);
+       w.Settle();
+       w.AnswerFileDialog("ProTamsu/drawing.pdf");
+       ASSERT_TRUE(w.ClickControl("PrintFrm", "PrintAct"));
+       const std::filesystem::path pdf = w.Drive() / "ProTamsu/drawing.pdf";
+       ASSERT_TRUE(std::filesystem::exists(pdf)) << "the save dialog's file";
+       const std::string page = pdf.string() + ".page";
+       ASSERT_EQ(std::system(("pdftoppm -r 36 -singlefile -gray '" + pdf.string() + "' '" + page + "'").c_str()), 0);
+       std::ifstream in(page + ".pgm", std::ios::binary);
+       std::string magic;
+       int width = 0, height = 0, max = 0;
+       in >> magic >> width >> height >> max;
+       in.get();
+       int inked = 0;
+       for (int i = 0; i < width * height; ++i) inked += in.get() < 200;
+       EXPECT_EQ(magic, "P5");
+       EXPECT_GT(inked, 20) << "the segment is on the page";
+     }},
     {"every window a menu item names is built: none is refused as missing",
      [](RealWindow& w) {
        for (const tamsu::shell::ToolFormEntry& e : tamsu::shell::ToolForms()) {

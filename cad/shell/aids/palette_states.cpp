@@ -54,6 +54,15 @@ void Apply(ui::Form& f, const EasyLayout& l) {
   });
   set("DelAllCrv", [&](ui::Control& c) { c.visible = l.delAllCrv; });
   set("EasyPcsFrame", [&](ui::Control& c) { c.top = l.easyTop * kTw; });
+  // The vertex switch under the segment frame, the entry switch under the last.
+  const ui::Control* segments = f.Find("SegmentFrame");
+  const ui::Control* easy = f.Find("EasyPcsFrame");
+  set("ViewSegVtx", [&](ui::Control& c) {
+    if (segments) c.top = segments->top + segments->height + 2 * kTw;
+  });
+  set("EasyEnterChk", [&](ui::Control& c) {
+    if (easy) c.top = easy->top + easy->height + 4 * kTw;
+  });
 }
 
 constexpr const char* kNewPieceTools[] = {"VtxPt", "GrdPt", "MovePt", "IsrCtrlPt", "DelCtrlPt", "ClsPts", "FinishPcs"};

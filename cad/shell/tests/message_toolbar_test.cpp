@@ -64,7 +64,7 @@ TEST_F(MessageToolbarTest, TheColourViewShowsTheSwatchesInPlaceOfThePanels) {
   EXPECT_FALSE(Info().visible);
   EXPECT_TRUE(Main().Get("PictColor", 5).visible);
   EXPECT_EQ(Main().Get("PictColor", 5).backColor, 0x123456);
-  EXPECT_EQ(Main().Get("PictColor", 5).left, 9345 + 3000);
+  EXPECT_EQ(Main().Get("PictColor", 5).left, Info().left + 255 + 3000) << "the swatches stand where the panels do";
   EXPECT_EQ(Main().Get("PictColor", 6).picture, "C:\\ProTamsu\\DazEdev\\Picture\\LnTpList03.png");
   View(kViewGridSpacing);
   EXPECT_TRUE(Info().visible);

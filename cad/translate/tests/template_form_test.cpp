@@ -45,25 +45,25 @@ TEST_F(TemplateFormTest, MenuItemAndToolbarButtonOpenItWithItsWordsAndFramesClos
   EXPECT_EQ(Get("KeepInnerPart").caption, "Keep Inner Part");
   EXPECT_EQ(Get("SavePlotMold").caption, "Save Plot");
   EXPECT_EQ(Get("Rotates").caption, "Rotate");
-  // Closed frames 23 high, each 6 below the one before; then the buttons.
+  // Closed frames 18 high (their titles), each 6 below the one before; then the buttons.
   const struct {
     const char* control;
     float top;
-  } kTops[] = {{"Frame1", 4},    {"Frame2", 33},       {"Frame3", 62},    {"MergeMold", 91}, {"DivMold", 91},
-               {"ViewMold", 111}, {"ViewPlotMold", 137}, {"PltFilLab", 159}, {"SavePlotMold", 177},
-               {"SaveMarkMold", 201}};
+  } kTops[] = {{"Frame1", 4},    {"Frame2", 28},       {"Frame3", 52},    {"MergeMold", 76}, {"DivMold", 76},
+               {"ViewMold", 96}, {"ViewPlotMold", 122}, {"PltFilLab", 146}, {"SavePlotMold", 164},
+               {"SaveMarkMold", 188}};
   for (auto c : kTops) EXPECT_FLOAT_EQ(Top(c.control), c.top) << c.control;
   // One frame opens alone.
   Press("Frame2");
-  EXPECT_FLOAT_EQ(Get("Frame1").height / 15, 23);
+  EXPECT_FLOAT_EQ(Get("Frame1").height / 15, 18);
   EXPECT_FLOAT_EQ(Get("Frame2").height / 15, 167);
-  EXPECT_FLOAT_EQ(Top("Frame3"), 33 + 167 + 6);
-  EXPECT_FLOAT_EQ(Top("MergeMold"), 206 + 23 + 6);
+  EXPECT_FLOAT_EQ(Top("Frame3"), 28 + 167 + 6);
+  EXPECT_FLOAT_EQ(Top("MergeMold"), 201 + 18 + 6);
   Press("Frame1");
   EXPECT_FLOAT_EQ(Get("Frame1").height / 15, 217);
-  EXPECT_FLOAT_EQ(Get("Frame2").height / 15, 23);
+  EXPECT_FLOAT_EQ(Get("Frame2").height / 15, 18);
   EXPECT_FLOAT_EQ(Top("Frame2"), 4 + 217 + 6);
-  EXPECT_FLOAT_EQ(Top("SaveMarkMold"), 227 + 29 + 29 + 110);
+  EXPECT_FLOAT_EQ(Top("SaveMarkMold"), 227 + 24 + 24 + 112);
 
   ui::Unload(t.ui, *Palette());
   EXPECT_EQ(p.shell.MoldWindowOpen, 0);

@@ -111,7 +111,7 @@ TEST_F(StockTest, CountsAndTheirLabelWidths) {
   const struct {
     int16_t count;
     float width;
-  } kCases[] = {{9, 5}, {10, 11}, {100, 17}, {0, 5}};
+  } kCases[] = {{9, 7}, {10, 14}, {100, 21}, {0, 7}};  // a digit's width of the interface font each
   for (int16_t k = 1; k <= 4; ++k) p.pieces.SlotStock(k, 1) = kCases[k - 1].count;
   Show(1);
   for (int16_t s = 1; s <= 4; ++s) {

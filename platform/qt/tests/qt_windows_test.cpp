@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QPointer>
@@ -329,3 +331,51 @@ TEST(QtKeys, VirtualKeyCodes) {
 }
 
 }  // namespace
+
+// A design's size is a least size: a fixed window grows to hold the button
+// its design cuts, with a margin, and keeps telling the model its design
+// size; a frame shows the controls whose middle lies inside it and hides a
+// collapsed row whole; a form too big for the screen scrolls.
+TEST_F(QtTest, AFormHoldsItsControlsWholeAndScrollsWhereTheScreenIsTooSmall) {
+  Register(*ui, "SmallFrm", [](Form& f) {
+    f.borderStyle = BorderStyle::FixedToolWindow;
+    f.width = 100 * 15, f.height = 50 * 15;
+    Control& b = f.Add(Kind::CommandButton, "Cut");
+    b.caption = "Batch";
+    b.left = 70 * 15, b.top = 40 * 15, b.width = 60 * 15, b.height = 20 * 15;
+    Control& frame = f.Add(Kind::Frame, "Folded");
+    frame.left = 0, frame.top = 0, frame.width = 60 * 15, frame.height = 18 * 15;
+    Control& row = f.Add(Kind::CheckBox, "Row", &frame);
+    row.left = 4 * 15, row.top = 18 * 15, row.width = 50 * 15, row.height = 16 * 15;
+  });
+  Form& small = Load(*ui, "SmallFrm");
+  Show(*ui, small);
+  qt->Refresh();
+  QApplication::processEvents();
+  QWidget* client = qt->ClientOf(small);
+  ASSERT_NE(client, nullptr);
+  EXPECT_GE(client->width(), 134);
+  EXPECT_GE(client->height(), 64);
+  EXPECT_FALSE(qt->WidgetOf(small.Get("Row"))->isVisibleTo(qt->WidgetOf(small))) << "a collapsed frame's row";
+  EXPECT_EQ(small.width, 100 * 15) << "the model keeps the design's size";
+  EXPECT_EQ(small.height, 50 * 15);
+
+  int32_t screenW = 0, screenH = 0;
+  qt->ScreenSize(screenW, screenH);
+  Register(*ui, "TallFrm", [screenH](Form& f) {
+    f.borderStyle = BorderStyle::FixedDialog;
+    f.width = 300 * 15, f.height = 200 * 15;
+    Control& b = f.Add(Kind::CommandButton, "Last");
+    b.caption = "Last";
+    b.left = 10 * 15, b.top = static_cast<float>(screenH + 200) * 15, b.width = 80 * 15, b.height = 20 * 15;
+  });
+  Form& tall = Load(*ui, "TallFrm");
+  Show(*ui, tall);
+  qt->Refresh();
+  QApplication::processEvents();
+  EXPECT_LE(qt->WidgetOf(tall)->height(), screenH) << "the window stays on the screen";
+  EXPECT_GE(qt->ClientOf(tall)->height(), screenH + 220) << "its client holds the last button";
+  auto* area = qt->WidgetOf(tall)->findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  EXPECT_TRUE(area->verticalScrollBar()->isVisible()) << "and scrolls to it";
+}

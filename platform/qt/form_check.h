@@ -1,0 +1,152 @@
+// platform/qt: what a user sees of a form on the real window system, read
+// from the widgets the Qt backend made (for tests). FormFaults lists every
+// shown control that a user cannot see whole: one that reaches outside its
+// container or the window's client area, one lying partly over another
+// shown control of its container (one wholly inside another is the design's
+// stacking: a picture over its frame, a line drawn over a box), and one
+// whose text is wider or taller than the control as Qt's font metrics
+// measure it in the control's own font. Two neighbours may share the
+// pixel of their edge.
+//
+//   for (const std::string& fault : platform::qt::FormFaults(qt, form)) ADD_FAILURE() << fault;
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QWidget>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/qt/qt_windows.h"
+#include "platform/ui_model.h"
+
+namespace platform::qt {
+
+// The room a check or option button's indicator takes before its text.
+inline int IndicatorRoom(const QWidget* w) {
+  const QStyle* s = w->style();
+  if (qobject_cast<const QCheckBox*>(w))
+    return s->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) +
+           s->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
+  if (qobject_cast<const QRadioButton*>(w))
+    return s->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
+           s->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
+  if (qobject_cast<const QPushButton*>(w)) return std::max(4, s->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w));
+  return 0;
+}
+
+// The text a widget shows without its access-key marks, and what it needs
+// (width x height) in the widget's font; an empty size for no text.
+inline QSize TextNeed(const QWidget* w, QString* shown = nullptr) {
+  QString text;
+  bool wrapped = false;
+  if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+    if (auto* p = qobject_cast<const QPushButton*>(w); p && !p->icon().isNull()) return {};
+    text = b->text();
+  } else if (auto* l = qobject_cast<const QLabel*>(w)) {
+    if (!l->pixmap().isNull()) return {};
+    text = l->text();
+    wrapped = l->wordWrap();
+  } else if (auto* g = qobject_cast<const QGroupBox*>(w)) {
+    text = g->title();
+  }
+  text.replace("&&", "\x01").remove('&').replace("\x01", "&");
+  if (shown) *shown = text;
+  if (text.trimmed().isEmpty()) return {};
+  const QFontMetrics fm(w->font());
+  if (wrapped && !text.contains('\n') && fm.horizontalAdvance(text) <= w->width()) wrapped = false;
+  if (wrapped) {
+    // A wrapped label needs the lines it breaks into, and its longest word.
+    const QRect r = fm.boundingRect(QRect(0, 0, std::max(1, w->width()), 100000), Qt::TextWordWrap, text);
+    int word = 0;
+    for (const QString& part : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)) {
+      // Chinese breaks between any two characters: its widest one is the least.
+      if (part.toUtf8().size() > part.size()) {
+        for (const QChar ch : part) word = std::max(word, fm.horizontalAdvance(ch));
+      } else {
+        word = std::max(word, fm.horizontalAdvance(part));
+      }
+    }
+    return {word, r.height()};
+  }
+  int width = 0, lines = 0;
+  for (const QString& line : text.split('\n')) {
+    width = std::max(width, fm.horizontalAdvance(line));
+    ++lines;
+  }
+  int extra = IndicatorRoom(w);
+  if (qobject_cast<const QGroupBox*>(w)) extra = 16;  // the title's inset from the frame's corner
+  return {width + extra, (lines - 1) * fm.lineSpacing() + fm.ascent() + fm.descent()};
+}
+
+inline std::vector<std::string> FormFaults(QtWindows& qt, ui::Form& form) {
+  std::vector<std::string> faults;
+  QWidget* window = qt.WidgetOf(form);
+  QWidget* client = qt.ClientOf(form);
+  if (!window || !client) return {"form " + form.name + " is not shown"};
+  const auto name = [](const ui::Control& c) {
+    return c.name + (c.index >= 0 ? "(" + std::to_string(c.index) + ")" : "");
+  };
+  const auto rect = [](const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+  };
+  // The client area; where the screen is too small for it, the window
+  // scrolls it, and a control it holds is still within the user's reach.
+  const QRect seen = client->rect();
+  std::map<QWidget*, std::vector<const ui::Control*>> siblings;
+  for (auto& cp : form.controls) {
+    const ui::Control& c = *cp;
+    QWidget* w = qt.WidgetOf(c);
+    if (!w || !w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0) continue;
+    QWidget* parent = w->parentWidget();
+    // Inside its container, and the container's part of the client area. A
+    // picture bigger than its whole container is a view its scroll bars pan.
+    const bool panned = c.kind == ui::Kind::PictureBox &&
+                        (w->width() > parent->width() || w->height() > parent->height());
+    // A frame hides wholly what lies outside it (a palette's collapsed frame).
+    const bool hidden = parent != client && !parent->rect().intersects(w->geometry());
+    if (hidden) continue;
+    if (panned) {
+    } else if (!parent->rect().contains(w->geometry()))
+      faults.push_back(form.name + ": " + name(c) + " at " + rect(w->geometry()) + " reaches outside its container of " +
+                       std::to_string(parent->width()) + "x" + std::to_string(parent->height()));
+    else if (parent == client && !seen.contains(w->geometry()))
+      faults.push_back(form.name + ": " + name(c) + " at " + rect(w->geometry()) + " lies beyond the client area of " +
+                       std::to_string(seen.width()) + "x" + std::to_string(seen.height()));
+    siblings[parent].push_back(&c);
+    QString text;
+    const QSize need = TextNeed(w, &text);
+    if (need.isValid() && (need.width() > w->width() || need.height() > w->height()))
+      faults.push_back(form.name + ": " + name(c) + " '" + text.toStdString() + "' needs " +
+                       std::to_string(need.width()) + "x" + std::to_string(need.height()) + ", has " +
+                       std::to_string(w->width()) + "x" + std::to_string(w->height()));
+  }
+  for (auto& [parent, list] : siblings)
+    for (size_t i = 0; i < list.size(); ++i)
+      for (size_t j = i + 1; j < list.size(); ++j) {
+        const QRect a = qt.WidgetOf(*list[i])->geometry(), b = qt.WidgetOf(*list[j])->geometry();
+        if (!a.intersects(b) || a.contains(b) || b.contains(a)) continue;
+        // A line (a control one or two pixels thin) is drawn over what it marks;
+        // neighbours that share their edge pixel hide nothing of each other.
+        if (std::min({a.width(), a.height(), b.width(), b.height()}) <= 2) continue;
+        const QRect both = a.intersected(b);
+        if (std::min(both.width(), both.height()) <= 1) continue;
+        faults.push_back(form.name + ": " + name(*list[i]) + " at " + rect(a) + " and " + name(*list[j]) + " at " +
+                         rect(b) + " lie partly over each other");
+      }
+  return faults;
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,189 @@
+// testing: what every real-window harness does around its program on the
+// Qt window system (offscreen, on a screen of 1920 x 1080 pixels): a temporary drive, the installed data laid on
+// it, the language chosen in its Setup.set, the modal boxes and file dialogs
+// answered from a queue (an unexpected one is closed and recorded, so it
+// shows in Boxes() instead of holding the test), and the user's clicks and
+// keys as Qt's own events at the widgets' positions.
+//
+//   class VudoWindow : public protamsu::testing::QtSession { ... };
+//   w.AnswerBox(QMessageBox::Yes);
+//   w.Click(widget);
+//   w.Key(Qt::Key_Space);
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testing/temp_drive.h"
+
+namespace protamsu::testing {
+
+// The offscreen screen is the 1920 x 1080 display of a user's desk, its
+// file in `folder`; the platform variable goes back as it was at the end.
+class DeskScreen {
+ public:
+  explicit DeskScreen(const std::filesystem::path& folder) {
+    const char* platform = getenv("QT_QPA_PLATFORM");
+    if (platform) platform_ = platform;
+    if (!platform || std::string_view(platform).rfind("offscreen", 0) == 0) {
+      const std::filesystem::path screen = folder / "offscreen.json";
+      std::ofstream(screen) << R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                            << R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+      setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.string()).c_str(), 1);
+    }
+  }
+  ~DeskScreen() {
+    if (platform_.empty()) unsetenv("QT_QPA_PLATFORM");
+    else setenv("QT_QPA_PLATFORM", platform_.c_str(), 1);
+  }
+  DeskScreen(const DeskScreen&) = delete;
+  DeskScreen& operator=(const DeskScreen&) = delete;
+
+ private:
+  std::string platform_;  // QT_QPA_PLATFORM before
+};
+
+class QtSession {
+ public:
+  enum Language { English, Chinese };
+
+  QtSession(std::string_view tag, Language language) : temp_(tag), desk_(temp_.Root()), language_(language) {}
+  virtual ~QtSession() { delete answerer_; }
+  QtSession(const QtSession&) = delete;
+  QtSession& operator=(const QtSession&) = delete;
+
+  Language language() const { return language_; }
+  const std::filesystem::path& Drive() const { return temp_.Root(); }
+  const TempDrive& Temp() const { return temp_; }
+
+  // The texts of the boxes shown so far. Each takes the next answer queued
+  // by AnswerBox, or is closed unanswered.
+  const std::vector<std::string>& Boxes() const { return boxes_; }
+  void AnswerBox(QMessageBox::StandardButton answer) { boxAnswers_.push_back(answer); }
+  void ForgetBoxes() { boxes_.clear(); }
+  // The next file dialog chooses this file of the drive (a path from the
+  // drive's root); without one it is cancelled.
+  void AnswerFileDialog(const std::string& drivePath) { fileAnswers_.push_back(drivePath); }
+  struct SeenDialog {
+    std::string title, folder;  // folder: the host folder it opened in
+    QStringList filters;
+  };
+  const std::vector<SeenDialog>& FileDialogs() const { return fileDialogs_; }
+
+  // Lets the screen follow the model and the queued events run.
+  virtual void Settle() = 0;
+
+  // A click at a widget's position (its middle unless given); the event
+  // goes to the widget under the point, as the window system's would.
+  void Click(QWidget* w, QPoint at = {-1, -1}, Qt::MouseButton button = Qt::LeftButton) {
+    if (!w) return;
+    if (at == QPoint(-1, -1)) at = w->rect().center();
+    if (QWidget* under = w->childAt(at)) {
+      at = under->mapFrom(w, at);
+      w = under;
+    }
+    QTest::mouseMove(w, at);
+    QTest::mouseClick(w, button, {}, at);
+    Settle();
+  }
+  // A key or a text to whatever holds the focus.
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(Focus(), key, modifiers);
+    Settle();
+  }
+  void Type(std::string_view text) {
+    QTest::keyClicks(Focus(), QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+    Settle();
+  }
+  void FocusOn(QWidget* w) {
+    w->activateWindow();
+    w->setFocus(Qt::OtherFocusReason);
+    Settle();
+  }
+  QWidget* Focus() {
+    QWidget* w = QApplication::focusWidget();
+    return w ? w : QApplication::activeWindow();
+  }
+
+ protected:
+  // Before the program starts: the installed data is on the drive.
+  // The word files follow the setup's language switch, the first number of
+  // Setup.set's ninth line (1 English, 0 Chinese).
+  void ChooseLanguage() {
+    if (language_ != Chinese) return;
+    const std::filesystem::path setup = temp_.Root() / "ProTamsu/DazEdev/Setup/Setup.set";
+    std::ifstream in(setup, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    size_t at = 0;
+    for (int line = 1; line < 9 && at != std::string::npos; ++line) at = text.find('\n', at) + 1;
+    if (at != std::string::npos && at < text.size() && text[at] == '1') text[at] = '0';
+    temp_.Put("ProTamsu/DazEdev/Setup/Setup.set", text);
+  }
+  // After the application is made: boxes are answered from the queues.
+  void StartAnswering() {
+    answerer_ = new QTimer;
+    QObject::connect(answerer_, &QTimer::timeout, [this] { AnswerModal(); });
+    answerer_->start(20);
+  }
+  // Before the application goes.
+  void StopAnswering() {
+    delete answerer_;
+    answerer_ = nullptr;
+  }
+
+ private:
+  void AnswerModal() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      boxes_.push_back(box->text().toStdString());
+      QAbstractButton* b = boxAnswers_.empty() ? nullptr : box->button(boxAnswers_.front());
+      if (!boxAnswers_.empty()) boxAnswers_.erase(boxAnswers_.begin());
+      if (b) b->click();
+      else box->reject();
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      // Answered on the tick after it is first seen, once it has read its folder.
+      if (dialog != seenDialog_) {
+        seenDialog_ = dialog;
+        fileDialogs_.push_back({dialog->windowTitle().toStdString(), dialog->directory().absolutePath().toStdString(),
+                                dialog->nameFilters()});
+        return;
+      }
+      seenDialog_ = nullptr;
+      if (fileAnswers_.empty()) return dialog->reject();
+      const std::filesystem::path file = temp_.Root() / fileAnswers_.front();
+      fileAnswers_.erase(fileAnswers_.begin());
+      std::filesystem::create_directories(file.parent_path());
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      if (!name) return dialog->reject();
+      name->setText(QString::fromStdString(file.string()));  // a whole path typed into the name box
+      QTest::keyClick(name, Qt::Key_Return);
+    }
+  }
+
+  TempDrive temp_;
+  DeskScreen desk_;  // after the drive that holds its file, gone before it
+  Language language_;
+  QTimer* answerer_ = nullptr;  // made after the application, gone before it
+  std::vector<std::string> boxes_;
+  std::vector<QMessageBox::StandardButton> boxAnswers_;
+  std::vector<std::string> fileAnswers_;
+  std::vector<SeenDialog> fileDialogs_;
+  QFileDialog* seenDialog_ = nullptr;
+};
+
+}  // namespace protamsu::testing
