@@ -1,0 +1,131 @@
+// The marker's DXF as a cutter gets it: the sample marker written by SAVE
+// AAMA ("Fix Assort" off and on), laid out by ezdxf and read back by LOAD
+// AAMA. Exactly the laid pieces, each within 0.01 of where it lies.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "exchange_fixture.h"
+#include "marker/exchange/exchange.h"
+#include "testing/marker_sample.h"
+
+namespace {
+
+using exchange_test::ExchangeTest;
+namespace ex = marker::exchange;
+namespace files = marker::files;
+using Outline = std::vector<std::pair<float, float>>;
+using protamsu::testing::PlacedOutline;
+
+constexpr float kTolerance = 0.01f;
+
+// ezdxf's outline of each INSERT by block name, and its audit line; false
+// when ezdxf is not installed.
+bool EzdxfPlaced(const std::filesystem::path& file, std::map<std::string, Outline>& placed, std::string& audit) {
+  const std::string script = std::string(PROTAMSU_FIXTURE_DIR) + "/../ezdxf_placed.py";
+  const std::string cmd = "/usr/bin/python3 '" + script + "' '" + file.string() + "' 2>&1";
+  std::string out;
+  if (FILE* f = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    if (WEXITSTATUS(pclose(f)) == 2) return false;
+  }
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream w(line);
+    std::string tag, name;
+    w >> tag;
+    if (tag == "audit") audit = line;
+    if (tag != "insert") continue;
+    w >> name;
+    float x, y;
+    Outline o;
+    while (w >> x >> y) o.emplace_back(x, y);
+    placed[name] = o;
+  }
+  if (audit.empty()) ADD_FAILURE() << out;
+  return true;
+}
+
+// Every point of `got` within kTolerance of the point of `want` at its place
+// in the ring (a reader may start the ring elsewhere or drop its closing
+// point), and every point of `want` met.
+::testing::AssertionResult SameOutline(const Outline& want, const Outline& got) {
+  auto near = [](std::pair<float, float> a, std::pair<float, float> b) {
+    return std::hypot(a.first - b.first, a.second - b.second) <= kTolerance;
+  };
+  for (const auto& w : want) {
+    bool met = false;
+    for (const auto& g : got) met = met || near(w, g);
+    if (!met) return ::testing::AssertionFailure() << "(" << w.first << ", " << w.second << ") is not in the file";
+  }
+  for (const auto& g : got) {
+    bool met = false;
+    for (const auto& w : want) met = met || near(w, g);
+    if (!met) return ::testing::AssertionFailure() << "(" << g.first << ", " << g.second << ") lies on no piece";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+struct MarkerRoundTripTest : ExchangeTest {
+  std::map<std::string, Outline> laid;  // by block name (the piece names hold a hyphen)
+  int16_t stock = 0;
+  void SetUp() override {
+    ExchangeTest::SetUp();
+    protamsu::testing::BuildSampleMarker(p);
+    for (int16_t n = 1; n <= p.pieces.MarkerPieceCount; ++n) {
+      if (p.pieces.Piece(n).LaidFlag == 0) ++stock;
+      else laid[p.pieces.Piece(n).NameLabel.Text] = PlacedOutline(p, n);
+    }
+    std::filesystem::create_directories(Host("Dxf"));
+  }
+  void Export(int16_t fixAssort, const std::string& name) {
+    p.shell.settings.FixAssortFlag = fixAssort;
+    t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\" + name + ".dxf");
+    t.windows.ExpectMessage(1, "marker: " + std::to_string(stock));
+    ex::ExportAamaMarker(p);
+  }
+};
+
+TEST_F(MarkerRoundTripTest, ExactlyTheLaidPiecesAreWrittenWhereTheyLieAndReadBackThere) {
+  ASSERT_EQ(stock, 2);
+  const char* kNames[] = {"Free", "Fixed"};  // "Fix Assort" off, on
+  for (int16_t fix : {0, 1}) Export(fix, kNames[fix]);
+  for (const char* name : kNames) {
+    SCOPED_TRACE(name);
+    std::string audit;
+    std::map<std::string, Outline> peer;
+    if (!EzdxfPlaced(Host(std::string("Dxf/") + name + ".dxf"), peer, audit)) continue;  // no ezdxf here
+    EXPECT_EQ(audit, "audit errors 0");
+    EXPECT_EQ(peer.size(), laid.size());
+    for (const auto& [block, outline] : laid) {
+      ASSERT_TRUE(peer.count(block)) << block;
+      EXPECT_TRUE(SameOutline(outline, peer.at(block))) << block << " (ezdxf)";
+    }
+  }
+  for (const char* name : kNames) {
+    SCOPED_TRACE(name);
+    p.exchange.DxfScaleFactor = 1;
+    t.windows.ExpectFile(std::string("C:\\ProTamsu\\Dxf\\") + name + ".dxf");
+    ex::ImportAamaMarker(p);
+    EXPECT_EQ(p.pieces.MarkerPieceCount, static_cast<int16_t>(laid.size()));
+    for (int16_t n = 1; n <= p.pieces.MarkerPieceCount; ++n) {
+      const files::MarkerPiece& pc = p.pieces.Piece(n);
+      EXPECT_NE(pc.LaidFlag, 0) << pc.PieceNote;
+      ASSERT_TRUE(laid.count(pc.PieceNote)) << pc.PieceNote;
+      EXPECT_TRUE(SameOutline(laid.at(pc.PieceNote), PlacedOutline(p, n))) << pc.PieceNote << " (read back)";
+    }
+  }
+}
+
+}  // namespace
