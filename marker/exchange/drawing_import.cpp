@@ -330,8 +330,13 @@ void MkImportDxfDrawing(Program& p) {
   bool read = false;
   try {
     if (p.exchange.DxfRallyOption != 0 && dxf::RallyRepairCopy(path, base + "New.Dxf")) readPath = base + "New.Dxf";
-    dxf::DxfPairReader reader(readPath);
-    read = ReadDxfDrawing(reader, resolution, points, error);
+    ImportFault whole;
+    if (!DxfFileIsWhole(readPath, kDrawingSections, whole)) {
+      error = {whole.line, whole.reason};
+    } else {
+      dxf::DxfPairReader reader(readPath);
+      read = ReadDxfDrawing(reader, resolution, points, error);
+    }
   } catch (const vb::Error& e) {
     error = {0, e.description};
   }

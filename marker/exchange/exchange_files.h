@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "marker/exchange/aama_reader.h"
@@ -25,9 +27,23 @@ inline constexpr const char* kTiipFilter = "TIIP.Dxf File|*.Dxf|All File|*.*|";
 bool ChooseExchangeFile(Program& p, bool save, std::string& chosen, const char* filter = kAamaFilter,
                         const char* defaultExt = "Dxf");
 
+// The sections each kind of Vudo's DXF files needs.
+inline constexpr std::string_view kAamaSections[] = {"ENTITIES"};
+inline constexpr std::string_view kTiipSections[] = {"BLOCKS", "ENTITIES"};
+inline constexpr std::string_view kDrawingSections[] = {"ENTITIES"};
+
+// A DXF file is whole when it ends with 0 EOF, each of its sections is
+// named and closed by ENDSEC before the next one, and it holds the sections
+// `needed` names. Every DXF reader of the marker asks this first, so an
+// empty, cut or junk file is refused before anything is read from it, never
+// taken as a file with fewer pieces: false, with the line and why in
+// `fault`. What follows 0 EOF is not read. Raises the file errors of vb.
+bool DxfFileIsWhole(const std::string& path, std::span<const std::string_view> needed, ImportFault& fault);
+
 // Reads the AAMA file `path` whole and writes its garment files, staged,
 // under `base`. False when it could not: message 116 then named the file,
-// the line and why, and nothing was left on the disk.
+// the line and why, and nothing was left on the disk. A file that is not
+// whole (DxfFileIsWhole) is refused so before it is read.
 // With options.marker the garments are counted too and each piece carries
 // its centre and block name.
 bool ReadAndStage(Program& p, const std::string& path, const std::string& base, const AamaReadOptions& options,

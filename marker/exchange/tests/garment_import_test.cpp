@@ -122,7 +122,7 @@ TEST_F(RefusedImportTest, BadFilesAreRefusedNamingFileAndLine) {
   } cases[] = {
       {"missing file", "", "File not found"},
       {"a width that is no number", width.EndSec().Eof().text, "line 16"},
-      {"81 codes", codes.EndSec().Eof().text, "more than 80 sizes"},
+      {"81 codes", codes.EndSec().Section("ENTITIES").EndSec().Eof().text, "more than 80 sizes"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(Host("Dxf/Bad.dxf"));
