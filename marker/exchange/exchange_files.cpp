@@ -120,6 +120,16 @@ vorlix::Tools& ExchangeTools(Program& p) {
   return *p.tools;
 }
 
+std::string ExchangeWord(Program& p, int16_t record) {
+  std::string w;
+  words::RunMarkerWordLoader(p, words::kDomainMakMess, [&] { w = words::ReadMarkerWord(p, record); });
+  return w.empty() ? std::to_string(record) : w;
+}
+
+void ShowHpglCut(Program& p, const std::string& path, int64_t line) {
+  words::MarkerMessage(p, words::kMkMsgHpglCut, path + ", line " + std::to_string(line));
+}
+
 void ShowImportStopped(Program& p, const std::string& path, int64_t line, const std::string& why) {
   std::string text = path;
   if (line > 0) text += ", line " + std::to_string(line);

@@ -60,6 +60,15 @@ void FinishImportedLoad(Program& p);
 // An existing garment file is replaced only after a Yes to message 117.
 bool MayReplaceGarment(Program& p, const std::string& garPath);
 
+// A record of the MakMess word file (its number when it cannot be read).
+std::string ExchangeWord(Program& p, int16_t record);
+// The reasons both HP-GL readers give (MakMess records).
+inline constexpr int16_t kWordHpglNothing = 144;     // the file draws nothing
+inline constexpr int16_t kWordHpglOutOfRange = 146;  // a point out of range
+// Message 139 after an HP-GL read whose file ends inside an instruction:
+// the file and its last line; what came before was read.
+void ShowHpglCut(Program& p, const std::string& path, int64_t line);
+
 // Message 116: the file, the line (0: none) and why.
 void ShowImportStopped(Program& p, const std::string& path, int64_t line, const std::string& why);
 

@@ -54,6 +54,7 @@ inline constexpr int16_t kMkMsgFontName = 131;       // input box: the name of a
 inline constexpr int16_t kMkMsgNoSuchFont = 132;     // no installed font has the name `extra`
 inline constexpr int16_t kMkMsgSetupKept = 133;      // Delete keeps the settings file `extra`: in use or Setup.set
 inline constexpr int16_t kMkMsgStockNotExported = 135;  // a marker DXF left out the pieces in stock, `extra` their count
+inline constexpr int16_t kMkMsgHpglCut = 139;  // an HP-GL file read up to an instruction cut at its end, `extra` where
 inline constexpr int16_t kMkMsgSetupTextRefused = 134;  // the text `extra` cannot be kept in the settings
 inline constexpr int16_t kMkMsgPreparedError = 1000;  // MarkerMessageText, OK
 inline constexpr int16_t kMkMsgPreparedQuestion = 1001;  // MarkerMessageText, Yes/No

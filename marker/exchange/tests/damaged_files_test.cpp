@@ -94,4 +94,33 @@ TEST_F(DamagedFilesTest, EveryDxfReaderRefusesADamagedFileAndKeepsTheMarker) {
       ExpectRefused(std::string(r.button) + ", " + what, bytes, "dxf", [&] { r.run(p); });
 }
 
+TEST_F(DamagedFilesTest, BothHpglReadersRefuseAFileThatDrawsNothingOrOutOfRange) {
+  const std::string square = "IN;SP1;PU0,0;PD4000,0,4000,4000,0,4000,0,0;PU;";
+  const std::map<std::string, std::string> kFiles = {
+      {"empty", ""},
+      {"junk", std::string("PK\x03\x04\x14\x00\x06\x00 not a plot\r\n\xff\xfe", 26)},
+      {"every number NaN", std::regex_replace(square, std::regex("[0-9]+"), "nan")},
+      {"a point out of range",
+       "IP0,0,1000000,1000000;SC0,0.000000000000000000000000000000000001,0,1;" + square},
+  };
+  struct Reader {
+    const char* button;
+    void (*run)(marker::Program&);
+  };
+  const Reader kReaders[] = {
+      {"LOAD HPGL (drawing)", ex::MkImportHpglDrawing},
+      {"LOAD Pcs", [](marker::Program& q) {
+         int16_t pcs = 0;
+         ex::MkImportHpglPieces(q, pcs);
+       }},
+      {"LOAD All", [](marker::Program& q) {
+         int16_t all = 1;
+         ex::MkImportHpglPieces(q, all);
+       }},
+  };
+  for (const Reader& r : kReaders)
+    for (const auto& [what, bytes] : kFiles)
+      ExpectRefused(std::string(r.button) + ", " + what, bytes, "plt", [&] { r.run(p); });
+}
+
 }  // namespace
