@@ -43,14 +43,17 @@ inline void BuildSampleMarker(marker::Program& p) {
     const SamplePiece& s = kSamplePieces[static_cast<size_t>(n - 1)];
     marker::files::MarkerPiece& pc = m.Piece(n);
     pc.FirstPoint = marker::files::kFirstGarmentSlot + 20 * (n - 1);
-    // A house of its own size, its origin off its corner.
+    // A closed house of its own size, its origin off its corner: a move to
+    // the first corner (kind 0), then lines (kind 1).
     const float w = 6 + 0.7f * n, h = 4 + 0.3f * n;
-    const std::vector<std::pair<float, float>> pts = {{-1, -2}, {w - 1, -2}, {w - 1, h - 2}, {w / 2, h + 1}, {-1, h - 2}};
+    const std::vector<std::pair<float, float>> pts = {{-1, -2},     {w - 1, -2}, {w - 1, h - 2},
+                                                      {w / 2, h + 1}, {-1, h - 2}, {-1, -2}};
     pc.OutlineCount = static_cast<int16_t>(pts.size());
     pc.InnerCount = 0;
     for (size_t i = 0; i < pts.size(); ++i) {
       const size_t a = marker::files::PointStore::At(pc.FirstPoint + static_cast<int32_t>(i));
-      st.SourceX[a] = pts[i].first, st.SourceY[a] = pts[i].second, st.PointKind[a] = 0;
+      st.SourceX[a] = pts[i].first, st.SourceY[a] = pts[i].second;
+      st.PointKind[a] = st.PlacedKind[a] = i == 0 ? int16_t{0} : int16_t{1};
     }
     pc.XMin = -1, pc.XMax = w - 1, pc.YMin = -2, pc.YMax = h + 1;
     pc.GrainStart = {0.5f, 1}, pc.GrainEnd = {w - 2, 1};
