@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "dxf_builder.h"
 #include "exchange_fixture.h"
 #include "marker/exchange/exchange.h"
 #include "testing/marker_sample.h"
@@ -125,6 +126,55 @@ TEST_F(MarkerRoundTripTest, ExactlyTheLaidPiecesAreWrittenWhereTheyLieAndReadBac
       ASSERT_TRUE(laid.count(pc.PieceNote)) << pc.PieceNote;
       EXPECT_TRUE(SameOutline(laid.at(pc.PieceNote), PlacedOutline(p, n))) << pc.PieceNote << " (read back)";
     }
+  }
+}
+
+// A TIIP marker of the laid pieces, as a TIIP writer lays them: each piece's
+// source outline a block (role comment 1), an INSERT at its place turned and
+// mirrored as the SAVE AAMA export does. ezdxf and LOAD TIIP put every
+// piece where it lies.
+TEST_F(MarkerRoundTripTest, ATiipMarkerOfTheLaidPiecesIsReadWhereTheyLie) {
+  using exchange_test::Dxf;
+  Dxf d;
+  d.Section("BLOCKS");
+  files::MarkerPieceSet& m = p.pieces;
+  const files::PointStore& st = m.MarkerPointStore;
+  for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) {
+    const files::MarkerPiece& pc = m.Piece(n);
+    if (pc.LaidFlag == 0) continue;
+    std::vector<std::pair<double, double>> pts;
+    for (int32_t i = 0; i < pc.OutlineCount; ++i)
+      pts.emplace_back(st.SourceX[files::PointStore::At(pc.FirstPoint + i)],
+                       st.SourceY[files::PointStore::At(pc.FirstPoint + i)]);
+    d.Block(pc.NameLabel.Text).P(999, "1").Polyline("1", pts).EndBlk();
+  }
+  d.EndSec().Section("ENTITIES");
+  for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) {
+    const files::MarkerPiece& pc = m.Piece(n);
+    if (pc.LaidFlag == 0) continue;
+    d.P(0, "INSERT").P(8, "0").P(2, pc.NameLabel.Text).P(10, Dxf::N(pc.PosX)).P(20, Dxf::N(pc.PosY));
+    if (pc.MirrorFlags != 0) d.P(pc.MirrorFlags == 2 ? 41 : 42, "-1");
+    d.P(50, Dxf::N(pc.MirrorFlags != 0 ? 360 - pc.PieceAngle : pc.PieceAngle));
+  }
+  Put("Dxf/Tiip.dxf", d.EndSec().Eof().text);
+  std::string audit;
+  std::map<std::string, Outline> peer;
+  if (EzdxfPlaced(Host("Dxf/Tiip.dxf"), peer, audit)) {
+    EXPECT_EQ(peer.size(), laid.size());
+    for (const auto& [block, outline] : laid) {
+      ASSERT_TRUE(peer.count(block)) << block;
+      EXPECT_TRUE(SameOutline(outline, peer.at(block))) << block << " (ezdxf)";
+    }
+  }
+  p.exchange.DxfScaleFactor = 1;
+  t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Tiip.dxf");
+  ex::ImportTiipMarker(p);
+  ASSERT_EQ(p.pieces.MarkerPieceCount, static_cast<int16_t>(laid.size()));
+  for (int16_t n = 1; n <= p.pieces.MarkerPieceCount; ++n) {
+    const files::MarkerPiece& pc = p.pieces.Piece(n);
+    EXPECT_NE(pc.LaidFlag, 0) << pc.PieceNote;
+    ASSERT_TRUE(laid.count(pc.PieceNote)) << pc.PieceNote;
+    EXPECT_TRUE(SameOutline(laid.at(pc.PieceNote), PlacedOutline(p, n))) << pc.PieceNote << " (LOAD TIIP)";
   }
 }
 
