@@ -299,11 +299,17 @@ void MkImportDxfDrawing(Program& p) {
   } catch (const vb::Error& e) {
     error = {0, e.description};
   }
+  // The repaired copy of a file that is not taken goes: a refused import
+  // leaves nothing on the disk.
+  const auto dropCopy = [&] {
+    std::error_code ec;
+    if (readPath != path) std::filesystem::remove(platform::HostPath(readPath), ec);
+  };
   if (!read) {
-    ShowImportStopped(p, readPath, error.line, error.why);
-    return;
+    ShowImportStopped(p, path, error.line, error.why);  // the user's file, not its repaired copy
+    return dropCopy();
   }
-  if (!InstallDrawing(p, points)) return;
+  if (!InstallDrawing(p, points)) return dropCopy();
   p.exchange.MarkerExchangePath = readPath;
   p.pieces.GarmentBaseName = base;
   view::ResetFabricView(p);

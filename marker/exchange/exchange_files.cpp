@@ -188,7 +188,8 @@ bool DxfFileIsWhole(const std::string& path, std::span<const std::string_view> n
 }
 
 bool ReadAndStage(Program& p, const std::string& path, const std::string& base, const AamaReadOptions& options,
-                  ImportedGarment& g, std::vector<StagedFile>& staged) {
+                  ImportedGarment& g, std::vector<StagedFile>& staged, const std::string& named) {
+  const std::string& shown = named.empty() ? path : named;
   float unit = p.shell.settings.MarkerUnitFactor;
   if (unit == 0) unit = 10;  // as the load's scale start leaves it
   int64_t line = 0;
@@ -207,10 +208,10 @@ bool ReadAndStage(Program& p, const std::string& path, const std::string& base, 
     if (options.marker && !options.tiip) CountImportedGarments(g);
     staged = WriteStagedGarment(g, base, g.UnitFactor.value_or(unit), options.marker && !options.tiip, options.marker);
   } catch (const ImportFault& f) {
-    ShowImportStopped(p, path, f.line, f.reason);
+    ShowImportStopped(p, shown, f.line, f.reason);
     return false;
   } catch (const vb::Error& e) {
-    ShowImportStopped(p, path, line, e.description);
+    ShowImportStopped(p, shown, line, e.description);
     return false;
   }
   return true;

@@ -46,8 +46,10 @@ bool DxfFileIsWhole(const std::string& path, std::span<const std::string_view> n
 // whole (DxfFileIsWhole) is refused so before it is read.
 // With options.marker the garments are counted too and each piece carries
 // its centre and block name.
+// `named`, when given, is the file the message names (the user's file whose
+// repaired copy `path` is).
 bool ReadAndStage(Program& p, const std::string& path, const std::string& base, const AamaReadOptions& options,
-                  ImportedGarment& g, std::vector<StagedFile>& staged);
+                  ImportedGarment& g, std::vector<StagedFile>& staged, const std::string& named = {});
 
 // The codes of the imported garment become the marker's (after InitMarkerScale
 // and a clear): each code's garments laid into stock as an assortment, each

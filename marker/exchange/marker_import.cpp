@@ -118,14 +118,14 @@ void ImportMarker(Program& p, bool tiip) {
   };
   ImportedGarment g;
   std::vector<StagedFile> staged;
-  if (!ReadAndStage(p, readPath, base, AamaReadOptions{true, resolution, tiip}, g, staged)) return dropCopy();
+  if (!ReadAndStage(p, readPath, base, AamaReadOptions{true, resolution, tiip}, g, staged, path)) return dropCopy();
   if (!files::MayDropMarkerPieces(p) || !MayReplaceGarment(p, base + ".Gar")) {
     RemoveStaged(staged);
     return dropCopy();
   }
   std::string why;
   if (!PutInPlace(staged, &why)) {
-    ShowImportStopped(p, readPath, 0, why);
+    ShowImportStopped(p, path, 0, why);
     return dropCopy();
   }
   p.exchange.MarkerExchangePath = readPath;

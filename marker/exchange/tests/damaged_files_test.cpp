@@ -90,8 +90,15 @@ TEST_F(DamagedFilesTest, EveryDxfReaderRefusesADamagedFileAndKeepsTheMarker) {
   };
   p.exchange.DxfScaleFactor = 1;
   for (const Reader& r : kReaders)
-    for (const auto& [what, bytes] : kFiles)
+    for (const auto& [what, bytes] : kFiles) {
       ExpectRefused(std::string(r.button) + ", " + what, bytes, "dxf", [&] { r.run(p); });
+      // With "Rally" a file of bare line feeds is read from a repaired
+      // copy, which a refusal takes away again.
+      p.exchange.DxfRallyOption = 1;
+      ExpectRefused(std::string(r.button) + ", Rally, " + what, std::regex_replace(bytes, std::regex("\r\n"), "\n"),
+                    "dxf", [&] { r.run(p); });
+      p.exchange.DxfRallyOption = 0;
+    }
 }
 
 TEST_F(DamagedFilesTest, BothHpglReadersRefuseAFileThatDrawsNothingOrOutOfRange) {

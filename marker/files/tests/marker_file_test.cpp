@@ -242,6 +242,16 @@ TEST_F(MarkerFileTest, RestoringWithoutTempMakChangesNothing) {
   t.windows.ExpectMessage(1, "not found");
   files::RestoreTempMarker(p);
   EXPECT_EQ(Dump(), before);
+  // An empty, cut or junk Temp.Mak is told and restores nothing.
+  ASSERT_TRUE(files::SaveTempMarker(p));  // (a save recounts the stock)
+  const std::string temp = Get("Temp/Temp.Mak"), saved = Dump();
+  for (const std::string& bytes : {std::string(), temp.substr(0, temp.size() / 2), std::string("\x01junk\xff\r\n")}) {
+    Put("Temp/Temp.Mak", bytes);
+    t.windows.ExpectMessage(1, "Temp.Mak");
+    files::RestoreTempMarker(p);
+    EXPECT_EQ(Dump(), saved) << bytes.size() << " bytes";
+    EXPECT_EQ(t.windows.Unanswered(), 0u);
+  }
   // A changed marker asks first.
   p.pieces.MarkerModified = 1;
   t.windows.ExpectMessage(7);
