@@ -21,17 +21,8 @@ namespace {
 using exchange_test::ExchangeTest;
 namespace ex = marker::exchange;
 namespace files = marker::files;
+using exchange_test::Folder;
 
-std::map<std::string, std::string> Folder(const std::filesystem::path& dir) {
-  std::map<std::string, std::string> out;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    std::ifstream in(e.path(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    out[e.path().filename().string()] = s.str();
-  }
-  return out;
-}
 
 struct DamagedFilesTest : ExchangeTest {
   std::string good;  // the sample marker as SAVE AAMA writes it

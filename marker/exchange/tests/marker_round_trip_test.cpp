@@ -2,10 +2,8 @@
 // AAMA ("Fix Assort" off and on), laid out by ezdxf and read back by LOAD
 // AAMA. Exactly the laid pieces, each within 0.01 of where it lies.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "dxf_builder.h"
+#include "dxf_peer.h"
 #include "exchange_fixture.h"
 #include "marker/exchange/exchange.h"
 #include "testing/marker_sample.h"
@@ -28,18 +27,11 @@ using protamsu::testing::PlacedOutline;
 
 constexpr float kTolerance = 0.01f;
 
-// ezdxf's outline of each INSERT by block name, and its audit line; false
-// when ezdxf is not installed.
+// ezdxf's outline of each INSERT by block name (ezdxf_placed.py), and its
+// audit line; false when ezdxf is not installed.
 bool EzdxfPlaced(const std::filesystem::path& file, std::map<std::string, Outline>& placed, std::string& audit) {
-  const std::string script = std::string(PROTAMSU_FIXTURE_DIR) + "/../ezdxf_placed.py";
-  const std::string cmd = "/usr/bin/python3 '" + script + "' '" + file.string() + "' 2>&1";
-  std::string out;
-  if (FILE* f = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    if (WEXITSTATUS(pclose(f)) == 2) return false;
-  }
+  const std::string out = exchange_test::Ezdxf("ezdxf_placed.py", file);
+  if (out.empty()) return false;
   std::istringstream lines(out);
   std::string line;
   while (std::getline(lines, line)) {
@@ -90,6 +82,31 @@ struct MarkerRoundTripTest : ExchangeTest {
     }
     std::filesystem::create_directories(Host("Dxf"));
   }
+  // ezdxf lays out exactly the laid pieces of the file, each where it lies.
+  void ExpectEzdxfLaysThemOut(const std::string& rel) {
+    std::string audit;
+    std::map<std::string, Outline> peer;
+    if (!EzdxfPlaced(Host(rel), peer, audit)) return;  // no ezdxf here
+    EXPECT_EQ(audit, "audit errors 0");
+    EXPECT_EQ(peer.size(), laid.size());
+    for (const auto& [block, outline] : laid) {
+      ASSERT_TRUE(peer.count(block)) << block;
+      EXPECT_TRUE(SameOutline(outline, peer.at(block))) << block << " (ezdxf)";
+    }
+  }
+  // `load` reads Dxf/<name>.dxf: exactly the laid pieces, each where it lay.
+  void ExpectReadBackWhereTheyLie(void (*load)(marker::Program&), const std::string& name) {
+    p.exchange.DxfScaleFactor = 1;
+    t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\" + name + ".dxf");
+    load(p);
+    ASSERT_EQ(p.pieces.MarkerPieceCount, static_cast<int16_t>(laid.size()));
+    for (int16_t n = 1; n <= p.pieces.MarkerPieceCount; ++n) {
+      const files::MarkerPiece& pc = p.pieces.Piece(n);
+      EXPECT_NE(pc.LaidFlag, 0) << pc.PieceNote;
+      ASSERT_TRUE(laid.count(pc.PieceNote)) << pc.PieceNote;
+      EXPECT_TRUE(SameOutline(laid.at(pc.PieceNote), PlacedOutline(p, n))) << pc.PieceNote << " (read back)";
+    }
+  }
   void Export(int16_t fixAssort, const std::string& name) {
     p.shell.settings.FixAssortFlag = fixAssort;
     t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\" + name + ".dxf");
@@ -104,28 +121,11 @@ TEST_F(MarkerRoundTripTest, ExactlyTheLaidPiecesAreWrittenWhereTheyLieAndReadBac
   for (int16_t fix : {0, 1}) Export(fix, kNames[fix]);
   for (const char* name : kNames) {
     SCOPED_TRACE(name);
-    std::string audit;
-    std::map<std::string, Outline> peer;
-    if (!EzdxfPlaced(Host(std::string("Dxf/") + name + ".dxf"), peer, audit)) continue;  // no ezdxf here
-    EXPECT_EQ(audit, "audit errors 0");
-    EXPECT_EQ(peer.size(), laid.size());
-    for (const auto& [block, outline] : laid) {
-      ASSERT_TRUE(peer.count(block)) << block;
-      EXPECT_TRUE(SameOutline(outline, peer.at(block))) << block << " (ezdxf)";
-    }
+    ExpectEzdxfLaysThemOut(std::string("Dxf/") + name + ".dxf");
   }
   for (const char* name : kNames) {
     SCOPED_TRACE(name);
-    p.exchange.DxfScaleFactor = 1;
-    t.windows.ExpectFile(std::string("C:\\ProTamsu\\Dxf\\") + name + ".dxf");
-    ex::ImportAamaMarker(p);
-    EXPECT_EQ(p.pieces.MarkerPieceCount, static_cast<int16_t>(laid.size()));
-    for (int16_t n = 1; n <= p.pieces.MarkerPieceCount; ++n) {
-      const files::MarkerPiece& pc = p.pieces.Piece(n);
-      EXPECT_NE(pc.LaidFlag, 0) << pc.PieceNote;
-      ASSERT_TRUE(laid.count(pc.PieceNote)) << pc.PieceNote;
-      EXPECT_TRUE(SameOutline(laid.at(pc.PieceNote), PlacedOutline(p, n))) << pc.PieceNote << " (read back)";
-    }
+    ExpectReadBackWhereTheyLie(ex::ImportAamaMarker, name);
   }
 }
 
@@ -157,25 +157,8 @@ TEST_F(MarkerRoundTripTest, ATiipMarkerOfTheLaidPiecesIsReadWhereTheyLie) {
     d.P(50, Dxf::N(pc.MirrorFlags != 0 ? 360 - pc.PieceAngle : pc.PieceAngle));
   }
   Put("Dxf/Tiip.dxf", d.EndSec().Eof().text);
-  std::string audit;
-  std::map<std::string, Outline> peer;
-  if (EzdxfPlaced(Host("Dxf/Tiip.dxf"), peer, audit)) {
-    EXPECT_EQ(peer.size(), laid.size());
-    for (const auto& [block, outline] : laid) {
-      ASSERT_TRUE(peer.count(block)) << block;
-      EXPECT_TRUE(SameOutline(outline, peer.at(block))) << block << " (ezdxf)";
-    }
-  }
-  p.exchange.DxfScaleFactor = 1;
-  t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Tiip.dxf");
-  ex::ImportTiipMarker(p);
-  ASSERT_EQ(p.pieces.MarkerPieceCount, static_cast<int16_t>(laid.size()));
-  for (int16_t n = 1; n <= p.pieces.MarkerPieceCount; ++n) {
-    const files::MarkerPiece& pc = p.pieces.Piece(n);
-    EXPECT_NE(pc.LaidFlag, 0) << pc.PieceNote;
-    ASSERT_TRUE(laid.count(pc.PieceNote)) << pc.PieceNote;
-    EXPECT_TRUE(SameOutline(laid.at(pc.PieceNote), PlacedOutline(p, n))) << pc.PieceNote << " (LOAD TIIP)";
-  }
+  ExpectEzdxfLaysThemOut("Dxf/Tiip.dxf");
+  ExpectReadBackWhereTheyLie(ex::ImportTiipMarker, "Tiip");
 }
 
 }  // namespace
