@@ -119,6 +119,17 @@ TEST_F(DamagedFilesTest, BothHpglReadersRefuseAFileThatDrawsNothingOrOutOfRange)
   for (const Reader& r : kReaders)
     for (const auto& [what, bytes] : kFiles)
       ExpectRefused(std::string(r.button) + ", " + what, bytes, "plt", [&] { r.run(p); });
+  // HP-GL has no end record: a file cut inside its last instruction is read
+  // up to there, and the cut is told with the file and its last line.
+  for (const Reader& r : kReaders) {
+    SCOPED_TRACE(r.button);
+    Put("Dxf/Cut.plt", square + "\r\nPU8000,0;PD9000");
+    t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Cut.plt");
+    t.windows.ExpectMessage(1, "Cut.plt, line 2");
+    r.run(p);
+    EXPECT_EQ(t.windows.Unanswered(), 0u);
+    EXPECT_GE(p.pieces.MarkerPieceCount, 1);
+  }
 }
 
 }  // namespace
