@@ -276,8 +276,9 @@ bool InstallDrawing(Program& p, const std::vector<DrawingPoint>& points, const s
 void MkImportDxfDrawing(Program& p) {
   std::string path;
   if (!ChooseExchangeFile(p, false, path, kDrawingFilter)) return;
-  const size_t dot = path.find('.');
-  const std::string base = dot == std::string::npos ? path : path.substr(0, dot);
+  // The base is cut at the file name's own extension: a period in a folder
+  // would put the repaired copy and the garment name outside the folder.
+  const std::string base = files::GarmentBaseOf(path);
   words::LoadMarkerFileWords(p, kFileWords, kStatusReading);
   if (p.os) platform::ui::DoEvents(p.os->windows);
   float& resolution = p.exchange.DxfScaleFactor;

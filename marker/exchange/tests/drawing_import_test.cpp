@@ -24,9 +24,11 @@ namespace files = marker::files;
 
 struct Answers : marker::words::MarkerMessageRecorder {
   std::vector<int16_t> shown;
+  std::string last;  // the extra text of the last message
   int16_t answer = 1;
-  int16_t Shown(int16_t n, std::string_view) override {
+  int16_t Shown(int16_t n, std::string_view extra) override {
     shown.push_back(n);
+    last = extra;
     return answer;
   }
 };
@@ -109,6 +111,21 @@ TEST_F(DrawingImportTest, EntitiesBecomeMovesAndLines) {
     EXPECT_EQ(d.PosX, maxX / 2) << c.what;
     EXPECT_EQ(p.fabric.FabricWidth, std::max(20.0f, maxY)) << c.what;
   }
+}
+
+TEST_F(DrawingImportTest, RallyRepairsACopyBesideTheFileWhateverItsFolderIsCalled) {
+  p.exchange.DxfRallyOption = 1;
+  const std::string crlf = Dxf(Entities()).Line("0", 0, 0, 100, 50).EndSec().Eof().text;
+  std::string lf;
+  for (char ch : crlf)
+    if (ch != '\r') lf += ch;
+  Put("Mak.v2/D.dxf", lf);
+  t.windows.ExpectFile("C:\\ProTamsu\\Mak.v2\\D.dxf");
+  ex::MkImportDxfDrawing(p);
+  ASSERT_EQ(p.pieces.MarkerPieceCount, 1) << answers.last;
+  EXPECT_EQ(p.exchange.MarkerExchangePath, "C:\\ProTamsu\\Mak.v2\\DNew.Dxf");
+  EXPECT_EQ(p.pieces.GarmentBaseName, "C:\\ProTamsu\\Mak.v2\\D");
+  EXPECT_FALSE(std::filesystem::exists(Host("MakNew.Dxf")));
 }
 
 TEST_F(DrawingImportTest, AFailedOrCancelledReadKeepsTheMarker) {
