@@ -205,6 +205,19 @@ void MarkerPlotRun::Run() {
     return;
   }
   SetUpPlotPaper(p);
+  // Every coordinate is a point of the marker or the paper in steps: a plot
+  // that would pass the plotter's range is refused before any file, so no
+  // part of it is handed on (a tool change hands parts on while plotting).
+  {
+    const float scale = keyword == "ScalePlot" && p.output.PlotOptions.PlotScale != 0 ? p.output.PlotOptions.PlotScale : 1;
+    double most = std::max({std::fabs(p.fabric.UsedLength), std::fabs(p.fabric.FabricWidth),
+                            std::fabs(p.fabric.TotalBedLength)}) * run.PlotStepsPerUnit * std::fabs(scale);
+    for (const float b : run.PlotBox) most += std::fabs(b) / 2;
+    if (!(most <= kMostPlotCoordinate)) {
+      words::MarkerMessage(p, kMsgPlotFailed, "a plot coordinate lies past what the plotter holds: " + std::to_string(most));
+      return;
+    }
+  }
   // The plot folder; the process's own folder stays as it is.
   std::string folder = s.MkPlotFileName.empty() ? std::string(kDoraFolder) : view::FolderOfPath(s.MkPlotFileName);
   if (folder.empty()) folder = std::string(kDoraFolder);

@@ -206,6 +206,31 @@ TEST_F(PlotExactnessTest, LargeCoordinatesAreWholeAndThosePastThePlottersRangeAr
   ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{11});
   EXPECT_NE(messages.shown[0].second.find("past what the plotter holds"), std::string::npos) << messages.shown[0].second;
   EXPECT_EQ(Dora("Current.Plt"), "(none)");
+  // Refused before any file is opened: Only Save keeps the file it had.
+  messages.shown.clear();
+  Put("DazEdev/Dora/User.Plt", "old");
+  p.shell.settings.MkPlotOnlySaveFlag = 1;
+  p.shell.settings.MkPlotFileName = "C:\\ProTamsu\\DazEdev\\Dora\\User.Plt";
+  marker::output::RunMarkerPlot(p);
+  EXPECT_EQ(messages.Numbers(), std::vector<int16_t>{11});
+  EXPECT_EQ(Dora("User.Plt"), "old");
+}
+
+TEST(PlotNumbers, WholeInPlainDigitsAndRefusedPastTheRange) {
+  namespace out = marker::output;
+  EXPECT_EQ(out::PlotNumber(19814360.0f), "19814360");  // not 1.981436E+07
+  EXPECT_EQ(out::PlotNumber(-12.9), "-12");             // truncated, as the steps are
+  EXPECT_EQ(out::PlotNumber(1073741823), "1073741823");
+  EXPECT_EQ(out::PlotListNumber(7), " 7 ");
+  EXPECT_EQ(out::PlotListNumber(-7.5), "-7 ");
+  EXPECT_EQ(out::PlotDecimal(0.00001), "0");
+  EXPECT_EQ(out::PlotDecimal(-90), "-90");
+  EXPECT_EQ(out::PlotDecimal(0.25), "0.25");
+  for (double bad : {1073741824.0, -2e9, std::nan(""), HUGE_VAL}) {
+    EXPECT_THROW(out::PlotNumber(bad), out::PlotError) << bad;
+    EXPECT_THROW(out::PlotListNumber(bad), out::PlotError) << bad;
+    EXPECT_THROW(out::PlotDecimal(bad), out::PlotError) << bad;
+  }
 }
 
 TEST_F(PlotExactnessTest, OnlySaveSaysWhatItWroteOrThatNothingWas) {
