@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                       error);
   if (points.size() > ex::kMaxDrawingPoints) std::abort();
   if (!ok) {
-    if (error.why.empty()) std::abort();
+    if (error.why.empty() && error.word == 0) std::abort();  // a reason, in words or as a MakMess record
     return 0;
   }
   size_t labelSlots = 0;

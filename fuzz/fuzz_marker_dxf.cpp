@@ -1,8 +1,10 @@
 // fuzz: Vudo's DXF readers: the AAMA garment reading, the AAMA marker
 // reading (scaled, with INSERTs and bundles, its garments counted) and the
 // TIIP marker reading. The first byte chooses the reader and the marker's
-// resolution. A read ends with its tables filled or with an ImportFault;
-// every piece it makes stays within its limits.
+// resolution. Each input is first judged whole or not, as the imports judge
+// a file before reading it (a refusal gives its reason). A read ends with
+// its tables filled or with an ImportFault; every piece it makes stays
+// within its limits.
 #include <cstdlib>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "fuzz/fuzz_drive.h"
 #include "geometry/tools_implementation.h"
 #include "marker/exchange/aama_reader.h"
+#include "marker/exchange/exchange_files.h"
 #include "marker/exchange/tiip_reader.h"
 
 namespace ex = marker::exchange;
@@ -34,8 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   static vorlix::ToolsImplementation tools;
   const uint8_t mode = data[0];
-  dxf::DxfPairReader r =
-      dxf::DxfPairReader::FromBytes(std::string(protamsu::fuzz::Bytes(data + 1, size - 1)));
+  const std::string bytes(protamsu::fuzz::Bytes(data + 1, size - 1));
+  protamsu::fuzz::Put("C:\\ProTamsu\\Temp\\Fuzz.dxf", bytes);
+  ex::ImportFault whole;
+  const bool tiip = mode % 3 == 2;
+  using Sections = std::span<const std::string_view>;
+  const Sections needed = tiip ? Sections(ex::kTiipSections) : Sections(ex::kAamaSections);
+  if (!ex::DxfFileIsWhole("C:\\ProTamsu\\Temp\\Fuzz.dxf", needed, whole) && whole.reason.empty()) std::abort();
+  dxf::DxfPairReader r = dxf::DxfPairReader::FromBytes(bytes);
   const float resolutions[] = {1, 10, 25.4f, 0.01f};
   try {
     ex::ImportedGarment g;

@@ -119,7 +119,7 @@ class Reader {
       } else if (entity_ == "INSERT" && marker_) {
         if (g_.Inserts.size() >= size_t{kImportInsertLimit})
           Fault("more than " + std::to_string(kImportInsertLimit) + " INSERTs");
-        g_.Inserts.push_back({v, 0, 0, 0, 0});
+        g_.Inserts.push_back({v, 0, 0, 0, 0, 0});
       } else if (entity_ == "BLOCK") {
         // The drawing's own model and paper space blocks hold no piece.
         spaceBlock_ = !v.empty() && (v[0] == '$' || v[0] == '*');
@@ -145,6 +145,8 @@ class Reader {
       width_ = Scaled(pair);
     } else if (code == 40) {
       if (entity_ == "TEXT") height_ = Scaled(pair);
+    } else if (code == 41) {
+      if (ImportedInsert* in = Insert()) in->XScale = Number(pair);
     } else if (code == 42) {
       if (ImportedInsert* in = Insert()) in->YScale = Number(pair);
     } else if (code == 50) {

@@ -72,7 +72,8 @@ struct ImportedInsert {
   std::string Block;
   float X = 0, Y = 0;  // the insertion point
   float Rotation = 0;  // degrees
-  float YScale = 0;    // -1: mirrored
+  float XScale = 0;    // -1: mirrored in x (0: not given)
+  float YScale = 0;    // -1: mirrored in y (0: not given)
 };
 
 inline constexpr int16_t kImportInsertLimit = 4000;

@@ -14,6 +14,7 @@
 #include "common/vb_number.h"
 #include "marker/exchange/exchange.h"
 #include "marker/exchange/exchange_files.h"
+#include "marker/exchange/hpgl_rules.h"
 #include "marker/files/garments.h"
 #include "marker/files/piece_set.h"
 #include "marker/program.h"
@@ -115,25 +116,17 @@ struct DxfDrawingReader {
 constexpr size_t kMaxPens = 8;
 
 struct HpglDrawingReader final : hpgl::HpglSink {
-  float base;
   std::vector<DrawingPoint>& points;
   std::vector<std::string>& labels;
+  HpglRules rules;
   std::string why;
-  std::string command;
-  int32_t counter = 0;
-  float user = 0;
-  float p1x = 0, p1y = 0, p2x = 0, p2y = 0, xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-  bool down = false, relative = false;
+  int16_t word = 0;  // a MakMess record in place of why
   int16_t pen = 1;
   std::vector<int16_t> pens;
   int16_t lineType = 0, ltCount = 0;
-  float run = 0, rise = 0, size1 = 0, size2 = 0;
-  double direction = 0;
-  int16_t origin = 0;
-  float offX = 0, offY = 0, x = 0, y = 0;
 
-  HpglDrawingReader(float b, std::vector<DrawingPoint>& pts, std::vector<std::string>& lbl)
-      : base(b), points(pts), labels(lbl), user(b) {}
+  HpglDrawingReader(float base, std::vector<DrawingPoint>& pts, std::vector<std::string>& lbl)
+      : points(pts), labels(lbl), rules(base) {}
 
   bool Full() {
     why = "the drawing holds more than " + std::to_string(kMaxDrawingPoints) + " points";
@@ -141,51 +134,28 @@ struct HpglDrawingReader final : hpgl::HpglSink {
   }
   static int16_t Whole(float v) { return static_cast<int16_t>(std::nearbyint(std::clamp(v, -32768.0f, 32767.0f))); }
 
-  bool Coordinate(float v) {
-    counter = counter == 1 ? 0 : 1;
-    float& off = counter == 1 ? offX : offY;
-    off = relative ? off + v / user : v / user;
-    if (counter == 1) {
-      x = off + p1x / base;
-      return true;
-    }
-    y = off + p1y / base;
-    if (points.size() >= kMaxDrawingPoints) return Full();
-    points.push_back({x, y, down ? int16_t{2} : int16_t{0}, pen, lineType});
-    return true;
-  }
-
   bool Mnemonic(std::string_view m) override {
-    command = std::string(m);
-    counter = 0;
+    rules.Mnemonic(m);
     if (m == "SP") pen = 0;
-    else if (m == "PU") down = false;
-    else if (m == "PD") down = true;
-    else if (m == "PA") relative = false;
-    else if (m == "PR") relative = true;
     else if (m == "LT") lineType = 0, ltCount = 0;
     return true;
   }
 
-  bool Number(std::string_view m, int32_t, float v) override {
-    if (m == "IP") {
-      counter = (counter + 1) % 4;
-      (counter == 1 ? p1x : counter == 2 ? p1y : counter == 3 ? p2x : p2y) = v;
-    } else if (m == "SC") {
-      counter = (counter + 1) % 4;
-      (counter == 1 ? xmin : counter == 2 ? xmax : counter == 3 ? ymin : ymax) = v;
-      if (counter == 0 && p2x != 0 && xmax != 0) {
-        if (p2x == p1x) {
-          why = "SC: P2 and P1 stand at the same x";
-          return false;
-        }
-        user = (xmax - xmin) / (p2x - p1x) * base;
-        if (!(user != 0) || !std::isfinite(user)) {
-          why = "SC gives no scale";
-          return false;
-        }
-      }
-    } else if (m == "SP") {
+  bool Number(std::string_view m, int32_t index, float v) override {
+    switch (rules.Number(m, index, v)) {
+      case HpglRules::Took::OutOfRange:
+        word = kWordHpglOutOfRange;
+        return false;
+      case HpglRules::Took::Point:
+        if (points.size() >= kMaxDrawingPoints) return Full();
+        points.push_back({rules.X, rules.Y, rules.PenDown ? int16_t{2} : int16_t{0}, pen, lineType});
+        return true;
+      case HpglRules::Took::HalfPoint:
+        return true;
+      case HpglRules::Took::Other:
+        break;
+    }
+    if (m == "SP") {
       pen = Whole(v);
       if (pen != 0 && std::find(pens.begin(), pens.end(), pen) == pens.end()) {
         if (pens.size() >= kMaxPens) {
@@ -194,39 +164,22 @@ struct HpglDrawingReader final : hpgl::HpglSink {
         }
         pens.push_back(pen);
       }
-    } else if (m == "PU" || m == "PD" || m == "PA" || m == "PR") {
-      return Coordinate(v);
-    } else if (m == "DI") {
-      counter = counter == 1 ? 0 : 1;
-      if (counter == 1) {
-        run = v;
-      } else {
-        rise = v;
-        const float r = std::fabs(run) > 1 ? 0 : run, s = std::fabs(rise) > 1 ? 0 : rise;
-        if (r != 0) direction = std::atan(s / r) + (r < 0 ? 3.14159265358979 : 0);
-        else direction = 1.5707964;
-      }
-    } else if (m == "SI") {
-      counter = counter == 1 ? 0 : 1;
-      (counter == 1 ? size1 : size2) = v / 2;
     } else if (m == "LT") {
       if (++ltCount == 1) lineType = Whole(v);
-    } else if (m == "LO") {
-      origin = Whole(v);
     }
     return true;
   }
 
   bool Text(std::string_view m, std::string_view text) override {
     if (m != "LB") return true;
-    const float w = size1 == 0 ? 1 : size1, h = size2 == 0 ? 1 : size2;
+    const float w = rules.HalfWidth == 0 ? 1 : rules.HalfWidth, h = rules.HalfHeight == 0 ? 1 : rules.HalfHeight;
     if (!points.empty() && points.back().kind == 0) points.pop_back();
     if (points.size() + 4 > kMaxDrawingPoints) return Full();
     labels.emplace_back(text);
-    const auto degrees = static_cast<float>(direction / 0.017453292519943278);
-    points.push_back({x, y, 51, pen, 0});
+    const auto degrees = static_cast<float>(rules.Direction / 0.017453292519943278);
+    points.push_back({rules.X, rules.Y, 51, pen, 0});
     points.push_back({w, h, 51, pen, 0});
-    points.push_back({static_cast<float>(origin), degrees, 51, pen, 0});
+    points.push_back({static_cast<float>(rules.Origin), degrees, 51, pen, 0});
     points.push_back({static_cast<float>(labels.size()), 0, 51, pen, 0});
     return true;
   }
@@ -255,9 +208,15 @@ bool ReadHpglDrawing(std::string_view text, const HpglDrawingSettings& settings,
   hpgl::HpglScanner scanner{reader};
   if (!scanner.Scan(text)) {
     const hpgl::HpglScanFault& f = scanner.Fault();
-    error = {f.line, f.bad_number ? "not a number: " + f.number + " (" + f.mnemonic + ")" : reader.why};
+    error = {f.line, f.bad_number ? "not a number: " + f.number + " (" + f.mnemonic + ")" : reader.why,
+             f.bad_number ? int16_t{0} : reader.word};
     return false;
   }
+  if (points.empty()) {
+    error = {0, "", kWordHpglNothing};
+    return false;
+  }
+  if (reader.rules.HalfPointPending()) error.cutLine = 1 + std::count(text.begin(), text.end(), '\n');
   const int16_t last = reader.pens.empty() ? int16_t{0} : reader.pens.back();
   for (DrawingPoint& d : points) d.pen = d.pen == last ? int16_t{5} : int16_t{6};
   return true;
@@ -317,8 +276,9 @@ bool InstallDrawing(Program& p, const std::vector<DrawingPoint>& points, const s
 void MkImportDxfDrawing(Program& p) {
   std::string path;
   if (!ChooseExchangeFile(p, false, path, kDrawingFilter)) return;
-  const size_t dot = path.find('.');
-  const std::string base = dot == std::string::npos ? path : path.substr(0, dot);
+  // The base is cut at the file name's own extension: a period in a folder
+  // would put the repaired copy and the garment name outside the folder.
+  const std::string base = files::GarmentBaseOf(path);
   words::LoadMarkerFileWords(p, kFileWords, kStatusReading);
   if (p.os) platform::ui::DoEvents(p.os->windows);
   float& resolution = p.exchange.DxfScaleFactor;
@@ -330,16 +290,27 @@ void MkImportDxfDrawing(Program& p) {
   bool read = false;
   try {
     if (p.exchange.DxfRallyOption != 0 && dxf::RallyRepairCopy(path, base + "New.Dxf")) readPath = base + "New.Dxf";
-    dxf::DxfPairReader reader(readPath);
-    read = ReadDxfDrawing(reader, resolution, points, error);
+    ImportFault whole;
+    if (!DxfFileIsWhole(readPath, kDrawingSections, whole)) {
+      error = {whole.line, whole.reason};
+    } else {
+      dxf::DxfPairReader reader(readPath);
+      read = ReadDxfDrawing(reader, resolution, points, error);
+    }
   } catch (const vb::Error& e) {
     error = {0, e.description};
   }
+  // The repaired copy of a file that is not taken goes: a refused import
+  // leaves nothing on the disk.
+  const auto dropCopy = [&] {
+    std::error_code ec;
+    if (readPath != path) std::filesystem::remove(platform::HostPath(readPath), ec);
+  };
   if (!read) {
-    ShowImportStopped(p, readPath, error.line, error.why);
-    return;
+    ShowImportStopped(p, path, error.line, error.why);  // the user's file, not its repaired copy
+    return dropCopy();
   }
-  if (!InstallDrawing(p, points)) return;
+  if (!InstallDrawing(p, points)) return dropCopy();
   p.exchange.MarkerExchangePath = readPath;
   p.pieces.GarmentBaseName = base;
   view::ResetFabricView(p);
@@ -366,8 +337,9 @@ void MkImportHpglDrawing(Program& p) {
   std::vector<std::string> labels;
   DrawingReadError error;
   if (!ReadHpglDrawing(bytes.str(), {resolution * unit / 25.4f}, points, labels, error))
-    return ShowImportStopped(p, path, error.line, error.why);
+    return ShowImportStopped(p, path, error.line, error.word ? ExchangeWord(p, error.word) : error.why);
   if (!InstallDrawing(p, points, labels)) return;
+  if (error.cutLine > 0) ShowHpglCut(p, path, error.cutLine);
   shell::SetMarkerUnit(p);
   view::ResetFabricView(p);
   view::ResetMarkerFrame(p);

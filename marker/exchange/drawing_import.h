@@ -39,6 +39,10 @@ inline constexpr size_t kMaxDrawingPoints = 688103;
 struct DrawingReadError {
   int64_t line = 0;
   std::string why;
+  int16_t word = 0;  // else a MakMess record says why
+  // HP-GL only, on a good read: the file ends inside an instruction (what
+  // came before it was read) at this line; 0 when it does not.
+  int64_t cutLine = 0;
 };
 
 // "LOAD HPGL": an HP-GL plot file read the same way, in plotter units of the
@@ -46,7 +50,10 @@ struct DrawingReadError {
 // PD, PA, PR with their coordinates, IP and SC, SP (at most eight pens),
 // LT, DI, SI, LO and LB labels (four slots of kind 51: anchor; half sizes;
 // origin and direction in degrees; the text's record, 1 for the first).
-// The strokes of the last pen added get pen 5, the others pen 6.
+// The strokes of the last pen added get pen 5, the others pen 6. The
+// instructions are read by the rules both HP-GL readers share
+// (hpgl_rules.h); a file that draws nothing, or a point out of range, is
+// refused.
 struct HpglDrawingSettings {
   float plotterUnitsPerUnit = 400;  // the base scale
 };

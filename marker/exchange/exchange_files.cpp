@@ -2,6 +2,7 @@
 // (exchange_files.h).
 #include "marker/exchange/exchange_files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -119,6 +120,16 @@ vorlix::Tools& ExchangeTools(Program& p) {
   return *p.tools;
 }
 
+std::string ExchangeWord(Program& p, int16_t record) {
+  std::string w;
+  words::RunMarkerWordLoader(p, words::kDomainMakMess, [&] { w = words::ReadMarkerWord(p, record); });
+  return w.empty() ? std::to_string(record) : w;
+}
+
+void ShowHpglCut(Program& p, const std::string& path, int64_t line) {
+  words::MarkerMessage(p, words::kMkMsgHpglCut, path + ", line " + std::to_string(line));
+}
+
 void ShowImportStopped(Program& p, const std::string& path, int64_t line, const std::string& why) {
   std::string text = path;
   if (line > 0) text += ", line " + std::to_string(line);
@@ -126,12 +137,66 @@ void ShowImportStopped(Program& p, const std::string& path, int64_t line, const 
   words::MarkerMessage(p, words::kMkMsgImportStopped, text);
 }
 
+bool DxfFileIsWhole(const std::string& path, std::span<const std::string_view> needed, ImportFault& fault) {
+  dxf::DxfPairReader reader(path);
+  dxf::DxfPair pair;
+  std::vector<std::string> sections;
+  std::string open;       // the section being read ("" between sections)
+  bool naming = false;    // a SECTION waits for its name
+  bool any = false;
+  while (reader.Next(pair)) {
+    any = true;
+    if (naming) {
+      naming = false;
+      if (pair.code != 2 || pair.value.empty()) {
+        fault = {pair.line, "a SECTION without its name"};
+        return false;
+      }
+      open = pair.value;
+      sections.push_back(open);
+      continue;
+    }
+    if (pair.code != 0) continue;
+    if (pair.value == "SECTION") {
+      if (!open.empty()) {
+        fault = {pair.line, "the " + open + " section has no ENDSEC"};
+        return false;
+      }
+      naming = true;
+    } else if (pair.value == "ENDSEC") {
+      if (open.empty()) {
+        fault = {pair.line, "an ENDSEC outside any section"};
+        return false;
+      }
+      open.clear();
+    } else if (pair.value == "EOF") {
+      if (!open.empty() || naming) {
+        fault = {pair.line, "the file ends inside the " + (open.empty() ? std::string("unnamed") : open) + " section"};
+        return false;
+      }
+      for (std::string_view need : needed)
+        if (std::find(sections.begin(), sections.end(), need) == sections.end()) {
+          fault = {0, "the file has no " + std::string(need) + " section"};
+          return false;
+        }
+      return true;
+    }
+  }
+  if (!any) fault = {0, "the file is empty"};
+  else fault = {reader.LineNumber(), "the file is cut: it ends without 0 EOF"};
+  return false;
+}
+
 bool ReadAndStage(Program& p, const std::string& path, const std::string& base, const AamaReadOptions& options,
-                  ImportedGarment& g, std::vector<StagedFile>& staged) {
+                  ImportedGarment& g, std::vector<StagedFile>& staged, const std::string& named) {
+  const std::string& shown = named.empty() ? path : named;
   float unit = p.shell.settings.MarkerUnitFactor;
   if (unit == 0) unit = 10;  // as the load's scale start leaves it
   int64_t line = 0;
   try {
+    ImportFault whole;
+    if (!DxfFileIsWhole(path, options.tiip ? std::span<const std::string_view>(kTiipSections) : std::span<const std::string_view>(kAamaSections), whole))
+      throw whole;
     dxf::DxfPairReader reader(path);
     try {
       g = options.tiip ? ReadTiipMarker(reader, ExchangeTools(p), unit, options)
@@ -143,10 +208,10 @@ bool ReadAndStage(Program& p, const std::string& path, const std::string& base, 
     if (options.marker && !options.tiip) CountImportedGarments(g);
     staged = WriteStagedGarment(g, base, g.UnitFactor.value_or(unit), options.marker && !options.tiip, options.marker);
   } catch (const ImportFault& f) {
-    ShowImportStopped(p, path, f.line, f.reason);
+    ShowImportStopped(p, shown, f.line, f.reason);
     return false;
   } catch (const vb::Error& e) {
-    ShowImportStopped(p, path, line, e.description);
+    ShowImportStopped(p, shown, line, e.description);
     return false;
   }
   return true;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "marker/exchange/aama_reader.h"
@@ -25,13 +27,29 @@ inline constexpr const char* kTiipFilter = "TIIP.Dxf File|*.Dxf|All File|*.*|";
 bool ChooseExchangeFile(Program& p, bool save, std::string& chosen, const char* filter = kAamaFilter,
                         const char* defaultExt = "Dxf");
 
+// The sections each kind of Vudo's DXF files needs.
+inline constexpr std::string_view kAamaSections[] = {"ENTITIES"};
+inline constexpr std::string_view kTiipSections[] = {"BLOCKS", "ENTITIES"};
+inline constexpr std::string_view kDrawingSections[] = {"ENTITIES"};
+
+// A DXF file is whole when it ends with 0 EOF, each of its sections is
+// named and closed by ENDSEC before the next one, and it holds the sections
+// `needed` names. Every DXF reader of the marker asks this first, so an
+// empty, cut or junk file is refused before anything is read from it, never
+// taken as a file with fewer pieces: false, with the line and why in
+// `fault`. What follows 0 EOF is not read. Raises the file errors of vb.
+bool DxfFileIsWhole(const std::string& path, std::span<const std::string_view> needed, ImportFault& fault);
+
 // Reads the AAMA file `path` whole and writes its garment files, staged,
 // under `base`. False when it could not: message 116 then named the file,
-// the line and why, and nothing was left on the disk.
+// the line and why, and nothing was left on the disk. A file that is not
+// whole (DxfFileIsWhole) is refused so before it is read.
 // With options.marker the garments are counted too and each piece carries
 // its centre and block name.
+// `named`, when given, is the file the message names (the user's file whose
+// repaired copy `path` is).
 bool ReadAndStage(Program& p, const std::string& path, const std::string& base, const AamaReadOptions& options,
-                  ImportedGarment& g, std::vector<StagedFile>& staged);
+                  ImportedGarment& g, std::vector<StagedFile>& staged, const std::string& named = {});
 
 // The codes of the imported garment become the marker's (after InitMarkerScale
 // and a clear): each code's garments laid into stock as an assortment, each
@@ -43,6 +61,15 @@ void FinishImportedLoad(Program& p);
 
 // An existing garment file is replaced only after a Yes to message 117.
 bool MayReplaceGarment(Program& p, const std::string& garPath);
+
+// A record of the MakMess word file (its number when it cannot be read).
+std::string ExchangeWord(Program& p, int16_t record);
+// The reasons both HP-GL readers give (MakMess records).
+inline constexpr int16_t kWordHpglNothing = 144;     // the file draws nothing
+inline constexpr int16_t kWordHpglOutOfRange = 146;  // a point out of range
+// Message 139 after an HP-GL read whose file ends inside an instruction:
+// the file and its last line; what came before was read.
+void ShowHpglCut(Program& p, const std::string& path, int64_t line);
 
 // Message 116: the file, the line (0: none) and why.
 void ShowImportStopped(Program& p, const std::string& path, int64_t line, const std::string& why);

@@ -35,12 +35,16 @@ struct Entry {
 };
 
 // marker: the marker's own export ("SAVE AAMA" of the marker file window):
-// every piece a block, "Fix Assort" blocks in their placed orientation,
-// inserts where the pieces lie, with their bundles.
+// every laid piece a block, "Fix Assort" blocks in their placed orientation,
+// inserts where the pieces lie, with their bundles. Pieces in stock are not
+// on the marker and are left out (a cutter would cut them); LeftInStock()
+// counts them.
 class Exporter {
  public:
   Exporter(Program& p, dxf::DxfLineWriter& w, bool marker = false)
       : p_(p), m_(p.pieces), w_(w), tools_(ExchangeTools(p)), marker_(marker) {}
+
+  int32_t LeftInStock() const { return leftOut_; }
 
   void Run() {
     if (marker_)
@@ -164,6 +168,10 @@ class Exporter {
       int16_t line = 0;
       if (!FirstCopy(n, &line) && !marker_) continue;
       const files::MarkerPiece& pc = m_.MarkerPieceTable[static_cast<size_t>(n)];
+      if (marker_ && pc.LaidFlag == 0) {
+        ++leftOut_;
+        continue;
+      }
       Orient(pc);
       w_.Pair(0, "BLOCK");
       w_.Pair(8, "0");
@@ -396,6 +404,7 @@ class Exporter {
       int16_t line = 0;
       if (!FirstCopy(n, &line) && !marker_) continue;
       const files::MarkerPiece& pc = m_.MarkerPieceTable[static_cast<size_t>(n)];
+      if (marker_ && pc.LaidFlag == 0) continue;
       w_.Pair(0, "INSERT");
       w_.Pair(8, "1");
       w_.Pair(2, BlockName(n));
@@ -406,9 +415,17 @@ class Exporter {
         continue;
       }
       Orient(pc);
-      w_.Number(10, pc.LaidFlag != 0 ? pc.PosX : 0);
-      w_.Number(20, pc.LaidFlag != 0 ? pc.PosY : 0);
-      w_.Number(50, placed_ ? 0 : pc.PieceAngle);
+      w_.Number(10, pc.PosX);
+      w_.Number(20, pc.PosY);
+      // A piece lies turned, then mirrored. Mirroring after a turn by a is
+      // the same as mirroring first and turning by -a, which is the order an
+      // INSERT applies its scale and rotation in.
+      float rotation = placed_ ? 0 : pc.PieceAngle;
+      if (!placed_ && pc.MirrorFlags != 0) {
+        w_.Pair(pc.MirrorFlags == 2 ? 41 : 42, "-1.0000");
+        rotation = std::fmod(360.0f - std::fmod(pc.PieceAngle, 360.0f), 360.0f);
+      }
+      w_.Number(50, rotation);
       if (p_.shell.settings.FixAssortFlag != 0) {
         const int16_t perGarment = std::max<int16_t>(1, m_.AssortLineCount >= 1 ? m_.Line(1).LinePieceCount : 1);
         w_.Pair(999, "BUNDLE:" + std::to_string((n - 1) / perGarment + 1));
@@ -451,6 +468,7 @@ class Exporter {
   float angle_ = 0;
   double sin_ = 0, cos_ = 1;
   std::vector<std::string> blockNames_;
+  int32_t leftOut_ = 0;
 };
 
 }  // namespace
@@ -491,12 +509,15 @@ void ExportAamaMarker(Program& p) {
   const std::string target = base + ".dxf";
   const std::string temp = base + ".dxf.tmp";
   std::error_code ec;
+  int32_t leftOut = 0;
   try {
     // Written beside the target and put in its place only when whole: a
     // failure (a full disk too) leaves the old file, if any, and no part of
     // the new one.
     dxf::DxfLineWriter w(temp, vb::TextWriter::Mode::Replace);
-    Exporter(p, w, true).Run();
+    Exporter exporter(p, w, true);
+    exporter.Run();
+    leftOut = exporter.LeftInStock();
     w.Close();
     std::filesystem::rename(platform::HostPath(temp), platform::HostPath(target), ec);
     if (ec) vb::Raise(vb::kErrPermissionDenied, "Permission denied: " + ec.message());
@@ -505,6 +526,7 @@ void ExportAamaMarker(Program& p) {
     words::MarkerMessage(p, words::kMkMsgPreparedError, target + p.words.messages.LineBreak + e.description);
     return;
   }
+  if (leftOut > 0) words::MarkerMessage(p, words::kMkMsgStockNotExported, std::to_string(leftOut));
   if (p.os) platform::ui::DoEvents(p.os->windows);
 }
 

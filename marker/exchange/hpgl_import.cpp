@@ -36,13 +36,9 @@ constexpr int16_t kStrokePen = 2;
 constexpr float kDefaultResolution = 1016;  // lines per inch, when the plotter set-up names none
 // MakMess records of the reasons.
 constexpr int16_t kWordOverPieces = 57, kWordOverPoints = 58, kWordBadNumber = 133, kWordNotOpened = 134,
-                  kWordOverPending = 135, kWordOverLabels = 136;
+                  kWordOverPending = 135, kWordOverLabels = 136, kWordNoPiece = 145;
 
-std::string Word(Program& p, int16_t record) {
-  std::string w;
-  words::RunMarkerWordLoader(p, words::kDomainMakMess, [&] { w = words::ReadMarkerWord(p, record); });
-  return w.empty() ? std::to_string(record) : w;
-}
+std::string Word(Program& p, int16_t record) { return ExchangeWord(p, record); }
 
 void ShowNotImported(Program& p, const std::string& path, int64_t line, const std::string& why) {
   std::string text = path;
@@ -59,6 +55,9 @@ std::string Why(Program& p, const HpglPieceSet& set) {
     case HpglReadFault::Points: return Word(p, kWordOverPoints);
     case HpglReadFault::Pending: return Word(p, kWordOverPending);
     case HpglReadFault::Labels: return Word(p, kWordOverLabels);
+    case HpglReadFault::OutOfRange: return Word(p, kWordHpglOutOfRange);
+    case HpglReadFault::Nothing: return Word(p, kWordHpglNothing);
+    case HpglReadFault::NoPiece: return Word(p, kWordNoPiece);
     case HpglReadFault::None: break;
   }
   return {};
@@ -200,6 +199,7 @@ void MkImportHpglPieces(Program& p, int16_t& all) {
     return;
   }
   TakePieces(p, set);
+  if (set.Cut) ShowHpglCut(p, path, set.LastLine);
 }
 
 }  // namespace marker::exchange

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/hpgl_scan.h"
+#include "marker/exchange/hpgl_rules.h"
 #include "marker/placement/placement.h"
 
 namespace marker::exchange {
@@ -27,52 +28,31 @@ struct Label {
   std::string Text;
 };
 
-bool Finite(double v) { return std::isfinite(v) && std::fabs(v) < 3.0e38; }
-
 class Reader : public hpgl::HpglSink {
  public:
-  Reader(const HpglReadSettings& s, HpglPieceSet& out) : s_(s), out_(out), S_(s.PlotterUnitsPerUnit), T_(S_) {}
+  Reader(const HpglReadSettings& s, HpglPieceSet& out) : s_(s), out_(out), rules_(s.PlotterUnitsPerUnit) {}
+
+  const HpglRules& Rules() const { return rules_; }
+  bool Drew() const { return drew_; }
 
   bool Mnemonic(std::string_view m) override {
-    if (m == "PU") pen_down_ = false;
-    if (m == "PD") pen_down_ = true;
-    if (m == "PA") relative_ = false;
-    if (m == "PR") relative_ = true;
+    rules_.Mnemonic(m);
     if (m == "PD" || m == "PA") return ClosureTest();
     return true;
   }
 
   bool Number(std::string_view m, int32_t index, float v) override {
-    if (m == "IP") {
-      float* slots[] = {&p1x_, &p1y_, &p2x_, &p2y_};
-      *slots[index % 4] = v;
-    } else if (m == "SC") {
-      float* slots[] = {&xmin_, &xmax_, &ymin_, &ymax_};
-      *slots[index % 4] = v;
-      if (index % 4 == 3 && p2x_ != 0 && xmax_ != 0) {
-        // A scale that would be zero or infinite is ignored.
-        const double t = (static_cast<double>(xmax_) - xmin_) / (static_cast<double>(p2x_) - p1x_) * S_;
-        if (Finite(t) && t != 0 && p2x_ != p1x_) T_ = static_cast<float>(t);
-      }
-    } else if (m == "PU" || m == "PD" || m == "PA" || m == "PR") {
-      if (!Coordinate(index, v)) return false;
-      if (m == "PD" || m == "PA") return ClosureTest();
-    } else if (m == "DI") {
-      if (index % 2 == 0) {
-        run_ = v;
-      } else {
-        float run = run_, rise = v;
-        if (std::fabs(run) > 1) run = 0;
-        if (std::fabs(rise) > 1) rise = 0;
-        if (run == 0)
-          direction_ = rise < 0 ? -M_PI / 2 : M_PI / 2;
-        else
-          direction_ = std::atan(rise / run) + (run < 0 ? M_PI : 0);
-      }
-    } else if (m == "SI") {
-      (index % 2 == 0 ? half_width_ : half_height_) = v / 2;
-    } else if (m == "LO") {
-      origin_ = static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
+    switch (rules_.Number(m, index, v)) {
+      case HpglRules::Took::OutOfRange:
+        return Fail(HpglReadFault::OutOfRange);
+      case HpglRules::Took::Point:
+        if (!Store(rules_.X, rules_.Y)) return false;
+        [[fallthrough]];
+      case HpglRules::Took::HalfPoint:
+        if (m == "PD" || m == "PA") return ClosureTest();
+        break;
+      case HpglRules::Took::Other:
+        break;
     }
     return true;
   }
@@ -104,22 +84,10 @@ class Reader : public hpgl::HpglSink {
   }
 
  private:
-  bool Coordinate(int32_t index, float v) {
-    const double p1 = index % 2 == 0 ? p1x_ : p1y_;
-    double& r = index % 2 == 0 ? rx_ : ry_;
-    r = relative_ ? r + v / T_ : v / T_;
-    const double value = r + p1 / S_;
-    if (!Finite(value)) return true;  // a point beyond the single range is not stored
-    if (index % 2 == 0) {
-      x_ = static_cast<float>(value);
-      return true;
-    }
-    return Store(x_, static_cast<float>(value));
-  }
-
   bool Store(float x, float y) {
+    drew_ = true;
     if (static_cast<int32_t>(outline_.size()) >= kHpglOutlinePoints) return true;
-    if (!pen_down_) {
+    if (!rules_.PenDown) {
       if (!outline_.empty() && outline_.back().X == x && outline_.back().Y == y) return true;
       if (!MoveToPending(outline_)) return false;
       outline_.push_back({x, y, 0, 0});
@@ -313,26 +281,17 @@ class Reader : public hpgl::HpglSink {
     if (!outline_.empty() && outline_.back().Kind == 0) outline_.pop_back();
     if (labels_.size() >= size_t{kHpglLabels}) return Fail(HpglReadFault::Labels);
     if (pending_.size() >= size_t{kHpglPendingEntries}) return Fail(HpglReadFault::Pending);
-    if (half_width_ == 0) half_width_ = 1;
-    if (half_height_ == 0) half_height_ = 1;
-    labels_.push_back({half_width_, half_height_, static_cast<float>(direction_ / kRadiansPerDegree), origin_,
-                       std::string(text)});
+    const float w = rules_.HalfWidth == 0 ? 1 : rules_.HalfWidth, h = rules_.HalfHeight == 0 ? 1 : rules_.HalfHeight;
+    labels_.push_back({w, h, static_cast<float>(rules_.Direction / kRadiansPerDegree), rules_.Origin, std::string(text)});
     pending_.push_back({cx_, cy_, kLabelKind, static_cast<int32_t>(labels_.size())});
     return true;
   }
 
   const HpglReadSettings& s_;
   HpglPieceSet& out_;
-  float S_, T_;
-  float p1x_ = 0, p1y_ = 0, p2x_ = 0, p2y_ = 0;
-  float xmin_ = 0, xmax_ = 0, ymin_ = 0, ymax_ = 0;
-  bool pen_down_ = false, relative_ = false;
-  double rx_ = 0, ry_ = 0;
-  float x_ = 0, cx_ = 0, cy_ = 0;
-  float run_ = 0;
-  double direction_ = 0;
-  float half_width_ = 0, half_height_ = 0;
-  int16_t origin_ = 0;
+  HpglRules rules_;
+  bool drew_ = false;
+  float cx_ = 0, cy_ = 0;
   std::vector<Entry> outline_, pending_;
   std::vector<Label> labels_;
   int64_t points_ = 0;
@@ -357,6 +316,10 @@ HpglPieceSet ReadHpglPieces(std::string_view text, const HpglReadSettings& setti
     return out;
   }
   reader.Finish();
+  if (!reader.Drew()) out.Fault = HpglReadFault::Nothing;
+  else if (out.Pieces.empty()) out.Fault = HpglReadFault::NoPiece;
+  out.Cut = reader.Rules().HalfPointPending();
+  out.LastLine = 1 + std::count(text.begin(), text.end(), '\n');
   return out;
 }
 

@@ -28,7 +28,9 @@ struct HpglPiece {
   float PosX = 0, PosY = 0;  // the centre of the outline's extents
 };
 
-enum class HpglReadFault { None, BadNumber, Pieces, Points, Pending, Labels };
+// Nothing: the file draws no point at all (an empty file too); NoPiece: no
+// outline in it closes; OutOfRange: a point that is not finite.
+enum class HpglReadFault { None, BadNumber, Pieces, Points, Pending, Labels, OutOfRange, Nothing, NoPiece };
 
 struct HpglPieceSet {
   std::vector<HpglPiece> Pieces;
@@ -38,6 +40,10 @@ struct HpglPieceSet {
   HpglReadFault Fault = HpglReadFault::None;
   std::string FaultNumber, FaultMnemonic;  // a bad number as it stood, and its instruction
   int64_t FaultLine = 0;
+  // The file ends inside an instruction (an x without its y): what came
+  // before it was read, and the last line says where it stopped.
+  bool Cut = false;
+  int64_t LastLine = 0;
 };
 
 struct HpglReadSettings {
@@ -60,7 +66,7 @@ inline constexpr int32_t kHpglPiecePoints = 25600;  // inner points of one piece
 inline constexpr int32_t kHpglMostTexts = 32767;    // label texts of the whole marker
 
 // Reads `text`; the result holds what was read up to a fault (Fault says
-// which; None when the whole file was read).
+// which; None when the whole file was read and it holds a piece).
 HpglPieceSet ReadHpglPieces(std::string_view text, const HpglReadSettings& settings);
 
 }  // namespace marker::exchange

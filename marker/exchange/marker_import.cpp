@@ -2,6 +2,7 @@
 // marker read as a garment (its pieces, their garments) and laid where its
 // INSERTs put them.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -54,6 +55,10 @@ std::vector<Source> SourcesInBuildOrder(const ImportedGarment& g) {
   return out;
 }
 
+// A laid piece is its block turned by the INSERT's rotation r after the
+// INSERT's scale mirrored it. The marker turns first and mirrors after, so
+// a mirror in one axis lays the piece at -r mirrored in that axis; a mirror
+// in both is a half turn.
 void Lay(Program& p, int16_t n, const ImportedPiece& from, const ImportedInsert* in, bool tiip) {
   files::MarkerPiece& pc = p.pieces.Piece(n);
   placement::DecodePieceNumber(p, n);
@@ -61,10 +66,16 @@ void Lay(Program& p, int16_t n, const ImportedPiece& from, const ImportedInsert*
   float x = from.CentreX, y = from.CentreY;
   pc.MirrorFlags = 0;
   if (in) {
-    float angle = (tiip ? 0 : pc.PieceAngle) + in->Rotation;
+    const bool mx = in->XScale == -1, my = in->YScale == -1;
+    float rotation = in->Rotation;
+    int16_t mirror = 0;
+    if (mx && my) rotation += 180;
+    else if (mx || my) rotation = -rotation, mirror = mx ? 2 : 1;
+    float angle = (tiip ? 0 : pc.PieceAngle) + rotation;
+    angle = std::fmod(angle, 360.0f);
     if (angle < 0) angle += 360;
-    if (angle >= 360) angle -= 360;
     pc.PieceAngle = angle;
+    pc.MirrorFlags = mirror;
     if (angle != 0) {
       double s = 0, c = 1;
       placement::RoundedSinCos(angle, s, c);
@@ -72,11 +83,9 @@ void Lay(Program& p, int16_t n, const ImportedPiece& from, const ImportedInsert*
       x = static_cast<float>(x0 * c - y0 * s);
       y = static_cast<float>(x0 * s + y0 * c);
     }
+    if (mirror == 1) y = -y;
+    if (mirror == 2) x = -x;
     x += in->X, y += in->Y;
-    if (in->YScale == -1) {
-      y -= pc.YMax - pc.YMin;
-      pc.MirrorFlags = 1;
-    }
   }
   pc.PosX = x, pc.PosY = y;
 }
@@ -109,14 +118,14 @@ void ImportMarker(Program& p, bool tiip) {
   };
   ImportedGarment g;
   std::vector<StagedFile> staged;
-  if (!ReadAndStage(p, readPath, base, AamaReadOptions{true, resolution, tiip}, g, staged)) return dropCopy();
+  if (!ReadAndStage(p, readPath, base, AamaReadOptions{true, resolution, tiip}, g, staged, path)) return dropCopy();
   if (!files::MayDropMarkerPieces(p) || !MayReplaceGarment(p, base + ".Gar")) {
     RemoveStaged(staged);
     return dropCopy();
   }
   std::string why;
   if (!PutInPlace(staged, &why)) {
-    ShowImportStopped(p, readPath, 0, why);
+    ShowImportStopped(p, path, 0, why);
     return dropCopy();
   }
   p.exchange.MarkerExchangePath = readPath;

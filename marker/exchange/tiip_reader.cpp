@@ -129,7 +129,7 @@ class TiipReader {
         } else if (entity_ == "INSERT") {
           if (g_.Inserts.size() >= size_t{kImportInsertLimit})
             Fault("more than " + std::to_string(kImportInsertLimit) + " INSERTs");
-          g_.Inserts.push_back({v, 0, 0, 0, 1});
+          g_.Inserts.push_back({v, 0, 0, 0, 1, 1});
         }
         break;
       case 10:
@@ -142,6 +142,12 @@ class TiipReader {
         break;
       case 39:
         width_ = Scaled(pair);
+        break;
+      case 41:
+        if (entity_ == "INSERT" && !g_.Inserts.empty()) g_.Inserts.back().XScale = Number(pair);
+        break;
+      case 42:
+        if (entity_ == "INSERT" && !g_.Inserts.empty()) g_.Inserts.back().YScale = Number(pair);
         break;
       case 40:
         if (entity_ == "TEXT") height_ = Scaled(pair);

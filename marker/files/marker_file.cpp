@@ -217,6 +217,8 @@ struct ReadOutcome {
   bool sawCheckNotch = false;
   bool versionsMissing = false;   // the file ended before record 27
   std::string partial;            // a fault after record 12: its description
+  bool trailing = false;          // more than blanks after the last record
+  bool garmentCountRead = false;  // the current layout's tail gave the garment pieces
   float oldUnitFactor = 0;
 };
 
@@ -614,6 +616,7 @@ void ReadCurrentTail(Stage& q, vb::TextReader& r, ReadOutcome& out) {
       const int16_t garmentPieces = In16(r);
       Bound(garmentPieces >= 0 && garmentPieces <= kMaxMarkerPieces, "garment pieces");
       m.GarmentPieceCount = garmentPieces;
+      out.garmentCountRead = true;
       stage = 15;
     }
     if (more()) InF(r), stage = 16;  // the length limit follows the unit
@@ -711,6 +714,7 @@ void ReadCurrentTail(Stage& q, vb::TextReader& r, ReadOutcome& out) {
         piece.NameLabel.Colour = In32(r), piece.CategoryLabel.Colour = In32(r), piece.AnnotationLabel.Colour = In32(r);
       }
     }
+    out.trailing = more();
   } catch (const vb::Error& e) {
     out.partial = e.description;
   }
@@ -1083,6 +1087,21 @@ bool ReadMarkerFile(Program& p) {
                          p.pieces.MarkerFileName + p.words.messages.LineBreak + e.description);
     return false;
   }
+  // The pieces built from the garments come first, line by line, and the
+  // added copies follow in pairs; a file whose counts say otherwise would
+  // have "Release all" take laid pieces for copies.
+  const StagedPieceSet& n = q.pieces;
+  int32_t built = 0;
+  for (int16_t a = 1; a <= n.AssortLineCount; ++a)
+    built += int32_t{n.lines[static_cast<size_t>(a)].LinePieceCount} * n.lines[static_cast<size_t>(a)].LineGarmentCount;
+  const int32_t garment = n.GarmentPieceCount;
+  if (out.garmentCountRead && garment != 0 &&
+      (garment != built || n.MarkerPieceCount < garment || (n.MarkerPieceCount - garment) % 2 != 0)) {
+    words::MarkerMessage(p, words::kMkMsgMarkerCounts,
+                         p.pieces.MarkerFileName + p.words.messages.LineBreak + std::to_string(garment) + " / " +
+                             std::to_string(built) + " / " + std::to_string(n.MarkerPieceCount));
+    return false;
+  }
   Commit(p, q);
   const float oldUnit = out.oldUnitFactor, newUnit = p.shell.settings.MarkerUnitFactor;
   if (newUnit != 0) {
@@ -1105,6 +1124,7 @@ bool ReadMarkerFile(Program& p) {
     words::MarkerMessage(p, words::kMkMsgPreparedError, e.description);
   }
   if (!out.partial.empty()) words::MarkerMessage(p, words::kMkMsgMarkerPartRead, out.partial);
+  else if (out.trailing) words::MarkerMessage(p, words::kMkMsgMarkerTrailing, p.pieces.MarkerFileName);
   return true;
 }
 

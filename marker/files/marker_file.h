@@ -16,7 +16,11 @@
 // shows message 1000 naming it and leaves the marker as it was. In the
 // current layout the file may end between the records after record 12; a
 // fault there, the end of the file inside a record or list included, keeps
-// what was read and says the file was read only in part (message 85).
+// what was read and says the file was read only in part (message 85), and
+// more than blanks after the last record is told (message 141). Counts that
+// disagree (the garment pieces of the tail, the pieces the assortment lines
+// build, the pieces read, with added copies in pairs) refuse the file with
+// message 142 naming it; the marker stays.
 #pragma once
 
 #include <cstdint>

@@ -442,7 +442,14 @@ ListFileData ReadListFile(const std::string& path, int32_t columns) {
   cols = r.InputLong();
   d.yard = r.InputInteger();
   zero = r.InputLong();
-  for (int i = 0; i < 4; ++i) unused = r.InputString();
+  // The fixed fields are what the writer always puts there: a list cut and
+  // followed by other bytes shows in them, never as rows of junk.
+  const auto empties = [&r](const char* where) {
+    for (int i = 0; i < 4; ++i)
+      if (!r.InputString().empty()) Damaged(std::string("not an empty text ") + where);
+  };
+  if (zero != 0) Damaged("header " + std::to_string(zero));
+  empties("in the header");
   if (rows < 0 || rows > kMaxListRows) Damaged("rows " + std::to_string(rows));
   if (cols != columns - 1) Damaged("columns " + std::to_string(cols));
   for (int32_t c = 0; c < columns; ++c) {
@@ -450,15 +457,15 @@ ListFileData ReadListFile(const std::string& path, int32_t columns) {
     if (w < 0 || w > kMaxWidth) Damaged("column width " + std::to_string(w));
     d.widths.push_back(w);
   }
-  zero = r.InputLong();
-  (void)zero;
+  if (const int32_t end = r.InputLong(); end != 0) Damaged("widths end " + std::to_string(end));
   d.rows.reserve(static_cast<size_t>(rows));
   for (int32_t row = 0; row < rows; ++row) {
     std::vector<std::string> cells;
     for (int32_t c = 1; c < columns; ++c) cells.push_back(r.InputString());
-    for (int i = 0; i < 4; ++i) unused = r.InputString();
+    empties(("after row " + std::to_string(row + 1)).c_str());
     d.rows.push_back(std::move(cells));
   }
+  if (!r.OnlyBlanksLeft()) Damaged("more after row " + std::to_string(rows));
   return d;
 }
 

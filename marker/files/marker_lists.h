@@ -8,8 +8,10 @@
 // twips less 60) ended by 0, then per data row one text a cell and four
 // empty texts. The marker list has 11 data columns, the piece list 4. A
 // list file is read whole and checked (at most 4,000 rows, its own number of
-// columns, widths from 0 to 30,000 twips) before the grid changes: a damaged
-// file shows message 1000 naming it and leaves the grid as it was.
+// columns, widths from 0 to 30,000 twips, the zeros and empty texts where
+// the writer puts them, nothing after the last row) before the grid
+// changes: a damaged file (half a list followed by other bytes too) shows
+// message 1000 naming it and leaves the grid as it was.
 #pragma once
 
 #include <cstdint>

@@ -67,7 +67,8 @@ bool WriteNcCutFile(Program& p);
 // Reads NcFilePath into NcCutPathTable, NcLabel and NcCutLength, forgets the
 // undo states, shows the cut path (ViewNcOption 1) and redraws. A file that
 // cannot be read whole changes nothing and shows message 96 naming the file
-// and the reason. A fabric width in the label that differs from the marker's
+// and the reason; a file without the program's end (M0), an empty or a cut
+// one, is such a file. A fabric width in the label that differs from the marker's
 // is taken only after Yes to message 97.
 bool ReadNcCutFile(Program& p);
 

@@ -111,6 +111,7 @@ struct NcRead {
   std::vector<NcPoint> buffer;
   int16_t code = 0;
   bool labelNext = false;
+  bool ended = false;  // the program's end, M0, was read
 };
 
 // Moves the run at which the closing outline begins to the front of the
@@ -250,7 +251,11 @@ void Word(NcRead& r, std::string word, float scale) {
     Label(r, word);
     return;
   }
-  static const std::vector<std::string_view> kIgnored = {"H1", "H01", "M70", "D1", "D2", "M47", "M0"};
+  if (word == "M0") {  // the program's end: a file without it is cut
+    r.ended = true;
+    return;
+  }
+  static const std::vector<std::string_view> kIgnored = {"H1", "H01", "M70", "D1", "D2", "M47"};
   for (std::string_view w : kIgnored)
     if (word == w) return;
   if (word == "M20") { r.labelNext = true; return; }
@@ -298,6 +303,7 @@ void ParseFile(NcRead& r, const std::string& path, float scale) {
     Word(r, word, scale);
     word.clear();
   }
+  if (!r.ended) throw ReadFault{kNcWordNoEnd};
   if (!r.buffer.empty()) CompletePiece(r);
   const int32_t end = static_cast<int32_t>(r.t.X.size());
   if (end > kMaxNcPathPoints) throw ReadFault{kNcWordTooManyPoints};

@@ -6,9 +6,11 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "common/vb_error.h"
@@ -28,6 +30,8 @@
 namespace marker::output {
 
 namespace {
+
+namespace ui = platform::ui;
 
 constexpr std::string_view kDoraFolder = "C:\\ProTamsu\\DazEdev\\Dora\\";
 constexpr int16_t kMsgPlotFailed = 11;
@@ -76,7 +80,23 @@ class MarkerPlotRun {
   bool TakeBusy();
   void ClearBusy();
   void HandOver(const std::string& plotFile);
-  void Write(const std::string& name) { WriteMarkerPlotFile(p_, file_, name); }
+  // A plot that fails while it is written (a coordinate past the plotter's
+  // range, a full disk) leaves no half file to be sent or taken for whole.
+  void Write(const std::string& name) {
+    try {
+      WriteMarkerPlotFile(p_, file_, name);
+    } catch (...) {
+      file_.writer.Clear();
+      try {
+        file_.Close();
+      } catch (const PlotError&) {
+        // The fault that stopped the plot is the one to tell.
+      }
+      std::error_code ec;
+      std::filesystem::remove(platform::HostPath(name), ec);
+      throw;
+    }
+  }
 
   Program& p_;
   MarkerPlotFile file_;
@@ -185,6 +205,19 @@ void MarkerPlotRun::Run() {
     return;
   }
   SetUpPlotPaper(p);
+  // Every coordinate is a point of the marker or the paper in steps: a plot
+  // that would pass the plotter's range is refused before any file, so no
+  // part of it is handed on (a tool change hands parts on while plotting).
+  {
+    const float scale = keyword == "ScalePlot" && p.output.PlotOptions.PlotScale != 0 ? p.output.PlotOptions.PlotScale : 1;
+    double most = std::max({std::fabs(p.fabric.UsedLength), std::fabs(p.fabric.FabricWidth),
+                            std::fabs(p.fabric.TotalBedLength)}) * run.PlotStepsPerUnit * std::fabs(scale);
+    for (const float b : run.PlotBox) most += std::fabs(b) / 2;
+    if (!(most <= kMostPlotCoordinate)) {
+      words::MarkerMessage(p, kMsgPlotFailed, "a plot coordinate lies past what the plotter holds: " + std::to_string(most));
+      return;
+    }
+  }
   // The plot folder; the process's own folder stays as it is.
   std::string folder = s.MkPlotFileName.empty() ? std::string(kDoraFolder) : view::FolderOfPath(s.MkPlotFileName);
   if (folder.empty()) folder = std::string(kDoraFolder);
@@ -193,6 +226,8 @@ void MarkerPlotRun::Run() {
   Events(p);
   run.PlotPortCode = static_cast<int16_t>(Slot(p).PackedCode / 10);
   job_ = {run.PlotPortCode, s.MkPlotterType, 0, Slot(p).CommSettings};
+  std::string written;   // the file Only Save wrote
+  bool nothing = false;  // Only Save had nothing to write
   try {
     if (p.output.PlotOptions.PlotMarkNameFlag != 0) {
       const std::string name = folder + MarkerName(p);
@@ -214,7 +249,16 @@ void MarkerPlotRun::Run() {
     }
     if (run.PlotPortCode < 4 && !TakeBusy()) return;
     if (s.MkPlotOnlySaveFlag != 0) {
+      // Only Save says what it wrote, or that there was nothing to write.
+      std::error_code ec;
       if (!s.MkPlotFileName.empty()) Write(s.MkPlotFileName);
+      if (s.MkPlotFileName.empty() || std::filesystem::file_size(platform::HostPath(s.MkPlotFileName), ec) == 0) {
+        if (!s.MkPlotFileName.empty()) std::filesystem::remove(platform::HostPath(s.MkPlotFileName), ec);
+        words::MarkerMessage(p, words::kMkMsgPlotNothing, s.MkPlotFileName);
+        nothing = true;
+      } else {
+        written = s.MkPlotFileName;
+      }
     } else {
       const std::string plotFile = folder + "Current.Plt";
       Write(plotFile);
@@ -243,7 +287,11 @@ void MarkerPlotRun::Run() {
                                });
   }
   Events(p);
-  words::LoadMarkerFileWords(p, 4, 7);
+  if (!nothing) words::LoadMarkerFileWords(p, 4, 7);
+  if (!written.empty() && p.os) {
+    if (ui::Form* main = ui::FindForm(p.os->windows, "Marker"))
+      if (ui::Control* bar = main->Find("OpMess"); bar && !bar->panels.empty()) bar->panels[0].text += " " + written;
+  }
   Events(p);
 }
 

@@ -117,10 +117,8 @@ void Plot::Header() {
       break;
     case 3:
       Line("IN;");
-      Line("IP" + core::PlainNumber(b[2]) + "," + core::PlainNumber(b[3]) + "," + core::PlainNumber(b[0]) + "," +
-           core::PlainNumber(b[1]) + ";");
-      Line("SC" + core::PlainNumber(b[0]) + "," + core::PlainNumber(b[2]) + "," + core::PlainNumber(b[1]) + "," +
-           core::PlainNumber(b[3]) + ";");
+      Line("IP" + PlotNumber(b[2]) + "," + PlotNumber(b[3]) + "," + PlotNumber(b[0]) + "," + PlotNumber(b[1]) + ";");
+      Line("SC" + PlotNumber(b[0]) + "," + PlotNumber(b[2]) + "," + PlotNumber(b[1]) + "," + PlotNumber(b[3]) + ";");
       break;
     case 4:
       Line(std::string(1, '\x1b') + "%-1BBPIN");
@@ -176,14 +174,18 @@ void Plot::SetUpPage() {
     } else {
       p.output.PlotOptions.MkPlotSizeValue = 0;
     }
-    Line("PS" + core::PlainNumber(vb::Fix(lv)) + "," + core::PlainNumber(vb::Fix(wv)) + ";");
+    Line("PS" + PlotNumber(lv) + "," + PlotNumber(wv) + ";");
     if (rl != 0) lv /= rl;
     if (rw != 0) wv /= rw;
     corners();
   } else if (type == 7 || type == 8 || type == 9) {
+    // A roll page holds the rest of the marker as the plot draws it: scaled
+    // for ScalePlot (else each page held a scale's share of what was left).
     const bool alongY = type != 7 && s.PlotPaperRotation != 0;
     const float along = alongY ? frame.YMax - v.YMin : frame.XMax - v.XMin;
-    const float length = std::max(vb::Fix(along * steps) + 1, kShortestRollPage);
+    const float scale = p.output.PlotOptions.PlotScale;
+    const float drawn = Keyword(p) == "ScalePlot" && scale != 0 ? steps * scale : steps;
+    const float length = std::max(vb::Fix(along * drawn) + 1, kShortestRollPage);
     const size_t lo = alongY ? 1 : 0, hi = alongY ? 3 : 2;
     if (s.PlotPaperLength < 0) {
       b[hi] = length / 2, b[lo] = -length / 2;
@@ -220,18 +222,18 @@ void Plot::FinishCopy() {
     case 1: case 8: case 9: {
       float n = vb::Fix((frame.XMax - frame.XMin) * run.PlotStepsPerUnit) + 1;
       if (s.PlotPaperRatioL > 1) n *= s.PlotPaperRatioL;
-      Line("PS" + core::PlainNumber(n) + ";");
+      Line("PS" + PlotNumber(n) + ";");
       Line("PG;");
       break;
     }
     case 2: case 3: Line("PG;"); break;
     case 4:
       if (p.output.PlotOptions.MkPlotSizeValue != 0)
-        Line("PS" + core::PlainNumber(vb::Fix(p.output.PlotOptions.MkPlotSizeValue)) + ";");
+        Line("PS" + PlotNumber(p.output.PlotOptions.MkPlotSizeValue) + ";");
       Line("PG;");
       break;
-    case 5: Line("FL" + core::PlainNumber(run.PageFeedLength) + ";"), Line("FF;"); break;
-    case 6: Line(";:F" + core::PlainNumber(run.PageFeedLength)), Line(";:H"); break;
+    case 5: Line("FL" + PlotNumber(run.PageFeedLength) + ";"), Line("FF;"); break;
+    case 6: Line(";:F" + PlotNumber(run.PageFeedLength)), Line(";:H"); break;
     case 7: Line("U F @"); break;
     default: break;
   }

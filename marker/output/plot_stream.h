@@ -33,10 +33,6 @@ struct Program;
 
 namespace marker::output {
 
-struct PlotError {
-  std::string why;
-};
-
 // The open plot file and its writer. Lines collect in the writer and go to
 // the file page by page.
 class MarkerPlotFile {

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <utility>
 
 #include "common/vb_number.h"
 #include "common/vb_value.h"
+#include "marker/output/plot_stream.h"
 #include "marker/program.h"
 #include "marker/view/numeric.h"
 #include "platform/plot_dialect.h"
@@ -36,7 +39,33 @@ float Resolution(const Program& p) {
   return s.PlotterSetupTable[static_cast<size_t>(slot)].Resolution;
 }
 
+// The value as a whole number of the dialects' range, truncated.
+int64_t Whole(double v) {
+  if (!std::isfinite(v) || std::fabs(v) > kMostPlotCoordinate)
+    throw PlotError{"a plot coordinate lies past what the plotter holds: " + std::to_string(v)};
+  return static_cast<int64_t>(std::trunc(v));
+}
+
 }  // namespace
+
+std::string PlotNumber(double v) { return std::to_string(Whole(v)); }
+
+std::string PlotListNumber(double v) {
+  const int64_t w = Whole(v);
+  return (w < 0 ? "-" : " ") + std::to_string(w < 0 ? -w : w) + " ";
+}
+
+std::string PlotDecimal(double v) {
+  if (!std::isfinite(v) || std::fabs(v) > kMostPlotCoordinate)
+    throw PlotError{"a plot value lies past what the plotter holds: " + std::to_string(v)};
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.4f", v);
+  std::string t = buf;
+  while (t.back() == '0') t.pop_back();
+  if (t.back() == '.') t.pop_back();
+  if (t == "-0") t = "0";
+  return t;
+}
 
 float MkPlotStreamWriter::StepX(float x) const {
   const MkPlotStreamState& s = p_.output.PlotStream;
@@ -62,21 +91,23 @@ void MkPlotStreamWriter::WritePlotLine(std::string_view line) { core::AppendLine
 
 void MkPlotStreamWriter::PenUpTo(int16_t type, float x, float y) {
   if (type == 7) {
-    WritePlotLine("U" + core::ListNumber(x) + "," + core::ListNumber(y) + " ");
+    WritePlotLine("U" + PlotListNumber(x) + "," + PlotListNumber(y) + " ");
   } else if (type == 1) {
-    WritePlotLine("PU" + core::PlainNumber(x + PageShift()) + "," + core::PlainNumber(y) + ";");
+    WritePlotLine("PU" + PlotNumber(x + PageShift()) + "," + PlotNumber(y) + ";");
   } else {
-    core::AppendHpglPenUpMove(text_, x, y);
+    WritePlotLine("PU;");
+    WritePlotLine("PA" + PlotNumber(x) + "," + PlotNumber(y) + ";");
+    WritePlotLine("PD;");
   }
 }
 
 void MkPlotStreamWriter::DrawTo(int16_t type, float x, float y) {
   if (type == 7) {
-    WritePlotLine("D" + core::ListNumber(x) + "," + core::ListNumber(y) + " ");
+    WritePlotLine("D" + PlotListNumber(x) + "," + PlotListNumber(y) + " ");
   } else if (type == 1) {
-    WritePlotLine("PD" + core::PlainNumber(x + PageShift()) + "," + core::PlainNumber(y) + ";");
+    WritePlotLine("PD" + PlotNumber(x + PageShift()) + "," + PlotNumber(y) + ";");
   } else {
-    WritePlotLine(core::HpglAbsolute(x, y));
+    WritePlotLine("PA" + PlotNumber(x) + "," + PlotNumber(y) + ";");
   }
 }
 
@@ -87,9 +118,9 @@ void MkPlotStreamWriter::EmitPenMove(float x1, float y1, float x2, float y2) {
     float dx = 0, dy = 0;
     RelativeStep(x1, y1, dx, dy);
     if (dx != 0 || dy != 0 || s.PenContinues != 1)
-      WritePlotLine(";:U" + core::ListNumber(dx) + "," + core::ListNumber(dy) + " ");
+      WritePlotLine(";:U" + PlotListNumber(dx) + "," + PlotListNumber(dy) + " ");
     RelativeStep(x2, y2, dx, dy);
-    WritePlotLine(";:D" + core::ListNumber(dx) + "," + core::ListNumber(dy) + " ");
+    WritePlotLine(";:D" + PlotListNumber(dx) + "," + PlotListNumber(dy) + " ");
     s.PenContinues = 1;
     return;
   }
@@ -121,11 +152,10 @@ void MkPlotStreamWriter::EmitPenMove(float x1, float y1, float x2, float y2) {
     for (int32_t i = 1; i <= n; i += 2) {
       const float fi = static_cast<float>(i);
       WritePlotLine("PU;");
-      WritePlotLine("PA" + core::PlainNumber(X1 + vb::Fix((fi - 1) * sx) + shift) + "," +
-                    core::PlainNumber(Y1 + vb::Fix((fi - 1) * sy)) + ";");
+      WritePlotLine("PA" + PlotNumber(X1 + vb::Fix((fi - 1) * sx) + shift) + "," +
+                    PlotNumber(Y1 + vb::Fix((fi - 1) * sy)) + ";");
       WritePlotLine("PD;");
-      WritePlotLine("PA" + core::PlainNumber(X1 + vb::Fix(fi * sx) + shift) + "," + core::PlainNumber(Y1 + vb::Fix(fi * sy)) +
-                    ";");
+      WritePlotLine("PA" + PlotNumber(X1 + vb::Fix(fi * sx) + shift) + "," + PlotNumber(Y1 + vb::Fix(fi * sy)) + ";");
     }
   } else {
     if (s.PenContinues == 0) PenUpTo(type, X1, Y1);
@@ -149,13 +179,19 @@ void MkPlotStreamWriter::PlotArc(float cx, float cy, float r, float a1, float a2
   if (type == 6) {
     float dx = 0, dy = 0;
     RelativeStep(sx, sy, dx, dy);
-    WritePlotLine(";:U" + core::ListNumber(dx) + "," + core::ListNumber(dy) + " ");
+    WritePlotLine(";:U" + PlotListNumber(dx) + "," + PlotListNumber(dy) + " ");
     WritePlotLine(";:D");
     const auto& v = p_.view.MarkerViewWindow;
     const core::RelativeStepState& rel = s.Relative;
     const float ccx = vb::Fix((cx - v.XMin - rel.PrevX) * p_.output.PlotStepX);
     const float ccy = vb::Fix((cy - v.YMin - rel.PrevY) * p_.output.PlotStepY);
-    WritePlotLine(";:CA" + core::ListNumber(ccx) + "," + core::ListNumber(ccy) + "," + core::ListNumber(a1 - a2) + " ");
+    // The turn in the list form of the dialect: a sign or blank, no "0"
+    // before the point, a blank after.
+    const float turn = a1 - a2;
+    std::string degrees = PlotDecimal(std::fabs(turn));
+    if (degrees.rfind("0.", 0) == 0) degrees.erase(0, 1);
+    WritePlotLine(";:CA" + PlotListNumber(ccx) + "," + PlotListNumber(ccy) + "," + (turn < 0 ? "-" : " ") + degrees +
+                  "  ");
     s.PenContinues = 0;
     return;
   }
@@ -187,18 +223,18 @@ void MkPlotStreamWriter::PageAdvance(float pageLength) {
       break;
     case 4:
       if (p_.output.PlotOptions.MkPlotSizeValue != 0)
-        WritePlotLine("PS" + core::PlainNumber(vb::Fix(p_.output.PlotOptions.MkPlotSizeValue)) + ";");
+        WritePlotLine("PS" + PlotNumber(p_.output.PlotOptions.MkPlotSizeValue) + ";");
       WritePlotLine("PG;");
       break;
     case 5:
       if (pageLength > 0) {
-        WritePlotLine("FL" + core::PlainNumber(pageLength) + ";");
+        WritePlotLine("FL" + PlotNumber(pageLength) + ";");
         WritePlotLine("FF;");
       }
       break;
     case 6:
       if (pageLength > 0) {
-        WritePlotLine(";:F" + core::PlainNumber(pageLength));
+        WritePlotLine(";:F" + PlotNumber(pageLength));
         WritePlotLine(";:H");
       }
       break;
@@ -211,7 +247,7 @@ void MkPlotStreamWriter::PageAdvance(float pageLength) {
       float n = vb::Fix((f.XMax - f.XMin) * p_.shell.settings.MarkerUnitFactor * Resolution(p_) / 25.4f) + 1;
       const float ratio = p_.shell.settings.PlotPaperRatioL;
       if (ratio > 1) n = n * ratio;
-      WritePlotLine("PS" + core::PlainNumber(n) + ";");
+      WritePlotLine("PS" + PlotNumber(n) + ";");
       WritePlotLine("PG;");
       break;
     }
@@ -281,7 +317,7 @@ void MkPlotStreamWriter::SelectLineType(int16_t state) {
       if (o.MkCutLineDash > 0) {
         // 40 plotter units to the millimetre.
         const float f = p_.shell.settings.MarkerUnitFactor * 40;
-        WritePlotLine("UL7," + core::PlainNumber(o.MkCutLineDash * f) + "," + core::PlainNumber(o.MkCutLineGap * f));
+        WritePlotLine("UL7," + PlotNumber(std::round(o.MkCutLineDash * f)) + "," + PlotNumber(std::round(o.MkCutLineGap * f)));
         WritePlotLine("LT7,4");
       } else if (o.MkCutLineDash == 0) {
         WritePlotLine("UL 7,400,5");
@@ -319,7 +355,7 @@ void MkPlotStreamWriter::SetLineClass(int16_t lineClass) {
     if (lineClass == 0)
       WritePlotLine("LT 0;");
     else
-      WritePlotLine(len == 0 ? std::string("LT 1,100;") : "LT 1," + core::PlainNumber(len) + ";");
+      WritePlotLine(len == 0 ? std::string("LT 1,100;") : "LT 1," + PlotDecimal(len) + ";");
     return;
   }
   if (type < 0 || type > 9) return;
@@ -337,7 +373,7 @@ void MkPlotStreamWriter::SetLineClass(int16_t lineClass) {
     return;
   }
   if (type == 1 || type == 2) {
-    WritePlotLine("LT" + vb::CStr(pattern) + "," + (len == 0 ? std::string("1;") : core::PlainNumber(len) + ";"));
+    WritePlotLine("LT" + vb::CStr(pattern) + "," + (len == 0 ? std::string("1;") : PlotDecimal(len) + ";"));
     return;
   }
   if (type == 4 && lineClass == 11) {

@@ -10,9 +10,9 @@
 //               fractions are carried
 //   7           the letter dialect: "U", "D" with absolute coordinates
 //
-// The number forms, step transform, relative steps, chords and HP-GL moves
-// are the shared plot core's (platform/plot_dialect.h); the end swap, type
-// 1's page shift, the line classes, the cut line and the pens are Vudo's.
+// The step transform, relative steps and chords are the shared plot core's
+// (platform/plot_dialect.h); the number forms below, the end swap, type 1's
+// page shift, the line classes, the cut line and the pens are Vudo's.
 // The state lives in OutputState::PlotStream, so that the pen and the line
 // type survive from one plot to the next as the plotter keeps them.
 #pragma once
@@ -28,6 +28,25 @@ struct Program;
 }
 
 namespace marker::output {
+
+// A plot that cannot be made; the plot driver tells why and hands nothing
+// on.
+struct PlotError {
+  std::string why;
+};
+
+// Plot numbers. Every number a plotter gets is a whole number in plain
+// digits, never an exponent ("PD1.981436E+07" is refused by plotters and
+// hp2xx alike). A coordinate that is not finite or lies past what the
+// dialects hold raises PlotError, so the plot is refused before it is sent.
+inline constexpr double kMostPlotCoordinate = 1073741823;  // 2^30 - 1: HP-GL/2's integer range
+// "12", "-7": the value truncated toward zero, as the steps are.
+std::string PlotNumber(double v);
+// " 12 ", "-7 ": the same in the form of the colon and letter dialects.
+std::string PlotListNumber(double v);
+// A line pattern's length or an arc's angle, which may have a fraction:
+// plain digits with at most four decimals ("0.5", "-90").
+std::string PlotDecimal(double v);
 
 class MkPlotStreamWriter final : public platform::PlotStream {
  public:

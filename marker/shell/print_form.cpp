@@ -148,6 +148,15 @@ void RestoreScreen(Program& p) {
   v.MarkerUnitsPerPixel = v.FabricUnitsPerPixel;
 }
 
+// A print needs a printer; with none set up on the computer it says so
+// instead of doing nothing.
+bool PrinterReady(Program& p) {
+  if (!p.os) return false;
+  if (State(p).PrinterFound != 0) return true;
+  words::MarkerMessage(p, words::kMkMsgNoPrinter);
+  return false;
+}
+
 void TellPrintFailed(Program& p, const std::string& why) {
   p.os->printer.KillDoc();
   RestoreScreen(p);
@@ -173,7 +182,7 @@ void MiniMarker(Program& p) {
   command::CancelMarkerCommand(p);
   p.steps.PanelActionFlag = 1;
   command::RefreshMarkerPrompt(p);
-  if (State(p).PrinterFound == 0 || !p.os) return;
+  if (!PrinterReady(p)) return;
   platform::Printer& pr = p.os->printer;
   view::MarkerView& v = p.view;
   const auto& s = p.shell.settings;
@@ -329,7 +338,7 @@ void FullScalePrintPage(Program& p, double x, double y, double w, double h) {
 
 void PaperFrameButton(Program& p) {
   command::CancelMarkerCommand(p);
-  if (State(p).PrinterFound == 0 || !p.os) return;
+  if (!PrinterReady(p)) return;
   command::MarkerStepTable& s = p.steps;
   if (s.StepFeedbackShown != 0) command::DrawMarkerStepFeedback(p, s.FeedbackX, s.FeedbackY);
   if (!FullScalePage(p, p.shell.settings.MkPrintMode != 0 ? platform::kLandscape : platform::kPortrait)) return;
@@ -346,7 +355,7 @@ void PaperFrameButton(Program& p) {
 
 void PracticePrintButton(Program& p) {
   command::CancelMarkerCommand(p);
-  if (State(p).PrinterFound == 0 || !p.os) return;
+  if (!PrinterReady(p)) return;
   if (!FullScalePage(p, platform::kLandscape)) return;
   command::MarkerStepTable& s = p.steps;
   s.MarkerCommandKeyword = "PracPrint";

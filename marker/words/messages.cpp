@@ -94,6 +94,12 @@ const std::vector<Row>& Catalogue() {
       {kMkMsgNoSuchFont, kError, {R(140), LB, V(Item::Extra)}},
       {kMkMsgSetupKept, ui::kOkOnly + ui::kExclamation, {R(141), LB, V(Item::Extra)}},
       {kMkMsgSetupTextRefused, kError, {R(142), LB, V(Item::Extra)}},
+      {kMkMsgHpglCut, ui::kOkOnly + ui::kExclamation, {R(147), LB, V(Item::Extra)}},
+      {kMkMsgMarkerTrailing, ui::kOkOnly + ui::kExclamation, {R(149), LB, V(Item::Extra)}},
+      {kMkMsgMarkerCounts, kError, {R(150), LB, V(Item::Extra)}},
+      {kMkMsgNoPrinter, kError, {R(151)}},
+      {kMkMsgPlotNothing, ui::kOkOnly + ui::kExclamation, {R(152), LB, V(Item::Extra)}},
+      {kMkMsgStockNotExported, ui::kOkOnly + ui::kInformation, {R(143), Lit(" "), V(Item::Extra)}},
       {kMkMsgPreparedError, kError, {V(Item::Prepared)}},
       {kMkMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };

@@ -10,6 +10,7 @@
 #include "exchange_fixture.h"
 #include "marker/exchange/drawing_import.h"
 #include "marker/exchange/exchange.h"
+#include "marker/exchange/exchange_files.h"
 #include "marker/view/texts.h"
 #include "marker/words/messages.h"
 #include "platform/ui_dialogs.h"
@@ -23,9 +24,11 @@ namespace files = marker::files;
 
 struct Answers : marker::words::MarkerMessageRecorder {
   std::vector<int16_t> shown;
+  std::string last;  // the extra text of the last message
   int16_t answer = 1;
-  int16_t Shown(int16_t n, std::string_view) override {
+  int16_t Shown(int16_t n, std::string_view extra) override {
     shown.push_back(n);
+    last = extra;
     return answer;
   }
 };
@@ -108,6 +111,21 @@ TEST_F(DrawingImportTest, EntitiesBecomeMovesAndLines) {
     EXPECT_EQ(d.PosX, maxX / 2) << c.what;
     EXPECT_EQ(p.fabric.FabricWidth, std::max(20.0f, maxY)) << c.what;
   }
+}
+
+TEST_F(DrawingImportTest, RallyRepairsACopyBesideTheFileWhateverItsFolderIsCalled) {
+  p.exchange.DxfRallyOption = 1;
+  const std::string crlf = Dxf(Entities()).Line("0", 0, 0, 100, 50).EndSec().Eof().text;
+  std::string lf;
+  for (char ch : crlf)
+    if (ch != '\r') lf += ch;
+  Put("Mak.v2/D.dxf", lf);
+  t.windows.ExpectFile("C:\\ProTamsu\\Mak.v2\\D.dxf");
+  ex::MkImportDxfDrawing(p);
+  ASSERT_EQ(p.pieces.MarkerPieceCount, 1) << answers.last;
+  EXPECT_EQ(p.exchange.MarkerExchangePath, "C:\\ProTamsu\\Mak.v2\\DNew.Dxf");
+  EXPECT_EQ(p.pieces.GarmentBaseName, "C:\\ProTamsu\\Mak.v2\\D");
+  EXPECT_FALSE(std::filesystem::exists(Host("MakNew.Dxf")));
 }
 
 TEST_F(DrawingImportTest, AFailedOrCancelledReadKeepsTheMarker) {
@@ -220,15 +238,20 @@ TEST(HpglDrawingRead, FaultsAreNamed) {
   const struct {
     const char* text;
     const char* why;
-  } kCases[] = {{"SP1;PU1-2,3;", "not a number"},
-                {"SP1;SP2;SP3;SP4;SP5;SP6;SP7;SP8;SP9;", "ninth pen"},
-                {"IP5,0,5,100;SC0,10,0,10;", "same x"}};
+    int16_t word;  // or a MakMess record
+  } kCases[] = {{"SP1;PU1-2,3;", "not a number", 0},
+                {"SP1;SP2;SP3;SP4;SP5;SP6;SP7;SP8;SP9;", "ninth pen", 0},
+                {"", "", ex::kWordHpglNothing},
+                {"IN;SP1;PU;", "", ex::kWordHpglNothing},
+                {"IP0,0,1000000,1000000;SC0,0.000000000000000000000000000000000001,0,1;PA1000000,0;", "",
+                 ex::kWordHpglOutOfRange}};
   for (const auto& c : kCases) {
     std::vector<ex::DrawingPoint> points;
     std::vector<std::string> labels;
     ex::DrawingReadError error;
     EXPECT_FALSE(ex::ReadHpglDrawing(c.text, {1}, points, labels, error)) << c.text;
     EXPECT_NE(error.why.find(c.why), std::string::npos) << c.text << ": " << error.why;
+    EXPECT_EQ(error.word, c.word) << c.text;
   }
 }
 

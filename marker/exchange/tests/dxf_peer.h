@@ -12,10 +12,11 @@
 
 namespace exchange_test {
 
-// ezdxf's listing of a host file; "" when ezdxf is not installed.
-inline std::string Listing(const std::filesystem::path& file) {
-  const std::string script = std::string(PROTAMSU_FIXTURE_DIR) + "/../ezdxf_listing.py";
-  const std::string cmd = "/usr/bin/python3 '" + script + "' '" + file.string() + "' 2>&1";
+// What one of the ezdxf scripts of testing/ says of a host file; "" when
+// ezdxf is not installed.
+inline std::string Ezdxf(const char* script, const std::filesystem::path& file) {
+  const std::string path = std::string(PROTAMSU_FIXTURE_DIR) + "/../" + script;
+  const std::string cmd = "/usr/bin/python3 '" + path + "' '" + file.string() + "' 2>&1";
   std::string out;
   if (FILE* f = popen(cmd.c_str(), "r")) {
     char buf[4096];
@@ -25,6 +26,9 @@ inline std::string Listing(const std::filesystem::path& file) {
   }
   return out;
 }
+
+// ezdxf's listing of a host file (ezdxf_listing.py).
+inline std::string Listing(const std::filesystem::path& file) { return Ezdxf("ezdxf_listing.py", file); }
 
 // The export with its clock lines made fixed.
 inline std::string WithoutClock(std::string dxf) {

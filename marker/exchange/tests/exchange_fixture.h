@@ -4,14 +4,29 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "geometry/tools_implementation.h"
 #include "marker/files/piece_set.h"
 #include "testing/marker_fixture.h"
 
 namespace exchange_test {
+
+// The files of a folder of the drive, by name, with their bytes.
+inline std::map<std::string, std::string> Folder(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    out[e.path().filename().string()] = s.str();
+  }
+  return out;
+}
 
 inline std::string Fixture(const std::string& name) {
   std::ifstream in(std::string(PROTAMSU_FIXTURE_DIR) + "/dxf/" + name, std::ios::binary);

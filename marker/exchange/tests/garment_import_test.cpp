@@ -22,6 +22,7 @@ using exchange_test::ExchangeTest;
 using exchange_test::Fixture;
 namespace ex = marker::exchange;
 namespace files = marker::files;
+using exchange_test::Folder;
 
 struct GarmentImportTest : ExchangeTest {
   void Import(const std::string& path) {
@@ -76,18 +77,6 @@ TEST_F(GarmentImportTest, TheSkirtOfAnotherPatternProgramLoadsWithItsNotchesGrai
 
 namespace {
 
-// The files of a folder of the drive, by name, with their bytes.
-std::map<std::string, std::string> Folder(const std::filesystem::path& dir) {
-  std::map<std::string, std::string> out;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-    std::ifstream in(e.path(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    out[e.path().filename().string()] = s.str();
-  }
-  return out;
-}
 
 struct RefusedImportTest : GarmentImportTest {
   void SetUp() override {
@@ -122,7 +111,7 @@ TEST_F(RefusedImportTest, BadFilesAreRefusedNamingFileAndLine) {
   } cases[] = {
       {"missing file", "", "File not found"},
       {"a width that is no number", width.EndSec().Eof().text, "line 16"},
-      {"81 codes", codes.EndSec().Eof().text, "more than 80 sizes"},
+      {"81 codes", codes.EndSec().Section("ENTITIES").EndSec().Eof().text, "more than 80 sizes"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(Host("Dxf/Bad.dxf"));

@@ -71,17 +71,31 @@ TEST_F(HpglImportTest, ClosedOutlinesOfTwentyMillimetresBecomeLaidPiecesOfCodeHp
     std::string text;
     int16_t mode;
     int16_t pieces;
+    int16_t refusal;  // the MakMess record of message 124's reason; 0: read
   } kCases[] = {
-      {"10 mm square: too small", "IN;" + Square(0, 0, 400), 0, 0},
-      {"10 mm square, LOAD All", "IN;" + Square(0, 0, 400), 1, 0},
-      {"25 mm square", "IN;" + Square(0, 0, 1000), 0, 1},
-      {"never closed", "IN;PU0,0;PD1000,0,1000,1000,0,1000,0,1;", 0, 0},
-      {"lower-case pd is ignored with its values", "IN;PU0,0;pd1000,0,1000,1000,0,1000,0,0;", 0, 0},
-      {"an empty file", "", 1, 0},
+      {"10 mm square: too small", "IN;" + Square(0, 0, 400), 0, 0, 145},
+      {"10 mm square, LOAD All", "IN;" + Square(0, 0, 400), 1, 0, 145},
+      {"25 mm square", "IN;" + Square(0, 0, 1000), 0, 1, 0},
+      {"never closed", "IN;PU0,0;PD1000,0,1000,1000,0,1000,0,1;", 0, 0, 145},
+      {"lower-case pd is ignored with its values", "IN;PU0,0;pd1000,0,1000,1000,0,1000,0,0;", 0, 0, 145},
+      {"an empty file", "", 1, 0, 144},
   };
   for (const auto& c : kCases) {
-    int16_t mode = c.mode;
+    // A marker of one piece before; a refused file leaves it.
+    int16_t mode = 0;
+    Import("IN;" + Square(0, 0, 2000), mode);
+    ASSERT_EQ(p.pieces.MarkerPieceCount, 1);
+    shown.list.clear();
+    mode = c.mode;
     Import(c.text, mode);
+    if (c.refusal != 0) {
+      ASSERT_EQ(shown.list.size(), 1u) << c.what;
+      EXPECT_EQ(shown.list[0].first, marker::words::kMkMsgHpglNotImported) << c.what;
+      EXPECT_NE(shown.list[0].second.find("P.plt"), std::string::npos) << c.what;
+      EXPECT_EQ(p.pieces.MarkerPieceCount, 1) << c.what;
+      EXPECT_FLOAT_EQ(p.pieces.Piece(1).PlacedXMax, 50) << c.what;
+      continue;
+    }
     ASSERT_EQ(p.pieces.MarkerPieceCount, c.pieces) << c.what;
     EXPECT_TRUE(shown.list.empty()) << c.what;
     EXPECT_EQ(p.pieces.Code(1).CodeName, "HPGL") << c.what;
@@ -200,7 +214,7 @@ TEST(HpglPieceLimits, LimitsStopTheReadBeforeACountRises) {
   // With no piece, pending lines are dropped: nothing reaches piece 0.
   s.Mode = 1;
   const ex::HpglPieceSet none = ex::ReadHpglPieces("PU0,0;PD10,10;LBabc\x03", s);
-  EXPECT_EQ(none.Fault, ex::HpglReadFault::None);
+  EXPECT_EQ(none.Fault, ex::HpglReadFault::NoPiece);
   EXPECT_TRUE(none.Pieces.empty());
   EXPECT_TRUE(none.Texts.empty());
 }
@@ -218,7 +232,7 @@ std::string HpglFixture(const std::string& name) {
 
 TEST(HpglPieceFiles, RealPlotFilesGiveTheirPiecesOrAReason) {
   // Pieces at 1016 lpi in millimetres, LOAD Pcs and LOAD All.
-  constexpr ex::HpglReadFault kRead = ex::HpglReadFault::None;
+  constexpr ex::HpglReadFault kRead = ex::HpglReadFault::None, kNone = ex::HpglReadFault::NoPiece;
   // pcl_wrapped.plt ends a label at a ";" inside its text (its labels run to
   // ETX): what follows reads as instructions and "Yu." gives a bad number.
   const struct {
@@ -226,9 +240,9 @@ TEST(HpglPieceFiles, RealPlotFilesGiveTheirPiecesOrAReason) {
     size_t pcs, all;
     ex::HpglReadFault fault;
   } kFiles[] = {
-      {"acad.hp", 3, 3, kRead},   {"arcs.hp", 0, 0, kRead},  {"at.hpg", 0, 0, kRead}, {"ci.hp", 0, 0, kRead},  {"colors.hp", 4, 4, kRead},
-      {"fill.plt", 32, 32, kRead}, {"iw.hp", 1, 1, kRead},   {"la.hp", 0, 0, kRead},  {"lt.hp", 2, 2, kRead},  {"pages.hp", 0, 0, kRead},
-      {"pm.hp", 0, 0, kRead},     {"pw.hpg", 0, 0, kRead},   {"win_1.hp", 9, 9, kRead},
+      {"acad.hp", 3, 3, kRead},   {"arcs.hp", 0, 0, kNone},  {"at.hpg", 0, 0, kNone}, {"ci.hp", 0, 0, kNone},  {"colors.hp", 4, 4, kRead},
+      {"fill.plt", 32, 32, kRead}, {"iw.hp", 1, 1, kRead},   {"la.hp", 0, 0, kNone},  {"lt.hp", 2, 2, kRead},  {"pages.hp", 0, 0, kNone},
+      {"pm.hp", 0, 0, kNone},     {"pw.hpg", 0, 0, kNone},   {"win_1.hp", 9, 9, kRead},
       {"pcl_wrapped.plt", 0, 0, ex::HpglReadFault::BadNumber},
   };
   for (const auto& f : kFiles) {

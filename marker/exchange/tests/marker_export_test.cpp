@@ -75,6 +75,7 @@ struct MarkerExportTest : ExchangeTest {
     p.shell.settings.FixAssortFlag = fixAssort;
     std::filesystem::create_directories(Host("Dxf"));
     t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Mark.aama");
+    t.windows.ExpectMessage(1, "marker: 1");  // piece 3, in stock, is left out
     ex::ExportAamaMarker(p);
     return Get("Dxf/Mark.dxf");
   }
@@ -103,11 +104,11 @@ TEST_F(MarkerExportTest, LoadAamaLaysEachPieceAtItsPlace) {
   p.exchange.DxfScaleFactor = 1;
   t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Back.dxf");
   ex::ImportAamaMarker(p);
-  ASSERT_EQ(p.pieces.MarkerPieceCount, 7);
-  for (int16_t n = 1; n <= 7; ++n) {
-    if (n == 3) continue;  // in stock: inserted at the origin
+  ASSERT_EQ(p.pieces.MarkerPieceCount, 6);  // piece 3 stayed in stock: not in the file
+  const float kXMin[] = {8, 18, 40, 50, 60, 70};  // 1 turned by 90, 2 mirrored in x
+  for (int16_t n = 1; n <= 6; ++n) {
     const files::MarkerPiece& pc = p.pieces.Piece(n);
-    EXPECT_NEAR(pc.PlacedXMin, n == 1 ? 10.0f * n - 2 : 10.0f * n, 1e-3) << n;
+    EXPECT_NEAR(pc.PlacedXMin, kXMin[n - 1], 1e-3) << n;
     EXPECT_NEAR(pc.PlacedYMin, 5, 1e-3) << n;
   }
 }

@@ -54,7 +54,8 @@ TEST_F(MarkerImportTest, InsertsLayPiecesScaledTurnedAndMirrored) {
       {"plain, at 1/10", 10, 1000, 500, 0, 1, 115, 60, 0, 0},
       {"turned 90: (X, Y) to (-Y, X)", 1, 100, 100, 90, 1, 90, 115, 90, 0},
       {"turned -90 is 270", 1, 100, 100, -90, 1, 110, 85, 270, 0},
-      {"y scale -1 mirrors", 1, 100, 100, 0, -1, 115, 110 - 10, 0, 1},
+      {"y scale -1 mirrors in y", 1, 100, 100, 0, -1, 115, 90, 0, 1},
+      {"turned 90 after a mirror in y lies at 270 mirrored", 1, 100, 100, 90, -1, 110, 115, 270, 1},
       {"y scale -0.5 does not", 1, 100, 100, 0, -0.5, 115, 110, 0, 0},
   };
   for (const Case& c : cases) {

@@ -524,6 +524,15 @@ TEST_F(ListWindowTest, ADamagedListFileIsRefusedAndTheGridKept) {
        "column width"},
       {"cut in a row", "\"\",\"\",2,4,0,0,\"\",\"\",\"\",\"\"\r\n" + widths + "\"a\"\r\n", "Bad.Pcs"},
       {"nothing", "", "Bad.Pcs"},
+      // Half a list, then bytes of something else: never rows of junk.
+      {"half a list and junk", "\"\",\"\",2,4,0,0,\"\",\"\",\"\",\"\"\r\n" + widths +
+           "\"a\",\"b\",\"c\",\"1\",\"\",\"\",\"\",\"\"\r\nPK\x03\x04,junk,more,junk,4,5,6,7,8\r\n",
+       "after row 2"},
+      {"junk after the last row", "\"\",\"\",1,4,0,0,\"\",\"\",\"\",\"\"\r\n" + widths +
+           "\"a\",\"b\",\"c\",\"1\",\"\",\"\",\"\",\"\"\r\ngarbage\r\n",
+       "more after row 1"},
+      {"widths not ended by 0", "\"\",\"\",0,4,0,0,\"\",\"\",\"\",\"\"\r\n-60\r\n1470\r\n0\r\n0\r\n0\r\n7\r\n",
+       "widths end"},
   };
   ui::Form& list = PieceList();
   ui::Grid& g = Grid(list);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <regex>
 #include <string>
 
 #include "geometry/tools_implementation.h"
@@ -241,6 +242,16 @@ TEST_F(MarkerFileTest, RestoringWithoutTempMakChangesNothing) {
   t.windows.ExpectMessage(1, "not found");
   files::RestoreTempMarker(p);
   EXPECT_EQ(Dump(), before);
+  // An empty, cut or junk Temp.Mak is told and restores nothing.
+  ASSERT_TRUE(files::SaveTempMarker(p));  // (a save recounts the stock)
+  const std::string temp = Get("Temp/Temp.Mak"), saved = Dump();
+  for (const std::string& bytes : {std::string(), temp.substr(0, temp.size() / 2), std::string("\x01junk\xff\r\n")}) {
+    Put("Temp/Temp.Mak", bytes);
+    t.windows.ExpectMessage(1, "Temp.Mak");
+    files::RestoreTempMarker(p);
+    EXPECT_EQ(Dump(), saved) << bytes.size() << " bytes";
+    EXPECT_EQ(t.windows.Unanswered(), 0u);
+  }
   // A changed marker asks first.
   p.pieces.MarkerModified = 1;
   t.windows.ExpectMessage(7);
@@ -463,6 +474,25 @@ TEST_F(MarkerFileTest, AnOlderLayoutWithChangedCopiesKeepsItsFullRecords) {
   EXPECT_EQ(p.display.DspNameOption, 1);
 }
 
+TEST_F(MarkerFileTest, MoreAfterTheLastRecordIsReadAndTold) {
+  BuildLaidMarker(p);
+  Save("C:\\ProTamsu\\Temp\\Good.Mak");
+  const std::string good = Get("Temp/Good.Mak");
+  Open("C:\\ProTamsu\\Temp\\Good.Mak");
+  const std::string before = Dump();
+  for (const char* appended : {"\r\n  \r\n", "garbage 1,2,3\r\n"}) {
+    SCOPED_TRACE(appended);
+    const bool told = std::string(appended).find("garbage") != std::string::npos;
+    Put("Temp/Tail.Mak", good + appended);
+    t.windows.ExpectFile("C:\\ProTamsu\\Temp\\Tail.Mak");
+    if (told) t.windows.ExpectMessage(1, "Tail.Mak");
+    files::OpenMarkerFile(p);
+    EXPECT_EQ(t.windows.Unanswered(), 0u);
+    EXPECT_EQ(p.pieces.MarkerFileName, "C:\\ProTamsu\\Temp\\Tail.Mak");
+    EXPECT_EQ(Dump(), before);  // the marker the file holds, read whole
+  }
+}
+
 TEST_F(MarkerFileTest, DamagedFilesAndFailedSavesLeaveMarkerAndFile) {
   BuildLaidMarker(p);
   Save("C:\\ProTamsu\\Temp\\Good.Mak");
@@ -474,22 +504,36 @@ TEST_F(MarkerFileTest, DamagedFilesAndFailedSavesLeaveMarkerAndFile) {
   manyPieces.replace(manyPieces.find("150,16\r\n"), 8, "150,4001\r\n");
   std::string manyCodes = good;
   manyCodes.replace(manyCodes.find(",6,10,2,"), 8, ",6,10,81,");
+  // The tail's garment pieces: 16 built, 16 read; 14 would make "Release
+  // all" take two laid pieces for copies.
+  const size_t tail = good.find("0,0,\"\",\"\"\r\n16\r\n");
+  ASSERT_NE(tail, std::string::npos);
+  std::string fewer = good, more = good;
+  fewer.replace(tail, 15, "0,0,\"\",\"\"\r\n14\r\n");
+  more.replace(tail, 15, "0,0,\"\",\"\"\r\n17\r\n");
+  std::string nan = good;
+  nan = std::regex_replace(nan, std::regex("-?[0-9]+\\.[0-9]+"), "nan");
   const struct {
     const char* what;
     const char* name;
-    std::string bytes;  // empty: missing
+    std::string bytes;
+    bool exists;
     const char* shown;
   } cases[] = {
-      {"missing", "None.Mak", "", "not found"},
-      {"truncated in the pieces", "Cut.Mak", good.substr(0, good.size() / 3), "past end"},
-      {"ends before record 12", "Cut12.Mak", cut12, "past end"},
-      {"garbage", "Junk.Mak", "\x01\x02 not a marker \xff\r\n", ""},
-      {"over 4000 pieces", "Many.Mak", manyPieces, "pieces"},
-      {"over 80 codes", "Codes.Mak", manyCodes, "codes"},
+      {"missing", "None.Mak", "", false, "not found"},
+      {"empty", "Empty.Mak", "", true, "past end"},
+      {"truncated in the pieces", "Cut.Mak", good.substr(0, good.size() / 3), true, "past end"},
+      {"ends before record 12", "Cut12.Mak", cut12, true, "past end"},
+      {"garbage", "Junk.Mak", "\x01\x02 not a marker \xff\r\n", true, ""},
+      {"every decimal NaN", "Nan.Mak", nan, true, ""},
+      {"over 4000 pieces", "Many.Mak", manyPieces, true, "pieces"},
+      {"over 80 codes", "Codes.Mak", manyCodes, true, "codes"},
+      {"14 garment pieces for 16", "Fewer.Mak", fewer, true, "14 / 16 / 16"},
+      {"17 garment pieces for 16", "More.Mak", more, true, "17 / 16 / 16"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    if (!c.bytes.empty()) Put(std::string("Temp/") + c.name, c.bytes);
+    if (c.exists) Put(std::string("Temp/") + c.name, c.bytes);
     t.windows.ExpectMessage(6);  // the changed marker
     t.windows.ExpectFile(std::string("C:\\ProTamsu\\Temp\\") + c.name);
     t.windows.ExpectMessage(1, c.shown);

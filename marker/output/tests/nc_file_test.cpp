@@ -159,6 +159,12 @@ TEST_F(NcFileTest, ADamagedFileChangesNothingAndSaysWhy) {
       {"H1*N1*X1-2Y3*", "89"},
       {"H1*N1*XY3*", "89"},
       {big, "92"},
+      // Empty, cut, junk and NaN files: never an empty cut path.
+      {"", "148"},
+      {nc_test::Fixture("square.NC").substr(0, nc_test::Fixture("square.NC").size() / 2), "148"},
+      {nc_test::Fixture("square.NC").substr(0, nc_test::Fixture("square.NC").find("M0*")), "148"},
+      {std::string("PK\x03\x04 not a cutter file\xff", 24), "148"},
+      {"H1*G71*N1*D2*M15*XnanYnan*M14*XnanYnan*M15*M0*", "89"},
   };
   nc_test::SetTable(p.output.NcCutPath, {kSquare});
   p.output.NcLabel = "KEEP/L=1,W=150cm";
@@ -167,7 +173,7 @@ TEST_F(NcFileTest, ADamagedFileChangesNothingAndSaysWhy) {
   p.output.NcUndo.Used[2] = 1;
   const std::string before = nc_test::Dump(p.output.NcCutPath);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.words.substr(0, 30));
+    SCOPED_TRACE(c.words.substr(0, 30) + " ... " + std::to_string(c.words.size()) + " bytes");
     messages.shown.clear();
     Put(c.words);
     EXPECT_FALSE(ReadNcCutFile(p));

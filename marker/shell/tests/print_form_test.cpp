@@ -343,6 +343,33 @@ TEST_F(PrintFormTest, PaperFramePrintsOnePageAtThePickAndAFailedPrintIsTold) {
   EXPECT_EQ(printer->ScaleMode(), platform::kScaleTwips);
 }
 
+// A computer with no printer set up: the full-scale prints and the mini
+// marker say so instead of doing nothing.
+TEST_F(PrintFormTest, WithNoPrinterEveryPrintButtonSaysSo) {
+  struct NoPrinters final : platform::PrintQueue {
+    std::vector<platform::PrinterInfo> Printers() override { return {}; }
+    std::string DefaultPrinter() override { return ""; }
+    bool Submit(std::string_view, std::string_view, platform::JobFormat, std::string_view, std::string* error) override {
+      *error = "no printer";
+      return false;
+    }
+  } none;
+  Marker(60, 10, 10, 50, 30);
+  printer = std::make_unique<platform::Printer>(none);
+  os = std::make_unique<platform::Services>(platform::Services{t.ui, t.windows, fabric, *printer, *spooler});
+  p.os = os.get();
+  p.steps.PanelPinned = 1;
+  Open();
+  EXPECT_EQ(p.shell.outputWindows.PrinterFound, 0);
+  for (const char* button : {"PracPrint", "PrintAct", "PaperFrame"}) {
+    answers.shown.clear();
+    Press(button);
+    ASSERT_EQ(answers.shown.size(), 1u) << button;
+    EXPECT_EQ(answers.shown[0].first, marker::words::kMkMsgNoPrinter) << button;
+  }
+  EXPECT_EQ(Jobs(), 0u);
+}
+
 TEST_F(PrintFormTest, ThePictureIsSavedAtItsTypedSize) {
   Marker(60, 10, 10, 50, 30);
   p.shell.settings.MkPrintPictureFile = "C:\\ProTamsu\\Temp\\Kept.bmp";

@@ -89,6 +89,58 @@ TEST_F(MessagesTest, TheLanguageIsChosenAtEveryCall) {
   MarkerMessage(p, 6);
 }
 
+// The messages of the files Vudo reads and writes, in both languages: the
+// English text, and in Chinese a text of Big5 bytes with the same extra.
+TEST_F(MessagesTest, TheFileMessagesSpeakBothLanguages) {
+  const struct {
+    int16_t number;
+    const char* english;
+  } kCases[] = {
+      {kMkMsgStockNotExported, "in stock, not on the marker: 2"},
+      {kMkMsgHpglCut, "ends inside an instruction; what came before was read:\r\nX"},
+      {kMkMsgMarkerTrailing, "after its last record; not read:\r\nX"},
+      {kMkMsgMarkerCounts, "piece counts of this marker file disagree; it was not read:\r\nX"},
+      {kMkMsgNoPrinter, "No printer is set up on this computer"},
+      {kMkMsgPlotNothing, "nothing to plot: no plot file was written:\r\nX"},
+  };
+  for (const auto& c : kCases) {
+    const std::string extra = c.number == kMkMsgStockNotExported ? "2" : c.number == kMkMsgNoPrinter ? "" : "X";
+    InstallWords('e');
+    t.windows.ExpectMessage(ui::kAnswerOk, c.english);
+    MarkerMessage(p, c.number, extra);
+    InstallWords('c');
+    t.windows.ExpectMessage(ui::kAnswerOk);
+    MarkerMessage(p, c.number, extra);
+    const std::string chinese = t.windows.log.back().text;
+    EXPECT_EQ(chinese.find(c.english), std::string::npos) << c.number;
+    EXPECT_NE(chinese.find_first_of("\xA4\xA5\xA6\xA7\xA8\xA9\xAA\xAB\xAC\xAD\xAE\xAF\xB0\xB1\xB2\xB3\xB4"
+                                    "\xB5\xB6\xB7\xB8\xB9\xBA\xBB\xBC\xBD\xBE\xBF\xC0\xC1\xC2\xC3\xC4\xC5\xC6"),
+              std::string::npos)
+        << c.number;
+    EXPECT_EQ(chinese.substr(chinese.size() - extra.size()), extra) << c.number;
+    p.shell.settings.MarkerEnglishFlag = 1;
+  }
+  // The reasons the readers give inside their refusals: HP-GL that draws
+  // nothing, no closed outline, a point out of range; an NC file cut.
+  for (int16_t record : {144, 145, 146, 148}) {
+    std::string english, chinese;
+    InstallWords('e');
+    {
+      MarkerWordScope words(p, kDomainMakMess);
+      english = ReadMarkerWord(p, record);
+    }
+    InstallWords('c');
+    {
+      MarkerWordScope words(p, kDomainMakMess);
+      chinese = ReadMarkerWord(p, record);
+    }
+    EXPECT_GT(english.size(), 10u) << record;
+    EXPECT_GT(chinese.size(), 6u) << record;
+    EXPECT_NE(chinese, english) << record;
+    p.shell.settings.MarkerEnglishFlag = 1;
+  }
+}
+
 TEST_F(MessagesTest, AnAnswerNeverOutlivesItsBox) {
   InstallWords('e');
   // A number without a row shows nothing and keeps the answer.

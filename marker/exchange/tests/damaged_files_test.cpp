@@ -1,0 +1,135 @@
+// Damaged files for every reader of the marker's exchange, through the
+// buttons a user presses: each class of damage (empty, cut, junk, numbers
+// that are not, a missing end or section) is refused with a message naming
+// the file; the marker stays as it was and nothing is written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "exchange_fixture.h"
+#include "marker/exchange/exchange.h"
+#include "marker/files/piece_set.h"
+#include "testing/marker_sample.h"
+
+namespace {
+
+using exchange_test::ExchangeTest;
+namespace ex = marker::exchange;
+namespace files = marker::files;
+using exchange_test::Folder;
+
+
+struct DamagedFilesTest : ExchangeTest {
+  std::string good;  // the sample marker as SAVE AAMA writes it
+  void SetUp() override {
+    ExchangeTest::SetUp();
+    protamsu::testing::BuildSampleMarker(p);
+    std::filesystem::create_directories(Host("Dxf"));
+    t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Good.dxf");
+    t.windows.ExpectMessage(1, "marker: 2");
+    ex::ExportAamaMarker(p);
+    good = Get("Dxf/Good.dxf");
+    ASSERT_NE(good.find("EOF"), std::string::npos);
+    std::filesystem::remove(Host("Dxf/Good.dxf"));
+  }
+  // Runs `reader` on `bytes` as Bad.<ext>: one message naming the file, the
+  // marker and the folder as they were.
+  template <class Reader>
+  void ExpectRefused(const std::string& what, const std::string& bytes, const std::string& ext, Reader reader) {
+    Put("Dxf/Bad." + ext, bytes);
+    const std::string before = files::DumpMarker(p);
+    const auto folder = Folder(Host("Dxf"));
+    const size_t shown = t.windows.log.size();
+    t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Bad." + ext);
+    t.windows.ExpectMessage(1, "Bad." + ext);
+    reader();
+    EXPECT_EQ(t.windows.log.size(), shown + 2) << what;  // the dialog and one message
+    EXPECT_EQ(files::DumpMarker(p), before) << what;
+    EXPECT_EQ(Folder(Host("Dxf")), folder) << what;
+    std::filesystem::remove(Host("Dxf/Bad." + ext));
+  }
+};
+
+TEST_F(DamagedFilesTest, EveryDxfReaderRefusesADamagedFileAndKeepsTheMarker) {
+  std::string noEof = good;
+  noEof.erase(noEof.rfind("  0\r\nEOF"));
+  std::string noEntities = good;
+  const size_t at = noEntities.find("  0\r\nSECTION\r\n  2\r\nENTITIES");
+  noEntities.erase(at, noEntities.find("ENDSEC", at) + 8 - at);
+  const std::map<std::string, std::string> kFiles = {
+      {"empty", ""},
+      {"cut in half", good.substr(0, good.size() / 2)},
+      {"cut inside its last section", noEof},
+      {"junk", std::string("PK\x03\x04\x14\x00\x06\x00 not a drawing\r\n\xff\xfe", 30)},
+      {"every number NaN", std::regex_replace(good, std::regex("-?[0-9]+\\.[0-9]{4}\r\n"), "nan\r\n")},
+      {"no ENTITIES section", noEntities},
+  };
+  struct Reader {
+    const char* button;
+    void (*run)(marker::Program&);
+  };
+  const Reader kReaders[] = {
+      {"LOAD AAMA of the garment window", ex::MkImportAamaGarment},
+      {"LOAD AAMA of the marker file window", ex::ImportAamaMarker},
+      {"LOAD TIIP", ex::ImportTiipMarker},
+      {"LOAD DXF (drawing)", ex::MkImportDxfDrawing},
+  };
+  p.exchange.DxfScaleFactor = 1;
+  for (const Reader& r : kReaders)
+    for (const auto& [what, bytes] : kFiles) {
+      ExpectRefused(std::string(r.button) + ", " + what, bytes, "dxf", [&] { r.run(p); });
+      // With "Rally" a file of bare line feeds is read from a repaired
+      // copy, which a refusal takes away again.
+      p.exchange.DxfRallyOption = 1;
+      ExpectRefused(std::string(r.button) + ", Rally, " + what, std::regex_replace(bytes, std::regex("\r\n"), "\n"),
+                    "dxf", [&] { r.run(p); });
+      p.exchange.DxfRallyOption = 0;
+    }
+}
+
+TEST_F(DamagedFilesTest, BothHpglReadersRefuseAFileThatDrawsNothingOrOutOfRange) {
+  const std::string square = "IN;SP1;PU0,0;PD4000,0,4000,4000,0,4000,0,0;PU;";
+  const std::map<std::string, std::string> kFiles = {
+      {"empty", ""},
+      {"junk", std::string("PK\x03\x04\x14\x00\x06\x00 not a plot\r\n\xff\xfe", 26)},
+      {"every number NaN", std::regex_replace(square, std::regex("[0-9]+"), "nan")},
+      {"a point out of range",
+       "IP0,0,1000000,1000000;SC0,0.000000000000000000000000000000000001,0,1;" + square},
+  };
+  struct Reader {
+    const char* button;
+    void (*run)(marker::Program&);
+  };
+  const Reader kReaders[] = {
+      {"LOAD HPGL (drawing)", ex::MkImportHpglDrawing},
+      {"LOAD Pcs", [](marker::Program& q) {
+         int16_t pcs = 0;
+         ex::MkImportHpglPieces(q, pcs);
+       }},
+      {"LOAD All", [](marker::Program& q) {
+         int16_t all = 1;
+         ex::MkImportHpglPieces(q, all);
+       }},
+  };
+  for (const Reader& r : kReaders)
+    for (const auto& [what, bytes] : kFiles)
+      ExpectRefused(std::string(r.button) + ", " + what, bytes, "plt", [&] { r.run(p); });
+  // HP-GL has no end record: a file cut inside its last instruction is read
+  // up to there, and the cut is told with the file and its last line.
+  for (const Reader& r : kReaders) {
+    SCOPED_TRACE(r.button);
+    Put("Dxf/Cut.plt", square + "\r\nPU8000,0;PD9000");
+    t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Cut.plt");
+    t.windows.ExpectMessage(1, "Cut.plt, line 2");
+    r.run(p);
+    EXPECT_EQ(t.windows.Unanswered(), 0u);
+    EXPECT_GE(p.pieces.MarkerPieceCount, 1);
+  }
+}
+
+}  // namespace
