@@ -260,6 +260,9 @@ std::unique_ptr<Marker> Nest(const Instance& in) {
   q.fabric.MarkerLengthLimit = static_cast<float>(in.width * 1000);
   q.shell.settings.FixDirection = 180;
   q.autoLay.Prepared = 1;  // the rules above are the instance's
+  // The search's time: 60 s as the panel's default, or PROTAMSU_LAY_SECONDS.
+  const char* secs = std::getenv("PROTAMSU_LAY_SECONDS");
+  q.autoLay.SearchSeconds = secs ? static_cast<float>(std::atof(secs)) : 60.0f;
   marker::view::ResetFabricView(q);
   return m;
 }
