@@ -797,6 +797,7 @@ void ShortenByTheSearch(Program& p, const Lay& lay, const std::vector<Block>& bl
   };
   const std::string keyword = p.steps.MarkerCommandKeyword;
   std::atomic<bool> done{false};
+  p.autoLay.Searching = 1;
   std::thread search([&] {
     placement::ShortenLay(items, strip, options);
     done = true;
@@ -823,6 +824,7 @@ void ShortenByTheSearch(Program& p, const Lay& lay, const std::vector<Block>& bl
     if (p.steps.MarkerCommandKeyword != keyword) stopped = true, stop = true;
   }
   search.join();
+  p.autoLay.Searching = 0;
   std::vector<placement::SearchPlace> result;
   for (const placement::SearchItem& it : items) result.push_back({it.turn, it.x, it.y});
   apply(result);

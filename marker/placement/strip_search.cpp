@@ -65,13 +65,20 @@ double EdgeDistance(const std::vector<double>& X, const std::vector<double>& Y, 
   return std::sqrt(best);
 }
 
-Shape Prepare(const SearchShape& s) {
+// The outline and its box, without circles.
+Shape Outline(const SearchShape& s) {
   Shape sh;
   sh.X = s.X, sh.Y = s.Y;
   if (sh.X.empty()) return sh;
   sh.minX = *std::min_element(sh.X.begin(), sh.X.end()), sh.maxX = *std::max_element(sh.X.begin(), sh.X.end());
   sh.minY = *std::min_element(sh.Y.begin(), sh.Y.end()), sh.maxY = *std::max_element(sh.Y.begin(), sh.Y.end());
   sh.size = std::max({sh.maxX - sh.minX, sh.maxY - sh.minY, 1e-12});
+  return sh;
+}
+
+Shape Prepare(const SearchShape& s) {
+  Shape sh = Outline(s);
+  if (sh.X.empty()) return sh;
   // The circles: probe points inside, each with its distance to the edges;
   // the widest circle first, then the widest centred where none lies yet.
   struct Probe {
@@ -105,7 +112,7 @@ Shape Prepare(const SearchShape& s) {
 // Whether a at (ax, ay) and b at (bx, by) overlap: two edges cross, or a
 // point of one's inside (a vertex off the other's edges, or its first
 // circle's centre) lies inside the other.
-bool Collide(const Shape& a, double ax, double ay, const Shape& b, double bx, double by) {
+bool Collide(const Shape& a, double ax, double ay, const Shape& b, double bx, double by, double touch = 0) {
   const double scale = std::max(a.size, b.size);
   if (a.maxX + ax <= b.minX + bx + 1e-9 * scale || b.maxX + bx <= a.minX + ax + 1e-9 * scale ||
       a.maxY + ay <= b.minY + by + 1e-9 * scale || b.maxY + by <= a.minY + ay + 1e-9 * scale)
@@ -113,7 +120,8 @@ bool Collide(const Shape& a, double ax, double ay, const Shape& b, double bx, do
   // b in a's frame. A depth within the rounding of single-precision places
   // (the program keeps them so) is a touch.
   const double ox = bx - ax, oy = by - ay;
-  const double tol = kTouch * std::max({scale, std::fabs(ax) + a.size, std::fabs(ay) + a.size, std::fabs(bx) + b.size, std::fabs(by) + b.size});
+  const double tol = std::max(touch, kTouch * std::max({scale, std::fabs(ax) + a.size, std::fabs(ay) + a.size,
+                                                        std::fabs(bx) + b.size, std::fabs(by) + b.size}));
   const size_t n = a.X.size(), m = b.X.size();
   for (size_t i = 0, pi = n - 1; i < n; pi = i++) {
     const double p1x = a.X[pi], p1y = a.Y[pi], p2x = a.X[i], p2y = a.Y[i];
@@ -137,6 +145,7 @@ bool Collide(const Shape& a, double ax, double ay, const Shape& b, double bx, do
       if (px <= t.minX || px >= t.maxX || py <= t.minY || py >= t.maxY) continue;
       if (Inside(t.X, t.Y, px, py) && EdgeDistance(t.X, t.Y, px, py) > tol) return true;
     }
+    if (s.poles.empty()) return false;
     const Circle& c = s.poles.front();
     return Inside(t.X, t.Y, c.x + sx, c.y + sy) && EdgeDistance(t.X, t.Y, c.x + sx, c.y + sy) > tol;
   };
@@ -395,6 +404,11 @@ double SearchLength(const std::vector<SearchItem>& items, const SearchStrip& str
 bool SearchShapesCollide(const SearchShape& a, double ax, double ay, const SearchShape& b, double bx, double by) {
   if (a.X.size() < 3 || b.X.size() < 3) return false;
   return Collide(Prepare(a), ax, ay, Prepare(b), bx, by);
+}
+
+bool OutlinesCross(const SearchShape& a, const SearchShape& b, double touch) {
+  if (a.X.size() < 3 || b.X.size() < 3) return false;
+  return Collide(Outline(a), 0, 0, Outline(b), 0, 0, touch);
 }
 
 bool SearchLayFree(const std::vector<SearchItem>& items, const SearchStrip& strip, double length) {

@@ -72,6 +72,12 @@ double SearchLength(const std::vector<SearchItem>& items, const SearchStrip& str
 // touch along their edges.
 bool SearchShapesCollide(const SearchShape& a, double ax, double ay, const SearchShape& b, double bx, double by);
 
+// Whether two outlines as they lie overlap deeper than `touch`: an edge of
+// one crosses the other's, or a vertex of one lies inside the other (off
+// its edges). Quick; what it misses (one lying exactly on the other) a
+// push never makes.
+bool OutlinesCross(const SearchShape& a, const SearchShape& b, double touch);
+
 // Whether the lay is free: no pair collides, every outline inside the strip
 // up to `length`.
 bool SearchLayFree(const std::vector<SearchItem>& items, const SearchStrip& strip, double length);

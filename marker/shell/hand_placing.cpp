@@ -742,6 +742,11 @@ void ActRtMr(Program& p, int16_t& code) {
 
 void FabricKeyDown(Program& p, int16_t key, int16_t shift) {
   files::MarkerPieceSet& m = p.pieces;
+  // Escape while the automatic lay searches ends it; it keeps its best lay.
+  if (key == 27 && p.autoLay.Searching != 0) {
+    command::EndMarkerCommand(p);
+    return;
+  }
   if (shift == 2) {
     Nudge(p, key);
     return;
