@@ -500,11 +500,17 @@ TEST_F(AutoLay, RandomAndBrokenOutlinesNeverOverlap) {
 // and after every push: "Start Lay", "Continue" on pieces put back in
 // stock, "Optimal" with its search, and each laid piece pushed four ways.
 TEST_F(AutoLay, RandomOutlinesNeverOverlapAfterAnyLayOrPush) {
-  for (uint32_t seed : {7u, 4242u, 99991u}) {
+  // The length limit far beyond the lay must not loosen anything.
+  const struct {
+    uint32_t seed;
+    float limit;
+  } kCases[] = {{7u, 6e4f}, {4242u, 6e4f}, {99991u, 6e4f}, {7u, 6e6f}, {4242u, 6e6f}};
+  for (const auto& [seed, limit] : kCases) {
     p = marker::Program{};
     SetUp();
     RandomPieces(seed, 30, seed % 2 == 1);
-    const std::string at = "seed " + std::to_string(seed);
+    p.fabric.MarkerLengthLimit = limit;
+    const std::string at = "seed " + std::to_string(seed) + " limit " + std::to_string(limit);
     Run("Auto_StartLay");
     EXPECT_EQ(Laid(), 30) << at;
     ExpectExactlySound(at + " after Start Lay");
