@@ -781,6 +781,9 @@ void ShortenByTheSearch(Program& p, const Lay& lay, const std::vector<Block>& bl
   options.seed = a.SearchSeed;
   options.rounds = a.SearchRounds;
   options.stop = &stop;
+  // A gap of a few float steps of the largest number here: the program's
+  // own overlap test then never sees single-precision places overlap.
+  options.clearance = 4e-6 * std::max<double>(fb.width, startLength);
   options.onBetter = [&](double length, const std::vector<placement::SearchPlace>& places) {
     std::lock_guard<std::mutex> lock(guard);
     if (length >= foundLength) return;

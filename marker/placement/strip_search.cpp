@@ -16,6 +16,7 @@ using Clock = std::chrono::steady_clock;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr int32_t kMaxPoles = 12;
 constexpr double kTouch = 1e-6;  // a depth this share of the numbers at hand is a touch
+constexpr double kInset = 1e-4;  // the corner points inside, a share of the outline's size
 constexpr int32_t kPoleGrid = 24;          // probe points a side when finding the circles
 constexpr double kFloorShare = 0.02;       // the floor of a colliding pair, of its smaller circle squared
 constexpr int32_t kWideSamples = 24;       // places tried over the whole strip, a turn
@@ -32,6 +33,7 @@ struct Circle {
 // A turn prepared: the outline, its box, its circles and a point inside.
 struct Shape {
   std::vector<double> X, Y;
+  std::vector<double> InX, InY;  // a point just inside each corner
   double minX = 0, maxX = 0, minY = 0, maxY = 0, size = 1;
   std::vector<Circle> poles;
 };
@@ -73,6 +75,24 @@ Shape Outline(const SearchShape& s) {
   sh.minX = *std::min_element(sh.X.begin(), sh.X.end()), sh.maxX = *std::max_element(sh.X.begin(), sh.X.end());
   sh.minY = *std::min_element(sh.Y.begin(), sh.Y.end()), sh.maxY = *std::max_element(sh.Y.begin(), sh.Y.end());
   sh.size = std::max({sh.maxX - sh.minX, sh.maxY - sh.minY, 1e-12});
+  // Points a little inside each corner: two outlines that meet only at
+  // corners and along edges in line (two boxes side by side, overlapping)
+  // cross no edge, but a corner of one then lies inside the other.
+  const size_t n = sh.X.size();
+  double area = 0;
+  for (size_t i = 0, j = n - 1; i < n; j = i++) area += sh.X[j] * sh.Y[i] - sh.X[i] * sh.Y[j];
+  const double turn = area >= 0 ? 1 : -1, inset = kInset * sh.size;
+  for (size_t i = 0; i < n; ++i) {
+    const size_t pv = (i + n - 1) % n, nx = (i + 1) % n;
+    double ax = sh.X[i] - sh.X[pv], ay = sh.Y[i] - sh.Y[pv], bx = sh.X[nx] - sh.X[i], by = sh.Y[nx] - sh.Y[i];
+    const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+    if (la == 0 || lb == 0) continue;
+    ax /= la, ay /= la, bx /= lb, by /= lb;
+    double nxv = -(ay + by) * turn, nyv = (ax + bx) * turn;  // the inward normals' sum
+    const double ln = std::hypot(nxv, nyv);
+    if (ln < 1e-3) continue;
+    sh.InX.push_back(sh.X[i] + nxv / ln * inset), sh.InY.push_back(sh.Y[i] + nyv / ln * inset);
+  }
   return sh;
 }
 
@@ -142,6 +162,11 @@ bool Collide(const Shape& a, double ax, double ay, const Shape& b, double bx, do
     // Points of s, moved by (sx, sy), inside t.
     for (size_t i = 0; i < s.X.size(); ++i) {
       const double px = s.X[i] + sx, py = s.Y[i] + sy;
+      if (px <= t.minX || px >= t.maxX || py <= t.minY || py >= t.maxY) continue;
+      if (Inside(t.X, t.Y, px, py) && EdgeDistance(t.X, t.Y, px, py) > tol) return true;
+    }
+    for (size_t i = 0; i < s.InX.size(); ++i) {
+      const double px = s.InX[i] + sx, py = s.InY[i] + sy;
       if (px <= t.minX || px >= t.maxX || py <= t.minY || py >= t.maxY) continue;
       if (Inside(t.X, t.Y, px, py) && EdgeDistance(t.X, t.Y, px, py) > tol) return true;
     }
@@ -377,11 +402,34 @@ class Trial {
   bool out_ = false;
 };
 
-std::vector<Piece> Pieces(const std::vector<SearchItem>& items) {
+// The outline grown by `grow` at every corner (along its corner's outward
+// bisector), so that pieces the search lays apart keep a hair between them.
+SearchShape Grown(const SearchShape& s, double grow) {
+  if (grow <= 0 || s.X.size() < 3) return s;
+  const size_t n = s.X.size();
+  double area = 0;
+  for (size_t i = 0, j = n - 1; i < n; j = i++) area += s.X[j] * s.Y[i] - s.X[i] * s.Y[j];
+  const double turn = area >= 0 ? 1 : -1;
+  SearchShape g = s;
+  for (size_t i = 0; i < n; ++i) {
+    const size_t pv = (i + n - 1) % n, nx = (i + 1) % n;
+    double ax = s.X[i] - s.X[pv], ay = s.Y[i] - s.Y[pv], bx = s.X[nx] - s.X[i], by = s.Y[nx] - s.Y[i];
+    const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+    if (la == 0 || lb == 0) continue;
+    ax /= la, ay /= la, bx /= lb, by /= lb;
+    const double nxv = (ay + by) * turn, nyv = -(ax + bx) * turn;  // outward
+    const double ln = std::hypot(nxv, nyv);
+    if (ln < 1e-3) continue;
+    g.X[i] += nxv / ln * grow, g.Y[i] += nyv / ln * grow;
+  }
+  return g;
+}
+
+std::vector<Piece> Pieces(const std::vector<SearchItem>& items, double grow = 0) {
   std::vector<Piece> out;
   for (const SearchItem& it : items) {
     Piece p;
-    for (const SearchShape& s : it.turns) p.turns.push_back(Prepare(s));
+    for (const SearchShape& s : it.turns) p.turns.push_back(Prepare(Grown(s, grow)));
     p.turn = std::clamp<int32_t>(it.turn, 0, static_cast<int32_t>(p.turns.size()) - 1);
     p.x = it.x, p.y = it.y, p.fixed = it.fixed;
     out.push_back(std::move(p));
@@ -430,7 +478,7 @@ bool SearchLayFree(const std::vector<SearchItem>& items, const SearchStrip& stri
 void ShortenLay(std::vector<SearchItem>& items, const SearchStrip& strip, const SearchOptions& options) {
   for (const SearchItem& it : items)
     if (it.turns.empty() || it.turns.front().X.size() < 3) return;
-  const std::vector<Piece> start = Pieces(items);
+  const std::vector<Piece> start = Pieces(items, options.clearance / 2);
   const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, options.seconds)));
   const int32_t threads = std::max<int32_t>(1, options.threads);
   std::vector<std::vector<Piece>> results(static_cast<size_t>(threads));

@@ -60,6 +60,10 @@ struct SearchOptions {
   uint32_t seed = 1;     // trial t starts from seed + t
   int32_t rounds = 0;    // length cuts tried per trial, 0 no bound but the time
   const std::atomic<bool>* stop = nullptr;  // set: stop soon, keeping the best
+  // The gap the search keeps between outlines it lays apart (the lay it
+  // starts from may have none): single-precision places then never make
+  // an overlap. Outlines also keep half of it off the strip's edges.
+  double clearance = 0;
   // Told of every shorter free lay a trial finds, on the trial's thread: its
   // length and places. Must be quick and thread-safe.
   std::function<void(double, const std::vector<SearchPlace>&)> onBetter;
