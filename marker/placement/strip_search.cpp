@@ -19,12 +19,13 @@ constexpr double kTouch = 1e-6;  // a depth this share of the numbers at hand is
 constexpr double kInset = 1e-4;  // the corner points inside, a share of the outline's size
 constexpr int32_t kPoleGrid = 24;          // probe points a side when finding the circles
 constexpr double kFloorShare = 0.02;       // the floor of a colliding pair, of its smaller circle squared
-constexpr int32_t kWideSamples = 24;       // places tried over the whole strip, a turn
-constexpr int32_t kNearSamples = 16;       // and about where the piece lies
-constexpr int32_t kSeparateIterations = 120;  // moves of every overlapping piece, per length tried
-constexpr int32_t kStrikeIterations = 25;  // without a smaller overlap: a strike
+constexpr int32_t kWideSamples = 40;       // places tried over the whole strip, a turn
+constexpr int32_t kNearSamples = 24;       // and about where the piece lies
+constexpr int32_t kSeparateIterations = 300;  // moves of every overlapping piece, per length tried
+constexpr int32_t kStrikeIterations = 50;  // without a smaller overlap: a strike
 constexpr int32_t kStrikes = 3;
-constexpr double kFirstCut = 0.02, kLeastCut = 0.002;  // the length cut, a share of the length
+constexpr double kGrow = 1.6;  // the weight of a pair still overlapped, times this each pass
+constexpr double kFirstCut = 0.01, kLeastCut = 0.004;  // the length cut, a share of the length
 
 struct Circle {
   double x, y, r;
@@ -380,7 +381,7 @@ class Trial {
       // Pairs that stay overlapped weigh more, the others drift back.
       std::vector<char> hit(pieces_.size() * pieces_.size(), 0);
       for (const auto& [i, j] : pairs) hit[i * pieces_.size() + j] = hit[j * pieces_.size() + i] = 1;
-      for (size_t k = 0; k < weights_.size(); ++k) weights_[k] = hit[k] ? weights_[k] * 1.3 : std::max(1.0, weights_[k] * 0.95);
+      for (size_t k = 0; k < weights_.size(); ++k) weights_[k] = hit[k] ? weights_[k] * kGrow : std::max(1.0, weights_[k] * 0.95);
       if (total < least * 0.98) {
         least = total, since = 0;
       } else if (++since >= kStrikeIterations) {

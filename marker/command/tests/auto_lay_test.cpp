@@ -510,6 +510,7 @@ TEST_F(AutoLay, RandomOutlinesNeverOverlapAfterAnyLayOrPush) {
     SetUp();
     RandomPieces(seed, 30, seed % 2 == 1);
     p.fabric.MarkerLengthLimit = limit;
+    p.autoLay.SearchRounds = 2;  // a short search: what counts is the lay it leaves
     const std::string at = "seed " + std::to_string(seed) + " limit " + std::to_string(limit);
     Run("Auto_StartLay");
     EXPECT_EQ(Laid(), 30) << at;
