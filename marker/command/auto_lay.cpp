@@ -46,8 +46,8 @@ constexpr int32_t kRowChoices[] = {256, 192, 320, 128, 384};
 constexpr size_t kPlainTrialPieces = 400;   // above this many pieces one cut only
 constexpr int32_t kSearchPlacements = 7200; // pieces laid by the order search of a pass
 constexpr int32_t kMaxSearchTrials = 150;
-constexpr int32_t kStartSearchPlacements = 1000;  // and of a plain lay
-constexpr int32_t kMaxStartSearchTrials = 20;
+constexpr int32_t kStartSearchPlacements = 5000;  // and of a plain lay
+constexpr int32_t kMaxStartSearchTrials = 70;
 constexpr float kEdgeShare = 1e-4f;    // pieces keep this share of the width off the edges
 constexpr int16_t kMaxOptimalPasses = 2;
 constexpr int16_t kMinGroup = 2, kMaxGroup = 128;
@@ -331,6 +331,30 @@ std::vector<float> TurnsOf(const Program& p, int16_t line, int16_t slot, const L
   return allowed;
 }
 
+// Whether laid piece k overlaps another deeper than a millionth of their
+// size: the push's slides in single precision may end a little inside the
+// outline they follow, more than a lay may keep.
+bool CrossesAnother(Program& p, int16_t k) {
+  const files::MarkerPiece& a = Piece(p, k);
+  auto outline = [&](int16_t n) {
+    const AutoOutline o = OutlineOf(p, n);
+    placement::SearchShape s;
+    s.X.assign(o.X.begin(), o.X.end()), s.Y.assign(o.Y.begin(), o.Y.end());
+    return s;
+  };
+  const placement::SearchShape mine = outline(k);
+  for (int16_t j = 1; j <= p.pieces.MarkerPieceCount; ++j) {
+    const files::MarkerPiece& o = Piece(p, j);
+    if (j == k || o.LaidFlag == 0 || o.PlacedXMax <= a.PlacedXMin || a.PlacedXMax <= o.PlacedXMin ||
+        o.PlacedYMax <= a.PlacedYMin || a.PlacedYMax <= o.PlacedYMin)
+      continue;
+    const float size = std::max({a.PlacedXMax - a.PlacedXMin, a.PlacedYMax - a.PlacedYMin, o.PlacedXMax - o.PlacedXMin,
+                                 o.PlacedYMax - o.PlacedYMin});
+    if (placement::OutlinesCross(mine, outline(j), 1e-6 * size)) return true;
+  }
+  return false;
+}
+
 // Pushes piece k to contact at 0, 30 and 0 degrees; a push that leaves it
 // lying badly is taken back.
 void PushToContact(Program& p, const Fabric& fb, int16_t k) {
@@ -348,7 +372,7 @@ void PushToContact(Program& p, const Fabric& fb, int16_t k) {
     mp.LaidFlag = before.Laid;
     // A push that did not move the piece leaves it as sound as it was.
     if (mp.PosX == before.X && mp.PosY == before.Y) continue;
-    if (!LiesWell(p, fb, k)) PutAt(p, k, before);
+    if (!LiesWell(p, fb, k) || CrossesAnother(p, k)) PutAt(p, k, before);
   }
 }
 
