@@ -2,19 +2,24 @@
 // counter and a table at the end beside the figures to reach:
 //   - the shirt of testing/fixtures/garments/Lay4x12 (12 pieces, sizes S, M,
 //     L, XL), one garment a size on 150 cm fabric with "Fix 180": "Start Lay"
-//     under 1 s and at least 80 %, "Optimal" under 5 s and at least 84 %;
+//     under 1 s and at least 80 %, "Optimal" (its search given 3 s) under 5 s
+//     and at least 84 %;
 //   - that set 83 times at a fifth of its size (3,984 pieces) by "Start
 //     Lay", under 30 s;
 //   - the ESICUP garment instances of testing/fixtures/nesting, read from
 //     their JSON as the pieces of a marker (demands as stock, turns 0/180 as
-//     "Revers(180)" rules): "Start Lay" within 10 density points of the best
-//     known in under 2 s, "Optimal" within 5 in at most 60 s;
+//     "Revers(180)" rules): "Start Lay" within 8 density points of the best
+//     known in under 2 s, "Optimal" with its search's 60 s (or
+//     PROTAMSU_LAY_SECONDS) within 3;
+//   - every lay judged valid by exact polygon intersection (Clipper), not by
+//     the lay's own overlap test;
 //   - beside each, libnest2d's lay of the same outlines where it is built
-//     (bench/libnest2d_lay.h), which "Optimal" must come within 3 points of;
+//     (bench/libnest2d_lay.h);
 //   - and a plain bottom-left fill (by descending area, each piece
 //     at the smallest x, then y, of a 5 mm grid where it overlaps nothing)
 //     that "Start Lay" must beat by 3 points.
 #include <benchmark/benchmark.h>
+#include <polyclipping/clipper.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -119,6 +124,43 @@ struct Marker {
     return n;
   }
   double Efficiency() const { return p->fabric.Efficiency; }
+
+  // The lay judged by exact polygon intersection (Clipper on integers of a
+  // 10^-6 share of the width), not by the lay's own test: the pairs of
+  // laid pieces that share more than 1e-5 of the smaller one's area, and
+  // the pieces whose outline leaves the fabric by more than a float's step.
+  int Faults() {
+    auto& pc = p->pieces;
+    const double w = p->fabric.FabricWidth, unit = 1e6 / w, step = 1e-6 * w;
+    std::vector<ClipperLib::Path> laid;
+    int faults = 0;
+    for (int16_t k = 1; k <= pc.MarkerPieceCount; ++k) {
+      const files::MarkerPiece& mp = pc.Piece(k);
+      if (mp.LaidFlag == 0) continue;
+      ClipperLib::Path path;
+      bool outside = false;
+      for (int32_t i = 0; i + 1 < mp.OutlineCount; ++i) {
+        const size_t at = files::PointStore::At(mp.FirstPoint + i);
+        const double x = pc.MarkerPointStore.PlacedX[at], y = pc.MarkerPointStore.PlacedY[at];
+        outside = outside || x < -step || y < -step || y > w + step;
+        path.push_back({static_cast<ClipperLib::cInt>(std::llround(x * unit)), static_cast<ClipperLib::cInt>(std::llround(y * unit))});
+      }
+      faults += outside ? 1 : 0;
+      laid.push_back(std::move(path));
+    }
+    for (size_t i = 0; i < laid.size(); ++i)
+      for (size_t j = i + 1; j < laid.size(); ++j) {
+        ClipperLib::Clipper c;
+        c.AddPath(laid[i], ClipperLib::ptSubject, true);
+        c.AddPath(laid[j], ClipperLib::ptClip, true);
+        ClipperLib::Paths shared;
+        c.Execute(ClipperLib::ctIntersection, shared, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        double area = 0;
+        for (const ClipperLib::Path& q : shared) area += std::fabs(ClipperLib::Area(q));
+        if (area > 1e-5 * std::min(std::fabs(ClipperLib::Area(laid[i])), std::fabs(ClipperLib::Area(laid[j])))) ++faults;
+      }
+    return faults;
+  }
 };
 
 // The shirt in four sizes, `garments` of each, shrunk by `scale`.
@@ -149,6 +191,7 @@ std::unique_ptr<Marker> Shirt(int16_t garments, float scale) {
   q.fabric.FabricWidth = 150;
   q.fabric.MarkerLengthLimit = 16000;
   q.shell.settings.FixDirection = 180;
+  q.autoLay.SearchSeconds = 3;
   marker::view::ResetFabricView(q);
   return m;
 }
@@ -260,6 +303,9 @@ std::unique_ptr<Marker> Nest(const Instance& in) {
   q.fabric.MarkerLengthLimit = static_cast<float>(in.width * 1000);
   q.shell.settings.FixDirection = 180;
   q.autoLay.Prepared = 1;  // the rules above are the instance's
+  // The search's time: 60 s as the panel's default, or PROTAMSU_LAY_SECONDS.
+  const char* secs = std::getenv("PROTAMSU_LAY_SECONDS");
+  q.autoLay.SearchSeconds = secs ? static_cast<float>(std::atof(secs)) : 60.0f;
   marker::view::ResetFabricView(q);
   return m;
 }
@@ -414,6 +460,7 @@ struct Row {
   double start = 0, startSeconds = 0, optimal = 0, optimalSeconds = 0, bestKnown = 0, bottomLeft = 0;
   benchmarker::Nest2dResult nest2d;
   int startLeft = 0, optimalLeft = 0;
+  int startFaults = -1, optimalFaults = -1;  // overlapping pairs and pieces off the fabric, -1 not judged
   double startGoal = 0, optimalGoal = 0, startLimit = 0, optimalLimit = 0;
 };
 std::map<std::string, Row>& Rows() {
@@ -469,14 +516,18 @@ void Esicup(benchmark::State& state, const char* name, bool optimal) {
     else r.startSeconds = m->StartLay();
   }
   if (optimal) {
-    r.optimal = m->Efficiency(), r.optimalLeft = m->Left(), r.optimalGoal = in.bestKnown - 5, r.optimalLimit = 60;
+    r.optimal = m->Efficiency(), r.optimalLeft = m->Left(), r.optimalGoal = in.bestKnown - 3;
+    r.optimalLimit = m->p->autoLay.SearchSeconds + 10;  // the search's time and the lay before it
+    r.optimalFaults = m->Faults();
     r.nest2d = Nest2dOf(*m);
   } else {
-    r.start = m->Efficiency(), r.startLeft = m->Left(), r.startGoal = in.bestKnown - 10, r.startLimit = 2;
+    r.start = m->Efficiency(), r.startLeft = m->Left(), r.startGoal = in.bestKnown - 8, r.startLimit = 2;
+    r.startFaults = m->Faults();
     r.bottomLeft = BottomLeftOf(*m, in.width / 300).efficiency;
   }
   Counters(state, *m);
   state.counters["best_known"] = in.bestKnown;
+  state.counters["faults"] = optimal ? r.optimalFaults : r.startFaults;
 }
 void BM_EsicupStartLay(benchmark::State& state, const char* name) { Esicup(state, name, false); }
 void BM_EsicupOptimal(benchmark::State& state, const char* name) { Esicup(state, name, true); }
@@ -500,32 +551,28 @@ void BM_Summary(benchmark::State& state) {
               "libnest2d % (s)");
   bool shortfall = false;
   for (const auto& [key, r] : Rows()) {
-    auto cell = [&](double eff, double secs, double goal, double limit, int left) {
-      const bool miss = (goal > 0 && eff < goal) || (limit > 0 && secs > limit) || left > 0;
+    auto cell = [&](double eff, double secs, double goal, double limit, int left, int faults) {
+      const bool miss = (goal > 0 && eff < goal) || (limit > 0 && secs > limit) || left > 0 || faults > 0;
       shortfall = shortfall || miss;
       char buf[64];
-      std::snprintf(buf, sizeof buf, "%6.2f (%6.2f)%s", eff, secs, miss ? "*" : " ");
+      std::snprintf(buf, sizeof buf, "%6.2f (%6.2f)%s%s", eff, secs, faults > 0 ? "!" : "", miss ? "*" : " ");
       return std::string(buf);
     };
     char nest[48] = "";
     if (r.nest2d.built)
       std::snprintf(nest, sizeof nest, "%6.2f (%6.2f)%s", r.nest2d.efficiency, r.nest2d.seconds, r.nest2d.left > 0 ? " left" : "");
-    const double optimalGoal = std::max(r.optimalGoal, r.nest2d.built ? r.nest2d.efficiency - 3 : 0.0);
+    const double optimalGoal = r.optimalGoal;
     std::printf("%-36s %18s %18s %10.2f %12.2f %18s\n", r.set.c_str(),
-                cell(r.start, r.startSeconds, std::max(r.startGoal, r.bottomLeft + 3), r.startLimit, r.startLeft).c_str(),
-                r.optimalSeconds > 0 ? cell(r.optimal, r.optimalSeconds, optimalGoal, r.optimalLimit, r.optimalLeft).c_str() : "",
+                cell(r.start, r.startSeconds, std::max(r.startGoal, r.bottomLeft + 3), r.startLimit, r.startLeft, r.startFaults).c_str(),
+                r.optimalSeconds > 0 ? cell(r.optimal, r.optimalSeconds, optimalGoal, r.optimalLimit, r.optimalLeft, r.optimalFaults).c_str() : "",
                 r.bestKnown, r.bottomLeft, nest);
   }
   std::printf("\n* short of its goal: Start Lay at least the bottom-left fill + 3 and its own floor (80 %% for\n"
-              "  Lay4x12, best known - 10 on ESICUP) within its time; Optimal at least 84 %% on Lay4x12 and best\n"
-              "  known - 5 on ESICUP, and libnest2d - 3 where it is built, within its time; no piece left in\n"
-              "  stock.\n");
-  if (shortfall)
-    std::printf("  What holds a short figure back: the lay places one piece at a time, each where its rightmost\n"
-                "  x is smallest, and searches only the laying order (a few orders for Start Lay, some hundred\n"
-                "  for Optimal); it never moves laid pieces to make room, and the rows it measures room in give\n"
-                "  away a sliver along every slanted edge. The best known layouts come from searches that let\n"
-                "  pieces overlap and push them apart for many minutes.\n");
+              "  Lay4x12, best known - 8 on ESICUP) within 2 s; Optimal at least 84 %% on Lay4x12 and best known\n"
+              "  - 3 on ESICUP within its search time (PROTAMSU_LAY_SECONDS, 60 s unless set) and the lay before\n"
+              "  it; no piece left in stock.\n"
+              "! a lay that is not valid by exact polygon intersection (two pieces sharing more than 1e-5 of the\n"
+              "  smaller one's area, or a piece off the fabric).\n");
 }
 BENCHMARK(BM_Summary)->Iterations(1);
 

@@ -44,6 +44,11 @@ struct MarkerFixture : ::testing::Test {
     p.canvases.oView = &overview;
     p.canvases.RtMr = &palette;
     p.words.messages.LineBreak = "\r\n";
+    // The search after "Optimal" gets a short, fixed share of the machine:
+    // the same lay on every run.
+    p.autoLay.SearchSeconds = 5;
+    p.autoLay.SearchThreads = 2;
+    p.autoLay.SearchRounds = 6;
   }
   void TearDown() override {
     for (const std::string& f : t.windows.failures) ADD_FAILURE() << f;

@@ -2,6 +2,10 @@
 #include "marker/command/auto_lay.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -9,6 +13,7 @@
 
 #include "marker/command/engine.h"
 #include "marker/placement/auto_pack.h"
+#include "marker/placement/strip_search.h"
 #include "marker/placement/placement.h"
 #include "marker/program.h"
 #include "marker/shell/hand_placing.h"
@@ -41,8 +46,8 @@ constexpr int32_t kRowChoices[] = {256, 192, 320, 128, 384};
 constexpr size_t kPlainTrialPieces = 400;   // above this many pieces one cut only
 constexpr int32_t kSearchPlacements = 7200; // pieces laid by the order search of a pass
 constexpr int32_t kMaxSearchTrials = 150;
-constexpr int32_t kStartSearchPlacements = 1000;  // and of a plain lay
-constexpr int32_t kMaxStartSearchTrials = 20;
+constexpr int32_t kStartSearchPlacements = 5000;  // and of a plain lay
+constexpr int32_t kMaxStartSearchTrials = 70;
 constexpr float kEdgeShare = 1e-4f;    // pieces keep this share of the width off the edges
 constexpr int16_t kMaxOptimalPasses = 2;
 constexpr int16_t kMinGroup = 2, kMaxGroup = 128;
@@ -326,6 +331,30 @@ std::vector<float> TurnsOf(const Program& p, int16_t line, int16_t slot, const L
   return allowed;
 }
 
+// Whether laid piece k overlaps another deeper than a millionth of their
+// size: the push's slides in single precision may end a little inside the
+// outline they follow, more than a lay may keep.
+bool CrossesAnother(Program& p, int16_t k) {
+  const files::MarkerPiece& a = Piece(p, k);
+  auto outline = [&](int16_t n) {
+    const AutoOutline o = OutlineOf(p, n);
+    placement::SearchShape s;
+    s.X.assign(o.X.begin(), o.X.end()), s.Y.assign(o.Y.begin(), o.Y.end());
+    return s;
+  };
+  const placement::SearchShape mine = outline(k);
+  for (int16_t j = 1; j <= p.pieces.MarkerPieceCount; ++j) {
+    const files::MarkerPiece& o = Piece(p, j);
+    if (j == k || o.LaidFlag == 0 || o.PlacedXMax <= a.PlacedXMin || a.PlacedXMax <= o.PlacedXMin ||
+        o.PlacedYMax <= a.PlacedYMin || a.PlacedYMax <= o.PlacedYMin)
+      continue;
+    const float size = std::max({a.PlacedXMax - a.PlacedXMin, a.PlacedYMax - a.PlacedYMin, o.PlacedXMax - o.PlacedXMin,
+                                 o.PlacedYMax - o.PlacedYMin});
+    if (placement::OutlinesCross(mine, outline(j), 1e-6 * size)) return true;
+  }
+  return false;
+}
+
 // Pushes piece k to contact at 0, 30 and 0 degrees; a push that leaves it
 // lying badly is taken back.
 void PushToContact(Program& p, const Fabric& fb, int16_t k) {
@@ -343,7 +372,7 @@ void PushToContact(Program& p, const Fabric& fb, int16_t k) {
     mp.LaidFlag = before.Laid;
     // A push that did not move the piece leaves it as sound as it was.
     if (mp.PosX == before.X && mp.PosY == before.Y) continue;
-    if (!LiesWell(p, fb, k)) PutAt(p, k, before);
+    if (!LiesWell(p, fb, k) || CrossesAnother(p, k)) PutAt(p, k, before);
   }
 }
 
@@ -698,6 +727,143 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
   return best.left;
 }
 
+// Whether piece k (of line, slot) must keep its place while the search
+// moves the others: a member of a range group, or a partner of a match.
+bool KeepsItsPlace(const Program& p, const std::vector<Block>& blocks, int16_t k, int16_t slot) {
+  for (const Block& b : blocks)
+    if (std::find(b.members.begin(), b.members.end(), k) != b.members.end()) return true;
+  const MatchGroupTable& mt = p.match;
+  if (mt.GroupCount > 0)
+    for (int16_t e = 1; e <= kMaxMatchEntries; ++e)
+      if (mt.EntrySlot[static_cast<size_t>(e)] == slot) return true;
+  return false;
+}
+
+// The search of "Optimal": the laid pieces move, within the rules, to make
+// the lay shorter for the time the settings give; the best lay found so far
+// is shown, with its length and efficiency, at least twice a second, and a
+// command ended meanwhile (Escape) stops the search keeping that lay. A lay
+// the search cannot better, or one the program's own tests find unsound,
+// leaves the lay as it was.
+void ShortenByTheSearch(Program& p, const Lay& lay, const std::vector<Block>& blocks, bool& stopped) {
+  const MarkerFabric& f = p.fabric;
+  const AutoLayState& a = p.autoLay;
+  if (f.BedCount > 0 || !(a.SearchSeconds > 0) || !std::isfinite(a.SearchSeconds)) return;
+  files::MarkerPieceSet& m = p.pieces;
+  const Fabric fb = FabricFor(p, kRowChoices[0]);
+  struct Entry {
+    int16_t piece;
+    std::vector<float> angles;
+    int16_t flags;
+  };
+  std::vector<Entry> entries;
+  std::vector<placement::SearchItem> items;
+  const Snapshot before = Take(p);
+  for (int16_t k = 1; k <= m.MarkerPieceCount; ++k) {
+    files::MarkerPiece& mp = Piece(p, k);
+    if (mp.LaidFlag == 0) continue;
+    m.CurrentMarkerPiece = k;
+    placement::DecodePieceNumber(p, k);
+    const int16_t line = m.CurrentPieceLine, slot = m.CurrentPieceSlot;
+    m.CurrentMarkerPiece = 0;
+    const Spot now{mp.PosX, mp.PosY, mp.PieceAngle, mp.MirrorFlags, mp.LaidFlag};
+    placement::SearchItem item;
+    item.x = now.X, item.y = now.Y;
+    item.fixed = KeepsItsPlace(p, blocks, k, slot);
+    Entry e{k, {now.Angle}, now.Flags};
+    // The rules name turns from the stock turn; of them the search takes
+    // "Revers(180)", the one set that reads the same from either turn.
+    const std::vector<float> turns = TurnsOf(p, line, slot, lay);
+    if (!item.fixed && turns.size() == 2 && Wrapped(turns[1] - turns[0]) == 180) e.angles.push_back(Wrapped(now.Angle + 180));
+    for (float angle : e.angles) {
+      PutAt(p, k, {0, 0, angle, now.Flags, now.Laid});
+      const AutoOutline o = OutlineOf(p, k);
+      placement::SearchShape sh;
+      sh.X.assign(o.X.begin(), o.X.end());
+      sh.Y.assign(o.Y.begin(), o.Y.end());
+      item.turns.push_back(std::move(sh));
+    }
+    PutAt(p, k, now);
+    entries.push_back(std::move(e));
+    items.push_back(std::move(item));
+  }
+  if (items.size() < 2) return;
+  // Outlines inside the fabric, reference points off its edges, as a laid
+  // piece lies well.
+  const placement::SearchStrip strip{0, 0, fb.width, 0, 0, fb.width};
+  const double startLength = placement::SearchLength(items, strip);
+  if (!placement::SearchLayFree(items, strip, startLength)) return;
+
+  std::mutex guard;
+  std::vector<placement::SearchPlace> shown;
+  double shownLength = startLength, foundLength = startLength;
+  bool fresh = false;
+  std::atomic<bool> stop{false};
+  placement::SearchOptions options;
+  options.seconds = a.SearchSeconds;
+  options.threads = a.SearchThreads > 0 ? a.SearchThreads : static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+  options.seed = a.SearchSeed;
+  options.rounds = a.SearchRounds;
+  options.stop = &stop;
+  // A gap of a few float steps of the largest number here: the program's
+  // own overlap test then never sees single-precision places overlap.
+  options.clearance = 4e-6 * std::max<double>(fb.width, startLength);
+  options.onBetter = [&](double length, const std::vector<placement::SearchPlace>& places) {
+    std::lock_guard<std::mutex> lock(guard);
+    if (length >= foundLength) return;
+    foundLength = length, shown = places, fresh = true;
+  };
+  // The places of a lay written to the pieces.
+  auto apply = [&](const std::vector<placement::SearchPlace>& places) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const Entry& e = entries[i];
+      const placement::SearchPlace& at = places[i];
+      PutAt(p, e.piece, {static_cast<float>(at.x), static_cast<float>(at.y), e.angles[static_cast<size_t>(at.turn)], e.flags,
+                         Piece(p, e.piece).LaidFlag});
+    }
+  };
+  const std::string keyword = p.steps.MarkerCommandKeyword;
+  std::atomic<bool> done{false};
+  p.autoLay.Searching = 1;
+  std::thread search([&] {
+    placement::ShortenLay(items, strip, options);
+    done = true;
+  });
+  // The window lives meanwhile: the best lay so far shown, Escape heard.
+  while (!done) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::vector<placement::SearchPlace> now;
+    {
+      std::lock_guard<std::mutex> lock(guard);
+      if (fresh && foundLength < shownLength) now = shown, shownLength = foundLength;
+      fresh = false;
+    }
+    if (!now.empty()) {
+      apply(now);
+      placement::UpdateMarkerLength(p);
+      shell::ShowMarkerLengthStatus(p);
+      if (p.shell.FormLoadingFlag == 0) {
+        view::ClearMarkerViews(p);
+        view::RedrawMarker(p);
+      }
+    }
+    if (p.os) ui::DoEvents(p.os->windows);
+    if (p.steps.MarkerCommandKeyword != keyword) stopped = true, stop = true;
+  }
+  search.join();
+  p.autoLay.Searching = 0;
+  std::vector<placement::SearchPlace> result;
+  for (const placement::SearchItem& it : items) result.push_back({it.turn, it.x, it.y});
+  apply(result);
+  // The program's own tests have the last word; a lay they refuse, or one
+  // no shorter, gives way to the lay before the search.
+  bool sound = true;
+  for (const Entry& e : entries) sound = sound && LiesWell(p, fb, e.piece);
+  placement::UpdateMarkerLength(p);
+  if (!sound || !(p.fabric.UsedLength < before.length)) Restore(p, before);
+  placement::UpdateMarkerLength(p);
+}
+
 bool CanLay(Program& p) {
   const MarkerFabric& f = p.fabric;
   if (std::isfinite(f.FabricWidth) && f.FabricWidth > 0 && std::isfinite(f.MarkerLengthLimit) && p.pieces.MarkerPieceCount > 0)
@@ -725,6 +891,7 @@ void Optimal(Program& p) {
     if (!CanLay(p)) return;
     a.OptimalPassCount = 0;
     left = RunLay(p, {}, stopped);
+    if (!stopped) ShortenByTheSearch(p, {}, LaidBlocks(p), stopped);
   } else {
     const std::string& answer = s.Text[1];
     if (answer.empty() || (answer[0] != 'Y' && answer[0] != 'y')) {

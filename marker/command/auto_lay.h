@@ -23,8 +23,15 @@
 // place); the try with the most pieces laid, then the shortest, is kept.
 // "Start Lay" first returns every laid piece to stock (the rules stay) and
 // lays them all; "Continue" lays only what is in stock and moves nothing
-// laid. "Optimal" lays as "Start Lay", then asks before each of at most two
-// extra passes: a pass lays again with every kind also turned 180 degrees
+// laid. "Optimal" lays as "Start Lay", then shortens that lay by the search
+// of marker/placement/strip_search.h for the time of the settings
+// (AutoLayState::SearchSeconds, 60 s unless set) on every core: the laid
+// pieces move and take the other turn "Revers(180)" allows; range group
+// members and match partners keep their places, and a lay with beds is
+// left as laid. The best lay so far is shown with its length and
+// efficiency while it runs; Escape, or the command ended, stops it keeping
+// that lay; a lay the program's overlap test refuses is never kept. It
+// then asks before each of at most two extra passes: a pass lays again with every kind also turned 180 degrees
 // where allowed, the second taking the pieces by descending height, and
 // searches many more orders; the pass is kept only when it is better. A
 // lay writes no undo step and empties the undo ring; it marks the marker

@@ -12,7 +12,7 @@ namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 // Spans this close count as touching, not overlapping: a relative tolerance
 // keeps a move past a span from landing on it again by rounding.
-constexpr double kTouch = 1e-6;
+constexpr double kTouch = 2.5e-7;  // about two steps of a float
 constexpr int32_t kMaxMoves = 1 << 20;  // a fit gives up past this many moves
 
 // The spans the inside of the outlines (moved by dx, dy) takes within each
@@ -205,14 +205,17 @@ bool AutoRowsFit(const AutoRows& rows, const AutoProfile& profile, int32_t botto
   const size_t count = profile.Spans.size();
   if (bottomRow < 0 || bottomRow + static_cast<int32_t>(count) > rows.Rows) return false;
   double at = xFrom;
-  const double tol = kTouch * std::max({1.0, std::fabs(double{xFrom}), std::fabs(double{xLimit})});
   int32_t moves = 0;
   // Moves `at` past the first span of `row` that the span sp meets there,
-  // to the first gap wide enough for it; false when it meets none.
+  // to the first gap wide enough for it; false when it meets none. Two
+  // spans count as touching only within the rounding of the numbers
+  // compared here, never within a share of some far limit.
   auto pass = [&](size_t row, const AutoSpan& sp) {
     const std::vector<float>& rl = rows.L[row];
     const std::vector<float>& rr = rows.R[row];
     const double a = sp.L + at, c = sp.R + at;
+    const double tol = kTouch * std::max({std::fabs(a), std::fabs(c), double{sp.R} - sp.L,
+                                          double{std::numeric_limits<float>::min()}});
     const size_t k = static_cast<size_t>(std::upper_bound(rr.begin(), rr.end(), static_cast<float>(a + tol)) - rr.begin());
     if (k >= rl.size() || rl[k] >= c - tol) return false;
     const size_t k2 = FirstGap(rows, row, k, sp.R - sp.L);

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "marker/placement/placement.h"
+#include "marker/placement/strip_search.h"
 #include "marker/program.h"
 
 namespace marker::placement {
@@ -598,14 +599,77 @@ void NextSlideDirection(Program& p, int16_t mode, float& a) {
   p.gaps.PieceGapSetting = keepGap;
 }
 
+namespace {
+
+// The placed outline of piece k.
+SearchShape PlacedOutline(Program& p, int16_t k) {
+  const files::MarkerPiece& mp = p.pieces.Piece(k);
+  const files::PointStore& st = p.pieces.MarkerPointStore;
+  SearchShape s;
+  for (int32_t i = 0; i < mp.OutlineCount; ++i) {
+    const size_t at = files::PointStore::At(mp.FirstPoint + i);
+    s.X.push_back(st.PlacedX[at]), s.Y.push_back(st.PlacedY[at]);
+  }
+  if (s.X.size() > 1 && s.X.front() == s.X.back() && s.Y.front() == s.Y.back()) s.X.pop_back(), s.Y.pop_back();
+  return s;
+}
+
+// Whether a moving piece overlaps a laid one.
+bool MovingOverlaps(Program& p) {
+  files::MarkerPieceSet& m = p.pieces;
+  std::vector<int16_t> moving;
+  if (p.selection.Count > 0)
+    for (int16_t i = 1; i <= p.selection.Count; ++i) moving.push_back(p.selection.Pieces[static_cast<size_t>(i)]);
+  else
+    moving.push_back(m.CurrentMarkerPiece);
+  for (int16_t k : moving) {
+    if (k < 1 || k > m.MarkerPieceCount) continue;
+    const files::MarkerPiece& a = m.Piece(k);
+    SearchShape shape;
+    for (int16_t j = 1; j <= m.MarkerPieceCount; ++j) {
+      const files::MarkerPiece& o = m.Piece(j);
+      if (j == k || o.LaidFlag <= 0 || o.PlacedXMax <= a.PlacedXMin || a.PlacedXMax <= o.PlacedXMin ||
+          o.PlacedYMax <= a.PlacedYMin || a.PlacedYMax <= o.PlacedYMin)
+        continue;
+      if (shape.X.empty()) shape = PlacedOutline(p, k);
+      // Single-precision slides along an edge stay within a hair of it.
+      const float size = std::max({a.PlacedXMax - a.PlacedXMin, a.PlacedYMax - a.PlacedYMin, o.PlacedXMax - o.PlacedXMin,
+                                   o.PlacedYMax - o.PlacedYMin});
+      if (OutlinesCross(shape, PlacedOutline(p, j), 1e-4 * size)) return true;
+    }
+  }
+  return false;
+}
+
+// Takes the last move of the selection (MoveDeltaX, MoveDeltaY) back.
+void TakeBackMove(Program& p) {
+  p.matched.MoveDeltaX = -p.matched.MoveDeltaX;
+  p.matched.MoveDeltaY = -p.matched.MoveDeltaY;
+  MoveSelectionBy(p);
+}
+
+}  // namespace
+
 void BumpPiece(Program& p, float a) {
   BumpContactState& b = p.bump;
+  // A move in single precision can end a slide inside the outline it
+  // follows; such a move is taken back and the push ends where it was.
+  const bool freeAtStart = !MovingOverlaps(p);
+  auto overlapped = [&] {
+    if (!freeAtStart || !MovingOverlaps(p)) return false;
+    TakeBackMove(p);
+    return true;
+  };
   b.ContactChanges = 0, b.SlideSteps = 0, b.SlideState = 3, b.LastSlideState = 3;
   b.BumpTravel = -p.fabric.MarkerLengthLimit;
   b.BumpCandidate = b.BumpTravel;
   b.ContactPiece = b.MovingVertex = b.ObstacleVertex = 0;
   b.ErasePending = 1;
   ComputeBumpTravel(p, 0, a);
+  if (b.BumpTravel != 0 && overlapped()) {
+    DrawSelection(p, 1);
+    return;
+  }
   DrawSelection(p, 1);
   b.ErasePending = 1;
   if (b.MovingVertex == 0) return;
@@ -618,6 +682,10 @@ void BumpPiece(Program& p, float a) {
       if (b.BumpTravel == 0 && b.SlideSteps == 0) b.SlideState = 3;
       ComputeBumpTravel(p, 1, d);
       if (b.BumpTravel == 0) return;
+      if (overlapped()) {
+        DrawSelection(p, 1);
+        return;
+      }
       ++b.SlideSteps;
       if (b.ContactChanged) ++b.ContactChanges;
       if (b.ContactChanges > kMaxContactChanges || b.SlideSteps > kMaxSlideSteps) return;

@@ -148,6 +148,14 @@ struct AutoLayState {
   files::CellTable<int16_t> NoLay;     // (slot, line): 1 not laid
   int16_t LargeOnly = 0;          // the largest kinds of each line laid, 0 all
   std::vector<std::pair<int16_t, int16_t>> ReArrange;  // (slot, place), in the order typed
+  // The search of "Optimal" after its lay: how long it may shorten it, on
+  // how many threads (0 every core), from which seed, and at most how many
+  // length cuts a thread (0 only the time bounds it).
+  float SearchSeconds = 60;
+  int16_t SearchThreads = 0;
+  uint32_t SearchSeed = 1;
+  int32_t SearchRounds = 0;
+  int16_t Searching = 0;  // the search runs: Escape ends it
 };
 
 }  // namespace marker::placement

@@ -22,6 +22,7 @@
 #include "marker/view/views.h"
 #include "marker/words/messages.h"
 #include "marker/words/words.h"
+#include "platform/bell.h"
 #include "platform/services.h"
 
 namespace marker::shell {
@@ -741,6 +742,11 @@ void ActRtMr(Program& p, int16_t& code) {
 
 void FabricKeyDown(Program& p, int16_t key, int16_t shift) {
   files::MarkerPieceSet& m = p.pieces;
+  // Escape while the automatic lay searches ends it; it keeps its best lay.
+  if (key == 27 && p.autoLay.Searching != 0) {
+    command::EndMarkerCommand(p);
+    return;
+  }
   if (shift == 2) {
     Nudge(p, key);
     return;
@@ -879,19 +885,21 @@ void StockPictureClick(Program& p, int16_t picture) {
   if (p.output.ViewNcOption != 0) return;
   EraseFeedback(p);
   const int16_t c = m.CurrentStyleCode;
-  if (picture < 1 || picture > files::kMaxKinds || c < 1 || c > m.AssortLineCount) return;
+  // A click the stock cannot serve rings the bell and changes nothing.
+  if (picture < 1 || picture > files::kMaxKinds || c < 1 || c > m.AssortLineCount) return platform::Beep();
   const int16_t kind = m.StockSlotOrder(picture, c);
   const int16_t kinds = m.Line(c).LinePieceCount;
-  if (kind < 1 || kind > kinds || s.MarkerViewState != 0) return;
+  if (kind < 1 || kind > kinds) return;
+  if (s.MarkerViewState != 0) return platform::Beep();
   // While the garment window's symmetry buttons are on, a click marks the
   // kind for the NC cut instead of taking it.
   if (p.shell.NcSymmetryMode == 1 || p.shell.NcSymmetryMode == 2) {
     MarkStockSymmetry(p, picture, p.shell.NcSymmetryMode);
     return;
   }
-  if (m.SlotStock(kind, c) <= 0) return;
+  if (m.SlotStock(kind, c) <= 0) return platform::Beep();
   const bool stepping = StepCurrent(p);
-  if (stepping && StepKind(p) != command::kStepPickUp) return;
+  if (stepping && StepKind(p) != command::kStepPickUp) return platform::Beep();
   PutBackCarried(p);
   int32_t base = 0;
   for (int16_t j = 1; j < c; ++j) base += int32_t{m.Line(j).LinePieceCount} * m.Line(j).LineGarmentCount;
@@ -933,6 +941,7 @@ std::string ListPicture(std::string_view list, int16_t n) {
 
 void ImageRotMirClick(Program& p, int16_t item) {
   static constexpr int16_t kCodes[] = {1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 15, 16, 17, 18, 20};
+  platform::Beep();  // every click of the tool is heard
   if (item >= 0 && item <= 14) {
     int16_t code = kCodes[item];
     ActRtMr(p, code);

@@ -4,6 +4,10 @@
 // laid marker that survives its file.
 #include <gtest/gtest.h>
 
+#include <polyclipping/clipper.hpp>
+
+#include <chrono>
+#include <functional>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -23,12 +27,15 @@
 #include "marker/program.h"
 #include "marker/shell/hand_placing.h"
 #include "marker/command/tests/command_fixture.h"
+#include "marker/shell/toolbars.h"
+#include "platform/ui_test_backend.h"
 
 namespace {
 
 using namespace commandtest;
 namespace files = marker::files;
 namespace placement = marker::placement;
+namespace ui = platform::ui;
 
 std::string Fixture(const std::string& name) {
   std::ifstream in(std::string(PROTAMSU_FIXTURE_DIR) + "/garments/" + name, std::ios::binary);
@@ -92,6 +99,111 @@ struct AutoLay : CommandFixture {
       EXPECT_GT(mp.PosY, 0) << k;
       EXPECT_LT(mp.PosY, p.fabric.FabricWidth) << k;
     }
+  }
+
+  // The same judged by exact polygon intersection (Clipper, on integers
+  // of a millionth of a unit), not the program's own test: no two laid
+  // pieces share more than 1e-5 of the smaller one's area, and every
+  // outline lies inside the fabric.
+  void ExpectExactlySound(const std::string& when) {
+    std::vector<std::pair<int16_t, ClipperLib::Path>> laid;
+    const files::PointStore& st = p.pieces.MarkerPointStore;
+    for (int16_t k = 1; k <= p.pieces.MarkerPieceCount; ++k) {
+      const files::MarkerPiece& mp = p.pieces.Piece(k);
+      if (mp.LaidFlag == 0) continue;
+      ClipperLib::Path path;
+      for (int32_t i = 0; i + 1 < mp.OutlineCount; ++i) {
+        const size_t at = files::PointStore::At(mp.FirstPoint + i);
+        const double x = st.PlacedX[at], y = st.PlacedY[at];
+        path.push_back({static_cast<ClipperLib::cInt>(std::llround(x * 1e6)), static_cast<ClipperLib::cInt>(std::llround(y * 1e6))});
+        // A push moves in single precision: it may end a float's step past an edge.
+        const double step = 1e-6 * p.fabric.FabricWidth;
+        EXPECT_GE(x, -step) << when << " piece " << k;
+        EXPECT_GE(y, -step) << when << " piece " << k;
+        EXPECT_LE(y, p.fabric.FabricWidth + step) << when << " piece " << k;
+      }
+      laid.emplace_back(k, std::move(path));
+    }
+    for (size_t i = 0; i < laid.size(); ++i)
+      for (size_t j = i + 1; j < laid.size(); ++j) {
+        ClipperLib::Clipper c;
+        c.AddPath(laid[i].second, ClipperLib::ptSubject, true);
+        c.AddPath(laid[j].second, ClipperLib::ptClip, true);
+        ClipperLib::Paths shared;
+        c.Execute(ClipperLib::ctIntersection, shared, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        double area = 0;
+        for (const ClipperLib::Path& q : shared) area += std::fabs(ClipperLib::Area(q));
+        const double smaller = std::min(std::fabs(ClipperLib::Area(laid[i].second)), std::fabs(ClipperLib::Area(laid[j].second)));
+        EXPECT_LE(area, 1e-5 * smaller) << when << ": pieces " << laid[i].first << " and " << laid[j].first;
+      }
+  }
+
+  // `count` random outlines, convex and deeply notched, of radius 2 to 12,
+  // each its own kind in stock once, on a fabric 60 wide whose length limit
+  // is a thousand widths.
+  void RandomPieces(uint32_t seed, int16_t count, bool turnable) {
+    auto& m = p.pieces;
+    InstallWords('e');
+    p.fabric.FabricWidth = 60;
+    p.fabric.MarkerLengthLimit = 60000;
+    auto next = [&] {
+      seed = seed * 1103515245u + 12345u;
+      return static_cast<float>((seed >> 8) % 10000) / 10000.0f;
+    };
+    int32_t slot = files::kFirstGarmentSlot;
+    for (int16_t n = 1; n <= count; ++n) {
+      files::MarkerPiece& mp = m.Piece(n);
+      const int points = 4 + static_cast<int>(next() * 14);
+      const float r = 2 + next() * 10, squash = 0.5f + next();
+      std::vector<std::pair<float, float>> pts;
+      for (int k = 0; k < points; ++k) {
+        const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(points);
+        const float rr = r * (0.35f + 0.65f * next());
+        pts.emplace_back(rr * std::cos(a), rr * std::sin(a) * squash);
+      }
+      mp.FirstPoint = slot;
+      mp.OutlineCount = static_cast<int16_t>(pts.size() + 1);
+      mp.XMin = mp.YMin = 1e9f, mp.XMax = mp.YMax = -1e9f;
+      for (size_t k = 0; k <= pts.size(); ++k) {
+        const auto [x, y] = pts[k % pts.size()];
+        const size_t at = files::PointStore::At(slot++);
+        m.MarkerPointStore.SourceX[at] = x, m.MarkerPointStore.SourceY[at] = y, m.MarkerPointStore.PointKind[at] = 1;
+        mp.XMin = std::min(mp.XMin, x), mp.XMax = std::max(mp.XMax, x);
+        mp.YMin = std::min(mp.YMin, y), mp.YMax = std::max(mp.YMax, y);
+      }
+      m.SlotStock(n, 1) = 1;
+    }
+    m.MarkerPieceCount = m.GarmentPieceCount = count;
+    m.AssortLineCount = 1;
+    m.Line(1).LinePieceCount = count;
+    m.Line(1).LineGarmentCount = 1;
+    m.CurrentStyleCode = 1;
+    for (int16_t n = 1; n <= count; ++n) placement::PlacePieceGeometry(p, n);
+    placement::ComputePieceAreaPerimeter(p, 0);
+    marker::view::ResetMarkerFrame(p);
+    p.autoLay.Prepared = 1;
+    if (turnable)
+      for (int16_t n = 1; n <= count; ++n) p.autoLay.TurnMode(n, 1) = marker::placement::kAutoTurnMay180;
+    p.shell.settings.FixDirection = 180;
+  }
+
+  // "Optimal" as its button starts it, "N" to its first question.
+  void Optimal() {
+    MarkerStepTable& s = p.steps;
+    s.MarkerCommandKeyword = "Auto_Optimal";
+    s.StepCount = 0;
+    p.autoLay.OptimalPassCount = 0;
+    ExecuteMarkerCommand(p);
+    if (s.StepCount >= 1) run->Type("N");
+  }
+
+  std::string Places() {
+    std::string out;
+    for (int16_t k = 1; k <= p.pieces.MarkerPieceCount; ++k) {
+      const files::MarkerPiece& mp = p.pieces.Piece(k);
+      out += std::to_string(mp.PosX) + "," + std::to_string(mp.PosY) + "," + std::to_string(mp.PieceAngle) + ";";
+    }
+    return out;
   }
 };
 
@@ -381,6 +493,110 @@ TEST_F(AutoLay, RandomAndBrokenOutlinesNeverOverlap) {
   for (int16_t n = kPieces + 2; n <= kPieces + 3; ++n) EXPECT_EQ(m.Piece(n).LaidFlag, 0) << n;
   ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgAutoInStock});
   EXPECT_EQ(messages.shown[0].second, std::to_string(m.MarkerPieceCount - Laid()));
+}
+
+
+// Random outlines, judged by exact polygon intersection after every lay
+// and after every push: "Start Lay", "Continue" on pieces put back in
+// stock, "Optimal" with its search, and each laid piece pushed four ways.
+TEST_F(AutoLay, RandomOutlinesNeverOverlapAfterAnyLayOrPush) {
+  // The length limit far beyond the lay must not loosen anything.
+  const struct {
+    uint32_t seed;
+    float limit;
+  } kCases[] = {{7u, 6e4f}, {99991u, 6e4f}, {4242u, 6e6f}};
+  for (const auto& [seed, limit] : kCases) {
+    p = marker::Program{};
+    SetUp();
+    RandomPieces(seed, 30, seed % 2 == 1);
+    p.fabric.MarkerLengthLimit = limit;
+    p.autoLay.SearchRounds = 2;  // a short search: what counts is the lay it leaves
+    const std::string at = "seed " + std::to_string(seed) + " limit " + std::to_string(limit);
+    Run("Auto_StartLay");
+    EXPECT_EQ(Laid(), 30) << at;
+    ExpectExactlySound(at + " after Start Lay");
+    for (int16_t k = 3; k <= 30; k += 4) {
+      files::MarkerPiece& mp = p.pieces.Piece(k);
+      mp.LaidFlag = 0, mp.PosX = mp.PosY = 0;
+      placement::PlacePieceGeometry(p, k);
+      p.pieces.SlotStock(k, 1) = 1;
+    }
+    Run("Auto_ContiLay");
+    ExpectExactlySound(at + " after Continue");
+    Optimal();
+    EXPECT_EQ(Laid(), 30) << at;
+    ExpectExactlySound(at + " after Optimal");
+    // The frame the pushes meet: the whole lay in view.
+    p.view.MarkerFrameRect = {0, p.fabric.UsedLength + 1, 0, p.fabric.FabricWidth};
+    marker::view::BuildFabricFramePiece(p);
+    for (int16_t k = 1; k <= 30; ++k)
+      for (float a : {0.0f, 30.0f, 90.0f, 270.0f}) {
+        p.selection.Count = 1;
+        p.selection.Pieces[1] = k;
+        p.pieces.CurrentMarkerPiece = k;
+        const int16_t flag = p.pieces.Piece(k).LaidFlag;
+        p.pieces.Piece(k).LaidFlag = 0;
+        p.bump.SlidFromTouch = 0;
+        placement::BumpPiece(p, a);
+        p.pieces.Piece(k).LaidFlag = flag;
+      }
+    p.selection.Count = 0;
+    p.pieces.CurrentMarkerPiece = 0;
+    ExpectExactlySound(at + " after the pushes");
+  }
+}
+
+// What "Start Lay" reaches on the shirts of Load(): its first trial lays
+// them at about 76 %.
+constexpr float kShirtStartEfficiency = 83;
+
+// The lay keeps its best trial: on the shirts the first trial is far from
+// the best, so a lay that kept another would fall well short of this.
+TEST_F(AutoLay, StartLayKeepsTheBestOfItsTrials) {
+  Load();
+  Run("Auto_StartLay");
+  EXPECT_GT(p.fabric.Efficiency, kShirtStartEfficiency);
+}
+
+// The search makes the lay shorter, the same seed and threads give the
+// same lay, and a run ended by Escape keeps the best lay it had, sound.
+TEST_F(AutoLay, OptimalSearchShortensRepeatsItselfAndStopsAtEscapeKeepingItsBest) {
+  RandomPieces(31337, 24, true);
+  Run("Auto_StartLay");
+  const float start = p.fabric.UsedLength;
+  const std::string startPlaces = Places();
+  Optimal();
+  EXPECT_LT(p.fabric.UsedLength, start * 0.99f);
+  ExpectExactlySound("after Optimal");
+  const std::string first = Places();
+  Run("Auto_StartLay");
+  EXPECT_EQ(Places(), startPlaces);
+  Optimal();
+  EXPECT_EQ(Places(), first);
+  // Escape while the search runs with no bound but a long time.
+  Run("Auto_StartLay");
+  p.autoLay.SearchRounds = 0;
+  p.autoLay.SearchSeconds = 20;
+  p.autoLay.SearchThreads = 2;
+  const auto t0 = std::chrono::steady_clock::now();
+  // The window's events while it runs: once the search shows a shorter lay
+  // (the lay before it lets events run too), Escape.
+  int quiet = 0;
+  float shown = 0;
+  std::function<void()> user = [&] {
+    const bool better = p.autoLay.Searching != 0 && p.fabric.UsedLength < start;
+    if (p.autoLay.Searching == 0 || (!better && ++quiet < 60)) return t.windows.DuringDoEvents(user);
+    shown = p.fabric.UsedLength;
+    ui::test::PressKey(t.ui, run->Window().Get("FabricPict"), 27, 0);
+  };
+  t.windows.DuringDoEvents(user);
+  Optimal();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(12));
+  EXPECT_LT(shown, start);
+  EXPECT_LE(p.fabric.UsedLength, shown);
+  EXPECT_EQ(p.steps.MarkerCommandKeyword, "");
+  EXPECT_EQ(Laid(), 24);
+  ExpectExactlySound("after Escape");
 }
 
 // Release All takes the lay's rules and range groups with the pieces,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +125,34 @@ TEST(VudoBump, PushesEndWhereThePieceTouches) {
     EXPECT_NEAR(m.PlacedYMin, c.ymin, 1e-3) << c.what;
     EXPECT_EQ(p->bump.ContactPiece, c.contact) << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A push at 30 degrees up a staircase meets one stair after another: the
+// push gives up after its tenth new contact, wherever it is; and a slide
+// along one outline of many short edges gives up after its hundredth step.
+TEST(VudoBump, APushGivesUpAfterTenContactsOrAHundredSlideSteps) {
+  std::vector<Shape> stairs;
+  for (int k = 0; k < 14; ++k) stairs.push_back(Rect(150 - 6.0f * (k + 1), 0, 150 - 6.0f * k, 6 + 6.0f * k));
+  auto p = Marker(Rect(151, 0, 156, 5), stairs);
+  Push(*p, 30);
+  // Stopped against the tenth stair (piece 11), far from the frame.
+  EXPECT_EQ(p->bump.ContactChanges, 10);
+  EXPECT_EQ(p->bump.ContactPiece, 11);
+  EXPECT_NEAR(p->pieces.Piece(1).PlacedXMin, 90, 1e-3);
+  // A disc of 800 edges, clockwise.
+  Shape disc;
+  for (int k = 0; k < 800; ++k) disc.push_back({100 + 30 * std::cos(-k * 6.2831853f / 800), 50 + 30 * std::sin(-k * 6.2831853f / 800)});
+  auto q = Marker(Rect(150, 51, 154, 55), {disc});
+  Push(*q, 0);
+  // Stopped on the disc's upper right, not over its top to the frame.
+  EXPECT_EQ(q->bump.SlideSteps, 100);
+  EXPECT_EQ(q->bump.ContactPiece, 2);
+  EXPECT_NEAR(q->pieces.Piece(1).PlacedXMin, 120.5, 0.5);
+  EXPECT_GT(q->pieces.Piece(1).PlacedYMin, 70);
 }
 
 }  // namespace

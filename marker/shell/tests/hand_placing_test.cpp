@@ -21,6 +21,7 @@
 #include "marker/shell/stock_panel.h"
 #include "marker/view/redraw.h"
 #include "marker/view/views.h"
+#include "platform/bell.h"
 #include "platform/services.h"
 #include "platform/ui_test_backend.h"
 #include "testing/marker_command_driver.h"
@@ -152,6 +153,32 @@ TEST_F(HandTest, APieceTakenFromStockIsDroppedAtTheClickAndUndoRedoWalkIt) {
   Menu("RetStep");
   EXPECT_NEAR(Piece(2).PosX, 30, kTol);
   EXPECT_EQ(Stock(2), 1);
+}
+
+// A stock click that cannot be served rings the bell once and takes nothing;
+// one that is served is silent; every click of the turn tool rings.
+TEST_F(HandTest, AStockClickThatCannotBeServedBeepsAndTheToolBeepsAtEveryClick) {
+  AddLine({{10, 10}, {20, 10}}, 1);
+  Open();
+  auto rings = [&](const auto& act) {
+    const int64_t before = platform::BeepCount();
+    act();
+    return platform::BeepCount() - before;
+  };
+  EXPECT_EQ(rings([&] { Take(1); }), 0);  // served
+  EXPECT_EQ(p.pieces.CurrentMarkerPiece, 1);
+  run->Click(50, 40);
+  EXPECT_EQ(rings([&] { Take(1); }), 1);  // its stock is empty
+  EXPECT_EQ(p.steps.CarryState, 0);
+  p.steps.MarkerViewState = 1;  // a view command waits
+  EXPECT_EQ(rings([&] { Take(2); }), 1);
+  EXPECT_EQ(Stock(2), 1);
+  p.steps.MarkerViewState = 0;
+  p.pieces.CurrentStyleCode = 0;  // no code shown
+  EXPECT_EQ(rings([&] { StockPictureClick(p, 2); }), 1);
+  EXPECT_EQ(Stock(2), 1);
+  p.pieces.CurrentStyleCode = 1;
+  for (int16_t item : {0, 7, 15}) EXPECT_EQ(rings([&] { ImageRotMirClick(p, item); }), 1) << item;
 }
 
 TEST_F(HandTest, SixteenUndosAndSixteenRedosGiveBackEachMarker) {
