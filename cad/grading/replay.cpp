@@ -305,6 +305,9 @@ void ReplayLayerMacro(Program& p) {
     }
     ~ReadBack() { store::EndRecomposeReadBack(p); }
   } readBack{p};
+  // The replayed commands delete and add list after list: Temp.Mac is
+  // written once, for what the replay leaves.
+  store::TempMacHold tempMac(p);
   StartReplay(p);
   Replay(p, run);
   EndReplay(p, run);
@@ -312,6 +315,11 @@ void ReplayLayerMacro(Program& p) {
   c.JournalLayer = journalLayer;
   c.ReplayState = replayState;
   p.store.NumberingLayer = numberingLayer;
+  try {
+    tempMac.End();
+  } catch (const vb::Error& e) {
+    words::ShowMessage(p, words::kMsgPreparedError, e.description);
+  }
 }
 
 namespace {
