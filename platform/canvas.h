@@ -192,6 +192,11 @@ class Canvas {
   void Touched();  // raises the revision; the call damages what it draws
   // Widens the damage by columns x0..x1 and rows y0..y1, the ends left out.
   void Damage(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+  // Damages the pixels of a line from (x0, y0) to (x1, y1), its strands up
+  // to `reach` across: a slanted one as strips along it.
+  void DamageLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t reach);
+  static constexpr int64_t kDamageStripMinor = 12;  // pixels across a strip's minor axis
+  static constexpr int64_t kMaxLinePieces = 48;
 
   int32_t width_;
   int32_t height_;
