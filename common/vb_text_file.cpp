@@ -162,10 +162,9 @@ void TextWriter::Flush() {
     std::string& bytes;
     ~Emptied() { bytes.clear(); }
   } emptied{buffer_};
+  // A file rewritten whole is synced once, on closing: a write-back begun
+  // at every flush made a big file wait for the disk a flush at a time.
   file_.Append(buffer_);
-  // A file rewritten whole is synced on closing: its disk writes go on
-  // meanwhile, as the rest of it is laid out, instead of all at the end.
-  if (mode_ == Mode::Replace) file_.StartWriteback();
 }
 
 void TextWriter::Close() {
