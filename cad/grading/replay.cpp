@@ -260,6 +260,14 @@ UserWorkHold::UserWorkHold(Program& p) : p_(p), work_(std::make_unique<UserWork>
 UserWorkHold::~UserWorkHold() { GiveBackUserWork(p_, *work_); }
 
 ParsedJournalHold::ParsedJournalHold(Program& p) : p_(p) {
+  if (!p.grading.Formulas) {
+    try {
+      formulas_ = std::make_unique<common::ExpressionCache>();
+      p.grading.Formulas = formulas_.get();
+    } catch (const std::bad_alloc&) {
+      // Each formula is parsed as it comes.
+    }
+  }
   try {
     text_ = std::make_unique<vb::ParsedText>(store::LayerMacroFile(p.layers.CurrentLayer));
   } catch (const vb::Error&) {
@@ -271,6 +279,7 @@ ParsedJournalHold::ParsedJournalHold(Program& p) : p_(p) {
   p.grading.ParsedJournalLayer = p.layers.CurrentLayer;
 }
 ParsedJournalHold::~ParsedJournalHold() {
+  if (formulas_) p_.grading.Formulas = nullptr;
   p_.grading.ParsedJournal = nullptr;
   p_.grading.ParsedJournalLayer = 0;
 }
