@@ -162,6 +162,12 @@ void FileHandle::Sync() {
   if (::fsync(fd_) != 0 && errno != EINVAL) RaiseIoError(errno);
 }
 
+void FileHandle::StartWriteback() {
+#ifdef SYNC_FILE_RANGE_WRITE
+  (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);  // a refusal leaves it all to Sync
+#endif
+}
+
 void FileHandle::Close() {
   if (fd_ < 0) return;
   const int fd = fd_;

@@ -46,6 +46,9 @@ class FileHandle {
   void WriteAt(int64_t offset, std::string_view bytes);
   void Append(std::string_view bytes);
   void Sync();
+  // Has the system begin writing what was written so far to the disk, without
+  // waiting: a Sync after it waits only for the rest. Only a hint.
+  void StartWriteback();
   // Closes; a failure is raised. The destructor closes without raising.
   void Close();
 
