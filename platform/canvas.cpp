@@ -223,6 +223,7 @@ void Canvas::Changed() {
 void Canvas::Touched() { ++view_.revision; }
 
 void Canvas::Damage(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  if (WhollyDamaged()) return;  // a redraw after Cls: nothing to note
   x0 = std::max<int64_t>(x0, 0), y0 = std::max<int64_t>(y0, 0);
   x1 = std::min<int64_t>(x1, width_), y1 = std::min<int64_t>(y1, height_);
   if (x1 <= x0 || y1 <= y0) return;
@@ -260,6 +261,7 @@ void Canvas::Damage(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
 }
 
 void Canvas::DamageLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t reach) {
+  if (WhollyDamaged()) return;
   const int64_t dx = x1 - x0, dy = y1 - y0;
   const int64_t minor = std::min(std::llabs(dx), std::llabs(dy));
   // Every pixel of the line lies within half a pixel of it across its major

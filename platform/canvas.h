@@ -195,6 +195,11 @@ class Canvas {
   // Damages the pixels of a line from (x0, y0) to (x1, y1), its strands up
   // to `reach` across: a slanted one as strips along it.
   void DamageLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t reach);
+  // The whole raster is damaged already, as a box: no call adds to it.
+  bool WhollyDamaged() const {
+    const ui::RasterView& v = view_;
+    return v.damageStripsFull && v.damageX0 <= 0 && v.damageY0 <= 0 && v.damageX1 >= width_ && v.damageY1 >= height_;
+  }
   static constexpr int64_t kDamageStripMinor = 12;  // pixels across a strip's minor axis
   static constexpr int64_t kMaxLinePieces = 48;
 
