@@ -350,7 +350,7 @@ int32_t Canvas::PixelColour(int32_t px, int32_t py) const {
 
 void Canvas::DrawPixelLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Stroke& s) {
   if (s.style == kStyleNull) return;
-  DamageLine(x0, y0, x1, y1, s.width);  // the strands of a wide line on either side
+  if (!WhollyDamaged()) DamageLine(x0, y0, x1, y1, s.width);  // the strands of a wide line on either side
   uint32_t* const px = pixels_.data();
   const DashPattern dash = kDashPatterns[s.style];
   const uint32_t xorWord = s.word & 0x00FFFFFFu;
@@ -415,6 +415,25 @@ void Canvas::Line(double x1, double y1, double x2, double y2, int32_t colour) {
   }
   DrawSegment((x1 - ScaleLeft) * width_ / ScaleWidth, (y1 - ScaleTop) * height_ / ScaleHeight,
               (x2 - ScaleLeft) * width_ / ScaleWidth, (y2 - ScaleTop) * height_ / ScaleHeight, s);
+}
+
+void Canvas::Line(double x1, double y1, double x2, double y2, PixelPoint a, PixelPoint b, int32_t colour) {
+  // Within the cut bound the pixels of the ends are the line's own; ends
+  // farther out are cut first, as Line cuts them.
+  // A NaN end, which ToPixel maps to 0, draws nothing there either.
+  constexpr int32_t kSure = int32_t(kCutBound);
+  const auto sure = [](int32_t v) { return v > -kSure && v < kSure; };  // no abs: ToPixel may give INT32_MIN
+  if (!(sure(a.x) && sure(a.y) && sure(b.x) && sure(b.y)) ||
+      std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) {
+    Line(x1, y1, x2, y2, colour);
+    return;
+  }
+  Touched();
+  CurrentX = x2;
+  CurrentY = y2;
+  const int32_t width = std::max<int32_t>(DrawWidth, 1);
+  const Stroke s{RasterWord(colour), DrawMode == kDrawModeXor, EffectiveStyle(DrawStyle, width), width};
+  DrawPixelLine(a.x, a.y, b.x, b.y, s);
 }
 
 void Canvas::DrawSegment(double ax, double ay, double bx, double by, const Stroke& s) {

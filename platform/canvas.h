@@ -107,6 +107,10 @@ class Canvas {
   void Cls();  // fills with BackColor; CurrentX and CurrentY become 0
   void Line(double x1, double y1, double x2, double y2);  // in ForeColor
   void Line(double x1, double y1, double x2, double y2, int32_t colour);
+  // The same line for a caller that has mapped its ends already: a and b
+  // are ToPixel(x1, y1) and ToPixel(x2, y2). A whole-marker redraw maps
+  // every point to see whether it moves to another pixel.
+  void Line(double x1, double y1, double x2, double y2, PixelPoint a, PixelPoint b, int32_t colour);
   // Circle or arc of radius r (horizontal user units) around (x, y). Angles in
   // radians, counter-clockwise as seen on the screen from the 3 o'clock
   // direction, from start to end. A negative angle draws, besides the arc, the

@@ -11,6 +11,7 @@
 #include <random>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <numbers>
 
 #include "common/vb_error.h"
@@ -398,6 +399,30 @@ TEST(CanvasView, DamageCoversEveryChangedPixelAndHugsTheLines) {
   c.Cls();
   EXPECT_EQ(v.damageStripCount, 0) << "the whole raster: the box";
   EXPECT_EQ(boxArea(), 320 * 180);
+}
+
+// A line given the pixels of its ends draws what the line of the ends draws,
+// ends far off, cut, infinite or NaN included, in every width, style and mode.
+TEST(CanvasView, ALineFromMappedEndsDrawsAsTheLine) {
+  std::mt19937 rng(8484);
+  std::uniform_real_distribution<double> near(-40, 360), far(-3e9, 3e9);
+  const double odd[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -1e300};
+  Canvas a(320, 180), b(320, 180);
+  for (Canvas* c : {&a, &b}) c->Scale(-10, 190, 330, -5);
+  for (int n = 0; n < 3000; ++n) {
+    double v[4];
+    for (double& x : v) x = n % 7 == 0 ? far(rng) : near(rng);
+    if (n % 53 == 0) v[n % 4] = odd[n % 3];
+    for (Canvas* c : {&a, &b}) {
+      c->DrawWidth = 1 + n % 3;
+      c->DrawStyle = n % 5;
+      c->DrawMode = n % 2 ? platform::kDrawModeXor : platform::kDrawModeCopy;
+    }
+    a.Line(v[0], v[1], v[2], v[3], 0x00A0FF + n);
+    b.Line(v[0], v[1], v[2], v[3], b.ToPixel(v[0], v[1]), b.ToPixel(v[2], v[3]), 0x00A0FF + n);
+    ASSERT_TRUE(std::equal(a.Pixels(), a.Pixels() + 320 * 180, b.Pixels())) << n;
+    ASSERT_TRUE(a.CurrentX == b.CurrentX || (std::isnan(a.CurrentX) && std::isnan(b.CurrentX))) << n;
+  }
 }
 
 // A damaged layout asking for a raster no screen has is refused whole,
