@@ -76,160 +76,11 @@ struct Level {
   int operators = 0;  // binary operators of this level so far
 };
 
-class Parser {
- public:
-  Parser(const ExpressionInputs& in, const TokenList& t) : in_(in), t_(t) {}
-
-  bool Run(float& value) {
-    if (t_.count == 0) return false;
-    Level top;
-    if (!Sum(top, 1, value)) return false;
-    return pos_ == t_.count;  // a ")" without its "(" stops the sum early
-  }
-  bool codeUsed = false;
-
- private:
-  const ExpressionInputs& in_;
-  const TokenList& t_;
-  int pos_ = 0;
-
-  bool AtEnd() const { return pos_ >= t_.count; }
-  char Peek() const { return AtEnd() ? '\0' : t_.items[static_cast<size_t>(pos_)][0]; }
-  bool PeekSign() const { return Peek() == '+' || Peek() == '-'; }
-
-  static bool Finite(float v) { return std::isfinite(v); }
-
-  bool CountOperator(Level& l) { return ++l.operators <= kMaxExpressionLevelOperators; }
-  bool CountValue(Level& l) { return ++l.values <= kMaxExpressionLevelValues; }
-
-  bool Sum(Level& l, int depth, float& out) {
-    float acc = 0;
-    char op = '+';
-    if (PeekSign()) {  // a leading sign acts on a value 0 of the level
-      if (!CountValue(l) || !CountOperator(l)) return false;
-      op = Peek();
-      ++pos_;
-    }
-    for (;;) {
-      float term = 0;
-      if (!Product(l, depth, term)) return false;
-      acc = op == '+' ? acc + term : acc - term;
-      if (!Finite(acc)) return false;
-      if (!PeekSign()) {
-        out = acc;
-        return true;
-      }
-      op = Peek();
-      ++pos_;
-      if (!CountOperator(l)) return false;
-    }
-  }
-
-  bool Product(Level& l, int depth, float& out) {
-    if (!Factor(l, depth, out)) return false;
-    while (Peek() == '*' || Peek() == '/') {
-      const char op = Peek();
-      ++pos_;
-      if (!CountOperator(l)) return false;
-      float rhs = 0;
-      if (!Factor(l, depth, rhs)) return false;
-      if (op == '/' && rhs == 0) return false;
-      out = op == '*' ? out * rhs : out / rhs;
-      if (!Finite(out)) return false;
-    }
-    return true;
-  }
-
-  // Takes the signs directly after an operator: they belong to the operand
-  // that follows. True when they negate it.
-  bool TakeSigns() {
-    bool negative = false;
-    for (; PeekSign(); ++pos_)
-      if (Peek() == '-') negative = !negative;
-    return negative;
-  }
-
-  bool Factor(Level& l, int depth, float& out) {
-    const bool negative = TakeSigns();
-    if (!Power(l, depth, out)) return false;
-    if (negative) out = -out;
-    return true;
-  }
-
-  bool Power(Level& l, int depth, float& out) {
-    if (!Operand(l, depth, out)) return false;
-    while (Peek() == '^') {
-      ++pos_;
-      if (!CountOperator(l)) return false;
-      const bool negative = TakeSigns();
-      float exponent = 0;
-      if (!Operand(l, depth, exponent)) return false;
-      if (negative) exponent = -exponent;
-      const double r = std::pow(static_cast<double>(out), static_cast<double>(exponent));
-      out = static_cast<float>(r);
-      if (!std::isfinite(r) || !Finite(out)) return false;
-    }
-    return true;
-  }
-
-  bool Operand(Level& l, int depth, float& out) {
-    if (AtEnd()) return false;  // an operator without an operand
-    const std::string_view tok = t_.items[static_cast<size_t>(pos_)];
-    const auto c = static_cast<unsigned char>(tok[0]);
-    if (!CountValue(l)) return false;
-    ++pos_;
-    if (tok == "(") {
-      if (depth + 1 > kMaxExpressionLevels) return false;
-      Level inner;
-      if (!Sum(inner, depth + 1, out)) return false;
-      if (Peek() == ')') ++pos_;
-      else if (!AtEnd()) return false;
-      return true;
-    }
-    if (IsNameStart(c)) return Name(tok, out);
-    if (IsNumberPart(c)) return Number(tok, out);
-    return false;  // ")" or an operator where an operand belongs
-  }
-
-  bool Number(std::string_view tok, float& out) {
-    if (tok.find('.') != tok.rfind('.') || tok == ".") return false;
-    double d = 0;
-    const auto r = std::from_chars(tok.data(), tok.data() + tok.size(), d, std::chars_format::fixed);
-    if (r.ec != std::errc() || r.ptr != tok.data() + tok.size()) return false;
-    out = static_cast<float>(d);
-    if (!Finite(out)) return false;
-    if (in_.eighths) out = common::FromEighthsNotation(out);
-    return true;
-  }
-
-  bool Name(std::string_view tok, float& out) {
-    if (tok == "PI" || tok == "Pi" || tok == "pi") {
-      out = kExpressionPi;
-      return true;
-    }
-    if (tok == "DOT" || tok == "Dot" || tok == "dot") {
-      out = in_.unitsPerPixel;
-      return true;
-    }
-    if (!in_.codes) return false;
-    const ExpressionCodes& codes = *in_.codes;
-    for (size_t k = 0; k < codes.names.size(); ++k) {
-      if (codes.names[k] != tok) continue;
-      const size_t at = k * codes.stride + codes.column;
-      out = at < codes.values.size() ? codes.values[at] : 0.0f;  // a value never set is 0
-      codeUsed = true;
-      return true;
-    }
-    return false;
-  }
-};
-
-// ---- Programs ----------------------------------------------------------------
-
-// The parser's walk once more, writing what it would compute as a program
-// of a value stack: each step does the arithmetic and the checks the parser
-// does at that point, in its order. Everything that does not depend on the
-// values (the tokens, the limits, the numbers, the names) is decided here.
+// The parse writes what the text computes as a program of a value stack:
+// each step does its arithmetic and its checks (a division by 0, a result
+// that is not finite) in the order of the grammar. Everything that does not
+// depend on the values (the tokens, the limits, the numbers, the names) is
+// decided by the parse; the codes and DOT are read when the program runs.
 enum class Step : uint8_t { Constant, Code, Dot, Add, Subtract, Multiply, Divide, Power, Negate };
 struct Instruction {
   Step step = Step::Constant;
@@ -432,6 +283,19 @@ ExpressionResult Run(const ExpressionCache::Program& program, const ExpressionIn
   return e;
 }
 
+// The program of a text; not ok when the text is no expression.
+ExpressionCache::Program Compile(const ExpressionInputs& in, std::string_view text) {
+  ExpressionCache::Program program;
+  TokenList tokens;
+  if (Tokenize(text, in.doubleByte, tokens)) {
+    Compiler compiler(in, tokens, program.steps);
+    program.ok = compiler.Run();
+    program.codeUsed = compiler.codeUsed;
+  }
+  if (!program.ok) program.steps.clear();
+  return program;
+}
+
 // FNV-1a: the texts are a few bytes.
 uint64_t TextHash(std::string_view s) {
   uint64_t h = 14695981039346656037ull;
@@ -500,14 +364,7 @@ ExpressionResult ExpressionCache::Evaluate(const ExpressionInputs& in, std::stri
       t.Grow();
       slot = &t.Find(text, hash);
     }
-    Program& program = slot->program;
-    TokenList tokens;
-    if (Tokenize(text, in.doubleByte, tokens)) {
-      Compiler compiler(in, tokens, program.steps);
-      program.ok = compiler.Run();
-      program.codeUsed = compiler.codeUsed;
-    }
-    if (!program.ok) program.steps.clear();
+    slot->program = Compile(in, text);
     slot->used = true;
     slot->hash = hash;
     slot->text = std::string(text);
@@ -517,20 +374,12 @@ ExpressionResult ExpressionCache::Evaluate(const ExpressionInputs& in, std::stri
 }
 
 ExpressionResult EvaluateExpressionText(const ExpressionInputs& in, std::string_view text) {
-  ExpressionResult e;
   if (text.empty()) {
+    ExpressionResult e;
     e.ok = true;
     return e;
   }
-  TokenList tokens;
-  if (!Tokenize(text, in.doubleByte, tokens)) return e;
-  Parser parser(in, tokens);
-  float value = 0;
-  if (!parser.Run(value)) return e;
-  e.ok = true;
-  e.codeUsed = parser.codeUsed;
-  e.value = value;
-  return e;
+  return Run(Compile(in, text), in);
 }
 
 }  // namespace common
