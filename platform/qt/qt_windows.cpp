@@ -158,11 +158,17 @@ class PictureWidget : public QWidget {
     if (raster && raster->pixels && raster->width > 0 && raster->height > 0) {
       const QImage image(reinterpret_cast<const uchar*>(raster->pixels), raster->width, raster->height,
                          static_cast<qsizetype>(raster->stride) * 4, QImage::Format_RGB32);
-      for (const QRect& part : event->region()) {
+      const QRegion& region = event->region();
+      for (const QRect& part : region) {
+        // Each part clipped to itself: a blit of a plain rectangle, not the
+        // spans of the whole region's clip, which the painter hands out to
+        // threads scan line by scan line.
+        if (region.rectCount() > 1) p.setClipRect(part);
         const QRect source = part.translated(-border, -border).intersected(image.rect());
         if (source != part.translated(-border, -border)) p.fillRect(part, back);  // the border or past the raster
         if (!source.isEmpty()) p.drawImage(source.topLeft() + QPoint(border, border), image, source);
       }
+      p.setClipping(false);  // the border below is drawn within the region as a whole
     } else {
       p.fillRect(event->rect(), back);
       if (!picture.isNull()) p.drawPixmap(border, border, picture);
