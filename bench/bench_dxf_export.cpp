@@ -7,6 +7,8 @@
 // export of such pieces writes a block per piece and size.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -82,14 +84,30 @@ void BM_AamaExportAddRule(benchmark::State& state) {
 }
 BENCHMARK(BM_AamaExportAddRule)->Args({31, 400})->Args({50, 240})->Unit(benchmark::kMillisecond);
 
+double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // The TIIP export of the same pieces: every macro-layer block in every size,
 // each point numbered in its comment; its numbers stop at 32,767, so 100
-// pieces of 60 points over 5 sizes.
+// pieces of 60 points over 5 sizes and of 30 points over 10. Goal: the wall
+// time within 1.3 times the CPU time (wall_per_cpu), the export waiting for
+// no disk but the file's own.
 void BM_TiipExport(benchmark::State& state) {
   GradedPieces d(static_cast<int16_t>(state.range(0)), static_cast<int>(state.range(1)));
-  for (auto _ : state) tamsu::dxf::WriteTiipExport(d.p, "Metric");
+  double wall = 0, cpu = 0;
+  for (auto _ : state) {
+    const auto w0 = std::chrono::steady_clock::now();
+    const double c0 = ProcessSeconds();
+    tamsu::dxf::WriteTiipExport(d.p, "Metric");
+    cpu += ProcessSeconds() - c0;
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+  }
   state.counters["blocks"] = static_cast<double>(state.range(0) * 100);
+  state.counters["wall_per_cpu"] = cpu > 0 ? wall / cpu : 0;
 }
-BENCHMARK(BM_TiipExport)->Args({5, 60})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TiipExport)->Args({5, 60})->Args({10, 30})->Unit(benchmark::kMillisecond);
 
 }  // namespace

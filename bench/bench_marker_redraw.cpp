@@ -4,7 +4,9 @@
 // notches shown: ClearMarkerViews + RedrawMarker in the frame view and in the
 // whole-marker view, and the marker file written and read back. Every view
 // change and every command's end waits for the redraw. Also an imported
-// drawing of 600,000 points redrawn whole (aim: under 100 ms).
+// drawing of 600,000 points redrawn whole (aim: under 100 ms). Goals: each
+// view under 8 ms (half a 60 Hz frame), the file written in under 100 ms
+// wall and read in under 50 ms; each table row gives its goal in goal_ms.
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +41,7 @@ void BM_MarkerRedrawFrameView(benchmark::State& state) {
     marker::view::RedrawMarker(*m.p);
   }
   state.counters["pieces"] = kPieces;
+  state.counters["goal_ms"] = 8;
 }
 BENCHMARK(BM_MarkerRedrawFrameView)->Unit(benchmark::kMillisecond);
 
@@ -48,6 +51,7 @@ void BM_MarkerRedrawWholeMarkerView(benchmark::State& state) {
     m.p->view.MarkerOutputMode = 1;
     marker::view::FitMarkerView(*m.p);  // clears and redraws
   }
+  state.counters["goal_ms"] = 8;
   m.p->view.MarkerOutputMode = 0;
   marker::view::ResetMarkerFrame(*m.p);
 }
@@ -57,6 +61,7 @@ void BM_MarkerFileWrite(benchmark::State& state) {
   Marker& m = TheMarker();
   m.p->pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Bench.Mak";
   for (auto _ : state) benchmark::DoNotOptimize(marker::files::WriteMarkerFile(*m.p));
+  state.counters["goal_ms"] = 100;
 }
 BENCHMARK(BM_MarkerFileWrite)->Unit(benchmark::kMillisecond);
 
@@ -65,6 +70,7 @@ void BM_MarkerFileRead(benchmark::State& state) {
   m.p->pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Bench.Mak";
   marker::files::WriteMarkerFile(*m.p);
   for (auto _ : state) benchmark::DoNotOptimize(marker::files::ReadMarkerFile(*m.p));
+  state.counters["goal_ms"] = 50;
 }
 BENCHMARK(BM_MarkerFileRead)->Unit(benchmark::kMillisecond);
 

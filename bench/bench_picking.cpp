@@ -1,7 +1,8 @@
 // Picking on a big drawing: the live snap that runs on every mouse move and
 // the nearest-element search behind every click, on a layer of 50,000
 // elements (points, lines, circles, easy segments and 400 pieces of 48
-// vertices spread over the view). Both must stay well under a millisecond.
+// vertices spread over the view). Goal: the hover's pick and the point-list
+// search under 30 us each (goal_us in their rows).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -70,6 +71,7 @@ void BM_HandleMousePick(benchmark::State& state) {
     HandleMousePick(*d.p);
     benchmark::DoNotOptimize(d.p->command.input.StepPickElement[0]);
   }
+  state.counters["goal_us"] = 30;
 }
 BENCHMARK(BM_HandleMousePick)->Unit(benchmark::kMicrosecond);
 
@@ -81,6 +83,7 @@ void BM_FindNearestElementPointLists(benchmark::State& state) {
     FindNearestElement(*d.p, 1, k);
     benchmark::DoNotOptimize(d.p->command.input.StepPickElement[0]);
   }
+  state.counters["goal_us"] = 30;
 }
 BENCHMARK(BM_FindNearestElementPointLists)->Unit(benchmark::kMicrosecond);
 

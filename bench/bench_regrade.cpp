@@ -115,13 +115,29 @@ struct Drawing {
 };
 
 // Args: the commands of the journal. Goals: under 120 ms for 500, under
-// 500 ms for 2,000 (the look-ups by number must not grow with the layer).
+// 250 ms for 2,000 (the look-ups by number must not grow with the layer).
 void BM_RegradeAllSizes(benchmark::State& state) {
   Drawing d(false, static_cast<int>(state.range(0)));
   for (auto _ : state) tamsu::grading::GradeCurrentLayer(d.p);
   state.counters["points"] = d.p.layers.LayerPointCounter[8];  // what each size holds
 }
 BENCHMARK(BM_RegradeAllSizes)->Arg(kCommands)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The first regrade after the drawing is opened, each in a new program:
+// the per-size pool has not been filled yet. Goal: under 250 ms for 2,000
+// commands, as the later ones.
+void BM_RegradeFirstAfterOpening(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto d = std::make_unique<Drawing>(false, static_cast<int>(state.range(0)));
+    state.ResumeTiming();
+    tamsu::grading::GradeCurrentLayer(d->p);
+    state.PauseTiming();
+    d.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RegradeFirstAfterOpening)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_RegenerateSize(benchmark::State& state) {
   Drawing d;

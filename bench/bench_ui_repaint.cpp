@@ -1,8 +1,8 @@
 // The drawing area on the Qt backend: a full-screen canvas shown in its
 // picture box. One iteration is what a mouse move costs the screen: the
 // rubber band erased and drawn again in XOR, the model refreshed, and the
-// part of the picture box the band changed painted. It must stay under
-// 0.5 ms at 1920 x 1080.
+// part of the picture box the band changed painted: a short band, a long
+// line from an anchor and a selection frame.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -61,14 +61,35 @@ void BM_RubberBandMoveFullScreen(benchmark::State& state) {
   PaintCounter paints;
   widget->installEventFilter(&paints);
   canvas.DrawMode = platform::kDrawModeXor;
-  double x = 10, y = 10;
-  // The band of a mouse move, from the last point to the cursor a few
-  // pixels on: what the backend repaints is what the two calls changed.
+  const int shape = static_cast<int>(state.range(2));
+  double x = shape == 0 ? 10 : 150, y = shape == 0 ? 10 : 70;
+  // What the band is: 0 a short one, from a point a few pixels behind the
+  // cursor; 1 a line from an anchor near a corner to the cursor across the
+  // screen; 2 a selection frame from that anchor to the cursor.
+  const double ax = 12, ay = 8;
+  auto band = [&] {
+    if (shape == 0) {
+      canvas.Line(x - 4, y - 2, x, y, 0xFFFFFF);
+    } else if (shape == 1) {
+      canvas.Line(ax, ay, x, y, 0xFFFFFF);
+    } else {
+      canvas.Line(ax, ay, x, ay, 0xFFFFFF);
+      canvas.Line(x, ay, x, y, 0xFFFFFF);
+      canvas.Line(x, y, ax, y, 0xFFFFFF);
+      canvas.Line(ax, y, ax, ay, 0xFFFFFF);
+    }
+  };
+  // One mouse move: what the backend repaints is what the two calls changed.
   auto move = [&] {
-    canvas.Line(x - 4, y - 2, x, y, 0xFFFFFF);  // erase the band where it was
-    x = x >= 190 ? 10 : x + 0.1;
-    y = y >= 90 ? 10 : y + 0.05;
-    canvas.Line(x - 4, y - 2, x, y, 0xFFFFFF);  // and draw it at the mouse
+    band();  // erase the band where it was
+    if (shape == 0) {
+      x = x >= 190 ? 10 : x + 0.1;
+      y = y >= 90 ? 10 : y + 0.05;
+    } else {
+      x = x >= 190 ? 150 : x + 0.1;
+      y = y >= 92 ? 70 : y + 0.05;
+    }
+    band();  // and draw it at the mouse
     qt.Refresh();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
   };
@@ -109,6 +130,12 @@ void BM_RefreshUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshUnchanged)->Args({40, 25})->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(BM_RubberBandMoveFullScreen)->Args({1920, 1080})->Args({2560, 1440})->Unit(benchmark::kMicrosecond);
+// Args: width, height, the band (0 short, 1 a long line, 2 a frame). Goals:
+// under 0.5 ms at 1920 x 1080 and under 1 ms at 3840 x 2160, whatever the band.
+BENCHMARK(BM_RubberBandMoveFullScreen)
+    ->ArgsProduct({{1920}, {1080}, {0, 1, 2}})
+    ->Args({2560, 1440, 0})
+    ->ArgsProduct({{3840}, {2160}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

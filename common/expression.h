@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,5 +56,24 @@ struct ExpressionResult {
 // Evaluates `text` without announcing anything. The empty text gives 0; every
 // failure gives ok false and value 0.
 ExpressionResult EvaluateExpressionText(const ExpressionInputs& in, std::string_view text);
+
+// The texts evaluated again and again (a regrade evaluates each typed
+// formula once a size), each parsed once into a program whose codes and DOT
+// are slots read at each evaluation. Evaluate gives what
+// EvaluateExpressionText gives for the same inputs, failures included.
+class ExpressionCache {
+ public:
+  ExpressionCache();
+  ~ExpressionCache();
+  ExpressionCache(const ExpressionCache&) = delete;
+  ExpressionCache& operator=(const ExpressionCache&) = delete;
+  ExpressionResult Evaluate(const ExpressionInputs& in, std::string_view text);
+
+  struct Program;
+
+ private:
+  struct Table;
+  std::unique_ptr<Table> table_;
+};
 
 }  // namespace common

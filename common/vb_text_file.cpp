@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 
 // Written out in pieces of this size, so a long journal is not held whole.
 static constexpr size_t kFlushSize = 64 * 1024;
+static constexpr int64_t kWritebackSize = 1024 * 1024;
 
 static FileHandle::Open OpenFor(TextWriter::Mode mode) {
   return mode == TextWriter::Mode::Append ? FileHandle::Open::Append : FileHandle::Open::Write;
@@ -162,10 +163,16 @@ void TextWriter::Flush() {
     std::string& bytes;
     ~Emptied() { bytes.clear(); }
   } emptied{buffer_};
+  const size_t bytes = buffer_.size();
   file_.Append(buffer_);
-  // A file rewritten whole is synced on closing: its disk writes go on
-  // meanwhile, as the rest of it is laid out, instead of all at the end.
-  if (mode_ == Mode::Replace) file_.StartWriteback();
+  // A file rewritten whole is synced once, on closing. Its disk writes are
+  // begun each megabyte meanwhile, as the rest of it is laid out, so the
+  // sync waits for the last part only; begun at every flush they cost a
+  // call each and kept the disk queue busy.
+  if (mode_ == Mode::Replace) {
+    const int64_t size = file_.Size();
+    if (size / kWritebackSize != (size - static_cast<int64_t>(bytes)) / kWritebackSize) file_.StartWriteback();
+  }
 }
 
 void TextWriter::Close() {

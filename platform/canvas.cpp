@@ -216,21 +216,87 @@ void Canvas::Changed() {
   view_.pixels = pixels_.data();
   ++view_.revision;
   Damage(0, 0, width_, height_);
+  view_.damageStripCount = 0;  // all of it: the box
+  view_.damageStripsFull = true;
 }
 
 void Canvas::Touched() { ++view_.revision; }
 
 void Canvas::Damage(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  if (WhollyDamaged()) return;  // a redraw after Cls: nothing to note
   x0 = std::max<int64_t>(x0, 0), y0 = std::max<int64_t>(y0, 0);
   x1 = std::min<int64_t>(x1, width_), y1 = std::min<int64_t>(y1, height_);
   if (x1 <= x0 || y1 <= y0) return;
   const ui::RasterView& v = view_;
   if (v.damageX1 <= v.damageX0) {
     v.damageX0 = int32_t(x0), v.damageY0 = int32_t(y0), v.damageX1 = int32_t(x1), v.damageY1 = int32_t(y1);
+    // The backend emptied the box: the list starts again.
+    v.damageStripCount = 0;
+    v.damageStripsFull = false;
+  } else {
+    v.damageX0 = std::min(v.damageX0, int32_t(x0)), v.damageY0 = std::min(v.damageY0, int32_t(y0));
+    v.damageX1 = std::max(v.damageX1, int32_t(x1)), v.damageY1 = std::max(v.damageY1, int32_t(y1));
+  }
+  if (v.damageStripsFull) return;
+  const ui::RasterView::DamageStrip add{int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1)};
+  const auto area = [](const ui::RasterView::DamageStrip& r) { return int64_t(r.x1 - r.x0) * (r.y1 - r.y0); };
+  // A strip joins one it overlaps when their union paints no more than the
+  // two would (the band erased and drawn again a pixel on); the pieces of
+  // one line, which meet only at their corners, stay apart.
+  for (int32_t i = v.damageStripCount - 1; i >= 0; --i) {
+    ui::RasterView::DamageStrip& r = v.damageStrips[i];
+    if (add.x0 >= r.x1 || r.x0 >= add.x1 || add.y0 >= r.y1 || r.y0 >= add.y1) continue;
+    const ui::RasterView::DamageStrip u{std::min(r.x0, add.x0), std::min(r.y0, add.y0), std::max(r.x1, add.x1),
+                                        std::max(r.y1, add.y1)};
+    if (area(u) > area(r) + area(add)) continue;
+    r = u;
     return;
   }
-  v.damageX0 = std::min(v.damageX0, int32_t(x0)), v.damageY0 = std::min(v.damageY0, int32_t(y0));
-  v.damageX1 = std::max(v.damageX1, int32_t(x1)), v.damageY1 = std::max(v.damageY1, int32_t(y1));
+  if (v.damageStripCount == ui::RasterView::kMaxDamageStrips) {
+    v.damageStripCount = 0;  // too many to be worth a region: the box
+    v.damageStripsFull = true;
+    return;
+  }
+  v.damageStrips[v.damageStripCount++] = add;
+}
+
+void Canvas::DamageLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t reach) {
+  if (WhollyDamaged()) return;
+  const int64_t dx = x1 - x0, dy = y1 - y0;
+  const int64_t minor = std::min(std::llabs(dx), std::llabs(dy));
+  // Every pixel of the line lies within half a pixel of it across its major
+  // axis, and each strand of a wide one within `reach`; a margin of one more
+  // pixel covers the rounding.
+  const int64_t margin = reach + 1;
+  if (minor <= kDamageStripMinor) {
+    Damage(std::min(x0, x1) - margin, std::min(y0, y1) - margin, std::max(x0, x1) + margin + 1,
+           std::max(y0, y1) + margin + 1);
+    return;
+  }
+  // The part on the raster (grown by the margin), as parameters of the segment.
+  double t0 = 0, t1 = 1;
+  const double lo[2] = {double(-margin), double(-margin)};
+  const double hi[2] = {double(width_ + margin), double(height_ + margin)};
+  const double from[2] = {double(x0), double(y0)}, d[2] = {double(dx), double(dy)};
+  for (int axis = 0; axis < 2; ++axis) {
+    if (d[axis] == 0) continue;
+    double a = (lo[axis] - from[axis]) / d[axis], b = (hi[axis] - from[axis]) / d[axis];
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a), t1 = std::min(t1, b);
+  }
+  if (!(t0 < t1)) return;
+  // Pieces along the line, each about kDamageStripMinor pixels across its
+  // minor axis: their boxes hug the line.
+  const double across = double(minor) * (t1 - t0);
+  const int64_t pieces = std::clamp<int64_t>(int64_t(std::ceil(across / kDamageStripMinor)), 1, kMaxLinePieces);
+  for (int64_t k = 0; k < pieces; ++k) {
+    const double ta = t0 + (t1 - t0) * double(k) / double(pieces);
+    const double tb = t0 + (t1 - t0) * double(k + 1) / double(pieces);
+    const double ax = from[0] + ta * d[0], ay = from[1] + ta * d[1];
+    const double bx = from[0] + tb * d[0], by = from[1] + tb * d[1];
+    Damage(int64_t(std::floor(std::min(ax, bx))) - margin, int64_t(std::floor(std::min(ay, by))) - margin,
+           int64_t(std::ceil(std::max(ax, bx))) + margin + 1, int64_t(std::ceil(std::max(ay, by))) + margin + 1);
+  }
 }
 
 void Canvas::Scale(double x1, double y1, double x2, double y2) {
@@ -284,9 +350,7 @@ int32_t Canvas::PixelColour(int32_t px, int32_t py) const {
 
 void Canvas::DrawPixelLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Stroke& s) {
   if (s.style == kStyleNull) return;
-  const int64_t reach = s.width;  // the strands of a wide line on either side
-  Damage(std::min(x0, x1) - reach, std::min(y0, y1) - reach, std::max(x0, x1) + reach + 1,
-         std::max(y0, y1) + reach + 1);
+  if (!WhollyDamaged()) DamageLine(x0, y0, x1, y1, s.width);  // the strands of a wide line on either side
   uint32_t* const px = pixels_.data();
   const DashPattern dash = kDashPatterns[s.style];
   const uint32_t xorWord = s.word & 0x00FFFFFFu;
@@ -351,6 +415,25 @@ void Canvas::Line(double x1, double y1, double x2, double y2, int32_t colour) {
   }
   DrawSegment((x1 - ScaleLeft) * width_ / ScaleWidth, (y1 - ScaleTop) * height_ / ScaleHeight,
               (x2 - ScaleLeft) * width_ / ScaleWidth, (y2 - ScaleTop) * height_ / ScaleHeight, s);
+}
+
+void Canvas::Line(double x1, double y1, double x2, double y2, PixelPoint a, PixelPoint b, int32_t colour) {
+  // Within the cut bound the pixels of the ends are the line's own; ends
+  // farther out are cut first, as Line cuts them.
+  // A NaN end, which ToPixel maps to 0, draws nothing there either.
+  constexpr int32_t kSure = int32_t(kCutBound);
+  const auto sure = [](int32_t v) { return v > -kSure && v < kSure; };  // no abs: ToPixel may give INT32_MIN
+  if (!(sure(a.x) && sure(a.y) && sure(b.x) && sure(b.y)) ||
+      std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) {
+    Line(x1, y1, x2, y2, colour);
+    return;
+  }
+  Touched();
+  CurrentX = x2;
+  CurrentY = y2;
+  const int32_t width = std::max<int32_t>(DrawWidth, 1);
+  const Stroke s{RasterWord(colour), DrawMode == kDrawModeXor, EffectiveStyle(DrawStyle, width), width};
+  DrawPixelLine(a.x, a.y, b.x, b.y, s);
 }
 
 void Canvas::DrawSegment(double ax, double ay, double bx, double by, const Stroke& s) {

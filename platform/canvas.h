@@ -107,6 +107,10 @@ class Canvas {
   void Cls();  // fills with BackColor; CurrentX and CurrentY become 0
   void Line(double x1, double y1, double x2, double y2);  // in ForeColor
   void Line(double x1, double y1, double x2, double y2, int32_t colour);
+  // The same line for a caller that has mapped its ends already: a and b
+  // are ToPixel(x1, y1) and ToPixel(x2, y2). A whole-marker redraw maps
+  // every point to see whether it moves to another pixel.
+  void Line(double x1, double y1, double x2, double y2, PixelPoint a, PixelPoint b, int32_t colour);
   // Circle or arc of radius r (horizontal user units) around (x, y). Angles in
   // radians, counter-clockwise as seen on the screen from the 3 o'clock
   // direction, from start to end. A negative angle draws, besides the arc, the
@@ -192,6 +196,16 @@ class Canvas {
   void Touched();  // raises the revision; the call damages what it draws
   // Widens the damage by columns x0..x1 and rows y0..y1, the ends left out.
   void Damage(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+  // Damages the pixels of a line from (x0, y0) to (x1, y1), its strands up
+  // to `reach` across: a slanted one as strips along it.
+  void DamageLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t reach);
+  // The whole raster is damaged already, as a box: no call adds to it.
+  bool WhollyDamaged() const {
+    const ui::RasterView& v = view_;
+    return v.damageStripsFull && v.damageX0 <= 0 && v.damageY0 <= 0 && v.damageX1 >= width_ && v.damageY1 >= height_;
+  }
+  static constexpr int64_t kDamageStripMinor = 12;  // pixels across a strip's minor axis
+  static constexpr int64_t kMaxLinePieces = 48;
 
   int32_t width_;
   int32_t height_;

@@ -112,6 +112,19 @@ struct RasterView {
   // damageX1 <= damageX0. The canvas widens it with each call; the backend
   // repaints that part only and empties it.
   mutable int32_t damageX0 = 0, damageY0 = 0, damageX1 = 0, damageY1 = 0;
+  // The same damage as a short list of rectangles within that box (thin
+  // strips along a long line, the four sides of a frame), for a backend
+  // that repaints a region: the box of a rubber band from a corner to the
+  // cursor is most of the screen, its strips a few thousand pixels. More
+  // than kMaxDamageStrips, or a change of the whole raster, leaves the list
+  // empty (damageStripCount 0): the box stands. The backend empties both.
+  struct DamageStrip {
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the ends left out, as the box's
+  };
+  static constexpr int32_t kMaxDamageStrips = 160;
+  mutable int32_t damageStripCount = 0;
+  mutable bool damageStripsFull = false;  // the list gave up until the backend empties it
+  mutable DamageStrip damageStrips[kMaxDamageStrips];
 };
 
 // A picture box's coordinate system (ScaleMode, ScaleLeft ... ScaleHeight).

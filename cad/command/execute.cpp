@@ -7,6 +7,7 @@
 
 #include "cad/command/internal.h"
 #include "cad/command/journal.h"
+#include "cad/store/layers.h"
 #include "common/vb_error.h"
 
 namespace tamsu::command {
@@ -146,6 +147,9 @@ void ExecuteCommand(Program& p) {
     return;
   }
   r.CommandDone = 0;
+  // A command that empties and refills lists (a cut deleting point after
+  // point, an export swapping sizes) writes Temp.Mac once, at its end.
+  store::TempMacHold tempMac(p);
   if (r.CommandFamily.empty()) {
     c.MacroLayer = 0;
     RunEmptyFamily(p);
@@ -155,6 +159,11 @@ void ExecuteCommand(Program& p) {
   try {
     if (c.MacroLayer > 6 && r.CommandDone != 0) JournalCommand(p);
     if (c.DigiBlockRewrite != 0) RewriteDigiBlock(p);
+  } catch (const vb::Error& e) {
+    Message(p, 1000, e.description);
+  }
+  try {
+    tempMac.End();
   } catch (const vb::Error& e) {
     Message(p, 1000, e.description);
   }

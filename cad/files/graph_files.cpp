@@ -508,6 +508,9 @@ void ReplayLayer(Program& p, int16_t version) {
     Program& p;
     ~Idle() { p.command.BusyMode = 0; }
   } idle{p};
+  // Emptied and filled again, the layer's use is written to Temp.Mac once,
+  // if it changed at all.
+  store::TempMacHold tempMac(p);
   store::DrawLayerElements(p, 0);
   l.LayerPointCounter[n] = l.LayerObjectCounter[n] = l.LayerCommandCount[n] = 0;
   LetEventsRun(p);
@@ -516,6 +519,7 @@ void ReplayLayer(Program& p, int16_t version) {
   grading::ReplayLayerMacro(p);
   c.ReplayState = {0, 0};
   c.JournalLayer = c.MacroLayer = n;
+  tempMac.End();
   store::DrawLayerElements(p, -1);
   LetEventsRun(p);
   p.files.GraphFileVersion = version;

@@ -34,7 +34,7 @@ common::ExpressionResult EvaluateWithSizes(const EvaluationInputs& in, std::stri
     codes.column = static_cast<size_t>(in.currentSize - 1);
     c.codes = &codes;
   }
-  return common::EvaluateExpressionText(c, text);
+  return in.cache ? in.cache->Evaluate(c, text) : common::EvaluateExpressionText(c, text);
 }
 
 }  // namespace
@@ -63,6 +63,7 @@ Evaluation EvaluateExpressionQuietly(Program& p, std::string_view text) {
   in.sizes = &p.sizeTable;
   in.currentSize = p.sizeTable.CurrentSize;
   in.doubleByte = DoubleByteTexts(p);
+  in.cache = p.grading.Formulas;
   return EvaluateText(in, text);
 }
 

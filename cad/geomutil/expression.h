@@ -37,6 +37,7 @@ struct EvaluationInputs {
   const grading::SizeTable* sizes = nullptr;  // code names and values; nullptr = none
   int16_t currentSize = 0;                     // CurrentSize; 0 = none: no code evaluates
   bool doubleByte = false;                     // texts in a double-byte code page (Big5)
+  common::ExpressionCache* cache = nullptr;    // the texts parsed before; nullptr = parse each
 };
 
 // Evaluates `text` without announcing anything. The empty text gives 0 and

@@ -58,12 +58,14 @@ int16_t ParseList(Program& p, std::string_view text, bool coordinates) {
   auto& k = p.keyboard;
   if (coordinates) k.CoordinateMarkerX = k.CoordinateMarkerY = 0;
   in.TypedValueCount = 0;
-  std::string item;
-  // Evaluates the pending item; false when it failed and the list is gone.
-  auto take = [&]() {
+  // An item is the run of characters between two separators (a blank, a
+  // comma or, in coordinates, a marker); the text's end closes the last.
+  size_t itemStart = 0;
+  // Evaluates the item ending at `end`; false when it failed and the list is gone.
+  auto take = [&](size_t end) {
+    const std::string_view item = text.substr(itemStart, end - itemStart);
     if (item.empty()) return true;
     const Evaluation e = EvaluateExpression(p, item);
-    item.clear();
     if (!e.ok) {
       in.TypedValueCount = 0;
       return false;
@@ -71,23 +73,21 @@ int16_t ParseList(Program& p, std::string_view text, bool coordinates) {
     if (in.TypedValueCount < kTypedValueListSize) in.TypedValueList[static_cast<size_t>(in.TypedValueCount++)] = e.value;
     return true;
   };
-  const std::string list = std::string(text) + ",";
   const bool doubleByte = DoubleByteTexts(p);
-  for (size_t at = 0; at < list.size();) {
-    const size_t n = CharacterBytes(list, at, doubleByte);
-    const char c = list[at];
-    if (n == 2) {  // a double-byte character, whatever its second byte looks like
-      item.append(list, at, 2);
-    } else if (coordinates && IsMarker(c)) {
+  for (size_t at = 0; at < text.size();) {
+    const size_t n = CharacterBytes(text, at, doubleByte);
+    const char c = text[at];
+    if (n == 1 && coordinates && IsMarker(c)) {
       (c == 'X' || c == 'x' ? k.CoordinateMarkerX : k.CoordinateMarkerY) = 1;
-      if (!take()) return 0;
-    } else if (c == ' ' || c == ',') {
-      if (!take()) return 0;
-    } else {
-      item += c;
+      if (!take(at)) return 0;
+      itemStart = at + 1;
+    } else if (n == 1 && (c == ' ' || c == ',')) {
+      if (!take(at)) return 0;
+      itemStart = at + 1;
     }
-    at += n;
+    at += n;  // a double-byte character stays in its item, whatever its second byte looks like
   }
+  if (!take(text.size())) return 0;
   return in.TypedValueCount;
 }
 

@@ -15,6 +15,9 @@ namespace vb {
 class ParsedText;
 class TextReader;
 }
+namespace common {
+class ExpressionCache;
+}
 
 namespace tamsu {
 struct Program;
@@ -201,6 +204,9 @@ struct GradingState {
   // once, and the replays of ParsedJournalLayer read it from here.
   const vb::ParsedText* ParsedJournal = nullptr;
   int16_t ParsedJournalLayer = 0;
+  // The formulas the regrade's replays evaluate, each parsed once for every
+  // size; null outside a regrade.
+  common::ExpressionCache* Formulas = nullptr;
 
   // The steps of the command last shown in the undo window (ShowHistoryCommand).
   int16_t HistoryStepCount = 0;    // its step count

@@ -60,14 +60,6 @@ void ReplayCurrentSize(Program& p) {
   c.JournalLayer = c.MacroLayer = p.layers.CurrentLayer;
 }
 
-// Holds the rewrites of Temp.Mac for one regrade; a fault that ends the
-// regrade early ends the hold too, so the next rewrite is not lost.
-struct TempMacHold {
-  Program& p;
-  explicit TempMacHold(Program& q) : p(q) { store::HoldTempMac(p, 1); }
-  ~TempMacHold() { p.journals.TempMacHeld = 0; }
-};
-
 // Each size of the UsedSizeList replayed and kept in the size cache, drawn
 // in pen colour size + 1.
 void ReplayEverySize(Program& p) {
@@ -103,14 +95,14 @@ void AppendRecord(Program& p, const store::JournalLine& line) {
 
 // The store goes back to the BaseSize and the journal gets the state
 // records that bring a later replay of it to the state the program is in.
-void ReturnToBaseSize(Program& p) {
+void ReturnToBaseSize(Program& p, store::TempMacHold& hold) {
   auto& t = p.sizeTable;
   auto& c = p.command;
   auto& g = p.grading;
   t.CurrentSize = t.BaseSize;
   t.CurrentSizePosition = t.BaseSize >= 1 && t.BaseSize <= kMaxSizes ? t.UsedSizePosition[t.BaseSize - 1] : int16_t{0};
   store::SwapSizeGeometry(p, 0);
-  store::HoldTempMac(p, 0);
+  hold.End();
   c.BusyMode = command::kBusyNone;
   if (c.AutoCurveJournaled == 2) {
     command::WriteJournalValueRecord(p, -71, 0);
@@ -181,7 +173,9 @@ void GradeLayer(Program& p) {
 void RegradeAllSizes(Program& p) {
   auto& t = p.sizeTable;
   if (p.command.MacroLayer < 7 || t.SizeCount == 0) return;
-  TempMacHold hold(p);
+  // Temp.Mac is written once, with the state the regrade leaves; a fault
+  // that ends the regrade early ends the hold too.
+  store::TempMacHold hold(p);
   // Until the journal's own current object is let go at the base size.
   UserWorkHold user(p);
   // Every element drawn takes the last-point box off and puts it back: over
@@ -191,14 +185,14 @@ void RegradeAllSizes(Program& p) {
   p.shell.ShownGradedSize = 0;
   store::SwapSizeGeometry(p, 1);
   ReplayEverySize(p);
-  ReturnToBaseSize(p);
+  ReturnToBaseSize(p, hold);
   ShowStatus(p, kWordGradingDone);
 }
 
 void RegenerateSize(Program& p, int16_t size) {
   auto& t = p.sizeTable;
   if (p.command.MacroLayer < 7 || t.SizeCount == 0 || size < 1 || size > t.SizeCount) return;
-  TempMacHold hold(p);
+  store::TempMacHold hold(p);
   UserWorkHold user(p);
   geomutil::LastPointMarkerHold box(p);
   p.shell.ShownGradedSize = 0;
@@ -217,7 +211,7 @@ void RegenerateSize(Program& p, int16_t size) {
   store::SwapSizeGeometry(p, 1);
   store::DrawLayerElements(p, -1);
   ShowStatus(p, kWordSizeRegenerated);
-  ReturnToBaseSize(p);
+  ReturnToBaseSize(p, hold);
 }
 
 void GradeCurrentLayer(Program& p) {

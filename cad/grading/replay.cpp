@@ -261,6 +261,14 @@ UserWorkHold::UserWorkHold(Program& p) : p_(p), work_(std::make_unique<UserWork>
 UserWorkHold::~UserWorkHold() { GiveBackUserWork(p_, *work_); }
 
 ParsedJournalHold::ParsedJournalHold(Program& p) : p_(p) {
+  if (!p.grading.Formulas) {
+    try {
+      formulas_ = std::make_unique<common::ExpressionCache>();
+      p.grading.Formulas = formulas_.get();
+    } catch (const std::bad_alloc&) {
+      // Each formula is parsed as it comes.
+    }
+  }
   try {
     text_ = std::make_unique<vb::ParsedText>(store::LayerMacroFile(p.layers.CurrentLayer));
   } catch (const vb::Error&) {
@@ -272,6 +280,7 @@ ParsedJournalHold::ParsedJournalHold(Program& p) : p_(p) {
   p.grading.ParsedJournalLayer = p.layers.CurrentLayer;
 }
 ParsedJournalHold::~ParsedJournalHold() {
+  if (formulas_) p_.grading.Formulas = nullptr;
   p_.grading.ParsedJournal = nullptr;
   p_.grading.ParsedJournalLayer = 0;
 }
@@ -313,6 +322,9 @@ void ReplayLayerMacro(Program& p) {
     }
     ~ReadBack() { store::EndRecomposeReadBack(p); }
   } readBack{p};
+  // The replayed commands delete and add list after list: Temp.Mac is
+  // written once, for what the replay leaves.
+  store::TempMacHold tempMac(p);
   StartReplay(p);
   Replay(p, run);
   EndReplay(p, run);
@@ -320,6 +332,11 @@ void ReplayLayerMacro(Program& p) {
   c.JournalLayer = journalLayer;
   c.ReplayState = replayState;
   p.store.NumberingLayer = numberingLayer;
+  try {
+    tempMac.End();
+  } catch (const vb::Error& e) {
+    words::ShowMessage(p, words::kMsgPreparedError, e.description);
+  }
 }
 
 namespace {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cad/grading/grading_state.h"
+#include "common/expression.h"
 #include "cad/shell/shell_state.h"
 
 namespace tamsu {
@@ -73,7 +74,8 @@ class UserWorkHold {
 // replay of that layer while it lives: a regrade replays the same journal
 // in each size, and nothing writes to the journal meanwhile. A replay reads
 // it exactly as it reads the file. A journal that cannot be read is lent to
-// none: each replay then meets the fault itself.
+// none: each replay then meets the fault itself. The formulas typed in it
+// are parsed once too, their size codes read in each size.
 class ParsedJournalHold {
  public:
   explicit ParsedJournalHold(Program& p);
@@ -84,6 +86,7 @@ class ParsedJournalHold {
  private:
   Program& p_;
   std::unique_ptr<vb::ParsedText> text_;
+  std::unique_ptr<common::ExpressionCache> formulas_;
 };
 
 // -34: the default seam width typed as a formula, evaluated again for the

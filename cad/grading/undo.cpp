@@ -59,12 +59,16 @@ void Regenerate(Program& p) {
   auto& l = p.layers;
   const int16_t n = l.CurrentLayer;
   geomutil::ToggleLastPointMarker(p, 0, 0, -1);  // it may mark a point of the commands cut
+  // Emptied and filled again, the layer's use is written to Temp.Mac once,
+  // if it changed at all.
+  store::TempMacHold tempMac(p);
   store::DrawLayerElements(p, 0);
   l.LayerPointCounter[n] = l.LayerObjectCounter[n] = l.LayerCommandCount[n] = 0;
   const int16_t busy = p.command.BusyMode;
   p.command.BusyMode = command::kBusyReplay;
   ReplayLayerMacro(p);
   p.command.BusyMode = busy;
+  tempMac.End();
   store::DrawLayerElements(p, -1);  // the replay draws nothing: the screen shows the kept drawing
 }
 

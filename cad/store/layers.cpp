@@ -242,10 +242,24 @@ void WriteTempMacHeader(Program& p) {
 
 void HoldTempMac(Program& p, int16_t hold) {
   LayerJournals& j = p.journals;
-  j.TempMacHeld = hold;
-  if (hold != 0 || !j.TempMacPending) return;
+  if (hold != 0) {
+    ++j.TempMacHeld;
+    return;
+  }
+  if (j.TempMacHeld > 0) --j.TempMacHeld;
+  if (j.TempMacHeld != 0 || !j.TempMacPending) return;
   j.TempMacPending = false;
   WriteTempMacHeader(p);
+}
+
+TempMacHold::~TempMacHold() {
+  if (!ended_ && p_.journals.TempMacHeld > 0) --p_.journals.TempMacHeld;
+}
+
+void TempMacHold::End() {
+  if (ended_) return;
+  ended_ = true;
+  HoldTempMac(p_, 0);
 }
 
 void RegisterSizeRegenerator(Program& p, SizeRegenerator regenerate, WorkingValuesReset reset) {

@@ -57,9 +57,27 @@ std::vector<std::string> LayerMacroHeaderLines(const Program& p);
 void DrawLayerElements(Program& p, int16_t mode);
 // Rewrites Temp.Mac; while TempMacHeld only notes that it is due.
 void WriteTempMacHeader(Program& p);
-// 1 holds the rewrites of Temp.Mac; 0 ends the hold and writes it once if
-// one was held.
+// 1 holds the rewrites of Temp.Mac; 0 ends one hold, and the last one to
+// end writes it once if one was held. Holds nest.
 void HoldTempMac(Program& p, int16_t hold);
+// Holds Temp.Mac while a size swap, a command, a replay or an export
+// empties and refills layers list by list: each would otherwise write, sync
+// and rename it. End() ends the hold, the outermost writing the net change
+// once (into a temporary file renamed over the old one); it may raise the
+// write's error. A hold left by an error writes nothing: the rewrite stays
+// due and the next one carries it.
+class TempMacHold {
+ public:
+  explicit TempMacHold(Program& p) : p_(p) { HoldTempMac(p_, 1); }
+  ~TempMacHold();
+  TempMacHold(const TempMacHold&) = delete;
+  TempMacHold& operator=(const TempMacHold&) = delete;
+  void End();
+
+ private:
+  Program& p_;
+  bool ended_ = false;
+};
 // Registers the regeneration the layer switch calls (see SizeRegenerator)
 // and the reset of the working values a fresh layer gets.
 void RegisterSizeRegenerator(Program& p, SizeRegenerator regenerate, WorkingValuesReset reset = nullptr);

@@ -387,11 +387,16 @@ bool SwapSizeGeometry(Program& p, int16_t mode) {
   if (mode != 0) {
     if (pool) return SavePool(p, sl, size, l);
     SaveBounds(p, sl, l);
-  } else if (pool) {
-    RestorePool(p, sl, size, l);
-  } else {
-    RestoreBounds(p, sl, l);
+    return true;
   }
+  // A restore empties the layer and fills it again: Temp.Mac, which notes
+  // only whether each layer is in use, is written once for the net change.
+  TempMacHold hold(p);
+  if (pool)
+    RestorePool(p, sl, size, l);
+  else
+    RestoreBounds(p, sl, l);
+  hold.End();
   return true;
 }
 

@@ -231,10 +231,10 @@ inline constexpr std::string_view kTempMacPath = "C:\\ProTamsu\\Temp\\Temp.Mac";
 struct LayerJournals {
   std::string LayerMacroPath;   // journal of the current journaled layer
   std::string SideJournalPath;  // the side journal, Layer0.Mac
-  // While a regrade rebuilds a layer size after size, Temp.Mac would be
-  // rewritten at every list begun or emptied; it is written once when the
-  // hold ends instead, with the state the regrade leaves.
-  int16_t TempMacHeld = 0;      // 1 while a regrade holds the rewrites
+  // While a regrade, a swap, a command or a replay rebuilds a layer, Temp.Mac
+  // would be rewritten at every list begun or emptied; it is written once
+  // when the outermost hold ends instead, with the state it leaves.
+  int16_t TempMacHeld = 0;      // the holds open (a regrade, a swap, a command ...)
   bool TempMacPending = false;  // a rewrite was held
   // Temp.Mac as this program last wrote it. A rewrite with the same text
   // onto the same file is skipped: each costs a sync and a rename, and a

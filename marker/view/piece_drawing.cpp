@@ -192,7 +192,7 @@ void Pass::ScreenOutline(platform::Canvas& c, int32_t o1, int32_t o2) {
     } else {
       const platform::PixelPoint to = pixelOf(x[i], y[i]);
       if (to != at || i + 1 == count) {
-        c.Line(x[i - 1], y[i - 1], x[i], y[i], pen.colour);
+        c.Line(x[i - 1], y[i - 1], x[i], y[i], at, to, pen.colour);  // `at` is where step i - 1 ended
         leftOut = 0;
       } else {
         leftOut = i;

@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QRegion>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -170,17 +171,25 @@ class PictureWidget : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override {
     QPainter p(this);
-    // Only the part asked for: a preview's move repaints the few pixels it
+    // Only the parts asked for: a preview's move repaints the few pixels it
     // changed, not the whole drawing area.
-    const QRect part = event->rect();
-    p.fillRect(part, back);
     if (raster && raster->pixels && raster->width > 0 && raster->height > 0) {
       const QImage image(reinterpret_cast<const uchar*>(raster->pixels), raster->width, raster->height,
                          static_cast<qsizetype>(raster->stride) * 4, QImage::Format_RGB32);
-      const QRect source = part.translated(-border, -border).intersected(image.rect());
-      if (!source.isEmpty()) p.drawImage(source.topLeft() + QPoint(border, border), image, source);
-    } else if (!picture.isNull()) {
-      p.drawPixmap(border, border, picture);
+      const QRegion& region = event->region();
+      for (const QRect& part : region) {
+        // Each part clipped to itself: a blit of a plain rectangle, not the
+        // spans of the whole region's clip, which the painter hands out to
+        // threads scan line by scan line.
+        if (region.rectCount() > 1) p.setClipRect(part);
+        const QRect source = part.translated(-border, -border).intersected(image.rect());
+        if (source != part.translated(-border, -border)) p.fillRect(part, back);  // the border or past the raster
+        if (!source.isEmpty()) p.drawImage(source.topLeft() + QPoint(border, border), image, source);
+      }
+      p.setClipping(false);  // the border below is drawn within the region as a whole
+    } else {
+      p.fillRect(event->rect(), back);
+      if (!picture.isNull()) p.drawPixmap(border, border, picture);
     }
     if (border) qDrawShadePanel(&p, rect(), palette(), true, border);
   }
@@ -1047,13 +1056,28 @@ void QtWindows::Impl::SyncControl(Control& c, ControlView& v) {
       } else if (c.raster && c.raster->revision != v.rasterRevision) {
         // The same canvas drew again: repaint what its calls changed.
         const RasterView& r = *c.raster;
-        if (r.damageX1 > r.damageX0 && r.damageY1 > r.damageY0)
-          p->update(QRect(r.damageX0 + p->border, r.damageY0 + p->border, r.damageX1 - r.damageX0,
-                          r.damageY1 - r.damageY0));
+        if (r.damageX1 > r.damageX0 && r.damageY1 > r.damageY0) {
+          if (r.damageStripCount > 0) {
+            // The strips along what was drawn, not their box: a band from a
+            // corner to the cursor repaints a few thousand pixels, not most
+            // of the screen.
+            QRegion region;
+            for (int32_t i = 0; i < r.damageStripCount; ++i) {
+              const RasterView::DamageStrip& d = r.damageStrips[i];
+              region += QRect(d.x0 + p->border, d.y0 + p->border, d.x1 - d.x0, d.y1 - d.y0);
+            }
+            p->update(region);
+          } else {
+            p->update(QRect(r.damageX0 + p->border, r.damageY0 + p->border, r.damageX1 - r.damageX0,
+                            r.damageY1 - r.damageY0));
+          }
+        }
       }
       if (c.raster) {
         v.rasterRevision = c.raster->revision;
         c.raster->damageX0 = c.raster->damageX1 = 0;
+        c.raster->damageStripCount = 0;
+        c.raster->damageStripsFull = false;
       } else {
         v.rasterRevision = 0;
       }

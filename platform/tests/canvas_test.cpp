@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 #include <cmath>
 #include <random>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <numbers>
 
 #include "common/vb_error.h"
@@ -329,6 +332,97 @@ TEST(CanvasView, PictureBoxViewFollowsDrawingAndResize) {
   EXPECT_EQ(view.height, 48);
   EXPECT_EQ(view.pixels, c.Pixels()) << "the new raster is published";
   EXPECT_EQ(view.revision, c.ChangeCount());
+}
+
+// What the backend repaints: every pixel a line changes lies in the damage
+// (its strips when it lists them, else its box), whatever the width, mode
+// and ends off the raster; a long slanted line and a frame are strips that
+// hug them, a small part of their box.
+TEST(CanvasView, DamageCoversEveryChangedPixelAndHugsTheLines) {
+  Canvas c(320, 180);
+  const platform::ui::RasterView& v = c.View();
+  const auto repainted = [&] {  // as the backend does after its repaint
+    v.damageX0 = v.damageX1 = 0;
+    v.damageStripCount = 0;
+    v.damageStripsFull = false;
+  };
+  const auto inDamage = [&](int32_t x, int32_t y) {
+    if (x < v.damageX0 || x >= v.damageX1 || y < v.damageY0 || y >= v.damageY1) return false;
+    if (v.damageStripCount == 0) return true;
+    for (int32_t i = 0; i < v.damageStripCount; ++i) {
+      const auto& d = v.damageStrips[i];
+      if (x >= d.x0 && x < d.x1 && y >= d.y0 && y < d.y1) return true;
+    }
+    return false;
+  };
+  std::mt19937 rng(84);
+  std::uniform_real_distribution<double> x(-150, 470), y(-100, 280);
+  std::uniform_int_distribution<int> width(1, 5), style(0, 4);
+  repainted();
+  for (int n = 0; n < 400; ++n) {
+    const std::vector<uint32_t> before(c.Pixels(), c.Pixels() + 320 * 180);
+    c.DrawWidth = width(rng);
+    c.DrawStyle = style(rng);
+    c.DrawMode = n % 2 ? platform::kDrawModeXor : platform::kDrawModeCopy;
+    // Three lines between looks, as a band erased and drawn again and one more.
+    for (int k = 0; k < 3; ++k) c.Line(x(rng), y(rng), x(rng), y(rng), 0x00FF00 + n);
+    int missed = 0;
+    for (int32_t py = 0; py < 180; ++py)
+      for (int32_t px = 0; px < 320; ++px)
+        if (c.Pixels()[py * 320 + px] != before[static_cast<size_t>(py * 320 + px)] && !inDamage(px, py)) ++missed;
+    ASSERT_EQ(missed, 0) << "line set " << n;
+    repainted();
+  }
+
+  const auto stripArea = [&] {
+    int64_t a = 0;
+    for (int32_t i = 0; i < v.damageStripCount; ++i)
+      a += int64_t(v.damageStrips[i].x1 - v.damageStrips[i].x0) * (v.damageStrips[i].y1 - v.damageStrips[i].y0);
+    return a;
+  };
+  const auto boxArea = [&] { return int64_t(v.damageX1 - v.damageX0) * (v.damageY1 - v.damageY0); };
+  c.DrawWidth = 1;
+  c.DrawStyle = 0;
+  c.DrawMode = platform::kDrawModeXor;
+  c.Line(10, 8, 300, 170, kWhite);  // a band from its anchor, erased and drawn a pixel on
+  c.Line(10, 8, 301, 170, kWhite);
+  ASSERT_GT(v.damageStripCount, 0);
+  EXPECT_LT(stripArea() * 5, boxArea()) << "a long line's strips are a fraction of its box";
+  repainted();
+  for (const double at : {300.0, 301.0})
+    for (const auto& [ax, ay, bx, by] : {std::array<double, 4>{10, 8, at, 8}, {at, 8, at, 170}, {at, 170, 10, 170},
+                                         {10, 170, 10, 8}})
+      c.Line(ax, ay, bx, by, kWhite);
+  ASSERT_GT(v.damageStripCount, 0);
+  EXPECT_LE(v.damageStripCount, 8);
+  EXPECT_LT(stripArea() * 5, boxArea()) << "a frame is its four sides";
+  c.Cls();
+  EXPECT_EQ(v.damageStripCount, 0) << "the whole raster: the box";
+  EXPECT_EQ(boxArea(), 320 * 180);
+}
+
+// A line given the pixels of its ends draws what the line of the ends draws,
+// ends far off, cut, infinite or NaN included, in every width, style and mode.
+TEST(CanvasView, ALineFromMappedEndsDrawsAsTheLine) {
+  std::mt19937 rng(8484);
+  std::uniform_real_distribution<double> near(-40, 360), far(-3e9, 3e9);
+  const double odd[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -1e300};
+  Canvas a(320, 180), b(320, 180);
+  for (Canvas* c : {&a, &b}) c->Scale(-10, 190, 330, -5);
+  for (int n = 0; n < 3000; ++n) {
+    double v[4];
+    for (double& x : v) x = n % 7 == 0 ? far(rng) : near(rng);
+    if (n % 53 == 0) v[n % 4] = odd[n % 3];
+    for (Canvas* c : {&a, &b}) {
+      c->DrawWidth = 1 + n % 3;
+      c->DrawStyle = n % 5;
+      c->DrawMode = n % 2 ? platform::kDrawModeXor : platform::kDrawModeCopy;
+    }
+    a.Line(v[0], v[1], v[2], v[3], 0x00A0FF + n);
+    b.Line(v[0], v[1], v[2], v[3], b.ToPixel(v[0], v[1]), b.ToPixel(v[2], v[3]), 0x00A0FF + n);
+    ASSERT_TRUE(std::equal(a.Pixels(), a.Pixels() + 320 * 180, b.Pixels())) << n;
+    ASSERT_TRUE(a.CurrentX == b.CurrentX || (std::isnan(a.CurrentX) && std::isnan(b.CurrentX))) << n;
+  }
 }
 
 // A damaged layout asking for a raster no screen has is refused whole,

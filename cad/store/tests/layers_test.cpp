@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "cad/words/messages.h"
+#include "cad/store/size_cache.h"
 #include "cad/store/draw_objects.h"
 #include "common/vb_error.h"
 #include "platform/paths.h"
@@ -325,6 +326,70 @@ TEST_F(Layers, TempMacIsRewrittenOnlyWhenItWouldChange) {
   }
   WriteTempMacHeader(p);
   EXPECT_EQ(Read("Temp.Mac"), kept) << "a header written by someone else is written again";
+}
+
+// Held, Temp.Mac is written once, by the outermost hold to end, for the net
+// change: a list emptied and begun again (a size swapped in) writes nothing;
+// a hold that an error leaves writes nothing, and the next rewrite carries it.
+TEST_F(Layers, HeldTempMacIsWrittenOnceForTheNetChange) {
+  UseLayer(8);
+  AddPoint(p, ElemPoint, 0, 0, 0, 0);
+  // A second name for the file as it is: a rewrite renames a new file over
+  // Temp.Mac, and the old one, still named, cannot lend it its inode.
+  const fs::path file = temp / "Temp.Mac", kept = temp / "Kept";
+  const auto keep = [&] {
+    fs::remove(kept);
+    fs::create_hard_link(file, kept);
+  };
+  const auto rewritten = [&] { return !fs::equivalent(file, kept); };
+  keep();
+  {
+    TempMacHold outer(p);
+    {
+      TempMacHold inner(p);
+      DeletePoint(p, p.layers.LayerPointFirst[8]);
+      inner.End();
+      EXPECT_FALSE(rewritten()) << "an inner hold writes nothing";
+      AddPoint(p, ElemPoint, 0, 0, 0, 0);
+    }
+    outer.End();
+  }
+  EXPECT_FALSE(rewritten()) << "emptied and begun again: no net change";
+  {
+    TempMacHold hold(p);
+    DeletePoint(p, p.layers.LayerPointFirst[8]);
+    EXPECT_THAT(Read("Temp.Mac"), testing::EndsWith("\r\n0,1,0,0,0,0\r\n"));
+    hold.End();
+  }
+  EXPECT_THAT(Read("Temp.Mac"), testing::EndsWith("\r\n0,0,0,0,0,0\r\n"));
+  fs::remove(kept);
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp), fs::directory_iterator()), 1) << "renamed into place";
+  try {
+    TempMacHold hold(p);
+    AddPoint(p, ElemPoint, 0, 0, 0, 0);
+    throw vb::Error(vb::kErrSubscript, "");
+  } catch (const vb::Error&) {
+  }
+  EXPECT_EQ(p.journals.TempMacHeld, 0);
+  EXPECT_THAT(Read("Temp.Mac"), testing::EndsWith("\r\n0,0,0,0,0,0\r\n"));
+  UseLayer(10);
+  AddPoint(p, ElemPoint, 0, 0, 0, 0);
+  EXPECT_THAT(Read("Temp.Mac"), testing::EndsWith("\r\n0,1,0,1,0,0\r\n")) << "the left change comes along";
+
+  // A size swapped in from the pool empties the layer and fills it again.
+  UseLayer(8);
+  p.sizeCache.VirtualData = 1;
+  ResetSizeGeometryCache(p);
+  p.sizeTable.SizeCount = 2;
+  for (const int16_t size : {1, 2}) {
+    p.sizeTable.CurrentSize = size;
+    SwapSizeGeometry(p, 1);
+  }
+  keep();
+  p.sizeTable.CurrentSize = 1;
+  SwapSizeGeometry(p, 0);
+  EXPECT_FALSE(rewritten()) << "the swap changed no layer's use";
+  EXPECT_NE(p.layers.LayerPointFirst[8], 0);
 }
 
 // Every list that begins or empties rewrites the used-layer flags, objects as well as points.

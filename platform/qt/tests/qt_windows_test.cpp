@@ -18,7 +18,9 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QPaintEvent>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QToolButton>
 
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "common/vb_error.h"
+#include "platform/canvas.h"
 #include "testing/temp_drive.h"
 
 namespace fs = std::filesystem;
@@ -197,6 +200,53 @@ TEST_F(QtTest, UserInputReachesTheHandlers) {
                                               "Button 2", "New", "Hint"}));
   EXPECT_EQ(f.Get("CmmdToolbar").buttons[1].value, 1);
   EXPECT_EQ(ui->focus, &f.Get("CadPict"));  // a click gives the picture box the focus
+}
+
+// A rubber band from a corner to the cursor repaints the strips along it,
+// not their box; every pixel the canvas changed is in what was repainted.
+TEST_F(QtTest, ALongBandRepaintsTheStripsAlongIt) {
+  platform::Canvas canvas(400, 300);
+  Register(*ui, "Tamsu", [&](Form& f) {
+    f.borderStyle = BorderStyle::None;
+    Control& pict = f.Add(Kind::PictureBox, "CadPict");
+    pict.borderStyle = 0;
+    Move(*ui, pict, 0, 0, 400 * kTwipsPerPixel, 300 * kTwipsPerPixel);
+    pict.raster = &canvas.View();
+  });
+  Form& f = Load(*ui, "Tamsu");
+  Move(*ui, f, 0, 0, 400 * kTwipsPerPixel, 300 * kTwipsPerPixel);
+  Show(*ui, f);
+  qt->Refresh();
+  QApplication::processEvents();
+  struct Regions : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+      return false;
+    }
+  } regions;
+  QWidget* area = qt->WidgetOf(f.Get("CadPict"));
+  ASSERT_NE(area, nullptr);
+  area->installEventFilter(&regions);
+  const std::vector<uint32_t> before(canvas.Pixels(), canvas.Pixels() + 400 * 300);
+  canvas.DrawMode = platform::kDrawModeXor;
+  canvas.Line(5, 4, 390, 290, 0xFFFFFF);
+  canvas.Line(5, 4, 390, 4, 0xFFFFFF);
+  canvas.Line(390, 4, 390, 290, 0xFFFFFF);
+  qt->Refresh();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+  QApplication::processEvents();
+  int64_t area2 = 0;
+  for (const QRect& r : regions.painted) area2 += int64_t(r.width()) * r.height();
+  EXPECT_GT(area2, 0);
+  EXPECT_LT(area2 * 4, 400 * 300) << "the strips, not the box of the band";
+  int missed = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x)
+      if (canvas.Pixels()[y * 400 + x] != before[static_cast<size_t>(y * 400 + x)] && !regions.painted.contains(QPoint(x, y)))
+        ++missed;
+  EXPECT_EQ(missed, 0);
+  EXPECT_EQ(qt->Grab(f).copy(0, 0, 400, 300).pixelColor(200, 4), QColor(0, 0, 0)) << "white XOR white";
 }
 
 TEST_F(QtTest, ModalFormsAndBoxesReturnTheirAnswers) {
