@@ -106,7 +106,6 @@ void RunEmptyFamily(Program& p) {
   auto& c = p.command;
   const std::string& name = c.record.CommandName;
   const int16_t a = WholeNumber(c.input.StepValue[0]).value_or(0);
-  const int16_t b = WholeNumber(c.input.StepValue[1]).value_or(0);
   if (name == "Siz_SizeData") {
     if (!RunExecutor(p, ExecutorId::RunSizeGridCommand)) RefuseUnavailable(p);
   } else if (name == "Siz_CpyCode" || name == "Siz_CpySize") {
