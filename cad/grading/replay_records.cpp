@@ -603,11 +603,13 @@ bool MoveOffset(Program& p, ReplayRun&, vb::TextReader& f) {
   return true;
 }
 
-// -3: the two reference points of a free point, as the live command had them.
+// -3: the two reference points of a free point, as the live command had them;
+// -4 (an older program's): the two and, third, the free point itself.
+template <int16_t Code, size_t Count>
 bool ReferencePoints(Program& p, ReplayRun&, vb::TextReader& f) {
   GradingState& g = p.grading;
-  for (size_t i = 0; i < 4; ++i) g.ReplayPoints[i] = f.InputSingle();
-  g.ReplayTransformMode = -3;
+  for (size_t i = 0; i < Count; ++i) g.ReplayPoints[i] = f.InputSingle();
+  g.ReplayTransformMode = Code;
   return true;
 }
 
@@ -682,7 +684,7 @@ constexpr Layout kDropped[] = {
     {121, "iiiiiissssss"}, {122, "iiiiiissssss"},
     // parameters of the piece, seam, dart, translation, text, hatch,
     // dimension, workspace and digitizer commands, and the replay's own
-    {-4, "ssssss"}, {-7, "iii"},
+    {-7, "iii"},
     {-8, "i"}, {-9, "it"}, {-10, "i"}, {-15, "ssil"}, {-16, "i"},
     {-20, "lllbbbbt"}, {-22, "si"}, {-24, "ss"}, {-25, "isssssi"}, {-26, "sssii"},
     {-27, "ii"}, {-28, "ss"}, {-31, "s"}, {-32, "s"}, {-33, "issi"}, {-36, "s"}, {-37, "t"},
@@ -808,7 +810,8 @@ void RegisterReplayRecords(Program& p) {
   RegisterReplayRecord(p, -1001, MergeClose);
   RegisterReplayRecord(p, -1002, LayoutVersion);
   RegisterReplayRecord(p, -2, MoveOffset);
-  RegisterReplayRecord(p, -3, ReferencePoints);
+  RegisterReplayRecord(p, -3, ReferencePoints<-3, 4>);
+  RegisterReplayRecord(p, -4, ReferencePoints<-4, 6>);
   RegisterReplayRecord(p, -5, CurveSplitValues<-5, 8>);
   RegisterReplayRecord(p, -18, CurveSplitValues<-18, 13>);
   RegisterReplayRecord(p, -21, CurveSections);
