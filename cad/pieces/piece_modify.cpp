@@ -1142,6 +1142,12 @@ bool ReplayMoveSize(Program& p, grading::ReplayRun&, vb::TextReader& f) {
   return true;
 }
 
+// -8 (an older program's -9): the size by its number alone.
+bool ReplayMoveSizeNumber(Program& p, grading::ReplayRun&, vb::TextReader& f) {
+  p.pieces.JournalCompareSize = f.InputInteger();
+  return true;
+}
+
 // -71: the commands that follow work on the seam line (1) or the outline (0).
 bool ReplaySeamOption(Program& p, grading::ReplayRun&, vb::TextReader& f) {
   p.pieces.ModifySeamOption = f.InputInteger() == 1 ? int16_t{1} : int16_t{0};
@@ -1168,6 +1174,7 @@ bool ReplayStretchVertex(Program& p, grading::ReplayRun&, vb::TextReader& f) {
 
 void RegisterModifyCommands(Program& p) {
   command::RegisterExecutor(p, command::ExecutorId::RunPcsModifyCommand, RunPcsModifyCommand);
+  grading::RegisterReplayRecord(p, -8, ReplayMoveSizeNumber);
   grading::RegisterReplayRecord(p, -9, ReplayMoveSize);
   grading::RegisterReplayRecord(p, -71, ReplaySeamOption);
   grading::RegisterReplayRecord(p, -77, ReplayStretchStart);

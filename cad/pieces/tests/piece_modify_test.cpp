@@ -442,6 +442,15 @@ TEST_F(ModifyTest, PerSizeMovesBelongToTheirSize) {
   replay.Regenerate();
   p.store.CurrentObject = p.layers.LayerObjectLast[8];
   EXPECT_EQ(Controls()[2], (V{10, 10, 3})) << "another size keeps the point";
+  // An older journal names the size by its number alone (-8): a move it
+  // gives to size M is made in M only.
+  ReplaceJournalLine(p, "-9,1,\"S\"", "-8,2");
+  for (const int16_t size : {int16_t{1}, int16_t{2}}) {
+    p.sizeTable.CurrentSize = size;
+    replay.Regenerate();
+    p.store.CurrentObject = p.layers.LayerObjectLast[8];
+    EXPECT_EQ(Controls()[2], (size == 2 ? V{12, 12, 3} : V{10, 10, 3})) << size;
+  }
 }
 
 struct StretchMethodTest : ModifyTest, ::testing::WithParamInterface<int> {};
