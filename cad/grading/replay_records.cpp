@@ -683,7 +683,18 @@ constexpr Layout kDropped[] = {
     {206, "ii"}, {107, "iiissssss"}, {108, "iiiiiissssss"}, {109, "iiiiiissssss"},
     {121, "iiiiiissssss"}, {122, "iiiiiissssss"},
     // parameters of the piece, seam, dart, translation, text, hatch,
-    // dimension, workspace and digitizer commands, and the replay's own
+    // dimension, workspace and digitizer commands, and the replay's own.
+    // Some are dropped on purpose: -15 (the control points a piece had when
+    // it was converted to a digitized piece): the conversion that follows
+    // loads them again from the piece the replay has just rebuilt, so each
+    // size converts its own graded outline; the record's base-size points
+    // would give every size the base size's. -31 and -33 (an older
+    // program's seam width and per-vertex widths): the seam commands carry
+    // their widths in their own step values and -34's formula, which replay.
+    // -81 (a second settings group of an older program's workspace
+    // commands): no command here reads it. -100 (an older program's curve
+    // command name): the replay hands a curve to the command record that
+    // follows its lines, not by that name, so the name changes nothing.
     {-7, "iii"},
     {-9, "it"}, {-10, "i"}, {-15, "ssil"}, {-16, "i"},
     {-20, "lllbbbbt"}, {-22, "si"}, {-24, "ss"}, {-25, "isssssi"}, {-26, "sssii"},
