@@ -187,7 +187,9 @@ namespace {
 
 enum class FolderCopy : uint8_t { Whole, Partial, Unread };
 
-FolderCopy CopyFolder(Installer& in, const std::string& sourceFolder, const std::string& diskFolder, float share) {
+// One source folder's files (below SourceRoot) into C:\ and the disk
+// folder, moving the bar by at most `share`.
+FolderCopy CopyFolderFiles(Installer& in, const std::string& sourceFolder, const std::string& diskFolder, float share) {
   const std::string from = in.SourceRoot + sourceFolder;
   std::vector<std::string> names;
   std::string why;
@@ -219,10 +221,6 @@ FolderCopy CopyFolder(Installer& in, const std::string& sourceFolder, const std:
 }
 
 }  // namespace
-
-bool CopyFolderFiles(Installer& in, const std::string& sourceFolder, const std::string& diskFolder, float share) {
-  return CopyFolder(in, sourceFolder, diskFolder, share) == FolderCopy::Whole;
-}
 
 void InstallFiles(Installer& in) {
   ui::Form& sel = ui::Load(in.ui, kSelWindow);
@@ -276,7 +274,7 @@ void InstallFiles(Installer& in) {
     }
     std::string source = SourceFolderOf(row, in.locale);
     if (!in.SourceSubPath.empty()) source = in.SourceSubPath + "\\" + source;
-    const FolderCopy done = CopyFolder(in, source, InstallFolderTable[row - 1].disk, share);
+    const FolderCopy done = CopyFolderFiles(in, source, InstallFolderTable[row - 1].disk, share);
     if (done == FolderCopy::Unread) in.failedRows.insert(row);
     // Old word files go only once the new ones are all in.
     if (done == FolderCopy::Whole && row == kMenuRow) RemoveOldWordFiles(in, source);

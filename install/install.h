@@ -141,9 +141,6 @@ bool FindInstallCd(Installer& in);
 
 // The copy step, while frmCopy is shown; hides it at the end.
 void InstallFiles(Installer& in);
-// Copies the files of the source folder (below SourceRoot) into C:\ and the
-// disk folder, moving the bar by `share`. False when anything failed.
-bool CopyFolderFiles(Installer& in, const std::string& sourceFolder, const std::string& diskFolder, float share);
 // Copies one file by the copy rule (Windows paths); false when it had to
 // be copied and could not be.
 bool CopyOneFile(Installer& in, const std::string& sourceFile, const std::string& targetFile);

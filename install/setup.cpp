@@ -138,7 +138,7 @@ void MakeDesktopShortcuts(Installer& in) {
   const fs::path desktop = DesktopFolder(in);
   for (const Shortcut* s : {&kTamsu, &kVudo}) {
     if (!Wanted(in, *s)) continue;
-    if (!desktop.empty()) LnkCreate(in, *s, desktop);
+    if (!desktop.empty()) (s == &kTamsu ? TamsuLnkCreate : MarkerLnkCreate)(in, desktop);
     else if (!ProgramCopied(in, *s))
       in.failures.push_back(std::string(WordText(in, kWordNoProgram)) + std::string(s->program));
   }

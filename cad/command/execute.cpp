@@ -92,9 +92,13 @@ void CopyCodeValues(Program& p, int16_t a, int16_t b) {
   for (int16_t s = 1; s <= table.SizeCount; ++s) table.Value(b, s) = table.Value(a, s);
 }
 
-void SetDivision(int16_t a, int16_t b, int16_t& mode, int16_t& length) {
+// The length's range is tested on the value as typed and the value kept
+// is its nearest whole number: 40.6 is in range and keeps 41 (a character
+// position of the label, so 41 names one more). The mode stays one of the
+// three a label has.
+void SetDivision(int16_t a, float b, int16_t& mode, int16_t& length) {
   if (a > 0 && a < 4) mode = a;
-  length = (b > 0 && b < 41) ? b : int16_t{0};
+  length = (b > 0 && b < 41) ? WholeNumber(b).value_or(0) : int16_t{0};
   if (mode == 0) length = 0;
 }
 
@@ -103,7 +107,6 @@ void RunEmptyFamily(Program& p) {
   auto& c = p.command;
   const std::string& name = c.record.CommandName;
   const int16_t a = WholeNumber(c.input.StepValue[0]).value_or(0);
-  const int16_t b = WholeNumber(c.input.StepValue[1]).value_or(0);
   if (name == "Siz_SizeData" || name == "Siz_DelCode" || name == "Siz_DelSize") {
     if (!RunExecutor(p, ExecutorId::RunSizeGridCommand)) RefuseUnavailable(p);
   } else if (name == "Siz_CpyCode" || name == "Siz_CpySize") {
@@ -114,9 +117,9 @@ void RunEmptyFamily(Program& p) {
     c.DxfImportKind = a;
     if (!RunExecutor(p, a >= 2 ? ExecutorId::ImportAamaDxf : ExecutorId::ImportAcadDxf)) RefuseUnavailable(p);
   } else if (name == "Fil_DiviGroup") {
-    SetDivision(a, b, p.garmentDivision.GroupDivideMode, p.garmentDivision.GroupDivideLength);
+    SetDivision(a, c.input.StepValue[1], p.garmentDivision.GroupDivideMode, p.garmentDivision.GroupDivideLength);
   } else if (name == "Fil_DiviFile") {
-    SetDivision(a, b, p.garmentDivision.FileDivideMode, p.garmentDivision.FileDivideLength);
+    SetDivision(a, c.input.StepValue[1], p.garmentDivision.FileDivideMode, p.garmentDivision.FileDivideLength);
   } else if (name == "Lpt_InputPictLw") {
     c.PrintPictureHeight = c.input.StepValue[0];
     c.PrintPictureWidth = c.input.StepValue[1];

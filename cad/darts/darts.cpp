@@ -354,7 +354,10 @@ Outcome OpenDart(Dart& d, std::string_view verb) {
   const Pt c2{d.pivot.x + len * std::cos(beta), d.pivot.y + len * std::sin(beta)};
   d.SetCL(2, c2);
   p.pick.PickCursorX = c2.x, p.pick.PickCursorY = c2.y;
-  const int16_t second = pieces::PickPointNearCursor(p, 1);
+  // A version-4 drawing took the second leg as the element found there, not
+  // moved on to a vertex the leg end meets.
+  const int16_t second = p.files.GraphFileVersion == 4 ? pieces::NearestElementAtPickCursor(p, 1)
+                                                       : pieces::PickPointNearCursor(p, 1);
   if (second == 0) return Outcome::Refused;
 
   // Every test that needs no change comes first: the side stretches are
@@ -694,7 +697,15 @@ Outcome TuckDart(Dart& d) {
   if (!(L > 0)) return Outcome::Degenerate;
   const Pt u{(P2.x - P1.x) / L, (P2.y - P1.y) / L};
   std::vector<Pt> T(static_cast<size_t>(n));
-  T[0] = {P1.x + u.x * d.Value(3), P1.y + u.y * d.Value(3)};
+  if (p.files.GraphFileVersion == 4) {
+    // A version-4 drawing picked the first tuck point on the outline.
+    const Pt at = d.StepPoint(3);
+    p.pick.PickCursorX = at.x, p.pick.PickCursorY = at.y;
+    if (pieces::PickPointNearCursor(p, 1) == 0) return Outcome::Refused;
+    T[0] = {p.pick.PickFoundX, p.pick.PickFoundY};
+  } else {
+    T[0] = {P1.x + u.x * d.Value(3), P1.y + u.y * d.Value(3)};
+  }
   for (size_t i = 1; i < T.size(); ++i) T[i] = {T[i - 1].x + u.x * d.Value(5), T[i - 1].y + u.y * d.Value(5)};
   for (const Pt& q : {T.front(), T.back()})
     if (!Between(P1.x, P2.x, q.x) || !Between(P1.y, P2.y, q.y)) return Outcome::Refused;

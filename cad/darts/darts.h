@@ -18,10 +18,17 @@
 // second side unbuildable after computing the first (OpenDart2) changes
 // neither side.
 //
-// The verbs of the gather, surplus, closed-dart, connected-piece, expansion
-// and pleat commands are not built here yet: live they refuse with message
-// 135 naming the command; a replayed one is skipped. A verb of no command
-// at all is done at once and changes nothing.
+// The opening, turning, closing, folding and tucking verbs are built in
+// darts.cpp; the closed-dart curves in closed_dart(s).cpp, the connected
+// pieces and piece chains in connect_pieces.cpp, and the expansion, gather,
+// surplus and pleat verbs in expand.cpp and pleats.cpp. A verb of no
+// command at all is done at once and changes nothing.
+//
+// A journal of a version-4 drawing replays as that program built it: the
+// second leg of an open dart is the element the search finds at the leg
+// end (not moved on to the vertex it meets), and a tuck dart's first tuck
+// point is picked on the outline (step 3 a point) instead of typed as a
+// distance; a point that snaps to nothing ends the command.
 #pragma once
 
 #include <cstdint>

@@ -485,7 +485,9 @@ bool Pleat(Spread& d, std::string_view verb) {
   }
   Pt P1 = d.StepPoint(1), P2 = d.StepPoint(2), P3 = d.StepPoint(3);
   if (job.kind == Kind::Parallel && p.files.GraphFileVersion == 4) {
-    // An older drawing names the three points by their control points.
+    // An older drawing names the three points by their control points. It
+    // also negated the offset by a flag of step 1 that no journal record we
+    // know of fills: it is left out, and such a pleat replays unnegated.
     Pt* points[3] = {&P1, &P2, &P3};
     for (int k = 0; k < 3; ++k) {
       const int16_t c = d.Control(k + 1);

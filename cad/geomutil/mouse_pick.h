@@ -23,12 +23,6 @@ namespace tamsu::geomutil {
 // The live snap of a mouse move. Nothing while journal lines are re-issued.
 void HandleMousePick(Program& p);
 
-// The vertex of one section of piece h that matches the reference element r:
-// mode 0 the numbered outline vertex nearest to r, 1 the numbered seam
-// vertex nearest to r, 2 the notch segment parallel to the segment from r to
-// its successor and nearest to it. 0 when none (or h, r is 0).
-int16_t NearestPieceVertex(const Program& p, int16_t mode, int16_t h, int16_t r);
-
 // For step n (1-based): when its tie pick is set, differs from its best and
 // lies at the same place to 0.0001, the tie becomes its second pick.
 void AdoptTiePick(Program& p, int16_t n);

@@ -743,11 +743,13 @@ bool MoveOffset(Program& p, ReplayRun&, vb::TextReader& f) {
   return true;
 }
 
-// -3: the two reference points of a free point, as the live command had them.
+// -3: the two reference points of a free point, as the live command had them;
+// -4 (an older program's): the two and, third, the free point itself.
+template <int16_t Code, size_t Count>
 bool ReferencePoints(Program& p, ReplayRun&, vb::TextReader& f) {
   GradingState& g = p.grading;
-  for (size_t i = 0; i < 4; ++i) g.ReplayPoints[i] = f.InputSingle();
-  g.ReplayTransformMode = -3;
+  for (size_t i = 0; i < Count; ++i) g.ReplayPoints[i] = f.InputSingle();
+  g.ReplayTransformMode = Code;
   return true;
 }
 
@@ -820,14 +822,25 @@ constexpr Layout kDropped[] = {
     {7, "ii"}, {9, "i"}, {10, "i"}, {11, "ii"}, {13, "i"}, {15, "ii"}, {16, "i"},
     {206, "ii"},
     // parameters of the piece, seam, dart, translation, text, hatch,
-    // dimension, workspace and digitizer commands, and the replay's own
-    {-4, "ssssss"}, {-7, "iii"},
-    {-8, "i"}, {-9, "it"}, {-10, "i"}, {-15, "ssil"}, {-16, "i"},
+    // dimension, workspace and digitizer commands, and the replay's own.
+    // Some are dropped on purpose: -15 (the control points a piece had when
+    // it was converted to a digitized piece): the conversion that follows
+    // loads them again from the piece the replay has just rebuilt, so each
+    // size converts its own graded outline; the record's base-size points
+    // would give every size the base size's. -31 and -33 (an older
+    // program's seam width and per-vertex widths): the seam commands carry
+    // their widths in their own step values and -34's formula, which replay.
+    // -81 (a second settings group of an older program's workspace
+    // commands): no command here reads it. -100 (an older program's curve
+    // command name): the replay hands a curve to the command record that
+    // follows its lines, not by that name, so the name changes nothing.
+    {-7, "iii"},
+    {-9, "it"}, {-10, "i"}, {-15, "ssil"}, {-16, "i"},
     {-20, "lllbbbbt"}, {-22, "si"}, {-24, "ss"}, {-25, "isssssi"}, {-26, "sssii"},
     {-27, "ii"}, {-28, "ss"}, {-31, "s"}, {-32, "s"}, {-33, "issi"}, {-36, "s"}, {-37, "t"},
     {-38, "iii"}, {-40, "i"}, {-41, "is"}, {-42, "it"}, {-43, "is"}, {-44, "s"}, {-46, "s"}, {-47, "i"},
     {-51, "i"}, {-61, "i"}, {-62, "i"}, {-63, "i"}, {-64, "ssii"}, {-65, "i"}, {-66, "s"},
-    {-67, "i"}, {-68, "iis"}, {-69, "iit"}, {-71, "i"}, {-72, "s"}, {-73, "i"}, {-75, "i"}, {-76, "i"},
+    {-68, "iis"}, {-69, "iit"}, {-71, "i"}, {-72, "s"}, {-73, "i"}, {-75, "i"}, {-76, "i"},
     {-77, "i"}, {-78, "ssi"}, {-79, "iiiss"}, {-81, "iiii"}, {-82, "ii"}, {-83, "ii"},
     {-84, "ii"}, {-85, "iii"}, {-86, "s"}, {-88, "ssss"},
     {-95, "iiiii"}, {-100, "t"}, {-102, "t"},
@@ -952,7 +965,8 @@ void RegisterReplayRecords(Program& p) {
   RegisterReplayRecord(p, -1001, MergeClose);
   RegisterReplayRecord(p, -1002, LayoutVersion);
   RegisterReplayRecord(p, -2, MoveOffset);
-  RegisterReplayRecord(p, -3, ReferencePoints);
+  RegisterReplayRecord(p, -3, ReferencePoints<-3, 4>);
+  RegisterReplayRecord(p, -4, ReferencePoints<-4, 6>);
   RegisterReplayRecord(p, -5, CurveSplitValues<-5, 8>);
   RegisterReplayRecord(p, -18, CurveSplitValues<-18, 13>);
   RegisterReplayRecord(p, -21, CurveSections);

@@ -16,7 +16,6 @@
 #include "cad/program.h"
 #include "cad/words/form_words.h"
 #include "cad/words/messages.h"
-#include "cad/words/not_built.h"
 #include "platform/services.h"
 #include "platform/ui_model.h"
 
@@ -406,13 +405,6 @@ void PressModifyButton(Program& p, std::string_view control) {
     return;
   }
   const PaletteButton* connected = drafting::FindButton(kConnectedButtons, control);
-  for (const ConnectedButton& b : kConnected)
-    if (b.control == control && !connected) {
-      command::ClearCommand(p);
-      if (p.command.HelpWindowVisible) return;  // no help of their own before the dart executor
-      words::RefuseNotBuilt(p, b.command);
-      return;
-    }
   const PaletteButton* found = connected ? connected : drafting::FindButton(kButtons, control);
   if (!found) return;
   PaletteButton b = *found;

@@ -525,6 +525,12 @@ void ReplayKeepNotch(Program& p, vb::TextReader& f) {
   p.pieces.KeepSeamOn = f.InputInteger();
 }
 
+// -67 (an older program's): the keep-notch choice alone, on (1) or off.
+bool ReplayKeepNotchChoice(Program& p, grading::ReplayRun&, vb::TextReader& f) {
+  p.pieces.KeepNotchUnits = f.InputInteger() != 0 ? int16_t{1} : int16_t{0};
+  return true;
+}
+
 bool ReplayKeepSeam(Program& p, grading::ReplayRun&, vb::TextReader& f) {
   ReplayKeepNotch(p, f);
   p.pieces.KeepSeamWidth = f.InputSingle();
@@ -554,6 +560,7 @@ void RegisterCutRecords(Program& p) {
   grading::RegisterReplayRecord(p, kMirrorAngleRecord, ReplayMirrorAngle);
   grading::RegisterReplayRecord(p, kKeepSeamRecord, ReplayKeepSeam);
   grading::RegisterReplayRecord(p, kKeepSeamTextRecord, ReplayKeepSeamText);
+  grading::RegisterReplayRecord(p, -67, ReplayKeepNotchChoice);
 }
 
 }  // namespace tamsu::pieces

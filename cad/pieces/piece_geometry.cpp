@@ -87,13 +87,11 @@ int16_t NextCorner(const store::TempPointList& t, int16_t c, int16_t step) {
 
 }  // namespace
 
-int16_t PickPointNearCursor(Program& p, int16_t mode) {
+int16_t NearestElementAtPickCursor(Program& p, int16_t mode) {
   auto& r = p.command.record;
   auto& in = p.command.input;
   auto& replay = p.command.ReplayState;
-  ElementStore& s = p.store;
-  geomutil::PickState& pk = p.pick;
-
+  const geomutil::PickState& pk = p.pick;
   const int16_t keptStep = r.CurrentStep;
   const Step12Slots kept(in);
   const float keptCursor[2] = {p.shell.CursorX, p.shell.CursorY};
@@ -102,10 +100,17 @@ int16_t PickPointNearCursor(Program& p, int16_t mode) {
   p.shell.CursorX = pk.PickCursorX, p.shell.CursorY = pk.PickCursorY;
   geomutil::FindNearestElement(p, 0, {.vertexKinds = mode, .segmentKinds = mode});
   replay[1] = replay[0];
-  int16_t index = in.StepPickElement[Step12Slots::k];
+  const int16_t index = in.StepPickElement[Step12Slots::k];
   p.shell.CursorX = keptCursor[0], p.shell.CursorY = keptCursor[1];
   r.CurrentStep = keptStep;
   kept.Restore(in);
+  return index;
+}
+
+int16_t PickPointNearCursor(Program& p, int16_t mode) {
+  ElementStore& s = p.store;
+  geomutil::PickState& pk = p.pick;
+  int16_t index = NearestElementAtPickCursor(p, mode);
   if (index == 0) return 0;
 
   FootOnSegment(s, index, pk.PickCursorX, pk.PickCursorY, pk.PickFoundX, pk.PickFoundY);

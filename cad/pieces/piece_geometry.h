@@ -27,6 +27,10 @@ namespace tamsu::pieces {
 // or its successor's (which is returned instead); a successor that closes
 // its outline or seam chain gives the object's first outline vertex.
 int16_t PickPointNearCursor(Program& p, int16_t mode);
+// The search alone, as PickPointNearCursor runs it: the element the
+// twelfth step's pick finds at PickCursorX/Y, not moved to the segment's
+// end (the second leg of a version-4 open dart). 0 for none.
+int16_t NearestElementAtPickCursor(Program& p, int16_t mode);
 
 // The two points of the TempPointList's chain at the typed distances of
 // steps 1 and 2 before and after the control point of step 3, into

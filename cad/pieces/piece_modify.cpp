@@ -308,6 +308,15 @@ void SetPick(Program& p, int n, Pt v) {
   in.StepY[static_cast<size_t>(n - 1)] = v.y;
 }
 bool FreePick(const Program& p, int n) { return p.command.input.StepSnapKind[static_cast<size_t>(n - 1)] == 0; }
+
+// The free pick a reference-point record maps onto the rebuilt outline:
+// after -3 the step's recorded coordinates, after an older program's -4 the
+// third point of the record.
+Pt RecordedPick(const Program& p, size_t step) {
+  const grading::GradingState& g = p.grading;
+  if (g.ReplayTransformMode == -4) return {g.ReplayPoints[4], g.ReplayPoints[5]};
+  return {p.command.input.StepJournalX[step], p.command.input.StepJournalY[step]};
+}
 float Value(const Program& p, int n) { return p.command.input.StepValue[static_cast<size_t>(n - 1)]; }
 bool Verb(const Program& p, std::string_view v) { return p.command.record.CommandVerb == v; }
 
@@ -368,13 +377,12 @@ Record RecordMove(Program& p, int16_t k, int d, bool relative) {
   if (Replaying(p)) {
     if (relative && FreePick(p, d)) {
       const size_t i = static_cast<size_t>(d - 1);
-      auto& in = p.command.input;
       if (g.ReplayTransformMode == -2) {
         SetPick(p, d, {At(p, k).x + g.ReplayOffsetX, At(p, k).y + g.ReplayOffsetY});
-      } else if (g.ReplayTransformMode == -3) {
+      } else if (g.ReplayTransformMode == -3 || g.ReplayTransformMode == -4) {
         SetTransform(p, {g.ReplayPoints[0], g.ReplayPoints[1]}, {g.ReplayPoints[2], g.ReplayPoints[3]}, At(p, b.s),
                      At(p, b.e));
-        SetPick(p, d, Map(p, {in.StepJournalX[i], in.StepJournalY[i]}));
+        SetPick(p, d, Map(p, RecordedPick(p, i)));
       }
     }
     g.ReplayTransformMode = 0;
@@ -602,11 +610,10 @@ bool IsrCtrlPt(Program& p) {
   int16_t s = ControlPoint(p, 1), e = ControlPoint(p, 2);
   if (s == 0 || e == 0) return false;
   if (Replaying(p)) {
-    if (FreePick(p, 3) && g.ReplayTransformMode == -3) {
+    if (FreePick(p, 3) && (g.ReplayTransformMode == -3 || g.ReplayTransformMode == -4)) {
       SetTransform(p, {g.ReplayPoints[0], g.ReplayPoints[1]}, {g.ReplayPoints[2], g.ReplayPoints[3]}, At(p, s),
                    At(p, e));
-      const auto& in = p.command.input;
-      SetPick(p, 3, Map(p, {in.StepJournalX[2], in.StepJournalY[2]}));
+      SetPick(p, 3, Map(p, RecordedPick(p, 2)));
     }
     g.ReplayTransformMode = 0;
   } else {
@@ -1131,6 +1138,12 @@ bool ReplayMoveSize(Program& p, grading::ReplayRun&, vb::TextReader& f) {
   return true;
 }
 
+// -8 (an older program's -9): the size by its number alone.
+bool ReplayMoveSizeNumber(Program& p, grading::ReplayRun&, vb::TextReader& f) {
+  p.pieces.JournalCompareSize = f.InputInteger();
+  return true;
+}
+
 // -71: the commands that follow work on the seam line (1) or the outline (0).
 bool ReplaySeamOption(Program& p, grading::ReplayRun&, vb::TextReader& f) {
   p.pieces.ModifySeamOption = f.InputInteger() == 1 ? int16_t{1} : int16_t{0};
@@ -1157,6 +1170,7 @@ bool ReplayStretchVertex(Program& p, grading::ReplayRun&, vb::TextReader& f) {
 
 void RegisterModifyCommands(Program& p) {
   command::RegisterExecutor(p, command::ExecutorId::RunPcsModifyCommand, RunPcsModifyCommand);
+  grading::RegisterReplayRecord(p, -8, ReplayMoveSizeNumber);
   grading::RegisterReplayRecord(p, -9, ReplayMoveSize);
   grading::RegisterReplayRecord(p, -71, ReplaySeamOption);
   grading::RegisterReplayRecord(p, -77, ReplayStretchStart);

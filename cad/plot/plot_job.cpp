@@ -273,6 +273,13 @@ void PlotJob::HandOver(bool split) {
     handOver_.Release();
     return;
   }
+  // Raw spooling: port 8 to the slot's printer, ports 4 to 7 to the
+  // machine's default printer.
+  if (job.RawSpool && port_ >= 4 && port_ <= 8) {
+    const std::string printer = port_ == 8 ? job.DevicePath : p_.os ? p_.os->spooler.Queue().DefaultPrinter() : "";
+    if (!SendPlotFileRaw(p_, streamPath_, printer, &error)) throw PlotFailure{error};
+    return;
+  }
   // The network copy goes to this job's own set-up, whatever another set-up
   // wrote into the batch file last.
   if (port_ == 8 && !job.RawSpool && p_.os &&

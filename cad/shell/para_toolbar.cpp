@@ -1,6 +1,8 @@
 // cad/shell: the parameter toolbar and the size list (para_toolbar.h).
 #include "cad/shell/para_toolbar.h"
 
+#include <vector>
+
 #include "cad/command/command.h"
 #include "cad/command/view.h"
 #include "cad/files/graph_files.h"
@@ -12,6 +14,7 @@
 #include "cad/shell/swift_dialog.h"
 #include "cad/store/draw_elements.h"
 #include "cad/store/redraw.h"
+#include "cad/store/size_cache.h"
 #include "cad/words/form_words.h"
 #include "cad/translate/piece_tables.h"
 #include "cad/words/not_built.h"
@@ -95,6 +98,42 @@ void OpenSwiftKeyDialog(Program& p) {
   words::LoadGeometryFormWords(p, 4, 0);
 }
 
+// The open piece-area window lists the pieces as they are in `size`: every
+// journaled layer is set aside in the size the store holds, the layers with
+// a kept copy of `size` are brought in, the table is filled, and the set-aside
+// copies come back. A layer whose copy could not be set aside (the pool is
+// full) is listed as it stands rather than lost.
+void ShowAreasInSize(Program& p, int16_t size) {
+  ui::Form* area = ui::FindForm(p.os->windows, translate::kPieceAreaForm);
+  if (!area || !area->visible) return;
+  if (size == p.sizeTable.CurrentSize) {
+    translate::ShowPieceAreaTable(p);
+    return;
+  }
+  auto& l = p.layers;
+  auto& t = p.sizeTable;
+  const int16_t layer = l.CurrentLayer, kept = t.CurrentSize;
+  const store::ObjectInHand inHand(p);
+  std::vector<int16_t> swapped;
+  for (int16_t n = store::kFirstJournaledLayer; n <= store::kLastJournaledLayer; ++n) {
+    l.CurrentLayer = n;
+    if (store::SwapSizeGeometry(p, 1) && store::SlotHolds(p, size, n)) swapped.push_back(n);
+  }
+  const auto bring = [&](int16_t s) {
+    t.CurrentSize = s;
+    for (const int16_t n : swapped) {
+      l.CurrentLayer = n;
+      store::SwapSizeGeometry(p, 0);
+    }
+  };
+  bring(size);
+  l.CurrentLayer = layer;
+  translate::ShowPieceAreaTable(p);
+  bring(kept);
+  l.CurrentLayer = layer;
+  inHand.FindAgain(p);
+}
+
 }  // namespace
 
 int16_t SnapModeButton(int16_t mode) {
@@ -168,8 +207,8 @@ void ChooseShownGradedSize(Program& p) {
   if (p.drawing.output.PlotState < 2 && p.shell.MoldWindowOpen > 0) command::UnselectCurrentPiece(p);
   p.shell.ShownGradedSize = static_cast<int16_t>(list.itemData[static_cast<size_t>(i)]);
   if (p.shell.ShownGradedSize < 1 || p.shell.ShownGradedSize > p.sizeTable.SizeCount) return;
+  ShowAreasInSize(p, p.shell.ShownGradedSize);
   Redraw(p);
-  translate::RefreshPieceAreaTable(p);
 }
 
 void AttachParaToolbar(Program& p, ui::Form& f) {

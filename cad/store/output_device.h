@@ -43,12 +43,6 @@ bool DrawingAllowed(const Program& p);
 void DrawLine(Program& p, float x1, float y1, float x2, float y2, int32_t colour);
 // Draws the part of a*x + b*y = c inside the ViewWindow.
 void DrawInfiniteLine(Program& p, float a, float b, float c, int32_t colour);
-// Draws the visible part of the segment on CadPict in pixels with the GDI
-// pen the caller selected, whatever the device state but a silent replay.
-void DrawClippedScreenLine(Program& p, float x1, float y1, float x2, float y2);
-// Converts to pixels and draws with the GDI pen, unclipped; one LineTo per
-// stroke that continues where the last one ended.
-void DrawScreenSegment(Program& p, float x1, float y1, float x2, float y2);
 
 // Draws the visible part of the arc of radius r around (cx, cy) from start
 // to end degrees, counter-clockwise (an arc through 0 is passed as 350 to

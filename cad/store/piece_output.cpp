@@ -314,7 +314,7 @@ void PlotObject(Program& p, int16_t number, int16_t colour, int16_t layer, int16
   // A restore from the pool makes new ids: the current object and the
   // TempPointList's vertices are found again by number afterwards.
   const int16_t currentObject = s.CurrentObject;
-  const int16_t currentNumber = currentObject != 0 ? s.ElemNumber[currentObject] : int16_t{0};
+  const ObjectInHand inHand(p);
 
   // A size that was never set aside has nothing to bring back: restoring it
   // would empty the layer, so the layer is then plotted as it stands.
@@ -365,11 +365,7 @@ void PlotObject(Program& p, int16_t number, int16_t colour, int16_t layer, int16
     s.CurrentObject = currentObject;
     return;
   }
-  s.CurrentObject = currentNumber != 0 ? geomutil::FindObjectByNumber(p, currentNumber) : int16_t{0};
-  TempPointList& t = d.TempPoints;
-  for (int i = 1; i <= t.Count; ++i)
-    t.VertexElement[i] =
-        s.CurrentObject != 0 ? geomutil::FindObjectVertex(p, s.CurrentObject, t.VertexNumber[i]) : int16_t{0};
+  inHand.FindAgain(p);
 }
 
 void ClearPlotNest(Program& p) {

@@ -1,6 +1,7 @@
 // cad/store: the size geometry cache; the pool layout is in size_cache.h.
 #include "cad/store/size_cache.h"
 
+#include "cad/geomutil/lookups.h"
 #include "cad/program.h"
 #include "cad/store/layers.h"
 #include "cad/words/messages.h"
@@ -398,6 +399,28 @@ bool SwapSizeGeometry(Program& p, int16_t mode) {
     RestoreBounds(p, sl, l);
   hold.End();
   return true;
+}
+
+bool SlotHolds(Program& p, int16_t size, int16_t layer) {
+  if (size < 1 || size > kCacheSizes || layer < kFirstJournaledLayer || layer > kLastJournaledLayer) return false;
+  const SizeCacheSlot& sl = CacheSlot(p, size, layer);
+  if (p.sizeCache.VirtualData != 0) return sl.Cached != 0;
+  return sl.PointStart != 0 || sl.ObjectStart != 0 || sl.SavedCommandCount != 0;
+}
+
+ObjectInHand::ObjectInHand(const Program& p) {
+  const int16_t h = p.store.CurrentObject;
+  number = h != 0 ? p.store.ElemNumber[h] : int16_t{0};
+}
+
+void ObjectInHand::FindAgain(Program& p) const {
+  if (p.sizeCache.VirtualData == 0) return;
+  ElementStore& s = p.store;
+  s.CurrentObject = number != 0 ? geomutil::FindObjectByNumber(p, number) : int16_t{0};
+  TempPointList& t = p.drawing.TempPoints;
+  for (int i = 1; i <= t.Count; ++i)
+    t.VertexElement[i] =
+        s.CurrentObject != 0 ? geomutil::FindObjectVertex(p, s.CurrentObject, t.VertexNumber[i]) : int16_t{0};
 }
 
 }  // namespace tamsu::store

@@ -47,4 +47,17 @@ bool SlotHoldsGeometry(Program& p, int16_t size, int16_t layer);
 // Frees the pool copy of a slot (nothing when it holds none).
 void FreeCacheSlot(Program& p, SizeCacheSlot& slot);
 
+// True when the (size, layer) slot holds geometry a restore can bring back;
+// restoring a slot that holds none would empty the layer.
+bool SlotHolds(Program& p, int16_t size, int16_t layer);
+
+// A restore from the pool gives the store new ids: the object in hand and
+// the TempPointList's vertices are noted by number before it and found
+// again after it (bounds mode keeps the ids: nothing to do).
+struct ObjectInHand {
+  explicit ObjectInHand(const Program& p);
+  void FindAgain(Program& p) const;
+  int16_t number = 0;
+};
+
 }  // namespace tamsu::store

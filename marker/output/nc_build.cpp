@@ -383,6 +383,12 @@ bool BuildNcCutData(Program& p) {
     return false;
   }
   const NcSettings& s = o.Nc;
+  // Kept departures from the older builder: an NcScale of 0 (a settings
+  // file without it) counts as 100 rather than writing every point at 0;
+  // the pieces' serial is counted here, not in NcPieceCount, which is the
+  // count of the cut-path table the NC reader fills (changing it after a
+  // batch build broke that table); NcCutLength is kept in marker units, as
+  // the reader keeps it.
   Builder b{p, *tools, s.NcScale != 0 ? s.NcScale : 100, p.shell.settings.MarkerUnitFactor > 0 ? p.shell.settings.MarkerUnitFactor : 10, {}};
   const float scale = b.scale, unit = p.shell.settings.MarkerUnitFactor;
   o.NcFilePath = NcBuildFileName(o.NcFilePath);

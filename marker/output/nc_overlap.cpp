@@ -272,7 +272,10 @@ struct Overlap {
           knifeUpAt(c[n]);
         } else {
           // A cut from the last rebuilt point; a knife-up point there stays
-          // the start of it.
+          // the start of it. Kept on purpose: after a knife-up point the
+          // outside stretch between two crossings of one segment is added,
+          // where the older program overwrote the knife-up point and so cut
+          // straight through the inside of the other piece.
           const int16_t code = prev == cur ? (cur + 1 < eg ? C(cur + 1) : kNcCut) : C(cur);
           if (!out.empty() && out.back().Code != kNcMove) out.back() = {c[n].X, c[n].Y, code};
           else put(c[n].X, c[n].Y, code);

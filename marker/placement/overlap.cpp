@@ -8,6 +8,15 @@
 // share counts once, from A, when both pieces lie on the same side of it.
 // This needs no polygon building, whichever way the outlines run, and a
 // piece wholly inside the other gives its whole area.
+//
+// Chosen on purpose over assembling each shared region as a closed polygon
+// from the outline runs between cleaned crossings (the older program's
+// way): the assembly depends on pairing the crossings right and loses or
+// doubles a region where outlines touch or share a stretch; the boundary
+// sum gives the same area for simple crossings and a sound one for those.
+// The table differs in two kept ways: every pair is measured before the
+// largest 100 are kept (a 101st pair is not added into record 100), and the
+// total and a "partial" flag tell what the table leaves out.
 #include <algorithm>
 #include <cmath>
 #include <vector>

@@ -704,7 +704,10 @@ void ActRtMr(Program& p, int16_t& code) {
     const bool matching = f == 20 && StepCurrent(p) && StepKind(p) == command::kStepDrop;
     if (matching) RestartLatticeMatch(p, k);
     if (f == 20 && s.CarryState != 0 && Valid(p, k)) {
-      // Back to stock: the step records the return, so a redo returns it again.
+      // Back to stock: the step is pushed after the return, so that its after
+      // position is (0, 0) and a redo returns the piece to stock again. Pushed
+      // before it, as the older program did, the step kept the piece's place
+      // on the fabric as its after position and a redo laid it there instead.
       if (s.CarryState == 2) Draw(p, k, 0);
       const bool copy = k > m.GarmentPieceCount;
       m.CurrentMarkerPiece = k;

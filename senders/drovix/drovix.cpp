@@ -134,6 +134,16 @@ bool Batch::PlotFile(const std::string& path, std::string* why) {
 }
 
 int RunDrovix(Build build, int argc, char** argv) {
+  if (argc < 2) {
+    // Nothing to send: say how the program is used rather than end silently.
+    const char* name = build == Build::Drovix1 ? "drovix1" : build == Build::Drovix2 ? "drovix2" : "drovix";
+    std::fprintf(stderr,
+                 "Usage: %s FILE.Plt [FILE.Plt ...]\n"
+                 "Sends the plot files, one after the other, to the plotter that the hand-over file\n"
+                 "C:\\ProTamsu\\DazEdev\\Dora\\SetPlot.Stp names (at most %d files).\n",
+                 name, kMaxPlotFiles);
+    return 2;
+  }
   platform::CupsQueue queue;
   platform::RawSpooler spooler(queue);
   SerialPlotterLine line;

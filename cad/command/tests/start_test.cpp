@@ -138,6 +138,8 @@ TEST_F(CommandTest, GarmentDivisionAndDxfKind) {
     int16_t mode, length;
   } kCases[] = {
       {2, 40, 0, 2, 40}, {2, 41, 1, 2, 0}, {0, 20, 3, 3, 20}, {0, 20, 0, 0, 0}, {4, 5, 1, 1, 5},
+      // The range is tested on the value typed, which is then rounded.
+      {2, 40.6f, 0, 2, 41}, {2, 0.4f, 0, 2, 0}, {2, 0.6f, 0, 2, 1}, {2, 41.2f, 0, 2, 0},
   };
   for (const auto& c : kCases) {
     d.GroupDivideMode = c.oldMode;

@@ -185,6 +185,39 @@ TEST_F(ClosedDartTest, TheCurveReplacesBothSidesAndTheLegEndsLandOnIt) {
   }
 }
 
+// The proposed curve, as the curve window opens on it: A's side turned shut
+// about the apex (A to (70/13, -90/13)), the leg end a third of the way
+// from the closed dart towards turned A, the leg end on B's side a third of
+// the way towards B, then B. A stretch from the first control point to one
+// past the middle is taken the short way round, from there to the last:
+// the dart is not on it and the command ends without a curve window.
+TEST_F(ClosedDartTest, TheProposedCurveHasHandlesAThirdAlongTheOuterSegments) {
+  Piece();
+  p.command.AutoCurveMode = 1;
+  darts::PressDartButton(p, "ModClosedDart");
+  for (auto [x, y] : std::vector<std::pair<float, float>>{{0, 0}, {40, 0}, {20, 10}, {22, 0}}) Click(x, y);
+  ASSERT_EQ(p.command.BusyMode, command::kBusyCurveCreation);
+  const store::ChainBuffer& chain = p.work.Chain;
+  const float kWant[][2] = {{70.f / 13, -90.f / 13}, {214.f / 13, -30.f / 13}, {28, 0}, {40, 0}};
+  ASSERT_EQ(chain.Count, 4);
+  for (int i = 1; i <= 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(chain.X[i], kWant[i - 1][0], 1e-3f);
+    EXPECT_NEAR(chain.Y[i], kWant[i - 1][1], 1e-3f);
+  }
+  drafting::PressCurveWindowButton(p, "ExitPoly");
+  run.Type("N");
+
+  Fresh();
+  Piece();
+  const std::string before = store::DumpStore(p);
+  darts::PressDartButton(p, "ModClosedDart");
+  for (auto [x, y] : std::vector<std::pair<float, float>>{{0, 0}, {0, 15}, {20, 10}, {22, 0}}) Click(x, y);
+  EXPECT_NE(p.command.BusyMode, command::kBusyCurveCreation) << "no curve window";
+  EXPECT_EQ(p.command.record.CommandName, "");
+  EXPECT_EQ(store::DumpStore(p), before);
+}
+
 // The curve's reverse flag is what the journal keeps: the replay reverses
 // the curve in every size, so a curve drawn either way gives one outline.
 TEST_F(ClosedDartTest, ACurveDrawnEitherWayGivesTheSameOutline) {
@@ -197,6 +230,12 @@ TEST_F(ClosedDartTest, ACurveDrawnEitherWayGivesTheSameOutline) {
     Redraw({{0, 0}, {40, 0}, {20, 10}, {22, 0}}, curve, "Y");
     EXPECT_TRUE(JournalHas(reversed ? "-11,1" : "-11,0"));
     got.push_back(Outline());
+  }
+  ASSERT_EQ(got[1].size(), got[0].size());
+  for (size_t i = 0; i < got[0].size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(got[1][i].x, got[0][i].x, 1e-4f);
+    EXPECT_NEAR(got[1][i].y, got[0][i].y, 1e-4f);
   }
 }
 

@@ -102,6 +102,19 @@ struct DartCommandTest : piecetest::JournaledPieceTest {
   std::vector<Vertex> Outline() const { return Section(1); }
   std::vector<Vertex> Symbols() const { return Section(4); }
 
+  // The journal as a version-4 drawing left it, each line `from` read as
+  // `to`, replayed.
+  void ReplayAsVersion4(std::vector<std::string> lines, const std::string& from = "", const std::string& to = "") {
+    lines.insert(lines.begin(), "-1002,4");
+    for (std::string& l : lines)
+      if (!from.empty() && l == from) l = to;
+    {
+      vb::TextWriter out(store::LayerMacroFile(p.layers.CurrentLayer));
+      for (const std::string& l : lines) out.Print(l);
+    }
+    replay.Regenerate();
+  }
+
   // Live against two replays in the base size, then the journal in size L,
   // twice alike, with a sound ring.
   void ReplaysAlike() {
@@ -542,3 +555,62 @@ TEST_F(DartCommandTest, UnknownVerbsDoNothing) {
 }
 
 }  // namespace
+
+// A version-4 drawing took the second leg of an open dart as the element
+// its search found, not moved on to the vertex the leg end meets: a leg end
+// within 0.001 of the corner (20, 0) keeps that corner behind the new leg
+// end, where the program today replaces it.
+TEST_F(DartCommandTest, AVersion4OpenDartKeepsTheVertexItsSecondLegMeets) {
+  for (const char* width : {"4", "3.9995"}) {
+    SCOPED_TRACE(width);
+    Fresh();
+    Piece(false);
+    Press("OpenDart", {"16,0", "18,10", "15", width, "Y"});
+    const std::vector<Vertex> live = Outline();
+    ASSERT_EQ(live.size(), 8u);
+    EXPECT_NEAR(live[3].x, 20, 1e-3);
+    EXPECT_EQ(live[4].x, 40) << "the corner (20, 0) gave way to the leg end";
+    ReplayAsVersion4(replay.Journal());
+    const std::vector<Vertex> v = Outline();
+    ASSERT_EQ(v.size(), 9u);
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(v[i].x, live[i].x) << i;
+      EXPECT_EQ(v[i].y, live[i].y) << i;
+    }
+    EXPECT_EQ(v[4].x, 20);
+    EXPECT_EQ(v[4].y, 0);
+    EXPECT_EQ(v[4].number, 2) << "the old corner stays";
+    EXPECT_EQ(store::CheckRing(p), "");
+  }
+}
+
+// A version-4 tuck dart picked its first tuck point on the outline (step
+// 3 a point, snapped there) where the program today types its distance
+// from the stretch's start; its fold points stay unnumbered. A point that
+// snaps to nothing ends the command with the piece as it was.
+TEST_F(DartCommandTest, AVersion4TuckDartSnapsItsFirstTuckPoint) {
+  Piece(true);
+  const std::vector<Vertex> plain = Outline();
+  Press("TuckDart", {"@40,30", "@0,30", "15", "3", "10", "20,10", "@20,10", "@22,0", "0"});
+  const std::vector<Vertex> live = Outline();
+  ASSERT_EQ(live.size(), plain.size() + 7);
+  const std::vector<std::string> journal = replay.Journal();
+  const struct {
+    const char* point;
+    const std::vector<Vertex>& want;
+  } kCases[] = {{"101,25,31,\"25,31\"", live}, {"101,25,500,\"25,500\"", plain}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.point);
+    ReplayAsVersion4(journal, "3,15", c.point);
+    const std::vector<Vertex> v = Outline();
+    ASSERT_EQ(v.size(), c.want.size());
+    int unnumbered = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+      EXPECT_NEAR(v[i].x, c.want[i].x, 1e-4) << i;
+      EXPECT_NEAR(v[i].y, c.want[i].y, 1e-4) << i;
+      if (v[i].number == 0) ++unnumbered;
+    }
+    EXPECT_EQ(unnumbered, &c.want == &live ? 3 : 0) << "one fold point a tuck";
+    EXPECT_EQ(store::CheckRing(p), "");
+  }
+}

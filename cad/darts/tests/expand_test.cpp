@@ -366,14 +366,52 @@ TEST_F(ExpandTest, GatherDartSpreadsTheDartOverItsStretch) {
 }
 
 // Between adjacent control points five curve points come first; each is
-// cut along its normal and overlapped by a fifth of the amount.
+// cut along its normal and overlapped by a fifth of the amount, the wedge
+// vanishing at the far side: the top's six spans are 40 / 6 at the corner
+// and a fifth of the amount shorter (a negative amount: longer) at each
+// cut, the bottom keeps its 40.
 TEST_F(ExpandTest, SurplusDartOverlapsEachNormal) {
-  Rectangle();
-  const size_t before = Outline().size();
-  Press("SurplusDart", {"@0,30", "@40,30", "1"});
-  EXPECT_EQ(p.command.record.CommandName, "");
-  EXPECT_EQ(Outline().size(), before + 10);
-  ReplaysAlike();
+  for (const float amount : {1.0f, -1.0f, 2.5f}) {
+    SCOPED_TRACE(amount);
+    Fresh();
+    Rectangle();
+    const size_t before = Outline().size();
+    Press("SurplusDart", {"@0,30", "@40,30", std::to_string(amount)});
+    EXPECT_EQ(p.command.record.CommandName, "");
+    const std::vector<Vertex> v = Outline();
+    EXPECT_EQ(v.size(), before + 10);
+    std::vector<Vertex> top, bottom;
+    for (const Vertex& q : v) (q.y > 15 ? top : bottom).push_back(q);
+    ASSERT_EQ(top.size(), 7u);
+    const auto span = [](const Vertex& a, const Vertex& b) { return std::hypot(a.x - b.x, a.y - b.y); };
+    EXPECT_NEAR(span(top[0], top[1]), 40.0f / 6, 0.01f);
+    for (size_t i = 1; i + 1 < top.size(); ++i) EXPECT_NEAR(span(top[i], top[i + 1]), 40.0f / 6 - amount / 5, 0.01f) << i;
+    float length = 0;
+    for (size_t i = 0; i + 2 < bottom.size(); ++i) length += span(bottom[i], bottom[i + 1]);  // to the right corner
+    EXPECT_NEAR(length, 40, 0.01f);
+    ReplaysAlike();
+  }
+}
+
+// Each gathered point is its share of the stretch, turned about the pivot
+// by its share of the dart's angle; the side beyond turns by all of it.
+TEST_F(ExpandTest, GatherDartTurnsEachPointByItsShareOfTheAngle) {
+  Piece({"0,0", "18,0", "20,10", "22,0", "40,0", "40,30", "0,30"});
+  Press("GatherDart", {"@40,30", "@0,30", "4", "@20,10", "@20,10", "@22,0"});
+  const double theta = 2 * std::atan(2.0 / 10);  // the dart, counter-clockwise from leg to leg
+  const auto turned = [&](double x, double y, double a) {
+    return std::pair{20 + (x - 20) * std::cos(a) - (y - 10) * std::sin(a), 10 + (x - 20) * std::sin(a) + (y - 10) * std::cos(a)};
+  };
+  const std::vector<Vertex> v = Outline();
+  size_t at = 0;
+  while (at < v.size() && !(v[at].x == 40 && v[at].y == 30)) ++at;
+  ASSERT_LT(at + 4, v.size());
+  for (int i = 1; i <= 4; ++i) {
+    SCOPED_TRACE(i);
+    const auto [x, y] = turned(40 - 10.0 * i, 30, theta * i / 4);
+    EXPECT_NEAR(v[at + static_cast<size_t>(i)].x, x, 1e-3);
+    EXPECT_NEAR(v[at + static_cast<size_t>(i)].y, y, 1e-3);
+  }
 }
 
 // Refusals the pattern maker could not foresee say so live (message 258)

@@ -186,6 +186,29 @@ TEST_F(WindowTest, TheOutsideWindowKeepsItsOptionsForTheRun) {
   EXPECT_TRUE(fs::is_empty(graph));
 }
 
+// With the help window open, Save of either file window shows the help of
+// "Fil_SaveGraph" and saves nothing: no file is asked for, none written.
+TEST_F(WindowTest, WithHelpOpenSaveShowsItsHelpInBothWindows) {
+  DrawEveryForm();
+  ui::Form& outside = ui::Load(t.ui, "OutsideFrm");
+  ui::Show(t.ui, outside);
+  for (ui::Form* f : {ui::FindForm(t.ui, "GFileFrm"), &outside}) {
+    SCOPED_TRACE(f->name);
+    p.command.HelpWindowVisible = true;
+    p.command.record.CommandName.clear();
+    uit::Click(t.ui, f->Get("SaveGraph"));
+    EXPECT_EQ(p.command.record.CommandName, "Fil_SaveGraph") << "its help shown";
+    EXPECT_TRUE(fs::is_empty(graph));
+    EXPECT_EQ(t.windows.Unanswered(), 0u);
+    // Help closed: the same click saves.
+    p.command.HelpWindowVisible = false;
+    t.windows.ExpectFile(Path("Help.Gph"));
+    uit::Click(t.ui, f->Get("SaveGraph"));
+    EXPECT_TRUE(fs::exists(graph / "Help.Gph"));
+    fs::remove(graph / "Help.Gph");
+  }
+}
+
 // The background picture: a file that names one shows it in the picture
 // window at its place, the save writes it back, and the window keeps the
 // picture across a close.

@@ -159,16 +159,5 @@ TEST_F(MousePick, LineCoefficientsAndTies) {
   EXPECT_EQ(Pt2(), v);
 }
 
-TEST_F(MousePick, NearestPieceVertexBySection) {
-  const int16_t h = Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
-  const int16_t ref = Point(9, 9.5f);
-  const int16_t v = NearestPieceVertex(p, 0, h, ref);
-  ASSERT_NE(v, 0);
-  EXPECT_FLOAT_EQ(p.store.ElemX[v], 10);
-  EXPECT_FLOAT_EQ(p.store.ElemY[v], 10);
-  EXPECT_EQ(NearestPieceVertex(p, 1, h, ref), 0) << "a piece without seam vertices";
-  EXPECT_EQ(NearestPieceVertex(p, 2, h, ref), 0) << "nor notches";
-}
-
 }  // namespace
 }  // namespace geomutiltest

@@ -24,6 +24,8 @@
 #include "cad/pieces/pieces.h"
 #include "cad/pieces/tests/cut_fixture.h"
 #include "cad/program.h"
+#include "cad/store/layers.h"
+#include "common/vb_text_file.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "platform/ui_model.h"
@@ -121,6 +123,18 @@ TEST_F(CutTest, SetApartAndKeepSeamTravelInTheRecords) {
   ExpectReplayGivesTheSame();
   EXPECT_EQ(p.pieces.SetApartOption, 1);
   EXPECT_EQ(p.pieces.KeepSeamWidth, 1.5f);
+  EXPECT_EQ(p.pieces.KeepNotchTens, 4);
+  // An older program's -67 after it sets the keep-notch choice alone.
+  {
+    std::vector<std::string> journal = run.Journal();
+    const auto at = std::find(journal.begin(), journal.end(), "-61,1");
+    ASSERT_NE(at, journal.end());
+    journal.insert(at + 1, "-67,5");
+    vb::TextWriter out(store::LayerMacroFile(p.layers.CurrentLayer));
+    for (const std::string& l : journal) out.Print(l);
+  }
+  replay.Regenerate();
+  EXPECT_EQ(p.pieces.KeepNotchUnits, 1);
   EXPECT_EQ(p.pieces.KeepNotchTens, 4);
 }
 

@@ -197,6 +197,29 @@ TEST_F(FreeMoveTest, AFreelyMovedCurvePointFollowsItsNeighbours) {
   EXPECT_NEAR(moved.y, 24, 1e-3);
 }
 
+// An older program journaled the free point itself as the third point of a
+// record -4: the replay carries that point, not the step's own coordinates,
+// by the similarity of the two neighbours.
+TEST_F(FreeMoveTest, AnOlderJournalsThreePointRecordCarriesItsThirdPoint) {
+  Build({{"0,0", 1}, {"10,0", 1}, {"10,10", 0}, {"0,10", 1}});
+  Select();
+  const auto& t = p.drawing.TempPoints;
+  run.Define("Mod_MovePt", {{kStepControlPoint}, {kStepPoint}});
+  run.Click(t.X[3], t.Y[3]);
+  Free(12, 12);
+  ReplaceJournalLine(p, "-3,10,0,0,10", "-4,10,0,0,10,11,11");
+  replay.Regenerate();
+  p.store.CurrentObject = p.layers.LayerObjectLast[8];
+  EXPECT_NEAR(Controls()[2].x, 11, 1e-3) << "the pattern as it was: the record's point";
+  EXPECT_NEAR(Controls()[2].y, 11, 1e-3);
+  ReplaceJournalLine(p, "101,10,0,\"10,0\"", "101,20,0,\"20,0\"");
+  ReplaceJournalLine(p, "101,0,10,\"0,10\"", "101,0,20,\"0,20\"");
+  replay.Regenerate();
+  p.store.CurrentObject = p.layers.LayerObjectLast[8];
+  EXPECT_NEAR(Controls()[2].x, 22, 1e-3);
+  EXPECT_NEAR(Controls()[2].y, 22, 1e-3);
+}
+
 TEST_F(ModifyTest, ARangeBeyondItsMovedPointWorksOnTheSpanThroughTheClosingPoint) {
   Build({{"0,0", 1}, {"10,0", 1}, {"20,0", 1}, {"30,0", 1}, {"40,0", 1},
          {"40,10", 1}, {"30,10", 1}, {"20,10", 1}, {"10,10", 1}});
@@ -419,6 +442,15 @@ TEST_F(ModifyTest, PerSizeMovesBelongToTheirSize) {
   replay.Regenerate();
   p.store.CurrentObject = p.layers.LayerObjectLast[8];
   EXPECT_EQ(Controls()[2], (V{10, 10, 3})) << "another size keeps the point";
+  // An older journal names the size by its number alone (-8): a move it
+  // gives to size M is made in M only.
+  ReplaceJournalLine(p, "-9,1,\"S\"", "-8,2");
+  for (const int16_t size : {int16_t{1}, int16_t{2}}) {
+    p.sizeTable.CurrentSize = size;
+    replay.Regenerate();
+    p.store.CurrentObject = p.layers.LayerObjectLast[8];
+    EXPECT_EQ(Controls()[2], (size == 2 ? V{12, 12, 3} : V{10, 10, 3})) << size;
+  }
 }
 
 struct StretchMethodTest : ModifyTest, ::testing::WithParamInterface<int> {};

@@ -233,39 +233,6 @@ TEST_F(DrawPrimitives, MarkerStyles) {
   EXPECT_TRUE(plot.Calls.empty());
 }
 
-TEST_F(DrawPrimitives, ScreenSegmentsContinueWithoutMovingThePen) {
-  // (0, 0) is pixel (400, 300); one pixel is 0.5 units.
-  const int32_t pen = canvas.CreatePen(platform::kStyleSolid, 1, 0xFFFFFF);
-  canvas.SelectObject(pen);
-  tamsu::store::DrawScreenSegment(p, 0, 0, 5, 0);
-  EXPECT_EQ(p.drawing.ScreenPenValid, 1);
-  tamsu::store::DrawScreenSegment(p, 5, 0, 5, 5);
-  EXPECT_EQ(p.drawing.LastScreenPenX, 410);
-  EXPECT_EQ(p.drawing.LastScreenPenY, 290);
-  EXPECT_NE(canvas.PixelColour(400, 300), 0);
-  EXPECT_NE(canvas.PixelColour(410, 300), 0);
-  EXPECT_EQ(canvas.PixelColour(410, 290), 0);  // the end pixel is left out
-  EXPECT_EQ(Lit(), 20);
-  // A stroke within one pixel draws nothing but moves the cache.
-  p.drawing.ScreenPenValid = 0;
-  tamsu::store::DrawScreenSegment(p, 50, 50, 50.1f, 50.1f);
-  EXPECT_EQ(p.drawing.ScreenPenValid, 0);
-  EXPECT_EQ(Lit(), 20);
-  // Clipped to the view first.
-  tamsu::store::DrawClippedScreenLine(p, 190, -100, 300, -100);
-  EXPECT_EQ(Lit(), 40);
-}
-
-TEST_F(DrawPrimitives, AfterAPenChangeTheStrokeMovesToItsStart) {
-  canvas.SelectObject(canvas.CreatePen(platform::kStyleSolid, 1, 0xFFFFFF));
-  tamsu::store::DrawScreenSegment(p, 0, 0, 5, 0);  // the pen is left at pixel (410, 300)
-  canvas.MoveToEx(0, 0, nullptr);                 // someone else drew elsewhere
-  p.drawing.ScreenPenValid = 0;                   // and selected a new pen
-  tamsu::store::DrawScreenSegment(p, 5, 0, 10, 0);
-  EXPECT_EQ(Lit(), 20);  // (400..419, 300), nothing from the corner
-  EXPECT_EQ(canvas.PixelColour(1, 1), 0);
-}
-
 TEST_F(DrawPrimitives, TempPointsShowAndEraseToTheBackground) {
   auto& t = p.drawing.TempPoints;
   t.Count = 3;

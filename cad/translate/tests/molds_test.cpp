@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "cad/drafting/executor_frame.h"
+#include "cad/drafting/palettes.h"
 #include "cad/geomutil/text_store.h"
 #include "cad/pieces/preview_anchors.h"
 #include "cad/store/chains.h"
@@ -613,11 +615,101 @@ TEST_F(Molds, SignsSelectionAndTheTransformsReplay) {
   Command("Mld_MoveMold", {{P}, {P, "", "", 195}}, {"0,0", "0,50"}, 1);
   EXPECT_NEAR(MoldList()[0][0].y, 50, 1e-4);
   cmd::ClearCommand(p);
+  // A mirrored and a turned copy replay from their journaled steps.
+  Command("Mld_MirrorMold", {{N, "Mirror Line", "Integer 0~2"}, {N}, {P}}, {"0", "30", "0,0"});
+  cmd::ClearCommand(p);
+  Command("Mld_RotateMold", {{N, "NoDcAv"}, {P}}, {"45", "1,1"});
+  cmd::ClearCommand(p);
+  EXPECT_EQ(MoldList().size(), 6u);
   Now("Mld_DelSelMold");
   EXPECT_EQ(store::CheckRing(p), "");
-  EXPECT_EQ(MoldList().size(), 3u);
+  EXPECT_EQ(MoldList().size(), 5u);
   EXPECT_EQ(p.workspace.Selection.SelCount, 0);
   ExpectReplay();
+}
+
+// The mirror's three axis modes and the rotation copy the selection: a
+// mold vertex reflected or turned, a mold text's angle 2m - a (mirror,
+// not brought into 0..360) or a + the turn (rotation, brought into it), its
+// anchor first moved by the text size across its baseline before it is
+// reflected. The selected molds stay.
+TEST_F(Molds, MirrorInEachAxisModeAndRotateCopyTheSelection) {
+  const int16_t h = LayPiece(90);
+  store::LoadCurveToTempPoints(p, h);
+  Now("Mld_ContextBringMold");  // "Front": size 5.28, angle 90 at (20, 8.4)
+  cmd::ClearCommand(p);
+  Command("Mld_SignMold", {{N}, {N}, {P}}, {"2", "10", "30,0"}, 3);  // a circle through (35, 0)
+  cmd::ClearCommand(p);
+  drafting::PressPaletteButton(p, "LnCrFrm", "PosPos");  // the line x = 0, for mode 1
+  Answer({"0,0", "0,10"});
+  cmd::ClearCommand(p);
+  const size_t molds = MoldList().size();
+  ASSERT_EQ(molds, 5u) << "two texts, the circle and the cross's strokes";
+  Command("Mld_FrmSelMold1", {{P}, {P, "", "Not Same Prev. X or Y", 97}}, {"-100,-100", "100,100"}, 1);
+  cmd::ClearCommand(p);
+  ASSERT_EQ(p.workspace.Selection.SelCount, 5);
+  const float shifted = 20 - 5.28f;  // the anchor moved across the vertical baseline
+  const struct {
+    const char* what;
+    std::vector<std::string> input;
+    std::initializer_list<Step> steps;
+    float circleX, circleY;          // the copy of the circle's first vertex (35, 0)
+    float textX, textY, angle;       // the copy of "Front": its element, its record's angle
+    float anchorX, anchorY;          // and anchor
+  } kCases[] = {
+      {"mode 0: the axis at 0 degrees through (0, 50)", {"0", "0", "0,50"}, {{N, "Mirror Line", "Integer 0~2"}, {N}, {P}},
+       35, 100, 20, 91.6f, -90, shifted, 91.6f},
+      {"mode 1: the picked line x = 0", {"1", "@0,5"}, {{N, "Mirror Line", "Integer 0~2"}, {E, "01 Ln Sgm"}},
+       -35, 0, -20, 8.4f, 90, -shifted, 8.4f},
+      {"mode 2: the axis through two points", {"2", "10,0", "10,10"}, {{N, "Mirror Line", "Integer 0~2"}, {P}, {P}},
+       -15, 0, 0, 8.4f, 90, 20 - shifted, 8.4f},
+  };
+  size_t copies = molds;
+  const auto copyOf = [&](size_t first) { return MoldList()[first]; };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Command("Mld_MirrorMold", c.steps, c.input, 0);
+    cmd::ClearCommand(p);
+    const auto all = MoldList();
+    ASSERT_EQ(all.size(), copies + molds) << "a copy of each, the selected ones kept";
+    EXPECT_EQ(all[0][0].x, 20) << "the source stays";
+    const auto text = copyOf(copies);
+    EXPECT_EQ(text[0].type, store::ElemMoldText);
+    EXPECT_NEAR(text[0].x, c.textX, 1e-3);
+    EXPECT_NEAR(text[0].y, c.textY, 1e-3);
+    const std::string rec = Record(text[0].value);
+    float size = 0, angle = 0, ax = 0, ay = 0;
+    ASSERT_EQ(std::sscanf(rec.c_str(), "Front'`%f'`%f'`%f'`%f", &size, &angle, &ax, &ay), 4) << rec;
+    EXPECT_NEAR(angle, c.angle, 1e-3) << rec;
+    EXPECT_NEAR(ax, c.anchorX, 1e-2) << rec;
+    EXPECT_NEAR(ay, c.anchorY, 1e-2) << rec;
+    const auto circle = copyOf(copies + 2);
+    EXPECT_NEAR(circle[0].x, c.circleX, 1e-3);
+    EXPECT_NEAR(circle[0].y, c.circleY, 1e-3);
+    copies += molds;
+  }
+  // Turned by -180 about (0, 0): the text's angle 90 - 180 brought to 270.
+  Command("Mld_RotateMold", {{N, "NoDcAv"}, {P}}, {"-180", "0,0"});
+  cmd::ClearCommand(p);
+  const auto text = copyOf(copies);
+  EXPECT_NEAR(text[0].x, -20, 1e-3);
+  EXPECT_NEAR(text[0].y, -8.4f, 1e-3);
+  float size = 0, angle = 0, ax = 0, ay = 0;
+  ASSERT_EQ(std::sscanf(Record(text[0].value).c_str(), "Front'`%f'`%f'`%f'`%f", &size, &angle, &ax, &ay), 4);
+  EXPECT_NEAR(angle, 270, 1e-3);
+  EXPECT_NEAR(ax, -20, 1e-3);
+  EXPECT_NEAR(ay, -8.4f, 1e-3);
+  const auto circle = copyOf(copies + 2);
+  EXPECT_NEAR(circle[0].x, -35, 1e-3);
+  EXPECT_NEAR(circle[0].y, 0, 1e-3);
+  // A quarter turn about (10, 0): (35, 0) to (10, 25), the text to (1.6, 10).
+  Command("Mld_RotateMold", {{N, "NoDcAv"}, {P}}, {"90", "10,0"});
+  cmd::ClearCommand(p);
+  copies += molds;
+  EXPECT_NEAR(copyOf(copies)[0].x, 1.6f, 1e-3);
+  EXPECT_NEAR(copyOf(copies)[0].y, 10, 1e-3);
+  EXPECT_NEAR(copyOf(copies + 2)[0].x, 10, 1e-3);
+  EXPECT_NEAR(copyOf(copies + 2)[0].y, 25, 1e-3);
 }
 
 TEST_F(Molds, SelectionEntriesOfDeletedMoldsArePassedOverAndAFullSelectionRefuses) {

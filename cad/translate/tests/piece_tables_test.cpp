@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "cad/command/command.h"
+#include "cad/grading/grading.h"
+#include "cad/grading/size_switch.h"
+#include "cad/pieces/piece_form.h"
 #include "cad/pieces/pieces.h"
 #include "cad/shell/tests/shell_fixture.h"
 #include "cad/geomutil/text_store.h"
@@ -20,6 +23,8 @@
 #include "cad/geomutil/view_scale.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/store/element_store.h"
+#include "cad/store/size_cache.h"
+#include "cad/store/store_debug.h"
 #include "cad/translate/piece_table_files.h"
 #include "cad/translate/piece_tables.h"
 #include "cad/translate/translate_state.h"
@@ -307,14 +312,90 @@ TEST_F(PieceTables, TheAreaWindowOpensFilledAndItsSheetGrows) {
   for (const auto& s : p.translate.area.Preview)
     if (s.kind == translate::PreviewStroke::Line && s.y1 == s.y2 && s.x1 == 0 && s.x2 == 384) ++lines;
   EXPECT_EQ(lines, 4);
-  // The scope buttons refill it while it is shown.
-  p.store.ElemValue[store::ServiceElement(p.store, pieces[0], 1)] = 0;
+  // The scope buttons refill it while it is shown: all layers add the
+  // piece of layer 9, the working layer alone drops it again.
+  cmd::SelectLayer(p, 9, 0);
+  p.layers.LayerInUse[9] = 1;
+  pieces::PressPieceFormButton(p, "RelXYRect");
+  for (const char* typed : {"0,100", "20", "20"}) run.Type(typed);
+  cmd::ClearCommand(p);
+  cmd::SelectLayer(p, 8, 0);
   ui::UserToolButton(t.ui, Main().Get("ParaToolbar"), 39);
-  EXPECT_EQ(p.translate.table.TextRowCount, 33);
+  EXPECT_EQ(g.rows, 36);
+  EXPECT_EQ(g.TextMatrix(34, 2), "400");
+  EXPECT_EQ(g.TextMatrix(35, 2), "3700");
   ui::UserToolButton(t.ui, Main().Get("ParaToolbar"), 38);
+  EXPECT_EQ(g.rows, 35);
+  EXPECT_EQ(g.TextMatrix(34, 2), "3300");
   ui::UserClose(t.ui, *area);
 }
 
+
+// The palette's seam box refills the open window: a piece with a seam is
+// measured along it (20 x 40 for a 10 x 30 piece with a seam of 5), one
+// without keeps its outline's figures.
+TEST_F(PieceTables, TheSeamBoxMeasuresOnlyPiecesWithASeamAlongIt) {
+  Rectangle(0, 40, 30);
+  Rectangle(100, 10, 30);
+  run.Define("Sem_SeamVal", {{cmd::kStepValue}});
+  run.Type("5");
+  run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
+  run.Type("Y");
+  cmd::ClearCommand(p);
+  shell::ShowToolForm(p, 5300);
+  ui::Form& palette = *ui::FindForm(t.ui, "MeasureFrm");
+  ui::UserClick(t.ui, palette.Get("ShowPcsArea"));
+  const ui::Grid& g = ui::FindForm(t.ui, translate::kPieceAreaForm)->Get("PcsTextGrid").grid;
+  const std::vector<std::vector<std::string>> kFigures[2] = {
+      {{"1200", "140"}, {"300", "80"}, {"1500", "220"}},
+      {{"1200", "140"}, {"800", "120"}, {"2000", "260"}},
+  };
+  for (int seam = 0; seam < 2; ++seam) {
+    if (seam == 1) ui::UserClick(t.ui, palette.Get("AreaInclSeamChk"));
+    for (int r = 1; r <= 3; ++r) {
+      EXPECT_EQ(g.TextMatrix(r, 2), kFigures[seam][r - 1][0]) << seam << " row " << r;
+      EXPECT_EQ(g.TextMatrix(r, 3), kFigures[seam][r - 1][1]) << seam << " row " << r;
+    }
+  }
+}
+
+// A size chosen in the size list while the area window is open: the table
+// lists the pieces as they are in that size, and the store holds the size it
+// held before, object in hand and all.
+TEST_F(PieceTables, TheSizeListRefillsTheAreaTableInTheChosenSize) {
+  ThreeSizes("A", 1);
+  for (const char* corner : {"0,0", "50,0"}) {
+    pieces::PressPieceFormButton(p, "RelXYRect");
+    for (const char* typed : {corner, "10", "A"}) run.Type(typed);
+    cmd::ClearCommand(p);
+  }
+  grading::GradeAllLayers(p);
+  grading::FillSizeCombos(p);
+  Select(p.layers.LayerObjectFirst[8]);
+  const std::string base = store::DumpStore(p);
+  const int16_t inHand = p.store.ElemNumber[p.store.CurrentObject];
+
+  shell::ShowToolForm(p, 5300);
+  ui::UserClick(t.ui, ui::FindForm(t.ui, "MeasureFrm")->Get("ShowPcsArea"));
+  ui::Form* area = ui::FindForm(t.ui, translate::kPieceAreaForm);
+  ASSERT_NE(area, nullptr);
+  const ui::Grid& g = area->Get("PcsTextGrid").grid;
+  EXPECT_EQ(g.TextMatrix(1, 2), "100");
+  ui::UserToolButton(t.ui, Main().Get("ParaToolbar"), 40);
+  ui::Control& sizes = Main().Get("ReDrawCode");
+  ASSERT_EQ(sizes.items.size(), 3u);
+  for (const auto& [item, cell] : {std::pair{2, "300"}, {1, "200"}, {0, "100"}}) {
+    ui::UserSelect(t.ui, sizes, item);
+    EXPECT_EQ(g.TextMatrix(1, 2), cell) << sizes.items[static_cast<size_t>(item)];
+    EXPECT_EQ(g.TextMatrix(1, 3), item == 2 ? "80" : item == 1 ? "60" : "40");
+    EXPECT_EQ(store::DumpStore(p), base) << "the store holds size S again";
+    ASSERT_NE(p.store.CurrentObject, 0);
+    EXPECT_EQ(p.store.ElemNumber[p.store.CurrentObject], inHand);
+  }
+  EXPECT_EQ(p.sizeTable.CurrentSize, 1);
+  EXPECT_EQ(p.layers.CurrentLayer, 8);
+  ui::UserClose(t.ui, *area);
+}
 
 // The box around the pixels of colour c in a picture's raster; empty (x0 >
 // x1) when there are none.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,35 @@ TEST(TiipReader, NotchVerticesGetTheirTipsAndDrillHolesTheirMark) {
   EXPECT_EQ(inner[6].Mark, 20);
   EXPECT_EQ(inner[7].Mark, 28);
   EXPECT_NEAR(inner[7].X - inner[6].X, 0.25, 1e-5);
+}
+
+// A notch on the unfolded half points the mirrored way: its angle becomes
+// 2α - a about a fold at α. With the fold x = 0 (α = 90), a notch at
+// (10, 5) pointing along +x (a = 0, depth 5) is mirrored to (-10, 5)
+// pointing along -x, its tip at (-15, 5); one at 30 degrees turns to 150.
+TEST(TiipReader, AMirroredNotchPointsTheMirroredWay) {
+  for (const float a : {0.0f, 30.0f}) {
+    SCOPED_TRACE(a);
+    const ex::ImportedGarment g = Read(OneBlock([&](Dxf& d) {
+      d.P(999, "1,0,1").P(0, "POLYLINE").P(8, "0");
+      d.P(0, "VERTEX").P(8, "0").P(10, "0").P(20, "0");
+      d.P(0, "VERTEX").P(8, "0").P(10, "10").P(20, "5").P(38, "5").P(50, std::to_string(a));
+      d.P(0, "VERTEX").P(8, "0").P(10, "0").P(20, "10").P(0, "SEQEND");
+      d.P(999, "4").Line("0", 0, 0, 0, 10);
+    }));
+    const ex::ImportedPiece& pc = g.Pieces.at(0);
+    const double r = a * 3.14159265358979 / 180;
+    bool found = false;
+    for (size_t i = 0; i + 1 < pc.Inner.size(); ++i) {
+      const ex::ImportPoint& at = pc.Inner[i];
+      if (at.Mark != 20 || std::fabs(at.X + pc.CentreX + 10) > 1e-4 || std::fabs(at.Y + pc.CentreY - 5) > 1e-4) continue;
+      found = true;
+      const ex::ImportPoint& tip = pc.Inner[i + 1];
+      EXPECT_NEAR(tip.X + pc.CentreX, -10 - 5 * std::cos(r), 1e-4);
+      EXPECT_NEAR(tip.Y + pc.CentreY, 5 + 5 * std::sin(r), 1e-4);
+    }
+    EXPECT_TRUE(found) << "the mirrored notch at (-10, 5)";
+  }
 }
 
 TEST(TiipReader, AttributeTexts) {

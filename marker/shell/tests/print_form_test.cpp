@@ -213,7 +213,7 @@ TEST_F(PrintFormTest, TheMiniMarkerPrintsInItsThreeSizesWithRulersAndLabelsAtThe
   EXPECT_TRUE(answers.shown.empty());
 }
 
-TEST_F(PrintFormTest, FullPaperPrintsAPageForEachPageLengthAndIncludeInfoIsRefusedByName) {
+TEST_F(PrintFormTest, FullPaperPrintsAPageForEachPageLengthAndIncludeInfoPrintsTheReport) {
   p.steps.PanelPinned = 1;
   p.shell.settings.MkPrintMode = 3;
   Marker(100, 10, 10, 30, 20);

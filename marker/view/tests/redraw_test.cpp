@@ -5,13 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
 #include <set>
 #include <variant>
 
 #include "geometry/tools_implementation.h"
 #include "marker/placement/placement.h"
 #include "marker/view/numeric.h"
+#include "marker/view/piece_drawing.h"
+#include "marker/view/texts.h"
 #include "marker/view/views.h"
+#include "platform/plot_recorder.h"
 #include "testing/marker_fixture.h"
 
 namespace {
@@ -42,6 +49,35 @@ struct RedrawTest : protamsu::testing::MarkerFixture {
   void Draw() {
     ClearMarkerViews(p);
     RedrawMarker(p);
+  }
+  // The square piece 1 at (x, y) with inner points (x, y, kind) after it.
+  void SquareWithInner(float x, float y, const std::vector<std::array<float, 3>>& inner) {
+    SquarePiece(1, x, y, 1);
+    auto& piece = p.pieces.Piece(1);
+    piece.InnerCount = static_cast<int16_t>(inner.size());
+    auto& st = p.pieces.MarkerPointStore;
+    for (size_t k = 0; k < inner.size(); ++k) {
+      const size_t at = files::PointStore::At(piece.FirstPoint + piece.OutlineCount + static_cast<int32_t>(k));
+      st.SourceX[at] = inner[k][0], st.SourceY[at] = inner[k][1];
+      st.PointKind[at] = static_cast<int16_t>(inner[k][2]);
+    }
+    marker::placement::PlacePieceGeometry(p, 1);
+  }
+  // A stroke font (DazEdev/Message/Alpha.wod) whose character c holds the
+  // given (a, b) records after its header.
+  void Font(const std::vector<std::pair<char, std::vector<std::pair<int16_t, int16_t>>>>& glyphs) {
+    std::string bytes(static_cast<size_t>(1316) * 4, '\0');
+    auto put = [&](int record, int16_t a, int16_t b) {
+      std::memcpy(&bytes[static_cast<size_t>(record - 1) * 4], &a, 2);
+      std::memcpy(&bytes[static_cast<size_t>(record - 1) * 4 + 2], &b, 2);
+    };
+    for (const auto& [ch, strokes] : glyphs) {
+      const int header = 14 * (ch - 33) + 1;
+      put(header, static_cast<int16_t>(strokes.size()), 0);
+      for (size_t i = 0; i < strokes.size(); ++i)
+        put(header + 1 + static_cast<int>(i), strokes[i].first, strokes[i].second);
+    }
+    Put("DazEdev/Message/Alpha.wod", bytes);
   }
   // A square piece of side 20 with its reference point in the middle.
   void SquarePiece(int16_t n, float x, float y, int16_t laid) {
@@ -96,6 +132,29 @@ TEST_F(RedrawTest, FrameViewLayersDrawAsTheirOptionsSay) {
   Draw();
   EXPECT_EQ(At(50, 151), Pen(11));
   EXPECT_EQ(At(75, 100), Pen(11));
+}
+
+// The ruler's pitch follows the view's height: every 10 up to 200 units,
+// every 100 up to 2,000, every 1,000 above; a half tick between, 5 pixels
+// long against the tick's 8. A tick a tenth of the pitch along is none.
+TEST_F(RedrawTest, RulerTicksFollowTheViewsHeight) {
+  const struct {
+    float height, pitch;
+  } kViews[] = {{150, 10}, {1500, 100}, {2500, 1000}};
+  for (const auto& c : kViews) {
+    SCOPED_TRACE(c.height);
+    p.fabric.FabricWidth = c.height;
+    ResetFabricView(p);
+    Draw();
+    const float px = p.view.MarkerUnitsPerPixel;
+    ASSERT_NEAR(p.view.MarkerViewWindow.YMax - p.view.MarkerViewWindow.YMin, c.height, 1e-3);
+    const float base = std::max(p.view.MarkerFrameRect.YMin, p.view.MarkerViewWindow.YMin);
+    EXPECT_EQ(At(c.pitch, base + 6.5f * px), Pen(11));
+    EXPECT_EQ(At(c.pitch / 2, base + 3.5f * px), Pen(11));
+    EXPECT_EQ(At(c.pitch / 2, base + 6.5f * px), Back()) << "a half tick is shorter";
+    EXPECT_EQ(At(c.pitch * 1.1f, base + 3.5f * px), Back()) << "no tick at a tenth of the pitch";
+    EXPECT_EQ(At(c.pitch * 1.2f, base + 3.5f * px), Back());
+  }
 }
 
 TEST_F(RedrawTest, BedsEndLineAndSlantedStart) {
@@ -261,6 +320,172 @@ TEST_F(RedrawTest, TheNcViewDrawsOnlyTheCutPaths) {
   DrawNcCutPath(p, 2, 1, 2, 7);
   DrawNcCutPath(p, 0, 1, 2, 7);
   EXPECT_EQ(fabric.ChangeCount(), before);
+}
+
+// Notch circles: kind 27 is drawn whatever its radius, 28 and 29 only
+// above 0.001 (29 with its two diameters). The plot stream takes circles
+// down to 0.2 mm, 0.0002 units at a metre a unit.
+TEST_F(RedrawTest, NotchCirclesOfAThousandthOrLessAreLeftOut) {
+  p.display.DspNotchOption = 1;
+  p.shell.settings.MarkerUnitFactor = 1000;
+  const struct {
+    int16_t kind;
+    float r;
+    size_t arcs;
+  } kCases[] = {{27, 0.0005f, 1}, {28, 0.0005f, 0}, {29, 0.0005f, 0}, {27, 0.002f, 1}, {28, 0.002f, 1}, {29, 0.002f, 1}};
+  std::vector<size_t> segments;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " r " << c.r);
+    SquareWithInner(100, 100, {{{0, 0, 21}}, {{c.r, 0, static_cast<float>(c.kind)}}});
+    platform::PlotRecorder stream;
+    p.canvases.Plot = &stream;
+    p.view.PlotPassState = 2;
+    DrawMarkerPiece(p, 1, 1);
+    p.view.PlotPassState = 0;
+    p.canvases.Plot = nullptr;
+    size_t arcs = 0;
+    segments.push_back(0);
+    for (const auto& call : stream.Calls) {
+      if (const auto* a = std::get_if<platform::PlotArcCall>(&call)) {
+        ++arcs;
+        EXPECT_NEAR(a->r, c.r, 1e-5);  // placed at (100, 100): float's grain there
+        EXPECT_EQ(a->cx, 100);
+      }
+      segments.back() += std::holds_alternative<platform::PlotSegmentCall>(call);
+    }
+    EXPECT_EQ(arcs, c.arcs);
+  }
+  EXPECT_EQ(segments[2], segments[1]) << "no diameters without the circle";
+  EXPECT_EQ(segments[5], segments[4] + 2) << "the two diameters";
+}
+
+// An aligned text (kind 51) moves its start back along the text by the
+// justification J: 1 to 3 keep x, 4 to 6 move it by half the text, 7 to
+// 9 by all; 1, 4, 7 keep y, 2, 5, 8 move it by half, 3, 6, 9 by all.
+TEST_F(RedrawTest, AnAlignedTextsJustificationMovesItsStart) {
+  Font({{'A', {{0, 0}, {10, 0}}}});
+  p.shell.settings.PieceTextType = 1;
+  p.display.DspSymbolOption = 1;
+  p.texts.MkCurrentText = "AAA";
+  MkTextRecord(p, -3);
+  const float h = 4, w = 6, angle = 30;
+  const float c = std::cos(angle * 3.14159265f / 180), s = std::sin(angle * 3.14159265f / 180);
+  const float allX = h * c / 2 * 3, allY = w * s / 2 * 3;  // three characters
+  const struct {
+    float J, x, y;  // the shares of the whole text's reach
+  } kCases[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0.5f}, {3, 0, 1}, {4, 0.5f, 0},
+                {5, 0.5f, 0.5f}, {6, 0.5f, 1}, {7, 1, 0}, {8, 1, 0.5f}, {9, 1, 1}, {5.4f, 0.5f, 0.5f}};
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.J);
+    SquareWithInner(100, 100, {{{2, 3, 51}}, {{h, w, 0}}, {{k.J, angle, 0}}, {{3, 0, 0}}});
+    p.pieces.ImportBuffer.Count = 0;
+    p.texts.TextToBufferFlag = 1;
+    DrawMarkerPiece(p, 1, 1);
+    p.texts.TextToBufferFlag = 0;
+    ASSERT_GT(p.pieces.ImportBuffer.Count, 0);
+    EXPECT_NEAR(p.pieces.ImportBuffer.X[0], 102 - k.x * allX, 1e-3);
+    EXPECT_NEAR(p.pieces.ImportBuffer.Y[0], 103 - k.y * allY, 1e-3);
+  }
+}
+
+// A cut of 4-pixel steps gets its arrow on the step where the run reaches
+// 10 pixels (the third) and goes on in pen2; a cut that stays under 10
+// pixels gets one arrow, on its last step, and keeps pen1.
+TEST_F(RedrawTest, TheCutArrowStandsWhereTheRunReachesTenPixels) {
+  auto& nc = p.output.NcCutPath;
+  nc.PieceCount = 2;
+  nc.Start[1] = 0, nc.Start[2] = 8, nc.Start[3] = 11;
+  nc.X = {100, 104, 108, 112, 116, 120, 124, 128, 100, 104, 108};
+  nc.Y = {50, 50, 50, 50, 50, 50, 50, 50, 80, 80, 80};
+  nc.Code = {0, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1};
+  p.output.ViewNcOption = 1;
+  Draw();
+  DrawNcCutPath(p, 1, 1, 2, 7);
+  DrawNcCutPath(p, 2, 1, 2, 7);
+  EXPECT_EQ(At(110, 50), Pen(1));
+  EXPECT_EQ(At(114, 50), Pen(2)) << "after the arrow at 12 pixels";
+  EXPECT_EQ(At(122, 50), Pen(2));
+  // The arrow's barbs end at (112, 50), 5 pixels long at 30 degrees.
+  EXPECT_EQ(At(108.5f, 52), Pen(1));
+  EXPECT_EQ(At(108.5f, 48), Pen(1));
+  EXPECT_EQ(At(104.5f, 52), Back()) << "no arrow on the first steps";
+  EXPECT_EQ(At(106, 80), Pen(1)) << "a short cut keeps pen1";
+  EXPECT_EQ(At(104.5f, 82), Pen(1)) << "its arrow on its last step";
+}
+
+// The extension lines reach h / 2 past the dimension line on the side of
+// the third point and not at all when it is level (horizontal, vertical)
+// or on the line (aligned: the feet are the points); two coincident points
+// take the short layout, the leaders standing about the one point.
+TEST_F(RedrawTest, MeasuresOfAThirdPointOnTheLineAndOfNoLength) {
+  platform::PlotRecorder stream;
+  auto segments = [&](int16_t mode, float x1, float y1, float x2, float y2, float x3, float y3) {
+    p.steps.PickX[1] = x1, p.steps.PickY[1] = y1;
+    p.steps.PickX[2] = x2, p.steps.PickY[2] = y2;
+    p.steps.PickX[3] = x3, p.steps.PickY[3] = y3;
+    stream.Calls.clear();
+    p.canvases.Plot = &stream;
+    p.view.PlotPassState = 2;
+    DrawMarkerMeasures(p, mode);
+    p.view.PlotPassState = 0;
+    p.canvases.Plot = nullptr;
+    std::vector<platform::PlotSegmentCall> out;
+    for (const auto& c : stream.Calls)
+      if (const auto* s = std::get_if<platform::PlotSegmentCall>(&c)) out.push_back(*s);
+    return out;
+  };
+  using S = platform::PlotSegmentCall;
+  // h = 18 at a unit a pixel: the overshoot is 9.
+  std::vector<S> v = segments(1, 100, 100, 200, 150, 150, 100);
+  ASSERT_GE(v.size(), 2u);
+  EXPECT_EQ(v.front(), (S{100, 100, 100, 100})) << "level with the first point: no overshoot";
+  EXPECT_EQ(v.back(), (S{200, 150, 200, 91})) << "below the second: 9 past the line";
+  v = segments(2, 100, 100, 150, 200, 100, 150);
+  EXPECT_EQ(v.front(), (S{100, 100, 100, 100}));
+  EXPECT_EQ(v.back(), (S{150, 200, 91, 200}));
+  v = segments(3, 100, 100, 200, 200, 150, 150);
+  EXPECT_EQ(v.front(), (S{100, 100, 100, 100})) << "on the line: no extension";
+  EXPECT_EQ(v.back(), (S{200, 200, 200, 200}));
+  EXPECT_EQ(v[1].x2, 100) << "the first foot is the point itself";
+  EXPECT_EQ(v[1].y2, 100);
+  // Coincident points: leaders of 2h on both sides of the one foot.
+  v = segments(1, 100, 100, 100, 100, 120, 150);
+  ASSERT_GE(v.size(), 7u);
+  EXPECT_EQ(v[1], (S{64, 150, 100, 150}));
+  const auto second = std::find(v.begin() + 2, v.end(), S{136, 150, 100, 150});
+  EXPECT_NE(second, v.end()) << "the second leader";
+}
+
+// The value text: rounded to the display decimals, half up, then in the
+// eighths form when inches are shown: 2.5 inches read 2.4.
+TEST_F(RedrawTest, TheMeasuresValueIsRoundedThenWrittenInEighths) {
+  // Glyphs of 1 to 5 strokes tell the characters drawn apart: "2" 1,
+  // "." 2, "4" 3, "5" 4, "3" 5, and every stroke two buffer points.
+  std::vector<std::pair<char, std::vector<std::pair<int16_t, int16_t>>>> glyphs;
+  const std::pair<char, int> kStrokes[] = {{'2', 1}, {'.', 2}, {'4', 3}, {'5', 4}, {'3', 5}};
+  for (const auto& [ch, n] : kStrokes) {
+    glyphs.push_back({ch, {}});
+    for (int i = 0; i < 2 * n; ++i) glyphs.back().second.push_back({static_cast<int16_t>(i % 2 ? 10 : 0), 0});
+  }
+  Font(glyphs);
+  const struct {
+    int16_t eighths, decimals;
+    float length;
+    int strokes;  // of the text drawn
+  } kCases[] = {{1, 1, 2.5f, 1 + 2 + 3}, {0, 1, 2.5f, 1 + 2 + 4}, {0, 1, 2.25f, 1 + 2 + 5}, {0, 0, 2.4f, 1}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.eighths << " " << c.decimals << " " << c.length);
+    p.shell.settings.MkInchEighthsFlag = c.eighths;
+    p.shell.settings.DimensionDecimals = c.decimals;
+    p.steps.PickX[1] = 100, p.steps.PickY[1] = 100;
+    p.steps.PickX[2] = 100 + c.length, p.steps.PickY[2] = 100;
+    p.steps.PickX[3] = 100, p.steps.PickY[3] = 150;
+    p.pieces.ImportBuffer.Count = 0;
+    p.texts.TextToBufferFlag = 1;
+    DrawMarkerMeasures(p, 1);
+    p.texts.TextToBufferFlag = 0;
+    EXPECT_EQ(p.pieces.ImportBuffer.Count, 2 * c.strokes);
+  }
 }
 
 TEST_F(RedrawTest, MeasuresTakeTheLongOrTheShortLayoutAndOrderTheirPoints) {

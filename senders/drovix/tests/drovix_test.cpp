@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/paths.h"
@@ -173,6 +174,21 @@ TEST_F(DrovixTest, ABusyPlotterIsWaitedFor) {
   EXPECT_EQ(b.Plot().size(), 1u);  // another program kept it busy
   EXPECT_TRUE(line.sent.empty());
   EXPECT_EQ(Busy(), 1);
+}
+
+// Started with no file, each build says how it is used and ends with the
+// usage code, sending nothing.
+TEST_F(DrovixTest, NoArgumentTellsHowItIsUsed) {
+  for (const auto& [build, name] : {std::pair{Build::Drovix, "drovix"}, {Build::Drovix1, "drovix1"}, {Build::Drovix2, "drovix2"}}) {
+    char program[] = "drovix";
+    char* argv[] = {program, nullptr};
+    ::testing::internal::CaptureStderr();
+    const int code = drovix::RunDrovix(build, 1, argv);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2) << name;
+    EXPECT_EQ(told.rfind(std::string("Usage: ") + name + " FILE.Plt", 0), 0u) << told;
+    EXPECT_NE(told.find("SetPlot.Stp"), std::string::npos) << told;
+  }
 }
 
 }  // namespace
