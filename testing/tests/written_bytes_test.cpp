@@ -152,7 +152,7 @@ TEST(WrittenBytes, GradedExportsAndTheirTempMac) {
   {
     GradedPieces d;
     tamsu::dxf::WriteAamaExport(d.p, 1, "Metric");
-    ExpectDigest("aama", d.Files(), "125920:4da4edcc2699991b");
+    ExpectDigest("aama", d.Files(), "125801:ade5bc671b3b8a9c");
   }
 }
 

@@ -438,9 +438,10 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
     if (listing.empty()) continue;  // ezdxf (python3-ezdxf) is not installed
     EXPECT_EQ(listing.rfind("audit errors 0\n", 0), 0u) << listing;
     EXPECT_NE(listing.find("layer 1 vertices "), std::string::npos) << "the outline:\n" << listing;
-    if (std::string(button) == "SaveTIIPDXF")
+    if (std::string(button) == "SaveTIIPDXF") {
       for (const char* size : kSizes)
         EXPECT_NE(listing.find(std::string("text 1 Size:") + size + "\n"), std::string::npos) << size << "\n" << listing;
+    }
   }
   // The garment files for the marker: one a size, each its own piece.
   {
@@ -570,7 +571,9 @@ TEST_P(BodiceTest, TheSizeWindowAddsNamedSizesAndDeletesTheOneTyped) {
   EXPECT_EQ(names(), (std::vector<std::string>{"S", "L", "XL", "M", "XXL", "XXXL", "XS"}))
       << "no unnamed size left behind";
   ASSERT_TRUE(w.ClickControl("SizeFrm", "DelCode"));
-  if (w.language() == RealWindow::English) EXPECT_EQ(w.MessageField(), "1' Size number to delete");
+  if (w.language() == RealWindow::English) {
+    EXPECT_EQ(w.MessageField(), "1' Size number to delete");
+  }
   TypeIntoSizeWindow(w, "2");  // L
   TypeIntoSizeWindow(w, "XXL");
   EXPECT_EQ(names(), (std::vector<std::string>{"S", "XL", "M", "XXXL", "XS"}));
@@ -607,7 +610,10 @@ TEST_P(BodiceTest, TheGraphFileWindowsButtonsExplainThemselvesInHelpMode) {
     EXPECT_FALSE(caption.empty());
     EXPECT_FALSE(explain.empty());
     EXPECT_EQ(caption.find('_'), std::string::npos) << "an internal name: " << caption;
-    if (w.language() == RealWindow::Chinese) EXPECT_TRUE(std::any_of(explain.begin(), explain.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) << explain;
+    if (w.language() == RealWindow::Chinese) {
+      EXPECT_TRUE(std::any_of(explain.begin(), explain.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+          << explain;
+    }
     explained.insert(explain);
   }
   EXPECT_EQ(explained.size(), 12u) << "each button its own help";

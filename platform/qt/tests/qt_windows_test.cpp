@@ -129,7 +129,10 @@ struct QtTest : ::testing::Test {
   void Paint(int w, int h) {
     pixels.assign(static_cast<size_t>(w) * h, 0x00FFFFFF);
     for (int x = 0; x < w; ++x) pixels[static_cast<size_t>(h / 2) * w + x] = 0x000000FF;
-    raster = {w, h, w, pixels.data(), raster.revision + 1};
+    const uint64_t revision = raster.revision + 1;
+    raster = {};
+    raster.width = w, raster.height = h, raster.stride = w, raster.pixels = pixels.data();
+    raster.revision = revision;
   }
 
   template <class W>
