@@ -98,15 +98,10 @@ void TypeIntoSizeWindow(RealWindow& w, const char* text) {
 std::string LongestPrompt(RealWindow::Language language) {
   std::string longest;
   for (const char* source : {"Ann", "Geo", "Mark", "Pcs", "Pdg", "Wks"}) {
-    std::ifstream in(std::string(PROTAMSU_SOURCE_WORDS) + "/" + (language == RealWindow::Chinese ? "c" : "e") +
-                         source + ".txt",
-                     std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-      const size_t open = line.find('"'), close = line.rfind('"');
-      if (line.empty() || line[0] == '#' || open == std::string::npos || close <= open) continue;
-      if (close - open - 1 > longest.size()) longest = line.substr(open + 1, close - open - 1);
-    }
+    const std::string text = protamsu::testing::LongestWordText(std::string(PROTAMSU_SOURCE_WORDS) + "/" +
+                                                                (language == RealWindow::Chinese ? "c" : "e") +
+                                                                source + ".txt");
+    if (text.size() > longest.size()) longest = text;
   }
   return longest;
 }
