@@ -32,6 +32,7 @@
 #include "cad/shell/tool_forms.h"
 #include "cad/store/element_store.h"
 #include "cad/store/store_debug.h"
+#include "cad/words/words.h"
 #include "platform/printer.h"
 
 namespace {
@@ -651,6 +652,14 @@ const Case kCases[] = {
        const int pdfPrinter = printers->findText(QString::fromUtf8(platform::kPdfFilePrinter.data(),
                                                                    static_cast<int>(platform::kPdfFilePrinter.size())));
        ASSERT_GE(pdfPrinter, 0) << "the PDF file printer is offered";
+       // With no printer queue on the machine the window tells so.
+       const std::string noPrinter = w.Shown(tamsu::words::ReadOneCaption(w.P(), tamsu::words::kDomainMess, 374));
+       if (printers->count() == 1) {
+         EXPECT_EQ(w.MessageField(), noPrinter);
+         EXPECT_TRUE(w.PromptWhole()) << w.MessageField();
+       } else {
+         EXPECT_NE(w.MessageField(), noPrinter) << "the machine has a printer queue";
+       }
        printers->setCurrentIndex(pdfPrinter);
        emit printers->activated(pdfPrinter);
        w.Settle();
