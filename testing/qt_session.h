@@ -14,6 +14,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -30,6 +32,44 @@
 #include "testing/temp_drive.h"
 
 namespace protamsu::testing {
+
+// A label's text fits it (wrapped, when it wraps), or its tip shows the
+// whole text.
+inline bool TextWhole(const QLabel& l) {
+  const QString text = l.text().trimmed();
+  if (text.isEmpty()) return true;
+  const QFontMetrics fm(l.font());
+  const int room = l.contentsRect().width() - l.margin() * 2 - l.indent();
+  if (l.wordWrap()) {
+    const QRect r = fm.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, text);
+    if (r.height() <= l.contentsRect().height()) return true;
+  } else if (fm.horizontalAdvance(text) <= room) {
+    return true;
+  }
+  return l.toolTip().contains(text);
+}
+
+// A widget lies whole inside its window and each of its parents.
+inline bool WidgetWhole(QWidget* w) {
+  QWidget* top = w->window();
+  const QRect r(w->mapTo(top, QPoint(0, 0)), w->size());
+  if (!top->rect().contains(r)) return false;
+  for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+    if (!QRect(p->mapTo(top, QPoint(0, 0)), p->size()).contains(r)) return false;
+  return true;
+}
+
+// The longest text of a word-file source ("number "text"" lines), as bytes.
+inline std::string LongestWordText(const std::filesystem::path& source) {
+  std::ifstream in(source, std::ios::binary);
+  std::string line, longest;
+  while (std::getline(in, line)) {
+    const size_t open = line.find('"'), close = line.rfind('"');
+    if (line.empty() || line[0] == '#' || open == std::string::npos || close <= open) continue;
+    if (close - open - 1 > longest.size()) longest = line.substr(open + 1, close - open - 1);
+  }
+  return longest;
+}
 
 // The offscreen screen is the 1920 x 1080 display of a user's desk, its
 // file in `folder`; the platform variable goes back as it was at the end.

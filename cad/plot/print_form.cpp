@@ -22,12 +22,17 @@
 #include "cad/words/words.h"
 #include "common/vb_error.h"
 #include "common/vb_number.h"
+#include "platform/printer.h"
 #include "platform/services.h"
 #include "platform/ui_model.h"
 
 namespace tamsu::plot {
 
 namespace {
+
+// The text of message 123, "No printer was found", in the user's language.
+constexpr int16_t kNoPrinterRecord = 374;
+
 
 namespace ui = platform::ui;
 
@@ -242,6 +247,12 @@ void DesignPrintWindow(Program& p, ui::Form& f) {
     if (chosen >= 0) {
       ui::SetListIndex(p.os->windows, printers, chosen);
       p.plot.PrinterChosen = 1;
+    }
+    // Only the PDF file printer: the machine has no printer queue, and the
+    // message field says so rather than leaving the user to guess.
+    if (printers.items.size() == 1 && printers.items[0] == platform::kPdfFilePrinter) {
+      p.command.display.StatusPrompt = words::ReadOneCaption(p, words::kDomainMess, kNoPrinterRecord);
+      command::ShowPromptDisplay(p);
     }
   };
   f.on.Activate = [&p](ui::Form& w) { ShowSettings(p, w); };

@@ -297,29 +297,10 @@ class RealWindow {
     Settle();
     QWidget* bar = Widget(Main(), "OpMess");
     const auto labels = bar ? bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly) : QList<QLabel*>();
-    if (labels.isEmpty()) return false;
-    QLabel* l = labels.front();
-    const QString text = l->text().trimmed();
-    if (text.isEmpty()) return true;
-    const QFontMetrics fm(l->font());
-    const int room = l->contentsRect().width() - l->margin() * 2 - l->indent();
-    if (l->wordWrap()) {
-      const QRect r = fm.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, text);
-      if (r.height() <= l->contentsRect().height()) return true;
-    } else if (fm.horizontalAdvance(text) <= room) {
-      return true;
-    }
-    return l->toolTip().contains(text);
+    return !labels.isEmpty() && protamsu::testing::TextWhole(*labels.front());
   }
   // The widget lies whole in its window and in each of its parents.
-  bool Whole(QWidget* w) {
-    QWidget* top = w->window();
-    const QRect r(w->mapTo(top, QPoint(0, 0)), w->size());
-    if (!top->rect().contains(r)) return false;
-    for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
-      if (!QRect(p->mapTo(top, QPoint(0, 0)), p->size()).contains(r)) return false;
-    return true;
-  }
+  bool Whole(QWidget* w) { return protamsu::testing::WidgetWhole(w); }
 
   // The drawing area as the screen shows it.
   QImage Drawing() {

@@ -35,6 +35,7 @@
 #include "cad/store/element_store.h"
 #include "cad/store/size_cache.h"
 #include "cad/store/store_debug.h"
+#include "cad/words/words.h"
 #include "platform/printer.h"
 
 namespace {
@@ -139,15 +140,10 @@ void TypeIntoSizeWindow(RealWindow& w, const char* text) {
 std::string LongestPrompt(RealWindow::Language language) {
   std::string longest;
   for (const char* source : {"Ann", "Geo", "Mark", "Pcs", "Pdg", "Wks"}) {
-    std::ifstream in(std::string(PROTAMSU_SOURCE_WORDS) + "/" + (language == RealWindow::Chinese ? "c" : "e") +
-                         source + ".txt",
-                     std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-      const size_t open = line.find('"'), close = line.rfind('"');
-      if (line.empty() || line[0] == '#' || open == std::string::npos || close <= open) continue;
-      if (close - open - 1 > longest.size()) longest = line.substr(open + 1, close - open - 1);
-    }
+    const std::string text = protamsu::testing::LongestWordText(std::string(PROTAMSU_SOURCE_WORDS) + "/" +
+                                                                (language == RealWindow::Chinese ? "c" : "e") +
+                                                                source + ".txt");
+    if (text.size() > longest.size()) longest = text;
   }
   return longest;
 }
@@ -723,6 +719,14 @@ const Case kCases[] = {
        const int pdfPrinter = printers->findText(QString::fromUtf8(platform::kPdfFilePrinter.data(),
                                                                    static_cast<int>(platform::kPdfFilePrinter.size())));
        ASSERT_GE(pdfPrinter, 0) << "the PDF file printer is offered";
+       // With no printer queue on the machine the window tells so.
+       const std::string noPrinter = w.Shown(tamsu::words::ReadOneCaption(w.P(), tamsu::words::kDomainMess, 374));
+       if (printers->count() == 1) {
+         EXPECT_EQ(w.MessageField(), noPrinter);
+         EXPECT_TRUE(w.PromptWhole()) << w.MessageField();
+       } else {
+         EXPECT_NE(w.MessageField(), noPrinter) << "the machine has a printer queue";
+       }
        printers->setCurrentIndex(pdfPrinter);
        emit printers->activated(pdfPrinter);
        w.Settle();

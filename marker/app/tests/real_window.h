@@ -132,28 +132,10 @@ class VudoWindow : public protamsu::testing::QtSession {
   // The message field's text fits it, or its tip shows the whole text.
   bool PromptWhole() {
     QLabel* l = MessageLabel();
-    if (!l) return false;
-    const QString text = l->text().trimmed();
-    if (text.isEmpty()) return true;
-    const QFontMetrics fm(l->font());
-    const int room = l->contentsRect().width() - l->margin() * 2 - l->indent();
-    if (l->wordWrap()) {
-      const QRect r = fm.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, text);
-      if (r.height() <= l->contentsRect().height()) return true;
-    } else if (fm.horizontalAdvance(text) <= room) {
-      return true;
-    }
-    return l->toolTip().contains(text);
+    return l && protamsu::testing::TextWhole(*l);
   }
   // A widget lies whole inside its window's visible part.
-  bool Whole(QWidget* w) {
-    QWidget* top = w->window();
-    const QRect r(w->mapTo(top, QPoint(0, 0)), w->size());
-    if (!top->rect().contains(r)) return false;
-    for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
-      if (!QRect(p->mapTo(top, QPoint(0, 0)), p->size()).contains(r)) return false;
-    return true;
-  }
+  bool Whole(QWidget* w) { return protamsu::testing::WidgetWhole(w); }
   bool Visible(std::string_view form) {
     Settle();
     QWidget* w = Window(form);

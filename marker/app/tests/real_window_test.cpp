@@ -27,16 +27,9 @@ namespace {
 using marker::app::testing::VudoWindow;
 namespace ui = platform::ui;
 
-// The longest text of a word-file source ("number "text"" lines), as bytes.
+// The longest text of a word-file source, as bytes.
 std::string LongestText(const std::string& source) {
-  std::ifstream in(std::string(PROTAMSU_SOURCE_WORDS) + "/" + source, std::ios::binary);
-  std::string line, longest;
-  while (std::getline(in, line)) {
-    const size_t open = line.find('"'), close = line.rfind('"');
-    if (line.empty() || line[0] == '#' || open == std::string::npos || close <= open) continue;
-    if (close - open - 1 > longest.size()) longest = line.substr(open + 1, close - open - 1);
-  }
-  return longest;
+  return protamsu::testing::LongestWordText(std::string(PROTAMSU_SOURCE_WORDS) + "/" + source);
 }
 
 // Every bar spans the window's client area, the parameter toolbar's last
