@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -233,6 +234,15 @@ void DefineLoadAcad(Program& p) {
   command::StartCommand(p);
 }
 
+// An open frame's height in pixels: at least its design's, and enough to
+// hold every control in it with a margin below, so none is folded away.
+float OpenFrameHeight(const ui::Form& w, const ui::Control& frame, float least) {
+  float bottom = 0;
+  for (const auto& c : w.controls)
+    if (c->container == &frame) bottom = std::max(bottom, c->top + c->height);
+  return std::max(least, std::ceil((bottom + 90) / kTwipsPerPixel));
+}
+
 // Opens one frame and folds the other; the garment frame stands 6 pixels
 // below the DXF frame.
 void FoldGraphFrames(Program& p, bool dxfOpen) {
@@ -241,8 +251,8 @@ void FoldGraphFrames(Program& p, bool dxfOpen) {
   ui::Control* frame2 = w->Find("Frame2");
   ui::Control* frame1 = w->Find("Frame1");
   if (!frame2 || !frame1) return;
-  frame2->height = (dxfOpen ? kFrameOpen2 : kFrameFolded) * kTwipsPerPixel;
-  frame1->height = (dxfOpen ? kFrameFolded : kFrameOpen1) * kTwipsPerPixel;
+  frame2->height = (dxfOpen ? OpenFrameHeight(*w, *frame2, kFrameOpen2) : kFrameFolded) * kTwipsPerPixel;
+  frame1->height = (dxfOpen ? kFrameFolded : OpenFrameHeight(*w, *frame1, kFrameOpen1)) * kTwipsPerPixel;
   frame1->top = frame2->top + frame2->height + kFrameGap * kTwipsPerPixel;
 }
 

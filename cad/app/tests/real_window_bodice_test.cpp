@@ -603,6 +603,9 @@ TEST_P(BodiceTest, TheGraphFileWindowsButtonsExplainThemselvesInHelpMode) {
                              "LoadTIIPGraph", "LoadACADGraph", "SaveAAMADXF", "SaveTIIPDXF", "SaveLectraDXF",
                              "SaveACADDXF"}) {
     SCOPED_TRACE(button);
+    // A folded frame's buttons are out of reach: the user opens its frame first.
+    if (std::string(button) == "SaveMark") w.Click(w.Widget(*w.Form("GFileFrm"), "Frame1"), QPoint(10, 5));
+    if (std::string(button) == "LoadAAMAGraph") w.Click(w.Widget(*w.Form("GFileFrm"), "Frame2"), QPoint(10, 5));
     ASSERT_TRUE(w.ClickControl("GFileFrm", button));
     EXPECT_FALSE(w.Form("GFileFrm")->Get(button).toolTip.empty()) << "its tip";
     const std::string caption = RealWindow::TextShown(w.Widget(*w.Form("Hp"), "TextCaption"));
@@ -705,7 +708,9 @@ TEST_P(BodiceTest, ASegmentByDxAndDyWithoutACurrentPointSaysSo) {
   ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
   ASSERT_TRUE(w.ClickControl("SegFrm", "RelXYLn"));
   ASSERT_EQ(w.Boxes().size(), 1u) << "told";
-  if (w.language() == RealWindow::English) EXPECT_NE(w.Boxes().front().find("No current point"), std::string::npos) << w.Boxes().front();
+  if (w.language() == RealWindow::English) {
+    EXPECT_NE(w.Boxes().front().find("No current point"), std::string::npos) << w.Boxes().front();
+  }
   EXPECT_EQ(w.P().command.record.StepCount, 0);
   w.ForgetBoxes();
 }
@@ -729,7 +734,9 @@ TEST_P(BodiceTest, GarmentFilesBeforeTheGradeSayTheSizesAreNotGraded) {
   ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveMark"));
   EXPECT_TRUE(std::filesystem::exists(w.Drive() / "ProTamsu/Garment/earlyS.Gam"));
   ASSERT_EQ(w.Boxes().size(), 1u) << "told";
-  if (w.language() == RealWindow::English) EXPECT_NE(w.Boxes().front().find("not graded"), std::string::npos) << w.Boxes().front();
+  if (w.language() == RealWindow::English) {
+    EXPECT_NE(w.Boxes().front().find("not graded"), std::string::npos) << w.Boxes().front();
+  }
   w.ForgetBoxes();
 }
 
