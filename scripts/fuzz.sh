@@ -22,7 +22,6 @@ cmake --build "$build" -j "$(nproc)" --target fuzz_targets
 # Targets that find a fault already known and not yet mended, each with its
 # reason, as [<name>]="<reason>"; remove an entry when its fault is mended.
 declare -A PROTAMSU_FUZZ_KNOWN=(
-  [layer_replay]="its ring check finds a KeepInnerPart replaying the -79 cuts of a mold frame leaving ids in no run (seed 92683136e43ca6e50aa09568a1a6fa5990135c80)"
 )
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}

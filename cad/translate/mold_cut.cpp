@@ -72,6 +72,15 @@ class Cutter {
   void PointAtDistance(int16_t a, int16_t b, float s, float& cx, float& cy, int16_t& e) const;
   bool BorderCrossing(int16_t pv, int16_t v, float& cx, float& cy) const;
   bool Inside(int16_t e) const { return frame_.Holds(s_.ElemX[e], s_.ElemY[e]); }
+  // Whether e is met walking on from `from` up to and including `to`.
+  bool Within(int16_t from, int16_t to, int16_t e) const {
+    for (int n = 0; n < kRing; ++n, from = s_.ElemNext[from]) {
+      if (from == e) return true;
+      if (from == to) break;
+    }
+    return false;
+  }
+  bool Carries(const FrameCut& c) const;
 
   // ---- Entries ------------------------------------------------------------------
   FrameCut* Open(int16_t kind) {
@@ -285,10 +294,33 @@ bool Cutter::Find() {
   return true;
 }
 
+// A replayed cut names any two numbered points of the layer, and a cut
+// carried before it may have deleted them: it is carried only while both
+// are vertices of one mold in the order a live cut gives, with the
+// vertices it measures from in that mold too. Any other is dropped, as a
+// cut naming a point the size lacks is.
+bool Cutter::Carries(const FrameCut& c) const {
+  if (c.Kind < 1 || c.Kind > 3 || c.First == 0 || c.Last == 0) return false;
+  if (!std::isfinite(c.Enter) || !std::isfinite(c.Leave)) return false;
+  const int16_t l = p_.layers.CurrentLayer;
+  const int16_t head = p_.layers.LayerPointFirst[l], tail = p_.layers.LayerPointLast[l];
+  if (head == 0 || !Within(head, tail, c.First) || !Numbered(c.First) || !Numbered(c.Last)) return false;
+  const int16_t f = MoldFirst(p_, c.First), z = MoldLast(p_, f);
+  if (!Within(f, z, c.First) || !Within(f, z, c.Last)) return false;
+  const bool ordered = Within(c.First, z, c.Last);
+  const int16_t tv = c.Last != z ? After(c.Last) : int16_t{0};
+  const bool enters = tv != 0 && FollowsOn(tv) && Within(c.Last, z, tv);
+  const int16_t pv = c.First != f ? Before(c.First) : int16_t{0};
+  const bool leaves = pv != 0 && pv != c.First && Within(f, c.First, pv) && IsMoldVertex(p_, pv);
+  if (c.Kind == 1) return ordered && enters;
+  if (c.Kind == 2) return ordered && leaves;
+  return enters && leaves && (ordered || tv == c.First);
+}
+
 void Cutter::Carry() {
   for (int i = 1; i <= list_.FrameCutCount; ++i) {
     const FrameCut c = list_.FrameCuts[static_cast<size_t>(i)];
-    if (c.Kind < 1 || c.Kind > 3 || c.First == 0 || c.Last == 0) continue;
+    if (!Carries(c)) continue;
     WriteMoldRecord(m_, store::JournalLine()
                             .Int(-79)
                             .Int(c.Kind)

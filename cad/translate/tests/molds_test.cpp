@@ -839,17 +839,26 @@ TEST_F(MoldOutput, SaveMarkMoldWritesTheGarmentOfTheMoldsAndKeepsTheSelection) {
 namespace {
 
 // A mold frame replayed from a journal that holds only it (its distances,
-// the command and its two corners), and then with a KeepInnerPart after
-// it: the replay and a regrade leave every element in a run of the ring.
+// the command and its two corners), then with a KeepInnerPart after it, and
+// with cuts (-79) journaled ahead of a KeepInnerPart that name numbered
+// points in an order no live cut gives: the replay and a regrade leave every
+// element in a run of the ring, in both cache modes.
 TEST_F(Molds, AReplayedMoldFrameAndItsRegradeKeepTheRingWhole) {
   const std::vector<std::string> frame = {"-88,1,2,3,4", "0,\"Mld_MoldFrame\",2,1,1", "101,0,0,\"0,0\"",
                                           "101,20,10,\"20,10\""};
   const std::vector<std::string> keep = {"0,\"Mld_KeepInnerPart\",2,1,2", "101,5,-10,\"5,-10\"",
                                          "101,15,20,\"15,20\""};
-  for (const int mode : {0, 1, 2, 3}) {
-    const bool withKeep = mode % 2 == 1;
-    p.sizeCache.VirtualData = static_cast<int16_t>(mode / 2);
-    SCOPED_TRACE(std::string(withKeep ? "with KeepInnerPart" : "the frame alone") + (mode / 2 ? ", pool mode" : ", bounds mode"));
+  const std::vector<std::string> strayCuts = {"-79,2,2,3,0,0.5", "-79,3,3,4,0.25,0.5",
+                                              "0,\"Mld_KeepInnerPart\",2,1,2", "101,-5,-5,\"-5,-5\"",
+                                              "101,10,20,\"10,20\""};
+  struct Journal {
+    const char* name;
+    std::vector<std::string> after;  // what follows the frame
+  };
+  const Journal journals[] = {{"the frame alone", {}}, {"with KeepInnerPart", keep}, {"with stray cuts", strayCuts}};
+  for (const Journal& j : journals) for (const int16_t cache : {0, 1}) {
+    p.sizeCache.VirtualData = cache;
+    SCOPED_TRACE(std::string(j.name) + (cache ? ", pool mode" : ", bounds mode"));
     cmd::ClearCommand(p);
     store::ResetElementStore(p, 0);
     cmd::SelectLayer(p, 8, 0);
@@ -858,7 +867,7 @@ TEST_F(Molds, AReplayedMoldFrameAndItsRegradeKeepTheRingWhole) {
     std::filesystem::remove(temp / "Layer8.Mac");
     store::WriteLayerMacroHeader(p);
     std::vector<std::string> lines = frame;
-    if (withKeep) lines.insert(lines.end(), keep.begin(), keep.end());
+    lines.insert(lines.end(), j.after.begin(), j.after.end());
     {
       std::ofstream out(temp / "Layer8.Mac", std::ios::binary | std::ios::app);
       for (const std::string& line : lines) out << line << "\r\n";
@@ -875,7 +884,7 @@ TEST_F(Molds, AReplayedMoldFrameAndItsRegradeKeepTheRingWhole) {
     for (int k = 0; k < 2; ++k) replay.Regenerate();
     EXPECT_EQ(store::CheckRing(p), "") << "after more replays";
     EXPECT_EQ(store::DumpStore(p), replayed);
-    if (withKeep) continue;
+    if (!j.after.empty()) continue;
     // The frame cut live by a KeepInnerPart across its top and bottom: the
     // cuts (-79) replay and regrade with the ring whole too.
     Command("Mld_KeepInnerPart", {{P}, {P, "", "Not Same Prev. X or Y", 97}}, {"5,-10", "15,20"}, 1);
