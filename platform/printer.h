@@ -97,7 +97,7 @@ class FolderQueue final : public PrintQueue {
 // The printer every queue of the programs offers besides the machine's own:
 // a document sent to it is saved as a PDF file the user names. Its name is
 // the same in every language, as the systems' own PDF printers are.
-inline constexpr std::string_view kPdfFilePrinter = "Print to PDF File";
+inline constexpr std::string_view kPdfFilePrinter = "PDF file";
 
 // The machine's printers and kPdfFilePrinter after them (the default when
 // the machine has none). A document for the PDF printer asks for its file

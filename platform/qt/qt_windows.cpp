@@ -364,7 +364,7 @@ struct QtWindows::Impl : QObject {
   // of its design, and where a shown control reaches beyond that, the far
   // edge of the control and a margin.
   QSize Need(const Form& f, const Control* container, QSize design) {
-    constexpr int kMargin = 4;
+    constexpr int kMargin = 8;  // 120 twips
     QSize need = design;
     for (const auto& c : f.controls) {
       if (c->container != container || !c->visible || c->kind == Kind::Timer) continue;

@@ -108,15 +108,23 @@ TEST_F(DxfWindowTest, TheFramesFoldToTheirHeights) {
   Open();
   ui::Control& frame2 = Box("Frame2");
   ui::Control& frame1 = Box("Frame1");
-  EXPECT_FLOAT_EQ(frame2.height, 350 * 15);
+  // An open frame is at least its design's height and holds every control
+  // it has (the export buttons at the DXF frame's foot among them).
+  const auto holdsItsControls = [&](const ui::Control& frame, float least) {
+    EXPECT_GE(frame.height, least * 15) << frame.name;
+    for (const auto& c : frame.form->controls) {
+      if (c->container == &frame) EXPECT_LE(c->top + c->height, frame.height) << c->name;
+    }
+  };
+  holdsItsControls(frame2, 350);
   EXPECT_FLOAT_EQ(frame1.height, 19 * 15);
   EXPECT_FLOAT_EQ(frame1.top, frame2.top + frame2.height + 6 * 15);
   uit::Click(t.ui, frame1);
   EXPECT_FLOAT_EQ(frame2.height, 19 * 15);
-  EXPECT_FLOAT_EQ(frame1.height, 214 * 15);
+  holdsItsControls(frame1, 214);
   EXPECT_FLOAT_EQ(frame1.top, frame2.top + 19 * 15 + 6 * 15);
   uit::Click(t.ui, frame2);
-  EXPECT_FLOAT_EQ(frame2.height, 350 * 15);
+  holdsItsControls(frame2, 350);
 }
 
 TEST_F(DxfWindowTest, TheAamaButtonOpensTheImportDialog) {
