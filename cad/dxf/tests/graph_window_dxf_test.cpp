@@ -113,7 +113,9 @@ TEST_F(DxfWindowTest, TheFramesFoldToTheirHeights) {
   const auto holdsItsControls = [&](const ui::Control& frame, float least) {
     EXPECT_GE(frame.height, least * 15) << frame.name;
     for (const auto& c : frame.form->controls) {
-      if (c->container == &frame) EXPECT_LE(c->top + c->height, frame.height) << c->name;
+      if (c->container == &frame) {
+        EXPECT_LE(c->top + c->height, frame.height) << c->name;
+      }
     }
   };
   holdsItsControls(frame2, 350);
