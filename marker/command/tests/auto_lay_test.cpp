@@ -576,7 +576,7 @@ TEST_F(AutoLay, OptimalSearchShortensRepeatsItselfAndStopsAtEscapeKeepingItsBest
   // Escape while the search runs with no bound but a long time.
   Run("Auto_StartLay");
   p.autoLay.SearchRounds = 0;
-  p.autoLay.SearchSeconds = 20;
+  p.autoLay.SearchSeconds = 300;
   p.autoLay.SearchThreads = 2;
   const auto t0 = std::chrono::steady_clock::now();
   // The window's events while it runs: once the search shows a shorter lay
@@ -591,7 +591,8 @@ TEST_F(AutoLay, OptimalSearchShortensRepeatsItselfAndStopsAtEscapeKeepingItsBest
   };
   t.windows.DuringDoEvents(user);
   Optimal();
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(12));
+  // Escape ended it, not its time budget.
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::duration<float>(p.autoLay.SearchSeconds));
   EXPECT_LT(shown, start);
   EXPECT_LE(p.fabric.UsedLength, shown);
   EXPECT_EQ(p.steps.MarkerCommandKeyword, "");

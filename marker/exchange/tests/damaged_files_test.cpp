@@ -61,11 +61,12 @@ TEST_F(DamagedFilesTest, EveryDxfReaderRefusesADamagedFileAndKeepsTheMarker) {
   std::string noEntities = good;
   const size_t at = noEntities.find("  0\r\nSECTION\r\n  2\r\nENTITIES");
   noEntities.erase(at, noEntities.find("ENDSEC", at) + 8 - at);
+  static const char kJunk[] = "PK\x03\x04\x14\x00\x06\x00 not a drawing\r\n\xff\xfe";  // NULs inside
   const std::map<std::string, std::string> kFiles = {
       {"empty", ""},
       {"cut in half", good.substr(0, good.size() / 2)},
       {"cut inside its last section", noEof},
-      {"junk", std::string("PK\x03\x04\x14\x00\x06\x00 not a drawing\r\n\xff\xfe", 30)},
+      {"junk", std::string(kJunk, sizeof kJunk - 1)},
       {"every number NaN", std::regex_replace(good, std::regex("-?[0-9]+\\.[0-9]{4}\r\n"), "nan\r\n")},
       {"no ENTITIES section", noEntities},
   };
