@@ -95,9 +95,10 @@ TEST_F(DamagedFilesTest, EveryDxfReaderRefusesADamagedFileAndKeepsTheMarker) {
 
 TEST_F(DamagedFilesTest, BothHpglReadersRefuseAFileThatDrawsNothingOrOutOfRange) {
   const std::string square = "IN;SP1;PU0,0;PD4000,0,4000,4000,0,4000,0,0;PU;";
+  static const char kJunkPlot[] = "PK\x03\x04\x14\x00\x06\x00 not a plot\r\n\xff\xfe";  // NULs inside
   const std::map<std::string, std::string> kFiles = {
       {"empty", ""},
-      {"junk", std::string("PK\x03\x04\x14\x00\x06\x00 not a plot\r\n\xff\xfe", 26)},
+      {"junk", std::string(kJunkPlot, sizeof kJunkPlot - 1)},
       {"every number NaN", std::regex_replace(square, std::regex("[0-9]+"), "nan")},
       {"a point out of range",
        "IP0,0,1000000,1000000;SC0,0.000000000000000000000000000000000001,0,1;" + square},
