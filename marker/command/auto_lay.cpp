@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <mutex>
 #include <thread>
 #include <cmath>
 #include <cstdint>
@@ -794,10 +793,8 @@ void ShortenByTheSearch(Program& p, const Lay& lay, const std::vector<Block>& bl
   const double startLength = placement::SearchLength(items, strip);
   if (!placement::SearchLayFree(items, strip, startLength)) return;
 
-  std::mutex guard;
-  std::vector<placement::SearchPlace> shown;
-  double shownLength = startLength, foundLength = startLength;
-  bool fresh = false;
+  placement::SearchBest found;
+  found.length = startLength;
   std::atomic<bool> stop{false};
   placement::SearchOptions options;
   options.seconds = a.SearchSeconds;
@@ -808,11 +805,7 @@ void ShortenByTheSearch(Program& p, const Lay& lay, const std::vector<Block>& bl
   // A gap of a few float steps of the largest number here: the program's
   // own overlap test then never sees single-precision places overlap.
   options.clearance = 4e-6 * std::max<double>(fb.width, startLength);
-  options.onBetter = [&](double length, const std::vector<placement::SearchPlace>& places) {
-    std::lock_guard<std::mutex> lock(guard);
-    if (length >= foundLength) return;
-    foundLength = length, shown = places, fresh = true;
-  };
+  options.best = &found;
   // The places of a lay written to the pieces.
   auto apply = [&](const std::vector<placement::SearchPlace>& places) {
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -832,12 +825,7 @@ void ShortenByTheSearch(Program& p, const Lay& lay, const std::vector<Block>& bl
   // The window lives meanwhile: the best lay so far shown, Escape heard.
   while (!done) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::vector<placement::SearchPlace> now;
-    {
-      std::lock_guard<std::mutex> lock(guard);
-      if (fresh && foundLength < shownLength) now = shown, shownLength = foundLength;
-      fresh = false;
-    }
+    const std::vector<placement::SearchPlace> now = placement::TakeFreshSearchBest(found);
     if (!now.empty()) {
       apply(now);
       placement::UpdateMarkerLength(p);

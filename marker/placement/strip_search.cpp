@@ -231,7 +231,7 @@ class Trial {
   }
 
   // The search: cuts the length while the separation clears the overlaps.
-  void Run(int32_t rounds, const std::function<void(double, const std::vector<SearchPlace>&)>& onBetter) {
+  void Run(int32_t rounds, SearchBest* shared) {
     std::vector<Piece> best = pieces_;
     double bestLength = Length();
     double cut = kFirstCut;
@@ -245,10 +245,10 @@ class Trial {
       if (Separate()) {
         best = pieces_;
         bestLength = Length();
-        if (onBetter) {
+        if (shared) {
           std::vector<SearchPlace> places;
           for (const Piece& p : best) places.push_back({p.turn, p.x, p.y});
-          onBetter(bestLength, places);
+          OfferSearchBest(*shared, bestLength, std::move(places));
         }
       } else {
         cut = std::max(cut * 0.6, kLeastCut);
@@ -476,6 +476,19 @@ bool SearchLayFree(const std::vector<SearchItem>& items, const SearchStrip& stri
   return true;
 }
 
+void OfferSearchBest(SearchBest& best, double length, std::vector<SearchPlace> places) {
+  std::lock_guard<std::mutex> lock(best.guard);
+  if (length >= best.length) return;
+  best.length = length, best.places = std::move(places), best.fresh = true;
+}
+
+std::vector<SearchPlace> TakeFreshSearchBest(SearchBest& best) {
+  std::lock_guard<std::mutex> lock(best.guard);
+  if (!best.fresh) return {};
+  best.fresh = false;
+  return best.places;
+}
+
 void ShortenLay(std::vector<SearchItem>& items, const SearchStrip& strip, const SearchOptions& options) {
   for (const SearchItem& it : items)
     if (it.turns.empty() || it.turns.front().X.size() < 3) return;
@@ -486,7 +499,7 @@ void ShortenLay(std::vector<SearchItem>& items, const SearchStrip& strip, const 
   std::vector<double> lengths(static_cast<size_t>(threads), kInf);
   auto work = [&](int32_t t) {
     Trial trial(start, strip, options.seed + static_cast<uint32_t>(t), end, options.stop);
-    trial.Run(options.rounds, options.onBetter);
+    trial.Run(options.rounds, options.best);
     results[static_cast<size_t>(t)] = trial.Pieces();
     lengths[static_cast<size_t>(t)] = trial.Length();
   };

@@ -23,7 +23,7 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
+#include <mutex>
 #include <vector>
 
 namespace marker::placement {
@@ -54,6 +54,21 @@ struct SearchPlace {
   double x = 0, y = 0;
 };
 
+// The shortest free lay the trials have found so far, shared between the
+// trials' threads and the thread that shows it; `fresh` says it changed
+// since it was last taken.
+struct SearchBest {
+  std::mutex guard;
+  double length = 0;  // of `places`; set by the caller to the lay it starts from
+  std::vector<SearchPlace> places;
+  bool fresh = false;
+};
+
+// Keeps the lay when it is shorter than the best so far (thread-safe).
+void OfferSearchBest(SearchBest& best, double length, std::vector<SearchPlace> places);
+// The best lay when it changed since the last call, else nothing.
+std::vector<SearchPlace> TakeFreshSearchBest(SearchBest& best);
+
 struct SearchOptions {
   double seconds = 60;   // the time it may take
   int32_t threads = 1;   // independent trials, one a thread
@@ -64,9 +79,9 @@ struct SearchOptions {
   // starts from may have none): single-precision places then never make
   // an overlap. Outlines also keep half of it off the strip's edges.
   double clearance = 0;
-  // Told of every shorter free lay a trial finds, on the trial's thread: its
-  // length and places. Must be quick and thread-safe.
-  std::function<void(double, const std::vector<SearchPlace>&)> onBetter;
+  // Set: every shorter free lay a trial finds is offered here, so that the
+  // window can show it while the search goes on.
+  SearchBest* best = nullptr;
 };
 
 // The length of a lay: the rightmost x of its outlines (XStart when empty).
