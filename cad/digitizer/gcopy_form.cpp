@@ -153,13 +153,18 @@ void Design(Program& p, ui::Form& f) {
     }
   };
   pair("Frame1", {"ChnPcsData", "Direct Modi."}, {"TraProcess", "After Grade"});
-  f.Get("ChnPcsData").on.Click = [&p](ui::Control&) {
+  // In help mode the pair has no help of its own: it changes nothing and
+  // shows again what holds.
+  f.Get("ChnPcsData").on.Click = [&p, &f](ui::Control&) {
     if (syncing) return;
+    if (p.command.HelpWindowVisible) return Activated(p, f);
     p.digitizer.DirectModifyOption = 1;
     words::ShowMessage(p, kMsgDirectModify);
   };
-  f.Get("TraProcess").on.Click = [&p](ui::Control&) {
-    if (!syncing) p.digitizer.DirectModifyOption = 0;
+  f.Get("TraProcess").on.Click = [&p, &f](ui::Control&) {
+    if (syncing) return;
+    if (p.command.HelpWindowVisible) return Activated(p, f);
+    p.digitizer.DirectModifyOption = 0;
   };
   pair("Frame2", {"ModPdg", "Modi.Piece"}, {"ModNoc", "Modi.Noc"});
   f.Get("ModPdg").on.Click = [&p](ui::Control&) {
