@@ -72,6 +72,7 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
       {"GarmMnu", "MeasMnu", "MeasureFrm", 23},
       {"PatMnu", "DelEleMnu", "DelEleFrm", 16},
       {"DigiMnu", "BgnMnu", "GCopyFrm", 15},
+      {"DigiMnu", "GdDaMnu", "GrdDataFrm", 28},
   };
   for (const Palette& palette : palettes) {
     SCOPED_TRACE(palette.form);
