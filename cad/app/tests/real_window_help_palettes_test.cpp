@@ -73,6 +73,7 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
       {"PatMnu", "DelEleMnu", "DelEleFrm", 16},
       {"DigiMnu", "BgnMnu", "GCopyFrm", 15},
       {"DigiMnu", "GdDaMnu", "GrdDataFrm", 28},
+      {"GarmMnu", "TracMnu", "TraceFrm", 14},
   };
   for (const Palette& palette : palettes) {
     SCOPED_TRACE(palette.form);
