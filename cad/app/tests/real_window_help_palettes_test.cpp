@@ -74,6 +74,7 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
       {"DigiMnu", "BgnMnu", "GCopyFrm", 15},
       {"DigiMnu", "GdDaMnu", "GrdDataFrm", 28},
       {"GarmMnu", "TracMnu", "TraceFrm", 14},
+      {"GarmMnu", "CutMnu", "CutFrm", 16},
   };
   for (const Palette& palette : palettes) {
     SCOPED_TRACE(palette.form);
