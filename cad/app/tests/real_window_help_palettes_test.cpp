@@ -75,6 +75,7 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
       {"DigiMnu", "GdDaMnu", "GrdDataFrm", 28},
       {"GarmMnu", "TracMnu", "TraceFrm", 14},
       {"GarmMnu", "CutMnu", "CutFrm", 16},
+      {"GarmMnu", "FacMnu", "FacingFrm", 15},
   };
   for (const Palette& palette : palettes) {
     SCOPED_TRACE(palette.form);
