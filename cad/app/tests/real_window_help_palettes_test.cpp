@@ -71,6 +71,7 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
       {"GarmMnu", "TransMnu", "TransPcsFrm", 22},
       {"GarmMnu", "MeasMnu", "MeasureFrm", 23},
       {"PatMnu", "DelEleMnu", "DelEleFrm", 16},
+      {"FileMnu", "PlotMnu", "PlotFrm", 20},
   };
   for (const Palette& palette : palettes) {
     SCOPED_TRACE(palette.form);
