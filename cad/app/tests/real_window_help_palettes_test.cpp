@@ -72,6 +72,7 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
       {"GarmMnu", "MeasMnu", "MeasureFrm", 23},
       {"PatMnu", "DelEleMnu", "DelEleFrm", 16},
       {"FileMnu", "PlotMnu", "PlotFrm", 20},
+      {"FileMnu", "PrintMnu", "PrintFrm", 11},
   };
   for (const Palette& palette : palettes) {
     SCOPED_TRACE(palette.form);

@@ -42,7 +42,7 @@ constexpr MenuHelp kMenuHelp[] = {
     {1613, "Plt_SelTexPen"}, {1614, "Plt_SelHatPen"}, {1620, "Plt_PlotFrameChk"}, {1621, "Plt_PaperRotateChk"},
     {1622, "Plt_PltFilName"}, {1623, "Plt_OnlySaveChk"}, {1630, "Plt_PlotScreen"}, {1631, "Plt_PlotScale"},
     {1632, "Plt_Plot11"}, {1633, "Plt_PlotMold"}, {1700, "Mnu_Print"}, {1701, "Prt_FormSizOpt"}, {1702, "Prt_PaperSizOpt"},
-    {1704, "Prt_ColorPrintChk"}, {1710, "Prt_PrintAct"}, {1711, "Prt_SizeTable"}, {1720, "Prt_PictFileName"},
+    {1704, "Prt_ColorPrintChk"}, {1710, "Prt_PrintAct"}, {1711, "Prt_SizeTable"}, {1712, "Prt_SaveSizeTable"}, {1720, "Prt_PictFileName"},
     {1900, "Mnu_EndCommand"}, {1950, "Mnu_Demo"}, {2000, "Mnu_Point"}, {2001, "Pt_ScrAllPts"},
     {2100, "Mnu_Line"}, {2101, "Ln_ScrAllLns"}, {2200, "Mnu_GeoCircle"}, {2201, "Cr_ScrAllCrs"},
     {3000, "Mnu_Segment"}, {3100, "Mnu_Arc"}, {3200, "Mnu_PatCircle"}, {3300, "Mnu_Curve"},
