@@ -73,6 +73,7 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
       {"PatMnu", "DelEleMnu", "DelEleFrm", 16},
       {"FileMnu", "PlotMnu", "PlotFrm", 20},
       {"FileMnu", "PrintMnu", "PrintFrm", 11},
+      {"GarmMnu", "NewMnu", "PieceFrm", 20},
   };
   for (const Palette& palette : palettes) {
     SCOPED_TRACE(palette.form);
