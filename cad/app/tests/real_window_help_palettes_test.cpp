@@ -74,6 +74,7 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
       {"FileMnu", "PlotMnu", "PlotFrm", 20},
       {"FileMnu", "PrintMnu", "PrintFrm", 11},
       {"GarmMnu", "NewMnu", "PieceFrm", 20},
+      {"FileMnu", "TemplateMnu", "TemplateFrm", 28},
   };
   for (const Palette& palette : palettes) {
     SCOPED_TRACE(palette.form);
