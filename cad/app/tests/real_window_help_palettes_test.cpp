@@ -75,6 +75,7 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
       {"FileMnu", "PrintMnu", "PrintFrm", 11},
       {"GarmMnu", "NewMnu", "PieceFrm", 20},
       {"FileMnu", "TemplateMnu", "TemplateFrm", 28},
+      {"DigiMnu", "ArraMnu", "ArrangeFrm", 11},
   };
   for (const Palette& palette : palettes) {
     SCOPED_TRACE(palette.form);
