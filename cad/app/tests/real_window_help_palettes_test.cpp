@@ -76,6 +76,7 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
       {"GarmMnu", "NewMnu", "PieceFrm", 20},
       {"FileMnu", "TemplateMnu", "TemplateFrm", 28},
       {"DigiMnu", "ArraMnu", "ArrangeFrm", 11},
+      {"PatMnu", "SegMnu", "SegFrm", 25},
   };
   for (const Palette& palette : palettes) {
     SCOPED_TRACE(palette.form);
