@@ -187,7 +187,19 @@ void Design(Program& p, ui::Form& f) {
 
   ui::Control& rules = add(ui::Kind::CommandButton, "LoadRuTb", "Load RuleTable");
   place(rules);
-  rules.on.Click = [&p](ui::Control&) { OpenRuleTableFile(p); };
+  rules.on.Click = [&p](ui::Control&) {
+    if (p.command.HelpWindowVisible) {
+      // Explained, not run: the run opens the file dialog.
+      command::ClearCommand(p);
+      auto& r = p.command.record;
+      r.CommandName = "Arr_LoadRuTb";
+      r.StepCount = 0;
+      r.StepPrompts[0].clear();
+      command::ShowCommandHelp(p);
+      return;
+    }
+    OpenRuleTableFile(p);
+  };
   ui::Control& area = add(ui::Kind::CommandButton, "DigiCmmdArea", "Set Cmmd Area");
   place(area);
   area.on.Click = [&p](ui::Control&) {

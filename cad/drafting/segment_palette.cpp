@@ -94,8 +94,9 @@ void RegisterSegmentPalette(Program& p) {
 void PressSegmentButton(Program& p, std::string_view control, std::string_view picture) {
   const PaletteButton* b = FindButton(kSegment, control);
   if (!b) return;
+  // In help mode the command explains itself, a line to go on from or not.
   if (std::string_view verb = b->command.substr(b->command.find('_') + 1);
-      b->command.starts_with("Sgm_") && SegmentNeedsEndVertex(verb)) {
+      !p.command.HelpWindowVisible && b->command.starts_with("Sgm_") && SegmentNeedsEndVertex(verb)) {
     command::ClearCommand(p);
     if (geomutil::LinkedElementOfType(p, store::ElemOutlineVertex) == 0) {
       words::ShowMessage(p, kMsgNoEndVertex);

@@ -324,6 +324,14 @@ std::string WithSectionCount(const std::string& line, int16_t count) {
 
 bool ChangeSectionCount(Program& p) {
   command::CommandState& c = p.command;
+  if (c.HelpWindowVisible) {
+    // Explained, not run: the run rewrites the layer's journal.
+    c.record.CommandName = "Pcs_ChnSect";
+    c.record.StepCount = 0;
+    c.record.StepPrompts[0].clear();
+    command::ShowCommandHelp(p);
+    return false;
+  }
   command::CancelCommand(p);
   c.display.StatusPrompt = "Change Number of Curve Section";
   command::ShowPromptDisplay(p);

@@ -68,7 +68,8 @@ void ClearPiecePoints(Program& p);
 
 // ChnSect: the section count put into the journal's section records and
 // the current size regenerated (see above). Returns false on a failure,
-// which was reported; "Finish Change" is shown only on success.
+// which was reported, and in help mode, where it only explains itself;
+// "Finish Change" is shown only on success.
 bool ChangeSectionCount(Program& p);
 
 // The journal line with the section count `count` put in, as ChnSect

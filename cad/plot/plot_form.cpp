@@ -134,6 +134,7 @@ void PlotButton(Program& p, float scale, int16_t help) {
 
 void PlotMolds(Program& p) {
   command::CancelCommand(p);
+  if (ShowsHelp(p, 1633)) return;
   const float gap = p.settings.UnitFactor == 10 ? 2.5f : 1.0f;
   p.plot.MoldLayoutOrigin = {gap, gap};
   p.plot.MoldPlotMode = 1;
@@ -354,9 +355,12 @@ void PressPlotCommandButton(Program& p, std::string_view control) {
     r.StepPrompts[k].clear();
   }
   if (b->steps == 0) {
-    // Carried out at once; in help mode not at all, and the query not while
-    // another mode holds the program.
-    if (HelpOpen(p)) return;
+    // Carried out at once; in help mode only explained, and the query not
+    // while another mode holds the program.
+    if (HelpOpen(p)) {
+      command::ShowCommandHelp(p);
+      return;
+    }
     if (control == "GetPaperLw" && p.command.BusyMode != command::kBusyNone) return;
     command::BeginCommand(p);
     command::ExecuteCommand(p);

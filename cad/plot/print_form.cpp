@@ -101,9 +101,17 @@ void StartWindowCommand(Program& p, const Steps& s) {
   command::StartCommand(p);
 }
 
+constexpr Steps kPracticePrint = {"Plt_PracPrint", 1, command::kStepPoint, 194, "", 4};
+constexpr Steps kSavePicture = {"Lpt_SavePict", 1, command::kStepPoint, 78, "", 2};
+
 void PracticePrintButton(Program& p) {
   command::CancelCommand(p);
-  if (ShowsHelp(p, 1710) || p.command.BusyMode != command::kBusyNone) return;
+  // In help mode the command explains itself, whatever printer is chosen.
+  if (p.command.HelpWindowVisible) {
+    StartWindowCommand(p, kPracticePrint);
+    return;
+  }
+  if (p.command.BusyMode != command::kBusyNone) return;
   if (p.plot.PrinterChosen == 0) {
     words::ShowMessage(p, kMsgNoPrinter);
     return;
@@ -118,7 +126,7 @@ void PracticePrintButton(Program& p) {
     ReportMissingPaperSize(p);
     return;
   }
-  StartWindowCommand(p, {"Plt_PracPrint", 1, command::kStepPoint, 194, "", 4});
+  StartWindowCommand(p, kPracticePrint);
 }
 
 void ChoosePictureFile(Program& p) {
@@ -148,13 +156,17 @@ void ChoosePictureFile(Program& p) {
 
 void SavePictureButton(Program& p) {
   command::CancelCommand(p);
+  if (p.command.HelpWindowVisible) {
+    StartWindowCommand(p, kSavePicture);
+    return;
+  }
   ui::Form* f = Window(p);
   const ui::Control* label = f ? f->Find("PictFileLab") : nullptr;
   if (!label || label->caption.empty()) {
     words::ShowMessage(p, kMsgNoPictureFile);
     return;
   }
-  StartWindowCommand(p, {"Lpt_SavePict", 1, command::kStepPoint, 78, "", 2});
+  StartWindowCommand(p, kSavePicture);
 }
 
 void ShowSettings(Program& p, ui::Form& f) {
@@ -205,6 +217,7 @@ void DesignPrintWindow(Program& p, ui::Form& f) {
   };
   add(ui::Kind::CommandButton, "SaveSizeTable", "Save Size Table").on.Click = [&p](ui::Control&) {
     command::CancelCommand(p);
+    if (ShowsHelp(p, 1712)) return;
     ExportSizeTable(p);
   };
 

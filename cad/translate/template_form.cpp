@@ -3,8 +3,10 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "cad/command/command.h"
+#include "cad/command/help.h"
 #include "cad/command/journal.h"
 #include "cad/files/garment_files.h"
 #include "cad/geomutil/text_util.h"
@@ -326,6 +328,38 @@ void ViewPlotMold(Program& p) {
   p.plot.MoldPlotMode = 0;
 }
 
+// In help mode a button explains its command and changes nothing first (no
+// selection dropped, no piece let go, no plot or file written); a button of
+// no command explains itself under a name of its own. False: the control
+// is handled as usual (the options and frames, and the buttons whose
+// command follows the source, which explain it through their run).
+bool ExplainControl(Program& p, std::string_view control) {
+  static constexpr std::pair<std::string_view, std::string_view> kOwnHelp[] = {
+      {"EraseSelMold0", "Mld_EraseSelMold"}, {"ViewMold", "Mld_ViewMold"},
+      {"ViewPlotMold", "Mld_ViewPlotMold"},  {"PltFilLab", "Mld_PltFilName"},
+      {"SavePlotMold", "Mld_SavePlotMold"},  {"SaveMarkMold", "Mld_SaveMarkMold"}};
+  for (const auto& [c, name] : kOwnHelp) {
+    if (c != control) continue;
+    command::ClearCommand(p);
+    auto& r = p.command.record;
+    r.CommandName = std::string(name);
+    r.StepCount = 0;
+    r.StepPrompts[0].clear();
+    command::ShowCommandHelp(p);
+    return true;
+  }
+  static constexpr std::string_view kCommands[] = {"KeepInnerPart", "MoldPolygon", "MoldFrame", "Bend",
+                                                   "MergeMold",     "DivMold",     "SignMold",  "SelectMold",
+                                                   "FrmSelMold",    "Moves",       "Copy",      "Mirror",
+                                                   "Rotates",       "Rel2pts",     "DelSelMold", "DelAllMold"};
+  for (std::string_view c : kCommands) {
+    if (c != control) continue;
+    Run(p, control);
+    return true;
+  }
+  return false;
+}
+
 // Before MergeMold, DivMold and DelAllMold: no piece, no selection.
 void LeavePieces(Program& p) {
   command::UnselectCurrentPiece(p);
@@ -416,6 +450,7 @@ void ShowMoldSettings(Program& p, int16_t distances) {
 }
 
 void PressTemplateControl(Program& p, std::string_view control) {
+  if (p.command.HelpWindowVisible && ExplainControl(p, control)) return;
   const int16_t source = p.translate.MoldSource;
   auto& r = p.command.record;
   if (control == "MoldWidLab0" || control == "MoldWidLab") {

@@ -148,10 +148,8 @@ TEST_F(HelpTextsTest, EveryPaletteControlFindsItsHelp) {
   RegisterCurveWindow(p);
   RegisterCurveEdits(p);
   p.command.valueEntry.EasyEnterOn = 1;  // the value steps keep their value-entry operations
-  const std::set<std::string> kRefusedInAnEmptyDrawing = {
-      "ArcFrm.ContiConn",  "CrvFrm.ThroughVtx", "SegFrm.AngHyp",   "SegFrm.Parallel",  "SegFrm.Orthogonal",
-      "SegFrm.RelXYLn",    "SegFrm.RelXLn",     "SegFrm.RelYLn",   "SegFrm.RelXYRect", "SegFrm.ToEle",
-      "SegFrm.OnEle",      "TextFrm.MoveTex",   "TextFrm.AddFrame", "TextFrm.DelFrame"};
+  const std::set<std::string> kRefusedInAnEmptyDrawing = {"ArcFrm.ContiConn", "CrvFrm.ThroughVtx", "TextFrm.MoveTex",
+                                                          "TextFrm.AddFrame", "TextFrm.DelFrame"};
   const char* const kPalettes[] = {"PtFrm",  "LnCrFrm",      "CirFrm", "ArcFrm",  "SegFrm",  "EasyPcsFrm",
                                    "CrvFrm", "CreateCrvFrm", "DimFrm", "TextFrm", "HatchFrm"};
   for (const Language& l : kLanguages) {

@@ -76,6 +76,12 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
       {"GarmMnu", "TracMnu", "TraceFrm", 14},
       {"GarmMnu", "CutMnu", "CutFrm", 16},
       {"GarmMnu", "FacMnu", "FacingFrm", 15},
+      {"FileMnu", "PlotMnu", "PlotFrm", 20},
+      {"FileMnu", "PrintMnu", "PrintFrm", 11},
+      {"GarmMnu", "NewMnu", "PieceFrm", 20},
+      {"FileMnu", "TemplateMnu", "TemplateFrm", 28},
+      {"DigiMnu", "ArraMnu", "ArrangeFrm", 11},
+      {"PatMnu", "SegMnu", "SegFrm", 25},
   };
   for (const Palette& palette : palettes) {
     SCOPED_TRACE(palette.form);

@@ -395,7 +395,8 @@ TEST_F(PieceFormTest, InHelpModeTheControlsExplainAndChangeNothing) {
   p.command.HelpWindowVisible = true;
   const struct {
     std::string_view control, shown;
-  } kHelp[] = {{"ScnLab", "Pcs_SectionNoLabel"}, {"ClsPts", "Pcs_ClearPts"}, {"ScrAllPcs", "Pcs_ScrAllPcs"}};
+  } kHelp[] = {{"ScnLab", "Pcs_SectionNoLabel"}, {"ClsPts", "Pcs_ClearPts"}, {"ScrAllPcs", "Pcs_ScrAllPcs"},
+                 {"ChnSect", "Pcs_ChnSect"}};
   for (const auto& c : kHelp) {
     Press(c.control);
     EXPECT_EQ(p.command.record.CommandName, c.shown) << c.control;

@@ -130,6 +130,7 @@ TEST_F(PlotFormTest, InHelpModeTheControlsExplainThemselves) {
   EXPECT_EQ(p.plot.PlotClassPens[1], pat) << "a class list in help mode changes nothing";
   Press("ClearNest");  // no steps: not carried out
   Press("PlotScreen");
+  Press("PlotMold");
   EXPECT_FALSE(fs::exists(platform::HostPath(kStream)));
   p.command.HelpWindowVisible = false;
 }
