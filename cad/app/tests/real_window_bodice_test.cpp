@@ -1016,6 +1016,33 @@ TEST_P(BodiceTest, ASegmentByDxAndDyWithoutACurrentPointSaysSo) {
   w.ForgetBoxes();
 }
 
+// A drawing without a size table: "Redraw with all graded sizes", and a
+// redraw while the parameter toolbar shows the graded sizes, draw the
+// drawing itself, not an empty area.
+TEST_P(BodiceTest, ARedrawOfAllSizesWithoutASizeTableShowsTheDrawing) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_EQ(w.P().sizeTable.SizeCount, 0);
+  ClickToolbarButton(w, "ParaToolbar", 3);
+  ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
+  ASSERT_TRUE(w.ClickControl("SegFrm", "SingleSgm"));
+  TypeLine(w, "0,0");
+  TypeLine(w, "20,40");
+  w.Key(Qt::Key_Escape);
+  ChooseFromSnapPopup(w, 9);
+  ASSERT_TRUE(Inked(w.Drawing(), Pixel(w, 10, 20))) << "the segment drawn";
+  ChooseFromSnapPopup(w, 8);
+  EXPECT_TRUE(Inked(w.Drawing(), Pixel(w, 10, 20))) << "after \"Redraw with all graded sizes\"";
+  ClickToolbarButton(w, "ParaToolbar", 34);  // "Show graded sizes"
+  ASSERT_EQ(w.P().shell.layout.switches.ShowGrading, 1);
+  ChooseFromSnapPopup(w, 9);
+  EXPECT_TRUE(Inked(w.Drawing(), Pixel(w, 10, 20))) << "after a redraw showing the graded sizes";
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+}
+
 // Garment files written before the grade: the base size's is written and
 // the user is told that the other sizes were not, and to grade.
 TEST_P(BodiceTest, GarmentFilesBeforeTheGradeSayTheSizesAreNotGraded) {
