@@ -51,19 +51,21 @@ void SelectPickedPiece(Program& p) {
   store::DrawTempPoints(p, 1);
 }
 
-void ActOnPick(Program& p) {
+// True when the pick was taken.
+bool ActOnPick(Program& p) {
   const int16_t kind = CurrentKind(p);
   switch (geomutil::ValidatePick(p)) {
     case geomutil::PickVerdict::Accepted:
       if (kind == kStepPieceSelection) SelectPickedPiece(p);
       AdvanceStep(p);
-      break;
+      return true;
     case geomutil::PickVerdict::NoListPoints:
       CancelPreselection(p);  // the list a pre-selection step picks from is empty
-      break;
+      return false;
     case geomutil::PickVerdict::Refused:
-      break;
+      return false;
   }
+  return false;
 }
 
 }  // namespace
@@ -101,9 +103,39 @@ bool ViewFactorWaits(Program& p) {
   return p.command.ViewState == 1 && p.shell.FormulaKeyInMode == 0 && geomutil::MainWindowControl(p, "Kbd");
 }
 
+// A control point typed on the command line is picked where it lies, as a
+// click there picks it (the list point at those coordinates, journaled by
+// its number). False when the line holds no coordinate pair: it is then the
+// keyboard entry's.
+bool PickTypedControlPoint(Program& p, std::string_view text) {
+  platform::ui::Control* kbd = geomutil::MainWindowControl(p, "Kbd");
+  if (!kbd || p.shell.FormulaKeyInMode != 0 || p.command.ViewState != 0 || CurrentKind(p) != kStepControlPoint)
+    return false;
+  auto& in = p.command.input;
+  const auto values = in.TypedValueList;
+  const int16_t count = in.TypedValueCount;
+  if (geomutil::ParseCoordinateList(p, text) != 2) {
+    in.TypedValueList = values, in.TypedValueCount = count;
+    return false;
+  }
+  float x = in.TypedValueList[0], y = in.TypedValueList[1];
+  if (p.keyboard.CoordinateMarkerX) x += p.keyboard.LastPickX;
+  if (p.keyboard.CoordinateMarkerY) y += p.keyboard.LastPickY;
+  in.TypedValueList = values, in.TypedValueCount = count;
+  kbd->text = std::string(text);
+  p.shell.CursorX = x;
+  p.shell.CursorY = y;
+  if (ActOnPick(p)) {  // the line is ready for the next entry; a refused point stays to be mended
+    kbd->text.clear();
+    kbd->selStart = kbd->selLength = 0;
+  }
+  return true;
+}
+
 }  // namespace
 
 void OnValueEntered(Program& p, std::string_view text) {
+  if (PickTypedControlPoint(p, text)) return;
   const bool factor = ViewFactorWaits(p);
   if (geomutil::AcceptKeyboardEntry(p, text)) AdvanceStep(p);
   else if (factor) RunViewCommand(p, 6);

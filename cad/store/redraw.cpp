@@ -465,7 +465,8 @@ void LayerPass(Program& p, int16_t l) {
 }
 
 void DrawLayerChosen(Program& p, int16_t l, bool allSizes) {
-  if (allSizes && l >= kFirstJournaledLayer)
+  // Without a size table there is no size to draw but the drawing itself.
+  if (allSizes && l >= kFirstJournaledLayer && p.sizeTable.SizeCount > 0)
     DrawLayerForAllSizes(p, l);
   else
     LayerPass(p, l);

@@ -518,10 +518,23 @@ TEST_P(BodiceTest, EachPointSnapTakesTheCornerAndATypedPointIsTaken) {
     ASSERT_EQ(w.P().drawing.TempPoints.Count, 3);
     EXPECT_NEAR(w.P().drawing.TempPoints.X[2], kHip[0] / 4, 1e-4);
     EXPECT_NEAR(w.P().drawing.TempPoints.Y[3], kLength, 1e-4);
+    // "Corner or curve point" on a typed control point: the point at those
+    // coordinates turns, as a click on it turns it, and the line empties.
+    const int16_t shape = w.P().drawing.TempPoints.PenCode[2];
+    ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "VtxPt"));
+    TypeLine(w, "Hip/4,40");
+    EXPECT_EQ(RealWindow::TextShown(w.Widget(w.Main(), "Kbd")), "") << "the typed control point taken";
+    EXPECT_NE(w.P().drawing.TempPoints.PenCode[2] % 2, shape % 2) << "the typed control point turned";
+    EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+    TypeLine(w, "Hip/8,20");  // no control point there: told, the line kept to mend
+    EXPECT_EQ(w.Boxes().size(), 1u) << "a typed point on no control point is told";
+    EXPECT_EQ(RealWindow::TextShown(w.Widget(w.Main(), "Kbd")), "Hip/8,20");
+    w.ForgetBoxes();
     ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "FinishPcs"));
     const std::string written = Journal(w).substr(before.size());
     EXPECT_EQ(written.find("\r\n1,0,"), std::string::npos) << written;
     EXPECT_NE(written.find("\"Hip/4,40\""), std::string::npos) << written;
+    EXPECT_NE(written.find("\"EsPcs_VtxPt\",1,1,3\r\n7,2,2\r\n"), std::string::npos) << "the turn journaled:\n" << written;
     EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
   }
   // The reference-point snap finds no reference point: the click is told.
@@ -1001,6 +1014,33 @@ TEST_P(BodiceTest, ASegmentByDxAndDyWithoutACurrentPointSaysSo) {
   }
   EXPECT_EQ(w.P().command.record.StepCount, 0);
   w.ForgetBoxes();
+}
+
+// A drawing without a size table: "Redraw with all graded sizes", and a
+// redraw while the parameter toolbar shows the graded sizes, draw the
+// drawing itself, not an empty area.
+TEST_P(BodiceTest, ARedrawOfAllSizesWithoutASizeTableShowsTheDrawing) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_EQ(w.P().sizeTable.SizeCount, 0);
+  ClickToolbarButton(w, "ParaToolbar", 3);
+  ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
+  ASSERT_TRUE(w.ClickControl("SegFrm", "SingleSgm"));
+  TypeLine(w, "0,0");
+  TypeLine(w, "20,40");
+  w.Key(Qt::Key_Escape);
+  ChooseFromSnapPopup(w, 9);
+  ASSERT_TRUE(Inked(w.Drawing(), Pixel(w, 10, 20))) << "the segment drawn";
+  ChooseFromSnapPopup(w, 8);
+  EXPECT_TRUE(Inked(w.Drawing(), Pixel(w, 10, 20))) << "after \"Redraw with all graded sizes\"";
+  ClickToolbarButton(w, "ParaToolbar", 34);  // "Show graded sizes"
+  ASSERT_EQ(w.P().shell.layout.switches.ShowGrading, 1);
+  ChooseFromSnapPopup(w, 9);
+  EXPECT_TRUE(Inked(w.Drawing(), Pixel(w, 10, 20))) << "after a redraw showing the graded sizes";
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
 }
 
 // Garment files written before the grade: the base size's is written and
