@@ -10,7 +10,8 @@
 //     their JSON as the pieces of a marker (demands as stock, turns 0/180 as
 //     "Revers(180)" rules): "Start Lay" within 8 density points of the best
 //     known in under 2 s, "Optimal" with its search's 60 s (or
-//     PROTAMSU_LAY_SECONDS) within 3;
+//     PROTAMSU_LAY_SECONDS; its extra passes declined, so one budget)
+//     within 3;
 //   - every lay judged valid by exact polygon intersection (Clipper), not by
 //     the lay's own overlap test;
 //   - beside each, libnest2d's lay of the same outlines where it is built
@@ -107,14 +108,16 @@ struct Marker {
     p->steps.MarkerCommandKeyword.clear();
     return std::chrono::duration<double>(Clock::now() - t0).count();
   }
-  // The button, then "Y" to both passes.
+  // The button, then "N" to the first pass: each pass the user takes runs
+  // one more budget of the search's time, and the figures here are those
+  // of one budget (60 s, or PROTAMSU_LAY_SECONDS).
   double Optimal() {
     const auto t0 = Clock::now();
     marker::command::MarkerStepTable& s = p->steps;
     s.StepCount = 0;
     p->autoLay.OptimalPassCount = 0;
-    Run("Auto_Optimal", "N");
-    while (s.StepCount >= 1 && s.MarkerCommandKeyword == "Auto_Optimal") Run("Auto_Optimal", "Y");
+    Run("Auto_Optimal");
+    if (s.StepCount >= 1 && s.MarkerCommandKeyword == "Auto_Optimal") Run("Auto_Optimal", "N");
     marker::command::EndMarkerCommand(*p);
     return std::chrono::duration<double>(Clock::now() - t0).count();
   }

@@ -884,6 +884,8 @@ void ShortenByTheSearch(Program& p, const Lay& lay, const std::vector<Block>& bl
   // own overlap test then never sees single-precision places overlap.
   options.clearance = 4e-6 * std::max<double>(fb.width, startLength);
   options.best = &found;
+  std::atomic<int64_t> passes{0};
+  options.passes = &passes;
   // The places of a lay written to the pieces.
   auto apply = [&](const std::vector<placement::SearchPlace>& places) {
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -935,6 +937,7 @@ void ShortenByTheSearch(Program& p, const Lay& lay, const std::vector<Block>& bl
   }
   search.join();
   p.autoLay.Searching = 0;
+  p.autoLay.SearchPasses += passes;
   std::vector<placement::SearchPlace> result;
   for (const placement::SearchItem& it : items) result.push_back({it.turn, it.x, it.y});
   apply(result);
@@ -970,6 +973,7 @@ Budget PanelBudget(const Program& p) {
 // cannot better stays.
 void StartLay(Program& p) {
   if (!CanLay(p)) return;
+  p.autoLay.SearchPasses = 0;
   const auto begin = std::chrono::steady_clock::now();
   bool stopped = false;
   const int32_t left = RunLay(p, {}, stopped);
@@ -992,6 +996,7 @@ void StartLay(Program& p) {
 // improves the whole lay from there; a lay it cannot better stays.
 void Continue(Program& p) {
   if (!CanLay(p)) return;
+  p.autoLay.SearchPasses = 0;
   bool stopped = false;
   const Lay lay{0, true};
   const int32_t left = RunLay(p, lay, stopped);
@@ -1010,6 +1015,7 @@ void Optimal(Program& p) {
   if (s.StepCount < 1) {
     if (!CanLay(p)) return;
     a.OptimalPassCount = 0;
+    a.SearchPasses = 0;
     left = RunLay(p, {}, stopped);
     if (!stopped) ShortenByTheSearch(p, {}, LaidBlocks(p), PanelBudget(p), stopped);
   } else {
@@ -1020,13 +1026,17 @@ void Optimal(Program& p) {
     }
     Snapshot before = Take(p);
     before.left = a.PiecesLeft;
-    left = RunLay(p, {a.OptimalPassCount, false}, stopped);
+    // The pass lays again and searches for one more budget of the panel's
+    // time, in the pass's turns.
+    const Lay pass{a.OptimalPassCount, false};
+    left = RunLay(p, pass, stopped);
+    if (!stopped) ShortenByTheSearch(p, pass, LaidBlocks(p), PanelBudget(p), stopped);
     const Snapshot after = Take(p);
-    if (!stopped && (after.laid < before.laid || (after.laid == before.laid && after.length >= before.length) ||
-                     !LaidPiecesApart(p))) {
-      // The pass is no better, or it leaves two pieces overlapping (its
-      // pushes can, turned by 180 degrees): the lay before it stays, and
-      // so does its count of pieces left.
+    if (after.laid < before.laid || (after.laid == before.laid && after.length >= before.length) || !LaidPiecesApart(p)) {
+      // The pass is no better (Escape may have cut its lay short), or it
+      // leaves two pieces overlapping (its pushes can, turned by 180
+      // degrees): the lay before it stays, and so does its count of pieces
+      // left.
       Restore(p, before);
       left = before.left;
     }

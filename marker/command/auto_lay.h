@@ -36,9 +36,12 @@
 // far is shown with its length and efficiency while it runs; Escape, or
 // the command ended, stops it keeping that lay; a lay the program's overlap
 // test or an exact intersection refuses is never shown or kept. It
-// then asks before each of at most two extra passes: a pass lays again with every kind also turned 180 degrees
-// where allowed, the second taking the pieces by descending height, and
-// searches many more orders; the pass is kept only when it is better. A
+// then asks before each of at most two extra passes: a pass lays again
+// with every kind also turned 180 degrees where allowed, the second taking
+// the pieces by descending height, searches many more orders, and then
+// shortens that lay by the search for one more budget of the panel's time;
+// the pass is kept only when it is better. Escape during a pass ends the
+// command, keeping the better of the pass's best and the lay before it. A
 // lay writes no undo step and empties the undo ring; it marks the marker
 // changed, updates the length and tells how many pieces stay in stock.
 // Window events run between pieces: a command ended meanwhile (CmmdToolbar

@@ -160,6 +160,9 @@ struct AutoLayState {
   int32_t StartRounds = -1;
   int32_t OrderTrials = -1;  // laying orders a lay tries at most after its own; -1 as many as it takes
   int16_t Searching = 0;  // the search runs: Escape ends it
+  // The passes the searches of the last lay command made, every thread
+  // (strip_search.h): the work its budgets gave.
+  int64_t SearchPasses = 0;
 };
 
 }  // namespace marker::placement

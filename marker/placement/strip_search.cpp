@@ -353,6 +353,7 @@ class Trial {
     return len;
   }
   const std::vector<Piece>& Pieces() const { return pieces_; }
+  int32_t Passes() const { return passes_; }
 
   bool OutOfTime() {
     if ((++ticks_ & 15) != 0) return out_;
@@ -864,6 +865,7 @@ void ShortenLay(std::vector<SearchItem>& items, const SearchStrip& strip, const 
   auto work = [&](int32_t t) {
     Trial trial(start, strip, options.seed + static_cast<uint32_t>(t), begin, end, options.stop);
     trial.Run(options.rounds, options.best, threads > 1 ? &common : nullptr);
+    if (options.passes) *options.passes += trial.Passes();
     results[static_cast<size_t>(t)] = trial.Pieces();
     lengths[static_cast<size_t>(t)] = trial.Length();
   };

@@ -89,6 +89,9 @@ struct SearchOptions {
   // Set: every shorter free lay a trial finds is offered here, so that the
   // window can show it while the search goes on.
   SearchBest* best = nullptr;
+  // Set: each trial adds the passes it made (what a bound on rounds
+  // counts), so that a caller can tell the work a run did.
+  std::atomic<int64_t>* passes = nullptr;
 };
 
 // The length of a lay: the rightmost x of its outlines (XStart when empty).

@@ -1,6 +1,6 @@
 // The automatic lay in the real window: the Auto Marker panel opened from
-// its menu item, its search time typed into its box, and "Optimal" ending
-// within that time, in English and in Chinese.
+// its menu item, its search time typed into its box, "Optimal" ending
+// within that time, and its questions answered, in English and in Chinese.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -119,6 +119,49 @@ TEST_P(VudoAutoLayWindowTest, TheTimeTypedInThePanelBoundsOptimal) {
   EXPECT_LT(took, 2.0 + 4.0);
   EXPECT_EQ(w.P().steps.StepCount, 1) << "Optimal asks about its first pass";
   EXPECT_EQ(w.Boxes().size(), 1u);
+}
+
+// "Optimal"'s questions answered as the user answers them, typed into the
+// keyboard box: "Y" to pass 1 searches one more budget, "N" to pass 2
+// ends the command with nothing more searched.
+TEST_P(VudoAutoLayWindowTest, EachPassTakenAtItsQuestionSearchesOneMoreBudget) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  VudoWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  constexpr int16_t kPieces = 12;
+  PiecesInStock(w.P(), kPieces);
+  w.P().autoLay.SearchThreads = 2;
+  w.P().autoLay.SearchRounds = 1;  // a budget of one round a thread: the work is counted, not timed
+  ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+  ASSERT_TRUE(w.ClickControl("AutoFrm", "Optimal"));
+  const bool chinese = w.language() == VudoWindow::Chinese;
+  auto asks = [&](int pass) {
+    const std::string want = chinese ? "是否試第 " + std::to_string(pass) + " 次以求更短的排料？(Y/N)"
+                                     : "Try pass " + std::to_string(pass) + " for a shorter lay? (Y/N)";
+    const std::string shown = w.MessageField();
+    EXPECT_NE(shown.find(want), std::string::npos) << shown;
+    EXPECT_TRUE(w.PromptWhole()) << shown;
+  };
+  auto answer = [&](const char* text) {
+    w.FocusOn(w.Widget(w.Main(), "Kbd"));
+    w.Type(text);
+    w.Key(Qt::Key_Return);
+  };
+  asks(1);
+  const int64_t budget = w.P().autoLay.SearchPasses;
+  EXPECT_GT(budget, 0);
+  answer("Y");
+  EXPECT_EQ(w.P().autoLay.SearchPasses, 2 * budget);
+  asks(2);
+  answer("N");
+  EXPECT_EQ(w.P().autoLay.SearchPasses, 2 * budget);
+  EXPECT_EQ(w.P().steps.StepCount, 0);
+  EXPECT_EQ(w.P().steps.MarkerCommandKeyword, "");
+  int laid = 0;
+  for (int16_t k = 1; k <= kPieces; ++k) laid += w.P().pieces.Piece(k).LaidFlag != 0 ? 1 : 0;
+  EXPECT_EQ(laid, kPieces);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, VudoAutoLayWindowTest, ::testing::Values(VudoWindow::English, VudoWindow::Chinese),

@@ -397,9 +397,13 @@ TEST_F(AutoLay, APieceThatFitsNowhereStaysInStockWithANotice) {
   EXPECT_EQ(run->Dump(), dump);
 }
 
-TEST_F(AutoLay, OptimalAsksTwoPassesAndIsNeverLongerThanStartLay) {
+// "Optimal" searches for one budget, and each extra pass the user takes
+// searches for one more: the work the searches report grows by one
+// budget's a pass taken, and not at all for a pass declined. Escape in a
+// pass ends the command keeping the best lay.
+TEST_F(AutoLay, OptimalAsksTwoPassesEachSearchingOneBudgetAndIsNeverLongerThanStartLay) {
   Load(kSanitized ? 1 : 2);
-  p.autoLay.SearchRounds = 1;  // the passes are asked after any search
+  p.autoLay.SearchRounds = 1;  // a budget of one round a thread
   Run("Auto_StartLay");
   const float start = p.fabric.UsedLength;
   // As the window's button starts it.
@@ -409,23 +413,52 @@ TEST_F(AutoLay, OptimalAsksTwoPassesAndIsNeverLongerThanStartLay) {
   p.autoLay.OptimalPassCount = 0;
   ExecuteMarkerCommand(p);
   EXPECT_EQ(s.StepCount, 1);
+  const int64_t budget = p.autoLay.SearchPasses;
+  EXPECT_GT(budget, 0) << "the main search ran";
+  const float first = p.fabric.UsedLength;
   EXPECT_EQ(run->Prompt(), "1' Try pass 1 for a shorter lay? (Y/N)");
   run->Type("Y");
+  EXPECT_EQ(p.autoLay.SearchPasses, 2 * budget) << "pass 1 searched one budget more";
+  EXPECT_LE(p.fabric.UsedLength, first);
   EXPECT_EQ(run->Prompt(), "1' Try pass 2 for a shorter lay? (Y/N)");
   run->Type("Y");
+  EXPECT_EQ(p.autoLay.SearchPasses, 3 * budget) << "pass 2 searched one budget more";
   EXPECT_EQ(s.StepCount, 0);
   EXPECT_TRUE(s.MarkerCommandKeyword.empty());
   EXPECT_LE(p.fabric.UsedLength, start);
   EXPECT_EQ(Laid(), p.pieces.MarkerPieceCount);
   ExpectSound();
   ExpectExactlySound("after the passes");
-  // "N" ends at the first question.
+  // "N" ends at the first question, with the one budget.
   s.MarkerCommandKeyword = "Auto_Optimal";
   p.autoLay.OptimalPassCount = 0;
   ExecuteMarkerCommand(p);
   run->Type("N");
   EXPECT_EQ(s.StepCount, 0);
   EXPECT_EQ(p.autoLay.OptimalPassCount, 1);
+  EXPECT_EQ(p.autoLay.SearchPasses, budget);
+  // Escape while pass 1 searches with no bound but a long time: the
+  // command ends, no second question, and the lay is no longer than the
+  // one before the pass.
+  s.MarkerCommandKeyword = "Auto_Optimal";
+  p.autoLay.OptimalPassCount = 0;
+  ExecuteMarkerCommand(p);
+  const float beforePass = p.fabric.UsedLength;
+  p.autoLay.SearchRounds = 0;
+  p.autoLay.SearchSeconds = 300;
+  std::function<void()> user = [&] {
+    if (p.autoLay.Searching == 0) return t.windows.DuringDoEvents(user);
+    ui::test::PressKey(t.ui, run->Window().Get("FabricPict"), 27, 0);
+  };
+  t.windows.DuringDoEvents(user);
+  const auto t0 = std::chrono::steady_clock::now();
+  run->Type("Y");
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::duration<float>(60));
+  EXPECT_EQ(s.StepCount, 0);
+  EXPECT_TRUE(s.MarkerCommandKeyword.empty());
+  EXPECT_LE(p.fabric.UsedLength, beforePass);
+  EXPECT_EQ(Laid(), p.pieces.MarkerPieceCount);
+  ExpectExactlySound("after Escape in a pass");
 }
 
 TEST_F(AutoLay, ARangeGroupIsLaidAsOneBlock) {
