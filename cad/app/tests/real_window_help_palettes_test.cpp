@@ -5,6 +5,7 @@
 // rows, and runs nothing.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -175,6 +176,53 @@ TEST_P(HelpTemplateSourcesTest, EachSourceOfTheTemplatePaletteExplainsItsCommand
 
 INSTANTIATE_TEST_SUITE_P(Languages, HelpTemplateSourcesTest,
                          ::testing::Values(RealWindow::English, RealWindow::Chinese),
+                         [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
+
+}  // namespace
+
+namespace {
+
+class HelpPenListsTest : public ::testing::TestWithParam<RealWindow::Language> {};
+
+// The plot window's pen lists, chosen from in help mode: each explains the
+// class it plots and no pen changes.
+TEST_P(HelpPenListsTest, ThePenListsOfThePlotWindowExplainThemselves) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(w.ChooseMenu("Helps"));
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
+  ASSERT_TRUE(w.ClickControl("PlotFrm", "RelPenOpt"));  // the pen block opens, also in help mode
+  const auto pens = w.P().plot.PlotClassPens;
+  const std::pair<const char*, const char*> lists[] = {{"SelGeoPen", "Plt_SelGeoPen"},
+                                                       {"SelPatPen", "Plt_SelPatPen"},
+                                                       {"SelDimPen", "Plt_SelDimPen"},
+                                                       {"SelTexPen", "Plt_SelTexPen"},
+                                                       {"SelHatPen", "Plt_SelHatPen"}};
+  platform::ui::Form& hp = *w.Form("Hp");
+  std::set<std::string> texts;
+  for (const auto& [list, help] : lists) {
+    SCOPED_TRACE(list);
+    auto* box = qobject_cast<QComboBox*>(w.Widget(*w.Form("PlotFrm"), list));
+    ASSERT_TRUE(box && box->isVisible() && box->count() > 3);
+    hp.Get("SaveName").caption.clear();
+    box->setCurrentIndex(3);
+    emit box->activated(3);
+    w.Settle();
+    EXPECT_EQ(hp.Get("SaveName").caption, help);
+    const std::string caption = RealWindow::TextShown(w.Widget(hp, "TextCaption"));
+    const std::string explain = RealWindow::TextShown(w.Widget(hp, "TextExplain"));
+    EXPECT_FALSE(caption.empty());
+    EXPECT_EQ(HasNonAscii(explain), w.language() == RealWindow::Chinese) << explain;
+    EXPECT_TRUE(texts.insert(explain).second) << "another list's help: " << explain;
+  }
+  EXPECT_EQ(w.P().plot.PlotClassPens, pens) << "a pen list in help mode changes no pen";
+  w.ForgetBoxes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HelpPenListsTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
 
 }  // namespace
