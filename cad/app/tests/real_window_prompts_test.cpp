@@ -2,9 +2,11 @@
 // its step takes, and what is given is taken as the prompt says: the plot
 // window's frames (their centre) and cut line (the length of a cut, the gap
 // between cuts); the measure palette's fixed intervals (the start, which
-// stays, and the end, which moves).
+// stays, and the end, which moves); the modify palette's lines over two to
+// four pieces (a piece, then its two control points, for each piece).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -93,6 +95,30 @@ TEST_P(PromptsTest, TheFixedIntervalPromptsNameTheStartThatStaysAndTheEndThatMov
   EXPECT_TRUE(at(0, 0)) << "the start stays";
   EXPECT_TRUE(at(250, 0)) << "the end moves: " << w.MessageField();
   EXPECT_FALSE(at(200, 0));
+  w.ForgetBoxes();
+}
+
+TEST_P(PromptsTest, TheLinesOverConnectedPiecesPromptAPieceWhereTheyTakeAPiece) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  const std::string piece = w.language() == RealWindow::English ? "piece" : "裁片";
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "ModiMnu"));
+  for (const char* button : {"ModifyConn2PcsDR", "ModifyConn3PcsDR", "ModifyConn4PcsDR"}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(w.ClickControl("ModifyFrm", button));
+    const auto& r = w.P().command.record;
+    ASSERT_GE(r.StepCount, 6);
+    for (int16_t k = 0; k < r.StepCount; ++k) {
+      const bool picksAPiece = r.StepKinds[static_cast<size_t>(k)] == tamsu::command::kStepPieceSelection;
+      std::string prompt = w.Shown(r.StepPrompts[static_cast<size_t>(k)]);
+      for (char& c : prompt) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      EXPECT_EQ(prompt.find(piece) != std::string::npos, picksAPiece) << "step " << k + 1 << ": " << prompt;
+    }
+    w.Key(Qt::Key_Escape);
+  }
   w.ForgetBoxes();
 }
 
