@@ -5,8 +5,10 @@
 // rows, and runs nothing.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -109,6 +111,123 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HelpPalettesTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
+                         [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
+
+}  // namespace
+
+namespace {
+
+// Where the drawing area shows a point of the drawing.
+QPoint Pixel(RealWindow& w, float x, float y) {
+  platform::Canvas* c = w.P().drawing.devices.CadPict;
+  return QPoint(static_cast<int>(std::lround((x - c->ScaleLeft) * c->Width() / c->ScaleWidth)),
+                static_cast<int>(std::lround((y - c->ScaleTop) * c->Height() / c->ScaleHeight)));
+}
+
+void TypeLine(RealWindow& w, const std::string& text) {
+  w.FocusOn(w.Widget(w.Main(), "Kbd"));
+  w.Type(text);
+  w.Key(Qt::Key_Return);
+}
+
+class HelpTemplateSourcesTest : public ::testing::TestWithParam<RealWindow::Language> {};
+
+// The template palette's Bring Mold, Mold 2 Points and symbol buttons start
+// the command of the source chosen; with a piece selected, each source's
+// commands explain themselves in help mode.
+TEST_P(HelpTemplateSourcesTest, EachSourceOfTheTemplatePaletteExplainsItsCommands) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
+  ASSERT_TRUE(w.ClickControl("PieceFrm", "RelXYRect"));
+  for (const char* v : {"0,0", "200", "100"}) TypeLine(w, v);
+  w.Key(Qt::Key_Escape);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "TemplateMnu"));
+  ASSERT_TRUE(w.ClickControl("TemplateFrm", "Frame1"));  // "Make Molds" opens
+  ASSERT_TRUE(w.ClickControl("TemplateFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, 100, 0));
+  const int16_t piece = w.P().store.CurrentObject;
+  ASSERT_TRUE(piece > 0 && w.P().store.ElemType[piece] == tamsu::store::KindPiece) << w.MessageField();
+  ASSERT_TRUE(w.ChooseMenu("Helps"));
+  struct Source {
+    const char* option;
+    std::vector<std::pair<const char*, const char*>> shown;  // control, help
+  };
+  const Source sources[] = {
+      {"MoldNocth", {{"BringMold", "Mld_AllNotchBringMold"}, {"Mold2Pts", "Mld_NotchBringMold"}}},
+      {"MoldSym", {{"BringMold", "Mld_AllSymBringMold1"}, {"OneSymBringMold", "Mld_SymBringMold1"}}},
+      {"MoldText", {{"BringMold", "Mld_ContextBringMold"}, {"Mold2Pts", "Mld_TextBringMold"}}},
+      {"MoldPat", {{"BringMold", "Mld_BringMold"}}},
+  };
+  std::set<std::string> names, texts;
+  for (const Source& s : sources) {
+    SCOPED_TRACE(s.option);
+    ASSERT_TRUE(w.ClickControl("TemplateFrm", s.option));
+    for (const auto& [control, help] : s.shown) {
+      platform::ui::Form& f = *w.Form("TemplateFrm");
+      QWidget* widget = w.Widget(f, control);
+      ASSERT_TRUE(widget && widget->isVisible()) << control;
+      ExplainOne(w, std::string("TemplateFrm.") + control, widget, names, texts);
+      EXPECT_EQ(w.Form("Hp")->Get("SaveName").caption, help) << control;
+    }
+  }
+  EXPECT_EQ(w.P().store.CurrentObject, piece) << "help mode kept the piece";
+  EXPECT_TRUE(w.FileDialogs().empty()) << "a button ran in help mode";
+  w.ForgetBoxes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HelpTemplateSourcesTest,
+                         ::testing::Values(RealWindow::English, RealWindow::Chinese),
+                         [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
+
+}  // namespace
+
+namespace {
+
+class HelpPenListsTest : public ::testing::TestWithParam<RealWindow::Language> {};
+
+// The plot window's pen lists, chosen from in help mode: each explains the
+// class it plots and no pen changes.
+TEST_P(HelpPenListsTest, ThePenListsOfThePlotWindowExplainThemselves) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(w.ChooseMenu("Helps"));
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
+  ASSERT_TRUE(w.ClickControl("PlotFrm", "RelPenOpt"));  // the pen block opens, also in help mode
+  const auto pens = w.P().plot.PlotClassPens;
+  const std::pair<const char*, const char*> lists[] = {{"SelGeoPen", "Plt_SelGeoPen"},
+                                                       {"SelPatPen", "Plt_SelPatPen"},
+                                                       {"SelDimPen", "Plt_SelDimPen"},
+                                                       {"SelTexPen", "Plt_SelTexPen"},
+                                                       {"SelHatPen", "Plt_SelHatPen"}};
+  platform::ui::Form& hp = *w.Form("Hp");
+  std::set<std::string> texts;
+  for (const auto& [list, help] : lists) {
+    SCOPED_TRACE(list);
+    auto* box = qobject_cast<QComboBox*>(w.Widget(*w.Form("PlotFrm"), list));
+    ASSERT_TRUE(box && box->isVisible() && box->count() > 3);
+    hp.Get("SaveName").caption.clear();
+    box->setCurrentIndex(3);
+    emit box->activated(3);
+    w.Settle();
+    EXPECT_EQ(hp.Get("SaveName").caption, help);
+    const std::string caption = RealWindow::TextShown(w.Widget(hp, "TextCaption"));
+    const std::string explain = RealWindow::TextShown(w.Widget(hp, "TextExplain"));
+    EXPECT_FALSE(caption.empty());
+    EXPECT_EQ(HasNonAscii(explain), w.language() == RealWindow::Chinese) << explain;
+    EXPECT_TRUE(texts.insert(explain).second) << "another list's help: " << explain;
+  }
+  EXPECT_EQ(w.P().plot.PlotClassPens, pens) << "a pen list in help mode changes no pen";
+  w.ForgetBoxes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HelpPenListsTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
 
 }  // namespace

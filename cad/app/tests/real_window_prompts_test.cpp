@@ -1,0 +1,128 @@
+// Prompts through the real window in both languages: each asks for what
+// its step takes, and what is given is taken as the prompt says: the plot
+// window's frames (their centre) and cut line (the length of a cut, the gap
+// between cuts); the measure palette's fixed intervals (the start, which
+// stays, and the end, which moves); the modify palette's lines over two to
+// four pieces (a piece, then its two control points, for each piece).
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "cad/app/tests/real_window.h"
+
+namespace {
+
+using tamsu::app::testing::RealWindow;
+
+class PromptsTest : public ::testing::TestWithParam<RealWindow::Language> {};
+
+void TypeLine(RealWindow& w, const std::string& text) {
+  w.FocusOn(w.Widget(w.Main(), "Kbd"));
+  w.Type(text);
+  w.Key(Qt::Key_Return);
+}
+
+TEST_P(PromptsTest, TheFrameAndCutLinePromptsSayWhatTheStepsTake) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  const bool english = w.language() == RealWindow::English;
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
+  ASSERT_GT(w.P().settings.PaperLength, 0);
+  for (const char* frame : {"SetScaleFrame", "SetPlotFrame"}) {
+    SCOPED_TRACE(frame);
+    ASSERT_TRUE(w.ClickControl("PlotFrm", frame));
+    EXPECT_NE(w.MessageField().find(english ? "Centre of the frame" : "外框的中心"), std::string::npos)
+        << w.MessageField();
+    TypeLine(w, "100,50");
+    const auto& c = w.P().plot.PlotFrameCorners;
+    EXPECT_FLOAT_EQ((c[0] + c[2]) / 2, 100) << "the point typed is the frame's centre";
+    EXPECT_FLOAT_EQ((c[1] + c[3]) / 2, 50);
+    w.Key(Qt::Key_Escape);
+  }
+  ASSERT_TRUE(w.ClickControl("PlotFrm", "SetCutLT"));
+  EXPECT_NE(w.MessageField().find(english ? "Length of each cut" : "每段切口的長度"), std::string::npos)
+      << w.MessageField();
+  TypeLine(w, "5");
+  EXPECT_NE(w.MessageField().find(english ? "Gap between two cuts" : "兩切口間的間隔"), std::string::npos)
+      << w.MessageField();
+  TypeLine(w, "2");
+  EXPECT_EQ(w.P().plot.CutLineDash, 5) << "the first value is the length of a cut";
+  EXPECT_EQ(w.P().plot.CutLineGap, 2) << "the second the gap";
+  w.ForgetBoxes();
+}
+
+// Where the drawing area shows a point of the drawing.
+QPoint Pixel(RealWindow& w, float x, float y) {
+  platform::Canvas* c = w.P().drawing.devices.CadPict;
+  return QPoint(static_cast<int>(std::lround((x - c->ScaleLeft) * c->Width() / c->ScaleWidth)),
+                static_cast<int>(std::lround((y - c->ScaleTop) * c->Height() / c->ScaleHeight)));
+}
+
+TEST_P(PromptsTest, TheFixedIntervalPromptsNameTheStartThatStaysAndTheEndThatMoves) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  const bool english = w.language() == RealWindow::English;
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
+  ASSERT_TRUE(w.ClickControl("PieceFrm", "RelXYRect"));
+  for (const char* v : {"0,0", "200", "100"}) TypeLine(w, v);
+  w.Key(Qt::Key_Escape);
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "MeasMnu"));
+  ASSERT_TRUE(w.ClickControl("MeasureFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, 100, 0));
+  ASSERT_NE(w.P().store.CurrentObject, 0) << w.MessageField();
+  ASSERT_TRUE(w.ClickControl("MeasureFrm", "FixItvMoveX"));
+  EXPECT_NE(w.MessageField().find(english ? "Start of the interval" : "間距的起點"), std::string::npos)
+      << w.MessageField();
+  w.ClickDrawing(Pixel(w, 0, 0));
+  EXPECT_NE(w.MessageField().find(english ? "End of the interval" : "間距的終點"), std::string::npos)
+      << w.MessageField();
+  w.ClickDrawing(Pixel(w, 200, 0));
+  TypeLine(w, "250");
+  const auto& t = w.P().drawing.TempPoints;
+  auto at = [&](float x, float y) {
+    for (int16_t k = 1; k <= t.Count; ++k)
+      if (std::fabs(t.X[k] - x) < 0.01f && std::fabs(t.Y[k] - y) < 0.01f) return true;
+    return false;
+  };
+  EXPECT_TRUE(at(0, 0)) << "the start stays";
+  EXPECT_TRUE(at(250, 0)) << "the end moves: " << w.MessageField();
+  EXPECT_FALSE(at(200, 0));
+  w.ForgetBoxes();
+}
+
+TEST_P(PromptsTest, TheLinesOverConnectedPiecesPromptAPieceWhereTheyTakeAPiece) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  const std::string piece = w.language() == RealWindow::English ? "piece" : "裁片";
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "ModiMnu"));
+  for (const char* button : {"ModifyConn2PcsDR", "ModifyConn3PcsDR", "ModifyConn4PcsDR"}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(w.ClickControl("ModifyFrm", button));
+    const auto& r = w.P().command.record;
+    ASSERT_GE(r.StepCount, 6);
+    for (int16_t k = 0; k < r.StepCount; ++k) {
+      const bool picksAPiece = r.StepKinds[static_cast<size_t>(k)] == tamsu::command::kStepPieceSelection;
+      std::string prompt = w.Shown(r.StepPrompts[static_cast<size_t>(k)]);
+      for (char& c : prompt) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      EXPECT_EQ(prompt.find(piece) != std::string::npos, picksAPiece) << "step " << k + 1 << ": " << prompt;
+    }
+    w.Key(Qt::Key_Escape);
+  }
+  w.ForgetBoxes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PromptsTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
+                         [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
+
+}  // namespace
