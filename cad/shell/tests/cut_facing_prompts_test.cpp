@@ -1,0 +1,62 @@
+// The cut and facing palettes in the started program: each step's prompt
+// asks for what the step takes (a typed angle before the point it passes,
+// the fold line's second point, the point of the facing's mirror line), in
+// English and in Chinese.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cad/command/command.h"
+#include "cad/pieces/cut_form.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using namespace tamsu;
+
+struct CutFacingPromptsTest : ShellFixture {
+  void SetUp() override {
+    ShellFixture::SetUp();
+    StartForPalettes();
+    // The piece is taken from the first pick: the command's own steps show.
+    p.command.AutoSelectPiece = 1;
+  }
+  std::vector<std::string> Prompts(std::string_view menu, std::string_view form, const char* control) {
+    ui::Form* f = Shown(form);
+    if (!f) f = OpenByMenu(menu, form);
+    if (!f) return {};
+    ui::UserClick(t.ui, f->Get(control));
+    const auto& r = p.command.record;
+    return {r.StepPrompts.begin(), r.StepPrompts.begin() + std::max<int16_t>(r.StepCount, 0)};
+  }
+};
+
+TEST_F(CutFacingPromptsTest, EachStepAsksForWhatItTakes) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Prompts("CutMnu", pieces::kCutForm, "AngLnSnap"),
+            (V{"Angle of the cut line", "Point the cut passes", "Confirm the cut (Enter)"}));
+  EXPECT_EQ(Prompts("CutMnu", pieces::kCutForm, "MirrConn"),
+            (V{"First control point of the fold line", "Second control point of the fold line"}));
+  EXPECT_EQ(Prompts("FacMnu", pieces::kFacingForm, "AngLnSnap"),
+            (V{"Angle of the line", "Point the facing passes", "Control point of the facing side",
+               "Point of the mirror line (at the mirror angle)"}));
+  for (const char* c : {"PallLnDist", "PallLnSnap", "ParallelCrv", "IncParallelCrv", "NotchCurve", "SymbolCurve"})
+    EXPECT_EQ(Prompts("FacMnu", pieces::kFacingForm, c).back(), "Point of the mirror line (at the mirror angle)") << c;
+  EXPECT_EQ(Prompts("FacMnu", pieces::kFacingForm, "MirrAng").front(), "Mirror angle by: 0 typed, 1 a line, 2 two points");
+
+  p.settings.EnglishWords = 0;
+  // "剪線的角度", "剪線經過的點", "對摺線的第二個控制點", "鏡射線經過的點（依鏡射角度）" in Big5.
+  EXPECT_EQ(Prompts("CutMnu", pieces::kCutForm, "AngLnSnap"),
+            (V{"\xB0\xC5\xBD\x75\xAA\xBA\xA8\xA4\xAB\xD7", "\xB0\xC5\xBD\x75\xB8\x67\xB9\x4C\xAA\xBA\xC2\x49",
+               Prompts("CutMnu", pieces::kCutForm, "AngLnSnap").back()}));
+  EXPECT_EQ(Prompts("CutMnu", pieces::kCutForm, "MirrConn").back(),
+            "\xB9\xEF\xBA\x50\xBD\x75\xAA\xBA\xB2\xC4\xA4\x47\xAD\xD3\xB1\xB1\xA8\xEE\xC2\x49");
+  EXPECT_EQ(Prompts("FacMnu", pieces::kFacingForm, "SymbolCurve").back(),
+            "\xC3\xE8\xAE\x67\xBD\x75\xB8\x67\xB9\x4C\xAA\xBA\xC2\x49\xA1\x5D\xA8\xCC\xC3\xE8\xAE\x67\xA8\xA4\xAB\xD7\xA1"
+            "\x5E");
+}
+
+}  // namespace
+}  // namespace shelltest
