@@ -76,6 +76,7 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
       {"GarmMnu", "TracMnu", "TraceFrm", 14},
       {"GarmMnu", "CutMnu", "CutFrm", 16},
       {"GarmMnu", "FacMnu", "FacingFrm", 15},
+      {"GarmMnu", "SymbolMnu", "SymFrm", 45},
   };
   for (const Palette& palette : palettes) {
     SCOPED_TRACE(palette.form);
