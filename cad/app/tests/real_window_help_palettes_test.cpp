@@ -103,6 +103,27 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
   w.ForgetBoxes();
 }
 
+// Set Grade Data starts only once there are two sizes to grade between:
+// then it explains itself too.
+TEST_P(HelpPalettesTest, TheGradeDataEntryExplainsItselfOnceThereAreSizes) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  auto& sizes = w.P().sizeTable;
+  sizes.SizeCount = 2;
+  sizes.SizeNames = {"S", "M"};
+  sizes.CurrentSize = sizes.BaseSize = 1;
+  ASSERT_TRUE(w.ChooseMenu("Helps"));
+  ASSERT_TRUE(w.ChooseMenu("DigiMnu", "GdDaMnu"));
+  std::set<std::string> names, texts;
+  ExplainOne(w, "GrdDataFrm.SetGrdDa", w.App().qt.WidgetOf(w.Form("GrdDataFrm")->Get("SetGrdDa")), names, texts);
+  EXPECT_EQ(names, std::set<std::string>{"Gda_SetGrdDa"});
+  EXPECT_TRUE(w.FileDialogs().empty());
+  w.ForgetBoxes();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, HelpPalettesTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
 
