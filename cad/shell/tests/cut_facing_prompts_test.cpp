@@ -1,7 +1,7 @@
 // The cut and facing palettes in the started program: each step's prompt
 // asks for what the step takes (a typed angle before the point it passes,
-// the fold line's second point, the point of the facing's mirror line), in
-// English and in Chinese.
+// the side of a parallel line, the fold line's second point, the point of
+// the facing's mirror line), in English and in Chinese.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,6 +37,7 @@ TEST_F(CutFacingPromptsTest, EachStepAsksForWhatItTakes) {
   using V = std::vector<std::string>;
   EXPECT_EQ(Prompts("CutMnu", pieces::kCutForm, "AngLnSnap"),
             (V{"Angle of the cut line", "Point the cut passes", "Confirm the cut (Enter)"}));
+  EXPECT_EQ(Prompts("CutMnu", pieces::kCutForm, "PallLnDist")[2], "Side the parallel line lies on");
   EXPECT_EQ(Prompts("CutMnu", pieces::kCutForm, "MirrConn"),
             (V{"First control point of the fold line", "Second control point of the fold line"}));
   EXPECT_EQ(Prompts("FacMnu", pieces::kFacingForm, "AngLnSnap"),
