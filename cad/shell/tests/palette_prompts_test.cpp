@@ -1,7 +1,8 @@
-// The cut and facing palettes in the started program: each step's prompt
-// asks for what the step takes (a typed angle before the point it passes,
-// the side of a parallel line, the fold line's second point, the point of
-// the facing's mirror line), in English and in Chinese.
+// The cut, facing and measure palettes in the started program: each step's
+// prompt asks for what the step takes (a typed angle before the point it
+// passes, the side of a parallel line, the fold line's second point, the
+// point of the facing's mirror line, the ends of a stretch whose length is
+// fixed), in English and in Chinese.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "cad/command/command.h"
 #include "cad/pieces/cut_form.h"
+#include "cad/pieces/measure_form.h"
 #include "shell_fixture.h"
 
 namespace shelltest {
@@ -16,7 +18,7 @@ namespace {
 
 using namespace tamsu;
 
-struct CutFacingPromptsTest : ShellFixture {
+struct PalettePromptsTest : ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
     StartForPalettes();
@@ -33,7 +35,7 @@ struct CutFacingPromptsTest : ShellFixture {
   }
 };
 
-TEST_F(CutFacingPromptsTest, EachStepAsksForWhatItTakes) {
+TEST_F(PalettePromptsTest, EachStepAsksForWhatItTakes) {
   using V = std::vector<std::string>;
   EXPECT_EQ(Prompts("CutMnu", pieces::kCutForm, "AngLnSnap"),
             (V{"Angle of the cut line", "Point the cut passes", "Confirm the cut (Enter)"}));
@@ -46,6 +48,17 @@ TEST_F(CutFacingPromptsTest, EachStepAsksForWhatItTakes) {
   for (const char* c : {"PallLnDist", "PallLnSnap", "ParallelCrv", "IncParallelCrv", "NotchCurve", "SymbolCurve"})
     EXPECT_EQ(Prompts("FacMnu", pieces::kFacingForm, c).back(), "Point of the mirror line (at the mirror angle)") << c;
   EXPECT_EQ(Prompts("FacMnu", pieces::kFacingForm, "MirrAng").front(), "Mirror angle by: 0 typed, 1 a line, 2 two points");
+  // The two-point fixes keep the first end (moving in X or Y) or both.
+  for (const char* c : {"FixItv", "FixItvMoveY", "FixItvMoveX"})
+    EXPECT_EQ(Prompts("MeasMnu", pieces::kMeasureForm, c),
+              (V{"First end of the stretch", "Second end of the stretch", "Interval wanted"})) << c;
+  // The three-point ones keep the point on the way when moving in X or Y.
+  ui::UserClick(t.ui, Shown(pieces::kMeasureForm)->Get("Meas3Pts"));
+  for (const char* c : {"FixItv", "FixItvMoveY", "FixItvMoveX"})
+    EXPECT_EQ(Prompts("MeasMnu", pieces::kMeasureForm, c),
+              (V{"First point of the stretch", "Point on the way (kept when moving in X or Y)", "Last point of the stretch",
+                 "Interval wanted"}))
+        << c;
 
   p.settings.EnglishWords = 0;
   // "剪線的角度", "剪線經過的點", "對摺線的第二個控制點", "鏡射線經過的點（依鏡射角度）" in Big5.
