@@ -1,8 +1,9 @@
-// The cut, facing and measure palettes in the started program: each step's
-// prompt asks for what the step takes (a typed angle before the point it
-// passes, the side of a parallel line, the fold line's second point, the
+// The cut, facing, measure and modify palettes in the started program: each
+// step's prompt asks for what the step takes (a typed angle before the point
+// it passes, the side of a parallel line, the fold line's second point, the
 // point of the facing's mirror line, the ends of a stretch whose length is
-// fixed), in English and in Chinese.
+// fixed, the pieces of a chain and where they meet), in English and in
+// Chinese.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -59,6 +60,18 @@ TEST_F(PalettePromptsTest, EachStepAsksForWhatItTakes) {
               (V{"First point of the stretch", "Point on the way (kept when moving in X or Y)", "Last point of the stretch",
                  "Interval wanted"}))
         << c;
+
+  // A line over pieces sewn in a chain: each piece, where its stretch
+  // begins or meets the piece before, where it meets the next or ends.
+  EXPECT_EQ(Prompts("ModiMnu", "ModifyFrm", "ModifyConn2PcsDR"),
+            (V{"First piece", "First piece: where its stretch begins", "First piece: where it meets the next piece",
+               "Second piece", "Second piece: where it meets the piece before",
+               "Second piece: where its stretch ends; then draw the curve"}));
+  const V four = Prompts("ModiMnu", "ModifyFrm", "ModifyConn4PcsDR");
+  ASSERT_EQ(four.size(), 12u);
+  EXPECT_EQ(four[6], "Third piece");
+  EXPECT_EQ(four[8], "Third piece: where it meets the next piece");
+  EXPECT_EQ(four[11], "Fourth piece: where its stretch ends; then draw the curve");
 
   p.settings.EnglishWords = 0;
   // "剪線的角度", "剪線經過的點", "對摺線的第二個控制點", "鏡射線經過的點（依鏡射角度）" in Big5.
