@@ -1,9 +1,9 @@
-// The cut, facing, measure and modify palettes in the started program: each
-// step's prompt asks for what the step takes (a typed angle before the point
-// it passes, the side of a parallel line, the fold line's second point, the
-// point of the facing's mirror line, the ends of a stretch whose length is
-// fixed, the pieces of a chain and where they meet), in English and in
-// Chinese.
+// The cut, facing, measure, modify and trace palettes in the started
+// program: each step's prompt asks for what the step takes (a typed angle
+// before the point it passes, the side of a parallel line, the fold line's
+// second point, the point of the facing's mirror line, the ends of a stretch
+// whose length is fixed, the pieces of a chain and where they meet, where a
+// stored curve goes down), in English and in Chinese.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "cad/command/command.h"
 #include "cad/pieces/cut_form.h"
 #include "cad/pieces/measure_form.h"
+#include "cad/words/form_words.h"
 #include "shell_fixture.h"
 
 namespace shelltest {
@@ -72,6 +73,17 @@ TEST_F(PalettePromptsTest, EachStepAsksForWhatItTakes) {
   EXPECT_EQ(four[6], "Third piece");
   EXPECT_EQ(four[8], "Third piece: where it meets the next piece");
   EXPECT_EQ(four[11], "Fourth piece: where its stretch ends; then draw the curve");
+
+  // The trace palette's laying steps, with a stored curve chosen: where the
+  // curve goes down, then the points it is laid between.
+  const auto set = [&](int16_t item, int n) {
+    words::LoadPieceFormWords(p, 1, item);
+    return V(p.command.record.StepPrompts.begin(), p.command.record.StepPrompts.begin() + n);
+  };
+  EXPECT_EQ(set(6, 3), (V{"Where to put the curve down", "First point on the piece", "Second point on the piece"}));
+  EXPECT_EQ(set(8, 5), (V{"Where to put the curve down", "First point on the piece", "Second point on the piece",
+                          "Control point of the facing side", "Point of the mirror line (at the mirror angle)"}));
+  EXPECT_EQ(set(7, 4).back(), "Point of the mirror line (at the mirror angle)");
 
   p.settings.EnglishWords = 0;
   // "剪線的角度", "剪線經過的點", "對摺線的第二個控制點", "鏡射線經過的點（依鏡射角度）" in Big5.
