@@ -84,6 +84,7 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
       {"FileMnu", "TemplateMnu", "TemplateFrm", 28},
       {"DigiMnu", "ArraMnu", "ArrangeFrm", 11},
       {"PatMnu", "SegMnu", "SegFrm", 25},
+      {"GarmMnu", "SymbolMnu", "SymFrm", 45},
   };
   for (const Palette& palette : palettes) {
     SCOPED_TRACE(palette.form);
@@ -107,6 +108,36 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
     EXPECT_EQ(names.size(), palette.commands);
   }
   EXPECT_TRUE(w.FileDialogs().empty()) << "a button ran in help mode";
+  w.ForgetBoxes();
+}
+
+// Controls that explain themselves only in a state the table's walk never
+// reaches: Set Grade Data starts once there are two sizes to grade between,
+// and Reference is clicked only while Mapping Onto is chosen.
+TEST_P(HelpPalettesTest, ControlsThatNeedAStateExplainThemselvesInIt) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  auto& sizes = w.P().sizeTable;
+  sizes.SizeCount = 2;
+  sizes.SizeNames = {"S", "M"};
+  sizes.CurrentSize = sizes.BaseSize = 1;
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "TracMnu"));
+  ASSERT_TRUE(w.ClickControl("TraceFrm", "Map"));
+  ASSERT_TRUE(w.ChooseMenu("Helps"));
+  ASSERT_TRUE(w.ChooseMenu("DigiMnu", "GdDaMnu"));
+  std::set<std::string> names, texts;
+  const auto widget = [&w](const char* form, const char* control) {
+    return w.App().qt.WidgetOf(w.Form(form)->Get(control));
+  };
+  ExplainOne(w, "GrdDataFrm.SetGrdDa", widget("GrdDataFrm", "SetGrdDa"), names, texts);
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "TracMnu"));
+  ExplainOne(w, "TraceFrm.Refer", widget("TraceFrm", "Refer"), names, texts);
+  EXPECT_EQ(names, (std::set<std::string>{"Gda_SetGrdDa", "Tra_Reference"}));
+  EXPECT_EQ(w.P().pieces.TraceCurveOption, 1) << "the option stays as chosen";
+  EXPECT_TRUE(w.FileDialogs().empty());
   w.ForgetBoxes();
 }
 
