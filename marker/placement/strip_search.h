@@ -33,9 +33,16 @@
 
 namespace marker::placement {
 
-// One allowed turn of a piece: its outline about its reference point.
+// One allowed turn of an item: its outline about its reference point. An
+// item of several pieces that move and turn as one (a range group, match
+// partners) holds the other pieces' outlines in `joined`, about the same
+// reference point, each with where its own piece's reference point lies
+// (which keeps within the strip's reference bounds too). The pieces of an
+// item are never tested against each other.
 struct SearchShape {
   std::vector<double> X, Y;
+  std::vector<SearchShape> joined;
+  double RefX = 0, RefY = 0;  // of a joined outline: its piece's reference point
 };
 
 struct SearchItem {

@@ -756,6 +756,79 @@ TEST_F(AutoLay, TheSearchTurnsAsTheRulesAllowAndShortensTheLastBed) {
   }
 }
 
+// A range group and a match pair move as one in the search: after
+// "Optimal" and after "Continue" their pieces lie as "Start Lay" laid them
+// relative to each other (the group turned half round as one where its
+// rules let every member turn), the lay is shorter, they moved, and no two
+// outlines overlap.
+TEST_F(AutoLay, TheSearchMovesARangeGroupAndAMatchPairAsOne) {
+  const struct {
+    const char* name;
+    bool match;
+  } kCases[] = {{"a range group", false}, {"a match pair", true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    p = marker::Program{};
+    SetUp();
+    const int16_t pieces = kSanitized ? 10 : 16;
+    RandomPieces(12345, pieces, true);
+    // The two smallest pieces: their group or match finds room.
+    std::vector<int16_t> bySize;
+    for (int16_t k = 1; k <= pieces; ++k) bySize.push_back(k);
+    std::sort(bySize.begin(), bySize.end(), [&](int16_t u, int16_t v) { return p.pieces.Piece(u).PieceArea < p.pieces.Piece(v).PieceArea; });
+    const int16_t a = std::min(bySize[0], bySize[1]), b = std::max(bySize[0], bySize[1]);
+    if (c.match) {
+      // One group of line 1 (entries 1 and 2: slots a and b) matching in y.
+      MatchGroupTable& t = p.match;
+      t.GroupCount = 1;
+      t.CodeValue[0] = 0, t.CodeValue[1] = 1 * 100 + 2;
+      t.Mode[1] = 1;
+      t.EntrySlot[1] = a, t.EntrySlot[2] = b;
+      p.lattice.YPitch = 5;  // stripes across the fabric: b lies on a's stripe
+    }
+    Run("Auto_StartLay");
+    if (!c.match) {
+      p.ranges.Count = 1;
+      p.ranges.Groups[1][0] = 2, p.ranges.Groups[1][1] = a, p.ranges.Groups[1][2] = b;
+      Run("Auto_StartLay");  // the group laid as a block
+    }
+    ASSERT_EQ(Laid(), pieces);
+    const float start = p.fabric.UsedLength;
+    const files::MarkerPiece &pa = p.pieces.Piece(a), &pb = p.pieces.Piece(b);
+    const float dx = pb.PosX - pa.PosX, dy = pb.PosY - pa.PosY, angleA = pa.PieceAngle, angleB = pb.PieceAngle;
+    const float startX = pa.PosX, startY = pa.PosY;
+    if (c.match) {
+      EXPECT_NEAR(std::remainder(dy, 5.0f), 0, 1e-3) << "Start Lay laid b on a's stripe";
+    }
+    auto expectTogether = [&](const std::string& when) {
+      const bool half = !c.match && pa.PieceAngle != angleA;
+      const float sign = half ? -1 : 1, turn = half ? 180 : 0;
+      EXPECT_NEAR(pb.PosX - pa.PosX, sign * dx, 1e-3) << when;
+      EXPECT_NEAR(pb.PosY - pa.PosY, sign * dy, 1e-3) << when;
+      EXPECT_EQ(pa.PieceAngle, std::fmod(angleA + turn, 360.0f)) << when;
+      EXPECT_EQ(pb.PieceAngle, std::fmod(angleB + turn, 360.0f)) << when;
+      EXPECT_EQ(Laid(), pieces) << when;
+      ExpectExactlySound(when);
+    };
+    Optimal();
+    EXPECT_LT(p.fabric.UsedLength, start * 0.99f);
+    expectTogether("after Optimal");
+    bool moved = pa.PosX != startX || pa.PosY != startY;
+    for (int16_t k = 3; k <= pieces; k += 4) {
+      if (k == a || k == b) continue;
+      files::MarkerPiece& mp = p.pieces.Piece(k);
+      mp.LaidFlag = 0, mp.PosX = mp.PosY = 0;
+      placement::PlacePieceGeometry(p, k);
+      p.pieces.SlotStock(k, 1) = 1;
+    }
+    const float x = pa.PosX, y = pa.PosY;
+    Run("Auto_ContiLay");
+    expectTogether("after Continue");
+    moved = moved || pa.PosX != x || pa.PosY != y;
+    EXPECT_TRUE(moved) << "the search moved the pieces bound together";
+  }
+}
+
 // Release All takes the lay's rules and range groups with the pieces,
 // except inside a lay; a reset assortment has the rules prepared again, at
 // once while the panel is open.
