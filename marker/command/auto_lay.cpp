@@ -59,6 +59,9 @@ constexpr double kSetRoundsSeconds = 300;
 constexpr float kEdgeShare = 1e-4f;    // pieces keep this share of the width off the edges
 constexpr int16_t kMaxOptimalPasses = 2;
 constexpr int16_t kMinGroup = 2, kMaxGroup = 128;
+// A corner of an outline shrunk by its allowance moves in at most this many
+// allowances, as far as the search's own shrink takes it.
+constexpr double kAllowanceMiter = 10;
 
 struct Lay {
   int16_t pass = 0;     // 0 a plain lay, 1 and 2 the extra passes of "Optimal"
@@ -299,8 +302,9 @@ Fabric FabricFor(Program& p, int32_t rowCount) {
 }
 
 // Piece k lies on the fabric as a laid piece: reference point inside the
-// fabric, outline inside the frame and its window, no overlap with another.
-bool LiesWell(Program& p, const Fabric& fb, int16_t k) {
+// fabric, outline inside the frame and its window, and (with `overlaps`) no
+// overlap with another by the program's own test.
+bool LiesWell(Program& p, const Fabric& fb, int16_t k, bool overlaps = true) {
   const files::MarkerPiece& mp = Piece(p, k);
   if (mp.PosX <= 0 || mp.PosY <= 0 || mp.PosY >= fb.width) return false;
   if (mp.PlacedXMin < 0 || mp.PlacedYMin < 0 || mp.PlacedYMax > fb.width) return false;
@@ -308,6 +312,7 @@ bool LiesWell(Program& p, const Fabric& fb, int16_t k) {
   for (const AutoWindow& w : fb.windows)
     inWindow = inWindow || (mp.PlacedXMin >= w.XStart - fb.edge && mp.PlacedXMax <= w.XEnd + fb.edge && mp.PlacedYMax <= w.YTop + fb.edge);
   if (!inWindow) return false;
+  if (!overlaps) return true;
   int16_t piece = k, mode = 0;
   placement::FindPieceOverlaps(p, piece, mode);
   return p.overlaps.Count == 0;
@@ -740,8 +745,9 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
 }
 
 // Whether no two laid pieces share more than 1e-5 of the smaller one's
-// area, by exact intersection of their outlines (on integers of a
-// millionth of a unit). The search's quick tests, and the program's own,
+// area beyond their allowances, by exact intersection of their outlines
+// (on integers of a millionth of a unit), each with its edges moved in by
+// its allowance. The search's quick tests, and the program's own,
 // can miss two outlines that lie along each other a little too deep.
 bool LaidPiecesApart(Program& p) {
   const files::MarkerPieceSet& m = p.pieces;
@@ -762,6 +768,19 @@ bool LaidPiecesApart(Program& p) {
                       static_cast<ClipperLib::cInt>(std::llround(double{o.Y[i]} * 1e6))});
     }
     const double area = std::fabs(ClipperLib::Area(path));
+    // A piece may overlap the others by its allowance: its outline with
+    // every edge moved in by it must share nothing.
+    const double allowance = AllowanceOf(p, k);
+    if (allowance > 0) {
+      ClipperLib::ClipperOffset inward(kAllowanceMiter);
+      inward.AddPath(path, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+      ClipperLib::Paths shrunk;
+      inward.Execute(shrunk, -allowance * 1e6);
+      path.clear();
+      if (!shrunk.empty()) path = std::move(*std::max_element(shrunk.begin(), shrunk.end(), [](const auto& u, const auto& v) {
+        return std::fabs(ClipperLib::Area(u)) < std::fabs(ClipperLib::Area(v));
+      }));
+    }
     laid.push_back({&mp, std::move(path), area});
   }
   for (size_t i = 0; i < laid.size(); ++i)
@@ -888,6 +907,7 @@ void ShortenByTheSearch(Program& p, const Lay& lay, const Budget& budget, bool& 
   };
   std::vector<Entry> entries;
   std::vector<placement::SearchItem> items;
+  bool allowances = false;
   const Snapshot before = Take(p);
   for (const Unit& u : SearchUnits(p, bedStart)) {
     const files::MarkerPiece& lead = Piece(p, u.pieces.front());
@@ -927,6 +947,10 @@ void ShortenByTheSearch(Program& p, const Lay& lay, const Budget& budget, bool& 
     placement::SearchItem item;
     item.x = leadX, item.y = leadY;
     item.fixed = u.fixed;
+    // A unit overlaps by the least allowance of its pieces.
+    item.allowance = AllowanceOf(p, u.pieces.front());
+    for (int16_t k : u.pieces) item.allowance = std::min<double>(item.allowance, AllowanceOf(p, k));
+    allowances = allowances || item.allowance > 0;
     Entry e;
     std::vector<Spot> now;
     for (int16_t k : u.pieces) {
@@ -1009,8 +1033,10 @@ void ShortenByTheSearch(Program& p, const Lay& lay, const Budget& budget, bool& 
   const Snapshot unshown = before;
   auto sound = [&] {
     bool well = LaidPiecesApart(p);
+    // With allowances the program's own test lists the overlaps they allow:
+    // the exact test, which measures past them, decides alone.
     for (const Entry& e : entries)
-      for (const Member& mb : e.members) well = well && LiesWell(p, fb, mb.piece);
+      for (const Member& mb : e.members) well = well && LiesWell(p, fb, mb.piece, !allowances);
     return well;
   };
   while (!done) {

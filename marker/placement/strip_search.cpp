@@ -788,10 +788,11 @@ class Trial {
 
 // The outline grown by `grow` (each edge moved out by it, a corner moved
 // along its bisector as far as that takes, ten times `grow` at most at a
-// spike), so that pieces the search lays apart keep a gap between them. A
-// point repeated (the closing one) moves with its twin.
+// spike), so that pieces the search lays apart keep a gap between them; a
+// negative `grow` shrinks it so (an allowance). A point repeated (the
+// closing one) moves with its twin.
 SearchShape Grown(const SearchShape& s, double grow) {
-  if (grow <= 0 || s.X.size() < 3) return s;
+  if (grow == 0 || s.X.size() < 3) return s;
   const size_t n = s.X.size();
   double area = 0;
   for (size_t i = 0, j = n - 1; i < n; j = i++) area += s.X[j] * s.Y[i] - s.X[i] * s.Y[j];
@@ -815,20 +816,27 @@ SearchShape Grown(const SearchShape& s, double grow) {
   return g;
 }
 
-// One turn of an item prepared: each of its outlines grown by `grow`.
-Body Embody(const SearchShape& s, double grow) {
+// One turn of an item prepared: each of its outlines grown by `grow`, and
+// against the others shrunk by the allowance.
+Body Embody(const SearchShape& s, double grow, double allowance) {
   Body b;
   std::vector<double> allX, allY;
   auto add = [&](const SearchShape& o) {
     SearchShape outline;
     outline.X = o.X, outline.Y = o.Y;
-    b.parts.push_back(Prepare(Grown(outline, grow)));
+    const SearchShape whole = Grown(outline, grow);
+    b.parts.push_back(Prepare(allowance > 0 ? Grown(outline, grow - allowance) : whole));
     const Shape& sh = b.parts.back();
+    double minX = sh.minX, maxX = sh.maxX, minY = sh.minY, maxY = sh.maxY;
+    if (allowance > 0 && !whole.X.empty()) {
+      minX = *std::min_element(whole.X.begin(), whole.X.end()), maxX = *std::max_element(whole.X.begin(), whole.X.end());
+      minY = *std::min_element(whole.Y.begin(), whole.Y.end()), maxY = *std::max_element(whole.Y.begin(), whole.Y.end());
+    }
     if (b.parts.size() == 1) {
-      b.minX = sh.minX, b.maxX = sh.maxX, b.minY = sh.minY, b.maxY = sh.maxY;
+      b.minX = minX, b.maxX = maxX, b.minY = minY, b.maxY = maxY;
     } else {
-      b.minX = std::min(b.minX, sh.minX), b.maxX = std::max(b.maxX, sh.maxX);
-      b.minY = std::min(b.minY, sh.minY), b.maxY = std::max(b.maxY, sh.maxY);
+      b.minX = std::min(b.minX, minX), b.maxX = std::max(b.maxX, maxX);
+      b.minY = std::min(b.minY, minY), b.maxY = std::max(b.maxY, maxY);
       b.refLoX = std::min(b.refLoX, o.RefX), b.refHiX = std::max(b.refHiX, o.RefX);
       b.refLoY = std::min(b.refLoY, o.RefY), b.refHiY = std::max(b.refHiY, o.RefY);
     }
@@ -850,7 +858,7 @@ struct Prepared {
   Prepared(const std::vector<SearchItem>& items, double grow) : shapes(items.size()) {
     for (size_t i = 0; i < items.size(); ++i) {
       const SearchItem& it = items[i];
-      for (const SearchShape& s : it.turns) shapes[i].push_back(Embody(s, grow));
+      for (const SearchShape& s : it.turns) shapes[i].push_back(Embody(s, grow, std::max(0.0, it.allowance)));
       Piece p;
       p.turns = &shapes[i];
       p.turn = std::clamp<int32_t>(it.turn, 0, p.Turns() - 1);

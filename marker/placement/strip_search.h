@@ -50,6 +50,10 @@ struct SearchItem {
   int32_t turn = 0;                // the turn it lies in
   double x = 0, y = 0;             // where its reference point lies
   bool fixed = false;              // it stays as it lies
+  // What its outlines may overlap the others' by (the overlap allowance):
+  // against the others each is taken with every edge moved in by it; it
+  // still lies whole inside the strip.
+  double allowance = 0;
 };
 
 // The strip: x from XStart to the length, y from YMin to YMax; every outline

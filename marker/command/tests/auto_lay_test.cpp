@@ -829,6 +829,47 @@ TEST_F(AutoLay, TheSearchMovesARangeGroupAndAMatchPairAsOne) {
   }
 }
 
+// A piece may overlap the others by its allowance and no more: every
+// piece's (as "AllAllowOver" sets it) and one piece's (as "PcsAllowOver").
+// "Optimal"'s search starts from the rows' lay, whose pieces overlap by
+// their allowances, and shortens it; the outlines with their edges moved in
+// by their allowances share nothing, and every whole outline lies on the
+// fabric.
+TEST_F(AutoLay, TheSearchLetsPiecesOverlapByTheirAllowanceAndNoMore) {
+  const struct {
+    const char* name;
+    bool all;
+  } kCases[] = {{"every piece", true}, {"one piece", false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    p = marker::Program{};
+    SetUp();
+    const int16_t pieces = kSanitized ? 10 : 16;
+    RandomPieces(31337, pieces, true);
+    constexpr float kAllowance = 0.4f;
+    // The largest piece: it meets the most others.
+    int16_t one = 1;
+    for (int16_t k = 2; k <= pieces; ++k)
+      if (p.pieces.Piece(k).PieceArea > p.pieces.Piece(one).PieceArea) one = k;
+    PieceGapTable& g = p.gaps;
+    g.Count = 1, g.Value[1] = kAllowance;
+    if (c.all) g.PieceGapSetting = -1;
+    else g.Piece[1] = one;
+    std::vector<double> allowances(static_cast<size_t>(pieces) + 1, 0.0);
+    for (int16_t k = 1; k <= pieces; ++k) allowances[static_cast<size_t>(k)] = c.all || k == one ? kAllowance : 0;
+    Run("Auto_StartLay");
+    ASSERT_EQ(Laid(), pieces);
+    const float start = p.fabric.UsedLength;
+    Optimal();
+    EXPECT_EQ(Laid(), pieces);
+    EXPECT_LT(p.fabric.UsedLength, start * 0.99f);
+    for (const std::string& fault : protamsu::testing::ExactLayFaults(p, 1e-6 * p.fabric.FabricWidth, 1e-5, allowances))
+      ADD_FAILURE() << fault;
+    // The whole outlines do overlap: the allowance is used.
+    EXPECT_FALSE(protamsu::testing::ExactLayFaults(p, 1e-6 * p.fabric.FabricWidth, 1e-5).empty());
+  }
+}
+
 // Release All takes the lay's rules and range groups with the pieces,
 // except inside a lay; a reset assortment has the rules prepared again, at
 // once while the panel is open.
