@@ -829,6 +829,40 @@ TEST_F(AutoLay, TheSearchMovesARangeGroupAndAMatchPairAsOne) {
   }
 }
 
+// "Start Lay" with a match: the piece taken second lies on its partner's
+// stripe, as the match put it (no push takes it off), and a matched place
+// that overlaps another piece by the exact test is not kept.
+TEST_F(AutoLay, StartLayKeepsAMatchedPieceOnItsPartnersStripeAndNeverOverlaps) {
+  const struct {
+    uint32_t seed;
+    bool smallest;  // the two smallest pieces matched, else pieces 1 and 2
+    bool onStripe;  // the matched place is free: the pair lies on one stripe
+  } kCases[] = {{2024, false, true}, {3, true, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.seed);
+    p = marker::Program{};
+    SetUp();
+    const int16_t pieces = 16;
+    RandomPieces(c.seed, pieces, true);
+    std::vector<int16_t> bySize;
+    for (int16_t k = 1; k <= pieces; ++k) bySize.push_back(k);
+    std::sort(bySize.begin(), bySize.end(), [&](int16_t u, int16_t v) { return p.pieces.Piece(u).PieceArea < p.pieces.Piece(v).PieceArea; });
+    const int16_t a = c.smallest ? std::min(bySize[0], bySize[1]) : 1, b = c.smallest ? std::max(bySize[0], bySize[1]) : 2;
+    MatchGroupTable& t = p.match;
+    t.GroupCount = 1;
+    t.CodeValue[0] = 0, t.CodeValue[1] = 1 * 100 + 2;
+    t.Mode[1] = 1;  // the pieces agree in y
+    t.EntrySlot[1] = a, t.EntrySlot[2] = b;
+    p.lattice.YPitch = 5;
+    Run("Auto_StartLay");
+    EXPECT_EQ(Laid(), pieces);
+    ExpectExactlySound("after Start Lay");
+    if (c.onStripe) {
+      EXPECT_NEAR(std::remainder(p.pieces.Piece(b).PosY - p.pieces.Piece(a).PosY, 5.0f), 0, 1e-3);
+    }
+  }
+}
+
 // A piece may overlap the others by its allowance and no more: every
 // piece's (as "AllAllowOver" sets it) and one piece's (as "PcsAllowOver").
 // "Optimal"'s search starts from the rows' lay, whose pieces overlap by
