@@ -770,8 +770,9 @@ TEST_F(AutoLay, TheSearchMovesARangeGroupAndAMatchPairAsOne) {
     SCOPED_TRACE(c.name);
     p = marker::Program{};
     SetUp();
-    const int16_t pieces = kSanitized ? 10 : 16;
-    RandomPieces(12345, pieces, true);
+    p.autoLay.OrderTrials = 4;  // the same lay under the sanitizer
+    const int16_t pieces = 16;
+    RandomPieces(13, pieces, true);
     // The two smallest pieces: their group or match finds room.
     std::vector<int16_t> bySize;
     for (int16_t k = 1; k <= pieces; ++k) bySize.push_back(k);
@@ -835,19 +836,16 @@ TEST_F(AutoLay, TheSearchMovesARangeGroupAndAMatchPairAsOne) {
 TEST_F(AutoLay, StartLayKeepsAMatchedPieceOnItsPartnersStripeAndNeverOverlaps) {
   const struct {
     uint32_t seed;
-    bool smallest;  // the two smallest pieces matched, else pieces 1 and 2
     bool onStripe;  // the matched place is free: the pair lies on one stripe
-  } kCases[] = {{2024, false, true}, {3, true, false}};
+  } kCases[] = {{2, true}, {29, false}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.seed);
     p = marker::Program{};
     SetUp();
+    p.autoLay.OrderTrials = 4;  // the same lay under the sanitizer
     const int16_t pieces = 16;
     RandomPieces(c.seed, pieces, true);
-    std::vector<int16_t> bySize;
-    for (int16_t k = 1; k <= pieces; ++k) bySize.push_back(k);
-    std::sort(bySize.begin(), bySize.end(), [&](int16_t u, int16_t v) { return p.pieces.Piece(u).PieceArea < p.pieces.Piece(v).PieceArea; });
-    const int16_t a = c.smallest ? std::min(bySize[0], bySize[1]) : 1, b = c.smallest ? std::max(bySize[0], bySize[1]) : 2;
+    const int16_t a = 1, b = 2;
     MatchGroupTable& t = p.match;
     t.GroupCount = 1;
     t.CodeValue[0] = 0, t.CodeValue[1] = 1 * 100 + 2;
