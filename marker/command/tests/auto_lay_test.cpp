@@ -759,8 +759,8 @@ TEST_F(AutoLay, TheSearchTurnsAsTheRulesAllowAndShortensTheLastBed) {
 // A range group and a match pair move as one in the search: after
 // "Optimal" and after "Continue" their pieces lie as "Start Lay" laid them
 // relative to each other (the group turned half round as one where its
-// rules let every member turn), the lay is shorter, they moved, and no two
-// outlines overlap.
+// rules let every member turn, as it does here), the lay is shorter, they
+// moved, and no two outlines overlap.
 TEST_F(AutoLay, TheSearchMovesARangeGroupAndAMatchPairAsOne) {
   const struct {
     const char* name;
@@ -772,7 +772,7 @@ TEST_F(AutoLay, TheSearchMovesARangeGroupAndAMatchPairAsOne) {
     SetUp();
     p.autoLay.OrderTrials = 4;  // the same lay under the sanitizer
     const int16_t pieces = 16;
-    RandomPieces(13, pieces, true);
+    RandomPieces(35, pieces, true);
     // The two smallest pieces: their group or match finds room.
     std::vector<int16_t> bySize;
     for (int16_t k = 1; k <= pieces; ++k) bySize.push_back(k);
@@ -801,8 +801,10 @@ TEST_F(AutoLay, TheSearchMovesARangeGroupAndAMatchPairAsOne) {
     if (c.match) {
       EXPECT_NEAR(std::remainder(dy, 5.0f), 0, 1e-3) << "Start Lay laid b on a's stripe";
     }
+    bool turned = false;
     auto expectTogether = [&](const std::string& when) {
       const bool half = !c.match && pa.PieceAngle != angleA;
+      turned = turned || half;
       const float sign = half ? -1 : 1, turn = half ? 180 : 0;
       EXPECT_NEAR(pb.PosX - pa.PosX, sign * dx, 1e-3) << when;
       EXPECT_NEAR(pb.PosY - pa.PosY, sign * dy, 1e-3) << when;
@@ -827,6 +829,9 @@ TEST_F(AutoLay, TheSearchMovesARangeGroupAndAMatchPairAsOne) {
     expectTogether("after Continue");
     moved = moved || pa.PosX != x || pa.PosY != y;
     EXPECT_TRUE(moved) << "the search moved the pieces bound together";
+    if (!c.match) {
+      EXPECT_TRUE(turned) << "the group took a half turn as one";
+    }
   }
 }
 
