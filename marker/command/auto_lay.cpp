@@ -917,7 +917,7 @@ void ShortenByTheSearch(Program& p, const Lay& lay, const Budget& budget, bool& 
     // piece turns the other way to go with it). The rules name turns from
     // the stock turn, which is 0 for a piece no match binds (those keep
     // their turns): a piece lying in one of them may take the others.
-    std::vector<float> spins{0};
+    std::vector<std::pair<float, float>> spins{{0.0f, lead.PieceAngle}};  // the turn, and the lead's angle then
     if (!u.fixed && !u.matched) {
       auto mirrored = [&](int16_t k) { return Piece(p, k).MirrorFlags == 1 || Piece(p, k).MirrorFlags == 2; };
       auto allowed = [&](int16_t k, float angle) {
@@ -941,7 +941,7 @@ void ShortenByTheSearch(Program& p, const Lay& lay, const Budget& budget, bool& 
           const float a = Piece(p, k).PieceAngle, d = mirrored(k) ? -spin : spin;
           all = all && allowed(k, a) && allowed(k, a + d);
         }
-        if (all) spins.push_back(spin);
+        if (all) spins.emplace_back(spin, t);
       }
     }
     placement::SearchItem item;
@@ -958,14 +958,16 @@ void ShortenByTheSearch(Program& p, const Lay& lay, const Budget& budget, bool& 
       now.push_back({mp.PosX, mp.PosY, mp.PieceAngle, mp.MirrorFlags, mp.LaidFlag});
       e.members.push_back({k, mp.MirrorFlags, {}, {}});
     }
-    for (float spin : spins) {
+    for (const auto& [spin, leadAngle] : spins) {
       double sine = 0, cosine = 1;
       placement::RoundedSinCos(spin, sine, cosine);
       placement::SearchShape turn;
       for (size_t i = 0; i < u.pieces.size(); ++i) {
         Member& mb = e.members[i];
         const bool mirror = mb.flags == 1 || mb.flags == 2;
-        const float angle = Wrapped(now[i].Angle + (mirror ? -spin : spin));
+        // The lead takes the rules' angle as it is written, and unturned a
+        // piece keeps its own.
+        const float angle = i == 0 ? leadAngle : spin == 0 ? now[i].Angle : Wrapped(now[i].Angle + (mirror ? -spin : spin));
         const double rx = now[i].X - leadX, ry = now[i].Y - leadY;
         const double dx = i == 0 ? 0 : rx * cosine - ry * sine, dy = i == 0 ? 0 : rx * sine + ry * cosine;
         mb.angles.push_back(angle);
