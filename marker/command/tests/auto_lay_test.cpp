@@ -760,12 +760,14 @@ TEST_F(AutoLay, TheSearchTurnsAsTheRulesAllowAndShortensTheLastBed) {
 // "Optimal" and after "Continue" their pieces lie as "Start Lay" laid them
 // relative to each other (the group turned half round as one where its
 // rules let every member turn, as it does here), the lay is shorter, they
-// moved, and no two outlines overlap.
+// moved (a pair whose match ties it to the stripes stays), and no two
+// outlines overlap.
 TEST_F(AutoLay, TheSearchMovesARangeGroupAndAMatchPairAsOne) {
   const struct {
     const char* name;
     bool match;
-  } kCases[] = {{"a range group", false}, {"a match pair", true}};
+    int16_t mode;  // of the match: 1 the pieces agree in y, 4 and the first lies on the fabric's stripes
+  } kCases[] = {{"a range group", false, 0}, {"a match pair", true, 1}, {"a match pair tied to the stripes", true, 4}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     p = marker::Program{};
@@ -783,7 +785,7 @@ TEST_F(AutoLay, TheSearchMovesARangeGroupAndAMatchPairAsOne) {
       MatchGroupTable& t = p.match;
       t.GroupCount = 1;
       t.CodeValue[0] = 0, t.CodeValue[1] = 1 * 100 + 2;
-      t.Mode[1] = 1;
+      t.Mode[1] = c.mode;
       t.EntrySlot[1] = a, t.EntrySlot[2] = b;
       p.lattice.YPitch = 5;  // stripes across the fabric: b lies on a's stripe
     }
@@ -813,9 +815,14 @@ TEST_F(AutoLay, TheSearchMovesARangeGroupAndAMatchPairAsOne) {
       EXPECT_EQ(Laid(), pieces) << when;
       ExpectExactlySound(when);
     };
+    const bool tied = c.mode > 3;  // the pair keeps its place on the stripes
     Optimal();
-    EXPECT_LT(p.fabric.UsedLength, start * 0.99f);
+    EXPECT_LE(p.fabric.UsedLength, tied ? start : start * 0.99f);
     expectTogether("after Optimal");
+    if (tied) {
+      EXPECT_EQ(pa.PosX, startX);
+      EXPECT_EQ(pa.PosY, startY);
+    }
     bool moved = pa.PosX != startX || pa.PosY != startY;
     for (int16_t k = 3; k <= pieces; k += 4) {
       if (k == a || k == b) continue;
@@ -828,7 +835,7 @@ TEST_F(AutoLay, TheSearchMovesARangeGroupAndAMatchPairAsOne) {
     Run("Auto_ContiLay");
     expectTogether("after Continue");
     moved = moved || pa.PosX != x || pa.PosY != y;
-    EXPECT_TRUE(moved) << "the search moved the pieces bound together";
+    EXPECT_EQ(moved, !tied) << "the search moves the pieces bound together unless the stripes hold them";
     if (!c.match) {
       EXPECT_TRUE(turned) << "the group took a half turn as one";
     }
