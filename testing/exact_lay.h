@@ -17,8 +17,11 @@ namespace protamsu::testing {
 
 // The faults of the laid pieces: a pair sharing more than `share` of the
 // smaller one's area, or an outline more than `edge` off the fabric (before
-// its start, or outside its width).
-inline std::vector<std::string> ExactLayFaults(const marker::Program& p, double edge, double share) {
+// its start, or outside its width). With `allowances` (by piece number) the
+// pair is judged on its outlines with every edge moved in by the piece's
+// allowance (Clipper's offset), the fabric on the whole outlines.
+inline std::vector<std::string> ExactLayFaults(const marker::Program& p, double edge, double share,
+                                               const std::vector<double>& allowances = {}) {
   namespace files = marker::files;
   const files::MarkerPieceSet& pc = p.pieces;
   const double w = p.fabric.FabricWidth;
@@ -36,6 +39,16 @@ inline std::vector<std::string> ExactLayFaults(const marker::Program& p, double 
       path.push_back({static_cast<ClipperLib::cInt>(std::llround(x * 1e6)), static_cast<ClipperLib::cInt>(std::llround(y * 1e6))});
     }
     if (off) faults.push_back("piece " + std::to_string(k) + " off the fabric");
+    const double allowance = static_cast<size_t>(k) < allowances.size() ? allowances[static_cast<size_t>(k)] : 0;
+    if (allowance > 0) {
+      ClipperLib::ClipperOffset inward(10);
+      inward.AddPath(path, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+      ClipperLib::Paths shrunk;
+      inward.Execute(shrunk, -allowance * 1e6);
+      path.clear();
+      for (const ClipperLib::Path& q : shrunk)
+        if (std::fabs(ClipperLib::Area(q)) > std::fabs(ClipperLib::Area(path))) path = q;
+    }
     laid.emplace_back(k, std::move(path));
   }
   for (size_t i = 0; i < laid.size(); ++i)

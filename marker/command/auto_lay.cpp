@@ -59,6 +59,9 @@ constexpr double kSetRoundsSeconds = 300;
 constexpr float kEdgeShare = 1e-4f;    // pieces keep this share of the width off the edges
 constexpr int16_t kMaxOptimalPasses = 2;
 constexpr int16_t kMinGroup = 2, kMaxGroup = 128;
+// A corner of an outline shrunk by its allowance moves in at most this many
+// allowances, as far as the search's own shrink takes it.
+constexpr double kAllowanceMiter = 10;
 
 struct Lay {
   int16_t pass = 0;     // 0 a plain lay, 1 and 2 the extra passes of "Optimal"
@@ -299,8 +302,9 @@ Fabric FabricFor(Program& p, int32_t rowCount) {
 }
 
 // Piece k lies on the fabric as a laid piece: reference point inside the
-// fabric, outline inside the frame and its window, no overlap with another.
-bool LiesWell(Program& p, const Fabric& fb, int16_t k) {
+// fabric, outline inside the frame and its window, and (with `overlaps`) no
+// overlap with another by the program's own test.
+bool LiesWell(Program& p, const Fabric& fb, int16_t k, bool overlaps = true) {
   const files::MarkerPiece& mp = Piece(p, k);
   if (mp.PosX <= 0 || mp.PosY <= 0 || mp.PosY >= fb.width) return false;
   if (mp.PlacedXMin < 0 || mp.PlacedYMin < 0 || mp.PlacedYMax > fb.width) return false;
@@ -308,6 +312,7 @@ bool LiesWell(Program& p, const Fabric& fb, int16_t k) {
   for (const AutoWindow& w : fb.windows)
     inWindow = inWindow || (mp.PlacedXMin >= w.XStart - fb.edge && mp.PlacedXMax <= w.XEnd + fb.edge && mp.PlacedYMax <= w.YTop + fb.edge);
   if (!inWindow) return false;
+  if (!overlaps) return true;
   int16_t piece = k, mode = 0;
   placement::FindPieceOverlaps(p, piece, mode);
   return p.overlaps.Count == 0;
@@ -438,17 +443,20 @@ bool LayPiece(Program& p, Fabric& fb, const Candidate& c, const Lay& lay, bool d
     return false;
   }
   TakeFromStock(p, c.piece, c.line, c.slot, at);
+  bool matched = false;
   if (p.match.GroupCount > 0) {
     float x = at.X, y = at.Y;
     m.CurrentMarkerPiece = c.piece;
     view::ApplyMatchAfterDrop(p, x, y);
     m.CurrentMarkerPiece = 0;
+    matched = p.matched.MatchApplied != 0;
     if (x != at.X || y != at.Y) {
       PutAt(p, c.piece, {x, y, mp.PieceAngle, mp.MirrorFlags, mp.LaidFlag});
-      if (!LiesWell(p, fb, c.piece)) PutAt(p, c.piece, at);
+      if (!LiesWell(p, fb, c.piece) || CrossesAnother(p, c.piece)) PutAt(p, c.piece, at), matched = false;
     }
   }
-  PushToContact(p, fb, c.piece);
+  // A push would take a matched piece off its partner's stripe.
+  if (!matched) PushToContact(p, fb, c.piece);
   placement::AutoRowsOccupy(fb.rows, OutlineOf(p, c.piece), AllowanceOf(p, c.piece));
   if (draw) view::DrawMarkerPiece(p, c.piece, 1);
   return true;
@@ -737,8 +745,9 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
 }
 
 // Whether no two laid pieces share more than 1e-5 of the smaller one's
-// area, by exact intersection of their outlines (on integers of a
-// millionth of a unit). The search's quick tests, and the program's own,
+// area beyond their allowances, by exact intersection of their outlines
+// (on integers of a millionth of a unit), each with its edges moved in by
+// its allowance. The search's quick tests, and the program's own,
 // can miss two outlines that lie along each other a little too deep.
 bool LaidPiecesApart(Program& p) {
   const files::MarkerPieceSet& m = p.pieces;
@@ -759,6 +768,19 @@ bool LaidPiecesApart(Program& p) {
                       static_cast<ClipperLib::cInt>(std::llround(double{o.Y[i]} * 1e6))});
     }
     const double area = std::fabs(ClipperLib::Area(path));
+    // A piece may overlap the others by its allowance: its outline with
+    // every edge moved in by it must share nothing.
+    const double allowance = AllowanceOf(p, k);
+    if (allowance > 0) {
+      ClipperLib::ClipperOffset inward(kAllowanceMiter);
+      inward.AddPath(path, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+      ClipperLib::Paths shrunk;
+      inward.Execute(shrunk, -allowance * 1e6);
+      path.clear();
+      if (!shrunk.empty()) path = std::move(*std::max_element(shrunk.begin(), shrunk.end(), [](const auto& u, const auto& v) {
+        return std::fabs(ClipperLib::Area(u)) < std::fabs(ClipperLib::Area(v));
+      }));
+    }
     laid.push_back({&mp, std::move(path), area});
   }
   for (size_t i = 0; i < laid.size(); ++i)
@@ -779,16 +801,64 @@ bool LaidPiecesApart(Program& p) {
   return true;
 }
 
-// Whether piece k (of line, slot) must keep its place while the search
-// moves the others: a member of a range group, or a partner of a match.
-bool KeepsItsPlace(const Program& p, const std::vector<Block>& blocks, int16_t k, int16_t slot) {
-  for (const Block& b : blocks)
-    if (std::find(b.members.begin(), b.members.end(), k) != b.members.end()) return true;
-  const MatchGroupTable& mt = p.match;
-  if (mt.GroupCount > 0)
-    for (int16_t e = 1; e <= kMaxMatchEntries; ++e)
-      if (mt.EntrySlot[static_cast<size_t>(e)] == slot) return true;
-  return false;
+// The laid pieces the search moves, right of `bedStart`, in units that
+// move as one: the laid members of a range group, and the laid pieces a
+// match binds (partners in one garment copy), joined where they share a
+// piece; a unit's pieces by number, the first leading. A unit keeps its
+// place when one of its pieces lies before `bedStart`, when a match ties it
+// to the checks of the fabric (a group whose first piece is fixed), or when
+// it matches along x on slanted fabric (its match then depends on where it
+// lies across); a unit a match binds keeps its turns.
+struct Unit {
+  std::vector<int16_t> pieces;
+  bool matched = false, fixed = false;
+};
+std::vector<Unit> SearchUnits(Program& p, float bedStart) {
+  const files::MarkerPieceSet& m = p.pieces;
+  const int16_t n = m.MarkerPieceCount;
+  std::vector<int16_t> root(static_cast<size_t>(n) + 1);
+  for (int16_t k = 0; k <= n; ++k) root[static_cast<size_t>(k)] = k;
+  auto find = [&](int16_t k) {
+    while (root[static_cast<size_t>(k)] != k) k = root[static_cast<size_t>(k)];
+    return k;
+  };
+  auto laid = [&](int16_t k) { return k >= 1 && k <= n && Piece(p, k).LaidFlag != 0; };
+  auto join = [&](int16_t a, int16_t b) {
+    if (laid(a) && laid(b)) root[static_cast<size_t>(find(a))] = find(b);
+  };
+  const PieceRangeGroups& r = p.ranges;
+  for (int16_t g = 1; g <= std::min(r.Count, kMaxRangeGroups); ++g) {
+    const auto& group = r.Groups[static_cast<size_t>(g)];
+    for (int16_t i = 2; i <= std::min(group[0], kMaxGroup); ++i) join(group[1], group[static_cast<size_t>(i)]);
+  }
+  std::vector<char> matched(static_cast<size_t>(n) + 1, 0), pinned(static_cast<size_t>(n) + 1, 0);
+  for (int16_t k = 1; k <= n; ++k) {
+    if (!laid(k)) continue;
+    for (const view::MatchTie& tie : view::MatchTies(p, k)) {
+      matched[static_cast<size_t>(k)] = 1;
+      const int16_t along = static_cast<int16_t>((tie.mode - 1) % 3 + 1);
+      if (tie.mode > 3 || (p.fabric.SlantOffset != 0 && along != 1)) pinned[static_cast<size_t>(k)] = 1;
+      for (int16_t q : tie.pieces) join(k, q);
+    }
+  }
+  std::vector<Unit> units;
+  std::vector<int32_t> unitOf(static_cast<size_t>(n) + 1, -1);
+  for (int16_t k = 1; k <= n; ++k) {
+    if (!laid(k)) continue;
+    const int16_t top = find(k);
+    int32_t& u = unitOf[static_cast<size_t>(top)];
+    if (u < 0) u = static_cast<int32_t>(units.size()), units.emplace_back();
+    Unit& unit = units[static_cast<size_t>(u)];
+    if (Piece(p, k).PlacedXMax <= bedStart) {
+      unit.fixed = true;  // it stays, and so do the pieces it binds
+      continue;
+    }
+    unit.pieces.push_back(k);
+    unit.matched = unit.matched || matched[static_cast<size_t>(k)] != 0;
+    unit.fixed = unit.fixed || pinned[static_cast<size_t>(k)] != 0;
+  }
+  units.erase(std::remove_if(units.begin(), units.end(), [](const Unit& u) { return u.pieces.empty(); }), units.end());
+  return units;
 }
 
 // The search of "Optimal" and "Continue": the laid pieces move, within the
@@ -805,7 +875,7 @@ struct Budget {
   int32_t threads = 0;
 };
 
-void ShortenByTheSearch(Program& p, const Lay& lay, const std::vector<Block>& blocks, const Budget& budget, bool& stopped) {
+void ShortenByTheSearch(Program& p, const Lay& lay, const Budget& budget, bool& stopped) {
   const MarkerFabric& f = p.fabric;
   const AutoLayState& a = p.autoLay;
   if (!(budget.seconds > 0) || !std::isfinite(budget.seconds)) return;
@@ -825,42 +895,97 @@ void ShortenByTheSearch(Program& p, const Lay& lay, const std::vector<Block>& bl
     }
     if (!(bedWidth > 0)) return;
   }
-  struct Entry {
+  // The search's items: each a unit of pieces that move as one.
+  struct Member {
     int16_t piece;
-    std::vector<float> angles;
     int16_t flags;
+    std::vector<float> angles;                   // a turn of the item each
+    std::vector<std::pair<double, double>> at;  // and where it lies then, about the item's reference point
+  };
+  struct Entry {
+    std::vector<Member> members;
   };
   std::vector<Entry> entries;
   std::vector<placement::SearchItem> items;
+  bool allowances = false;
   const Snapshot before = Take(p);
-  for (int16_t k = 1; k <= m.MarkerPieceCount; ++k) {
-    files::MarkerPiece& mp = Piece(p, k);
-    if (mp.LaidFlag == 0 || mp.PlacedXMax <= bedStart) continue;
-    m.CurrentMarkerPiece = k;
-    placement::DecodePieceNumber(p, k);
-    const int16_t line = m.CurrentPieceLine, slot = m.CurrentPieceSlot;
-    m.CurrentMarkerPiece = 0;
-    const Spot now{mp.PosX, mp.PosY, mp.PieceAngle, mp.MirrorFlags, mp.LaidFlag};
-    placement::SearchItem item;
-    item.x = now.X, item.y = now.Y;
-    item.fixed = KeepsItsPlace(p, blocks, k, slot);
-    Entry e{k, {now.Angle}, now.Flags};
-    // The rules name turns from the stock turn, which is 0 for a piece
-    // that is no match partner (those keep their places): a piece lying in
-    // one of them may take the others.
-    const std::vector<float> turns = TurnsOf(p, line, slot, lay);
-    if (!item.fixed && std::find(turns.begin(), turns.end(), Wrapped(now.Angle)) != turns.end())
-      for (float t : turns)
-        if (t != Wrapped(now.Angle)) e.angles.push_back(t);
-    for (float angle : e.angles) {
-      PutAt(p, k, {0, 0, angle, now.Flags, now.Laid});
-      const AutoOutline o = OutlineOf(p, k);
-      placement::SearchShape sh;
-      sh.X.assign(o.X.begin(), o.X.end());
-      sh.Y.assign(o.Y.begin(), o.Y.end());
-      item.turns.push_back(std::move(sh));
+  for (const Unit& u : SearchUnits(p, bedStart)) {
+    const files::MarkerPiece& lead = Piece(p, u.pieces.front());
+    const double leadX = lead.PosX, leadY = lead.PosY;
+    // The turns of the unit as one, each a turn of the plane about the
+    // lead's reference point that every member's rules allow (a mirrored
+    // piece turns the other way to go with it). The rules name turns from
+    // the stock turn, which is 0 for a piece no match binds (those keep
+    // their turns): a piece lying in one of them may take the others.
+    std::vector<std::pair<float, float>> spins{{0.0f, lead.PieceAngle}};  // the turn, and the lead's angle then
+    if (!u.fixed && !u.matched) {
+      auto mirrored = [&](int16_t k) { return Piece(p, k).MirrorFlags == 1 || Piece(p, k).MirrorFlags == 2; };
+      auto allowed = [&](int16_t k, float angle) {
+        m.CurrentMarkerPiece = k;
+        placement::DecodePieceNumber(p, k);
+        const std::vector<float> turns = TurnsOf(p, m.CurrentPieceLine, m.CurrentPieceSlot, lay);
+        m.CurrentMarkerPiece = 0;
+        return std::find(turns.begin(), turns.end(), Wrapped(angle)) != turns.end();
+      };
+      const int16_t first = u.pieces.front();
+      m.CurrentMarkerPiece = first;
+      placement::DecodePieceNumber(p, first);
+      const std::vector<float> turns = TurnsOf(p, m.CurrentPieceLine, m.CurrentPieceSlot, lay);
+      m.CurrentMarkerPiece = 0;
+      for (float t : turns) {
+        const float now = Wrapped(lead.PieceAngle);
+        if (t == now) continue;
+        const float spin = Wrapped(mirrored(first) ? now - t : t - now);
+        bool all = true;
+        for (int16_t k : u.pieces) {
+          const float a = Piece(p, k).PieceAngle, d = mirrored(k) ? -spin : spin;
+          all = all && allowed(k, a) && allowed(k, a + d);
+        }
+        if (all) spins.emplace_back(spin, t);
+      }
     }
-    PutAt(p, k, now);
+    placement::SearchItem item;
+    item.x = leadX, item.y = leadY;
+    item.fixed = u.fixed;
+    // A unit overlaps by the least allowance of its pieces.
+    item.allowance = AllowanceOf(p, u.pieces.front());
+    for (int16_t k : u.pieces) item.allowance = std::min<double>(item.allowance, AllowanceOf(p, k));
+    allowances = allowances || item.allowance > 0;
+    Entry e;
+    std::vector<Spot> now;
+    for (int16_t k : u.pieces) {
+      const files::MarkerPiece& mp = Piece(p, k);
+      now.push_back({mp.PosX, mp.PosY, mp.PieceAngle, mp.MirrorFlags, mp.LaidFlag});
+      e.members.push_back({k, mp.MirrorFlags, {}, {}});
+    }
+    for (const auto& [spin, leadAngle] : spins) {
+      double sine = 0, cosine = 1;
+      placement::RoundedSinCos(spin, sine, cosine);
+      placement::SearchShape turn;
+      for (size_t i = 0; i < u.pieces.size(); ++i) {
+        Member& mb = e.members[i];
+        const bool mirror = mb.flags == 1 || mb.flags == 2;
+        // The lead takes the rules' angle as it is written, and unturned a
+        // piece keeps its own.
+        const float angle = i == 0 ? leadAngle : spin == 0 ? now[i].Angle : Wrapped(now[i].Angle + (mirror ? -spin : spin));
+        const double rx = now[i].X - leadX, ry = now[i].Y - leadY;
+        const double dx = i == 0 ? 0 : rx * cosine - ry * sine, dy = i == 0 ? 0 : rx * sine + ry * cosine;
+        mb.angles.push_back(angle);
+        mb.at.emplace_back(dx, dy);
+        PutAt(p, mb.piece, {0, 0, angle, mb.flags, now[i].Laid});
+        const AutoOutline o = OutlineOf(p, mb.piece);
+        placement::SearchShape sh;
+        for (size_t j = 0; j < o.X.size(); ++j) sh.X.push_back(o.X[j] + dx), sh.Y.push_back(o.Y[j] + dy);
+        sh.RefX = dx, sh.RefY = dy;
+        if (i == 0) {
+          turn.X = std::move(sh.X), turn.Y = std::move(sh.Y);
+        } else {
+          turn.joined.push_back(std::move(sh));
+        }
+      }
+      item.turns.push_back(std::move(turn));
+    }
+    for (size_t i = 0; i < u.pieces.size(); ++i) PutAt(p, u.pieces[i], now[i]);
     entries.push_back(std::move(e));
     items.push_back(std::move(item));
   }
@@ -889,10 +1014,11 @@ void ShortenByTheSearch(Program& p, const Lay& lay, const std::vector<Block>& bl
   // The places of a lay written to the pieces.
   auto apply = [&](const std::vector<placement::SearchPlace>& places) {
     for (size_t i = 0; i < entries.size(); ++i) {
-      const Entry& e = entries[i];
       const placement::SearchPlace& at = places[i];
-      PutAt(p, e.piece, {static_cast<float>(at.x), static_cast<float>(at.y), e.angles[static_cast<size_t>(at.turn)], e.flags,
-                         Piece(p, e.piece).LaidFlag});
+      const size_t t = static_cast<size_t>(at.turn);
+      for (const Member& mb : entries[i].members)
+        PutAt(p, mb.piece, {static_cast<float>(at.x + mb.at[t].first), static_cast<float>(at.y + mb.at[t].second), mb.angles[t],
+                            mb.flags, Piece(p, mb.piece).LaidFlag});
     }
   };
   const std::string keyword = p.steps.MarkerCommandKeyword;
@@ -909,7 +1035,10 @@ void ShortenByTheSearch(Program& p, const Lay& lay, const std::vector<Block>& bl
   const Snapshot unshown = before;
   auto sound = [&] {
     bool well = LaidPiecesApart(p);
-    for (const Entry& e : entries) well = well && LiesWell(p, fb, e.piece);
+    // With allowances the program's own test lists the overlaps they allow:
+    // the exact test, which measures past them, decides alone.
+    for (const Entry& e : entries)
+      for (const Member& mb : e.members) well = well && LiesWell(p, fb, mb.piece, !allowances);
     return well;
   };
   while (!done) {
@@ -987,7 +1116,7 @@ void StartLay(Program& p) {
     const int32_t set = p.autoLay.StartRounds;
     // Rounds set for it bound it alone.
     const Budget quick = set >= 0 ? Budget{kSetRoundsSeconds, set, 1} : Budget{kStartSearchSeconds - spent, static_cast<int32_t>(rounds), 1};
-    ShortenByTheSearch(p, {}, LaidBlocks(p), quick, stopped);
+    ShortenByTheSearch(p, {}, quick, stopped);
   }
   FinishLay(p, left);
 }
@@ -1000,7 +1129,7 @@ void Continue(Program& p) {
   bool stopped = false;
   const Lay lay{0, true};
   const int32_t left = RunLay(p, lay, stopped);
-  if (!stopped) ShortenByTheSearch(p, lay, LaidBlocks(p), PanelBudget(p), stopped);
+  if (!stopped) ShortenByTheSearch(p, lay, PanelBudget(p), stopped);
   FinishLay(p, left);
 }
 
@@ -1017,7 +1146,7 @@ void Optimal(Program& p) {
     a.OptimalPassCount = 0;
     a.SearchPasses = 0;
     left = RunLay(p, {}, stopped);
-    if (!stopped) ShortenByTheSearch(p, {}, LaidBlocks(p), PanelBudget(p), stopped);
+    if (!stopped) ShortenByTheSearch(p, {}, PanelBudget(p), stopped);
   } else {
     const std::string& answer = s.Text[1];
     if (answer.empty() || (answer[0] != 'Y' && answer[0] != 'y')) {
@@ -1030,7 +1159,7 @@ void Optimal(Program& p) {
     // time, in the pass's turns.
     const Lay pass{a.OptimalPassCount, false};
     left = RunLay(p, pass, stopped);
-    if (!stopped) ShortenByTheSearch(p, pass, LaidBlocks(p), PanelBudget(p), stopped);
+    if (!stopped) ShortenByTheSearch(p, pass, PanelBudget(p), stopped);
     const Snapshot after = Take(p);
     if (after.laid < before.laid || (after.laid == before.laid && after.length >= before.length) || !LaidPiecesApart(p)) {
       // The pass is no better (Escape may have cut its lay short), or it

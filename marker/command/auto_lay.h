@@ -30,9 +30,15 @@
 // stock about what lies. Both then shorten that lay by the search of
 // marker/placement/strip_search.h for the time of the panel's box "Time"
 // (AutoLayState::SearchSeconds, 60 s unless set) on every core: the laid
-// pieces move and take the other turns their rules allow; range group
-// members and match partners keep their places, and with beds only the
-// pieces of the last bed that holds any move, within it. The best lay so
+// pieces move and take the other turns their rules allow; the members of
+// a range group, and the pieces a match binds, move as one (a group turns
+// as one where every member's rules allow the turn; matched pieces keep
+// their turns, and keep their places where the match ties them to the
+// fabric's checks or, on slanted fabric, along x), a piece with an overlap
+// allowance may overlap the others by it (its outline, every edge moved in
+// by the allowance, overlaps nothing; the whole outline stays on the
+// fabric), and with beds only the pieces of the last bed that holds any
+// move, within it. The best lay so
 // far is shown with its length and efficiency while it runs; Escape, or
 // the command ended, stops it keeping that lay; a lay the program's overlap
 // test or an exact intersection refuses is never shown or kept. It

@@ -312,15 +312,50 @@ double Loss(const Shape& a, double ax, double ay, const Shape& b, double bx, dou
   return std::sqrt(q * kPi + eps * eps) * a.weight * b.weight;
 }
 
+// An item's turn prepared: the shapes of its outlines (several for pieces
+// that move as one), their common box, the box of its pieces' reference
+// points about its own, and its footprint (the convex hull of them all).
+struct Body {
+  std::vector<Shape> parts;
+  double minX = 0, maxX = 0, minY = 0, maxY = 0, size = 1;
+  double refLoX = 0, refHiX = 0, refLoY = 0, refHiY = 0;
+  double hull = 0, diameter = 0;
+  std::vector<Circle> poles;  // the first outline's
+};
+
+bool Collide(const Body& a, double ax, double ay, const Body& b, double bx, double by) {
+  if (a.parts.size() == 1 && b.parts.size() == 1) return Collide(a.parts[0], ax, ay, b.parts[0], bx, by);
+  for (const Shape& s : a.parts)
+    for (const Shape& t : b.parts)
+      if (Collide(s, ax, ay, t, bx, by)) return true;
+  return false;
+}
+
+// The loss of two bodies that collide: of each pair of their outlines that does.
+double Loss(const Body& a, double ax, double ay, const Body& b, double bx, double by) {
+  if (a.parts.size() == 1 && b.parts.size() == 1) return Loss(a.parts[0], ax, ay, b.parts[0], bx, by);
+  double sum = 0;
+  for (const Shape& s : a.parts)
+    for (const Shape& t : b.parts)
+      if (Collide(s, ax, ay, t, bx, by)) sum += Loss(s, ax, ay, t, bx, by);
+  return sum;
+}
+
+bool Inside(const Body& b, double px, double py) {
+  for (const Shape& s : b.parts)
+    if (Inside(s.X, s.Y, px, py)) return true;
+  return false;
+}
+
 // A piece as it lies; its turns' shapes are shared (the search copies lays
 // often).
 struct Piece {
-  const std::vector<Shape>* turns = nullptr;
+  const std::vector<Body>* turns = nullptr;
   int32_t turn = 0;
   double x = 0, y = 0;
   bool fixed = false;
-  const Shape& shape() const { return In(turn); }
-  const Shape& In(int32_t t) const { return (*turns)[static_cast<size_t>(t)]; }
+  const Body& shape() const { return In(turn); }
+  const Body& In(int32_t t) const { return (*turns)[static_cast<size_t>(t)]; }
   int32_t Turns() const { return static_cast<int32_t>(turns->size()); }
 };
 
@@ -454,12 +489,13 @@ class Trial {
 
  private:
   Range RangeOf(const Piece& p, int32_t turn) const {
-    const Shape& s = p.In(turn);
+    const Body& s = p.In(turn);
     // A reference point keeps off its bounds by a hair: the program wants it
     // strictly inside.
     const double hair = kTouch * s.size;
-    return {std::max(strip_.XStart - s.minX, strip_.RefXMin + hair), length_ - s.maxX,
-            std::max(strip_.YMin - s.minY, strip_.RefYMin + hair), std::min(strip_.YMax - s.maxY, strip_.RefYMax - hair)};
+    return {std::max(strip_.XStart - s.minX, strip_.RefXMin + hair - s.refLoX), length_ - s.maxX,
+            std::max(strip_.YMin - s.minY, strip_.RefYMin + hair - s.refLoY),
+            std::min(strip_.YMax - s.maxY, strip_.RefYMax - hair - s.refHiY)};
   }
 
   // Piece i into the strip, in its turn or else one that fits; false when
@@ -519,9 +555,9 @@ class Trial {
     std::uniform_int_distribution<size_t> anyLarge(0, large.size() - 1);
     const size_t a = large[anyLarge(random_)];
     std::vector<size_t> others;
-    const Shape& sa = pieces_[a].shape();
+    const Body& sa = pieces_[a].shape();
     for (size_t i : large) {
-      const Shape& s = pieces_[i].shape();
+      const Body& s = pieces_[i].shape();
       if (std::fabs(s.hull - sa.hull) > 0.01 * sa.hull && std::fabs(s.diameter - sa.diameter) > 0.01 * sa.diameter) others.push_back(i);
     }
     if (others.empty())
@@ -530,7 +566,7 @@ class Trial {
     std::uniform_int_distribution<size_t> anyOther(0, others.size() - 1);
     const size_t b = others[anyOther(random_)];
     auto centre = [&](size_t i, double& cx, double& cy) {
-      const Shape& s = pieces_[i].shape();
+      const Body& s = pieces_[i].shape();
       cx = pieces_[i].x + (s.minX + s.maxX) / 2, cy = pieces_[i].y + (s.minY + s.maxY) / 2;
     };
     double ax, ay, bx, by;
@@ -546,7 +582,7 @@ class Trial {
         Piece& o = pieces_[k];
         if (k == a || k == b || o.fixed) continue;
         const Circle& c = o.shape().poles.front();
-        if (Inside(moved.shape().X, moved.shape().Y, c.x + o.x - moved.x, c.y + o.y - moved.y)) {
+        if (Inside(moved.shape(), c.x + o.x - moved.x, c.y + o.y - moved.y)) {
           o.x += dx, o.y += dy;
           Clamp(k);
         }
@@ -560,12 +596,12 @@ class Trial {
   // The overlap of piece i in turn t at (x, y) with the others, each pair
   // by its weight (or plain); stops counting past `bound`.
   double Cost(size_t i, int32_t t, double x, double y, double bound, bool weighted = true) {
-    const Shape& s = pieces_[i].In(t);
+    const Body& s = pieces_[i].In(t);
     double sum = 0;
     for (size_t j = 0; j < pieces_.size(); ++j) {
       if (j == i) continue;
       const Piece& o = pieces_[j];
-      const Shape& os = o.shape();
+      const Body& os = o.shape();
       if (s.maxX + x <= os.minX + o.x || os.maxX + o.x <= s.minX + x || s.maxY + y <= os.minY + o.y || os.maxY + o.y <= s.minY + y)
         continue;
       if (!Collide(s, x, y, os, o.x, o.y)) continue;
@@ -646,7 +682,7 @@ class Trial {
     for (int32_t t = 0; t < p.Turns(); ++t)
       if (RangeOf(p, t).ok()) turns.push_back(t);
     if (turns.empty()) return;
-    const Shape& s0 = p.shape();
+    const Body& s0 = p.shape();
     const double dim = std::max(1e-12, std::min(s0.maxX - s0.minX, s0.maxY - s0.minY));
     auto offer = [&](int32_t t, double x, double y) {
       const Range r = RangeOf(p, t);
@@ -752,10 +788,11 @@ class Trial {
 
 // The outline grown by `grow` (each edge moved out by it, a corner moved
 // along its bisector as far as that takes, ten times `grow` at most at a
-// spike), so that pieces the search lays apart keep a gap between them. A
-// point repeated (the closing one) moves with its twin.
+// spike), so that pieces the search lays apart keep a gap between them; a
+// negative `grow` shrinks it so (an allowance). A point repeated (the
+// closing one) moves with its twin.
 SearchShape Grown(const SearchShape& s, double grow) {
-  if (grow <= 0 || s.X.size() < 3) return s;
+  if (grow == 0 || s.X.size() < 3) return s;
   const size_t n = s.X.size();
   double area = 0;
   for (size_t i = 0, j = n - 1; i < n; j = i++) area += s.X[j] * s.Y[i] - s.X[i] * s.Y[j];
@@ -779,14 +816,49 @@ SearchShape Grown(const SearchShape& s, double grow) {
   return g;
 }
 
-// The items prepared: their shapes, and the pieces that point to them.
+// One turn of an item prepared: each of its outlines grown by `grow`, and
+// against the others shrunk by the allowance.
+Body Embody(const SearchShape& s, double grow, double allowance) {
+  Body b;
+  std::vector<double> allX, allY;
+  auto add = [&](const SearchShape& o) {
+    SearchShape outline;
+    outline.X = o.X, outline.Y = o.Y;
+    const SearchShape whole = Grown(outline, grow);
+    b.parts.push_back(Prepare(allowance > 0 ? Grown(outline, grow - allowance) : whole));
+    const Shape& sh = b.parts.back();
+    double minX = sh.minX, maxX = sh.maxX, minY = sh.minY, maxY = sh.maxY;
+    if (allowance > 0 && !whole.X.empty()) {
+      minX = *std::min_element(whole.X.begin(), whole.X.end()), maxX = *std::max_element(whole.X.begin(), whole.X.end());
+      minY = *std::min_element(whole.Y.begin(), whole.Y.end()), maxY = *std::max_element(whole.Y.begin(), whole.Y.end());
+    }
+    if (b.parts.size() == 1) {
+      b.minX = minX, b.maxX = maxX, b.minY = minY, b.maxY = maxY;
+    } else {
+      b.minX = std::min(b.minX, minX), b.maxX = std::max(b.maxX, maxX);
+      b.minY = std::min(b.minY, minY), b.maxY = std::max(b.maxY, maxY);
+      b.refLoX = std::min(b.refLoX, o.RefX), b.refHiX = std::max(b.refHiX, o.RefX);
+      b.refLoY = std::min(b.refLoY, o.RefY), b.refHiY = std::max(b.refHiY, o.RefY);
+    }
+    allX.insert(allX.end(), sh.X.begin(), sh.X.end()), allY.insert(allY.end(), sh.Y.begin(), sh.Y.end());
+  };
+  add(s);
+  for (const SearchShape& o : s.joined) add(o);
+  b.size = std::max({b.maxX - b.minX, b.maxY - b.minY, 1e-12});
+  if (b.parts.size() == 1) b.hull = b.parts[0].hull, b.diameter = b.parts[0].diameter;
+  else HullMeasures(allX, allY, b.hull, b.diameter);
+  b.poles = b.parts[0].poles;
+  return b;
+}
+
+// The items prepared: their bodies, and the pieces that point to them.
 struct Prepared {
-  std::vector<std::vector<Shape>> shapes;
+  std::vector<std::vector<Body>> shapes;
   std::vector<Piece> pieces;
   Prepared(const std::vector<SearchItem>& items, double grow) : shapes(items.size()) {
     for (size_t i = 0; i < items.size(); ++i) {
       const SearchItem& it = items[i];
-      for (const SearchShape& s : it.turns) shapes[i].push_back(Prepare(Grown(s, grow)));
+      for (const SearchShape& s : it.turns) shapes[i].push_back(Embody(s, grow, std::max(0.0, it.allowance)));
       Piece p;
       p.turns = &shapes[i];
       p.turn = std::clamp<int32_t>(it.turn, 0, p.Turns() - 1);
@@ -806,6 +878,8 @@ double SearchLength(const std::vector<SearchItem>& items, const SearchStrip& str
     if (it.turns.empty()) continue;
     const SearchShape& s = it.turns[static_cast<size_t>(std::clamp<int32_t>(it.turn, 0, static_cast<int32_t>(it.turns.size()) - 1))];
     for (double x : s.X) len = std::max(len, x + it.x);
+    for (const SearchShape& o : s.joined)
+      for (double x : o.X) len = std::max(len, x + it.x);
   }
   return len;
 }
@@ -825,11 +899,11 @@ bool SearchLayFree(const std::vector<SearchItem>& items, const SearchStrip& stri
   const std::vector<Piece>& pieces = prepared.pieces;
   for (size_t i = 0; i < pieces.size(); ++i) {
     const Piece& a = pieces[i];
-    const Shape& s = a.shape();
+    const Body& s = a.shape();
     const double tol = kTouch * std::max({std::fabs(length), std::fabs(strip.YMin), std::fabs(strip.YMax), s.size});
     if (s.minX + a.x < strip.XStart - tol || s.maxX + a.x > length + tol || s.minY + a.y < strip.YMin - tol ||
         s.maxY + a.y > strip.YMax + tol ||
-        a.x < strip.RefXMin || a.y < strip.RefYMin || a.y > strip.RefYMax)
+        a.x + s.refLoX < strip.RefXMin || a.y + s.refLoY < strip.RefYMin || a.y + s.refHiY > strip.RefYMax)
       return false;
     for (size_t j = i + 1; j < pieces.size(); ++j)
       if (Collide(s, a.x, a.y, pieces[j].shape(), pieces[j].x, pieces[j].y)) return false;
@@ -851,8 +925,14 @@ std::vector<SearchPlace> TakeFreshSearchBest(SearchBest& best) {
 }
 
 void ShortenLay(std::vector<SearchItem>& items, const SearchStrip& strip, const SearchOptions& options) {
-  for (const SearchItem& it : items)
-    if (it.turns.empty() || it.turns.front().X.size() < 3) return;
+  for (const SearchItem& it : items) {
+    if (it.turns.empty()) return;
+    for (const SearchShape& t : it.turns) {
+      if (t.X.size() < 3) return;
+      for (const SearchShape& o : t.joined)
+        if (o.X.size() < 3) return;
+    }
+  }
   const Prepared prepared(items, options.clearance / 2);
   const std::vector<Piece>& start = prepared.pieces;
   const Clock::time_point begin = Clock::now();

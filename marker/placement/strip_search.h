@@ -33,9 +33,16 @@
 
 namespace marker::placement {
 
-// One allowed turn of a piece: its outline about its reference point.
+// One allowed turn of an item: its outline about its reference point. An
+// item of several pieces that move and turn as one (a range group, match
+// partners) holds the other pieces' outlines in `joined`, about the same
+// reference point, each with where its own piece's reference point lies
+// (which keeps within the strip's reference bounds too). The pieces of an
+// item are never tested against each other.
 struct SearchShape {
   std::vector<double> X, Y;
+  std::vector<SearchShape> joined;
+  double RefX = 0, RefY = 0;  // of a joined outline: its piece's reference point
 };
 
 struct SearchItem {
@@ -43,6 +50,10 @@ struct SearchItem {
   int32_t turn = 0;                // the turn it lies in
   double x = 0, y = 0;             // where its reference point lies
   bool fixed = false;              // it stays as it lies
+  // What its outlines may overlap the others' by (the overlap allowance):
+  // against the others each is taken with every edge moved in by it; it
+  // still lies whole inside the strip.
+  double allowance = 0;
 };
 
 // The strip: x from XStart to the length, y from YMin to YMax; every outline

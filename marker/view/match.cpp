@@ -223,6 +223,36 @@ void PartnerEntries(Program& p, Visit visit) {
 
 }  // namespace
 
+std::vector<MatchTie> MatchTies(Program& p, int16_t piece) {
+  std::vector<MatchTie> ties;
+  files::MarkerPieceSet& m = p.pieces;
+  const command::MatchGroupTable& t = p.match;
+  if (t.GroupCount == 0 || piece < 1 || piece > m.MarkerPieceCount) return ties;
+  placement::DecodePieceNumber(p, piece);
+  const int16_t line = m.CurrentPieceLine, garment = m.CurrentPieceGarment, slot = m.CurrentPieceSlot;
+  if (line <= 0 || line > files::kMaxAssortLines) return ties;
+  int32_t base = 0;
+  for (int16_t j = 1; j < line; ++j) base += int32_t{m.Line(j).LineGarmentCount} * m.Line(j).LinePieceCount;
+  base += int32_t{garment - 1} * m.Line(line).LinePieceCount;
+  for (int16_t g = 1; g <= std::min(t.GroupCount, command::kMaxMatchGroups); ++g) {
+    if (!SameGarment(p, GroupLine(t, g), line)) continue;
+    int16_t first = 0, last = 0;
+    Entries(t, g, first, last);
+    last = std::min(last, command::kMaxMatchEntries);
+    bool holds = false;
+    for (int16_t e = std::max<int16_t>(first, 1); e <= last; ++e) holds = holds || t.EntrySlot[static_cast<size_t>(e)] == slot;
+    if (!holds) continue;
+    MatchTie tie;
+    tie.mode = t.Mode[static_cast<size_t>(g)];
+    for (int16_t e = std::max<int16_t>(first, 1); e <= last; ++e) {
+      const int32_t partner = base + t.EntrySlot[static_cast<size_t>(e)];
+      if (partner != piece && partner >= 1 && partner <= m.MarkerPieceCount) tie.pieces.push_back(static_cast<int16_t>(partner));
+    }
+    ties.push_back(std::move(tie));
+  }
+  return ties;
+}
+
 void TakeMatchTurn(Program& p) {
   files::MarkerPieceSet& m = p.pieces;
   PartnerEntries(p, [&](size_t r, int16_t) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace marker {
 struct Program;
@@ -44,5 +45,15 @@ void ApplyMatchTurnRule(Program& p);
 // The lattice snap: v moved to the closest value of t's phase in a repeat
 // of pitch P (unchanged for P 0).
 float LatticeSnap(float v, float t, float P);
+
+// The matches that bind `piece`, as ApplyMatchAfterDrop reads them: for
+// each match group of its garment that holds its slot, the group's mode
+// (1..12) and the other pieces of its garment copy whose slots the group
+// holds.
+struct MatchTie {
+  int16_t mode = 0;
+  std::vector<int16_t> pieces;
+};
+std::vector<MatchTie> MatchTies(Program& p, int16_t piece);
 
 }  // namespace marker::view

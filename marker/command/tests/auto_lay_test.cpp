@@ -756,6 +756,164 @@ TEST_F(AutoLay, TheSearchTurnsAsTheRulesAllowAndShortensTheLastBed) {
   }
 }
 
+// A range group and a match pair move as one in the search: after
+// "Optimal" and after "Continue" their pieces lie as "Start Lay" laid them
+// relative to each other (the group turned half round as one where its
+// rules let every member turn, as it does here), the lay is shorter, they
+// moved (a pair whose match ties it to the stripes stays), and no two
+// outlines overlap.
+TEST_F(AutoLay, TheSearchMovesARangeGroupAndAMatchPairAsOne) {
+  const struct {
+    const char* name;
+    bool match;
+    int16_t mode;  // of the match: 1 the pieces agree in y, 4 and the first lies on the fabric's stripes
+  } kCases[] = {{"a range group", false, 0}, {"a match pair", true, 1}, {"a match pair tied to the stripes", true, 4}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    p = marker::Program{};
+    SetUp();
+    p.autoLay.OrderTrials = 4;  // the same lay under the sanitizer
+    const int16_t pieces = 16;
+    RandomPieces(35, pieces, true);
+    // The two smallest pieces: their group or match finds room.
+    std::vector<int16_t> bySize;
+    for (int16_t k = 1; k <= pieces; ++k) bySize.push_back(k);
+    std::sort(bySize.begin(), bySize.end(), [&](int16_t u, int16_t v) { return p.pieces.Piece(u).PieceArea < p.pieces.Piece(v).PieceArea; });
+    const int16_t a = std::min(bySize[0], bySize[1]), b = std::max(bySize[0], bySize[1]);
+    if (c.match) {
+      // One group of line 1 (entries 1 and 2: slots a and b) matching in y.
+      MatchGroupTable& t = p.match;
+      t.GroupCount = 1;
+      t.CodeValue[0] = 0, t.CodeValue[1] = 1 * 100 + 2;
+      t.Mode[1] = c.mode;
+      t.EntrySlot[1] = a, t.EntrySlot[2] = b;
+      p.lattice.YPitch = 5;  // stripes across the fabric: b lies on a's stripe
+    }
+    Run("Auto_StartLay");
+    if (!c.match) {
+      p.ranges.Count = 1;
+      p.ranges.Groups[1][0] = 2, p.ranges.Groups[1][1] = a, p.ranges.Groups[1][2] = b;
+      Run("Auto_StartLay");  // the group laid as a block
+    }
+    ASSERT_EQ(Laid(), pieces);
+    const float start = p.fabric.UsedLength;
+    const files::MarkerPiece &pa = p.pieces.Piece(a), &pb = p.pieces.Piece(b);
+    const float dx = pb.PosX - pa.PosX, dy = pb.PosY - pa.PosY, angleA = pa.PieceAngle, angleB = pb.PieceAngle;
+    const float startX = pa.PosX, startY = pa.PosY;
+    if (c.match) {
+      EXPECT_NEAR(std::remainder(dy, 5.0f), 0, 1e-3) << "Start Lay laid b on a's stripe";
+    }
+    bool turned = false;
+    auto expectTogether = [&](const std::string& when) {
+      const bool half = !c.match && pa.PieceAngle != angleA;
+      turned = turned || half;
+      const float sign = half ? -1 : 1, turn = half ? 180 : 0;
+      EXPECT_NEAR(pb.PosX - pa.PosX, sign * dx, 1e-3) << when;
+      EXPECT_NEAR(pb.PosY - pa.PosY, sign * dy, 1e-3) << when;
+      EXPECT_EQ(pa.PieceAngle, std::fmod(angleA + turn, 360.0f)) << when;
+      EXPECT_EQ(pb.PieceAngle, std::fmod(angleB + turn, 360.0f)) << when;
+      EXPECT_EQ(Laid(), pieces) << when;
+      ExpectExactlySound(when);
+    };
+    const bool tied = c.mode > 3;  // the pair keeps its place on the stripes
+    Optimal();
+    EXPECT_LE(p.fabric.UsedLength, tied ? start : start * 0.99f);
+    expectTogether("after Optimal");
+    if (tied) {
+      EXPECT_EQ(pa.PosX, startX);
+      EXPECT_EQ(pa.PosY, startY);
+    }
+    bool moved = pa.PosX != startX || pa.PosY != startY;
+    for (int16_t k = 3; k <= pieces; k += 4) {
+      if (k == a || k == b) continue;
+      files::MarkerPiece& mp = p.pieces.Piece(k);
+      mp.LaidFlag = 0, mp.PosX = mp.PosY = 0;
+      placement::PlacePieceGeometry(p, k);
+      p.pieces.SlotStock(k, 1) = 1;
+    }
+    const float x = pa.PosX, y = pa.PosY;
+    Run("Auto_ContiLay");
+    expectTogether("after Continue");
+    moved = moved || pa.PosX != x || pa.PosY != y;
+    EXPECT_EQ(moved, !tied) << "the search moves the pieces bound together unless the stripes hold them";
+    if (!c.match) {
+      EXPECT_TRUE(turned) << "the group took a half turn as one";
+    }
+  }
+}
+
+// "Start Lay" with a match: the piece taken second lies on its partner's
+// stripe, as the match put it (no push takes it off), and a matched place
+// that overlaps another piece by the exact test is not kept.
+TEST_F(AutoLay, StartLayKeepsAMatchedPieceOnItsPartnersStripeAndNeverOverlaps) {
+  const struct {
+    uint32_t seed;
+    bool onStripe;  // the matched place is free: the pair lies on one stripe
+  } kCases[] = {{2, true}, {29, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.seed);
+    p = marker::Program{};
+    SetUp();
+    p.autoLay.OrderTrials = 4;  // the same lay under the sanitizer
+    const int16_t pieces = 16;
+    RandomPieces(c.seed, pieces, true);
+    const int16_t a = 1, b = 2;
+    MatchGroupTable& t = p.match;
+    t.GroupCount = 1;
+    t.CodeValue[0] = 0, t.CodeValue[1] = 1 * 100 + 2;
+    t.Mode[1] = 1;  // the pieces agree in y
+    t.EntrySlot[1] = a, t.EntrySlot[2] = b;
+    p.lattice.YPitch = 5;
+    Run("Auto_StartLay");
+    EXPECT_EQ(Laid(), pieces);
+    ExpectExactlySound("after Start Lay");
+    if (c.onStripe) {
+      EXPECT_NEAR(std::remainder(p.pieces.Piece(b).PosY - p.pieces.Piece(a).PosY, 5.0f), 0, 1e-3);
+    }
+  }
+}
+
+// A piece may overlap the others by its allowance and no more: every
+// piece's (as "AllAllowOver" sets it) and one piece's (as "PcsAllowOver").
+// "Optimal"'s search starts from the rows' lay, whose pieces overlap by
+// their allowances, and shortens it; the outlines with their edges moved in
+// by their allowances share nothing, and every whole outline lies on the
+// fabric.
+TEST_F(AutoLay, TheSearchLetsPiecesOverlapByTheirAllowanceAndNoMore) {
+  const struct {
+    const char* name;
+    bool all;
+  } kCases[] = {{"every piece", true}, {"one piece", false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    p = marker::Program{};
+    SetUp();
+    const int16_t pieces = kSanitized ? 10 : 16;
+    RandomPieces(31337, pieces, true);
+    constexpr float kAllowance = 0.4f;
+    // The largest piece: it meets the most others.
+    int16_t one = 1;
+    for (int16_t k = 2; k <= pieces; ++k)
+      if (p.pieces.Piece(k).PieceArea > p.pieces.Piece(one).PieceArea) one = k;
+    PieceGapTable& g = p.gaps;
+    g.Count = 1, g.Value[1] = kAllowance;
+    if (c.all) g.PieceGapSetting = -1;
+    else g.Piece[1] = one;
+    std::vector<double> allowances(static_cast<size_t>(pieces) + 1, 0.0);
+    for (int16_t k = 1; k <= pieces; ++k) allowances[static_cast<size_t>(k)] = c.all || k == one ? kAllowance : 0;
+    Run("Auto_StartLay");
+    ASSERT_EQ(Laid(), pieces);
+    const float start = p.fabric.UsedLength;
+    Optimal();
+    EXPECT_EQ(Laid(), pieces);
+    EXPECT_LT(p.fabric.UsedLength, start * 0.99f);
+    for (const std::string& fault : protamsu::testing::ExactLayFaults(p, 1e-6 * p.fabric.FabricWidth, 1e-5, allowances))
+      ADD_FAILURE() << fault;
+    // The whole outlines do overlap: the allowance is used.
+    EXPECT_FALSE(protamsu::testing::ExactLayFaults(p, 1e-6 * p.fabric.FabricWidth, 1e-5).empty());
+  }
+}
+
 // Release All takes the lay's rules and range groups with the pieces,
 // except inside a lay; a reset assortment has the rules prepared again, at
 // once while the panel is open.

@@ -101,6 +101,57 @@ TEST(StripSearch, ShortensKeepingTheClearanceAndRepeatsItself) {
   }
 }
 
+// Items of several outlines that move as one: the lay shortens, no outline
+// of one item overlaps an outline of another, and each outline (a joined
+// one too) lies inside the strip.
+TEST(StripSearch, JoinedOutlinesMoveAsOneAndAreEachKeptApart) {
+  const placement::SearchStrip strip{0, 0, 10, 0, 0, 10};
+  std::vector<SearchItem> start = Darts(5, 12);
+  // Items 0 and 1 become one, and 3 and 5: each the first's turns with the
+  // second's outline, in the same turn, joined where it lies about the first.
+  for (const auto& [keep, join] : {std::pair{3, 5}, std::pair{0, 1}}) {
+    SearchItem& a = start[static_cast<size_t>(keep)];
+    const SearchItem& b = start[static_cast<size_t>(join)];
+    for (size_t t = 0; t < a.turns.size(); ++t) {
+      SearchShape o = b.turns[t];
+      const double dx = t == 0 ? b.x - a.x : a.x - b.x, dy = t == 0 ? b.y - a.y : a.y - b.y;  // turned half round with it
+      for (double& v : o.X) v += dx;
+      for (double& v : o.Y) v += dy;
+      o.RefX = dx, o.RefY = dy;
+      a.turns[t].joined.push_back(o);
+    }
+    start.erase(start.begin() + join);
+  }
+  const double length = placement::SearchLength(start, strip);
+  ASSERT_TRUE(placement::SearchLayFree(start, strip, length));
+  placement::SearchOptions options;
+  options.seconds = 30;
+  options.seed = 5;
+  options.rounds = 4;
+  std::vector<SearchItem> items = start;
+  placement::ShortenLay(items, strip, options);
+  const double shorter = placement::SearchLength(items, strip);
+  EXPECT_LT(shorter, length * 0.97);
+  auto outlines = [](const SearchItem& it) {
+    std::vector<SearchShape> all{it.turns[static_cast<size_t>(it.turn)]};
+    for (const SearchShape& o : all.front().joined) all.push_back(o);
+    return all;
+  };
+  for (size_t i = 0; i < items.size(); ++i) {
+    for (const SearchShape& o : outlines(items[i]))
+      for (size_t k = 0; k < o.X.size(); ++k) {
+        EXPECT_GE(o.X[k] + items[i].x, -1e-9) << i;
+        EXPECT_LE(o.X[k] + items[i].x, shorter + 1e-9) << i;
+        EXPECT_GE(o.Y[k] + items[i].y, -1e-9) << i;
+        EXPECT_LE(o.Y[k] + items[i].y, 10 + 1e-9) << i;
+      }
+    for (size_t j = i + 1; j < items.size(); ++j)
+      for (const SearchShape& a : outlines(items[i]))
+        for (const SearchShape& b : outlines(items[j]))
+          EXPECT_FALSE(placement::SearchShapesCollide(a, items[i].x, items[i].y, b, items[j].x, items[j].y)) << i << ", " << j;
+  }
+}
+
 // Overlaps the exact test must see, each found in a lay the old test let
 // pass: two slanted edges side by side between edges in line (pieces flush
 // with the strip's edges), the sliver between them thinner than a piece's
