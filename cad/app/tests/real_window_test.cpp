@@ -746,6 +746,35 @@ const Case kCases[] = {
        EXPECT_EQ(magic, "P5");
        EXPECT_GT(inked, 20) << "the segment is on the page";
      }},
+    {"each step of a line over connected pieces prompts for what it picks: a piece, a control point, the curve last",
+     [](RealWindow& w) {
+       ASSERT_TRUE(w.ChooseMenu("GarmMnu", "ModiMnu"));
+       const bool english = w.language() == RealWindow::English;
+       const std::string point = english ? "point" : w.Shown("\xC2\x49"), where = english ? "where" : point;
+       const std::string curve = english ? "curve" : w.Shown("\xA6\xB1\xBD\x75");
+       for (const char* button : {"ModifyConnPcs", "ModifyConn2PcsDR", "ModifyConn3PcsDR", "ModifyConn4PcsDR"}) {
+         SCOPED_TRACE(button);
+         ASSERT_TRUE(w.ClickControl("ModifyFrm", button));
+         const auto& r = w.P().command.record;
+         const std::vector<std::string> prompts = w.PromptList();
+         ASSERT_EQ(prompts.size(), static_cast<size_t>(r.StepCount));
+         std::set<std::string> texts;
+         for (size_t k = 0; k < prompts.size(); ++k) {
+           const std::string text = TextOf(prompts[k]);
+           ExpectPrompt(w, prompts[k], std::to_string(k + 1));
+           EXPECT_TRUE(texts.insert(text).second) << "two steps, one prompt: " << text;
+           const bool asksPoint = text.find(point) != std::string::npos || text.find(where) != std::string::npos;
+           if (r.StepKinds[k] == tamsu::command::kStepPieceSelection) {
+             EXPECT_FALSE(asksPoint) << "a piece is picked: " << text;
+           } else {
+             EXPECT_EQ(r.StepKinds[k], tamsu::command::kStepControlPoint);
+             EXPECT_TRUE(asksPoint) << "a control point is picked: " << text;
+           }
+         }
+         EXPECT_NE(TextOf(prompts.back()).find(curve), std::string::npos) << "the curve is drawn after the last pick";
+         w.Key(Qt::Key_Escape);
+       }
+     }},
     {"every window a menu item names is built: none is refused as missing",
      [](RealWindow& w) {
        for (const tamsu::shell::ToolFormEntry& e : tamsu::shell::ToolForms()) {
