@@ -14,6 +14,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +75,20 @@ void ClickToolbarButton(RealWindow& w, const char* toolbar, int16_t button) {
   ui::ButtonSpan(bar, button, left, width);
   w.Click(w.Widget(w.Main(), toolbar),
           QPoint(static_cast<int>((left + width / 2) / ui::kTwipsPerPixel), static_cast<int>(bar.buttonHeight / 2 / ui::kTwipsPerPixel) + 2));
+}
+
+// A line typed into the command line, then Enter.
+void TypeLine(RealWindow& w, const std::string& text) {
+  w.FocusOn(w.Widget(w.Main(), "Kbd"));
+  w.Type(text);
+  w.Key(Qt::Key_Return);
+}
+
+// Where the drawing area shows a point of the drawing.
+QPoint Pixel(RealWindow& w, float x, float y) {
+  platform::Canvas* c = w.P().drawing.devices.CadPict;
+  return QPoint(static_cast<int>(std::lround((x - c->ScaleLeft) * c->Width() / c->ScaleWidth)),
+                static_cast<int>(std::lround((y - c->ScaleTop) * c->Height() / c->ScaleHeight)));
 }
 
 void StartSingleSegment(RealWindow& w) {
@@ -785,6 +801,75 @@ const Case kCases[] = {
 };
 
 class RealWindowTest : public ::testing::TestWithParam<RealWindow::Language> {};
+
+// The measure palette's fixed intervals on a piece of six corners: the
+// point a step's prompt names the point to move is the one that moves, the
+// points of the other prompts stay; a plain fixed interval keeps both ends
+// of its stretch and names no point to move.
+TEST_P(RealWindowTest, AFixedIntervalMovesThePointItsPromptNames) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  const struct {
+    const char *button, *sibling;  // the sibling row shares the prompts
+    bool threePoints;
+    std::vector<const char*> picks;
+    size_t moving;  // the step whose point moves; 0 none
+  } rows[] = {
+      {"FixItvMoveY", "FixItvMoveX", false, {"0,0", "10,10"}, 2},
+      {"FixItvMoveX", "FixItvMoveY", true, {"10,0", "10,10", "20,10"}, 3},
+      {"FixItv", nullptr, false, {"0,0", "10,10"}, 0},
+      {"FixItv", nullptr, true, {"0,0", "10,0", "10,10"}, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.button) + (row.threePoints ? " of three points" : " of two points"));
+    RealWindow w(GetParam());
+    ASSERT_TRUE(w.Started());
+    ClickToolbarButton(w, "ParaToolbar", 3);
+    ClickToolbarButton(w, "CmmdToolbar", 17);
+    ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "SelCtrlPt"));
+    for (const char* corner : {"0,0", "10,0", "10,10", "20,10", "20,20", "0,20"}) TypeLine(w, corner);
+    ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "FinishPcs"));
+    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "MeasMnu"));
+    ClickToolbarButton(w, "ParaToolbar", 6);  // the smart snap: a click picks the piece
+    ASSERT_TRUE(w.ClickControl("MeasureFrm", "SelPcs"));
+    w.ClickDrawing(Pixel(w, 5, 0));
+    ASSERT_NE(w.P().store.CurrentObject, 0);
+    ASSERT_TRUE(w.ClickControl("MeasureFrm", row.threePoints ? "Meas3Pts" : "Meas2Pts"));
+    const std::string toMove =
+        w.language() == RealWindow::English ? "Point to move" : w.Shown("\xAD\x6E\xB2\xBE\xB0\xCA\xAA\xBA\xC2\x49");
+    if (row.sibling) {
+      ASSERT_TRUE(w.ClickControl("MeasureFrm", row.sibling));
+      const std::vector<std::string> sibling = w.PromptList();
+      ASSERT_TRUE(w.ClickControl("MeasureFrm", row.button));
+      EXPECT_EQ(w.PromptList(), sibling) << "the move along the other axis";
+    } else {
+      ASSERT_TRUE(w.ClickControl("MeasureFrm", row.button));
+    }
+    const std::vector<std::string> prompts = w.PromptList();
+    ASSERT_EQ(prompts.size(), row.picks.size() + 1);
+    const auto& t = w.P().drawing.TempPoints;
+    std::vector<std::pair<float, float>> before;
+    for (int16_t i = 1; i <= t.Count; ++i) before.push_back({t.X[i], t.Y[i]});
+    for (const char* pick : row.picks) TypeLine(w, pick);
+    TypeLine(w, "25");
+    EXPECT_EQ(w.P().command.record.CurrentStep, 1) << "the interval applied: " << w.MessageField();
+    for (size_t k = 0; k < row.picks.size(); ++k) {
+      SCOPED_TRACE(prompts[k]);
+      ExpectPrompt(w, prompts[k], std::to_string(k + 1));
+      EXPECT_EQ(TextOf(prompts[k]) == toMove, k + 1 == row.moving) << "the prompt names the point to move";
+      if (row.threePoints && row.moving == 0 && k == 1) continue;  // the point on the way follows the stretch
+      float x = 0, y = 0;
+      ASSERT_EQ(std::sscanf(row.picks[k], "%f,%f", &x, &y), 2);
+      const auto at = std::find(before.begin(), before.end(), std::pair{x, y});
+      ASSERT_NE(at, before.end());
+      const int16_t i = static_cast<int16_t>(at - before.begin() + 1);
+      const bool moved = t.X[i] != x || t.Y[i] != y;
+      EXPECT_EQ(moved, k + 1 == row.moving) << "the point of step " << k + 1;
+    }
+    EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+  }
+}
 
 TEST_P(RealWindowTest, TheUserSeesAndDoesWhatEachCaseNames) {
 #if defined(__SANITIZE_ADDRESS__)
