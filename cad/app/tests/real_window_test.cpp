@@ -791,6 +791,41 @@ const Case kCases[] = {
          w.Key(Qt::Key_Escape);
        }
      }},
+    {"widening and lengthening a piece ask for the length they add, and add it",
+     [](RealWindow& w) {
+       ClickToolbarButton(w, "ParaToolbar", 3);
+       ClickToolbarButton(w, "CmmdToolbar", 17);
+       ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "SelCtrlPt"));
+       for (const char* corner : {"0,0", "10,0", "10,10", "0,10"}) TypeLine(w, corner);
+       ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "FinishPcs"));
+       ASSERT_TRUE(w.ChooseMenu("GarmMnu", "TransMnu"));
+       ClickToolbarButton(w, "ParaToolbar", 6);  // the smart snap: a click picks the piece
+       ASSERT_TRUE(w.ClickControl("TransPcsFrm", "SelPcs"));
+       w.ClickDrawing(Pixel(w, 5, 0));
+       const bool english = w.language() == RealWindow::English;
+       const std::string length = english ? "Length" : w.Shown("\xAA\xF8\xAB\xD7");
+       const std::string factor = english ? "factor" : w.Shown("\xAD\xBF\xBC\xC6");
+       for (const char* button : {"ShrinkX", "ShrinkY"}) {
+         SCOPED_TRACE(button);
+         const int16_t h = w.P().store.CurrentObject;
+         ASSERT_NE(h, 0);
+         const auto size = [&](bool x) {
+           const auto& s = w.P().store;
+           const int16_t b = x ? h : s.ElemNext[h];  // the header's extents: min and max in X and Y
+           return s.ElemY[b] - s.ElemX[b];
+         };
+         const float wide = size(true), high = size(false);
+         ASSERT_TRUE(w.ClickControl("TransPcsFrm", button));
+         const std::string prompt = TextOf(w.MessageField());
+         EXPECT_NE(prompt.find(length), std::string::npos) << prompt;
+         EXPECT_EQ(prompt.find(factor), std::string::npos) << prompt;
+         TypeLine(w, "2");
+         const bool x = std::string(button) == "ShrinkX";
+         EXPECT_NEAR(size(true), wide + (x ? 2 : 0), 1e-3) << "the width";
+         EXPECT_NEAR(size(false), high + (x ? 0 : 2), 1e-3) << "the length";
+         w.Key(Qt::Key_Escape);
+       }
+     }},
     {"every window a menu item names is built: none is refused as missing",
      [](RealWindow& w) {
        for (const tamsu::shell::ToolFormEntry& e : tamsu::shell::ToolForms()) {
