@@ -41,7 +41,7 @@ constexpr ButtonRow kButtons[] = {
     {"AlterVtx", "Pdg_AlterVtx", {7}, {9}, 8, 15, 1, 7},
     {"MovePdg", "Pdg_MovePdg", {1, 1}, {9, 1, 1}, 9, 16, 1, 7},
     {"ParallelGrade", "Pdg_ParallelGrade", {7, 7, 7}, {7, 7, 7}, -12, -12, 0, 7},
-    {"FixItv", "Pdg_FixItv", {7, 7, 2}, {7, 7, 2}, -10, -10, 0, 7},
+    {"FixItv", "Pdg_FixItv", {7, 7, 2}, {7, 7, 2}, -17, -17, 0, 7},
     {"DelPdg", "Pdg_DelPdg1", {206}, {206}, 17, 17, 0, 0},
 };
 

@@ -301,6 +301,14 @@ void ReplayLayerMacro(Program& p) {
   const std::array<int16_t, 2> replayState = c.ReplayState;
   c.MacroLayer = c.JournalLayer = 0;
   c.ReplayState = {1, 1};
+  // Help mode explains the user's clicks; the replayed commands are the
+  // journal's and run, or every one of them would do nothing.
+  struct HelpModeSuspended {
+    bool& on;
+    const bool was;
+    explicit HelpModeSuspended(bool& flag) : on(flag), was(flag) { on = false; }
+    ~HelpModeSuspended() { on = was; }
+  } help{c.HelpWindowVisible};
   // The texts of the layer's regeneration in this size take the records
   // they took the last time.
   struct TextReuse {

@@ -40,7 +40,9 @@ constexpr PaletteButton B(std::string_view control, std::string_view command,
   return {control, "", command, steps, repeat, words::LoadPieceFormWords, 3, item, ButtonForm::Stepped, 0, 0, preselect};
 }
 
-// The three-point forms are the rows named control + "3".
+// The three-point forms are the rows named control + "3". A fixed interval
+// keeps both ends of its stretch (prompts 17, 18); its moves keep the first
+// point and move the last (10, 16).
 constexpr PaletteButton kButtons[] = {
     B("SelPcs", "Pcs_SelPcs", {{{E, "06 Sm Sgm"}}}, 0, 1, 0),
     B("NewSiNa", "Mea_NewSiNa", {{{S}}}, 0, 2, 0),
@@ -60,8 +62,8 @@ constexpr PaletteButton kButtons[] = {
     B("DivIsrCtrlsPt", "Mea_DivIsrCtrlsPt", {{{K, "", "", kSeamOp}, {K, "", kSel}, {V, "", "> 1", kMarkStretchOp}}},
       0, 8),
     B("DivAng", "Mea_DivAng", {{{K, "", "", kSeamOp}, {V}}}, 0, 9),
-    B("FixItv", "Mea_FixItv", {{{K, "", "", kSeamOp}, {K, "", kSel}, {V, "", "> 0"}}}, 0, 10),
-    B("FixItv3", "Mea_FixItv3Pts", {{{K, "", "", kSeamOp}, {K, "", kSel}, {K, "", kSel2}, {V, "", "> 0"}}}, 0, 16),
+    B("FixItv", "Mea_FixItv", {{{K, "", "", kSeamOp}, {K, "", kSel}, {V, "", "> 0"}}}, 0, 17),
+    B("FixItv3", "Mea_FixItv3Pts", {{{K, "", "", kSeamOp}, {K, "", kSel}, {K, "", kSel2}, {V, "", "> 0"}}}, 0, 18),
     B("FixItvMoveY", "Mea_FixItvMoveY", {{{K, "", "", kSeamOp}, {K, "", kSel}, {V, "", "> 0"}}}, 0, 10),
     B("FixItvMoveY3", "Mea_FixItv3PtsMoveY", {{{K, "", "", kSeamOp}, {K, "", kSel}, {K, "", kSel2}, {V, "", "> 0"}}},
       0, 16),

@@ -14,6 +14,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +75,20 @@ void ClickToolbarButton(RealWindow& w, const char* toolbar, int16_t button) {
   ui::ButtonSpan(bar, button, left, width);
   w.Click(w.Widget(w.Main(), toolbar),
           QPoint(static_cast<int>((left + width / 2) / ui::kTwipsPerPixel), static_cast<int>(bar.buttonHeight / 2 / ui::kTwipsPerPixel) + 2));
+}
+
+// A line typed into the command line, then Enter.
+void TypeLine(RealWindow& w, const std::string& text) {
+  w.FocusOn(w.Widget(w.Main(), "Kbd"));
+  w.Type(text);
+  w.Key(Qt::Key_Return);
+}
+
+// Where the drawing area shows a point of the drawing.
+QPoint Pixel(RealWindow& w, float x, float y) {
+  platform::Canvas* c = w.P().drawing.devices.CadPict;
+  return QPoint(static_cast<int>(std::lround((x - c->ScaleLeft) * c->Width() / c->ScaleWidth)),
+                static_cast<int>(std::lround((y - c->ScaleTop) * c->Height() / c->ScaleHeight)));
 }
 
 void StartSingleSegment(RealWindow& w) {
@@ -746,6 +762,70 @@ const Case kCases[] = {
        EXPECT_EQ(magic, "P5");
        EXPECT_GT(inked, 20) << "the segment is on the page";
      }},
+    {"each step of a line over connected pieces prompts for what it picks: a piece, a control point, the curve last",
+     [](RealWindow& w) {
+       ASSERT_TRUE(w.ChooseMenu("GarmMnu", "ModiMnu"));
+       const bool english = w.language() == RealWindow::English;
+       const std::string point = english ? "point" : w.Shown("\xC2\x49"), where = english ? "where" : point;
+       const std::string curve = english ? "curve" : w.Shown("\xA6\xB1\xBD\x75");
+       for (const char* button : {"ModifyConnPcs", "ModifyConn2PcsDR", "ModifyConn3PcsDR", "ModifyConn4PcsDR"}) {
+         SCOPED_TRACE(button);
+         ASSERT_TRUE(w.ClickControl("ModifyFrm", button));
+         const auto& r = w.P().command.record;
+         const std::vector<std::string> prompts = w.PromptList();
+         ASSERT_EQ(prompts.size(), static_cast<size_t>(r.StepCount));
+         std::set<std::string> texts;
+         for (size_t k = 0; k < prompts.size(); ++k) {
+           const std::string text = TextOf(prompts[k]);
+           ExpectPrompt(w, prompts[k], std::to_string(k + 1));
+           EXPECT_TRUE(texts.insert(text).second) << "two steps, one prompt: " << text;
+           const bool asksPoint = text.find(point) != std::string::npos || text.find(where) != std::string::npos;
+           if (r.StepKinds[k] == tamsu::command::kStepPieceSelection) {
+             EXPECT_FALSE(asksPoint) << "a piece is picked: " << text;
+           } else {
+             EXPECT_EQ(r.StepKinds[k], tamsu::command::kStepControlPoint);
+             EXPECT_TRUE(asksPoint) << "a control point is picked: " << text;
+           }
+         }
+         EXPECT_NE(TextOf(prompts.back()).find(curve), std::string::npos) << "the curve is drawn after the last pick";
+         w.Key(Qt::Key_Escape);
+       }
+     }},
+    {"widening and lengthening a piece ask for the length they add, and add it",
+     [](RealWindow& w) {
+       ClickToolbarButton(w, "ParaToolbar", 3);
+       ClickToolbarButton(w, "CmmdToolbar", 17);
+       ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "SelCtrlPt"));
+       for (const char* corner : {"0,0", "10,0", "10,10", "0,10"}) TypeLine(w, corner);
+       ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "FinishPcs"));
+       ASSERT_TRUE(w.ChooseMenu("GarmMnu", "TransMnu"));
+       ClickToolbarButton(w, "ParaToolbar", 6);  // the smart snap: a click picks the piece
+       ASSERT_TRUE(w.ClickControl("TransPcsFrm", "SelPcs"));
+       w.ClickDrawing(Pixel(w, 5, 0));
+       const bool english = w.language() == RealWindow::English;
+       const std::string length = english ? "Length" : w.Shown("\xAA\xF8\xAB\xD7");
+       const std::string factor = english ? "factor" : w.Shown("\xAD\xBF\xBC\xC6");
+       for (const char* button : {"ShrinkX", "ShrinkY"}) {
+         SCOPED_TRACE(button);
+         const int16_t h = w.P().store.CurrentObject;
+         ASSERT_NE(h, 0);
+         const auto size = [&](bool x) {
+           const auto& s = w.P().store;
+           const int16_t b = x ? h : s.ElemNext[h];  // the header's extents: min and max in X and Y
+           return s.ElemY[b] - s.ElemX[b];
+         };
+         const float wide = size(true), high = size(false);
+         ASSERT_TRUE(w.ClickControl("TransPcsFrm", button));
+         const std::string prompt = TextOf(w.MessageField());
+         EXPECT_NE(prompt.find(length), std::string::npos) << prompt;
+         EXPECT_EQ(prompt.find(factor), std::string::npos) << prompt;
+         TypeLine(w, "2");
+         const bool x = std::string(button) == "ShrinkX";
+         EXPECT_NEAR(size(true), wide + (x ? 2 : 0), 1e-3) << "the width";
+         EXPECT_NEAR(size(false), high + (x ? 0 : 2), 1e-3) << "the length";
+         w.Key(Qt::Key_Escape);
+       }
+     }},
     {"every window a menu item names is built: none is refused as missing",
      [](RealWindow& w) {
        for (const tamsu::shell::ToolFormEntry& e : tamsu::shell::ToolForms()) {
@@ -756,6 +836,75 @@ const Case kCases[] = {
 };
 
 class RealWindowTest : public ::testing::TestWithParam<RealWindow::Language> {};
+
+// The measure palette's fixed intervals on a piece of six corners: the
+// point a step's prompt names the point to move is the one that moves, the
+// points of the other prompts stay; a plain fixed interval keeps both ends
+// of its stretch and names no point to move.
+TEST_P(RealWindowTest, AFixedIntervalMovesThePointItsPromptNames) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  const struct {
+    const char *button, *sibling;  // the sibling row shares the prompts
+    bool threePoints;
+    std::vector<const char*> picks;
+    size_t moving;  // the step whose point moves; 0 none
+  } rows[] = {
+      {"FixItvMoveY", "FixItvMoveX", false, {"0,0", "10,10"}, 2},
+      {"FixItvMoveX", "FixItvMoveY", true, {"10,0", "10,10", "20,10"}, 3},
+      {"FixItv", nullptr, false, {"0,0", "10,10"}, 0},
+      {"FixItv", nullptr, true, {"0,0", "10,0", "10,10"}, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.button) + (row.threePoints ? " of three points" : " of two points"));
+    RealWindow w(GetParam());
+    ASSERT_TRUE(w.Started());
+    ClickToolbarButton(w, "ParaToolbar", 3);
+    ClickToolbarButton(w, "CmmdToolbar", 17);
+    ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "SelCtrlPt"));
+    for (const char* corner : {"0,0", "10,0", "10,10", "20,10", "20,20", "0,20"}) TypeLine(w, corner);
+    ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "FinishPcs"));
+    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "MeasMnu"));
+    ClickToolbarButton(w, "ParaToolbar", 6);  // the smart snap: a click picks the piece
+    ASSERT_TRUE(w.ClickControl("MeasureFrm", "SelPcs"));
+    w.ClickDrawing(Pixel(w, 5, 0));
+    ASSERT_NE(w.P().store.CurrentObject, 0);
+    ASSERT_TRUE(w.ClickControl("MeasureFrm", row.threePoints ? "Meas3Pts" : "Meas2Pts"));
+    const std::string toMove =
+        w.language() == RealWindow::English ? "Point to move" : w.Shown("\xAD\x6E\xB2\xBE\xB0\xCA\xAA\xBA\xC2\x49");
+    if (row.sibling) {
+      ASSERT_TRUE(w.ClickControl("MeasureFrm", row.sibling));
+      const std::vector<std::string> sibling = w.PromptList();
+      ASSERT_TRUE(w.ClickControl("MeasureFrm", row.button));
+      EXPECT_EQ(w.PromptList(), sibling) << "the move along the other axis";
+    } else {
+      ASSERT_TRUE(w.ClickControl("MeasureFrm", row.button));
+    }
+    const std::vector<std::string> prompts = w.PromptList();
+    ASSERT_EQ(prompts.size(), row.picks.size() + 1);
+    const auto& t = w.P().drawing.TempPoints;
+    std::vector<std::pair<float, float>> before;
+    for (int16_t i = 1; i <= t.Count; ++i) before.push_back({t.X[i], t.Y[i]});
+    for (const char* pick : row.picks) TypeLine(w, pick);
+    TypeLine(w, "25");
+    EXPECT_EQ(w.P().command.record.CurrentStep, 1) << "the interval applied: " << w.MessageField();
+    for (size_t k = 0; k < row.picks.size(); ++k) {
+      SCOPED_TRACE(prompts[k]);
+      ExpectPrompt(w, prompts[k], std::to_string(k + 1));
+      EXPECT_EQ(TextOf(prompts[k]) == toMove, k + 1 == row.moving) << "the prompt names the point to move";
+      if (row.threePoints && row.moving == 0 && k == 1) continue;  // the point on the way follows the stretch
+      float x = 0, y = 0;
+      ASSERT_EQ(std::sscanf(row.picks[k], "%f,%f", &x, &y), 2);
+      const auto at = std::find(before.begin(), before.end(), std::pair{x, y});
+      ASSERT_NE(at, before.end());
+      const int16_t i = static_cast<int16_t>(at - before.begin() + 1);
+      const bool moved = t.X[i] != x || t.Y[i] != y;
+      EXPECT_EQ(moved, k + 1 == row.moving) << "the point of step " << k + 1;
+    }
+    EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+  }
+}
 
 TEST_P(RealWindowTest, TheUserSeesAndDoesWhatEachCaseNames) {
 #if defined(__SANITIZE_ADDRESS__)
