@@ -19,7 +19,7 @@ using tamsu::app::testing::RealWindow;
 
 class PromptsTest : public ::testing::TestWithParam<RealWindow::Language> {};
 
-void TypeLine(RealWindow &w, const std::string &text) {
+void TypeLine(RealWindow& w, const std::string& text) {
   w.FocusOn(w.Widget(w.Main(), "Kbd"));
   w.Type(text);
   w.Key(Qt::Key_Return);
@@ -34,48 +34,37 @@ TEST_P(PromptsTest, TheFrameAndCutLinePromptsSayWhatTheStepsTake) {
   const bool english = w.language() == RealWindow::English;
   ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
   ASSERT_GT(w.P().settings.PaperLength, 0);
-  for (const char *frame : {"SetScaleFrame", "SetPlotFrame"}) {
+  for (const char* frame : {"SetScaleFrame", "SetPlotFrame"}) {
     SCOPED_TRACE(frame);
     ASSERT_TRUE(w.ClickControl("PlotFrm", frame));
-    EXPECT_NE(
-        w.MessageField().find(english ? "Centre of the frame" : "外框的中心"),
-        std::string::npos)
+    EXPECT_NE(w.MessageField().find(english ? "Centre of the frame" : "外框的中心"), std::string::npos)
         << w.MessageField();
     TypeLine(w, "100,50");
-    const auto &c = w.P().plot.PlotFrameCorners;
-    EXPECT_FLOAT_EQ((c[0] + c[2]) / 2, 100)
-        << "the point typed is the frame's centre";
+    const auto& c = w.P().plot.PlotFrameCorners;
+    EXPECT_FLOAT_EQ((c[0] + c[2]) / 2, 100) << "the point typed is the frame's centre";
     EXPECT_FLOAT_EQ((c[1] + c[3]) / 2, 50);
     w.Key(Qt::Key_Escape);
   }
   ASSERT_TRUE(w.ClickControl("PlotFrm", "SetCutLT"));
-  EXPECT_NE(
-      w.MessageField().find(english ? "Length of each cut" : "每段切口的長度"),
-      std::string::npos)
+  EXPECT_NE(w.MessageField().find(english ? "Length of each cut" : "每段切口的長度"), std::string::npos)
       << w.MessageField();
   TypeLine(w, "5");
-  EXPECT_NE(w.MessageField().find(english ? "Gap between two cuts"
-                                          : "兩切口間的間隔"),
-            std::string::npos)
+  EXPECT_NE(w.MessageField().find(english ? "Gap between two cuts" : "兩切口間的間隔"), std::string::npos)
       << w.MessageField();
   TypeLine(w, "2");
-  EXPECT_EQ(w.P().plot.CutLineDash, 5)
-      << "the first value is the length of a cut";
+  EXPECT_EQ(w.P().plot.CutLineDash, 5) << "the first value is the length of a cut";
   EXPECT_EQ(w.P().plot.CutLineGap, 2) << "the second the gap";
   w.ForgetBoxes();
 }
 
 // Where the drawing area shows a point of the drawing.
-QPoint Pixel(RealWindow &w, float x, float y) {
-  platform::Canvas *c = w.P().drawing.devices.CadPict;
-  return QPoint(static_cast<int>(std::lround((x - c->ScaleLeft) * c->Width() /
-                                             c->ScaleWidth)),
-                static_cast<int>(std::lround((y - c->ScaleTop) * c->Height() /
-                                             c->ScaleHeight)));
+QPoint Pixel(RealWindow& w, float x, float y) {
+  platform::Canvas* c = w.P().drawing.devices.CadPict;
+  return QPoint(static_cast<int>(std::lround((x - c->ScaleLeft) * c->Width() / c->ScaleWidth)),
+                static_cast<int>(std::lround((y - c->ScaleTop) * c->Height() / c->ScaleHeight)));
 }
 
-TEST_P(PromptsTest,
-       TheFixedIntervalMovePromptsNameThePointThatStaysAndThePointThatMoves) {
+TEST_P(PromptsTest, TheFixedIntervalMovePromptsNameThePointThatStaysAndThePointThatMoves) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the real window runs in the normal pass";
 #endif
@@ -84,28 +73,24 @@ TEST_P(PromptsTest,
   const bool english = w.language() == RealWindow::English;
   ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
   ASSERT_TRUE(w.ClickControl("PieceFrm", "RelXYRect"));
-  for (const char *v : {"0,0", "200", "100"})
-    TypeLine(w, v);
+  for (const char* v : {"0,0", "200", "100"}) TypeLine(w, v);
   w.Key(Qt::Key_Escape);
   ASSERT_TRUE(w.ChooseMenu("GarmMnu", "MeasMnu"));
   ASSERT_TRUE(w.ClickControl("MeasureFrm", "SelPcs"));
   w.ClickDrawing(Pixel(w, 100, 0));
   ASSERT_NE(w.P().store.CurrentObject, 0) << w.MessageField();
   ASSERT_TRUE(w.ClickControl("MeasureFrm", "FixItvMoveX"));
-  EXPECT_NE(w.MessageField().find(english ? "Fixed point" : "固定的點"),
-            std::string::npos)
+  EXPECT_NE(w.MessageField().find(english ? "Fixed point" : "固定的點"), std::string::npos)
       << w.MessageField();
   w.ClickDrawing(Pixel(w, 0, 0));
-  EXPECT_NE(w.MessageField().find(english ? "Point to move" : "要移動的點"),
-            std::string::npos)
+  EXPECT_NE(w.MessageField().find(english ? "Point to move" : "要移動的點"), std::string::npos)
       << w.MessageField();
   w.ClickDrawing(Pixel(w, 200, 0));
   TypeLine(w, "250");
-  const auto &t = w.P().drawing.TempPoints;
+  const auto& t = w.P().drawing.TempPoints;
   auto at = [&](float x, float y) {
     for (int16_t k = 1; k <= t.Count; ++k)
-      if (std::fabs(t.X[k] - x) < 0.01f && std::fabs(t.Y[k] - y) < 0.01f)
-        return true;
+      if (std::fabs(t.X[k] - x) < 0.01f && std::fabs(t.Y[k] - y) < 0.01f) return true;
     return false;
   };
   EXPECT_TRUE(at(0, 0)) << "the start stays";
@@ -123,30 +108,24 @@ TEST_P(PromptsTest, TheLinesOverConnectedPiecesPromptThePieceEachStepIsOn) {
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
   const bool english = w.language() == RealWindow::English;
-  const std::vector<std::string> nth =
-      english ? std::vector<std::string>{"first piece", "second piece",
-                                         "third piece", "fourth piece"}
-              : std::vector<std::string>{"第一個裁片", "第二個裁片",
-                                         "第三個裁片", "第四個裁片"};
+  const std::vector<std::string> nth = english ? std::vector<std::string>{"first piece", "second piece", "third piece",
+                                                                          "fourth piece"}
+                                               : std::vector<std::string>{"第一個裁片", "第二個裁片", "第三個裁片",
+                                                                          "第四個裁片"};
   const std::string point = english ? "point" : "點";
   ASSERT_TRUE(w.ChooseMenu("GarmMnu", "ModiMnu"));
-  for (const char *button :
-       {"ModifyConn2PcsDR", "ModifyConn3PcsDR", "ModifyConn4PcsDR"}) {
+  for (const char* button : {"ModifyConn2PcsDR", "ModifyConn3PcsDR", "ModifyConn4PcsDR"}) {
     SCOPED_TRACE(button);
     ASSERT_TRUE(w.ClickControl("ModifyFrm", button));
-    const auto &r = w.P().command.record;
+    const auto& r = w.P().command.record;
     ASSERT_GE(r.StepCount, 6);
     for (int16_t k = 0; k < r.StepCount; ++k) {
-      const bool picksAPiece = r.StepKinds[static_cast<size_t>(k)] ==
-                               tamsu::command::kStepPieceSelection;
+      const bool picksAPiece = r.StepKinds[static_cast<size_t>(k)] == tamsu::command::kStepPieceSelection;
       std::string prompt = w.Shown(r.StepPrompts[static_cast<size_t>(k)]);
-      for (char &c : prompt)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      EXPECT_NE(prompt.find(nth[static_cast<size_t>(k / 3)]), std::string::npos)
-          << "step " << k + 1 << ": " << prompt;
+      for (char& c : prompt) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      EXPECT_NE(prompt.find(nth[static_cast<size_t>(k / 3)]), std::string::npos) << "step " << k + 1 << ": " << prompt;
       const bool asksPoint =
-          prompt.find(point) != std::string::npos ||
-          (english && prompt.find("where") != std::string::npos);
+          prompt.find(point) != std::string::npos || (english && prompt.find("where") != std::string::npos);
       EXPECT_EQ(asksPoint, !picksAPiece) << "step " << k + 1 << ": " << prompt;
     }
     w.Key(Qt::Key_Escape);
@@ -154,12 +133,7 @@ TEST_P(PromptsTest, TheLinesOverConnectedPiecesPromptThePieceEachStepIsOn) {
   w.ForgetBoxes();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PromptsTest,
-                         ::testing::Values(RealWindow::English,
-                                           RealWindow::Chinese),
-                         [](const auto &info) {
-                           return info.param == RealWindow::English ? "English"
-                                                                    : "Chinese";
-                         });
+INSTANTIATE_TEST_SUITE_P(Languages, PromptsTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
+                         [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
 
-} // namespace
+}  // namespace
