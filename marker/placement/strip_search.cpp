@@ -860,12 +860,16 @@ SearchShape Simplified(const SearchShape& s, double share, double reach) {
     double qx, qy;
   };
   std::vector<Change> changes;
+  // Corners whose change was refused, until a neighbour changes: each is
+  // tried once meanwhile, so that the outline takes O(n^2) at most.
+  std::vector<char> refused(X.size(), 0);
   while (X.size() > 4) {
     const size_t n = X.size();
     auto px = [&](size_t i) { return X[i % n]; };
     auto py = [&](size_t i) { return Y[i % n]; };
     changes.clear();
     for (size_t i = 0; i < n; ++i) {
+      if (refused[i]) continue;
       const size_t a = i + n - 1, b = i, c = i + 1, d = i + 2;
       const double bend = turn * Cross(px(a), py(a), px(b), py(b), px(c), py(c));
       if (bend <= 0) {
@@ -893,7 +897,6 @@ SearchShape Simplified(const SearchShape& s, double share, double reach) {
       // may touch them.
       const size_t i = ch.at;
       double tx[3], ty[3];
-      std::vector<std::pair<size_t, size_t>> edges;  // new edges as corner pairs; n stands for q
       std::vector<size_t> involved;
       if (ch.pair) {
         tx[0] = px(i), ty[0] = py(i), tx[1] = ch.qx, ty[1] = ch.qy, tx[2] = px(i + 1), ty[2] = py(i + 1);
@@ -929,14 +932,20 @@ SearchShape Simplified(const SearchShape& s, double share, double reach) {
           if (SegmentsMeet(tx[0], ty[0], tx[2], ty[2], X[k], Y[k], X[l], Y[l])) clear = false;
         }
       }
-      if (!clear) continue;
+      if (!clear) {
+        refused[i] = 1;
+        continue;
+      }
       const size_t at = i % n;
+      for (size_t k = n - 2; k <= n + 2; ++k) refused[(at + k) % n] = 0;
       if (ch.pair) {
         X[at] = ch.qx, Y[at] = ch.qy;
         const size_t gone = (i + 1) % n;
         X.erase(X.begin() + static_cast<std::ptrdiff_t>(gone)), Y.erase(Y.begin() + static_cast<std::ptrdiff_t>(gone));
+        refused.erase(refused.begin() + static_cast<std::ptrdiff_t>(gone));
       } else {
         X.erase(X.begin() + static_cast<std::ptrdiff_t>(at)), Y.erase(Y.begin() + static_cast<std::ptrdiff_t>(at));
+        refused.erase(refused.begin() + static_cast<std::ptrdiff_t>(at));
       }
       budget -= ch.cost;
       made = true;
