@@ -221,6 +221,10 @@ TEST(StripSearch, CollideSeesThinSliversAndTouchesAreFree) {
   const SearchShape c = shape({165.952456, 1.4615, 180.952502, 5.461507, 178.952459, 8.461532, 165.952456, 7.46155});
   const SearchShape d = shape({186.721793, 7.000032, 171.721747, 3.000025, 173.72179, 0, 186.721793, 0.999982});
   const SearchShape square = shape({0, 0, 10, 0, 10, 10, 0, 10});
+  // Two thin bars crossing where no corner and no circle of either lies in
+  // the other: only their edges cross.
+  const SearchShape across = shape({0, 4, 10, 4, 10, 4.2, 0, 4.2});
+  const SearchShape upright = shape({2, 0, 2.2, 0, 2.2, 7, 2, 7});
   const struct {
     const SearchShape *one, *other;
     double dx, dy;
@@ -233,6 +237,9 @@ TEST(StripSearch, CollideSeesThinSliversAndTouchesAreFree) {
       {&square, &square, 10, 0, false},  // side by side
       {&square, &square, 9.99, 0, true},
       {&square, &square, 3, 4, true},
+      {&across, &upright, 0, 0, true},
+      {&upright, &across, 0, 0, true},
+      {&across, &upright, 0, -3, false},  // the upright's end touching the bar
   };
   for (const auto& k : kCases) {
     EXPECT_EQ(placement::SearchShapesCollide(*k.one, 0, 0, *k.other, k.dx, k.dy), k.collide) << k.dx << " " << k.dy;
