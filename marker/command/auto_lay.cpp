@@ -47,13 +47,13 @@ constexpr int32_t kRowChoices[] = {256, 192, 320, 128, 384};
 constexpr size_t kPlainTrialPieces = 400;   // above this many pieces one cut only
 constexpr int32_t kSearchPlacements = 7200; // pieces laid by the order search of a pass
 constexpr int32_t kMaxSearchTrials = 150;
-constexpr int32_t kStartSearchPlacements = 5000;  // and of a plain lay
+constexpr int32_t kStartSearchPlacements = 2000;  // and of a plain lay (the search after it gains more)
 constexpr int32_t kMaxStartSearchTrials = 70;
 // The short search after "Start Lay"'s rows: its work in rounds times the
 // points of the outlines laid, at most so many rounds, and the time from the
 // command's start that cuts it on a slow or busy machine.
-constexpr double kStartSearchWork = 8000;
-constexpr int32_t kStartMaxRounds = 60;
+constexpr double kStartSearchWork = 16000;
+constexpr int32_t kStartMaxRounds = 40;
 constexpr double kStartSearchSeconds = 1.7;
 constexpr double kSetRoundsSeconds = 300;
 constexpr float kEdgeShare = 1e-4f;    // pieces keep this share of the width off the edges

@@ -39,6 +39,8 @@ constexpr double kExploreShare = 0.8;  // of the run
 constexpr size_t kPoolSize = 16;       // overlapping lays kept to start again from
 constexpr double kPoolSpread = 0.25;   // which of them: |N(0, this)| of the pool's length
 constexpr double kLargeShare = 0.75;   // the large pieces' share of the hulls' area
+constexpr double kSimplifyShare = 0.001;  // the area the search's outlines may add, a share of the outline's
+constexpr double kSimplifyReach = 0.01;   // and how far a corner they fill may reach, of its size
 
 struct Circle {
   double x, y, r;
@@ -48,6 +50,7 @@ struct Circle {
 struct Shape {
   std::vector<double> X, Y;
   std::vector<double> InX, InY;  // a point just inside each corner
+  std::vector<double> EL;        // the length of each edge, from the corner before
   double minX = 0, maxX = 0, minY = 0, maxY = 0, size = 1;
   double hull = 0, diameter = 0;  // the convex hull's area, the widest span
   double weight = 1;              // the hull's area to the power 1/4: the size a pair's overlap is scaled by
@@ -92,6 +95,7 @@ Shape Outline(const SearchShape& s) {
   sh.minX = *std::min_element(sh.X.begin(), sh.X.end()), sh.maxX = *std::max_element(sh.X.begin(), sh.X.end());
   sh.minY = *std::min_element(sh.Y.begin(), sh.Y.end()), sh.maxY = *std::max_element(sh.Y.begin(), sh.Y.end());
   sh.size = std::max({sh.maxX - sh.minX, sh.maxY - sh.minY, 1e-12});
+  for (size_t i = 0, pi = sh.X.size() - 1; i < sh.X.size(); pi = i++) sh.EL.push_back(std::hypot(sh.X[i] - sh.X[pi], sh.Y[i] - sh.Y[pi]));
   // Points a little inside each corner: two outlines that meet only at
   // corners and along edges in line (two boxes side by side, overlapping)
   // cross no edge, but a corner of one then lies inside the other.
@@ -195,8 +199,12 @@ Shape Prepare(const SearchShape& s) {
 
 // Whether a at (ax, ay) and b at (bx, by) overlap: two edges cross, or a
 // point of one's inside (a vertex off the other's edges, or its first
-// circle's centre) lies inside the other.
-bool Collide(const Shape& a, double ax, double ay, const Shape& b, double bx, double by, double touch = 0) {
+// circle's centre) lies inside the other. Only the edges that reach the
+// common part of the two boxes can cross or touch there, so the tests run
+// on those alone: a pair whose boxes just meet is cheap. `slivers` false
+// leaves out the rare overlap no corner shows (see below), for the search's
+// many trial places: the lay it keeps is judged with them.
+bool Collide(const Shape& a, double ax, double ay, const Shape& b, double bx, double by, double touch = 0, bool slivers = true) {
   const double scale = std::max(a.size, b.size);
   if (a.maxX + ax <= b.minX + bx + 1e-9 * scale || b.maxX + bx <= a.minX + ax + 1e-9 * scale ||
       a.maxY + ay <= b.minY + by + 1e-9 * scale || b.maxY + by <= a.minY + ay + 1e-9 * scale)
@@ -206,20 +214,45 @@ bool Collide(const Shape& a, double ax, double ay, const Shape& b, double bx, do
   const double ox = bx - ax, oy = by - ay;
   const double tol = std::max(touch, kTouch * std::max({scale, std::fabs(ax) + a.size, std::fabs(ay) + a.size,
                                                         std::fabs(bx) + b.size, std::fabs(by) + b.size}));
+  // Two circles that go into each other deeper than a touch: they lie
+  // inside their outlines, so those overlap.
+  for (const Circle& ca : a.poles) {
+    const double cx = ca.x - ox, cy = ca.y - oy;
+    for (const Circle& cb : b.poles) {
+      const double dx = cx - cb.x, dy = cy - cb.y, reach = ca.r + cb.r - 2 * tol;
+      if (reach > 0 && dx * dx + dy * dy < reach * reach) return true;
+    }
+  }
+  // The boxes' common part (in a's frame), widened by the touch.
+  const double clx = std::max(a.minX, b.minX + ox) - tol, chx = std::min(a.maxX, b.maxX + ox) + tol;
+  const double cly = std::max(a.minY, b.minY + oy) - tol, chy = std::min(a.maxY, b.maxY + oy) + tol;
+  thread_local std::vector<uint32_t> nearA, nearB;
+  auto reaching = [&](const Shape& s, double sx, double sy, std::vector<uint32_t>& out) {
+    out.clear();
+    const size_t n = s.X.size();
+    for (size_t i = 0, pi = n - 1; i < n; pi = i++) {
+      const double x1 = s.X[pi] + sx, x2 = s.X[i] + sx, y1 = s.Y[pi] + sy, y2 = s.Y[i] + sy;
+      if (std::max(x1, x2) < clx || std::min(x1, x2) > chx || std::max(y1, y2) < cly || std::min(y1, y2) > chy) continue;
+      out.push_back(static_cast<uint32_t>(i));
+    }
+  };
+  reaching(a, 0, 0, nearA), reaching(b, ox, oy, nearB);
   const size_t n = a.X.size(), m = b.X.size();
-  for (size_t i = 0, pi = n - 1; i < n; pi = i++) {
+  for (uint32_t i : nearA) {
+    const size_t pi = (i + n - 1) % n;
     const double p1x = a.X[pi], p1y = a.Y[pi], p2x = a.X[i], p2y = a.Y[i];
     const double eminX = std::min(p1x, p2x), emaxX = std::max(p1x, p2x), eminY = std::min(p1y, p2y), emaxY = std::max(p1y, p2y);
-    if (emaxX < b.minX + ox || eminX > b.maxX + ox || emaxY < b.minY + oy || eminY > b.maxY + oy) continue;
-    for (size_t j = 0, pj = m - 1; j < m; pj = j++) {
+    const double lp = a.EL[i] * tol;
+    for (uint32_t j : nearB) {
+      const size_t pj = (j + m - 1) % m;
       const double q1x = b.X[pj] + ox, q1y = b.Y[pj] + oy, q2x = b.X[j] + ox, q2y = b.Y[j] + oy;
       if (std::max(q1x, q2x) < eminX || std::min(q1x, q2x) > emaxX || std::max(q1y, q2y) < eminY || std::min(q1y, q2y) > emaxY)
         continue;
-      const double lp = std::hypot(p2x - p1x, p2y - p1y) * tol, lq = std::hypot(q2x - q1x, q2y - q1y) * tol;
       const double d1 = Cross(p1x, p1y, p2x, p2y, q1x, q1y), d2 = Cross(p1x, p1y, p2x, p2y, q2x, q2y);
+      if (!((d1 > lp && d2 < -lp) || (d1 < -lp && d2 > lp))) continue;
+      const double lq = b.EL[j] * tol;
       const double d3 = Cross(q1x, q1y, q2x, q2y, p1x, p1y), d4 = Cross(q1x, q1y, q2x, q2y, p2x, p2y);
-      if (((d1 > lp && d2 < -lp) || (d1 < -lp && d2 > lp)) && ((d3 > lq && d4 < -lq) || (d3 < -lq && d4 > lq)))
-        return true;
+      if ((d3 > lq && d4 < -lq) || (d3 < -lq && d4 > lq)) return true;
     }
   }
   auto pokes = [&](const Shape& s, double sx, double sy, const Shape& t) {
@@ -239,22 +272,27 @@ bool Collide(const Shape& a, double ax, double ay, const Shape& b, double bx, do
     return Inside(t.X, t.Y, c.x + sx, c.y + sy) && EdgeDistance(t.X, t.Y, c.x + sx, c.y + sy) > tol;
   };
   if (pokes(b, ox, oy, a) || pokes(a, -ox, -oy, b)) return true;
+  if (!slivers) return false;
   // What is left: a sliver whose corners all lie on the other's outline
   // (two slanted edges side by side between two edges in line, as two
   // pieces flush with the strip's edge make). Each edge is cut where the
   // other outline meets it, and the middle of each part is tested.
-  auto partInside = [&](const Shape& s, double sx, double sy, const Shape& t) {
-    std::vector<double> cuts;
+  auto partInside = [&](const Shape& s, double sx, double sy, const std::vector<uint32_t>& nearS, const Shape& t, double tx,
+                        double ty, const std::vector<uint32_t>& nearT) {
+    // s moved by (sx, sy) and t by (tx, ty) into a's frame.
+    thread_local std::vector<double> cuts;
     const size_t ns = s.X.size(), nt = t.X.size();
-    for (size_t i = 0, pi = ns - 1; i < ns; pi = i++) {
+    for (uint32_t i : nearS) {
+      const size_t pi = (i + ns - 1) % ns;
       const double p1x = s.X[pi] + sx, p1y = s.Y[pi] + sy, p2x = s.X[i] + sx, p2y = s.Y[i] + sy;
       const double ex = p2x - p1x, ey = p2y - p1y, len2 = ex * ex + ey * ey;
-      if (len2 == 0 || std::max(p1x, p2x) <= t.minX || std::min(p1x, p2x) >= t.maxX || std::max(p1y, p2y) <= t.minY ||
-          std::min(p1y, p2y) >= t.maxY)
+      if (len2 == 0 || std::max(p1x, p2x) <= t.minX + tx || std::min(p1x, p2x) >= t.maxX + tx || std::max(p1y, p2y) <= t.minY + ty ||
+          std::min(p1y, p2y) >= t.maxY + ty)
         continue;
       cuts.assign({0.0, 1.0});
-      for (size_t j = 0, pj = nt - 1; j < nt; pj = j++) {
-        const double q1x = t.X[pj], q1y = t.Y[pj], q2x = t.X[j], q2y = t.Y[j];
+      for (uint32_t j : nearT) {
+        const size_t pj = (j + nt - 1) % nt;
+        const double q1x = t.X[pj] + tx, q1y = t.Y[pj] + ty, q2x = t.X[j] + tx, q2y = t.Y[j] + ty;
         if (std::max(q1x, q2x) < std::min(p1x, p2x) - tol || std::min(q1x, q2x) > std::max(p1x, p2x) + tol ||
             std::max(q1y, q2y) < std::min(p1y, p2y) - tol || std::min(q1y, q2y) > std::max(p1y, p2y) + tol)
           continue;
@@ -271,14 +309,14 @@ bool Collide(const Shape& a, double ax, double ay, const Shape& b, double bx, do
       std::sort(cuts.begin(), cuts.end());
       for (size_t k = 1; k < cuts.size(); ++k) {
         if (cuts[k] - cuts[k - 1] < 1e-12) continue;
-        const double m = (cuts[k] + cuts[k - 1]) / 2, mx = p1x + m * ex, my = p1y + m * ey;
+        const double mid = (cuts[k] + cuts[k - 1]) / 2, mx = p1x + mid * ex - tx, my = p1y + mid * ey - ty;
         if (mx <= t.minX || mx >= t.maxX || my <= t.minY || my >= t.maxY) continue;
         if (Inside(t.X, t.Y, mx, my) && EdgeDistance(t.X, t.Y, mx, my) > tol) return true;
       }
     }
     return false;
   };
-  return partInside(b, ox, oy, a) || partInside(a, -ox, -oy, b);
+  return partInside(b, ox, oy, nearB, a, 0, 0, nearA) || partInside(a, 0, 0, nearA, b, ox, oy, nearB);
 }
 
 // How much a colliding pair overlaps, from their circles: how deep each
@@ -287,7 +325,7 @@ bool Collide(const Shape& a, double ax, double ay, const Shape& b, double bx, do
 // smaller radius, as an area; its root then times the mean size of the two
 // outlines, so that a small piece deep in a large one weighs about as much
 // as two large ones touching.
-double Loss(const Shape& a, double ax, double ay, const Shape& b, double bx, double by) {
+__attribute__((target_clones("avx2", "default"))) double Loss(const Shape& a, double ax, double ay, const Shape& b, double bx, double by) {
   const double eps = kEpsilonShare * std::max(a.diameter, b.diameter);
   // In single precision about the pair's own offset: the measure only
   // guides; the exact test decides whether a pair overlaps.
@@ -323,11 +361,12 @@ struct Body {
   std::vector<Circle> poles;  // the first outline's
 };
 
-bool Collide(const Body& a, double ax, double ay, const Body& b, double bx, double by) {
-  if (a.parts.size() == 1 && b.parts.size() == 1) return Collide(a.parts[0], ax, ay, b.parts[0], bx, by);
+bool Collide(const Body& a, double ax, double ay, const Body& b, double bx, double by, double touch = 0,
+             bool slivers = true) {
+  if (a.parts.size() == 1 && b.parts.size() == 1) return Collide(a.parts[0], ax, ay, b.parts[0], bx, by, touch, slivers);
   for (const Shape& s : a.parts)
     for (const Shape& t : b.parts)
-      if (Collide(s, ax, ay, t, bx, by)) return true;
+      if (Collide(s, ax, ay, t, bx, by, touch, slivers)) return true;
   return false;
 }
 
@@ -595,18 +634,24 @@ class Trial {
 
   // The overlap of piece i in turn t at (x, y) with the others, each pair
   // by its weight (or plain); stops counting past `bound`.
+  // A place that overlaps only by the rare slivers no corner shows is
+  // first measured free; those are looked for only then, as the lay is
+  // judged by them.
   double Cost(size_t i, int32_t t, double x, double y, double bound, bool weighted = true) {
     const Body& s = pieces_[i].In(t);
     double sum = 0;
-    for (size_t j = 0; j < pieces_.size(); ++j) {
-      if (j == i) continue;
-      const Piece& o = pieces_[j];
-      const Body& os = o.shape();
-      if (s.maxX + x <= os.minX + o.x || os.maxX + o.x <= s.minX + x || s.maxY + y <= os.minY + o.y || os.maxY + o.y <= s.minY + y)
-        continue;
-      if (!Collide(s, x, y, os, o.x, o.y)) continue;
-      sum += (weighted ? W(i, j) : 1.0) * Loss(s, x, y, os, o.x, o.y);
-      if (sum >= bound) return sum;
+    for (bool slivers : {false, true}) {
+      for (size_t j = 0; j < pieces_.size(); ++j) {
+        if (j == i) continue;
+        const Piece& o = pieces_[j];
+        const Body& os = o.shape();
+        if (s.maxX + x <= os.minX + o.x || os.maxX + o.x <= s.minX + x || s.maxY + y <= os.minY + o.y || os.maxY + o.y <= s.minY + y)
+          continue;
+        if (!Collide(s, x, y, os, o.x, o.y, 0, slivers)) continue;
+        sum += (weighted ? W(i, j) : 1.0) * Loss(s, x, y, os, o.x, o.y);
+        if (sum >= bound) return sum;
+      }
+      if (sum > 0) break;
     }
     return sum;
   }
@@ -816,21 +861,162 @@ SearchShape Grown(const SearchShape& s, double grow) {
   return g;
 }
 
+// Whether segments p1-p2 and q1-q2 meet (touching counts).
+bool SegmentsMeet(double p1x, double p1y, double p2x, double p2y, double q1x, double q1y, double q2x, double q2y) {
+  if (std::max(p1x, p2x) < std::min(q1x, q2x) || std::max(q1x, q2x) < std::min(p1x, p2x) || std::max(p1y, p2y) < std::min(q1y, q2y) ||
+      std::max(q1y, q2y) < std::min(p1y, p2y))
+    return false;
+  const double d1 = Cross(p1x, p1y, p2x, p2y, q1x, q1y), d2 = Cross(p1x, p1y, p2x, p2y, q2x, q2y);
+  const double d3 = Cross(q1x, q1y, q2x, q2y, p1x, p1y), d4 = Cross(q1x, q1y, q2x, q2y, p2x, p2y);
+  return !((d1 > 0 && d2 > 0) || (d1 < 0 && d2 < 0) || (d3 > 0 && d4 > 0) || (d3 < 0 && d4 < 0));
+}
+
+// The outline with fewer corners for the search, never smaller, so that a
+// lay free with it is free with the outline itself (the measure and the
+// crossing test cost by the corners, and curved outlines have many): a
+// corner turning in goes, its notch filled, or two corners turning out
+// give way to where the edges either side of them meet. The cheapest
+// first, while the area added stays within `share` of the outline's and
+// no filled corner reaches farther than `reach` of its size, and none that
+// would touch the rest of the outline.
+SearchShape Simplified(const SearchShape& s, double share, double reach) {
+  std::vector<double> X, Y;
+  for (size_t i = 0; i < s.X.size(); ++i)
+    if (X.empty() || s.X[i] != X.back() || s.Y[i] != Y.back()) X.push_back(s.X[i]), Y.push_back(s.Y[i]);
+  while (X.size() > 1 && X.front() == X.back() && Y.front() == Y.back()) X.pop_back(), Y.pop_back();
+  if (X.size() < 5 || !(share > 0)) return s;
+  double area = 0;
+  for (size_t i = 0, j = X.size() - 1; i < X.size(); j = i++) area += X[j] * Y[i] - X[i] * Y[j];
+  const double turn = area >= 0 ? 1 : -1;
+  const double size = std::max(*std::max_element(X.begin(), X.end()) - *std::min_element(X.begin(), X.end()),
+                               *std::max_element(Y.begin(), Y.end()) - *std::min_element(Y.begin(), Y.end()));
+  double budget = share * std::fabs(area) / 2;
+  const double far = reach * size;
+  struct Change {
+    double cost;
+    size_t at;
+    bool pair;  // at and the next give way to (qx, qy); else at goes
+    double qx, qy;
+  };
+  std::vector<Change> changes;
+  // Corners whose change was refused, until a neighbour changes: each is
+  // tried once meanwhile, so that the outline takes O(n^2) at most.
+  std::vector<char> refused(X.size(), 0);
+  while (X.size() > 4) {
+    const size_t n = X.size();
+    auto px = [&](size_t i) { return X[i % n]; };
+    auto py = [&](size_t i) { return Y[i % n]; };
+    changes.clear();
+    for (size_t i = 0; i < n; ++i) {
+      if (refused[i]) continue;
+      const size_t a = i + n - 1, b = i, c = i + 1, d = i + 2;
+      const double bend = turn * Cross(px(a), py(a), px(b), py(b), px(c), py(c));
+      if (bend <= 0) {
+        const double cost = -bend / 2;
+        if (cost <= budget) changes.push_back({cost, i, false, 0, 0});
+        continue;
+      }
+      const double next = turn * Cross(px(b), py(b), px(c), py(c), px(d), py(d));
+      if (next <= 0) continue;
+      // The lines a-b and d-c, met beyond b and c.
+      const double ex = px(b) - px(a), ey = py(b) - py(a), fx = px(c) - px(d), fy = py(c) - py(d);
+      const double den = ex * fy - ey * fx;
+      if (den == 0) continue;
+      const double t = ((px(d) - px(a)) * fy - (py(d) - py(a)) * fx) / den, u = ((px(d) - px(a)) * ey - (py(d) - py(a)) * ex) / den;
+      if (!(t >= 1 && u >= 1)) continue;
+      const double qx = px(a) + t * ex, qy = py(a) + t * ey;
+      const double cost = std::fabs(Cross(px(b), py(b), qx, qy, px(c), py(c))) / 2;
+      const double len = std::hypot(px(c) - px(b), py(c) - py(b));
+      if (cost <= budget && len > 0 && 2 * cost / len <= far) changes.push_back({cost, i, true, qx, qy});
+    }
+    std::sort(changes.begin(), changes.end(), [](const Change& l, const Change& r) { return l.cost < r.cost; });
+    bool made = false;
+    for (const Change& ch : changes) {
+      // The triangle added, and the new edges; nothing else of the outline
+      // may touch them.
+      const size_t i = ch.at;
+      double tx[3], ty[3];
+      std::vector<size_t> involved;
+      if (ch.pair) {
+        tx[0] = px(i), ty[0] = py(i), tx[1] = ch.qx, ty[1] = ch.qy, tx[2] = px(i + 1), ty[2] = py(i + 1);
+        involved = {(i + n - 1) % n, i % n, (i + 1) % n, (i + 2) % n};
+      } else {
+        tx[0] = px(i + n - 1), ty[0] = py(i + n - 1), tx[1] = px(i), ty[1] = py(i), tx[2] = px(i + 1), ty[2] = py(i + 1);
+        involved = {(i + n - 1) % n, i % n, (i + 1) % n};
+      }
+      auto isInvolved = [&](size_t k) { return std::find(involved.begin(), involved.end(), k) != involved.end(); };
+      bool clear = true;
+      for (size_t k = 0; k < n && clear; ++k) {
+        if (isInvolved(k)) continue;
+        // A corner inside or on the triangle.
+        const double c0 = Cross(tx[0], ty[0], tx[1], ty[1], X[k], Y[k]), c1 = Cross(tx[1], ty[1], tx[2], ty[2], X[k], Y[k]);
+        const double c2 = Cross(tx[2], ty[2], tx[0], ty[0], X[k], Y[k]);
+        if ((c0 >= 0 && c1 >= 0 && c2 >= 0) || (c0 <= 0 && c1 <= 0 && c2 <= 0)) clear = false;
+      }
+      for (size_t k = 0; k < n && clear; ++k) {
+        const size_t l = (k + 1) % n;
+        if (isInvolved(k) && isInvolved(l)) continue;
+        // An edge touching the new edges: for a corner gone the one from
+        // its neighbours (edges that share a neighbour meet it there only);
+        // for a pair the two through q.
+        if (ch.pair) {
+          for (int e = 0; e < 2 && clear; ++e) {
+            const int from = e == 0 ? 0 : 1, to = e == 0 ? 1 : 2;
+            const bool shares = (e == 0 && (k == i % n || l == i % n)) || (e == 1 && (k == (i + 1) % n || l == (i + 1) % n));
+            if (shares) continue;
+            if (SegmentsMeet(tx[from], ty[from], tx[to], ty[to], X[k], Y[k], X[l], Y[l])) clear = false;
+          }
+        } else {
+          if (isInvolved(k) || isInvolved(l)) continue;
+          if (SegmentsMeet(tx[0], ty[0], tx[2], ty[2], X[k], Y[k], X[l], Y[l])) clear = false;
+        }
+      }
+      if (!clear) {
+        refused[i] = 1;
+        continue;
+      }
+      const size_t at = i % n;
+      for (size_t k = n - 2; k <= n + 2; ++k) refused[(at + k) % n] = 0;
+      if (ch.pair) {
+        X[at] = ch.qx, Y[at] = ch.qy;
+        const size_t gone = (i + 1) % n;
+        X.erase(X.begin() + static_cast<std::ptrdiff_t>(gone)), Y.erase(Y.begin() + static_cast<std::ptrdiff_t>(gone));
+        refused.erase(refused.begin() + static_cast<std::ptrdiff_t>(gone));
+      } else {
+        X.erase(X.begin() + static_cast<std::ptrdiff_t>(at)), Y.erase(Y.begin() + static_cast<std::ptrdiff_t>(at));
+        refused.erase(refused.begin() + static_cast<std::ptrdiff_t>(at));
+      }
+      budget -= ch.cost;
+      made = true;
+      break;
+    }
+    if (!made) break;
+  }
+  SearchShape out;
+  out.X = std::move(X), out.Y = std::move(Y);
+  return out;
+}
+
 // One turn of an item prepared: each of its outlines grown by `grow`, and
-// against the others shrunk by the allowance.
-Body Embody(const SearchShape& s, double grow, double allowance) {
+// against the others shrunk by the allowance; `simplify`: by the simpler
+// outline that holds it (Simplified).
+Body Embody(const SearchShape& s, double grow, double allowance, bool simplify) {
   Body b;
   std::vector<double> allX, allY;
   auto add = [&](const SearchShape& o) {
     SearchShape outline;
     outline.X = o.X, outline.Y = o.Y;
     const SearchShape whole = Grown(outline, grow);
-    b.parts.push_back(Prepare(allowance > 0 ? Grown(outline, grow - allowance) : whole));
+    const SearchShape part = allowance > 0 ? Grown(outline, grow - allowance) : whole;
+    b.parts.push_back(Prepare(simplify ? Simplified(part, kSimplifyShare, kSimplifyReach) : part));
     const Shape& sh = b.parts.back();
     double minX = sh.minX, maxX = sh.maxX, minY = sh.minY, maxY = sh.maxY;
+    // The whole outline lies in the fabric, not only what the others may not overlap.
     if (allowance > 0 && !whole.X.empty()) {
-      minX = *std::min_element(whole.X.begin(), whole.X.end()), maxX = *std::max_element(whole.X.begin(), whole.X.end());
-      minY = *std::min_element(whole.Y.begin(), whole.Y.end()), maxY = *std::max_element(whole.Y.begin(), whole.Y.end());
+      minX = std::min(minX, *std::min_element(whole.X.begin(), whole.X.end()));
+      maxX = std::max(maxX, *std::max_element(whole.X.begin(), whole.X.end()));
+      minY = std::min(minY, *std::min_element(whole.Y.begin(), whole.Y.end()));
+      maxY = std::max(maxY, *std::max_element(whole.Y.begin(), whole.Y.end()));
     }
     if (b.parts.size() == 1) {
       b.minX = minX, b.maxX = maxX, b.minY = minY, b.maxY = maxY;
@@ -855,10 +1041,11 @@ Body Embody(const SearchShape& s, double grow, double allowance) {
 struct Prepared {
   std::vector<std::vector<Body>> shapes;
   std::vector<Piece> pieces;
-  Prepared(const std::vector<SearchItem>& items, double grow) : shapes(items.size()) {
+  // `simplify`: the search's outlines (Simplified), else the outlines themselves.
+  Prepared(const std::vector<SearchItem>& items, double grow, bool simplify) : shapes(items.size()) {
     for (size_t i = 0; i < items.size(); ++i) {
       const SearchItem& it = items[i];
-      for (const SearchShape& s : it.turns) shapes[i].push_back(Embody(s, grow, std::max(0.0, it.allowance)));
+      for (const SearchShape& s : it.turns) shapes[i].push_back(Embody(s, grow, std::max(0.0, it.allowance), simplify));
       Piece p;
       p.turns = &shapes[i];
       p.turn = std::clamp<int32_t>(it.turn, 0, p.Turns() - 1);
@@ -884,6 +1071,8 @@ double SearchLength(const std::vector<SearchItem>& items, const SearchStrip& str
   return len;
 }
 
+SearchShape SimplifiedOutline(const SearchShape& s, double share) { return Simplified(s, share, kSimplifyReach); }
+
 bool SearchShapesCollide(const SearchShape& a, double ax, double ay, const SearchShape& b, double bx, double by) {
   if (a.X.size() < 3 || b.X.size() < 3) return false;
   return Collide(Prepare(a), ax, ay, Prepare(b), bx, by);
@@ -895,7 +1084,7 @@ bool OutlinesCross(const SearchShape& a, const SearchShape& b, double touch) {
 }
 
 bool SearchLayFree(const std::vector<SearchItem>& items, const SearchStrip& strip, double length) {
-  const Prepared prepared(items, 0);
+  const Prepared prepared(items, 0, false);
   const std::vector<Piece>& pieces = prepared.pieces;
   for (size_t i = 0; i < pieces.size(); ++i) {
     const Piece& a = pieces[i];
@@ -933,7 +1122,7 @@ void ShortenLay(std::vector<SearchItem>& items, const SearchStrip& strip, const 
         if (o.X.size() < 3) return;
     }
   }
-  const Prepared prepared(items, options.clearance / 2);
+  const Prepared prepared(items, options.clearance / 2, true);
   const std::vector<Piece>& start = prepared.pieces;
   const Clock::time_point begin = Clock::now();
   const Clock::time_point end = begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, options.seconds)));

@@ -24,6 +24,14 @@
 // into each other, circles apart counting a little, as an area; its root
 // times the outlines' mean size, so that a pair is never measured free
 // while it overlaps; the exact test alone decides that a lay is free.
+//
+// Speed. The search lays each outline by a simpler one that holds it
+// (notches filled and curves cut by fewer corners outside them, adding a
+// thousandth of its area at most), so that a lay free for the search is
+// free. Two outlines are tested only by the edges that reach the common
+// part of their boxes; two of their circles going into each other settle a
+// collision at once; and a place tried is searched for the slivers no
+// corner shows only when it looks free.
 #pragma once
 
 #include <atomic>
@@ -121,6 +129,11 @@ bool OutlinesCross(const SearchShape& a, const SearchShape& b, double touch);
 // Whether the lay is free: no pair collides, every outline inside the strip
 // up to `length`.
 bool SearchLayFree(const std::vector<SearchItem>& items, const SearchStrip& strip, double length);
+
+// The outline the search lays in place of `s`: fewer corners, holding `s`
+// (so that a lay free with it is free with `s`), its area at most `share`
+// of the outline's larger. The closing point repeated is dropped.
+SearchShape SimplifiedOutline(const SearchShape& s, double share);
 
 // Shortens the lay `items` (which must be free) within the options; on
 // return it holds the best free lay found (the trial with the shortest,

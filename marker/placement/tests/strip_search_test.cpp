@@ -64,14 +64,48 @@ std::vector<SearchItem> Darts(uint32_t seed, int count) {
   return items;
 }
 
+// Wavy outlines of many corners, some turning in and some out (as curved
+// garment pieces are, which the search lays by simpler outlines around
+// them), each also turned by 180 degrees, laid in a row.
+std::vector<SearchItem> Blobs(uint32_t seed, int count) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> size(1, 2), wave(0.08, 0.2), phase(0, 6.3);
+  std::uniform_int_distribution<int> corners(24, 40), lobes(3, 6);
+  std::vector<SearchItem> items;
+  double x = 0;
+  for (int k = 0; k < count; ++k) {
+    const double r = size(random), w = wave(random), ph = phase(random);
+    const int n = corners(random), l = lobes(random);
+    SearchShape s;
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * 3.14159265358979 * i / n, rr = r * (1 + w * std::sin(l * a + ph));
+      s.X.push_back(rr * std::cos(a) + 2.5), s.Y.push_back(rr * std::sin(a) + 2.5);
+    }
+    s.X.push_back(s.X.front()), s.Y.push_back(s.Y.front());
+    SearchShape turned = s;
+    for (double& v : turned.X) v = 5 - v;
+    for (double& v : turned.Y) v = 5 - v;
+    SearchItem it;
+    it.turns = {s, turned};
+    it.x = x + 0.01, it.y = 0.01 + (k % 2) * 4.95;
+    if (k % 2 == 1) x += 5.1;
+    items.push_back(it);
+  }
+  return items;
+}
+
 // The shortened lay is free, shorter, keeps the clearance between every
-// pair of outlines (sharp corners and the repeated closing point too), and
-// a bound on rounds gives the same lay again, on several threads.
+// pair of outlines (sharp corners, the repeated closing point and outlines
+// of many corners too), and a bound on rounds gives the same lay again, on
+// several threads.
 TEST(StripSearch, ShortensKeepingTheClearanceAndRepeatsItself) {
   const placement::SearchStrip strip{0, 0, 10, 0, 0, 10};
   const double clearance = 0.02;
-  for (uint32_t seed : {3u, 11u}) {
-    const std::vector<SearchItem> start = Darts(seed, 12);
+  const struct {
+    uint32_t seed;
+    std::vector<SearchItem> items;
+  } kSets[] = {{3, Darts(3, 12)}, {11, Darts(11, 12)}, {5, Blobs(5, 10)}};
+  for (const auto& [seed, start] : kSets) {
     const double length = placement::SearchLength(start, strip);
     ASSERT_TRUE(placement::SearchLayFree(start, strip, length));
     placement::SearchOptions options;
@@ -152,6 +186,76 @@ TEST(StripSearch, JoinedOutlinesMoveAsOneAndAreEachKeptApart) {
   }
 }
 
+double Area(const SearchShape& s) {
+  double a = 0;
+  for (size_t i = 0, j = s.X.size() - 1; i < s.X.size(); j = i++) a += s.X[j] * s.Y[i] - s.X[i] * s.Y[j];
+  return std::fabs(a) / 2;
+}
+
+// Whether segments a-b and c-d cross at a point inside both.
+bool Cross(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
+  auto side = [](double px, double py, double qx, double qy, double rx, double ry) {
+    return (qx - px) * (ry - py) - (qy - py) * (rx - px);
+  };
+  const double d1 = side(ax, ay, bx, by, cx, cy), d2 = side(ax, ay, bx, by, dx, dy);
+  const double d3 = side(cx, cy, dx, dy, ax, ay), d4 = side(cx, cy, dx, dy, bx, by);
+  return ((d1 > 1e-12 && d2 < -1e-12) || (d1 < -1e-12 && d2 > 1e-12)) && ((d3 > 1e-12 && d4 < -1e-12) || (d3 < -1e-12 && d4 > 1e-12));
+}
+
+// Whether (px, py) lies inside the outline or within 1e-9 of it.
+bool Holds(const SearchShape& s, double px, double py) {
+  bool in = false;
+  const size_t n = s.X.size();
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    if (SegmentDistance(px, py, s.X[j], s.Y[j], s.X[i], s.Y[i]) < 1e-9) return true;
+    if ((s.Y[i] > py) != (s.Y[j] > py) && px < (s.X[j] - s.X[i]) * (py - s.Y[i]) / (s.Y[j] - s.Y[i]) + s.X[i]) in = !in;
+  }
+  return in;
+}
+
+// The search's outline for a curved one: fewer corners, still a simple
+// outline, holding every corner of the outline with no edge of it
+// crossing out, and at most the share larger.
+TEST(StripSearch, SimplifiedOutlinesHoldTheOutline) {
+  const double share = 0.01;
+  std::vector<SearchShape> shapes;
+  for (const SearchItem& it : Blobs(7, 8)) shapes.push_back(it.turns.front());
+  SearchShape notched;  // a rounded box with a notch in its top, 64 corners
+  for (int i = 0; i < 64; ++i) {
+    const double a = 2 * 3.14159265358979 * i / 64;
+    double r = 1 / std::max(std::fabs(std::cos(a)), std::fabs(std::sin(a))) * 0.9 + 0.1;
+    if (std::fabs(a - 3.14159265358979 / 2) < 0.3) r *= 0.7;
+    notched.X.push_back(r * std::cos(a)), notched.Y.push_back(r * std::sin(a));
+  }
+  notched.X.push_back(notched.X.front()), notched.Y.push_back(notched.Y.front());
+  shapes.push_back(notched);
+  // A U whose right arm's tooth pokes into a notch of its left arm: the
+  // notch, cheap to fill, must stay, or the outline would cross itself.
+  SearchShape lock;
+  lock.X = {0, 3, 3, 2, 2, 0.95, 2, 2, 1, 1, 0.9, 1, 1, 0, 0};
+  lock.Y = {0, 0, 3, 3, 2.05, 2, 1.95, 1, 1, 1.9, 2, 2.1, 3, 3, 0};
+  shapes.push_back(lock);
+  for (size_t k = 0; k < shapes.size(); ++k) {
+    const SearchShape& s = shapes[k];
+    const SearchShape t = placement::SimplifiedOutline(s, share);
+    if (k + 2 == shapes.size()) EXPECT_LT(t.X.size(), s.X.size() / 2) << k;
+    EXPECT_LE(t.X.size() + 1, s.X.size()) << k;  // the closing point goes
+    EXPECT_GE(Area(t), Area(s) * (1 - 1e-12)) << k;
+    EXPECT_LE(Area(t), Area(s) * (1 + share) + 1e-12) << k;
+    for (size_t i = 0; i + 1 < s.X.size(); ++i) EXPECT_TRUE(Holds(t, s.X[i], s.Y[i])) << k << ": corner " << i;
+    const size_t n = t.X.size();
+    for (size_t i = 0; i < n; ++i) {
+      const size_t i2 = (i + 1) % n;
+      for (size_t j = 0; j + 1 < s.X.size(); ++j)
+        EXPECT_FALSE(Cross(t.X[i], t.Y[i], t.X[i2], t.Y[i2], s.X[j], s.Y[j], s.X[j + 1], s.Y[j + 1])) << k << ": " << i << ", " << j;
+      for (size_t j = i + 2; j < n; ++j) {
+        if (i == 0 && j == n - 1) continue;
+        EXPECT_FALSE(Cross(t.X[i], t.Y[i], t.X[i2], t.Y[i2], t.X[j], t.Y[j], t.X[(j + 1) % n], t.Y[(j + 1) % n])) << k << ": " << i << ", " << j;
+      }
+    }
+  }
+}
+
 // Overlaps the exact test must see, each found in a lay the old test let
 // pass: two slanted edges side by side between edges in line (pieces flush
 // with the strip's edges), the sliver between them thinner than a piece's
@@ -168,6 +272,10 @@ TEST(StripSearch, CollideSeesThinSliversAndTouchesAreFree) {
   const SearchShape c = shape({165.952456, 1.4615, 180.952502, 5.461507, 178.952459, 8.461532, 165.952456, 7.46155});
   const SearchShape d = shape({186.721793, 7.000032, 171.721747, 3.000025, 173.72179, 0, 186.721793, 0.999982});
   const SearchShape square = shape({0, 0, 10, 0, 10, 10, 0, 10});
+  // Two thin bars crossing where no corner and no circle of either lies in
+  // the other: only their edges cross.
+  const SearchShape across = shape({0, 4, 10, 4, 10, 4.2, 0, 4.2});
+  const SearchShape upright = shape({2, 0, 2.2, 0, 2.2, 7, 2, 7});
   const struct {
     const SearchShape *one, *other;
     double dx, dy;
@@ -180,6 +288,9 @@ TEST(StripSearch, CollideSeesThinSliversAndTouchesAreFree) {
       {&square, &square, 10, 0, false},  // side by side
       {&square, &square, 9.99, 0, true},
       {&square, &square, 3, 4, true},
+      {&across, &upright, 0, 0, true},
+      {&upright, &across, 0, 0, true},
+      {&across, &upright, 0, -3, false},  // the upright's end touching the bar
   };
   for (const auto& k : kCases) {
     EXPECT_EQ(placement::SearchShapesCollide(*k.one, 0, 0, *k.other, k.dx, k.dy), k.collide) << k.dx << " " << k.dy;
