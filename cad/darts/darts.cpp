@@ -20,6 +20,7 @@
 #include "cad/geomutil/numeric.h"
 #include "cad/pieces/piece_geometry.h"
 #include "cad/program.h"
+#include "cad/seams/seams.h"
 #include "cad/store/chains.h"
 #include "cad/store/draw_objects.h"
 #include "cad/store/element_store.h"
@@ -787,6 +788,11 @@ bool Built(std::string_view verb) {
   return IsSpreadVerb(verb);
 }
 
+// The commands that cut a new dart into the outline.
+bool OpensOutline(std::string_view verb) {
+  return verb == "OpenDart" || verb == "OpenDart1" || verb == "OpenDart2" || verb == "OpenDart3";
+}
+
 }  // namespace
 
 void RunDartCommand(Program& p) {
@@ -805,9 +811,14 @@ void RunDartCommand(Program& p) {
   }
   Dart d(p, h);
   const int16_t kept = p.command.input.KeepPickNumbers;
+  // A dart opened into a piece whose seam is finished: the seam goes round
+  // the new outline, each side as wide as before.
+  seams::SeamSides seam;
+  const bool followSeam = OpensOutline(verb) && seams::MeasureSeamSides(p, h, seam);
   const Outcome o = RunVerb(d, verb);
   if (o == Outcome::Done) {
     if (p.store.CurrentObject != 0) d.h = p.store.CurrentObject;  // a version-4 pleat builds a new piece
+    if (followSeam && d.h == h) seams::RebuildSeam(p, h, seam);
     RefreshCurrentPiece(d);
     r.CommandDone = 1;
     return;
