@@ -1,9 +1,10 @@
 // A graded bodice through the real window, as README's first pattern walks
 // it: five sizes and a code typed into the size window, an outline drawn by
 // formulas of the code, a piece on its corners picked under a point snap, a
-// seam of two widths, a grade; then, size by size, the piece where the code
-// puts it, in the store and in the picture of the drawing area. Qt's own
-// mouse and key events, offscreen, in English and in Chinese.
+// seam of two widths, two notches, a dart, a label, a grade; then, size by
+// size, the piece where the code puts it, in the store and in the picture
+// of the drawing area. Qt's own mouse and key events, offscreen, in English
+// and in Chinese.
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
@@ -366,10 +367,8 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
   const std::string journal = Journal(w);
   EXPECT_EQ(journal.find("\r\n1,0,", journal.find("EsPcs_SelCtrlPt")), std::string::npos)
       << "a corner journaled as a bare coordinate:\n" << journal;
-  // The dart under the smart snap: the click on the outline is taken
-  // where it is, far from any corner.
+  // The smart snap: a click away from any point is taken where it is.
   ChooseFromSnapPopup(w, 1);
-  OpenDart(w);
   SeamOfTwoWidths(w);
   // The finished seam leaves the pattern lines under the piece's outline on
   // the screen, with no redraw asked for.
@@ -379,6 +378,10 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
       EXPECT_TRUE(Inked(shown, Pixel(w, at.x, at.y))) << "the line at " << at.x << "," << at.y << " after the seam";
   }
   TwoNotches(w);
+  // The dart, opened after the seam: the click on the outline is taken
+  // where it is, far from any corner, and the seam goes round the dart.
+  OpenDart(w);
+  EXPECT_EQ(PieceVertices(w.P(), tamsu::store::ElemSeamVertex).size(), 8u) << "the seam follows the dart";
   Label(w);
   ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
   ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
