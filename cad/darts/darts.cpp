@@ -788,9 +788,12 @@ bool Built(std::string_view verb) {
   return IsSpreadVerb(verb);
 }
 
-// The commands that cut a new dart into the outline.
-bool OpensOutline(std::string_view verb) {
-  return verb == "OpenDart" || verb == "OpenDart1" || verb == "OpenDart2" || verb == "OpenDart3";
+// The commands that open, turn or close a dart in the outline.
+bool ChangesDartOutline(std::string_view verb) {
+  for (std::string_view v : {"OpenDart", "OpenDart1", "OpenDart2", "OpenDart3", "RotateDart", "Rotate1to2",
+                             "CloseDart"})
+    if (v == verb) return true;
+  return false;
 }
 
 }  // namespace
@@ -811,10 +814,10 @@ void RunDartCommand(Program& p) {
   }
   Dart d(p, h);
   const int16_t kept = p.command.input.KeepPickNumbers;
-  // A dart opened into a piece whose seam is finished: the seam goes round
-  // the new outline, each side as wide as before.
+  // A dart opened, turned or closed in a piece whose seam is finished: the
+  // seam goes round the new outline, each side as wide as before.
   seams::SeamSides seam;
-  const bool followSeam = OpensOutline(verb) && seams::MeasureSeamSides(p, h, seam);
+  const bool followSeam = ChangesDartOutline(verb) && seams::MeasureSeamSides(p, h, seam);
   const Outcome o = RunVerb(d, verb);
   if (o == Outcome::Done) {
     if (p.store.CurrentObject != 0) d.h = p.store.CurrentObject;  // a version-4 pleat builds a new piece

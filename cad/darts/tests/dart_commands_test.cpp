@@ -501,24 +501,28 @@ TEST_F(DartCommandTest, AStretchOfNoLengthRefusesTheTucks) {
   p.command.ReplayState[1] = 0;
 }
 
-// A dart opened into a piece whose seam is finished (1 wide, the right side
-// 2): the seam goes round the opened outline, a vertex for each of the
-// outline's, each edge as wide as before; live, replayed, and regraded into
-// size L (a wider dart) alike.
-TEST_F(DartCommandTest, ADartOpenedAfterTheSeamTakesTheSeamWithIt) {
+// A dart opened, turned or closed in a piece whose seam is finished (1
+// wide, the right side 2): the seam goes round the changed outline, a
+// vertex for each of the outline's, each edge as wide as before; live,
+// replayed, and regraded into size L (a wider dart or turn) alike.
+TEST_F(DartCommandTest, TheSeamFollowsTheOutlineADartChanges) {
   const struct {
     const char* control;
     std::vector<std::string> inputs;
+    bool dart;  // the piece has the dart (18,0) (20,10) (22,0)
   } kCases[] = {
-      {"OpenDart", {"25,0", "25,20", "15", "A+4", "Y"}},
-      {"OpenDart1", {"25,0", "25,20", "15", "A+4", "@0,0", "@20,0"}},
-      {"OpenDart3", {"@20,0", "20,12", "0,4", "A/2+2", "0"}},
+      {"OpenDart", {"25,0", "25,20", "15", "A+4", "Y"}, false},
+      {"OpenDart1", {"25,0", "25,20", "15", "A+4", "@0,0", "@20,0"}, false},
+      {"OpenDart3", {"@20,0", "20,12", "0,4", "A/2+2", "0"}, false},
+      {"RotateDart", {"10,30", "20,10", "A+8", "@20,10", "@22,0"}, true},
+      {"Rotate1to2", {"10,30", "20,10", "8", "@20,10", "@22,0", "0", "A+3"}, true},
+      {"CloseDart", {"@0,30", "20,10", "@20,10", "@22,0"}, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.control);
     Fresh();
     seams::RegisterSeamCommands(p);
-    Piece(false);
+    Piece(c.dart, false);
     run.Define("Sem_SeamVal", {{cmd::kStepValue}});
     run.Type("1");
     run.Define("Sem_ChnVal", {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue, "", "", -71}}, 1);
@@ -528,16 +532,18 @@ TEST_F(DartCommandTest, ADartOpenedAfterTheSeamTakesTheSeamWithIt) {
     run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
     run.Type("Y");
     ASSERT_EQ(Section(2).size(), Outline().size());
+    int16_t wide = 0;  // the number of the control point that starts the wide side
+    for (const Vertex& v : Outline())
+      if (v.x == 40 && v.y == 0) wide = v.number;
     Select();
+    const std::string before = store::DumpStore(p);
     Press(c.control, c.inputs);
+    ASSERT_NE(store::DumpStore(p), before) << "the command changed the piece";
     // Each edge of the outline has the seam at its width from its middle
-    // (the dart's legs, inside the piece, are as the seam builder makes them).
+    // (a dart's legs, inside the piece, are as the seam builder makes them).
     const auto expectSeam = [&] {
       const std::vector<Vertex> outline = Outline(), seam = Section(2);
-      ASSERT_GT(outline.size(), 6u) << "the dart opened";
-      float right = 0;
-      for (const Vertex& v : outline) right = std::max(right, v.x);
-      const auto inside = [&](const Vertex& v) { return v.y > 1 && v.y < 29 && v.x > 0.5f && v.x < right - 0.5f; };
+      const auto inside = [&](const Vertex& v) { return v.y > 1 && v.y < 29 && v.x > 0.5f && v.x < 39.5f; };
       EXPECT_EQ(seam.size(), outline.size()) << "a seam vertex for each outline vertex";
       for (size_t i = 0; i + 1 < outline.size(); ++i) {
         const Vertex a = outline[i], b = outline[i + 1];
@@ -550,11 +556,9 @@ TEST_F(DartCommandTest, ADartOpenedAfterTheSeamTakesTheSeamWithIt) {
           const float t = l2 > 0 ? std::clamp(((mx - u.x) * dx + (my - u.y) * dy) / l2, 0.0f, 1.0f) : 0.0f;
           nearest = std::min(nearest, std::hypot(mx - u.x - t * dx, my - u.y - t * dy));
         }
-        const float want = a.x == right && b.x == right ? 2.0f : 1.0f;
+        const float want = a.number == wide ? 2.0f : 1.0f;
         EXPECT_NEAR(nearest, want, 2e-3) << "the side from " << a.x << "," << a.y << " to " << b.x << "," << b.y;
       }
-      for (const Vertex& corner : std::vector<Vertex>{{right + 2, 31, 0}, {-1, 31, 0}})
-        EXPECT_TRUE(Has(seam, corner.x, corner.y, 2e-3f)) << "seam corner " << corner.x << "," << corner.y;
       for (const Vertex& v : seam)
         if (v.number != 0) EXPECT_GE(v.number, 10000) << "numbered as its outline corner";
     };
@@ -563,7 +567,7 @@ TEST_F(DartCommandTest, ADartOpenedAfterTheSeamTakesTheSeamWithIt) {
     ReplaysAlike();
     p.sizeTable.CurrentSize = 3;
     replay.Regenerate();
-    EXPECT_NE(store::DumpStore(p), base) << "size L, its dart wider";
+    if (std::string_view(c.control) != "CloseDart") EXPECT_NE(store::DumpStore(p), base) << "size L";
     expectSeam();
     p.sizeTable.CurrentSize = 1;
     replay.Regenerate();
