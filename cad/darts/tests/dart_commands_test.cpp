@@ -520,17 +520,28 @@ TEST_F(DartCommandTest, TheSeamFollowsTheOutlineADartChanges) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.control);
+    const auto finishSeam = [&] {
+      run.Define("Sem_SeamVal", {{cmd::kStepValue}});
+      run.Type("1");
+      run.Define("Sem_ChnVal", {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue, "", "", -71}}, 1);
+      run.Click(40, 0);
+      run.Click(40, 30);
+      run.Type("2");
+      run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
+      run.Type("Y");
+    };
+    // The seam a pattern maker finishes after the dart.
     Fresh();
     seams::RegisterSeamCommands(p);
     Piece(c.dart, false);
-    run.Define("Sem_SeamVal", {{cmd::kStepValue}});
-    run.Type("1");
-    run.Define("Sem_ChnVal", {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue, "", "", -71}}, 1);
-    run.Click(40, 0);
-    run.Click(40, 30);
-    run.Type("2");
-    run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
-    run.Type("Y");
+    Press(c.control, c.inputs);
+    finishSeam();
+    std::vector<std::pair<float, float>> finishedAfter;
+    for (const Vertex& v : Section(2)) finishedAfter.push_back({v.x, v.y});
+    Fresh();
+    seams::RegisterSeamCommands(p);
+    Piece(c.dart, false);
+    finishSeam();
     ASSERT_EQ(Section(2).size(), Outline().size());
     int16_t wide = 0;  // the number of the control point that starts the wide side
     for (const Vertex& v : Outline())
@@ -563,6 +574,9 @@ TEST_F(DartCommandTest, TheSeamFollowsTheOutlineADartChanges) {
         if (v.number != 0) EXPECT_GE(v.number, 10000) << "numbered as its outline corner";
     };
     expectSeam();
+    std::vector<std::pair<float, float>> followed;
+    for (const Vertex& v : Section(2)) followed.push_back({v.x, v.y});
+    EXPECT_EQ(followed, finishedAfter) << "the seam as if finished after the dart";
     const std::string base = store::DumpStore(p);
     ReplaysAlike();
     p.sizeTable.CurrentSize = 3;
