@@ -35,12 +35,13 @@ bool MeasureSeamSides(const Program& p, int16_t h, SeamSides& out) {
   const int16_t outlineEnd = store::SectionEnd(s, h, 1), seamEnd = store::SectionEnd(s, h, 2);
   if (outlineEnd == 0 || seamEnd == 0 || seamEnd == outlineEnd) return false;
   std::vector<float> sx, sy;
-  for (int16_t e = outlineEnd, n = 0; e != seamEnd && n < kRingLength; ++n) {
+  int16_t e = outlineEnd;
+  for (int n = 0; e != seamEnd && n < pieces::kParallelCurveCapacity; ++n) {
     e = s.ElemNext[e];
     if (e == 0) return false;
     sx.push_back(s.ElemX[e]), sy.push_back(s.ElemY[e]);
   }
-  if (sx.size() < 2) return false;
+  if (e != seamEnd || sx.size() < 2) return false;  // no seam run that ends where its piece says
   // Each side measured at the middle of its first span: the seam runs
   // parallel there whatever its corners do.
   for (int16_t v = s.ElemNext[store::ServiceElement(s, h, 4)], n = 0; v != outlineEnd && v != 0 && n < kRingLength;
