@@ -26,6 +26,83 @@ float SegmentDistance(float x, float y, float ax, float ay, float bx, float by) 
   return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
 }
 
+// The numbered vertex `number` of the piece h's outline (below 10000) or
+// seam (10000 and above); 0 when there is none.
+int16_t NumberedVertex(const store::ElementStore& s, int16_t h, int16_t number) {
+  const int16_t seamEnd = store::SectionEnd(s, h, 2);
+  if (number == 0 || seamEnd == 0) return 0;
+  const int16_t type = number >= 10000 ? store::ElemSeamVertex : store::ElemOutlineVertex;
+  for (int16_t e = store::ServiceElement(s, h, 4), n = 0; e != seamEnd && n < kRingLength; ++n) {
+    e = s.ElemNext[e];
+    if (e == 0) return 0;
+    if (s.ElemType[e] == type && s.ElemNumber[e] == number) return e;
+  }
+  return 0;
+}
+
+int16_t Partner(int16_t number) { return static_cast<int16_t>(number >= 10000 ? number - 10000 : number + 10000); }
+
+// The notch runs of h: each starts at a vertex whose third value is a
+// multiple of 10 and goes on while its last digit is not 0.
+void CollectNotches(const store::ElementStore& s, int16_t h, SeamSides& out) {
+  const int16_t seamEnd = store::SectionEnd(s, h, 2), notchEnd = store::SectionEnd(s, h, 3);
+  if (notchEnd == 0 || seamEnd == 0) return;
+  std::vector<std::vector<int16_t>> runs;
+  for (int16_t e = seamEnd, n = 0; e != notchEnd && n < kRingLength; ++n) {
+    e = s.ElemNext[e];
+    if (e == 0) return;
+    if (s.ElemType[e] != store::ElemNotchVertex) continue;
+    const long v = std::lround(s.ElemValue[e]);
+    if (v % 10 == 0 || runs.empty()) runs.emplace_back();
+    runs.back().push_back(e);
+  }
+  for (std::vector<int16_t>& run : runs) {
+    const float x = s.ElemX[run.front()], y = s.ElemY[run.front()];
+    // The vertex the notch was put on: same place within 0.001.
+    for (int16_t e = store::ServiceElement(s, h, 4), n = 0; e != seamEnd && n < kRingLength; ++n) {
+      e = s.ElemNext[e];
+      if (e == 0) break;
+      if (s.ElemNumber[e] == 0 || std::fabs(s.ElemX[e] - x) > 1e-3f || std::fabs(s.ElemY[e] - y) > 1e-3f) continue;
+      SeamSides::Notch m;
+      m.vertices = std::move(run);
+      m.number = s.ElemNumber[e];
+      m.x = s.ElemX[e], m.y = s.ElemY[e];
+      if (const int16_t q = NumberedVertex(s, h, Partner(m.number)); q != 0) {
+        m.partner = true;
+        m.partnerX = s.ElemX[q], m.partnerY = s.ElemY[q];
+      }
+      out.notches.push_back(std::move(m));
+      break;
+    }
+  }
+}
+
+// Each notch moved with the vertex it sits on, and turned as the line from
+// that vertex to its partner turned.
+void MoveNotches(Program& p, int16_t h, const SeamSides& sides) {
+  store::ElementStore& s = p.store;
+  for (const SeamSides::Notch& m : sides.notches) {
+    const int16_t at = NumberedVertex(s, h, m.number);
+    if (at == 0) continue;  // its corner is gone: the notch stays where it was
+    const float nx = s.ElemX[at], ny = s.ElemY[at];
+    float turn = 0;
+    const int16_t q = NumberedVertex(s, h, Partner(m.number));
+    if (m.partner && q != 0) {
+      const float before = std::atan2(m.partnerY - m.y, m.partnerX - m.x);
+      const float after = std::atan2(s.ElemY[q] - ny, s.ElemX[q] - nx);
+      if (std::hypot(m.partnerX - m.x, m.partnerY - m.y) > 1e-6f && std::hypot(s.ElemX[q] - nx, s.ElemY[q] - ny) > 1e-6f)
+        turn = after - before;
+    }
+    if (nx == m.x && ny == m.y && turn == 0) continue;
+    const float c = std::cos(turn), sn = std::sin(turn);
+    for (const int16_t v : m.vertices) {
+      const float dx = s.ElemX[v] - m.x, dy = s.ElemY[v] - m.y;
+      s.ElemX[v] = nx + dx * c - dy * sn;
+      s.ElemY[v] = ny + dx * sn + dy * c;
+    }
+  }
+}
+
 }  // namespace
 
 bool MeasureSeamSides(const Program& p, int16_t h, SeamSides& out) {
@@ -59,7 +136,9 @@ bool MeasureSeamSides(const Program& p, int16_t h, SeamSides& out) {
     }
     v = next;
   }
-  return !out.vertex.empty();
+  if (out.vertex.empty()) return false;
+  CollectNotches(s, h, out);
+  return true;
 }
 
 void RebuildSeam(Program& p, int16_t h, const SeamSides& sides) {
@@ -107,6 +186,7 @@ void RebuildSeam(Program& p, int16_t h, const SeamSides& sides) {
     p.command.record.FamilyColour = p.shell.layout.DimensionColour;
     AddBufferVertices(p, store::ElemSeamVertex);
     p.command.record.FamilyColour = colour;
+    MoveNotches(p, h, sides);
   }
   ps.SegmentWidth = segment;
   ps.TaperWidth = taper;

@@ -68,14 +68,26 @@ void AddBufferVertices(Program& p, int16_t type);
 struct SeamSides {
   std::vector<int16_t> vertex;
   std::vector<float> width;
+  // The notches that sit on a numbered vertex of the seam or the outline:
+  // their vertices, the number of that vertex and where it and its partner
+  // (the outline corner of a seam vertex, the seam vertex of an outline
+  // corner) were, so that each notch moves and turns with its corner.
+  struct Notch {
+    std::vector<int16_t> vertices;
+    int16_t number = 0;
+    float x = 0, y = 0, partnerX = 0, partnerY = 0;
+    bool partner = false;
+  };
+  std::vector<Notch> notches;
 };
 // False (and `out` empty) when the piece has no seam.
 bool MeasureSeamSides(const Program& p, int16_t h, SeamSides& out);
 
 // The seam of the current piece h built again, as "FinishSeam" would build
 // it, along its changed outline: each kept control point's side as wide as
-// measured, a new control point's side as wide as the side it was made in.
-// Tapers and hem corners are not carried. The seam edit's per-point lists and
+// measured, a new control point's side as wide as the side it was made in;
+// a notch on a numbered vertex moved and turned as that vertex moved.
+// Tapers, hem corners and trims are not carried. The seam edit's per-point lists and
 // the work buffer are left as they were; nothing is drawn or journaled (the
 // replay of the command that changed the outline builds it again).
 void RebuildSeam(Program& p, int16_t h, const SeamSides& sides);

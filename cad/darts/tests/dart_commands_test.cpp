@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cad/darts/dart_form.h"
+#include "cad/seams/notch_form.h"
 #include "cad/seams/seams.h"
 #include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/store/element_store.h"
@@ -543,6 +544,16 @@ TEST_F(DartCommandTest, TheSeamFollowsTheOutlineADartChanges) {
     Piece(c.dart, false);
     finishSeam();
     ASSERT_EQ(Section(2).size(), Outline().size());
+    // A notch at each top corner, on the seam.
+    Select();
+    seams::PressNotchButton(p, "SelCtrlPt");
+    p.viewScale.SnapMode = kSnapVertex;
+    run.Click(0, 30);
+    run.Click(40, 30);
+    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+    cmd::ClearCommand(p);
+    const std::vector<Vertex> notchesBefore = Section(3);
+    ASSERT_EQ(notchesBefore.size(), 4u);
     int16_t wide = 0;  // the number of the control point that starts the wide side
     for (const Vertex& v : Outline())
       if (v.x == 40 && v.y == 0) wide = v.number;
@@ -572,6 +583,15 @@ TEST_F(DartCommandTest, TheSeamFollowsTheOutlineADartChanges) {
       }
       for (const Vertex& v : seam)
         if (v.number != 0) EXPECT_GE(v.number, 10000) << "numbered as its outline corner";
+      // The notches on the seam's corners still, each its own length.
+      const std::vector<Vertex> notches = Section(3);
+      ASSERT_EQ(notches.size(), 4u);
+      for (size_t k = 0; k < 4; k += 2) {
+        EXPECT_TRUE(Has(seam, notches[k].x, notches[k].y, 2e-3f)) << "notch " << k / 2 + 1 << " on the seam";
+        EXPECT_NEAR(std::hypot(notches[k + 1].x - notches[k].x, notches[k + 1].y - notches[k].y),
+                    std::hypot(notchesBefore[k + 1].x - notchesBefore[k].x, notchesBefore[k + 1].y - notchesBefore[k].y),
+                    1e-3);
+      }
     };
     expectSeam();
     std::vector<std::pair<float, float>> followed;
