@@ -30,6 +30,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace tamsu {
 struct Program;
@@ -59,5 +60,36 @@ void ResetSeamValues(Program& p);
 // `type`, with the numbers the buffer gives (seam vertices their outline
 // corner's + 10000) and pen-up only at a curve's start; not drawn.
 void AddBufferVertices(Program& p, int16_t type);
+
+// The width of a piece's finished seam at each control point's side of its
+// outline (the outline vertex and the seam's distance from the middle of
+// that side's first span), so that a command that changes the outline can
+// build the seam again along the new one.
+struct SeamSides {
+  std::vector<int16_t> vertex;
+  std::vector<float> width;
+  // The notches that sit on a numbered vertex of the seam or the outline:
+  // their vertices, the number of that vertex and where it and its partner
+  // (the outline corner of a seam vertex, the seam vertex of an outline
+  // corner) were, so that each notch moves and turns with its corner.
+  struct Notch {
+    std::vector<int16_t> vertices;
+    int16_t number = 0;
+    float x = 0, y = 0, partnerX = 0, partnerY = 0;
+    bool partner = false;
+  };
+  std::vector<Notch> notches;
+};
+// False (and `out` empty) when the piece has no seam.
+bool MeasureSeamSides(const Program& p, int16_t h, SeamSides& out);
+
+// The seam of the current piece h built again, as "FinishSeam" would build
+// it, along its changed outline: each kept control point's side as wide as
+// measured, a new control point's side as wide as the side it was made in;
+// a notch on a numbered vertex moved and turned as that vertex moved.
+// Tapers, hem corners and trims are not carried. The seam edit's per-point lists and
+// the work buffer are left as they were; nothing is drawn or journaled (the
+// replay of the command that changed the outline builds it again).
+void RebuildSeam(Program& p, int16_t h, const SeamSides& sides);
 
 }  // namespace tamsu::seams

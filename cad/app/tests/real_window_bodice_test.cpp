@@ -1,9 +1,10 @@
 // A graded bodice through the real window, as README's first pattern walks
 // it: five sizes and a code typed into the size window, an outline drawn by
 // formulas of the code, a piece on its corners picked under a point snap, a
-// seam of two widths, a grade; then, size by size, the piece where the code
-// puts it, in the store and in the picture of the drawing area. Qt's own
-// mouse and key events, offscreen, in English and in Chinese.
+// seam of two widths, two notches, a dart, a label, a grade; then, size by
+// size, the piece where the code puts it, in the store and in the picture
+// of the drawing area. Qt's own mouse and key events, offscreen, in English
+// and in Chinese.
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
@@ -224,7 +225,7 @@ void SeamOfTwoWidths(RealWindow& w) {
 // Darts: "Select Piece" and the piece; "Open a dart at a point of the
 // outline": a click on the front edge, one on the pivot, the length of the
 // dart from the pivot, its width at the outline (Hip/45), and Y.
-void OpenDartSteps(RealWindow& w) {
+void OpenDartSteps(RealWindow& w, const char* width = "Hip/45") {
   ASSERT_TRUE(w.ChooseMenu("GarmMnu", "DartMnu"));
   ASSERT_TRUE(w.ClickControl("DartFrm", "SelPcs"));
   w.ClickDrawing(Pixel(w, kHip[0] / 8, 0));
@@ -232,10 +233,10 @@ void OpenDartSteps(RealWindow& w) {
   w.ClickDrawing(Pixel(w, kDartAt, 0));
   w.ClickDrawing(Pixel(w, kDartAt, kPivot));
   TypeLine(w, "2");
-  TypeLine(w, "Hip/45");
+  TypeLine(w, width);
 }
-void OpenDart(RealWindow& w) {
-  OpenDartSteps(w);
+void OpenDart(RealWindow& w, const char* width = "Hip/45") {
+  OpenDartSteps(w, width);
   ASSERT_EQ(w.P().command.record.CurrentStep, 5) << "the preview shown, the question asked: " << w.MessageField();
   TypeLine(w, "Y");
   ASSERT_EQ(PieceVertices(w.P(), tamsu::store::ElemOutlineVertex).size(), 8u) << "the outline opened";
@@ -366,10 +367,8 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
   const std::string journal = Journal(w);
   EXPECT_EQ(journal.find("\r\n1,0,", journal.find("EsPcs_SelCtrlPt")), std::string::npos)
       << "a corner journaled as a bare coordinate:\n" << journal;
-  // The dart under the smart snap: the click on the outline is taken
-  // where it is, far from any corner.
+  // The smart snap: a click away from any point is taken where it is.
   ChooseFromSnapPopup(w, 1);
-  OpenDart(w);
   SeamOfTwoWidths(w);
   // The finished seam leaves the pattern lines under the piece's outline on
   // the screen, with no redraw asked for.
@@ -379,6 +378,10 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
       EXPECT_TRUE(Inked(shown, Pixel(w, at.x, at.y))) << "the line at " << at.x << "," << at.y << " after the seam";
   }
   TwoNotches(w);
+  // The dart, opened after the seam: the click on the outline is taken
+  // where it is, far from any corner, and the seam goes round the dart.
+  OpenDart(w);
+  EXPECT_EQ(PieceVertices(w.P(), tamsu::store::ElemSeamVertex).size(), 8u) << "the seam follows the dart";
   Label(w);
   ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
   ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
@@ -486,6 +489,65 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
   ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveGraph"));
   EXPECT_EQ(Bytes(again), first) << "saved again, byte for byte";
   EXPECT_EQ(w.Boxes().size(), 3u) << w.Boxes().back();
+}
+
+// A dart opened after the seam is finished: the seam goes round the opened
+// outline in every size, and in the default display (a piece with a seam
+// drawn as its seam alone) the dart shows, after "Redraw all layers" too.
+// The dart is wide enough for the 1 wide seam to reach into it.
+TEST_P(BodiceTest, ADartOpenedAfterTheSeamTakesTheSeamWithIt) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  TypeSizes(w);
+  ClickToolbarButton(w, "ParaToolbar", 3);
+  DrawBodice(w);
+  ChooseFromSnapPopup(w, 3);
+  PieceOnCorners(w);
+  SeamOfTwoWidths(w);
+  ASSERT_EQ(PieceVertices(w.P(), tamsu::store::ElemSeamVertex).size(), 5u);
+  ChooseFromSnapPopup(w, 1);
+  OpenDart(w, "6");
+  ASSERT_EQ(w.P().shell.layout.switches.PieceDisplayMode, 1) << "the default display";
+  const auto seamInDart = [&] {
+    std::vector<Corner> in;
+    for (const Corner& c : PieceVertices(w.P(), tamsu::store::ElemSeamVertex))
+      if (c.y > 1 && c.y < kPivot && c.x > 1 && c.x < kHip[0] / 4 - 1) in.push_back(c);
+    return in;
+  };
+  EXPECT_EQ(PieceVertices(w.P(), tamsu::store::ElemSeamVertex).size(), 8u) << "the seam has the dart's vertices";
+  EXPECT_EQ(seamInDart().size(), 1u) << "the seam reaches into the dart";
+  // The picture: between the dart's legs, the seam's legs going in (the
+  // outline itself is not drawn in this display).
+  ChooseFromSnapPopup(w, 9);  // "Redraw all layers"
+  const QImage shown = w.Drawing();
+  const std::vector<Corner> outline = PieceVertices(w.P(), tamsu::store::ElemOutlineVertex);
+  ASSERT_EQ(outline.size(), 8u);
+  const Corner a = outline[1], t = outline[2], b = outline[3];
+  for (const float y : {1.5f, 3.0f}) {
+    const float xa = a.x + (t.x - a.x) * y / t.y, xb = b.x + (t.x - b.x) * y / t.y;
+    bool inked = false;
+    for (int x = Pixel(w, std::min(xa, xb), y).x() + 2; x <= Pixel(w, std::max(xa, xb), y).x() - 2; ++x)
+      inked |= shown.pixel(x, Pixel(w, 0, y).y()) != shown.pixel(5, 5);
+    EXPECT_TRUE(inked) << "the seam drawn inside the dart at " << y;
+  }
+  EXPECT_TRUE(Inked(shown, Pixel(w, kHip[0] / 4 + kSideSeam, kLength / 2))) << "the side's seam";
+  // Graded: every size's seam goes round its dart.
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
+  ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
+  for (int16_t size = 1; size <= 5; ++size) {
+    SCOPED_TRACE(kSizes[size - 1]);
+    InSize(w, size, [&] {
+      EXPECT_EQ(PieceVertices(w.P(), tamsu::store::ElemSeamVertex).size(), 8u);
+      EXPECT_EQ(seamInDart().size(), 1u);
+      const std::vector<Corner> seam = PieceVertices(w.P(), tamsu::store::ElemSeamVertex);
+      const float right = std::max_element(seam.begin(), seam.end(), [](Corner a, Corner b) { return a.x < b.x; })->x;
+      EXPECT_NEAR(right, kHip[size - 1] / 4 + kSideSeam, 0.05) << "the side's seam 2 wide";
+    });
+  }
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
 }
 
 // A smart snap and an end-point snap take the corner near the click, a

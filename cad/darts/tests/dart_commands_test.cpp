@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cad/darts/dart_form.h"
+#include "cad/seams/notch_form.h"
 #include "cad/seams/seams.h"
 #include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/store/element_store.h"
@@ -499,6 +500,112 @@ TEST_F(DartCommandTest, AStretchOfNoLengthRefusesTheTucks) {
     }
   }
   p.command.ReplayState[1] = 0;
+}
+
+// A dart opened, turned or closed in a piece whose seam is finished (1
+// wide, the right side 2): the seam goes round the changed outline, a
+// vertex for each of the outline's, each edge as wide as before; live,
+// replayed, and regraded into size L (a wider dart or turn) alike.
+TEST_F(DartCommandTest, TheSeamFollowsTheOutlineADartChanges) {
+  const struct {
+    const char* control;
+    std::vector<std::string> inputs;
+    bool dart;  // the piece has the dart (18,0) (20,10) (22,0)
+  } kCases[] = {
+      {"OpenDart", {"25,0", "25,20", "15", "A+4", "Y"}, false},
+      {"OpenDart1", {"25,0", "25,20", "15", "A+4", "@0,0", "@20,0"}, false},
+      {"OpenDart3", {"@20,0", "20,12", "0,4", "A/2+2", "0"}, false},
+      {"RotateDart", {"10,30", "20,10", "A+8", "@20,10", "@22,0"}, true},
+      {"Rotate1to2", {"10,30", "20,10", "8", "@20,10", "@22,0", "0", "A+3"}, true},
+      {"CloseDart", {"@0,30", "20,10", "@20,10", "@22,0"}, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.control);
+    const auto finishSeam = [&] {
+      run.Define("Sem_SeamVal", {{cmd::kStepValue}});
+      run.Type("1");
+      run.Define("Sem_ChnVal", {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue, "", "", -71}}, 1);
+      run.Click(40, 0);
+      run.Click(40, 30);
+      run.Type("2");
+      run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
+      run.Type("Y");
+    };
+    // The seam a pattern maker finishes after the dart.
+    Fresh();
+    seams::RegisterSeamCommands(p);
+    Piece(c.dart, false);
+    Press(c.control, c.inputs);
+    finishSeam();
+    std::vector<std::pair<float, float>> finishedAfter;
+    for (const Vertex& v : Section(2)) finishedAfter.push_back({v.x, v.y});
+    Fresh();
+    seams::RegisterSeamCommands(p);
+    Piece(c.dart, false);
+    finishSeam();
+    ASSERT_EQ(Section(2).size(), Outline().size());
+    // A notch at each top corner, on the seam.
+    Select();
+    seams::PressNotchButton(p, "SelCtrlPt");
+    p.viewScale.SnapMode = kSnapVertex;
+    run.Click(0, 30);
+    run.Click(40, 30);
+    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+    cmd::ClearCommand(p);
+    const std::vector<Vertex> notchesBefore = Section(3);
+    ASSERT_EQ(notchesBefore.size(), 4u);
+    int16_t wide = 0;  // the number of the control point that starts the wide side
+    for (const Vertex& v : Outline())
+      if (v.x == 40 && v.y == 0) wide = v.number;
+    Select();
+    const std::string before = store::DumpStore(p);
+    Press(c.control, c.inputs);
+    ASSERT_NE(store::DumpStore(p), before) << "the command changed the piece";
+    // Each edge of the outline has the seam at its width from its middle
+    // (a dart's legs, inside the piece, are as the seam builder makes them).
+    const auto expectSeam = [&] {
+      const std::vector<Vertex> outline = Outline(), seam = Section(2);
+      const auto inside = [&](const Vertex& v) { return v.y > 1 && v.y < 29 && v.x > 0.5f && v.x < 39.5f; };
+      EXPECT_EQ(seam.size(), outline.size()) << "a seam vertex for each outline vertex";
+      for (size_t i = 0; i + 1 < outline.size(); ++i) {
+        const Vertex a = outline[i], b = outline[i + 1];
+        if (inside(a) || inside(b)) continue;
+        const float mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+        float nearest = 1e9f;
+        for (size_t j = 0; j + 1 < seam.size(); ++j) {
+          const Vertex u = seam[j], v = seam[j + 1];
+          const float dx = v.x - u.x, dy = v.y - u.y, l2 = dx * dx + dy * dy;
+          const float t = l2 > 0 ? std::clamp(((mx - u.x) * dx + (my - u.y) * dy) / l2, 0.0f, 1.0f) : 0.0f;
+          nearest = std::min(nearest, std::hypot(mx - u.x - t * dx, my - u.y - t * dy));
+        }
+        const float want = a.number == wide ? 2.0f : 1.0f;
+        EXPECT_NEAR(nearest, want, 2e-3) << "the side from " << a.x << "," << a.y << " to " << b.x << "," << b.y;
+      }
+      for (const Vertex& v : seam)
+        if (v.number != 0) EXPECT_GE(v.number, 10000) << "numbered as its outline corner";
+      // The notches on the seam's corners still, each its own length.
+      const std::vector<Vertex> notches = Section(3);
+      ASSERT_EQ(notches.size(), 4u);
+      for (size_t k = 0; k < 4; k += 2) {
+        EXPECT_TRUE(Has(seam, notches[k].x, notches[k].y, 2e-3f)) << "notch " << k / 2 + 1 << " on the seam";
+        EXPECT_NEAR(std::hypot(notches[k + 1].x - notches[k].x, notches[k + 1].y - notches[k].y),
+                    std::hypot(notchesBefore[k + 1].x - notchesBefore[k].x, notchesBefore[k + 1].y - notchesBefore[k].y),
+                    1e-3);
+      }
+    };
+    expectSeam();
+    std::vector<std::pair<float, float>> followed;
+    for (const Vertex& v : Section(2)) followed.push_back({v.x, v.y});
+    EXPECT_EQ(followed, finishedAfter) << "the seam as if finished after the dart";
+    const std::string base = store::DumpStore(p);
+    ReplaysAlike();
+    p.sizeTable.CurrentSize = 3;
+    replay.Regenerate();
+    if (std::string_view(c.control) != "CloseDart") EXPECT_NE(store::DumpStore(p), base) << "size L";
+    expectSeam();
+    p.sizeTable.CurrentSize = 1;
+    replay.Regenerate();
+  }
 }
 
 // Record -16 in a replay, read while the piece is selected: the piece's
