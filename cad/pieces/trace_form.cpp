@@ -334,7 +334,6 @@ void PressTraceFormControl(Program& p, std::string_view control) {
     return;
   }
   if (control == "TraCrv") {
-    // Tracing does not explain itself in help mode: it starts at once.
     StartTrace(p);
     return;
   }
