@@ -185,7 +185,8 @@ class HelpTemplateSourcesTest : public ::testing::TestWithParam<RealWindow::Lang
 
 // The template palette's Bring Mold, Mold 2 Points and symbol buttons start
 // the command of the source chosen; with a piece selected, each source's
-// commands explain themselves in help mode.
+// commands explain themselves in help mode, and Select Piece explains the
+// pick it makes on this palette.
 TEST_P(HelpTemplateSourcesTest, EachSourceOfTheTemplatePaletteExplainsItsCommands) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the real window runs in the normal pass";
@@ -199,6 +200,7 @@ TEST_P(HelpTemplateSourcesTest, EachSourceOfTheTemplatePaletteExplainsItsCommand
   ASSERT_TRUE(w.ChooseMenu("FileMnu", "TemplateMnu"));
   ASSERT_TRUE(w.ClickControl("TemplateFrm", "Frame1"));  // "Make Molds" opens
   ASSERT_TRUE(w.ClickControl("TemplateFrm", "SelPcs"));
+  const std::string asked = w.MessageField();  // what Select Piece asks here
   w.ClickDrawing(Pixel(w, 100, 0));
   const int16_t piece = w.P().store.CurrentObject;
   ASSERT_TRUE(piece > 0 && w.P().store.ElemType[piece] == tamsu::store::KindPiece) << w.MessageField();
@@ -214,6 +216,11 @@ TEST_P(HelpTemplateSourcesTest, EachSourceOfTheTemplatePaletteExplainsItsCommand
       {"MoldPat", {{"BringMold", "Mld_BringMold"}}},
   };
   std::set<std::string> names, texts;
+  // Select Piece explains the pick it makes here, not the piece palettes'.
+  ExplainOne(w, "TemplateFrm.SelPcs", w.Widget(*w.Form("TemplateFrm"), "SelPcs"), names, texts);
+  EXPECT_EQ(w.Form("Hp")->Get("SaveName").caption, "Mld_SelPcs");
+  const std::string row = RealWindow::TextShown(w.Widget(*w.Form("Hp"), "D", 1));
+  EXPECT_TRUE(!row.empty() && asked.find(row) != std::string::npos) << "help row " << row << ", asked " << asked;
   for (const Source& s : sources) {
     SCOPED_TRACE(s.option);
     ASSERT_TRUE(w.ClickControl("TemplateFrm", s.option));
