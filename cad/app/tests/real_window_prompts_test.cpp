@@ -191,6 +191,7 @@ TEST_P(PromptsTest, EveryRowOfThePromptListSaysWhatItsStepAsks) {
       {"GarmMnu", "FacMnu", "FacingFrm", "MirrAng", "2", true},
       {"AnnoMnu", "HatchMnu", "HatchFrm", "ArcScn", "1", true},
       {"WsMnu", "CvsMnu", "ConversionFrm", "Mirror", "2", false},
+      {"GarmMnu", "TransMnu", "TransPcsFrm", "Mirror", "2", false},
       {"GarmMnu", "TracMnu", "TraceFrm", "ModiTra", "", false},
       {"GarmMnu", "TracMnu", "TraceFrm", "CrvToMod", "", false},
       {"GarmMnu", "TracMnu", "TraceFrm", "CrvToFac", "", false},
