@@ -98,6 +98,10 @@ void RewriteTraceCheck(Program& p, int id) {
     words::RefuseNotBuilt(p, "pieces::MapTraceCurve");
 }
 
+bool IsTraceCheck(std::string_view mode) {
+  return mode.size() == 15 && mode.compare(0, 14, "Check Trace Id") == 0 && mode[14] >= '1' && mode[14] <= '4';
+}
+
 // Applies the rewrite of a rewriting pick mode; false for any other mode.
 bool ApplyRewrite(Program& p, const std::string& mode) {
   if (mode == "Mirror Angle") {
@@ -106,7 +110,7 @@ bool ApplyRewrite(Program& p, const std::string& mode) {
     RewriteMirror(p, true);
   } else if (mode == "Arc Section") {
     RewriteArcSection(p);
-  } else if (mode.size() == 15 && mode.compare(0, 14, "Check Trace Id") == 0 && mode[14] >= '1' && mode[14] <= '4') {
+  } else if (IsTraceCheck(mode)) {
     RewriteTraceCheck(p, mode[14] - '0');
   } else {
     return false;
@@ -116,6 +120,10 @@ bool ApplyRewrite(Program& p, const std::string& mode) {
 }
 
 }  // namespace
+
+bool RewritesLaterSteps(std::string_view mode) {
+  return mode == "Mirror Angle" || mode == "Mirror Line" || mode == "Arc Section" || IsTraceCheck(mode);
+}
 
 void AdvanceStep(Program& p) {
   auto& c = p.command;

@@ -58,6 +58,10 @@ bool ShowForm(Program& p, std::string_view name);
 // Shows the palette of a menu code unless it is shown already.
 void OpenToolFormUnlessShown(Program& p, int16_t menuCode);
 
+// Whether an answer at a step of this pick mode rewrites the steps after it
+// and their prompts (advance.cpp).
+bool RewritesLaterSteps(std::string_view pickMode);
+
 // Shows a numbered message; returns the answer (6 = Yes).
 int16_t Message(Program& p, int16_t number, std::string_view text = {});
 

@@ -9,6 +9,7 @@
 #include "cad/geomutil/extents.h"
 #include "cad/words/form_words.h"
 #include "cad/words/messages.h"
+#include "cad/words/words.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/store/chains.h"
@@ -201,9 +202,34 @@ void BeginCommand(Program& p) {
   ReleasePreviousFamily(p);
 }
 
+namespace {
+
+constexpr int16_t kWordAskedAfterStep = 378;  // main-window words: a prompt an earlier answer gives
+
+// A step whose prompt comes with the answer to an earlier step (the one that
+// rewrites the steps after it, else the step before) says which, until then.
+std::string PromptOrWait(Program& p, int step, std::string& waitWord) {
+  const auto& r = p.command.record;
+  const std::string& prompt = r.StepPrompts[static_cast<size_t>(step - 1)];
+  if (!prompt.empty() || step == 1) return prompt;
+  int decides = step - 1;
+  for (int k = step - 1; k >= 1; --k)
+    if (RewritesLaterSteps(r.StepPickModes[static_cast<size_t>(k - 1)])) {
+      decides = k;
+      break;
+    }
+  if (waitWord.empty()) waitWord = words::ReadOneCaption(p, words::kDomainTamsu, kWordAskedAfterStep);
+  std::string text = waitWord;
+  if (const size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, std::to_string(decides));
+  return text;
+}
+
+}  // namespace
+
 void ShowStepPrompts(Program& p) {
   auto& r = p.command.record;
   auto& d = p.command.display;
+  std::string waitWord;
   const int n = r.StepCount < 0 ? 0 : std::min<int>(r.StepCount, kMaxSteps);
   const bool stepValid = r.CurrentStep >= 1 && r.CurrentStep <= kMaxSteps;
   if (n > 0) {
@@ -214,7 +240,7 @@ void ShowStepPrompts(Program& p) {
   }
   for (int i = 0; i < kMaxSteps; ++i) {
     d.PromptItemVisible[i] = i < n;
-    d.PromptItems[i] = i < n ? std::to_string(i + 1) + "' " + r.StepPrompts[i] : "";
+    d.PromptItems[i] = i < n ? std::to_string(i + 1) + "' " + PromptOrWait(p, i + 1, waitWord) : "";
   }
   const int extra = std::min<int>(r.ExtraPromptCount, kExtraPrompts);
   for (int i = n; i < extra; ++i) {

@@ -98,6 +98,8 @@ void PressRow(Program& p, const PaletteButton& b) {
   command::CommandState& c = p.command;
   const std::string_view control = b.control;
   if (control == "PcsAltPdg") return StartConversion(p, b);
+  // Help mode explains the command and leaves a construction as it stands.
+  if (c.HelpWindowVisible && control != "ChnSymbol") return drafting::RunPaletteButton(p, b);
   if (control == "CtrlPt") {
     command::ClearCommand(p);
     if (c.BusyMode >= command::kBusyCurveCreation) return command::RefuseCommandInMode(p);

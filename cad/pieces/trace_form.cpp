@@ -96,7 +96,16 @@ void StartTraceButton(Program& p, const TraceButton& b) {
   }
   r.RepeatStep = b.repeat;
   int16_t set = mapping ? b.mappingPrompts : curve ? b.prompts : b.promptsNone;
-  words::LoadPieceFormWords(p, 1, set);
+  if (!mapping && !curve) {
+    // Before a curve is chosen step 1 asks for one; the steps after it show
+    // what they will ask once it is.
+    words::LoadPieceFormWords(p, 1, b.prompts);
+    const auto later = r.StepPrompts;
+    words::LoadPieceFormWords(p, 1, set);
+    for (size_t i = 1; i < static_cast<size_t>(n); ++i) r.StepPrompts[i] = later[i];
+  } else {
+    words::LoadPieceFormWords(p, 1, set);
+  }
   if (curve && !c.HelpWindowVisible) {
     // The curve the command shows, ready before its first step.
     if (!mapping && (b.command == "Tra_CrvToMod" || b.command == "Tra_CrvToCut" || b.command == "Tra_CrvToSym" ||
@@ -334,7 +343,6 @@ void PressTraceFormControl(Program& p, std::string_view control) {
     return;
   }
   if (control == "TraCrv") {
-    // Tracing does not explain itself in help mode: it starts at once.
     StartTrace(p);
     return;
   }

@@ -277,11 +277,29 @@ void DigitizerTrace(Program& p) {
   EndTrace(p);
 }
 
+// The one-step command that stores the traced curve; in help mode it only
+// explains itself.
+void StartStoringTrace(Program& p) {
+  command::CommandRecord& r = p.command.record;
+  r.CommandName = "Tra_TraCrv";
+  r.StepCount = 1;
+  r.StepKinds[0] = command::kStepString;
+  r.StepOps[0] = kEndTraceOperation;
+  words::LoadPieceFormWords(p, 1, 11);
+  r.RepeatStep = 0;
+  command::StartCommand(p);
+}
+
 }  // namespace
 
 void StartTrace(Program& p) {
   command::CommandState& c = p.command;
   command::ClearCommand(p);
+  if (c.HelpWindowVisible) {
+    // Help mode takes no point: it explains the command a trace ends in.
+    StartStoringTrace(p);
+    return;
+  }
   if (c.BusyMode != command::kBusyNone && c.BusyMode != command::kBusyDigitizing) {
     command::RefuseCommandInMode(p);
     return;
@@ -343,14 +361,7 @@ void EndTrace(Program& p) {
     store::RedrawBuffers(p);
     return;
   }
-  command::CommandRecord& r = p.command.record;
-  r.CommandName = "Tra_TraCrv";
-  r.StepCount = 1;
-  r.StepKinds[0] = command::kStepString;
-  r.StepOps[0] = kEndTraceOperation;
-  words::LoadPieceFormWords(p, 1, 11);
-  r.RepeatStep = 0;
-  command::StartCommand(p);
+  StartStoringTrace(p);
 }
 
 bool RunTraceRecordVerb(Program& p, std::string_view verb, bool& done) {

@@ -31,6 +31,7 @@ inline constexpr int16_t kMsgTraceDeviceFailed = 206;  // the tracing device fai
 // The TraCrv button: starts a trace on the current slot with the tracing
 // device of TraceInputSetup (model 0 keyboard or 1 mouse: by clicks in the
 // drawing area; 2 and above: the trace digitizer, read until key "3").
+// In help mode it explains "Tra_TraCrv" and traces nothing.
 void StartTrace(Program& p);
 
 // A new traced point (a corner or smooth); message 41 and nothing taken

@@ -348,6 +348,15 @@ bool ExplainControl(Program& p, std::string_view control) {
     command::ShowCommandHelp(p);
     return true;
   }
+  if (control == "SelPcs") {
+    // The piece pick is every palette's; here it asks for the piece the
+    // molds come from, so its help is the template palette's own.
+    PaletteButton b = *Button("SelPcs");
+    b.command = "Mld_SelPcs";
+    drafting::RunPaletteButton(p, b);
+    p.command.record.PreselectKind = 0;
+    return true;
+  }
   static constexpr std::string_view kCommands[] = {"KeepInnerPart", "MoldPolygon", "MoldFrame", "Bend",
                                                    "MergeMold",     "DivMold",     "SignMold",  "SelectMold",
                                                    "FrmSelMold",    "Moves",       "Copy",      "Mirror",

@@ -37,8 +37,11 @@ void ExplainOne(RealWindow& w, const std::string& where, QWidget* widget, std::s
   platform::ui::Form& hp = *w.Form("Hp");
   hp.Get("SaveName").caption.clear();
   const size_t boxes = w.Boxes().size();
+  const int16_t busy = w.P().command.BusyMode;
   w.Click(widget);
   EXPECT_EQ(w.Boxes().size(), boxes) << where << " ran in help mode: " << w.Boxes().back();
+  EXPECT_EQ(w.P().command.BusyMode, busy) << where << " began or ended a mode in help mode";
+  EXPECT_EQ(w.P().shell.MouseTraceActive, 0) << where << " began a trace in help mode";
   const std::string name = hp.Get("SaveName").caption;
   if (name.empty()) return;  // a control without a help of its own
   SCOPED_TRACE(where + " " + name);
@@ -75,12 +78,12 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
       {"PatMnu", "DelEleMnu", "DelEleFrm", 16},
       {"DigiMnu", "BgnMnu", "GCopyFrm", 15},
       {"DigiMnu", "GdDaMnu", "GrdDataFrm", 28},
-      {"GarmMnu", "TracMnu", "TraceFrm", 14},
+      {"GarmMnu", "TracMnu", "TraceFrm", 15},
       {"GarmMnu", "CutMnu", "CutFrm", 16},
       {"GarmMnu", "FacMnu", "FacingFrm", 15},
       {"FileMnu", "PlotMnu", "PlotFrm", 20},
       {"FileMnu", "PrintMnu", "PrintFrm", 11},
-      {"GarmMnu", "NewMnu", "PieceFrm", 20},
+      {"GarmMnu", "NewMnu", "PieceFrm", 13},
       {"FileMnu", "TemplateMnu", "TemplateFrm", 28},
       {"DigiMnu", "ArraMnu", "ArrangeFrm", 11},
       {"PatMnu", "SegMnu", "SegFrm", 25},
@@ -113,7 +116,9 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
 
 // Controls that explain themselves only in a state the table's walk never
 // reaches: Set Grade Data starts once there are two sizes to grade between,
-// and Reference is clicked only while Mapping Onto is chosen.
+// Reference is clicked only while Mapping Onto is chosen, Trace Curve
+// traces only into a chosen box, and the piece palette's editing buttons
+// show only while a piece is being built (which help mode leaves as it is).
 TEST_P(HelpPalettesTest, ControlsThatNeedAStateExplainThemselvesInIt) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the real window runs in the normal pass";
@@ -126,6 +131,9 @@ TEST_P(HelpPalettesTest, ControlsThatNeedAStateExplainThemselvesInIt) {
   sizes.CurrentSize = sizes.BaseSize = 1;
   ASSERT_TRUE(w.ChooseMenu("GarmMnu", "TracMnu"));
   ASSERT_TRUE(w.ClickControl("TraceFrm", "Map"));
+  ASSERT_TRUE(w.ClickControl("TraceFrm", "ViewTra"));
+  ASSERT_TRUE(w.ClickControl("TraceCrv", "Poly", 1));
+  ASSERT_EQ(w.P().pieces.CurrentTraceSlot, 1);
   ASSERT_TRUE(w.ChooseMenu("Helps"));
   ASSERT_TRUE(w.ChooseMenu("DigiMnu", "GdDaMnu"));
   std::set<std::string> names, texts;
@@ -135,7 +143,19 @@ TEST_P(HelpPalettesTest, ControlsThatNeedAStateExplainThemselvesInIt) {
   ExplainOne(w, "GrdDataFrm.SetGrdDa", widget("GrdDataFrm", "SetGrdDa"), names, texts);
   ASSERT_TRUE(w.ChooseMenu("GarmMnu", "TracMnu"));
   ExplainOne(w, "TraceFrm.Refer", widget("TraceFrm", "Refer"), names, texts);
-  EXPECT_EQ(names, (std::set<std::string>{"Gda_SetGrdDa", "Tra_Reference"}));
+  ExplainOne(w, "TraceFrm.TraCrv", widget("TraceFrm", "TraCrv"), names, texts);
+  ASSERT_TRUE(w.ChooseMenu("Helps"));  // out of help mode to begin a piece
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
+  ASSERT_TRUE(w.ClickControl("PieceFrm", "CtrlPt"));
+  ASSERT_EQ(w.P().command.BusyMode, tamsu::command::kBusyPieceConstruction);
+  ASSERT_TRUE(w.ChooseMenu("Helps"));
+  for (const char* c : {"CtrlPt", "VtxPt", "GrdPt", "MovePt", "IsrCtrlPt", "DelCtrlPt", "ClsPts", "RelXYRect", "FinishPcs"}) {
+    QWidget* button = widget("PieceFrm", c);
+    ASSERT_TRUE(button && button->isVisible()) << c;
+    ExplainOne(w, std::string("PieceFrm.") + c, button, names, texts);
+  }
+  EXPECT_EQ(w.P().command.BusyMode, tamsu::command::kBusyPieceConstruction) << "the piece is still being built";
+  EXPECT_EQ(names.size(), 12u);
   EXPECT_EQ(w.P().pieces.TraceCurveOption, 1) << "the option stays as chosen";
   EXPECT_TRUE(w.FileDialogs().empty());
   w.ForgetBoxes();
@@ -165,7 +185,8 @@ class HelpTemplateSourcesTest : public ::testing::TestWithParam<RealWindow::Lang
 
 // The template palette's Bring Mold, Mold 2 Points and symbol buttons start
 // the command of the source chosen; with a piece selected, each source's
-// commands explain themselves in help mode.
+// commands explain themselves in help mode, and Select Piece explains the
+// pick it makes on this palette.
 TEST_P(HelpTemplateSourcesTest, EachSourceOfTheTemplatePaletteExplainsItsCommands) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the real window runs in the normal pass";
@@ -179,6 +200,7 @@ TEST_P(HelpTemplateSourcesTest, EachSourceOfTheTemplatePaletteExplainsItsCommand
   ASSERT_TRUE(w.ChooseMenu("FileMnu", "TemplateMnu"));
   ASSERT_TRUE(w.ClickControl("TemplateFrm", "Frame1"));  // "Make Molds" opens
   ASSERT_TRUE(w.ClickControl("TemplateFrm", "SelPcs"));
+  const std::string asked = w.MessageField();  // what Select Piece asks here
   w.ClickDrawing(Pixel(w, 100, 0));
   const int16_t piece = w.P().store.CurrentObject;
   ASSERT_TRUE(piece > 0 && w.P().store.ElemType[piece] == tamsu::store::KindPiece) << w.MessageField();
@@ -194,6 +216,11 @@ TEST_P(HelpTemplateSourcesTest, EachSourceOfTheTemplatePaletteExplainsItsCommand
       {"MoldPat", {{"BringMold", "Mld_BringMold"}}},
   };
   std::set<std::string> names, texts;
+  // Select Piece explains the pick it makes here, not the piece palettes'.
+  ExplainOne(w, "TemplateFrm.SelPcs", w.Widget(*w.Form("TemplateFrm"), "SelPcs"), names, texts);
+  EXPECT_EQ(w.Form("Hp")->Get("SaveName").caption, "Mld_SelPcs");
+  const std::string row = RealWindow::TextShown(w.Widget(*w.Form("Hp"), "D", 1));
+  EXPECT_TRUE(!row.empty() && asked.find(row) != std::string::npos) << "help row " << row << ", asked " << asked;
   for (const Source& s : sources) {
     SCOPED_TRACE(s.option);
     ASSERT_TRUE(w.ClickControl("TemplateFrm", s.option));

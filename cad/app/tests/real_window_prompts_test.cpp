@@ -3,7 +3,8 @@
 // window's frames (their centre) and cut line (the length of a cut, the gap
 // between cuts); the measure palette's fixed intervals (the start, which
 // stays, and the end, which moves); the modify palette's lines over two to
-// four pieces (a piece, then its two control points, for each piece).
+// four pieces (a piece, then its two control points, for each piece); the
+// prompt list, whose every row says what its step asks or waits for.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -130,6 +131,84 @@ TEST_P(PromptsTest, TheLinesOverConnectedPiecesPromptThePieceEachStepIsOn) {
     }
     w.Key(Qt::Key_Escape);
   }
+  w.ForgetBoxes();
+}
+
+// The text of each entry of the prompt list, its "n' " taken off.
+std::vector<std::string> PromptRows(RealWindow& w) {
+  std::vector<std::string> rows;
+  for (const std::string& e : w.PromptList()) {
+    const size_t mark = e.find("' ");
+    rows.push_back(mark == std::string::npos ? e : e.substr(mark + 2));
+  }
+  return rows;
+}
+
+// No step of the prompt list shows an empty row: a step whose prompt comes
+// with an earlier answer says so until that answer is given, then shows the
+// prompt it asks; the trace commands started before a curve is chosen show
+// the prompts their steps will ask.
+TEST_P(PromptsTest, EveryRowOfThePromptListSaysWhatItsStepAsks) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  const bool english = w.language() == RealWindow::English;
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
+  ASSERT_TRUE(w.ClickControl("PieceFrm", "RelXYRect"));
+  for (const char *v : {"0,0", "200", "100"})
+    TypeLine(w, v);
+  w.Key(Qt::Key_Escape);
+  const std::string waits = english ? "step 1" : "第 1 步";
+  struct Button {
+    const char *top, *item, *form, *control;
+    const char *answer;  // to step 1; empty: none
+    bool waits;          // the rows after step 1 wait for its answer
+  };
+  const Button buttons[] = {
+      {"GarmMnu", "FacMnu", "FacingFrm", "MirrAng", "2", true},
+      {"AnnoMnu", "HatchMnu", "HatchFrm", "ArcScn", "1", true},
+      {"WsMnu", "CvsMnu", "ConversionFrm", "Mirror", "2", false},
+      {"GarmMnu", "TransMnu", "TransPcsFrm", "Mirror", "2", false},
+      {"GarmMnu", "TracMnu", "TraceFrm", "ModiTra", "", false},
+      {"GarmMnu", "TracMnu", "TraceFrm", "CrvToMod", "", false},
+      {"GarmMnu", "TracMnu", "TraceFrm", "CrvToFac", "", false},
+      {"GarmMnu", "TracMnu", "TraceFrm", "FrameTraPcsSym", "", false},
+  };
+  for (const Button &b : buttons) {
+    SCOPED_TRACE(std::string(b.form) + "." + b.control);
+    ASSERT_TRUE(w.ChooseMenu(b.top, b.item));
+    ASSERT_TRUE(w.ClickControl(b.form, b.control));
+    const auto &r = w.P().command.record;
+    if (r.StepPickModes[0] == "06 Sm Sgm") w.ClickDrawing(Pixel(w, 100, 0));  // the piece asked first
+    const std::vector<std::string> rows = PromptRows(w);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(r.StepCount)) << w.MessageField();
+    for (size_t k = 0; k < rows.size(); ++k) {
+      EXPECT_FALSE(rows[k].empty()) << "row " << k + 1;
+      if (!b.waits) EXPECT_EQ(rows[k].find(waits), std::string::npos) << "row " << k + 1 << ": " << rows[k];
+    }
+    if (*b.answer) {
+      for (size_t k = 1; k < rows.size() && b.waits; ++k)
+        EXPECT_NE(rows[k].find(waits), std::string::npos) << "row " << k + 1 << ": " << rows[k];
+      TypeLine(w, b.answer);
+      const std::vector<std::string> asked = PromptRows(w);
+      ASSERT_EQ(asked.size(), static_cast<size_t>(r.StepCount));
+      ASSERT_GE(asked.size(), 2u) << w.MessageField();
+      for (size_t k = 1; k < asked.size(); ++k) {
+        EXPECT_FALSE(asked[k].empty()) << "row " << k + 1;
+        EXPECT_EQ(asked[k].find(waits), std::string::npos) << "row " << k + 1 << ": " << asked[k];
+      }
+      EXPECT_EQ(w.MessageField().substr(w.MessageField().find("' ") + 2), asked[1]) << "step 2 asks its row";
+    } else {
+      EXPECT_FALSE(w.P().pieces.CurrentTraceSlot >= 1) << "no curve chosen";
+    }
+    w.Key(Qt::Key_Escape);
+  }
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "TracMnu"));
+  ASSERT_TRUE(w.ClickControl("TraceFrm", "ModiTra"));
+  EXPECT_EQ(PromptRows(w).back(), english ? "New position" : "新位置");
+  w.Key(Qt::Key_Escape);
   w.ForgetBoxes();
 }
 

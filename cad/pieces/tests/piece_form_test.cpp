@@ -406,10 +406,12 @@ TEST_F(PieceFormTest, InHelpModeTheControlsExplainAndChangeNothing) {
   EXPECT_EQ(p.pieces.ViewPatternControls, 0);
   EXPECT_TRUE(messages.empty()) << "ScrAllPcs asks nothing in help mode";
   EXPECT_EQ(p.drawing.TempPoints.Count, 3) << "ClsPts dropped nothing";
-  // FinishPcs ends the construction state but builds nothing.
+  // FinishPcs builds nothing and leaves the construction to go on after.
+  const size_t shown = layouts.size();
   Press("FinishPcs");
-  EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
-  EXPECT_EQ(layouts.back(), 0);
+  EXPECT_EQ(p.command.BusyMode, command::kBusyPieceConstruction);
+  EXPECT_EQ(layouts.size(), shown) << "the editing buttons stay";
+  EXPECT_NE(p.command.SideJournalLayer, 0) << "the points so far stay journaled";
   EXPECT_EQ(Pieces().size(), 1u);
   EXPECT_EQ(run.Journal(), before);
 }
