@@ -550,6 +550,56 @@ TEST_P(BodiceTest, ADartOpenedAfterTheSeamTakesTheSeamWithIt) {
   EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
 }
 
+// A dart opened and closed again after the seam and the notches: the
+// closing turns the outline's run from the corner (0, L) about the dart's
+// tip, and the seam and the notch on that corner turn with it; the picture
+// after "Redraw all layers" shows the notch where it went.
+TEST_P(BodiceTest, ClosingADartTurnsTheSeamAndTheNotchesWithTheOutline) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  TypeSizes(w);
+  ClickToolbarButton(w, "ParaToolbar", 3);
+  DrawBodice(w);
+  ChooseFromSnapPopup(w, 3);
+  PieceOnCorners(w);
+  ChooseFromSnapPopup(w, 1);
+  SeamOfTwoWidths(w);
+  TwoNotches(w);
+  ASSERT_EQ(PieceVertices(w.P(), tamsu::store::ElemNotchVertex).size(), 4u);
+  OpenDart(w, "6");
+  const std::vector<Corner> opened = PieceVertices(w.P(), tamsu::store::ElemOutlineVertex);
+  const Corner tip = opened[2], leg = opened[3];
+  // Darts > "Close a dart": the corner whose run turns, the pivot (typed:
+  // the tip), the tip and the second leg's end.
+  ASSERT_TRUE(w.ClickControl("DartFrm", "CloseDart"));
+  w.ClickDrawing(Pixel(w, 0, kLength));
+  TypeLine(w, std::to_string(tip.x) + "," + std::to_string(tip.y));
+  w.ClickDrawing(Pixel(w, tip.x, tip.y));
+  w.ClickDrawing(Pixel(w, leg.x, leg.y));
+  ASSERT_EQ(PieceVertices(w.P(), tamsu::store::ElemOutlineVertex).size(), 6u) << "the dart closed: " << w.MessageField();
+  const std::vector<Corner> seam = PieceVertices(w.P(), tamsu::store::ElemSeamVertex);
+  EXPECT_EQ(seam.size(), 6u) << "the seam follows the closed outline";
+  const std::vector<Corner> notches = PieceVertices(w.P(), tamsu::store::ElemNotchVertex);
+  ASSERT_EQ(notches.size(), 4u);
+  bool turned = false;
+  for (size_t k = 0; k < 4; k += 2) {
+    const Corner n = notches[k];
+    EXPECT_TRUE(std::any_of(seam.begin(), seam.end(), [&](Corner c) { return std::hypot(c.x - n.x, c.y - n.y) < 1e-3; }))
+        << "notch " << k / 2 + 1 << " on a seam corner, at " << n.x << "," << n.y;
+    turned |= std::hypot(n.x - (-kSeam), n.y - (kLength + kSeam)) > 0.5f;
+  }
+  EXPECT_TRUE(turned) << "the corner (0, L) turned, its notch with it";
+  ChooseFromSnapPopup(w, 9);  // "Redraw all layers"
+  const QImage shown = w.Drawing();
+  for (size_t k = 0; k < 4; k += 2)
+    EXPECT_TRUE(Inked(shown, Pixel(w, (notches[k].x + notches[k + 1].x) / 2, (notches[k].y + notches[k + 1].y) / 2)))
+        << "notch " << k / 2 + 1 << " drawn";
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+}
+
 // A smart snap and an end-point snap take the corner near the click, a
 // typed point is taken under any snap, and a click the snap cannot place is
 // told.
