@@ -88,6 +88,7 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
       {"DigiMnu", "ArraMnu", "ArrangeFrm", 11},
       {"PatMnu", "SegMnu", "SegFrm", 25},
       {"GarmMnu", "SymbolMnu", "SymFrm", 45},
+      {"AnnoMnu", "HatchMnu", "HatchFrm", 16},
   };
   for (const Palette& palette : palettes) {
     SCOPED_TRACE(palette.form);
