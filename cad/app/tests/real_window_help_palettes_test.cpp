@@ -89,6 +89,7 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
       {"PatMnu", "SegMnu", "SegFrm", 25},
       {"GarmMnu", "SymbolMnu", "SymFrm", 45},
       {"AnnoMnu", "HatchMnu", "HatchFrm", 16},
+      {"WsMnu", "SelEleMnu", "SelEleFrm", 13},
   };
   for (const Palette& palette : palettes) {
     SCOPED_TRACE(palette.form);
