@@ -90,6 +90,7 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
       {"GarmMnu", "SymbolMnu", "SymFrm", 45},
       {"AnnoMnu", "HatchMnu", "HatchFrm", 16},
       {"WsMnu", "SelEleMnu", "SelEleFrm", 13},
+      {"WsMnu", "CvsMnu", "ConversionFrm", 24},
   };
   for (const Palette& palette : palettes) {
     SCOPED_TRACE(palette.form);
