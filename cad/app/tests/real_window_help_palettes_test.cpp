@@ -91,6 +91,8 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
       {"AnnoMnu", "HatchMnu", "HatchFrm", 16},
       {"WsMnu", "SelEleMnu", "SelEleFrm", 13},
       {"WsMnu", "CvsMnu", "ConversionFrm", 24},
+      {"WsMnu", "SelGeoMnu", "SelGeoFrm", 7},
+      {"WsMnu", "SelPatMnu", "SelPatFrm", 8},
   };
   for (const Palette& palette : palettes) {
     SCOPED_TRACE(palette.form);
