@@ -88,6 +88,11 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
       {"DigiMnu", "ArraMnu", "ArrangeFrm", 11},
       {"PatMnu", "SegMnu", "SegFrm", 25},
       {"GarmMnu", "SymbolMnu", "SymFrm", 45},
+      {"AnnoMnu", "HatchMnu", "HatchFrm", 16},
+      {"WsMnu", "SelEleMnu", "SelEleFrm", 13},
+      {"WsMnu", "CvsMnu", "ConversionFrm", 24},
+      {"WsMnu", "SelGeoMnu", "SelGeoFrm", 7},
+      {"WsMnu", "SelPatMnu", "SelPatFrm", 8},
   };
   for (const Palette& palette : palettes) {
     SCOPED_TRACE(palette.form);
