@@ -35,6 +35,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -284,5 +285,19 @@ class RealWindow : public protamsu::testing::QtSession {
   std::unique_ptr<TamsuApp> app_;
   bool started_ = false;
 };
+
+// A line typed into the command line, then Enter.
+inline void TypeLine(RealWindow& w, const std::string& text) {
+  w.FocusOn(w.Widget(w.Main(), "Kbd"));
+  w.Type(text);
+  w.Key(Qt::Key_Return);
+}
+
+// Where the drawing area shows a point of the drawing.
+inline QPoint Pixel(RealWindow& w, float x, float y) {
+  platform::Canvas* c = w.P().drawing.devices.CadPict;
+  return QPoint(static_cast<int>(std::lround((x - c->ScaleLeft) * c->Width() / c->ScaleWidth)),
+                static_cast<int>(std::lround((y - c->ScaleTop) * c->Height() / c->ScaleHeight)));
+}
 
 }  // namespace tamsu::app::testing

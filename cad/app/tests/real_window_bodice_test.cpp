@@ -63,20 +63,6 @@ void TypeIntoSizeWindow(RealWindow& w, const std::string& text) {
   w.Key(Qt::Key_Return);
 }
 
-// A line typed into the command line, then Enter.
-void TypeLine(RealWindow& w, const std::string& text) {
-  w.FocusOn(w.Widget(w.Main(), "Kbd"));
-  w.Type(text);
-  w.Key(Qt::Key_Return);
-}
-
-// Where the drawing area shows a point of the drawing.
-QPoint Pixel(RealWindow& w, float x, float y) {
-  platform::Canvas* c = w.P().drawing.devices.CadPict;
-  return QPoint(static_cast<int>(std::lround((x - c->ScaleLeft) * c->Width() / c->ScaleWidth)),
-                static_cast<int>(std::lround((y - c->ScaleTop) * c->Height() / c->ScaleHeight)));
-}
-
 // A button of the snap pop-up, opened by a right click in the drawing area.
 void ChooseFromSnapPopup(RealWindow& w, int button) {
   w.ClickDrawing({40, 600}, Qt::RightButton);

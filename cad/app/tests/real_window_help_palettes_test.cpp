@@ -173,19 +173,6 @@ INSTANTIATE_TEST_SUITE_P(Languages, HelpPalettesTest, ::testing::Values(RealWind
 
 namespace {
 
-// Where the drawing area shows a point of the drawing.
-QPoint Pixel(RealWindow& w, float x, float y) {
-  platform::Canvas* c = w.P().drawing.devices.CadPict;
-  return QPoint(static_cast<int>(std::lround((x - c->ScaleLeft) * c->Width() / c->ScaleWidth)),
-                static_cast<int>(std::lround((y - c->ScaleTop) * c->Height() / c->ScaleHeight)));
-}
-
-void TypeLine(RealWindow& w, const std::string& text) {
-  w.FocusOn(w.Widget(w.Main(), "Kbd"));
-  w.Type(text);
-  w.Key(Qt::Key_Return);
-}
-
 class HelpTemplateSourcesTest : public ::testing::TestWithParam<RealWindow::Language> {};
 
 // The template palette's Bring Mold, Mold 2 Points and symbol buttons start

@@ -20,12 +20,6 @@ using tamsu::app::testing::RealWindow;
 
 class PromptsTest : public ::testing::TestWithParam<RealWindow::Language> {};
 
-void TypeLine(RealWindow& w, const std::string& text) {
-  w.FocusOn(w.Widget(w.Main(), "Kbd"));
-  w.Type(text);
-  w.Key(Qt::Key_Return);
-}
-
 TEST_P(PromptsTest, TheFrameAndCutLinePromptsSayWhatTheStepsTake) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the real window runs in the normal pass";
@@ -56,13 +50,6 @@ TEST_P(PromptsTest, TheFrameAndCutLinePromptsSayWhatTheStepsTake) {
   EXPECT_EQ(w.P().plot.CutLineDash, 5) << "the first value is the length of a cut";
   EXPECT_EQ(w.P().plot.CutLineGap, 2) << "the second the gap";
   w.ForgetBoxes();
-}
-
-// Where the drawing area shows a point of the drawing.
-QPoint Pixel(RealWindow& w, float x, float y) {
-  platform::Canvas* c = w.P().drawing.devices.CadPict;
-  return QPoint(static_cast<int>(std::lround((x - c->ScaleLeft) * c->Width() / c->ScaleWidth)),
-                static_cast<int>(std::lround((y - c->ScaleTop) * c->Height() / c->ScaleHeight)));
 }
 
 TEST_P(PromptsTest, TheFixedIntervalMovePromptsNameThePointThatStaysAndThePointThatMoves) {

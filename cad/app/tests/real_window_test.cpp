@@ -77,20 +77,6 @@ void ClickToolbarButton(RealWindow& w, const char* toolbar, int16_t button) {
           QPoint(static_cast<int>((left + width / 2) / ui::kTwipsPerPixel), static_cast<int>(bar.buttonHeight / 2 / ui::kTwipsPerPixel) + 2));
 }
 
-// A line typed into the command line, then Enter.
-void TypeLine(RealWindow& w, const std::string& text) {
-  w.FocusOn(w.Widget(w.Main(), "Kbd"));
-  w.Type(text);
-  w.Key(Qt::Key_Return);
-}
-
-// Where the drawing area shows a point of the drawing.
-QPoint Pixel(RealWindow& w, float x, float y) {
-  platform::Canvas* c = w.P().drawing.devices.CadPict;
-  return QPoint(static_cast<int>(std::lround((x - c->ScaleLeft) * c->Width() / c->ScaleWidth)),
-                static_cast<int>(std::lround((y - c->ScaleTop) * c->Height() / c->ScaleHeight)));
-}
-
 void StartSingleSegment(RealWindow& w) {
   ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
   ASSERT_TRUE(w.ClickControl("SegFrm", "SingleSgm"));
