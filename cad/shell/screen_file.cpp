@@ -226,7 +226,16 @@ void WriteScreenSetup(Program& p) {
   try {
     const ui::Form& f = MainWindow(p);
     WindowPlace place{static_cast<int16_t>(f.windowState), f.left, f.top, f.width, f.height};
-    WriteScreenFile(ScreenSetupFileName(p.settings.EnglishWords), p.shell.layout, place, p.layers.CurrentLayer);
+    // With the patterns hidden the piece switches stand at 0 and the user's
+    // own are parked: those are the ones kept, or the next run would show
+    // the patterns again without notches, symbols and labels.
+    ScreenLayout kept = p.shell.layout;
+    if (const ShellState::Parked& park = p.shell.ParkedPatternSwitches; park.Flag != 0) {
+      DisplaySwitches& s = kept.switches;
+      s.PieceDisplayMode = park.PieceDisplayMode, s.ShowNotches = park.ShowNotches;
+      s.ShowSymbols = park.ShowSymbols, s.ShowLabels = park.ShowLabels;
+    }
+    WriteScreenFile(ScreenSetupFileName(p.settings.EnglishWords), kept, place, p.layers.CurrentLayer);
   } catch (const vb::Error& e) {
     words::ShowMessage(p, words::kMsgPreparedError, e.description);
   }

@@ -36,7 +36,9 @@
 #include <QWidget>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -59,8 +61,13 @@ namespace ui = platform::ui;
 // (QtSession: Boxes, AnswerBox, ForgetBoxes, AnswerFileDialog, FileDialogs).
 class RealWindow : public protamsu::testing::QtSession {
  public:
-  explicit RealWindow(Language language) : QtSession("tamsu_real_window", language) {
+  explicit RealWindow(Language language) : RealWindow(language, nullptr) {}
+  // A start on a drive that `prepare` fills further once the installed data
+  // is laid (a file the user kept from an earlier run).
+  RealWindow(Language language, const std::function<void(const std::filesystem::path& drive)>& prepare)
+      : QtSession("tamsu_real_window", language) {
     LayDataFiles(PROTAMSU_DATA_DIR);
+    if (prepare) prepare(Drive());
     ChooseLanguage();
     closeOtherDialogs_ = true;
     app_ = std::make_unique<TamsuApp>(argc_, argv_);

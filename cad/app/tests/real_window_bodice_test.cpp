@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -660,6 +661,54 @@ TEST_P(BodiceTest, EachPointSnapTakesTheCornerAndATypedPointIsTaken) {
   EXPECT_EQ(w.Boxes().size(), 1u) << "the dart that cannot open is told";
   EXPECT_EQ(w.P().command.record.StepCount, 0);
   EXPECT_EQ(Journal(w).find("Dat_OpenDart", journal.size()), std::string::npos) << "nothing journaled";
+}
+
+// The screen layout saved while the patterns are hidden keeps the piece
+// switches the user had: the next run shows the patterns again with their
+// notches (the saved 0s of the hidden state turned them off for good).
+TEST_P(BodiceTest, ALayoutSavedWithThePatternsHiddenKeepsTheirNotches) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  std::string saved;
+  std::filesystem::path layout;
+  {
+    RealWindow first(GetParam());
+    ASSERT_TRUE(first.Started());
+    ClickToolbarButton(first, "ParaToolbar", 29);  // "Show patterns (on/off)": hidden
+    ASSERT_EQ(first.P().shell.layout.switches.ShowPatterns, 0);
+    ASSERT_TRUE(first.ChooseMenu("FileMnu", "ScreenMnu"));
+    ASSERT_TRUE(first.ClickControl("ScrnFrm", "SaveScrn"));
+    layout = std::string("ProTamsu/DazEdev/Setup/") + (first.P().settings.EnglishWords != 0 ? "e" : "") + "Screen.Stp";
+    saved = Bytes(first.Drive() / layout);
+    ASSERT_FALSE(saved.empty());
+  }
+  RealWindow w(GetParam(), [&](const std::filesystem::path& drive) {
+    std::ofstream(drive / layout, std::ios::binary) << saved;
+  });
+  ASSERT_TRUE(w.Started());
+  const auto& s = w.P().shell.layout.switches;
+  EXPECT_EQ(s.ShowPatterns, 0) << "the patterns hidden, as saved";
+  ClickToolbarButton(w, "ParaToolbar", 29);
+  EXPECT_EQ(s.PieceDisplayMode, 1);
+  EXPECT_EQ(s.ShowNotches, 1);
+  EXPECT_EQ(s.ShowSymbols, 1);
+  EXPECT_EQ(s.ShowLabels, 1);
+  TypeSizes(w);
+  ClickToolbarButton(w, "ParaToolbar", 3);
+  DrawBodice(w);
+  ChooseFromSnapPopup(w, 3);
+  PieceOnCorners(w);
+  ChooseFromSnapPopup(w, 1);
+  SeamOfTwoWidths(w);
+  TwoNotches(w);
+  ChooseFromSnapPopup(w, 9);  // "Redraw all layers"
+  const QImage shown = w.Drawing();
+  const std::vector<Corner> ticks = PieceVertices(w.P(), tamsu::store::ElemNotchVertex);
+  ASSERT_EQ(ticks.size(), 4u);
+  for (size_t k = 0; k < 4; k += 2)
+    EXPECT_TRUE(Inked(shown, Pixel(w, (ticks[k].x + ticks[k + 1].x) / 2, (ticks[k].y + ticks[k + 1].y) / 2)))
+        << "notch " << k / 2 + 1 << " drawn";
 }
 
 // The size window: a size added and left unnamed goes again when its
