@@ -11,6 +11,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cad/app/tests/real_window.h"
@@ -278,6 +279,50 @@ TEST_P(HelpPenListsTest, ThePenListsOfThePlotWindowExplainThemselves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HelpPenListsTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
+                         [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
+
+}  // namespace
+
+namespace {
+
+class HelpRowsTest : public ::testing::TestWithParam<RealWindow::Language> {};
+
+// A command on several palettes ("Select Piece" on each piece palette) asks
+// each palette's own first step; in help mode its rows show what the steps
+// ask on that palette, not one generic row of the command.
+TEST_P(HelpRowsTest, TheHelpRowsOfASharedCommandAreThePalettesOwnPrompts) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  const std::tuple<const char*, const char*, const char*> palettes[] = {
+      {"GarmMnu", "ModiMnu", "ModifyFrm"},  {"GarmMnu", "MeasMnu", "MeasureFrm"}, {"GarmMnu", "TracMnu", "TraceFrm"},
+      {"GarmMnu", "CutMnu", "CutFrm"},      {"GarmMnu", "FacMnu", "FacingFrm"},   {"GarmMnu", "DartMnu", "DartFrm"},
+      {"GarmMnu", "TransMnu", "TransPcsFrm"}, {"GarmMnu", "SeamMnu", "SeamFrm"},  {"GarmMnu", "NotchMnu", "NotchFrm"},
+      {"GarmMnu", "SymbolMnu", "SymFrm"},   {"GarmMnu", "CtxtMnu", "ContextFrm"}, {"GarmMnu", "GrainMnu", "GrainFrm"},
+      {"FileMnu", "TemplateMnu", "TemplateFrm"},
+  };
+  platform::ui::Form* hp = nullptr;
+  for (const auto& [top, item, form] : palettes) {
+    SCOPED_TRACE(form);
+    ASSERT_TRUE(w.ChooseMenu(top, item));
+    if (std::string_view(form) == "TemplateFrm") ASSERT_TRUE(w.ClickControl(form, "Frame1"));
+    ASSERT_TRUE(w.ClickControl(form, "SelPcs"));
+    const std::string asked = w.MessageField();
+    w.Key(Qt::Key_Escape);
+    ASSERT_TRUE(w.ChooseMenu("Helps"));
+    hp = w.Form("Hp");
+    ASSERT_TRUE(w.ClickControl(form, "SelPcs"));
+    const std::string row = RealWindow::TextShown(w.Widget(*hp, "D", 1));
+    EXPECT_FALSE(hp->Get("SaveName").caption.empty());
+    EXPECT_TRUE(!row.empty() && asked.find(row) != std::string::npos) << "help row \"" << row << "\", asked \"" << asked << "\"";
+    ASSERT_TRUE(w.ChooseMenu("Helps"));
+  }
+  w.ForgetBoxes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HelpRowsTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
 
 }  // namespace
