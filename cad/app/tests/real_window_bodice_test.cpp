@@ -1164,6 +1164,45 @@ TEST_P(BodiceTest, GarmentFilesBeforeTheGradeSayTheSizesAreNotGraded) {
   w.ForgetBoxes();
 }
 
+// The grade window's "Virtual Data", ticked and unticked after a grade:
+// each switch rebuilds the drawing, and every size keeps its piece where the
+// code puts it, as the grade left it.
+TEST_P(BodiceTest, VirtualDataKeepsEveryGradedSize) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  TypeSizes(w);
+  ClickToolbarButton(w, "ParaToolbar", 3);
+  DrawBodice(w);
+  ChooseFromSnapPopup(w, 3);
+  PieceOnCorners(w);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
+  ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
+  const auto corners = [&w](int16_t size) {
+    std::vector<std::pair<float, float>> out;
+    InSize(w, size, [&] {
+      for (const Corner& c : PieceVertices(w.P(), tamsu::store::ElemOutlineVertex)) out.emplace_back(c.x, c.y);
+    });
+    return out;
+  };
+  std::vector<std::vector<std::pair<float, float>>> graded;
+  for (int16_t size = 1; size <= 5; ++size) {
+    graded.push_back(corners(size));
+    ASSERT_GE(graded.back().size(), 4u) << "size " << size;
+    EXPECT_NEAR(graded.back()[1].first, kHip[size - 1] / 4, 0.01f) << "size " << size;
+  }
+  for (int tick = 0; tick < 2; ++tick) {
+    SCOPED_TRACE(tick == 0 ? "ticked" : "unticked");
+    ASSERT_TRUE(w.ClickControl("GradeFrm", "VirtualDataChk"));
+    ASSERT_EQ(w.P().sizeCache.VirtualData, tick == 0 ? 1 : 0);
+    for (int16_t size = 1; size <= 5; ++size) EXPECT_EQ(corners(size), graded[size - 1]) << "size " << size;
+  }
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+  w.ForgetBoxes();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, BodiceTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
 
