@@ -1,7 +1,9 @@
 // cad/shell: the grade window (grade_form.h).
 #include "cad/shell/grade_form.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "cad/command/command.h"
 #include "cad/command/help.h"
@@ -200,6 +202,8 @@ void DeleteOneLayer(Program& p) {
 }
 
 void GiveStepFocus(Program& p, ui::Form& f) {
+  // The focus a help-mode click gives the option chooses nothing either.
+  if (p.command.HelpWindowVisible) return;
   auto& g = p.grading;
   g.StepCounter[1] = 0;
   f.Get("ProcessStep").value = 1;
@@ -238,13 +242,35 @@ void TickVirtualData(Program& p, ui::Control& box) {
     box.value = p.sizeCache.VirtualData;
     return;
   }
+  // The switch rebuilds the drawing, which drops every size's geometry: the
+  // layers graded into other sizes are graded again, so no size is lost.
+  const auto& t = p.sizeTable;
+  std::vector<int16_t> graded;
+  for (int16_t l = store::kFirstJournaledLayer; l <= store::kLastJournaledLayer; ++l)
+    for (int16_t s = 1; s <= t.SizeCount; ++s)
+      if (s != t.CurrentSize && store::SlotHoldsGeometry(p, s, l)) {
+        graded.push_back(l);
+        break;
+      }
   p.sizeCache.VirtualData = static_cast<int16_t>(box.value);
   const std::string style = p.files.StyleName;
   ResetDrawingData(p, 2);
   p.files.StyleName = style;
   p.grading.GradeMeasureCount = 0;
   p.grading.GradeFormSize = p.sizeTable.CurrentSize;
-  RegenerateFormSize(p);
+  auto& l = p.layers;
+  const int16_t remembered = l.CurrentLayer;
+  if (std::find(graded.begin(), graded.end(), remembered) == graded.end()) RegenerateFormSize(p);
+  if (graded.empty()) return;
+  grading::SaveRestoreUndoCounters(p, 0);
+  for (int16_t n : graded) {
+    command::SelectLayer(p, n, 1);
+    p.command.BusyMode = command::kBusyReplay;
+    grading::RegradeAllSizes(p);
+    p.command.BusyMode = command::kBusyNone;
+  }
+  if (l.CurrentLayer != remembered) command::SelectLayer(p, remembered, 0);
+  grading::SaveRestoreUndoCounters(p, 1);
 }
 
 void Design(Program& p, ui::Form& f) {

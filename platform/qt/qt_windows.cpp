@@ -1058,7 +1058,10 @@ void QtWindows::Impl::SyncControl(Control& c, ControlView& v) {
     case Kind::CheckBox: {
       auto* b = static_cast<QCheckBox*>(w);
       if (captionChanged) b->setText(Q(c.caption));
-      if (first || c.value != v.value) {
+      // A click the program did not let change the box leaves Qt's own toggle
+      // to undo: the widget shows the model's value, whatever Qt did.
+      const Qt::CheckState shown = c.value == 1 ? Qt::Checked : c.value == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
+      if (first || c.value != v.value || b->checkState() != shown) {
         b->setTristate(c.value == 2);
         b->setCheckState(c.value == 1 ? Qt::Checked : c.value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
         v.value = c.value;
@@ -1068,7 +1071,7 @@ void QtWindows::Impl::SyncControl(Control& c, ControlView& v) {
     case Kind::OptionButton: {
       auto* b = static_cast<QRadioButton*>(w);
       if (captionChanged) b->setText(Q(c.caption));
-      if (first || c.value != v.value) b->setChecked((v.value = c.value) != 0);
+      if (first || c.value != v.value || b->isChecked() != (c.value != 0)) b->setChecked((v.value = c.value) != 0);
       break;
     }
     case Kind::Frame:

@@ -985,16 +985,6 @@ TEST_P(BodiceTest, ThePiecePalettesOfTheWalkExplainEachControlInHelpMode) {
     for (ui::Control* c : controls) {
       QWidget* widget = w.App().qt.WidgetOf(*c);
       if (!c->on.Click || !widget || !widget->isVisible()) continue;
-      // The grade window's trace switches have no help: they switch also in
-      // help mode, and the replay of the current size they start runs the
-      // journal's commands (it asked whether to go on at each of them).
-      if (c->name == "DeBugChk" || c->name == "ReComposeChk" || c->name == "VirtualDataChk") {
-        const size_t boxesBefore = w.Boxes().size();
-        for (int tick = 0; tick < 2; ++tick) w.Click(widget);
-        EXPECT_EQ(w.Boxes().size(), boxesBefore) << c->name << ": " << w.Boxes().back();
-        EXPECT_EQ(PieceVertices(w.P(), tamsu::store::ElemOutlineVertex).size(), 5u) << c->name << ": the piece rebuilt";
-        continue;
-      }
       ui::Form& hp = *w.Form("Hp");
       hp.Get("SaveName").caption.clear();
       const size_t boxesBefore = w.Boxes().size();
@@ -1220,6 +1210,45 @@ TEST_P(BodiceTest, GarmentFilesBeforeTheGradeSayTheSizesAreNotGraded) {
   if (w.language() == RealWindow::English) {
     EXPECT_NE(w.Boxes().front().find("not graded"), std::string::npos) << w.Boxes().front();
   }
+  w.ForgetBoxes();
+}
+
+// The grade window's "Virtual Data", ticked and unticked after a grade:
+// each switch rebuilds the drawing, and every size keeps its piece where the
+// code puts it, as the grade left it.
+TEST_P(BodiceTest, VirtualDataKeepsEveryGradedSize) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  TypeSizes(w);
+  ClickToolbarButton(w, "ParaToolbar", 3);
+  DrawBodice(w);
+  ChooseFromSnapPopup(w, 3);
+  PieceOnCorners(w);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
+  ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
+  const auto corners = [&w](int16_t size) {
+    std::vector<std::pair<float, float>> out;
+    InSize(w, size, [&] {
+      for (const Corner& c : PieceVertices(w.P(), tamsu::store::ElemOutlineVertex)) out.emplace_back(c.x, c.y);
+    });
+    return out;
+  };
+  std::vector<std::vector<std::pair<float, float>>> graded;
+  for (int16_t size = 1; size <= 5; ++size) {
+    graded.push_back(corners(size));
+    ASSERT_GE(graded.back().size(), 4u) << "size " << size;
+    EXPECT_NEAR(graded.back()[1].first, kHip[size - 1] / 4, 0.01f) << "size " << size;
+  }
+  for (int tick = 0; tick < 2; ++tick) {
+    SCOPED_TRACE(tick == 0 ? "ticked" : "unticked");
+    ASSERT_TRUE(w.ClickControl("GradeFrm", "VirtualDataChk"));
+    ASSERT_EQ(w.P().sizeCache.VirtualData, tick == 0 ? 1 : 0);
+    for (int16_t size = 1; size <= 5; ++size) EXPECT_EQ(corners(size), graded[size - 1]) << "size " << size;
+  }
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
   w.ForgetBoxes();
 }
 

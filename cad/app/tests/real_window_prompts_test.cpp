@@ -7,6 +7,7 @@
 // prompt list, whose every row says what its step asks or waits for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -195,6 +196,66 @@ TEST_P(PromptsTest, EveryRowOfThePromptListSaysWhatItsStepAsks) {
   ASSERT_TRUE(w.ChooseMenu("GarmMnu", "TracMnu"));
   ASSERT_TRUE(w.ClickControl("TraceFrm", "ModiTra"));
   EXPECT_EQ(PromptRows(w).back(), english ? "New position" : "新位置");
+  w.Key(Qt::Key_Escape);
+  w.ForgetBoxes();
+}
+
+// The mouse trace's hints, done as they read: each names an input (a plain
+// click, Shift, Alt or Ctrl with it, or the right button) and the input it
+// names for the end ends the trace and starts storing the curve.
+TEST_P(PromptsTest, TheMouseTraceEndsByTheInputItsHintNames) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  const bool english = w.language() == RealWindow::English;
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "TracMnu"));
+  ASSERT_TRUE(w.ClickControl("TraceFrm", "Map"));
+  ASSERT_TRUE(w.ClickControl("TraceFrm", "ViewTra"));
+  ASSERT_TRUE(w.ClickControl("TraceCrv", "Poly", 1));
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "TracMnu"));
+  ASSERT_TRUE(w.ClickControl("TraceFrm", "TraCrv"));
+  ASSERT_EQ(w.P().shell.MouseTraceActive, 1);
+  struct Input {
+    Qt::MouseButton button;
+    Qt::KeyboardModifiers modifiers;
+  };
+  // The input a hint names before its colon.
+  const auto named = [&](const std::string& hint) {
+    const std::string input = hint.substr(0, std::min(hint.find(':'), hint.find("：")));
+    Input in{Qt::LeftButton, {}};
+    if (input.find("Right") != std::string::npos || input.find("右鍵") != std::string::npos) in.button = Qt::RightButton;
+    if (input.find("Ctrl") != std::string::npos) in.modifiers |= Qt::ControlModifier;
+    if (input.find("Shift") != std::string::npos) in.modifiers |= Qt::ShiftModifier;
+    if (input.find("Alt") != std::string::npos) in.modifiers |= Qt::AltModifier;
+    return in;
+  };
+  QWidget* cad = w.Widget(w.Main(), "CadPict");
+  const auto give = [&](Input in, QPoint at) {
+    QTest::mouseMove(cad, at);
+    w.Settle();
+    QTest::mouseClick(cad, in.button, in.modifiers, at);
+    w.Settle();
+  };
+  std::vector<std::string> hints;
+  for (int k = 0; k < 3; ++k) {
+    give({Qt::LeftButton, {}}, Pixel(w, 20.0f * static_cast<float>(k), 10.0f * static_cast<float>(k * k)));
+    if (k == 0) hints = w.PromptList();
+  }
+  const std::string point = english ? "a point" : "一點", end = english ? "end the curve" : "結束曲線";
+  std::string pointHint, endHint;
+  for (const std::string& h : hints) {
+    if (h.find(point) != std::string::npos) pointHint = h;
+    if (h.find(end) != std::string::npos) endHint = h;
+  }
+  ASSERT_FALSE(endHint.empty()) << "no hint names the end; the list holds " << hints.size() << " rows";
+  const Input plain = named(pointHint);
+  EXPECT_TRUE(plain.button == Qt::LeftButton && plain.modifiers == Qt::NoModifier) << pointHint;
+  EXPECT_EQ(w.P().shell.MouseTraceActive, 1) << "three points taken, the trace goes on";
+  give(named(endHint), Pixel(w, 60, 0));
+  EXPECT_EQ(w.P().shell.MouseTraceActive, 0) << "\"" << endHint << "\" did not end the trace";
+  EXPECT_EQ(w.P().command.record.CommandName, "Tra_TraCrv") << "the curve is not offered to store";
   w.Key(Qt::Key_Escape);
   w.ForgetBoxes();
 }

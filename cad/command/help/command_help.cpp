@@ -128,6 +128,23 @@ void ShowCommandHelp(Program& p) {
   }
   for (int16_t i = static_cast<int16_t>(steps + 1); i <= kMaxSteps; ++i) ShowRow(*hp, i, false);
   LoadCommandHelpFile(p);
+  if (steps == 0) return;
+  // The rows are the steps as this palette set them up: a command on several
+  // palettes asks its own first step on each ("Piece to modify", not the
+  // file's generic "Piece to select"), and an option may change its steps.
+  // A step whose prompt comes only with an earlier answer keeps the file's.
+  SizeForRows(p, *hp, steps);
+  h.HelpRowCount = steps;
+  SetText(*hp, "TextContiNo", std::to_string(r.RepeatStep));
+  for (int16_t i = 1; i <= steps; ++i) {
+    const auto k = static_cast<size_t>(i - 1);
+    const ui::Control* d = hp->Find("D", i);
+    std::string prompt = !r.StepPrompts[k].empty() ? r.StepPrompts[k] : d && d->visible ? d->text : std::string();
+    h.HelpStepKinds[k] = r.StepKinds[k];
+    h.HelpStepOps[k] = r.StepOps[k];
+    FillRow(*hp, i, std::move(prompt), r.StepKinds[k], r.StepOps[k], r.StepChecks[k], r.StepPickModes[k]);
+  }
+  for (int16_t i = static_cast<int16_t>(steps + 1); i <= kMaxSteps; ++i) ShowRow(*hp, i, false);
 }
 
 void LoadCommandHelpFile(Program& p) {

@@ -112,20 +112,30 @@ TEST_F(HelpWindowTest, AHelpFileSavedIsReadBackAsItWasShown) {
   EXPECT_TRUE(fs::exists(Host("DazEdev/cHelp/Pt_Middle")));
 }
 
-TEST_F(HelpWindowTest, TheFileReplacesTheRecordsStepsAndItsOldFolder) {
+// The file gives the texts and the example; the rows stay the steps the
+// command was set up with, each asking what its prompt asks (a step whose
+// prompt comes only later keeps the file's row).
+TEST_F(HelpWindowTest, TheFileGivesTheTextsTheRecordTheRowsAndTheOldFolderIsMoved) {
   HelpFile("Ln_Xaxis",
            "\"X axis\"\r\n1,1,0\r\n\"Any point\",6,3,\"Ln\",\"Near\"\r\n\"obj\"\r\n\"expl\"\r\n\"nb\"\r\n"
            "\"C:\\VbTamsu\\Example\\Ln_Xaxis.bmp\"\r\n");
   Record("Ln_Xaxis", 3);
+  p.command.record.StepPrompts[0].clear();
   ShowCommandHelp(p);
   EXPECT_EQ(C("TextCaption").text, "X axis");
-  EXPECT_EQ(VisibleRows(), std::vector<int16_t>{1});
-  EXPECT_EQ(C("Tp", 1).caption, "Search");
-  EXPECT_EQ(C("Rb", 1).caption, "3");
+  EXPECT_EQ(C("TextObject").text, "obj");
+  EXPECT_EQ(VisibleRows(), (std::vector<int16_t>{1, 2, 3}));
+  EXPECT_EQ(C("D", 1).text, "Any point") << "no prompt yet: the file's row";
+  EXPECT_EQ(C("D", 2).text, "P2");
+  EXPECT_EQ(C("Tp", 1).caption, "Snap");
+  EXPECT_EQ(C("Rb", 1).caption, "10");
+  EXPECT_EQ(p.command.help.HelpRowCount, 3);
   EXPECT_EQ(p.command.help.HelpExamplePath, "C:\\ProTamsu\\DazEdev\\Example\\Ln_Xaxis.bmp");
   EXPECT_EQ(C("PictExample").picture, p.command.help.HelpExamplePath);
 
-  // No steps but one record: its prompt joins the explanation.
+  // A command without steps whose file has no steps but one record: its
+  // prompt joins the explanation.
+  Record("Ln_Xaxis", 0);
   HelpFile("Ln_Xaxis", "\"X\"\r\n0,1,0\r\n\"Click\",1,0,\"\",\"\"\r\n\"\"\r\n\"Draws\"\r\n\"\"\r\n\"\"\r\n");
   ShowCommandHelp(p);
   EXPECT_EQ(C("TextExplain").text, "Draws, Click");
