@@ -685,27 +685,32 @@ class Trial {
     return false;
   }
 
-  // From (x, y) in turn t, steps along x and y: a step that lowers the
-  // cost is taken and grows, one that does not shrinks, down to `least`.
+  // From (x, y) in turn t, steps along an axis (x, y or either diagonal,
+  // which frees a piece wedged between two others): of the two steps either
+  // way, the one that lowers the cost more is taken, its step grows and the
+  // axis stays; when neither lowers it, the step shrinks and the next axis
+  // is tried, until every step is below `least`.
   void Descend(size_t i, int32_t t, double& x, double& y, double& cost, double first, double least) {
+    static constexpr int32_t kAxes[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
     const Range r = RangeOf(pieces_[i], t);
-    double steps[2] = {first, first};
-    std::uniform_int_distribution<int32_t> coin(0, 1);
-    for (int32_t axis = 0; (steps[0] > least || steps[1] > least) && cost > 0; axis ^= 1) {
-      double& s = steps[axis];
-      if (s <= least) continue;
-      const double sign = coin(random_) ? 1 : -1;
-      bool gained = false;
-      for (double dir : {sign, -sign}) {
-        const double nx = axis == 0 ? std::clamp(x + dir * s, r.xlo, r.xhi) : x;
-        const double ny = axis == 1 ? std::clamp(y + dir * s, r.ylo, r.yhi) : y;
-        const double c = Cost(i, t, nx, ny, cost);
-        if (c < cost) {
-          cost = c, x = nx, y = ny, gained = true;
-          break;
-        }
+    double sx = first, sy = first;
+    const double grow = std::sqrt(kStepGrow), shrink = std::sqrt(kStepShrink);  // a diagonal's, on both
+    std::uniform_int_distribution<int32_t> anyAxis(0, 3);
+    for (int32_t axis = anyAxis(random_); (sx >= least || sy >= least) && cost > 0;) {
+      const double dx = kAxes[axis][0] * sx, dy = kAxes[axis][1] * sy;
+      double bx = x, by = y, bc = cost;
+      for (double dir : {1.0, -1.0}) {
+        const double nx = std::clamp(x + dir * dx, r.xlo, r.xhi), ny = std::clamp(y + dir * dy, r.ylo, r.yhi);
+        if (nx == x && ny == y) continue;
+        const double c = Cost(i, t, nx, ny, bc);
+        if (c < bc) bc = c, bx = nx, by = ny;
       }
-      s *= gained ? kStepGrow : kStepShrink;
+      const bool gained = bc < cost;
+      if (gained) cost = bc, x = bx, y = by;
+      if (axis == 0) sx *= gained ? kStepGrow : kStepShrink;
+      else if (axis == 1) sy *= gained ? kStepGrow : kStepShrink;
+      else sx *= gained ? grow : shrink, sy *= gained ? grow : shrink;
+      if (!gained) axis = (axis + 1) % 4;
     }
   }
 

@@ -8,7 +8,8 @@
 // Each overlapping piece in turn moves to the place (and allowed turn)
 // where its weighted overlap with the others is least: samples over the
 // whole strip and about where it lies, the best few refined by steps along
-// x and y that grow while they gain and shrink when they do not. A pair
+// x, y and the diagonals, each kept and grown while it gains, shrunk and
+// turned to the next axis when it does not. A pair
 // that stays overlapped weighs more (the more, the deeper it is), so the
 // search turns away from the places it keeps coming back to. A length that
 // is cleared is kept and cut again; one that is not is tried again from
