@@ -18,9 +18,12 @@
 // pieces of its kind to the place it names among the kinds. "Large Only" and
 // "No Laying" leave kinds out.
 //
-// What it keeps. A lay is tried with five cuts of the rows and then in a
-// few laying orders searched from its own (a piece moved to an earlier
-// place); the try with the most pieces laid, then the shortest, is kept.
+// What it keeps. A lay is tried with five cuts of the rows ("Start Lay",
+// up to 400 pieces, also with each cut weighing the gap a place leaves
+// behind it, at two weights: a place that leaves a hole counts as lying
+// further right) and then in a few laying orders searched from its own (a
+// piece moved to an earlier place, laid as the best of those tries was);
+// the try with the most pieces laid, then the shortest, is kept.
 // "Start Lay" first returns every laid piece to stock (the rules stay) and
 // lays them all, then shortens that lay by a short run of the search below
 // on one thread, its work fixed by the points of the outlines laid (the

@@ -849,7 +849,7 @@ TEST_F(AutoLay, StartLayKeepsAMatchedPieceOnItsPartnersStripeAndNeverOverlaps) {
   const struct {
     uint32_t seed;
     bool onStripe;  // the matched place is free: the pair lies on one stripe
-  } kCases[] = {{2, true}, {29, false}};
+  } kCases[] = {{3, true}, {29, false}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.seed);
     p = marker::Program{};
