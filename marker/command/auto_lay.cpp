@@ -56,8 +56,9 @@ constexpr int32_t kMaxStartSearchTrials = 70;
 // points of the outlines laid, at most so many rounds, and the time from the
 // command's start that cuts it on a slow or busy machine.
 constexpr double kStartSearchWork = 16000;
-constexpr int32_t kStartMaxRounds = 40;
+constexpr int32_t kStartMaxRounds = 28;
 constexpr double kStartSearchSeconds = 1.7;
+constexpr unsigned kStartMaxThreads = 4;  // trials side by side at most, one a core
 constexpr double kSetRoundsSeconds = 300;
 constexpr float kEdgeShare = 1e-4f;    // pieces keep this share of the width off the edges
 constexpr int16_t kMaxOptimalPasses = 2;
@@ -1116,8 +1117,9 @@ Budget PanelBudget(const Program& p) {
   return {a.SearchSeconds, a.SearchRounds, a.SearchThreads};
 }
 
-// "Start Lay": the rows' lay, then a short search on one thread that
-// shortens it by a fixed work, so that the same marker gets the same lay;
+// "Start Lay": the rows' lay, then a short search of trials side by side
+// that shortens it by a fixed work, so that the same marker and threads get
+// the same lay;
 // the clock cuts it only on a slow or busy machine. A lay the search
 // cannot better stays.
 void StartLay(Program& p) {
@@ -1137,7 +1139,11 @@ void StartLay(Program& p) {
     const double rounds = std::clamp(kStartSearchWork / static_cast<double>(std::max<int64_t>(points, 1)), 1.0, double{kStartMaxRounds});
     const int32_t set = p.autoLay.StartRounds;
     // Rounds set for it bound it alone.
-    const Budget quick = set >= 0 ? Budget{kSetRoundsSeconds, set, 1} : Budget{kStartSearchSeconds - spent, static_cast<int32_t>(rounds), 1};
+    // Its trials side by side, one a thread, each bound by its rounds: the
+    // same lay for the same marker and thread count.
+    const int16_t threads = p.autoLay.SearchThreads > 0 ? p.autoLay.SearchThreads
+                          : static_cast<int16_t>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kStartMaxThreads));
+    const Budget quick = set >= 0 ? Budget{kSetRoundsSeconds, set, threads} : Budget{kStartSearchSeconds - spent, static_cast<int32_t>(rounds), threads};
     ShortenByTheSearch(p, {}, quick, stopped);
   }
   FinishLay(p, left);
