@@ -32,7 +32,8 @@
 // it only on a busy machine, at 1.7 s from the command's start); the
 // shortest trial's lay is kept, the first on a tie, and a lay the search
 // cannot better stays.
-// "Optimal" lays by the rows as "Start Lay"; "Continue" lays what is in
+// "Optimal" lays by the rows as "Start Lay" but without the lays that weigh
+// gaps (its long search starts from the plain rows); "Continue" lays what is in
 // stock about what lies. Both then shorten that lay by the search of
 // marker/placement/strip_search.h for the time of the panel's box "Time"
 // (AutoLayState::SearchSeconds, 60 s unless set) on every core: the laid
