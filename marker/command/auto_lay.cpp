@@ -50,7 +50,8 @@ constexpr float kWasteChoices[] = {0, 0.5f, 1};
 constexpr size_t kPlainTrialPieces = 400;   // above this many pieces one cut only, and no gap weighed
 constexpr int32_t kSearchPlacements = 7200; // pieces laid by the order search of a pass
 constexpr int32_t kMaxSearchTrials = 150;
-constexpr int32_t kStartSearchPlacements = 1000;  // and of a plain lay (the search after it gains more)
+constexpr int32_t kPlainSearchPlacements = 2000;  // and of a plain lay (the search after it gains more)
+constexpr int32_t kStartSearchPlacements = 1000;  // and of "Start Lay"'s, whose lays weighing gaps take time too
 constexpr int32_t kMaxStartSearchTrials = 70;
 // The short search after "Start Lay"'s rows: its work in rounds times the
 // points of the outlines laid, at most so many rounds, and the time from the
@@ -744,7 +745,7 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
     for (size_t i = 0; i < plain && !stopped; ++i)
       if (attempt({kRowChoices[i], w}, list, true)) waste = w;
   if (!list.empty() && !stopped) {
-    const int32_t placements = lay.pass > 0 ? kSearchPlacements : kStartSearchPlacements;
+    const int32_t placements = lay.pass > 0 ? kSearchPlacements : lay.weighGaps ? kStartSearchPlacements : kPlainSearchPlacements;
     int32_t most = lay.pass > 0 ? kMaxSearchTrials : kMaxStartSearchTrials;
     if (p.autoLay.OrderTrials >= 0) most = std::min(most, p.autoLay.OrderTrials);
     const int32_t trials = std::min<int32_t>(most, placements / static_cast<int32_t>(std::max<size_t>(pieces, 1)));
