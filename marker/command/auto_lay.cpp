@@ -44,17 +44,22 @@ constexpr int16_t kRangePickCode = 72;
 // The rows across the fabric of the lays tried: a greedy lay answers a
 // finer cut with another lay, not always a better one, so a lay tries each.
 constexpr int32_t kRowChoices[] = {256, 192, 320, 128, 384};
-constexpr size_t kPlainTrialPieces = 400;   // above this many pieces one cut only
+// The weights of the gap a place leaves behind it of the lays tried: on
+// curved pieces a place that leaves no hole is often worth a little length.
+constexpr float kWasteChoices[] = {0, 0.5f, 1};
+constexpr size_t kPlainTrialPieces = 400;   // above this many pieces one cut only, and no gap weighed
 constexpr int32_t kSearchPlacements = 7200; // pieces laid by the order search of a pass
 constexpr int32_t kMaxSearchTrials = 150;
-constexpr int32_t kStartSearchPlacements = 2000;  // and of a plain lay (the search after it gains more)
+constexpr int32_t kPlainSearchPlacements = 2000;  // and of a plain lay (the search after it gains more)
+constexpr int32_t kStartSearchPlacements = 1000;  // and of "Start Lay"'s, whose lays weighing gaps take time too
 constexpr int32_t kMaxStartSearchTrials = 70;
 // The short search after "Start Lay"'s rows: its work in rounds times the
 // points of the outlines laid, at most so many rounds, and the time from the
 // command's start that cuts it on a slow or busy machine.
 constexpr double kStartSearchWork = 16000;
-constexpr int32_t kStartMaxRounds = 40;
+constexpr int32_t kStartMaxRounds = 28;
 constexpr double kStartSearchSeconds = 1.7;
+constexpr unsigned kStartMaxThreads = 4;  // trials side by side at most, one a core
 constexpr double kSetRoundsSeconds = 300;
 constexpr float kEdgeShare = 1e-4f;    // pieces keep this share of the width off the edges
 constexpr int16_t kMaxOptimalPasses = 2;
@@ -66,6 +71,7 @@ constexpr double kAllowanceMiter = 10;
 struct Lay {
   int16_t pass = 0;     // 0 a plain lay, 1 and 2 the extra passes of "Optimal"
   bool fromStock = false;  // "Continue": what is laid stays
+  bool weighGaps = false;  // "Start Lay": also lays that weigh the gaps places leave
 };
 
 files::MarkerPiece& Piece(Program& p, int16_t k) { return p.pieces.Piece(k); }
@@ -275,16 +281,26 @@ float AllowanceOf(const Program& p, int16_t k) {
   return 0;
 }
 
+// How a lay lays: the rows across the fabric, and the weight of the gap a
+// place leaves behind it (AutoFindPlace).
+struct Way {
+  int32_t rows = kRowChoices[0];
+  float waste = 0;
+};
+
 struct Fabric {
   std::vector<AutoWindow> windows;
   float edge = 0;      // the margin kept off each edge
   float width = 0;
+  float waste = 0;
   AutoRows rows;
 };
 
-Fabric FabricFor(Program& p, int32_t rowCount) {
+Fabric FabricFor(Program& p, const Way& way) {
   const MarkerFabric& f = p.fabric;
+  const int32_t rowCount = way.rows;
   Fabric fb;
+  fb.waste = way.waste;
   fb.width = f.FabricWidth;
   fb.edge = f.FabricWidth * kEdgeShare;
   const float limit = f.MarkerLengthLimit > 0 ? f.MarkerLengthLimit : 1e30f;
@@ -414,7 +430,7 @@ bool BestPlace(Program& p, Fabric& fb, const Candidate& c, const Spot& base, con
     PutAt(p, c.piece, probe);
     const AutoProfile profile = placement::MakeAutoProfile({OutlineOf(p, c.piece)}, fb.rows.RowHeight, allowance);
     AutoPlace place;
-    if (!placement::AutoFindPlace(fb.rows, profile, fb.windows, fb.edge, fb.edge, fb.width - fb.edge, place)) continue;
+    if (!placement::AutoFindPlace(fb.rows, profile, fb.windows, fb.edge, fb.edge, fb.width - fb.edge, place, fb.waste)) continue;
     if (!found || place.RightX < bestRight || (place.RightX == bestRight && place.Y < bestY)) {
       best = {place.X, place.Y, probe.Angle, probe.Flags, c.line};
       bestRight = place.RightX, bestY = place.Y;
@@ -482,7 +498,7 @@ bool LayBlock(Program& p, Fabric& fb, const Block& b) {
     refYMin = std::max(refYMin, fb.edge - (s.Y - ref.Y));
     refYMax = std::min(refYMax, fb.width - fb.edge - (s.Y - ref.Y));
   }
-  const bool fits = placement::AutoFindPlace(fb.rows, profile, fb.windows, refXMin, refYMin, refYMax, place);
+  const bool fits = placement::AutoFindPlace(fb.rows, profile, fb.windows, refXMin, refYMin, refYMax, place, fb.waste);
   for (size_t i = 0; i < b.members.size(); ++i) {
     const int16_t k = b.members[i];
     if (!fits) {
@@ -649,10 +665,10 @@ void FinishLay(Program& p, int32_t left) {
 // One lay of `list` after the blocks, from what lies on the fabric now;
 // the count of pieces it left in stock. Stops after the piece in hand when
 // the command `keyword` ended meanwhile.
-int32_t LayOnce(Program& p, const std::vector<Block>& blocks, const std::vector<Candidate>& list, int32_t rows,
+int32_t LayOnce(Program& p, const std::vector<Block>& blocks, const std::vector<Candidate>& list, const Way& way,
                 const Lay& lay, const std::string& keyword, bool draw, bool& stopped) {
   files::MarkerPieceSet& m = p.pieces;
-  Fabric fb = FabricFor(p, rows);
+  Fabric fb = FabricFor(p, way);
   for (int16_t k = 1; k <= m.MarkerPieceCount; ++k)
     if (Piece(p, k).LaidFlag != 0) placement::AutoRowsOccupy(fb.rows, OutlineOf(p, k), AllowanceOf(p, k));
   int32_t left = 0;
@@ -710,9 +726,9 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
     return a.laid > b.laid || (a.laid == b.laid && a.length < b.length);
   };
   // The plain lays are drawn piece by piece; the searched orders are not.
-  auto attempt = [&](int32_t rows, const std::vector<Candidate>& order, bool draw) {
+  auto attempt = [&](const Way& way, const std::vector<Candidate>& order, bool draw) {
     Restore(p, start);
-    const int32_t left = LayOnce(p, blocks, order, rows, lay, keyword, draw, stopped);
+    const int32_t left = LayOnce(p, blocks, order, way, lay, keyword, draw, stopped);
     Snapshot got = Take(p);
     got.left = left;
     if (stopped) return false;
@@ -721,9 +737,15 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
     return improved;
   };
   const size_t plain = pieces <= kPlainTrialPieces ? std::size(kRowChoices) : 1;
-  for (size_t i = 0; i < plain && !stopped; ++i) attempt(kRowChoices[i], list, true);
+  const size_t ways = lay.weighGaps && pieces <= kPlainTrialPieces ? std::size(kWasteChoices) : 1;
+  const std::vector<float> wastes(std::begin(kWasteChoices), std::begin(kWasteChoices) + ways);
+  // The searched orders lay as the best plain lay did.
+  float waste = 0;
+  for (float w : wastes)
+    for (size_t i = 0; i < plain && !stopped; ++i)
+      if (attempt({kRowChoices[i], w}, list, true)) waste = w;
   if (!list.empty() && !stopped) {
-    const int32_t placements = lay.pass > 0 ? kSearchPlacements : kStartSearchPlacements;
+    const int32_t placements = lay.pass > 0 ? kSearchPlacements : lay.weighGaps ? kStartSearchPlacements : kPlainSearchPlacements;
     int32_t most = lay.pass > 0 ? kMaxSearchTrials : kMaxStartSearchTrials;
     if (p.autoLay.OrderTrials >= 0) most = std::min(most, p.autoLay.OrderTrials);
     const int32_t trials = std::min<int32_t>(most, placements / static_cast<int32_t>(std::max<size_t>(pieces, 1)));
@@ -736,7 +758,7 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
       const Candidate moved = tried[from];
       tried.erase(tried.begin() + static_cast<std::ptrdiff_t>(from));
       tried.insert(tried.begin() + static_cast<std::ptrdiff_t>(to), moved);
-      if (attempt(kRowChoices[static_cast<size_t>(t) % 3], tried, false)) order = std::move(tried);
+      if (attempt({kRowChoices[static_cast<size_t>(t) % 3], waste}, tried, false)) order = std::move(tried);
     }
   }
   if (stopped && !have) return static_cast<int32_t>(std::count_if(list.begin(), list.end(), [&](const Candidate& c) { return Piece(p, c.piece).LaidFlag == 0; }));
@@ -880,7 +902,7 @@ void ShortenByTheSearch(Program& p, const Lay& lay, const Budget& budget, bool& 
   const AutoLayState& a = p.autoLay;
   if (!(budget.seconds > 0) || !std::isfinite(budget.seconds)) return;
   files::MarkerPieceSet& m = p.pieces;
-  const Fabric fb = FabricFor(p, kRowChoices[0]);
+  const Fabric fb = FabricFor(p, Way{});
   // With beds the search works in the last bed that holds a piece, whose
   // end is the lay's; the pieces of the beds before it stay as they lie.
   float bedStart = 0, bedWidth = fb.width;
@@ -1096,8 +1118,9 @@ Budget PanelBudget(const Program& p) {
   return {a.SearchSeconds, a.SearchRounds, a.SearchThreads};
 }
 
-// "Start Lay": the rows' lay, then a short search on one thread that
-// shortens it by a fixed work, so that the same marker gets the same lay;
+// "Start Lay": the rows' lay, then a short search of trials side by side
+// that shortens it by a fixed work, so that the same marker and threads get
+// the same lay;
 // the clock cuts it only on a slow or busy machine. A lay the search
 // cannot better stays.
 void StartLay(Program& p) {
@@ -1105,7 +1128,9 @@ void StartLay(Program& p) {
   p.autoLay.SearchPasses = 0;
   const auto begin = std::chrono::steady_clock::now();
   bool stopped = false;
-  const int32_t left = RunLay(p, {}, stopped);
+  Lay lay;
+  lay.weighGaps = true;
+  const int32_t left = RunLay(p, lay, stopped);
   if (!stopped && p.autoLay.StartRounds != 0) {
     // A round's work grows with the points of the outlines laid.
     int64_t points = 0;
@@ -1115,7 +1140,11 @@ void StartLay(Program& p) {
     const double rounds = std::clamp(kStartSearchWork / static_cast<double>(std::max<int64_t>(points, 1)), 1.0, double{kStartMaxRounds});
     const int32_t set = p.autoLay.StartRounds;
     // Rounds set for it bound it alone.
-    const Budget quick = set >= 0 ? Budget{kSetRoundsSeconds, set, 1} : Budget{kStartSearchSeconds - spent, static_cast<int32_t>(rounds), 1};
+    // Its trials side by side, one a thread, each bound by its rounds: the
+    // same lay for the same marker and thread count.
+    const int16_t threads = p.autoLay.SearchThreads > 0 ? p.autoLay.SearchThreads
+                          : static_cast<int16_t>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kStartMaxThreads));
+    const Budget quick = set >= 0 ? Budget{kSetRoundsSeconds, set, threads} : Budget{kStartSearchSeconds - spent, static_cast<int32_t>(rounds), threads};
     ShortenByTheSearch(p, {}, quick, stopped);
   }
   FinishLay(p, left);

@@ -18,15 +18,22 @@
 // pieces of its kind to the place it names among the kinds. "Large Only" and
 // "No Laying" leave kinds out.
 //
-// What it keeps. A lay is tried with five cuts of the rows and then in a
-// few laying orders searched from its own (a piece moved to an earlier
-// place); the try with the most pieces laid, then the shortest, is kept.
+// What it keeps. A lay is tried with five cuts of the rows ("Start Lay",
+// up to 400 pieces, also with each cut weighing the gap a place leaves
+// behind it, at two weights: a place that leaves a hole counts as lying
+// further right) and then in a few laying orders searched from its own (a
+// piece moved to an earlier place, laid as the best of those tries was);
+// the try with the most pieces laid, then the shortest, is kept.
 // "Start Lay" first returns every laid piece to stock (the rules stay) and
-// lays them all, then shortens that lay by a short run of the search below
-// on one thread, its work fixed by the points of the outlines laid (the
-// same marker, the same lay; the clock cuts it only on a busy machine, at
-// 1.7 s from the command's start); a lay the search cannot better stays.
-// "Optimal" lays by the rows as "Start Lay"; "Continue" lays what is in
+// lays them all, then shortens that lay by a short run of the search below,
+// its trials side by side on the threads of the panel's setting (unset, one
+// a core, at most four), each trial's work fixed by the points of the
+// outlines laid (the same marker and threads, the same lay; the clock cuts
+// it only on a busy machine, at 1.7 s from the command's start); the
+// shortest trial's lay is kept, the first on a tie, and a lay the search
+// cannot better stays.
+// "Optimal" lays by the rows as "Start Lay" but without the lays that weigh
+// gaps (its long search starts from the plain rows); "Continue" lays what is in
 // stock about what lies. Both then shorten that lay by the search of
 // marker/placement/strip_search.h for the time of the panel's box "Time"
 // (AutoLayState::SearchSeconds, 60 s unless set) on every core: the laid

@@ -130,6 +130,24 @@ size_t FirstGap(const AutoRows& rows, size_t row, size_t k, float w) {
   return n - 1;  // the last span has room after it
 }
 
+// The mean width, over the rows the profile takes at (x, its row 0 on
+// `bottomRow`), of the free gap between its left end there and the span
+// before it (or the window's start).
+double GapBehind(const AutoRows& rows, const AutoProfile& profile, int32_t bottomRow, float x, float xStart) {
+  double gap = 0;
+  int32_t counted = 0;
+  for (size_t j = 0; j < profile.Spans.size(); ++j) {
+    if (profile.Spans[j].empty()) continue;
+    const double l = double{profile.Spans[j].front().L} + x;
+    const std::vector<float>& rr = rows.R[static_cast<size_t>(bottomRow) + j];
+    const auto it = std::upper_bound(rr.begin(), rr.end(), static_cast<float>(l));
+    const double from = it == rr.begin() ? xStart : *(it - 1);
+    gap += std::max(0.0, l - from);
+    ++counted;
+  }
+  return counted > 0 ? gap / counted : 0;
+}
+
 }  // namespace
 
 AutoProfile MakeAutoProfile(const std::vector<AutoOutline>& outlines, float rowHeight, float allowance) {
@@ -238,7 +256,7 @@ bool AutoRowsFit(const AutoRows& rows, const AutoProfile& profile, int32_t botto
 }
 
 bool AutoFindPlace(const AutoRows& rows, const AutoProfile& profile, const std::vector<AutoWindow>& windows,
-                   float refXMin, float refYMin, float refYMax, AutoPlace& place) {
+                   float refXMin, float refYMin, float refYMax, AutoPlace& place, float waste) {
   const int32_t count = static_cast<int32_t>(profile.Spans.size());
   if (count == 0) return false;
   const double h = rows.RowHeight;
@@ -258,7 +276,8 @@ bool AutoFindPlace(const AutoRows& rows, const AutoProfile& profile, const std::
       if (found) xLimit = std::min(xLimit, best.RightX - profile.Right);
       float x = 0;
       if (!AutoRowsFit(rows, profile, b, xFrom, xLimit, x)) continue;
-      const float right = x + profile.Right;
+      float right = x + profile.Right;
+      if (waste > 0) right += static_cast<float>(waste * GapBehind(rows, profile, b, x, w.XStart));
       if (!found || right < best.RightX || (right == best.RightX && dy < best.Y)) {
         best = {x, dy, right};
         found = true;

@@ -76,7 +76,12 @@ struct AutoWindow {
 };
 
 // The best place of `profile` within the windows: the offset (dx, dy) of its
-// reference point with the smallest rightmost x, then the lowest y. The
+// reference point with the smallest rightmost x, then the lowest y. With
+// `waste` above 0 a place counts as lying further right by `waste` times
+// the mean width of the free gap it leaves behind it, row by row (from the
+// outline's left end back to the span before it, or the window's start):
+// of two places about as far right, the one that leaves no hole wins;
+// RightX is then that measure. The
 // reference point itself must stay within refYMin..refYMax and right of
 // refXMin (a piece whose reference leaves the fabric counts as in stock).
 // False when it fits nowhere.
@@ -84,6 +89,6 @@ struct AutoPlace {
   float X = 0, Y = 0, RightX = 0;
 };
 bool AutoFindPlace(const AutoRows& rows, const AutoProfile& profile, const std::vector<AutoWindow>& windows,
-                   float refXMin, float refYMin, float refYMax, AutoPlace& place);
+                   float refXMin, float refYMin, float refYMax, AutoPlace& place, float waste = 0);
 
 }  // namespace marker::placement

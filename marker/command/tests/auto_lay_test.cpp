@@ -641,16 +641,23 @@ TEST_F(AutoLay, StartLayKeepsTheBestOfItsTrials) {
   EXPECT_GT(p.fabric.Efficiency, kShirtStartEfficiency);
 }
 
-// "Start Lay" shortens its rows' lay by a short search of fixed work: the
-// lay is shorter, sound, and the same every time.
+// "Start Lay" shortens its rows' lay by a short search of fixed work, its
+// trials side by side, one a thread: the lay is shorter, sound, the same
+// every time for the same threads, and with more trials no longer (the
+// first is the one-thread lay; here the others find a shorter one).
 TEST_F(AutoLay, StartLayShortensItsRowsLayTheSameWayEachTime) {
   const int16_t pieces = 20;
   RandomPieces(2718, pieces, true);
   Run("Auto_StartLay");
   const float rows = p.fabric.UsedLength;
   p.autoLay.StartRounds = kSanitized ? 3 : 6;
+  p.autoLay.SearchThreads = 1;
   Run("Auto_StartLay");
-  EXPECT_LT(p.fabric.UsedLength, rows * 0.995f);
+  const float one = p.fabric.UsedLength;
+  EXPECT_LT(one, rows * 0.995f);
+  p.autoLay.SearchThreads = 4;
+  Run("Auto_StartLay");
+  EXPECT_LT(p.fabric.UsedLength, one);
   EXPECT_EQ(Laid(), pieces);
   ExpectExactlySound("after Start Lay's search");
   const std::string first = Places();
@@ -849,7 +856,7 @@ TEST_F(AutoLay, StartLayKeepsAMatchedPieceOnItsPartnersStripeAndNeverOverlaps) {
   const struct {
     uint32_t seed;
     bool onStripe;  // the matched place is free: the pair lies on one stripe
-  } kCases[] = {{2, true}, {29, false}};
+  } kCases[] = {{3, true}, {29, false}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.seed);
     p = marker::Program{};
