@@ -116,7 +116,13 @@ Split SplitJournal(const std::vector<std::string>& lines, int32_t target, int32_
       }
     }
     if (s.cutting) continue;
-    if (c == target - 1 && n == ordinal - 1 && StartsWith(line, "-") && !version) {
+    // The colour and line-type records a layer's journal begins with are the
+    // layer's, not its first command's: undoing that command keeps them, or
+    // the next save would drop them and the file opened and saved again
+    // would differ from it.
+    const bool layerStyle =
+        n == 0 && cutLine == 0 && (StartsWith(line, "-1,") || StartsWith(line, "-6,"));
+    if (c == target - 1 && n == ordinal - 1 && StartsWith(line, "-") && !version && !layerStyle) {
       // Parameter records written before the first cut command belong to it.
       if (cutLine == 0) {
         if (!StartsWith(line, "-71")) {

@@ -478,6 +478,45 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
   EXPECT_EQ(w.Boxes().size(), 3u) << w.Boxes().back();
 }
 
+// Undo Last of the layer's first command, as README's walk does it: the
+// colours and the line type its journal starts with stay (they went with the
+// command undone), so the drawing saved, opened and saved again is the same
+// bytes.
+TEST_P(BodiceTest, UndoingTheFirstCommandKeepsTheLayersStyleLines) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  w.AnswerBox(QMessageBox::Yes);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
+  w.ForgetBoxes();
+  TypeSizes(w);
+  ClickToolbarButton(w, "ParaToolbar", 3);
+  const std::string fresh = Journal(w);
+  ASSERT_EQ(fresh.rfind("-1,0,", 0), 0u) << fresh;
+  ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
+  ASSERT_TRUE(w.ClickControl("SegFrm", "MvSgm"));
+  TypeLine(w, "10,10");
+  w.Key(Qt::Key_Escape);
+  ASSERT_TRUE(w.ChooseMenu("Undo", "UndoLastMnu"));
+  EXPECT_EQ(Journal(w).rfind(fresh, 0), 0u) << "the layer's journal begins as it began:\n" << Journal(w);
+  DrawBodice(w);
+  const auto file = w.Drive() / "ProTamsu/Graph/A.Gph", again = w.Drive() / "ProTamsu/Graph/B.Gph";
+  w.AnswerFileDialog("ProTamsu/Graph/A.Gph");
+  w.AnswerBox(QMessageBox::No);  // the typed size table goes into the drawing, not a size file
+  ClickToolbarButton(w, "CmmdToolbar", 6);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  w.AnswerFileDialog("ProTamsu/Graph/A.Gph");
+  ClickToolbarButton(w, "CmmdToolbar", 5);
+  w.AnswerFileDialog("ProTamsu/Graph/B.Gph");
+  w.AnswerBox(QMessageBox::No);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
+  ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveGraph"));
+  ASSERT_TRUE(std::filesystem::exists(again));
+  EXPECT_EQ(Bytes(again), Bytes(file)) << "saved, opened and saved again, byte for byte";
+}
+
 // A dart opened after the seam is finished: the seam goes round the opened
 // outline in every size, and in the default display (a piece with a seam
 // drawn as its seam alone) the dart shows, after "Redraw all layers" too.
@@ -1256,3 +1295,4 @@ INSTANTIATE_TEST_SUITE_P(Languages, BodiceTest, ::testing::Values(RealWindow::En
                          [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
 
 }  // namespace
+

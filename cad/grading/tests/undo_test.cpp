@@ -70,6 +70,22 @@ TEST_F(UndoCut, TheLastCommandGoesToItsSlotWithTheParameterRecordsBeforeIt) {
   EXPECT_EQ(p.layers.LayerCommandCount[8], 2);
 }
 
+// The layer's first command undone: the colour and line-type records the
+// journal begins with stay, the command's own parameter record goes with it.
+TEST_F(UndoCut, TheFirstCommandLeavesTheLayersStyleRecords) {
+  const Lines style = {"-1,0,0", "-1,1,12566272", "-1,4,65280", "-6,0,0"};
+  Lines journal = style;
+  for (const char* l : {"-22,0,3", R"(0,"Pt_Absolute",1,0,1)", "1,0,0"}) journal.push_back(l);
+  Put("Layer8.Mac", journal);
+  auto& g = p.grading;
+  g.RedoDepth = 1;
+  g.RedoTargets[0] = 1;
+  g.CutOrdinal = 1;
+  ASSERT_TRUE(tamsu::grading::UndoLayerCommands(p));
+  EXPECT_EQ(Get("Layer8.Mac"), style);
+  EXPECT_EQ(Get("LayerRedo1.Mac"), Lines({"-22,0,3", R"(0,"Pt_Absolute",1,0,1)", "1,0,0"}));
+}
+
 TEST_F(UndoCut, ADigitizedBlockIsNeverSplit) {
   Put("Layer8.Mac", kJournal);
   auto& g = p.grading;
