@@ -642,22 +642,31 @@ TEST_F(AutoLay, StartLayKeepsTheBestOfItsTrials) {
 }
 
 // "Start Lay" shortens its rows' lay by a short search of fixed work, its
-// trials side by side, one a thread: the lay is shorter, sound, the same
-// every time for the same threads, and with more trials no longer (the
-// first is the one-thread lay; here the others find a shorter one).
+// trials side by side, one a thread, trial t from seed + t: the lay is
+// shorter, sound, the same every time for the same threads, and the
+// shortest of the lays its trials make alone (on this set a later trial's,
+// so that a lay of the first trial alone fails).
 TEST_F(AutoLay, StartLayShortensItsRowsLayTheSameWayEachTime) {
   const int16_t pieces = 20;
-  RandomPieces(2718, pieces, true);
+  RandomPieces(1732, pieces, true);
+  p.autoLay.StartRounds = 0;
   Run("Auto_StartLay");
   const float rows = p.fabric.UsedLength;
-  p.autoLay.StartRounds = kSanitized ? 3 : 6;
+  p.autoLay.StartRounds = 3;
   p.autoLay.SearchThreads = 1;
-  Run("Auto_StartLay");
-  const float one = p.fabric.UsedLength;
-  EXPECT_LT(one, rows * 0.995f);
+  std::vector<float> alone;
+  for (uint32_t t = 0; t < 4; ++t) {
+    p.autoLay.SearchSeed = 1 + t;
+    Run("Auto_StartLay");
+    alone.push_back(p.fabric.UsedLength);
+  }
+  const float shortest = *std::min_element(alone.begin(), alone.end());
+  EXPECT_LT(shortest, alone.front());
+  EXPECT_LT(shortest, rows * 0.995f);
+  p.autoLay.SearchSeed = 1;
   p.autoLay.SearchThreads = 4;
   Run("Auto_StartLay");
-  EXPECT_LT(p.fabric.UsedLength, one);
+  EXPECT_EQ(p.fabric.UsedLength, shortest);
   EXPECT_EQ(Laid(), pieces);
   ExpectExactlySound("after Start Lay's search");
   const std::string first = Places();
