@@ -761,11 +761,6 @@ void UserMouse(Ui& ui, Control& c, MouseAction action, int16_t button, int16_t s
 void UserClick(Ui& ui, Control& c) {
   return Guard(ui, [&] {
     if (!Begin(ui, c)) return;
-    const bool box = c.kind == Kind::CheckBox || c.kind == Kind::OptionButton;
-    if (box && ui.takeBoxClick && ui.takeBoxClick(ui.takeBoxClickContext, c)) {
-      AfterEvent(ui);
-      return;
-    }
     if (c.kind == Kind::CheckBox) {
       c.value = c.value == 1 ? 0 : 1;
     } else if (c.kind == Kind::OptionButton) {

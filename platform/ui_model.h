@@ -355,10 +355,6 @@ struct Backend {
 // Called with the description of an error that escaped an event handler;
 // the loop goes on with the next event.
 using UncaughtHandler = void (*)(void* context, std::string_view description);
-// Asked first of a user's click on a check box or option button: true when
-// the program has answered the click itself (its help mode explains the box
-// instead), and the box then keeps its value and its Click does not run.
-using BoxClickTaker = bool (*)(void* context, Control& box);
 
 using FormDesign = std::function<void(Form&)>;  // creates the form's controls and handlers
 
@@ -379,9 +375,6 @@ struct Ui {
   // escape; unset, the backend's ShowUncaught tells of it.
   UncaughtHandler onUncaught = nullptr;
   void* onUncaughtContext = nullptr;
-  // Unset, every click on a box changes it as the kind does.
-  BoxClickTaker takeBoxClick = nullptr;
-  void* takeBoxClickContext = nullptr;
 
   // Internal bookkeeping of event delivery.
   struct Pending {
@@ -488,8 +481,7 @@ enum class MouseAction : uint8_t { Down, Move, Up };
 // Mouse at pixel (xPx, yPx) of the control's client area.
 void UserMouse(Ui& ui, Control& c, MouseAction action, int16_t button, int16_t shift, float xPx,
                float yPx);
-// The kind's click: a check box toggles, an option button is set, then Click;
-// a box click the program takes (Ui::takeBoxClick) changes nothing.
+// The kind's click: a check box toggles, an option button is set, then Click.
 void UserClick(Ui& ui, Control& c);
 void UserDblClick(Ui& ui, Control& c);
 // Returns the key code as the KeyDown handler left it.

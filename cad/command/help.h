@@ -13,9 +13,6 @@
 namespace tamsu {
 struct Program;
 }
-namespace platform::ui {
-struct Control;
-}
 
 namespace tamsu::command {
 
@@ -29,17 +26,6 @@ void ShowCommandHelp(Program& p);
 void LoadCommandHelpFile(Program& p);
 // Shows the help of a menu code in Hp (9999: the window's own help).
 void ShowMenuCodeHelp(Program& p, int16_t menuCode);
-
-// Shows the help stored under `name`, for a control with no command and no
-// menu code of its own.
-void ShowNamedHelp(Program& p, std::string_view name);
-// The help of a check box or option button of `form` (every element of a
-// box array shares it); empty for a box without one.
-std::string_view BoxHelpName(std::string_view form, std::string_view box);
-// A user's click on a box, asked before it acts: in help mode it shows the
-// box's help and answers true (the box keeps its value, its Click does not
-// run); otherwise false.
-bool ExplainBox(Program& p, platform::ui::Control& box);
 
 // The help file of a command in the folder of the current language.
 std::string CommandHelpFilePath(const Program& p, std::string_view name);

@@ -202,8 +202,6 @@ void DeleteOneLayer(Program& p) {
 }
 
 void GiveStepFocus(Program& p, ui::Form& f) {
-  // The focus a help-mode click gives the option chooses nothing either.
-  if (p.command.HelpWindowVisible) return;
   auto& g = p.grading;
   g.StepCounter[1] = 0;
   f.Get("ProcessStep").value = 1;

@@ -13,7 +13,6 @@
 #include <system_error>
 
 #include "cad/command/command.h"
-#include "cad/command/help.h"
 #include "cad/digitizer/digitizer.h"
 #include "cad/digitizer/trace_port.h"
 #include "cad/drafting/dimensions.h"
@@ -297,9 +296,6 @@ bool StartProgram(Program& p) {
   ui::Ui& u = p.os->windows;
   u.onUncaught = ReportUncaughtError;
   u.onUncaughtContext = &p;
-  // In help mode a click on a box explains it and changes nothing.
-  u.takeBoxClick = [](void* context, ui::Control& box) { return command::ExplainBox(*static_cast<Program*>(context), box); };
-  u.takeBoxClickContext = &p;
   std::optional<platform::InstanceLock> lock = platform::TakeInstanceLock("Tamsu");
   if (!lock) {
     words::ShowMessage(p, words::kMsgAlreadyRunning);

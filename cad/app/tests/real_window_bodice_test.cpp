@@ -1024,6 +1024,16 @@ TEST_P(BodiceTest, ThePiecePalettesOfTheWalkExplainEachControlInHelpMode) {
     for (ui::Control* c : controls) {
       QWidget* widget = w.App().qt.WidgetOf(*c);
       if (!c->on.Click || !widget || !widget->isVisible()) continue;
+      // The grade window's trace switches have no help: they switch also in
+      // help mode, and the replay of the current size they start runs the
+      // journal's commands (it asked whether to go on at each of them).
+      if (c->name == "DeBugChk" || c->name == "ReComposeChk" || c->name == "VirtualDataChk") {
+        const size_t boxesBefore = w.Boxes().size();
+        for (int tick = 0; tick < 2; ++tick) w.Click(widget);
+        EXPECT_EQ(w.Boxes().size(), boxesBefore) << c->name << ": " << w.Boxes().back();
+        EXPECT_EQ(PieceVertices(w.P(), tamsu::store::ElemOutlineVertex).size(), 5u) << c->name << ": the piece rebuilt";
+        continue;
+      }
       ui::Form& hp = *w.Form("Hp");
       hp.Get("SaveName").caption.clear();
       const size_t boxesBefore = w.Boxes().size();
