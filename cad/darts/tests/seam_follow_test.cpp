@@ -25,6 +25,7 @@
 #include "cad/seams/seams.h"
 #include "cad/store/element_store.h"
 #include "cad/store/store_debug.h"
+#include "cad/translate/translate.h"
 
 namespace {
 
@@ -118,6 +119,12 @@ std::vector<std::pair<float, float>> Places(const std::vector<Vertex>& v) {
   std::vector<std::pair<float, float>> out;
   for (const Vertex& q : v) out.push_back({q.x, q.y});
   return out;
+}
+
+bool Has(const std::vector<Vertex>& v, float x, float y) {
+  for (const Vertex& q : v)
+    if (std::fabs(q.x - x) < 1e-3f && std::fabs(q.y - y) < 1e-3f) return true;
+  return false;
 }
 
 float Distance(const std::vector<Vertex>& line, float x, float y) {
@@ -460,6 +467,40 @@ TEST_F(SeamFollowTest, TheSeamsOfTwoSewnPiecesFollowTheCurveAcrossThem) {
   replay.Regenerate();
   EXPECT_EQ(seamOf(a), followedLA) << "size L";
   EXPECT_EQ(seamOf(b), followedLB) << "size L";
+}
+
+// A seam the command edits on its own line (the modify palette in seam
+// mode) stays as the command left it, and so does one scaled with its
+// whole piece: nothing is built again, the edit is kept.
+TEST_F(SeamFollowTest, ASeamEditedOnItsLineOrScaledWithItsPieceStaysAsTheCommandLeftIt) {
+  translate::RegisterTranslationCommands(p);
+  Piece(kRectangle);
+  FinishSeam({40, 0, 0}, {40, 30, 0});
+  const std::vector<Vertex> outline = Outline();
+  ASSERT_TRUE(Has(Seam(), -1, -1));
+  pieces::SetModifySeamOption(p, 1);
+  Select();
+  pieces::PressModifyButton(p, "MovePt");
+  Answer({"@-1,-1", "-3,-4"});
+  cmd::CancelCommand(p);
+  pieces::SetModifySeamOption(p, 0);
+  EXPECT_EQ(Places(Outline()), Places(outline));
+  const std::vector<Vertex> edited = Seam();
+  ASSERT_TRUE(Has(edited, -3, -4)) << "the seam corner moved";
+  // Every piece 1.1 as wide and 0.9 as high about its centre.
+  Select();
+  run.Define("Tan_Shrink", {{cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepValue}});
+  Answer({"0", "1.1", "0.9"});
+  cmd::ClearCommand(p);
+  const std::vector<Vertex> scaled = Outline(), seam = Seam();
+  ASSERT_EQ(scaled.size(), outline.size());
+  ASSERT_EQ(seam.size(), edited.size());
+  const float sx = (scaled[2].x - scaled[0].x) / 40, sy = (scaled[2].y - scaled[0].y) / 30;
+  EXPECT_NEAR(sx, 1.1, 1e-4);
+  for (size_t i = 0; i < seam.size(); ++i) {
+    EXPECT_NEAR(seam[i].x, scaled[0].x + edited[i].x * sx, 1e-3) << i;
+    EXPECT_NEAR(seam[i].y, scaled[0].y + edited[i].y * sy, 1e-3) << i;
+  }
 }
 
 // The dart at (22, 13) closed into the one at (18, 13) about (20, 14): the
