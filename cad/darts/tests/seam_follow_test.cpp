@@ -487,6 +487,11 @@ TEST_F(SeamFollowTest, ASeamEditedOnItsLineOrScaledWithItsPieceStaysAsTheCommand
   EXPECT_EQ(Places(Outline()), Places(outline));
   const std::vector<Vertex> edited = Seam();
   ASSERT_TRUE(Has(edited, -3, -4)) << "the seam corner moved";
+  {
+    // The replay moves the seam's corner too, not the outline's.
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+  }
   // Every piece 1.1 as wide and 0.9 as high about its centre.
   Select();
   run.Define("Tan_Shrink", {{cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepValue}});
@@ -501,6 +506,9 @@ TEST_F(SeamFollowTest, ASeamEditedOnItsLineOrScaledWithItsPieceStaysAsTheCommand
     EXPECT_NEAR(seam[i].x, scaled[0].x + edited[i].x * sx, 1e-3) << i;
     EXPECT_NEAR(seam[i].y, scaled[0].y + edited[i].y * sy, 1e-3) << i;
   }
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.again, o.live);
 }
 
 // The dart at (22, 13) closed into the one at (18, 13) about (20, 14): the
