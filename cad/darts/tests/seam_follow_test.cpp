@@ -371,6 +371,7 @@ TEST_F(SeamFollowTest, NotchesOnASideAndOnADeletedCornerStayOnTheirLines) {
                           2 * static_cast<float>(M_PI));
   };
   const float angle = angleToSide(before[0], before[1], c0);
+  const std::vector<Vertex> seamBefore = Seam();
   // The right side leans out to (48, 30); the top left corner goes.
   Select();
   pieces::PressModifyButton(p, "MovePt");
@@ -383,6 +384,8 @@ TEST_F(SeamFollowTest, NotchesOnASideAndOnADeletedCornerStayOnTheirLines) {
   const std::vector<Vertex> n = Notches(), seam = Seam();
   ASSERT_EQ(n.size(), 4u);
   const Vertex c1 = seamCorner();
+  ASSERT_NE(Places(seam), Places(seamBefore)) << "the seam followed";
+  EXPECT_NEAR(Distance(seam, 44, 15), 2, 1e-3) << "beside the leaning side";
   EXPECT_LT(Distance(seam, n[0].x, n[0].y), 1e-3) << "the side's notch on the seam";
   EXPECT_NEAR(std::hypot(n[0].x - c1.x, n[0].y - c1.y), along, 1e-3) << "as far up the side";
   EXPECT_NEAR(angleToSide(n[0], n[1], c1), angle, 1e-3) << "turned with the side";
