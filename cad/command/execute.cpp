@@ -2,6 +2,7 @@
 // its family, the small commands of the empty family, journaling, and the
 // journaling switch put back for the next command.
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -156,8 +157,13 @@ void ExecuteCommand(Program& p) {
   if (r.CommandFamily.empty()) {
     c.MacroLayer = 0;
     RunEmptyFamily(p);
-  } else if (auto id = ExecutorFor(r.CommandFamily, r.CommandPrefix); !id || !RunExecutor(p, *id)) {
-    RefuseUnavailable(p);
+  } else {
+    const auto id = ExecutorFor(r.CommandFamily, r.CommandPrefix);
+    // A piece command may change outlines under finished seams.
+    std::function<void(Program&)> after;
+    if (id && r.CommandFamily == "Pcs" && c.PieceEditWatch) after = c.PieceEditWatch(p);
+    if (!id || !RunExecutor(p, *id)) RefuseUnavailable(p);
+    else if (after) after(p);
   }
   try {
     if (c.MacroLayer > 6 && r.CommandDone != 0) JournalCommand(p);

@@ -24,4 +24,8 @@ void RegisterExecutor(Program& p, ExecutorId id, Executor run) { p.command.execu
 
 void RegisterSeamModeQuery(Program& p, bool (*query)(const Program&)) { p.command.SeamModeQuery = query; }
 
+void RegisterPieceEditWatch(Program& p, std::function<void(Program&)> (*watch)(Program&)) {
+  p.command.PieceEditWatch = watch;
+}
+
 }  // namespace tamsu::command

@@ -20,7 +20,6 @@
 #include "cad/geomutil/numeric.h"
 #include "cad/pieces/piece_geometry.h"
 #include "cad/program.h"
-#include "cad/seams/seams.h"
 #include "cad/store/chains.h"
 #include "cad/store/draw_objects.h"
 #include "cad/store/element_store.h"
@@ -788,14 +787,6 @@ bool Built(std::string_view verb) {
   return IsSpreadVerb(verb);
 }
 
-// The commands that open, turn or close a dart in the outline.
-bool ChangesDartOutline(std::string_view verb) {
-  for (std::string_view v : {"OpenDart", "OpenDart1", "OpenDart2", "OpenDart3", "RotateDart", "Rotate1to2",
-                             "CloseDart"})
-    if (v == verb) return true;
-  return false;
-}
-
 }  // namespace
 
 void RunDartCommand(Program& p) {
@@ -814,14 +805,9 @@ void RunDartCommand(Program& p) {
   }
   Dart d(p, h);
   const int16_t kept = p.command.input.KeepPickNumbers;
-  // A dart opened, turned or closed in a piece whose seam is finished: the
-  // seam goes round the new outline, each side as wide as before.
-  seams::SeamSides seam;
-  const bool followSeam = ChangesDartOutline(verb) && seams::MeasureSeamSides(p, h, seam);
   const Outcome o = RunVerb(d, verb);
   if (o == Outcome::Done) {
     if (p.store.CurrentObject != 0) d.h = p.store.CurrentObject;  // a version-4 pleat builds a new piece
-    if (followSeam && d.h == h) seams::RebuildSeam(p, h, seam);
     RefreshCurrentPiece(d);
     r.CommandDone = 1;
     return;

@@ -18,6 +18,7 @@
 #include "cad/pieces/cut_crossings.h"
 #include "cad/pieces/piece_form.h"
 #include "cad/pieces/piece_marks.h"
+#include "cad/pieces/piece_select.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
 #include "cad/store/curves.h"
@@ -628,6 +629,14 @@ bool ReplayControlPoint(Program& p, grading::ReplayRun&, vb::TextReader& f) {
   const size_t i = static_cast<size_t>(r.CurrentStep++);
   const TempPointList& t = p.drawing.TempPoints;
   int16_t k = number != 0 ? geomutil::FindTempPoint(p, number) : int16_t{0};
+  // A seam vertex picked by a modify command in seam mode, whose step began
+  // by taking the seam's control points into the list: the list is the
+  // seam's again, as it was when the point was picked.
+  if (k == 0 && number >= 10000 && p.command.SeamModeQuery && p.command.SeamModeQuery(p)) {
+    int16_t last = 0;
+    CollectPieceControlPoints(p, last, 0);
+    if (last != 0) k = geomutil::FindTempPoint(p, number);
+  }
   if (k == 0 && slot >= 1 && slot <= t.Count) k = slot;
   auto& in = p.command.input;
   in.StepElement[i] = k;

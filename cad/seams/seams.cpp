@@ -282,10 +282,13 @@ void AddSeamFromBuffer(Program& p) {
 }
 
 bool FinishSeam(Program& p) {
+  SeamRecipe recipe = TakeSeamRecipe(p);
   if (!StartFinish(p, 1)) return false;
-  store::DeletePieceSection(p, p.store.CurrentObject, store::kDeleteSeams);
+  const int16_t h = p.store.CurrentObject;
+  store::DeletePieceSection(p, h, store::kDeleteSeams);
   TakeRecordedCounter(p);
   AddSeamFromBuffer(p);
+  KeepSeamRecipe(p, h, std::move(recipe));
   return true;
 }
 
@@ -454,6 +457,7 @@ void RegisterSeamCommands(Program& p) {
   grading::RegisterReplayRecord(p, kOutlineCounterRecord, ReplayOutlineCounter);
   grading::RegisterReplayRecord(p, kTrimDistanceRecord, ReplayTrimDistance);
   RegisterNotchEditRecords(p);
+  RegisterSeamFollow(p);
 }
 
 void RunSeamNotchSymbolCommand(Program& p) {

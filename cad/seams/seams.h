@@ -30,7 +30,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 namespace tamsu {
 struct Program;
@@ -61,35 +60,28 @@ void ResetSeamValues(Program& p);
 // corner's + 10000) and pen-up only at a curve's start; not drawn.
 void AddBufferVertices(Program& p, int16_t type);
 
-// The width of a piece's finished seam at each control point's side of its
-// outline (the outline vertex and the seam's distance from the middle of
-// that side's first span), so that a command that changes the outline can
-// build the seam again along the new one.
-struct SeamSides {
-  std::vector<int16_t> vertex;
-  std::vector<float> width;
-  // The notches that sit on a numbered vertex of the seam or the outline:
-  // their vertices, the number of that vertex and where it and its partner
-  // (the outline corner of a seam vertex, the seam vertex of an outline
-  // corner) were, so that each notch moves and turns with its corner.
-  struct Notch {
-    std::vector<int16_t> vertices;
-    int16_t number = 0;
-    float x = 0, y = 0, partnerX = 0, partnerY = 0;
-    bool partner = false;
-  };
-  std::vector<Notch> notches;
-};
-// False (and `out` empty) when the piece has no seam.
-bool MeasureSeamSides(const Program& p, int16_t h, SeamSides& out);
+// A finished seam follows its outline: after every piece command, a piece
+// whose outline the command changed while it left the seam as it was gets
+// its seam built again, as "FinishSeam" would build it, along the new
+// outline, each kept control point's side as wide as it was and a new
+// control point's side as wide as the side it was made in; a notch on a
+// corner moves and turns with it (to the nearest point of its line when the
+// corner is gone), a notch on a side keeps its distance from the nearer of
+// the side's corners. The seam is built from the recipe it was finished
+// with (SeamRecipe): a kept control point keeps its side's width, taper key
+// and corner, the loop removal level stays; tapers go when a key's control
+// point goes. A seam with no recipe that still matches (trimmed, edited on
+// its own line, or made by a layer that never replays) is measured instead:
+// each side the width read beside its middle, and nothing more. Trims are
+// never carried. Nothing is journaled: the replay of the
+// command builds it again. Called by RegisterSeamCommands.
+void RegisterSeamFollow(Program& p);
 
-// The seam of the current piece h built again, as "FinishSeam" would build
-// it, along its changed outline: each kept control point's side as wide as
-// measured, a new control point's side as wide as the side it was made in;
-// a notch on a numbered vertex moved and turned as that vertex moved.
-// Tapers, hem corners and trims are not carried. The seam edit's per-point lists and
-// the work buffer are left as they were; nothing is drawn or journaled (the
-// replay of the command that changed the outline builds it again).
-void RebuildSeam(Program& p, int16_t h, const SeamSides& sides);
+struct SeamRecipe;
+// The recipe of the seam the current piece's seam edit is about to finish:
+// its per-point lists by control point, and the loop removal level.
+SeamRecipe TakeSeamRecipe(const Program& p);
+// Kept as the recipe of h's seam as it stands now (replacing h's last).
+void KeepSeamRecipe(Program& p, int16_t h, SeamRecipe r);
 
 }  // namespace tamsu::seams

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tamsu {
 struct Program;
@@ -13,6 +14,20 @@ namespace tamsu::seams {
 
 // The shell's routines of the notch palette's kind pictures and size label.
 using NotchFormRefresher = void (*)(Program& p);
+
+// What a piece's finished seam was built from: each control point's
+// outline vertex with its side's width, taper key and corner, the loop
+// removal level, and the seam vertices it built (a seam changed since by
+// other means no longer matches them). A command that changes the outline
+// builds the seam again from it (seam_follow.cpp).
+struct SeamRecipe {
+  int16_t piece = 0;
+  std::vector<int16_t> element, key, corner;
+  std::vector<float> width, taper;
+  int16_t level = 0;
+  std::vector<int16_t> seamElement;
+  std::vector<float> seamX, seamY;
+};
 
 struct SeamsState {
   float NotchLength = 0;        // the notch tick length, drawing units; 0 = 5 mm
@@ -37,6 +52,9 @@ struct SeamsState {
   // the records each drawing command journals.
   float SymbolLineSpacing = 0;
   int16_t SymbolLineCount = 0;
+  // The recipes of the seams finished or followed since the store was last
+  // filled; the replay makes them again as it finishes each seam.
+  std::vector<SeamRecipe> Recipes;
 };
 
 }  // namespace tamsu::seams

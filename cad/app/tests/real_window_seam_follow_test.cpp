@@ -1,0 +1,172 @@
+// A finished seam and its notch follow the outline that a palette's command
+// changes, through the real window: a 200 x 100 piece, its seam 5 wide and
+// 10 on the right side, a notch on its top left corner, then a command of
+// the modify or the dart palette. The seam runs beside every side of the
+// new outline at its width, in the store and in the picture after "Redraw
+// all layers", and the notch sits on it. Qt's own mouse and key events,
+// offscreen, in English and in Chinese.
+#include <gtest/gtest.h>
+
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cad/app/tests/real_window.h"
+#include "cad/store/element_store.h"
+#include "cad/store/layers.h"
+
+namespace {
+
+using tamsu::app::testing::RealWindow;
+
+struct Point {
+  float x, y;
+};
+
+std::vector<Point> Vertices(tamsu::Program& p, int16_t type) {
+  const tamsu::store::ElementStore& s = p.store;
+  std::vector<Point> out;
+  const int16_t h = p.layers.LayerObjectLast[p.layers.CurrentLayer];
+  if (h == 0 || s.ElemType[h] != tamsu::store::KindPiece) return out;
+  const int16_t end = tamsu::store::ObjectEnd(s, h);
+  for (int16_t e = tamsu::store::ServiceElement(s, h, 4); e != end && e != 0;) {
+    e = s.ElemNext[e];
+    if (s.ElemType[e] == type) out.push_back({s.ElemX[e], s.ElemY[e]});
+  }
+  return out;
+}
+
+float Distance(const std::vector<Point>& line, Point q) {
+  float best = 1e9f;
+  for (size_t j = 0; j + 1 < line.size(); ++j) {
+    const Point u = line[j], v = line[j + 1];
+    const float dx = v.x - u.x, dy = v.y - u.y, l2 = dx * dx + dy * dy;
+    const float t = l2 > 0 ? std::clamp(((q.x - u.x) * dx + (q.y - u.y) * dy) / l2, 0.0f, 1.0f) : 0.0f;
+    best = std::min(best, std::hypot(q.x - u.x - t * dx, q.y - u.y - t * dy));
+  }
+  return best;
+}
+
+bool Inked(const QImage& shown, QPoint at) {
+  const QRgb back = shown.pixel(5, 5);
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy)
+      if (shown.valid(at + QPoint(dx, dy)) && shown.pixel(at + QPoint(dx, dy)) != back) return true;
+  return false;
+}
+
+// "@x,y" a click there, else a typed line.
+void Answer(RealWindow& w, const std::vector<std::string>& inputs) {
+  for (const std::string& in : inputs) {
+    if (in[0] == '@') {
+      const size_t comma = in.find(',');
+      w.ClickDrawing(Pixel(w, std::stof(in.substr(1, comma - 1)), std::stof(in.substr(comma + 1))));
+    } else {
+      TypeLine(w, in);
+    }
+  }
+}
+
+class SeamFollowWindowTest : public ::testing::TestWithParam<RealWindow::Language> {};
+
+TEST_P(SeamFollowWindowTest, TheSeamAndItsNotchFollowTheOutlineAPaletteChanges) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  const struct {
+    const char* item;
+    const char* form;
+    const char* control;
+    std::vector<std::string> inputs;
+    std::vector<Point> stale;  // where the old seam ran, now away from every line
+  } kCases[] = {
+      {"ModiMnu", "ModifyFrm", "MovePt", {"@0,100", "-20,120"}, {{-5, 50}}},
+      {"ModiMnu", "ModifyFrm", "IsrCtrlPt", {"@200,100", "@0,100", "100,130"}, {{100, 105}}},
+      {"DartMnu", "DartFrm", "ExpandLine", {"100,-10", "100,110", "10", "10"}, {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.control);
+    RealWindow w(GetParam());
+    ASSERT_TRUE(w.Started());
+    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
+    ASSERT_TRUE(w.ClickControl("PieceFrm", "RelXYRect"));
+    for (const char* v : {"0,0", "200", "100"}) TypeLine(w, v);
+    w.Key(Qt::Key_Escape);
+    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "SeamMnu"));
+    ASSERT_TRUE(w.ClickControl("SeamFrm", "SelPcs"));
+    w.ClickDrawing(Pixel(w, 100, 0));
+    ASSERT_TRUE(w.ClickControl("SeamFrm", "SeamVal"));
+    TypeLine(w, "5");
+    ASSERT_TRUE(w.ClickControl("SeamFrm", "ChnVal"));
+    w.ClickDrawing(Pixel(w, 200, 0));
+    w.ClickDrawing(Pixel(w, 200, 100));
+    TypeLine(w, "10");
+    ASSERT_TRUE(w.ClickControl("SeamFrm", "FinishSeam"));
+    TypeLine(w, "Y");
+    ASSERT_EQ(Vertices(w.P(), tamsu::store::ElemSeamVertex).size(), 5u) << w.MessageField();
+    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NotchMnu"));
+    ASSERT_TRUE(w.ClickControl("NotchFrm", "SelPcs"));
+    w.ClickDrawing(Pixel(w, 100, 100));
+    ASSERT_TRUE(w.ClickControl("NotchFrm", "SelCtrlPt"));
+    w.ClickDrawing(Pixel(w, 0, 100));
+    w.Key(Qt::Key_Escape);
+    ASSERT_EQ(Vertices(w.P(), tamsu::store::ElemNotchVertex).size(), 2u) << w.MessageField();
+
+    ASSERT_TRUE(w.ChooseMenu("GarmMnu", c.item));
+    ASSERT_TRUE(w.ClickControl(c.form, "SelPcs"));
+    w.ClickDrawing(Pixel(w, 100, 0));
+    ASSERT_NE(w.P().store.CurrentObject, 0) << w.MessageField();
+    ASSERT_TRUE(w.ClickControl(c.form, c.control));
+    Answer(w, c.inputs);
+    w.Key(Qt::Key_Escape);
+    w.Key(Qt::Key_Escape);
+
+    const std::vector<Point> outline = Vertices(w.P(), tamsu::store::ElemOutlineVertex);
+    const std::vector<Point> seam = Vertices(w.P(), tamsu::store::ElemSeamVertex);
+    ASSERT_GE(outline.size(), 5u) << w.MessageField();
+    EXPECT_EQ(seam.size(), outline.size()) << "a seam corner for each outline corner";
+    // The outline's turn: the seam lies on the left of each side for a
+    // clockwise one, on the right for an anticlockwise one.
+    float area = 0;
+    for (size_t i = 0; i + 1 < outline.size(); ++i) area += outline[i].x * outline[i + 1].y - outline[i + 1].x * outline[i].y;
+    // "Overall view", then "Redraw all layers", from the snap pop-up.
+    for (int button : {18, 9}) {
+      w.ClickDrawing({40, 600}, Qt::RightButton);
+      ASSERT_TRUE(w.Visible("SnapFrm"));
+      const auto buttons = w.Window("SnapFrm")->findChildren<QToolButton*>();
+      ASSERT_GE(buttons.size(), button);
+      w.Click(buttons[button - 1]);
+    }
+    const QImage shown = w.Drawing();
+    int drawn = 0;  // the seams checked in the picture: those inside the drawing area
+    for (size_t i = 0; i + 1 < outline.size(); ++i) {
+      const Point a = outline[i], b = outline[i + 1];
+      const float len = std::hypot(b.x - a.x, b.y - a.y);
+      if (len < 1) continue;
+      const float width = std::fabs(a.x - b.x) < 1e-3f && a.x > 199 ? 10.0f : 5.0f;
+      const float side = area > 0 ? 1.0f : -1.0f;
+      const Point out{(a.x + b.x) / 2 + side * (b.y - a.y) / len * width, (a.y + b.y) / 2 - side * (b.x - a.x) / len * width};
+      EXPECT_NEAR(Distance(seam, {(a.x + b.x) / 2, (a.y + b.y) / 2}), width, 1e-2)
+          << "the side from " << a.x << "," << a.y << " to " << b.x << "," << b.y;
+      if (!shown.valid(Pixel(w, out.x, out.y))) continue;
+      EXPECT_TRUE(Inked(shown, Pixel(w, out.x, out.y))) << "its seam drawn at " << out.x << "," << out.y;
+      ++drawn;
+    }
+    EXPECT_GE(drawn, 3) << "the sides shown";
+    for (const Point& q : c.stale) EXPECT_FALSE(Inked(shown, Pixel(w, q.x, q.y))) << "the old seam at " << q.x << "," << q.y;
+    const std::vector<Point> notch = Vertices(w.P(), tamsu::store::ElemNotchVertex);
+    ASSERT_EQ(notch.size(), 2u);
+    EXPECT_LT(Distance(seam, notch[0]), 1e-2) << "the notch on the seam";
+    w.ForgetBoxes();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SeamFollowWindowTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
+                         [](const ::testing::TestParamInfo<RealWindow::Language>& i) {
+                           return i.param == RealWindow::English ? std::string("English") : std::string("Chinese");
+                         });
+
+}  // namespace

@@ -1,0 +1,540 @@
+// A finished seam and its notches follow every command that changes the
+// outline under them: the darts, the expansions and pleats, the outline
+// redrawn across a closed dart and the modify palette in outline mode. The
+// followed seam is the seam a pattern maker gets by finishing it again after
+// the command, live, replayed and in another size; a command on the seam
+// line itself leaves it as the command made it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cad/darts/dart_form.h"
+#include "cad/darts/darts.h"
+#include "cad/drafting/curve_edits.h"
+#include "cad/drafting/curve_window.h"
+#include "cad/drafting/executor_frame.h"
+#include "cad/pieces/modify_form.h"
+#include "cad/pieces/parallel_curve.h"
+#include "cad/pieces/piece_modify.h"
+#include "cad/pieces/tests/journaled_piece_test.h"
+#include "cad/seams/notch_form.h"
+#include "cad/seams/seams.h"
+#include "cad/store/element_store.h"
+#include "cad/store/store_debug.h"
+#include "cad/translate/translate.h"
+
+namespace {
+
+using namespace tamsu;
+namespace cmd = tamsu::command;
+
+constexpr int16_t kSnapVertex = 6;  // a click takes the nearest vertex
+
+struct Vertex {
+  float x, y;
+  int16_t number, id = 0;
+};
+
+struct SeamFollowTest : piecetest::JournaledPieceTest {
+  void SetUp() override {
+    JournaledPieceTest::SetUp();
+    darts::RegisterDartCommands(p);
+    drafting::RegisterExecutors(p);
+    drafting::RegisterCurveWindow(p);
+    drafting::RegisterCurveEdits(p);
+    pieces::RegisterModifyPalette(p);
+    pieces::RegisterModifyStepOps(p);
+    pieces::RegisterModifyCommands(p);
+    pieces::RegisterCheckRuleTests(p);
+    seams::RegisterSeamCommands(p);
+    pieces::RegisterParallelCurveRecords(p);  // the level of a finished seam
+    ThreeSizesOfA(0, 2);  // A: 0, 2, 4
+    p.settings.CurveSectionCount = 1;
+  }
+
+  void Piece(const std::vector<std::string>& corners) {
+    std::vector<std::pair<std::string, int16_t>> points;
+    for (const std::string& xy : corners) points.push_back({xy, 1});
+    Build(points);
+    Select();
+  }
+  void Click(float x, float y) {
+    p.viewScale.SnapMode = kSnapVertex;
+    run.Click(x, y);
+    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+  }
+  // "@x,y" a click on the nearest vertex, else typed.
+  void Answer(const std::vector<std::string>& inputs) {
+    for (const std::string& in : inputs) {
+      if (in[0] == '@') {
+        const size_t comma = in.find(',');
+        Click(std::stof(in.substr(1, comma - 1)), std::stof(in.substr(comma + 1)));
+      } else {
+        run.Type(in);
+      }
+    }
+  }
+  // The seam 1 wide, the side from control point `from` to `to` 2, finished.
+  void FinishSeam(Vertex from, Vertex to) {
+    run.Define("Sem_SeamVal", {{cmd::kStepValue}});
+    run.Type("1");
+    run.Define("Sem_ChnVal", {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue, "", "", -71}}, 1);
+    run.Click(from.x, from.y);
+    run.Click(to.x, to.y);
+    run.Type("2");
+    run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
+    run.Type("Y");
+  }
+
+  int16_t PieceId() const { return p.layers.LayerObjectFirst[8]; }
+  std::vector<Vertex> Section(int k) const {
+    std::vector<Vertex> out;
+    const store::ElementStore& s = p.store;
+    const int16_t h = PieceId();
+    const int16_t last = store::SectionEnd(s, h, k);
+    if (h == 0 || last == 0) return out;
+    int16_t e = k == 1 ? store::ServiceElement(s, h, 4) : store::SectionEnd(s, h, k - 1);
+    do {
+      e = s.ElemNext[e];
+      out.push_back({s.ElemX[e], s.ElemY[e], s.ElemNumber[e], e});
+    } while (e != last && out.size() < 2000);
+    return out;
+  }
+  std::vector<Vertex> Outline() const { return Section(1); }
+  std::vector<Vertex> Seam() const { return Section(2); }
+  std::vector<Vertex> Notches() const { return Section(3); }
+  // The outline vertex that is element e.
+  bool At(int16_t e, Vertex& v) const {
+    for (const Vertex& o : Outline())
+      if (o.id == e) return v = o, true;
+    return false;
+  }
+};
+
+std::vector<std::pair<float, float>> Places(const std::vector<Vertex>& v) {
+  std::vector<std::pair<float, float>> out;
+  for (const Vertex& q : v) out.push_back({q.x, q.y});
+  return out;
+}
+
+bool Has(const std::vector<Vertex>& v, float x, float y) {
+  for (const Vertex& q : v)
+    if (std::fabs(q.x - x) < 1e-3f && std::fabs(q.y - y) < 1e-3f) return true;
+  return false;
+}
+
+float Distance(const std::vector<Vertex>& line, float x, float y) {
+  float best = 1e9f;
+  for (size_t j = 0; j + 1 < line.size(); ++j) {
+    const Vertex u = line[j], v = line[j + 1];
+    const float dx = v.x - u.x, dy = v.y - u.y, l2 = dx * dx + dy * dy;
+    const float t = l2 > 0 ? std::clamp(((x - u.x) * dx + (y - u.y) * dy) / l2, 0.0f, 1.0f) : 0.0f;
+    best = std::min(best, std::hypot(x - u.x - t * dx, y - u.y - t * dy));
+  }
+  return best;
+}
+
+const std::vector<std::string> kDartPiece = {"0,0", "18,0", "20,10", "22,0", "40+A,0", "40+A,30", "0,30"};
+const std::vector<std::string> kRectangle = {"0,0", "40+A,0", "40+A,30", "0,30"};
+// A dart between (18, 0) and (22, 0) under a waist redrawn across it.
+const std::vector<std::string> kClosedDartPiece = {"0,0",     "18,0",    "20,10", "22,0", "40+A,0",
+                                                   "40+A,15", "40+A,30", "20,30", "0,30", "0,15"};
+// Two darts whose apexes lie either side of the point (20, 14).
+const std::vector<std::string> kTwoDarts = {"0,0",  "8,0",  "18,13",  "12,0",   "28,0",
+                                            "22,13", "32,0", "40+A,0", "40+A,30", "0,30"};
+
+// Each command on a piece whose seam (1 wide, its right side 2) and two
+// notches on the seam's top corners were finished first: the seam is the
+// one finished after the command on the control points that were the wide
+// side's, in the base size and in size L; the notches stay on the seam,
+// each its own length; the live drawing is the replayed one.
+TEST_F(SeamFollowTest, TheSeamIsTheOneFinishedAfterTheCommand) {
+  struct Case {
+    const char* name;
+    const std::vector<std::string>* piece;
+    std::function<void(SeamFollowTest&)> command;
+  };
+  const auto dart = [](const char* control, std::vector<std::string> inputs) {
+    return [=](SeamFollowTest& t) {
+      darts::PressDartButton(t.p, control);
+      ASSERT_EQ(t.p.command.record.CommandName.rfind("Dat_", 0), 0u) << control;
+      t.Answer(inputs);
+    };
+  };
+  const auto modify = [](const char* control, std::vector<std::string> inputs) {
+    return [=](SeamFollowTest& t) {
+      pieces::PressModifyButton(t.p, control);
+      ASSERT_EQ(t.p.command.record.CommandName.rfind("Mod_", 0), 0u) << control;
+      t.Answer(inputs);
+    };
+  };
+  const Case kCases[] = {
+      {"Rotate2in1", &kTwoDarts, dart("Rotate2in1", {"@18,13", "20,14", "2", "@22,13", "@28,0"})},
+      {"FoldDart", &kDartPiece, dart("FoldDart", {"@18,0", "@22,0", "20,10", "0"})},
+      {"FoldDart1", &kDartPiece, dart("FoldDart1", {"@18,0", "20,10", "@22,0", "20,11", "1"})},
+      {"TuckDart", &kDartPiece, dart("TuckDart", {"@40,30", "@0,30", "5", "3", "10", "20,10", "@20,10", "@22,0", "0"})},
+      {"GatherDart", &kDartPiece, dart("GatherDart", {"@40,30", "@0,30", "4", "@20,10", "@20,10", "@22,0"})},
+      {"SurplusDart", &kRectangle, dart("SurplusDart", {"@0,30", "@40,30", "1"})},
+      {"ExpandLine", &kRectangle, dart("ExpandLine", {"20,-5", "20,35", "2", "6"})},
+      {"ExpandLines", &kRectangle, dart("ExpandLines", {"10,-5", "10,35", "3", "5", "5", "2", "2"})},
+      {"ExpandAverage", &kRectangle, dart("ExpandAverage", {"@0,0", "@40,0", "@40,30", "@0,30", "1", "1", "3"})},
+      {"PosPosPleat", &kRectangle, dart("PosPosPleat", {"14,-5", "14,35", "1", "5", "5", "4", "4", "0", "Y"})},
+      {"OppositePleat", &kRectangle, dart("OppositePleat", {"14,-5", "14,35", "4"})},
+      {"ModifyCloseDart", &kClosedDartPiece,
+       [](SeamFollowTest& t) {
+         darts::PressDartButton(t.p, "ModClosedDart");
+         t.Answer({"@0,0", "@40,0", "@20,10", "@22,0"});
+         ASSERT_EQ(t.p.command.BusyMode, cmd::kBusyCurveCreation);
+         drafting::PressCurveWindowButton(t.p, "DigiPoly");
+         t.Answer({"5.4,-6.9", "15,-3", "30,-1", "40,0"});
+         drafting::PressCurveWindowButton(t.p, "ExitPoly");
+         t.Answer({"Y"});
+       }},
+      {"MovePt", &kRectangle, modify("MovePt", {"@0,30", "-3,33"})},
+      {"IsrCtrlPt", &kRectangle, modify("IsrCtrlPt", {"@40,30", "@0,30", "20,36"})},
+      {"DelCtrlPt", &kDartPiece, modify("DelCtrlPt", {"@20,10"})},
+      {"Bend", &kRectangle, modify("Bend", {"5", "@0,30"})},
+      {"ItvMoveX", &kRectangle, modify("ItvMoveX", {"@0,30", "@0,0", "-4"})},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Piece(*c.piece);
+    const Vertex wideFrom{40, 0, 0}, wideTo{40, 30, 0};
+    FinishSeam(wideFrom, wideTo);
+    int16_t from = 0, to = 0;
+    for (const Vertex& v : Outline()) {
+      if (v.x == 40 && v.y == 0) from = v.id;
+      if (v.x == 40 && v.y == 30) to = v.id;
+    }
+    // A notch on each of the seam's top corners.
+    Select();
+    seams::PressNotchButton(p, "SelCtrlPt");
+    Click(0, 30);
+    Click(40, 30);
+    cmd::ClearCommand(p);
+    const std::vector<Vertex> notchesBefore = Notches();
+    ASSERT_EQ(notchesBefore.size(), 4u);
+    Select();
+    const std::vector<Vertex> outlineBefore = Outline();
+    c.command(*this);
+    cmd::CancelCommand(p);  // the modify commands wait for the next point
+    ASSERT_NE(Places(Outline()), Places(outlineBefore)) << "the command changed the outline";
+    Vertex newFrom{}, newTo{};
+    ASSERT_TRUE(At(from, newFrom) && At(to, newTo)) << "the wide side's corners stay";
+    const std::vector<Vertex> followed = Seam();
+    // The wide side 2 from the seam at its first span's middle.
+    {
+      const std::vector<Vertex> outline = Outline();
+      size_t i = 0;
+      while (i + 1 < outline.size() && outline[i].id != from) ++i;
+      ASSERT_LT(i + 1, outline.size());
+      EXPECT_NEAR(Distance(followed, (outline[i].x + outline[i + 1].x) / 2, (outline[i].y + outline[i + 1].y) / 2), 2,
+                  2e-3);
+    }
+    const std::vector<Vertex> notches = Notches();
+    ASSERT_EQ(notches.size(), 4u);
+    for (size_t k = 0; k < 4; k += 2) {
+      EXPECT_LT(Distance(followed, notches[k].x, notches[k].y), 2e-3) << "notch " << k / 2 + 1 << " on the seam";
+      EXPECT_NEAR(std::hypot(notches[k + 1].x - notches[k].x, notches[k + 1].y - notches[k].y),
+                  std::hypot(notchesBefore[k + 1].x - notchesBefore[k].x, notchesBefore[k + 1].y - notchesBefore[k].y),
+                  1e-3);
+    }
+    cmd::CancelCommand(p);
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+    EXPECT_EQ(o.again, o.live);
+    EXPECT_EQ(o.ring, "");
+    p.sizeTable.CurrentSize = 3;
+    replay.Regenerate();
+    const std::vector<Vertex> followedL = Seam();
+    EXPECT_EQ(Notches().size(), 4u);
+    for (size_t k = 0; k < Notches().size(); k += 2)
+      EXPECT_LT(Distance(followedL, Notches()[k].x, Notches()[k].y), 2e-3) << "size L: notch " << k / 2 + 1;
+    // The seam finished after the command, on the same corners.
+    Fresh();
+    Piece(*c.piece);
+    c.command(*this);
+    cmd::CancelCommand(p);
+    Select();
+    FinishSeam(newFrom, newTo);
+    EXPECT_EQ(Places(followed), Places(Seam()));
+    cmd::CancelCommand(p);
+    p.sizeTable.CurrentSize = 3;
+    replay.Regenerate();
+    EXPECT_EQ(Places(followedL), Places(Seam())) << "size L";
+  }
+}
+
+// A seam 5 wide with a taper on its left side, a hem corner, a protrusion
+// and a loop removal level keeps them all where their control points stay: the
+// followed seam is the seam the same edits finish after the command, in
+// the base size and in size L.
+TEST_F(SeamFollowTest, TheSeamKeepsItsTapersCornersAndLevel) {
+  const auto edits = [this] {
+    run.Define("Sem_SeamVal", {{cmd::kStepValue}});
+    run.Type("5");  // wide enough that the seam loops in the dart
+    run.Define("Sem_TaperVal1", {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue}, {cmd::kStepValue}},
+               1);
+    run.Click(0, 0);
+    run.Click(0, 30);
+    run.Type("2");
+    run.Type("4");
+    run.Define("Sem_CnrHem", {{cmd::kStepControlPoint}, {cmd::kStepValue}, {cmd::kStepValue}}, 1);
+    run.Click(40, 0);
+    run.Type("0");
+    run.Type("1");
+    run.Define("Sem_Ptotrude", {{cmd::kStepControlPoint}, {cmd::kStepValue}}, 1);
+    run.Click(40, 30);
+    run.Type("1");
+    run.Define("Sem_Eliminate", {{cmd::kStepValue, "", "Integer 0~4"}});
+    run.Type("2");
+    run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
+    run.Type("Y");
+  };
+  const struct {
+    const char* control;
+    std::vector<std::string> inputs;
+  } kCases[] = {
+      {"MovePt", {"@20,10", "20,14"}},
+      {"IsrCtrlPt", {"@22,0", "@40,0", "30,-2"}},
+      {"DelCtrlPt", {"@18,0"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.control);
+    const auto command = [&] {
+      pieces::PressModifyButton(p, c.control);
+      Answer(c.inputs);
+      cmd::CancelCommand(p);
+    };
+    Fresh();
+    Piece(kDartPiece);
+    edits();
+    const std::vector<Vertex> before = Seam();
+    Select();
+    command();
+    const std::vector<Vertex> followed = Seam();
+    ASSERT_NE(Places(followed), Places(before));
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+    p.sizeTable.CurrentSize = 3;
+    replay.Regenerate();
+    const std::vector<Vertex> followedL = Seam();
+    Fresh();
+    Piece(kDartPiece);
+    command();
+    Select();
+    edits();
+    EXPECT_EQ(Places(followed), Places(Seam()));
+    p.sizeTable.CurrentSize = 3;
+    replay.Regenerate();
+    EXPECT_EQ(Places(followedL), Places(Seam())) << "size L";
+  }
+}
+
+// A notch on a side keeps its distance from the side's nearer corner and
+// its angle to the side; a notch whose corner is deleted goes to the
+// nearest point of the seam it was on.
+TEST_F(SeamFollowTest, NotchesOnASideAndOnADeletedCornerStayOnTheirLines) {
+  Piece(kRectangle);
+  FinishSeam({40, 0, 0}, {40, 30, 0});
+  int16_t corner = 0;  // the seam's corner beside (40, 0)
+  for (const Vertex& v : Outline())
+    if (v.x == 40 && v.y == 0) corner = static_cast<int16_t>(v.number + 10000);
+  const auto seamCorner = [&] {
+    for (const Vertex& v : Seam())
+      if (v.number == corner) return v;
+    return Vertex{1e9f, 1e9f, 0};
+  };
+  // 10 up the right side, and on the top left corner.
+  Select();
+  seams::PressNotchButton(p, "FixPcsItv");
+  Click(40, 0);
+  Click(40, 30);
+  run.Type("10");
+  cmd::ClearCommand(p);
+  Select();
+  seams::PressNotchButton(p, "SelCtrlPt");
+  Click(0, 30);
+  cmd::ClearCommand(p);
+  const std::vector<Vertex> before = Notches();
+  ASSERT_EQ(before.size(), 4u);
+  const Vertex c0 = seamCorner();
+  const float along = std::hypot(before[0].x - c0.x, before[0].y - c0.y);
+  ASSERT_GT(along, 5) << "the first notch up the side";
+  const auto angleToSide = [](Vertex base, Vertex tip, Vertex from) {
+    return std::remainder(std::atan2(tip.y - base.y, tip.x - base.x) - std::atan2(base.y - from.y, base.x - from.x),
+                          2 * static_cast<float>(M_PI));
+  };
+  const float angle = angleToSide(before[0], before[1], c0);
+  const std::vector<Vertex> seamBefore = Seam();
+  // The right side leans out to (48, 30); the top left corner goes.
+  Select();
+  pieces::PressModifyButton(p, "MovePt");
+  Answer({"@40,30", "48,30"});
+  cmd::CancelCommand(p);
+  Select();
+  pieces::PressModifyButton(p, "DelCtrlPt");
+  Answer({"@0,30"});
+  cmd::CancelCommand(p);
+  const std::vector<Vertex> n = Notches(), seam = Seam();
+  ASSERT_EQ(n.size(), 4u);
+  const Vertex c1 = seamCorner();
+  ASSERT_NE(Places(seam), Places(seamBefore)) << "the seam followed";
+  EXPECT_NEAR(Distance(seam, 44, 15), 2, 1e-3) << "beside the leaning side";
+  EXPECT_LT(Distance(seam, n[0].x, n[0].y), 1e-3) << "the side's notch on the seam";
+  EXPECT_NEAR(std::hypot(n[0].x - c1.x, n[0].y - c1.y), along, 1e-3) << "as far up the side";
+  EXPECT_NEAR(angleToSide(n[0], n[1], c1), angle, 1e-3) << "turned with the side";
+  EXPECT_LT(Distance(seam, n[2].x, n[2].y), 1e-3) << "the deleted corner's notch on the seam";
+  EXPECT_NEAR(std::hypot(n[3].x - n[2].x, n[3].y - n[2].y), std::hypot(before[3].x - before[2].x, before[3].y - before[2].y),
+              1e-3);
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+}
+
+// Two sewn pieces, each with its seam finished, redrawn through one curve
+// across their seam (the modify palette on the outline): each piece's seam
+// is the one finished after the curve, and the replay makes the same.
+TEST_F(SeamFollowTest, TheSeamsOfTwoSewnPiecesFollowTheCurveAcrossThem) {
+  const auto select = [this](float x) {
+    run.Define("Pcs_SelPcs", {{cmd::kStepElementPair, "06 Sm Sgm"}});
+    run.Click(x, 0);
+  };
+  const auto finish = [&](float x) {
+    select(x);
+    run.Define("Sem_SeamVal", {{cmd::kStepValue}});
+    run.Type("1");
+    run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
+    run.Type("Y");
+  };
+  // The seam of the layer's first (A) or last (B) piece.
+  const auto seamOf = [this](bool first) {
+    std::vector<std::pair<float, float>> out;
+    const store::ElementStore& st = p.store;
+    const int16_t h = first ? p.layers.LayerObjectFirst[8] : p.layers.LayerObjectLast[8];
+    const int16_t last = store::SectionEnd(st, h, 2);
+    for (int16_t e = store::SectionEnd(st, h, 1); last != 0 && e != last;) {
+      e = st.ElemNext[e];
+      out.push_back({st.ElemX[e], st.ElemY[e]});
+    }
+    return out;
+  };
+  // A: the square (0, 0)..(20, 20), its top graded by A; B (30, 0)..(50, 20).
+  const auto pieces = [this] {
+    Build({{"0,0", 1}, {"20,0", 1}, {"20,20+A", 1}, {"0,20+A", 1}});
+    cmd::ClearCommand(p);
+    Build({{"50,0", 1}, {"50,20", 1}, {"30,20", 1}, {"30,0", 1}});
+    cmd::ClearCommand(p);
+  };
+  const auto connect = [this] {
+    pieces::PressModifyButton(p, "ModifyConnPcs");
+    run.Click(10, 0);
+    for (const Vertex v : {Vertex{20, 0, 0}, Vertex{20, 20, 0}}) Click(v.x, v.y);
+    run.Click(40, 0);
+    for (const Vertex v : {Vertex{30, 0, 0}, Vertex{30, 20, 0}}) Click(v.x, v.y);
+    ASSERT_EQ(p.command.BusyMode, cmd::kBusyCurveCreation);
+    drafting::PressCurveWindowButton(p, "ClsPoly");
+    drafting::PressCurveWindowButton(p, "DigiPoly");
+    for (const char* at : {"10,22", "15,23", "20,24", "30,25", "40,24", "45,23", "50,21"}) run.Type(at);
+    drafting::PressCurveWindowButton(p, "ExitPoly");
+    run.Type("Y");
+    ASSERT_EQ(p.command.record.CommandName, "");
+  };
+  pieces();
+  const bool a = true, b = false;
+  finish(10);
+  finish(40);
+  const auto beforeA = seamOf(a), beforeB = seamOf(b);
+  connect();
+  const auto followedA = seamOf(a), followedB = seamOf(b);
+  EXPECT_NE(followedA, beforeA);
+  EXPECT_NE(followedB, beforeB);
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.again, o.live);
+  p.sizeTable.CurrentSize = 3;
+  replay.Regenerate();
+  const auto followedLA = seamOf(a), followedLB = seamOf(b);
+  Fresh();
+  pieces();
+  connect();
+  finish(10);
+  finish(40);
+  EXPECT_EQ(seamOf(a), followedA);
+  EXPECT_EQ(seamOf(b), followedB);
+  p.sizeTable.CurrentSize = 3;
+  replay.Regenerate();
+  EXPECT_EQ(seamOf(a), followedLA) << "size L";
+  EXPECT_EQ(seamOf(b), followedLB) << "size L";
+}
+
+// A seam the command edits on its own line (the modify palette in seam
+// mode) stays as the command left it, and so does one scaled with its
+// whole piece: nothing is built again, the edit is kept.
+TEST_F(SeamFollowTest, ASeamEditedOnItsLineOrScaledWithItsPieceStaysAsTheCommandLeftIt) {
+  translate::RegisterTranslationCommands(p);
+  Piece(kRectangle);
+  FinishSeam({40, 0, 0}, {40, 30, 0});
+  const std::vector<Vertex> outline = Outline();
+  ASSERT_TRUE(Has(Seam(), -1, -1));
+  pieces::SetModifySeamOption(p, 1);
+  Select();
+  pieces::PressModifyButton(p, "MovePt");
+  Answer({"@-1,-1", "-3,-4"});
+  cmd::CancelCommand(p);
+  pieces::SetModifySeamOption(p, 0);
+  EXPECT_EQ(Places(Outline()), Places(outline));
+  const std::vector<Vertex> edited = Seam();
+  ASSERT_TRUE(Has(edited, -3, -4)) << "the seam corner moved";
+  {
+    // The replay moves the seam's corner too, not the outline's.
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+  }
+  // Every piece 1.1 as wide and 0.9 as high about its centre.
+  Select();
+  run.Define("Tan_Shrink", {{cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepValue}});
+  Answer({"0", "1.1", "0.9"});
+  cmd::ClearCommand(p);
+  const std::vector<Vertex> scaled = Outline(), seam = Seam();
+  ASSERT_EQ(scaled.size(), outline.size());
+  ASSERT_EQ(seam.size(), edited.size());
+  const float sx = (scaled[2].x - scaled[0].x) / 40, sy = (scaled[2].y - scaled[0].y) / 30;
+  EXPECT_NEAR(sx, 1.1, 1e-4);
+  for (size_t i = 0; i < seam.size(); ++i) {
+    EXPECT_NEAR(seam[i].x, scaled[0].x + edited[i].x * sx, 1e-3) << i;
+    EXPECT_NEAR(seam[i].y, scaled[0].y + edited[i].y * sy, 1e-3) << i;
+  }
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.again, o.live);
+}
+
+// The dart at (22, 13) closed into the one at (18, 13) about (20, 14): the
+// second dart goes, the first widens by its angle with its apex 2 from the
+// pivot, and the outline does not cross itself.
+TEST_F(SeamFollowTest, Rotate2in1ClosesOneDartIntoTheOther) {
+  Piece(kTwoDarts);
+  const size_t before = Outline().size();
+  darts::PressDartButton(p, "Rotate2in1");
+  Answer({"@18,13", "20,14", "2", "@22,13", "@28,0"});
+  ASSERT_EQ(p.command.record.CommandName, "");
+  const std::vector<Vertex> v = Outline();
+  EXPECT_EQ(v.size(), before - 2) << "the closed dart's apex and one leg end go";
+  const auto crosses = [](Vertex a, Vertex b, Vertex c, Vertex d) {
+    const auto side = [](Vertex o, Vertex u, Vertex w) { return (u.x - o.x) * (w.y - o.y) - (u.y - o.y) * (w.x - o.x); };
+    return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+  };
+  for (size_t i = 0; i + 1 < v.size(); ++i)
+    for (size_t j = i + 2; j + 1 < v.size(); ++j)
+      EXPECT_FALSE(crosses(v[i], v[i + 1], v[j], v[j + 1])) << "spans " << i << " and " << j;
+  bool apex = false;
+  for (const Vertex& q : v) apex |= std::fabs(std::hypot(q.x - 20, q.y - 14) - 2) < 1e-3f;
+  EXPECT_TRUE(apex) << "the widened dart's apex 2 from the pivot";
+}
+
+}  // namespace
