@@ -502,6 +502,78 @@ TEST_F(AutoLay, ARangeGroupIsLaidAsOneBlock) {
   EXPECT_EQ(p.ranges.Count, 0);
 }
 
+// A range group whose members the user pushed to the fabric's two edges
+// spans the whole width: "Start Lay" and "Optimal" lay it again as its
+// block, at that height, its members as they lay to each other; on a
+// fabric narrowed below its height it fits nowhere and stays in stock
+// with the notice (and, out of the lay, lays piece by piece the next time).
+TEST_F(AutoLay, ARangeGroupPushedToBothEdgesIsLaidAgainAsItsBlock) {
+  const struct {
+    const char* name;
+    float width;  // the fabric's width at the lay again
+    bool fits;
+  } kCases[] = {{"the same fabric", 30, true}, {"a fabric narrower than the group", 29, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    p = marker::Program{};
+    SetUp();
+    Load(1);
+    p.autoLay.SearchRounds = 1;
+    Run("Auto_StartLay");
+    auto centre = [&](int16_t k) {
+      const files::MarkerPiece& mp = p.pieces.Piece(k);
+      return std::pair<float, float>{(mp.PlacedXMin + mp.PlacedXMax) / 2, (mp.PlacedYMin + mp.PlacedYMax) / 2};
+    };
+    // A front and a sleeve carried past the lay, made a group, and pushed
+    // by the arrow keys, the front down to the edge, the sleeve up.
+    p.shell.FreeDrop = 1;
+    const float free = p.fabric.UsedLength + 20;
+    for (const auto& [k, dx] : {std::pair{int16_t{1}, 0.0f}, std::pair{int16_t{7}, 15.0f}}) {
+      const auto [x, y] = centre(k);
+      run->Click(x, y);
+      run->Click(free + dx, 15);
+    }
+    p.autoLay.RangePickCount = 0;
+    for (int16_t k : {int16_t{1}, int16_t{7}}) {
+      p.steps.PickX[1] = centre(k).first, p.steps.PickY[1] = centre(k).second;
+      Run("Auto_StartRangeGp");
+    }
+    Run("Auto_EndRangeGp");
+    ASSERT_EQ(p.ranges.Count, 1);
+    for (const auto& [k, key] : {std::pair{int16_t{1}, ui::vk::kDown}, std::pair{int16_t{7}, ui::vk::kUp}}) {
+      run->Move(centre(k).first, centre(k).second);
+      ui::test::PressKey(t.ui, run->Window().Get("FabricPict"), key, 0);
+    }
+    const files::MarkerPiece& a = p.pieces.Piece(1);
+    const files::MarkerPiece& b = p.pieces.Piece(7);
+    ASSERT_NEAR(a.PlacedYMin, 0, 1e-5);
+    ASSERT_NEAR(b.PlacedYMax, 30, 1e-5);
+    const float dx = b.PosX - a.PosX, dy = b.PosY - a.PosY;
+    p.fabric.FabricWidth = c.width;
+    for (const char* lay : {"Start Lay", "Optimal"}) {
+      SCOPED_TRACE(lay);
+      messages.shown.clear();
+      if (std::string(lay) == "Optimal") Optimal();
+      else Run("Auto_StartLay");
+      if (!c.fits) {
+        EXPECT_EQ(a.LaidFlag, 0);
+        EXPECT_EQ(b.LaidFlag, 0);
+        EXPECT_EQ(Laid(), p.pieces.MarkerPieceCount - 2);
+        ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgAutoInStock});
+        EXPECT_EQ(messages.shown[0].second, "2");
+        break;  // in stock it is no block: the next lay lays its pieces alone
+      }
+      EXPECT_EQ(Laid(), p.pieces.MarkerPieceCount);
+      EXPECT_TRUE(messages.shown.empty());
+      EXPECT_NEAR(b.PosX - a.PosX, dx, 1e-3);
+      EXPECT_NEAR(b.PosY - a.PosY, dy, 1e-3);
+      EXPECT_NEAR(a.PlacedYMin, 0, 1e-5);
+      ExpectSound();
+      ExpectExactlySound(lay);
+    }
+  }
+}
+
 TEST_F(AutoLay, ALaidMarkerSavedOpenedAndSavedAgainIsByteIdentical) {
   Load();
   Run("Auto_StartLay");
