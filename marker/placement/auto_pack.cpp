@@ -132,7 +132,8 @@ size_t FirstGap(const AutoRows& rows, size_t row, size_t k, float w) {
 
 // The mean width, over the rows the profile takes at (x, its row 0 on
 // `bottomRow`), of the free gap between its left end there and the span
-// before it (or the window's start).
+// before it, or the window's start when none lies in the window (the end
+// of the bed before is no hole this place leaves).
 double GapBehind(const AutoRows& rows, const AutoProfile& profile, int32_t bottomRow, float x, float xStart) {
   double gap = 0;
   int32_t counted = 0;
@@ -141,7 +142,7 @@ double GapBehind(const AutoRows& rows, const AutoProfile& profile, int32_t botto
     const double l = double{profile.Spans[j].front().L} + x;
     const std::vector<float>& rr = rows.R[static_cast<size_t>(bottomRow) + j];
     const auto it = std::upper_bound(rr.begin(), rr.end(), static_cast<float>(l));
-    const double from = it == rr.begin() ? xStart : *(it - 1);
+    const double from = it == rr.begin() ? xStart : std::max<double>(xStart, *(it - 1));
     gap += std::max(0.0, l - from);
     ++counted;
   }
