@@ -835,6 +835,101 @@ TEST_F(AutoLay, TheSearchTurnsAsTheRulesAllowAndShortensTheLastBed) {
   }
 }
 
+// "Start Lay" itself, its lays that weigh gaps and its short search on
+// threads, keeps the rules the other tests check after "Optimal": on two
+// beds every piece lies in one of them; with an allowance no two overlap
+// beyond it; a range group of a mirrored and a plain piece, every kind free
+// to turn a quarter, stays one rigid block (mirrors unchanged, every
+// distance between the two outlines kept) and takes a quarter turn as one
+// in the search (a mirrored piece turns the other way to go with it).
+TEST_F(AutoLay, StartLayKeepsBedsAllowancesAndAMirroredGroupThroughItsWholeLay) {
+  enum Rule { kBeds, kAllowance, kMirroredGroup };
+  const struct {
+    const char* name;
+    Rule rule;
+  } kCases[] = {{"two beds, the second narrower", kBeds},
+                {"an allowance on every piece", kAllowance},
+                {"a group of a mirrored and a plain piece turning by quarters", kMirroredGroup}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    p = marker::Program{};
+    SetUp();
+    p.autoLay.OrderTrials = 4;  // the same lay under the sanitizer
+    p.autoLay.StartRounds = kSanitized ? 3 : 6;
+    p.autoLay.SearchThreads = 2;
+    const int16_t pieces = kSanitized ? 10 : 16;
+    RandomPieces(2024, pieces, false);
+    std::vector<double> allowances;
+    const float kBed1 = kSanitized ? 8 : 15;
+    int16_t a = 0, b = 0;
+    if (c.rule == kBeds) {
+      p.fabric.BedCount = 2;
+      p.fabric.BedLength[1] = kBed1, p.fabric.BedWidth[1] = 60;
+      p.fabric.BedLength[2] = 1000, p.fabric.BedWidth[2] = 45;
+    } else if (c.rule == kAllowance) {
+      p.gaps.Count = 1, p.gaps.Value[1] = 0.4f, p.gaps.PieceGapSetting = -1;
+      allowances.assign(static_cast<size_t>(pieces) + 1, 0.4);
+    } else {
+      p.shell.settings.FixDirection = 0;
+      for (int16_t n = 1; n <= pieces; ++n) {
+        p.autoLay.TurnMode(n, 1) = marker::placement::kAutoTurnMayAngle;
+        p.autoLay.TurnAngle(n, 1) = 90;
+      }
+      std::vector<int16_t> bySize;
+      for (int16_t k = 1; k <= pieces; ++k) bySize.push_back(k);
+      std::sort(bySize.begin(), bySize.end(), [&](int16_t u, int16_t v) { return p.pieces.Piece(u).PieceArea < p.pieces.Piece(v).PieceArea; });
+      a = std::min(bySize[0], bySize[1]), b = std::max(bySize[0], bySize[1]);
+      Run("Auto_StartLay");
+      ASSERT_EQ(Laid(), pieces);
+      // b mirrored by hand and set beside a, the two then made a group.
+      files::MarkerPiece &pa = p.pieces.Piece(a), &pb = p.pieces.Piece(b);
+      pb.MirrorFlags = 1;
+      placement::PlacePieceGeometry(p, b);
+      pb.PosX += pa.PlacedXMax + 0.5f - pb.PlacedXMin, pb.PosY += pa.PlacedYMin - pb.PlacedYMin;
+      placement::PlacePieceGeometry(p, b);
+      p.ranges.Count = 1;
+      p.ranges.Groups[1][0] = 2, p.ranges.Groups[1][1] = a, p.ranges.Groups[1][2] = b;
+    }
+    // Every distance between a vertex of a and one of b, as the group lies.
+    auto distances = [&] {
+      std::vector<float> d;
+      const files::PointStore& s = p.pieces.MarkerPointStore;
+      const files::MarkerPiece &pa = p.pieces.Piece(a), &pb = p.pieces.Piece(b);
+      for (int32_t i = 0; i < pa.OutlineCount; ++i)
+        for (int32_t j = 0; j < pb.OutlineCount; ++j) {
+          const size_t u = files::PointStore::At(pa.FirstPoint + i), v = files::PointStore::At(pb.FirstPoint + j);
+          d.push_back(std::hypot(s.PlacedX[u] - s.PlacedX[v], s.PlacedY[u] - s.PlacedY[v]));
+        }
+      return d;
+    };
+    const std::vector<float> rigid = c.rule == kMirroredGroup ? distances() : std::vector<float>{};
+    const float angleA = a != 0 ? p.pieces.Piece(a).PieceAngle : 0;
+    Run("Auto_StartLay");
+    EXPECT_EQ(Laid(), pieces);
+    EXPECT_GT(p.autoLay.SearchPasses, 0) << "Start Lay's search ran";
+    for (const std::string& fault : protamsu::testing::ExactLayFaults(p, 1e-6 * p.fabric.FabricWidth, 1e-5, allowances))
+      ADD_FAILURE() << fault;
+    if (c.rule == kBeds)
+      for (int16_t k = 1; k <= pieces; ++k) {
+        const files::MarkerPiece& mp = p.pieces.Piece(k);
+        const bool first = mp.PlacedXMax <= kBed1 && mp.PlacedYMax <= 60;
+        const bool second = mp.PlacedXMin >= kBed1 && mp.PlacedYMax <= 45;
+        EXPECT_TRUE(first || second) << "piece " << k;
+      }
+    if (c.rule == kMirroredGroup) {
+      EXPECT_EQ(p.pieces.Piece(b).MirrorFlags, 1);
+      EXPECT_EQ(p.pieces.Piece(a).MirrorFlags, 0);
+      const std::vector<float> now = distances();
+      ASSERT_EQ(now.size(), rigid.size());
+      float worst = 0;
+      for (size_t i = 0; i < now.size(); ++i) worst = std::max(worst, std::fabs(now[i] - rigid[i]));
+      EXPECT_LT(worst, 1e-3f) << "the group lies as one rigid block";
+      const float turn = std::fmod(p.pieces.Piece(a).PieceAngle - angleA + 360, 360.0f);
+      EXPECT_TRUE(turn == 90 || turn == 270) << "the group took a quarter turn as one, not " << turn;
+    }
+  }
+}
+
 // A range group and a match pair move as one in the search: after
 // "Optimal" and after "Continue" their pieces lie as "Start Lay" laid them
 // relative to each other (the group turned half round as one where its
