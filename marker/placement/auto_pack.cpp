@@ -184,7 +184,9 @@ AutoProfile MakeAutoProfile(const std::vector<AutoOutline>& outlines, float rowH
 void AutoRowsInit(AutoRows& rows, float base, float top, float h) {
   rows.RowHeight = h > 0 ? h : 1;
   rows.Base = base;
-  rows.Rows = std::max<int32_t>(0, static_cast<int32_t>(std::floor((double{top} - base) / rows.RowHeight + 1e-6)));
+  // A height cut into n rows in single precision gives n less a few
+  // hundred-thousandths: the last row is no less a row for that.
+  rows.Rows = std::max<int32_t>(0, static_cast<int32_t>(std::floor((double{top} - base) / rows.RowHeight + 1e-3)));
   const size_t n = static_cast<size_t>(rows.Rows);
   rows.L.assign(n, {});
   rows.R.assign(n, {});

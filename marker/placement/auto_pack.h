@@ -56,7 +56,8 @@ struct AutoRows {
   std::vector<std::vector<float>> BlockGap;  // per row, the widest gap after the spans of each block
 };
 
-// Rows of height h from `base` up to `top` (no row passes it).
+// Rows of height h from `base` up to `top` (no row passes it by more than a
+// thousandth of its height).
 void AutoRowsInit(AutoRows& rows, float base, float top, float h);
 
 // The outline, in fabric coordinates, occupies its spans (less `allowance`

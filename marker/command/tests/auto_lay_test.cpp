@@ -742,6 +742,8 @@ TEST_F(AutoLay, StartLayShortensItsRowsLayTheSameWayEachTime) {
 TEST_F(AutoLay, OptimalSearchShortensRepeatsItselfAndStopsAtEscapeKeepingItsBest) {
   const int16_t pieces = kSanitized ? 10 : 24;
   RandomPieces(31337, pieces, true);
+  // Its rows lay is tight: the search needs a few more rounds than most.
+  p.autoLay.SearchRounds = 14;
   Run("Auto_StartLay");
   const float start = p.fabric.UsedLength;
   const std::string startPlaces = Places();

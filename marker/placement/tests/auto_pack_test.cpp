@@ -56,4 +56,17 @@ TEST(AutoPack, AGapBehindAPlaceInABedCountsFromTheBedsStart) {
   EXPECT_NEAR(place.RightX, 19, 1e-5);
 }
 
+// The lay cuts the band it keeps off a fabric's edges into n rows; in
+// single precision the band's height over the row's is n less a little,
+// and every one of the n rows stays, the top one too.
+TEST(AutoPack, ABandCutIntoNRowsHasNRows) {
+  for (float width : {30.0f, 60.0f, 152.5f, 160.0f})
+    for (int32_t n : {128, 192, 256, 320, 384}) {
+      const float edge = width * 1e-4f;
+      AutoRows rows;
+      AutoRowsInit(rows, edge, width - edge, (width - 2 * edge) / static_cast<float>(n));
+      EXPECT_EQ(rows.Rows, n) << "width " << width;
+    }
+}
+
 }  // namespace
