@@ -478,6 +478,44 @@ bool LayPiece(Program& p, Fabric& fb, const Candidate& c, const Lay& lay, bool d
   return true;
 }
 
+// Where a block too tall for the band a lay keeps off the edges lies: at
+// the height it lay (moved in only as far as the fabric's edges need, the
+// members' pushes end a float's step past one), in the first place along x
+// where its rows meet nothing laid, over every window as wide as it is
+// tall. The band's margin is the lay's own safety, not a rule of the
+// fabric: a group the user pushed to both edges lies there again. False
+// when it fits no window so.
+bool PlaceTallBlock(Program& p, const Fabric& fb, const AutoProfile& profile, const Spot& ref, float refXMin,
+                    AutoPlace& place) {
+  const double height = double{profile.Top} - profile.Bottom;
+  if (!(height > 0) || profile.Spans.empty()) return false;
+  const double h = fb.rows.RowHeight;
+  const double lay = double{ref.Y} + profile.Bottom;  // the block's bottom as it lay
+  const double slip = 1e-6 * fb.width;               // a float's steps of the push
+  bool found = false;
+  for (const AutoWindow& w : fb.windows) {
+    const double top = double{w.YTop} + fb.edge;  // the window's own width
+    if (height > top + slip) continue;
+    const double bottom = std::clamp(lay, 0.0, std::max(0.0, top - height));
+    const float dy = bottom == lay ? ref.Y : static_cast<float>(bottom - profile.Bottom);
+    // Rows of the lay's height from the block's bottom, holding every
+    // outline laid so far, the margins included.
+    AutoRows rows;
+    const int32_t count = static_cast<int32_t>(profile.Spans.size());
+    placement::AutoRowsInit(rows, static_cast<float>(bottom), static_cast<float>(bottom + (count + 0.5) * h), static_cast<float>(h));
+    if (rows.Rows < count) continue;
+    for (int16_t k = 1; k <= p.pieces.MarkerPieceCount; ++k)
+      if (Piece(p, k).LaidFlag != 0) placement::AutoRowsOccupy(rows, OutlineOf(p, k), AllowanceOf(p, k));
+    const float xFrom = std::max(w.XStart - profile.Left, refXMin);
+    float xLimit = w.XEnd - profile.Right, x = 0;
+    if (found) xLimit = std::min(xLimit, place.RightX - profile.Right);
+    if (!placement::AutoRowsFit(rows, profile, 0, xFrom, xLimit, x)) continue;
+    place = {x, dy, x + profile.Right};
+    found = true;
+  }
+  return found;
+}
+
 // Lays block b from stock as one piece; false when it fits nowhere.
 bool LayBlock(Program& p, Fabric& fb, const Block& b) {
   files::MarkerPieceSet& m = p.pieces;
@@ -498,7 +536,8 @@ bool LayBlock(Program& p, Fabric& fb, const Block& b) {
     refYMin = std::max(refYMin, fb.edge - (s.Y - ref.Y));
     refYMax = std::min(refYMax, fb.width - fb.edge - (s.Y - ref.Y));
   }
-  const bool fits = placement::AutoFindPlace(fb.rows, profile, fb.windows, refXMin, refYMin, refYMax, place, fb.waste);
+  const bool fits = placement::AutoFindPlace(fb.rows, profile, fb.windows, refXMin, refYMin, refYMax, place, fb.waste) ||
+                    PlaceTallBlock(p, fb, profile, ref, refXMin, place);
   for (size_t i = 0; i < b.members.size(); ++i) {
     const int16_t k = b.members[i];
     if (!fits) {

@@ -13,10 +13,11 @@
 // (and its beds) stays in stock.
 //
 // In what order. First the range groups, each one block whose members keep
-// their places relative to each other; then the pieces in stock by
-// descending area (equal areas by piece number), each "ReArrange" moving the
-// pieces of its kind to the place it names among the kinds. "Large Only" and
-// "No Laying" leave kinds out.
+// their places relative to each other (a block too tall for the band the lay
+// keeps off the edges, its members pushed to both, lies at the height it
+// lay); then the pieces in stock by descending area (equal areas by piece
+// number), each "ReArrange" moving the pieces of its kind to the place it
+// names among the kinds. "Large Only" and "No Laying" leave kinds out.
 //
 // What it keeps. A lay is tried with five cuts of the rows ("Start Lay",
 // up to 400 pieces, also with each cut weighing the gap a place leaves

@@ -132,7 +132,8 @@ size_t FirstGap(const AutoRows& rows, size_t row, size_t k, float w) {
 
 // The mean width, over the rows the profile takes at (x, its row 0 on
 // `bottomRow`), of the free gap between its left end there and the span
-// before it (or the window's start).
+// before it, or the window's start when none lies in the window (the end
+// of the bed before is no hole this place leaves).
 double GapBehind(const AutoRows& rows, const AutoProfile& profile, int32_t bottomRow, float x, float xStart) {
   double gap = 0;
   int32_t counted = 0;
@@ -141,7 +142,7 @@ double GapBehind(const AutoRows& rows, const AutoProfile& profile, int32_t botto
     const double l = double{profile.Spans[j].front().L} + x;
     const std::vector<float>& rr = rows.R[static_cast<size_t>(bottomRow) + j];
     const auto it = std::upper_bound(rr.begin(), rr.end(), static_cast<float>(l));
-    const double from = it == rr.begin() ? xStart : *(it - 1);
+    const double from = it == rr.begin() ? xStart : std::max<double>(xStart, *(it - 1));
     gap += std::max(0.0, l - from);
     ++counted;
   }
@@ -183,7 +184,9 @@ AutoProfile MakeAutoProfile(const std::vector<AutoOutline>& outlines, float rowH
 void AutoRowsInit(AutoRows& rows, float base, float top, float h) {
   rows.RowHeight = h > 0 ? h : 1;
   rows.Base = base;
-  rows.Rows = std::max<int32_t>(0, static_cast<int32_t>(std::floor((double{top} - base) / rows.RowHeight + 1e-6)));
+  // A height cut into n rows in single precision gives n less a few
+  // hundred-thousandths: the last row is no less a row for that.
+  rows.Rows = std::max<int32_t>(0, static_cast<int32_t>(std::floor((double{top} - base) / rows.RowHeight + 1e-3)));
   const size_t n = static_cast<size_t>(rows.Rows);
   rows.L.assign(n, {});
   rows.R.assign(n, {});

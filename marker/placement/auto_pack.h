@@ -56,7 +56,8 @@ struct AutoRows {
   std::vector<std::vector<float>> BlockGap;  // per row, the widest gap after the spans of each block
 };
 
-// Rows of height h from `base` up to `top` (no row passes it).
+// Rows of height h from `base` up to `top` (no row passes it by more than a
+// thousandth of its height).
 void AutoRowsInit(AutoRows& rows, float base, float top, float h);
 
 // The outline, in fabric coordinates, occupies its spans (less `allowance`
@@ -79,7 +80,8 @@ struct AutoWindow {
 // reference point with the smallest rightmost x, then the lowest y. With
 // `waste` above 0 a place counts as lying further right by `waste` times
 // the mean width of the free gap it leaves behind it, row by row (from the
-// outline's left end back to the span before it, or the window's start):
+// outline's left end back to the span before it, or the window's start
+// when none lies in the window):
 // of two places about as far right, the one that leaves no hole wins;
 // RightX is then that measure. The
 // reference point itself must stay within refYMin..refYMax and right of

@@ -164,6 +164,64 @@ TEST_P(VudoAutoLayWindowTest, EachPassTakenAtItsQuestionSearchesOneMoreBudget) {
   EXPECT_EQ(laid, kPieces);
 }
 
+// Two laid pieces carried past the lay by the mouse and pushed there by the
+// arrow keys to the fabric's two edges, then made a range group with the
+// panel's "Start Range" and "End Range": "Start Lay" lays the group again
+// as its block, at that height, and tells of no piece left in stock.
+TEST_P(VudoAutoLayWindowTest, ARangeGroupPushedToBothEdgesIsLaidAgainByStartLay) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  VudoWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  constexpr int16_t kPieces = 8;
+  marker::Program& p = w.P();
+  PiecesInStock(p, kPieces);
+  p.autoLay.StartRounds = 2;  // a short search after the rows: the case is about the group
+  ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+  ASSERT_TRUE(w.ClickControl("AutoFrm", "StartLay"));
+  auto centre = [&](int16_t k) {
+    const files::MarkerPiece& mp = p.pieces.Piece(k);
+    return w.FabricPixel((mp.PlacedXMin + mp.PlacedXMax) / 2, (mp.PlacedYMin + mp.PlacedYMax) / 2);
+  };
+  // Each piece picked up, carried past the lay and there pushed by an
+  // arrow key, the one down to the fabric's edge, the other up to its
+  // other edge.
+  const float past = p.fabric.UsedLength + 15;
+  for (const auto& [k, x, key] : {std::tuple{int16_t{1}, past, Qt::Key_Down}, std::tuple{int16_t{2}, past + 25, Qt::Key_Up}}) {
+    w.MoveOverFabric(centre(k));
+    w.ClickFabric(centre(k));
+    ASSERT_EQ(p.pieces.CurrentMarkerPiece, k) << "piece " << k << " in hand";
+    const QPoint to = w.FabricPixel(x, 30);
+    ASSERT_TRUE(w.Widget(w.Main(), "FabricPict")->rect().contains(to));
+    w.MoveOverFabric(to);
+    w.KeyOnFabric(key);
+    ASSERT_EQ(p.steps.CarryState, 0);
+  }
+  // The panel closed for the lay: opened again from its menu item.
+  ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+  ASSERT_TRUE(w.ClickControl("AutoFrm", "StartRangeGp"));
+  for (int16_t k : {int16_t{1}, int16_t{2}}) w.ClickFabric(centre(k));
+  ASSERT_TRUE(w.ClickControl("AutoFrm", "EndRangeGp"));
+  ASSERT_EQ(p.ranges.Count, 1);
+  const files::MarkerPiece& a = p.pieces.Piece(1);
+  const files::MarkerPiece& b = p.pieces.Piece(2);
+  ASSERT_NEAR(a.PlacedYMin, 0, 1e-4) << "pushed down to the edge";
+  ASSERT_NEAR(b.PlacedYMax, 60, 1e-4) << "pushed up to the edge";
+  const float dx = b.PosX - a.PosX, dy = b.PosY - a.PosY;
+  w.ForgetBoxes();
+  ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+  ASSERT_TRUE(w.ClickControl("AutoFrm", "StartLay"));
+  int laid = 0;
+  for (int16_t k = 1; k <= kPieces; ++k) laid += p.pieces.Piece(k).LaidFlag != 0 ? 1 : 0;
+  EXPECT_EQ(laid, kPieces);
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+  EXPECT_NEAR(b.PosX - a.PosX, dx, 1e-3);
+  EXPECT_NEAR(b.PosY - a.PosY, dy, 1e-3);
+  EXPECT_NEAR(a.PlacedYMin, 0, 1e-4);
+  EXPECT_LT(a.PlacedXMax, past) << "laid again within the lay, not left where it lay";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, VudoAutoLayWindowTest, ::testing::Values(VudoWindow::English, VudoWindow::Chinese),
                          [](const auto& info) { return info.param == VudoWindow::English ? "English" : "Chinese"; });
 

@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QToolButton>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -119,6 +120,16 @@ class VudoWindow : public protamsu::testing::QtSession {
     QTest::mouseMove(fabric, at);
     Settle();
     Click(fabric, at, button);
+  }
+  // Where the fabric view shows the marker's point (x, y), in its pixels.
+  QPoint FabricPixel(float x, float y) {
+    Settle();
+    const ui::Control& c = Main().Get("FabricPict");
+    int32_t w = 0, h = 0;
+    ui::ClientPixels(c, w, h);
+    const int border = c.borderStyle != 0 ? 2 : 0;
+    return QPoint(static_cast<int>(std::lround((x - c.scale.left) * static_cast<float>(w) / c.scale.width)) + border,
+                  static_cast<int>(std::lround((y - c.scale.top) * static_cast<float>(h) / c.scale.height)) + border);
   }
   void MoveOverFabric(QPoint at) {
     QTest::mouseMove(Widget(Main(), "FabricPict"), at);

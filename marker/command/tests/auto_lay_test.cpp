@@ -502,6 +502,78 @@ TEST_F(AutoLay, ARangeGroupIsLaidAsOneBlock) {
   EXPECT_EQ(p.ranges.Count, 0);
 }
 
+// A range group whose members the user pushed to the fabric's two edges
+// spans the whole width: "Start Lay" and "Optimal" lay it again as its
+// block, at that height, its members as they lay to each other; on a
+// fabric narrowed below its height it fits nowhere and stays in stock
+// with the notice (and, out of the lay, lays piece by piece the next time).
+TEST_F(AutoLay, ARangeGroupPushedToBothEdgesIsLaidAgainAsItsBlock) {
+  const struct {
+    const char* name;
+    float width;  // the fabric's width at the lay again
+    bool fits;
+  } kCases[] = {{"the same fabric", 30, true}, {"a fabric narrower than the group", 29, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    p = marker::Program{};
+    SetUp();
+    Load(1);
+    p.autoLay.SearchRounds = 1;
+    Run("Auto_StartLay");
+    auto centre = [&](int16_t k) {
+      const files::MarkerPiece& mp = p.pieces.Piece(k);
+      return std::pair<float, float>{(mp.PlacedXMin + mp.PlacedXMax) / 2, (mp.PlacedYMin + mp.PlacedYMax) / 2};
+    };
+    // A front and a sleeve carried past the lay, made a group, and pushed
+    // by the arrow keys, the front down to the edge, the sleeve up.
+    p.shell.FreeDrop = 1;
+    const float free = p.fabric.UsedLength + 20;
+    for (const auto& [k, dx] : {std::pair{int16_t{1}, 0.0f}, std::pair{int16_t{7}, 15.0f}}) {
+      const auto [x, y] = centre(k);
+      run->Click(x, y);
+      run->Click(free + dx, 15);
+    }
+    p.autoLay.RangePickCount = 0;
+    for (int16_t k : {int16_t{1}, int16_t{7}}) {
+      p.steps.PickX[1] = centre(k).first, p.steps.PickY[1] = centre(k).second;
+      Run("Auto_StartRangeGp");
+    }
+    Run("Auto_EndRangeGp");
+    ASSERT_EQ(p.ranges.Count, 1);
+    for (const auto& [k, key] : {std::pair{int16_t{1}, ui::vk::kDown}, std::pair{int16_t{7}, ui::vk::kUp}}) {
+      run->Move(centre(k).first, centre(k).second);
+      ui::test::PressKey(t.ui, run->Window().Get("FabricPict"), key, 0);
+    }
+    const files::MarkerPiece& a = p.pieces.Piece(1);
+    const files::MarkerPiece& b = p.pieces.Piece(7);
+    ASSERT_NEAR(a.PlacedYMin, 0, 1e-5);
+    ASSERT_NEAR(b.PlacedYMax, 30, 1e-5);
+    const float dx = b.PosX - a.PosX, dy = b.PosY - a.PosY;
+    p.fabric.FabricWidth = c.width;
+    for (const char* lay : {"Start Lay", "Optimal"}) {
+      SCOPED_TRACE(lay);
+      messages.shown.clear();
+      if (std::string(lay) == "Optimal") Optimal();
+      else Run("Auto_StartLay");
+      if (!c.fits) {
+        EXPECT_EQ(a.LaidFlag, 0);
+        EXPECT_EQ(b.LaidFlag, 0);
+        EXPECT_EQ(Laid(), p.pieces.MarkerPieceCount - 2);
+        ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgAutoInStock});
+        EXPECT_EQ(messages.shown[0].second, "2");
+        break;  // in stock it is no block: the next lay lays its pieces alone
+      }
+      EXPECT_EQ(Laid(), p.pieces.MarkerPieceCount);
+      EXPECT_TRUE(messages.shown.empty());
+      EXPECT_NEAR(b.PosX - a.PosX, dx, 1e-3);
+      EXPECT_NEAR(b.PosY - a.PosY, dy, 1e-3);
+      EXPECT_NEAR(a.PlacedYMin, 0, 1e-5);
+      ExpectSound();
+      ExpectExactlySound(lay);
+    }
+  }
+}
+
 TEST_F(AutoLay, ALaidMarkerSavedOpenedAndSavedAgainIsByteIdentical) {
   Load();
   Run("Auto_StartLay");
@@ -679,6 +751,8 @@ TEST_F(AutoLay, StartLayShortensItsRowsLayTheSameWayEachTime) {
 TEST_F(AutoLay, OptimalSearchShortensRepeatsItselfAndStopsAtEscapeKeepingItsBest) {
   const int16_t pieces = kSanitized ? 10 : 24;
   RandomPieces(31337, pieces, true);
+  // Its rows lay is tight: the search needs a few more rounds than most.
+  p.autoLay.SearchRounds = 14;
   Run("Auto_StartLay");
   const float start = p.fabric.UsedLength;
   const std::string startPlaces = Places();
@@ -768,6 +842,101 @@ TEST_F(AutoLay, TheSearchTurnsAsTheRulesAllowAndShortensTheLastBed) {
     }
     if (!c.beds) {
       EXPECT_GT(turned, 0) << "the search took another allowed turn";
+    }
+  }
+}
+
+// "Start Lay" itself, its lays that weigh gaps and its short search on
+// threads, keeps the rules the other tests check after "Optimal": on two
+// beds every piece lies in one of them; with an allowance no two overlap
+// beyond it; a range group of a mirrored and a plain piece, every kind free
+// to turn a quarter, stays one rigid block (mirrors unchanged, every
+// distance between the two outlines kept) and takes a quarter turn as one
+// in the search (a mirrored piece turns the other way to go with it).
+TEST_F(AutoLay, StartLayKeepsBedsAllowancesAndAMirroredGroupThroughItsWholeLay) {
+  enum Rule { kBeds, kAllowance, kMirroredGroup };
+  const struct {
+    const char* name;
+    Rule rule;
+  } kCases[] = {{"two beds, the second narrower", kBeds},
+                {"an allowance on every piece", kAllowance},
+                {"a group of a mirrored and a plain piece turning by quarters", kMirroredGroup}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    p = marker::Program{};
+    SetUp();
+    p.autoLay.OrderTrials = 4;  // the same lay under the sanitizer
+    p.autoLay.StartRounds = kSanitized ? 3 : 6;
+    p.autoLay.SearchThreads = 2;
+    const int16_t pieces = kSanitized ? 10 : 16;
+    RandomPieces(2024, pieces, false);
+    std::vector<double> allowances;
+    const float kBed1 = kSanitized ? 8 : 15;
+    int16_t a = 0, b = 0;
+    if (c.rule == kBeds) {
+      p.fabric.BedCount = 2;
+      p.fabric.BedLength[1] = kBed1, p.fabric.BedWidth[1] = 60;
+      p.fabric.BedLength[2] = 1000, p.fabric.BedWidth[2] = 45;
+    } else if (c.rule == kAllowance) {
+      p.gaps.Count = 1, p.gaps.Value[1] = 0.4f, p.gaps.PieceGapSetting = -1;
+      allowances.assign(static_cast<size_t>(pieces) + 1, 0.4);
+    } else {
+      p.shell.settings.FixDirection = 0;
+      for (int16_t n = 1; n <= pieces; ++n) {
+        p.autoLay.TurnMode(n, 1) = marker::placement::kAutoTurnMayAngle;
+        p.autoLay.TurnAngle(n, 1) = 90;
+      }
+      std::vector<int16_t> bySize;
+      for (int16_t k = 1; k <= pieces; ++k) bySize.push_back(k);
+      std::sort(bySize.begin(), bySize.end(), [&](int16_t u, int16_t v) { return p.pieces.Piece(u).PieceArea < p.pieces.Piece(v).PieceArea; });
+      a = std::min(bySize[0], bySize[1]), b = std::max(bySize[0], bySize[1]);
+      Run("Auto_StartLay");
+      ASSERT_EQ(Laid(), pieces);
+      // b mirrored by hand and set beside a, the two then made a group.
+      files::MarkerPiece &pa = p.pieces.Piece(a), &pb = p.pieces.Piece(b);
+      pb.MirrorFlags = 1;
+      placement::PlacePieceGeometry(p, b);
+      pb.PosX += pa.PlacedXMax + 0.5f - pb.PlacedXMin, pb.PosY += pa.PlacedYMin - pb.PlacedYMin;
+      placement::PlacePieceGeometry(p, b);
+      p.ranges.Count = 1;
+      p.ranges.Groups[1][0] = 2, p.ranges.Groups[1][1] = a, p.ranges.Groups[1][2] = b;
+    }
+    // Every distance between a vertex of a and one of b, as the group lies.
+    auto distances = [&] {
+      std::vector<float> d;
+      const files::PointStore& s = p.pieces.MarkerPointStore;
+      const files::MarkerPiece &pa = p.pieces.Piece(a), &pb = p.pieces.Piece(b);
+      for (int32_t i = 0; i < pa.OutlineCount; ++i)
+        for (int32_t j = 0; j < pb.OutlineCount; ++j) {
+          const size_t u = files::PointStore::At(pa.FirstPoint + i), v = files::PointStore::At(pb.FirstPoint + j);
+          d.push_back(std::hypot(s.PlacedX[u] - s.PlacedX[v], s.PlacedY[u] - s.PlacedY[v]));
+        }
+      return d;
+    };
+    const std::vector<float> rigid = c.rule == kMirroredGroup ? distances() : std::vector<float>{};
+    const float angleA = a != 0 ? p.pieces.Piece(a).PieceAngle : 0;
+    Run("Auto_StartLay");
+    EXPECT_EQ(Laid(), pieces);
+    EXPECT_GT(p.autoLay.SearchPasses, 0) << "Start Lay's search ran";
+    for (const std::string& fault : protamsu::testing::ExactLayFaults(p, 1e-6 * p.fabric.FabricWidth, 1e-5, allowances))
+      ADD_FAILURE() << fault;
+    if (c.rule == kBeds)
+      for (int16_t k = 1; k <= pieces; ++k) {
+        const files::MarkerPiece& mp = p.pieces.Piece(k);
+        const bool first = mp.PlacedXMax <= kBed1 && mp.PlacedYMax <= 60;
+        const bool second = mp.PlacedXMin >= kBed1 && mp.PlacedYMax <= 45;
+        EXPECT_TRUE(first || second) << "piece " << k;
+      }
+    if (c.rule == kMirroredGroup) {
+      EXPECT_EQ(p.pieces.Piece(b).MirrorFlags, 1);
+      EXPECT_EQ(p.pieces.Piece(a).MirrorFlags, 0);
+      const std::vector<float> now = distances();
+      ASSERT_EQ(now.size(), rigid.size());
+      float worst = 0;
+      for (size_t i = 0; i < now.size(); ++i) worst = std::max(worst, std::fabs(now[i] - rigid[i]));
+      EXPECT_LT(worst, 1e-3f) << "the group lies as one rigid block";
+      const float turn = std::fmod(p.pieces.Piece(a).PieceAngle - angleA + 360, 360.0f);
+      EXPECT_TRUE(turn == 90 || turn == 270) << "the group took a quarter turn as one, not " << turn;
     }
   }
 }

@@ -37,4 +37,36 @@ TEST(AutoPack, AGapLeftBehindCountsAgainstAPlaceOnlyWhenWeighed) {
   }
 }
 
+// Two beds, 0..10 and 10..100, both 10 high. The first is taken to x = 2,
+// the second below y = 5 to x = 13. A 9 x 5 piece is too long for what the
+// first leaves; in the second it fits above at its start (rightmost x 19)
+// or below against the block (22). The gap behind a place at a bed's start
+// counts from the bed's start: the first bed's end is no hole this piece
+// leaves, and counted so it would send the piece below.
+TEST(AutoPack, AGapBehindAPlaceInABedCountsFromTheBedsStart) {
+  AutoRows rows;
+  AutoRowsInit(rows, 0, 10, 1);
+  for (const AutoOutline& o : {Box(0, 0, 2, 10), Box(10, 0, 13, 5)}) AutoRowsOccupy(rows, o);
+  const AutoProfile piece = MakeAutoProfile({Box(0, 0, 9, 5)}, 1);
+  const std::vector<AutoWindow> beds{{0, 10, 10}, {10, 100, 10}};
+  AutoPlace place;
+  ASSERT_TRUE(AutoFindPlace(rows, piece, beds, 0, 0, 10, place, 0.5f));
+  EXPECT_FLOAT_EQ(place.X, 10);
+  EXPECT_FLOAT_EQ(place.Y, 5);
+  EXPECT_NEAR(place.RightX, 19, 1e-5);
+}
+
+// The lay cuts the band it keeps off a fabric's edges into n rows; in
+// single precision the band's height over the row's is n less a little,
+// and every one of the n rows stays, the top one too.
+TEST(AutoPack, ABandCutIntoNRowsHasNRows) {
+  for (float width : {30.0f, 60.0f, 152.5f, 160.0f})
+    for (int32_t n : {128, 192, 256, 320, 384}) {
+      const float edge = width * 1e-4f;
+      AutoRows rows;
+      AutoRowsInit(rows, edge, width - edge, (width - 2 * edge) / static_cast<float>(n));
+      EXPECT_EQ(rows.Rows, n) << "width " << width;
+    }
+}
+
 }  // namespace
