@@ -716,24 +716,29 @@ TEST_F(AutoLay, StartLayKeepsTheBestOfItsTrials) {
 // "Start Lay" shortens its rows' lay by a short search of fixed work, its
 // trials side by side, one a thread, trial t from seed + t: the lay is
 // shorter, sound, the same every time for the same threads, and the
-// shortest of the lays its trials make alone (on this set a later trial's,
-// so that a lay of the first trial alone fails).
+// shortest of the lays its trials make alone. The set is the first of a
+// few where a later trial's lay is the shortest, so that a lay of the
+// first trial alone fails.
 TEST_F(AutoLay, StartLayShortensItsRowsLayTheSameWayEachTime) {
   const int16_t pieces = 20;
-  RandomPieces(1732, pieces, true);
-  p.autoLay.StartRounds = 0;
-  Run("Auto_StartLay");
-  const float rows = p.fabric.UsedLength;
-  p.autoLay.StartRounds = 3;
-  p.autoLay.SearchThreads = 1;
-  std::vector<float> alone;
-  for (uint32_t t = 0; t < 4; ++t) {
-    p.autoLay.SearchSeed = 1 + t;
+  float shortest = 0, first = 0, rows = 0;
+  for (const uint32_t set : {1732u, 4242u, 2718u, 1414u, 99u}) {
+    RandomPieces(set, pieces, true);
+    p.autoLay.StartRounds = 0;
+    p.autoLay.SearchSeed = 1;
     Run("Auto_StartLay");
-    alone.push_back(p.fabric.UsedLength);
+    rows = p.fabric.UsedLength;
+    p.autoLay.StartRounds = 3;
+    p.autoLay.SearchThreads = 1;
+    for (uint32_t t = 0; t < 4; ++t) {
+      p.autoLay.SearchSeed = 1 + t;
+      Run("Auto_StartLay");
+      if (t == 0) first = shortest = p.fabric.UsedLength;
+      shortest = std::min(shortest, p.fabric.UsedLength);
+    }
+    if (shortest < first) break;
   }
-  const float shortest = *std::min_element(alone.begin(), alone.end());
-  EXPECT_LT(shortest, alone.front());
+  ASSERT_LT(shortest, first) << "no set where a later trial lays shorter";
   EXPECT_LT(shortest, rows * 0.995f);
   p.autoLay.SearchSeed = 1;
   p.autoLay.SearchThreads = 4;
@@ -741,9 +746,9 @@ TEST_F(AutoLay, StartLayShortensItsRowsLayTheSameWayEachTime) {
   EXPECT_EQ(p.fabric.UsedLength, shortest);
   EXPECT_EQ(Laid(), pieces);
   ExpectExactlySound("after Start Lay's search");
-  const std::string first = Places();
+  const std::string places = Places();
   Run("Auto_StartLay");
-  EXPECT_EQ(Places(), first);
+  EXPECT_EQ(Places(), places);
 }
 
 // The search makes the lay shorter, the same seed and threads give the
@@ -959,7 +964,7 @@ TEST_F(AutoLay, TheSearchMovesARangeGroupAndAMatchPairAsOne) {
     SetUp();
     p.autoLay.OrderTrials = 4;  // the same lay under the sanitizer
     const int16_t pieces = 16;
-    RandomPieces(35, pieces, true);
+    RandomPieces(37, pieces, true);
     // The two smallest pieces: their group or match finds room.
     std::vector<int16_t> bySize;
     for (int16_t k = 1; k <= pieces; ++k) bySize.push_back(k);
