@@ -857,6 +857,27 @@ TEST_P(BodiceTest, TheEasyPalettesFirstOpenIsLaidOutAsItsLaterOnes) {
     }
 }
 
+// The segment palette, whose buttons the walk uses, shows each command by
+// its picture or its caption, never by the button's internal name.
+TEST_P(BodiceTest, TheSegmentPaletteShowsPicturesNotItsButtonsNames) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
+  size_t pictures = 0;
+  for (auto& c : w.Form("SegFrm")->controls) {
+    auto* button = qobject_cast<QPushButton*>(w.App().qt.WidgetOf(*c));
+    if (!button || !button->isVisible()) continue;
+    EXPECT_NE(button->text().toStdString(), c->name) << "the internal name shown";
+    if (!button->text().isEmpty()) continue;
+    ++pictures;
+    EXPECT_FALSE(button->icon().isNull()) << c->name << ": neither caption nor picture";
+  }
+  EXPECT_EQ(pictures, 20u);
+}
+
 // Every picture button of every palette, opened from its menu item, says
 // what it does in its tip, in the user's language.
 TEST_P(BodiceTest, EveryPictureButtonOfAPaletteHasItsTip) {
