@@ -884,6 +884,9 @@ TEST_P(BodiceTest, ThePalettesShowEveryControlInTheUsersWords) {
       {"FileMnu", "GradeMnu", "GradeFrm"},   {"FileMnu", "SizeMnu", "SizeFrm"},
       {"FileMnu", "GraphMnu", "GFileFrm"},   {"FileMnu", "OutsideMnu", "OutsideFrm"},
       {"FileMnu", "PlotMnu", "PlotFrm"},     {"WsMnu", "CvsMnu", "ConversionFrm"},
+      {"GeoMnu", "PtMnu", "PtFrm"},          {"GeoMnu", "LnMnu", "LnCrFrm"},
+      {"PatMnu", "CirMnu", "CirFrm"},        {"PatMnu", "ArcMnu", "ArcFrm"},
+      {"AnnoMnu", "DimMnu", "DimFrm"},
   };
   // An English word: three letters in a row, outside the names that stand.
   const auto english = [](std::string text) {
