@@ -268,15 +268,19 @@ void Design(Program& p, ui::Form& f) {
   f.caption = "Curve";
   f.borderStyle = ui::BorderStyle::None;
   float top = 60;
-  auto add = [&](ui::Kind kind, std::string_view name, std::string_view caption) {
+  auto add = [&](ui::Kind kind, std::string_view name, std::string_view caption) -> ui::Control& {
     ui::Control& c = f.Add(kind, std::string(name));
     c.caption = std::string(caption.empty() ? name : caption);
     c.left = 60, c.top = top, c.width = 1620, c.height = 330;
     top += 360;
     const std::string control(name);
     c.on.Click = [&p, control](ui::Control&) { PressButton(p, control); };
+    return c;
   };
-  for (const PaletteButton& b : kButtons) add(ui::Kind::CommandButton, b.control, b.caption);
+  for (const PaletteButton& b : kButtons) {
+    ui::Control& c = add(ui::Kind::CommandButton, b.control, b.caption);
+    if (b.caption.empty()) MakePictureButton(c);  // shows its picture, not its name
+  }
   add(ui::Kind::Label, "ScnLab", "");
   add(ui::Kind::CheckBox, "ViewCtrl", "View Ctrl Pt");
   add(ui::Kind::CommandButton, "OpenCrv", "Open Curve");

@@ -535,8 +535,10 @@ constexpr PaletteButton kDimension[] = {
 void Design(Program& p, platform::ui::Form& f) {
   namespace ui = platform::ui;
   PaletteLayout layout(p, f, "Dim", PressDimensionButton);
-  for (const PaletteButton& b : kDimension)
-    layout.Add(ui::Kind::CommandButton, b.control, b.caption.empty() ? b.control : b.caption);
+  for (const PaletteButton& b : kDimension) {
+    ui::Control& c = layout.Add(ui::Kind::CommandButton, b.control, b.caption);
+    if (b.caption.empty()) MakePictureButton(c);  // shows its picture, not its name
+  }
   for (std::string_view label : {"DimLab1", "DimLab2"}) layout.Add(ui::Kind::Label, label, "");
   f.on.Activate = [&p](ui::Form&) { words::RefreshDimFormWords(p); };
 }

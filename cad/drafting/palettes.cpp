@@ -139,8 +139,8 @@ const PaletteForm* FindForm(std::string_view name) {
   return nullptr;
 }
 
-// The buttons one below the other; a picture button shows its control's
-// name until the palette words are put on it.
+// The buttons one below the other; a button without a caption shows its
+// picture.
 void Design(Program& p, platform::ui::Form& f, const PaletteForm& palette) {
   namespace ui = platform::ui;
   f.caption = std::string(palette.caption);
@@ -150,7 +150,8 @@ void Design(Program& p, platform::ui::Form& f, const PaletteForm& palette) {
   float top = 60;
   for (const PaletteButton& b : palette.rows) {
     ui::Control& c = f.Add(ui::Kind::CommandButton, std::string(b.control));
-    c.caption = std::string(b.caption.empty() ? b.control : b.caption);
+    c.caption = std::string(b.caption);
+    if (b.caption.empty()) MakePictureButton(c);
     c.left = 60;
     c.top = top;
     c.width = 1620;

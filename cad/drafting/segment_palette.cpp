@@ -58,8 +58,8 @@ constexpr PaletteButton kSegment[] = {
 
 constexpr std::string_view kForm = "SegFrm", kRelativeBox = "RelCoor";
 
-// The buttons one below the other, then the check box; a picture button
-// shows its control's name until the palette words are put on it.
+// The buttons one below the other, then the check box; a button without a
+// caption shows its picture.
 void Design(Program& p, platform::ui::Form& f) {
   namespace ui = platform::ui;
   f.caption = "Segment";
@@ -67,7 +67,8 @@ void Design(Program& p, platform::ui::Form& f) {
   float top = 60;
   for (const PaletteButton& b : kSegment) {
     ui::Control& c = f.Add(ui::Kind::CommandButton, std::string(b.control));
-    c.caption = std::string(b.caption.empty() ? b.control : b.caption);
+    c.caption = std::string(b.caption);
+    if (b.caption.empty()) MakePictureButton(c);
     c.left = 60, c.top = top, c.width = 1620, c.height = 330;
     top += 360;
     const std::string control(b.control);

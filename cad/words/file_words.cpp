@@ -373,7 +373,8 @@ constexpr std::string_view kGraphFonts[] = {
 constexpr ControlWord kGraphWordsBefore[] = {
     {270, "", Caption},          {271, "LoadGraph", Tip}, {272, "AddLoadGraph", Tip}, {273, "LoadHPGLGraph", Tip},
     {274, "SaveGraph", Tip},     {275, "IncludeSetChk", Caption}, {276, "IncludeSizChk", Caption},
-    {277, "DelGraph", Tip},
+    {277, "DelGraph", Tip},      {82, "LoadGraph", Caption},      {643, "AddLoadGraph", Caption},
+    {83, "SaveGraph", Caption},  {84, "DelGraph", Caption},       {644, "LoadBase", Caption},
 };
 constexpr ControlWord kGraphWordsAfter[] = {
     {281, "SameSampChk", Caption},  {282, "SameVtxChk", Caption},      {283, "RallyChk", Caption},
@@ -449,7 +450,7 @@ constexpr ControlWord kGradeWords[] = {
     {322, "IntervalGD", Tip},       {323, "ClsGraph", Caption},     {324, "DelOneLay", Caption},
     {325, "DelAllLay", Caption},    {326, "ProcessConti", Caption}, {327, "ProcessStep", Caption},
     {328, "ProcessStop", Caption},  {329, "DeBugChk", Caption},     {330, "ReComposeChk", Caption},
-    {331, "VirtualDataChk", Caption},
+    {331, "VirtualDataChk", Caption}, {645, "ProcessStep", Tip},
 };
 constexpr PromptItem kGradePrompts[] = {{6, 350, 350}, {7, 352, 353}, {8, 355, 356}, {9, 358, 359}, {10, 361, 362}};
 
@@ -519,7 +520,8 @@ constexpr ControlWord kPlotWords[] = {
     {399, "DimRelPen", Caption},      {400, "TexRelPen", Caption},    {401, "HatRelPen", Caption},
     {402, "DrillRelPen", Caption},    {403, "FinishSetRelPen", Caption}, {404, "PlotFrameChk", Caption},
     {405, "PaperRotateChk", Caption}, {406, "PltFilName", Caption},   {407, "OnlySaveChk", Caption},
-    {421, "PlotLptUsb", Caption},     {422, "NCCutChk", Caption},     {408, "Frame1", Caption},
+    {421, "PlotLptUsb", Caption},     {422, "NCCutChk", Caption},     {646, "Dw1Cut1Chk", Caption},
+    {408, "Frame1", Caption},
     {409, "NestRotLab", Caption},     {410, "NestPcs", Caption},      {411, "MovePcs", Caption},
     {412, "ClearNest", Caption},      {413, "PlotScreen", Caption},   {451, "SetCutLT", Caption},
     {414, "SetScaleFrame", Caption},  {415, "PlotScale", Caption},    {416, "SetPlotFrame", Caption},
@@ -646,7 +648,7 @@ void HelpWindow(Program& p) {
 constexpr std::string_view kOutsideFonts[] = {"UsePcsFileOpt", "AllPcsOpt", "UsePcsNameOpt", "SewToStiChk",
                                               "ReGradeNoChk",  "AltVtxChk", "GrdVtxChk"};
 constexpr ControlWord kOutsideWords[] = {
-    {530, "", Caption},             {531, "UsePcsFileOpt", Caption}, {532, "AllPcsOpt", Caption},
+    {530, "", Caption},             {83, "SaveGraph", Caption},      {531, "UsePcsFileOpt", Caption}, {532, "AllPcsOpt", Caption},
     {533, "UsePcsNameOpt", Caption}, {534, "SewToStiChk", Caption},  {535, "ReGradeNoChk", Caption},
     {536, "AltVtxChk", Caption},    {537, "GrdVtxChk", Caption},
 };

@@ -161,7 +161,7 @@ constexpr int16_t kExpandSymbolPrompts[] = {897, 530, 531};  // item 20, straigh
 // ---- Group 9, NotchFrm ------------------------------------------------------------
 
 constexpr ControlWord kNotchWords[] = {
-    {710, "", Caption},          {711, "SelPcs", Caption},      {712, "Length", Tip},
+    {710, "", Caption},          {711, "SelPcs", Caption},      {1379, "Length", Caption},   {712, "Length", Tip},
     {1302, "ChnNocTtoI", Tip},   {1303, "ChnNocItoT", Tip},     {1304, "ChnNocUtoI", Tip},
     {1305, "ChnNocItoU", Tip},   {1306, "ChnNocSeam3", Tip},    {1307, "ChnNocSeam4", Tip},
     {1308, "ChnNocSeam13", Tip}, {713, "EachSide", Tip},        {714, "AlongCrv", Tip},
@@ -318,7 +318,8 @@ constexpr ControlWord kContextWords[] = {
     {913, "DispCode", Caption},      {914, "TtfFontPara", Caption},   {915, "LtfFontPara", Caption},
     {916, "Para", Caption},          {917, "Style", Caption},         {918, "SetNamePara", Caption},
     {919, "SetNamePos", Caption},    {920, "PcsName", Caption},       {921, "PcsCategory", Caption},
-    {922, "PcsAnnotation", Caption}, {923, "PcsQuantity", Caption},   {924, "Frame3", Caption},
+    {922, "PcsAnnotation", Caption}, {922, "PcsAnnotation", Tip},     {923, "PcsQuantity", Caption},
+    {924, "Frame3", Caption},
     {925, "PcsText", Caption},       {926, "EditPara", Caption},      {927, "MovePcsText", Caption},
     {928, "CopyPcsText", Caption},   {929, "DelPcsText", Caption},    {930, "PcsTextArrow", Caption},
 };
@@ -451,7 +452,8 @@ void ContextWords(Program& p) {
                  "PcsText", "EditPara", "MovePcsText", "CopyPcsText", "DelPcsText", "PcsTextArrow", "TextAlongLn",
                  "DelPcsTextArrow", "ShowPcsContext", "SetPcsUseCmmd"});
   PutWords(p, f, kContextWords);
-  if (ChineseLocale(p)) {
+  // Chinese words abbreviate it too, whatever the system's locale.
+  if (ChineseLocale(p) || p.settings.EnglishWords == 0) {
     const std::string along = FirstCharacters(ReadWordRecord(p, 235), 2) + FirstCharacters(ReadWordRecord(p, 925), 4);
     SetCaption(f, "TextAlongLn", along);
   }

@@ -48,6 +48,8 @@ constexpr PromptItem kObjectPrompts[] = {
     {5, 111, 111}, {6, 113, 113}, {7, 115, 115}, {8, 117, 117},
 };
 
+constexpr int16_t kShrinkTipRecord = 569;
+
 // The six buttons ConversionFrm shares with the selection palettes take
 // those palettes' records.
 constexpr ControlWord kConversionWords[] = {
@@ -114,6 +116,11 @@ void LoadWorkspaceFormWords(Program& p, int16_t group, int16_t item) {
   if (p.words.FormWords) return p.words.FormWords->Loaded(kDomainWks, group, item);  // a test takes the ask
   RunWordLoader(p, p.settings.EnglishWords, kDomainWks, p.command.record.StepPrompts,
                 [&](WordPromptRange& range) { WorkspaceWords(p, group, item, range); });
+  // The conversion palette's Shrink is the translation palette's command and
+  // takes that palette's tip, from the piece words (record 569).
+  if (group == 3 && item == 0)
+    if (platform::ui::Form* f = LoadedForm(p, "ConversionFrm"))
+      if (platform::ui::Control* c = f->Find("Shrink")) c->toolTip = ReadOneCaption(p, "Pcs", kShrinkTipRecord);
 }
 
 }  // namespace tamsu::words

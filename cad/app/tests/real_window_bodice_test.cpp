@@ -7,15 +7,19 @@
 // and in Chinese.
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
+
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -943,6 +947,66 @@ TEST_P(BodiceTest, TheEasyPalettesFirstOpenIsLaidOutAsItsLaterOnes) {
     if (first.count(name)) {
       EXPECT_EQ(at, first.at(name)) << name;
     }
+}
+
+// The palettes and windows a pattern maker uses most show each control in
+// the user's words: a button without a caption by its picture, and in
+// Chinese no caption or tip left in English, such as a button's internal
+// name (the names of file formats, ports and units stand as they are).
+TEST_P(BodiceTest, ThePalettesShowEveryControlInTheUsersWords) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  const struct {
+    const char *top, *item, *form;
+  } palettes[] = {
+      {"GeoMnu", "CrMnu", "EasyPcsFrm"},     {"PatMnu", "SegMnu", "SegFrm"},
+      {"PatMnu", "CrvMnu", "CrvFrm"},        {"GarmMnu", "NewMnu", "PieceFrm"},
+      {"GarmMnu", "SeamMnu", "SeamFrm"},     {"GarmMnu", "NotchMnu", "NotchFrm"},
+      {"GarmMnu", "DartMnu", "DartFrm"},     {"GarmMnu", "ModiMnu", "ModifyFrm"},
+      {"GarmMnu", "MeasMnu", "MeasureFrm"},  {"GarmMnu", "CutMnu", "CutFrm"},
+      {"GarmMnu", "SymbolMnu", "SymFrm"},    {"GarmMnu", "TransMnu", "TransPcsFrm"},
+      {"GarmMnu", "CtxtMnu", "ContextFrm"},  {"GarmMnu", "GrainMnu", "GrainFrm"},
+      {"FileMnu", "GradeMnu", "GradeFrm"},   {"FileMnu", "SizeMnu", "SizeFrm"},
+      {"FileMnu", "GraphMnu", "GFileFrm"},   {"FileMnu", "OutsideMnu", "OutsideFrm"},
+      {"FileMnu", "PlotMnu", "PlotFrm"},     {"WsMnu", "CvsMnu", "ConversionFrm"},
+      {"GeoMnu", "PtMnu", "PtFrm"},          {"GeoMnu", "LnMnu", "LnCrFrm"},
+      {"PatMnu", "CirMnu", "CirFrm"},        {"PatMnu", "ArcMnu", "ArcFrm"},
+      {"AnnoMnu", "DimMnu", "DimFrm"},
+  };
+  // An English word: three letters in a row, outside the names that stand.
+  const auto english = [](std::string text) {
+    for (const char* kept : {"HPGL", "HP-GL", "DXF", "AAMA", "TIIP", "ACAD", "Lectra", "Gerber", "tmp", "pce", "iba",
+                             "LPT", "USB", "Deg", "TrueType"})
+      for (size_t at = text.find(kept); at != std::string::npos; at = text.find(kept)) text.erase(at, strlen(kept));
+    int run = 0;
+    for (char ch : text) {
+      run = std::isalpha(static_cast<unsigned char>(ch)) ? run + 1 : 0;
+      if (run == 3) return true;
+    }
+    return false;
+  };
+  for (const auto& palette : palettes) {
+    SCOPED_TRACE(palette.form);
+    ASSERT_TRUE(w.ChooseMenu(palette.top, palette.item));
+    ASSERT_TRUE(w.Visible(palette.form));
+    for (auto& c : w.Form(palette.form)->controls) {
+      QWidget* widget = w.App().qt.WidgetOf(*c);
+      if (!widget || !widget->isVisibleTo(w.Window(palette.form))) continue;
+      std::string text;
+      if (auto* b = qobject_cast<QAbstractButton*>(widget)) text = b->text().toStdString();
+      else if (auto* g = qobject_cast<QGroupBox*>(widget)) text = g->title().toStdString();
+      else if (auto* l = qobject_cast<QLabel*>(widget)) text = l->text().toStdString();
+      if (auto* b = qobject_cast<QPushButton*>(widget); b && c->caption.empty())
+        EXPECT_FALSE(b->icon().isNull()) << c->name << ": neither caption nor picture";
+      if (w.language() != RealWindow::Chinese) continue;
+      EXPECT_FALSE(english(text)) << c->name << " shows \"" << text << "\"";
+      EXPECT_FALSE(english(widget->toolTip().toStdString())) << c->name << "'s tip \"" << widget->toolTip().toStdString() << "\"";
+    }
+  }
+  w.ForgetBoxes();
 }
 
 // Every picture button of every palette, opened from its menu item, says

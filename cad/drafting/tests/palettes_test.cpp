@@ -43,11 +43,11 @@ TEST_F(PaletteTest, EachPaletteShowsItsWordsInBothLanguages) {
     std::string caption, tip, formCaption;
   } kCases[] = {
       {1, "PtFrm", words::LoadGeometryFormWords, 0, "ScrAllPts", "Scratch All Pts", "", "Point"},
-      {1, "PtFrm", words::LoadGeometryFormWords, 0, "RelXYRect", "RelXYRect", "Rectangle of dX, dY from a point", "Point"},
+      {1, "PtFrm", words::LoadGeometryFormWords, 0, "RelXYRect", "", "Rectangle of dX, dY from a point", "Point"},
       {0, "PtFrm", words::LoadGeometryFormWords, 0, "ScrAllPts", "\xB2\x4D\xB0\xA3\xA9\xD2\xA6\xB3\xC2\x49", "", "\xC2\x49"},
       {1, "LnCrFrm", words::LoadGeometryFormWords, 2, "ScrAllCrs", "Scratch All Crs", "", "Line/Circle"},
       {1, "CirFrm", words::LoadPatternFormWords, 1, "SelPat", "Select Pattern", "", "Cir Pat"},
-      {1, "ArcFrm", words::LoadPatternFormWords, 2, "Bend", "Bend", "Round a corner with an arc", "Arc"},
+      {1, "ArcFrm", words::LoadPatternFormWords, 2, "Bend", "", "Round a corner with an arc", "Arc"},
   };
   for (const auto& c : kCases) {
     p.settings.EnglishWords = c.english;
@@ -55,6 +55,9 @@ TEST_F(PaletteTest, EachPaletteShowsItsWordsInBothLanguages) {
     c.loader(p, c.group, 0);
     EXPECT_EQ(f.caption, c.formCaption) << c.form << " " << c.english;
     EXPECT_EQ(f.Get(c.control).caption, c.caption) << c.control << " " << c.english;
+    // A button without a caption shows its picture, never its name.
+    if (c.caption.empty())
+      EXPECT_EQ(f.Get(c.control).picture, "C:\\ProTamsu\\DazEdev\\Picture\\Btn" + std::string(c.control) + ".png");
     EXPECT_EQ(f.Get(c.control).toolTip, c.tip) << c.control << " " << c.english;
     ui::Unload(t.ui, f);
   }

@@ -51,11 +51,11 @@ TEST_F(SegmentPaletteTest, WordsInBothLanguages) {
   } kCases[] = {
       {1, "SelPat", "Select Pattern", ""},
       {1, "RelCoor", "Relative Coor.", ""},
-      {1, "MvSgm", "MvSgm", "Move to a point, starting a new line"},  // the tip before the separator
-      {1, "Parallel", "Parallel", "Segment parallel to a line"},
+      {1, "MvSgm", "", "Move to a point, starting a new line"},  // a picture; the tip before the separator
+      {1, "Parallel", "", "Segment parallel to a line"},
       {1, "IsrPos", "Insert Position", ""},
       {0, "SelPat", "\xBF\xEF\xA8\xFA\xAA\xA9\xAB\xAC", ""},
-      {0, "DwSgm", "DwSgm", "\xB5\x65\xA6\xDC\xA4\x40\xC2\x49"},
+      {0, "DwSgm", "", "\xB5\x65\xA6\xDC\xA4\x40\xC2\x49"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << c.control << " " << c.english);
@@ -65,6 +65,8 @@ TEST_F(SegmentPaletteTest, WordsInBothLanguages) {
     EXPECT_EQ(f.caption, c.english ? "Segment" : "\xBD\x75\xAC\x71");
     EXPECT_EQ(f.Get(c.control).caption, c.caption);
     EXPECT_EQ(f.Get(c.control).toolTip, c.tip);
+    // A button without a caption shows its picture, never its name.
+    if (c.caption.empty()) EXPECT_EQ(f.Get(c.control).picture, "C:\\ProTamsu\\DazEdev\\Picture\\Btn" + std::string(c.control) + ".png");
     ui::Unload(t.ui, f);
   }
 }

@@ -150,7 +150,7 @@ const WindowCase kWindows[] = {
      {{910, "", false}, {917, "Style", false}, {925, "PcsText", false}, {930, "PcsTextArrow", false},
       {931, "DelPcsTextArrow", false}, {933, "SetPcsUseCmmd", false}},
      {"SelPcs", "ParaLab", "TextAlongLn", "SetPcsUseCmmd"},
-     {"ParaLab", "TextAlongLn"}},
+     {"ParaLab"}},
     {12, "GrainFrm",
      {{970, "", false}, {973, "DblGrain", false}, {974, "Grain2Pos", false}, {1091, "PcsNameChk", false},
       {1097, "DelPcsContext", false}, {1330, "Frame1", false}, {1331, "MoldWidLab0", false}, {1342, "DelOneMold", false}},
@@ -223,9 +223,13 @@ TEST_F(PieceWords, ChineseLocalesAbbreviateSomeCaptions) {
   ui::Form& context = Window("ContextFrm", {"TextAlongLn"});
   ui::Form& table = Window("PcsContext", {"SavePcsCtx", "LoadPcsCtx"});
   p.shell.SystemLocale = 1033;
+  p.settings.EnglishWords = 1;
+  LoadPieceFormWords(p, 11, 0);
+  EXPECT_EQ(context.Get("TextAlongLn").caption, "design") << "English words outside a Chinese locale: kept";
+  p.settings.EnglishWords = 0;
   LoadPieceFormWords(p, 11, 0);
   LoadPieceFormWords(p, 13, 0);
-  EXPECT_EQ(context.Get("TextAlongLn").caption, "design") << "kept outside a Chinese locale";
+  EXPECT_EQ(context.Get("TextAlongLn").caption, along.substr(0, 4) + text) << "Chinese words: abbreviated anywhere";
   EXPECT_EQ(table.Get("SavePcsCtx").caption, save);
   EXPECT_EQ(table.Get("LoadPcsCtx").caption, load);
   for (int16_t locale : {1028, 2052}) {

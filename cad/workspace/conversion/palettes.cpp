@@ -164,7 +164,8 @@ constexpr float kWidth = 1740, kRow = 360, kButtonHeight = 315;
 
 void Button(Program& p, ui::Form& f, std::string_view form, const PaletteButton& b, Place at,
             ui::Control* parent = nullptr) {
-  ui::Control& c = Put(f, ui::Kind::CommandButton, b.control, b.caption.empty() ? b.control : b.caption, at, parent);
+  ui::Control& c = Put(f, ui::Kind::CommandButton, b.control, b.caption, at, parent);
+  if (b.caption.empty()) drafting::MakePictureButton(c);  // a button without a caption shows its picture
   const std::string owner(form), control(b.control);
   c.on.Click = [&p, owner, control](ui::Control&) { PressWorkspaceButton(p, owner, control); };
 }
@@ -306,7 +307,9 @@ void RegisterWorkspacePalettes(Program& p) {
 void PressWorkspaceButton(Program& p, std::string_view form, std::string_view control) {
   const PaletteButton* b = drafting::FindButton(WorkspacePalette(form), control);
   if (!b) return;
-  drafting::RunPaletteButton(p, *b, b->caption.empty() ? control : std::string_view{});
+  ui::Form* f = Loaded(p, form);
+  const ui::Control* c = f ? f->Find(control) : nullptr;
+  drafting::RunPaletteButton(p, *b, c ? std::string_view(c->picture) : std::string_view{});
 }
 
 void ShowRepeatCount(Program& p) {

@@ -69,11 +69,12 @@ TEST_F(WorkspacePaletteTest, EachMenuItemOpensItsPaletteWithItsWords) {
     ui::Unload(t.ui, *f);
     shell::ShowToolForm(p, 2000);
   }
-  // The conversion palette's pictures carry their tips; the shrink has none.
+  // The conversion palette's pictures carry their tips; the shrink takes the
+  // translation palette's, its namesake's.
   p.settings.EnglishWords = 1;
   shell::ShowToolForm(p, 8300);
   EXPECT_EQ(Form("ConversionFrm")->Get("Rel2pts").toolTip, "Relocate by two point pairs");
-  EXPECT_EQ(Form("ConversionFrm")->Get("Shrink").toolTip, "");
+  EXPECT_EQ(Form("ConversionFrm")->Get("Shrink").toolTip, "Shrink");
   EXPECT_EQ(Form("ConversionFrm")->Get("FramePt").caption, "Frame Point") << "the selection palette's record";
 }
 
