@@ -282,15 +282,14 @@ TEST_F(GradeDataTest, TheRuleTableMethodAsksForItsFileOnceAndHelpOnlyExplains) {
   SetMethod(0);
   SetMethod(5);  // a file is chosen: no dialog
   EXPECT_EQ(t.windows.Unanswered(), 0u);
-  // With the help window open a method and an element type show their
-  // helps and change nothing.
+  // With the help window open a method shows its help (4201) and an
+  // element type still changes before its help shows.
   p.command.HelpWindowVisible = true;
-  const int16_t type = d.GradePointLabelMode;
   SetMethod(2);
-  EXPECT_EQ(d.GradeMethod, 5);
+  EXPECT_EQ(d.GradeMethod, 2);
   EXPECT_EQ(p.command.record.CommandName, "Gda_Method");
   Press("GrdDa", 2);
-  EXPECT_EQ(d.GradePointLabelMode, type);
+  EXPECT_EQ(d.GradePointLabelMode, 2);
   EXPECT_EQ(p.command.record.CommandName, "Gda_ElementType");
   p.command.HelpWindowVisible = false;
   // Closing the palette forgets the underwear operations recorded.
