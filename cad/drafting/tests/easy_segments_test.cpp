@@ -276,6 +276,11 @@ TEST_F(EasyTest, EveryButtonStartsItsCommandWithKnownRules) {
     p.command.BusyMode = command::kBusyNone;
     messages.clear();
     PressEasyPieceButton(p, b.control);
+    if (b.control == "FinishPcs") {
+      // No control point to finish on: told, not refused as unknown.
+      EXPECT_EQ(messages, std::vector<int16_t>{kMsgPieceNeedsThreePoints});
+      continue;
+    }
     EXPECT_EQ(Refusals(), 0);
     if (b.form != ButtonForm::Stepped) continue;
     EXPECT_EQ(p.command.record.CommandName, b.command);
