@@ -7,6 +7,7 @@
 // and in Chinese.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTest>
@@ -700,6 +701,53 @@ TEST_P(BodiceTest, EachPointSnapTakesTheCornerAndATypedPointIsTaken) {
   EXPECT_EQ(w.Boxes().size(), 1u) << "the dart that cannot open is told";
   EXPECT_EQ(w.P().command.record.StepCount, 0);
   EXPECT_EQ(Journal(w).find("Dat_OpenDart", journal.size()), std::string::npos) << "nothing journaled";
+}
+
+// One graded size chosen in the parameter toolbar's size list, as a user
+// looks at a size after the grade: the drawing shows that size's piece with
+// its seam and its notches.
+TEST_P(BodiceTest, OneGradedSizeChosenShowsItsSeamAndNotches) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  TypeSizes(w);
+  ClickToolbarButton(w, "ParaToolbar", 3);
+  DrawBodice(w);
+  ChooseFromSnapPopup(w, 3);
+  PieceOnCorners(w);
+  ChooseFromSnapPopup(w, 1);
+  SeamOfTwoWidths(w);
+  TwoNotches(w);
+  OpenDart(w);
+  Label(w);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
+  ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
+  std::vector<Ticks> ticks;
+  ExpectPieceInEverySize(w, ticks);
+  // Each graded size in turn, as the size list offers it (the base size is
+  // the one every other redraw shows).
+  for (int16_t size = 2; size <= 5; ++size) {
+    SCOPED_TRACE(kSizes[size - 1]);
+    ClickToolbarButton(w, "ParaToolbar", 40);
+    auto* list = qobject_cast<QComboBox*>(w.Widget(w.Main(), "ReDrawCode"));
+    ASSERT_TRUE(list && list->isVisible());
+    const int index = list->findText(QString::fromUtf8(kSizes[size - 1]));
+    ASSERT_GE(index, 0);
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+    w.Settle();
+    ASSERT_EQ(w.P().shell.ShownGradedSize, size);
+    const QImage shown = w.Drawing();
+    const float q = kHip[size - 1] / 4;
+    EXPECT_TRUE(Inked(shown, Pixel(w, q, kLength / 2))) << "the side";
+    EXPECT_TRUE(Inked(shown, Pixel(w, q + kSideSeam, kLength / 2))) << "the side's seam";
+    EXPECT_TRUE(Inked(shown, Pixel(w, -kSeam, kLength / 2))) << "the front's seam";
+    for (const auto& [base, tip] : ticks[size - 1])
+      EXPECT_TRUE(Inked(shown, Pixel(w, (base.x + tip.x) / 2, (base.y + tip.y) / 2))) << "the notch at " << base.x;
+  }
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
 }
 
 // "Finish the piece" on two control points while "Corner or curve point"
