@@ -124,6 +124,8 @@ void PressPieceButton(Program& p, const PaletteButton& b) {
     return;
   }
   if (b.control == "FinishPcs") {
+    // Help mode explains Finish and leaves the construction as it stands.
+    if (c.HelpWindowVisible) return RunPaletteButton(p, b);
     if (RefuseFinishUnderThreePoints(p)) return;
     c.BusyMode = command::kBusyNone;
     RunPaletteButton(p, b);
