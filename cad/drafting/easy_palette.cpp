@@ -9,6 +9,7 @@
 #include "cad/store/output_device.h"
 #include "cad/store/redraw.h"
 #include "cad/words/form_words.h"
+#include "cad/words/messages.h"
 #include "platform/services.h"
 #include "platform/ui_model.h"
 
@@ -123,6 +124,9 @@ void PressPieceButton(Program& p, const PaletteButton& b) {
     return;
   }
   if (b.control == "FinishPcs") {
+    // Help mode explains Finish and leaves the construction as it stands.
+    if (c.HelpWindowVisible) return RunPaletteButton(p, b);
+    if (RefuseFinishUnderThreePoints(p)) return;
     c.BusyMode = command::kBusyNone;
     RunPaletteButton(p, b);
     return;
@@ -222,6 +226,13 @@ void PressEasyPieceButton(Program& p, std::string_view control) {
     return;
   }
   RunPaletteButton(p, b);
+}
+
+bool RefuseFinishUnderThreePoints(Program& p) {
+  if (p.command.HelpWindowVisible || p.drawing.TempPoints.Count >= 3) return false;
+  command::ClearCommand(p);
+  words::ShowMessage(p, kMsgPieceNeedsThreePoints);
+  return true;
 }
 
 void SetEasyPieceFormState(Program& p, int16_t state) {

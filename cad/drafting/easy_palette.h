@@ -38,4 +38,11 @@ void PressEasyPieceButton(Program& p, std::string_view control);
 // Lays the frames out for segment work (1) or curve work (2).
 void SetEasyPieceFormState(Program& p, int16_t state);
 
+inline constexpr int16_t kMsgPieceNeedsThreePoints = 334;
+// "Finish the piece" with fewer than three control points, pressed on a
+// palette or by its key: the waiting command ends and the user is told; the
+// construction (points, BusyMode, side journal) stays to be added to. True
+// when the finish was refused. Help mode explains the button instead.
+bool RefuseFinishUnderThreePoints(Program& p);
+
 }  // namespace tamsu::drafting

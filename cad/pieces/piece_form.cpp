@@ -6,6 +6,7 @@
 
 #include "cad/command/command.h"
 #include "cad/command/help.h"
+#include "cad/drafting/easy_palette.h"
 #include "cad/grading/grading.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
@@ -122,6 +123,7 @@ void PressRow(Program& p, const PaletteButton& b) {
     return;
   }
   if (control == "FinishPcs") {
+    if (drafting::RefuseFinishUnderThreePoints(p)) return;
     c.SideJournalLayer = 0;
     c.BusyMode = command::kBusyNone;
     SetPieceFormState(p, 0);

@@ -6,6 +6,7 @@
 #include "cad/command/command.h"
 #include "cad/command/router.h"
 #include "cad/command/view.h"
+#include "cad/drafting/easy_palette.h"
 #include "cad/geomutil/picking/drawing_scale.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/grading/grading.h"
@@ -177,6 +178,7 @@ bool StartControlPointPiece(Program& p) {
 }
 
 void FinishControlPointPiece(Program& p) {
+  if (drafting::RefuseFinishUnderThreePoints(p)) return;
   p.command.SideJournalLayer = 0;
   p.command.BusyMode = 0;
   command::ClearCommand(p);

@@ -163,6 +163,7 @@ const std::vector<Row>& Catalogue() {
       {146, kExclamation, {R(300), LB, V(Item::Extra), LB, R(301)}},
       {147, kExclamation, {R(302), LB, R(303)}},
       {148, kExclamation, {R(304), LB, R(305)}},
+      {334, kExclamation, {R(668), LB, R(669)}},  // a piece finished on fewer than three points
       {188, kExclamation, {R(398), LB, R(399)}},
       {189, kExclamation, {R(400), LB, R(401)}},
       {190, kExclamation, {R(402), LB, R(403)}},

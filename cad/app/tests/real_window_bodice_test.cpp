@@ -7,8 +7,8 @@
 // and in Chinese.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QGroupBox>
-
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTest>
@@ -704,6 +704,105 @@ TEST_P(BodiceTest, EachPointSnapTakesTheCornerAndATypedPointIsTaken) {
   EXPECT_EQ(w.Boxes().size(), 1u) << "the dart that cannot open is told";
   EXPECT_EQ(w.P().command.record.StepCount, 0);
   EXPECT_EQ(Journal(w).find("Dat_OpenDart", journal.size()), std::string::npos) << "nothing journaled";
+}
+
+// One graded size chosen in the parameter toolbar's size list, as a user
+// looks at a size after the grade: the drawing shows that size's piece with
+// its seam and its notches.
+TEST_P(BodiceTest, OneGradedSizeChosenShowsItsSeamAndNotches) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  TypeSizes(w);
+  ClickToolbarButton(w, "ParaToolbar", 3);
+  DrawBodice(w);
+  ChooseFromSnapPopup(w, 3);
+  PieceOnCorners(w);
+  ChooseFromSnapPopup(w, 1);
+  SeamOfTwoWidths(w);
+  TwoNotches(w);
+  OpenDart(w);
+  Label(w);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
+  ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
+  std::vector<Ticks> ticks;
+  ExpectPieceInEverySize(w, ticks);
+  // Each graded size in turn, as the size list offers it (the base size is
+  // the one every other redraw shows).
+  for (int16_t size = 2; size <= 5; ++size) {
+    SCOPED_TRACE(kSizes[size - 1]);
+    ClickToolbarButton(w, "ParaToolbar", 40);
+    auto* list = qobject_cast<QComboBox*>(w.Widget(w.Main(), "ReDrawCode"));
+    ASSERT_TRUE(list && list->isVisible());
+    const int index = list->findText(QString::fromUtf8(kSizes[size - 1]));
+    ASSERT_GE(index, 0);
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+    w.Settle();
+    ASSERT_EQ(w.P().shell.ShownGradedSize, size);
+    const QImage shown = w.Drawing();
+    const float q = kHip[size - 1] / 4;
+    EXPECT_TRUE(Inked(shown, Pixel(w, q, kLength / 2))) << "the side";
+    EXPECT_TRUE(Inked(shown, Pixel(w, q + kSideSeam, kLength / 2))) << "the side's seam";
+    EXPECT_TRUE(Inked(shown, Pixel(w, -kSeam, kLength / 2))) << "the front's seam";
+    for (const auto& [base, tip] : ticks[size - 1])
+      EXPECT_TRUE(Inked(shown, Pixel(w, (base.x + tip.x) / 2, (base.y + tip.y) / 2))) << "the notch at " << base.x;
+  }
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+}
+
+// "Finish the piece" on two control points while "Corner or curve point"
+// waits, on both palettes that build a piece: the waiting command ends, the
+// user is told, and the construction stays, so that a third point and
+// Finish build the piece; nothing is journaled for the refused finish.
+TEST_P(BodiceTest, FinishingOnFewerThanThreePointsIsToldAndKeepsTheConstruction) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  const struct {
+    const char *form, *start;
+  } palettes[] = {{"EasyPcsFrm", "SelCtrlPt"}, {"PieceFrm", "CtrlPt"}};
+  for (const auto& palette : palettes) {
+    SCOPED_TRACE(palette.form);
+    RealWindow w(GetParam());
+    ASSERT_TRUE(w.Started());
+    ClickToolbarButton(w, "ParaToolbar", 3);
+    if (std::string(palette.form) == "EasyPcsFrm")
+      ClickToolbarButton(w, "CmmdToolbar", 17);
+    else
+      ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
+    ASSERT_TRUE(w.ClickControl(palette.form, palette.start));
+    for (const char* corner : {"0,0", "40,0"}) TypeLine(w, corner);
+    ASSERT_TRUE(w.ClickControl(palette.form, "VtxPt"));
+    const std::string before = Journal(w);
+    const int16_t side = w.P().command.SideJournalLayer;
+    ASSERT_NE(side, 0);
+    ASSERT_TRUE(w.ClickControl(palette.form, "FinishPcs"));
+    ASSERT_EQ(w.Boxes().size(), 1u) << "the refused finish is told";
+    const std::string told = w.language() == RealWindow::English ? "three control points"
+                                                                  : w.Shown("\xA4\x54\xAD\xD3\xB1\xB1\xA8\xEE\xC2\x49");
+    EXPECT_NE(w.Boxes().front().find(told), std::string::npos) << w.Boxes().front();
+    w.ForgetBoxes();
+    const auto& c = w.P().command;
+    EXPECT_EQ(c.record.StepCount, 0) << "\"Corner or curve point\" ended";
+    EXPECT_EQ(c.BusyMode, tamsu::command::kBusyPieceConstruction);
+    EXPECT_EQ(c.SideJournalLayer, side) << "the side journal kept";
+    EXPECT_EQ(w.P().drawing.TempPoints.Count, 2) << "the points kept";
+    EXPECT_EQ(Journal(w), before) << "nothing journaled";
+    // The construction goes on: a third point, and Finish builds the piece.
+    ASSERT_TRUE(w.ClickControl(palette.form, palette.start));
+    TypeLine(w, "40,30");
+    ASSERT_TRUE(w.ClickControl(palette.form, "FinishPcs"));
+    EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+    EXPECT_EQ(c.BusyMode, tamsu::command::kBusyNone);
+    const std::string drawn = tamsu::store::DumpStore(w.P());
+    EXPECT_NE(drawn.find(" kind " + std::to_string(tamsu::store::KindPiece) + " "), std::string::npos) << drawn;
+    const std::string written = Journal(w).substr(before.size());
+    EXPECT_NE(written.find("FinishPcs"), std::string::npos) << written;
+    EXPECT_NE(written.find("\"40,0\""), std::string::npos) << "the first points journaled with the piece:\n" << written;
+  }
 }
 
 // The screen layout saved while the patterns are hidden keeps the piece

@@ -276,6 +276,11 @@ TEST_F(EasyTest, EveryButtonStartsItsCommandWithKnownRules) {
     p.command.BusyMode = command::kBusyNone;
     messages.clear();
     PressEasyPieceButton(p, b.control);
+    if (b.control == "FinishPcs") {
+      // No control point to finish on: told, not refused as unknown.
+      EXPECT_EQ(messages, std::vector<int16_t>{kMsgPieceNeedsThreePoints});
+      continue;
+    }
     EXPECT_EQ(Refusals(), 0);
     if (b.form != ButtonForm::Stepped) continue;
     EXPECT_EQ(p.command.record.CommandName, b.command);
@@ -300,6 +305,24 @@ TEST_F(EasyTest, ConstructionButtonsKeepTheBusyModeAndClsPtsDropsIt) {
   EXPECT_EQ(p.drawing.TempPoints.Count, 0);
   EXPECT_EQ(p.command.record.StepCount, 0) << "no command in progress";
   EXPECT_EQ(run.Journal(), before) << "nothing journaled";
+}
+
+// Finish in help mode explains itself and leaves the construction to go on.
+TEST_F(EasyTest, FinishInHelpModeKeepsTheConstruction) {
+  pieces::RegisterPieceCommands(p);
+  PressEasyPieceButton(p, "SelCtrlPt");
+  auto& pts = p.drawing.TempPoints;
+  pts.Count = 3;
+  pts.X[2] = 10, pts.X[3] = 10, pts.Y[3] = 10;
+  const int16_t side = p.command.SideJournalLayer;
+  const std::vector<std::string> before = run.Journal();
+  p.command.HelpWindowVisible = true;
+  PressEasyPieceButton(p, "FinishPcs");
+  EXPECT_EQ(p.command.record.CommandName, "EsPcs_FinishPcs") << "its help";
+  EXPECT_EQ(p.command.BusyMode, command::kBusyPieceConstruction);
+  EXPECT_EQ(p.command.SideJournalLayer, side);
+  EXPECT_EQ(pts.Count, 3);
+  EXPECT_EQ(run.Journal(), before) << "nothing built";
 }
 
 TEST_F(EasyTest, PaletteLayoutsBoxesAndClosing) {

@@ -181,5 +181,28 @@ TEST_F(SwiftKeysTest, TwoEntriesOnOneKeyRunInOrderAndALongModeEndsTheRun) {
   EXPECT_NE(Command(), "Pcs_SelPcs");
 }
 
+// Entry 20 on a piece of two control points: told, and the construction
+// stays to take a third point.
+TEST_F(SwiftKeysTest, FinishingAPieceOfFewerThanThreePointsIsToldAndKeepsIt) {
+  Bind(0, "");
+  p.layers.CurrentLayer = 7;
+  p.command.MacroLayer = 7;
+  Bind(19, "P");
+  Bind(20, "F");
+  Press(80);
+  ASSERT_EQ(p.command.BusyMode, tamsu::command::kBusyPieceConstruction);
+  auto& pts = p.drawing.TempPoints;
+  pts.Count = 2;
+  pts.X[1] = 0, pts.Y[1] = 0, pts.X[2] = 10, pts.Y[2] = 0;
+  p.command.SideJournalLayer = 7;
+  t.windows.ExpectMessage(1, "three control points");
+  Press(70);
+  EXPECT_EQ(t.windows.Unanswered(), 0u) << "told";
+  EXPECT_EQ(pts.Count, 2) << "the points stay";
+  EXPECT_EQ(p.command.BusyMode, tamsu::command::kBusyPieceConstruction);
+  EXPECT_EQ(p.command.SideJournalLayer, 7) << "the side journal stays";
+  EXPECT_EQ(p.command.record.StepCount, 0) << "the waiting pick ended";
+}
+
 }  // namespace
 }  // namespace shelltest
