@@ -76,6 +76,35 @@ void Answer(RealWindow& w, const std::vector<std::string>& inputs) {
   }
 }
 
+// Garment > New Piece: a rectangle at 0,0, `width` wide (200 in the base
+// size) and 100 high; its seam 5 wide and 10 on the right side, finished;
+// a notch on its top left corner.
+void SeamedRectangle(RealWindow& w, const char* width) {
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
+  ASSERT_TRUE(w.ClickControl("PieceFrm", "RelXYRect"));
+  for (const char* v : {"0,0", width, "100"}) TypeLine(w, v);
+  w.Key(Qt::Key_Escape);
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "SeamMnu"));
+  ASSERT_TRUE(w.ClickControl("SeamFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, 100, 0));
+  ASSERT_TRUE(w.ClickControl("SeamFrm", "SeamVal"));
+  TypeLine(w, "5");
+  ASSERT_TRUE(w.ClickControl("SeamFrm", "ChnVal"));
+  w.ClickDrawing(Pixel(w, 200, 0));
+  w.ClickDrawing(Pixel(w, 200, 100));
+  TypeLine(w, "10");
+  ASSERT_TRUE(w.ClickControl("SeamFrm", "FinishSeam"));
+  TypeLine(w, "Y");
+  ASSERT_EQ(Vertices(w.P(), tamsu::store::ElemSeamVertex).size(), 5u) << w.MessageField();
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NotchMnu"));
+  ASSERT_TRUE(w.ClickControl("NotchFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, 100, 100));
+  ASSERT_TRUE(w.ClickControl("NotchFrm", "SelCtrlPt"));
+  w.ClickDrawing(Pixel(w, 0, 100));
+  w.Key(Qt::Key_Escape);
+  ASSERT_EQ(Vertices(w.P(), tamsu::store::ElemNotchVertex).size(), 2u) << w.MessageField();
+}
+
 // A button of the snap pop-up, opened by a right click in the drawing area.
 void SnapButton(RealWindow& w, int button) {
   w.ClickDrawing({40, 600}, Qt::RightButton);
@@ -106,29 +135,7 @@ TEST_P(SeamFollowWindowTest, TheSeamAndItsNotchFollowTheOutlineAPaletteChanges) 
     SCOPED_TRACE(c.control);
     RealWindow w(GetParam());
     ASSERT_TRUE(w.Started());
-    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
-    ASSERT_TRUE(w.ClickControl("PieceFrm", "RelXYRect"));
-    for (const char* v : {"0,0", "200", "100"}) TypeLine(w, v);
-    w.Key(Qt::Key_Escape);
-    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "SeamMnu"));
-    ASSERT_TRUE(w.ClickControl("SeamFrm", "SelPcs"));
-    w.ClickDrawing(Pixel(w, 100, 0));
-    ASSERT_TRUE(w.ClickControl("SeamFrm", "SeamVal"));
-    TypeLine(w, "5");
-    ASSERT_TRUE(w.ClickControl("SeamFrm", "ChnVal"));
-    w.ClickDrawing(Pixel(w, 200, 0));
-    w.ClickDrawing(Pixel(w, 200, 100));
-    TypeLine(w, "10");
-    ASSERT_TRUE(w.ClickControl("SeamFrm", "FinishSeam"));
-    TypeLine(w, "Y");
-    ASSERT_EQ(Vertices(w.P(), tamsu::store::ElemSeamVertex).size(), 5u) << w.MessageField();
-    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NotchMnu"));
-    ASSERT_TRUE(w.ClickControl("NotchFrm", "SelPcs"));
-    w.ClickDrawing(Pixel(w, 100, 100));
-    ASSERT_TRUE(w.ClickControl("NotchFrm", "SelCtrlPt"));
-    w.ClickDrawing(Pixel(w, 0, 100));
-    w.Key(Qt::Key_Escape);
-    ASSERT_EQ(Vertices(w.P(), tamsu::store::ElemNotchVertex).size(), 2u) << w.MessageField();
+    ASSERT_NO_FATAL_FAILURE(SeamedRectangle(w, "200"));
 
     ASSERT_TRUE(w.ChooseMenu("GarmMnu", c.item));
     ASSERT_TRUE(w.ClickControl(c.form, "SelPcs"));
@@ -247,27 +254,7 @@ TEST_P(SeamFollowWindowTest, AFollowingSeamStaysInThePiecesBoxInEverySize) {
   w.Window("SizeFrm")->close();
   w.Settle();
 
-  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
-  ASSERT_TRUE(w.ClickControl("PieceFrm", "RelXYRect"));
-  for (const char* v : {"0,0", "Hip", "100"}) TypeLine(w, v);
-  w.Key(Qt::Key_Escape);
-  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "SeamMnu"));
-  ASSERT_TRUE(w.ClickControl("SeamFrm", "SelPcs"));
-  w.ClickDrawing(Pixel(w, 100, 0));
-  ASSERT_TRUE(w.ClickControl("SeamFrm", "SeamVal"));
-  TypeLine(w, "5");
-  ASSERT_TRUE(w.ClickControl("SeamFrm", "ChnVal"));
-  w.ClickDrawing(Pixel(w, 200, 0));
-  w.ClickDrawing(Pixel(w, 200, 100));
-  TypeLine(w, "10");
-  ASSERT_TRUE(w.ClickControl("SeamFrm", "FinishSeam"));
-  TypeLine(w, "Y");
-  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NotchMnu"));
-  ASSERT_TRUE(w.ClickControl("NotchFrm", "SelPcs"));
-  w.ClickDrawing(Pixel(w, 100, 100));
-  ASSERT_TRUE(w.ClickControl("NotchFrm", "SelCtrlPt"));
-  w.ClickDrawing(Pixel(w, 0, 100));
-  w.Key(Qt::Key_Escape);
+  ASSERT_NO_FATAL_FAILURE(SeamedRectangle(w, "Hip"));
   ASSERT_TRUE(w.ChooseMenu("GarmMnu", "ModiMnu"));
   ASSERT_TRUE(w.ClickControl("ModifyFrm", "SelPcs"));
   w.ClickDrawing(Pixel(w, 100, 0));
