@@ -114,6 +114,31 @@ void SnapButton(RealWindow& w, int button) {
   w.Click(buttons[button - 1]);
 }
 
+// The box a piece's header keeps (x in the header, y in the element after
+// it): the overall view fits it and a redraw leaves out a piece whose box
+// lies outside the view.
+struct Box {
+  float xmin, xmax, ymin, ymax;
+};
+Box HeaderBox(tamsu::Program& p) {
+  const tamsu::store::ElementStore& s = p.store;
+  const int16_t h = p.layers.LayerObjectLast[p.layers.CurrentLayer];
+  const int16_t y = s.ElemNext[h];
+  return {s.ElemX[h], s.ElemY[h], s.ElemX[y], s.ElemY[y]};
+}
+// Every vertex of the seam and the notches of the layer's last piece lies
+// in its box.
+void ExpectSeamAndNotchesInTheBox(tamsu::Program& p) {
+  const Box box = HeaderBox(p);
+  std::vector<Point> lines = Vertices(p, tamsu::store::ElemSeamVertex);
+  const std::vector<Point> notches = Vertices(p, tamsu::store::ElemNotchVertex);
+  lines.insert(lines.end(), notches.begin(), notches.end());
+  for (const Point& q : lines)
+    EXPECT_TRUE(box.xmin <= q.x && q.x <= box.xmax && box.ymin <= q.y && q.y <= box.ymax)
+        << q.x << "," << q.y << " outside the box " << box.xmin << ".." << box.xmax << " x " << box.ymin << ".."
+        << box.ymax;
+}
+
 class SeamFollowWindowTest : public ::testing::TestWithParam<RealWindow::Language> {};
 
 TEST_P(SeamFollowWindowTest, TheSeamAndItsNotchFollowTheOutlineAPaletteChanges) {
@@ -149,6 +174,7 @@ TEST_P(SeamFollowWindowTest, TheSeamAndItsNotchFollowTheOutlineAPaletteChanges) 
     const std::vector<Point> outline = Vertices(w.P(), tamsu::store::ElemOutlineVertex);
     const std::vector<Point> seam = Vertices(w.P(), tamsu::store::ElemSeamVertex);
     ASSERT_GE(outline.size(), 5u) << w.MessageField();
+    ExpectSeamAndNotchesInTheBox(w.P());
     EXPECT_EQ(seam.size(), outline.size()) << "a seam corner for each outline corner";
     // The outline's turn: the seam lies on the left of each side for a
     // clockwise one, on the right for an anticlockwise one.
@@ -177,19 +203,6 @@ TEST_P(SeamFollowWindowTest, TheSeamAndItsNotchFollowTheOutlineAPaletteChanges) 
     EXPECT_LT(Distance(seam, notch[0]), 1e-2) << "the notch on the seam";
     w.ForgetBoxes();
   }
-}
-
-// The box a piece's header keeps (x in the header, y in the element after
-// it): the overall view fits it and a redraw leaves out a piece whose box
-// lies outside the view.
-struct Box {
-  float xmin, xmax, ymin, ymax;
-};
-Box HeaderBox(tamsu::Program& p) {
-  const tamsu::store::ElementStore& s = p.store;
-  const int16_t h = p.layers.LayerObjectLast[p.layers.CurrentLayer];
-  const int16_t y = s.ElemNext[h];
-  return {s.ElemX[h], s.ElemY[h], s.ElemX[y], s.ElemY[y]};
 }
 
 // The store as it holds size `size` of the current layer, and the base size
@@ -271,17 +284,9 @@ TEST_P(SeamFollowWindowTest, AFollowingSeamStaysInThePiecesBoxInEverySize) {
   for (int16_t size = 1; size <= 2; ++size) {
     SCOPED_TRACE(size);
     InSize(w, size, [&] {
-      const Box box = HeaderBox(w.P());
-      std::vector<Point> lines = Vertices(w.P(), tamsu::store::ElemSeamVertex);
-      ASSERT_GE(lines.size(), 5u);
-      const std::vector<Point> notches = Vertices(w.P(), tamsu::store::ElemNotchVertex);
-      ASSERT_EQ(notches.size(), 2u);
-      lines.insert(lines.end(), notches.begin(), notches.end());
-      for (const Point& q : lines) {
-        EXPECT_TRUE(box.xmin <= q.x && q.x <= box.xmax && box.ymin <= q.y && q.y <= box.ymax)
-            << q.x << "," << q.y << " outside the box " << box.xmin << ".." << box.xmax << " x " << box.ymin << ".."
-            << box.ymax;
-      }
+      ASSERT_GE(Vertices(w.P(), tamsu::store::ElemSeamVertex).size(), 5u);
+      ASSERT_EQ(Vertices(w.P(), tamsu::store::ElemNotchVertex).size(), 2u);
+      ExpectSeamAndNotchesInTheBox(w.P());
       sides.push_back({kHip[size - 1] + 10, 50});
       EXPECT_NEAR(Distance(Vertices(w.P(), tamsu::store::ElemSeamVertex), sides.back()), 0, 1e-2) << "its seam side";
     });
