@@ -239,10 +239,10 @@ void ClickToolbarButton(RealWindow& w, const char* toolbar, int16_t button) {
 }
 
 // A seam that follows its outline is in its piece's box, in every graded
-// size: the piece is Hip wide, its seam 10 wide on the right, and a corner
-// moved after the seam; after the grade each size's seam and notch lie in
-// that size's box, and a view zoomed to each size's seam side alone, with
-// the grading shown, draws it.
+// size: the piece is Hip wide, its seam 10 wide on the right, and after the
+// seam a corner moved and a dart opened; after the grade each size's seam
+// and notch lie in that size's box, and a view zoomed to the hem's seam or
+// to each size's seam side alone, with the grading shown, draws it.
 TEST_P(SeamFollowWindowTest, AFollowingSeamStaysInThePiecesBoxInEverySize) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the real window runs in the normal pass";
@@ -275,12 +275,20 @@ TEST_P(SeamFollowWindowTest, AFollowingSeamStaysInThePiecesBoxInEverySize) {
   Answer(w, {"@0,100", "-20,120"});
   w.Key(Qt::Key_Escape);
   w.Key(Qt::Key_Escape);
+  // README's dart: "Open a dart at a point of the outline" on the bottom
+  // side, its pivot above, 2 from the pivot, Hip/45 wide.
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "DartMnu"));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, 100, 0));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "OpenDart"));
+  Answer(w, {"@60,0", "@60,40", "2", "Hip/45", "Y"});
+  ASSERT_EQ(Vertices(w.P(), tamsu::store::ElemOutlineVertex).size(), 8u) << "the dart opened: " << w.MessageField();
   ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
   ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
   w.Window("GradeFrm")->close();
   w.Settle();
 
-  std::vector<Point> sides;  // each size's right seam side, half way up
+  std::vector<Point> sides{{30, -5}};  // the hem's seam, and each size's right seam side half way up
   for (int16_t size = 1; size <= 2; ++size) {
     SCOPED_TRACE(size);
     InSize(w, size, [&] {
