@@ -21,6 +21,7 @@
 #include "cad/drafting/curve_window.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/pieces/modify_form.h"
+#include "cad/pieces/parallel_curve.h"
 #include "cad/pieces/piece_modify.h"
 #include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/store/element_store.h"
@@ -42,6 +43,9 @@ struct DartFixture : piecetest::JournaledPieceTest {
   void SetUp() override {
     JournaledPieceTest::SetUp();
     tamsu::darts::RegisterDartCommands(p);
+    // The replay's reader of a finished seam's loop removal level, as
+    // start-up registers it (grading's own only drops the record).
+    tamsu::pieces::RegisterParallelCurveRecords(p);
     ThreeSizesOfA(0, 2);  // A: 0, 2, 4
     p.settings.CurveSectionCount = 1;
   }

@@ -19,7 +19,6 @@
 #include "cad/drafting/curve_window.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/pieces/modify_form.h"
-#include "cad/pieces/parallel_curve.h"
 #include "cad/pieces/piece_modify.h"
 #include "cad/seams/notch_form.h"
 #include "cad/seams/seams.h"
@@ -44,7 +43,6 @@ struct SeamFollowTest : darttest::DartFixture {
     AddModifyPalette();
     pieces::RegisterCheckRuleTests(p);
     seams::RegisterSeamCommands(p);
-    pieces::RegisterParallelCurveRecords(p);  // the level of a finished seam
   }
 
   // The seam 1 wide, the side from control point `from` to `to` 2, finished.
