@@ -263,6 +263,31 @@ void Label(RealWindow& w) {
   TypeLine(w, "Front");
 }
 
+// File > New Graphy, Yes to dropping the drawing there is.
+void NewDrawing(RealWindow& w) {
+  w.AnswerBox(QMessageBox::Yes);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
+}
+// The command toolbar's save, as `name` on the drive; No to writing the
+// typed size table to a size file (it goes into the drawing).
+void SaveDrawing(RealWindow& w, const std::string& name) {
+  w.AnswerFileDialog(name);
+  w.AnswerBox(QMessageBox::No);
+  ClickToolbarButton(w, "CmmdToolbar", 6);
+}
+// The graph-file window's "Save", as `name`, likewise.
+void SaveDrawingFromGraphFiles(RealWindow& w, const std::string& name) {
+  w.AnswerFileDialog(name);
+  w.AnswerBox(QMessageBox::No);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
+  ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveGraph"));
+}
+// The command toolbar's open of `name`.
+void OpenDrawing(RealWindow& w, const std::string& name) {
+  w.AnswerFileDialog(name);
+  ClickToolbarButton(w, "CmmdToolbar", 5);
+}
+
 // File > Grade, "Grade the current layer".
 void Grade(RealWindow& w) {
   ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
@@ -423,8 +448,7 @@ class BodiceTest : public ::testing::TestWithParam<RealWindow::Language> {
 TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
-  w.AnswerBox(QMessageBox::Yes);
-  ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));  // the first save after New is the one compared
+  NewDrawing(w);  // the first save after New is the one compared
   w.ForgetBoxes();
   BodiceWalk walk(w);
   // The snap pop-up's "Snap to all end points" takes the corners.
@@ -529,23 +553,16 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
 
   // Save, New, open, save: the same bytes, the drawing as it was.
   const auto file = w.Drive() / "ProTamsu/Graph/bodice.Gph";
-  w.AnswerFileDialog("ProTamsu/Graph/bodice.Gph");
-  w.AnswerBox(QMessageBox::No);  // the typed size table goes into the drawing, not a size file
-  ClickToolbarButton(w, "CmmdToolbar", 6);
+  SaveDrawing(w, "ProTamsu/Graph/bodice.Gph");
   ASSERT_TRUE(std::filesystem::exists(file));
   const std::string first = Bytes(file);
   const std::string drawn = DrawingDump(w);
-  w.AnswerBox(QMessageBox::Yes);
-  ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
-  w.AnswerFileDialog("ProTamsu/Graph/bodice.Gph");
-  ClickToolbarButton(w, "CmmdToolbar", 5);
+  NewDrawing(w);
+  OpenDrawing(w, "ProTamsu/Graph/bodice.Gph");
   EXPECT_EQ(DrawingDump(w), drawn) << "open gives the drawing as saved";
   EXPECT_NE(drawn.find("\"Front"), std::string::npos) << drawn;
   const auto again = w.Drive() / "ProTamsu/Graph/again.Gph";
-  w.AnswerFileDialog("ProTamsu/Graph/again.Gph");
-  w.AnswerBox(QMessageBox::No);
-  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
-  ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveGraph"));
+  SaveDrawingFromGraphFiles(w, "ProTamsu/Graph/again.Gph");
   EXPECT_EQ(Bytes(again), first) << "saved again, byte for byte";
   EXPECT_EQ(w.Boxes().size(), 3u) << w.Boxes().back();
 }
@@ -557,8 +574,7 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
 TEST_P(BodiceTest, UndoingTheFirstCommandKeepsTheLayersStyleLines) {
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
-  w.AnswerBox(QMessageBox::Yes);
-  ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
+  NewDrawing(w);
   w.ForgetBoxes();
   BodiceWalk walk(w);
   walk.To(Stage::kKeyIn);
@@ -572,16 +588,10 @@ TEST_P(BodiceTest, UndoingTheFirstCommandKeepsTheLayersStyleLines) {
   EXPECT_EQ(Journal(w).rfind(fresh, 0), 0u) << "the layer's journal begins as it began:\n" << Journal(w);
   walk.To(Stage::kOutline);
   const auto file = w.Drive() / "ProTamsu/Graph/A.Gph", again = w.Drive() / "ProTamsu/Graph/B.Gph";
-  w.AnswerFileDialog("ProTamsu/Graph/A.Gph");
-  w.AnswerBox(QMessageBox::No);  // the typed size table goes into the drawing, not a size file
-  ClickToolbarButton(w, "CmmdToolbar", 6);
+  SaveDrawing(w, "ProTamsu/Graph/A.Gph");
   ASSERT_TRUE(std::filesystem::exists(file));
-  w.AnswerFileDialog("ProTamsu/Graph/A.Gph");
-  ClickToolbarButton(w, "CmmdToolbar", 5);
-  w.AnswerFileDialog("ProTamsu/Graph/B.Gph");
-  w.AnswerBox(QMessageBox::No);
-  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
-  ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveGraph"));
+  OpenDrawing(w, "ProTamsu/Graph/A.Gph");
+  SaveDrawingFromGraphFiles(w, "ProTamsu/Graph/B.Gph");
   ASSERT_TRUE(std::filesystem::exists(again));
   EXPECT_EQ(Bytes(again), Bytes(file)) << "saved, opened and saved again, byte for byte";
 }
@@ -1277,9 +1287,7 @@ TEST_P(BodiceTest, ARecentDrawingAsksToDropTheUnsavedChanges) {
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
   WalkBodice(w, Stage::kOutline);
-  w.AnswerFileDialog("ProTamsu/Graph/recent.Gph");
-  w.AnswerBox(QMessageBox::No);  // the size table stays in the drawing
-  ClickToolbarButton(w, "CmmdToolbar", 6);
+  SaveDrawing(w, "ProTamsu/Graph/recent.Gph");
   ASSERT_EQ(w.Boxes().size(), 1u) << "the size table's question";
   ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
   ASSERT_TRUE(w.ClickControl("SegFrm", "SingleSgm"));
