@@ -603,8 +603,10 @@ TEST_P(BodiceTest, UndoingTheFirstCommandKeepsTheLayersStyleLines) {
 TEST_P(BodiceTest, ADartOpenedAfterTheSeamTakesTheSeamWithIt) {
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
-  WalkBodice(w, Stage::kSeam);
+  WalkBodice(w, Stage::kPiece);
+  SeamOfTwoWidths(w);  // under "Snap to all end points" still
   ASSERT_EQ(PieceVertices(w.P(), tamsu::store::ElemSeamVertex).size(), 5u);
+  ChooseFromSnapPopup(w, 1);
   OpenDart(w, "6");
   ASSERT_EQ(w.P().shell.layout.switches.PieceDisplayMode, 1) << "the default display";
   const auto seamInDart = [&] {
