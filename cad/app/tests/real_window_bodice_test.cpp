@@ -120,6 +120,15 @@ bool Inked(const QImage& shown, QPoint at) {
   return false;
 }
 
+// The notch ticks of the last piece as the store holds them: (base, tip) pairs.
+using Ticks = std::vector<std::pair<Corner, Corner>>;
+Ticks NotchTicks(tamsu::Program& p) {
+  const std::vector<Corner> v = PieceVertices(p, tamsu::store::ElemNotchVertex);
+  Ticks out;
+  for (size_t k = 0; k + 1 < v.size(); k += 2) out.push_back({v[k], v[k + 1]});
+  return out;
+}
+
 std::string Bytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string{std::istreambuf_iterator<char>(in), {}};
@@ -254,10 +263,87 @@ void Label(RealWindow& w) {
   TypeLine(w, "Front");
 }
 
+// File > New Graphy, Yes to dropping the drawing there is.
+void NewDrawing(RealWindow& w) {
+  w.AnswerBox(QMessageBox::Yes);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
+}
+// The command toolbar's save, as `name` on the drive; No to writing the
+// typed size table to a size file (it goes into the drawing).
+void SaveDrawing(RealWindow& w, const std::string& name) {
+  w.AnswerFileDialog(name);
+  w.AnswerBox(QMessageBox::No);
+  ClickToolbarButton(w, "CmmdToolbar", 6);
+}
+// The graph-file window's "Save", as `name`, likewise.
+void SaveDrawingFromGraphFiles(RealWindow& w, const std::string& name) {
+  w.AnswerFileDialog(name);
+  w.AnswerBox(QMessageBox::No);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
+  ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveGraph"));
+}
+// The command toolbar's open of `name`.
+void OpenDrawing(RealWindow& w, const std::string& name) {
+  w.AnswerFileDialog(name);
+  ClickToolbarButton(w, "CmmdToolbar", 5);
+}
+
+// File > Grade, "Grade the current layer".
+void Grade(RealWindow& w) {
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
+  ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
+}
+
+// README's first pattern, stage by stage, each after the ones before it.
+enum class Stage {
+  kSizes,    // the five sizes and the code typed into the size window
+  kKeyIn,    // the parameter toolbar's "Key-in (typed coordinates)"
+  kOutline,  // the bodice outline from formulas of Hip
+  kPiece,    // "Snap to all end points", a piece on the outline's corners
+  kSeam,     // the smart snap, a seam of two widths
+  kNotches,  // a notch at each top corner
+  kDart,     // a dart opened Hip/45 wide
+  kLabel,    // the piece's name
+  kGraded,   // the grade of the current layer
+};
+
+// Walks the bodice on from the stage after the last one reached; a step
+// that fails ends the walk there.
+class BodiceWalk {
+ public:
+  explicit BodiceWalk(RealWindow& w) : w_(w) {}
+  void To(Stage last) {
+    for (; next_ <= static_cast<int>(last) && !::testing::Test::HasFatalFailure(); ++next_) Take(static_cast<Stage>(next_));
+  }
+
+ private:
+  void Take(Stage stage) {
+    switch (stage) {
+      case Stage::kSizes: return TypeSizes(w_);
+      case Stage::kKeyIn: return ClickToolbarButton(w_, "ParaToolbar", 3);
+      case Stage::kOutline: return DrawBodice(w_);
+      case Stage::kPiece:
+        ChooseFromSnapPopup(w_, 3);
+        EXPECT_EQ(w_.P().viewScale.SnapMode, 8) << "the snap its tip names";
+        return PieceOnCorners(w_);
+      case Stage::kSeam:
+        ChooseFromSnapPopup(w_, 1);
+        return SeamOfTwoWidths(w_);
+      case Stage::kNotches: return TwoNotches(w_);
+      case Stage::kDart: return OpenDart(w_);
+      case Stage::kLabel: return Label(w_);
+      case Stage::kGraded: return Grade(w_);
+    }
+  }
+  RealWindow& w_;
+  int next_ = 0;
+};
+
+// A case's walk from the start up to `last`.
+void WalkBodice(RealWindow& w, Stage last) { BodiceWalk(w).To(last); }
+
 // The piece of every size where Hip puts it: its control points and its
 // seam, from the store the grade left.
-// Each size's notch ticks as the store holds them: (base, tip) pairs.
-using Ticks = std::vector<std::pair<Corner, Corner>>;
 
 void ExpectPieceInEverySize(RealWindow& w, std::vector<Ticks>& ticks) {
   ticks.assign(5, {});
@@ -309,17 +395,30 @@ void ExpectPieceInEverySize(RealWindow& w, std::vector<Ticks>& ticks) {
   }
 }
 
-// The drawing area after "Redraw with all graded sizes": each size's side
-// line and its seam line drawn, mid-height, where Hip puts them.
+// A size's side line, its seam line and the front's seam line drawn,
+// mid-height, where Hip puts them.
+void ExpectSidesDrawn(RealWindow& w, const QImage& shown, int16_t size) {
+  const float q = kHip[size - 1] / 4;
+  EXPECT_TRUE(Inked(shown, Pixel(w, q, kLength / 2))) << "the side";
+  EXPECT_TRUE(Inked(shown, Pixel(w, q + kSideSeam, kLength / 2))) << "the side's seam";
+  EXPECT_TRUE(Inked(shown, Pixel(w, -kSeam, kLength / 2))) << "the front's seam";
+}
+
+// Each notch tick drawn, at its middle.
+void ExpectNotchesDrawn(RealWindow& w, const QImage& shown, const Ticks& ticks) {
+  for (const auto& [base, tip] : ticks)
+    EXPECT_TRUE(Inked(shown, Pixel(w, (base.x + tip.x) / 2, (base.y + tip.y) / 2)))
+        << "the notch at " << base.x << "," << base.y << " drawn";
+}
+
+// The drawing area after "Redraw with all graded sizes": each size's sides
+// and seams drawn, and the dart.
 void ExpectPieceDrawnInEverySize(RealWindow& w) {
   const QImage shown = w.Drawing();
   for (int16_t size = 1; size <= 5; ++size) {
     SCOPED_TRACE(kSizes[size - 1]);
-    const float q = kHip[size - 1] / 4;
-    EXPECT_TRUE(Inked(shown, Pixel(w, q, kLength / 2))) << "the side";
-    EXPECT_TRUE(Inked(shown, Pixel(w, q + kSideSeam, kLength / 2))) << "the side's seam";
+    ExpectSidesDrawn(w, shown, size);
   }
-  EXPECT_TRUE(Inked(shown, Pixel(w, -kSeam, kLength / 2))) << "the front's seam";
   EXPECT_TRUE(Inked(shown, Pixel(w, kDartAt, (kPivot - 2) / 2))) << "the dart's legs";
 }
 
@@ -337,30 +436,28 @@ std::string EzdxfListing(const std::filesystem::path& file) {
   return out;
 }
 
-class BodiceTest : public ::testing::TestWithParam<RealWindow::Language> {};
+class BodiceTest : public ::testing::TestWithParam<RealWindow::Language> {
+ protected:
+  void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  }
+};
 
 TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
-  w.AnswerBox(QMessageBox::Yes);
-  ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));  // the first save after New is the one compared
+  NewDrawing(w);  // the first save after New is the one compared
   w.ForgetBoxes();
-  TypeSizes(w);
-  ClickToolbarButton(w, "ParaToolbar", 3);  // "Key-in (typed coordinates)"
-  DrawBodice(w);
+  BodiceWalk walk(w);
   // The snap pop-up's "Snap to all end points" takes the corners.
-  ChooseFromSnapPopup(w, 3);
-  EXPECT_EQ(w.P().viewScale.SnapMode, 8) << "the snap its tip names";
-  PieceOnCorners(w);
+  walk.To(Stage::kPiece);
   const std::string journal = Journal(w);
   EXPECT_EQ(journal.find("\r\n1,0,", journal.find("EsPcs_SelCtrlPt")), std::string::npos)
       << "a corner journaled as a bare coordinate:\n" << journal;
   // The smart snap: a click away from any point is taken where it is.
-  ChooseFromSnapPopup(w, 1);
-  SeamOfTwoWidths(w);
+  walk.To(Stage::kSeam);
   // The finished seam leaves the pattern lines under the piece's outline on
   // the screen, with no redraw asked for.
   {
@@ -368,24 +465,19 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
     for (const Corner& at : {Corner{0, kLength / 2}, Corner{kHip[0] / 8, kLength}, Corner{kHip[0] / 4, kLength / 2}})
       EXPECT_TRUE(Inked(shown, Pixel(w, at.x, at.y))) << "the line at " << at.x << "," << at.y << " after the seam";
   }
-  TwoNotches(w);
   // The dart, opened after the seam: the click on the outline is taken
   // where it is, far from any corner, and the seam goes round the dart.
-  OpenDart(w);
+  walk.To(Stage::kDart);
   EXPECT_EQ(PieceVertices(w.P(), tamsu::store::ElemSeamVertex).size(), 8u) << "the seam follows the dart";
-  Label(w);
-  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
-  ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
+  walk.To(Stage::kGraded);
   std::vector<Ticks> ticks;
   ExpectPieceInEverySize(w, ticks);
   // "Redraw all layers" and "Overall view" draw the base size again, its
   // seam with it.
   for (int button : {9, 18}) {
+    SCOPED_TRACE("after button " + std::to_string(button));
     ChooseFromSnapPopup(w, button);
-    const QImage shown = w.Drawing();
-    EXPECT_TRUE(Inked(shown, Pixel(w, kHip[0] / 4, kLength / 2))) << "the side after button " << button;
-    EXPECT_TRUE(Inked(shown, Pixel(w, kHip[0] / 4 + kSideSeam, kLength / 2))) << "its seam after button " << button;
-    EXPECT_TRUE(Inked(shown, Pixel(w, -kSeam, kLength / 2))) << "the front's seam after button " << button;
+    ExpectSidesDrawn(w, w.Drawing(), 1);
   }
   // "Piece display", its second picture: the outline with the seam, so that
   // the dart shows beside the seam that closes over it.
@@ -461,23 +553,16 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
 
   // Save, New, open, save: the same bytes, the drawing as it was.
   const auto file = w.Drive() / "ProTamsu/Graph/bodice.Gph";
-  w.AnswerFileDialog("ProTamsu/Graph/bodice.Gph");
-  w.AnswerBox(QMessageBox::No);  // the typed size table goes into the drawing, not a size file
-  ClickToolbarButton(w, "CmmdToolbar", 6);
+  SaveDrawing(w, "ProTamsu/Graph/bodice.Gph");
   ASSERT_TRUE(std::filesystem::exists(file));
   const std::string first = Bytes(file);
   const std::string drawn = DrawingDump(w);
-  w.AnswerBox(QMessageBox::Yes);
-  ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
-  w.AnswerFileDialog("ProTamsu/Graph/bodice.Gph");
-  ClickToolbarButton(w, "CmmdToolbar", 5);
+  NewDrawing(w);
+  OpenDrawing(w, "ProTamsu/Graph/bodice.Gph");
   EXPECT_EQ(DrawingDump(w), drawn) << "open gives the drawing as saved";
   EXPECT_NE(drawn.find("\"Front"), std::string::npos) << drawn;
   const auto again = w.Drive() / "ProTamsu/Graph/again.Gph";
-  w.AnswerFileDialog("ProTamsu/Graph/again.Gph");
-  w.AnswerBox(QMessageBox::No);
-  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
-  ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveGraph"));
+  SaveDrawingFromGraphFiles(w, "ProTamsu/Graph/again.Gph");
   EXPECT_EQ(Bytes(again), first) << "saved again, byte for byte";
   EXPECT_EQ(w.Boxes().size(), 3u) << w.Boxes().back();
 }
@@ -487,16 +572,12 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
 // command undone), so the drawing saved, opened and saved again is the same
 // bytes.
 TEST_P(BodiceTest, UndoingTheFirstCommandKeepsTheLayersStyleLines) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
-  w.AnswerBox(QMessageBox::Yes);
-  ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
+  NewDrawing(w);
   w.ForgetBoxes();
-  TypeSizes(w);
-  ClickToolbarButton(w, "ParaToolbar", 3);
+  BodiceWalk walk(w);
+  walk.To(Stage::kKeyIn);
   const std::string fresh = Journal(w);
   ASSERT_EQ(fresh.rfind("-1,0,", 0), 0u) << fresh;
   ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
@@ -505,18 +586,12 @@ TEST_P(BodiceTest, UndoingTheFirstCommandKeepsTheLayersStyleLines) {
   w.Key(Qt::Key_Escape);
   ASSERT_TRUE(w.ChooseMenu("Undo", "UndoLastMnu"));
   EXPECT_EQ(Journal(w).rfind(fresh, 0), 0u) << "the layer's journal begins as it began:\n" << Journal(w);
-  DrawBodice(w);
+  walk.To(Stage::kOutline);
   const auto file = w.Drive() / "ProTamsu/Graph/A.Gph", again = w.Drive() / "ProTamsu/Graph/B.Gph";
-  w.AnswerFileDialog("ProTamsu/Graph/A.Gph");
-  w.AnswerBox(QMessageBox::No);  // the typed size table goes into the drawing, not a size file
-  ClickToolbarButton(w, "CmmdToolbar", 6);
+  SaveDrawing(w, "ProTamsu/Graph/A.Gph");
   ASSERT_TRUE(std::filesystem::exists(file));
-  w.AnswerFileDialog("ProTamsu/Graph/A.Gph");
-  ClickToolbarButton(w, "CmmdToolbar", 5);
-  w.AnswerFileDialog("ProTamsu/Graph/B.Gph");
-  w.AnswerBox(QMessageBox::No);
-  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
-  ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveGraph"));
+  OpenDrawing(w, "ProTamsu/Graph/A.Gph");
+  SaveDrawingFromGraphFiles(w, "ProTamsu/Graph/B.Gph");
   ASSERT_TRUE(std::filesystem::exists(again));
   EXPECT_EQ(Bytes(again), Bytes(file)) << "saved, opened and saved again, byte for byte";
 }
@@ -526,17 +601,10 @@ TEST_P(BodiceTest, UndoingTheFirstCommandKeepsTheLayersStyleLines) {
 // drawn as its seam alone) the dart shows, after "Redraw all layers" too.
 // The dart is wide enough for the 1 wide seam to reach into it.
 TEST_P(BodiceTest, ADartOpenedAfterTheSeamTakesTheSeamWithIt) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
-  TypeSizes(w);
-  ClickToolbarButton(w, "ParaToolbar", 3);
-  DrawBodice(w);
-  ChooseFromSnapPopup(w, 3);
-  PieceOnCorners(w);
-  SeamOfTwoWidths(w);
+  WalkBodice(w, Stage::kPiece);
+  SeamOfTwoWidths(w);  // under "Snap to all end points" still
   ASSERT_EQ(PieceVertices(w.P(), tamsu::store::ElemSeamVertex).size(), 5u);
   ChooseFromSnapPopup(w, 1);
   OpenDart(w, "6");
@@ -565,8 +633,7 @@ TEST_P(BodiceTest, ADartOpenedAfterTheSeamTakesTheSeamWithIt) {
   }
   EXPECT_TRUE(Inked(shown, Pixel(w, kHip[0] / 4 + kSideSeam, kLength / 2))) << "the side's seam";
   // Graded: every size's seam goes round its dart.
-  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
-  ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
+  Grade(w);
   for (int16_t size = 1; size <= 5; ++size) {
     SCOPED_TRACE(kSizes[size - 1]);
     InSize(w, size, [&] {
@@ -585,19 +652,9 @@ TEST_P(BodiceTest, ADartOpenedAfterTheSeamTakesTheSeamWithIt) {
 // tip, and the seam and the notch on that corner turn with it; the picture
 // after "Redraw all layers" shows the notch where it went.
 TEST_P(BodiceTest, ClosingADartTurnsTheSeamAndTheNotchesWithTheOutline) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
-  TypeSizes(w);
-  ClickToolbarButton(w, "ParaToolbar", 3);
-  DrawBodice(w);
-  ChooseFromSnapPopup(w, 3);
-  PieceOnCorners(w);
-  ChooseFromSnapPopup(w, 1);
-  SeamOfTwoWidths(w);
-  TwoNotches(w);
+  WalkBodice(w, Stage::kNotches);
   ASSERT_EQ(PieceVertices(w.P(), tamsu::store::ElemNotchVertex).size(), 4u);
   OpenDart(w, "6");
   const std::vector<Corner> opened = PieceVertices(w.P(), tamsu::store::ElemOutlineVertex);
@@ -623,10 +680,7 @@ TEST_P(BodiceTest, ClosingADartTurnsTheSeamAndTheNotchesWithTheOutline) {
   }
   EXPECT_TRUE(turned) << "the corner (0, L) turned, its notch with it";
   ChooseFromSnapPopup(w, 9);  // "Redraw all layers"
-  const QImage shown = w.Drawing();
-  for (size_t k = 0; k < 4; k += 2)
-    EXPECT_TRUE(Inked(shown, Pixel(w, (notches[k].x + notches[k + 1].x) / 2, (notches[k].y + notches[k + 1].y) / 2)))
-        << "notch " << k / 2 + 1 << " drawn";
+  ExpectNotchesDrawn(w, w.Drawing(), NotchTicks(w.P()));
   EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
 }
 
@@ -634,16 +688,11 @@ TEST_P(BodiceTest, ClosingADartTurnsTheSeamAndTheNotchesWithTheOutline) {
 // typed point is taken under any snap, and a click the snap cannot place is
 // told.
 TEST_P(BodiceTest, EachPointSnapTakesTheCornerAndATypedPointIsTaken) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
   for (int button : {1, 2, 3}) {  // smart, an end point, all end points
     SCOPED_TRACE(button);
     RealWindow w(GetParam());
     ASSERT_TRUE(w.Started());
-    TypeSizes(w);
-    ClickToolbarButton(w, "ParaToolbar", 3);
-    DrawBodice(w);
+    WalkBodice(w, Stage::kOutline);
     ClickToolbarButton(w, "CmmdToolbar", 17);
     ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "SelCtrlPt"));
     ChooseFromSnapPopup(w, button);
@@ -682,9 +731,7 @@ TEST_P(BodiceTest, EachPointSnapTakesTheCornerAndATypedPointIsTaken) {
   // The reference-point snap finds no reference point: the click is told.
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
-  TypeSizes(w);
-  ClickToolbarButton(w, "ParaToolbar", 3);
-  DrawBodice(w);
+  WalkBodice(w, Stage::kOutline);
   ClickToolbarButton(w, "ParaToolbar", 7);  // "Snap to a reference point"
   ClickToolbarButton(w, "CmmdToolbar", 17);
   ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "SelCtrlPt"));
@@ -710,23 +757,9 @@ TEST_P(BodiceTest, EachPointSnapTakesTheCornerAndATypedPointIsTaken) {
 // looks at a size after the grade: the drawing shows that size's piece with
 // its seam and its notches.
 TEST_P(BodiceTest, OneGradedSizeChosenShowsItsSeamAndNotches) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
-  TypeSizes(w);
-  ClickToolbarButton(w, "ParaToolbar", 3);
-  DrawBodice(w);
-  ChooseFromSnapPopup(w, 3);
-  PieceOnCorners(w);
-  ChooseFromSnapPopup(w, 1);
-  SeamOfTwoWidths(w);
-  TwoNotches(w);
-  OpenDart(w);
-  Label(w);
-  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
-  ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
+  WalkBodice(w, Stage::kGraded);
   std::vector<Ticks> ticks;
   ExpectPieceInEverySize(w, ticks);
   // Each graded size in turn, as the size list offers it (the base size is
@@ -743,12 +776,8 @@ TEST_P(BodiceTest, OneGradedSizeChosenShowsItsSeamAndNotches) {
     w.Settle();
     ASSERT_EQ(w.P().shell.ShownGradedSize, size);
     const QImage shown = w.Drawing();
-    const float q = kHip[size - 1] / 4;
-    EXPECT_TRUE(Inked(shown, Pixel(w, q, kLength / 2))) << "the side";
-    EXPECT_TRUE(Inked(shown, Pixel(w, q + kSideSeam, kLength / 2))) << "the side's seam";
-    EXPECT_TRUE(Inked(shown, Pixel(w, -kSeam, kLength / 2))) << "the front's seam";
-    for (const auto& [base, tip] : ticks[size - 1])
-      EXPECT_TRUE(Inked(shown, Pixel(w, (base.x + tip.x) / 2, (base.y + tip.y) / 2))) << "the notch at " << base.x;
+    ExpectSidesDrawn(w, shown, size);
+    ExpectNotchesDrawn(w, shown, ticks[size - 1]);
   }
   EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
 }
@@ -758,9 +787,6 @@ TEST_P(BodiceTest, OneGradedSizeChosenShowsItsSeamAndNotches) {
 // user is told, and the construction stays, so that a third point and
 // Finish build the piece; nothing is journaled for the refused finish.
 TEST_P(BodiceTest, FinishingOnFewerThanThreePointsIsToldAndKeepsTheConstruction) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
   const struct {
     const char *form, *start;
   } palettes[] = {{"EasyPcsFrm", "SelCtrlPt"}, {"PieceFrm", "CtrlPt"}};
@@ -809,9 +835,6 @@ TEST_P(BodiceTest, FinishingOnFewerThanThreePointsIsToldAndKeepsTheConstruction)
 // switches the user had: the next run shows the patterns again with their
 // notches (the saved 0s of the hidden state turned them off for good).
 TEST_P(BodiceTest, ALayoutSavedWithThePatternsHiddenKeepsTheirNotches) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
   std::string saved;
   std::filesystem::path layout;
   {
@@ -836,33 +859,20 @@ TEST_P(BodiceTest, ALayoutSavedWithThePatternsHiddenKeepsTheirNotches) {
   EXPECT_EQ(s.ShowNotches, 1);
   EXPECT_EQ(s.ShowSymbols, 1);
   EXPECT_EQ(s.ShowLabels, 1);
-  TypeSizes(w);
-  ClickToolbarButton(w, "ParaToolbar", 3);
-  DrawBodice(w);
-  ChooseFromSnapPopup(w, 3);
-  PieceOnCorners(w);
-  ChooseFromSnapPopup(w, 1);
-  SeamOfTwoWidths(w);
-  TwoNotches(w);
+  WalkBodice(w, Stage::kNotches);
   ChooseFromSnapPopup(w, 9);  // "Redraw all layers"
-  const QImage shown = w.Drawing();
-  const std::vector<Corner> ticks = PieceVertices(w.P(), tamsu::store::ElemNotchVertex);
-  ASSERT_EQ(ticks.size(), 4u);
-  for (size_t k = 0; k < 4; k += 2)
-    EXPECT_TRUE(Inked(shown, Pixel(w, (ticks[k].x + ticks[k + 1].x) / 2, (ticks[k].y + ticks[k + 1].y) / 2)))
-        << "notch " << k / 2 + 1 << " drawn";
+  const Ticks ticks = NotchTicks(w.P());
+  ASSERT_EQ(ticks.size(), 2u);
+  ExpectNotchesDrawn(w, w.Drawing(), ticks);
 }
 
 // The size window: a size added and left unnamed goes again when its
 // picture is pressed once more; "Delete a size" asks for a size and deletes
 // the one whose number or name is typed.
 TEST_P(BodiceTest, TheSizeWindowAddsNamedSizesAndDeletesTheOneTyped) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
-  TypeSizes(w);
+  WalkBodice(w, Stage::kSizes);
   ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
   auto& t = w.P().sizeTable;
   const auto names = [&] {
@@ -905,14 +915,9 @@ TEST_P(BodiceTest, TheSizeWindowAddsNamedSizesAndDeletesTheOneTyped) {
 // The graph-file window's buttons, in help mode: each says what it does,
 // with its tip, and none starts its work (no file dialog).
 TEST_P(BodiceTest, TheGraphFileWindowsButtonsExplainThemselvesInHelpMode) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
-  TypeSizes(w);
-  ClickToolbarButton(w, "ParaToolbar", 3);
-  DrawBodice(w);
+  WalkBodice(w, Stage::kOutline);
   ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
   w.Click(w.Widget(*w.Form("GFileFrm"), "Frame2"), QPoint(10, 5));
   ASSERT_TRUE(w.ChooseMenu("Helps"));
@@ -957,9 +962,6 @@ TEST_P(BodiceTest, TheGraphFileWindowsButtonsExplainThemselvesInHelpMode) {
 // own, the format's name with an arrow in or out, and its tip tells an
 // import from an export.
 TEST_P(BodiceTest, TheDxfButtonsShowWhetherTheyReadOrWrite) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
   ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
@@ -1005,9 +1007,6 @@ TEST_P(BodiceTest, TheDxfButtonsShowWhetherTheyReadOrWrite) {
 // only the tool of the other work hidden; the mouse over the curve frame
 // shows the curve tools whole.
 TEST_P(BodiceTest, TheEasyPalettesFirstOpenIsLaidOutAsItsLaterOnes) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
   using Places = std::map<std::string, QRect>;
@@ -1053,9 +1052,6 @@ TEST_P(BodiceTest, TheEasyPalettesFirstOpenIsLaidOutAsItsLaterOnes) {
 // Chinese no caption or tip left in English, such as a button's internal
 // name (the names of file formats, ports and units stand as they are).
 TEST_P(BodiceTest, ThePalettesShowEveryControlInTheUsersWords) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
   const struct {
@@ -1111,9 +1107,6 @@ TEST_P(BodiceTest, ThePalettesShowEveryControlInTheUsersWords) {
 // Every picture button of every palette, opened from its menu item, says
 // what it does in its tip, in the user's language.
 TEST_P(BodiceTest, EveryPictureButtonOfAPaletteHasItsTip) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
   const struct {
@@ -1164,16 +1157,9 @@ TEST_P(BodiceTest, EveryPictureButtonOfAPaletteHasItsTip) {
 // palettes and the grade window explains itself: its own caption and text in the user's words,
 // never an internal name, and the rows of the command it starts.
 TEST_P(BodiceTest, ThePiecePalettesOfTheWalkExplainEachControlInHelpMode) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
-  TypeSizes(w);
-  ClickToolbarButton(w, "ParaToolbar", 3);
-  DrawBodice(w);
-  ChooseFromSnapPopup(w, 3);
-  PieceOnCorners(w);
+  WalkBodice(w, Stage::kPiece);
   ASSERT_TRUE(w.ChooseMenu("Helps"));
   size_t explained = 0;
   std::set<std::string> helped;  // form.control of each control that showed a help
@@ -1237,9 +1223,6 @@ TEST_P(BodiceTest, ThePiecePalettesOfTheWalkExplainEachControlInHelpMode) {
 // drop them for the imported drawing, not whether to end Tamsu; No keeps
 // the drawing and the size table as they were.
 TEST_P(BodiceTest, AnImportOverUnsavedChangesAsksToDropThem) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
   const std::filesystem::path fixtures = std::filesystem::path(PROTAMSU_DEFAULTS_DIR) / "../../testing/fixtures";
   const struct {
     const char *button, *file, *fixture, *typed;
@@ -1250,9 +1233,7 @@ TEST_P(BodiceTest, AnImportOverUnsavedChangesAsksToDropThem) {
   };
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
-  TypeSizes(w);
-  ClickToolbarButton(w, "ParaToolbar", 3);
-  DrawBodice(w);
+  WalkBodice(w, Stage::kOutline);
   std::filesystem::create_directories(w.Drive() / "ProTamsu/Graph");
   std::ofstream(w.Drive() / "ProTamsu/Graph/square.Plt") << "IN;SP1;PU0,0;PD4000,0,4000,4000,0,4000,0,0;PU;SP0;";
   ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));  // the outline let go, its bounds taken
@@ -1285,9 +1266,6 @@ TEST_P(BodiceTest, AnImportOverUnsavedChangesAsksToDropThem) {
 // Escape while the snap pop-up is open closes it and the command waits on;
 // a second Escape ends the command.
 TEST_P(BodiceTest, EscapeClosesTheSnapPopupThenEndsTheCommand) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
   ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
@@ -1308,17 +1286,10 @@ TEST_P(BodiceTest, EscapeClosesTheSnapPopupThenEndsTheCommand) {
 // A recent drawing of the File menu over unsaved changes asks whether to
 // drop them for the other drawing, not whether to end Tamsu; No keeps all.
 TEST_P(BodiceTest, ARecentDrawingAsksToDropTheUnsavedChanges) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
-  TypeSizes(w);
-  ClickToolbarButton(w, "ParaToolbar", 3);
-  DrawBodice(w);
-  w.AnswerFileDialog("ProTamsu/Graph/recent.Gph");
-  w.AnswerBox(QMessageBox::No);  // the size table stays in the drawing
-  ClickToolbarButton(w, "CmmdToolbar", 6);
+  WalkBodice(w, Stage::kOutline);
+  SaveDrawing(w, "ProTamsu/Graph/recent.Gph");
   ASSERT_EQ(w.Boxes().size(), 1u) << "the size table's question";
   ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
   ASSERT_TRUE(w.ClickControl("SegFrm", "SingleSgm"));
@@ -1354,14 +1325,9 @@ TEST_P(BodiceTest, ARecentDrawingAsksToDropTheUnsavedChanges) {
 // "Segment by dX and dY" with no point to go on from (the segments undone)
 // says so, and starts nothing.
 TEST_P(BodiceTest, ASegmentByDxAndDyWithoutACurrentPointSaysSo) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
-  TypeSizes(w);
-  ClickToolbarButton(w, "ParaToolbar", 3);
-  DrawBodice(w);
+  WalkBodice(w, Stage::kOutline);
   ASSERT_TRUE(w.ChooseMenu("Undo", "UndoLastMnu"));
   ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
   ASSERT_TRUE(w.ClickControl("SegFrm", "RelXYLn"));
@@ -1377,9 +1343,6 @@ TEST_P(BodiceTest, ASegmentByDxAndDyWithoutACurrentPointSaysSo) {
 // redraw while the parameter toolbar shows the graded sizes, draw the
 // drawing itself, not an empty area.
 TEST_P(BodiceTest, ARedrawOfAllSizesWithoutASizeTableShowsTheDrawing) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
   ASSERT_EQ(w.P().sizeTable.SizeCount, 0);
@@ -1403,16 +1366,9 @@ TEST_P(BodiceTest, ARedrawOfAllSizesWithoutASizeTableShowsTheDrawing) {
 // Garment files written before the grade: the base size's is written and
 // the user is told that the other sizes were not, and to grade.
 TEST_P(BodiceTest, GarmentFilesBeforeTheGradeSayTheSizesAreNotGraded) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
-  TypeSizes(w);
-  ClickToolbarButton(w, "ParaToolbar", 3);
-  DrawBodice(w);
-  ChooseFromSnapPopup(w, 3);
-  PieceOnCorners(w);
+  WalkBodice(w, Stage::kPiece);
   ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
   w.AnswerFileDialog("ProTamsu/Garment/early.Gar");
   w.Click(w.Widget(*w.Form("GFileFrm"), "Frame1"), QPoint(10, 5));
@@ -1429,18 +1385,10 @@ TEST_P(BodiceTest, GarmentFilesBeforeTheGradeSayTheSizesAreNotGraded) {
 // each switch rebuilds the drawing, and every size keeps its piece where the
 // code puts it, as the grade left it.
 TEST_P(BodiceTest, VirtualDataKeepsEveryGradedSize) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
-  TypeSizes(w);
-  ClickToolbarButton(w, "ParaToolbar", 3);
-  DrawBodice(w);
-  ChooseFromSnapPopup(w, 3);
-  PieceOnCorners(w);
-  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
-  ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
+  WalkBodice(w, Stage::kPiece);
+  Grade(w);
   const auto corners = [&w](int16_t size) {
     std::vector<std::pair<float, float>> out;
     InSize(w, size, [&] {

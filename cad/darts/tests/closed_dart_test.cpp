@@ -14,11 +14,11 @@
 #include "cad/darts/connect.h"
 #include "cad/darts/dart_form.h"
 #include "cad/darts/darts.h"
+#include "cad/darts/tests/dart_fixture.h"
 #include "cad/drafting/curve_edits.h"
 #include "cad/drafting/curve_window.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/pieces/cut_lines.h"
-#include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
@@ -28,57 +28,20 @@ namespace {
 
 using namespace tamsu;
 
-constexpr int16_t kSnapVertex = 6;
+using darttest::Find;
+using darttest::Vertex;
 
-struct Vertex {
-  float x, y;
-  int16_t number;
-};
-
-struct ClosedDartTest : piecetest::JournaledPieceTest {
+struct ClosedDartTest : darttest::DartFixture {
   void SetUp() override {
-    JournaledPieceTest::SetUp();
-    darts::RegisterDartCommands(p);
-    drafting::RegisterExecutors(p);
-    drafting::RegisterCurveWindow(p);
-    drafting::RegisterCurveEdits(p);
-    ThreeSizesOfA(0, 2);  // A: 0, 2, 4
-    p.settings.CurveSectionCount = 1;
+    DartFixture::SetUp();
+    AddCurveWindow();
   }
   // A 40 x 30 piece (the stretch to redraw within the first half of its
   // control points) with a dart of apex (20, 10) on its lower side, the
   // first leg `firstLeg` from the apex's foot; the right side typed with
   // the size code A.
   void Piece(const char* firstLeg = "18,0") {
-    Build({{"0,0", 1},
-           {firstLeg, 1},
-           {"20,10", 1},
-           {"22,0", 1},
-           {"40+A,0", 1},
-           {"40+A,15", 1},
-           {"40+A,30", 1},
-           {"20,30", 1},
-           {"0,30", 1},
-           {"0,15", 1}});
-    Select();
-  }
-  int16_t PieceId() const { return p.layers.LayerObjectLast[8]; }
-  std::vector<Vertex> Outline() const {
-    std::vector<Vertex> out;
-    const store::ElementStore& s = p.store;
-    const int16_t h = PieceId();
-    const int16_t last = store::SectionEnd(s, h, 1);
-    int16_t e = store::ServiceElement(s, h, 4);
-    do {
-      e = s.ElemNext[e];
-      out.push_back({s.ElemX[e], s.ElemY[e], s.ElemNumber[e]});
-    } while (e != last && out.size() < 1000);
-    return out;
-  }
-  void Click(float x, float y) {
-    p.viewScale.SnapMode = kSnapVertex;
-    run.Click(x, y);
-    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+    DartFixture::Piece({"0,0", firstLeg, "20,10", "22,0", "40+A,0", "40+A,15", "40+A,30", "20,30", "0,30", "0,15"});
   }
   // The button, the four picks (A, B, apex, leg end) and, when the curve
   // window opened, the typed curve (none: the proposed one), then the answer.
@@ -97,21 +60,9 @@ struct ClosedDartTest : piecetest::JournaledPieceTest {
     run.Type(answer);
   }
   std::vector<std::string> Journal() const { return replay.Journal(); }
-  bool JournalHas(std::string_view start) const {
-    for (const std::string& l : Journal())
-      if (l.rfind(start, 0) == 0) return true;
-    return false;
-  }
 };
 
 float Dist(Vertex a, float x, float y) { return std::hypot(a.x - x, a.y - y); }
-
-// The vertex at (x, y) as picked (or -1).
-int Find(const std::vector<Vertex>& v, float x, float y) {
-  for (size_t i = 0; i < v.size(); ++i)
-    if (std::fabs(v[i].x - x) < 1e-3f && std::fabs(v[i].y - y) < 1e-3f) return static_cast<int>(i);
-  return -1;
-}
 
 // The curve typed over the closed dart: from about the turned A across the
 // leg line to B. Whichever way it is drawn and whichever leg end is picked,
@@ -152,23 +103,11 @@ TEST_F(ClosedDartTest, TheCurveReplacesBothSidesAndTheLegEndsLandOnIt) {
     EXPECT_TRUE(JournalHas("-11,"));
     EXPECT_TRUE(JournalHas("-102,\"Dat_ModifyCloseDart\""));
     EXPECT_TRUE(JournalHas("0,\"Dat_ModifyCloseDart\",4,"));
-    const auto o = replay.LiveAgainstReplay();
-    EXPECT_EQ(o.replayed, o.live);
-    EXPECT_EQ(o.again, o.live);
-    EXPECT_EQ(o.ring, "");
-    EXPECT_EQ(o.journalAfter, o.journalBefore);
-    // Another size: the same outline, twice alike.
-    const size_t count = Outline().size();
+    // Another size: the same outline, twice alike, the apex kept.
+    ReplaysAlike();
     p.sizeTable.CurrentSize = 3;
     replay.Regenerate();
-    const std::vector<Vertex> large = Outline();
-    EXPECT_EQ(large.size(), count);
-    EXPECT_GE(Find(large, 20, 10), 0);
-    replay.Regenerate();
-    const std::string twice = store::DumpStore(p);
-    replay.Regenerate();
-    EXPECT_EQ(store::DumpStore(p), twice);
-    EXPECT_EQ(store::CheckRing(p), "");
+    EXPECT_GE(Find(Outline(), 20, 10), 0) << "size L";
   }
 }
 
@@ -344,10 +283,8 @@ struct ClosedDartsTest : ClosedDartTest {
     pieces::RegisterCutLineSetUps(p);  // as start-up does
   }
   void TwoDarts() {
-    Build({{"0,0", 1},      {"8,0", 1},      {"10,10", 1},    {"12,0", 1},  {"28,0", 1},  {"30,10", 1},
-           {"32,0", 1},     {"40+A,0", 1},   {"40+A,10", 1},  {"40+A,20", 1}, {"40+A,30", 1}, {"30,30", 1},
-           {"20,30", 1},    {"10,30", 1},    {"0,30", 1},     {"0,20", 1},  {"0,10", 1}});
-    Select();
+    DartFixture::Piece({"0,0", "8,0", "10,10", "12,0", "28,0", "30,10", "32,0", "40+A,0", "40+A,10", "40+A,20",
+                        "40+A,30", "30,30", "20,30", "10,30", "0,30", "0,20", "0,10"});
   }
   // The button, the count, A and B, each dart's three picks (in the order
   // given), then the curve window's curve (none: the proposed one) and the
@@ -410,19 +347,7 @@ TEST_F(ClosedDartsTest, TheCurveReplacesTheStretchAcrossEveryDart) {
     EXPECT_EQ(*(record + 1), "3,2");
     EXPECT_TRUE(JournalHas("-11,"));
     EXPECT_TRUE(JournalHas("-102,\"Dat_ModifyCloseDarts\""));
-    const auto o = replay.LiveAgainstReplay();
-    EXPECT_EQ(o.replayed, o.live);
-    EXPECT_EQ(o.again, o.live);
-    EXPECT_EQ(o.ring, "");
-    EXPECT_EQ(o.journalAfter, o.journalBefore);
-    const size_t count = Outline().size();
-    p.sizeTable.CurrentSize = 3;
-    replay.Regenerate();
-    EXPECT_EQ(Outline().size(), count);
-    EXPECT_EQ(store::CheckRing(p), "");
-    const std::string large = store::DumpStore(p);
-    replay.Regenerate();
-    EXPECT_EQ(store::DumpStore(p), large);
+    ReplaysAlike();
   }
 }
 

@@ -13,12 +13,12 @@
 
 #include "cad/darts/connect.h"
 #include "cad/darts/darts.h"
+#include "cad/darts/tests/dart_fixture.h"
 #include "cad/drafting/curve_edits.h"
 #include "cad/drafting/curve_window.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/pieces/modify_form.h"
 #include "cad/pieces/piece_modify.h"
-#include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
@@ -28,7 +28,7 @@ namespace {
 
 using namespace tamsu;
 
-constexpr int16_t kSnapVertex = 6;
+using darttest::Find;
 
 struct Vertex {
   float x, y;
@@ -37,19 +37,12 @@ struct Vertex {
 };
 void PrintTo(const Vertex& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ") #" << v.number; }
 
-struct ConnectTest : piecetest::JournaledPieceTest {
+struct ConnectTest : darttest::DartFixture {
   int16_t a = 0, b = 0;  // the two pieces
   void SetUp() override {
-    JournaledPieceTest::SetUp();
-    darts::RegisterDartCommands(p);
-    drafting::RegisterExecutors(p);
-    drafting::RegisterCurveWindow(p);
-    drafting::RegisterCurveEdits(p);
-    pieces::RegisterModifyPalette(p);
-    pieces::RegisterModifyStepOps(p);
-    pieces::RegisterModifyCommands(p);  // the reader of -9
-    ThreeSizesOfA(0, 2);  // A: 0, 2, 4
-    p.settings.CurveSectionCount = 1;
+    DartFixture::SetUp();
+    AddCurveWindow();
+    AddModifyPalette();  // the palette's buttons and the reader of -9
   }
   // A: the square (0, 0)..(20, 20), its top side graded by A; B the square
   // (30, 0)..(50, 20) beside it. A's right side is sewn to B's left side.
@@ -71,11 +64,6 @@ struct ConnectTest : piecetest::JournaledPieceTest {
       out.push_back({s.ElemX[e], s.ElemY[e], s.ElemNumber[e]});
     } while (e != last && out.size() < 1000);
     return out;
-  }
-  void Click(float x, float y) {
-    p.viewScale.SnapMode = kSnapVertex;
-    run.Click(x, y);
-    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
   }
   // The button, piece A (a click on its side x = 10), its two seam points,
   // piece B (its side x = 40), its two, the typed curve (none: the proposed
@@ -99,32 +87,9 @@ struct ConnectTest : piecetest::JournaledPieceTest {
     if (p.command.record.StepOps[0] != -27 && p.command.record.StepOps[0] != -127) return;
     run.Type(answer);
   }
-  bool JournalHas(std::string_view start) const {
-    for (const std::string& l : replay.Journal())
-      if (l.rfind(start, 0) == 0) return true;
-    return false;
-  }
-  void ReplaysAlike() {
-    const auto o = replay.LiveAgainstReplay();
-    EXPECT_EQ(o.replayed, o.live);
-    EXPECT_EQ(o.again, o.live);
-    EXPECT_EQ(o.ring, "");
-    EXPECT_EQ(o.journalAfter, o.journalBefore);
-    p.sizeTable.CurrentSize = 3;
-    replay.Regenerate();
-    const std::string large = store::DumpStore(p);
-    replay.Regenerate();
-    EXPECT_EQ(store::DumpStore(p), large);
-    EXPECT_EQ(store::CheckRing(p), "");
-    p.sizeTable.CurrentSize = 1;
-  }
+  // The two pieces are compared whole through the store, not by one outline.
+  void ReplaysAlike() { DartFixture::ReplaysAlike(false); }
 };
-
-int Find(const std::vector<Vertex>& v, float x, float y, float tol = 1e-3f) {
-  for (size_t i = 0; i < v.size(); ++i)
-    if (std::fabs(v[i].x - x) < tol && std::fabs(v[i].y - y) < tol) return static_cast<int>(i);
-  return -1;
-}
 
 // The curve typed over B with A laid against it, from above A's top-left
 // corner across the seam to above B's top-right corner: A's seam end (20,

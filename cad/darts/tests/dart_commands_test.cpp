@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "cad/darts/dart_form.h"
+#include "cad/darts/tests/dart_fixture.h"
 #include "cad/seams/notch_form.h"
 #include "cad/seams/seams.h"
-#include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/store/element_store.h"
 #include "cad/store/store_debug.h"
 #include "cad/words/messages.h"
@@ -26,68 +26,22 @@ namespace {
 using namespace tamsu;
 namespace cmd = tamsu::command;
 
-constexpr int16_t kSnapVertex = 6;  // a click takes the nearest vertex
+using darttest::Distance;
+using darttest::Has;
+using darttest::Places;
+using darttest::Vertex;
 
-struct Vertex {
-  float x, y;
-  int16_t number;
-};
-
-struct DartCommandTest : piecetest::JournaledPieceTest {
-  // A fresh program for the next case of a table.
-  void SetUp() override {
-    JournaledPieceTest::SetUp();
-    darts::RegisterDartCommands(p);
-    ThreeSizesOfA(0, 2);  // A: 0, 2, 4
-    p.settings.CurveSectionCount = 1;
-  }
-
+struct DartCommandTest : darttest::DartFixture {
   // A 40 x 30 piece (its right side typed with the size code A unless not
   // `graded`) with a corner at (20, 0) and a dart of apex (20, 10) between
   // (18, 0) and (22, 0) when `dart`.
   void Piece(bool dart, bool graded = true) {
     const std::string right = graded ? "40+A" : "40";
     if (dart)
-      Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {right + ",0", 1}, {right + ",30", 1}, {"0,30", 1}});
+      DartFixture::Piece({"0,0", "18,0", "20,10", "22,0", right + ",0", right + ",30", "0,30"});
     else
-      Build({{"0,0", 1}, {"20,0", 1}, {right + ",0", 1}, {right + ",30", 1}, {"0,30", 1}});
-    Select();
+      DartFixture::Piece({"0,0", "20,0", right + ",0", right + ",30", "0,30"});
   }
-
-  // A palette button, then its inputs: "@x,y" a click there, else typed.
-  void Press(const char* control, const std::vector<std::string>& inputs) {
-    darts::PressDartButton(p, control);
-    ASSERT_EQ(p.command.record.CommandName.rfind("Dat_", 0), 0u) << control;
-    for (const std::string& in : inputs) {
-      if (in[0] == '@') {
-        const size_t comma = in.find(',');
-        p.viewScale.SnapMode = kSnapVertex;
-        run.Click(std::stof(in.substr(1, comma - 1)), std::stof(in.substr(comma + 1)));
-        p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
-      } else {
-        run.Type(in);
-      }
-    }
-  }
-
-  int16_t PieceId() const { return p.layers.LayerObjectLast[8]; }
-  std::vector<Vertex> Section(int k) const {
-    std::vector<Vertex> out;
-    const store::ElementStore& s = p.store;
-    const int16_t h = PieceId();
-    if (h == 0) return out;
-    const int16_t last = store::SectionEnd(s, h, k);
-    if (last == 0) return out;
-    int16_t e = k == 1 ? store::ServiceElement(s, h, 4) : store::SectionEnd(s, h, k - 1);
-    if (e == 0) e = store::SectionEnd(s, h, 1);
-    do {
-      e = s.ElemNext[e];
-      out.push_back({s.ElemX[e], s.ElemY[e], s.ElemNumber[e]});
-    } while (e != last && out.size() < 1000);
-    return out;
-  }
-  std::vector<Vertex> Outline() const { return Section(1); }
-  std::vector<Vertex> Symbols() const { return Section(4); }
 
   // The journal as a version-4 drawing left it, each line `from` read as
   // `to`, replayed.
@@ -101,33 +55,8 @@ struct DartCommandTest : piecetest::JournaledPieceTest {
     }
     replay.Regenerate();
   }
-
-  // Live against two replays in the base size, then the journal in size L,
-  // twice alike, with a sound ring.
-  void ReplaysAlike() {
-    const auto o = replay.LiveAgainstReplay();
-    EXPECT_EQ(o.replayed, o.live);
-    EXPECT_EQ(o.again, o.live);
-    EXPECT_EQ(o.ring, "");
-    EXPECT_EQ(o.journalAfter, o.journalBefore);
-    const size_t base = Outline().size();
-    p.sizeTable.CurrentSize = 3;
-    replay.Regenerate();
-    const std::string large = store::DumpStore(p);
-    EXPECT_EQ(Outline().size(), base) << "the size L makes the same dart";
-    replay.Regenerate();
-    EXPECT_EQ(store::DumpStore(p), large);
-    EXPECT_EQ(store::CheckRing(p), "");
-    p.sizeTable.CurrentSize = 1;
-  }
 };
 
-
-bool Has(const std::vector<Vertex>& v, float x, float y, float tol = 1e-3f) {
-  for (const Vertex& q : v)
-    if (std::fabs(q.x - x) < tol && std::fabs(q.y - y) < tol) return true;
-  return false;
-}
 
 // The dart opened at (25, 0) about (25, 20): legs of 20, their ends |w|
 // apart, the tip on their bisector at the tip distance; a negative width
@@ -537,8 +466,7 @@ TEST_F(DartCommandTest, TheSeamFollowsTheOutlineADartChanges) {
     Piece(c.dart, false);
     Press(c.control, c.inputs);
     finishSeam();
-    std::vector<std::pair<float, float>> finishedAfter;
-    for (const Vertex& v : Section(2)) finishedAfter.push_back({v.x, v.y});
+    const std::vector<std::pair<float, float>> finishedAfter = Places(Seam());
     Fresh();
     seams::RegisterSeamCommands(p);
     Piece(c.dart, false);
@@ -547,10 +475,8 @@ TEST_F(DartCommandTest, TheSeamFollowsTheOutlineADartChanges) {
     // A notch at each top corner, on the seam.
     Select();
     seams::PressNotchButton(p, "SelCtrlPt");
-    p.viewScale.SnapMode = kSnapVertex;
-    run.Click(0, 30);
-    run.Click(40, 30);
-    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+    Click(0, 30);
+    Click(40, 30);
     cmd::ClearCommand(p);
     const std::vector<Vertex> notchesBefore = Section(3);
     ASSERT_EQ(notchesBefore.size(), 4u);
@@ -570,14 +496,7 @@ TEST_F(DartCommandTest, TheSeamFollowsTheOutlineADartChanges) {
       for (size_t i = 0; i + 1 < outline.size(); ++i) {
         const Vertex a = outline[i], b = outline[i + 1];
         if (inside(a) || inside(b)) continue;
-        const float mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
-        float nearest = 1e9f;
-        for (size_t j = 0; j + 1 < seam.size(); ++j) {
-          const Vertex u = seam[j], v = seam[j + 1];
-          const float dx = v.x - u.x, dy = v.y - u.y, l2 = dx * dx + dy * dy;
-          const float t = l2 > 0 ? std::clamp(((mx - u.x) * dx + (my - u.y) * dy) / l2, 0.0f, 1.0f) : 0.0f;
-          nearest = std::min(nearest, std::hypot(mx - u.x - t * dx, my - u.y - t * dy));
-        }
+        const float nearest = Distance(seam, (a.x + b.x) / 2, (a.y + b.y) / 2);
         const float want = a.number == wide ? 2.0f : 1.0f;
         EXPECT_NEAR(nearest, want, 2e-3) << "the side from " << a.x << "," << a.y << " to " << b.x << "," << b.y;
       }
@@ -594,9 +513,7 @@ TEST_F(DartCommandTest, TheSeamFollowsTheOutlineADartChanges) {
       }
     };
     expectSeam();
-    std::vector<std::pair<float, float>> followed;
-    for (const Vertex& v : Section(2)) followed.push_back({v.x, v.y});
-    EXPECT_EQ(followed, finishedAfter) << "the seam as if finished after the dart";
+    EXPECT_EQ(Places(Seam()), finishedAfter) << "the seam as if finished after the dart";
     const std::string base = store::DumpStore(p);
     ReplaysAlike();
     p.sizeTable.CurrentSize = 3;

@@ -15,10 +15,10 @@
 #include "cad/command/stepops/step_ops.h"
 #include "cad/darts/dart_form.h"
 #include "cad/darts/darts.h"
+#include "cad/darts/tests/dart_fixture.h"
 #include "cad/drafting/curve_edits.h"
 #include "cad/drafting/curve_window.h"
 #include "cad/drafting/drafting.h"
-#include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/store/element_store.h"
 #include "cad/store/store_debug.h"
 #include "cad/words/messages.h"
@@ -28,50 +28,17 @@ namespace {
 using namespace tamsu;
 namespace cmd = tamsu::command;
 
-constexpr int16_t kSnapVertex = 6;  // a click takes the nearest vertex
+using darttest::Vertex;
 
-struct Vertex {
-  float x, y, value;
-  int16_t number;
-};
-
-struct ExpandTest : piecetest::JournaledPieceTest {
+struct ExpandTest : darttest::DartFixture {
   void SetUp() override {
-    JournaledPieceTest::SetUp();
-    darts::RegisterDartCommands(p);
+    DartFixture::SetUp();
     pieces::RegisterCheckRuleTests(p);  // "Ino > 1" of the parallel pleat
-    ThreeSizesOfA(0, 2);  // A: 0, 2, 4
-    p.settings.CurveSectionCount = 1;
   }
 
-  // A piece through the points (each a corner), selected.
-  void Piece(const std::vector<std::string>& points) {
-    std::vector<std::pair<std::string, int16_t>> corners;
-    for (const std::string& xy : points) corners.push_back({xy, 1});
-    Build(corners);
-    Select();
-  }
   // A 40 x 30 rectangle, its right side graded by the size code A.
   void Rectangle() { Piece({"0,0", "40+A,0", "40+A,30", "0,30"}); }
 
-  // "@x,y" a click on the nearest vertex, else typed.
-  void Answer(const std::vector<std::string>& inputs) {
-    for (const std::string& in : inputs) {
-      if (in[0] == '@') {
-        const size_t comma = in.find(',');
-        p.viewScale.SnapMode = kSnapVertex;
-        run.Click(std::stof(in.substr(1, comma - 1)), std::stof(in.substr(comma + 1)));
-        p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
-      } else {
-        run.Type(in);
-      }
-    }
-  }
-  void Press(const char* control, const std::vector<std::string>& inputs) {
-    darts::PressDartButton(p, control);
-    ASSERT_EQ(p.command.record.CommandName.rfind("Dat_", 0), 0u) << control;
-    Answer(inputs);
-  }
   // A verb without a button, as a journal would name it.
   void Journaled(const char* name, std::initializer_list<protamsu::testing::CommandDriver::Step> steps,
                  const std::vector<std::string>& inputs) {
@@ -81,24 +48,6 @@ struct ExpandTest : piecetest::JournaledPieceTest {
   }
 
   std::vector<uint32_t> Pixels() const { return {canvas.Pixels(), canvas.Pixels() + 800 * 400}; }
-  int16_t PieceId() const { return p.layers.LayerObjectLast[8]; }
-  std::vector<Vertex> Section(int k) const {
-    std::vector<Vertex> out;
-    const store::ElementStore& s = p.store;
-    const int16_t h = PieceId();
-    if (h == 0) return out;
-    const int16_t last = store::SectionEnd(s, h, k);
-    if (last == 0) return out;
-    int16_t e = k == 1 ? store::ServiceElement(s, h, 4) : store::SectionEnd(s, h, k - 1);
-    if (e == 0) e = store::SectionEnd(s, h, 1);
-    do {
-      e = s.ElemNext[e];
-      out.push_back({s.ElemX[e], s.ElemY[e], s.ElemValue[e], s.ElemNumber[e]});
-    } while (e != last && out.size() < 1000);
-    return out;
-  }
-  std::vector<Vertex> Outline() const { return Section(1); }
-  std::vector<Vertex> Symbols() const { return Section(4); }
 
   // The outline as "x,y" with two decimals, in ring order.
   std::vector<std::string> Ring() const {
@@ -112,23 +61,6 @@ struct ExpandTest : piecetest::JournaledPieceTest {
       out.push_back(s);
     }
     return out;
-  }
-
-  void ReplaysAlike() {
-    const auto o = replay.LiveAgainstReplay();
-    EXPECT_EQ(o.replayed, o.live);
-    EXPECT_EQ(o.again, o.live);
-    EXPECT_EQ(o.ring, "");
-    EXPECT_EQ(o.journalAfter, o.journalBefore);
-    const size_t base = Outline().size();
-    p.sizeTable.CurrentSize = 3;
-    replay.Regenerate();
-    const std::string large = store::DumpStore(p);
-    EXPECT_EQ(Outline().size(), base) << "the size L makes the same change";
-    replay.Regenerate();
-    EXPECT_EQ(store::DumpStore(p), large);
-    EXPECT_EQ(store::CheckRing(p), "");
-    p.sizeTable.CurrentSize = 1;
   }
 };
 

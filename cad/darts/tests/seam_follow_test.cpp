@@ -14,13 +14,12 @@
 
 #include "cad/darts/dart_form.h"
 #include "cad/darts/darts.h"
+#include "cad/darts/tests/dart_fixture.h"
 #include "cad/drafting/curve_edits.h"
 #include "cad/drafting/curve_window.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/pieces/modify_form.h"
-#include "cad/pieces/parallel_curve.h"
 #include "cad/pieces/piece_modify.h"
-#include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/seams/notch_form.h"
 #include "cad/seams/seams.h"
 #include "cad/store/element_store.h"
@@ -32,52 +31,20 @@ namespace {
 using namespace tamsu;
 namespace cmd = tamsu::command;
 
-constexpr int16_t kSnapVertex = 6;  // a click takes the nearest vertex
+using darttest::Distance;
+using darttest::Has;
+using darttest::Places;
+using darttest::Vertex;
 
-struct Vertex {
-  float x, y;
-  int16_t number, id = 0;
-};
-
-struct SeamFollowTest : piecetest::JournaledPieceTest {
+struct SeamFollowTest : darttest::DartFixture {
   void SetUp() override {
-    JournaledPieceTest::SetUp();
-    darts::RegisterDartCommands(p);
-    drafting::RegisterExecutors(p);
-    drafting::RegisterCurveWindow(p);
-    drafting::RegisterCurveEdits(p);
-    pieces::RegisterModifyPalette(p);
-    pieces::RegisterModifyStepOps(p);
-    pieces::RegisterModifyCommands(p);
+    DartFixture::SetUp();
+    AddCurveWindow();
+    AddModifyPalette();
     pieces::RegisterCheckRuleTests(p);
     seams::RegisterSeamCommands(p);
-    pieces::RegisterParallelCurveRecords(p);  // the level of a finished seam
-    ThreeSizesOfA(0, 2);  // A: 0, 2, 4
-    p.settings.CurveSectionCount = 1;
   }
 
-  void Piece(const std::vector<std::string>& corners) {
-    std::vector<std::pair<std::string, int16_t>> points;
-    for (const std::string& xy : corners) points.push_back({xy, 1});
-    Build(points);
-    Select();
-  }
-  void Click(float x, float y) {
-    p.viewScale.SnapMode = kSnapVertex;
-    run.Click(x, y);
-    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
-  }
-  // "@x,y" a click on the nearest vertex, else typed.
-  void Answer(const std::vector<std::string>& inputs) {
-    for (const std::string& in : inputs) {
-      if (in[0] == '@') {
-        const size_t comma = in.find(',');
-        Click(std::stof(in.substr(1, comma - 1)), std::stof(in.substr(comma + 1)));
-      } else {
-        run.Type(in);
-      }
-    }
-  }
   // The seam 1 wide, the side from control point `from` to `to` 2, finished.
   void FinishSeam(Vertex from, Vertex to) {
     run.Define("Sem_SeamVal", {{cmd::kStepValue}});
@@ -90,23 +57,6 @@ struct SeamFollowTest : piecetest::JournaledPieceTest {
     run.Type("Y");
   }
 
-  int16_t PieceId() const { return p.layers.LayerObjectFirst[8]; }
-  std::vector<Vertex> Section(int k) const {
-    std::vector<Vertex> out;
-    const store::ElementStore& s = p.store;
-    const int16_t h = PieceId();
-    const int16_t last = store::SectionEnd(s, h, k);
-    if (h == 0 || last == 0) return out;
-    int16_t e = k == 1 ? store::ServiceElement(s, h, 4) : store::SectionEnd(s, h, k - 1);
-    do {
-      e = s.ElemNext[e];
-      out.push_back({s.ElemX[e], s.ElemY[e], s.ElemNumber[e], e});
-    } while (e != last && out.size() < 2000);
-    return out;
-  }
-  std::vector<Vertex> Outline() const { return Section(1); }
-  std::vector<Vertex> Seam() const { return Section(2); }
-  std::vector<Vertex> Notches() const { return Section(3); }
   // The outline vertex that is element e.
   bool At(int16_t e, Vertex& v) const {
     for (const Vertex& o : Outline())
@@ -115,28 +65,6 @@ struct SeamFollowTest : piecetest::JournaledPieceTest {
   }
 };
 
-std::vector<std::pair<float, float>> Places(const std::vector<Vertex>& v) {
-  std::vector<std::pair<float, float>> out;
-  for (const Vertex& q : v) out.push_back({q.x, q.y});
-  return out;
-}
-
-bool Has(const std::vector<Vertex>& v, float x, float y) {
-  for (const Vertex& q : v)
-    if (std::fabs(q.x - x) < 1e-3f && std::fabs(q.y - y) < 1e-3f) return true;
-  return false;
-}
-
-float Distance(const std::vector<Vertex>& line, float x, float y) {
-  float best = 1e9f;
-  for (size_t j = 0; j + 1 < line.size(); ++j) {
-    const Vertex u = line[j], v = line[j + 1];
-    const float dx = v.x - u.x, dy = v.y - u.y, l2 = dx * dx + dy * dy;
-    const float t = l2 > 0 ? std::clamp(((x - u.x) * dx + (y - u.y) * dy) / l2, 0.0f, 1.0f) : 0.0f;
-    best = std::min(best, std::hypot(x - u.x - t * dx, y - u.y - t * dy));
-  }
-  return best;
-}
 
 const std::vector<std::string> kDartPiece = {"0,0", "18,0", "20,10", "22,0", "40+A,0", "40+A,30", "0,30"};
 const std::vector<std::string> kRectangle = {"0,0", "40+A,0", "40+A,30", "0,30"};
@@ -159,11 +87,7 @@ TEST_F(SeamFollowTest, TheSeamIsTheOneFinishedAfterTheCommand) {
     std::function<void(SeamFollowTest&)> command;
   };
   const auto dart = [](const char* control, std::vector<std::string> inputs) {
-    return [=](SeamFollowTest& t) {
-      darts::PressDartButton(t.p, control);
-      ASSERT_EQ(t.p.command.record.CommandName.rfind("Dat_", 0), 0u) << control;
-      t.Answer(inputs);
-    };
+    return [=](SeamFollowTest& t) { t.Press(control, inputs); };
   };
   const auto modify = [](const char* control, std::vector<std::string> inputs) {
     return [=](SeamFollowTest& t) {
