@@ -1094,8 +1094,9 @@ TEST_P(BodiceTest, ThePalettesShowEveryControlInTheUsersWords) {
       if (auto* b = qobject_cast<QAbstractButton*>(widget)) text = b->text().toStdString();
       else if (auto* g = qobject_cast<QGroupBox*>(widget)) text = g->title().toStdString();
       else if (auto* l = qobject_cast<QLabel*>(widget)) text = l->text().toStdString();
-      if (auto* b = qobject_cast<QPushButton*>(widget); b && c->caption.empty())
+      if (auto* b = qobject_cast<QPushButton*>(widget); b && c->caption.empty()) {
         EXPECT_FALSE(b->icon().isNull()) << c->name << ": neither caption nor picture";
+      }
       if (w.language() != RealWindow::Chinese) continue;
       EXPECT_FALSE(english(text)) << c->name << " shows \"" << text << "\"";
       EXPECT_FALSE(english(widget->toolTip().toStdString())) << c->name << "'s tip \"" << widget->toolTip().toStdString() << "\"";

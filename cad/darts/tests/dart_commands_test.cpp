@@ -501,7 +501,9 @@ TEST_F(DartCommandTest, TheSeamFollowsTheOutlineADartChanges) {
         EXPECT_NEAR(nearest, want, 2e-3) << "the side from " << a.x << "," << a.y << " to " << b.x << "," << b.y;
       }
       for (const Vertex& v : seam)
-        if (v.number != 0) EXPECT_GE(v.number, 10000) << "numbered as its outline corner";
+        if (v.number != 0) {
+          EXPECT_GE(v.number, 10000) << "numbered as its outline corner";
+        }
       // The notches on the seam's corners still, each its own length.
       const std::vector<Vertex> notches = Section(3);
       ASSERT_EQ(notches.size(), 4u);
@@ -518,7 +520,9 @@ TEST_F(DartCommandTest, TheSeamFollowsTheOutlineADartChanges) {
     ReplaysAlike();
     p.sizeTable.CurrentSize = 3;
     replay.Regenerate();
-    if (std::string_view(c.control) != "CloseDart") EXPECT_NE(store::DumpStore(p), base) << "size L";
+    if (std::string_view(c.control) != "CloseDart") {
+      EXPECT_NE(store::DumpStore(p), base) << "size L";
+    }
     expectSeam();
     p.sizeTable.CurrentSize = 1;
     replay.Regenerate();
