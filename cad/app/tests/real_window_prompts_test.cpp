@@ -260,6 +260,30 @@ TEST_P(PromptsTest, TheMouseTraceEndsByTheInputItsHintNames) {
   w.ForgetBoxes();
 }
 
+// The facing palette's mirror angle: its label names the angle in the
+// user's words, and an angle typed through Mirror Angle shows there at once.
+TEST_P(PromptsTest, TheMirrorAngleLabelShowsTheAngleGivenInTheUsersWords) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  const std::string named = w.language() == RealWindow::English ? "Deg = " : "\xE8\xA7\x92\xE5\xBA\xA6 = ";  // 角度
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "FacMnu"));
+  QWidget* label = w.Widget(*w.Form("FacingFrm"), "MirrAngLab");
+  ASSERT_TRUE(label && label->isVisible());
+  EXPECT_EQ(RealWindow::TextShown(label), named + "0");
+  ASSERT_TRUE(w.ClickControl("FacingFrm", "MirrAng"));
+  TypeLine(w, "0");  // typed
+  TypeLine(w, "45");
+  EXPECT_FLOAT_EQ(w.P().pieces.MirrorAngle, 45);
+  EXPECT_EQ(RealWindow::TextShown(label), named + "45") << "the angle given shows at once";
+  w.Key(Qt::Key_Escape);
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "FacMnu"));
+  EXPECT_EQ(RealWindow::TextShown(label), named + "45");
+  w.ForgetBoxes();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PromptsTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
 
