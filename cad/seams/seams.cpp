@@ -293,9 +293,18 @@ bool FinishSeam(Program& p) {
 }
 
 bool SeamExpand(Program& p) {
+  const int16_t h = p.store.CurrentObject;
+  // Read off the seam before it is replaced: what the expanded seam is
+  // built from, for an outline edit that builds it again.
+  SeamRecipe recipe;
+  const bool recorded = ExpandedSeamRecipe(p, h, TakeSeamRecipe(p), recipe);
   if (!StartFinish(p, 6)) return false;
-  store::DeletePieceSection(p, p.store.CurrentObject, store::kDeleteSeams);
+  store::DeletePieceSection(p, h, store::kDeleteSeams);
   AddSeamFromBuffer(p);
+  if (recorded)
+    KeepSeamRecipe(p, h, std::move(recipe));
+  else  // the unexpanded seam's recipe must not build it again
+    std::erase_if(p.seams.Recipes, [h](const SeamRecipe& r) { return r.piece == h; });
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cad/darts/dart_form.h"
@@ -333,6 +334,100 @@ TEST_F(SeamFollowTest, TheSeamKeepsItsTapersCornersAndLevel) {
     p.sizeTable.CurrentSize = 3;
     replay.Regenerate();
     EXPECT_EQ(Places(followedL), Places(Seam())) << "size L";
+  }
+}
+
+// A seam widened by Seam Expand and then the outline edited: the seam
+// follows as wide as it was made, its taper and loop removal kept, as the
+// same seam finished and expanded after the edit, live, replayed and in
+// size L. A taper offset once more runs a little off the taper widened at
+// its ends, so that seam is held to a tenth.
+TEST_F(SeamFollowTest, AnExpandedSeamKeepsItsWidthsWhenTheOutlineChanges) {
+  // The seam 1 wide, its right side 2.
+  const auto plain = [this] {
+    run.Define("Sem_SeamVal", {{cmd::kStepValue}});
+    run.Type("1");
+    run.Define("Sem_ChnVal", {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue, "", "", -71}}, 1);
+    run.Click(40, 0);
+    run.Click(40, 30);
+    run.Type("2");
+  };
+  // And its left side tapered from 1 at the top to 3 at the bottom.
+  const auto tapered = [this, plain] {
+    plain();
+    run.Define("Sem_TaperVal1", {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue}, {cmd::kStepValue}},
+               1);
+    run.Click(0, 30);
+    run.Click(0, 0);
+    run.Type("1");
+    run.Type("3");
+  };
+  // 5 wide over a dart, its loops removed at level 2.
+  const auto looped = [this] {
+    run.Define("Sem_SeamVal", {{cmd::kStepValue}});
+    run.Type("5");
+    run.Define("Sem_Eliminate", {{cmd::kStepValue, "", "Integer 0~4"}});
+    run.Type("2");
+  };
+  const struct {
+    const char* name;
+    const std::vector<std::string>* piece;
+    std::function<void()> edits;
+    const char* control;
+    std::vector<std::string> inputs;
+    float near;
+  } kCases[] = {
+      {"MovePt", &kRectangle, plain, "MovePt", {"@0,30", "-3,33"}, 1e-3f},
+      {"IsrCtrlPt", &kRectangle, plain, "IsrCtrlPt", {"@40,30", "@0,30", "20,36"}, 1e-3f},
+      {"tapered", &kRectangle, tapered, "MovePt", {"@40,30", "44,33"}, 0.1f},
+      {"looped", &kDartPiece, looped, "MovePt", {"@20,10", "20,14"}, 1e-3f},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const auto seam = [&] {
+      Select();
+      c.edits();
+      run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
+      run.Type("Y");
+      Select();
+      run.Define("Sem_SeamExpand", {{cmd::kStepString, "", "", -56}});
+      run.Type("Y");
+    };
+    const auto command = [&] {
+      Select();
+      pieces::PressModifyButton(p, c.control);
+      Answer(c.inputs);
+      cmd::CancelCommand(p);
+    };
+    Fresh();
+    Piece(*c.piece);
+    seam();
+    const std::vector<Vertex> before = Seam();
+    command();
+    const std::vector<Vertex> followed = Seam();
+    ASSERT_NE(Places(followed), Places(before)) << "the seam followed";
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+    EXPECT_EQ(o.again, o.live);
+    EXPECT_EQ(o.ring, "");
+    p.sizeTable.CurrentSize = 3;
+    replay.Regenerate();
+    const std::vector<Vertex> followedL = Seam();
+    // The seam made after the edit by the same commands.
+    Fresh();
+    Piece(*c.piece);
+    command();
+    seam();
+    const std::vector<Vertex> made = Seam();
+    p.sizeTable.CurrentSize = 3;
+    replay.Regenerate();
+    const std::vector<Vertex> madeL = Seam();
+    // The same line: each one's vertices on the other.
+    for (const auto& [got, want, size] : {std::tuple{&followed, &made, "base"}, std::tuple{&followedL, &madeL, "L"}}) {
+      for (const auto& [from, to] : {std::pair{got, want}, std::pair{want, got}})
+        for (const Vertex& v : *from)
+          EXPECT_LT(Distance(*to, v.x, v.y), c.near) << size << ": (" << v.x << ", " << v.y << ") off the other line";
+    }
   }
 }
 
