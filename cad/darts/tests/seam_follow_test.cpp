@@ -79,16 +79,30 @@ struct SeamFollowTest : piecetest::JournaledPieceTest {
       }
     }
   }
-  // The seam 1 wide, the side from control point `from` to `to` 2, finished.
-  void FinishSeam(Vertex from, Vertex to) {
+  // The seam edit: 1 wide, the side from control point `from` to `to` 2.
+  void WideSide(Vertex from, Vertex to) {
     run.Define("Sem_SeamVal", {{cmd::kStepValue}});
     run.Type("1");
     run.Define("Sem_ChnVal", {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue, "", "", -71}}, 1);
     run.Click(from.x, from.y);
     run.Click(to.x, to.y);
     run.Type("2");
+  }
+  // That seam finished.
+  void FinishSeam(Vertex from, Vertex to) {
+    WideSide(from, to);
     run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
     run.Type("Y");
+  }
+  // The live drawing is the replayed one, twice; then the seam of size L.
+  std::vector<Vertex> ReplayedThenSeamOfL() {
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+    EXPECT_EQ(o.again, o.live);
+    EXPECT_EQ(o.ring, "");
+    p.sizeTable.CurrentSize = 3;
+    replay.Regenerate();
+    return Seam();
   }
 
   int16_t PieceId() const { return p.layers.LayerObjectFirst[8]; }
@@ -246,13 +260,7 @@ TEST_F(SeamFollowTest, TheSeamIsTheOneFinishedAfterTheCommand) {
                   1e-3);
     }
     cmd::CancelCommand(p);
-    const auto o = replay.LiveAgainstReplay();
-    EXPECT_EQ(o.replayed, o.live);
-    EXPECT_EQ(o.again, o.live);
-    EXPECT_EQ(o.ring, "");
-    p.sizeTable.CurrentSize = 3;
-    replay.Regenerate();
-    const std::vector<Vertex> followedL = Seam();
+    const std::vector<Vertex> followedL = ReplayedThenSeamOfL();
     EXPECT_EQ(Notches().size(), 4u);
     for (size_t k = 0; k < Notches().size(); k += 2)
       EXPECT_LT(Distance(followedL, Notches()[k].x, Notches()[k].y), 2e-3) << "size L: notch " << k / 2 + 1;
@@ -343,15 +351,7 @@ TEST_F(SeamFollowTest, TheSeamKeepsItsTapersCornersAndLevel) {
 // size L. A taper offset once more runs a little off the taper widened at
 // its ends, so that seam is held to a tenth.
 TEST_F(SeamFollowTest, AnExpandedSeamKeepsItsWidthsWhenTheOutlineChanges) {
-  // The seam 1 wide, its right side 2.
-  const auto plain = [this] {
-    run.Define("Sem_SeamVal", {{cmd::kStepValue}});
-    run.Type("1");
-    run.Define("Sem_ChnVal", {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue, "", "", -71}}, 1);
-    run.Click(40, 0);
-    run.Click(40, 30);
-    run.Type("2");
-  };
+  const auto plain = [this] { WideSide({40, 0, 0}, {40, 30, 0}); };
   // And its left side tapered from 1 at the top to 3 at the bottom.
   const auto tapered = [this, plain] {
     plain();
@@ -406,13 +406,7 @@ TEST_F(SeamFollowTest, AnExpandedSeamKeepsItsWidthsWhenTheOutlineChanges) {
     command();
     const std::vector<Vertex> followed = Seam();
     ASSERT_NE(Places(followed), Places(before)) << "the seam followed";
-    const auto o = replay.LiveAgainstReplay();
-    EXPECT_EQ(o.replayed, o.live);
-    EXPECT_EQ(o.again, o.live);
-    EXPECT_EQ(o.ring, "");
-    p.sizeTable.CurrentSize = 3;
-    replay.Regenerate();
-    const std::vector<Vertex> followedL = Seam();
+    const std::vector<Vertex> followedL = ReplayedThenSeamOfL();
     // The seam made after the edit by the same commands.
     Fresh();
     Piece(*c.piece);
