@@ -425,6 +425,57 @@ TEST_F(SeamFollowTest, AnExpandedSeamKeepsItsWidthsWhenTheOutlineChanges) {
   }
 }
 
+// A piece drawn on its cutting line and swapped (the outline becomes the
+// seam, the line inside it the outline), then its new outline edited: the
+// seam follows as far out as the swap's widths, taper kept; it is the seam
+// the same widths finish on the edited outline. Live, replayed and in
+// size L, where the corner of the two sides left alone stays.
+TEST_F(SeamFollowTest, ASwappedSeamKeepsItsWidthsWhenTheOutlineChanges) {
+  for (const bool tapered : {false, true}) {
+    SCOPED_TRACE(tapered ? "tapered" : "plain");
+    // The left side's taper from 1 at the top to 3 at the bottom.
+    const auto taper = [this](Vertex top, Vertex bottom) {
+      run.Define("Sem_TaperVal1", {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue}, {cmd::kStepValue}},
+                 1);
+      run.Click(top.x, top.y);
+      run.Click(bottom.x, bottom.y);
+      run.Type("1");
+      run.Type("3");
+    };
+    Fresh();
+    Piece(kRectangle);
+    Select();
+    WideSide({40, 0, 0}, {40, 30, 0});
+    if (tapered) taper({0, 30, 0}, {0, 0, 0});
+    run.Define("Sem_SwapPatSeam1", {{cmd::kStepString, "", "", -52}});
+    run.Type("Y");
+    const std::vector<Vertex> before = Seam();
+    ASSERT_TRUE(Has(before, 0, 0) && Has(before, 40, 30)) << "the drawn outline is the seam";
+    Select();
+    pieces::PressModifyButton(p, "MovePt");
+    Answer({"@38,29", "44,33"});
+    cmd::CancelCommand(p);
+    const std::vector<Vertex> followed = Seam(), outline = Outline();
+    ASSERT_NE(Places(followed), Places(before)) << "the seam followed";
+    EXPECT_LT(Distance(followed, 0, 0), tapered ? 0.1f : 1e-3f) << "the corner of the sides left alone";
+    EXPECT_LT(Distance(ReplayedThenSeamOfL(), 0, 0), tapered ? 0.1f : 1e-3f) << "size L";
+    // The same widths finished on a piece of the edited outline.
+    ASSERT_EQ(outline.size(), 5u);
+    std::vector<std::string> corners;
+    for (size_t i = 0; i < 4; ++i) corners.push_back(std::to_string(outline[i].x) + "," + std::to_string(outline[i].y));
+    Fresh();
+    Piece(corners);
+    WideSide(outline[1], outline[2]);
+    if (tapered) taper(outline[3], outline[0]);
+    run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
+    run.Type("Y");
+    const std::vector<Vertex> made = Seam();
+    for (const auto& [from, to] : {std::pair{&followed, &made}, std::pair{&made, &followed}})
+      for (const Vertex& v : *from)
+        EXPECT_LT(Distance(*to, v.x, v.y), tapered ? 0.1f : 1e-3f) << "(" << v.x << ", " << v.y << ") off the other seam";
+  }
+}
+
 // A notch on a side keeps its distance from the side's nearer corner and
 // its angle to the side; a notch whose corner is deleted goes to the
 // nearest point of the seam it was on.
