@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -355,11 +354,12 @@ struct CommandState {
   // follows Mod_IsrCtrlsPt takes the seam's entry operation then. Registered
   // by the piece family (RegisterSeamModeQuery); none: the outline.
   bool (*SeamModeQuery)(const Program&) = nullptr;
-  // Called before a piece command's executor, it returns what is done after
-  // it: a finished seam the command left as it was built again along the
-  // outline the command changed. Registered by the seam family
-  // (RegisterPieceEditWatch); none: nothing.
-  std::function<void(Program&)> (*PieceEditWatch)(Program&) = nullptr;
+  // Called before and after a piece command's executor: a finished seam the
+  // command left as it was is built again along the outline the command
+  // changed. The seam family keeps what it saw before in its own state.
+  // Registered by the seam family (RegisterPieceEditWatch); none: nothing.
+  void (*PieceEditBefore)(Program&) = nullptr;
+  void (*PieceEditAfter)(Program&) = nullptr;
 
   // Journaling. Commands are journaled only while MacroLayer is above 6.
   int16_t MacroLayer = 0;           // journaling switch of the current command

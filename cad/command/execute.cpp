@@ -2,7 +2,6 @@
 // its family, the small commands of the empty family, journaling, and the
 // journaling switch put back for the next command.
 #include <cmath>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -160,10 +159,10 @@ void ExecuteCommand(Program& p) {
   } else {
     const auto id = ExecutorFor(r.CommandFamily, r.CommandPrefix);
     // A piece command may change outlines under finished seams.
-    std::function<void(Program&)> after;
-    if (id && r.CommandFamily == "Pcs" && c.PieceEditWatch) after = c.PieceEditWatch(p);
+    const bool pieceCommand = id && r.CommandFamily == "Pcs";
+    if (pieceCommand && c.PieceEditBefore) c.PieceEditBefore(p);
     if (!id || !RunExecutor(p, *id)) RefuseUnavailable(p);
-    else if (after) after(p);
+    else if (pieceCommand && c.PieceEditAfter) c.PieceEditAfter(p);
   }
   try {
     if (c.MacroLayer > 6 && r.CommandDone != 0) JournalCommand(p);

@@ -24,8 +24,9 @@ void RegisterExecutor(Program& p, ExecutorId id, Executor run) { p.command.execu
 
 void RegisterSeamModeQuery(Program& p, bool (*query)(const Program&)) { p.command.SeamModeQuery = query; }
 
-void RegisterPieceEditWatch(Program& p, std::function<void(Program&)> (*watch)(Program&)) {
-  p.command.PieceEditWatch = watch;
+void RegisterPieceEditWatch(Program& p, void (*before)(Program&), void (*after)(Program&)) {
+  p.command.PieceEditBefore = before;
+  p.command.PieceEditAfter = after;
 }
 
 }  // namespace tamsu::command

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 #include "cad/command/command_state.h"
@@ -21,8 +20,9 @@ std::string_view ExecutorName(ExecutorId id);
 void RegisterExecutor(Program& p, ExecutorId id, Executor run);
 // The piece family's answer whether its modify commands edit the seam line.
 void RegisterSeamModeQuery(Program& p, bool (*query)(const Program&));
-// The seam family's watch over the pieces a "Pcs" command changes.
-void RegisterPieceEditWatch(Program& p, std::function<void(Program&)> (*watch)(Program&));
+// The seam family's watch over the pieces a "Pcs" command changes: before
+// is called ahead of the executor, after once it ran.
+void RegisterPieceEditWatch(Program& p, void (*before)(Program&), void (*after)(Program&));
 // True when the current command's family has a registered executor (the
 // replay re-issues only such commands).
 bool CommandHasExecutor(const Program& p);

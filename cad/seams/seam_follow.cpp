@@ -2,7 +2,6 @@
 // (seams.h).
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <vector>
 
@@ -25,23 +24,9 @@ constexpr int kRingLength = 32767;
 constexpr int16_t kSelectedColour = 5;
 constexpr float kSamePlace = 1e-3f;
 
-// The vertices of one section of a piece, in ring order.
-struct Run {
-  std::vector<int16_t> id, number;
-  std::vector<float> x, y, value;
-  bool operator==(const Run&) const = default;
-  size_t size() const { return id.size(); }
-};
-
-// What a piece with a finished seam was before a command.
-struct PieceBefore {
-  int16_t h = 0, objectNumber = 0;
-  Run outline, seam, notches;
-};
-
 // The elements after `from` up to and including `last`; false when the ring
 // breaks first.
-bool ReadRun(const store::ElementStore& s, int16_t from, int16_t last, Run& out) {
+bool ReadRun(const store::ElementStore& s, int16_t from, int16_t last, VertexRun& out) {
   out = {};
   for (int16_t e = from, n = 0; e != last; ++n) {
     e = s.ElemNext[e];
@@ -56,7 +41,7 @@ bool ReadRun(const store::ElementStore& s, int16_t from, int16_t last, Run& out)
 }
 
 // The outline, seam and notches of h; false when h is no piece with a seam.
-bool ReadPiece(const store::ElementStore& s, int16_t h, PieceBefore& out) {
+bool ReadPiece(const store::ElementStore& s, int16_t h, PieceSnapshot& out) {
   if (h == 0 || s.ElemType[h] != store::KindPiece) return false;
   const int16_t outlineEnd = store::SectionEnd(s, h, 1), seamEnd = store::SectionEnd(s, h, 2),
                 notchEnd = store::SectionEnd(s, h, 3);
@@ -73,15 +58,15 @@ bool ReadPiece(const store::ElementStore& s, int16_t h, PieceBefore& out) {
 
 // A closed run ends on its first vertex again: its distinct vertices are
 // 0 .. Distinct() - 1 and the one after the last is the first.
-size_t Distinct(const Run& r) {
+size_t Distinct(const VertexRun& r) {
   const size_t n = r.size();
   if (n > 2 && std::fabs(r.x[n - 1] - r.x[0]) <= kSamePlace && std::fabs(r.y[n - 1] - r.y[0]) <= kSamePlace) return n - 1;
   return n;
 }
-size_t Next(const Run& r, size_t i) { return Distinct(r) == 0 ? 0 : (i + 1) % Distinct(r); }
-size_t Prev(const Run& r, size_t i) { return i == 0 ? Distinct(r) - 1 : i - 1; }
+size_t Next(const VertexRun& r, size_t i) { return Distinct(r) == 0 ? 0 : (i + 1) % Distinct(r); }
+size_t Prev(const VertexRun& r, size_t i) { return i == 0 ? Distinct(r) - 1 : i - 1; }
 
-size_t FindNumber(const Run& r, int16_t number) {
+size_t FindNumber(const VertexRun& r, int16_t number) {
   for (size_t i = 0; i < Distinct(r); ++i)
     if (r.number[i] == number) return i;
   return r.size();
@@ -101,7 +86,7 @@ float SegmentDistance(float x, float y, float ax, float ay, float bx, float by) 
 // seam vertices carry the numbers + 10000; the whole seam when they are not
 // there). False where that seam span does not run parallel to it (a seam
 // closed over a narrow dart, a hem or a trim): no width can be read there.
-bool SideWidth(const Run& seam, int16_t from, int16_t to, float ax, float ay, float bx, float by, float& width) {
+bool SideWidth(const VertexRun& seam, int16_t from, int16_t to, float ax, float ay, float bx, float by, float& width) {
   size_t a = FindNumber(seam, static_cast<int16_t>(from + 10000)), z = FindNumber(seam, static_cast<int16_t>(to + 10000));
   if (from >= 10000 || to >= 10000 || a >= seam.size() || z >= seam.size() || a == z) a = z = 0;  // round the whole ring
   const float x = (ax + bx) / 2, y = (ay + by) / 2;
@@ -125,9 +110,9 @@ bool SideWidth(const Run& seam, int16_t from, int16_t to, float ax, float ay, fl
 // A seam of no known recipe measured: each side whose width can be read;
 // the others go on with the width of the side before them, as a new control
 // point does. No tapers, hems or loop removal.
-SeamRecipe MeasureSides(const PieceBefore& b) {
+SeamRecipe MeasureSides(const PieceSnapshot& b) {
   SeamRecipe out;
-  const Run& o = b.outline;
+  const VertexRun& o = b.outline;
   for (size_t i = 0; i < Distinct(o); ++i) {
     if (o.number[i] == 0) continue;
     const size_t j = Next(o, i);
@@ -165,7 +150,7 @@ int16_t Partner(int16_t number) { return static_cast<int16_t>(number >= 10000 ? 
 
 // The numbered vertices a (at or before vertex i) and b (after it) that
 // bound the side the span from i lies on.
-bool SideAround(const Run& r, size_t i, size_t& a, size_t& b) {
+bool SideAround(const VertexRun& r, size_t i, size_t& a, size_t& b) {
   const size_t n = Distinct(r);
   if (n < 2) return false;
   a = i;
@@ -177,7 +162,7 @@ bool SideAround(const Run& r, size_t i, size_t& a, size_t& b) {
 
 // The length along r from vertex a forward to vertex b, round the ring, and
 // the spans it passes (each named by its first vertex).
-float Along(const Run& r, size_t a, size_t b, std::vector<size_t>* spans = nullptr) {
+float Along(const VertexRun& r, size_t a, size_t b, std::vector<size_t>* spans = nullptr) {
   float l = 0;
   for (size_t k = 0, i = a; k < Distinct(r) && i != b; ++k) {
     const size_t j = Next(r, i);
@@ -188,9 +173,9 @@ float Along(const Run& r, size_t a, size_t b, std::vector<size_t>* spans = nullp
   return l;
 }
 
-std::vector<NotchAt> LocateNotches(const PieceBefore& b) {
+std::vector<NotchAt> LocateNotches(const PieceSnapshot& b) {
   std::vector<NotchAt> out;
-  const Run& r = b.notches;
+  const VertexRun& r = b.notches;
   std::vector<std::vector<size_t>> runs;
   for (size_t i = 0; i < r.size(); ++i) {
     if (r.value.empty()) break;
@@ -202,13 +187,13 @@ std::vector<NotchAt> LocateNotches(const PieceBefore& b) {
     m.x = r.x[run.front()], m.y = r.y[run.front()];
     m.vertices = std::move(run);
     bool placed = false;
-    for (const Run* line : {&b.outline, &b.seam}) {
+    for (const VertexRun* line : {&b.outline, &b.seam}) {
       for (size_t i = 0; i < Distinct(*line) && !placed; ++i) {
         if (line->number[i] == 0 || std::fabs(line->x[i] - m.x) > kSamePlace || std::fabs(line->y[i] - m.y) > kSamePlace)
           continue;
         m.seam = line == &b.seam;
         m.corner = line->number[i];
-        const Run& other = m.seam ? b.outline : b.seam;
+        const VertexRun& other = m.seam ? b.outline : b.seam;
         if (const size_t q = FindNumber(other, Partner(m.corner)); q < other.size()) {
           m.partner = true;
           m.partnerX = other.x[q], m.partnerY = other.y[q];
@@ -217,7 +202,7 @@ std::vector<NotchAt> LocateNotches(const PieceBefore& b) {
       }
     }
     // On a side: the span it lies on, outline first.
-    for (const Run* line : {&b.outline, &b.seam}) {
+    for (const VertexRun* line : {&b.outline, &b.seam}) {
       for (size_t i = 0; i < Distinct(*line) && !placed; ++i) {
         const size_t j = Next(*line, i);
         if (SegmentDistance(m.x, m.y, line->x[i], line->y[i], line->x[j], line->y[j]) > kSamePlace) continue;
@@ -237,7 +222,7 @@ std::vector<NotchAt> LocateNotches(const PieceBefore& b) {
 }
 
 // Turns and moves the notch's vertices: its first one to (nx, ny).
-void Carry(store::ElementStore& s, const PieceBefore& b, const NotchAt& m, float nx, float ny, float turn) {
+void Carry(store::ElementStore& s, const PieceSnapshot& b, const NotchAt& m, float nx, float ny, float turn) {
   if (nx == m.x && ny == m.y && turn == 0) return;
   const float c = std::cos(turn), sn = std::sin(turn);
   for (const size_t k : m.vertices) {
@@ -248,18 +233,18 @@ void Carry(store::ElementStore& s, const PieceBefore& b, const NotchAt& m, float
   }
 }
 
-void MoveNotches(Program& p, const PieceBefore& b, const std::vector<NotchAt>& notches) {
+void MoveNotches(Program& p, const PieceSnapshot& b, const std::vector<NotchAt>& notches) {
   store::ElementStore& s = p.store;
-  PieceBefore now;
+  PieceSnapshot now;
   if (!ReadPiece(s, b.h, now)) return;
   for (const NotchAt& m : notches) {
-    const Run& line = m.seam ? now.seam : now.outline;
+    const VertexRun& line = m.seam ? now.seam : now.outline;
     if (m.corner != 0) {
       const size_t at = FindNumber(line, m.corner);
       if (at < line.size()) {
         const float nx = line.x[at], ny = line.y[at];
         float turn = 0;
-        const Run& other = m.seam ? now.outline : now.seam;
+        const VertexRun& other = m.seam ? now.outline : now.seam;
         const size_t q = FindNumber(other, Partner(m.corner));
         if (m.partner && q < other.size() && std::hypot(m.partnerX - m.x, m.partnerY - m.y) > 1e-6f &&
             std::hypot(other.x[q] - nx, other.y[q] - ny) > 1e-6f)
@@ -390,7 +375,7 @@ bool RebuildSeam(Program& p, int16_t h, const SeamRecipe& recipe) {
 // turned, mirrored or scaled a run as a whole.
 struct Affine {
   double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-  bool Maps(const Run& from, const Run& to) const {
+  bool Maps(const VertexRun& from, const VertexRun& to) const {
     if (from.id != to.id || from.value != to.value || from.number != to.number) return false;
     for (size_t i = 0; i < from.size(); ++i) {
       const double x = a * from.x[i] + b * from.y[i] + tx, y = c * from.x[i] + d * from.y[i] + ty;
@@ -402,7 +387,7 @@ struct Affine {
 
 // The map that takes the run `from` onto `to`, the same vertices moved
 // alike; false when the vertices differ or did not move as one.
-bool FitAffine(const Run& from, const Run& to, Affine& t) {
+bool FitAffine(const VertexRun& from, const VertexRun& to, Affine& t) {
   t = {};
   if (from.id != to.id || from.size() < 2) return false;
   if (t.Maps(from, to)) return true;
@@ -434,11 +419,11 @@ bool FitAffine(const Run& from, const Run& to, Affine& t) {
 
 // The recipe of b's seam, when that seam is the one it built (or that one
 // moved with its piece as a whole); none when the seam was changed since.
-const SeamRecipe* RecipeOf(const Program& p, const PieceBefore& b) {
+const SeamRecipe* RecipeOf(const Program& p, const PieceSnapshot& b) {
   for (const SeamRecipe& r : p.seams.Recipes) {
     if (r.piece != b.h) continue;
     if (r.seamElement != b.seam.id) return nullptr;
-    Run built = b.seam;
+    VertexRun built = b.seam;
     built.x = r.seamX, built.y = r.seamY;
     Affine moved;
     return FitAffine(built, b.seam, moved) ? &r : nullptr;
@@ -450,10 +435,10 @@ const SeamRecipe* RecipeOf(const Program& p, const PieceBefore& b) {
 // command left as it was (or moved with the whole piece) gets its seam
 // built again, and its notches follow. A seam the command changed itself,
 // or a piece moved, turned, mirrored or scaled as a whole, stays.
-void Follow(Program& p, const std::vector<PieceBefore>& before) {
+void Follow(Program& p, const std::vector<PieceSnapshot>& before) {
   store::ElementStore& s = p.store;
-  for (const PieceBefore& b : before) {
-    PieceBefore now;
+  for (const PieceSnapshot& b : before) {
+    PieceSnapshot now;
     if (s.ElemNumber[b.h] != b.objectNumber || !ReadPiece(s, b.h, now)) continue;
     Affine moved;
     if (!FitAffine(b.seam, now.seam, moved) || moved.Maps(b.outline, now.outline)) continue;
@@ -467,20 +452,28 @@ void Follow(Program& p, const std::vector<PieceBefore>& before) {
   }
 }
 
-// Before a piece command: the pieces of the layer that have a seam.
-std::function<void(Program&)> WatchPieces(Program& p) {
+// Before a piece command: the pieces of the layer that have a seam, kept
+// in place of any a failed command left.
+void TakePiecesBefore(Program& p) {
   const store::ElementStore& s = p.store;
-  std::vector<PieceBefore> before;
+  std::vector<PieceSnapshot>& before = p.seams.PiecesBeforeEdit;
+  before.clear();
   const int16_t layer = p.layers.CurrentLayer;
   const int16_t first = p.layers.LayerObjectFirst[layer], last = p.layers.LayerObjectLast[layer];
   for (int16_t h = first, n = 0; h != 0 && n < kRingLength; ++n) {
-    PieceBefore b;
+    PieceSnapshot b;
     if (ReadPiece(s, h, b)) before.push_back(std::move(b));
     if (h == last) break;
     h = store::NextObjectHeader(s, h);
   }
-  if (before.empty()) return {};
-  return [before = std::move(before)](Program& q) { Follow(q, before); };
+}
+
+// After it: the seams follow what the command did; nothing when no
+// snapshot was taken.
+void FollowPiecesAfter(Program& p) {
+  const std::vector<PieceSnapshot> before = std::move(p.seams.PiecesBeforeEdit);
+  p.seams.PiecesBeforeEdit.clear();
+  Follow(p, before);
 }
 
 }  // namespace
@@ -503,7 +496,7 @@ SeamRecipe TakeSeamRecipe(const Program& p) {
 void KeepSeamRecipe(Program& p, int16_t h, SeamRecipe r) {
   std::vector<SeamRecipe>& all = p.seams.Recipes;
   std::erase_if(all, [h](const SeamRecipe& q) { return q.piece == h; });
-  PieceBefore now;
+  PieceSnapshot now;
   if (!ReadPiece(p.store, h, now)) return;
   r.piece = h;
   r.seamElement = now.seam.id;
@@ -513,7 +506,7 @@ void KeepSeamRecipe(Program& p, int16_t h, SeamRecipe r) {
 }
 
 bool ExpandedSeamRecipe(const Program& p, int16_t h, const SeamRecipe& expand, SeamRecipe& out) {
-  PieceBefore now;
+  PieceSnapshot now;
   const SeamRecipe* base = ReadPiece(p.store, h, now) ? RecipeOf(p, now) : nullptr;
   if (!base) return false;
   // Offset lines of offset lines add up on every side; the shape of a hem,
@@ -536,6 +529,6 @@ bool ExpandedSeamRecipe(const Program& p, int16_t h, const SeamRecipe& expand, S
   return true;
 }
 
-void RegisterSeamFollow(Program& p) { command::RegisterPieceEditWatch(p, WatchPieces); }
+void RegisterSeamFollow(Program& p) { command::RegisterPieceEditWatch(p, TakePiecesBefore, FollowPiecesAfter); }
 
 }  // namespace tamsu::seams

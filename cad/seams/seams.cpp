@@ -519,6 +519,11 @@ void AddBufferVertices(Program& p, int16_t type) {
     float value = PenOf(a, i);
     store::AddObjectVertexCarryingNumber(p, type, a.X[i], a.Y[i], value, n);
   }
+  // The piece's box takes the new line in: the overall view fits the boxes
+  // and a redraw leaves out a piece whose box lies outside the view, so a
+  // seam built after its command measured the piece (a seam following its
+  // outline) would otherwise lie partly outside both.
+  geomutil::UpdateObjectBounds(p, p.store.CurrentObject);
 }
 
 }  // namespace tamsu::seams

@@ -57,7 +57,8 @@ void ResetSeamValues(Program& p);
 
 // The AuxPointBuffer's points added to the CurrentObject as vertices of
 // `type`, with the numbers the buffer gives (seam vertices their outline
-// corner's + 10000) and pen-up only at a curve's start; not drawn.
+// corner's + 10000) and pen-up only at a curve's start; not drawn. The
+// piece's box is measured again.
 void AddBufferVertices(Program& p, int16_t type);
 
 // A finished seam follows its outline: after every piece command, a piece

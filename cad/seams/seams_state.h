@@ -2,6 +2,7 @@
 // step operations read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +28,20 @@ struct SeamRecipe {
   int16_t level = 0;
   std::vector<int16_t> seamElement;
   std::vector<float> seamX, seamY;
+};
+
+// The vertices of one section of a piece, in ring order.
+struct VertexRun {
+  std::vector<int16_t> id, number;
+  std::vector<float> x, y, value;
+  bool operator==(const VertexRun&) const = default;
+  size_t size() const { return id.size(); }
+};
+
+// What a piece with a finished seam was before a command.
+struct PieceSnapshot {
+  int16_t h = 0, objectNumber = 0;
+  VertexRun outline, seam, notches;
 };
 
 struct SeamsState {
@@ -55,6 +70,10 @@ struct SeamsState {
   // The recipes of the seams finished or followed since the store was last
   // filled; the replay makes them again as it finishes each seam.
   std::vector<SeamRecipe> Recipes;
+  // The pieces of the layer that had a seam before the piece command now
+  // running; taken before its executor, used and emptied after it. A command
+  // that fails between the two leaves it for the next one to replace.
+  std::vector<PieceSnapshot> PiecesBeforeEdit;
 };
 
 }  // namespace tamsu::seams

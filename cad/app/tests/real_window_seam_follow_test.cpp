@@ -2,11 +2,15 @@
 // changes, through the real window: a 200 x 100 piece, its seam 5 wide and
 // 10 on the right side, a notch on its top left corner, then a command of
 // the modify or the dart palette. The seam runs beside every side of the
-// new outline at its width, in the store and in the picture after "Redraw
-// all layers", and the notch sits on it. Qt's own mouse and key events,
+// new outline at its width, in the store and, whole, in the picture after
+// "Overall view" and "Redraw all layers", and the notch sits on it; the
+// piece's box, which the overall view fits and a redraw's culling reads,
+// holds the seam in every graded size. Qt's own mouse and key events,
 // offscreen, in English and in Chinese.
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
+#include <QTableView>
 #include <QToolButton>
 
 #include <algorithm>
@@ -17,6 +21,8 @@
 #include "cad/app/tests/real_window.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
+#include "cad/store/size_cache.h"
+#include "cad/grading/size_table.h"
 
 namespace {
 
@@ -70,6 +76,69 @@ void Answer(RealWindow& w, const std::vector<std::string>& inputs) {
   }
 }
 
+// Garment > New Piece: a rectangle at 0,0, `width` wide (200 in the base
+// size) and 100 high; its seam 5 wide and 10 on the right side, finished;
+// a notch on its top left corner.
+void SeamedRectangle(RealWindow& w, const char* width) {
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
+  ASSERT_TRUE(w.ClickControl("PieceFrm", "RelXYRect"));
+  for (const char* v : {"0,0", width, "100"}) TypeLine(w, v);
+  w.Key(Qt::Key_Escape);
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "SeamMnu"));
+  ASSERT_TRUE(w.ClickControl("SeamFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, 100, 0));
+  ASSERT_TRUE(w.ClickControl("SeamFrm", "SeamVal"));
+  TypeLine(w, "5");
+  ASSERT_TRUE(w.ClickControl("SeamFrm", "ChnVal"));
+  w.ClickDrawing(Pixel(w, 200, 0));
+  w.ClickDrawing(Pixel(w, 200, 100));
+  TypeLine(w, "10");
+  ASSERT_TRUE(w.ClickControl("SeamFrm", "FinishSeam"));
+  TypeLine(w, "Y");
+  ASSERT_EQ(Vertices(w.P(), tamsu::store::ElemSeamVertex).size(), 5u) << w.MessageField();
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NotchMnu"));
+  ASSERT_TRUE(w.ClickControl("NotchFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, 100, 100));
+  ASSERT_TRUE(w.ClickControl("NotchFrm", "SelCtrlPt"));
+  w.ClickDrawing(Pixel(w, 0, 100));
+  w.Key(Qt::Key_Escape);
+  ASSERT_EQ(Vertices(w.P(), tamsu::store::ElemNotchVertex).size(), 2u) << w.MessageField();
+}
+
+// A button of the snap pop-up, opened by a right click in the drawing area.
+void SnapButton(RealWindow& w, int button) {
+  w.ClickDrawing({40, 600}, Qt::RightButton);
+  ASSERT_TRUE(w.Visible("SnapFrm"));
+  const auto buttons = w.Window("SnapFrm")->findChildren<QToolButton*>();
+  ASSERT_GE(buttons.size(), button);
+  w.Click(buttons[button - 1]);
+}
+
+// The box a piece's header keeps (x in the header, y in the element after
+// it): the overall view fits it and a redraw leaves out a piece whose box
+// lies outside the view.
+struct Box {
+  float xmin, xmax, ymin, ymax;
+};
+Box HeaderBox(tamsu::Program& p) {
+  const tamsu::store::ElementStore& s = p.store;
+  const int16_t h = p.layers.LayerObjectLast[p.layers.CurrentLayer];
+  const int16_t y = s.ElemNext[h];
+  return {s.ElemX[h], s.ElemY[h], s.ElemX[y], s.ElemY[y]};
+}
+// Every vertex of the seam and the notches of the layer's last piece lies
+// in its box.
+void ExpectSeamAndNotchesInTheBox(tamsu::Program& p) {
+  const Box box = HeaderBox(p);
+  std::vector<Point> lines = Vertices(p, tamsu::store::ElemSeamVertex);
+  const std::vector<Point> notches = Vertices(p, tamsu::store::ElemNotchVertex);
+  lines.insert(lines.end(), notches.begin(), notches.end());
+  for (const Point& q : lines)
+    EXPECT_TRUE(box.xmin <= q.x && q.x <= box.xmax && box.ymin <= q.y && q.y <= box.ymax)
+        << q.x << "," << q.y << " outside the box " << box.xmin << ".." << box.xmax << " x " << box.ymin << ".."
+        << box.ymax;
+}
+
 class SeamFollowWindowTest : public ::testing::TestWithParam<RealWindow::Language> {};
 
 TEST_P(SeamFollowWindowTest, TheSeamAndItsNotchFollowTheOutlineAPaletteChanges) {
@@ -91,29 +160,7 @@ TEST_P(SeamFollowWindowTest, TheSeamAndItsNotchFollowTheOutlineAPaletteChanges) 
     SCOPED_TRACE(c.control);
     RealWindow w(GetParam());
     ASSERT_TRUE(w.Started());
-    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
-    ASSERT_TRUE(w.ClickControl("PieceFrm", "RelXYRect"));
-    for (const char* v : {"0,0", "200", "100"}) TypeLine(w, v);
-    w.Key(Qt::Key_Escape);
-    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "SeamMnu"));
-    ASSERT_TRUE(w.ClickControl("SeamFrm", "SelPcs"));
-    w.ClickDrawing(Pixel(w, 100, 0));
-    ASSERT_TRUE(w.ClickControl("SeamFrm", "SeamVal"));
-    TypeLine(w, "5");
-    ASSERT_TRUE(w.ClickControl("SeamFrm", "ChnVal"));
-    w.ClickDrawing(Pixel(w, 200, 0));
-    w.ClickDrawing(Pixel(w, 200, 100));
-    TypeLine(w, "10");
-    ASSERT_TRUE(w.ClickControl("SeamFrm", "FinishSeam"));
-    TypeLine(w, "Y");
-    ASSERT_EQ(Vertices(w.P(), tamsu::store::ElemSeamVertex).size(), 5u) << w.MessageField();
-    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NotchMnu"));
-    ASSERT_TRUE(w.ClickControl("NotchFrm", "SelPcs"));
-    w.ClickDrawing(Pixel(w, 100, 100));
-    ASSERT_TRUE(w.ClickControl("NotchFrm", "SelCtrlPt"));
-    w.ClickDrawing(Pixel(w, 0, 100));
-    w.Key(Qt::Key_Escape);
-    ASSERT_EQ(Vertices(w.P(), tamsu::store::ElemNotchVertex).size(), 2u) << w.MessageField();
+    ASSERT_NO_FATAL_FAILURE(SeamedRectangle(w, "200"));
 
     ASSERT_TRUE(w.ChooseMenu("GarmMnu", c.item));
     ASSERT_TRUE(w.ClickControl(c.form, "SelPcs"));
@@ -127,21 +174,17 @@ TEST_P(SeamFollowWindowTest, TheSeamAndItsNotchFollowTheOutlineAPaletteChanges) 
     const std::vector<Point> outline = Vertices(w.P(), tamsu::store::ElemOutlineVertex);
     const std::vector<Point> seam = Vertices(w.P(), tamsu::store::ElemSeamVertex);
     ASSERT_GE(outline.size(), 5u) << w.MessageField();
+    ExpectSeamAndNotchesInTheBox(w.P());
     EXPECT_EQ(seam.size(), outline.size()) << "a seam corner for each outline corner";
     // The outline's turn: the seam lies on the left of each side for a
     // clockwise one, on the right for an anticlockwise one.
     float area = 0;
     for (size_t i = 0; i + 1 < outline.size(); ++i) area += outline[i].x * outline[i + 1].y - outline[i + 1].x * outline[i].y;
-    // "Overall view", then "Redraw all layers", from the snap pop-up.
-    for (int button : {18, 9}) {
-      w.ClickDrawing({40, 600}, Qt::RightButton);
-      ASSERT_TRUE(w.Visible("SnapFrm"));
-      const auto buttons = w.Window("SnapFrm")->findChildren<QToolButton*>();
-      ASSERT_GE(buttons.size(), button);
-      w.Click(buttons[button - 1]);
-    }
+    // "Overall view", then "Redraw all layers", from the snap pop-up: the
+    // whole seam in the view, every side of it drawn.
+    SnapButton(w, 18);
+    SnapButton(w, 9);
     const QImage shown = w.Drawing();
-    int drawn = 0;  // the seams checked in the picture: those inside the drawing area
     for (size_t i = 0; i + 1 < outline.size(); ++i) {
       const Point a = outline[i], b = outline[i + 1];
       const float len = std::hypot(b.x - a.x, b.y - a.y);
@@ -151,16 +194,125 @@ TEST_P(SeamFollowWindowTest, TheSeamAndItsNotchFollowTheOutlineAPaletteChanges) 
       const Point out{(a.x + b.x) / 2 + side * (b.y - a.y) / len * width, (a.y + b.y) / 2 - side * (b.x - a.x) / len * width};
       EXPECT_NEAR(Distance(seam, {(a.x + b.x) / 2, (a.y + b.y) / 2}), width, 1e-2)
           << "the side from " << a.x << "," << a.y << " to " << b.x << "," << b.y;
-      if (!shown.valid(Pixel(w, out.x, out.y))) continue;
+      EXPECT_TRUE(shown.valid(Pixel(w, out.x, out.y))) << "its seam at " << out.x << "," << out.y << " in the view";
       EXPECT_TRUE(Inked(shown, Pixel(w, out.x, out.y))) << "its seam drawn at " << out.x << "," << out.y;
-      ++drawn;
     }
-    EXPECT_GE(drawn, 3) << "the sides shown";
     for (const Point& q : c.stale) EXPECT_FALSE(Inked(shown, Pixel(w, q.x, q.y))) << "the old seam at " << q.x << "," << q.y;
     const std::vector<Point> notch = Vertices(w.P(), tamsu::store::ElemNotchVertex);
     ASSERT_EQ(notch.size(), 2u);
     EXPECT_LT(Distance(seam, notch[0]), 1e-2) << "the notch on the seam";
     w.ForgetBoxes();
+  }
+}
+
+// The store as it holds size `size` of the current layer, and the base size
+// put back after.
+template <typename F>
+void InSize(RealWindow& w, int16_t size, F read) {
+  tamsu::Program& p = w.P();
+  tamsu::store::SwapSizeGeometry(p, 1);
+  p.sizeTable.CurrentSize = size;
+  tamsu::store::SwapSizeGeometry(p, 0);
+  read();
+  tamsu::store::SwapSizeGeometry(p, 1);
+  p.sizeTable.CurrentSize = p.sizeTable.BaseSize;
+  tamsu::store::SwapSizeGeometry(p, 0);
+}
+
+void TypeIntoSizeWindow(RealWindow& w, const std::string& text) {
+  auto* grid = w.Window("SizeFrm")->findChild<QTableView*>();
+  QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), grid->viewport()->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(grid->viewport(), &move);
+  w.Settle();
+  w.Type(text);
+  w.Key(Qt::Key_Return);
+}
+
+void ClickToolbarButton(RealWindow& w, const char* toolbar, int16_t button) {
+  platform::ui::Control& bar = w.Main().Get(toolbar);
+  float left = 0, width = 0;
+  platform::ui::ButtonSpan(bar, button, left, width);
+  w.Click(w.Widget(w.Main(), toolbar),
+          QPoint(static_cast<int>((left + width / 2) / platform::ui::kTwipsPerPixel),
+                 static_cast<int>(bar.buttonHeight / 2 / platform::ui::kTwipsPerPixel) + 2));
+}
+
+// A seam that follows its outline is in its piece's box, in every graded
+// size: the piece is Hip wide, its seam 10 wide on the right, and after the
+// seam a corner moved and a dart opened; after the grade each size's seam
+// and notch lie in that size's box, and a view zoomed to the hem's seam or
+// to each size's seam side alone, with the grading shown, draws it.
+TEST_P(SeamFollowWindowTest, AFollowingSeamStaysInThePiecesBoxInEverySize) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  constexpr float kHip[] = {200, 240};
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
+  for (const char* size : {"S", "L"}) {
+    ASSERT_TRUE(w.ClickControl("SizeFrm", "AddCode"));
+    TypeIntoSizeWindow(w, size);
+  }
+  ASSERT_TRUE(w.ClickControl("SizeFrm", "AddSize"));
+  TypeIntoSizeWindow(w, "Hip");
+  auto* grid = w.Window("SizeFrm")->findChild<QTableView*>();
+  ASSERT_TRUE(grid);
+  for (int row = 1; row <= 2; ++row) {
+    w.Click(grid->viewport(), grid->visualRect(grid->model()->index(row, 1)).center());
+    TypeIntoSizeWindow(w, std::to_string(static_cast<int>(kHip[row - 1])));
+  }
+  ASSERT_EQ(w.P().sizeTable.SizeCount, 2);
+  w.Window("SizeFrm")->close();
+  w.Settle();
+
+  ASSERT_NO_FATAL_FAILURE(SeamedRectangle(w, "Hip"));
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "ModiMnu"));
+  ASSERT_TRUE(w.ClickControl("ModifyFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, 100, 0));
+  ASSERT_TRUE(w.ClickControl("ModifyFrm", "MovePt"));
+  Answer(w, {"@0,100", "-20,120"});
+  w.Key(Qt::Key_Escape);
+  w.Key(Qt::Key_Escape);
+  // README's dart: "Open a dart at a point of the outline" on the bottom
+  // side, its pivot above, 2 from the pivot, Hip/45 wide.
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "DartMnu"));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, 100, 0));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "OpenDart"));
+  Answer(w, {"@60,0", "@60,40", "2", "Hip/45", "Y"});
+  ASSERT_EQ(Vertices(w.P(), tamsu::store::ElemOutlineVertex).size(), 8u) << "the dart opened: " << w.MessageField();
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
+  ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
+  w.Window("GradeFrm")->close();
+  w.Settle();
+
+  std::vector<Point> sides{{30, -5}};  // the hem's seam, and each size's right seam side half way up
+  for (int16_t size = 1; size <= 2; ++size) {
+    SCOPED_TRACE(size);
+    InSize(w, size, [&] {
+      ASSERT_GE(Vertices(w.P(), tamsu::store::ElemSeamVertex).size(), 5u);
+      ASSERT_EQ(Vertices(w.P(), tamsu::store::ElemNotchVertex).size(), 2u);
+      ExpectSeamAndNotchesInTheBox(w.P());
+      sides.push_back({kHip[size - 1] + 10, 50});
+      EXPECT_NEAR(Distance(Vertices(w.P(), tamsu::store::ElemSeamVertex), sides.back()), 0, 1e-2) << "its seam side";
+    });
+  }
+  // "Draw grading (all sizes)" on, then the snap pop-up's zoom by a frame
+  // round each size's seam side: that size's piece is drawn in the view.
+  ASSERT_EQ(w.P().shell.layout.switches.ShowGrading, 0);
+  ClickToolbarButton(w, "ParaToolbar", 34);
+  ASSERT_EQ(w.P().shell.layout.switches.ShowGrading, 1);
+  for (const Point& side : sides) {
+    SCOPED_TRACE(side.x);
+    SnapButton(w, 18);
+    SnapButton(w, 13);
+    w.ClickDrawing(Pixel(w, side.x - 3, side.y - 3));
+    w.ClickDrawing(Pixel(w, side.x + 3, side.y + 3));
+    const auto& view = w.P().drawing.ViewWindow;
+    ASSERT_LT(view.XMax - view.XMin, 20) << "zoomed to the side alone: " << w.MessageField();
+    EXPECT_TRUE(Inked(w.Drawing(), Pixel(w, side.x, side.y))) << "the seam drawn";
   }
 }
 

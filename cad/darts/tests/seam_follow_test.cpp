@@ -654,6 +654,36 @@ TEST_F(SeamFollowTest, ASeamEditedOnItsLineOrScaledWithItsPieceStaysAsTheCommand
   EXPECT_EQ(o.again, o.live);
 }
 
+// The engine's watch over piece commands: what its after follows is what
+// its own before saw. A before whose command never got to its after (it
+// failed or threw) is replaced by the next one, and an after with no
+// before left does nothing.
+TEST_F(SeamFollowTest, TheWatchFollowsOnlyWhatItsOwnBeforeSaw) {
+  Piece(kRectangle);
+  FinishSeam({40, 0, 0}, {40, 30, 0});
+  cmd::ClearCommand(p);
+  const cmd::CommandState& c = p.command;
+  ASSERT_TRUE(c.PieceEditBefore && c.PieceEditAfter);
+  int16_t corner = 0;  // the outline's top left corner, moved by hand
+  for (const Vertex& v : Outline())
+    if (v.x == 0 && v.y == 30) corner = v.id;
+  ASSERT_NE(corner, 0);
+  const auto moveCorner = [&](float x, float y) { p.store.ElemX[corner] = x, p.store.ElemY[corner] = y; };
+  const std::vector<Vertex> seam = Seam();
+  c.PieceEditBefore(p);
+  moveCorner(-3, 33);  // a command that changed the outline and failed
+  c.PieceEditBefore(p);
+  c.PieceEditAfter(p);
+  EXPECT_EQ(Places(Seam()), Places(seam)) << "the failed command's before was replaced";
+  moveCorner(-5, 35);
+  c.PieceEditAfter(p);
+  EXPECT_EQ(Places(Seam()), Places(seam)) << "an after with no before left";
+  c.PieceEditBefore(p);
+  moveCorner(-3, 33);
+  c.PieceEditAfter(p);
+  EXPECT_NE(Places(Seam()), Places(seam)) << "a before and its after follow the outline";
+}
+
 // The dart at (22, 13) closed into the one at (18, 13) about (20, 14): the
 // second dart goes, the first widens by its angle with its apex 2 from the
 // pivot, and the outline does not cross itself.
