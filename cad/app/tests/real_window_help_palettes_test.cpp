@@ -189,10 +189,7 @@ TEST_P(HelpTemplateSourcesTest, EachSourceOfTheTemplatePaletteExplainsItsCommand
 #endif
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
-  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
-  ASSERT_TRUE(w.ClickControl("PieceFrm", "RelXYRect"));
-  for (const char* v : {"0,0", "200", "100"}) TypeLine(w, v);
-  w.Key(Qt::Key_Escape);
+  ASSERT_TRUE(RectanglePiece(w));
   ASSERT_TRUE(w.ChooseMenu("FileMnu", "TemplateMnu"));
   ASSERT_TRUE(w.ClickControl("TemplateFrm", "Frame1"));  // "Make Molds" opens
   ASSERT_TRUE(w.ClickControl("TemplateFrm", "SelPcs"));

@@ -60,10 +60,7 @@ TEST_P(PromptsTest, TheFixedIntervalMovePromptsNameThePointThatStaysAndThePointT
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
   const bool english = w.language() == RealWindow::English;
-  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
-  ASSERT_TRUE(w.ClickControl("PieceFrm", "RelXYRect"));
-  for (const char* v : {"0,0", "200", "100"}) TypeLine(w, v);
-  w.Key(Qt::Key_Escape);
+  ASSERT_TRUE(RectanglePiece(w));
   ASSERT_TRUE(w.ChooseMenu("GarmMnu", "MeasMnu"));
   ASSERT_TRUE(w.ClickControl("MeasureFrm", "SelPcs"));
   w.ClickDrawing(Pixel(w, 100, 0));
@@ -143,11 +140,7 @@ TEST_P(PromptsTest, EveryRowOfThePromptListSaysWhatItsStepAsks) {
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
   const bool english = w.language() == RealWindow::English;
-  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
-  ASSERT_TRUE(w.ClickControl("PieceFrm", "RelXYRect"));
-  for (const char *v : {"0,0", "200", "100"})
-    TypeLine(w, v);
-  w.Key(Qt::Key_Escape);
+  ASSERT_TRUE(RectanglePiece(w));
   const std::string waits = english ? "step 1" : "第 1 步";
   struct Button {
     const char *top, *item, *form, *control;

@@ -49,10 +49,7 @@ TEST_P(SeamExpandWindowTest, AnExpandedSeamKeepsItsTaperWhenTheOutlineChanges) {
 #endif
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
-  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
-  ASSERT_TRUE(w.ClickControl("PieceFrm", "RelXYRect"));
-  for (const char* v : {"0,0", "200", "100"}) TypeLine(w, v);
-  w.Key(Qt::Key_Escape);
+  ASSERT_TRUE(RectanglePiece(w));
   ASSERT_TRUE(w.ChooseMenu("GarmMnu", "SeamMnu"));
   ASSERT_TRUE(w.ClickControl("SeamFrm", "SelPcs"));
   w.ClickDrawing(Pixel(w, 100, 0));
