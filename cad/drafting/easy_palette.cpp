@@ -115,6 +115,9 @@ void DropConstruction(Program& p, bool chainAndOutline) {
 void PressPieceButton(Program& p, const PaletteButton& b) {
   auto& c = p.command;
   if (b.control == "ClsPts") {
+    // Help mode explains the button; dropping the points there would lose
+    // the piece under way for a look at its help.
+    if (c.HelpWindowVisible) return RunPaletteButton(p, b);
     command::ClearCommand(p);
     c.SideJournalLayer = 0;
     c.BusyMode = command::kBusyNone;

@@ -10,6 +10,7 @@
 #include "cad/program.h"
 #include "cad/words/form_words.h"
 #include "cad/words/messages.h"
+#include "cad/words/words.h"
 #include "common/vb_number.h"
 #include "platform/services.h"
 #include "platform/ui_model.h"
@@ -27,6 +28,7 @@ constexpr int16_t P = command::kStepPoint, V = command::kStepValue, S = command:
                   E = command::kStepElementPair, K = command::kStepControlPoint;
 constexpr int16_t kStepNotch = command::kStepNotchVertex, kStepSymbol = command::kStepSymbolVertex;
 constexpr int16_t kPiece = 6;  // the pre-selection: a current piece
+constexpr int16_t kWordMirrorAngleLabel = 1380;  // "Deg =", before the mirror angle
 constexpr std::string_view k1Pt = "Not Same Prev. 1Pt", kSel = "Not Same Prev. Sel.", kIno = "Ino > 1",
                            kLevel = "Integer 0~4", kNoDc = "NoDcAv";
 
@@ -107,10 +109,21 @@ void Activate(Program& p, std::string_view form) {
   if (ps.KeepNotchUnits != 0) ps.KeepNotchUnits = 2, ps.KeepNotchTens = 4;
   if (ui::Control* c = Find(p, form, "KeepNotchChk")) c->value = ps.KeepNotchUnits != 0 ? 1 : 0;
   words::ShowPiecePrompt(p, IsCut(form) ? 1 : 2);
-  if (!IsCut(form))
-    if (ui::Control* c = Find(p, form, "MirrAngLab")) c->caption = "Deg = " + vb::CStr(ps.MirrorAngle);
+  if (!IsCut(form)) ShowMirrorAngle(p);
   ps.FormActivating = 0;
 }
+
+}  // namespace
+
+void ShowMirrorAngle(Program& p) {
+  ui::Control* c = Find(p, kFacingForm, "MirrAngLab");
+  if (!c) return;
+  std::string word = words::ReadOneCaption(p, words::kDomainPcs, kWordMirrorAngleLabel);
+  if (word.empty()) word = "Deg =";
+  c->caption = word + " " + vb::CStr(p.pieces.MirrorAngle);
+}
+
+namespace {
 
 // The box back to the option it shows, after a click that only asked for help.
 void PutBoxBack(Program& p, std::string_view form, std::string_view control) {

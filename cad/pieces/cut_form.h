@@ -38,4 +38,8 @@ void RegisterCutPalettes(Program& p);
 // on it runs them; a check box's value is the one the click left.
 void PressCutFormControl(Program& p, std::string_view form, std::string_view control);
 
+// FacingFrm's label MirrAngLab: the word for degrees and MirrorAngle, when
+// the palette is loaded.
+void ShowMirrorAngle(Program& p);
+
 }  // namespace tamsu::pieces

@@ -103,6 +103,7 @@ void MirrorAngle(Program& p) {
     angle = StepValue(p, 2);
     if (p.settings.AngleFactor == 1) angle /= kDegreesToRadians;
   }
+  ShowMirrorAngle(p);
   p.command.MacroLayer = 0;
   p.command.record.CommandDone = 1;
 }

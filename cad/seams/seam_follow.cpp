@@ -505,6 +505,30 @@ void KeepSeamRecipe(Program& p, int16_t h, SeamRecipe r) {
   all.push_back(std::move(r));
 }
 
+bool ExpandedSeamRecipe(const Program& p, int16_t h, const SeamRecipe& expand, SeamRecipe& out) {
+  PieceSnapshot now;
+  const SeamRecipe* base = ReadPiece(p.store, h, now) ? RecipeOf(p, now) : nullptr;
+  if (!base) return false;
+  // Offset lines of offset lines add up on every side; the shape of a hem,
+  // a protrusion or a taper offset once more is no shape one build makes.
+  SeamRecipe r;
+  r.level = expand.level != 0 ? expand.level : base->level;
+  for (size_t i = 0; i < expand.element.size(); ++i) {
+    size_t at = 0;
+    if (!Entry(*base, expand.element[i], at) || expand.taper[i] != 0 || expand.key[i] != 0 || expand.corner[i] != 0 ||
+        base->corner[at] != 0)
+      return false;
+    const float w = expand.width[i];
+    r.element.push_back(expand.element[i]);
+    r.width.push_back(base->width[at] + w);
+    r.taper.push_back(base->taper[at] != 0 ? base->taper[at] + w : 0.0f);
+    r.key.push_back(base->key[at]);
+    r.corner.push_back(0);
+  }
+  out = std::move(r);
+  return true;
+}
+
 void RegisterSeamFollow(Program& p) { command::RegisterPieceEditWatch(p, TakePiecesBefore, FollowPiecesAfter); }
 
 }  // namespace tamsu::seams

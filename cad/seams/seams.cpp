@@ -293,15 +293,49 @@ bool FinishSeam(Program& p) {
 }
 
 bool SeamExpand(Program& p) {
+  const int16_t h = p.store.CurrentObject;
+  // Read off the seam before it is replaced: what the expanded seam is
+  // built from, for an outline edit that builds it again.
+  SeamRecipe recipe;
+  const bool recorded = ExpandedSeamRecipe(p, h, TakeSeamRecipe(p), recipe);
   if (!StartFinish(p, 6)) return false;
-  store::DeletePieceSection(p, p.store.CurrentObject, store::kDeleteSeams);
+  store::DeletePieceSection(p, h, store::kDeleteSeams);
   AddSeamFromBuffer(p);
+  if (recorded)
+    KeepSeamRecipe(p, h, std::move(recipe));
+  else  // the unexpanded seam's recipe must not build it again
+    std::erase_if(p.seams.Recipes, [h](const SeamRecipe& r) { return r.piece == h; });
+  return true;
+}
+
+// The recipe of a swapped piece's seam, the old outline: the seam edit's
+// lists moved onto the new outline's control points, found by the numbers
+// the line inside carried over. A hem or a loop removal made inside has no
+// like outside; false then, or when a control point has no new one.
+bool OntoNewOutline(const Program& p, int16_t h, SeamRecipe& r) {
+  if (r.level != 0) return false;
+  const store::ElementStore& s = p.store;
+  const int16_t last = store::SectionEnd(s, h, 1);
+  for (size_t i = 0; i < r.element.size(); ++i) {
+    if (r.corner[i] != 0) return false;
+    int16_t n = s.ElemNumber[r.element[i]];
+    if (n >= 10000) n = static_cast<int16_t>(n - 10000);
+    int16_t found = 0;
+    for (int16_t e = store::ServiceElement(s, h, 4), k = 0; n != 0 && found == 0 && e != last && k < 32767; ++k) {
+      e = s.ElemNext[e];
+      if (e == 0) break;
+      if (s.ElemNumber[e] == n) found = e;
+    }
+    if (found == 0) return false;
+    r.element[i] = found;
+  }
   return true;
 }
 
 // "SwapPatSeam1": the outline becomes the seam line and the line built
 // inside it the new outline.
 bool SwapPatSeam(Program& p) {
+  SeamRecipe recipe = TakeSeamRecipe(p);
   if (!StartFinish(p, 2)) return false;
   store::ElementStore& s = p.store;
   const int16_t h = s.CurrentObject;
@@ -335,8 +369,15 @@ bool SwapPatSeam(Program& p) {
   p.command.record.FamilyColour = p.shell.layout.PatternColour;
   AddBufferVertices(p, store::ElemOutlineVertex);
   s.InsertAnchors[1] = 0;
+  // The old outline stands as far from the new one as the edit said: an
+  // outline edit later builds it again that far out.
+  const bool recorded = OntoNewOutline(p, h, recipe);
   store::RedrawBuffers(p);
   ReleasePiece(p);
+  if (recorded)
+    KeepSeamRecipe(p, h, std::move(recipe));
+  else
+    std::erase_if(p.seams.Recipes, [h](const SeamRecipe& r) { return r.piece == h; });
   return true;
 }
 

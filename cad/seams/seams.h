@@ -84,5 +84,12 @@ struct SeamRecipe;
 SeamRecipe TakeSeamRecipe(const Program& p);
 // Kept as the recipe of h's seam as it stands now (replacing h's last).
 void KeepSeamRecipe(Program& p, int16_t h, SeamRecipe r);
+// The recipe of the seam "SeamExpand" builds around h's seam with the seam
+// edit's values `expand` (TakeSeamRecipe): each control point's side as
+// wide as the two together, a taper of h's seam widened alike, its corners
+// and level kept. False, and `out` untouched, where no one recipe builds it:
+// h's seam has no recipe that still matches, or a hem, a protrusion or a
+// taper of either would be offset twice.
+bool ExpandedSeamRecipe(const Program& p, int16_t h, const SeamRecipe& expand, SeamRecipe& out);
 
 }  // namespace tamsu::seams

@@ -300,6 +300,16 @@ inline void TypeLine(RealWindow& w, const std::string& text) {
   w.Key(Qt::Key_Return);
 }
 
+// Garment > New Piece, "Rectangle": a piece 200 wide and 100 high with its
+// corner at 0,0, typed; the rectangle command ended. False when the palette
+// or its button is not there.
+inline bool RectanglePiece(RealWindow& w) {
+  if (!w.ChooseMenu("GarmMnu", "NewMnu") || !w.ClickControl("PieceFrm", "RelXYRect")) return false;
+  for (const char* v : {"0,0", "200", "100"}) TypeLine(w, v);
+  w.Key(Qt::Key_Escape);
+  return true;
+}
+
 // Where the drawing area shows a point of the drawing.
 inline QPoint Pixel(RealWindow& w, float x, float y) {
   platform::Canvas* c = w.P().drawing.devices.CadPict;

@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "cad/app/tests/real_window.h"
+#include "cad/command/command_state.h"
+#include "cad/store/element_store.h"
+#include "cad/store/store_debug.h"
 
 namespace {
 
@@ -186,10 +189,7 @@ TEST_P(HelpTemplateSourcesTest, EachSourceOfTheTemplatePaletteExplainsItsCommand
 #endif
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
-  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
-  ASSERT_TRUE(w.ClickControl("PieceFrm", "RelXYRect"));
-  for (const char* v : {"0,0", "200", "100"}) TypeLine(w, v);
-  w.Key(Qt::Key_Escape);
+  ASSERT_TRUE(RectanglePiece(w));
   ASSERT_TRUE(w.ChooseMenu("FileMnu", "TemplateMnu"));
   ASSERT_TRUE(w.ClickControl("TemplateFrm", "Frame1"));  // "Make Molds" opens
   ASSERT_TRUE(w.ClickControl("TemplateFrm", "SelPcs"));
@@ -307,7 +307,9 @@ TEST_P(HelpRowsTest, TheHelpRowsOfASharedCommandAreThePalettesOwnPrompts) {
   for (const auto& [top, item, form] : palettes) {
     SCOPED_TRACE(form);
     ASSERT_TRUE(w.ChooseMenu(top, item));
-    if (std::string_view(form) == "TemplateFrm") ASSERT_TRUE(w.ClickControl(form, "Frame1"));
+    if (std::string_view(form) == "TemplateFrm") {
+      ASSERT_TRUE(w.ClickControl(form, "Frame1"));
+    }
     ASSERT_TRUE(w.ClickControl(form, "SelPcs"));
     const std::string asked = w.MessageField();
     w.Key(Qt::Key_Escape);
@@ -323,6 +325,81 @@ TEST_P(HelpRowsTest, TheHelpRowsOfASharedCommandAreThePalettesOwnPrompts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HelpRowsTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
+                         [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
+
+}  // namespace
+
+namespace {
+
+class HelpConstructionTest : public ::testing::TestWithParam<RealWindow::Language> {};
+
+// Every button of the palettes that build a piece, pressed in help mode
+// while a piece is under way: each explains itself in the user's words and
+// the construction stays whole (its points, its side journal, its mode), so
+// that Finish afterwards builds the piece from the points picked before.
+TEST_P(HelpConstructionTest, EveryButtonExplainsItselfAndKeepsThePieceUnderWay) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  const struct {
+    const char *top, *item, *form, *start;
+  } palettes[] = {{"GeoMnu", "CrMnu", "EasyPcsFrm", "SelCtrlPt"}, {"GarmMnu", "NewMnu", "PieceFrm", "CtrlPt"}};
+  for (const auto& palette : palettes) {
+    SCOPED_TRACE(palette.form);
+    RealWindow w(GetParam());
+    ASSERT_TRUE(w.Started());
+    ASSERT_TRUE(w.ChooseMenu(palette.top, palette.item));
+    ASSERT_TRUE(w.ClickControl(palette.form, palette.start));
+    for (const QPoint at : {Pixel(w, 0, 0), Pixel(w, 40, 0), Pixel(w, 40, 30)}) w.ClickDrawing(at);
+    const auto& c = w.P().command;
+    const auto& points = w.P().drawing.TempPoints;
+    ASSERT_EQ(points.Count, 3) << w.MessageField();
+    ASSERT_EQ(c.BusyMode, tamsu::command::kBusyPieceConstruction);
+    const int16_t side = c.SideJournalLayer;
+    ASSERT_NE(side, 0);
+    const auto corners = [&points] {
+      std::vector<std::pair<float, float>> out;
+      for (int k = 1; k <= points.Count; ++k) out.emplace_back(points.X[k], points.Y[k]);
+      return out;
+    };
+    const auto picked = corners();
+    const std::string drawing = tamsu::store::DumpStore(w.P());
+    ASSERT_TRUE(w.ChooseMenu("Helps"));
+    platform::ui::Form& hp = *w.Form("Hp");
+    platform::ui::Form& form = *w.Form(palette.form);
+    std::set<std::string> names, texts;
+    size_t pressed = 0;
+    for (auto& control : form.controls) {
+      using platform::ui::Kind;
+      if (control->kind != Kind::CommandButton && control->kind != Kind::Image) continue;
+      QWidget* button = w.App().qt.WidgetOf(*control);
+      if (!control->on.Click || !button || !button->isVisible() || button->visibleRegion().isEmpty()) continue;
+      const std::string where = std::string(palette.form) + "." + control->name;
+      ++pressed;
+      hp.Get("SaveName").caption.clear();
+      ExplainOne(w, where, button, names, texts);
+      EXPECT_FALSE(hp.Get("SaveName").caption.empty()) << where << " showed no help";
+      EXPECT_EQ(c.BusyMode, tamsu::command::kBusyPieceConstruction) << where << " ended the piece";
+      EXPECT_EQ(c.SideJournalLayer, side) << where << " let the side journal go";
+      ASSERT_EQ(points.Count, 3) << where << " dropped the points";
+      EXPECT_EQ(tamsu::store::DumpStore(w.P()), drawing) << where << " made or deleted something";
+    }
+    EXPECT_GE(pressed, 18u);
+    EXPECT_TRUE(w.FileDialogs().empty()) << "a button ran in help mode";
+    w.ForgetBoxes();
+    ASSERT_TRUE(w.ChooseMenu("Helps"));
+    EXPECT_EQ(corners(), picked);
+    ASSERT_TRUE(w.ClickControl(palette.form, "FinishPcs"));
+    EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+    EXPECT_EQ(c.BusyMode, tamsu::command::kBusyNone);
+    const std::string drawn = tamsu::store::DumpStore(w.P());
+    EXPECT_NE(drawn.find(" kind " + std::to_string(tamsu::store::KindPiece) + " "), std::string::npos)
+        << "no piece from the points kept: " << drawn;
+    w.ForgetBoxes();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HelpConstructionTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
 
 }  // namespace

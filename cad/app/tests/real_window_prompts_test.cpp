@@ -60,10 +60,7 @@ TEST_P(PromptsTest, TheFixedIntervalMovePromptsNameThePointThatStaysAndThePointT
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
   const bool english = w.language() == RealWindow::English;
-  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
-  ASSERT_TRUE(w.ClickControl("PieceFrm", "RelXYRect"));
-  for (const char* v : {"0,0", "200", "100"}) TypeLine(w, v);
-  w.Key(Qt::Key_Escape);
+  ASSERT_TRUE(RectanglePiece(w));
   ASSERT_TRUE(w.ChooseMenu("GarmMnu", "MeasMnu"));
   ASSERT_TRUE(w.ClickControl("MeasureFrm", "SelPcs"));
   w.ClickDrawing(Pixel(w, 100, 0));
@@ -143,11 +140,7 @@ TEST_P(PromptsTest, EveryRowOfThePromptListSaysWhatItsStepAsks) {
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
   const bool english = w.language() == RealWindow::English;
-  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
-  ASSERT_TRUE(w.ClickControl("PieceFrm", "RelXYRect"));
-  for (const char *v : {"0,0", "200", "100"})
-    TypeLine(w, v);
-  w.Key(Qt::Key_Escape);
+  ASSERT_TRUE(RectanglePiece(w));
   const std::string waits = english ? "step 1" : "第 1 步";
   struct Button {
     const char *top, *item, *form, *control;
@@ -174,7 +167,9 @@ TEST_P(PromptsTest, EveryRowOfThePromptListSaysWhatItsStepAsks) {
     ASSERT_EQ(rows.size(), static_cast<size_t>(r.StepCount)) << w.MessageField();
     for (size_t k = 0; k < rows.size(); ++k) {
       EXPECT_FALSE(rows[k].empty()) << "row " << k + 1;
-      if (!b.waits) EXPECT_EQ(rows[k].find(waits), std::string::npos) << "row " << k + 1 << ": " << rows[k];
+      if (!b.waits) {
+        EXPECT_EQ(rows[k].find(waits), std::string::npos) << "row " << k + 1 << ": " << rows[k];
+      }
     }
     if (*b.answer) {
       for (size_t k = 1; k < rows.size() && b.waits; ++k)
@@ -257,6 +252,30 @@ TEST_P(PromptsTest, TheMouseTraceEndsByTheInputItsHintNames) {
   EXPECT_EQ(w.P().shell.MouseTraceActive, 0) << "\"" << endHint << "\" did not end the trace";
   EXPECT_EQ(w.P().command.record.CommandName, "Tra_TraCrv") << "the curve is not offered to store";
   w.Key(Qt::Key_Escape);
+  w.ForgetBoxes();
+}
+
+// The facing palette's mirror angle: its label names the angle in the
+// user's words, and an angle typed through Mirror Angle shows there at once.
+TEST_P(PromptsTest, TheMirrorAngleLabelShowsTheAngleGivenInTheUsersWords) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  const std::string named = w.language() == RealWindow::English ? "Deg = " : "\xE8\xA7\x92\xE5\xBA\xA6 = ";  // 角度
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "FacMnu"));
+  QWidget* label = w.Widget(*w.Form("FacingFrm"), "MirrAngLab");
+  ASSERT_TRUE(label && label->isVisible());
+  EXPECT_EQ(RealWindow::TextShown(label), named + "0");
+  ASSERT_TRUE(w.ClickControl("FacingFrm", "MirrAng"));
+  TypeLine(w, "0");  // typed
+  TypeLine(w, "45");
+  EXPECT_FLOAT_EQ(w.P().pieces.MirrorAngle, 45);
+  EXPECT_EQ(RealWindow::TextShown(label), named + "45") << "the angle given shows at once";
+  w.Key(Qt::Key_Escape);
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "FacMnu"));
+  EXPECT_EQ(RealWindow::TextShown(label), named + "45");
   w.ForgetBoxes();
 }
 

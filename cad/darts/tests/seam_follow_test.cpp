@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cad/darts/dart_form.h"
@@ -45,16 +46,30 @@ struct SeamFollowTest : darttest::DartFixture {
     seams::RegisterSeamCommands(p);
   }
 
-  // The seam 1 wide, the side from control point `from` to `to` 2, finished.
-  void FinishSeam(Vertex from, Vertex to) {
+  // The seam edit: 1 wide, the side from control point `from` to `to` 2.
+  void WideSide(Vertex from, Vertex to) {
     run.Define("Sem_SeamVal", {{cmd::kStepValue}});
     run.Type("1");
     run.Define("Sem_ChnVal", {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue, "", "", -71}}, 1);
     run.Click(from.x, from.y);
     run.Click(to.x, to.y);
     run.Type("2");
+  }
+  // That seam finished.
+  void FinishSeam(Vertex from, Vertex to) {
+    WideSide(from, to);
     run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
     run.Type("Y");
+  }
+  // The live drawing is the replayed one, twice; then the seam of size L.
+  std::vector<Vertex> ReplayedThenSeamOfL() {
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+    EXPECT_EQ(o.again, o.live);
+    EXPECT_EQ(o.ring, "");
+    p.sizeTable.CurrentSize = 3;
+    replay.Regenerate();
+    return Seam();
   }
 
   // The outline vertex that is element e.
@@ -169,13 +184,7 @@ TEST_F(SeamFollowTest, TheSeamIsTheOneFinishedAfterTheCommand) {
                   1e-3);
     }
     cmd::CancelCommand(p);
-    const auto o = replay.LiveAgainstReplay();
-    EXPECT_EQ(o.replayed, o.live);
-    EXPECT_EQ(o.again, o.live);
-    EXPECT_EQ(o.ring, "");
-    p.sizeTable.CurrentSize = 3;
-    replay.Regenerate();
-    const std::vector<Vertex> followedL = Seam();
+    const std::vector<Vertex> followedL = ReplayedThenSeamOfL();
     EXPECT_EQ(Notches().size(), 4u);
     for (size_t k = 0; k < Notches().size(); k += 2)
       EXPECT_LT(Distance(followedL, Notches()[k].x, Notches()[k].y), 2e-3) << "size L: notch " << k / 2 + 1;
@@ -257,6 +266,137 @@ TEST_F(SeamFollowTest, TheSeamKeepsItsTapersCornersAndLevel) {
     p.sizeTable.CurrentSize = 3;
     replay.Regenerate();
     EXPECT_EQ(Places(followedL), Places(Seam())) << "size L";
+  }
+}
+
+// A seam widened by Seam Expand and then the outline edited: the seam
+// follows as wide as it was made, its taper and loop removal kept, as the
+// same seam finished and expanded after the edit, live, replayed and in
+// size L. A taper offset once more runs a little off the taper widened at
+// its ends, so that seam is held to a tenth.
+TEST_F(SeamFollowTest, AnExpandedSeamKeepsItsWidthsWhenTheOutlineChanges) {
+  const auto plain = [this] { WideSide({40, 0, 0}, {40, 30, 0}); };
+  // And its left side tapered from 1 at the top to 3 at the bottom.
+  const auto tapered = [this, plain] {
+    plain();
+    run.Define("Sem_TaperVal1", {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue}, {cmd::kStepValue}},
+               1);
+    run.Click(0, 30);
+    run.Click(0, 0);
+    run.Type("1");
+    run.Type("3");
+  };
+  // 5 wide over a dart, its loops removed at level 2.
+  const auto looped = [this] {
+    run.Define("Sem_SeamVal", {{cmd::kStepValue}});
+    run.Type("5");
+    run.Define("Sem_Eliminate", {{cmd::kStepValue, "", "Integer 0~4"}});
+    run.Type("2");
+  };
+  const struct {
+    const char* name;
+    const std::vector<std::string>* piece;
+    std::function<void()> edits;
+    const char* control;
+    std::vector<std::string> inputs;
+    float near;
+  } kCases[] = {
+      {"MovePt", &kRectangle, plain, "MovePt", {"@0,30", "-3,33"}, 1e-3f},
+      {"IsrCtrlPt", &kRectangle, plain, "IsrCtrlPt", {"@40,30", "@0,30", "20,36"}, 1e-3f},
+      {"tapered", &kRectangle, tapered, "MovePt", {"@40,30", "44,33"}, 0.1f},
+      {"looped", &kDartPiece, looped, "MovePt", {"@20,10", "20,14"}, 1e-3f},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const auto seam = [&] {
+      Select();
+      c.edits();
+      run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
+      run.Type("Y");
+      Select();
+      run.Define("Sem_SeamExpand", {{cmd::kStepString, "", "", -56}});
+      run.Type("Y");
+    };
+    const auto command = [&] {
+      Select();
+      pieces::PressModifyButton(p, c.control);
+      Answer(c.inputs);
+      cmd::CancelCommand(p);
+    };
+    Fresh();
+    Piece(*c.piece);
+    seam();
+    const std::vector<Vertex> before = Seam();
+    command();
+    const std::vector<Vertex> followed = Seam();
+    ASSERT_NE(Places(followed), Places(before)) << "the seam followed";
+    const std::vector<Vertex> followedL = ReplayedThenSeamOfL();
+    // The seam made after the edit by the same commands.
+    Fresh();
+    Piece(*c.piece);
+    command();
+    seam();
+    const std::vector<Vertex> made = Seam();
+    p.sizeTable.CurrentSize = 3;
+    replay.Regenerate();
+    const std::vector<Vertex> madeL = Seam();
+    // The same line: each one's vertices on the other.
+    for (const auto& [got, want, size] : {std::tuple{&followed, &made, "base"}, std::tuple{&followedL, &madeL, "L"}}) {
+      for (const auto& [from, to] : {std::pair{got, want}, std::pair{want, got}})
+        for (const Vertex& v : *from)
+          EXPECT_LT(Distance(*to, v.x, v.y), c.near) << size << ": (" << v.x << ", " << v.y << ") off the other line";
+    }
+  }
+}
+
+// A piece drawn on its cutting line and swapped (the outline becomes the
+// seam, the line inside it the outline), then its new outline edited: the
+// seam follows as far out as the swap's widths, taper kept; it is the seam
+// the same widths finish on the edited outline. Live, replayed and in
+// size L, where the corner of the two sides left alone stays.
+TEST_F(SeamFollowTest, ASwappedSeamKeepsItsWidthsWhenTheOutlineChanges) {
+  for (const bool tapered : {false, true}) {
+    SCOPED_TRACE(tapered ? "tapered" : "plain");
+    // The left side's taper from 1 at the top to 3 at the bottom.
+    const auto taper = [this](Vertex top, Vertex bottom) {
+      run.Define("Sem_TaperVal1", {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue}, {cmd::kStepValue}},
+                 1);
+      run.Click(top.x, top.y);
+      run.Click(bottom.x, bottom.y);
+      run.Type("1");
+      run.Type("3");
+    };
+    Fresh();
+    Piece(kRectangle);
+    Select();
+    WideSide({40, 0, 0}, {40, 30, 0});
+    if (tapered) taper({0, 30, 0}, {0, 0, 0});
+    run.Define("Sem_SwapPatSeam1", {{cmd::kStepString, "", "", -52}});
+    run.Type("Y");
+    const std::vector<Vertex> before = Seam();
+    ASSERT_TRUE(Has(before, 0, 0) && Has(before, 40, 30)) << "the drawn outline is the seam";
+    Select();
+    pieces::PressModifyButton(p, "MovePt");
+    Answer({"@38,29", "44,33"});
+    cmd::CancelCommand(p);
+    const std::vector<Vertex> followed = Seam(), outline = Outline();
+    ASSERT_NE(Places(followed), Places(before)) << "the seam followed";
+    EXPECT_LT(Distance(followed, 0, 0), tapered ? 0.1f : 1e-3f) << "the corner of the sides left alone";
+    EXPECT_LT(Distance(ReplayedThenSeamOfL(), 0, 0), tapered ? 0.1f : 1e-3f) << "size L";
+    // The same widths finished on a piece of the edited outline.
+    ASSERT_EQ(outline.size(), 5u);
+    std::vector<std::string> corners;
+    for (size_t i = 0; i < 4; ++i) corners.push_back(std::to_string(outline[i].x) + "," + std::to_string(outline[i].y));
+    Fresh();
+    Piece(corners);
+    WideSide(outline[1], outline[2]);
+    if (tapered) taper(outline[3], outline[0]);
+    run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
+    run.Type("Y");
+    const std::vector<Vertex> made = Seam();
+    for (const auto& [from, to] : {std::pair{&followed, &made}, std::pair{&made, &followed}})
+      for (const Vertex& v : *from)
+        EXPECT_LT(Distance(*to, v.x, v.y), tapered ? 0.1f : 1e-3f) << "(" << v.x << ", " << v.y << ") off the other seam";
   }
 }
 

@@ -307,8 +307,9 @@ TEST_F(EasyTest, ConstructionButtonsKeepTheBusyModeAndClsPtsDropsIt) {
   EXPECT_EQ(run.Journal(), before) << "nothing journaled";
 }
 
-// Finish in help mode explains itself and leaves the construction to go on.
-TEST_F(EasyTest, FinishInHelpModeKeepsTheConstruction) {
+// Finish and Clear points in help mode explain themselves and leave the
+// construction to go on.
+TEST_F(EasyTest, FinishAndClearInHelpModeKeepTheConstruction) {
   pieces::RegisterPieceCommands(p);
   PressEasyPieceButton(p, "SelCtrlPt");
   auto& pts = p.drawing.TempPoints;
@@ -317,12 +318,14 @@ TEST_F(EasyTest, FinishInHelpModeKeepsTheConstruction) {
   const int16_t side = p.command.SideJournalLayer;
   const std::vector<std::string> before = run.Journal();
   p.command.HelpWindowVisible = true;
-  PressEasyPieceButton(p, "FinishPcs");
-  EXPECT_EQ(p.command.record.CommandName, "EsPcs_FinishPcs") << "its help";
-  EXPECT_EQ(p.command.BusyMode, command::kBusyPieceConstruction);
-  EXPECT_EQ(p.command.SideJournalLayer, side);
-  EXPECT_EQ(pts.Count, 3);
-  EXPECT_EQ(run.Journal(), before) << "nothing built";
+  for (const auto& [control, help] : {std::pair{"FinishPcs", "EsPcs_FinishPcs"}, std::pair{"ClsPts", "EsPcs_ClearPts"}}) {
+    PressEasyPieceButton(p, control);
+    EXPECT_EQ(p.command.record.CommandName, help) << "its help";
+    EXPECT_EQ(p.command.BusyMode, command::kBusyPieceConstruction) << control;
+    EXPECT_EQ(p.command.SideJournalLayer, side) << control;
+    EXPECT_EQ(pts.Count, 3) << control;
+    EXPECT_EQ(run.Journal(), before) << control << ": nothing built";
+  }
 }
 
 TEST_F(EasyTest, PaletteLayoutsBoxesAndClosing) {
