@@ -1074,7 +1074,7 @@ TEST_P(BodiceTest, ThePalettesShowEveryControlInTheUsersWords) {
   // An English word: three letters in a row, outside the names that stand.
   const auto english = [](std::string text) {
     for (const char* kept : {"HPGL", "HP-GL", "DXF", "AAMA", "TIIP", "ACAD", "Lectra", "Gerber", "tmp", "pce", "iba",
-                             "LPT", "USB", "Deg", "TrueType"})
+                             "LPT", "USB", "TrueType"})
       for (size_t at = text.find(kept); at != std::string::npos; at = text.find(kept)) text.erase(at, strlen(kept));
     int run = 0;
     for (char ch : text) {
