@@ -1,0 +1,203 @@
+// The seam beside every side of an outline a dart command changed, side by
+// side: each seam side lies at its width from its own outline side, along
+// the whole side, so consecutive seam sides meet on both offsets with no
+// gap and no step; live, replayed, and in another size. README's bodice (a
+// seam 1 wide, 2 at the side, the dart opened at a point of the hem) and a
+// simple piece under each opening, rotating and closing command of the dart
+// palette.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cad/darts/dart_form.h"
+#include "cad/darts/darts.h"
+#include "cad/pieces/parallel_curve.h"
+#include "cad/pieces/tests/journaled_piece_test.h"
+#include "cad/seams/seams.h"
+#include "cad/store/element_store.h"
+
+namespace {
+
+using namespace tamsu;
+namespace cmd = tamsu::command;
+
+constexpr int16_t kSnapVertex = 6;  // a click takes the nearest vertex
+
+struct Vertex {
+  float x, y;
+  int16_t number;
+};
+
+struct SeamBesideDartsTest : piecetest::JournaledPieceTest {
+  void SetUp() override {
+    JournaledPieceTest::SetUp();
+    darts::RegisterDartCommands(p);
+    seams::RegisterSeamCommands(p);
+    pieces::RegisterParallelCurveRecords(p);
+    // README's sizes, two of them: Hip 90 (base) and 100.
+    auto& t = p.sizeTable;
+    t.SizeCount = 2;
+    t.CodeCount = 1;
+    t.SizeNames = {"S", "L"};
+    t.CodeNames = {"Hip"};
+    t.Value(1, 1) = 90;
+    t.Value(1, 2) = 100;
+    t.CurrentSize = t.BaseSize = 1;
+    p.settings.CurveSectionCount = 1;
+  }
+
+  // "@x,y" a click on the nearest vertex, else typed.
+  void Answer(const std::vector<std::string>& inputs) {
+    for (const std::string& in : inputs) {
+      if (in[0] == '@') {
+        const size_t comma = in.find(',');
+        p.viewScale.SnapMode = kSnapVertex;
+        run.Click(std::stof(in.substr(1, comma - 1)), std::stof(in.substr(comma + 1)));
+        p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+      } else {
+        run.Type(in);
+      }
+    }
+  }
+
+  std::vector<Vertex> Section(int k) const {
+    std::vector<Vertex> out;
+    const store::ElementStore& s = p.store;
+    const int16_t h = p.layers.LayerObjectLast[8];
+    const int16_t last = h == 0 ? 0 : store::SectionEnd(s, h, k);
+    if (last == 0) return out;
+    int16_t e = k == 1 ? store::ServiceElement(s, h, 4) : store::SectionEnd(s, h, k - 1);
+    do {
+      e = s.ElemNext[e];
+      out.push_back({s.ElemX[e], s.ElemY[e], s.ElemNumber[e]});
+    } while (e != last && out.size() < 1000);
+    return out;
+  }
+
+  // The seam 1 wide, the side that starts at the corner (x, y) 2, finished.
+  void FinishSeam(float x, float y, float toX, float toY) {
+    Select();
+    run.Define("Sem_SeamVal", {{cmd::kStepValue}});
+    run.Type("1");
+    run.Define("Sem_ChnVal", {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue, "", "", -71}}, 1);
+    p.viewScale.SnapMode = kSnapVertex;
+    run.Click(x, y);
+    run.Click(toX, toY);
+    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+    run.Type("2");
+    run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
+    run.Type("Y");
+  }
+
+  // Each side of the outline (a to the next distinct vertex b): the seam
+  // vertices of a and b (numbered as they are + 10000) both lie at the
+  // side's width from the line through a and b, on the outside. The side
+  // that starts at the control point numbered `wide` is 2 wide, a side that
+  // starts at an unnumbered vertex as wide as the one before it, every other
+  // 1. `where` names the case and size in a failure.
+  void ExpectEverySeamSideAtItsWidth(int16_t wide, const std::string& where) {
+    SCOPED_TRACE(where);
+    std::vector<Vertex> o = Section(1);
+    const std::vector<Vertex> seam = Section(2);
+    ASSERT_GE(o.size(), 4u);
+    o.pop_back();  // the closing vertex, on the first
+    double area = 0;
+    for (size_t i = 0; i < o.size(); ++i) {
+      const Vertex a = o[i], b = o[(i + 1) % o.size()];
+      area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    const double outside = area > 0 ? 1 : -1;  // the right of the way round an anticlockwise outline
+    const auto seamOf = [&](const Vertex& v, Vertex& out) {
+      for (const Vertex& q : seam)
+        if (v.number != 0 && q.number == v.number + 10000) return out = q, true;
+      return false;
+    };
+    double width = 1;
+    for (size_t i = 0; i < o.size(); ++i) {
+      const Vertex a = o[i];
+      size_t j = (i + 1) % o.size();
+      while (j != i && std::fabs(o[j].x - a.x) < 1e-3f && std::fabs(o[j].y - a.y) < 1e-3f) j = (j + 1) % o.size();
+      const Vertex b = o[j];
+      if (a.number != 0) width = a.number == wide ? 2 : 1;
+      Vertex sa{}, sb{};
+      if (j == (i + 1) % o.size() && !(seamOf(a, sa) && seamOf(b, sb))) {
+        ADD_FAILURE() << "no seam vertex beside " << a.x << "," << a.y << " or " << b.x << "," << b.y;
+        continue;
+      }
+      if (j != (i + 1) % o.size()) continue;  // a vertex doubled: its zero side has no seam of its own
+      const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
+      for (const Vertex& q : {sa, sb}) {
+        const double d = outside * ((q.x - a.x) * dy - (q.y - a.y) * dx) / l;
+        EXPECT_NEAR(d, width, 2e-4) << "the seam at " << q.x << "," << q.y << " beside the side from " << a.x << ","
+                                    << a.y << " to " << b.x << "," << b.y;
+      }
+    }
+  }
+};
+
+// A piece 45 wide in the base size (Hip/2; 50 in size L) and 30 high, with a
+// dart of apex (20, 10) between (18, 0) and (22, 0) when `dart`, a corner at
+// (20, 0) when not.
+void SimplePiece(SeamBesideDartsTest& t, bool dart) {
+  if (dart)
+    t.Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {"Hip/2,0", 1}, {"Hip/2,30", 1}, {"0,30", 1}});
+  else
+    t.Build({{"0,0", 1}, {"20,0", 1}, {"Hip/2,0", 1}, {"Hip/2,30", 1}, {"0,30", 1}});
+}
+
+// Every opening, turning and closing command of the dart palette, and
+// README's bodice, after the seam is finished: each seam side at its width
+// beside its side, live, replayed, and in size L; the replay of the base
+// size makes the live drawing again.
+TEST_F(SeamBesideDartsTest, EverySeamSideLiesAtItsWidthBesideItsSide) {
+  const struct {
+    const char* name;
+    int piece;  // 0 README's bodice, 1 the simple piece with its dart, 2 without
+    const char* control;
+    std::vector<std::string> inputs;
+  } kCases[] = {
+      // README's walk: the front edge (the hem) clicked where the dart opens,
+      // its pivot above, 2 from the pivot, Hip/45 wide.
+      {"README's dart", 0, "OpenDart", {"11.25,0", "11.25,15", "2", "Hip/45", "Y"}},
+      {"OpenDart", 2, "OpenDart", {"25,0", "25,20", "15", "Hip/20", "Y"}},
+      {"OpenDart1", 2, "OpenDart1", {"25,0", "25,20", "15", "4", "@0,0", "@20,0"}},
+      {"OpenDart2", 2, "OpenDart2", {"25,0", "25,20", "15", "4", "@45,30", "@45,0", "@0,30", "@20,0"}},
+      {"OpenDart3", 2, "OpenDart3", {"@20,0", "20,12", "0,4", "2", "0"}},
+      {"RotateDart", 1, "RotateDart", {"10,30", "20,10", "8", "@20,10", "@22,0"}},
+      {"Rotate1to2", 1, "Rotate1to2", {"10,30", "20,10", "8", "@20,10", "@22,0", "0", "3"}},
+      {"CloseDart", 1, "CloseDart", {"@0,30", "20,10", "@20,10", "@22,0"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    float wideX = 45, wideTop = 30;
+    if (c.piece == 0) {
+      Build({{"0,0", 1}, {"Hip/4,0", 1}, {"Hip/4,40", 1}, {"0,40", 1}});
+      wideX = 22.5f, wideTop = 40;
+    } else {
+      SimplePiece(*this, c.piece == 1);
+    }
+    FinishSeam(wideX, 0, wideX, wideTop);
+    int16_t wide = 0;
+    for (const Vertex& v : Section(1))
+      if (v.x == wideX && v.y == 0) wide = v.number;
+    ASSERT_NE(wide, 0);
+    ASSERT_EQ(Section(2).size(), Section(1).size());
+    const std::vector<Vertex> before = Section(1);
+    Select();
+    darts::PressDartButton(p, c.control);
+    Answer(c.inputs);
+    ASSERT_EQ(p.command.record.CommandName, "") << "the command ran";
+    ASSERT_NE(Section(1).size(), before.size()) << "the outline changed";
+    ExpectEverySeamSideAtItsWidth(wide, "live");
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+    p.sizeTable.CurrentSize = 2;
+    replay.Regenerate();
+    ExpectEverySeamSideAtItsWidth(wide, "size L");
+  }
+}
+
+}  // namespace
