@@ -17,6 +17,7 @@
 #include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/seams/seams.h"
 #include "cad/store/element_store.h"
+#include "testing/seam_sides.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ using namespace tamsu;
 namespace cmd = tamsu::command;
 
 constexpr int16_t kSnapVertex = 6;  // a click takes the nearest vertex
+constexpr int16_t kGraded = 3;      // a typed control point made a corner and a grade point
 
 struct Vertex {
   float x, y;
@@ -90,51 +92,6 @@ struct SeamBesideDartsTest : piecetest::JournaledPieceTest {
     run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
     run.Type("Y");
   }
-
-  // Each side of the outline (a to the next distinct vertex b): the seam
-  // vertices of a and b (numbered as they are + 10000) both lie at the
-  // side's width from the line through a and b, on the outside. The side
-  // that starts at the control point numbered `wide` is 2 wide, a side that
-  // starts at an unnumbered vertex as wide as the one before it, every other
-  // 1. `where` names the case and size in a failure.
-  void ExpectEverySeamSideAtItsWidth(int16_t wide, const std::string& where) {
-    SCOPED_TRACE(where);
-    std::vector<Vertex> o = Section(1);
-    const std::vector<Vertex> seam = Section(2);
-    ASSERT_GE(o.size(), 4u);
-    o.pop_back();  // the closing vertex, on the first
-    double area = 0;
-    for (size_t i = 0; i < o.size(); ++i) {
-      const Vertex a = o[i], b = o[(i + 1) % o.size()];
-      area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
-    }
-    const double outside = area > 0 ? 1 : -1;  // the right of the way round an anticlockwise outline
-    const auto seamOf = [&](const Vertex& v, Vertex& out) {
-      for (const Vertex& q : seam)
-        if (v.number != 0 && q.number == v.number + 10000) return out = q, true;
-      return false;
-    };
-    double width = 1;
-    for (size_t i = 0; i < o.size(); ++i) {
-      const Vertex a = o[i];
-      size_t j = (i + 1) % o.size();
-      while (j != i && std::fabs(o[j].x - a.x) < 1e-3f && std::fabs(o[j].y - a.y) < 1e-3f) j = (j + 1) % o.size();
-      const Vertex b = o[j];
-      if (a.number != 0) width = a.number == wide ? 2 : 1;
-      Vertex sa{}, sb{};
-      if (j == (i + 1) % o.size() && !(seamOf(a, sa) && seamOf(b, sb))) {
-        ADD_FAILURE() << "no seam vertex beside " << a.x << "," << a.y << " or " << b.x << "," << b.y;
-        continue;
-      }
-      if (j != (i + 1) % o.size()) continue;  // a vertex doubled: its zero side has no seam of its own
-      const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
-      for (const Vertex& q : {sa, sb}) {
-        const double d = outside * ((q.x - a.x) * dy - (q.y - a.y) * dx) / l;
-        EXPECT_NEAR(d, width, 2e-4) << "the seam at " << q.x << "," << q.y << " beside the side from " << a.x << ","
-                                    << a.y << " to " << b.x << "," << b.y;
-      }
-    }
-  }
 };
 
 // A piece 45 wide in the base size (Hip/2; 50 in size L) and 30 high, with a
@@ -142,9 +99,15 @@ struct SeamBesideDartsTest : piecetest::JournaledPieceTest {
 // (20, 0) when not.
 void SimplePiece(SeamBesideDartsTest& t, bool dart) {
   if (dart)
-    t.Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {"Hip/2,0", 1}, {"Hip/2,30", 1}, {"0,30", 1}});
+    t.Build({{"0,0", kGraded},
+             {"18,0", kGraded},
+             {"20,10", kGraded},
+             {"22,0", kGraded},
+             {"Hip/2,0", kGraded},
+             {"Hip/2,30", kGraded},
+             {"0,30", kGraded}});
   else
-    t.Build({{"0,0", 1}, {"20,0", 1}, {"Hip/2,0", 1}, {"Hip/2,30", 1}, {"0,30", 1}});
+    t.Build({{"0,0", kGraded}, {"20,0", kGraded}, {"Hip/2,0", kGraded}, {"Hip/2,30", kGraded}, {"0,30", kGraded}});
 }
 
 // Every opening, turning and closing command of the dart palette, and
@@ -174,7 +137,7 @@ TEST_F(SeamBesideDartsTest, EverySeamSideLiesAtItsWidthBesideItsSide) {
     Fresh();
     float wideX = 45, wideTop = 30;
     if (c.piece == 0) {
-      Build({{"0,0", 1}, {"Hip/4,0", 1}, {"Hip/4,40", 1}, {"0,40", 1}});
+      Build({{"0,0", kGraded}, {"Hip/4,0", kGraded}, {"Hip/4,40", kGraded}, {"0,40", kGraded}});
       wideX = 22.5f, wideTop = 40;
     } else {
       SimplePiece(*this, c.piece == 1);
@@ -191,12 +154,14 @@ TEST_F(SeamBesideDartsTest, EverySeamSideLiesAtItsWidthBesideItsSide) {
     Answer(c.inputs);
     ASSERT_EQ(p.command.record.CommandName, "") << "the command ran";
     ASSERT_NE(Section(1).size(), before.size()) << "the outline changed";
-    ExpectEverySeamSideAtItsWidth(wide, "live");
+    // The side that starts at the corner `wide` 2 wide, the others 1.
+    const auto width = [wide](int16_t number) { return number == wide ? 2.0f : 1.0f; };
+    EXPECT_EQ(protamsu::testing::SeamSidesOffTheirWidth(p, p.layers.LayerObjectLast[8], width), "") << "live";
     const auto o = replay.LiveAgainstReplay();
     EXPECT_EQ(o.replayed, o.live);
     p.sizeTable.CurrentSize = 2;
     replay.Regenerate();
-    ExpectEverySeamSideAtItsWidth(wide, "size L");
+    EXPECT_EQ(protamsu::testing::SeamSidesOffTheirWidth(p, p.layers.LayerObjectLast[8], width), "") << "size L";
   }
 }
 
