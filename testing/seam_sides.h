@@ -1,8 +1,8 @@
-// testing: a piece's seam measured side by side against its outline. Each
-// side of the outline (a vertex to the next vertex at another place) has
-// its seam side between the seam vertices numbered as its ends + 10000;
-// both ends of that seam side lie at the side's width from the line of the
-// outline side, outside the piece. So each seam side runs at its width all
+// testing: a piece's seam measured side by side against its outline. The
+// seam has a corner for each outline vertex, in order (one for a vertex
+// doubled on the next), numbered as its vertex + 10000; both ends of the
+// seam side beside each outline side lie at the side's width from the line
+// of that side, outside the piece. So each seam side runs at its width all
 // along its side and consecutive seam sides meet on both their offsets: no
 // gap and no step. This holds for a seam of plain corners (no hem corners,
 // width steps or loop removal, which add or move corners).
@@ -24,8 +24,8 @@
 namespace protamsu::testing {
 
 // "" when every seam side of piece h lies at its width; else a line for
-// each seam vertex that does not (and for an outline corner without its
-// seam vertex). `width` gives the width of the side that starts at the
+// each seam vertex that does not, and for a seam whose corners are not the
+// outline's. `width` gives the width of the side that starts at the
 // control point of that number; a side that starts at an unnumbered vertex
 // is as wide as the side before it.
 inline std::string SeamSidesOffTheirWidth(const tamsu::Program& p, int16_t h,
@@ -47,21 +47,31 @@ inline std::string SeamSidesOffTheirWidth(const tamsu::Program& p, int16_t h,
     } while (e != last && e != 0 && out.size() < 5000);
     return out;
   };
-  std::vector<V> o = run(1);
-  const std::vector<V> seam = run(2);
+  std::vector<V> o = run(1), seam = run(2);
   if (o.size() < 4 || seam.size() < 4) return "no outline or no seam";
-  o.pop_back();  // the closing vertex, on the first
+  o.pop_back();  // the closing vertices, on the first ones
+  seam.pop_back();
   const size_t n = o.size();
   double area = 0;
   for (size_t i = 0; i < n; ++i) area += o[i].x * o[(i + 1) % n].y - o[(i + 1) % n].x * o[i].y;
   const double outside = area > 0 ? 1 : -1;  // the seam on the right of an anticlockwise outline
-  const auto seamOf = [&](const V& v, V& out) {
-    for (const V& q : seam)
-      if (v.number != 0 && q.number == v.number + 10000) return out = q, true;
-    return false;
-  };
-  const auto same = [](const V& a, const V& b) { return std::fabs(a.x - b.x) < 1e-3 && std::fabs(a.y - b.y) < 1e-3; };
+  // The seam corner built at each outline vertex, in order; a vertex
+  // doubled on the next one has the next one's.
+  const auto same = [](const V& a, const V& b) { return a.x == b.x && a.y == b.y; };
+  std::vector<size_t> at(n);
+  size_t corners = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (i + 1 == n || !same(o[i], o[i + 1])) at[i] = corners++;
+  for (size_t i = n - 1; i-- > 0;)
+    if (same(o[i], o[i + 1])) at[i] = at[i + 1];
   std::ostringstream off;
+  if (corners != seam.size()) {
+    off << "the seam has " << seam.size() << " corners for the outline's " << corners << "\n";
+    return off.str();
+  }
+  for (size_t i = 0; i < n; ++i)
+    if (o[i].number != 0 && (i + 1 == n || !same(o[i], o[i + 1])) && seam[at[i]].number != o[i].number + 10000)
+      off << "the seam corner beside " << o[i].x << "," << o[i].y << " is numbered " << seam[at[i]].number << "\n";
   double w = 0;  // a first vertex without a number goes on with the last side's width
   for (const V& v : o)
     if (v.number != 0) w = width(v.number);
@@ -69,13 +79,8 @@ inline std::string SeamSidesOffTheirWidth(const tamsu::Program& p, int16_t h,
     const V a = o[i], b = o[(i + 1) % n];
     if (a.number != 0) w = width(a.number);
     if (same(a, b)) continue;  // a doubled vertex: no side of its own
-    V sa{}, sb{};
-    if (!seamOf(a, sa) || !seamOf(b, sb)) {
-      off << "no seam vertex beside " << a.x << "," << a.y << " or " << b.x << "," << b.y << "\n";
-      continue;
-    }
     const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
-    for (const V& q : {sa, sb}) {
+    for (const V& q : {seam[at[i]], seam[at[(i + 1) % n]]}) {
       const double d = outside * ((q.x - a.x) * dy - (q.y - a.y) * dx) / l;
       if (std::fabs(d - w) > tolerance)
         off << "the seam at " << q.x << "," << q.y << " is " << d << " from the side " << a.x << "," << a.y << " - "

@@ -3,8 +3,8 @@
 // the whole side, so consecutive seam sides meet on both offsets with no
 // gap and no step; live, replayed, and in another size. README's bodice (a
 // seam 1 wide, 2 at the side, the dart opened at a point of the hem) and a
-// simple piece under each opening, rotating and closing command of the dart
-// palette.
+// simple piece under the dart palette's commands that open, turn, close,
+// fold, tuck, gather and add darts.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -110,10 +110,9 @@ void SimplePiece(SeamBesideDartsTest& t, bool dart) {
     t.Build({{"0,0", kGraded}, {"20,0", kGraded}, {"Hip/2,0", kGraded}, {"Hip/2,30", kGraded}, {"0,30", kGraded}});
 }
 
-// Every opening, turning and closing command of the dart palette, and
-// README's bodice, after the seam is finished: each seam side at its width
-// beside its side, live, replayed, and in size L; the replay of the base
-// size makes the live drawing again.
+// The dart palette's commands, and README's bodice, after the seam is
+// finished: each seam side at its width beside its side, live, replayed,
+// and in size L; the replay of the base size makes the live drawing again.
 TEST_F(SeamBesideDartsTest, EverySeamSideLiesAtItsWidthBesideItsSide) {
   const struct {
     const char* name;
@@ -131,6 +130,11 @@ TEST_F(SeamBesideDartsTest, EverySeamSideLiesAtItsWidthBesideItsSide) {
       {"RotateDart", 1, "RotateDart", {"10,30", "20,10", "8", "@20,10", "@22,0"}},
       {"Rotate1to2", 1, "Rotate1to2", {"10,30", "20,10", "8", "@20,10", "@22,0", "0", "3"}},
       {"CloseDart", 1, "CloseDart", {"@0,30", "20,10", "@20,10", "@22,0"}},
+      {"FoldDart", 1, "FoldDart", {"@18,0", "@22,0", "20,10", "0"}},
+      {"FoldDart1", 1, "FoldDart1", {"@18,0", "20,10", "@22,0", "20,11", "1"}},
+      {"TuckDart", 1, "TuckDart", {"@45,30", "@0,30", "5", "3", "10", "20,10", "@20,10", "@22,0", "0"}},
+      {"GatherDart", 1, "GatherDart", {"@45,30", "@0,30", "4", "@20,10", "@20,10", "@22,0"}},
+      {"SurplusDart", 2, "SurplusDart", {"@0,30", "@45,30", "1"}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -148,12 +152,17 @@ TEST_F(SeamBesideDartsTest, EverySeamSideLiesAtItsWidthBesideItsSide) {
       if (v.x == wideX && v.y == 0) wide = v.number;
     ASSERT_NE(wide, 0);
     ASSERT_EQ(Section(2).size(), Section(1).size());
-    const std::vector<Vertex> before = Section(1);
+    const auto places = [this] {
+      std::vector<std::pair<float, float>> out;
+      for (const Vertex& v : Section(1)) out.push_back({v.x, v.y});
+      return out;
+    };
+    const auto before = places();
     Select();
     darts::PressDartButton(p, c.control);
     Answer(c.inputs);
     ASSERT_EQ(p.command.record.CommandName, "") << "the command ran";
-    ASSERT_NE(Section(1).size(), before.size()) << "the outline changed";
+    ASSERT_NE(places(), before) << "the outline changed";
     // The side that starts at the corner `wide` 2 wide, the others 1.
     const auto width = [wide](int16_t number) { return number == wide ? 2.0f : 1.0f; };
     EXPECT_EQ(protamsu::testing::SeamSidesOffTheirWidth(p, p.layers.LayerObjectLast[8], width), "") << "live";
