@@ -4,7 +4,7 @@
 // gap and no step; live, replayed, and in another size. README's bodice (a
 // seam 1 wide, 2 at the side, the dart opened at a point of the hem) and a
 // simple piece under the dart palette's commands that open, turn, close,
-// fold, tuck, gather and add darts.
+// fold, tuck, gather and add darts, expand and lay pleats.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -110,16 +110,57 @@ void SimplePiece(SeamBesideDartsTest& t, bool dart) {
     t.Build({{"0,0", kGraded}, {"20,0", kGraded}, {"Hip/2,0", kGraded}, {"Hip/2,30", kGraded}, {"0,30", kGraded}});
 }
 
-// The dart palette's commands, and README's bodice, after the seam is
-// finished: each seam side at its width beside its side, live, replayed,
-// and in size L; the replay of the base size makes the live drawing again.
-TEST_F(SeamBesideDartsTest, EverySeamSideLiesAtItsWidthBesideItsSide) {
-  const struct {
-    const char* name;
-    int piece;  // 0 README's bodice, 1 the simple piece with its dart, 2 without
-    const char* control;
-    std::vector<std::string> inputs;
-  } kCases[] = {
+// A command of the dart palette on a piece (0 README's bodice, 1 the simple
+// piece with its dart, 2 without) whose seam is finished: each seam side at
+// its width beside its side, live, replayed, and in size L; the replay of
+// the base size makes the live drawing again.
+struct Case {
+  const char* name;
+  int piece;
+  const char* control;
+  std::vector<std::string> inputs;
+};
+
+void ExpectSeamSidesAtTheirWidths(SeamBesideDartsTest& t, const Case& c) {
+  SCOPED_TRACE(c.name);
+  tamsu::Program& p = t.p;
+  t.Fresh();
+  float wideX = 45, wideTop = 30;
+  if (c.piece == 0) {
+    t.Build({{"0,0", kGraded}, {"Hip/4,0", kGraded}, {"Hip/4,40", kGraded}, {"0,40", kGraded}});
+    wideX = 22.5f, wideTop = 40;
+  } else {
+    SimplePiece(t, c.piece == 1);
+  }
+  t.FinishSeam(wideX, 0, wideX, wideTop);
+  int16_t wide = 0;
+  for (const Vertex& v : t.Section(1))
+    if (v.x == wideX && v.y == 0) wide = v.number;
+  ASSERT_NE(wide, 0);
+  ASSERT_EQ(t.Section(2).size(), t.Section(1).size());
+  const auto places = [&t] {
+    std::vector<std::pair<float, float>> out;
+    for (const Vertex& v : t.Section(1)) out.push_back({v.x, v.y});
+    return out;
+  };
+  const auto before = places();
+  t.Select();
+  darts::PressDartButton(p, c.control);
+  t.Answer(c.inputs);
+  ASSERT_EQ(p.command.record.CommandName, "") << "the command ran";
+  ASSERT_NE(places(), before) << "the outline changed";
+  // The side that starts at the corner `wide` 2 wide, the others 1.
+  const auto width = [wide](int16_t number) { return number == wide ? 2.0f : 1.0f; };
+  EXPECT_EQ(protamsu::testing::SeamSidesOffTheirWidth(p, p.layers.LayerObjectLast[8], width), "") << "live";
+  const auto o = t.replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  p.sizeTable.CurrentSize = 2;
+  t.replay.Regenerate();
+  EXPECT_EQ(protamsu::testing::SeamSidesOffTheirWidth(p, p.layers.LayerObjectLast[8], width), "") << "size L";
+}
+
+TEST_F(SeamBesideDartsTest, EverySeamSideLiesAtItsWidthAfterADart) {
+  const Case kCases[] = {
       // README's walk: the front edge (the hem) clicked where the dart opens,
       // its pivot above, 2 from the pivot, Hip/45 wide.
       {"README's dart", 0, "OpenDart", {"11.25,0", "11.25,15", "2", "Hip/45", "Y"}},
@@ -136,42 +177,19 @@ TEST_F(SeamBesideDartsTest, EverySeamSideLiesAtItsWidthBesideItsSide) {
       {"GatherDart", 1, "GatherDart", {"@45,30", "@0,30", "4", "@20,10", "@20,10", "@22,0"}},
       {"SurplusDart", 2, "SurplusDart", {"@0,30", "@45,30", "1"}},
   };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.name);
-    Fresh();
-    float wideX = 45, wideTop = 30;
-    if (c.piece == 0) {
-      Build({{"0,0", kGraded}, {"Hip/4,0", kGraded}, {"Hip/4,40", kGraded}, {"0,40", kGraded}});
-      wideX = 22.5f, wideTop = 40;
-    } else {
-      SimplePiece(*this, c.piece == 1);
-    }
-    FinishSeam(wideX, 0, wideX, wideTop);
-    int16_t wide = 0;
-    for (const Vertex& v : Section(1))
-      if (v.x == wideX && v.y == 0) wide = v.number;
-    ASSERT_NE(wide, 0);
-    ASSERT_EQ(Section(2).size(), Section(1).size());
-    const auto places = [this] {
-      std::vector<std::pair<float, float>> out;
-      for (const Vertex& v : Section(1)) out.push_back({v.x, v.y});
-      return out;
-    };
-    const auto before = places();
-    Select();
-    darts::PressDartButton(p, c.control);
-    Answer(c.inputs);
-    ASSERT_EQ(p.command.record.CommandName, "") << "the command ran";
-    ASSERT_NE(places(), before) << "the outline changed";
-    // The side that starts at the corner `wide` 2 wide, the others 1.
-    const auto width = [wide](int16_t number) { return number == wide ? 2.0f : 1.0f; };
-    EXPECT_EQ(protamsu::testing::SeamSidesOffTheirWidth(p, p.layers.LayerObjectLast[8], width), "") << "live";
-    const auto o = replay.LiveAgainstReplay();
-    EXPECT_EQ(o.replayed, o.live);
-    p.sizeTable.CurrentSize = 2;
-    replay.Regenerate();
-    EXPECT_EQ(protamsu::testing::SeamSidesOffTheirWidth(p, p.layers.LayerObjectLast[8], width), "") << "size L";
-  }
+  for (const Case& c : kCases) ExpectSeamSidesAtTheirWidths(*this, c);
+}
+
+TEST_F(SeamBesideDartsTest, EverySeamSideLiesAtItsWidthAfterAnExpansionOrPleat) {
+  const Case kCases[] = {
+      {"ExpandWidth", 1, "ExpandWidth", {"@18,0", "@22,0", "@20,10", "2"}},
+      {"ExpandLine", 2, "ExpandLine", {"30,-5", "30,35", "2", "6"}},
+      {"ExpandLines", 2, "ExpandLines", {"10,-5", "10,35", "3", "5", "5", "2", "2"}},
+      {"ExpandAverage", 2, "ExpandAverage", {"@0,0", "@45,0", "@45,30", "@0,30", "1", "1", "3"}},
+      {"PosPosPleat", 2, "PosPosPleat", {"14,-5", "14,35", "1", "5", "5", "4", "4", "0", "Y"}},
+      {"OppositePleat", 2, "OppositePleat", {"14,-5", "14,35", "4"}},
+  };
+  for (const Case& c : kCases) ExpectSeamSidesAtTheirWidths(*this, c);
 }
 
 }  // namespace
