@@ -192,4 +192,35 @@ TEST_F(SeamBesideDartsTest, EverySeamSideLiesAtItsWidthAfterAnExpansionOrPleat) 
   for (const Case& c : kCases) ExpectSeamSidesAtTheirWidths(*this, c);
 }
 
+// README's dart 0.7 before the bodice's corner: its second leg lands past
+// the corner, on the side 2 wide, and the command removes the corner. The
+// rest of that side keeps its seam 2 wide, live, replayed and in size L;
+// the legs, made in the hem, stay 1.
+TEST_F(SeamBesideDartsTest, ADartOverACornerLeavesTheRestOfTheNextSideAsWide) {
+  Build({{"0,0", kGraded}, {"Hip/4,0", kGraded}, {"Hip/4,40", kGraded}, {"0,40", kGraded}});
+  FinishSeam(22.5f, 0, 22.5f, 40);
+  Select();
+  darts::PressDartButton(p, "OpenDart");
+  Answer({"Hip/4-0.7,0", "Hip/4-0.7,15", "2", "1.6", "Y"});
+  ASSERT_EQ(p.command.record.CommandName, "") << "the command ran";
+  const auto expect = [this](float corner, const char* where) {
+    SCOPED_TRACE(where);
+    // The second leg's end, the hem's vertex farthest right, now starts the side.
+    Vertex leg{-1e9f, 0, 0};
+    for (const Vertex& v : Section(1)) {
+      EXPECT_FALSE(std::fabs(v.x - corner) < 1e-3f && std::fabs(v.y) < 1e-3f) << "the corner is gone";
+      if (v.y < 1 && v.x > leg.x) leg = v;
+    }
+    ASSERT_GT(leg.x, corner) << "the leg past the corner";
+    const auto width = [&leg](int16_t number) { return number == leg.number ? 2.0f : 1.0f; };
+    EXPECT_EQ(protamsu::testing::SeamSidesOffTheirWidth(p, p.layers.LayerObjectLast[8], width), "");
+  };
+  expect(22.5f, "live");
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  p.sizeTable.CurrentSize = 2;
+  replay.Regenerate();
+  expect(25, "size L");
+}
+
 }  // namespace
