@@ -206,6 +206,43 @@ TEST_P(SeamFollowWindowTest, TheSeamAndItsNotchFollowTheOutlineAPaletteChanges) 
   }
 }
 
+// README's dart opened 4 before the rectangle's bottom right corner, 4.05
+// wide: its second leg lands just past the corner, on the right side, and
+// the command removes the corner. The rest of the right side keeps its seam
+// 10 wide, in the store and in the picture after "Overall view" and "Redraw
+// all layers"; the legs, made in the bottom side, are 5.
+TEST_P(SeamFollowWindowTest, ADartOverACornerLeavesTheRestOfTheNextSideAsWide) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_NO_FATAL_FAILURE(SeamedRectangle(w, "200"));
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "DartMnu"));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, 100, 0));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "OpenDart"));
+  Answer(w, {"@196,0", "@196,40", "2", "4.05", "Y"});
+  const tamsu::store::ElementStore& s = w.P().store;
+  const int16_t h = w.P().layers.LayerObjectLast[w.P().layers.CurrentLayer];
+  int16_t leg = 0;  // the second leg's end: the bottom's vertex farthest right
+  float legX = 0;
+  for (int16_t e = tamsu::store::ServiceElement(s, h, 4); e != tamsu::store::SectionEnd(s, h, 1);) {
+    e = s.ElemNext[e];
+    EXPECT_FALSE(std::fabs(s.ElemX[e] - 200) < 1e-3f && std::fabs(s.ElemY[e]) < 1e-3f) << "the corner is gone";
+    if (s.ElemY[e] < 1 && s.ElemX[e] > legX) legX = s.ElemX[e], leg = s.ElemNumber[e];
+  }
+  ASSERT_GT(legX, 200) << "the leg past the corner: " << w.MessageField();
+  EXPECT_EQ(protamsu::testing::SeamSidesOffTheirWidth(
+                w.P(), h, [leg](int16_t number) { return number == leg ? 10.0f : 5.0f; }, 1e-3),
+            "");
+  SnapButton(w, 18);
+  SnapButton(w, 9);
+  const QImage shown = w.Drawing();
+  EXPECT_TRUE(Inked(shown, Pixel(w, 210, 50))) << "the right side's seam 10 out";
+  EXPECT_FALSE(Inked(shown, Pixel(w, 205, 50))) << "no seam 5 out";
+}
+
 // The store as it holds size `size` of the current layer, and the base size
 // put back after.
 template <typename F>
