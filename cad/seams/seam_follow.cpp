@@ -312,7 +312,10 @@ bool RebuildSeam(Program& p, int16_t h, const SeamRecipe& recipe) {
   SeamRecipe used;
   used.level = recipe.level;
   // A new control point continues the side it was made in: the width of the
-  // nearest kept control point before it, round the ring.
+  // nearest kept control point before it, round the ring. A new point whose
+  // span ends on a kept control point takes the width of the old side that
+  // ended there: where a dart's leg lands past a corner it removed, the rest
+  // of that corner's side keeps the width it had.
   float width = 0;
   bool found = false;
   size_t at = 0;
@@ -337,7 +340,9 @@ bool RebuildSeam(Program& p, int16_t h, const SeamRecipe& recipe) {
     for (int16_t k = 1; k <= count; ++k) {
       const bool kept = Entry(recipe, t.VertexElement[k], at);
       if (kept) width = recipe.width[at];
-      ps.SegmentWidth[k] = width;
+      size_t next = 0;
+      const bool endsOnKept = !kept && k < count && Entry(recipe, t.VertexElement[k + 1], next) && next > 0;
+      ps.SegmentWidth[k] = endsOnKept ? recipe.width[next - 1] : width;
       ps.TaperWidth[k] = kept && tapers ? recipe.taper[at] : 0.0f;
       ps.TaperKey[k] = kept && tapers ? recipe.key[at] : int16_t{0};
       ps.CornerKind[k] = kept ? recipe.corner[at] : int16_t{0};

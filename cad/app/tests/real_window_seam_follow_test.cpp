@@ -23,6 +23,7 @@
 #include "cad/store/layers.h"
 #include "cad/store/size_cache.h"
 #include "cad/grading/size_table.h"
+#include "testing/seam_sides.h"
 
 namespace {
 
@@ -205,6 +206,43 @@ TEST_P(SeamFollowWindowTest, TheSeamAndItsNotchFollowTheOutlineAPaletteChanges) 
   }
 }
 
+// README's dart opened 4 before the rectangle's bottom right corner, 4.05
+// wide: its second leg lands just past the corner, on the right side, and
+// the command removes the corner. The rest of the right side keeps its seam
+// 10 wide, in the store and in the picture after "Overall view" and "Redraw
+// all layers"; the legs, made in the bottom side, are 5.
+TEST_P(SeamFollowWindowTest, ADartOverACornerLeavesTheRestOfTheNextSideAsWide) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_NO_FATAL_FAILURE(SeamedRectangle(w, "200"));
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "DartMnu"));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, 100, 0));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "OpenDart"));
+  Answer(w, {"@196,0", "@196,40", "2", "4.05", "Y"});
+  const tamsu::store::ElementStore& s = w.P().store;
+  const int16_t h = w.P().layers.LayerObjectLast[w.P().layers.CurrentLayer];
+  int16_t leg = 0;  // the second leg's end: the bottom's vertex farthest right
+  float legX = 0;
+  for (int16_t e = tamsu::store::ServiceElement(s, h, 4); e != tamsu::store::SectionEnd(s, h, 1);) {
+    e = s.ElemNext[e];
+    EXPECT_FALSE(std::fabs(s.ElemX[e] - 200) < 1e-3f && std::fabs(s.ElemY[e]) < 1e-3f) << "the corner is gone";
+    if (s.ElemY[e] < 1 && s.ElemX[e] > legX) legX = s.ElemX[e], leg = s.ElemNumber[e];
+  }
+  ASSERT_GT(legX, 200) << "the leg past the corner: " << w.MessageField();
+  EXPECT_EQ(protamsu::testing::SeamSidesOffTheirWidth(
+                w.P(), h, [leg](int16_t number) { return number == leg ? 10.0f : 5.0f; }, 1e-3),
+            "");
+  SnapButton(w, 18);
+  SnapButton(w, 9);
+  const QImage shown = w.Drawing();
+  EXPECT_TRUE(Inked(shown, Pixel(w, 210, 50))) << "the right side's seam 10 out";
+  EXPECT_FALSE(Inked(shown, Pixel(w, 205, 50))) << "no seam 5 out";
+}
+
 // The store as it holds size `size` of the current layer, and the base size
 // put back after.
 template <typename F>
@@ -241,8 +279,9 @@ void ClickToolbarButton(RealWindow& w, const char* toolbar, int16_t button) {
 // A seam that follows its outline is in its piece's box, in every graded
 // size: the piece is Hip wide, its seam 10 wide on the right, and after the
 // seam a corner moved and a dart opened; after the grade each size's seam
-// and notch lie in that size's box, and a view zoomed to the hem's seam or
-// to each size's seam side alone, with the grading shown, draws it.
+// and notch lie in that size's box, each seam side at its width beside its
+// own side, and a view zoomed to the hem's seam or to each size's seam side
+// alone, with the grading shown, draws it.
 TEST_P(SeamFollowWindowTest, AFollowingSeamStaysInThePiecesBoxInEverySize) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the real window runs in the normal pass";
@@ -297,6 +336,19 @@ TEST_P(SeamFollowWindowTest, AFollowingSeamStaysInThePiecesBoxInEverySize) {
       ExpectSeamAndNotchesInTheBox(w.P());
       sides.push_back({kHip[size - 1] + 10, 50});
       EXPECT_NEAR(Distance(Vertices(w.P(), tamsu::store::ElemSeamVertex), sides.back()), 0, 1e-2) << "its seam side";
+      // Each seam side at its width beside its own side, the hem's across
+      // the dart too: 10 beside the right side, 5 beside the others.
+      const tamsu::store::ElementStore& s = w.P().store;
+      const int16_t h = w.P().layers.LayerObjectLast[w.P().layers.CurrentLayer];
+      int16_t right = 0;
+      for (int16_t e = tamsu::store::ServiceElement(s, h, 4); e != tamsu::store::SectionEnd(s, h, 1);) {
+        e = s.ElemNext[e];
+        if (std::fabs(s.ElemX[e] - kHip[size - 1]) < 1e-3f && std::fabs(s.ElemY[e]) < 1e-3f) right = s.ElemNumber[e];
+      }
+      ASSERT_NE(right, 0);
+      EXPECT_EQ(protamsu::testing::SeamSidesOffTheirWidth(
+                    w.P(), h, [right](int16_t number) { return number == right ? 10.0f : 5.0f; }, 1e-3),
+                "");
     });
   }
   // "Draw grading (all sizes)" on, then the snap pop-up's zoom by a frame
