@@ -809,6 +809,9 @@ TEST_F(AutoLay, TheSearchTurnsAsTheRulesAllowAndShortensTheLastBed) {
     SCOPED_TRACE(c.name);
     p = marker::Program{};
     SetUp();
+    // It shortens the rows' own lay: Start Lay's exact fill, already
+    // tighter, would leave the search less to gain than it must show here.
+    p.autoLay.ExactFill = 0;
     const int16_t pieces = kSanitized ? 10 : 16;
     const float kBed1 = kSanitized ? 8 : 15;  // the first bed's length: a few pieces go there
     RandomPieces(2024, pieces, false);
@@ -962,6 +965,9 @@ TEST_F(AutoLay, TheSearchMovesARangeGroupAndAMatchPairAsOne) {
     SCOPED_TRACE(c.name);
     p = marker::Program{};
     SetUp();
+    // It shortens the rows' own lay: Start Lay's exact fill, already
+    // tighter, would leave the search less to gain than it must show here.
+    p.autoLay.ExactFill = 0;
     p.autoLay.OrderTrials = 4;  // the same lay under the sanitizer
     const int16_t pieces = 16;
     RandomPieces(37, pieces, true);
@@ -1078,6 +1084,9 @@ TEST_F(AutoLay, TheSearchLetsPiecesOverlapByTheirAllowanceAndNoMore) {
     SCOPED_TRACE(c.name);
     p = marker::Program{};
     SetUp();
+    // It shortens the rows' own lay: Start Lay's exact fill, already
+    // tighter, would leave the search less to gain than it must show here.
+    p.autoLay.ExactFill = 0;
     const int16_t pieces = kSanitized ? 10 : 16;
     RandomPieces(31337, pieces, true);
     constexpr float kAllowance = 0.4f;
