@@ -151,7 +151,8 @@ TEST(NofitFill, APieceLiesAtItsLowestLeftmostPlaceExactly) {
 
 // The rules it keeps: the turn that lies shortest wins; a piece too tall
 // for every window stays unlaid and the rest lay; pieces with an allowance
-// overlap by it; a piece keeps to a bed it fits; a stop lays nothing more.
+// overlap by it and no more, even where it cuts an outline in two; a piece
+// keeps to a bed it fits; a stop lays nothing more.
 TEST(NofitFill, TurnsWindowsAllowancesAndAStop) {
   {
     // Standing (2 x 12) it does not fit the width of 10; lying it does.
@@ -167,6 +168,17 @@ TEST(NofitFill, TurnsWindowsAllowancesAndAStop) {
     std::vector<NofitItem> items{{{Box(0, 0, 4, 6)}, 0.5f}, {{Box(0, 0, 4, 6)}, 0.5f}};
     const std::vector<NofitPlace> got = NofitFill(items, Fabric(10));
     EXPECT_NEAR(got[1].x, 3, 1e-3) << "each may go half a unit into the other";
+  }
+  {
+    // Moved in by its allowance a dumbbell falls apart into its two ends:
+    // both still meet the others. On a fabric as wide as the ends are
+    // tall the box goes past the whole dumbbell.
+    const AutoOutline dumbbell{{0, 4, 4, 6, 6, 10, 10, 6, 6, 4, 4, 0}, {0, 0, 1.8f, 1.8f, 0, 0, 4, 4, 2.2f, 2.2f, 4, 4}};
+    std::vector<NofitItem> items{{{dumbbell}, 0.3f}, {{Box(0, 0, 3, 3)}, 0}};
+    const NofitOptions o = Fabric(4);
+    const std::vector<NofitPlace> got = NofitFill(items, o);
+    EXPECT_EQ(got[1].turn, 0);
+    for (const std::string& f : Faults(items, got, o)) ADD_FAILURE() << f;
   }
   {
     // Beds 0..5 (10 wide) and 5..100 (4 wide): the second piece is too long
