@@ -48,6 +48,9 @@ constexpr int32_t kRowChoices[] = {256, 192, 320, 128, 384};
 // The weights of the gap a place leaves behind it of the lays tried: on
 // curved pieces a place that leaves no hole is often worth a little length.
 constexpr float kWasteChoices[] = {0, 0.5f, 1};
+// And of the exact fill, whose lays after the first cost little (its nofit
+// polygons are made once): one weight more.
+constexpr float kFillWasteChoices[] = {0, 0.25f, 0.5f, 1};
 constexpr size_t kPlainTrialPieces = 400;   // above this many pieces one cut only, and no gap weighed
 constexpr int32_t kSearchPlacements = 7200; // pieces laid by the order search of a pass
 constexpr int32_t kMaxSearchTrials = 150;
@@ -865,7 +868,7 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
     options.stop = &fillStop;
     options.rows = kRowChoices[0];
     placement::NofitSearch search;
-    search.wastes.assign(std::begin(kWasteChoices), std::end(kWasteChoices));
+    search.wastes.assign(std::begin(kFillWasteChoices), std::end(kFillWasteChoices));
     search.rounds = kStartFillRounds;
     search.work = kStartFillWork;
     search.nofitWork = kStartFillNofitWork;

@@ -28,8 +28,8 @@
 // Lay" also lays by the exact fill of marker/placement/nofit_fill.h on its
 // own threads beside the rows (one thread fewer than its search's): the
 // pieces in the same order and turns, each at the corner of its free place
-// found by nofit polygons, at the same three weights of the gap left
-// behind, then orders searched from the best as many rounds as the pieces
+// found by nofit polygons, at four weights of the gap left behind (the
+// rows' three and a quarter), then orders searched from the best as many rounds as the pieces
 // and their corners give; its lay is a try like the others where every
 // piece lies well by the program's own tests and the exact intersection. A
 // set with a range group to lay as a block or with matches lays by the rows
