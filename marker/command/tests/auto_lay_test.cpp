@@ -69,6 +69,10 @@ struct AutoLay : CommandFixture {
     if (kSanitized) p.autoLay.OrderTrials = 4;
     // "Start Lay" lays by its rows alone unless a case asks for its search.
     p.autoLay.StartRounds = 0;
+    // Under the sanitizer every allocation traces its stack, and the exact
+    // fill allocates at every place it tries: there only its own cases lay
+    // by it.
+    if (kSanitized) p.autoLay.ExactFill = 0;
   }
 
   // The shirt garments in sizes M and L, `garments` of each, on a fabric 30
@@ -757,10 +761,12 @@ TEST_F(AutoLay, StartLayShortensItsRowsLayTheSameWayEachTime) {
 // four (the fill searches its orders alike whatever the threads); on two
 // beds and with an allowance its lay keeps them.
 TEST_F(AutoLay, StartLayKeepsItsExactFillWhereItLaysShorterTheSameOnAnyThreads) {
-  const int16_t pieces = 16;
+  const int16_t pieces = kSanitized ? 8 : 16;
   float rows = 0, exact = 0;
   uint32_t set = 0;
-  for (const uint32_t s : {23u, 11u, 37u, 41u, 59u}) {
+  // The sets, the one where it lays shorter first.
+  const std::vector<uint32_t> sets = kSanitized ? std::vector<uint32_t>{37, 23, 11} : std::vector<uint32_t>{23, 11, 37, 41, 59};
+  for (const uint32_t s : sets) {
     RandomPieces(s, pieces, true);
     p.autoLay.OrderTrials = 4;  // the same lay under the sanitizer
     p.autoLay.ExactFill = 0;
@@ -782,6 +788,8 @@ TEST_F(AutoLay, StartLayKeepsItsExactFillWhereItLaysShorterTheSameOnAnyThreads) 
   p.autoLay.SearchThreads = 1;
   Run("Auto_StartLay");
   EXPECT_EQ(Places(), places) << "on one thread";
+  // Its beds and allowances under the sanitizer: the fill's own tests.
+  if (kSanitized) return;
   const float kBed1 = 15;
   for (const bool beds : {true, false}) {
     SCOPED_TRACE(beds ? "two beds, the second narrower" : "an allowance on every piece");
@@ -789,6 +797,7 @@ TEST_F(AutoLay, StartLayKeepsItsExactFillWhereItLaysShorterTheSameOnAnyThreads) 
     SetUp();
     RandomPieces(set, pieces, true);
     p.autoLay.OrderTrials = 4;
+    p.autoLay.ExactFill = 1;
     std::vector<double> allowances;
     if (beds) {
       p.fabric.BedCount = 2;
