@@ -14,6 +14,7 @@
 
 #include "marker/command/engine.h"
 #include "marker/placement/auto_pack.h"
+#include "marker/placement/nofit_fill.h"
 #include "marker/placement/strip_search.h"
 #include "marker/placement/placement.h"
 #include "marker/program.h"
@@ -47,6 +48,9 @@ constexpr int32_t kRowChoices[] = {256, 192, 320, 128, 384};
 // The weights of the gap a place leaves behind it of the lays tried: on
 // curved pieces a place that leaves no hole is often worth a little length.
 constexpr float kWasteChoices[] = {0, 0.5f, 1};
+// And of the exact fill, whose lays after the first cost little (its nofit
+// polygons are made once): one weight more.
+constexpr float kFillWasteChoices[] = {0, 0.25f, 0.5f, 1};
 constexpr size_t kPlainTrialPieces = 400;   // above this many pieces one cut only, and no gap weighed
 constexpr int32_t kSearchPlacements = 7200; // pieces laid by the order search of a pass
 constexpr int32_t kMaxSearchTrials = 150;
@@ -60,6 +64,13 @@ constexpr double kStartSearchWork = 16000;
 constexpr int32_t kStartMaxRounds = 28;
 constexpr double kStartSearchSeconds = 1.7;
 constexpr unsigned kStartMaxThreads = 4;  // trials side by side at most, one a core
+// The exact fill's orders searched beside the rows: at most so many rounds,
+// and the work that bounds them (rounds times pieces times their corners).
+constexpr int32_t kStartFillRounds = 30;
+constexpr double kStartFillWork = 90000;
+// Its nofit polygons at most (corner pairs of their Minkowski sums): within
+// the time of the rows' lays.
+constexpr double kStartFillNofitWork = 150000;
 constexpr double kSetRoundsSeconds = 300;
 constexpr float kEdgeShare = 1e-4f;    // pieces keep this share of the width off the edges
 constexpr int16_t kMaxOptimalPasses = 2;
@@ -67,6 +78,12 @@ constexpr int16_t kMinGroup = 2, kMaxGroup = 128;
 // A corner of an outline shrunk by its allowance moves in at most this many
 // allowances, as far as the search's own shrink takes it.
 constexpr double kAllowanceMiter = 10;
+
+// The threads of "Start Lay": the panel's setting, or one a core up to four.
+int16_t StartThreads(const Program& p) {
+  return p.autoLay.SearchThreads > 0 ? p.autoLay.SearchThreads
+                                     : static_cast<int16_t>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kStartMaxThreads));
+}
 
 struct Lay {
   int16_t pass = 0;     // 0 a plain lay, 1 and 2 the extra passes of "Optimal"
@@ -736,6 +753,55 @@ struct Sequence {
   }
 };
 
+bool LaidPiecesApart(Program& p);
+
+// The exact fill of "Start Lay" (marker/placement/nofit_fill.h): the pieces
+// of `list` in every turn their rules allow, as BestPlace turns them.
+std::vector<placement::NofitItem> NofitItems(Program& p, const std::vector<Candidate>& list, const Lay& lay,
+                                             std::vector<std::vector<float>>& angles) {
+  std::vector<placement::NofitItem> items;
+  angles.clear();
+  for (const Candidate& c : list) {
+    files::MarkerPiece& mp = Piece(p, c.piece);
+    const Spot stock{mp.PosX, mp.PosY, mp.PieceAngle, mp.MirrorFlags, mp.LaidFlag};
+    placement::NofitItem item;
+    item.allowance = AllowanceOf(p, c.piece);
+    angles.emplace_back();
+    for (float turn : TurnsOf(p, c.line, c.slot, lay)) {
+      const Spot probe{0, 0, Wrapped(stock.Angle + turn), stock.Flags, 0};
+      PutAt(p, c.piece, probe);
+      item.turns.push_back(OutlineOf(p, c.piece));
+      angles.back().push_back(probe.Angle);
+    }
+    PutAt(p, c.piece, stock);
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+// The fill's lay written to the pieces from `start`; false when a piece of
+// it lies badly by the program's own tests or the exact intersection.
+bool ApplyNofitLay(Program& p, const std::vector<Candidate>& list, const std::vector<placement::NofitPlace>& places,
+                   const std::vector<std::vector<float>>& angles, int32_t& left) {
+  const Fabric fb = FabricFor(p, Way{});
+  left = 0;
+  bool allowances = false;
+  for (size_t i = 0; i < list.size() && i < places.size(); ++i) {
+    const Candidate& c = list[i];
+    const placement::NofitPlace& at = places[i];
+    if (at.turn < 0) {
+      ++left;
+      continue;
+    }
+    const files::MarkerPiece& mp = Piece(p, c.piece);
+    TakeFromStock(p, c.piece, c.line, c.slot, {at.x, at.y, angles[i][static_cast<size_t>(at.turn)], mp.MirrorFlags, c.line});
+    allowances = allowances || AllowanceOf(p, c.piece) > 0;
+  }
+  for (size_t i = 0; i < list.size() && i < places.size(); ++i)
+    if (places[i].turn >= 0 && !LiesWell(p, fb, list[i].piece, !allowances)) return false;
+  return LaidPiecesApart(p);
+}
+
 // A lay: the pieces to lay are laid with each cut of the rows, then in
 // orders searched from the lay's own (a piece moved to an earlier place is
 // kept when the lay gets no longer), a few for a plain lay, more in an extra
@@ -778,12 +844,60 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
   const size_t plain = pieces <= kPlainTrialPieces ? std::size(kRowChoices) : 1;
   const size_t ways = lay.weighGaps && pieces <= kPlainTrialPieces ? std::size(kWasteChoices) : 1;
   const std::vector<float> wastes(std::begin(kWasteChoices), std::begin(kWasteChoices) + ways);
+  // "Start Lay" also lays by the exact fill, on its own thread beside the
+  // rows' lays, where the set's rules are all the fill keeps: no range
+  // group to lay as a block, no match to move a piece after its place.
+  const bool exact = lay.weighGaps && blocks.empty() && p.match.GroupCount == 0 && !list.empty() &&
+                     pieces <= kPlainTrialPieces && p.autoLay.ExactFill != 0;
+  std::vector<std::vector<float>> angles;
+  std::vector<placement::NofitItem> items;
+  placement::NofitLay fillLay;
+  std::atomic<bool> fillDone{false}, fillStop{false};
+  placement::NofitFirst fillFirst;
+  std::thread fillThread;
+  if (exact) {
+    const Fabric fb = FabricFor(p, Way{});
+    double area = 0;
+    for (const Candidate& c : list) area += std::max(0.0f, c.area);
+    placement::NofitOptions options;
+    options.windows = fb.windows;
+    options.yMin = fb.edge;
+    options.refXMin = fb.edge, options.refYMin = fb.edge, options.refYMax = fb.width - fb.edge;
+    // As the search's: a few float steps of the largest number of the lay.
+    options.clearance = 4e-6 * std::max<double>(fb.width, 2 * area / std::max(fb.width, 1e-30f));
+    options.stop = &fillStop;
+    options.rows = kRowChoices[0];
+    placement::NofitSearch search;
+    search.wastes.assign(std::begin(kFillWasteChoices), std::end(kFillWasteChoices));
+    search.rounds = kStartFillRounds;
+    search.work = kStartFillWork;
+    search.nofitWork = kStartFillNofitWork;
+    search.first = &fillFirst;
+    search.threads = static_cast<int32_t>(std::max<int16_t>(1, static_cast<int16_t>(StartThreads(p) - 1)));
+    items = NofitItems(p, list, lay, angles);
+    fillThread = std::thread([&, options, search] {
+      fillLay = placement::NofitBestLay(items, options, search);
+      fillDone = true;
+    });
+  }
   // The searched orders lay as the best plain lay did.
   float waste = 0;
   for (float w : wastes)
     for (size_t i = 0; i < plain && !stopped; ++i)
       if (attempt({kRowChoices[i], w}, list, true)) waste = w;
-  if (!list.empty() && !stopped) {
+  // Where the fill's own order already lays better than the rows, the
+  // orders are searched by the fill alone.
+  bool searchRows = true;
+  if (fillThread.joinable()) {
+    while (!fillDone && !fillFirst.ready && !stopped) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (p.os) ui::DoEvents(p.os->windows);
+      if (s.MarkerCommandKeyword != keyword) stopped = true;
+    }
+    if (fillFirst.ready && have)
+      searchRows = !(fillFirst.laid > best.laid || (fillFirst.laid == best.laid && fillFirst.length < best.length));
+  }
+  if (!list.empty() && !stopped && searchRows) {
     const int32_t placements = lay.pass > 0 ? kSearchPlacements : lay.weighGaps ? kStartSearchPlacements : kPlainSearchPlacements;
     int32_t most = lay.pass > 0 ? kMaxSearchTrials : kMaxStartSearchTrials;
     if (p.autoLay.OrderTrials >= 0) most = std::min(most, p.autoLay.OrderTrials);
@@ -798,6 +912,25 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
       tried.erase(tried.begin() + static_cast<std::ptrdiff_t>(from));
       tried.insert(tried.begin() + static_cast<std::ptrdiff_t>(to), moved);
       if (attempt({kRowChoices[static_cast<size_t>(t) % 3], waste}, tried, false)) order = std::move(tried);
+    }
+  }
+  if (fillThread.joinable()) {
+    // The window lives while the fills end; Escape stops them.
+    while (!fillDone) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (p.os) ui::DoEvents(p.os->windows);
+      if (s.MarkerCommandKeyword != keyword) stopped = true;
+      if (stopped) fillStop = true;
+    }
+    fillThread.join();
+    if (!stopped && fillLay.made) {
+      Restore(p, start);
+      int32_t left = 0;
+      if (ApplyNofitLay(p, list, fillLay.places, angles, left)) {
+        Snapshot got = Take(p);
+        got.left = left;
+        if (!have || better(got, best)) best = std::move(got), have = true;
+      }
     }
   }
   if (stopped && !have) return static_cast<int32_t>(std::count_if(list.begin(), list.end(), [&](const Candidate& c) { return Piece(p, c.piece).LaidFlag == 0; }));
@@ -1181,8 +1314,7 @@ void StartLay(Program& p) {
     // Rounds set for it bound it alone.
     // Its trials side by side, one a thread, each bound by its rounds: the
     // same lay for the same marker and thread count.
-    const int16_t threads = p.autoLay.SearchThreads > 0 ? p.autoLay.SearchThreads
-                          : static_cast<int16_t>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kStartMaxThreads));
+    const int16_t threads = StartThreads(p);
     const Budget quick = set >= 0 ? Budget{kSetRoundsSeconds, set, threads} : Budget{kStartSearchSeconds - spent, static_cast<int32_t>(rounds), threads};
     ShortenByTheSearch(p, {}, quick, stopped);
   }

@@ -24,7 +24,16 @@
 // behind it, at two weights: a place that leaves a hole counts as lying
 // further right) and then in a few laying orders searched from its own (a
 // piece moved to an earlier place, laid as the best of those tries was);
-// the try with the most pieces laid, then the shortest, is kept.
+// the try with the most pieces laid, then the shortest, is kept. "Start
+// Lay" also lays by the exact fill of marker/placement/nofit_fill.h on its
+// own threads beside the rows (one thread fewer than its search's): the
+// pieces in the same order and turns, each at the corner of its free place
+// found by nofit polygons, at four weights of the gap left behind (the
+// rows' three and a quarter), then orders searched from the best as many rounds as the pieces
+// and their corners give; its lay is a try like the others where every
+// piece lies well by the program's own tests and the exact intersection. A
+// set with a range group to lay as a block or with matches lays by the rows
+// alone.
 // "Start Lay" first returns every laid piece to stock (the rules stay) and
 // lays them all, then shortens that lay by a short run of the search below,
 // its trials side by side on the threads of the panel's setting (unset, one

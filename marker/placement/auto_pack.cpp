@@ -258,6 +258,15 @@ bool AutoRowsFit(const AutoRows& rows, const AutoProfile& profile, int32_t botto
   return true;
 }
 
+double AutoGapBehind(const AutoRows& rows, const AutoProfile& profile, float dx, float dy, float xStart) {
+  const int32_t count = static_cast<int32_t>(profile.Spans.size());
+  if (count == 0 || count > rows.Rows) return 0;
+  const double at = (double{dy} + profile.Bottom - rows.Base) / rows.RowHeight;
+  if (!std::isfinite(at)) return 0;
+  const int32_t bottom = static_cast<int32_t>(std::clamp(std::floor(at + 0.5), 0.0, static_cast<double>(rows.Rows - count)));
+  return GapBehind(rows, profile, bottom, dx, xStart);
+}
+
 bool AutoFindPlace(const AutoRows& rows, const AutoProfile& profile, const std::vector<AutoWindow>& windows,
                    float refXMin, float refYMin, float refYMax, AutoPlace& place, float waste) {
   const int32_t count = static_cast<int32_t>(profile.Spans.size());

@@ -93,4 +93,9 @@ struct AutoPlace {
 bool AutoFindPlace(const AutoRows& rows, const AutoProfile& profile, const std::vector<AutoWindow>& windows,
                    float refXMin, float refYMin, float refYMax, AutoPlace& place, float waste = 0);
 
+// The measure AutoFindPlace weighs by `waste`: the mean width of the free
+// gap `profile` leaves behind it with its reference point at (dx, dy), its
+// rows taken as the nearest rows of `rows` (0 when it lies past them).
+double AutoGapBehind(const AutoRows& rows, const AutoProfile& profile, float dx, float dy, float xStart);
+
 }  // namespace marker::placement

@@ -159,6 +159,7 @@ struct AutoLayState {
   // many as the points of the outlines laid give.
   int32_t StartRounds = -1;
   int32_t OrderTrials = -1;  // laying orders a lay tries at most after its own; -1 as many as it takes
+  int16_t ExactFill = 1;     // "Start Lay" also lays by nofit polygons (nofit_fill.h); 0 the rows alone
   int16_t Searching = 0;  // the search runs: Escape ends it
   // The passes the searches of the last lay command made, every thread
   // (strip_search.h): the work its budgets gave.

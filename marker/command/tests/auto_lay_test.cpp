@@ -69,6 +69,10 @@ struct AutoLay : CommandFixture {
     if (kSanitized) p.autoLay.OrderTrials = 4;
     // "Start Lay" lays by its rows alone unless a case asks for its search.
     p.autoLay.StartRounds = 0;
+    // Under the sanitizer every allocation traces its stack, and the exact
+    // fill allocates at every place it tries: there only its own cases lay
+    // by it.
+    if (kSanitized) p.autoLay.ExactFill = 0;
   }
 
   // The shirt garments in sizes M and L, `garments` of each, on a fabric 30
@@ -751,6 +755,71 @@ TEST_F(AutoLay, StartLayShortensItsRowsLayTheSameWayEachTime) {
   EXPECT_EQ(Places(), places);
 }
 
+// "Start Lay" also lays by its exact fill and keeps it where it lays
+// shorter than the rows: on the first of a few random sets where it does,
+// the lay is sound, the same every time, and the same on one thread as on
+// four (the fill searches its orders alike whatever the threads); on two
+// beds and with an allowance its lay keeps them.
+TEST_F(AutoLay, StartLayKeepsItsExactFillWhereItLaysShorterTheSameOnAnyThreads) {
+  const int16_t pieces = kSanitized ? 8 : 16;
+  float rows = 0, exact = 0;
+  uint32_t set = 0;
+  // The sets, the one where it lays shorter first.
+  const std::vector<uint32_t> sets = kSanitized ? std::vector<uint32_t>{37, 23, 11} : std::vector<uint32_t>{23, 11, 37, 41, 59};
+  for (const uint32_t s : sets) {
+    RandomPieces(s, pieces, true);
+    p.autoLay.OrderTrials = 4;  // the same lay under the sanitizer
+    p.autoLay.ExactFill = 0;
+    Run("Auto_StartLay");
+    rows = p.fabric.UsedLength;
+    p.autoLay.ExactFill = 1;
+    Run("Auto_StartLay");
+    exact = p.fabric.UsedLength;
+    if (exact < rows) {
+      set = s;
+      break;
+    }
+  }
+  ASSERT_NE(set, 0u) << "no set where the exact fill lays shorter";
+  EXPECT_EQ(Laid(), pieces);
+  ExpectExactlySound("the exact fill's lay");
+  // Laid on the threads of the machine (four, where it has them), then on one.
+  const std::string places = Places();
+  p.autoLay.SearchThreads = 1;
+  Run("Auto_StartLay");
+  EXPECT_EQ(Places(), places) << "on one thread";
+  // Its beds and allowances under the sanitizer: the fill's own tests.
+  if (kSanitized) return;
+  const float kBed1 = 15;
+  for (const bool beds : {true, false}) {
+    SCOPED_TRACE(beds ? "two beds, the second narrower" : "an allowance on every piece");
+    p = marker::Program{};
+    SetUp();
+    RandomPieces(set, pieces, true);
+    p.autoLay.OrderTrials = 4;
+    p.autoLay.ExactFill = 1;
+    std::vector<double> allowances;
+    if (beds) {
+      p.fabric.BedCount = 2;
+      p.fabric.BedLength[1] = kBed1, p.fabric.BedWidth[1] = 60;
+      p.fabric.BedLength[2] = 1000, p.fabric.BedWidth[2] = 45;
+    } else {
+      p.gaps.Count = 1, p.gaps.Value[1] = 0.4f, p.gaps.PieceGapSetting = -1;
+      allowances.assign(static_cast<size_t>(pieces) + 1, 0.4);
+    }
+    Run("Auto_StartLay");
+    EXPECT_EQ(Laid(), pieces);
+    for (const std::string& fault : protamsu::testing::ExactLayFaults(p, 1e-6 * p.fabric.FabricWidth, 1e-5, allowances))
+      ADD_FAILURE() << fault;
+    for (int16_t k = 1; beds && k <= pieces; ++k) {
+      const files::MarkerPiece& mp = p.pieces.Piece(k);
+      const bool first = mp.PlacedXMax <= kBed1 && mp.PlacedYMax <= 60;
+      const bool second = mp.PlacedXMin >= kBed1 && mp.PlacedYMax <= 45;
+      EXPECT_TRUE(first || second) << "piece " << k;
+    }
+  }
+}
+
 // The search makes the lay shorter, the same seed and threads give the
 // same lay, and a run ended by Escape keeps the best lay it had, sound.
 TEST_F(AutoLay, OptimalSearchShortensRepeatsItselfAndStopsAtEscapeKeepingItsBest) {
@@ -809,6 +878,9 @@ TEST_F(AutoLay, TheSearchTurnsAsTheRulesAllowAndShortensTheLastBed) {
     SCOPED_TRACE(c.name);
     p = marker::Program{};
     SetUp();
+    // It shortens the rows' own lay: Start Lay's exact fill, already
+    // tighter, would leave the search less to gain than it must show here.
+    p.autoLay.ExactFill = 0;
     const int16_t pieces = kSanitized ? 10 : 16;
     const float kBed1 = kSanitized ? 8 : 15;  // the first bed's length: a few pieces go there
     RandomPieces(2024, pieces, false);
@@ -962,6 +1034,9 @@ TEST_F(AutoLay, TheSearchMovesARangeGroupAndAMatchPairAsOne) {
     SCOPED_TRACE(c.name);
     p = marker::Program{};
     SetUp();
+    // It shortens the rows' own lay: Start Lay's exact fill, already
+    // tighter, would leave the search less to gain than it must show here.
+    p.autoLay.ExactFill = 0;
     p.autoLay.OrderTrials = 4;  // the same lay under the sanitizer
     const int16_t pieces = 16;
     RandomPieces(37, pieces, true);
@@ -1078,6 +1153,9 @@ TEST_F(AutoLay, TheSearchLetsPiecesOverlapByTheirAllowanceAndNoMore) {
     SCOPED_TRACE(c.name);
     p = marker::Program{};
     SetUp();
+    // It shortens the rows' own lay: Start Lay's exact fill, already
+    // tighter, would leave the search less to gain than it must show here.
+    p.autoLay.ExactFill = 0;
     const int16_t pieces = kSanitized ? 10 : 16;
     RandomPieces(31337, pieces, true);
     constexpr float kAllowance = 0.4f;
