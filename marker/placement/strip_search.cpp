@@ -17,6 +17,7 @@ using Clock = std::chrono::steady_clock;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kPi = 3.14159265358979323846;
 constexpr int32_t kMaxPoles = 8;  // more measure better but cost more: within a minute eight do best
+constexpr size_t kPoleLanes = kMaxPoles;  // the circles' arrays, padded to the most
 constexpr double kTouch = 1e-6;  // a depth this share of the numbers at hand is a touch
 constexpr double kInset = 1e-4;  // the corner points inside, a share of the outline's size
 constexpr int32_t kPoleGrid = 32;  // probe points along the longer side when finding the circles
@@ -55,7 +56,7 @@ struct Shape {
   double hull = 0, diameter = 0;  // the convex hull's area, the widest span
   double weight = 1;              // the hull's area to the power 1/4: the size a pair's overlap is scaled by
   std::vector<Circle> poles;
-  std::vector<float> PX, PY, PR;  // the circles again, as arrays
+  std::vector<float> PX, PY, PR;  // the circles again, as arrays of kPoleLanes
 };
 
 double Cross(double ax, double ay, double bx, double by, double cx, double cy) {
@@ -194,6 +195,9 @@ Shape Prepare(const SearchShape& s) {
   }
   for (const Circle& c : sh.poles)
     sh.PX.push_back(static_cast<float>(c.x)), sh.PY.push_back(static_cast<float>(c.y)), sh.PR.push_back(static_cast<float>(c.r));
+  // Padded to the most circles with circles of no width, which measure
+  // nothing: the measure then runs on whole vectors.
+  while (sh.PR.size() < kPoleLanes) sh.PX.push_back(sh.PX.front()), sh.PY.push_back(sh.PY.front()), sh.PR.push_back(0);
   return sh;
 }
 
@@ -330,23 +334,25 @@ __attribute__((target_clones("avx2", "default"))) double Loss(const Shape& a, do
   // In single precision about the pair's own offset: the measure only
   // guides; the exact test decides whether a pair overlaps.
   const float e = static_cast<float>(eps), e2 = e * e;
-  const size_t m = b.PR.size();
   const float* BX = b.PX.data();
   const float* BY = b.PY.data();
   const float* BR = b.PR.data();
-  double q = 0;
-  for (size_t i = 0; i < a.PR.size(); ++i) {
+  // Each of a's circles against all of b's at once (b's padded to the most),
+  // a sum a lane.
+  float sums[kPoleLanes] = {};
+  const size_t n = std::min(a.poles.size(), kPoleLanes);
+  for (size_t i = 0; i < n; ++i) {
     const float cx = static_cast<float>(a.PX[i] + (ax - bx)), cy = static_cast<float>(a.PY[i] + (ay - by)), cr = a.PR[i];
-    float row = 0;
-#pragma omp simd reduction(+ : row)
-    for (size_t j = 0; j < m; ++j) {
+#pragma omp simd
+    for (size_t j = 0; j < kPoleLanes; ++j) {
       const float dx = cx - BX[j], dy = cy - BY[j];
       const float pd = cr + BR[j] - std::sqrt(dx * dx + dy * dy);
       const float near = e2 / (2 * e - std::min(pd, e));
-      row += (pd >= e ? pd : near) * std::min(cr, BR[j]);
+      sums[j] += (pd >= e ? pd : near) * std::min(cr, BR[j]);
     }
-    q += row;
   }
+  double q = 0;
+  for (float v : sums) q += v;
   return std::sqrt(q * kPi + eps * eps) * a.weight * b.weight;
 }
 
