@@ -52,6 +52,7 @@ struct Shape {
   std::vector<double> X, Y;
   std::vector<double> InX, InY;  // a point just inside each corner
   std::vector<double> EL;        // the length of each edge, from the corner before
+  std::vector<double> ELoX, EHiX, ELoY, EHiY;  // and its box
   double minX = 0, maxX = 0, minY = 0, maxY = 0, size = 1;
   double hull = 0, diameter = 0;  // the convex hull's area, the widest span
   double weight = 1;              // the hull's area to the power 1/4: the size a pair's overlap is scaled by
@@ -96,7 +97,11 @@ Shape Outline(const SearchShape& s) {
   sh.minX = *std::min_element(sh.X.begin(), sh.X.end()), sh.maxX = *std::max_element(sh.X.begin(), sh.X.end());
   sh.minY = *std::min_element(sh.Y.begin(), sh.Y.end()), sh.maxY = *std::max_element(sh.Y.begin(), sh.Y.end());
   sh.size = std::max({sh.maxX - sh.minX, sh.maxY - sh.minY, 1e-12});
-  for (size_t i = 0, pi = sh.X.size() - 1; i < sh.X.size(); pi = i++) sh.EL.push_back(std::hypot(sh.X[i] - sh.X[pi], sh.Y[i] - sh.Y[pi]));
+  for (size_t i = 0, pi = sh.X.size() - 1; i < sh.X.size(); pi = i++) {
+    sh.EL.push_back(std::hypot(sh.X[i] - sh.X[pi], sh.Y[i] - sh.Y[pi]));
+    sh.ELoX.push_back(std::min(sh.X[i], sh.X[pi])), sh.EHiX.push_back(std::max(sh.X[i], sh.X[pi]));
+    sh.ELoY.push_back(std::min(sh.Y[i], sh.Y[pi])), sh.EHiY.push_back(std::max(sh.Y[i], sh.Y[pi]));
+  }
   // Points a little inside each corner: two outlines that meet only at
   // corners and along edges in line (two boxes side by side, overlapping)
   // cross no edge, but a corner of one then lies inside the other.
@@ -234,9 +239,8 @@ bool Collide(const Shape& a, double ax, double ay, const Shape& b, double bx, do
   auto reaching = [&](const Shape& s, double sx, double sy, std::vector<uint32_t>& out) {
     out.clear();
     const size_t n = s.X.size();
-    for (size_t i = 0, pi = n - 1; i < n; pi = i++) {
-      const double x1 = s.X[pi] + sx, x2 = s.X[i] + sx, y1 = s.Y[pi] + sy, y2 = s.Y[i] + sy;
-      if (std::max(x1, x2) < clx || std::min(x1, x2) > chx || std::max(y1, y2) < cly || std::min(y1, y2) > chy) continue;
+    for (size_t i = 0; i < n; ++i) {
+      if (s.EHiX[i] + sx < clx || s.ELoX[i] + sx > chx || s.EHiY[i] + sy < cly || s.ELoY[i] + sy > chy) continue;
       out.push_back(static_cast<uint32_t>(i));
     }
   };
@@ -273,7 +277,9 @@ bool Collide(const Shape& a, double ax, double ay, const Shape& b, double bx, do
     }
     if (s.poles.empty()) return false;
     const Circle& c = s.poles.front();
-    return Inside(t.X, t.Y, c.x + sx, c.y + sy) && EdgeDistance(t.X, t.Y, c.x + sx, c.y + sy) > tol;
+    const double px = c.x + sx, py = c.y + sy;
+    if (px <= t.minX || px >= t.maxX || py <= t.minY || py >= t.maxY) return false;
+    return Inside(t.X, t.Y, px, py) && EdgeDistance(t.X, t.Y, px, py) > tol;
   };
   if (pokes(b, ox, oy, a) || pokes(a, -ox, -oy, b)) return true;
   if (!slivers) return false;
