@@ -330,6 +330,11 @@ std::unique_ptr<Marker> Nest(const Instance& in) {
   // Its trials: one a core unless PROTAMSU_LAY_THREADS names how many (on
   // a shared machine a fixed count keeps runs comparable).
   if (const char* threads = std::getenv("PROTAMSU_LAY_THREADS")) q.autoLay.SearchThreads = static_cast<int16_t>(std::atoi(threads));
+  // Its work in rounds a trial (PROTAMSU_LAY_ROUNDS, with PROTAMSU_LAY_SECONDS
+  // long enough not to cut it) and its seed (PROTAMSU_LAY_SEED): the same lay
+  // on any load, so that two searches compare on a busy machine.
+  if (const char* rounds = std::getenv("PROTAMSU_LAY_ROUNDS")) q.autoLay.SearchRounds = std::atoi(rounds);
+  if (const char* seed = std::getenv("PROTAMSU_LAY_SEED")) q.autoLay.SearchSeed = static_cast<uint32_t>(std::atoi(seed));
   marker::view::ResetFabricView(q);
   return m;
 }

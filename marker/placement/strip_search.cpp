@@ -17,6 +17,7 @@ using Clock = std::chrono::steady_clock;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kPi = 3.14159265358979323846;
 constexpr int32_t kMaxPoles = 8;  // more measure better but cost more: within a minute eight do best
+constexpr size_t kPoleLanes = kMaxPoles;  // the circles' arrays, padded to the most
 constexpr double kTouch = 1e-6;  // a depth this share of the numbers at hand is a touch
 constexpr double kInset = 1e-4;  // the corner points inside, a share of the outline's size
 constexpr int32_t kPoleGrid = 32;  // probe points along the longer side when finding the circles
@@ -51,11 +52,12 @@ struct Shape {
   std::vector<double> X, Y;
   std::vector<double> InX, InY;  // a point just inside each corner
   std::vector<double> EL;        // the length of each edge, from the corner before
+  std::vector<double> ELoX, EHiX, ELoY, EHiY;  // and its box
   double minX = 0, maxX = 0, minY = 0, maxY = 0, size = 1;
   double hull = 0, diameter = 0;  // the convex hull's area, the widest span
   double weight = 1;              // the hull's area to the power 1/4: the size a pair's overlap is scaled by
   std::vector<Circle> poles;
-  std::vector<float> PX, PY, PR;  // the circles again, as arrays
+  std::vector<float> PX, PY, PR;  // the circles again, as arrays of kPoleLanes
 };
 
 double Cross(double ax, double ay, double bx, double by, double cx, double cy) {
@@ -95,7 +97,11 @@ Shape Outline(const SearchShape& s) {
   sh.minX = *std::min_element(sh.X.begin(), sh.X.end()), sh.maxX = *std::max_element(sh.X.begin(), sh.X.end());
   sh.minY = *std::min_element(sh.Y.begin(), sh.Y.end()), sh.maxY = *std::max_element(sh.Y.begin(), sh.Y.end());
   sh.size = std::max({sh.maxX - sh.minX, sh.maxY - sh.minY, 1e-12});
-  for (size_t i = 0, pi = sh.X.size() - 1; i < sh.X.size(); pi = i++) sh.EL.push_back(std::hypot(sh.X[i] - sh.X[pi], sh.Y[i] - sh.Y[pi]));
+  for (size_t i = 0, pi = sh.X.size() - 1; i < sh.X.size(); pi = i++) {
+    sh.EL.push_back(std::hypot(sh.X[i] - sh.X[pi], sh.Y[i] - sh.Y[pi]));
+    sh.ELoX.push_back(std::min(sh.X[i], sh.X[pi])), sh.EHiX.push_back(std::max(sh.X[i], sh.X[pi]));
+    sh.ELoY.push_back(std::min(sh.Y[i], sh.Y[pi])), sh.EHiY.push_back(std::max(sh.Y[i], sh.Y[pi]));
+  }
   // Points a little inside each corner: two outlines that meet only at
   // corners and along edges in line (two boxes side by side, overlapping)
   // cross no edge, but a corner of one then lies inside the other.
@@ -194,6 +200,9 @@ Shape Prepare(const SearchShape& s) {
   }
   for (const Circle& c : sh.poles)
     sh.PX.push_back(static_cast<float>(c.x)), sh.PY.push_back(static_cast<float>(c.y)), sh.PR.push_back(static_cast<float>(c.r));
+  // Padded to the most circles with circles of no width, which measure
+  // nothing: the measure then runs on whole vectors.
+  while (sh.PR.size() < kPoleLanes) sh.PX.push_back(sh.PX.front()), sh.PY.push_back(sh.PY.front()), sh.PR.push_back(0);
   return sh;
 }
 
@@ -230,9 +239,8 @@ bool Collide(const Shape& a, double ax, double ay, const Shape& b, double bx, do
   auto reaching = [&](const Shape& s, double sx, double sy, std::vector<uint32_t>& out) {
     out.clear();
     const size_t n = s.X.size();
-    for (size_t i = 0, pi = n - 1; i < n; pi = i++) {
-      const double x1 = s.X[pi] + sx, x2 = s.X[i] + sx, y1 = s.Y[pi] + sy, y2 = s.Y[i] + sy;
-      if (std::max(x1, x2) < clx || std::min(x1, x2) > chx || std::max(y1, y2) < cly || std::min(y1, y2) > chy) continue;
+    for (size_t i = 0; i < n; ++i) {
+      if (s.EHiX[i] + sx < clx || s.ELoX[i] + sx > chx || s.EHiY[i] + sy < cly || s.ELoY[i] + sy > chy) continue;
       out.push_back(static_cast<uint32_t>(i));
     }
   };
@@ -269,7 +277,9 @@ bool Collide(const Shape& a, double ax, double ay, const Shape& b, double bx, do
     }
     if (s.poles.empty()) return false;
     const Circle& c = s.poles.front();
-    return Inside(t.X, t.Y, c.x + sx, c.y + sy) && EdgeDistance(t.X, t.Y, c.x + sx, c.y + sy) > tol;
+    const double px = c.x + sx, py = c.y + sy;
+    if (px <= t.minX || px >= t.maxX || py <= t.minY || py >= t.maxY) return false;
+    return Inside(t.X, t.Y, px, py) && EdgeDistance(t.X, t.Y, px, py) > tol;
   };
   if (pokes(b, ox, oy, a) || pokes(a, -ox, -oy, b)) return true;
   if (!slivers) return false;
@@ -330,23 +340,25 @@ __attribute__((target_clones("avx2", "default"))) double Loss(const Shape& a, do
   // In single precision about the pair's own offset: the measure only
   // guides; the exact test decides whether a pair overlaps.
   const float e = static_cast<float>(eps), e2 = e * e;
-  const size_t m = b.PR.size();
   const float* BX = b.PX.data();
   const float* BY = b.PY.data();
   const float* BR = b.PR.data();
-  double q = 0;
-  for (size_t i = 0; i < a.PR.size(); ++i) {
+  // Each of a's circles against all of b's at once (b's padded to the most),
+  // a sum a lane.
+  float sums[kPoleLanes] = {};
+  const size_t n = std::min(a.poles.size(), kPoleLanes);
+  for (size_t i = 0; i < n; ++i) {
     const float cx = static_cast<float>(a.PX[i] + (ax - bx)), cy = static_cast<float>(a.PY[i] + (ay - by)), cr = a.PR[i];
-    float row = 0;
-#pragma omp simd reduction(+ : row)
-    for (size_t j = 0; j < m; ++j) {
+#pragma omp simd
+    for (size_t j = 0; j < kPoleLanes; ++j) {
       const float dx = cx - BX[j], dy = cy - BY[j];
       const float pd = cr + BR[j] - std::sqrt(dx * dx + dy * dy);
       const float near = e2 / (2 * e - std::min(pd, e));
-      row += (pd >= e ? pd : near) * std::min(cr, BR[j]);
+      sums[j] += (pd >= e ? pd : near) * std::min(cr, BR[j]);
     }
-    q += row;
   }
+  double q = 0;
+  for (float v : sums) q += v;
   return std::sqrt(q * kPi + eps * eps) * a.weight * b.weight;
 }
 
