@@ -56,8 +56,9 @@ TEST_F(PaletteTest, EachPaletteShowsItsWordsInBothLanguages) {
     EXPECT_EQ(f.caption, c.formCaption) << c.form << " " << c.english;
     EXPECT_EQ(f.Get(c.control).caption, c.caption) << c.control << " " << c.english;
     // A button without a caption shows its picture, never its name.
-    if (c.caption.empty())
+    if (c.caption.empty()) {
       EXPECT_EQ(f.Get(c.control).picture, "C:\\ProTamsu\\DazEdev\\Picture\\Btn" + std::string(c.control) + ".png");
+    }
     EXPECT_EQ(f.Get(c.control).toolTip, c.tip) << c.control << " " << c.english;
     ui::Unload(t.ui, f);
   }

@@ -66,7 +66,9 @@ TEST_F(SegmentPaletteTest, WordsInBothLanguages) {
     EXPECT_EQ(f.Get(c.control).caption, c.caption);
     EXPECT_EQ(f.Get(c.control).toolTip, c.tip);
     // A button without a caption shows its picture, never its name.
-    if (c.caption.empty()) EXPECT_EQ(f.Get(c.control).picture, "C:\\ProTamsu\\DazEdev\\Picture\\Btn" + std::string(c.control) + ".png");
+    if (c.caption.empty()) {
+      EXPECT_EQ(f.Get(c.control).picture, "C:\\ProTamsu\\DazEdev\\Picture\\Btn" + std::string(c.control) + ".png");
+    }
     ui::Unload(t.ui, f);
   }
 }

@@ -238,7 +238,9 @@ TEST(StripSearch, SimplifiedOutlinesHoldTheOutline) {
   for (size_t k = 0; k < shapes.size(); ++k) {
     const SearchShape& s = shapes[k];
     const SearchShape t = placement::SimplifiedOutline(s, share);
-    if (k + 2 == shapes.size()) EXPECT_LT(t.X.size(), s.X.size() / 2) << k;
+    if (k + 2 == shapes.size()) {
+      EXPECT_LT(t.X.size(), s.X.size() / 2) << k;
+    }
     EXPECT_LE(t.X.size() + 1, s.X.size()) << k;  // the closing point goes
     EXPECT_GE(Area(t), Area(s) * (1 - 1e-12)) << k;
     EXPECT_LE(Area(t), Area(s) * (1 + share) + 1e-12) << k;
