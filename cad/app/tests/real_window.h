@@ -51,6 +51,7 @@
 #include "cad/app/app.h"
 #include "cad/app/lay_data.h"
 #include "cad/shell/main_window.h"
+#include "cad/store/store_debug.h"
 #include "platform/ui_codepage.h"
 #include "testing/qt_session.h"
 #include "testing/temp_drive.h"
@@ -354,6 +355,16 @@ inline bool TypeSizeTable(RealWindow& w, const std::vector<std::string>& sizes, 
   w.Window("SizeFrm")->close();
   w.Settle();
   return true;
+}
+
+// The vertex lines of the store's dump: what was drawn, without the bounds,
+// which follow only once a command lets its pattern go.
+inline std::string VertexLines(RealWindow& w) {
+  std::string out;
+  std::istringstream dump(store::DumpStore(w.P()));
+  for (std::string line; std::getline(dump, line);)
+    if (line.find("vertex ") != std::string::npos) out += line + "\n";
+  return out;
 }
 
 }  // namespace tamsu::app::testing

@@ -1263,15 +1263,7 @@ TEST_P(BodiceTest, ARecentDrawingAsksToDropTheUnsavedChanges) {
   TypeLine(w, "5,5");
   TypeLine(w, "10,10");
   w.Key(Qt::Key_Escape);
-  // The vertices (the bounds follow once the segment is let go).
-  const auto vertices = [&] {
-    std::string out;
-    std::istringstream dump(tamsu::store::DumpStore(w.P()));
-    for (std::string line; std::getline(dump, line);)
-      if (line.find("vertex ") != std::string::npos) out += line + "\n";
-    return out;
-  };
-  const std::string drawn = vertices();
+  const std::string drawn = VertexLines(w);
   ASSERT_NE(drawn.find("(10, 10)"), std::string::npos) << "a change after the save";
   w.ForgetBoxes();
   w.AnswerBox(QMessageBox::No);
@@ -1285,7 +1277,7 @@ TEST_P(BodiceTest, ARecentDrawingAsksToDropTheUnsavedChanges) {
   } else {
     EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
   }
-  EXPECT_EQ(vertices(), drawn) << "No keeps the drawing";
+  EXPECT_EQ(VertexLines(w), drawn) << "No keeps the drawing";
   w.ForgetBoxes();
 }
 

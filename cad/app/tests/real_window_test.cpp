@@ -595,25 +595,17 @@ const Case kCases[] = {
        for (QPoint at : {QPoint(100, 100), QPoint(200, 150), QPoint(300, 100)}) w.ClickDrawing(at);
        ASSERT_TRUE(w.ClickControl("CreateCrvFrm", "ExitPoly"));
        EXPECT_FALSE(w.Visible("CreateCrvFrm"));
-       // The vertices kept (the bounds follow once the pattern is let go).
-       const auto vertices = [&] {
-         std::string out;
-         std::istringstream dump(tamsu::store::DumpStore(w.P()));
-         for (std::string line; std::getline(dump, line);)
-           if (line.find("vertex ") != std::string::npos) out += line + "\n";
-         return out;
-       };
-       const std::string stored = vertices();
+       const std::string stored = VertexLines(w);
        ASSERT_NE(stored.find("vertex 7 type 34"), std::string::npos) << "the generated curve in the store:\n" << stored;
        ClickToolbarButton(w, "KbdToolbar", 35);  // End Command
-       EXPECT_EQ(vertices(), stored) << "End Command keeps it";
+       EXPECT_EQ(VertexLines(w), stored) << "End Command keeps it";
        w.AnswerFileDialog("ProTamsu/Graph/curve.Gph");
        ClickToolbarButton(w, "CmmdToolbar", 6);
        w.AnswerBox(QMessageBox::Yes);
        ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
        w.AnswerFileDialog("ProTamsu/Graph/curve.Gph");
        ClickToolbarButton(w, "CmmdToolbar", 5);
-       EXPECT_EQ(vertices(), stored) << "the journal builds it again";
+       EXPECT_EQ(VertexLines(w), stored) << "the journal builds it again";
      },
      1},
     {"a first pattern: five sizes and a code typed, a segment, a circle by a formula, a grade, save, New, open and a "
