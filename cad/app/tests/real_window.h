@@ -26,10 +26,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -49,6 +51,7 @@
 #include "cad/app/app.h"
 #include "cad/app/lay_data.h"
 #include "cad/shell/main_window.h"
+#include "cad/store/store_debug.h"
 #include "platform/ui_codepage.h"
 #include "testing/qt_session.h"
 #include "testing/temp_drive.h"
@@ -315,6 +318,63 @@ inline QPoint Pixel(RealWindow& w, float x, float y) {
   platform::Canvas* c = w.P().drawing.devices.CadPict;
   return QPoint(static_cast<int>(std::lround((x - c->ScaleLeft) * c->Width() / c->ScaleWidth)),
                 static_cast<int>(std::lround((y - c->ScaleTop) * c->Height() / c->ScaleHeight)));
+}
+
+// A button of a main-window toolbar, clicked where the screen shows it.
+inline void ClickToolbarButton(RealWindow& w, const char* toolbar, int16_t button) {
+  ui::Control& bar = w.Main().Get(toolbar);
+  float left = 0, width = 0;
+  ui::ButtonSpan(bar, button, left, width);
+  w.Click(w.Widget(w.Main(), toolbar), QPoint(static_cast<int>((left + width / 2) / ui::kTwipsPerPixel),
+                                              static_cast<int>(bar.buttonHeight / 2 / ui::kTwipsPerPixel) + 2));
+}
+
+// Typed into the keyboard line after the mouse came over the size window's
+// grid again, as a user's hand does after a click there; then Enter.
+inline void TypeIntoSizeWindow(RealWindow& w, const std::string& text) {
+  auto* grid = w.Window("SizeFrm")->findChild<QTableView*>();
+  QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), grid->viewport()->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(grid->viewport(), &move);
+  w.Settle();
+  w.Type(text);
+  w.Key(Qt::Key_Return);
+}
+
+// File > Size: each size added by its name ("Add a size"), then the code
+// ("Add a code") and its value in each size, typed after a click on the
+// size's cell; the window closed. False when the menu item, a button or
+// the grid is not there.
+inline bool TypeSizeTable(RealWindow& w, const std::vector<std::string>& sizes, const std::string& code,
+                          const std::vector<float>& values) {
+  if (!w.ChooseMenu("FileMnu", "SizeMnu")) return false;
+  for (const std::string& size : sizes) {
+    if (!w.ClickControl("SizeFrm", "AddCode")) return false;
+    TypeIntoSizeWindow(w, size);
+  }
+  if (!w.ClickControl("SizeFrm", "AddSize")) return false;
+  TypeIntoSizeWindow(w, code);
+  auto* grid = w.Window("SizeFrm")->findChild<QTableView*>();
+  if (!grid) return false;
+  for (size_t row = 1; row <= values.size(); ++row) {
+    w.Click(grid->viewport(), grid->visualRect(grid->model()->index(static_cast<int>(row), 1)).center());
+    std::ostringstream value;
+    value << values[row - 1];
+    TypeIntoSizeWindow(w, value.str());
+  }
+  w.Window("SizeFrm")->close();
+  w.Settle();
+  return true;
+}
+
+// The vertex lines of the store's dump: what was drawn, without the bounds,
+// which follow only once a command lets its pattern go.
+inline std::string VertexLines(RealWindow& w) {
+  std::string out;
+  std::istringstream dump(store::DumpStore(w.P()));
+  for (std::string line; std::getline(dump, line);)
+    if (line.find("vertex ") != std::string::npos) out += line + "\n";
+  return out;
 }
 
 }  // namespace tamsu::app::testing

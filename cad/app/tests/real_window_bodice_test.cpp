@@ -9,8 +9,6 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QMouseEvent>
-#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -49,24 +47,6 @@ constexpr float kHip[] = {90, 100, 105, 95, 110};
 constexpr float kLength = 40;  // the bodice's fixed length
 constexpr float kSeam = 1, kSideSeam = 2;
 constexpr float kDartAt = 11.25f, kPivot = 15;  // where the dart opens on the front edge, its pivot above
-
-void ClickToolbarButton(RealWindow& w, const char* toolbar, int16_t button) {
-  ui::Control& bar = w.Main().Get(toolbar);
-  float left = 0, width = 0;
-  ui::ButtonSpan(bar, button, left, width);
-  w.Click(w.Widget(w.Main(), toolbar), QPoint(static_cast<int>((left + width / 2) / ui::kTwipsPerPixel),
-                                              static_cast<int>(bar.buttonHeight / 2 / ui::kTwipsPerPixel) + 2));
-}
-
-void TypeIntoSizeWindow(RealWindow& w, const std::string& text) {
-  auto* grid = w.Window("SizeFrm")->findChild<QTableView*>();
-  QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), grid->viewport()->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(grid->viewport(), &move);
-  w.Settle();
-  w.Type(text);
-  w.Key(Qt::Key_Return);
-}
 
 // A button of the snap pop-up, opened by a right click in the drawing area.
 void ChooseFromSnapPopup(RealWindow& w, int button) {
@@ -152,23 +132,9 @@ std::string Journal(RealWindow& w) { return Bytes(w.Drive() / "ProTamsu/Temp/Lay
 
 // File > Size: the five sizes by name, the code Hip and its value in each.
 void TypeSizes(RealWindow& w) {
-  ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
-  for (const char* size : kSizes) {
-    ASSERT_TRUE(w.ClickControl("SizeFrm", "AddCode"));
-    TypeIntoSizeWindow(w, size);
-  }
-  ASSERT_TRUE(w.ClickControl("SizeFrm", "AddSize"));
-  TypeIntoSizeWindow(w, "Hip");
-  auto* grid = w.Window("SizeFrm")->findChild<QTableView*>();
-  ASSERT_TRUE(grid);
-  for (int row = 1; row <= 5; ++row) {
-    w.Click(grid->viewport(), grid->visualRect(grid->model()->index(row, 1)).center());
-    TypeIntoSizeWindow(w, std::to_string(static_cast<int>(kHip[row - 1])));
-  }
+  ASSERT_TRUE(TypeSizeTable(w, {std::begin(kSizes), std::end(kSizes)}, "Hip", {std::begin(kHip), std::end(kHip)}));
   ASSERT_EQ(w.P().sizeTable.SizeCount, 5);
   ASSERT_EQ(w.P().sizeTable.CodeCount, 1);
-  w.Window("SizeFrm")->close();
-  w.Settle();
 }
 
 // Pattern > Segment: "Move to a point" typed at 0,0, then "Segment by dX and
@@ -1297,15 +1263,7 @@ TEST_P(BodiceTest, ARecentDrawingAsksToDropTheUnsavedChanges) {
   TypeLine(w, "5,5");
   TypeLine(w, "10,10");
   w.Key(Qt::Key_Escape);
-  // The vertices (the bounds follow once the segment is let go).
-  const auto vertices = [&] {
-    std::string out;
-    std::istringstream dump(tamsu::store::DumpStore(w.P()));
-    for (std::string line; std::getline(dump, line);)
-      if (line.find("vertex ") != std::string::npos) out += line + "\n";
-    return out;
-  };
-  const std::string drawn = vertices();
+  const std::string drawn = VertexLines(w);
   ASSERT_NE(drawn.find("(10, 10)"), std::string::npos) << "a change after the save";
   w.ForgetBoxes();
   w.AnswerBox(QMessageBox::No);
@@ -1319,7 +1277,7 @@ TEST_P(BodiceTest, ARecentDrawingAsksToDropTheUnsavedChanges) {
   } else {
     EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
   }
-  EXPECT_EQ(vertices(), drawn) << "No keeps the drawing";
+  EXPECT_EQ(VertexLines(w), drawn) << "No keeps the drawing";
   w.ForgetBoxes();
 }
 

@@ -9,12 +9,11 @@
 // offscreen, in English and in Chinese.
 #include <gtest/gtest.h>
 
-#include <QMouseEvent>
-#include <QTableView>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -257,25 +256,6 @@ void InSize(RealWindow& w, int16_t size, F read) {
   tamsu::store::SwapSizeGeometry(p, 0);
 }
 
-void TypeIntoSizeWindow(RealWindow& w, const std::string& text) {
-  auto* grid = w.Window("SizeFrm")->findChild<QTableView*>();
-  QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), grid->viewport()->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(grid->viewport(), &move);
-  w.Settle();
-  w.Type(text);
-  w.Key(Qt::Key_Return);
-}
-
-void ClickToolbarButton(RealWindow& w, const char* toolbar, int16_t button) {
-  platform::ui::Control& bar = w.Main().Get(toolbar);
-  float left = 0, width = 0;
-  platform::ui::ButtonSpan(bar, button, left, width);
-  w.Click(w.Widget(w.Main(), toolbar),
-          QPoint(static_cast<int>((left + width / 2) / platform::ui::kTwipsPerPixel),
-                 static_cast<int>(bar.buttonHeight / 2 / platform::ui::kTwipsPerPixel) + 2));
-}
-
 // A seam that follows its outline is in its piece's box, in every graded
 // size: the piece is Hip wide, its seam 10 wide on the right, and after the
 // seam a corner moved and a dart opened; after the grade each size's seam
@@ -289,22 +269,8 @@ TEST_P(SeamFollowWindowTest, AFollowingSeamStaysInThePiecesBoxInEverySize) {
   constexpr float kHip[] = {200, 240};
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
-  ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
-  for (const char* size : {"S", "L"}) {
-    ASSERT_TRUE(w.ClickControl("SizeFrm", "AddCode"));
-    TypeIntoSizeWindow(w, size);
-  }
-  ASSERT_TRUE(w.ClickControl("SizeFrm", "AddSize"));
-  TypeIntoSizeWindow(w, "Hip");
-  auto* grid = w.Window("SizeFrm")->findChild<QTableView*>();
-  ASSERT_TRUE(grid);
-  for (int row = 1; row <= 2; ++row) {
-    w.Click(grid->viewport(), grid->visualRect(grid->model()->index(row, 1)).center());
-    TypeIntoSizeWindow(w, std::to_string(static_cast<int>(kHip[row - 1])));
-  }
+  ASSERT_TRUE(TypeSizeTable(w, {"S", "L"}, "Hip", {std::begin(kHip), std::end(kHip)}));
   ASSERT_EQ(w.P().sizeTable.SizeCount, 2);
-  w.Window("SizeFrm")->close();
-  w.Settle();
 
   ASSERT_NO_FATAL_FAILURE(SeamedRectangle(w, "Hip"));
   ASSERT_TRUE(w.ChooseMenu("GarmMnu", "ModiMnu"));

@@ -6,8 +6,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -68,15 +66,6 @@ void ExpectPrompt(RealWindow& w, const std::string& shown, const std::string& st
   else EXPECT_FALSE(HasNonAscii(text)) << shown;
 }
 
-// A button of a main-window toolbar, clicked where the screen shows it.
-void ClickToolbarButton(RealWindow& w, const char* toolbar, int16_t button) {
-  ui::Control& bar = w.Main().Get(toolbar);
-  float left = 0, width = 0;
-  ui::ButtonSpan(bar, button, left, width);
-  w.Click(w.Widget(w.Main(), toolbar),
-          QPoint(static_cast<int>((left + width / 2) / ui::kTwipsPerPixel), static_cast<int>(bar.buttonHeight / 2 / ui::kTwipsPerPixel) + 2));
-}
-
 void StartSingleSegment(RealWindow& w) {
   ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
   ASSERT_TRUE(w.ClickControl("SegFrm", "SingleSgm"));
@@ -123,18 +112,6 @@ void DrawGradedBack(RealWindow& w) {
 void StartCircleByRadius(RealWindow& w) {
   ASSERT_TRUE(w.ChooseMenu("PatMnu", "CirMnu"));
   ASSERT_TRUE(w.ClickControl("CirFrm", "RadCnt"));
-}
-
-// Typed into the keyboard line after the mouse came over the size window's
-// grid again, as a user's hand does after a click there; then Enter.
-void TypeIntoSizeWindow(RealWindow& w, const char* text) {
-  auto* grid = w.Window("SizeFrm")->findChild<QTableView*>();
-  QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), grid->viewport()->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(grid->viewport(), &move);
-  w.Settle();
-  w.Type(text);
-  w.Key(Qt::Key_Return);
 }
 
 // The longest text of the word-file sources the command prompts come from
@@ -618,49 +595,27 @@ const Case kCases[] = {
        for (QPoint at : {QPoint(100, 100), QPoint(200, 150), QPoint(300, 100)}) w.ClickDrawing(at);
        ASSERT_TRUE(w.ClickControl("CreateCrvFrm", "ExitPoly"));
        EXPECT_FALSE(w.Visible("CreateCrvFrm"));
-       // The vertices kept (the bounds follow once the pattern is let go).
-       const auto vertices = [&] {
-         std::string out;
-         std::istringstream dump(tamsu::store::DumpStore(w.P()));
-         for (std::string line; std::getline(dump, line);)
-           if (line.find("vertex ") != std::string::npos) out += line + "\n";
-         return out;
-       };
-       const std::string stored = vertices();
+       const std::string stored = VertexLines(w);
        ASSERT_NE(stored.find("vertex 7 type 34"), std::string::npos) << "the generated curve in the store:\n" << stored;
        ClickToolbarButton(w, "KbdToolbar", 35);  // End Command
-       EXPECT_EQ(vertices(), stored) << "End Command keeps it";
+       EXPECT_EQ(VertexLines(w), stored) << "End Command keeps it";
        w.AnswerFileDialog("ProTamsu/Graph/curve.Gph");
        ClickToolbarButton(w, "CmmdToolbar", 6);
        w.AnswerBox(QMessageBox::Yes);
        ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
        w.AnswerFileDialog("ProTamsu/Graph/curve.Gph");
        ClickToolbarButton(w, "CmmdToolbar", 5);
-       EXPECT_EQ(vertices(), stored) << "the journal builds it again";
+       EXPECT_EQ(VertexLines(w), stored) << "the journal builds it again";
      },
      1},
     {"a first pattern: five sizes and a code typed, a segment, a circle by a formula, a grade, save, New, open and a "
      "second save of the same bytes",
      [](RealWindow& w) {
-       ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
-       for (const char* size : {"S", "M", "L", "XL", "XXL"}) {
-         ASSERT_TRUE(w.ClickControl("SizeFrm", "AddCode"));
-         TypeIntoSizeWindow(w, size);
-       }
-       ASSERT_TRUE(w.ClickControl("SizeFrm", "AddSize"));
-       TypeIntoSizeWindow(w, "Hip");
-       auto* grid = w.Window("SizeFrm")->findChild<QTableView*>();
-       ASSERT_TRUE(grid);
-       for (int row = 1; row <= 5; ++row) {
-         w.Click(grid->viewport(), grid->visualRect(grid->model()->index(row, 1)).center());
-         TypeIntoSizeWindow(w, std::to_string(88 + 4 * row).c_str());
-       }
+       ASSERT_TRUE(TypeSizeTable(w, {"S", "M", "L", "XL", "XXL"}, "Hip", {92, 96, 100, 104, 108}));
        auto& t = w.P().sizeTable;
        ASSERT_EQ(t.SizeCount, 5);
        ASSERT_EQ(t.CodeCount, 1);
        EXPECT_EQ(t.Value(1, 5), 108.0f);
-       w.Window("SizeFrm")->close();
-       w.Settle();
        StartSingleSegment(w);
        w.ClickDrawing({120, 90});
        w.ClickDrawing({260, 150});

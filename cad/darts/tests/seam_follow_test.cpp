@@ -90,11 +90,30 @@ const std::vector<std::string> kClosedDartPiece = {"0,0",     "18,0",    "20,10"
 const std::vector<std::string> kTwoDarts = {"0,0",  "8,0",  "18,13",  "12,0",   "28,0",
                                             "22,13", "32,0", "40+A,0", "40+A,30", "0,30"};
 
+// The seam and notch vertices of the layer's last piece that lie outside
+// the box its header keeps (x in the header, y in its first service
+// element), "" when none: the overall view fits that box and a redraw
+// leaves out a piece whose box lies outside the view.
+std::string OutsideTheBox(const darttest::DartFixture& t) {
+  const store::ElementStore& s = t.p.store;
+  const int16_t h = t.PieceId(), y = store::ServiceElement(s, h, 1);
+  std::string out;
+  for (const auto& line : {t.Seam(), t.Notches()})
+    for (const Vertex& v : line)
+      if (v.x < s.ElemX[h] || v.x > s.ElemY[h] || v.y < s.ElemX[y] || v.y > s.ElemY[y])
+        out += " (" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")";
+  if (!out.empty())
+    out += " outside " + std::to_string(s.ElemX[h]) + ".." + std::to_string(s.ElemY[h]) + " x " +
+           std::to_string(s.ElemX[y]) + ".." + std::to_string(s.ElemY[y]);
+  return out;
+}
+
 // Each command on a piece whose seam (1 wide, its right side 2) and two
 // notches on the seam's top corners were finished first: the seam is the
 // one finished after the command on the control points that were the wide
 // side's, in the base size and in size L; the notches stay on the seam,
-// each its own length; the live drawing is the replayed one.
+// each its own length; the piece's box holds the seam and the notches; the
+// live drawing is the replayed one.
 TEST_F(SeamFollowTest, TheSeamIsTheOneFinishedAfterTheCommand) {
   struct Case {
     const char* name;
@@ -166,6 +185,7 @@ TEST_F(SeamFollowTest, TheSeamIsTheOneFinishedAfterTheCommand) {
     Vertex newFrom{}, newTo{};
     ASSERT_TRUE(At(from, newFrom) && At(to, newTo)) << "the wide side's corners stay";
     const std::vector<Vertex> followed = Seam();
+    EXPECT_EQ(OutsideTheBox(*this), "");
     // The wide side 2 from the seam at its first span's middle.
     {
       const std::vector<Vertex> outline = Outline();
@@ -188,6 +208,7 @@ TEST_F(SeamFollowTest, TheSeamIsTheOneFinishedAfterTheCommand) {
     EXPECT_EQ(Notches().size(), 4u);
     for (size_t k = 0; k < Notches().size(); k += 2)
       EXPECT_LT(Distance(followedL, Notches()[k].x, Notches()[k].y), 2e-3) << "size L: notch " << k / 2 + 1;
+    EXPECT_EQ(OutsideTheBox(*this), "") << "size L";
     // The seam finished after the command, on the same corners.
     Fresh();
     Piece(*c.piece);
