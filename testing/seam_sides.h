@@ -7,13 +7,11 @@
 // gap and no step. This holds for a seam of plain corners (no hem corners,
 // width steps or loop removal, which add or move corners).
 //
-//   const auto width = [&](int16_t number) { return number == wide ? 2.0f
-//   : 1.0f; }; EXPECT_EQ(SeamSidesOffTheirWidth(p, h, width), "");
+//   EXPECT_EQ(SeamSidesOffTheirWidth(p, h, {wide, 2, 1}), "");
 #pragma once
 
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,11 +23,16 @@ namespace protamsu::testing {
 
 // "" when every seam side of piece h lies at its width; else a line for
 // each seam vertex that does not, and for a seam whose corners are not the
-// outline's. `width` gives the width of the side that starts at the
+// outline's. `widths` gives the width of the side that starts at each
 // control point of that number; a side that starts at an unnumbered vertex
 // is as wide as the side before it.
-inline std::string SeamSidesOffTheirWidth(const tamsu::Program& p, int16_t h,
-                                          const std::function<float(int16_t number)>& width, double tolerance = 2e-4) {
+struct SeamWidths {
+  int16_t wide;  // the control point whose side is wide
+  float wideWidth, width;  // that side's width, and every other side's
+  float operator()(int16_t number) const { return number == wide ? wideWidth : width; }
+};
+inline std::string SeamSidesOffTheirWidth(const tamsu::Program& p, int16_t h, SeamWidths width,
+                                          double tolerance = 2e-4) {
   namespace store = tamsu::store;
   const store::ElementStore& s = p.store;
   struct V {

@@ -40,12 +40,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cad/app/app.h"
@@ -64,13 +64,13 @@ namespace ui = platform::ui;
 // (QtSession: Boxes, AnswerBox, ForgetBoxes, AnswerFileDialog, FileDialogs).
 class RealWindow : public protamsu::testing::QtSession {
  public:
-  explicit RealWindow(Language language) : RealWindow(language, nullptr) {}
-  // A start on a drive that `prepare` fills further once the installed data
-  // is laid (a file the user kept from an earlier run).
-  RealWindow(Language language, const std::function<void(const std::filesystem::path& drive)>& prepare)
+  explicit RealWindow(Language language) : RealWindow(language, {}) {}
+  // A start on a drive that holds these files (path on the drive, bytes)
+  // besides the installed data: a file the user kept from an earlier run.
+  RealWindow(Language language, const std::vector<std::pair<std::filesystem::path, std::string>>& kept)
       : QtSession("tamsu_real_window", language) {
     LayDataFiles(PROTAMSU_DATA_DIR);
-    if (prepare) prepare(Drive());
+    for (const auto& [path, bytes] : kept) std::ofstream(Drive() / path, std::ios::binary) << bytes;
     ChooseLanguage();
     closeOtherDialogs_ = true;
     app_ = std::make_unique<TamsuApp>(argc_, argv_);

@@ -814,9 +814,7 @@ TEST_P(BodiceTest, ALayoutSavedWithThePatternsHiddenKeepsTheirNotches) {
     saved = Bytes(first.Drive() / layout);
     ASSERT_FALSE(saved.empty());
   }
-  RealWindow w(GetParam(), [&](const std::filesystem::path& drive) {
-    std::ofstream(drive / layout, std::ios::binary) << saved;
-  });
+  RealWindow w(GetParam(), {{layout, saved}});
   ASSERT_TRUE(w.Started());
   const auto& s = w.P().shell.layout.switches;
   EXPECT_EQ(s.ShowPatterns, 0) << "the patterns hidden, as saved";

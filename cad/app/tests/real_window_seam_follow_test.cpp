@@ -233,7 +233,7 @@ TEST_P(SeamFollowWindowTest, ADartOverACornerLeavesTheRestOfTheNextSideAsWide) {
   }
   ASSERT_GT(legX, 200) << "the leg past the corner: " << w.MessageField();
   EXPECT_EQ(protamsu::testing::SeamSidesOffTheirWidth(
-                w.P(), h, [leg](int16_t number) { return number == leg ? 10.0f : 5.0f; }, 1e-3),
+                w.P(), h, {leg, 10, 5}, 1e-3),
             "");
   SnapButton(w, 18);
   SnapButton(w, 9);
@@ -313,7 +313,7 @@ TEST_P(SeamFollowWindowTest, AFollowingSeamStaysInThePiecesBoxInEverySize) {
       }
       ASSERT_NE(right, 0);
       EXPECT_EQ(protamsu::testing::SeamSidesOffTheirWidth(
-                    w.P(), h, [right](int16_t number) { return number == right ? 10.0f : 5.0f; }, 1e-3),
+                    w.P(), h, {right, 10, 5}, 1e-3),
                 "");
     });
   }

@@ -150,7 +150,7 @@ void ExpectSeamSidesAtTheirWidths(SeamBesideDartsTest& t, const Case& c) {
   ASSERT_EQ(p.command.record.CommandName, "") << "the command ran";
   ASSERT_NE(places(), before) << "the outline changed";
   // The side that starts at the corner `wide` 2 wide, the others 1.
-  const auto width = [wide](int16_t number) { return number == wide ? 2.0f : 1.0f; };
+  const protamsu::testing::SeamWidths width{wide, 2, 1};
   EXPECT_EQ(protamsu::testing::SeamSidesOffTheirWidth(p, p.layers.LayerObjectLast[8], width), "") << "live";
   const auto o = t.replay.LiveAgainstReplay();
   EXPECT_EQ(o.replayed, o.live);
@@ -212,7 +212,7 @@ TEST_F(SeamBesideDartsTest, ADartOverACornerLeavesTheRestOfTheNextSideAsWide) {
       if (v.y < 1 && v.x > leg.x) leg = v;
     }
     ASSERT_GT(leg.x, corner) << "the leg past the corner";
-    const auto width = [&leg](int16_t number) { return number == leg.number ? 2.0f : 1.0f; };
+    const protamsu::testing::SeamWidths width{leg.number, 2, 1};
     EXPECT_EQ(protamsu::testing::SeamSidesOffTheirWidth(p, p.layers.LayerObjectLast[8], width), "");
   };
   expect(22.5f, "live");
