@@ -37,7 +37,16 @@ struct Shape {
   double minX = 0, maxX = 0, minY = 0, maxY = 0;
   const AutoOutline* source = nullptr;
   float allowance = 0;
+  int32_t halfTurn = -1;  // the shape this one is turned half round (its points negated), if any
 };
+
+// The shape turned half round about its reference point: every point
+// negated, which keeps the outlines' direction.
+Path Negated(const Path& path) {
+  Path out = path;
+  for (IntPoint& q : out) q.X = -q.X, q.Y = -q.Y;
+  return out;
+}
 
 struct Nofit {
   Paths paths;  // outer contours only: a hole counts as taken
@@ -68,6 +77,7 @@ Path Offset(const Path& path, double delta, double miter) {
 uint64_t HashOf(const AutoOutline& o, float allowance) {
   uint64_t h = 1469598103934665603ull;
   auto add = [&](float v) {
+    v += 0.0f;  // -0 as 0, so that an outline and its negation hash alike where they are equal
     uint32_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);
     h = (h ^ bits) * 1099511628211ull;
@@ -96,10 +106,22 @@ struct Prepared {
 
   // The places of `moving`'s reference point where it overlaps `fixed`
   // laid with its reference point at the origin: fixed + (-moving).
+  // Two shapes turned half round have the pair's polygon turned half round,
+  // -(f + (-m)): with pieces that may lie in both turns it is made once.
+  size_t PairAt(int32_t fixed, int32_t moving) const {
+    return static_cast<size_t>(fixed) * shapes.size() + static_cast<size_t>(moving);
+  }
   const Nofit& NofitOf(int32_t fixed, int32_t moving) {
-    const size_t at = static_cast<size_t>(fixed) * shapes.size() + static_cast<size_t>(moving);
+    const size_t at = PairAt(fixed, moving);
     std::call_once(made[at], [&] {
       Nofit& n = nofits[at];
+      const int32_t hf = shapes[static_cast<size_t>(fixed)].halfTurn, hm = shapes[static_cast<size_t>(moving)].halfTurn;
+      if (hf >= 0 && hm >= 0 && PairAt(hf, hm) < at) {
+        const Nofit& turned = NofitOf(hf, hm);
+        for (const Path& q : turned.paths) n.paths.push_back(Negated(q));
+        n.minX = -turned.maxX, n.maxX = -turned.minX, n.minY = -turned.maxY, n.maxY = -turned.minY;
+        return;
+      }
       const Path& f = shapes[static_cast<size_t>(fixed)].core;
       Path pattern = shapes[static_cast<size_t>(moving)].moving;
       if (f.size() < 3 || pattern.size() < 3) return;
@@ -174,6 +196,33 @@ bool Prepare(const std::vector<NofitItem>& items, const NofitOptions& options, P
       for (int32_t s : same) {
         const Shape& sh = pr.shapes[static_cast<size_t>(s)];
         if (sh.source->X == o.X && sh.source->Y == o.Y && sh.allowance == allowance) id = s;
+      }
+      // The outline of a turn half round from one known is taken as that
+      // one's shape negated, so that their pairs' polygons are made once.
+      int32_t turned = -1;
+      if (id < 0) {
+        AutoOutline negated = o;
+        for (float& v : negated.X) v = -v;
+        for (float& v : negated.Y) v = -v;
+        if (const auto f = byHash.find(HashOf(negated, allowance)); f != byHash.end())
+          for (int32_t s : f->second) {
+            const Shape& sh = pr.shapes[static_cast<size_t>(s)];
+            if (sh.halfTurn < 0 && sh.source->X == negated.X && sh.source->Y == negated.Y && sh.allowance == allowance) turned = s;
+          }
+      }
+      if (id < 0 && turned >= 0) {
+        const Shape& base = pr.shapes[static_cast<size_t>(turned)];
+        Shape sh;
+        sh.source = &o;
+        sh.allowance = allowance;
+        sh.core = Negated(base.core);
+        sh.moving = Negated(base.moving);
+        sh.minX = -base.maxX, sh.maxX = -base.minX, sh.minY = -base.maxY, sh.maxY = -base.minY;
+        sh.halfTurn = turned;
+        id = static_cast<int32_t>(pr.shapes.size());
+        pr.shapes[static_cast<size_t>(turned)].halfTurn = id;
+        pr.shapes.push_back(std::move(sh));
+        same.push_back(id);
       }
       if (id < 0) {
         SearchShape plain;
@@ -380,9 +429,12 @@ std::vector<std::pair<int32_t, int32_t>> NeededNofits(const Prepared& pr) {
 // corners each.
 double NofitWork(const Prepared& pr, const std::vector<std::pair<int32_t, int32_t>>& pairs) {
   double work = 0;
-  for (const auto& [a, b] : pairs)
+  for (const auto& [a, b] : pairs) {
+    const int32_t ha = pr.shapes[static_cast<size_t>(a)].halfTurn, hb = pr.shapes[static_cast<size_t>(b)].halfTurn;
+    if (ha >= 0 && hb >= 0 && pr.PairAt(ha, hb) < pr.PairAt(a, b)) continue;  // made from its half turn
     work += static_cast<double>(pr.shapes[static_cast<size_t>(a)].core.size()) *
             static_cast<double>(pr.shapes[static_cast<size_t>(b)].moving.size());
+  }
   return work;
 }
 
