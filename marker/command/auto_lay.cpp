@@ -880,15 +880,17 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
       fillDone = true;
     });
   }
-  // The searched orders lay as the best plain lay did.
+  // The searched orders lay as the best plain lay did. Where the fill's
+  // own order already lays better than the rows at the first weight, the
+  // rows lay no more and the orders are searched by the fill alone: its
+  // lay wins by far more than the other weights gain, and the time goes to
+  // the search after it.
   float waste = 0;
-  for (float w : wastes)
-    for (size_t i = 0; i < plain && !stopped; ++i)
-      if (attempt({kRowChoices[i], w}, list, true)) waste = w;
-  // Where the fill's own order already lays better than the rows, the
-  // orders are searched by the fill alone.
   bool searchRows = true;
-  if (fillThread.joinable()) {
+  for (size_t k = 0; k < wastes.size() && searchRows && !stopped; ++k) {
+    for (size_t i = 0; i < plain && !stopped; ++i)
+      if (attempt({kRowChoices[i], wastes[k]}, list, true)) waste = wastes[k];
+    if (k > 0 || !fillThread.joinable()) continue;
     while (!fillDone && !fillFirst.ready && !stopped) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
       if (p.os) ui::DoEvents(p.os->windows);
